@@ -1,0 +1,11 @@
+find_package(benchmark REQUIRED)
+# One benchmark program per file: bench/<name>.cpp -> bench_<name>; `bench` runs them all.
+file(GLOB bench_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+add_custom_target(bench)
+foreach(src IN LISTS bench_srcs)
+  get_filename_component(name ${src} NAME_WE)
+  add_executable(bench_${name} ${src})
+  target_link_libraries(bench_${name} PRIVATE kc_app kc_windows kc_services benchmark::benchmark_main)
+  add_custom_command(TARGET bench POST_BUILD COMMAND bench_${name} VERBATIM)
+  add_dependencies(bench bench_${name})
+endforeach()

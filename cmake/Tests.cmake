@@ -1,0 +1,28 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+file(GLOB support_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+add_library(kc_testsupport STATIC ${support_srcs} ${KC_EMPTY_SOURCE})
+target_include_directories(kc_testsupport PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(kc_testsupport PUBLIC kc_core GTest::gtest GTest::gmock)
+
+# One test program per source folder: tests/<folder>/*_test.cpp -> test_<folder>.
+file(GLOB test_dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)
+foreach(dir IN LISTS test_dirs)
+  get_filename_component(folder ${dir} NAME)
+  if(NOT IS_DIRECTORY ${dir} OR folder STREQUAL "support" OR folder STREQUAL "fuzz")
+    continue()
+  endif()
+  file(GLOB test_srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT test_srcs)
+    continue()
+  endif()
+  add_executable(test_${folder} ${test_srcs})
+  target_link_libraries(test_${folder} PRIVATE kc_${folder} kc_testsupport)
+  if(folder STREQUAL "platform")
+    # Platform tests may reach the native libraries to check what was drawn or sent.
+    target_link_libraries(test_${folder} PRIVATE kc_native_deps)
+  endif()
+  gtest_discover_tests(test_${folder} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 300)
+endforeach()

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test under a virtual X display.
+# With --sanitize, does the same in a separate AddressSanitizer + UBSan build.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=build
+opts=(-DKC_TESTS=ON -DKC_BENCH=ON)
+if [ "${1:-}" = "--sanitize" ]; then
+  build_dir=build-asan
+  opts=(-DKC_TESTS=ON -DKC_BENCH=OFF -DKC_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+scripts/setup.sh "$build_dir" "${opts[@]}"
+xvfb-run -a -s "-screen 0 1280x1024x24" \
+  ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"

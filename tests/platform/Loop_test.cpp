@@ -1,0 +1,75 @@
+#include "platform/Loop.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/TestEnv.h"
+
+TEST(Loop, TimersFireInPeriodOrderAndSingleTurnsOff) {
+  std::vector<int> order;
+  fw::Timer slow, fast;
+  slow.SetPeriod(60);
+  fast.SetPeriod(20);
+  slow.Action = [&](fw::Timer&) { order.push_back(60); };
+  fast.Action = [&](fw::Timer&) { order.push_back(20); };
+  slow.SetRunMode(fw::Timer::Mode::Single);
+  fast.SetRunMode(fw::Timer::Mode::Single);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return order.size() == 2; }));
+  EXPECT_EQ(order, (std::vector<int>{20, 60}));
+  EXPECT_FALSE(slow.Enabled());
+  fw::DoEvents(100);
+  EXPECT_EQ(order.size(), 2u);
+}
+
+TEST(Loop, MultipleTimerRepeatsAndMayStopOrDestroyItself) {
+  int fired = 0;
+  fw::Timer t;
+  t.SetPeriod(5);
+  t.Action = [&](fw::Timer& self) {
+    if (++fired == 3) self.SetRunMode(fw::Timer::Mode::Off);
+  };
+  t.SetRunMode(fw::Timer::Mode::Multiple);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return fired == 3; }));
+  fw::DoEvents(50);
+  EXPECT_EQ(fired, 3);
+
+  auto owned = std::make_unique<fw::Timer>();
+  bool ran = false;
+  owned->SetPeriod(5);
+  owned->Action = [&](fw::Timer&) { ran = true; owned.reset(); };
+  owned->SetRunMode(fw::Timer::Mode::Multiple);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return ran; }));
+  fw::DoEvents(30);
+  EXPECT_EQ(owned, nullptr);
+}
+
+TEST(Loop, CancelledCallLaterNeverRuns) {
+  bool cancelledRan = false, keptRan = false;
+  auto h = fw::CallLater(10, [&] { cancelledRan = true; });
+  fw::CallLater(30, [&] { keptRan = true; });
+  EXPECT_TRUE(h.Pending());
+  h.Cancel();
+  EXPECT_FALSE(h.Pending());
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return keptRan; }));
+  EXPECT_FALSE(cancelledRan);
+}
+
+TEST(Loop, ExceptionInCallbackReachesHandler) {
+  int caught = 0;
+  fw::SetUnhandledExceptionHandler([&](std::exception_ptr) { ++caught; });
+  bool after = false;
+  fw::CallLater(0, [] { throw std::runtime_error("boom"); });
+  fw::CallLater(5, [&] { after = true; });
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return after; }));
+  EXPECT_EQ(caught, 1);
+  fw::SetUnhandledExceptionHandler(nullptr);
+}
+
+TEST(Loop, TicksAndMicrosecondsAdvance) {
+  const double us = fw::Microseconds();
+  const int64_t ticks = fw::Ticks();
+  fw::DoEvents(50);
+  EXPECT_GE(fw::Microseconds() - us, 45000.0);
+  EXPECT_GE(fw::Ticks() - ticks, 2);
+}

@@ -1,0 +1,41 @@
+// Common main of every test program: the user's real folders are never touched, because
+// HOME and the XDG folders point at a fresh temporary folder for the whole run.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/TestEnv.h"
+
+namespace kc_test {
+namespace {
+std::filesystem::path gRoot;
+}
+const std::filesystem::path& TestRoot() { return gRoot; }
+
+std::filesystem::path FreshFolder(const std::string& name) {
+  static int counter = 0;
+  auto dir = gRoot / "scratch" / (name + "-" + std::to_string(++counter));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+}  // namespace kc_test
+
+int main(int argc, char** argv) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "kc-test-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) return 2;
+  kc_test::gRoot = tmpl;
+  for (const char* sub : {"home", "config", "data", "cache"})
+    std::filesystem::create_directories(kc_test::gRoot / sub);
+  setenv("HOME", (kc_test::gRoot / "home").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (kc_test::gRoot / "config").c_str(), 1);
+  setenv("XDG_DATA_HOME", (kc_test::gRoot / "data").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (kc_test::gRoot / "cache").c_str(), 1);
+
+  testing::InitGoogleTest(&argc, argv);
+  int rc = RUN_ALL_TESTS();
+  std::error_code ec;
+  std::filesystem::remove_all(kc_test::gRoot, ec);
+  return rc;
+}
