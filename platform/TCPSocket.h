@@ -1,0 +1,94 @@
+#pragma once
+// The framework's TCP socket, optionally over TLS: non-blocking, driven by the event loop
+// (poll, never select, so descriptors past 1024 work), writes with MSG_NOSIGNAL.
+//
+// Edges:
+// - Connect() returns at once; Connected or Error follows on the loop, never inside Connect.
+// - Write() queues bytes in order; SendProgress/SendComplete report the queue draining.
+// - DataAvailable is raised whenever new bytes were read into the buffer; bytes the handler
+//   leaves unread stay for the next call (and BytesAvailable still counts them after the
+//   peer closed, until they are read or purged).
+// - Error(102) when the peer closes or the connection drops; the socket is then closed.
+// - After Close() (or Disconnect) no event of that connection is raised any more. A handler
+//   may call Close or Connect again; the owner decides lifetime, the socket never deletes
+//   itself, and it may be destroyed from inside its own event handler.
+// - Secure = true before Connect: TLS with certificate-chain and host-name verification
+//   against Address() as the caller gave it (the name, not a resolved address). A failed
+//   verification is an Error with a negative code and LastErrorMessage() saying why.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace fw {
+
+class TCPSocket {
+public:
+  // The framework's error codes; connect failures other than these give the errno.
+  static constexpr int kNoError = 0;
+  static constexpr int kOpenDriverError = 100;
+  static constexpr int kLostConnection = 102;   // lost, or closed by the peer
+  static constexpr int kNameResolutionError = 103;
+  static constexpr int kAddressInUse = 105;
+  static constexpr int kInvalidState = 106;
+  static constexpr int kInvalidPort = 107;
+  static constexpr int kOutOfMemory = 108;
+  static constexpr int kTLSError = -1;  // handshake or certificate verification failed
+
+  TCPSocket();
+  virtual ~TCPSocket();
+  TCPSocket(const TCPSocket&) = delete;
+  TCPSocket& operator=(const TCPSocket&) = delete;
+
+  // Where to connect: a host name or a numeric IPv4/IPv6 address, and a port.
+  std::string Address() const;
+  void SetAddress(const std::string& address);
+  int64_t Port() const;
+  void SetPort(int64_t port);
+  bool Secure() const;
+  void SetSecure(bool secure);
+  // Verification of the server's certificate: on by default. Also accepts an extra CA file
+  // (PEM) trusted beside the system's (used for the loopback test servers).
+  void SetExtraCAFile(const std::string& pemPath);
+
+  void Connect();
+  void Close();       // no events after this
+  void Disconnect() { Close(); }
+  bool IsConnected() const;
+  int64_t LastErrorCode() const;
+  std::string LastErrorMessage() const;
+  // The address actually connected to, once Connected was raised.
+  std::string RemoteAddress() const;
+  int64_t LocalPort() const;
+
+  void Write(const std::string& bytes);
+  int64_t BytesLeftToSend() const;
+  int64_t BytesAvailable() const;
+  std::string Read(int64_t count);   // up to count bytes, removed from the buffer
+  std::string ReadAll();
+  std::string Lookahead() const;     // the whole buffer, left in place
+  void Purge();                      // drop what is buffered for reading
+  // Does a round of I/O now (the loop does this by itself).
+  void Poll();
+
+  // Raised on the event loop.
+  virtual void Event_Connected() {}
+  virtual void Event_DataAvailable() {}
+  virtual void Event_Error(int64_t code) { (void)code; }
+  virtual void Event_SendProgress(int64_t bytesSent, int64_t bytesLeft) { (void)bytesSent; (void)bytesLeft; }
+  virtual void Event_SendComplete(bool userAborted) { (void)userAborted; }
+
+  // Handlers attached at run time; they run after the virtual event.
+  std::function<void(TCPSocket&)> OnConnected;
+  std::function<void(TCPSocket&)> OnDataAvailable;
+  std::function<void(TCPSocket&, int64_t)> OnError;
+  std::function<void(TCPSocket&, int64_t, int64_t)> OnSendProgress;
+  std::function<void(TCPSocket&, bool)> OnSendComplete;
+
+  struct Impl;
+
+private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace fw
