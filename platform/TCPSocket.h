@@ -88,6 +88,7 @@ public:
   struct Impl;
 
 private:
+  friend class TCPListener;  // hands accepted connections over
   std::unique_ptr<Impl> impl_;
 };
 
