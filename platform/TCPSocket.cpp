@@ -105,10 +105,10 @@ void TCPSocket::Impl::closeInternal() {
   state = State::Idle;
 }
 
-void TCPSocket::Impl::fail(int64_t code, const std::string& message) {
+void TCPSocket::Impl::fail(int64_t code, std::string message) {
   closeInternal();
   lastError = code;
-  lastMessage = message;
+  lastMessage = std::move(message);
   if (!raise([&] { self.Event_Error(code); })) return;
   if (self.OnError) {
     auto handler = self.OnError;

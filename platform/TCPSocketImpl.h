@@ -25,7 +25,7 @@ struct TCPSocket::Impl {
   template <typename Fn>
   bool raise(Fn&& fn);
   void closeInternal();  // a new generation: nothing of the old connection is raised any more
-  void fail(int64_t code, const std::string& message);
+  void fail(int64_t code, std::string message);  // by value: it may point into what closing frees
   void failLater(int64_t code, const std::string& message);
 
   void startConnect();

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/HttpTestServer.h"
 #include "tests/support/ScriptedServer.h"
+#include "tests/support/TestCertificates.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -301,4 +303,69 @@ TEST(TCPSocket, WorksWithDescriptorsPast1024) {
   s.Write("back");
   EXPECT_TRUE(server.WaitForBytes(4));
   for (int fd : filler) ::close(fd);
+}
+
+namespace {
+kc_test::HttpReply hello(const kc_test::HttpRequest& req) {
+  return kc_test::HttpReply::Full(200, "hello over " + req.target);
+}
+}  // namespace
+
+TEST(TCPSocket, SecureConnectionVerifiesChainAndName) {
+  const auto& certs = kc_test::TestCerts();
+  kc_test::HttpTestServer good(hello, true);
+  kc_test::HttpTestServer wrongName(hello, true, certs.wrongNameCert, certs.wrongNameKey);
+  struct Case {
+    const char* name;
+    const kc_test::HttpTestServer& server;
+    std::string address;
+    std::string caFile;
+    bool succeeds;
+  } cases[] = {
+    { "numeric address", good, "127.0.0.1", certs.caFile, true },
+    { "host name", good, "localhost", certs.caFile, true },
+    { "certificate for another name", wrongName, "127.0.0.1", certs.caFile, false },
+    { "unknown CA", good, "127.0.0.1", "", false },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fw::TCPSocket s;
+    Recorder r(s);
+    aim(s, c.address, c.server.Port());
+    s.SetSecure(true);
+    s.SetExtraCAFile(c.caFile);
+    s.OnConnected = [&](fw::TCPSocket& sock) {
+      r.events.push_back("connected");
+      sock.Write("GET /tls HTTP/1.1\r\nHost: x\r\n\r\n");
+    };
+    s.Connect();
+    ASSERT_TRUE(kc_test::RunLoopUntil(
+        [&] { return !r.errors.empty() || r.received.find("hello over /tls") != std::string::npos; }, 20000));
+    if (c.succeeds) {
+      EXPECT_TRUE(r.errors.empty()) << s.LastErrorMessage();
+      EXPECT_EQ(r.received.rfind("HTTP/1.1 200", 0), 0u);
+    } else {
+      EXPECT_EQ(r.errors, std::vector<int64_t> { fw::TCPSocket::kTLSError });
+      EXPECT_TRUE(r.events == std::vector<std::string> { "error" });
+      EXPECT_NE(s.LastErrorMessage().find("verif"), std::string::npos) << s.LastErrorMessage();
+    }
+  }
+}
+
+TEST(TCPSocket, SecurePeerCloseGivesLostConnectionAfterTheData) {
+  kc_test::HttpTestServer server([](const kc_test::HttpRequest&) {
+    auto reply = kc_test::HttpReply::Full(200, std::string(100000, 'z'));
+    reply.close = true;
+    return reply;
+  }, true);
+  fw::TCPSocket s;
+  Recorder r(s);
+  aim(s, "127.0.0.1", server.Port());
+  s.SetSecure(true);
+  s.SetExtraCAFile(kc_test::TestCerts().caFile);
+  s.OnConnected = [&](fw::TCPSocket& sock) { sock.Write("GET / HTTP/1.1\r\nHost: x\r\n\r\n"); };
+  s.Connect();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !r.errors.empty(); }, 20000));
+  EXPECT_EQ(r.errors, std::vector<int64_t> { fw::TCPSocket::kLostConnection });
+  EXPECT_EQ(r.received.size() - r.received.find("\r\n\r\n") - 4, 100000u);
 }

@@ -34,16 +34,21 @@ void sendAll(int fd, const char* data, size_t size) {
 
 }  // namespace
 
-ScriptedServer::ScriptedServer() {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+int ListenOnLoopback(int& port) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in sa {};
   sa.sin_family = AF_INET;
   sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t len = sizeof sa;
-  if (listenFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 ||
-      ::listen(listenFd_, 16) != 0 || ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
-    throw std::runtime_error("scripted server cannot listen");
-  port_ = ntohs(sa.sin_port);
+  if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(fd, 32) != 0 ||
+      ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len) != 0)
+    throw std::runtime_error("test server cannot listen on 127.0.0.1");
+  port = ntohs(sa.sin_port);
+  return fd;
+}
+
+ScriptedServer::ScriptedServer() {
+  listenFd_ = ListenOnLoopback(port_);
   if (::pipe2(wakePipe_, O_CLOEXEC | O_NONBLOCK) != 0) throw std::runtime_error("scripted server: no pipe");
   thread_ = std::thread([this] { run(); });
 }

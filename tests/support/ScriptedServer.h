@@ -12,6 +12,10 @@
 
 namespace kc_test {
 
+// A blocking listening socket on 127.0.0.1 at a free port (which goes to port); throws
+// std::runtime_error when that fails.
+int ListenOnLoopback(int& port);
+
 class ScriptedServer {
 public:
   ScriptedServer();
