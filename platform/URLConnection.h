@@ -50,7 +50,8 @@ public:
   static void TrustExtraCAFile(const std::string& pemPath);
 
   virtual void Event_HeadersReceived(const std::string& url, int64_t status) { (void)url; (void)status; }
-  // totalBytes is -1 when the length is not known beforehand.
+  // totalBytes is the announced Content-Length (of the body as sent, before any content
+  // decoding), -1 when none was announced.
   virtual void Event_ReceivingProgressed(int64_t bytesReceived, int64_t totalBytes, const std::string& newData) {
     (void)bytesReceived; (void)totalBytes; (void)newData;
   }

@@ -307,7 +307,7 @@ TEST(TCPSocket, WorksWithDescriptorsPast1024) {
 
 namespace {
 kc_test::HttpReply hello(const kc_test::HttpRequest& req) {
-  return kc_test::HttpReply::Full(200, "hello over " + req.target);
+  return kc_test::HttpReply::Full(200, "hello over " + req.path);
 }
 }  // namespace
 

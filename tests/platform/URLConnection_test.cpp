@@ -65,7 +65,7 @@ struct Gate {
 TEST(URLConnection, GetSendsHeadersAndDeliversTheAnswerInOrder) {
   const std::string body(200000, 'b');
   HttpTestServer server([&](const HttpRequest& req) {
-    HttpReply reply = HttpReply::Full(req.target == "/missing" ? 404 : 200, req.target == "/missing" ? "nope" : body,
+    HttpReply reply = HttpReply::Full(req.path == "/missing" ? 404 : 200, req.path == "/missing" ? "nope" : body,
                                       { "X-Answer: 42", "Content-Type: text/plain" });
     // Cut the answer into pieces so that progress comes in several steps.
     std::string all = reply.chunks[0];
@@ -95,7 +95,7 @@ TEST(URLConnection, GetSendsHeadersAndDeliversTheAnswerInOrder) {
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].method, "GET");
-  EXPECT_EQ(requests[0].target, "/page?q=1");
+  EXPECT_EQ(requests[0].path, "/page?q=1");
   EXPECT_EQ(requests[0].Header("X-Token"), "second");
   EXPECT_EQ(requests[0].Header("Accept"), "text/plain");
   EXPECT_TRUE(requests[0].body.empty());
@@ -128,8 +128,8 @@ TEST(URLConnection, PostCarriesTheContentWithItsType) {
 
 TEST(URLConnection, RedirectsAreFollowedUnlessSwitchedOff) {
   HttpTestServer server([](const HttpRequest& req) {
-    if (req.target == "/old") return HttpReply::Full(302, "moved", { "Location: /new" });
-    return HttpReply::Full(200, "arrived at " + req.target);
+    if (req.path == "/old") return HttpReply::Full(302, "moved", { "Location: /new" });
+    return HttpReply::Full(200, "arrived at " + req.path);
   });
   struct Case {
     bool follow;
@@ -173,7 +173,7 @@ TEST(URLConnection, TimeOutWithoutProgressIsAnError) {
 TEST(URLConnection, NoEventAfterCancelResendOrDestruction) {
   Gate gate;
   HttpTestServer server([&](const HttpRequest& req) {
-    if (req.target == "/fast") return HttpReply::Full(200, "fast");
+    if (req.path == "/fast") return HttpReply::Full(200, "fast");
     return gate.wait(HttpReply::Full(200, "slow answer"));
   });
   {  // cancelled while waiting for the answer

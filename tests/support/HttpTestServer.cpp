@@ -222,7 +222,7 @@ void HttpTestServer::serve(std::shared_ptr<Connection> conn) {
     const size_t sp1 = line.find(' '), sp2 = line.rfind(' ');
     if (sp1 == std::string::npos || sp2 == sp1) return;
     req.method = line.substr(0, sp1);
-    req.target = line.substr(sp1 + 1, sp2 - sp1 - 1);
+    req.path = line.substr(sp1 + 1, sp2 - sp1 - 1);
     req.version = line.substr(sp2 + 1);
     for (;;) {
       if (!conn->takeLine(line)) return;

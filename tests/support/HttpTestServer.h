@@ -19,7 +19,7 @@ namespace kc_test {
 
 struct HttpRequest {
   std::string method;
-  std::string target;  // as written in the request line: path and query
+  std::string path;    // the request target as written: path and query
   std::string version;
   std::vector<std::pair<std::string, std::string>> headers;  // in order, as sent
   std::string body;    // with any chunked framing removed

@@ -57,6 +57,8 @@ ScriptedServer::~ScriptedServer() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stop_ = true;
+    // A send blocked on a client that stopped reading gives up now.
+    if (conn_ >= 0) ::shutdown(conn_, SHUT_RDWR);
   }
   wake();
   thread_.join();
