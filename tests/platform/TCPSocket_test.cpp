@@ -68,7 +68,8 @@ void aim(fw::TCPSocket& s, const std::string& address, int64_t port) {
 
 TEST(TCPSocket, ExchangesBytesBothWaysAndReportsEndpoints) {
   kc_test::ScriptedServer server;
-  server.Send("hello there", 1, 5);
+  server.Send("hello", 1, 5);
+  server.SendPieces({ " th", "ere" }, 20);
   server.WaitForReceived(4);
   server.Send("!");
   fw::TCPSocket s;
@@ -368,4 +369,29 @@ TEST(TCPSocket, SecurePeerCloseGivesLostConnectionAfterTheData) {
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !r.errors.empty(); }, 20000));
   EXPECT_EQ(r.errors, std::vector<int64_t> { fw::TCPSocket::kLostConnection });
   EXPECT_EQ(r.received.size() - r.received.find("\r\n\r\n") - 4, 100000u);
+}
+
+// Writing on after the peer reset the connection must end in Error 102, not in SIGPIPE.
+TEST(TCPSocket, WritingToAResetPeerIsALostConnection) {
+  const std::string flood = pattern(8 << 20);
+  for (bool secure : { false, true }) {
+    SCOPED_TRACE(secure ? "TLS" : "plain");
+    kc_test::ScriptedServer plain;
+    plain.WaitForReceived(1000);
+    plain.Reset();
+    kc_test::HttpTestServer tls([](const kc_test::HttpRequest&) {
+      kc_test::HttpReply reply;
+      reply.reset = true;
+      return reply;
+    }, true);
+    fw::TCPSocket s;
+    Recorder r(s);
+    aim(s, "127.0.0.1", secure ? tls.Port() : plain.Port());
+    s.SetSecure(secure);
+    s.SetExtraCAFile(kc_test::TestCerts().caFile);
+    s.OnConnected = [&](fw::TCPSocket& sock) { sock.Write("GET / HTTP/1.1\r\n\r\n" + flood); };
+    s.Connect();
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !r.errors.empty(); }, 30000));
+    EXPECT_EQ(r.errors, std::vector<int64_t> { fw::TCPSocket::kLostConnection });
+  }
 }

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <pthread.h>
 #include <chrono>
 #include <stdexcept>
 #include <strings.h>
@@ -178,6 +180,12 @@ bool HttpTestServer::WaitForRequests(size_t count, int64_t timeoutMs) const {
 }
 
 void HttpTestServer::acceptLoop() {
+  // OpenSSL writes with write(); a client that went away must give EPIPE, not kill the
+  // test. Only the server's threads block the signal (the connection threads inherit it).
+  sigset_t pipe;
+  sigemptyset(&pipe);
+  sigaddset(&pipe, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
   while (!stop_) {
     const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {

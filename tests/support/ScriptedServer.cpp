@@ -85,6 +85,9 @@ void ScriptedServer::push(Step step) {
 void ScriptedServer::Send(std::string bytes, size_t chunkSize, int delayMs) {
   push({ Step::Send, std::move(bytes), chunkSize, delayMs });
 }
+void ScriptedServer::SendPieces(const std::vector<std::string>& pieces, int delayMs) {
+  for (const auto& piece : pieces) push({ Step::Send, piece, 0, delayMs });
+}
 void ScriptedServer::WaitForReceived(size_t totalBytes) { push({ Step::Wait, {}, totalBytes, 0 }); }
 void ScriptedServer::Pause(int ms) { push({ Step::Pause, {}, 0, ms }); }
 void ScriptedServer::Close() { push({ Step::Close, {}, 0, 0 }); }

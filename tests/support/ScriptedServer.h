@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kc_test {
 
@@ -28,6 +29,9 @@ public:
   // ---- script steps ----
   // Sends the bytes in chunks of chunkSize (0 = all at once), waiting delayMs before each chunk.
   void Send(std::string bytes, size_t chunkSize = 0, int delayMs = 0);
+  // Sends each piece with its own send call, waiting delayMs before each, so that a reader
+  // can be made to see a message cut at chosen places.
+  void SendPieces(const std::vector<std::string>& pieces, int delayMs);
   // Waits until this connection has received that many bytes in total.
   void WaitForReceived(size_t totalBytes);
   void Pause(int ms);
