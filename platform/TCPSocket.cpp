@@ -234,7 +234,7 @@ void TCPSocket::Impl::connectDone() {
   if (!secure) return becomeConnected();
   std::string error;
   if (serverTls) tls = TlsSession::Server(fd, serverTls);
-  else tls = TlsSession::Client(fd, address, extraCAFile, error);
+  else tls = TlsSession::Client(fd, tlsHostName.empty() ? address : tlsHostName, extraCAFile, error);
   if (!tls) return fail(kTLSError, error.empty() ? "TLS set-up failed" : error);
   state = State::Handshaking;
   handshake();
@@ -421,6 +421,8 @@ void TCPSocket::SetPort(int64_t port) { impl_->port = port; }
 bool TCPSocket::Secure() const { return impl_->secure; }
 void TCPSocket::SetSecure(bool secure) { impl_->secure = secure; }
 void TCPSocket::SetExtraCAFile(const std::string& pemPath) { impl_->extraCAFile = pemPath; }
+std::string TCPSocket::TLSHostName() const { return impl_->tlsHostName; }
+void TCPSocket::SetTLSHostName(const std::string& name) { impl_->tlsHostName = name; }
 
 void TCPSocket::Connect() {
   if (impl_->state != Impl::State::Idle) {

@@ -52,6 +52,7 @@ struct TCPSocket::Impl {
   int64_t port { 0 };
   bool secure { false };
   std::string extraCAFile;
+  std::string tlsHostName;
 
   State state { State::Idle };
   int fd { -1 };

@@ -320,13 +320,17 @@ TEST(TCPSocket, SecureConnectionVerifiesChainAndName) {
     const char* name;
     const kc_test::HttpTestServer& server;
     std::string address;
+    std::string tlsName;
     std::string caFile;
     bool succeeds;
   } cases[] = {
-    { "numeric address", good, "127.0.0.1", certs.caFile, true },
-    { "host name", good, "localhost", certs.caFile, true },
-    { "certificate for another name", wrongName, "127.0.0.1", certs.caFile, false },
-    { "unknown CA", good, "127.0.0.1", "", false },
+    { "numeric address", good, "127.0.0.1", "", certs.caFile, true },
+    { "host name", good, "localhost", "", certs.caFile, true },
+    { "certificate for another name", wrongName, "127.0.0.1", "", certs.caFile, false },
+    { "unknown CA", good, "127.0.0.1", "", "", false },
+    // A caller that resolved the name itself: the name is checked, not the address.
+    { "resolved, name matches", wrongName, "127.0.0.1", "wrong-name.invalid", certs.caFile, true },
+    { "resolved, name differs", wrongName, "127.0.0.1", "localhost", certs.caFile, false },
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -335,6 +339,7 @@ TEST(TCPSocket, SecureConnectionVerifiesChainAndName) {
     aim(s, c.address, c.server.Port());
     s.SetSecure(true);
     s.SetExtraCAFile(c.caFile);
+    s.SetTLSHostName(c.tlsName);
     s.OnConnected = [&](fw::TCPSocket& sock) {
       r.events.push_back("connected");
       sock.Write("GET /tls HTTP/1.1\r\nHost: x\r\n\r\n");
