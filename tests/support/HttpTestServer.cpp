@@ -243,6 +243,15 @@ void HttpTestServer::serve(std::shared_ptr<Connection> conn) {
     if (strcasecmp(req.Header("Expect").c_str(), "100-continue") == 0 && ContinueReply) {
       const std::string interim = ContinueReply(req);
       if (!interim.empty() && !conn->write(interim)) return;
+      if (!interim.empty() && interim.rfind("HTTP/1.1 1", 0) != 0) {
+        // A final answer instead of 100: the body was never asked for, so the connection
+        // cannot be trusted for a next request.
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_.push_back(req);
+        if (conn->ssl) SSL_shutdown(conn->ssl);
+        ::shutdown(conn->fd, SHUT_WR);
+        return;
+      }
     }
     if (strcasecmp(req.Header("Transfer-Encoding").c_str(), "chunked") == 0) {
       for (;;) {

@@ -63,7 +63,9 @@ public:
   bool WaitForRequests(size_t count, int64_t timeoutMs = 20000) const;
 
   // What to write when a request carries "Expect: 100-continue", before its body is read;
-  // "" writes nothing. Set it before the first request.
+  // "" writes nothing. A final answer (not 1xx) ends the connection there, with the
+  // request recorded without its body and the handler not called. Set it before the
+  // first request.
   std::function<std::string(const HttpRequest&)> ContinueReply = [](const HttpRequest&) {
     return std::string("HTTP/1.1 100 Continue\r\n\r\n");
   };
