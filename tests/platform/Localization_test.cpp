@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace L = fw::Localization;
 
@@ -42,6 +45,20 @@ TEST_F(LocalizationTest, TranslationOrEnglishUnchanged) {
 }
 
 TEST_F(LocalizationTest, EmptyLanguageFollowsTheEnvironmentUnlessSet) {
+  // The test changes the locale variables; put them back for whatever runs next.
+  struct Saved { const char* name; std::optional<std::string> value; };
+  std::vector<Saved> saved;
+  for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(name);
+    saved.push_back({name, v ? std::optional<std::string>(v) : std::nullopt});
+  }
+  struct Restore {
+    std::vector<Saved>& saved;
+    ~Restore() {
+      for (const Saved& s : saved) s.value ? setenv(s.name, s.value->c_str(), 1) : unsetenv(s.name);
+    }
+  } restore{saved};
+
   L::SetInterfaceLanguage("");
   setenv("LANGUAGE", "", 1);
   setenv("LC_ALL", "", 1);
