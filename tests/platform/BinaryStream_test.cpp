@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "platform/Exceptions.h"
 #include "platform/FolderItem.h"
+#include "tests/platform/FileTestHelpers.h"
 #include "tests/support/TestEnv.h"
 
 using fw::BinaryStream;
@@ -13,10 +13,6 @@ using fw::FolderItem;
 using fw::MemoryBlock;
 
 namespace {
-std::string readFile(const FolderItem& f) {
-  std::ifstream in(f.NativePath(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // The same record written and read back, over a file and over a block, in both orders.
 void writeRecord(BinaryStream& s) {
@@ -73,7 +69,7 @@ TEST(BinaryStream, RecordRoundTripsInBothOrdersOverFileAndBlock) {
     }
     EXPECT_EQ(file.Length(), kRecordLength);
     // The 16-bit value 0xBEEF sits at offset 4, in the order asked for.
-    EXPECT_EQ(readFile(file).substr(4, 2), little ? "\xEF\xBE" : "\xBE\xEF");
+    EXPECT_EQ(kc_test::ReadFileBytes(file).substr(4, 2), little ? "\xEF\xBE" : "\xBE\xEF");
     auto in = BinaryStream::Open(file);
     in->SetLittleEndian(little);
     checkRecord(*in);
@@ -83,7 +79,7 @@ TEST(BinaryStream, RecordRoundTripsInBothOrdersOverFileAndBlock) {
     mem.SetLittleEndian(little);
     writeRecord(mem);
     EXPECT_EQ(block.Size(), kRecordLength);  // the block grew with the writes
-    EXPECT_EQ(block.ToString(), readFile(file));
+    EXPECT_EQ(block.ToString(), kc_test::ReadFileBytes(file));
     mem.SetPosition(0);
     checkRecord(mem);
   }
@@ -110,7 +106,7 @@ TEST(BinaryStream, SeeksRewritesAndAppends) {
     EXPECT_EQ(s->Read(4), "1ab4");
     EXPECT_EQ(s->Length(), 15);
   }
-  EXPECT_EQ(readFile(file), std::string("01ab456789\0\0\0\0Z", 15));
+  EXPECT_EQ(kc_test::ReadFileBytes(file), std::string("01ab456789\0\0\0\0Z", 15));
   {
     auto s = BinaryStream::Append(file);
     EXPECT_EQ(s->Position(), 15);
@@ -122,7 +118,7 @@ TEST(BinaryStream, SeeksRewritesAndAppends) {
   rw->SetPosition(3);
   EXPECT_TRUE(rw->EndOfFile());
   rw->Close();
-  EXPECT_EQ(readFile(file), "01a");
+  EXPECT_EQ(kc_test::ReadFileBytes(file), "01a");
 }
 
 TEST(BinaryStream, OpenFailuresAndReadOnlyWrites) {
@@ -150,7 +146,7 @@ TEST(BinaryStream, OpenFailuresAndReadOnlyWrites) {
   EXPECT_EQ(ro->LastErrorCode(), fw::FileError::kAccessDenied);
   ro->Close();
   EXPECT_THROW(ro->Read(1), fw::IOException);
-  EXPECT_EQ(readFile(file), "x");
+  EXPECT_EQ(kc_test::ReadFileBytes(file), "x");
 }
 
 TEST(BinaryStream, LargeFileThroughTheBufferMatchesByteForByte) {
@@ -163,7 +159,7 @@ TEST(BinaryStream, LargeFileThroughTheBufferMatchesByteForByte) {
       for (int k = 3; k >= 0; --k) expect += static_cast<char>((i >> (8 * k)) & 0xFF);
     }
   }
-  ASSERT_EQ(readFile(file), expect);
+  ASSERT_EQ(kc_test::ReadFileBytes(file), expect);
   auto in = BinaryStream::Open(file);
   for (uint32_t i : {99999u, 0u, 65536u, 16383u, 16384u}) {
     in->SetPosition(4 * static_cast<int64_t>(i));

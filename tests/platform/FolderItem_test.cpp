@@ -4,22 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 
 #include "platform/Exceptions.h"
+#include "tests/platform/FileTestHelpers.h"
 #include "tests/support/TestEnv.h"
 
 using fw::FolderItem;
 namespace FileError = fw::FileError;
 
 namespace {
-void writeFile(const FolderItem& f, const std::string& bytes) {
-  std::ofstream(f.NativePath(), std::ios::binary) << bytes;
-}
-std::string readFile(const FolderItem& f) {
-  std::ifstream in(f.NativePath(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class FolderItemTest : public ::testing::Test {
 protected:
@@ -62,10 +55,10 @@ TEST_F(FolderItemTest, CopiesShareTheLastErrorCode) {
 
 TEST_F(FolderItemTest, ErrorCodesOfFailedOperations) {
   FolderItem file = dir.Child("file");
-  writeFile(file, "abc");
+  kc_test::WriteFileBytes(file, "abc");
   FolderItem full = dir.Child("full");
   ASSERT_TRUE(full.CreateFolder());
-  writeFile(full.Child("x"), "1");
+  kc_test::WriteFileBytes(full.Child("x"), "1");
 
   struct Case {
     const char* what;
@@ -76,7 +69,7 @@ TEST_F(FolderItemTest, ErrorCodesOfFailedOperations) {
   FolderItem gone = dir.Child("gone");
   FolderItem under = file.Child("sub");
   FolderItem renamed = dir.Child("r");
-  writeFile(renamed, "r");
+  kc_test::WriteFileBytes(renamed, "r");
   Case cases[] = {
       {"delete missing", [&] { return gone.Delete(); }, gone, FileError::kFileNotFound},
       {"delete full folder", [&] { return full.Delete(); }, full, FileError::kFileInUse},
@@ -92,26 +85,26 @@ TEST_F(FolderItemTest, ErrorCodesOfFailedOperations) {
     EXPECT_FALSE(c.op()) << c.what;
     EXPECT_EQ(c.item.LastErrorCode(), c.code) << c.what;
   }
-  EXPECT_EQ(readFile(file), "abc");
-  EXPECT_EQ(readFile(renamed), "r");
+  EXPECT_EQ(kc_test::ReadFileBytes(file), "abc");
+  EXPECT_EQ(kc_test::ReadFileBytes(renamed), "r");
 }
 
 TEST_F(FolderItemTest, MoveCopyRenameAndDelete) {
   FolderItem src = dir.Child("src.txt");
-  writeFile(src, "hello");
+  kc_test::WriteFileBytes(src, "hello");
   FolderItem sub = dir.Child("sub");
   ASSERT_TRUE(sub.CreateFolder());
 
   ASSERT_TRUE(src.CopyTo(sub));  // into a folder: same name
-  EXPECT_EQ(readFile(sub.Child("src.txt")), "hello");
+  EXPECT_EQ(kc_test::ReadFileBytes(sub.Child("src.txt")), "hello");
   ASSERT_TRUE(src.CopyTo(sub.Child("other")));
   EXPECT_EQ(sub.Child("other").Length(), 5);
 
   FolderItem old = dir.Child("old");
-  writeFile(old, "previous contents");
+  kc_test::WriteFileBytes(old, "previous contents");
   ASSERT_TRUE(src.MoveTo(old));  // over an existing file: replaced
   EXPECT_FALSE(src.Exists());
-  EXPECT_EQ(readFile(old), "hello");
+  EXPECT_EQ(kc_test::ReadFileBytes(old), "hello");
 
   FolderItem item = sub.Child("other");
   ASSERT_TRUE(item.Rename("renamed"));
@@ -121,14 +114,14 @@ TEST_F(FolderItemTest, MoveCopyRenameAndDelete) {
 
   FolderItem tree = dir.Child("tree");
   ASSERT_TRUE(sub.CopyTo(tree));
-  EXPECT_EQ(readFile(tree.Child("renamed")), "hello");
+  EXPECT_EQ(kc_test::ReadFileBytes(tree.Child("renamed")), "hello");
 
   EXPECT_TRUE(item.Delete());
   EXPECT_FALSE(item.Exists());
 }
 
 TEST_F(FolderItemTest, EntriesByOneBasedIndexSurviveDeletingFromTheLast) {
-  for (const char* n : {"c", "a", ".hidden", "b"}) writeFile(dir.Child(n), n);
+  for (const char* n : {"c", "a", ".hidden", "b"}) kc_test::WriteFileBytes(dir.Child(n), n);
   ASSERT_EQ(dir.Count(), 4);
   EXPECT_EQ(dir.Item(1).Name(), ".hidden");
   EXPECT_FALSE(dir.Item(1).Visible());
@@ -144,7 +137,7 @@ TEST_F(FolderItemTest, EntriesByOneBasedIndexSurviveDeletingFromTheLast) {
 
 TEST_F(FolderItemTest, LengthTimesLocksAndLinks) {
   FolderItem f = dir.Child("f");
-  writeFile(f, "12345");
+  kc_test::WriteFileBytes(f, "12345");
   EXPECT_EQ(f.Length(), 5);
   EXPECT_EQ(dir.Length(), 0);
   EXPECT_EQ(dir.Child("none").Length(), 0);

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <vector>
 
 #include "platform/Exceptions.h"
 #include "platform/FolderItem.h"
+#include "tests/platform/FileTestHelpers.h"
 #include "tests/support/TestEnv.h"
 
 using fw::FolderItem;
@@ -15,7 +15,7 @@ using fw::TextInputStream;
 namespace {
 FolderItem fileWith(const std::string& bytes) {
   FolderItem f(kc_test::FreshFolder("textin").string() + "/t.txt");
-  std::ofstream(f.NativePath(), std::ios::binary) << bytes;
+  kc_test::WriteFileBytes(f, bytes);
   return f;
 }
 std::vector<std::string> allLines(TextInputStream& in) {

@@ -2,21 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "platform/Exceptions.h"
 #include "platform/FolderItem.h"
+#include "tests/platform/FileTestHelpers.h"
 #include "tests/support/TestEnv.h"
 
 using fw::FolderItem;
 using fw::TextOutputStream;
-
-namespace {
-std::string readFile(const FolderItem& f) {
-  std::ifstream in(f.NativePath(), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-}  // namespace
 
 TEST(TextOutputStream, CreatesAppendsAndConverts) {
   FolderItem f(kc_test::FreshFolder("textout").string() + "/log.txt");
@@ -31,13 +24,13 @@ TEST(TextOutputStream, CreatesAppendsAndConverts) {
     out->Delimiter = "\r\n";
     out->WriteLine(" more");
   }
-  EXPECT_EQ(readFile(f), "one\ntwo more\r\n");
+  EXPECT_EQ(kc_test::ReadFileBytes(f), "one\ntwo more\r\n");
 
   auto latin = TextOutputStream::Create(f);
   latin->SetEncoding("ISO-8859-1");
   latin->Write("caf\xC3\xA9 \xE2\x82\xAC");  // the euro sign has no Latin-1 byte
   latin->Close();
-  EXPECT_EQ(readFile(f), "caf\xE9 ?");
+  EXPECT_EQ(kc_test::ReadFileBytes(f), "caf\xE9 ?");
 
   EXPECT_THROW(TextOutputStream::Create(FolderItem(kc_test::TestRoot().string()).Child("none").Child("x")),
                fw::IOException);
