@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/Exceptions.h"
-#include "platform/FileErrors.h"
+#include "platform/FileError.h"
 #include "platform/FolderItem.h"
 
 namespace fw {

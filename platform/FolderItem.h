@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileErrors.h"
+#include "platform/FileError.h"
 
 namespace fw {
 

@@ -1,4 +1,4 @@
-#include "platform/FileErrors.h"
+#include "platform/FileError.h"
 
 #include <cerrno>
 #include <cstring>
