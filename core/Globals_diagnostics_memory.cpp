@@ -12,10 +12,9 @@
 
 namespace Globals {
 
-namespace {
-
+namespace diagnostics {
 // Resident and virtual size in MiB from /proc/self/statm; false when it cannot be read.
-bool processMemory(double& rssMiB, double& vmMiB) {
+bool ProcessMemoryMiB(double& rssMiB, double& vmMiB) {
   FILE* statm = std::fopen("/proc/self/statm", "r");
   if (!statm) return false;
   unsigned long long sizePages = 0, residentPages = 0;
@@ -27,6 +26,10 @@ bool processMemory(double& rssMiB, double& vmMiB) {
   vmMiB = double(sizePages) * page / 1048576;
   return true;
 }
+
+}  // namespace diagnostics
+
+namespace {
 
 std::string oneDecimal(double v) {
   char text[32];
@@ -44,7 +47,7 @@ std::map<std::string, int64_t, std::less<>>& censusCounts() {
 std::string MemorySnapshot(const std::string& label) {
   std::string text = label + ": ";
   double rss = 0, vm = 0;
-  if (processMemory(rss, vm)) text += "rss=" + oneDecimal(rss) + " MB vm=" + oneDecimal(vm) + " MB";
+  if (diagnostics::ProcessMemoryMiB(rss, vm)) text += "rss=" + oneDecimal(rss) + " MB vm=" + oneDecimal(vm) + " MB";
   else text += "rss=? vm=?";
   SocketCounts sockets;
   if (LiveSocketCounts) sockets = LiveSocketCounts();

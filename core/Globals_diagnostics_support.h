@@ -32,6 +32,10 @@ bool MightHoldPassword(std::string_view text);  // a cheap first look
 // "<N characters hidden>".
 std::string HideChat(const std::string& text);
 
+// ---- the process
+// Resident and virtual size in MiB; false when the kernel's figures cannot be read.
+bool ProcessMemoryMiB(double& rssMiB, double& vmMiB);
+
 // ---- consoles
 bool DebugConsoleOn();  // the main window is open and debugging is on
 bool BetaConsoleOn();   // the main window is open and beta debugging is on

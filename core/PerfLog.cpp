@@ -81,13 +81,9 @@ double msSinceProcessStart() {
 }
 
 std::string rssText() {
-  FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (!statm) return "?";
-  unsigned long long size = 0, resident = 0;
-  const bool read = std::fscanf(statm, "%llu %llu", &size, &resident) == 2;
-  std::fclose(statm);
-  if (!read) return "?";
-  return std::to_string(std::llround(double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576)) + " MB";
+  double rss = 0, vm = 0;
+  if (!Globals::diagnostics::ProcessMemoryMiB(rss, vm)) return "?";
+  return std::to_string(std::llround(rss)) + " MB";
 }
 
 void writeMinute() {
