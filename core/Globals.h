@@ -100,7 +100,7 @@ void WV2CallLeave();  // nothing when no call is open
 bool WV2CallInProgress();
 extern std::vector<std::string> mWV2Calls;     // innermost last
 extern std::vector<double> mWV2CallStartUs;    // same index
-extern double mWV2LastFlushUs;
+extern double mWV2LastFlushUs;  // last write of the ring during a call
 
 // ================================================= Diagnostics: session log and crashes
 // "session.log" in the logs folder gets "== session start " lines at open and
@@ -116,8 +116,8 @@ extern std::shared_ptr<fw::TextOutputStream> mSessionLog;
 // ============================================================= Diagnostics: stall watch
 // A 100 ms timer: a tick that comes 300 ms or more after the one before means the loop was
 // blocked; that stall goes to the crash ring under "STALL" with the longest gap between the
-// marks since the previous tick and the last 8 marks. Marks cost a few nanoseconds and
-// write nothing.
+// marks since the previous tick and the last 8 marks. A mark writes nothing and costs
+// little, so that hot paths can leave them.
 void StartStallWatch();
 void StallMark(const std::string& place);
 constexpr int64_t kStallRingSize = 8;

@@ -17,6 +17,7 @@ void WV2CallEnter(const std::string& name) {
   mWV2Calls.push_back(name);
   mWV2CallStartUs.push_back(fw::Microseconds());
   CrashRingFlush();
+  mWV2LastFlushUs = fw::Microseconds();
 }
 
 void WV2CallLeave() {
