@@ -12,13 +12,15 @@
 // - A PacketReceived handler runs inside the data event, one message at a time; it may
 //   write, disconnect, close or destroy the socket, and no further message of that read is
 //   delivered after a close, a disconnect (ryit cleared) or the socket's end.
+// - The server's opening message ("tiyr" or "ryit") is taken whole; what came with it in
+//   the same read is framed as the following messages.
 // - A header whose length is negative or larger than any message we accept ends the
 //   connection: it is logged, the socket closes, and Event_ProtocolError runs.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "platform/Color.h"
@@ -119,7 +121,8 @@ public:
   // The data event runs this with everything the socket has read.
   void ReceiveBytes(std::string_view bytes);
 
-  // The socket's own handlers.
+  // The platform socket's events are handled here, once for every session; the subclass
+  // hears of a new connection through Event_ServerConnected, after the reset below it.
   void Event_Connected() final;
   void Event_DataAvailable() final;
 
