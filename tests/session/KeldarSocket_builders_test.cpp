@@ -120,6 +120,8 @@ std::vector<Case> cases() {
   return {
       {"autr", true, [](KeldarSocket& s) { s.sendAutr("bob:pw"); }, 19, T("autr"), 0,
        {I8(12, 6), Raw(13, enc("bob:pw"))}},
+      {"autr cut to its length byte", true, [x300](KeldarSocket& s) { s.sendAutr(x300); }, 268, T("autr"), 0,
+       {I8(12, 255), Raw(13, enc(x300.substr(0, 255)))}},
       {"autr empty", true, [](KeldarSocket& s) { s.sendAutr(""); }, 13, T("autr"), 0, {}},
       {"rAst", false, [](KeldarSocket& s) { s.sendBagProp(512, 77); }, 96, T("rAst"), 0,
        {I32(12, 0x50726F70), I32(16, 512), I32(20, 0xDEADBEEF), I32(24, 20), I16(34, 1), I32(40, 20),
@@ -179,6 +181,8 @@ std::vector<Case> cases() {
       {"opSn", false, [](KeldarSocket& s) { s.sendNewSpot(); }, 12, T("opSn"), 0, {}},
       {"susr", true, [](KeldarSocket& s) { s.sendOperatorRequest("\x01\x02\x03"); }, 16, T("susr"), 0,
        {I8(12, 3), Raw(13, "\x01\x02\x03")}},
+      {"susr cut to its length byte", true, [x300](KeldarSocket& s) { s.sendOperatorRequest(x300); }, 268,
+       T("susr"), 0, {I8(12, 255), Raw(13, x300.substr(0, 255))}},
       {"ping", false, [](KeldarSocket& s) { s.sendPing(); }, 12, T("ping"), 1234, {}},
       {"pong", false, [](KeldarSocket& s) { s.sendPong(); }, 12, T("pong"), 1234, {}},
       {"dPrp all", false, [](KeldarSocket& s) { s.sendPropDelete(-1); }, 16, T("dPrp"), 0, {I32(12, -1)}},
