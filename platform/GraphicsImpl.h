@@ -1,0 +1,50 @@
+#pragma once
+// The native side of a Graphics, shared by its .cpp files. Internal to platform/.
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/DrawTarget.h"
+#include "platform/Graphics.h"
+
+namespace fw {
+
+struct Graphics::Impl {
+  Impl(std::shared_ptr<DrawTarget> t, cairo_t* c) : target(std::move(t)), cr(cairo_reference(c)) {}
+  ~Impl();
+
+  // Before an operation that changes pixels: tells the target and applies the switches.
+  cairo_t* begin(const Graphics& g);
+  // The fore colour faded by the surface transparency; false when nothing would show.
+  bool setColor(const Graphics& g);
+  // The current path filled in the fore colour (even-odd).
+  void fillPath(const Graphics& g);
+  // A layout of the text in the current font, laid out for this context.
+  PangoLayout* layoutFor(const Graphics& g, std::string_view text, double wrapWidth, bool condense);
+
+  std::shared_ptr<DrawTarget> target;
+  cairo_t* cr;
+  PangoContext* pango = nullptr;
+  PangoLayout* layout = nullptr;
+
+  struct Saved {
+    Color foreColor;
+    double transparency;
+    bool antiAlias;
+    double penWidth, penHeight;
+    std::string textFont;
+    double textSize;
+    bool bold, italic, underline;
+  };
+  std::vector<Saved> saved;
+};
+
+// The font of a surface's text settings (family resolved, size 0 the default).
+PangoFontDescription* NewFontDescription(const std::string& font, double size, bool bold, bool italic);
+// Font options both measuring and drawing use, so that drawn text is as wide as measured.
+void ApplyTextOptions(PangoContext* context, bool antiAlias);
+
+}  // namespace fw

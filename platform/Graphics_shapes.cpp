@@ -1,0 +1,172 @@
+// Graphics: rectangles, round rectangles, ovals, lines, paths and clearing.
+//
+// Outlines are filled areas rather than cairo strokes: the ring between a shape and
+// the same shape inset by the pen, or the sweep of the pen rectangle along a line.
+// Strokes centre on their geometry, which on cairo's pixel grid smears a 1-pixel line
+// over two rows; the framework's outlines cover whole pixels inside the shape.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "platform/GraphicsImpl.h"
+#include "platform/GraphicsPath.h"
+
+namespace fw {
+
+namespace {
+
+void addRoundRect(cairo_t* cr, double x, double y, double w, double h, double rx, double ry) {
+  rx = std::clamp(rx, 0.0, w / 2);
+  ry = std::clamp(ry, 0.0, h / 2);
+  if (rx <= 0 || ry <= 0) {
+    cairo_rectangle(cr, x, y, w, h);
+    return;
+  }
+  // Each corner is a quarter of an ellipse: a unit arc under a scaled matrix.
+  auto corner = [&](double cx, double cy, double from) {
+    cairo_save(cr);
+    cairo_translate(cr, cx, cy);
+    cairo_scale(cr, rx, ry);
+    cairo_arc(cr, 0, 0, 1, from, from + M_PI / 2);
+    cairo_restore(cr);
+  };
+  cairo_new_sub_path(cr);
+  corner(x + w - rx, y + ry, -M_PI / 2);
+  corner(x + w - rx, y + h - ry, 0);
+  corner(x + rx, y + h - ry, M_PI / 2);
+  corner(x + rx, y + ry, M_PI);
+  cairo_close_path(cr);
+}
+
+void addOval(cairo_t* cr, double x, double y, double w, double h) {
+  cairo_new_sub_path(cr);
+  cairo_save(cr);
+  cairo_translate(cr, x + w / 2, y + h / 2);
+  cairo_scale(cr, w / 2, h / 2);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+  cairo_restore(cr);
+  cairo_close_path(cr);
+}
+
+}  // namespace
+
+void Graphics::FillRect(double x, double y, double width, double height) {
+  if (width <= 0 || height <= 0) return;
+  cairo_t* cr = impl_->begin(*this);
+  cairo_rectangle(cr, x, y, width, height);
+  impl_->fillPath(*this);
+}
+
+void Graphics::DrawRect(double x, double y, double width, double height) {
+  if (width <= 0 || height <= 0) return;
+  cairo_t* cr = impl_->begin(*this);
+  cairo_rectangle(cr, x, y, width, height);
+  double pw = std::max(penWidth_, 0.0), ph = std::max(penHeight_, 0.0);
+  if (width > 2 * pw && height > 2 * ph) cairo_rectangle(cr, x + pw, y + ph, width - 2 * pw, height - 2 * ph);
+  impl_->fillPath(*this);
+}
+
+void Graphics::FillRoundRect(double x, double y, double width, double height, double arcWidth, double arcHeight) {
+  if (width <= 0 || height <= 0) return;
+  cairo_t* cr = impl_->begin(*this);
+  addRoundRect(cr, x, y, width, height, arcWidth / 2, arcHeight / 2);
+  impl_->fillPath(*this);
+}
+
+void Graphics::DrawRoundRect(double x, double y, double width, double height, double arcWidth, double arcHeight) {
+  if (width <= 0 || height <= 0) return;
+  cairo_t* cr = impl_->begin(*this);
+  double rx = std::min(arcWidth, width) / 2, ry = std::min(arcHeight, height) / 2;
+  addRoundRect(cr, x, y, width, height, rx, ry);
+  double pw = std::max(penWidth_, 0.0), ph = std::max(penHeight_, 0.0);
+  if (width > 2 * pw && height > 2 * ph) {
+    addRoundRect(cr, x + pw, y + ph, width - 2 * pw, height - 2 * ph, rx - pw, ry - ph);
+  }
+  impl_->fillPath(*this);
+}
+
+void Graphics::FillOval(double x, double y, double width, double height) {
+  if (width <= 0 || height <= 0) return;
+  cairo_t* cr = impl_->begin(*this);
+  addOval(cr, x, y, width, height);
+  impl_->fillPath(*this);
+}
+
+void Graphics::DrawOval(double x, double y, double width, double height) {
+  if (width <= 0 || height <= 0) return;
+  cairo_t* cr = impl_->begin(*this);
+  addOval(cr, x, y, width, height);
+  double pw = std::max(penWidth_, 0.0), ph = std::max(penHeight_, 0.0);
+  if (width > 2 * pw && height > 2 * ph) addOval(cr, x + pw, y + ph, width - 2 * pw, height - 2 * ph);
+  impl_->fillPath(*this);
+}
+
+// The area a pen rectangle covers on its way from one point to the other: the convex
+// hull of its two end positions.
+void Graphics::DrawLine(double x1, double y1, double x2, double y2) {
+  double pw = penWidth_, ph = penHeight_;
+  if (pw <= 0 || ph <= 0) return;
+  std::array<std::pair<double, double>, 8> pts{{{x1, y1}, {x1 + pw, y1}, {x1 + pw, y1 + ph}, {x1, y1 + ph},
+                                                 {x2, y2}, {x2 + pw, y2}, {x2 + pw, y2 + ph}, {x2, y2 + ph}}};
+  std::sort(pts.begin(), pts.end());
+  auto cross = [](auto o, auto a, auto b) {
+    return (a.first - o.first) * (b.second - o.second) - (a.second - o.second) * (b.first - o.first);
+  };
+  std::array<std::pair<double, double>, 16> hull;
+  size_t k = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {  // lower chain
+    while (k >= 2 && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+    hull[k++] = pts[i];
+  }
+  for (size_t i = pts.size() - 1, lower = k + 1; i-- > 0;) {  // upper chain
+    while (k >= lower && cross(hull[k - 2], hull[k - 1], pts[i]) <= 0) --k;
+    hull[k++] = pts[i];
+  }
+  cairo_t* cr = impl_->begin(*this);
+  cairo_move_to(cr, hull[0].first, hull[0].second);
+  for (size_t i = 1; i + 1 < k; ++i) cairo_line_to(cr, hull[i].first, hull[i].second);
+  cairo_close_path(cr);
+  impl_->fillPath(*this);
+}
+
+static void addPath(cairo_t* cr, const GraphicsPath& path) {
+  cairo_new_path(cr);
+  for (const auto& s : path.Segments()) {
+    switch (s.kind) {
+      case GraphicsPath::Kind::Move: cairo_move_to(cr, s.x1, s.y1); break;
+      case GraphicsPath::Kind::Line: cairo_line_to(cr, s.x1, s.y1); break;
+      case GraphicsPath::Kind::Curve: cairo_curve_to(cr, s.x1, s.y1, s.x2, s.y2, s.x3, s.y3); break;
+      case GraphicsPath::Kind::Close: cairo_close_path(cr); break;
+    }
+  }
+}
+
+void Graphics::FillPath(const GraphicsPath& path) {
+  if (path.IsEmpty()) return;
+  cairo_t* cr = impl_->begin(*this);
+  addPath(cr, path);
+  impl_->fillPath(*this);
+}
+
+void Graphics::DrawPath(const GraphicsPath& path) {
+  if (path.IsEmpty() || penWidth_ <= 0) return;
+  cairo_t* cr = impl_->begin(*this);
+  addPath(cr, path);
+  if (impl_->setColor(*this)) {
+    cairo_set_line_width(cr, penWidth_);
+    cairo_stroke(cr);
+  }
+  cairo_new_path(cr);
+}
+
+void Graphics::ClearRect(double x, double y, double width, double height) {
+  if (width <= 0 || height <= 0) return;
+  cairo_t* cr = impl_->begin(*this);
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_rectangle(cr, x, y, width, height);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+}  // namespace fw
