@@ -15,11 +15,18 @@ namespace fw {
 
 namespace {
 
-void addRoundRect(cairo_t* cr, double x, double y, double w, double h, double rx, double ry) {
-  rx = std::clamp(rx, 0.0, w / 2);
-  ry = std::clamp(ry, 0.0, h / 2);
+void addRect(cairo_t* cr, const Graphics::Rect& r, double, double, double, double) {
+  cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+}
+
+// The corner arcs are given as diameters, at most the rectangle's size; the inner edge
+// of an outline has the radii less the pen.
+void addRoundRect(cairo_t* cr, const Graphics::Rect& r, double insetX, double insetY, double arcWidth,
+                  double arcHeight) {
+  double rx = std::clamp(std::min(arcWidth, r.width + 2 * insetX) / 2 - insetX, 0.0, r.width / 2);
+  double ry = std::clamp(std::min(arcHeight, r.height + 2 * insetY) / 2 - insetY, 0.0, r.height / 2);
   if (rx <= 0 || ry <= 0) {
-    cairo_rectangle(cr, x, y, w, h);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     return;
   }
   // Each corner is a quarter of an ellipse: a unit arc under a scaled matrix.
@@ -31,18 +38,18 @@ void addRoundRect(cairo_t* cr, double x, double y, double w, double h, double rx
     cairo_restore(cr);
   };
   cairo_new_sub_path(cr);
-  corner(x + w - rx, y + ry, -M_PI / 2);
-  corner(x + w - rx, y + h - ry, 0);
-  corner(x + rx, y + h - ry, M_PI / 2);
-  corner(x + rx, y + ry, M_PI);
+  corner(r.x + r.width - rx, r.y + ry, -M_PI / 2);
+  corner(r.x + r.width - rx, r.y + r.height - ry, 0);
+  corner(r.x + rx, r.y + r.height - ry, M_PI / 2);
+  corner(r.x + rx, r.y + ry, M_PI);
   cairo_close_path(cr);
 }
 
-void addOval(cairo_t* cr, double x, double y, double w, double h) {
+void addOval(cairo_t* cr, const Graphics::Rect& r, double, double, double, double) {
   cairo_new_sub_path(cr);
   cairo_save(cr);
-  cairo_translate(cr, x + w / 2, y + h / 2);
-  cairo_scale(cr, w / 2, h / 2);
+  cairo_translate(cr, r.x + r.width / 2, r.y + r.height / 2);
+  cairo_scale(cr, r.width / 2, r.height / 2);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_restore(cr);
   cairo_close_path(cr);
@@ -50,55 +57,35 @@ void addOval(cairo_t* cr, double x, double y, double w, double h) {
 
 }  // namespace
 
-void Graphics::FillRect(double x, double y, double width, double height) {
-  if (width <= 0 || height <= 0) return;
-  cairo_t* cr = impl_->begin(*this);
-  cairo_rectangle(cr, x, y, width, height);
-  impl_->fillPath(*this);
-}
-
-void Graphics::DrawRect(double x, double y, double width, double height) {
-  if (width <= 0 || height <= 0) return;
-  cairo_t* cr = impl_->begin(*this);
-  cairo_rectangle(cr, x, y, width, height);
-  double pw = std::max(penWidth_, 0.0), ph = std::max(penHeight_, 0.0);
-  if (width > 2 * pw && height > 2 * ph) cairo_rectangle(cr, x + pw, y + ph, width - 2 * pw, height - 2 * ph);
-  impl_->fillPath(*this);
-}
-
-void Graphics::FillRoundRect(double x, double y, double width, double height, double arcWidth, double arcHeight) {
-  if (width <= 0 || height <= 0) return;
-  cairo_t* cr = impl_->begin(*this);
-  addRoundRect(cr, x, y, width, height, arcWidth / 2, arcHeight / 2);
-  impl_->fillPath(*this);
-}
-
-void Graphics::DrawRoundRect(double x, double y, double width, double height, double arcWidth, double arcHeight) {
-  if (width <= 0 || height <= 0) return;
-  cairo_t* cr = impl_->begin(*this);
-  double rx = std::min(arcWidth, width) / 2, ry = std::min(arcHeight, height) / 2;
-  addRoundRect(cr, x, y, width, height, rx, ry);
-  double pw = std::max(penWidth_, 0.0), ph = std::max(penHeight_, 0.0);
-  if (width > 2 * pw && height > 2 * ph) {
-    addRoundRect(cr, x + pw, y + ph, width - 2 * pw, height - 2 * ph, rx - pw, ry - ph);
+void Graphics::Impl::shape(const Graphics& g, const Rect& r, bool outline, AddShape add, double arcWidth,
+                           double arcHeight) {
+  if (r.width <= 0 || r.height <= 0) return;
+  begin(g);
+  add(cr, r, 0, 0, arcWidth, arcHeight);
+  double pw = std::max(g.penWidth_, 0.0), ph = std::max(g.penHeight_, 0.0);
+  if (outline && r.width > 2 * pw && r.height > 2 * ph) {
+    add(cr, Rect{r.x + pw, r.y + ph, r.width - 2 * pw, r.height - 2 * ph}, pw, ph, arcWidth, arcHeight);
   }
-  impl_->fillPath(*this);
+  fillPath(g);  // even-odd: the inner shape cuts the hole
 }
 
+void Graphics::FillRect(double x, double y, double width, double height) {
+  impl_->shape(*this, {x, y, width, height}, false, addRect);
+}
+void Graphics::DrawRect(double x, double y, double width, double height) {
+  impl_->shape(*this, {x, y, width, height}, true, addRect);
+}
+void Graphics::FillRoundRect(double x, double y, double width, double height, double arcWidth, double arcHeight) {
+  impl_->shape(*this, {x, y, width, height}, false, addRoundRect, arcWidth, arcHeight);
+}
+void Graphics::DrawRoundRect(double x, double y, double width, double height, double arcWidth, double arcHeight) {
+  impl_->shape(*this, {x, y, width, height}, true, addRoundRect, arcWidth, arcHeight);
+}
 void Graphics::FillOval(double x, double y, double width, double height) {
-  if (width <= 0 || height <= 0) return;
-  cairo_t* cr = impl_->begin(*this);
-  addOval(cr, x, y, width, height);
-  impl_->fillPath(*this);
+  impl_->shape(*this, {x, y, width, height}, false, addOval);
 }
-
 void Graphics::DrawOval(double x, double y, double width, double height) {
-  if (width <= 0 || height <= 0) return;
-  cairo_t* cr = impl_->begin(*this);
-  addOval(cr, x, y, width, height);
-  double pw = std::max(penWidth_, 0.0), ph = std::max(penHeight_, 0.0);
-  if (width > 2 * pw && height > 2 * ph) addOval(cr, x + pw, y + ph, width - 2 * pw, height - 2 * ph);
-  impl_->fillPath(*this);
+  impl_->shape(*this, {x, y, width, height}, true, addOval);
 }
 
 // The area a pen rectangle covers on its way from one point to the other: the convex

@@ -15,18 +15,21 @@
 namespace fw {
 
 namespace {
-
 struct StringHash {
   using is_transparent = void;
   size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
+}  // namespace
 
+// Entries live as long as the program: a program uses a handful of fonts.
 struct FontEntry {
   PangoFontDescription* desc = nullptr;
   PangoLayout* layout = nullptr;  // on the measuring context
   double ascent = 0, height = 0;
   std::unordered_map<std::string, double, StringHash, std::equal_to<>> widths;
 };
+
+namespace {
 
 constexpr size_t kMaxCachedWidths = 20000;
 
@@ -78,9 +81,18 @@ void ApplyTextOptions(PangoContext* context, bool antiAlias) {
   pango_context_set_round_glyph_positions(context, FALSE);
 }
 
+FontEntry& Graphics::Impl::font(const Graphics& g) {
+  if (!fontEntry || fontName != g.textFont_ || fontSize != g.textSize_ || fontBold != g.bold_ ||
+      fontItalic != g.italic_) {
+    fontEntry = &fontFor(g.textFont_, g.textSize_, g.bold_, g.italic_);
+    fontName = g.textFont_, fontSize = g.textSize_, fontBold = g.bold_, fontItalic = g.italic_;
+  }
+  return *fontEntry;
+}
+
 double Graphics::TextWidth(std::string_view text) const {
   if (text.empty()) return 0;
-  FontEntry& e = fontFor(textFont_, textSize_, bold_, italic_);
+  FontEntry& e = impl_->font(*this);
   if (auto it = e.widths.find(text); it != e.widths.end()) return it->second;
   pango_layout_set_text(e.layout, text.data(), int(text.size()));
   PangoRectangle logical;
@@ -91,8 +103,8 @@ double Graphics::TextWidth(std::string_view text) const {
   return width;
 }
 
-double Graphics::TextAscent() const { return fontFor(textFont_, textSize_, bold_, italic_).ascent; }
-double Graphics::TextHeight() const { return fontFor(textFont_, textSize_, bold_, italic_).height; }
+double Graphics::TextAscent() const { return impl_->font(*this).ascent; }
+double Graphics::TextHeight() const { return impl_->font(*this).height; }
 
 PangoLayout* Graphics::Impl::layoutFor(const Graphics& g, std::string_view text, double wrapWidth, bool condense) {
   if (!pango) pango = pango_cairo_create_context(cr);
@@ -100,7 +112,7 @@ PangoLayout* Graphics::Impl::layoutFor(const Graphics& g, std::string_view text,
   pango_cairo_update_context(cr, pango);
   if (!layout) layout = pango_layout_new(pango);
   pango_layout_context_changed(layout);
-  pango_layout_set_font_description(layout, fontFor(g.textFont_, g.textSize_, g.bold_, g.italic_).desc);
+  pango_layout_set_font_description(layout, font(g).desc);
   pango_layout_set_text(layout, text.data(), int(text.size()));
   bool limited = wrapWidth > 0;
   pango_layout_set_width(layout, limited ? int(wrapWidth * PANGO_SCALE) : -1);
