@@ -82,6 +82,9 @@ public:
   // The native cairo_surface_t*, up to date and with the mask applied, for reading
   // (painting the picture from GTK code). Draw into the picture through Graphics().
   void* NativeSurface();
+  // A new GdkPixbuf* of what the picture shows, mask applied (clipboard, cursors,
+  // window icons); the caller releases it with g_object_unref.
+  void* NewNativePixbuf() const;
 
   const std::shared_ptr<PictureData>& Data() const { return data_; }
 

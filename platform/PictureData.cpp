@@ -143,26 +143,40 @@ void PictureData::WillDraw() {
   ++version;
 }
 
-cairo_surface_t* PictureData::SourceSurface() {
+PictureData* PictureData::UsableMask() const {
   PictureData* m = mask ? mask->Data().get() : nullptr;
-  if (!m || m->width != width || m->height != height) return Surface();
+  return m && m->width == width && m->height == height ? m : nullptr;
+}
+
+void PictureData::ShownRow(int64_t y, uint32_t* out) {
+  const uint32_t* px = Straight() + y * width;
+  PictureData* m = UsableMask();
+  if (!m) {
+    std::copy(px, px + width, out);
+    return;
+  }
+  const uint32_t* levels = m->Straight() + y * width;
+  for (int64_t x = 0; x < width; ++x) {
+    uint32_t shown = 255 - ((levels[x] >> 16) & 255);  // the mask's red is its transparency
+    uint32_t a = ((px[x] >> 24) * shown + 127) / 255;
+    out[x] = a << 24 | (px[x] & 0xFFFFFFu);
+  }
+}
+
+cairo_surface_t* PictureData::SourceSurface() {
+  PictureData* m = UsableMask();
+  if (!m) return Surface();
   if (composite_ && compositeVersion_ == version && compositeMask_ == m && compositeMaskVersion_ == m->version) {
     return composite_;
   }
   if (!composite_) composite_ = NewImageSurface(CAIRO_FORMAT_ARGB32, width, height);
-  const uint32_t* px = Straight();
-  const uint32_t* mk = m->Straight();
   cairo_surface_flush(composite_);
   unsigned char* base = cairo_image_surface_get_data(composite_);
   int stride = cairo_image_surface_get_stride(composite_);
   for (int64_t y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(base + y * stride);
-    for (int64_t x = 0; x < width; ++x) {
-      uint32_t v = px[y * width + x];
-      uint32_t shown = 255 - ((mk[y * width + x] >> 16) & 255);  // the mask's red is its transparency
-      uint32_t a = ((v >> 24) * shown + 127) / 255;
-      row[x] = Premultiply(a << 24 | (v & 0xFFFFFFu));
-    }
+    ShownRow(y, row);
+    for (int64_t x = 0; x < width; ++x) row[x] = Premultiply(row[x]);
   }
   cairo_surface_mark_dirty(composite_);
   compositeVersion_ = version;

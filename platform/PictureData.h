@@ -40,6 +40,12 @@ struct PictureData : DrawTarget {
 
   void WillDraw() override;
 
+  // The mask when it has this picture's size (a mask of another size is ignored).
+  PictureData* UsableMask() const;
+  // Row y as the picture shows it: the straight words with the mask folded into their
+  // transparency.
+  void ShownRow(int64_t y, uint32_t* out);
+
   std::shared_ptr<Picture> mask;
   uint64_t version = 0;  // grows with every change of the pixels
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/Exceptions.h"
 #include "platform/Picture.h"
@@ -109,30 +110,32 @@ std::shared_ptr<Picture> Picture::Open(const std::string& path) {
   return FromData(bytes);
 }
 
+// What the picture shows, as 8-bit RGB(A): a mask folds into the transparency.
+static GdkPixbuf* newPixbuf(PictureData& d, bool alpha) {
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, alpha, 8, int(d.width), int(d.height));
+  if (!pixbuf) throw RuntimeException("Out of memory for a copy of a picture");
+  std::vector<uint32_t> row(size_t(d.width));
+  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+  int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  for (int64_t y = 0; y < d.height; ++y) {
+    d.ShownRow(y, row.data());
+    guchar* p = pixels + y * stride;
+    for (uint32_t v : row) {
+      *p++ = guchar(v >> 16), *p++ = guchar(v >> 8), *p++ = guchar(v);
+      if (alpha) *p++ = guchar(v >> 24);
+    }
+  }
+  return pixbuf;
+}
+
+void* Picture::NewNativePixbuf() const { return newPixbuf(*data_, true); }
+
 MemoryBlock Picture::ToData(int64_t format, int64_t quality) const {
   const char* type = format == FormatPNG ? "png" : format == FormatJPEG ? "jpeg" : nullptr;
   if (!type) throw UnsupportedFormatException("Unknown picture format code " + std::to_string(format));
-  // What the picture shows: a mask folds into the transparency; JPEG has none.
-  bool alpha = format == FormatPNG && (data_->depth == 32 || data_->mask);
-  const int64_t w = data_->width, h = data_->height;
-  PixbufRef pixbuf{gdk_pixbuf_new(GDK_COLORSPACE_RGB, alpha, 8, int(w), int(h))};
-  if (!pixbuf.p) throw RuntimeException("Out of memory for encoding a picture");
-  const uint32_t* px = data_->Straight();
-  PictureData* mask = data_->mask ? data_->mask->Data().get() : nullptr;
-  const uint32_t* levels = mask && mask->width == w && mask->height == h ? mask->Straight() : nullptr;
-  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf.p);
-  int stride = gdk_pixbuf_get_rowstride(pixbuf.p);
-  for (int64_t y = 0; y < h; ++y) {
-    guchar* p = pixels + y * stride;
-    for (int64_t x = 0; x < w; ++x) {
-      uint32_t v = px[y * w + x];
-      *p++ = guchar(v >> 16), *p++ = guchar(v >> 8), *p++ = guchar(v);
-      if (!alpha) continue;
-      uint32_t a = v >> 24;
-      if (levels) a = (a * (255 - ((levels[y * w + x] >> 16) & 255)) + 127) / 255;
-      *p++ = guchar(a);
-    }
-  }
+  // JPEG has no transparency; a PNG of an opaque picture needs none.
+  bool alpha = format == FormatPNG && (data_->depth == 32 || data_->UsableMask());
+  PixbufRef pixbuf{newPixbuf(*data_, alpha)};
   gchar* buffer = nullptr;
   gsize size = 0;
   GError* error = nullptr;

@@ -259,3 +259,22 @@ TEST(Picture, CopiesAreIndependent) {
   EXPECT_EQ(c->RGBSurface()->Pixel(1, 1), Color::RGB(1, 2, 3, 4));
   EXPECT_EQ(c->Mask(false)->RGBSurface()->Pixel(0, 0), Color::MaskLevel(90));
 }
+
+TEST(Picture, NativePixbufsCarryWhatThePictureShows) {
+  Picture p(kCount, 1);
+  writeTable(p, 0);
+  auto* pixbuf = static_cast<GdkPixbuf*>(p.NewNativePixbuf());
+  ASSERT_NE(pixbuf, nullptr);
+  auto back = Picture::FromNativePixbuf(pixbuf);
+  g_object_unref(pixbuf);
+  expectTable(*back, 0);
+
+  Picture masked(2, 1, 24);
+  masked.Mask(true)->RGBSurface()->SetPixel(1, 0, Color::MaskLevel(255));
+  pixbuf = static_cast<GdkPixbuf*>(masked.NewNativePixbuf());
+  const guchar* px = gdk_pixbuf_read_pixels(pixbuf);
+  EXPECT_EQ(px[3], 255);
+  EXPECT_EQ(px[7], 0) << "the mask shows as transparency";
+  g_object_unref(pixbuf);
+  EXPECT_THROW(Picture::FromNativePixbuf(nullptr), fw::NilObjectException);
+}
