@@ -45,7 +45,7 @@ Graphics::Graphics(std::shared_ptr<DrawTarget> target, void* cairoContext, doubl
 
 Graphics::~Graphics() = default;
 
-void* Graphics::NativeContext() const { return impl_->cr; }
+void* Graphics::NativeContext() { return impl_->begin(*this); }
 int64_t Graphics::Handle(int64_t) const { return int64_t(reinterpret_cast<intptr_t>(impl_->cr)); }
 
 void Graphics::copyStateFrom(const Graphics& o) {

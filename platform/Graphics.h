@@ -113,8 +113,10 @@ public:
   // surface's drawing state.
   std::shared_ptr<Graphics> Clip(double x, double y, double width, double height);
 
-  // The native cairo_t* (for platform code); kind 1 of Handle is the same, as a number.
-  void* NativeContext() const;
+  // The native cairo_t*, for platform code that draws with cairo itself: ask for it
+  // right before drawing, so that a picture knows its pixels change. Kind 1 of Handle
+  // is the same context as a number, without that notice.
+  void* NativeContext();
   int64_t Handle(int64_t kind) const;
 
 private:

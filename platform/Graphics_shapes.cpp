@@ -154,6 +154,20 @@ void Graphics::ClearRect(double x, double y, double width, double height) {
   cairo_rectangle(cr, x, y, width, height);
   cairo_fill(cr);
   cairo_restore(cr);
+  // Tell a picture which whole pixels are now clear black: the cleared rectangle within
+  // the clip, in device pixels. A turned transform tells nothing, as the box around a
+  // turned rectangle holds pixels it did not clear.
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (!impl_->target || m.xy != 0 || m.yx != 0) return;
+  double cx0, cy0, cx1, cy1;
+  cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
+  double x0 = std::max(x, cx0), y0 = std::max(y, cy0);
+  double x1 = std::min(x + width, cx1), y1 = std::min(y + height, cy1);
+  cairo_user_to_device(cr, &x0, &y0);
+  cairo_user_to_device(cr, &x1, &y1);
+  impl_->target->Cleared(int64_t(std::ceil(std::min(x0, x1))), int64_t(std::ceil(std::min(y0, y1))),
+                         int64_t(std::floor(std::max(x0, x1))) - 1, int64_t(std::floor(std::max(y0, y1))) - 1);
 }
 
 }  // namespace fw

@@ -60,6 +60,17 @@ FontEntry& fontFor(const std::string& font, double size, bool bold, bool italic)
   return e;
 }
 
+// Pango wants valid UTF-8; text from the network may not be. Bad bytes become U+FFFD.
+void setLayoutText(PangoLayout* layout, std::string_view text) {
+  if (g_utf8_validate(text.data(), gssize(text.size()), nullptr)) {
+    pango_layout_set_text(layout, text.data(), int(text.size()));
+    return;
+  }
+  gchar* valid = g_utf8_make_valid(text.data(), gssize(text.size()));
+  pango_layout_set_text(layout, valid, -1);
+  g_free(valid);
+}
+
 }  // namespace
 
 PangoFontDescription* NewFontDescription(const std::string& font, double size, bool bold, bool italic) {
@@ -94,7 +105,7 @@ double Graphics::TextWidth(std::string_view text) const {
   if (text.empty()) return 0;
   FontEntry& e = impl_->font(*this);
   if (auto it = e.widths.find(text); it != e.widths.end()) return it->second;
-  pango_layout_set_text(e.layout, text.data(), int(text.size()));
+  setLayoutText(e.layout, text);
   PangoRectangle logical;
   pango_layout_get_extents(e.layout, nullptr, &logical);
   double width = double(logical.width) / PANGO_SCALE;
@@ -113,7 +124,7 @@ PangoLayout* Graphics::Impl::layoutFor(const Graphics& g, std::string_view text,
   if (!layout) layout = pango_layout_new(pango);
   pango_layout_context_changed(layout);
   pango_layout_set_font_description(layout, font(g).desc);
-  pango_layout_set_text(layout, text.data(), int(text.size()));
+  setLayoutText(layout, text);
   bool limited = wrapWidth > 0;
   pango_layout_set_width(layout, limited ? int(wrapWidth * PANGO_SCALE) : -1);
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);

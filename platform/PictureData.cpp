@@ -143,6 +143,15 @@ void PictureData::WillDraw() {
   ++version;
 }
 
+// The stale words there would otherwise come back through pull(), as their
+// premultiplied form (clear) is what the surface now holds.
+void PictureData::Cleared(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  if (straightValid_ || straight_.empty() || depth == 24) return;
+  x0 = std::max<int64_t>(x0, 0), y0 = std::max<int64_t>(y0, 0);
+  x1 = std::min(x1, width - 1), y1 = std::min(y1, height - 1);
+  for (int64_t y = y0; y <= y1; ++y) std::fill_n(straight_.data() + y * width + x0, std::max<int64_t>(x1 - x0 + 1, 0), 0u);
+}
+
 PictureData* PictureData::UsableMask() const {
   PictureData* m = mask ? mask->Data().get() : nullptr;
   return m && m->width == width && m->height == height ? m : nullptr;

@@ -39,6 +39,7 @@ struct PictureData : DrawTarget {
   cairo_surface_t* SourceSurface();
 
   void WillDraw() override;
+  void Cleared(int64_t x0, int64_t y0, int64_t x1, int64_t y1) override;
 
   // The mask when it has this picture's size (a mask of another size is ignored).
   PictureData* UsableMask() const;

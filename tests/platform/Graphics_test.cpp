@@ -230,6 +230,15 @@ TEST(Graphics, TransparencyColoursAndClearing) {
   cv.g->FillRect(0, 0, 40, 30);
   cv.g->ClearRectangle(5, 5, 3, 2);
   cv.expectCoverage([](int x, int y) { return !inRect(x, y, 5, 5, 3, 2); }, "ClearRect");
+  // A cleared pixel is clear black, even one that was clear with a colour before.
+  Canvas kept;
+  kept.pic.RGBSurface()->SetPixel(1, 1, Color::RGB(90, 80, 70, 255));
+  kept.pic.RGBSurface()->SetPixel(5, 1, Color::RGB(90, 80, 70, 255));
+  kept.g->Translate(0.5, 0);
+  kept.g->ClearRect(-0.5, 0, 3, 3);
+  kept.g->FillRect(20, 20, 1, 1);
+  EXPECT_EQ(kept.at(1, 1), Color::RGB(0, 0, 0, 255));
+  EXPECT_EQ(kept.at(5, 1), Color::RGB(90, 80, 70, 255)) << "outside the cleared rectangle";
 }
 
 TEST(Graphics, StateTransformsAndClips) {
@@ -292,6 +301,7 @@ TEST(Graphics, TextMetricsAreStableAndAdditive) {
   EXPECT_NEAR(whole, sum, 0.1 * 12) << "within the font's kerning";
   EXPECT_EQ(g.TextWidth(word), whole) << "a cached width is the same";
   EXPECT_EQ(g.TextWidth(""), 0);
+  EXPECT_GT(g.TextWidth("ab\xff\xfe"), g.TextWidth("ab")) << "bad bytes measure as replacement marks";
   g.SetBold(true);
   EXPECT_GT(g.TextWidth(word), whole);
   g.SetBold(false);
@@ -385,4 +395,14 @@ TEST(Graphics, DrawsOnANativeContext) {
   EXPECT_EQ(px[6 * stride + 6], 0u);
   cairo_surface_destroy(surface);
   EXPECT_THROW(Graphics::ForNativeContext(nullptr, 1, 1), fw::NilObjectException);
+
+  // Cairo drawing on a picture's own context reaches its pixels.
+  Picture pic(4, 4);
+  pic.RGBSurface()->SetPixel(3, 3, Color::RGB(7, 8, 9, 255));
+  auto* own = static_cast<cairo_t*>(pic.Graphics()->NativeContext());
+  cairo_set_source_rgb(own, 0, 1, 0);
+  cairo_rectangle(own, 0, 0, 2, 2);
+  cairo_fill(own);
+  EXPECT_EQ(pic.RGBSurface()->Pixel(1, 1), Color::RGB(0, 255, 0));
+  EXPECT_EQ(pic.RGBSurface()->Pixel(3, 3), Color::RGB(7, 8, 9, 255));
 }
