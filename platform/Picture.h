@@ -6,6 +6,9 @@
 // back exactly as written, colour kept even where it is fully clear. Drawing goes
 // through a premultiplied native surface that is brought up to date only when needed,
 // in either direction; callers never see which side is current.
+//
+// A picture may be made or decoded on a worker thread and handed to the loop thread;
+// it is never used on two threads at once.
 #include <cstdint>
 #include <memory>
 #include <string>
