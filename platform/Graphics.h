@@ -33,10 +33,12 @@ public:
     double x = 0, y = 0, width = 0, height = 0;
   };
 
-  // A surface over a native cairo_t* (the paint event's) of the given size; the
-  // context is referenced, not owned, and must outlive no paint event.
+  // A surface over a native cairo_t* (a paint event's) of the given size. It keeps a
+  // reference on the context, but is only good during the paint event that handed the
+  // context over.
   static std::unique_ptr<Graphics> ForNativeContext(void* cairoContext, int64_t width, int64_t height);
 
+  // For pictures and sub-surfaces: a cairo_t* on the target's surface (referenced).
   Graphics(std::shared_ptr<DrawTarget> target, void* cairoContext, double width, double height);
   ~Graphics();
   Graphics(const Graphics&) = delete;
