@@ -260,6 +260,11 @@ TEST(Graphics, StateTransformsAndClips) {
   clip.g->FillRect(0, 0, 40, 30);
   clip.expectCoverage([](int x, int y) { return inRect(x, y, 2, 2, 4, 4) || inRect(x, y, 10, 2, 3, 3); }, "clip");
 
+  Canvas free;
+  free.g->Translate(1, 2);
+  free.g->Clip(4, 4, 3, 2)->FillRect(-50, -50, 100, 100);
+  free.expectCoverage([](int x, int y) { return inRect(x, y, 5, 6, 3, 2); }, "sub-surface of an unclipped surface");
+
   Canvas sub;
   sub.g->ClipToRect(0, 0, 20, 30);
   sub.g->SetPenSize(2);
