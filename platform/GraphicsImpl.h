@@ -56,9 +56,4 @@ struct Graphics::Impl {
   bool fontBold = false, fontItalic = false;
 };
 
-// The font of a surface's text settings (family resolved, size 0 the default).
-PangoFontDescription* NewFontDescription(const std::string& font, double size, bool bold, bool italic);
-// Font options both measuring and drawing use, so that drawn text is as wide as measured.
-void ApplyTextOptions(PangoContext* context, bool antiAlias);
-
 }  // namespace fw

@@ -33,10 +33,31 @@ namespace {
 
 constexpr size_t kMaxCachedWidths = 20000;
 
+// The font of a surface's text settings (family resolved, size 0 the default).
+PangoFontDescription* newFontDescription(const std::string& font, double size, bool bold, bool italic) {
+  PangoFontDescription* d = pango_font_description_new();
+  pango_font_description_set_family(d, Fonts::Resolve(font).c_str());
+  pango_font_description_set_absolute_size(d, (size > 0 ? size : Fonts::DefaultTextSize()) * PANGO_SCALE);
+  pango_font_description_set_weight(d, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_font_description_set_style(d, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+  return d;
+}
+
+// Font options both measuring and drawing use, so that drawn text is as wide as measured.
+void applyTextOptions(PangoContext* context, bool antiAlias) {
+  cairo_font_options_t* o = cairo_font_options_create();
+  cairo_font_options_set_antialias(o, antiAlias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+  cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
+  cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+  pango_cairo_context_set_font_options(context, o);
+  cairo_font_options_destroy(o);
+  pango_context_set_round_glyph_positions(context, FALSE);
+}
+
 PangoContext* measuringContext() {
   static PangoContext* context = [] {
     PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    ApplyTextOptions(c, true);
+    applyTextOptions(c, true);
     return c;
   }();
   return context;
@@ -48,7 +69,7 @@ FontEntry& fontFor(const std::string& font, double size, bool bold, bool italic)
   auto [it, added] = fonts.try_emplace(key);
   FontEntry& e = it->second;
   if (added) {
-    e.desc = NewFontDescription(font, size, bold, italic);
+    e.desc = newFontDescription(font, size, bold, italic);
     e.layout = pango_layout_new(measuringContext());
     pango_layout_set_font_description(e.layout, e.desc);
     pango_layout_set_text(e.layout, "Xg", -1);
@@ -72,25 +93,6 @@ void setLayoutText(PangoLayout* layout, std::string_view text) {
 }
 
 }  // namespace
-
-PangoFontDescription* NewFontDescription(const std::string& font, double size, bool bold, bool italic) {
-  PangoFontDescription* d = pango_font_description_new();
-  pango_font_description_set_family(d, Fonts::Resolve(font).c_str());
-  pango_font_description_set_absolute_size(d, (size > 0 ? size : Fonts::DefaultTextSize()) * PANGO_SCALE);
-  pango_font_description_set_weight(d, bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-  pango_font_description_set_style(d, italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-  return d;
-}
-
-void ApplyTextOptions(PangoContext* context, bool antiAlias) {
-  cairo_font_options_t* o = cairo_font_options_create();
-  cairo_font_options_set_antialias(o, antiAlias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
-  cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
-  cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
-  pango_cairo_context_set_font_options(context, o);
-  cairo_font_options_destroy(o);
-  pango_context_set_round_glyph_positions(context, FALSE);
-}
 
 FontEntry& Graphics::Impl::font(const Graphics& g) {
   if (!fontEntry || fontName != g.textFont_ || fontSize != g.textSize_ || fontBold != g.bold_ ||
@@ -119,7 +121,7 @@ double Graphics::TextHeight() const { return impl_->font(*this).height; }
 
 PangoLayout* Graphics::Impl::layoutFor(const Graphics& g, std::string_view text, double wrapWidth, bool condense) {
   if (!pango) pango = pango_cairo_create_context(cr);
-  ApplyTextOptions(pango, g.antiAlias_);
+  applyTextOptions(pango, g.antiAlias_);
   pango_cairo_update_context(cr, pango);
   if (!layout) layout = pango_layout_new(pango);
   pango_layout_context_changed(layout);
