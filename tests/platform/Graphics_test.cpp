@@ -205,6 +205,13 @@ TEST(Graphics, PicturesAtTheirOwnSizeAndFromSourceRectangles) {
   }
   EXPECT_FALSE(cv.inked(6, 6)) << "a clear pixel stays clear";
   EXPECT_FALSE(cv.inked(7, 3));
+  // Pixels written after the picture was last drawn show in the next drawing.
+  src.RGBSurface()->SetPixel(1, 0, Color::RGB(0, 0, 255));
+  src.RGBSurface()->SetPixel(3, 2, Color::RGB(255, 255, 0));
+  cv.g->DrawPicture(src, 2, 3);
+  EXPECT_EQ(cv.at(3, 3), Color::RGB(0, 0, 255));
+  EXPECT_EQ(cv.at(5, 5), Color::RGB(255, 255, 0));
+  EXPECT_EQ(cv.at(4, 4), src.RGBSurface()->Pixel(2, 1)) << "between the two writes";
   Canvas part(12, 12);
   part.g->DrawPicture(src, 0, 0, Graphics::kWhole, Graphics::kWhole, 1, 1, 2, 2);
   part.expectCoverage([](int x, int y) { return inRect(x, y, 0, 0, 2, 2); }, "source rectangle");
