@@ -63,7 +63,9 @@ bool POSIXSocket::raise(const std::function<void(POSIXSocket&)>& event) {
 }
 
 void POSIXSocket::Connect(const std::string& address, int64_t port) {
-  if (mFd >= 0) Close();
+  // Counts as a close even with no descriptor open, so that a handler that reconnects at the
+  // end of the stream gets no Error of the old connection on the new one.
+  Close();
   mAddress = address;
   mPort = port;
   mLastError = 0;

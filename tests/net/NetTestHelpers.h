@@ -2,6 +2,11 @@
 // Shared pieces of the name-resolution tests: stand-in dig and host programs whose output
 // the test chooses (and which record how they were called), a catcher of the NET log lines,
 // and a TCPDNSSocket that records what it raised.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +16,7 @@
 #include "net/DNS.h"
 #include "net/NetLog.h"
 #include "net/TCPDNSSocket.h"
+#include "platform/TCPListener.h"
 #include "tests/support/TestEnv.h"
 
 namespace net_test {
@@ -111,5 +117,31 @@ protected:
 private:
   bool chat_;
 };
+
+// A port that nothing listens on: bound once, then released.
+inline int unusedPort() {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in sa {};
+  sa.sin_family = AF_INET;
+  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof sa;
+  ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
+  ::close(fd);
+  return ntohs(sa.sin_port);
+}
+
+// A loopback listener that keeps what it accepts.
+struct Loopback {
+  Loopback() {
+    listener.OnAccepted = [this](fw::TCPListener&, std::shared_ptr<fw::TCPSocket> s) { accepted.push_back(s); };
+    listener.Listen();
+  }
+  int64_t Port() const { return listener.Port(); }
+  fw::TCPListener listener;
+  std::vector<std::shared_ptr<fw::TCPSocket>> accepted;
+};
+
+inline bool settled(const TestSocket& s) { return s.connected > 0 || !s.errors.empty(); }
 
 }  // namespace net_test

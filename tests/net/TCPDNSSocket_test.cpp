@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <memory>
@@ -13,39 +9,16 @@
 
 #include "net/DNS.h"
 #include "net/Kdns.h"
-#include "platform/TCPListener.h"
 #include "tests/net/NetTestHelpers.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestCertificates.h"
 
+using net_test::Loopback;
+using net_test::settled;
 using net_test::TestSocket;
+using net_test::unusedPort;
 
 namespace {
-
-// A loopback listener that keeps what it accepts.
-struct Loopback {
-  Loopback() {
-    listener.OnAccepted = [this](fw::TCPListener&, std::shared_ptr<fw::TCPSocket> s) { accepted.push_back(s); };
-    listener.Listen();
-  }
-  int64_t Port() const { return listener.Port(); }
-  fw::TCPListener listener;
-  std::vector<std::shared_ptr<fw::TCPSocket>> accepted;
-};
-
-int unusedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in sa {};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof sa;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-  ::close(fd);
-  return ntohs(sa.sin_port);
-}
-
-bool settled(const TestSocket& s) { return s.connected > 0 || !s.errors.empty(); }
 
 // Puts the server name list back as it was.
 struct KdnsScope {
@@ -74,7 +47,7 @@ TEST(TCPDNSSocket, ConnectsToALoopbackServerByNameOrAddress) {
     EXPECT_EQ(s.Address(), "127.0.0.1");
     EXPECT_EQ(s.Port(), server.Port());
     if (std::string(c.address) == "localhost") {
-      EXPECT_TRUE(log.Has("dns: localhost -> 127.0.0.1"));
+      EXPECT_TRUE(log.HasPart("dns: localhost -> 127.0.0.1"));  // looked up or remembered
       EXPECT_TRUE(log.Has("tcp: calling connect(127.0.0.1:" + std::to_string(server.Port()) + ") Secure=False"));
     }
     // The chat tab's retry: the resolved address connects again at once, port kept.
