@@ -32,6 +32,7 @@ void TCPDNSSocket::ConnectDNS(bool allowRemembered, int64_t port) {
   SetAddress(host);
   if (port != 0) SetPort(port);
   cachedDNSused = false;
+  mLookupWaiting = false;  // a new target supersedes a lookup still under way
 
   // A retry finds the address it resolved earlier (or the name again): same target, same
   // certificate name. Anything else is a new target.

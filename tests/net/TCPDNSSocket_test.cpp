@@ -217,6 +217,18 @@ TEST(TCPDNSSocket, AnswersOfCancelledOrSupersededLookupsAreDropped) {
   EXPECT_FALSE(settled(closed));
   EXPECT_EQ(closed.Address(), "closed.invalid");
 
+  // So does a new target given while the lookup runs.
+  Loopback server;
+  TestSocket redirected;
+  redirected.SetAddress("slow.invalid");
+  redirected.ConnectDNS(false, server.Port());
+  redirected.SetAddress("127.0.0.1");
+  redirected.ConnectDNS(false, server.Port());
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return DNS::RunningJobs() == 0 && settled(redirected); }, 20000));
+  fw::DoEvents(100);
+  EXPECT_EQ(redirected.connected, 1);
+  EXPECT_TRUE(redirected.errors.empty());
+
   // A newer lookup supersedes: only the newest ticket's answer counts.
   TestSocket s;
   s.StartNameLookup("first.invalid", 1);
