@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the name-resolution tests: stand-in dig and host programs whose output
+// Shared helpers of the name-resolution tests: stand-in dig and host programs whose output
 // the test chooses (and which record how they were called), a catcher of the NET log lines,
 // and a TCPDNSSocket that records what it raised.
 #include <arpa/inet.h>
