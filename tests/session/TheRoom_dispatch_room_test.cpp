@@ -1,0 +1,73 @@
+#include "tests/session/DispatchCases.h"
+
+using namespace dispatch_test;
+
+namespace {
+
+RoomDescription Lobby() {
+  RoomDescription d;
+  d.id = 86;
+  d.name = "Lobby";
+  d.background = "lobby.png";
+  RoomDescription::Spot s;
+  s.id = 1;
+  s.Points = { 0, 1, 1, 50, 1, 50, 50 };
+  s.stateInfos = { { 3, 0, 0 } };
+  s.script = "ON SELECT { \"hi\" SAY }";
+  d.spots = { s };
+  d.pictures = { { 3, "door.png", 0 } };
+  d.looseProps = { { 100, 5, 10, 10 } };
+  return d;
+}
+
+// The description as the server sends it under the given type.
+fw::MemoryBlock AsMessage(const RoomDescription& d, const char (&type)[5], bool little) {
+  auto m = fw::MemoryBlock::FromString(d.Write(little));
+  m.SetLittleEndian(little);
+  m.SetInt32Value(0, TheRoomDispatch::Type(type));
+  return m;
+}
+
+TEST(TheRoomDispatchRoom, EntryReadsTheWholeRoomThenClearsAndFills) {
+  for (bool little : { false, true }) {
+    Recorder r;
+    TheRoomDispatch d(r);
+    const auto m = AsMessage(Lobby(), "room", little);
+    d.PacketReceivedImpl(m.Int32Value(0), m);
+    EXPECT_EQ(r.joined(), "descin | hold | blowinfo | clear all | history 86 | roomdata 86 entering");
+    RoomDescription expect = Lobby();
+    expect.littleEndian = little;
+    EXPECT_EQ(r.lastRoom, expect);
+  }
+}
+
+TEST(TheRoomDispatchRoom, MalformedRoomLeavesThePreviousRoomAlone) {
+  for (bool little : { false, true }) {
+    auto m = AsMessage(Lobby(), "room", little);
+    m.SetInt16Value(30, 40);  // forty spots that are not there
+    Recorder r;
+    TheRoomDispatch d(r);
+    d.PacketReceivedImpl(m.Int32Value(0), m);
+    EXPECT_EQ(r.joined(), "");  // nothing cleared, nothing announced
+    // Cut off in the middle of the picture names.
+    const auto whole = AsMessage(Lobby(), "sRom", little);
+    auto cut = fw::MemoryBlock::FromString(whole.ToString().substr(0, static_cast<size_t>(whole.Size()) - 30));
+    cut.SetLittleEndian(little);
+    d.PacketReceivedImpl(cut.Int32Value(0), cut);
+    EXPECT_EQ(r.joined(), "");
+  }
+}
+
+TEST(TheRoomDispatchRoom, EndAndReload) {
+  for (bool little : { false, true }) {
+    Recorder r;
+    TheRoomDispatch d(r);
+    const auto set = AsMessage(Lobby(), "sRom", little);
+    d.PacketReceivedImpl(set.Int32Value(0), set);
+    const auto end = Message("endr", 0, "", little);
+    d.PacketReceivedImpl(end.Int32Value(0), end);
+    EXPECT_EQ(r.joined(), "roomset 86 | endr");
+  }
+}
+
+}  // namespace
