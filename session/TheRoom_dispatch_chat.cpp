@@ -1,4 +1,5 @@
 // Room talk and whispers, plain and enciphered, and script signals of other clients.
+#include "core/Strings.h"
 #include "session/KeldarCrypt.h"
 #include "session/TheRoomDispatch.h"
 
@@ -25,7 +26,7 @@ bool TheRoomDispatch::whisperRefused(const fw::MemoryBlock& m, const std::string
     return false;
   }
   --pending;
-  mHooks.logmsg("Whisper not delivered (user disconnected).", fw::Color::RGB(255, 0, 0));
+  mHooks.logmsg(Strings::whispernotdelivered(), fw::Color::RGB(255, 0, 0));
   return true;
 }
 
