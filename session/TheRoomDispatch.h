@@ -10,6 +10,7 @@
 // is touched. What a handler changes beyond the message goes through DispatchHooks.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/MemoryBlock.h"
 #include "session/DispatchHooks.h"
@@ -32,6 +33,10 @@ public:
   // A file name from the server as one component that is safe to join to a folder:
   // the last path component, without NUL or control bytes; "" when nothing usable is left.
   static std::string SafeFileName(const std::string& name);
+  // The back and forward history on entering the room of `key` ("host:port/room"): the
+  // forward entries go, and the key is added unless it is the current entry already.
+  // Entry 0 is a placeholder. Returns true when the key was added.
+  static bool SaveRoomHistory(std::vector<std::string>& history, int64_t& index, const std::string& key);
 
 private:
   using Handler = void (TheRoomDispatch::*)(const fw::MemoryBlock&);

@@ -20,3 +20,12 @@ void TheRoomDispatch::room(const fw::MemoryBlock& m) {
 void TheRoomDispatch::endr(const fw::MemoryBlock&) { mHooks.EndOfRoom(); }
 
 void TheRoomDispatch::sRom(const fw::MemoryBlock& m) { mHooks.RoomSet(RoomDescription::Read(m)); }
+
+bool TheRoomDispatch::SaveRoomHistory(std::vector<std::string>& history, int64_t& index, const std::string& key) {
+  if (history.empty()) history.push_back({});
+  while (index >= 0 && index < static_cast<int64_t>(history.size()) - 1) history.pop_back();
+  if (history.back() == key) return false;
+  history.push_back(key);
+  index = static_cast<int64_t>(history.size()) - 1;
+  return true;
+}

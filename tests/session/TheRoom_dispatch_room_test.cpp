@@ -70,4 +70,18 @@ TEST(TheRoomDispatchRoom, EndAndReload) {
   }
 }
 
+TEST(TheRoomDispatchRoom, History) {
+  std::vector<std::string> h { "" };
+  int64_t i = 0;
+  EXPECT_TRUE(TheRoomDispatch::SaveRoomHistory(h, i, "s:9998/1"));
+  EXPECT_EQ(i, 1);
+  EXPECT_FALSE(TheRoomDispatch::SaveRoomHistory(h, i, "s:9998/1"));  // the same room again
+  TheRoomDispatch::SaveRoomHistory(h, i, "s:9998/2");
+  TheRoomDispatch::SaveRoomHistory(h, i, "s:9998/3");
+  i = 2;  // went back to room 2
+  EXPECT_TRUE(TheRoomDispatch::SaveRoomHistory(h, i, "s:9998/4"));
+  EXPECT_EQ(h, (std::vector<std::string> { "", "s:9998/1", "s:9998/2", "s:9998/4" }));
+  EXPECT_EQ(i, 3);
+}
+
 }  // namespace
