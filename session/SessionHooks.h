@@ -150,10 +150,18 @@ template <class Interface>
 Interface& Get() {
   return *Slot<Interface>();
 }
-// Installs an implementation; null puts the do-nothing default back.
 template <class Interface>
-void Install(std::shared_ptr<Interface> implementation) {
+void InstallInto(std::shared_ptr<Interface> implementation) {
   Slot<Interface>() = implementation ? std::move(implementation) : std::make_shared<Interface>();
 }
+// Installs an implementation; null puts the do-nothing default back. One overload per
+// interface, so a subclass lands in its interface's slot.
+inline void Install(std::shared_ptr<Globals> i) { InstallInto(std::move(i)); }
+inline void Install(std::shared_ptr<Prefs> i) { InstallInto(std::move(i)); }
+inline void Install(std::shared_ptr<Tabs> i) { InstallInto(std::move(i)); }
+inline void Install(std::shared_ptr<Dialogs> i) { InstallInto(std::move(i)); }
+inline void Install(std::shared_ptr<Room> i) { InstallInto(std::move(i)); }
+inline void Install(std::shared_ptr<Sounds> i) { InstallInto(std::move(i)); }
+inline void Install(std::shared_ptr<Digests> i) { InstallInto(std::move(i)); }
 
 }  // namespace SessionHooks
