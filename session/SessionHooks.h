@@ -23,7 +23,6 @@ namespace SessionHooks {
 // Program-wide helpers.
 struct Globals {
   virtual ~Globals() = default;
-  virtual void StallMark(const std::string& label) { (void)label; }
   // The user's text for a socket error code.
   virtual std::string ErrorMessage(int64_t code);
   virtual bool AppIsQuitting() { return false; }

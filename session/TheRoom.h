@@ -62,7 +62,9 @@ public:
   // ---- socket events ----
   void Event_ServerConnected() override;  // the connect handling of the session
   void Event_DataSent() override;         // restarts the keep-alive countdown
-  void Event_Error(int64_t code) override;
+  void Event_SocketError(int64_t code) override;  // the connection-error path
+  // The chat server is always looked up afresh.
+  bool IsChatServerSocket() const override { return true; }
   void Event_PacketReceived(int64_t type, fw::MemoryBlock data) override;
 
   // Handles one incoming message to its end, catching and logging its own failures.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/Globals.h"
 #include "core/Strings.h"
 #include "session/KeldarSocketHooks.h"
 #include "session/SessionHooks.h"
@@ -62,8 +63,7 @@ void TheRoom::StartConnection(const std::string& address, const std::string& nic
   retryregistration = false;
   Close();
   SetAddress(Kaddy);
-  SetPort(Kport);
-  Connect();
+  ConnectDNS(false, Kport);
 }
 
 void TheRoom::resetForConnection() {
@@ -136,11 +136,10 @@ void TheRoom::Event_PacketReceived(int64_t type, fw::MemoryBlock data) {
   four.SetLittleEndian(servertype);
   four.SetInt32Value(0, static_cast<int32_t>(type));
   const std::string letters = four.ToString();
-  auto& globals = SessionHooks::Get<SessionHooks::Globals>();
-  globals.StallMark("packet " + letters + " in");
+  Globals::StallMark("packet " + letters + " in");
   if (fullyloggedin && mSilenceWatch) mSilenceWatch->Reset();
   PacketReceivedImpl(type, data);
-  globals.StallMark("packet " + letters + " out");
+  Globals::StallMark("packet " + letters + " out");
 }
 
 void TheRoom::AnswerCredentialsRequest() {

@@ -6,7 +6,7 @@
 #include "session/SessionHooks.h"
 #include "session/TheRoom.h"
 
-void TheRoom::Event_Error(int64_t code) {
+void TheRoom::Event_SocketError(int64_t code) {
   if (mDestroyed) return;
   const bool wasLoggedOn = fullyloggedin;
   auto& globals = SessionHooks::Get<SessionHooks::Globals>();
@@ -36,7 +36,7 @@ void TheRoom::Event_Error(int64_t code) {
     if (!retryregistration) {
       // An unfinished log-on is tried once more at once, marked as a retry.
       retryregistration = true;
-      Connect();
+      ConnectDNS(false, 0);
     }
   }
   if ((wasLoggedOn || mARActive) && !AutoReconnectPending()) ScheduleAutoReconnect();

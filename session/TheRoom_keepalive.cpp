@@ -25,5 +25,5 @@ void TheRoom::watchdogExpired() {
   stopWatchdogs();
   if (mDestroyed || error) return;
   debugLog(3, fullyloggedin ? "server silent, connection given up" : "log-on not completed in time", 0x00FF00);
-  Event_Error(-1);
+  Event_SocketError(-1);
 }

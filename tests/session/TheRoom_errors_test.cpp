@@ -35,7 +35,7 @@ TEST_F(SessionTest, EachErrorCodeTakesItsWayOut) {
     session.fullyloggedin = c.loggedOn;
     session.authInProgress = c.authInProgress;
     session.retryregistration = true;  // no immediate retry here
-    session.Event_Error(c.code);
+    session.Event_SocketError(c.code);
     EXPECT_TRUE(session.error);
     EXPECT_FALSE(session.fullyloggedin);
     ASSERT_FALSE(room->lines.empty());
@@ -56,7 +56,7 @@ TEST_F(SessionTest, InterruptedCallWhileConnectedOnlyLogs) {
   connect(session, server, false);
   room->lines.clear();
   tabs->statuses.clear();
-  session.Event_Error(4);
+  session.Event_SocketError(4);
   EXPECT_TRUE(room->lines.empty());
   EXPECT_TRUE(tabs->statuses.empty());
   EXPECT_TRUE(session.IsConnected());

@@ -71,7 +71,7 @@ TEST_F(SessionTest, DestroyLeavesNoTimerOrDelayedCallAlive) {
 
   // A late error is ignored, and nothing scheduled runs.
   room->lines.clear();
-  session->Event_Error(102);
+  session->Event_SocketError(102);
   fw::DoEvents(2500);
   EXPECT_TRUE(room->lines.empty());
   EXPECT_TRUE(sounds->played.empty());
