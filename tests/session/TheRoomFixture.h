@@ -123,7 +123,6 @@ protected:
     registration.userName = "Pref Name";
     registration.versionShort = 1020003;
     KeldarSocketHooks::RegistrationSettings = [this] { return registration; };
-    if (getenv("KC_DEBUG")) KeldarSocketHooks::DebugLog = [](int64_t, const std::string& t, uint32_t) { fprintf(stderr, "DBG %s\n", t.c_str()); };
   }
   void TearDown() override {
     SessionHooks::Install(std::shared_ptr<SessionHooks::Room>());
