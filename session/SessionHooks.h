@@ -21,8 +21,8 @@ class TheRoom;
 namespace SessionHooks {
 
 // Program-wide helpers.
-struct Globals {
-  virtual ~Globals() = default;
+struct Helpers {
+  virtual ~Helpers() = default;
   // The user's text for a socket error code.
   virtual std::string ErrorMessage(int64_t code);
   virtual bool AppIsQuitting() { return false; }
@@ -155,7 +155,7 @@ void InstallInto(std::shared_ptr<Interface> implementation) {
 }
 // Installs an implementation; null puts the do-nothing default back. One overload per
 // interface, so a subclass lands in its interface's slot.
-inline void Install(std::shared_ptr<Globals> i) { InstallInto(std::move(i)); }
+inline void Install(std::shared_ptr<Helpers> i) { InstallInto(std::move(i)); }
 inline void Install(std::shared_ptr<Prefs> i) { InstallInto(std::move(i)); }
 inline void Install(std::shared_ptr<Tabs> i) { InstallInto(std::move(i)); }
 inline void Install(std::shared_ptr<Dialogs> i) { InstallInto(std::move(i)); }

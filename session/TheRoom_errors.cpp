@@ -9,7 +9,7 @@
 void TheRoom::Event_SocketError(int64_t code) {
   if (mDestroyed) return;
   const bool wasLoggedOn = fullyloggedin;
-  auto& globals = SessionHooks::Get<SessionHooks::Globals>();
+  auto& globals = SessionHooks::Get<SessionHooks::Helpers>();
   const double lastLookup = globals.LastResolverChildUs();
   const std::string lookupText =
       lastLookup > 0 ? std::to_string(static_cast<int64_t>(std::trunc((fw::Microseconds() - lastLookup) / 1000))) + " ms"

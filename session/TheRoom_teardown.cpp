@@ -33,14 +33,14 @@ void TheRoom::disconnect() {
   mRejPriv.reset();
   mListGagged = mJailed = mRejPrivReady = false;
 
-  if (shown && !SessionHooks::Get<SessionHooks::Globals>().AppIsQuitting()) tabs.UpdateTitle();
+  if (shown && !SessionHooks::Get<SessionHooks::Helpers>().AppIsQuitting()) tabs.UpdateTitle();
   tabs.ShowOffline(*this);
   Close();
 }
 
 void TheRoom::Destroy() {
   // While the program quits its shutdown says goodbye for every tab itself.
-  if (!SessionHooks::Get<SessionHooks::Globals>().AppIsQuitting() && IsConnected() && fullyloggedin)
+  if (!SessionHooks::Get<SessionHooks::Helpers>().AppIsQuitting() && IsConnected() && fullyloggedin)
     sayGoodbye();
   mDestroyed = true;
   StopAutoReconnect();

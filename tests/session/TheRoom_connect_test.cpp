@@ -130,6 +130,19 @@ TEST_F(SessionTest, CredentialsRequestWithoutStoredAnswerOpensTheDialog) {
   EXPECT_EQ(server.ReceivedSize(), 140u) << "nothing sent until the user answers";
 }
 
+TEST_F(SessionTest, OverlongStoredAnswerIsCutToWhatTheLengthByteCarries) {
+  ScriptedServer server;
+  prefs->answers["127.0.0.1:" + std::to_string(server.Port())] = "bob:" + std::string(300, 'p');
+  TheRoom session;
+  connect(session, server, true);
+  server.Send(Message(T("auth"), "", 0, true));
+  ASSERT_TRUE(server.WaitForBytes(140 + 13 + 255));
+  const std::string autr = server.Received().substr(140);
+  EXPECT_EQ(static_cast<uint8_t>(autr[12]), 255);
+  EXPECT_EQ(autr.size(), 13u + 255u);
+  EXPECT_EQ(autr.substr(13), KeldarCrypt::EncryptString(fw::MemoryBlock::FromString(("bob:" + std::string(300, 'p')).substr(0, 255))));
+}
+
 TEST_F(SessionTest, FourthConnectionToOneServerIsRefused) {
   ScriptedServer server;
   std::vector<std::unique_ptr<TheRoom>> others;

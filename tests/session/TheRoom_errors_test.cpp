@@ -39,7 +39,7 @@ TEST_F(SessionTest, EachErrorCodeTakesItsWayOut) {
     EXPECT_TRUE(session.error);
     EXPECT_FALSE(session.fullyloggedin);
     ASSERT_FALSE(room->lines.empty());
-    EXPECT_EQ(room->lines[0].text, SessionHooks::Get<SessionHooks::Globals>().ErrorMessage(c.code));
+    EXPECT_EQ(room->lines[0].text, SessionHooks::Get<SessionHooks::Helpers>().ErrorMessage(c.code));
     EXPECT_EQ(room->lines[0].colour, 0x0000FFu);
     EXPECT_EQ(tabs->statuses, std::vector<int64_t>{3});
     EXPECT_EQ(logged(Strings::authrejected()), c.refusedLine);

@@ -75,7 +75,7 @@ TEST_F(SessionTest, SilentServerEndsTheConnectionAsATimeOut) {
   connect(session, server, true);
   letIn(session, server, true, 9);
   ASSERT_TRUE(RunLoopUntil([&] { return session.error; }, 20000));
-  EXPECT_TRUE(logged(SessionHooks::Get<SessionHooks::Globals>().ErrorMessage(-1)));
+  EXPECT_TRUE(logged(SessionHooks::Get<SessionHooks::Helpers>().ErrorMessage(-1)));
   EXPECT_TRUE(logged("Trying again in 10 s (try 1 of 5)")) << "a lost logged-on session reconnects";
   EXPECT_TRUE(server.WaitForPeerClose());
   EXPECT_EQ(server.Received().substr(server.ReceivedSize() - 12, 4), " eyb") << "said goodbye";
@@ -89,7 +89,7 @@ TEST_F(SessionTest, LogOnThatNeverCompletesEndsAtTheDeadline) {
   TheRoom session;
   connect(session, server, false);
   ASSERT_TRUE(RunLoopUntil([&] { return session.error; }, 20000));
-  EXPECT_TRUE(logged(SessionHooks::Get<SessionHooks::Globals>().ErrorMessage(-1)));
+  EXPECT_TRUE(logged(SessionHooks::Get<SessionHooks::Helpers>().ErrorMessage(-1)));
   EXPECT_EQ(tabs->statuses.back(), 3);
   EXPECT_TRUE(server.WaitForPeerClose());
   EXPECT_EQ(server.ReceivedSize(), 140u) << "no goodbye before the log-on";

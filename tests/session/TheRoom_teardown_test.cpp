@@ -81,7 +81,7 @@ TEST_F(SessionTest, DestroyLeavesNoTimerOrDelayedCallAlive) {
 }
 
 TEST_F(SessionTest, DestroyWhileQuittingLeavesTheGoodbyeToTheShutdown) {
-  struct Quitting : SessionHooks::Globals {
+  struct Quitting : SessionHooks::Helpers {
     bool AppIsQuitting() override { return true; }
   };
   SessionHooks::Install(std::make_shared<Quitting>());
@@ -93,7 +93,7 @@ TEST_F(SessionTest, DestroyWhileQuittingLeavesTheGoodbyeToTheShutdown) {
   session.Destroy();
   ASSERT_TRUE(server.WaitForPeerClose());
   EXPECT_EQ(server.ReceivedSize(), 164u);
-  SessionHooks::Install(std::shared_ptr<SessionHooks::Globals>());
+  SessionHooks::Install(std::shared_ptr<SessionHooks::Helpers>());
 }
 
 }  // namespace
