@@ -67,6 +67,9 @@ public:
   bool IsChatServerSocket() const override { return true; }
   void Event_PacketReceived(int64_t type, fw::MemoryBlock data) override;
 
+  // Restarts the log-on deadline, which waits while the user types the credentials.
+  void sendAutr(const std::string& answer) override;
+
   // Handles one incoming message to its end, catching and logging its own failures.
   virtual void PacketReceivedImpl(int64_t type, fw::MemoryBlock data);
 
@@ -136,6 +139,7 @@ protected:
 private:
   void resetForConnection();
   void armLogonDeadline();
+  void pauseLogonDeadline();
   void stopWatchdogs();
   void watchdogExpired();
   void sayGoodbye();

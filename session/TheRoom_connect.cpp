@@ -146,6 +146,7 @@ void TheRoom::AnswerCredentialsRequest() {
   authInProgress = true;
   auto& dialogs = SessionHooks::Get<SessionHooks::Dialogs>();
   if (autoAuthAttempted) {
+    pauseLogonDeadline();
     dialogs.ShowAuthenticateWithError(*this);
     return;
   }
@@ -156,8 +157,14 @@ void TheRoom::AnswerCredentialsRequest() {
     sendAutr(*answer);
     logLine(Strings::authautomatic(), 0xFF8C00);
   } else {
+    pauseLogonDeadline();
     dialogs.ShowAuthenticate(*this);
   }
+}
+
+void TheRoom::sendAutr(const std::string& answer) {
+  KeldarSocket::sendAutr(answer);
+  if (IsConnected() && !fullyloggedin) armLogonDeadline();
 }
 
 void TheRoom::LogonCompleted() {

@@ -16,6 +16,11 @@ void TheRoom::armLogonDeadline() {
   mLogonDeadline->SetRunMode(fw::Timer::Mode::Single);
 }
 
+// No deadline while the user is asked for the credentials; the answer restarts it.
+void TheRoom::pauseLogonDeadline() {
+  if (mLogonDeadline) mLogonDeadline->SetRunMode(fw::Timer::Mode::Off);
+}
+
 void TheRoom::stopWatchdogs() {
   if (mLogonDeadline) mLogonDeadline->SetRunMode(fw::Timer::Mode::Off);
   if (mSilenceWatch) mSilenceWatch->SetRunMode(fw::Timer::Mode::Off);

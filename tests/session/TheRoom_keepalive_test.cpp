@@ -96,5 +96,18 @@ TEST_F(SessionTest, LogOnThatNeverCompletesEndsAtTheDeadline) {
   EXPECT_FALSE(logged("Trying again")) << "never logged on";
 }
 
+TEST_F(SessionTest, LogOnDeadlineWaitsWhileTheUserTypesTheCredentials) {
+  prefs->settings.logonDeadlineMs = 200;
+  ScriptedServer server;
+  TheRoom session;
+  connect(session, server, false);
+  server.Send(Message(T("auth"), "", 0, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return dialogs->authenticate == 1; }, 20000));
+  fw::DoEvents(600);
+  EXPECT_FALSE(session.error) << "still waiting for the user";
+  session.sendAutr("bob:pw");
+  ASSERT_TRUE(RunLoopUntil([&] { return session.error; }, 20000)) << "the answer restarts the deadline";
+}
+
 }  // namespace
 }  // namespace kc_test
