@@ -81,6 +81,7 @@ std::string RTrim(std::string_view s);
 double Val(std::string_view s);
 // Val cut toward zero, held within the 64-bit range.
 int64_t ToInteger(std::string_view s);
+int64_t ToInteger(double v);  // cut toward zero, held within the 64-bit range; NaN gives 0
 // True when the whole text (white space at the ends aside) is one decimal number.
 bool IsNumeric(std::string_view s);
 // Decimal text of an integer; shortest text that reads back as the same double

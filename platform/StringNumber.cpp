@@ -72,8 +72,10 @@ double Val(std::string_view s) {
   return parseDecimal(s.substr(0, decimalLength(s)));
 }
 
-int64_t ToInteger(std::string_view s) {
-  double v = std::trunc(Val(s));
+int64_t ToInteger(std::string_view s) { return ToInteger(Val(s)); }
+
+int64_t ToInteger(double v) {
+  v = std::trunc(v);
   if (std::isnan(v)) return 0;
   if (v >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
   if (v <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
