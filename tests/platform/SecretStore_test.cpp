@@ -1,12 +1,18 @@
 #include "platform/SecretStore.h"
 
+#include <glib.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/Exceptions.h"
 #include "tests/support/TestEnv.h"
@@ -62,4 +68,96 @@ TEST(SecretStore, AServiceThatNeverAnswersTimesOut) {
 
 TEST(SecretStore, AttributesAreRequired) {
   EXPECT_THROW(SS::Lookup("org.keldarchat.Test", {}), fw::InvalidArgumentException);
+}
+
+namespace {
+// A private session bus with a real keyring daemon on it, both started and ended here.
+class SecretStoreService : public ::testing::Test {
+protected:
+  void SetUp() override {
+    gchar* bus = g_find_program_in_path("dbus-daemon");
+    gchar* keyring = g_find_program_in_path("gnome-keyring-daemon");
+    bool present = bus && keyring;
+    g_free(bus);
+    g_free(keyring);
+    if (!present) GTEST_SKIP() << "dbus-daemon or gnome-keyring-daemon missing";
+    auto runtime = kc_test::FreshFolder("runtime");
+    chmod(runtime.c_str(), 0700);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+
+    // No service folders, so the bus never starts a daemon of its own behind the test's back.
+    auto config = runtime / "bus.conf";
+    FILE* f = fopen(config.c_str(), "w");
+    ASSERT_TRUE(f);
+    fprintf(f, "<busconfig><type>session</type><listen>unix:dir=%s</listen><policy context=\"default\">"
+               "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
+               "</policy></busconfig>\n",
+            runtime.c_str());
+    fclose(f);
+    std::string configArg = "--config-file=" + config.string();
+    int out = -1;
+    ASSERT_TRUE(spawn({"dbus-daemon", configArg.c_str(), "--nofork", "--print-address=1"}, busPid_, nullptr, &out));
+    std::string address = readLine(out);
+    close(out);
+    ASSERT_FALSE(address.empty());
+    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+
+    int in = -1;
+    ASSERT_TRUE(spawn({"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"}, keyringPid_, &in, nullptr));
+    ASSERT_EQ(write(in, "test-password", 13), 13);
+    close(in);
+    // The daemon takes its bus name a moment after starting.
+    SS::TimeoutMs = 3000;
+    for (int i = 0; i < 50 && !ready_; ++i) {
+      try {
+        SS::Lookup("org.keldarchat.Test", kAttrs);
+        ready_ = true;
+      } catch (const fw::IOException&) {
+        g_usleep(100000);
+      }
+    }
+    ASSERT_TRUE(ready_) << "keyring daemon did not come up";
+  }
+
+  void TearDown() override {
+    for (GPid pid : {keyringPid_, busPid_}) {
+      if (pid <= 0) continue;
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+
+private:
+  static bool spawn(std::vector<const char*> argv, GPid& pid, int* in, int* out) {
+    argv.push_back(nullptr);
+    return g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv.data()), nullptr,
+                                    GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr,
+                                    &pid, in, out, nullptr, nullptr);
+  }
+
+  static std::string readLine(int fd) {
+    std::string line;
+    char c;
+    pollfd p{fd, POLLIN, 0};
+    while (poll(&p, 1, 10000) > 0 && read(fd, &c, 1) == 1 && c != '\n') line += c;
+    return line;
+  }
+
+  GPid busPid_ = 0, keyringPid_ = 0;
+  bool ready_ = false;
+};
+}  // namespace
+
+TEST_F(SecretStoreService, StoreLookUpReplaceAndClear) {
+  const SS::Attributes other{{"application", "keldarchat-test"}, {"key", "other"}};
+  EXPECT_FALSE(SS::Lookup("org.keldarchat.Test", kAttrs).has_value());
+  SS::Store("org.keldarchat.Test", kAttrs, "KeldarChat test key", "s3cret ünï");
+  SS::Store("org.keldarchat.Test", other, "KeldarChat other key", "second");
+  EXPECT_EQ(SS::Lookup("org.keldarchat.Test", kAttrs).value_or(""), "s3cret ünï");
+  SS::Store("org.keldarchat.Test", kAttrs, "KeldarChat test key", "replaced");
+  EXPECT_EQ(SS::Lookup("org.keldarchat.Test", kAttrs).value_or(""), "replaced");
+  EXPECT_TRUE(SS::Clear("org.keldarchat.Test", kAttrs));
+  EXPECT_FALSE(SS::Lookup("org.keldarchat.Test", kAttrs).has_value());
+  EXPECT_FALSE(SS::Clear("org.keldarchat.Test", kAttrs));
+  EXPECT_EQ(SS::Lookup("org.keldarchat.Test", other).value_or(""), "second");
 }
