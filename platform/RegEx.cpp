@@ -53,40 +53,45 @@ const RegEx::Compiled& RegEx::compiled() {
   c->options = Options;
   c->code = code;
   c->matchData = pcre2_match_data_create_from_pattern(code, nullptr);
+  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // when the JIT is not there, matching still works, slower
   compiled_ = std::move(c);
   return *compiled_;
 }
 
-std::optional<RegExMatch> RegEx::Search(std::string_view subject, int64_t startByte) {
+bool RegEx::match(std::string_view subject, int64_t startByte, std::vector<RegExMatch::Group>& groups) {
   const Compiled& c = compiled();
-  if (startByte < 0 || startByte > static_cast<int64_t>(subject.size())) return std::nullopt;
+  if (startByte < 0 || startByte > static_cast<int64_t>(subject.size())) return false;
   int rc = pcre2_match(c.code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
                        static_cast<PCRE2_SIZE>(startByte), 0, c.matchData, nullptr);
-  if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
+  if (rc == PCRE2_ERROR_NOMATCH) return false;
   if (rc < 0) throw RegExException(errorText(rc), rc);
-  uint32_t groups = 0;
-  pcre2_pattern_info(c.code, PCRE2_INFO_CAPTURECOUNT, &groups);
+  uint32_t count = 0;
+  pcre2_pattern_info(c.code, PCRE2_INFO_CAPTURECOUNT, &count);
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(c.matchData);
-  RegExMatch m;
-  m.subject_ = std::string(subject);
-  for (uint32_t i = 0; i <= groups; ++i) {
-    RegExMatch::Group g;
-    if (static_cast<int>(i) < rc && ovector[2 * i] != PCRE2_UNSET) {
-      g.start = static_cast<int64_t>(ovector[2 * i]);
-      g.length = static_cast<int64_t>(ovector[2 * i + 1] - ovector[2 * i]);
-    }
-    m.groups_.push_back(g);
+  groups.assign(count + 1, RegExMatch::Group{});
+  for (uint32_t i = 0; i <= count && static_cast<int>(i) < rc; ++i) {
+    if (ovector[2 * i] == PCRE2_UNSET) continue;
+    groups[i].start = static_cast<int64_t>(ovector[2 * i]);
+    groups[i].length = static_cast<int64_t>(ovector[2 * i + 1] - ovector[2 * i]);
   }
+  return true;
+}
+
+std::optional<RegExMatch> RegEx::Search(std::string_view subject, int64_t startByte) {
+  RegExMatch m;
+  if (!match(subject, startByte, m.groups_)) return std::nullopt;
+  m.subject_ = std::string(subject);
   return m;
 }
 
 std::string RegEx::Replace(std::string_view subject) {
   std::string out;
+  std::vector<RegExMatch::Group> groups;
   int64_t copied = 0, from = 0;
-  while (auto m = Search(subject, from)) {
-    int64_t start = m->SubExpressionStartB(0);
-    int64_t end = start + static_cast<int64_t>(m->SubExpressionString(0).size());
-    out.append(subject.substr(copied, start - copied)).append(m->Replace(ReplacementPattern));
+  while (match(subject, from, groups)) {
+    int64_t start = groups[0].start;
+    int64_t end = start + groups[0].length;
+    out.append(subject.substr(copied, start - copied)).append(RegExMatch::Fill(subject, groups, ReplacementPattern));
     copied = end;
     if (!Options.ReplaceAllMatches) break;
     // After an empty match the next search starts one character on, so it cannot loop.
@@ -114,7 +119,14 @@ int64_t RegExMatch::SubExpressionStartB(int64_t index) const {
   return groups_[static_cast<size_t>(index)].start;
 }
 
-std::string RegExMatch::Replace(std::string_view t) const {
+std::string RegExMatch::Replace(std::string_view t) const { return Fill(subject_, groups_, t); }
+
+std::string RegExMatch::Fill(std::string_view subject, const std::vector<Group>& groups, std::string_view t) {
+  const int64_t count = static_cast<int64_t>(groups.size());
+  auto group = [&](int64_t n) {
+    const Group& g = groups[static_cast<size_t>(n)];
+    return g.start < 0 ? std::string_view() : subject.substr(static_cast<size_t>(g.start), static_cast<size_t>(g.length));
+  };
   std::string out;
   for (size_t i = 0; i < t.size(); ++i) {
     char c = t[i];
@@ -126,11 +138,11 @@ std::string RegExMatch::Replace(std::string_view t) const {
       // One digit, or two when that names a group this pattern has ("$12" with 12 groups).
       int64_t n = t[i + 1] - '0';
       size_t used = 1;
-      if (i + 2 < t.size() && t[i + 2] >= '0' && t[i + 2] <= '9' && n * 10 + (t[i + 2] - '0') < SubExpressionCount()) {
+      if (i + 2 < t.size() && t[i + 2] >= '0' && t[i + 2] <= '9' && n * 10 + (t[i + 2] - '0') < count) {
         n = n * 10 + (t[i + 2] - '0');
         used = 2;
       }
-      if (n < SubExpressionCount()) out += SubExpressionString(n);
+      if (n < count) out += group(n);
       i += used;
     } else {
       out += c;

@@ -38,12 +38,15 @@ public:
   // The template with "$n" replaced by group n and "\c" by the character c.
   std::string Replace(std::string_view replacementTemplate) const;
 
-private:
-  friend class RegEx;
   struct Group {
-    int64_t start = -1;
+    int64_t start = -1;  // byte offset in the subject, -1 when the group took no part
     int64_t length = 0;
   };
+  // The template filled from groups found in `subject`, without making a match object.
+  static std::string Fill(std::string_view subject, const std::vector<Group>& groups, std::string_view replacementTemplate);
+
+private:
+  friend class RegEx;
   std::string subject_;
   std::vector<Group> groups_;
 };
@@ -69,6 +72,7 @@ public:
 private:
   struct Compiled;
   const Compiled& compiled();
+  bool match(std::string_view subject, int64_t startByte, std::vector<RegExMatch::Group>& groups);
   std::unique_ptr<Compiled> compiled_;
 };
 

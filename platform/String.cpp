@@ -65,9 +65,20 @@ std::string CaseFold(std::string_view s) {
 }
 
 int Compare(std::string_view a, std::string_view b, bool caseSensitive) {
-  if (caseSensitive) return a.compare(b) < 0 ? -1 : a.compare(b) > 0 ? 1 : 0;
-  int r = CaseFold(a).compare(CaseFold(b));
-  return r < 0 ? -1 : r > 0 ? 1 : 0;
+  auto sign = [](int r) { return r < 0 ? -1 : r > 0 ? 1 : 0; };
+  if (caseSensitive) return sign(a.compare(b));
+  if (isAscii(a) && isAscii(b)) {
+    // Sorted lists and maps compare names all the time; plain ASCII needs no folded copies.
+    size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+      unsigned char x = a[i], y = b[i];
+      if (x >= 'A' && x <= 'Z') x += 32;
+      if (y >= 'A' && y <= 'Z') y += 32;
+      if (x != y) return x < y ? -1 : 1;
+    }
+    return sign(static_cast<int>(a.size() > b.size()) - static_cast<int>(a.size() < b.size()));
+  }
+  return sign(CaseFold(a).compare(CaseFold(b)));
 }
 
 bool Equals(std::string_view a, std::string_view b, bool caseSensitive) {
