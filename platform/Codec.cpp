@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "platform/Exceptions.h"
 #include "platform/TextEncoding.h"
 
 namespace fw::Codec {
@@ -49,7 +48,7 @@ std::string DecodeHex(std::string_view text) {
     if (isSpace(text[i])) { ++i; continue; }
     int hi = hexValue(text[i]);
     int lo = i + 1 < text.size() ? hexValue(text[i + 1]) : -1;
-    if (hi < 0 || lo < 0) throw UnsupportedFormatException("not hexadecimal text");
+    if (hi < 0 || lo < 0) break;
     out += static_cast<char>(hi * 16 + lo);
     i += 2;
   }

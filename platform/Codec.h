@@ -9,8 +9,9 @@ namespace fw::Codec {
 
 // Two upper-case digits per byte, first byte first (lower case on request).
 std::string EncodeHex(std::string_view bytes, bool lowercase = false);
-// Pairs of digits of either case; white space between pairs is skipped. Raises
-// UnsupportedFormatException for any other character or an odd digit count.
+// Pairs of digits of either case; white space between pairs is skipped. Text from outside
+// may be damaged, so decoding stops at the first pair that is not two digits instead of
+// raising: "41zz42" gives "A", a lone last digit is dropped.
 std::string DecodeHex(std::string_view text);
 
 // Standard alphabet with "=" padding. lineWidth > 0 breaks the text into lines of that

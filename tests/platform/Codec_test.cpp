@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Exceptions.h"
 
 namespace C = fw::Codec;
 
@@ -10,8 +9,9 @@ TEST(Codec, HexBothWays) {
   EXPECT_EQ(C::EncodeHex(std::string("\x00\x7F\xAB\xFF", 4)), "007FABFF");
   EXPECT_EQ(C::EncodeHex("\xAB", true), "ab");
   EXPECT_EQ(C::DecodeHex("007fAB ff"), std::string("\x00\x7F\xAB\xFF", 4));
-  EXPECT_THROW(C::DecodeHex("ABC"), fw::UnsupportedFormatException);
-  EXPECT_THROW(C::DecodeHex("zz"), fw::UnsupportedFormatException);
+  EXPECT_EQ(C::DecodeHex("414"), "A");
+  EXPECT_EQ(C::DecodeHex("41zz42"), "A");
+  EXPECT_EQ(C::DecodeHex("zz"), "");
 }
 
 TEST(Codec, Base64WithAndWithoutLines) {
