@@ -20,7 +20,11 @@ struct TextEncoding::Codec {
   std::string iconvName;
   bool utf8 = false;
   bool singleByte = false;
-  std::array<std::string, 256> decode;
+  struct Char {
+    char bytes[4] = {};
+    uint8_t length = 0;
+  };
+  std::array<Char, 256> decode;  // UTF-8 of each byte, U+FFFD for a byte with no character
   std::unordered_map<gunichar, char> encode;
 };
 
@@ -74,7 +78,8 @@ std::shared_ptr<const TextEncoding::Codec> makeCodec(const std::string& name, co
       // Windows-1252 leaves five bytes undefined; they keep their C1 control characters
       // so that such bytes survive a round trip, as browsers treat them.
       if (text == kReplacement && String::Equals(name, "windows-1252")) text = String::Chr(b);
-      codec->decode[b] = text;
+      auto& slot = codec->decode[b];
+      slot.length = static_cast<uint8_t>(text.copy(slot.bytes, sizeof slot.bytes));
       if (text != kReplacement && !text.empty()) {
         size_t at = 0;
         codec->encode.emplace(decodeOne(text, at), static_cast<char>(b));
@@ -139,12 +144,14 @@ bool TextEncoding::operator==(const TextEncoding& other) const { return codec_->
 std::string TextEncoding::ToUTF8(std::string_view bytes) const {
   if (codec_->utf8) return MakeValidUTF8(bytes);
   if (!codec_->singleByte) return StreamEncoding::ToUTF8(bytes, codec_->iconvName);
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
+  // Sized for the worst case, filled, then cut to what was written.
+  std::string out(bytes.size() * 3, '\0');
+  char* to = out.data();
   for (unsigned char b : bytes) {
-    if (b < 0x80 && codec_->decode[b].size() == 1) out += static_cast<char>(b);
-    else out += codec_->decode[b];
+    const Codec::Char& c = codec_->decode[b];
+    for (uint8_t k = 0; k < c.length; ++k) *to++ = c.bytes[k];
   }
+  out.resize(static_cast<size_t>(to - out.data()));
   return out;
 }
 
@@ -155,7 +162,7 @@ std::string TextEncoding::FromUTF8(std::string_view text) const {
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
     unsigned char b = text[i];
-    if (b < 0x80 && codec_->decode[b].size() == 1) {
+    if (b < 0x80 && codec_->decode[b].length == 1) {
       out += static_cast<char>(b);
       ++i;
       continue;
