@@ -1,7 +1,7 @@
 #pragma once
 // What a session needs from the layers above it (main window, tabs, dialogs, room model,
 // chat log, sounds, scripts) and from services that are not wired in yet (preferences,
-// digests, the program-wide helpers). Each is an interface whose methods do nothing by
+// the program-wide helpers). Each is an interface whose methods do nothing by
 // default; the layer that owns the service installs its own at start-up:
 //
 //   SessionHooks::Install(std::make_shared<MyTabs>());
@@ -133,13 +133,6 @@ struct Sounds {
   virtual void PlayInternalSound(const std::string& name) { (void)name; }
 };
 
-// Raw digests. The defaults raise fw::UnsupportedFormatException until one is installed.
-struct Digests {
-  virtual ~Digests() = default;
-  virtual std::string HMACSHA1(const std::string& key, const std::string& data);
-  virtual std::string SHA256(const std::string& data);
-};
-
 template <class Interface>
 std::shared_ptr<Interface>& Slot() {
   static std::shared_ptr<Interface> installed = std::make_shared<Interface>();
@@ -161,6 +154,5 @@ inline void Install(std::shared_ptr<Tabs> i) { InstallInto(std::move(i)); }
 inline void Install(std::shared_ptr<Dialogs> i) { InstallInto(std::move(i)); }
 inline void Install(std::shared_ptr<Room> i) { InstallInto(std::move(i)); }
 inline void Install(std::shared_ptr<Sounds> i) { InstallInto(std::move(i)); }
-inline void Install(std::shared_ptr<Digests> i) { InstallInto(std::move(i)); }
 
 }  // namespace SessionHooks

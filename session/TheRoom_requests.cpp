@@ -5,35 +5,13 @@
 #include <string>
 
 #include "core/Strings.h"
-#include "platform/Exceptions.h"
+#include "platform/Codec.h"
+#include "platform/Digest.h"
 #include "session/KeldarSocketHooks.h"
 #include "session/SessionHooks.h"
 #include "session/TheRoom.h"
 
 namespace {
-
-std::string toHex(const std::string& bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) {
-    out.push_back(kDigits[b >> 4]);
-    out.push_back(kDigits[b & 15]);
-  }
-  return out;
-}
-
-std::string fromHex(const std::string& hex) {
-  auto nibble = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    throw fw::UnsupportedFormatException("not a hexadecimal digit in the attestation key");
-  };
-  if (hex.size() % 2 != 0) throw fw::UnsupportedFormatException("odd length of the attestation key");
-  std::string out;
-  for (size_t i = 0; i < hex.size(); i += 2) out.push_back(static_cast<char>(nibble(hex[i]) << 4 | nibble(hex[i + 1])));
-  return out;
-}
 
 bool sameLetters(std::string a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -53,11 +31,11 @@ int64_t versionShort() {
 }  // namespace
 
 std::string TheRoom::AttestReply(int64_t nonce) {
-  const std::string key = fromHex(settings().attestKeyHex);
+  const std::string key = fw::Codec::DecodeHex(settings().attestKeyHex);
   const std::string version = std::to_string(versionShort());
   const std::string signedText =
       "attest|" + std::to_string(nonce) + "|1|" + version + "|" + std::to_string(currentUserId);
-  const std::string digest = toHex(SessionHooks::Get<SessionHooks::Digests>().HMACSHA1(key, signedText));
+  const std::string digest = fw::Codec::EncodeHex(fw::Digest::HMAC_SHA1(key, signedText), true);
   return "'verifyreply " + std::to_string(nonce) + " 1 " + version + " " + digest;
 }
 
@@ -114,7 +92,7 @@ void TheRoom::ShowNickPasswordBox() {
         return;
       }
     }
-    const std::string digest = toHex(SessionHooks::Get<SessionHooks::Digests>().SHA256(salt + ":" + *first));
+    const std::string digest = fw::Codec::EncodeHex(fw::Digest::SHA256(salt + ":" + *first), true);
     sendTalk(currentUserId, "'nick reply " + mode + " " + digest);
   } catch (...) {
     // Nothing is sent; the server asks again when it still wants the password.

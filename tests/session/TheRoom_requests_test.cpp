@@ -1,26 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "core/Strings.h"
+#include "platform/Codec.h"
+#include "platform/Digest.h"
 #include "tests/session/TheRoomFixture.h"
 
 namespace kc_test {
 namespace {
 
-// Stands in for the digests until they are installed: shows what would be digested.
-struct ShowingDigests : SessionHooks::Digests {
-  std::string HMACSHA1(const std::string& key, const std::string& data) override { return key + "|" + data; }
-  std::string SHA256(const std::string& data) override { return data; }
-};
-
-std::string hex(const std::string& bytes) {
-  static const char* d = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) {
-    out += d[b >> 4];
-    out += d[b & 15];
-  }
-  return out;
-}
+std::string hex(const std::string& bytes) { return fw::Codec::EncodeHex(bytes, true); }
 
 class RequestTest : public SessionTest {
 protected:
@@ -30,14 +18,9 @@ protected:
 
   void SetUp() override {
     SessionTest::SetUp();
-    SessionHooks::Install(std::make_shared<ShowingDigests>());
     connect(session, server, false);
     letIn(session, server, false, 70);
     ASSERT_TRUE(server.WaitForBytes(164));
-  }
-  void TearDown() override {
-    SessionHooks::Install(std::shared_ptr<SessionHooks::Digests>());
-    SessionTest::TearDown();
   }
   std::string talkSent() {
     fw::DoEvents(100);
@@ -52,7 +35,7 @@ TEST_F(RequestTest, NamePasswordAskedAndAnsweredWithItsDigest) {
   EXPECT_TRUE(dialogs->questions.empty()) << "not from inside the message handler";
   ASSERT_TRUE(RunLoopUntil([&] { return !dialogs->questions.empty(); }, 5000));
   EXPECT_EQ(dialogs->questions[0], Strings::Fill(Strings::nickpwAsk(), {"Bob"}));
-  const std::string line = "'nick reply ASK " + hex(salt + ":hunter2");
+  const std::string line = "'nick reply ASK " + hex(fw::Digest::SHA256(salt + ":hunter2"));
   ASSERT_TRUE(server.WaitForBytes(164 + 12 + line.size() + 1));
   EXPECT_NE(talkSent().find(line), std::string::npos);
 }
@@ -83,7 +66,7 @@ TEST_F(RequestTest, ChosenPasswordMustBeTypedTwiceAlike) {
   EXPECT_EQ(dialogs->boxes, std::vector<std::string>{Strings::nickpwMismatch()});
   EXPECT_EQ(dialogs->questions[1], Strings::nickpwAgain());
   const std::string sent = talkSent();
-  EXPECT_NE(sent.find("'nick reply set " + hex(salt + ":b")), std::string::npos);
+  EXPECT_NE(sent.find("'nick reply set " + hex(fw::Digest::SHA256(salt + ":b"))), std::string::npos);
   EXPECT_EQ(sent.find("Secret"), std::string::npos);
 }
 
@@ -97,14 +80,18 @@ TEST_F(RequestTest, TwoRequestsBeforeThePromptGiveOnePromptForTheLater) {
 }
 
 TEST_F(RequestTest, AttestationSignsNonceVersionAndUserId) {
+  const std::string key = fw::Codec::DecodeHex("5e1c0a9b3f7d2e4a8c6b1f0e9d3a7c5b2e8f4a6d");
   const std::string line = session.AttestReply(99);
-  const std::string key = "5e1c0a9b3f7d2e4a8c6b1f0e9d3a7c5b2e8f4a6d";
-  std::string keyBytes;
-  for (size_t i = 0; i < key.size(); i += 2) keyBytes += static_cast<char>(std::stoi(key.substr(i, 2), nullptr, 16));
-  EXPECT_EQ(line, "'verifyreply 99 1 1020003 " + hex(keyBytes + "|attest|99|1|1020003|70"));
+  EXPECT_EQ(line, "'verifyreply 99 1 1020003 " + hex(fw::Digest::HMAC_SHA1(key, "attest|99|1|1020003|70")));
+  EXPECT_EQ(line.size(), std::string("'verifyreply 99 1 1020003 ").size() + 40);
   EXPECT_EQ(session.AttestReply(99), line);
+  session.currentUserId = 71;
+  const std::string other = session.AttestReply(99);
+  EXPECT_EQ(other.substr(0, other.size() - 40), line.substr(0, line.size() - 40)) << "the user id is signed, not shown";
+  EXPECT_NE(other, line);
   prefs->settings.attestKeyHex = "00";
-  EXPECT_EQ(session.AttestReply(99), "'verifyreply 99 1 1020003 " + hex(std::string(1, '\0') + "|attest|99|1|1020003|70"))
+  EXPECT_EQ(session.AttestReply(99),
+            "'verifyreply 99 1 1020003 " + hex(fw::Digest::HMAC_SHA1(std::string(1, '\0'), "attest|99|1|1020003|71")))
       << "the key is a setting";
 }
 
