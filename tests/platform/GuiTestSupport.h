@@ -1,0 +1,50 @@
+#pragma once
+// Shared by the window tests: the toolkit started once, windows shown and drawn, and
+// pixels read back from the screen.
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <memory>
+
+#include "platform/Application.h"
+#include "platform/Window.h"
+#include "tests/support/TestEnv.h"
+
+namespace kc_test {
+
+class GuiTest : public ::testing::Test {
+protected:
+  void SetUp() override { fw::Application::StartForTests(); }
+};
+
+// Shows the window and waits until it is on screen and laid out.
+inline void ShowAndSettle(fw::Window& w) {
+  w.Show();
+  auto* gw = static_cast<GtkWidget*>(w.Handle());
+  ASSERT_TRUE(RunLoopUntil([&] { return gtk_widget_get_mapped(gw) && gtk_widget_get_window(gw); }, 10000));
+  fw::DoEvents(50);
+}
+
+// Where a control's widget sits inside its toplevel.
+inline GtkAllocation PlacedAt(const fw::Control& c) {
+  GtkAllocation a;
+  gtk_widget_get_allocation(static_cast<GtkWidget*>(c.Handle()), &a);
+  return a;
+}
+
+struct Rgb {
+  int r, g, b;
+};
+// A pixel of the window as the screen shows it.
+inline Rgb ScreenPixel(fw::Window& w, int x, int y) {
+  GdkWindow* win = gtk_widget_get_window(static_cast<GtkWidget*>(w.Handle()));
+  GdkPixbuf* pb = gdk_pixbuf_get_from_window(win, x, y, 1, 1);
+  if (!pb) return {-1, -1, -1};
+  const guchar* p = gdk_pixbuf_get_pixels(pb);
+  Rgb c { p[0], p[1], p[2] };
+  g_object_unref(pb);
+  return c;
+}
+
+}  // namespace kc_test
