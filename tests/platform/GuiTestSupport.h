@@ -48,3 +48,25 @@ inline Rgb ScreenPixel(fw::Window& w, int x, int y) {
 }
 
 }  // namespace kc_test
+
+namespace kc_test {
+// Puts a key event for the keyval into the event stream, as if typed into the window.
+inline void SendKey(fw::Window& w, guint keyval, bool press, GdkModifierType state = GdkModifierType(0)) {
+  GdkWindow* win = gtk_widget_get_window(static_cast<GtkWidget*>(w.Handle()));
+  GdkEvent* e = gdk_event_new(press ? GDK_KEY_PRESS : GDK_KEY_RELEASE);
+  e->key.window = GDK_WINDOW(g_object_ref(win));
+  e->key.send_event = TRUE;
+  e->key.time = GDK_CURRENT_TIME;
+  e->key.keyval = keyval;
+  e->key.state = state;
+  GdkKeymapKey* keys = nullptr;
+  gint n = 0;
+  if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &n) && n)
+    e->key.hardware_keycode = guint16(keys[0].keycode);
+  g_free(keys);
+  gdk_event_set_device(e, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+  gdk_event_put(e);
+  gdk_event_free(e);
+  fw::DoEvents(20);
+}
+}  // namespace kc_test
