@@ -1,5 +1,7 @@
 #include "platform/HTMLViewer.h"
 
+#include <fstream>
+
 #include "tests/platform/GuiTestSupport.h"
 
 namespace {
@@ -32,25 +34,25 @@ TEST_F(ViewerTest, AScriptChangingTheTitleRaisesTitleChanged) {
 }
 
 TEST_F(ViewerTest, CancelLoadStopsANavigation) {
+  const auto dir = kc_test::FreshFolder("web");
+  for (const char* name : {"start", "blocked", "allowed"}) {
+    std::ofstream(dir / (std::string(name) + ".html")) << "<html><head><title>" << name << "</title></head></html>";
+  }
   std::vector<std::string> asked;
-  bool complete = false;
   v->OnCancelLoad = [&](fw::HTMLViewer&, const std::string& url) {
     asked.push_back(url);
     return url.find("blocked") != std::string::npos;
   };
-  v->OnDocumentComplete = [&](fw::HTMLViewer&, const std::string&) { complete = true; };
-  v->LoadPage("<html><body>start</body></html>", "about:blank");
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return complete; }, 30000));
-  v->ExecuteJavaScript("window.location.href = 'data:text/html,blocked';");
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
-    for (auto& a : asked)
-      if (a.find("data:text/html,blocked") != std::string::npos) return true;
-    return false;
-  }, 30000));
+  const std::string base = "file://" + dir.string() + "/";
+  v->LoadURL(base + "start.html");
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return v->Title() == "start"; }, 30000));
+  v->ExecuteJavaScript("window.location.href = 'blocked.html';");
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !asked.empty() && asked.back() == base + "blocked.html"; }, 30000));
   fw::DoEvents(200);
-  EXPECT_EQ(v->URL().find("data:"), std::string::npos);  // still the first page
-  v->ExecuteJavaScript("window.location.href = 'data:text/html,allowed';");
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return v->URL().find("allowed") != std::string::npos; }, 30000));
+  EXPECT_EQ(v->Title(), "start");
+  v->ExecuteJavaScript("window.location.href = 'allowed.html';");
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return v->Title() == "allowed"; }, 30000));
+  EXPECT_EQ(asked.front(), base + "start.html");
 }
 
 }  // namespace
