@@ -29,6 +29,11 @@ void PushButton::SetDefault(bool d) {
   if (d) gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(widget())), "suggested-action");
 }
 void PushButton::SetCancel(bool c) { cancel_ = c; }
+
+void PushButton::Attached() {
+  // Return in a text field of the window presses the default button too.
+  if (default_) gtk_widget_grab_default(GTK_WIDGET(widget()));
+}
 void PushButton::Push() { gtk_button_clicked(GTK_BUTTON(widget())); }
 
 void PushButton::ApplySetting(const std::string& key, const std::string& value) {

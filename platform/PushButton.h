@@ -25,6 +25,7 @@ public:
 
 protected:
   explicit PushButton(void* widget);
+  void Attached() override;
 
 private:
   bool default_ { false }, cancel_ { false };

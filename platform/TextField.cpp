@@ -24,6 +24,7 @@ void onChanged(GtkEditable*, gpointer self) { Guarded([&] { static_cast<TextFiel
 
 TextField::TextField() : Control(gtk_entry_new()) {
   gtk_entry_set_width_chars(E(widget()), 1);
+  gtk_entry_set_activates_default(E(widget()), TRUE);
   g_signal_connect(widget(), "key-press-event", G_CALLBACK(onKey), this);
   g_signal_connect(widget(), "changed", G_CALLBACK(onChanged), this);
 }

@@ -10,6 +10,7 @@
 #include "platform/Loop.h"
 #include "platform/MenuGlue.h"
 #include "platform/MenuItem.h"
+#include "platform/PushButton.h"
 #include "platform/WindowList.h"
 
 namespace fw {
@@ -98,6 +99,16 @@ struct WindowGlue {
       if (gtk_window_propagate_key_event(GTK_WINDOW(w), e)) { handled = true; return; }
       std::string key = glue::KeyText(e);
       if (!key.empty() && g->win.Event_KeyDown(key)) { handled = true; return; }
+      if (key == "\r" || key == std::string(1, char(3)) || key == std::string(1, char(27))) {
+        // Return presses the default button, Esc the cancel button.
+        for (auto& c : g->win.Controls())
+          if (auto* b = dynamic_cast<PushButton*>(c.get()); b && b->Visible() && b->Enabled() &&
+                                                            (key == std::string(1, char(27)) ? b->IsCancel() : b->IsDefault())) {
+            b->Push();
+            handled = true;
+            return;
+          }
+      }
       // What the focused control left: mnemonics, and Tab moving the focus.
       handled = gtk_window_activate_key(GTK_WINDOW(w), e) || gtk_bindings_activate_event(G_OBJECT(w), e);
     });
@@ -230,6 +241,8 @@ void Window::SetOwner(Window* owner) {
 }
 
 bool Window::Visible() const { return glue_ && gtk_widget_get_visible(glue_->window); }
+
+bool Window::OnScreen() const { return glue_ && gtk_widget_get_mapped(glue_->window); }
 
 void Window::Show() {
   if (closed_) throw UnsupportedOperationException("the window is closed");

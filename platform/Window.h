@@ -51,6 +51,7 @@ public:
   void SetOwner(Window* owner);  // stays above its owner
 
   bool Visible() const;
+  bool OnScreen() const;  // shown and mapped by the display
   void Show();
   // Shows the window and returns when it is hidden or closed; the loop keeps running.
   void ShowModal();
