@@ -19,6 +19,7 @@ namespace fw {
 
 class Window;
 class MouseCursor;
+class DragItem;
 struct ControlSpec;
 namespace detail { struct Host; }
 
@@ -76,6 +77,22 @@ public:
   // Container controls hold children on one or more pages; others have none.
   virtual int64_t PageCount() const { return 0; }
 
+  // ---- drops ----
+  void AcceptTextDrop();
+  void AcceptPictureDrop();
+  // fileType: an extension ("png") or "" for any file.
+  void AcceptFileDrop(const std::string& fileType);
+  void AcceptRawDataDrop(const std::string& type);
+  const std::vector<std::string>& AcceptedDrops() const { return accepted_; }
+  // True refuses the drop at that point.
+  virtual bool Event_DragOver(int64_t x, int64_t y, DragItem& obj, int64_t action) {
+    return OnDragOver ? OnDragOver(*this, x, y, obj, action) : false;
+  }
+  virtual void Event_DragExit(DragItem& obj, int64_t action) { if (OnDragExit) OnDragExit(*this, obj, action); }
+  virtual void Event_DropObject(DragItem& obj, int64_t action) { if (OnDropObject) OnDropObject(*this, obj, action); }
+  std::function<bool(Control&, int64_t, int64_t, DragItem&, int64_t)> OnDragOver;
+  std::function<void(Control&, DragItem&, int64_t)> OnDragExit, OnDropObject;
+
   virtual void Event_Open() { if (OnOpen) OnOpen(*this); }
   virtual void Event_Close() { if (OnClose) OnClose(*this); }
   virtual void Event_GotFocus() { if (OnGotFocus) OnGotFocus(*this); }
@@ -115,6 +132,8 @@ private:
   std::shared_ptr<MouseCursor> cursor_;
   int64_t tabIndex_ { -1 };
   bool opened_ { false };
+  std::vector<std::string> accepted_;  // "text", "picture", "file:png", "raw:TYPE"
+  void acceptDrop(const std::string& kind);
 };
 
 // Internal: the layout-table row a control was made from (for cloning array members).
