@@ -70,3 +70,29 @@ inline void SendKey(fw::Window& w, guint keyval, bool press, GdkModifierType sta
   fw::DoEvents(20);
 }
 }  // namespace kc_test
+
+namespace kc_test {
+// Puts a pointer event at (x, y) of the control's own window into the event stream.
+inline void SendMouse(fw::Control& c, GdkEventType type, double x, double y, guint button = 1) {
+  GdkWindow* win = gtk_widget_get_window(static_cast<GtkWidget*>(c.Handle()));
+  GdkEvent* e = gdk_event_new(type);
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+  if (type == GDK_MOTION_NOTIFY) {
+    e->motion.window = GDK_WINDOW(g_object_ref(win));
+    e->motion.x = x;
+    e->motion.y = y;
+    e->motion.state = GDK_BUTTON1_MASK;
+    e->motion.time = GDK_CURRENT_TIME;
+  } else {
+    e->button.window = GDK_WINDOW(g_object_ref(win));
+    e->button.x = x;
+    e->button.y = y;
+    e->button.button = button;
+    e->button.time = GDK_CURRENT_TIME;
+  }
+  gdk_event_set_device(e, pointer);
+  gdk_event_put(e);
+  gdk_event_free(e);
+  fw::DoEvents(20);
+}
+}  // namespace kc_test
