@@ -72,9 +72,20 @@ inline void SendKey(fw::Window& w, guint keyval, bool press, GdkModifierType sta
 }  // namespace kc_test
 
 namespace kc_test {
+// The control's widget that has a window of its own (a drawing area inside a list).
+inline GtkWidget* InputWidget(GtkWidget* w) {
+  if (gtk_widget_get_has_window(w)) return w;
+  if (!GTK_IS_CONTAINER(w)) return nullptr;
+  GList* kids = gtk_container_get_children(GTK_CONTAINER(w));
+  GtkWidget* found = nullptr;
+  for (GList* l = kids; l && !found; l = l->next) found = InputWidget(GTK_WIDGET(l->data));
+  g_list_free(kids);
+  return found;
+}
+
 // Puts a pointer event at (x, y) of the control's own window into the event stream.
 inline void SendMouse(fw::Control& c, GdkEventType type, double x, double y, guint button = 1) {
-  GdkWindow* win = gtk_widget_get_window(static_cast<GtkWidget*>(c.Handle()));
+  GdkWindow* win = gtk_widget_get_window(InputWidget(static_cast<GtkWidget*>(c.Handle())));
   GdkEvent* e = gdk_event_new(type);
   GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
   if (type == GDK_MOTION_NOTIFY) {
