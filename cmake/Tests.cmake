@@ -5,6 +5,8 @@ file(GLOB support_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp
 add_library(kc_testsupport STATIC ${support_srcs} ${KC_EMPTY_SOURCE})
 target_include_directories(kc_testsupport PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kc_testsupport PUBLIC kc_core GTest::gtest GTest::gmock)
+# The test servers use OpenSSL directly for their certificates and TLS.
+target_link_libraries(kc_testsupport PRIVATE kc_native_deps)
 
 # One test program per source folder: tests/<folder>/*_test.cpp -> test_<folder>.
 file(GLOB test_dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)

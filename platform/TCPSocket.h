@@ -13,8 +13,9 @@
 //   may call Close or Connect again; the owner decides lifetime, the socket never deletes
 //   itself, and it may be destroyed from inside its own event handler.
 // - Secure = true before Connect: TLS with certificate-chain and host-name verification
-//   against Address() as the caller gave it (the name, not a resolved address). A failed
-//   verification is an Error with a negative code and LastErrorMessage() saying why.
+//   against Address() as the caller gave it (the name, not a resolved address), or against
+//   TLSHostName() when set. A failed verification is an Error with a negative code and
+//   LastErrorMessage() saying why.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -50,6 +51,10 @@ public:
   // Verification of the server's certificate: on by default. Also accepts an extra CA file
   // (PEM) trusted beside the system's (used for the loopback test servers).
   void SetExtraCAFile(const std::string& pemPath);
+  // The name the server's certificate must carry, for a caller that resolves the name
+  // itself and then sets Address() to the resolved address. Empty: Address() is checked.
+  std::string TLSHostName() const;
+  void SetTLSHostName(const std::string& name);
 
   void Connect();
   void Close();       // no events after this
@@ -88,6 +93,7 @@ public:
   struct Impl;
 
 private:
+  friend class TCPListener;  // hands accepted connections over
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,0 +1,19 @@
+#pragma once
+// Saving a file so that a crash or a failed write never leaves it half written: the new
+// contents go to the file's name plus ".tmp" beside it, are flushed to the disk, and then
+// take the old file's place in one rename. Readers see the old file or the new one, never
+// a mix. On any failure the old file stays as it was, the ".tmp" file is removed and the
+// exception reaches the caller (IOException with the framework's file code, or whatever
+// the writer raised).
+#include <functional>
+#include <string_view>
+
+namespace fw {
+
+class BinaryStream;
+class FolderItem;
+
+void SaveAtomically(const FolderItem& file, const std::function<void(BinaryStream&)>& write);
+void SaveAtomically(const FolderItem& file, std::string_view bytes);
+
+}  // namespace fw

@@ -1,0 +1,32 @@
+#pragma once
+// A watch on one descriptor in the default GLib context. GLib polls with poll(), so any
+// descriptor number works. The owner may destroy the watch from inside its own callback.
+#include <cstdint>
+
+namespace fw {
+
+class SocketSource {
+public:
+  // Called on the loop with what poll() reported for the descriptor.
+  struct Ready {
+    bool readable { false };
+    bool writable { false };
+    bool failed { false };  // POLLERR, POLLHUP or POLLNVAL
+  };
+  using Callback = void (*)(void* context, Ready ready);
+
+  SocketSource(int fd, Callback callback, void* context);
+  ~SocketSource();
+  SocketSource(const SocketSource&) = delete;
+  SocketSource& operator=(const SocketSource&) = delete;
+
+  // What to wait for; errors and hang-ups are always reported.
+  void Watch(bool readable, bool writable);
+
+  struct Source;
+
+private:
+  Source* source_ { nullptr };
+};
+
+}  // namespace fw

@@ -1,0 +1,80 @@
+#include "platform/AtomicSave.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include "platform/BinaryStream.h"
+#include "platform/Exceptions.h"
+#include "platform/FolderItem.h"
+#include "tests/platform/FileTestHelpers.h"
+#include "tests/support/TestEnv.h"
+
+using fw::FolderItem;
+
+namespace {
+class AtomicSaveTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    kc_test::WriteFileBytes(file, "old contents");
+  }
+  void expectOldFileWhole() {
+    EXPECT_EQ(kc_test::ReadFileBytes(file), "old contents");
+  }
+  FolderItem dir { kc_test::FreshFolder("atomicsave").string() };
+  FolderItem file = dir.Child("Settings");
+  FolderItem temporary = dir.Child("Settings.tmp");
+};
+
+// A file-size limit makes the system refuse the bytes, as a full disk would, even for root.
+struct FileSizeLimit {
+  rlimit old {};
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small { bytes, old.rlim_max };
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &old); }
+};
+}  // namespace
+
+TEST_F(AtomicSaveTest, ReplacesTheOldFileAndLeavesNoTemporary) {
+  fw::SaveAtomically(file, "new");
+  EXPECT_EQ(kc_test::ReadFileBytes(file), "new");
+  EXPECT_FALSE(temporary.Exists());
+  // A leftover from an interrupted save is simply overwritten.
+  kc_test::WriteFileBytes(temporary, "stale leftover, longer than the new contents");
+  fw::SaveAtomically(file, [](fw::BinaryStream& s) { s.WriteUInt16(0x4142); });
+  EXPECT_EQ(kc_test::ReadFileBytes(file), "AB");
+  EXPECT_FALSE(temporary.Exists());
+}
+
+TEST_F(AtomicSaveTest, AFailingWriterLeavesTheOldFileWhole) {
+  EXPECT_THROW(fw::SaveAtomically(file, [](fw::BinaryStream& s) {
+                 s.Write("half of the new ");
+                 throw fw::IOException("the writer gave up", 103);
+               }),
+               fw::IOException);
+  expectOldFileWhole();
+  EXPECT_FALSE(temporary.Exists());
+}
+
+TEST_F(AtomicSaveTest, ARefusedWriteLeavesTheOldFileWhole) {
+  try {
+    FileSizeLimit limit(1000);
+    fw::SaveAtomically(file, std::string(5000, 'x'));
+    ADD_FAILURE() << "the save did not fail";
+  } catch (const fw::IOException& e) {
+    EXPECT_EQ(e.ErrorNumber(), fw::FileError::kNotEnoughMemory);
+  }
+  expectOldFileWhole();
+  EXPECT_FALSE(temporary.Exists());
+}
+
+TEST_F(AtomicSaveTest, ATemporaryThatCannotBeCreatedLeavesBothAlone) {
+  ASSERT_TRUE(temporary.CreateFolder());
+  EXPECT_THROW(fw::SaveAtomically(file, "new"), fw::IOException);
+  expectOldFileWhole();
+  EXPECT_TRUE(temporary.IsFolder());  // not ours to remove
+}

@@ -1,0 +1,86 @@
+#include "platform/SpecialFolder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include "tests/platform/FileTestHelpers.h"
+#include "tests/support/TestEnv.h"
+
+using fw::FolderItem;
+namespace SpecialFolder = fw::SpecialFolder;
+
+namespace {
+// Puts the variables back, so that the cases do not depend on their order.
+struct SavedEnvironment {
+  std::vector<std::pair<std::string, std::string>> saved;
+  explicit SavedEnvironment(std::initializer_list<const char*> names) {
+    for (const char* n : names) saved.emplace_back(n, fw::EnvironmentVariable(n));
+  }
+  ~SavedEnvironment() {
+    for (auto& [name, value] : saved) fw::SetEnvironmentVariable(name, value);
+  }
+};
+}  // namespace
+
+TEST(SpecialFolder, XDGFoldersFallBackOnHome) {
+  SavedEnvironment keep { "HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME" };
+  fw::SetEnvironmentVariable("HOME", "/home/ann");
+  struct Case { const char* variable; FolderItem (*folder)(); const char* fallback; };
+  const Case cases[] = {
+      {"XDG_CONFIG_HOME", SpecialFolder::ConfigHome, "/home/ann/.config"},
+      {"XDG_DATA_HOME", SpecialFolder::DataHome, "/home/ann/.local/share"},
+      {"XDG_CACHE_HOME", SpecialFolder::CacheHome, "/home/ann/.cache"},
+  };
+  for (const Case& c : cases) {
+    fw::SetEnvironmentVariable(c.variable, "/tmp/elsewhere");
+    EXPECT_EQ(c.folder().NativePath(), "/tmp/elsewhere") << c.variable;
+    fw::SetEnvironmentVariable(c.variable, "");
+    EXPECT_EQ(c.folder().NativePath(), c.fallback) << c.variable;
+  }
+  fw::SetEnvironmentVariable("HOME", "");
+  EXPECT_TRUE(SpecialFolder::ConfigHome().IsNil());
+  EXPECT_TRUE(SpecialFolder::Documents().IsNil());
+}
+
+TEST(SpecialFolder, UserFoldersFromUserDirsElseHome) {
+  FolderItem home(fw::EnvironmentVariable("HOME"));
+  FolderItem config(fw::EnvironmentVariable("XDG_CONFIG_HOME"));
+  EXPECT_TRUE(SpecialFolder::Documents().IsNil());  // nothing exists yet
+
+  ASSERT_TRUE(home.Child("Documents").CreateFolder());
+  EXPECT_EQ(SpecialFolder::Documents().NativePath(), home.Child("Documents").NativePath());
+
+  ASSERT_TRUE(home.Child("Schreibtisch").CreateFolder());
+  FolderItem elsewhere(kc_test::FreshFolder("downloads").string());
+  kc_test::WriteFileBytes(config.Child("user-dirs.dirs"),
+                          "# written by the desktop\n"
+                          "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n"
+                          "XDG_DOWNLOAD_DIR=\"" + elsewhere.NativePath() + "\"\n"
+                          "XDG_DOCUMENTS_DIR=\"$HOME/gone\"\n");
+  EXPECT_EQ(SpecialFolder::Desktop().NativePath(), home.Child("Schreibtisch").NativePath());
+  EXPECT_EQ(SpecialFolder::Downloads().NativePath(), elsewhere.NativePath());
+  // An entry naming a missing folder falls back on the usual folder in HOME.
+  EXPECT_EQ(SpecialFolder::Documents().NativePath(), home.Child("Documents").NativePath());
+}
+
+TEST(SpecialFolder, ProgramTemporaryFolderAndRealPath) {
+  FolderItem exe = SpecialFolder::ExecutableFile();
+  ASSERT_FALSE(exe.IsNil());
+  EXPECT_EQ(exe.Name(), "test_platform");
+  EXPECT_TRUE(SpecialFolder::ProgramFolder().Child("test_platform").Exists());
+
+  SavedEnvironment keep { "TMPDIR" };
+  FolderItem tmp(kc_test::FreshFolder("tmp").string());
+  fw::SetEnvironmentVariable("TMPDIR", tmp.NativePath());
+  EXPECT_EQ(SpecialFolder::Temporary().NativePath(), tmp.NativePath());
+  fw::SetEnvironmentVariable("TMPDIR", tmp.Child("missing").NativePath());
+  EXPECT_EQ(SpecialFolder::Temporary().NativePath(), "/tmp");
+
+  FolderItem link = tmp.Child("link");
+  ASSERT_EQ(::symlink(tmp.NativePath().c_str(), link.NativePath().c_str()), 0);
+  EXPECT_EQ(fw::RealPath(link.NativePath() + "/../" + tmp.Name()), fw::RealPath(tmp.NativePath()));
+  EXPECT_EQ(fw::RealPath(tmp.Child("missing").NativePath()), "");
+  EXPECT_EQ(fw::EnvironmentVariable("KC_SURELY_UNSET_VARIABLE"), "");
+}

@@ -1,0 +1,265 @@
+#include "platform/URLConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/TestCertificates.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+using kc_test::HttpReply;
+using kc_test::HttpRequest;
+using kc_test::HttpTestServer;
+
+// Everything a connection raised, in order.
+struct Events {
+  explicit Events(fw::URLConnection& c) {
+    c.OnHeadersReceived = [this](fw::URLConnection&, const std::string& url, int64_t status) {
+      log.push_back("headers");
+      headersUrl = url;
+      headersStatus = status;
+    };
+    c.OnReceivingProgressed = [this](fw::URLConnection&, int64_t got, int64_t total, const std::string& data) {
+      if (log.empty() || log.back() != "progress") log.push_back("progress");
+      EXPECT_EQ(got, static_cast<int64_t>(streamed.size() + data.size()));
+      streamed += data;
+      lastTotal = total;
+    };
+    c.OnContentReceived = [this](fw::URLConnection&, const std::string& url, int64_t status, const std::string& body) {
+      log.push_back("content");
+      contentUrl = url;
+      this->status = status;
+      content = body;
+    };
+    c.OnError = [this](fw::URLConnection&, const fw::RuntimeException& e) {
+      log.push_back("error");
+      error = e.Message();
+    };
+  }
+  bool finished() const { return !log.empty() && (log.back() == "content" || log.back() == "error"); }
+
+  std::vector<std::string> log;
+  std::string headersUrl, contentUrl, content, streamed, error;
+  int64_t headersStatus = 0, status = 0, lastTotal = 0;
+};
+
+// A handler that holds its answer back until the test lets it go (or 20 s pass).
+struct Gate {
+  std::atomic<bool> open { false };
+  HttpReply wait(const HttpReply& reply) {
+    for (int i = 0; i < 2000 && !open; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return reply;
+  }
+};
+
+}  // namespace
+
+TEST(URLConnection, GetSendsHeadersAndDeliversTheAnswerInOrder) {
+  const std::string body(200000, 'b');
+  HttpTestServer server([&](const HttpRequest& req) {
+    HttpReply reply = HttpReply::Full(req.path == "/missing" ? 404 : 200, req.path == "/missing" ? "nope" : body,
+                                      { "X-Answer: 42", "Content-Type: text/plain" });
+    // Cut the answer into pieces so that progress comes in several steps.
+    std::string all = reply.chunks[0];
+    reply.chunks.clear();
+    for (size_t i = 0; i < all.size(); i += 50000) reply.chunks.push_back(all.substr(i, 50000));
+    reply.delayMs = 20;
+    return reply;
+  });
+  fw::URLConnection c;
+  Events ev(c);
+  c.SetRequestHeader("X-Token", "first");
+  c.SetRequestHeader("x-token", "second");
+  c.SetRequestHeader("Accept", "text/plain");
+  c.Send("GET", server.BaseURL() + "/page?q=1", 30);
+  EXPECT_TRUE(ev.log.empty()) << "nothing is raised inside Send";
+  EXPECT_TRUE(c.Busy());
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return ev.finished(); }, 30000));
+  EXPECT_EQ(ev.log, (std::vector<std::string> { "headers", "progress", "content" }));
+  EXPECT_EQ(ev.headersStatus, 200);
+  EXPECT_EQ(ev.status, 200);
+  EXPECT_EQ(ev.contentUrl, server.BaseURL() + "/page?q=1");
+  EXPECT_TRUE(ev.content == body);
+  EXPECT_TRUE(ev.streamed == body);
+  EXPECT_EQ(ev.lastTotal, static_cast<int64_t>(body.size()));
+  EXPECT_EQ(c.ResponseHeader("x-answer"), "42");
+  EXPECT_FALSE(c.Busy());
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "GET");
+  EXPECT_EQ(requests[0].path, "/page?q=1");
+  EXPECT_EQ(requests[0].Header("X-Token"), "second");
+  EXPECT_EQ(requests[0].Header("Accept"), "text/plain");
+  EXPECT_TRUE(requests[0].body.empty());
+
+  // An error status is an answer like any other.
+  Events missing(c);
+  c.Send("GET", server.BaseURL() + "/missing", 30);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return missing.finished(); }, 30000));
+  EXPECT_EQ(missing.status, 404);
+  EXPECT_EQ(missing.content, "nope");
+}
+
+TEST(URLConnection, PostCarriesTheContentWithItsType) {
+  std::string payload;
+  for (int i = 0; i < 5000; ++i) payload += "{\"n\":" + std::to_string(i) + "}";
+  HttpTestServer server([](const HttpRequest& req) { return HttpReply::Full(201, "got " + std::to_string(req.body.size())); });
+  fw::URLConnection c;
+  Events ev(c);
+  c.SetRequestContent(payload, "application/json");
+  c.Send("POST", server.BaseURL() + "/submit", 30);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return ev.finished(); }, 30000));
+  EXPECT_EQ(ev.status, 201);
+  EXPECT_EQ(ev.content, "got " + std::to_string(payload.size()));
+  const auto requests = server.Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].method, "POST");
+  EXPECT_EQ(requests[0].Header("Content-Type"), "application/json");
+  EXPECT_TRUE(requests[0].body == payload);
+}
+
+TEST(URLConnection, RedirectsAreFollowedUnlessSwitchedOff) {
+  HttpTestServer server([](const HttpRequest& req) {
+    if (req.path == "/old") return HttpReply::Full(302, "moved", { "Location: /new" });
+    return HttpReply::Full(200, "arrived at " + req.path);
+  });
+  struct Case {
+    bool follow;
+    int64_t status;
+    std::string path;
+    std::string content;
+    size_t requests;
+  } cases[] = { { true, 200, "/new", "arrived at /new", 2 }, { false, 302, "/old", "moved", 1 } };
+  size_t before = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.follow);
+    fw::URLConnection conn;
+    Events ev(conn);
+    conn.SetAllowRedirects(c.follow);
+    conn.Send("GET", server.BaseURL() + "/old", 30);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return ev.finished(); }, 30000));
+    EXPECT_EQ(ev.status, c.status);
+    EXPECT_EQ(ev.contentUrl, server.BaseURL() + c.path);
+    EXPECT_EQ(ev.content, c.content);
+    if (!c.follow) {
+      EXPECT_EQ(conn.ResponseHeader("Location"), "/new");
+    }
+    EXPECT_EQ(server.RequestCount() - before, c.requests);
+    before = server.RequestCount();
+  }
+}
+
+TEST(URLConnection, TimeOutWithoutProgressIsAnError) {
+  Gate gate;
+  HttpTestServer server([&](const HttpRequest&) { return gate.wait(HttpReply::Full(200, "late")); });
+  fw::URLConnection c;
+  Events ev(c);
+  c.Send("GET", server.BaseURL() + "/slow", 1);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return ev.finished(); }, 30000));
+  gate.open = true;
+  EXPECT_EQ(ev.log, std::vector<std::string> { "error" });
+  EXPECT_FALSE(ev.error.empty());
+  EXPECT_FALSE(c.Busy());
+}
+
+TEST(URLConnection, NoEventAfterCancelResendOrDestruction) {
+  Gate gate;
+  HttpTestServer server([&](const HttpRequest& req) {
+    if (req.path == "/fast") return HttpReply::Full(200, "fast");
+    return gate.wait(HttpReply::Full(200, "slow answer"));
+  });
+  {  // cancelled while waiting for the answer
+    fw::URLConnection c;
+    Events ev(c);
+    c.Send("GET", server.BaseURL() + "/slow", 30);
+    ASSERT_TRUE(server.WaitForRequests(1));
+    c.Cancel();
+    EXPECT_FALSE(c.Busy());
+    gate.open = true;
+    fw::DoEvents(300);
+    EXPECT_TRUE(ev.log.empty());
+  }
+  gate.open = false;
+  {  // replaced by a second request: only the second one reports
+    fw::URLConnection c;
+    Events ev(c);
+    c.Send("GET", server.BaseURL() + "/slow", 30);
+    ASSERT_TRUE(server.WaitForRequests(2));
+    c.Send("GET", server.BaseURL() + "/fast", 30);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return ev.finished(); }, 30000));
+    gate.open = true;
+    fw::DoEvents(300);
+    EXPECT_EQ(ev.log, (std::vector<std::string> { "headers", "progress", "content" }));
+    EXPECT_EQ(ev.content, "fast");
+  }
+  {  // cancelled from its own headers handler, and destroyed from another's
+    fw::URLConnection c;
+    Events ev(c);
+    c.OnHeadersReceived = [&](fw::URLConnection& self, const std::string&, int64_t) {
+      ev.log.push_back("headers");
+      self.Cancel();
+    };
+    c.Send("GET", server.BaseURL() + "/fast", 30);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !ev.log.empty(); }, 30000));
+    fw::DoEvents(300);
+    EXPECT_EQ(ev.log, std::vector<std::string> { "headers" });
+
+    auto owned = std::make_unique<fw::URLConnection>();
+    bool gone = false;
+    owned->OnHeadersReceived = [&](fw::URLConnection&, const std::string&, int64_t) {
+      owned.reset();
+      gone = true;
+    };
+    owned->OnContentReceived = [&](fw::URLConnection&, const std::string&, int64_t, const std::string&) {
+      ADD_FAILURE() << "content after destruction";
+    };
+    owned->Send("GET", server.BaseURL() + "/fast", 30);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return gone; }, 30000));
+    fw::DoEvents(300);
+  }
+}
+
+TEST(URLConnection, HttpsIsVerifiedAgainstTheTrustedCAAndTheName) {
+  const auto& certs = kc_test::TestCerts();
+  fw::URLConnection::TrustExtraCAFile(certs.caFile);
+  auto ok = [](const HttpRequest&) { return HttpReply::Full(200, "secret"); };
+  HttpTestServer good(ok, true);
+  HttpTestServer wrongName(ok, true, certs.wrongNameCert, certs.wrongNameKey);
+  struct Case {
+    const char* name;
+    std::string url;
+    bool succeeds;
+  } cases[] = {
+    { "address in the certificate", good.BaseURL() + "/", true },
+    { "name in the certificate", "https://localhost:" + std::to_string(good.Port()) + "/", true },
+    { "certificate for another name", wrongName.BaseURL() + "/", false },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fw::URLConnection conn;
+    Events ev(conn);
+    conn.Send("GET", c.url, 30);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return ev.finished(); }, 30000));
+    if (c.succeeds) {
+      EXPECT_EQ(ev.content, "secret") << ev.error;
+    } else {
+      EXPECT_EQ(ev.log, std::vector<std::string> { "error" });
+    }
+  }
+}
+
+TEST(URLConnection, AddressesThatAreNotWebURLsAreRefusedAtOnce) {
+  fw::URLConnection c;
+  for (const char* url : { "", "ftp://127.0.0.1/x", "not a url", "http://" }) {
+    EXPECT_THROW(c.Send("GET", url, 5), fw::InvalidArgumentException) << url;
+    EXPECT_FALSE(c.Busy());
+  }
+}
