@@ -31,7 +31,7 @@ struct Canvas::Glue {
         GtkStyleContext* sc = gtk_widget_get_style_context(w);
         gtk_render_background(sc, cr, 0, 0, width, height);
       }
-      if (c.backdrop_ && picture_glue::Available()) {
+      if (c.backdrop_) {
         cairo_set_source_surface(cr, picture_glue::Surface(*c.backdrop_), 0, 0);
         cairo_paint(cr);
       }

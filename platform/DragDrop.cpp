@@ -103,7 +103,7 @@ struct Target {
       }
     } else if (info == InfoPicture) {
       if (GdkPixbuf* pb = gtk_selection_data_get_pixbuf(data)) {
-        if (picture_glue::Available()) item.Picture = picture_glue::FromPixbuf(pb);
+        item.Picture = picture_glue::FromPixbuf(pb);
         g_object_unref(pb);
       }
     } else if (info == InfoRaw) {
@@ -210,7 +210,7 @@ int64_t DragItem::Drag() {
     if (info == InfoText) gtk_selection_data_set_text(data, item->Text.c_str(), int(item->Text.size()));
     else if (info == InfoRaw)
       gtk_selection_data_set(data, gtk_selection_data_get_target(data), 8, item->RawData.Data(), int(item->RawData.Size()));
-    else if (info == InfoPicture && item->Picture && picture_glue::Available()) {
+    else if (info == InfoPicture && item->Picture) {
       cairo_surface_t* s = picture_glue::Surface(*item->Picture);
       GdkPixbuf* pb = gdk_pixbuf_get_from_surface(s, 0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
       gtk_selection_data_set_pixbuf(data, pb);
@@ -228,7 +228,7 @@ int64_t DragItem::Drag() {
   if (current) gdk_event_free(current);
   gtk_target_list_unref(list);
   if (ctx) {
-    if (DragPicture && picture_glue::Available()) gtk_drag_set_icon_surface(ctx, picture_glue::Surface(*DragPicture));
+    if (DragPicture) gtk_drag_set_icon_surface(ctx, picture_glue::Surface(*DragPicture));
     else if (!rects_.empty()) {
       // The outlines, drawn relative to the first rectangle's corner.
       int64_t minX = rects_[0].Left, minY = rects_[0].Top, maxX = minX + 1, maxY = minY + 1;

@@ -11,6 +11,8 @@ namespace fw::glue {
 
 namespace {
 std::bitset<256> gHeld;
+std::array<uint64_t, 256> gPressSerial {};  // when each held key went down
+uint64_t gSerial = 0;
 int gButtons = 0;
 bool gContextual = false;
 
@@ -42,16 +44,19 @@ void eventHook(GdkEvent* e, gpointer) {
     gContextual = e->button.button == 3 || (e->button.button == 1 && e->button.state & GDK_CONTROL_MASK);
   } else if (e->type == GDK_BUTTON_RELEASE) gButtons &= ~(1 << (e->button.button & 7));
   else if (e->type == GDK_FOCUS_CHANGE && !e->focus_change.in) {
-    // Keys released while another program has the focus never reach us; forget them
-    // once none of our windows is active any more.
-    g_timeout_add(50, [](gpointer) -> gboolean {
+    // Keys released while another program has the focus never reach us: the keys held
+    // when the focus left are forgotten once none of our windows is active any more.
+    // Focus moving between two of our windows keeps them.
+    g_timeout_add(50, [](gpointer upTo) -> gboolean {
       GList* tops = gtk_window_list_toplevels();
       bool active = false;
       for (GList* l = tops; l; l = l->next) active = active || gtk_window_is_active(GTK_WINDOW(l->data));
       g_list_free(tops);
-      if (!active) gHeld.reset();
+      if (!active)
+        for (size_t k = 0; k < gHeld.size(); ++k)
+          if (gPressSerial[k] <= GPOINTER_TO_SIZE(upTo)) gHeld[k] = false;
       return G_SOURCE_REMOVE;
-    }, nullptr);
+    }, GSIZE_TO_POINTER(gSerial));
   }
   gtk_main_do_event(e);
 }
@@ -91,7 +96,9 @@ int RawCodeForHardware(unsigned hardwareKeycode) {
 
 void NoteKey(unsigned hardwareKeycode, bool down) {
   int code = RawCodeForHardware(hardwareKeycode);
-  if (code >= 0) gHeld[size_t(code)] = down;
+  if (code < 0) return;
+  gHeld[size_t(code)] = down;
+  if (down) gPressSerial[size_t(code)] = ++gSerial;
 }
 
 bool ButtonHeld() { return gButtons != 0; }

@@ -80,7 +80,7 @@ struct ListBox::Glue {
           picture_glue::WithGraphics(cr, int64_t(cw), rh, [&](Graphics& g) { textDone = l.Event_CellTextPaint(g, r, c, 4, rh - 5); });
           if (!textDone) {
             double x = 4;
-            if (c == 0 && row->picture && picture_glue::Available()) {
+            if (c == 0 && row->picture) {
               cairo_surface_t* s = picture_glue::Surface(*row->picture);
               cairo_set_source_surface(cr, s, 2, (double(rh) - cairo_image_surface_get_height(s)) / 2);
               cairo_paint(cr);

@@ -11,8 +11,6 @@ class Graphics;
 class Picture;
 namespace picture_glue {
 
-// True once the drawing classes are part of the build.
-bool Available();
 // The picture's cairo surface (owned by the picture).
 cairo_surface_t* Surface(const Picture& pic);
 // A new picture holding a copy of the pixbuf.

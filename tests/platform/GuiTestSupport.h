@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <unistd.h>
+
 #include <memory>
 
 #include "platform/Application.h"
@@ -18,8 +20,10 @@ protected:
   void SetUp() override { fw::Application::StartForTests(); }
 };
 
-// Shows the window and waits until it is on screen and laid out.
+// Shows the window and waits until it is on screen and laid out. Test programs running
+// side by side share the display, so each puts its windows somewhere of its own.
 inline void ShowAndSettle(fw::Window& w) {
+  w.Move(40 + (getpid() % 12) * 70, 40 + (getpid() / 12 % 8) * 90);
   w.Show();
   auto* gw = static_cast<GtkWidget*>(w.Handle());
   ASSERT_TRUE(RunLoopUntil([&] { return gtk_widget_get_mapped(gw) && gtk_widget_get_window(gw); }, 10000));
@@ -35,10 +39,13 @@ inline GtkAllocation PlacedAt(const fw::Control& c) {
 
 struct Rgb {
   int r, g, b;
+  bool operator==(const Rgb&) const = default;
 };
-// A pixel of the window as the screen shows it.
+// A pixel of the window as the screen shows it. The window is raised first: another
+// test's window may lie over it.
 inline Rgb ScreenPixel(fw::Window& w, int x, int y) {
   GdkWindow* win = gtk_widget_get_window(static_cast<GtkWidget*>(w.Handle()));
+  gdk_window_raise(win);
   GdkPixbuf* pb = gdk_pixbuf_get_from_window(win, x, y, 1, 1);
   if (!pb) return {-1, -1, -1};
   const guchar* p = gdk_pixbuf_get_pixels(pb);

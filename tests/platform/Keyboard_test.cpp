@@ -22,15 +22,15 @@ TEST_F(GuiTest, HeldKeysFollowTheEventStream) {
     ASSERT_GE(code, 0) << c.name;
     EXPECT_FALSE(fw::Keyboard::AsyncKeyDown(code)) << c.name;
     kc_test::SendKey(*w, c.keyval, true);
-    EXPECT_TRUE(fw::Keyboard::AsyncKeyDown(code)) << c.name;
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return fw::Keyboard::AsyncKeyDown(code); })) << c.name;
     kc_test::SendKey(*w, c.keyval, false);
-    EXPECT_FALSE(fw::Keyboard::AsyncKeyDown(code)) << c.name;
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return !fw::Keyboard::AsyncKeyDown(code); })) << c.name;
   }
   kc_test::SendKey(*w, GDK_KEY_Shift_L, true);
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return fw::Keyboard::AsyncKeyDown(fw::Keyboard::kShift); }));
   EXPECT_TRUE(fw::Keyboard::AsyncShiftKey());
-  EXPECT_TRUE(fw::Keyboard::AsyncKeyDown(fw::Keyboard::kShift));
   kc_test::SendKey(*w, GDK_KEY_Shift_L, false);
-  EXPECT_FALSE(fw::Keyboard::AsyncKeyDown(fw::Keyboard::kShift));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return !fw::Keyboard::AsyncKeyDown(fw::Keyboard::kShift); }));
   w->Close();
 }
 
