@@ -32,8 +32,13 @@ inline void ShowAndSettle(fw::Window& w) {
 
 // Where a control's widget sits inside its toplevel.
 inline GtkAllocation PlacedAt(const fw::Control& c) {
+  auto* w = static_cast<GtkWidget*>(c.Handle());
   GtkAllocation a;
-  gtk_widget_get_allocation(static_cast<GtkWidget*>(c.Handle()), &a);
+  gtk_widget_get_allocation(w, &a);
+  int x = -1, y = -1;
+  gtk_widget_translate_coordinates(w, gtk_widget_get_toplevel(w), 0, 0, &x, &y);
+  a.x = x;
+  a.y = y;
   return a;
 }
 
