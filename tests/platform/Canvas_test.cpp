@@ -38,20 +38,20 @@ TEST_F(CanvasTest, PaintedPixelsReachTheScreen) {
     kc_test::Rgb expected;
   } cases[] = {{25, 35, {0, 0, 255}}, {50, 50, {255, 0, 0}}, {79, 69, {255, 0, 0}}, {80, 70, {255, 255, 255}}, {10, 10, {255, 255, 255}}};
   // The paint may still be on its way to the screen, or under another window for a moment.
-  kc_test::RunLoopUntil([&] {
-    for (auto& k : cases)
-      if (!(kc_test::ScreenPixel(*w, k.x, k.y) == k.expected)) {
+  std::string mismatch;
+  const bool shown = kc_test::RunLoopUntil([&] {
+    for (auto& k : cases) {
+      auto p = kc_test::ScreenPixel(*w, k.x, k.y);
+      if (!(p == k.expected)) {
+        mismatch = std::to_string(k.x) + "," + std::to_string(k.y) + " is " + std::to_string(p.r) + " " +
+                   std::to_string(p.g) + " " + std::to_string(p.b);
         w->Refresh();
         return false;
       }
+    }
     return true;
   }, 10000);
-  for (auto& k : cases) {
-    auto p = kc_test::ScreenPixel(*w, k.x, k.y);
-    EXPECT_EQ(p.r, k.expected.r) << k.x << "," << k.y;
-    EXPECT_EQ(p.g, k.expected.g) << k.x << "," << k.y;
-    EXPECT_EQ(p.b, k.expected.b) << k.x << "," << k.y;
-  }
+  EXPECT_TRUE(shown) << mismatch;
 }
 
 TEST_F(CanvasTest, InvalidatingARectanglePaintsJustThatArea) {
