@@ -55,4 +55,20 @@ TEST_F(ViewerTest, CancelLoadStopsANavigation) {
   EXPECT_EQ(asked.front(), base + "start.html");
 }
 
+TEST_F(ViewerTest, PermissionRequestsAreRefusedUnlessTheProgramAllows) {
+  std::vector<std::string> kinds;
+  v->OnPermissionRequest = [&](fw::HTMLViewer&, const std::string& kind) {
+    kinds.push_back(kind);
+    return false;
+  };
+  v->LoadPage("<html><body><script>"
+              "navigator.geolocation.getCurrentPosition(function() { document.title = 'granted'; },"
+              " function(e) { document.title = 'refused ' + e.code; });"
+              "</script></body></html>",
+              "https://127.0.0.1/");
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return v->Title().rfind("refused", 0) == 0; }, 30000)) << v->Title();
+  EXPECT_EQ(v->Title(), "refused 1");  // PERMISSION_DENIED
+  EXPECT_EQ(kinds, (std::vector<std::string> {"geolocation"}));
+}
+
 }  // namespace
