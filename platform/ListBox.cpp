@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "platform/ControlSettings.h"
+#include "platform/DragDrop.h"
 #include "platform/GuiGlue.h"
 #include "platform/Loop.h"
 #include "platform/PictureGlue.h"
@@ -200,6 +201,14 @@ struct ListBox::Glue {
         if (row >= 0) l.Event_MouseEnterRow(row);
       }
       l.Event_MouseMove(x, y);
+      if (l.pressRow_ >= 0 && !l.dragReorder_ && (e->state & GDK_BUTTON1_MASK) && std::abs(y - l.pressY_) > 4) {
+        const int64_t row = l.pressRow_;
+        l.pressRow_ = -1;  // one drag per press
+        const int64_t top = l.headerHeight() + (row - l.scroll_) * l.rowHeight_;
+        DragItem item(l, 0, top, gtk_widget_get_allocated_width(GTK_WIDGET(l.area_)), l.rowHeight_);
+        if (l.Event_DragRow(item, row)) item.Drag();
+        return;
+      }
       if (l.pressRow_ >= 0 && l.dragReorder_ && (e->state & GDK_BUTTON1_MASK) && std::abs(y - l.pressY_) > 4) {
         l.dragging_ = true;
         const int64_t at = l.scroll_ + (y - l.headerHeight() + l.rowHeight_ / 2) / l.rowHeight_;

@@ -14,6 +14,7 @@
 
 namespace fw {
 
+class DragItem;
 class Graphics;
 class Picture;
 
@@ -122,6 +123,9 @@ public:
     return OnDragReorderRows ? OnDragReorderRows(*this, newPosition, parentRow) : false;
   }
   virtual bool Event_KeyDown(const std::string& key) { return OnKeyDown ? OnKeyDown(*this, key) : false; }
+  // Rows dragged out of the list (when they are not being reordered): fill the item and
+  // answer true to start the drag.
+  virtual bool Event_DragRow(DragItem& item, int64_t row) { return OnDragRow ? OnDragRow(*this, item, row) : false; }
 
   std::function<bool(ListBox&, Graphics&, int64_t, int64_t)> OnCellBackgroundPaint;
   std::function<bool(ListBox&, Graphics&, int64_t, int64_t, int64_t, int64_t)> OnCellTextPaint;
@@ -135,6 +139,7 @@ public:
   std::function<void(ListBox&, int64_t)> OnMouseEnterRow, OnMouseExitRow;
   std::function<bool(ListBox&, int64_t, int64_t)> OnDragReorderRows;
   std::function<bool(ListBox&, const std::string&)> OnKeyDown;
+  std::function<bool(ListBox&, DragItem&, int64_t)> OnDragRow;
 
   struct Glue;
 
