@@ -73,6 +73,11 @@ public:
   // Handles one incoming message to its end, catching and logging its own failures.
   virtual void PacketReceivedImpl(int64_t type, fw::MemoryBlock data);
 
+  // ---- message dispatch (TheRoom_dispatch_*.cpp) ----
+  // Every incoming message through the dispatcher (TheRoomDispatch), with this session as
+  // its connection side; failures are logged there and never leave it.
+  void DispatchPacket(int64_t type, const fw::MemoryBlock& data);
+
   // ---- connection life ----
   // Connects this session to "host:port/room" (port and room optional), reusing it and its
   // tab; an empty nick takes the stored user name.

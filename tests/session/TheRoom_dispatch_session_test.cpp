@@ -1,0 +1,69 @@
+#include "session/TheRoomDispatch.h"
+#include "tests/session/DispatchTestKit.h"
+#include "tests/session/TheRoomFixture.h"
+
+namespace {
+
+using dispatch_test::Body;
+
+class DispatchSessionTest : public kc_test::SessionTest {
+protected:
+  TheRoom session;
+  void send(const char (&type)[5], int64_t reference, const std::string& body = {}, bool little = false) {
+    const auto m = dispatch_test::Message(type, reference, body, little);
+    session.DispatchPacket(m.Int32Value(0), m);
+  }
+};
+
+TEST_F(DispatchSessionTest, ServerInfoAndStatus) {
+  for (bool little : { false, true }) {
+    send("sinf", 0, Body(little).i32(0x18000).pstr("Caf\xE9 Srv. ").bytes(), little);
+    EXPECT_EQ(session.serverflags, 0x1C000);
+    EXPECT_TRUE(session.serverHasEntryPasswords);
+    EXPECT_TRUE(session.serverHasPropRanks);
+    EXPECT_FALSE(session.serverHasBigRoomData);
+    EXPECT_EQ(session.servername, "Caf\xC3\xA9 Srv. ");
+    EXPECT_EQ(session.serverMedia, "Caf\xC3\xA9 Srv");
+    session.pwSent = true;
+    send("uSta", 77, Body(little).i16(1).bytes(), little);
+    EXPECT_EQ(session.currentUserId, 77);
+    EXPECT_EQ(session.currentUserStatus, 1);
+    EXPECT_FALSE(session.pwSent);
+    send("uSta", 78, Body(little).i16(0).bytes(), little);  // no 0x2000, no request: status stays
+    EXPECT_EQ(session.currentUserStatus, 1);
+  }
+}
+
+TEST_F(DispatchSessionTest, SignOnSoundPlaysOnceWhenWanted) {
+  prefs->settings.signOnSoundAnyRoom = true;
+  session.currentUserId = 1;
+  send("log ", 5, Body(false).i32(10).bytes());
+  EXPECT_EQ(session.serverusercount, 10);
+  EXPECT_EQ(session.LastLogOnUserID, 5);
+  std::string arrival = Body(false).i32(0).zeros(120).bytes();
+  send("nprs", 5, arrival);
+  EXPECT_EQ(sounds->played, std::vector<std::string> { "SignOn" });
+  EXPECT_EQ(session.LastLogOnUserID, 0);
+
+  // Without the setting no sound plays, though the arrival pairs with the sign-on.
+  prefs->settings.signOnSoundAnyRoom = false;
+  sounds->played.clear();
+  send("log ", 6, Body(false).i32(11).bytes());
+  send("nprs", 6, arrival);
+  EXPECT_TRUE(sounds->played.empty());
+}
+
+TEST_F(DispatchSessionTest, NavigationErrorAndEncoding) {
+  session.navInProgress = true;
+  send("sErr", 5);
+  EXPECT_FALSE(session.navInProgress);
+  EXPECT_TRUE(logged("The Server is full."));
+  send("blow", TheRoomDispatch::Type("OCNE"), "macintosh");
+  EXPECT_EQ(session.serverTextEncoding, "macintosh");
+  send("blow", TheRoomDispatch::Type("OCNE"), "no such thing");
+  EXPECT_EQ(session.serverTextEncoding, "UTF-8");
+  send("HTTP", 0, Body(false).cstr("https://media.example/x").bytes());
+  EXPECT_EQ(session.serverhttp, "https://media.example/x/");
+}
+
+}  // namespace
