@@ -7,25 +7,30 @@
 // merge: a field the server changed since the base comes from the server, every other
 // field keeps its local value.
 //
-// Written once over the room model's spot type. A Spot must offer, by these names:
+// Written once over the room model's spot type. A Spot offers, by these names:
 //   fields id, name, script, dest, flags, refCon, type, state, drawlayer, x, y, temp,
 //          Points (vector<int64_t>, element 0 no coordinate), stateInfos (a vector of
 //          shared_ptr<State>), copy and lastPacket (shared_ptr<Spot>), parentroom
-//          (a pointer-like link), ZirnEventHandlers (shared_ptr to a map) and
-//          scriptHandlers (shared_ptr to a map of the same mapped type, whose empty value
-//          records a handler removed at run time), scriptChangedBySave;
-//   methods clone(bool) -> shared_ptr<Spot>, doorPrep(), RefreshMacGradient(),
-//          moveWebViewer(), and static NewState(picId, picX, picY) -> shared_ptr<State>;
-//   a State: fields picId, picX, picY, temp; methods Clone() -> shared_ptr<State>,
-//          InvalidateMacOpacity().
+//          (a pointer-like link); methods clone(bool) -> shared_ptr<Spot>, doorPrep();
+//   a State: fields picId, picX, picY, temp, a default constructor giving a plain state;
+//          method Clone() -> shared_ptr<State>.
+// Used when the spot has them: ZirnEventHandlers and scriptHandlers (shared_ptr to maps
+// of one mapped type; an empty value in scriptHandlers records a handler removed at run
+// time), scriptChangedBySave, RefreshMacGradient(), moveWebViewer(), and the state's
+// InvalidateMacOpacity().
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "core/Globals.h"
 
 namespace SpotCopies {
+
+template <class Spot>
+using StateOf = typename std::remove_cvref_t<decltype(std::declval<Spot&>().stateInfos)>::value_type::element_type;
 
 template <class Spot>
 void storeCopy(Spot& s) {
@@ -125,7 +130,13 @@ std::shared_ptr<Spot> PacketCopy(const Spot& s) {
   p->Points = s.Points;
   p->stateInfos.clear();
   for (const auto& st : s.stateInfos)
-    if (!st->temp) p->stateInfos.push_back(Spot::NewState(st->picId, st->picX, st->picY));
+    if (!st->temp) {
+      auto n = std::make_shared<StateOf<Spot>>();
+      n->picId = st->picId;
+      n->picX = st->picX;
+      n->picY = st->picY;
+      p->stateInfos.push_back(n);
+    }
   return p;
 }
 
@@ -145,7 +156,7 @@ bool SameGeometry(const Spot& a, const Spot& b) {
 template <class Spot>
 bool SameStates(const Spot& a, const Spot& b) {
   auto lasting = [](const Spot& s) {
-    std::vector<const typename Spot::State*> v;
+    std::vector<const StateOf<Spot>*> v;
     for (const auto& st : s.stateInfos)
       if (!st->temp) v.push_back(st.get());
     return v;
@@ -183,7 +194,7 @@ void MergePacket(Spot& s, Spot& n) {
     geometryChanged = !SameGeometry(n, *b);
     statesChanged = !SameStates(n, *b);
   }
-  s.scriptChangedBySave = scriptChanged;
+  if constexpr (requires { s.scriptChangedBySave; }) s.scriptChangedBySave = scriptChanged;
   if (destChanged) s.dest = n.dest;
   if (refChanged) s.refCon = n.refCon;
   if (typeChanged) s.type = n.type;
@@ -208,22 +219,24 @@ void MergePacket(Spot& s, Spot& n) {
 
   if (scriptChanged) {
     s.script = n.script;
-    auto h = n.ZirnEventHandlers ? n.ZirnEventHandlers
-                                 : std::make_shared<typename decltype(n.ZirnEventHandlers)::element_type>();
-    if (s.scriptHandlers)
-      for (const auto& [k, v] : *s.scriptHandlers) {
-        if (!v) h->erase(k);
-        else (*h)[k] = v;
-      }
-    if (s.ZirnEventHandlers && s.ZirnEventHandlers != h) s.ZirnEventHandlers->clear();
-    s.ZirnEventHandlers = h;
-    n.ZirnEventHandlers.reset();
+    if constexpr (requires { s.ZirnEventHandlers; }) {
+      auto h = n.ZirnEventHandlers ? n.ZirnEventHandlers
+                                   : std::make_shared<typename decltype(n.ZirnEventHandlers)::element_type>();
+      if (s.scriptHandlers)
+        for (const auto& [k, v] : *s.scriptHandlers) {
+          if (!v) h->erase(k);
+          else (*h)[k] = v;
+        }
+      if (s.ZirnEventHandlers && s.ZirnEventHandlers != h) s.ZirnEventHandlers->clear();
+      s.ZirnEventHandlers = h;
+      n.ZirnEventHandlers.reset();
+    }
   }
 
   if (statesChanged) {
     // A temporary state on show stays on show when the server kept the state index.
     auto cur = !stateChanged && hasState(s, s.state) ? s.stateInfos[s.state] : nullptr;
-    std::vector<std::shared_ptr<typename Spot::State>> temps;
+    std::vector<std::shared_ptr<StateOf<Spot>>> temps;
     for (const auto& st : s.stateInfos)
       if (st->temp) temps.push_back(st);
     s.stateInfos = n.stateInfos;
@@ -232,7 +245,8 @@ void MergePacket(Spot& s, Spot& n) {
       for (size_t i = 0; i < s.stateInfos.size(); ++i)
         if (s.stateInfos[i] == cur) s.state = static_cast<int64_t>(i);
   }
-  for (const auto& st : s.stateInfos) st->InvalidateMacOpacity();
+  if constexpr (requires(StateOf<Spot>& st) { st.InvalidateMacOpacity(); })
+    for (const auto& st : s.stateInfos) st->InvalidateMacOpacity();
 
   if (s.copy) {
     s.copy->parentroom = {};
@@ -241,11 +255,13 @@ void MergePacket(Spot& s, Spot& n) {
   s.lastPacket = n.lastPacket ? n.lastPacket : PacketCopy(n);
   if (geometryChanged) {
     s.doorPrep();
-    s.RefreshMacGradient();
-    s.moveWebViewer();
+    if constexpr (requires { s.RefreshMacGradient(); }) s.RefreshMacGradient();
+    if constexpr (requires { s.moveWebViewer(); }) s.moveWebViewer();
   }
-  if (n.ZirnEventHandlers) n.ZirnEventHandlers->clear();
-  n.ZirnEventHandlers.reset();
+  if constexpr (requires { n.ZirnEventHandlers; }) {
+    if (n.ZirnEventHandlers) n.ZirnEventHandlers->clear();
+    n.ZirnEventHandlers.reset();
+  }
   n.lastPacket.reset();
   n.parentroom = {};
 }

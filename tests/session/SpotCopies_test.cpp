@@ -41,15 +41,8 @@ struct TestSpot {
   void doorPrep() { ++prepared; }
   void RefreshMacGradient() { ++gradients; }
   void moveWebViewer() { ++viewerMoves; }
-  static std::shared_ptr<State> NewState(int64_t picId, int64_t picX, int64_t picY) {
-    auto s = std::make_shared<State>();
-    s->picId = picId; s->picX = picX; s->picY = picY;
-    return s;
-  }
   void addState(int64_t picId, int64_t picX, int64_t picY, bool isTemp = false) {
-    auto s = NewState(picId, picX, picY);
-    s->temp = isTemp;
-    stateInfos.push_back(s);
+    stateInfos.push_back(std::make_shared<State>(State { picId, picX, picY, isTemp }));
   }
 };
 
