@@ -66,4 +66,24 @@ TEST_F(DispatchSessionTest, NavigationErrorAndEncoding) {
   EXPECT_EQ(session.serverhttp, "https://media.example/x/");
 }
 
+TEST_F(DispatchSessionTest, DownReasons) {
+  const struct { int64_t code; const char* text; const char* notice; } cases[] = {
+    { 1, "", "You've logged off." },
+    { 16, "", "" },
+    { 42, "Bye \xE9", "Bye \xC3\xA9" },
+    { 42, "", "You have been disconnected for a reason unknown.  REFNUMBER: 42" },
+  };
+  for (bool little : { false, true }) {
+    for (const auto& c : cases) {
+      room->lines.clear();
+      const std::string body = c.text[0] ? Body(little).cstr(c.text).bytes() : std::string();
+      send("down", c.code, body, little);
+      ASSERT_FALSE(room->lines.empty()) << c.code;
+      EXPECT_EQ(room->lines.front().text, c.notice) << c.code;
+      EXPECT_EQ(room->lines.front().colour, 0x0000FFu);
+    }
+  }
+  EXPECT_FALSE(dialogs->boxes.empty());
+}
+
 }  // namespace
