@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,7 @@ public:
   std::vector<std::shared_ptr<PictureInfo>> PICTURES;
   int64_t ROOMINFOid { 0 };
   std::shared_ptr<DoorInfo> highlitedoor;
-  fw::MemoryBlock RoomlistDATA;
+  std::optional<fw::MemoryBlock> RoomlistDATA;  // the last 'rLst' message, header included
   bool requestroomlistONCE { false };
 
   std::shared_ptr<DoorInfo> RETURNdoorINDEX(int64_t spotId) const;

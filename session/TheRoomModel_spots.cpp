@@ -128,9 +128,9 @@ void TheRoomModel::EraseDoorHighlite() {
 std::string TheRoomModel::ReturnRoomName(const std::shared_ptr<DoorInfo>& spot) {
   if (!spot || spot->dest == 0 || spot->type != DoorInfo::kPassage) return std::string();
   const std::string enter = Strings::clicktoenter();
-  if (!RoomlistDATA.IsNil() && RoomlistDATA.Size() > 0) {
+  if (RoomlistDATA && !RoomlistDATA->IsNil() && RoomlistDATA->Size() > 0) {
     bool little = netLittleEndian();
-    const fw::MemoryBlock& m = RoomlistDATA;
+    const fw::MemoryBlock& m = *RoomlistDATA;
     int64_t count = RoomWire::I32(m, 8, little);
     int64_t at = 12;
     // Each record needs its fixed part and its name inside the list; the walk stops at
