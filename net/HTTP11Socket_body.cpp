@@ -43,7 +43,9 @@ void HTTP11Socket::_readData() {
   if (!pageHeaders) {
     std::string buffered = _hLookahead();
     if (buffered.empty()) return;
+    int64_t gen = mRequestGen;
     Event_DataReceived(buffered);
+    if (gen != mRequestGen || mResponseTerminated) return;  // the handler ended or replaced the request
     size_t end = buffered.find("\r\n\r\n");
     if (end == std::string::npos) return;
     std::string head = _hRead(int64_t(end + 4));
