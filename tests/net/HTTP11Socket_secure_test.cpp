@@ -86,20 +86,19 @@ TEST_F(HTTPSecurePathTest, DownloadFailureAndAbandonedRequests) {
 
 TEST_F(HTTPSecurePathTest, OwnerlessSecureSocketIsReleasedAfterItsPage) {
   HttpTestServer server([](const HttpRequest&) { return HttpReply::Full(200, "ok"); }, true);
-  int64_t live = HTTP11Socket::LiveCount;
   bool done = false;
+  std::weak_ptr<Recorder> watch;
   {
     auto sock = std::make_shared<Recorder>();
+    watch = sock;
     sock->OnPageReceived = [&](HTTP11Socket&, const std::string&, int64_t, const HTTPHeaders&, const std::string&) {
       done = true;
     };
     sock->Get(server.BaseURL() + "/");
   }
-  EXPECT_EQ(HTTP11Socket::sSecureHeld.size(), 1u);
+  EXPECT_FALSE(watch.expired());
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return done; }, 20000));
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return HTTP11Socket::LiveCount == live; }, 5000));
-  EXPECT_TRUE(HTTP11Socket::sSecureHeld.empty());
-  EXPECT_TRUE(HTTP11Socket::sSecureReleasing.empty());
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return watch.expired(); }, 5000));
 }
 
 namespace {
