@@ -22,8 +22,9 @@
 // - Error codes: 1 file could not be created, written or read; 2 a redirect that is not
 //   followed (more than 20, or from https to http); 3 socket events nested deeper than 12;
 //   102 connection lost or body cut short, and every failure of the URL-connection path;
-//   103 host not found or not an http(s) address; an HTTP status for a refused range
-//   resume; else the socket's own code.
+//   103 host not found or not an http(s) address (on the raw socket also the end of the
+//   stream before any answer); an HTTP status for a refused range resume; else the
+//   socket's own code (the system's error number on the raw socket).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -35,10 +36,12 @@
 
 #include "net/HTTPAuth.h"
 #include "net/HTTPHeaders.h"
+#include "net/NetLog.h"
 #include "platform/Color.h"
 #include "platform/FolderItem.h"
 #include "platform/Loop.h"
-#include "platform/TCPSocket.h"
+#include "net/POSIXSocket.h"
+#include "net/TCPDNSSocket.h"
 
 namespace fw {
 class BinaryStream;
@@ -46,16 +49,13 @@ class URLConnection;
 class RuntimeException;
 }  // namespace fw
 
-// The name-resolving socket (TCPDNSSocket) slots in here once it is in the tree.
-using HTTP11SocketBase = fw::TCPSocket;
-// The raw socket of plain GETs; any non-blocking socket with connected, data and error
-// events serves. The raw socket of the name-resolution module slots in here.
-using HTTPRawSocket = fw::TCPSocket;
+// The connection that resolves its host itself: name list, literal, remembered, looked up.
+using HTTP11SocketBase = TCPDNSSocket;
 
 // A form part's value: text, or a file whose bytes are sent.
 using HTTPPartValue = std::variant<std::string, fw::FolderItem>;
 
-class HTTP11Socket : public HTTP11SocketBase, public std::enable_shared_from_this<HTTP11Socket> {
+class HTTP11Socket : public HTTP11SocketBase {
 public:
   HTTP11Socket();
   ~HTTP11Socket() override;
@@ -113,9 +113,6 @@ public:
   // The credentials prompt (a modal dialog in the program): server text and the answer to
   // fill; returns true when the user confirmed. Left empty, every prompt counts as cancelled.
   static std::function<bool(const std::string& server, HTTPAuth& answer)> PromptCredentials;
-  // Debug lines of the NET category and the stall watch's marks.
-  static std::function<void(const std::string& text, fw::Color colour)> LogLine;
-  static std::function<void(const std::string& place)> StallMark;
   // Largest page a compressed body may inflate to.
   static uint64_t sInflateCap;
   // Certificates for the URL-connection and own TLS paths beside the system's (tests).
@@ -160,12 +157,13 @@ protected:
   }
   virtual void Event_HTTPSendProgress(int64_t bytesSent, int64_t bytesLeft) { (void)bytesSent; (void)bytesLeft; }
 
-  virtual void NameResolvedFor(int64_t purpose, const std::string& host, const std::string& address);
+  void NameResolvedFor(int64_t purpose, const std::string& host, const std::string& address) override;
 
-  // The platform socket's events; the socket's own handling, closed to subclasses.
+  // The platform socket's events (errors after the base's filtering); the socket's own
+  // handling, closed to subclasses.
   void Event_Connected() final;
   void Event_DataAvailable() final;
-  void Event_Error(int64_t code) final;
+  void Event_SocketError(int64_t code) final;
   void Event_SendProgress(int64_t bytesSent, int64_t bytesLeft) final;
 
 public:
@@ -252,7 +250,7 @@ private:
   template <typename Work> void _secureGuard(const char* name, Work work);
   void _SecureNoteEscape(const char* handlerName, const std::exception& e);
 
-  static void Log(const std::string& text, fw::Color colour = fw::Color::RGB(0, 255, 0));
+  static void Log(const std::string& text, fw::Color colour = NetLog::kGreen);
 
   std::string postContent;
   std::string postContentType;
@@ -267,7 +265,7 @@ private:
   int64_t continueCount { 0 };
   int64_t mPrompts { 0 };           // credentials prompts for this request
   bool mRepeatingForAuth { false };
-  std::unique_ptr<HTTPRawSocket> mPosixSock;
+  std::unique_ptr<POSIXSocket> mPosixSock;
   std::unique_ptr<fw::Timer> mLinuxPollTimer;
   uint64_t mResumeFromOffset { 0 };
   int64_t mResumeTries { 0 };

@@ -12,8 +12,6 @@
 
 int64_t HTTP11Socket::LiveCount = 0;
 std::function<bool(const std::string&, HTTPAuth&)> HTTP11Socket::PromptCredentials;
-std::function<void(const std::string&, fw::Color)> HTTP11Socket::LogLine;
-std::function<void(const std::string&)> HTTP11Socket::StallMark;
 uint64_t HTTP11Socket::sInflateCap = 256ull << 20;
 std::string HTTP11Socket::sExtraCAFile;
 
@@ -21,10 +19,10 @@ HTTP11Socket::HTTP11Socket() {
   mLinuxPollTimer = std::make_unique<fw::Timer>();
   mLinuxPollTimer->SetPeriod(50);
   mLinuxPollTimer->Action = [this](fw::Timer&) { _LinuxPollTick(); };
-  mPosixSock = std::make_unique<HTTPRawSocket>();
-  mPosixSock->OnConnected = [this](fw::TCPSocket&) { _PosixConnected(); };
-  mPosixSock->OnDataAvailable = [this](fw::TCPSocket&) { _PosixDataAvailable(); };
-  mPosixSock->OnError = [this](fw::TCPSocket&, int64_t code) { _PosixError(code); };
+  mPosixSock = std::make_unique<POSIXSocket>();
+  mPosixSock->Connected = [this](POSIXSocket&) { _PosixConnected(); };
+  mPosixSock->DataAvailable = [this](POSIXSocket&) { _PosixDataAvailable(); };
+  mPosixSock->Error = [this](POSIXSocket& s) { _PosixError(s.LastErrorCode()); };
   ++LiveCount;
 }
 
@@ -40,11 +38,11 @@ HTTP11Socket::~HTTP11Socket() {
   mFailLater.Cancel();
 }
 
-void HTTP11Socket::Log(const std::string& text, fw::Color colour) {
-  if (LogLine) LogLine(text, colour);
-}
+void HTTP11Socket::Log(const std::string& text, fw::Color colour) { NetLog::Line(text, colour); }
 
-std::shared_ptr<HTTP11Socket> HTTP11Socket::selfRef() { return weak_from_this().lock(); }
+std::shared_ptr<HTTP11Socket> HTTP11Socket::selfRef() {
+  return std::static_pointer_cast<HTTP11Socket>(weak_from_this().lock());
+}
 
 void HTTP11Socket::SetRequestHeader(const std::string& name, const std::string& value) {
   requestHeaders[name] = value;
@@ -70,7 +68,7 @@ void HTTP11Socket::AddPostPart(const std::string& name, const HTTPPartValue& val
 void HTTP11Socket::Get(const std::string& url, const fw::FolderItem& file) {
   ShutDown(false);
   if (!mRepeatingForAuth) mPrompts = 0;
-  if (StallMark) StallMark("HTTP Get, ShutDown done");
+  NetLog::StallMark("HTTP Get, ShutDown done");
   f = file;
   method = "GET";
   _executeRequest(url);
@@ -161,14 +159,10 @@ void HTTP11Socket::_executeRequest(const std::string& url) {
     _ConnectViaPosix();
   } else {
     mUsePosix = false;
-    if (StallMark) StallMark("HTTP ConnectDNS in");
-    Log("http: " + method + " " + processingURL);
+    NetLog::StallMark("HTTP ConnectDNS in");
     if (!sExtraCAFile.empty()) SetExtraCAFile(sExtraCAFile);
-    SetTLSHostName(hostAddress);
-    SetAddress(hostAddress);
-    SetPort(httpPort);
-    Connect();
-    if (StallMark) StallMark("HTTP ConnectDNS out");
+    ConnectDNS(true, httpPort);
+    NetLog::StallMark("HTTP ConnectDNS out");
   }
 }
 

@@ -4,6 +4,8 @@
 // reach whichever of them carries the request.
 #include "net/HTTP11Socket.h"
 
+#include "net/DNS.h"
+
 namespace {
 std::string Trim(const std::string& s) {
   size_t a = s.find_first_not_of(" \t\r\n");
@@ -94,8 +96,7 @@ void HTTP11Socket::Event_SendProgress(int64_t bytesSent, int64_t bytesLeft) {
   });
 }
 
-void HTTP11Socket::Event_Error(int64_t code) {
-  Log("socket error code=" + std::to_string(code));
+void HTTP11Socket::Event_SocketError(int64_t code) {
   _guarded("Error", [this, code] { _HandleSocketError(code); });
 }
 
@@ -142,9 +143,16 @@ void HTTP11Socket::_drainAndFinish() {
 void HTTP11Socket::_ConnectViaPosix() {
   ++mRequestGen;
   std::string host = Trim(Address());
-  // The name-resolving base adds literal, remembered and looked-up addresses here (purpose
-  // 1, answered in NameResolvedFor); the raw socket resolves a name itself until then.
-  _ConnectPosixTo(host, host, "");
+  if (DNS::isIpAddress(host)) {
+    _ConnectPosixTo(host, host, "");
+    return;
+  }
+  std::string remembered = DNS::DigCachedIP(host);
+  if (!remembered.empty()) {
+    _ConnectPosixTo(host, remembered, " (remembered)");
+    return;
+  }
+  StartNameLookup(host, 1);  // the lookup keeps a shared socket alive until it answers
 }
 
 void HTTP11Socket::NameResolvedFor(int64_t purpose, const std::string& host, const std::string& address) {
@@ -158,15 +166,13 @@ void HTTP11Socket::NameResolvedFor(int64_t purpose, const std::string& host, con
 }
 
 void HTTP11Socket::_ConnectPosixTo(const std::string& host, const std::string& address, const std::string& note) {
+  if (!DNS::isIpAddress(host)) nameAddress = host;
   Log("posix-http: " + host + " -> " + address + ":" + std::to_string(httpPort) + note);
   mUsePosix = true;
   mBytesSinceConnect = 0;
   mShouldProactiveResume = false;
   _HoldWhileInFlight(true);
-  mPosixSock->SetSecure(false);
-  mPosixSock->SetAddress(address);
-  mPosixSock->SetPort(httpPort);
-  mPosixSock->Connect();
+  mPosixSock->Connect(address, httpPort);
 }
 
 void HTTP11Socket::_PosixConnected() {

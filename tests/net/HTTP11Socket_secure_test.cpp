@@ -115,7 +115,7 @@ struct Nester : Recorder {
 
 TEST(HTTPReentryTest, NestingBeyondTwelveEndsTheRequestOnce) {
   std::vector<std::string> lines;
-  HTTP11Socket::LogLine = [&](const std::string& text, fw::Color) { lines.push_back(text); };
+  NetLog::sink = [&](int64_t, const std::string& text, fw::Color) { lines.push_back(text); };
   HttpTestServer server([](const HttpRequest&) { return HttpReply::Full(200, "never read"); });
   auto sock = std::make_shared<Nester>();
   sock->SendRequest("PUT", server.BaseURL() + "/deep");  // over the socket's own connection
@@ -131,5 +131,5 @@ TEST(HTTPReentryTest, NestingBeyondTwelveEndsTheRequestOnce) {
   }
   EXPECT_EQ(maxLines, 11);  // 3 to 13
   EXPECT_EQ(abortLines, 1);
-  HTTP11Socket::LogLine = nullptr;
+  NetLog::sink = nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "net/DNS.h"
 #include "tests/net/CompressedPage.h"
 #include "tests/net/HTTPRecorder.h"
 #include "tests/support/HttpTestServer.h"
@@ -100,11 +101,12 @@ TEST(HTTP11SocketTest, ABodyCutShortIsAnErrorNotAPage) {
   struct Case {
     const char* name;
     std::string reply;
+    int64_t rawCode;  // the raw socket of plain GETs calls an early end of stream 103
   };
   std::vector<Case> cases = {
-      {"fewer bytes than announced", Page(200, "Content-Length: 1000\r\n", "only this")},
-      {"chunked without its last chunk", Page(200, "Transfer-Encoding: chunked\r\n", "5\r\nhello\r\n")},
-      {"no head at all", "HTTP/1.1 200 OK\r\nContent-Len"},
+      {"fewer bytes than announced", Page(200, "Content-Length: 1000\r\n", "only this"), 102},
+      {"chunked without its last chunk", Page(200, "Transfer-Encoding: chunked\r\n", "5\r\nhello\r\n"), 102},
+      {"no head at all", "HTTP/1.1 200 OK\r\nContent-Len", 103},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,7 +117,7 @@ TEST(HTTP11SocketTest, ABodyCutShortIsAnErrorNotAPage) {
       else sock->SendRequest("PUT", server.BaseURL() + "/x");  // the socket's own connection
       ASSERT_TRUE(sock->Wait());
       kc_test::RunLoopUntil([] { return false; }, 100);
-      EXPECT_EQ(sock->error, 102);
+      EXPECT_EQ(sock->error, plainGet ? c.rawCode : 102);
       EXPECT_EQ(sock->finals, 1);
     }
   }
@@ -395,4 +397,39 @@ TEST(HTTP11SocketTest, URLParsingPathEncodingAndLocation) {
   sock._parseURL("http://user@h/x");  // not of the accepted form: only the URL is taken
   EXPECT_EQ(sock.processingURL, "http://user@h/x");
   EXPECT_EQ(sock.hostAddress, "h");
+}
+
+TEST(HTTP11SocketTest, NamesResolveThroughTheResolverAndTLSChecksTheGivenName) {
+  kc_net_test::TrustTestCA();
+  std::vector<std::string> lines;
+  NetLog::sink = [&](int64_t, const std::string& text, fw::Color) { lines.push_back(text); };
+  HttpTestServer plain([](const HttpRequest&) { return HttpReply::Full(200, "by name"); });
+  DNS::DigRemember("kc-http-test.invalid", "127.0.0.1");
+  auto get = std::make_shared<Recorder>();
+  get->Get("http://kc-http-test.invalid:" + std::to_string(plain.Port()) + "/n");
+  ASSERT_TRUE(get->Wait());
+  EXPECT_EQ(get->content, "by name");
+  EXPECT_EQ(plain.Requests().at(0).Header("Host"), "kc-http-test.invalid:" + std::to_string(plain.Port()));
+  EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                         [](const std::string& l) { return l.find("(remembered)") != std::string::npos; }),
+            lines.end());
+
+  // Over the socket's own TLS connection, the certificate must name the host asked for.
+  HttpTestServer tls([](const HttpRequest&) { return HttpReply::Full(200, "secure by name"); }, true);
+  DNS::DigRemember("localhost", "127.0.0.1");
+  DNS::DigRemember("kc-wrong-name.invalid", "127.0.0.1");
+  for (const char* host : {"localhost", "kc-wrong-name.invalid"}) {
+    SCOPED_TRACE(host);
+    auto post = std::make_shared<Recorder>();
+    post->AddPostPart("a", std::string("1"));
+    post->Post("https://" + std::string(host) + ":" + std::to_string(tls.Port()) + "/p");
+    ASSERT_TRUE(post->Wait());
+    if (std::string(host) == "localhost") {
+      EXPECT_EQ(post->content, "secure by name");
+    } else {
+      EXPECT_NE(post->error, 0);
+      EXPECT_TRUE(post->content.empty());
+    }
+  }
+  NetLog::sink = nullptr;
 }
