@@ -1,10 +1,13 @@
 #include "net/URLRequestSocket.h"
 
+#include "net/NetLog.h"
 #include "net/URLConnectionLinger.h"
 #include "platform/Exceptions.h"
 #include "platform/URLConnection.h"
 
-std::function<void(const std::string&)> URLRequestSocket::LogLine;
+namespace {
+void Log(const std::string& text) { NetLog::Line(text, fw::Color::RGB(0xCC, 0x66, 0x00)); }
+}  // namespace
 
 URLRequestSocket::URLRequestSocket() = default;
 
@@ -46,7 +49,7 @@ void URLRequestSocket::BeginRequest(const std::string& method, const std::string
   try {
     mConn->Send(method, url, Timeout);
   } catch (const fw::RuntimeException& e) {
-    if (LogLine) LogLine("[url] Send threw for " + url + ": " + e.Message());
+    Log("[url] Send threw for " + url + ": " + e.Message());
     FailLater();
   }
 }
@@ -73,7 +76,7 @@ void URLRequestSocket::HandleContentReceived(const std::string& url, int64_t sta
 
 void URLRequestSocket::HandleError(const fw::RuntimeException& err) {
   std::string message = err.Message().empty() ? "(no message)" : err.Message();
-  if (LogLine) LogLine("[url] error: " + message);
+  Log("[url] error: " + message);
   Cleanup();
   RaiseError();
 }

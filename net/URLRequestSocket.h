@@ -47,9 +47,6 @@ public:
   std::function<void(URLRequestSocket&, const std::string& url, int64_t status, const HTTPHeaders& headers,
                      const std::string& content)> OnPageReceived;
 
-  // Where "[url] " lines go (the NET category of the debug log, in the program).
-  static std::function<void(const std::string& text)> LogLine;
-
 protected:
   virtual void Event_Error(int64_t code) { (void)code; }
   virtual void Event_PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,
