@@ -6,16 +6,12 @@
 #include <strings.h>
 
 #include "net/HTTP11Socket.h"
+#include "net/HTTPText.h"
 #include "net/HTTPCoding.h"
 
-namespace {
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
+using HTTPText::Trim;
 
+namespace {
 // True when the first bytes are UTF-8 with at least one multi-byte sequence.
 bool LooksUTF8(const std::string& body) {
   size_t limit = std::min<size_t>(body.size(), 4096);

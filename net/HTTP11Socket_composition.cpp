@@ -5,17 +5,12 @@
 #include <regex>
 
 #include "net/HTTP11Socket.h"
+#include "net/HTTPText.h"
 #include "platform/BinaryStream.h"
 #include "platform/Exceptions.h"
 
-namespace {
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
-}  // namespace
+using HTTPText::Trim;
+
 
 void HTTP11Socket::_parseURL(const std::string& url) {
   processingURL = url;

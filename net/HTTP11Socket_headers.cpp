@@ -5,17 +5,13 @@
 #include <strings.h>
 
 #include "net/HTTP11Socket.h"
+#include "net/HTTPText.h"
 #include "platform/BinaryStream.h"
 #include "platform/Exceptions.h"
 
-namespace {
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
+using HTTPText::Trim;
 
+namespace {
 uint64_t DecimalOrZero(const std::string& text) {
   std::string t = Trim(text);
   if (t.empty() || t.size() > 19) return 0;

@@ -5,20 +5,14 @@
 #include <execinfo.h>
 
 #include "net/HTTP11Socket.h"
+#include "net/HTTPText.h"
 #include "platform/Exceptions.h"
 #include "platform/URLConnection.h"
 
+using HTTPText::Lower;
+using HTTPText::Trim;
+
 namespace {
-std::string Lower(std::string s) {
-  for (auto& c : s) c = char(std::tolower(uint8_t(c)));
-  return s;
-}
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
 const fw::Color kFailColour = fw::Color::RGB(0xCC, 0x66, 0x00);
 }  // namespace
 

@@ -3,16 +3,13 @@
 // cut downloads and the reconnect of long ones), and the small layer the readers use to
 // reach whichever of them carries the request.
 #include "net/HTTP11Socket.h"
+#include "net/HTTPText.h"
 
 #include "net/DNS.h"
 
+using HTTPText::Trim;
+
 namespace {
-std::string Trim(const std::string& s) {
-  size_t a = s.find_first_not_of(" \t\r\n");
-  if (a == std::string::npos) return {};
-  size_t b = s.find_last_not_of(" \t\r\n");
-  return s.substr(a, b - a + 1);
-}
 const fw::Color kRed = fw::Color::RGB(255, 0, 0);
 }  // namespace
 
