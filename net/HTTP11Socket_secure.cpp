@@ -160,7 +160,7 @@ void HTTP11Socket::_SecureOnContent(fw::URLConnection* conn, const std::string& 
 void HTTP11Socket::_SecureFinish() {
   if (mResponseTerminated) return;
   _closeDataStream();
-  if (!f.IsNil() && currentLength == 0) {
+  if (!f.IsNil() && !mDiscardBody && currentLength == 0) {
     _doError(102);
     return;
   }

@@ -103,15 +103,12 @@ void HTTP11Socket::_LinuxPollTick() {
 
 void HTTP11Socket::_HandleSocketError(int64_t code) {
   if (mUsePosix) return;  // a late event of a connection the raw socket replaced
-  if (mResponseTerminated) {
-    // The server closing after a delivered answer is the normal end, not a failure.
-    if (code == kLostConnection) return;
-  }
-  if (code == kLostConnection && pageHeaders && !mResponseTerminated) {
+  // The server closing after a delivered answer is the normal end, not a failure.
+  if (mResponseTerminated && code == kLostConnection) return;
+  if (code == kLostConnection && pageHeaders) {
     _drainAndFinish();
     return;
   }
-  if (mResponseTerminated && code == kLostConnection) return;
   _doError(code);
 }
 

@@ -177,7 +177,15 @@ TEST(HTTP11SocketTest, MultipartPostOverPlainAndTLS) {
   for (bool tls : {false, true}) {
     SCOPED_TRACE(tls ? "tls" : "plain");
     HttpTestServer server([](const HttpRequest&) { return HttpReply::Full(200, "stored"); }, tls);
-    auto sock = std::make_shared<Recorder>();
+    struct Uploader : Recorder {
+      int64_t lastSent { -1 };
+      uint64_t lastLeft { 1 };
+      void Event_PostProgress(int64_t sent, uint64_t left) override {
+        lastSent = sent;
+        lastLeft = left;
+      }
+    };
+    auto sock = std::make_shared<Uploader>();
     sock->AddPostPart("name", std::string("K\xc3\xa9ldar"), {});
     sock->AddPostPart("file", fw::FolderItem((folder / "pic.png").string()), {{"X-Note", "one"}});
     sock->Post(server.BaseURL() + "/upload");
@@ -198,6 +206,8 @@ TEST(HTTP11SocketTest, MultipartPostOverPlainAndTLS) {
                            fileBytes + "\r\n--" + b + "--";
     EXPECT_EQ(req.Header("Content-Length"), std::to_string(expected.size()));
     EXPECT_TRUE(req.body == expected);
+    EXPECT_EQ(sock->lastLeft, 0u);  // progress ends with nothing left to send
+    EXPECT_GT(sock->lastSent, 70000);
   }
 }
 
