@@ -1,12 +1,12 @@
 // The request side: URL to target and path, the request head, and the multipart body that
 // follows it piece by piece as the socket reports what it has sent.
 #include <cstring>
-#include <random>
 #include <regex>
 
 #include "net/HTTP11Socket.h"
 #include "net/HTTPText.h"
 #include "platform/BinaryStream.h"
+#include "platform/Random.h"
 #include "platform/Exceptions.h"
 
 using HTTPText::Trim;
@@ -82,9 +82,7 @@ std::string HTTP11Socket::_generateRequestHeaders() {
 }
 
 std::string HTTP11Socket::_generateBoundary() {
-  static std::mt19937_64 rng { std::random_device {}() };
-  std::normal_distribution<double> normal;
-  double v = normal(rng);
+  double v = fw::Random().Gaussian();
   uint8_t bytes[8];
   std::memcpy(bytes, &v, 8);  // little-endian on every machine this runs on
   static const char* hex = "0123456789ABCDEF";

@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "net/HTTP11Socket.h"
-#include "net/HTTPCoding.h"
+#include "platform/Compression.h"
 #include "net/URLConnectionLinger.h"
 #include "platform/BinaryStream.h"
 #include "platform/Exceptions.h"
@@ -50,7 +50,7 @@ void HTTP11Socket::SetRequestHeader(const std::string& name, const std::string& 
 
 void HTTP11Socket::SetPostContent(const std::string& content, const std::string& contentType, bool compress) {
   if (compress) {
-    postContent = HTTPCoding::Gzip(content);
+    postContent = fw::Compression::Compress(content, fw::Compression::Format::GZip);
     postContentEncoding = "gzip";
   } else {
     postContent = content;
