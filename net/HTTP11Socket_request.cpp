@@ -1,7 +1,6 @@
 // The request interface: construction, the reset before every request, the choice of
 // transport, storing body pieces and the final events.
 #include <cstdio>
-#include <regex>
 
 #include "net/HTTP11Socket.h"
 #include "platform/Compression.h"
