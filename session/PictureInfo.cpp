@@ -1,11 +1,12 @@
 #include "session/PictureInfo.h"
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
-#include <regex>
 
+#include "platform/Codec.h"
+#include "platform/Digest.h"
 #include "platform/Exceptions.h"
+#include "platform/RegEx.h"
 #include "session/DoorInfo.h"
 #include "session/RoomText.h"
 #include "session/TheRoomModel.h"
@@ -177,35 +178,11 @@ void PictureInfo::PastePictures(TheRoomModel& room, DoorInfo& spot) {
   buffer = std::move(fresh);
 }
 
-namespace {
-std::string urlDecode(const std::string& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
-    if (s[i] == '%' && i + 2 < s.size() && hex(s[i + 1]) && hex(s[i + 2])) {
-      out += char(std::stoi(s.substr(i + 1, 2), nullptr, 16));
-      i += 2;
-    } else {
-      out += s[i];
-    }
-  }
-  return out;
-}
-
-// The run after the last slash or backslash that a name character follows.
-std::string urlfilename(const std::string& text) {
-  static const std::regex pattern(R"(.*[/\\]([^/?#\s]+))");
-  std::smatch m;
-  if (std::regex_search(text, m, pattern)) return urlDecode(m[1].str());
-  return text;
-}
-}  // namespace
-
 void PictureInfo::specialrequest(TheRoomModel& room) {
   auto& h = RoomModelHooks::Current();
   const std::string& S = fullname;
   if (S.find(":\\") != std::string::npos) {
-    name = urlfilename(S);
+    name = RoomText::urlfilename(S);
     std::error_code ec;
     if (std::filesystem::exists(S, ec) && h.LoadDoorPic) h.LoadDoorPic(room, S, false);
     return;
@@ -215,16 +192,16 @@ void PictureInfo::specialrequest(TheRoomModel& room) {
     return;
   }
   if (S.find('/') != std::string::npos) {
-    name = urlfilename(S);
+    name = RoomText::urlfilename(S);
     size_t q = S.find('?');
     if (q != std::string::npos && q > 0) {
-      static const std::regex file(R"([?&]file=([^&#]+))", std::regex::icase);
-      std::smatch m;
+      fw::RegEx file;
+      file.SearchPattern = "[?&]file=([^&#]+)";
       std::string suffix;
-      if (std::regex_search(S, m, file))
-        suffix = urlDecode(m[1].str());
-      else if (h.Md5Hex)
-        suffix = h.Md5Hex(S.substr(q + 1)).substr(0, 8);
+      if (auto m = file.Search(S))
+        suffix = fw::Codec::DecodeURLComponent(m->SubExpressionString(1));
+      else
+        suffix = fw::Codec::EncodeHex(fw::Digest::MD5(S.substr(q + 1)), true).substr(0, 8);
       if (!suffix.empty()) name += "_" + suffix;
     }
     if (h.RequestPicture) h.RequestPicture(room, name, false, S);

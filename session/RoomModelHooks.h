@@ -25,8 +25,6 @@ struct RoomModelHooks {
   // ---- clock and settings
   std::function<double()> Microseconds;          // empty: the framework's clock
   std::function<RoomModelSettings()> Settings;  // empty: the first-run defaults
-  // Server bytes as UTF-8 text; empty: UTF-8 kept, any other encoding read as Latin-1.
-  std::function<std::string(const std::string& bytes, const std::string& encoding)> DefineUTF8;
 
   // ---- room painting
   std::function<void(TheRoomModel&, int64_t left, int64_t top, int64_t width, int64_t height, bool flush)> paintrect;
@@ -93,8 +91,6 @@ struct RoomModelHooks {
   // Drops the animation players that show this picture.
   std::function<void(TheRoomModel&, const std::shared_ptr<fw::Picture>&)> RemoveAnimationsShowing;
   std::function<void(DoorInfo&)> moveWebViewer;
-  // Lower-case hexadecimal MD5 of the bytes (the framework's digest); empty: no digest.
-  std::function<std::string(const std::string& bytes)> Md5Hex;
 
   // ---- dialogs, authoring window
   // (icon, message, explanation, action, cancel, alternate) -> 1 action, 2 cancel, 3 alternate, 0 other
