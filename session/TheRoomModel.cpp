@@ -9,12 +9,17 @@ TheRoomModel::TheRoomModel() {
 
 TheRoomModel::~TheRoomModel() {
   *mAlive = false;
-  mDragFallbackCall.Cancel();
-  for (auto& u : user) {
-    u->SetRunMode(fw::Timer::Mode::Off);
-    u->parentroom = nullptr;
-  }
+  StopModelTimers();
+  for (auto& u : user) u->parentroom = nullptr;
   for (auto& d : door) d->parentroom = nullptr;
+}
+
+void TheRoomModel::StopModelTimers() {
+  mDragFallbackCall.Cancel();
+  PropRequester.SetRunMode(fw::Timer::Mode::Off);
+  if (mGlideTimer) mGlideTimer->SetRunMode(fw::Timer::Mode::Off);
+  if (mPropKeepAlive) mPropKeepAlive->SetRunMode(fw::Timer::Mode::Off);
+  for (auto& u : user) u->SetRunMode(fw::Timer::Mode::Off);
 }
 
 void TheRoomModel::paintrect(int64_t left, int64_t top, int64_t width, int64_t height, bool flush) {

@@ -186,6 +186,9 @@ public:
   // Saves the own avatar's worn props as one cropped PNG; false when nothing was written.
   bool exportavatar();
 
+  // Stops every timer and delayed call of the model: the tear-down of a closing tab.
+  void StopModelTimers();
+
   // ================================================================ helpers for the parts
   void paintrect(int64_t left, int64_t top, int64_t width, int64_t height, bool flush);
   void StartPaintFlushTimer();

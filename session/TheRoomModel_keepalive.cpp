@@ -14,7 +14,10 @@ void TheRoomModel::ResetPropBookkeeping() {
 bool TheRoomModel::PropRegisterDue(int64_t propId) {
   if (std::find(quepids.begin(), quepids.end(), propId) != quepids.end()) return false;
   auto it = already.find(propId);
-  return it == already.end() || !it->second;
+  if (it == already.end() || !it->second) return true;
+  // An offer no longer queued may be made again after six hours.
+  auto at = alreadyAt.find(propId);
+  return at != alreadyAt.end() && Now() - at->second >= 2.16e10;
 }
 
 void TheRoomModel::SuggestPropUpload(int64_t propId) { SuggestPropUploads({ propId }); }

@@ -86,6 +86,8 @@ void TheRoomModel::processroomusers(const fw::MemoryBlock& body, int64_t count) 
                    RoomWire::I16(body, r + 82, little),
                    recordProps(body, r + 8, RoomWire::I16(body, r + 90, little), little), false);
   }
+  // A list without the own record leaves no own occupant behind that is in no room.
+  if (currentUser && std::find(user.begin(), user.end(), currentUser) == user.end()) currentUser.reset();
   PAINTnow();
   usercount();
 }

@@ -1,4 +1,5 @@
 #include "tests/session/RoomModelTestSupport.h"
+#include "tests/support/TestEnv.h"
 
 using namespace roomtest;
 
@@ -131,4 +132,12 @@ TEST_F(MovementTest, ADraggedOccupantMovesFromWhereTheDragBeganOrGoesBack) {
   room.UserDragFallback();
   EXPECT_EQ(other->x, 150);
   EXPECT_EQ(room.mUserDragAwaitId, 0);
+}
+
+TEST_F(MovementTest, TheDragPutBackComesByItselfAfterTwoSeconds) {
+  room.AwaitUserDrag(other);
+  int64_t from = other->x;
+  other->x = 600;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return room.mUserDragAwaitId == 0; }, 10000));
+  EXPECT_EQ(other->x, from);
 }

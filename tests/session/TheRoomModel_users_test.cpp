@@ -1,4 +1,5 @@
 #include "tests/session/RoomModelTestSupport.h"
+#include "tests/support/TestEnv.h"
 
 using namespace roomtest;
 
@@ -206,4 +207,22 @@ TEST_F(UsersTest, WebPropRequestsStopAfterTenPerConnection) {
   room.ResetPropBookkeeping();
   room.requestPWSprop(77, 50);
   EXPECT_EQ(delays.back(), 50);
+}
+
+TEST_F(UsersTest, AListWithoutTheOwnRecordLeavesNoStaleOwnOccupant) {
+  arrive({ 5, 10, 10, 0, 0, "Me" });
+  room.processroomusers(Block(UserRecord({ 9, 50, 60, 1, 1, "Zed" })), 1);
+  EXPECT_FALSE(room.currentUser);
+  room.setpos(100, 100, true, false, false);  // nothing to move, nothing sent
+  EXPECT_TRUE(room.sent.empty());
+}
+
+TEST_F(UsersTest, QueuedPropRequestsLeaveOnePerTickInTheirOrder) {
+  settings.proprequestdelay = 5;
+  std::vector<int64_t> ids { 31, 32, 33 };
+  room.RequestProp(&ids);
+  room.RequestProp(&ids);  // waiting already: not queued twice
+  EXPECT_EQ(room.Rpropids, (std::vector<int64_t> { 33, 32, 31 }));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !room.PropRequester.Enabled(); }, 10000));
+  EXPECT_EQ(room.sent, (std::vector<std::string> { "qAst 31", "qAst 32", "qAst 33" }));
 }
