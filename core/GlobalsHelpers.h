@@ -1,0 +1,258 @@
+#pragma once
+// The shared helpers of the module Globals beside its diagnostics: the application's own
+// data, program folders, server addresses and the new-connection entry, version numbers,
+// error texts, the chat-log page head, small one-step helpers, and the program-wide state
+// that windows and subsystems share. Everything runs on the loop thread; nothing is locked.
+//
+// Classes of higher layers appear here only by name (forward declarations): this layer
+// keeps their objects but never looks inside them.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/FolderItem.h"
+#include "platform/MemoryBlock.h"
+
+namespace fw {
+class Window;
+class Picture;
+class MouseCursor;
+class URLConnection;
+}  // namespace fw
+class MyPicture;
+class ThemedDropdownOverlay;
+class ToolTip2;
+class LayoutHelper;
+class TheRoom;
+class WhatIsMyIPSocket;
+class GiphyKeyFetcher;
+class PixabayKeyFetcher;
+
+namespace Globals {
+
+// Text keys compared without regard to letter case, as the program's dictionaries do.
+struct NoCaseLess {
+  bool operator()(const std::string& a, const std::string& b) const;
+  static bool Equal(const std::string& a, const std::string& b);
+};
+using TextMap = std::map<std::string, std::string, NoCaseLess>;
+
+// =========================================================== The application's own data
+// Filled by the application object at start-up; the defaults are this build's.
+struct ApplicationData {
+  int64_t MajorVersion = 5;
+  int64_t MinorVersion = 0;
+  int64_t BugVersion = 311;
+  int64_t NonReleaseVersion = 4;
+  std::string PackageName = "KeldarChat";
+  fw::FolderItem UserSupport;     // the user's data folder; nil until start-up resolves it
+  fw::FolderItem ResourceFiles;   // "Interface Graphics" beside the program
+  fw::FolderItem ExecutableFile;  // nil: the running program's file as the framework finds it
+  bool AppLocked = false;         // the start-up lock is in force
+};
+extern ApplicationData App;
+
+// ===================================================== Settings of the preferences store
+// The few settings read and written here. The store installs these when it is set up;
+// unset, a fresh store's values apply (and the move flag lives for the run only).
+extern std::function<bool()> PrefLinuxChatLogsMoved;
+extern std::function<void(bool)> SetPrefLinuxChatLogsMoved;
+extern std::function<std::string()> PrefLogFontMenu;  // "Arial" when unset
+extern std::function<std::string()> PrefNameText;     // the user's current name
+
+// ======================================================================= Program folders
+// The build's package name; "KeldarChat" when that is blank.
+std::string PackageName();
+// The variable's value as given when it is not empty, else HOME + "/" + homeSubpath; nil
+// when neither gives a usable path. Not created, not tested for existence.
+fw::FolderItem LinuxXDGFolder(const std::string& variableName, const std::string& homeSubpath);
+// "KeldarChat 5" in the configuration folder (made when missing) or, without one, in
+// "Preferences" beside the program. The folder itself is not made here.
+fw::FolderItem PrefsFolderForApp();
+// KeldarChat/Chat Logs in the documents folder, else in HOME, else "Chat Logs" in the data
+// folder. Found once a run; the first call moves the data folder's old logs over.
+fw::FolderItem ChatLogsFolder();
+// Moves every non-empty ".html" file of source that destination lacks. A file leaves the
+// source only after a complete copy stands in the destination under its own name; the
+// first copy that fails ends the walk. True when nothing failed.
+bool MigrateLinuxChatLogs(const fw::FolderItem& source, const fw::FolderItem& destination);
+
+// ===================================================== Server addresses, new connections
+// Reads [keldar://]host[:port][/room]. Host and port are always written (9998 without a
+// port), room only when the address has a "/" (its first 100 characters). The address comes
+// from outside, so a host that is not of host-name or address shape, or a port that is not
+// a number from 1 to 65535, leaves host empty: the connect then fails in the socket layer
+// as any unusable address does. True when the address gave a port.
+bool parseKeldarUrl(const std::string& address, std::string& host, int64_t& port, std::string& room);
+// The room number of a room text: its decimal value when it is one from 0 to 65535, else 0
+// (the server's entry room).
+int64_t RoomNumber(const std::string& roomText);
+
+// A tab's connection as the new-connection entry drives it; the connection class, at once
+// socket and room, implements it.
+class ConnectionTarget {
+public:
+  virtual ~ConnectionTarget() = default;
+  virtual void StopAutoReconnect() = 0;
+  // Connected and fully logged on: send the good-bye message and flush it.
+  virtual bool IsConnected() = 0;
+  virtual bool FullyLoggedIn() = 0;
+  virtual void SendByeAndFlush() = 0;
+  // Not logged on, no server name, no day log, the nick, byte order unknown, no whispers.
+  virtual void ResetSession(const std::string& nick) = 0;
+  // Kaddy and the socket's address, Kport and the socket's port, userroomid.
+  virtual void SetServer(const std::string& host, int64_t port, int64_t roomNumber) = 0;
+  virtual std::string SocketAddress() = 0;
+  // A line in the connection's chat log, in the log's own colour or the given one.
+  virtual void LogMessage(const std::string& text) = 0;
+  virtual void LogMessage(const std::string& text, fw::Color colour) = 0;
+  // Clears the one-retry flag and marks the connect start for the performance log.
+  virtual void NoteConnectStart() = 0;
+  // The socket's own name resolution, then the TCP connect; the outcome comes as events.
+  virtual void ConnectDNS(bool chatServer, int64_t port) = 0;
+};
+// The main window's side: the visible tab's connection (none without a main window), and
+// a new tab that becomes the visible one.
+extern std::function<std::shared_ptr<ConnectionTarget>()> CurrentConnection;
+extern std::function<void()> AppendConnectionTab;
+// Whether a key is held at this moment, by the framework's key code, and the Control key.
+// The keyboard installs these; unset, nothing is held.
+extern std::function<bool(int64_t code)> AsyncKeyDown;
+extern std::function<bool()> AsyncControlKey;
+// The IPv4 addresses of the machine's network interfaces, lowest interface number first
+// (the empty text for an interface without one).
+std::vector<std::string> NetworkInterfaceAddresses();
+
+// Connects the given connection, or the visible tab's (a new tab's with newTab or Control
+// held), to the address. userName empty: the user's current name. announce false: no
+// "Connecting to" line. Held Escape cancels an entry that names no connection.
+void newconnection(bool newTab, bool announce, const std::string& address, const std::string& userName,
+                   const std::shared_ptr<ConnectionTarget>& connection = nullptr);
+
+// ========================================================= Version numbers and installs
+std::string BuildArch();            // "x64"
+std::string VersionSurveyQuery();   // empty on this platform
+std::string UserAgent();            // "KeldarChat/5.0.3114 (Linux) gzip"
+int64_t AppVersionCode();           // 50031104
+int64_t AppVersionShort();          // 503114
+// "appimage", "aur", "arch", "deb" or empty, worked out from the disk on every call.
+std::string LinuxInstallKind();
+// The same with the file system's root at root (tests) and the executable path given.
+std::string LinuxInstallKindFor(const std::string& executablePath, const std::string& root);
+// The public-address check. The services layer installs the socket maker and the start of
+// its request (which raises when the request cannot start).
+extern std::function<std::shared_ptr<WhatIsMyIPSocket>()> NewWhatIsMyIPSocket;
+extern std::function<void(WhatIsMyIPSocket&, const std::string& userAgent)> BeginWhatIsMyIPRequest;
+void StartWhatIsMyIP();
+void ForgetWhatIsMyIPSocket(const std::shared_ptr<WhatIsMyIPSocket>& socket);
+
+// ============================================================================ Error texts
+std::string errormsg(int64_t code);
+std::string PosixSocketErrorName(int64_t code);  // empty for a number it does not name
+std::string FolderItemError(const fw::FolderItem& item);  // "File is nil." for a nil item
+
+// ======================================================================== Chat-log head
+// The 40 lines that open every chat-log file, up to and including "<body>".
+std::string LogToFileCSS(const std::string& serverName, const std::string& dateText);
+
+// ========================================================================= Small helpers
+// Swaps the two bytes of count 16-bit values from offset on; the block's byte order stays.
+fw::MemoryBlock EndianSwap16(fw::MemoryBlock block, int64_t offset, int64_t count);
+std::string iTunesSong();               // no music player is asked here: always empty
+void MacPumpBoost(int64_t durationMs);  // nothing to boost on this platform
+std::string MacPumpModeName();          // "auto", or the sleep time as "20 ms"
+void Mac_FloatToFront(fw::Window* window);  // nothing on this platform
+// The script message box; the windows layer installs it. True when OK was pressed.
+extern std::function<bool(const std::string& title, const std::string& message, bool showCancel)>
+    ScriptMessageBoxAsk;
+bool ScriptBox(const std::string& title, const std::string& message, bool showCancel);
+
+// ======================================================================== Shared state
+// Application and main window
+extern bool appIsQuitting;
+extern std::vector<int64_t> minimizeHidden;  // native handles hidden with the main window
+extern std::shared_ptr<ThemedDropdownOverlay> gActiveDropdown;
+extern std::unordered_map<int64_t, bool> mOwnedHandles;  // windows already owned by main
+extern double suppressBgClickUntil;  // room background clicks ignored until this time
+extern bool bgMouseDownReceived;
+extern std::shared_ptr<ToolTip2> AuthorSpotTip;
+extern std::string MyLineEnd;
+extern std::array<fw::Color, 16> bubblecolors;
+
+// Key maps
+enum KeyIndex { kLeft, kRight, kDown, kUp, kReturn, kEnter, kDelete, kBackspace, kEsc, kPadMinus, kPadPlus,
+                kSpace, kTab };
+extern std::array<uint8_t, 13> Keys;
+extern std::array<uint8_t, 12> FunctionKeys;
+extern std::array<uint8_t, 10> NumberKeys;
+extern std::array<uint8_t, 13> NumberPadKeys;
+extern std::shared_ptr<TextMap> blockList;  // none until the key map is loaded
+
+// Interface pictures
+extern std::shared_ptr<fw::Picture> bookmark;
+extern std::map<std::string, std::shared_ptr<MyPicture>, NoCaseLess> iconCache;
+
+// Chat-log window grip drag
+extern std::shared_ptr<fw::Window> mGripWin;
+extern int64_t mGripMouseX, mGripMouseY, mGripLeft, mGripTop;
+
+// Mouse, drags and moves in the room (times in microseconds of the loop's clock)
+extern int64_t lastSpotDragX, lastSpotDragY;
+extern double lastSpotDragTime, lastDragSetposTime, lastDragLocalTime;
+extern int64_t lastSpotMoveX, lastSpotMoveY;
+extern double lastSpotMoveTime;
+extern int64_t lastSpotMoveDoorID;  // -1: no spot yet
+extern double lastAuthorKeyMoveTime;
+extern bool glideNetMoves;
+extern bool DragGrabSet;
+extern int64_t DragGrabDX, DragGrabDY;
+extern int64_t mWinBagDragWidth, mWinBagDragHeight;
+extern fw::MemoryBlock dragpropData;
+
+// Layout helper
+extern std::shared_ptr<LayoutHelper> LayoutHelperWin;
+extern bool LayoutPinMode;
+extern std::vector<int64_t> LayoutPinsX, LayoutPinsY;
+extern std::weak_ptr<TheRoom> LayoutPinsRoom;
+extern int64_t LayoutPinsRoomId;
+extern int64_t LayoutMouseX, LayoutMouseY;
+extern std::shared_ptr<fw::MouseCursor> mLayoutCursor;
+extern bool LayoutShowNumbers, LayoutShowNames;
+extern int64_t LayoutGridStep;
+
+// The last unhandled exception, waiting for the bug-report dialog
+extern std::string pendingCrashSummary, pendingCrashStack, pendingCrashException;
+
+// Paint benchmark
+extern bool mPaintBenchActive;
+extern int64_t mPaintBenchPaintRoomCount, mPaintBenchPaintRectCount, mPaintBenchRectsCumul;
+extern double mPaintBenchLastDumpMicros;
+
+// Network helpers
+extern double LastResolverChildUs;
+extern std::vector<std::shared_ptr<fw::URLConnection>> mLingerConns;
+extern std::vector<double> mLingerAt;
+extern bool mLingerArmed;
+extern std::vector<std::shared_ptr<WhatIsMyIPSocket>> mPendingWhatIsMyIP;
+
+// Media search keys fetched at run time
+extern std::string giphyApiKeyRuntime;
+extern std::shared_ptr<GiphyKeyFetcher> mPendingGiphyKeyFetcher;
+extern std::string pixabayApiKeyRuntime;
+extern std::shared_ptr<PixabayKeyFetcher> mPendingPixabayKeyFetcher;
+
+// Messages waiting for a room log
+extern std::string pendingAutoCleanMsg, pendingBagBackupMsg;
+
+// Switches
+extern bool updateTestOnce;
+extern bool macPumpAuto;
+extern int64_t macPumpSleepMs;
+
+}  // namespace Globals

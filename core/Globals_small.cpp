@@ -1,0 +1,30 @@
+// One-step helpers, and those that other desktops need and this one answers trivially.
+#include "core/GlobalsHelpers.h"
+
+namespace Globals {
+
+std::function<bool(const std::string&, const std::string&, bool)> ScriptMessageBoxAsk;
+
+fw::MemoryBlock EndianSwap16(fw::MemoryBlock block, int64_t offset, int64_t count) {
+  for (int64_t i = 0; i < count; ++i) {
+    int64_t at = offset + 2 * i;
+    uint8_t first = block.Byte(at), second = block.Byte(at + 1);
+    block.SetByte(at, second);
+    block.SetByte(at + 1, first);
+  }
+  return block;
+}
+
+std::string iTunesSong() { return {}; }
+
+void MacPumpBoost(int64_t) {}
+
+std::string MacPumpModeName() { return macPumpAuto ? "auto" : std::to_string(macPumpSleepMs) + " ms"; }
+
+void Mac_FloatToFront(fw::Window*) {}
+
+bool ScriptBox(const std::string& title, const std::string& message, bool showCancel) {
+  return ScriptMessageBoxAsk ? ScriptMessageBoxAsk(title, message, showCancel) : false;
+}
+
+}  // namespace Globals

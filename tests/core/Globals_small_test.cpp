@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include "core/GlobalsHelpers.h"
+#include "platform/Exceptions.h"
+
+TEST(GlobalsSmall, EndianSwap16) {
+  struct Case {
+    int64_t offset, count;
+    const char* result;
+  } cases[] = {
+      {0, 2, "\x02\x01\x04\x03"},
+      {0, 1, "\x02\x01\x03\x04"},
+      {2, 1, "\x01\x02\x04\x03"},
+      {0, 0, "\x01\x02\x03\x04"},
+      {0, -1, "\x01\x02\x03\x04"},
+  };
+  for (const Case& c : cases) {
+    auto block = fw::MemoryBlock::FromString("\x01\x02\x03\x04");
+    block.SetLittleEndian(true);
+    fw::MemoryBlock back = Globals::EndianSwap16(block, c.offset, c.count);
+    EXPECT_TRUE(back.SameBlock(block));
+    EXPECT_EQ(block.ToString(), c.result) << c.offset << " " << c.count;
+    EXPECT_TRUE(block.LittleEndian());
+  }
+  auto block = fw::MemoryBlock::FromString("\x01\x02\x03");
+  EXPECT_THROW(Globals::EndianSwap16(block, 0, 2), fw::OutOfBoundsException);
+  EXPECT_EQ(block.ToString(), "\x02\x01\x03") << "values before the failing one are swapped";
+}
+
+TEST(GlobalsSmall, PlatformAnswers) {
+  EXPECT_EQ(Globals::MacPumpModeName(), "auto");
+  Globals::macPumpAuto = false;
+  EXPECT_EQ(Globals::MacPumpModeName(), "20 ms");
+  Globals::macPumpAuto = true;
+  EXPECT_EQ(Globals::iTunesSong(), "");
+}
+
+TEST(GlobalsState, Defaults) {
+  EXPECT_TRUE(Globals::LayoutShowNumbers && Globals::LayoutShowNames && Globals::glideNetMoves &&
+              Globals::macPumpAuto);
+  EXPECT_FALSE(Globals::appIsQuitting || Globals::DragGrabSet || Globals::LayoutPinMode || Globals::updateTestOnce);
+  EXPECT_EQ(Globals::lastSpotMoveDoorID, -1);
+  EXPECT_EQ(Globals::macPumpSleepMs, 20);
+  EXPECT_EQ(Globals::LayoutGridStep, 0);
+  EXPECT_FALSE(Globals::blockList);
+  EXPECT_TRUE(Globals::dragpropData.IsNil());
+}
