@@ -1,0 +1,76 @@
+// Drawing costs that a room frame pays: props composited into the buffer, a full fill,
+// text measuring one name or one character at a time, and reading pixels after drawing.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Graphics.h"
+#include "platform/Picture.h"
+#include "platform/RGBSurface.h"
+
+namespace {
+
+std::vector<std::shared_ptr<fw::Picture>> props(int n) {
+  std::vector<std::shared_ptr<fw::Picture>> out;
+  for (int i = 0; i < n; ++i) {
+    auto p = fw::Picture::New(44, 44);
+    for (int y = 0; y < 44; ++y) {
+      for (int x = 0; x < 44; ++x) {
+        int transparency = (x + y + i) % 3 == 0 ? 255 : (x * 6) % 256;
+        p->RGBSurface()->SetPixel(x, y, fw::Color::RGB(x * 5, y * 5, i * 5, transparency));
+      }
+    }
+    out.push_back(std::move(p));
+  }
+  return out;
+}
+
+void BM_Draw50TransparentProps(benchmark::State& state) {
+  auto pictures = props(50);
+  fw::Picture buffer(512, 384);
+  auto g = buffer.Graphics();
+  for (auto _ : state) {
+    for (size_t i = 0; i < pictures.size(); ++i) g->DrawPicture(*pictures[i], double(i * 9 % 468), double(i * 7 % 340));
+    benchmark::DoNotOptimize(buffer.NativeSurface());
+  }
+}
+BENCHMARK(BM_Draw50TransparentProps);
+
+void BM_FillWholeSurface(benchmark::State& state) {
+  fw::Picture buffer(512, 384);
+  auto g = buffer.Graphics();
+  g->SetForeColor(fw::Color::RGB(30, 60, 90));
+  for (auto _ : state) {
+    g->FillRect(0, 0, 512, 384);
+    benchmark::DoNotOptimize(buffer.NativeSurface());
+  }
+}
+BENCHMARK(BM_FillWholeSurface);
+
+void BM_1000CachedTextWidths(benchmark::State& state) {
+  fw::Picture scratch(1, 1);
+  auto g = scratch.Graphics();
+  g->SetTextFont("System");
+  g->SetTextSize(11);
+  const std::vector<std::string> texts = {"Guest", "W", "i", "Someone with a long name", " ", "Wg", "a", "Keldar"};
+  for (auto _ : state) {
+    double sum = 0;
+    for (int i = 0; i < 1000; ++i) sum += g->TextWidth(texts[size_t(i) % texts.size()]);
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(BM_1000CachedTextWidths);
+
+// Reading a pixel right after drawing reads the whole surface back once.
+void BM_PixelAfterDrawing(benchmark::State& state) {
+  fw::Picture buffer(512, 384);
+  auto g = buffer.Graphics();
+  for (auto _ : state) {
+    g->FillRect(10, 10, 5, 5);
+    benchmark::DoNotOptimize(buffer.RGBSurface()->Pixel(11, 11));
+  }
+}
+BENCHMARK(BM_PixelAfterDrawing);
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "session/KeldarSocket.h"
+
+#include <cctype>
+
+#include "platform/Loop.h"
+#include "session/KeldarSocketHooks.h"
+#include "session/ServerErrors.h"
+
+KeldarSocket::KeldarSocket() = default;
+KeldarSocket::~KeldarSocket() = default;
+
+void KeldarSocket::debugLog(int64_t category, const std::string& text, uint32_t colour) const {
+  if (KeldarSocketHooks::DebugLog) KeldarSocketHooks::DebugLog(category, text, colour);
+}
+
+void KeldarSocket::Event_Connected() {
+  pwSent = false;
+  sentregi = false;
+  serverTextEncoding = "windows-1252";
+  lastInboundTicks = lastOutboundTicks = fw::Ticks();
+  framer_.Clear();  // nothing of an earlier connection is framed on this one
+  debugLog(3, "socket connected: " + RemoteAddress() + ":" + std::to_string(Port()), 0x00FF00);
+  Event_ServerConnected();
+}
+
+void KeldarSocket::Close() {
+  framer_.Clear();
+  KeldarSocketBase::Close();
+}
+
+namespace {
+
+bool sameHost(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+bool KeldarSocket::AlreadyConnected() {
+  if (!KeldarSocketHooks::OpenSessions) return false;
+  for (KeldarSocket* other : KeldarSocketHooks::OpenSessions()) {
+    if (other == nullptr || other == this) continue;
+    if (other->IsConnected() && other->sentregi && sameHost(other->Kaddy, Kaddy) && other->Kport == Kport)
+      return true;
+  }
+  return false;
+}
+
+std::string KeldarSocket::LogNavigationError(int64_t code) { return ServerErrors::NavigationError(code); }
+
+std::string KeldarSocket::LogServerDown(int64_t code, const std::string& text) {
+  return ServerErrors::ServerDown(code, text);
+}
