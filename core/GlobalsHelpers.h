@@ -157,6 +157,11 @@ std::string errormsg(int64_t code);
 std::string PosixSocketErrorName(int64_t code);  // empty for a number it does not name
 std::string FolderItemError(const fw::FolderItem& item);  // "File is nil." for a nil item
 
+// ================================================================ Pictures and sounds
+// "MID", "WAV" or "MP3" by the first four bytes of a file of 11 bytes or more; empty for
+// anything else, a missing file or one that cannot be opened.
+std::string whatFormat(const fw::FolderItem& file);
+
 // ======================================================================== Chat-log head
 // The 40 lines that open every chat-log file, up to and including "<body>".
 std::string LogToFileCSS(const std::string& serverName, const std::string& dateText);

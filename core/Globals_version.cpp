@@ -14,7 +14,7 @@ namespace {
 
 std::string padded(int64_t value, size_t width) {
   std::string text = std::to_string(value);
-  while (text.size() < width) text.insert(0, "0");
+  if (text.size() < width) text.insert(text.begin(), width - text.size(), '0');
   return text;
 }
 
@@ -56,8 +56,16 @@ std::string BuildArch() { return "x64"; }
 std::string VersionSurveyQuery() { return {}; }
 
 std::string UserAgent() {
-  return "KeldarChat/" + std::to_string(App.MajorVersion) + "." + std::to_string(App.MinorVersion) + "." +
-         std::to_string(App.BugVersion) + std::to_string(App.NonReleaseVersion) + " (Linux) gzip";
+  // The stage number follows the bug number with no separator.
+  std::string agent = "KeldarChat/";
+  agent += std::to_string(App.MajorVersion);
+  agent += '.';
+  agent += std::to_string(App.MinorVersion);
+  agent += '.';
+  agent += std::to_string(App.BugVersion);
+  agent += std::to_string(App.NonReleaseVersion);
+  agent += " (Linux) gzip";
+  return agent;
 }
 
 int64_t AppVersionCode() {

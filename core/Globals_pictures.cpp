@@ -1,0 +1,29 @@
+// Picture and sound files: telling sound files apart by their first bytes.
+#include "core/GlobalsHelpers.h"
+#include "platform/BinaryStream.h"
+#include "platform/Exceptions.h"
+
+namespace Globals {
+
+std::string whatFormat(const fw::FolderItem& file) {
+  if (!file || !file.Exists()) return {};
+  std::shared_ptr<fw::BinaryStream> in;
+  try {
+    in = fw::BinaryStream::Open(file);
+  } catch (const fw::IOException&) {
+    return {};
+  }
+  // Eleven bytes at least, although four decide: shorter files are no sound of ours.
+  if (in->Length() < 11) return {};
+  in->SetLittleEndian(false);
+  uint32_t magic = in->ReadUInt32();
+  in->Close();
+  switch (magic) {
+    case 0x4D546864: return "MID";  // "MThd"
+    case 0x52494646: return "WAV";  // "RIFF", whatever the RIFF holds
+    case 0x49443303: return "MP3";  // an ID3 tag of major version 3
+    default: return {};
+  }
+}
+
+}  // namespace Globals
