@@ -1,0 +1,98 @@
+// The stall watch. A 100 ms timer can only run when the loop is free, so a tick that comes
+// 300 ms or more after the one before it means something held the loop that long. The
+// marks that code leaves on its way tell afterwards where the time went: the watch keeps
+// the longest gap between two marks since its last tick and the last 8 marks.
+#include <algorithm>
+#include <cmath>
+
+#include "core/Globals.h"
+
+namespace Globals {
+
+std::unique_ptr<fw::Timer> mStallTimer;
+double mStallLastTickUs = 0;
+std::string mStallMark;
+double mStallMarkUs = 0;
+std::array<std::string, kStallRingSize> mStallRing;
+std::array<double, kStallRingSize> mStallRingUs {};
+int64_t mStallRingPos = 0;
+int64_t mStallMarkSeq = 0;
+int64_t mStallSeqAtTick = 0;
+double mStallGapMaxUs = 0;
+std::string mStallGapFrom;
+std::string mStallGapTo;
+int64_t mStallCount = 0;
+int64_t mStallWorstMs = 0;
+
+namespace {
+
+constexpr int64_t kTickMs = 100;
+constexpr double kStallUs = 300000;
+const std::string kTickName = "(the last on-time tick)";
+
+std::string ms(double us) { return std::to_string(int64_t(std::floor(us / 1000))); }
+
+std::string stallReport(double gapUs, double now) {
+  std::string text = "stall " + ms(gapUs) + " ms: ";
+  if (mStallGapMaxUs > 0)
+    text += "longest gap " + ms(mStallGapMaxUs) + " ms from \"" + mStallGapFrom + "\" to \"" + mStallGapTo + "\"";
+  else
+    text += "no gap between marks";
+  text += ", " + std::to_string(mStallMarkSeq - mStallSeqAtTick) + " marks since the last tick; last marks:";
+  // Oldest first, each with how long before the tick it was set.
+  const int64_t marks = std::min<int64_t>(mStallMarkSeq, kStallRingSize);
+  for (int64_t i = marks - 1; i >= 0; --i) {
+    const size_t slot = size_t((mStallRingPos - i + kStallRingSize) % kStallRingSize);
+    text += " \"" + mStallRing[slot] + "\" " + ms(now - mStallRingUs[slot]) + " ms ago";
+    if (i > 0) text += ",";
+  }
+  if (marks == 0) text += " none";
+  return text;
+}
+
+void tick() {
+  const double now = fw::Microseconds();
+  const double gap = now - mStallLastTickUs;
+  if (mStallLastTickUs > 0 && gap >= kStallUs && AppActive) {
+    ++mStallCount;
+    mStallWorstMs = std::max<int64_t>(mStallWorstMs, int64_t(gap / 1000));
+    AppendCrashLog("STALL", stallReport(gap, now));
+    CrashRingFlush();
+  }
+  mStallLastTickUs = now;
+  mStallSeqAtTick = mStallMarkSeq;
+  mStallGapMaxUs = 0;
+}
+
+}  // namespace
+
+void StartStallWatch() {
+  if (mStallTimer) return;
+  mStallTimer = std::make_unique<fw::Timer>();
+  mStallTimer->Action = [](fw::Timer&) { tick(); };
+  mStallTimer->SetPeriod(kTickMs);
+  mStallTimer->SetRunMode(fw::Timer::Mode::Multiple);
+}
+
+void StallMark(const std::string& place) {
+  const double now = fw::Microseconds();
+  double from = mStallMarkUs;
+  const std::string* fromName = &mStallMark;
+  if (mStallLastTickUs > from) {
+    from = mStallLastTickUs;
+    fromName = &kTickName;
+  }
+  if (from > 0 && now - from > mStallGapMaxUs) {
+    mStallGapMaxUs = now - from;
+    mStallGapFrom = *fromName;
+    mStallGapTo = place;
+  }
+  mStallMark = place;
+  mStallMarkUs = now;
+  mStallRingPos = (mStallRingPos + 1) % kStallRingSize;
+  mStallRing[size_t(mStallRingPos)] = place;
+  mStallRingUs[size_t(mStallRingPos)] = now;
+  ++mStallMarkSeq;
+}
+
+}  // namespace Globals

@@ -1,0 +1,56 @@
+#pragma once
+// A clean slate for each diagnostics test: an empty ring, no consoles, a fresh data folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "core/Globals.h"
+#include "tests/support/TestEnv.h"
+
+namespace kc_test {
+
+inline std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void WriteWhole(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+class DiagnosticsTest : public testing::Test {
+protected:
+  void SetUp() override {
+    Globals::mCrashRing.fill({});
+    Globals::mCrashFirst.fill({});
+    Globals::mCrashShapeAt.fill({});
+    Globals::mCrashSeen.fill(0);
+    Globals::mCrashShapes.clear();
+    Globals::mCrashRingHead = 0;
+    Globals::mCrashRingCount = 0;
+    Globals::MainClosed = false;
+    Globals::AppActive = true;
+    Globals::MainDebugEnabled = nullptr;
+    Globals::MainBetaDebugEnabled = nullptr;
+    Globals::DebugConsoleLogCat = nullptr;
+    Globals::DebugConsoleLog = nullptr;
+    data_ = FreshFolder("data");
+    Globals::SetDataFolder(fw::FolderItem(data_.string()));
+  }
+  void TearDown() override { Globals::SetDataFolder(fw::FolderItem()); }
+
+  std::filesystem::path Logs() const { return data_ / "logs"; }
+  // The newest line of the ring.
+  static std::string LastLine() {
+    return Globals::mCrashRing[size_t((Globals::mCrashRingHead + Globals::kCrashRingSize - 1) % Globals::kCrashRingSize)];
+  }
+
+  std::filesystem::path data_;
+};
+
+}  // namespace kc_test

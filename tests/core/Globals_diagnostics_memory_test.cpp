@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tests/core/DiagnosticsTestSupport.h"
+
+namespace {
+
+using kc_test::DiagnosticsTest;
+
+TEST_F(DiagnosticsTest, MemorySnapshotReportsAndResetsTheStalls) {
+  Globals::LiveSocketCounts = [] { return Globals::SocketCounts {2, 3, 1}; };
+  Globals::mStallCount = 4;
+  Globals::mStallWorstMs = 812;
+  const std::string first = Globals::MemorySnapshot("room");
+  EXPECT_TRUE(std::regex_match(first, std::regex(R"(room: rss=\d+\.\d MB vm=\d+\.\d MB \| http=2 posix=3 held=1 \| stalls=4 worst=812 ms)")))
+      << first;
+  EXPECT_NE(Globals::MemorySnapshot("again").find("stalls=0 worst=0 ms"), std::string::npos);
+  Globals::LiveSocketCounts = nullptr;
+
+  std::vector<std::string> console;
+  Globals::MainDebugEnabled = [] { return true; };
+  Globals::DebugConsoleLog = [&](const std::string& text, fw::Color) { console.push_back(text); };
+  Globals::LogMemory("video oom");
+  EXPECT_NE(LastLine().find("] [MEM] video oom: rss="), std::string::npos) << LastLine();
+  ASSERT_EQ(console.size(), 1u);
+  EXPECT_EQ(console[0].rfind("[MEM] video oom: ", 0), 0u);
+}
+
+TEST_F(DiagnosticsTest, CensusListsTheMostNumerousClassesFirst) {
+  for (int i = 0; i < 3; ++i) Globals::CensusCreated("CensusProp");
+  for (int i = 0; i < 5; ++i) Globals::CensusCreated("CensusUser");
+  Globals::CensusCreated("CensusDoor");
+  Globals::CensusCreated("CensusGone");
+  Globals::CensusDestroyed("CensusGone");
+  EXPECT_EQ(Globals::ObjectCensus(25), "CensusUser=5 CensusProp=3 CensusDoor=1");
+  EXPECT_EQ(Globals::ObjectCensus(2), "CensusUser=5 CensusProp=3");
+  EXPECT_EQ(Globals::ObjectCensus(0), "");
+
+  Globals::CensusDestroyed("CensusNeverMade");  // counts that cannot be right
+  EXPECT_EQ(Globals::ObjectCensus(25), "census failed");
+}
+
+}  // namespace

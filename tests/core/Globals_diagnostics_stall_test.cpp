@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/core/DiagnosticsTestSupport.h"
+
+namespace {
+
+using kc_test::DiagnosticsTest;
+
+int64_t stallLines() {
+  int64_t n = 0;
+  for (const std::string& line : Globals::mCrashRing)
+    if (line.find("[STALL] stall ") != std::string::npos) ++n;
+  return n;
+}
+
+TEST_F(DiagnosticsTest, ABlockedLoopIsOneStallNamingTheMarksAroundIt) {
+  Globals::StartStallWatch();
+  struct Case {
+    int blockMs;
+    int64_t stalls;
+  } cases[] = {{200, 0}, {350, 1}};
+  for (const Case& c : cases) {
+    Globals::mStallCount = 0;
+    SetUp();
+    // Start the block right after a tick, so that the 200 ms one stays clear of the limit.
+    const double tick = Globals::mStallLastTickUs;
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return Globals::mStallLastTickUs != tick; }, 20000));
+    bool blocked = false;
+    fw::CallLater(0, [&] {
+      Globals::StallMark("before block");
+      std::this_thread::sleep_for(std::chrono::milliseconds(c.blockMs));
+      Globals::StallMark("after block");
+      blocked = true;
+    });
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return blocked; }, 20000));
+    const double after = fw::Microseconds();
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return Globals::mStallLastTickUs > after + 250000; }, 20000));
+
+    EXPECT_EQ(Globals::mStallCount, c.stalls) << c.blockMs;
+    EXPECT_EQ(stallLines(), c.stalls) << c.blockMs;
+    if (c.stalls == 0) continue;
+    EXPECT_GE(Globals::mStallWorstMs, 300);
+    std::string report;
+    for (const std::string& line : Globals::mCrashRing)
+      if (line.find("[STALL]") != std::string::npos) report = line;
+    EXPECT_NE(report.find("from \"before block\" to \"after block\""), std::string::npos) << report;
+    EXPECT_NE(report.find("2 marks since the last tick"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"after block\" "), std::string::npos) << report;
+    // The stall went to the file at once.
+    EXPECT_NE(kc_test::ReadWhole(Logs() / "crashring.log").find("[STALL] stall"), std::string::npos);
+  }
+}
+
+TEST_F(DiagnosticsTest, MarksKeepTheLongestGapAndTheLastEight) {
+  Globals::mStallLastTickUs = 0;
+  Globals::mStallMarkUs = 0;
+  Globals::mStallGapMaxUs = 0;
+  Globals::StallMark("first");
+  EXPECT_EQ(Globals::mStallGapMaxUs, 0.0);  // nothing before the first mark
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  Globals::StallMark("second");
+  EXPECT_EQ(Globals::mStallGapFrom, "first");
+  EXPECT_EQ(Globals::mStallGapTo, "second");
+  EXPECT_GE(Globals::mStallGapMaxUs, 20000);
+
+  // A tick later than the last mark counts as the start of the next gap.
+  Globals::mStallLastTickUs = fw::Microseconds();
+  Globals::mStallGapMaxUs = 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  Globals::StallMark("third");
+  EXPECT_EQ(Globals::mStallGapFrom, "(the last on-time tick)");
+  EXPECT_EQ(Globals::mStallGapTo, "third");
+
+  const int64_t seq = Globals::mStallMarkSeq;
+  for (int i = 0; i < 10; ++i) Globals::StallMark("m" + std::to_string(i));
+  EXPECT_EQ(Globals::mStallMarkSeq, seq + 10);
+  EXPECT_EQ(Globals::mStallRing[size_t(Globals::mStallRingPos)], "m9");
+  EXPECT_EQ(Globals::mStallRing[size_t((Globals::mStallRingPos + 1) % 8)], "m2");
+}
+
+}  // namespace
