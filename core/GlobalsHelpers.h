@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/PerfLog.h"
 #include "platform/Color.h"
 #include "platform/FolderItem.h"
 #include "platform/MemoryBlock.h"
@@ -112,8 +113,9 @@ public:
   // A line in the connection's chat log, in the log's own colour or the given one.
   virtual void LogMessage(const std::string& text) = 0;
   virtual void LogMessage(const std::string& text, fw::Color colour) = 0;
-  // Clears the one-retry flag and marks the connect start for the performance log.
-  virtual void NoteConnectStart() = 0;
+  virtual void ClearRetryRegistration() = 0;
+  // What the performance log stamps the connect start on (the connection itself).
+  virtual PerfLog::RoomProbe* PerfProbe() { return nullptr; }
   // The socket's own name resolution, then the TCP connect; the outcome comes as events.
   virtual void ConnectDNS(bool chatServer, int64_t port) = 0;
 };
@@ -167,6 +169,9 @@ std::string whatFormat(const fw::FolderItem& file);
 std::string LogToFileCSS(const std::string& serverName, const std::string& dateText);
 
 // ========================================================================= Small helpers
+// A debug line without a category: to the debug console while the main window is open
+// with debugging on, and in every case into the crash ring under "LOG".
+void DebugLog(const std::string& text, fw::Color colour);
 // Swaps the two bytes of count 16-bit values from offset on; the block's byte order stays.
 fw::MemoryBlock EndianSwap16(fw::MemoryBlock block, int64_t offset, int64_t count);
 std::string iTunesSong();               // no music player is asked here: always empty

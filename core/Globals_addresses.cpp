@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "core/GlobalsHelpers.h"
+#include "core/Globals.h"
 #include "core/StringUtils.h"
 #include "core/Strings.h"
 #include "platform/Loop.h"
@@ -167,7 +167,8 @@ void newconnection(bool newTab, bool announce, const std::string& address, const
   target->SetServer(host, port, RoomNumber(room));
   if (announce)
     target->LogMessage(Strings::connectingto() + ": " + target->SocketAddress(), fw::Color::RGB(77, 166, 255));
-  target->NoteConnectStart();
+  target->ClearRetryRegistration();
+  PerfLog::ConnectStart(target->PerfProbe());
   target->ConnectDNS(true, port);
 }
 

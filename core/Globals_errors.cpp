@@ -1,5 +1,5 @@
 // The user's texts for socket and folder errors.
-#include "core/GlobalsHelpers.h"
+#include "core/Globals.h"
 #include "core/Strings.h"
 
 namespace Globals {

@@ -1,7 +1,7 @@
 // The program's folders: preferences, chat logs, and the one-time move of old chat logs.
 #include <string>
 
-#include "core/GlobalsHelpers.h"
+#include "core/Globals.h"
 #include "platform/AtomicSave.h"
 #include "platform/BinaryStream.h"
 #include "platform/Exceptions.h"
@@ -58,10 +58,6 @@ bool copyWhole(const fw::FolderItem& from, const fw::FolderItem& to) {
   } catch (const fw::RuntimeException&) {
     return false;
   }
-}
-
-void logChatLogsMove(const std::string& line) {
-  (void)line;  // goes to the UI debug category once the diagnostics are in
 }
 
 }  // namespace
@@ -133,8 +129,9 @@ bool MigrateLinuxChatLogs(const fw::FolderItem& source, const fw::FolderItem& de
     break;
   }
   if (moved > 0 || skipped > 0 || failed > 0)
-    logChatLogsMove("[chatlogs] moved " + std::to_string(moved) + ", skipped " + std::to_string(skipped) +
-                    ", failed " + std::to_string(failed) + " -> " + destination.NativePath());
+    DebugLogCat(UI, "[chatlogs] moved " + std::to_string(moved) + ", skipped " + std::to_string(skipped) +
+                    ", failed " + std::to_string(failed) + " -> " + destination.NativePath(),
+                fw::Color::RGB(0x00, 0xAA, 0x00));
   return failed == 0;
 }
 

@@ -1,7 +1,7 @@
 // The head of a chat-log page: its title and the style sheet of the log lines below it.
 #include <string_view>
 
-#include "core/GlobalsHelpers.h"
+#include "core/Globals.h"
 
 namespace Globals {
 

@@ -1,5 +1,5 @@
 // Picture and sound files: telling sound files apart by their first bytes.
-#include "core/GlobalsHelpers.h"
+#include "core/Globals.h"
 #include "platform/BinaryStream.h"
 #include "platform/Exceptions.h"
 

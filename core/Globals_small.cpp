@@ -1,5 +1,5 @@
 // One-step helpers, and those that other desktops need and this one answers trivially.
-#include "core/GlobalsHelpers.h"
+#include "core/Globals.h"
 
 namespace Globals {
 
@@ -13,6 +13,12 @@ fw::MemoryBlock EndianSwap16(fw::MemoryBlock block, int64_t offset, int64_t coun
     block.SetByte(at + 1, first);
   }
   return block;
+}
+
+void DebugLog(const std::string& text, fw::Color colour) {
+  // Like the categorised line, it leaves the console alone once the main window has closed.
+  if (!MainClosed && MainDebugEnabled && MainDebugEnabled() && DebugConsoleLog) DebugConsoleLog(text, colour);
+  AppendCrashLog("LOG", text);
 }
 
 std::string iTunesSong() { return {}; }

@@ -1,6 +1,6 @@
 // The program-wide state of the helper module, with the defaults it has before the
 // application opens. Nothing here is saved; every run starts from these.
-#include "core/GlobalsHelpers.h"
+#include "core/Globals.h"
 
 #include <algorithm>
 

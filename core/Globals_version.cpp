@@ -1,7 +1,7 @@
 // Version numbers, the user agent, the installation kind and the public-address check.
 #include <cstdlib>
 
-#include "core/GlobalsHelpers.h"
+#include "core/Globals.h"
 #include "platform/Exceptions.h"
 #include "platform/SpecialFolder.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/GlobalsHelpers.h"
+#include "core/Globals.h"
 
 namespace {
 
@@ -96,7 +96,8 @@ public:
     log.push_back(text);
     colour = c;
   }
-  void NoteConnectStart() override { calls.push_back("start"); }
+  void ClearRetryRegistration() override { calls.push_back("start"); }
+  PerfLog::RoomProbe* PerfProbe() override { return &probe; }
   void ConnectDNS(bool chatServer, int64_t p) override {
     calls.push_back(std::string("connect ") + (chatServer ? "chat " : "") + std::to_string(p));
   }
@@ -106,6 +107,7 @@ public:
   int64_t port = 0, room = -1;
   std::vector<std::string> calls, log;
   fw::Color colour;
+  PerfLog::RoomProbe probe;
 };
 
 class NewConnection : public testing::Test {
@@ -149,6 +151,7 @@ TEST_F(NewConnection, ConnectsTheVisibleTab) {
   EXPECT_EQ(c.log[0], "Connecting to: chat.example.org");
   EXPECT_EQ(c.colour, fw::Color::RGB(77, 166, 255));
   EXPECT_EQ(c.calls, (std::vector<std::string>{"stop", "reset", "start", "connect chat 9999"}));
+  EXPECT_GT(c.probe.perfConnectUs, 0) << "the connect start is stamped";
 }
 
 TEST_F(NewConnection, LocalAndRefusedAddressesConnectToNothing) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/GlobalsHelpers.h"
+#include "core/Globals.h"
 #include "tests/support/TestEnv.h"
 
 TEST(GlobalsErrors, SocketErrorMessages) {

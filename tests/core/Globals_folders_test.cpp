@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/GlobalsHelpers.h"
+#include "core/Globals.h"
 #include "platform/SpecialFolder.h"
 #include "tests/support/TestEnv.h"
 
@@ -131,6 +131,9 @@ TEST_F(ChatLogMove, MovesNewLogsAndLeavesEverythingElse) {
   EXPECT_TRUE(fs::exists(root_ / "src" / "empty.html"));
   EXPECT_FALSE(fs::exists(root_ / "dst" / "empty.html"));
   EXPECT_FALSE(fs::exists(root_ / "dst" / "a.html.tmp"));
+  EXPECT_NE(Globals::DumpCrashLog().find("[UI] [chatlogs] moved 2, skipped 1, failed 0 -> " + (root_ / "dst").string()),
+            std::string::npos)
+      << Globals::DumpCrashLog();
 }
 
 TEST_F(ChatLogMove, FailedCopyKeepsTheSourceAndStopsTheWalk) {
@@ -144,9 +147,11 @@ TEST_F(ChatLogMove, FailedCopyKeepsTheSourceAndStopsTheWalk) {
   EXPECT_FALSE(fs::exists(root_ / "dst" / "a.html"));
   EXPECT_EQ(readFile(root_ / "src" / "b.html"), "second log");
   EXPECT_FALSE(fs::exists(root_ / "dst" / "b.html")) << "later files are not tried";
+  EXPECT_NE(Globals::DumpCrashLog().find("[chatlogs] moved 0, skipped 0, failed 1 -> "), std::string::npos);
 }
 
 TEST_F(ChatLogMove, MissingFoldersAndTheSameFolder) {
+  const int64_t ringLines = Globals::mCrashRingCount;
   fw::FolderItem missing((root_ / "none").string());
   EXPECT_FALSE(Globals::MigrateLinuxChatLogs(src(), missing));
   EXPECT_FALSE(Globals::MigrateLinuxChatLogs(src(), fw::FolderItem()));
@@ -155,6 +160,7 @@ TEST_F(ChatLogMove, MissingFoldersAndTheSameFolder) {
   writeFile(root_ / "src" / "a.html", "log");
   EXPECT_TRUE(Globals::MigrateLinuxChatLogs(src(), src()));
   EXPECT_TRUE(fs::exists(root_ / "src" / "a.html"));
+  EXPECT_EQ(Globals::mCrashRingCount, ringLines) << "nothing moved, nothing logged";
 }
 
 TEST_F(GlobalsFolders, ChatLogsFolderInHomeMovesOldLogsOnce) {

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "core/GlobalsHelpers.h"
+#include "core/Globals.h"
 
 namespace {
 

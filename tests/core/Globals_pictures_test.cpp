@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "core/GlobalsHelpers.h"
+#include "core/Globals.h"
 #include "tests/support/TestEnv.h"
 
 using namespace std::string_literals;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/GlobalsHelpers.h"
+#include "core/Globals.h"
 #include "platform/Exceptions.h"
 
 TEST(GlobalsSmall, EndianSwap16) {
@@ -44,4 +44,18 @@ TEST(GlobalsState, Defaults) {
   EXPECT_EQ(Globals::LayoutGridStep, 0);
   EXPECT_FALSE(Globals::blockList);
   EXPECT_TRUE(Globals::dragpropData.IsNil());
+}
+
+TEST(GlobalsSmall, DebugLogWithoutCategory) {
+  std::vector<std::string> console;
+  Globals::DebugConsoleLog = [&](const std::string& text, fw::Color) { console.push_back(text); };
+  Globals::DebugLog("quiet line", fw::Color::RGB(1, 2, 3));
+  EXPECT_TRUE(console.empty());
+  EXPECT_NE(Globals::DumpCrashLog().find("[LOG] quiet line"), std::string::npos);
+  Globals::MainDebugEnabled = [] { return true; };
+  Globals::DebugLog("shown line", fw::Color::RGB(1, 2, 3));
+  EXPECT_EQ(console, std::vector<std::string>{"shown line"});
+  EXPECT_NE(Globals::DumpCrashLog().find("[LOG] shown line"), std::string::npos);
+  Globals::MainDebugEnabled = nullptr;
+  Globals::DebugConsoleLog = nullptr;
 }

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/GlobalsHelpers.h"
+#include "core/Globals.h"
 #include "platform/Exceptions.h"
 #include "tests/support/TestEnv.h"
 
