@@ -160,6 +160,16 @@ std::string PosixSocketErrorName(int64_t code);  // empty for a number it does n
 std::string FolderItemError(const fw::FolderItem& item);  // "File is nil." for a nil item
 
 // ================================================================ Pictures and sounds
+// The picture model lives above this layer and installs these: a picture opened from a file
+// by the general decoder (an empty picture when it cannot be read, never none), and the
+// framework picture a picture wraps (none for an empty one).
+extern std::function<std::shared_ptr<MyPicture>(const fw::FolderItem& file)> OpenMyPicture;
+extern std::function<std::shared_ptr<fw::Picture>(const MyPicture& picture)> MyPictureFramework;
+// The seventeen toolbar icons, in the order they load ("back" ... "translate").
+extern const std::array<const char*, 17> kInterfaceIconNames;
+// Loads the bookmark icon and the toolbar icons of the resource folder; a missing file
+// leaves its picture out, a damaged one is kept as an empty picture.
+void InitInterfaceResources();
 // "MID", "WAV" or "MP3" by the first four bytes of a file of 11 bytes or more; empty for
 // anything else, a missing file or one that cannot be opened.
 std::string whatFormat(const fw::FolderItem& file);

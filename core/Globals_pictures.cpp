@@ -1,9 +1,29 @@
-// Picture and sound files: telling sound files apart by their first bytes.
+// Picture and sound files: the interface pictures, and sound files told apart by their first bytes.
 #include "core/Globals.h"
 #include "platform/BinaryStream.h"
 #include "platform/Exceptions.h"
 
 namespace Globals {
+
+std::function<std::shared_ptr<MyPicture>(const fw::FolderItem&)> OpenMyPicture;
+std::function<std::shared_ptr<fw::Picture>(const MyPicture&)> MyPictureFramework;
+
+const std::array<const char*, 17> kInterfaceIconNames = {
+    "back",        "forward", "userlist", "roomlist", "browser", "sounds", "paint",      "door",     "nametagson",
+    "smiley",      "propbag", "preferences", "logicon", "author", "home",  "zirneditor", "translate"};
+
+void InitInterfaceResources() {
+  fw::FolderItem resources = App.ResourceFiles;
+  bookmark.reset();
+  iconCache.clear();
+  if (!resources || !OpenMyPicture) return;
+  if (auto picture = OpenMyPicture(resources.Child("bookmark.png")); picture && MyPictureFramework)
+    bookmark = MyPictureFramework(*picture);
+  for (const char* name : kInterfaceIconNames) {
+    fw::FolderItem file = resources.Child(std::string(name) + ".png");
+    if (file.Exists()) iconCache[name] = OpenMyPicture(file);
+  }
+}
 
 std::string whatFormat(const fw::FolderItem& file) {
   if (!file || !file.Exists()) return {};

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "core/Globals.h"
+#include "platform/Exceptions.h"
+#include "platform/Picture.h"
+#include "platform/SpecialFolder.h"
 #include "tests/support/TestEnv.h"
+
+namespace fs = std::filesystem;
 
 using namespace std::string_literals;
 
@@ -29,4 +35,51 @@ TEST(GlobalsPictures, SoundFormatByFirstBytes) {
   EXPECT_EQ(Globals::whatFormat(fw::FolderItem((root / "missing.wav").string())), "");
   EXPECT_EQ(Globals::whatFormat(fw::FolderItem()), "");
   EXPECT_EQ(Globals::whatFormat(fw::FolderItem(root.string())), "") << "a folder";
+}
+
+// The picture model's type stands above this layer; here it only needs to hold a picture.
+class MyPicture {
+public:
+  std::shared_ptr<fw::Picture> picture;  // none when the file did not decode
+};
+
+TEST(GlobalsPictures, InterfacePicturesFromTheResourceFolder) {
+  Globals::OpenMyPicture = [](const fw::FolderItem& file) {
+    auto p = std::make_shared<MyPicture>();
+    try {
+      p->picture = fw::Picture::Open(file.NativePath());
+    } catch (const fw::RuntimeException&) {
+    }
+    return p;
+  };
+  Globals::MyPictureFramework = [](const MyPicture& p) { return p.picture; };
+  Globals::App.ResourceFiles = fw::SpecialFolder::ProgramFolder().Child("Interface Graphics");
+
+  Globals::InitInterfaceResources();
+  ASSERT_TRUE(Globals::bookmark) << "the program ships its bookmark icon";
+  EXPECT_GT(Globals::bookmark->Width(), 0);
+  EXPECT_EQ(Globals::iconCache.size(), 17u) << "and all seventeen toolbar icons";
+  for (const char* name : Globals::kInterfaceIconNames) {
+    ASSERT_TRUE(Globals::iconCache.count(name)) << name;
+    EXPECT_TRUE(Globals::iconCache[name]->picture) << name << " decodes";
+  }
+
+  // A folder with door.png and bookmark.png missing and a damaged back.png.
+  auto root = kc_test::FreshFolder("resources");
+  fs::path shipped = Globals::App.ResourceFiles.NativePath();
+  for (std::string name : Globals::kInterfaceIconNames)
+    if (name != "door") fs::copy_file(shipped / (name + ".png"), root / (name + ".png"));
+  std::ofstream(root / "back.png", std::ios::binary | std::ios::trunc) << "not a picture";
+  Globals::App.ResourceFiles = fw::FolderItem(root.string());
+  Globals::InitInterfaceResources();
+  EXPECT_FALSE(Globals::bookmark);
+  EXPECT_EQ(Globals::iconCache.size(), 16u);
+  EXPECT_FALSE(Globals::iconCache.count("door"));
+  ASSERT_TRUE(Globals::iconCache.count("back"));
+  EXPECT_FALSE(Globals::iconCache["back"]->picture) << "kept as an empty picture";
+
+  Globals::iconCache.clear();
+  Globals::OpenMyPicture = nullptr;
+  Globals::MyPictureFramework = nullptr;
+  Globals::App = Globals::ApplicationData();
 }
