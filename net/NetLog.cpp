@@ -1,0 +1,16 @@
+#include "net/NetLog.h"
+
+namespace NetLog {
+
+std::function<void(int64_t, const std::string&, fw::Color)> sink;
+std::function<void(const std::string&)> stallMark;
+
+void Line(const std::string& text, fw::Color colour) {
+  if (sink) sink(kNetCategory, text, colour);
+}
+
+void StallMark(const std::string& place) {
+  if (stallMark) stallMark(place);
+}
+
+}  // namespace NetLog
