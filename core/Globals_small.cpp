@@ -4,6 +4,7 @@
 namespace Globals {
 
 std::function<bool(const std::string&, const std::string&, bool)> ScriptMessageBoxAsk;
+std::function<void(ToolTip2&)> ClearToolTip;
 
 fw::MemoryBlock EndianSwap16(fw::MemoryBlock block, int64_t offset, int64_t count) {
   for (int64_t i = 0; i < count; ++i) {
@@ -31,6 +32,18 @@ void Mac_FloatToFront(fw::Window*) {}
 
 bool ScriptBox(const std::string& title, const std::string& message, bool showCancel) {
   return ScriptMessageBoxAsk ? ScriptMessageBoxAsk(title, message, showCancel) : false;
+}
+
+}  // namespace Globals
+
+namespace Globals {
+
+std::shared_ptr<fw::Picture> DragPictureAtZoom(const MyPicture* picture, double) {
+  return picture && MyPictureFramework ? MyPictureFramework(*picture) : nullptr;
+}
+
+void CloseHelpTag() {
+  if (AuthorSpotTip && ClearToolTip) ClearToolTip(*AuthorSpotTip);
 }
 
 }  // namespace Globals

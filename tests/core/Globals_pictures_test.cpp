@@ -83,3 +83,13 @@ TEST(GlobalsPictures, InterfacePicturesFromTheResourceFolder) {
   Globals::MyPictureFramework = nullptr;
   Globals::App = Globals::ApplicationData();
 }
+
+TEST(GlobalsPictures, DragPictureIsThePictureItselfAtAnyZoom) {
+  Globals::MyPictureFramework = [](const MyPicture& p) { return p.picture; };
+  MyPicture prop{fw::Picture::New(44, 44)};
+  for (double zoom : {0.5, 1.0, 2.0}) EXPECT_EQ(Globals::DragPictureAtZoom(&prop, zoom), prop.picture) << zoom;
+  MyPicture empty;
+  EXPECT_FALSE(Globals::DragPictureAtZoom(&empty, 1));
+  EXPECT_FALSE(Globals::DragPictureAtZoom(nullptr, 1));
+  Globals::MyPictureFramework = nullptr;
+}

@@ -59,3 +59,26 @@ TEST(GlobalsSmall, DebugLogWithoutCategory) {
   Globals::MainDebugEnabled = nullptr;
   Globals::DebugConsoleLog = nullptr;
 }
+
+class ToolTip2 {
+public:
+  std::string title = "t", text = "x";
+};
+
+TEST(GlobalsSmall, CloseHelpTagBeforeAndAfterTheTipExists) {
+  int cleared = 0;
+  Globals::ClearToolTip = [&](ToolTip2& tip) {
+    tip.title.clear();
+    tip.text.clear();
+    ++cleared;
+  };
+  Globals::CloseHelpTag();
+  EXPECT_EQ(cleared, 0);
+  auto tip = std::make_shared<ToolTip2>();
+  Globals::AuthorSpotTip = tip;
+  Globals::CloseHelpTag();
+  EXPECT_EQ(cleared, 1);
+  EXPECT_EQ(tip->text, "");
+  Globals::AuthorSpotTip.reset();
+  Globals::ClearToolTip = nullptr;
+}
