@@ -99,7 +99,9 @@ fw::FolderItem ChatLogsFolder() {
   fw::FolderItem logs = madeFolder(app.Child("Chat Logs"));
   if (!logs) return gChatLogsFolder;
 
-  if (!chatLogsMoved() && MigrateLinuxChatLogs(fallback, logs)) setChatLogsMoved();
+  // Before start-up knows the data folder there is nothing to move yet, and the setting
+  // must not say that there was.
+  if (fallback && !chatLogsMoved() && MigrateLinuxChatLogs(fallback, logs)) setChatLogsMoved();
   gChatLogsFolder = logs;
   return gChatLogsFolder;
 }
