@@ -101,7 +101,7 @@ class ConnectionTarget {
 public:
   virtual ~ConnectionTarget() = default;
   virtual void StopAutoReconnect() = 0;
-  // Connected and fully logged on: send the good-bye message and flush it.
+  // A connection that is connected and fully logged on gets the good-bye message, flushed.
   virtual bool IsConnected() = 0;
   virtual bool FullyLoggedIn() = 0;
   virtual void SendByeAndFlush() = 0;
@@ -117,7 +117,8 @@ public:
   // What the performance log stamps the connect start on (the connection itself).
   virtual PerfLog::RoomProbe* PerfProbe() { return nullptr; }
   // The socket's own name resolution, then the TCP connect; the outcome comes as events.
-  virtual void ConnectDNS(bool chatServer, int64_t port) = 0;
+  // The entry passes true, as the socket layer's own connect takes it.
+  virtual void ConnectDNS(bool allowRemembered, int64_t port) = 0;
 };
 // The main window's side: the visible tab's connection (none without a main window), and
 // a new tab that becomes the visible one.

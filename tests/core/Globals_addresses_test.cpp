@@ -98,8 +98,8 @@ public:
   }
   void ClearRetryRegistration() override { calls.push_back("start"); }
   PerfLog::RoomProbe* PerfProbe() override { return &probe; }
-  void ConnectDNS(bool chatServer, int64_t p) override {
-    calls.push_back(std::string("connect ") + (chatServer ? "chat " : "") + std::to_string(p));
+  void ConnectDNS(bool allowRemembered, int64_t p) override {
+    calls.push_back(std::string("connect ") + (allowRemembered ? "chat " : "") + std::to_string(p));
   }
 
   bool connected = false, loggedIn = false;
