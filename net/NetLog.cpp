@@ -1,5 +1,7 @@
 #include "net/NetLog.h"
 
+#include "core/Globals.h"
+
 namespace NetLog {
 
 std::function<void(int64_t, const std::string&, fw::Color)> sink;
@@ -7,10 +9,12 @@ std::function<void(const std::string&)> stallMark;
 
 void Line(const std::string& text, fw::Color colour) {
   if (sink) sink(kNetCategory, text, colour);
+  else Globals::DebugLogCat(kNetCategory, text, colour);
 }
 
 void StallMark(const std::string& place) {
   if (stallMark) stallMark(place);
+  else Globals::StallMark(place);
 }
 
 }  // namespace NetLog

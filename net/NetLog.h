@@ -1,7 +1,6 @@
 #pragma once
-// Where the network layer's debug lines and stall marks go. The application points these
-// at its diagnostics at start-up (the debug log with its category and colour, and the
-// stall watch); until then nothing is written.
+// Where the network layer's debug lines and stall marks go: the debug log and the stall
+// watch, unless a listener is set here (tests capture lines that way).
 #include <cstdint>
 #include <functional>
 #include <string>
