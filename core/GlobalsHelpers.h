@@ -21,6 +21,7 @@
 #include "platform/MemoryBlock.h"
 
 namespace fw {
+class Control;
 class Window;
 class Picture;
 class MouseCursor;
@@ -124,10 +125,6 @@ public:
 // a new tab that becomes the visible one.
 extern std::function<std::shared_ptr<ConnectionTarget>()> CurrentConnection;
 extern std::function<void()> AppendConnectionTab;
-// Whether a key is held at this moment, by the framework's key code, and the Control key.
-// The keyboard installs these; unset, nothing is held.
-extern std::function<bool(int64_t code)> AsyncKeyDown;
-extern std::function<bool()> AsyncControlKey;
 // The IPv4 addresses of the machine's network interfaces, lowest interface number first
 // (the empty text for an interface without one).
 std::vector<std::string> NetworkInterfaceAddresses();
@@ -155,10 +152,60 @@ extern std::function<void(WhatIsMyIPSocket&, const std::string& userAgent)> Begi
 void StartWhatIsMyIP();
 void ForgetWhatIsMyIPSocket(const std::shared_ptr<WhatIsMyIPSocket>& socket);
 
+// ========================================================== Keyboard map and held keys
+// Whether a key is held at this moment (the live keyboard state, not an event's): the
+// framework's keyboard, replaceable so that a test can hold keys.
+extern std::function<bool(int64_t code)> AsyncKeyDown;
+extern std::function<bool()> AsyncControlKey;
+extern std::function<bool()> AsyncCommandKey;
+// Fills the key maps from the keyboard's key names, the local-address table, and the text
+// helpers' accent filters and byte converter. Run once at start-up.
+void LoadKeyboardMap();
+bool FunctionKeyHeld();
+// The face number of the held keypad key (the highest when several are), else -1.
+int64_t KeyDownFaceChange();
+// -1 while keypad minus is held, else 1 while keypad plus is, else 0.
+int64_t KeyDownFaceColorChange();
+// Whether a web page embedded in the shown room holds the keyboard focus and is marked to
+// keep it; the room's web layer installs the question. False when unset.
+extern std::function<bool()> ShownRoomWebFocusHeld;
+bool WebFocusHeld();
+
+// ============================================== Window ownership, alerts and dialog keys
+// The main window (made when none exists; none when it cannot be) and the test for tooltip
+// windows; the main window's layer installs both.
+extern std::function<std::shared_ptr<fw::Window>()> MainWindow;
+extern std::function<bool(const fw::Window& window)> IsTooltipWindow;
+// Keeps the window above the main window and managed with it; once per native window.
+void MakeOwnedByMain(const std::shared_ptr<fw::Window>& window);
+// Every visible window but the main window and tooltips made owned by the main window.
+void RaiseAllChildrenAboveMain();
+// The standard alert: 1 action, 2 cancel, 3 alternate, 0 anything else. The cancel and
+// alternate buttons show only with a caption. Clicks on the room behind are ignored for a
+// quarter of a second after it closes.
+int64_t ShowStandardAlert(fw::Window* owner, int64_t icon, const std::string& message,
+                          const std::string& explanation, const std::string& actionCaption,
+                          const std::string& cancelCaption, const std::string& alternateCaption);
+// What the dialog key rule asks of the program's themed push button, which implements it.
+class DialogButton {
+public:
+  virtual ~DialogButton() = default;
+  virtual bool IsDefaultButton() const = 0;
+  virtual bool IsCancelButton() const = 0;
+  virtual void PushButton() = 0;  // as if clicked: raises its Action
+};
+// Return or Enter presses the window's one visible, enabled default button, Escape its one
+// cancel button; true when a button was pressed. Nothing while Control or the command key
+// is held, and nothing when two buttons qualify.
+bool DialogKey(fw::Window* window, const std::string& key);
+
 // ============================================================================ Error texts
 std::string errormsg(int64_t code);
 std::string PosixSocketErrorName(int64_t code);  // empty for a number it does not name
 std::string FolderItemError(const fw::FolderItem& item);  // "File is nil." for a nil item
+// Right after creating a folder: when the item's last error code is 100 or more, shows why
+// in a message box and answers true once it is dismissed; else false.
+bool FolderItemCreateError(const fw::FolderItem& item);
 
 // ================================================================ Pictures and sounds
 // The picture model lives above this layer and installs these: a picture opened from a file
@@ -171,6 +218,9 @@ extern const std::array<const char*, 17> kInterfaceIconNames;
 // Loads the bookmark icon and the toolbar icons of the resource folder; a missing file
 // leaves its picture out, a damaged one is kept as an empty picture.
 void InitInterfaceResources();
+// The name (no folder) of a file the user picks, starting in the server's media pictures
+// folder; empty when the user cancels.
+std::string GetPictureName(const std::string& serverMediaName);
 // "MID", "WAV" or "MP3" by the first four bytes of a file of 11 bytes or more; empty for
 // anything else, a missing file or one that cannot be opened.
 std::string whatFormat(const fw::FolderItem& file);
@@ -200,6 +250,10 @@ std::shared_ptr<fw::Picture> DragPictureAtZoom(const MyPicture* picture, double 
 // clearing. Nothing before the room view has made the tip.
 extern std::function<void(ToolTip2& tip)> ClearToolTip;
 void CloseHelpTag();
+// The two controls change left positions, and both become 30 pixels high.
+void flipcancelbuttonwithokbutton(fw::Control& first, fw::Control& second);
+// Opens the folder that holds the file in the desktop's file manager.
+void RevealinFinder(const fw::FolderItem& file);
 
 // ======================================================================== Shared state
 // Application and main window

@@ -15,8 +15,6 @@ namespace Globals {
 
 std::function<std::shared_ptr<ConnectionTarget>()> CurrentConnection;
 std::function<void()> AppendConnectionTab;
-std::function<bool(int64_t code)> AsyncKeyDown;
-std::function<bool()> AsyncControlKey;
 std::function<std::string()> PrefNameText;
 
 namespace {
@@ -74,8 +72,6 @@ std::string firstCharacters(const std::string& text, size_t count) {
   }
   return text.substr(0, i);
 }
-
-bool keyHeld(int64_t code) { return AsyncKeyDown && AsyncKeyDown(code); }
 
 }  // namespace
 
@@ -136,7 +132,7 @@ void newconnection(bool newTab, bool announce, const std::string& address, const
   if (App.AppLocked) return;
   std::shared_ptr<ConnectionTarget> target = connection;
   if (!target) {
-    if (keyHeld(Keys[kEsc])) {
+    if (Keys[kEsc] != 0 && AsyncKeyDown && AsyncKeyDown(Keys[kEsc])) {
       if (auto current = CurrentConnection ? CurrentConnection() : nullptr)
         current->LogMessage("You've canceled the attempt to connect to " + address);
       return;

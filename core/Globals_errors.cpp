@@ -1,6 +1,7 @@
 // The user's texts for socket and folder errors.
 #include "core/Globals.h"
 #include "core/Strings.h"
+#include "platform/MessageDialog.h"
 
 namespace Globals {
 
@@ -67,6 +68,15 @@ std::string FolderItemError(const fw::FolderItem& item) {
     case 105: return "Invalid file name.";
     default: return {};
   }
+}
+
+bool FolderItemCreateError(const fw::FolderItem& item) {
+  if (item.LastErrorCode() < 100) return false;
+  std::string read = item.IsReadable() ? "" : "You do not have read access.";
+  std::string write = item.IsWriteable() ? "" : "You do not have write access.";
+  fw::MessageBox("Error creating directory " + item.NativePath() + "\n\n" + FolderItemError(item) + "\n" + read +
+                 "\n" + write);
+  return true;
 }
 
 }  // namespace Globals

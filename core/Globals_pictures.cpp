@@ -1,7 +1,9 @@
 // Picture and sound files: the interface pictures, and sound files told apart by their first bytes.
 #include "core/Globals.h"
 #include "platform/BinaryStream.h"
+#include "core/Strings.h"
 #include "platform/Exceptions.h"
+#include "platform/FileDialogs.h"
 
 namespace Globals {
 
@@ -23,6 +25,19 @@ void InitInterfaceResources() {
     fw::FolderItem file = resources.Child(std::string(name) + ".png");
     if (file.Exists()) iconCache[name] = OpenMyPicture(file);
   }
+}
+
+std::string GetPictureName(const std::string& serverMediaName) {
+  fw::FileDialog dialog(fw::FileDialog::Kind::Open);
+  // A media name that is no plain folder name gives no child, and the dialog opens where
+  // the desktop chooses, as it does for a folder that does not exist yet.
+  fw::FolderItem start = App.UserSupport ? App.UserSupport.Child("Media") : fw::FolderItem();
+  if (start) start = start.Child(serverMediaName);
+  if (start) start = start.Child("Pictures");
+  if (start && start.IsFolder()) dialog.InitialFolder = start.NativePath();
+  dialog.Title = Strings::selectfiletousefilename();
+  std::string chosen = dialog.ShowModal();
+  return chosen.empty() ? std::string() : fw::FolderItem(chosen).Name();
 }
 
 std::string whatFormat(const fw::FolderItem& file) {

@@ -1,5 +1,7 @@
 // One-step helpers, and those that other desktops need and this one answers trivially.
 #include "core/Globals.h"
+#include "platform/Control.h"
+#include "platform/Screen.h"
 
 namespace Globals {
 
@@ -44,6 +46,20 @@ std::shared_ptr<fw::Picture> DragPictureAtZoom(const MyPicture* picture, double)
 
 void CloseHelpTag() {
   if (AuthorSpotTip && ClearToolTip) ClearToolTip(*AuthorSpotTip);
+}
+
+void flipcancelbuttonwithokbutton(fw::Control& first, fw::Control& second) {
+  const int64_t firstLeft = first.Left(), secondLeft = second.Left();
+  first.SetLeft(secondLeft);
+  second.SetLeft(firstLeft);
+  second.SetHeight(30);
+  first.SetHeight(30);
+}
+
+void RevealinFinder(const fw::FolderItem& file) {
+  if (!file) return;
+  fw::FolderItem folder = file.Parent();
+  if (folder) fw::ShowURL(folder.URLPath());
 }
 
 }  // namespace Globals

@@ -118,6 +118,8 @@ protected:
     tabs.push_back(std::make_shared<RecordingConnection>());
     Globals::CurrentConnection = [this] { return tabs.back(); };
     Globals::AppendConnectionTab = [this] { tabs.push_back(std::make_shared<RecordingConnection>()); };
+    savedKeyDown = Globals::AsyncKeyDown;
+    savedControl = Globals::AsyncControlKey;
     Globals::AsyncKeyDown = [this](int64_t code) { return code == escapeCode && escapeHeld; };
     Globals::AsyncControlKey = [this] { return controlHeld; };
     Globals::Keys[Globals::kEsc] = static_cast<uint8_t>(escapeCode);
@@ -125,13 +127,15 @@ protected:
   void TearDown() override {
     Globals::CurrentConnection = nullptr;
     Globals::AppendConnectionTab = nullptr;
-    Globals::AsyncKeyDown = nullptr;
-    Globals::AsyncControlKey = nullptr;
+    Globals::AsyncKeyDown = savedKeyDown;
+    Globals::AsyncControlKey = savedControl;
     Globals::PrefNameText = nullptr;
     Globals::App = Globals::ApplicationData();
     Globals::blockList.reset();
   }
   std::vector<std::shared_ptr<RecordingConnection>> tabs;
+  std::function<bool(int64_t)> savedKeyDown;
+  std::function<bool()> savedControl;
   int64_t escapeCode = 53;
   bool escapeHeld = false, controlHeld = false;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
+#include "platform/Application.h"
+#include "platform/MessageDialog.h"
 #include "tests/support/TestEnv.h"
 
 TEST(GlobalsErrors, SocketErrorMessages) {
@@ -42,4 +44,24 @@ TEST(GlobalsErrors, FolderItemErrorTexts) {
   fw::FolderItem deep((root / "no" / "such" / "folder").string());
   deep.CreateFolder();
   EXPECT_EQ(Globals::FolderItemError(deep), "Destination does not exist.");
+}
+
+TEST(GlobalsErrors, FolderCreationFailureIsShown) {
+  fw::Application::StartForTests();
+  std::vector<std::string> shown;
+  fw::MessageBoxTestHook = [&](const std::string& text) {
+    shown.push_back(text);
+    return true;
+  };
+  auto root = kc_test::FreshFolder("mkdir");
+  fw::FolderItem made((root / "made").string());
+  made.CreateFolder();
+  EXPECT_FALSE(Globals::FolderItemCreateError(made));
+  fw::FolderItem deep((root / "no" / "such").string());
+  deep.CreateFolder();
+  EXPECT_TRUE(Globals::FolderItemCreateError(deep));
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0], "Error creating directory " + deep.NativePath() +
+                          "\n\nDestination does not exist.\nYou do not have read access.\nYou do not have write access.");
+  fw::MessageBoxTestHook = nullptr;
 }

@@ -4,7 +4,9 @@
 #include <fstream>
 
 #include "core/Globals.h"
+#include "platform/Application.h"
 #include "platform/Exceptions.h"
+#include "platform/FileDialogs.h"
 #include "platform/Picture.h"
 #include "platform/SpecialFolder.h"
 #include "tests/support/TestEnv.h"
@@ -92,4 +94,29 @@ TEST(GlobalsPictures, DragPictureIsThePictureItselfAtAnyZoom) {
   EXPECT_FALSE(Globals::DragPictureAtZoom(&empty, 1));
   EXPECT_FALSE(Globals::DragPictureAtZoom(nullptr, 1));
   Globals::MyPictureFramework = nullptr;
+}
+
+TEST(GlobalsPictures, PictureNameFromTheServersMediaFolder) {
+  fw::Application::StartForTests();
+  auto root = kc_test::FreshFolder("media");
+  fs::create_directories(root / "Media" / "example" / "Pictures");
+  Globals::App.UserSupport = fw::FolderItem(root.string());
+  std::string answer, folder, title;
+  fw::FileDialog::TestHook = [&](fw::FileDialog& d) -> std::optional<std::string> {
+    folder = d.InitialFolder;
+    title = d.Title;
+    EXPECT_TRUE(d.Filter.empty());
+    return answer;
+  };
+  answer = "/tmp/x.png";
+  EXPECT_EQ(Globals::GetPictureName("example"), "x.png");
+  EXPECT_EQ(folder, (root / "Media" / "example" / "Pictures").string());
+  EXPECT_EQ(title, "Select a file to use its filename.");
+  answer = "";
+  EXPECT_EQ(Globals::GetPictureName("example"), "");
+  answer = "/tmp/y.png";
+  EXPECT_EQ(Globals::GetPictureName("../.."), "y.png");
+  EXPECT_EQ(folder, "") << "a media name that leaves the media folder names no start folder";
+  fw::FileDialog::TestHook = nullptr;
+  Globals::App = Globals::ApplicationData();
 }

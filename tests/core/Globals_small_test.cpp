@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
+#include "platform/Application.h"
 #include "platform/Exceptions.h"
+#include "platform/PushButton.h"
 
 TEST(GlobalsSmall, EndianSwap16) {
   struct Case {
@@ -81,4 +83,18 @@ TEST(GlobalsSmall, CloseHelpTagBeforeAndAfterTheTipExists) {
   EXPECT_EQ(tip->text, "");
   Globals::AuthorSpotTip.reset();
   Globals::ClearToolTip = nullptr;
+}
+
+TEST(GlobalsSmall, CancelAndOkChangePlaces) {
+  fw::Application::StartForTests();
+  fw::PushButton cancel, ok;
+  cancel.SetBounds(100, 10, 80, 22);
+  ok.SetBounds(200, 12, 90, 24);
+  Globals::flipcancelbuttonwithokbutton(cancel, ok);
+  EXPECT_EQ(cancel.Left(), 200);
+  EXPECT_EQ(ok.Left(), 100);
+  EXPECT_EQ(cancel.Height(), 30);
+  EXPECT_EQ(ok.Height(), 30);
+  EXPECT_EQ(cancel.Top(), 10);
+  EXPECT_EQ(ok.Width(), 90);
 }
