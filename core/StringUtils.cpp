@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/Codec.h"
+
 namespace StringUtils {
 
 namespace {
@@ -172,6 +174,24 @@ bool isHTTPurl(std::string_view text) {
     return true;
   };
   return startsWith("http://") || startsWith("https://");
+}
+
+std::optional<fw::RegExMatch> RegExExtract(std::string_view text, const std::string& pattern) {
+  fw::RegEx re;
+  re.SearchPattern = pattern;
+  return re.Search(text);
+}
+
+std::string RegExSearch(std::string_view text, const std::string& pattern, int64_t group) {
+  std::optional<fw::RegExMatch> match = RegExExtract(text, pattern);
+  if (!match || group < 0 || group >= match->SubExpressionCount()) return {};
+  return match->SubExpressionString(group);
+}
+
+std::string urlfilename(std::string_view text) {
+  std::optional<fw::RegExMatch> match = RegExExtract(text, R"(.*[/\\]([^/?#\s]+))");
+  if (!match) return std::string(text);
+  return fw::Codec::DecodeURLComponent(match->SubExpressionString(1));
 }
 
 void LoadAccentFilters() {

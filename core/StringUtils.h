@@ -5,11 +5,13 @@
 // characters it reads them as UTF-8, and a byte that does not start a valid sequence
 // counts as one character of its own.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/MemoryBlock.h"
+#include "platform/RegEx.h"
 
 namespace StringUtils {
 
@@ -55,6 +57,17 @@ std::string SanitizeChatLine(std::string_view text, bool keepBreaks);
 std::string trunkUnicode(std::string_view text, int64_t maxBytes);
 // True when the text starts with "http://" or "https://", in any letter case.
 bool isHTTPurl(std::string_view text);
+
+// ---- searches (the framework's regular expressions: letter case ignored, greedy)
+// The given group of the first match; empty without a match or when the match has no
+// such group.
+std::string RegExSearch(std::string_view text, const std::string& pattern, int64_t group);
+// The first match with its groups, or none.
+std::optional<fw::RegExMatch> RegExExtract(std::string_view text, const std::string& pattern);
+// The file name of a web address or path: the run after the last slash or backslash that
+// is followed by anything but "/", "?", "#" or white space, URL-decoded; the text itself
+// when there is none.
+std::string urlfilename(std::string_view text);
 
 // ---- accent filter ----
 // Pairs of texts: a replacement, then the characters it replaces (case kept apart).

@@ -153,3 +153,30 @@ TEST(StringUtils, AccentFilters) {
             "Cafe Nandu Ase Lodz");
   EXPECT_EQ(FilterAccents("plain \xE2\x82\xAC text"), "plain \xE2\x82\xAC text");
 }
+
+TEST(StringUtils, RegExSearchAndExtract) {
+  EXPECT_EQ(RegExSearch("Version: 5.0.311", "version: (\\d+)\\.(\\d+)", 2), "0") << "letter case ignored";
+  EXPECT_EQ(RegExSearch("Version: 5.0.311", "version: (\\d+)", 0), "Version: 5");
+  EXPECT_EQ(RegExSearch("Version: 5.0.311", "version: (\\d+)", 2), "") << "no such group";
+  EXPECT_EQ(RegExSearch("nothing here", "(\\d+)", 1), "");
+  auto match = RegExExtract("id=42&x=1", "id=(\\d+)");
+  ASSERT_TRUE(match);
+  EXPECT_EQ(match->SubExpressionString(1), "42");
+  EXPECT_FALSE(RegExExtract("abc", "\\d"));
+}
+
+TEST(StringUtils, FileNameOfAnAddress) {
+  struct Case {
+    const char* text;
+    const char* name;
+  } cases[] = {
+      {"http://host/media/pic.png", "pic.png"},
+      {"http://host/media/pic.png?size=2#top", "pic.png"},
+      {"http://host/media/my%20pic.png", "my pic.png"},
+      {"C:\\rooms\\bg.jpg", "bg.jpg"},
+      {"http://host/dir/", "dir"},
+      {"plain.png", "plain.png"},
+      {"/a/b c.png", "b"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(urlfilename(c.text), c.name) << c.text;
+}
