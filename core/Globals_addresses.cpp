@@ -10,6 +10,7 @@
 #include "core/StringUtils.h"
 #include "core/Strings.h"
 #include "platform/Loop.h"
+#include "platform/String.h"
 
 namespace Globals {
 
@@ -20,16 +21,7 @@ std::function<std::string()> PrefNameText;
 namespace {
 
 constexpr int64_t kDefaultPort = 9998;
-constexpr size_t kMaxRoomCharacters = 100;
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
-std::string trimmed(const std::string& text) {
-  size_t begin = 0, end = text.size();
-  while (begin < end && isBlank(text[begin])) ++begin;
-  while (end > begin && isBlank(text[end - 1])) --end;
-  return text.substr(begin, end - begin);
-}
+constexpr int64_t kMaxRoomCharacters = 100;
 
 bool allDigits(const std::string& text) {
   return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
@@ -63,47 +55,31 @@ bool loopbackQuad(const std::string& host) {
   return groups[0] == 127 || (groups[0] == 0 && groups[1] == 0 && groups[2] == 0 && groups[3] == 0);
 }
 
-// The first `count` characters (UTF-8) of text.
-std::string firstCharacters(const std::string& text, size_t count) {
-  size_t i = 0;
-  for (size_t n = 0; n < count && i < text.size(); ++n) {
-    ++i;
-    while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
-  }
-  return text.substr(0, i);
-}
 
 }  // namespace
 
 bool parseKeldarUrl(const std::string& address, std::string& host, int64_t& port, std::string& room) {
-  std::string work = address;
-  const std::string scheme = "keldar://";
-  for (size_t i = 0; i + scheme.size() <= work.size(); ++i) {
-    if (NoCaseLess::Equal(work.substr(i, scheme.size()), scheme)) {
-      work.erase(i, scheme.size());
-      break;
-    }
-  }
+  std::string work = fw::String::Replace(address, "keldar://", "");  // the first, in any case
   size_t slash = work.find('/');
   if (slash != std::string::npos) {
-    room = firstCharacters(work.substr(slash + 1), kMaxRoomCharacters);
+    room = fw::String::Left(work.substr(slash + 1), kMaxRoomCharacters);
     work = StringUtils::hackoffdata(work, "/");
   }
   bool gavePort = work.find(':') != std::string::npos;
   port = kDefaultPort;
   bool portOk = true;
   if (gavePort) {
-    std::string text = trimmed(StringUtils::hackoffdata1(work, ":"));
+    std::string text = fw::String::Trim(StringUtils::hackoffdata1(work, ":"));
     portOk = allDigits(text) && text.size() <= 5 && std::stoll(text) >= 1 && std::stoll(text) <= 65535;
     if (portOk) port = std::stoll(text);
   }
-  host = trimmed(StringUtils::hackoffdata(work, ":"));
+  host = fw::String::Trim(StringUtils::hackoffdata(work, ":"));
   if (!portOk || !hostShaped(host)) host.clear();
   return gavePort;
 }
 
 int64_t RoomNumber(const std::string& roomText) {
-  std::string text = trimmed(roomText);
+  std::string text = fw::String::Trim(roomText);
   if (!allDigits(text) || text.size() > 5) return 0;
   int64_t n = std::stoll(text);
   return n <= 65535 ? n : 0;

@@ -6,6 +6,7 @@
 #include "platform/BinaryStream.h"
 #include "platform/Exceptions.h"
 #include "platform/SpecialFolder.h"
+#include "platform/String.h"
 
 namespace Globals {
 
@@ -31,11 +32,9 @@ fw::FolderItem folderFromPath(const std::string& path) {
   }
 }
 
+// The last five bytes, in any letter case.
 bool endsWithHtml(const std::string& name) {
-  if (name.size() < 5) return false;
-  std::string tail = name.substr(name.size() - 5);
-  for (char& c : tail) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return tail == ".html";
+  return name.size() >= 5 && fw::String::Equals(std::string_view(name).substr(name.size() - 5), ".html");
 }
 
 // The folder itself, made when missing; nil when it is none or still missing afterwards.

@@ -1,8 +1,8 @@
 // The program-wide state of the helper module, with the defaults it has before the
 // application opens. Nothing here is saved; every run starts from these.
 #include "core/Globals.h"
+#include "platform/String.h"
 
-#include <algorithm>
 
 namespace Globals {
 
@@ -75,15 +75,8 @@ bool updateTestOnce = false;
 bool macPumpAuto = true;
 int64_t macPumpSleepMs = 20;
 
-bool NoCaseLess::operator()(const std::string& a, const std::string& b) const {
-  auto fold = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [&](char x, char y) { return fold(x) < fold(y); });
-}
+bool NoCaseLess::operator()(const std::string& a, const std::string& b) const { return fw::String::Compare(a, b) < 0; }
 
-bool NoCaseLess::Equal(const std::string& a, const std::string& b) {
-  NoCaseLess less;
-  return !less(a, b) && !less(b, a);
-}
+bool NoCaseLess::Equal(const std::string& a, const std::string& b) { return fw::String::Equals(a, b); }
 
 }  // namespace Globals

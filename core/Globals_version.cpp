@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "platform/Exceptions.h"
 #include "platform/SpecialFolder.h"
+#include "platform/String.h"
 
 namespace Globals {
 
@@ -21,13 +22,9 @@ std::string padded(int64_t value, size_t width) {
 // The digits read as one number through a double, the fraction dropped.
 int64_t asNumber(const std::string& digits) { return static_cast<int64_t>(std::strtod(digits.c_str(), nullptr)); }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
+// Prefixes count characters and ignore letter case.
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (lower(text[i]) != lower(prefix[i])) return false;
-  return true;
+  return fw::String::Equals(fw::String::Left(text, fw::String::Len(prefix)), prefix);
 }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }

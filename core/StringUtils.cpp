@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Codec.h"
+#include "platform/String.h"
 
 namespace StringUtils {
 
@@ -164,16 +165,8 @@ std::string trunkUnicode(std::string_view text, int64_t maxBytes) {
 }
 
 bool isHTTPurl(std::string_view text) {
-  auto startsWith = [&](std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-      char c = text[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != prefix[i]) return false;
-    }
-    return true;
-  };
-  return startsWith("http://") || startsWith("https://");
+  using fw::String::Equals, fw::String::Left;
+  return Equals(Left(text, 7), "http://") || Equals(Left(text, 8), "https://");
 }
 
 std::optional<fw::RegExMatch> RegExExtract(std::string_view text, const std::string& pattern) {
