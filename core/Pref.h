@@ -461,6 +461,8 @@ struct SecretHooks {
   std::function<void(const std::string& key)> Clear;
 };
 inline SecretHooks Secrets;
+// Binds the hooks above to the desktop's secret service (the load does so when unset).
+void UseDesktopSecretStore();
 // The chat protocol's text cipher, undone: the session installs it at start-up.
 inline std::function<std::string(const std::string& enciphered)> DecipherText;
 // The main window's toolbar item ids, left to right; unset, there is none to save.

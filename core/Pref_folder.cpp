@@ -61,6 +61,7 @@ bool LoadSavePrefs(bool load) {
   fw::FolderItem folder = Globals::PrefsFolderForApp();
   if (!folder) throw fw::NilObjectException("no preferences folder");
   if (load) {
+    if (!Secrets.Store) UseDesktopSecretStore();
     copyOlderFolders(folder);
     bool result = LoadSettings(folder.Child("Settings"));
     LoadHistory(folder.Child("History"));
