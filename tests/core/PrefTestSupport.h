@@ -14,6 +14,7 @@ class PrefTest : public testing::Test {
 protected:
   void SetUp() override {
     Pref::ResetToInitialValues();
+    messages.clear();
     Pref::GetMenuCheck = nullptr;
     Pref::SetMenuCheck = nullptr;
     Pref::MessageBox = [this](const std::string& text) { messages.push_back(text); };
