@@ -144,6 +144,10 @@ bool LoadSettings(const fw::FolderItem& file) {
       // What the record held up to the break stands; everything after it is the defaults'.
       ShowPrefMessage("Error loading settings, setting to defaults...");
       result = defaultsettings();
+      // Recent names the record held come back in place of the default one.
+      auto rows = FixedPart();
+      for (size_t i = 0; i < out.rowsRead; ++i)
+        if (rows[i].special == Special::PackedNames) nametextAry.clear();
       out = readRecord(bytes, out.rowsRead);
     }
     if (!out.apiKeyInRecord) takeApiKeyFromSecretStore();

@@ -28,9 +28,12 @@ const CatalogueRow kCatalogue[] = {
 
 bool layoutCode(const std::string& id) { return id == "-" || id == "~" || id == " "; }
 
-fw::FolderItem toolbarFile(const std::string& name) {
+fw::FolderItem toolbarFile(const std::string& name, bool makeFolder) {
   fw::FolderItem folder = Globals::PrefsFolderForApp();
-  return folder ? folder.Child(name) : fw::FolderItem();
+  if (!folder) return {};
+  // A toolbar arranged before the first save of the preferences is kept all the same.
+  if (makeFolder && !folder.Exists()) folder.CreateFolder();
+  return folder.Child(name);
 }
 
 }  // namespace
@@ -62,7 +65,7 @@ void ToolbarReset(ToolbarTarget& toolbar) {
 }
 
 void ToolbarLoad(ToolbarTarget& toolbar) {
-  fw::FolderItem file = toolbarFile("Tool Bar2");
+  fw::FolderItem file = toolbarFile("Tool Bar2", false);
   if (file && file.Exists()) {
     try {
       auto stream = fw::BinaryStream::Open(file);
@@ -80,7 +83,7 @@ void ToolbarLoad(ToolbarTarget& toolbar) {
 }
 
 void ToolbarSave() {
-  fw::FolderItem file = toolbarFile("Tool Bar2.tmp");
+  fw::FolderItem file = toolbarFile("Tool Bar2.tmp", true);
   if (!file || !MainToolbarIds) return;
   std::optional<TextList> ids = MainToolbarIds();
   if (!ids) return;

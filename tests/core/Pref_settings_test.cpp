@@ -52,13 +52,16 @@ TEST_F(PrefSettings, BrokenRecordsKeepWhatTheyHoldAndLoadDefaultsForTheRest) {
     bool defaultsRun;   // the fixed part broke: the defaults fill in what is missing
     const char* home;
     const char* theme;
+    const char* name;
   };
+  const size_t afterNames = good.find("\x04\x03Zed") + 5;
   const Case cases[] = {
-      {"four bytes", good.substr(0, 4), true, true, Pref::kDefaultHomeServer.c_str(), "classic"},
-      {"cut inside the fixed part", good.substr(0, 200), true, true, "home.example:9998", "classic"},
-      {"a tag whose length runs past the end", tagPastEnd, true, false, "home.example:9998", "classic"},
-      {"an unknown tag", unknownTag, false, false, "home.example:9998", "dark"},
-      {"garbage", std::string(600, '\xff'), true, true, nullptr, "classic"},
+      {"four bytes", good.substr(0, 4), true, true, Pref::kDefaultHomeServer.c_str(), "classic", "KeldarChat User"},
+      {"cut inside the fixed part", good.substr(0, 200), true, true, "home.example:9998", "classic", "KeldarChat User"},
+      {"cut after the recent names", good.substr(0, afterNames), true, true, "home.example:9998", "classic", "Zed"},
+      {"a tag whose length runs past the end", tagPastEnd, true, false, "home.example:9998", "classic", "Zed"},
+      {"an unknown tag", unknownTag, false, false, "home.example:9998", "dark", "Zed"},
+      {"garbage", std::string(600, '\xff'), true, true, nullptr, "classic", nullptr},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -74,6 +77,9 @@ TEST_F(PrefSettings, BrokenRecordsKeepWhatTheyHoldAndLoadDefaultsForTheRest) {
     }
     EXPECT_EQ(Pref::themeName, c.theme) << c.what;
     EXPECT_FALSE(Pref::disableGPUrendering) << c.what;
+    if (c.name) {
+      EXPECT_EQ(Pref::nametext(), c.name) << c.what;
+    }
     // The next save writes a whole record again, beside the kept copy.
     Pref::SaveSettings(file("Settings.tmp"));
     Pref::ResetToInitialValues();
