@@ -85,11 +85,11 @@ TEST_F(PrefRecord, InitialValuesGiveTheDefaultRecord) {
       {26, 5, "log font length"},           {32, 4, "log size 13 - 9"},
       {33, 1, "autoop"},                    {39, 1, "names unchecked, stored inverted"},
       {46, 7, "version text length"},       {57, 1, "snap unchecked, inverted"},
+      {92, 12, "sound volume: no step checked gives 1 + 11"},
   };
   for (const Byte& b : bytes) EXPECT_EQ(uint8_t(r[b.at]), b.value) << b.what;
   EXPECT_EQ(r.substr(27, 5), "Arial");
   EXPECT_EQ(r.substr(47, 7), "5.0.311");
-  EXPECT_EQ(uint8_t(r[r.find('\x0c', 90)]), 12) << "sound volume: no step checked gives 1 + 11";
   EXPECT_EQ(uint8_t(r[markerAt(r) + 4]), 1);
 
   auto e = entries(r);
