@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/Globals.h"
 #include "platform/Loop.h"
 #include "session/KeldarSocketHooks.h"
 #include "session/ServerErrors.h"
@@ -10,7 +11,12 @@ KeldarSocket::KeldarSocket() = default;
 KeldarSocket::~KeldarSocket() = default;
 
 void KeldarSocket::debugLog(int64_t category, const std::string& text, uint32_t colour) const {
-  if (KeldarSocketHooks::DebugLog) KeldarSocketHooks::DebugLog(category, text, colour);
+  // A test may listen in; otherwise the line goes to the debug log.
+  if (KeldarSocketHooks::DebugLog) {
+    KeldarSocketHooks::DebugLog(category, text, colour);
+    return;
+  }
+  Globals::DebugLogCat(category, text, fw::Color::FromInteger(colour & 0xFFFFFF));
 }
 
 void KeldarSocket::Event_Connected() {

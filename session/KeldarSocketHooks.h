@@ -15,7 +15,8 @@ class KeldarSocket;
 
 namespace KeldarSocketHooks {
 
-// One debug line: category (3 is NET, 2 HOT), text, colour 0xRRGGBB.
+// One debug line: category (3 is NET, 2 HOT), text, colour 0xRRGGBB. When set, it takes the
+// line instead of the debug log (tests listen here).
 inline std::function<void(int64_t category, const std::string& text, uint32_t colour)> DebugLog;
 // One packet-log entry: the label is the speaker, the text the line.
 inline std::function<void(const std::string& label, const std::string& text)> PacketLog;

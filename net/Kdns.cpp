@@ -1,0 +1,7 @@
+#include "net/Kdns.h"
+
+namespace Kdns {
+
+std::optional<Table> entries;
+
+}  // namespace Kdns

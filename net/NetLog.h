@@ -1,0 +1,22 @@
+#pragma once
+// Where the network layer's debug lines and stall marks go: the debug log and the stall
+// watch, unless a listener is set here (tests capture lines that way).
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/Color.h"
+
+namespace NetLog {
+
+inline constexpr int64_t kNetCategory = 3;
+inline constexpr fw::Color kGreen = fw::Color::RGB(0, 255, 0);
+
+extern std::function<void(int64_t category, const std::string& text, fw::Color colour)> sink;
+extern std::function<void(const std::string& place)> stallMark;
+
+// One NET line, green unless told otherwise.
+void Line(const std::string& text, fw::Color colour = kGreen);
+void StallMark(const std::string& place);
+
+}  // namespace NetLog

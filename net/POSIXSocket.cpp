@@ -1,0 +1,227 @@
+#include "net/POSIXSocket.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "net/DNS.h"
+#include "platform/Loop.h"
+
+namespace {
+
+constexpr int kBufferBytes = 1048576;
+constexpr int kReadsPerTick = 128;
+constexpr size_t kReadBytes = 8192;
+
+void setOption(int fd, int level, int option, int value) {
+  setsockopt(fd, level, option, &value, sizeof value);
+}
+
+bool setNonBlocking(int fd) {
+  const int flags = fcntl(fd, F_GETFL, 0);
+  if (flags < 0) return false;
+  return fcntl(fd, F_SETFL, flags | O_NONBLOCK) >= 0;
+}
+
+bool writeReady(int fd) {
+  pollfd p { fd, POLLOUT, 0 };
+  return poll(&p, 1, 0) > 0;
+}
+
+int pendingError(int fd) {
+  int err = 0;
+  socklen_t len = sizeof err;
+  if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) < 0) return errno;
+  return err;
+}
+
+}  // namespace
+
+POSIXSocket::POSIXSocket() : mPump(std::make_unique<fw::Timer>()) {
+  mPump->SetPeriod(5);
+  mPump->Action = [this](fw::Timer&) { PumpAction(); };
+  ++LiveCount;
+}
+
+POSIXSocket::~POSIXSocket() {
+  *mAlive = false;
+  if (mFd >= 0) Close();
+  --LiveCount;
+}
+
+bool POSIXSocket::raise(const std::function<void(POSIXSocket&)>& event) {
+  if (!event) return true;
+  auto alive = mAlive;
+  auto handler = event;  // the handler may replace itself
+  handler(*this);
+  return *alive;
+}
+
+void POSIXSocket::Connect(const std::string& address, int64_t port) {
+  // Counts as a close even with no descriptor open, so that a handler that reconnects at the
+  // end of the stream gets no Error of the old connection on the new one.
+  Close();
+  mAddress = address;
+  mPort = port;
+  mLastError = 0;
+  mIsConnected = false;
+  mConnectStarted = false;
+  mRecvBuffer.clear();
+  mRecvPos = 0;
+  mSendBuffer.clear();
+
+  sockaddr_in sa {};
+  sa.sin_family = AF_INET;
+  sa.sin_port = htons(static_cast<uint16_t>(port));
+  // Only a well-formed address; a loose parse would connect somewhere nobody asked for.
+  if (!DNS::isIpAddress(address) || inet_pton(AF_INET, address.c_str(), &sa.sin_addr) != 1) return fail(EINVAL);
+
+  mFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+  if (mFd < 0) return fail(errno);
+  if (!setNonBlocking(mFd)) {
+    const int err = errno;
+    DoClose();
+    return fail(err);
+  }
+  setOption(mFd, SOL_SOCKET, SO_RCVBUF, kBufferBytes);
+  setOption(mFd, SOL_SOCKET, SO_SNDBUF, kBufferBytes);
+  setOption(mFd, IPPROTO_TCP, TCP_NODELAY, 1);
+  setOption(mFd, IPPROTO_TCP, TCP_QUICKACK, 1);
+
+  const int result = ::connect(mFd, reinterpret_cast<const sockaddr*>(&sa), sizeof sa);
+  const int err = result == 0 ? 0 : errno;
+  if (result == 0 || err == EINPROGRESS || err == EAGAIN || err == EINTR) {
+    // Even an immediate success is reported by the first tick.
+    mConnectStarted = true;
+    mPump->SetRunMode(fw::Timer::Mode::Multiple);
+    return;
+  }
+  DoClose();
+  fail(err);
+}
+
+void POSIXSocket::fail(int64_t code) {
+  mLastError = code;
+  raise(Error);
+}
+
+void POSIXSocket::Close() {
+  ++mCloseCount;
+  if (mFd >= 0) DoClose();
+  stopPump();
+  mIsConnected = false;
+}
+
+void POSIXSocket::DoClose() {
+  if (mFd >= 0) {
+    ::close(mFd);
+    mFd = -1;
+  }
+}
+
+void POSIXSocket::stopPump() { mPump->SetRunMode(fw::Timer::Mode::Off); }
+
+void POSIXSocket::Write(const std::string& data) { mSendBuffer += data; }
+
+std::string POSIXSocket::Read(int64_t count) {
+  if (count <= 0 || BytesAvailable() == 0) return {};
+  const size_t n = std::min<size_t>(size_t(count), mRecvBuffer.size() - mRecvPos);
+  std::string out = mRecvBuffer.substr(mRecvPos, n);
+  mRecvPos += n;
+  if (mRecvPos == mRecvBuffer.size()) {
+    mRecvBuffer.clear();
+    mRecvPos = 0;
+  }
+  return out;
+}
+
+std::string POSIXSocket::ReadAll() {
+  std::string out = mRecvBuffer.substr(mRecvPos);
+  mRecvBuffer.clear();
+  mRecvPos = 0;
+  return out;
+}
+
+std::string POSIXSocket::Lookahead() const { return mRecvBuffer.substr(mRecvPos); }
+
+int64_t POSIXSocket::BytesAvailable() const { return int64_t(mRecvBuffer.size() - mRecvPos); }
+
+void POSIXSocket::PumpAction() {
+  if (mFd < 0) return stopPump();
+  if (mIsConnected) setOption(mFd, IPPROTO_TCP, TCP_QUICKACK, 1);
+
+  if (mConnectStarted && !mIsConnected) {
+    if (!writeReady(mFd)) return;
+    const int err = pendingError(mFd);
+    if (err != 0) {
+      mLastError = err;
+      DoClose();
+      stopPump();
+      raise(Error);
+      return;
+    }
+    mIsConnected = true;
+    if (!raise(Connected)) return;
+  }
+  if (!mIsConnected) return;  // never connected, or the handler closed or restarted it
+
+  if (!mSendBuffer.empty()) {
+    int64_t sent = 0;
+    bool blocked = false;
+    while (!mSendBuffer.empty() && !blocked) {
+      const ssize_t n = ::send(mFd, mSendBuffer.data(), mSendBuffer.size(), MSG_NOSIGNAL);
+      if (n > 0) {
+        mSendBuffer.erase(0, size_t(n));
+        sent += n;
+      } else if (n == 0 || errno == EAGAIN || errno == EWOULDBLOCK) {
+        blocked = true;
+      } else if (errno != EINTR) {
+        return failInTick(errno, 0);
+      }
+    }
+    if (sent >= 1 && mSendBuffer.empty()) {
+      const int64_t closes = mCloseCount;
+      if (!raise(SendComplete) || mCloseCount != closes) return;
+    }
+  }
+
+  if (mRecvPos > 0 && mRecvPos * 2 >= mRecvBuffer.size()) {  // drop what was read
+    mRecvBuffer.erase(0, mRecvPos);
+    mRecvPos = 0;
+  }
+  char buffer[kReadBytes];
+  int reads = 0;
+  int64_t got = 0;
+  while (reads < kReadsPerTick) {
+    const ssize_t n = ::recv(mFd, buffer, sizeof buffer, 0);
+    if (n > 0) {
+      mRecvBuffer.append(buffer, size_t(n));
+      ++reads;
+      got += n;
+    } else if (n == 0) {
+      return failInTick(kEndOfStream, got);
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      break;
+    } else if (errno != EINTR) {
+      return failInTick(errno, got);
+    }
+  }
+  if (got > 0) raise(DataAvailable);
+}
+
+void POSIXSocket::failInTick(int64_t code, int64_t got) {
+  mIsConnected = false;
+  DoClose();
+  stopPump();
+  if (got > 0) {
+    const int64_t closes = mCloseCount;
+    if (!raise(DataAvailable) || mCloseCount != closes) return;
+  }
+  mLastError = code;
+  raise(Error);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// A plain IPv4 TCP client straight on the system's socket calls: non-blocking, driven by a
+// 5 ms pump timer on the loop while it connects or is connected. What arrives stays in a
+// buffer until the owner reads it; what is written waits until the system takes it.
+//
+// Edges:
+// - Connect() closes a previous connection first (no event). A failure found inside
+//   Connect raises Error before it returns; Connected always comes from a pump tick.
+// - Within a tick events come in the order Connected, SendComplete, DataAvailable, Error;
+//   Error (the errno, or 103 for the end of the stream) ends the tick and leaves the socket
+//   closed. Bytes received survive Error and Close until the next Connect.
+// - Close() raises nothing. A handler may Close, Connect again, or destroy the socket.
+// - Descriptors of any number work (poll, not a fixed-size set); a peer gone away never
+//   raises SIGPIPE.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace fw {
+class Timer;
+}
+
+class POSIXSocket {
+public:
+  static constexpr int64_t kEndOfStream = 103;
+  static inline int64_t LiveCount = 0;  // objects constructed and not yet destroyed
+
+  POSIXSocket();
+  virtual ~POSIXSocket();
+  POSIXSocket(const POSIXSocket&) = delete;
+  POSIXSocket& operator=(const POSIXSocket&) = delete;
+
+  // address: a dotted IPv4 address; anything else fails with EINVAL.
+  virtual void Connect(const std::string& address, int64_t port);
+  virtual void Close();
+  virtual void Write(const std::string& data);
+  virtual std::string Read(int64_t count);
+  virtual std::string ReadAll();
+  virtual std::string Lookahead() const;
+  virtual int64_t BytesAvailable() const;
+  virtual bool IsConnected() const { return mIsConnected; }
+  virtual int64_t LastErrorCode() const { return mLastError; }
+  virtual std::string Address() const { return mAddress; }
+  virtual int64_t Port() const { return mPort; }
+
+  // Each is raised only when set.
+  std::function<void(POSIXSocket&)> Connected;
+  std::function<void(POSIXSocket&)> DataAvailable;
+  std::function<void(POSIXSocket&)> Error;
+  std::function<void(POSIXSocket&)> SendComplete;
+
+private:
+  void DoClose();
+  void PumpAction();
+  void stopPump();
+  bool raise(const std::function<void(POSIXSocket&)>& event);  // false: destroyed meanwhile
+  void fail(int64_t code);                                      // errors found in Connect
+  void failInTick(int64_t code, int64_t got);
+
+  int mFd { -1 };
+  std::string mAddress;
+  int64_t mPort { 0 };
+  bool mIsConnected { false };
+  int64_t mCloseCount { 0 };
+  bool mConnectStarted { false };
+  int64_t mLastError { 0 };
+  std::string mRecvBuffer;
+  size_t mRecvPos { 0 };  // bytes of mRecvBuffer already read
+  std::string mSendBuffer;
+  std::unique_ptr<fw::Timer> mPump;
+  std::shared_ptr<bool> mAlive { std::make_shared<bool>(true) };
+};

@@ -1,0 +1,67 @@
+#pragma once
+// The TCP (and TLS) connection that resolves its host itself. A caller sets Address() to a
+// host name or an IPv4 address and calls ConnectDNS instead of Connect. The host becomes an
+// address in this order: the server name list (Kdns), a literal IPv4 address, an address
+// remembered from an earlier lookup, then a background lookup (never blocking the loop).
+// Once resolved, Address() holds the IPv4 address; TLS still checks the certificate against
+// the name the caller gave.
+//
+// Edges:
+// - Failures reach the subclass only as Event_SocketError(code): 103 when the name did not
+//   resolve, else the framework socket's code. The framework socket's own Event_Error is
+//   handled here and is closed to subclasses.
+// - A connection to a remembered address that fails is retried once with a fresh lookup.
+// - After Close() (or closeDNS) the answer of an outstanding lookup is dropped. A socket
+//   owned by a shared_ptr is kept alive by its lookup until answered.
+// - Close() hides the framework's non-virtual Close: call it on a TCPDNSSocket.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/TCPSocket.h"
+
+class DNSLookup;
+
+class TCPDNSSocket : public fw::TCPSocket, public std::enable_shared_from_this<TCPDNSSocket> {
+public:
+  static constexpr int64_t kNotResolved = 103;
+
+  TCPDNSSocket();
+  ~TCPDNSSocket() override;
+
+  std::string nameAddress;            // the host name being resolved, when addressed by name
+  bool cachedDNSused { false };       // the connection uses a remembered address
+  std::shared_ptr<DNSLookup> dnsThread;  // a thread-based lookup; only ever cleared here
+  int64_t mLookupTicket { 0 };        // lookups started; the current one's ticket
+  bool mLookupWaiting { false };      // a lookup is outstanding and its answer is wanted
+
+  virtual void closeDNS();
+  virtual void ConnectDNS(bool allowRemembered, int64_t port);
+  virtual void DoError(int64_t code);
+  virtual void NameResolved(const std::string& host, const std::string& address, int64_t purpose,
+                            int64_t ticket);
+  virtual void NameResolvedFor(int64_t purpose, const std::string& host, const std::string& address);
+  virtual void StartNameLookup(const std::string& host, int64_t purpose);
+  void Close();
+
+  // True for the chat-server socket, which never uses a remembered address.
+  virtual bool IsChatServerSocket() const { return false; }
+
+  // Connects to an address resolved for nameAddress (TLS still checks the caller's name).
+  void ConnectResolved(const std::string& address);
+
+  // Lives as long as this socket: lookups that hold no reference use it to tell.
+  std::weak_ptr<void> LifeToken() const { return mAlive; }
+
+protected:
+  virtual void Event_SocketError(int64_t code) { (void)code; }
+  void Event_Error(int64_t code) final;
+
+private:
+  void connectLogged(const std::string& address, bool reportImmediateError);
+  void connectTo(const std::string& address);
+
+  std::string mTLSName;          // the name the caller gave; "" when it gave an address
+  std::string mResolvedAddress;  // what the last connect went to
+  std::shared_ptr<bool> mAlive { std::make_shared<bool>(true) };
+};

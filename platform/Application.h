@@ -1,0 +1,76 @@
+#pragma once
+// The application object: one per program. It owns the run of the event loop, the
+// application menu bar and its handlers, and the list of open windows. Every exception
+// that a callback from the native toolkit lets out comes to Event_UnhandledException.
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace fw {
+
+class MenuItem;
+class Window;
+
+class Application {
+public:
+  Application();
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The application object of this program (nullptr before one exists).
+  static Application* Current();
+  // For tests: initialises the toolkit once and makes a plain application object when
+  // the program has none. Needs a display (tests run under Xvfb).
+  static Application& StartForTests();
+
+  // Initialises the toolkit, raises Open once the loop runs, runs it until Quit.
+  int Run(int argc, char** argv);
+  // Asks every window (front first) CancelClose(true); when none refuses, closes them,
+  // raises Close and ends the loop. False when a window refused.
+  bool Quit();
+
+  const std::string& CommandLine() const { return commandLine_; }
+  // The folder holding the running program, with a trailing "/".
+  std::string ExecutableFolder() const;
+
+  int64_t WindowCount() const;
+  std::shared_ptr<Window> WindowAt(int64_t i) const;  // 0 is the front window
+
+  const std::shared_ptr<MenuItem>& MenuBar() const { return menuBar_; }
+  void SetMenuBar(std::shared_ptr<MenuItem> bar) { menuBar_ = std::move(bar); }
+  using MenuHandler = std::function<bool(MenuItem&)>;
+  void AddMenuHandler(const std::string& itemName, MenuHandler handler);
+  bool HasMenuHandler(const std::string& itemName) const;
+  bool HandleMenu(MenuItem& item);
+
+  virtual void Event_Open() { if (OnOpen) OnOpen(*this); }
+  virtual void Event_Close() { if (OnClose) OnClose(*this); }
+  virtual void Event_Activate() { if (OnActivate) OnActivate(*this); }
+  virtual void Event_Deactivate() { if (OnDeactivate) OnDeactivate(*this); }
+  virtual void Event_EnableMenuItems() { if (OnEnableMenuItems) OnEnableMenuItems(*this); }
+  // True when handled; otherwise it is written to stderr and the program goes on.
+  virtual bool Event_UnhandledException(std::exception_ptr e) {
+    return OnUnhandledException ? OnUnhandledException(*this, e) : false;
+  }
+  std::function<void(Application&)> OnOpen, OnClose, OnActivate, OnDeactivate, OnEnableMenuItems;
+  std::function<bool(Application&, std::exception_ptr)> OnUnhandledException;
+
+  // Internal: a window of ours gained or lost the focus.
+  void NoteFocus(bool gained);
+
+private:
+  std::string commandLine_;
+  std::shared_ptr<MenuItem> menuBar_;
+  std::map<std::string, MenuHandler> menuHandlers_;
+  bool active_ { false };
+  int focusCount_ { 0 };
+};
+
+// The current application object; StartForTests's when the program made none.
+Application& App();
+
+}  // namespace fw

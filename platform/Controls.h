@@ -1,0 +1,17 @@
+#pragma once
+// Every control kind of the platform layer, for code that builds windows from tables.
+#include "platform/Canvas.h"
+#include "platform/CheckBox.h"
+#include "platform/ContainerControl.h"
+#include "platform/GroupBox.h"
+#include "platform/Label.h"
+#include "platform/ListBox.h"
+#include "platform/PagePanel.h"
+#include "platform/PopupMenu.h"
+#include "platform/ProgressBar.h"
+#include "platform/PushButton.h"
+#include "platform/RectangleControl.h"
+#include "platform/Separator.h"
+#include "platform/Slider.h"
+#include "platform/TextArea.h"
+#include "platform/TextField.h"

@@ -1,0 +1,36 @@
+#include "platform/DialogGlue.h"
+
+#include "platform/GuiGlue.h"
+#include "platform/MenuGlue.h"
+#include "platform/Window.h"
+
+namespace fw::dialog_glue {
+
+int Run(GtkWidget* dialog, const std::function<bool()>& answered) {
+  glue::EnsureGui();
+  if (Window* front = menu_glue::FrontWindow()) gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(front->Handle()));
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  int response = GTK_RESPONSE_NONE;
+  bool done = false;
+  struct Ctx {
+    int* response;
+    bool* done;
+  } ctx { &response, &done };
+  gulong id = g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog*, int r, gpointer p) {
+    auto* c = static_cast<Ctx*>(p);
+    *c->response = r;
+    *c->done = true;
+  }), &ctx);
+  gtk_widget_show_all(dialog);
+  glue::RunModalLoop([&] { return done; }, [&] {
+    if (!done && answered && answered()) {
+      response = kAnsweredByTest;
+      done = true;
+    }
+  });
+  g_signal_handler_disconnect(dialog, id);
+  gtk_widget_destroy(dialog);
+  return response;
+}
+
+}  // namespace fw::dialog_glue

@@ -1,0 +1,45 @@
+#pragma once
+// Internal to the platform layer: the GTK side shared by windows, controls and dialogs.
+// Never included by a public fw header.
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace fw::glue {
+
+// Initialises GTK once (a display is required) and hooks the event stream so that key
+// and button state can be read at any moment.
+void EnsureGui();
+
+// Runs a nested loop until done() holds; timers and sockets keep running meanwhile.
+// poll, when set, is called every 10 ms and may make done() true.
+void RunModalLoop(const std::function<bool()>& done, const std::function<void()>& poll = {});
+
+// A GtkWidget reference kept for a C++ object's lifetime.
+struct WidgetRef {
+  GtkWidget* w = nullptr;
+  explicit WidgetRef(GtkWidget* widget = nullptr) : w(widget) { if (w) g_object_ref_sink(w); }
+  ~WidgetRef() { if (w) g_object_unref(w); }
+  WidgetRef(const WidgetRef&) = delete;
+  WidgetRef& operator=(const WidgetRef&) = delete;
+};
+
+// Key state tracked from the event stream (raw codes are the framework's key codes).
+bool KeyHeld(int code);
+void NoteKey(unsigned hardwareKeycode, bool down);
+int RawCodeForHardware(unsigned hardwareKeycode);
+// Button state from the event stream (synthetic events included).
+bool ButtonHeld();
+bool LastPressContextual();
+
+// Wheel steps of a scroll event (positive: right, down).
+void WheelDeltas(const GdkEventScroll* e, int64_t& dx, int64_t& dy);
+// Names compared without regard to letter case.
+std::string Fold(const std::string& name);
+
+// The framework's one-character key text for a key event ("" when it has none).
+std::string KeyText(const GdkEventKey* e);
+
+}  // namespace fw::glue

@@ -1,0 +1,98 @@
+#pragma once
+// A menu item as a model: a bar, a menu, an item and a pop-up menu are all MenuItems.
+// The native menus mirror it. The caption "-" makes a separator.
+//
+// Before a menu opens or a shortcut runs, enabling runs: an auto-enabled item is enabled
+// when a handler for its name is reachable, then the front window's EnableMenuItems and
+// the application's may change any item. A chosen item goes to the front window's
+// handler, then the application's; the standard edit items (EditUndo, EditCut, EditCopy,
+// EditPaste, EditClear, EditSelectAll) fall through to the focused text control.
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+class Window;
+
+class MenuItem : public std::enable_shared_from_this<MenuItem> {
+public:
+  enum class Kind { Plain, Quit, Preferences, Application };
+
+  static std::shared_ptr<MenuItem> Create(const std::string& name, const std::string& caption = {},
+                                          Kind kind = Kind::Plain);
+  ~MenuItem();
+  MenuItem(const MenuItem&) = delete;
+  MenuItem& operator=(const MenuItem&) = delete;
+
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& n) { name_ = n; }
+  Kind ItemKind() const { return kind_; }
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& c);
+  bool IsSeparator() const { return caption_ == "-"; }
+  // "Ctrl+S", "Ctrl+Shift+Z", "Alt+F4", "F5", "Del"; empty for none.
+  const std::string& Shortcut() const { return shortcut_; }
+  void SetShortcut(const std::string& s);
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v);
+  bool AutoEnable() const { return autoEnable_; }
+  void SetAutoEnable(bool v) { autoEnable_ = v; }
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool v);
+  bool Checked() const { return checked_; }
+  void SetChecked(bool v);
+  const std::any& Tag() const { return tag_; }
+  void SetTag(std::any t) { tag_ = std::move(t); }
+  // The item's place among its parent's children (-1 for a root).
+  int64_t Index() const;
+  MenuItem* Parent() const { return parent_; }
+
+  int64_t Count() const { return int64_t(children_.size()); }
+  std::shared_ptr<MenuItem> Child(const std::string& name) const;  // direct child, nullptr when none
+  std::shared_ptr<MenuItem> ItemAt(int64_t i) const;              // nullptr out of range
+  // Any item below this one, by name (letter case ignored), or name and index.
+  std::shared_ptr<MenuItem> Find(const std::string& name) const;
+  std::shared_ptr<MenuItem> Find(const std::string& name, int64_t index) const;
+  void Append(const std::shared_ptr<MenuItem>& item);
+  void Insert(int64_t index, const std::shared_ptr<MenuItem>& item);
+  void Remove(int64_t index);
+  void Remove(const std::shared_ptr<MenuItem>& item);
+
+  // Runs enabling for this menu and its descendants, as before it opens.
+  void RunEnabling();
+  // Dispatches a choice of this item (front window, application, edit fall-through);
+  // true when something took it.
+  bool Choose();
+
+  // Shows this item's children as a pop-up menu at the pointer and waits; the chosen
+  // item, or nullptr when the menu was dismissed.
+  std::shared_ptr<MenuItem> PopUp();
+  // Tests answer pop-up menus through this hook instead of a person: it gets the menu
+  // and returns the item to choose (nullptr dismisses).
+  static std::function<std::shared_ptr<MenuItem>(MenuItem&)> PopUpTestHook;
+
+  // Internal: the native item mirroring this one, when built.
+  void* NativeItem() const { return native_; }
+  void SetNativeItem(void* n) { native_ = n; }
+  std::function<void()> ChildrenChanged;  // internal: the native menu rebuilds
+  void SyncNative();                      // internal: the native item takes our state
+  std::shared_ptr<std::shared_ptr<MenuItem>> PopUpChoice;  // internal: set while popped up
+
+private:
+  MenuItem() = default;
+  void syncNative() { SyncNative(); }
+
+  std::string name_, caption_, shortcut_;
+  Kind kind_ { Kind::Plain };
+  bool visible_ { true }, autoEnable_ { true }, enabled_ { true }, checked_ { false };
+  std::any tag_;
+  MenuItem* parent_ { nullptr };
+  std::vector<std::shared_ptr<MenuItem>> children_;
+  void* native_ { nullptr };
+};
+
+}  // namespace fw

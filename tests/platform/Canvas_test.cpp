@@ -1,0 +1,134 @@
+#include "platform/Canvas.h"
+
+#include "platform/Graphics.h"
+#include "tests/platform/GuiTestSupport.h"
+
+namespace {
+using kc_test::GuiTest;
+
+struct CanvasTest : GuiTest {
+  std::shared_ptr<fw::Window> w;
+  std::shared_ptr<fw::Canvas> c;
+  int paints = 0;
+  std::vector<fw::Canvas::Area> lastAreas;
+  void SetUp() override {
+    GuiTest::SetUp();
+    w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 150);
+    w->SetBackColor(fw::Color::RGB(255, 255, 255));
+    c = std::make_shared<fw::Canvas>();
+    c->SetBounds(20, 30, 60, 40);
+    c->OnPaint = [this](fw::Canvas&, fw::Graphics& g, const std::vector<fw::Canvas::Area>& areas) {
+      ++paints;
+      lastAreas = areas;
+      g.SetForeColor(fw::Color::RGB(255, 0, 0));
+      g.FillRect(0, 0, g.Width(), g.Height());
+      g.SetForeColor(fw::Color::RGB(0, 0, 255));
+      g.FillRect(0, 0, 10, 10);
+    };
+    w->AddControl(c, "canvas");
+    kc_test::ShowAndSettle(*w);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return paints > 0; }));
+  }
+  void TearDown() override { w->Close(); }
+};
+
+TEST_F(CanvasTest, PaintedPixelsReachTheScreen) {
+  const struct {
+    int x, y;
+    kc_test::Rgb expected;
+  } cases[] = {{25, 35, {0, 0, 255}}, {50, 50, {255, 0, 0}}, {79, 69, {255, 0, 0}}, {80, 70, {255, 255, 255}}, {10, 10, {255, 255, 255}}};
+  // The paint may still be on its way to the screen, or under another window for a moment.
+  std::string mismatch;
+  const bool shown = kc_test::RunLoopUntil([&] {
+    for (auto& k : cases) {
+      auto p = kc_test::ScreenPixel(*w, k.x, k.y);
+      if (!(p == k.expected)) {
+        mismatch = std::to_string(k.x) + "," + std::to_string(k.y) + " is " + std::to_string(p.r) + " " +
+                   std::to_string(p.g) + " " + std::to_string(p.b);
+        w->Refresh();
+        return false;
+      }
+    }
+    return true;
+  }, 10000);
+  EXPECT_TRUE(shown) << mismatch;
+}
+
+TEST_F(CanvasTest, InvalidatingARectanglePaintsJustThatArea) {
+  const int before = paints;
+  c->Invalidate(5, 6, 10, 8, false);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return paints > before; }));
+  ASSERT_EQ(lastAreas.size(), 1u);
+  EXPECT_EQ(lastAreas[0].Left, 5);
+  EXPECT_EQ(lastAreas[0].Top, 6);
+  EXPECT_EQ(lastAreas[0].Width, 10);
+  EXPECT_EQ(lastAreas[0].Height, 8);
+}
+
+TEST_F(CanvasTest, AClaimedPressGetsItsDragAndRelease) {
+  std::vector<std::string> log;
+  bool claim = false;
+  c->OnMouseDown = [&](fw::Canvas&, int64_t x, int64_t y) {
+    log.push_back("down " + std::to_string(x) + "," + std::to_string(y));
+    return claim;
+  };
+  c->OnMouseDrag = [&](fw::Canvas&, int64_t x, int64_t y) { log.push_back("drag " + std::to_string(x) + "," + std::to_string(y)); };
+  c->OnMouseUp = [&](fw::Canvas&, int64_t x, int64_t y) { log.push_back("up " + std::to_string(x) + "," + std::to_string(y)); };
+  c->OnMouseMove = [&](fw::Canvas&, int64_t, int64_t) { log.push_back("move"); };
+  for (bool claimed : {false, true}) {
+    claim = claimed;
+    log.clear();
+    kc_test::SendMouse(*c, GDK_BUTTON_PRESS, 5, 6);
+    kc_test::SendMouse(*c, GDK_MOTION_NOTIFY, 15, 16);
+    kc_test::SendMouse(*c, GDK_BUTTON_RELEASE, 25, 26);
+    if (claimed) EXPECT_EQ(log, (std::vector<std::string> {"down 5,6", "drag 15,16", "up 25,26"}));
+    else EXPECT_EQ(log, (std::vector<std::string> {"down 5,6", "move"}));
+  }
+}
+
+TEST_F(CanvasTest, AnExceptionInPaintReachesUnhandledExceptionAndPaintingGoesOn) {
+  std::vector<std::string> caught;
+  fw::App().OnUnhandledException = [&](fw::Application&, std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const fw::RuntimeException& ex) {
+      caught.push_back(ex.Message());
+    }
+    return true;
+  };
+  auto previous = c->OnPaint;
+  bool fail = true;
+  c->OnPaint = [&](fw::Canvas& cv, fw::Graphics& g, const std::vector<fw::Canvas::Area>& a) {
+    if (fail) throw fw::OutOfBoundsException("paint failed");
+    previous(cv, g, a);
+  };
+  c->Invalidate();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !caught.empty(); }));
+  EXPECT_EQ(caught[0], "paint failed");
+  fail = false;
+  const int before = paints;
+  c->Invalidate();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return paints > before; }));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return kc_test::ScreenPixel(*w, 50, 50).r == 255; }));
+  fw::App().OnUnhandledException = nullptr;
+}
+
+TEST_F(CanvasTest, KeysArriveAsTextWithAHandledAnswer) {
+  std::vector<std::string> keys;
+  c->SetAcceptFocus(true);
+  c->SetFocus();
+  c->OnKeyDown = [&](fw::Canvas&, const std::string& k) {
+    keys.push_back(k);
+    return k == "a";
+  };
+  bool windowGot = false;
+  w->OnKeyDown = [&](fw::Window&, const std::string& k) { windowGot = k == "b"; return true; };
+  kc_test::SendKey(*w, GDK_KEY_a, true);
+  EXPECT_FALSE(windowGot);
+  kc_test::SendKey(*w, GDK_KEY_b, true);  // not handled by the canvas: the window gets it
+  EXPECT_TRUE(windowGot);
+  kc_test::SendKey(*w, GDK_KEY_Left, true);
+  EXPECT_EQ(keys, (std::vector<std::string> {"a", "b", std::string(1, char(28))}));
+}
+
+}  // namespace

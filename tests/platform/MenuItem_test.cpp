@@ -1,0 +1,137 @@
+#include "platform/MenuItem.h"
+
+#include "platform/Controls.h"
+#include "platform/LayoutTable.h"
+#include "tests/platform/GuiTestSupport.h"
+
+namespace {
+using fw::MenuItem;
+using kc_test::GuiTest;
+
+std::shared_ptr<MenuItem> item(const char* name, const char* caption, const char* shortcut = "") {
+  auto m = MenuItem::Create(name, caption);
+  m->SetShortcut(shortcut);
+  return m;
+}
+
+struct MenuFixture : GuiTest {
+  std::shared_ptr<fw::Window> w;
+  std::shared_ptr<MenuItem> bar = MenuItem::Create("bar");
+  std::vector<std::string> log;
+  void SetUp() override {
+    GuiTest::SetUp();
+    auto file = item("FileMenu", "&File");
+    file->Append(item("FileSave", "Save", "Ctrl+S"));
+    file->Append(item("FileSep", "-"));
+    file->Append(item("FileShared", "Shared"));
+    file->Append(item("AppOnly", "Application only"));
+    file->Append(item("Nobody", "Nobody"));
+    auto edit = item("EditMenu", "Edit");
+    edit->Append(item("EditCopy", "Copy", "Ctrl+C"));
+    edit->Append(item("EditSelectAll", "Select All", "Ctrl+A"));
+    bar->Append(file);
+    bar->Append(edit);
+    w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
+    w->SetMenuBar(bar);
+    w->AddMenuHandler("filesave", [this](MenuItem&) { log.push_back("window save"); return true; });
+    w->AddMenuHandler("FileShared", [this](MenuItem&) { log.push_back("window passes"); return false; });
+    fw::App().AddMenuHandler("FileShared", [this](MenuItem&) { log.push_back("app shared"); return true; });
+    fw::App().AddMenuHandler("AppOnly", [this](MenuItem&) { log.push_back("app only"); return true; });
+    fw::ControlSpec field;
+    field.name = "field";
+    field.kind = "TextField";
+    field.left = 10, field.top = 10, field.width = 200, field.height = 24;
+    fw::LayoutTable::Apply(*w, {field});
+    kc_test::ShowAndSettle(*w);
+  }
+  void TearDown() override {
+    fw::App().AddMenuHandler("FileShared", nullptr);
+    fw::App().AddMenuHandler("AppOnly", nullptr);
+    fw::App().OnEnableMenuItems = nullptr;
+    w->Close();
+  }
+};
+
+TEST_F(MenuFixture, ItemsAreFoundByNameAcrossTheBar) {
+  EXPECT_EQ(bar->Find("filesave")->Caption(), "Save");
+  EXPECT_EQ(bar->Find("EditSelectAll")->Index(), 1);
+  EXPECT_EQ(bar->Child("FileSave"), nullptr);  // not a direct child of the bar
+  EXPECT_TRUE(bar->Find("FileSep")->IsSeparator());
+  auto file = bar->Child("FileMenu");
+  file->Insert(0, item("FileNew", "New"));
+  EXPECT_EQ(file->ItemAt(0)->Name(), "FileNew");
+  EXPECT_EQ(bar->Find("FileSave")->Index(), 1);
+  file->Remove(0);
+  EXPECT_EQ(bar->Find("FileNew"), nullptr);
+}
+
+TEST_F(MenuFixture, EnablingFollowsReachableHandlersThenTheEnableEvents) {
+  std::vector<std::string> order;
+  w->OnEnableMenuItems = [&](fw::Window&) {
+    order.push_back("window");
+    bar->Find("Nobody")->SetEnabled(true);
+  };
+  fw::App().OnEnableMenuItems = [&](fw::Application&) { order.push_back("app"); };
+  bar->Find("Nobody")->SetEnabled(false);
+  bar->RunEnabling();
+  EXPECT_EQ(order, (std::vector<std::string> {"window", "app"}));
+  EXPECT_TRUE(bar->Find("FileSave")->Enabled());
+  EXPECT_TRUE(bar->Find("AppOnly")->Enabled());
+  EXPECT_TRUE(bar->Find("Nobody")->Enabled());  // the window's event enabled it after auto-enable
+  w->OnEnableMenuItems = nullptr;
+  bar->RunEnabling();
+  EXPECT_FALSE(bar->Find("Nobody")->Enabled());
+}
+
+TEST_F(MenuFixture, AChosenItemGoesToTheWindowThenTheApplication) {
+  const struct {
+    const char* item;
+    bool taken;
+    std::vector<std::string> log;
+  } cases[] = {
+      {"FileSave", true, {"window save"}},
+      {"FileShared", true, {"window passes", "app shared"}},
+      {"AppOnly", true, {"app only"}},
+      {"Nobody", false, {}},
+  };
+  for (auto& c : cases) {
+    log.clear();
+    EXPECT_EQ(bar->Find(c.item)->Choose(), c.taken) << c.item;
+    EXPECT_EQ(log, c.log) << c.item;
+  }
+}
+
+TEST_F(MenuFixture, ShortcutsRunTheirItem) {
+  kc_test::SendKey(*w, GDK_KEY_s, true, GDK_CONTROL_MASK);
+  kc_test::SendKey(*w, GDK_KEY_s, false, GDK_CONTROL_MASK);
+  EXPECT_EQ(log, (std::vector<std::string> {"window save"}));
+}
+
+TEST_F(MenuFixture, EditItemsFallThroughToTheFocusedTextField) {
+  auto field = w->ControlAs<fw::TextField>("field");
+  field->SetText("hello world");
+  field->SetFocus();
+  field->SetSelection(0, 0);
+  bar->RunEnabling();
+  EXPECT_FALSE(bar->Find("EditCopy")->Enabled());  // nothing selected to copy
+  EXPECT_TRUE(bar->Find("EditSelectAll")->Choose());
+  EXPECT_EQ(field->SelectionLength(), 11);
+  bar->RunEnabling();
+  EXPECT_TRUE(bar->Find("EditCopy")->Enabled());
+}
+
+TEST_F(MenuFixture, PopUpMenusAnswerThroughTheTestHook) {
+  auto menu = MenuItem::Create("popup");
+  menu->Append(item("One", "One"));
+  menu->Append(item("FileSave", "Save"));
+  MenuItem::PopUpTestHook = [](MenuItem& m) { return m.Child("FileSave"); };
+  auto chosen = menu->PopUp();
+  MenuItem::PopUpTestHook = [](MenuItem&) { return std::shared_ptr<MenuItem>(); };
+  EXPECT_EQ(menu->PopUp(), nullptr);
+  MenuItem::PopUpTestHook = nullptr;
+  ASSERT_TRUE(chosen);
+  EXPECT_EQ(chosen->Name(), "FileSave");
+  EXPECT_EQ(log, (std::vector<std::string> {"window save"}));  // and its handler ran
+}
+
+}  // namespace

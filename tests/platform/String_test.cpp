@@ -1,0 +1,107 @@
+#include "platform/String.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace S = fw::String;
+
+TEST(String, ComparisonIgnoresCaseUnlessAsked) {
+  EXPECT_TRUE(S::Equals("Hello", "hELLO"));
+  EXPECT_FALSE(S::Equals("Hello", "hELLO", true));
+  EXPECT_TRUE(S::Equals("ÄRGER", "ärger"));
+  EXPECT_FALSE(S::Equals("abc", "abcd"));
+  EXPECT_EQ(S::Compare("apple", "BANANA"), -1);
+  EXPECT_EQ(S::Compare("apple", "BANANA", true), 1);
+  std::map<std::string, int, S::CaseLess> m{{"Key", 1}};
+  EXPECT_EQ(m.count("kEY"), 1u);
+  EXPECT_EQ(S::CaseHash()("ÉTÉ"), S::CaseHash()("été"));
+}
+
+TEST(String, CharacterPositionsAreOneBasedAndCountCharacters) {
+  const std::string s = "añb€c";  // 5 characters, 8 bytes
+  EXPECT_EQ(S::Len(s), 5);
+  EXPECT_EQ(S::Left(s, 2), "añ");
+  EXPECT_EQ(S::Right(s, 2), "€c");
+  EXPECT_EQ(S::Mid(s, 2, 3), "ñb€");
+  EXPECT_EQ(S::Mid(s, 4), "€c");
+  EXPECT_EQ(S::Mid(s, 9), "");
+  EXPECT_EQ(S::Left(s, 99), s);
+  EXPECT_EQ(S::Right(s, -1), "");
+  EXPECT_EQ(S::InStr(s, "B€"), 3);
+  EXPECT_EQ(S::InStr(s, "B€", true), 0);
+  EXPECT_EQ(S::InStr(4, "abcabc", "A"), 4);
+  EXPECT_EQ(S::InStr(5, "abcabc", "a"), 0);
+  EXPECT_EQ(S::InStr("Straße ÖL", "öl"), 8);
+  EXPECT_EQ(S::Asc("€uro"), 0x20AC);
+  EXPECT_EQ(S::Chr(0x1F600), "\xF0\x9F\x98\x80");
+  EXPECT_EQ(S::Chr(0xD800), "");
+  // Damaged bytes count as one character each instead of swallowing their neighbours.
+  EXPECT_EQ(S::Len("a\xC3" "b"), 3);
+  EXPECT_EQ(S::MidB("abcdef", 2, 3), "bcd");
+  EXPECT_EQ(S::InStrB(1, "abcABC", "A"), 4);
+}
+
+TEST(String, ReplaceSplitJoinAndFields) {
+  EXPECT_EQ(S::ReplaceAll("One one ONE", "one", "2"), "2 2 2");
+  EXPECT_EQ(S::ReplaceAll("One one ONE", "one", "2", true), "One 2 ONE");
+  EXPECT_EQ(S::Replace("aXbxc", "x", "-"), "a-bxc");
+  EXPECT_EQ(S::ReplaceAll("aaa", "a", "aa"), "aaaaaa");
+  EXPECT_EQ(S::ReplaceAll("abc", "", "z"), "abc");
+  EXPECT_EQ(S::ReplaceAll("ÄÖ äö", "äö", "x"), "x x");
+  EXPECT_EQ(S::ReplaceAllB("aAa", "a", "b"), "bAb");
+  EXPECT_EQ(S::Split("a,,b", ","), (std::vector<std::string>{"a", "", "b"}));
+  EXPECT_EQ(S::Split("1AND2and3", "and"), (std::vector<std::string>{"1", "2", "3"}));
+  EXPECT_EQ(S::Split("ä€", ""), (std::vector<std::string>{"ä", "€"}));
+  EXPECT_TRUE(S::Split("", ",").empty());
+  EXPECT_EQ(S::Join({"a", "b", "c"}, ", "), "a, b, c");
+  EXPECT_EQ(S::CountFields("a\tb\t", "\t"), 3);
+  EXPECT_EQ(S::CountFields("", "\t"), 0);
+  EXPECT_EQ(S::NthField("name\tkeldar://x:9998", "\t", 2), "keldar://x:9998");
+  EXPECT_EQ(S::NthField("a,b", ",", 3), "");
+  EXPECT_EQ(S::NthField("a,b", ",", 0), "");
+  EXPECT_EQ(S::Trim(" \t x y \r\n\u3000"), "x y");
+  EXPECT_EQ(S::LTrim("  x "), "x ");
+  EXPECT_EQ(S::RTrim("  x "), "  x");
+}
+
+TEST(String, CaseMappingWithoutLocale) {
+  // Character by character: "ß" has no one-character capital and stays; "i" is "I" in any locale.
+  EXPECT_EQ(S::Uppercase("straße ümlaut i"), "STRAßE ÜMLAUT I");
+  EXPECT_EQ(S::Lowercase("ÀBC I"), "àbc i");
+  EXPECT_EQ(S::Titlecase("hello wORLD o'neil"), "Hello World O'neil");
+}
+
+TEST(String, TextToNumber) {
+  struct Case { const char* text; double value; bool numeric; };
+  const Case cases[] = {
+      {"12", 12, true},       {"  -3.5xyz", -3.5, false}, {"+7", 7, true},  {"1e3", 1000, true},
+      {"2e", 2, false},       {".5", 0.5, true},          {"abc", 0, false}, {"", 0, false},
+      {"&hFF", 255, true},    {"&b101", 5, true},          {"&o17", 15, true}, {" 42 ", 42, true},
+      {"1,000", 1, false},    {"-", 0, false},             {"3.", 3, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(S::Val(c.text), c.value) << c.text;
+    EXPECT_EQ(S::IsNumeric(c.text), c.numeric) << c.text;
+  }
+  EXPECT_EQ(S::ToInteger("-7.9"), -7);
+  EXPECT_EQ(S::ToInteger("1e30"), INT64_MAX);
+  EXPECT_EQ(S::Str(int64_t{-12}), "-12");
+  EXPECT_EQ(S::Str(2.5), "2.5");
+  EXPECT_EQ(S::Str(3.0), "3");
+  EXPECT_EQ(S::Str(0.1), "0.1");
+  EXPECT_EQ(S::Str(true), "True");
+}
+
+TEST(String, FormatPatterns) {
+  struct Case { double v; const char* pattern; const char* text; };
+  const Case cases[] = {
+      {1234567, "#,0", "1,234,567"}, {12, "#,0", "12"},         {0, "#,0", "0"},
+      {-1234.5, "#,0", "-1,235"},    {3.14159, "0.##", "3.14"}, {3, "0.##", "3"},
+      {2.5, "0.##", "2.5"},          {12.5, "0.0", "12.5"},     {12.25, "#0.0", "12.3"},
+      {0.5, "#.##", ".5"},           {7, "000", "007"},         {0.256, "0%", "26%"},
+      {-2, "0;(0)", "(2)"},          {0, "0;-0;zero", "zero"},  {-0.001, "0.00", "0.00"},
+      {5, "\\#0", "#5"},             {12.5, "0.0 s", "12.5 s"}, {1e6, "#,0.00", "1,000,000.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(S::Format(c.v, c.pattern), c.text) << c.v << " " << c.pattern;
+}

@@ -1,0 +1,48 @@
+#include "platform/TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Exceptions.h"
+
+using fw::TextEncoding;
+
+TEST(TextEncoding, SingleByteEncodingsDecodeAndEncode) {
+  struct Case { TextEncoding enc; std::string bytes; std::string text; };
+  const Case cases[] = {
+      {TextEncoding::WindowsLatin1(), "\x80 caf\xE9 \x93q\x94", "€ café “q”"},
+      {TextEncoding::MacRoman(), "caf\x8E \xA5", "café •"},
+      {TextEncoding::ISOLatin1(), "\xA3\xFF", "£ÿ"},
+      {TextEncoding::ASCII(), "plain", "plain"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.enc.ToUTF8(c.bytes), c.text) << c.enc.InternetName();
+    EXPECT_EQ(c.enc.FromUTF8(c.text), c.bytes) << c.enc.InternetName();
+  }
+  // Characters the encoding lacks become "?"; the undefined Windows-1252 bytes survive.
+  EXPECT_EQ(TextEncoding::ISOLatin1().FromUTF8("a€b"), "a?b");
+  EXPECT_EQ(TextEncoding::WindowsLatin1().FromUTF8(TextEncoding::WindowsLatin1().ToUTF8("\x81\x9D")), "\x81\x9D");
+  EXPECT_EQ(fw::ConvertEncoding("\x80", TextEncoding::WindowsLatin1(), TextEncoding::MacRoman()), "\xDB");
+}
+
+TEST(TextEncoding, LookUpByInternetName) {
+  EXPECT_EQ(TextEncoding::FromInternetName("iso-8859-1"), TextEncoding::ISOLatin1());
+  EXPECT_EQ(TextEncoding::FromInternetName("WINDOWS-1252").InternetName(), "windows-1252");
+  EXPECT_TRUE(TextEncoding::FromInternetName("utf8").IsUTF8());
+  EXPECT_THROW(TextEncoding::FromInternetName("no-such-encoding"), fw::UnsupportedFormatException);
+  const auto& all = TextEncoding::All();
+  ASSERT_GE(all.size(), 5u);
+  EXPECT_TRUE(all[0].IsUTF8());
+  EXPECT_EQ(TextEncoding::FromInternetName("UTF-16LE").FromUTF8("A€"), std::string("A\0\xAC\x20", 4));
+  EXPECT_EQ(TextEncoding::FromInternetName("Shift_JIS").ToUTF8("\x82\xA0"), "あ");
+}
+
+TEST(TextEncoding, UTF8RepairAndCutting) {
+  EXPECT_TRUE(fw::IsValidUTF8(std::string("a\0b", 3)));
+  EXPECT_FALSE(fw::IsValidUTF8("a\xC3"));
+  EXPECT_EQ(fw::MakeValidUTF8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(TextEncoding::UTF8().ToUTF8("\xC0\xAF!"), "\xEF\xBF\xBD!");
+  const std::string s = "a€😀";  // 1 + 3 + 4 bytes
+  const std::pair<size_t, std::string> cuts[] = {{0, ""}, {1, "a"}, {2, "a"}, {3, "a"}, {4, "a€"},
+                                                 {7, "a€"}, {8, s}, {100, s}};
+  for (const auto& [n, want] : cuts) EXPECT_EQ(fw::CutUTF8(s, n), want) << n;
+}
