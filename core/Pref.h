@@ -19,6 +19,10 @@
 #include "platform/Color.h"
 #include "platform/FolderItem.h"
 
+namespace fw {
+class Window;
+}
+
 namespace Pref {
 
 using TextList = std::vector<std::string>;
@@ -396,6 +400,34 @@ public:
   virtual bool Minimized() { return false; }
   virtual bool IsHTMLChatLog() { return false; }
 };
+// A framework window as the placement rules see it. The window does not tell its largest
+// size or whether it is maximised, so its owner gives the limits and keeps the flag.
+class FrameworkWindow : public PlacedWindow {
+public:
+  explicit FrameworkWindow(std::shared_ptr<fw::Window> window, int64_t maximumWidth = 0, int64_t maximumHeight = 0);
+  int64_t Left() override;
+  int64_t Top() override;
+  int64_t Width() override;
+  int64_t Height() override;
+  int64_t MaximumWidth() override { return maximumWidth_; }
+  int64_t MaximumHeight() override { return maximumHeight_; }
+  void SetLeft(int64_t v) override;
+  void SetTop(int64_t v) override;
+  void SetWidth(int64_t v) override;
+  void SetHeight(int64_t v) override;
+  bool Visible() override;
+  bool Maximized() override { return maximized; }
+  bool Minimized() override { return minimized; }
+  bool IsHTMLChatLog() override { return htmlChatLog; }
+
+  bool maximized = false, minimized = false, htmlChatLog = false;
+
+private:
+  std::shared_ptr<fw::Window> window_;
+  int64_t maximumWidth_, maximumHeight_;
+};
+// The desktop's screens, the main one first (the Screens hook when set).
+std::vector<ScreenArea> CurrentScreens();
 // What a stored place comes to on the given screens (the first is the main one).
 struct Placement {
   int64_t left = 0, top = 0;
@@ -452,7 +484,7 @@ inline std::function<void(int64_t level, const std::string& userAgent)> SetBrows
 inline std::function<void(const std::string& text)> MessageBox;
 // The standard question of the alert: 1 for the first button.
 inline std::function<int64_t(const std::string& message, const std::string& first, const std::string& second)> AskAlert;
-// The screens, first the main one; unset, one 1920 x 1080 screen without panels.
+// The screens, first the main one; unset, the desktop's.
 inline std::function<std::vector<ScreenArea>()> Screens;
 // The desktop's secret store. Store answers false when no secret service took the value.
 struct SecretHooks {

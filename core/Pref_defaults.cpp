@@ -6,11 +6,8 @@ namespace Pref {
 
 namespace {
 ScreenArea firstScreen() {
-  if (Screens) {
-    std::vector<ScreenArea> screens = Screens();
-    if (!screens.empty()) return screens.front();
-  }
-  return ScreenArea{0, 0, 1920, 1080, 0, 0, 1920, 1080};
+  std::vector<ScreenArea> screens = CurrentScreens();
+  return screens.empty() ? ScreenArea{} : screens.front();
 }
 void setTopLeft(Place& place, int64_t top, int64_t left) {
   if (place.size() < 2) place.resize(2, 0);

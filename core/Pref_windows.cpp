@@ -4,7 +4,10 @@
 
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "platform/Exceptions.h"
 #include "platform/Loop.h"
+#include "platform/Screen.h"
+#include "platform/Window.h"
 
 namespace Pref {
 
@@ -19,19 +22,36 @@ bool nothingStored(const Place& place) {
   return sum == 0;
 }
 
-std::vector<ScreenArea> currentScreens() {
-  if (Screens) {
-    std::vector<ScreenArea> screens = Screens();
-    if (!screens.empty()) return screens;
-  }
-  return {ScreenArea{0, 0, 1920, 1080, 0, 0, 1920, 1080}};
-}
-
 int64_t at(const Place& place, size_t i) { return i < place.size() ? place[i] : 0; }
 
 void log(const std::string& text) { Globals::DebugLogCat(Globals::UI, text, kLogColour); }
 
 }  // namespace
+
+std::vector<ScreenArea> CurrentScreens() {
+  if (Screens) return Screens();
+  std::vector<ScreenArea> screens;
+  for (int64_t i = 0; i < fw::ScreenCount(); ++i) {
+    fw::Screen s = fw::ScreenAt(i);
+    screens.push_back({s.Left, s.Top, s.Width, s.Height, s.AvailableLeft, s.AvailableTop, s.AvailableWidth,
+                       s.AvailableHeight});
+  }
+  return screens;
+}
+
+FrameworkWindow::FrameworkWindow(std::shared_ptr<fw::Window> window, int64_t maximumWidth, int64_t maximumHeight)
+    : window_(std::move(window)), maximumWidth_(maximumWidth), maximumHeight_(maximumHeight) {
+  if (!window_) throw fw::NilObjectException("placing no window");
+}
+int64_t FrameworkWindow::Left() { return window_->Left(); }
+int64_t FrameworkWindow::Top() { return window_->Top(); }
+int64_t FrameworkWindow::Width() { return window_->Width(); }
+int64_t FrameworkWindow::Height() { return window_->Height(); }
+void FrameworkWindow::SetLeft(int64_t v) { window_->SetLeft(v); }
+void FrameworkWindow::SetTop(int64_t v) { window_->SetTop(v); }
+void FrameworkWindow::SetWidth(int64_t v) { window_->SetWidth(v); }
+void FrameworkWindow::SetHeight(int64_t v) { window_->SetHeight(v); }
+bool FrameworkWindow::Visible() { return !window_->IsClosed() && window_->Visible(); }
 
 std::optional<Placement> PlacementFor(const Place& place, const std::vector<ScreenArea>& screens,
                                       int64_t maximumWidth, int64_t maximumHeight) {
@@ -65,7 +85,7 @@ std::optional<Placement> PlacementFor(const Place& place, const std::vector<Scre
 }
 
 void loadwindowposition(PlacedWindow& window, const Place& place) {
-  std::optional<Placement> p = PlacementFor(place, currentScreens(), window.MaximumWidth(), window.MaximumHeight());
+  std::optional<Placement> p = PlacementFor(place, CurrentScreens(), window.MaximumWidth(), window.MaximumHeight());
   if (!p) return;
   window.SetLeft(p->left);
   window.SetTop(p->top);

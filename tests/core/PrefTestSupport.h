@@ -19,7 +19,7 @@ protected:
     Pref::SetMenuCheck = nullptr;
     Pref::MessageBox = [this](const std::string& text) { messages.push_back(text); };
     Pref::AskAlert = nullptr;
-    Pref::Screens = nullptr;
+    Pref::Screens = [] { return std::vector<Pref::ScreenArea>{{0, 0, 1920, 1080, 0, 0, 1920, 1080}}; };
     Pref::Secrets = {};
     Pref::DecipherText = nullptr;
     Pref::MainToolbarIds = nullptr;

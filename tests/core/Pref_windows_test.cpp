@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Pref.h"
+#include "platform/Application.h"
+#include "platform/Loop.h"
+#include "platform/Window.h"
 #include "tests/core/PrefTestSupport.h"
 
 namespace {
@@ -103,6 +106,28 @@ TEST_F(PrefWindows, PlacedWindowsAreSettledWhereWanted) {
   w->left = 1500;  // the window manager moved it
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->left == 1900; }, 10000));
   EXPECT_EQ(w->top, 100);
+}
+
+TEST_F(PrefWindows, AFrameworkWindowIsPulledOntoTheDesktopsMainScreen) {
+  fw::Application::StartForTests();
+  Pref::Screens = nullptr;
+  std::vector<ScreenArea> screens = Pref::CurrentScreens();
+  ASSERT_FALSE(screens.empty());
+  auto window = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
+  auto placed = std::make_shared<Pref::FrameworkWindow>(window, 0, 150);
+  // Placed as it opens, before it is shown.
+  Pref::PlaceWindow(placed, {100, 100000, 400, 350}, "classic");
+  window->Show();
+  fw::DoEvents(400);  // past the settle
+  const ScreenArea& main = screens.front();
+  EXPECT_EQ(window->Left(), main.AvailableWidth - 20);
+  EXPECT_EQ(window->Width(), 350);
+  EXPECT_EQ(window->Height(), 200) << "over the window's largest height";
+  Pref::Place stored(4, 0);
+  Pref::savewindowposition(*placed, stored);
+  EXPECT_EQ(stored[1], main.AvailableWidth - 20);
+  EXPECT_EQ(stored[3], 350);
+  window->Close();
 }
 
 }  // namespace
