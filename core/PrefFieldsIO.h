@@ -34,6 +34,10 @@ void ReadTagged(fw::BinaryStream& s, ReadOutcome& out);
 void ReadUntaggedTail(fw::BinaryStream& s);
 void WriteTagged(fw::BinaryStream& s);
 
+// Set while a record is written for a desktop without a secret service: the translation
+// key then goes into its entry.
+inline bool gWriteApiKey = false;
+
 // The sound-volume step a stored byte stands for.
 int64_t SoundStep(int64_t storedByte);
 std::string VersionText();

@@ -12,6 +12,8 @@ namespace Pref {
 // failure while writing removes the ".tmp" file, leaves the old file whole and reaches the
 // caller. A nil file does nothing.
 void WritePrefFile(const fw::FolderItem& temporary, bool alert, const std::function<void(fw::BinaryStream&)>& write);
+// Mode 0600: for files that hold what others must not read.
+void OnlyTheUserMayRead(const fw::FolderItem& file);
 // The message box, or the debug log when there is none.
 void ShowPrefMessage(const std::string& text);
 

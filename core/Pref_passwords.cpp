@@ -3,7 +3,6 @@
 // in the desktop's secret store; the side files then hold the server keys with empty
 // values. Without a secret service the values stay in the files, which only the user may
 // read.
-#include <filesystem>
 #include <set>
 
 #include "core/Pref.h"
@@ -55,8 +54,7 @@ void save(CredentialLists& lists, const fw::FolderItem& file) {
   if (!file) return;
   std::set<std::string> kept;
   WritePrefFile(file, true, [&](fw::BinaryStream& s) {
-    std::filesystem::permissions(file.NativePath(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::replace);
+    OnlyTheUserMayRead(file);
     for (size_t i = 0; i < lists.keys.size(); ++i) {
       const std::string& key = lists.keys[i];
       std::string value = i < lists.values.size() ? lists.values[i] : std::string();

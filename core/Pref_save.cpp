@@ -1,4 +1,6 @@
 // One preference file written through its ".tmp" name and put in place.
+#include <filesystem>
+
 #include "core/Globals.h"
 #include "core/Pref.h"
 #include "core/PrefSave.h"
@@ -9,6 +11,11 @@ namespace Pref {
 void ShowPrefMessage(const std::string& text) {
   if (MessageBox) MessageBox(text);
   else Globals::DebugLogCat(Globals::USR, "[PREFS] " + text, fw::Color::RGB(255, 0, 0));
+}
+
+void OnlyTheUserMayRead(const fw::FolderItem& file) {
+  std::filesystem::permissions(file.NativePath(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::replace);
 }
 
 void WritePrefFile(const fw::FolderItem& temporary, bool alert, const std::function<void(fw::BinaryStream&)>& write) {

@@ -103,12 +103,13 @@ void takeApiKeyFromSecretStore() {
   translateCustomApiKey = key.value_or("");
 }
 
-void putApiKeyInSecretStore() {
+// True when the key is where the next start finds it: in the secret store, or nowhere.
+bool putApiKeyInSecretStore() {
   if (translateCustomApiKey.empty()) {
     if (Secrets.Clear) Secrets.Clear(kSecretApiKey);
-  } else if (Secrets.Store) {
-    Secrets.Store(kSecretApiKey, translateCustomApiKey);
+    return true;
   }
+  return Secrets.Store && Secrets.Store(kSecretApiKey, translateCustomApiKey);
 }
 
 }  // namespace
@@ -161,12 +162,14 @@ bool LoadSettings(const fw::FolderItem& file) {
 }
 
 void SaveSettings(const fw::FolderItem& file) {
-  bool written = false;
+  // Without a secret service the key stays in its old place in the record, which then only
+  // the user may read, rather than being lost.
+  gWriteApiKey = !putApiKeyInSecretStore();
   WritePrefFile(file, true, [&](fw::BinaryStream& s) {
+    if (gWriteApiKey) OnlyTheUserMayRead(file);
     s.Write(RecordBytes());
-    written = true;
   });
-  if (written) putApiKeyInSecretStore();
+  gWriteApiKey = false;
 }
 
 namespace {

@@ -146,7 +146,9 @@ bool writeValue(fw::BinaryStream& s, const Entry& e) {
       std::string v;
       switch (f.special) {
         case Special::SavedTabs: v = savedTabsPayload(); break;
-        case Special::ApiKey: break;  // the key lives in the secret store
+        case Special::ApiKey:  // the key lives in the secret store when there is one
+          if (gWriteApiKey) v = Pref::translateCustomApiKey;
+          break;
         case Special::DirectorySort: v = *as<std::string>(f.target) == "name" ? "name" : "pop"; break;
         case Special::PaintFont: {
           const std::string& font = *as<std::string>(f.target);

@@ -1,6 +1,8 @@
 // The settings file: loading records that are missing, short or broken, and saving safely.
 #include "core/PrefSave.h"
 
+#include <sys/stat.h>
+
 #include "platform/Exceptions.h"
 #include "tests/core/PrefTestSupport.h"
 
@@ -126,6 +128,18 @@ TEST_F(PrefSettings, SavingPutsTheRecordInPlaceAndTheKeyInTheSecretStore) {
   Pref::ResetToInitialValues();
   Pref::LoadSettings(file("Settings"));
   EXPECT_EQ(Pref::translateCustomApiKey, "sk-secret");
+}
+
+TEST_F(PrefSettings, WithoutASecretServiceTheKeyStaysInARecordOnlyTheUserReads) {
+  Pref::translateCustomApiKey = "sk-kept";
+  Pref::SaveSettings(file("Settings.tmp"));
+  EXPECT_NE(contents(file("Settings")).find("sk-kept"), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(stat(file("Settings").NativePath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  Pref::ResetToInitialValues();
+  Pref::LoadSettings(file("Settings"));
+  EXPECT_EQ(Pref::translateCustomApiKey, "sk-kept");
 }
 
 TEST_F(PrefSettings, AFailedSaveLeavesTheOldFileWhole) {
