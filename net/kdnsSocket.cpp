@@ -1,10 +1,12 @@
 #include "net/kdnsSocket.h"
 
+#include "core/Pref.h"
+
 #include "platform/AtomicSave.h"
 #include "platform/JSONItem.h"
 #include "platform/Variant.h"
 
-std::string kdnsSocket::sBaseURL = "http://dns.keldarchat.net";
+std::string kdnsSocket::sBaseURL = "http://dns." + Pref::kMakerDomain;
 int64_t kdnsSocket::kdnsMtime = 0;
 fw::FolderItem kdnsSocket::sPrefsFolder;
 
