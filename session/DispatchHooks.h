@@ -62,8 +62,9 @@ public:
     std::string name;
     bool operator==(const Arrival&) const = default;
   };
-  virtual void UserArrived(const Arrival& /*user*/) {}
-  virtual void RoomUsers(const std::vector<Arrival>& /*users*/) {}
+  // With the whole message, for readers that take the records as they are.
+  virtual void UserArrived(const Arrival& /*user*/, const fw::MemoryBlock& /*message*/) {}
+  virtual void RoomUsers(const std::vector<Arrival>& /*users*/, const fw::MemoryBlock& /*message*/) {}
   // serverUsers is -1 when the message does not give it.
   virtual void SignedOff(int64_t /*id*/, int64_t /*serverUsers*/) {}
   virtual void SignedOn(int64_t /*id*/, int64_t /*serverUsers*/) {}

@@ -1,12 +1,14 @@
-// The session's side of the dispatcher: what the connection itself does with the
-// messages about the log-on, the server, keep-alive, disconnection, presence, chat state
-// and the server's requests. What belongs to the room model and the windows stays with
-// the defaults of DispatchHooks until those parts take it over.
+// The session's side of the dispatcher: what the connection and its room model do with
+// the messages about the log-on, the server, keep-alive, disconnection, presence, users,
+// spots, loose props and paint. What belongs to the chat display, the scripts and the
+// windows stays with the defaults of DispatchHooks until those parts take it over.
 #include "core/Strings.h"
 #include "platform/Exceptions.h"
 #include "platform/Loop.h"
 #include "platform/TextEncoding.h"
+#include "session/RoomText.h"
 #include "session/SessionHooks.h"
+#include "session/SpotCopies.h"
 #include "session/TheRoom.h"
 #include "session/TheRoomDispatch.h"
 
@@ -18,15 +20,7 @@ class SessionSide : public DispatchHooks {
 public:
   explicit SessionSide(TheRoom& room) : r(room) {}
 
-  // Server bytes as text: in the server's encoding, Windows Latin-1 when it has none.
-  std::string serverText(const std::string& bytes) {
-    try {
-      if (!r.serverTextEncoding.empty())
-        return fw::TextEncoding::FromInternetName(r.serverTextEncoding).ToUTF8(bytes);
-    } catch (const fw::RuntimeException&) {
-    }
-    return fw::TextEncoding::WindowsLatin1().ToUTF8(bytes);
-  }
+  std::string serverText(const std::string& bytes) { return RoomText::FromServer(bytes, r.serverTextEncoding); }
 
   uint8_t logpackets() override { return r.logpackets; }
   void logmsg(const std::string& text, fw::Color colour) override { r.logLine(text, RGB(colour)); }
@@ -82,7 +76,29 @@ public:
     if (r.pwSent || (flags & 0x2000) != 0) r.currentUserStatus = flags;
     if ((r.currentUserStatus & 1) != 0) r.pwSent = false;
   }
-  void UserArrived(const Arrival& user) override {
+  void UserFace(int64_t id, int64_t face) override {
+    if (auto u = r.getUser(id)) u->changeFace(face);
+  }
+  void UserColor(int64_t id, int64_t color) override {
+    if (auto u = r.getUser(id)) u->changeColor(color);
+  }
+  void UserProps(int64_t id, const std::vector<int64_t>& props) override {
+    if (auto u = r.getUser(id)) r.dressprops(u, true, &props, false, true);
+  }
+  void UserMove(int64_t id, int64_t x, int64_t y) override {
+    if (auto u = r.getUser(id)) r.ReceiveNetMove(u, x, y);
+  }
+  void UserLeft(int64_t id) override {
+    if (auto u = r.getUser(id)) {
+      r.ROOMUserLeft(u, false);
+      r.usercount();
+    }
+  }
+  void UserName(int64_t id, const std::string& name) override {
+    const std::string text = serverText(name);
+    if (auto u = r.getUser(id); u && u->name != text) u->updatename(text, true);
+  }
+  void UserArrived(const Arrival& user, const fw::MemoryBlock& message) override {
     // A sign-on heard in this room plays once, and only when sign-on sounds are wanted:
     // SignOnSoundArrived plays for the users that 'log ' set waiting under that setting.
     if (r.LastLogOnUserID == user.id && fw::Ticks() - r.LastLogOnTicks < 900) {
@@ -90,7 +106,13 @@ public:
       r.LastLogOnTicks = 0;
     }
     r.SignOnSoundArrived(user.id);
+    r.ReceiveNewUser(message);
+    r.usercount();
     if (user.id == r.currentUserId && !r.fullyloggedin) r.LogonCompleted();
+  }
+  void RoomUsers(const std::vector<Arrival>& users, const fw::MemoryBlock& message) override {
+    r.transfering = true;
+    r.processroomusers(message.Mid(12, message.Size() - 12), static_cast<int64_t>(users.size()));
   }
   void SignedOn(int64_t id, int64_t serverUsers) override {
     r.LastLogOnUserID = id;
@@ -104,12 +126,17 @@ public:
     r.MarkUserOffline(id);
     if (r.mPunishGags) r.mPunishGags->erase(id);
     if (r.mRejPriv) r.mRejPriv->erase(id);
+    if (auto u = r.getUser(id)) {
+      r.ROOMUserLeft(u, true);
+      PlayInternalSound("SignOff");
+    }
     if (id == r.currentUserId) {
       r.logLine(Strings::serversaysbye(), 0x000000);
       SessionHooks::Get<SessionHooks::Tabs>().ChangeTabStatus(r, 4);
       r.disconnect();
     }
     if (serverUsers >= 0) r.serverusercount = serverUsers;
+    r.usercount();
   }
   void ServerUserList(const fw::MemoryBlock& message) override {
     r.UserlistDATA = message;
@@ -124,6 +151,41 @@ public:
     SessionHooks::Get<SessionHooks::Sounds>().PlayInternalSound(name);
   }
   int64_t ROOMINFOid() override { return r.ROOMINFOid; }
+  void BeginEntryHold() override { r.BeginEntryHold(); }
+  void setdoorstate(int64_t roomId, int64_t spotId, int64_t state, bool quiet, bool keepCopy) override {
+    r.setdoorstate(roomId, spotId, state, quiet, keepCopy);
+  }
+  void spotmove(int64_t roomId, int64_t spotId, int64_t x, int64_t y, bool keepCopy) override {
+    r.spotmove(roomId, spotId, x, y, keepCopy);
+  }
+  void setpicloc(int64_t roomId, int64_t spotId, int64_t stateIndex, int64_t y, int64_t x, bool keepCopy) override {
+    r.setpicloc(roomId, spotId, stateIndex, y, x, keepCopy);
+  }
+  void EntrySpotStateEcho() override { r.EntrySpotStateEcho(); }
+  void NoteServerState(int64_t roomId, int64_t spotId, int64_t state) override {
+    if (auto s = r.ServerSpot(roomId, spotId)) SpotCopies::NoteServerState(*s, state);
+  }
+  void NoteServerLoc(int64_t roomId, int64_t spotId) override {
+    if (auto s = r.ServerSpot(roomId, spotId)) SpotCopies::NoteServerLoc(*s);
+  }
+  void NoteServerPicLoc(int64_t roomId, int64_t spotId) override {
+    if (auto s = r.ServerSpot(roomId, spotId)) SpotCopies::NoteServerPicLoc(*s);
+  }
+  void drawCMD(const fw::MemoryBlock& message) override { r.drawCMD(message); }
+  void RoomList(const fw::MemoryBlock& message) override { r.RoomlistDATA = message; }
+  void LOOSEpropADD(int64_t y, int64_t x, int64_t id, uint32_t crc, bool local) override {
+    r.LOOSEpropADD(y, x, id, crc, local);
+  }
+  void LOOSEpropMOVE(int64_t y, int64_t x, int64_t entry) override { r.LOOSEpropMOVE(y, x, entry); }
+  void LOOSEpropDELETE(int64_t index) override { r.LOOSEpropDELETE(index); }
+  void PropRanks(int64_t dropRank, int64_t freezeRank) override {
+    r.roomPropDropRank = dropRank;
+    r.roomPropFreezeRank = freezeRank;
+  }
+  bool UserInRoom(int64_t id) override { return r.getUser(id) != nullptr; }
+  void UserDecoration(int64_t id, int64_t decorationId) override {
+    if (auto u = r.getUser(id)) u->currentDecorationID = decorationId;
+  }
   void sendBagProp(int64_t id, uint32_t crc) override { r.sendBagProp(id, crc); }
 
   void SetKeldarToken(const std::string& t, const std::string& u) override { r.SetKeldarToken(t, u); }

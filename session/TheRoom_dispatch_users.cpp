@@ -63,7 +63,7 @@ void TheRoomDispatch::uSta(const fw::MemoryBlock& m) {
 
 void TheRoomDispatch::nprs(const fw::MemoryBlock& m) {
   const int64_t id = m.Int32Value(8);
-  mHooks.UserArrived(ReadArrival(m, 12, id));
+  mHooks.UserArrived(ReadArrival(m, 12, id), m);
 }
 
 void TheRoomDispatch::rprs(const fw::MemoryBlock& m) {
@@ -74,7 +74,7 @@ void TheRoomDispatch::rprs(const fw::MemoryBlock& m) {
     const int64_t at = 12 + 124 * i;
     users.push_back(ReadArrival(m, at, m.Int32Value(at)));
   }
-  mHooks.RoomUsers(users);
+  mHooks.RoomUsers(users, m);
 }
 
 // The server's count comes last; a sign-off without it is still a sign-off.

@@ -110,8 +110,8 @@ public:
     return std::to_string(a.id) + "@" + std::to_string(a.x) + "," + std::to_string(a.y) + " f" +
            std::to_string(a.face) + " c" + std::to_string(a.color) + " [" + Ids(a.props) + "] " + a.name;
   }
-  void UserArrived(const Arrival& a) override { add("arrived " + arrival(a)); }
-  void RoomUsers(const std::vector<Arrival>& us) override {
+  void UserArrived(const Arrival& a, const fw::MemoryBlock&) override { add("arrived " + arrival(a)); }
+  void RoomUsers(const std::vector<Arrival>& us, const fw::MemoryBlock&) override {
     std::string s = "users";
     for (const auto& a : us) s += " {" + arrival(a) + "}";
     add(s);

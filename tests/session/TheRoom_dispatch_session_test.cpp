@@ -11,6 +11,7 @@ protected:
   TheRoom session;
   void send(const char (&type)[5], int64_t reference, const std::string& body = {}, bool little = false) {
     const auto m = dispatch_test::Message(type, reference, body, little);
+    session.servertype = little;  // as the handshake would have set it
     session.DispatchPacket(m.Int32Value(0), m);
   }
 };
@@ -84,6 +85,34 @@ TEST_F(DispatchSessionTest, DownReasons) {
     }
   }
   EXPECT_FALSE(dialogs->boxes.empty());
+}
+
+// One 124-byte arrival record.
+std::string Arrival(bool little, int64_t id, int64_t x, int64_t y, int64_t face, const std::string& name) {
+  Body b(little);
+  b.i32(id).i16(y).i16(x).zeros(72).i16(0).i16(face).i16(1).i32(0).i16(0).pstr(name).zeros(31 - name.size());
+  return b.bytes();
+}
+
+TEST_F(DispatchSessionTest, UsersAndLoosePropsReachTheRoomModel) {
+  for (bool little : { false, true }) {
+    send("rprs", 2, Arrival(little, 1, 10, 20, 3, "Ann") + Arrival(little, 2, 30, 40, 4, "Bob"), little);
+    ASSERT_EQ(session.user.size(), 2u);
+    ASSERT_TRUE(session.getUser(2));
+    EXPECT_EQ(session.getUser(2)->name, "Bob");
+    send("usrF", 2, Body(little).i16(9).bytes(), little);
+    EXPECT_EQ(session.getUser(2)->face, 9);
+    send("eprs", 1, {}, little);
+    EXPECT_EQ(session.user.size(), 1u);
+    send("nprs", 5, Arrival(little, 0, 1, 1, 0, "Cy"), little);
+    EXPECT_EQ(session.user.size(), 2u);
+    send("nPrp", 0, Body(little).i32(1000).i32(7).i16(20).i16(30).bytes(), little);
+    send("nPrp", 0, Body(little).i32(1001).i32(8).i16(21).i16(31).bytes(), little);
+    ASSERT_EQ(session.loosepropsid.size(), 3u);
+    EXPECT_EQ(session.loosepropsid[1], 1001);  // the newest first
+    send("dPrp", 0, Body(little).i32(-1).bytes(), little);
+    EXPECT_EQ(session.loosepropsid.size(), 1u);
+  }
 }
 
 }  // namespace
