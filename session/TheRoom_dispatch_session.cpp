@@ -63,6 +63,20 @@ public:
     r.ServerDown(code);
   }
 
+  void clearroom(bool all) override { r.clearroomForDispatch(all); }
+  void UpdateRoomHistory(int64_t roomId) override {
+    if (!r.DONTsaveroomID) {
+      TheRoomDispatch::SaveRoomHistory(r.RoomHistory, r.RoomHistoryINDEX,
+                                       r.Kaddy + ":" + std::to_string(r.Kport) + "/" + std::to_string(roomId));
+      if (SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(r)) r.backforthbuttonenabler();
+    }
+    r.DONTsaveroomID = false;
+  }
+  void roomdata(const RoomDescription& room, bool entering) override {
+    r.roomdataForDispatch(room, entering, nullptr, nullptr);
+  }
+  void RoomSet(const RoomDescription& room) override { r.roomsetForDispatch(room); }
+
   void EndOfRoom() override {
     r.authInProgress = false;
     if (r.autoOpPending) {
