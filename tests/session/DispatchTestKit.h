@@ -41,6 +41,25 @@ inline fw::MemoryBlock Message(const char (&type)[5], int64_t reference, const s
   return m;
 }
 
+// A small room with one spot, one picture and one loose prop.
+inline RoomDescription Lobby() {
+  RoomDescription d;
+  d.id = 86;
+  d.name = "Lobby";
+  d.background = "  http://media.example/a/../bg.png ";
+  d.password = "p\xE4ss";  // a Mac Roman byte
+  RoomDescription::Spot s;
+  s.id = 1;
+  s.Points = { 0, 1, 1, 50, 1, 50, 50 };
+  s.stateInfos = { { 3, 0, 0 } };
+  s.name = "Door";
+  s.script = "ON SELECT {}";
+  d.spots = { s };
+  d.pictures = { { 3, "door.png", 0 } };
+  d.looseProps = { { 100, 5, 10, 10 } };
+  return d;
+}
+
 inline std::string Ids(const std::vector<int64_t>& v) {
   std::string s;
   for (int64_t x : v) s += (s.empty() ? "" : ",") + std::to_string(x);

@@ -4,22 +4,6 @@ using namespace dispatch_test;
 
 namespace {
 
-RoomDescription Lobby() {
-  RoomDescription d;
-  d.id = 86;
-  d.name = "Lobby";
-  d.background = "lobby.png";
-  RoomDescription::Spot s;
-  s.id = 1;
-  s.Points = { 0, 1, 1, 50, 1, 50, 50 };
-  s.stateInfos = { { 3, 0, 0 } };
-  s.script = "ON SELECT { \"hi\" SAY }";
-  d.spots = { s };
-  d.pictures = { { 3, "door.png", 0 } };
-  d.looseProps = { { 100, 5, 10, 10 } };
-  return d;
-}
-
 // The description as the server sends it under the given type.
 fw::MemoryBlock AsMessage(const RoomDescription& d, const char (&type)[5], bool little) {
   auto m = fw::MemoryBlock::FromString(d.Write(little));

@@ -1,27 +1,12 @@
 #include "session/DoorInfo.h"
 #include "session/PictureInfo.h"
 #include "session/TheRoomDispatch.h"
+#include "tests/session/DispatchTestKit.h"
 #include "tests/session/TheRoomFixture.h"
 
 namespace {
 
-RoomDescription Lobby() {
-  RoomDescription d;
-  d.id = 86;
-  d.name = "Lobby";
-  d.background = "  http://media.example/a/../bg.png ";
-  d.password = "p\xE4ss";  // a Mac Roman byte
-  RoomDescription::Spot s;
-  s.id = 1;
-  s.Points = { 0, 1, 1, 50, 1, 50, 50 };
-  s.stateInfos = { { 3, 0, 0 } };
-  s.name = "Door";
-  s.script = "ON SELECT {}";
-  d.spots = { s };
-  d.pictures = { { 3, "door.png", 0 } };
-  d.looseProps = { { 100, 5, 10, 10 } };
-  return d;
-}
+using dispatch_test::Lobby;
 
 class DispatchRoomdataTest : public kc_test::SessionTest {
 protected:
