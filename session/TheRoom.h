@@ -28,6 +28,7 @@
 #include "platform/MemoryBlock.h"
 #include "session/KeldarSocket.h"
 #include "session/RoomDescription.h"
+#include "session/RoomSaveBuilder.h"
 #include "session/SessionSettings.h"
 #include "session/TheRoomStateAuthoring.h"
 #include "session/TheRoomStateChat.h"
@@ -114,6 +115,12 @@ public:
   void roomsetForDispatch(const RoomDescription& room);
   // The room password's bytes as they travel, so a save sends back exactly what it read.
   std::string ROOMINFOpasswordBytes;
+  // The room save: the whole 'sRom' message, or "" when it is refused.
+  std::string roomdataSEND(bool measureOnly, bool withPaint);
+  void roomdataDeleteTemp();
+  int64_t PaintBytesUsed();
+  RoomDescription describeRoom();
+  RoomSaveBuilder::Room roomSave();
 
   // ---- connection life ----
   // Connects this session to "host:port/room" (port and room optional), reusing it and its

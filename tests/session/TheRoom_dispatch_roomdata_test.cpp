@@ -68,4 +68,26 @@ TEST_F(DispatchRoomdataTest, ReloadKeepsSpotObjectsAndScriptSpots) {
   EXPECT_EQ(session.PICTURES.size(), 1u);
 }
 
+TEST_F(DispatchRoomdataTest, SaveSendsBackWhatWasReadWithoutScriptContent) {
+  for (bool little : { false, true }) {
+    send(Lobby(), "room", little);
+    auto script = std::make_shared<DoorInfo>();
+    script->id = 40;
+    script->temp = true;
+    session.door.push_back(script);
+    const std::string save = session.roomdataSEND(false, true);
+    ASSERT_FALSE(save.empty());
+    EXPECT_EQ(session.door.size(), 1u);  // the script spot is gone
+    auto m = fw::MemoryBlock::FromString(save);
+    m.SetLittleEndian(little);
+    const RoomDescription back = RoomDescription::Read(m);
+    EXPECT_EQ(back.password, "p\xE4ss");  // the very bytes, not a re-encoding
+    ASSERT_EQ(back.spots.size(), 1u);
+    EXPECT_EQ(back.spots[0], Lobby().spots[0]);
+    EXPECT_EQ(back.pictures, Lobby().pictures);
+    EXPECT_EQ(back.looseProps, Lobby().looseProps);
+    EXPECT_EQ(session.PaintBytesUsed(), static_cast<int64_t>(save.size()));
+  }
+}
+
 }  // namespace
