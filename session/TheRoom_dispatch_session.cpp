@@ -83,6 +83,11 @@ public:
       r.autoOpPending = false;
       if (!r.alreadyAutoOp) r.RunAutoOperatorOnce(false);
     }
+    r.roomPropDropRank = 0;
+    r.roomPropFreezeRank = 0;
+    if (r.serverHasPropRanks) r.sendTalk(r.currentUserId, "'propranks");
+    r.autouserlayer = false;
+    r.updateLater = r.roomloading = r.transfering = false;
   }
 
   void UserStatus(int64_t id, int64_t flags) override {

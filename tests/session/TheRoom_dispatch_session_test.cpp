@@ -115,4 +115,16 @@ TEST_F(DispatchSessionTest, UsersAndLoosePropsReachTheRoomModel) {
   }
 }
 
+TEST_F(DispatchSessionTest, EndOfRoomResetsRanksAndLoading) {
+  session.roomPropDropRank = 2;
+  session.transfering = true;
+  send("rPrk", 0, Body(false).i32(0).i16(3).i16(1).bytes());
+  EXPECT_EQ(session.roomPropDropRank, 3);
+  EXPECT_EQ(session.roomPropFreezeRank, 1);
+  send("endr", 0);
+  EXPECT_EQ(session.roomPropDropRank, 0);
+  EXPECT_EQ(session.roomPropFreezeRank, 0);
+  EXPECT_FALSE(session.transfering);
+}
+
 }  // namespace
