@@ -121,6 +121,12 @@ public:
   int64_t PaintBytesUsed();
   RoomDescription describeRoom();
   RoomSaveBuilder::Room roomSave();
+  // Room talk the user sends is noted, so that its echo from the server, coming right
+  // after a group whisper, is shown and not taken for the whisper's refusal.
+  void sendTalk(int64_t reference, const std::string& text) override;
+  void sendXtlk(const std::string& text, int64_t reference) override;
+  bool TakeOwnTalkEcho();
+  std::vector<double> mOwnTalkSentUs;
 
   // ---- connection life ----
   // Connects this session to "host:port/room" (port and room optional), reusing it and its

@@ -164,6 +164,7 @@ public:
 
   int64_t currentUserId() override { return r.currentUserId; }
   int64_t& mWhisperSentCount() override { return r.mWhisperSentCount; }
+  bool TakeOwnTalkEcho(const std::string&) override { return r.TakeOwnTalkEcho(); }
   double mWhisperSentTime() override { return r.mWhisperSentTime; }
   double Microseconds() override { return fw::Microseconds(); }
   void PlayInternalSound(const std::string& name) override {
@@ -234,6 +235,33 @@ private:
 };
 
 }  // namespace
+
+namespace {
+
+constexpr double kEchoWaitUs = 10000000;  // an echo later than this is not waited for
+
+// Lines the server takes as commands are not echoed back as talk.
+bool IsServerCommand(const std::string& text) { return !text.empty() && (text[0] == '\'' || text[0] == '`'); }
+
+}  // namespace
+
+void TheRoom::sendTalk(int64_t reference, const std::string& text) {
+  if (!IsServerCommand(text)) mOwnTalkSentUs.push_back(fw::Microseconds());
+  KeldarSocket::sendTalk(reference, text);
+}
+
+void TheRoom::sendXtlk(const std::string& text, int64_t reference) {
+  if (!IsServerCommand(text)) mOwnTalkSentUs.push_back(fw::Microseconds());
+  KeldarSocket::sendXtlk(text, reference);
+}
+
+bool TheRoom::TakeOwnTalkEcho() {
+  const double now = fw::Microseconds();
+  std::erase_if(mOwnTalkSentUs, [now](double at) { return now - at > kEchoWaitUs; });
+  if (mOwnTalkSentUs.empty()) return false;
+  mOwnTalkSentUs.erase(mOwnTalkSentUs.begin());
+  return true;
+}
 
 void TheRoom::DispatchPacket(int64_t type, const fw::MemoryBlock& data) {
   SessionSide side(*this);

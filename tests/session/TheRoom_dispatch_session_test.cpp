@@ -127,4 +127,18 @@ TEST_F(DispatchSessionTest, EndOfRoomResetsRanksAndLoading) {
   EXPECT_FALSE(session.transfering);
 }
 
+TEST_F(DispatchSessionTest, OwnRoomTalkAfterAWhisperIsShownNotTakenForARefusal) {
+  session.currentUserId = 7;
+  session.mWhisperSentCount = 1;
+  session.mWhisperSentTime = fw::Microseconds();
+  session.sendTalk(7, "hello room");  // not connected: nothing goes out, but the line is noted
+  session.sendTalk(7, "'propranks");  // a server command is not echoed
+  send("talk", 7, Body(false).cstr("hello room").bytes());
+  EXPECT_FALSE(logged("Whisper not delivered"));
+  EXPECT_EQ(session.mWhisperSentCount, 1);
+  send("talk", 7, Body(false).cstr("refused").bytes());
+  EXPECT_TRUE(logged("Whisper not delivered"));
+  EXPECT_EQ(session.mWhisperSentCount, 0);
+}
+
 }  // namespace
