@@ -104,6 +104,23 @@ public:
   void UserProps(int64_t id, const std::vector<int64_t>& props) override {
     if (auto u = r.getUser(id)) r.dressprops(u, true, &props, false, true);
   }
+  void UserDress(int64_t id, int64_t face, int64_t color, const std::vector<int64_t>& props) override {
+    auto u = r.getUser(id);
+    if (!u) return;
+    r.tempInt = u->userid;
+    if (face != u->face) {
+      u->face = static_cast<uint8_t>(face);
+      r.triggerEvents("FACECHANGE");
+    }
+    if (color != u->facecolor) {
+      u->facecolor = static_cast<uint8_t>(color);
+      r.triggerEvents("COLORCHANGE");
+    }
+    u->CacheSmiley();
+    u->CreateNameTag();
+    if (u->tag) r.paintrect(u->NameXbounds(u->x), u->NameYbounds(u->y), u->tag->Width(), u->tag->Height(), false);
+    r.dressprops(u, true, &props, true, true);
+  }
   void UserMove(int64_t id, int64_t x, int64_t y) override {
     if (auto u = r.getUser(id)) r.ReceiveNetMove(u, x, y);
   }

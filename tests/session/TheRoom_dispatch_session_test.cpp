@@ -102,6 +102,9 @@ TEST_F(DispatchSessionTest, UsersAndLoosePropsReachTheRoomModel) {
     EXPECT_EQ(session.getUser(2)->name, "Bob");
     send("usrF", 2, Body(little).i16(9).bytes(), little);
     EXPECT_EQ(session.getUser(2)->face, 9);
+    send("usrD", 2, Body(little).i16(300).i16(5).i32(0).bytes(), little);
+    EXPECT_EQ(session.getUser(2)->face, 44);  // the low byte of 300
+    EXPECT_EQ(session.getUser(2)->facecolor, 5);
     send("eprs", 1, {}, little);
     EXPECT_EQ(session.user.size(), 1u);
     send("nprs", 5, Arrival(little, 0, 1, 1, 0, "Cy"), little);
