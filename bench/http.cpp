@@ -1,0 +1,122 @@
+// The HTTP client against a loopback server: one large body, and many small requests one
+// after another. The server is a plain blocking thread with its answer ready in memory, so
+// what is measured is the client's side: connecting, composing, parsing and storing.
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "net/HTTP11Socket.h"
+#include "platform/Loop.h"
+
+namespace {
+
+class LoopbackServer {
+public:
+  explicit LoopbackServer(std::string reply) : reply_(std::move(reply)) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr {};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::listen(fd_, 128);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~LoopbackServer() {
+    stop_ = true;
+    ::shutdown(fd_, SHUT_RDWR);
+    ::close(fd_);
+    thread_.join();
+  }
+  std::string URL(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+private:
+  void serve() {
+    while (!stop_) {
+      int c = ::accept(fd_, nullptr, nullptr);
+      if (c < 0) continue;
+      std::string request;
+      char buf[4096];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        ssize_t n = ::recv(c, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        request.append(buf, size_t(n));
+      }
+      size_t sent = 0;
+      while (sent < reply_.size()) {
+        ssize_t n = ::send(c, reply_.data() + sent, reply_.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        sent += size_t(n);
+      }
+      ::close(c);
+    }
+  }
+
+  std::string reply_;
+  int fd_ { -1 };
+  int port_ { 0 };
+  std::atomic<bool> stop_ { false };
+  std::thread thread_;
+};
+
+std::string Reply(size_t bodySize) {
+  std::string body(bodySize, 'k');
+  return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " + std::to_string(bodySize) +
+         "\r\n\r\n" + body;
+}
+
+struct Fetch : HTTP11Socket {
+  size_t got { 0 };
+  bool done { false };
+  void Event_PageReceived(const std::string&, int64_t, const HTTPHeaders&, const std::string& content) override {
+    got = content.size();
+    done = true;
+  }
+  void Event_HTTPError(int64_t) override { done = true; }
+};
+
+// A plain GET goes over the raw socket; arg 1 sends a POST, which goes over the socket's
+// own connection.
+void BM_LargeBody(benchmark::State& state) {
+  const size_t size = 10 * 1024 * 1024;
+  LoopbackServer server(Reply(size));
+  for (auto _ : state) {
+    auto sock = std::make_shared<Fetch>();
+    if (state.range(0) == 0) sock->Get(server.URL("/large"));
+    else sock->Post(server.URL("/large"));
+    fw::RunLoopUntil([&] { return sock->done; }, 60000);
+    if (sock->got != size) state.SkipWithError("body incomplete");
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
+}
+BENCHMARK(BM_LargeBody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SmallRequests(benchmark::State& state) {
+  const int kRequests = 1000;
+  LoopbackServer server(Reply(512));
+  auto sock = std::make_shared<Fetch>();
+  for (auto _ : state) {
+    for (int i = 0; i < kRequests; ++i) {
+      sock->done = false;
+      sock->Get(server.URL("/small?i=" + std::to_string(i)));
+      fw::RunLoopUntil([&] { return sock->done; }, 10000);
+    }
+  }
+  state.counters["per_request"] = benchmark::Counter(double(state.iterations()) * kRequests,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SmallRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace

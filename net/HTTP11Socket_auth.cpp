@@ -1,0 +1,53 @@
+// Answering a Basic or Digest challenge: the user is asked (a modal prompt behind the
+// PromptCredentials hook), the answer is remembered for the protection space for the run,
+// and the request is sent again with it.
+#include <regex>
+
+#include <strings.h>
+
+#include "net/HTTP11Socket.h"
+
+bool HTTP11Socket::_authorization() {
+  if (!pageHeaders || httpStatusCode != 401) return false;
+  auto it = pageHeaders->find("WWW-Authenticate");
+  std::string challenge = it == pageHeaders->end() ? std::string() : it->second;
+  if (challenge.empty()) return false;
+  static const std::regex kChallenge(R"re((Basic|Digest)\s*realm\s*=\s*"([^"]*)"(.*))re", std::regex::icase);
+  std::smatch m;
+  if (!std::regex_search(challenge, m, kChallenge)) return false;
+  std::string scheme = m[1].str();
+  bool basic = strcasecmp(scheme.c_str(), "Basic") == 0;
+  // Basic sends the password readable to anyone on the way: only over TLS.
+  if (basic && !Secure()) {
+    Log("http: not answering a Basic challenge over a plain connection: " + processingURL);
+    return false;
+  }
+  if (mPrompts >= kMaxPrompts) return false;
+  std::string space = location();
+  auto found = authentications.find(space);
+  std::shared_ptr<HTTPAuth> answer = found != authentications.end() ? found->second : std::make_shared<HTTPAuth>();
+  answer->type = basic ? "Basic" : "Digest";
+  answer->realm = m[2].str();
+  answer->digest = m[3].str();
+  answer->uri = path;
+  answer->method = method;
+  std::string url = processingURL;
+  fw::FolderItem file = f;
+  Event_Authorizing(url, file, *pageHeaders);
+  ++mPrompts;
+  std::string server = hostAddress + ":" + std::to_string(httpPort);
+  bool confirmed = PromptCredentials && PromptCredentials(server, *answer);
+  if (confirmed) {
+    authentications[location()] = answer;
+    mRepeatingForAuth = true;
+    try {
+      SendRequest(answer->method, url, file);
+    } catch (...) {
+      mRepeatingForAuth = false;
+      throw;
+    }
+    mRepeatingForAuth = false;
+  }
+  Event_Authorization(url, file, !confirmed);
+  return confirmed;
+}

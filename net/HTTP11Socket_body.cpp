@@ -1,0 +1,136 @@
+// Reading what arrives on a connection the socket reads itself: the head, a plain or
+// chunked body, and completing a page (content coding undone, text encoding chosen).
+#include <algorithm>
+#include <cstring>
+
+#include <strings.h>
+
+#include "net/HTTP11Socket.h"
+#include "net/HTTPText.h"
+#include "net/HTTPCoding.h"
+
+using HTTPText::Trim;
+
+namespace {
+// True when the first bytes are UTF-8 with at least one multi-byte sequence.
+bool LooksUTF8(const std::string& body) {
+  size_t limit = std::min<size_t>(body.size(), 4096);
+  bool found = false;
+  for (size_t i = 0; i < limit; ++i) {
+    uint8_t c = uint8_t(body[i]);
+    int follow = c >= 194 && c <= 223 ? 1 : c >= 224 && c <= 239 ? 2 : c >= 240 && c <= 244 ? 3 : 0;
+    if (follow == 0) {
+      if (c >= 128 && c <= 191) return false;
+      continue;
+    }
+    for (int k = 1; k <= follow; ++k) {
+      if (i + k >= body.size()) return true;  // cut off by the end: passes
+      uint8_t n = uint8_t(body[i + k]);
+      if (n < 128 || n > 191) return false;
+    }
+    found = true;
+    i += size_t(follow);
+  }
+  return found;
+}
+}  // namespace
+
+void HTTP11Socket::_readData() {
+  if (!pageHeaders) {
+    std::string buffered = _hLookahead();
+    if (buffered.empty()) return;
+    int64_t gen = mRequestGen;
+    Event_DataReceived(buffered);
+    if (gen != mRequestGen || mResponseTerminated) return;  // the handler ended or replaced the request
+    size_t end = buffered.find("\r\n\r\n");
+    if (end == std::string::npos) return;
+    std::string head = _hRead(int64_t(end + 4));
+    _parseHeaders(Trim(head));
+  }
+  if (!pageHeaders || mResponseTerminated) return;
+  if (chunked) {
+    _readChunk();
+  } else {
+    int64_t n = _hBytesAvailable();
+    if (n > 0) {
+      std::string piece = _hReadAll();
+      _addToBuffer(piece, int64_t(piece.size()));
+    }
+  }
+}
+
+void HTTP11Socket::_readChunk() {
+  while (!mChunksDone && !mResponseTerminated && pageHeaders) {
+    std::string buffered = _hLookahead();
+    size_t eol = buffered.find("\r\n");
+    if (eol == std::string::npos) return;
+    uint32_t size = 0;
+    size_t i = 0;
+    // Hexadecimal digits up to any extension; a line without them counts as 0.
+    for (; i < eol && i < 8 && std::isxdigit(uint8_t(buffered[i])); ++i) {
+      char c = char(std::tolower(uint8_t(buffered[i])));
+      size = size * 16 + uint32_t(c <= '9' ? c - '0' : c - 'a' + 10);
+    }
+    if (buffered.size() < eol + 2 + size + 2) return;
+    _hRead(int64_t(eol + 2));
+    std::string data = size ? _hRead(size) : std::string();
+    _hRead(2);
+    if (size == 0) {
+      // The last chunk: the body is complete (a trailer after it is not read).
+      mChunksDone = true;
+      _finishBody();
+      return;
+    }
+    _addToBuffer(data, int64_t(size));
+  }
+}
+
+void HTTP11Socket::_pageReceived() {
+  std::string body;
+  if (pageBuffer && !pageBuffer->empty()) {
+    if (pageBuffer->size() < currentLength) currentLength = pageBuffer->size();
+    body = pageBuffer->substr(0, currentLength);
+  }
+  std::string coding;
+  if (pageHeaders) {
+    auto it = pageHeaders->find("Content-Encoding");
+    if (it != pageHeaders->end()) coding = Trim(it->second);
+  }
+  if (!body.empty() && (strcasecmp(coding.c_str(), "gzip") == 0 || strcasecmp(coding.c_str(), "deflate") == 0)) {
+    auto wrapper = strcasecmp(coding.c_str(), "gzip") == 0 ? HTTPCoding::Wrapper::Gzip : HTTPCoding::Wrapper::Zlib;
+    auto inflated = HTTPCoding::Inflate(body, wrapper, sInflateCap);
+    body = inflated ? std::move(*inflated) : std::string();
+  }
+  std::string encoding = filecharset;
+  if (!body.empty()) {
+    std::string head = body.substr(0, 2048);
+    for (auto& c : head) c = char(std::tolower(uint8_t(c)));
+    if (head.find("charset=utf-8") != std::string::npos || head.find("charset=\"utf-8\"") != std::string::npos)
+      encoding = "UTF-8";
+    else if (head.find("charset=iso-8859") != std::string::npos || head.find("charset=windows-1252") != std::string::npos)
+      ;
+    else if (encoding != "UTF-8" && LooksUTF8(body))
+      encoding = "UTF-8";
+  }
+  pageCharset = encoding;
+
+  mResponseTerminated = true;
+  int64_t gen = mRequestGen;
+  HTTPHeaders headers = pageHeaders.value_or(HTTPHeaders {});
+  std::string url = processingURL;
+  int64_t status = httpStatusCode;
+  auto keep = selfRef();
+  ++mDispatching;
+  try {
+    Event_PageReceived(url, status, headers, body);
+    if (OnPageReceived) OnPageReceived(*this, url, status, headers, body);
+  } catch (...) {
+    --mDispatching;
+    throw;
+  }
+  --mDispatching;
+  if (gen == mRequestGen) {
+    _HoldWhileInFlight(false);
+    _SecureHold(false);
+  }
+}

@@ -1,0 +1,292 @@
+// The request interface: construction, the reset before every request, the choice of
+// transport, storing body pieces and the final events.
+#include <cstdio>
+#include <regex>
+
+#include "net/HTTP11Socket.h"
+#include "net/HTTPCoding.h"
+#include "net/URLConnectionLinger.h"
+#include "platform/BinaryStream.h"
+#include "platform/Exceptions.h"
+#include "platform/URLConnection.h"
+
+int64_t HTTP11Socket::LiveCount = 0;
+std::function<bool(const std::string&, HTTPAuth&)> HTTP11Socket::PromptCredentials;
+uint64_t HTTP11Socket::sInflateCap = 256ull << 20;
+std::string HTTP11Socket::sExtraCAFile;
+
+HTTP11Socket::HTTP11Socket() {
+  mLinuxPollTimer = std::make_unique<fw::Timer>();
+  mLinuxPollTimer->SetPeriod(50);
+  mLinuxPollTimer->Action = [this](fw::Timer&) { _LinuxPollTick(); };
+  mPosixSock = std::make_unique<POSIXSocket>();
+  mPosixSock->Connected = [this](POSIXSocket&) { _PosixConnected(); };
+  mPosixSock->DataAvailable = [this](POSIXSocket&) { _PosixDataAvailable(); };
+  mPosixSock->Error = [this](POSIXSocket& s) { _PosixError(s.LastErrorCode()); };
+  ++LiveCount;
+}
+
+HTTP11Socket::~HTTP11Socket() {
+  --LiveCount;
+  if (mSecureConn) {
+    mSecureConn->OnHeadersReceived = nullptr;
+    mSecureConn->OnReceivingProgressed = nullptr;
+    mSecureConn->OnContentReceived = nullptr;
+    mSecureConn->OnError = nullptr;
+    LingerURLConnection(std::move(mSecureConn));
+  }
+  mFailLater.Cancel();
+}
+
+void HTTP11Socket::Log(const std::string& text, fw::Color colour) { NetLog::Line(text, colour); }
+
+std::shared_ptr<HTTP11Socket> HTTP11Socket::selfRef() {
+  return std::static_pointer_cast<HTTP11Socket>(weak_from_this().lock());
+}
+
+void HTTP11Socket::SetRequestHeader(const std::string& name, const std::string& value) {
+  requestHeaders[name] = value;
+}
+
+void HTTP11Socket::SetPostContent(const std::string& content, const std::string& contentType, bool compress) {
+  if (compress) {
+    postContent = HTTPCoding::Gzip(content);
+    postContentEncoding = "gzip";
+  } else {
+    postContent = content;
+    postContentEncoding.clear();
+  }
+  postContentType = contentType;
+}
+
+void HTTP11Socket::AddPostPart(const std::string& name, const HTTPPartValue& value, const HTTPHeaders& extras) {
+  postPartName.push_back(name);
+  postPartValue.push_back(value);
+  postPartHeaderExtras.push_back(extras);
+}
+
+void HTTP11Socket::Get(const std::string& url, const fw::FolderItem& file) {
+  ShutDown(false);
+  if (!mRepeatingForAuth) mPrompts = 0;
+  NetLog::StallMark("HTTP Get, ShutDown done");
+  f = file;
+  method = "GET";
+  _executeRequest(url);
+}
+
+void HTTP11Socket::Post(const std::string& url) {
+  ShutDown(true);
+  if (!mRepeatingForAuth) mPrompts = 0;
+  method = "POST";
+  _executeRequest(url);
+}
+
+void HTTP11Socket::SendRequest(const std::string& verb, const std::string& url, const fw::FolderItem& file) {
+  ShutDown(true);
+  if (!mRepeatingForAuth) mPrompts = 0;
+  method = verb;
+  f = file;
+  _executeRequest(url);
+}
+
+void HTTP11Socket::ShutDown(bool keepBody) {
+  _SecureDrop();
+  mLinuxPollTimer->SetRunMode(fw::Timer::Mode::Off);
+  mPosixSock->Close();
+  mUsePosix = false;
+  Close();
+  Purge();
+  redirectCount = 0;
+  continueCount = 0;
+  multiPartBoundry.clear();
+  filemime.clear();
+  filetype.clear();
+  filename.clear();
+  filecharset = "UTF-8";
+  if (!keepBody) {
+    postPartName.clear();
+    postPartValue.clear();
+    postPartHeaderExtras.clear();
+    postContent.clear();
+    postContentType.clear();
+    postContentEncoding.clear();
+    path = "/";
+    processingURL.clear();
+  }
+  chunked = false;
+  mChunksDone = false;
+  mDiscardBody = false;
+  hostAddress.clear();
+  httpStatusCode = 0;
+  httpVersion.clear();
+  _closeDataStream();
+  pageBuffer.reset();
+  pageHeaders.reset();
+  totalLength = 0;
+  currentLength = 0;
+  bytesLeftSend = 0;
+  mSecureEncoding.clear();
+  mFailLater.Cancel();
+}
+
+void HTTP11Socket::Close() {
+  _SecureDrop();
+  HTTP11SocketBase::Close();
+}
+
+void HTTP11Socket::_executeRequest(const std::string& url) {
+  std::string before = hostAddress;
+  hostAddress.clear();
+  _parseURL(url);
+  mResumeFromOffset = 0;
+  mResumeTries = 0;
+  mResponseTerminated = false;
+  requestHeaders.erase("Range");
+  _SecureDrop();
+  // Every start counts, so that a handler that starts a request of any kind keeps the holds.
+  ++mRequestGen;
+  if (hostAddress.empty()) {
+    // Not an http or https address: nothing to connect to.
+    hostAddress = before;
+    _failLater(103);
+    return;
+  }
+  bool https = Secure();
+  if (https && postPartName.empty()) {
+    mUsePosix = false;
+    _SecureRequest();
+  } else if (!https && method == "GET") {
+    _ConnectViaPosix();
+  } else {
+    mUsePosix = false;
+    NetLog::StallMark("HTTP ConnectDNS in");
+    if (!sExtraCAFile.empty()) SetExtraCAFile(sExtraCAFile);
+    ConnectDNS(true, httpPort);
+    NetLog::StallMark("HTTP ConnectDNS out");
+  }
+}
+
+void HTTP11Socket::_failLater(int64_t code) {
+  // Reported from the loop, never inside the call that started the request; the call keeps
+  // an owner-less socket alive until then.
+  int64_t gen = mRequestGen;
+  mFailCode = code;
+  mFailLater = fw::CallLater(1, [this, self = selfRef(), gen] {
+    if (gen != mRequestGen || mResponseTerminated) return;
+    _doError(mFailCode);
+  });
+}
+
+std::string HTTP11Socket::_encodePath(const std::string& in) {
+  static const std::string kKept = "!*'();:@&=+$,/?#[]~%.";
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(in.size());
+  for (unsigned char c : in) {
+    if (std::isalnum(c) && c < 128) out += char(c);
+    else if (c < 128 && (kKept.find(char(c)) != std::string::npos || c == '-' || c == '_')) out += char(c);
+    else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+void HTTP11Socket::_addToBuffer(const std::string& data, int64_t length) {
+  if (length < 1 || mResponseTerminated) return;
+  Event_DataReceived(data);
+  bool toFile = !f.IsNil() && !mDiscardBody;
+  if (toFile && !dataStream) {
+    try {
+      dataStream = fw::BinaryStream::Create(f, true);
+    } catch (const fw::IOException&) {
+      _doError(1);
+      return;
+    }
+  } else if (!toFile && !pageBuffer) {
+    pageBuffer.emplace();
+  }
+  if (toFile) {
+    try {
+      dataStream->Write(data);
+    } catch (const fw::IOException&) {
+      _closeDataStream();
+      _doError(1);
+      return;
+    }
+  } else {
+    pageBuffer->append(data);
+  }
+  currentLength += uint64_t(length);
+  mBytesSinceConnect += uint64_t(length);
+  Event_ReceiveProgress(currentLength, totalLength, data);
+  if (mResponseTerminated || !pageHeaders) return;
+  if (totalLength >= 1 && currentLength >= totalLength) {
+    _finishBody();
+  } else if (mUsePosix && mBytesSinceConnect >= 4194304 && totalLength > 0 && currentLength < totalLength &&
+             !f.IsNil() && !mShouldProactiveResume) {
+    mShouldProactiveResume = true;
+  }
+}
+
+void HTTP11Socket::_finishBody() {
+  _closeDataStream();
+  if (mResponseTerminated) return;
+  if (_authorization()) return;
+  if (!f.IsNil()) _downloadComplete();
+  else _pageReceived();
+}
+
+void HTTP11Socket::_closeDataStream() {
+  if (!dataStream) return;
+  auto stream = std::move(dataStream);
+  try {
+    stream->Close();
+  } catch (const fw::IOException&) {
+  }
+}
+
+void HTTP11Socket::_downloadComplete() {
+  mResponseTerminated = true;
+  int64_t gen = mRequestGen;
+  HTTPHeaders headers = pageHeaders.value_or(HTTPHeaders {});
+  std::string url = processingURL;
+  fw::FolderItem file = f;
+  int64_t status = httpStatusCode;
+  auto keep = selfRef();
+  ++mDispatching;
+  try {
+    Event_DownloadComplete(url, status, headers, file);
+    if (OnDownloadComplete) OnDownloadComplete(*this, url, status, headers, file);
+  } catch (...) {
+    --mDispatching;
+    throw;
+  }
+  --mDispatching;
+  if (gen == mRequestGen) {
+    _HoldWhileInFlight(false);
+    _SecureHold(false);
+  }
+}
+
+void HTTP11Socket::_doError(int64_t code) {
+  mResponseTerminated = true;
+  int64_t gen = mRequestGen;
+  auto keep = selfRef();
+  ShutDown(false);
+  ++mDispatching;
+  try {
+    Event_HTTPError(code);
+    if (OnHTTPError) OnHTTPError(*this, code);
+  } catch (...) {
+    --mDispatching;
+    throw;
+  }
+  --mDispatching;
+  if (gen == mRequestGen) {
+    _HoldWhileInFlight(false);
+    _SecureHold(false);
+  }
+}

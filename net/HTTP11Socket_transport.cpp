@@ -1,0 +1,238 @@
+// The two transports the socket speaks HTTP over itself: its own TCP/TLS socket (with the
+// re-entry guard around its events) and the raw socket of plain GETs (with range resume of
+// cut downloads and the reconnect of long ones), and the small layer the readers use to
+// reach whichever of them carries the request.
+#include "net/HTTP11Socket.h"
+#include "net/HTTPText.h"
+
+#include "net/DNS.h"
+
+using HTTPText::Trim;
+
+namespace {
+const fw::Color kRed = fw::Color::RGB(255, 0, 0);
+}  // namespace
+
+// ---- transport layer ----
+int64_t HTTP11Socket::_hBytesAvailable() { return mUsePosix ? mPosixSock->BytesAvailable() : BytesAvailable(); }
+std::string HTTP11Socket::_hRead(int64_t count) { return mUsePosix ? mPosixSock->Read(count) : Read(count); }
+std::string HTTP11Socket::_hReadAll() { return mUsePosix ? mPosixSock->ReadAll() : ReadAll(); }
+std::string HTTP11Socket::_hLookahead() { return mUsePosix ? mPosixSock->Lookahead() : Lookahead(); }
+void HTTP11Socket::_hWrite(const std::string& data) {
+  if (mUsePosix) mPosixSock->Write(data);
+  else Write(data);
+}
+int64_t HTTP11Socket::_hLastErrorCode() { return mUsePosix ? mPosixSock->LastErrorCode() : LastErrorCode(); }
+
+void HTTP11Socket::_writeRequest(bool onRaw) {
+  std::string head = _generateRequestHeaders();
+  if (!postContentType.empty()) head += postContent;
+  if (onRaw) {
+    _hWrite(head);
+  } else {
+    Write(head);
+    mLinuxPollTimer->SetRunMode(fw::Timer::Mode::Multiple);
+  }
+  Event_HTTPConnected();
+}
+
+// ---- re-entry guard of the own socket's events ----
+template <typename Work>
+void HTTP11Socket::_guarded(const char* where, Work work) {
+  auto keep = selfRef();
+  int64_t old = mReadDepth++;
+  if (old == 0) mReadDepthUnder = processingURL;
+  struct Restore {
+    ~Restore() {
+      if (mReadDepth > 0) --mReadDepth;
+    }
+  } restore;
+  _NoteReadDepth(where);
+  if (mReadDepth > kMaxDepth) {
+    std::string what = where;
+    if (what == "DataAvailable") {
+      if (mReadDepthAborting) return;
+      Log("http: DataAvailable went past depth 12, aborting the download instead of blowing the stack: " +
+              processingURL,
+          kRed);
+      mReadDepthAborting = true;
+      try {
+        _doError(3);
+      } catch (...) {
+        mReadDepthAborting = false;
+        throw;
+      }
+      mReadDepthAborting = false;
+    } else {
+      Log("http: " + what + " went past depth 12, not going deeper: " + processingURL, kRed);
+    }
+    return;
+  }
+  work();
+}
+
+void HTTP11Socket::Event_Connected() {
+  if (mUsePosix) return;
+  _writeRequest(false);
+}
+
+void HTTP11Socket::Event_DataAvailable() {
+  _guarded("DataAvailable", [this] { _readData(); });
+}
+
+void HTTP11Socket::Event_SendProgress(int64_t bytesSent, int64_t bytesLeft) {
+  _guarded("SendProgress", [&] {
+    if (bytesLeft == 0) _sendMultiPartPostData();
+    if (!postContentType.empty()) {
+      Event_HTTPSendProgress(bytesSent, bytesLeft);
+    } else {
+      bytesLeftSend -= uint64_t(bytesSent);
+      uint64_t sent = bytesLeftSend <= totalLength ? totalLength - bytesLeftSend : 0;
+      Event_PostProgress(int64_t(sent), bytesLeftSend);
+    }
+  });
+}
+
+void HTTP11Socket::Event_SocketError(int64_t code) {
+  _guarded("Error", [this, code] { _HandleSocketError(code); });
+}
+
+void HTTP11Socket::_LinuxPollTick() {
+  if (IsConnected() && !mUsePosix) Poll();
+}
+
+void HTTP11Socket::_HandleSocketError(int64_t code) {
+  if (mUsePosix) return;  // a late event of a connection the raw socket replaced
+  // The server closing after a delivered answer is the normal end, not a failure.
+  if (mResponseTerminated && code == kLostConnection) return;
+  if (code == kLostConnection && pageHeaders) {
+    _drainAndFinish();
+    return;
+  }
+  _doError(code);
+}
+
+void HTTP11Socket::_drainAndFinish() {
+  if (_hBytesAvailable() > 0) {
+    if (chunked) {
+      _readChunk();
+    } else {
+      std::string piece = _hReadAll();
+      _addToBuffer(piece, int64_t(piece.size()));
+    }
+  }
+  if (mResponseTerminated || !pageHeaders) return;
+  bool cut = (totalLength > 0 && currentLength < totalLength) || (chunked && !mChunksDone);
+  if (cut) {
+    // Fewer bytes than announced, or no last chunk: the body is incomplete.
+    Log("http: connection ended with the body incomplete (" + std::to_string(currentLength) + " of " +
+        std::to_string(totalLength) + "): " + processingURL);
+    _doError(kLostConnection);
+    return;
+  }
+  _finishBody();
+}
+
+// ---- the raw socket of plain GETs ----
+void HTTP11Socket::_ConnectViaPosix() {
+  ++mRequestGen;
+  std::string host = Trim(Address());
+  if (DNS::isIpAddress(host)) {
+    _ConnectPosixTo(host, host, "");
+    return;
+  }
+  std::string remembered = DNS::DigCachedIP(host);
+  if (!remembered.empty()) {
+    _ConnectPosixTo(host, remembered, " (remembered)");
+    return;
+  }
+  StartNameLookup(host, 1);  // the lookup keeps a shared socket alive until it answers
+}
+
+void HTTP11Socket::NameResolvedFor(int64_t purpose, const std::string& host, const std::string& address) {
+  if (purpose != 1) return;
+  if (!address.empty()) {
+    _ConnectPosixTo(host, address, "");
+  } else {
+    Log("posix-http: dns FAILED for " + host);
+    _doError(103);
+  }
+}
+
+void HTTP11Socket::_ConnectPosixTo(const std::string& host, const std::string& address, const std::string& note) {
+  if (!DNS::isIpAddress(host)) nameAddress = host;
+  Log("posix-http: " + host + " -> " + address + ":" + std::to_string(httpPort) + note);
+  mUsePosix = true;
+  mBytesSinceConnect = 0;
+  mShouldProactiveResume = false;
+  _HoldWhileInFlight(true);
+  mPosixSock->Connect(address, httpPort);
+}
+
+void HTTP11Socket::_PosixConnected() {
+  if (!mUsePosix) return;
+  _writeRequest(true);
+}
+
+void HTTP11Socket::_PosixDataAvailable() {
+  if (!mUsePosix) return;
+  auto keep = selfRef();
+  _readData();
+  if (mShouldProactiveResume) {
+    mShouldProactiveResume = false;
+    if (!mResponseTerminated && currentLength > 0 && totalLength > 0 && currentLength < totalLength && !f.IsNil() &&
+        mResumeTries < 100) {
+      Log("posix-http: proactive cycle (avoid throttle) at " + std::to_string(currentLength) + " / " +
+          std::to_string(totalLength));
+      _AttemptRangeResume();
+    }
+  }
+}
+
+void HTTP11Socket::_PosixError(int64_t code) {
+  auto keep = selfRef();
+  if (mResponseTerminated) {
+    mPosixSock->Close();
+    Close();
+    _HoldWhileInFlight(false);
+    return;
+  }
+  if (!mUsePosix) return;
+  bool ended = code == 102 || code == 103;
+  if (ended && totalLength > 0 && currentLength >= totalLength) {
+    Close();
+    _HoldWhileInFlight(false);
+    return;
+  }
+  if (ended && pageHeaders && totalLength > 0 && currentLength > 0 && currentLength < totalLength && !f.IsNil() &&
+      !mDiscardBody && mResumeTries < 10) {
+    if (_AttemptRangeResume()) return;
+  }
+  if (!(ended && pageHeaders)) {
+    _doError(code);
+    return;
+  }
+  _drainAndFinish();
+}
+
+bool HTTP11Socket::_AttemptRangeResume() {
+  Log("posix-http: range-resume from byte " + std::to_string(currentLength) + " / " + std::to_string(totalLength) +
+      " (try " + std::to_string(mResumeTries + 1) + ")");
+  ++mResumeTries;
+  mResumeFromOffset = currentLength;
+  mPosixSock->Close();
+  mUsePosix = false;
+  Close();
+  Purge();
+  pageHeaders.reset();
+  chunked = false;
+  mChunksDone = false;
+  httpStatusCode = 0;
+  httpVersion.clear();
+  requestHeaders["Range"] = "bytes=" + std::to_string(mResumeFromOffset) + "-";
+  if (!Secure() && method == "GET") {
+    _ConnectViaPosix();
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <mutex>
+
+#include "net/HTTP11Socket.h"
+#include "net/HTTPCoding.h"
+#include "tests/net/HTTPRecorder.h"
+#include "tests/support/HttpTestServer.h"
+
+using kc_net_test::Recorder;
+using kc_test::HttpReply;
+using kc_test::HttpRequest;
+using kc_test::HttpTestServer;
+
+namespace {
+
+struct AuthRecorder : Recorder {
+  void Event_Authorizing(const std::string&, const fw::FolderItem&, const HTTPHeaders&) override {
+    log.push_back("authorizing");
+  }
+  void Event_Authorization(const std::string&, const fw::FolderItem&, bool cancelled) override {
+    log.push_back(cancelled ? "authorization cancelled" : "authorization");
+  }
+};
+
+std::map<std::string, std::string> DigestParams(const std::string& header) {
+  std::map<std::string, std::string> out;
+  HTTPAuth parse;
+  parse.digest = header.substr(header.find(' ') + 1);
+  for (const char* name : {"username", "realm", "nonce", "uri", "response", "qop", "nc", "cnonce", "opaque"})
+    out[name] = parse.DigestParam(name);
+  return out;
+}
+
+// A server that wants Digest: the user ann with the password pw.
+HttpReply DigestServer(const HttpRequest& r) {
+  std::string auth = r.Header("Authorization");
+  if (auth.rfind("Digest ", 0) == 0) {
+    auto p = DigestParams(auth);
+    std::string ha1 = HTTPCoding::MD5Hex("ann:keldar:pw");
+    std::string ha2 = HTTPCoding::MD5Hex(r.method + ":" + p["uri"]);
+    std::string want = HTTPCoding::MD5Hex(ha1 + ":" + p["nonce"] + ":" + p["nc"] + ":" + p["cnonce"] + ":auth:" + ha2);
+    if (p["response"] == want && p["uri"] == r.path && p["opaque"] == "op")
+      return HttpReply::Full(200, "welcome " + p["nc"]);
+  }
+  return HttpReply::Full(401, "who are you",
+                         {"WWW-Authenticate: Digest realm=\"keldar\", nonce=\"abc123\", qop=\"auth\", opaque=\"op\""});
+}
+
+class HTTPAuthTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    kc_net_test::TrustTestCA();
+    HTTP11Socket::authentications.clear();
+    HTTP11Socket::PromptCredentials = [this](const std::string& server, HTTPAuth& answer) {
+      ++prompts;
+      lastServer = server;
+      lastRealm = answer.realm;
+      if (!confirm) return false;
+      answer.username = "ann";
+      answer.password = "pw";
+      return true;
+    };
+  }
+  void TearDown() override { HTTP11Socket::PromptCredentials = nullptr; }
+
+  int prompts { 0 };
+  bool confirm { true };
+  std::string lastServer, lastRealm;
+};
+
+}  // namespace
+
+TEST_F(HTTPAuthTest, DigestIsAnsweredAndRememberedForTheDirectory) {
+  HttpTestServer server(DigestServer);
+  auto sock = std::make_shared<AuthRecorder>();
+  sock->Get(server.BaseURL() + "/d/one.html");
+  ASSERT_TRUE(sock->Wait());
+  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(lastRealm, "keldar");
+  EXPECT_EQ(lastServer, "127.0.0.1:" + std::to_string(server.Port()));
+  EXPECT_EQ(sock->content, "welcome 00000001");
+  EXPECT_EQ(sock->finals, 1);  // the challenge itself is not delivered
+  ASSERT_GE(sock->log.size(), 3u);
+  EXPECT_EQ(sock->log[2], "authorizing");
+  EXPECT_EQ(sock->log[3], "authorization");
+
+  // Another file of the same directory, on a new socket: answered at once, the count goes on.
+  auto again = std::make_shared<AuthRecorder>();
+  again->Get(server.BaseURL() + "/d/two.html");
+  ASSERT_TRUE(again->Wait());
+  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(again->content, "welcome 00000002");
+
+  // A deeper directory is a space of its own.
+  auto deeper = std::make_shared<AuthRecorder>();
+  deeper->Get(server.BaseURL() + "/d/sub/three.html");
+  ASSERT_TRUE(deeper->Wait());
+  EXPECT_EQ(prompts, 2);
+  EXPECT_FALSE(server.Requests().back().Header("Authorization").empty());
+}
+
+TEST_F(HTTPAuthTest, BasicOnlyOverTLS) {
+  auto basic = [](const HttpRequest& r) {
+    if (r.Header("Authorization") == "Basic " + HTTPCoding::Base64Encode("ann:pw")) return HttpReply::Full(200, "in");
+    return HttpReply::Full(401, "no", {"WWW-Authenticate: Basic realm=\"club\""});
+  };
+  HttpTestServer tls(basic, true);
+  auto secure = std::make_shared<AuthRecorder>();
+  secure->Get(tls.BaseURL() + "/members/");
+  ASSERT_TRUE(secure->Wait());
+  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(lastRealm, "club");
+  EXPECT_EQ(secure->content, "in");
+
+  HttpTestServer plain(basic);
+  auto open = std::make_shared<AuthRecorder>();
+  open->Get(plain.BaseURL() + "/members/");
+  ASSERT_TRUE(open->Wait());
+  EXPECT_EQ(prompts, 1);  // no prompt: the password would cross the network readable
+  EXPECT_EQ(open->status, 401);
+  EXPECT_EQ(open->content, "no");
+}
+
+TEST_F(HTTPAuthTest, CancelDeliversTheChallengeAndPromptsAreBounded) {
+  HttpTestServer server([](const HttpRequest&) {
+    return HttpReply::Full(401, "never", {"WWW-Authenticate: Digest realm=\"keldar\", nonce=\"n\", qop=\"auth\""});
+  });
+  confirm = false;
+  auto cancelled = std::make_shared<AuthRecorder>();
+  cancelled->Get(server.BaseURL() + "/x");
+  ASSERT_TRUE(cancelled->Wait());
+  EXPECT_EQ(prompts, 1);
+  EXPECT_EQ(cancelled->status, 401);
+  EXPECT_EQ(cancelled->content, "never");
+  EXPECT_EQ(cancelled->log.back(), "page 401");
+  EXPECT_NE(std::find(cancelled->log.begin(), cancelled->log.end(), "authorization cancelled"), cancelled->log.end());
+  EXPECT_TRUE(HTTP11Socket::authentications.empty());
+
+  confirm = true;
+  prompts = 0;
+  auto stubborn = std::make_shared<AuthRecorder>();
+  stubborn->Get(server.BaseURL() + "/x");
+  ASSERT_TRUE(stubborn->Wait());
+  EXPECT_EQ(prompts, int(HTTP11Socket::kMaxPrompts));
+  EXPECT_EQ(stubborn->status, 401);
+  EXPECT_EQ(server.RequestCount(), 1u + 1u + 3u);
+}
+
+TEST_F(HTTPAuthTest, OnlyA401Prompts) {
+  struct Case {
+    const char* name;
+    HttpReply reply;
+  };
+  std::vector<Case> cases = {
+      {"challenge on a 200", HttpReply::Full(200, "fine", {"WWW-Authenticate: Basic realm=\"r\""})},
+      {"realm not first", HttpReply::Full(401, "x", {"WWW-Authenticate: Digest nonce=\"n\", realm=\"r\""})},
+      {"realm unquoted", HttpReply::Full(401, "x", {"WWW-Authenticate: Digest realm=r, nonce=\"n\""})},
+      {"other scheme", HttpReply::Full(401, "x", {"WWW-Authenticate: Bearer realm=\"r\""})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HttpTestServer server([&](const HttpRequest&) { return c.reply; });
+    auto sock = std::make_shared<AuthRecorder>();
+    sock->Get(server.BaseURL() + "/y");
+    ASSERT_TRUE(sock->Wait());
+    EXPECT_EQ(prompts, 0);
+    EXPECT_EQ(sock->finals, 1);
+  }
+}
+
+TEST(HTTPAuthCredentials, DigestCountsAndBasicEncodes) {
+  HTTPAuth basic;
+  basic.type = "Basic";
+  basic.username = "Aladdin";
+  basic.password = "open sesame";
+  EXPECT_EQ(basic.credentials(), "Basic QWxhZGRpbjpvcGVuIHNlc2FtZQ==");
+
+  HTTPAuth digest;
+  digest.type = "Digest";
+  digest.realm = "r";
+  digest.digest = ", nonce=\"n1\", qop=\"auth,auth-int\"";
+  digest.uri = "/p";
+  digest.method = "GET";
+  digest.username = "u\"x";
+  EXPECT_NE(digest.credentials().find("nc=00000001"), std::string::npos);
+  std::string second = digest.credentials();
+  EXPECT_NE(second.find("nc=00000002"), std::string::npos);
+  EXPECT_NE(second.find("username=\"u\\\"x\""), std::string::npos);
+
+  HTTPAuth other;
+  other.type = "Negotiate";
+  EXPECT_EQ(other.credentials(), "");
+}

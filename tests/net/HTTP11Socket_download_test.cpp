@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "net/HTTP11Socket.h"
+#include "tests/net/HTTPRecorder.h"
+#include "tests/support/HttpTestServer.h"
+
+using kc_net_test::Recorder;
+using kc_test::HttpReply;
+using kc_test::HttpRequest;
+using kc_test::HttpTestServer;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Body(size_t n) {
+  std::string b(n, '\0');
+  for (size_t i = 0; i < n; ++i) b[i] = char('a' + i % 26);
+  return b;
+}
+
+// Answers a fresh request with the head and only the first `cut` bytes, then closes.
+HttpReply Cut(const std::string& body, size_t cut) {
+  HttpReply r;
+  r.chunks = {HttpTestServer::StatusLine(200) + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
+              body.substr(0, cut)};
+  r.close = true;
+  return r;
+}
+
+}  // namespace
+
+TEST(HTTP11SocketDownload, OnlyASuccessIsWrittenIntoTheFile) {
+  auto folder = kc_test::FreshFolder("download");
+  HttpTestServer server([](const HttpRequest& r) {
+    if (r.path == "/missing") return HttpReply::Full(404, "<h1>Not Found</h1>");
+    return HttpReply::Full(200, "file bytes");
+  });
+  auto target = folder / "keep.bin";
+  std::ofstream(target) << "precious";
+  auto sock = std::make_shared<Recorder>();
+  sock->Get(server.BaseURL() + "/missing", fw::FolderItem(target.string()));
+  ASSERT_TRUE(sock->Wait());
+  EXPECT_EQ(sock->log.back(), "download 404");
+  EXPECT_EQ(ReadFile(target), "precious");
+
+  sock->finals = 0;
+  sock->Get(server.BaseURL() + "/good", fw::FolderItem(target.string()));
+  ASSERT_TRUE(sock->Wait());
+  EXPECT_EQ(sock->log.back(), "download 200");
+  EXPECT_EQ(ReadFile(target), "file bytes");
+
+  // A request that fails before any body byte creates no file.
+  auto none = folder / "none.bin";
+  sock->finals = 0;
+  sock->Get("http://127.0.0.1:1/x", fw::FolderItem(none.string()));
+  ASSERT_TRUE(sock->Wait());
+  EXPECT_NE(sock->error, 0);
+  EXPECT_FALSE(std::filesystem::exists(none));
+}
+
+TEST(HTTP11SocketDownload, ACutDownloadResumesWithARange) {
+  const std::string body = Body(100000);
+  struct Case {
+    const char* name;
+    int resumeStatus;
+    std::string final;
+  };
+  std::vector<Case> cases = {{"206 continues", 206, "download 206"},
+                             {"200 restarts from 0", 200, "download 200"},
+                             {"416 fails", 416, "error 416"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto folder = kc_test::FreshFolder("resume");
+    HttpTestServer server([&](const HttpRequest& r) {
+      std::string range = r.Header("Range");
+      if (range.empty()) return Cut(body, 30000);
+      if (c.resumeStatus == 206) {
+        size_t from = std::stoul(range.substr(6));
+        return HttpReply::Full(206, body.substr(from), {"Content-Range: bytes " + std::to_string(from) + "-"});
+      }
+      if (c.resumeStatus == 200) return HttpReply::Full(200, body);
+      return HttpReply::Full(c.resumeStatus, "");
+    });
+    auto target = folder / "big.bin";
+    auto sock = std::make_shared<Recorder>();
+    sock->Get(server.BaseURL() + "/big", fw::FolderItem(target.string()));
+    ASSERT_TRUE(sock->Wait());
+    EXPECT_EQ(sock->log.back(), c.final);
+    auto reqs = server.Requests();
+    ASSERT_EQ(reqs.size(), 2u);
+    EXPECT_EQ(reqs[1].Header("Range"), "bytes=30000-");
+    if (c.resumeStatus != 416) {
+      EXPECT_TRUE(ReadFile(target) == body);
+    }
+  }
+}
+
+TEST(HTTP11SocketDownload, CutsBeyondTheResumeBudgetFailTheDownload) {
+  const std::string body = Body(50000);
+  HttpTestServer server([&](const HttpRequest& r) {
+    std::string range = r.Header("Range");
+    size_t from = range.empty() ? 0 : std::stoul(range.substr(6));
+    HttpReply reply;
+    std::string rest = body.substr(from);
+    reply.chunks = {HttpTestServer::StatusLine(from ? 206 : 200) + "Content-Length: " + std::to_string(rest.size()) +
+                    "\r\n\r\n" + rest.substr(0, 1000)};
+    reply.close = true;
+    return reply;
+  });
+  auto folder = kc_test::FreshFolder("cuts");
+  auto sock = std::make_shared<Recorder>();
+  sock->Get(server.BaseURL() + "/cut", fw::FolderItem((folder / "f.bin").string()));
+  ASSERT_TRUE(sock->Wait(60000));
+  EXPECT_EQ(sock->error, 102);  // what arrived is not the file
+  EXPECT_EQ(server.RequestCount(), 11u);
+}
+
+TEST(HTTP11SocketDownload, LongDownloadsReconnectEveryFourMebibytes) {
+  const std::string body = Body(10 * 1024 * 1024);
+  HttpTestServer server([&](const HttpRequest& r) {
+    std::string range = r.Header("Range");
+    size_t from = range.empty() ? 0 : std::stoul(range.substr(6));
+    HttpReply whole = HttpReply::Full(from ? 206 : 200, body.substr(from));
+    // In pieces, so that the client reads it a piece at a time.
+    HttpReply reply;
+    for (size_t at = 0; at < whole.chunks[0].size(); at += 512 * 1024) reply.chunks.push_back(whole.chunks[0].substr(at, 512 * 1024));
+    reply.delayMs = 2;
+    return reply;
+  });
+  auto folder = kc_test::FreshFolder("long");
+  auto target = folder / "long.bin";
+  auto sock = std::make_shared<Recorder>();
+  sock->Get(server.BaseURL() + "/long", fw::FolderItem(target.string()));
+  ASSERT_TRUE(sock->Wait(60000));
+  EXPECT_EQ(sock->log.back(), "download 206");
+  // Normally at about 4 and 8 MiB; a slow reader that takes in more at once makes fewer.
+  auto reqs = server.Requests();
+  ASSERT_GE(reqs.size(), 2u);
+  EXPECT_LE(reqs.size(), 3u);
+  size_t last = 0;
+  for (size_t i = 1; i < reqs.size(); ++i) {
+    ASSERT_EQ(reqs[i].Header("Range").substr(0, 6), "bytes=");
+    size_t from = std::stoul(reqs[i].Header("Range").substr(6));
+    EXPECT_GE(from - last, 4194304ul);
+    last = from;
+  }
+  EXPECT_TRUE(ReadFile(target) == body);
+}

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "net/HTTP11Socket.h"
+#include "tests/net/CompressedPage.h"
+#include "tests/net/HTTPRecorder.h"
+#include "tests/support/HttpTestServer.h"
+
+using kc_net_test::Recorder;
+using kc_test::HttpReply;
+using kc_test::HttpRequest;
+using kc_test::HttpTestServer;
+
+class HTTPSecurePathTest : public ::testing::Test {
+protected:
+  void SetUp() override { kc_net_test::TrustTestCA(); }
+};
+
+TEST_F(HTTPSecurePathTest, HeadersBodyAndCodingsThroughTheURLConnection) {
+  HttpTestServer server([](const HttpRequest& r) {
+    if (r.path == "/gz")
+      return HttpReply::Full(200, kc_net_test::kGzipPage, {"Content-Encoding: gzip", "Content-Type: text/plain"});
+    return HttpReply::Full(200, "echo " + r.method + " " + r.body, {"Content-Type: text/html; charset=utf-8"});
+  }, true);
+  auto sock = std::make_shared<Recorder>();
+  sock->SetRequestHeader("X-Custom", "yes");
+  sock->SetRequestHeader("X-Empty", "");
+  sock->SetRequestHeader("HOST", "evil.example");
+  sock->SetRequestHeader("content-length", "999");
+  sock->SetPostContent("a=1", "");
+  sock->Post(server.BaseURL() + "/form");
+  ASSERT_TRUE(sock->Wait());
+  EXPECT_EQ(sock->content, "echo POST a=1");
+  EXPECT_EQ(sock->filetype, "text");
+  std::vector<std::string> expected { "connected", "headers 200", "page 200" };
+  EXPECT_EQ(sock->log, expected);
+  auto req = server.Requests().at(0);
+  EXPECT_EQ(req.Header("X-Custom"), "yes");
+  EXPECT_FALSE(req.HasHeader("X-Empty"));
+  EXPECT_EQ(req.Header("Host"), "127.0.0.1:" + std::to_string(server.Port()));
+  EXPECT_EQ(req.Header("Content-Type"), "application/x-www-form-urlencoded");
+
+  auto gz = std::make_shared<Recorder>();
+  gz->Get(server.BaseURL() + "/gz");
+  ASSERT_TRUE(gz->Wait());
+  EXPECT_EQ(gz->content, kc_net_test::PlainPage());
+}
+
+TEST_F(HTTPSecurePathTest, DownloadFailureAndAbandonedRequests) {
+  HttpTestServer server([](const HttpRequest& r) {
+    if (r.path == "/slow") {
+      HttpReply reply = HttpReply::Full(200, "late");
+      reply.chunks.insert(reply.chunks.begin(), "");
+      reply.delayMs = 400;
+      return reply;
+    }
+    return HttpReply::Full(200, "secure file");
+  }, true);
+  auto folder = kc_test::FreshFolder("secure");
+  auto sock = std::make_shared<Recorder>();
+  sock->Get(server.BaseURL() + "/f.bin", fw::FolderItem((folder / "f.bin").string()));
+  ASSERT_TRUE(sock->Wait());
+  EXPECT_EQ(sock->log.back(), "download 200");
+  std::ifstream in(folder / "f.bin");
+  std::stringstream got;
+  got << in.rdbuf();
+  EXPECT_EQ(got.str(), "secure file");
+
+  auto refused = std::make_shared<Recorder>();
+  refused->Get("https://127.0.0.1:1/x");
+  ASSERT_TRUE(refused->Wait());
+  EXPECT_EQ(refused->error, 102);
+
+  // A request given up stays quiet; its connection is kept, not destroyed under the platform.
+  size_t dropped = HTTP11Socket::sSecureDropped.size();
+  auto abandoned = std::make_shared<Recorder>();
+  abandoned->Get(server.BaseURL() + "/slow");
+  ASSERT_TRUE(server.WaitForRequests(2));
+  abandoned->ShutDown(false);
+  EXPECT_EQ(HTTP11Socket::sSecureDropped.size(), dropped + 1);
+  kc_test::RunLoopUntil([] { return false; }, 800);
+  EXPECT_EQ(abandoned->finals, 0);
+}
+
+TEST_F(HTTPSecurePathTest, OwnerlessSecureSocketIsReleasedAfterItsPage) {
+  HttpTestServer server([](const HttpRequest&) { return HttpReply::Full(200, "ok"); }, true);
+  bool done = false;
+  std::weak_ptr<Recorder> watch;
+  {
+    auto sock = std::make_shared<Recorder>();
+    watch = sock;
+    sock->OnPageReceived = [&](HTTP11Socket&, const std::string&, int64_t, const HTTPHeaders&, const std::string&) {
+      done = true;
+    };
+    sock->Get(server.BaseURL() + "/");
+  }
+  EXPECT_FALSE(watch.expired());
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return done; }, 20000));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return watch.expired(); }, 5000));
+}
+
+namespace {
+// Lets socket events nest: each arrival of head bytes handles the socket's data event again.
+struct Nester : Recorder {
+  int nested { 0 };
+  void Event_DataReceived(const std::string&) override {
+    if (pageHeaders) return;
+    ++nested;
+    Event_DataAvailable();
+  }
+};
+}  // namespace
+
+TEST(HTTPReentryTest, NestingBeyondTwelveEndsTheRequestOnce) {
+  std::vector<std::string> lines;
+  NetLog::sink = [&](int64_t, const std::string& text, fw::Color) { lines.push_back(text); };
+  HttpTestServer server([](const HttpRequest&) { return HttpReply::Full(200, "never read"); });
+  auto sock = std::make_shared<Nester>();
+  sock->SendRequest("PUT", server.BaseURL() + "/deep");  // over the socket's own connection
+  ASSERT_TRUE(sock->Wait());
+  EXPECT_EQ(sock->error, 3);
+  EXPECT_EQ(sock->finals, 1);
+  EXPECT_EQ(HTTP11Socket::mReadDepth, 0);
+  EXPECT_EQ(HTTP11Socket::mReadDepthMax, 13);
+  int maxLines = 0, abortLines = 0;
+  for (const auto& l : lines) {
+    if (l.find("NEW MAX socket re-entry depth") != std::string::npos) ++maxLines;
+    if (l.find("DataAvailable went past depth 12") != std::string::npos) ++abortLines;
+  }
+  EXPECT_EQ(maxLines, 11);  // 3 to 13
+  EXPECT_EQ(abortLines, 1);
+  NetLog::sink = nullptr;
+}

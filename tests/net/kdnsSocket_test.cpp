@@ -1,0 +1,95 @@
+#include "net/kdnsSocket.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/Exceptions.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/TestEnv.h"
+
+using kc_test::HttpReply;
+using kc_test::HttpRequest;
+using kc_test::HttpTestServer;
+
+namespace {
+
+// Stands in for the shared JSON reader with the few bodies these tests send.
+std::optional<kdnsSocket::ParsedList> ReadList(const std::string& body) {
+  if (body == R"({"mtime":7,"entries":{"chat.example:9998":"10.0.0.1:9999"}})")
+    return kdnsSocket::ParsedList { Kdns::Table { {"chat.example:9998", "10.0.0.1:9999"} } };
+  if (body == R"({"mtime":7,"entries":{}})") return kdnsSocket::ParsedList { Kdns::Table {} };
+  if (body == R"({"mtime":7})") return kdnsSocket::ParsedList {};
+  throw fw::UnsupportedFormatException("not JSON");
+}
+
+std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+TEST(kdnsSocketTest, FetchTakesAndStoresAJSONList) {
+  const std::string full = R"({"mtime":7,"entries":{"chat.example:9998":"10.0.0.1:9999"}})";
+  struct Case {
+    const char* name;
+    int status;
+    std::string type, body;
+    bool taken;
+    size_t entries;  // when taken; SIZE_MAX for none
+  };
+  const Case cases[] = {
+      {"a list", 200, "application/json", full, true, 1},
+      {"a 404 with an empty list", 404, "application/json", R"({"mtime":7,"entries":{}})", true, 0},
+      {"no entries member", 200, "application/json", R"({"mtime":7})", true, SIZE_MAX},
+      {"a charset parameter", 200, "application/json; charset=utf-8", full, false, 0},
+      {"another type", 200, "text/plain", full, false, 0},
+      {"not JSON", 200, "application/json", "<html>", false, 0},
+      {"an empty body", 200, "application/json", "", false, 0},
+  };
+  kdnsSocket::ParseList = ReadList;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto folder = kc_test::FreshFolder("prefs");
+    std::ofstream(folder / "kdns") << "old list";
+    std::ofstream(folder / "kdns.tmp") << "left over";
+    kdnsSocket::sPrefsFolder = fw::FolderItem(folder.string());
+    const Kdns::Table before { {"keep:1", "keep:2"} };
+    Kdns::entries = before;
+    HttpTestServer server([&](const HttpRequest&) { return HttpReply::Full(c.status, c.body, {"Content-Type: " + c.type}); });
+    kdnsSocket::sBaseURL = server.BaseURL();
+    kdnsSocket::kdnsMtime = 42;
+    int64_t live = HTTP11Socket::LiveCount;
+    kdnsSocket::Fetch();
+    ASSERT_TRUE(server.WaitForRequests(1));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return HTTP11Socket::LiveCount == live; }, 10000));
+    EXPECT_EQ(server.Requests().at(0).path, "/dns/?mtime=42");
+    if (c.taken) {
+      if (c.entries == SIZE_MAX) {
+        EXPECT_FALSE(Kdns::entries.has_value());
+      } else {
+        ASSERT_TRUE(Kdns::entries.has_value());
+        EXPECT_EQ(Kdns::entries->size(), c.entries);
+      }
+      EXPECT_EQ(ReadFile(folder / "kdns"), c.body);
+      EXPECT_FALSE(std::filesystem::exists(folder / "kdns.tmp"));
+    } else {
+      EXPECT_TRUE(Kdns::entries == before);
+      EXPECT_EQ(ReadFile(folder / "kdns"), "old list");
+    }
+  }
+  kdnsSocket::ParseList = nullptr;
+}
+
+TEST(kdnsSocketTest, WithNoStoredListTheQueryIsZero) {
+  HttpTestServer server([](const HttpRequest&) { return HttpReply::Full(500, "down"); });
+  kdnsSocket::sBaseURL = server.BaseURL();
+  kdnsSocket::kdnsMtime = 0;
+  kdnsSocket::Fetch();
+  ASSERT_TRUE(server.WaitForRequests(1));
+  EXPECT_EQ(server.Requests().at(0).path, "/dns/?mtime=0");
+}
