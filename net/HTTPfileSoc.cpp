@@ -84,20 +84,19 @@ void HTTPfileSoc::Reset() {
   ShutDown(false);
 }
 
-void HTTPfileSoc::DoError(const fw::FolderItem& file, const std::string& url, int64_t status, int64_t code,
-                          const std::optional<HTTPHeaders>& headers) {
+void HTTPfileSoc::DoError(fw::FolderItem file, std::string url, int64_t status, int64_t code,
+                          std::optional<HTTPHeaders> headers) {
   mResponseTerminated = true;
   if (!HTTPem) return;
   auto keep = shared_from_this();
   HTTPFileManager* em = HTTPem;
   std::string message = TransferText::ErrorMessage(url, status, code, em->pageSizeLimit, true);
-  std::optional<HTTPHeaders> held = headers;
   Reset();  // closes the body stream before its file goes
   if (!file.IsNil()) {
     fw::FolderItem part = PartFile(file);
     if (part.Exists()) part.Delete();
   }
-  em->HandleError(file, url, message, status, code, held ? &*held : nullptr);
+  em->HandleError(file, url, message, status, code, headers ? &*headers : nullptr);
   NextFile();
 }
 

@@ -55,8 +55,9 @@ protected:
   void Event_ReceiveProgress(uint64_t received, uint64_t total, const std::string& data) override;
 
 private:
-  void DoError(const fw::FolderItem& file, const std::string& url, int64_t status, int64_t code,
-               const std::optional<HTTPHeaders>& headers);
+  // By value: the arguments are often this socket's own fields, which the reset clears.
+  void DoError(fw::FolderItem file, std::string url, int64_t status, int64_t code,
+               std::optional<HTTPHeaders> headers);
   bool overCap(int64_t length, int64_t status);
   bool takeCancelledAnswer();
   void NextMine();

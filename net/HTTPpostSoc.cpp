@@ -90,16 +90,14 @@ void HTTPpostSoc::Reset() {
   ShutDown(false);
 }
 
-void HTTPpostSoc::DoError(const std::string& url, int64_t status, int64_t code,
-                          const std::optional<HTTPHeaders>& headers) {
+void HTTPpostSoc::DoError(std::string url, int64_t status, int64_t code, std::optional<HTTPHeaders> headers) {
   mResponseTerminated = true;
   if (!HTTPem) return;
   auto keep = shared_from_this();
   HTTPFileManager* em = HTTPem;
   std::string message = TransferText::ErrorMessage(url, status, code, em->pageSizeLimit, false);
-  std::optional<HTTPHeaders> held = headers;
   Reset();
-  em->HandleError({}, url, message, status, code, held ? &*held : nullptr);
+  em->HandleError({}, url, message, status, code, headers ? &*headers : nullptr);
   NextFile();
 }
 

@@ -44,7 +44,8 @@ protected:
   void Event_ReceiveProgress(uint64_t received, uint64_t total, const std::string& data) override;
 
 private:
-  void DoError(const std::string& url, int64_t status, int64_t code, const std::optional<HTTPHeaders>& headers);
+  // By value: the arguments are often this socket's own fields, which the reset clears.
+  void DoError(std::string url, int64_t status, int64_t code, std::optional<HTTPHeaders> headers);
   void NextMine();
   bool NextOther();
   void popNext(HTTPpostSoc& source);
