@@ -13,7 +13,7 @@ void DebugAuthSocket::Fetch() {
 
 // Leaves the lock's list and closes before the next source is asked.
 void DebugAuthSocket::fail() {
-  Settled();
+  if (!Settle()) return;
   auto keep = shared_from_this();
   const int64_t index = SourceIndex;
   TransferHooks::DebugAuthForgetFetcher(this);
@@ -29,7 +29,7 @@ void DebugAuthSocket::Event_HeadersReceived(const HTTPHeaders&, int64_t status) 
 
 void DebugAuthSocket::Event_PageReceived(const std::string&, int64_t status, const HTTPHeaders&,
                                          const std::string& content) {
-  Settled();
+  if (!Settle()) return;
   auto keep = shared_from_this();
   const int64_t index = SourceIndex;
   if (status == 200 && !content.empty()) TransferHooks::DebugAuthFetchSuccess(content, index);

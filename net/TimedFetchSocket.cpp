@@ -2,8 +2,10 @@
 
 void TimedFetchSocket::arm() {
   mTimeout.Cancel();
+  mSettled = false;
   // The destructor cancels the call, so a plain pointer is safe here.
   mTimeout = fw::CallLater(timeoutMs, [this] {
+    if (mSettled) return;
     auto keep = shared_from_this();
     Close();
     ShutDown(false);

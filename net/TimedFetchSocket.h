@@ -4,8 +4,10 @@
 // answers, a lookup that never returns) is closed and reported as error -1, so that the
 // service waiting on it can go on.
 //
-// A subclass calls Settled() in every handler that ends the fetch; until then the time-out
-// stays armed. Error -1 arrives through Event_HTTPError, like every other failure.
+// A subclass calls Settle() first in every handler that ends the fetch, and stops there when
+// it answers false: a fetch has one outcome, whatever the connection still reports after it
+// was closed. Until then the time-out stays armed. Error -1 arrives through Event_HTTPError,
+// like every other failure.
 #include <cstdint>
 #include <string>
 
@@ -25,9 +27,15 @@ public:
   void Post(const std::string& url) override;
 
 protected:
-  void Settled() { mTimeout.Cancel(); }
+  bool Settle() {
+    mTimeout.Cancel();
+    if (mSettled) return false;
+    mSettled = true;
+    return true;
+  }
 
 private:
   void arm();
   fw::CallLaterHandle mTimeout;
+  bool mSettled { false };
 };

@@ -34,7 +34,7 @@ bool UpdateChecksum::Matches(const fw::FolderItem& file, const std::string& sumT
 }
 
 void UpdateChecksum::finish(bool matches) {
-  Settled();
+  if (!Settle()) return;
   auto keep = shared_from_this();
   auto done = std::move(mDone);
   mDone = nullptr;

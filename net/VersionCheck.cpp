@@ -67,20 +67,20 @@ std::string VersionCheck::ChecksumURL(const std::string& downloadURL) {
 }
 
 void VersionCheck::Event_HTTPError(int64_t) {
-  Settled();
+  if (!Settle()) return;
   SayCheckFailed();
   Close();
 }
 
 void VersionCheck::Event_HeadersReceived(const HTTPHeaders&, int64_t status) {
   if (status < 400) return;
-  Settled();
+  if (!Settle()) return;
   SayCheckFailed();
   Close();
 }
 
 void VersionCheck::Event_PageReceived(const std::string&, int64_t, const HTTPHeaders&, const std::string& content) {
-  Settled();
+  if (!Settle()) return;
   auto keep = shared_from_this();
   const auto e = SplitEntries(content);
   const std::string codeText = e.size() >= 5 ? HTTPText::Trim(e[4]) : std::string();

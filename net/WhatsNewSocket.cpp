@@ -16,7 +16,7 @@ void WhatsNewSocket::Fetch(const std::string& url) {
 }
 
 void WhatsNewSocket::Event_HTTPError(int64_t) {
-  Settled();
+  if (!Settle()) return;
   auto keep = shared_from_this();
   TransferHooks::WhatsNewFetchFailed();
   Close();
@@ -24,7 +24,7 @@ void WhatsNewSocket::Event_HTTPError(int64_t) {
 
 void WhatsNewSocket::Event_HeadersReceived(const HTTPHeaders&, int64_t status) {
   if (status < 400) return;
-  Settled();
+  if (!Settle()) return;
   auto keep = shared_from_this();
   TransferHooks::WhatsNewFetchFailed();
   Close();
@@ -32,7 +32,7 @@ void WhatsNewSocket::Event_HeadersReceived(const HTTPHeaders&, int64_t status) {
 
 void WhatsNewSocket::Event_PageReceived(const std::string&, int64_t status, const HTTPHeaders&,
                                         const std::string& content) {
-  Settled();
+  if (!Settle()) return;
   auto keep = shared_from_this();
   if (status == 200 && !content.empty()) TransferHooks::WhatsNewFetchSucceeded(content);
   else TransferHooks::WhatsNewFetchFailed();

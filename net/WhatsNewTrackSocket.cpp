@@ -10,7 +10,7 @@ void WhatsNewTrackSocket::Send(const std::string& jsonBody) {
 }
 
 void WhatsNewTrackSocket::forget() {
-  Settled();
+  if (!Settle()) return;
   auto keep = shared_from_this();
   TransferHooks::WhatsNewForgetTrackSender(this);
 }
