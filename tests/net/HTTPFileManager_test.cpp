@@ -332,3 +332,23 @@ TEST(HTTPFileManager, QueuedJobsKeepTheHeadersOfTheirTime) {
   ASSERT_TRUE(ev.WaitFinals(2));
   for (const auto& r : server.Requests()) EXPECT_EQ(r.Header("X-Which"), "first") << r.path;
 }
+
+TEST(HTTPFileManager, ACancelledLogOnDropsTheJobSilentlyAndTheNextRuns) {
+  HttpTestServer server([](const HttpRequest& r) {
+    if (r.path == "/locked")
+      return HttpReply::Full(401, "login", { "WWW-Authenticate: Digest realm=\"members\", nonce=\"abc\"" });
+    return HttpReply::Full(200, "next page");
+  });
+  HTTP11Socket::PromptCredentials = nullptr;  // every prompt counts as cancelled
+  HTTPFileManager m;
+  m.maxSockets = 0;
+  Events ev;
+  ev.Attach(m);
+  m.DownloadPage(server.BaseURL() + "/locked", true);
+  m.DownloadPage(server.BaseURL() + "/next", true);
+  ASSERT_TRUE(ev.WaitFinals(1));
+  fw::DoEvents(300);
+  EXPECT_EQ(ev.finals, 1);
+  EXPECT_EQ(ev.lastPage, "next page");
+  EXPECT_EQ(ev.lastCode, -999);
+}
