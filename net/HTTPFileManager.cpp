@@ -5,6 +5,7 @@
 
 #include "net/HTTPfileSoc.h"
 #include "net/HTTPpostSoc.h"
+#include "net/TransferPool.h"
 
 HTTPFileManager::HTTPFileManager() { Constructor(); }
 
@@ -30,14 +31,7 @@ void HTTPFileManager::DownloadPage(const std::string& url, bool allowRepeat) {
 }
 
 void HTTPFileManager::Download(const fw::FolderItem& file, const std::string& url) {
-  std::shared_ptr<HTTPfileSoc> s;
-  if (int64_t(soc.size()) - 1 < maxSockets) {
-    s = std::make_shared<HTTPfileSoc>();
-    soc.push_back(s);
-    nextSoc = uint8_t(soc.size() - 1);
-  } else {
-    s = soc[nextSoc % soc.size()];
-  }
+  auto s = TransferPool::Place(soc, nextSoc, maxSockets);
   HTTPHeaders headers = HeadersForURL(url);
   if (Reverse) {
     s->fileQue.push_back(file);
@@ -50,25 +44,18 @@ void HTTPFileManager::Download(const fw::FolderItem& file, const std::string& ur
   }
   s->HTTPem = this;
   s->NextFile();
-  nextSoc = nextSoc < maxSockets ? uint8_t(nextSoc + 1) : 0;
+  TransferPool::Advance(nextSoc, maxSockets);
 }
 
 void HTTPFileManager::Post(const std::string& url, const fw::Variant& content, PostOrigin origin) {
-  std::shared_ptr<HTTPpostSoc> s;
-  if (int64_t(postSoc.size()) - 1 < maxSockets) {
-    s = std::make_shared<HTTPpostSoc>();
-    postSoc.push_back(s);
-    nextPostSoc = uint8_t(postSoc.size() - 1);
-  } else {
-    s = postSoc[nextPostSoc % postSoc.size()];
-  }
+  auto s = TransferPool::Place(postSoc, nextPostSoc, maxSockets);
   s->partsQue.insert(s->partsQue.begin(), content);
   s->urlQue.insert(s->urlQue.begin(), url);
   s->rHeaders.insert(s->rHeaders.begin(), HeadersForURL(url));
   s->originQue.insert(s->originQue.begin(), origin);
   s->HTTPem = this;
   s->NextFile();
-  nextPostSoc = nextPostSoc < maxSockets ? uint8_t(nextPostSoc + 1) : 0;
+  TransferPool::Advance(nextPostSoc, maxSockets);
 }
 
 bool HTTPFileManager::LookupUrl(const std::string& url) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "net/HTTPFileManager.h"
+#include "net/TransferPool.h"
 #include "net/TransferText.h"
 #include "platform/BinaryStream.h"
 #include "platform/Exceptions.h"
@@ -58,21 +59,15 @@ void HTTPfileSoc::NextMine() {
 
 bool HTTPfileSoc::NextOther() {
   if (!HTTPem) return false;
-  auto pool = HTTPem->soc;  // a copy: taking a job may change the pool
-  for (auto& other : pool) {
-    if (other.get() == this || other->urlQue.empty()) continue;
-    popNext(*other);
-    NextMine();
-    return true;
-  }
-  return false;
+  auto other = TransferPool::WithWaitingJob(HTTPem->soc, this);
+  if (!other) return false;
+  popNext(*other);
+  NextMine();
+  return true;
 }
 
 void HTTPfileSoc::RemoveSelf() {
-  if (!HTTPem) return;
-  auto& pool = HTTPem->soc;
-  for (size_t i = pool.size(); i-- > 0;)
-    if (pool[i].get() == this) pool.erase(pool.begin() + long(i));
+  if (HTTPem) TransferPool::Remove(HTTPem->soc, this);
 }
 
 void HTTPfileSoc::Reset() {
@@ -200,11 +195,5 @@ void HTTPfileSoc::Event_HTTPError(int64_t code) {
 
 void HTTPfileSoc::Event_Authorization(const std::string&, const fw::FolderItem&, bool cancelled) {
   if (!cancelled || !HTTPem) return;
-  mAuthCancelled = true;
-  // When the base reports nothing more, the job is dropped on the next turn of the loop.
-  std::weak_ptr<TCPDNSSocket> weak = shared_from_this();
-  fw::CallLater(0, [weak] {
-    auto self = std::static_pointer_cast<HTTPfileSoc>(weak.lock());
-    if (self) self->takeCancelledAnswer();
-  });
+  TransferPool::DropAfterCancelledPrompt(*this, mAuthCancelled);
 }

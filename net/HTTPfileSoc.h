@@ -54,12 +54,15 @@ protected:
                           const std::string& content) override;
   void Event_ReceiveProgress(uint64_t received, uint64_t total, const std::string& data) override;
 
+public:
+  // Drops the job whose credentials prompt was cancelled, once; true when there was one.
+  bool takeCancelledAnswer();
+
 private:
   // By value: the arguments are often this socket's own fields, which the reset clears.
   void DoError(fw::FolderItem file, std::string url, int64_t status, int64_t code,
                std::optional<HTTPHeaders> headers);
   bool overCap(int64_t length, int64_t status);
-  bool takeCancelledAnswer();
   void NextMine();
   bool NextOther();
   void popNext(HTTPfileSoc& source);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "net/TransferPool.h"
 #include "net/TransferText.h"
 #include "platform/Dictionary.h"
 
@@ -65,21 +66,15 @@ void HTTPpostSoc::NextMine() {
 
 bool HTTPpostSoc::NextOther() {
   if (!HTTPem) return false;
-  auto pool = HTTPem->postSoc;
-  for (auto& other : pool) {
-    if (other.get() == this || other->urlQue.empty()) continue;
-    popNext(*other);
-    NextMine();
-    return true;
-  }
-  return false;
+  auto other = TransferPool::WithWaitingJob(HTTPem->postSoc, this);
+  if (!other) return false;
+  popNext(*other);
+  NextMine();
+  return true;
 }
 
 void HTTPpostSoc::RemoveSelf() {
-  if (!HTTPem) return;
-  auto& pool = HTTPem->postSoc;
-  for (size_t i = pool.size(); i-- > 0;)
-    if (pool[i].get() == this) pool.erase(pool.begin() + long(i));
+  if (HTTPem) TransferPool::Remove(HTTPem->postSoc, this);
 }
 
 void HTTPpostSoc::Reset() {
@@ -168,10 +163,5 @@ void HTTPpostSoc::Event_HTTPError(int64_t code) {
 
 void HTTPpostSoc::Event_Authorization(const std::string&, const fw::FolderItem&, bool cancelled) {
   if (!cancelled || !HTTPem) return;
-  mAuthCancelled = true;
-  std::weak_ptr<TCPDNSSocket> weak = shared_from_this();
-  fw::CallLater(0, [weak] {
-    auto self = std::static_pointer_cast<HTTPpostSoc>(weak.lock());
-    if (self) self->takeCancelledAnswer();
-  });
+  TransferPool::DropAfterCancelledPrompt(*this, mAuthCancelled);
 }

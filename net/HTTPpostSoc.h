@@ -43,6 +43,10 @@ protected:
   void Event_PostProgress(int64_t sent, uint64_t left) override;
   void Event_ReceiveProgress(uint64_t received, uint64_t total, const std::string& data) override;
 
+public:
+  // Drops the job whose credentials prompt was cancelled, once; true when there was one.
+  bool takeCancelledAnswer();
+
 private:
   // By value: the arguments are often this socket's own fields, which the reset clears.
   void DoError(std::string url, int64_t status, int64_t code, std::optional<HTTPHeaders> headers);
@@ -51,7 +55,5 @@ private:
   void popNext(HTTPpostSoc& source);
   void RemoveSelf();
   void Reset();
-  bool takeCancelledAnswer();
-
   bool mAuthCancelled { false };
 };
