@@ -160,3 +160,4 @@ extern std::unique_ptr<fw::Timer> mBetaWatchdogTimer;
 extern int64_t mBetaTickCounter;
 
 }  // namespace Globals
+#include "core/GlobalsHelpers.h"

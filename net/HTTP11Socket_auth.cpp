@@ -1,21 +1,21 @@
 // Answering a Basic or Digest challenge: the user is asked (a modal prompt behind the
 // PromptCredentials hook), the answer is remembered for the protection space for the run,
 // and the request is sent again with it.
-#include <regex>
 
 #include <strings.h>
 
 #include "net/HTTP11Socket.h"
+#include "net/HTTPText.h"
 
 bool HTTP11Socket::_authorization() {
   if (!pageHeaders || httpStatusCode != 401) return false;
   auto it = pageHeaders->find("WWW-Authenticate");
   std::string challenge = it == pageHeaders->end() ? std::string() : it->second;
   if (challenge.empty()) return false;
-  static const std::regex kChallenge(R"re((Basic|Digest)\s*realm\s*=\s*"([^"]*)"(.*))re", std::regex::icase);
-  std::smatch m;
-  if (!std::regex_search(challenge, m, kChallenge)) return false;
-  std::string scheme = m[1].str();
+  static const auto kChallenge = HTTPText::Pattern(R"re((Basic|Digest)\s*realm\s*=\s*"([^"]*)"(.*))re");
+  auto m = kChallenge->Search(challenge);
+  if (!m) return false;
+  std::string scheme = HTTPText::Group(*m, 1);
   bool basic = strcasecmp(scheme.c_str(), "Basic") == 0;
   // Basic sends the password readable to anyone on the way: only over TLS.
   if (basic && !Secure()) {
@@ -27,8 +27,8 @@ bool HTTP11Socket::_authorization() {
   auto found = authentications.find(space);
   std::shared_ptr<HTTPAuth> answer = found != authentications.end() ? found->second : std::make_shared<HTTPAuth>();
   answer->type = basic ? "Basic" : "Digest";
-  answer->realm = m[2].str();
-  answer->digest = m[3].str();
+  answer->realm = HTTPText::Group(*m, 2);
+  answer->digest = HTTPText::Group(*m, 3);
   answer->uri = path;
   answer->method = method;
   std::string url = processingURL;

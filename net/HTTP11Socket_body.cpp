@@ -7,7 +7,8 @@
 
 #include "net/HTTP11Socket.h"
 #include "net/HTTPText.h"
-#include "net/HTTPCoding.h"
+#include "platform/Compression.h"
+#include "platform/Exceptions.h"
 
 using HTTPText::Trim;
 
@@ -97,9 +98,20 @@ void HTTP11Socket::_pageReceived() {
     if (it != pageHeaders->end()) coding = Trim(it->second);
   }
   if (!body.empty() && (strcasecmp(coding.c_str(), "gzip") == 0 || strcasecmp(coding.c_str(), "deflate") == 0)) {
-    auto wrapper = strcasecmp(coding.c_str(), "gzip") == 0 ? HTTPCoding::Wrapper::Gzip : HTTPCoding::Wrapper::Zlib;
-    auto inflated = HTTPCoding::Inflate(body, wrapper, sInflateCap);
-    body = inflated ? std::move(*inflated) : std::string();
+    // Inflated piece by piece up to the cap; what the stream says of its own size is not
+    // believed. A damaged, cut or oversized stream gives the empty page.
+    using fw::Compression::Format;
+    auto format = strcasecmp(coding.c_str(), "gzip") == 0 ? Format::GZip : Format::Zlib;
+    std::string inflated;
+    try {
+      fw::Compression::Inflater inflater(format, int64_t(sInflateCap));
+      for (size_t at = 0; at < body.size() && !inflater.Finished(); at += 65536)
+        inflated += inflater.Feed(std::string_view(body).substr(at, 65536));
+      if (!inflater.Finished()) inflated.clear();
+    } catch (const fw::RuntimeException&) {
+      inflated.clear();
+    }
+    body = std::move(inflated);
   }
   std::string encoding = filecharset;
   if (!body.empty()) {

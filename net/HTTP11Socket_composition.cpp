@@ -1,12 +1,11 @@
 // The request side: URL to target and path, the request head, and the multipart body that
 // follows it piece by piece as the socket reports what it has sent.
 #include <cstring>
-#include <random>
-#include <regex>
 
 #include "net/HTTP11Socket.h"
 #include "net/HTTPText.h"
 #include "platform/BinaryStream.h"
+#include "platform/Random.h"
 #include "platform/Exceptions.h"
 
 using HTTPText::Trim;
@@ -14,25 +13,25 @@ using HTTPText::Trim;
 
 void HTTP11Socket::_parseURL(const std::string& url) {
   processingURL = url;
-  static const std::regex kURL(R"(^http(s)?://([\w\.-]+)\s*(:(\d+))?(/.*)?$)", std::regex::icase);
-  std::smatch m;
-  std::string trimmed = Trim(url);
-  if (!std::regex_match(trimmed, m, kURL)) return;
-  bool secure = m[1].matched;
+  static const auto kURL = HTTPText::Pattern(R"(^http(s)?://([\w\.-]+)\s*(:(\d+))?(/.*)?$)");
+  auto m = kURL->Search(Trim(url));
+  if (!m) return;
+  bool secure = HTTPText::Took(*m, 1);
   SetSecure(secure);
   defaultPort = secure ? 443 : 80;
   httpPort = defaultPort;
-  hostAddress = m[2].str();
+  hostAddress = HTTPText::Group(*m, 2);
   SetAddress(hostAddress);
-  if (m[4].matched && m[4].length() > 0) {
+  if (!HTTPText::Group(*m, 4).empty()) {
     try {
-      httpPort = std::stoll(m[4].str());
+      httpPort = std::stoll(HTTPText::Group(*m, 4));
     } catch (const std::exception&) {
       hostAddress.clear();  // a port no number type holds: no usable target
       return;
     }
   }
-  path = m[5].matched && m[5].length() > 0 ? _encodePath(m[5].str()) : "/";
+  std::string rest = HTTPText::Group(*m, 5);
+  path = rest.empty() ? "/" : _encodePath(rest);
   SetPort(httpPort);
 }
 
@@ -82,9 +81,7 @@ std::string HTTP11Socket::_generateRequestHeaders() {
 }
 
 std::string HTTP11Socket::_generateBoundary() {
-  static std::mt19937_64 rng { std::random_device {}() };
-  std::normal_distribution<double> normal;
-  double v = normal(rng);
+  double v = fw::Random().Gaussian();
   uint8_t bytes[8];
   std::memcpy(bytes, &v, 8);  // little-endian on every machine this runs on
   static const char* hex = "0123456789ABCDEF";

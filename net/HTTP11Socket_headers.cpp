@@ -1,6 +1,5 @@
 // Reading a response head: status, interim answers, redirects, the body's length, framing,
 // type, text encoding and file name.
-#include <regex>
 
 #include <strings.h>
 
@@ -86,11 +85,9 @@ void HTTP11Socket::_parseHeaders(const std::string& head) {
   }
   pageHeaders.emplace();
   if (!head.empty()) {
-    static const std::regex kStatus(R"(^HTTP/([\d\.]+)\s+(\d+))", std::regex::icase);
-    std::smatch m;
-    std::string first = Trim(lines.front());
-    if (std::regex_search(first, m, kStatus)) {
-      httpStatusCode = DecimalOrZero(m[2].str());
+    static const auto kStatus = HTTPText::Pattern(R"(^HTTP/([\d\.]+)\s+(\d+))");
+    if (auto m = kStatus->Search(Trim(lines.front()))) {
+      httpStatusCode = DecimalOrZero(HTTPText::Group(*m, 2));
       if (httpStatusCode == 100) {
         ++continueCount;
         if (continueCount > kMaxContinues) {
@@ -102,7 +99,7 @@ void HTTP11Socket::_parseHeaders(const std::string& head) {
         _readData();
         return;
       }
-      httpVersion = m[1].str();
+      httpVersion = HTTPText::Group(*m, 1);
       lines.erase(lines.begin());
     }
     for (const auto& line : lines) {
@@ -142,29 +139,28 @@ void HTTP11Socket::_parseHeaders(const std::string& head) {
     // Only a successful answer goes into the target file; anything else leaves it as it was.
     mDiscardBody = !f.IsNil() && (httpStatusCode < 200 || httpStatusCode > 299);
 
-    static const std::regex kType(R"(^([^/]*)/([\w\.\+-]*)(;\s*charset\s*=\s*([\w-]+))?)", std::regex::icase);
-    std::string type = Header(h, "Content-Type");
-    if (std::regex_search(type, m, kType)) {
-      filetype = Trim(m[1].str());
-      filemime = Trim(m[2].str());
-      if (m[3].matched) {
-        std::string cs = Trim(m[4].str());
+    static const auto kType = HTTPText::Pattern(R"(^([^/]*)/([\w\.\+-]*)(;\s*charset\s*=\s*([\w-]+))?)");
+    if (auto m = kType->Search(Header(h, "Content-Type"))) {
+      filetype = Trim(HTTPText::Group(*m, 1));
+      filemime = Trim(HTTPText::Group(*m, 2));
+      if (HTTPText::Took(*m, 3)) {
+        std::string cs = Trim(HTTPText::Group(*m, 4));
         for (auto& c : cs) c = char(std::toupper(uint8_t(c)));
         filecharset = _getEncodingByName(cs);
       }
     }
-    static const std::regex kDisposition(R"re(^(.*;)?[ \t]*((file)?name[ \t]*=[ \t]*"?(([^"]*[^"])?)"?)?)re",
-                                         std::regex::icase);
+    static const auto kDisposition =
+        HTTPText::Pattern(R"re(^(.*;)?[ \t]*((file)?name[ \t]*=[ \t]*"?(([^"]*[^"])?)"?)?)re");
     std::string disposition = Header(h, "Content-Disposition");
-    if (!disposition.empty() && std::regex_search(disposition, m, kDisposition) && m[4].matched &&
-        m[4].length() > 0)
-      filename = Trim(m[4].str());
+    if (!disposition.empty()) {
+      if (auto m = kDisposition->Search(disposition)) filename = Trim(HTTPText::Group(*m, 4));
+    }
     if (filename.empty()) {
-      static const std::regex kLast(R"(.*/([^/?#\s]+))");
+      static const auto kLast = HTTPText::Pattern(R"(.*/([^/?#\s]+))");
       std::string url = processingURL;
       size_t cut = url.find_first_of("?#");
       std::string bare = cut == std::string::npos ? url : url.substr(0, cut);
-      if (std::regex_search(bare, m, kLast)) filename = PercentDecode(m[1].str());
+      if (auto m = kLast->Search(bare)) filename = PercentDecode(HTTPText::Group(*m, 1));
       else filename = "download";
     }
     filename = SafeFileName(filename);

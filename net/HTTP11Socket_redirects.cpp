@@ -1,10 +1,10 @@
 // Following a 301 or 302 on the same socket: the redirecting answer is dropped unread and
 // the request goes again, with the same method, headers, body and target file, to the
 // location made absolute against the request's URL.
-#include <regex>
 #include <strings.h>
 
 #include "net/HTTP11Socket.h"
+#include "net/HTTPText.h"
 
 namespace {
 bool IsHTTPurl(const std::string& s) {
@@ -13,11 +13,12 @@ bool IsHTTPurl(const std::string& s) {
 
 // "host:port" of an absolute http(s) address; "" when it is none.
 std::string Authority(const std::string& url) {
-  static const std::regex kURL(R"(^http(s)?://([\w\.-]+)\s*(:(\d+))?)", std::regex::icase);
-  std::smatch m;
-  if (!std::regex_search(url, m, kURL)) return {};
-  std::string port = m[4].matched && m[4].length() ? m[4].str() : (m[1].matched ? "443" : "80");
-  std::string host = m[2].str();
+  static const auto kURL = HTTPText::Pattern(R"(^http(s)?://([\w\.-]+)\s*(:(\d+))?)");
+  auto m = kURL->Search(url);
+  if (!m) return {};
+  std::string port = HTTPText::Group(*m, 4);
+  if (port.empty()) port = HTTPText::Took(*m, 1) ? "443" : "80";
+  std::string host = HTTPText::Group(*m, 2);
   for (auto& c : host) c = char(std::tolower(uint8_t(c)));
   return host + ":" + port;
 }

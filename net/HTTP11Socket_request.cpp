@@ -1,10 +1,9 @@
 // The request interface: construction, the reset before every request, the choice of
 // transport, storing body pieces and the final events.
 #include <cstdio>
-#include <regex>
 
 #include "net/HTTP11Socket.h"
-#include "net/HTTPCoding.h"
+#include "platform/Compression.h"
 #include "net/URLConnectionLinger.h"
 #include "platform/BinaryStream.h"
 #include "platform/Exceptions.h"
@@ -50,7 +49,7 @@ void HTTP11Socket::SetRequestHeader(const std::string& name, const std::string& 
 
 void HTTP11Socket::SetPostContent(const std::string& content, const std::string& contentType, bool compress) {
   if (compress) {
-    postContent = HTTPCoding::Gzip(content);
+    postContent = fw::Compression::Compress(content, fw::Compression::Format::GZip);
     postContentEncoding = "gzip";
   } else {
     postContent = content;

@@ -1,12 +1,14 @@
 #include "net/HTTPAuth.h"
 
 #include <cstdio>
-#include <random>
 #include <strings.h>
 
-#include "net/HTTPCoding.h"
+#include "platform/Codec.h"
+#include "platform/Digest.h"
 
 namespace {
+std::string MD5Hex(const std::string& s) { return fw::Codec::EncodeHex(fw::Digest::MD5(s), true); }
+
 // A value inside double quotes: no quote, backslash or line break can end it early.
 std::string Quoted(const std::string& s) {
   std::string out = "\"";
@@ -49,12 +51,12 @@ std::string HTTPAuth::DigestParam(const std::string& name) const {
 }
 
 std::string HTTPAuth::credentials() {
-  if (type == "Basic") return "Basic " + HTTPCoding::Base64Encode(username + ":" + password);
+  if (type == "Basic") return "Basic " + fw::Codec::EncodeBase64(username + ":" + password);
   if (type != "Digest") return {};
   std::string nonce = DigestParam("nonce");
   std::string opaque = DigestParam("opaque");
-  std::string ha1 = HTTPCoding::MD5Hex(username + ":" + realm + ":" + password);
-  std::string ha2 = HTTPCoding::MD5Hex(method + ":" + uri);
+  std::string ha1 = MD5Hex(username + ":" + realm + ":" + password);
+  std::string ha2 = MD5Hex(method + ":" + uri);
   bool qopAuth = false;
   std::string qop = DigestParam("qop");
   for (size_t start = 0; start <= qop.size();) {
@@ -71,13 +73,11 @@ std::string HTTPAuth::credentials() {
     ++requestCount;
     char nc[16];
     std::snprintf(nc, sizeof nc, "%08llx", static_cast<unsigned long long>(requestCount));
-    static std::mt19937_64 rng { std::random_device {}() };
-    char cnonce[20];
-    std::snprintf(cnonce, sizeof cnonce, "%016llx", static_cast<unsigned long long>(rng()));
-    std::string response = HTTPCoding::MD5Hex(ha1 + ":" + nonce + ":" + nc + ":" + cnonce + ":auth:" + ha2);
+    std::string cnonce = fw::Codec::EncodeHex(fw::Digest::SecureRandomBytes(8), true);
+    std::string response = MD5Hex(ha1 + ":" + nonce + ":" + nc + ":" + cnonce + ":auth:" + ha2);
     header += ", response=" + Quoted(response) + ", qop=auth, nc=" + nc + ", cnonce=" + Quoted(cnonce);
   } else {
-    header += ", response=" + Quoted(HTTPCoding::MD5Hex(ha1 + ":" + nonce + ":" + ha2));
+    header += ", response=" + Quoted(MD5Hex(ha1 + ":" + nonce + ":" + ha2));
   }
   if (!opaque.empty()) header += ", opaque=" + Quoted(opaque);
   header += ", algorithm=MD5";

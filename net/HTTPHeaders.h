@@ -1,5 +1,6 @@
 #pragma once
-// Header tables of the HTTP client: names compare without regard to ASCII letter case.
+// Header tables of the HTTP client: text to text, names compared without regard to ASCII
+// letter case (a typed table; the framework's Dictionary holds variants).
 #include <map>
 #include <string>
 #include <strings.h>

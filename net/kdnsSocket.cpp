@@ -1,11 +1,14 @@
 #include "net/kdnsSocket.h"
 
-#include "platform/AtomicSave.h"
+#include "core/Pref.h"
 
-std::string kdnsSocket::sBaseURL = "http://dns.keldarchat.net";
+#include "platform/AtomicSave.h"
+#include "platform/JSONItem.h"
+#include "platform/Variant.h"
+
+std::string kdnsSocket::sBaseURL = "http://dns." + Pref::kMakerDomain;
 int64_t kdnsSocket::kdnsMtime = 0;
 fw::FolderItem kdnsSocket::sPrefsFolder;
-std::function<std::optional<kdnsSocket::ParsedList>(const std::string&)> kdnsSocket::ParseList;
 
 void kdnsSocket::Fetch() { std::make_shared<kdnsSocket>()->Start(); }
 
@@ -17,14 +20,22 @@ void kdnsSocket::Event_PageReceived(const std::string& url, int64_t status, cons
   (void)status;  // any status with a JSON list counts
   auto type = headers.find("Content-Type");
   if (type == headers.end() || type->second != "application/json") return;
-  if (content.empty() || !ParseList) return;
-  std::optional<ParsedList> parsed;
+  if (content.empty()) return;
+  std::optional<Kdns::Table> entries;
   try {
-    parsed = ParseList(content);
-  } catch (const std::exception&) {
+    fw::JSONItem list = fw::JSONItem::Parse(content);
+    if (list.IsArray()) return;
+    if (list.HasName("entries") && list.TypeOf("entries") != fw::JSONItem::Type::Null) {
+      // A list that is no object is not a list of servers: keep the one in use.
+      if (list.TypeOf("entries") != fw::JSONItem::Type::Object) return;
+      fw::JSONItem items = list.Child("entries");
+      entries.emplace();
+      for (const auto& name : items.Names())
+        if (items.TypeOf(name) == fw::JSONItem::Type::String) (*entries)[name] = items.Value(name).StringValue();
+    }
+  } catch (const fw::RuntimeException&) {
     return;  // not JSON: silently ignored
   }
-  if (!parsed) return;
-  Kdns::entries = parsed->entries;
+  Kdns::entries = std::move(entries);
   if (!sPrefsFolder.IsNil()) fw::SaveAtomically(sPrefsFolder.Child("kdns"), content);
 }

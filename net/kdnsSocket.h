@@ -1,14 +1,14 @@
 #pragma once
 // Fetches the server name list once per run: one plain GET of "/dns/?mtime=" and the "mtime"
-// of the list loaded at start-up. A JSON answer (exactly "application/json") whose body
-// parses replaces the list in use (Kdns::entries) and is stored as the preferences' "kdns"
-// file for the next start. Any failure leaves the list and the file as they were.
+// of the list loaded at start-up. A JSON answer (exactly "application/json", any status)
+// whose body is a JSON object replaces the list in use (Kdns::entries) with its "entries"
+// (none when that member is missing or null) and is stored as the preferences' "kdns" file
+// for the next start. Anything else, an "entries" that is no object among it, leaves the
+// list and the file as they were.
 //
 // Start-up calls Fetch(), which makes one and keeps no reference: the socket keeps itself
 // alive while its request runs.
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "net/HTTP11Socket.h"
@@ -29,13 +29,6 @@ public:
   // The preferences folder; the list is stored there as "kdns" (through "kdns.tmp").
   // Nil: nothing is stored.
   static fw::FolderItem sPrefsFolder;
-  // What the shared JSON reader makes of a body: nothing when it is not a JSON object;
-  // otherwise the object's "entries" member as a table, or an empty optional inside when
-  // that member is missing, null or not an object. Left empty, no answer is taken.
-  struct ParsedList {
-    std::optional<Kdns::Table> entries;
-  };
-  static std::function<std::optional<ParsedList>(const std::string& body)> ParseList;
 
 protected:
   void Event_PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,

@@ -25,11 +25,11 @@
 
 #include "platform/Color.h"
 #include "platform/MemoryBlock.h"
-#include "platform/TCPSocket.h"
+#include "net/TCPDNSSocket.h"
 #include "session/KeldarFramer.h"
 
-// The name-resolving socket slots in here once it exists.
-using KeldarSocketBase = fw::TCPSocket;
+// The name-resolving socket.
+using KeldarSocketBase = TCPDNSSocket;
 
 class KeldarSocket : public KeldarSocketBase {
 public:

@@ -4,7 +4,8 @@
 #include <mutex>
 
 #include "net/HTTP11Socket.h"
-#include "net/HTTPCoding.h"
+#include "platform/Codec.h"
+#include "platform/Digest.h"
 #include "tests/net/HTTPRecorder.h"
 #include "tests/support/HttpTestServer.h"
 
@@ -14,6 +15,8 @@ using kc_test::HttpRequest;
 using kc_test::HttpTestServer;
 
 namespace {
+
+std::string MD5Hex(const std::string& s) { return fw::Codec::EncodeHex(fw::Digest::MD5(s), true); }
 
 struct AuthRecorder : Recorder {
   void Event_Authorizing(const std::string&, const fw::FolderItem&, const HTTPHeaders&) override {
@@ -38,9 +41,9 @@ HttpReply DigestServer(const HttpRequest& r) {
   std::string auth = r.Header("Authorization");
   if (auth.rfind("Digest ", 0) == 0) {
     auto p = DigestParams(auth);
-    std::string ha1 = HTTPCoding::MD5Hex("ann:keldar:pw");
-    std::string ha2 = HTTPCoding::MD5Hex(r.method + ":" + p["uri"]);
-    std::string want = HTTPCoding::MD5Hex(ha1 + ":" + p["nonce"] + ":" + p["nc"] + ":" + p["cnonce"] + ":auth:" + ha2);
+    std::string ha1 = MD5Hex("ann:keldar:pw");
+    std::string ha2 = MD5Hex(r.method + ":" + p["uri"]);
+    std::string want = MD5Hex(ha1 + ":" + p["nonce"] + ":" + p["nc"] + ":" + p["cnonce"] + ":auth:" + ha2);
     if (p["response"] == want && p["uri"] == r.path && p["opaque"] == "op")
       return HttpReply::Full(200, "welcome " + p["nc"]);
   }
@@ -103,7 +106,7 @@ TEST_F(HTTPAuthTest, DigestIsAnsweredAndRememberedForTheDirectory) {
 
 TEST_F(HTTPAuthTest, BasicOnlyOverTLS) {
   auto basic = [](const HttpRequest& r) {
-    if (r.Header("Authorization") == "Basic " + HTTPCoding::Base64Encode("ann:pw")) return HttpReply::Full(200, "in");
+    if (r.Header("Authorization") == "Basic " + fw::Codec::EncodeBase64("ann:pw")) return HttpReply::Full(200, "in");
     return HttpReply::Full(401, "no", {"WWW-Authenticate: Basic realm=\"club\""});
   };
   HttpTestServer tls(basic, true);

@@ -329,6 +329,7 @@ TEST(HTTP11SocketTest, ResponseHeadParsing) {
       {"/x", "Content-Disposition: attachment; filename=\"..\\\\evil.exe\"\r\n", "evil.exe", "UTF-8"},
       {"/x", "Content-Disposition: attachment; filename=\"/etc/passwd\"\r\n", "passwd", "UTF-8"},
       {"/x", "Content-Disposition: attachment; filename=\"..\"\r\n", "download", "UTF-8"},
+      {"/x", "Content-Disposition: " + std::string(300000, ';') + "filename=long.txt\r\n", "long.txt", "UTF-8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.head);
@@ -442,4 +443,17 @@ TEST(HTTP11SocketTest, NamesResolveThroughTheResolverAndTLSChecksTheGivenName) {
     }
   }
   NetLog::sink = nullptr;
+}
+
+TEST(HTTP11SocketTest, ACompressedPageStopsAtTheInflateCap) {
+  const std::string& gz = kc_net_test::kGzipPage;
+  HttpTestServer server([&](const HttpRequest&) { return HttpReply::Full(200, gz, {"Content-Encoding: gzip"}); });
+  uint64_t cap = HTTP11Socket::sInflateCap;
+  HTTP11Socket::sInflateCap = 1000;  // the page inflates to 3360 bytes
+  auto sock = std::make_shared<Recorder>();
+  sock->Get(server.BaseURL() + "/bomb");
+  ASSERT_TRUE(sock->Wait());
+  HTTP11Socket::sInflateCap = cap;
+  EXPECT_EQ(sock->status, 200);
+  EXPECT_TRUE(sock->content.empty());
 }

@@ -5,7 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Exceptions.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestEnv.h"
 
@@ -14,15 +13,6 @@ using kc_test::HttpRequest;
 using kc_test::HttpTestServer;
 
 namespace {
-
-// Stands in for the shared JSON reader with the few bodies these tests send.
-std::optional<kdnsSocket::ParsedList> ReadList(const std::string& body) {
-  if (body == R"({"mtime":7,"entries":{"chat.example:9998":"10.0.0.1:9999"}})")
-    return kdnsSocket::ParsedList { Kdns::Table { {"chat.example:9998", "10.0.0.1:9999"} } };
-  if (body == R"({"mtime":7,"entries":{}})") return kdnsSocket::ParsedList { Kdns::Table {} };
-  if (body == R"({"mtime":7})") return kdnsSocket::ParsedList {};
-  throw fw::UnsupportedFormatException("not JSON");
-}
 
 std::string ReadFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);
@@ -50,8 +40,10 @@ TEST(kdnsSocketTest, FetchTakesAndStoresAJSONList) {
       {"another type", 200, "text/plain", full, false, 0},
       {"not JSON", 200, "application/json", "<html>", false, 0},
       {"an empty body", 200, "application/json", "", false, 0},
+      {"entries that are no object", 200, "application/json", R"({"mtime":7,"entries":["a"]})", false, 0},
+      {"a JSON array", 200, "application/json", R"([1,2])", false, 0},
+      {"null entries", 200, "application/json", R"({"mtime":7,"entries":null})", true, SIZE_MAX},
   };
-  kdnsSocket::ParseList = ReadList;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto folder = kc_test::FreshFolder("prefs");
@@ -74,6 +66,9 @@ TEST(kdnsSocketTest, FetchTakesAndStoresAJSONList) {
       } else {
         ASSERT_TRUE(Kdns::entries.has_value());
         EXPECT_EQ(Kdns::entries->size(), c.entries);
+        if (c.entries == 1) {
+          EXPECT_EQ(Kdns::entries->at("CHAT.example:9998"), "10.0.0.1:9999");
+        }
       }
       EXPECT_EQ(ReadFile(folder / "kdns"), c.body);
       EXPECT_FALSE(std::filesystem::exists(folder / "kdns.tmp"));
@@ -82,7 +77,6 @@ TEST(kdnsSocketTest, FetchTakesAndStoresAJSONList) {
       EXPECT_EQ(ReadFile(folder / "kdns"), "old list");
     }
   }
-  kdnsSocket::ParseList = nullptr;
 }
 
 TEST(kdnsSocketTest, WithNoStoredListTheQueryIsZero) {

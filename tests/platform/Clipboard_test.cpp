@@ -6,9 +6,12 @@
 #include "tests/platform/GuiTestSupport.h"
 
 namespace {
-using kc_test::GuiTest;
 
-TEST_F(GuiTest, ClipboardTextRoundTrips) {
+class ClipboardTest : public kc_test::GuiTest {
+  kc_test::DisplayClipboardLock lock_;
+};
+
+TEST_F(ClipboardTest, ClipboardTextRoundTrips) {
   for (const char* text : {"plain", "two\nlines", "\xC3\xA9t\xC3\xA9 \xE2\x98\x83"}) {
     fw::Clipboard::SetText(text);
     EXPECT_TRUE(fw::Clipboard::TextAvailable());
@@ -16,7 +19,7 @@ TEST_F(GuiTest, ClipboardTextRoundTrips) {
   }
 }
 
-TEST_F(GuiTest, ClipboardPicturesRoundTrip) {
+TEST_F(ClipboardTest, ClipboardPicturesRoundTrip) {
   auto pic = fw::Picture::New(6, 4, 24);
   auto g = pic->Graphics();
   g->SetForeColor(fw::Color::RGB(0, 200, 0));

@@ -26,7 +26,7 @@ struct Session : KeldarSocket {
 
   void Event_ServerConnected() override { ++connected; }
   void Event_DataSent() override { ++dataSent; }
-  void Event_Error(int64_t code) override { errors.push_back(code); }
+  void Event_SocketError(int64_t code) override { errors.push_back(code); }
   void Event_PacketReceived(int64_t type, fw::MemoryBlock data) override {
     packets.emplace_back(type, data);
     if (onPacket) onPacket(*this, type);

@@ -1,0 +1,65 @@
+// One-step helpers, and those that other desktops need and this one answers trivially.
+#include "core/Globals.h"
+#include "platform/Control.h"
+#include "platform/Screen.h"
+
+namespace Globals {
+
+std::function<bool(const std::string&, const std::string&, bool)> ScriptMessageBoxAsk;
+std::function<void(ToolTip2&)> ClearToolTip;
+
+fw::MemoryBlock EndianSwap16(fw::MemoryBlock block, int64_t offset, int64_t count) {
+  for (int64_t i = 0; i < count; ++i) {
+    int64_t at = offset + 2 * i;
+    uint8_t first = block.Byte(at), second = block.Byte(at + 1);
+    block.SetByte(at, second);
+    block.SetByte(at + 1, first);
+  }
+  return block;
+}
+
+void DebugLog(const std::string& text, fw::Color colour) {
+  // Like the categorised line, it leaves the console alone once the main window has closed.
+  if (!MainClosed && MainDebugEnabled && MainDebugEnabled() && DebugConsoleLog) DebugConsoleLog(text, colour);
+  AppendCrashLog("LOG", text);
+}
+
+std::string iTunesSong() { return {}; }
+
+void MacPumpBoost(int64_t) {}
+
+std::string MacPumpModeName() { return macPumpAuto ? "auto" : std::to_string(macPumpSleepMs) + " ms"; }
+
+void Mac_FloatToFront(fw::Window*) {}
+
+bool ScriptBox(const std::string& title, const std::string& message, bool showCancel) {
+  return ScriptMessageBoxAsk ? ScriptMessageBoxAsk(title, message, showCancel) : false;
+}
+
+}  // namespace Globals
+
+namespace Globals {
+
+std::shared_ptr<fw::Picture> DragPictureAtZoom(const MyPicture* picture, double) {
+  return picture && MyPictureFramework ? MyPictureFramework(*picture) : nullptr;
+}
+
+void CloseHelpTag() {
+  if (AuthorSpotTip && ClearToolTip) ClearToolTip(*AuthorSpotTip);
+}
+
+void flipcancelbuttonwithokbutton(fw::Control& first, fw::Control& second) {
+  const int64_t firstLeft = first.Left(), secondLeft = second.Left();
+  first.SetLeft(secondLeft);
+  second.SetLeft(firstLeft);
+  second.SetHeight(30);
+  first.SetHeight(30);
+}
+
+void RevealinFinder(const fw::FolderItem& file) {
+  if (!file) return;
+  fw::FolderItem folder = file.Parent();
+  if (folder) fw::ShowURL(folder.URLPath());
+}
+
+}  // namespace Globals

@@ -1,0 +1,45 @@
+// The desktop's secret store behind the store's secret hooks.
+#include "core/Pref.h"
+#include "platform/Exceptions.h"
+#include "platform/SecretStore.h"
+
+namespace Pref {
+
+namespace {
+const std::string kSchema = "org.keldarchat.Preferences";
+fw::SecretStore::Attributes attributes(const std::string& key) { return {{"item", key}}; }
+// Once the service has failed to answer, the run goes on without it rather than wait again
+// at every entry of every save.
+bool gUnavailable = false;
+}  // namespace
+
+void UseDesktopSecretStore() {
+  Secrets.Store = [](const std::string& key, const std::string& secret) {
+    if (gUnavailable) return false;
+    try {
+      fw::SecretStore::Store(kSchema, attributes(key), "KeldarChat " + key, secret);
+      return true;
+    } catch (const fw::RuntimeException&) {
+      gUnavailable = true;
+      return false;  // no secret service: the caller keeps the value itself
+    }
+  };
+  Secrets.Lookup = [](const std::string& key) -> std::optional<std::string> {
+    if (gUnavailable) return std::nullopt;
+    try {
+      return fw::SecretStore::Lookup(kSchema, attributes(key));
+    } catch (const fw::RuntimeException&) {
+      gUnavailable = true;
+      return std::nullopt;
+    }
+  };
+  Secrets.Clear = [](const std::string& key) {
+    if (gUnavailable) return;
+    try {
+      fw::SecretStore::Clear(kSchema, attributes(key));
+    } catch (const fw::RuntimeException&) {
+    }
+  };
+}
+
+}  // namespace Pref

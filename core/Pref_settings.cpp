@@ -1,0 +1,203 @@
+// Reading and writing the settings record file, and the fix-ups after reading.
+#include "core/Globals.h"
+#include "core/Pref.h"
+#include "core/PrefFieldsIO.h"
+#include "core/PrefSave.h"
+#include "platform/AtomicSave.h"
+#include "platform/BinaryStream.h"
+#include "platform/Exceptions.h"
+#include "platform/StreamEncoding.h"
+
+namespace Pref {
+
+using namespace PrefFields;
+
+namespace {
+
+constexpr const char* kSecretApiKey = "translateCustomApiKey";
+
+// Reads the record; stops after maxRows fixed rows (a re-read over the defaults).
+ReadOutcome readRecord(std::string_view bytes, size_t maxRows) {
+  ReadOutcome out;
+  fw::BinaryStream s(fw::MemoryBlock::FromString(bytes));
+  auto rows = FixedPart();
+  for (const Field& f : rows) {
+    if (out.rowsRead == maxRows) return out;
+    // Older records end at a few fixed points; what they lack keeps its value.
+    if ((f.flags & EndGuard) && s.EndOfFile()) return out;
+    if (!ReadFixed(s, f, out)) {
+      out.fixedBroken = out.damaged = true;
+      return out;
+    }
+    ++out.rowsRead;
+  }
+  if (maxRows < rows.size() || Remaining(s) < 5) return out;
+  int64_t p = s.Position();
+  if (s.Read(4) == "PTLV") {
+    ReadTagged(s, out);
+    if (!out.namesSeen) SetMenuChecked("ViewShowNames", true);
+  } else {
+    s.SetPosition(p);
+    ReadUntaggedTail(s);
+  }
+  return out;
+}
+
+int64_t characterCount(const std::string& text) {
+  int64_t n = 0;
+  for (unsigned char c : text)
+    if ((c & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+void fixFontName(std::string& font, const char* fallback) {
+  if (characterCount(font) > 32) font = fallback;
+}
+
+void applyFixups(int64_t soundByte) {
+  if (!roomFitScreenOnV1) roomFitScreen = roomFitScreenOnV1 = true;
+
+  static const char* const kChrome =
+      "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+      "Chrome/124.0.0.0 Safari/537.36";
+  int64_t level = 12001;
+  std::string agent = kChrome;
+  switch (IEversion) {
+    case 1: agent = "Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:124.0) Gecko/20100101 Firefox/124.0"; break;
+    case 2: agent = std::string(kChrome) + " Edg/124.0.0.0"; break;
+    case 3: level = 11001; agent.clear(); break;
+    case 4: level = 10001; agent.clear(); break;
+    default: break;
+  }
+  if (SetBrowserProfile) SetBrowserProfile(level, agent);
+
+  int64_t step = SoundStep(soundByte);
+  SetMenuChecked("Soundvolume" + std::to_string(step), true);
+  if (SetAudioVolume) SetAudioVolume(step);
+
+  fixFontName(speechfontmenu, "Tahoma");
+  fixFontName(nametagfontmenu, "Arial");
+  fixFontName(logfontmenu, "Arial");
+  if (speechfontmenu.find('\0') != std::string::npos) speechfontmenu = "Tahoma";
+  if (nametagfontmenu.find('\0') != std::string::npos) nametagfontmenu = "Arial";
+  if (logfontmenu.find('\0') != std::string::npos) logfontmenu = "Arial";
+
+  if (!gpuRenderResetV1) gpuRenderResetV1 = true;
+  disableGPUrendering = false;
+}
+
+void keepDamaged(const fw::FolderItem& file, std::string_view bytes) {
+  fw::FolderItem parent = file.Parent();
+  if (!parent) return;
+  try {
+    fw::SaveAtomically(parent.Child(file.Name() + ".damaged"), bytes);
+  } catch (const fw::RuntimeException& e) {
+    Globals::DebugLogCat(Globals::USR, "[PREFS] could not keep the damaged settings: " + e.Message(),
+                         fw::Color::RGB(255, 0, 0));
+  }
+}
+
+void takeApiKeyFromSecretStore() {
+  std::optional<std::string> key;
+  if (Secrets.Lookup) key = Secrets.Lookup(kSecretApiKey);
+  translateCustomApiKey = key.value_or("");
+}
+
+// True when the key is where the next start finds it: in the secret store, or nowhere.
+bool putApiKeyInSecretStore() {
+  if (translateCustomApiKey.empty()) {
+    if (Secrets.Clear) Secrets.Clear(kSecretApiKey);
+    return true;
+  }
+  return Secrets.Store && Secrets.Store(kSecretApiKey, translateCustomApiKey);
+}
+
+}  // namespace
+
+bool ReadAccessWarning(const fw::FolderItem&) { return true; }
+
+bool ReadRecord(std::string_view bytes) { return !readRecord(bytes, SIZE_MAX).damaged; }
+
+std::string RecordBytes() {
+  fw::MemoryBlock block(0);
+  fw::BinaryStream s(block);
+  for (const Field& f : FixedPart()) WriteFixed(s, f);
+  WriteTagged(s);
+  return block.ToString();
+}
+
+bool LoadSettings(const fw::FolderItem& file) {
+  if (!file || !file.Exists() || !ReadAccessWarning(file)) {
+    bool result = defaultsettings();
+    takeApiKeyFromSecretStore();
+    applyFixups(0);
+    return result;
+  }
+  std::string bytes;
+  try {
+    auto stream = fw::BinaryStream::Open(file);
+    bytes = stream->Read(stream->Length());
+    stream->Close();
+    ReadOutcome out = readRecord(bytes, SIZE_MAX);
+    if (out.damaged) keepDamaged(file, bytes);
+    bool result = false;
+    if (out.fixedBroken) {
+      // What the record held up to the break stands; everything after it is the defaults'.
+      ShowPrefMessage("Error loading settings, setting to defaults...");
+      result = defaultsettings();
+      // Recent names the record held come back in place of the default one.
+      auto rows = FixedPart();
+      for (size_t i = 0; i < out.rowsRead; ++i)
+        if (rows[i].special == Special::PackedNames) nametextAry.clear();
+      out = readRecord(bytes, out.rowsRead);
+    }
+    if (!out.apiKeyInRecord) takeApiKeyFromSecretStore();
+    applyFixups(out.soundByte);
+    return result;
+  } catch (const fw::RuntimeException&) {
+    if (!bytes.empty()) keepDamaged(file, bytes);
+    ShowPrefMessage("Error loading settings, setting to defaults...");
+    return defaultsettings();
+  }
+}
+
+void SaveSettings(const fw::FolderItem& file) {
+  // Without a secret service the key stays in its old place in the record, which then only
+  // the user may read, rather than being lost.
+  gWriteApiKey = !putApiKeyInSecretStore();
+  WritePrefFile(file, true, [&](fw::BinaryStream& s) {
+    if (gWriteApiKey) OnlyTheUserMayRead(file);
+    s.Write(RecordBytes());
+  });
+  gWriteApiKey = false;
+}
+
+namespace {
+bool validUTF8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    uint8_t c = uint8_t(s[i]);
+    size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
+    if (n == 9 || (n && c < 0xC2 && n == 1) || i + n >= s.size() + (n ? 0 : 1)) return false;
+    for (size_t k = 1; k <= n; ++k)
+      if ((uint8_t(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n + 1;
+  }
+  return true;
+}
+}  // namespace
+
+std::string DecodeStoredText(std::string_view bytes) {
+  if (validUTF8(bytes)) return std::string(bytes);
+  return fw::StreamEncoding::ToUTF8(bytes, "WINDOWS-1252");
+}
+
+std::string CutUTF8(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  size_t cut = maxBytes;
+  // Back off over the continuation bytes of the character the cut falls into.
+  while (cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut));
+}
+
+}  // namespace Pref

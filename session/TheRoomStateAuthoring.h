@@ -1,0 +1,31 @@
+#pragma once
+// Spot authoring and the mouse: drags, tips, pending shapes.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TheRoomStateAuthoring {
+  bool newdooradded { false };
+  bool pendingShapeAt { false };
+  bool pendingShapeArmed { false };
+  bool pendingCenterArmed { false };
+  int64_t pendingShapeDoorID { -1 };
+  std::vector<int64_t> pendingShapePts;
+  int64_t doubleclickdoor { 0 };
+  std::array<int64_t, 5> MouseDownDoorXY {};
+
+  int64_t mTipAnchorLX { 0 };
+  int64_t mTipAnchorLY { 0 };
+  int64_t mTipAnchorGX { 0 };
+  int64_t mTipAnchorGY { 0 };
+  std::string mTipText;
+  bool mTipOn { false };
+  int64_t mUserDragId { 0 };
+  std::string mUserDragName;
+  bool mUserDragActive { false };
+  int64_t mUserDragDownX { 0 };
+  int64_t mUserDragDownY { 0 };
+  int64_t mUserDragFromX { 0 };
+  int64_t mUserDragFromY { 0 };
+};

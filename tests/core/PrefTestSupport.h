@@ -1,0 +1,40 @@
+#pragma once
+// A fresh preferences store for each test: initial values, no hooks, files in a new folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/Pref.h"
+#include "platform/FolderItem.h"
+#include "tests/support/TestEnv.h"
+
+class PrefTest : public testing::Test {
+protected:
+  void SetUp() override {
+    Pref::ResetToInitialValues();
+    messages.clear();
+    Pref::GetMenuCheck = nullptr;
+    Pref::SetMenuCheck = nullptr;
+    Pref::MessageBox = [this](const std::string& text) { messages.push_back(text); };
+    Pref::AskAlert = nullptr;
+    Pref::Screens = [] { return std::vector<Pref::ScreenArea>{{0, 0, 1920, 1080, 0, 0, 1920, 1080}}; };
+    Pref::Secrets = {};
+    Pref::DecipherText = nullptr;
+    Pref::MainToolbarIds = nullptr;
+    folder = fw::FolderItem(kc_test::FreshFolder("prefs").string());
+  }
+
+  fw::FolderItem file(const std::string& name) const { return folder.Child(name); }
+  static std::string contents(const fw::FolderItem& f) {
+    std::ifstream in(f.NativePath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  static void put(const fw::FolderItem& f, const std::string& bytes) {
+    std::ofstream(f.NativePath(), std::ios::binary) << bytes;
+  }
+
+  fw::FolderItem folder;
+  std::vector<std::string> messages;
+};

@@ -1,0 +1,62 @@
+// The preferences folder: the first start, copying an older folder in, and the save order.
+#include "platform/SpecialFolder.h"
+#include "tests/core/PrefTestSupport.h"
+
+namespace {
+
+class PrefFolder : public PrefTest {
+protected:
+  void SetUp() override {
+    PrefTest::SetUp();
+    fw::SetEnvironmentVariable("XDG_CONFIG_HOME", kc_test::FreshFolder("config").string());
+    Pref::Secrets.Store = [](const std::string&, const std::string&) { return false; };
+    Pref::Secrets.Lookup = [](const std::string&) { return std::optional<std::string>(); };
+    Pref::Secrets.Clear = [](const std::string&) {};
+  }
+  fw::FolderItem prefs() { return Globals::PrefsFolderForApp(); }
+  fw::FolderItem previous() { return fw::SpecialFolder::Preferences().Child("KeldarChat 4"); }
+};
+
+TEST_F(PrefFolder, FirstStartUsesDefaultsAndTheFirstSaveWritesFiveFiles) {
+  EXPECT_TRUE(Pref::LoadSavePrefs(true));
+  EXPECT_FALSE(prefs().Exists());
+  ASSERT_TRUE(Pref::kdns);
+  EXPECT_EQ(Pref::KdnsLookup(Pref::kWelcomeServerHost + ":9998"), Pref::kWelcomeServerHost + ":9999");
+  EXPECT_EQ(Pref::connecthistory, (Pref::TextList{Pref::kDefaultHomeServer})) << "a home server with a dot";
+  EXPECT_EQ(Pref::profile, "I havent set my profile yet.");
+  EXPECT_FALSE(Pref::LoadSavePrefs(false));
+  std::vector<std::string> names;
+  for (const fw::FolderItem& f : prefs().Children()) names.push_back(f.Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"Auth", "History", "Operator", "Profile", "Settings"}));
+
+  Pref::ResetToInitialValues();
+  EXPECT_FALSE(Pref::LoadSavePrefs(true)) << "a record was read";
+  EXPECT_EQ(Pref::nametext(), "KeldarChat User");
+  EXPECT_EQ(Pref::homekeldar, Pref::kDefaultHomeServer);
+}
+
+TEST_F(PrefFolder, OlderFolderIsCopiedInOnceWithoutReplacingNewerFiles) {
+  fw::FolderItem old = previous();
+  ASSERT_TRUE(old.CreateFolder());
+  Pref::homekeldar = "old.example:9998";
+  put(old.Child("Settings"), Pref::RecordBytes());
+  Pref::ResetToInitialValues();
+  put(old.Child("History"), "\x0cold.host:123");
+  ASSERT_TRUE(fw::FolderItem(old.Child("sub")).CreateFolder());
+  ASSERT_TRUE(prefs().CreateFolder());
+  put(prefs().Child("History"), "\x0cnew.host:123");
+
+  EXPECT_FALSE(Pref::LoadSavePrefs(true));
+  EXPECT_EQ(Pref::homekeldar, "old.example:9998");
+  EXPECT_EQ(Pref::connecthistory, (Pref::TextList{"new.host:123"}));
+  EXPECT_FALSE(prefs().Child("sub").Exists());
+  EXPECT_TRUE(old.Child("Settings").Exists());
+
+  // With "Settings" in place nothing is copied again.
+  put(old.Child("Profile"), "from old");
+  Pref::ResetToInitialValues();
+  Pref::LoadSavePrefs(true);
+  EXPECT_FALSE(prefs().Child("Profile").Exists());
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// Window places: where a stored place lands on the screens there are now.
+#include <gtest/gtest.h>
+
+#include "core/Pref.h"
+#include "platform/Application.h"
+#include "platform/Loop.h"
+#include "platform/Window.h"
+#include "tests/core/PrefTestSupport.h"
+
+namespace {
+
+using Pref::Place;
+using Pref::ScreenArea;
+
+// A window that is only numbers.
+struct FakeWindow : Pref::PlacedWindow {
+  int64_t left = 10, top = 10, width = 300, height = 200, maxW = 0, maxH = 0;
+  bool visible = true, maximized = false;
+  int64_t Left() override { return left; }
+  int64_t Top() override { return top; }
+  int64_t Width() override { return width; }
+  int64_t Height() override { return height; }
+  int64_t MaximumWidth() override { return maxW; }
+  int64_t MaximumHeight() override { return maxH; }
+  void SetLeft(int64_t v) override { left = v; }
+  void SetTop(int64_t v) override { top = v; }
+  void SetWidth(int64_t v) override { width = v; }
+  void SetHeight(int64_t v) override { height = v; }
+  bool Visible() override { return visible; }
+  bool Maximized() override { return maximized; }
+};
+
+const ScreenArea kMain{0, 0, 1920, 1080, 0, 30, 1920, 1050};     // a 30-pixel top panel
+const ScreenArea kRight{1920, 0, 1280, 1024, 1920, 0, 1280, 1024};
+
+class PrefWindows : public PrefTest {};
+
+TEST_F(PrefWindows, PlacesOffEveryScreenArePulledBack) {
+  struct Case {
+    const char* what;
+    Place place;
+    std::vector<ScreenArea> screens;
+    int64_t left, top;
+  };
+  const Case cases[] = {
+      {"on the main screen", {100, 200, 300, 400}, {kMain}, 200, 100},
+      {"on the second screen", {100, 2500, 300, 400}, {kMain, kRight}, 2500, 100},
+      {"second screen gone", {100, 3000, 300, 400}, {kMain}, 1900, 100},
+      {"only 100 pixels across show: pulled, the clamp keeps it", {100, 1820, 300, 400}, {kMain}, 1820, 100},
+      {"only 100 pixels down show", {980, 100, 300, 400}, {kMain}, 100, 980},
+      {"far left", {100, -5000, 300, 400}, {kMain}, 0, 100},
+      {"above the panel, hidden", {0, -5000, 300, 400}, {kMain}, 0, 71},
+      {"above the panel, visible", {0, 100, 300, 400}, {kMain}, 100, 0},
+      {"far below", {5000, 100, 300, 400}, {kMain}, 100, 1050},
+      {"two elements: tested as 200 x 100", {1000, 100}, {kMain}, 100, 1000},
+      {"two elements, too low", {1000 + 40, 100}, {kMain}, 100, 1040},
+  };
+  for (const Case& c : cases) {
+    auto p = Pref::PlacementFor(c.place, c.screens, 0, 0);
+    ASSERT_TRUE(p) << c.what;
+    EXPECT_EQ(p->left, c.left) << c.what;
+    EXPECT_EQ(p->top, c.top) << c.what;
+  }
+  EXPECT_FALSE(Pref::PlacementFor({0, 0, 0, 0}, {kMain}, 0, 0));
+}
+
+TEST_F(PrefWindows, SizesApplyOnlyWithinTheMaximum) {
+  Pref::Screens = [] { return std::vector<ScreenArea>{kMain}; };
+  FakeWindow w;
+  w.maxH = 500;
+  Pref::loadwindowposition(w, {100, 200, 600, 400});
+  EXPECT_EQ(w.height, 200) << "over the maximum: kept";
+  EXPECT_EQ(w.width, 400);
+  EXPECT_EQ(Pref::mPlacedLeft, 200);
+  EXPECT_EQ(Pref::mPlacedTop, 100);
+  Pref::loadwindowposition(w, {0, 0, 0, 0});
+  EXPECT_EQ(Pref::mPlacedLeft, 200) << "nothing stored: nothing touched";
+  Pref::loadwindowposition(w, {300, 400});
+  EXPECT_EQ(w.width, 400) << "no size in a two-element place";
+}
+
+TEST_F(PrefWindows, SavingAndHandingOver) {
+  FakeWindow w;
+  Place two(2, 0), four(4, 0), other(4, 9);
+  Pref::savewindowposition(w, two);
+  EXPECT_EQ(two, (Place{10, 10}));
+  w.maximized = true;
+  w.top = 0;
+  Pref::savewindowposition(w, four);
+  EXPECT_EQ(four, Place(4, 0)) << "a maximised window stores nothing";
+  w.maximized = false;
+  w.visible = false;
+  EXPECT_FALSE(Pref::HandWindowPosition(&w, four, other));
+  EXPECT_EQ(other, Place(4, 9));
+  w.visible = true;
+  w.left = -20;
+  EXPECT_TRUE(Pref::HandWindowPosition(&w, four, other));
+  EXPECT_EQ(other, (Place{0, -20, 200, 300}));
+}
+
+TEST_F(PrefWindows, PlacedWindowsAreSettledWhereWanted) {
+  Pref::Screens = [] { return std::vector<ScreenArea>{kMain}; };
+  auto w = std::make_shared<FakeWindow>();
+  Pref::PlaceWindow(w, {100, 3000, 300, 400}, "html");
+  EXPECT_EQ(w->left, 1900);
+  w->left = 1500;  // the window manager moved it
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->left == 1900; }, 10000));
+  EXPECT_EQ(w->top, 100);
+}
+
+TEST_F(PrefWindows, AFrameworkWindowIsPulledOntoTheDesktopsMainScreen) {
+  fw::Application::StartForTests();
+  Pref::Screens = nullptr;
+  std::vector<ScreenArea> screens = Pref::CurrentScreens();
+  ASSERT_FALSE(screens.empty());
+  auto window = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
+  auto placed = std::make_shared<Pref::FrameworkWindow>(window, 0, 150);
+  // Placed as it opens, before it is shown.
+  Pref::PlaceWindow(placed, {100, 100000, 400, 350}, "classic");
+  window->Show();
+  fw::DoEvents(400);  // past the settle
+  const ScreenArea& main = screens.front();
+  EXPECT_EQ(window->Left(), main.AvailableWidth - 20);
+  EXPECT_EQ(window->Width(), 350);
+  EXPECT_EQ(window->Height(), 200) << "over the window's largest height";
+  Pref::Place stored(4, 0);
+  Pref::savewindowposition(*placed, stored);
+  EXPECT_EQ(stored[1], main.AvailableWidth - 20);
+  EXPECT_EQ(stored[3], 350);
+  window->Close();
+}
+
+}  // namespace
