@@ -1,12 +1,14 @@
 #include "net/DebugAuthSocket.h"
 
+#include "core/GlobalsHelpers.h"
+
 std::string DebugAuthSocket::SourceURL(int64_t index) {
   if (index < 0 || index >= kSources) return {};
   return TransferHooks::debugCodeSources[index] + "varu/codes.json";
 }
 
 void DebugAuthSocket::Fetch() {
-  SetRequestHeader("User-Agent", TransferHooks::UserAgent());
+  SetRequestHeader("User-Agent", Globals::UserAgent());
   SetRequestHeader("Connection", "close");
   Get(SourceURL(SourceIndex));
 }

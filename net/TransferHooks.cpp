@@ -1,26 +1,15 @@
 #include "net/TransferHooks.h"
 
+#include "core/Pref.h"
+
 namespace TransferHooks {
 
-std::string updateServiceBase = "http://update.keldarchat.com/";
-std::string betaPageURL = "https://www.keldarchat.com/beta/keldarchat-linux-beta.html";
-std::string whatsNewBase = "http://whatsnew.keldarchat.com/";
-std::string debugCodeSources[3] = { "http://mirror1.keldarchat.com/", "http://mirror2.keldarchat.com/",
-                                    "http://www.keldarchat.com/" };
+std::string updateServiceBase = "http://update." + Pref::kMakerDomain + "/";
+std::string betaPageURL = "https://www." + Pref::kMakerDomain + "/beta/keldarchat-linux-beta.html";
+std::string whatsNewBase = "http://whatsnew." + Pref::kMakerDomain + "/";
+std::string debugCodeSources[3] = { "http://codes1." + Pref::kMakerDomain + "/", "http://codes2." + Pref::kMakerDomain + "/",
+                                    "http://www." + Pref::kMakerDomain + "/" };
 int64_t fetchTimeoutMs = 30000;
-
-std::function<std::string(int64_t)> errormsg = [](int64_t code) {
-  return "Socket error: " + std::to_string(code);
-};
-std::function<int64_t()> AppVersionCode = [] { return int64_t(0); };
-std::function<std::string()> RunningVersionText = [] { return std::string(); };
-std::function<std::string()> PackageName = [] { return std::string("KeldarChat"); };
-std::function<std::string()> UserAgent = [] { return std::string("KeldarChat"); };
-std::function<std::string()> LinuxInstallKind = [] { return std::string(); };
-std::function<bool()> UpdateTestOnce = [] { return false; };
-std::function<void()> ClearUpdateTestOnce = [] {};
-std::function<bool()> betaNotify = [] { return false; };
-std::function<int64_t()> skippedBetaCode = [] { return int64_t(0); };
 
 std::function<void(const std::string&, fw::Color)> RoomLogMsg = [](const std::string&, fw::Color) {};
 std::function<void(const std::string&)> RoomLocalChat = [](const std::string&) {};

@@ -1,8 +1,8 @@
 #pragma once
-// What the transfer queue and the small fetchers need of the program above the network layer:
-// the maker's web addresses, a few settings and texts of the running program, and the windows
-// and services that receive a fetcher's outcome. The application installs these at start-up;
-// until then each default does what the program would do without that window or setting.
+// What the transfer queue and the small fetchers need beyond the network layer: the maker's
+// web addresses, and the windows and services above this layer that receive a fetcher's
+// outcome. The application installs the hooks at start-up; until then each default does
+// what the program would do without that window or service.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -25,20 +25,6 @@ extern std::string whatsNewBase;
 extern std::string debugCodeSources[3];
 // How long a fetcher waits for its whole answer before it counts as failed (milliseconds).
 extern int64_t fetchTimeoutMs;
-
-// ---- the running program ----
-extern std::function<std::string(int64_t code)> errormsg;  // readable text of a socket code
-extern std::function<int64_t()> AppVersionCode;            // the running version as one number
-extern std::function<std::string()> RunningVersionText;    // major.minor.patch.stage
-extern std::function<std::string()> PackageName;
-extern std::function<std::string()> UserAgent;
-extern std::function<std::string()> LinuxInstallKind;      // "deb", "appimage", "arch", "aur" or ""
-// The one-shot switch of the update test commands.
-extern std::function<bool()> UpdateTestOnce;
-extern std::function<void()> ClearUpdateTestOnce;
-// Settings.
-extern std::function<bool()> betaNotify;
-extern std::function<int64_t()> skippedBetaCode;
 
 // ---- the room shown in the main window; nothing while none is shown ----
 extern std::function<void(const std::string& text, fw::Color colour)> RoomLogMsg;

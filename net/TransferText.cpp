@@ -5,7 +5,7 @@
 
 #include "net/HTTPUtils.h"
 #include "net/HTTPfileSoc.h"
-#include "net/TransferHooks.h"
+#include "core/GlobalsHelpers.h"
 
 namespace TransferText {
 
@@ -28,7 +28,7 @@ std::string ErrorMessage(const std::string& url, int64_t status, int64_t code, i
   if (videoCap && code == HTTPfileSoc::kVideoTooLarge) return text + " (video larger than 30 MB cap)";
   if (!StatusAccepted(status) && code == 0)
     return text + " (HTTPstatus: [" + std::to_string(status) + "] " + HTTPUtils::HTTPStatusMeaning(status) + ")";
-  return text + " (" + TransferHooks::errormsg(code) + ")";
+  return text + " (" + Globals::errormsg(code) + ")";
 }
 
 }  // namespace TransferText

@@ -1,6 +1,8 @@
 // The update check's handlers: validity of the version file, the offer and what the room reads.
 #include "net/VersionCheck.h"
 
+#include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
 #include "core/Strings.h"
 #include "net/HTTPText.h"
 #include "net/VersionCheckTimer.h"
@@ -17,6 +19,8 @@ std::string part(const std::string& s, size_t from, size_t count = std::string::
 
 }  // namespace
 
+std::function<std::string()> VersionCheck::sInstallKind = [] { return Globals::LinuxInstallKind(); };
+
 std::shared_ptr<VersionCheck> VersionCheck::Start(bool beta, bool manual) {
   auto check = std::make_shared<VersionCheck>();
   check->isBeta = beta;
@@ -25,8 +29,14 @@ std::shared_ptr<VersionCheck> VersionCheck::Start(bool beta, bool manual) {
   return check;
 }
 
+std::string VersionCheck::RunningVersionText() {
+  const auto& a = Globals::App;
+  return std::to_string(a.MajorVersion) + "." + std::to_string(a.MinorVersion) + "." + std::to_string(a.BugVersion) +
+         "." + std::to_string(a.NonReleaseVersion);
+}
+
 std::string VersionCheck::BetaPageURL() { return TransferHooks::betaPageURL; }
-std::string VersionCheck::StableFileURL() { return TransferHooks::updateServiceBase + "VersionCheck/currentversion.txt"; }
+std::string VersionCheck::StableFileURL() { return TransferHooks::updateServiceBase + "VersionCheck/currentversion.txt" + Globals::VersionSurveyQuery(); }
 std::string VersionCheck::BetaFileURL() { return TransferHooks::updateServiceBase + "beta/currentbeta.txt"; }
 
 void VersionCheck::errorMsg(const std::string& text) {
@@ -34,7 +44,7 @@ void VersionCheck::errorMsg(const std::string& text) {
 }
 
 void VersionCheck::sayLatest() {
-  TransferHooks::RoomLocalChat(Strings::yourerunninglatest() + " " + TransferHooks::PackageName() + ".");
+  TransferHooks::RoomLocalChat(Strings::yourerunninglatest() + " " + Globals::PackageName() + ".");
 }
 
 // A beta file that cannot be read reads as "no newer beta".
@@ -90,11 +100,11 @@ void VersionCheck::Event_PageReceived(const std::string&, int64_t, const HTTPHea
     return;
   }
   const double code = fw::Variant(codeText).DoubleValue();
-  const bool newer = e.size() >= 6 && (code > double(TransferHooks::AppVersionCode()) || TransferHooks::UpdateTestOnce());
+  const bool newer = e.size() >= 6 && (code > double(Globals::AppVersionCode()) || Globals::updateTestOnce);
   std::string version = newer ? e[4] : std::string();
   std::string kind, address;
   if (newer) {
-    kind = TransferHooks::LinuxInstallKind();
+    kind = sInstallKind();
     if (kind == "deb") address = HTTPText::Trim(e[5]);
     else if (kind == "appimage" && e.size() >= 7) address = HTTPText::Trim(e[6]);
     else if (kind == "arch" && e.size() >= 8) address = HTTPText::Trim(e[7]);
@@ -105,12 +115,12 @@ void VersionCheck::Event_PageReceived(const std::string&, int64_t, const HTTPHea
       address = isBeta ? BetaPageURL() : TransferHooks::updateServiceBase;
     }
   }
-  if (!version.empty()) TransferHooks::ClearUpdateTestOnce();
+  if (!version.empty()) Globals::updateTestOnce = false;
   if (isBeta && !version.empty() && !manual &&
-      fw::Variant(version).DoubleValue() == double(TransferHooks::skippedBetaCode()))
+      fw::Variant(version).DoubleValue() == double(Pref::skippedBetaCode))
     address.clear();
   if (address.empty()) {
-    if (!isBeta && TransferHooks::betaNotify()) VersionCheckTimer::Schedule(10, manual, true);
+    if (!isBeta && Pref::betaNotify) VersionCheckTimer::Schedule(10, manual, true);
     else sayLatest();
   } else {
     offer(address, kind, version);
@@ -125,8 +135,8 @@ void VersionCheck::offer(const std::string& address, const std::string& kind, co
   o.beta = isBeta;
   o.code = fw::Variant(HTTPText::Trim(version)).IntegerValue();
   o.linuxKind = kind;
-  std::string head = TransferHooks::PackageName() + " " + VersionText(version) + (isBeta ? " beta " : " ") +
-                     Strings::isnowavailable() + " - " + Strings::youhave() + " " + TransferHooks::RunningVersionText();
+  std::string head = Globals::PackageName() + " " + VersionText(version) + (isBeta ? " beta " : " ") +
+                     Strings::isnowavailable() + " - " + Strings::youhave() + " " + RunningVersionText();
   o.offerText = head + "\n" + (isBeta ? Strings::beta_bugs_short() + " " : std::string()) +
                 Strings::wouldyoulikedownload();
   o.notesURL = TransferHooks::updateServiceBase + (isBeta ? kBetaNotes : kStableNotes) + "?v=" + version;

@@ -9,6 +9,7 @@
 // An offer carries the address of the package's SHA-256 sum over TLS; the update window runs
 // or installs nothing it downloaded unless UpdateChecksum confirms the file with it.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ class VersionCheck : public TimedFetchSocket {
 public:
   static constexpr uint32_t kLineColour = 0x4DA6FF;
 
+  // How this copy was installed; the disk's answer unless a test says otherwise.
+  static std::function<std::string()> sInstallKind;
+
   bool isBeta { false };
   bool manual { false };
 
@@ -25,6 +29,7 @@ public:
   static std::shared_ptr<VersionCheck> Start(bool beta, bool manual);
 
   static std::string BetaPageURL();
+  static std::string RunningVersionText();  // major.minor.patch.stage
   static std::string StableFileURL();
   static std::string BetaFileURL();
   void SayCheckFailed();

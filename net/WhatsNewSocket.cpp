@@ -1,5 +1,7 @@
 #include "net/WhatsNewSocket.h"
 
+#include "core/GlobalsHelpers.h"
+
 #include "net/HTTPText.h"
 
 std::string WhatsNewSocket::FeedURL(const std::string& languageOverride) {
@@ -10,7 +12,7 @@ std::string WhatsNewSocket::FeedURL(const std::string& languageOverride) {
 }
 
 void WhatsNewSocket::Fetch(const std::string& url) {
-  SetRequestHeader("User-Agent", TransferHooks::UserAgent());
+  SetRequestHeader("User-Agent", Globals::UserAgent());
   SetRequestHeader("Connection", "close");
   Get(url);
 }

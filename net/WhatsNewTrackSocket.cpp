@@ -1,10 +1,12 @@
 #include "net/WhatsNewTrackSocket.h"
 
+#include "core/GlobalsHelpers.h"
+
 std::string WhatsNewTrackSocket::TrackURL() { return TransferHooks::whatsNewBase + "support/whatsnew/track.php"; }
 
 void WhatsNewTrackSocket::Send(const std::string& jsonBody) {
   SetPostContent(jsonBody, "application/json", false);
-  SetRequestHeader("User-Agent", TransferHooks::UserAgent());
+  SetRequestHeader("User-Agent", Globals::UserAgent());
   SetRequestHeader("Connection", "close");
   Post(TrackURL());
 }

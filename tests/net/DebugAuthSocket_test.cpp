@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "core/GlobalsHelpers.h"
 #include "net/DebugAuthSocket.h"
 #include "net/TransferHooks.h"
 #include "platform/TCPListener.h"
@@ -81,7 +82,6 @@ TEST(DebugAuthSocket, TheChainEndsWhenEverySourceFails) {
   TransferHooks::debugCodeSources[0] = notFound.BaseURL() + "/";
   TransferHooks::debugCodeSources[1] = empty.BaseURL() + "/";
   TransferHooks::debugCodeSources[2] = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
-  TransferHooks::UserAgent = [] { return std::string("KeldarChat/test"); };
   CodeLock lock;
   lock.Start();
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !lock.inProgress; }, 30000));
@@ -96,7 +96,7 @@ TEST(DebugAuthSocket, TheChainEndsWhenEverySourceFails) {
   EXPECT_EQ(empty.RequestCount(), 1u);
   const HttpRequest r = notFound.Requests()[0];
   EXPECT_EQ(r.path, "/varu/codes.json");
-  EXPECT_EQ(r.Header("User-Agent"), "KeldarChat/test");
+  EXPECT_EQ(r.Header("User-Agent"), Globals::UserAgent());
   EXPECT_EQ(r.Header("Connection"), "close");
 
   lock.log.clear();  // a later look-up may start a new chain

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
 #include "net/TransferHooks.h"
 #include "net/VersionCheck.h"
 #include "net/VersionCheckTimer.h"
@@ -29,19 +31,16 @@ protected:
   std::vector<TransferHooks::UpdateOffer> offers;
   std::vector<std::string> said;  // room lines: "log: ..." and "chat: ..."
   std::string kind { "deb" };
-  bool betaNotify { false }, testOnce { false };
-  int64_t skipped { 0 };
 
   void SetUp() override {
     TransferHooks::updateServiceBase = server.BaseURL() + "/";
     TransferHooks::betaPageURL = "https://beta.example/beta/keldarchat-linux-beta.html";
-    TransferHooks::AppVersionCode = [] { return int64_t(50012301); };
-    TransferHooks::RunningVersionText = [] { return std::string("5.0.123.1"); };
-    TransferHooks::LinuxInstallKind = [this] { return kind; };
-    TransferHooks::betaNotify = [this] { return betaNotify; };
-    TransferHooks::skippedBetaCode = [this] { return skipped; };
-    TransferHooks::UpdateTestOnce = [this] { return testOnce; };
-    TransferHooks::ClearUpdateTestOnce = [this] { testOnce = false; };
+    Globals::App.MajorVersion = 5;
+    Globals::App.MinorVersion = 0;
+    Globals::App.BugVersion = 123;
+    Globals::App.NonReleaseVersion = 1;
+    Globals::App.PackageName = "KeldarChat";
+    VersionCheck::sInstallKind = [this] { return kind; };
     TransferHooks::ShowUpdateOffer = [this](const TransferHooks::UpdateOffer& o) { offers.push_back(o); };
     TransferHooks::RoomLogMsg = [this](const std::string& t, fw::Color) { said.push_back("log: " + t); };
     TransferHooks::RoomLocalChat = [this](const std::string& t) { said.push_back("chat: " + t); };
@@ -50,11 +49,10 @@ protected:
     TransferHooks::ShowUpdateOffer = [](const TransferHooks::UpdateOffer&) {};
     TransferHooks::RoomLogMsg = [](const std::string&, fw::Color) {};
     TransferHooks::RoomLocalChat = [](const std::string&) {};
-    TransferHooks::LinuxInstallKind = [] { return std::string(); };
-    TransferHooks::betaNotify = [] { return false; };
-    TransferHooks::skippedBetaCode = [] { return int64_t(0); };
-    TransferHooks::UpdateTestOnce = [] { return false; };
-    TransferHooks::ClearUpdateTestOnce = [] {};
+    VersionCheck::sInstallKind = [] { return Globals::LinuxInstallKind(); };
+    Pref::betaNotify = false;
+    Pref::skippedBetaCode = 0;
+    Globals::updateTestOnce = false;
   }
 
   static std::string File(const std::string& code, int entries = 8, const char* eol = "\n") {
@@ -132,7 +130,7 @@ TEST_F(VersionCheckTest, TheOfferCarriesItsTextNotesAndAChecksumOverTLS) {
 
 TEST_F(VersionCheckTest, SkippedBetaIsOfferedOnlyWhenAsked) {
   betaFile = File("50012402");
-  skipped = 50012402;
+  Pref::skippedBetaCode = 50012402;
   Check(true, false);
   EXPECT_TRUE(offers.empty());
   EXPECT_EQ(said, std::vector<std::string> { latest });
@@ -144,7 +142,7 @@ TEST_F(VersionCheckTest, SkippedBetaIsOfferedOnlyWhenAsked) {
                                  "A beta may still have bugs. Would you like to download it now?");
   EXPECT_EQ(offers[0].notesURL, server.BaseURL() + "/beta/betanotes-LINUX.html?v=50012402");
 
-  skipped = 50012401;  // another beta was skipped: this one is offered
+  Pref::skippedBetaCode = 50012401;  // another beta was skipped: this one is offered
   Check(true, false);
   EXPECT_EQ(offers.size(), 1u);
 }
@@ -158,18 +156,18 @@ TEST_F(VersionCheckTest, FailuresAndTheBetaFollowUp) {
   stableStatus = 200;
   stableFile = File("50012301");
   betaFile = "not a version file";
-  betaNotify = true;
+  Pref::betaNotify = true;
   Check(false, false);
   EXPECT_EQ(said, std::vector<std::string> { latest });
   EXPECT_EQ(server.Requests().back().path, "/beta/currentbeta.txt");
 
   // The test switch offers an older version once.
-  betaNotify = false;
+  Pref::betaNotify = false;
   stableFile = File("50012200");
-  testOnce = true;
+  Globals::updateTestOnce = true;
   Check(false, false);
   EXPECT_EQ(offers.size(), 1u);
-  EXPECT_FALSE(testOnce);
+  EXPECT_FALSE(Globals::updateTestOnce);
 }
 
 TEST_F(VersionCheckTest, TheTimerWritesTheStartLineAndLetsGo) {
