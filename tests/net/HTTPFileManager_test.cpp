@@ -352,3 +352,34 @@ TEST(HTTPFileManager, ACancelledLogOnDropsTheJobSilentlyAndTheNextRuns) {
   EXPECT_EQ(ev.lastPage, "next page");
   EXPECT_EQ(ev.lastCode, -999);
 }
+
+TEST(HTTPFileManager, ADownloadAbandonedAtItsFirstBytesGoesSilently) {
+  HttpTestServer server([](const HttpRequest& r) {
+    if (r.path == "/wrong") {
+      HttpReply slow;
+      slow.chunks = { HttpTestServer::StatusLine(200) + "Content-Length: 20000\r\n\r\n" + std::string(10000, 'w'),
+                      std::string(10000, 'w') };
+      slow.delayMs = 300;
+      return slow;
+    }
+    return HttpReply::Full(200, "right file");
+  });
+  auto folder = kc_test::FreshFolder("abandon");
+  HTTPFileManager m;
+  m.maxSockets = 0;
+  Events ev;
+  ev.Attach(m);
+  m.OnDataReceived = [](const std::string& data, HTTP11Socket& s) {
+    if (data[0] == 'w') dynamic_cast<HTTPfileSoc&>(s).InternalError();
+  };
+  m.DownloadFile(fw::FolderItem((folder / "wrong.bin").string()), server.BaseURL() + "/wrong");
+  m.DownloadFile(fw::FolderItem((folder / "right.bin").string()), server.BaseURL() + "/right");
+  ASSERT_TRUE(ev.WaitFinals(1));
+  fw::DoEvents(800);
+  EXPECT_EQ(ev.finals, 1);
+  EXPECT_EQ(ev.lastCode, -999);
+  EXPECT_EQ(ReadFile(folder / "right.bin"), "right file");
+  EXPECT_FALSE(fs::exists(folder / "wrong.bin"));
+  EXPECT_FALSE(fs::exists(folder / "wrong.bin.part"));
+  EXPECT_FALSE(fs::exists(folder / "right.bin.part"));
+}
