@@ -375,6 +375,14 @@ TEST(HTTPFileManager, ADownloadAbandonedAtItsFirstBytesGoesSilently) {
   m.DownloadFile(fw::FolderItem((folder / "wrong.bin").string()), server.BaseURL() + "/wrong");
   m.DownloadFile(fw::FolderItem((folder / "right.bin").string()), server.BaseURL() + "/right");
   ASSERT_TRUE(ev.WaitFinals(1));
+  // A shutdown from the data handler leaves no part file either.
+  bool stopped = false;
+  m.OnDataReceived = [&](const std::string&, HTTP11Socket&) {
+    m.Shutdown();
+    stopped = true;
+  };
+  m.DownloadFile(fw::FolderItem((folder / "stop.bin").string()), server.BaseURL() + "/wrong");
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return stopped; }, 20000));
   fw::DoEvents(800);
   EXPECT_EQ(ev.finals, 1);
   EXPECT_EQ(ev.lastCode, -999);
@@ -382,4 +390,6 @@ TEST(HTTPFileManager, ADownloadAbandonedAtItsFirstBytesGoesSilently) {
   EXPECT_FALSE(fs::exists(folder / "wrong.bin"));
   EXPECT_FALSE(fs::exists(folder / "wrong.bin.part"));
   EXPECT_FALSE(fs::exists(folder / "right.bin.part"));
+  EXPECT_FALSE(fs::exists(folder / "stop.bin.part"));
+  EXPECT_FALSE(fs::exists(folder / "stop.bin"));
 }
