@@ -181,7 +181,8 @@ public:
   // A credentials request from the server.
   void AnswerCredentialsRequest();
   // The server's 'down' notice with its reason code.
-  void ServerDown(int64_t reason);
+  // serverText: what the server said with the reason, for the reasons that carry one.
+  void ServerDown(int64_t reason, const std::string& serverText = "");
 
   SessionSettings settings() const;
   // One status line in the room's chat log.

@@ -59,8 +59,9 @@ public:
     r.logLine(r.LogNavigationError(code), 0x0000FF);
   }
   void ServerDown(int64_t code, const std::string& text) override {
-    r.logLine(r.LogServerDown(code, serverText(text)), 0x0000FF);
-    r.ServerDown(code);
+    const std::string said = serverText(text);
+    r.logLine(r.LogServerDown(code, said), 0x0000FF);
+    r.ServerDown(code, said);
   }
 
   void clearroom(bool all) override { r.clearroomForDispatch(all); }

@@ -42,7 +42,7 @@ void TheRoom::Event_SocketError(int64_t code) {
   if ((wasLoggedOn || mARActive) && !AutoReconnectPending()) ScheduleAutoReconnect();
 }
 
-void TheRoom::ServerDown(int64_t reason) {
+void TheRoom::ServerDown(int64_t reason, const std::string& serverText) {
   const bool wasLoggedOn = fullyloggedin;
   SessionHooks::Get<SessionHooks::Tabs>().ChangeTabStatus(*this, 3);
   disconnect();
@@ -54,5 +54,5 @@ void TheRoom::ServerDown(int64_t reason) {
   }
   if (!mARActive)
     SessionHooks::Get<SessionHooks::Dialogs>().MessageBox((servername.empty() ? Kaddy : servername) + ": " +
-                                                          LogServerDown(reason, ""));
+                                                          LogServerDown(reason, serverText));
 }

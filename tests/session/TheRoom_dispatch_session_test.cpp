@@ -87,6 +87,13 @@ TEST_F(DispatchSessionTest, DownReasons) {
   EXPECT_FALSE(dialogs->boxes.empty());
 }
 
+TEST_F(DispatchSessionTest, TheServersOwnReasonReachesTheMessageBox) {
+  dialogs->boxes.clear();
+  send("down", 16, Body(false).cstr("Back after maintenance").bytes());
+  ASSERT_EQ(dialogs->boxes.size(), 1u);
+  EXPECT_NE(dialogs->boxes[0].find("Back after maintenance"), std::string::npos) << dialogs->boxes[0];
+}
+
 // One 124-byte arrival record.
 std::string Arrival(bool little, int64_t id, int64_t x, int64_t y, int64_t face, const std::string& name) {
   Body b(little);
