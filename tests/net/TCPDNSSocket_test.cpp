@@ -16,7 +16,6 @@
 using net_test::Loopback;
 using net_test::settled;
 using net_test::TestSocket;
-using net_test::unusedPort;
 
 namespace {
 
@@ -157,7 +156,7 @@ TEST(TCPDNSSocket, StaleRememberedAddressIsRetriedOnceWithAFreshLookup) {
   DNS::DigRemember("stale.invalid", "127.0.0.1");
   TestSocket s;
   s.SetAddress("stale.invalid");
-  s.ConnectDNS(true, unusedPort());  // nothing listens: refused on both tries
+  s.ConnectDNS(true, kc_test::UnusedPort());  // nothing listens: refused on both tries
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !s.errors.empty(); }, 20000));
   fw::DoEvents(300);
   EXPECT_EQ(s.errors, std::vector<int64_t> { ECONNREFUSED });
