@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "net/DNS.h"
-#include "net/Kdns.h"
+#include "core/Pref.h"
 #include "tests/net/NetTestHelpers.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestCertificates.h"
@@ -21,8 +21,8 @@ namespace {
 
 // Puts the server name list back as it was.
 struct KdnsScope {
-  explicit KdnsScope(Kdns::Table t) { Kdns::entries = std::move(t); }
-  ~KdnsScope() { Kdns::entries.reset(); }
+  explicit KdnsScope(Globals::TextMap t) { Pref::kdns = std::move(t); }
+  ~KdnsScope() { Pref::kdns.reset(); }
 };
 
 }  // namespace
