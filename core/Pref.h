@@ -31,12 +31,15 @@ using Place = std::vector<int64_t>;
 
 inline constexpr fw::Color kWhite = fw::Color::RGB(255, 255, 255);
 inline constexpr fw::Color kBlack = fw::Color::RGB(0, 0, 0);
-// Build settings: the maker's servers.
-inline const std::string kWelcomeServerHost = "welcome.keldarchat.net";
+// Build settings: the maker's servers. The domain is a build setting of its own; until a
+// build names the real one it stays under a reserved name that never resolves, so no
+// request of ours can reach a stranger's host.
+inline const std::string kMakerDomain = "keldarchat.example";
+inline const std::string kWelcomeServerHost = "welcome." + kMakerDomain;
 inline const std::string kDefaultHomeServer = kWelcomeServerHost + ":7777";
-inline const std::string kSeedURL1 = "https://tr1.keldarchat.net/qzr4m2w/config.json";
-inline const std::string kSeedURL2 = "https://tr2.keldarchat.net/qzr4m2w/config.json";
-inline const std::string kSeedURL3 = "https://keldarchat.net/qzr4m2w/config.json";
+inline const std::string kSeedURL1 = "https://tr1." + kMakerDomain + "/qzr4m2w/config.json";
+inline const std::string kSeedURL2 = "https://tr2." + kMakerDomain + "/qzr4m2w/config.json";
+inline const std::string kSeedURL3 = "https://" + kMakerDomain + "/qzr4m2w/config.json";
 
 // ============================================================ Settings and initial values
 // type, name, initial value

@@ -1,11 +1,11 @@
 #include "net/kdnsSocket.h"
 
-#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "platform/JSONItem.h"
 #include "platform/Variant.h"
 
-std::string kdnsSocket::sBaseURL = "http://dns.keldarchat.net";
+std::string kdnsSocket::sBaseURL = "http://dns." + Pref::kMakerDomain;
 
 void kdnsSocket::Fetch() { std::make_shared<kdnsSocket>()->Start(); }
 

@@ -78,8 +78,8 @@ std::shared_ptr<Control> Window::CloneControl(const std::string& name, int64_t i
   if (!first) first = ControlByName(name);
   if (!first) throw KeyNotFoundException("no control " + name + " to clone");
   if (ControlByName(name, index)) throw InvalidArgumentException(name + " already has a member " + std::to_string(index));
-  auto spec = ControlSpecOf(*first);
-  auto row = std::make_shared<ControlSpec>(spec ? *spec : ControlSpec {});
+  auto firstRow = ControlSpecOf(*first);
+  auto row = std::make_shared<ControlSpec>(firstRow ? *firstRow : ControlSpec {});
   row->name = name;
   row->kind = first->KindName();
   row->index = index;

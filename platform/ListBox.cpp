@@ -343,8 +343,8 @@ void ListBox::SetColumnCount(int64_t n) {
   Refresh();
 }
 
-void ListBox::SetColumnWidths(const std::string& spec) {
-  widthSpec_ = spec;
+void ListBox::SetColumnWidths(const std::string& widths) {
+  widthSpec_ = widths;
   Refresh();
 }
 

@@ -31,7 +31,7 @@ public:
   int64_t ColumnCount() const { return columnCount_; }
   void SetColumnCount(int64_t n);
   // "18,*,20%": pixels, shares of what is left, or per cent of the width.
-  void SetColumnWidths(const std::string& spec);
+  void SetColumnWidths(const std::string& widths);
   int64_t ColumnWidth(int64_t col) const;
   std::string Heading(int64_t col) const;
   void SetHeading(int64_t col, const std::string& text);

@@ -36,8 +36,8 @@
 #include "session/TheRoomStateNavigation.h"
 #include "session/TheRoomStatePaint.h"
 #include "session/TheRoomStatePresence.h"
-#include "session/TheRoomStateProps.h"
 #include "session/TheRoomStateRoom.h"
+#include "session/TheRoomModel.h"
 #include "session/TheRoomStateServer.h"
 #include "session/TheRoomStateTokens.h"
 
@@ -49,15 +49,38 @@ class TheRoom : public KeldarSocket,
                 public TheRoomStatePresence,
                 public TheRoomStateModeration,
                 public TheRoomStateRoom,
-                public TheRoomStateProps,
                 public TheRoomStateNavigation,
                 public TheRoomStatePaint,
                 public TheRoomStateChat,
                 public TheRoomStateEmbeds,
-                public TheRoomStateAuthoring {
+                public TheRoomStateAuthoring,
+                public TheRoomModel {
 public:
   TheRoom();
   ~TheRoom() override;
+
+  // ---- the room model's connection: the own id, byte order and encoding, the
+  //      connection's state, and the message builders ----
+  int64_t netOwnUserId() const override { return currentUserId; }
+  bool netLittleEndian() const override { return servertype; }
+  std::string netTextEncoding() const override { return serverTextEncoding; }
+  bool netFullyLoggedIn() const override { return fullyloggedin; }
+  bool netConnected() const override { return IsConnected(); }
+  bool netDestroyed() const override { return mDestroyed; }
+  void netSendUserLocation(int64_t x, int64_t y) override { sendUserLocation(x, y); }
+  void netSendPropDress(const std::vector<int64_t>& ids) override { sendPropDress(ids); }
+  void netSendPropDrop(int64_t x, int64_t y, int64_t id, uint32_t crc) override { sendPropDrop(x, y, id, crc); }
+  void netSendPropRequest(int64_t id) override { sendPropRequest(id); }
+  void netSendBlow(int64_t flags, bool all, int64_t reference, const std::string& targets, int64_t subTag,
+                   const std::string& text) override {
+    sendBlow(flags, all, reference, targets, subTag, text);
+  }
+  void netSendRoomNav(int64_t roomId) override { sendRoomNav(roomId); }
+  void netSendLockRoom(int64_t roomId, int64_t spotId) override { sendLockRoom(roomId, spotId); }
+  void netSendUnlockroom(int64_t roomId, int64_t spotId) override { sendUnlockroom(roomId, spotId); }
+  void netSendSpotDelete(int64_t spotId) override { sendSpotDelete(spotId); }
+  void netSendRoomListRequest() override { sendRoomListRequest(); }
+  void netSendTalk(int64_t reference, const std::string& text) override { sendTalk(reference, text); }
 
   // ---- socket events ----
   void Event_ServerConnected() override;  // the connect handling of the session

@@ -28,7 +28,4 @@ struct TheRoomStateAuthoring {
   int64_t mUserDragDownY { 0 };
   int64_t mUserDragFromX { 0 };
   int64_t mUserDragFromY { 0 };
-  int64_t mUserDragAwaitId { 0 };
-  int64_t mUserDragAwaitFromX { 0 };
-  int64_t mUserDragAwaitFromY { 0 };
 };

@@ -22,7 +22,6 @@ struct TheRoomStateChat {
   bool chatLogStrictMode { false };
   int64_t mouseoveruserid { 0 };
 
-  int64_t lastDecoID { -1 };
   int64_t pendingOfferDecoID { 0 };
   std::string pendingOfferDecoFromNick;
   double pendingOfferDecoExpiresAt { 0 };

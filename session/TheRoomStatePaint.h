@@ -12,7 +12,6 @@ struct TheRoomStatePaint {
   std::vector<int64_t> PAINTrects { 0 };
   bool mPaintInProgress { false };
   int64_t mLastPaintMicros { 0 };
-  bool slideBatchPaint { false };
   bool hideBubbles { false };
   double mBufScale { 1.0 };
   bool bufferFreshForPaint { false };

@@ -15,7 +15,5 @@ struct TheRoomStatePresence {
   // User id to the microsecond stamp of its log-on notice.
   std::optional<std::map<int64_t, double>> mSignOnWaiting;
   std::optional<fw::MemoryBlock> UserlistDATA;
-  std::optional<fw::MemoryBlock> RoomlistDATA;
-  bool requestroomlistONCE { false };
   std::vector<int64_t> mAutolistQueue;
 };

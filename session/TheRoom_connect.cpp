@@ -69,10 +69,7 @@ void TheRoom::StartConnection(const std::string& address, const std::string& nic
 void TheRoom::resetForConnection() {
   servericon.reset();
   roomids.clear();
-  already.clear();
-  alreadyDL.clear();
-  alreadyAt.clear();
-  quepids.clear();
+  ResetPropBookkeeping();  // fresh offers and web requests, and the prop keep-alive restarted
   jsonSupport = false;
   keldarToken.clear();
   keldarTokenPrefixes.clear();

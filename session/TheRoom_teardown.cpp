@@ -50,6 +50,7 @@ void TheRoom::Destroy() {
   // Delayed calls of this session never run now.
   for (auto& call : mPendingCalls) call.Cancel();
   mPendingCalls.clear();
+  StopModelTimers();
 
   SessionHooks::Get<SessionHooks::Room>().TearDown(*this);
   if (IdlePinger) {

@@ -1,0 +1,16 @@
+#pragma once
+// Text helpers of the room model: names compare with letter case ignored, server bytes
+// become UTF-8 text (bytes declared UTF-8 are taken as they are, any other encoding or
+// none is read as Windows Latin-1), and the file-name part of a web address or path.
+#include <string>
+#include <string_view>
+
+namespace RoomText {
+
+bool SameText(std::string_view a, std::string_view b);
+std::string FromServer(const std::string& bytes, const std::string& encoding);
+// The run after the last slash or backslash that a name character follows, URL-decoded;
+// the text itself when there is none.
+std::string urlfilename(const std::string& text);
+
+}  // namespace RoomText
