@@ -12,10 +12,7 @@ namespace {
 constexpr int64_t kNameMax = 31;
 constexpr int64_t kLengthByteMax = 255;
 
-KeldarSocketHooks::Registration registrationSettings() {
-  return KeldarSocketHooks::RegistrationSettings ? KeldarSocketHooks::RegistrationSettings()
-                                                 : KeldarSocketHooks::Registration {};
-}
+KeldarSocketHooks::Registration registrationSettings() { return KeldarSocketHooks::CurrentRegistration(); }
 
 }  // namespace
 

@@ -4,10 +4,12 @@
 #include <string>
 
 #include "core/Globals.h"
+#include "core/Pref.h"
 #include "core/Strings.h"
 #include "session/KeldarSocketHooks.h"
 #include "session/SessionHooks.h"
 #include "session/TheRoom.h"
+#include "session/TheRoomLogonTarget.h"
 
 namespace {
 
@@ -51,9 +53,7 @@ void TheRoom::StartConnection(const std::string& address, const std::string& nic
   stopWatchdogs();
   fullyloggedin = false;
   servername.clear();
-  sessionNick = nick.empty() && KeldarSocketHooks::RegistrationSettings
-                    ? KeldarSocketHooks::RegistrationSettings().userName
-                    : nick;
+  sessionNick = nick.empty() ? KeldarSocketHooks::CurrentRegistration().userName : nick;
   ryit = false;
   const ServerAddress a = parseAddress(address);
   Kaddy = a.host;
@@ -113,13 +113,11 @@ void TheRoom::Event_ServerConnected() {
 
   logstreamDayLogStarted = -1;
   debugLog(3, "TheRoom.Connected: step E (history)", kStepColour);
-  auto& prefs = SessionHooks::Get<SessionHooks::Prefs>();
   const std::string key = Kaddy + ":" + std::to_string(Kport);
-  std::vector<std::string> history = prefs.ConnectHistory();
+  std::vector<std::string>& history = Pref::connecthistory;
   std::erase(history, key);
   if (history.size() > kHistoryLength - 1) history.resize(kHistoryLength - 1);
   history.insert(history.begin(), key);
-  prefs.SetConnectHistory(history);
 
   debugLog(3, "TheRoom.Connected: step F (logmsg+tab status)", kStepColour);
   logLine(Strings::connected(), 0x4DA6FF);
@@ -148,10 +146,8 @@ void TheRoom::AnswerCredentialsRequest() {
     return;
   }
   autoAuthAttempted = true;
-  const auto answer =
-      SessionHooks::Get<SessionHooks::Prefs>().StoredAuthAnswer(Kaddy + ":" + std::to_string(Kport));
-  if (answer) {
-    sendAutr(*answer);
+  TheRoomLogonTarget target(*this);
+  if (Pref::AutoAuthenticate(target)) {
     logLine(Strings::authautomatic(), 0xFF8C00);
   } else {
     pauseLogonDeadline();

@@ -1,6 +1,7 @@
 #pragma once
 // A session under test: hooks that record what the session tells the window, the chat log,
-// the dialogs and the sounds, settings the test chooses, and a scripted server on loopback.
+// the dialogs and the sounds, periods the test chooses, preferences reset before and after,
+// and a scripted server on loopback.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Globals.h"
+#include "core/Pref.h"
 #include "platform/MemoryBlock.h"
 #include "session/KeldarCrypt.h"
 #include "session/KeldarSocketHooks.h"
@@ -61,23 +64,19 @@ struct RecordingTabs : SessionHooks::Tabs {
 
 struct TestPrefs : SessionHooks::Prefs {
   SessionSettings settings;
-  std::vector<std::string> history;
-  std::map<std::string, std::string> answers;
-  std::map<std::string, std::string> operatorPasswords;
   SessionSettings Read() override { return settings; }
-  std::vector<std::string> ConnectHistory() override { return history; }
-  void SetConnectHistory(const std::vector<std::string>& h) override { history = h; }
-  std::optional<std::string> StoredAuthAnswer(const std::string& key) override {
-    auto it = answers.find(key);
-    if (it == answers.end()) return {};
-    return it->second;
-  }
-  std::optional<std::string> StoredOperatorPassword(const std::string& name) override {
-    auto it = operatorPasswords.find(name);
-    if (it == operatorPasswords.end()) return {};
-    return it->second;
-  }
 };
+
+// A remembered log-on answer for "address:port", kept enciphered as the log-on dialog keeps it.
+inline void storeAnswer(const std::string& key, const std::string& answer) {
+  Pref::autoauthlist.push_back(key);
+  Pref::autoauthlistPass.push_back(KeldarCrypt::EncryptString(fw::MemoryBlock::FromString(answer)));
+}
+// A remembered operator password (already enciphered) for a server name.
+inline void storeOperatorPassword(const std::string& servername, const std::string& enciphered) {
+  Pref::autooplist.push_back(servername);
+  Pref::autooplistPass.push_back(enciphered);
+}
 
 struct RecordingDialogs : SessionHooks::Dialogs {
   int authenticate = 0, authenticateWithError = 0, closedAuthenticate = 0;
@@ -115,6 +114,7 @@ protected:
 
   void SetUp() override {
     KeldarCrypt::InitializeEncryption();
+    Pref::ResetToInitialValues();
     SessionHooks::Install(room);
     SessionHooks::Install(tabs);
     SessionHooks::Install(prefs);
@@ -131,6 +131,8 @@ protected:
     SessionHooks::Install(std::shared_ptr<SessionHooks::Dialogs>());
     SessionHooks::Install(std::shared_ptr<SessionHooks::Sounds>());
     KeldarSocketHooks::RegistrationSettings = nullptr;
+    Pref::ResetToInitialValues();
+    Globals::appIsQuitting = false;
   }
 
   bool logged(const std::string& part) const {
