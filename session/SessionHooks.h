@@ -19,15 +19,6 @@ class TheRoom;
 
 namespace SessionHooks {
 
-// Program-wide helpers.
-struct Helpers {
-  virtual ~Helpers() = default;
-  // Connects the given session again (the session and its tab are reused). The default
-  // is the session's own TheRoom::StartConnection.
-  virtual void NewConnection(TheRoom& room, const std::string& address, const std::string& nick,
-                             bool announce);
-};
-
 // The attestation key and the watchdog periods; tests install shorter periods.
 struct Prefs {
   virtual ~Prefs() = default;
@@ -132,7 +123,6 @@ void InstallInto(std::shared_ptr<Interface> implementation) {
 }
 // Installs an implementation; null puts the do-nothing default back. One overload per
 // interface, so a subclass lands in its interface's slot.
-inline void Install(std::shared_ptr<Helpers> i) { InstallInto(std::move(i)); }
 inline void Install(std::shared_ptr<Prefs> i) { InstallInto(std::move(i)); }
 inline void Install(std::shared_ptr<Tabs> i) { InstallInto(std::move(i)); }
 inline void Install(std::shared_ptr<Dialogs> i) { InstallInto(std::move(i)); }

@@ -85,6 +85,6 @@ void TheRoom::reconnect() {
   if (!error) return;
   if (SessionHooks::Get<SessionHooks::Tabs>().EscapeHeld()) return;
   const std::string address = Kaddy + ":" + std::to_string(Kport) + "/" + std::to_string(ROOMINFOid);
-  SessionHooks::Get<SessionHooks::Helpers>().NewConnection(*this, address, sessionNick, true);
+  StartConnection(address, sessionNick, true);
   error = false;
 }

@@ -146,10 +146,20 @@ protected:
     return n;
   }
 
+  // The address a session reaches the server by. A connect refuses loopback addresses (the
+  // machine's first interface is one), so the sessions use a name that the server address
+  // map takes to the server's loopback port, as it takes a listed server to its address.
+  static std::string serverAddress(const ScriptedServer& server) {
+    const std::string key = "scripted.invalid:" + std::to_string(server.Port());
+    if (!Pref::kdns) Pref::kdns.emplace();
+    (*Pref::kdns)[key] = "127.0.0.1:" + std::to_string(server.Port());
+    return key;
+  }
+
   // Connects the session to the server and waits for its log-on message.
   void connect(TheRoom& session, ScriptedServer& server, bool little) {
     server.Send(Opening(little));
-    session.StartConnection("127.0.0.1:" + std::to_string(server.Port()), session.sessionNick, false);
+    session.StartConnection(serverAddress(server), session.sessionNick, false);
     ASSERT_TRUE(server.WaitForBytes(140)) << "no log-on message";
   }
   // The server lets the session in as user id.

@@ -64,7 +64,7 @@ TEST_F(SessionTest, LogsOnWithRegiInBothByteOrders) {
 
 TEST_F(SessionTest, ConnectHistoryKeepsOneCopyAtTheFront) {
   ScriptedServer server;
-  const std::string key = "127.0.0.1:" + std::to_string(server.Port());
+  const std::string key = serverAddress(server);
   for (int i = 0; i < 30; ++i) Pref::connecthistory.push_back(i % 10 == 3 ? key : "host" + std::to_string(i) + ":9998");
   TheRoom session;
   connect(session, server, false);
@@ -82,7 +82,7 @@ TEST_F(SessionTest, ServerClosingBeforeLogOnGetsOneImmediateRetryMarkedAsSuch) {
   server.WaitForReceived(140);
   TheRoom session;
   std::vector<int32_t> retryValues;
-  session.StartConnection("127.0.0.1:" + std::to_string(server.Port()), "", false);
+  session.StartConnection(serverAddress(server), "", false);
   ASSERT_TRUE(server.WaitForAccepted(2));
   ASSERT_TRUE(server.WaitForBytes(140));
   EXPECT_EQ(block(server.Received(), true).Int32Value(124), 273) << "the retry says so";
@@ -96,7 +96,7 @@ TEST_F(SessionTest, ServerClosingBeforeLogOnGetsOneImmediateRetryMarkedAsSuch) {
 
 TEST_F(SessionTest, CredentialsRequestIsAnsweredFromTheStoredAnswer) {
   ScriptedServer server;
-  storeAnswer("127.0.0.1:" + std::to_string(server.Port()), "bob:secret");
+  storeAnswer(serverAddress(server), "bob:secret");
   TheRoom session;
   connect(session, server, false);
   server.Send(Message(T("auth"), "", 0, false));
@@ -134,7 +134,7 @@ TEST_F(SessionTest, OverlongStoredAnswerIsCutToWhatTheLengthByteCarries) {
   ScriptedServer server;
   // The longest answer the cipher keeps is one byte more than the length byte says.
   const std::string answer = "bob:" + std::string(KeldarCrypt::kMaxLength - 4, 'p');
-  storeAnswer("127.0.0.1:" + std::to_string(server.Port()), answer);
+  storeAnswer(serverAddress(server), answer);
   TheRoom session;
   connect(session, server, true);
   server.Send(Message(T("auth"), "", 0, true));
@@ -157,7 +157,7 @@ TEST_F(SessionTest, FourthConnectionToOneServerIsRefused) {
   TheRoom session;
   tabs->rooms.push_back(&session);
   server.Send(Opening(false));
-  session.StartConnection("127.0.0.1:" + std::to_string(server.Port()), "", false);
+  session.StartConnection(serverAddress(server), "", false);
   ASSERT_TRUE(RunLoopUntil([&] { return logged("Sorry only 3 connections"); }, 20000));
   EXPECT_TRUE(session.error);
   EXPECT_FALSE(logged(Strings::connected()));

@@ -66,7 +66,7 @@ TEST_F(SessionTest, InterruptedCallWhileConnectedOnlyLogs) {
 TEST_F(SessionTest, DropAfterAcceptedCredentialsIsALossNotARefusal) {
   Pref::autoReconnectMinutes = 1;
   ScriptedServer server;
-  storeAnswer("127.0.0.1:" + std::to_string(server.Port()), "bob:secret");
+  storeAnswer(serverAddress(server), "bob:secret");
   TheRoom session;
   connect(session, server, false);
   server.Send(Message(T("auth"), "", 0, false));
