@@ -1,7 +1,5 @@
 #include "session/RoomText.h"
 
-#include "platform/Codec.h"
-#include "platform/RegEx.h"
 #include "platform/String.h"
 #include "platform/TextEncoding.h"
 #include "session/WireText.h"
@@ -13,13 +11,6 @@ bool SameText(std::string_view a, std::string_view b) { return fw::String::Equal
 std::string FromServer(const std::string& bytes, const std::string& encoding) {
   if (WireText::IsUTF8Name(encoding)) return bytes;
   return fw::TextEncoding::WindowsLatin1().ToUTF8(bytes);
-}
-
-std::string urlfilename(const std::string& text) {
-  fw::RegEx re;
-  re.SearchPattern = R"(.*[/\\]([^/?#\s]+))";
-  if (auto m = re.Search(text)) return fw::Codec::DecodeURLComponent(m->SubExpressionString(1));
-  return text;
 }
 
 }  // namespace RoomText
