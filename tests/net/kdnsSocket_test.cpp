@@ -3,27 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "tests/net/NetTestHelpers.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestEnv.h"
 
 using kc_test::HttpReply;
 using kc_test::HttpRequest;
 using kc_test::HttpTestServer;
-
-namespace {
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
 
 TEST(kdnsSocketTest, FetchTakesAndStoresAJSONList) {
   const std::string full = R"({"mtime":7,"entries":{"chat.example:9998":"10.0.0.1:9999"}})";
@@ -72,11 +61,11 @@ TEST(kdnsSocketTest, FetchTakesAndStoresAJSONList) {
           EXPECT_EQ(Pref::kdns->at("CHAT.example:9998"), "10.0.0.1:9999");
         }
       }
-      EXPECT_EQ(ReadFile(folder / "kdns"), c.body);
+      EXPECT_EQ(net_test::readFile(folder / "kdns"), c.body);
       EXPECT_FALSE(std::filesystem::exists(folder / "kdns.tmp"));
     } else {
       EXPECT_TRUE(Pref::kdns == before);
-      EXPECT_EQ(ReadFile(folder / "kdns"), "old list");
+      EXPECT_EQ(net_test::readFile(folder / "kdns"), "old list");
     }
   }
 }

@@ -17,23 +17,11 @@
 #include "session/KeldarSocketHooks.h"
 #include "session/SessionHooks.h"
 #include "session/TheRoom.h"
+#include "tests/session/WireMessages.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TestEnv.h"
 
 namespace kc_test {
-
-constexpr uint32_t T(const char (&four)[5]) { return KeldarSocket::Type(four); }
-
-inline std::string Message(uint32_t type, const std::string& body, int32_t reference, bool little) {
-  fw::MemoryBlock m(12 + static_cast<int64_t>(body.size()));
-  m.SetLittleEndian(little);
-  m.SetUInt32Value(0, type);
-  m.SetInt32Value(4, static_cast<int32_t>(body.size()));
-  m.SetInt32Value(8, reference);
-  m.SetStringValue(12, body);
-  return m.ToString();
-}
-inline std::string Opening(bool little) { return Message(T("tiyr"), "", 0, little); }
 
 struct Line {
   std::string text;
