@@ -19,6 +19,7 @@
 //   it in a shared_ptr and drops it only after Destroy.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,8 @@
 
 #include "platform/MemoryBlock.h"
 #include "session/KeldarSocket.h"
+#include "session/RoomDescription.h"
+#include "session/RoomSaveBuilder.h"
 #include "session/SessionSettings.h"
 #include "session/TheRoomStateAuthoring.h"
 #include "session/TheRoomStateChat.h"
@@ -95,6 +98,35 @@ public:
 
   // Handles one incoming message to its end, catching and logging its own failures.
   virtual void PacketReceivedImpl(int64_t type, fw::MemoryBlock data);
+
+  // ---- message dispatch (TheRoom_dispatch_*.cpp) ----
+  // Every incoming message through the dispatcher (TheRoomDispatch), with this session as
+  // its connection side; failures are logged there and never leave it.
+  void DispatchPacket(int64_t type, const fw::MemoryBlock& data);
+  // Empties the room before a description is read: everything on entry (all), only the
+  // spot list on a reload, whose caller keeps the spot objects.
+  void clearroomForDispatch(bool all);
+  // Puts a description in place; on a reload the kept spots and pictures by id are reused
+  // and whatever is reused leaves the maps.
+  void roomdataForDispatch(const RoomDescription& room, bool entering,
+                           std::map<int64_t, std::shared_ptr<DoorInfo>>* keptSpots,
+                           std::map<int64_t, std::shared_ptr<PictureInfo>>* keptPictures);
+  // A saved room read back in place.
+  void roomsetForDispatch(const RoomDescription& room);
+  // The room password's bytes as they travel, so a save sends back exactly what it read.
+  std::string ROOMINFOpasswordBytes;
+  // The room save: the whole 'sRom' message, or "" when it is refused.
+  std::string roomdataSEND(bool measureOnly, bool withPaint);
+  void roomdataDeleteTemp();
+  int64_t PaintBytesUsed();
+  RoomDescription describeRoom();
+  RoomSaveBuilder::Room roomSave();
+  // Room talk the user sends is noted, so that its echo from the server, coming right
+  // after a group whisper, is shown and not taken for the whisper's refusal.
+  void sendTalk(int64_t reference, const std::string& text) override;
+  void sendXtlk(const std::string& text, int64_t reference) override;
+  bool TakeOwnTalkEcho();
+  std::vector<double> mOwnTalkSentUs;
 
   // ---- connection life ----
   // Connects this session to "host:port/room" (port and room optional), reusing it and its

@@ -152,7 +152,7 @@ protected:
   }
   // The server lets the session in as user id.
   void letIn(TheRoom& session, ScriptedServer& server, bool little, int32_t id) {
-    server.Send(Message(T("uSta"), std::string(2, '\0'), id, little) + Message(T("nprs"), "", id, little));
+    server.Send(Message(T("uSta"), std::string(2, '\0'), id, little) + Message(T("nprs"), std::string(124, '\0'), id, little));
     ASSERT_TRUE(RunLoopUntil([&] { return session.fullyloggedin; }, 20000));
   }
 };

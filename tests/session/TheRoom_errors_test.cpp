@@ -117,7 +117,7 @@ TEST_F(SessionTest, ReconnectSucceedsAndSaysSo) {
   server.NextConnection();  // the first connection drops
   server.Send(Opening(false));
   server.WaitForReceived(140);
-  server.Send(Message(T("uSta"), std::string(2, '\0'), 21, false) + Message(T("nprs"), "", 21, false));
+  server.Send(Message(T("uSta"), std::string(2, '\0'), 21, false) + Message(T("nprs"), std::string(124, '\0'), 21, false));
   ASSERT_TRUE(RunLoopUntil([&] { return logged(Strings::autoreconnect_done()); }, 20000));
   EXPECT_EQ(room->lines.back().colour, 0x00AA00u);
   EXPECT_FALSE(session.mARActive);

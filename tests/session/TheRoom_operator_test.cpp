@@ -22,10 +22,12 @@ std::vector<std::string> messagesAfter(const std::string& received, size_t offse
   return out;
 }
 
-std::string sinf(int32_t flags, bool little) {
-  fw::MemoryBlock b(4);
+// The server information: its flags, then its name.
+std::string sinf(int32_t flags, bool little, const std::string& name = "") {
+  fw::MemoryBlock b(5 + int64_t(name.size()));
   b.SetLittleEndian(little);
   b.SetInt32Value(0, flags);
+  b.SetPString(4, name);
   return Message(T("sinf"), b.ToString(), 0, little);
 }
 
@@ -37,8 +39,7 @@ TEST_F(SessionTest, AutomaticOperatorLogInSendsTheStoredPasswordAndStar) {
   TheRoom session;
   session.sessionNick = "Dan";
   connect(session, server, false);
-  session.servername = "Keldar One";  // the dispatcher reads it from the server information
-  server.Send(sinf(0x40, false) + sinf(0x40, false));
+  server.Send(sinf(0x40, false, "Keldar One") + sinf(0x40, false, "Keldar One"));
   ASSERT_TRUE(server.WaitForBytes(140 + 21 + 17));
   fw::DoEvents(100);
   const auto sent = messagesAfter(server.Received(), 140, false);

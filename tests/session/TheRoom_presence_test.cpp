@@ -107,8 +107,8 @@ TEST_F(SessionTest, LogOnNoticesFromTheServer) {
   TheRoom session;
   connect(session, server, true);
   letIn(session, server, true, 50);
-  server.Send(Message(T("log "), "", 50, true) + Message(T("log "), "", 51, true) +
-              Message(T("nprs"), "", 51, true) + Message(T("bye "), "", 52, true));
+  server.Send(Message(T("log "), std::string(4, '\0'), 50, true) + Message(T("log "), std::string(4, '\0'), 51, true) +
+              Message(T("nprs"), std::string(124, '\0'), 51, true) + Message(T("bye "), "", 52, true));
   ASSERT_TRUE(RunLoopUntil([&] { return !sounds->played.empty(); }, 20000));
   EXPECT_EQ(sounds->played, std::vector<std::string>{"SignOn"});
   EXPECT_EQ(*session.mOnlineUserIds, (std::set<int64_t>{50, 51}));

@@ -1,0 +1,161 @@
+// Placing jobs on the pools, looking them up, and stopping everything.
+#include "net/HTTPFileManager.h"
+
+#include <strings.h>
+
+#include "net/HTTPfileSoc.h"
+#include "net/HTTPpostSoc.h"
+#include "net/TransferPool.h"
+
+HTTPFileManager::HTTPFileManager() { Constructor(); }
+
+// Sockets may outlive the manager while their last event runs; they must not reach it.
+HTTPFileManager::~HTTPFileManager() { stopAll(); }
+
+void HTTPFileManager::Constructor() {
+  requestHeaders.clear();
+  requestHeaders["User-Agent"] = "Mozilla";
+  requestHeaders["Accept"] = "*/*";
+}
+
+HTTPHeaders HTTPFileManager::HeadersForURL(const std::string&) { return cloneDic(requestHeaders); }
+
+void HTTPFileManager::DownloadFile(const fw::FolderItem& file, const std::string& url) {
+  if (file.IsNil() || url.empty()) return;
+  Download(file, url);
+}
+
+void HTTPFileManager::DownloadPage(const std::string& url, bool allowRepeat) {
+  if (url.empty() || (!allowRepeat && LookupUrl(url))) return;
+  Download({}, url);
+}
+
+void HTTPFileManager::Download(const fw::FolderItem& file, const std::string& url) {
+  auto s = TransferPool::Place(soc, nextSoc, maxSockets);
+  HTTPHeaders headers = HeadersForURL(url);
+  if (Reverse) {
+    s->fileQue.push_back(file);
+    s->urlQue.push_back(url);
+    s->rHeaders.push_back(std::move(headers));
+  } else {
+    s->fileQue.insert(s->fileQue.begin(), file);
+    s->urlQue.insert(s->urlQue.begin(), url);
+    s->rHeaders.insert(s->rHeaders.begin(), std::move(headers));
+  }
+  s->HTTPem = this;
+  s->NextFile();
+  TransferPool::Advance(nextSoc, maxSockets);
+}
+
+void HTTPFileManager::Post(const std::string& url, const fw::Variant& content, PostOrigin origin) {
+  auto s = TransferPool::Place(postSoc, nextPostSoc, maxSockets);
+  s->partsQue.insert(s->partsQue.begin(), content);
+  s->urlQue.insert(s->urlQue.begin(), url);
+  s->rHeaders.insert(s->rHeaders.begin(), HeadersForURL(url));
+  s->originQue.insert(s->originQue.begin(), origin);
+  s->HTTPem = this;
+  s->NextFile();
+  TransferPool::Advance(nextPostSoc, maxSockets);
+}
+
+bool HTTPFileManager::LookupUrl(const std::string& url) {
+  for (auto& s : soc) {
+    if (strcasecmp(s->currentUrl.c_str(), url.c_str()) == 0) return true;
+    for (auto& queued : s->urlQue)
+      if (strcasecmp(queued.c_str(), url.c_str()) == 0) return true;
+  }
+  return false;
+}
+
+std::shared_ptr<HTTPfileSoc> HTTPFileManager::LookupFile(const std::string& name) {
+  auto named = [&](const fw::FolderItem& f) { return !f.IsNil() && strcasecmp(f.Name().c_str(), name.c_str()) == 0; };
+  for (auto& s : soc) {
+    if (named(s->currentFile)) return s;
+    for (auto& queued : s->fileQue)
+      if (named(queued)) return s;
+  }
+  return nullptr;
+}
+
+void HTTPFileManager::stopAll() {
+  auto files = std::move(soc);
+  auto posts = std::move(postSoc);
+  soc.clear();
+  postSoc.clear();
+  nextSoc = nextPostSoc = 0;
+  for (auto& s : files) {
+    s->HTTPem = nullptr;
+    s->ShutDown(false);
+    s->Close();
+    s->DropPartFile();
+  }
+  for (auto& s : posts) {
+    s->HTTPem = nullptr;
+    s->ShutDown(false);
+    s->Close();
+  }
+}
+
+void HTTPFileManager::Shutdown() {
+  stopAll();
+  Event_ShutDown();
+  if (OnShutDown) OnShutDown();
+}
+
+bool HTTPFileManager::IsVideoFilename(const std::string& name) {
+  if (name.empty()) return false;
+  std::string n = name;
+  for (auto& c : n) c = char(std::tolower(static_cast<unsigned char>(c)));
+  auto ends = [&](const std::string& tail) {
+    return n.size() >= tail.size() && n.compare(n.size() - tail.size(), tail.size(), tail) == 0;
+  };
+  if (ends(".tmp")) n.resize(n.size() - 4);
+  return ends(".webm") || ends(".mp4") || ends(".m4v") || ends(".mov");
+}
+
+void HTTPFileManager::HandleConnected(const fw::FolderItem& file, const std::string& url) {
+  Event_Connected(file, url);
+  if (OnConnected) OnConnected(file, url);
+}
+
+void HTTPFileManager::HandleDataReceived(const std::string& data, HTTP11Socket& socket) {
+  Event_DataReceived(data, socket);
+  if (OnDataReceived) OnDataReceived(data, socket);
+}
+
+void HTTPFileManager::HandleError(const fw::FolderItem& file, const std::string& url, const std::string& message,
+                                  int64_t status, int64_t code, const HTTPHeaders* headers) {
+  Event_Error(file, url, message, status, code, headers);
+  if (OnError) OnError(file, url, message, status, code, headers);
+}
+
+void HTTPFileManager::HandlePostProgress(const std::string& url, int64_t sent, uint64_t left) {
+  Event_PostProgress(url, sent, left);
+  if (OnPostProgress) OnPostProgress(url, sent, left);
+}
+
+void HTTPFileManager::HandleProgress(const fw::FolderItem& file, const std::string& url, uint8_t percent,
+                                     uint64_t received, uint64_t total) {
+  Event_Progress(file, url, percent, received, total);
+  if (OnProgress) OnProgress(file, url, percent, received, total);
+}
+
+void HTTPFileManager::HandleReceivedFile(const fw::FolderItem& file, const std::string& url,
+                                         const std::string& fileType, const std::string& mimeType) {
+  Event_ReceivedFile(file, url, fileType, mimeType);
+  if (OnReceivedFile) OnReceivedFile(file, url, fileType, mimeType);
+}
+
+void HTTPFileManager::HandleReceivedHeaders(const HTTPHeaders& headers, const std::string& fileType,
+                                            const std::string& mimeType, const std::string& fileName,
+                                            const std::string& url) {
+  Event_ReceivedHeaders(headers, fileType, mimeType, fileName, url);
+  if (OnReceivedHeaders) OnReceivedHeaders(headers, fileType, mimeType, fileName, url);
+}
+
+void HTTPFileManager::HandleReceivedPage(const std::string& content, const std::string& url,
+                                         const std::string& fileType, const std::string& mimeType,
+                                         const std::string& fileName, const HTTPHeaders& headers) {
+  Event_ReceivedPage(content, url, fileType, mimeType, fileName, headers);
+  if (OnReceivedPage) OnReceivedPage(content, url, fileType, mimeType, fileName, headers);
+}

@@ -1,0 +1,112 @@
+#pragma once
+// The transfer queue: file downloads, page downloads and form posts spread over two small
+// pools of sockets. Callers see one object with one set of events for all their transfers,
+// either by deriving from it (Event_ methods) or by setting the On handlers.
+//
+// Edges:
+// - Every event is raised from inside a socket's own handler, after the socket has cleared
+//   the job it reports on. A handler may queue new jobs, look jobs up or call Shutdown.
+// - A file download goes into the target's name plus ".part" and takes the real name only
+//   when complete: a failed or cancelled download leaves nothing under the real name.
+// - After Shutdown no event of the dropped jobs is raised; the manager accepts new jobs.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "net/HTTPHeaders.h"
+#include "platform/FolderItem.h"
+#include "platform/Variant.h"
+
+class HTTP11Socket;
+class HTTPfileSoc;
+class HTTPpostSoc;
+
+// Who asked for a post. Only the program's own code may attach local files; a post that a
+// room, a server or a script names is refused when its content holds a file.
+enum class PostOrigin { Program, Outside };
+
+class HTTPFileManager {
+public:
+  HTTPFileManager();
+  virtual ~HTTPFileManager();
+  HTTPFileManager(const HTTPFileManager&) = delete;
+  HTTPFileManager& operator=(const HTTPFileManager&) = delete;
+
+  // Highest index of each pool: a pool holds at most maxSockets + 1 sockets (0 to 255).
+  int64_t maxSockets { 4 };
+  std::vector<std::shared_ptr<HTTPfileSoc>> soc;
+  std::vector<std::shared_ptr<HTTPpostSoc>> postSoc;
+  uint8_t nextSoc { 0 };
+  uint8_t nextPostSoc { 0 };
+  // Largest page body accepted, announced or received.
+  int64_t pageSizeLimit { 5242880 };
+  HTTPHeaders requestHeaders;  // copied into every job as it is queued
+  bool Reverse { false };
+
+  // The headers of one job, asked once when it is queued.
+  virtual HTTPHeaders HeadersForURL(const std::string& url);
+  virtual void Constructor();
+  virtual void DownloadFile(const fw::FolderItem& file, const std::string& url);
+  virtual void DownloadPage(const std::string& url, bool allowRepeat);
+  // content: text (sent as a form body), a Dictionary of fields (Variant::FromObject of a
+  // shared Dictionary) or a file (Variant::FromObject of a shared FolderItem); a field's
+  // value may itself be a file.
+  virtual void Post(const std::string& url, const fw::Variant& content, PostOrigin origin = PostOrigin::Program);
+  virtual std::shared_ptr<HTTPfileSoc> LookupFile(const std::string& name);
+  virtual bool LookupUrl(const std::string& url);
+  virtual void Shutdown();
+  static HTTPHeaders cloneDic(const HTTPHeaders& headers) { return headers; }
+  static bool IsVideoFilename(const std::string& name);
+
+  // ---- called by the sockets; each raises the event of the same name ----
+  virtual void HandleConnected(const fw::FolderItem& file, const std::string& url);
+  virtual void HandleDataReceived(const std::string& data, HTTP11Socket& socket);
+  virtual void HandleError(const fw::FolderItem& file, const std::string& url, const std::string& message,
+                           int64_t status, int64_t code, const HTTPHeaders* headers);
+  virtual void HandlePostProgress(const std::string& url, int64_t sent, uint64_t left);
+  virtual void HandleProgress(const fw::FolderItem& file, const std::string& url, uint8_t percent,
+                              uint64_t received, uint64_t total);
+  virtual void HandleReceivedFile(const fw::FolderItem& file, const std::string& url, const std::string& fileType,
+                                  const std::string& mimeType);
+  virtual void HandleReceivedHeaders(const HTTPHeaders& headers, const std::string& fileType,
+                                     const std::string& mimeType, const std::string& fileName, const std::string& url);
+  virtual void HandleReceivedPage(const std::string& content, const std::string& url, const std::string& fileType,
+                                  const std::string& mimeType, const std::string& fileName, const HTTPHeaders& headers);
+
+  // ---- run-time handlers, raised after the Event_ methods ----
+  std::function<void(const fw::FolderItem& file, const std::string& url)> OnConnected;
+  std::function<void(const std::string& data, HTTP11Socket& socket)> OnDataReceived;
+  std::function<void(const fw::FolderItem& file, const std::string& url, const std::string& message, int64_t status,
+                     int64_t code, const HTTPHeaders* headers)> OnError;
+  std::function<void(const std::string& url, int64_t sent, uint64_t left)> OnPostProgress;
+  std::function<void(const fw::FolderItem& file, const std::string& url, uint8_t percent, uint64_t received,
+                     uint64_t total)> OnProgress;
+  std::function<void(const fw::FolderItem& file, const std::string& url, const std::string& fileType,
+                     const std::string& mimeType)> OnReceivedFile;
+  std::function<void(const HTTPHeaders& headers, const std::string& fileType, const std::string& mimeType,
+                     const std::string& fileName, const std::string& url)> OnReceivedHeaders;
+  std::function<void(const std::string& content, const std::string& url, const std::string& fileType,
+                     const std::string& mimeType, const std::string& fileName, const HTTPHeaders& headers)>
+      OnReceivedPage;
+  std::function<void()> OnShutDown;
+
+protected:
+  virtual void Event_Connected(const fw::FolderItem&, const std::string&) {}
+  virtual void Event_DataReceived(const std::string&, HTTP11Socket&) {}
+  virtual void Event_Error(const fw::FolderItem&, const std::string&, const std::string&, int64_t, int64_t,
+                           const HTTPHeaders*) {}
+  virtual void Event_PostProgress(const std::string&, int64_t, uint64_t) {}
+  virtual void Event_Progress(const fw::FolderItem&, const std::string&, uint8_t, uint64_t, uint64_t) {}
+  virtual void Event_ReceivedFile(const fw::FolderItem&, const std::string&, const std::string&, const std::string&) {}
+  virtual void Event_ReceivedHeaders(const HTTPHeaders&, const std::string&, const std::string&, const std::string&,
+                                     const std::string&) {}
+  virtual void Event_ReceivedPage(const std::string&, const std::string&, const std::string&, const std::string&,
+                                  const std::string&, const HTTPHeaders&) {}
+  virtual void Event_ShutDown() {}
+
+private:
+  void Download(const fw::FolderItem& file, const std::string& url);
+  void stopAll();
+};

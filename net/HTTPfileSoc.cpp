@@ -1,0 +1,225 @@
+// The download socket's job cycle and its answers to the HTTP client's events.
+#include "net/HTTPfileSoc.h"
+
+#include <cmath>
+
+#include "net/HTTPFileManager.h"
+#include "net/TransferPool.h"
+#include "net/TransferText.h"
+#include "platform/BinaryStream.h"
+#include "platform/Exceptions.h"
+
+fw::FolderItem HTTPfileSoc::PartFile(const fw::FolderItem& file) {
+  return fw::FolderItem(file.NativePath() + ".part");
+}
+
+void HTTPfileSoc::DropPartFile() {
+  if (currentFile.IsNil()) return;
+  fw::FolderItem part = PartFile(currentFile);
+  if (part.Exists()) part.Delete();
+}
+
+void HTTPfileSoc::NextFile() {
+  if (Busy()) return;
+  if (!urlQue.empty()) {
+    popNext(*this);
+    NextMine();
+  } else if (!NextOther()) {
+    RemoveSelf();
+  }
+}
+
+// From inside a DataReceived handler the client still stores the block it just announced;
+// the job is dropped once that is done, at the progress report that follows it.
+void HTTPfileSoc::InternalError() {
+  if (mInDataEvent) {
+    mDropAfterBlock = true;
+    mResponseTerminated = true;
+    return;
+  }
+  DropPartFile();
+  Reset();
+  NextFile();
+}
+
+void HTTPfileSoc::popNext(HTTPfileSoc& source) {
+  size_t at = (HTTPem && HTTPem->Reverse) ? 0 : source.urlQue.size() - 1;
+  currentFile = source.fileQue[at];
+  currentUrl = source.urlQue[at];
+  requestHeaders = source.rHeaders[at];
+  source.fileQue.erase(source.fileQue.begin() + long(at));
+  source.urlQue.erase(source.urlQue.begin() + long(at));
+  source.rHeaders.erase(source.rHeaders.begin() + long(at));
+}
+
+void HTTPfileSoc::NextMine() {
+  if (!HTTPem) return;
+  if (currentFile.IsNil()) {
+    Get(currentUrl);
+    return;
+  }
+  // A failed delete leaves the old file for the rename to replace.
+  for (fw::FolderItem item : { currentFile, PartFile(currentFile) })
+    if (item.Exists()) item.Delete();
+  Get(currentUrl, PartFile(currentFile));
+}
+
+bool HTTPfileSoc::NextOther() {
+  if (!HTTPem) return false;
+  auto other = TransferPool::WithWaitingJob(HTTPem->soc, this);
+  if (!other) return false;
+  popNext(*other);
+  NextMine();
+  return true;
+}
+
+void HTTPfileSoc::RemoveSelf() {
+  if (HTTPem) TransferPool::Remove(HTTPem->soc, this);
+}
+
+void HTTPfileSoc::Reset() {
+  percentComplete = 0;
+  mLastReportedPct = 255;
+  currentFile = {};
+  currentUrl.clear();
+  mAuthCancelled = false;
+  mDropAfterBlock = false;
+  ShutDown(false);
+}
+
+void HTTPfileSoc::DoError(fw::FolderItem file, std::string url, int64_t status, int64_t code,
+                          std::optional<HTTPHeaders> headers) {
+  mResponseTerminated = true;
+  if (!HTTPem) return;
+  auto keep = shared_from_this();
+  HTTPFileManager* em = HTTPem;
+  std::string message = TransferText::ErrorMessage(url, status, code, em->pageSizeLimit, true);
+  Reset();  // closes the body stream before its file goes
+  if (!file.IsNil()) {
+    fw::FolderItem part = PartFile(file);
+    if (part.Exists()) part.Delete();
+  }
+  em->HandleError(file, url, message, status, code, headers ? &*headers : nullptr);
+  NextFile();
+}
+
+// A cap is passed by a length above it; exactly the cap is accepted.
+bool HTTPfileSoc::overCap(int64_t length, int64_t status) {
+  if (currentFile.IsNil()) {
+    if (length > HTTPem->pageSizeLimit) {
+      DoError({}, currentUrl, status, HTTPem->pageSizeLimit, pageHeaders);
+      return true;
+    }
+  } else if (length > kVideoCap && HTTPFileManager::IsVideoFilename(currentFile.Name())) {
+    DoError(currentFile, currentUrl, status, kVideoTooLarge, pageHeaders);
+    return true;
+  }
+  return false;
+}
+
+void HTTPfileSoc::Event_HTTPConnected() {
+  if (HTTPem) HTTPem->HandleConnected(currentFile, currentUrl);
+}
+
+void HTTPfileSoc::Event_HeadersReceived(const HTTPHeaders& headers, int64_t status) {
+  if (!HTTPem) return;
+  auto keep = shared_from_this();
+  if (!TransferText::StatusAccepted(status)) {
+    DoError(currentFile, currentUrl, status, LastErrorCode(), headers);
+    return;
+  }
+  if (overCap(int64_t(totalLength), status)) return;
+  HTTPem->HandleReceivedHeaders(headers, filetype, filemime, filename, currentUrl);
+}
+
+void HTTPfileSoc::Event_DataReceived(const std::string& data) {
+  if (!HTTPem) return;
+  auto keep = shared_from_this();
+  mInDataEvent = true;
+  try {
+    HTTPem->HandleDataReceived(data, *this);
+  } catch (...) {
+    mInDataEvent = false;
+    throw;
+  }
+  mInDataEvent = false;
+}
+
+bool HTTPfileSoc::takeDroppedJob() {
+  if (!mDropAfterBlock) return false;
+  mDropAfterBlock = false;
+  InternalError();
+  return true;
+}
+
+void HTTPfileSoc::Event_ReceiveProgress(uint64_t received, uint64_t total, const std::string&) {
+  if (!HTTPem) return;
+  auto keep = shared_from_this();
+  if (takeDroppedJob()) return;
+  if (overCap(int64_t(received), httpStatusCode)) return;
+  uint8_t pct = total == 0 ? 0 : uint8_t(std::llround(double(received) * 100.0 / double(total)));
+  if (pct == mLastReportedPct) return;
+  mLastReportedPct = pct;
+  percentComplete = pct;
+  HTTPem->HandleProgress(currentFile, currentUrl, percentComplete, received, total);
+}
+
+// The base goes on to report an answer whose credentials prompt was cancelled; that report
+// belongs to the dropped job, not to whatever this socket runs next.
+bool HTTPfileSoc::takeCancelledAnswer() {
+  if (!mAuthCancelled) return false;
+  DropPartFile();
+  Reset();
+  NextFile();
+  return true;
+}
+
+void HTTPfileSoc::Event_DownloadComplete(const std::string& url, int64_t status, const HTTPHeaders& headers,
+                                         const fw::FolderItem& file) {
+  if (!HTTPem || currentFile.IsNil()) return;
+  auto keep = shared_from_this();
+  if (takeCancelledAnswer()) return;
+  if (uint64_t(file.Length()) < totalLength) {
+    DoError(currentFile, currentUrl, status, kShortBody, headers);
+    return;
+  }
+  fw::FolderItem target = currentFile, part = file;
+  if (!part.Exists()) fw::BinaryStream::Create(part, true)->Close();  // an empty body
+  if (!part.MoveTo(target)) {
+    DoError(target, currentUrl, status, 1, headers);
+    return;
+  }
+  std::string type = filetype, mime = filemime;
+  HTTPFileManager* em = HTTPem;
+  Reset();
+  NextFile();
+  em->HandleReceivedFile(target, url, type, mime);
+}
+
+void HTTPfileSoc::Event_PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,
+                                     const std::string& content) {
+  if (!HTTPem || !currentFile.IsNil() || currentUrl.empty()) return;
+  auto keep = shared_from_this();
+  if (takeCancelledAnswer()) return;
+  if (currentLength < totalLength) {
+    DoError({}, url, status, kShortBody, headers);
+    return;
+  }
+  std::string mime = filemime, type = filetype, name = filename;
+  HTTPFileManager* em = HTTPem;
+  Reset();
+  NextFile();
+  em->HandleReceivedPage(content, url, type, mime, name, headers);
+}
+
+void HTTPfileSoc::Event_HTTPError(int64_t code) {
+  if (!HTTPem) return;
+  auto keep = shared_from_this();
+  if (takeDroppedJob()) return;
+  DoError(currentFile, currentUrl, 0, code, pageHeaders);
+}
+
+void HTTPfileSoc::Event_Authorization(const std::string&, const fw::FolderItem&, bool cancelled) {
+  if (!cancelled || !HTTPem) return;
+  TransferPool::DropAfterCancelledPrompt(*this, mAuthCancelled);
+}

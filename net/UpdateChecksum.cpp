@@ -1,0 +1,54 @@
+#include "net/UpdateChecksum.h"
+
+#include "net/HTTPText.h"
+#include "platform/BinaryStream.h"
+#include "platform/Codec.h"
+#include "platform/Digest.h"
+#include "platform/Exceptions.h"
+
+std::shared_ptr<UpdateChecksum> UpdateChecksum::Verify(const fw::FolderItem& file, const std::string& checksumURL,
+                                                       std::function<void(bool)> done) {
+  if (HTTPText::Lower(checksumURL).rfind("https://", 0) != 0 || file.IsNil()) {
+    fw::CallLater(0, [done] { done(false); });
+    return nullptr;
+  }
+  auto check = std::make_shared<UpdateChecksum>();
+  check->mFile = file;
+  check->mDone = std::move(done);
+  check->Get(checksumURL);
+  return check;
+}
+
+bool UpdateChecksum::Matches(const fw::FolderItem& file, const std::string& sumText) {
+  std::string text = HTTPText::Trim(sumText);
+  std::string expected = HTTPText::Lower(text.substr(0, text.find_first_of(" \t\r\n")));
+  if (expected.size() != 64) return false;
+  try {
+    auto in = fw::BinaryStream::Open(file);
+    std::string bytes = in->Read(in->Length());
+    in->Close();
+    return fw::Codec::EncodeHex(fw::Digest::SHA256(bytes), true) == expected;
+  } catch (const fw::IOException&) {
+    return false;
+  }
+}
+
+void UpdateChecksum::finish(bool matches) {
+  if (!Settle()) return;
+  auto keep = shared_from_this();
+  auto done = std::move(mDone);
+  mDone = nullptr;
+  Close();
+  if (done) done(matches);
+}
+
+void UpdateChecksum::Event_HTTPError(int64_t) { finish(false); }
+
+void UpdateChecksum::Event_HeadersReceived(const HTTPHeaders&, int64_t status) {
+  if (status >= 300) finish(false);
+}
+
+void UpdateChecksum::Event_PageReceived(const std::string&, int64_t status, const HTTPHeaders&,
+                                        const std::string& content) {
+  finish(status == 200 && Matches(mFile, content));
+}

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets in their own clang build with the sanitizers and runs each
+# for the given number of seconds (60 by default). Exits non-zero when a target crashes.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+build_dir=build-fuzz
+
+CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DKC_FUZZ=ON -DKC_SANITIZE=ON \
+  -DKC_TESTS=OFF -DKC_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build_dir" --target fuzz -j "$(nproc)"
+
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+status=0
+for target in "$build_dir"/fuzz_*; do
+  [ -x "$target" ] || continue
+  name="$(basename "$target")"
+  corpus="$build_dir/corpus/$name"
+  mkdir -p "$corpus"
+  echo "== $name for ${seconds}s"
+  if ! "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -artifact_prefix="$build_dir/$name-" "$corpus"; then
+    echo "== $name FAILED (see $build_dir/$name-*)"
+    status=1
+  fi
+done
+exit $status

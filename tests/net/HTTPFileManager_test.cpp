@@ -1,0 +1,395 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "net/HTTPFileManager.h"
+#include "net/HTTPfileSoc.h"
+#include "net/HTTPpostSoc.h"
+#include "platform/Dictionary.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/TestEnv.h"
+
+using kc_test::HttpReply;
+using kc_test::HttpRequest;
+using kc_test::HttpTestServer;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// What the manager raised, in order.
+struct Events {
+  std::vector<std::string> log;
+  int64_t lastCode { -999 };
+  std::string lastMessage;
+  std::string lastPage;
+  int finals { 0 };
+
+  void Attach(HTTPFileManager& m) {
+    m.OnReceivedFile = [this](const fw::FolderItem& f, const std::string&, const std::string&, const std::string&) {
+      log.push_back("file " + f.Name());
+      ++finals;
+    };
+    m.OnReceivedPage = [this](const std::string& content, const std::string& url, const std::string&,
+                              const std::string&, const std::string&, const HTTPHeaders&) {
+      log.push_back("page " + url);
+      lastPage = content;
+      ++finals;
+    };
+    m.OnError = [this](const fw::FolderItem&, const std::string& url, const std::string& message, int64_t,
+                       int64_t code, const HTTPHeaders*) {
+      log.push_back("error " + url);
+      lastCode = code;
+      lastMessage = message;
+      ++finals;
+    };
+    m.OnConnected = [this](const fw::FolderItem&, const std::string&) { log.push_back("connected"); };
+    m.OnProgress = [this](const fw::FolderItem&, const std::string&, uint8_t, uint64_t, uint64_t) {
+      log.push_back("progress");
+    };
+    m.OnShutDown = [this] { log.push_back("shutdown"); };
+  }
+  bool WaitFinals(int n, int64_t ms = 30000) {
+    return kc_test::RunLoopUntil([&] { return finals >= n; }, ms);
+  }
+};
+
+}  // namespace
+
+TEST(HTTPFileManager, SixDownloadsShareFiveSocketsAndAllFinish) {
+  std::atomic<int> running { 0 }, most { 0 };
+  HttpTestServer server([&](const HttpRequest& r) {
+    int now = ++running;
+    for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {}
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    --running;
+    return HttpReply::Full(200, "body of " + r.path);
+  });
+  auto folder = kc_test::FreshFolder("six");
+  HTTPFileManager m;
+  Events ev;
+  ev.Attach(m);
+  for (int i = 0; i < 6; ++i)
+    m.DownloadFile(fw::FolderItem((folder / ("f" + std::to_string(i))).string()),
+                   server.BaseURL() + "/f" + std::to_string(i));
+  ASSERT_EQ(m.soc.size(), 5u);
+  EXPECT_EQ(m.nextSoc, 1);
+  EXPECT_EQ(m.soc[0]->urlQue.size(), 1u);  // the sixth waits behind the first
+  ASSERT_TRUE(ev.WaitFinals(6));
+  EXPECT_LE(most.load(), 5);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(ReadFile(folder / ("f" + std::to_string(i))), "body of /f" + std::to_string(i));
+    EXPECT_FALSE(fs::exists(folder / ("f" + std::to_string(i) + ".part")));
+  }
+  EXPECT_TRUE(m.soc.empty());  // sockets without work leave the pool
+}
+
+TEST(HTTPFileManager, OneSocketPoolRunsJobsInQueueOrderBothWays) {
+  HttpTestServer server([](const HttpRequest& r) { return HttpReply::Full(200, r.path); });
+  for (bool reverse : { false, true }) {
+    HTTPFileManager m;
+    m.maxSockets = 0;
+    m.Reverse = reverse;
+    Events ev;
+    ev.Attach(m);
+    for (const char* p : { "/a", "/b", "/c" }) m.DownloadPage(server.BaseURL() + p, true);
+    EXPECT_EQ(m.soc.size(), 1u);
+    ASSERT_TRUE(ev.WaitFinals(3));
+    std::vector<std::string> pages;
+    for (auto& line : ev.log)
+      if (line.rfind("page ", 0) == 0) pages.push_back(line.substr(line.size() - 2));
+    EXPECT_EQ(pages, (std::vector<std::string> { "/a", "/b", "/c" })) << "Reverse " << reverse;
+  }
+}
+
+TEST(HTTPFileManager, RepeatsAndLookups) {
+  HttpTestServer server([](const HttpRequest&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return HttpReply::Full(200, "x");
+  });
+  auto folder = kc_test::FreshFolder("lookup");
+  HTTPFileManager m;
+  m.maxSockets = 0;
+  Events ev;
+  ev.Attach(m);
+  const std::string url = server.BaseURL() + "/page";
+  m.DownloadPage(url, false);
+  m.DownloadPage(url, false);
+  m.DownloadFile(fw::FolderItem((folder / "Pic.PNG").string()), server.BaseURL() + "/pic");
+  m.DownloadFile({}, server.BaseURL() + "/nofile");
+  m.DownloadFile(fw::FolderItem((folder / "x").string()), "");
+  EXPECT_EQ(m.soc[0]->urlQue.size(), 1u);
+  EXPECT_TRUE(m.LookupUrl(url));
+  EXPECT_NE(m.LookupFile("pic.png"), nullptr);
+  EXPECT_EQ(m.LookupFile("other.png"), nullptr);
+  bool stillThere = true;
+  m.OnReceivedPage = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                         const std::string&, const HTTPHeaders&) {
+    stillThere = m.LookupUrl(url);
+    ++ev.finals;
+  };
+  ASSERT_TRUE(ev.WaitFinals(2));
+  EXPECT_FALSE(stillThere);
+  EXPECT_EQ(server.RequestCount(), 2u);
+}
+
+TEST(HTTPFileManager, ShutdownStopsEverythingAndRaisesNothingLater) {
+  HttpTestServer server([](const HttpRequest& r) {
+    if (r.path == "/quick") return HttpReply::Full(200, "quick");
+    HttpReply slow;
+    slow.chunks = { HttpTestServer::StatusLine(200) + "Content-Length: 40000\r\n\r\n" + std::string(10000, 'a'),
+                    std::string(10000, 'b'), std::string(10000, 'c'), std::string(10000, 'd') };
+    slow.delayMs = 400;
+    return slow;
+  });
+  auto folder = kc_test::FreshFolder("cancel");
+  HTTPFileManager m;
+  m.maxSockets = 0;
+  Events ev;
+  ev.Attach(m);
+  m.DownloadFile(fw::FolderItem((folder / "slow.bin").string()), server.BaseURL() + "/slow");
+  m.DownloadPage(server.BaseURL() + "/queued", true);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return fs::exists(folder / "slow.bin.part"); }, 20000));
+  m.Shutdown();
+  const size_t seen = ev.log.size();
+  EXPECT_EQ(ev.log.back(), "shutdown");
+  EXPECT_TRUE(m.soc.empty());
+  fw::DoEvents(2000);
+  EXPECT_EQ(ev.log.size(), seen);  // nothing of the dropped jobs, not even an error
+  EXPECT_FALSE(fs::exists(folder / "slow.bin.part"));
+  EXPECT_FALSE(fs::exists(folder / "slow.bin"));
+
+  m.DownloadPage(server.BaseURL() + "/quick", true);
+  ASSERT_TRUE(ev.WaitFinals(1));
+  EXPECT_EQ(ev.lastPage, "quick");
+}
+
+TEST(HTTPFileManager, ACutDownloadLeavesNothingUnderTheRealName) {
+  const std::string body(50000, 'z');
+  HttpTestServer server([&](const HttpRequest& r) {
+    if (r.HasHeader("Range")) return HttpReply::Full(416, "");
+    HttpReply cut;
+    cut.chunks = { HttpTestServer::StatusLine(200) + "Content-Length: 50000\r\n\r\n" + body.substr(0, 20000) };
+    cut.close = true;
+    return cut;
+  });
+  auto folder = kc_test::FreshFolder("cut");
+  std::ofstream(folder / "old.bin") << "an older copy";
+  HTTPFileManager m;
+  Events ev;
+  ev.Attach(m);
+  m.DownloadFile(fw::FolderItem((folder / "old.bin").string()), server.BaseURL() + "/old.bin");
+  ASSERT_TRUE(ev.WaitFinals(1));
+  EXPECT_EQ(ev.log.back(), "error " + server.BaseURL() + "/old.bin");
+  EXPECT_FALSE(fs::exists(folder / "old.bin"));
+  EXPECT_FALSE(fs::exists(folder / "old.bin.part"));
+}
+
+TEST(HTTPFileManager, SizeCapsAtTheLimitAndOneByteOver) {
+  const int64_t video = HTTPfileSoc::kVideoCap;
+  struct Case {
+    const char* name;
+    const char* file;  // "" for a page
+    int64_t size;
+    bool announce;     // Content-Length, else a chunked body
+    int64_t code;      // 0: accepted
+  };
+  const Case cases[] = {
+    { "page at the limit", "", 1000, true, 0 },
+    { "page one over, announced", "", 1001, true, 1000 },
+    { "page one over, not announced", "", 1001, false, 1000 },
+    { "video at the cap", "clip.mp4.tmp", video, true, 0 },
+    { "video one over, announced", "clip.mp4.tmp", video + 1, true, HTTPfileSoc::kVideoTooLarge },
+    { "video one over, not announced", "Clip.MOV", video + 1, false, HTTPfileSoc::kVideoTooLarge },
+    { "picture over the video cap", "big.png", video + 1, false, 0 },
+  };
+  HttpTestServer server([&](const HttpRequest& r) {
+    const Case& c = cases[std::stoi(r.path.substr(1))];
+    const std::string body(size_t(c.size), 'v');
+    HttpReply reply;
+    if (c.announce) return HttpReply::Full(200, body);
+    reply.chunks = { HttpTestServer::StatusLine(200) + "Transfer-Encoding: chunked\r\n\r\n" +
+                     HttpTestServer::Chunked(body, 65536) };
+    return reply;
+  });
+  auto folder = kc_test::FreshFolder("caps");
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    HTTPFileManager m;
+    m.pageSizeLimit = 1000;
+    Events ev;
+    ev.Attach(m);
+    const std::string url = server.BaseURL() + "/" + std::to_string(i);
+    fs::path target = folder / (std::to_string(i) + c.file);
+    if (*c.file) m.DownloadFile(fw::FolderItem(target.string()), url);
+    else m.DownloadPage(url, true);
+    ASSERT_TRUE(ev.WaitFinals(1, 60000)) << c.name;
+    if (c.code == 0) {
+      EXPECT_EQ(ev.lastCode, -999) << c.name << ": " << ev.lastMessage;
+      const int64_t got = *c.file ? int64_t(fs::file_size(target)) : int64_t(ev.lastPage.size());
+      EXPECT_EQ(got, c.size) << c.name;
+    } else {
+      EXPECT_EQ(ev.lastCode, c.code) << c.name;
+      if (*c.file) {
+        EXPECT_FALSE(fs::exists(target)) << c.name;
+      }
+    }
+    fw::DoEvents(50);
+    EXPECT_EQ(ev.finals, 1) << c.name;
+  }
+}
+
+TEST(HTTPFileManager, FailureMessages) {
+  HttpTestServer server([](const HttpRequest& r) {
+    if (r.path == "/gone") return HttpReply::Full(404, "<h1>no</h1>");
+    return HttpReply::Full(200, std::string(5242881, 'p'));
+  });
+  HTTPFileManager m;
+  Events ev;
+  ev.Attach(m);
+  m.DownloadPage(server.BaseURL() + "/gone", true);
+  ASSERT_TRUE(ev.WaitFinals(1));
+  EXPECT_EQ(ev.lastMessage, "Error downloading file: " + server.BaseURL() + "/gone (HTTPstatus: [404] Not Found)");
+  EXPECT_EQ(ev.lastCode, 0);
+  m.DownloadPage(server.BaseURL() + "/big", true);
+  ASSERT_TRUE(ev.WaitFinals(2));
+  EXPECT_EQ(ev.lastMessage,
+            "Error downloading file: " + server.BaseURL() + "/big (Exceeded maximum size limit of 5120KB)");
+  EXPECT_EQ(ev.lastCode, 5242880);
+}
+
+TEST(HTTPFileManager, PostsFieldsAndAFileButOutsidePostsNoFile) {
+  HttpTestServer server([](const HttpRequest& r) { return HttpReply::Full(200, "got " + r.path); });
+  auto folder = kc_test::FreshFolder("post");
+  std::ofstream(folder / "up.txt") << "FILE-CONTENT";
+  auto file = std::make_shared<fw::FolderItem>((folder / "up.txt").string());
+  auto fields = std::make_shared<fw::Dictionary>();
+  fields->SetValue("name", "prop one");
+  fields->SetValue("count", 3);
+  fields->SetValue("upload", fw::Variant::FromObject(file));
+
+  HTTPFileManager m;
+  Events ev;
+  ev.Attach(m);
+  m.Post(server.BaseURL() + "/form", fw::Variant::FromObject(fields));
+  ASSERT_TRUE(ev.WaitFinals(1));
+  EXPECT_EQ(ev.lastPage, "got /form");
+  ASSERT_EQ(server.RequestCount(), 1u);
+  const HttpRequest form = server.Requests()[0];
+  EXPECT_EQ(form.method, "POST");
+  EXPECT_NE(form.Header("Content-Type").find("multipart/form-data"), std::string::npos);
+  for (const char* piece : { "name=\"name\"\r\n\r\nprop one\r\n", "name=\"count\"\r\n\r\n3\r\n",
+                             "name=\"upload\"; filename=\"up.txt\"", "FILE-CONTENT" })
+    EXPECT_NE(form.body.find(piece), std::string::npos) << piece;
+
+  // Text goes as a form body; a post named from outside may not read a local file.
+  m.Post(server.BaseURL() + "/text", fw::Variant("{\"a\":1}"), PostOrigin::Outside);
+  ASSERT_TRUE(ev.WaitFinals(2));
+  EXPECT_EQ(server.Requests()[1].body, "{\"a\":1}");
+  EXPECT_EQ(server.Requests()[1].Header("Content-Type"), "application/x-www-form-urlencoded");
+  m.Post(server.BaseURL() + "/steal", fw::Variant::FromObject(fields), PostOrigin::Outside);
+  m.Post(server.BaseURL() + "/steal2", fw::Variant::FromObject(file), PostOrigin::Outside);
+  ASSERT_TRUE(ev.WaitFinals(4));
+  EXPECT_EQ(ev.lastCode, HTTPpostSoc::kLocalFileRefused);
+  fw::DoEvents(200);
+  EXPECT_EQ(server.RequestCount(), 2u);
+}
+
+TEST(HTTPFileManager, VideoNames) {
+  struct Case {
+    const char* name;
+    bool video;
+  };
+  const Case cases[] = { { "Clip.MP4.tmp", true }, { "a.webm", true }, { "b.m4v", true }, { "c.mov", true },
+                         { "clip.tmp", false }, { "x.mov.tmp.tmp", false }, { "", false }, { "mp4", false } };
+  for (const auto& c : cases) EXPECT_EQ(HTTPFileManager::IsVideoFilename(c.name), c.video) << c.name;
+}
+
+TEST(HTTPFileManager, QueuedJobsKeepTheHeadersOfTheirTime) {
+  HttpTestServer server([](const HttpRequest&) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return HttpReply::Full(200, "ok");
+  });
+  HTTPFileManager m;
+  m.maxSockets = 0;
+  Events ev;
+  ev.Attach(m);
+  m.requestHeaders["X-Which"] = "first";
+  m.DownloadPage(server.BaseURL() + "/1", true);
+  m.DownloadPage(server.BaseURL() + "/2", true);
+  m.requestHeaders["X-Which"] = "second";
+  ASSERT_TRUE(ev.WaitFinals(2));
+  for (const auto& r : server.Requests()) EXPECT_EQ(r.Header("X-Which"), "first") << r.path;
+}
+
+TEST(HTTPFileManager, ACancelledLogOnDropsTheJobSilentlyAndTheNextRuns) {
+  HttpTestServer server([](const HttpRequest& r) {
+    if (r.path == "/locked")
+      return HttpReply::Full(401, "login", { "WWW-Authenticate: Digest realm=\"members\", nonce=\"abc\"" });
+    return HttpReply::Full(200, "next page");
+  });
+  HTTP11Socket::PromptCredentials = nullptr;  // every prompt counts as cancelled
+  HTTPFileManager m;
+  m.maxSockets = 0;
+  Events ev;
+  ev.Attach(m);
+  m.DownloadPage(server.BaseURL() + "/locked", true);
+  m.DownloadPage(server.BaseURL() + "/next", true);
+  ASSERT_TRUE(ev.WaitFinals(1));
+  fw::DoEvents(300);
+  EXPECT_EQ(ev.finals, 1);
+  EXPECT_EQ(ev.lastPage, "next page");
+  EXPECT_EQ(ev.lastCode, -999);
+}
+
+TEST(HTTPFileManager, ADownloadAbandonedAtItsFirstBytesGoesSilently) {
+  HttpTestServer server([](const HttpRequest& r) {
+    if (r.path == "/wrong") {
+      HttpReply slow;
+      slow.chunks = { HttpTestServer::StatusLine(200) + "Content-Length: 20000\r\n\r\n" + std::string(10000, 'w'),
+                      std::string(10000, 'w') };
+      slow.delayMs = 300;
+      return slow;
+    }
+    return HttpReply::Full(200, "right file");
+  });
+  auto folder = kc_test::FreshFolder("abandon");
+  HTTPFileManager m;
+  m.maxSockets = 0;
+  Events ev;
+  ev.Attach(m);
+  m.OnDataReceived = [](const std::string& data, HTTP11Socket& s) {
+    if (data[0] == 'w') dynamic_cast<HTTPfileSoc&>(s).InternalError();
+  };
+  m.DownloadFile(fw::FolderItem((folder / "wrong.bin").string()), server.BaseURL() + "/wrong");
+  m.DownloadFile(fw::FolderItem((folder / "right.bin").string()), server.BaseURL() + "/right");
+  ASSERT_TRUE(ev.WaitFinals(1));
+  // A shutdown from the data handler leaves no part file either.
+  bool stopped = false;
+  m.OnDataReceived = [&](const std::string&, HTTP11Socket&) {
+    m.Shutdown();
+    stopped = true;
+  };
+  m.DownloadFile(fw::FolderItem((folder / "stop.bin").string()), server.BaseURL() + "/wrong");
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return stopped; }, 20000));
+  fw::DoEvents(800);
+  EXPECT_EQ(ev.finals, 1);
+  EXPECT_EQ(ev.lastCode, -999);
+  EXPECT_EQ(ReadFile(folder / "right.bin"), "right file");
+  EXPECT_FALSE(fs::exists(folder / "wrong.bin"));
+  EXPECT_FALSE(fs::exists(folder / "wrong.bin.part"));
+  EXPECT_FALSE(fs::exists(folder / "right.bin.part"));
+  EXPECT_FALSE(fs::exists(folder / "stop.bin.part"));
+  EXPECT_FALSE(fs::exists(folder / "stop.bin"));
+}
