@@ -1,5 +1,6 @@
 #include "session/RoomText.h"
 
+#include "core/StringUtils.h"
 #include "platform/String.h"
 #include "platform/TextEncoding.h"
 #include "session/WireText.h"
@@ -12,5 +13,7 @@ std::string FromServer(const std::string& bytes, const std::string& encoding) {
   if (WireText::IsUTF8Name(encoding)) return bytes;
   return fw::TextEncoding::WindowsLatin1().ToUTF8(bytes);
 }
+
+std::string urlfilename(const std::string& text) { return StringUtils::urlfilename(text); }
 
 }  // namespace RoomText
