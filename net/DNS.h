@@ -57,7 +57,7 @@ inline constexpr double kGiveUpUs = 15e6;  // a tool that runs longer is given u
 
 // The clock of the lifetimes and the give-up watch (fw::Microseconds unless replaced).
 extern std::function<double()> clock;
-// The clock when the last run of dig or host ended; 0 until one has.
-extern double LastResolverChildUs;
+// The clock when the last run of dig or host ended goes to Globals::LastResolverChildUs,
+// which the error path of a session reads.
 
 }  // namespace DNS

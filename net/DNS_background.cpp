@@ -9,6 +9,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/Globals.h"
 #include "net/DNS.h"
 #include "net/HostLess.h"
 #include "net/NetLog.h"
@@ -21,7 +22,6 @@ namespace DNS {
 
 std::string digProgram = "/usr/bin/dig";
 std::string hostProgram = "/usr/bin/host";
-double LastResolverChildUs = 0;
 
 namespace {
 
@@ -104,7 +104,7 @@ void LookupShellDone(fw::Shell& runner) {
   auto it = mJobHost.find(&runner);
   if (it == mJobHost.end()) return;  // given up or replaced
   const std::string host = it->second;
-  LastResolverChildUs = clock();
+  Globals::LastResolverChildUs = clock();
   mJobHost.erase(it);
   std::shared_ptr<fw::Shell> keep;  // the runner outlives this handler of its own
   std::string output;

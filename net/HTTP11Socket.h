@@ -200,6 +200,10 @@ private:
   void _closeDataStream();
   void _downloadComplete();
   void _doError(int64_t code);
+  // Raises one of a request's final events (raise runs the event and its handler). The
+  // socket stays alive and counts as dispatching meanwhile; afterwards the request's holds
+  // end, unless a handler started a new request (gen, taken before, no longer current).
+  void _raiseFinal(int64_t gen, const std::function<void()>& raise);
   void _finishBody();   // the connection ended or the body is complete: deliver or fail
   void _failLater(int64_t code);
   std::shared_ptr<HTTP11Socket> selfRef();

@@ -131,18 +131,8 @@ void HTTP11Socket::_pageReceived() {
   HTTPHeaders headers = pageHeaders.value_or(HTTPHeaders {});
   std::string url = processingURL;
   int64_t status = httpStatusCode;
-  auto keep = selfRef();
-  ++mDispatching;
-  try {
+  _raiseFinal(gen, [&] {
     Event_PageReceived(url, status, headers, body);
     if (OnPageReceived) OnPageReceived(*this, url, status, headers, body);
-  } catch (...) {
-    --mDispatching;
-    throw;
-  }
-  --mDispatching;
-  if (gen == mRequestGen) {
-    _HoldWhileInFlight(false);
-    _SecureHold(false);
-  }
+  });
 }

@@ -254,31 +254,28 @@ void HTTP11Socket::_downloadComplete() {
   std::string url = processingURL;
   fw::FolderItem file = f;
   int64_t status = httpStatusCode;
-  auto keep = selfRef();
-  ++mDispatching;
-  try {
+  _raiseFinal(gen, [&] {
     Event_DownloadComplete(url, status, headers, file);
     if (OnDownloadComplete) OnDownloadComplete(*this, url, status, headers, file);
-  } catch (...) {
-    --mDispatching;
-    throw;
-  }
-  --mDispatching;
-  if (gen == mRequestGen) {
-    _HoldWhileInFlight(false);
-    _SecureHold(false);
-  }
+  });
 }
 
 void HTTP11Socket::_doError(int64_t code) {
   mResponseTerminated = true;
   int64_t gen = mRequestGen;
-  auto keep = selfRef();
+  auto keep = selfRef();  // the shut-down may drop the last other reference
   ShutDown(false);
-  ++mDispatching;
-  try {
+  _raiseFinal(gen, [&] {
     Event_HTTPError(code);
     if (OnHTTPError) OnHTTPError(*this, code);
+  });
+}
+
+void HTTP11Socket::_raiseFinal(int64_t gen, const std::function<void()>& raise) {
+  auto keep = selfRef();
+  ++mDispatching;
+  try {
+    raise();
   } catch (...) {
     --mDispatching;
     throw;

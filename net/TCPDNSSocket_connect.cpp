@@ -1,8 +1,8 @@
 // ConnectDNS: the name list, a literal address, a remembered address, else a lookup.
 #include <charconv>
 
+#include "core/Pref.h"
 #include "net/DNS.h"
-#include "net/Kdns.h"
 #include "net/NetLog.h"
 #include "net/TCPDNSSocket.h"
 
@@ -42,10 +42,9 @@ void TCPDNSSocket::ConnectDNS(bool allowRemembered, int64_t port) {
     nameAddress.clear();
   }
 
-  if (port != 0 && Kdns::entries) {
+  if (port != 0) {
     const std::string key = host + ":" + std::to_string(port);
-    auto it = Kdns::entries->find(key);
-    const std::string value = it == Kdns::entries->end() ? key : it->second;
+    const std::string value = Pref::KdnsLookup(key);
     const size_t colon = value.find(':');
     if (value != key && colon != std::string::npos && value.find(':', colon + 1) == std::string::npos) {
       host = value.substr(0, colon);

@@ -1,18 +1,15 @@
 #include "net/kdnsSocket.h"
 
+#include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
-
-#include "platform/AtomicSave.h"
 #include "platform/JSONItem.h"
 #include "platform/Variant.h"
 
 std::string kdnsSocket::sBaseURL = "http://dns." + Pref::kMakerDomain;
-int64_t kdnsSocket::kdnsMtime = 0;
-fw::FolderItem kdnsSocket::sPrefsFolder;
 
 void kdnsSocket::Fetch() { std::make_shared<kdnsSocket>()->Start(); }
 
-void kdnsSocket::Start() { Get(sBaseURL + "/dns/?mtime=" + std::to_string(kdnsMtime)); }
+void kdnsSocket::Start() { Get(sBaseURL + "/dns/?mtime=" + std::to_string(Pref::kdnsMtime)); }
 
 void kdnsSocket::Event_PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,
                                     const std::string& content) {
@@ -21,7 +18,7 @@ void kdnsSocket::Event_PageReceived(const std::string& url, int64_t status, cons
   auto type = headers.find("Content-Type");
   if (type == headers.end() || type->second != "application/json") return;
   if (content.empty()) return;
-  std::optional<Kdns::Table> entries;
+  std::optional<Globals::TextMap> entries;
   try {
     fw::JSONItem list = fw::JSONItem::Parse(content);
     if (list.IsArray()) return;
@@ -36,6 +33,6 @@ void kdnsSocket::Event_PageReceived(const std::string& url, int64_t status, cons
   } catch (const fw::RuntimeException&) {
     return;  // not JSON: silently ignored
   }
-  Kdns::entries = std::move(entries);
-  if (!sPrefsFolder.IsNil()) fw::SaveAtomically(sPrefsFolder.Child("kdns"), content);
+  Pref::kdns = std::move(entries);
+  Pref::SaveKdns(Globals::PrefsFolderForApp().Child("kdns.tmp"), content);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Fetches the server name list once per run: one plain GET of "/dns/?mtime=" and the "mtime"
-// of the list loaded at start-up. A JSON answer (exactly "application/json", any status)
-// whose body is a JSON object replaces the list in use (Kdns::entries) with its "entries"
+// of the list the preferences loaded at start-up (Pref::kdnsMtime). A JSON answer (exactly "application/json", any status)
+// whose body is a JSON object replaces the list in use (Pref::kdns) with its "entries"
 // (none when that member is missing or null) and is stored as the preferences' "kdns" file
 // for the next start. Anything else, an "entries" that is no object among it, leaves the
 // list and the file as they were.
@@ -12,8 +12,6 @@
 #include <string>
 
 #include "net/HTTP11Socket.h"
-#include "net/Kdns.h"
-#include "platform/FolderItem.h"
 
 class kdnsSocket : public HTTP11Socket {
 public:
@@ -24,11 +22,6 @@ public:
   // ---- set by the application at start-up ----
   // The name-list service, scheme and host (tests point it at a loopback server).
   static std::string sBaseURL;
-  // The "mtime" of the stored list read at start-up; 0 when none was read.
-  static int64_t kdnsMtime;
-  // The preferences folder; the list is stored there as "kdns" (through "kdns.tmp").
-  // Nil: nothing is stored.
-  static fw::FolderItem sPrefsFolder;
 
 protected:
   void Event_PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,

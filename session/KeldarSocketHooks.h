@@ -1,8 +1,8 @@
 #pragma once
 // What the chat-server socket needs from layers above it (diagnostics, preferences, the
 // main window, the prop bag, the script engine). Each is installed at start-up by the layer
-// that owns it; until then the defaults below stand: nothing logged, no other tabs, no
-// stored identity, no bag, the default script pen.
+// that owns it; until then the defaults below stand: nothing logged, no other tabs, the
+// stored registration, no bag, the default script pen.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -33,7 +33,11 @@ struct Registration {
   int64_t versionMajor { 0 };
   int64_t versionMinor { 0 };
 };
+// Replaces the stored registration when set (tests choose the identity and the version).
 inline std::function<Registration()> RegistrationSettings;
+// The registration in use: RegistrationSettings when set, else the preferences' user name,
+// no identity records (none is kept yet) and the program's version.
+Registration CurrentRegistration();
 
 // A prop served from the bag on the server's request: the bag's id for it, the record's
 // first 44 bytes (name field and six big-endian header words), the payload as it goes out

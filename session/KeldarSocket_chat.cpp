@@ -1,4 +1,5 @@
 // Chat and text messages, the keep-alive pair and the goodbye.
+#include "core/StringUtils.h"
 #include "session/KeldarCrypt.h"
 #include "session/KeldarSocket.h"
 #include "session/WireText.h"
@@ -17,8 +18,8 @@ std::string encipher(const std::string& text) {
 std::string KeldarSocket::prepareChatText(const std::string& text, bool keepBreaks) const {
   bool utf8 = true;
   const std::string encoded =
-      WireText::DefineChatOutEncoding(WireText::SanitizeChatLine(text, keepBreaks), serverTextEncoding, &utf8);
-  return WireText::trunkUnicode(encoded, kChatTextMax, utf8);
+      WireText::DefineChatOutEncoding(StringUtils::SanitizeChatLine(text, keepBreaks), serverTextEncoding, &utf8);
+  return WireText::CutForWire(encoded, kChatTextMax, utf8);
 }
 
 void KeldarSocket::sendPlainText(uint32_t type, const std::string& text, bool keepBreaks, int64_t reference,

@@ -2,6 +2,7 @@
 // away, so they work before the log-on is complete.
 #include <algorithm>
 
+#include "core/StringUtils.h"
 #include "session/KeldarCrypt.h"
 #include "session/KeldarSocket.h"
 #include "session/KeldarSocketHooks.h"
@@ -12,10 +13,7 @@ namespace {
 constexpr int64_t kNameMax = 31;
 constexpr int64_t kLengthByteMax = 255;
 
-KeldarSocketHooks::Registration registrationSettings() {
-  return KeldarSocketHooks::RegistrationSettings ? KeldarSocketHooks::RegistrationSettings()
-                                                 : KeldarSocketHooks::Registration {};
-}
+KeldarSocketHooks::Registration registrationSettings() { return KeldarSocketHooks::CurrentRegistration(); }
 
 }  // namespace
 
@@ -23,7 +21,7 @@ std::string KeldarSocket::prepareUserName(const std::string& name) const {
   bool utf8 = true;
   std::string out = WireText::DefineOutEncoding(name, serverTextEncoding, &utf8);
   std::replace(out.begin(), out.end(), '\0', '!');
-  return WireText::trunkUnicode(out, kNameMax, utf8);
+  return WireText::CutForWire(out, kNameMax, utf8);
 }
 
 void KeldarSocket::sendRegistration(int64_t, int64_t) {
@@ -32,7 +30,7 @@ void KeldarSocket::sendRegistration(int64_t, int64_t) {
   fw::MemoryBlock m = NewMessage(Type("regi"), 128);
   m.SetUInt32Value(12, settings.identity1[0]);
   m.SetUInt32Value(16, settings.identity1[1]);
-  std::string name = WireText::CleanUserName(sessionNick.empty() ? settings.userName : sessionNick);
+  std::string name = StringUtils::CleanUserName(sessionNick.empty() ? settings.userName : sessionNick);
   if (name.empty()) name = "Guest";
   m.SetPString(20, prepareUserName(name));
   m.SetUInt32Value(84, 0x80000008u);
@@ -60,7 +58,7 @@ void KeldarSocket::sendLengthPrefixed(uint32_t type, const std::string& bytes) {
 
 void KeldarSocket::sendAutr(const std::string& answer) {
   // The length byte holds at most 255; cut the typed text at a character boundary first.
-  const std::string text = WireText::trunkUnicode(answer, kLengthByteMax);
+  const std::string text = StringUtils::trunkUnicode(answer, kLengthByteMax);
   sendLengthPrefixed(Type("autr"), KeldarCrypt::EncryptString(fw::MemoryBlock::FromString(text)));
 }
 
@@ -71,7 +69,7 @@ void KeldarSocket::sendOperatorRequest(const std::string& password) {
 }
 
 void KeldarSocket::sendUserName(const std::string& name, bool remember) {
-  const std::string cleaned = WireText::CleanUserName(name);
+  const std::string cleaned = StringUtils::CleanUserName(name);
   if (cleaned.empty()) return;
   if (remember) sessionNick = cleaned;
   sendLengthPrefixed(Type("usrN"), prepareUserName(cleaned));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/StringUtils.h"
 #include "platform/Codec.h"
 #include "platform/Digest.h"
 #include "platform/Exceptions.h"
@@ -182,7 +183,7 @@ void PictureInfo::specialrequest(TheRoomModel& room) {
   auto& h = RoomModelHooks::Current();
   const std::string& S = fullname;
   if (S.find(":\\") != std::string::npos) {
-    name = RoomText::urlfilename(S);
+    name = StringUtils::urlfilename(S);
     std::error_code ec;
     if (std::filesystem::exists(S, ec) && h.LoadDoorPic) h.LoadDoorPic(room, S, false);
     return;
@@ -192,7 +193,7 @@ void PictureInfo::specialrequest(TheRoomModel& room) {
     return;
   }
   if (S.find('/') != std::string::npos) {
-    name = RoomText::urlfilename(S);
+    name = StringUtils::urlfilename(S);
     size_t q = S.find('?');
     if (q != std::string::npos && q > 0) {
       fw::RegEx file;

@@ -1,7 +1,6 @@
 #include "session/RoomText.h"
 
-#include "platform/Codec.h"
-#include "platform/RegEx.h"
+#include "core/StringUtils.h"
 #include "platform/String.h"
 #include "platform/TextEncoding.h"
 #include "session/WireText.h"
@@ -15,11 +14,6 @@ std::string FromServer(const std::string& bytes, const std::string& encoding) {
   return fw::TextEncoding::WindowsLatin1().ToUTF8(bytes);
 }
 
-std::string urlfilename(const std::string& text) {
-  fw::RegEx re;
-  re.SearchPattern = R"(.*[/\\]([^/?#\s]+))";
-  if (auto m = re.Search(text)) return fw::Codec::DecodeURLComponent(m->SubExpressionString(1));
-  return text;
-}
+std::string urlfilename(const std::string& text) { return StringUtils::urlfilename(text); }
 
 }  // namespace RoomText

@@ -1,7 +1,7 @@
 #pragma once
-// Text helpers of the room model: names compare with letter case ignored, server bytes
+// Text helpers of the room model: names compare with letter case ignored, and server bytes
 // become UTF-8 text (bytes declared UTF-8 are taken as they are, any other encoding or
-// none is read as Windows Latin-1), and the file-name part of a web address or path.
+// none is read as Windows Latin-1).
 #include <string>
 #include <string_view>
 
@@ -9,8 +9,8 @@ namespace RoomText {
 
 bool SameText(std::string_view a, std::string_view b);
 std::string FromServer(const std::string& bytes, const std::string& encoding);
-// The run after the last slash or backslash that a name character follows, URL-decoded;
-// the text itself when there is none.
+// The file-name part of a web address or path: StringUtils::urlfilename, under the name
+// the dispatcher still calls it by.
 std::string urlfilename(const std::string& text);
 
 }  // namespace RoomText

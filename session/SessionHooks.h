@@ -1,8 +1,7 @@
 #pragma once
 // What a session needs from the layers above it (main window, tabs, dialogs, room model,
-// chat log, sounds, scripts) and from services that are not wired in yet (preferences,
-// the program-wide helpers). Each is an interface whose methods do nothing by
-// default; the layer that owns the service installs its own at start-up:
+// chat log, sounds, scripts). Each is an interface whose methods do nothing by default;
+// the layer that owns the service installs its own at start-up:
 //
 //   SessionHooks::Install(std::make_shared<MyTabs>());
 //
@@ -20,34 +19,10 @@ class TheRoom;
 
 namespace SessionHooks {
 
-// Program-wide helpers.
-struct Helpers {
-  virtual ~Helpers() = default;
-  // The user's text for a socket error code.
-  virtual std::string ErrorMessage(int64_t code);
-  virtual bool AppIsQuitting() { return false; }
-  // Microsecond stamp of the last name-resolver run; 0 when none ran.
-  virtual double LastResolverChildUs() { return 0; }
-  // Connects the given session again (the session and its tab are reused). The default
-  // is the session's own TheRoom::StartConnection.
-  virtual void NewConnection(TheRoom& room, const std::string& address, const std::string& nick,
-                             bool announce);
-};
-
-// The stored settings and the stored credentials.
+// The attestation key and the watchdog periods; tests install shorter periods.
 struct Prefs {
   virtual ~Prefs() = default;
   virtual SessionSettings Read() { return {}; }
-  // "address:port" entries, most recent first.
-  virtual std::vector<std::string> ConnectHistory() { return {}; }
-  virtual void SetConnectHistory(const std::vector<std::string>& history) { (void)history; }
-  // The stored, deciphered "name:password" answer for "address:port" (letter case ignored).
-  virtual std::optional<std::string> StoredAuthAnswer(const std::string& key) { (void)key; return {}; }
-  // The stored, still enciphered operator password for a server name (letter case ignored).
-  virtual std::optional<std::string> StoredOperatorPassword(const std::string& servername) {
-    (void)servername;
-    return {};
-  }
 };
 
 // The main window and its connection tabs.
@@ -148,7 +123,6 @@ void InstallInto(std::shared_ptr<Interface> implementation) {
 }
 // Installs an implementation; null puts the do-nothing default back. One overload per
 // interface, so a subclass lands in its interface's slot.
-inline void Install(std::shared_ptr<Helpers> i) { InstallInto(std::move(i)); }
 inline void Install(std::shared_ptr<Prefs> i) { InstallInto(std::move(i)); }
 inline void Install(std::shared_ptr<Tabs> i) { InstallInto(std::move(i)); }
 inline void Install(std::shared_ptr<Dialogs> i) { InstallInto(std::move(i)); }

@@ -1,13 +1,21 @@
 // Construction and the small services every concern of the session uses.
 #include "session/TheRoom.h"
 
+#include "core/Pref.h"
+#include "session/KeldarCrypt.h"
 #include "session/KeldarSocketHooks.h"
 #include "session/SessionHooks.h"
 
 TheRoom::TheRoom() {
   const SessionSettings s = settings();
   IdlePinger = std::make_shared<IdlePingTimer>(this, s.keepAliveMs);
-  chatLogCompactMode = s.chatLogCompactMode;
+  chatLogCompactMode = Pref::chatLogCompactMode;
+  // The preferences cannot reach the session's cipher themselves; the stored log-on
+  // answers are deciphered with it.
+  if (!Pref::DecipherText)
+    Pref::DecipherText = [](const std::string& enciphered) {
+      return KeldarCrypt::DecryptString(fw::MemoryBlock::FromString(enciphered));
+    };
   // The socket asks for the other tabs' sessions when it looks for another log-on to the
   // same server; they are the tabs' sessions.
   if (!KeldarSocketHooks::OpenSessions)

@@ -25,6 +25,11 @@ struct TheRoomStateConnection {
   // the connection as a time-out.
   std::unique_ptr<fw::Timer> mLogonDeadline;
   std::unique_ptr<fw::Timer> mSilenceWatch;
+  // Both off; the next connection arms them afresh.
+  void StopWatchdogs() {
+    if (mLogonDeadline) mLogonDeadline->SetRunMode(fw::Timer::Mode::Off);
+    if (mSilenceWatch) mSilenceWatch->SetRunMode(fw::Timer::Mode::Off);
+  }
 
   // Delayed calls of this session that have not run yet; Destroy cancels them.
   std::vector<fw::CallLaterHandle> mPendingCalls;

@@ -4,10 +4,13 @@
 #include <string>
 
 #include "core/Globals.h"
+#include "core/Pref.h"
 #include "core/Strings.h"
 #include "session/KeldarSocketHooks.h"
 #include "session/SessionHooks.h"
 #include "session/TheRoom.h"
+#include "session/TheRoomConnection.h"
+#include "session/TheRoomLogonTarget.h"
 
 namespace {
 
@@ -15,55 +18,40 @@ constexpr uint32_t kStepColour = 0x00FF00;
 constexpr int64_t kMaxConnectionsPerServer = 3;
 constexpr size_t kHistoryLength = 22;
 
-struct ServerAddress {
-  std::string host;
-  int64_t port { 9998 };
-  int64_t room { 0 };
-};
-
-// "host", "host:port", "host:port/room", also behind "keldar://".
-ServerAddress parseAddress(std::string text) {
-  const std::string scheme = "keldar://";
-  if (text.size() >= scheme.size() &&
-      std::equal(scheme.begin(), scheme.end(), text.begin(),
-                 [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); }))
-    text = text.substr(scheme.size());
-  ServerAddress a;
-  const size_t slash = text.find('/');
-  if (slash != std::string::npos) {
-    a.room = std::strtoll(text.c_str() + slash + 1, nullptr, 10);
-    text.resize(slash);
-  }
-  const size_t colon = text.rfind(':');
-  if (colon != std::string::npos && text.find(':') == colon) {
-    const int64_t port = std::strtoll(text.c_str() + colon + 1, nullptr, 10);
-    if (port > 0 && port < 65536) a.port = port;
-    text.resize(colon);
-  }
-  a.host = text;
-  return a;
-}
-
 }  // namespace
 
 void TheRoom::StartConnection(const std::string& address, const std::string& nick, bool announce) {
-  if (IsConnected() && fullyloggedin) sayGoodbye();
-  stopWatchdogs();
-  fullyloggedin = false;
-  servername.clear();
-  sessionNick = nick.empty() && KeldarSocketHooks::RegistrationSettings
-                    ? KeldarSocketHooks::RegistrationSettings().userName
-                    : nick;
-  ryit = false;
-  const ServerAddress a = parseAddress(address);
-  Kaddy = a.host;
-  Kport = a.port;
-  userroomid = a.room;
-  if (announce) logLine(Strings::connectingto() + " " + Kaddy + ":" + std::to_string(Kport), 0x4DA6FF);
-  retryregistration = false;
-  Close();
-  SetAddress(Kaddy);
-  ConnectDNS(false, Kport);
+  Globals::newconnection(false, announce, address, nick.empty() ? KeldarSocketHooks::CurrentRegistration().userName : nick,
+                         std::make_shared<TheRoomConnection>(*this));
+}
+
+void TheRoomConnection::SendByeAndFlush() {
+  mRoom.sendBye();
+  mRoom.Poll();
+}
+
+void TheRoomConnection::ResetSession(const std::string& nick) {
+  mRoom.StopWatchdogs();
+  mRoom.fullyloggedin = false;
+  mRoom.servername.clear();
+  mRoom.logstreamDayLogStarted = -1;
+  mRoom.sessionNick = nick;
+  mRoom.ryit = false;
+}
+
+void TheRoomConnection::SetServer(const std::string& host, int64_t port, int64_t roomNumber) {
+  mRoom.Kaddy = host;
+  mRoom.Kport = port;
+  mRoom.userroomid = roomNumber;
+  mRoom.SetAddress(host);
+  mRoom.SetPort(port);
+}
+
+void TheRoomConnection::ConnectDNS(bool allowRemembered, int64_t port) {
+  // What is left of the old connection goes before the new one starts on the same socket.
+  mRoom.Close();
+  mRoom.SetAddress(mRoom.Kaddy);
+  mRoom.ConnectDNS(allowRemembered, port);
 }
 
 void TheRoom::resetForConnection() {
@@ -113,13 +101,11 @@ void TheRoom::Event_ServerConnected() {
 
   logstreamDayLogStarted = -1;
   debugLog(3, "TheRoom.Connected: step E (history)", kStepColour);
-  auto& prefs = SessionHooks::Get<SessionHooks::Prefs>();
   const std::string key = Kaddy + ":" + std::to_string(Kport);
-  std::vector<std::string> history = prefs.ConnectHistory();
+  std::vector<std::string>& history = Pref::connecthistory;
   std::erase(history, key);
   if (history.size() > kHistoryLength - 1) history.resize(kHistoryLength - 1);
   history.insert(history.begin(), key);
-  prefs.SetConnectHistory(history);
 
   debugLog(3, "TheRoom.Connected: step F (logmsg+tab status)", kStepColour);
   logLine(Strings::connected(), 0x4DA6FF);
@@ -148,10 +134,8 @@ void TheRoom::AnswerCredentialsRequest() {
     return;
   }
   autoAuthAttempted = true;
-  const auto answer =
-      SessionHooks::Get<SessionHooks::Prefs>().StoredAuthAnswer(Kaddy + ":" + std::to_string(Kport));
-  if (answer) {
-    sendAutr(*answer);
+  TheRoomLogonTarget target(*this);
+  if (Pref::AutoAuthenticate(target)) {
     logLine(Strings::authautomatic(), 0xFF8C00);
   } else {
     pauseLogonDeadline();

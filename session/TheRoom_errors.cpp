@@ -1,6 +1,7 @@
 // Connection errors and the server's own notice that it ends the connection.
 #include <cmath>
 
+#include "core/Globals.h"
 #include "core/Strings.h"
 #include "platform/Loop.h"
 #include "session/SessionHooks.h"
@@ -9,8 +10,7 @@
 void TheRoom::Event_SocketError(int64_t code) {
   if (mDestroyed) return;
   const bool wasLoggedOn = fullyloggedin;
-  auto& globals = SessionHooks::Get<SessionHooks::Helpers>();
-  const double lastLookup = globals.LastResolverChildUs();
+  const double lastLookup = Globals::LastResolverChildUs;
   const std::string lookupText =
       lastLookup > 0 ? std::to_string(static_cast<int64_t>(std::trunc((fw::Microseconds() - lastLookup) / 1000))) + " ms"
                      : "never";
@@ -23,7 +23,7 @@ void TheRoom::Event_SocketError(int64_t code) {
   const bool closed = code == 4 || code == kLostConnection;
 
   SessionHooks::Get<SessionHooks::Tabs>().ChangeTabStatus(*this, 3);
-  logLine(globals.ErrorMessage(code), 0x0000FF);
+  logLine(Globals::errormsg(code), 0x0000FF);
   disconnect();
 
   if (closed) {

@@ -21,10 +21,7 @@ void TheRoom::pauseLogonDeadline() {
   if (mLogonDeadline) mLogonDeadline->SetRunMode(fw::Timer::Mode::Off);
 }
 
-void TheRoom::stopWatchdogs() {
-  if (mLogonDeadline) mLogonDeadline->SetRunMode(fw::Timer::Mode::Off);
-  if (mSilenceWatch) mSilenceWatch->SetRunMode(fw::Timer::Mode::Off);
-}
+void TheRoom::stopWatchdogs() { StopWatchdogs(); }
 
 void TheRoom::watchdogExpired() {
   stopWatchdogs();

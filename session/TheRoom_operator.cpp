@@ -5,9 +5,10 @@
 #include <set>
 #include <string>
 
-#include "session/KeldarSocketHooks.h"
+#include "core/Pref.h"
 #include "session/SessionHooks.h"
 #include "session/TheRoom.h"
+#include "session/TheRoomLogonTarget.h"
 
 namespace {
 
@@ -22,20 +23,8 @@ std::string lower(std::string text) {
 void TheRoom::RunAutoOperatorOnce(bool decideNow) {
   const bool wanted = decideNow ? (currentUserStatus & 1) == 0 && !AlreadyConnected() : autoOpWanted;
   if (wanted) {
-    const SessionSettings s = settings();
-    const auto stored = s.autoop ? SessionHooks::Get<SessionHooks::Prefs>().StoredOperatorPassword(servername)
-                                 : std::nullopt;
-    if (stored) {
-      password = *stored;
-      sendOperatorRequest(password);
-      if (s.autostar) {
-        std::string name = sessionNick;
-        if (name.empty() && KeldarSocketHooks::RegistrationSettings)
-          name = KeldarSocketHooks::RegistrationSettings().userName;
-        if (name.empty() || name[0] != '*') name = "*" + name;
-        sendUserName(name, true);
-      }
-    }
+    TheRoomLogonTarget target(*this);
+    Pref::AutoOperator(target);
   }
   SessionHooks::Get<SessionHooks::Tabs>().SetAuthoringButtonEnabled(isOperator());
   alreadyAutoOp = true;

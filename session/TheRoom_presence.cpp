@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "core/Pref.h"
 #include "platform/Loop.h"
 #include "session/SessionHooks.h"
 #include "session/TheRoom.h"
@@ -56,16 +57,16 @@ bool TheRoom::IsMyOwnActiveConnection(int64_t userId) {
 }
 
 bool TheRoom::SignOnAnyRoomHere() {
-  const SessionSettings s = settings();
-  if (!s.signOnSoundAnyRoom) return false;
-  if (!s.signOnSoundOnlyChosen) return true;
+  if (!Pref::signOnSoundAnyRoom) return false;
+  if (!Pref::signOnSoundOnlyChosen) return true;
+  const std::string& chosen = Pref::signOnSoundKeldars;
   std::string key = Kaddy + ":" + std::to_string(Kport);
   for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   size_t start = 0;
-  while (start <= s.signOnSoundKeldars.size()) {
-    size_t end = s.signOnSoundKeldars.find('\n', start);
-    if (end == std::string::npos) end = s.signOnSoundKeldars.size();
-    const std::string line = s.signOnSoundKeldars.substr(start, end - start);
+  while (start <= chosen.size()) {
+    size_t end = chosen.find('\n', start);
+    if (end == std::string::npos) end = chosen.size();
+    const std::string line = chosen.substr(start, end - start);
     if (line.substr(0, line.find('\t')) == key) return true;
     start = end + 1;
   }

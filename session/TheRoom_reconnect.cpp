@@ -1,5 +1,6 @@
 // The automatic reconnect: after a lost logged-on connection, a first try after 10 s, then
 // one at the chosen interval, up to the try limit. Each tab runs its own series.
+#include "core/Pref.h"
 #include "core/Strings.h"
 #include "session/SessionHooks.h"
 #include "session/TheRoom.h"
@@ -12,7 +13,7 @@ constexpr uint32_t kGreen = 0x00AA00;
 }  // namespace
 
 int64_t TheRoom::AutoReconnectTryLimit() {
-  const int64_t tries = settings().autoReconnectTries;
+  const int64_t tries = Pref::autoReconnectTries;
   return tries == 3 || tries == 10 ? tries : 5;
 }
 
@@ -27,7 +28,7 @@ void TheRoom::StopAutoReconnect() {
 void TheRoom::ScheduleAutoReconnect() {
   if (mDestroyed) return;
   const SessionSettings s = settings();
-  const int64_t minutes = s.autoReconnectMinutes;
+  const int64_t minutes = Pref::autoReconnectMinutes;
   if (minutes != 1 && minutes != 2 && minutes != 5) {
     StopAutoReconnect();
     return;
@@ -84,6 +85,6 @@ void TheRoom::reconnect() {
   if (!error) return;
   if (SessionHooks::Get<SessionHooks::Tabs>().EscapeHeld()) return;
   const std::string address = Kaddy + ":" + std::to_string(Kport) + "/" + std::to_string(ROOMINFOid);
-  SessionHooks::Get<SessionHooks::Helpers>().NewConnection(*this, address, sessionNick, true);
+  StartConnection(address, sessionNick, true);
   error = false;
 }

@@ -25,7 +25,7 @@ bool nickRequestValid(const std::string& mode, const std::string& salt) {
 }
 
 int64_t versionShort() {
-  return KeldarSocketHooks::RegistrationSettings ? KeldarSocketHooks::RegistrationSettings().versionShort : 0;
+  return KeldarSocketHooks::CurrentRegistration().versionShort;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Ending a connection (the session stays offline in its tab) and the final tear-down of a
 // closing tab. Neither runs the event loop: the goodbye is pushed out with one poll, so
 // nothing else runs while the session is half cleared.
+#include "core/Globals.h"
 #include "session/SessionHooks.h"
 #include "session/TheRoom.h"
 
@@ -33,14 +34,14 @@ void TheRoom::disconnect() {
   mRejPriv.reset();
   mListGagged = mJailed = mRejPrivReady = false;
 
-  if (shown && !SessionHooks::Get<SessionHooks::Helpers>().AppIsQuitting()) tabs.UpdateTitle();
+  if (shown && !Globals::appIsQuitting) tabs.UpdateTitle();
   tabs.ShowOffline(*this);
   Close();
 }
 
 void TheRoom::Destroy() {
   // While the program quits its shutdown says goodbye for every tab itself.
-  if (!SessionHooks::Get<SessionHooks::Helpers>().AppIsQuitting() && IsConnected() && fullyloggedin)
+  if (!Globals::appIsQuitting && IsConnected() && fullyloggedin)
     sayGoodbye();
   mDestroyed = true;
   StopAutoReconnect();

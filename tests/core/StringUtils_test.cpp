@@ -74,6 +74,8 @@ TEST(StringUtils, CleanUserName) {
   } cases[] = {
       {"Ann", "Ann"},
       {"A\x01n\x7Fn\n", "Ann"},
+      {"Bo\x01" "b\x7F", "Bob"},
+      {" x ", " x "},
       {"   ", ""},
       {"\xC2\xA0\xE2\x80\x8B \xEF\xBB\xBF", ""},  // no-break space, zero-width space, BOM
       {"\xC2\xA0" "x", "\xC2\xA0" "x"},
@@ -107,6 +109,8 @@ TEST(StringUtils, SanitizeChatLine) {
       {"a\r\nb\rc\nd", true, "a\x0B" "b\x0B" "c\x0B" "d"},
       {"a\r\nb\rc\nd", false, "a b c d"},
       {"\n\r", true, "\x0B\x0B"},
+      {"a\r\nb\n\rc", false, "a b  c"},  // LF then CR: two breaks
+      {"d\x7F\te", true, "d\te"},
       {"x\x7Fy\x01", false, "xy\x01"},
       {"", true, ""},
   };

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/Globals.h"
 #include "net/DNS.h"
 #include "platform/Exceptions.h"
 #include "tests/net/NetTestHelpers.h"
@@ -40,7 +41,7 @@ TEST(DNSBackground, SocketsAskingForOneHostShareOneDigRun) {
   EXPECT_EQ(tools.Calls("dig"), std::vector<std::string> { "[+short][+time=3][+tries=1][shared.invalid][A]" });
   EXPECT_TRUE(tools.Calls("host").empty());
   EXPECT_EQ(DNS::DigCachedIP("shared.invalid"), "10.1.2.3");
-  EXPECT_NE(DNS::LastResolverChildUs, 0);
+  EXPECT_NE(Globals::LastResolverChildUs, 0);
 }
 
 TEST(DNSBackground, HostToolReadsTheHasAddressLineWhenDigGivesNothing) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "net/HTTP11Socket.h"
 #include "tests/net/HTTPRecorder.h"
+#include "tests/net/NetTestHelpers.h"
 #include "tests/support/HttpTestServer.h"
 
 using kc_net_test::Recorder;
@@ -13,13 +13,6 @@ using kc_test::HttpRequest;
 using kc_test::HttpTestServer;
 
 namespace {
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string Body(size_t n) {
   std::string b(n, '\0');
@@ -50,13 +43,13 @@ TEST(HTTP11SocketDownload, OnlyASuccessIsWrittenIntoTheFile) {
   sock->Get(server.BaseURL() + "/missing", fw::FolderItem(target.string()));
   ASSERT_TRUE(sock->Wait());
   EXPECT_EQ(sock->log.back(), "download 404");
-  EXPECT_EQ(ReadFile(target), "precious");
+  EXPECT_EQ(net_test::readFile(target), "precious");
 
   sock->finals = 0;
   sock->Get(server.BaseURL() + "/good", fw::FolderItem(target.string()));
   ASSERT_TRUE(sock->Wait());
   EXPECT_EQ(sock->log.back(), "download 200");
-  EXPECT_EQ(ReadFile(target), "file bytes");
+  EXPECT_EQ(net_test::readFile(target), "file bytes");
 
   // A request that fails before any body byte creates no file.
   auto none = folder / "none.bin";
@@ -99,7 +92,7 @@ TEST(HTTP11SocketDownload, ACutDownloadResumesWithARange) {
     ASSERT_EQ(reqs.size(), 2u);
     EXPECT_EQ(reqs[1].Header("Range"), "bytes=30000-");
     if (c.resumeStatus != 416) {
-      EXPECT_TRUE(ReadFile(target) == body);
+      EXPECT_TRUE(net_test::readFile(target) == body);
     }
   }
 }
@@ -153,5 +146,5 @@ TEST(HTTP11SocketDownload, LongDownloadsReconnectEveryFourMebibytes) {
     EXPECT_GE(from - last, 4194304ul);
     last = from;
   }
-  EXPECT_TRUE(ReadFile(target) == body);
+  EXPECT_TRUE(net_test::readFile(target) == body);
 }

@@ -2,11 +2,6 @@
 // Shared helpers of the name-resolution tests: stand-in dig and host programs whose output
 // the test chooses (and which record how they were called), a catcher of the NET log lines,
 // and a TCPDNSSocket that records what it raised.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +12,7 @@
 #include "net/NetLog.h"
 #include "net/TCPDNSSocket.h"
 #include "platform/TCPListener.h"
+#include "tests/support/ScriptedServer.h"
 #include "tests/support/TestEnv.h"
 
 namespace net_test {
@@ -117,19 +113,6 @@ protected:
 private:
   bool chat_;
 };
-
-// A port that nothing listens on: bound once, then released.
-inline int unusedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in sa {};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof sa;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-  ::close(fd);
-  return ntohs(sa.sin_port);
-}
 
 // A loopback listener that keeps what it accepts.
 struct Loopback {

@@ -72,7 +72,7 @@ TEST(POSIXSocket, ConnectFailuresRaiseError) {
     int64_t code;
     bool insideConnect;
   } cases[] = {
-    { "127.0.0.1", net_test::unusedPort(), ECONNREFUSED, false },
+    { "127.0.0.1", kc_test::UnusedPort(), ECONNREFUSED, false },
     { "999.1.1.1", 80, EINVAL, true },  // not an address: nothing is connected
     { "127.0.0", 80, EINVAL, true },
     { "localhost", 80, EINVAL, true },

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "net/DNS.h"
-#include "net/Kdns.h"
+#include "core/Pref.h"
 #include "tests/net/NetTestHelpers.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestCertificates.h"
@@ -16,14 +16,13 @@
 using net_test::Loopback;
 using net_test::settled;
 using net_test::TestSocket;
-using net_test::unusedPort;
 
 namespace {
 
 // Puts the server name list back as it was.
 struct KdnsScope {
-  explicit KdnsScope(Kdns::Table t) { Kdns::entries = std::move(t); }
-  ~KdnsScope() { Kdns::entries.reset(); }
+  explicit KdnsScope(Globals::TextMap t) { Pref::kdns = std::move(t); }
+  ~KdnsScope() { Pref::kdns.reset(); }
 };
 
 }  // namespace
@@ -157,7 +156,7 @@ TEST(TCPDNSSocket, StaleRememberedAddressIsRetriedOnceWithAFreshLookup) {
   DNS::DigRemember("stale.invalid", "127.0.0.1");
   TestSocket s;
   s.SetAddress("stale.invalid");
-  s.ConnectDNS(true, unusedPort());  // nothing listens: refused on both tries
+  s.ConnectDNS(true, kc_test::UnusedPort());  // nothing listens: refused on both tries
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !s.errors.empty(); }, 20000));
   fw::DoEvents(300);
   EXPECT_EQ(s.errors, std::vector<int64_t> { ECONNREFUSED });

@@ -3,25 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
+#include "core/Globals.h"
+#include "core/Pref.h"
+#include "tests/net/NetTestHelpers.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestEnv.h"
 
 using kc_test::HttpReply;
 using kc_test::HttpRequest;
 using kc_test::HttpTestServer;
-
-namespace {
-
-std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
 
 TEST(kdnsSocketTest, FetchTakesAndStoresAJSONList) {
   const std::string full = R"({"mtime":7,"entries":{"chat.example:9998":"10.0.0.1:9999"}})";
@@ -46,15 +37,15 @@ TEST(kdnsSocketTest, FetchTakesAndStoresAJSONList) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto folder = kc_test::FreshFolder("prefs");
+    const std::filesystem::path folder = Globals::PrefsFolderForApp().NativePath();
+    std::filesystem::create_directories(folder);
     std::ofstream(folder / "kdns") << "old list";
     std::ofstream(folder / "kdns.tmp") << "left over";
-    kdnsSocket::sPrefsFolder = fw::FolderItem(folder.string());
-    const Kdns::Table before { {"keep:1", "keep:2"} };
-    Kdns::entries = before;
+    const Globals::TextMap before { {"keep:1", "keep:2"} };
+    Pref::kdns = before;
     HttpTestServer server([&](const HttpRequest&) { return HttpReply::Full(c.status, c.body, {"Content-Type: " + c.type}); });
     kdnsSocket::sBaseURL = server.BaseURL();
-    kdnsSocket::kdnsMtime = 42;
+    Pref::kdnsMtime = 42;
     int64_t live = HTTP11Socket::LiveCount;
     kdnsSocket::Fetch();
     ASSERT_TRUE(server.WaitForRequests(1));
@@ -62,19 +53,19 @@ TEST(kdnsSocketTest, FetchTakesAndStoresAJSONList) {
     EXPECT_EQ(server.Requests().at(0).path, "/dns/?mtime=42");
     if (c.taken) {
       if (c.entries == SIZE_MAX) {
-        EXPECT_FALSE(Kdns::entries.has_value());
+        EXPECT_FALSE(Pref::kdns.has_value());
       } else {
-        ASSERT_TRUE(Kdns::entries.has_value());
-        EXPECT_EQ(Kdns::entries->size(), c.entries);
+        ASSERT_TRUE(Pref::kdns.has_value());
+        EXPECT_EQ(Pref::kdns->size(), c.entries);
         if (c.entries == 1) {
-          EXPECT_EQ(Kdns::entries->at("CHAT.example:9998"), "10.0.0.1:9999");
+          EXPECT_EQ(Pref::kdns->at("CHAT.example:9998"), "10.0.0.1:9999");
         }
       }
-      EXPECT_EQ(ReadFile(folder / "kdns"), c.body);
+      EXPECT_EQ(net_test::readFile(folder / "kdns"), c.body);
       EXPECT_FALSE(std::filesystem::exists(folder / "kdns.tmp"));
     } else {
-      EXPECT_TRUE(Kdns::entries == before);
-      EXPECT_EQ(ReadFile(folder / "kdns"), "old list");
+      EXPECT_TRUE(Pref::kdns == before);
+      EXPECT_EQ(net_test::readFile(folder / "kdns"), "old list");
     }
   }
 }
@@ -82,7 +73,7 @@ TEST(kdnsSocketTest, FetchTakesAndStoresAJSONList) {
 TEST(kdnsSocketTest, WithNoStoredListTheQueryIsZero) {
   HttpTestServer server([](const HttpRequest&) { return HttpReply::Full(500, "down"); });
   kdnsSocket::sBaseURL = server.BaseURL();
-  kdnsSocket::kdnsMtime = 0;
+  Pref::kdnsMtime = 0;
   kdnsSocket::Fetch();
   ASSERT_TRUE(server.WaitForRequests(1));
   EXPECT_EQ(server.Requests().at(0).path, "/dns/?mtime=0");

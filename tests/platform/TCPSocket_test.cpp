@@ -2,10 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,18 +43,7 @@ std::string pattern(size_t size) {
   return s;
 }
 
-// A port that nothing listens on: bound once, then released.
-int unusedPort() {
-  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in sa {};
-  sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof sa;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&sa), &len);
-  ::close(fd);
-  return ntohs(sa.sin_port);
-}
+using kc_test::UnusedPort;
 
 void aim(fw::TCPSocket& s, const std::string& address, int64_t port) {
   s.SetAddress(address);
@@ -145,7 +131,7 @@ TEST(TCPSocket, ConnectFailuresArriveAsErrorsOnTheLoop) {
     int64_t port;
     int64_t code;
   } cases[] = {
-    { "refused", "127.0.0.1", unusedPort(), ECONNREFUSED },
+    { "refused", "127.0.0.1", UnusedPort(), ECONNREFUSED },
     { "name not found", "no-such-host.invalid", 80, fw::TCPSocket::kNameResolutionError },
     { "port zero", "127.0.0.1", 0, fw::TCPSocket::kInvalidPort },
     { "port too large", "127.0.0.1", 70000, fw::TCPSocket::kInvalidPort },
@@ -276,7 +262,7 @@ TEST(TCPSocket, NoEventAfterCloseAndHandlersMayDestroyTheSocket) {
     for (const char* address : { "no-such-host.invalid", "127.0.0.1" }) {
       fw::TCPSocket s;
       Recorder r(s);
-      aim(s, address, unusedPort());
+      aim(s, address, UnusedPort());
       s.Connect();
       s.Close();
       fw::DoEvents(200);

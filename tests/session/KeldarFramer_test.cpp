@@ -4,17 +4,12 @@
 
 #include <vector>
 
+#include "tests/session/WireMessages.h"
+
 namespace {
 
-std::string message(const char* type, std::string body, int32_t reference, bool little) {
-  fw::MemoryBlock m(12 + static_cast<int64_t>(body.size()));
-  m.SetLittleEndian(little);
-  m.SetUInt32Value(0, uint32_t(uint8_t(type[0])) << 24 | uint32_t(uint8_t(type[1])) << 16 |
-                          uint32_t(uint8_t(type[2])) << 8 | uint8_t(type[3]));
-  m.SetInt32Value(4, static_cast<int32_t>(body.size()));
-  m.SetInt32Value(8, reference);
-  m.SetStringValue(12, body);
-  return m.ToString();
+std::string message(const char (&type)[5], std::string body, int32_t reference, bool little) {
+  return kc_test::Message(kc_test::T(type), body, reference, little);
 }
 
 std::string header(const char* raw4, uint32_t lengthField, bool little) {

@@ -9,12 +9,15 @@
 
 #include "session/KeldarCrypt.h"
 #include "session/KeldarSocketHooks.h"
+#include "tests/session/WireMessages.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
 
-constexpr uint32_t T(const char (&four)[5]) { return KeldarSocket::Type(four); }
+using kc_test::Message;
+using kc_test::Opening;
+using kc_test::T;
 
 // The session's side of the socket as the session will use it: it records what it is told.
 struct Session : KeldarSocket {
@@ -33,18 +36,6 @@ struct Session : KeldarSocket {
   }
 };
 
-std::string message(uint32_t type, const std::string& body, int32_t reference, bool little) {
-  fw::MemoryBlock m(12 + static_cast<int64_t>(body.size()));
-  m.SetLittleEndian(little);
-  m.SetUInt32Value(0, type);
-  m.SetInt32Value(4, static_cast<int32_t>(body.size()));
-  m.SetInt32Value(8, reference);
-  m.SetStringValue(12, body);
-  return m.ToString();
-}
-
-std::string opening(bool little) { return message(T("tiyr"), "", 0, little); }
-
 struct Connection {
   kc_test::ScriptedServer server;
   std::unique_ptr<Session> session = std::make_unique<Session>();
@@ -59,7 +50,7 @@ struct Connection {
   }
   // The server opens in the given byte order; waits for the client's 'ryit'.
   void handshake(bool little) {
-    server.Send(opening(little));
+    server.Send(Opening(little));
     ASSERT_TRUE(kc_test::RunLoopUntil([&] { return session->ryit; }, 20000));
   }
 };
@@ -71,9 +62,9 @@ TEST(KeldarSocket, ConnectsHandshakesAndTalksBothWays) {
     c.session->pwSent = c.session->sentregi = true;
     c.session->lastInboundTicks = c.session->lastOutboundTicks = -1;
     // The opening arrives in two pieces and brings the first message with it.
-    const std::string first = opening(little) + message(T("uSta"), "\x20\x00", 4321, little);
+    const std::string first = Opening(little) + Message(T("uSta"), "\x20\x00", 4321, little);
     c.server.SendPieces({first.substr(0, 3), first.substr(3)}, 30);
-    c.server.Send(message(T("talk"), "hi", 7, little), 1, 1);
+    c.server.Send(Message(T("talk"), "hi", 7, little), 1, 1);
     c.session->onPacket = [](Session& s, int64_t type) {
       if (type == T("ryit")) s.sendTalk(99, "hello");  // written straight away, before log-on
     };
@@ -93,7 +84,7 @@ TEST(KeldarSocket, ConnectsHandshakesAndTalksBothWays) {
     EXPECT_EQ(p[2].first, T("talk"));
     EXPECT_EQ(p[2].second.StringValue(12, 2), "hi");
 
-    const std::string talk = message(T("talk"), std::string("hello") + '\0', 99, little);
+    const std::string talk = Message(T("talk"), std::string("hello") + '\0', 99, little);
     ASSERT_TRUE(c.server.WaitForBytes(talk.size()));
     EXPECT_EQ(c.server.Received(), talk);
     EXPECT_EQ(c.server.Received().substr(0, 4), little ? "klat" : "talk");
@@ -112,7 +103,7 @@ TEST(KeldarSocket, ImpossibleLengthClosesWithALoggedProtocolError) {
     bad.SetLittleEndian(false);
     bad.SetUInt32Value(0, T("sRom"));
     bad.SetUInt32Value(4, length);
-    c.server.Send(opening(false) + message(T("ping"), "", 1, false) + bad.ToString());
+    c.server.Send(Opening(false) + Message(T("ping"), "", 1, false) + bad.ToString());
     c.open();
     ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !c.session->errors.empty(); }, 20000));
     EXPECT_EQ(c.session->errors[0], fw::TCPSocket::kLostConnection) << "the session hears of a lost connection";
@@ -127,11 +118,11 @@ TEST(KeldarSocket, ImpossibleLengthClosesWithALoggedProtocolError) {
 }
 
 TEST(KeldarSocket, NoMessageIsDeliveredAfterTheHandlerEndsTheConnection) {
-  const std::string three = message(T("talk"), "a", 1, false) + message(T("talk"), "b", 2, false) +
-                            message(T("talk"), "c", 3, false);
+  const std::string three = Message(T("talk"), "a", 1, false) + Message(T("talk"), "b", 2, false) +
+                            Message(T("talk"), "c", 3, false);
   {
     Connection c;
-    c.server.Send(opening(false) + three);
+    c.server.Send(Opening(false) + three);
     c.session->onPacket = [](Session& s, int64_t type) {
       if (type == T("talk")) s.Close();
     };
@@ -142,7 +133,7 @@ TEST(KeldarSocket, NoMessageIsDeliveredAfterTheHandlerEndsTheConnection) {
   }
   {
     Connection c;
-    c.server.Send(opening(false) + three);
+    c.server.Send(Opening(false) + three);
     int talks = 0;
     c.session->onPacket = [&](Session& s, int64_t type) {
       if (type == T("talk") && ++talks == 1) s.ryit = false;  // what the session's disconnect does
@@ -155,7 +146,7 @@ TEST(KeldarSocket, NoMessageIsDeliveredAfterTheHandlerEndsTheConnection) {
   {
     // The tab closes from inside the handler: the socket goes away mid-read.
     Connection c;
-    c.server.Send(opening(false) + three);
+    c.server.Send(Opening(false) + three);
     int talks = 0;
     c.session->onPacket = [&](Session&, int64_t type) {
       if (type == T("talk") && ++talks == 1) c.session.reset();

@@ -1,6 +1,7 @@
 #pragma once
 // A session under test: hooks that record what the session tells the window, the chat log,
-// the dialogs and the sounds, settings the test chooses, and a scripted server on loopback.
+// the dialogs and the sounds, periods the test chooses, preferences reset before and after,
+// and a scripted server on loopback.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,28 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "core/Globals.h"
+#include "core/Pref.h"
 #include "platform/MemoryBlock.h"
 #include "session/KeldarCrypt.h"
 #include "session/KeldarSocketHooks.h"
 #include "session/SessionHooks.h"
 #include "session/TheRoom.h"
+#include "tests/session/WireMessages.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TestEnv.h"
 
 namespace kc_test {
-
-constexpr uint32_t T(const char (&four)[5]) { return KeldarSocket::Type(four); }
-
-inline std::string Message(uint32_t type, const std::string& body, int32_t reference, bool little) {
-  fw::MemoryBlock m(12 + static_cast<int64_t>(body.size()));
-  m.SetLittleEndian(little);
-  m.SetUInt32Value(0, type);
-  m.SetInt32Value(4, static_cast<int32_t>(body.size()));
-  m.SetInt32Value(8, reference);
-  m.SetStringValue(12, body);
-  return m.ToString();
-}
-inline std::string Opening(bool little) { return Message(T("tiyr"), "", 0, little); }
 
 struct Line {
   std::string text;
@@ -61,23 +52,19 @@ struct RecordingTabs : SessionHooks::Tabs {
 
 struct TestPrefs : SessionHooks::Prefs {
   SessionSettings settings;
-  std::vector<std::string> history;
-  std::map<std::string, std::string> answers;
-  std::map<std::string, std::string> operatorPasswords;
   SessionSettings Read() override { return settings; }
-  std::vector<std::string> ConnectHistory() override { return history; }
-  void SetConnectHistory(const std::vector<std::string>& h) override { history = h; }
-  std::optional<std::string> StoredAuthAnswer(const std::string& key) override {
-    auto it = answers.find(key);
-    if (it == answers.end()) return {};
-    return it->second;
-  }
-  std::optional<std::string> StoredOperatorPassword(const std::string& name) override {
-    auto it = operatorPasswords.find(name);
-    if (it == operatorPasswords.end()) return {};
-    return it->second;
-  }
 };
+
+// A remembered log-on answer for "address:port", kept enciphered as the log-on dialog keeps it.
+inline void storeAnswer(const std::string& key, const std::string& answer) {
+  Pref::autoauthlist.push_back(key);
+  Pref::autoauthlistPass.push_back(KeldarCrypt::EncryptString(fw::MemoryBlock::FromString(answer)));
+}
+// A remembered operator password (already enciphered) for a server name.
+inline void storeOperatorPassword(const std::string& servername, const std::string& enciphered) {
+  Pref::autooplist.push_back(servername);
+  Pref::autooplistPass.push_back(enciphered);
+}
 
 struct RecordingDialogs : SessionHooks::Dialogs {
   int authenticate = 0, authenticateWithError = 0, closedAuthenticate = 0;
@@ -115,6 +102,7 @@ protected:
 
   void SetUp() override {
     KeldarCrypt::InitializeEncryption();
+    Pref::ResetToInitialValues();
     SessionHooks::Install(room);
     SessionHooks::Install(tabs);
     SessionHooks::Install(prefs);
@@ -131,6 +119,8 @@ protected:
     SessionHooks::Install(std::shared_ptr<SessionHooks::Dialogs>());
     SessionHooks::Install(std::shared_ptr<SessionHooks::Sounds>());
     KeldarSocketHooks::RegistrationSettings = nullptr;
+    Pref::ResetToInitialValues();
+    Globals::appIsQuitting = false;
   }
 
   bool logged(const std::string& part) const {
@@ -144,10 +134,20 @@ protected:
     return n;
   }
 
+  // The address a session reaches the server by. A connect refuses loopback addresses (the
+  // machine's first interface is one), so the sessions use a name that the server address
+  // map takes to the server's loopback port, as it takes a listed server to its address.
+  static std::string serverAddress(const ScriptedServer& server) {
+    const std::string key = "scripted.invalid:" + std::to_string(server.Port());
+    if (!Pref::kdns) Pref::kdns.emplace();
+    (*Pref::kdns)[key] = "127.0.0.1:" + std::to_string(server.Port());
+    return key;
+  }
+
   // Connects the session to the server and waits for its log-on message.
   void connect(TheRoom& session, ScriptedServer& server, bool little) {
     server.Send(Opening(little));
-    session.StartConnection("127.0.0.1:" + std::to_string(server.Port()), session.sessionNick, false);
+    session.StartConnection(serverAddress(server), session.sessionNick, false);
     ASSERT_TRUE(server.WaitForBytes(140)) << "no log-on message";
   }
   // The server lets the session in as user id.

@@ -64,13 +64,13 @@ TEST_F(SessionTest, LogsOnWithRegiInBothByteOrders) {
 
 TEST_F(SessionTest, ConnectHistoryKeepsOneCopyAtTheFront) {
   ScriptedServer server;
-  const std::string key = "127.0.0.1:" + std::to_string(server.Port());
-  for (int i = 0; i < 30; ++i) prefs->history.push_back(i % 10 == 3 ? key : "host" + std::to_string(i) + ":9998");
+  const std::string key = serverAddress(server);
+  for (int i = 0; i < 30; ++i) Pref::connecthistory.push_back(i % 10 == 3 ? key : "host" + std::to_string(i) + ":9998");
   TheRoom session;
   connect(session, server, false);
-  ASSERT_EQ(prefs->history.size(), 22u);
-  EXPECT_EQ(prefs->history.front(), key);
-  EXPECT_EQ(std::count(prefs->history.begin(), prefs->history.end(), key), 1);
+  ASSERT_EQ(Pref::connecthistory.size(), 22u);
+  EXPECT_EQ(Pref::connecthistory.front(), key);
+  EXPECT_EQ(std::count(Pref::connecthistory.begin(), Pref::connecthistory.end(), key), 1);
 }
 
 TEST_F(SessionTest, ServerClosingBeforeLogOnGetsOneImmediateRetryMarkedAsSuch) {
@@ -82,7 +82,7 @@ TEST_F(SessionTest, ServerClosingBeforeLogOnGetsOneImmediateRetryMarkedAsSuch) {
   server.WaitForReceived(140);
   TheRoom session;
   std::vector<int32_t> retryValues;
-  session.StartConnection("127.0.0.1:" + std::to_string(server.Port()), "", false);
+  session.StartConnection(serverAddress(server), "", false);
   ASSERT_TRUE(server.WaitForAccepted(2));
   ASSERT_TRUE(server.WaitForBytes(140));
   EXPECT_EQ(block(server.Received(), true).Int32Value(124), 273) << "the retry says so";
@@ -96,7 +96,7 @@ TEST_F(SessionTest, ServerClosingBeforeLogOnGetsOneImmediateRetryMarkedAsSuch) {
 
 TEST_F(SessionTest, CredentialsRequestIsAnsweredFromTheStoredAnswer) {
   ScriptedServer server;
-  prefs->answers["127.0.0.1:" + std::to_string(server.Port())] = "bob:secret";
+  storeAnswer(serverAddress(server), "bob:secret");
   TheRoom session;
   connect(session, server, false);
   server.Send(Message(T("auth"), "", 0, false));
@@ -112,7 +112,7 @@ TEST_F(SessionTest, CredentialsRequestIsAnsweredFromTheStoredAnswer) {
   server.Send(Message(T("auth"), "", 0, false));
   ASSERT_TRUE(RunLoopUntil([&] { return dialogs->authenticateWithError == 1; }, 20000));
   // Refused: the server closes; no retry and no reconnect follow.
-  prefs->settings.autoReconnectMinutes = 1;
+  Pref::autoReconnectMinutes = 1;
   server.Close();
   ASSERT_TRUE(RunLoopUntil([&] { return logged(Strings::authrejected()); }, 20000));
   EXPECT_EQ(dialogs->closedAuthenticate, 1);
@@ -132,7 +132,9 @@ TEST_F(SessionTest, CredentialsRequestWithoutStoredAnswerOpensTheDialog) {
 
 TEST_F(SessionTest, OverlongStoredAnswerIsCutToWhatTheLengthByteCarries) {
   ScriptedServer server;
-  prefs->answers["127.0.0.1:" + std::to_string(server.Port())] = "bob:" + std::string(300, 'p');
+  // The longest answer the cipher keeps is one byte more than the length byte says.
+  const std::string answer = "bob:" + std::string(KeldarCrypt::kMaxLength - 4, 'p');
+  storeAnswer(serverAddress(server), answer);
   TheRoom session;
   connect(session, server, true);
   server.Send(Message(T("auth"), "", 0, true));
@@ -140,7 +142,7 @@ TEST_F(SessionTest, OverlongStoredAnswerIsCutToWhatTheLengthByteCarries) {
   const std::string autr = server.Received().substr(140);
   EXPECT_EQ(static_cast<uint8_t>(autr[12]), 255);
   EXPECT_EQ(autr.size(), 13u + 255u);
-  EXPECT_EQ(autr.substr(13), KeldarCrypt::EncryptString(fw::MemoryBlock::FromString(("bob:" + std::string(300, 'p')).substr(0, 255))));
+  EXPECT_EQ(autr.substr(13), KeldarCrypt::EncryptString(fw::MemoryBlock::FromString(answer.substr(0, 255))));
 }
 
 TEST_F(SessionTest, FourthConnectionToOneServerIsRefused) {
@@ -155,11 +157,11 @@ TEST_F(SessionTest, FourthConnectionToOneServerIsRefused) {
   TheRoom session;
   tabs->rooms.push_back(&session);
   server.Send(Opening(false));
-  session.StartConnection("127.0.0.1:" + std::to_string(server.Port()), "", false);
+  session.StartConnection(serverAddress(server), "", false);
   ASSERT_TRUE(RunLoopUntil([&] { return logged("Sorry only 3 connections"); }, 20000));
   EXPECT_TRUE(session.error);
   EXPECT_FALSE(logged(Strings::connected()));
-  EXPECT_TRUE(prefs->history.empty());
+  EXPECT_TRUE(Pref::connecthistory.empty());
   EXPECT_TRUE(server.WaitForPeerClose());
   EXPECT_EQ(server.ReceivedSize(), 0u);
 }

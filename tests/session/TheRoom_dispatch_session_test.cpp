@@ -36,7 +36,7 @@ TEST_F(DispatchSessionTest, ServerInfoAndStatus) {
 }
 
 TEST_F(DispatchSessionTest, SignOnSoundPlaysOnceWhenWanted) {
-  prefs->settings.signOnSoundAnyRoom = true;
+  Pref::signOnSoundAnyRoom = true;
   session.currentUserId = 1;
   send("log ", 5, Body(false).i32(10).bytes());
   EXPECT_EQ(session.serverusercount, 10);
@@ -47,7 +47,7 @@ TEST_F(DispatchSessionTest, SignOnSoundPlaysOnceWhenWanted) {
   EXPECT_EQ(session.LastLogOnUserID, 0);
 
   // Without the setting no sound plays, though the arrival pairs with the sign-on.
-  prefs->settings.signOnSoundAnyRoom = false;
+  Pref::signOnSoundAnyRoom = false;
   sounds->played.clear();
   send("log ", 6, Body(false).i32(11).bytes());
   send("nprs", 6, arrival);

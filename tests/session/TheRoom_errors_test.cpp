@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Globals.h"
 #include "core/Strings.h"
 #include "tests/session/TheRoomFixture.h"
 
@@ -28,7 +29,7 @@ TEST_F(SessionTest, EachErrorCodeTakesItsWayOut) {
     SCOPED_TRACE(c.what);
     room->lines.clear();
     tabs->statuses.clear();
-    prefs->settings.autoReconnectMinutes = c.minutes;
+    Pref::autoReconnectMinutes = c.minutes;
     TheRoom session;
     session.Kaddy = "127.0.0.1";
     session.error = false;
@@ -39,7 +40,7 @@ TEST_F(SessionTest, EachErrorCodeTakesItsWayOut) {
     EXPECT_TRUE(session.error);
     EXPECT_FALSE(session.fullyloggedin);
     ASSERT_FALSE(room->lines.empty());
-    EXPECT_EQ(room->lines[0].text, SessionHooks::Get<SessionHooks::Helpers>().ErrorMessage(c.code));
+    EXPECT_EQ(room->lines[0].text, Globals::errormsg(c.code));
     EXPECT_EQ(room->lines[0].colour, 0x0000FFu);
     EXPECT_EQ(tabs->statuses, std::vector<int64_t>{3});
     EXPECT_EQ(logged(Strings::authrejected()), c.refusedLine);
@@ -63,9 +64,9 @@ TEST_F(SessionTest, InterruptedCallWhileConnectedOnlyLogs) {
 }
 
 TEST_F(SessionTest, DropAfterAcceptedCredentialsIsALossNotARefusal) {
-  prefs->settings.autoReconnectMinutes = 1;
+  Pref::autoReconnectMinutes = 1;
   ScriptedServer server;
-  prefs->answers["127.0.0.1:" + std::to_string(server.Port())] = "bob:secret";
+  storeAnswer(serverAddress(server), "bob:secret");
   TheRoom session;
   connect(session, server, false);
   server.Send(Message(T("auth"), "", 0, false));
@@ -86,8 +87,8 @@ TEST_F(SessionTest, ReconnectTriesStopAtTheLimit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
     room->lines.clear();
-    prefs->settings.autoReconnectMinutes = 1;
-    prefs->settings.autoReconnectTries = c.setting;
+    Pref::autoReconnectMinutes = 1;
+    Pref::autoReconnectTries = c.setting;
     prefs->settings.reconnectSecondMs = 1;  // 10 s and 1 min become 10 and 60 ms
     auto server = std::make_unique<ScriptedServer>();
     TheRoom session;
@@ -105,7 +106,7 @@ TEST_F(SessionTest, ReconnectTriesStopAtTheLimit) {
 }
 
 TEST_F(SessionTest, ReconnectSucceedsAndSaysSo) {
-  prefs->settings.autoReconnectMinutes = 5;
+  Pref::autoReconnectMinutes = 5;
   prefs->settings.reconnectSecondMs = 1;
   ScriptedServer server;
   TheRoom session;
@@ -126,7 +127,7 @@ TEST_F(SessionTest, ReconnectSucceedsAndSaysSo) {
 }
 
 TEST_F(SessionTest, ReconnectCommandMakesTheArmedTryAtOnce) {
-  prefs->settings.autoReconnectMinutes = 1;
+  Pref::autoReconnectMinutes = 1;
   TheRoom session;
   session.Kaddy = "127.0.0.1";
   session.Kport = 1;  // nothing listens there
@@ -147,7 +148,7 @@ TEST_F(SessionTest, ServerDownByReason) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
     dialogs->boxes.clear();
-    prefs->settings.autoReconnectMinutes = 1;
+    Pref::autoReconnectMinutes = 1;
     TheRoom session;
     session.Kaddy = "chat.example";
     session.fullyloggedin = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Globals.h"
 #include "tests/session/TheRoomFixture.h"
 
 namespace kc_test {
@@ -69,13 +70,13 @@ TEST_F(SessionTest, SessionOfflinePingsNothing) {
 
 TEST_F(SessionTest, SilentServerEndsTheConnectionAsATimeOut) {
   prefs->settings.silenceTimeoutMs = 300;
-  prefs->settings.autoReconnectMinutes = 1;
+  Pref::autoReconnectMinutes = 1;
   ScriptedServer server;
   TheRoom session;
   connect(session, server, true);
   letIn(session, server, true, 9);
   ASSERT_TRUE(RunLoopUntil([&] { return session.error; }, 20000));
-  EXPECT_TRUE(logged(SessionHooks::Get<SessionHooks::Helpers>().ErrorMessage(-1)));
+  EXPECT_TRUE(logged(Globals::errormsg(-1)));
   EXPECT_TRUE(logged("Trying again in 10 s (try 1 of 5)")) << "a lost logged-on session reconnects";
   EXPECT_TRUE(server.WaitForPeerClose());
   EXPECT_EQ(server.Received().substr(server.ReceivedSize() - 12, 4), " eyb") << "said goodbye";
@@ -84,12 +85,12 @@ TEST_F(SessionTest, SilentServerEndsTheConnectionAsATimeOut) {
 
 TEST_F(SessionTest, LogOnThatNeverCompletesEndsAtTheDeadline) {
   prefs->settings.logonDeadlineMs = 300;
-  prefs->settings.autoReconnectMinutes = 1;
+  Pref::autoReconnectMinutes = 1;
   ScriptedServer server;
   TheRoom session;
   connect(session, server, false);
   ASSERT_TRUE(RunLoopUntil([&] { return session.error; }, 20000));
-  EXPECT_TRUE(logged(SessionHooks::Get<SessionHooks::Helpers>().ErrorMessage(-1)));
+  EXPECT_TRUE(logged(Globals::errormsg(-1)));
   EXPECT_EQ(tabs->statuses.back(), 3);
   EXPECT_TRUE(server.WaitForPeerClose());
   EXPECT_EQ(server.ReceivedSize(), 140u) << "no goodbye before the log-on";

@@ -32,9 +32,9 @@ std::string sinf(int32_t flags, bool little, const std::string& name = "") {
 }
 
 TEST_F(SessionTest, AutomaticOperatorLogInSendsTheStoredPasswordAndStar) {
-  prefs->settings.autoop = true;
-  prefs->settings.autostar = true;
-  prefs->operatorPasswords["Keldar One"] = "\x01\x02secret";
+  Pref::autoop = true;
+  Pref::autostar = true;
+  storeOperatorPassword("Keldar One", "\x01\x02secret");
   ScriptedServer server;
   TheRoom session;
   session.sessionNick = "Dan";
@@ -60,9 +60,8 @@ TEST_F(SessionTest, OperatorLogInWaitsForTheEndOfTheRoomDuringCredentials) {
   } cases[] = {{0, 1}, {1, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.status);
-    prefs->settings.autoop = true;
-    prefs->operatorPasswords[""] = "pw";
-    prefs->answers.clear();
+    Pref::autoop = true;
+    storeOperatorPassword("", "pw");
     ScriptedServer server;
     TheRoom session;
     connect(session, server, true);

@@ -70,9 +70,9 @@ TEST_F(SessionTest, SignOnSoundsWantedForChosenServers) {
       {true, true, "", false},
   };
   for (const auto& c : cases) {
-    prefs->settings.signOnSoundAnyRoom = c.any;
-    prefs->settings.signOnSoundOnlyChosen = c.onlyChosen;
-    prefs->settings.signOnSoundKeldars = c.list;
+    Pref::signOnSoundAnyRoom = c.any;
+    Pref::signOnSoundOnlyChosen = c.onlyChosen;
+    Pref::signOnSoundKeldars = c.list;
     TheRoom session;
     session.Kaddy = "CHAT.example";
     EXPECT_EQ(session.SignOnAnyRoomHere(), c.wanted) << c.list;
@@ -102,7 +102,7 @@ TEST_F(SessionTest, SignOnSoundInTheRoomOrElsewhere) {
 }
 
 TEST_F(SessionTest, LogOnNoticesFromTheServer) {
-  prefs->settings.signOnSoundAnyRoom = true;
+  Pref::signOnSoundAnyRoom = true;
   ScriptedServer server;
   TheRoom session;
   connect(session, server, true);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Globals.h"
 #include "tests/session/TheRoomFixture.h"
 
 namespace kc_test {
@@ -46,8 +47,8 @@ TEST_F(SessionTest, DisconnectBeforeLogOnSendsNoGoodbye) {
 }
 
 TEST_F(SessionTest, DestroyLeavesNoTimerOrDelayedCallAlive) {
-  prefs->settings.autoReconnectMinutes = 1;
-  prefs->settings.signOnSoundAnyRoom = true;
+  Pref::autoReconnectMinutes = 1;
+  Pref::signOnSoundAnyRoom = true;
   dialogs->answers = {std::string("pw")};
   ScriptedServer server;
   auto session = std::make_unique<TheRoom>();
@@ -81,10 +82,7 @@ TEST_F(SessionTest, DestroyLeavesNoTimerOrDelayedCallAlive) {
 }
 
 TEST_F(SessionTest, DestroyWhileQuittingLeavesTheGoodbyeToTheShutdown) {
-  struct Quitting : SessionHooks::Helpers {
-    bool AppIsQuitting() override { return true; }
-  };
-  SessionHooks::Install(std::make_shared<Quitting>());
+  Globals::appIsQuitting = true;
   ScriptedServer server;
   TheRoom session;
   connect(session, server, true);
@@ -93,7 +91,6 @@ TEST_F(SessionTest, DestroyWhileQuittingLeavesTheGoodbyeToTheShutdown) {
   session.Destroy();
   ASSERT_TRUE(server.WaitForPeerClose());
   EXPECT_EQ(server.ReceivedSize(), 164u);
-  SessionHooks::Install(std::shared_ptr<SessionHooks::Helpers>());
 }
 
 }  // namespace

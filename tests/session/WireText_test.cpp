@@ -4,11 +4,6 @@
 
 namespace {
 
-TEST(WireText, ChatLineBreaksAndDelete) {
-  EXPECT_EQ(WireText::SanitizeChatLine("a\r\nb\rc\nd\x7F\te", true), "a\x0B" "b\x0B" "c\x0B" "d\te");
-  EXPECT_EQ(WireText::SanitizeChatLine("a\r\nb\n\rc", false), "a b  c");
-}
-
 TEST(WireText, ChatTextInTheServersEncoding) {
   const struct {
     const char* text;
@@ -37,15 +32,8 @@ TEST(WireText, CutsNeverSplitACharacter) {
     int64_t max;
     size_t keep;
   } cases[] = {{7, 7}, {6, 4}, {5, 4}, {4, 4}, {3, 2}, {0, 0}};
-  for (const auto& c : cases) EXPECT_EQ(WireText::trunkUnicode(s, c.max), s.substr(0, c.keep)) << c.max;
-  EXPECT_EQ(WireText::trunkUnicode("\xE9\xE9\xE9", 2, false), "\xE9\xE9") << "a one-byte encoding cuts anywhere";
-}
-
-TEST(WireText, UserNames) {
-  EXPECT_EQ(WireText::CleanUserName("Bo\x01" "b\x7F"), "Bob");
-  EXPECT_EQ(WireText::CleanUserName("   "), "");
-  EXPECT_EQ(WireText::CleanUserName(" \xC2\xA0\xE2\x80\x8B\xEF\xBB\xBF"), "") << "invisible blanks only";
-  EXPECT_EQ(WireText::CleanUserName(" x "), " x ");
+  for (const auto& c : cases) EXPECT_EQ(WireText::CutForWire(s, c.max, true), s.substr(0, c.keep)) << c.max;
+  EXPECT_EQ(WireText::CutForWire("\xE9\xE9\xE9", 2, false), "\xE9\xE9") << "a one-byte encoding cuts anywhere";
 }
 
 }  // namespace

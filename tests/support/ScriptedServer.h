@@ -16,6 +16,8 @@ namespace kc_test {
 // A blocking listening socket on 127.0.0.1 at a free port (which goes to port); throws
 // std::runtime_error when that fails.
 int ListenOnLoopback(int& port);
+// A port on 127.0.0.1 that nothing listens on: bound once, then released.
+int UnusedPort();
 
 class ScriptedServer {
 public:

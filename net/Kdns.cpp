@@ -1,7 +1,0 @@
-#include "net/Kdns.h"
-
-namespace Kdns {
-
-std::optional<Table> entries;
-
-}  // namespace Kdns
