@@ -151,7 +151,7 @@ bool CallLaterHandle::Pending() const { return state_ && !state_->cancelled && !
 // ---- Timer ----
 
 Timer::~Timer() {
-  if (alive_) *alive_ = false;
+  *alive_ = false;
   disarm();
 }
 
@@ -190,18 +190,17 @@ int Timer::onFire(void* self) {
     t->mode_ = Mode::Off;
     t->source_ = 0;
   }
-  // The action may destroy the timer or re-arm it; `alive` tells which.
-  auto alive = std::make_shared<bool>(true);
-  t->alive_ = alive;
-  Guarded([t] {
+  // Either handler may destroy the timer or re-arm it; `alive` tells whether it still
+  // exists, so nothing of it is touched after it is gone.
+  auto alive = t->alive_;
+  Guarded([t, &alive] {
     t->Event_Action();
-    if (t->Action) {
+    if (*alive && t->Action) {
       auto action = t->Action;  // the handler may replace itself
       action(*t);
     }
   });
   if (!*alive) return G_SOURCE_REMOVE;
-  t->alive_.reset();
   return (t->source_ == firing && firing != 0) ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
 }
 

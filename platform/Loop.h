@@ -73,7 +73,7 @@ private:
   void disarm();
   static int onFire(void* self);
 
-  std::shared_ptr<bool> alive_;  // set while the action runs, cleared by the destructor
+  std::shared_ptr<bool> alive_ { std::make_shared<bool>(true) };  // false once destroyed
   int64_t period_ { 1000 };
   Mode mode_ { Mode::Off };
   unsigned source_ { 0 };

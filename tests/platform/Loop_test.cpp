@@ -44,6 +44,36 @@ TEST(Loop, MultipleTimerRepeatsAndMayStopOrDestroyItself) {
   EXPECT_EQ(owned, nullptr);
 }
 
+// A subclass whose event releases the last reference to it: nothing of the timer may be
+// touched after that (its run-time handler included).
+class SelfReleasingTimer : public fw::Timer {
+public:
+  std::shared_ptr<SelfReleasingTimer> self;
+  bool* fired = nullptr;
+  void Event_Action() override {
+    *fired = true;
+    self.reset();
+  }
+};
+
+TEST(Loop, TimerDestroyedByItsOwnEventIsNotTouchedAgain) {
+  for (auto mode : {fw::Timer::Mode::Single, fw::Timer::Mode::Multiple}) {
+    bool fired = false, handlerRan = false;
+    auto t = std::make_shared<SelfReleasingTimer>();
+    t->self = t;
+    t->fired = &fired;
+    t->Action = [&](fw::Timer&) { handlerRan = true; };
+    t->SetPeriod(5);
+    t->SetRunMode(mode);
+    std::weak_ptr<SelfReleasingTimer> watch = t;
+    t.reset();
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return fired; }));
+    fw::DoEvents(30);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_FALSE(handlerRan);
+  }
+}
+
 TEST(Loop, CancelledCallLaterNeverRuns) {
   bool cancelledRan = false, keptRan = false;
   auto h = fw::CallLater(10, [&] { cancelledRan = true; });
