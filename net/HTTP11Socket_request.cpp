@@ -129,6 +129,7 @@ void HTTP11Socket::ShutDown(bool keepBody) {
 }
 
 void HTTP11Socket::Close() {
+  mResponseTerminated = true;
   _SecureDrop();
   HTTP11SocketBase::Close();
 }
@@ -171,8 +172,7 @@ void HTTP11Socket::_failLater(int64_t code) {
   int64_t gen = mRequestGen;
   mFailCode = code;
   mFailLater = fw::CallLater(1, [this, self = selfRef(), gen] {
-    if (gen != mRequestGen || mResponseTerminated) return;
-    _doError(mFailCode);
+    if (_isCurrent(gen)) _doError(mFailCode);
   });
 }
 
