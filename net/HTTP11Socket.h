@@ -14,7 +14,7 @@
 // Edges:
 // - A request never fails inside the call that starts it; failures come as Event_HTTPError.
 // - A handler that calls Close, ShutDown or starts a request ends the one in progress there:
-//   nothing more of it is raised.
+//   nothing more of it is raised, and the piece it was told of is not stored.
 // - An object owned by a shared_ptr keeps itself alive while its request is in flight, so an
 //   owner may start a fetch and drop its reference. Released objects go on the next turn
 //   of the loop, never while one of their handlers is on the stack.

@@ -7,6 +7,7 @@
 
 #include "net/HTTP11Socket.h"
 #include "tests/net/HTTPRecorder.h"
+#include "tests/net/NetTestHelpers.h"
 #include "tests/support/HttpTestServer.h"
 
 using kc_net_test::Recorder;
@@ -141,4 +142,39 @@ TEST(HTTP11SocketHandlers, NothingOfARequestFollowsItsEndInsideAHandler) {
     }
   }
   HTTP11Socket::PromptCredentials = nullptr;
+}
+
+TEST(HTTP11SocketHandlers, ABlockIsStoredOnlyForTheRequestThatReceivedIt) {
+  kc_net_test::TrustTestCA();
+  HttpTestServer plain(Answer);
+  HttpTestServer tls(Answer, true);
+  for (Way way : {Way::RawGet, Way::OwnConnection, Way::URLConnection}) {
+    const HttpTestServer& server = way == Way::URLConnection ? tls : plain;
+    for (bool toFile : {true, false}) {
+      for (How how : {How::Close, How::ShutDown, How::Restart}) {
+        SCOPED_TRACE(Name(way) + (toFile ? " into a file: " : " as a page: ") + Name(how));
+        auto folder = kc_test::FreshFolder("handlers");
+        auto oldFile = folder / "old.bin", nextFile = folder / "next.bin";
+        auto sock = std::make_shared<Ender>();
+        sock->at = At::BodyBytes;
+        sock->how = how;
+        sock->nextURL = server.BaseURL() + "/next";
+        if (toFile) sock->nextFile = fw::FolderItem(nextFile.string());
+        Start(*sock, way, server.BaseURL() + "/slow", toFile ? fw::FolderItem(oldFile.string()) : fw::FolderItem());
+        ASSERT_TRUE(kc_test::RunLoopUntil([&] { return sock->acted; }, 20000));
+        if (how == How::Restart) {
+          ASSERT_TRUE(sock->Wait());
+          EXPECT_EQ(sock->finals, 1);
+          EXPECT_EQ(sock->url, sock->nextURL);
+          std::string got = toFile ? net_test::readFile(nextFile) : sock->content;
+          EXPECT_TRUE(got == "fresh") << got.size() << " bytes";
+        } else {
+          kc_test::RunLoopUntil([] { return false; }, 700);  // past the second block
+          EXPECT_EQ(sock->afterActing(), std::vector<std::string> {});
+          EXPECT_EQ(sock->finals, 0);
+        }
+        EXPECT_FALSE(std::filesystem::exists(oldFile));
+      }
+    }
+  }
 }
