@@ -81,7 +81,6 @@ void HTTPfileSoc::Reset() {
 
 void HTTPfileSoc::DoError(fw::FolderItem file, std::string url, int64_t status, int64_t code,
                           std::optional<HTTPHeaders> headers) {
-  mResponseTerminated = true;
   if (!HTTPem) return;
   auto keep = shared_from_this();
   HTTPFileManager* em = HTTPem;
