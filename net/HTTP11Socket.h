@@ -13,6 +13,8 @@
 //
 // Edges:
 // - A request never fails inside the call that starts it; failures come as Event_HTTPError.
+// - A handler that calls Close, ShutDown or starts a request ends the one in progress there:
+//   nothing more of it is raised, and the piece it was told of is not stored.
 // - An object owned by a shared_ptr keeps itself alive while its request is in flight, so an
 //   owner may start a fetch and drop its reference. Released objects go on the next turn
 //   of the loop, never while one of their handlers is on the stack.
@@ -69,7 +71,9 @@ public:
   virtual void Post(const std::string& url);
   virtual void SendRequest(const std::string& method, const std::string& url, const fw::FolderItem& file = {});
   virtual void ShutDown(bool keepBody);
-  void Close();  // drops the transfer of the request in progress; hides the socket's Close
+  // Drops the transfer of the request in progress and ends it: nothing of it is raised any
+  // more. Hides the socket's Close.
+  void Close();
 
   // ---- public state read by subclasses and owners ----
   HTTPHeaders requestHeaders;
@@ -206,6 +210,9 @@ private:
   void _raiseFinal(int64_t gen, const std::function<void()>& raise);
   void _finishBody();   // the connection ended or the body is complete: deliver or fail
   void _failLater(int64_t code);
+  // Whether the request of generation gen is still the one in progress: a handler that
+  // closed, reset or restarted the socket has ended it.
+  bool _isCurrent(int64_t gen) const { return gen == mRequestGen && !mResponseTerminated; }
   std::shared_ptr<HTTP11Socket> selfRef();
   // body
   void _readData();

@@ -33,7 +33,9 @@ bool HTTP11Socket::_authorization() {
   answer->method = method;
   std::string url = processingURL;
   fw::FolderItem file = f;
+  int64_t gen = mRequestGen;
   Event_Authorizing(url, file, *pageHeaders);
+  if (!_isCurrent(gen)) return true;  // the handler ended the request: nothing more of it
   ++mPrompts;
   std::string server = hostAddress + ":" + std::to_string(httpPort);
   bool confirmed = PromptCredentials && PromptCredentials(server, *answer);
@@ -49,5 +51,5 @@ bool HTTP11Socket::_authorization() {
     mRepeatingForAuth = false;
   }
   Event_Authorization(url, file, !confirmed);
-  return confirmed;
+  return confirmed || !_isCurrent(gen);
 }

@@ -42,7 +42,7 @@ void HTTP11Socket::_readData() {
     if (buffered.empty()) return;
     int64_t gen = mRequestGen;
     Event_DataReceived(buffered);
-    if (gen != mRequestGen || mResponseTerminated) return;  // the handler ended or replaced the request
+    if (!_isCurrent(gen)) return;
     size_t end = buffered.find("\r\n\r\n");
     if (end == std::string::npos) return;
     std::string head = _hRead(int64_t(end + 4));

@@ -167,9 +167,9 @@ void HTTP11Socket::_parseHeaders(const std::string& head) {
   }
   int64_t gen = mRequestGen;
   Event_HeadersReceived(*pageHeaders, httpStatusCode);
-  if (OnHeadersReceived && pageHeaders) OnHeadersReceived(*this, *pageHeaders, httpStatusCode);
+  if (OnHeadersReceived && _isCurrent(gen) && pageHeaders) OnHeadersReceived(*this, *pageHeaders, httpStatusCode);
   // A declared empty body is complete with its head.
-  if (gen == mRequestGen && !mResponseTerminated && pageHeaders && !chunked && totalLength == 0 &&
+  if (_isCurrent(gen) && pageHeaders && !chunked && totalLength == 0 &&
       pageHeaders->count("Content-Length") && DecimalOrZero(Header(*pageHeaders, "Content-Length")) == 0 &&
       mSecureConn == nullptr)
     _finishBody();

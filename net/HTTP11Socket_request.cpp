@@ -129,6 +129,7 @@ void HTTP11Socket::ShutDown(bool keepBody) {
 }
 
 void HTTP11Socket::Close() {
+  mResponseTerminated = true;
   _SecureDrop();
   HTTP11SocketBase::Close();
 }
@@ -171,8 +172,7 @@ void HTTP11Socket::_failLater(int64_t code) {
   int64_t gen = mRequestGen;
   mFailCode = code;
   mFailLater = fw::CallLater(1, [this, self = selfRef(), gen] {
-    if (gen != mRequestGen || mResponseTerminated) return;
-    _doError(mFailCode);
+    if (_isCurrent(gen)) _doError(mFailCode);
   });
 }
 
@@ -195,7 +195,10 @@ std::string HTTP11Socket::_encodePath(const std::string& in) {
 
 void HTTP11Socket::_addToBuffer(const std::string& data, int64_t length) {
   if (length < 1 || mResponseTerminated) return;
+  int64_t gen = mRequestGen;
   Event_DataReceived(data);
+  // A handler that ended or restarted the request: the block belongs to neither.
+  if (!_isCurrent(gen)) return;
   bool toFile = !f.IsNil() && !mDiscardBody;
   if (toFile && !dataStream) {
     try {
@@ -221,7 +224,7 @@ void HTTP11Socket::_addToBuffer(const std::string& data, int64_t length) {
   currentLength += uint64_t(length);
   mBytesSinceConnect += uint64_t(length);
   Event_ReceiveProgress(currentLength, totalLength, data);
-  if (mResponseTerminated || !pageHeaders) return;
+  if (!_isCurrent(gen) || !pageHeaders) return;
   if (totalLength >= 1 && currentLength >= totalLength) {
     _finishBody();
   } else if (mUsePosix && mBytesSinceConnect >= 4194304 && totalLength > 0 && currentLength < totalLength &&

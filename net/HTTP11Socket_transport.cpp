@@ -222,7 +222,7 @@ bool HTTP11Socket::_AttemptRangeResume() {
   mResumeFromOffset = currentLength;
   mPosixSock->Close();
   mUsePosix = false;
-  Close();
+  HTTP11SocketBase::Close();  // only the connection: the request goes on
   Purge();
   pageHeaders.reset();
   chunked = false;

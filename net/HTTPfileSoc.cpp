@@ -29,14 +29,7 @@ void HTTPfileSoc::NextFile() {
   }
 }
 
-// From inside a DataReceived handler the client still stores the block it just announced;
-// the job is dropped once that is done, at the progress report that follows it.
 void HTTPfileSoc::InternalError() {
-  if (mInDataEvent) {
-    mDropAfterBlock = true;
-    mResponseTerminated = true;
-    return;
-  }
   DropPartFile();
   Reset();
   NextFile();
@@ -83,13 +76,11 @@ void HTTPfileSoc::Reset() {
   currentFile = {};
   currentUrl.clear();
   mAuthCancelled = false;
-  mDropAfterBlock = false;
   ShutDown(false);
 }
 
 void HTTPfileSoc::DoError(fw::FolderItem file, std::string url, int64_t status, int64_t code,
                           std::optional<HTTPHeaders> headers) {
-  mResponseTerminated = true;
   if (!HTTPem) return;
   auto keep = shared_from_this();
   HTTPFileManager* em = HTTPem;
@@ -133,29 +124,12 @@ void HTTPfileSoc::Event_HeadersReceived(const HTTPHeaders& headers, int64_t stat
 }
 
 void HTTPfileSoc::Event_DataReceived(const std::string& data) {
-  if (!HTTPem) return;
-  auto keep = shared_from_this();
-  mInDataEvent = true;
-  try {
-    HTTPem->HandleDataReceived(data, *this);
-  } catch (...) {
-    mInDataEvent = false;
-    throw;
-  }
-  mInDataEvent = false;
-}
-
-bool HTTPfileSoc::takeDroppedJob() {
-  if (!mDropAfterBlock) return false;
-  mDropAfterBlock = false;
-  InternalError();
-  return true;
+  if (HTTPem) HTTPem->HandleDataReceived(data, *this);
 }
 
 void HTTPfileSoc::Event_ReceiveProgress(uint64_t received, uint64_t total, const std::string&) {
   if (!HTTPem) return;
   auto keep = shared_from_this();
-  if (takeDroppedJob()) return;
   if (overCap(int64_t(received), httpStatusCode)) return;
   uint8_t pct = total == 0 ? 0 : uint8_t(std::llround(double(received) * 100.0 / double(total)));
   if (pct == mLastReportedPct) return;
@@ -215,7 +189,6 @@ void HTTPfileSoc::Event_PageReceived(const std::string& url, int64_t status, con
 void HTTPfileSoc::Event_HTTPError(int64_t code) {
   if (!HTTPem) return;
   auto keep = shared_from_this();
-  if (takeDroppedJob()) return;
   DoError(currentFile, currentUrl, 0, code, pageHeaders);
 }
 

@@ -63,7 +63,6 @@ private:
   void DoError(fw::FolderItem file, std::string url, int64_t status, int64_t code,
                std::optional<HTTPHeaders> headers);
   bool overCap(int64_t length, int64_t status);
-  bool takeDroppedJob();
   void NextMine();
   bool NextOther();
   void popNext(HTTPfileSoc& source);
@@ -71,6 +70,4 @@ private:
   void Reset();
 
   bool mAuthCancelled { false };  // the base still reports the answer whose prompt was cancelled
-  bool mInDataEvent { false };
-  bool mDropAfterBlock { false };  // InternalError came from a DataReceived handler
 };

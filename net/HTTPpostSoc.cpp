@@ -86,7 +86,6 @@ void HTTPpostSoc::Reset() {
 }
 
 void HTTPpostSoc::DoError(std::string url, int64_t status, int64_t code, std::optional<HTTPHeaders> headers) {
-  mResponseTerminated = true;
   if (!HTTPem) return;
   auto keep = shared_from_this();
   HTTPFileManager* em = HTTPem;
