@@ -6,7 +6,7 @@
 #include "platform/AtomicSave.h"
 #include "platform/BinaryStream.h"
 #include "platform/Exceptions.h"
-#include "platform/StreamEncoding.h"
+#include "platform/TextEncoding.h"
 
 namespace Pref {
 
@@ -189,7 +189,7 @@ bool validUTF8(std::string_view s) {
 
 std::string DecodeStoredText(std::string_view bytes) {
   if (validUTF8(bytes)) return std::string(bytes);
-  return fw::StreamEncoding::ToUTF8(bytes, "WINDOWS-1252");
+  return fw::TextEncoding::WindowsLatin1().ToUTF8(bytes);
 }
 
 std::string CutUTF8(std::string_view text, size_t maxBytes) {

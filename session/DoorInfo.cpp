@@ -4,6 +4,7 @@
 #include "platform/Exceptions.h"
 #include "session/PictureInfo.h"
 #include "session/RoomViewState.h"
+#include "session/SpotCopies.h"
 #include "session/TheRoomModel.h"
 
 TheRoomModel& DoorInfo::room() const {
@@ -133,25 +134,13 @@ std::shared_ptr<DoorInfo>& DoorInfo::DoorCopy() {
   return clipboard;
 }
 
-void DoorInfo::storeCopy() {
-  if (copy || temp) return;
-  copy = clone(false);
-}
+// The saved copy is kept by the one implementation the dispatcher's merge uses too.
+void DoorInfo::storeCopy() { SpotCopies::storeCopy(*this); }
 
-void DoorInfo::KeepCopyLoc(int64_t nx, int64_t ny) {
-  if (!copy) return;
-  copy->x = nx;
-  copy->y = ny;
-}
+void DoorInfo::KeepCopyLoc(int64_t nx, int64_t ny) { SpotCopies::KeepCopyLoc(*this, nx, ny); }
 
 void DoorInfo::KeepCopyPicLoc(int64_t stateIndex, int64_t px, int64_t py) {
-  if (!copy) return;
-  if (auto s = copy->getStateInfo(stateIndex)) {
-    s->picX = px;
-    s->picY = py;
-  }
+  SpotCopies::KeepCopyPicLoc(*this, stateIndex, px, py);
 }
 
-void DoorInfo::KeepCopyState(int64_t newState) {
-  if (copy) copy->state = newState;
-}
+void DoorInfo::KeepCopyState(int64_t newState) { SpotCopies::KeepCopyState(*this, newState); }

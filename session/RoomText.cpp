@@ -1,6 +1,5 @@
 #include "session/RoomText.h"
 
-#include "core/StringUtils.h"
 #include "platform/String.h"
 #include "platform/TextEncoding.h"
 #include "session/WireText.h"
@@ -13,7 +12,5 @@ std::string FromServer(const std::string& bytes, const std::string& encoding) {
   if (WireText::IsUTF8Name(encoding)) return bytes;
   return fw::TextEncoding::WindowsLatin1().ToUTF8(bytes);
 }
-
-std::string urlfilename(const std::string& text) { return StringUtils::urlfilename(text); }
 
 }  // namespace RoomText

@@ -9,8 +9,5 @@ namespace RoomText {
 
 bool SameText(std::string_view a, std::string_view b);
 std::string FromServer(const std::string& bytes, const std::string& encoding);
-// The file-name part of a web address or path: StringUtils::urlfilename, under the name
-// the dispatcher still calls it by.
-std::string urlfilename(const std::string& text);
 
 }  // namespace RoomText

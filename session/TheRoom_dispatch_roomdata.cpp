@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/Globals.h"
+#include "core/StringUtils.h"
 #include "platform/Exceptions.h"
 #include "platform/TextEncoding.h"
 #include "session/DoorInfo.h"
@@ -82,7 +83,7 @@ void TheRoom::roomdataForDispatch(const RoomDescription& d, bool entering,
   ROOMINFObgname = background;
   if (background.find('/') != std::string::npos) {
     // Becomes a file in the media folder: one plain name, never a path.
-    ROOMINFObgname = TheRoomDispatch::SafeFileName(RoomText::urlfilename(background));
+    ROOMINFObgname = TheRoomDispatch::SafeFileName(StringUtils::urlfilename(background));
     customBGurl = background;
   }
   ROOMINFOpasswordBytes = d.password;

@@ -174,6 +174,7 @@ TEST_F(PrefRecord, TaggedEntriesOutOfRangeAreReplacedAndShortOnesSkipped) {
       {733, std::string("\x02", 1), [] { return Pref::savedTabs.empty(); }, "no tabs"},
       {733, std::string("\x01\x01" "a\x01" "b\x01" "c", 7), [] { return Pref::savedTabs == Pref::TextList{"a\tb\tc\t\t\t"}; }, "version 1"},
       {733, std::string("\x02\x01\xe9\x01" "b\0\0\0\0", 9), [] { return Pref::savedTabs == Pref::TextList{"é\tb\t\t\t\t"}; }, "ANSI field"},
+      {733, std::string("\x02\x01\x81\x01" "b\0\0\0\0", 9), [] { return Pref::savedTabs == Pref::TextList{"\u0081\tb\t\t\t\t"}; }, "byte undefined in ANSI"},
   };
   for (const Case& c : cases) {
     Pref::ResetToInitialValues();

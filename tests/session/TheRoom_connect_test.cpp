@@ -6,12 +6,6 @@
 namespace kc_test {
 namespace {
 
-fw::MemoryBlock block(const std::string& bytes, bool little) {
-  fw::MemoryBlock m = fw::MemoryBlock::FromString(bytes);
-  m.SetLittleEndian(little);
-  return m;
-}
-
 TEST_F(SessionTest, LogsOnWithRegiInBothByteOrders) {
   const std::string forty = "abcdefghijklmnopqrstuvwxyz0123456789ABCD";
   struct Case {

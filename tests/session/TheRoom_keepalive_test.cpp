@@ -6,12 +6,6 @@
 namespace kc_test {
 namespace {
 
-fw::MemoryBlock block(const std::string& bytes, bool little) {
-  fw::MemoryBlock m = fw::MemoryBlock::FromString(bytes);
-  m.SetLittleEndian(little);
-  return m;
-}
-
 // After the log-on the session asks for the user and room lists: 140 + 12 + 12 bytes.
 constexpr size_t kAfterLogOn = 164;
 

@@ -5,12 +5,6 @@
 namespace kc_test {
 namespace {
 
-fw::MemoryBlock block(const std::string& bytes, bool little) {
-  fw::MemoryBlock m = fw::MemoryBlock::FromString(bytes);
-  m.SetLittleEndian(little);
-  return m;
-}
-
 // Splits what the server received after offset into messages.
 std::vector<std::string> messagesAfter(const std::string& received, size_t offset, bool little) {
   std::vector<std::string> out;

@@ -20,6 +20,13 @@ inline std::string Message(uint32_t type, const std::string& body, int32_t refer
   m.SetStringValue(12, body);
   return m.ToString();
 }
+// Bytes as a block read in the test's byte order.
+inline fw::MemoryBlock block(const std::string& bytes, bool little) {
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(bytes);
+  m.SetLittleEndian(little);
+  return m;
+}
+
 // The server's opening message, which tells its byte order.
 inline std::string Opening(bool little) { return Message(T("tiyr"), "", 0, little); }
 
