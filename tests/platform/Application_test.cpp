@@ -32,14 +32,7 @@ TEST_F(GuiTest, QuitAsksEveryWindowAndStopsWhenOneRefuses) {
 
 TEST_F(GuiTest, ExceptionsFromHandlersReachUnhandledExceptionAndTheProgramGoesOn) {
   std::vector<std::string> caught;
-  fw::App().OnUnhandledException = [&](fw::Application&, std::exception_ptr e) {
-    try {
-      std::rethrow_exception(e);
-    } catch (const fw::RuntimeException& ex) {
-      caught.push_back(ex.Message());
-    }
-    return true;
-  };
+  kc_test::CollectUnhandledMessages(caught);
   auto w = std::make_shared<fw::Window>();
   auto button = std::make_shared<fw::PushButton>();
   button->OnAction = [](fw::PushButton&) { throw fw::NilObjectException("from a click"); };

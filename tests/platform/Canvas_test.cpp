@@ -88,14 +88,7 @@ TEST_F(CanvasTest, AClaimedPressGetsItsDragAndRelease) {
 
 TEST_F(CanvasTest, AnExceptionInPaintReachesUnhandledExceptionAndPaintingGoesOn) {
   std::vector<std::string> caught;
-  fw::App().OnUnhandledException = [&](fw::Application&, std::exception_ptr e) {
-    try {
-      std::rethrow_exception(e);
-    } catch (const fw::RuntimeException& ex) {
-      caught.push_back(ex.Message());
-    }
-    return true;
-  };
+  kc_test::CollectUnhandledMessages(caught);
   auto previous = c->OnPaint;
   bool fail = true;
   c->OnPaint = [&](fw::Canvas& cv, fw::Graphics& g, const std::vector<fw::Canvas::Area>& a) {

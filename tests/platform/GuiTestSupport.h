@@ -11,6 +11,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/Exceptions.h"
 
 #include "platform/Application.h"
 #include "platform/Window.h"
@@ -42,6 +45,19 @@ public:
 private:
   int fd_ { -1 };
 };
+
+// Collects the messages of framework exceptions that reach the application's handler, which
+// answers that they were handled so the program goes on.
+inline void CollectUnhandledMessages(std::vector<std::string>& caught) {
+  fw::App().OnUnhandledException = [&caught](fw::Application&, std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const fw::RuntimeException& ex) {
+      caught.push_back(ex.Message());
+    }
+    return true;
+  };
+}
 
 // Shows the window and waits until it is on screen and laid out. Test programs running
 // side by side share the display, so each puts its windows somewhere of its own.
