@@ -36,10 +36,11 @@ void RaiseAllChildrenAboveMain() {
   }
 }
 
-int64_t ShowStandardAlert(fw::Window* /*owner*/, int64_t icon, const std::string& message,
+int64_t ShowStandardAlert(fw::Window* owner, int64_t icon, const std::string& message,
                           const std::string& explanation, const std::string& actionCaption,
                           const std::string& cancelCaption, const std::string& alternateCaption) {
   fw::MessageDialog d;
+  d.Owner = owner;  // none: above whichever window is in front
   d.IconKind = static_cast<fw::MessageDialog::Icon>(icon);
   d.ActionButton.Caption = actionCaption;
   if (!cancelCaption.empty()) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/Globals.h"
 #include "platform/Application.h"
 #include "platform/Canvas.h"
@@ -120,6 +122,21 @@ TEST_F(GlobalsWindows, StandardAlertAnswersWithTheButtonChosen) {
     EXPECT_GE(Globals::suppressBgClickUntil, before + 250000);
     EXPECT_LE(Globals::suppressBgClickUntil, fw::Microseconds() + 250000);
   }
+}
+
+TEST_F(GlobalsWindows, StandardAlertIsShownOverTheOwnerGiven) {
+  auto owner = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
+  for (fw::Window* given : {owner.get(), static_cast<fw::Window*>(nullptr)}) {
+    std::optional<fw::Window*> seen;
+    fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) -> fw::MessageDialogButton* {
+      seen = d.Owner;
+      return &d.ActionButton;
+    };
+    EXPECT_EQ(Globals::ShowStandardAlert(given, 1, "Purge?", "", "OK", "Cancel", ""), 1);
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(*seen, given);
+  }
+  owner->Close();
 }
 
 TEST_F(GlobalsWindows, OwnedByMainOncePerWindow) {
