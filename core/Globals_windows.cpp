@@ -22,6 +22,8 @@ void MakeOwnedByMain(const std::shared_ptr<fw::Window>& window) {
   // Stored first, so that a window whose ownership fails is not tried again.
   if (!mOwnedHandles.emplace(handle, true).second) return;
   window->SetOwner(main.get());
+  // Owned windows are plain windows to the window manager, floating ones included.
+  window->SetTypeHint(fw::Window::TypeHint::Normal);
 }
 
 void RaiseAllChildrenAboveMain() {

@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Application.h"
 #include "platform/Control.h"
@@ -18,6 +19,13 @@ namespace fw {
 namespace {
 std::string fold(const std::string& s) { return glue::Fold(s); }
 std::string arrayKey(const std::string& name, int64_t index) { return fold(name) + "#" + std::to_string(index); }
+
+constexpr std::pair<Window::TypeHint, GdkWindowTypeHint> kHints[] = {
+    {Window::TypeHint::Normal, GDK_WINDOW_TYPE_HINT_NORMAL},
+    {Window::TypeHint::Dialog, GDK_WINDOW_TYPE_HINT_DIALOG},
+    {Window::TypeHint::Utility, GDK_WINDOW_TYPE_HINT_UTILITY},
+    {Window::TypeHint::Tooltip, GDK_WINDOW_TYPE_HINT_TOOLTIP},
+};
 }  // namespace
 
 namespace detail {
@@ -168,13 +176,13 @@ Window::Window(Kind kind, int64_t width, int64_t height)
   switch (kind) {
     case Kind::Document: break;
     case Kind::Floating:
-      gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_UTILITY);
+      SetTypeHint(TypeHint::Utility);
       if (auto* main = window_list::MainWindow()) gtk_window_set_transient_for(w, GTK_WINDOW(main->Handle()));
       break;
     case Kind::Modal:
     case Kind::MovableModal:
     case Kind::Sheet:
-      gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_DIALOG);
+      SetTypeHint(TypeHint::Dialog);
       gtk_window_set_modal(w, TRUE);
       if (kind == Kind::Modal) gtk_window_set_decorated(w, FALSE);
       if (auto* front = menu_glue::FrontWindow()) gtk_window_set_transient_for(w, GTK_WINDOW(front->Handle()));
@@ -238,6 +246,16 @@ void Window::SetMaximumSize(int64_t w, int64_t h) {
 void Window::SetResizeable(bool v) { gtk_window_set_resizable(GTK_WINDOW(glue_->window), v); }
 void Window::SetOwner(Window* owner) {
   gtk_window_set_transient_for(GTK_WINDOW(glue_->window), owner ? GTK_WINDOW(owner->Handle()) : nullptr);
+}
+void Window::SetTypeHint(TypeHint hint) {
+  for (auto [ours, gdk] : kHints)
+    if (ours == hint) gtk_window_set_type_hint(GTK_WINDOW(glue_->window), gdk);
+}
+Window::TypeHint Window::WindowTypeHint() const {
+  const GdkWindowTypeHint now = gtk_window_get_type_hint(GTK_WINDOW(glue_->window));
+  for (auto [ours, gdk] : kHints)
+    if (gdk == now) return ours;
+  return TypeHint::Normal;  // no other hint is ever set
 }
 
 bool Window::Visible() const { return glue_ && gtk_widget_get_visible(glue_->window); }

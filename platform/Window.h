@@ -49,6 +49,11 @@ public:
   void SetMaximumSize(int64_t w, int64_t h);  // 0 = no limit
   void SetResizeable(bool v);
   void SetOwner(Window* owner);  // stays above its owner
+  // What the window manager is told the window is; it picks the frame, stacking and
+  // task bar entry by it. The kinds set Utility (floating) or Dialog (modal) at the start.
+  enum class TypeHint { Normal, Dialog, Utility, Tooltip };
+  void SetTypeHint(TypeHint hint);
+  TypeHint WindowTypeHint() const;
 
   bool Visible() const;
   bool OnScreen() const;  // shown and mapped by the display

@@ -158,6 +158,8 @@ TEST_F(GlobalsWindows, OwnedByMainOncePerWindow) {
   auto handle = [](const std::shared_ptr<fw::Window>& w) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(w->Handle())); };
   EXPECT_EQ(Globals::mOwnedHandles.size(), 1u);
   EXPECT_TRUE(Globals::mOwnedHandles.count(handle(child)));
+  EXPECT_EQ(child->WindowTypeHint(), fw::Window::TypeHint::Normal) << "no longer a floating one";
+  EXPECT_EQ(tip->WindowTypeHint(), fw::Window::TypeHint::Utility) << "tooltips are left alone";
   Globals::MakeOwnedByMain(child);
   EXPECT_EQ(Globals::mOwnedHandles.size(), 1u);
   hidden->Show();

@@ -121,4 +121,31 @@ TEST_F(GuiTest, ShowModalReturnsWhenTheWindowHidesWhileTimersRun) {
   EXPECT_FALSE(w->Visible());
 }
 
+TEST_F(GuiTest, TypeHintsReachTheDisplayBeforeAndAfterTheWindowIsShown) {
+  using H = fw::Window::TypeHint;
+  EXPECT_EQ(fw::Window(fw::Window::Kind::Document).WindowTypeHint(), H::Normal);
+  EXPECT_EQ(fw::Window(fw::Window::Kind::Floating).WindowTypeHint(), H::Utility);
+  EXPECT_EQ(fw::Window(fw::Window::Kind::Sheet).WindowTypeHint(), H::Dialog);
+  struct Case {
+    H hint;
+    GdkWindowTypeHint onDisplay;
+  } cases[] = {{H::Utility, GDK_WINDOW_TYPE_HINT_UTILITY},
+               {H::Normal, GDK_WINDOW_TYPE_HINT_NORMAL},
+               {H::Tooltip, GDK_WINDOW_TYPE_HINT_TOOLTIP},
+               {H::Dialog, GDK_WINDOW_TYPE_HINT_DIALOG}};
+  auto shown = std::make_shared<fw::Window>(fw::Window::Kind::Floating, 120, 80);
+  kc_test::ShowAndSettle(*shown);
+  GdkWindow* onDisplay = gtk_widget_get_window(static_cast<GtkWidget*>(shown->Handle()));
+  for (const Case& c : cases) {
+    fw::Window before(fw::Window::Kind::Document, 120, 80);
+    before.SetTypeHint(c.hint);
+    EXPECT_EQ(before.WindowTypeHint(), c.hint);
+    shown->SetTypeHint(c.hint);
+    EXPECT_EQ(shown->WindowTypeHint(), c.hint);
+    // Read from the X window's property, not from what the toolkit remembers.
+    EXPECT_EQ(gdk_window_get_type_hint(onDisplay), c.onDisplay) << int(c.hint);
+  }
+  shown->Close();
+}
+
 }  // namespace
