@@ -238,6 +238,8 @@ void Window::Resize(int64_t width, int64_t height) {
 }
 void Window::SetMinimumSize(int64_t w, int64_t h) { gtk_widget_set_size_request(host_->layout, int(w), int(h)); }
 void Window::SetMaximumSize(int64_t w, int64_t h) {
+  maxWidth_ = std::max<int64_t>(w, 0);
+  maxHeight_ = std::max<int64_t>(h, 0);
   GdkGeometry geo {};
   geo.max_width = w > 0 ? int(w) : G_MAXSHORT;
   geo.max_height = h > 0 ? int(h) + glue_->menuHeight() : G_MAXSHORT;
@@ -312,6 +314,11 @@ void Window::Restore() {
   gtk_window_unmaximize(GTK_WINDOW(glue_->window));
   gtk_window_deiconify(GTK_WINDOW(glue_->window));
 }
+bool Window::IsMaximized() const { return gtk_window_is_maximized(GTK_WINDOW(glue_->window)); }
+bool Window::IsMinimized() const {
+  GdkWindow* w = gtk_widget_get_window(glue_->window);
+  return w && gdk_window_get_state(w) & GDK_WINDOW_STATE_ICONIFIED;
+}
 void Window::Refresh() { gtk_widget_queue_draw(glue_->window); }
 
 void Window::SetBackColor(std::optional<Color> c) {
@@ -325,10 +332,13 @@ void Window::SetMenuBar(std::shared_ptr<MenuItem> bar) {
     glue_->menuWidget = nullptr;
   }
   menuBar_ = std::move(bar);
-  if (!menuBar_) return;
-  glue_->menuWidget = menu_glue::BuildBar(menuBar_);
-  gtk_box_pack_start(GTK_BOX(glue_->box), glue_->menuWidget, FALSE, FALSE, 0);
-  gtk_widget_show_all(glue_->menuWidget);
+  if (menuBar_) {
+    glue_->menuWidget = menu_glue::BuildBar(menuBar_);
+    gtk_box_pack_start(GTK_BOX(glue_->box), glue_->menuWidget, FALSE, FALSE, 0);
+    gtk_widget_show_all(glue_->menuWidget);
+  }
+  // The window manager's limit includes the menu bar, which has just come or gone.
+  if (maxWidth_ || maxHeight_) SetMaximumSize(maxWidth_, maxHeight_);
 }
 
 // ---- controls ----
