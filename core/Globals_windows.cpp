@@ -22,6 +22,8 @@ void MakeOwnedByMain(const std::shared_ptr<fw::Window>& window) {
   // Stored first, so that a window whose ownership fails is not tried again.
   if (!mOwnedHandles.emplace(handle, true).second) return;
   window->SetOwner(main.get());
+  // Owned windows are plain windows to the window manager, floating ones included.
+  window->SetTypeHint(fw::Window::TypeHint::Normal);
 }
 
 void RaiseAllChildrenAboveMain() {
@@ -36,10 +38,11 @@ void RaiseAllChildrenAboveMain() {
   }
 }
 
-int64_t ShowStandardAlert(fw::Window* /*owner*/, int64_t icon, const std::string& message,
+int64_t ShowStandardAlert(fw::Window* owner, int64_t icon, const std::string& message,
                           const std::string& explanation, const std::string& actionCaption,
                           const std::string& cancelCaption, const std::string& alternateCaption) {
   fw::MessageDialog d;
+  d.Owner = owner;  // none: above whichever window is in front
   d.IconKind = static_cast<fw::MessageDialog::Icon>(icon);
   d.ActionButton.Caption = actionCaption;
   if (!cancelCaption.empty()) {

@@ -403,31 +403,30 @@ public:
   virtual bool Minimized() { return false; }
   virtual bool IsHTMLChatLog() { return false; }
 };
-// A framework window as the placement rules see it. The window does not tell its largest
-// size or whether it is maximised, so its owner gives the limits and keeps the flag.
+// A framework window as the placement rules see it: everything is read from the window
+// but whether it is an HTML chat log, which its owner says.
 class FrameworkWindow : public PlacedWindow {
 public:
-  explicit FrameworkWindow(std::shared_ptr<fw::Window> window, int64_t maximumWidth = 0, int64_t maximumHeight = 0);
+  explicit FrameworkWindow(std::shared_ptr<fw::Window> window);
   int64_t Left() override;
   int64_t Top() override;
   int64_t Width() override;
   int64_t Height() override;
-  int64_t MaximumWidth() override { return maximumWidth_; }
-  int64_t MaximumHeight() override { return maximumHeight_; }
+  int64_t MaximumWidth() override;
+  int64_t MaximumHeight() override;
   void SetLeft(int64_t v) override;
   void SetTop(int64_t v) override;
   void SetWidth(int64_t v) override;
   void SetHeight(int64_t v) override;
   bool Visible() override;
-  bool Maximized() override { return maximized; }
-  bool Minimized() override { return minimized; }
+  bool Maximized() override;
+  bool Minimized() override;
   bool IsHTMLChatLog() override { return htmlChatLog; }
 
-  bool maximized = false, minimized = false, htmlChatLog = false;
+  bool htmlChatLog = false;
 
 private:
   std::shared_ptr<fw::Window> window_;
-  int64_t maximumWidth_, maximumHeight_;
 };
 // The desktop's screens, the main one first (the Screens hook when set).
 std::vector<ScreenArea> CurrentScreens();

@@ -39,19 +39,22 @@ std::vector<ScreenArea> CurrentScreens() {
   return screens;
 }
 
-FrameworkWindow::FrameworkWindow(std::shared_ptr<fw::Window> window, int64_t maximumWidth, int64_t maximumHeight)
-    : window_(std::move(window)), maximumWidth_(maximumWidth), maximumHeight_(maximumHeight) {
+FrameworkWindow::FrameworkWindow(std::shared_ptr<fw::Window> window) : window_(std::move(window)) {
   if (!window_) throw fw::NilObjectException("placing no window");
 }
 int64_t FrameworkWindow::Left() { return window_->Left(); }
 int64_t FrameworkWindow::Top() { return window_->Top(); }
 int64_t FrameworkWindow::Width() { return window_->Width(); }
 int64_t FrameworkWindow::Height() { return window_->Height(); }
+int64_t FrameworkWindow::MaximumWidth() { return window_->MaximumWidth(); }
+int64_t FrameworkWindow::MaximumHeight() { return window_->MaximumHeight(); }
 void FrameworkWindow::SetLeft(int64_t v) { window_->SetLeft(v); }
 void FrameworkWindow::SetTop(int64_t v) { window_->SetTop(v); }
 void FrameworkWindow::SetWidth(int64_t v) { window_->SetWidth(v); }
 void FrameworkWindow::SetHeight(int64_t v) { window_->SetHeight(v); }
 bool FrameworkWindow::Visible() { return !window_->IsClosed() && window_->Visible(); }
+bool FrameworkWindow::Maximized() { return window_->IsMaximized(); }
+bool FrameworkWindow::Minimized() { return window_->IsMinimized(); }
 
 std::optional<Placement> PlacementFor(const Place& place, const std::vector<ScreenArea>& screens,
                                       int64_t maximumWidth, int64_t maximumHeight) {

@@ -8,8 +8,9 @@
 namespace fw::dialog_glue {
 
 constexpr int kAnsweredByTest = -1000;
-// Shows the dialog above the front window and returns its response; answered(), when
-// set, is polled and a true answer ends the wait with kAnsweredByTest.
-int Run(GtkWidget* dialog, const std::function<bool()>& answered);
+// Shows the dialog above the owner, centred on it, or above the front window when there
+// is no owner, and returns its response; answered(), when set, is polled and a true
+// answer ends the wait with kAnsweredByTest.
+int Run(GtkWidget* dialog, const std::function<bool()>& answered, GtkWidget* owner = nullptr);
 
 }  // namespace fw::dialog_glue

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/DialogGlue.h"
+#include "platform/Window.h"
 
 namespace fw {
 
@@ -43,7 +44,8 @@ MessageDialogButton* MessageDialog::ShowModal() {
   MessageDialogButton* chosen = nullptr;
   auto hook = TestHook;
   const int r = dialog_glue::Run(d, hook ? std::function<bool()>([&] { return (chosen = hook(*this)) != nullptr; })
-                                         : std::function<bool()>());
+                                         : std::function<bool()>(),
+                                 Owner ? static_cast<GtkWidget*>(Owner->Handle()) : nullptr);
   if (r == dialog_glue::kAnsweredByTest) return chosen;
   if (r == 1) return &ActionButton;
   if (r == 2) return &AlternateActionButton;

@@ -8,6 +8,8 @@
 
 namespace fw {
 
+class Window;
+
 // A plain message with an OK button.
 void MessageBox(const std::string& text);
 // Asked with the text; true closes the box.
@@ -30,6 +32,9 @@ public:
   std::string Explanation;  // smaller text below it
   Icon IconKind { Note };
   MessageDialogButton ActionButton, AlternateActionButton, CancelButton;
+  // The window the dialog sits above, centred on it; without one it goes above the
+  // front window. Not owned: it only has to outlive ShowModal.
+  Window* Owner { nullptr };
 
   // The button pressed (one of the three), or nullptr when the dialog was dismissed.
   MessageDialogButton* ShowModal();

@@ -1,6 +1,7 @@
 #include "platform/Window.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Application.h"
 #include "platform/Control.h"
@@ -18,6 +19,13 @@ namespace fw {
 namespace {
 std::string fold(const std::string& s) { return glue::Fold(s); }
 std::string arrayKey(const std::string& name, int64_t index) { return fold(name) + "#" + std::to_string(index); }
+
+constexpr std::pair<Window::TypeHint, GdkWindowTypeHint> kHints[] = {
+    {Window::TypeHint::Normal, GDK_WINDOW_TYPE_HINT_NORMAL},
+    {Window::TypeHint::Dialog, GDK_WINDOW_TYPE_HINT_DIALOG},
+    {Window::TypeHint::Utility, GDK_WINDOW_TYPE_HINT_UTILITY},
+    {Window::TypeHint::Tooltip, GDK_WINDOW_TYPE_HINT_TOOLTIP},
+};
 }  // namespace
 
 namespace detail {
@@ -168,13 +176,13 @@ Window::Window(Kind kind, int64_t width, int64_t height)
   switch (kind) {
     case Kind::Document: break;
     case Kind::Floating:
-      gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_UTILITY);
+      SetTypeHint(TypeHint::Utility);
       if (auto* main = window_list::MainWindow()) gtk_window_set_transient_for(w, GTK_WINDOW(main->Handle()));
       break;
     case Kind::Modal:
     case Kind::MovableModal:
     case Kind::Sheet:
-      gtk_window_set_type_hint(w, GDK_WINDOW_TYPE_HINT_DIALOG);
+      SetTypeHint(TypeHint::Dialog);
       gtk_window_set_modal(w, TRUE);
       if (kind == Kind::Modal) gtk_window_set_decorated(w, FALSE);
       if (auto* front = menu_glue::FrontWindow()) gtk_window_set_transient_for(w, GTK_WINDOW(front->Handle()));
@@ -230,6 +238,8 @@ void Window::Resize(int64_t width, int64_t height) {
 }
 void Window::SetMinimumSize(int64_t w, int64_t h) { gtk_widget_set_size_request(host_->layout, int(w), int(h)); }
 void Window::SetMaximumSize(int64_t w, int64_t h) {
+  maxWidth_ = std::max<int64_t>(w, 0);
+  maxHeight_ = std::max<int64_t>(h, 0);
   GdkGeometry geo {};
   geo.max_width = w > 0 ? int(w) : G_MAXSHORT;
   geo.max_height = h > 0 ? int(h) + glue_->menuHeight() : G_MAXSHORT;
@@ -238,6 +248,16 @@ void Window::SetMaximumSize(int64_t w, int64_t h) {
 void Window::SetResizeable(bool v) { gtk_window_set_resizable(GTK_WINDOW(glue_->window), v); }
 void Window::SetOwner(Window* owner) {
   gtk_window_set_transient_for(GTK_WINDOW(glue_->window), owner ? GTK_WINDOW(owner->Handle()) : nullptr);
+}
+void Window::SetTypeHint(TypeHint hint) {
+  for (auto [ours, gdk] : kHints)
+    if (ours == hint) gtk_window_set_type_hint(GTK_WINDOW(glue_->window), gdk);
+}
+Window::TypeHint Window::WindowTypeHint() const {
+  const GdkWindowTypeHint now = gtk_window_get_type_hint(GTK_WINDOW(glue_->window));
+  for (auto [ours, gdk] : kHints)
+    if (gdk == now) return ours;
+  return TypeHint::Normal;  // no other hint is ever set
 }
 
 bool Window::Visible() const { return glue_ && gtk_widget_get_visible(glue_->window); }
@@ -294,6 +314,11 @@ void Window::Restore() {
   gtk_window_unmaximize(GTK_WINDOW(glue_->window));
   gtk_window_deiconify(GTK_WINDOW(glue_->window));
 }
+bool Window::IsMaximized() const { return gtk_window_is_maximized(GTK_WINDOW(glue_->window)); }
+bool Window::IsMinimized() const {
+  GdkWindow* w = gtk_widget_get_window(glue_->window);
+  return w && gdk_window_get_state(w) & GDK_WINDOW_STATE_ICONIFIED;
+}
 void Window::Refresh() { gtk_widget_queue_draw(glue_->window); }
 
 void Window::SetBackColor(std::optional<Color> c) {
@@ -307,10 +332,13 @@ void Window::SetMenuBar(std::shared_ptr<MenuItem> bar) {
     glue_->menuWidget = nullptr;
   }
   menuBar_ = std::move(bar);
-  if (!menuBar_) return;
-  glue_->menuWidget = menu_glue::BuildBar(menuBar_);
-  gtk_box_pack_start(GTK_BOX(glue_->box), glue_->menuWidget, FALSE, FALSE, 0);
-  gtk_widget_show_all(glue_->menuWidget);
+  if (menuBar_) {
+    glue_->menuWidget = menu_glue::BuildBar(menuBar_);
+    gtk_box_pack_start(GTK_BOX(glue_->box), glue_->menuWidget, FALSE, FALSE, 0);
+    gtk_widget_show_all(glue_->menuWidget);
+  }
+  // The window manager's limit includes the menu bar, which has just come or gone.
+  if (maxWidth_ || maxHeight_) SetMaximumSize(maxWidth_, maxHeight_);
 }
 
 // ---- controls ----

@@ -47,8 +47,15 @@ public:
   void Resize(int64_t width, int64_t height);
   void SetMinimumSize(int64_t w, int64_t h);
   void SetMaximumSize(int64_t w, int64_t h);  // 0 = no limit
+  int64_t MaximumWidth() const { return maxWidth_; }    // of the content; 0 = no limit
+  int64_t MaximumHeight() const { return maxHeight_; }  // of the content; 0 = no limit
   void SetResizeable(bool v);
   void SetOwner(Window* owner);  // stays above its owner
+  // What the window manager is told the window is; it picks the frame, stacking and
+  // task bar entry by it. The kinds set Utility (floating) or Dialog (modal) at the start.
+  enum class TypeHint { Normal, Dialog, Utility, Tooltip };
+  void SetTypeHint(TypeHint hint);
+  TypeHint WindowTypeHint() const;
 
   bool Visible() const;
   bool OnScreen() const;  // shown and mapped by the display
@@ -62,6 +69,10 @@ public:
   void Maximize();
   void Minimize();
   void Restore();
+  // As the window manager last reported it; a request above changes it only once the
+  // window manager has carried it out.
+  bool IsMaximized() const;
+  bool IsMinimized() const;
   void Refresh();
 
   std::optional<Color> BackColor() const { return backColor_; }
@@ -135,6 +146,7 @@ private:
 
   Kind kind_;
   int64_t width_, height_;
+  int64_t maxWidth_ { 0 }, maxHeight_ { 0 };
   std::unique_ptr<detail::Host> host_;
   std::unique_ptr<detail::WindowGlue> glue_;
   std::vector<std::shared_ptr<Control>> controls_;

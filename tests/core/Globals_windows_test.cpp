@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/Globals.h"
 #include "platform/Application.h"
 #include "platform/Canvas.h"
@@ -122,6 +124,21 @@ TEST_F(GlobalsWindows, StandardAlertAnswersWithTheButtonChosen) {
   }
 }
 
+TEST_F(GlobalsWindows, StandardAlertIsShownOverTheOwnerGiven) {
+  auto owner = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
+  for (fw::Window* given : {owner.get(), static_cast<fw::Window*>(nullptr)}) {
+    std::optional<fw::Window*> seen;
+    fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) -> fw::MessageDialogButton* {
+      seen = d.Owner;
+      return &d.ActionButton;
+    };
+    EXPECT_EQ(Globals::ShowStandardAlert(given, 1, "Purge?", "", "OK", "Cancel", ""), 1);
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(*seen, given);
+  }
+  owner->Close();
+}
+
 TEST_F(GlobalsWindows, OwnedByMainOncePerWindow) {
   auto main = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
   auto child = std::make_shared<fw::Window>(fw::Window::Kind::Floating, 100, 100);
@@ -141,6 +158,8 @@ TEST_F(GlobalsWindows, OwnedByMainOncePerWindow) {
   auto handle = [](const std::shared_ptr<fw::Window>& w) { return static_cast<int64_t>(reinterpret_cast<intptr_t>(w->Handle())); };
   EXPECT_EQ(Globals::mOwnedHandles.size(), 1u);
   EXPECT_TRUE(Globals::mOwnedHandles.count(handle(child)));
+  EXPECT_EQ(child->WindowTypeHint(), fw::Window::TypeHint::Normal) << "no longer a floating one";
+  EXPECT_EQ(tip->WindowTypeHint(), fw::Window::TypeHint::Utility) << "tooltips are left alone";
   Globals::MakeOwnedByMain(child);
   EXPECT_EQ(Globals::mOwnedHandles.size(), 1u);
   hidden->Show();

@@ -114,7 +114,8 @@ TEST_F(PrefWindows, AFrameworkWindowIsPulledOntoTheDesktopsMainScreen) {
   std::vector<ScreenArea> screens = Pref::CurrentScreens();
   ASSERT_FALSE(screens.empty());
   auto window = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
-  auto placed = std::make_shared<Pref::FrameworkWindow>(window, 0, 150);
+  window->SetMaximumSize(0, 250);
+  auto placed = std::make_shared<Pref::FrameworkWindow>(window);
   // Placed as it opens, before it is shown.
   Pref::PlaceWindow(placed, {100, 100000, 400, 350}, "classic");
   window->Show();
@@ -127,6 +128,21 @@ TEST_F(PrefWindows, AFrameworkWindowIsPulledOntoTheDesktopsMainScreen) {
   Pref::savewindowposition(*placed, stored);
   EXPECT_EQ(stored[1], main.AvailableWidth - 20);
   EXPECT_EQ(stored[3], 350);
+  window->Close();
+}
+
+TEST_F(PrefWindows, AMaximisedFrameworkWindowLeavesItsStoredPlaceAlone) {
+  fw::Application::StartForTests();
+  auto window = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
+  Pref::FrameworkWindow placed(window);
+  // Maximised before it opens: that much holds even without a window manager.
+  window->Maximize();
+  window->Show();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return placed.Maximized(); }, 10000));
+  EXPECT_FALSE(placed.Minimized());
+  Pref::Place stored {1, 2, 3, 4};
+  Pref::savewindowposition(placed, stored);
+  EXPECT_EQ(stored, (Pref::Place {1, 2, 3, 4}));
   window->Close();
 }
 

@@ -43,3 +43,55 @@ TEST_F(GuiTest, MessageBoxWaitsForItsAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The message dialog this process has on screen, once it is mapped.
+GtkWindow* ShownMessageDialog() {
+  GtkWindow* found = nullptr;
+  GList* all = gtk_window_list_toplevels();
+  for (GList* l = all; l && !found; l = l->next)
+    if (GTK_IS_MESSAGE_DIALOG(l->data) && gtk_widget_get_mapped(GTK_WIDGET(l->data))) found = GTK_WINDOW(l->data);
+  g_list_free(all);
+  return found;
+}
+
+TEST_F(GuiTest, ADialogWithAnOwnerSitsAboveItCentredEvenWhenAnotherWindowIsInFront) {
+  auto owner = std::make_shared<fw::Window>(fw::Window::Kind::Document, 420, 300);
+  auto front = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 150);
+  kc_test::ShowAndSettle(*owner);
+  kc_test::ShowAndSettle(*front);  // the front window now, and what an unowned dialog takes
+  struct Case {
+    const char* what;
+    fw::Window* owner;
+    fw::Window* expectedParent;
+  } cases[] = {{"owned", owner.get(), owner.get()}, {"unowned", nullptr, front.get()}};
+  for (const Case& c : cases) {
+    fw::MessageDialog d;
+    d.Message = "Delete it?";
+    d.Owner = c.owner;
+    GtkWindow* parent = nullptr;
+    int x = 0, y = 0, w = 0, h = 0;
+    fw::MessageDialog::TestHook = [&](fw::MessageDialog& dlg) -> fw::MessageDialogButton* {
+      GtkWindow* shown = ShownMessageDialog();
+      if (!shown) return nullptr;
+      parent = gtk_window_get_transient_for(shown);
+      gtk_window_get_position(shown, &x, &y);
+      gtk_window_get_size(shown, &w, &h);
+      return &dlg.ActionButton;
+    };
+    EXPECT_EQ(d.ShowModal(), &d.ActionButton) << c.what;
+    fw::MessageDialog::TestHook = nullptr;
+    ASSERT_EQ(parent, GTK_WINDOW(c.expectedParent->Handle())) << c.what;
+    if (!c.owner) continue;
+    int ox = 0, oy = 0, ow = 0, oh = 0;
+    gtk_window_get_position(parent, &ox, &oy);
+    gtk_window_get_size(parent, &ow, &oh);
+    EXPECT_NEAR(x + w / 2, ox + ow / 2, 4) << c.what;
+    EXPECT_NEAR(y + h / 2, oy + oh / 2, 4) << c.what;
+  }
+  front->Close();
+  owner->Close();
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/Controls.h"
 #include "platform/LayoutTable.h"
+#include "platform/MenuItem.h"
 #include "tests/platform/GuiTestSupport.h"
 
 namespace {
@@ -119,6 +120,112 @@ TEST_F(GuiTest, ShowModalReturnsWhenTheWindowHidesWhileTimersRun) {
   w->ShowModal();
   EXPECT_GE(ticks, 5);
   EXPECT_FALSE(w->Visible());
+}
+
+TEST_F(GuiTest, TypeHintsReachTheDisplayBeforeAndAfterTheWindowIsShown) {
+  using H = fw::Window::TypeHint;
+  EXPECT_EQ(fw::Window(fw::Window::Kind::Document).WindowTypeHint(), H::Normal);
+  EXPECT_EQ(fw::Window(fw::Window::Kind::Floating).WindowTypeHint(), H::Utility);
+  EXPECT_EQ(fw::Window(fw::Window::Kind::Sheet).WindowTypeHint(), H::Dialog);
+  struct Case {
+    H hint;
+    GdkWindowTypeHint onDisplay;
+  } cases[] = {{H::Utility, GDK_WINDOW_TYPE_HINT_UTILITY},
+               {H::Normal, GDK_WINDOW_TYPE_HINT_NORMAL},
+               {H::Tooltip, GDK_WINDOW_TYPE_HINT_TOOLTIP},
+               {H::Dialog, GDK_WINDOW_TYPE_HINT_DIALOG}};
+  auto shown = std::make_shared<fw::Window>(fw::Window::Kind::Floating, 120, 80);
+  kc_test::ShowAndSettle(*shown);
+  GdkWindow* onDisplay = gtk_widget_get_window(static_cast<GtkWidget*>(shown->Handle()));
+  for (const Case& c : cases) {
+    fw::Window before(fw::Window::Kind::Document, 120, 80);
+    before.SetTypeHint(c.hint);
+    EXPECT_EQ(before.WindowTypeHint(), c.hint);
+    shown->SetTypeHint(c.hint);
+    EXPECT_EQ(shown->WindowTypeHint(), c.hint);
+    // Read from the X window's property, not from what the toolkit remembers.
+    EXPECT_EQ(gdk_window_get_type_hint(onDisplay), c.onDisplay) << int(c.hint);
+  }
+  shown->Close();
+}
+
+// What a window manager does when it maximises or hides a window: it rewrites the
+// window's state property. No window manager runs on the test display, so the test does.
+void SetStateAsTheWindowManager(fw::Window& w, std::vector<const char*> states) {
+  std::vector<GdkAtom> atoms;
+  for (const char* s : states) atoms.push_back(gdk_atom_intern(s, FALSE));
+  GdkWindow* win = gtk_widget_get_window(static_cast<GtkWidget*>(w.Handle()));
+  gdk_property_change(win, gdk_atom_intern("_NET_WM_STATE", FALSE), gdk_atom_intern("ATOM", FALSE), 32,
+                      GDK_PROP_MODE_REPLACE, reinterpret_cast<const guchar*>(atoms.data()), int(atoms.size()));
+}
+
+TEST_F(GuiTest, MaximisedAndMinimisedAreWhatTheWindowManagerReports) {
+  const char *taller = "_NET_WM_STATE_MAXIMIZED_VERT", *wider = "_NET_WM_STATE_MAXIMIZED_HORZ",
+             *hidden = "_NET_WM_STATE_HIDDEN";
+  struct Case {
+    const char* what;
+    std::vector<const char*> states;
+    bool maximized, minimized;
+  } cases[] = {
+      // Each case changes at least one answer, so that none passes before the change arrived.
+      {"maximised", {taller, wider}, true, false},
+      {"only taller", {taller}, false, false},
+      {"hidden", {hidden}, false, true},
+      {"hidden while maximised", {hidden, taller, wider}, true, true},
+      {"restored", {}, false, false},
+  };
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 120);
+  EXPECT_FALSE(w->IsMaximized());
+  EXPECT_FALSE(w->IsMinimized());
+  kc_test::ShowAndSettle(*w);
+  for (const Case& c : cases) {
+    SetStateAsTheWindowManager(*w, c.states);
+    bool settled = kc_test::RunLoopUntil(
+        [&] { return w->IsMaximized() == c.maximized && w->IsMinimized() == c.minimized; }, 10000);
+    EXPECT_TRUE(settled) << c.what << ": maximised " << w->IsMaximized() << ", minimised " << w->IsMinimized();
+  }
+  w->Close();
+}
+
+TEST_F(GuiTest, AWindowMaximisedBeforeItIsShownOpensMaximised) {
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 120);
+  w->Maximize();
+  kc_test::ShowAndSettle(*w);
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->IsMaximized(); }, 10000));
+  w->Close();
+}
+
+TEST_F(GuiTest, MaximumSizeIsTheContentsLimit) {
+  auto bar = fw::MenuItem::Create("Bar");
+  bar->Append(fw::MenuItem::Create("FileMenu", "File"));
+  struct Case {
+    const char* what;
+    int64_t w, h;
+    int64_t maxW, maxH;  // read back
+    bool menuFirst;
+  } cases[] = {
+      {"both limits, menu bar after", 260, 150, 260, 150, false},
+      {"both limits, menu bar before", 260, 150, 260, 150, true},
+      {"height only", 0, 150, 0, 150, false},
+      {"no limit", 0, 0, 0, 0, false},
+      {"negative is none", -5, -1, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 120);
+    if (c.menuFirst) w->SetMenuBar(bar);
+    w->SetMaximumSize(c.w, c.h);
+    if (!c.menuFirst) w->SetMenuBar(bar);
+    EXPECT_EQ(w->MaximumWidth(), c.maxW) << c.what;
+    EXPECT_EQ(w->MaximumHeight(), c.maxH) << c.what;
+    kc_test::ShowAndSettle(*w);
+    w->Resize(400, 300);
+    const int64_t wantW = c.maxW ? c.maxW : 400, wantH = c.maxH ? c.maxH : 300;
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->Width() == wantW && w->Height() == wantH; }, 3000))
+        << c.what << ": " << w->Width() << " x " << w->Height();
+    EXPECT_EQ(w->MaximumWidth(), c.maxW) << c.what;
+    EXPECT_EQ(w->MaximumHeight(), c.maxH) << c.what;
+    w->Close();
+  }
 }
 
 }  // namespace
