@@ -19,8 +19,14 @@ for target in "$build_dir"/fuzz_*; do
   corpus="$build_dir/corpus/$name"
   mkdir -p "$corpus"
   echo "== $name for ${seconds}s"
-  if ! "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -artifact_prefix="$build_dir/$name-" "$corpus"; then
-    echo "== $name FAILED (see $build_dir/$name-*)"
+  log="$build_dir/$name.log"
+  # libFuzzer reports every new input; keep that in a log and show its end.
+  if "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -artifact_prefix="$build_dir/$name-" \
+      "$corpus" >"$log" 2>&1; then
+    tail -n 2 "$log"
+  else
+    tail -n 60 "$log"
+    echo "== $name FAILED (see $build_dir/$name-* and $log)"
     status=1
   fi
 done
