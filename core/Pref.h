@@ -18,6 +18,7 @@
 #include "core/GlobalsHelpers.h"
 #include "platform/Color.h"
 #include "platform/FolderItem.h"
+#include "platform/TextEncoding.h"
 
 namespace fw {
 class Window;
@@ -339,7 +340,7 @@ bool defaultsettings();
 // Valid UTF-8 as it is, anything else read as Windows ANSI.
 std::string DecodeStoredText(std::string_view bytes);
 // The longest start of the text of at most maxBytes that does not split a UTF-8 character.
-std::string CutUTF8(std::string_view text, size_t maxBytes);
+using fw::CutUTF8;
 
 // ============================================================ History, profile, kdns map
 void LoadHistory(const fw::FolderItem& file);

@@ -172,32 +172,9 @@ void SaveSettings(const fw::FolderItem& file) {
   gWriteApiKey = false;
 }
 
-namespace {
-bool validUTF8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    uint8_t c = uint8_t(s[i]);
-    size_t n = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
-    if (n == 9 || (n && c < 0xC2 && n == 1) || i + n >= s.size() + (n ? 0 : 1)) return false;
-    for (size_t k = 1; k <= n; ++k)
-      if ((uint8_t(s[i + k]) & 0xC0) != 0x80) return false;
-    i += n + 1;
-  }
-  return true;
-}
-}  // namespace
-
 std::string DecodeStoredText(std::string_view bytes) {
-  if (validUTF8(bytes)) return std::string(bytes);
+  if (fw::IsValidUTF8(bytes)) return std::string(bytes);
   return fw::TextEncoding::WindowsLatin1().ToUTF8(bytes);
-}
-
-std::string CutUTF8(std::string_view text, size_t maxBytes) {
-  if (text.size() <= maxBytes) return std::string(text);
-  size_t cut = maxBytes;
-  // Back off over the continuation bytes of the character the cut falls into.
-  while (cut > 0 && (uint8_t(text[cut]) & 0xC0) == 0x80) --cut;
-  return std::string(text.substr(0, cut));
 }
 
 }  // namespace Pref
