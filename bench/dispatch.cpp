@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "session/TheRoomDispatch.h"
+#include "room/dispatch/TheRoomDispatch.h"
 
 namespace {
 

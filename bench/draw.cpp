@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
-#include "platform/RGBSurface.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "platform/draw/RGBSurface.h"
 
 namespace {
 

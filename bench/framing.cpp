@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "session/KeldarSocket.h"
+#include "wire/KeldarSocket.h"
 
 namespace {
 

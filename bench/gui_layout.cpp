@@ -2,10 +2,10 @@
 // laid out. Needs a display (run under xvfb-run).
 #include <benchmark/benchmark.h>
 
-#include "platform/Application.h"
-#include "platform/LayoutTable.h"
-#include "platform/Loop.h"
-#include "platform/Window.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/LayoutTable.h"
+#include "platform/loop/Loop.h"
+#include "platform/gui/Window.h"
 
 namespace {
 

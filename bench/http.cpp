@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "net/HTTP11Socket.h"
-#include "platform/Loop.h"
+#include "platform/loop/Loop.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // work every incoming server message and every chat line goes through.
 #include <benchmark/benchmark.h>
 
-#include "platform/MemoryBlock.h"
-#include "platform/String.h"
-#include "platform/TextEncoding.h"
+#include "platform/base/MemoryBlock.h"
+#include "platform/base/String.h"
+#include "platform/base/TextEncoding.h"
 
 namespace {
 

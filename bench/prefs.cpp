@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "core/Pref.h"
-#include "platform/SpecialFolder.h"
+#include "platform/files/SpecialFolder.h"
 
 namespace {
 

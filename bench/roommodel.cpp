@@ -7,7 +7,7 @@
 #include <chrono>
 #include <map>
 
-#include "session/TheRoomModel.h"
+#include "room/model/TheRoomModel.h"
 
 namespace {
 

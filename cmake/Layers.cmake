@@ -2,9 +2,9 @@ set(KC_EMPTY_SOURCE ${CMAKE_BINARY_DIR}/kc_empty.cpp)
 file(WRITE ${KC_EMPTY_SOURCE} "// placeholder so that a layer without sources still forms a library\n")
 
 # kc_layer(NAME LOWER...): one static library per source folder, built from every
-# .cpp in it (app/main.cpp is the program's entry and stays out).
+# .cpp in it and its subfolders (app/main.cpp is the program's entry and stays out).
 function(kc_layer name)
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp ${CMAKE_SOURCE_DIR}/${name}/*.c)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${name}/*.cpp ${CMAKE_SOURCE_DIR}/${name}/*.c)
   list(FILTER srcs EXCLUDE REGEX "/app/main\\.cpp$")
   add_library(kc_${name} STATIC ${srcs} ${KC_EMPTY_SOURCE})
   target_include_directories(kc_${name} PUBLIC ${CMAKE_SOURCE_DIR})

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "core/GdiPlusSize.h"
-#include "platform/MemoryBlock.h"
+#include "platform/base/MemoryBlock.h"
 
 class GdiPlusPoint {
 public:

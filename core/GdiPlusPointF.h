@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "core/GdiPlusSizeF.h"
-#include "platform/MemoryBlock.h"
+#include "platform/base/MemoryBlock.h"
 
 class GdiPlusPointF {
 public:

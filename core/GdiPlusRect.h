@@ -9,7 +9,7 @@
 
 #include "core/GdiPlusPoint.h"
 #include "core/GdiPlusSize.h"
-#include "platform/MemoryBlock.h"
+#include "platform/base/MemoryBlock.h"
 
 class GdiPlusRect {
 public:

@@ -8,7 +8,7 @@
 
 #include "core/GdiPlusPointF.h"
 #include "core/GdiPlusSizeF.h"
-#include "platform/MemoryBlock.h"
+#include "platform/base/MemoryBlock.h"
 
 class GdiPlusRectF {
 public:

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/MemoryBlock.h"
+#include "platform/base/MemoryBlock.h"
 
 class GdiPlusSize {
 public:

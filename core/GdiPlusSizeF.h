@@ -4,7 +4,7 @@
 // assignments share the one block, Clone() makes an independent one.
 #include <cstddef>
 
-#include "platform/MemoryBlock.h"
+#include "platform/base/MemoryBlock.h"
 
 class GdiPlusSizeF {
 public:

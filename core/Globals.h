@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/Color.h"
-#include "platform/FolderItem.h"
-#include "platform/Loop.h"
+#include "platform/base/Color.h"
+#include "platform/files/FolderItem.h"
+#include "platform/loop/Loop.h"
 
 namespace fw {
 class TextOutputStream;

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "core/PerfLog.h"
-#include "platform/Color.h"
-#include "platform/FolderItem.h"
-#include "platform/MemoryBlock.h"
+#include "platform/base/Color.h"
+#include "platform/files/FolderItem.h"
+#include "platform/base/MemoryBlock.h"
 
 namespace fw {
 class Control;

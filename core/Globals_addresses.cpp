@@ -9,8 +9,8 @@
 #include "core/Globals.h"
 #include "core/StringUtils.h"
 #include "core/Strings.h"
-#include "platform/Loop.h"
-#include "platform/String.h"
+#include "platform/loop/Loop.h"
+#include "platform/base/String.h"
 
 namespace Globals {
 

@@ -4,7 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Globals_diagnostics_support.h"
-#include "platform/SpecialFolder.h"
+#include "platform/files/SpecialFolder.h"
 
 namespace Globals {
 

@@ -5,8 +5,8 @@
 
 #include "core/Globals.h"
 #include "core/Globals_diagnostics_support.h"
-#include "platform/AtomicSave.h"
-#include "platform/BinaryStream.h"
+#include "platform/files/AtomicSave.h"
+#include "platform/files/BinaryStream.h"
 
 namespace Globals {
 

@@ -4,7 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Globals_diagnostics_support.h"
-#include "platform/TextOutputStream.h"
+#include "platform/files/TextOutputStream.h"
 
 namespace Globals {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Color.h"
-#include "platform/FolderItem.h"
+#include "platform/base/Color.h"
+#include "platform/files/FolderItem.h"
 
 namespace Globals::diagnostics {
 

@@ -1,7 +1,7 @@
 // The user's texts for socket and folder errors.
 #include "core/Globals.h"
 #include "core/Strings.h"
-#include "platform/MessageDialog.h"
+#include "platform/gui/MessageDialog.h"
 
 namespace Globals {
 

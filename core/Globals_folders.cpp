@@ -2,11 +2,11 @@
 #include <string>
 
 #include "core/Globals.h"
-#include "platform/AtomicSave.h"
-#include "platform/BinaryStream.h"
-#include "platform/Exceptions.h"
-#include "platform/SpecialFolder.h"
-#include "platform/String.h"
+#include "platform/files/AtomicSave.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/base/Exceptions.h"
+#include "platform/files/SpecialFolder.h"
+#include "platform/base/String.h"
 
 namespace Globals {
 

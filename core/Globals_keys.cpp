@@ -1,7 +1,7 @@
 // The key maps, built once from the keyboard's key names, and the held-key questions.
 #include "core/Globals.h"
 #include "core/StringUtils.h"
-#include "platform/Keyboard.h"
+#include "platform/gui/Keyboard.h"
 
 namespace Globals {
 

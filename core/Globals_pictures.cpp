@@ -1,9 +1,9 @@
 // Picture and sound files: the interface pictures, and sound files told apart by their first bytes.
 #include "core/Globals.h"
-#include "platform/BinaryStream.h"
+#include "platform/files/BinaryStream.h"
 #include "core/Strings.h"
-#include "platform/Exceptions.h"
-#include "platform/FileDialogs.h"
+#include "platform/base/Exceptions.h"
+#include "platform/gui/FileDialogs.h"
 
 namespace Globals {
 

@@ -1,7 +1,7 @@
 // One-step helpers, and those that other desktops need and this one answers trivially.
 #include "core/Globals.h"
-#include "platform/Control.h"
-#include "platform/Screen.h"
+#include "platform/gui/Control.h"
+#include "platform/gui/Screen.h"
 
 namespace Globals {
 

@@ -1,7 +1,7 @@
 // The program-wide state of the helper module, with the defaults it has before the
 // application opens. Nothing here is saved; every run starts from these.
 #include "core/Globals.h"
-#include "platform/String.h"
+#include "platform/base/String.h"
 
 
 namespace Globals {

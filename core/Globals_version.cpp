@@ -2,9 +2,9 @@
 #include <cstdlib>
 
 #include "core/Globals.h"
-#include "platform/Exceptions.h"
-#include "platform/SpecialFolder.h"
-#include "platform/String.h"
+#include "platform/base/Exceptions.h"
+#include "platform/files/SpecialFolder.h"
+#include "platform/base/String.h"
 
 namespace Globals {
 

@@ -1,9 +1,9 @@
 // Window ownership, the standard alert and the dialog key rule.
 #include "core/Globals.h"
-#include "platform/Application.h"
-#include "platform/Loop.h"
-#include "platform/MessageDialog.h"
-#include "platform/Window.h"
+#include "platform/gui/Application.h"
+#include "platform/loop/Loop.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/gui/Window.h"
 
 namespace Globals {
 

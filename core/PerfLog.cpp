@@ -17,7 +17,7 @@
 #include "core/Globals.h"
 #include "core/Globals_diagnostics_support.h"
 #include "core/PerfLog_state.h"
-#include "platform/Loop.h"
+#include "platform/loop/Loop.h"
 
 namespace PerfLog {
 

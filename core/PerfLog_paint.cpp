@@ -5,7 +5,7 @@
 #include "core/Globals.h"
 #include "core/PerfLog.h"
 #include "core/PerfLog_state.h"
-#include "platform/Loop.h"
+#include "platform/loop/Loop.h"
 
 namespace PerfLog {
 

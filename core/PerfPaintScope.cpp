@@ -2,7 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/PerfLog.h"
-#include "platform/Loop.h"
+#include "platform/loop/Loop.h"
 
 PerfPaintScope::PerfPaintScope() : startUs_(fw::Microseconds()), outer_(PerfLog::PaintEnter()) {
   Globals::StallMark("PAINTROOM in");

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "core/GlobalsHelpers.h"
-#include "platform/Color.h"
-#include "platform/FolderItem.h"
-#include "platform/TextEncoding.h"
+#include "platform/base/Color.h"
+#include "platform/files/FolderItem.h"
+#include "platform/base/TextEncoding.h"
 
 namespace fw {
 class Window;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/PrefFields.h"
-#include "platform/BinaryStream.h"
+#include "platform/files/BinaryStream.h"
 
 namespace PrefFields {
 

@@ -2,8 +2,8 @@
 // Writing one preference file through its ".tmp" name.
 #include <functional>
 
-#include "platform/BinaryStream.h"
-#include "platform/FolderItem.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/files/FolderItem.h"
 
 namespace Pref {
 

@@ -2,8 +2,8 @@
 // are read at start-up and written at every save.
 #include "core/Globals.h"
 #include "core/Pref.h"
-#include "platform/Exceptions.h"
-#include "platform/SpecialFolder.h"
+#include "platform/base/Exceptions.h"
+#include "platform/files/SpecialFolder.h"
 
 namespace Pref {
 

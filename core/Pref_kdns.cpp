@@ -1,8 +1,8 @@
 // The server address map "kdns": the list service's answer, kept as it came.
 #include "core/Pref.h"
 #include "core/PrefSave.h"
-#include "platform/BinaryStream.h"
-#include "platform/JSONItem.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/data/JSONItem.h"
 
 namespace Pref {
 

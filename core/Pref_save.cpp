@@ -4,7 +4,7 @@
 #include "core/Globals.h"
 #include "core/Pref.h"
 #include "core/PrefSave.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 namespace Pref {
 

@@ -1,7 +1,7 @@
 // The desktop's secret store behind the store's secret hooks.
 #include "core/Pref.h"
-#include "platform/Exceptions.h"
-#include "platform/SecretStore.h"
+#include "platform/base/Exceptions.h"
+#include "platform/data/SecretStore.h"
 
 namespace Pref {
 

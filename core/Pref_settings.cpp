@@ -3,10 +3,10 @@
 #include "core/Pref.h"
 #include "core/PrefFieldsIO.h"
 #include "core/PrefSave.h"
-#include "platform/AtomicSave.h"
-#include "platform/BinaryStream.h"
-#include "platform/Exceptions.h"
-#include "platform/TextEncoding.h"
+#include "platform/files/AtomicSave.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/TextEncoding.h"
 
 namespace Pref {
 

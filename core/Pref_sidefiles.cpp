@@ -3,7 +3,7 @@
 #include "core/PrefSave.h"
 #include "core/StringUtils.h"
 #include "core/Strings.h"
-#include "platform/BinaryStream.h"
+#include "platform/files/BinaryStream.h"
 
 namespace Pref {
 

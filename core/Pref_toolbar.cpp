@@ -4,8 +4,8 @@
 #include "core/PrefSave.h"
 #include "core/StringUtils.h"
 #include "core/Strings.h"
-#include "platform/BinaryStream.h"
-#include "platform/Exceptions.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/base/Exceptions.h"
 
 namespace Pref {
 

@@ -4,10 +4,10 @@
 
 #include "core/Globals.h"
 #include "core/Pref.h"
-#include "platform/Exceptions.h"
-#include "platform/Loop.h"
-#include "platform/Screen.h"
-#include "platform/Window.h"
+#include "platform/base/Exceptions.h"
+#include "platform/loop/Loop.h"
+#include "platform/gui/Screen.h"
+#include "platform/gui/Window.h"
 
 namespace Pref {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/Codec.h"
-#include "platform/String.h"
+#include "platform/data/Codec.h"
+#include "platform/base/String.h"
 
 namespace StringUtils {
 

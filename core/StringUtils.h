@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/MemoryBlock.h"
-#include "platform/RegEx.h"
+#include "platform/base/MemoryBlock.h"
+#include "platform/data/RegEx.h"
 
 namespace StringUtils {
 

@@ -2,8 +2,8 @@
 
 #include <unordered_map>
 
-#include "platform/Exceptions.h"
-#include "platform/Localization.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/Localization.h"
 
 namespace Strings {
 

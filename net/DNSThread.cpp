@@ -1,7 +1,7 @@
 #include "net/DNSThread.h"
 
 #include "net/NetLog.h"
-#include "platform/Loop.h"
+#include "platform/loop/Loop.h"
 
 DNSThread::~DNSThread() { Wait(); }
 

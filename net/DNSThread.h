@@ -9,7 +9,7 @@
 #include <atomic>
 #include <string>
 
-#include "platform/Thread.h"
+#include "platform/loop/Thread.h"
 
 namespace fw {
 class Timer;

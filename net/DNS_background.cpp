@@ -14,9 +14,9 @@
 #include "net/HostLess.h"
 #include "net/NetLog.h"
 #include "net/TCPDNSSocket.h"
-#include "platform/Exceptions.h"
-#include "platform/Loop.h"
-#include "platform/Shell.h"
+#include "platform/base/Exceptions.h"
+#include "platform/loop/Loop.h"
+#include "platform/net/Shell.h"
 
 namespace DNS {
 

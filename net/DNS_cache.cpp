@@ -5,7 +5,7 @@
 #include "net/DNS.h"
 #include "net/HostLess.h"
 #include "net/NetLog.h"
-#include "platform/Loop.h"
+#include "platform/loop/Loop.h"
 
 namespace DNS {
 

@@ -39,9 +39,9 @@
 #include "net/HTTPAuth.h"
 #include "net/HTTPHeaders.h"
 #include "net/NetLog.h"
-#include "platform/Color.h"
-#include "platform/FolderItem.h"
-#include "platform/Loop.h"
+#include "platform/base/Color.h"
+#include "platform/files/FolderItem.h"
+#include "platform/loop/Loop.h"
 #include "net/POSIXSocket.h"
 #include "net/TCPDNSSocket.h"
 

@@ -7,8 +7,8 @@
 
 #include "net/HTTP11Socket.h"
 #include "net/HTTPText.h"
-#include "platform/Compression.h"
-#include "platform/Exceptions.h"
+#include "platform/data/Compression.h"
+#include "platform/base/Exceptions.h"
 
 using HTTPText::Trim;
 

@@ -4,9 +4,9 @@
 
 #include "net/HTTP11Socket.h"
 #include "net/HTTPText.h"
-#include "platform/BinaryStream.h"
-#include "platform/Random.h"
-#include "platform/Exceptions.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/data/Random.h"
+#include "platform/base/Exceptions.h"
 
 using HTTPText::Trim;
 

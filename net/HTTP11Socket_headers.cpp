@@ -5,8 +5,8 @@
 
 #include "net/HTTP11Socket.h"
 #include "net/HTTPText.h"
-#include "platform/BinaryStream.h"
-#include "platform/Exceptions.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/base/Exceptions.h"
 
 using HTTPText::Trim;
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "net/HTTP11Socket.h"
-#include "platform/URLConnection.h"
+#include "platform/net/URLConnection.h"
 
 std::vector<std::shared_ptr<HTTP11Socket>> HTTP11Socket::sInFlight;
 std::vector<std::shared_ptr<HTTP11Socket>> HTTP11Socket::sReleasing;

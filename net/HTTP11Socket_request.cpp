@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "net/HTTP11Socket.h"
-#include "platform/Compression.h"
+#include "platform/data/Compression.h"
 #include "net/URLConnectionLinger.h"
-#include "platform/BinaryStream.h"
-#include "platform/Exceptions.h"
-#include "platform/URLConnection.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/base/Exceptions.h"
+#include "platform/net/URLConnection.h"
 
 int64_t HTTP11Socket::LiveCount = 0;
 std::function<bool(const std::string&, HTTPAuth&)> HTTP11Socket::PromptCredentials;

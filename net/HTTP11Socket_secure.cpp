@@ -6,8 +6,8 @@
 
 #include "net/HTTP11Socket.h"
 #include "net/HTTPText.h"
-#include "platform/Exceptions.h"
-#include "platform/URLConnection.h"
+#include "platform/base/Exceptions.h"
+#include "platform/net/URLConnection.h"
 
 using HTTPText::Lower;
 using HTTPText::Trim;

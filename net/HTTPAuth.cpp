@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <strings.h>
 
-#include "platform/Codec.h"
-#include "platform/Digest.h"
+#include "platform/data/Codec.h"
+#include "platform/data/Digest.h"
 
 namespace {
 std::string MD5Hex(const std::string& s) { return fw::Codec::EncodeHex(fw::Digest::MD5(s), true); }

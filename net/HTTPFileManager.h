@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "net/HTTPHeaders.h"
-#include "platform/FolderItem.h"
-#include "platform/Variant.h"
+#include "platform/files/FolderItem.h"
+#include "platform/base/Variant.h"
 
 class HTTP11Socket;
 class HTTPfileSoc;

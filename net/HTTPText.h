@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/RegEx.h"
+#include "platform/data/RegEx.h"
 
 namespace HTTPText {
 

@@ -6,8 +6,8 @@
 #include "net/HTTPFileManager.h"
 #include "net/TransferPool.h"
 #include "net/TransferText.h"
-#include "platform/BinaryStream.h"
-#include "platform/Exceptions.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/base/Exceptions.h"
 
 fw::FolderItem HTTPfileSoc::PartFile(const fw::FolderItem& file) {
   return fw::FolderItem(file.NativePath() + ".part");

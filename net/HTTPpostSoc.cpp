@@ -5,7 +5,7 @@
 
 #include "net/TransferPool.h"
 #include "net/TransferText.h"
-#include "platform/Dictionary.h"
+#include "platform/base/Dictionary.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "net/HTTP11Socket.h"
 #include "net/HTTPFileManager.h"
-#include "platform/Variant.h"
+#include "platform/base/Variant.h"
 
 class HTTPpostSoc : public HTTP11Socket {
 public:

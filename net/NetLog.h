@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Color.h"
+#include "platform/base/Color.h"
 
 namespace NetLog {
 

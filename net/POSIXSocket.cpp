@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "net/DNS.h"
-#include "platform/Loop.h"
+#include "platform/loop/Loop.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/TCPSocket.h"
+#include "platform/net/TCPSocket.h"
 
 class DNSLookup;
 

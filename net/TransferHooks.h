@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Color.h"
+#include "platform/base/Color.h"
 
 class WhatsNewTrackSocket;
 class DebugAuthSocket;

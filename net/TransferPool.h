@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Loop.h"
+#include "platform/loop/Loop.h"
 
 namespace TransferPool {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/Loop.h"
-#include "platform/URLConnection.h"
+#include "platform/loop/Loop.h"
+#include "platform/net/URLConnection.h"
 
 namespace {
 constexpr double kLingerUs = 300e6;

@@ -2,8 +2,8 @@
 
 #include "net/NetLog.h"
 #include "net/URLConnectionLinger.h"
-#include "platform/Exceptions.h"
-#include "platform/URLConnection.h"
+#include "platform/base/Exceptions.h"
+#include "platform/net/URLConnection.h"
 
 namespace {
 void Log(const std::string& text) { NetLog::Line(text, fw::Color::RGB(0xCC, 0x66, 0x00)); }

@@ -19,8 +19,8 @@
 #include <string>
 
 #include "net/HTTPHeaders.h"
-#include "platform/FolderItem.h"
-#include "platform/Loop.h"
+#include "platform/files/FolderItem.h"
+#include "platform/loop/Loop.h"
 
 namespace fw {
 class URLConnection;

@@ -1,10 +1,10 @@
 #include "net/UpdateChecksum.h"
 
 #include "net/HTTPText.h"
-#include "platform/BinaryStream.h"
-#include "platform/Codec.h"
-#include "platform/Digest.h"
-#include "platform/Exceptions.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/data/Codec.h"
+#include "platform/data/Digest.h"
+#include "platform/base/Exceptions.h"
 
 std::shared_ptr<UpdateChecksum> UpdateChecksum::Verify(const fw::FolderItem& file, const std::string& checksumURL,
                                                        std::function<void(bool)> done) {

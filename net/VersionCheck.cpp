@@ -6,7 +6,7 @@
 #include "core/Strings.h"
 #include "net/HTTPText.h"
 #include "net/VersionCheckTimer.h"
-#include "platform/Variant.h"
+#include "platform/base/Variant.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Loop.h"
+#include "platform/loop/Loop.h"
 
 class VersionCheckTimer : public fw::Timer {
 public:

@@ -2,8 +2,8 @@
 
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
-#include "platform/JSONItem.h"
-#include "platform/Variant.h"
+#include "platform/data/JSONItem.h"
+#include "platform/base/Variant.h"
 
 std::string kdnsSocket::sBaseURL = "http://dns." + Pref::kMakerDomain;
 

@@ -12,6 +12,7 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
+scripts/check-layers.sh
 scripts/setup.sh "$build_dir" "${opts[@]}"
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"

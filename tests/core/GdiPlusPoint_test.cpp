@@ -9,7 +9,7 @@
 #include "core/GdiPlusPointF.h"
 #include "core/GdiPlusSize.h"
 #include "core/GdiPlusSizeF.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 namespace {
 constexpr int64_t k2p31 = int64_t{1} << 31;

@@ -7,7 +7,7 @@
 
 #include "core/GdiPlusRect.h"
 #include "core/GdiPlusRectF.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 namespace {
 constexpr int64_t k2p31 = int64_t{1} << 31;

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/SpecialFolder.h"
+#include "platform/files/SpecialFolder.h"
 #include "tests/core/DiagnosticsTestSupport.h"
 
 namespace {

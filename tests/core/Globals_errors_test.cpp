@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
-#include "platform/Application.h"
-#include "platform/MessageDialog.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/MessageDialog.h"
 #include "tests/support/TestEnv.h"
 
 TEST(GlobalsErrors, SocketErrorMessages) {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "core/Globals.h"
-#include "platform/SpecialFolder.h"
+#include "platform/files/SpecialFolder.h"
 #include "tests/support/TestEnv.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/StringUtils.h"
-#include "platform/Keyboard.h"
+#include "platform/gui/Keyboard.h"
 
 TEST(GlobalsKeys, MapFromTheKeyboardsNames) {
   Globals::LoadKeyboardMap();

@@ -4,11 +4,11 @@
 #include <fstream>
 
 #include "core/Globals.h"
-#include "platform/Application.h"
-#include "platform/Exceptions.h"
-#include "platform/FileDialogs.h"
-#include "platform/Picture.h"
-#include "platform/SpecialFolder.h"
+#include "platform/gui/Application.h"
+#include "platform/base/Exceptions.h"
+#include "platform/gui/FileDialogs.h"
+#include "platform/draw/Picture.h"
+#include "platform/files/SpecialFolder.h"
 #include "tests/support/TestEnv.h"
 
 namespace fs = std::filesystem;

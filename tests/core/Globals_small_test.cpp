@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Globals.h"
-#include "platform/Application.h"
-#include "platform/Exceptions.h"
-#include "platform/PushButton.h"
+#include "platform/gui/Application.h"
+#include "platform/base/Exceptions.h"
+#include "platform/gui/PushButton.h"
 
 TEST(GlobalsSmall, EndianSwap16) {
   struct Case {

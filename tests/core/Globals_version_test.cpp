@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "core/Globals.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "tests/support/TestEnv.h"
 
 namespace fs = std::filesystem;

@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "core/Globals.h"
-#include "platform/Application.h"
-#include "platform/Canvas.h"
-#include "platform/Loop.h"
-#include "platform/MessageDialog.h"
-#include "platform/PushButton.h"
-#include "platform/Window.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Canvas.h"
+#include "platform/loop/Loop.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/gui/PushButton.h"
+#include "platform/gui/Window.h"
 
 namespace {
 

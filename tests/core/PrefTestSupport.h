@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/Pref.h"
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 #include "tests/support/TestEnv.h"
 
 class PrefTest : public testing::Test {

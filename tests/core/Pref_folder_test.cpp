@@ -1,5 +1,5 @@
 // The preferences folder: the first start, copying an older folder in, and the save order.
-#include "platform/SpecialFolder.h"
+#include "platform/files/SpecialFolder.h"
 #include "tests/core/PrefTestSupport.h"
 
 namespace {

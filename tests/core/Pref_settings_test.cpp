@@ -3,7 +3,7 @@
 
 #include <sys/stat.h>
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "tests/core/PrefTestSupport.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Pref.h"
-#include "platform/Application.h"
-#include "platform/Loop.h"
-#include "platform/Window.h"
+#include "platform/gui/Application.h"
+#include "platform/loop/Loop.h"
+#include "platform/gui/Window.h"
 #include "tests/core/PrefTestSupport.h"
 
 namespace {

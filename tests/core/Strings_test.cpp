@@ -5,8 +5,8 @@
 #include <cctype>
 #include <set>
 
-#include "platform/Exceptions.h"
-#include "platform/Localization.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/Localization.h"
 
 namespace L = fw::Localization;
 

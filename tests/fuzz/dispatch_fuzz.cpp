@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "session/TheRoomDispatch.h"
+#include "room/dispatch/TheRoomDispatch.h"
 
 namespace {
 

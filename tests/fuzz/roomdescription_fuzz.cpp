@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/Exceptions.h"
-#include "session/RoomDescription.h"
+#include "platform/base/Exceptions.h"
+#include "room/dispatch/RoomDescription.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

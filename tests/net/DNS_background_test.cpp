@@ -4,7 +4,7 @@
 
 #include "core/Globals.h"
 #include "net/DNS.h"
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "tests/net/NetTestHelpers.h"
 
 using net_test::TestSocket;

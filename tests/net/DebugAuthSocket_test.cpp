@@ -6,7 +6,7 @@
 #include "core/GlobalsHelpers.h"
 #include "net/DebugAuthSocket.h"
 #include "net/TransferHooks.h"
-#include "platform/TCPListener.h"
+#include "platform/net/TCPListener.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestEnv.h"
 

@@ -4,8 +4,8 @@
 #include <mutex>
 
 #include "net/HTTP11Socket.h"
-#include "platform/Codec.h"
-#include "platform/Digest.h"
+#include "platform/data/Codec.h"
+#include "platform/data/Digest.h"
 #include "tests/net/HTTPRecorder.h"
 #include "tests/support/HttpTestServer.h"
 

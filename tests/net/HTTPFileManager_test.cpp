@@ -10,7 +10,7 @@
 #include "net/HTTPFileManager.h"
 #include "net/HTTPfileSoc.h"
 #include "net/HTTPpostSoc.h"
-#include "platform/Dictionary.h"
+#include "platform/base/Dictionary.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestEnv.h"
 

@@ -11,7 +11,7 @@
 #include "net/DNS.h"
 #include "net/NetLog.h"
 #include "net/TCPDNSSocket.h"
-#include "platform/TCPListener.h"
+#include "platform/net/TCPListener.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TestEnv.h"
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "net/URLConnectionLinger.h"
-#include "platform/Exceptions.h"
-#include "platform/URLConnection.h"
+#include "platform/base/Exceptions.h"
+#include "platform/net/URLConnection.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestEnv.h"

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "net/UpdateChecksum.h"
-#include "platform/Codec.h"
-#include "platform/Digest.h"
+#include "platform/data/Codec.h"
+#include "platform/data/Digest.h"
 #include "tests/net/HTTPRecorder.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestEnv.h"

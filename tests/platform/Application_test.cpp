@@ -1,6 +1,6 @@
-#include "platform/Application.h"
+#include "platform/gui/Application.h"
 
-#include "platform/Controls.h"
+#include "platform/gui/Controls.h"
 #include "tests/platform/GuiTestSupport.h"
 
 namespace {

@@ -1,12 +1,12 @@
-#include "platform/AtomicSave.h"
+#include "platform/files/AtomicSave.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 
-#include "platform/BinaryStream.h"
-#include "platform/Exceptions.h"
-#include "platform/FolderItem.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/base/Exceptions.h"
+#include "platform/files/FolderItem.h"
 #include "tests/platform/FileTestHelpers.h"
 #include "tests/support/TestEnv.h"
 

@@ -1,10 +1,10 @@
-#include "platform/BinaryStream.h"
+#include "platform/files/BinaryStream.h"
 
 #include <gtest/gtest.h>
 
 
-#include "platform/Exceptions.h"
-#include "platform/FolderItem.h"
+#include "platform/base/Exceptions.h"
+#include "platform/files/FolderItem.h"
 #include "tests/platform/FileTestHelpers.h"
 #include "tests/support/TestEnv.h"
 

@@ -1,6 +1,6 @@
-#include "platform/Canvas.h"
+#include "platform/gui/Canvas.h"
 
-#include "platform/Graphics.h"
+#include "platform/draw/Graphics.h"
 #include "tests/platform/GuiTestSupport.h"
 
 namespace {

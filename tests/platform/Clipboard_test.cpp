@@ -1,8 +1,8 @@
-#include "platform/Clipboard.h"
+#include "platform/gui/Clipboard.h"
 
-#include "platform/Graphics.h"
-#include "platform/Picture.h"
-#include "platform/RGBSurface.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "platform/draw/RGBSurface.h"
 #include "tests/platform/GuiTestSupport.h"
 
 namespace {

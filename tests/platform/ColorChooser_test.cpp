@@ -1,4 +1,4 @@
-#include "platform/ColorChooser.h"
+#include "platform/gui/ColorChooser.h"
 
 #include "tests/platform/GuiTestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "platform/Compression.h"
+#include "platform/data/Compression.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 using namespace fw::Compression;
 

@@ -1,6 +1,6 @@
-#include "platform/Cursor.h"
+#include "platform/gui/Cursor.h"
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "tests/platform/GuiTestSupport.h"
 
 namespace {

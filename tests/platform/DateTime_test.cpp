@@ -1,11 +1,11 @@
-#include "platform/DateTime.h"
+#include "platform/data/DateTime.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 using fw::DateTime;
 

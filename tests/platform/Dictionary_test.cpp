@@ -1,8 +1,8 @@
-#include "platform/Dictionary.h"
+#include "platform/base/Dictionary.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 using fw::Dictionary;
 using fw::Variant;

@@ -1,8 +1,8 @@
-#include "platform/Digest.h"
+#include "platform/data/Digest.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/Codec.h"
+#include "platform/data/Codec.h"
 
 namespace D = fw::Digest;
 using fw::Codec::EncodeHex;

@@ -1,6 +1,6 @@
-#include "platform/DragDrop.h"
+#include "platform/gui/DragDrop.h"
 
-#include "platform/Canvas.h"
+#include "platform/gui/Canvas.h"
 #include "tests/platform/GuiTestSupport.h"
 
 // From GDK's X11 header, whose macros do not mix with the test framework's.

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 namespace kc_test {
 inline std::string ReadFileBytes(const fw::FolderItem& f) {

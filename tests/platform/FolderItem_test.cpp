@@ -1,11 +1,11 @@
-#include "platform/FolderItem.h"
+#include "platform/files/FolderItem.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "tests/platform/FileTestHelpers.h"
 #include "tests/support/TestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "platform/Graphics.h"
+#include "platform/draw/Graphics.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -6,11 +6,11 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/Exceptions.h"
-#include "platform/Fonts.h"
-#include "platform/GraphicsPath.h"
-#include "platform/Picture.h"
-#include "platform/RGBSurface.h"
+#include "platform/base/Exceptions.h"
+#include "platform/draw/Fonts.h"
+#include "platform/draw/GraphicsPath.h"
+#include "platform/draw/Picture.h"
+#include "platform/draw/RGBSurface.h"
 
 using fw::Color;
 using fw::Graphics;

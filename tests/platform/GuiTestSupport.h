@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
-#include "platform/Application.h"
-#include "platform/Window.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Window.h"
 #include "tests/support/TestEnv.h"
 
 namespace kc_test {

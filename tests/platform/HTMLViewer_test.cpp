@@ -1,4 +1,4 @@
-#include "platform/HTMLViewer.h"
+#include "platform/web/HTMLViewer.h"
 
 #include <fstream>
 

@@ -1,4 +1,4 @@
-#include "platform/JSONItem.h"
+#include "platform/data/JSONItem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/Keyboard.h"
+#include "platform/gui/Keyboard.h"
 
-#include "platform/Canvas.h"
+#include "platform/gui/Canvas.h"
 #include <set>
 
 #include "tests/platform/GuiTestSupport.h"

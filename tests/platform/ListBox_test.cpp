@@ -1,4 +1,4 @@
-#include "platform/ListBox.h"
+#include "platform/gui/ListBox.h"
 
 #include "tests/platform/GuiTestSupport.h"
 

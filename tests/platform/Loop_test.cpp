@@ -1,4 +1,4 @@
-#include "platform/Loop.h"
+#include "platform/loop/Loop.h"
 
 #include <gtest/gtest.h>
 

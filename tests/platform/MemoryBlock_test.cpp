@@ -1,8 +1,8 @@
-#include "platform/MemoryBlock.h"
+#include "platform/base/MemoryBlock.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 using fw::MemoryBlock;
 

@@ -1,7 +1,7 @@
-#include "platform/MenuItem.h"
+#include "platform/gui/MenuItem.h"
 
-#include "platform/Controls.h"
-#include "platform/LayoutTable.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/LayoutTable.h"
 #include "tests/platform/GuiTestSupport.h"
 
 namespace {

@@ -1,6 +1,6 @@
-#include "platform/MessageDialog.h"
+#include "platform/gui/MessageDialog.h"
 
-#include "platform/Loop.h"
+#include "platform/loop/Loop.h"
 #include "tests/platform/GuiTestSupport.h"
 
 namespace {

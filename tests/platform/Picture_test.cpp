@@ -1,4 +1,4 @@
-#include "platform/Picture.h"
+#include "platform/draw/Picture.h"
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
@@ -6,9 +6,9 @@
 
 #include <fstream>
 
-#include "platform/Exceptions.h"
-#include "platform/Graphics.h"
-#include "platform/RGBSurface.h"
+#include "platform/base/Exceptions.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/RGBSurface.h"
 #include "tests/support/TestEnv.h"
 
 using fw::Color;

@@ -1,4 +1,4 @@
-#include "platform/RegEx.h"
+#include "platform/data/RegEx.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/SQLiteDatabase.h"
+#include "platform/data/SQLiteDatabase.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/SecretStore.h"
+#include "platform/data/SecretStore.h"
 
 #include <glib.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "tests/support/TestEnv.h"
 
 namespace SS = fw::SecretStore;

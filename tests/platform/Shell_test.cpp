@@ -1,4 +1,4 @@
-#include "platform/Shell.h"
+#include "platform/net/Shell.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,8 +7,8 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/Exceptions.h"
-#include "platform/FolderItem.h"
+#include "platform/base/Exceptions.h"
+#include "platform/files/FolderItem.h"
 #include "tests/support/TestEnv.h"
 
 using fw::Shell;

@@ -1,10 +1,10 @@
-#include "platform/Sound.h"
+#include "platform/media/Sound.h"
 
 #include <cmath>
 #include <cstdint>
 #include <fstream>
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "tests/support/TestEnv.h"
 #include <gtest/gtest.h>
 

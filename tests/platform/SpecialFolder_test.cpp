@@ -1,4 +1,4 @@
-#include "platform/SpecialFolder.h"
+#include "platform/files/SpecialFolder.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

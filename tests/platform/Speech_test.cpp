@@ -1,4 +1,4 @@
-#include "platform/Speech.h"
+#include "platform/media/Speech.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "platform/String.h"
+#include "platform/base/String.h"
 
 #include <gtest/gtest.h>
 

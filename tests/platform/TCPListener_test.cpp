@@ -1,4 +1,4 @@
-#include "platform/TCPListener.h"
+#include "platform/net/TCPListener.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Exceptions.h"
-#include "platform/TCPSocket.h"
+#include "platform/base/Exceptions.h"
+#include "platform/net/TCPSocket.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestEnv.h"
 

@@ -1,4 +1,4 @@
-#include "platform/TCPSocket.h"
+#include "platform/net/TCPSocket.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/TextArea.h"
+#include "platform/gui/TextArea.h"
 
 #include "tests/platform/GuiTestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "platform/TextEncoding.h"
+#include "platform/base/TextEncoding.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 using fw::TextEncoding;
 

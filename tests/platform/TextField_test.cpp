@@ -1,4 +1,4 @@
-#include "platform/TextField.h"
+#include "platform/gui/TextField.h"
 
 #include "tests/platform/GuiTestSupport.h"
 

@@ -1,11 +1,11 @@
-#include "platform/TextInputStream.h"
+#include "platform/files/TextInputStream.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/Exceptions.h"
-#include "platform/FolderItem.h"
+#include "platform/base/Exceptions.h"
+#include "platform/files/FolderItem.h"
 #include "tests/platform/FileTestHelpers.h"
 #include "tests/support/TestEnv.h"
 

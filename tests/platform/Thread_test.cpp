@@ -1,4 +1,4 @@
-#include "platform/Thread.h"
+#include "platform/loop/Thread.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Loop.h"
+#include "platform/loop/Loop.h"
 #include "tests/support/TestEnv.h"
 
 namespace {

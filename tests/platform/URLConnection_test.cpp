@@ -1,4 +1,4 @@
-#include "platform/URLConnection.h"
+#include "platform/net/URLConnection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Variant.h"
+#include "platform/base/Variant.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/Window.h"
+#include "platform/gui/Window.h"
 
-#include "platform/Controls.h"
-#include "platform/LayoutTable.h"
-#include "platform/MenuItem.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/LayoutTable.h"
+#include "platform/gui/MenuItem.h"
 #include "tests/platform/GuiTestSupport.h"
 
 namespace {

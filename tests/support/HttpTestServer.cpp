@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <strings.h>
 
-#include "platform/Loop.h"
+#include "platform/loop/Loop.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TestCertificates.h"
 

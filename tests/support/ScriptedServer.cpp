@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/Loop.h"
+#include "platform/loop/Loop.h"
 
 namespace kc_test {
 namespace {

@@ -2,7 +2,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Loop.h"
+#include "platform/loop/Loop.h"
 
 namespace kc_test {
 // The temporary folder that HOME and the XDG folders point into for this run.

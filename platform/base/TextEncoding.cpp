@@ -1,0 +1,214 @@
+#include "platform/base/TextEncoding.h"
+
+#include <glib.h>
+
+#include <array>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/base/Exceptions.h"
+#include "platform/files/StreamEncoding.h"
+#include "platform/base/String.h"
+#include "platform/base/StringSearch.h"
+
+namespace fw {
+
+// A single-byte encoding keeps its 256 characters, decoded once through iconv, and the way
+// back; every other encoding hands the work to iconv on each call.
+struct TextEncoding::Codec {
+  std::string name;
+  std::string iconvName;
+  bool utf8 = false;
+  bool singleByte = false;
+  struct Char {
+    char bytes[4] = {};
+    uint8_t length = 0;
+  };
+  std::array<Char, 256> decode;  // UTF-8 of each byte, U+FFFD for a byte with no character
+  std::unordered_map<gunichar, char> encode;
+};
+
+namespace {
+
+constexpr const char* kReplacement = "\xEF\xBF\xBD";
+
+struct Known {
+  const char* internetName;
+  const char* iconvName;
+  bool singleByte;
+};
+
+// Offered in this order; names the local iconv lacks are left out of All().
+constexpr Known kKnown[] = {
+    {"UTF-8", "UTF-8", false},          {"windows-1252", "WINDOWS-1252", true},
+    {"macintosh", "MACINTOSH", true},   {"ISO-8859-1", "ISO-8859-1", true},
+    {"US-ASCII", "ASCII", true},        {"UTF-16", "UTF-16", false},
+    {"UTF-16BE", "UTF-16BE", false},    {"UTF-16LE", "UTF-16LE", false},
+    {"UTF-32", "UTF-32", false},        {"ISO-8859-2", "ISO-8859-2", true},
+    {"ISO-8859-5", "ISO-8859-5", true}, {"ISO-8859-7", "ISO-8859-7", true},
+    {"ISO-8859-9", "ISO-8859-9", true}, {"ISO-8859-15", "ISO-8859-15", true},
+    {"windows-1250", "WINDOWS-1250", true}, {"windows-1251", "WINDOWS-1251", true},
+    {"windows-1253", "WINDOWS-1253", true}, {"windows-1254", "WINDOWS-1254", true},
+    {"windows-1255", "WINDOWS-1255", true}, {"windows-1256", "WINDOWS-1256", true},
+    {"KOI8-R", "KOI8-R", true},         {"Shift_JIS", "SHIFT_JIS", false},
+    {"EUC-JP", "EUC-JP", false},        {"ISO-2022-JP", "ISO-2022-JP", false},
+    {"GB2312", "GB2312", false},        {"GBK", "GBK", false},
+    {"GB18030", "GB18030", false},      {"Big5", "BIG5", false},
+    {"EUC-KR", "EUC-KR", false},
+};
+
+gunichar decodeOne(std::string_view s, size_t& i) {
+  size_t next = String::detail::NextChar(s, i);
+  gunichar c = g_utf8_get_char_validated(s.data() + i, static_cast<gssize>(next - i));
+  i = next;
+  return c;
+}
+
+std::shared_ptr<const TextEncoding::Codec> makeCodec(const std::string& name, const std::string& iconvName, bool singleByte) {
+  auto codec = std::make_shared<TextEncoding::Codec>();
+  codec->name = name;
+  codec->iconvName = iconvName;
+  codec->utf8 = iconvName == "UTF-8";
+  if (!codec->utf8) StreamEncoding::Check(iconvName);
+  codec->singleByte = singleByte;
+  if (singleByte) {
+    for (int b = 0; b < 256; ++b) {
+      std::string one(1, static_cast<char>(b));
+      std::string text = b < 0x80 ? one : StreamEncoding::ToUTF8(one, iconvName);
+      // Windows-1252 leaves five bytes undefined; they keep their C1 control characters
+      // so that such bytes survive a round trip, as browsers treat them.
+      if (text == kReplacement && String::Equals(name, "windows-1252")) text = String::Chr(b);
+      auto& slot = codec->decode[b];
+      slot.length = static_cast<uint8_t>(text.copy(slot.bytes, sizeof slot.bytes));
+      if (text != kReplacement && !text.empty()) {
+        size_t at = 0;
+        codec->encode.emplace(decodeOne(text, at), static_cast<char>(b));
+      }
+    }
+  }
+  return codec;
+}
+
+}  // namespace
+
+TextEncoding::TextEncoding() : TextEncoding(UTF8()) {}
+
+TextEncoding TextEncoding::UTF8() { return FromInternetName("UTF-8"); }
+TextEncoding TextEncoding::WindowsLatin1() { return FromInternetName("windows-1252"); }
+TextEncoding TextEncoding::MacRoman() { return FromInternetName("macintosh"); }
+TextEncoding TextEncoding::ISOLatin1() { return FromInternetName("ISO-8859-1"); }
+TextEncoding TextEncoding::ASCII() { return FromInternetName("US-ASCII"); }
+
+TextEncoding TextEncoding::FromInternetName(std::string_view name) {
+  static std::mutex lock;
+  static std::unordered_map<std::string, std::shared_ptr<const Codec>> byName;
+  std::string key = String::CaseFold(name);
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    auto it = byName.find(key);
+    if (it != byName.end()) return TextEncoding(it->second);
+  }
+  std::shared_ptr<const Codec> codec;
+  for (const Known& k : kKnown) {
+    if (String::Equals(name, k.internetName) || String::Equals(name, k.iconvName)) {
+      codec = makeCodec(k.internetName, k.iconvName, k.singleByte);
+      break;
+    }
+  }
+  if (!codec) {
+    if (String::Equals(name, "utf8")) return UTF8();
+    codec = makeCodec(std::string(name), std::string(name), false);  // raises for an unknown name
+  }
+  std::lock_guard<std::mutex> guard(lock);
+  return TextEncoding(byName.emplace(key, codec).first->second);
+}
+
+const std::vector<TextEncoding>& TextEncoding::All() {
+  static const std::vector<TextEncoding> all = [] {
+    std::vector<TextEncoding> list;
+    for (const Known& k : kKnown) {
+      try {
+        list.push_back(FromInternetName(k.internetName));
+      } catch (const UnsupportedFormatException&) {
+      }
+    }
+    return list;
+  }();
+  return all;
+}
+
+const std::string& TextEncoding::InternetName() const { return codec_->name; }
+bool TextEncoding::IsUTF8() const { return codec_->utf8; }
+bool TextEncoding::operator==(const TextEncoding& other) const { return codec_->name == other.codec_->name; }
+
+std::string TextEncoding::ToUTF8(std::string_view bytes) const {
+  if (codec_->utf8) return MakeValidUTF8(bytes);
+  if (!codec_->singleByte) return StreamEncoding::ToUTF8(bytes, codec_->iconvName);
+  // Sized for the worst case, filled, then cut to what was written.
+  std::string out(bytes.size() * 3, '\0');
+  char* to = out.data();
+  for (unsigned char b : bytes) {
+    const Codec::Char& c = codec_->decode[b];
+    for (uint8_t k = 0; k < c.length; ++k) *to++ = c.bytes[k];
+  }
+  out.resize(static_cast<size_t>(to - out.data()));
+  return out;
+}
+
+std::string TextEncoding::FromUTF8(std::string_view text) const {
+  if (codec_->utf8) return MakeValidUTF8(text);
+  if (!codec_->singleByte) return StreamEncoding::FromUTF8(text, codec_->iconvName);
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    unsigned char b = text[i];
+    if (b < 0x80 && codec_->decode[b].length == 1) {
+      out += static_cast<char>(b);
+      ++i;
+      continue;
+    }
+    auto it = codec_->encode.find(decodeOne(text, i));
+    out += it == codec_->encode.end() ? '?' : it->second;
+  }
+  return out;
+}
+
+std::string ConvertEncoding(std::string_view bytes, const TextEncoding& from, const TextEncoding& to) {
+  return to.FromUTF8(from.ToUTF8(bytes));
+}
+
+namespace {
+bool isBadChar(gunichar c) { return c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2); }
+}  // namespace
+
+// Own walk rather than g_utf8_validate, which refuses NUL bytes that binary-safe text may hold.
+bool IsValidUTF8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) { ++i; continue; }
+    if (isBadChar(decodeOne(text, i))) return false;
+  }
+  return true;
+}
+
+std::string MakeValidUTF8(std::string_view text) {
+  if (IsValidUTF8(text)) return std::string(text);
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (size_t i = 0; i < text.size();) {
+    size_t start = i;
+    if (static_cast<unsigned char>(text[i]) < 0x80) { out += text[i++]; continue; }
+    if (isBadChar(decodeOne(text, i))) out += kReplacement;
+    else out.append(text.substr(start, i - start));
+  }
+  return out;
+}
+
+std::string CutUTF8(std::string_view text, size_t maxBytes) {
+  if (text.size() <= maxBytes) return std::string(text);
+  size_t end = maxBytes;
+  // Step back over continuation bytes to the start of the character that would be split.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return std::string(text.substr(0, end));
+}
+
+}  // namespace fw

@@ -1,0 +1,79 @@
+#pragma once
+// The framework's regular expressions: Perl-style patterns on UTF-8 text (PCRE2). Letter
+// case is ignored and quantifiers are greedy unless the options say otherwise; "^" and "$"
+// match only at the ends of the subject, and "." no line end unless DotMatchAll is set.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Exceptions.h"
+
+namespace fw {
+
+// A pattern the engine rejects; the message is the engine's, with the offending offset.
+class RegExException : public RuntimeException {
+public:
+  using RuntimeException::RuntimeException;
+  const char* TypeName() const override { return "RegExException"; }
+};
+
+struct RegExOptions {
+  bool CaseSensitive = false;
+  bool DotMatchAll = false;
+  bool Greedy = true;
+  bool ReplaceAllMatches = false;
+};
+
+class RegExMatch {
+public:
+  // The whole match counts as group 0, so a pattern with k groups gives k + 1.
+  int64_t SubExpressionCount() const { return static_cast<int64_t>(groups_.size()); }
+  // The text of a group; empty for a group that took no part (OutOfBounds past the count).
+  std::string SubExpressionString(int64_t index) const;
+  // 0-based byte offset of a group in the subject, -1 for a group that took no part.
+  int64_t SubExpressionStartB(int64_t index) const;
+  // The template with "$n" replaced by group n and "\c" by the character c.
+  std::string Replace(std::string_view replacementTemplate) const;
+
+  struct Group {
+    int64_t start = -1;  // byte offset in the subject, -1 when the group took no part
+    int64_t length = 0;
+  };
+  // The template filled from groups found in `subject`, without making a match object.
+  static std::string Fill(std::string_view subject, const std::vector<Group>& groups, std::string_view replacementTemplate);
+
+private:
+  friend class RegEx;
+  std::string subject_;
+  std::vector<Group> groups_;
+};
+
+class RegEx {
+public:
+  RegEx();
+  ~RegEx();
+  RegEx(const RegEx&) = delete;
+  RegEx& operator=(const RegEx&) = delete;
+
+  std::string SearchPattern;
+  std::string ReplacementPattern;
+  RegExOptions Options;
+
+  // The first match at or after the byte offset, or none. Raises RegExException for a
+  // pattern the engine rejects.
+  std::optional<RegExMatch> Search(std::string_view subject, int64_t startByte = 0);
+  // The subject with the first match (every match with ReplaceAllMatches) replaced by
+  // ReplacementPattern, filled as RegExMatch::Replace fills it.
+  std::string Replace(std::string_view subject);
+
+private:
+  struct Compiled;
+  const Compiled& compiled();
+  bool match(std::string_view subject, int64_t startByte, std::vector<RegExMatch::Group>& groups);
+  std::unique_ptr<Compiled> compiled_;
+};
+
+}  // namespace fw

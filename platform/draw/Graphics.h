@@ -1,0 +1,139 @@
+#pragma once
+// The framework's drawing surface, over a picture or a native context handed in by a
+// paint event. Coordinates are doubles in pixels of the target; whole numbers address
+// pixel edges, so FillRect(0, 0, 1, 1) is exactly the top-left pixel.
+//
+// Outlines hang below and to the right of their geometry, as a pen of PenWidth by
+// PenHeight dragged along it: a line from (x1, y) to (x2, y) covers the pixels x1..x2
+// of row y with a 1 × 1 pen, and DrawRect covers the same outer pixels as FillRect.
+//
+// Colours carry their own transparency; Transparency() (percent) fades everything
+// drawn on top of that. The state (colour, pen, font, transparency, anti-aliasing)
+// stays set between calls; SaveState/RestoreState also keep transforms and clips.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Color.h"
+
+namespace fw {
+
+class GraphicsPath;
+class Picture;
+struct DrawTarget;
+
+class Graphics {
+public:
+  // DrawPicture's "the picture's own" value for any of its four sizes.
+  static constexpr double kWhole = -10000;
+
+  struct Rect {
+    double x = 0, y = 0, width = 0, height = 0;
+  };
+
+  // A surface over a native cairo_t* (a paint event's) of the given size. It keeps a
+  // reference on the context, but is only good during the paint event that handed the
+  // context over.
+  static std::unique_ptr<Graphics> ForNativeContext(void* cairoContext, int64_t width, int64_t height);
+
+  // For pictures and sub-surfaces: a cairo_t* on the target's surface (referenced).
+  Graphics(std::shared_ptr<DrawTarget> target, void* cairoContext, double width, double height);
+  ~Graphics();
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  double Width() const { return width_; }
+  double Height() const { return height_; }
+
+  // --- state
+  Color ForeColor() const { return foreColor_; }
+  void SetForeColor(Color c) { foreColor_ = c; }
+  double Transparency() const { return transparency_; }  // percent: 0 opaque, 100 invisible
+  void SetTransparency(double percent) { transparency_ = percent; }
+  bool AntiAlias() const { return antiAlias_; }
+  void SetAntiAlias(bool on) { antiAlias_ = on; }
+  double PenWidth() const { return penWidth_; }
+  double PenHeight() const { return penHeight_; }
+  void SetPenWidth(double w) { penWidth_ = w; }
+  void SetPenHeight(double h) { penHeight_ = h; }
+  void SetPenSize(double size) { penWidth_ = penHeight_ = size; }
+
+  // --- fonts and text. Font names go through Fonts::Resolve; size 0 is the default
+  // size; sizes are in pixels (one point per pixel).
+  const std::string& TextFont() const { return textFont_; }
+  void SetTextFont(std::string name) { textFont_ = std::move(name); }
+  double TextSize() const { return textSize_; }
+  void SetTextSize(double size) { textSize_ = size; }
+  bool Bold() const { return bold_; }
+  void SetBold(bool on) { bold_ = on; }
+  bool Italic() const { return italic_; }
+  void SetItalic(bool on) { italic_ = on; }
+  bool Underline() const { return underline_; }
+  void SetUnderline(bool on) { underline_ = on; }
+
+  double TextWidth(std::string_view text) const;  // widest line; cached
+  double TextAscent() const;                      // baseline below a line's top
+  double TextHeight() const;                      // one line's height
+  // Text with its first baseline at (x, y). wrapWidth > 0 wraps at words (a word longer
+  // than the width breaks between characters); with condense it instead stays one line
+  // per paragraph, cut with an ellipsis to wrapWidth.
+  void DrawString(std::string_view text, double x, double y, double wrapWidth = 0, bool condense = false);
+
+  // --- shapes. Round rectangles take their corner arcs as diameters.
+  void FillRect(double x, double y, double width, double height);
+  void DrawRect(double x, double y, double width, double height);
+  void FillRoundRect(double x, double y, double width, double height, double arcWidth, double arcHeight);
+  void DrawRoundRect(double x, double y, double width, double height, double arcWidth, double arcHeight);
+  void FillOval(double x, double y, double width, double height);
+  void DrawOval(double x, double y, double width, double height);
+  void DrawLine(double x1, double y1, double x2, double y2);
+  void FillPath(const GraphicsPath& path);  // even-odd
+  void DrawPath(const GraphicsPath& path);  // centred on the path, PenWidth wide
+  // The rectangle becomes fully clear (transforms and clips apply).
+  void ClearRect(double x, double y, double width, double height);
+  void ClearRectangle(double x, double y, double width, double height) { ClearRect(x, y, width, height); }
+
+  // --- pictures. The source rectangle (sourceX, sourceY, sourceWidth, sourceHeight)
+  // scaled into (x, y, destWidth, destHeight), blended by transparency. kWhole for a
+  // source size is the rest of the picture from the source origin; for a destination
+  // size, the source size. Scaled edges repeat the edge pixels instead of fading out.
+  void DrawPicture(const Picture& picture, double x, double y, double destWidth = kWhole, double destHeight = kWhole,
+                   double sourceX = 0, double sourceY = 0, double sourceWidth = kWhole,
+                   double sourceHeight = kWhole);
+
+  // --- transforms and clipping
+  void SaveState();
+  void RestoreState();  // without a matching SaveState, does nothing
+  void Translate(double dx, double dy);
+  void Rotate(double radians);  // positive turns clockwise on the screen
+  void ClipToRect(double x, double y, double width, double height);
+  void ClipToRects(const std::vector<Rect>& rects);  // the union of the rectangles
+  // A surface whose origin is (x, y) here and which cannot draw outside
+  // (x, y, width, height) (nor outside this surface's clip); it starts with this
+  // surface's drawing state.
+  std::shared_ptr<Graphics> Clip(double x, double y, double width, double height);
+
+  // The native cairo_t*, for platform code that draws with cairo itself: ask for it
+  // right before drawing, so that a picture knows its pixels change. Kind 1 of Handle
+  // is the same context as a number, without that notice.
+  void* NativeContext();
+  int64_t Handle(int64_t kind) const;
+
+private:
+  struct Impl;
+  void copyStateFrom(const Graphics& other);
+
+  std::unique_ptr<Impl> impl_;
+  double width_ = 0, height_ = 0;
+  Color foreColor_{};  // opaque black
+  double transparency_ = 0;
+  bool antiAlias_ = true;
+  double penWidth_ = 1, penHeight_ = 1;
+  std::string textFont_ = "System";
+  double textSize_ = 0;
+  bool bold_ = false, italic_ = false, underline_ = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,59 @@
+#pragma once
+// The native side of a Graphics, shared by its .cpp files. Internal to platform/.
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/draw/DrawTarget.h"
+#include "platform/draw/Graphics.h"
+
+namespace fw {
+
+struct FontEntry;  // a font's description, metrics and measured widths (Graphics_text.cpp)
+
+struct Graphics::Impl {
+  Impl(std::shared_ptr<DrawTarget> t, cairo_t* c) : target(std::move(t)), cr(cairo_reference(c)) {}
+  ~Impl();
+
+  // Before an operation that changes pixels: tells the target and applies the switches.
+  cairo_t* begin(const Graphics& g);
+  // The fore colour faded by the surface transparency; false when nothing would show.
+  bool setColor(const Graphics& g);
+  // The current path filled in the fore colour (even-odd).
+  void fillPath(const Graphics& g);
+  // A shape in a rectangle filled, or as an outline the ring between it and the same
+  // shape inset by the pen. add(cr, rect, insetX, insetY) adds the shape's path; the
+  // insets are 0 for the outer edge and the pen's for the inner one.
+  using AddShape = void (*)(cairo_t*, const Rect&, double insetX, double insetY, double arcWidth, double arcHeight);
+  void shape(const Graphics& g, const Rect& r, bool outline, AddShape add, double arcWidth = 0, double arcHeight = 0);
+  // A layout of the text in the current font, laid out for this context.
+  PangoLayout* layoutFor(const Graphics& g, std::string_view text, double wrapWidth, bool condense);
+  // The entry of the surface's current font; remembered while the settings stay.
+  FontEntry& font(const Graphics& g);
+
+  std::shared_ptr<DrawTarget> target;
+  cairo_t* cr;
+  PangoContext* pango = nullptr;
+  PangoLayout* layout = nullptr;
+
+  struct Saved {
+    Color foreColor;
+    double transparency;
+    bool antiAlias;
+    double penWidth, penHeight;
+    std::string textFont;
+    double textSize;
+    bool bold, italic, underline;
+  };
+  std::vector<Saved> saved;
+
+  FontEntry* fontEntry = nullptr;
+  std::string fontName;
+  double fontSize = 0;
+  bool fontBold = false, fontItalic = false;
+};
+
+}  // namespace fw

@@ -1,0 +1,54 @@
+// Graphics: drawing pictures.
+#include <cmath>
+
+#include "platform/draw/GraphicsImpl.h"
+#include "platform/draw/Picture.h"
+#include "platform/draw/PictureData.h"
+
+namespace fw {
+
+void Graphics::DrawPicture(const Picture& picture, double x, double y, double destWidth, double destHeight,
+                           double sourceX, double sourceY, double sourceWidth, double sourceHeight) {
+  PictureData& src = *picture.Data();
+  if (sourceWidth == kWhole) sourceWidth = double(src.width) - sourceX;
+  if (sourceHeight == kWhole) sourceHeight = double(src.height) - sourceY;
+  if (destWidth == kWhole) destWidth = sourceWidth;
+  if (destHeight == kWhole) destHeight = sourceHeight;
+  if (sourceWidth <= 0 || sourceHeight <= 0 || destWidth <= 0 || destHeight <= 0) return;
+  double opacity = Color::PercentToOpacity(transparency_);
+  if (opacity <= 0) return;
+
+  cairo_surface_t* surface = src.SourceSurface();
+  cairo_t* cr = impl_->begin(*this);
+  // A whole-pixel source rectangle inside the picture becomes a surface of its own, so
+  // that scaling samples nothing beyond it; the padded edge then repeats the edge pixels
+  // instead of fading into the clear outside.
+  bool whole = sourceX == std::floor(sourceX) && sourceY == std::floor(sourceY) &&
+               sourceWidth == std::floor(sourceWidth) && sourceHeight == std::floor(sourceHeight) &&
+               sourceX >= 0 && sourceY >= 0 && sourceX + sourceWidth <= double(src.width) &&
+               sourceY + sourceHeight <= double(src.height);
+  cairo_surface_t* part = nullptr;
+  double originX = -sourceX, originY = -sourceY;
+  if (whole && (sourceWidth != double(src.width) || sourceHeight != double(src.height))) {
+    part = cairo_surface_create_for_rectangle(surface, sourceX, sourceY, sourceWidth, sourceHeight);
+    originX = originY = 0;
+  }
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, destWidth, destHeight);
+  cairo_clip(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, destWidth / sourceWidth, destHeight / sourceHeight);
+  cairo_set_source_surface(cr, part ? part : surface, originX, originY);
+  cairo_pattern_t* pattern = cairo_get_source(cr);
+  cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+  cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+  if (opacity >= 1) {
+    cairo_paint(cr);
+  } else {
+    cairo_paint_with_alpha(cr, opacity);
+  }
+  cairo_restore(cr);
+  if (part) cairo_surface_destroy(part);
+}
+
+}  // namespace fw

@@ -1,0 +1,91 @@
+#include "platform/draw/Picture.h"
+
+#include <algorithm>
+
+#include "platform/base/Exceptions.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/PictureData.h"
+#include "platform/draw/RGBSurface.h"
+
+namespace fw {
+
+Picture::Picture(int64_t width, int64_t height, int64_t depth) {
+  if (width < 1 || width > kMaxSide || height < 1 || height > kMaxSide) {
+    throw OutOfBoundsException("Width/Height needs to be in the range 1-32767");
+  }
+  if (depth != 24 && depth != 32) throw InvalidArgumentException("A picture's depth is 24 or 32 bits");
+  data_ = std::make_shared<PictureData>(width, height, int(depth));
+  surface_ = std::make_unique<fw::RGBSurface>(*data_);
+}
+
+Picture::~Picture() = default;
+
+int64_t Picture::Width() const { return data_->width; }
+int64_t Picture::Height() const { return data_->height; }
+int64_t Picture::Depth() const { return data_->depth; }
+
+std::shared_ptr<Graphics> Picture::Graphics() {
+  if (!graphics_) {
+    cairo_t* cr = cairo_create(data_->Surface());
+    graphics_ = std::make_shared<fw::Graphics>(data_, cr, double(data_->width), double(data_->height));
+    cairo_destroy(cr);  // the surface holds its own reference
+  }
+  return graphics_;
+}
+
+RGBSurface* Picture::RGBSurface() { return surface_.get(); }
+
+std::shared_ptr<Picture> Picture::Mask(bool create) {
+  if (!data_->mask && create) {
+    auto mask = New(data_->width, data_->height, 24);
+    PictureData& m = *mask->data_;
+    uint32_t* words = m.StraightForWriting(0, 0, m.width - 1, m.height - 1);
+    std::fill(words, words + m.width * m.height, Color::MaskLevel(0).ToARGB());
+    data_->mask = std::move(mask);
+    ++data_->version;
+  }
+  return data_->mask;
+}
+
+static void checkSameSize(const Picture& a, const Picture& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) {
+    throw InvalidArgumentException("The mask must have the picture's size");
+  }
+}
+
+void Picture::SetMask(std::shared_ptr<Picture> mask) {
+  if (mask) checkSameSize(*this, *mask);
+  data_->mask = std::move(mask);
+  ++data_->version;
+}
+
+void Picture::ApplyMask(const Picture& mask) {
+  checkSameSize(*this, mask);
+  const uint32_t* levels = mask.Data()->Straight();
+  int64_t n = data_->width * data_->height;
+  if (data_->depth == 24) {
+    // Without an alpha channel the transparency lives in the mask.
+    PictureData& own = *Mask(true)->Data();
+    uint32_t* words = own.StraightForWriting(0, 0, own.width - 1, own.height - 1);
+    for (int64_t i = 0; i < n; ++i) words[i] = own.Stored(levels[i]);
+    return;
+  }
+  uint32_t* px = data_->StraightForWriting(0, 0, data_->width - 1, data_->height - 1);
+  for (int64_t i = 0; i < n; ++i) {
+    uint32_t opacity = 255 - ((levels[i] >> 16) & 255);
+    px[i] = opacity << 24 | (px[i] & 0xFFFFFFu);
+  }
+}
+
+std::shared_ptr<Picture> Picture::Copy() const {
+  auto copy = New(data_->width, data_->height, data_->depth);
+  const uint32_t* from = data_->Straight();
+  PictureData& to = *copy->data_;
+  std::copy(from, from + data_->width * data_->height, to.StraightForWriting(0, 0, to.width - 1, to.height - 1));
+  if (data_->mask) copy->data_->mask = data_->mask->Copy();
+  return copy;
+}
+
+void* Picture::NativeSurface() { return data_->SourceSurface(); }
+
+}  // namespace fw

@@ -1,0 +1,156 @@
+// Decoding and encoding pictures through gdk-pixbuf.
+#include <gdk-pixbuf/gdk-pixbuf.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/base/Exceptions.h"
+#include "platform/draw/Picture.h"
+#include "platform/draw/PictureData.h"
+
+namespace fw {
+
+namespace {
+
+struct PixbufRef {
+  GdkPixbuf* p = nullptr;
+  ~PixbufRef() {
+    if (p) g_object_unref(p);
+  }
+};
+
+std::string takeMessage(GError* error, const char* fallback) {
+  std::string message = error && error->message ? error->message : fallback;
+  if (error) g_error_free(error);
+  return message;
+}
+
+// The loader reports the size before it allocates; an over-size picture stops the feed
+// after the chunk that held its header instead of being decoded.
+struct SizeCheck {
+  bool tooLarge = false;
+};
+
+void onSizePrepared(GdkPixbufLoader*, int width, int height, gpointer data) {
+  if (width < 1 || height < 1 || width > Picture::kMaxSide || height > Picture::kMaxSide) {
+    static_cast<SizeCheck*>(data)->tooLarge = true;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<Picture> Picture::FromNativePixbuf(void* native) {
+  auto* pixbuf = static_cast<GdkPixbuf*>(native);
+  if (!pixbuf) throw NilObjectException("No pixbuf");
+  if (gdk_pixbuf_get_colorspace(pixbuf) != GDK_COLORSPACE_RGB || gdk_pixbuf_get_bits_per_sample(pixbuf) != 8) {
+    throw UnsupportedFormatException("Only 8-bit RGB pixbufs can become pictures");
+  }
+  int w = gdk_pixbuf_get_width(pixbuf), h = gdk_pixbuf_get_height(pixbuf);
+  int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
+  bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+  auto picture = New(w, h, 32);
+  PictureData& d = *picture->Data();
+  uint32_t* out = d.StraightForWriting(0, 0, w - 1, h - 1);
+  const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+  for (int y = 0; y < h; ++y) {
+    const guchar* p = pixels + ptrdiff_t(y) * stride;
+    for (int x = 0; x < w; ++x, p += channels) {
+      uint32_t a = alpha ? p[3] : 255;
+      *out++ = a << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    }
+  }
+  return picture;
+}
+
+std::shared_ptr<Picture> Picture::FromData(std::string_view bytes) {
+  if (bytes.empty()) throw UnsupportedFormatException("No picture data");
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  SizeCheck check;
+  g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &check);
+  GError* error = nullptr;
+  bool ok = true;
+  constexpr size_t kChunk = 64 * 1024;
+  for (size_t at = 0; ok && at < bytes.size() && !check.tooLarge; at += kChunk) {
+    size_t n = std::min(kChunk, bytes.size() - at);
+    ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data() + at), n, &error);
+  }
+  GError* closeError = nullptr;
+  bool closed = gdk_pixbuf_loader_close(loader, ok ? &closeError : nullptr);
+  std::shared_ptr<Picture> picture;
+  if (ok && closed && !check.tooLarge) {
+    if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) picture = FromNativePixbuf(pixbuf);
+  }
+  g_object_unref(loader);
+  if (check.tooLarge) {
+    if (error) g_error_free(error);
+    if (closeError) g_error_free(closeError);
+    throw UnsupportedFormatException("The picture is larger than 32767 pixels a side");
+  }
+  if (!ok) throw UnsupportedFormatException(takeMessage(error, "Not a picture"));
+  if (!closed) throw UnsupportedFormatException(takeMessage(closeError, "Not a picture"));
+  if (!picture) throw UnsupportedFormatException("Not a picture");
+  return picture;
+}
+
+std::shared_ptr<Picture> Picture::FromData(const MemoryBlock& bytes) {
+  if (bytes.IsNil()) throw NilObjectException("No picture data");
+  return FromData(std::string_view(reinterpret_cast<const char*>(bytes.Data()), size_t(bytes.Size())));
+}
+
+std::shared_ptr<Picture> Picture::Open(const std::string& path) {
+  gchar* contents = nullptr;
+  gsize length = 0;
+  GError* error = nullptr;
+  if (!g_file_get_contents(path.c_str(), &contents, &length, &error)) {
+    throw IOException(takeMessage(error, "The file cannot be read"));
+  }
+  std::string bytes(contents, length);
+  g_free(contents);
+  return FromData(bytes);
+}
+
+// What the picture shows, as 8-bit RGB(A): a mask folds into the transparency.
+static GdkPixbuf* newPixbuf(PictureData& d, bool alpha) {
+  GdkPixbuf* pixbuf = gdk_pixbuf_new(GDK_COLORSPACE_RGB, alpha, 8, int(d.width), int(d.height));
+  if (!pixbuf) throw RuntimeException("Out of memory for a copy of a picture");
+  std::vector<uint32_t> row(size_t(d.width));
+  guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+  int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  for (int64_t y = 0; y < d.height; ++y) {
+    d.ShownRow(y, row.data());
+    guchar* p = pixels + y * stride;
+    for (uint32_t v : row) {
+      *p++ = guchar(v >> 16), *p++ = guchar(v >> 8), *p++ = guchar(v);
+      if (alpha) *p++ = guchar(v >> 24);
+    }
+  }
+  return pixbuf;
+}
+
+void* Picture::NewNativePixbuf() const { return newPixbuf(*data_, true); }
+
+MemoryBlock Picture::ToData(int64_t format, int64_t quality) const {
+  const char* type = format == FormatPNG ? "png" : format == FormatJPEG ? "jpeg" : nullptr;
+  if (!type) throw UnsupportedFormatException("Unknown picture format code " + std::to_string(format));
+  // JPEG has no transparency; a PNG of an opaque picture needs none.
+  bool alpha = format == FormatPNG && (data_->depth == 32 || data_->UsableMask());
+  PixbufRef pixbuf{newPixbuf(*data_, alpha)};
+  gchar* buffer = nullptr;
+  gsize size = 0;
+  GError* error = nullptr;
+  bool ok;
+  if (format == FormatJPEG && quality >= 0) {
+    std::string q = std::to_string(std::min<int64_t>(quality, 100));
+    ok = gdk_pixbuf_save_to_buffer(pixbuf.p, &buffer, &size, type, &error, "quality", q.c_str(), nullptr);
+  } else {
+    ok = gdk_pixbuf_save_to_buffer(pixbuf.p, &buffer, &size, type, &error, nullptr);
+  }
+  if (!ok) throw IOException(takeMessage(error, "The picture could not be encoded"));
+  MemoryBlock block{int64_t(size)};
+  std::copy(buffer, buffer + size, block.Data());
+  g_free(buffer);
+  return block;
+}
+
+}  // namespace fw

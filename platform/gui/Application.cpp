@@ -1,0 +1,185 @@
+#include "platform/gui/Application.h"
+
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+
+#include "platform/base/Exceptions.h"
+#include "platform/gui/GuiGlue.h"
+#include "platform/loop/Loop.h"
+#include "platform/gui/MenuItem.h"
+#include "platform/gui/Window.h"
+#include "platform/gui/WindowList.h"
+
+namespace fw {
+
+namespace {
+Application* gCurrent = nullptr;
+
+std::string fold(const std::string& s) { return glue::Fold(s); }
+
+void reportToApp(std::exception_ptr e) {
+  bool handled = false;
+  if (gCurrent) {
+    try {
+      handled = gCurrent->Event_UnhandledException(e);
+    } catch (...) {
+      e = std::current_exception();  // the handler's own failure is the one to show
+    }
+  }
+  if (handled) return;
+  try {
+    std::rethrow_exception(e);
+  } catch (const RuntimeException& ex) {
+    std::fprintf(stderr, "unhandled %s: %s\n", ex.TypeName(), ex.what());
+  } catch (const std::exception& ex) {
+    std::fprintf(stderr, "unhandled exception: %s\n", ex.what());
+  } catch (...) {
+    std::fprintf(stderr, "unhandled exception of unknown type\n");
+  }
+}
+}  // namespace
+
+Application::Application() {
+  if (!gCurrent) gCurrent = this;
+  SetUnhandledExceptionHandler(reportToApp);
+}
+
+Application::~Application() {
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+Application* Application::Current() { return gCurrent; }
+
+Application& Application::StartForTests() {
+  glue::EnsureGui();
+  if (!gCurrent) {
+    static Application plain;  // lives to the end of the test program
+  }
+  return *gCurrent;
+}
+
+Application& App() { return gCurrent ? *gCurrent : Application::StartForTests(); }
+
+int Application::Run(int argc, char** argv) {
+  gtk_init(&argc, &argv);
+  glue::EnsureGui();
+  commandLine_.clear();
+  for (int i = 0; i < argc; ++i) {
+    if (i) commandLine_ += ' ';
+    commandLine_ += argv[i];
+  }
+  CallLater(0, [this] { Event_Open(); });
+  RunLoop();
+  return 0;
+}
+
+bool Application::Quit() {
+  auto windows = window_list::All();  // front first
+  for (auto& w : windows) {
+    bool cancel = false;
+    Guarded([&] { cancel = w->Event_CancelClose(true); });
+    if (cancel) return false;
+  }
+  for (auto& w : windows) {
+    // CancelClose was asked already; this closes without asking again.
+    w->finishClose();
+  }
+  Guarded([&] { Event_Close(); });
+  QuitLoop();
+  return true;
+}
+
+std::string Application::ExecutableFolder() const {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "./";
+  std::string path(buf, size_t(n));
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+int64_t Application::WindowCount() const { return int64_t(window_list::All().size()); }
+
+std::shared_ptr<Window> Application::WindowAt(int64_t i) const {
+  auto& all = window_list::All();
+  return i >= 0 && i < int64_t(all.size()) ? all[size_t(i)] : nullptr;
+}
+
+void Application::AddMenuHandler(const std::string& itemName, MenuHandler handler) {
+  if (handler) menuHandlers_[fold(itemName)] = std::move(handler);
+  else menuHandlers_.erase(fold(itemName));
+}
+
+bool Application::HasMenuHandler(const std::string& itemName) const { return menuHandlers_.count(fold(itemName)) > 0; }
+
+bool Application::HandleMenu(MenuItem& item) {
+  auto it = menuHandlers_.find(fold(item.Name()));
+  if (it == menuHandlers_.end()) return false;
+  auto handler = it->second;
+  return handler(item);
+}
+
+void Application::NoteFocus(bool gained) {
+  focusCount_ += gained ? 1 : -1;
+  // Focus moving between two of our windows passes through zero for a moment; look
+  // again once the loop is free.
+  CallLater(0, [this] {
+    bool now = focusCount_ > 0;
+    if (now == active_) return;
+    active_ = now;
+    if (now) Event_Activate();
+    else Event_Deactivate();
+  });
+}
+
+// ---- the list of open windows ----
+
+namespace window_list {
+namespace {
+std::vector<std::shared_ptr<Window>>& list() {
+  static std::vector<std::shared_ptr<Window>> windows;
+  return windows;
+}
+}  // namespace
+
+void Add(const std::shared_ptr<Window>& w) {
+  auto& l = list();
+  for (auto& x : l)
+    if (x == w) return;
+  l.insert(l.begin(), w);
+}
+
+void Remove(Window& w) {
+  auto& l = list();
+  for (auto it = l.begin(); it != l.end(); ++it)
+    if (it->get() == &w) {
+      auto keep = *it;  // the window may be released by this; not while we stand in it
+      l.erase(it);
+      CallLater(0, [keep] {});
+      return;
+    }
+}
+
+void BringToFront(Window& w) {
+  auto& l = list();
+  for (size_t i = 0; i < l.size(); ++i)
+    if (l[i].get() == &w) {
+      auto keep = l[i];
+      l.erase(l.begin() + long(i));
+      l.insert(l.begin(), keep);
+      return;
+    }
+}
+
+const std::vector<std::shared_ptr<Window>>& All() { return list(); }
+
+Window* MainWindow() {
+  for (auto& w : list())
+    if (w->WindowKind() == Window::Kind::Document) return w.get();
+  return nullptr;
+}
+}  // namespace window_list
+
+}  // namespace fw

@@ -1,0 +1,17 @@
+#pragma once
+// Every control kind of the platform layer, for code that builds windows from tables.
+#include "platform/gui/Canvas.h"
+#include "platform/gui/CheckBox.h"
+#include "platform/gui/ContainerControl.h"
+#include "platform/gui/GroupBox.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/PagePanel.h"
+#include "platform/gui/PopupMenu.h"
+#include "platform/gui/ProgressBar.h"
+#include "platform/gui/PushButton.h"
+#include "platform/gui/RectangleControl.h"
+#include "platform/gui/Separator.h"
+#include "platform/gui/Slider.h"
+#include "platform/gui/TextArea.h"
+#include "platform/gui/TextField.h"

@@ -1,0 +1,43 @@
+#pragma once
+// Mouse cursors: the desktop's standard shapes, one made from a picture with a hot spot,
+// and one from a 68-byte classic cursor record (16 rows of 16 bits of image, 16 rows of
+// mask, then the hot spot as two big-endian 16-bit numbers, vertical first).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/base/MemoryBlock.h"
+
+namespace fw {
+
+class Picture;
+
+class MouseCursor {
+public:
+  static std::shared_ptr<MouseCursor> StandardArrow();
+  static std::shared_ptr<MouseCursor> FingerPointer();
+  static std::shared_ptr<MouseCursor> IBeam();
+  static std::shared_ptr<MouseCursor> ArrowAllDirections();  // the four-way move
+  static std::shared_ptr<MouseCursor> Pencil();
+  static std::shared_ptr<MouseCursor> Eyedropper();
+  static std::shared_ptr<MouseCursor> Wait();
+  static std::shared_ptr<MouseCursor> FromPicture(const std::shared_ptr<Picture>& pic, int64_t hotX, int64_t hotY);
+  // Raises UnsupportedFormatException for a record shorter than 68 bytes.
+  static std::shared_ptr<MouseCursor> FromClassicRecord(const MemoryBlock& record);
+
+  ~MouseCursor();
+  MouseCursor(const MouseCursor&) = delete;
+  MouseCursor& operator=(const MouseCursor&) = delete;
+
+  int64_t HotX() const { return hotX_; }
+  int64_t HotY() const { return hotY_; }
+  void* NativeCursor() const { return native_; }  // a GdkCursor
+
+private:
+  explicit MouseCursor(void* native, int64_t hotX = 0, int64_t hotY = 0) : native_(native), hotX_(hotX), hotY_(hotY) {}
+  static std::shared_ptr<MouseCursor> named(const char* name);
+  void* native_;
+  int64_t hotX_, hotY_;
+};
+
+}  // namespace fw

@@ -1,0 +1,41 @@
+#include "platform/gui/DialogGlue.h"
+
+#include "platform/gui/GuiGlue.h"
+#include "platform/gui/MenuGlue.h"
+#include "platform/gui/Window.h"
+
+namespace fw::dialog_glue {
+
+int Run(GtkWidget* dialog, const std::function<bool()>& answered, GtkWidget* owner) {
+  glue::EnsureGui();
+  if (owner) {
+    gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(owner));
+    gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
+  } else if (Window* front = menu_glue::FrontWindow()) {
+    gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(front->Handle()));
+  }
+  gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
+  int response = GTK_RESPONSE_NONE;
+  bool done = false;
+  struct Ctx {
+    int* response;
+    bool* done;
+  } ctx { &response, &done };
+  gulong id = g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog*, int r, gpointer p) {
+    auto* c = static_cast<Ctx*>(p);
+    *c->response = r;
+    *c->done = true;
+  }), &ctx);
+  gtk_widget_show_all(dialog);
+  glue::RunModalLoop([&] { return done; }, [&] {
+    if (!done && answered && answered()) {
+      response = kAnsweredByTest;
+      done = true;
+    }
+  });
+  g_signal_handler_disconnect(dialog, id);
+  gtk_widget_destroy(dialog);
+  return response;
+}
+
+}  // namespace fw::dialog_glue

@@ -1,0 +1,260 @@
+#include "platform/gui/DragDrop.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+#include "platform/gui/Control.h"
+#include "platform/gui/GuiGlue.h"
+#include "platform/loop/Loop.h"
+#include "platform/draw/PictureGlue.h"
+
+namespace fw {
+
+namespace {
+// Our own drags hand the very item to our drop targets.
+DragItem* gSourceItem = nullptr;
+
+enum Info : guint { InfoText = 1, InfoPicture = 2, InfoFiles = 3, InfoRaw = 4 };
+std::string rawTarget(const std::string& type) { return "application/x-keldar-" + type; }
+
+int64_t actionOf(GdkDragAction a) {
+  if (a & GDK_ACTION_MOVE) return DragItem::ActionMove;
+  if (a & GDK_ACTION_COPY) return DragItem::ActionCopy;
+  if (a & GDK_ACTION_LINK) return DragItem::ActionLink;
+  return DragItem::ActionDefault;
+}
+
+DragItem offered(GdkDragContext* ctx) {
+  if (gSourceItem) return *gSourceItem;
+  DragItem item;
+  bool text = false, picture = false, files = false;
+  std::vector<std::string> raw;
+  for (GList* l = gdk_drag_context_list_targets(ctx); l; l = l->next) {
+    gchar* name = gdk_atom_name(GDK_POINTER_TO_ATOM(l->data));
+    std::string n(name);
+    g_free(name);
+    if (n == "text/uri-list") files = true;
+    else if (n == "UTF8_STRING" || n == "text/plain" || n == "text/plain;charset=utf-8" || n == "STRING") text = true;
+    else if (n.rfind("image/", 0) == 0) picture = true;
+    else if (n.rfind("application/x-keldar-", 0) == 0) raw.push_back(n.substr(21));
+  }
+  item.NoteOffered(text, picture, files, raw);
+  return item;
+}
+
+bool accepts(const Control& c, const DragItem& item) {
+  for (auto& k : c.AcceptedDrops()) {
+    if (k == "text" && item.TextAvailable()) return true;
+    if (k == "picture" && item.PictureAvailable()) return true;
+    if (k.rfind("file:", 0) == 0 && item.FolderItemAvailable()) return true;
+    if (k.rfind("raw:", 0) == 0 && item.RawDataAvailable(k.substr(4))) return true;
+  }
+  return false;
+}
+
+struct Target {
+  static gboolean motion(GtkWidget*, GdkDragContext* ctx, gint x, gint y, guint time, gpointer p) {
+    auto& c = *static_cast<Control*>(p);
+    DragItem item = offered(ctx);
+    bool refuse = !accepts(c, item);
+    if (!refuse) Guarded([&] { refuse = c.Event_DragOver(x, y, item, actionOf(gdk_drag_context_get_suggested_action(ctx))); });
+    gdk_drag_status(ctx, refuse ? GdkDragAction(0) : gdk_drag_context_get_suggested_action(ctx), time);
+    return TRUE;
+  }
+  static void leave(GtkWidget*, GdkDragContext* ctx, guint, gpointer p) {
+    auto& c = *static_cast<Control*>(p);
+    DragItem item = offered(ctx);
+    Guarded([&] { c.Event_DragExit(item, actionOf(gdk_drag_context_get_selected_action(ctx))); });
+  }
+  static gboolean drop(GtkWidget* w, GdkDragContext* ctx, gint, gint, guint time, gpointer p) {
+    auto& c = *static_cast<Control*>(p);
+    if (gSourceItem) {
+      DragItem item = *gSourceItem;
+      Guarded([&] { c.Event_DropObject(item, actionOf(gdk_drag_context_get_selected_action(ctx))); });
+      gtk_drag_finish(ctx, TRUE, FALSE, time);
+      return TRUE;
+    }
+    GdkAtom target = gtk_drag_dest_find_target(w, ctx, nullptr);
+    if (target == GDK_NONE) {
+      gtk_drag_finish(ctx, FALSE, FALSE, time);
+      return TRUE;
+    }
+    gtk_drag_get_data(w, ctx, target, time);
+    return TRUE;
+  }
+  static void received(GtkWidget*, GdkDragContext* ctx, gint, gint, GtkSelectionData* data, guint info, guint time,
+                       gpointer p) {
+    auto& c = *static_cast<Control*>(p);
+    DragItem item;
+    if (info == InfoText) {
+      if (guchar* t = gtk_selection_data_get_text(data)) {
+        item.SetText(reinterpret_cast<char*>(t));
+        g_free(t);
+      }
+    } else if (info == InfoFiles) {
+      if (gchar** uris = gtk_selection_data_get_uris(data)) {
+        for (gchar** u = uris; *u; ++u)
+          if (gchar* path = g_filename_from_uri(*u, nullptr, nullptr)) {
+            item.Files.push_back(path);
+            g_free(path);
+          }
+        g_strfreev(uris);
+      }
+    } else if (info == InfoPicture) {
+      if (GdkPixbuf* pb = gtk_selection_data_get_pixbuf(data)) {
+        item.Picture = picture_glue::FromPixbuf(pb);
+        g_object_unref(pb);
+      }
+    } else if (info == InfoRaw) {
+      gchar* name = gdk_atom_name(gtk_selection_data_get_target(data));
+      item.RawDataType = std::string(name).substr(21);
+      g_free(name);
+      gint len = 0;
+      const guchar* bytes = gtk_selection_data_get_data_with_length(data, &len);
+      item.RawData.SetSize(len);
+      if (len > 0) std::copy(bytes, bytes + len, item.RawData.Data());
+    }
+    // File drops of one type only let those files through.
+    bool ok = true;
+    if (info == InfoFiles) {
+      std::vector<std::string> kept;
+      for (auto& f : item.Files)
+        for (auto& k : c.AcceptedDrops()) {
+          if (k.rfind("file:", 0) != 0) continue;
+          const std::string ext = k.substr(5);
+          const bool match = ext.empty() || (f.size() > ext.size() + 1 && f[f.size() - ext.size() - 1] == '.' &&
+                                             g_ascii_strcasecmp(f.c_str() + f.size() - ext.size(), ext.c_str()) == 0);
+          if (match) { kept.push_back(f); break; }
+        }
+      item.Files = kept;
+      ok = !kept.empty();
+    }
+    if (ok) Guarded([&] { c.Event_DropObject(item, actionOf(gdk_drag_context_get_selected_action(ctx))); });
+    gtk_drag_finish(ctx, ok, FALSE, time);
+  }
+};
+
+GtkTargetList* targetsFor(const std::vector<std::string>& kinds) {
+  GtkTargetList* list = gtk_target_list_new(nullptr, 0);
+  for (auto& k : kinds) {
+    if (k == "text") gtk_target_list_add_text_targets(list, InfoText);
+    else if (k == "picture") gtk_target_list_add_image_targets(list, InfoPicture, FALSE);
+    else if (k.rfind("file:", 0) == 0) gtk_target_list_add_uri_targets(list, InfoFiles);
+    else if (k.rfind("raw:", 0) == 0) gtk_target_list_add(list, gdk_atom_intern(rawTarget(k.substr(4)).c_str(), FALSE), 0, InfoRaw);
+  }
+  return list;
+}
+}  // namespace
+
+void Control::AcceptTextDrop() { acceptDrop("text"); }
+void Control::AcceptPictureDrop() { acceptDrop("picture"); }
+void Control::AcceptFileDrop(const std::string& fileType) {
+  std::string ext = fileType;
+  if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
+  acceptDrop("file:" + ext);
+}
+void Control::AcceptRawDataDrop(const std::string& type) { acceptDrop("raw:" + type); }
+
+void Control::acceptDrop(const std::string& kind) {
+  if (std::find(accepted_.begin(), accepted_.end(), kind) != accepted_.end()) return;
+  auto* w = static_cast<GtkWidget*>(widget_);
+  if (accepted_.empty()) {
+    gtk_drag_dest_set(w, GtkDestDefaults(0), nullptr, 0, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
+    g_signal_connect(w, "drag-motion", G_CALLBACK(Target::motion), this);
+    g_signal_connect(w, "drag-leave", G_CALLBACK(Target::leave), this);
+    g_signal_connect(w, "drag-drop", G_CALLBACK(Target::drop), this);
+    g_signal_connect(w, "drag-data-received", G_CALLBACK(Target::received), this);
+  }
+  accepted_.push_back(kind);
+  GtkTargetList* list = targetsFor(accepted_);
+  gtk_drag_dest_set_target_list(w, list);
+  gtk_target_list_unref(list);
+}
+
+DragItem::DragItem(Control& owner, int64_t left, int64_t top, int64_t width, int64_t height) : owner_(&owner) {
+  AddItem(left, top, width, height);
+}
+
+void DragItem::AddItem(int64_t left, int64_t top, int64_t width, int64_t height) {
+  rects_.push_back(Rect {left, top, width, height});
+}
+
+bool DragItem::RawDataAvailable(const std::string& type) const {
+  return (RawDataType == type && RawData.Size() > 0) || std::find(rawTypes_.begin(), rawTypes_.end(), type) != rawTypes_.end();
+}
+
+void DragItem::NoteOffered(bool text, bool picture, bool files, std::vector<std::string> rawTypes) {
+  hasText_ = text;
+  hasPicture_ = picture;
+  hasFiles_ = files;
+  rawTypes_ = std::move(rawTypes);
+}
+
+int64_t DragItem::Drag() {
+  if (!owner_) return ActionDefault;
+  auto* w = static_cast<GtkWidget*>(owner_->Handle());
+  std::vector<std::string> kinds;
+  if (TextAvailable()) kinds.push_back("text");
+  if (Picture) kinds.push_back("picture");
+  if (!RawDataType.empty()) kinds.push_back("raw:" + RawDataType);
+  GtkTargetList* list = targetsFor(kinds);
+  struct Run {
+    DragItem* item;
+    bool done = false;
+    GdkDragAction action = GdkDragAction(0);
+  } run { this };
+  gulong get = g_signal_connect(w, "drag-data-get", G_CALLBACK(+[](GtkWidget*, GdkDragContext*, GtkSelectionData* data,
+                                                                    guint info, guint, gpointer p) {
+    auto* item = static_cast<Run*>(p)->item;
+    if (info == InfoText) gtk_selection_data_set_text(data, item->Text.c_str(), int(item->Text.size()));
+    else if (info == InfoRaw)
+      gtk_selection_data_set(data, gtk_selection_data_get_target(data), 8, item->RawData.Data(), int(item->RawData.Size()));
+    else if (info == InfoPicture && item->Picture) {
+      cairo_surface_t* s = picture_glue::Surface(*item->Picture);
+      GdkPixbuf* pb = gdk_pixbuf_get_from_surface(s, 0, 0, cairo_image_surface_get_width(s), cairo_image_surface_get_height(s));
+      gtk_selection_data_set_pixbuf(data, pb);
+      g_object_unref(pb);
+    }
+  }), &run);
+  gulong end = g_signal_connect(w, "drag-end", G_CALLBACK(+[](GtkWidget*, GdkDragContext* ctx, gpointer p) {
+    auto* r = static_cast<Run*>(p);
+    r->action = gdk_drag_context_get_selected_action(ctx);
+    r->done = true;
+  }), &run);
+  GdkEvent* current = gtk_get_current_event();
+  GdkDragContext* ctx = gtk_drag_begin_with_coordinates(w, list, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE), 1,
+                                                        current, -1, -1);
+  if (current) gdk_event_free(current);
+  gtk_target_list_unref(list);
+  if (ctx) {
+    if (DragPicture) gtk_drag_set_icon_surface(ctx, picture_glue::Surface(*DragPicture));
+    else if (!rects_.empty()) {
+      // The outlines, drawn relative to the first rectangle's corner.
+      int64_t minX = rects_[0].Left, minY = rects_[0].Top, maxX = minX + 1, maxY = minY + 1;
+      for (auto& r : rects_) {
+        minX = std::min(minX, r.Left);
+        minY = std::min(minY, r.Top);
+        maxX = std::max(maxX, r.Left + r.Width);
+        maxY = std::max(maxY, r.Top + r.Height);
+      }
+      cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(maxX - minX), int(maxY - minY));
+      cairo_t* cr = cairo_create(s);
+      cairo_set_source_rgba(cr, 0, 0, 0, 0.8);
+      cairo_set_line_width(cr, 1);
+      for (auto& r : rects_) cairo_rectangle(cr, double(r.Left - minX) + 0.5, double(r.Top - minY) + 0.5, double(r.Width - 1), double(r.Height - 1));
+      cairo_stroke(cr);
+      cairo_destroy(cr);
+      gtk_drag_set_icon_surface(ctx, s);
+      cairo_surface_destroy(s);
+    }
+    gSourceItem = this;
+    glue::RunModalLoop([&] { return run.done; });
+    gSourceItem = nullptr;
+  }
+  g_signal_handler_disconnect(w, get);
+  g_signal_handler_disconnect(w, end);
+  return ctx ? actionOf(run.action) : ActionDefault;
+}
+
+}  // namespace fw

@@ -1,0 +1,152 @@
+#include "platform/gui/GuiGlue.h"
+
+#include <array>
+#include <bitset>
+#include <cstdlib>
+
+#include "platform/base/Exceptions.h"
+#include "platform/loop/Loop.h"
+
+namespace fw::glue {
+
+namespace {
+std::bitset<256> gHeld;
+std::array<uint64_t, 256> gPressSerial {};  // when each held key went down
+uint64_t gSerial = 0;
+int gButtons = 0;
+bool gContextual = false;
+
+// Linux input codes (X keycode - 8) to the framework's key codes.
+constexpr std::array<int16_t, 128> kEvdevToRaw = [] {
+  std::array<int16_t, 128> t {};
+  for (auto& v : t) v = -1;
+  const int16_t pairs[][2] = {
+      {1, 53},    {2, 18},    {3, 19},    {4, 20},   {5, 21},   {6, 23},   {7, 22},   {8, 26},   {9, 28},
+      {10, 25},   {11, 29},   {12, 27},   {13, 24},  {14, 51},  {15, 48},  {16, 12},  {17, 13},  {18, 14},
+      {19, 15},   {20, 17},   {21, 16},   {22, 32},  {23, 34},  {24, 31},  {25, 35},  {26, 33},  {27, 30},
+      {28, 36},   {29, 59},   {30, 0},    {31, 1},   {32, 2},   {33, 3},   {34, 5},   {35, 4},   {36, 38},
+      {37, 40},   {38, 37},   {39, 41},   {40, 39},  {41, 50},  {42, 56},  {43, 42},  {44, 6},   {45, 7},
+      {46, 8},    {47, 9},    {48, 11},   {49, 45},  {50, 46},  {51, 43},  {52, 47},  {53, 44},  {54, 60},
+      {55, 67},   {56, 58},   {57, 49},   {58, 57},  {59, 122}, {60, 120}, {61, 99},  {62, 118}, {63, 96},
+      {64, 97},   {65, 98},   {66, 100},  {67, 101}, {68, 109}, {69, 71},  {71, 89},  {72, 91},  {73, 92},
+      {74, 78},   {75, 86},   {76, 87},   {77, 88},  {78, 69},  {79, 83},  {80, 84},  {81, 85},  {82, 82},
+      {83, 65},   {87, 103},  {88, 111},  {96, 76},  {97, 62},  {98, 75},  {100, 61}, {102, 115}, {103, 126},
+      {104, 116}, {105, 123}, {106, 124}, {107, 119}, {108, 125}, {109, 121}, {110, 114}, {111, 117},
+      {117, 81},  {125, 55},  {126, 54}};
+  for (auto& p : pairs) t[size_t(p[0])] = p[1];
+  return t;
+}();
+
+void eventHook(GdkEvent* e, gpointer) {
+  if (e->type == GDK_KEY_PRESS || e->type == GDK_KEY_RELEASE) NoteKey(e->key.hardware_keycode, e->type == GDK_KEY_PRESS);
+  else if (e->type == GDK_BUTTON_PRESS) {
+    gButtons |= 1 << (e->button.button & 7);
+    gContextual = e->button.button == 3 || (e->button.button == 1 && e->button.state & GDK_CONTROL_MASK);
+  } else if (e->type == GDK_BUTTON_RELEASE) gButtons &= ~(1 << (e->button.button & 7));
+  else if (e->type == GDK_FOCUS_CHANGE && !e->focus_change.in) {
+    // Keys released while another program has the focus never reach us: the keys held
+    // when the focus left are forgotten once none of our windows is active any more.
+    // Focus moving between two of our windows keeps them.
+    g_timeout_add(50, [](gpointer upTo) -> gboolean {
+      GList* tops = gtk_window_list_toplevels();
+      bool active = false;
+      for (GList* l = tops; l; l = l->next) active = active || gtk_window_is_active(GTK_WINDOW(l->data));
+      g_list_free(tops);
+      if (!active)
+        for (size_t k = 0; k < gHeld.size(); ++k)
+          if (gPressSerial[k] <= GPOINTER_TO_SIZE(upTo)) gHeld[k] = false;
+      return G_SOURCE_REMOVE;
+    }, GSIZE_TO_POINTER(gSerial));
+  }
+  gtk_main_do_event(e);
+}
+
+gboolean modalPoll(gpointer data) {
+  (*static_cast<std::function<void()>*>(data))();
+  return G_SOURCE_CONTINUE;
+}
+}  // namespace
+
+void EnsureGui() {
+  static bool done = false;
+  if (done) return;
+  if (!gtk_init_check(nullptr, nullptr)) throw UnsupportedOperationException("no display to open windows on");
+  done = true;
+  gdk_event_handler_set(eventHook, nullptr, nullptr);
+  // Controls placed smaller than GTK's own minimum are what exact placement means; GTK
+  // complains about each one, and nothing else is said in those words.
+  g_log_set_handler("Gtk", G_LOG_LEVEL_WARNING, [](const gchar* domain, GLogLevelFlags level, const gchar* msg, gpointer) {
+    if (g_str_has_prefix(msg, "Negative content")) return;
+    g_log_default_handler(domain, level, msg, nullptr);
+  }, nullptr);
+}
+
+void RunModalLoop(const std::function<bool()>& done, const std::function<void()>& poll) {
+  guint id = 0;
+  std::function<void()> guardedPoll = [&] { Guarded(poll); };
+  if (poll) id = g_timeout_add(10, modalPoll, &guardedPoll);
+  while (!done()) g_main_context_iteration(nullptr, TRUE);
+  if (id) g_source_remove(id);
+}
+
+int RawCodeForHardware(unsigned hardwareKeycode) {
+  int evdev = int(hardwareKeycode) - 8;
+  return evdev >= 0 && evdev < int(kEvdevToRaw.size()) ? kEvdevToRaw[size_t(evdev)] : -1;
+}
+
+void NoteKey(unsigned hardwareKeycode, bool down) {
+  int code = RawCodeForHardware(hardwareKeycode);
+  if (code < 0) return;
+  gHeld[size_t(code)] = down;
+  if (down) gPressSerial[size_t(code)] = ++gSerial;
+}
+
+bool ButtonHeld() { return gButtons != 0; }
+bool LastPressContextual() { return gContextual; }
+
+bool KeyHeld(int code) { return code >= 0 && code < 256 && gHeld[size_t(code)]; }
+
+void WheelDeltas(const GdkEventScroll* e, int64_t& dx, int64_t& dy) {
+  dx = dy = 0;
+  switch (e->direction) {
+    case GDK_SCROLL_UP: dy = -1; break;
+    case GDK_SCROLL_DOWN: dy = 1; break;
+    case GDK_SCROLL_LEFT: dx = -1; break;
+    case GDK_SCROLL_RIGHT: dx = 1; break;
+    default: dx = int64_t(e->delta_x); dy = int64_t(e->delta_y); break;
+  }
+}
+
+std::string Fold(const std::string& name) {
+  gchar* f = g_utf8_casefold(name.c_str(), -1);
+  std::string r(f);
+  g_free(f);
+  return r;
+}
+
+std::string KeyText(const GdkEventKey* e) {
+  switch (e->keyval) {
+    case GDK_KEY_Left: case GDK_KEY_KP_Left: return std::string(1, char(28));
+    case GDK_KEY_Right: case GDK_KEY_KP_Right: return std::string(1, char(29));
+    case GDK_KEY_Up: case GDK_KEY_KP_Up: return std::string(1, char(30));
+    case GDK_KEY_Down: case GDK_KEY_KP_Down: return std::string(1, char(31));
+    case GDK_KEY_Return: case GDK_KEY_ISO_Enter: return "\r";
+    case GDK_KEY_KP_Enter: return std::string(1, char(3));
+    case GDK_KEY_BackSpace: return std::string(1, char(8));
+    case GDK_KEY_Delete: case GDK_KEY_KP_Delete: return std::string(1, char(127));
+    case GDK_KEY_Tab: case GDK_KEY_ISO_Left_Tab: return "\t";
+    case GDK_KEY_Escape: return std::string(1, char(27));
+    case GDK_KEY_Home: case GDK_KEY_KP_Home: return std::string(1, char(1));
+    case GDK_KEY_End: case GDK_KEY_KP_End: return std::string(1, char(4));
+    case GDK_KEY_Page_Up: case GDK_KEY_KP_Page_Up: return std::string(1, char(11));
+    case GDK_KEY_Page_Down: case GDK_KEY_KP_Page_Down: return std::string(1, char(12));
+    default: break;
+  }
+  gunichar u = gdk_keyval_to_unicode(e->keyval);
+  if (!u) return {};
+  char buf[8];
+  int n = g_unichar_to_utf8(u, buf);
+  return std::string(buf, size_t(n));
+}
+
+}  // namespace fw::glue

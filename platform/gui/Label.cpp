@@ -1,0 +1,60 @@
+#include "platform/gui/Label.h"
+
+#include <gtk/gtk.h>
+
+#include "platform/gui/ControlSettings.h"
+
+namespace fw {
+
+namespace {
+GtkLabel* L(void* w) { return GTK_LABEL(w); }
+}
+
+Label::Label() : Control(gtk_label_new("")) {
+  gtk_label_set_xalign(L(widget()), 0);
+  gtk_label_set_yalign(L(widget()), 0);
+  gtk_label_set_ellipsize(L(widget()), PANGO_ELLIPSIZE_END);
+}
+
+std::string Label::Text() const { return gtk_label_get_text(L(widget())); }
+void Label::SetText(const std::string& t) { gtk_label_set_text(L(widget()), t.c_str()); }
+void Label::SetTextColor(Color c) { color_ = c; hasColor_ = true; restyle(); }
+void Label::SetBold(bool b) { bold_ = b; restyle(); }
+void Label::SetTextSize(double points) { size_ = points; restyle(); }
+void Label::SetTextFont(const std::string& family) { font_ = family; restyle(); }
+
+void Label::restyle() {
+  PangoAttrList* attrs = pango_attr_list_new();
+  if (hasColor_) pango_attr_list_insert(attrs, pango_attr_foreground_new(color_.red * 257, color_.green * 257, color_.blue * 257));
+  if (bold_) pango_attr_list_insert(attrs, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+  if (size_ > 0) pango_attr_list_insert(attrs, pango_attr_size_new(int(size_ * PANGO_SCALE)));
+  if (!font_.empty() && font_ != "System" && font_ != "SmallSystem")
+    pango_attr_list_insert(attrs, pango_attr_family_new(font_.c_str()));
+  if (font_ == "SmallSystem") pango_attr_list_insert(attrs, pango_attr_scale_new(PANGO_SCALE_SMALL));
+  gtk_label_set_attributes(L(widget()), attrs);
+  pango_attr_list_unref(attrs);
+}
+
+void Label::SetAlignment(Align a) {
+  gtk_label_set_xalign(L(widget()), a == Align::Left ? 0.0f : a == Align::Center ? 0.5f : 1.0f);
+  gtk_label_set_justify(L(widget()), a == Align::Left ? GTK_JUSTIFY_LEFT : a == Align::Center ? GTK_JUSTIFY_CENTER : GTK_JUSTIFY_RIGHT);
+}
+
+void Label::SetMultiline(bool m) {
+  gtk_label_set_line_wrap(L(widget()), m);
+  gtk_label_set_ellipsize(L(widget()), m ? PANGO_ELLIPSIZE_NONE : PANGO_ELLIPSIZE_END);
+}
+
+void Label::ApplySetting(const std::string& key, const std::string& value) {
+  if (key == "Text" || key == "Caption") SetText(value);
+  else if (key == "TextColor") SetTextColor(settings::ColorValue(value));
+  else if (key == "Bold") SetBold(settings::Flag(value));
+  else if (key == "TextSize" || key == "FontSize") SetTextSize(settings::Number(value));
+  else if (key == "TextFont" || key == "FontName") SetTextFont(value);
+  else if (key == "Multiline") SetMultiline(settings::Flag(value));
+  else if (key == "Alignment")
+    SetAlignment(value == "Center" ? Align::Center : value == "Right" ? Align::Right : Align::Left);
+  else Control::ApplySetting(key, value);
+}
+
+}  // namespace fw

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include "platform/gui/Control.h"
+
+namespace fw {
+
+// Static text.
+class Label : public Control {
+public:
+  enum class Align { Left, Center, Right };
+  Label();
+  const char* KindName() const override { return "Label"; }
+  std::string Text() const;
+  void SetText(const std::string& t);
+  void SetTextColor(Color c);
+  void SetBold(bool b);
+  void SetTextSize(double points);  // 0 is the desktop's size
+  void SetTextFont(const std::string& family);  // "System" and "SmallSystem" are the desktop's
+  void SetAlignment(Align a);
+  void SetMultiline(bool m);
+  void ApplySetting(const std::string& key, const std::string& value) override;
+
+private:
+  void restyle();
+  Color color_ {};
+  bool hasColor_ { false }, bold_ { false };
+  double size_ { 0 };
+  std::string font_;
+};
+
+}  // namespace fw

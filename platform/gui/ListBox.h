@@ -1,0 +1,186 @@
+#pragma once
+// A list of rows in columns, drawn by us so that the program can paint cells itself.
+// Cell paint hooks get a Graphics whose origin is the cell's top-left corner. The
+// compare hook sorts by a heading; rows can be edited in place, selected one or several
+// at a time, and reordered by dragging.
+#include <any>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gui/Control.h"
+
+namespace fw {
+
+class DragItem;
+class Graphics;
+class Picture;
+
+class ListBox : public Control {
+public:
+  enum class Selection { Single, Multiple };
+  enum class SortDirection { Ascending = 1, None = 0, Descending = -1 };
+
+  ListBox();
+  ~ListBox() override;
+  const char* KindName() const override { return "ListBox"; }
+
+  // ---- columns ----
+  int64_t ColumnCount() const { return columnCount_; }
+  void SetColumnCount(int64_t n);
+  // "18,*,20%": pixels, shares of what is left, or per cent of the width.
+  void SetColumnWidths(const std::string& widths);
+  int64_t ColumnWidth(int64_t col) const;
+  std::string Heading(int64_t col) const;
+  void SetHeading(int64_t col, const std::string& text);
+  bool HasHeading() const { return hasHeading_; }
+  void SetHasHeading(bool v);
+  // The first row's cells, tab-separated (as a table gives them); sets the headings
+  // when the list has a header.
+  void SetInitialValue(const std::string& tabbed);
+
+  // ---- rows ----
+  int64_t RowCount() const { return int64_t(rows_.size()); }
+  int64_t LastIndex() const { return RowCount() - 1; }
+  void AddRow(const std::vector<std::string>& cells);
+  void AddRow(const std::string& text) { AddRow(std::vector<std::string> { text }); }
+  void AddRowAt(int64_t index, const std::vector<std::string>& cells);
+  void RemoveRowAt(int64_t index);
+  void RemoveAllRows();
+  void DeleteAllRows() { RemoveAllRows(); }
+  std::string CellValueAt(int64_t row, int64_t col) const;  // "" out of range
+  void SetCellValueAt(int64_t row, int64_t col, const std::string& v);
+  std::any CellTagAt(int64_t row, int64_t col) const;
+  void SetCellTagAt(int64_t row, int64_t col, std::any tag);
+  std::any RowTagAt(int64_t row) const;
+  void SetRowTagAt(int64_t row, std::any tag);
+  std::shared_ptr<Picture> RowPictureAt(int64_t row) const;
+  void SetRowPictureAt(int64_t row, std::shared_ptr<Picture> pic);
+  int64_t RowHeight() const { return rowHeight_; }
+  void SetRowHeight(int64_t h);
+  int64_t DefaultRowHeight() const { return rowHeight_; }
+
+  // ---- selection ----
+  Selection SelectionType() const { return selection_; }
+  void SetSelectionType(Selection s) { selection_ = s; }
+  int64_t SelectedRowIndex() const;  // the first selected row, -1 for none
+  int64_t ListIndex() const { return SelectedRowIndex(); }
+  void SetSelectedRowIndex(int64_t row);  // selects only that row (-1: none)
+  void SetListIndex(int64_t row) { SetSelectedRowIndex(row); }
+  bool Selected(int64_t row) const;
+  void SetSelected(int64_t row, bool on);
+  int64_t SelectedRowCount() const;
+
+  // ---- view ----
+  int64_t ScrollPosition() const { return scroll_; }  // the first row shown
+  void SetScrollPosition(int64_t row);
+  int64_t VisibleRowCount() const;
+  int64_t RowFromXY(int64_t x, int64_t y) const;     // -1 when none
+  int64_t ColumnFromXY(int64_t x, int64_t y) const;  // -1 when none
+  void SetFont(const std::string& family, double size);
+  void SetAllowDragReorder(bool v) { dragReorder_ = v; }
+  bool AllowDragReorder() const { return dragReorder_; }
+  void SetEmptyText(const std::string& t) { emptyText_ = t; Refresh(); }
+
+  // ---- sorting ----
+  int64_t SortedColumn() const { return sortColumn_; }
+  void SetSortedColumn(int64_t col) { sortColumn_ = col; }
+  SortDirection ColumnSortDirection() const { return sortDirection_; }
+  void SetColumnSortDirection(SortDirection d) { sortDirection_ = d; }
+  void Sort();
+
+  // ---- editing ----
+  void SetColumnEditable(int64_t col, bool v);
+  void EditCellAt(int64_t row, int64_t col);
+  void ApplySetting(const std::string& key, const std::string& value) override;
+
+  // ---- events ----
+  virtual bool Event_CellBackgroundPaint(Graphics& g, int64_t row, int64_t col) {
+    return OnCellBackgroundPaint ? OnCellBackgroundPaint(*this, g, row, col) : false;
+  }
+  virtual bool Event_CellTextPaint(Graphics& g, int64_t row, int64_t col, int64_t x, int64_t y) {
+    return OnCellTextPaint ? OnCellTextPaint(*this, g, row, col, x, y) : false;
+  }
+  virtual bool Event_CompareRows(int64_t row1, int64_t row2, int64_t col, int64_t& result) {
+    return OnCompareRows ? OnCompareRows(*this, row1, row2, col, result) : false;
+  }
+  virtual bool Event_SortColumn(int64_t col) { return OnSortColumn ? OnSortColumn(*this, col) : false; }
+  virtual bool Event_HeaderPressed(int64_t col) { return OnHeaderPressed ? OnHeaderPressed(*this, col) : false; }
+  virtual bool Event_CellClick(int64_t row, int64_t col, int64_t x, int64_t y) {
+    return OnCellClick ? OnCellClick(*this, row, col, x, y) : false;
+  }
+  virtual void Event_CellAction(int64_t row, int64_t col) { if (OnCellAction) OnCellAction(*this, row, col); }
+  virtual void Event_Change() { if (OnChange) OnChange(*this); }
+  virtual void Event_DoubleClick() { if (OnDoubleClick) OnDoubleClick(*this); }
+  virtual bool Event_MouseDown(int64_t x, int64_t y) { return OnMouseDown ? OnMouseDown(*this, x, y) : false; }
+  virtual void Event_MouseUp(int64_t x, int64_t y) { if (OnMouseUp) OnMouseUp(*this, x, y); }
+  virtual void Event_MouseMove(int64_t x, int64_t y) { if (OnMouseMove) OnMouseMove(*this, x, y); }
+  virtual void Event_MouseEnterRow(int64_t row) { if (OnMouseEnterRow) OnMouseEnterRow(*this, row); }
+  virtual void Event_MouseExitRow(int64_t row) { if (OnMouseExitRow) OnMouseExitRow(*this, row); }
+  virtual bool Event_DragReorderRows(int64_t newPosition, int64_t parentRow) {
+    return OnDragReorderRows ? OnDragReorderRows(*this, newPosition, parentRow) : false;
+  }
+  virtual bool Event_KeyDown(const std::string& key) { return OnKeyDown ? OnKeyDown(*this, key) : false; }
+  // Rows dragged out of the list (when they are not being reordered): fill the item and
+  // answer true to start the drag.
+  virtual bool Event_DragRow(DragItem& item, int64_t row) { return OnDragRow ? OnDragRow(*this, item, row) : false; }
+
+  std::function<bool(ListBox&, Graphics&, int64_t, int64_t)> OnCellBackgroundPaint;
+  std::function<bool(ListBox&, Graphics&, int64_t, int64_t, int64_t, int64_t)> OnCellTextPaint;
+  std::function<bool(ListBox&, int64_t, int64_t, int64_t, int64_t&)> OnCompareRows;
+  std::function<bool(ListBox&, int64_t)> OnSortColumn, OnHeaderPressed;
+  std::function<bool(ListBox&, int64_t, int64_t, int64_t, int64_t)> OnCellClick;
+  std::function<void(ListBox&, int64_t, int64_t)> OnCellAction;
+  std::function<void(ListBox&)> OnChange, OnDoubleClick;
+  std::function<bool(ListBox&, int64_t, int64_t)> OnMouseDown;
+  std::function<void(ListBox&, int64_t, int64_t)> OnMouseUp, OnMouseMove;
+  std::function<void(ListBox&, int64_t)> OnMouseEnterRow, OnMouseExitRow;
+  std::function<bool(ListBox&, int64_t, int64_t)> OnDragReorderRows;
+  std::function<bool(ListBox&, const std::string&)> OnKeyDown;
+  std::function<bool(ListBox&, DragItem&, int64_t)> OnDragRow;
+
+  struct Glue;
+
+private:
+  struct Cell {
+    std::string text;
+    std::any tag;
+  };
+  struct Row {
+    std::vector<Cell> cells;
+    std::any tag;
+    std::shared_ptr<Picture> picture;
+    bool selected = false;
+  };
+  Row* rowAt(int64_t r);
+  const Row* rowAt(int64_t r) const;
+  std::vector<int64_t> columnLefts() const;  // ColumnCount + 1 edges
+  int64_t headerHeight() const { return hasHeading_ ? rowHeight_ : 0; }
+  void updateScrollbar();
+  void moveRows(int64_t to);
+  void endEdit(bool commit);
+
+  int64_t columnCount_ { 1 };
+  std::string widthSpec_;
+  std::vector<std::string> headings_;
+  std::vector<bool> editable_;
+  bool hasHeading_ { false }, dragReorder_ { false };
+  std::vector<Row> rows_;
+  int64_t rowHeight_ { 20 };
+  Selection selection_ { Selection::Single };
+  int64_t scroll_ { 0 };
+  int64_t sortColumn_ { -1 };
+  SortDirection sortDirection_ { SortDirection::Ascending };
+  std::string fontFamily_, emptyText_;
+  double fontSize_ { 0 };
+  int64_t anchor_ { -1 }, overRow_ { -1 }, pressRow_ { -1 }, dropAt_ { -1 }, pressY_ { 0 };
+  int64_t editRow_ { -1 }, editCol_ { -1 };
+  bool dragging_ { false };
+  void* area_ { nullptr };
+  void* scrollbar_ { nullptr };
+  void* editor_ { nullptr };
+};
+
+}  // namespace fw

@@ -1,0 +1,149 @@
+#include "platform/gui/MenuItem.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/gui/Application.h"
+#include "platform/gui/EditGlue.h"
+#include "platform/base/Exceptions.h"
+#include "platform/gui/GuiGlue.h"
+#include "platform/gui/MenuGlue.h"
+#include "platform/gui/Window.h"
+#include "platform/gui/WindowList.h"
+
+namespace fw {
+
+std::function<std::shared_ptr<MenuItem>(MenuItem&)> MenuItem::PopUpTestHook;
+
+namespace {
+bool sameName(const std::string& a, const std::string& b) { return glue::Fold(a) == glue::Fold(b); }
+
+bool handlerReachable(const MenuItem& item) {
+  if (item.ItemKind() == MenuItem::Kind::Quit) return true;
+  if (Window* w = menu_glue::FrontWindow(); w && w->HasMenuHandler(item.Name())) return true;
+  if (App().HasMenuHandler(item.Name())) return true;
+  return edit_glue::IsEditItem(item.Name()) && edit_glue::Perform(item.Name(), true);
+}
+
+void autoEnable(MenuItem& m) {
+  for (int64_t i = 0; i < m.Count(); ++i) {
+    auto c = m.ItemAt(i);
+    if (c->Count()) autoEnable(*c);
+    else if (c->AutoEnable() && !c->IsSeparator()) c->SetEnabled(handlerReachable(*c));
+  }
+}
+}  // namespace
+
+std::shared_ptr<MenuItem> MenuItem::Create(const std::string& name, const std::string& caption, Kind kind) {
+  std::shared_ptr<MenuItem> m(new MenuItem());
+  m->name_ = name;
+  m->caption_ = caption;
+  m->kind_ = kind;
+  return m;
+}
+
+MenuItem::~MenuItem() {
+  for (auto& c : children_) c->parent_ = nullptr;
+}
+
+void MenuItem::SetCaption(const std::string& c) {
+  const bool structural = IsSeparator() != (c == "-");
+  caption_ = c;
+  if (structural && parent_ && parent_->ChildrenChanged) parent_->ChildrenChanged();
+  else syncNative();
+}
+void MenuItem::SetShortcut(const std::string& s) { shortcut_ = s; syncNative(); }
+void MenuItem::SetVisible(bool v) { visible_ = v; syncNative(); }
+void MenuItem::SetEnabled(bool v) { enabled_ = v; syncNative(); }
+void MenuItem::SetChecked(bool v) {
+  if (checked_ == v) return;
+  checked_ = v;
+  syncNative();
+}
+
+int64_t MenuItem::Index() const {
+  if (!parent_) return -1;
+  for (size_t i = 0; i < parent_->children_.size(); ++i)
+    if (parent_->children_[i].get() == this) return int64_t(i);
+  return -1;
+}
+
+std::shared_ptr<MenuItem> MenuItem::Child(const std::string& name) const {
+  for (auto& c : children_)
+    if (sameName(c->name_, name)) return c;
+  return nullptr;
+}
+
+std::shared_ptr<MenuItem> MenuItem::ItemAt(int64_t i) const {
+  return i >= 0 && i < int64_t(children_.size()) ? children_[size_t(i)] : nullptr;
+}
+
+std::shared_ptr<MenuItem> MenuItem::Find(const std::string& name) const {
+  for (auto& c : children_) {
+    if (sameName(c->name_, name)) return c;
+    if (auto f = c->Find(name)) return f;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<MenuItem> MenuItem::Find(const std::string& name, int64_t index) const {
+  for (auto& c : children_) {
+    if (sameName(c->name_, name) && c->Index() == index) return c;
+    if (auto f = c->Find(name, index)) return f;
+  }
+  return nullptr;
+}
+
+void MenuItem::Append(const std::shared_ptr<MenuItem>& item) { Insert(Count(), item); }
+
+void MenuItem::Insert(int64_t index, const std::shared_ptr<MenuItem>& item) {
+  if (!item) throw NilObjectException("no menu item to insert");
+  if (item->parent_) item->parent_->Remove(item);
+  index = std::clamp<int64_t>(index, 0, Count());
+  item->parent_ = this;
+  children_.insert(children_.begin() + index, item);
+  if (ChildrenChanged) ChildrenChanged();
+}
+
+void MenuItem::Remove(int64_t index) {
+  if (index < 0 || index >= Count()) throw OutOfBoundsException("no menu item at " + std::to_string(index));
+  auto item = children_[size_t(index)];
+  children_.erase(children_.begin() + index);
+  item->parent_ = nullptr;
+  if (ChildrenChanged) ChildrenChanged();
+}
+
+void MenuItem::Remove(const std::shared_ptr<MenuItem>& item) {
+  for (size_t i = 0; i < children_.size(); ++i)
+    if (children_[i] == item) return Remove(int64_t(i));
+}
+
+void MenuItem::RunEnabling() {
+  autoEnable(*this);
+  if (Window* w = menu_glue::FrontWindow()) w->Event_EnableMenuItems();
+  App().Event_EnableMenuItems();
+}
+
+bool MenuItem::Choose() {
+  auto keep = shared_from_this();
+  if (Window* w = menu_glue::FrontWindow(); w && w->HandleMenu(*this)) return true;
+  if (App().HandleMenu(*this)) return true;
+  if (edit_glue::IsEditItem(name_)) return edit_glue::Perform(name_, false);
+  if (kind_ == Kind::Quit) {
+    App().Quit();
+    return true;
+  }
+  return false;
+}
+
+namespace menu_glue {
+Window* FrontWindow() {
+  for (auto& w : window_list::All())
+    if (w->Visible()) return w.get();
+  return nullptr;
+}
+}  // namespace menu_glue
+
+}  // namespace fw

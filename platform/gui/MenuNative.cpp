@@ -1,0 +1,240 @@
+// The native side of menus: GTK menus built from the MenuItem model, shortcuts and
+// pop-up menus.
+#include <gtk/gtk.h>
+
+#include <cstring>
+
+#include "platform/gui/GuiGlue.h"
+#include "platform/loop/Loop.h"
+#include "platform/gui/MenuGlue.h"
+#include "platform/gui/MenuItem.h"
+#include "platform/gui/Window.h"
+#include "platform/gui/Application.h"
+
+namespace fw {
+
+namespace {
+bool gSyncing = false;
+
+using WeakItem = std::weak_ptr<MenuItem>;
+void freeWeak(gpointer p, GClosure*) { delete static_cast<WeakItem*>(p); }
+std::shared_ptr<MenuItem> lock(gpointer p) { return static_cast<WeakItem*>(p)->lock(); }
+
+// "&File" -> "_File", "&&" -> "&", "_" -> "__".
+std::string mnemonic(const std::string& caption) {
+  std::string out;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    char ch = caption[i];
+    if (ch == '&') {
+      if (i + 1 < caption.size() && caption[i + 1] == '&') { out += '&'; ++i; }
+      else out += '_';
+    } else if (ch == '_') out += "__";
+    else out += ch;
+  }
+  return out;
+}
+
+bool parseShortcut(const std::string& text, guint* key, GdkModifierType* mods) {
+  *key = 0;
+  *mods = GdkModifierType(0);
+  if (text.empty()) return false;
+  gchar** parts = g_strsplit(text.c_str(), "+", -1);
+  guint n = g_strv_length(parts);
+  bool ok = n > 0;
+  for (guint i = 0; ok && i < n; ++i) {
+    const char* p = parts[i];
+    if (i + 1 < n) {
+      if (!g_ascii_strcasecmp(p, "Ctrl") || !g_ascii_strcasecmp(p, "Control") || !g_ascii_strcasecmp(p, "Cmd"))
+        *mods = GdkModifierType(*mods | GDK_CONTROL_MASK);
+      else if (!g_ascii_strcasecmp(p, "Shift")) *mods = GdkModifierType(*mods | GDK_SHIFT_MASK);
+      else if (!g_ascii_strcasecmp(p, "Alt") || !g_ascii_strcasecmp(p, "Option")) *mods = GdkModifierType(*mods | GDK_MOD1_MASK);
+      else if (!g_ascii_strcasecmp(p, "Meta") || !g_ascii_strcasecmp(p, "Super")) *mods = GdkModifierType(*mods | GDK_SUPER_MASK);
+      else ok = false;
+      continue;
+    }
+    static const std::pair<const char*, guint> names[] = {
+        {"Del", GDK_KEY_Delete}, {"Delete", GDK_KEY_Delete}, {"Esc", GDK_KEY_Escape}, {"Enter", GDK_KEY_Return},
+        {"Return", GDK_KEY_Return}, {"Space", GDK_KEY_space}, {"Tab", GDK_KEY_Tab}, {"Backspace", GDK_KEY_BackSpace},
+        {"PgUp", GDK_KEY_Page_Up}, {"PgDn", GDK_KEY_Page_Down}, {"Ins", GDK_KEY_Insert}};
+    for (auto& [name, val] : names)
+      if (!g_ascii_strcasecmp(p, name)) *key = val;
+    if (!*key && std::strlen(p) == 1) *key = gdk_keyval_to_lower(gdk_unicode_to_keyval(guchar(p[0])));
+    if (!*key) *key = gdk_keyval_from_name(p);
+    ok = *key != 0 && *key != GDK_KEY_VoidSymbol;
+  }
+  g_strfreev(parts);
+  return ok;
+}
+
+MenuItem* rootOf(MenuItem* m) {
+  while (m->Parent()) m = m->Parent();
+  return m;
+}
+
+void fill(GtkMenuShell* shell, const std::shared_ptr<MenuItem>& menu, bool isBar);
+
+void onActivate(GtkMenuItem*, gpointer p) {
+  if (gSyncing) return;
+  auto item = lock(p);
+  if (!item) return;
+  Guarded([&] {
+    if (item->PopUpChoice) *item->PopUpChoice = item;
+    else item->Choose();
+  });
+}
+
+void onSubmenuShow(GtkWidget*, gpointer p) {
+  auto item = lock(p);
+  if (item) Guarded([&] { rootOf(item.get())->RunEnabling(); });
+}
+
+void onNativeDestroy(GtkWidget* w, gpointer p) {
+  if (auto item = lock(p); item && item->NativeItem() == w) item->SetNativeItem(nullptr);
+}
+
+GtkWidget* makeItem(const std::shared_ptr<MenuItem>& c, bool topLevel) {
+  GtkWidget* w;
+  if (c->IsSeparator()) w = gtk_separator_menu_item_new();
+  else if (c->Checked()) {
+    w = gtk_check_menu_item_new_with_mnemonic(mnemonic(c->Caption()).c_str());
+    gSyncing = true;
+    gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(w), TRUE);
+    gSyncing = false;
+  } else w = gtk_menu_item_new_with_mnemonic(mnemonic(c->Caption()).c_str());
+  c->SetNativeItem(w);
+  g_signal_connect_data(w, "destroy", G_CALLBACK(onNativeDestroy), new WeakItem(c), freeWeak, GConnectFlags(0));
+  if (c->Count() || topLevel) {
+    GtkWidget* sub = gtk_menu_new();
+    fill(GTK_MENU_SHELL(sub), c, false);
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(w), sub);
+    g_signal_connect_data(sub, "show", G_CALLBACK(onSubmenuShow), new WeakItem(c), freeWeak, GConnectFlags(0));
+  } else if (!c->IsSeparator()) {
+    g_signal_connect_data(w, "activate", G_CALLBACK(onActivate), new WeakItem(c), freeWeak, GConnectFlags(0));
+  }
+  c->SyncNative();
+  return w;
+}
+
+void fill(GtkMenuShell* shell, const std::shared_ptr<MenuItem>& menu, bool isBar) {
+  GList* old = gtk_container_get_children(GTK_CONTAINER(shell));
+  for (GList* l = old; l; l = l->next) gtk_widget_destroy(GTK_WIDGET(l->data));
+  g_list_free(old);
+  for (int64_t i = 0; i < menu->Count(); ++i) {
+    GtkWidget* w = makeItem(menu->ItemAt(i), isBar);
+    gtk_menu_shell_append(shell, w);
+  }
+  WeakItem weak = menu;
+  GtkWidget* shellWidget = GTK_WIDGET(shell);
+  menu->ChildrenChanged = [weak, shellWidget, isBar] {
+    if (auto m = weak.lock()) fill(GTK_MENU_SHELL(shellWidget), m, isBar);
+  };
+}
+
+bool visibleChain(const MenuItem* m) {
+  for (; m; m = m->Parent())
+    if (!m->Visible()) return false;
+  return true;
+}
+
+bool matchShortcut(const std::shared_ptr<MenuItem>& bar, const GdkEventKey* e) {
+  if (!bar) return false;
+  const GdkModifierType relevant = GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK);
+  const guint key = gdk_keyval_to_lower(e->keyval);
+  std::shared_ptr<MenuItem> hit;
+  std::function<void(const std::shared_ptr<MenuItem>&)> walk = [&](const std::shared_ptr<MenuItem>& m) {
+    for (int64_t i = 0; !hit && i < m->Count(); ++i) {
+      auto c = m->ItemAt(i);
+      guint k;
+      GdkModifierType mods;
+      if (parseShortcut(c->Shortcut(), &k, &mods) && k == key && (e->state & relevant) == mods) hit = c;
+      else walk(c);
+    }
+  };
+  walk(bar);
+  if (!hit) return false;
+  bar->RunEnabling();
+  if (!hit->Enabled() || !visibleChain(hit.get())) return true;  // the key is spent either way
+  hit->Choose();
+  return true;
+}
+}  // namespace
+
+void MenuItem::SyncNative() {
+  auto* w = static_cast<GtkWidget*>(native_);
+  if (!w || !GTK_IS_MENU_ITEM(w)) return;
+  if (!IsSeparator() && GTK_IS_CHECK_MENU_ITEM(w) != checked_) {
+    // Plain and check items are different widgets; the menu is built again.
+    if (parent_ && parent_->ChildrenChanged) parent_->ChildrenChanged();
+    return;
+  }
+  gtk_widget_set_visible(w, visible_);
+  gtk_widget_set_sensitive(w, enabled_ || Count() > 0);
+  if (IsSeparator()) return;
+  gtk_menu_item_set_label(GTK_MENU_ITEM(w), mnemonic(caption_).c_str());
+  gtk_menu_item_set_use_underline(GTK_MENU_ITEM(w), TRUE);
+  GtkWidget* label = gtk_bin_get_child(GTK_BIN(w));
+  guint key;
+  GdkModifierType mods;
+  if (label && GTK_IS_ACCEL_LABEL(label)) {
+    if (parseShortcut(shortcut_, &key, &mods)) gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), key, mods);
+    else gtk_accel_label_set_accel(GTK_ACCEL_LABEL(label), 0, GdkModifierType(0));
+  }
+}
+
+std::shared_ptr<MenuItem> MenuItem::PopUp() {
+  auto keep = shared_from_this();
+  if (PopUpTestHook) {
+    RunEnabling();
+    auto chosen = PopUpTestHook(*this);
+    if (chosen) chosen->Choose();
+    return chosen;
+  }
+  glue::EnsureGui();
+  auto chosen = std::make_shared<std::shared_ptr<MenuItem>>();
+  std::function<void(const std::shared_ptr<MenuItem>&)> mark = [&](const std::shared_ptr<MenuItem>& m) {
+    m->PopUpChoice = chosen;
+    for (int64_t i = 0; i < m->Count(); ++i) mark(m->ItemAt(i));
+  };
+  mark(keep);
+  GtkWidget* menu = gtk_menu_new();
+  g_object_ref_sink(menu);
+  fill(GTK_MENU_SHELL(menu), keep, false);
+  RunEnabling();
+  bool done = false;
+  g_signal_connect(menu, "deactivate", G_CALLBACK(+[](GtkMenuShell*, gpointer d) {
+    // The chosen item's activate comes right after; look once the loop is free.
+    g_idle_add([](gpointer p) -> gboolean { *static_cast<bool*>(p) = true; return G_SOURCE_REMOVE; }, d);
+  }), &done);
+  gtk_widget_show_all(menu);
+  gtk_menu_popup_at_pointer(GTK_MENU(menu), nullptr);
+  if (!gtk_widget_get_visible(menu)) done = true;  // nowhere to show it
+  glue::RunModalLoop([&] { return done; });
+  g_signal_handlers_disconnect_matched(menu, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &done);
+  gtk_widget_destroy(menu);
+  g_object_unref(menu);
+  ChildrenChanged = nullptr;
+  std::function<void(const std::shared_ptr<MenuItem>&)> unmark = [&](const std::shared_ptr<MenuItem>& m) {
+    m->PopUpChoice = nullptr;
+    for (int64_t i = 0; i < m->Count(); ++i) unmark(m->ItemAt(i));
+  };
+  unmark(keep);
+  auto result = *chosen;
+  if (result) result->Choose();
+  return result;
+}
+
+namespace menu_glue {
+
+GtkWidget* BuildBar(const std::shared_ptr<MenuItem>& bar) {
+  GtkWidget* w = gtk_menu_bar_new();
+  fill(GTK_MENU_SHELL(w), bar, true);
+  return w;
+}
+
+bool TryShortcut(Window* window, const GdkEventKey* e) {
+  if (window && matchShortcut(window->MenuBar(), e)) return true;
+  return matchShortcut(App().MenuBar(), e);
+}
+
+}  // namespace menu_glue
+}  // namespace fw

@@ -1,0 +1,44 @@
+#include "platform/gui/Screen.h"
+
+#include <gtk/gtk.h>
+
+#include "platform/gui/GuiGlue.h"
+
+namespace fw {
+
+int64_t ScreenCount() {
+  glue::EnsureGui();
+  return gdk_display_get_n_monitors(gdk_display_get_default());
+}
+
+Screen ScreenAt(int64_t index) {
+  glue::EnsureGui();
+  GdkDisplay* d = gdk_display_get_default();
+  GdkMonitor* m = index >= 0 && index < gdk_display_get_n_monitors(d) ? gdk_display_get_monitor(d, int(index)) : nullptr;
+  if (!m) m = gdk_display_get_primary_monitor(d);
+  if (!m) m = gdk_display_get_monitor(d, 0);
+  Screen s;
+  if (!m) return s;
+  GdkRectangle full, work;
+  gdk_monitor_get_geometry(m, &full);
+  gdk_monitor_get_workarea(m, &work);
+  s = Screen {full.x, full.y, full.width, full.height, work.x, work.y, work.width, work.height};
+  return s;
+}
+
+bool ShowURL(const std::string& url) {
+  GError* err = nullptr;
+  // Only addresses with a scheme go out; anything else is not ours to guess at.
+  gchar* scheme = g_uri_parse_scheme(url.c_str());
+  if (!scheme) return false;
+  g_free(scheme);
+  const bool ok = g_app_info_launch_default_for_uri(url.c_str(), nullptr, &err);
+  if (err) g_error_free(err);
+  return ok;
+}
+
+void Beep() {
+  if (GdkDisplay* d = gdk_display_get_default()) gdk_display_beep(d);
+}
+
+}  // namespace fw

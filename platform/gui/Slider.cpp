@@ -1,0 +1,83 @@
+#include "platform/gui/Slider.h"
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gui/ControlSettings.h"
+#include "platform/loop/Loop.h"
+
+namespace fw {
+
+namespace {
+GtkAdjustment* A(void* a) { return GTK_ADJUSTMENT(a); }
+void onValue(GtkAdjustment* a, gpointer self) {
+  (void)a;
+  auto* r = static_cast<RangeControl*>(self);
+  Guarded([&] { r->Event_ValueChanged(); });
+}
+}  // namespace
+
+RangeControl::RangeControl(void* w) : Control(w) {
+  g_signal_connect(adjustment(), "value-changed", G_CALLBACK(onValue), this);
+}
+
+void* RangeControl::adjustment() const { return gtk_range_get_adjustment(GTK_RANGE(widget())); }
+
+int64_t RangeControl::Minimum() const { return int64_t(gtk_adjustment_get_lower(A(adjustment()))); }
+int64_t RangeControl::Maximum() const {
+  // GTK counts the page inside the range; our Maximum is the largest Value.
+  auto* a = A(adjustment());
+  return int64_t(std::llround(gtk_adjustment_get_upper(a) - gtk_adjustment_get_page_size(a)));
+}
+int64_t RangeControl::Value() const { return int64_t(std::llround(gtk_adjustment_get_value(A(adjustment())))); }
+int64_t RangeControl::LineStep() const { return int64_t(gtk_adjustment_get_step_increment(A(adjustment()))); }
+int64_t RangeControl::PageStep() const { return int64_t(gtk_adjustment_get_page_increment(A(adjustment()))); }
+
+void RangeControl::SetMinimum(int64_t v) {
+  gtk_adjustment_set_lower(A(adjustment()), double(v));
+  if (Maximum() < v) SetMaximum(v);
+}
+void RangeControl::SetMaximum(int64_t v) {
+  auto* a = A(adjustment());
+  gtk_adjustment_set_upper(a, double(v) + gtk_adjustment_get_page_size(a));
+}
+void RangeControl::SetValue(int64_t v) {
+  gtk_adjustment_set_value(A(adjustment()), double(std::clamp(v, Minimum(), std::max(Minimum(), Maximum()))));
+}
+void RangeControl::SetLineStep(int64_t v) { gtk_adjustment_set_step_increment(A(adjustment()), double(v)); }
+void RangeControl::SetPageStep(int64_t v) { gtk_adjustment_set_page_increment(A(adjustment()), double(v)); }
+
+void RangeControl::ApplySetting(const std::string& key, const std::string& value) {
+  if (key == "Minimum") SetMinimum(settings::Integer(value));
+  else if (key == "Maximum") SetMaximum(settings::Integer(value));
+  else if (key == "Value") SetValue(settings::Integer(value));
+  else if (key == "LineStep") SetLineStep(settings::Integer(value));
+  else if (key == "PageStep") SetPageStep(settings::Integer(value));
+  else Control::ApplySetting(key, value);
+}
+
+Slider::Slider() : RangeControl(gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 0, 100, 1)) {
+  gtk_scale_set_draw_value(GTK_SCALE(widget()), FALSE);
+  gtk_range_set_round_digits(GTK_RANGE(widget()), 0);
+  gtk_adjustment_set_page_increment(A(adjustment()), 10);
+}
+
+// GTK 3 scales always report while the thumb is dragged, which is live scrolling; the
+// setting is accepted so that tables can state it.
+void Slider::SetLiveScroll(bool) {}
+
+void Slider::ApplySetting(const std::string& key, const std::string& value) {
+  if (key == "LiveScroll") SetLiveScroll(settings::Flag(value));
+  else RangeControl::ApplySetting(key, value);
+}
+
+ScrollBar::ScrollBar() : RangeControl(gtk_scrollbar_new(GTK_ORIENTATION_HORIZONTAL, gtk_adjustment_new(0, 0, 100, 1, 10, 0))) {}
+
+void ScrollBar::Attached() {
+  gtk_orientable_set_orientation(GTK_ORIENTABLE(widget()),
+                                 Height() > Width() ? GTK_ORIENTATION_VERTICAL : GTK_ORIENTATION_HORIZONTAL);
+}
+
+}  // namespace fw

@@ -1,0 +1,71 @@
+#pragma once
+// A multi-line text control with styled runs. Positions and lengths count characters.
+// The selection's attributes with an empty selection are those new typing gets.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/gui/Control.h"
+
+namespace fw {
+
+struct TextStyle {
+  std::optional<Color> color;
+  std::optional<bool> bold, italic, underline;
+  std::optional<std::string> font;
+  std::optional<double> size;  // points
+};
+
+class TextArea : public Control {
+public:
+  TextArea();
+  ~TextArea() override;
+  const char* KindName() const override { return "TextArea"; }
+
+  std::string Text() const;
+  void SetText(const std::string& t);
+  void AppendText(const std::string& t, const TextStyle& style = {});
+  int64_t Length() const;
+  void SetStyle(int64_t start, int64_t length, const TextStyle& style);
+  bool ReadOnly() const;
+  void SetReadOnly(bool r);
+  void SetMultiline(bool wrap);
+  void SetBackColor(Color c);
+  void SetTextColor(Color c);
+  void SetTextFont(const std::string& family, double size = 0);
+
+  int64_t SelectionStart() const;
+  int64_t SelectionLength() const;
+  std::string SelectedText() const;
+  void SetSelection(int64_t start, int64_t length);
+  Color SelectionTextColor() const;
+  bool SelectionBold() const;
+  bool SelectionUnderline() const;
+  void SetSelectionTextColor(Color c);
+  void SetSelectionBold(bool b);
+  void SetSelectionUnderline(bool u);
+  Color CharTextColor(int64_t pos) const;
+  // The character offset at a point of the control (the nearest one).
+  int64_t CharPosAtXY(int64_t x, int64_t y) const;
+  void Copy();
+  void ScrollToEnd();
+  void ApplySetting(const std::string& key, const std::string& value) override;
+
+  virtual bool Event_KeyDown(const std::string& key) { return OnKeyDown ? OnKeyDown(*this, key) : false; }
+  virtual void Event_TextChange() { if (OnTextChange) OnTextChange(*this); }
+  virtual void Event_SelChange() { if (OnSelChange) OnSelChange(*this); }
+  virtual bool Event_MouseDown(int64_t x, int64_t y) { return OnMouseDown ? OnMouseDown(*this, x, y) : false; }
+  std::function<bool(TextArea&, const std::string&)> OnKeyDown;
+  std::function<void(TextArea&)> OnTextChange, OnSelChange;
+  std::function<bool(TextArea&, int64_t, int64_t)> OnMouseDown;
+
+  struct Glue;
+
+private:
+  void applyAtSelection(const TextStyle& s);
+  Color textColor_ {};
+  TextStyle typing_;  // attributes for the next typed text at an empty selection
+};
+
+}  // namespace fw

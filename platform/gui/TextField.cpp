@@ -1,0 +1,76 @@
+#include "platform/gui/TextField.h"
+
+#include <gtk/gtk.h>
+
+#include "platform/gui/ControlSettings.h"
+#include "platform/gui/GuiGlue.h"
+#include "platform/loop/Loop.h"
+
+namespace fw {
+
+namespace {
+GtkEntry* E(void* w) { return GTK_ENTRY(w); }
+
+gboolean onKey(GtkWidget*, GdkEventKey* e, gpointer self) {
+  bool handled = false;
+  Guarded([&] {
+    std::string k = glue::KeyText(e);
+    if (!k.empty()) handled = static_cast<TextField*>(self)->Event_KeyDown(k);
+  });
+  return handled;
+}
+void onChanged(GtkEditable*, gpointer self) { Guarded([&] { static_cast<TextField*>(self)->Event_TextChange(); }); }
+}  // namespace
+
+TextField::TextField() : Control(gtk_entry_new()) {
+  gtk_entry_set_width_chars(E(widget()), 1);
+  gtk_entry_set_activates_default(E(widget()), TRUE);
+  g_signal_connect(widget(), "key-press-event", G_CALLBACK(onKey), this);
+  g_signal_connect(widget(), "changed", G_CALLBACK(onChanged), this);
+}
+
+std::string TextField::Text() const { return gtk_entry_get_text(E(widget())); }
+void TextField::SetText(const std::string& t) { gtk_entry_set_text(E(widget()), t.c_str()); }
+bool TextField::Masked() const { return !gtk_entry_get_visibility(E(widget())); }
+void TextField::SetMasked(bool m) { gtk_entry_set_visibility(E(widget()), !m); }
+std::string TextField::Hint() const {
+  const char* h = gtk_entry_get_placeholder_text(E(widget()));
+  return h ? h : "";
+}
+void TextField::SetHint(const std::string& h) { gtk_entry_set_placeholder_text(E(widget()), h.c_str()); }
+bool TextField::ReadOnly() const { return !gtk_editable_get_editable(GTK_EDITABLE(widget())); }
+void TextField::SetReadOnly(bool r) { gtk_editable_set_editable(GTK_EDITABLE(widget()), !r); }
+void TextField::SetMaximumCharactersAllowed(int64_t n) { gtk_entry_set_max_length(E(widget()), int(n)); }
+
+int64_t TextField::SelectionStart() const {
+  int s = 0, e = 0;
+  if (!gtk_editable_get_selection_bounds(GTK_EDITABLE(widget()), &s, &e)) return gtk_editable_get_position(GTK_EDITABLE(widget()));
+  return s;
+}
+int64_t TextField::SelectionLength() const {
+  int s = 0, e = 0;
+  gtk_editable_get_selection_bounds(GTK_EDITABLE(widget()), &s, &e);
+  return e - s;
+}
+std::string TextField::SelectedText() const {
+  int s = 0, e = 0;
+  if (!gtk_editable_get_selection_bounds(GTK_EDITABLE(widget()), &s, &e)) return {};
+  gchar* t = gtk_editable_get_chars(GTK_EDITABLE(widget()), s, e);
+  std::string r(t);
+  g_free(t);
+  return r;
+}
+void TextField::SetSelection(int64_t start, int64_t length) {
+  gtk_editable_select_region(GTK_EDITABLE(widget()), int(start), length < 0 ? -1 : int(start + length));
+}
+
+void TextField::ApplySetting(const std::string& key, const std::string& value) {
+  if (key == "Text") SetText(value);
+  else if (key == "Password" || key == "Masked") SetMasked(settings::Flag(value));
+  else if (key == "Hint" || key == "CueText") SetHint(value);
+  else if (key == "ReadOnly") SetReadOnly(settings::Flag(value));
+  else if (key == "LimitText" || key == "MaximumCharactersAllowed") SetMaximumCharactersAllowed(settings::Integer(value));
+  else Control::ApplySetting(key, value);
+}
+
+}  // namespace fw

@@ -1,0 +1,404 @@
+#include "platform/gui/Window.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/gui/Application.h"
+#include "platform/gui/Control.h"
+#include "platform/gui/ControlHost.h"
+#include "platform/gui/FixedLayout.h"
+#include "platform/gui/GuiGlue.h"
+#include "platform/loop/Loop.h"
+#include "platform/gui/MenuGlue.h"
+#include "platform/gui/MenuItem.h"
+#include "platform/gui/PushButton.h"
+#include "platform/gui/WindowList.h"
+
+namespace fw {
+
+namespace {
+std::string fold(const std::string& s) { return glue::Fold(s); }
+std::string arrayKey(const std::string& name, int64_t index) { return fold(name) + "#" + std::to_string(index); }
+
+constexpr std::pair<Window::TypeHint, GdkWindowTypeHint> kHints[] = {
+    {Window::TypeHint::Normal, GDK_WINDOW_TYPE_HINT_NORMAL},
+    {Window::TypeHint::Dialog, GDK_WINDOW_TYPE_HINT_DIALOG},
+    {Window::TypeHint::Utility, GDK_WINDOW_TYPE_HINT_UTILITY},
+    {Window::TypeHint::Tooltip, GDK_WINDOW_TYPE_HINT_TOOLTIP},
+};
+}  // namespace
+
+namespace detail {
+
+struct WindowGlue {
+  Window& win;
+  GtkWidget* window;
+  GtkWidget* box;
+  GtkWidget* menuWidget { nullptr };
+  int lastX { INT32_MIN }, lastY { INT32_MIN };
+  CallLaterHandle resizedLater;
+  explicit WindowGlue(Window& w) : win(w) {
+    window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    g_object_ref_sink(window);
+    box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_container_add(GTK_CONTAINER(window), box);
+    gtk_widget_show(box);
+  }
+  ~WindowGlue() {
+    g_signal_handlers_disconnect_matched(window, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+    resizedLater.Cancel();
+    gtk_widget_destroy(window);
+    g_object_unref(window);
+  }
+  int menuHeight() const {
+    if (!menuWidget || !gtk_widget_get_visible(menuWidget)) return 0;
+    int h = 0;
+    gtk_widget_get_preferred_height(menuWidget, nullptr, &h);
+    return h;
+  }
+
+  static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer p) {
+    auto* g = static_cast<WindowGlue*>(p);
+    Guarded([&] { g->win.Close(); });
+    return TRUE;  // we destroy the window ourselves, once Close agreed
+  }
+  static gboolean onFocusIn(GtkWidget*, GdkEvent*, gpointer p) {
+    auto* g = static_cast<WindowGlue*>(p);
+    Guarded([&] {
+      window_list::BringToFront(g->win);
+      App().NoteFocus(true);
+      g->win.Event_Activate();
+    });
+    return FALSE;
+  }
+  static gboolean onFocusOut(GtkWidget*, GdkEvent*, gpointer p) {
+    auto* g = static_cast<WindowGlue*>(p);
+    Guarded([&] {
+      App().NoteFocus(false);
+      g->win.Event_Deactivate();
+    });
+    return FALSE;
+  }
+  static gboolean onConfigure(GtkWidget*, GdkEventConfigure* e, gpointer p) {
+    auto* g = static_cast<WindowGlue*>(p);
+    if (e->x != g->lastX || e->y != g->lastY) {
+      bool first = g->lastX == INT32_MIN;
+      g->lastX = e->x;
+      g->lastY = e->y;
+      if (!first) Guarded([&] { g->win.Event_Moved(); });
+    }
+    return FALSE;
+  }
+  static gboolean onState(GtkWidget*, GdkEventWindowState* e, gpointer p) {
+    auto* g = static_cast<WindowGlue*>(p);
+    Guarded([&] {
+      const auto changed = e->changed_mask, now = e->new_window_state;
+      if (changed & GDK_WINDOW_STATE_MAXIMIZED && now & GDK_WINDOW_STATE_MAXIMIZED) g->win.Event_Maximize();
+      else if (changed & GDK_WINDOW_STATE_ICONIFIED && now & GDK_WINDOW_STATE_ICONIFIED) g->win.Event_Minimize();
+      else if (changed & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED)) g->win.Event_Restore();
+    });
+    return FALSE;
+  }
+  static gboolean onKey(GtkWidget* w, GdkEventKey* e, gpointer p) {
+    auto* g = static_cast<WindowGlue*>(p);
+    bool handled = false;
+    Guarded([&] {
+      if (menu_glue::TryShortcut(&g->win, e)) { handled = true; return; }
+      if (gtk_window_propagate_key_event(GTK_WINDOW(w), e)) { handled = true; return; }
+      std::string key = glue::KeyText(e);
+      if (!key.empty() && g->win.Event_KeyDown(key)) { handled = true; return; }
+      if (key == "\r" || key == std::string(1, char(3)) || key == std::string(1, char(27))) {
+        // Return presses the default button, Esc the cancel button.
+        for (auto& c : g->win.Controls())
+          if (auto* b = dynamic_cast<PushButton*>(c.get()); b && b->Visible() && b->Enabled() &&
+                                                            (key == std::string(1, char(27)) ? b->IsCancel() : b->IsDefault())) {
+            b->Push();
+            handled = true;
+            return;
+          }
+      }
+      // What the focused control left: mnemonics, and Tab moving the focus.
+      handled = gtk_window_activate_key(GTK_WINDOW(w), e) || gtk_bindings_activate_event(G_OBJECT(w), e);
+    });
+    (void)handled;
+    return TRUE;  // everything the default handler would do was done above
+  }
+  static gboolean onScroll(GtkWidget*, GdkEventScroll* e, gpointer p) {
+    auto* g = static_cast<WindowGlue*>(p);
+    bool handled = false;
+    Guarded([&] {
+      int64_t dx, dy;
+      glue::WheelDeltas(e, dx, dy);
+      handled = g->win.Event_MouseWheel(int64_t(e->x), int64_t(e->y) - g->menuHeight(), dx, dy);
+    });
+    return handled;
+  }
+  static gboolean onDrawBack(GtkWidget* w, cairo_t* cr, gpointer p) {
+    auto* g = static_cast<WindowGlue*>(p);
+    if (g->win.backColor_) {
+      const Color c = *g->win.backColor_;
+      cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, 1.0 - c.alpha / 255.0);
+      cairo_rectangle(cr, 0, 0, gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w));
+      cairo_fill(cr);
+    }
+    return FALSE;
+  }
+};
+
+}  // namespace detail
+
+Window::Window(Kind kind, int64_t width, int64_t height)
+    : kind_(kind), width_(width), height_(height), host_(std::make_unique<detail::Host>()) {
+  glue::EnsureGui();
+  glue_ = std::make_unique<detail::WindowGlue>(*this);
+  auto* g = glue_.get();
+  host_->SetDesignSize(int(width), int(height));
+  gtk_box_pack_end(GTK_BOX(g->box), host_->layout, TRUE, TRUE, 0);
+  gtk_widget_show(host_->layout);
+  glue::FixedOnResize(host_->layout, [this](int w, int h) {
+    host_->Resized(w, h);
+    width_ = w;
+    height_ = h;
+    Event_Resizing();
+    glue_->resizedLater.Cancel();
+    glue_->resizedLater = CallLater(0, [this] { Event_Resized(); });
+  });
+  gtk_widget_add_events(g->window, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_STRUCTURE_MASK);
+  g_signal_connect(g->window, "delete-event", G_CALLBACK(detail::WindowGlue::onDelete), g);
+  g_signal_connect(g->window, "focus-in-event", G_CALLBACK(detail::WindowGlue::onFocusIn), g);
+  g_signal_connect(g->window, "focus-out-event", G_CALLBACK(detail::WindowGlue::onFocusOut), g);
+  g_signal_connect(g->window, "configure-event", G_CALLBACK(detail::WindowGlue::onConfigure), g);
+  g_signal_connect(g->window, "window-state-event", G_CALLBACK(detail::WindowGlue::onState), g);
+  g_signal_connect(g->window, "key-press-event", G_CALLBACK(detail::WindowGlue::onKey), g);
+  g_signal_connect(g->window, "scroll-event", G_CALLBACK(detail::WindowGlue::onScroll), g);
+  g_signal_connect(host_->layout, "draw", G_CALLBACK(detail::WindowGlue::onDrawBack), g);
+  auto* w = GTK_WINDOW(g->window);
+  switch (kind) {
+    case Kind::Document: break;
+    case Kind::Floating:
+      SetTypeHint(TypeHint::Utility);
+      if (auto* main = window_list::MainWindow()) gtk_window_set_transient_for(w, GTK_WINDOW(main->Handle()));
+      break;
+    case Kind::Modal:
+    case Kind::MovableModal:
+    case Kind::Sheet:
+      SetTypeHint(TypeHint::Dialog);
+      gtk_window_set_modal(w, TRUE);
+      if (kind == Kind::Modal) gtk_window_set_decorated(w, FALSE);
+      if (auto* front = menu_glue::FrontWindow()) gtk_window_set_transient_for(w, GTK_WINDOW(front->Handle()));
+      if (kind == Kind::Sheet) gtk_window_set_position(w, GTK_WIN_POS_CENTER_ON_PARENT);
+      break;
+  }
+}
+
+Window::~Window() {
+  // Controls go first: their widgets live inside our GtkWindow.
+  for (auto& c : controls_) {
+    if (c->host_) c->host_->Remove(*c);
+    c->window_ = nullptr;
+  }
+  controls_.clear();
+  byName_.clear();
+  glue_.reset();
+  host_.reset();
+}
+
+void* Window::Handle() const { return glue_ ? glue_->window : nullptr; }
+
+std::string Window::Title() const {
+  const char* t = gtk_window_get_title(GTK_WINDOW(glue_->window));
+  return t ? t : "";
+}
+void Window::SetTitle(const std::string& title) { gtk_window_set_title(GTK_WINDOW(glue_->window), title.c_str()); }
+
+int64_t Window::Left() const {
+  int x = 0, y = 0;
+  gtk_window_get_position(GTK_WINDOW(glue_->window), &x, &y);
+  return x;
+}
+int64_t Window::Top() const {
+  int x = 0, y = 0;
+  gtk_window_get_position(GTK_WINDOW(glue_->window), &x, &y);
+  return y + glue_->menuHeight();
+}
+void Window::Move(int64_t left, int64_t top) {
+  gtk_window_move(GTK_WINDOW(glue_->window), int(left), int(top - glue_->menuHeight()));
+}
+void Window::Resize(int64_t width, int64_t height) {
+  if (!gtk_widget_get_realized(glue_->window)) {
+    // Before it is shown, the window takes the layout's size as its own.
+    width_ = width;
+    height_ = height;
+    host_->SetDesignSize(int(width), int(height));
+    gtk_widget_queue_resize(host_->layout);
+  }
+  glue::FixedSetNaturalSize(host_->layout, int(width), int(height), false);
+  gtk_window_resize(GTK_WINDOW(glue_->window), int(std::max<int64_t>(width, 1)),
+                    int(std::max<int64_t>(height, 1)) + glue_->menuHeight());
+}
+void Window::SetMinimumSize(int64_t w, int64_t h) { gtk_widget_set_size_request(host_->layout, int(w), int(h)); }
+void Window::SetMaximumSize(int64_t w, int64_t h) {
+  maxWidth_ = std::max<int64_t>(w, 0);
+  maxHeight_ = std::max<int64_t>(h, 0);
+  GdkGeometry geo {};
+  geo.max_width = w > 0 ? int(w) : G_MAXSHORT;
+  geo.max_height = h > 0 ? int(h) + glue_->menuHeight() : G_MAXSHORT;
+  gtk_window_set_geometry_hints(GTK_WINDOW(glue_->window), nullptr, &geo, GDK_HINT_MAX_SIZE);
+}
+void Window::SetResizeable(bool v) { gtk_window_set_resizable(GTK_WINDOW(glue_->window), v); }
+void Window::SetOwner(Window* owner) {
+  gtk_window_set_transient_for(GTK_WINDOW(glue_->window), owner ? GTK_WINDOW(owner->Handle()) : nullptr);
+}
+void Window::SetTypeHint(TypeHint hint) {
+  for (auto [ours, gdk] : kHints)
+    if (ours == hint) gtk_window_set_type_hint(GTK_WINDOW(glue_->window), gdk);
+}
+Window::TypeHint Window::WindowTypeHint() const {
+  const GdkWindowTypeHint now = gtk_window_get_type_hint(GTK_WINDOW(glue_->window));
+  for (auto [ours, gdk] : kHints)
+    if (gdk == now) return ours;
+  return TypeHint::Normal;  // no other hint is ever set
+}
+
+bool Window::Visible() const { return glue_ && gtk_widget_get_visible(glue_->window); }
+
+bool Window::OnScreen() const { return glue_ && gtk_widget_get_mapped(glue_->window); }
+
+void Window::Show() {
+  if (closed_) throw UnsupportedOperationException("the window is closed");
+  window_list::Add(shared_from_this());
+  gtk_widget_show(glue_->window);
+  gtk_window_present(GTK_WINDOW(glue_->window));
+  if (!opened_) {
+    opened_ = true;
+    for (auto& c : std::vector<std::shared_ptr<Control>>(controls_))
+      if (!c->opened_) { c->opened_ = true; c->Event_Open(); }
+    Event_Open();
+  }
+}
+
+void Window::ShowModal() {
+  auto keep = shared_from_this();
+  gtk_window_set_modal(GTK_WINDOW(glue_->window), TRUE);
+  Show();
+  glue::RunModalLoop([this] { return closed_ || !Visible(); });
+}
+
+void Window::Hide() { gtk_widget_hide(glue_->window); }
+
+bool Window::Close() {
+  if (closed_ || inClose_) return closed_;
+  auto keep = shared_from_this();
+  inClose_ = true;
+  bool cancel = false;
+  Guarded([&] { cancel = Event_CancelClose(false); });
+  inClose_ = false;
+  if (cancel) return false;
+  finishClose();
+  return true;
+}
+
+void Window::finishClose() {
+  if (closed_) return;
+  closed_ = true;
+  auto keep = shared_from_this();
+  Guarded([&] { Event_Close(); });
+  for (auto& c : std::vector<std::shared_ptr<Control>>(controls_)) Guarded([&] { c->Event_Close(); });
+  gtk_widget_hide(glue_->window);
+  window_list::Remove(*this);
+}
+
+void Window::Maximize() { gtk_window_maximize(GTK_WINDOW(glue_->window)); }
+void Window::Minimize() { gtk_window_iconify(GTK_WINDOW(glue_->window)); }
+void Window::Restore() {
+  gtk_window_unmaximize(GTK_WINDOW(glue_->window));
+  gtk_window_deiconify(GTK_WINDOW(glue_->window));
+}
+bool Window::IsMaximized() const { return gtk_window_is_maximized(GTK_WINDOW(glue_->window)); }
+bool Window::IsMinimized() const {
+  GdkWindow* w = gtk_widget_get_window(glue_->window);
+  return w && gdk_window_get_state(w) & GDK_WINDOW_STATE_ICONIFIED;
+}
+void Window::Refresh() { gtk_widget_queue_draw(glue_->window); }
+
+void Window::SetBackColor(std::optional<Color> c) {
+  backColor_ = c;
+  gtk_widget_queue_draw(host_->layout);
+}
+
+void Window::SetMenuBar(std::shared_ptr<MenuItem> bar) {
+  if (glue_->menuWidget) {
+    gtk_widget_destroy(glue_->menuWidget);
+    glue_->menuWidget = nullptr;
+  }
+  menuBar_ = std::move(bar);
+  if (menuBar_) {
+    glue_->menuWidget = menu_glue::BuildBar(menuBar_);
+    gtk_box_pack_start(GTK_BOX(glue_->box), glue_->menuWidget, FALSE, FALSE, 0);
+    gtk_widget_show_all(glue_->menuWidget);
+  }
+  // The window manager's limit includes the menu bar, which has just come or gone.
+  if (maxWidth_ || maxHeight_) SetMaximumSize(maxWidth_, maxHeight_);
+}
+
+// ---- controls ----
+
+void Window::AddControl(const std::shared_ptr<Control>& c, const std::string& name, int64_t index, Control* parent,
+                        int64_t page) {
+  if (!c) throw NilObjectException("no control to add");
+  detail::Host* host = host_.get();
+  if (parent) {
+    host = parent->ChildHost(page);
+    if (!host) throw InvalidArgumentException(std::string(parent->KindName()) + " holds no controls");
+  }
+  c->name_ = name;
+  c->index_ = index;
+  c->window_ = this;
+  c->parent_ = parent;
+  controls_.push_back(c);
+  byName_[index < 0 ? fold(name) : arrayKey(name, index)] = c;
+  if (index >= 0 && !byName_.count(fold(name))) byName_[fold(name)] = c;
+  host->Add(*c);
+  c->Attached();
+  if (opened_ && !c->opened_) {
+    c->opened_ = true;
+    c->Event_Open();
+  }
+}
+
+void Window::RemoveControl(Control& c) {
+  for (auto it = byName_.begin(); it != byName_.end();)
+    it = it->second.get() == &c ? byName_.erase(it) : std::next(it);
+  if (c.host_) c.host_->Remove(c);
+  c.window_ = nullptr;
+  auto it = std::find_if(controls_.begin(), controls_.end(), [&](auto& p) { return p.get() == &c; });
+  if (it != controls_.end()) controls_.erase(it);
+}
+
+std::shared_ptr<Control> Window::ControlByName(const std::string& name) const {
+  auto it = byName_.find(fold(name));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<Control> Window::ControlByName(const std::string& name, int64_t index) const {
+  auto it = byName_.find(arrayKey(name, index));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+// ---- menus ----
+
+void Window::AddMenuHandler(const std::string& itemName, MenuHandler handler) {
+  if (handler) menuHandlers_[fold(itemName)] = std::move(handler);
+  else menuHandlers_.erase(fold(itemName));
+}
+
+bool Window::HasMenuHandler(const std::string& itemName) const { return menuHandlers_.count(fold(itemName)) > 0; }
+
+bool Window::HandleMenu(MenuItem& item) {
+  auto it = menuHandlers_.find(fold(item.Name()));
+  if (it == menuHandlers_.end()) return false;
+  auto handler = it->second;  // the handler may replace itself
+  return handler(item);
+}
+
+}  // namespace fw

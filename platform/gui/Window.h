@@ -1,0 +1,160 @@
+#pragma once
+// A top-level window: its kind, frame, menu bar, the controls it owns (found by name, and
+// by name and index for control arrays) and its events. A window joins the application's
+// list of open windows when first shown and leaves it when closed.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/base/Color.h"
+#include "platform/gui/Control.h"
+#include "platform/base/Exceptions.h"
+
+namespace fw {
+
+class MenuItem;
+namespace detail { struct Host; struct WindowGlue; }
+
+class Window : public std::enable_shared_from_this<Window> {
+public:
+  // Floating windows stay above the main window; the modal kinds block the others
+  // while shown; a sheet-like window is a modal one attached to its owner.
+  enum class Kind { Document, Floating, Modal, MovableModal, Sheet };
+
+  explicit Window(Kind kind = Kind::Document, int64_t width = 600, int64_t height = 400);
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  Kind WindowKind() const { return kind_; }
+  std::string Title() const;
+  void SetTitle(const std::string& title);
+
+  // The content area, in screen coordinates; the menu bar sits above it.
+  int64_t Left() const;
+  int64_t Top() const;
+  int64_t Width() const { return width_; }
+  int64_t Height() const { return height_; }
+  void SetLeft(int64_t v) { Move(v, Top()); }
+  void SetTop(int64_t v) { Move(Left(), v); }
+  void SetWidth(int64_t v) { Resize(v, height_); }
+  void SetHeight(int64_t v) { Resize(width_, v); }
+  void Move(int64_t left, int64_t top);
+  void Resize(int64_t width, int64_t height);
+  void SetMinimumSize(int64_t w, int64_t h);
+  void SetMaximumSize(int64_t w, int64_t h);  // 0 = no limit
+  int64_t MaximumWidth() const { return maxWidth_; }    // of the content; 0 = no limit
+  int64_t MaximumHeight() const { return maxHeight_; }  // of the content; 0 = no limit
+  void SetResizeable(bool v);
+  void SetOwner(Window* owner);  // stays above its owner
+  // What the window manager is told the window is; it picks the frame, stacking and
+  // task bar entry by it. The kinds set Utility (floating) or Dialog (modal) at the start.
+  enum class TypeHint { Normal, Dialog, Utility, Tooltip };
+  void SetTypeHint(TypeHint hint);
+  TypeHint WindowTypeHint() const;
+
+  bool Visible() const;
+  bool OnScreen() const;  // shown and mapped by the display
+  void Show();
+  // Shows the window and returns when it is hidden or closed; the loop keeps running.
+  void ShowModal();
+  void Hide();
+  // Asks CancelClose(false) first; true when the window did close.
+  bool Close();
+  bool IsClosed() const { return closed_; }
+  void Maximize();
+  void Minimize();
+  void Restore();
+  // As the window manager last reported it; a request above changes it only once the
+  // window manager has carried it out.
+  bool IsMaximized() const;
+  bool IsMinimized() const;
+  void Refresh();
+
+  std::optional<Color> BackColor() const { return backColor_; }
+  void SetBackColor(std::optional<Color> c);
+
+  const std::shared_ptr<MenuItem>& MenuBar() const { return menuBar_; }
+  void SetMenuBar(std::shared_ptr<MenuItem> bar);  // nullptr removes it
+
+  // ---- controls ----
+  // Places the control in this window (parent nullptr) or on a page of a container
+  // control, registers it under name (and index for arrays) and raises its Open once
+  // the window is open.
+  void AddControl(const std::shared_ptr<Control>& c, const std::string& name, int64_t index = -1,
+                  Control* parent = nullptr, int64_t page = 0);
+  void RemoveControl(Control& c);
+  // nullptr when none. Names are compared without regard to letter case.
+  std::shared_ptr<Control> ControlByName(const std::string& name) const;
+  std::shared_ptr<Control> ControlByName(const std::string& name, int64_t index) const;
+  // The cast that lets nullptr through and raises TypeMismatchException for another class.
+  template <class T>
+  std::shared_ptr<T> ControlAs(const std::string& name, int64_t index = -1) const {
+    auto c = index < 0 ? ControlByName(name) : ControlByName(name, index);
+    if (!c) return nullptr;
+    auto t = std::dynamic_pointer_cast<T>(c);
+    if (!t) throw TypeMismatchException("control " + name + " is a " + c->KindName());
+    return t;
+  }
+  // A new member of a control array, made like member 0 (kind, table settings, handlers
+  // and position) and registered under the given index.
+  std::shared_ptr<Control> CloneControl(const std::string& name, int64_t index);
+  const std::vector<std::shared_ptr<Control>>& Controls() const { return controls_; }
+
+  // ---- menus ----
+  using MenuHandler = std::function<bool(MenuItem&)>;
+  void AddMenuHandler(const std::string& itemName, MenuHandler handler);
+  bool HasMenuHandler(const std::string& itemName) const;
+  // Runs the handler bound to the item's name; false when none took it.
+  bool HandleMenu(MenuItem& item);
+
+  // ---- events ----
+  virtual void Event_Open() { if (OnOpen) OnOpen(*this); }
+  virtual bool Event_CancelClose(bool appQuitting) { return OnCancelClose ? OnCancelClose(*this, appQuitting) : false; }
+  virtual void Event_Close() { if (OnClose) OnClose(*this); }
+  virtual void Event_Activate() { if (OnActivate) OnActivate(*this); }
+  virtual void Event_Deactivate() { if (OnDeactivate) OnDeactivate(*this); }
+  virtual void Event_Resizing() { if (OnResizing) OnResizing(*this); }
+  virtual void Event_Resized() { if (OnResized) OnResized(*this); }
+  virtual void Event_Moved() { if (OnMoved) OnMoved(*this); }
+  virtual void Event_Maximize() { if (OnMaximize) OnMaximize(*this); }
+  virtual void Event_Minimize() { if (OnMinimize) OnMinimize(*this); }
+  virtual void Event_Restore() { if (OnRestore) OnRestore(*this); }
+  // The key's text; true when handled. Comes after the focused control had its turn.
+  virtual bool Event_KeyDown(const std::string& key) { return OnKeyDown ? OnKeyDown(*this, key) : false; }
+  virtual bool Event_MouseWheel(int64_t x, int64_t y, int64_t dx, int64_t dy) {
+    return OnMouseWheel ? OnMouseWheel(*this, x, y, dx, dy) : false;
+  }
+  virtual void Event_EnableMenuItems() { if (OnEnableMenuItems) OnEnableMenuItems(*this); }
+
+  std::function<void(Window&)> OnOpen, OnClose, OnActivate, OnDeactivate, OnResizing, OnResized, OnMoved,
+      OnMaximize, OnMinimize, OnRestore, OnEnableMenuItems;
+  std::function<bool(Window&, bool)> OnCancelClose;
+  std::function<bool(Window&, const std::string&)> OnKeyDown;
+  std::function<bool(Window&, int64_t, int64_t, int64_t, int64_t)> OnMouseWheel;
+
+  void* Handle() const;  // the GtkWindow
+
+private:
+  friend struct detail::WindowGlue;
+  friend class Application;
+  void finishClose();
+
+  Kind kind_;
+  int64_t width_, height_;
+  int64_t maxWidth_ { 0 }, maxHeight_ { 0 };
+  std::unique_ptr<detail::Host> host_;
+  std::unique_ptr<detail::WindowGlue> glue_;
+  std::vector<std::shared_ptr<Control>> controls_;
+  std::map<std::string, std::shared_ptr<Control>> byName_;  // folded name, or name + "#" + index
+  std::map<std::string, MenuHandler> menuHandlers_;          // folded item name
+  std::shared_ptr<MenuItem> menuBar_;
+  std::optional<Color> backColor_;
+  bool opened_ { false }, closed_ { false }, inClose_ { false };
+};
+
+}  // namespace fw

@@ -1,0 +1,79 @@
+#pragma once
+// Inside of fw::TCPSocket, shared with fw::TCPListener, which hands accepted descriptors to it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <sys/socket.h>
+
+#include "platform/loop/Loop.h"
+#include "platform/net/SocketSource.h"
+#include "platform/net/TCPSocket.h"
+#include "platform/net/TlsSession.h"
+
+namespace fw {
+
+struct TCPSocket::Impl {
+  enum class State { Idle, Resolving, Connecting, Handshaking, Connected };
+
+  explicit Impl(TCPSocket& owner);
+  ~Impl();
+
+  // Runs fn guarded; false when it closed, reconnected or destroyed the socket, after which
+  // the caller raises nothing more and touches nothing of the socket.
+  template <typename Fn>
+  bool raise(Fn&& fn);
+  void closeInternal();  // a new generation: nothing of the old connection is raised any more
+  void fail(int64_t code, std::string message);  // by value: it may point into what closing frees
+  void failLater(int64_t code, const std::string& message);
+
+  void startConnect();
+  void resolved(void* addressList, const std::string& error);
+  void tryNextCandidate(int previousError);
+  void adopt(int acceptedFd, const TlsContext& serverContext);
+  void connectDone();
+  void handshake();
+  void becomeConnected();
+
+  void watch();
+  static void onReady(void* context, SocketSource::Ready ready);
+  void dispatch(SocketSource::Ready ready);
+  void transfer(bool readable, bool writable);
+  bool sendQueued();
+  void receive();
+  void consume(size_t count);
+
+  TCPSocket& self;
+  std::shared_ptr<bool> alive;  // false once the socket is destroyed
+  uint64_t generation { 0 };
+
+  std::string address;
+  int64_t port { 0 };
+  bool secure { false };
+  std::string extraCAFile;
+  std::string tlsHostName;
+
+  State state { State::Idle };
+  int fd { -1 };
+  std::unique_ptr<SocketSource> source;
+  std::unique_ptr<TlsSession> tls;
+  TlsContext serverTls;  // set on a socket accepted by a TLS listener
+  bool tlsWantsWrite { false };
+  void* resolving { nullptr };  // GCancellable of the name lookup under way
+  std::vector<sockaddr_storage> candidates;
+  size_t nextCandidate { 0 };
+  CallLaterHandle deferred;
+
+  std::string in;
+  size_t inPos { 0 };
+  std::string out;
+  size_t outPos { 0 };
+
+  int64_t lastError { 0 };
+  std::string lastMessage;
+  std::string remote;
+  int64_t localPort { 0 };
+};
+
+}  // namespace fw

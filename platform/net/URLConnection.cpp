@@ -1,0 +1,275 @@
+#include "platform/net/URLConnection.h"
+
+#include <libsoup/soup.h>
+#include <strings.h>
+
+#include "platform/loop/Loop.h"
+
+namespace fw {
+namespace {
+
+// One session for the whole program, so that kept-alive connections are reused.
+SoupSession* session() {
+  // Our own idle timer counts the time-out, per request; the session has none of its own.
+  static SoupSession* shared = soup_session_new_with_options("timeout", 0u, "idle-timeout", 30u, nullptr);
+  return shared;
+}
+
+GTlsCertificate*& extraCA() {
+  static GTlsCertificate* ca = nullptr;
+  return ca;
+}
+
+// Called when the system refused the server's certificate: it may still chain to the
+// extra CA, checked against the same host name.
+gboolean acceptWithExtraCA(SoupMessage* msg, GTlsCertificate* peer, GTlsCertificateFlags, gpointer) {
+  if (!extraCA()) return FALSE;
+  GUri* uri = soup_message_get_uri(msg);
+  GSocketConnectable* identity = g_network_address_new(g_uri_get_host(uri), static_cast<guint16>(g_uri_get_port(uri)));
+  const GTlsCertificateFlags problems = g_tls_certificate_verify(peer, identity, extraCA());
+  g_object_unref(identity);
+  return problems == 0;
+}
+
+}  // namespace
+
+// One request in flight. The owner drops it on Cancel, Send or destruction; the native
+// callbacks hold it by shared_ptr and find owner == nullptr then.
+struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Request> {
+  URLConnection* owner { nullptr };
+  SoupMessage* msg { nullptr };
+  GCancellable* cancellable { g_cancellable_new() };
+  GInputStream* stream { nullptr };
+  Timer idle;
+  std::string url;
+  int64_t status { 0 };
+  int64_t total { -1 };
+  int64_t received { 0 };
+  std::string body;
+  bool timedOut { false };
+  bool done { false };  // the final event is being raised
+
+  ~Request() {
+    if (stream) g_object_unref(stream);
+    if (msg) g_object_unref(msg);
+    g_object_unref(cancellable);
+  }
+
+  void abandon() {
+    owner = nullptr;
+    idle.SetRunMode(Timer::Mode::Off);
+    g_cancellable_cancel(cancellable);
+  }
+
+  // Runs fn on the owner; false when the handler cancelled, resent or destroyed it.
+  template <typename Fn>
+  bool raise(Fn&& fn) {
+    auto keep = shared_from_this();
+    if (!owner) return false;
+    Guarded([&] { fn(*owner); });
+    return owner != nullptr;
+  }
+
+  void start(int64_t timeoutSeconds) {
+    if (timeoutSeconds > 0) {
+      idle.SetPeriod(timeoutSeconds * 1000);
+      idle.Action = [this](Timer&) {
+        timedOut = true;
+        g_cancellable_cancel(cancellable);
+      };
+      idle.SetRunMode(Timer::Mode::Single);
+    }
+    auto* hold = new std::shared_ptr<Request>(shared_from_this());
+    soup_session_send_async(session(), msg, G_PRIORITY_DEFAULT, cancellable, &Request::sent, hold);
+  }
+
+  void progressed() {
+    if (idle.Enabled()) idle.Reset();
+  }
+
+  static void sent(GObject*, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<std::shared_ptr<Request>> hold(static_cast<std::shared_ptr<Request>*>(data));
+    Request& r = **hold;
+    GError* error = nullptr;
+    GInputStream* stream = soup_session_send_finish(session(), result, &error);
+    if (!r.owner) {
+      if (stream) g_object_unref(stream);
+      if (error) g_error_free(error);
+      return;
+    }
+    if (!stream) return r.failed(error);
+    r.stream = stream;
+    r.headersArrived();
+    if (!r.owner) return;
+    r.readMore(hold.release());
+  }
+
+  void headersArrived() {
+    progressed();
+    status = soup_message_get_status(msg);
+    char* text = g_uri_to_string(soup_message_get_uri(msg));
+    url = text;
+    g_free(text);
+    SoupMessageHeaders* headers = soup_message_get_response_headers(msg);
+    total = soup_message_headers_get_encoding(headers) == SOUP_ENCODING_CONTENT_LENGTH
+                ? soup_message_headers_get_content_length(headers)
+                : -1;
+    URLConnection& o = *owner;
+    o.status_ = status;
+    o.responseHeaders_.clear();
+    soup_message_headers_foreach(
+        headers,
+        [](const char* name, const char* value, gpointer list) {
+          static_cast<std::vector<std::pair<std::string, std::string>>*>(list)->emplace_back(name, value);
+        },
+        &o.responseHeaders_);
+    if (!raise([&](URLConnection& c) { c.Event_HeadersReceived(url, status); })) return;
+    if (owner->OnHeadersReceived) {
+      auto handler = owner->OnHeadersReceived;
+      raise([&](URLConnection& c) { handler(c, url, status); });
+    }
+  }
+
+  void readMore(std::shared_ptr<Request>* hold) {
+    g_input_stream_read_bytes_async(stream, 65536, G_PRIORITY_DEFAULT, cancellable, &Request::readDone, hold);
+  }
+
+  static void readDone(GObject*, GAsyncResult* result, gpointer data) {
+    std::unique_ptr<std::shared_ptr<Request>> hold(static_cast<std::shared_ptr<Request>*>(data));
+    Request& r = **hold;
+    GError* error = nullptr;
+    GBytes* bytes = g_input_stream_read_bytes_finish(r.stream, result, &error);
+    if (!r.owner) {
+      if (bytes) g_bytes_unref(bytes);
+      if (error) g_error_free(error);
+      return;
+    }
+    if (!bytes) return r.failed(error);
+    gsize size = 0;
+    const char* data_ = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+    std::string piece(data_ ? data_ : "", size);
+    g_bytes_unref(bytes);
+    if (size == 0) return r.finished();
+    r.progressed();
+    r.received += static_cast<int64_t>(size);
+    r.body += piece;
+    if (!r.raise([&](URLConnection& c) { c.Event_ReceivingProgressed(r.received, r.total, piece); })) return;
+    if (r.owner->OnReceivingProgressed) {
+      auto handler = r.owner->OnReceivingProgressed;
+      if (!r.raise([&](URLConnection& c) { handler(c, r.received, r.total, piece); })) return;
+    }
+    r.readMore(hold.release());
+  }
+
+  void finished() {
+    idle.SetRunMode(Timer::Mode::Off);
+    done = true;
+    if (!raise([&](URLConnection& c) { c.Event_ContentReceived(url, status, body); })) return;
+    if (owner->OnContentReceived) {
+      auto handler = owner->OnContentReceived;
+      if (!raise([&](URLConnection& c) { handler(c, url, status, body); })) return;
+    }
+    release();
+  }
+
+  // The last event has been raised: the owner lets go of this request.
+  void release() {
+    URLConnection* o = owner;
+    owner = nullptr;
+    if (o->current_.get() == this) o->current_.reset();  // may destroy this
+  }
+
+  void failed(GError* error) {
+    idle.SetRunMode(Timer::Mode::Off);
+    std::string message = timedOut ? "The request timed out" : (error ? error->message : "request failed");
+    const int64_t code = timedOut ? G_IO_ERROR_TIMED_OUT : (error ? error->code : 0);
+    if (error) g_error_free(error);
+    const RuntimeException e(message, code);
+    done = true;
+    if (!raise([&](URLConnection& c) { c.Event_Error(e); })) return;
+    if (owner->OnError) {
+      auto handler = owner->OnError;
+      if (!raise([&](URLConnection& c) { handler(c, e); })) return;
+    }
+    release();
+  }
+};
+
+URLConnection::URLConnection() = default;
+
+URLConnection::~URLConnection() { Cancel(); }
+
+void URLConnection::SetRequestHeader(const std::string& name, const std::string& value) {
+  for (auto& header : requestHeaders_) {
+    if (strcasecmp(header.first.c_str(), name.c_str()) == 0) {
+      header.second = value;
+      return;
+    }
+  }
+  requestHeaders_.emplace_back(name, value);
+}
+
+void URLConnection::SetRequestContent(const std::string& content, const std::string& mimeType) {
+  content_ = content;
+  contentType_ = mimeType;
+  hasContent_ = true;
+}
+
+void URLConnection::Send(const std::string& method, const std::string& url, int64_t timeoutSeconds) {
+  Cancel();
+  GUri* uri = g_uri_parse(url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
+  const char* scheme = uri ? g_uri_get_scheme(uri) : nullptr;
+  const bool web = scheme && (g_ascii_strcasecmp(scheme, "http") == 0 || g_ascii_strcasecmp(scheme, "https") == 0);
+  if (!web || !g_uri_get_host(uri) || !*g_uri_get_host(uri)) {
+    if (uri) g_uri_unref(uri);
+    throw InvalidArgumentException("not an http or https address: " + url);
+  }
+  SoupMessage* msg = soup_message_new_from_uri(method.c_str(), uri);
+  g_uri_unref(uri);
+  if (!msg) throw InvalidArgumentException("cannot make a request of " + method + " " + url);
+
+  auto request = std::make_shared<Request>();
+  request->owner = this;
+  request->msg = msg;
+  SoupMessageHeaders* headers = soup_message_get_request_headers(msg);
+  for (const auto& [name, value] : requestHeaders_) soup_message_headers_replace(headers, name.c_str(), value.c_str());
+  if (hasContent_) {
+    GBytes* bytes = g_bytes_new(content_.data(), content_.size());
+    soup_message_set_request_body_from_bytes(msg, contentType_.empty() ? nullptr : contentType_.c_str(), bytes);
+    g_bytes_unref(bytes);
+  }
+  if (!allowRedirects_) soup_message_add_flags(msg, SOUP_MESSAGE_NO_REDIRECT);
+  g_signal_connect(msg, "accept-certificate", G_CALLBACK(acceptWithExtraCA), nullptr);
+  responseHeaders_.clear();
+  status_ = 0;
+  current_ = request;
+  request->start(timeoutSeconds);
+}
+
+void URLConnection::Cancel() {
+  if (!current_) return;
+  current_->abandon();
+  current_.reset();
+}
+
+bool URLConnection::Busy() const { return current_ && !current_->done; }
+
+std::string URLConnection::ResponseHeader(const std::string& name) const {
+  for (const auto& [key, value] : responseHeaders_)
+    if (strcasecmp(key.c_str(), name.c_str()) == 0) return value;
+  return {};
+}
+
+void URLConnection::TrustExtraCAFile(const std::string& pemPath) {
+  GError* error = nullptr;
+  GTlsCertificate* ca = g_tls_certificate_new_from_file(pemPath.c_str(), &error);
+  if (!ca) {
+    std::string message = error ? error->message : "unreadable";
+    if (error) g_error_free(error);
+    throw IOException("cannot load CA file " + pemPath + ": " + message);
+  }
+  if (extraCA()) g_object_unref(extraCA());
+  extraCA() = ca;
+}
+
+}  // namespace fw

@@ -1,0 +1,83 @@
+#pragma once
+// An asynchronous HTTP or HTTPS request on the event loop. TLS is verified by the system's
+// CAs (plus an extra CA file, see TrustExtraCAFile). Redirects are followed unless
+// switched off, in which case the redirect answer itself is delivered.
+//
+// Edges:
+// - Send() returns at once; every event arrives later on the loop, never inside Send.
+// - Per request: HeadersReceived once, ReceivingProgressed for each piece of the body, then
+//   either ContentReceived with the whole body (for every status, 404 included) or Error
+//   (transport, TLS, time-out). Nothing follows ContentReceived or Error.
+// - After Cancel(), a new Send() or destruction, no event of the earlier request comes.
+//   A handler may cancel, resend or destroy the connection.
+// - The time-out counts seconds without progress (connecting, waiting, receiving).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/base/Exceptions.h"
+
+namespace fw {
+
+class URLConnection {
+public:
+  URLConnection();
+  virtual ~URLConnection();
+  URLConnection(const URLConnection&) = delete;
+  URLConnection& operator=(const URLConnection&) = delete;
+
+  // Replaces an earlier value of the same name; kept for later requests of this object.
+  void SetRequestHeader(const std::string& name, const std::string& value);
+  void SetRequestContent(const std::string& content, const std::string& mimeType);
+  bool AllowRedirects() const { return allowRedirects_; }
+  void SetAllowRedirects(bool allow) { allowRedirects_ = allow; }
+
+  // Starts the request, cancelling one under way. timeoutSeconds <= 0: no time-out.
+  // Throws InvalidArgumentException for an address that is not an http or https URL.
+  void Send(const std::string& method, const std::string& url, int64_t timeoutSeconds);
+  void Cancel();
+  bool Busy() const;
+
+  // Of the latest response, in the order received; set when HeadersReceived is raised.
+  const std::vector<std::pair<std::string, std::string>>& ResponseHeaders() const { return responseHeaders_; }
+  std::string ResponseHeader(const std::string& name) const;  // "" when absent
+  int64_t HTTPStatusCode() const { return status_; }
+
+  // Process-wide: certificates that chain to this CA (PEM) are trusted as well. For tests.
+  static void TrustExtraCAFile(const std::string& pemPath);
+
+  virtual void Event_HeadersReceived(const std::string& url, int64_t status) { (void)url; (void)status; }
+  // totalBytes is the announced Content-Length (of the body as sent, before any content
+  // decoding), -1 when none was announced.
+  virtual void Event_ReceivingProgressed(int64_t bytesReceived, int64_t totalBytes, const std::string& newData) {
+    (void)bytesReceived; (void)totalBytes; (void)newData;
+  }
+  virtual void Event_ContentReceived(const std::string& url, int64_t status, const std::string& content) {
+    (void)url; (void)status; (void)content;
+  }
+  virtual void Event_Error(const RuntimeException& error) { (void)error; }
+
+  // Handlers attached at run time; they run after the virtual event.
+  std::function<void(URLConnection&, const std::string&, int64_t)> OnHeadersReceived;
+  std::function<void(URLConnection&, int64_t, int64_t, const std::string&)> OnReceivingProgressed;
+  std::function<void(URLConnection&, const std::string&, int64_t, const std::string&)> OnContentReceived;
+  std::function<void(URLConnection&, const RuntimeException&)> OnError;
+
+  struct Request;
+
+private:
+  friend struct Request;
+  std::vector<std::pair<std::string, std::string>> requestHeaders_;
+  std::string content_;
+  std::string contentType_;
+  bool hasContent_ { false };
+  bool allowRedirects_ { true };
+  std::shared_ptr<Request> current_;
+  std::vector<std::pair<std::string, std::string>> responseHeaders_;
+  int64_t status_ { 0 };
+};
+
+}  // namespace fw

@@ -1,0 +1,85 @@
+#include "platform/web/HTMLViewer.h"
+
+#include <webkit2/webkit2.h>
+
+#include "platform/loop/Loop.h"
+
+namespace fw {
+
+namespace {
+WebKitWebView* V(void* w) { return WEBKIT_WEB_VIEW(w); }
+std::string str(const char* s) { return s ? s : ""; }
+}  // namespace
+
+struct HTMLViewer::Glue {
+  static HTMLViewer& self(gpointer p) { return *static_cast<HTMLViewer*>(p); }
+
+  static gboolean decide(WebKitWebView*, WebKitPolicyDecision* d, WebKitPolicyDecisionType type, gpointer p) {
+    if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+      return FALSE;
+    WebKitNavigationAction* a = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(d));
+    WebKitURIRequest* req = webkit_navigation_action_get_request(a);
+    const std::string url = str(webkit_uri_request_get_uri(req));
+    bool cancel = false;
+    Guarded([&] { cancel = self(p).Event_CancelLoad(url); });
+    if (cancel) {
+      webkit_policy_decision_ignore(d);
+      return TRUE;
+    }
+    return FALSE;
+  }
+
+  static void loadChanged(WebKitWebView* v, WebKitLoadEvent e, gpointer p) {
+    const std::string url = str(webkit_web_view_get_uri(v));
+    Guarded([&] {
+      if (e == WEBKIT_LOAD_STARTED) self(p).Event_DocumentBegin(url);
+      else if (e == WEBKIT_LOAD_FINISHED) self(p).Event_DocumentComplete(url);
+    });
+  }
+
+  static void title(WebKitWebView* v, GParamSpec*, gpointer p) {
+    const std::string t = str(webkit_web_view_get_title(v));
+    Guarded([&] { self(p).Event_TitleChanged(t); });
+  }
+
+  static gboolean permission(WebKitWebView*, WebKitPermissionRequest* r, gpointer p) {
+    const char* kind = WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(r)            ? "geolocation"
+                       : WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(r)         ? "notification"
+                       : WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(r)           ? "media"
+                       : WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(r)            ? "clipboard"
+                                                                              : "other";
+    bool allow = false;
+    Guarded([&] { allow = self(p).Event_PermissionRequest(kind); });
+    if (allow) webkit_permission_request_allow(r);
+    else webkit_permission_request_deny(r);
+    return TRUE;
+  }
+};
+
+HTMLViewer::HTMLViewer() : Control(webkit_web_view_new()) {
+  auto* v = widget();
+  g_signal_connect(v, "decide-policy", G_CALLBACK(Glue::decide), this);
+  g_signal_connect(v, "load-changed", G_CALLBACK(Glue::loadChanged), this);
+  g_signal_connect(v, "notify::title", G_CALLBACK(Glue::title), this);
+  g_signal_connect(v, "permission-request", G_CALLBACK(Glue::permission), this);
+}
+
+HTMLViewer::~HTMLViewer() { webkit_web_view_stop_loading(V(widget())); }
+
+void HTMLViewer::LoadURL(const std::string& url) { webkit_web_view_load_uri(V(widget()), url.c_str()); }
+
+void HTMLViewer::LoadPage(const std::string& html, const std::string& baseURL) {
+  webkit_web_view_load_html(V(widget()), html.c_str(), baseURL.empty() ? nullptr : baseURL.c_str());
+}
+
+void HTMLViewer::ExecuteJavaScript(const std::string& script) {
+  webkit_web_view_evaluate_javascript(V(widget()), script.c_str(), gssize(script.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
+}
+
+void HTMLViewer::StopLoading() { webkit_web_view_stop_loading(V(widget())); }
+std::string HTMLViewer::Title() const { return str(webkit_web_view_get_title(V(widget()))); }
+std::string HTMLViewer::URL() const { return str(webkit_web_view_get_uri(V(widget()))); }
+bool HTMLViewer::IsLoading() const { return webkit_web_view_is_loading(V(widget())); }
+
+}  // namespace fw

@@ -1,0 +1,77 @@
+// The server's control messages in JSON: a name that selects the action and a body.
+// Parsing is held to a shallow depth: the server's objects nest two levels at most.
+#include "platform/data/JSONItem.h"
+#include "room/dispatch/TheRoomDispatch.h"
+
+namespace {
+
+constexpr int kJSONDepth = 16;
+
+int64_t Integer(const fw::JSONItem& body, const char* key) {
+  if (!body.HasName(key)) return 0;
+  const auto t = body.TypeOf(key);
+  if (t == fw::JSONItem::Type::Null || t == fw::JSONItem::Type::Object || t == fw::JSONItem::Type::Array) return 0;
+  return body.Value(key).IntegerValue();
+}
+
+std::string Text(const fw::JSONItem& body, const char* key) {
+  if (!body.HasName(key)) return {};
+  const auto t = body.TypeOf(key);
+  if (t == fw::JSONItem::Type::Null || t == fw::JSONItem::Type::Object || t == fw::JSONItem::Type::Array) return {};
+  return body.Value(key).StringValue();
+}
+
+}  // namespace
+
+void TheRoomDispatch::json(const fw::MemoryBlock& m) {
+  const std::string text = m.StringValue(12, m.Size() - 12);
+  fw::JSONItem top;
+  try {
+    if (text.empty()) return;
+    top = fw::JSONItem::Parse(text, kJSONDepth);
+  } catch (const fw::RuntimeException&) {
+    return;  // not JSON: dropped without a word, as the server expects of old clients
+  }
+  if (top.IsArray()) return;
+  std::optional<fw::JSONItem> body;
+  if (top.HasName("body") && top.TypeOf("body") != fw::JSONItem::Type::Null) body = top.Child("body");
+  const std::string name = Text(top, "name");
+  if (!body) return;
+  const fw::JSONItem& b = *body;
+  if (name == "ptoken") {
+    mHooks.SetKeldarToken(Text(b, "t"), Text(b, "u"));
+  } else if (name == "zirngag") {
+    mHooks.SetZirnGag(Integer(b, "on") != 0);
+  } else if (name == "punish") {
+    mHooks.SetPunishGags(Integer(b, "uid"), Text(b, "g"));
+  } else if (name == "rejpriv") {
+    if (Integer(b, "ready") != 0) {
+      mHooks.SetRejPrivReady();
+      mHooks.sendTalk(mHooks.currentUserId(), "`clientcaps rejpriv");
+    } else if (b.HasName("say")) {
+      mHooks.RejPrivSayLog(Text(b, "say"));
+    } else {
+      mHooks.SetRejPriv(Integer(b, "uid"), Integer(b, "on") != 0, Integer(b, "left"));
+    }
+  } else if (name == "jail") {
+    mHooks.SetJailed(Integer(b, "on") != 0);
+  } else if (name == "nickpw") {
+    mHooks.AskNickPassword(Text(b, "mode"), Text(b, "salt"), Text(b, "nick"));
+  } else if (name == "propauth") {
+    std::vector<int64_t> ids;
+    if (b.HasName("ids") && b.TypeOf("ids") == fw::JSONItem::Type::Array) {
+      const fw::JSONItem list = b.Child("ids");
+      for (int64_t i = 0; i < list.Count(); ++i) {
+        const auto t = list.TypeAt(i);
+        if (t == fw::JSONItem::Type::Integer || t == fw::JSONItem::Type::Double || t == fw::JSONItem::Type::String)
+          ids.push_back(list.ValueAt(i).IntegerValue());
+      }
+    }
+    if (ids.empty()) return;
+    const int64_t mins = b.HasName("mins") ? Integer(b, "mins") : 30;
+    mHooks.AskPropAuth(ids, mins, Integer(b, "open") != 0);
+  } else if (name == "attest") {
+    const int64_t nonce = Integer(b, "nonce");
+    if (nonce > 0) mHooks.sendTalk(mHooks.currentUserId(), mHooks.AttestReply(nonce));
+  }
+}

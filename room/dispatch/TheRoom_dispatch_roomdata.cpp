@@ -1,0 +1,182 @@
+// Room clearing and the room description put in place in the room model: on entry every
+// spot goes; on a reload the spots the saved room still holds keep their objects and are
+// merged with the server's version. The description was read whole before any of this.
+#include <algorithm>
+#include <map>
+
+#include "core/Globals.h"
+#include "core/StringUtils.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/TextEncoding.h"
+#include "room/model/DoorInfo.h"
+#include "room/model/DrawInfo.h"
+#include "room/model/PictureInfo.h"
+#include "room/dispatch/RoomSetReload.h"
+#include "room/dispatch/RoomText.h"
+#include "room/dispatch/SpotCopies.h"
+#include "room/TheRoom.h"
+#include "room/dispatch/TheRoomDispatch.h"
+#include "room/model/UserInfo.h"
+
+namespace {
+
+std::string Trimmed(const std::string& s) {
+  const size_t b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+}  // namespace
+
+void TheRoom::clearroomForDispatch(bool all) {
+  loosepropsid.resize(1);
+  loosepropscrc.resize(1);
+  loosepropsx.resize(1);
+  loosepropsy.resize(1);
+  highlitedoor.reset();
+  const auto temps = std::count_if(door.begin(), door.end(), [](const auto& d) { return d->temp; });
+  std::string suffix = " (every spot kept; the save merges them)";
+  if (all)
+    suffix = temps > 0 ? " (room entry: every spot goes, the " + std::to_string(temps) + " script spots are DESTROYED)"
+                       : " (room entry: every spot goes)";
+  Globals::DebugLogCat(Globals::ZIRN,
+                       std::string("[CLEARROOM] all=") + (all ? "True" : "False") + " doors=" +
+                           std::to_string(door.size()) + " temp=" + std::to_string(temps) + suffix,
+                       fw::Color::RGB(0, 255, 0));
+  if (all)
+    for (const auto& d : door) {
+      SpotCopies::restore(*d, false);
+      d->parentroom = nullptr;
+    }
+  Globals::StallMark("clearroom: spots torn down");
+  draw.clear();
+  Rpropids.clear();
+  if (all) {
+    newdooradded = false;
+    hideUsers = hideSmileys = lockUserProps = navInProgress = outchatNav = false;
+    for (const auto& u : user) {
+      u->SetRunMode(fw::Timer::Mode::Off);
+      u->parentroom = nullptr;
+    }
+    if (currentUser) currentUser->parentroom = nullptr;
+    currentUser.reset();
+    user.clear();
+    userLayered.clear();
+    Globals::StallMark("clearroom: users and bubbles gone");
+  }
+  door.clear();
+  mHasPinnedDoors = false;
+}
+
+void TheRoom::roomdataForDispatch(const RoomDescription& d, bool entering,
+                                  std::map<int64_t, std::shared_ptr<DoorInfo>>* keptSpots,
+                                  std::map<int64_t, std::shared_ptr<PictureInfo>>* keptPictures) {
+  const std::string enc = serverTextEncoding;
+  doubleclickdoor = -1;
+  ROOMINFOflags = static_cast<int32_t>(d.flags);
+  ROOMINFOartist = RoomText::FromServer(d.artist, enc);
+  ROOMINFOname = RoomText::FromServer(d.name, enc);
+  UpdateRoomTitles();
+  customBGurl.clear();
+  const std::string background = Trimmed(RoomText::FromServer(d.background, enc));
+  ROOMINFObgfullname = background;
+  ROOMINFObgname = background;
+  if (background.find('/') != std::string::npos) {
+    // Becomes a file in the media folder: one plain name, never a path.
+    ROOMINFObgname = TheRoomDispatch::SafeFileName(StringUtils::urlfilename(background));
+    customBGurl = background;
+  }
+  ROOMINFOpasswordBytes = d.password;
+  ROOMINFOpassword = fw::TextEncoding::MacRoman().ToUTF8(d.password);
+
+  Globals::StallMark("roomdata loose props in (" + std::to_string(d.looseProps.size()) + ")");
+  for (const auto& p : d.looseProps) {
+    LOOSEpropADD(p.y, p.x, p.id, p.crc, true);
+    const std::vector<int64_t> one { p.id };
+    RequestProp(&one);
+  }
+  Globals::StallMark("roomdata spots in (" + std::to_string(d.spots.size()) + ")");
+  for (const auto& s : d.spots) {
+    auto spot = std::make_shared<DoorInfo>();
+    spot->parentroom = this;
+    spot->flags = s.flags;
+    spot->drawlayer = s.drawlayer;
+    spot->refCon = s.refCon;
+    spot->y = s.y;
+    spot->x = s.x;
+    spot->id = s.id;
+    spot->dest = s.dest;
+    spot->type = s.type;
+    spot->state = s.state;
+    spot->name = RoomText::FromServer(s.name, enc);
+    spot->script = RoomText::FromServer(s.script, enc);
+    spot->Points = s.Points;
+    door.push_back(spot);
+    spot->doorPrep();
+    for (const auto& st : s.stateInfos) spot->AddStatePic(st.picId, st.picX, st.picY, false);
+    SpotCopies::RememberPacket(*spot);
+    if (keptSpots) {
+      const auto it = keptSpots->find(s.id);
+      if (it != keptSpots->end()) {
+        auto kept = it->second;
+        keptSpots->erase(it);
+        SpotCopies::MergePacket(*kept, *spot);
+        door.back() = kept;
+      }
+    }
+    (void)entering;
+  }
+  ROOMINFOid = d.id;
+  Globals::StallMark("roomdata pictures in (" + std::to_string(d.pictures.size()) + ")");
+  PICTURES.clear();
+  for (const auto& p : d.pictures) {
+    const std::string name = RoomText::FromServer(p.fullname, enc);
+    std::shared_ptr<PictureInfo> pic;
+    if (keptPictures) {
+      const auto it = keptPictures->find(p.id);
+      if (it != keptPictures->end() && it->second->fullname == name && it->second->transparency == p.transparency) {
+        pic = it->second;
+        keptPictures->erase(it);
+      }
+    }
+    if (!pic) {
+      pic = std::make_shared<PictureInfo>();
+      pic->fullname = name;
+      pic->name = name;
+      pic->id = p.id;
+      pic->transparency = p.transparency;
+    }
+    PICTURES.push_back(pic);
+    if (!keptPictures) pic->specialrequest(*this);
+  }
+  Globals::StallMark("roomdata pictures out");
+  for (const auto& s : d.strokes)
+    draw.push_back(std::make_shared<DrawInfo>(fw::MemoryBlock::FromString(s.rawData), d.littleEndian,
+                                              static_cast<int16_t>(s.type)));
+}
+
+void TheRoom::roomsetForDispatch(const RoomDescription& d) {
+  std::vector<std::shared_ptr<DoorInfo>> scriptSpots, savedSpots;
+  std::map<int64_t, std::shared_ptr<DoorInfo>> savedById;
+  for (const auto& s : door) {
+    if (s->temp) {
+      scriptSpots.push_back(s);
+    } else {
+      savedSpots.push_back(s);
+      savedById.emplace(s->id, s);
+    }
+  }
+  const std::vector<std::shared_ptr<PictureInfo>> oldPictures = PICTURES;
+  std::map<int64_t, std::shared_ptr<PictureInfo>> picturesById;
+  for (const auto& p : oldPictures) picturesById.emplace(p->id, p);
+  clearroomForDispatch(false);
+  roomdataForDispatch(d, false, &savedById, &picturesById);
+  for (const auto& s : savedSpots) {
+    if (std::find(door.begin(), door.end(), s) != door.end()) continue;
+    SpotCopies::restore(*s, false);
+    s->parentroom = nullptr;
+  }
+  RoomSetReload::PutBackScriptContent(door, PICTURES, scriptSpots, oldPictures);
+  for (const auto& p : PICTURES)
+    if (std::find(oldPictures.begin(), oldPictures.end(), p) == oldPictures.end()) p->specialrequest(*this);
+}

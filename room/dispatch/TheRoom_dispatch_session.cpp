@@ -1,0 +1,287 @@
+// The session's side of the dispatcher: what the connection and its room model do with
+// the messages about the log-on, the server, keep-alive, disconnection, presence, users,
+// spots, loose props and paint. What belongs to the chat display, the scripts and the
+// windows stays with the defaults of DispatchHooks until those parts take it over.
+#include "core/Strings.h"
+#include "platform/base/Exceptions.h"
+#include "platform/loop/Loop.h"
+#include "platform/base/TextEncoding.h"
+#include "room/dispatch/RoomText.h"
+#include "room/session/SessionHooks.h"
+#include "room/dispatch/SpotCopies.h"
+#include "room/TheRoom.h"
+#include "room/dispatch/TheRoomDispatch.h"
+
+namespace {
+
+uint32_t RGB(fw::Color c) { return c.ToARGB() & 0xFFFFFF; }
+
+class SessionSide : public DispatchHooks {
+public:
+  explicit SessionSide(TheRoom& room) : r(room) {}
+
+  std::string serverText(const std::string& bytes) { return RoomText::FromServer(bytes, r.serverTextEncoding); }
+
+  uint8_t logpackets() override { return r.logpackets; }
+  void logmsg(const std::string& text, fw::Color colour) override { r.logLine(text, RGB(colour)); }
+
+  void sendRegistration() override { r.sendRegistration(0, 0); }
+  void AuthRequested() override { r.AnswerCredentialsRequest(); }
+  void sendPong() override { r.sendPong(); }
+  void ServerInfo(int64_t flags, const std::string& name) override {
+    r.serverflags = flags;
+    r.serverHasEntryPasswords = (flags & 0x8000) != 0;
+    r.serverHasPropRanks = (flags & 0x10000) != 0;
+    r.serverHasBigRoomData = (flags & 0x20000) != 0;
+    r.serverHasClientCheck = (flags & 0x40000) != 0;
+    r.servername = serverText(name);
+    std::string media = r.servername;
+    while (!media.empty() && media.back() == ' ') media.pop_back();
+    std::erase(media, '.');
+    r.serverMedia = media;
+    SessionHooks::Get<SessionHooks::Tabs>().UpdateTitle();
+    r.serverflags |= 0x4000;
+    if (r.alreadyAutoOp) return;
+    if (r.authInProgress) {
+      r.autoOpPending = true;
+      r.autoOpWanted = (r.currentUserStatus & 1) == 0 && !r.AlreadyConnected();
+    } else {
+      r.RunAutoOperatorOnce(true);
+    }
+  }
+  void AuthoringButtonByOperator() override {
+    SessionHooks::Get<SessionHooks::Tabs>().SetAuthoringButtonEnabled(r.isOperator());
+  }
+  void MediaAddress(const std::string& address) override { r.serverhttp = address; }
+  void NavigationError(int64_t code) override {
+    r.navInProgress = false;
+    r.outchatNav = false;
+    r.logLine(r.LogNavigationError(code), 0x0000FF);
+  }
+  void ServerDown(int64_t code, const std::string& text) override {
+    const std::string said = serverText(text);
+    r.logLine(r.LogServerDown(code, said), 0x0000FF);
+    r.ServerDown(code, said);
+  }
+
+  void clearroom(bool all) override { r.clearroomForDispatch(all); }
+  void UpdateRoomHistory(int64_t roomId) override {
+    if (!r.DONTsaveroomID) {
+      TheRoomDispatch::SaveRoomHistory(r.RoomHistory, r.RoomHistoryINDEX,
+                                       r.Kaddy + ":" + std::to_string(r.Kport) + "/" + std::to_string(roomId));
+      if (SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(r)) r.backforthbuttonenabler();
+    }
+    r.DONTsaveroomID = false;
+  }
+  void roomdata(const RoomDescription& room, bool entering) override {
+    r.roomdataForDispatch(room, entering, nullptr, nullptr);
+  }
+  void RoomSet(const RoomDescription& room) override { r.roomsetForDispatch(room); }
+
+  void EndOfRoom() override {
+    r.authInProgress = false;
+    if (r.autoOpPending) {
+      r.autoOpPending = false;
+      if (!r.alreadyAutoOp) r.RunAutoOperatorOnce(false);
+    }
+    r.roomPropDropRank = 0;
+    r.roomPropFreezeRank = 0;
+    if (r.serverHasPropRanks) r.sendTalk(r.currentUserId, "'propranks");
+    r.autouserlayer = false;
+    r.updateLater = r.roomloading = r.transfering = false;
+  }
+
+  void UserStatus(int64_t id, int64_t flags) override {
+    r.currentUserId = id;
+    if (r.pwSent || (flags & 0x2000) != 0) r.currentUserStatus = flags;
+    if ((r.currentUserStatus & 1) != 0) r.pwSent = false;
+  }
+  void UserFace(int64_t id, int64_t face) override {
+    if (auto u = r.getUser(id)) u->changeFace(face);
+  }
+  void UserColor(int64_t id, int64_t color) override {
+    if (auto u = r.getUser(id)) u->changeColor(color);
+  }
+  void UserProps(int64_t id, const std::vector<int64_t>& props) override {
+    if (auto u = r.getUser(id)) r.dressprops(u, true, &props, false, true);
+  }
+  void UserDress(int64_t id, int64_t face, int64_t color, const std::vector<int64_t>& props) override {
+    auto u = r.getUser(id);
+    if (!u) return;
+    r.tempInt = u->userid;
+    if (face != u->face) {
+      u->face = static_cast<uint8_t>(face);
+      r.triggerEvents("FACECHANGE");
+    }
+    if (color != u->facecolor) {
+      u->facecolor = static_cast<uint8_t>(color);
+      r.triggerEvents("COLORCHANGE");
+    }
+    u->CacheSmiley();
+    u->CreateNameTag();
+    if (u->tag) r.paintrect(u->NameXbounds(u->x), u->NameYbounds(u->y), u->tag->Width(), u->tag->Height(), false);
+    r.dressprops(u, true, &props, true, true);
+  }
+  void UserMove(int64_t id, int64_t x, int64_t y) override {
+    if (auto u = r.getUser(id)) r.ReceiveNetMove(u, x, y);
+  }
+  void UserLeft(int64_t id) override {
+    if (auto u = r.getUser(id)) {
+      r.ROOMUserLeft(u, false);
+      r.usercount();
+    }
+  }
+  void UserName(int64_t id, const std::string& name) override {
+    const std::string text = serverText(name);
+    if (auto u = r.getUser(id); u && u->name != text) u->updatename(text, true);
+  }
+  void UserArrived(const Arrival& user, const fw::MemoryBlock& message) override {
+    // A sign-on heard in this room plays once, and only when sign-on sounds are wanted:
+    // SignOnSoundArrived plays for the users that 'log ' set waiting under that setting.
+    if (r.LastLogOnUserID == user.id && fw::Ticks() - r.LastLogOnTicks < 900) {
+      r.LastLogOnUserID = 0;
+      r.LastLogOnTicks = 0;
+    }
+    r.SignOnSoundArrived(user.id);
+    r.ReceiveNewUser(message);
+    r.usercount();
+    if (user.id == r.currentUserId && !r.fullyloggedin) r.LogonCompleted();
+  }
+  void RoomUsers(const std::vector<Arrival>& users, const fw::MemoryBlock& message) override {
+    r.transfering = true;
+    r.processroomusers(message.Mid(12, message.Size() - 12), static_cast<int64_t>(users.size()));
+  }
+  void SignedOn(int64_t id, int64_t serverUsers) override {
+    r.LastLogOnUserID = id;
+    r.MarkUserOnline(id);
+    r.LastLogOnTicks = fw::Ticks();
+    r.serverusercount = serverUsers;
+    r.tempInt = id;
+    if (r.SignOnAnyRoomHere() && id != r.currentUserId) r.SignOnSoundWait(id);
+  }
+  void SignedOff(int64_t id, int64_t serverUsers) override {
+    r.MarkUserOffline(id);
+    if (r.mPunishGags) r.mPunishGags->erase(id);
+    if (r.mRejPriv) r.mRejPriv->erase(id);
+    if (auto u = r.getUser(id)) {
+      r.ROOMUserLeft(u, true);
+      PlayInternalSound("SignOff");
+    }
+    if (id == r.currentUserId) {
+      r.logLine(Strings::serversaysbye(), 0x000000);
+      SessionHooks::Get<SessionHooks::Tabs>().ChangeTabStatus(r, 4);
+      r.disconnect();
+    }
+    if (serverUsers >= 0) r.serverusercount = serverUsers;
+    r.usercount();
+  }
+  void ServerUserList(const fw::MemoryBlock& message) override {
+    r.UserlistDATA = message;
+    r.PopulateOnlineFromUserList(message);
+  }
+
+  int64_t currentUserId() override { return r.currentUserId; }
+  int64_t& mWhisperSentCount() override { return r.mWhisperSentCount; }
+  bool TakeOwnTalkEcho(const std::string&) override { return r.TakeOwnTalkEcho(); }
+  double mWhisperSentTime() override { return r.mWhisperSentTime; }
+  double Microseconds() override { return fw::Microseconds(); }
+  void PlayInternalSound(const std::string& name) override {
+    SessionHooks::Get<SessionHooks::Sounds>().PlayInternalSound(name);
+  }
+  int64_t ROOMINFOid() override { return r.ROOMINFOid; }
+  void BeginEntryHold() override { r.BeginEntryHold(); }
+  void setdoorstate(int64_t roomId, int64_t spotId, int64_t state, bool quiet, bool keepCopy) override {
+    r.setdoorstate(roomId, spotId, state, quiet, keepCopy);
+  }
+  void spotmove(int64_t roomId, int64_t spotId, int64_t x, int64_t y, bool keepCopy) override {
+    r.spotmove(roomId, spotId, x, y, keepCopy);
+  }
+  void setpicloc(int64_t roomId, int64_t spotId, int64_t stateIndex, int64_t y, int64_t x, bool keepCopy) override {
+    r.setpicloc(roomId, spotId, stateIndex, y, x, keepCopy);
+  }
+  void EntrySpotStateEcho() override { r.EntrySpotStateEcho(); }
+  void NoteServerState(int64_t roomId, int64_t spotId, int64_t state) override {
+    if (auto s = r.ServerSpot(roomId, spotId)) SpotCopies::NoteServerState(*s, state);
+  }
+  void NoteServerLoc(int64_t roomId, int64_t spotId) override {
+    if (auto s = r.ServerSpot(roomId, spotId)) SpotCopies::NoteServerLoc(*s);
+  }
+  void NoteServerPicLoc(int64_t roomId, int64_t spotId) override {
+    if (auto s = r.ServerSpot(roomId, spotId)) SpotCopies::NoteServerPicLoc(*s);
+  }
+  void drawCMD(const fw::MemoryBlock& message) override { r.drawCMD(message); }
+  void RoomList(const fw::MemoryBlock& message) override { r.RoomlistDATA = message; }
+  void LOOSEpropADD(int64_t y, int64_t x, int64_t id, uint32_t crc, bool local) override {
+    r.LOOSEpropADD(y, x, id, crc, local);
+  }
+  void LOOSEpropMOVE(int64_t y, int64_t x, int64_t entry) override { r.LOOSEpropMOVE(y, x, entry); }
+  void LOOSEpropDELETE(int64_t index) override { r.LOOSEpropDELETE(index); }
+  void PropRanks(int64_t dropRank, int64_t freezeRank) override {
+    r.roomPropDropRank = dropRank;
+    r.roomPropFreezeRank = freezeRank;
+  }
+  bool UserInRoom(int64_t id) override { return r.getUser(id) != nullptr; }
+  void UserDecoration(int64_t id, int64_t decorationId) override {
+    if (auto u = r.getUser(id)) u->currentDecorationID = decorationId;
+  }
+  void sendBagProp(int64_t id, uint32_t crc) override { r.sendBagProp(id, crc); }
+
+  void SetKeldarToken(const std::string& t, const std::string& u) override { r.SetKeldarToken(t, u); }
+  void SetRejPrivReady() override { r.mRejPrivReady = true; }
+  void AskNickPassword(const std::string& mode, const std::string& salt, const std::string& nick) override {
+    r.AskNickPassword(mode, salt, nick);
+  }
+  void AskPropAuth(const std::vector<int64_t>& ids, int64_t mins, bool open) override {
+    r.AskPropAuth(ids, mins, open);
+  }
+  std::string AttestReply(int64_t nonce) override { return r.AttestReply(nonce); }
+  void sendTalk(int64_t id, const std::string& text) override { r.sendTalk(id, text); }
+
+  void SetServerTextEncoding(const std::string& name) override {
+    try {
+      r.serverTextEncoding = fw::TextEncoding::FromInternetName(name).InternetName();
+    } catch (const fw::RuntimeException&) {
+      r.serverTextEncoding = fw::TextEncoding::UTF8().InternetName();
+    }
+  }
+  void sendBlow(const std::string& receiver, int64_t subTag, const std::string& payload) override {
+    r.sendBlow(0, false, r.currentUserId, receiver, subTag, payload);
+  }
+
+private:
+  TheRoom& r;
+};
+
+}  // namespace
+
+namespace {
+
+constexpr double kEchoWaitUs = 10000000;  // an echo later than this is not waited for
+
+// Lines the server takes as commands are not echoed back as talk.
+bool IsServerCommand(const std::string& text) { return !text.empty() && (text[0] == '\'' || text[0] == '`'); }
+
+}  // namespace
+
+void TheRoom::sendTalk(int64_t reference, const std::string& text) {
+  if (!IsServerCommand(text)) mOwnTalkSentUs.push_back(fw::Microseconds());
+  KeldarSocket::sendTalk(reference, text);
+}
+
+void TheRoom::sendXtlk(const std::string& text, int64_t reference) {
+  if (!IsServerCommand(text)) mOwnTalkSentUs.push_back(fw::Microseconds());
+  KeldarSocket::sendXtlk(text, reference);
+}
+
+bool TheRoom::TakeOwnTalkEcho() {
+  const double now = fw::Microseconds();
+  std::erase_if(mOwnTalkSentUs, [now](double at) { return now - at > kEchoWaitUs; });
+  if (mOwnTalkSentUs.empty()) return false;
+  mOwnTalkSentUs.erase(mOwnTalkSentUs.begin());
+  return true;
+}
+
+void TheRoom::DispatchPacket(int64_t type, const fw::MemoryBlock& data) {
+  SessionSide side(*this);
+  TheRoomDispatch(side).PacketReceivedImpl(type, data);
+}

@@ -1,0 +1,133 @@
+#pragma once
+// A spot of the current room (door or hotspot): a polygon at a location, with a type,
+// option flags, state pictures, a name, a script and drawing styles. The room's spot list
+// owns it; parentroom is the back reference (nil only for the clipboard spot).
+//
+// Points is used from index 1: point k is (Points[2k-1], Points[2k]) as an offset from
+// (x, y); index 0 is a placeholder every spot has. The four edges are derived by doorPrep.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "room/model/DoorStateInfo.h"
+
+class TheRoomModel;
+
+class DoorInfo {
+public:
+  // Type codes.
+  enum : int64_t { kNormal = 0, kPassage = 1, kShutable = 2, kLockable = 3, kDeadBolt = 4, kNavArea = 5 };
+  // Flag bits.
+  static constexpr int64_t kLayerAll = 0x0001, kDontMoveHere = 0x0002, kLayerProps = 0x0004, kShowName = 0x0008,
+                           kDrawFrame = 0x0010, kShadow = 0x0020, kLayerNameTags = 0x0040;
+
+  virtual ~DoorInfo() = default;
+
+  // ---- identity, location, shape
+  int64_t id { 0 };
+  std::string name;
+  int64_t type { 0 };
+  int64_t dest { 0 };
+  int64_t flags { 0 };
+  int64_t refCon { 0 };
+  int64_t state { 0 };
+  int64_t x { 0 }, y { 0 };
+  std::vector<int64_t> Points { 0 };
+  std::string script;
+  std::vector<std::shared_ptr<DoorStateInfo>> stateInfos;
+
+  // ---- drawing order, placement, shape options
+  uint8_t drawlayer { 0 };
+  int8_t embedLayerOverride { -1 };
+  int8_t pinLayer { 0 };
+  uint8_t picPosition { 0 };
+  float curve { 0 };
+  int8_t Clip { 0 };
+  int64_t LeftEdge { 0 }, TopEdge { 0 }, RightEdge { 0 }, BottomEdge { 0 };
+
+  // ---- background, frame, gradient (the native drawing's caches are its own business)
+  int64_t mMacBackgroundARGB { 0 };
+  bool brush { false };  // a solid background brush exists
+  uint32_t borderColor { 0xFF000000u };
+  int64_t borderSize { 1 };
+  int64_t extendedGradientInfo { 0 };
+  bool mMacGradientActive { false };
+  int64_t mMacGradientFirst { 0 }, mMacGradientSecond { 0 }, mMacGradientAngleDeg { 0 };
+  std::shared_ptr<fw::Picture> mMacGradientCache;
+  int64_t mMacGradientOffsetX { 0 }, mMacGradientOffsetY { 0 };
+
+  // ---- name tag font
+  std::string fontName;
+  int64_t fontSize { 0 };
+  int64_t fontColor { 0 };
+  bool fontBold { false }, fontItalic { false }, fontUnderline { false }, fontStrikeout { false };
+  int8_t fontCenter { 0 };
+  int64_t fontPad { 0 };
+
+  // ---- origin and server copies
+  TheRoomModel* parentroom { nullptr };
+  bool roomGenerated { true };
+  bool temp { false };
+  std::shared_ptr<DoorInfo> copy;
+  std::shared_ptr<DoorInfo> lastPacket;
+
+  // ---- web embed state, read and written by the web embed code
+  bool webViewerActive { false };
+  bool webViewTransparent { false };
+  int64_t webOpacity { 100 };
+
+  // ---- state pictures
+  virtual void AddStatePic(int64_t picId, int64_t px, int64_t py, bool isTemp);
+  virtual void InsertStatePic(int64_t picId, int64_t px, int64_t py, int64_t index, bool isTemp);
+  virtual void RemoveStatePic(int64_t index);
+  virtual void removeTempStates();
+  virtual std::shared_ptr<DoorStateInfo> getStateInfo() const { return getStateInfo(state); }
+  virtual std::shared_ptr<DoorStateInfo> getStateInfo(int64_t index) const;
+  virtual int64_t NbrPics() const;
+  virtual bool PicIDexists(int64_t picId) const;
+
+  // ---- record operations
+  virtual std::shared_ptr<DoorInfo> clone(bool newId) const;
+  virtual bool Delete();
+  virtual bool Exists() const;
+  virtual void SetUniqueID();
+  virtual bool isDoor() const { return type == kPassage || type == kShutable || type == kLockable; }
+  virtual bool isRoomOverlay() const { return webViewTransparent || webOpacity < 100; }
+  virtual std::string DoorTypeText() const;
+  virtual void updateName(const std::string& newName);
+  void setBackgroundColor(uint32_t argb);
+  // Whether spot outlines are shown: passages while "Show Doors" is checked, every spot in
+  // authoring mode with "Operator" checked.
+  static bool DoorVisible(bool forPassage);
+  // The spot clipboard shared by all rooms.
+  static std::shared_ptr<DoorInfo>& DoorCopy();
+
+  // ---- server copy
+  virtual void storeCopy();
+  virtual void KeepCopyLoc(int64_t nx, int64_t ny);
+  virtual void KeepCopyPicLoc(int64_t stateIndex, int64_t px, int64_t py);
+  virtual void KeepCopyState(int64_t newState);
+
+  // ---- geometry
+  virtual void doorPrep();
+  virtual bool IsWithin(int64_t h, int64_t v) const;
+  virtual void ReCenterDoor();
+  virtual void Rotate(double degrees);
+
+  // ---- drawing preparation (marks areas for repaint, draws nothing)
+  virtual void prepDraw(bool shapeOnly);
+  virtual void PictureDrawprep(const std::shared_ptr<class PictureInfo>& picture, bool flush);
+  virtual void picBounds(int64_t& left, int64_t& top, int64_t& width, int64_t& height,
+                         const std::shared_ptr<class PictureInfo>& picture, const DoorStateInfo& st,
+                         bool useTransform) const;
+  virtual void PolygonDrawprep(bool flush);
+  virtual void polygonBounds(int64_t& left, int64_t& top, int64_t& width, int64_t& height) const;
+  virtual void NameTagPrepDraw();
+  virtual void nameRect(int64_t& left, int64_t& top, int64_t& width, int64_t& height, int64_t maxWidth,
+                        int64_t maxHeight, bool framed) const;
+  virtual void CustomNameOrigin(double width, double height, int64_t& left, int64_t& top) const;
+
+private:
+  TheRoomModel& room() const;  // parentroom, or NilObjectException
+};

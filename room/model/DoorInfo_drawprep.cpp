@@ -1,0 +1,140 @@
+#include <cmath>
+
+#include "platform/draw/Graphics.h"
+#include "room/model/DoorInfo.h"
+#include "room/model/PictureInfo.h"
+#include "room/model/TheRoomModel.h"
+
+void DoorInfo::prepDraw(bool shapeOnly) {
+  if ((!shapeOnly && Clip != 1) || picPosition >= 2) PictureDrawprep(room().RETURNdoorpicINDEX(*this, state), false);
+  PolygonDrawprep(false);
+  if (!shapeOnly) NameTagPrepDraw();
+}
+
+void DoorInfo::PictureDrawprep(const std::shared_ptr<PictureInfo>& picture, bool flush) {
+  auto st = getStateInfo();
+  if (!st || !picture || !picture->image) return;
+  int64_t l = 0, t = 0, w = 0, h = 0;
+  picBounds(l, t, w, h, picture, *st, true);
+  room().paintrect(l, t, w, h, flush);
+}
+
+void DoorInfo::picBounds(int64_t& left, int64_t& top, int64_t& width, int64_t& height,
+                         const std::shared_ptr<PictureInfo>& picture, const DoorStateInfo& st, bool) const {
+  int64_t bw = RightEdge - LeftEdge - 1, bh = BottomEdge - TopEdge - 1;
+  if (picPosition == 2 || picPosition == 3) {
+    width = bw;
+    height = bh;
+    left = LeftEdge;
+    top = TopEdge;
+    return;
+  }
+  int64_t iw = picture && picture->image ? picture->image->Width() : 0;
+  int64_t ih = picture && picture->image ? picture->image->Height() : 0;
+  if (picPosition == 1) {
+    width = iw;
+    height = ih;
+    left = x + st.picX;
+    top = y + st.picY;
+  } else if (picPosition == 4 || picPosition == 5) {
+    height = iw > 0 ? int64_t(std::trunc(double(bw * ih) / double(iw))) : 0;
+    if (bh < height) {
+      width = ih > 0 ? int64_t(std::trunc(double(bh * iw) / double(ih))) : 0;
+      height = bh;
+    } else {
+      width = bw;
+    }
+    left = LeftEdge + (bw - width) / 2;
+    top = TopEdge + (bh - height) / 2;
+  } else {
+    width = iw;
+    height = ih;
+    left = x + st.picX - iw / 2;
+    top = y + st.picY - ih / 2;
+  }
+}
+
+void DoorInfo::PolygonDrawprep(bool flush) {
+  bool shown = (flags & kDrawFrame) > 0 || Clip != 0 || brush || webViewerActive || DoorVisible(type == kPassage);
+  if (!shown) return;
+  int64_t l = 0, t = 0, w = 0, h = 0;
+  polygonBounds(l, t, w, h);
+  room().paintrect(l, t, w, h, flush);
+}
+
+void DoorInfo::polygonBounds(int64_t& left, int64_t& top, int64_t& width, int64_t& height) const {
+  // The path binding reports empty bounds on this platform, so only the pen's margin is left.
+  int64_t b = borderSize / 2 + 1;
+  left = -b;
+  top = -b;
+  width = 2 * b;
+  height = 2 * b;
+}
+
+void DoorInfo::NameTagPrepDraw() {
+  if ((flags & kShowName) == 0 || name.empty()) return;
+  int64_t l = 0, t = 0, w = 0, h = 0;
+  nameRect(l, t, w, h, 0, 0, false);
+  room().paintrect(l, t, w, h, false);
+}
+
+void DoorInfo::nameRect(int64_t& left, int64_t& top, int64_t& width, int64_t& height, int64_t maxWidth,
+                        int64_t, bool framed) const {
+  if (!parentroom) return;
+  // Measured on the model's own surface: the room's visible one keeps its settings.
+  fw::Graphics& s = TheRoomModel::MeasuringSurface();
+  if (!fontName.empty()) {
+    s.SetTextFont(fontName);
+    s.SetItalic(fontItalic);
+    s.SetUnderline(fontUnderline);
+    s.SetBold(fontBold);
+    s.SetTextSize(double(fontSize));
+    int64_t availH = BottomEdge - TopEdge, availW = RightEdge - LeftEdge;
+    if (framed) {
+      availH -= fontPad;
+      availW -= fontPad;
+    }
+    (void)availH;  // the height does not limit a measurement
+    double wrap = double(maxWidth != 0 ? maxWidth : availW);
+    double sw = s.TextWidth(name), sh = s.TextHeight();
+    if (wrap > 0 && sw > wrap) {
+      // Wrapped into lines no wider than the width: about as many lines as the width
+      // goes into the text, each a line high.
+      int64_t lines = int64_t(std::ceil(sw / wrap));
+      sh *= double(lines);
+      sw = wrap;
+    }
+    CustomNameOrigin(std::trunc(sw), std::trunc(sh), left, top);
+    if (framed) {
+      left -= 1;
+      top -= 1;
+      width = int64_t(sw + 2);
+      height = int64_t(sh + 2);
+    } else {
+      width = int64_t(sw);
+      height = int64_t(sh);
+    }
+    return;
+  }
+  s.SetTextFont("Arial");
+  s.SetTextSize(11);
+  s.SetBold(false);
+  s.SetUnderline(false);
+  s.SetItalic(false);
+  double sw = s.TextWidth(name), sh = s.TextHeight();
+  int64_t u = int64_t(sw);
+  left = x - u / 2 - 1;
+  top = y - 1;
+  width = u + 5;
+  height = int64_t(sh) + 3;
+}
+
+void DoorInfo::CustomNameOrigin(double width, double height, int64_t& left, int64_t& top) const {
+  double cx = double(x), cy = double(y);
+  if (temp) {
+    cx = double(LeftEdge) + double(RightEdge - LeftEdge) / 2.0;
+    cy = double(TopEdge) + double(BottomEdge - TopEdge) / 2.0;
+  }
+  left = int64_t(std::llround(cx - width / 2));
+  top = int64_t(std::llround(cy - height / 2));
+}

@@ -1,0 +1,74 @@
+#include <cmath>
+
+#include "room/model/DoorInfo.h"
+
+void DoorInfo::doorPrep() {
+  // The path object of the drawing binding stays empty on this platform; only the edges
+  // are derived.
+  int64_t last = int64_t(Points.size()) - 1;
+  if (last < 2) return;
+  int64_t minH = Points[1], maxH = Points[1], minV = Points[2], maxV = Points[2];
+  for (int64_t i = 1; i <= last / 2; ++i) {
+    int64_t h = Points[size_t(2 * i - 1)], v = Points[size_t(2 * i)];
+    maxV = std::max(maxV, v);
+    maxH = std::max(maxH, h);
+    minV = std::min(minV, v);
+    minH = std::min(minH, h);
+  }
+  LeftEdge = x + minH;
+  TopEdge = y + minV;
+  RightEdge = maxH + x;
+  BottomEdge = maxV + y;
+}
+
+bool DoorInfo::IsWithin(int64_t h, int64_t v) const {
+  int64_t last = int64_t(Points.size()) - 1;
+  if (last < 4) return false;
+  int64_t n = last / 2;
+  double px = double(h - x), py = double(v - y);
+  bool inside = false;
+  int64_t j = n;
+  for (int64_t i = 1; i <= n; ++i) {
+    double hi = double(Points[size_t(2 * i - 1)]), vi = double(Points[size_t(2 * i)]);
+    double hj = double(Points[size_t(2 * j - 1)]), vj = double(Points[size_t(2 * j)]);
+    if ((vi > py) != (vj > py) && px < (hj - hi) * (py - vi) / (vj - vi) + hi) inside = !inside;
+    j = i;
+  }
+  return inside;
+}
+
+void DoorInfo::ReCenterDoor() {
+  int64_t L = int64_t(Points.size()) - 1;
+  if (L < 2) return;  // no points: the location stays as it is
+  int64_t sumH = 0, sumV = 0;
+  for (int64_t i = 1; i + 1 <= L; i += 2) {
+    Points[size_t(i)] += x;
+    Points[size_t(i + 1)] += y;
+    sumH += Points[size_t(i)];
+    sumV += Points[size_t(i + 1)];
+  }
+  x = int64_t(double(sumH) / (double(L) / 2.0));
+  y = int64_t(double(sumV) / (double(L) / 2.0));
+  for (int64_t j = 1; j + 1 <= L; j += 2) {
+    Points[size_t(j)] -= x;
+    Points[size_t(j + 1)] -= y;
+  }
+  doorPrep();
+}
+
+void DoorInfo::Rotate(double degrees) {
+  double cx = std::trunc(double(RightEdge + LeftEdge) / 2.0) - double(x);
+  double cy = std::trunc(double(BottomEdge + TopEdge) / 2.0) - double(y);
+  double turn = degrees * 0.017453292519943295;
+  int64_t last = int64_t(Points.size()) - 1;
+  for (int64_t i = 1; i <= last / 2; ++i) {
+    double h = double(Points[size_t(2 * i - 1)]), v = double(Points[size_t(2 * i)]);
+    double r = std::sqrt((v - cy) * (v - cy) + (h - cx) * (h - cx));
+    if (r == 0) continue;  // a point on the pivot stays there
+    double a = std::acos((h - cx) / r);
+    if (v < cy) a = -a;
+    a += turn;
+    Points[size_t(2 * i - 1)] = int64_t(std::trunc(cx + std::cos(a) * r));
+    Points[size_t(2 * i)] = int64_t(std::trunc(cy + std::sin(a) * r));
+  }
+}

@@ -1,0 +1,128 @@
+#include "room/model/DrawInfo.h"
+
+#include <algorithm>
+
+#include "room/model/RoomWire.h"
+
+namespace {
+fw::Color rgbAt(const fw::MemoryBlock& d, int64_t r, int64_t g, int64_t b) {
+  return fw::Color::RGB(RoomWire::U8(d, r), RoomWire::U8(d, g), RoomWire::U8(d, b));
+}
+}  // namespace
+
+DrawInfo::DrawInfo(const fw::MemoryBlock& data, bool little, int16_t command) {
+  type = command;
+  if (!data.IsNil()) rawData = data.ToString();
+  if (data.IsNil() || data.Size() < 10) return;
+  const int64_t len = data.Size();
+  auto i16 = [&](int64_t at) { return RoomWire::I16(data, at, little); };
+  pensize = i16(0);
+  bool filled = (type & kClosed) > 0;
+  int64_t n = i16(2);
+  rgbcolor = colorfill = rgbAt(data, 4, 6, 8);
+  if (len == n * 4 + 22)
+    ObtainNewColors(data, little);
+  else if (filled)
+    pensize = 0;
+
+  if (type & kText) {
+    pensize = i16(0);
+    uint8_t style = RoomWire::U8(data, 18);
+    bold = style & 1;
+    underline = style & 2;
+    italic = style & 4;
+    if (len < 21) return;
+    int64_t L = RoomWire::U8(data, 19);
+    if (len < L + 20) return;
+    textfont = data.StringValue(20, L);
+    const uint8_t* p = data.Data();
+    int64_t end = L + 20;
+    while (end < len && p[end] != 0) ++end;
+    msg = data.StringValue(L + 20, end - (L + 20));
+    if (L + int64_t(msg.size()) + 29 == len) {
+      ObtainNewColors(data, little);
+      pensize = i16(0);
+    }
+    // Text strokes are not measured: their bounds are estimated from the byte count, and
+    // no drawing surface of a room takes their style.
+    x2 = i16(10);
+    y2 = i16(12);
+    ComputeMacBoundsText();
+    return;
+  }
+  if (type & kEllipse) {
+    if (len < 18) return;
+    w = i16(14);
+    h = i16(16);
+    x2 = i16(10);
+    y2 = i16(12);
+    getSize(float(pensize) / 2.0f);
+    ComputeMacBoundsOval();
+    return;
+  }
+  // The count never reaches past the record.
+  int64_t available = (len - 10) / 4 - 1;
+  if (available < n) n = available;
+  int64_t sumV = 0, sumH = 0;
+  for (int64_t k = 0; k <= n; ++k) {
+    sumV += i16(10 + 4 * k);
+    sumH += i16(12 + 4 * k);
+    pointsMac.push_back(sumH);
+    pointsMac.push_back(sumV);
+  }
+  if (!filled) fillAlpha = 0;
+  getSize(float(pensize) / 9.0f);
+  ComputeMacBoundsPoly();
+}
+
+void DrawInfo::ObtainNewColors(const fw::MemoryBlock& data, bool) {
+  int64_t len = data.Size();
+  if (len < 8) return;
+  penAlpha = RoomWire::U8(data, len - 8);
+  rgbcolor = rgbAt(data, len - 7, len - 6, len - 5);
+  fillAlpha = RoomWire::U8(data, len - 4);
+  colorfill = rgbAt(data, len - 3, len - 2, len - 1);
+}
+
+void DrawInfo::ComputeMacBoundsText() {
+  if (msg.empty()) return;
+  int64_t t = int64_t(msg.size()), s = pensize;
+  left = x2 - 2;
+  top = y2 - 2;
+  width = t * ((3 * s) / 4) + s + 4;
+  height = 2 * s + 4;
+}
+
+void DrawInfo::ComputeMacBoundsOval() {
+  if (w <= 0 || h <= 0) return;
+  int64_t m = pensize / 2 + 2;
+  left = x2 - w / 2 - m;
+  top = y2 - h / 2 - m;
+  width = w + 2 * m;
+  height = h + 2 * m;
+}
+
+void DrawInfo::ComputeMacBoundsPoly() {
+  if (pointsMac.size() < 4) return;
+  int64_t minX = pointsMac[0], maxX = pointsMac[0], minY = pointsMac[1], maxY = pointsMac[1];
+  for (size_t i = 2; i + 1 < pointsMac.size(); i += 2) {
+    minX = std::min(minX, pointsMac[i]);
+    maxX = std::max(maxX, pointsMac[i]);
+    minY = std::min(minY, pointsMac[i + 1]);
+    maxY = std::max(maxY, pointsMac[i + 1]);
+  }
+  int64_t m = pensize / 2 + 2;
+  left = minX - m;
+  top = minY - m;
+  width = maxX - minX + 2 * m;
+  height = maxY - minY + 2 * m;
+}
+
+void DrawInfo::getSize(float) {
+  int64_t e = polygon() ? pensize : 0;
+  int64_t c = e / 2;
+  left = -c;
+  top = -c;
+  width = e;
+  height = e;
+}

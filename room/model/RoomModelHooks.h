@@ -1,0 +1,110 @@
+#pragma once
+// What the room model needs of the subsystems above it: painting, the script host, chat,
+// the main window and its toolbar and tabs, the prop cache and bag, the web prop service,
+// decorations, room media, web embeds, dialogs, the desktop presence and the authoring
+// window. Each layer installs its part at start-up. Left empty, a hook does nothing and
+// answers "no" (false, -1, nil, empty), so a room model works with none of them; tests
+// install recorders.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/Color.h"
+#include "platform/draw/Picture.h"
+#include "room/model/RoomModelSettings.h"
+
+class TheRoomModel;
+class UserInfo;
+class DoorInfo;
+struct PropInfo;
+struct RoomInfoPage;
+
+struct RoomModelHooks {
+  // ---- clock and settings
+  std::function<double()> Microseconds;          // empty: the framework's clock
+  std::function<RoomModelSettings()> Settings;  // empty: the first-run defaults
+
+  // ---- room painting
+  std::function<void(TheRoomModel&, int64_t left, int64_t top, int64_t width, int64_t height, bool flush)> paintrect;
+  std::function<void(TheRoomModel&)> StartPaintFlushTimer;
+  std::function<void(TheRoomModel&)> StartSlidePaintTimer;
+  std::function<void(TheRoomModel&)> PAINTnow;
+  std::function<void(TheRoomModel&)> PAINTROOM;
+  std::function<void(TheRoomModel&)> ClearPaintRects;  // drops the queued rectangles
+  std::function<void(TheRoomModel&, UserInfo&)> BUBBLEpopUserBubbles;
+
+  // ---- script host (the room's tempInt carries the event's subject)
+  std::function<void(TheRoomModel&, const std::string& event)> triggerEvents;
+  std::function<bool(TheRoomModel&, DoorInfo&, const std::string& event)> triggerHotspotEvent;
+  std::function<bool(TheRoomModel&, const std::string& event)> triggerHotspotEvents;
+  std::function<bool(TheRoomModel&, const std::string& event)> triggerCyborgEvent;
+  std::function<bool(TheRoomModel&)> staleRun;  // a stale web answer's handler runs
+
+  // ---- room chat
+  std::function<void(TheRoomModel&, const std::string& text, fw::Color colour)> logmsg;
+  std::function<bool(TheRoomModel&, int64_t userId)> IsWhisperTarget;
+  std::function<void(TheRoomModel&)> setWhisperStatus;
+  std::function<void(TheRoomModel&, const std::string& text)> SetStatusText;  // the status band
+
+  // ---- main window, tabs, toolbar, chat log window
+  std::function<bool(const TheRoomModel&)> IsShownRoom;  // the room the main window shows
+  std::function<void(const std::string& text)> SetPopulation;
+  std::function<void()> UpdateTitle;
+  std::function<void()> UpdateEnvironment;
+  std::function<std::string()> LogWindowTitle;
+  std::function<void(const std::string& title)> SetLogWindowTitle;
+  std::function<bool()> Blegging;  // a mouse press in the room is held
+  std::function<void(TheRoomModel&, const std::string& caption)> SetTabCaption;
+  std::function<void(const std::string& caption, bool enabled)> ToolbarButtonEnabled;
+  std::function<void()> TranslatorResetFailureCounter;
+  std::function<void(TheRoomModel&)> PerfLogNavStart;
+
+  // ---- desktop presence
+  std::function<bool()> DiscordIsConnected;
+  std::function<void()> DiscordDisconnect;
+  std::function<void(const std::string& details, const std::string& state)> DiscordSetActivity;
+
+  // ---- prop cache and bag
+  std::function<std::shared_ptr<PropInfo>(int64_t id, int64_t checksum)> PROPfind;
+  std::function<int64_t(int32_t id, uint32_t checksum)> FindBagProp;  // empty: -1
+  std::function<std::shared_ptr<PropInfo>(int64_t bagIndex)> RetrieveBagProp;
+  std::function<void()> CacheRemovePropThrottled;
+  std::function<std::shared_ptr<fw::Picture>(int64_t face, int64_t colour)> BuildSmileyFromSet;
+  std::function<std::shared_ptr<fw::Picture>()> FailedProp;
+  std::function<std::shared_ptr<fw::Picture>(const std::shared_ptr<fw::Picture>&, float factor)> BuildDimmedPicture;
+  std::function<std::shared_ptr<fw::Picture>(const std::shared_ptr<fw::Picture>&, float amount)> BuildBrightenedPicture;
+
+  // ---- web prop service
+  std::function<void(TheRoomModel&, int64_t propId, int64_t delayMs)> PWSaddtorequest;
+  // One registration conversation with these ids, the first to go at the end.
+  std::function<void(TheRoomModel&, const std::vector<int64_t>& waitingPIDS)> POSTNEWprops;
+
+  // ---- name-tag decorations
+  std::function<void(int64_t decorationId)> DecorationRequestUpload;
+
+  // ---- room media and web embeds
+  std::function<void(TheRoomModel&, const std::string& path, bool repaint)> LoadDoorPic;
+  std::function<void(TheRoomModel&, const std::string& fileName, bool background, const std::string& address)>
+      RequestPicture;
+  // Drops the animation players that show this picture.
+  std::function<void(TheRoomModel&, const std::shared_ptr<fw::Picture>&)> RemoveAnimationsShowing;
+  std::function<void(DoorInfo&)> moveWebViewer;
+
+  // ---- dialogs, authoring window
+  // (icon, message, explanation, action, cancel, alternate) -> 1 action, 2 cancel, 3 alternate, 0 other
+  std::function<int64_t(int64_t icon, const std::string& message, const std::string& explanation,
+                        const std::string& action, const std::string& cancel, const std::string& alternate)>
+      ShowStandardAlert;
+  // A PNG save dialog with a proposed name: the chosen path, empty when cancelled.
+  std::function<std::string(const std::string& proposedName)> SavePngDialog;
+  std::function<void(TheRoomModel&, const RoomInfoPage&)> ShowRoomInfo;
+  std::function<void(TheRoomModel&, bool paused)> SetEditModePaused;
+
+  // The hooks of the running program.
+  static RoomModelHooks& Current() {
+    static RoomModelHooks hooks;
+    return hooks;
+  }
+};

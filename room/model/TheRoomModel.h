@@ -1,0 +1,227 @@
+#pragma once
+// The room model of one connection: the occupants of the current room with their faces,
+// props, name tags, positions and animation; the spots with their states and pictures;
+// the loose props and the paint strokes; movement, navigation and the small per-room
+// bookkeeping around them. TheRoom derives from it beside KeldarSocket.
+//
+// The model draws nothing. A change marks its areas through RoomModelHooks::paintrect,
+// raises script events through the script hooks (tempInt holds the event's subject first,
+// and the handlers run to their end inside the call), and sends its messages through the
+// net* virtuals below, which TheRoom points at the connection's builders. Until then they
+// send nothing, and the connection virtuals answer as for a connection not yet made.
+//
+// Counts from the server are bounded by the bytes present and by the caps below, so a
+// hostile message can neither read past its end nor grow a list without limit.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/loop/Loop.h"
+#include "platform/base/MemoryBlock.h"
+#include "platform/draw/Picture.h"
+#include "room/model/DoorInfo.h"
+#include "room/model/DrawInfo.h"
+#include "room/model/PictureInfo.h"
+#include "room/model/RoomModelHooks.h"
+#include "room/model/UserInfo.h"
+
+class TheRoomModel {
+public:
+  static constexpr int64_t kUserRecordSize = 124;
+  static constexpr int64_t kMaxRoomUsers = 4096;     // occupants of one room
+  static constexpr int64_t kMaxRecordProps = 9;      // prop entries in a user record
+  static constexpr int64_t kMaxWornProps = 256;      // props of one 'usrP' or 'usrD'
+  static constexpr int64_t kMaxNameBytes = 31;       // name bytes in a user record
+  static constexpr int64_t kMaxLooseProps = 4096;    // loose props of a room
+  static constexpr int64_t kMaxStrokes = 8192;       // paint strokes of a room
+
+  TheRoomModel();
+  virtual ~TheRoomModel();
+  TheRoomModel(const TheRoomModel&) = delete;
+  TheRoomModel& operator=(const TheRoomModel&) = delete;
+
+  // ================================================================ occupants
+  std::vector<std::shared_ptr<UserInfo>> user;
+  std::vector<std::shared_ptr<UserInfo>> userLayered;
+  std::shared_ptr<UserInfo> currentUser;
+  bool autouserlayer { false };
+  int64_t serverusercount { 0 };
+  int64_t lastDecoID { -1 };
+  int64_t tempInt { 0 };
+
+  virtual void AppendRoomuser(const std::string& name, int64_t userId, int64_t ux, int64_t uy, int64_t colour,
+                              int64_t newFace, const fw::MemoryBlock& propBlock, bool repaintNow);
+  // body: the 'rprs' message from offset 12; count: its header's reference field.
+  virtual void processroomusers(const fw::MemoryBlock& body, int64_t count);
+  // A whole 'nprs' message, header included.
+  void ReceiveNewUser(const fw::MemoryBlock& message);
+  std::shared_ptr<UserInfo> getUser(int64_t userId) const;
+  std::shared_ptr<UserInfo> getUserByName(const std::string& name) const;
+  virtual void autoLayerUser();
+  virtual void ROOMUserLeft(const std::shared_ptr<UserInfo>& who, bool signedOff);
+  virtual void usercount();
+
+  // ================================================================ worn props
+  std::vector<int64_t> OwnPropIDs;
+  std::vector<int64_t> Rpropids;  // newest first; the request timer takes from the end
+  std::map<int64_t, int64_t> alreadyDL;  // web requests made per prop id on this connection
+  bool lockUserProps { false };
+  fw::Timer PropRequester;
+
+  virtual void dressprops(const std::shared_ptr<UserInfo>& u, bool repaint, const std::vector<int64_t>* ids,
+                          bool repaintFace, bool flushNow);
+  virtual void Setprops(const std::vector<int64_t>& ids, bool honourLock);
+  virtual void RequestProp(const std::vector<int64_t>* ids);
+  virtual void requestPWSprop(int64_t propId, int64_t delayUnit);
+  bool propIsBeingWorn(int64_t propId) const;
+  // The prop ids of a 'usrP' or 'usrD' message: a 32-bit count at countOffset, 8-byte
+  // entries from firstOffset, as many as are present and at most kMaxWornProps.
+  std::vector<int64_t> PropIdsFromMessage(const fw::MemoryBlock& message, int64_t countOffset,
+                                          int64_t firstOffset) const;
+
+  // ================================================================ loose props (from index 1)
+  std::vector<int64_t> loosepropsid { 0 };
+  std::vector<uint32_t> loosepropscrc { 0 };
+  std::vector<int64_t> loosepropsx { 0 };
+  std::vector<int64_t> loosepropsy { 0 };
+
+  virtual void LOOSEpropADD(int64_t py, int64_t px, int64_t propId, int64_t checksum, bool atEnd);
+  virtual void LOOSEpropDELETE(int64_t index);
+  virtual void LOOSEpropMOVE(int64_t py, int64_t px, int64_t k);
+  virtual void PropDrop(int64_t px, int64_t py, int64_t propId, uint32_t checksum);
+
+  // ================================================================ paint strokes
+  std::vector<std::shared_ptr<DrawInfo>> draw;
+  virtual void drawCMD(const fw::MemoryBlock& message);
+
+  // ================================================================ spots and pictures
+  std::vector<std::shared_ptr<DoorInfo>> door;
+  std::vector<std::shared_ptr<PictureInfo>> PICTURES;
+  int64_t ROOMINFOid { 0 };
+  std::shared_ptr<DoorInfo> highlitedoor;
+  std::optional<fw::MemoryBlock> RoomlistDATA;  // the last 'rLst' message, header included
+  bool requestroomlistONCE { false };
+
+  std::shared_ptr<DoorInfo> RETURNdoorINDEX(int64_t spotId) const;
+  std::shared_ptr<PictureInfo> RETURNdoorpicINDEX(const DoorInfo& spot, int64_t stateIndex) const;
+  std::shared_ptr<DoorInfo> ServerSpot(int64_t roomId, int64_t spotId) const;
+  virtual void setdoorstate(int64_t roomId, int64_t spotId, int64_t newState, bool quiet, bool keepCopy);
+  virtual void spotmove(int64_t roomId, int64_t spotId, int64_t nx, int64_t ny, bool keepCopy);
+  virtual void setpicloc(int64_t roomId, int64_t spotId, int64_t stateIndex, int64_t py, int64_t px, bool keepCopy);
+  virtual bool selectspot(const std::shared_ptr<DoorInfo>& spot);
+  virtual void EraseDoorHighlite();
+  virtual std::string ReturnRoomName(const std::shared_ptr<DoorInfo>& spot);
+
+  // ================================================================ movement
+  bool withinNav { false };
+  std::unique_ptr<fw::Timer> mGlideTimer;
+  int64_t mUserDragAwaitId { 0 };
+  int64_t mUserDragAwaitFromX { 0 }, mUserDragAwaitFromY { 0 };
+  bool slideBatchPaint { false };
+  // The background's size bounds the own avatar and the name tags; 0 while there is none.
+  int64_t CurrentBGWidth { 0 }, CurrentBGHeight { 0 };
+
+  virtual void setpos(int64_t nx, int64_t ny, bool send, bool overrideNoMove, bool sendAlways);
+  virtual void ROOMUserMove(const std::shared_ptr<UserInfo>& who, int64_t nx, int64_t ny);
+  virtual void ReceiveNetMove(const std::shared_ptr<UserInfo>& who, int64_t nx, int64_t ny);
+  void StartGlideTimer();
+  void GlideTick();
+  void FinishGlide(const std::shared_ptr<UserInfo>& who);
+  // Arms the put-back of another occupant dragged by the user, 2000 ms from now.
+  void AwaitUserDrag(const std::shared_ptr<UserInfo>& who);
+  void UserDragFallback();
+  void runscriptUSERMOVE(UserInfo& who);
+
+  // ================================================================ room entry hold
+  // Nothing begins a hold in this program, so none of these has an effect.
+  void BeginEntryHold() {}
+  void EntrySpotStateSent() {}
+  void EntrySpotStateEcho() {}
+  void EntryEnterRan() {}
+  bool ScreenHeld() const { return false; }
+  void HoldScreen() {}
+  void ReleaseScreen() {}
+  void ScreenCatchUp() {}
+  void EndEntryHold() {}
+  void EntryHoldTimeout() {}
+
+  // ================================================================ prop keep-alive
+  std::map<int64_t, bool> already;
+  std::map<int64_t, double> alreadyAt;
+  std::vector<int64_t> quepids;
+  std::unique_ptr<fw::Timer> mPropKeepAlive;
+
+  bool PropRegisterDue(int64_t propId);
+  void SuggestPropUpload(int64_t propId);
+  void SuggestPropUploads(const std::vector<int64_t>& ids);
+  void StartPropKeepAlive();
+  void PropKeepAliveTick();
+  // Each time the connection is established: fresh offer and request bookkeeping.
+  void ResetPropBookkeeping();
+
+  // ================================================================ navigation and titles
+  bool navInProgress { false };
+  std::vector<std::string> RoomHistory { std::string() };
+  int64_t RoomHistoryINDEX { 0 };
+  std::string servername;
+
+  virtual void gotoroom(int64_t roomId, bool direct);
+  void backforthbuttonenabler();
+  void UpdateRoomTitles();
+  void UpdateDiscordPresence();
+
+  // ================================================================ room information
+  std::string ROOMINFOname, ROOMINFObgfullname, ROOMINFOartist, ROOMINFOpassword;
+  int64_t ROOMINFOflags { 0 };
+  int64_t roomPropDropRank { 0 }, roomPropFreezeRank { 0 };
+  bool serverHasPropRanks { false }, serverHasEntryPasswords { false };
+  void DisplayRoomInfo();
+
+  // ================================================================ decorations, export
+  void broadcastDecoToRoom();
+  void sendDecoToUser(int64_t userId);
+  // Saves the own avatar's worn props as one cropped PNG; false when nothing was written.
+  bool exportavatar();
+
+  // Stops every timer and delayed call of the model: the tear-down of a closing tab.
+  void StopModelTimers();
+
+  // ================================================================ helpers for the parts
+  void paintrect(int64_t left, int64_t top, int64_t width, int64_t height, bool flush);
+  void StartPaintFlushTimer();
+  void PAINTnow();
+  void PAINTROOM();
+  void triggerEvents(const std::string& event);
+  double Now() const;
+  RoomModelSettings Settings() const;
+  // A private surface for measuring text, so that measuring changes no visible one.
+  static fw::Graphics& MeasuringSurface();
+
+  // ================================================================ the connection
+  virtual int64_t netOwnUserId() const { return 0; }
+  virtual bool netLittleEndian() const { return false; }
+  virtual std::string netTextEncoding() const { return std::string(); }
+  virtual bool netFullyLoggedIn() const { return false; }
+  virtual bool netConnected() const { return false; }
+  virtual bool netDestroyed() const { return false; }
+  virtual void netSendUserLocation(int64_t, int64_t) {}
+  virtual void netSendPropDress(const std::vector<int64_t>&) {}
+  virtual void netSendPropDrop(int64_t, int64_t, int64_t, uint32_t) {}
+  virtual void netSendPropRequest(int64_t) {}
+  virtual void netSendBlow(int64_t, bool, int64_t, const std::string&, int64_t, const std::string&) {}
+  virtual void netSendRoomNav(int64_t) {}
+  virtual void netSendLockRoom(int64_t, int64_t) {}
+  virtual void netSendUnlockroom(int64_t, int64_t) {}
+  virtual void netSendSpotDelete(int64_t) {}
+  virtual void netSendRoomListRequest() {}
+  virtual void netSendTalk(int64_t, const std::string&) {}
+
+private:
+  void PropRequestTick();
+  void looseRect(int64_t k, bool flush);
+  std::shared_ptr<bool> mAlive { std::make_shared<bool>(true) };
+  fw::CallLaterHandle mDragFallbackCall;
+};

@@ -1,0 +1,111 @@
+#include <algorithm>
+
+#include "room/model/RoomWire.h"
+#include "room/model/TheRoomModel.h"
+
+void TheRoomModel::dressprops(const std::shared_ptr<UserInfo>& u, bool repaint, const std::vector<int64_t>* ids,
+                              bool repaintFace, bool flushNow) {
+  if (!u) return;
+  if (ids && !u->CheckProps(*ids)) {
+    if (flushNow) StartPaintFlushTimer();
+    return;
+  }
+  auto& h = RoomModelHooks::Current();
+  bool own = u == currentUser;
+  bool faceDirty = repaintFace;
+  u->headprop = false;
+  auto markProps = [&](bool settingHead) {
+    for (auto& p : u->props) {
+      if (!p->PROP) continue;
+      if (settingHead && !u->headprop) u->headprop = p->Has(PropInfo::kHead);
+      if (!repaint || u->propmuted) continue;
+      if (!faceDirty) faceDirty = p->Has(PropInfo::kHead);
+      paintrect(u->x + p->OffX, u->y + p->OffY, p->PROP->Width(), p->PROP->Height(), false);
+    }
+  };
+  markProps(false);
+  u->props.clear();
+  if (own) OwnPropIDs.clear();
+  if (ids) {
+    std::vector<int64_t> uploads;
+    RequestProp(ids);
+    for (int64_t id : *ids) {
+      auto p = h.PROPfind ? h.PROPfind(id, 0) : nullptr;
+      if (p && p->ExtendedFormat()) uploads.push_back(p->ID);
+      if (!p) p = std::make_shared<PropInfo>(id);
+      u->props.push_back(p);
+      if (own) OwnPropIDs.push_back(p->ID);
+    }
+    if (h.CacheRemovePropThrottled) h.CacheRemovePropThrottled();
+    if (own) SuggestPropUploads(uploads);
+  }
+  u->InitAnimate();
+  markProps(true);
+  if (faceDirty) {
+    int64_t ox = u->Smiley ? u->Smiley->OffX : 0, oy = u->Smiley ? u->Smiley->OffY : 0;
+    paintrect(u->x + ox, u->y + oy, 44, 44, false);
+  }
+  if (flushNow) StartPaintFlushTimer();
+}
+
+void TheRoomModel::Setprops(const std::vector<int64_t>& ids, bool honourLock) {
+  if (honourLock && lockUserProps) return;
+  netSendPropDress(ids);
+  dressprops(currentUser, true, &ids, false, true);
+}
+
+void TheRoomModel::RequestProp(const std::vector<int64_t>* ids) {
+  auto& h = RoomModelHooks::Current();
+  if (ids) {
+    for (int64_t id : *ids) {
+      if (h.PROPfind && h.PROPfind(id, 0)) continue;
+      int64_t index = h.FindBagProp ? h.FindBagProp(int32_t(id), 0) : -1;
+      if (index >= 0) {
+        if (h.RetrieveBagProp) h.RetrieveBagProp(index);
+        continue;
+      }
+      if (std::find(Rpropids.begin(), Rpropids.end(), id) != Rpropids.end()) continue;
+      Rpropids.insert(Rpropids.begin(), id);
+      requestPWSprop(id, 50);
+    }
+  }
+  if (!Rpropids.empty() && !PropRequester.Enabled()) {
+    PropRequester.SetPeriod(std::max<int64_t>(1, Settings().proprequestdelay));
+    PropRequester.SetRunMode(fw::Timer::Mode::Multiple);
+  }
+}
+
+void TheRoomModel::PropRequestTick() {
+  if (Rpropids.empty()) {
+    PropRequester.SetRunMode(fw::Timer::Mode::Off);
+    return;
+  }
+  int64_t id = Rpropids.back();
+  Rpropids.pop_back();
+  netSendPropRequest(id);
+}
+
+void TheRoomModel::requestPWSprop(int64_t propId, int64_t delayUnit) {
+  int64_t& n = alreadyDL[propId];
+  if (n >= 10) return;
+  ++n;
+  if (auto& h = RoomModelHooks::Current().PWSaddtorequest) h(*this, propId, n * delayUnit);
+}
+
+bool TheRoomModel::propIsBeingWorn(int64_t propId) const {
+  for (auto& u : user)
+    if (u->HasProp(propId)) return true;
+  return false;
+}
+
+std::vector<int64_t> TheRoomModel::PropIdsFromMessage(const fw::MemoryBlock& message, int64_t countOffset,
+                                                      int64_t firstOffset) const {
+  bool little = netLittleEndian();
+  int64_t count = RoomWire::I32(message, countOffset, little);
+  int64_t present = message.IsNil() ? 0 : std::max<int64_t>(0, (message.Size() - firstOffset) / 8);
+  count = std::clamp<int64_t>(count, 0, std::min(present, kMaxWornProps));
+  std::vector<int64_t> ids;
+  ids.reserve(size_t(count));
+  for (int64_t i = 0; i < count; ++i) ids.push_back(RoomWire::I32(message, firstOffset + 8 * i, little));
+  return ids;
+}

@@ -1,0 +1,132 @@
+#pragma once
+// What a session needs from the layers above it (main window, tabs, dialogs, room model,
+// chat log, sounds, scripts). Each is an interface whose methods do nothing by default;
+// the layer that owns the service installs its own at start-up:
+//
+//   SessionHooks::Install(std::make_shared<MyTabs>());
+//
+// so a session works with no main window at all: no other tabs, nothing shown, no sound.
+// Everything runs on the loop thread; a hook may call back into the session.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "room/session/SessionSettings.h"
+
+class TheRoom;
+
+namespace SessionHooks {
+
+// The attestation key and the watchdog periods; tests install shorter periods.
+struct Prefs {
+  virtual ~Prefs() = default;
+  virtual SessionSettings Read() { return {}; }
+};
+
+// The main window and its connection tabs.
+struct Tabs {
+  virtual ~Tabs() = default;
+  // The sessions of the open tabs in tab order; entries may be null.
+  virtual std::vector<TheRoom*> Rooms() { return {}; }
+  virtual bool IsCurrentRoom(const TheRoom& room) { (void)room; return false; }
+  // 1 connected, 3 connection cut, 4 offline.
+  virtual void ChangeTabStatus(TheRoom& room, int64_t status) { (void)room; (void)status; }
+  // The shown session connected: arrow cursor, operator menu closed and unchecked, group
+  // whisper button reset.
+  virtual void ConnectedUI(TheRoom& room) { (void)room; }
+  // The shown session went offline: group whisper button reset and disabled.
+  virtual void DisconnectedUI(TheRoom& room) { (void)room; }
+  virtual void UpdateTitle() {}
+  // The session's tab shows it offline: splash picture, buffers, layout, pointing hand.
+  virtual void ShowOffline(TheRoom& room) { (void)room; }
+  virtual void SelectRoom(TheRoom& room) { (void)room; }
+  // The program-wide operator menu item is checked.
+  virtual bool OperatorChecked() { return false; }
+  virtual void SetAuthoringButtonEnabled(bool enabled) { (void)enabled; }
+  virtual bool EscapeHeld() { return false; }
+};
+
+// A window the session opened and may have to close again.
+struct OpenWindow {
+  virtual ~OpenWindow() = default;
+  virtual void Close() {}
+};
+
+struct Dialogs {
+  virtual ~Dialogs() = default;
+  virtual void ShowAuthenticate(TheRoom& room) { (void)room; }
+  virtual void ShowAuthenticateWithError(TheRoom& room) { (void)room; }
+  virtual void CloseAuthenticate() {}
+  // A modal text prompt; no value when cancelled.
+  virtual std::optional<std::string> Prompt(const std::string& title, const std::string& question,
+                                            bool password) {
+    (void)title; (void)question; (void)password;
+    return {};
+  }
+  virtual void MessageBox(const std::string& text) { (void)text; }
+  // The prop authorisation window; it sends the user's answer itself.
+  virtual std::shared_ptr<OpenWindow> OpenPropAuth(TheRoom& room, const std::vector<int64_t>& ids,
+                                                   int64_t minutes, bool open) {
+    (void)room; (void)ids; (void)minutes; (void)open;
+    return nullptr;
+  }
+};
+
+// The room model, chat log and everything else a connection's start and end reset.
+struct Room {
+  virtual ~Room() = default;
+  // One system line in the room's chat logs.
+  virtual void logmsg(TheRoom& room, const std::string& text, uint32_t colour) {
+    (void)room; (void)text; (void)colour;
+  }
+  // At connect: downloads and script loaders stopped, hover tip closed, cached script
+  // events dropped, prop keep-alive started, translator reminder.
+  virtual void ConnectReset(TheRoom& room) { (void)room; }
+  // At disconnect: hover tip, downloads, whispers, pictures, room model, worn props, prop
+  // cache, background media and the chat log file.
+  virtual void DisconnectReset(TheRoom& room) { (void)room; }
+  // At tear-down: companions, spots, web views, script host, bubbles, timers and users cut
+  // loose from the session; downloads halted, log file closed.
+  virtual void TearDown(TheRoom& room) { (void)room; }
+  // The users in the room: id and name.
+  struct Occupant {
+    int64_t userid { 0 };
+    std::string name;
+  };
+  virtual std::vector<Occupant> Users(TheRoom& room) { (void)room; return {}; }
+  // The own user's record in the room, when there is one.
+  virtual std::optional<Occupant> CurrentUser(TheRoom& room) { (void)room; return {}; }
+  // The log-on completed: sign-on scripts.
+  virtual void SignedOn(TheRoom& room) { (void)room; }
+};
+
+struct Sounds {
+  virtual ~Sounds() = default;
+  virtual bool InternalSoundExists(const std::string& name) { (void)name; return false; }
+  virtual void PlayInternalSound(const std::string& name) { (void)name; }
+};
+
+template <class Interface>
+std::shared_ptr<Interface>& Slot() {
+  static std::shared_ptr<Interface> installed = std::make_shared<Interface>();
+  return installed;
+}
+template <class Interface>
+Interface& Get() {
+  return *Slot<Interface>();
+}
+template <class Interface>
+void InstallInto(std::shared_ptr<Interface> implementation) {
+  Slot<Interface>() = implementation ? std::move(implementation) : std::make_shared<Interface>();
+}
+// Installs an implementation; null puts the do-nothing default back. One overload per
+// interface, so a subclass lands in its interface's slot.
+inline void Install(std::shared_ptr<Prefs> i) { InstallInto(std::move(i)); }
+inline void Install(std::shared_ptr<Tabs> i) { InstallInto(std::move(i)); }
+inline void Install(std::shared_ptr<Dialogs> i) { InstallInto(std::move(i)); }
+inline void Install(std::shared_ptr<Room> i) { InstallInto(std::move(i)); }
+inline void Install(std::shared_ptr<Sounds> i) { InstallInto(std::move(i)); }
+
+}  // namespace SessionHooks

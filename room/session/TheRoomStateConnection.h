@@ -1,0 +1,46 @@
+#pragma once
+// A session's connection life: the offline mark, the tear-down mark, the keep-alive, the
+// automatic reconnect and the watchdogs of a connection, and the delayed calls still due.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/loop/Loop.h"
+#include "room/session/IdlePingTimer.h"
+
+struct TheRoomStateConnection {
+  // Offline: from construction until the socket connects, and again from disconnect.
+  bool error { true };
+  // Set by Destroy; from then on errors, reconnects and delayed checks do nothing.
+  bool mDestroyed { false };
+
+  std::shared_ptr<IdlePingTimer> IdlePinger;
+
+  // Automatic reconnect: a series runs, its one-shot timer (made on first use), tries made.
+  bool mARActive { false };
+  std::unique_ptr<fw::Timer> mARTimer;
+  int64_t mARTries { 0 };
+
+  // A log-on that never completes, and a logged-on server that falls silent, both end
+  // the connection as a time-out.
+  std::unique_ptr<fw::Timer> mLogonDeadline;
+  std::unique_ptr<fw::Timer> mSilenceWatch;
+  // Both off; the next connection arms them afresh.
+  void StopWatchdogs() {
+    if (mLogonDeadline) mLogonDeadline->SetRunMode(fw::Timer::Mode::Off);
+    if (mSilenceWatch) mSilenceWatch->SetRunMode(fw::Timer::Mode::Off);
+  }
+
+  // Delayed calls of this session that have not run yet; Destroy cancels them.
+  std::vector<fw::CallLaterHandle> mPendingCalls;
+
+  // The day of the year the chat log file is open for; -1 from every connect.
+  int64_t logstreamDayLogStarted { 0 };
+
+  // Stamps of the performance probes.
+  double perfConnectUs { 0 };
+  double perfNavUs { 0 };
+  double perfDescUs { 0 };
+  double perfEndUs { 0 };
+  bool perfRoomPending { false };
+};

@@ -1,0 +1,169 @@
+// Connecting and logging on: the start of a connection, the connect handling, the
+// credentials exchange and the moment the server lets us in.
+#include <algorithm>
+#include <string>
+
+#include "core/Globals.h"
+#include "core/Pref.h"
+#include "core/Strings.h"
+#include "wire/KeldarSocketHooks.h"
+#include "room/session/SessionHooks.h"
+#include "room/TheRoom.h"
+#include "room/session/TheRoomConnection.h"
+#include "room/session/TheRoomLogonTarget.h"
+
+namespace {
+
+constexpr uint32_t kStepColour = 0x00FF00;
+constexpr int64_t kMaxConnectionsPerServer = 3;
+constexpr size_t kHistoryLength = 22;
+
+}  // namespace
+
+void TheRoom::StartConnection(const std::string& address, const std::string& nick, bool announce) {
+  Globals::newconnection(false, announce, address, nick.empty() ? KeldarSocketHooks::CurrentRegistration().userName : nick,
+                         std::make_shared<TheRoomConnection>(*this));
+}
+
+void TheRoomConnection::SendByeAndFlush() {
+  mRoom.sendBye();
+  mRoom.Poll();
+}
+
+void TheRoomConnection::ResetSession(const std::string& nick) {
+  mRoom.StopWatchdogs();
+  mRoom.fullyloggedin = false;
+  mRoom.servername.clear();
+  mRoom.logstreamDayLogStarted = -1;
+  mRoom.sessionNick = nick;
+  mRoom.ryit = false;
+}
+
+void TheRoomConnection::SetServer(const std::string& host, int64_t port, int64_t roomNumber) {
+  mRoom.Kaddy = host;
+  mRoom.Kport = port;
+  mRoom.userroomid = roomNumber;
+  mRoom.SetAddress(host);
+  mRoom.SetPort(port);
+}
+
+void TheRoomConnection::ConnectDNS(bool allowRemembered, int64_t port) {
+  // What is left of the old connection goes before the new one starts on the same socket.
+  mRoom.Close();
+  mRoom.SetAddress(mRoom.Kaddy);
+  mRoom.ConnectDNS(allowRemembered, port);
+}
+
+void TheRoom::resetForConnection() {
+  servericon.reset();
+  roomids.clear();
+  ResetPropBookkeeping();  // fresh offers and web requests, and the prop keep-alive restarted
+  jsonSupport = false;
+  keldarToken.clear();
+  keldarTokenPrefixes.clear();
+  ZirnGagged = false;
+  mRejPriv.reset();
+  mRejPrivReady = false;
+  serverhttp.clear();
+}
+
+void TheRoom::Event_ServerConnected() {
+  debugLog(3, "TheRoom.Connected: ENTER", kStepColour);
+  resetForConnection();
+  debugLog(3, "TheRoom.Connected: step A (script loader shutdown)", kStepColour);
+  SessionHooks::Get<SessionHooks::Room>().ConnectReset(*this);
+  debugLog(3, "TheRoom.Connected: step B (helptag/cache)", kStepColour);
+  alreadyAutoOp = autoOpPending = autoOpWanted = false;
+  autoAuthAttempted = authInProgress = requestroomlistONCE = false;
+  RoomlistDATA.reset();
+  UserlistDATA.reset();
+  error = false;
+  debugLog(3, "TheRoom.Connected: step C (UI sync)", kStepColour);
+  auto& tabs = SessionHooks::Get<SessionHooks::Tabs>();
+  if (tabs.IsCurrentRoom(*this)) {
+    multiWhisperOn = false;
+    tabs.ConnectedUI(*this);
+  }
+  debugLog(3, "TheRoom.Connected: step D (counter loop)", kStepColour);
+  currentUserStatus = 0;
+  fullyloggedin = false;
+  serverhttp.clear();
+
+  // Other tabs count by address and port alone, connected or not.
+  int64_t others = 0;
+  for (TheRoom* room : tabs.Rooms())
+    if (room != nullptr && room != this && room->Address() == Address() && room->Kport == Kport) ++others;
+  if (others >= kMaxConnectionsPerServer) {
+    disconnect();
+    logLine("Sorry only 3 connections at maximum are allowed to the same server.", 0xFF0000);
+    return;
+  }
+
+  logstreamDayLogStarted = -1;
+  debugLog(3, "TheRoom.Connected: step E (history)", kStepColour);
+  const std::string key = Kaddy + ":" + std::to_string(Kport);
+  std::vector<std::string>& history = Pref::connecthistory;
+  std::erase(history, key);
+  if (history.size() > kHistoryLength - 1) history.resize(kHistoryLength - 1);
+  history.insert(history.begin(), key);
+
+  debugLog(3, "TheRoom.Connected: step F (logmsg+tab status)", kStepColour);
+  logLine(Strings::connected(), 0x4DA6FF);
+  tabs.ChangeTabStatus(*this, 1);
+  armLogonDeadline();
+  debugLog(3, "TheRoom.Connected: EXIT", kStepColour);
+}
+
+void TheRoom::Event_PacketReceived(int64_t type, fw::MemoryBlock data) {
+  fw::MemoryBlock four(4);
+  four.SetLittleEndian(servertype);
+  four.SetInt32Value(0, static_cast<int32_t>(type));
+  const std::string letters = four.ToString();
+  Globals::StallMark("packet " + letters + " in");
+  if (fullyloggedin && mSilenceWatch) mSilenceWatch->Reset();
+  PacketReceivedImpl(type, data);
+  Globals::StallMark("packet " + letters + " out");
+}
+
+void TheRoom::AnswerCredentialsRequest() {
+  authInProgress = true;
+  auto& dialogs = SessionHooks::Get<SessionHooks::Dialogs>();
+  if (autoAuthAttempted) {
+    pauseLogonDeadline();
+    dialogs.ShowAuthenticateWithError(*this);
+    return;
+  }
+  autoAuthAttempted = true;
+  TheRoomLogonTarget target(*this);
+  if (Pref::AutoAuthenticate(target)) {
+    logLine(Strings::authautomatic(), 0xFF8C00);
+  } else {
+    pauseLogonDeadline();
+    dialogs.ShowAuthenticate(*this);
+  }
+}
+
+void TheRoom::sendAutr(const std::string& answer) {
+  KeldarSocket::sendAutr(answer);
+  if (IsConnected() && !fullyloggedin) armLogonDeadline();
+}
+
+void TheRoom::LogonCompleted() {
+  fullyloggedin = true;
+  retryregistration = true;
+  // The credentials were taken; a later drop is a plain loss, not a refusal.
+  authInProgress = false;
+  stopWatchdogs();
+  const SessionSettings s = settings();
+  if (!mSilenceWatch) {
+    mSilenceWatch = std::make_unique<fw::Timer>();
+    mSilenceWatch->Action = [this](fw::Timer&) { watchdogExpired(); };
+  }
+  mSilenceWatch->SetPeriod(s.silenceTimeoutMs);
+  mSilenceWatch->SetRunMode(fw::Timer::Mode::Multiple);
+  AutoReconnectSucceeded();
+  sendUserListRequest();
+  sendRoomListRequest();
+  SessionHooks::Get<SessionHooks::Room>().SignedOn(*this);
+  AutoResolveSelfNickConflict();
+}

@@ -1,0 +1,55 @@
+// Operator rights: the automatic operator log-in from the stored passwords, the operator
+// test, and settling a name clash with another of our own connections.
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string>
+
+#include "core/Pref.h"
+#include "room/session/SessionHooks.h"
+#include "room/TheRoom.h"
+#include "room/session/TheRoomLogonTarget.h"
+
+namespace {
+
+std::string lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+}  // namespace
+
+void TheRoom::RunAutoOperatorOnce(bool decideNow) {
+  const bool wanted = decideNow ? (currentUserStatus & 1) == 0 && !AlreadyConnected() : autoOpWanted;
+  if (wanted) {
+    TheRoomLogonTarget target(*this);
+    Pref::AutoOperator(target);
+  }
+  SessionHooks::Get<SessionHooks::Tabs>().SetAuthoringButtonEnabled(isOperator());
+  alreadyAutoOp = true;
+}
+
+bool TheRoom::isOperator() {
+  return SessionHooks::Get<SessionHooks::Tabs>().OperatorChecked() && (serverflags & 0x40) != 0 &&
+         (currentUserStatus & 1) != 0;
+}
+
+void TheRoom::AutoResolveSelfNickConflict() {
+  auto& room = SessionHooks::Get<SessionHooks::Room>();
+  const auto self = room.CurrentUser(*this);
+  if (!self || self->name.empty()) return;
+  const std::string own = lower(self->name);
+  std::set<std::string> taken;
+  bool clash = false;
+  for (const auto& user : room.Users(*this)) {
+    if (user.userid == currentUserId) continue;
+    const std::string name = lower(user.name);
+    taken.insert(name);
+    if (name == own && IsMyOwnActiveConnection(user.userid)) clash = true;
+  }
+  if (!clash) return;
+  std::string candidate = self->name + "1";
+  for (int added = 0; taken.count(lower(candidate)) != 0 && added < 20; ++added) candidate += "1";
+  sendUserName(candidate, false);
+}

@@ -1,0 +1,102 @@
+// Who is online on this connection's server, which user ids are ours on other tabs, and
+// the sign-on sounds.
+#include <cctype>
+#include <string>
+
+#include "core/Pref.h"
+#include "platform/loop/Loop.h"
+#include "room/session/SessionHooks.h"
+#include "room/TheRoom.h"
+
+namespace {
+
+constexpr int64_t kSignOnCheckMs = 2000;
+constexpr double kSignOnAgeUs = 1900000;
+
+}  // namespace
+
+void TheRoom::MarkUserOnline(int64_t userId) {
+  if (userId <= 0) return;
+  if (!mOnlineUserIds) mOnlineUserIds.emplace();
+  mOnlineUserIds->insert(userId);
+}
+
+void TheRoom::MarkUserOffline(int64_t userId) {
+  if (userId <= 0 || !mOnlineUserIds) return;
+  mOnlineUserIds->erase(userId);
+}
+
+void TheRoom::PopulateOnlineFromUserList(const std::optional<fw::MemoryBlock>& message) {
+  if (!message) return;
+  const fw::MemoryBlock& m = *message;
+  mOnlineUserIds.emplace();
+  if (m.Size() < 12) return;
+  const int64_t count = m.Int32Value(8);
+  int64_t at = 12;
+  // A count that runs past the end stops at the last whole record head.
+  for (int64_t i = 0; i < count && at + 9 <= m.Size(); ++i) {
+    mOnlineUserIds->insert(m.Int32Value(at));
+    const int64_t n = m.UInt8Value(at + 8);
+    at += 12 + n - (n % 4);
+  }
+}
+
+bool TheRoom::IsUserOnlineGlobally(int64_t userId) {
+  if (userId < 1) return false;
+  for (const auto& user : SessionHooks::Get<SessionHooks::Room>().Users(*this))
+    if (user.userid == userId) return true;
+  if (!mOnlineUserIds || mOnlineUserIds->empty()) return true;
+  return mOnlineUserIds->count(userId) != 0;
+}
+
+bool TheRoom::IsMyOwnActiveConnection(int64_t userId) {
+  if (userId <= 0) return false;
+  for (TheRoom* room : SessionHooks::Get<SessionHooks::Tabs>().Rooms())
+    if (room != nullptr && room != this && room->currentUserId == userId) return true;
+  return false;
+}
+
+bool TheRoom::SignOnAnyRoomHere() {
+  if (!Pref::signOnSoundAnyRoom) return false;
+  if (!Pref::signOnSoundOnlyChosen) return true;
+  const std::string& chosen = Pref::signOnSoundKeldars;
+  std::string key = Kaddy + ":" + std::to_string(Kport);
+  for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  size_t start = 0;
+  while (start <= chosen.size()) {
+    size_t end = chosen.find('\n', start);
+    if (end == std::string::npos) end = chosen.size();
+    const std::string line = chosen.substr(start, end - start);
+    if (line.substr(0, line.find('\t')) == key) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+void TheRoom::SignOnSoundWait(int64_t userId) {
+  if (!mSignOnWaiting) mSignOnWaiting.emplace();
+  (*mSignOnWaiting)[userId] = fw::Microseconds();
+  later(kSignOnCheckMs, [this] { SignOnSoundDue(); });
+}
+
+void TheRoom::SignOnSoundArrived(int64_t userId) {
+  if (!mSignOnWaiting || mSignOnWaiting->erase(userId) == 0) return;
+  SessionHooks::Get<SessionHooks::Sounds>().PlayInternalSound("SignOn");
+}
+
+void TheRoom::SignOnSoundDue() {
+  if (mDestroyed || !mSignOnWaiting) return;
+  const double now = fw::Microseconds();
+  bool due = false;
+  for (auto it = mSignOnWaiting->begin(); it != mSignOnWaiting->end();) {
+    if (now - it->second >= kSignOnAgeUs) {
+      it = mSignOnWaiting->erase(it);
+      due = true;
+    } else {
+      ++it;
+    }
+  }
+  if (!due) return;
+  auto& sounds = SessionHooks::Get<SessionHooks::Sounds>();
+  sounds.PlayInternalSound(sounds.InternalSoundExists("SignOnOtherRoom") ? "SignOnOtherRoom" : "SignOn");
+}

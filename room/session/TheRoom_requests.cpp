@@ -1,0 +1,100 @@
+// What the server asks of the client itself: an attestation, a prop authorisation and the
+// password of a registered name. The answers are chat command lines.
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "core/Strings.h"
+#include "platform/data/Codec.h"
+#include "platform/data/Digest.h"
+#include "wire/KeldarSocketHooks.h"
+#include "room/session/SessionHooks.h"
+#include "room/TheRoom.h"
+
+namespace {
+
+bool sameLetters(std::string a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+bool nickRequestValid(const std::string& mode, const std::string& salt) {
+  return (sameLetters(mode, "ask") || sameLetters(mode, "set")) && salt.size() == 32;
+}
+
+int64_t versionShort() {
+  return KeldarSocketHooks::CurrentRegistration().versionShort;
+}
+
+}  // namespace
+
+std::string TheRoom::AttestReply(int64_t nonce) {
+  const std::string key = fw::Codec::DecodeHex(settings().attestKeyHex);
+  const std::string version = std::to_string(versionShort());
+  const std::string signedText =
+      "attest|" + std::to_string(nonce) + "|1|" + version + "|" + std::to_string(currentUserId);
+  const std::string digest = fw::Codec::EncodeHex(fw::Digest::HMAC_SHA1(key, signedText), true);
+  return "'verifyreply " + std::to_string(nonce) + " 1 " + version + " " + digest;
+}
+
+void TheRoom::AskPropAuth(const std::vector<int64_t>& ids, int64_t mins, bool open) {
+  if (ids.empty()) return;
+  if (mPropAuthWin) {
+    try {
+      mPropAuthWin->Close();
+    } catch (...) {
+    }
+    mPropAuthWin.reset();
+  }
+  debugLog(3, "[PROPAUTH] asked about " + std::to_string(ids.size()) + " prop(s)", 0x00FF00);
+  try {
+    mPropAuthWin = SessionHooks::Get<SessionHooks::Dialogs>().OpenPropAuth(*this, ids, mins, open);
+  } catch (...) {
+    mPropAuthWin.reset();
+  }
+}
+
+void TheRoom::AskNickPassword(const std::string& mode, const std::string& salt, const std::string& nick) {
+  if (!nickRequestValid(mode, salt)) return;
+  mNickPwMode = mode;
+  mNickPwNick = nick;
+  mNickPwSalt = salt;
+  debugLog(3, "[NICKPW] " + mode, 0x00FF00);
+  // The prompts are modal: they run from the loop, not inside the message handler.
+  later(0, [this] { ShowNickPasswordBox(); });
+}
+
+void TheRoom::ShowNickPasswordBox() {
+  const std::string mode = mNickPwMode, nick = mNickPwNick, salt = mNickPwSalt;
+  mNickPwMode.clear();
+  if (!nickRequestValid(mode, salt)) return;
+  SessionHooks::Get<SessionHooks::Tabs>().SelectRoom(*this);
+  auto& dialogs = SessionHooks::Get<SessionHooks::Dialogs>();
+  std::string title = Strings::nickpwTitle();
+  if (!servername.empty()) title += " - " + servername;
+  std::string message = sameLetters(mode, "set") ? Strings::nickpwSet() : Strings::nickpwAsk();
+  for (size_t at = message.find("%1"); at != std::string::npos; at = message.find("%1", at + nick.size()))
+    message.replace(at, 2, nick);
+  try {
+    const auto first = dialogs.Prompt(title, message, true);
+    if (!first || first->empty()) return;
+    if (sameLetters(mode, "set")) {
+      const auto second = dialogs.Prompt(title, Strings::nickpwAgain(), true);
+      if (!second) return;
+      if (*second != *first) {
+        dialogs.MessageBox(Strings::nickpwMismatch());
+        mNickPwMode = mode;
+        mNickPwNick = nick;
+        mNickPwSalt = salt;
+        later(0, [this] { ShowNickPasswordBox(); });
+        return;
+      }
+    }
+    const std::string digest = fw::Codec::EncodeHex(fw::Digest::SHA256(salt + ":" + *first), true);
+    sendTalk(currentUserId, "'nick reply " + mode + " " + digest);
+  } catch (...) {
+    // Nothing is sent; the server asks again when it still wants the password.
+  }
+}

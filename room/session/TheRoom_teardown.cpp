@@ -1,0 +1,63 @@
+// Ending a connection (the session stays offline in its tab) and the final tear-down of a
+// closing tab. Neither runs the event loop: the goodbye is pushed out with one poll, so
+// nothing else runs while the session is half cleared.
+#include "core/Globals.h"
+#include "room/session/SessionHooks.h"
+#include "room/TheRoom.h"
+
+void TheRoom::sayGoodbye() {
+  sendBye();
+  Poll();
+}
+
+void TheRoom::disconnect() {
+  if (IsConnected() && fullyloggedin) sayGoodbye();
+  stopWatchdogs();
+  auto& tabs = SessionHooks::Get<SessionHooks::Tabs>();
+  const bool shown = tabs.IsCurrentRoom(*this);
+  mWhisperSentCount = 0;
+  mGroupWhisperSkip = 0;
+  mOnlineUserIds.reset();
+  if (shown) {
+    multiWhisperOn = false;
+    tabs.DisconnectedUI(*this);
+  }
+  PAINTrects.assign(1, 0);
+  OwnPropIDs.clear();
+  SessionHooks::Get<SessionHooks::Room>().DisconnectReset(*this);
+
+  currentUserStatus = 0;
+  ryit = false;
+  error = true;
+  fullyloggedin = false;
+  mPunishGags.reset();
+  mRejPriv.reset();
+  mListGagged = mJailed = mRejPrivReady = false;
+
+  if (shown && !Globals::appIsQuitting) tabs.UpdateTitle();
+  tabs.ShowOffline(*this);
+  Close();
+}
+
+void TheRoom::Destroy() {
+  // While the program quits its shutdown says goodbye for every tab itself.
+  if (!Globals::appIsQuitting && IsConnected() && fullyloggedin)
+    sayGoodbye();
+  mDestroyed = true;
+  StopAutoReconnect();
+  stopWatchdogs();
+  Close();
+
+  // Delayed calls of this session never run now.
+  for (auto& call : mPendingCalls) call.Cancel();
+  mPendingCalls.clear();
+  StopModelTimers();
+
+  SessionHooks::Get<SessionHooks::Room>().TearDown(*this);
+  if (IdlePinger) {
+    IdlePinger->parentroom = nullptr;
+    IdlePinger->SetRunMode(fw::Timer::Mode::Off);
+  }
+  logSlot = -1;
+  logSlotKeldar.clear();
+}

@@ -1,0 +1,150 @@
+#pragma once
+// A room model whose connection records what it sends, hooks that record what the model
+// asks of painting and the script host, a clock the test sets, and builders of server
+// messages in big-endian order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "room/model/RoomViewState.h"
+#include "room/model/TheRoomModel.h"
+
+namespace roomtest {
+
+struct Rect {
+  int64_t l, t, w, h;
+  bool flush;
+  bool operator==(const Rect&) const = default;
+};
+
+struct Event {
+  std::string name;
+  int64_t subject;  // tempInt when it was raised
+};
+
+class RecordingRoom : public TheRoomModel {
+public:
+  int64_t ownId { 5 };
+  bool little { false };
+  bool connected { true };
+  std::vector<std::string> sent;  // one line per message: "uLoc 30 40"
+  int64_t netOwnUserId() const override { return ownId; }
+  bool netLittleEndian() const override { return little; }
+  bool netFullyLoggedIn() const override { return connected; }
+  bool netConnected() const override { return connected; }
+  void netSendUserLocation(int64_t x, int64_t y) override { log("uLoc", { x, y }); }
+  void netSendPropDress(const std::vector<int64_t>& ids) override { log("usrP", ids); }
+  void netSendPropDrop(int64_t x, int64_t y, int64_t id, uint32_t crc) override { log("nPrp", { x, y, id, crc }); }
+  void netSendPropRequest(int64_t id) override { log("qAst", { id }); }
+  void netSendRoomNav(int64_t id) override { log("navR", { id }); }
+  void netSendLockRoom(int64_t r, int64_t d) override { log("lock", { r, d }); }
+  void netSendUnlockroom(int64_t r, int64_t d) override { log("unlo", { r, d }); }
+  void netSendRoomListRequest() override { log("rLst", {}); }
+  void netSendSpotDelete(int64_t id) override { log("opSd", { id }); }
+  void netSendBlow(int64_t flags, bool all, int64_t ref, const std::string& targets, int64_t sub,
+                   const std::string& text) override {
+    std::string line = "blow " + std::to_string(flags) + " " + std::to_string(all) + " " + std::to_string(ref) + " ";
+    for (unsigned char c : targets) line += std::to_string(c) + ",";
+    sent.push_back(line + " " + std::to_string(sub) + " " + text);
+  }
+
+private:
+  void log(const std::string& type, std::vector<int64_t> v) {
+    std::string line = type;
+    for (auto n : v) line += " " + std::to_string(n);
+    sent.push_back(line);
+  }
+};
+
+// Installs recorders for the room's hooks and restores empty hooks afterwards.
+class RoomFixture : public ::testing::Test {
+protected:
+  RoomModelHooks& hooks = RoomModelHooks::Current();
+  RecordingRoom room;
+  std::vector<Rect> rects;
+  std::vector<Event> events;
+  std::vector<std::string> calls;  // other hook calls by name
+  std::vector<std::string> logLines;
+  double clock { 1e9 };
+  RoomModelSettings settings;
+
+  void SetUp() override {
+    hooks = RoomModelHooks();
+    RoomViewState::Shared() = RoomViewState();
+    hooks.Microseconds = [this] { return clock; };
+    hooks.Settings = [this] { return settings; };
+    hooks.paintrect = [this](TheRoomModel&, int64_t l, int64_t t, int64_t w, int64_t h, bool f) {
+      rects.push_back({ l, t, w, h, f });
+    };
+    hooks.StartPaintFlushTimer = [this](TheRoomModel&) { calls.push_back("flush"); };
+    hooks.PAINTnow = [this](TheRoomModel&) { calls.push_back("PAINTnow"); };
+    hooks.PAINTROOM = [this](TheRoomModel&) { calls.push_back("PAINTROOM"); };
+    hooks.ClearPaintRects = [this](TheRoomModel&) { calls.push_back("clearrects"); };
+    hooks.BUBBLEpopUserBubbles = [this](TheRoomModel&, UserInfo& u) { calls.push_back("bubbles " + u.name); };
+    auto ev = [this](TheRoomModel& r, const std::string& e) { events.push_back({ e, r.tempInt }); };
+    hooks.triggerEvents = ev;
+    hooks.triggerHotspotEvents = [ev](TheRoomModel& r, const std::string& e) { ev(r, e); return false; };
+    hooks.triggerCyborgEvent = [this](TheRoomModel& r, const std::string& e) {
+      events.push_back({ "cyborg " + e, r.tempInt });
+      return false;
+    };
+    hooks.logmsg = [this](TheRoomModel&, const std::string& t, fw::Color) { logLines.push_back(t); };
+    room.CurrentBGWidth = 640;
+    room.CurrentBGHeight = 480;
+  }
+  void TearDown() override { hooks = RoomModelHooks(); }
+
+  int count(const std::string& event) const {
+    int n = 0;
+    for (auto& e : events) n += e.name == event;
+    return n;
+  }
+};
+
+// ---- big-endian message builders
+inline void put16(std::string& s, size_t at, int64_t v) {
+  s[at] = char(v >> 8);
+  s[at + 1] = char(v);
+}
+inline void put32(std::string& s, size_t at, int64_t v) {
+  for (int i = 0; i < 4; ++i) s[at + size_t(i)] = char(v >> (24 - 8 * i));
+}
+inline fw::MemoryBlock Block(const std::string& s) { return fw::MemoryBlock::FromString(s); }
+
+struct UserRec {
+  int64_t id, x, y, face, colour;
+  std::string name {};
+  std::vector<int64_t> props {};
+  int64_t propCount { kOwn };   // kOwn: the number of props
+  int64_t nameLength { kOwn };  // kOwn: the name's length
+  static constexpr int64_t kOwn = -100000;
+};
+
+inline std::string UserRecord(const UserRec& u) {
+  std::string r(124, '\0');
+  put32(r, 0, u.id);
+  put16(r, 4, u.y);
+  put16(r, 6, u.x);
+  for (size_t i = 0; i < u.props.size() && i < 9; ++i) put32(r, 8 + 8 * i, u.props[i]);
+  put16(r, 82, u.face);
+  put16(r, 84, u.colour);
+  put16(r, 90, u.propCount == UserRec::kOwn ? int64_t(u.props.size()) : u.propCount);
+  r[92] = char(u.nameLength == UserRec::kOwn ? int64_t(u.name.size()) : u.nameLength);
+  r.replace(93, std::min<size_t>(u.name.size(), 31), u.name.substr(0, 31));
+  return r;
+}
+
+inline std::string Header(const char* type, int64_t bodyLength, int64_t reference) {
+  std::string h(12, '\0');
+  h.replace(0, 4, type);
+  put32(h, 4, bodyLength);
+  put32(h, 8, reference);
+  return h;
+}
+
+inline fw::MemoryBlock NewUserMessage(const UserRec& u, int64_t headerId) {
+  return Block(Header("nprs", 124, headerId) + UserRecord(u));
+}
+
+}  // namespace roomtest

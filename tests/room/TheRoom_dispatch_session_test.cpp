@@ -1,0 +1,154 @@
+#include "room/dispatch/TheRoomDispatch.h"
+#include "tests/room/DispatchTestKit.h"
+#include "tests/room/TheRoomFixture.h"
+
+namespace {
+
+using dispatch_test::Body;
+
+class DispatchSessionTest : public kc_test::SessionTest {
+protected:
+  TheRoom session;
+  void send(const char (&type)[5], int64_t reference, const std::string& body = {}, bool little = false) {
+    const auto m = dispatch_test::Message(type, reference, body, little);
+    session.servertype = little;  // as the handshake would have set it
+    session.DispatchPacket(m.Int32Value(0), m);
+  }
+};
+
+TEST_F(DispatchSessionTest, ServerInfoAndStatus) {
+  for (bool little : { false, true }) {
+    send("sinf", 0, Body(little).i32(0x18000).pstr("Caf\xE9 Srv. ").bytes(), little);
+    EXPECT_EQ(session.serverflags, 0x1C000);
+    EXPECT_TRUE(session.serverHasEntryPasswords);
+    EXPECT_TRUE(session.serverHasPropRanks);
+    EXPECT_FALSE(session.serverHasBigRoomData);
+    EXPECT_EQ(session.servername, "Caf\xC3\xA9 Srv. ");
+    EXPECT_EQ(session.serverMedia, "Caf\xC3\xA9 Srv");
+    session.pwSent = true;
+    send("uSta", 77, Body(little).i16(1).bytes(), little);
+    EXPECT_EQ(session.currentUserId, 77);
+    EXPECT_EQ(session.currentUserStatus, 1);
+    EXPECT_FALSE(session.pwSent);
+    send("uSta", 78, Body(little).i16(0).bytes(), little);  // no 0x2000, no request: status stays
+    EXPECT_EQ(session.currentUserStatus, 1);
+  }
+}
+
+TEST_F(DispatchSessionTest, SignOnSoundPlaysOnceWhenWanted) {
+  Pref::signOnSoundAnyRoom = true;
+  session.currentUserId = 1;
+  send("log ", 5, Body(false).i32(10).bytes());
+  EXPECT_EQ(session.serverusercount, 10);
+  EXPECT_EQ(session.LastLogOnUserID, 5);
+  std::string arrival = Body(false).i32(0).zeros(120).bytes();
+  send("nprs", 5, arrival);
+  EXPECT_EQ(sounds->played, std::vector<std::string> { "SignOn" });
+  EXPECT_EQ(session.LastLogOnUserID, 0);
+
+  // Without the setting no sound plays, though the arrival pairs with the sign-on.
+  Pref::signOnSoundAnyRoom = false;
+  sounds->played.clear();
+  send("log ", 6, Body(false).i32(11).bytes());
+  send("nprs", 6, arrival);
+  EXPECT_TRUE(sounds->played.empty());
+}
+
+TEST_F(DispatchSessionTest, NavigationErrorAndEncoding) {
+  session.navInProgress = true;
+  send("sErr", 5);
+  EXPECT_FALSE(session.navInProgress);
+  EXPECT_TRUE(logged("The Server is full."));
+  send("blow", TheRoomDispatch::Type("OCNE"), "macintosh");
+  EXPECT_EQ(session.serverTextEncoding, "macintosh");
+  send("blow", TheRoomDispatch::Type("OCNE"), "no such thing");
+  EXPECT_EQ(session.serverTextEncoding, "UTF-8");
+  send("HTTP", 0, Body(false).cstr("https://media.example/x").bytes());
+  EXPECT_EQ(session.serverhttp, "https://media.example/x/");
+}
+
+TEST_F(DispatchSessionTest, DownReasons) {
+  const struct { int64_t code; const char* text; const char* notice; } cases[] = {
+    { 1, "", "You've logged off." },
+    { 16, "", "" },
+    { 42, "Bye \xE9", "Bye \xC3\xA9" },
+    { 42, "", "You have been disconnected for a reason unknown.  REFNUMBER: 42" },
+  };
+  for (bool little : { false, true }) {
+    for (const auto& c : cases) {
+      room->lines.clear();
+      const std::string body = c.text[0] ? Body(little).cstr(c.text).bytes() : std::string();
+      send("down", c.code, body, little);
+      ASSERT_FALSE(room->lines.empty()) << c.code;
+      EXPECT_EQ(room->lines.front().text, c.notice) << c.code;
+      EXPECT_EQ(room->lines.front().colour, 0x0000FFu);
+    }
+  }
+  EXPECT_FALSE(dialogs->boxes.empty());
+}
+
+TEST_F(DispatchSessionTest, TheServersOwnReasonReachesTheMessageBox) {
+  dialogs->boxes.clear();
+  send("down", 16, Body(false).cstr("Back after maintenance").bytes());
+  ASSERT_EQ(dialogs->boxes.size(), 1u);
+  EXPECT_NE(dialogs->boxes[0].find("Back after maintenance"), std::string::npos) << dialogs->boxes[0];
+}
+
+// One 124-byte arrival record.
+std::string Arrival(bool little, int64_t id, int64_t x, int64_t y, int64_t face, const std::string& name) {
+  Body b(little);
+  b.i32(id).i16(y).i16(x).zeros(72).i16(0).i16(face).i16(1).i32(0).i16(0).pstr(name).zeros(31 - name.size());
+  return b.bytes();
+}
+
+TEST_F(DispatchSessionTest, UsersAndLoosePropsReachTheRoomModel) {
+  for (bool little : { false, true }) {
+    send("rprs", 2, Arrival(little, 1, 10, 20, 3, "Ann") + Arrival(little, 2, 30, 40, 4, "Bob"), little);
+    ASSERT_EQ(session.user.size(), 2u);
+    ASSERT_TRUE(session.getUser(2));
+    EXPECT_EQ(session.getUser(2)->name, "Bob");
+    send("usrF", 2, Body(little).i16(9).bytes(), little);
+    EXPECT_EQ(session.getUser(2)->face, 9);
+    send("usrD", 2, Body(little).i16(300).i16(5).i32(0).bytes(), little);
+    EXPECT_EQ(session.getUser(2)->face, 44);  // the low byte of 300
+    EXPECT_EQ(session.getUser(2)->facecolor, 5);
+    send("eprs", 1, {}, little);
+    EXPECT_EQ(session.user.size(), 1u);
+    send("nprs", 5, Arrival(little, 0, 1, 1, 0, "Cy"), little);
+    EXPECT_EQ(session.user.size(), 2u);
+    send("nPrp", 0, Body(little).i32(1000).i32(7).i16(20).i16(30).bytes(), little);
+    send("nPrp", 0, Body(little).i32(1001).i32(8).i16(21).i16(31).bytes(), little);
+    ASSERT_EQ(session.loosepropsid.size(), 3u);
+    EXPECT_EQ(session.loosepropsid[1], 1001);  // the newest first
+    send("dPrp", 0, Body(little).i32(-1).bytes(), little);
+    EXPECT_EQ(session.loosepropsid.size(), 1u);
+  }
+}
+
+TEST_F(DispatchSessionTest, EndOfRoomResetsRanksAndLoading) {
+  session.roomPropDropRank = 2;
+  session.transfering = true;
+  send("rPrk", 0, Body(false).i32(0).i16(3).i16(1).bytes());
+  EXPECT_EQ(session.roomPropDropRank, 3);
+  EXPECT_EQ(session.roomPropFreezeRank, 1);
+  send("endr", 0);
+  EXPECT_EQ(session.roomPropDropRank, 0);
+  EXPECT_EQ(session.roomPropFreezeRank, 0);
+  EXPECT_FALSE(session.transfering);
+}
+
+TEST_F(DispatchSessionTest, OwnRoomTalkAfterAWhisperIsShownNotTakenForARefusal) {
+  session.currentUserId = 7;
+  session.mWhisperSentCount = 1;
+  session.mWhisperSentTime = fw::Microseconds();
+  session.sendTalk(7, "hello room");  // not connected: nothing goes out, but the line is noted
+  session.sendTalk(7, "'propranks");  // a server command is not echoed
+  send("talk", 7, Body(false).cstr("hello room").bytes());
+  EXPECT_FALSE(logged("Whisper not delivered"));
+  EXPECT_EQ(session.mWhisperSentCount, 1);
+  send("talk", 7, Body(false).cstr("refused").bytes());
+  EXPECT_TRUE(logged("Whisper not delivered"));
+  EXPECT_EQ(session.mWhisperSentCount, 0);
+}
+
+}  // namespace

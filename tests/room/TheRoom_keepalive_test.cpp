@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include "core/Globals.h"
+#include "tests/room/TheRoomFixture.h"
+
+namespace kc_test {
+namespace {
+
+// After the log-on the session asks for the user and room lists: 140 + 12 + 12 bytes.
+constexpr size_t kAfterLogOn = 164;
+
+TEST_F(SessionTest, IdleSessionPingsAndAnswersTheServersPing) {
+  for (bool little : {false, true}) {
+    SCOPED_TRACE(little ? "little-endian" : "big-endian");
+    prefs->settings.keepAliveMs = 150;
+    ScriptedServer server;
+    TheRoom session;
+    connect(session, server, little);
+    letIn(session, server, little, 1234);
+    ASSERT_TRUE(server.WaitForBytes(kAfterLogOn + 12));
+    const std::string ping = server.Received().substr(kAfterLogOn, 12);
+    EXPECT_EQ(ping.substr(0, 4), little ? "gnip" : "ping");
+    EXPECT_EQ(block(ping, little).Int32Value(4), 0);
+    EXPECT_EQ(block(ping, little).Int32Value(8), 1234);
+    if (little) {
+      EXPECT_EQ(ping.substr(8), std::string("\xD2\x04\x00\x00", 4));
+    }
+
+    const size_t before = server.ReceivedSize();
+    server.Send(Message(T("ping"), "", 0, little));
+    ASSERT_TRUE(RunLoopUntil([&] { return logged("Ping recieved! sent pong"); }, 20000));
+    ASSERT_TRUE(server.WaitForBytes(before + 12));
+    const std::string rest = server.Received().substr(before);
+    EXPECT_NE(rest.find(little ? "gnop" : "pong"), std::string::npos);
+  }
+}
+
+TEST_F(SessionTest, BusySessionNeverPings) {
+  prefs->settings.keepAliveMs = 400;
+  ScriptedServer server;
+  TheRoom session;
+  connect(session, server, false);
+  letIn(session, server, false, 5);
+  // Something on the send path every 100 ms restarts the countdown each time.
+  for (int i = 0; i < 10; ++i) {
+    session.sendUserListRequest();
+    fw::DoEvents(100);
+  }
+  ASSERT_TRUE(server.WaitForBytes(kAfterLogOn + 10 * 12));
+  EXPECT_EQ(server.Received().find("ping"), std::string::npos);
+}
+
+TEST_F(SessionTest, SessionOfflinePingsNothing) {
+  prefs->settings.keepAliveMs = 20;
+  TheRoom session;
+  int sent = 0;
+  KeldarSocketHooks::PacketLog = [&](const std::string&, const std::string&) { ++sent; };
+  session.logpackets = 1;
+  fw::DoEvents(200);
+  EXPECT_TRUE(session.IdlePinger->Enabled()) << "it ticks";
+  EXPECT_EQ(sent, 0);
+  KeldarSocketHooks::PacketLog = nullptr;
+}
+
+TEST_F(SessionTest, SilentServerEndsTheConnectionAsATimeOut) {
+  prefs->settings.silenceTimeoutMs = 300;
+  Pref::autoReconnectMinutes = 1;
+  ScriptedServer server;
+  TheRoom session;
+  connect(session, server, true);
+  letIn(session, server, true, 9);
+  ASSERT_TRUE(RunLoopUntil([&] { return session.error; }, 20000));
+  EXPECT_TRUE(logged(Globals::errormsg(-1)));
+  EXPECT_TRUE(logged("Trying again in 10 s (try 1 of 5)")) << "a lost logged-on session reconnects";
+  EXPECT_TRUE(server.WaitForPeerClose());
+  EXPECT_EQ(server.Received().substr(server.ReceivedSize() - 12, 4), " eyb") << "said goodbye";
+  session.StopAutoReconnect();
+}
+
+TEST_F(SessionTest, LogOnThatNeverCompletesEndsAtTheDeadline) {
+  prefs->settings.logonDeadlineMs = 300;
+  Pref::autoReconnectMinutes = 1;
+  ScriptedServer server;
+  TheRoom session;
+  connect(session, server, false);
+  ASSERT_TRUE(RunLoopUntil([&] { return session.error; }, 20000));
+  EXPECT_TRUE(logged(Globals::errormsg(-1)));
+  EXPECT_EQ(tabs->statuses.back(), 3);
+  EXPECT_TRUE(server.WaitForPeerClose());
+  EXPECT_EQ(server.ReceivedSize(), 140u) << "no goodbye before the log-on";
+  EXPECT_FALSE(logged("Trying again")) << "never logged on";
+}
+
+TEST_F(SessionTest, LogOnDeadlineWaitsWhileTheUserTypesTheCredentials) {
+  prefs->settings.logonDeadlineMs = 200;
+  ScriptedServer server;
+  TheRoom session;
+  connect(session, server, false);
+  server.Send(Message(T("auth"), "", 0, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return dialogs->authenticate == 1; }, 20000));
+  fw::DoEvents(600);
+  EXPECT_FALSE(session.error) << "still waiting for the user";
+  session.sendAutr("bob:pw");
+  ASSERT_TRUE(RunLoopUntil([&] { return session.error; }, 20000)) << "the answer restarts the deadline";
+}
+
+}  // namespace
+}  // namespace kc_test

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "core/Strings.h"
+#include "platform/data/Codec.h"
+#include "platform/data/Digest.h"
+#include "tests/room/TheRoomFixture.h"
+
+namespace kc_test {
+namespace {
+
+std::string hex(const std::string& bytes) { return fw::Codec::EncodeHex(bytes, true); }
+
+class RequestTest : public SessionTest {
+protected:
+  ScriptedServer server;
+  TheRoom session;
+  const std::string salt = std::string(16, 'x') + std::string(16, 'y');
+
+  void SetUp() override {
+    SessionTest::SetUp();
+    connect(session, server, false);
+    letIn(session, server, false, 70);
+    ASSERT_TRUE(server.WaitForBytes(164));
+  }
+  std::string talkSent() {
+    fw::DoEvents(100);
+    return server.Received().substr(164);
+  }
+};
+
+TEST_F(RequestTest, NamePasswordAskedAndAnsweredWithItsDigest) {
+  session.servername = "Keldar One";
+  dialogs->answers = {std::string("hunter2")};
+  session.AskNickPassword("ASK", salt, "Bob");
+  EXPECT_TRUE(dialogs->questions.empty()) << "not from inside the message handler";
+  ASSERT_TRUE(RunLoopUntil([&] { return !dialogs->questions.empty(); }, 5000));
+  EXPECT_EQ(dialogs->questions[0], Strings::Fill(Strings::nickpwAsk(), {"Bob"}));
+  const std::string line = "'nick reply ASK " + hex(fw::Digest::SHA256(salt + ":hunter2"));
+  ASSERT_TRUE(server.WaitForBytes(164 + 12 + line.size() + 1));
+  EXPECT_NE(talkSent().find(line), std::string::npos);
+}
+
+TEST_F(RequestTest, NamePasswordRequestsThatAreIgnored) {
+  struct Case {
+    std::string mode, salt;
+    std::vector<std::optional<std::string>> answers;
+  } cases[] = {
+      {"ask", std::string(31, 's'), {std::string("pw")}},
+      {"ask", std::string(33, 's'), {std::string("pw")}},
+      {"tell", std::string(32, 's'), {std::string("pw")}},
+      {"ask", std::string(32, 's'), {std::string("")}},
+      {"set", std::string(32, 's'), {std::string("pw"), std::nullopt}},
+  };
+  for (const auto& c : cases) {
+    dialogs->answers = c.answers;
+    session.AskNickPassword(c.mode, c.salt, "Bob");
+    fw::DoEvents(50);
+  }
+  EXPECT_EQ(talkSent(), "");
+}
+
+TEST_F(RequestTest, ChosenPasswordMustBeTypedTwiceAlike) {
+  dialogs->answers = {std::string("Secret"), std::string("secret"), std::string("b"), std::string("b")};
+  session.AskNickPassword("set", salt, "Bob");
+  ASSERT_TRUE(RunLoopUntil([&] { return dialogs->questions.size() == 4; }, 5000));
+  EXPECT_EQ(dialogs->boxes, std::vector<std::string>{Strings::nickpwMismatch()});
+  EXPECT_EQ(dialogs->questions[1], Strings::nickpwAgain());
+  const std::string sent = talkSent();
+  EXPECT_NE(sent.find("'nick reply set " + hex(fw::Digest::SHA256(salt + ":b"))), std::string::npos);
+  EXPECT_EQ(sent.find("Secret"), std::string::npos);
+}
+
+TEST_F(RequestTest, TwoRequestsBeforeThePromptGiveOnePromptForTheLater) {
+  dialogs->answers = {std::string("pw"), std::string("pw2")};
+  session.AskNickPassword("ask", std::string(32, '1'), "First");
+  session.AskNickPassword("ask", std::string(32, '2'), "Second");
+  fw::DoEvents(200);
+  ASSERT_EQ(dialogs->questions.size(), 1u);
+  EXPECT_NE(dialogs->questions[0].find("Second"), std::string::npos);
+}
+
+TEST_F(RequestTest, AttestationSignsNonceVersionAndUserId) {
+  const std::string key = fw::Codec::DecodeHex("5e1c0a9b3f7d2e4a8c6b1f0e9d3a7c5b2e8f4a6d");
+  const std::string line = session.AttestReply(99);
+  EXPECT_EQ(line, "'verifyreply 99 1 1020003 " + hex(fw::Digest::HMAC_SHA1(key, "attest|99|1|1020003|70")));
+  EXPECT_EQ(line.size(), std::string("'verifyreply 99 1 1020003 ").size() + 40);
+  EXPECT_EQ(session.AttestReply(99), line);
+  session.currentUserId = 71;
+  const std::string other = session.AttestReply(99);
+  EXPECT_EQ(other.substr(0, other.size() - 40), line.substr(0, line.size() - 40)) << "the user id is signed, not shown";
+  EXPECT_NE(other, line);
+  prefs->settings.attestKeyHex = "00";
+  EXPECT_EQ(session.AttestReply(99),
+            "'verifyreply 99 1 1020003 " + hex(fw::Digest::HMAC_SHA1(std::string(1, '\0'), "attest|99|1|1020003|71")))
+      << "the key is a setting";
+}
+
+TEST_F(RequestTest, PropAuthorisationKeepsOneWindow) {
+  struct Dialogs : RecordingDialogs {
+    struct Window : SessionHooks::OpenWindow {
+      int* closed;
+      void Close() override { ++*closed; }
+    };
+    int opened = 0, closed = 0;
+    std::vector<int64_t> ids;
+    int64_t minutes = 0;
+    std::shared_ptr<SessionHooks::OpenWindow> OpenPropAuth(TheRoom&, const std::vector<int64_t>& i, int64_t m,
+                                                           bool) override {
+      ++opened;
+      ids = i;
+      minutes = m;
+      auto w = std::make_shared<Window>();
+      w->closed = &closed;
+      return w;
+    }
+  };
+  auto d = std::make_shared<Dialogs>();
+  SessionHooks::Install(d);
+  session.AskPropAuth({}, 30, false);
+  EXPECT_EQ(d->opened, 0);
+  session.AskPropAuth({5, 6}, 30, false);
+  session.AskPropAuth({}, 30, false);
+  EXPECT_EQ(d->closed, 0) << "an empty request leaves the window open";
+  session.AskPropAuth({7}, 10, true);
+  EXPECT_EQ(d->opened, 2);
+  EXPECT_EQ(d->closed, 1);
+  EXPECT_EQ(d->ids, std::vector<int64_t>{7});
+  SessionHooks::Install(dialogs);
+}
+
+}  // namespace
+}  // namespace kc_test

@@ -1,0 +1,110 @@
+#include "tests/room/RoomModelTestSupport.h"
+
+using namespace roomtest;
+
+namespace {
+class AnimationTest : public RoomFixture {
+protected:
+  std::shared_ptr<UserInfo> u = std::make_shared<UserInfo>();
+  void SetUp() override {
+    RoomFixture::SetUp();
+    u->parentroom = &room;
+  }
+  void wear(std::vector<int64_t> flags) {
+    u->props.clear();
+    for (size_t i = 0; i < flags.size(); ++i)
+      u->props.push_back(std::make_shared<PropInfo>(int64_t(i) + 1, 0, 0, 0, flags[i], fw::Picture::New(4, 4)));
+  }
+  std::vector<int64_t> run(int steps) {
+    std::vector<int64_t> shown { u->Currentindex };
+    for (int i = 1; i < steps; ++i) {
+      u->Animate();
+      shown.push_back(u->Currentindex);
+    }
+    return shown;
+  }
+};
+constexpr int64_t A = PropInfo::kAnimated, B = PropInfo::kAnimated | PropInfo::kBounce;
+}  // namespace
+
+TEST_F(AnimationTest, FramesLoopOrBounce) {
+  struct Case {
+    const char* what;
+    std::vector<int64_t> flags;
+    bool runs;
+    std::vector<int64_t> shown;
+  } cases[] = {
+    { "one animated of two", { 0, A }, false, { -1 } },
+    { "three animated from a new occupant", { A, A, A }, true, { 1, 2, 0, 1 } },
+    { "bouncing over 1..3", { 0, A, B, A }, true, { 1, 2, 3, 2, 1, 2 } },
+  };
+  for (auto& c : cases) {
+    u->SetRunMode(fw::Timer::Mode::Off);
+    u->Currentindex = 0;
+    wear(c.flags);
+    u->InitAnimate();
+    EXPECT_EQ(u->Enabled(), c.runs) << c.what;
+    EXPECT_EQ(run(int(c.shown.size())), c.shown) << c.what;
+  }
+  int64_t at = u->Currentindex;
+  u->InitAnimate();  // already running: no step
+  EXPECT_EQ(u->Currentindex, at);
+  settings.animation = true;
+  u->InitAnimate();
+  EXPECT_FALSE(u->Enabled());
+  EXPECT_EQ(u->Currentindex, -1);
+}
+
+TEST_F(AnimationTest, TimerStepsCloserThan320msAreDropped) {
+  wear({ A, A, A });
+  u->Currentindex = 0;
+  u->InitAnimate();
+  u->AnimateThrottled();
+  int64_t at = u->Currentindex;
+  clock += 100000;
+  u->AnimateThrottled();
+  EXPECT_EQ(u->Currentindex, at);
+  clock += 230000;
+  u->AnimateThrottled();
+  EXPECT_NE(u->Currentindex, at);
+  u->SetRunMode(fw::Timer::Mode::Off);
+}
+
+TEST_F(AnimationTest, TheFaceComesFromCacheBagOrSet) {
+  std::shared_ptr<PropInfo> cached, bagged;
+  std::vector<std::string> asked;
+  hooks.PROPfind = [&](int64_t id, int64_t crc) {
+    asked.push_back(std::to_string(id) + "/" + std::to_string(crc));
+    return cached;
+  };
+  hooks.FindBagProp = [&](int32_t, uint32_t) -> int64_t { return bagged ? 0 : -1; };
+  hooks.RetrieveBagProp = [&](int64_t) { return bagged; };
+  hooks.BuildSmileyFromSet = [](int64_t, int64_t) { return fw::Picture::New(44, 44); };
+  u->face = 3;
+  u->facecolor = 2;
+  u->CacheSmiley();
+  EXPECT_EQ(asked.back(), std::to_string(29 - 2147483648LL) + "/30");
+  EXPECT_EQ(u->Smiley->FLAG, PropInfo::kSmileySet);
+
+  struct Case {
+    const char* what;
+    std::shared_ptr<PropInfo> cache, bag;
+    bool fromSet;
+  } cases[] = {
+    { "cached face", std::make_shared<PropInfo>(1, 0, 0, 0, 0, fw::Picture::New(44, 44)), nullptr, false },
+    { "cached face too wide", std::make_shared<PropInfo>(1, 0, 0, 0, 0, fw::Picture::New(45, 44)), nullptr, true },
+    { "cached face without picture yet", std::make_shared<PropInfo>(1), nullptr, false },
+    { "bag face flagged head", nullptr, std::make_shared<PropInfo>(1, 0, 0, 0, PropInfo::kHead, fw::Picture::New(8, 8)), true },
+    { "bag face", nullptr, std::make_shared<PropInfo>(1, 0, 0, 0, 0, nullptr), false },
+  };
+  for (auto& c : cases) {
+    cached = c.cache;
+    bagged = c.bag;
+    u->CacheSmiley();
+    EXPECT_EQ(u->Smiley->FLAG == PropInfo::kSmileySet, c.fromSet) << c.what;
+  }
+  hooks.BuildSmileyFromSet = nullptr;
+  cached = bagged = nullptr;
+  u->CacheSmiley();
+  EXPECT_EQ(u->Smiley->OffX, -1);
+}

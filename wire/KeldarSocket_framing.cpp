@@ -1,0 +1,51 @@
+// Data arrival: the byte-order handshake and the cutting of whole messages.
+#include "platform/loop/Loop.h"
+#include "wire/KeldarSocket.h"
+
+void KeldarSocket::Event_DataAvailable() {
+  lastInboundTicks = fw::Ticks();
+  ReceiveBytes(ReadAll());
+}
+
+void KeldarSocket::ReceiveBytes(std::string_view bytes) {
+  framer_.Append(bytes);
+  const std::weak_ptr<bool> alive = alive_;
+  while (true) {
+    const bool handshakeDone = ryit;
+    fw::MemoryBlock message;
+    switch (framer_.Next(handshakeDone, servertype, message)) {
+      case KeldarFramer::Result::NeedMore:
+        return;
+      case KeldarFramer::Result::BadLength:
+        protocolError(framer_.BadLengthValue());
+        return;
+      case KeldarFramer::Result::Handshake:
+        ryit = true;
+        Event_PacketReceived(Type("ryit"), fw::MemoryBlock(12));
+        break;
+      case KeldarFramer::Result::Message:
+        Event_PacketReceived(message.Int32Value(0), message);
+        break;
+    }
+    // The handler may have destroyed us, or ended the connection (a disconnect clears
+    // ryit): what is left of this read belongs to nobody now.
+    if (alive.expired()) return;
+    if (!ryit) {
+      framer_.Clear();
+      return;
+    }
+  }
+}
+
+void KeldarSocket::protocolError(int64_t length) {
+  const std::string why = "protocol error: message length " + std::to_string(length) + " from " + Kaddy +
+                          ":" + std::to_string(Kport) + ", connection closed";
+  debugLog(3, why, 0xFF0000);
+  Close();
+  Event_ProtocolError(why);
+}
+
+void KeldarSocket::Event_ProtocolError(const std::string& why) {
+  (void)why;
+  Event_Error(kLostConnection);
+}

@@ -1,0 +1,55 @@
+// The two ways out, the common message layout and the packet log.
+#include "platform/loop/Loop.h"
+#include "wire/KeldarSocket.h"
+#include "wire/KeldarSocketHooks.h"
+
+fw::MemoryBlock KeldarSocket::NewMessage(uint32_t type, int64_t bodyLength, int64_t reference) const {
+  fw::MemoryBlock m(12 + bodyLength);
+  m.SetLittleEndian(servertype);
+  m.SetUInt32Value(0, type);
+  m.SetInt32Value(4, static_cast<int32_t>(bodyLength));
+  m.SetInt32Value(8, static_cast<int32_t>(reference));
+  return m;
+}
+
+void KeldarSocket::SENDTOSERVER(const std::string& message) {
+  if (!fullyloggedin) return;
+  Event_DataSent();
+  Write(message);
+  lastOutboundTicks = fw::Ticks();
+}
+
+void KeldarSocket::Write(const std::string& message) {
+  KeldarSocketBase::Write(message);
+  if (logpackets == 0 || !KeldarSocketHooks::PacketLog) return;
+  auto [label, text] = PacketLogEntry(message, servertype);
+  KeldarSocketHooks::PacketLog(label, text);
+}
+
+std::pair<std::string, std::string> KeldarSocket::PacketLogEntry(const std::string& message, bool littleEndian) {
+  std::string label;
+  for (size_t i = 0; i < 4 && i < message.size(); ++i)
+    if (message[i] != '\0') label.push_back(message[i]);
+  if (message.size() < 12) return {label, "\n\\x"};
+  // The label reads length and reference in the connection's order, so they read right.
+  fw::MemoryBlock head = fw::MemoryBlock::FromString(std::string_view(message).substr(0, 12));
+  head.SetLittleEndian(littleEndian);
+  label += "[" + std::to_string(head.Int32Value(4)) + "][" + std::to_string(head.Int32Value(8)) + "]";
+
+  const size_t bodySize = message.size() - 12;
+  const uint32_t type = head.UInt32Value(0);
+  // Credentials and operator passwords stay out of the log, enciphered or not.
+  if (type == Type("autr") || type == Type("susr"))
+    return {label, "\n(" + std::to_string(bodySize) + " bytes not logged)"};
+
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string text = "\n\\x";
+  text.reserve(3 + bodySize * 4);
+  for (size_t i = 12; i < message.size(); ++i) {
+    if (i > 12) text += "\\x";
+    const auto b = static_cast<uint8_t>(message[i]);
+    text.push_back(kHex[b >> 4]);
+    text.push_back(kHex[b & 15]);
+  }
+  return {label, text};
+}
