@@ -77,10 +77,6 @@ struct Dialogs {
 // The room model, chat log and everything else a connection's start and end reset.
 struct Room {
   virtual ~Room() = default;
-  // One system line in the room's chat logs.
-  virtual void logmsg(TheRoom& room, const std::string& text, uint32_t colour) {
-    (void)room; (void)text; (void)colour;
-  }
   // At connect: downloads and script loaders stopped, hover tip closed, cached script
   // events dropped, prop keep-alive started, translator reminder.
   virtual void ConnectReset(TheRoom& room) { (void)room; }
