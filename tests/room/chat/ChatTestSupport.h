@@ -125,6 +125,9 @@ public:
   void sendWhisper(int64_t ref, int64_t to, const std::string& t) override {
     calls->push_back("whisper " + std::to_string(ref) + ">" + std::to_string(to) + " " + t);
   }
+  void netSendBlow(int64_t, bool, int64_t, const std::string&, int64_t, const std::string& text) override {
+    calls->push_back("blow " + text);
+  }
   void sendMacroDress(const std::vector<int64_t>& ids, int64_t face, int64_t colour) override {
     std::string s = "usrD";
     for (auto id : ids) s += " " + std::to_string(id);
