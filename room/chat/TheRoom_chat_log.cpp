@@ -1,6 +1,8 @@
 // System lines of the tab's chat and the daily HTML archive of each server and tab slot.
 // The archive is written line by line and flushed at once; it stays open between lines.
 // A failed open, write or flush never reaches the caller: chat must go on on a full disk.
+#include <cmath>
+
 #include "core/Globals.h"
 #include "core/Pref.h"
 #include "core/StringUtils.h"
@@ -150,9 +152,9 @@ void ArchiveNotice(TheRoom& room, const std::string& text, fw::Color colour) {
   chat.AppendRealMessage(room, text, colour);
 }
 
-std::string LineFor(const std::string& name, uint8_t colourClass, fw::Color colour, const std::string& text,
-                    bool whisper, const fw::DateTime& now) {
-  std::string line = "<span class=t2>[" + now.LongTime() + "]  </span>";
+std::string LineFor(const std::string& prefix, const std::string& name, uint8_t colourClass, fw::Color colour,
+                    const std::string& text, bool whisper) {
+  std::string line = prefix;
   const std::string body = Escaped(StringUtils::ChatBreakToSpace(text));
   if (!name.empty()) {
     const char* k = whisper ? "2" : "1";
@@ -224,7 +226,13 @@ void TheRoom::LogToFile(const std::string& name, uint8_t colourClass, fw::Color 
     return;
   }
   try {
-    logstream->Write(LineFor(name, colourClass, colour, text, whisper, now));
+    // Formatting the time is most of a line's cost; lines of one second share it.
+    const double second = std::floor(now.SecondsFrom1970());
+    if (second != logTimeSecond) {
+      logTimeSecond = second;
+      logTimePrefix = "<span class=t2>[" + now.LongTime() + "]  </span>";
+    }
+    logstream->Write(LineFor(logTimePrefix, name, colourClass, colour, text, whisper));
     logstream->Flush();
   } catch (const fw::IOException& e) {
     // Most likely a full disk: stop archiving until the next day or connection, say so once.

@@ -23,6 +23,8 @@ struct TheRoomStateChat {
   std::string logSlotKeldar;
   std::shared_ptr<fw::BinaryStream> logstream;  // the day's archive file, none while closed
   bool logstreamWriteFailed { false };           // told once; the file is closed after a failed write
+  double logTimeSecond { -1 };                   // the second the cached time prefix is for
+  std::string logTimePrefix;
   std::shared_ptr<fw::RegEx> mBubblePrefixRX;   // the ")" and "@" prefixes, made on first use
   std::string chatLogActiveFilter { "general" };
   bool chatLogCompactMode { false };
