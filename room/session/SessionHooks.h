@@ -80,11 +80,11 @@ struct Room {
   // At connect: downloads and script loaders stopped, hover tip closed, cached script
   // events dropped, prop keep-alive started, translator reminder.
   virtual void ConnectReset(TheRoom& room) { (void)room; }
-  // At disconnect: hover tip, downloads, whispers, pictures, room model, worn props, prop
-  // cache, background media and the chat log file.
+  // At disconnect: hover tip, downloads, pictures, room model, worn props, prop cache and
+  // background media (the room ends its whispers and closes its chat archive itself).
   virtual void DisconnectReset(TheRoom& room) { (void)room; }
   // At tear-down: companions, spots, web views, script host, bubbles, timers and users cut
-  // loose from the session; downloads halted, log file closed.
+  // loose from the session; downloads halted (the room closes its chat archive itself).
   virtual void TearDown(TheRoom& room) { (void)room; }
   // The users in the room: id and name.
   struct Occupant {
