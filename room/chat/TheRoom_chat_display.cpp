@@ -116,6 +116,8 @@ void TheRoom::CHAT(const std::shared_ptr<UserInfo>& user, const std::string& tex
         chat.Translate(shown, "auto", chat.ResolveTargetLang(), "chatlog", *this, isWhisper,
                        Kaddy + ":" + std::to_string(Kport) + "#" + std::to_string(user->userid) + "#" + user->name);
     }
+    // The handlers see the script copy; what they hand back does not change a member's
+    // line, which the logs have shown already.
     runscriptINCHAT(script, user->userid, isWhisper);
     chatBubble(shown, user, isWhisper, isWhisper ? 1 : 0);
     return;

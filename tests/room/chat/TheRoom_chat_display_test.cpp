@@ -8,6 +8,11 @@ namespace {
 
 class DisplayTest : public ChatTest {
 protected:
+  std::array<fw::Color, 16> savedColours = Globals::bubblecolors;
+  void TearDown() override {
+    Globals::bubblecolors = savedColours;
+    ChatTest::TearDown();
+  }
   void SetUp() override {
     ChatTest::SetUp();
     Globals::bubblecolors[3] = fw::Color::RGB(0x11, 0x22, 0x33);
