@@ -15,6 +15,9 @@
 //   one poll of the socket, so no other event runs while the session is half cleared.
 // - After Destroy no timer of the session fires and no delayed call of it runs; a late
 //   socket error does nothing.
+// - A chat line never opens a window under the socket event that brought it: the room
+//   password prompt comes on a delayed call, and its answer goes out only while the
+//   session lives. Running OUTCHAT flushes and polls the socket once; it never runs the loop.
 // - A session must outlive its own event handlers' calls into it; the main window holds
 //   it in a shared_ptr and drops it only after Destroy.
 #include <cstdint>
@@ -227,7 +230,7 @@ public:
   // System lines: archive, crash ring, classic view (dark-view colours), HTML mirror, then
   // the notices other parts left for the next line. Never throws for a failed archive.
   virtual void logmsg(const std::string& text);
-  virtual void logmsg(const std::string& text, fw::Color colour);
+  void logmsg(const std::string& text, fw::Color colour) override;
   virtual void logmsg(const std::string& text, fw::Color colour, bool bold);
   virtual void logmsgNoHTMLMirror(const std::string& text, fw::Color colour);
   virtual void LogtoFileClose();
@@ -243,9 +246,9 @@ public:
   virtual void AddWhisperUser(int64_t userId, const std::string& name);
   virtual void CancelWhisper();
   virtual bool HasWhisperTargets();
-  virtual bool IsWhisperTarget(int64_t userId);
+  bool IsWhisperTarget(int64_t userId) override;
   virtual void RemoveWhisperUser(int64_t userId);
-  virtual void setWhisperStatus();
+  void setWhisperStatus() override;
   virtual void UpdateWhisperText();
 
   // Avatar macros: F1-F12 and Alt with a digit, Shift and Ctrl adding 12 and 24.
