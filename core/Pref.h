@@ -17,6 +17,7 @@
 
 #include "core/GlobalsHelpers.h"
 #include "platform/base/Color.h"
+#include "platform/base/TextEncoding.h"
 #include "platform/files/FolderItem.h"
 #include "platform/base/TextEncoding.h"
 
@@ -339,6 +340,17 @@ bool ReadRecord(std::string_view bytes);
 bool defaultsettings();
 // Valid UTF-8 as it is, anything else read as Windows ANSI.
 std::string DecodeStoredText(std::string_view bytes);
+
+// ====================================================================== Texts from servers
+// Chat bytes as UTF-8: empty and valid UTF-8 texts as they are, anything else read in the
+// encoding (Windows Latin-1 when none is given).
+std::string DefineChatUTF8(std::string_view text, const std::optional<fw::TextEncoding>& encoding = std::nullopt);
+// Bytes read in the encoding (Windows Latin-1 when none is given) and made UTF-8; bytes of
+// a UTF-8 encoding are taken as they are.
+std::string DefineUTF8(std::string_view bytes, const std::optional<fw::TextEncoding>& encoding = std::nullopt);
+// Every "&#x" hex ";" reference of 1 to 6 digits replaced by its character; one that names
+// no character (0, a surrogate, above U+10FFFF) stays as it is.
+std::string DecodeVideoTitleEntities(std::string_view text);
 // The longest start of the text of at most maxBytes that does not split a UTF-8 character.
 using fw::CutUTF8;
 

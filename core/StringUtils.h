@@ -55,6 +55,10 @@ std::string SanitizeChatLine(std::string_view text, bool keepBreaks);
 // The text itself when it has at most maxBytes bytes, else whole characters are dropped
 // from its end until it fits; a multi-byte character is never split.
 std::string trunkUnicode(std::string_view text, int64_t maxBytes);
+// Every chat line-break byte (11) turned into a blank; nothing else changes.
+std::string ChatBreakToSpace(std::string_view text);
+// The byte as two upper-case hexadecimal digits ("0A", "FF").
+std::string Uint8toHex(uint8_t value);
 // True when the text starts with "http://" or "https://", in any letter case.
 bool isHTTPurl(std::string_view text);
 

@@ -37,10 +37,6 @@ TheRoom::~TheRoom() {
 
 SessionSettings TheRoom::settings() const { return SessionHooks::Get<SessionHooks::Prefs>().Read(); }
 
-void TheRoom::logLine(const std::string& text, uint32_t colour) {
-  SessionHooks::Get<SessionHooks::Room>().logmsg(*this, text, colour);
-}
-
 void TheRoom::later(int64_t ms, std::function<void()> fn) {
   std::erase_if(mPendingCalls, [](const fw::CallLaterHandle& h) { return !h.Pending(); });
   std::weak_ptr<bool> life = mLife;

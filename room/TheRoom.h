@@ -15,6 +15,9 @@
 //   one poll of the socket, so no other event runs while the session is half cleared.
 // - After Destroy no timer of the session fires and no delayed call of it runs; a late
 //   socket error does nothing.
+// - A chat line never opens a window under the socket event that brought it: the room
+//   password prompt comes on a delayed call, and its answer goes out only while the
+//   session lives. Running OUTCHAT flushes and polls the socket once; it never runs the loop.
 // - A session must outlive its own event handlers' calls into it; the main window holds
 //   it in a shared_ptr and drops it only after Destroy.
 #include <cstdint>
@@ -25,7 +28,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Color.h"
 #include "platform/base/MemoryBlock.h"
+#include "platform/data/DateTime.h"
 #include "wire/KeldarSocket.h"
 #include "room/dispatch/RoomDescription.h"
 #include "room/dispatch/RoomSaveBuilder.h"
@@ -43,6 +48,11 @@
 #include "room/model/TheRoomModel.h"
 #include "room/session/TheRoomStateServer.h"
 #include "room/session/TheRoomStateTokens.h"
+
+namespace fw {
+class JSONItem;
+class MenuItem;
+}
 
 class TheRoom : public KeldarSocket,
                 public TheRoomStateConnection,
@@ -185,8 +195,87 @@ public:
   void ServerDown(int64_t reason, const std::string& serverText = "");
 
   SessionSettings settings() const;
-  // One status line in the room's chat log.
+  // One status line in the room's chat log: logmsg with a 0xRRGGBB colour.
   void logLine(const std::string& text, uint32_t colour);
+
+  // ---- room chat (room/chat/): what every chat line and system line of the tab goes
+  //      through; the windows and services above are reached through ChatHooks ----
+  // The one entry of a chat line: archive, classic and HTML log, translation, the INCHAT
+  // or SERVERMSG event, the tab badge, sounds, and last the bubble. A local line is the
+  // program's own text: not decoded, no SERVERMSG, never the password hint.
+  virtual void CHAT(const std::shared_ptr<UserInfo>& user, const std::string& text, bool isWhisper, bool isLocal);
+  bool ServerLineWorthTranslating(const std::string& line);
+  // The bubble of a chat line after its style prefixes; kind 0 talk, 1 whisper, 2 server or
+  // local, 3 private without a user.
+  void chatBubble(std::string text, const std::shared_ptr<UserInfo>& user, bool isWhisper, int64_t kind);
+  // The room password hint: the prompt opens after the line's event, the answer is sent.
+  void AskRoomPassword();
+  // The room's script events: the event's data in chatstr, tempInt and iswhisper, the
+  // cached room script and the spots first, then the user's own script when allowed.
+  void runscriptINCHAT(std::string& text, int64_t who, bool isWhisper);
+  // Runs OUTCHAT and pushes out what the handlers sent, with one flush and one poll.
+  void runscriptOUTCHAT(std::string& text);
+  bool runscriptSELECT(DoorInfo& spot);
+  void runscriptSIGNON();
+  void runscriptUSERENTER(int64_t userId);
+  void runscriptLOCK();
+  void runscriptUNLOCK();
+  bool cyborgsAREon();
+  // The user's own script's handler for the event, when this tab allows it; true when it ran.
+  bool runscriptCyborg(const std::string& event);
+  // A user signed on to the server: USERSIGNON, then the operator's delayed auto-list.
+  void UserSignedOnServer(int64_t userId);
+  void FireAutolistDelayed();
+
+  // System lines: archive, crash ring, classic view (dark-view colours), HTML mirror, then
+  // the notices other parts left for the next line. Never throws for a failed archive.
+  virtual void logmsg(const std::string& text);
+  void logmsg(const std::string& text, fw::Color colour) override;
+  virtual void logmsg(const std::string& text, fw::Color colour, bool bold);
+  virtual void logmsgNoHTMLMirror(const std::string& text, fw::Color colour);
+  virtual void LogtoFileClose();
+  // One archived line of the day's file for this server and tab slot.
+  void LogToFile(const std::string& name, uint8_t colourClass, fw::Color colour, const std::string& text,
+                 bool whisper);
+  std::string LogFileName(int64_t slot, const fw::DateTime& date);
+  std::string LogSafeMediaName();
+  bool LogSlotTaken(int64_t slot, const std::string& safeName);
+  void EnsureLogSlot();
+
+  // Whisper targets: five in multi-whisper mode, else one.
+  virtual void AddWhisperUser(int64_t userId, const std::string& name);
+  virtual void CancelWhisper();
+  virtual bool HasWhisperTargets();
+  bool IsWhisperTarget(int64_t userId) override;
+  virtual void RemoveWhisperUser(int64_t userId);
+  void setWhisperStatus() override;
+  virtual void UpdateWhisperText();
+
+  // Avatar macros: F1-F12 and Alt with a digit, Shift and Ctrl adding 12 and 24.
+  virtual bool MacroKeys(int64_t keyCode, bool testOnly);
+  virtual int64_t MacroDigitSlot();
+  virtual void MacroSet(int64_t slot);
+
+  // Private-message rejection, as the server reports it.
+  virtual bool RejectsPrivately(int64_t userId);
+  virtual std::string UserBadgesFor(int64_t userId);
+  virtual std::string PunishGagsFor(int64_t userId);
+  virtual bool IsListGagged();
+  void SetRejPriv(int64_t userId, bool rejecting, int64_t secondsLeft);
+  std::shared_ptr<fw::MenuItem> RejPrivMenu(int64_t userId);
+  void RejPrivSend(int64_t userId, const std::string& argument);
+  // The report form of the server's "rejpriv" body; a "people" of the wrong kind raises
+  // after the lines already written.
+  void RejPrivSayLog(const fw::JSONItem& report);
+  std::string RejPrivName(const std::string& hexName);
+  // Gags, jail and the script gag.
+  void SetPunishGags(int64_t userId, const std::string& gags);
+  void SetJailed(bool jailed);
+  void SetZirnGag(bool gagged);
+
+  // Worn props as " id id ..." and back (at most 10 ids).
+  std::string ID2String(const std::shared_ptr<UserInfo>& user);
+  static std::vector<int64_t> IDstring2DATA(const std::string& text);
 
 protected:
   // Runs fn on the loop after ms unless the session is destroyed first.

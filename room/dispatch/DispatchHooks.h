@@ -13,6 +13,7 @@
 
 #include "platform/base/Color.h"
 #include "platform/base/MemoryBlock.h"
+#include "platform/data/JSONItem.h"
 #include "room/dispatch/RoomDescription.h"
 
 class DispatchHooks {
@@ -119,7 +120,8 @@ public:
   virtual void SetZirnGag(bool /*on*/) {}
   virtual void SetPunishGags(int64_t /*uid*/, const std::string& /*g*/) {}
   virtual void SetRejPrivReady() {}
-  virtual void RejPrivSayLog(const std::string& /*say*/) {}
+  // The whole report body: "say", "who", "min", "on", "all", "people", "more".
+  virtual void RejPrivSayLog(const fw::JSONItem& /*report*/) {}
   virtual void SetRejPriv(int64_t /*uid*/, bool /*on*/, int64_t /*left*/) {}
   virtual void SetJailed(bool /*on*/) {}
   virtual void AskNickPassword(const std::string& /*mode*/, const std::string& /*salt*/, const std::string& /*nick*/) {}

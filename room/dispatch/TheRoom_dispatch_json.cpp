@@ -1,25 +1,14 @@
 // The server's control messages in JSON: a name that selects the action and a body.
 // Parsing is held to a shallow depth: the server's objects nest two levels at most.
 #include "platform/data/JSONItem.h"
+#include "room/dispatch/JSONFields.h"
 #include "room/dispatch/TheRoomDispatch.h"
 
 namespace {
 
 constexpr int kJSONDepth = 16;
-
-int64_t Integer(const fw::JSONItem& body, const char* key) {
-  if (!body.HasName(key)) return 0;
-  const auto t = body.TypeOf(key);
-  if (t == fw::JSONItem::Type::Null || t == fw::JSONItem::Type::Object || t == fw::JSONItem::Type::Array) return 0;
-  return body.Value(key).IntegerValue();
-}
-
-std::string Text(const fw::JSONItem& body, const char* key) {
-  if (!body.HasName(key)) return {};
-  const auto t = body.TypeOf(key);
-  if (t == fw::JSONItem::Type::Null || t == fw::JSONItem::Type::Object || t == fw::JSONItem::Type::Array) return {};
-  return body.Value(key).StringValue();
-}
+using JSONFields::Integer;
+using JSONFields::Text;
 
 }  // namespace
 
@@ -49,7 +38,7 @@ void TheRoomDispatch::json(const fw::MemoryBlock& m) {
       mHooks.SetRejPrivReady();
       mHooks.sendTalk(mHooks.currentUserId(), "`clientcaps rejpriv");
     } else if (b.HasName("say")) {
-      mHooks.RejPrivSayLog(Text(b, "say"));
+      mHooks.RejPrivSayLog(b);
     } else {
       mHooks.SetRejPriv(Integer(b, "uid"), Integer(b, "on") != 0, Integer(b, "left"));
     }

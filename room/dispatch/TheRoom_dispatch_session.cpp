@@ -1,11 +1,14 @@
 // The session's side of the dispatcher: what the connection and its room model do with
 // the messages about the log-on, the server, keep-alive, disconnection, presence, users,
-// spots, loose props and paint. What belongs to the chat display, the scripts and the
-// windows stays with the defaults of DispatchHooks until those parts take it over.
+// spots, loose props and paint. The chat lines and moderation messages are the room chat's
+// (TheRoomChatDispatch); what belongs to the scripts and the windows stays with the
+// defaults of DispatchHooks until those parts take it over.
 #include "core/Strings.h"
 #include "platform/base/Exceptions.h"
 #include "platform/loop/Loop.h"
 #include "platform/base/TextEncoding.h"
+#include "room/chat/ChatHooks.h"
+#include "room/chat/TheRoomChatDispatch.h"
 #include "room/dispatch/RoomText.h"
 #include "room/session/SessionHooks.h"
 #include "room/dispatch/SpotCopies.h"
@@ -14,16 +17,13 @@
 
 namespace {
 
-uint32_t RGB(fw::Color c) { return c.ToARGB() & 0xFFFFFF; }
-
-class SessionSide : public DispatchHooks {
+class SessionSide : public TheRoomChatDispatch {
 public:
-  explicit SessionSide(TheRoom& room) : r(room) {}
+  explicit SessionSide(TheRoom& room) : TheRoomChatDispatch(room), r(room) {}
 
   std::string serverText(const std::string& bytes) { return RoomText::FromServer(bytes, r.serverTextEncoding); }
 
   uint8_t logpackets() override { return r.logpackets; }
-  void logmsg(const std::string& text, fw::Color colour) override { r.logLine(text, RGB(colour)); }
 
   void sendRegistration() override { r.sendRegistration(0, 0); }
   void AuthRequested() override { r.AnswerCredentialsRequest(); }
@@ -40,6 +40,7 @@ public:
     std::erase(media, '.');
     r.serverMedia = media;
     SessionHooks::Get<SessionHooks::Tabs>().UpdateTitle();
+    r.EnsureLogSlot();  // the archive follows the server's name
     r.serverflags |= 0x4000;
     if (r.alreadyAutoOp) return;
     if (r.authInProgress) {
@@ -158,11 +159,12 @@ public:
     r.serverusercount = serverUsers;
     r.tempInt = id;
     if (r.SignOnAnyRoomHere() && id != r.currentUserId) r.SignOnSoundWait(id);
+    r.UserSignedOnServer(id);
   }
   void SignedOff(int64_t id, int64_t serverUsers) override {
     r.MarkUserOffline(id);
-    if (r.mPunishGags) r.mPunishGags->erase(id);
-    if (r.mRejPriv) r.mRejPriv->erase(id);
+    if (r.mPunishGags && r.mPunishGags->erase(id)) ChatHooks::Get().PunishChanged(r);
+    if (r.mRejPriv && r.mRejPriv->erase(id)) ChatHooks::Get().PunishChanged(r);
     if (auto u = r.getUser(id)) {
       r.ROOMUserLeft(u, true);
       PlayInternalSound("SignOff");
@@ -227,7 +229,6 @@ public:
   void sendBagProp(int64_t id, uint32_t crc) override { r.sendBagProp(id, crc); }
 
   void SetKeldarToken(const std::string& t, const std::string& u) override { r.SetKeldarToken(t, u); }
-  void SetRejPrivReady() override { r.mRejPrivReady = true; }
   void AskNickPassword(const std::string& mode, const std::string& salt, const std::string& nick) override {
     r.AskNickPassword(mode, salt, nick);
   }

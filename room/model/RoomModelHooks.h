@@ -42,10 +42,7 @@ struct RoomModelHooks {
   std::function<bool(TheRoomModel&, const std::string& event)> triggerCyborgEvent;
   std::function<bool(TheRoomModel&)> staleRun;  // a stale web answer's handler runs
 
-  // ---- room chat
-  std::function<void(TheRoomModel&, const std::string& text, fw::Color colour)> logmsg;
-  std::function<bool(TheRoomModel&, int64_t userId)> IsWhisperTarget;
-  std::function<void(TheRoomModel&)> setWhisperStatus;
+  // ---- room chat (the chat lines and whisper targets are TheRoom's own)
   std::function<void(TheRoomModel&, const std::string& text)> SetStatusText;  // the status band
 
   // ---- main window, tabs, toolbar, chat log window

@@ -200,6 +200,12 @@ public:
   // A private surface for measuring text, so that measuring changes no visible one.
   static fw::Graphics& MeasuringSurface();
 
+  // ================================================================ room chat
+  // The tab's chat, which TheRoom provides; a bare model shows nothing and has no targets.
+  virtual void logmsg(const std::string& text, fw::Color colour) { (void)text; (void)colour; }
+  virtual bool IsWhisperTarget(int64_t userId) { (void)userId; return false; }
+  virtual void setWhisperStatus() {}
+
   // ================================================================ the connection
   virtual int64_t netOwnUserId() const { return 0; }
   virtual bool netLittleEndian() const { return false; }

@@ -45,6 +45,8 @@ void TheRoomModel::runscriptUSERMOVE(UserInfo& who) {
   tempInt = who.userid;
   auto& h = RoomModelHooks::Current();
   if (h.triggerHotspotEvents) h.triggerHotspotEvents(*this, "USERMOVE");
+  // A room handler may raise another event that changes it; the user's script sees the mover.
+  tempInt = who.userid;
   if (h.triggerCyborgEvent) h.triggerCyborgEvent(*this, "USERMOVE");
 }
 

@@ -104,7 +104,7 @@ bool TheRoomModel::selectspot(const std::shared_ptr<DoorInfo>& spot) {
       gotoroom(spot->dest, false);
       return true;
     }
-    if (h.logmsg) h.logmsg(*this, Strings::sorrydoorlocked(), fw::Color::RGB(255, 0, 0));
+    logmsg(Strings::sorrydoorlocked(), fw::Color::RGB(255, 0, 0));
     return false;
   case DoorInfo::kDeadBolt:
     if (auto target = RETURNdoorINDEX(spot->dest)) {
@@ -122,7 +122,7 @@ bool TheRoomModel::selectspot(const std::shared_ptr<DoorInfo>& spot) {
 void TheRoomModel::EraseDoorHighlite() {
   if (!highlitedoor) return;
   highlitedoor.reset();
-  if (auto& h = RoomModelHooks::Current().setWhisperStatus) h(*this);
+  setWhisperStatus();
 }
 
 std::string TheRoomModel::ReturnRoomName(const std::shared_ptr<DoorInfo>& spot) {

@@ -128,12 +128,11 @@ void TheRoomModel::ROOMUserLeft(const std::shared_ptr<UserInfo>& who, bool signe
   if (!who) throw fw::NilObjectException("no occupant to leave");
   auto& h = RoomModelHooks::Current();
   if (h.BUBBLEpopUserBubbles) h.BUBBLEpopUserBubbles(*this, *who);
-  bool whisper = h.IsWhisperTarget && h.IsWhisperTarget(*this, who->userid);
-  if ((Settings().enterleave || whisper) && h.logmsg)
-    h.logmsg(*this, who->name + " " + (signedOff ? Strings::hassignedoff() : Strings::haslefttheroom()),
-             fw::Color::RGB(0, 0, 255));
-  if (signedOff && whisper && h.logmsg)
-    h.logmsg(*this, who->name + Strings::whisperdisconnected(), fw::Color::RGB(255, 0, 0));
+  bool whisper = IsWhisperTarget(who->userid);
+  if (Settings().enterleave || whisper)
+    logmsg(who->name + " " + (signedOff ? Strings::hassignedoff() : Strings::haslefttheroom()),
+           fw::Color::RGB(0, 0, 255));
+  if (signedOff && whisper) logmsg(who->name + Strings::whisperdisconnected(), fw::Color::RGB(255, 0, 0));
   tempInt = who->userid;
   triggerEvents("USERLEAVE");
   Globals::DebugLogCat(Globals::USR, "user left: " + who->name + " (id=" + std::to_string(who->userid) + ")",

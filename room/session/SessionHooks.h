@@ -77,18 +77,14 @@ struct Dialogs {
 // The room model, chat log and everything else a connection's start and end reset.
 struct Room {
   virtual ~Room() = default;
-  // One system line in the room's chat logs.
-  virtual void logmsg(TheRoom& room, const std::string& text, uint32_t colour) {
-    (void)room; (void)text; (void)colour;
-  }
   // At connect: downloads and script loaders stopped, hover tip closed, cached script
   // events dropped, prop keep-alive started, translator reminder.
   virtual void ConnectReset(TheRoom& room) { (void)room; }
-  // At disconnect: hover tip, downloads, whispers, pictures, room model, worn props, prop
-  // cache, background media and the chat log file.
+  // At disconnect: hover tip, downloads, pictures, room model, worn props, prop cache and
+  // background media (the room ends its whispers and closes its chat archive itself).
   virtual void DisconnectReset(TheRoom& room) { (void)room; }
   // At tear-down: companions, spots, web views, script host, bubbles, timers and users cut
-  // loose from the session; downloads halted, log file closed.
+  // loose from the session; downloads halted (the room closes its chat archive itself).
   virtual void TearDown(TheRoom& room) { (void)room; }
   // The users in the room: id and name.
   struct Occupant {

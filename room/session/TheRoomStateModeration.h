@@ -6,7 +6,8 @@
 #include <string>
 
 struct TheRoomStateModeration {
-  std::optional<std::map<int64_t, int64_t>> mRejPriv;      // user id to rejection flags
+  // User id to the expiry of the refusal on the monotonic microsecond clock; 0 until taken back.
+  std::optional<std::map<int64_t, double>> mRejPriv;
   bool mRejPrivReady { false };
   std::optional<std::map<int64_t, std::string>> mPunishGags;  // user id to gag kinds
   bool mListGagged { false };

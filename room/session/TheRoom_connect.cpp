@@ -33,6 +33,7 @@ void TheRoomConnection::SendByeAndFlush() {
 void TheRoomConnection::ResetSession(const std::string& nick) {
   mRoom.StopWatchdogs();
   mRoom.fullyloggedin = false;
+  if (mRoom.HasWhisperTargets()) mRoom.CancelWhisper();
   mRoom.servername.clear();
   mRoom.logstreamDayLogStarted = -1;
   mRoom.sessionNick = nick;

@@ -15,8 +15,10 @@ void TheRoom::disconnect() {
   stopWatchdogs();
   auto& tabs = SessionHooks::Get<SessionHooks::Tabs>();
   const bool shown = tabs.IsCurrentRoom(*this);
+  CancelWhisper();
   mWhisperSentCount = 0;
   mGroupWhisperSkip = 0;
+  LogtoFileClose();  // the day is kept: lines before the next connect are not archived
   mOnlineUserIds.reset();
   if (shown) {
     multiWhisperOn = false;
@@ -58,6 +60,7 @@ void TheRoom::Destroy() {
     IdlePinger->parentroom = nullptr;
     IdlePinger->SetRunMode(fw::Timer::Mode::Off);
   }
+  LogtoFileClose();
   logSlot = -1;
   logSlotKeldar.clear();
 }

@@ -193,7 +193,9 @@ public:
   void SetZirnGag(bool on) override { add(std::string("zirngag ") + (on ? "on" : "off")); }
   void SetPunishGags(int64_t uid, const std::string& g) override { add("punish " + std::to_string(uid) + " " + g); }
   void SetRejPrivReady() override { add("rejpriv ready"); }
-  void RejPrivSayLog(const std::string& say) override { add("rejpriv say " + say); }
+  void RejPrivSayLog(const fw::JSONItem& report) override {
+    add("rejpriv say " + (report.HasName("say") ? report.Value("say").StringValue() : std::string()));
+  }
   void SetRejPriv(int64_t uid, bool on, int64_t left) override {
     add("rejpriv " + std::to_string(uid) + (on ? " on " : " off ") + std::to_string(left));
   }

@@ -26,6 +26,12 @@ struct Event {
 class RecordingRoom : public TheRoomModel {
 public:
   int64_t ownId { 5 };
+  std::function<void(const std::string&)> onLog;
+  std::function<bool(int64_t)> whisperTarget;
+  void logmsg(const std::string& text, fw::Color) override {
+    if (onLog) onLog(text);
+  }
+  bool IsWhisperTarget(int64_t id) override { return whisperTarget && whisperTarget(id); }
   bool little { false };
   bool connected { true };
   std::vector<std::string> sent;  // one line per message: "uLoc 30 40"
@@ -89,7 +95,7 @@ protected:
       events.push_back({ "cyborg " + e, r.tempInt });
       return false;
     };
-    hooks.logmsg = [this](TheRoomModel&, const std::string& t, fw::Color) { logLines.push_back(t); };
+    room.onLog = [this](const std::string& t) { logLines.push_back(t); };
     room.CurrentBGWidth = 640;
     room.CurrentBGHeight = 480;
   }

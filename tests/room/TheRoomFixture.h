@@ -15,6 +15,7 @@
 #include "platform/base/MemoryBlock.h"
 #include "wire/KeldarCrypt.h"
 #include "wire/KeldarSocketHooks.h"
+#include "room/chat/ChatHooks.h"
 #include "room/session/SessionHooks.h"
 #include "room/TheRoom.h"
 #include "tests/wire/WireMessages.h"
@@ -34,11 +35,19 @@ struct RecordingRoom : SessionHooks::Room {
   int tearDowns = 0;
   std::vector<Occupant> users;
   std::optional<Occupant> self;
-  void logmsg(TheRoom&, const std::string& text, uint32_t colour) override { lines.push_back({text, colour}); }
   void DisconnectReset(TheRoom&) override { ++disconnectResets; }
   void TearDown(TheRoom&) override { ++tearDowns; }
   std::vector<Occupant> Users(TheRoom&) override { return users; }
   std::optional<Occupant> CurrentUser(TheRoom&) override { return self; }
+};
+
+// The session's system lines as the HTML chat log receives them; no archive files.
+struct LineRecorder : ChatHooks {
+  std::vector<Line>* lines = nullptr;
+  fw::FolderItem ChatLogsFolder() override { return {}; }
+  void AppendRealMessage(TheRoom&, const std::string& text, fw::Color colour) override {
+    if (lines) lines->push_back({text, colour.ToInteger() & 0xFFFFFF});
+  }
 };
 
 struct RecordingTabs : SessionHooks::Tabs {
@@ -98,6 +107,7 @@ protected:
   std::shared_ptr<TestPrefs> prefs = std::make_shared<TestPrefs>();
   std::shared_ptr<RecordingDialogs> dialogs = std::make_shared<RecordingDialogs>();
   std::shared_ptr<RecordingSounds> sounds = std::make_shared<RecordingSounds>();
+  std::shared_ptr<LineRecorder> chatLines = std::make_shared<LineRecorder>();
   KeldarSocketHooks::Registration registration;
 
   void SetUp() override {
@@ -108,6 +118,8 @@ protected:
     SessionHooks::Install(prefs);
     SessionHooks::Install(dialogs);
     SessionHooks::Install(sounds);
+    chatLines->lines = &room->lines;
+    ChatHooks::Install(chatLines);
     registration.userName = "Pref Name";
     registration.versionShort = 1020003;
     KeldarSocketHooks::RegistrationSettings = [this] { return registration; };
@@ -118,6 +130,7 @@ protected:
     SessionHooks::Install(std::shared_ptr<SessionHooks::Prefs>());
     SessionHooks::Install(std::shared_ptr<SessionHooks::Dialogs>());
     SessionHooks::Install(std::shared_ptr<SessionHooks::Sounds>());
+    ChatHooks::Install(nullptr);
     KeldarSocketHooks::RegistrationSettings = nullptr;
     Pref::ResetToInitialValues();
     Globals::appIsQuitting = false;

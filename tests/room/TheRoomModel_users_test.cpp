@@ -110,7 +110,7 @@ TEST_F(UsersTest, LeavingAnnouncesByPreferenceAndWhisperTarget) {
   };
   for (auto& c : cases) {
     settings.enterleave = c.enterleave;
-    hooks.IsWhisperTarget = [&](TheRoomModel&, int64_t) { return c.whisper; };
+    room.whisperTarget = [&](int64_t) { return c.whisper; };
     logLines.clear();
     events.clear();
     auto u = arrive({ 9, 100, 100, 0, 0, "Zed" });

@@ -1,0 +1,108 @@
+#pragma once
+// What the room chat needs of the layers above the room: the two chat log views, the
+// translator, the emoticon table, the chat bar's status label, status line and whisper
+// pill, the users panel, the room sounds, the bubble layer, the decoration store and the
+// prop bag's macro file. Every default does nothing and answers "no" (false, empty), so a
+// room shows, archives and scripts its chat with no window at all; the clocks and the
+// keyboard default to the real ones. The layer that owns a service installs its own:
+//
+//   ChatHooks::Install(std::make_shared<MyChat>());
+//
+// Tab status, the current room, the prompt and the internal sounds are the session's
+// (SessionHooks); the script runs are the room model's (RoomModelHooks).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/GlobalsHelpers.h"
+#include "platform/base/Color.h"
+#include "platform/data/DateTime.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/gui/Keyboard.h"
+#include "platform/loop/Loop.h"
+
+class TheRoom;
+class UserInfo;
+
+struct ChatHooks {
+  virtual ~ChatHooks() = default;
+
+  // ---- clocks: the monotonic microseconds of rejections, the date and time of the archive
+  virtual double Microseconds() { return fw::Microseconds(); }
+  virtual fw::DateTime Now() { return fw::DateTime::Now(); }
+
+  // ---- where the archive files go (the program's "Chat Logs" folder)
+  virtual fw::FolderItem ChatLogsFolder() { return Globals::ChatLogsFolder(); }
+
+  // ---- the tab's classic chat log view (none: the room has no view)
+  virtual bool HasClassicLog(TheRoom&) { return false; }
+  virtual fw::Color ClassicLogBackground(TheRoom&) { return fw::Color::RGB(255, 255, 255); }
+  virtual void ClassicLogmsg(TheRoom&, const std::string& /*text*/, fw::Color /*colour*/, bool /*bold*/) {}
+  virtual void ClassicLogchat(TheRoom&, const std::string& /*name*/, fw::Color /*colour*/,
+                              const std::string& /*text*/, bool /*whisper*/) {}
+
+  // ---- the HTML chat log window
+  virtual void AppendRealChat(TheRoom&, const std::string& /*name*/, const std::string& /*text*/,
+                              bool /*whisper*/, fw::Color /*colour*/) {}
+  virtual void AppendRealMessage(TheRoom&, const std::string& /*text*/, fw::Color /*colour*/) {}
+
+  // ---- translation: requests return at once, the service shows its answer later
+  virtual bool TranslatorIsReady() { return false; }
+  virtual std::string ResolveTargetLang() { return {}; }
+  virtual void Translate(const std::string& /*text*/, const std::string& /*source*/, const std::string& /*target*/,
+                         const std::string& /*purpose*/, TheRoom&, bool /*isPrivate*/,
+                         const std::string& /*context*/) {}
+  virtual std::string LookupCached(const std::string& /*text*/, const std::string& /*source*/,
+                                   const std::string& /*target*/) {
+    return {};
+  }
+
+  // ---- emoticons, bubbles and room sounds
+  virtual bool IsWholeEmoticon(const std::string& /*text*/) { return false; }
+  // style bits 1 "^", 2 ":", 4 "!", 8 at (x, y); kind 0 talk, 1 whisper, 2 server or
+  // local, 3 private without a user.
+  virtual void BUBBLEcreate(TheRoom&, bool /*isPrivate*/, const std::string& /*text*/,
+                            const std::shared_ptr<UserInfo>& /*user*/, int64_t /*x*/, int64_t /*y*/,
+                            int64_t /*style*/, int64_t /*kind*/) {}
+  virtual void playsound(TheRoom&, const std::string& /*name*/, bool, bool, bool /*download*/) {}
+  virtual void SoundStopped(bool /*stopped*/) {}
+  virtual void FlashWindow(int64_t /*count*/) {}
+
+  // ---- the main window's chat bar and status line
+  virtual void SetStatusLabelItalic(bool /*italic*/) {}
+  // The theme's status colour: its accent for a group whisper, else the normal text colour.
+  virtual void SetStatusLabelAccent(bool /*accent*/) {}
+  // Status kind 2 (whisper) and its text; an empty text clears the line.
+  virtual void SetWhisperStatusLine(const std::string& /*text*/) {}
+  virtual void UpdateWhisperPill() {}
+  // The main window to the front and the chat input focused.
+  virtual void ShowAndFocusChatInput() {}
+  // The room view's roll-over again at the mouse's place over the room.
+  virtual void MouseOverUserAgain(TheRoom&) {}
+
+  // ---- the users panel
+  virtual void PunishChanged(TheRoom&) {}
+  virtual void ListGagChanged(TheRoom&) {}
+
+  // ---- decorations and the prop bag's macro file
+  virtual bool DecorationKnown(int64_t /*id*/) { return false; }
+  virtual void DecorationRequestRemoteFetch(int64_t /*id*/) {}
+  // The open macro file (big-endian, 42 bytes a slot), none while the bag is closed.
+  virtual std::shared_ptr<fw::BinaryStream> MacroStream() { return nullptr; }
+  // The one-shot fault of the ~xt macroset command: true once after it was set.
+  virtual bool TakeMacroIOFault() { return false; }
+
+  // ---- the keyboard at this moment (digit and function keys go through Globals)
+  virtual bool AsyncShiftKey() { return fw::Keyboard::AsyncShiftKey(); }
+  virtual bool AsyncAltKey() { return fw::Keyboard::AsyncAltKey(); }
+
+  static std::shared_ptr<ChatHooks>& Slot() {
+    static std::shared_ptr<ChatHooks> installed = std::make_shared<ChatHooks>();
+    return installed;
+  }
+  static ChatHooks& Get() { return *Slot(); }
+  // Null puts the defaults back.
+  static void Install(std::shared_ptr<ChatHooks> hooks) {
+    Slot() = hooks ? std::move(hooks) : std::make_shared<ChatHooks>();
+  }
+};

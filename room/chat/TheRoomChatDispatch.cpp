@@ -1,0 +1,18 @@
+#include "room/chat/TheRoomChatDispatch.h"
+
+#include "room/TheRoom.h"
+
+void TheRoomChatDispatch::logmsg(const std::string& text, fw::Color colour) { mRoom.logmsg(text, colour); }
+
+void TheRoomChatDispatch::CHAT(int64_t speakerId, const std::string& text, bool whisper) {
+  mRoom.CHAT(speakerId != 0 ? mRoom.getUser(speakerId) : nullptr, text, whisper, false);
+}
+
+void TheRoomChatDispatch::runscriptLOCK() { mRoom.runscriptLOCK(); }
+void TheRoomChatDispatch::runscriptUNLOCK() { mRoom.runscriptUNLOCK(); }
+void TheRoomChatDispatch::SetZirnGag(bool on) { mRoom.SetZirnGag(on); }
+void TheRoomChatDispatch::SetPunishGags(int64_t uid, const std::string& g) { mRoom.SetPunishGags(uid, g); }
+void TheRoomChatDispatch::SetRejPrivReady() { mRoom.mRejPrivReady = true; }
+void TheRoomChatDispatch::RejPrivSayLog(const fw::JSONItem& report) { mRoom.RejPrivSayLog(report); }
+void TheRoomChatDispatch::SetRejPriv(int64_t uid, bool on, int64_t left) { mRoom.SetRejPriv(uid, on, left); }
+void TheRoomChatDispatch::SetJailed(bool on) { mRoom.SetJailed(on); }
