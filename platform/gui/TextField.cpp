@@ -64,11 +64,44 @@ void TextField::SetSelection(int64_t start, int64_t length) {
   gtk_editable_select_region(GTK_EDITABLE(widget()), int(start), length < 0 ? -1 : int(start + length));
 }
 
+void TextField::SetBackColor(Color c) {
+  back_ = c;
+  restyle();
+}
+void TextField::SetTextColor(Color c) {
+  text_ = c;
+  restyle();
+}
+void TextField::restyle() {
+  if (!css_) {
+    css_ = gtk_css_provider_new();
+    // The widget keeps the sheet as long as it lives; the field holds it through that.
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(widget())), GTK_STYLE_PROVIDER(css_),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(css_);
+  }
+  std::string rule = "entry {";
+  char part[64];
+  if (back_) {
+    g_snprintf(part, sizeof part, " background-color: #%02x%02x%02x; background-image: none;", back_->red,
+               back_->green, back_->blue);
+    rule += part;
+  }
+  if (text_) {
+    g_snprintf(part, sizeof part, " color: #%02x%02x%02x;", text_->red, text_->green, text_->blue);
+    rule += part;
+  }
+  rule += " }";
+  gtk_css_provider_load_from_data(GTK_CSS_PROVIDER(css_), rule.c_str(), -1, nullptr);
+}
+
 void TextField::ApplySetting(const std::string& key, const std::string& value) {
   if (key == "Text") SetText(value);
   else if (key == "Password" || key == "Masked") SetMasked(settings::Flag(value));
   else if (key == "Hint" || key == "CueText") SetHint(value);
   else if (key == "ReadOnly") SetReadOnly(settings::Flag(value));
+  else if (key == "BackColor") SetBackColor(settings::ColorValue(value));
+  else if (key == "TextColor") SetTextColor(settings::ColorValue(value));
   else if (key == "LimitText" || key == "MaximumCharactersAllowed") SetMaximumCharactersAllowed(settings::Integer(value));
   else Control::ApplySetting(key, value);
 }
