@@ -73,26 +73,7 @@ void TextField::SetTextColor(Color c) {
   restyle();
 }
 void TextField::restyle() {
-  if (!css_) {
-    css_ = gtk_css_provider_new();
-    // The widget keeps the sheet as long as it lives; the field holds it through that.
-    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(widget())), GTK_STYLE_PROVIDER(css_),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    g_object_unref(css_);
-  }
-  std::string rule = "entry {";
-  char part[64];
-  if (back_) {
-    g_snprintf(part, sizeof part, " background-color: #%02x%02x%02x; background-image: none;", back_->red,
-               back_->green, back_->blue);
-    rule += part;
-  }
-  if (text_) {
-    g_snprintf(part, sizeof part, " color: #%02x%02x%02x;", text_->red, text_->green, text_->blue);
-    rule += part;
-  }
-  rule += " }";
-  gtk_css_provider_load_from_data(GTK_CSS_PROVIDER(css_), rule.c_str(), -1, nullptr);
+  glue::SetColourSheet(widget(), "entry", back_ ? &*back_ : nullptr, text_ ? &*text_ : nullptr);
 }
 
 void TextField::ApplySetting(const std::string& key, const std::string& value) {

@@ -43,7 +43,6 @@ public:
 private:
   void restyle();
   std::optional<Color> back_, text_;
-  void* css_ { nullptr };  // the field's own style sheet, replaced on every change
 };
 
 }  // namespace fw
