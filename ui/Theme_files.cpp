@@ -8,23 +8,17 @@
 #include "platform/files/BinaryStream.h"
 #include "platform/gui/NativeLook.h"
 #include "ui/Theme.h"
+#include "ui/ThemeStore.h"
 
 namespace Theme {
 
+using store::DarkFlagOf;
+using store::Registered;
+
 namespace {
-constexpr const char* kRequiredSlots[12] = {"bg_window",      "bg_panel", "bg_input", "text_primary",
-                                            "text_secondary", "accent",   "accent_hover", "accent_pressed",
-                                            "border",         "shadow",   "error",        "success"};
+constexpr size_t kRequiredSlotCount = 12;  // "bg_window" .. "success"; the last two are optional
 constexpr size_t kMaxNewNameLength = 40;
 constexpr int kMaxNameSuffix = 999;
-
-bool Registered(const std::string& name) { return mPalettes && mPalettes->count(name) > 0; }
-
-bool DarkFlagOf(const std::string& name) {
-  if (!mPaletteIsDark) return false;
-  auto it = mPaletteIsDark->find(name);
-  return it != mPaletteIsDark->end() && it->second;
-}
 
 bool IsReserved(const std::string& name) { return name == "classic" || name == "dark" || name == "light"; }
 
@@ -130,7 +124,9 @@ std::string RegisterFromJSON(const std::string& json) {
     if (!t || !TryParseHexColor(*t, c)) return std::nullopt;
     return c;
   };
-  for (const char* slot : kRequiredSlots) {
+  const std::vector<std::string> slots = GetSlotNames();
+  for (size_t i = 0; i < kRequiredSlotCount; ++i) {
+    const char* slot = slots[i].c_str();
     std::optional<fw::Color> c = readSlot(slot);
     if (!c) return {};
     palette[slot] = *c;

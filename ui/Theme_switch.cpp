@@ -5,21 +5,17 @@
 #include "platform/gui/NativeLook.h"
 #include "platform/gui/Window.h"
 #include "ui/Theme.h"
+#include "ui/ThemeStore.h"
 #include "ui/ThemeAware.h"
 #include "ui/ThemeHooks.h"
 
 namespace Theme {
 
+using store::DarkFlagOf;
+using store::Registered;
+
 namespace {
 constexpr fw::Color kClassicLogDarkBack = fw::Color::RGB(0x0d, 0x11, 0x17);
-
-bool Registered(const std::string& name) { return mPalettes && mPalettes->count(name) > 0; }
-
-bool DarkFlagOf(const std::string& name) {
-  if (!mPaletteIsDark) return false;
-  auto it = mPaletteIsDark->find(name);
-  return it != mPaletteIsDark->end() && it->second;
-}
 
 // The kinds whose native look another platform themes itself.
 bool TakesPlatformTheme(fw::Control& c) {
