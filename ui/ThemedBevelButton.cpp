@@ -92,7 +92,7 @@ void ThemedBevelButton::Event_Paint(fw::Graphics& g, const std::vector<Area>&) {
 bool ThemedBevelButton::Event_MouseDown(int64_t x, int64_t y) {
   if (!mEnabled) return false;
   if (!mHasMenu) {
-    mPressed = true;
+    ThemedClickable::Event_MouseDown(x, y);
     Repaint();
     return true;
   }
@@ -107,8 +107,7 @@ bool ThemedBevelButton::Event_MouseDown(int64_t x, int64_t y) {
 
 void ThemedBevelButton::Event_MouseUp(int64_t x, int64_t y) {
   if (!mPressed) return;
-  mPressed = false;
-  if (!mEnabled || !ReleaseInside(x, y)) {
+  if (!EndPress(x, y)) {
     Repaint();
     return;
   }
@@ -122,15 +121,11 @@ void ThemedBevelButton::Event_MouseUp(int64_t x, int64_t y) {
 }
 
 void ThemedBevelButton::Event_MouseEnter() {
-  if (mEnabled) {
-    mHover = true;
-    Repaint();
-  }
+  ThemedClickable::Event_MouseEnter();
   fw::Canvas::Event_MouseEnter();
 }
 
 void ThemedBevelButton::Event_MouseExit() {
-  mHover = false;
-  Repaint();
+  ThemedClickable::Event_MouseExit();
   fw::Canvas::Event_MouseExit();
 }

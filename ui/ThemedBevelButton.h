@@ -9,18 +9,16 @@
 #include <vector>
 
 #include "ui/DropdownOwner.h"
-#include "ui/ThemedCanvas.h"
+#include "ui/ThemedClickable.h"
 
 namespace fw {
 class Picture;
 }
 
-class ThemedBevelButton : public ThemedCanvas, public DropdownOwner {
+class ThemedBevelButton : public ThemedClickable, public DropdownOwner {
 public:
   ThemedBevelButton() = default;
 
-  const std::string& Caption() const { return mCaption; }
-  void SetCaption(const std::string& v) { StoreAndRepaint(mCaption, v); }
   bool Value() const { return mValue; }
   void SetValue(bool v) { StoreAndRepaint(mValue, v); }
   int64_t ButtonType() const { return mButtonType; }
@@ -35,8 +33,6 @@ public:
   void SetHasMenu(bool v) { StoreAndRepaint(mHasMenu, v); }
   int64_t MenuValue() const { return mMenuValue; }
   void SetMenuValue(int64_t v) { StoreAndRepaint(mMenuValue, v); }
-  bool Hover() const { return mHover; }
-  bool Pressed() const { return mPressed; }
 
   virtual void AddRow(const std::string& text) { mMenuRows.push_back(text); }
   virtual void AddSeparator() { mMenuRows.emplace_back(); }
@@ -64,13 +60,10 @@ private:
   void PaintArrowSegment(fw::Graphics& g, int64_t w, int64_t h);
   bool ToggleOn() const { return mButtonType == 1 && mValue; }
 
-  std::string mCaption;
   bool mValue { false };
   int64_t mButtonType { 0 };
   std::shared_ptr<fw::Picture> mIcon;
   int64_t mIconDX { 0 }, mIconDY { 0 };
-  bool mHover { false };
-  bool mPressed { false };
   bool mHasMenu { false };
   std::vector<std::string> mMenuRows;
   int64_t mMenuValue { 0 };

@@ -34,30 +34,18 @@ void ThemedButton::Event_Paint(fw::Graphics& g, const std::vector<Area>&) {
   g.DrawString(mCaption, double(x), double(CaptionBaseline(g, h)));
 }
 
-bool ThemedButton::Event_MouseDown(int64_t, int64_t) {
-  if (!mEnabled) return false;
-  mPressed = true;
+bool ThemedButton::Event_MouseDown(int64_t x, int64_t y) {
+  if (!ThemedClickable::Event_MouseDown(x, y)) return false;
   Repaint();
   return true;
 }
 
 void ThemedButton::Event_MouseUp(int64_t x, int64_t y) {
   if (!mPressed) return;
-  mPressed = false;
+  const bool click = EndPress(x, y);
   Repaint();
-  if (mEnabled && ReleaseInside(x, y)) {
+  if (click) {
     auto keep = KeepAlive();
     Event_Action();
   }
-}
-
-void ThemedButton::Event_MouseEnter() {
-  if (!mEnabled) return;
-  mHover = true;
-  Repaint();
-}
-
-void ThemedButton::Event_MouseExit() {
-  mHover = false;
-  Repaint();
 }

@@ -6,20 +6,16 @@
 #include <string>
 
 #include "core/GlobalsHelpers.h"
-#include "ui/ThemedCanvas.h"
+#include "ui/ThemedClickable.h"
 
-class ThemedButton : public ThemedCanvas, public Globals::DialogButton {
+class ThemedButton : public ThemedClickable, public Globals::DialogButton {
 public:
   ThemedButton() = default;
 
-  const std::string& Caption() const { return mCaption; }
-  void SetCaption(const std::string& v) { StoreAndRepaint(mCaption, v); }
   bool Default() const { return mDefault; }
   void SetDefault(bool v) { StoreAndRepaint(mDefault, v); }
   bool Cancel() const { return mCancel; }
   void SetCancel(bool v) { mCancel = v; }  // the cancel flag has no look
-  bool Hover() const { return mHover; }
-  bool Pressed() const { return mPressed; }
 
   // Raises Action while enabled; no change of look.
   virtual void Push();
@@ -33,16 +29,11 @@ public:
   void Event_Paint(fw::Graphics& g, const std::vector<Area>& areas) override;
   bool Event_MouseDown(int64_t x, int64_t y) override;
   void Event_MouseUp(int64_t x, int64_t y) override;
-  void Event_MouseEnter() override;
-  void Event_MouseExit() override;
 
   virtual void Event_Action() { if (OnAction) OnAction(*this); }
   std::function<void(ThemedButton&)> OnAction;
 
 private:
-  std::string mCaption;
   bool mDefault { false };
   bool mCancel { false };
-  bool mHover { false };
-  bool mPressed { false };
 };

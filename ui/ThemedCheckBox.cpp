@@ -28,30 +28,11 @@ void ThemedCheckBox::Event_Paint(fw::Graphics& g, const std::vector<Area>&) {
   g.DrawString(mCaption, kCaptionLeft, double(CaptionBaseline(g, h)));
 }
 
-bool ThemedCheckBox::Event_MouseDown(int64_t, int64_t) {
-  if (!mEnabled) return false;
-  mPressed = true;
-  return true;
-}
-
 void ThemedCheckBox::Event_MouseUp(int64_t x, int64_t y) {
-  if (!mPressed) return;
-  mPressed = false;
-  if (!mEnabled || !ReleaseInside(x, y)) return;
+  if (!EndPress(x, y)) return;
   auto keep = KeepAlive();
   mValue = !mValue;
   Repaint();
   Event_ValueChanged(mValue);
   Event_Action();
-}
-
-void ThemedCheckBox::Event_MouseEnter() {
-  if (!mEnabled) return;
-  mHover = true;
-  Repaint();
-}
-
-void ThemedCheckBox::Event_MouseExit() {
-  mHover = false;
-  Repaint();
 }

@@ -64,31 +64,12 @@ void ThemedRadioButton::Event_Paint(fw::Graphics& g, const std::vector<Area>&) {
   g.DrawString(mCaption, kCaptionLeft, double(CaptionBaseline(g, h)));
 }
 
-bool ThemedRadioButton::Event_MouseDown(int64_t, int64_t) {
-  if (!mEnabled) return false;
-  mPressed = true;
-  return true;
-}
-
 void ThemedRadioButton::Event_MouseUp(int64_t x, int64_t y) {
-  if (!mPressed) return;
-  mPressed = false;
-  if (!mEnabled || !ReleaseInside(x, y) || mValue) return;
+  if (!EndPress(x, y) || mValue) return;
   auto keep = KeepAlive();
   mValue = true;
   DeselectSiblings();
   Repaint();
   Event_ValueChanged(true);
   Event_Action();
-}
-
-void ThemedRadioButton::Event_MouseEnter() {
-  if (!mEnabled) return;
-  mHover = true;
-  Repaint();
-}
-
-void ThemedRadioButton::Event_MouseExit() {
-  mHover = false;
-  Repaint();
 }
