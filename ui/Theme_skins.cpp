@@ -1,6 +1,7 @@
 // Themed scroll-bar skins and frames over native controls, and the clock that keeps them
 // in step with the controls under them.
 #include "core/Globals.h"
+#include "platform/base/Exceptions.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/NativeLook.h"
 #include "platform/gui/Slider.h"
@@ -87,6 +88,9 @@ void SkinClockTick(fw::Timer& timer) {
       skin->Sync(false);
     } catch (const std::exception& e) {
       skin->Fail(e, "Sync");
+      if (i < mSkins.size()) mSkins.erase(mSkins.begin() + std::ptrdiff_t(i));
+    } catch (...) {
+      skin->Fail(fw::RuntimeException("a failure of no known kind"), "Sync");
       if (i < mSkins.size()) mSkins.erase(mSkins.begin() + std::ptrdiff_t(i));
     }
   }

@@ -200,6 +200,25 @@ TEST_F(ThemeGuiTest, ASwitchRepaintsEveryOpenWindowAndGoesOnPastAFailingOne) {
   w->Close();
 }
 
+TEST_F(ThemeGuiTest, EditingAColourOfTheCurrentUserThemeRecoloursOpenWindowsAtOnce) {
+  auto w = std::make_shared<fw::Window>();
+  auto field = std::make_shared<fw::TextField>();
+  w->AddControl(field, "field");
+  w->Show();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  const std::string mine = Theme::CreateNewTheme("Mine", "light"), other = Theme::CreateNewTheme("Other", "light");
+  Theme::SetTheme(mine);
+  const fw::Color red = fw::Color::RGB(200, 0, 0), blue = fw::Color::RGB(0, 0, 200);
+  Theme::SetSlotColor(other, "bg_input", blue);
+  EXPECT_NE(field->BackColor(), blue) << "another theme changes nothing visible";
+  Theme::SetSlotColor(mine, "bg_input", red);
+  EXPECT_EQ(field->BackColor(), red);
+  Theme::SetSlotColor("light", "bg_input", blue);
+  Theme::SetSlotColor("not registered", "bg_input", blue);
+  EXPECT_EQ(field->BackColor(), red);
+  w->Close();
+}
+
 TEST_F(ThemeGuiTest, TheMainWindowsChromeIsRecolouredOnlyWhenItExists) {
   auto chat = std::make_shared<fw::TextField>();
   auto population = std::make_shared<fw::Label>();
