@@ -100,6 +100,7 @@ std::string RegisterFromJSON(const std::string& json) {
   if (root.IsArray() || !root.HasName("name") || !root.HasName("colors")) return {};
 
   std::optional<std::string> nameText = ValueText(root, "name");
+  if (!nameText && root.TypeOf("name") == fw::JSONItem::Type::Null) return {};  // no name at all
   if (!nameText) throw fw::TypeMismatchException("the theme's \"name\" is not text");
   const std::string name = fw::String::Trim(*nameText);
   if (name.empty() || IsReserved(name)) return {};

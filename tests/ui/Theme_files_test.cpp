@@ -85,7 +85,7 @@ TEST_F(ThemeFilesTest, RefusedTextsRegisterNothing) {
   const std::string refused[] = {
       "", "   \n ", "not json", "[1,2]", "{\"name\":\"A\"}", "{\"colors\":{}}",
       "{\"name\":\"A\",\"colors\":\"#ffffff\"}", "{\"name\":\"A\",\"colors\":null}",
-      "{\"name\":\"  \",\"colors\":{}}", ThemeJson("dark"), ThemeJson("A", "", "#1122334"),
+      "{\"name\":\"  \",\"colors\":{}}", "{\"name\":null,\"colors\":{}}", ThemeJson("dark"), ThemeJson("A", "", "#1122334"),
       ThemeJson("A", "", "&h112233"), std::string(300, '[') + std::string(300, ']'),
   };
   testing::internal::CaptureStderr();
