@@ -149,4 +149,27 @@ std::string KeyText(const GdkEventKey* e) {
   return std::string(buf, size_t(n));
 }
 
+void SetColourSheet(void* widget, const char* selector, const Color* back, const Color* text) {
+  auto* css = static_cast<GtkCssProvider*>(g_object_get_data(G_OBJECT(widget), "kc-colours"));
+  if (!css) {
+    css = gtk_css_provider_new();
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(widget)), GTK_STYLE_PROVIDER(css),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_set_data_full(G_OBJECT(widget), "kc-colours", css, g_object_unref);
+  }
+  std::string rule = std::string(selector) + " {";
+  char part[80];
+  if (back) {
+    g_snprintf(part, sizeof part, " background-color: #%02x%02x%02x; background-image: none;", back->red,
+               back->green, back->blue);
+    rule += part;
+  }
+  if (text) {
+    g_snprintf(part, sizeof part, " color: #%02x%02x%02x;", text->red, text->green, text->blue);
+    rule += part;
+  }
+  rule += " }";
+  gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
+}
+
 }  // namespace fw::glue

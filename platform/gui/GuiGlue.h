@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/base/Color.h"
+
 namespace fw::glue {
 
 // Initialises GTK once (a display is required) and hooks the event stream so that key
@@ -36,6 +38,10 @@ bool LastPressContextual();
 
 // Wheel steps of a scroll event (positive: right, down).
 void WheelDeltas(const GdkEventScroll* e, int64_t& dx, int64_t& dy);
+// The widget's own colour sheet: one per widget, loaded anew at each change, so that
+// re-colouring (every theme switch) does not pile sheets up. Unset colours stay the desktop's.
+void SetColourSheet(void* widget, const char* selector, const Color* back, const Color* text);
+
 // Names compared without regard to letter case.
 std::string Fold(const std::string& name);
 

@@ -14,6 +14,9 @@ public:
   std::string Text() const;
   void SetText(const std::string& t);
   void SetTextColor(Color c);
+  // The colour set last; the desktop's (and false) until one is set.
+  bool HasTextColor() const { return hasColor_; }
+  Color TextColor() const { return color_; }
   void SetBold(bool b);
   void SetTextSize(double points);  // 0 is the desktop's size
   void SetTextFont(const std::string& family);  // "System" and "SmallSystem" are the desktop's

@@ -2,6 +2,7 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/draw/Picture.h"
 #include "platform/gui/ControlSettings.h"
 #include "platform/loop/Loop.h"
 
@@ -45,6 +46,26 @@ void PushButton::ApplySetting(const std::string& key, const std::string& value) 
 
 BevelButton::BevelButton() : PushButton(gtk_button_new_with_label("")) {
   gtk_button_set_relief(GTK_BUTTON(widget()), GTK_RELIEF_NONE);
+}
+
+void BevelButton::SetValue(bool v) {
+  value_ = v;
+  if (v) gtk_widget_set_state_flags(GTK_WIDGET(widget()), GTK_STATE_FLAG_CHECKED, FALSE);
+  else gtk_widget_unset_state_flags(GTK_WIDGET(widget()), GTK_STATE_FLAG_CHECKED);
+}
+
+void BevelButton::SetIcon(std::shared_ptr<Picture> icon) {
+  icon_ = std::move(icon);
+  GtkWidget* image = nullptr;
+  if (icon_) {
+    auto* pixbuf = static_cast<GdkPixbuf*>(icon_->NewNativePixbuf());
+    if (pixbuf) {
+      image = gtk_image_new_from_pixbuf(pixbuf);
+      g_object_unref(pixbuf);
+    }
+  }
+  gtk_button_set_image(GTK_BUTTON(widget()), image);
+  gtk_button_set_always_show_image(GTK_BUTTON(widget()), image != nullptr);
 }
 
 }  // namespace fw

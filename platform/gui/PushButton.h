@@ -1,10 +1,13 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/gui/Control.h"
 
 namespace fw {
+
+class Picture;
 
 // A push button; Default answers Return, Cancel answers Esc in its window.
 class PushButton : public Control {
@@ -32,10 +35,19 @@ private:
 };
 
 // A flat button that may show a picture beside its caption.
+// Its Value is a pressed-in look that the program sets; setting it reports no click.
 class BevelButton : public PushButton {
 public:
   BevelButton();
   const char* KindName() const override { return "BevelButton"; }
+  bool Value() const { return value_; }
+  void SetValue(bool v);
+  const std::shared_ptr<Picture>& Icon() const { return icon_; }
+  void SetIcon(std::shared_ptr<Picture> icon);  // nullptr removes it
+
+private:
+  bool value_ { false };
+  std::shared_ptr<Picture> icon_;
 };
 
 }  // namespace fw

@@ -124,24 +124,14 @@ void TextArea::SetReadOnly(bool r) {
 void TextArea::SetMultiline(bool wrap) { gtk_text_view_set_wrap_mode(V(widget()), wrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE); }
 
 void TextArea::SetBackColor(Color c) {
-  GtkCssProvider* css = gtk_css_provider_new();
-  char rule[96];
-  g_snprintf(rule, sizeof rule, "textview text { background-color: #%02x%02x%02x; }", c.red, c.green, c.blue);
-  gtk_css_provider_load_from_data(css, rule, -1, nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(widget())), GTK_STYLE_PROVIDER(css),
-                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-  g_object_unref(css);
+  backColor_ = c;
+  glue::SetColourSheet(widget(), "textview text", &*backColor_, hasTextColor_ ? &textColor_ : nullptr);
 }
 
 void TextArea::SetTextColor(Color c) {
   textColor_ = c;
-  GtkCssProvider* css = gtk_css_provider_new();
-  char rule[96];
-  g_snprintf(rule, sizeof rule, "textview text { color: #%02x%02x%02x; }", c.red, c.green, c.blue);
-  gtk_css_provider_load_from_data(css, rule, -1, nullptr);
-  gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(widget())), GTK_STYLE_PROVIDER(css),
-                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION + 1);
-  g_object_unref(css);
+  hasTextColor_ = true;
+  glue::SetColourSheet(widget(), "textview text", backColor_ ? &*backColor_ : nullptr, &textColor_);
 }
 
 void TextArea::SetTextFont(const std::string& family, double size) {

@@ -33,6 +33,9 @@ public:
   void SetMultiline(bool wrap);
   void SetBackColor(Color c);
   void SetTextColor(Color c);
+  // The colours set last (the desktop's until set).
+  std::optional<Color> BackColor() const { return backColor_; }
+  Color TextColor() const { return textColor_; }
   void SetTextFont(const std::string& family, double size = 0);
 
   int64_t SelectionStart() const;
@@ -65,6 +68,8 @@ public:
 private:
   void applyAtSelection(const TextStyle& s);
   Color textColor_ {};
+  std::optional<Color> backColor_;
+  bool hasTextColor_ { false };
   TextStyle typing_;  // attributes for the next typed text at an empty selection
 };
 

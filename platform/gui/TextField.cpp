@@ -64,11 +64,25 @@ void TextField::SetSelection(int64_t start, int64_t length) {
   gtk_editable_select_region(GTK_EDITABLE(widget()), int(start), length < 0 ? -1 : int(start + length));
 }
 
+void TextField::SetBackColor(Color c) {
+  back_ = c;
+  restyle();
+}
+void TextField::SetTextColor(Color c) {
+  text_ = c;
+  restyle();
+}
+void TextField::restyle() {
+  glue::SetColourSheet(widget(), "entry", back_ ? &*back_ : nullptr, text_ ? &*text_ : nullptr);
+}
+
 void TextField::ApplySetting(const std::string& key, const std::string& value) {
   if (key == "Text") SetText(value);
   else if (key == "Password" || key == "Masked") SetMasked(settings::Flag(value));
   else if (key == "Hint" || key == "CueText") SetHint(value);
   else if (key == "ReadOnly") SetReadOnly(settings::Flag(value));
+  else if (key == "BackColor") SetBackColor(settings::ColorValue(value));
+  else if (key == "TextColor") SetTextColor(settings::ColorValue(value));
   else if (key == "LimitText" || key == "MaximumCharactersAllowed") SetMaximumCharactersAllowed(settings::Integer(value));
   else Control::ApplySetting(key, value);
 }

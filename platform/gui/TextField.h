@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/gui/Control.h"
@@ -27,12 +28,21 @@ public:
   std::string SelectedText() const;
   void SetSelection(int64_t start, int64_t length);
   void SelectAll() { SetSelection(0, -1); }
+  // The field's own colours; until set, the desktop's.
+  std::optional<Color> BackColor() const { return back_; }
+  std::optional<Color> TextColor() const { return text_; }
+  void SetBackColor(Color c);
+  void SetTextColor(Color c);
   void ApplySetting(const std::string& key, const std::string& value) override;
 
   virtual bool Event_KeyDown(const std::string& key) { return OnKeyDown ? OnKeyDown(*this, key) : false; }
   virtual void Event_TextChange() { if (OnTextChange) OnTextChange(*this); }
   std::function<bool(TextField&, const std::string&)> OnKeyDown;
   std::function<void(TextField&)> OnTextChange;
+
+private:
+  void restyle();
+  std::optional<Color> back_, text_;
 };
 
 }  // namespace fw

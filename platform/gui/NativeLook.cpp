@@ -1,0 +1,66 @@
+#include "platform/gui/NativeLook.h"
+
+#include <gtk/gtk.h>
+
+namespace fw::NativeLook {
+
+namespace {
+GtkCssProvider* gSheet = nullptr;
+std::string gSheetText;
+}  // namespace
+
+void SetPreferDarkTheme(bool dark) {
+  if (GtkSettings* s = gtk_settings_get_default())
+    g_object_set(s, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
+}
+
+bool PreferDarkTheme() {
+  gboolean dark = FALSE;
+  if (GtkSettings* s = gtk_settings_get_default()) g_object_get(s, "gtk-application-prefer-dark-theme", &dark, nullptr);
+  return dark;
+}
+
+void SetScreenStyleSheet(const std::string& css) {
+  GdkScreen* screen = gdk_screen_get_default();
+  if (!screen) return;
+  if (gSheet) {
+    gtk_style_context_remove_provider_for_screen(screen, GTK_STYLE_PROVIDER(gSheet));
+    g_object_unref(gSheet);
+    gSheet = nullptr;
+  }
+  gSheetText = css;
+  if (css.empty()) return;
+  gSheet = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(gSheet, css.c_str(), gssize(css.size()), nullptr);
+  gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(gSheet),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+}
+
+const std::string& ScreenStyleSheet() { return gSheetText; }
+
+std::string TypeName(void* widget) {
+  if (!widget || !G_IS_OBJECT(widget)) return {};
+  const char* n = G_OBJECT_TYPE_NAME(widget);
+  return n ? n : "";
+}
+
+void* Parent(void* widget) {
+  if (!widget || !GTK_IS_WIDGET(widget)) return nullptr;
+  return gtk_widget_get_parent(GTK_WIDGET(widget));
+}
+
+void SetOverlayScrolling(void* scrolledWindow, bool on) {
+  if (scrolledWindow && GTK_IS_SCROLLED_WINDOW(scrolledWindow))
+    gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolledWindow), on);
+}
+
+bool OverlayScrolling(void* scrolledWindow) {
+  return scrolledWindow && GTK_IS_SCROLLED_WINDOW(scrolledWindow) &&
+         gtk_scrolled_window_get_overlay_scrolling(GTK_SCROLLED_WINDOW(scrolledWindow));
+}
+
+}  // namespace fw::NativeLook
+
+namespace fw::NativeLook {
+void SystemDebugLog(const std::string& line) { g_log("KeldarChat", G_LOG_LEVEL_MESSAGE, "%s", line.c_str()); }
+}  // namespace fw::NativeLook
