@@ -104,7 +104,7 @@ bool step10(class App& app) {
 bool step11(class App& app) {
   app.UserSupport = app.mDataRoot.Child(Globals::PackageName());
   if (!app.UserSupport.Exists()) app.UserSupport.CreateFolder();
-  if (!app.UserSupport.Exists()) {
+  if (!app.UserSupport.Exists() || !app.UserSupport.IsFolder()) {
     fw::MessageBox(Globals::PackageName() + " needs to be re-installed, support files are missing!");
     return quit(app);
   }
