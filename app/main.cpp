@@ -5,29 +5,8 @@
 #include <string>
 
 #include "app/App.h"
-#include "app/AppDialogs.h"
-#include "app/StartupServices.h"
+#include "app/ProgramHooks.h"
 #include "core/Globals.h"
-#include "net/TransferHooks.h"
-#include "room/session/SessionHooks.h"
-
-namespace {
-
-void installHooks() {
-  // Prompts and message boxes of the sessions and the start-up lock, until the program's
-  // own prompt window exists.
-  SessionHooks::Install(std::shared_ptr<SessionHooks::Dialogs>(std::make_shared<AppDialogs>()));
-  // Lines of the version check go to the room the main window shows.
-  TransferHooks::RoomLogMsg = [](const std::string& text, fw::Color colour) {
-    StartupServices::Get<StartupServices::MainWindow>().LogToShownRoom(text, colour);
-  };
-  TransferHooks::RoomLocalChat = [](const std::string& text) {
-    StartupServices::Get<StartupServices::MainWindow>().LocalChatInShownRoom(text);
-  };
-  Globals::UserAgentText = [] { return Globals::UserAgent(); };
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const auto& data = Globals::App;
@@ -35,7 +14,7 @@ int main(int argc, char** argv) {
               (long long)data.MinorVersion, (long long)data.BugVersion, Globals::UserAgent().c_str());
   std::fflush(stdout);
 
-  installHooks();
+  InstallProgramHooks();
   auto app = std::make_unique<AppClass>();
   // Asked by the system to end (a logout, Ctrl+C in a terminal): quit as the menu's Quit
   // does, so that the shutdown runs and the next start sees a clean end.
