@@ -212,7 +212,9 @@ bool step24(class App& app) {
   // The only nested pump of the start-up: the window lays itself out and paints before the
   // prop bag loads. What runs here must not assume that the steps after this one ran.
   fw::DoEvents(5);
-  return true;
+  // A quit that came in during the pump ends the start-up here: the shutdown already ran
+  // (and did nothing), so nothing after this may connect or load.
+  return !app.mCloseWorkDone;
 }
 bool step25(class App&) {
   if (Pref::debugConsoleEnabled) {

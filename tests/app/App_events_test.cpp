@@ -2,6 +2,7 @@
 // follows a real clipboard), and the handler of errors that the event handlers let out.
 #include "tests/app/AppFixture.h"
 
+#include "app/MonitorFolder.h"
 #include "platform/base/Exceptions.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Clipboard.h"
@@ -147,6 +148,21 @@ TEST_F(AppTest, UnhandledErrorsAskOnceAndSwallowReentrantOnes) {
   EXPECT_NE(ring.find("[ERR] Re-entrant unhandled exception swallowed: IOException Synthetic IO 112 from ~xt reentry "
                       "(2nd / re-entrant)"),
             std::string::npos);
+}
+
+}  // namespace
+}  // namespace kc_app_test
+
+namespace kc_app_test {
+namespace {
+
+TEST_F(AppTest, FoldersAreNeverWatchedHere) {
+  const fs::path folder = root / "watched";
+  fs::create_directories(folder);
+  const fw::FolderItem item(folder.string());
+  WriteText(folder / "changed.txt", "x");
+  EXPECT_FALSE(MonitorFolder::HasChangedWFS(item));
+  MonitorFolder::StopWatchingForChangesWFS(item);
 }
 
 }  // namespace

@@ -213,6 +213,19 @@ TEST_F(AppTest, AStepThatThrowsEndsTheSequenceAndTheRunCountsAsACrash) {
   EXPECT_NE(Globals::DetectPriorCrash().find("bag unreadable"), std::string::npos);
 }
 
+TEST_F(AppTest, AQuitDuringTheStartUpsPumpEndsTheStartUpThere) {
+  Record();
+  auto connection = std::make_shared<FakeConnection>();
+  Globals::CurrentConnection = [connection] { return connection; };
+  // Runs inside the 5 ms pump of the main window step, as a closed window's quit would.
+  fw::CallLater(0, [&] { app->Event_Close(); });
+  app->Event_Open();
+  EXPECT_EQ(app->mStepsRun.back(), "main window");
+  EXPECT_FALSE(app->AppOpenComplete);
+  EXPECT_EQ(connection->host, "");  // no connection started behind the quit
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "PropBag.PropBagInitialize"), 0);
+}
+
 // The whole program's life on the real loop: open runs when the loop starts, the quit
 // closes it, and the next start finds a clean end.
 TEST_F(AppTest, ARealRunOpensOnTheLoopAndQuitsCleanly) {
