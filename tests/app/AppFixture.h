@@ -232,6 +232,7 @@ public:
     kdnsSocket::sBaseURL = "http://127.0.0.1:" + std::to_string(kc_test::UnusedPort());
     app = std::make_unique<AppClass>();
     fw::Application::StartForTests();
+    ASSERT_EQ(fw::Application::Current(), app.get()) << "another application object outlived its test";
     app->programFolderOverride = fw::FolderItem(program.string());
     app->argumentsOverride = std::vector<std::string>{"keldarchat"};
     app->RequestQuit = [this] { ++quitRequests; };

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/gui/Application.h"
+#include "platform/files/SpecialFolder.h"
 #include "tests/support/TestEnv.h"
 
 extern char** environ;
@@ -40,7 +40,9 @@ bool waitFor(Pred pred, int ms) {
 }
 
 TEST(Program, StartsRunsAndEndsCleanlyOnATerminationRequest) {
-  const std::string program = fw::Application::StartForTests().ExecutableFolder() + "keldarchat";
+  // Beside the test program, as the build lays them out. No application object is made
+  // here: the first one of the process would stay the framework's for every later test.
+  const std::string program = fw::SpecialFolder::ProgramFolder().Child("keldarchat").NativePath();
   if (!fs::exists(program)) GTEST_SKIP() << "the program is not built beside the tests";
   const fs::path profile = kc_test::FreshFolder("program");
   for (const char* sub : {"home", "data", "config", "cache"}) fs::create_directories(profile / sub);

@@ -5,6 +5,7 @@
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/RGBSurface.h"
+#include "platform/files/SpecialFolder.h"
 
 namespace kc_app_test {
 namespace {
@@ -85,7 +86,7 @@ TEST_F(SplashTest, FallsBackToThePlainFileAndGivesNoneWithoutEither) {
 
 TEST(SplashShipped, TheProgramShipsItsOwnSplash) {
   const fw::FolderItem shipped =
-      fw::FolderItem(fw::Application::StartForTests().ExecutableFolder() + "Interface Graphics/startupwinsplash.png");
+      fw::SpecialFolder::ProgramFolder().Child("Interface Graphics").Child("startupwinsplash.png");
   ASSERT_TRUE(shipped.Exists());
   auto pic = fw::Picture::Open(shipped.NativePath());
   EXPECT_EQ(pic->Width(), 900);

@@ -1,6 +1,9 @@
-// The shutdown's goodbyes on real connections: two sessions logged on to scripted servers
-// on loopback each send the goodbye message before the shutdown returns.
+// The application with real sessions on scripted servers on loopback: the address on the
+// command line connects through the server name list the preferences load, and the
+// shutdown's goodbyes leave on the wire before it returns.
 #include <gtest/gtest.h>
+
+#include "tests/app/AppFixture.h"
 
 #include "app/App.h"
 #include "app/StartupServices.h"
@@ -22,17 +25,41 @@ class ShutdownOnTheWire : public SessionTest {
 protected:
   void SetUp() override {
     SessionTest::SetUp();
+    root = FreshFolder("sessions");
+    std::filesystem::create_directories(root / "program" / "Interface Graphics");
+    configHome.Set((root / "config").string());
+    dataHome.Set((root / "data").string());
+    kdnsSocket::sBaseURL = "http://127.0.0.1:" + std::to_string(UnusedPort());
     app = std::make_unique<AppClass>();
     fw::Application::StartForTests();
+    app->programFolderOverride = fw::FolderItem((root / "program").string());
+    app->RequestQuit = [] {};
   }
   void TearDown() override {
     app.reset();
-    StartupServices::ResetAll();
-    Globals::appIsQuitting = false;
+    kc_app_test::AppTest::ResetModules();
     SessionTest::TearDown();
   }
   std::unique_ptr<AppClass> app;
+  std::filesystem::path root;
+  kc_app_test::EnvGuard configHome { "XDG_CONFIG_HOME" }, dataHome { "XDG_DATA_HOME" };
 };
+
+TEST_F(ShutdownOnTheWire, TheAddressOnTheCommandLineLogsOnThroughTheNameList) {
+  ScriptedServer server;
+  const std::string name = "testbed.invalid:" + std::to_string(server.Port());
+  kc_app_test::WriteText(root / "config" / "KeldarChat 5" / "kdns",
+                         "{\"mtime\":1,\"entries\":{\"" + name + "\":\"127.0.0.1:" + std::to_string(server.Port()) + "\"}}");
+  TheRoom session;
+  Globals::CurrentConnection = [&session] { return std::make_shared<TheRoomConnection>(session); };
+  app->argumentsOverride = std::vector<std::string>{"keldarchat", "keldar://" + name + "/1"};
+  server.Send(Opening(false));
+  app->Event_Open();
+  EXPECT_TRUE(app->AppOpenComplete);
+  ASSERT_TRUE(server.WaitForBytes(140)) << "no log-on message";
+  EXPECT_EQ(session.Kaddy, "testbed.invalid");
+  session.disconnect();
+}
 
 TEST_F(ShutdownOnTheWire, LoggedOnTabsSayGoodbyeBeforeTheShutdownReturns) {
   ScriptedServer first, second, notLoggedOn;
