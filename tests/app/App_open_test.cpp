@@ -4,6 +4,7 @@
 
 #include "core/Strings.h"
 #include "platform/base/Exceptions.h"
+#include "platform/gui/MenuItem.h"
 #include "platform/loop/Loop.h"
 
 namespace kc_app_test {
@@ -42,7 +43,28 @@ TEST_F(AppTest, RunsEveryStepInOrderAndCallsTheServicesInTheirOrder) {
 }
 
 TEST_F(AppTest, FillsTheApplicationStateTheOtherLayersRead) {
+  auto bar = fw::MenuItem::Create("MenuBar");
+  auto history = fw::MenuItem::Create("HistoryMenu", "History");
+  for (const char* name : {"OptionsBack", "OptionsForth", "HistoryHome", "HistorySep", "HistoryItem"})
+    history->Append(fw::MenuItem::Create(name, name));
+  bar->Append(history);
+  auto help = fw::MenuItem::Create("HelpMenu", "Help");
+  auto beta = fw::MenuItem::Create("HelpBetaNotify", "Notify Me About New Betas");
+  beta->SetVisible(false);
+  help->Append(beta);
+  bar->Append(help);
+  bar->Append(fw::MenuItem::Create("oper", "Operator"));
+  app->SetMenuBar(bar);
+  StorePrefs([] { Pref::betaNotify = true; });
   app->Event_Open();
+  EXPECT_EQ(&App(), app.get());
+  // The history placeholder is gone, the beta item shows its setting, the Operator menu
+  // starts closed.
+  EXPECT_EQ(history->Count(), 4);
+  EXPECT_FALSE(bar->Find("HistoryItem"));
+  EXPECT_TRUE(beta->Visible());
+  EXPECT_TRUE(beta->Checked());
+  EXPECT_FALSE(bar->Child("oper"));
   EXPECT_EQ(app->dpiScale, 1.0);
   EXPECT_EQ(Globals::MyLineEnd, "\n");
   EXPECT_TRUE(Globals::AppActive);
