@@ -10,13 +10,7 @@ using kc_test::GuiTest;
 
 // The open prompt's window and its text field, found as a person would see them.
 GtkWidget* findEntry(GtkWidget* w) {
-  if (GTK_IS_ENTRY(w)) return w;
-  if (!GTK_IS_CONTAINER(w)) return nullptr;
-  GList* children = gtk_container_get_children(GTK_CONTAINER(w));
-  GtkWidget* found = nullptr;
-  for (GList* c = children; c && !found; c = c->next) found = findEntry(GTK_WIDGET(c->data));
-  g_list_free(children);
-  return found;
+  return kc_test::FindWidget(w, [](GtkWidget* x) { return GTK_IS_ENTRY(x) != FALSE; });
 }
 GtkWidget* openPrompt(const char* title) {
   GList* all = gtk_window_list_toplevels();
