@@ -1,14 +1,25 @@
-// For now the program starts, logs its version and user agent, and exits: the windows
-// that make it a chat client stand on the layers below and come later.
+// The composition root: makes the application object, installs every layer's hook
+// implementations that exist, and runs the loop until the application quits.
 #include <cstdio>
+#include <memory>
 #include <string>
 
+#include "app/App.h"
+#include "app/ProgramHooks.h"
 #include "core/Globals.h"
 
-int main(int, char**) {
-  const auto& app = Globals::App;
-  const std::string version = app.PackageName + " " + std::to_string(app.MajorVersion) + "." +
-                              std::to_string(app.MinorVersion) + "." + std::to_string(app.BugVersion);
-  std::printf("%s (%s)\n", version.c_str(), Globals::UserAgent().c_str());
-  return 0;
+int main(int argc, char** argv) {
+  const auto& data = Globals::App;
+  std::printf("%s %lld.%lld.%lld (%s)\n", data.PackageName.c_str(), (long long)data.MajorVersion,
+              (long long)data.MinorVersion, (long long)data.BugVersion, Globals::UserAgent().c_str());
+  std::fflush(stdout);
+
+  InstallProgramHooks();
+  auto app = std::make_unique<AppClass>();
+  // Asked by the system to end (a logout, Ctrl+C in a terminal): quit as the menu's Quit
+  // does, so that the shutdown runs and the next start sees a clean end.
+  fw::OnTerminateRequest([&app] { app->RequestQuit(); });
+  const int rc = app->Run(argc, argv);
+  fw::OnTerminateRequest(nullptr);
+  return rc;
 }

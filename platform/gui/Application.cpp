@@ -67,9 +67,11 @@ int Application::Run(int argc, char** argv) {
   gtk_init(&argc, &argv);
   glue::EnsureGui();
   commandLine_.clear();
+  arguments_.clear();
   for (int i = 0; i < argc; ++i) {
     if (i) commandLine_ += ' ';
     commandLine_ += argv[i];
+    arguments_.emplace_back(argv[i]);
   }
   CallLater(0, [this] { Event_Open(); });
   RunLoop();

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -34,6 +35,8 @@ public:
   bool Quit();
 
   const std::string& CommandLine() const { return commandLine_; }
+  // The program's arguments as the system handed them over, the program path first.
+  const std::vector<std::string>& Arguments() const { return arguments_; }
   // The folder holding the running program, with a trailing "/".
   std::string ExecutableFolder() const;
 
@@ -64,6 +67,7 @@ public:
 
 private:
   std::string commandLine_;
+  std::vector<std::string> arguments_;
   std::shared_ptr<MenuItem> menuBar_;
   std::map<std::string, MenuHandler> menuHandlers_;
   bool active_ { false };

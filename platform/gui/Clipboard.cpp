@@ -13,7 +13,27 @@ GtkClipboard* board() {
   glue::EnsureGui();
   return gtk_clipboard_get_for_display(gdk_display_get_default(), GDK_SELECTION_CLIPBOARD);
 }
+bool gPictureFlag = false;
+bool gWatching = false;
+
+void requestTargets(GtkClipboard* clipboard) {
+  gtk_clipboard_request_targets(clipboard, +[](GtkClipboard*, GdkAtom* atoms, gint count, gpointer) {
+    gPictureFlag = atoms && count > 0 && gtk_targets_include_image(atoms, count, TRUE);
+  }, nullptr);
+}
 }  // namespace
+
+bool PictureFlag() {
+  if (!gWatching) {
+    gWatching = true;
+    GtkClipboard* clipboard = board();
+    g_signal_connect(clipboard, "owner-change", G_CALLBACK(+[](GtkClipboard* c, GdkEvent*, gpointer) {
+      requestTargets(c);
+    }), nullptr);
+    requestTargets(clipboard);
+  }
+  return gPictureFlag;
+}
 
 bool TextAvailable() { return gtk_clipboard_wait_is_text_available(board()); }
 

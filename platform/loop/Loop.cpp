@@ -1,6 +1,8 @@
 #include "platform/loop/Loop.h"
 
 #include <glib.h>
+#include <glib-unix.h>
+#include <signal.h>
 
 #include <atomic>
 #include <cstdio>
@@ -202,6 +204,27 @@ int Timer::onFire(void* self) {
   });
   if (!*alive) return G_SOURCE_REMOVE;
   return (t->source_ == firing && firing != 0) ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+}
+
+}  // namespace fw
+
+namespace fw {
+namespace {
+std::function<void()> gTerminate;
+std::vector<unsigned> gSignalSources;
+
+gboolean onTerminateSignal(gpointer) {
+  if (gTerminate) Guarded(gTerminate);
+  return G_SOURCE_CONTINUE;
+}
+}  // namespace
+
+void OnTerminateRequest(std::function<void()> fn) {
+  for (unsigned id : gSignalSources) g_source_remove(id);
+  gSignalSources.clear();
+  gTerminate = std::move(fn);
+  if (!gTerminate) return;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) gSignalSources.push_back(g_unix_signal_add(signal, onTerminateSignal, nullptr));
 }
 
 }  // namespace fw

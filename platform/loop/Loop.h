@@ -22,6 +22,10 @@ void QuitLoop();
 // Runs the loop until cond() holds or timeoutMs passes; true when cond() held.
 bool RunLoopUntil(const std::function<bool()>& cond, int64_t timeoutMs);
 
+// Runs fn on the loop when the process is asked to end (SIGTERM, SIGINT or SIGHUP), so that
+// it can shut down as on an ordinary quit; an empty fn stops listening.
+void OnTerminateRequest(std::function<void()> fn);
+
 // Where an exception caught at the loop's edge goes. The application installs its own;
 // the default writes it to stderr.
 using UnhandledExceptionHandler = std::function<void(std::exception_ptr)>;

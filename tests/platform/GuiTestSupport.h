@@ -123,15 +123,20 @@ inline void SendKey(fw::Window& w, guint keyval, bool press, GdkModifierType sta
 }  // namespace kc_test
 
 namespace kc_test {
-// The control's widget that has a window of its own (a drawing area inside a list).
-inline GtkWidget* InputWidget(GtkWidget* w) {
-  if (gtk_widget_get_has_window(w)) return w;
+// The first of w and the widgets inside it, depth first, for which test holds.
+template <class Test>
+GtkWidget* FindWidget(GtkWidget* w, const Test& test) {
+  if (test(w)) return w;
   if (!GTK_IS_CONTAINER(w)) return nullptr;
   GList* kids = gtk_container_get_children(GTK_CONTAINER(w));
   GtkWidget* found = nullptr;
-  for (GList* l = kids; l && !found; l = l->next) found = InputWidget(GTK_WIDGET(l->data));
+  for (GList* l = kids; l && !found; l = l->next) found = FindWidget(GTK_WIDGET(l->data), test);
   g_list_free(kids);
   return found;
+}
+// The control's widget that has a window of its own (a drawing area inside a list).
+inline GtkWidget* InputWidget(GtkWidget* w) {
+  return FindWidget(w, [](GtkWidget* x) { return gtk_widget_get_has_window(x) != FALSE; });
 }
 
 // Puts a pointer event at (x, y) of the control's own window into the event stream.

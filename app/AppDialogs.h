@@ -1,0 +1,10 @@
+#pragma once
+// The session's dialogs that the application itself can give until their own windows
+// exist: a modal prompt (label, masked field, OK, Cancel) and a modal message box.
+#include "room/session/SessionHooks.h"
+
+class AppDialogs : public SessionHooks::Dialogs {
+public:
+  std::optional<std::string> Prompt(const std::string& title, const std::string& question, bool password) override;
+  void MessageBox(const std::string& text) override;
+};

@@ -1,0 +1,70 @@
+// The shutdown: once, only after a complete start-up, goodbyes only while the main window
+// is still open, and the clean line last.
+#include "tests/app/AppFixture.h"
+
+#include "platform/loop/Loop.h"
+
+namespace kc_app_test {
+namespace {
+
+TEST_F(AppTest, ShutdownCases) {
+  struct Case {
+    const char* name;
+    bool open;         // the start-up ran to its end
+    bool mainClosed;   // the main window closed first
+    int secondCall;    // CloseWork runs again afterwards
+    int expectedByes;
+    bool cleanLine;
+  };
+  const Case cases[] = {
+      {"not opened (start-up lock refused): nothing at all", false, false, 0, 0, false},
+      {"main window still open: two logged-on tabs get goodbyes", true, false, 0, 2, true},
+      {"main window closed first: it said the goodbyes", true, true, 0, 0, true},
+      {"a second call does nothing", true, false, 1, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    Record();
+    auto a = std::make_shared<FakeConnection>(), b = std::make_shared<FakeConnection>(),
+         onlyConnected = std::make_shared<FakeConnection>();
+    a->connected = a->loggedIn = b->connected = b->loggedIn = true;
+    onlyConnected->connected = true;
+    main->connections = {a, nullptr, onlyConnected, b};
+    if (c.open) app->Event_Open();
+    else Globals::SetDataFolder(fw::FolderItem((root / "data").string())), Globals::SessionLogOpen();
+    Globals::MainClosed = c.mainClosed;
+    app->QuitMaximizedKnown = true;
+    app->QuitMaximized = true;
+    calls.clear();
+    const double start = fw::Microseconds();
+    app->CloseWork();
+    const double tookMs = (fw::Microseconds() - start) / 1000;
+    for (int i = 0; i < c.secondCall; ++i) app->CloseWork();
+    EXPECT_EQ(a->byes + b->byes + onlyConnected->byes, c.expectedByes);
+    EXPECT_EQ(onlyConnected->byes, 0);
+    // One pause of 50 ms after the goodbyes, none without.
+    if (c.expectedByes) EXPECT_GE(tookMs, 50);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Main.Connections"), c.open && !c.mainClosed ? 1 : 0);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "PropBag.PropBagClose"), c.open ? 1 : 0);
+    EXPECT_EQ(Pref::Maximized, c.open);
+    EXPECT_EQ(Globals::appIsQuitting, c.open);
+    const fs::path logs = c.open ? DataFolder() / "logs" : root / "data" / "logs";
+    const std::string log = ReadText(logs / "session.log");
+    EXPECT_EQ(log.find("== clean shutdown ") != std::string::npos, c.cleanLine);
+    if (c.mainClosed) EXPECT_NE(ReadText(logs / "crashring.log").find("[QUIT] App.Close done"), std::string::npos);
+  }
+}
+
+TEST_F(AppTest, ShutdownSavesThePreferences) {
+  app->Event_Open();
+  Pref::homekeldar = "saved.example:9998";
+  app->CloseWork();
+  Pref::ResetToInitialValues();
+  Pref::LoadSavePrefs(true);
+  EXPECT_EQ(Pref::homekeldar, "saved.example:9998");
+}
+
+}  // namespace
+}  // namespace kc_app_test
