@@ -1,0 +1,252 @@
+// Starting work, the run loop and one step, alarms of the manager, teardown.
+#include "script/engine/ZirnManager.h"
+
+#include <algorithm>
+#include <new>
+
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "platform/gui/Keyboard.h"
+
+bool (*ZirnManager::escapeKeyDown)(int64_t) = &fw::Keyboard::AsyncKeyDown;
+
+namespace {
+const fw::Color kYellow = fw::Color::RGB(0xFF, 0xFF, 0x00);
+}
+
+ZirnManager::ZirnManager() {
+  globalContext_ = zirnMake<ZirnExecutionContext>(this);
+  globalVariableStore = zirnMake<ZirnVariableStore>(globalContext_.get());
+  parser = std::make_unique<ZirnParser>(this, nullptr);
+  alarmExecuter = std::make_unique<ZirnAlarmTimer>(this);
+}
+
+ZirnManager::~ZirnManager() {
+  clearAlarms();
+  callStack.clear();
+}
+
+// Runs one start; any failure is reported (a ZirnError with the given compensation) and
+// aborts the manager. Memory exhaustion and any other exception count as runtime faults:
+// room scripts come from servers and must not end the program.
+template <class Fn>
+bool ZirnManager::guardedStart(Fn&& fn, const std::string& script, int64_t compensation, const char* site) {
+  try {
+    fn();
+    return true;
+  } catch (const ZirnError& e) {
+    outputError(script, e, compensation);
+  } catch (const fw::RuntimeException& e) {
+    outputRuntimeException(e, script, site);
+  } catch (const std::bad_alloc& e) {
+    outputRuntimeException("std::bad_alloc", e.what(), script, site);
+  } catch (const std::exception& e) {
+    outputRuntimeException("std::exception", e.what(), script, site);
+  }
+  abort();
+  return false;
+}
+
+ZirnRef<ZirnExecutionContext> ZirnManager::newExecutionContext(int64_t) { return zirnMake<ZirnExecutionContext>(this); }
+
+void ZirnManager::execute(const std::string& script, bool semicolonComments, int64_t spotId) {
+  ZirnRef<ZirnExecutionContext> ctx = newExecutionContext(spotId);
+  executeWithContext(script, *ctx, semicolonComments);
+  run();
+  if (!ctx->contextInUse()) ctx->Destructor();
+}
+
+void ZirnManager::executeWithContext(const std::string& script, ZirnExecutionContext& context, bool semicolonComments) {
+  ZirnRef<ZirnExecutionContext> hold(&context);
+  currentScript = script;
+  ZirnRef<ZirnTokenList> list;
+  try {
+    list = parser->tokenize(script, 0, semicolonComments);
+  } catch (const ZirnError& e) {
+    outputError(currentScript, ZirnError("Parse Error: " + e.Message(), e.characterOffset), 0);
+    abort();
+    return;
+  } catch (...) {
+    // Reported as a runtime fault by the same ladder as the other starts.
+    if (!guardedStart([] { throw; }, script, 0, "executeWithContext (tokenize)")) return;
+  }
+  guardedStart(
+      [&] {
+        list->execute(context);
+        Event_Start();
+      },
+      currentScript, list->characterOffsetCompensation, "executeWithContext (execute)");
+}
+
+void ZirnManager::executeTokenListWithContext(ZirnTokenList& list, ZirnExecutionContext& context) {
+  // Held for the run: a handler may replace its own list or drop its spot.
+  ZirnRef<ZirnTokenList> holdList(&list);
+  ZirnRef<ZirnExecutionContext> holdContext(&context);
+  currentScript = list.sourceScript();
+  bool started = guardedStart(
+      [&] {
+        list.execute(context);
+        Event_Start();
+      },
+      list.sourceScript(), 0, "executeTokenListWithContext");
+  if (started) run();
+}
+
+std::shared_ptr<ZirnEventHandlers> ZirnManager::parseEventHandlers(const std::string& script) {
+  try {
+    return parser->parseEventHandlers(script);
+  } catch (const ZirnError& e) {
+    outputError(script, e, 0);
+  } catch (const fw::RuntimeException& e) {
+    outputRuntimeException(e, script, "parseEventHandlers");
+  } catch (const std::bad_alloc& e) {
+    outputRuntimeException("std::bad_alloc", e.what(), script, "parseEventHandlers");
+  } catch (const std::exception& e) {
+    outputRuntimeException("std::exception", e.what(), script, "parseEventHandlers");
+  }
+  return nullptr;
+}
+
+void ZirnManager::run() {
+  int64_t steps = 0;
+  bool hot = false;
+  // The key code of Esc; 0 while the keyboard map is not loaded (then no key aborts).
+  const int64_t esc = Globals::Keys[Globals::kEsc];
+  while (!callStack.empty()) {
+    if (esc != 0 && escapeKeyDown(esc) && abortKeyHonoured()) {
+      abort();
+    } else if (_step()) {
+      break;
+    }
+    ++steps;
+    if (steps == kHotLoopSteps && !hot) {
+      Globals::BetaLog("!! ZirnManager.run hot loop 50k iter: " + scriptContextDisplay(), kYellow);
+      hot = true;
+    }
+    if (steps > kMaxSteps) {
+      Globals::BetaLog("!! ZirnManager.run ABORT @500k iter: " + scriptContextDisplay(), kYellow);
+      abort();
+      break;
+    }
+  }
+  if (callStack.empty()) finish();
+}
+
+bool ZirnManager::_step() {
+  if (callStack.empty()) return false;
+  // A copy: the item stays alive for the whole step whatever nested runs do to the stack.
+  ZirnCallItem item = callStack.back();
+  if (!item.running()) {
+    callStack.pop_back();
+    return false;
+  }
+  try {
+    if (item.list) item.list->_step();
+    else item.runnable->_step();
+  } catch (const ZirnError& e) {
+    // A loop command's fault is reported like a list's: dropping it would let the loop
+    // fail again at every step until the step limit.
+    outputError(currentScript, e, 0);
+    clearCallStack();
+  } catch (const fw::RuntimeException& e) {
+    outputRuntimeException(e, currentScript, "_step");
+    clearCallStack();
+  } catch (const std::bad_alloc& e) {
+    outputRuntimeException("std::bad_alloc", e.what(), currentScript, "_step");
+    clearCallStack();
+  } catch (const std::exception& e) {
+    outputRuntimeException("std::exception", e.what(), currentScript, "_step");
+    clearCallStack();
+  }
+  cleanupCurrentItem();
+  return !item.running() && item.runnable->isOverFlowEvent();
+}
+
+void ZirnManager::abort() {
+  clearAlarms();
+  clearCallStack();
+  Event_Abort();
+  Event_Finish();
+}
+
+void ZirnManager::collectGarbage() {
+  if (!globalVariableStore) return;
+  std::vector<std::string> zeros;
+  for (const auto& [name, v] : globalVariableStore->variables) {
+    ZirnRef<ZirnToken> value = v->value();
+    if (value->tokenType() == ZirnConstants::IntegerType && static_cast<IntegerToken*>(value.get())->data == 0)
+      zeros.push_back(name);
+  }
+  for (const auto& name : zeros) globalVariableStore->removeVariable(name);
+}
+
+void ZirnManager::Destroy() {
+  clearAlarms();
+  clearCallStack();
+  if (parser) parser->manager = nullptr;
+  parser.reset();
+  if (alarmExecuter) alarmExecuter->Destructor();
+  if (globalContext_) globalContext_->Destructor();
+  if (globalVariableStore) globalVariableStore->Destructor();
+  alarmExecuter.reset();
+}
+
+bool ZirnManager::IsEventImplemented(const std::string& name) const {
+  std::string n = name;
+  for (char& c : n)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  if (n == "ABORT") return bool(OnAbort);
+  if (n == "FINISH") return bool(OnFinish);
+  if (n == "START") return bool(OnStart);
+  if (n == "TRACE") return bool(OnTrace);
+  return false;
+}
+
+// --- alarms ----------------------------------------------------------------------------
+
+void ZirnManager::addAlarm(const ZirnRef<ZirnAlarm>& alarm) {
+  // Firing walks the list once per due alarm; a script that arms alarms in a loop must
+  // not make every firing crawl.
+  if (alarms.size() >= kMaxAlarms) {
+    Globals::DebugLogCat(Globals::ZIRN, "[ZIRN] alarm dropped: " + std::to_string(kMaxAlarms) + " already pending",
+                         kYellow);
+    return;
+  }
+  alarms.push_back(alarm);
+}
+
+void ZirnManager::removeAlarm(const ZirnAlarm* alarm) {
+  auto it = std::find_if(alarms.begin(), alarms.end(), [&](const ZirnRef<ZirnAlarm>& a) { return a.get() == alarm; });
+  if (it == alarms.end()) return;
+  ZirnRef<ZirnAlarm> gone = *it;  // released once the list no longer holds it
+  alarms.erase(it);
+}
+
+void ZirnManager::handleAlarm(const ZirnRef<ZirnAlarm>& alarm) {
+  ZirnRef<ZirnAlarm> hold = alarm;
+  removeAlarm(alarm.get());
+  if (!prepareAlarmRun(*alarm)) return;
+  const std::string mark = "script ALARM spot " + std::to_string(alarm->spotid);
+  Globals::StallMark(mark + " in");
+  if (alarm->tokenList && alarm->context) executeTokenListWithContext(*alarm->tokenList, *alarm->context);
+  Globals::StallMark(mark + " out");
+}
+
+void ZirnManager::clearAlarms() {
+  if (alarmExecuter) alarmExecuter->SetRunMode(fw::Timer::Mode::Off);
+  // Destructors run while the alarms are still listed, so shared contexts are only let go.
+  for (size_t i = 0; i < alarms.size(); ++i) alarms[i]->Destructor();
+  alarms.clear();
+}
+
+void ZirnManager::ClearRelativeAlarms(bool isRoomScript, int64_t spotId, bool onlyThisSpot) {
+  for (size_t i = alarms.size(); i-- > 0;) {
+    if (i >= alarms.size()) continue;
+    const ZirnAlarm& a = *alarms[i];
+    if (onlyThisSpot && a.spotid != spotId) continue;
+    if ((a.spotid == 0 && !isRoomScript) || (a.spotid != 0 && isRoomScript)) {
+      ZirnRef<ZirnAlarm> gone = alarms[i];  // released once the list no longer holds it
+      alarms.erase(alarms.begin() + std::ptrdiff_t(i));
+    }
+  }
+}
