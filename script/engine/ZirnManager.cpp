@@ -115,6 +115,8 @@ void ZirnManager::run() {
   while (!callStack.empty()) {
     if (esc != 0 && escapeKeyDown(esc) && abortKeyHonoured()) {
       abort();
+    } else if (int64_t pushed = pushValues((hot ? kMaxSteps + 1 : kHotLoopSteps) - steps, esc)) {
+      steps += pushed - 1;  // the last one is counted below, as every step
     } else if (_step()) {
       break;
     }
@@ -130,6 +132,28 @@ void ZirnManager::run() {
     }
   }
   if (callStack.empty()) finish();
+}
+
+int64_t ZirnManager::pushValues(int64_t budget, int64_t esc) {
+  ZirnTokenList* list = callStack.back().list;
+  if (!list || !list->_running) return 0;
+  ZirnExecutionContext* ctx = list->context.get();
+  if (ctx->anyRequest()) return 0;
+  const auto& tokens = list->tokenList->tokens;
+  auto& stack = ctx->stack->stack;
+  const int64_t first = list->position + 1;
+  int64_t limit = std::min<int64_t>(budget, int64_t(tokens.size()) - first);
+  limit = std::min<int64_t>(limit, int64_t(ZirnTokenStack::kMaxEntries) - int64_t(stack.size()));
+  int64_t n = 0;
+  for (; n < limit; ++n) {
+    ZirnToken* t = tokens[size_t(first + n)].get();
+    if (t->isCommand() || t->tokenType() == ZirnConstants::TokenListType) break;
+    // The caller looked at the key before the first of these steps.
+    if (n > 0 && esc != 0 && escapeKeyDown(esc)) break;
+    stack.emplace_back(t);
+  }
+  list->position = first + n - 1;
+  return n;
 }
 
 bool ZirnManager::_step() {

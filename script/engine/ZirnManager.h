@@ -156,6 +156,12 @@ public:
   std::unique_ptr<ZirnParser> parser;
 
 private:
+  // Steps of a running list whose next tokens are plain values: each pushes its token,
+  // exactly as the list's own step does, but without the frame a step needs for commands
+  // (nothing of a script can run while values are pushed) and with the list, context and
+  // stack kept at hand. Stops before a command or block, at the stack's bound, after
+  // `budget` steps, and when the abort key goes down. Answers the steps taken.
+  int64_t pushValues(int64_t budget, int64_t esc);
   template <class Fn>
   bool guardedStart(Fn&& fn, const std::string& script, int64_t compensation, const char* site);
   ZirnRef<ZirnExecutionContext> globalContext_;
