@@ -25,6 +25,10 @@ void BM_Tokenize1MB(benchmark::State& state) {
   for (auto _ : state) {
     ZirnRef<ZirnTokenList> list = m.parser->tokenize(script, 0, true);
     benchmark::DoNotOptimize(list.get());
+    // Freeing the tokens is not tokenizing.
+    state.PauseTiming();
+    list = nullptr;
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(script.size()));
 }

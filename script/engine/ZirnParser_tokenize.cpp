@@ -27,6 +27,8 @@ ZirnRef<ZirnTokenList> ZirnParser::tokenizeBytes(std::string_view bytes, int64_t
   script_ = bytes;
   so = 0;
   auto list = zirnMake<ZirnTokenList>();
+  // Scripts run about one token per eight bytes; growing the array costs more than this.
+  list->tokenList->tokens.reserve(bytes.size() / 8 + 1);
   int64_t brackets = 0;
   auto add = [&](ZirnRef<ZirnToken> t) { list->addToken(std::move(t), base + offset); };
   auto op = [&](ZirnRef<ZirnToken> t, int64_t length) {

@@ -2,11 +2,24 @@
 // Reference counting for script objects. Tokens, lists, contexts and alarms never leave the
 // loop thread, so the count is a plain integer: a copy costs one increment, where a
 // shared_ptr copy would cost an atomic one on every push and pop of the operand stack.
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
+// Script objects come and go by the hundred thousand (a tokenized script, the results of
+// a running loop); a free list per size class makes each one a few instructions instead
+// of a trip through malloc. Loop-thread objects only, like the counts; sanitizer builds use
+// the ordinary heap so that use after free is still caught.
+namespace ZirnPool {
+void* allocate(size_t bytes);
+void release(void* p, size_t bytes) noexcept;
+}  // namespace ZirnPool
+
 class ZirnRefCounted {
 public:
+  static void* operator new(size_t bytes) { return ZirnPool::allocate(bytes); }
+  static void operator delete(void* p, size_t bytes) noexcept { ZirnPool::release(p, bytes); }
+
   ZirnRefCounted() = default;
   ZirnRefCounted(const ZirnRefCounted&) = delete;
   ZirnRefCounted& operator=(const ZirnRefCounted&) = delete;
