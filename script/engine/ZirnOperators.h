@@ -1,6 +1,7 @@
 #pragma once
-// The 24 operator classes the tokenizer makes for the 25 operator symbols ("<>" and "!="
-// share a class). Their work belongs to the operator rules of the vocabulary.
+// The 26 operator classes: the tokenizer makes 24 of them from the 25 operator symbols
+// ("<>" and "!=" share a class), the keyword table the logical AND and OR (and NOT, DEF).
+// Their work is defined with the rest of the vocabulary (script/commands).
 #include <cstdint>
 
 #include "script/engine/ZirnCommand.h"
@@ -29,7 +30,9 @@
   X(ConcatAssignmentOperator)          \
   X(ConcatOperator)                    \
   X(ModuloAssignmentOperator)          \
-  X(ModuloOperator)
+  X(ModuloOperator)                    \
+  X(LogicalAndOperator)                \
+  X(LogicalOrOperator)
 
 #define ZIRN_DECLARE_OPERATOR(Name)                                  \
   class Name final : public ZirnCommand {                            \

@@ -164,14 +164,14 @@ TEST(ZirnManager, NestedUsermoveRunEndsWithItsHandler) {
   ZirnRef<ZirnExecutionContext> inner = zirnMake<ZirnExecutionContext>(&m);
   int callStackAfterInner = -1;
   CommandTable t = basicCommands();
-  t["MOVE"] = [&] {
-    return ZirnRef<ZirnToken>(new TestCommand("MOVECommand", [&](ZirnExecutionContext&) {
+  t["FIRE"] = [&] {
+    return ZirnRef<ZirnToken>(new TestCommand("FIRECommand", [&](ZirnExecutionContext&) {
       m.executeTokenListWithContext(*handlers->Lookup("USERMOVE"), *inner);
       callStackAfterInner = int(m.callStack.size());
     }));
   };
   auto ctx = zirnMake<ZirnExecutionContext>(&m);
-  auto list = parse(m, "1 MOVE 2", t);
+  auto list = parse(m, "1 FIRE 2", t);
   m.executeTokenListWithContext(*list, *ctx);
   EXPECT_EQ(callStackAfterInner, 1);  // the outer list is left to the outer run
   EXPECT_EQ(describe(*inner->stack), "100");

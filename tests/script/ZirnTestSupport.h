@@ -48,25 +48,17 @@ private:
 
 using CommandTable = std::map<std::string, std::function<ZirnRef<ZirnToken>()>>;
 
-// The commands most tests need: EXEC runs a block, RETURN/EXIT/BREAK set the requests,
-// FAIL raises a script error, THROW a framework failure.
+// Commands the tests need beside the real vocabulary: FAIL raises a script error, FAILAT
+// one with a place of its own, THROW a framework failure, TAKE pops a string.
 inline CommandTable basicCommands() {
   auto cmd = [](const char* name, std::function<void(ZirnExecutionContext&)> fn) {
     return [name, fn] { return ZirnRef<ZirnToken>(new TestCommand(name, fn)); };
   };
   return {
-      {"EXEC", cmd("EXECCommand",
-                   [](ZirnExecutionContext& c) {
-                     ZirnRef<ZirnToken> t = c.stack->popType(ZirnConstants::TokenListType);
-                     static_cast<ZirnTokenList*>(t.get())->execute(c);
-                   })},
-      {"RETURN", cmd("RETURNCommand", [](ZirnExecutionContext& c) { c.returnRequested = true; })},
-      {"EXIT", cmd("EXITCommand", [](ZirnExecutionContext& c) { c.exitRequested = true; })},
-      {"BREAK", cmd("BREAKCommand", [](ZirnExecutionContext& c) { c.breakRequested = true; })},
       {"FAIL", cmd("FAILCommand", [](ZirnExecutionContext&) { throw ZirnError("boom", -1); })},
       {"FAILAT", cmd("FAILATCommand", [](ZirnExecutionContext&) { throw ZirnError("placed", 3); })},
       {"THROW", cmd("THROWCommand", [](ZirnExecutionContext&) { throw fw::OutOfBoundsException("out"); })},
-      {"SAY", cmd("SAYCommand", [](ZirnExecutionContext& c) { c.stack->popType(ZirnConstants::StringType); })},
+      {"TAKE", cmd("TAKECommand", [](ZirnExecutionContext& c) { c.stack->popType(ZirnConstants::StringType); })},
   };
 }
 

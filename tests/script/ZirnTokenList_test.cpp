@@ -108,7 +108,7 @@ TEST(ZirnTokenList, CommandErrorsAreWrappedOnceWithTheCommandsOffset) {
   } cases[] = {
       {"1 2 FAIL", "  FAILCommand:\nboom", 4},
       {"  FAILAT", "  FAILATCommand:\nplaced", 3},
-      {"{ SAY } EXEC", "  SAYCommand:\nCannot pop from an empty stack.", 1},
+      {"{ TAKE } EXEC", "  TAKECommand:\nCannot pop from an empty stack.", 1},
   };
   for (const auto& c : cases) {
     ZirnManager m;
