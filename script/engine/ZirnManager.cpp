@@ -131,6 +131,7 @@ void ZirnManager::run() {
       break;
     }
   }
+  stepsOfLastRun = steps;
   if (callStack.empty()) finish();
 }
 

@@ -154,6 +154,7 @@ public:
   ZirnRef<ZirnVariableStore> globalVariableStoreRoom;    // made on first use by SGLOBAL
   std::shared_ptr<void> grepMatchData;                   // the last GREPSTR match
   std::unique_ptr<ZirnParser> parser;
+  int64_t stepsOfLastRun { 0 };  // steps the latest call of `run` took (for diagnostics)
 
 private:
   // Steps of a running list whose next tokens are plain values: each pushes its token,

@@ -119,3 +119,30 @@ inline std::string runText(ZirnManager& m, const std::string& text, const Comman
 }
 
 }  // namespace zirn_test
+
+namespace zirn_test {
+
+// Runs script text with the real vocabulary; the final stack, or "error: " and the message
+// of the first script error (its report's second line onward, without the excerpt).
+inline std::string outcome(const std::string& script) {
+  RecordingManager m;
+  auto ctx = zirnMake<ZirnExecutionContext>(&m);
+  m.executeWithContext(script, *ctx, false);
+  m.run();
+  std::string out = describe(*ctx->stack);
+  ctx->Destructor();
+  if (m.traces.empty()) return out;
+  const std::string& t = m.traces[0];
+  // "At character N: \n<message>\n<excerpt>\n<caret>[\nHint: ...]", or the message alone
+  // (and its hint) for offset -1.
+  std::string msg = t;
+  size_t cut = msg.find("\nHint:");
+  if (cut != std::string::npos) msg = msg.substr(0, cut);
+  if (msg.rfind("At character ", 0) == 0) {
+    msg = msg.substr(msg.find('\n') + 1);
+    for (int i = 0; i < 2; ++i) msg = msg.substr(0, msg.rfind('\n'));
+  }
+  return "error: " + msg;
+}
+
+}  // namespace zirn_test

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "script/engine/ZirnHostTokens.h"
+#include "tests/script/ZirnTestSupport.h"
+
+namespace {
+
+using namespace zirn_test;
+
+struct Case {
+  const char* script;
+  const char* result;
+};
+
+TEST(ZirnBuiltins, ConditionalsCallsAndExits) {
+  const Case cases[] = {
+      {"{ 1 } \"\" IF { 2 } \"0\" IF { 3 } 0 IF { 4 } -1 IF", "1 2 4"},
+      {"{ 1 } V IF V EXEC 9", "9"},
+      {"5 EXEC", "error:   EXECCommand:\nExpected an ZirnTokenList object.  Got a IntegerToken"},
+      {"\"s\" EXEC", "error:   EXECCommand:\nExpected an ZirnTokenList object.  Got a StringToken"},
+      {"1 2 IF", "error:   IFCommand:\nExpected ZirnTokenList element.  Got IntegerToken element instead."},
+      {"{ 1 } { 2 } 0 IFELSE { 1 } { 2 } 1 IFELSE", "2 1"},
+      {"{ 1 } 1 IF 2", "1 2"},
+      {"\"1 2\" STRTOATOM EXEC", "1 2"},
+      {"\"\" STRTOATOM EXEC 7", "7"},
+      {"\"}\" STRTOATOM", "error:   STRTOATOMCommand:\nParse error: unexpected '}' encountered"},
+      {"{ 1 RETURN 2 } EXEC 3", "1 3"},
+      {"{ { RETURN } 1 IF 4 } EXEC 5", "5"},
+      {"{ { RETURN 9 } 1 IF 4 } EXEC 5", "4 5"},
+      {"{ 1 EXIT 2 } EXEC 3", "1"},
+      {"1 BREAK 2", "1"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(outcome(c.script), c.result) << c.script;
+}
+
+TEST(ZirnBuiltins, StrtoatomPlacesTokensInsideTheLiteral) {
+  RecordingManager m;
+  auto ctx = zirnMake<ZirnExecutionContext>(&m);
+  m.executeWithContext("  \"1 FAIL\" STRTOATOM EXEC", *ctx, false);
+  m.run();
+  // No FAIL command in the real vocabulary: the name is a variable at offset 3 + 2.
+  auto list = m.parser->tokenize("  \"1 2\" STRTOATOM", 0, false);
+  m.executeTokenListWithContext(*list, *ctx);
+  auto* atom = static_cast<ZirnTokenList*>(ctx->stack->pick(0).get());
+  EXPECT_EQ(atom->tokenList->tokens[1]->scriptCharacterOffset, 5);
+  ctx->Destructor();
+}
+
+TEST(ZirnBuiltins, Loops) {
+  const Case cases[] = {
+      {"0 I = { I 1 + I = } { I 5 < } WHILE I 0 +", "5"},
+      {"{ 99 } { 0 } WHILE 7", "7"},
+      {"1 { 0 } { } WHILE", ""},  // the 1 below decides the first test and is consumed
+      {"{ } { } WHILE",
+       "error: Unable to get result of condition clause from stack: Cannot pop from an empty stack."},
+      {"0 I = { I ++ { BREAK } I 3 == IF } { 1 } WHILE I 0 +", "3"},
+      {"0 I = { I ++ 0 J = { J ++ { BREAK } J 2 == IF } { 1 } WHILE } { I 3 < } WHILE I 0 + J 0 +", "3 2"},
+      {"0 I = { I ++ RETURN 9 } { I 3 < } WHILE I 0 +", "3"},
+      {"0 I = { I ++ EXIT } { 1 } WHILE 5", ""},
+      {"{ } [ 1 2 3 ] FOREACH", "1 2 3"},
+      {"{ } [ ] FOREACH 4", "4"},
+      {"{ E = E 0 + { BREAK } E 2 == IF } [ 1 2 3 ] FOREACH", "1 2"},
+      {"{ } 5 FOREACH", "error:   FOREACHCommand:\nExpected Hash or Array element.  Got IntegerToken element instead."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(outcome(c.script), c.result) << c.script;
+}
+
+TEST(ZirnBuiltins, LoopStepCounts) {
+  struct Row {
+    const char* script;
+    int64_t steps;
+  } rows[] = {
+      // Six tokens (WHILE starts its condition inside its own step); a pass is the
+      // condition's 3 tokens and its end, the test that starts the body, the body's 2
+      // tokens and its end, and the step that starts the condition again; the last
+      // condition and test end the loop; then the script's own end.
+      {"0 I = { I ++ } { I 3 < } WHILE", 6 + 3 * 9 + 5 + 1},
+      // FOREACH: per element one step to push and start, the body's tokens plus its end.
+      {"{ POPPED } [ 1 2 ] FOREACH", 6 + 2 * 3 + 1},
+  };
+  for (const auto& r : rows) {
+    RecordingManager m;
+    auto ctx = zirnMake<ZirnExecutionContext>(&m);
+    m.executeWithContext(r.script, *ctx, false);
+    m.run();
+    EXPECT_EQ(m.stepsOfLastRun, r.steps) << r.script;
+    EXPECT_TRUE(m.traces.empty());
+    ctx->Destructor();
+  }
+}
+
+TEST(ZirnBuiltins, ForeachFollowsArraysThatChangeAndCopiesHashes) {
+  CommandTable t = basicCommands();
+  ZirnRef<ArrayToken> array = zirnMake<ArrayToken>(nullptr, -1);
+  for (int i = 1; i <= 3; ++i) array->data->elements.push_back(zirnMake<IntegerToken>(int64_t(i), int64_t(-1)));
+  ZirnHash source;
+  source.SetValue(fw::Variant("a"), zirnMake<IntegerToken>(int64_t(1), int64_t(-1)));
+  source.SetValue(fw::Variant(int64_t(2)), zirnMake<StringToken>("two", -1));
+  ZirnRef<HashToken> hash = zirnMake<HashToken>(&source, false, -1);
+  t["GROW"] = [&] {
+    return ZirnRef<ZirnToken>(new TestCommand("GROWCommand", [&](ZirnExecutionContext&) {
+      if (array->data->elements.size() < 5) array->data->elements.push_back(zirnMake<IntegerToken>(int64_t(9), int64_t(-1)));
+    }));
+  };
+  t["SHRINK"] = [&] {
+    return ZirnRef<ZirnToken>(new TestCommand("SHRINKCommand", [&](ZirnExecutionContext&) { array->data->elements.pop_back(); }));
+  };
+  t["ADDKEYS"] = [&] {
+    return ZirnRef<ZirnToken>(new TestCommand("ADDKEYSCommand", [&](ZirnExecutionContext&) {
+      for (int k = 10; k < 13; ++k) hash->data->SetValue(fw::Variant(int64_t(k)), zirnMake<IntegerToken>(int64_t(k), int64_t(-1)));
+    }));
+  };
+  auto runWith = [&](const std::string& script) {
+    RecordingManager m;
+    auto ctx = zirnMake<ZirnExecutionContext>(&m);
+    ctx->variableStore->getVariable("ARR")->setValue(ZirnRef<ZirnToken>(array));
+    ctx->variableStore->getVariable("H")->setValue(ZirnRef<ZirnToken>(hash));
+    auto list = parse(m, script, t);
+    m.executeTokenListWithContext(*list, *ctx);
+    std::string out = describe(*ctx->stack);
+    if (!m.traces.empty()) out += " | " + m.traces[0];
+    ctx->Destructor();
+    return out;
+  };
+  EXPECT_EQ(runWith("{ GROW } ARR FOREACH"), "1 2 3 9 9");
+  array->data->elements.resize(3);
+  EXPECT_EQ(runWith("{ SHRINK } ARR FOREACH"), "1 2");
+  // A hash walk pushes each key and its value; keys added during the walk are not reached.
+  EXPECT_EQ(runWith("{ ADDKEYS } H FOREACH"), "\"a\" 1 2 \"two\"");
+}
+
+TEST(ZirnBuiltins, ArrayElements) {
+  const Case cases[] = {
+      {"3 ARRAY", "[0 0 0]"},
+      {"0 ARRAY LENGTH", "0"},
+      {"0 ARRAY 0 GET", "error:   GETCommand:\nAttempted to fetch nonexistant array item at index 0."},
+      {"-3 ARRAY", "0"},
+      {"-3 ARRAY LENGTH", "error:   LENGTHCommand:\nExpected ArrayToken or HashToken element.  Got IntegerToken element instead."},
+      {"\"3\" ARRAY LENGTH", "3"},
+      {"[ ] ARRAY", "error:   ARRAYCommand:\nExpected IntegerToken element.  Got ArrayToken element instead."},
+      {"1000001 ARRAY", "error:   ARRAYCommand:\nArray size 1000001 is above the limit of 1000000."},
+      {"3 ARRAY A = 5 A 1 PUT A", "A"},
+      {"3 ARRAY A = 5 A 1 PUT A 0 GET A 1 GET A 2 GET", "0 5 0"},
+      {"[ 1 ] -1 GET", "error:   GETCommand:\nAttempted to fetch nonexistant array item at index -1."},
+      {"1 [ 1 ] 1 PUT", "error:   PUTCommand:\nArray index 1 out of range"},
+      {"[ 1 ] \"0\" GET",
+       "error:   GETCommand:\nExpected Integertoken element since an ArrayToken was passed.  Got StringToken element instead."},
+      {"3 ARRAY A = A B = 7 B 0 PUT A 0 GET", "7"},
+      {"[ [ 1 ] ] A = 2 A 0 GET 0 PUT A 0 GET 0 GET", "2"},
+      {"[ X ] 0 GET", "X"},
+      {"V LENGTH", "error:   LENGTHCommand:\nExpected ArrayToken or HashToken element.  Got IntegerToken element instead."},
+      {"5 GET", "error:   GETCommand:\nCannot pop from an empty stack."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(outcome(c.script), c.result) << c.script;
+}
+
+TEST(ZirnBuiltins, HashElements) {
+  CommandTable t = basicCommands();
+  t["NEWH"] = [] {
+    return ZirnRef<ZirnToken>(new TestCommand("NEWHCommand", [](ZirnExecutionContext& c) {
+      ZirnHash empty;
+      c.stack->Push(zirnMake<HashToken>(&empty, false, -1));
+    }));
+  };
+  struct Row {
+    const char* script;
+    const char* result;
+  } rows[] = {
+      {"NEWH H = 5 H \"k\" PUT H \"k\" GET H \"K\" GET H LENGTH", "5 0 1"},
+      {"NEWH H = 5 H \"k\" PUT 0 H \"k\" PUT H LENGTH H \"k\" GET", "0 0"},
+      {"NEWH H = 0 H \"k\" PUT H LENGTH", "1"},
+      {"NEWH H = \"0\" H \"k\" PUT \"0\" H \"k\" PUT H LENGTH", "1"},
+      {"NEWH H = 1 H 2 PUT 2 H \"2\" PUT H LENGTH H 2 GET", "2 1"},
+      {"NEWH H = H [ ] GET", "| "},
+      {"NEWH I = NEWH O = I O \"in\" PUT 5 O \"in\" GET \"x\" PUT I LENGTH", "0"},
+  };
+  for (const auto& r : rows) {
+    RecordingManager m;
+    auto ctx = zirnMake<ZirnExecutionContext>(&m);
+    auto list = parse(m, r.script, t);
+    m.executeTokenListWithContext(*list, *ctx);
+    std::string out = describe(*ctx->stack);
+    if (!m.traces.empty()) out += "| ";
+    EXPECT_EQ(out, r.result) << r.script;
+    ctx->Destructor();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#include "script/commands/ZirnCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/script/ZirnTestSupport.h"
+
+namespace {
+
+using namespace zirn_test;
+
+TEST(ZirnKeywordTable, EveryKeywordAndAliasMakesItsClass) {
+  struct Case {
+    const char* word;
+    const char* className;  // "" for no keyword
+  } cases[] = {
+      {"SAY", "SAYCommand"},           {"CHAT", "SAYCommand"},
+      {"ME", "MECommand"},             {"ID", "MECommand"},
+      {"LOADSCRIPT", "HTTPGETCommand"}, {"HTTPGET", "HTTPGETCommand"},
+      {"CLEARHELPTAG", "CLEARTOOLTIPCommand"}, {"SETHELPTAG", "SETTOOLTIPCommand"},
+      {"IMAGESAVEAS", "IMAGETOMEDIACommand"},  {"STATUSMSGEX", "STATUSMSGCommand"},
+      {"AND", "LogicalAndOperator"},   {"OR", "LogicalOrOperator"},
+      {"NOT", "LogicalNotOperator"},   {"DEF", "AssignOperator"},
+      {"LAUNCHAPP", "UnsupportedCommand"}, {"LAUNCHEVENT", "UnsupportedCommand"},
+      {"LAUNCHKVB", "UnsupportedCommand"}, {"LAUNCHPPA", "UnsupportedCommand"},
+      {"LOADJAVA", "UnsupportedCommand"},  {"SHELLCMD", "UnsupportedCommand"},
+      {"GETPICCONTRAST", "GETPICCONSTRASTCommand"}, {"SETPICCONTRAST", "SETPICCONSTRASTCommand"},
+      {"_BREAKPOINT", "BREAKPOINTCommand"}, {"_TRACE", "TRACECommand"},
+      {"GOTOROOM", "GOTOROOMCommand"}, {"ZIRNVERSION", "ZIRNVERSIONCommand"},
+      {"LINE", "LINECommand"},         {"LINETO", "LINETOCommand"},
+      {"STOPALARM", "STOPALARMCommand"}, {"STOPALARMS", "STOPALARMSCommand"},
+      {"say", ""},  {"SAY1", ""}, {"SAY.", ""}, {"_X", ""}, {"QUIT", ""}, {"X", ""},
+      {"Y", ""},    {"9", ""},    {"", ""},     {"CHATSTR", ""}, {"ANDY", ""},
+  };
+  for (const auto& c : cases) {
+    ZirnRef<ZirnToken> t = ZirnCommands::DefaultCommands(c.word);
+    EXPECT_EQ(t ? std::string(t->className()) : "", c.className) << c.word;
+    EXPECT_EQ(ZirnCommands::IsKeyword(c.word), *c.className != 0) << c.word;
+    if (t) {
+      EXPECT_EQ(t->scriptCharacterOffset, -1);
+      EXPECT_TRUE(t->isCommand());
+      EXPECT_NE(ZirnCommands::DefaultCommands(c.word).get(), t.get());  // new on every call
+    }
+  }
+}
+
+TEST(ZirnKeywordTable, HoldsEveryRow) {
+  // 351 keywords of 340 classes, and the one extra unsupported word.
+  EXPECT_EQ(ZirnCommands::RowCount(), 352);
+  std::set<std::string> classes;
+  for (const char* w : {"AND", "SAY", "CHAT"}) classes.insert(ZirnCommands::ClassNameOf(w));
+  EXPECT_EQ(classes.size(), 2u);
+}
+
+TEST(ZirnKeywordTable, StandInsFailVisiblyInsteadOfBecomingVariables) {
+  EXPECT_EQ(outcome("\"hi\" say"), "error:   SAYCommand:\nSAY is not available in this build");
+  EXPECT_EQ(outcome("5 gotoroom"), "error:   GOTOROOMCommand:\nGOTOROOM is not available in this build");
+  // A later layer puts its class in place of the stand-in.
+  ZirnCommands::RegisterKeyword("ZIRNVERSION", [] {
+    return ZirnRef<ZirnToken>(new TestCommand("ZIRNVERSIONCommand", [](ZirnExecutionContext& c) {
+      c.stack->Push(zirnMake<IntegerToken>(int64_t(5), int64_t(-1)));
+    }));
+  });
+  EXPECT_EQ(outcome("ZIRNVERSION"), "5");
+  ZirnCommands::RegisterKeyword("ZIRNVERSION", nullptr);  // back to the stand-in for other tests
+  EXPECT_EQ(outcome("ZIRNVERSION"), "error:   ZIRNVERSIONCommand:\nZIRNVERSION is not available in this build");
+}
+
+}  // namespace
