@@ -115,10 +115,11 @@ void ZirnManager::run() {
   while (!callStack.empty()) {
     if (esc != 0 && escapeKeyDown(esc) && abortKeyHonoured()) {
       abort();
-    } else if (int64_t pushed = pushValues((hot ? kMaxSteps + 1 : kHotLoopSteps) - steps, esc)) {
-      steps += pushed - 1;  // the last one is counted below, as every step
-    } else if (_step()) {
-      break;
+    } else {
+      bool endRun = false;
+      int64_t taken = stepTop((hot ? kMaxSteps + 1 : kHotLoopSteps) - steps, esc, endRun);
+      if (endRun) break;
+      steps += taken - 1;  // the last one is counted below, as every step
     }
     ++steps;
     if (steps == kHotLoopSteps && !hot) {
@@ -135,14 +136,17 @@ void ZirnManager::run() {
   if (callStack.empty()) finish();
 }
 
-int64_t ZirnManager::pushValues(int64_t budget, int64_t esc) {
+int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, bool& endRun) {
   ZirnTokenList* list = callStack.back().list;
-  if (!list || !list->_running) return 0;
+  if (!list || !list->_running) return endRun = _step(), 1;
   ZirnExecutionContext* ctx = list->context.get();
-  if (ctx->anyRequest()) return 0;
   const auto& tokens = list->tokenList->tokens;
-  auto& stack = ctx->stack->stack;
   const int64_t first = list->position + 1;
+  if (first >= int64_t(tokens.size()) || ctx->anyRequest()) return endRun = _step(), 1;
+  // Steps whose token is a plain value push it, exactly as the list's own step does, but
+  // without the frame a step needs for commands (nothing of a script can run while values
+  // are pushed), with the list, context and stack at hand.
+  auto& stack = ctx->stack->stack;
   int64_t limit = std::min<int64_t>(budget, int64_t(tokens.size()) - first);
   limit = std::min<int64_t>(limit, int64_t(ZirnTokenStack::kMaxEntries) - int64_t(stack.size()));
   int64_t n = 0;
@@ -153,6 +157,7 @@ int64_t ZirnManager::pushValues(int64_t budget, int64_t esc) {
     if (n > 0 && esc != 0 && escapeKeyDown(esc)) break;
     stack.emplace_back(t);
   }
+  if (n == 0) return endRun = _step(), 1;  // a command, a block, or a full stack
   list->position = first + n - 1;
   return n;
 }

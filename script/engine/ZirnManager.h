@@ -157,12 +157,10 @@ public:
   int64_t stepsOfLastRun { 0 };  // steps the latest call of `run` took (for diagnostics)
 
 private:
-  // Steps of a running list whose next tokens are plain values: each pushes its token,
-  // exactly as the list's own step does, but without the frame a step needs for commands
-  // (nothing of a script can run while values are pushed) and with the list, context and
-  // stack kept at hand. Stops before a command or block, at the stack's bound, after
-  // `budget` steps, and when the abort key goes down. Answers the steps taken.
-  int64_t pushValues(int64_t budget, int64_t esc);
+  // One step of the top item, or a run of steps while the top list's next tokens are
+  // plain values (at most `budget`, stopping when the abort key goes down). Answers the
+  // steps taken; `endRun` as `_step` answers.
+  int64_t stepTop(int64_t budget, int64_t esc, bool& endRun);
   template <class Fn>
   bool guardedStart(Fn&& fn, const std::string& script, int64_t compensation, const char* site);
   ZirnRef<ZirnExecutionContext> globalContext_;

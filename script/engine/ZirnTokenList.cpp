@@ -87,7 +87,8 @@ void ZirnTokenList::_step() {
   }
   ZirnToken* t = tokens[size_t(++position)].get();
   if (t->isCommand()) {
-    ZirnRef<ZirnToken> hold(t);
+    // The list holds the token (its array cannot change under a step) and the manager
+    // holds the list, so the command stays alive through its own execute.
     try {
       static_cast<ZirnCommand*>(t)->execute(*ctx);
     } catch (const ZirnError& e) {
