@@ -5,4 +5,5 @@ namespace ZirnCommandFamilies {
 void registerOperators();
 void registerFlowCommands();
 void registerArrayCommands();
+void registerStackCommands();
 }  // namespace ZirnCommandFamilies

@@ -58,6 +58,7 @@ Table& table() {
     ZirnCommandFamilies::registerOperators();
     ZirnCommandFamilies::registerFlowCommands();
     ZirnCommandFamilies::registerArrayCommands();
+    ZirnCommandFamilies::registerStackCommands();
     building = nullptr;
     return made;
   }();

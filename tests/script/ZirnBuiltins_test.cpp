@@ -187,3 +187,57 @@ TEST(ZirnBuiltins, HashElements) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace zirn_test;
+
+TEST(ZirnBuiltins, StackCommands) {
+  const Case cases[] = {
+      {"10 20 30 2 PICK", "10 20 30 10"},
+      {"10 20 30 0 PICK", "10 20 30 30"},
+      {"10 20 30 3 PICK",
+       "error:   PICKCommand:\nYou requested element #3 from the top of the stack, but there are only 3 element(s) available."},
+      {"10 -1 PICK",
+       "error:   PICKCommand:\nYou requested element #4294967295 from the top of the stack, but there are only 1 element(s) "
+       "available."},
+      {"10 20 \"1\" PICK", "10 20 10"},
+      {"10 { } PICK", "error:   PICKCommand:\nExpected IntegerToken element.  Got ZirnTokenList element instead."},
+      {"DUP",
+       "error:   DUPCommand:\nYou requested element #0 from the top of the stack, but there are only 0 element(s) available."},
+      {"1 OVER",
+       "error:   OVERCommand:\nYou requested element #1 from the top of the stack, but there are only 1 element(s) available."},
+      {"1 2 OVER", "1 2 1"},
+      {"1 2 SWAP", "2 1"},
+      {"1 SWAP", "error:   SWAPCommand:\nCannot pop from an empty stack."},
+      {"X POP 5", "5"},
+      {"STACKDEPTH STACKDEPTH", "0 1"},
+      {"TOPTYPE", "0"},
+      {"X TOPTYPE SWAP VARTYPE", "2 X 1"},
+      {"\"s\" S = S TOPTYPE POP VARTYPE", "S 4"},
+      {"{ } TOPTYPE POP VARTYPE", "{ } 3"},
+      {"[ TOPTYPE", "[ 5"},
+      {"3 GLOBAL", "error:   GLOBALCommand:\nExpected ZirnVariable element.  Got IntegerToken element instead."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(outcome(c.script), c.result) << c.script;
+}
+
+TEST(ZirnBuiltins, GlobalsAcrossRunsAndManagers) {
+  RecordingManager m, other;
+  auto run = [](ZirnManager& mm, const std::string& script) {
+    auto ctx = zirnMake<ZirnExecutionContext>(&mm);
+    mm.executeWithContext(script, *ctx, false);
+    mm.run();
+    std::string out = describe(*ctx->stack);
+    ctx->Destructor();
+    return out;
+  };
+  EXPECT_EQ(run(m, "G GLOBAL G 0 +"), "0");             // never assigned: 0
+  EXPECT_EQ(run(m, "7 G = G GLOBAL G 0 +"), "7");       // an assigned local goes to the global
+  EXPECT_EQ(run(m, "g GLOBAL g 0 + 9 g = g GLOBAL"), "7");
+  EXPECT_EQ(run(m, "G GLOBAL G 0 +"), "9");             // the next run sees what the last one left
+  EXPECT_EQ(run(other, "G GLOBAL G 0 +"), "0");         // another manager has its own globals
+  EXPECT_EQ(m.globalVariableStore->getVariable("G")->value()->toInteger(), 9);
+}
+
+}  // namespace
