@@ -73,3 +73,26 @@ void BM_ParseHandlers100SpotScripts(benchmark::State& state) {
 BENCHMARK(BM_ParseHandlers100SpotScripts)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// A command at every step: 15,000 names, each pushing its variable.
+void BM_Step15000Names(benchmark::State& state) {
+  ZirnManager m;
+  std::string text;
+  for (int i = 0; i < 15000; ++i) text += "X ";
+  ZirnRef<ZirnTokenList> list = m.parser->tokenize(text, 0, false);
+  auto ctx = zirnMake<ZirnExecutionContext>(&m);
+  for (auto _ : state) {
+    m.executeTokenListWithContext(*list, *ctx);
+    state.PauseTiming();
+    ctx->stack->stack.clear();
+    state.ResumeTiming();
+  }
+  state.counters["per_step"] =
+      benchmark::Counter(15001.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ctx->Destructor();
+}
+BENCHMARK(BM_Step15000Names)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

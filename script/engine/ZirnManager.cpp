@@ -137,28 +137,95 @@ void ZirnManager::run() {
 }
 
 int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, bool& endRun) {
-  ZirnTokenList* list = callStack.back().list;
+  const ZirnCallItem& top = callStack.back();
+  ZirnTokenList* list = top.list;
   if (!list || !list->_running) return endRun = _step(), 1;
-  ZirnExecutionContext* ctx = list->context.get();
-  const auto& tokens = list->tokenList->tokens;
-  const int64_t first = list->position + 1;
-  if (first >= int64_t(tokens.size()) || ctx->anyRequest()) return endRun = _step(), 1;
-  // Steps whose token is a plain value push it, exactly as the list's own step does, but
-  // without the frame a step needs for commands (nothing of a script can run while values
-  // are pushed), with the list, context and stack at hand.
-  auto& stack = ctx->stack->stack;
-  int64_t limit = std::min<int64_t>(budget, int64_t(tokens.size()) - first);
-  limit = std::min<int64_t>(limit, int64_t(ZirnTokenStack::kMaxEntries) - int64_t(stack.size()));
+  // Held while this list is stepped here: a command may start a nested run that clears
+  // the call stack, ends the list or drops its context.
+  ZirnRef<ZirnToken> holdList(list);
+  ZirnRef<ZirnExecutionContext> holdContext = list->context;
+  ZirnExecutionContext* ctx = holdContext.get();
+  const auto& tokens = list->tokenList->tokens;  // the held list holds its array
+  const size_t depthAtEntry = callStack.size();
+  const int64_t size = int64_t(tokens.size());
+
+  // Each pass of this loop is one step of the list, exactly as its own `_step` takes it,
+  // without the frame of a full step: the list, its context and tokens stay at hand while
+  // the list stays on top. Steps that end the list or meet a request go the full way.
   int64_t n = 0;
-  for (; n < limit; ++n) {
-    ZirnToken* t = tokens[size_t(first + n)].get();
-    if (t->isCommand() || t->tokenType() == ZirnConstants::TokenListType) break;
-    // The caller looked at the key before the first of these steps.
-    if (n > 0 && esc != 0 && escapeKeyDown(esc)) break;
-    stack.emplace_back(t);
+  while (n < budget) {
+    if (n > 0 && esc != 0 && escapeKeyDown(esc)) break;  // the caller looked before the first
+    const int64_t next = list->position + 1;
+    if (!list->_running || ctx->anyRequest()) break;
+    if (next >= size) {
+      // The list's last step: it ends, and the full step's cleanup removes it.
+      list->_end();
+      ++n;
+      cleanupCurrentItem();
+      endRun = list->_isOverFlowEvent;
+      return n;
+    }
+    ZirnToken* t = tokens[size_t(next)].get();
+    if (!t->isCommand()) {
+      if (t->tokenType() == ZirnConstants::TokenListType) {
+        ++list->position;
+        ++n;
+        try {
+          ctx->stack->Push(t->clone());
+        } catch (const ZirnError& e) {
+          outputError(currentScript, e, 0);
+          clearCallStack();
+          return n;
+        }
+        continue;
+      }
+      // A run of values: nothing between them can change the list, the requests or the
+      // stack but the pushes themselves.
+      auto& stack = ctx->stack->stack;
+      int64_t limit = std::min<int64_t>(budget - n, size - next);
+      limit = std::min<int64_t>(limit, int64_t(ZirnTokenStack::kMaxEntries) - int64_t(stack.size()));
+      if (limit <= 0) break;  // a full stack: the full step raises the error
+      int64_t k = 0;
+      for (; k < limit; ++k) {
+        ZirnToken* v = tokens[size_t(next + k)].get();
+        if (v->isCommand() || v->tokenType() == ZirnConstants::TokenListType) break;
+        if ((n + k) > 0 && esc != 0 && escapeKeyDown(esc)) break;
+        stack.emplace_back(v);
+      }
+      list->position = next + k - 1;
+      n += k;
+      if (k == 0) break;  // the key went down before the first of them
+      continue;
+    }
+    list->position = next;
+    ++n;
+    try {
+      try {
+        static_cast<ZirnCommand*>(t)->execute(*ctx);
+      } catch (const ZirnError& e) {
+        throw list->wrapCommandError(e, t);
+      }
+    } catch (const ZirnError& e) {
+      outputError(currentScript, e, 0);
+      clearCallStack();
+    } catch (const fw::RuntimeException& e) {
+      outputRuntimeException(e, currentScript, "_step");
+      clearCallStack();
+    } catch (const std::bad_alloc& e) {
+      outputRuntimeException("std::bad_alloc", e.what(), currentScript, "_step");
+      clearCallStack();
+    } catch (const std::exception& e) {
+      outputRuntimeException("std::exception", e.what(), currentScript, "_step");
+      clearCallStack();
+    }
+    if (callStack.size() != depthAtEntry || callStack.back().token.get() != list || !list->_running) {
+      // The command started something, or the list is over: the full step's ending.
+      cleanupCurrentItem();
+      endRun = !list->_running && list->_isOverFlowEvent;
+      return n;
+    }
   }
-  if (n == 0) return endRun = _step(), 1;  // a command, a block, or a full stack
-  list->position = first + n - 1;
+  if (n == 0) return endRun = _step(), 1;
   return n;
 }
 

@@ -64,11 +64,11 @@ void ZirnTokenList::_end() {
   if (finish) finish();
 }
 
-void ZirnTokenList::rethrowWrapped(const ZirnError& e, const ZirnToken* command) {
+ZirnError ZirnTokenList::wrapCommandError(const ZirnError& e, const ZirnToken* command) {
   int64_t offset = e.characterOffset == -1 ? command->scriptCharacterOffset : e.characterOffset;
   std::string message = "  " + ZirnUtil::className(command) + ":\n" + e.Message();
   _end();
-  throw ZirnError(std::move(message), offset);
+  return ZirnError(std::move(message), offset);
 }
 
 void ZirnTokenList::_step() {
@@ -92,7 +92,7 @@ void ZirnTokenList::_step() {
     try {
       static_cast<ZirnCommand*>(t)->execute(*ctx);
     } catch (const ZirnError& e) {
-      rethrowWrapped(e, t);
+      throw wrapCommandError(e, t);
     }
   } else if (t->tokenType() == ZirnConstants::TokenListType) {
     ctx->stack->Push(t->clone());

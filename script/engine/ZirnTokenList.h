@@ -64,7 +64,11 @@ public:
   // Raised by _end when set.
   std::function<void()> finish;
 
+  // Ends the list and answers the error of one of its commands as the list reports it:
+  // "  <class>:" and a line end before the message, at the command's offset unless the
+  // error has its own.
+  ZirnError wrapCommandError(const ZirnError& e, const ZirnToken* command);
+
 private:
-  [[noreturn]] void rethrowWrapped(const ZirnError& e, const ZirnToken* command);
   ZirnRef<ZirnSharedText> source_;
 };
