@@ -34,13 +34,12 @@ void BM_Tokenize1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_Tokenize1MB)->Unit(benchmark::kMillisecond);
 
-void BM_Step15000IntegerLiterals(benchmark::State& state) {
+// Runs the list of `text` over and over; reports the time of one manager step.
+void stepping(benchmark::State& state, const std::string& text) {
   ZirnManager m;
-  std::string text;
-  for (int i = 0; i < 15000; ++i) text += std::to_string(i % 1000) + " ";
   ZirnRef<ZirnTokenList> list = m.parser->tokenize(text, 0, false);
   auto ctx = zirnMake<ZirnExecutionContext>(&m);
-  const int64_t steps = 15001;  // every literal, then the list's end
+  const double steps = double(list->length() + 2);  // every token, then the list's end
   for (auto _ : state) {
     m.executeTokenListWithContext(*list, *ctx);
     state.PauseTiming();
@@ -49,10 +48,25 @@ void BM_Step15000IntegerLiterals(benchmark::State& state) {
   }
   // Seconds per step (Google Benchmark prints it with an n prefix for nanoseconds).
   state.counters["per_step"] =
-      benchmark::Counter(double(steps) * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+      benchmark::Counter(steps * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   ctx->Destructor();
 }
+
+void BM_Step15000IntegerLiterals(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; i < 15000; ++i) text += std::to_string(i % 1000) + " ";
+  stepping(state, text);
+}
 BENCHMARK(BM_Step15000IntegerLiterals)->Unit(benchmark::kMicrosecond);
+
+// A command at every step: 15,000 names, each pushing its variable.
+void BM_Step15000Names(benchmark::State& state) {
+  std::string text;
+  for (int i = 0; i < 15000; ++i) text += "X ";
+  stepping(state, text);
+}
+BENCHMARK(BM_Step15000Names)->Unit(benchmark::kMicrosecond);
+
 
 void BM_ParseHandlers100SpotScripts(benchmark::State& state) {
   ZirnManager m;
@@ -71,28 +85,5 @@ void BM_ParseHandlers100SpotScripts(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ParseHandlers100SpotScripts)->Unit(benchmark::kMillisecond);
-
-}  // namespace
-
-namespace {
-
-// A command at every step: 15,000 names, each pushing its variable.
-void BM_Step15000Names(benchmark::State& state) {
-  ZirnManager m;
-  std::string text;
-  for (int i = 0; i < 15000; ++i) text += "X ";
-  ZirnRef<ZirnTokenList> list = m.parser->tokenize(text, 0, false);
-  auto ctx = zirnMake<ZirnExecutionContext>(&m);
-  for (auto _ : state) {
-    m.executeTokenListWithContext(*list, *ctx);
-    state.PauseTiming();
-    ctx->stack->stack.clear();
-    state.ResumeTiming();
-  }
-  state.counters["per_step"] =
-      benchmark::Counter(15001.0 * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  ctx->Destructor();
-}
-BENCHMARK(BM_Step15000Names)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

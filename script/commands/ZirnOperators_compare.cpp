@@ -70,26 +70,18 @@ void ExactInequalityOperator::execute(ZirnExecutionContext& ctx) {
   pushTruth(ctx, !exactEqual(*o.left, *o.right));
 }
 
-void LessThanOperator::execute(ZirnExecutionContext& ctx) {
+// The relation of an ordering operator, from the order of its operands.
+template <class Holds>
+void ordering(ZirnExecutionContext& ctx, Holds holds) {
   Operands o = popTwo(ctx);
   int c = order(*o.left, *o.right);
-  pushTruth(ctx, c != 2 && c < 0);
+  pushTruth(ctx, c != 2 && holds(c));
 }
-void LessThanOrEqualToOperator::execute(ZirnExecutionContext& ctx) {
-  Operands o = popTwo(ctx);
-  int c = order(*o.left, *o.right);
-  pushTruth(ctx, c != 2 && c <= 0);
-}
-void GreaterThanOperator::execute(ZirnExecutionContext& ctx) {
-  Operands o = popTwo(ctx);
-  int c = order(*o.left, *o.right);
-  pushTruth(ctx, c == 1);
-}
-void GreaterThanOrEqualToOperator::execute(ZirnExecutionContext& ctx) {
-  Operands o = popTwo(ctx);
-  int c = order(*o.left, *o.right);
-  pushTruth(ctx, c == 0 || c == 1);
-}
+
+void LessThanOperator::execute(ZirnExecutionContext& ctx) { ordering(ctx, [](int c) { return c < 0; }); }
+void LessThanOrEqualToOperator::execute(ZirnExecutionContext& ctx) { ordering(ctx, [](int c) { return c <= 0; }); }
+void GreaterThanOperator::execute(ZirnExecutionContext& ctx) { ordering(ctx, [](int c) { return c > 0; }); }
+void GreaterThanOrEqualToOperator::execute(ZirnExecutionContext& ctx) { ordering(ctx, [](int c) { return c >= 0; }); }
 
 void LogicalAndOperator::execute(ZirnExecutionContext& ctx) {
   ZirnTokenStack& s = *ctx.stack;

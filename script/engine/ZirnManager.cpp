@@ -26,11 +26,12 @@ ZirnManager::~ZirnManager() {
   callStack.clear();
 }
 
-// Runs one start; any failure is reported (a ZirnError with the given compensation) and
-// aborts the manager. Memory exhaustion and any other exception count as runtime faults:
-// room scripts come from servers and must not end the program.
+// Runs fn; a failure is reported (a script error against the script with the given
+// compensation, anything else as a runtime fault of `site`) and false answered. Memory
+// exhaustion and every other exception count: room scripts come from servers and must
+// not end the program.
 template <class Fn>
-bool ZirnManager::guardedStart(Fn&& fn, const std::string& script, int64_t compensation, const char* site) {
+bool ZirnManager::reported(Fn&& fn, const std::string& script, int64_t compensation, const char* site) {
   try {
     fn();
     return true;
@@ -43,6 +44,13 @@ bool ZirnManager::guardedStart(Fn&& fn, const std::string& script, int64_t compe
   } catch (const std::exception& e) {
     outputRuntimeException("std::exception", e.what(), script, site);
   }
+  return false;
+}
+
+// A start that fails aborts the manager.
+template <class Fn>
+bool ZirnManager::guardedStart(Fn&& fn, const std::string& script, int64_t compensation, const char* site) {
+  if (reported(fn, script, compensation, site)) return true;
   abort();
   return false;
 }
@@ -60,16 +68,14 @@ void ZirnManager::executeWithContext(const std::string& script, ZirnExecutionCon
   ZirnRef<ZirnExecutionContext> hold(&context);
   currentScript = script;
   ZirnRef<ZirnTokenList> list;
-  try {
-    list = parser->tokenize(script, 0, semicolonComments);
-  } catch (const ZirnError& e) {
-    outputError(currentScript, ZirnError("Parse Error: " + e.Message(), e.characterOffset), 0);
-    abort();
-    return;
-  } catch (...) {
-    // Reported as a runtime fault by the same ladder as the other starts.
-    if (!guardedStart([] { throw; }, script, 0, "executeWithContext (tokenize)")) return;
-  }
+  auto tokenize = [&] {
+    try {
+      list = parser->tokenize(script, 0, semicolonComments);
+    } catch (const ZirnError& e) {
+      throw ZirnError("Parse Error: " + e.Message(), e.characterOffset);
+    }
+  };
+  if (!guardedStart(tokenize, currentScript, 0, "executeWithContext (tokenize)")) return;
   guardedStart(
       [&] {
         list->execute(context);
@@ -93,18 +99,9 @@ void ZirnManager::executeTokenListWithContext(ZirnTokenList& list, ZirnExecution
 }
 
 std::shared_ptr<ZirnEventHandlers> ZirnManager::parseEventHandlers(const std::string& script) {
-  try {
-    return parser->parseEventHandlers(script);
-  } catch (const ZirnError& e) {
-    outputError(script, e, 0);
-  } catch (const fw::RuntimeException& e) {
-    outputRuntimeException(e, script, "parseEventHandlers");
-  } catch (const std::bad_alloc& e) {
-    outputRuntimeException("std::bad_alloc", e.what(), script, "parseEventHandlers");
-  } catch (const std::exception& e) {
-    outputRuntimeException("std::exception", e.what(), script, "parseEventHandlers");
-  }
-  return nullptr;
+  std::shared_ptr<ZirnEventHandlers> table;
+  reported([&] { table = parser->parseEventHandlers(script); }, script, 0, "parseEventHandlers");
+  return table;
 }
 
 void ZirnManager::run() {
@@ -170,10 +167,7 @@ int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, bool& endRun) {
       if (t->tokenType() == ZirnConstants::TokenListType) {
         ++list->position;
         ++n;
-        try {
-          ctx->stack->Push(t->clone());
-        } catch (const ZirnError& e) {
-          outputError(currentScript, e, 0);
+        if (!reported([&] { ctx->stack->Push(t->clone()); }, currentScript, 0, "_step")) {
           clearCallStack();
           return n;
         }
@@ -199,25 +193,17 @@ int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, bool& endRun) {
     }
     list->position = next;
     ++n;
-    try {
-      try {
-        static_cast<ZirnCommand*>(t)->execute(*ctx);
-      } catch (const ZirnError& e) {
-        throw list->wrapCommandError(e, t);
-      }
-    } catch (const ZirnError& e) {
-      outputError(currentScript, e, 0);
+    // A fault of a step is reported and empties the call stack, as in `_step`.
+    if (!reported(
+            [&] {
+              try {
+                static_cast<ZirnCommand*>(t)->execute(*ctx);
+              } catch (const ZirnError& e) {
+                throw list->wrapCommandError(e, t);
+              }
+            },
+            currentScript, 0, "_step"))
       clearCallStack();
-    } catch (const fw::RuntimeException& e) {
-      outputRuntimeException(e, currentScript, "_step");
-      clearCallStack();
-    } catch (const std::bad_alloc& e) {
-      outputRuntimeException("std::bad_alloc", e.what(), currentScript, "_step");
-      clearCallStack();
-    } catch (const std::exception& e) {
-      outputRuntimeException("std::exception", e.what(), currentScript, "_step");
-      clearCallStack();
-    }
     if (callStack.size() != depthAtEntry || callStack.back().token.get() != list || !list->_running) {
       // The command started something, or the list is over: the full step's ending.
       cleanupCurrentItem();
@@ -237,24 +223,15 @@ bool ZirnManager::_step() {
     callStack.pop_back();
     return false;
   }
-  try {
-    if (item.list) item.list->_step();
-    else item.runnable->_step();
-  } catch (const ZirnError& e) {
-    // A loop command's fault is reported like a list's: dropping it would let the loop
-    // fail again at every step until the step limit.
-    outputError(currentScript, e, 0);
+  // A loop command's fault is reported like a list's: dropping it would let the loop fail
+  // again at every step until the step limit.
+  if (!reported(
+          [&] {
+            if (item.list) item.list->_step();
+            else item.runnable->_step();
+          },
+          currentScript, 0, "_step"))
     clearCallStack();
-  } catch (const fw::RuntimeException& e) {
-    outputRuntimeException(e, currentScript, "_step");
-    clearCallStack();
-  } catch (const std::bad_alloc& e) {
-    outputRuntimeException("std::bad_alloc", e.what(), currentScript, "_step");
-    clearCallStack();
-  } catch (const std::exception& e) {
-    outputRuntimeException("std::exception", e.what(), currentScript, "_step");
-    clearCallStack();
-  }
   cleanupCurrentItem();
   return !item.running() && item.runnable->isOverFlowEvent();
 }

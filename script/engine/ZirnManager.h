@@ -162,6 +162,8 @@ private:
   // steps taken; `endRun` as `_step` answers.
   int64_t stepTop(int64_t budget, int64_t esc, bool& endRun);
   template <class Fn>
+  bool reported(Fn&& fn, const std::string& script, int64_t compensation, const char* site);
+  template <class Fn>
   bool guardedStart(Fn&& fn, const std::string& script, int64_t compensation, const char* site);
   ZirnRef<ZirnExecutionContext> globalContext_;
 };
