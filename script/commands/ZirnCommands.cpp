@@ -24,7 +24,7 @@ private:
 };
 
 struct Row {
-  const char* keyword;
+  std::string_view keyword;
   const char* className;
   ZirnCommands::Factory make;  // empty: the stand-in
 };
@@ -75,7 +75,7 @@ ZirnRef<ZirnToken> DefaultCommands(std::string_view upperWord) {
   const Row* row = table().find(upperWord);
   if (!row) return {};
   if (row->make) return row->make();
-  return ZirnRef<ZirnToken>(new ZirnStandInCommand(row->keyword, row->className));
+  return ZirnRef<ZirnToken>(new ZirnStandInCommand(row->keyword.data(), row->className));
 }
 
 bool IsKeyword(std::string_view upperWord) { return table().find(upperWord) != nullptr; }
