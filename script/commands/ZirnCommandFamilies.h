@@ -6,4 +6,5 @@ void registerOperators();
 void registerFlowCommands();
 void registerArrayCommands();
 void registerStackCommands();
+void registerStringCommands();
 }  // namespace ZirnCommandFamilies

@@ -59,6 +59,7 @@ Table& table() {
     ZirnCommandFamilies::registerFlowCommands();
     ZirnCommandFamilies::registerArrayCommands();
     ZirnCommandFamilies::registerStackCommands();
+    ZirnCommandFamilies::registerStringCommands();
     building = nullptr;
     return made;
   }();

@@ -241,3 +241,35 @@ TEST(ZirnBuiltins, GlobalsAcrossRunsAndManagers) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace zirn_test;
+
+TEST(ZirnBuiltins, StringCommands) {
+  const Case cases[] = {
+      {"\"hello world\" \"world\" STRINDEX", "6"},
+      {"\"hello world\" \"xyz\" STRINDEX", "-1"},
+      {"\"\" \"a\" STRINDEX", "-1"},
+      {"\"abc\" \"\" STRINDEX", "0"},
+      {"\"hello world\" \"lo w\" SUBSTR \"x\" \"\" SUBSTR \"\" \"\" SUBSTR", "1 0 0"},
+      {"\"Hello\" \"hel\" SUBSTR \"Hello\" \"LL\" STRINDEX", "1 2"},
+      {"\"hello world\" 6 5 SUBSTRING", "\"world\""},
+      {"\"hello world\" 0 0 SUBSTRING", "\"\""},
+      {"\"hello world\" 1 -1 SUBSTRING", "\"hello world\""},
+      {"\"hello world\" -1 3 SUBSTRING", "error:   SUBSTRINGCommand:\nOffset cannot be negative."},
+      {"\"hello world\" \"6\" 5 SUBSTRING", "\"world\""},
+      {"\"abc\" 2 10 SUBSTRING \"abc\" 3 1 SUBSTRING \"abc\" 9 1 SUBSTRING", "\"c\" \"\" \"\""},
+      {"\"h\xc3\xa9llo\" 1 2 SUBSTRING", "\"\xc3\xa9l\""},
+      {"-12 STRLEN \"\" STRLEN \"\xc3\xa9\xe2\x82\xac\" STRLEN", "3 0 2"},
+      {"\"a\xff" "b\" STRLEN", "3"},
+      {"123 ATOI \"-3.9\" ATOI \"3.9\" ATOI \"abc\" ATOI", "123 -3 3 0"},
+      {"-45 ITOA \"42\" ITOA", "\"-45\" \"42\""},
+      {"\"ABC\" V = V LOWERCASE V \"\" &", "\"abc\" \"ABC\""},
+      {"\"caf\xc3\xa9\" UPPERCASE", "\"CAF\xc3\x89\""},
+      {"{ } STRLEN", "error:   STRLENCommand:\nExpected StringToken element.  Got ZirnTokenList element instead."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(outcome(c.script), c.result) << c.script;
+}
+
+}  // namespace
