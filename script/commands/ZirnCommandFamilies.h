@@ -7,4 +7,5 @@ void registerFlowCommands();
 void registerArrayCommands();
 void registerStackCommands();
 void registerStringCommands();
+void registerMathTimeCommands();
 }  // namespace ZirnCommandFamilies

@@ -60,6 +60,7 @@ Table& table() {
     ZirnCommandFamilies::registerArrayCommands();
     ZirnCommandFamilies::registerStackCommands();
     ZirnCommandFamilies::registerStringCommands();
+    ZirnCommandFamilies::registerMathTimeCommands();
     building = nullptr;
     return made;
   }();

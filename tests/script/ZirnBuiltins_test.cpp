@@ -273,3 +273,63 @@ TEST(ZirnBuiltins, StringCommands) {
 }
 
 }  // namespace
+
+#include "script/commands/ZirnBuiltinsTime.h"
+
+namespace {
+
+using namespace zirn_test;
+
+TEST(ZirnBuiltins, ArithmeticFunctions) {
+  struct Row {
+    const char* command;
+    std::vector<std::pair<int, int64_t>> values;
+  } rows[] = {
+      {"SINE", {{0, 0}, {1, 17}, {30, 500}, {45, 707}, {60, 866}, {90, 1000}, {180, 0}, {270, -1000}, {360, 0}, {-30, -500}, {390, 500}}},
+      {"COSINE", {{0, 1000}, {1, 1000}, {45, 707}, {60, 500}, {90, 0}, {120, -500}, {180, -1000}, {270, 0}, {-60, 500}}},
+      {"TANGENT", {{0, 0}, {1, 17}, {30, 577}, {45, 1000}, {60, 1732}, {89, 57290}, {91, -57290}, {135, -1000}, {180, 0}, {-45, -1000}}},
+      {"SQUAREROOT", {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {15, 3}, {16, 4}, {24, 4}, {25, 5}, {99, 9}, {100, 10}}},
+  };
+  for (const auto& r : rows)
+    for (const auto& [in, out] : r.values)
+      EXPECT_EQ(outcome(std::to_string(in) + " " + r.command), std::to_string(out)) << in << " " << r.command;
+  EXPECT_EQ(outcome("\"45\" SINE"), "707");
+  EXPECT_EQ(outcome("90 TANGENT"), "-9223372036854775808");  // beyond the range: no undefined conversion
+  EXPECT_EQ(outcome("-1 SQUAREROOT"), "-9223372036854775808");
+  for (int i = 0; i < 50; ++i) {
+    EXPECT_EQ(outcome("1 RANDOM 0 RANDOM"), "0 0");
+    int64_t r = std::stoll(outcome("6 RANDOM"));
+    EXPECT_TRUE(r >= 0 && r <= 5);
+    int64_t n = std::stoll(outcome("-3 RANDOM"));
+    EXPECT_TRUE(n >= -2 && n <= 0);
+  }
+}
+
+TEST(ZirnBuiltins, TimeAndEnvironment) {
+  // 2000-01-01 00:00:00 UTC is 946684800.
+  struct Row {
+    int64_t y, mo, d, h, mi, s;
+    double offset;
+    int64_t value;
+  } rows[] = {
+      {2000, 1, 1, 0, 0, 0, 0.0, 946684800},
+      {2000, 1, 1, 1, 0, 0, 1.0, 946684800},
+      {1999, 12, 31, 19, 0, 0, -5.0, 946684800},
+      {2000, 1, 1, 10, 20, 0, 5.5, 946684800 + 4 * 3600 + 50 * 60 - 1800},   // local 10:20, UTC 04:50
+      {2000, 1, 1, 5, 10, 0, 5.5, 946684800 - 3600 + 40 * 60 + 1800},        // local 05:10, UTC 23:40 before
+      {2000, 1, 1, 0, 0, 0, -3.5, 946684800 + 3 * 3600 + 30 * 60 - 1800},
+  };
+  for (const auto& r : rows)
+    EXPECT_EQ(ZirnBuiltinsTime::dateTimeValue(r.y, r.mo, r.d, r.h, r.mi, r.s, r.offset), r.value) << r.h << " " << r.offset;
+  std::string both = outcome("DATETIME UNIXTIME");
+  auto space = both.find(' ');
+  EXPECT_LE(std::stoll(both.substr(space + 1)) - std::stoll(both.substr(0, space)), 1);
+  EXPECT_EQ(outcome("PLATFORM ZIRNVERSION"), "\"LIN\" 2");
+  EXPECT_EQ(outcome("7 BEEP"), "7");
+  EXPECT_EQ(outcome("600 DELAY \"10\" DELAY 1"), "1");
+  EXPECT_EQ(outcome("{ } DELAY"), "error:   DELAYCommand:\nExpected IntegerToken element.  Got ZirnTokenList element instead.");
+  EXPECT_EQ(outcome("DELAY"), "error:   DELAYCommand:\nCannot pop from an empty stack.");
+  EXPECT_EQ(outcome("TICKS TICKS <="), "1");
+}
+
+}  // namespace

@@ -57,14 +57,14 @@ TEST(ZirnKeywordTable, StandInsFailVisiblyInsteadOfBecomingVariables) {
   EXPECT_EQ(outcome("\"hi\" say"), "error:   SAYCommand:\nSAY is not available in this build");
   EXPECT_EQ(outcome("5 gotoroom"), "error:   GOTOROOMCommand:\nGOTOROOM is not available in this build");
   // A later layer puts its class in place of the stand-in.
-  ZirnCommands::RegisterKeyword("ZIRNVERSION", [] {
-    return ZirnRef<ZirnToken>(new TestCommand("ZIRNVERSIONCommand", [](ZirnExecutionContext& c) {
+  ZirnCommands::RegisterKeyword("WHOME", [] {
+    return ZirnRef<ZirnToken>(new TestCommand("WHOMECommand", [](ZirnExecutionContext& c) {
       c.stack->Push(zirnMake<IntegerToken>(int64_t(5), int64_t(-1)));
     }));
   });
-  EXPECT_EQ(outcome("ZIRNVERSION"), "5");
-  ZirnCommands::RegisterKeyword("ZIRNVERSION", nullptr);  // back to the stand-in for other tests
-  EXPECT_EQ(outcome("ZIRNVERSION"), "error:   ZIRNVERSIONCommand:\nZIRNVERSION is not available in this build");
+  EXPECT_EQ(outcome("WHOME"), "5");
+  ZirnCommands::RegisterKeyword("WHOME", nullptr);  // back to the stand-in for other tests
+  EXPECT_EQ(outcome("WHOME"), "error:   WHOMECommand:\nWHOME is not available in this build");
 }
 
 }  // namespace
