@@ -8,4 +8,5 @@ void registerArrayCommands();
 void registerStackCommands();
 void registerStringCommands();
 void registerMathTimeCommands();
+void registerDebugCommands();
 }  // namespace ZirnCommandFamilies

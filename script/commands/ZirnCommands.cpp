@@ -61,6 +61,7 @@ Table& table() {
     ZirnCommandFamilies::registerStackCommands();
     ZirnCommandFamilies::registerStringCommands();
     ZirnCommandFamilies::registerMathTimeCommands();
+    ZirnCommandFamilies::registerDebugCommands();
     building = nullptr;
     return made;
   }();

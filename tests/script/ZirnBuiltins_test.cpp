@@ -333,3 +333,40 @@ TEST(ZirnBuiltins, TimeAndEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace zirn_test;
+
+TEST(ZirnBuiltins, TraceCommands) {
+  struct Row {
+    const char* script;
+    std::vector<std::string> traces;
+    const char* stack;
+  } rows[] = {
+      {"\"hello\" _TRACE", {"hello"}, ""},
+      {"42 _trace -7 _TRACE", {"42", "-7"}, ""},
+      {"\"abc\" V = V _TRACE", {"abc"}, ""},
+      {"1 \"two\" 3 TRACESTACK", {"3", "two", "1"}, ""},
+      {"TRACESTACK 9", {}, "9"},
+      {"5 V = V TRACESTACK V 0 +", {"5"}, "5"},
+      {"1 _BREAKPOINT 2", {}, "1 2"},
+  };
+  for (const auto& r : rows) {
+    RecordingManager m;
+    auto ctx = zirnMake<ZirnExecutionContext>(&m);
+    m.executeWithContext(r.script, *ctx, false);
+    m.run();
+    EXPECT_EQ(m.traces, r.traces) << r.script;
+    EXPECT_EQ(describe(*ctx->stack), r.stack) << r.script;
+    ctx->Destructor();
+  }
+  EXPECT_EQ(outcome("{ } _TRACE"), "error:   TRACECommand:\nExpected StringToken element.  Got ZirnTokenList element instead.");
+  EXPECT_EQ(outcome("_TRACE"), "error:   TRACECommand:\nCannot pop from an empty stack.");
+  // Without a Trace handler the texts are dropped.
+  ZirnManager quiet;
+  quiet.execute("\"x\" _TRACE 1 TRACESTACK", false, 0);
+  EXPECT_FALSE(quiet.moreToExecute());
+}
+
+}  // namespace
