@@ -47,14 +47,20 @@ struct Pools {
   }
 };
 
-thread_local Pools pools;
+// Never destroyed: a token released during the program's exit (held by some static
+// object) must still find its pool.
+thread_local Pools* pools = nullptr;
+Pools& myPools() {
+  if (!pools) pools = new Pools();
+  return *pools;
+}
 
 }  // namespace
 
 void* allocate(size_t bytes) {
   if (bytes == 0 || bytes > kGrain * kClasses) return ::operator new(bytes);
   const size_t cls = (bytes - 1) / kGrain;
-  Pools& p = pools;
+  Pools& p = myPools();
   if (!p.free[cls]) p.refill(cls);
   FreeNode* n = p.free[cls];
   p.free[cls] = n->next;
@@ -69,8 +75,9 @@ void release(void* ptr, size_t bytes) noexcept {
   }
   const size_t cls = (bytes - 1) / kGrain;
   auto* n = static_cast<FreeNode*>(ptr);
-  n->next = pools.free[cls];
-  pools.free[cls] = n;
+  Pools& p = myPools();
+  n->next = p.free[cls];
+  p.free[cls] = n;
 }
 
 #endif
