@@ -39,8 +39,8 @@ ZirnRef<ZirnToken> popValue(ZirnTokenStack& s) { return s.pop()->dereference(); 
 
 void binaryInteger(ZirnExecutionContext& ctx, Op op) {
   ZirnTokenStack& s = *ctx.stack;
-  int64_t right = s.popType(IntegerType)->toInteger();
-  int64_t left = s.popType(IntegerType)->toInteger();
+  int64_t right = zirnIntegerOf(*s.popType(IntegerType));
+  int64_t left = zirnIntegerOf(*s.popType(IntegerType));
   s.Push(ZirnUtil::integerResult(compute(op, left, right)));
 }
 
@@ -51,8 +51,8 @@ void compoundAssign(ZirnExecutionContext& ctx, Op op) {
   ZirnRef<ZirnToken> holder = s.popType(VariableType);
   auto& var = *static_cast<ZirnVariable*>(holder.get());
   if (!var.value()->isVariant()) throw ZirnError("Variable '" + var.name() + "' does not contain a number.", -1);
-  int64_t operand = s.popType(IntegerType)->toInteger();
-  var.setValue(ZirnUtil::integerResult(compute(op, var.value()->toInteger(), operand)));
+  int64_t operand = zirnIntegerOf(*s.popType(IntegerType));
+  var.setValue(ZirnUtil::integerResult(compute(op, zirnIntegerOf(*var.value()), operand)));
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ void AdditionOperator::execute(ZirnExecutionContext& ctx) {
     s.Push(ZirnUtil::stringResult(left->toString() + right->toString()));
     return;
   }
-  s.Push(ZirnUtil::integerResult(compute(Op::Add, left->toInteger(), right->toInteger())));
+  s.Push(ZirnUtil::integerResult(compute(Op::Add, zirnIntegerOf(*left), zirnIntegerOf(*right))));
 }
 
 void SubtractionOperator::execute(ZirnExecutionContext& ctx) { binaryInteger(ctx, Op::Sub); }
@@ -87,7 +87,7 @@ void step(ZirnExecutionContext& ctx, int64_t by) {
   auto& var = *static_cast<ZirnVariable*>(holder.get());
   ZirnRef<ZirnToken> value = var.value();
   if (!value->isVariant()) throw ZirnError("Variable '" + var.name() + "' does not contain a number.", -1);
-  var.setValue(ZirnUtil::integerResult(compute(Op::Add, value->toInteger(), by)));
+  var.setValue(ZirnUtil::integerResult(compute(Op::Add, zirnIntegerOf(*value), by)));
 }
 }  // namespace
 
@@ -117,7 +117,7 @@ void AdditionAssignmentOperator::execute(ZirnExecutionContext& ctx) {
     var.setValue(ZirnUtil::stringResult(current->toString() + operand->toString()));
     return;
   }
-  var.setValue(ZirnUtil::integerResult(compute(Op::Add, current->toInteger(), operand->toInteger())));
+  var.setValue(ZirnUtil::integerResult(compute(Op::Add, zirnIntegerOf(*current), zirnIntegerOf(*operand))));
 }
 
 void SubtractionAssignmentOperator::execute(ZirnExecutionContext& ctx) { compoundAssign(ctx, Op::Sub); }

@@ -26,6 +26,7 @@ Operands popTwo(ZirnExecutionContext& ctx) {
 void pushTruth(ZirnExecutionContext& ctx, bool truth) { ctx.stack->Push(ZirnUtil::integerResult(truth ? 1 : 0)); }
 
 bool looseEqual(const ZirnToken& l, const ZirnToken& r) {
+  if (l.tokenType() == IntegerType && r.tokenType() == IntegerType) return zirnIntegerOf(l) == zirnIntegerOf(r);
   if (l.tokenType() == IntegerType || r.tokenType() == IntegerType)
     return l.toInteger() == r.toInteger() && l.isNumerical() && r.isNumerical();
   return fw::String::Compare(l.toString(), r.toString()) == 0;
@@ -38,6 +39,10 @@ bool exactEqual(const ZirnToken& l, const ZirnToken& r) {
 // -1, 0, 1 for an ordered pair, or 2 when a numeric comparison has a side that is no number
 // (then no relation holds).
 int order(const ZirnToken& l, const ZirnToken& r) {
+  if (l.tokenType() == IntegerType && r.tokenType() == IntegerType) {
+    int64_t a = zirnIntegerOf(l), b = zirnIntegerOf(r);
+    return a < b ? -1 : a > b ? 1 : 0;
+  }
   if (!l.isVariant() || !r.isVariant())
     throw ZirnError("Type mismatch or incompatible data type.  argument 1 is type " + ZirnUtil::className(&l) +
                         ", and argument 2 is type " + ZirnUtil::className(&r) + ".",

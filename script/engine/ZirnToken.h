@@ -146,6 +146,11 @@ private:
   friend struct ZirnUtil_internal;
 };
 
+// The integer reading of a token, without a virtual call for the common integer token.
+inline int64_t zirnIntegerOf(const ZirnToken& t) {
+  return t.tokenType() == ZirnConstants::IntegerType ? static_cast<const IntegerToken&>(t).data : t.toInteger();
+}
+
 // The element array of an array token; copies made with `clone` share it. An element may
 // be empty (a JSON null slot).
 class ZirnArray : public ZirnRefCounted {
