@@ -45,6 +45,24 @@ TEST(ZirnKeywordTable, EveryKeywordAndAliasMakesItsClass) {
   }
 }
 
+TEST(ZirnKeywordTable, EveryRowMakesAnObjectNamedAsItsRow) {
+  // Built families register their own classes; a factory that made another class than its
+  // row names would show a wrong name in every error of that keyword.
+  struct Row {
+    const char* keyword;
+    const char* className;
+  } rows[] = {
+#define ZIRN_KEYWORD(word, cls, family) {word, #cls},
+#include "script/commands/ZirnKeywords.def"
+#undef ZIRN_KEYWORD
+  };
+  for (const auto& r : rows) {
+    ZirnRef<ZirnToken> t = ZirnCommands::DefaultCommands(r.keyword);
+    ASSERT_TRUE(t) << r.keyword;
+    EXPECT_STREQ(t->className(), r.className) << r.keyword;
+  }
+}
+
 TEST(ZirnKeywordTable, HoldsEveryRow) {
   // 351 keywords of 340 classes, and the one extra unsupported word.
   EXPECT_EQ(ZirnCommands::RowCount(), 352);
