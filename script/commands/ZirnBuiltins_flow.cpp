@@ -1,0 +1,208 @@
+// Conditionals, calls and exits (IF, IFELSE, EXEC, STRTOATOM, BREAK, EXIT, RETURN) and the
+// cooperative loops WHILE and FOREACH. None of them runs code itself: they start lists on
+// the manager's call stack or set requests that the running lists and loops honour.
+#include <vector>
+
+#include "script/commands/ZirnCommandFamilies.h"
+#include "script/commands/ZirnCommandFrame.h"
+#include "script/engine/ZirnHostTokens.h"
+#include "script/engine/ZirnManager.h"
+#include "script/engine/ZirnUtil.h"
+
+namespace {
+
+using ZirnConstants::TokenListType;
+
+ZirnTokenList& asList(const ZirnRef<ZirnToken>& t) { return *static_cast<ZirnTokenList*>(t.get()); }
+
+ZIRN_SIMPLE_COMMAND(IFCommand)
+ZIRN_SIMPLE_COMMAND(IFELSECommand)
+ZIRN_SIMPLE_COMMAND(EXECCommand)
+ZIRN_SIMPLE_COMMAND(STRTOATOMCommand)
+ZIRN_SIMPLE_COMMAND(BREAKCommand)
+ZIRN_SIMPLE_COMMAND(EXITCommand)
+ZIRN_SIMPLE_COMMAND(RETURNCommand)
+
+void IFCommand::execute(ZirnExecutionContext& ctx) {
+  ZirnRef<ZirnToken> condition = ctx.stack->pop()->dereference();
+  ZirnRef<ZirnToken> list = ctx.stack->popType(TokenListType);
+  if (condition->toBoolean()) asList(list).execute(ctx);
+}
+
+void IFELSECommand::execute(ZirnExecutionContext& ctx) {
+  ZirnRef<ZirnToken> condition = ctx.stack->pop()->dereference();
+  ZirnRef<ZirnToken> whenFalse = ctx.stack->popType(TokenListType);
+  ZirnRef<ZirnToken> whenTrue = ctx.stack->popType(TokenListType);
+  asList(condition->toBoolean() ? whenTrue : whenFalse).execute(ctx);
+}
+
+void EXECCommand::execute(ZirnExecutionContext& ctx) {
+  ZirnRef<ZirnToken> t = ctx.stack->pop()->dereference();
+  if (t->tokenType() == ZirnConstants::IntegerType && t->toInteger() == 0) return;
+  if (t->tokenType() != TokenListType)
+    throw ZirnError("Expected an ZirnTokenList object.  Got a " + ZirnUtil::className(t.get()), -1);
+  asList(t).execute(ctx);
+}
+
+void STRTOATOMCommand::execute(ZirnExecutionContext& ctx) {
+  ZirnRef<ZirnToken> text = ctx.stack->popType(ZirnConstants::StringType);
+  ZirnRef<ZirnTokenList> list =
+      ctx.manager->parser->tokenize(static_cast<StringToken*>(text.get())->data, text->scriptCharacterOffset + 1, false);
+  ctx.stack->Push(ZirnRef<ZirnToken>(list));
+}
+
+void BREAKCommand::execute(ZirnExecutionContext& ctx) { ctx.breakRequested = true; }
+void EXITCommand::execute(ZirnExecutionContext& ctx) { ctx.exitRequested = true; }
+void RETURNCommand::execute(ZirnExecutionContext& ctx) { ctx.returnRequested = true; }
+
+// A loop puts itself on the call stack and is stepped by the manager; each step starts its
+// condition or body (which then runs above it), tests a result, or ends the loop.
+class LoopCommand : public ZirnCommand {
+public:
+  bool running() const override { return _running; }
+  void _end() override {
+    _running = false;
+    context = nullptr;
+  }
+
+protected:
+  void enter(ZirnExecutionContext& ctx) {
+    context = ZirnRef<ZirnExecutionContext>(&ctx);
+    ctx.manager->callStack.push_back(ZirnCallItem(this));
+    _running = true;
+  }
+  ZirnRef<ZirnExecutionContext> context;
+  bool _running { false };
+};
+
+class WHILECommand final : public LoopCommand {
+public:
+  const char* className() const override { return "WHILECommand"; }
+
+  void execute(ZirnExecutionContext& ctx) override {
+    enter(ctx);
+    checkingCondition = true;
+    conditionTokenList = ctx.stack->popType(TokenListType);
+    executeTokenList = ctx.stack->popType(TokenListType);
+    _step();
+  }
+
+  void _step() override {
+    ZirnRef<ZirnExecutionContext> ctx = context;  // held: _end drops the field
+    if (ctx->returnRequested || ctx->exitRequested) {
+      _end();
+      return;
+    }
+    if (checkingCondition) {
+      checkingCondition = false;
+      asList(conditionTokenList).execute(*ctx);
+      return;
+    }
+    if (ctx->breakRequested) {
+      ctx->breakRequested = false;
+      _end();
+      return;
+    }
+    ZirnRef<ZirnToken> result;
+    try {
+      result = ctx->stack->pop();
+    } catch (const ZirnError& e) {
+      throw ZirnError("Unable to get result of condition clause from stack: " + e.Message(), -1);
+    }
+    if (!result->toBoolean()) {
+      _end();
+      return;
+    }
+    checkingCondition = true;
+    asList(executeTokenList).execute(*ctx);
+  }
+
+private:
+  bool checkingCondition { false };
+  ZirnRef<ZirnToken> conditionTokenList;
+  ZirnRef<ZirnToken> executeTokenList;
+};
+
+class FOREACHCommand final : public LoopCommand {
+public:
+  const char* className() const override { return "FOREACHCommand"; }
+
+  void execute(ZirnExecutionContext& ctx) override {
+    enter(ctx);
+    ZirnRef<ZirnToken> collection = ctx.stack->pop()->dereference();
+    if (collection->tokenType() == ZirnConstants::ArrayType) {
+      _array = collection;
+      _hash = nullptr;
+    } else if (collection->tokenType() == ZirnConstants::HashType) {
+      _hash = collection;
+      _array = nullptr;
+      _keys.clear();
+      _values.clear();
+      if (const ZirnHash* h = static_cast<HashToken*>(collection.get())->data.get()) {
+        for (int64_t i = 0; i < h->Count(); ++i) {
+          _keys.push_back(h->Key(i));
+          _values.push_back(h->ValueAt(i));
+        }
+      }
+    } else {
+      throw ZirnError("Expected Hash or Array element.  Got " + ZirnUtil::className(collection.get()) + " element instead.",
+                      -1);
+    }
+    tokenList = ctx.stack->popType(TokenListType);
+    currentItemIndex = 0;
+    _step();
+  }
+
+  void _step() override {
+    ZirnRef<ZirnExecutionContext> ctx = context;
+    if (ctx->returnRequested || ctx->exitRequested || ctx->breakRequested) {
+      ctx->breakRequested = false;
+      _end();
+      return;
+    }
+    if (_array) {
+      const auto& elements = static_cast<ArrayToken*>(_array.get())->data->elements;
+      if (currentItemIndex >= int64_t(elements.size())) {
+        _end();
+        return;
+      }
+      ZirnRef<ZirnToken> element = elements[size_t(currentItemIndex)];
+      ctx->stack->Push(element ? element : ZirnUtil::integerResult(0));
+    } else {
+      const ZirnHash* h = static_cast<HashToken*>(_hash.get())->data.get();
+      // Bounded by the copies as well: a hash that gained keys during the walk must not
+      // send the walk past the keys copied at its start.
+      if (!h || currentItemIndex >= h->Count() || currentItemIndex >= int64_t(_keys.size())) {
+        _end();
+        return;
+      }
+      ctx->stack->Push(ZirnUtil::varToZirnToken(_keys[size_t(currentItemIndex)]));
+      const ZirnRef<ZirnToken>& value = _values[size_t(currentItemIndex)];
+      ctx->stack->Push(value ? value : ZirnUtil::integerResult(0));
+    }
+    ++currentItemIndex;
+    asList(tokenList).execute(*ctx);
+  }
+
+private:
+  int64_t currentItemIndex { 0 };
+  ZirnRef<ZirnToken> tokenList;
+  ZirnRef<ZirnToken> _array;
+  ZirnRef<ZirnToken> _hash;
+  std::vector<fw::Variant> _keys;
+  std::vector<ZirnRef<ZirnToken>> _values;
+};
+
+}  // namespace
+
+void ZirnCommandFamilies::registerFlowCommands() {
+  ZirnCommands::Register("IFCommand", zirnFactory<IFCommand>());
+  ZirnCommands::Register("IFELSECommand", zirnFactory<IFELSECommand>());
+  ZirnCommands::Register("EXECCommand", zirnFactory<EXECCommand>());
+  ZirnCommands::Register("STRTOATOMCommand", zirnFactory<STRTOATOMCommand>());
+  ZirnCommands::Register("BREAKCommand", zirnFactory<BREAKCommand>());
+  ZirnCommands::Register("EXITCommand", zirnFactory<EXITCommand>());
+  ZirnCommands::Register("RETURNCommand", zirnFactory<RETURNCommand>());
+  ZirnCommands::Register("WHILECommand", zirnFactory<WHILECommand>());
+  ZirnCommands::Register("FOREACHCommand", zirnFactory<FOREACHCommand>());
+}

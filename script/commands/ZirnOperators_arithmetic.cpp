@@ -1,0 +1,135 @@
+// Arithmetic, concatenation, increment and the assignment operators. Integer sums,
+// differences and products wrap around: they are computed in unsigned 64-bit arithmetic,
+// where wrapping is defined (a signed overflow would be undefined behaviour). The most
+// negative integer divided by -1 gives itself, remainder 0, instead of trapping.
+#include <cstdint>
+
+#include "script/engine/ZirnError.h"
+#include "script/engine/ZirnExecutionContext.h"
+#include "script/engine/ZirnOperators.h"
+#include "script/engine/ZirnUtil.h"
+
+namespace {
+
+using ZirnConstants::IntegerType;
+using ZirnConstants::StringType;
+using ZirnConstants::TokenType;
+using ZirnConstants::VariableType;
+
+enum class Op { Add, Sub, Mul, Div, Mod };
+
+int64_t compute(Op op, int64_t a, int64_t b) {
+  const uint64_t ua = uint64_t(a), ub = uint64_t(b);
+  switch (op) {
+    case Op::Add: return int64_t(ua + ub);
+    case Op::Sub: return int64_t(ua - ub);
+    case Op::Mul: return int64_t(ua * ub);
+    case Op::Div:
+      if (b == 0) return 0;
+      if (a == INT64_MIN && b == -1) return INT64_MIN;
+      return a / b;
+    case Op::Mod:
+      if (b == 0 || b == -1) return 0;
+      return a % b;
+  }
+  return 0;
+}
+
+ZirnRef<ZirnToken> popValue(ZirnTokenStack& s) { return s.pop()->dereference(); }
+
+void binaryInteger(ZirnExecutionContext& ctx, Op op) {
+  ZirnTokenStack& s = *ctx.stack;
+  int64_t right = zirnIntegerOf(*s.popType(IntegerType));
+  int64_t left = zirnIntegerOf(*s.popType(IntegerType));
+  s.Push(ZirnUtil::integerResult(compute(op, left, right)));
+}
+
+// The twins of +=: the current value must be a plain value (tested before the operand is
+// taken), the operand is popped as an integer or a string.
+void compoundAssign(ZirnExecutionContext& ctx, Op op) {
+  ZirnTokenStack& s = *ctx.stack;
+  ZirnRef<ZirnToken> holder = s.popType(VariableType);
+  auto& var = *static_cast<ZirnVariable*>(holder.get());
+  if (!var.value()->isVariant()) throw ZirnError("Variable '" + var.name() + "' does not contain a number.", -1);
+  int64_t operand = zirnIntegerOf(*s.popType(IntegerType));
+  var.setValue(ZirnUtil::integerResult(compute(op, zirnIntegerOf(*var.value()), operand)));
+}
+
+}  // namespace
+
+void AdditionOperator::execute(ZirnExecutionContext& ctx) {
+  ZirnTokenStack& s = *ctx.stack;
+  ZirnRef<ZirnToken> right = popValue(s);
+  ZirnRef<ZirnToken> left = popValue(s);
+  if (!left->isVariant() || !right->isVariant()) throw ZirnError("Argument type mismatch.", -1);
+  if (left->tokenType() == StringType || right->tokenType() == StringType) {
+    s.Push(ZirnUtil::stringResult(left->toString() + right->toString()));
+    return;
+  }
+  s.Push(ZirnUtil::integerResult(compute(Op::Add, zirnIntegerOf(*left), zirnIntegerOf(*right))));
+}
+
+void SubtractionOperator::execute(ZirnExecutionContext& ctx) { binaryInteger(ctx, Op::Sub); }
+void MultiplicationOperator::execute(ZirnExecutionContext& ctx) { binaryInteger(ctx, Op::Mul); }
+void DivisionOperator::execute(ZirnExecutionContext& ctx) { binaryInteger(ctx, Op::Div); }
+void ModuloOperator::execute(ZirnExecutionContext& ctx) { binaryInteger(ctx, Op::Mod); }
+
+void ConcatOperator::execute(ZirnExecutionContext& ctx) {
+  ZirnTokenStack& s = *ctx.stack;
+  ZirnRef<ZirnToken> right = s.popType(StringType);
+  ZirnRef<ZirnToken> left = s.popType(StringType);
+  s.Push(ZirnUtil::stringResult(left->toString() + right->toString()));
+}
+
+namespace {
+void step(ZirnExecutionContext& ctx, int64_t by) {
+  ZirnRef<ZirnToken> holder = ctx.stack->popType(VariableType);
+  auto& var = *static_cast<ZirnVariable*>(holder.get());
+  ZirnRef<ZirnToken> value = var.value();
+  if (!value->isVariant()) throw ZirnError("Variable '" + var.name() + "' does not contain a number.", -1);
+  var.setValue(ZirnUtil::integerResult(compute(Op::Add, zirnIntegerOf(*value), by)));
+}
+}  // namespace
+
+void UnaryIncrementOperator::execute(ZirnExecutionContext& ctx) { step(ctx, 1); }
+void UnaryDecrementOperator::execute(ZirnExecutionContext& ctx) { step(ctx, -1); }
+
+void AssignOperator::execute(ZirnExecutionContext& ctx) {
+  ZirnTokenStack& s = *ctx.stack;
+  ZirnRef<ZirnToken> holder = s.popType(VariableType);
+  ZirnRef<ZirnToken> value = s.pop();
+  if (!value) return;
+  static_cast<ZirnVariable*>(holder.get())->setValue(value->dereference());
+}
+
+void AdditionAssignmentOperator::execute(ZirnExecutionContext& ctx) {
+  ZirnTokenStack& s = *ctx.stack;
+  ZirnRef<ZirnToken> holder = s.popType(VariableType);
+  auto& var = *static_cast<ZirnVariable*>(holder.get());
+  ZirnRef<ZirnToken> operand = s.popType(TokenType);
+  ZirnRef<ZirnToken> current = var.value();
+  if (!operand->isVariant() || !current->isVariant())
+    throw ZirnError("Variable type mismatch or incompatible data type.   Variable '" + var.name() + "' contains type " +
+                        ZirnUtil::className(current.get()) + ", and the supplied argument is type " +
+                        ZirnUtil::className(operand.get()) + ".",
+                    -1);
+  if (operand->tokenType() == StringType || current->tokenType() == StringType) {
+    var.setValue(ZirnUtil::stringResult(current->toString() + operand->toString()));
+    return;
+  }
+  var.setValue(ZirnUtil::integerResult(compute(Op::Add, zirnIntegerOf(*current), zirnIntegerOf(*operand))));
+}
+
+void SubtractionAssignmentOperator::execute(ZirnExecutionContext& ctx) { compoundAssign(ctx, Op::Sub); }
+void MultiplicationAssignmentOperator::execute(ZirnExecutionContext& ctx) { compoundAssign(ctx, Op::Mul); }
+void DivisionAssignmentOperator::execute(ZirnExecutionContext& ctx) { compoundAssign(ctx, Op::Div); }
+void ModuloAssignmentOperator::execute(ZirnExecutionContext& ctx) { compoundAssign(ctx, Op::Mod); }
+
+void ConcatAssignmentOperator::execute(ZirnExecutionContext& ctx) {
+  ZirnTokenStack& s = *ctx.stack;
+  ZirnRef<ZirnToken> holder = s.popType(VariableType);
+  auto& var = *static_cast<ZirnVariable*>(holder.get());
+  if (!var.value()->isVariant()) throw ZirnError("Variable '" + var.name() + "' does not contain a string.", -1);
+  ZirnRef<ZirnToken> operand = s.popType(StringType);
+  var.setValue(ZirnUtil::stringResult(var.value()->toString() + operand->toString()));
+}

@@ -1,0 +1,326 @@
+// Starting work, the run loop and one step, alarms of the manager, teardown.
+#include "script/engine/ZirnManager.h"
+
+#include <algorithm>
+#include <new>
+
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "platform/gui/Keyboard.h"
+
+bool (*ZirnManager::escapeKeyDown)(int64_t) = &fw::Keyboard::AsyncKeyDown;
+
+namespace {
+const fw::Color kYellow = fw::Color::RGB(0xFF, 0xFF, 0x00);
+}
+
+ZirnManager::ZirnManager() {
+  globalContext_ = zirnMake<ZirnExecutionContext>(this);
+  globalVariableStore = zirnMake<ZirnVariableStore>(globalContext_.get());
+  parser = std::make_unique<ZirnParser>(this, nullptr);
+  alarmExecuter = std::make_unique<ZirnAlarmTimer>(this);
+}
+
+ZirnManager::~ZirnManager() {
+  clearAlarms();
+  callStack.clear();
+}
+
+// Runs fn; a failure is reported (a script error against the script with the given
+// compensation, anything else as a runtime fault of `site`) and false answered. Memory
+// exhaustion and every other exception count: room scripts come from servers and must
+// not end the program.
+template <class Fn>
+bool ZirnManager::reported(Fn&& fn, const std::string& script, int64_t compensation, const char* site) {
+  try {
+    fn();
+    return true;
+  } catch (const ZirnError& e) {
+    outputError(script, e, compensation);
+  } catch (const fw::RuntimeException& e) {
+    outputRuntimeException(e, script, site);
+  } catch (const std::bad_alloc& e) {
+    outputRuntimeException("std::bad_alloc", e.what(), script, site);
+  } catch (const std::exception& e) {
+    outputRuntimeException("std::exception", e.what(), script, site);
+  }
+  return false;
+}
+
+// A start that fails aborts the manager.
+template <class Fn>
+bool ZirnManager::guardedStart(Fn&& fn, const std::string& script, int64_t compensation, const char* site) {
+  if (reported(fn, script, compensation, site)) return true;
+  abort();
+  return false;
+}
+
+ZirnRef<ZirnExecutionContext> ZirnManager::newExecutionContext(int64_t) { return zirnMake<ZirnExecutionContext>(this); }
+
+void ZirnManager::execute(const std::string& script, bool semicolonComments, int64_t spotId) {
+  ZirnRef<ZirnExecutionContext> ctx = newExecutionContext(spotId);
+  executeWithContext(script, *ctx, semicolonComments);
+  run();
+  if (!ctx->contextInUse()) ctx->Destructor();
+}
+
+void ZirnManager::executeWithContext(const std::string& script, ZirnExecutionContext& context, bool semicolonComments) {
+  ZirnRef<ZirnExecutionContext> hold(&context);
+  currentScript = script;
+  ZirnRef<ZirnTokenList> list;
+  auto tokenize = [&] {
+    try {
+      list = parser->tokenize(script, 0, semicolonComments);
+    } catch (const ZirnError& e) {
+      throw ZirnError("Parse Error: " + e.Message(), e.characterOffset);
+    }
+  };
+  if (!guardedStart(tokenize, currentScript, 0, "executeWithContext (tokenize)")) return;
+  guardedStart(
+      [&] {
+        list->execute(context);
+        Event_Start();
+      },
+      currentScript, list->characterOffsetCompensation, "executeWithContext (execute)");
+}
+
+void ZirnManager::executeTokenListWithContext(ZirnTokenList& list, ZirnExecutionContext& context) {
+  // Held for the run: a handler may replace its own list or drop its spot.
+  ZirnRef<ZirnTokenList> holdList(&list);
+  ZirnRef<ZirnExecutionContext> holdContext(&context);
+  currentScript = list.sourceScript();
+  bool started = guardedStart(
+      [&] {
+        list.execute(context);
+        Event_Start();
+      },
+      list.sourceScript(), 0, "executeTokenListWithContext");
+  if (started) run();
+}
+
+std::shared_ptr<ZirnEventHandlers> ZirnManager::parseEventHandlers(const std::string& script) {
+  std::shared_ptr<ZirnEventHandlers> table;
+  reported([&] { table = parser->parseEventHandlers(script); }, script, 0, "parseEventHandlers");
+  return table;
+}
+
+void ZirnManager::run() {
+  int64_t steps = 0;
+  bool hot = false;
+  // The key code of Esc; 0 while the keyboard map is not loaded (then no key aborts).
+  const int64_t esc = Globals::Keys[Globals::kEsc];
+  while (!callStack.empty()) {
+    if (esc != 0 && escapeKeyDown(esc) && abortKeyHonoured()) {
+      abort();
+    } else {
+      bool endRun = false;
+      int64_t taken = stepTop((hot ? kMaxSteps + 1 : kHotLoopSteps) - steps, esc, endRun);
+      if (endRun) break;
+      steps += taken - 1;  // the last one is counted below, as every step
+    }
+    ++steps;
+    if (steps == kHotLoopSteps && !hot) {
+      Globals::BetaLog("!! ZirnManager.run hot loop 50k iter: " + scriptContextDisplay(), kYellow);
+      hot = true;
+    }
+    if (steps > kMaxSteps) {
+      Globals::BetaLog("!! ZirnManager.run ABORT @500k iter: " + scriptContextDisplay(), kYellow);
+      abort();
+      break;
+    }
+  }
+  stepsOfLastRun = steps;
+  if (callStack.empty()) finish();
+}
+
+int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, bool& endRun) {
+  const ZirnCallItem& top = callStack.back();
+  ZirnTokenList* list = top.list;
+  if (!list || !list->_running) return endRun = _step(), 1;
+  // Held while this list is stepped here: a command may start a nested run that clears
+  // the call stack, ends the list or drops its context.
+  ZirnRef<ZirnToken> holdList(list);
+  ZirnRef<ZirnExecutionContext> holdContext = list->context;
+  ZirnExecutionContext* ctx = holdContext.get();
+  const auto& tokens = list->tokenList->tokens;  // the held list holds its array
+  const size_t depthAtEntry = callStack.size();
+  const int64_t size = int64_t(tokens.size());
+
+  // Each pass of this loop is one step of the list, exactly as its own `_step` takes it,
+  // without the frame of a full step: the list, its context and tokens stay at hand while
+  // the list stays on top. Steps that end the list or meet a request go the full way.
+  int64_t n = 0;
+  while (n < budget) {
+    if (n > 0 && esc != 0 && escapeKeyDown(esc)) break;  // the caller looked before the first
+    const int64_t next = list->position + 1;
+    if (!list->_running || ctx->anyRequest()) break;
+    if (next >= size) {
+      // The list's last step: it ends, and the full step's cleanup removes it.
+      list->_end();
+      ++n;
+      cleanupCurrentItem();
+      endRun = list->_isOverFlowEvent;
+      return n;
+    }
+    ZirnToken* t = tokens[size_t(next)].get();
+    if (!t->isCommand()) {
+      if (t->tokenType() == ZirnConstants::TokenListType) {
+        ++list->position;
+        ++n;
+        if (!reported([&] { ctx->stack->Push(t->clone()); }, currentScript, 0, "_step")) {
+          clearCallStack();
+          return n;
+        }
+        continue;
+      }
+      // A run of values: nothing between them can change the list, the requests or the
+      // stack but the pushes themselves.
+      auto& stack = ctx->stack->stack;
+      int64_t limit = std::min<int64_t>(budget - n, size - next);
+      limit = std::min<int64_t>(limit, int64_t(ZirnTokenStack::kMaxEntries) - int64_t(stack.size()));
+      if (limit <= 0) break;  // a full stack: the full step raises the error
+      int64_t k = 0;
+      for (; k < limit; ++k) {
+        ZirnToken* v = tokens[size_t(next + k)].get();
+        if (v->isCommand() || v->tokenType() == ZirnConstants::TokenListType) break;
+        if ((n + k) > 0 && esc != 0 && escapeKeyDown(esc)) break;
+        stack.emplace_back(v);
+      }
+      list->position = next + k - 1;
+      n += k;
+      if (k == 0) break;  // the key went down before the first of them
+      continue;
+    }
+    list->position = next;
+    ++n;
+    // A fault of a step is reported and empties the call stack, as in `_step`.
+    if (!reported(
+            [&] {
+              try {
+                static_cast<ZirnCommand*>(t)->execute(*ctx);
+              } catch (const ZirnError& e) {
+                throw list->wrapCommandError(e, t);
+              }
+            },
+            currentScript, 0, "_step"))
+      clearCallStack();
+    if (callStack.size() != depthAtEntry || callStack.back().token.get() != list || !list->_running) {
+      // The command started something, or the list is over: the full step's ending.
+      cleanupCurrentItem();
+      endRun = !list->_running && list->_isOverFlowEvent;
+      return n;
+    }
+  }
+  if (n == 0) return endRun = _step(), 1;
+  return n;
+}
+
+bool ZirnManager::_step() {
+  if (callStack.empty()) return false;
+  // A copy: the item stays alive for the whole step whatever nested runs do to the stack.
+  ZirnCallItem item = callStack.back();
+  if (!item.running()) {
+    callStack.pop_back();
+    return false;
+  }
+  // A loop command's fault is reported like a list's: dropping it would let the loop fail
+  // again at every step until the step limit.
+  if (!reported(
+          [&] {
+            if (item.list) item.list->_step();
+            else item.runnable->_step();
+          },
+          currentScript, 0, "_step"))
+    clearCallStack();
+  cleanupCurrentItem();
+  return !item.running() && item.runnable->isOverFlowEvent();
+}
+
+void ZirnManager::abort() {
+  clearAlarms();
+  clearCallStack();
+  Event_Abort();
+  Event_Finish();
+}
+
+void ZirnManager::collectGarbage() {
+  if (!globalVariableStore) return;
+  std::vector<std::string> zeros;
+  for (const auto& [name, v] : globalVariableStore->variables) {
+    ZirnRef<ZirnToken> value = v->value();
+    if (value->tokenType() == ZirnConstants::IntegerType && static_cast<IntegerToken*>(value.get())->data == 0)
+      zeros.push_back(name);
+  }
+  for (const auto& name : zeros) globalVariableStore->removeVariable(name);
+}
+
+void ZirnManager::Destroy() {
+  clearAlarms();
+  clearCallStack();
+  if (parser) parser->manager = nullptr;
+  parser.reset();
+  if (alarmExecuter) alarmExecuter->Destructor();
+  if (globalContext_) globalContext_->Destructor();
+  if (globalVariableStore) globalVariableStore->Destructor();
+  alarmExecuter.reset();
+}
+
+bool ZirnManager::IsEventImplemented(const std::string& name) const {
+  std::string n = name;
+  for (char& c : n)
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  if (n == "ABORT") return bool(OnAbort);
+  if (n == "FINISH") return bool(OnFinish);
+  if (n == "START") return bool(OnStart);
+  if (n == "TRACE") return bool(OnTrace);
+  return false;
+}
+
+// --- alarms ----------------------------------------------------------------------------
+
+void ZirnManager::addAlarm(const ZirnRef<ZirnAlarm>& alarm) {
+  // Firing walks the list once per due alarm; a script that arms alarms in a loop must
+  // not make every firing crawl.
+  if (alarms.size() >= kMaxAlarms) {
+    Globals::DebugLogCat(Globals::ZIRN, "[ZIRN] alarm dropped: " + std::to_string(kMaxAlarms) + " already pending",
+                         kYellow);
+    return;
+  }
+  alarms.push_back(alarm);
+}
+
+void ZirnManager::removeAlarm(const ZirnAlarm* alarm) {
+  auto it = std::find_if(alarms.begin(), alarms.end(), [&](const ZirnRef<ZirnAlarm>& a) { return a.get() == alarm; });
+  if (it == alarms.end()) return;
+  ZirnRef<ZirnAlarm> gone = *it;  // released once the list no longer holds it
+  alarms.erase(it);
+}
+
+void ZirnManager::handleAlarm(const ZirnRef<ZirnAlarm>& alarm) {
+  ZirnRef<ZirnAlarm> hold = alarm;
+  removeAlarm(alarm.get());
+  if (!prepareAlarmRun(*alarm)) return;
+  const std::string mark = "script ALARM spot " + std::to_string(alarm->spotid);
+  Globals::StallMark(mark + " in");
+  if (alarm->tokenList && alarm->context) executeTokenListWithContext(*alarm->tokenList, *alarm->context);
+  Globals::StallMark(mark + " out");
+}
+
+void ZirnManager::clearAlarms() {
+  if (alarmExecuter) alarmExecuter->SetRunMode(fw::Timer::Mode::Off);
+  // Destructors run while the alarms are still listed, so shared contexts are only let go.
+  for (size_t i = 0; i < alarms.size(); ++i) alarms[i]->Destructor();
+  alarms.clear();
+}
+
+void ZirnManager::ClearRelativeAlarms(bool isRoomScript, int64_t spotId, bool onlyThisSpot) {
+  for (size_t i = alarms.size(); i-- > 0;) {
+    if (i >= alarms.size()) continue;
+    const ZirnAlarm& a = *alarms[i];
+    if (onlyThisSpot && a.spotid != spotId) continue;
+    if ((a.spotid == 0 && !isRoomScript) || (a.spotid != 0 && isRoomScript)) {
+      ZirnRef<ZirnAlarm> gone = alarms[i];  // released once the list no longer holds it
+      alarms.erase(alarms.begin() + std::ptrdiff_t(i));
+    }
+  }
+}

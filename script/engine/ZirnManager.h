@@ -1,0 +1,169 @@
+#pragma once
+// The script manager: owns the parser, the global variable stores, the call stack of
+// runnable items and the pending alarms, and is the only place where script code is
+// driven. Entry points place work on the call stack; `run` steps the top item one unit at
+// a time until the stack is empty, watching for the abort key and runaway scripts.
+//
+// Edges:
+// - No script fault escapes an entry point: faults are reported (Trace event and the
+//   debug log) and end the work in hand.
+// - `executeTokenListWithContext` starts the list and runs it to its end before it returns
+//   (handler dispatch, alarms and downloaders want the handler done on return).
+// - Calls of `run` nest: a command that fires a host event runs its handler on the same
+//   call stack under an inner `run`. Each step holds its item and context strongly, so an
+//   inner run that clears or rewinds the stack cannot free what an outer step still uses.
+// - After `Destroy` the manager must not be started again.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "script/engine/ZirnAlarm.h"
+#include "script/engine/ZirnError.h"
+#include "script/engine/ZirnEventHandlers.h"
+#include "script/engine/ZirnExecutionContext.h"
+#include "script/engine/ZirnParser.h"
+#include "script/engine/ZirnTokenList.h"
+
+// One entry of the call stack: the item, kept alive, and how to run it. Lists are stepped
+// without a virtual call.
+struct ZirnCallItem {
+  explicit ZirnCallItem(ZirnTokenList* list) : token(list), runnable(list), list(list) {}
+  explicit ZirnCallItem(ZirnCommand* command) : token(command), runnable(command), list(nullptr) {}
+  bool running() const { return list ? list->_running : runnable->running(); }
+  bool operator==(const ZirnCallItem& o) const { return token == o.token; }
+
+  ZirnRef<ZirnToken> token;
+  Runnable* runnable;
+  ZirnTokenList* list;  // the item when it is a token list
+};
+
+// The host's view of a report's origin (error scope line, stale-room delivery).
+struct ZirnReportScope {
+  std::string scope { "user script" };
+  std::string suffix;
+  bool staleRun { false };
+};
+
+class ZirnManager {
+public:
+  static constexpr int64_t kHotLoopSteps = 50000;
+  static constexpr int64_t kMaxSteps = 500000;
+  static constexpr size_t kMaxAlarms = 4096;
+
+  ZirnManager();
+  virtual ~ZirnManager();
+  ZirnManager(const ZirnManager&) = delete;
+  ZirnManager& operator=(const ZirnManager&) = delete;
+
+  // --- starting and running work ---------------------------------------------------
+  // Runs script text once in a new context (of `newExecutionContext`), then releases the
+  // context unless a pending alarm holds it.
+  void execute(const std::string& script, bool semicolonComments, int64_t spotId);
+  // Tokenizes the text and starts the list in the context; does not run it.
+  void executeWithContext(const std::string& script, ZirnExecutionContext& context, bool semicolonComments);
+  // Starts a parsed list in the context and runs it to its end.
+  void executeTokenListWithContext(ZirnTokenList& list, ZirnExecutionContext& context);
+  // The handlers of a script by event name; nothing after a reported fault.
+  std::shared_ptr<ZirnEventHandlers> parseEventHandlers(const std::string& script);
+  void run();
+  bool _step();
+
+  // --- call stack ------------------------------------------------------------------
+  Runnable* currentRunnableItem() const { return callStack.empty() ? nullptr : callStack.back().runnable; }
+  ZirnToken* currentRunnableToken() const { return callStack.empty() ? nullptr : callStack.back().token.get(); }
+  void cleanupCurrentItem() {
+    if (!callStack.empty() && !callStack.back().running()) callStack.pop_back();
+  }
+  bool moreToExecute() const { return !callStack.empty(); }
+  std::vector<ZirnCallItem> cloneCallStack() const { return callStack; }
+  void clearCallStack() { callStack.clear(); }
+
+  void abort();
+  void finish() { Event_Finish(); }
+  void traceMessage(const std::string& message) { Event_Trace(message); }
+  // Removes global variables that hold the integer 0.
+  void collectGarbage();
+  virtual void Destroy();
+
+  // --- alarms ----------------------------------------------------------------------
+  // Lists the alarm (refused beyond 4096 pending, and by hosts that refuse, see below).
+  virtual void addAlarm(const ZirnRef<ZirnAlarm>& alarm);
+  void removeAlarm(const ZirnAlarm* alarm);
+  // Removes the alarm and runs it.
+  void handleAlarm(const ZirnRef<ZirnAlarm>& alarm);
+  void clearAlarms();
+  // Removes the pending alarms of the script kind now running: the user's (spot id 0)
+  // when `isRoomScript` is false, room alarms when it is true; with `onlyThisSpot`, only
+  // those of `spotId`.
+  void ClearRelativeAlarms(bool isRoomScript, int64_t spotId, bool onlyThisSpot);
+
+  // --- reports (error reports) -----------------------------------------------------------
+  void outputError(const std::string& script, const ZirnError& error, int64_t compensation);
+  void outputRuntimeException(const std::string& className, const std::string& message, const std::string& script,
+                              const std::string& site);
+  void outputRuntimeException(const fw::RuntimeException& e, const std::string& script, const std::string& site) {
+    outputRuntimeException(e.TypeName(), e.Message(), script, site);
+  }
+  // The line of a character position with a caret under it ("" for -1).
+  static std::string highlightSource(const std::string& text, int64_t position, int64_t radius);
+  std::string scriptContextDisplay() const;
+  static std::string friendlyHint(const std::string& message);
+  static int64_t lastIndexOfStr(const std::string& text, const std::string& find);
+
+  // --- events ------------------------------------------------------------------------
+  virtual void Event_Abort() {
+    if (OnAbort) OnAbort();
+  }
+  virtual void Event_Finish() {
+    if (OnFinish) OnFinish();
+  }
+  virtual void Event_Start() {
+    if (OnStart) OnStart();
+  }
+  virtual void Event_Trace(const std::string& message) {
+    if (OnTrace) OnTrace(message);
+  }
+  virtual bool IsEventImplemented(const std::string& name) const;
+  std::function<void()> OnAbort, OnFinish, OnStart;
+  std::function<void(const std::string&)> OnTrace;
+
+  // --- what a host subclass provides -------------------------------------------------
+  // A new context for `execute` (a host makes its own kind and sets the spot id).
+  virtual ZirnRef<ZirnExecutionContext> newExecutionContext(int64_t spotId);
+  // Whether the held abort key stops the run now (the host: not while it cannot escape,
+  // and only while the user is an operator in the room). Asked only while Esc is down.
+  virtual bool abortKeyHonoured() { return false; }
+  // Last word before an alarm runs: false drops it (the host's script gag); the host also
+  // notes which script kind and spot now run.
+  virtual bool prepareAlarmRun(const ZirnAlarm&) { return true; }
+  virtual ZirnReportScope reportScope() const { return {}; }
+
+  // Reads whether the key of a raw code is held; the framework's keyboard by default.
+  static bool (*escapeKeyDown)(int64_t code);
+
+  // --- state -------------------------------------------------------------------------
+  std::unique_ptr<ZirnAlarmTimer> alarmExecuter;
+  std::vector<ZirnRef<ZirnAlarm>> alarms;
+  std::vector<ZirnCallItem> callStack;
+  std::string currentScript;
+  int64_t executionContextClass { ZirnConstants::PlainContext };
+  ZirnRef<ZirnVariableStore> globalVariableStore;
+  ZirnRef<ZirnVariableStore> globalVariableStoreCyborg;  // made on first use by SGLOBAL
+  ZirnRef<ZirnVariableStore> globalVariableStoreRoom;    // made on first use by SGLOBAL
+  std::shared_ptr<void> grepMatchData;                   // the last GREPSTR match
+  std::unique_ptr<ZirnParser> parser;
+  int64_t stepsOfLastRun { 0 };  // steps the latest call of `run` took (for diagnostics)
+
+private:
+  // One step of the top item, or a run of steps while the top list's next tokens are
+  // plain values (at most `budget`, stopping when the abort key goes down). Answers the
+  // steps taken; `endRun` as `_step` answers.
+  int64_t stepTop(int64_t budget, int64_t esc, bool& endRun);
+  template <class Fn>
+  bool reported(Fn&& fn, const std::string& script, int64_t compensation, const char* site);
+  template <class Fn>
+  bool guardedStart(Fn&& fn, const std::string& script, int64_t compensation, const char* site);
+  ZirnRef<ZirnExecutionContext> globalContext_;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// The 26 operator classes: the tokenizer makes 24 of them from the 25 operator symbols
+// ("<>" and "!=" share a class), the keyword table the logical AND and OR (and NOT, DEF).
+// Their work is defined with the rest of the vocabulary (script/commands).
+#include <cstdint>
+
+#include "script/engine/ZirnCommand.h"
+
+#define ZIRN_OPERATORS(X)              \
+  X(ExactInequalityOperator)           \
+  X(InequalityOperator)                \
+  X(LogicalNotOperator)                \
+  X(ExactEqualityOperator)             \
+  X(EqualityOperator)                  \
+  X(AssignOperator)                    \
+  X(UnaryIncrementOperator)            \
+  X(AdditionAssignmentOperator)        \
+  X(AdditionOperator)                  \
+  X(UnaryDecrementOperator)            \
+  X(SubtractionAssignmentOperator)     \
+  X(SubtractionOperator)               \
+  X(LessThanOrEqualToOperator)         \
+  X(LessThanOperator)                  \
+  X(GreaterThanOrEqualToOperator)      \
+  X(GreaterThanOperator)               \
+  X(MultiplicationAssignmentOperator)  \
+  X(MultiplicationOperator)            \
+  X(DivisionAssignmentOperator)        \
+  X(DivisionOperator)                  \
+  X(ConcatAssignmentOperator)          \
+  X(ConcatOperator)                    \
+  X(ModuloAssignmentOperator)          \
+  X(ModuloOperator)                    \
+  X(LogicalAndOperator)                \
+  X(LogicalOrOperator)
+
+#define ZIRN_DECLARE_OPERATOR(Name)                                  \
+  class Name final : public ZirnCommand {                            \
+  public:                                                            \
+    explicit Name(int64_t offset = -1) : ZirnCommand(offset) {}      \
+    void execute(ZirnExecutionContext& context) override;            \
+    const char* className() const override { return #Name; }         \
+  };
+ZIRN_OPERATORS(ZIRN_DECLARE_OPERATOR)
+#undef ZIRN_DECLARE_OPERATOR

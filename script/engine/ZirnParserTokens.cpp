@@ -1,0 +1,34 @@
+#include "script/engine/ZirnParserTokens.h"
+
+#include <algorithm>
+
+#include "script/engine/ZirnExecutionContext.h"
+
+VariableToken::VariableToken(std::string upperName, int64_t offset)
+    : ZirnCommand(offset), name(std::move(upperName)), alwaysLookUp_(name == "CHATSTR") {}
+
+void VariableToken::execute(ZirnExecutionContext& ctx) {
+  ZirnVariableStore& store = *ctx.variableStore;
+  if (alwaysLookUp_ || store.serial() != cachedSerial_) {
+    cached_ = store.getVariable(name);
+    cachedSerial_ = alwaysLookUp_ ? 0 : store.serial();
+  }
+  ctx.stack->Push(cached_);
+}
+
+void ArrayParseToken::execute(ZirnExecutionContext& ctx) {
+  auto array = zirnMake<ArrayToken>(nullptr, -1);
+  auto& stack = ctx.stack->stack;
+  size_t i = stack.size();
+  while (i > 0 && stack[i - 1]->tokenType() != ZirnConstants::ArrayMarkType) --i;
+  auto& elements = array->data->elements;
+  if (i > 0) {
+    array->scriptCharacterOffset = stack[i - 1]->scriptCharacterOffset;
+    elements.assign(std::make_move_iterator(stack.begin() + std::ptrdiff_t(i)), std::make_move_iterator(stack.end()));
+    stack.resize(i - 1);
+  } else {
+    elements.assign(std::make_move_iterator(stack.begin()), std::make_move_iterator(stack.end()));
+    stack.clear();
+  }
+  ctx.stack->Push(ZirnRef<ZirnToken>(array));
+}

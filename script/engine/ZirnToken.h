@@ -1,0 +1,180 @@
+#pragma once
+// Script values. Everything a running script handles is a token: a value (integer, string,
+// array, hash, file, sound), the array mark, a variable, a token list or a command.
+//
+// Hot-path shape: a token carries its kind (the script-visible type number) and a few flag
+// bits in two bytes, so `tokenType` and the class tests of the step loop are byte reads, not
+// virtual calls or dynamic casts; `className` is the one virtual that names the class.
+// Strings and integers never change after construction and are shared freely; arrays and
+// hashes are containers that change in place for every holder.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "script/engine/ZirnRef.h"
+
+namespace ZirnConstants {
+enum TokenTypes : int64_t {
+  TokenType = 0,
+  IntegerType = 1,
+  VariableType = 2,
+  TokenListType = 3,
+  StringType = 4,
+  ArrayMarkType = 5,
+  ArrayType = 6,
+  HashType = 7,
+  FileType = 8,
+  SoundType = 9,
+};
+enum ExecutionContextTypes : int64_t { PlainContext = 0, KeldarContext = 1 };
+}  // namespace ZirnConstants
+
+// What `dataValue` answers: empty, a text, an integer, or a held container or host object
+// (compared by identity).
+struct ZirnValue {
+  enum class Kind { Empty, Text, Integer, Array, Hash, File, Sound };
+  Kind kind { Kind::Empty };
+  std::string text;
+  int64_t integer { 0 };
+  const void* object { nullptr };
+
+  static ZirnValue Text(std::string t) {
+    ZirnValue v;
+    v.kind = Kind::Text;
+    v.text = std::move(t);
+    return v;
+  }
+  static ZirnValue Integer(int64_t i) {
+    ZirnValue v;
+    v.kind = Kind::Integer;
+    v.integer = i;
+    return v;
+  }
+  static ZirnValue Object(Kind k, const void* o) {
+    ZirnValue v;
+    v.kind = k;
+    v.object = o;
+    return v;
+  }
+  bool operator==(const ZirnValue& o) const {
+    if (kind != o.kind) return false;
+    switch (kind) {
+      case Kind::Empty: return true;
+      case Kind::Text: return text == o.text;
+      case Kind::Integer: return integer == o.integer;
+      default: return object == o.object;
+    }
+  }
+};
+
+class ZirnToken : public ZirnRefCounted {
+public:
+  // Flag bits beside the kind.
+  static constexpr uint8_t kVariant = 1;   // one host value: string, integer, file, sound
+  static constexpr uint8_t kCommand = 2;   // a ZirnCommand (keywords, operators, names, "]")
+  static constexpr uint8_t kShared = 4;    // an immutable token of the shared cache
+
+  explicit ZirnToken(int64_t offset = -1) : scriptCharacterOffset(offset) {}
+
+  virtual ZirnRef<ZirnToken> clone() const;
+  virtual ZirnValue dataValue() const { return {}; }
+  // The token itself; a variable answers its value.
+  virtual ZirnRef<ZirnToken> dereference() { return ZirnRef<ZirnToken>(this); }
+  // A release hook the variable store calls on values it tears down.
+  virtual void Destroy() {}
+  virtual bool isNumerical() const { return false; }
+  virtual bool toBoolean() const { return true; }
+  virtual int64_t toInteger() const { return 0; }
+  virtual std::string toString() const { return className(); }
+  virtual const char* className() const { return "ZirnToken"; }
+
+  int64_t tokenType() const { return kind_; }
+  bool isVariant() const { return flags_ & kVariant; }
+  bool isCommand() const { return flags_ & kCommand; }
+  bool isSharedConstant() const { return flags_ & kShared; }
+
+  int64_t scriptCharacterOffset;
+
+protected:
+  ZirnToken(int64_t offset, uint8_t kind, uint8_t flags) : scriptCharacterOffset(offset), kind_(kind), flags_(flags) {}
+  void markShared() { flags_ |= kShared; }
+  friend struct ZirnUtil_internal;
+
+private:
+  uint8_t kind_ { ZirnConstants::TokenType };
+  uint8_t flags_ { 0 };
+};
+
+// Marks the tokens that stand for one host value; the operand stack converts them to a
+// string or an integer on demand. Never made by itself.
+class VariantToken : public ZirnToken {
+protected:
+  VariantToken(int64_t offset, uint8_t kind) : ZirnToken(offset, kind, kVariant) {}
+};
+
+class StringToken : public VariantToken {
+public:
+  explicit StringToken(std::string text, int64_t offset = -1)
+      : VariantToken(offset, ZirnConstants::StringType), data(std::move(text)) {}
+
+  ZirnRef<ZirnToken> clone() const override;
+  ZirnValue dataValue() const override { return ZirnValue::Text(data); }
+  bool isNumerical() const override;
+  int64_t toInteger() const override;
+  std::string toString() const override { return data; }
+  const char* className() const override { return "StringToken"; }
+
+  const std::string data;
+};
+
+class IntegerToken : public VariantToken {
+public:
+  explicit IntegerToken(int64_t value, int64_t offset = -1) : VariantToken(offset, ZirnConstants::IntegerType), data(value) {}
+  IntegerToken(bool flag, int64_t offset) : VariantToken(offset, ZirnConstants::IntegerType), data(flag ? 1 : 0) {}
+
+  ZirnRef<ZirnToken> clone() const override;
+  ZirnValue dataValue() const override { return ZirnValue::Integer(data); }
+  bool isNumerical() const override { return true; }
+  bool toBoolean() const override { return data != 0; }
+  int64_t toInteger() const override { return data; }
+  std::string toString() const override;
+  const char* className() const override { return "IntegerToken"; }
+
+  const int64_t data;
+
+private:
+  friend struct ZirnUtil_internal;
+};
+
+// The integer reading of a token, without a virtual call for the common integer token.
+inline int64_t zirnIntegerOf(const ZirnToken& t) {
+  return t.tokenType() == ZirnConstants::IntegerType ? static_cast<const IntegerToken&>(t).data : t.toInteger();
+}
+
+// The element array of an array token; copies made with `clone` share it. An element may
+// be empty (a JSON null slot).
+class ZirnArray : public ZirnRefCounted {
+public:
+  std::vector<ZirnRef<ZirnToken>> elements;
+};
+
+class ArrayToken : public ZirnToken {
+public:
+  explicit ArrayToken(ZirnRef<ZirnArray> elements = {}, int64_t offset = -1);
+
+  ZirnRef<ZirnToken> clone() const override;
+  // The element array itself, so exact equality compares arrays by identity.
+  ZirnValue dataValue() const override { return ZirnValue::Object(ZirnValue::Kind::Array, data.get()); }
+  std::string toString() const override;
+  const char* className() const override { return "ArrayToken"; }
+
+  ZirnRef<ZirnArray> data;  // never empty
+};
+
+// "[" of an array literal: a plain value that marks where the elements begin.
+class ArrayMarkToken : public ZirnToken {
+public:
+  explicit ArrayMarkToken(int64_t offset = -1) : ZirnToken(offset, ZirnConstants::ArrayMarkType, 0) {}
+  std::string toString() const override { return {}; }
+  const char* className() const override { return "ArrayMarkToken"; }
+};

@@ -1,0 +1,74 @@
+#pragma once
+// A block of script, or a whole handler: its tokens in source order, stepped one token per
+// manager step. Clones share the token array and the source text, so a literal block that
+// is pushed and run many times costs one small object each time.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "script/engine/ZirnCommand.h"
+#include "script/engine/ZirnError.h"
+#include "script/engine/ZirnExecutionContext.h"
+
+class ZirnTokenArray : public ZirnRefCounted {
+public:
+  std::vector<ZirnRef<ZirnToken>> tokens;
+};
+
+class ZirnSharedText : public ZirnRefCounted {
+public:
+  explicit ZirnSharedText(std::string t) : text(std::move(t)) {}
+  const std::string text;
+};
+
+class ZirnTokenList final : public ZirnToken, public Runnable {
+public:
+  // Adopts the given array (no copy); otherwise starts with an empty one of its own.
+  explicit ZirnTokenList(ZirnRef<ZirnTokenArray> tokens = {});
+  ~ZirnTokenList() override;
+
+  ZirnRef<ZirnToken> clone() const override;
+  std::string toString() const override { return sourceScript(); }
+  const char* className() const override { return "ZirnTokenList"; }
+
+  // Sets the token's offset, then appends it.
+  void addToken(ZirnRef<ZirnToken> token, int64_t offset);
+  // Pushes the list on the manager's call stack (call-depth error beyond 257 items).
+  void execute(ZirnExecutionContext& context) override;
+  void reset() {
+    position = -1;
+    _running = true;
+  }
+  bool running() const override { return _running; }
+  void setRunning(bool r) { _running = r; }
+  bool isOverFlowEvent() const override { return _isOverFlowEvent; }
+  bool tokensAvailable() const { return position < length(); }
+  ZirnRef<ZirnToken> getNextToken();
+  ZirnToken* getCurrentToken() const;
+  ZirnRef<ZirnToken> popToken();
+  int64_t length() const { return int64_t(tokenList->tokens.size()) - 1; }
+  void _step() override;
+  void _end() override;
+  void Destructor() { context = nullptr; }
+
+  const std::string& sourceScript() const;
+  void setSourceScript(std::string text);
+
+  ZirnRef<ZirnTokenArray> tokenList;
+  int64_t position { -1 };
+  ZirnRef<ZirnExecutionContext> context;
+  int64_t characterOffsetCompensation { 0 };
+  bool _isOverFlowEvent { false };
+  bool _running { false };
+  // Raised by _end when set.
+  std::function<void()> finish;
+
+  // Ends the list and answers the error of one of its commands as the list reports it:
+  // "  <class>:" and a line end before the message, at the command's offset unless the
+  // error has its own.
+  ZirnError wrapCommandError(const ZirnError& e, const ZirnToken* command);
+
+private:
+  ZirnRef<ZirnSharedText> source_;
+};

@@ -1,0 +1,58 @@
+#include "script/engine/ZirnUtil.h"
+
+#include <array>
+
+#include "platform/base/Exceptions.h"
+#include "script/engine/ZirnError.h"
+
+// Builds the shared small integers; a friend of the token so it may mark them.
+struct ZirnUtil_internal {
+  static constexpr int64_t kLow = -256, kHigh = 1023;
+  static ZirnToken* make(int64_t v) {
+    auto* t = new IntegerToken(v, int64_t(-1));
+    t->markShared();
+    t->retain();  // held for the program's life
+    return t;
+  }
+  static const std::array<ZirnToken*, kHigh - kLow + 1>& table() {
+    static const auto t = [] {
+      std::array<ZirnToken*, kHigh - kLow + 1> a {};
+      for (int64_t v = kLow; v <= kHigh; ++v) a[size_t(v - kLow)] = make(v);
+      return a;
+    }();
+    return t;
+  }
+};
+
+namespace ZirnUtil {
+
+std::string bool2zirnString(bool flag) { return flag ? "1" : "0"; }
+
+std::string className(const ZirnToken* token) {
+  if (!token) throw fw::NilObjectException("className of nothing");
+  return token->className();
+}
+
+std::string tokenName(int64_t type) {
+  static const char* const names[] = {"ZirnToken",      "IntegerToken", "ZirnVariable", "ZirnTokenList", "StringToken",
+                                      "ArrayMarkToken", "ArrayToken",   "HashToken",    "FileToken",     "SoundToken"};
+  return type >= 0 && type <= 9 ? names[type] : "";
+}
+
+ZirnRef<ZirnToken> varToZirnToken(const fw::Variant& value) {
+  if (value.GetType() == fw::Variant::Type::String) return zirnMake<StringToken>(value.StringValue(), -1);
+  return zirnMake<IntegerToken>(value.IntegerValue(), int64_t(-1));
+}
+
+ZirnRef<ZirnToken> integerResult(int64_t value) {
+  if (value >= ZirnUtil_internal::kLow && value <= ZirnUtil_internal::kHigh)
+    return ZirnRef<ZirnToken>(ZirnUtil_internal::table()[size_t(value - ZirnUtil_internal::kLow)]);
+  return zirnMake<IntegerToken>(value, int64_t(-1));
+}
+
+ZirnRef<ZirnToken> stringResult(std::string text) {
+  if (text.size() > kMaxTextResult) throw ZirnError("Text too long", -1);
+  return zirnMake<StringToken>(std::move(text), -1);
+}
+
+}  // namespace ZirnUtil

@@ -1,0 +1,28 @@
+#pragma once
+// Helpers every command and the engine share: class and type names, host values to tokens,
+// and the result makers of the command frame.
+#include <cstdint>
+#include <string>
+
+#include "platform/base/Variant.h"
+#include "script/engine/ZirnToken.h"
+
+namespace ZirnUtil {
+
+std::string bool2zirnString(bool flag);  // "1" / "0"
+// The name of the object's own class; a missing object raises the nil-object failure.
+std::string className(const ZirnToken* token);
+// Class name of a token type number; "" for a number that names no type.
+std::string tokenName(int64_t type);
+// Text gives a new string token; anything else its integer value as an integer token.
+ZirnRef<ZirnToken> varToZirnToken(const fw::Variant& value);
+
+// An integer result of a command. Small values come from a shared cache of immutable
+// tokens (offset -1, never given another): no script can tell them from new ones.
+ZirnRef<ZirnToken> integerResult(int64_t value);
+// A text result of a command. Texts over 16 MiB are refused with "Text too long", so a
+// script that keeps doubling a string ends as a script error rather than taking the memory.
+constexpr size_t kMaxTextResult = size_t(16) << 20;
+ZirnRef<ZirnToken> stringResult(std::string text);
+
+}  // namespace ZirnUtil
