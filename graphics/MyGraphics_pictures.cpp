@@ -11,7 +11,15 @@ void MyGraphics::drawPictureAs(const std::shared_ptr<MyPicture>& picture, N x, N
   std::shared_ptr<fw::Picture> p = picture->mNativePic;
   double opacity = double(picture->Opacity());
   std::shared_ptr<MyPicture> faded;
-  if (opacity < 0.999 && opacity >= 0) {
+  fw::Graphics& g = *mNativeG;
+  double contextTransparency = g.Transparency();
+  bool fadeByContext = false;
+  if (opacity < 0.999 && opacity >= 0 && picture->Brightness() == 0 && picture->AlphaCarriesTheMask()) {
+    // The faded copy would hold the picture's own alpha times the opacity: the context
+    // fades the picture as it draws it, without a copy.
+    fadeByContext = true;
+    g.SetTransparency(100.0 * (1.0 - fw::Color::PercentToOpacity(contextTransparency) * opacity));
+  } else if (opacity < 0.999 && opacity >= 0) {
     faded = picture->MakeCopy(picture->Opacity(), GdiPlus::Format32bppPARGB);
     if (faded && faded->mNativePic) p = faded->mNativePic;
   }
@@ -20,7 +28,14 @@ void MyGraphics::drawPictureAs(const std::shared_ptr<MyPicture>& picture, N x, N
     MyPicture& source = faded && faded->mNativePic ? *faded : *picture;
     if (auto bright = source.MakeBrightPic(picture->Brightness())) p = bright;
   }
-  fw::Graphics& g = *mNativeG;
+  struct Restore {
+    fw::Graphics& g;
+    bool on;
+    double was;
+    ~Restore() {
+      if (on) g.SetTransparency(was);
+    }
+  } restore{g, fadeByContext, contextTransparency};
   if (dw == 0) {
     g.DrawPicture(*p, double(x), double(y));
   } else if (sw == 0) {

@@ -60,8 +60,8 @@ MyPicture::MyPicture(int64_t width, int64_t height, int64_t stride, GdiPlus::Pix
   }
   auto p = fw::Picture::New(width, height);
   auto m = fw::Picture::New(width, height);
-  uint32_t* pw = p->PixelsForWriting();
-  uint32_t* mw = m->PixelsForWriting();
+  uint32_t* pw = p->PixelsForOverwrite();
+  uint32_t* mw = m->PixelsForOverwrite();
   const uint8_t* bytes = data.Data();
   for (int64_t y = 0; y < height; ++y) {
     const uint8_t* row = bytes + stride * y;
@@ -93,7 +93,7 @@ MyPicture::MyPicture(std::shared_ptr<fw::Picture> picture, GdiPlus::PixelFormat)
     } else {
       auto m = fw::Picture::New(w, h);
       const uint32_t* src = picture->Pixels();
-      uint32_t* out = m->PixelsForWriting();
+      uint32_t* out = m->PixelsForOverwrite();
       for (int64_t i = 0, n = w * h; i < n; ++i) out[i] = MaskWord(Transparency(src[i]));
       mNativeMask = std::move(m);
     }
@@ -115,7 +115,7 @@ void MyPicture::MakeNativeWritableMac() {
   auto mask = FrameworkMask(*mNativePic);
   const uint32_t* src = mNativePic->Pixels();
   const uint32_t* levels = mask ? mask->Pixels() : nullptr;
-  uint32_t* out = d->PixelsForWriting();
+  uint32_t* out = d->PixelsForOverwrite();
   for (int64_t i = 0, n = w * h; i < n; ++i) {
     uint32_t t = Transparency(src[i]);
     if (levels) {

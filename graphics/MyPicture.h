@@ -161,6 +161,11 @@ public:
   int64_t mLinuxShownIdx = -1;
   int64_t mLinuxLastIdx = -1;
 
+  // True when drawing the native picture's own alpha shows what MakeCopy would: no
+  // framework mask, and a stored mask (if any) nowhere more transparent than the alpha.
+  // Remembered until either picture changes.
+  bool AlphaCarriesTheMask();
+
   // Read by tests and the colour dialogs.
   int64_t HueValue() const { return hueValue; }
   bool TransparencySet() const { return transparencySet; }
@@ -177,7 +182,13 @@ private:
   float blurAmount = 0;
   bool transparencySet = false;
   bool pixelViewOpen = false;
-  std::shared_ptr<bool> lifeToken;  // expires with the picture, for its delayed frame check
+  std::shared_ptr<bool> lifeToken;
+  struct MaskCheck {
+    const fw::Picture* pic = nullptr;
+    const fw::Picture* mask = nullptr;
+    uint64_t picCount = 0, maskCount = 0;
+    bool result = false;
+  } maskCheck;  // expires with the picture, for its delayed frame check
 
   void writeNative(int64_t x, int64_t y, fw::Color c);
   template <typename F>

@@ -47,7 +47,7 @@ std::shared_ptr<MyPicture> BakeColorAdjustMac(const std::shared_ptr<MyPicture>& 
     for (int v = 0; v < 256; ++v) share[e][v] = double(v) * M[size_t(e)];
   auto level = [](double v) { return uint32_t(std::clamp<int64_t>(int64_t(v), 0, 255)); };
   const uint32_t* src = picture->mNativePic->Pixels();
-  uint32_t* dst = result->mNativePic->PixelsForWriting();
+  uint32_t* dst = result->mNativePic->PixelsForOverwrite();
   for (int64_t i = 0, n = W * H; i < n; ++i) {
     uint32_t p = src[i];
     uint32_t R = (p >> 16) & 255, G = (p >> 8) & 255, B = p & 255;

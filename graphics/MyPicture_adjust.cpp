@@ -78,7 +78,7 @@ std::shared_ptr<fw::Picture> MyPicture::MakeBrightPic(float amount) {
   if (mask && (mask->Width() != w || mask->Height() != h)) mask.reset();  // a mask of another size covers nothing
   const uint32_t* src = mNativePic->Pixels();
   const uint32_t* levels = mask ? mask->Pixels() : nullptr;
-  uint32_t* dst = out->PixelsForWriting();
+  uint32_t* dst = out->PixelsForOverwrite();
   // A level table: the channel plus a, held to 0..255.
   uint8_t lift[256];
   for (int c = 0; c < 256; ++c) lift[c] = uint8_t(std::clamp(c + a, 0, 255));

@@ -22,8 +22,8 @@ std::shared_ptr<MyPicture> MyPicture::MakeCopy(float opacity, GdiPlus::PixelForm
   for (int t = 0; t < 256; ++t) faded[t] = uint8_t(std::min(255, t + int((255 - t) * double(f))));
   const uint32_t* src = mNativePic->Pixels();
   const uint32_t* levels = mask ? mask->Pixels() : nullptr;
-  uint32_t* cw = c->PixelsForWriting();
-  uint32_t* mw = m->PixelsForWriting();
+  uint32_t* cw = c->PixelsForOverwrite();
+  uint32_t* mw = m->PixelsForOverwrite();
   for (int64_t i = 0, n = w * h; i < n; ++i) {
     uint32_t p = src[i];
     uint32_t t = Transparency(p);
@@ -74,4 +74,26 @@ void MyPicture::DrawMaskInto(const std::shared_ptr<MyPicture>& mask) {
   // read or written.
   EndRGBSurface();
   mask->EndRGBSurface();
+}
+
+bool MyPicture::AlphaCarriesTheMask() {
+  if (!mNativePic || FrameworkMask(*mNativePic)) return false;
+  if (!mNativeMask) return true;
+  MaskCheck& c = maskCheck;
+  if (c.pic == mNativePic.get() && c.mask == mNativeMask.get() && c.picCount == mNativePic->ChangeCount() &&
+      c.maskCount == mNativeMask->ChangeCount()) {
+    return c.result;
+  }
+  bool carries = false;
+  int64_t w = mNativePic->Width(), h = mNativePic->Height();
+  if (mNativeMask->Width() == w && mNativeMask->Height() == h) {
+    const uint32_t* px = mNativePic->Pixels();
+    const uint32_t* levels = mNativeMask->Pixels();
+    carries = true;
+    for (int64_t i = 0, n = w * h; i < n && carries; ++i) carries = MaskLevel(levels[i]) <= Transparency(px[i]);
+  } else {
+    carries = true;  // a mask of another size is not used by the copy either
+  }
+  c = MaskCheck{mNativePic.get(), mNativeMask.get(), mNativePic->ChangeCount(), mNativeMask->ChangeCount(), carries};
+  return carries;
 }

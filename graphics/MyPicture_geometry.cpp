@@ -42,7 +42,7 @@ static std::shared_ptr<fw::Picture> remap(fw::Picture& src, int64_t w, int64_t h
   int64_t sw = src.Width(), sh = src.Height();
   auto out = fw::Picture::New(w, h);
   const uint32_t* in = src.Pixels();
-  uint32_t* dst = out->PixelsForWriting();
+  uint32_t* dst = out->PixelsForOverwrite();
   for (int64_t y = 0; y < sh; ++y)
     for (int64_t x = 0; x < sw; ++x) dst[place(x, y)] = in[y * sw + x];
   return out;
@@ -172,8 +172,8 @@ std::shared_ptr<MyPicture> MyPicture::ContentFitSquare(int64_t S) {
   int64_t offX = (S - dw) / 2, offY = (S - dh) / 2;
   auto colour = fw::Picture::New(S, S);
   auto m = fw::Picture::New(S, S);
-  uint32_t* cwords = colour->PixelsForWriting();
-  uint32_t* mwords = m->PixelsForWriting();
+  uint32_t* cwords = colour->PixelsForOverwrite();
+  uint32_t* mwords = m->PixelsForOverwrite();
   std::fill(cwords, cwords + S * S, 0xFF000000u);  // opaque black, cleared by the mask
   std::fill(mwords, mwords + S * S, MaskWord(255));
   auto ch8 = [](uint32_t v, int shift) { return int64_t((v >> shift) & 255); };

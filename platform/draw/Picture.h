@@ -73,6 +73,11 @@ public:
   // A 24-bit picture must be written opaque (top byte 255).
   uint32_t* PixelsForWriting(int64_t x, int64_t y, int64_t width, int64_t height);
   uint32_t* PixelsForWriting() { return PixelsForWriting(0, 0, Width(), Height()); }
+  // For writing every word of the picture, all of them, at once (a new picture is then
+  // not cleared first).
+  uint32_t* PixelsForOverwrite();
+  // Grows with every change of the pixels or the mask.
+  uint64_t ChangeCount() const;
 
   // The mask: a 24-bit grey picture of the same size (see Color::MaskLevel). With
   // create false, the existing mask or nullptr; with true, one is made (all black, so

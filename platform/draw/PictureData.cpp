@@ -132,6 +132,21 @@ uint32_t* PictureData::StraightForWriting(int64_t x0, int64_t y0, int64_t x1, in
   return straight_.data();
 }
 
+uint32_t* PictureData::StraightForOverwrite() {
+  if (straight_.empty() && !straightValid_ && !surfaceValid_) {
+    try {
+      straight_.resize(size_t(width * height));
+    } catch (const std::bad_alloc&) {
+      throw RuntimeException("Out of memory for a picture of " + std::to_string(width) + " x " +
+                             std::to_string(height));
+    }
+    straightValid_ = true;
+    ++version;
+    return straight_.data();
+  }
+  return StraightForWriting(0, 0, width - 1, height - 1);
+}
+
 cairo_surface_t* PictureData::Surface() {
   ensureSurface();
   return surface_;

@@ -49,7 +49,7 @@ std::shared_ptr<Picture> DecodeStill(std::string_view bytes) {
   auto picture = Picture::New(f.width, f.height, 32);
   // The straight words are 0xAARRGGBB in machine order, which on little-endian machines
   // is the byte order blue, green, red, alpha: libwebp writes them in place.
-  uint32_t* words = picture->PixelsForWriting();
+  uint32_t* words = picture->PixelsForOverwrite();
   size_t stride = size_t(f.width) * 4;
   if (!WebPDecodeBGRAInto(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(),
                           reinterpret_cast<uint8_t*>(words), stride * size_t(f.height), int(stride))) {
@@ -92,7 +92,7 @@ Animation DecodeAnimated(std::string_view bytes, int64_t maxFrames) {
       break;
     }
     auto frame = Picture::New(out.width, out.height, 32);
-    std::memcpy(frame->PixelsForWriting(), buffer, canvasBytes);
+    std::memcpy(frame->PixelsForOverwrite(), buffer, canvasBytes);
     out.frames.push_back(std::move(frame));
     out.endTimes.push_back(timestamp);
   }
