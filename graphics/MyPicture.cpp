@@ -1,6 +1,9 @@
 // MyPicture: construction, the native picture, the drawing surface, frames, saving and PNG.
 #include "graphics/MyPicture.h"
 
+#include <bit>
+#include <cstring>
+
 #include "graphics/MyGraphics.h"
 #include "graphics/PictureWords.h"
 #include "platform/base/Exceptions.h"
@@ -18,6 +21,8 @@ std::function<void(MyPicture&, const fw::FolderItem&, double)> ReportLinuxGifLoa
 }  // namespace MyPictureHooks
 
 using namespace picture_words;
+
+static_assert(std::endian::native == std::endian::little, "pixel buffers are read as little-endian words");
 
 MyPicture::~MyPicture() = default;
 
@@ -63,13 +68,10 @@ MyPicture::MyPicture(int64_t width, int64_t height, int64_t stride, GdiPlus::Pix
   uint32_t* pw = p->PixelsForOverwrite();
   uint32_t* mw = m->PixelsForOverwrite();
   const uint8_t* bytes = data.Data();
-  for (int64_t y = 0; y < height; ++y) {
-    const uint8_t* row = bytes + stride * y;
-    for (int64_t x = 0; x < width; ++x, row += 4) {
-      uint32_t a = row[3];
-      *pw++ = a << 24 | uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0];
-      *mw++ = MaskWord(255 - a);
-    }
+  // Blue, green, red, alpha bytes are the straight words' own byte order: rows copy whole.
+  for (int64_t y = 0; y < height; ++y, pw += width, mw += width) {
+    std::memcpy(pw, bytes + stride * y, size_t(width) * 4);
+    for (int64_t x = 0; x < width; ++x) mw[x] = MaskWord(255 - (pw[x] >> 24));
   }
   mNativeMask = std::move(m);
   mNativePic = std::move(p);

@@ -79,6 +79,9 @@ public:
   // The picture's one colour object, refilled by every read.
   std::shared_ptr<MyColor> Pixel(int64_t x, int64_t y);
   void SetPixel(int64_t x, int64_t y, const MyColor& colour);
+  // The ARGB values Pixel gives for the top-left width × height pixels, row by row, in
+  // one pass (0 where the native picture does not reach).
+  std::vector<uint32_t> PixelValues(int64_t width, int64_t height);
   uint32_t Pixel2(int64_t x, int64_t y);
   void SetPixel2(int64_t x, int64_t y, uint32_t argb);
   std::string GetRawPixels();

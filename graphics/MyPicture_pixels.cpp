@@ -1,5 +1,7 @@
 // MyPicture: single pixels and the locked-data view (which holds no memory on this platform).
 #include "graphics/MyPicture.h"
+
+#include <algorithm>
 #include "graphics/PictureWords.h"
 #include "platform/draw/RGBSurface.h"
 
@@ -35,6 +37,27 @@ std::shared_ptr<MyColor> MyPicture::Pixel(int64_t x, int64_t y) {
   // Outside the native picture the view would answer; it holds nothing here, so the
   // colour keeps the previous read.
   return acolor;
+}
+
+std::vector<uint32_t> MyPicture::PixelValues(int64_t width, int64_t height) {
+  std::vector<uint32_t> out(size_t(std::max<int64_t>(width, 0) * std::max<int64_t>(height, 0)), 0u);
+  if (!mNativePic) return out;
+  int64_t nw = mNativePic->Width(), nh = mNativePic->Height();
+  const uint32_t* px = mNativePic->Pixels();
+  const uint32_t* levels = nullptr;
+  std::shared_ptr<fw::Picture> own = FrameworkMask(*mNativePic);
+  if (own) {
+    levels = own->Pixels();
+  } else if (mNativeMask && mNativeMask->Width() == nw && mNativeMask->Height() == nh) {
+    levels = mNativeMask->Pixels();
+  }
+  for (int64_t y = 0; y < std::min(height, nh); ++y)
+    for (int64_t x = 0; x < std::min(width, nw); ++x) {
+      int64_t i = y * nw + x;
+      uint32_t alpha = levels ? 255 - MaskLevel(levels[i]) : px[i] >> 24;
+      out[size_t(y * width + x)] = alpha << 24 | (px[i] & 0xFFFFFFu);
+    }
+  return out;
 }
 
 void MyPicture::writeNative(int64_t x, int64_t y, fw::Color c) {

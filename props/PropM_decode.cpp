@@ -194,6 +194,23 @@ std::shared_ptr<MyPicture> _DecodePropDataInner(int64_t length, int64_t flags, s
   return fromBuffer(buffer, flag);
 }
 
+// The 968 five-byte groups of two pixels each, with the channel widths fixed at compile
+// time: red, green, blue of cBits and opacity of aBits, most significant first.
+template <int cBits, int aBits>
+static void unpackGroups(const uint8_t* in, uint8_t* o, const uint8_t* colour, const uint8_t* alpha) {
+  constexpr uint32_t cMask = (1u << cBits) - 1, aMask = (1u << aBits) - 1;
+  auto word = [&](uint32_t v) {
+    return uint32_t(colour[v >> aBits & cMask]) | uint32_t(colour[v >> (aBits + cBits) & cMask]) << 8 |
+           uint32_t(colour[v >> (aBits + 2 * cBits) & cMask]) << 16 | uint32_t(alpha[v & aMask]) << 24;
+  };
+  for (int g = 0; g < 968; ++g, in += 5, o += 8) {
+    uint64_t bits = uint64_t(in[0]) << 32 | uint64_t(in[1]) << 24 | uint64_t(in[2]) << 16 | uint64_t(in[3]) << 8 | in[4];
+    // Little-endian words: blue, green, red, opacity in byte order.
+    uint64_t two = uint64_t(word(uint32_t(bits) & 0xFFFFF)) << 32 | word(uint32_t(bits >> 20) & 0xFFFFF);
+    std::memcpy(o, &two, 8);
+  }
+}
+
 std::string StringtoKeldarProp(std::string_view data, int type, int mode) {
   std::string out(7744, '\0');
   auto* o = reinterpret_cast<uint8_t*>(out.data());
@@ -210,22 +227,27 @@ std::string StringtoKeldarProp(std::string_view data, int type, int mode) {
     return out;
   }
   if (data.size() < 4840) throw fw::OutOfBoundsException("20-bit prop data is short");
-  for (int g = 0; g < 968; ++g) {
-    const uint8_t* b = in + 5 * g;
-    uint64_t bits = uint64_t(b[0]) << 32 | uint64_t(b[1]) << 24 | uint64_t(b[2]) << 16 | uint64_t(b[3]) << 8 | b[4];
-    uint8_t* px = o + 8 * g;
-    for (int half = 0; half < 2; ++half) {
-      uint32_t v = uint32_t(bits >> (half == 0 ? 20 : 0)) & 0xFFFFF;
-      uint32_t r, gr, bl, a;
-      if (type == 2) {
-        r = (v >> 14 & 63) * 255 / 63, gr = (v >> 8 & 63) * 255 / 63, bl = (v >> 2 & 63) * 255 / 63, a = (v & 3) * 85;
-      } else {
-        r = (v >> 15 & 31) * 255 / 31, gr = (v >> 10 & 31) * 255 / 31, bl = (v >> 5 & 31) * 255 / 31,
-        a = (v & 31) * 255 / 31;
+  // Widened levels by value (colours, then opacity, plain and ghost-scaled), made once.
+  struct Levels {
+    uint8_t colour6[64], colour5[32], alpha2[2][4], alpha5[2][32];
+    Levels() {
+      for (int v = 0; v < 64; ++v) colour6[v] = uint8_t(v * 255 / 63);
+      for (int v = 0; v < 32; ++v) colour5[v] = uint8_t(v * 255 / 31);
+      for (int ghost = 0; ghost < 2; ++ghost) {
+        auto scaled = [ghost](int a) { return uint8_t(ghost ? a * 128 / 255 : a); };
+        for (int v = 0; v < 4; ++v) alpha2[ghost][v] = scaled(v * 85);
+        for (int v = 0; v < 32; ++v) alpha5[ghost][v] = scaled(v * 255 / 31);
       }
-      px[4 * half] = uint8_t(bl), px[4 * half + 1] = uint8_t(gr), px[4 * half + 2] = uint8_t(r);
-      px[4 * half + 3] = opacity(a);
     }
+  };
+  static const Levels levels;
+  const int ghost = mode == 2 ? 1 : 0;
+  const uint8_t* colour = type == 2 ? levels.colour6 : levels.colour5;
+  const uint8_t* alpha = type == 2 ? levels.alpha2[ghost] : levels.alpha5[ghost];
+  if (type == 2) {
+    unpackGroups<6, 2>(in, o, colour, alpha);
+  } else {
+    unpackGroups<5, 5>(in, o, colour, alpha);
   }
   return out;
 }

@@ -6,28 +6,39 @@
 namespace PropM {
 
 namespace {
-// v (0..255) to max (63, 31, 3), rounded to nearest.
-inline uint32_t reduce(uint32_t v, uint32_t max) { return (v * max + 127) / 255; }
+// v (0..255) to max (63, 31, 3), rounded to nearest, by table.
+struct Reductions {
+  uint8_t to[64][256];
+  Reductions() {
+    for (uint32_t max : {3u, 31u, 63u})
+      for (uint32_t v = 0; v < 256; ++v) to[max][v] = uint8_t((v * max + 127) / 255);
+  }
+};
+inline uint32_t reduce(uint32_t v, uint32_t max) {
+  static const Reductions table;
+  return table.to[max][v];
+}
 
 struct Channels {
   uint32_t r, g, b, a;
 };
-inline Channels read(MyPicture& p, int64_t x, int64_t y) {
-  auto c = p.Pixel(x, y);  // the picture's one colour object: take all four now
-  return Channels{c->Red, c->Green, c->Blue, c->Alpha};
-}
+inline Channels split(uint32_t v) { return Channels{v >> 16 & 255, v >> 8 & 255, v & 255, v >> 24}; }
 
 template <typename Pack>
 std::string pairs(MyPicture& p, Pack pack) {
   std::string out(4840, '\0');
   p.StartRGBSurface(1);
+  // What Pixel reads, for all 1936 pixels at once.
+  const std::vector<uint32_t> px = p.PixelValues(44, 44);
   size_t at = 0;
   for (int64_t y = 0; y < 44; ++y)
     for (int64_t x = 0; x < 44; x += 2) {
-      Channels c1 = read(p, x, y);
-      Channels c2 = read(p, x + 1, y);
+      Channels c1 = split(px[size_t(y * 44 + x)]);
+      Channels c2 = split(px[size_t(y * 44 + x + 1)]);
       uint64_t bits = pack(c1, c2);
-      for (int k = 4; k >= 0; --k) out[at++] = char(bits >> (8 * k) & 255);
+      char* o = out.data() + at;
+      o[0] = char(bits >> 32), o[1] = char(bits >> 24), o[2] = char(bits >> 16), o[3] = char(bits >> 8), o[4] = char(bits);
+      at += 5;
     }
   p.EndRGBSurface();
   return out;
@@ -67,6 +78,8 @@ std::string propencode32BIT(MyPicture& p) {
 std::string propencode8BIT(MyPicture& p) {
   std::string out;
   p.StartRGBSurface(1);
+  const std::vector<uint32_t> px = p.PixelValues(44, 44);
+  MyColor colour;
   for (int64_t y = 0; y < 44; ++y) {
     uint32_t s = 0, n = 0;
     std::string pending;
@@ -76,7 +89,8 @@ std::string propencode8BIT(MyPicture& p) {
       pending.clear();
     };
     for (int64_t x = 0; x < 44; ++x) {
-      int64_t index = nearest8bitindex(*p.Pixel(x, y));
+      colour.SetValue(px[size_t(y * 44 + x)]);
+      int64_t index = nearest8bitindex(colour);
       if (index < 0) {
         if (n == 0) {
           ++s;
