@@ -1,6 +1,7 @@
 // MyPicture: resizing, rotating, flipping, cropping, fitting into squares and icons.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "graphics/MyGraphics.h"
 #include "graphics/MyPicture.h"
@@ -8,6 +9,75 @@
 #include "platform/draw/Graphics.h"
 
 using namespace picture_words;
+
+namespace {
+// For each of n destination cells over a source of m cells: the source cells it covers
+// and how much of each, summing to 1.
+struct Spans {
+  std::vector<int64_t> first, count;
+  std::vector<float> weight;  // count[i] entries from offset[i]
+  std::vector<int64_t> offset;
+};
+Spans spans(int64_t m, int64_t n) {
+  Spans s;
+  double step = double(m) / double(n);
+  for (int64_t i = 0; i < n; ++i) {
+    double a = double(i) * step, b = a + step;
+    int64_t lo = int64_t(a), hi = std::min<int64_t>(int64_t(std::ceil(b)), m);
+    s.first.push_back(lo);
+    s.count.push_back(hi - lo);
+    s.offset.push_back(int64_t(s.weight.size()));
+    for (int64_t k = lo; k < hi; ++k) {
+      double cover = std::min(b, double(k + 1)) - std::max(a, double(k));
+      s.weight.push_back(float(cover / step));
+    }
+  }
+  return s;
+}
+
+// The whole source shrunk to w × h by averaging the area each pixel covers, colours
+// weighted by their opacity (as a scaled draw over clear blends them).
+void shrinkInto(fw::Picture& src, fw::Picture& dst) {
+  const int64_t W = src.Width(), H = src.Height(), w = dst.Width(), h = dst.Height();
+  const Spans xs = spans(W, w), ys = spans(H, h);
+  const uint32_t* in = src.Pixels();
+  std::vector<float> rows(size_t(H * w * 4));  // premultiplied, after the horizontal pass
+  for (int64_t y = 0; y < H; ++y) {
+    const uint32_t* row = in + y * W;
+    float* out = rows.data() + y * w * 4;
+    for (int64_t x = 0; x < w; ++x, out += 4) {
+      float a = 0, r = 0, g = 0, b = 0;
+      const float* wt = xs.weight.data() + xs.offset[size_t(x)];
+      for (int64_t k = 0; k < xs.count[size_t(x)]; ++k) {
+        uint32_t p = row[xs.first[size_t(x)] + k];
+        float pa = float(p >> 24) * wt[k];
+        a += pa, r += pa * float(p >> 16 & 255), g += pa * float(p >> 8 & 255), b += pa * float(p & 255);
+      }
+      out[0] = a, out[1] = r, out[2] = g, out[3] = b;
+    }
+  }
+  uint32_t* dw = dst.PixelsForOverwrite();
+  std::vector<float> acc(size_t(w * 4));
+  for (int64_t y = 0; y < h; ++y) {
+    std::fill(acc.begin(), acc.end(), 0.0f);
+    const float* wt = ys.weight.data() + ys.offset[size_t(y)];
+    for (int64_t k = 0; k < ys.count[size_t(y)]; ++k) {
+      const float* row = rows.data() + (ys.first[size_t(y)] + k) * w * 4;
+      for (int64_t i = 0; i < w * 4; ++i) acc[size_t(i)] += row[i] * wt[k];
+    }
+    for (int64_t x = 0; x < w; ++x) {
+      const float* c = acc.data() + x * 4;
+      uint32_t a = uint32_t(std::clamp(int(c[0] + 0.5f), 0, 255));
+      uint32_t word = 0;
+      if (c[0] > 0) {
+        auto ch = [&](float v) { return uint32_t(std::clamp(int(v / c[0] + 0.5f), 0, 255)); };
+        word = a << 24 | ch(c[1]) << 16 | ch(c[2]) << 8 | ch(c[3]);
+      }
+      dw[y * w + x] = word;
+    }
+  }
+}
+}  // namespace
 
 std::shared_ptr<MyPicture> MyPicture::Resize(int64_t width, int64_t height, int32_t, bool edge) {
   auto result = New(width, height, GdiPlus::Format32bppARGB);
@@ -18,7 +88,11 @@ std::shared_ptr<MyPicture> MyPicture::Resize(int64_t width, int64_t height, int3
   }
   // The drawing through the surface would be covered whole by the native pass below,
   // which draws the native pixels without the picture's opacity or brightness.
-  if (mNativePic && result->mNativePic) {
+  bool wholeSource = mNativePic && mNativePic->Width() == Width && mNativePic->Height() == Height;
+  if (mNativePic && result->mNativePic && wholeSource && width <= Width && height <= Height &&
+      !FrameworkMask(*mNativePic)) {
+    shrinkInto(*mNativePic, *result->mNativePic);
+  } else if (mNativePic && result->mNativePic) {
     auto g = result->mNativePic->Graphics();
     g->ClearRect(0, 0, double(width), double(height));
     g->DrawPicture(*mNativePic, 0, 0, double(width), double(height), 0, 0, double(Width), double(Height));

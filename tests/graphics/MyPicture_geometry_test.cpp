@@ -87,6 +87,12 @@ TEST(MyPictureGeometry, Resize) {
   EXPECT_EQ(At(*small->mNativePic, 20, 20), 0xFF336699u);
   EXPECT_EQ(pictest::Level(*small->mNativeMask, 20, 20), 0x40u);
   EXPECT_EQ(At(*small->mNativePic, 20, 20) >> 24, 255u);  // the scaled mask is not applied
+  // Shrinking averages the area each pixel covers, colours weighted by opacity.
+  auto mixed = pictest::Made(4, 2, {0xFFFF0000u, 0x000000FFu, 0xFFFFFFFFu, 0xFF000000u,
+                                    0xFFFF0000u, 0x000000FFu, 0xFFFFFFFFu, 0xFF000000u});
+  auto half = mixed->Resize(2, 1);
+  EXPECT_EQ(At(*half->mNativePic, 0, 0), 0x80FF0000u);  // red beside clear: half as opaque, still red
+  EXPECT_EQ(At(*half->mNativePic, 1, 0), 0xFF808080u);
   auto zero = threeByTwo(false)->Resize(0, 10);
   EXPECT_EQ(zero->Width, 0);
   EXPECT_EQ(zero->mNativePic, nullptr);
