@@ -116,3 +116,4 @@ TEST_F(ClipboardPaste, CopyOfNothingLeavesTheClipboard) {
   ASSERT_TRUE(back);
   EXPECT_EQ(pictest::At(*back->mNativePic, 1, 1), 0xFF445566u);
 }
+
