@@ -25,13 +25,14 @@ void MyPicture::FloodFill(int64_t x, int64_t y, const MyColor* colour, int64_t t
   }
   const int64_t stride = mNativePic->Width();
   const uint32_t stored = mNativePic->Depth() == 24 ? fill | 0xFF000000u : fill;
-  std::shared_ptr<fw::Picture> own = FrameworkMask(*mNativePic);
-  const fw::Picture* maskPic = own ? own.get()
-                               : mNativeMask && mNativeMask->Width() == mNativePic->Width() &&
-                                         mNativeMask->Height() == mNativePic->Height()
-                                   ? mNativeMask.get()
-                                   : nullptr;
-  const uint32_t* levels = maskPic ? const_cast<fw::Picture*>(maskPic)->Pixels() : nullptr;
+  // Matching reads alpha as Pixel does: the framework mask, else a stored mask of the
+  // picture's size, else the pixel's own.
+  std::shared_ptr<fw::Picture> maskPic = FrameworkMask(*mNativePic);
+  if (!maskPic && mNativeMask && mNativeMask->Width() == mNativePic->Width() &&
+      mNativeMask->Height() == mNativePic->Height()) {
+    maskPic = mNativeMask;
+  }
+  const uint32_t* levels = maskPic ? maskPic->Pixels() : nullptr;
   uint32_t* px = mNativePic->PixelsForWriting();
   std::vector<uint8_t> visited(size_t(W * H), 0);
   MyColor probe;

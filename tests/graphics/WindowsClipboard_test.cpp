@@ -12,10 +12,13 @@
 #include "platform/draw/Picture.h"
 #include "platform/gui/Clipboard.h"
 #include "tests/graphics/PictureTestSupport.h"
+#include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
 struct ClipboardPaste : testing::Test {
+  // Other test programs use the same display's clipboard at the same time.
+  kc_test::DisplayClipboardLock lock;
   void SetUp() override {
     Globals::mCrashRingHead = Globals::mCrashRingCount = 0;
     Globals::mCrashShapes.clear();
