@@ -1,4 +1,6 @@
 // The pixel encoders of the classic formats.
+#include <array>
+
 #include "graphics/MyPicture.h"
 #include "platform/draw/Picture.h"
 #include "props/PropM.h"
@@ -6,18 +8,15 @@
 namespace PropM {
 
 namespace {
-// v (0..255) to max (63, 31, 3), rounded to nearest, by table.
-struct Reductions {
-  uint8_t to[64][256];
-  Reductions() {
-    for (uint32_t max : {3u, 31u, 63u})
-      for (uint32_t v = 0; v < 256; ++v) to[max][v] = uint8_t((v * max + 127) / 255);
-  }
-};
-inline uint32_t reduce(uint32_t v, uint32_t max) {
-  static const Reductions table;
-  return table.to[max][v];
+// v (0..255) to max (63, 31, 3), rounded to nearest: (v × max + 127) / 255, by table.
+template <uint32_t max>
+constexpr std::array<uint8_t, 256> reduction() {
+  std::array<uint8_t, 256> t{};
+  for (uint32_t v = 0; v < 256; ++v) t[v] = uint8_t((v * max + 127) / 255);
+  return t;
 }
+constexpr std::array<uint8_t, 256> kTo6 = reduction<63>(), kTo5 = reduction<31>(), kTo2 = reduction<3>();
+inline uint32_t reduce(uint32_t v, uint32_t max) { return max == 63 ? kTo6[v] : max == 31 ? kTo5[v] : kTo2[v]; }
 
 struct Channels {
   uint32_t r, g, b, a;

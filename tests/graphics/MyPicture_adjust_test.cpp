@@ -2,6 +2,7 @@
 
 #include "graphics/MyPicture.h"
 #include "graphics/MyPictureFunctions.h"
+#include "platform/base/Exceptions.h"
 #include "tests/graphics/PictureTestSupport.h"
 
 TEST(MyPictureAdjust, MatrixFollowsTheSettings) {
@@ -129,4 +130,32 @@ TEST(MyPictureAdjust, MakeCopyFadesTheTransparency) {
   EXPECT_TRUE(c->mNativePic);
   EXPECT_EQ(c->mNativeMask, nullptr);
   EXPECT_EQ(MyPicture::New(0, 0)->MakeCopy(0.5f)->mNativePic, nullptr);
+}
+
+TEST(MyPictureAdjust, ColourKeysAndGdiOnlyMembers) {
+  auto p = pictest::Made(2, 1, {0xFF102030u, 0x80405060u});
+  EXPECT_EQ(p->maketransparency(nullptr, 8), p);
+  p->SetOpacity(0.5f);
+  MyColor key(255, 16, 32, 48);
+  auto keyed = p->maketransparency(&key, 8);
+  ASSERT_NE(keyed, p);
+  auto ima = p->ima;
+  ASSERT_TRUE(ima);
+  // The source as drawn (its opacity applied); no colour became transparent.
+  EXPECT_EQ(pictest::At(*keyed->mNativePic, 0, 0) >> 24, 128u);
+  EXPECT_FALSE(p->TransparencySet());
+  p->setTransparency(&key, 12);
+  EXPECT_TRUE(p->TransparencySet());
+  EXPECT_NE(p->ima, ima);
+
+  EXPECT_THROW(p->Clone(GdiPlus::Format32bppPARGB), fw::FunctionNotFoundException);
+  EXPECT_THROW(p->ConvertToPARGB(), fw::FunctionNotFoundException);
+  EXPECT_NO_THROW(MyPicture::New(0, 0)->ConvertToPARGB());
+  EXPECT_EQ(p->getFormat(), 0u);
+  auto before = pictest::Words(*p->mNativePic);
+  p->DrawMaskInto(MyPicture::New(2, 1));
+  EXPECT_EQ(pictest::Words(*p->mNativePic), before);
+  EXPECT_THROW(p->DrawMaskInto(nullptr), fw::NilObjectException);
+  p->ResetTransparentMac();
+  EXPECT_EQ(pictest::Words(*p->mNativePic), (std::vector<uint32_t>{0u, 0u}));
 }
