@@ -56,6 +56,15 @@ std::string makePstring(std::string_view text) {
   return out;
 }
 
+std::string PstringPADDING(std::string_view text, int64_t width) {
+  if (width <= 0) return {};
+  std::string kept = trunkUnicode(text, std::min<int64_t>(width - 1, 255));
+  std::string out(size_t(width), '\0');
+  out[0] = static_cast<char>(kept.size());
+  out.replace(1, kept.size(), kept);
+  return out;
+}
+
 std::string makeCString(std::string_view text) {
   std::string out(text);
   out.push_back('\0');

@@ -19,6 +19,9 @@ namespace StringUtils {
 std::string makePstring(std::string_view text);
 // The text's bytes followed by one zero byte.
 std::string makeCString(std::string_view text);
+// Exactly width bytes: one length byte, the text, zeros. A text longer than width − 1
+// bytes is cut at a character boundary to fit.
+std::string PstringPADDING(std::string_view text, int64_t width);
 
 // The part before the first occurrence of separator; the whole text when it does not occur.
 std::string hackoffdata(std::string_view text, std::string_view separator);

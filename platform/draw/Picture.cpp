@@ -35,6 +35,19 @@ std::shared_ptr<Graphics> Picture::Graphics() {
 
 RGBSurface* Picture::RGBSurface() { return surface_.get(); }
 
+const uint32_t* Picture::Pixels() { return data_->Straight(); }
+
+uint32_t* Picture::PixelsForOverwrite() { return data_->StraightForOverwrite(); }
+
+uint64_t Picture::ChangeCount() const { return data_->version; }
+
+uint32_t* Picture::PixelsForWriting(int64_t x, int64_t y, int64_t width, int64_t height) {
+  int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
+  int64_t x1 = std::min(x + width, data_->width) - 1, y1 = std::min(y + height, data_->height) - 1;
+  if (x1 < x0 || y1 < y0) return const_cast<uint32_t*>(data_->Straight());
+  return data_->StraightForWriting(x0, y0, x1, y1);
+}
+
 std::shared_ptr<Picture> Picture::Mask(bool create) {
   if (!data_->mask && create) {
     auto mask = New(data_->width, data_->height, 24);

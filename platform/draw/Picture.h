@@ -42,8 +42,8 @@ public:
   static std::shared_ptr<Picture> New(int64_t width, int64_t height, int64_t depth = 32) {
     return std::make_shared<Picture>(width, height, depth);
   }
-  // Decoding (PNG, JPEG, GIF's first frame, BMP, ICO and what else the system's image
-  // loaders know). Decoded pictures are 32-bit. A file that cannot be read raises
+  // Decoding (PNG, JPEG, GIF's first frame, BMP, ICO, still WebP and what else the
+  // system's image loaders know). Decoded pictures are 32-bit. A file that cannot be read raises
   // IOException; bytes that are no picture, or a picture larger than the size limit,
   // raise UnsupportedFormatException.
   static std::shared_ptr<Picture> Open(const std::string& path);
@@ -64,6 +64,20 @@ public:
   std::shared_ptr<fw::Graphics> Graphics();
   // Per-pixel access; always present, owned by the picture.
   fw::RGBSurface* RGBSurface();
+  // Bulk access to the straight pixels: 0xAARRGGBB words (top byte opacity, 255 opaque,
+  // not premultiplied), row after row, Width() words a row. Pixels() reads; the pointer
+  // is good until the picture is next drawn into or written.
+  const uint32_t* Pixels();
+  // For writing the words of one rectangle (x, y, width, height), clipped to the picture:
+  // the base of the whole buffer, of which only that rectangle may be written, at once.
+  // A 24-bit picture must be written opaque (top byte 255).
+  uint32_t* PixelsForWriting(int64_t x, int64_t y, int64_t width, int64_t height);
+  uint32_t* PixelsForWriting() { return PixelsForWriting(0, 0, Width(), Height()); }
+  // For writing every word of the picture, all of them, at once (a new picture is then
+  // not cleared first).
+  uint32_t* PixelsForOverwrite();
+  // Grows with every change of the pixels or the mask.
+  uint64_t ChangeCount() const;
 
   // The mask: a 24-bit grey picture of the same size (see Color::MaskLevel). With
   // create false, the existing mask or nullptr; with true, one is made (all black, so

@@ -1,5 +1,7 @@
 #include "platform/draw/PictureData.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <new>
 
@@ -34,7 +36,20 @@ cairo_surface_t* NewImageSurface(cairo_format_t format, int64_t width, int64_t h
   return s;
 }
 
-PictureData::PictureData(int64_t w, int64_t h, int d) : width(w), height(h), depth(d) {}
+// Faded, brightened and scaled copies of prop-sized pictures are made and dropped on
+// every draw. Left to itself the allocator hands buffers of that size straight back to
+// the system and faults them in again the next time, which costs more than the copy:
+// keep freed buffers up to 32 MiB in the heap for reuse.
+static void keepPictureBuffers() {
+  static const bool tuned = [] {
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    return true;
+  }();
+  (void)tuned;
+}
+
+PictureData::PictureData(int64_t w, int64_t h, int d) : width(w), height(h), depth(d) { keepPictureBuffers(); }
 
 PictureData::~PictureData() {
   if (surface_) cairo_surface_destroy(surface_);
@@ -130,6 +145,21 @@ uint32_t* PictureData::StraightForWriting(int64_t x0, int64_t y0, int64_t x1, in
   }
   ++version;
   return straight_.data();
+}
+
+uint32_t* PictureData::StraightForOverwrite() {
+  if (straight_.empty() && !straightValid_ && !surfaceValid_) {
+    try {
+      straight_.resize(size_t(width * height));
+    } catch (const std::bad_alloc&) {
+      throw RuntimeException("Out of memory for a picture of " + std::to_string(width) + " x " +
+                             std::to_string(height));
+    }
+    straightValid_ = true;
+    ++version;
+    return straight_.data();
+  }
+  return StraightForWriting(0, 0, width - 1, height - 1);
 }
 
 cairo_surface_t* PictureData::Surface() {

@@ -31,6 +31,9 @@ struct PictureData : DrawTarget {
   const uint32_t* Straight();
   // For writes of the words in (x0, y0)-(x1, y1) inclusive; the caller writes at once.
   uint32_t* StraightForWriting(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
+  // For writing every word at once: on a picture nothing has touched yet the words are
+  // not cleared first, as the caller overwrites them all.
+  uint32_t* StraightForOverwrite();
   // The native surface at its current value, to draw into or read.
   cairo_surface_t* Surface();
   // What drawing the picture shows: the surface, or with a mask of the same size a
@@ -61,7 +64,23 @@ private:
   void pushRect(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
   void pull();
 
-  std::vector<uint32_t> straight_;
+  // Words left uninitialised on growth: every path fills them before they are read.
+  template <typename T>
+  struct NoInit : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+      using other = NoInit<U>;
+    };
+    template <typename U>
+    void construct(U* p) noexcept {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... A>
+    void construct(U* p, A&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+  };
+  std::vector<uint32_t, NoInit<uint32_t>> straight_;
   cairo_surface_t* surface_ = nullptr;
   bool straightValid_ = false;
   bool surfaceValid_ = false;  // valid outside the dirty rectangle

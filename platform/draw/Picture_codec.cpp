@@ -8,6 +8,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/PictureData.h"
+#include "platform/draw/WebP.h"
 
 namespace fw {
 
@@ -65,6 +66,7 @@ std::shared_ptr<Picture> Picture::FromNativePixbuf(void* native) {
 
 std::shared_ptr<Picture> Picture::FromData(std::string_view bytes) {
   if (bytes.empty()) throw UnsupportedFormatException("No picture data");
+  if (WebP::IsWebP(bytes)) return WebP::DecodeStill(bytes);
   GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
   SizeCheck check;
   g_signal_connect(loader, "size-prepared", G_CALLBACK(onSizePrepared), &check);

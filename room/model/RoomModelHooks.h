@@ -69,7 +69,6 @@ struct RoomModelHooks {
   std::function<std::shared_ptr<PropInfo>(int64_t bagIndex)> RetrieveBagProp;
   std::function<void()> CacheRemovePropThrottled;
   std::function<std::shared_ptr<fw::Picture>(int64_t face, int64_t colour)> BuildSmileyFromSet;
-  std::function<std::shared_ptr<fw::Picture>()> FailedProp;
   std::function<std::shared_ptr<fw::Picture>(const std::shared_ptr<fw::Picture>&, float factor)> BuildDimmedPicture;
   std::function<std::shared_ptr<fw::Picture>(const std::shared_ptr<fw::Picture>&, float amount)> BuildBrightenedPicture;
 

@@ -10,7 +10,7 @@
 #include "platform/loop/Loop.h"
 #include "platform/base/MemoryBlock.h"
 #include "platform/draw/Picture.h"
-#include "room/model/PropInfo.h"
+#include "props/PropInfo.h"
 
 class TheRoomModel;
 

@@ -1,3 +1,4 @@
+#include "graphics/MyPicture.h"
 #include "room/model/TheRoomModel.h"
 #include "room/model/UserInfo.h"
 
@@ -96,6 +97,6 @@ void UserInfo::CacheSmiley() {
   if (pic) {
     Smiley = std::make_shared<PropInfo>(id, crc, 0, 0, PropInfo::kSmileySet, pic);
   } else {
-    Smiley = std::make_shared<PropInfo>(0, 0, -1, -1, 0, h.FailedProp ? h.FailedProp() : nullptr);
+    Smiley = std::make_shared<PropInfo>(0, 0, -1, -1, 0, PropInfo::FailedProp()->RBPicture(true));
   }
 }

@@ -17,6 +17,7 @@
 
 #include "platform/gui/Application.h"
 #include "platform/gui/Window.h"
+#include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/TestEnv.h"
 
 namespace kc_test {
@@ -24,26 +25,6 @@ namespace kc_test {
 class GuiTest : public ::testing::Test {
 protected:
   void SetUp() override { fw::Application::StartForTests(); }
-};
-
-// The X clipboard is one per display, and test programs share the display: a test that
-// sets and reads it holds this lock so another test's copy cannot land in between.
-class DisplayClipboardLock {
-public:
-  DisplayClipboardLock() {
-    const char* display = getenv("DISPLAY");
-    std::string path = std::string("/tmp/kc-test-clipboard") + (display ? display : "") + ".lock";
-    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (fd_ >= 0) flock(fd_, LOCK_EX);
-  }
-  ~DisplayClipboardLock() {
-    if (fd_ >= 0) close(fd_);  // closing drops the lock
-  }
-  DisplayClipboardLock(const DisplayClipboardLock&) = delete;
-  DisplayClipboardLock& operator=(const DisplayClipboardLock&) = delete;
-
-private:
-  int fd_ { -1 };
 };
 
 // Collects the messages of framework exceptions that reach the application's handler, which

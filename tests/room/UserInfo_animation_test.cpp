@@ -95,7 +95,7 @@ TEST_F(AnimationTest, TheFaceComesFromCacheBagOrSet) {
     { "cached face too wide", std::make_shared<PropInfo>(1, 0, 0, 0, 0, fw::Picture::New(45, 44)), nullptr, true },
     { "cached face without picture yet", std::make_shared<PropInfo>(1), nullptr, false },
     { "bag face flagged head", nullptr, std::make_shared<PropInfo>(1, 0, 0, 0, PropInfo::kHead, fw::Picture::New(8, 8)), true },
-    { "bag face", nullptr, std::make_shared<PropInfo>(1, 0, 0, 0, 0, nullptr), false },
+    { "bag face", nullptr, std::make_shared<PropInfo>(1), false },
   };
   for (auto& c : cases) {
     cached = c.cache;

@@ -1,0 +1,115 @@
+// MyPicture: single pixels and the locked-data view (which holds no memory on this platform).
+#include "graphics/MyPicture.h"
+
+#include <algorithm>
+#include "graphics/PictureWords.h"
+#include "platform/draw/RGBSurface.h"
+
+using namespace picture_words;
+
+void MyPicture::StartRGBSurface(int32_t) {
+  unsupported();  // the bit lock
+  PixelData = fw::MemoryBlock();
+  pixelViewOpen = true;
+}
+
+void MyPicture::EndRGBSurface() {
+  unsupported();
+  PixelData = fw::MemoryBlock();
+  pixelViewOpen = false;
+}
+
+std::shared_ptr<MyColor> MyPicture::Pixel(int64_t x, int64_t y) {
+  if (!acolor) acolor = std::make_shared<MyColor>();
+  if (mNativePic && x >= 0 && y >= 0 && x < mNativePic->Width() && y < mNativePic->Height()) {
+    int64_t w = mNativePic->Width(), i = y * w + x;
+    uint32_t word = mNativePic->Pixels()[i];
+    uint32_t alpha;
+    if (auto own = FrameworkMask(*mNativePic)) {
+      alpha = 255 - MaskLevel(own->Pixels()[i]);
+    } else if (mNativeMask && mNativeMask->Width() == w && mNativeMask->Height() == mNativePic->Height()) {
+      alpha = 255 - MaskLevel(mNativeMask->Pixels()[i]);
+    } else {
+      alpha = word >> 24;
+    }
+    acolor->SetValue(alpha << 24 | (word & 0xFFFFFFu));
+  }
+  // Outside the native picture the view would answer; it holds nothing here, so the
+  // colour keeps the previous read.
+  return acolor;
+}
+
+std::vector<uint32_t> MyPicture::PixelValues(int64_t width, int64_t height) {
+  std::vector<uint32_t> out(size_t(std::max<int64_t>(width, 0) * std::max<int64_t>(height, 0)), 0u);
+  if (!mNativePic) return out;
+  int64_t nw = mNativePic->Width(), nh = mNativePic->Height();
+  const uint32_t* px = mNativePic->Pixels();
+  const uint32_t* levels = nullptr;
+  std::shared_ptr<fw::Picture> own = FrameworkMask(*mNativePic);
+  if (own) {
+    levels = own->Pixels();
+  } else if (mNativeMask && mNativeMask->Width() == nw && mNativeMask->Height() == nh) {
+    levels = mNativeMask->Pixels();
+  }
+  for (int64_t y = 0; y < std::min(height, nh); ++y)
+    for (int64_t x = 0; x < std::min(width, nw); ++x) {
+      int64_t i = y * nw + x;
+      uint32_t alpha = levels ? 255 - MaskLevel(levels[i]) : px[i] >> 24;
+      out[size_t(y * width + x)] = alpha << 24 | (px[i] & 0xFFFFFFu);
+    }
+  return out;
+}
+
+void MyPicture::writeNative(int64_t x, int64_t y, fw::Color c) {
+  try {
+    mNativePic->RGBSurface()->SetPixel(x, y, c);
+  } catch (const fw::RuntimeException&) {
+    MakeNativeWritableMac();
+    mNativePic->RGBSurface()->SetPixel(x, y, c);
+  }
+}
+
+void MyPicture::SetPixel(int64_t x, int64_t y, const MyColor& c) {
+  if (mNativePic && x >= 0 && y >= 0 && x < mNativePic->Width() && y < mNativePic->Height()) {
+    writeNative(x, y, fw::Color::RGB(c.Red, c.Green, c.Blue, 255 - c.Alpha));
+    return;
+  }
+  unsupported();  // GDI+ SetPixel
+}
+
+uint32_t MyPicture::Pixel2(int64_t, int64_t) {
+  // Only the view is read, and it holds nothing here.
+  unsupported();
+  return 0;
+}
+
+void MyPicture::SetPixel2(int64_t x, int64_t y, uint32_t v) {
+  if (mNativePic && x >= 0 && y >= 0 && x < mNativePic->Width() && y < mNativePic->Height()) {
+    writeNative(x, y, fw::Color::FromARGB(v));
+    return;
+  }
+  unsupported();
+}
+
+std::string MyPicture::GetRawPixels() {
+  unsupported();
+  return {};
+}
+
+bool MyPicture::HasTransparency() {
+  if (!mNativePic) return false;
+  auto own = FrameworkMask(*mNativePic);
+  if (!own) return false;
+  const uint32_t* levels = own->Pixels();
+  for (int64_t i = 0, n = own->Width() * own->Height(); i < n; ++i) {
+    if (MaskLevel(levels[i]) != 0) return true;
+  }
+  return false;
+}
+
+bool MyPicture::hitTest(int64_t, int64_t) { return false; }  // the view holds nothing here
+
+std::shared_ptr<MyColor> MyPicture::GetPaletteIndexColor(int64_t) {
+  unsupported();  // GDI+ has no palette here, whatever the index
+  return nullptr;
+}

@@ -1,0 +1,29 @@
+#pragma once
+// WebP pictures as MyPictures: still decoding, and animations decoded to full-canvas
+// frames with their delays and loop count.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class MyPicture;
+
+namespace WebPCodec {
+
+// The raw pixels of the kept frames of one animation stay within this.
+inline constexpr int64_t kFrameBudgetBytes = 50331648;  // 48 MiB
+// How many frames of a canvas of w × h are kept: the budget's worth, at most 180 and at
+// least 2.
+int64_t FrameLimit(int64_t width, int64_t height);
+
+// True for a WebP whose header says it is an animation.
+bool IsAnimated(std::string_view bytes);
+// The still picture (an animation's first canvas); nil when the bytes do not decode.
+std::shared_ptr<MyPicture> Decode(std::string_view bytes);
+// The frames with one delay each in milliseconds (a delay below 10 counts as 100); the
+// delays and loop count are set once the animation's header has been read. No frames
+// for bytes that are no WebP animation.
+std::vector<std::shared_ptr<MyPicture>> DecodeAnimated(std::string_view bytes, std::vector<int64_t>& delays,
+                                                       int64_t& loopCount);
+
+}  // namespace WebPCodec

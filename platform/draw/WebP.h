@@ -1,0 +1,49 @@
+#pragma once
+// WebP pictures on libwebp: the header read without decoding, still pictures decoded
+// straight into a picture's pixels, and animations composed frame by frame onto the
+// whole canvas by libwebp's animation decoder.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fw {
+
+class Picture;
+
+namespace WebP {
+
+// "RIFF", four bytes of length, "WEBP".
+bool IsWebP(std::string_view bytes);
+
+struct Features {
+  int64_t width = 0;
+  int64_t height = 0;
+  bool hasAlpha = false;
+  bool animated = false;
+};
+// The canvas size and kind from the header alone; false when the bytes are no WebP
+// header libwebp can read.
+bool Probe(std::string_view bytes, Features& out);
+
+// A still WebP (or the first frame libwebp's still decoder gives) as a 32-bit picture.
+// A side over 32767 is refused before any pixel memory is taken; bytes that are no
+// WebP, or that fail to decode, raise UnsupportedFormatException.
+std::shared_ptr<Picture> DecodeStill(std::string_view bytes);
+
+struct Animation {
+  int64_t width = 0, height = 0;  // canvas size
+  int64_t loopCount = 0;          // 0 loops for ever
+  int64_t frameCount = 0;         // as the container says
+  std::vector<std::shared_ptr<Picture>> frames;  // full canvases, in order
+  std::vector<int64_t> endTimes;  // each frame's end time in ms from the start
+  bool fetchFailed = false;       // a frame could not be decoded; frames before it are kept
+  int64_t failedAt = -1;
+};
+// At most maxFrames frames. A canvas side over 32767 or bytes that libwebp's animation
+// decoder does not open raise UnsupportedFormatException. Still WebPs give one frame.
+Animation DecodeAnimated(std::string_view bytes, int64_t maxFrames);
+
+}  // namespace WebP
+}  // namespace fw

@@ -1,0 +1,45 @@
+#pragma once
+// The user's prop bag as the prop formats see it: finding a prop by id, writing a new
+// record, filing it in the categories and refreshing the bag windows. The disk store
+// installs itself with SetPropBag; until then an in-memory bag serves.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class PropBag {
+public:
+  virtual ~PropBag() = default;
+  // Index of the prop, −1 when absent. Checksum 0: the first entry with the id; else the
+  // last entry with both.
+  virtual int64_t FindBagProp(int64_t id, uint32_t crc) = 0;
+  // Appends a record (32-byte name field, 12-byte header, data); false when it was refused.
+  virtual bool PropBagWrite(const std::string& record, int64_t id, uint32_t crc, int64_t flushDelayMs) = 0;
+  virtual void PropBagSaveAfterEdit(int64_t id, uint32_t crc) = 0;
+  virtual void RefreshBag(bool flag) = 0;
+};
+
+// Records in memory; a record under 8 or over 3145728 bytes is refused.
+class MemoryPropBag : public PropBag {
+public:
+  struct Entry {
+    int64_t id;
+    uint32_t crc;
+    std::string record;
+  };
+  int64_t FindBagProp(int64_t id, uint32_t crc) override;
+  bool PropBagWrite(const std::string& record, int64_t id, uint32_t crc, int64_t flushDelayMs) override;
+  void PropBagSaveAfterEdit(int64_t id, uint32_t crc) override;
+  void RefreshBag(bool) override { ++refreshes; }
+
+  std::vector<Entry> entries;
+  std::vector<int64_t> category;  // the current category's ids, in order
+  int64_t refreshes = 0;
+  bool full = false;  // refuses every record while set
+};
+
+namespace PropM {
+PropBag& Bag();
+// Installs the bag the prop formats use; nullptr goes back to a fresh in-memory bag.
+void SetPropBag(std::shared_ptr<PropBag> bag);
+}  // namespace PropM
