@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdio>
+
 #include "platform/gui/ControlSettings.h"
 #include "platform/gui/GuiGlue.h"
 #include "platform/loop/Loop.h"
@@ -64,11 +66,38 @@ void TextField::SetSelection(int64_t start, int64_t length) {
   gtk_editable_select_region(GTK_EDITABLE(widget()), int(start), length < 0 ? -1 : int(start + length));
 }
 
+void TextField::SetTextSize(double points) { size_ = points; restyle(); }
+void TextField::SetTextColor(Color c) { text_ = c; hasText_ = true; restyle(); }
+void TextField::SetBackColor(Color c) { back_ = c; hasBack_ = true; restyle(); }
+
+void TextField::restyle() {
+  if (!css_) {
+    css_ = gtk_css_provider_new();
+    gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(widget())), GTK_STYLE_PROVIDER(css_),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_weak_ref(G_OBJECT(widget()), [](gpointer css, GObject*) { g_object_unref(css); }, css_);
+  }
+  auto hex = [](Color c) {
+    char b[8];
+    snprintf(b, sizeof b, "#%02x%02x%02x", c.red, c.green, c.blue);
+    return std::string(b);
+  };
+  std::string rule = "entry {";
+  if (size_ > 0) rule += " font-size: " + std::to_string(int(size_)) + "pt;";
+  if (hasText_) rule += " color: " + hex(text_) + ";";
+  if (hasBack_) rule += " background: " + hex(back_) + ";";
+  rule += " }";
+  gtk_css_provider_load_from_data(GTK_CSS_PROVIDER(css_), rule.c_str(), -1, nullptr);
+}
+
 void TextField::ApplySetting(const std::string& key, const std::string& value) {
   if (key == "Text") SetText(value);
   else if (key == "Password" || key == "Masked") SetMasked(settings::Flag(value));
   else if (key == "Hint" || key == "CueText") SetHint(value);
   else if (key == "ReadOnly") SetReadOnly(settings::Flag(value));
+  else if (key == "TextSize" || key == "FontSize") SetTextSize(settings::Number(value));
+  else if (key == "TextColor") SetTextColor(settings::ColorValue(value));
+  else if (key == "BackColor") SetBackColor(settings::ColorValue(value));
   else if (key == "LimitText" || key == "MaximumCharactersAllowed") SetMaximumCharactersAllowed(settings::Integer(value));
   else Control::ApplySetting(key, value);
 }

@@ -21,6 +21,11 @@ public:
   bool ReadOnly() const;
   void SetReadOnly(bool r);
   void SetMaximumCharactersAllowed(int64_t n);  // 0: no limit
+  // Type size in points (0: the desktop's), text colour and background.
+  double TextSize() const { return size_; }
+  void SetTextSize(double points);
+  void SetTextColor(Color c);
+  void SetBackColor(Color c);
   // Selection in characters.
   int64_t SelectionStart() const;
   int64_t SelectionLength() const;
@@ -33,6 +38,13 @@ public:
   virtual void Event_TextChange() { if (OnTextChange) OnTextChange(*this); }
   std::function<bool(TextField&, const std::string&)> OnKeyDown;
   std::function<void(TextField&)> OnTextChange;
+
+private:
+  void restyle();
+  double size_ { 0 };
+  Color text_ {}, back_ {};
+  bool hasText_ { false }, hasBack_ { false };
+  void* css_ { nullptr };
 };
 
 }  // namespace fw

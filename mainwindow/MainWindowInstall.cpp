@@ -1,0 +1,92 @@
+#include "mainwindow/MainWindowInstall.h"
+
+#include <algorithm>
+
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "mainwindow/MainAccessor.h"
+#include "mainwindow/roomview/ChatEnvironment.h"
+#include "platform/gui/MenuItem.h"
+#include "room/TheRoom.h"
+#include "room/model/RoomModelHooks.h"
+#include "room/model/RoomViewState.h"
+#include "room/session/SessionHooks.h"
+
+namespace {
+// The tab hooks answer from the open window and never make one: a session may run
+// before the window exists or after it closed.
+struct MainTabs : SessionHooks::Tabs {
+  std::vector<TheRoom*> Rooms() override {
+    std::vector<TheRoom*> rooms;
+    if (auto w = MainIfOpen())
+      for (const auto& r : w->roomarray) rooms.push_back(r.get());
+    return rooms;
+  }
+  bool IsCurrentRoom(const TheRoom& room) override {
+    auto w = MainIfOpen();
+    return w && w->currentroom.get() == &room;
+  }
+  void ChangeTabStatus(TheRoom& room, int64_t status) override {
+    if (auto w = MainIfOpen()) w->ChangeTabStatus(room, status);
+  }
+  void UpdateTitle() override {
+    if (auto w = MainIfOpen(); w && w->currentroom) w->updatetitle();
+  }
+  void SelectRoom(TheRoom& room) override {
+    auto w = MainIfOpen();
+    if (!w) return;
+    for (const auto& r : w->roomarray)
+      if (r.get() == &room) w->ROOMChange(r);
+  }
+  bool OperatorChecked() override { return RoomViewState::Shared().operatorOn; }
+};
+
+bool isShown(const TheRoomModel& model) {
+  auto w = MainIfOpen();
+  return w && w->currentroom && static_cast<const TheRoomModel*>(w->currentroom.get()) == &model;
+}
+}  // namespace
+
+void InstallMainWindowHooks() {
+  SessionHooks::Install(std::make_shared<MainTabs>());
+  auto& h = RoomModelHooks::Current();
+  h.IsShownRoom = isShown;
+  h.UpdateTitle = [] {
+    if (auto w = MainIfOpen(); w && w->currentroom) w->updatetitle();
+  };
+  h.UpdateEnvironment = [] {
+    if (auto w = MainIfOpen()) w->UpdateEnvironment();
+  };
+  Globals::MainWindow = []() -> std::shared_ptr<fw::Window> {
+    if (Globals::MainClosed) return MainIfOpen();
+    return Main();
+  };
+  Globals::ShownRoomWebFocusHeld = [] {
+    auto w = MainIfOpen();
+    auto view = w ? w->ChatEnvironment1() : nullptr;
+    if (!view) return false;
+    for (int64_t i = 0; i < view->WebSlotCount(); ++i)
+      if (auto viewer = view->WebViewerAt(i); viewer && viewer->HasFocus()) return true;
+    return false;
+  };
+  Globals::MainDebugEnabled = [] {
+    auto w = MainIfOpen();
+    return w && w->DebugEnabled;
+  };
+  Globals::MainBetaDebugEnabled = [] {
+    auto w = MainIfOpen();
+    return w && w->BetaDebugEnabled;
+  };
+}
+
+void UninstallMainWindowHooks() {
+  SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>());
+  auto& h = RoomModelHooks::Current();
+  h.IsShownRoom = nullptr;
+  h.UpdateTitle = nullptr;
+  h.UpdateEnvironment = nullptr;
+  Globals::MainWindow = nullptr;
+  Globals::ShownRoomWebFocusHeld = nullptr;
+  Globals::MainDebugEnabled = nullptr;
+  Globals::MainBetaDebugEnabled = nullptr;
+}
