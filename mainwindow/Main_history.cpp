@@ -1,8 +1,9 @@
 // The History menu, key routing into the chat field, the user's own script and three
 // small services around the shown tab.
 #include <any>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
@@ -109,16 +110,21 @@ bool Main::parseCYBORG(const std::string& text) {
     const fw::FolderItem& folder = Globals::App.UserSupport;
     fw::FolderItem file = folder ? folder.Child("Cyborg.txt") : fw::FolderItem();
     if (!file || !file.Exists()) return false;
-    std::ifstream in(file.NativePath(), std::ios::binary);
-    std::ostringstream whole;
-    if (in) whole << in.rdbuf();
-    if (!in || in.bad()) {
-      Globals::DebugLogCat(Globals::BOO, "Cyborg.txt could not be read (cannot open " + file.NativePath() +
-                                             "), starting without it",
+    std::string failure;
+    if (FILE* in = std::fopen(file.NativePath().c_str(), "rb")) {
+      char buffer[8192];
+      size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) script.append(buffer, n);
+      if (std::ferror(in)) failure = std::strerror(errno);
+      std::fclose(in);
+    } else {
+      failure = std::strerror(errno);
+    }
+    if (!failure.empty()) {
+      Globals::DebugLogCat(Globals::BOO, "Cyborg.txt could not be read (" + failure + "), starting without it",
                            fw::Color::RGB(0xCC, 0, 0));
       return false;
     }
-    script = whole.str();
   }
   TheRoom& room = shown(currentroom);
   if (auto& parse = MainWindowServices::Current().ParseUserScript) CyborgZirn = parse(room, script);
