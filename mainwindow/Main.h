@@ -108,7 +108,7 @@ public:
   bool Event_MouseWheel(int64_t x, int64_t y, int64_t dx, int64_t dy) override;
   bool Event_KeyDown(const std::string& key) override;
   // Draws the outline one pixel outside the chat field (the window's own paint).
-  void Event_Paint(fw::Graphics& g);
+  void Event_Paint(fw::Graphics& g) override;
 
   // ---- geometry, chat bar and text sizes (Main_geometry.cpp)
   void ApplyChatInputSize();

@@ -139,7 +139,7 @@ bool Main::Event_KeyDown(const std::string& key) {
   if (key == "\t" && !ctrl) {
     auto field = TextField2();
     auto view = ChatEnvironment1();
-    if (field && field->HasFocus()) {
+    if (field && Focus() == field.get()) {
       if (view && view->bg) view->bg->SetFocus();
     } else if (field) {
       field->SetFocus();

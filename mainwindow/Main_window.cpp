@@ -10,6 +10,7 @@
 #include "mainwindow/tabs/CustomTabPanelTabs.h"
 #include "mainwindow/toolbar/MainToolbar.h"
 #include "platform/base/Exceptions.h"
+#include "platform/gui/EventPump.h"
 #include "room/TheRoom.h"
 
 namespace {
@@ -34,15 +35,10 @@ void Main::SnapWindowSize(bool force) {
   mSnapAtUs = fw::Microseconds();
   if (Width() == W + 10 && Height() == H + 36) return;
   Resize(W + 10, H + 36);
-  const double start = fw::Microseconds();
-  int64_t count = 0;
-  while (fw::EventsPending() && count < 50 && fw::Microseconds() - start < 50000.0) {
-    fw::RunOneEvent();
-    ++count;
-  }
-  mTsPumpN += count;
-  mTsPumpUs += fw::Microseconds() - start;
-  if (fw::Microseconds() - start >= 50000.0) ++mTsPumpCut;
+  const fw::PumpResult pumped = fw::PumpEvents(50, 50000.0);
+  mTsPumpN += pumped.events;
+  mTsPumpUs += pumped.microseconds;
+  if (pumped.cut) ++mTsPumpCut;
 }
 
 void Main::ToggleToolBar(bool show, bool relayout) {

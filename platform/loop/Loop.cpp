@@ -35,9 +35,6 @@ int64_t Ticks() { return (g_get_monotonic_time() - kProgramStart) * 60 / 1000000
 
 double Microseconds() { return static_cast<double>(g_get_monotonic_time()); }
 
-bool EventsPending() { return g_main_context_pending(nullptr); }
-void RunOneEvent() { g_main_context_iteration(nullptr, FALSE); }
-
 void DoEvents(int64_t waitMs) {
   if (waitMs <= 0) {
     // A cap, so that a source that is always ready cannot keep us here for ever.

@@ -19,10 +19,6 @@ void DoEvents(int64_t waitMs = 0);
 // Runs the loop until QuitLoop(); nests.
 void RunLoop();
 void QuitLoop();
-// Whether the loop has an event waiting, and one pass of the loop that does not wait
-// (for bounded pumps that count what they run).
-bool EventsPending();
-void RunOneEvent();
 // Runs the loop until cond() holds or timeoutMs passes; true when cond() held.
 bool RunLoopUntil(const std::function<bool()>& cond, int64_t timeoutMs);
 

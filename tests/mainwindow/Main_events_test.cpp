@@ -82,13 +82,13 @@ TEST_F(MainWindowTest, TabMovesTheFocusBetweenTheChatFieldAndTheRoom) {
   HoldControl(false);
   w->TextField2()->SetFocus();
   fw::DoEvents(20);
-  ASSERT_TRUE(w->TextField2()->HasFocus());
+  ASSERT_EQ(w->Focus(), w->TextField2().get());
   EXPECT_TRUE(w->Event_KeyDown("\t"));
   fw::DoEvents(20);
-  EXPECT_TRUE(w->ChatEnvironment1()->bg->HasFocus());
+  EXPECT_EQ(w->Focus(), w->ChatEnvironment1().get());  // its room canvas has it
   EXPECT_TRUE(w->Event_KeyDown("\t"));
   fw::DoEvents(20);
-  EXPECT_TRUE(w->TextField2()->HasFocus());
+  EXPECT_EQ(w->Focus(), w->TextField2().get());
 }
 
 TEST_F(MainWindowTest, MinimisingHidesTheFloatingWindowsAndActivationShowsThemAgain) {

@@ -46,7 +46,7 @@ protected:
 TEST_F(KeysTest, KeysTypedElsewhereGoToTheChatField) {
   EXPECT_TRUE(w->KeyDown("a", true));
   EXPECT_EQ(w->TextField2()->Text(), "hi a");
-  EXPECT_TRUE(w->TextField2()->HasFocus() || true);
+  EXPECT_EQ(w->Focus(), w->TextField2().get());
   EXPECT_EQ(w->TextField2()->SelectionStart(), 4);
   EXPECT_TRUE(w->KeyDown("\xC3\xA9", true));  // é, one character
   EXPECT_EQ(w->TextField2()->Text(), "hi a\xC3\xA9");

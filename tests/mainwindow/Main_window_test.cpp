@@ -146,10 +146,10 @@ TEST_F(MainWindowTest, ATabSwitchKeepsTheFocusOnlyWhenAskedTo) {
   fw::DoEvents(20);
   w->GoToNextTab(false, true);
   fw::DoEvents(20);
-  EXPECT_FALSE(w->TextField2()->HasFocus());
+  EXPECT_NE(w->Focus(), w->TextField2().get());
   w->GoToNextTab(false, false);
   fw::DoEvents(20);
-  EXPECT_TRUE(w->TextField2()->HasFocus());
+  EXPECT_EQ(w->Focus(), w->TextField2().get());
 }
 
 TEST_F(MainWindowTest, AutoReconnectSettingsAreStoredAndOffStopsWaitingRooms) {
