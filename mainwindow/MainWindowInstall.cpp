@@ -4,7 +4,11 @@
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
+#include "core/Strings.h"
 #include "mainwindow/MainAccessor.h"
+#include "mainwindow/tabs/CustomTabPanelTabs.h"
+#include "mainwindow/toolbar/MainToolbar.h"
+#include "platform/gui/Label.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "platform/gui/MenuItem.h"
 #include "room/TheRoom.h"
@@ -39,7 +43,18 @@ struct MainTabs : SessionHooks::Tabs {
       if (r.get() == &room) w->ROOMChange(r);
   }
   bool OperatorChecked() override { return RoomViewState::Shared().operatorOn; }
+  void SetAuthoringButtonEnabled(bool enabled) override {
+    if (auto w = MainIfOpen())
+      if (auto bar = w->MainToolbar1()) bar->ButtonEnabled(Strings::authoringmode(), enabled);
+  }
 };
+
+// The tab of a room: its index in the window's rooms, -1 when it has none.
+int64_t tabOf(const class Main& w, const TheRoomModel& model) {
+  for (size_t i = 0; i < w.roomarray.size(); ++i)
+    if (static_cast<const TheRoomModel*>(w.roomarray[i].get()) == &model) return int64_t(i);
+  return -1;
+}
 
 bool isShown(const TheRoomModel& model) {
   auto w = MainIfOpen();
@@ -56,6 +71,23 @@ void InstallMainWindowHooks() {
   };
   h.UpdateEnvironment = [] {
     if (auto w = MainIfOpen()) w->UpdateEnvironment();
+  };
+  h.SetPopulation = [](const std::string& text) {
+    if (auto w = MainIfOpen())
+      if (auto label = w->population()) label->SetText(text);
+  };
+  h.Blegging = [] {
+    auto w = MainIfOpen();
+    return w && w->blegging;
+  };
+  h.SetTabCaption = [](TheRoomModel& model, const std::string& caption) {
+    auto w = MainIfOpen();
+    if (!w) return;
+    if (auto strip = w->CustomTabPanelTabs1()) strip->caption(tabOf(*w, model), caption);
+  };
+  h.ToolbarButtonEnabled = [](const std::string& caption, bool enabled) {
+    if (auto w = MainIfOpen())
+      if (auto bar = w->MainToolbar1()) bar->ButtonEnabled(caption, enabled);
   };
   Globals::MainWindow = []() -> std::shared_ptr<fw::Window> {
     if (Globals::MainClosed) return MainIfOpen();
@@ -85,6 +117,10 @@ void UninstallMainWindowHooks() {
   h.IsShownRoom = nullptr;
   h.UpdateTitle = nullptr;
   h.UpdateEnvironment = nullptr;
+  h.SetPopulation = nullptr;
+  h.Blegging = nullptr;
+  h.SetTabCaption = nullptr;
+  h.ToolbarButtonEnabled = nullptr;
   Globals::MainWindow = nullptr;
   Globals::ShownRoomWebFocusHeld = nullptr;
   Globals::MainDebugEnabled = nullptr;
