@@ -5,7 +5,9 @@
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Strings.h"
+#include "core/Pref.h"
 #include "mainwindow/MainAccessor.h"
+#include "mainwindow/menus/MainMenuBar.h"
 #include "mainwindow/tabs/CustomTabPanelTabs.h"
 #include "mainwindow/toolbar/MainToolbar.h"
 #include "platform/gui/Label.h"
@@ -56,6 +58,18 @@ int64_t tabOf(const class Main& w, const TheRoomModel& model) {
   return -1;
 }
 
+// A check mark of the shared menu bar by item name; the volume steps are "Soundvolume0"
+// to "Soundvolume10".
+std::shared_ptr<fw::MenuItem> checkItem(const std::string& name) {
+  const auto& bar = MainMenuBar::Menu();
+  if (!bar) return nullptr;
+  if (name.rfind("Soundvolume", 0) == 0 && name.size() > 11) {
+    const std::string step = name.substr(11);
+    if (step.find_first_not_of("0123456789") == std::string::npos) return bar->Find("Soundvolume", std::stoll(step));
+  }
+  return bar->Find(name);
+}
+
 bool isShown(const TheRoomModel& model) {
   auto w = MainIfOpen();
   return w && w->currentroom && static_cast<const TheRoomModel*>(w->currentroom.get()) == &model;
@@ -89,6 +103,33 @@ void InstallMainWindowHooks() {
     if (auto w = MainIfOpen())
       if (auto bar = w->MainToolbar1()) bar->ButtonEnabled(caption, enabled);
   };
+  Pref::GetMenuCheck = [](const std::string& name) -> std::optional<bool> {
+    if (auto item = checkItem(name)) return item->Checked();
+    return std::nullopt;
+  };
+  Pref::SetMenuCheck = [](const std::string& name, bool checked) {
+    if (auto item = checkItem(name)) item->SetChecked(checked);
+  };
+  Pref::MainToolbarIds = []() -> std::optional<Pref::TextList> {
+    auto w = MainIfOpen();
+    auto bar = w ? w->MainToolbar1() : nullptr;
+    if (!bar) return std::nullopt;
+    Pref::TextList ids;
+    for (const auto& b : bar->buttons) ids.push_back(b.id);
+    return ids;
+  };
+  Pref::SetToolbarCustomColor = [](fw::Color colour) {
+    if (auto w = MainIfOpen())
+      if (auto bar = w->MainToolbar1()) {
+        bar->hasCustomColor = true;
+        bar->customColor = colour;
+        bar->reDraw();
+      }
+  };
+  Pref::FocusRoom = [] {
+    if (auto w = MainIfOpen())
+      if (auto view = w->ChatEnvironment1(); view && view->bg) view->bg->SetFocus();
+  };
   Globals::MainWindow = []() -> std::shared_ptr<fw::Window> {
     if (Globals::MainClosed) return MainIfOpen();
     return Main();
@@ -121,6 +162,11 @@ void UninstallMainWindowHooks() {
   h.Blegging = nullptr;
   h.SetTabCaption = nullptr;
   h.ToolbarButtonEnabled = nullptr;
+  Pref::GetMenuCheck = nullptr;
+  Pref::SetMenuCheck = nullptr;
+  Pref::MainToolbarIds = nullptr;
+  Pref::SetToolbarCustomColor = nullptr;
+  Pref::FocusRoom = nullptr;
   Globals::MainWindow = nullptr;
   Globals::ShownRoomWebFocusHeld = nullptr;
   Globals::MainDebugEnabled = nullptr;

@@ -129,3 +129,25 @@ TEST_F(ConnectedTabTest, AFinishedStrokeGoesToTheShownTabsServer) {
 
 }  // namespace
 }  // namespace kc_test
+
+namespace kc_test {
+namespace {
+TEST_F(MainWindowTest, ThePreferencesMenuChecksAreTheMenuBarsOwn) {
+  Pref::SetMenuChecked("ViewShowDoors", true);
+  EXPECT_TRUE(w->ViewShowDoors()->Checked());
+  w->ViewShowDoors()->SetChecked(false);
+  EXPECT_FALSE(Pref::MenuChecked("ViewShowDoors"));
+  Pref::SetMenuChecked("Soundvolume7", true);
+  EXPECT_TRUE(w->Soundvolume(7)->Checked());
+  EXPECT_FALSE(w->Soundvolume(6)->Checked());
+  EXPECT_FALSE(Pref::GetMenuCheck("NoSuchItem"));
+  // The environment colour reaches the toolbar; the toolbar's ids reach the preferences.
+  Pref::SetEnvoColor(fw::Color::RGB(1, 2, 3));
+  EXPECT_TRUE(w->MainToolbar1()->hasCustomColor);
+  EXPECT_EQ(w->MainToolbar1()->customColor, fw::Color::RGB(1, 2, 3));
+  w->MainToolbar1()->RemoveAllItems();
+  w->MainToolbar1()->AppendItem("Go Back", "back");
+  EXPECT_EQ(Pref::MainToolbarIds(), Pref::TextList {"back"});
+}
+}  // namespace
+}  // namespace kc_test
