@@ -23,9 +23,13 @@ TEST_F(GuiTest, AWindowsOwnPaintLiesOverItsBackgroundAndUnderItsControls) {
   };
   kc_test::ShowAndSettle(*w);
   EXPECT_GT(paints, 0);
-  EXPECT_EQ(kc_test::ScreenPixel(*w, 50, 20), (kc_test::Rgb {255, 0, 0}));
-  EXPECT_EQ(kc_test::ScreenPixel(*w, 150, 20), (kc_test::Rgb {0, 0, 255}));  // the control on top
-  EXPECT_EQ(kc_test::ScreenPixel(*w, 50, 60), (kc_test::Rgb {0, 0, 0}));
+  // Test programs share the display: wait for the drawing to show.
+  auto shows = [&](int x, int y, kc_test::Rgb c) {
+    return kc_test::RunLoopUntil([&] { return kc_test::ScreenPixel(*w, x, y) == c; }, 3000);
+  };
+  EXPECT_TRUE(shows(50, 20, {255, 0, 0}));
+  EXPECT_TRUE(shows(150, 20, {0, 0, 255}));  // the control on top
+  EXPECT_TRUE(shows(50, 60, {0, 0, 0}));
   w->Close();
 }
 
