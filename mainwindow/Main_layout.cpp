@@ -83,6 +83,30 @@ const std::vector<Binding>& eventBindings() {
        [](Main& w, fw::Control& c) {
          static_cast<CustomTabPanelTabs&>(c).OnTabChanged = [&w](CustomTabPanelTabs&, int64_t i) { w.ROOMchange(i); };
        }},
+      {"vBar",
+       [](Main& w, fw::Control& c) {
+         static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) {
+           if (auto view = w.ChatEnvironment1()) view->bg->SetTop(-bar.Value());
+         };
+       }},
+      {"hBar",
+       [](Main& w, fw::Control& c) {
+         static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) {
+           if (auto view = w.ChatEnvironment1()) view->bg->SetLeft(-bar.Value());
+         };
+       }},
+      {"vBar",
+       [](Main& w, fw::Control& c) {
+         static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) {
+           if (auto view = w.ChatEnvironment1()) view->bg->SetTop(-bar.Value());
+         };
+       }},
+      {"hBar",
+       [](Main& w, fw::Control& c) {
+         static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) {
+           if (auto view = w.ChatEnvironment1()) view->bg->SetLeft(-bar.Value());
+         };
+       }},
       {"btnEmojiPicker",
        [](Main& w, fw::Control& c) {
          auto& canvas = static_cast<fw::Canvas&>(c);

@@ -95,7 +95,12 @@ TEST_F(MainWindowTest, ThePointerInRoomCoordinatesDividesByTheZoom) {
 }
 
 TEST_F(MainWindowTest, TheSavedPlaceMovesTheWindowAndWithSnappingKeepsItsSize) {
-  const int64_t width = w->Width(), height = w->Height();
+  const int64_t width = w->Width(), height = w->Height(), left = w->Left(), top = w->Top();
+  Pref::KelwinXY = {0, 0, 0, 0};  // nothing saved: the window stays
+  w->ApplySavedWindowPosition();
+  fw::DoEvents(50);
+  EXPECT_EQ(w->Left(), left);
+  EXPECT_EQ(w->Top(), top);
   w->ViewSnapWindowtoRoomSize()->SetChecked(true);
   Pref::KelwinXY = {100, 80, 700, 900};
   w->ApplySavedWindowPosition();

@@ -1,5 +1,8 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
+#include "platform/gui/Canvas.h"
+#include "platform/gui/Slider.h"
+
 namespace kc_test {
 namespace {
 
@@ -76,6 +79,10 @@ TEST_F(MainWindowTest, TheSnapAsksForTheRoomWithinTheScreen) {
     EXPECT_GE(w->mSnapAtUs, before);
     if (c.roomW > 0) ASSERT_TRUE(RunLoopUntil([&] { return w->Width() == wantW + 10; }, 3000));
   }
+  // A room larger than the view scrolls: the bars move the room canvas.
+  w->Resizer(true, true, false);
+  auto h = w->hBar();
+  ASSERT_TRUE(h->Visible() || w->roomDisplayWidth() <= w->ChatEnvironment1()->Width());
   // Already at the size: the time is noted, no pump runs.
   const int64_t pumps = w->mTsPumpN;
   w->Resize(w->mSnapWantW + 10, w->mSnapWantH + 36);
@@ -156,16 +163,26 @@ TEST_F(MainWindowTest, AutoReconnectSettingsAreStoredAndOffStopsWaitingRooms) {
   struct Case {
     int64_t minutes, tries;
     int64_t wantMinutes, wantTries;
+    bool waiting;  // the rooms still wait to reconnect
   };
-  const Case cases[] = {{2, 0, 2, 5}, {-1, 10, 2, 10}, {-1, 3, 2, 3}, {0, 0, 0, 3}};
+  const Case cases[] = {{2, 0, 2, 5, true}, {-1, 10, 2, 10, true}, {5, 0, 5, 10, true}, {-1, 3, 5, 3, true}, {0, 0, 0, 3, false}};
   AddTab();
+  Pref::autoReconnectMinutes = 2;
+  for (const auto& room : w->roomarray) {
+    room->Kaddy = "lost.example";
+    room->ScheduleAutoReconnect();
+    ASSERT_TRUE(room->AutoReconnectPending());
+  }
   for (const Case& c : cases) {
     w->SetAutoReconnect(c.minutes, c.tries);
     EXPECT_EQ(Pref::autoReconnectMinutes, c.wantMinutes);
     EXPECT_EQ(Pref::autoReconnectTries, c.wantTries);
+    for (const auto& room : w->roomarray) EXPECT_EQ(room->AutoReconnectPending(), c.waiting);
   }
   EXPECT_TRUE(Globals::PrefsFolderForApp().Child("Settings").Exists());
-  for (const auto& room : w->roomarray) EXPECT_FALSE(room->AutoReconnectPending());
+  w->roomarray.push_back(nullptr);  // an empty entry is skipped
+  w->SetAutoReconnect(0, 0);
+  w->roomarray.pop_back();
 }
 
 TEST_F(MainWindowTest, TheOperatorMenuFollowsTheShownTab) {
@@ -193,5 +210,27 @@ TEST_F(MainWindowTest, TheOperatorMenuFollowsTheShownTab) {
   EXPECT_EQ(w->oper(), first);  // not built a second time
 }
 
+}  // namespace
+}  // namespace kc_test
+
+namespace kc_test {
+namespace {
+TEST_F(MainWindowTest, ARoomLargerThanTheWindowScrollsWithItsBars) {
+  w->currentroom->CurrentBGWidth = 2000;
+  w->currentroom->CurrentBGHeight = 1500;
+  w->Resizer(true, true, false);
+  auto view = w->ChatEnvironment1();
+  ASSERT_TRUE(w->hBar()->Visible());
+  ASSERT_TRUE(w->vBar()->Visible());
+  EXPECT_TRUE(w->hBarSkin()->Visible());
+  EXPECT_EQ(w->hBar()->Maximum(), 2000 - view->Width());
+  EXPECT_EQ(view->bg->Width(), 2000);
+  w->hBar()->SetValue(300);
+  w->vBar()->SetValue(120);
+  EXPECT_EQ(view->bg->Left(), -300);
+  EXPECT_EQ(view->bg->Top(), -120);
+  EXPECT_FALSE(w->interfaceBusy);
+  EXPECT_FALSE(w->fuckerSnatch);
+}
 }  // namespace
 }  // namespace kc_test
