@@ -70,6 +70,15 @@ TEST_F(MainWindowTest, TextSizesStepWithinTheirLimits) {
   }
   EXPECT_EQ(rebuilt, 2 * 4);  // every tab, every time
   EXPECT_EQ(tagsRedone, 4);
+  // A classic chat log already at the size is left alone (its place marks stay).
+  std::vector<int64_t> sizes {13, 20};
+  std::vector<int64_t> set;
+  services.ClassicLogTextSize = [&](TheRoom& room) -> std::optional<int64_t> {
+    return sizes[size_t(&room == w->roomarray[0].get() ? 0 : 1)];
+  };
+  services.SetClassicLogTextSize = [&](TheRoom&, int64_t size) { set.push_back(size); };
+  w->ChangeGlobalTextSize(0);
+  EXPECT_EQ(set, std::vector<int64_t> {13});
 }
 
 TEST_F(MainWindowTest, ThePointerInRoomCoordinatesDividesByTheZoom) {

@@ -1,5 +1,6 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
+#include "core/Strings.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Slider.h"
 
@@ -116,6 +117,13 @@ TEST_F(MainWindowTest, TheToolbarHidesAndShowsAtItsHeight) {
     EXPECT_FALSE(bar->dontDraw);
   }
   EXPECT_GT(bar->ItemCount(), 0u);  // the buttons came back from the preferences
+  // The authoring button follows the operator rights of the shown room.
+  bar->AppendItem(Strings::authoringmode(), "authoring");
+  w->ToggleToolBar(true, false);
+  auto authoring = std::find_if(bar->buttons.begin(), bar->buttons.end(),
+                                [](const MainToolbar::Button& b) { return b.caption == Strings::authoringmode(); });
+  ASSERT_NE(authoring, bar->buttons.end());
+  EXPECT_FALSE(authoring->enabled);
 }
 
 TEST_F(MainWindowTest, TabsStepAroundBothWaysAndCtrlTabIsAlwaysTaken) {
@@ -204,10 +212,14 @@ TEST_F(MainWindowTest, TheOperatorMenuFollowsTheShownTab) {
   EXPECT_FALSE(w->OptionsOperator()->Checked());
   EXPECT_EQ(authorFlips, 1);
   EXPECT_EQ(closedAuthor, 0);  // the menu, and its item, went first
+  auto otherOp = AddTab();
+  otherOp->currentUserStatus = 1;
   w->ROOMChange(op);
   auto first = w->oper();
-  w->ROOMChange(op);
+  w->OperatorRoomInfo()->SetChecked(true);
+  w->ROOMChange(otherOp);
   EXPECT_EQ(w->oper(), first);  // not built a second time
+  EXPECT_EQ(closedAuthor, 1);   // the room information window closes at the switch
 }
 
 }  // namespace
