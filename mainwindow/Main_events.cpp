@@ -83,7 +83,7 @@ void Main::Event_Resizing() {
 void Main::Event_Maximize() {
   mFitArmed = true;
   Pref::Maximized = true;
-  if (auto view = ChatEnvironment1()) view->SetMouseCursor(fw::MouseCursor::ArrowAllDirections());
+  if (auto view = ChatEnvironment1()) view->SetMouseCursor(fw::MouseCursor::HandOpen());
   Resizer(true, true, false);
   UpdateEnvironment();
 }

@@ -154,10 +154,12 @@ TEST_F(MainWindowTest, LiveResizeEndsOnce350MsAfterTheLastStep) {
 TEST_F(MainWindowTest, MaximiseAndRestoreFollowThePreference) {
   w->Event_Maximize();
   EXPECT_TRUE(Pref::Maximized);
+  EXPECT_TRUE(w->ChatEnvironment1()->Cursor());  // the open hand
   w->ChatEnvironment1()->bg->SetLeft(-40);
   w->Event_Restore();
   EXPECT_FALSE(Pref::Maximized);
   EXPECT_EQ(w->ChatEnvironment1()->bg->Left(), 0);
+  EXPECT_FALSE(w->ChatEnvironment1()->Cursor());  // the standard arrow again
 }
 
 }  // namespace
