@@ -90,6 +90,11 @@ void Control::SetTabIndex(int64_t i) {
   if (host_) host_->UpdateFocusChain();
 }
 
+void Control::SetTabStop(bool v) {
+  tabStop_ = v;
+  if (host_) host_->UpdateFocusChain();
+}
+
 void Control::SetFocus() {
   gtk_widget_set_can_focus(W(widget_), TRUE);
   gtk_widget_grab_focus(W(widget_));
@@ -104,6 +109,7 @@ void Control::ApplySetting(const std::string& key, const std::string& value) {
   if (key == "Enabled") SetEnabled(flag());
   else if (key == "HelpTag") SetHelpTag(value);
   else if (key == "Visible") SetVisible(flag());
+  else if (key == "TabStop") SetTabStop(flag());
   else throw InvalidArgumentException(std::string(KindName()) + " has no setting " + key);
 }
 
@@ -178,7 +184,8 @@ void Host::UpdateFocusChain() {
     return ia < ib;
   });
   GList* chain = nullptr;
-  for (auto* k : order) chain = g_list_append(chain, k->outer_);
+  for (auto* k : order)
+    if (k->tabStop_) chain = g_list_append(chain, k->outer_);
   // The focus chain is the one GTK 3 way to give a container an explicit tab order.
   G_GNUC_BEGIN_IGNORE_DEPRECATIONS
   gtk_container_set_focus_chain(GTK_CONTAINER(layout), chain);

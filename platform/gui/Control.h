@@ -62,6 +62,10 @@ public:
   void SetMouseCursor(std::shared_ptr<MouseCursor> cursor);
   int64_t TabIndex() const { return tabIndex_; }
   void SetTabIndex(int64_t i);
+  // Whether Tab moves the focus to this control; a control that is no tab stop is left
+  // out of the focus order (it may still take the focus by a click or SetFocus).
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool v);
 
   void SetFocus();
   bool HasFocus() const;
@@ -131,6 +135,7 @@ private:
   std::string helpTag_;
   std::shared_ptr<MouseCursor> cursor_;
   int64_t tabIndex_ { -1 };
+  bool tabStop_ { true };
   bool opened_ { false };
   std::vector<std::string> accepted_;  // "text", "picture", "file:png", "raw:TYPE"
   void acceptDrop(const std::string& kind);

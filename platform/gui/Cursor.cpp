@@ -29,6 +29,7 @@ std::shared_ptr<MouseCursor> MouseCursor::ArrowAllDirections() { return named("m
 std::shared_ptr<MouseCursor> MouseCursor::Pencil() { return named("pencil"); }
 std::shared_ptr<MouseCursor> MouseCursor::Eyedropper() { return named("crosshair"); }
 std::shared_ptr<MouseCursor> MouseCursor::Wait() { return named("wait"); }
+std::shared_ptr<MouseCursor> MouseCursor::HandOpen() { return named("grab"); }
 
 std::shared_ptr<MouseCursor> MouseCursor::FromPicture(const std::shared_ptr<Picture>& pic, int64_t hotX, int64_t hotY) {
   glue::EnsureGui();

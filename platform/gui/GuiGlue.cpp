@@ -149,7 +149,7 @@ std::string KeyText(const GdkEventKey* e) {
   return std::string(buf, size_t(n));
 }
 
-void SetColourSheet(void* widget, const char* selector, const Color* back, const Color* text) {
+void SetColourSheet(void* widget, const char* selector, const Color* back, const Color* text, double points) {
   auto* css = static_cast<GtkCssProvider*>(g_object_get_data(G_OBJECT(widget), "kc-colours"));
   if (!css) {
     css = gtk_css_provider_new();
@@ -166,6 +166,10 @@ void SetColourSheet(void* widget, const char* selector, const Color* back, const
   }
   if (text) {
     g_snprintf(part, sizeof part, " color: #%02x%02x%02x;", text->red, text->green, text->blue);
+    rule += part;
+  }
+  if (points > 0) {
+    g_snprintf(part, sizeof part, " font-size: %dpt;", int(points));
     rule += part;
   }
   rule += " }";

@@ -40,7 +40,7 @@ bool LastPressContextual();
 void WheelDeltas(const GdkEventScroll* e, int64_t& dx, int64_t& dy);
 // The widget's own colour sheet: one per widget, loaded anew at each change, so that
 // re-colouring (every theme switch) does not pile sheets up. Unset colours stay the desktop's.
-void SetColourSheet(void* widget, const char* selector, const Color* back, const Color* text);
+void SetColourSheet(void* widget, const char* selector, const Color* back, const Color* text, double points = 0);
 
 // Names compared without regard to letter case.
 std::string Fold(const std::string& name);

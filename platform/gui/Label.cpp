@@ -16,8 +16,17 @@ Label::Label() : Control(gtk_label_new("")) {
   gtk_label_set_ellipsize(L(widget()), PANGO_ELLIPSIZE_END);
 }
 
-std::string Label::Text() const { return gtk_label_get_text(L(widget())); }
-void Label::SetText(const std::string& t) { gtk_label_set_text(L(widget()), t.c_str()); }
+std::string Label::Text() const { return text_; }
+void Label::SetText(const std::string& t) {
+  text_ = t;
+  std::string shown;
+  shown.reserve(t.size());
+  for (size_t i = 0; i < t.size(); ++i) {
+    shown += t[i];
+    if (t[i] == '&' && i + 1 < t.size() && t[i + 1] == '&') ++i;
+  }
+  gtk_label_set_text(L(widget()), shown.c_str());
+}
 void Label::SetTextColor(Color c) { color_ = c; hasColor_ = true; restyle(); }
 void Label::SetBold(bool b) { bold_ = b; restyle(); }
 void Label::SetTextSize(double points) { size_ = points; restyle(); }

@@ -5,7 +5,8 @@
 
 namespace fw {
 
-// Static text.
+// Static text. As in a caption, "&&" stands for one ampersand: Text() gives the text as
+// set, the label shows it with each "&&" as "&".
 class Label : public Control {
 public:
   enum class Align { Left, Center, Right };
@@ -26,6 +27,7 @@ public:
 
 private:
   void restyle();
+  std::string text_;
   Color color_ {};
   bool hasColor_ { false }, bold_ { false };
   double size_ { 0 };

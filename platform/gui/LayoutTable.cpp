@@ -39,9 +39,18 @@ const std::map<std::string, std::shared_ptr<Control> (*)()>& factories() {
   };
   return table;
 }
+std::map<std::string, std::function<std::shared_ptr<Control>()>>& ownKinds() {
+  static std::map<std::string, std::function<std::shared_ptr<Control>()>> kinds;
+  return kinds;
+}
 }  // namespace
 
+void RegisterKind(const std::string& kind, std::function<std::shared_ptr<Control>()> make) {
+  ownKinds()[kind] = std::move(make);
+}
+
 std::shared_ptr<Control> Make(const std::string& kind) {
+  if (auto own = ownKinds().find(kind); own != ownKinds().end() && own->second) return own->second();
   auto it = factories().find(kind);
   if (it == factories().end()) throw UnsupportedOperationException("no control kind " + kind);
   return it->second();

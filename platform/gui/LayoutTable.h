@@ -32,6 +32,9 @@ struct ControlSpec {
 };
 
 namespace LayoutTable {
+// Adds a kind of the program's own (a control class built on the framework's); a kind
+// registered again takes the new maker.
+void RegisterKind(const std::string& kind, std::function<std::shared_ptr<Control>()> make);
 // A new control of the kind; UnsupportedOperationException for an unknown kind.
 std::shared_ptr<Control> Make(const std::string& kind);
 // Creates one control from a row, adds it to the window and returns it.

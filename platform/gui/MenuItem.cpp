@@ -90,7 +90,7 @@ std::shared_ptr<MenuItem> MenuItem::Find(const std::string& name) const {
 
 std::shared_ptr<MenuItem> MenuItem::Find(const std::string& name, int64_t index) const {
   for (auto& c : children_) {
-    if (sameName(c->name_, name) && c->Index() == index) return c;
+    if (sameName(c->name_, name) && c->arrayIndex_ == index) return c;
     if (auto f = c->Find(name, index)) return f;
   }
   return nullptr;

@@ -49,12 +49,16 @@ public:
   void SetTag(std::any t) { tag_ = std::move(t); }
   // The item's place among its parent's children (-1 for a root).
   int64_t Index() const;
+  // The item's number among the items that share its name (a menu item array), -1 when
+  // it is no member of one. Find(name, index) looks for this number.
+  int64_t ArrayIndex() const { return arrayIndex_; }
+  void SetArrayIndex(int64_t i) { arrayIndex_ = i; }
   MenuItem* Parent() const { return parent_; }
 
   int64_t Count() const { return int64_t(children_.size()); }
   std::shared_ptr<MenuItem> Child(const std::string& name) const;  // direct child, nullptr when none
   std::shared_ptr<MenuItem> ItemAt(int64_t i) const;              // nullptr out of range
-  // Any item below this one, by name (letter case ignored), or name and index.
+  // Any item below this one, by name (letter case ignored), or name and array index.
   std::shared_ptr<MenuItem> Find(const std::string& name) const;
   std::shared_ptr<MenuItem> Find(const std::string& name, int64_t index) const;
   void Append(const std::shared_ptr<MenuItem>& item);
@@ -90,6 +94,7 @@ private:
   Kind kind_ { Kind::Plain };
   bool visible_ { true }, autoEnable_ { true }, enabled_ { true }, checked_ { false };
   std::any tag_;
+  int64_t arrayIndex_ { -1 };
   MenuItem* parent_ { nullptr };
   std::vector<std::shared_ptr<MenuItem>> children_;
   void* native_ { nullptr };

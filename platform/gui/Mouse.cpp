@@ -33,6 +33,13 @@ bool Down() {
   return mask & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK);
 }
 
+void MoveTo(int64_t x, int64_t y) {
+  auto* p = pointer();
+  if (!p) return;
+  gdk_device_warp(p, gdk_display_get_default_screen(gdk_display_get_default()), int(x), int(y));
+  gdk_display_sync(gdk_display_get_default());
+}
+
 bool IsContextualClick() { return glue::LastPressContextual(); }
 
 }  // namespace fw::Mouse

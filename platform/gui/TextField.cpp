@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdio>
+
 #include "platform/gui/ControlSettings.h"
 #include "platform/gui/GuiGlue.h"
 #include "platform/loop/Loop.h"
@@ -72,8 +74,12 @@ void TextField::SetTextColor(Color c) {
   text_ = c;
   restyle();
 }
+void TextField::SetTextSize(double points) {
+  size_ = points;
+  restyle();
+}
 void TextField::restyle() {
-  glue::SetColourSheet(widget(), "entry", back_ ? &*back_ : nullptr, text_ ? &*text_ : nullptr);
+  glue::SetColourSheet(widget(), "entry", back_ ? &*back_ : nullptr, text_ ? &*text_ : nullptr, size_);
 }
 
 void TextField::ApplySetting(const std::string& key, const std::string& value) {
@@ -81,8 +87,9 @@ void TextField::ApplySetting(const std::string& key, const std::string& value) {
   else if (key == "Password" || key == "Masked") SetMasked(settings::Flag(value));
   else if (key == "Hint" || key == "CueText") SetHint(value);
   else if (key == "ReadOnly") SetReadOnly(settings::Flag(value));
-  else if (key == "BackColor") SetBackColor(settings::ColorValue(value));
+  else if (key == "TextSize" || key == "FontSize") SetTextSize(settings::Number(value));
   else if (key == "TextColor") SetTextColor(settings::ColorValue(value));
+  else if (key == "BackColor") SetBackColor(settings::ColorValue(value));
   else if (key == "LimitText" || key == "MaximumCharactersAllowed") SetMaximumCharactersAllowed(settings::Integer(value));
   else Control::ApplySetting(key, value);
 }

@@ -22,6 +22,9 @@ public:
   bool ReadOnly() const;
   void SetReadOnly(bool r);
   void SetMaximumCharactersAllowed(int64_t n);  // 0: no limit
+  // Type size in points (0: the desktop's), text colour and background.
+  double TextSize() const { return size_; }
+  void SetTextSize(double points);
   // Selection in characters.
   int64_t SelectionStart() const;
   int64_t SelectionLength() const;
@@ -43,6 +46,7 @@ public:
 private:
   void restyle();
   std::optional<Color> back_, text_;
+  double size_ { 0 };
 };
 
 }  // namespace fw

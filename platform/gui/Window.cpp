@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/draw/PictureGlue.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Control.h"
 #include "platform/gui/ControlHost.h"
@@ -141,6 +142,10 @@ struct WindowGlue {
       cairo_rectangle(cr, 0, 0, gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w));
       cairo_fill(cr);
     }
+    Guarded([&] {
+      picture_glue::WithGraphics(cr, gtk_widget_get_allocated_width(w), gtk_widget_get_allocated_height(w),
+                                 [&](Graphics& gr) { g->win.Event_Paint(gr); });
+    });
     return FALSE;
   }
 };
@@ -306,6 +311,16 @@ void Window::finishClose() {
   for (auto& c : std::vector<std::shared_ptr<Control>>(controls_)) Guarded([&] { c->Event_Close(); });
   gtk_widget_hide(glue_->window);
   window_list::Remove(*this);
+}
+
+Control* Window::Focus() const {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(glue_->window));
+  if (!focus) return nullptr;
+  for (const auto& c : controls_) {
+    GtkWidget* own = static_cast<GtkWidget*>(c->Handle());
+    if (focus == own || gtk_widget_is_ancestor(focus, own)) return c.get();
+  }
+  return nullptr;
 }
 
 void Window::Maximize() { gtk_window_maximize(GTK_WINDOW(glue_->window)); }

@@ -17,6 +17,7 @@
 namespace fw {
 
 class MenuItem;
+class Graphics;
 namespace detail { struct Host; struct WindowGlue; }
 
 class Window : public std::enable_shared_from_this<Window> {
@@ -130,6 +131,9 @@ public:
     return OnMouseWheel ? OnMouseWheel(*this, x, y, dx, dy) : false;
   }
   virtual void Event_EnableMenuItems() { if (OnEnableMenuItems) OnEnableMenuItems(*this); }
+  // The window's own drawing over its background, below its controls.
+  virtual void Event_Paint(Graphics& g) { if (OnPaint) OnPaint(*this, g); }
+  std::function<void(Window&, Graphics&)> OnPaint;
 
   std::function<void(Window&)> OnOpen, OnClose, OnActivate, OnDeactivate, OnResizing, OnResized, OnMoved,
       OnMaximize, OnMinimize, OnRestore, OnEnableMenuItems;
@@ -138,6 +142,10 @@ public:
   std::function<bool(Window&, int64_t, int64_t, int64_t, int64_t)> OnMouseWheel;
 
   void* Handle() const;  // the GtkWindow
+  // The window's control that holds the keyboard focus within it (a container control
+  // when one of its children has it), whether or not the window is the active one;
+  // nullptr when none of ours has it.
+  Control* Focus() const;
 
 private:
   friend struct detail::WindowGlue;

@@ -21,7 +21,7 @@ TEST_F(GuiTest, ClassicCursorRecordsGiveTheirHotSpot) {
   EXPECT_THROW(fw::MouseCursor::FromClassicRecord(fw::MemoryBlock(20)), fw::UnsupportedFormatException);
   for (auto& standard : {fw::MouseCursor::StandardArrow(), fw::MouseCursor::FingerPointer(), fw::MouseCursor::IBeam(),
                          fw::MouseCursor::ArrowAllDirections(), fw::MouseCursor::Pencil(), fw::MouseCursor::Eyedropper(),
-                         fw::MouseCursor::Wait()})
+                         fw::MouseCursor::Wait(), fw::MouseCursor::HandOpen()})
     EXPECT_NE(standard->NativeCursor(), nullptr);
 }
 

@@ -135,3 +135,21 @@ TEST_F(MenuFixture, PopUpMenusAnswerThroughTheTestHook) {
 }
 
 }  // namespace
+
+namespace {
+TEST(MenuItemArray, ItemsOfOneNameAreFoundByTheirArrayIndexNotTheirPlace) {
+  auto menu = MenuItem::Create("History");
+  menu->Append(MenuItem::Create("Back", "Back"));
+  for (int64_t i : {2, 0, 1}) {
+    auto entry = MenuItem::Create("HistoryItem", "room " + std::to_string(i));
+    entry->SetArrayIndex(i);
+    menu->Append(entry);
+  }
+  EXPECT_EQ(menu->Find("HistoryItem", 0)->Caption(), "room 0");
+  EXPECT_EQ(menu->Find("HistoryItem", 0)->Index(), 2);
+  EXPECT_EQ(menu->Find("HistoryItem", 2)->Index(), 1);
+  EXPECT_FALSE(menu->Find("HistoryItem", 3));
+  EXPECT_FALSE(menu->Find("Back", 0));  // no member of an array
+  EXPECT_EQ(menu->Find("Back")->ArrayIndex(), -1);
+}
+}  // namespace

@@ -1,3 +1,4 @@
+#include <cmath>
 #include "platform/gui/TextField.h"
 
 #include "tests/platform/GuiTestSupport.h"
@@ -30,4 +31,38 @@ TEST_F(GuiTest, ATextFieldsKeyDownCanSwallowTheKey) {
   w->Close();
 }
 
+}  // namespace
+
+namespace {
+TEST_F(GuiTest, ATextFieldsTypeSizeAndColoursReachTheDrawnField) {
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 120);
+  auto f = std::make_shared<fw::TextField>();
+  f->SetBounds(10, 10, 250, 60);
+  w->AddControl(f, "field");
+  auto* entry = static_cast<GtkWidget*>(f->Handle());
+  kc_test::ShowAndSettle(*w);
+  auto points = [&] {
+    GtkStyleContext* style = gtk_widget_get_style_context(entry);
+    GValue v = G_VALUE_INIT;
+    gtk_style_context_get_property(style, "font-size", gtk_style_context_get_state(style), &v);
+    const double px = g_value_get_double(&v);
+    g_value_unset(&v);
+    return px * 72.0 / 96.0;  // CSS pixels to points
+  };
+  // The theme eases style changes in: wait for the size to arrive.
+  auto reaches = [&](double pt) { return kc_test::RunLoopUntil([&] { return std::abs(points() - pt) < 0.01; }, 3000); };
+  f->SetTextSize(9);
+  EXPECT_TRUE(reaches(9)) << points();
+  f->ApplySetting("TextSize", "30");
+  EXPECT_TRUE(reaches(30)) << points();
+  EXPECT_EQ(f->TextSize(), 30);
+  f->SetBackColor(fw::Color::RGB(0, 0, 255));
+  f->SetTextColor(fw::Color::RGB(255, 255, 0));
+  fw::DoEvents(400);
+  // The theme may tint the field, but blue now rules where it was white.
+  const kc_test::Rgb back = kc_test::ScreenPixel(*w, 200, 40);
+  EXPECT_EQ(back.b, 255);
+  EXPECT_LT(back.r, 200);
+  w->Close();
+}
 }  // namespace

@@ -1,0 +1,200 @@
+#pragma once
+// The program's main window: the toolbar, the strip of connection tabs, the room view of
+// the shown tab with its scroll bars, and the chat bar. There is one; Main() makes it on
+// first use and MainIfOpen() answers it only when it exists.
+//
+// Its shared state is one struct per concern (state/MainState*.h), read and written
+// directly by the rest of the program; its operations are spread over Main_*.cpp by
+// concern. The seventeen controls come from one layout table (Main_layout.cpp) and are
+// reached through accessors that look them up by name at every call. The menu items are
+// reached the same way, one accessor per name of menus/MainMenuItems.def.
+//
+// Edges:
+// - A window built after the close has completed is hidden and leaves a trace, but opens.
+// - The close runs every step even when one fails (the failure is logged), so a quit
+//   always quits; a second close during the quit only logs.
+// - What other parts of the program do for the window goes through MainWindowServices,
+//   whose empty hooks do nothing.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Pref.h"
+#include "mainwindow/state/MainStateChat.h"
+#include "mainwindow/state/MainStateDesktop.h"
+#include "mainwindow/state/MainStateLayout.h"
+#include "mainwindow/state/MainStateRoomInput.h"
+#include "mainwindow/state/MainStateScripts.h"
+#include "mainwindow/state/MainStateStatus.h"
+#include "mainwindow/state/MainStateTabs.h"
+#include "platform/gui/Window.h"
+
+class TheRoom;
+class KeyHolder;
+class HTTPFileManager;
+class CustomTabPanelTabs;
+class MainToolbar;
+class ChatEnvironment;
+namespace fw {
+class Canvas;
+class Label;
+class ScrollBar;
+class BevelButton;
+class TextField;
+class MenuItem;
+class Graphics;
+}  // namespace fw
+
+class Main : public fw::Window,
+             public MainStateTabs,
+             public MainStateChat,
+             public MainStateStatus,
+             public MainStateLayout,
+             public MainStateRoomInput,
+             public MainStateDesktop,
+             public MainStateScripts {
+public:
+  Main();
+  ~Main() override;
+
+  // ---- construction (Main_layout.cpp)
+  void _Layout();
+  void CreateControls();
+  void _CreateControls0();
+
+  // ---- control accessors: a lookup by name at each call; never create a control
+  KeyHolder* keyholding() const;
+  std::shared_ptr<CustomTabPanelTabs> CustomTabPanelTabs1() const;
+  std::shared_ptr<MainToolbar> MainToolbar1() const;
+  HTTPFileManager* FileDownloader() const;
+  std::shared_ptr<ChatEnvironment> ChatEnvironment1() const;
+  std::shared_ptr<fw::ScrollBar> vBar() const;
+  std::shared_ptr<fw::ScrollBar> hBar() const;
+  std::shared_ptr<fw::Canvas> vBarSkin() const;
+  std::shared_ptr<fw::Canvas> hBarSkin() const;
+  std::shared_ptr<fw::Label> population() const;
+  std::shared_ptr<fw::Label> StaticText2() const;
+  std::shared_ptr<fw::BevelButton> btnMultiWhisper() const;
+  std::shared_ptr<fw::Canvas> btnEmojiPicker() const;
+  std::shared_ptr<fw::Canvas> btnTranslate() const;
+  std::shared_ptr<fw::Canvas> btnGroupPM() const;
+  std::shared_ptr<fw::Canvas> btnWhisperPill() const;
+  std::shared_ptr<fw::TextField> TextField2() const;
+
+  // ---- menu item accessors (the menu bar's item of that name, nullptr when absent)
+#define X(name, parent, kind, caption) std::shared_ptr<fw::MenuItem> name() const;
+#include "mainwindow/menus/MainMenuItems.def"
+#undef X
+  std::shared_ptr<fw::MenuItem> HistoryItem(int64_t index) const;
+  std::shared_ptr<fw::MenuItem> Soundvolume(int64_t index) const;
+
+  // ---- status line (kept in StaticText2)
+  std::string StatusMsg() const;
+  void SetStatusMsg(const std::string& text);
+
+  // ---- window events (Main_open.cpp, Main_close.cpp, Main_events.cpp, Main_menus.cpp)
+  void Event_Open() override;
+  void Event_Activate() override;
+  void Event_Deactivate() override;
+  bool Event_CancelClose(bool appQuitting) override;
+  void Event_Close() override;
+  void Event_EnableMenuItems() override;
+  void Event_Resized() override;
+  void Event_Resizing() override;
+  void Event_Maximize() override;
+  void Event_Restore() override;
+  void Event_Minimize() override;
+  bool Event_MouseWheel(int64_t x, int64_t y, int64_t dx, int64_t dy) override;
+  bool Event_KeyDown(const std::string& key) override;
+  // Draws the outline one pixel outside the chat field (the window's own paint).
+  void Event_Paint(fw::Graphics& g) override;
+
+  // ---- geometry, chat bar and text sizes (Main_geometry.cpp)
+  void ApplyChatInputSize();
+  int64_t ChatBoxAreaNeeded() const;
+  void ApplySavedWindowPosition();
+  void RestoreMinimizeHidden();
+  void LinuxSplashResizeAgain();
+  void LinuxSplashResizeFire(fw::Timer& timer);
+  void LinuxZOrderTick(fw::Timer& timer);
+  void Mac_PollMiniaturize() {}
+  void ChangeGlobalTextSize(int64_t step);
+  int64_t BGmouseX() const;
+  int64_t BGmouseY() const;
+  void RefreshEmojiButtonIcon();
+  // Whether the window fills its screen's available area (within 80 px or 90 % each way).
+  bool LooksMaximized() const;
+
+  // ---- tab status (Main_tabstatus.cpp)
+  void ChangeTabStatus(TheRoom& room, int64_t code);
+  void ForceRefreshTabIcon(const std::shared_ptr<TheRoom>& room);
+  bool isKeldarHTTP(const std::string& address) const;
+
+  // ---- bookmarks (Main_bookmarks.cpp)
+  void addcurrentkeldartobookmarks();
+
+  // ---- history, keys, the user's script (Main_history.cpp, Main_keys.cpp)
+  void HistoryAdd(const std::string& caption, const std::string& tag);
+  bool KeyDown(const std::string& key, bool routeToChat);
+  bool KeyDownChat(const std::string& key);
+  bool parseCYBORG(const std::string& text);
+  TheRoom& CurrentController() const;  // the shown tab, whose script host runs its scripts
+  bool isAuthoring() const;
+  void DrawNthLine(bool tool, bool behind, fw::Color colour, int64_t size, const std::vector<int64_t>& points);
+  void MENUopencoms() {}
+
+  // ---- size, toolbar, title, texts (Main_window.cpp)
+  void SnapWindowSize(bool force);
+  void ToggleToolBar(bool show, bool relayout);
+  void UpdateGlobalTexts();
+  static std::string TitleSafe(const std::string& text);
+  void updatetitle();
+  void UpdateEnvironment();
+
+  // ---- menu swaps, tab keys, idle (Main_tabkeys.cpp)
+  void swapOPERATORMENU();
+  void swapUSERROOMSLIST();
+  bool TabTabs(const std::string& key, bool keepFocus);
+  void GoToNextTab(bool backwards, bool keepFocus);
+  void SetAutoReconnect(int64_t minutes, int64_t tries);
+  void TriggerIdleEvents();
+
+  // ---- rooms, tabs, layout and chat bar in their basic form (Main_basics.cpp)
+  void ROOMappend(bool first);
+  void ROOMchange(int64_t index);
+  void ROOMChange(const std::shared_ptr<TheRoom>& room);
+  void Resizer(bool a, bool b, bool c);
+  void SetScrollBars();
+  void ApplyFitZoom(bool live);
+  void UpdateFitMinimums();
+  void EndLiveResize();
+  void ShowHideWebViewers(bool show) { (void)show; }
+  void RepaintBehindTransparentEmbeds() {}
+  void SaveTabSession();
+  void StopTabAutoConnect();
+  void ApplyTabBadgePref();
+  void RepairChatBarIfLost() {}
+  bool ChatBarCompact() const;
+  int64_t ToolbarHeight() const;
+  // The shown room's picture size times its zoom.
+  int64_t roomDisplayWidth() const;
+  int64_t roomDisplayHeight() const;
+
+  // The window's menu bar, installed by _Layout.
+  std::shared_ptr<fw::MenuItem> menu() const { return MenuBar(); }
+
+  // Non-visual members of the layout, registered by name like the controls.
+  struct Parts;
+  std::unique_ptr<Parts> parts;
+  bool forgetting { false };  // set by ForgetMainWindow: the close does nothing
+
+private:
+  std::shared_ptr<fw::MenuItem> item(const char* name) const;
+};
+
+// The accessor Main() that makes the window on first use is in MainAccessor.h.
+// The open main window, or none: for callers that must never make one.
+std::shared_ptr<Main> MainIfOpen();
+// For tests: forgets the window (closing it first when it is open).
+void ForgetMainWindow();

@@ -1,0 +1,174 @@
+#include "mainwindow/MainWindowInstall.h"
+
+#include <algorithm>
+
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "core/Strings.h"
+#include "core/Pref.h"
+#include "mainwindow/MainAccessor.h"
+#include "mainwindow/menus/MainMenuBar.h"
+#include "mainwindow/tabs/CustomTabPanelTabs.h"
+#include "mainwindow/toolbar/MainToolbar.h"
+#include "platform/gui/Label.h"
+#include "mainwindow/roomview/ChatEnvironment.h"
+#include "platform/gui/MenuItem.h"
+#include "room/TheRoom.h"
+#include "room/model/RoomModelHooks.h"
+#include "room/model/RoomViewState.h"
+#include "room/session/SessionHooks.h"
+
+namespace {
+// The tab hooks answer from the open window and never make one: a session may run
+// before the window exists or after it closed.
+struct MainTabs : SessionHooks::Tabs {
+  std::vector<TheRoom*> Rooms() override {
+    std::vector<TheRoom*> rooms;
+    if (auto w = MainIfOpen())
+      for (const auto& r : w->roomarray) rooms.push_back(r.get());
+    return rooms;
+  }
+  bool IsCurrentRoom(const TheRoom& room) override {
+    auto w = MainIfOpen();
+    return w && w->currentroom.get() == &room;
+  }
+  void ChangeTabStatus(TheRoom& room, int64_t status) override {
+    if (auto w = MainIfOpen()) w->ChangeTabStatus(room, status);
+  }
+  void UpdateTitle() override {
+    if (auto w = MainIfOpen(); w && w->currentroom) w->updatetitle();
+  }
+  void SelectRoom(TheRoom& room) override {
+    auto w = MainIfOpen();
+    if (!w) return;
+    for (const auto& r : w->roomarray)
+      if (r.get() == &room) w->ROOMChange(r);
+  }
+  bool OperatorChecked() override { return RoomViewState::Shared().operatorOn; }
+  void SetAuthoringButtonEnabled(bool enabled) override {
+    if (auto w = MainIfOpen())
+      if (auto bar = w->MainToolbar1()) bar->ButtonEnabled(Strings::authoringmode(), enabled);
+  }
+};
+
+// The tab of a room: its index in the window's rooms, -1 when it has none.
+int64_t tabOf(const class Main& w, const TheRoomModel& model) {
+  for (size_t i = 0; i < w.roomarray.size(); ++i)
+    if (static_cast<const TheRoomModel*>(w.roomarray[i].get()) == &model) return int64_t(i);
+  return -1;
+}
+
+// A check mark of the shared menu bar by item name; the volume steps are "Soundvolume0"
+// to "Soundvolume10".
+std::shared_ptr<fw::MenuItem> checkItem(const std::string& name) {
+  const auto& bar = MainMenuBar::Menu();
+  if (!bar) return nullptr;
+  if (name.rfind("Soundvolume", 0) == 0 && name.size() > 11) {
+    const std::string step = name.substr(11);
+    if (step.find_first_not_of("0123456789") == std::string::npos) return bar->Find("Soundvolume", std::stoll(step));
+  }
+  return bar->Find(name);
+}
+
+bool isShown(const TheRoomModel& model) {
+  auto w = MainIfOpen();
+  return w && w->currentroom && static_cast<const TheRoomModel*>(w->currentroom.get()) == &model;
+}
+}  // namespace
+
+void InstallMainWindowHooks() {
+  SessionHooks::Install(std::make_shared<MainTabs>());
+  auto& h = RoomModelHooks::Current();
+  h.IsShownRoom = isShown;
+  h.UpdateTitle = [] {
+    if (auto w = MainIfOpen(); w && w->currentroom) w->updatetitle();
+  };
+  h.UpdateEnvironment = [] {
+    if (auto w = MainIfOpen()) w->UpdateEnvironment();
+  };
+  h.SetPopulation = [](const std::string& text) {
+    if (auto w = MainIfOpen())
+      if (auto label = w->population()) label->SetText(text);
+  };
+  h.Blegging = [] {
+    auto w = MainIfOpen();
+    return w && w->blegging;
+  };
+  h.SetTabCaption = [](TheRoomModel& model, const std::string& caption) {
+    auto w = MainIfOpen();
+    if (!w) return;
+    if (auto strip = w->CustomTabPanelTabs1()) strip->caption(tabOf(*w, model), caption);
+  };
+  h.ToolbarButtonEnabled = [](const std::string& caption, bool enabled) {
+    if (auto w = MainIfOpen())
+      if (auto bar = w->MainToolbar1()) bar->ButtonEnabled(caption, enabled);
+  };
+  Pref::GetMenuCheck = [](const std::string& name) -> std::optional<bool> {
+    if (auto item = checkItem(name)) return item->Checked();
+    return std::nullopt;
+  };
+  Pref::SetMenuCheck = [](const std::string& name, bool checked) {
+    if (auto item = checkItem(name)) item->SetChecked(checked);
+  };
+  Pref::MainToolbarIds = []() -> std::optional<Pref::TextList> {
+    auto w = MainIfOpen();
+    auto bar = w ? w->MainToolbar1() : nullptr;
+    if (!bar) return std::nullopt;
+    Pref::TextList ids;
+    for (const auto& b : bar->buttons) ids.push_back(b.id);
+    return ids;
+  };
+  Pref::SetToolbarCustomColor = [](fw::Color colour) {
+    if (auto w = MainIfOpen())
+      if (auto bar = w->MainToolbar1()) {
+        bar->hasCustomColor = true;
+        bar->customColor = colour;
+        bar->reDraw();
+      }
+  };
+  Pref::FocusRoom = [] {
+    if (auto w = MainIfOpen())
+      if (auto view = w->ChatEnvironment1(); view && view->bg) view->bg->SetFocus();
+  };
+  Globals::MainWindow = []() -> std::shared_ptr<fw::Window> {
+    if (Globals::MainClosed) return MainIfOpen();
+    return Main();
+  };
+  Globals::ShownRoomWebFocusHeld = [] {
+    auto w = MainIfOpen();
+    auto view = w ? w->ChatEnvironment1() : nullptr;
+    if (!view) return false;
+    for (int64_t i = 0; i < view->WebSlotCount(); ++i)
+      if (auto viewer = view->WebViewerAt(i); viewer && viewer->HasFocus()) return true;
+    return false;
+  };
+  Globals::MainDebugEnabled = [] {
+    auto w = MainIfOpen();
+    return w && w->DebugEnabled;
+  };
+  Globals::MainBetaDebugEnabled = [] {
+    auto w = MainIfOpen();
+    return w && w->BetaDebugEnabled;
+  };
+}
+
+void UninstallMainWindowHooks() {
+  SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>());
+  auto& h = RoomModelHooks::Current();
+  h.IsShownRoom = nullptr;
+  h.UpdateTitle = nullptr;
+  h.UpdateEnvironment = nullptr;
+  h.SetPopulation = nullptr;
+  h.Blegging = nullptr;
+  h.SetTabCaption = nullptr;
+  h.ToolbarButtonEnabled = nullptr;
+  Pref::GetMenuCheck = nullptr;
+  Pref::SetMenuCheck = nullptr;
+  Pref::MainToolbarIds = nullptr;
+  Pref::SetToolbarCustomColor = nullptr;
+  Pref::FocusRoom = nullptr;
+  Globals::MainWindow = nullptr;
+  Globals::ShownRoomWebFocusHeld = nullptr;
+  Globals::MainDebugEnabled = nullptr;
+  Globals::MainBetaDebugEnabled = nullptr;
+}

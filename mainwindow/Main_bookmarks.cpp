@@ -1,0 +1,98 @@
+// Adding the shown server to the bookmarks file, unless the Bookmarks menu has it already.
+#include <any>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <typeinfo>
+
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/MainWindowServices.h"
+#include "platform/base/String.h"
+#include "platform/files/FolderItem.h"
+#include "platform/gui/MenuItem.h"
+#include "room/TheRoom.h"
+
+namespace {
+std::string tagText(const fw::MenuItem& item) {
+  const std::any& tag = item.Tag();
+  if (auto* s = std::any_cast<std::string>(&tag)) return *s;
+  if (auto* n = std::any_cast<int64_t>(&tag)) return std::to_string(*n);
+  return {};
+}
+
+// A name with a tab or a line break in it would add a bookmark line of the server's
+// choosing: control characters are left out of the line.
+std::string lineSafe(const std::string& name) {
+  std::string out;
+  for (unsigned char c : name)
+    if (c >= 32 && c != 127) out += char(c);
+  return out;
+}
+
+void rebuildMenu() {
+  if (auto& load = MainWindowServices::Current().BookmarksLoad) load();
+}
+
+void report(TheRoom& room, const std::string& text, uint32_t colour) { room.logLine(text, colour); }
+}  // namespace
+
+void Main::addcurrentkeldartobookmarks() {
+  if (!currentroom) throw fw::NilObjectException("no shown room");
+  TheRoom& room = *currentroom;
+  const std::string address = room.Kaddy + ":" + std::to_string(room.Kport);
+  if (auto menu = UntitledMenu9()) {
+    for (int64_t i = menu->Count() - 1; i >= 5; --i) {
+      auto item = menu->ItemAt(i);
+      if (!item) continue;
+      const std::string tag = tagText(*item);
+      if (fw::String::Equals(tag, address) || (room.Kport == 9998 && fw::String::Equals(tag, room.Kaddy))) {
+        report(room, room.servername + " has already been bookmarked.", 0x0000FF);
+        return;
+      }
+    }
+  }
+  const fw::FolderItem& folder = Globals::App.UserSupport;
+  fw::FolderItem file = folder ? folder.Child("Keldar Bookmarks") : fw::FolderItem();
+  if (!file) {
+    rebuildMenu();
+    return;
+  }
+  bool written = false;
+  {
+    const std::string path = file.NativePath();
+    std::fstream f;
+    try {
+      // A last line left without its ending gets one first, so the new line stands alone.
+      bool needsEnding = false;
+      {
+        std::ifstream in(path, std::ios::binary | std::ios::ate);
+        if (in && in.tellg() > 0) {
+          in.seekg(-1, std::ios::end);
+          const int last = in.get();
+          needsEnding = last != '\r' && last != '\n';
+        }
+      }
+      errno = 0;
+      f.open(path, std::ios::binary | std::ios::out | std::ios::app);
+      if (!f) throw fw::IOException("cannot open " + path + " for writing", errno);
+      if (needsEnding) f << '\r';
+      f << lineSafe(room.servername) << '\t' << "keldar://" << address << '\r';
+      f.flush();
+      if (!f) throw fw::IOException("cannot write " + path, errno);
+      f.close();
+      written = true;
+    } catch (const fw::RuntimeException& e) {
+      Globals::AppendCrashLog("BOOKMARKS", "addcurrentkeldartobookmarks failed: errno=" + std::to_string(e.ErrorNumber()) +
+                                               " " + typeid(e).name() + " msg='" + e.Message() + "'");
+      try {
+        if (f.is_open()) f.close();
+      } catch (...) {
+      }
+    }
+  }
+  if (written) report(room, room.servername + " has been bookmarked.", 0x0000FF);
+  else report(room, "Could not save bookmark, please try again", 0xFF0000);
+  rebuildMenu();
+}

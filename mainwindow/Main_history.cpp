@@ -1,0 +1,144 @@
+// The History menu, key routing into the chat field, the user's own script and three
+// small services around the shown tab.
+#include <any>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/roomview/ChatEnvironment.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/String.h"
+#include "platform/base/TextEncoding.h"
+#include "platform/files/FolderItem.h"
+#include "platform/gui/Keyboard.h"
+#include "platform/gui/MenuItem.h"
+#include "platform/gui/TextField.h"
+#include "room/TheRoom.h"
+
+namespace {
+std::string tagText(const fw::MenuItem& item) {
+  const std::any& tag = item.Tag();
+  if (auto* s = std::any_cast<std::string>(&tag)) return *s;
+  return {};
+}
+
+TheRoom& shown(const std::shared_ptr<TheRoom>& room) {
+  if (!room) throw fw::NilObjectException("no shown room");
+  return *room;
+}
+
+bool controlHeld() { return Globals::AsyncControlKey ? Globals::AsyncControlKey() : fw::Keyboard::AsyncControlKey(); }
+
+// The first character's code point, 0 for an empty key.
+int64_t keyCode(const std::string& key) {
+  if (key.empty()) return 0;
+  const unsigned char c = key[0];
+  if (c < 0x80) return c;
+  const std::string first = fw::String::Left(key, 1);
+  int64_t code = 0;
+  int more = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : 1;
+  code = c & (0x3F >> more);
+  for (int i = 1; i <= more && i < int(first.size()); ++i) code = (code << 6) | (first[size_t(i)] & 0x3F);
+  return code;
+}
+}  // namespace
+
+void Main::HistoryAdd(const std::string& caption, const std::string& tag) {
+  auto menu = HistoryMenu();
+  if (!menu) return;
+  const int64_t n = menu->Count();
+  int64_t next = 0;
+  for (int64_t j = 0; j <= n - 4; ++j) {
+    auto entry = HistoryItem(j);
+    if (!entry) continue;
+    if (fw::String::Equals(tagText(*entry), tag)) {
+      menu->Remove(entry);
+    } else {
+      entry->SetArrayIndex(next);
+      ++next;
+    }
+  }
+  auto item = fw::MenuItem::Create("HistoryItem", caption);
+  item->SetTag(tag);
+  item->SetArrayIndex(next);
+  item->SetAutoEnable(true);
+  menu->Insert(4, item);
+}
+
+bool Main::KeyDown(const std::string& key, bool routeToChat) {
+  if (TabTabs(key, true)) return true;
+  TheRoom& room = shown(currentroom);
+  auto& services = MainWindowServices::Current();
+  if (services.MacroKeys && services.MacroKeys(room, keyCode(key), false)) return true;
+  if (services.FaceKeys && services.FaceKeys(room, false)) return routeToChat;
+  if (routeToChat) return KeyDownChat(key);
+  return false;
+}
+
+bool Main::KeyDownChat(const std::string& key) {
+  if (controlHeld()) return false;
+  const int64_t c = keyCode(key);
+  if (c <= 0 || c == 3 || c == 8 || c == 9 || c == 13 || c == 27 || (c >= 28 && c <= 31) || c == 127) return false;
+  auto view = ChatEnvironment1();
+  if (view) {
+    for (int64_t i = 0; i < view->WebSlotCount(); ++i) {
+      auto viewer = view->WebViewerAt(i);
+      if (viewer && viewer->HasFocus()) {
+        viewer->SetFocus();  // the page takes the key
+        return false;
+      }
+    }
+  }
+  auto field = TextField2();
+  if (!field) return false;
+  field->SetFocus();
+  const std::string text = field->Text();
+  const int64_t length = fw::String::Len(text);
+  field->SetText(text + key);
+  field->SetSelection(length + fw::String::Len(key), 0);
+  return true;
+}
+
+bool Main::parseCYBORG(const std::string& text) {
+  std::string script = text;
+  if (script.empty()) {
+    const fw::FolderItem& folder = Globals::App.UserSupport;
+    fw::FolderItem file = folder ? folder.Child("Cyborg.txt") : fw::FolderItem();
+    if (!file || !file.Exists()) return false;
+    std::string failure;
+    if (FILE* in = std::fopen(file.NativePath().c_str(), "rb")) {
+      char buffer[8192];
+      size_t n;
+      while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) script.append(buffer, n);
+      if (std::ferror(in)) failure = std::strerror(errno);
+      std::fclose(in);
+    } else {
+      failure = std::strerror(errno);
+    }
+    if (!failure.empty()) {
+      Globals::DebugLogCat(Globals::BOO, "Cyborg.txt could not be read (" + failure + "), starting without it",
+                           fw::Color::RGB(0xCC, 0, 0));
+      return false;
+    }
+  }
+  TheRoom& room = shown(currentroom);
+  if (auto& parse = MainWindowServices::Current().ParseUserScript) CyborgZirn = parse(room, script);
+  else CyborgZirn = script;  // kept as text until the script engine parses it
+  return true;
+}
+
+TheRoom& Main::CurrentController() const { return shown(currentroom); }
+
+bool Main::isAuthoring() const {
+  auto item = OperatorAuthoring();
+  return item && item->Checked();
+}
+
+void Main::DrawNthLine(bool tool, bool behind, fw::Color colour, int64_t size, const std::vector<int64_t>& points) {
+  shown(currentroom).sendDraw(tool, behind, colour, size, points, Pref::penAlpha, Pref::fillAlpha, Pref::fillpaintcolor);
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Laying the room view out: resizing, live resizing, zoom fitting, the snap of the window
+// to the room, the tab switch's timings and the scroll-bar skins.
+#include <cstdint>
+
+#include "platform/loop/Loop.h"
+
+struct MainStateLayout {
+  bool interfaceBusy { false };
+  bool LiveResizing { false };
+  bool fuckerSnatch { false };  // the program itself is resizing the window
+  bool FitLean { true };
+  bool mTabSwitchFit { false };
+  int64_t mTsResizedN { 0 };
+  double mTsResizedUs { 0 };
+  int64_t mTsPumpN { 0 };
+  double mTsPumpUs { 0 };
+  int64_t mTsPumpCut { 0 };
+  int64_t mLastFitTicks { 0 };
+  bool mFitArmed { false };
+  double mScreenFitZoom { 0 };
+  int64_t mSnapWantW { 0 }, mSnapWantH { 0 };
+  double mSnapAtUs { 0 };
+  bool mSnapFillLogged { false };
+  int64_t mSkinHover { 0 }, mSkinDrag { 0 };
+  double mSkinDragOffset { 0 };
+  fw::CallLaterHandle mEndLiveResize;  // the pending end of a live resize
+};

@@ -1,0 +1,152 @@
+#pragma once
+// The real main window under test: opened through Main() with the hooks the program
+// installs, in a fresh data folder, with preferences, quit flags, the crash ring and the
+// window's services reset before and after, so that tests run in any order.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/MainAccessor.h"
+#include "mainwindow/MainWindowInstall.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/menus/MainMenuBar.h"
+#include "mainwindow/roomview/ChatEnvironment.h"
+#include "mainwindow/tabs/CustomTabPanelTabs.h"
+#include "mainwindow/toolbar/MainToolbar.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/MenuItem.h"
+#include "platform/gui/TextField.h"
+#include "room/TheRoom.h"
+#include "room/model/RoomModelHooks.h"
+#include "room/model/RoomViewState.h"
+#include "room/session/SessionHooks.h"
+#include "tests/support/TestEnv.h"
+#include "wire/KeldarCrypt.h"
+
+namespace kc_test {
+
+struct LoggedLine {
+  std::string text;
+  uint32_t colour;
+};
+// The chat log lines the rooms write, as the chat log would show them.
+struct LineRecorder : SessionHooks::Room {
+  std::vector<LoggedLine> lines;
+  void logmsg(TheRoom&, const std::string& text, uint32_t colour) override { lines.push_back({text, colour}); }
+};
+
+// Shows a window and waits until the display has it.
+inline void ShowAndSettle(fw::Window& window) {
+  window.Show();
+  ASSERT_TRUE(RunLoopUntil([&] { return window.OnScreen(); }, 10000));
+  fw::DoEvents(30);
+}
+
+class MainWindowTest : public testing::Test {
+protected:
+  void SetUp() override {
+    fw::Application::StartForTests();
+    Pref::ResetToInitialValues();
+    Pref::Screens = [] { return std::vector<Pref::ScreenArea> {{0, 0, 1280, 1024, 0, 0, 1280, 1024}}; };
+    Globals::mCrashRing.fill({});
+    Globals::mCrashFirst.fill({});
+    Globals::mCrashShapeAt.fill({});
+    Globals::mCrashSeen.fill(0);
+    Globals::mCrashShapes.clear();
+    Globals::mCrashRingHead = 0;
+    Globals::mCrashRingCount = 0;
+    Globals::MainClosed = false;
+    Globals::appIsQuitting = false;
+    Globals::App.AppLocked = false;
+    Globals::minimizeHidden.clear();
+    savedCtrl_ = Globals::AsyncControlKey;
+    savedKey_ = Globals::AsyncKeyDown;
+    data_ = FreshFolder("maindata");
+    Globals::App.UserSupport = fw::FolderItem(data_.string());
+    Globals::SetDataFolder(Globals::App.UserSupport);
+    RoomViewState::Shared() = RoomViewState {};
+    MainWindowServices::Current() = MainWindowServices {};
+    MainMenuBar::Menu() = MainMenuBar::Build();
+    KeldarCrypt::InitializeEncryption();
+    recorder_ = std::make_shared<LineRecorder>();
+    SessionHooks::Install(std::shared_ptr<SessionHooks::Room>(recorder_));
+    quits_ = 0;
+    fw::App().OnClose = [this](fw::Application&) { ++quits_; };
+    InstallMainWindowHooks();
+    w = Main();
+    ASSERT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+    fw::DoEvents(30);
+  }
+
+  void TearDown() override {
+    w.reset();
+    ForgetMainWindow();
+    UninstallMainWindowHooks();
+    SessionHooks::Install(std::shared_ptr<SessionHooks::Room>());
+    MainWindowServices::Current() = MainWindowServices {};
+    fw::App().OnClose = nullptr;
+    Globals::AsyncControlKey = savedCtrl_;
+    Globals::AsyncKeyDown = savedKey_;
+    Globals::MainClosed = false;
+    Globals::appIsQuitting = false;
+    Globals::App.AppLocked = false;
+    Globals::App.UserSupport = fw::FolderItem();
+    Globals::SetDataFolder(fw::FolderItem());
+    Pref::ResetToInitialValues();
+    Pref::Screens = nullptr;
+    RoomViewState::Shared() = RoomViewState {};
+    fw::DoEvents(0);
+  }
+
+  // The lines of the crash ring, oldest first, that contain the text.
+  static std::vector<std::string> RingLines(const std::string& containing) {
+    std::vector<std::string> out;
+    const int64_t n = Globals::mCrashRingCount;
+    for (int64_t k = 0; k < n; ++k) {
+      const auto slot = size_t((Globals::mCrashRingHead - n + k + 2 * Globals::kCrashRingSize) % Globals::kCrashRingSize);
+      const std::string& line = Globals::mCrashRing[slot];
+      if (line.find(containing) != std::string::npos) out.push_back(line);
+    }
+    return out;
+  }
+  // The text after the "[TAG] " of a ring line.
+  static std::string Text(const std::string& line) {
+    auto at = line.find("] [");
+    at = line.find("] ", at + 3);
+    return at == std::string::npos ? line : line.substr(at + 2);
+  }
+  static void HoldControl(bool held) {
+    Globals::AsyncControlKey = [held] { return held; };
+  }
+  static void HoldShift(bool held) {
+    Globals::AsyncKeyDown = [held](int64_t code) { return held && (code == 56 || code == 60); };
+  }
+  std::shared_ptr<TheRoom> AddTab(const std::string& servername = "") {
+    w->ROOMappend(false);
+    w->currentroom->servername = servername;
+    return w->currentroom;
+  }
+  static std::string ReadFile(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  std::shared_ptr<class Main> w;
+  std::shared_ptr<LineRecorder> recorder_;
+  std::filesystem::path data_;
+  int quits_ { 0 };
+  std::function<bool()> savedCtrl_;
+  std::function<bool(int64_t)> savedKey_;
+};
+
+}  // namespace kc_test

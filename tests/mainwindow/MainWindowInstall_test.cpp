@@ -1,0 +1,153 @@
+#include "tests/mainwindow/MainWindowFixture.h"
+
+#include "core/Strings.h"
+#include "platform/gui/Label.h"
+#include "tests/support/ScriptedServer.h"
+
+namespace kc_test {
+namespace {
+
+TEST_F(MainWindowTest, TheRoomModelsWindowHooksReachTheWindow) {
+  auto& h = RoomModelHooks::Current();
+  h.SetPopulation("Users: 3/42");
+  EXPECT_EQ(w->population()->Text(), "Users: 3/42");
+  auto second = AddTab();
+  h.SetTabCaption(*second, "Moonbase");
+  EXPECT_EQ(w->CustomTabPanelTabs1()->caption(1), "Moonbase");
+  w->blegging = true;
+  EXPECT_TRUE(h.Blegging());
+  auto bar = w->MainToolbar1();
+  bar->AppendItem(Strings::authoringmode(), "authoring");
+  SessionHooks::Get<SessionHooks::Tabs>().SetAuthoringButtonEnabled(false);
+  EXPECT_FALSE(bar->buttons.back().enabled);
+  h.ToolbarButtonEnabled(Strings::authoringmode(), true);
+  EXPECT_TRUE(bar->buttons.back().enabled);
+  SessionHooks::Get<SessionHooks::Tabs>().SelectRoom(*w->roomarray[0]);
+  EXPECT_EQ(w->currentroom, w->roomarray[0]);
+}
+
+TEST_F(MainWindowTest, AfterTheCloseTheHooksAnswerWithoutMakingAWindow) {
+  ASSERT_TRUE(w->Close());
+  EXPECT_FALSE(Globals::MainWindow());
+  EXPECT_FALSE(Globals::MainDebugEnabled());
+  EXPECT_TRUE(SessionHooks::Get<SessionHooks::Tabs>().Rooms().empty());
+  RoomModelHooks::Current().UpdateTitle();  // nothing to do, nothing made
+  EXPECT_FALSE(MainIfOpen());
+}
+
+TEST_F(MainWindowTest, TheOpeningsThemingFailsQuietlyStepByStep) {
+  auto& services = MainWindowServices::Current();
+  int toolbarThemed = 0, tooltips = 0, scrollbars = 0;
+  services.ApplyToolbarTheme = [&](MainToolbar&) { ++toolbarThemed; };
+  services.InjectMenubarCSS = [](class Main&) { throw fw::RuntimeException("no desktop"); };
+  services.InjectTooltipCSS = [&](class Main&) { ++tooltips; };
+  services.ApplyScrollbarCSS = [&](class Main&) { ++scrollbars; };
+  services.ThemeColor = [](const std::string&) -> std::optional<fw::Color> { throw fw::RuntimeException("no theme"); };
+  auto fresh = std::make_shared<class Main>();
+  ShowAndSettle(*fresh);
+  EXPECT_EQ(toolbarThemed, 1);
+  EXPECT_EQ(tooltips, 0);  // the styling is one unit: the rest is skipped
+  EXPECT_EQ(scrollbars, 0);
+  EXPECT_FALSE(fresh->BackColor());  // the step after the failures still ran
+  fresh->forgetting = true;
+  fresh->Close();
+}
+
+TEST_F(MainWindowTest, TheHtmlChatLogOpensOnlyWhenShownAndChosen) {
+  struct Case {
+    bool visible, chosen, opened;
+  };
+  for (const Case c : {Case {true, true, true}, Case {true, false, false}, Case {false, true, false}}) {
+    int opened = 0;
+    MainWindowServices::Current().ChatLogShowAndReplay = [&](TheRoom* shown) {
+      ++opened;
+      EXPECT_TRUE(shown);
+    };
+    Pref::chatLogPrototypeVisible = c.visible;
+    Pref::useNewChatLog = c.chosen;
+    auto fresh = std::make_shared<class Main>();
+    ShowAndSettle(*fresh);
+    EXPECT_EQ(opened, c.opened ? 1 : 0);
+    fresh->forgetting = true;
+    fresh->Close();
+  }
+}
+
+TEST_F(MainWindowTest, IdleReachesTheScriptsOfEveryTab) {
+  AddTab();
+  std::vector<std::pair<const TheRoomModel*, std::string>> raised;
+  RoomModelHooks::Current().triggerEvents = [&](TheRoomModel& room, const std::string& event) {
+    raised.push_back({&room, event});
+  };
+  w->TriggerIdleEvents();
+  RoomModelHooks::Current().triggerEvents = nullptr;
+  ASSERT_EQ(raised.size(), 2u);
+  EXPECT_EQ(raised[0].first, w->roomarray[0].get());
+  EXPECT_EQ(raised[1].second, "IDLE");
+}
+
+// A tab connected to a scripted server on loopback and taken as logged on.
+class ConnectedTabTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    room = w->currentroom;
+    room->SetAddress("127.0.0.1");
+    room->SetPort(server.Port());
+    room->Connect();
+    ASSERT_TRUE(RunLoopUntil([&] { return room->IsConnected(); }, 10000));
+    room->fullyloggedin = true;
+  }
+  ScriptedServer server;
+  std::shared_ptr<TheRoom> room;
+};
+
+TEST_F(ConnectedTabTest, TheListsOfALoggedOnTabAreAskedForWhileTheListWindowIsOpen) {
+  w->swapUSERROOMSLIST();  // no list window open: nothing goes out
+  fw::DoEvents(50);
+  EXPECT_EQ(server.ReceivedSize(), 0u);
+  w->OptionsFindUsers()->SetTag(true);
+  w->swapUSERROOMSLIST();
+  ASSERT_TRUE(server.WaitForBytes(24, 10000));
+  const std::string sent = server.Received();
+  const auto rooms = sent.find("rLst"), users = sent.find("uLst");
+  ASSERT_NE(rooms, std::string::npos);
+  ASSERT_NE(users, std::string::npos);
+  EXPECT_LT(rooms, users);
+  room->fullyloggedin = false;  // still logging on: nothing more
+  const size_t before = server.ReceivedSize();
+  w->swapUSERROOMSLIST();
+  fw::DoEvents(50);
+  EXPECT_EQ(server.ReceivedSize(), before);
+}
+
+TEST_F(ConnectedTabTest, AFinishedStrokeGoesToTheShownTabsServer) {
+  w->DrawNthLine(false, true, fw::Color::RGB(255, 0, 0), 3, {10, 20, 30, 40});
+  ASSERT_TRUE(server.WaitForBytes(12, 10000));
+  EXPECT_NE(server.Received().find("draw"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kc_test
+
+namespace kc_test {
+namespace {
+TEST_F(MainWindowTest, ThePreferencesMenuChecksAreTheMenuBarsOwn) {
+  Pref::SetMenuChecked("ViewShowDoors", true);
+  EXPECT_TRUE(w->ViewShowDoors()->Checked());
+  w->ViewShowDoors()->SetChecked(false);
+  EXPECT_FALSE(Pref::MenuChecked("ViewShowDoors"));
+  Pref::SetMenuChecked("Soundvolume7", true);
+  EXPECT_TRUE(w->Soundvolume(7)->Checked());
+  EXPECT_FALSE(w->Soundvolume(6)->Checked());
+  EXPECT_FALSE(Pref::GetMenuCheck("NoSuchItem"));
+  // The environment colour reaches the toolbar; the toolbar's ids reach the preferences.
+  Pref::SetEnvoColor(fw::Color::RGB(1, 2, 3));
+  EXPECT_TRUE(w->MainToolbar1()->hasCustomColor);
+  EXPECT_EQ(w->MainToolbar1()->customColor, fw::Color::RGB(1, 2, 3));
+  w->MainToolbar1()->RemoveAllItems();
+  w->MainToolbar1()->AppendItem("Go Back", "back");
+  EXPECT_EQ(Pref::MainToolbarIds(), Pref::TextList {"back"});
+}
+}  // namespace
+}  // namespace kc_test
