@@ -27,6 +27,7 @@
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/TextField.h"
 #include "room/TheRoom.h"
+#include "room/chat/ChatHooks.h"
 #include "room/model/RoomModelHooks.h"
 #include "room/model/RoomViewState.h"
 #include "room/session/SessionHooks.h"
@@ -40,9 +41,12 @@ struct LoggedLine {
   uint32_t colour;
 };
 // The chat log lines the rooms write, as the chat log would show them.
-struct LineRecorder : SessionHooks::Room {
+struct LineRecorder : ChatHooks {
   std::vector<LoggedLine> lines;
-  void logmsg(TheRoom&, const std::string& text, uint32_t colour) override { lines.push_back({text, colour}); }
+  fw::FolderItem ChatLogsFolder() override { return {}; }
+  void AppendRealMessage(TheRoom&, const std::string& text, fw::Color colour) override {
+    lines.push_back({text, uint32_t(colour.ToInteger() & 0xFFFFFF)});
+  }
 };
 
 // Shows a window and waits until the display has it.
@@ -79,7 +83,7 @@ protected:
     MainMenuBar::Menu() = MainMenuBar::Build();
     KeldarCrypt::InitializeEncryption();
     recorder_ = std::make_shared<LineRecorder>();
-    SessionHooks::Install(std::shared_ptr<SessionHooks::Room>(recorder_));
+    ChatHooks::Install(recorder_);
     quits_ = 0;
     fw::App().OnClose = [this](fw::Application&) { ++quits_; };
     InstallMainWindowHooks();
@@ -92,7 +96,7 @@ protected:
     w.reset();
     ForgetMainWindow();
     UninstallMainWindowHooks();
-    SessionHooks::Install(std::shared_ptr<SessionHooks::Room>());
+    ChatHooks::Install(nullptr);
     MainWindowServices::Current() = MainWindowServices {};
     fw::App().OnClose = nullptr;
     Globals::AsyncControlKey = savedCtrl_;
