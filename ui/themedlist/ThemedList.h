@@ -195,6 +195,7 @@ private:
   void PaintBar(fw::Graphics& g, const Colours& k, int64_t cw);
 
   struct SortKey {
+    uint64_t head = 0;  // the first 8 bytes of folded, big-endian, zero-padded
     std::string folded;
     double number = 0;
     bool numeric = false;
@@ -205,6 +206,9 @@ private:
   bool RowPassesFilter(const ThemedListRow& row, const std::string& filter) const;
   int64_t CompareModel(int64_t a, int64_t b);
   void MergeSort(std::vector<int64_t>& items, std::vector<int64_t>& scratch, int64_t lo, int64_t hi);
+  template <class Compare>
+  static void MergeSortWith(std::vector<int64_t>& items, std::vector<int64_t>& scratch, int64_t lo, int64_t hi,
+                            Compare& compare);
   bool ValidView(int64_t i) const { return i >= 0 && i < int64_t(mView.size()); }
   ThemedListRow* ViewRow(int64_t i) const { return mRows[size_t(mView[size_t(i)])].get(); }
   // Keys, mouse, drag
@@ -289,7 +293,8 @@ private:
   uint64_t mSerial { 0 };
   // The sort column's keys by model index, folded once per rebuild; empty outside a sort.
   std::vector<SortKey> mSortKeys;
-  Rows mSortRows;  // the rows the running sort reads, held against a handler's changes
+  std::vector<ThemedListRow*> mSortRows;  // the rows the running sort reads, by model index
+  Rows mSortHold;  // with a CompareRows handler: the same rows, held against its changes
   bool mInSort { false };
   const Colours* mPaintColours { nullptr };  // set while a paint runs  // a read of the view from a comparison gets the old view
 };

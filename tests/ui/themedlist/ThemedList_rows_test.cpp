@@ -134,7 +134,8 @@ TEST_F(ListTest, SortsNumbersAsNumbersAndTextWithoutCaseAndKeepsModelOrderOnTies
       {{"10", "abc"}, true, {"10", "abc"}},
       {{"abc", "10"}, false, {"abc", "10"}},
       {{"Banana", "apple", "cherry"}, true, {"apple", "Banana", "cherry"}},
-      {{"2.5.1", "10"}, true, {"10", "2.5.1"}},  // not a number: compared as text
+      {{"2.5.1", "10"}, true, {"10", "2.5.1"}},
+      {{"sorvelina b", "Sorvelina A", "Sorvelin"}, true, {"Sorvelin", "Sorvelina A", "sorvelina b"}},  // not a number: compared as text
   };
   for (const auto& k : cases) {
     list->RemoveAllRows();
