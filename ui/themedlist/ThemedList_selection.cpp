@@ -131,6 +131,8 @@ bool ThemedList::HandleKey(const std::string& key) {
   }
   if (n == 0) return true;
   t = std::clamp<int64_t>(t, 0, n - 1);
+  const RowPtr target = mRows[size_t(mView[size_t(t)])];
+  const uint64_t serial = mSerial;
   if (mMulti && mPlatform->ShiftDown()) {
     if (mAnchor < 0) mAnchor = std::max<int64_t>(0, k);
     SelectRange(mAnchor, t);
@@ -138,9 +140,12 @@ bool ThemedList::HandleKey(const std::string& key) {
     SelectOnly(t);
     mAnchor = t;
   }
-  // A SelectionChanged handler may have emptied or rebuilt the list.
-  EnsureView();
-  if (!ValidView(t)) return true;
+  // A SelectionChanged handler may have emptied or rebuilt the list: the target is found
+  // again by identity, and a target that left the view moves nothing.
+  if (mSerial != serial) {
+    t = IndexOfRow(target.get());
+    if (t < 0) return true;
+  }
   mCursor = t;
   ScrollToRow(t);
   return true;
@@ -156,8 +161,9 @@ void ThemedList::TypeSearch(const std::string& key) {
     const std::string cell = ViewRow(int64_t(k))->Cell(mSearchCol);
     const std::string_view head(cell.data(), fw::String::detail::CharOffset(cell, m));
     if (fw::String::Equals(head, mSearchText)) {
+      const RowPtr found = mRows[size_t(mView[k])];
       SelectOnly(int64_t(k));
-      ScrollToRow(int64_t(k));
+      ScrollToRow(IndexOfRow(found.get()));
       return;
     }
   }

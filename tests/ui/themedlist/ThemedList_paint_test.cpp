@@ -45,16 +45,16 @@ TEST_F(PaintTest, SelectionAndHoverFills) {
   EXPECT_EQ(PixelAt(paint(), 150, row2), ThemedList::Blend(Window(), Accent(), 0.16)) << "hover";
   list->Event_MouseMove(150, row1);
   EXPECT_EQ(PixelAt(paint(), 150, row1), Accent()) << "a selected row keeps its fill under the pointer";
-  // While rows are dragged there is no hover fill.
+  // While rows are dragged there is no hover fill: the hover stays on row 2 (only moves
+  // renew it) while row 1 is pressed and dragged.
   list->SetAllowDragReorder(true);
   list->Event_MouseMove(150, row2);
-  list->Event_MouseDown(150, row2);
-  list->Event_MouseDrag(150, row2 + 30);
+  list->Event_MouseDown(150, row1);
+  list->Event_MouseDrag(150, row1 + 30);
   ASSERT_TRUE(list->Dragging());
-  list->Event_MouseMove(150, row2);  // hover follows only moves, not drags
-  EXPECT_EQ(PixelAt(paint(), 150, row2), Accent()) << "now selected by the press";
-  EXPECT_EQ(PixelAt(paint(), 150, row2 + 24), Window());
-  list->Event_MouseUp(150, row2 + 30);
+  ASSERT_EQ(list->HoverRow(), 2);
+  EXPECT_EQ(PixelAt(paint(), 150, row2), Window());
+  list->Event_MouseUp(150, row1 + 30);
 }
 
 TEST_F(PaintTest, TextColoursOfRows) {
