@@ -21,8 +21,9 @@ foreach(dir IN LISTS test_dirs)
   endif()
   add_executable(test_${folder} ${test_srcs})
   target_link_libraries(test_${folder} PRIVATE kc_${folder} kc_testsupport)
-  if(folder STREQUAL "platform")
-    # Platform tests may reach the native libraries to check what was drawn or sent.
+  if(folder STREQUAL "platform" OR folder STREQUAL "ui")
+    # Platform tests may reach the native libraries to check what was drawn or sent; the
+    # control tests put real pointer events through the toolkit.
     target_link_libraries(test_${folder} PRIVATE kc_native_deps)
   endif()
   gtest_discover_tests(test_${folder} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
