@@ -5,8 +5,11 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/MainWindowSide.h"
 #include "app/ProgramHooks.h"
 #include "core/Globals.h"
+#include "graphics/MyPictureFunctions.h"
+#include "mainwindow/MainWindowInstall.h"
 
 int main(int argc, char** argv) {
   const auto& data = Globals::App;
@@ -15,6 +18,11 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   InstallProgramHooks();
+  MyPictureFunctions::InstallGlobalsHooks();
+  // Before the preferences load, so that stored menu checks land in the menu bar.
+  InstallMainWindowHooks();
+  StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(std::make_shared<MainWindowSide>()));
+  StartupServices::Install(std::shared_ptr<StartupServices::Theme>(std::make_shared<ThemeSide>()));
   auto app = std::make_unique<AppClass>();
   // Asked by the system to end (a logout, Ctrl+C in a terminal): quit as the menu's Quit
   // does, so that the shutdown runs and the next start sees a clean end.

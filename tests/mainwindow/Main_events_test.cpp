@@ -79,16 +79,15 @@ TEST_F(MainWindowTest, ControlWheelZoomsByTheSignOfTheVerticalMovement) {
 }
 
 TEST_F(MainWindowTest, TabMovesTheFocusBetweenTheChatFieldAndTheRoom) {
+  // Other test programs' windows share the display, so focus is waited for, not timed.
+  auto focusIs = [&](const void* control) { return RunLoopUntil([&] { return w->Focus() == control; }, 2000); };
   HoldControl(false);
   w->TextField2()->SetFocus();
-  fw::DoEvents(20);
-  ASSERT_EQ(w->Focus(), w->TextField2().get());
+  ASSERT_TRUE(focusIs(w->TextField2().get()));
   EXPECT_TRUE(w->Event_KeyDown("\t"));
-  fw::DoEvents(20);
-  EXPECT_EQ(w->Focus(), w->ChatEnvironment1().get());  // its room canvas has it
+  EXPECT_TRUE(focusIs(w->ChatEnvironment1().get()));  // its room canvas has it
   EXPECT_TRUE(w->Event_KeyDown("\t"));
-  fw::DoEvents(20);
-  EXPECT_EQ(w->Focus(), w->TextField2().get());
+  EXPECT_TRUE(focusIs(w->TextField2().get()));
 }
 
 TEST_F(MainWindowTest, MinimisingHidesTheFloatingWindowsAndActivationShowsThemAgain) {

@@ -1,0 +1,82 @@
+#include "app/MainWindowSide.h"
+
+#include "mainwindow/Main.h"
+#include "mainwindow/MainAccessor.h"
+#include "mainwindow/toolbar/MainToolbar.h"
+#include "room/TheRoom.h"
+#include "room/session/TheRoomConnection.h"
+#include "ui/Theme.h"
+
+namespace {
+
+// A tab's session as the shutdown drives it, keeping the session alive while it is held.
+class HeldConnection : public TheRoomConnection {
+public:
+  explicit HeldConnection(std::shared_ptr<TheRoom> room) : TheRoomConnection(*room), mHeld(std::move(room)) {}
+
+private:
+  std::shared_ptr<TheRoom> mHeld;
+};
+
+std::shared_ptr<TheRoom> ShownRoom() {
+  auto main = MainIfOpen();
+  return main ? main->currentroom : nullptr;
+}
+
+}  // namespace
+
+void MainWindowSide::Hide() {
+  if (auto main = MainIfOpen()) main->Hide();
+}
+void MainWindowSide::Show() { Main()->Show(); }
+void MainWindowSide::ToggleToolBar(bool shown, bool animate) { Main()->ToggleToolBar(shown, animate); }
+void MainWindowSide::Resizer(bool a, bool b, bool c) { Main()->Resizer(a, b, c); }
+void MainWindowSide::ApplySavedWindowPosition() { Main()->ApplySavedWindowPosition(); }
+void MainWindowSide::LinuxSplashResizeAgain() {
+  if (auto main = MainIfOpen()) main->LinuxSplashResizeAgain();
+}
+void MainWindowSide::Maximize() { Main()->Maximize(); }
+void MainWindowSide::RefreshToolbar() {
+  if (auto main = MainIfOpen()) {
+    if (auto bar = main->MainToolbar1()) bar->reDraw();
+  }
+}
+void MainWindowSide::RefreshEmojiButtonIcon() {
+  if (auto main = MainIfOpen()) main->RefreshEmojiButtonIcon();
+}
+
+std::string MainWindowSide::ShownRoomAddress() {
+  auto room = ShownRoom();
+  if (!room || room->Kaddy.empty()) return {};
+  return "keldar://" + room->Kaddy + ":" + std::to_string(room->Kport);
+}
+
+void MainWindowSide::LogToShownRoom(const std::string& text, fw::Color colour) {
+  if (auto room = ShownRoom()) room->logmsg(text, colour);
+}
+
+void MainWindowSide::LocalChatInShownRoom(const std::string& text) {
+  if (auto room = ShownRoom()) room->CHAT(nullptr, text, false, true);
+}
+
+std::vector<std::shared_ptr<Globals::ConnectionTarget>> MainWindowSide::Connections() {
+  std::vector<std::shared_ptr<Globals::ConnectionTarget>> out;
+  if (auto main = MainIfOpen()) {
+    for (const auto& room : main->roomarray) {
+      if (room) out.push_back(std::make_shared<HeldConnection>(room));
+    }
+  }
+  return out;
+}
+
+std::vector<std::string> MainWindowSide::ShownRoomHistory() {
+  auto room = ShownRoom();
+  return room ? room->RoomHistory : std::vector<std::string> {};
+}
+
+int64_t MainWindowSide::ShownRoomHistoryIndex() {
+  auto room = ShownRoom();
+  return room ? room->RoomHistoryINDEX : 0;
+}
+
+void ThemeSide::Init() { ::Theme::Init(); }

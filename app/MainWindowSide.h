@@ -1,0 +1,30 @@
+#pragma once
+// The start-up's and shutdown's view of the main window, over the real window. Nothing
+// here builds the window except the calls that show it: the shutdown and the menu
+// enabling only ever see a window that is already open.
+#include "app/StartupServices.h"
+
+class MainWindowSide : public StartupServices::MainWindow {
+public:
+  void Hide() override;
+  void Show() override;
+  void ToggleToolBar(bool shown, bool animate) override;
+  void Resizer(bool a, bool b, bool c) override;
+  void ApplySavedWindowPosition() override;
+  void LinuxSplashResizeAgain() override;
+  void Maximize() override;
+  void RefreshToolbar() override;
+  void RefreshEmojiButtonIcon() override;
+  std::string ShownRoomAddress() override;
+  void LogToShownRoom(const std::string& text, fw::Color colour) override;
+  void LocalChatInShownRoom(const std::string& text) override;
+  std::vector<std::shared_ptr<Globals::ConnectionTarget>> Connections() override;
+  std::vector<std::string> ShownRoomHistory() override;
+  int64_t ShownRoomHistoryIndex() override;
+};
+
+// The colour theme's start-up choice.
+class ThemeSide : public StartupServices::Theme {
+public:
+  void Init() override;
+};
