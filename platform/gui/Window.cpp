@@ -355,6 +355,7 @@ void Window::AddControl(const std::shared_ptr<Control>& c, const std::string& na
   c->index_ = index;
   c->window_ = this;
   c->parent_ = parent;
+  c->panelIndex_ = parent ? page : 0;
   controls_.push_back(c);
   byName_[index < 0 ? fold(name) : arrayKey(name, index)] = c;
   if (index >= 0 && !byName_.count(fold(name))) byName_[fold(name)] = c;

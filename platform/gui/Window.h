@@ -56,6 +56,13 @@ public:
   enum class TypeHint { Normal, Dialog, Utility, Tooltip };
   void SetTypeHint(TypeHint hint);
   TypeHint WindowTypeHint() const;
+  // A passive overlay (for tool tips): notification hint, never focused (not even when
+  // mapped), an empty input shape so that every click falls through to what lies beneath,
+  // and unmanaged by the window manager. The full set-up also takes the frame away, keeps
+  // it out of task bar and pager, realizes it and keeps it above; the lighter one re-asserts
+  // what a show may have undone. It tells which native step was missing, if any.
+  enum class PassiveResult { Done, NoNativeWindow, NoRegion };
+  PassiveResult MakePassiveOverlay(bool full);
 
   bool Visible() const;
   bool OnScreen() const;  // shown and mapped by the display

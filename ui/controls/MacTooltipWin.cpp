@@ -1,0 +1,104 @@
+#include "ui/controls/MacTooltipWin.h"
+
+#include "core/Globals.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/NativeLook.h"
+
+namespace {
+std::shared_ptr<MacTooltipWin> gInstance;
+constexpr fw::Color kBack = fw::Color::RGB(255, 255, 196);
+const char* const kLabelName = "kctooltiplabel";
+
+void TipLog(const std::string& line) {
+  try {
+    Globals::DebugLogCat(Globals::HOT, line, fw::Color::RGB(0, 255, 0));
+  } catch (...) {
+  }
+}
+}  // namespace
+
+MacTooltipWin& MacTooltipWin::Instance() {
+  if (!gInstance) {
+    gInstance = std::make_shared<MacTooltipWin>();
+    gInstance->passiveSetUp();
+  }
+  return *gInstance;
+}
+
+bool MacTooltipWin::Exists() { return gInstance != nullptr; }
+
+MacTooltipWin::MacTooltipWin() : fw::Window(fw::Window::Kind::Document, 150, 30) {
+  SetTitle("");
+  SetMinimumSize(30, 18);
+  SetMaximumSize(kMaxWidth, kMaxHeight);
+  SetResizeable(false);
+  SetBackColor(kBack);
+  lbl_ = std::make_shared<fw::Label>();
+  lbl_->SetBounds(4, 2, 142, 26);
+  lbl_->SetLocks(true, true, true, true);
+  lbl_->SetMultiline(true);
+  lbl_->SetTextColor(fw::Color::RGB(0, 0, 0));
+  lbl_->SetTextFont("System");
+  lbl_->SetTextSize(11);
+  AddControl(lbl_, "lbl");
+}
+
+void MacTooltipWin::Event_Open() { passiveSetUp(); }
+
+void MacTooltipWin::passiveSetUp() {
+  if (setUp_) return;
+  setUp_ = true;
+  try {
+    fw::NativeLook::SetWidgetName(lbl_->Handle(), kLabelName);
+    MakePassiveOverlay(true);
+  } catch (...) {
+    // The window still works as a plain one without the passive properties.
+  }
+}
+
+void MacTooltipWin::ReassertPassiveOverlay() {
+  try {
+    fw::NativeLook::SetWidgetName(lbl_->Handle(), kLabelName);
+    switch (MakePassiveOverlay(false)) {
+      case PassiveResult::NoNativeWindow:
+        TipLog("[TT-LX] passive overlay SKIPPED, gtk_widget_get_window returned nil");
+        break;
+      case PassiveResult::NoRegion:
+        TipLog("[TT-LX] passive overlay SKIPPED, cairo_region_create returned nil");
+        break;
+      case PassiveResult::Done:
+        break;
+    }
+  } catch (const std::exception& e) {
+    TipLog(std::string("[TT-LX] passive overlay FAILED, ") + e.what());
+  }
+}
+
+void MacTooltipWin::RequestDeferredHide() {
+  if (!mHideTimer) {
+    mHideTimer = ControlClock::NewTimer();
+    mHideTimer->SetPeriod(kHideDelayMs);
+    mHideTimer->SetRunMode(fw::Timer::Mode::Off);
+    mHideTimer->Action = [this](ControlTimer& t) { HideTimer_Action(t); };
+  }
+  // Off then on again starts the full delay afresh.
+  mHideTimer->SetRunMode(fw::Timer::Mode::Off);
+  mHideTimer->SetRunMode(fw::Timer::Mode::Single);
+}
+
+void MacTooltipWin::CancelDeferredHide() {
+  if (mHideTimer) mHideTimer->SetRunMode(fw::Timer::Mode::Off);
+}
+
+bool MacTooltipWin::PointerIsInside() const {
+  if (!Visible()) return false;
+  const int64_t x = ControlPointer::X(), y = ControlPointer::Y();
+  return Left() - 2 <= x && x <= Left() + Width() + 2 && Top() - 2 <= y && y <= Top() + Height() + 2;
+}
+
+void MacTooltipWin::HideNow() {
+  CancelDeferredHide();
+  Hide();
+}
+
+void MacTooltipWin::HideTimer_Action(ControlTimer&) { Hide(); }
