@@ -152,7 +152,7 @@ void ThemedDropdownOverlay::Dismiss(bool) {
   }
   if (Globals::gActiveDropdown.get() == this) Globals::gActiveDropdown.reset();
   fw::Window* w = mOwner ? mOwner->TrueWindow() : nullptr;
-  if (TrueWindow() && !TrueWindow()->IsClosed()) Close();
+  if (TrueWindow()) Close();
   if (w && !w->IsClosed()) w->Refresh();
 }
 
