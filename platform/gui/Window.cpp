@@ -264,11 +264,14 @@ bool Window::Visible() const { return glue_ && gtk_widget_get_visible(glue_->win
 
 bool Window::OnScreen() const { return glue_ && gtk_widget_get_mapped(glue_->window); }
 
-void Window::Show() {
+void Window::Show() { show(true); }
+void Window::ShowWithoutActivating() { show(false); }
+
+void Window::show(bool activate) {
   if (closed_) throw UnsupportedOperationException("the window is closed");
   window_list::Add(shared_from_this());
   gtk_widget_show(glue_->window);
-  gtk_window_present(GTK_WINDOW(glue_->window));
+  if (activate) gtk_window_present(GTK_WINDOW(glue_->window));
   if (!opened_) {
     opened_ = true;
     for (auto& c : std::vector<std::shared_ptr<Control>>(controls_))

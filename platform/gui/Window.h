@@ -67,6 +67,8 @@ public:
   bool Visible() const;
   bool OnScreen() const;  // shown and mapped by the display
   void Show();
+  // Shows it without asking for the focus or raising it (passive overlays).
+  void ShowWithoutActivating();
   // Shows the window and returns when it is hidden or closed; the loop keeps running.
   void ShowModal();
   void Hide();
@@ -150,6 +152,7 @@ private:
   friend struct detail::WindowGlue;
   friend class Application;
   void finishClose();
+  void show(bool activate);
 
   Kind kind_;
   int64_t width_, height_;

@@ -31,11 +31,14 @@ MacTooltipWin::MacTooltipWin() : fw::Window(fw::Window::Kind::Document, 150, 30)
   SetTitle("");
   SetMinimumSize(30, 18);
   SetMaximumSize(kMaxWidth, kMaxHeight);
-  SetResizeable(false);
+  // No frame and no window manager: nobody can resize it, and GTK sizes a window it marks
+  // unresizable to its content instead of the size that Show gives it.
   SetBackColor(kBack);
   lbl_ = std::make_shared<fw::Label>();
   lbl_->SetBounds(4, 2, 142, 26);
-  lbl_->SetLocks(true, true, true, true);
+  // Show sets the label's bounds with the window's size; locks would stretch it again when
+  // the resize arrives later.
+  lbl_->SetLocks(true, true, false, false);
   lbl_->SetMultiline(true);
   lbl_->SetTextColor(fw::Color::RGB(0, 0, 0));
   lbl_->SetTextFont("System");

@@ -95,6 +95,14 @@ private:
   int64_t mIcon { 0 }, mInitialShowTime { -1 }, mDisplayTime { -1 }, mReshowTime { -1 };
 };
 
+namespace fw {
+struct Screen;
+}
+// Where a tip of w x h goes for a pointer at (px, py): below right of it, kept inside the
+// screen's usable area (nullptr: no screen). pyAgain is the pointer's y read afresh.
+void PlaceTip(int64_t px, int64_t py, int64_t pyAgain, int64_t w, int64_t h, const fw::Screen* screen, int64_t& x,
+              int64_t& y);
+
 // The text as a tip lays it out: every line ending a line feed, at most 60 lines and 4,000
 // characters.
 std::string NormaliseTipText(const std::string& raw);

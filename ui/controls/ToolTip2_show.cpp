@@ -79,6 +79,17 @@ std::string NormaliseTipText(const std::string& raw) {
   return text;
 }
 
+void PlaceTip(int64_t px, int64_t py, int64_t pyAgain, int64_t w, int64_t h, const fw::Screen* s, int64_t& x,
+              int64_t& y) {
+  x = px + 14;
+  y = py + 18;
+  if (!s) return;
+  if (s->AvailableLeft + s->AvailableWidth < x + w) x = s->AvailableLeft + s->AvailableWidth - w - 4;
+  if (s->AvailableTop + s->AvailableHeight < y + h) y = pyAgain - h - 4;
+  if (x < s->AvailableLeft) x = s->AvailableLeft + 4;
+  if (y < s->AvailableTop) y = s->AvailableTop + 4;
+}
+
 void ToolTip2::Show() {
   if (DrawOnRoomCanvas) {
     if (CanvasTipRoom* room = ToolTipHooks::Room()) room->ShowCanvasTip(LineEndsToLF(mText));
@@ -161,21 +172,19 @@ void ToolTip2::showInWindow() {
   win.Resize(w, h);
   lbl.SetBounds(8, 6, w - 16, h - 12);
 
-  int64_t x = ControlPointer::X() + 14, y = ControlPointer::Y() + 18;
-  if (fw::ScreenCount() > 0) {
-    const fw::Screen s = fw::ScreenAt(0);
-    if (s.AvailableLeft + s.AvailableWidth < x + w) x = s.AvailableLeft + s.AvailableWidth - w - 4;
-    if (s.AvailableTop + s.AvailableHeight < y + h) y = ControlPointer::Y() - h - 4;
-    if (x < s.AvailableLeft) x = s.AvailableLeft + 4;
-    if (y < s.AvailableTop) y = s.AvailableTop + 4;
-  }
+  int64_t x = 0, y = 0;
+  const int64_t px = ControlPointer::X(), py = ControlPointer::Y();
+  fw::Screen screen;
+  const bool hasScreen = fw::ScreenCount() > 0;
+  if (hasScreen) screen = fw::ScreenAt(0);
+  PlaceTip(px, py, ControlPointer::Y(), w, h, hasScreen ? &screen : nullptr, x, y);
   win.Move(x, y);
 
   win.CancelDeferredHide();
   if (!win.Visible()) {
     TipLog("[TT-LX] show pos=(" + std::to_string(x) + "," + std::to_string(y) + ") size=(" + std::to_string(w) + "x" +
            std::to_string(h) + ") txt='" + FirstChars(norm, 40) + "'");
-    win.Show();
+    win.ShowWithoutActivating();
   }
   win.ReassertPassiveOverlay();
 }
