@@ -246,10 +246,10 @@ void TextArea::SetSelectedText(const std::string& t) {
 
 int64_t TextArea::ScrollPosition() const {
   if (!gtk_widget_get_mapped(GTK_WIDGET(widget()))) return scrollLine_;
-  GdkRectangle r;
-  gtk_text_view_get_visible_rect(V(widget()), &r);
+  GtkAdjustment* adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(widget()));
   GtkTextIter it;
-  gtk_text_view_get_line_at_y(V(widget()), &it, r.y, nullptr);
+  int top = 0;
+  gtk_text_view_get_line_at_y(V(widget()), &it, int(gtk_adjustment_get_value(adj)), &top);
   return gtk_text_iter_get_line(&it);
 }
 
@@ -257,9 +257,11 @@ void TextArea::SetScrollPosition(int64_t line) {
   scrollLine_ = std::max<int64_t>(0, line);
   GtkTextIter it;
   gtk_text_buffer_get_iter_at_line(B(widget()), &it, int(scrollLine_));
-  GtkTextMark* m = gtk_text_buffer_create_mark(B(widget()), nullptr, &it, TRUE);
-  gtk_text_view_scroll_to_mark(V(widget()), m, 0, TRUE, 0, 0);
-  gtk_text_buffer_delete_mark(B(widget()), m);
+  int y = 0, height = 0;
+  gtk_text_view_get_line_yrange(V(widget()), &it, &y, &height);
+  GtkAdjustment* adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(widget()));
+  const double most = gtk_adjustment_get_upper(adj) - gtk_adjustment_get_page_size(adj);
+  gtk_adjustment_set_value(adj, std::min(double(y), std::max(0.0, most)));
 }
 
 void TextArea::ShowContextualMenu(int64_t x, int64_t y) {
