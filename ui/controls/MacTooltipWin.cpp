@@ -9,13 +9,15 @@ std::shared_ptr<MacTooltipWin> gInstance;
 constexpr fw::Color kBack = fw::Color::RGB(255, 255, 196);
 const char* const kLabelName = "kctooltiplabel";
 
-void TipLog(const std::string& line) {
+}  // namespace
+
+void MacTooltipWin::Log(const std::string& line) {
   try {
     Globals::DebugLogCat(Globals::HOT, line, fw::Color::RGB(0, 255, 0));
   } catch (...) {
+    // A tip's debug line is never worth a failure.
   }
 }
-}  // namespace
 
 MacTooltipWin& MacTooltipWin::Instance() {
   if (!gInstance) {
@@ -64,16 +66,16 @@ void MacTooltipWin::ReassertPassiveOverlay() {
     fw::NativeLook::SetWidgetName(lbl_->Handle(), kLabelName);
     switch (MakePassiveOverlay(false)) {
       case PassiveResult::NoNativeWindow:
-        TipLog("[TT-LX] passive overlay SKIPPED, gtk_widget_get_window returned nil");
+        Log("[TT-LX] passive overlay SKIPPED, gtk_widget_get_window returned nil");
         break;
       case PassiveResult::NoRegion:
-        TipLog("[TT-LX] passive overlay SKIPPED, cairo_region_create returned nil");
+        Log("[TT-LX] passive overlay SKIPPED, cairo_region_create returned nil");
         break;
       case PassiveResult::Done:
         break;
     }
   } catch (const std::exception& e) {
-    TipLog(std::string("[TT-LX] passive overlay FAILED, ") + e.what());
+    Log(std::string("[TT-LX] passive overlay FAILED, ") + e.what());
   }
 }
 

@@ -6,6 +6,7 @@
 // Edges: the deferred hide does not look at the pointer; a new request restarts the delay.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/gui/Window.h"
 #include "ui/controls/ControlClock.h"
@@ -22,6 +23,8 @@ public:
   // The single instance, built hidden on first use.
   static MacTooltipWin& Instance();
   static bool Exists();
+  // A debug line of the tips ("HOT", green); a failure to write it is dropped.
+  static void Log(const std::string& line);
 
   MacTooltipWin();
   fw::Label& lbl() const { return *lbl_; }

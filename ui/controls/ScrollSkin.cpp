@@ -5,24 +5,14 @@
 
 #include "core/Globals.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/Slider.h"
 #include "platform/gui/Window.h"
 
 namespace {
-constexpr size_t kStackTextChars = 1500;
-
-// The first n characters of UTF-8 text, never splitting one.
-std::string FirstChars(const std::string& text, size_t n) {
-  size_t chars = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-    if (chars == n) return text.substr(0, i);
-    ++chars;
-  }
-  return text;
-}
+constexpr int64_t kStackTextChars = 1500;
 
 // Where a control lies in the window or page that holds it, through containers between.
 void PlaceInHolder(const fw::Control& c, int64_t& left, int64_t& top) {
@@ -200,7 +190,7 @@ void ScrollSkin::FailWithStack(const std::exception& error, const std::string& m
   for (size_t i = 0; i < stack.size(); ++i) joined += (i ? " < " : "") + stack[i];
   Globals::DebugLogCat(Globals::UI,
                        "[SCROLLSKIN] " + name + " failed in " + method + " and was taken off: " + className + " " +
-                           message + " | " + FirstChars(joined, kStackTextChars),
+                           message + " | " + fw::String::Left(joined, kStackTextChars),
                        fw::Color::RGB(0, 255, 0));
   mTarget.reset();
   try {

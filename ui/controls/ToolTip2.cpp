@@ -2,6 +2,7 @@
 #include "ui/controls/ToolTip2.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/String.h"
 #include "platform/gui/Control.h"
 #include "platform/gui/Window.h"
 #include "ui/controls/MacTooltipWin.h"
@@ -10,11 +11,6 @@
 namespace {
 int64_t HandleNumber(void* handle) { return int64_t(reinterpret_cast<intptr_t>(handle)); }
 
-size_t CharCount(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
 }  // namespace
 
 std::shared_ptr<ToolTip2> ToolTip2::ForControl(fw::Control* control, bool keepAlive) {
@@ -90,7 +86,7 @@ void ToolTip2::SetText(const std::string& value) {
 }
 
 void ToolTip2::SetTitle(const std::string& value) {
-  if (CharCount(value) > kMaxTitle) throw fw::UnsupportedFormatException();
+  if (size_t(fw::String::Len(value)) > kMaxTitle) throw fw::UnsupportedFormatException();
   mTitle = value;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Globals.h"
+#include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Label.h"
@@ -15,22 +16,6 @@
 namespace {
 constexpr fw::Color kBack = fw::Color::RGB(255, 255, 196);
 constexpr double kWrapMargin = 16, kMinWrap = 40;
-
-size_t CharCount(const std::string& s) {
-  size_t n = 0;
-  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
-  return n;
-}
-
-std::string FirstChars(const std::string& s, size_t n) {
-  size_t chars = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
-    if (chars == n) return s.substr(0, i);
-    ++chars;
-  }
-  return s;
-}
 
 std::string LineEndsToLF(const std::string& raw) {
   std::string out;
@@ -63,16 +48,10 @@ std::string Join(const std::vector<std::string>& parts) {
   return out;
 }
 
-void TipLog(const std::string& line) {
-  try {
-    Globals::DebugLogCat(Globals::HOT, line, fw::Color::RGB(0, 255, 0));
-  } catch (...) {
-  }
-}
 }  // namespace
 
 std::string NormaliseTipText(const std::string& raw) {
-  std::string text = FirstChars(LineEndsToLF(raw), ToolTip2::kMaxChars);
+  std::string text = fw::String::Left(LineEndsToLF(raw), int64_t(ToolTip2::kMaxChars));
   size_t lines = 1;
   for (size_t i = 0; i < text.size(); ++i)
     if (text[i] == '\n' && ++lines > ToolTip2::kMaxLines) return text.substr(0, i);
@@ -160,7 +139,7 @@ void ToolTip2::showInWindow() {
   const int64_t effLineH = lineH + 5;
   int64_t totalH = effLineH * count + 4;
   if (totalH < effLineH) totalH = effLineH;
-  TipLog("[MacTooltip] textLen=" + std::to_string(CharCount(mText)) + " normLen=" + std::to_string(CharCount(norm)) +
+  MacTooltipWin::Log("[MacTooltip] textLen=" + std::to_string(fw::String::Len(mText)) + " normLen=" + std::to_string(fw::String::Len(norm)) +
          " splitLines=" + std::to_string(count) + " maxLineW=" + std::to_string(maxLineW) +
          " lineH=" + std::to_string(lineH) + " effLineH=" + std::to_string(effLineH) +
          " totalH=" + std::to_string(totalH));
@@ -182,8 +161,8 @@ void ToolTip2::showInWindow() {
 
   win.CancelDeferredHide();
   if (!win.Visible()) {
-    TipLog("[TT-LX] show pos=(" + std::to_string(x) + "," + std::to_string(y) + ") size=(" + std::to_string(w) + "x" +
-           std::to_string(h) + ") txt='" + FirstChars(norm, 40) + "'");
+    MacTooltipWin::Log("[TT-LX] show pos=(" + std::to_string(x) + "," + std::to_string(y) + ") size=(" + std::to_string(w) + "x" +
+           std::to_string(h) + ") txt='" + fw::String::Left(norm, 40) + "'");
     win.ShowWithoutActivating();
   }
   win.ReassertPassiveOverlay();
