@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
 #include "platform/gui/Window.h"
 #include "platform/loop/Loop.h"
 #include "tests/ui/ThemeTestSupport.h"
@@ -90,6 +91,8 @@ protected:
       MacTooltipWin::Instance().mHideTimer.reset();
     }
     ToolTipHooks::CurrentRoom = nullptr;
+    Globals::IsTooltipWindow = nullptr;
+    Globals::ClearToolTip = nullptr;
     for (auto& w : windows)
       if (!w->IsClosed()) w->Close();
     windows.clear();

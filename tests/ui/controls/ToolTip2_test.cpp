@@ -7,6 +7,7 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/Screen.h"
 #include "tests/ui/controls/ControlsTestSupport.h"
+#include "ui/controls/CustomControlsInstall.h"
 #include "ui/controls/ToolTip2.h"
 
 namespace {
@@ -245,6 +246,27 @@ TEST_F(ToolTipTest, CanvasModeGoesToTheCurrentRoomOnly) {
   tip->Hide();
   EXPECT_EQ(room.calls, (std::vector<std::string> {"show:spot\ninfo", "hide", "hide"}));
   EXPECT_FALSE(MacTooltipWin::Exists() && Tip().Visible());
+}
+
+TEST_F(ToolTipTest, TheInstalledHooksKnowTheTipWindowAndClearTips) {
+  InstallCustomControls();
+  auto other = NewWindow();
+  EXPECT_TRUE(Globals::IsTooltipWindow(Tip()));
+  EXPECT_FALSE(Globals::IsTooltipWindow(*other));
+  auto tip = ToolTip2::ForWindowRect(nullptr, 0, 0, 0, 0);
+  tip->SetTitle("Spot 3");
+  tip->SetText("details");
+  tip->Show();
+  Globals::AuthorSpotTip = tip;
+  Globals::CloseHelpTag();
+  EXPECT_EQ(tip->Title(), "");
+  EXPECT_EQ(tip->Text(), "");
+  EXPECT_TRUE(Tip().Visible()) << "an emptied text hides after the delay";
+  clock.Advance(3000);
+  EXPECT_FALSE(Tip().Visible());
+  Globals::AuthorSpotTip.reset();
+  Globals::IsTooltipWindow = nullptr;
+  Globals::ClearToolTip = nullptr;
 }
 
 // XTest, loaded at run time so the test needs nothing at link time.
