@@ -2,32 +2,70 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 #include "platform/loop/Loop.h"
 
 namespace fw {
 
-namespace {
-GtkWidget* ArrowButton(const char* icon) {
-  GtkWidget* b = gtk_button_new_from_icon_name(icon, GTK_ICON_SIZE_MENU);
-  gtk_widget_set_can_focus(b, FALSE);
-  gtk_button_set_relief(GTK_BUTTON(b), GTK_RELIEF_NONE);
-  gtk_widget_set_vexpand(b, TRUE);
-  gtk_widget_show(b);
-  return b;
-}
-void onUp(GtkButton*, gpointer self) { Guarded([&] { static_cast<UpDownArrows*>(self)->Event_Up(); }); }
-void onDown(GtkButton*, gpointer self) { Guarded([&] { static_cast<UpDownArrows*>(self)->Event_Down(); }); }
-}  // namespace
+// Drawn by us: native buttons would not fit the 13-pixel width the dialogs give them.
+struct UpDownArrows::Glue {
+  static gboolean draw(GtkWidget* w, cairo_t* cr, gpointer p) {
+    auto* self = static_cast<UpDownArrows*>(p);
+    const double width = gtk_widget_get_allocated_width(w), height = gtk_widget_get_allocated_height(w);
+    const double half = height / 2;
+    for (int part = 0; part < 2; ++part) {
+      const double top = part * half;
+      const bool held = self->pressed_ == (part == 0 ? -1 : 1);
+      cairo_set_source_rgb(cr, held ? 0.75 : 0.9, held ? 0.75 : 0.9, held ? 0.75 : 0.9);
+      cairo_rectangle(cr, 0.5, top + 0.5, width - 1, half - 1);
+      cairo_fill_preserve(cr);
+      cairo_set_source_rgb(cr, 0.55, 0.55, 0.55);
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+      const double cx = width / 2, cy = top + half / 2, k = std::max(2.0, width * 0.22);
+      cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
+      if (part == 0) {
+        cairo_move_to(cr, cx, cy - k / 2);
+        cairo_line_to(cr, cx - k, cy + k / 2);
+        cairo_line_to(cr, cx + k, cy + k / 2);
+      } else {
+        cairo_move_to(cr, cx, cy + k / 2);
+        cairo_line_to(cr, cx - k, cy - k / 2);
+        cairo_line_to(cr, cx + k, cy - k / 2);
+      }
+      cairo_close_path(cr);
+      cairo_fill(cr);
+    }
+    return TRUE;
+  }
+  static gboolean press(GtkWidget* w, GdkEventButton* e, gpointer p) {
+    auto* self = static_cast<UpDownArrows*>(p);
+    if (e->type != GDK_BUTTON_PRESS || e->button != 1) return FALSE;
+    const bool upper = e->y < gtk_widget_get_allocated_height(w) / 2.0;
+    self->pressed_ = upper ? -1 : 1;
+    gtk_widget_queue_draw(w);
+    Guarded([&] {
+      if (upper)
+        self->Event_Up();
+      else
+        self->Event_Down();
+    });
+    return TRUE;
+  }
+  static gboolean release(GtkWidget* w, GdkEventButton*, gpointer p) {
+    static_cast<UpDownArrows*>(p)->pressed_ = 0;
+    gtk_widget_queue_draw(w);
+    return TRUE;
+  }
+};
 
-UpDownArrows::UpDownArrows() : Control(gtk_box_new(GTK_ORIENTATION_VERTICAL, 0)) {
-  GtkWidget* up = ArrowButton("pan-up-symbolic");
-  GtkWidget* down = ArrowButton("pan-down-symbolic");
-  gtk_box_pack_start(GTK_BOX(widget()), up, TRUE, TRUE, 0);
-  gtk_box_pack_start(GTK_BOX(widget()), down, TRUE, TRUE, 0);
-  g_signal_connect(up, "clicked", G_CALLBACK(onUp), this);
-  g_signal_connect(down, "clicked", G_CALLBACK(onDown), this);
-  up_ = up;
-  down_ = down;
+UpDownArrows::UpDownArrows() : Control(gtk_drawing_area_new()) {
+  auto* w = GTK_WIDGET(widget());
+  gtk_widget_add_events(w, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK);
+  g_signal_connect(w, "draw", G_CALLBACK(Glue::draw), this);
+  g_signal_connect(w, "button-press-event", G_CALLBACK(Glue::press), this);
+  g_signal_connect(w, "button-release-event", G_CALLBACK(Glue::release), this);
 }
 
 }  // namespace fw

@@ -1,6 +1,6 @@
 #pragma once
 // Two small stacked arrow buttons: Up is raised when the upper one is pressed, Down when
-// the lower one is. Each press is one event.
+// the lower one is. Each press is one event; holding a button does not repeat it.
 #include <functional>
 
 #include "platform/gui/Control.h"
@@ -16,13 +16,13 @@ public:
   virtual void Event_Down() { if (OnDown) OnDown(*this); }
   std::function<void(UpDownArrows&)> OnUp, OnDown;
 
-  // The two native buttons, upper first (for tests that press them).
-  void* UpButton() const { return up_; }
-  void* DownButton() const { return down_; }
+  // -1 while the upper button is held down, 1 for the lower one, 0 otherwise.
+  int Pressed() const { return pressed_; }
+
+  struct Glue;
 
 private:
-  void* up_ { nullptr };
-  void* down_ { nullptr };
+  int pressed_ { 0 };
 };
 
 }  // namespace fw
