@@ -38,6 +38,7 @@ TexAreaSearch::TexAreaSearch() {
   field->SetBounds(0, 0, 215, 22);
   field->SetLocks(true, true, true, false);
   field->SetTabIndex(0);
+  field->SetHasBorder(false);
   field->SetBackColor(fw::Color::RGB(255, 255, 255));
   field->SetTextColor(fw::Color::RGB(0, 0, 0));
   field->OnKeyDown = [this](fw::TextField& f, const std::string& key) { return search_KeyDown(f, key); };

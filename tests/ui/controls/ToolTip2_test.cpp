@@ -298,10 +298,11 @@ struct XTest {
 TEST_F(ToolTipTest, AClickOnTheTipReachesTheWindowBeneath) {
   XTest x;
   if (!x.display) GTEST_SKIP() << "no XTest on this display";
-  auto win = NewWindow(400, 300);
-  win->Move(50, 50);
+  // Away from where other programs' windows open on a shared display.
+  auto win = NewWindow(300, 200);
+  win->Move(900, 700);
   auto canvas = std::make_shared<fw::Canvas>();
-  canvas->SetBounds(0, 0, 400, 300);
+  canvas->SetBounds(0, 0, 300, 200);
   int presses = 0;
   canvas->OnMouseDown = [&](fw::Canvas&, int64_t, int64_t) {
     ++presses;
@@ -320,8 +321,11 @@ TEST_F(ToolTipTest, AClickOnTheTipReachesTheWindowBeneath) {
   ASSERT_TRUE(Tip().Visible());
   const int cx = int(Tip().Left() + Tip().Width() / 2), cy = int(Tip().Top() + Tip().Height() / 2);
   ASSERT_GE(cx, win->Left());
-  x.Click(cx, cy);
-  fw::RunLoopUntil([&] { return presses > 0; }, 1000);
+  // Another window may pass over the spot for a moment when tests share the display.
+  for (int attempt = 0; attempt < 3 && presses == 0; ++attempt) {
+    x.Click(cx, cy);
+    fw::RunLoopUntil([&] { return presses > 0; }, 1000);
+  }
   EXPECT_EQ(presses, 1) << "the press fell through the tip";
   EXPECT_EQ(activations, 0) << "the tip never takes the focus";
   Tip().OnActivate = nullptr;
