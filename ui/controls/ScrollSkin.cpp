@@ -23,6 +23,17 @@ void PlaceInHolder(const fw::Control& c, int64_t& left, int64_t& top) {
     top += p->Top();
   }
 }
+// The page panel whose page holds the control, through containers between; nullptr when
+// the control sits in the window itself.
+fw::PagePanel* HolderPanel(const fw::Control& c, int64_t& page) {
+  const fw::Control* child = &c;
+  for (fw::Control* p = c.Parent(); p; child = p, p = p->Parent())
+    if (auto* panel = dynamic_cast<fw::PagePanel*>(p)) {
+      page = child->PanelIndex();
+      return panel;
+    }
+  return nullptr;
+}
 }  // namespace
 
 class ScrollSkin::SurfaceCanvas : public fw::Canvas {
@@ -74,8 +85,9 @@ void ScrollSkin::requestRepaint() {
 void ScrollSkin::embed(fw::Control& control, int64_t width, int64_t height) {
   int64_t left, top;
   PlaceInHolder(control, left, top);
-  if (auto* panel = dynamic_cast<fw::PagePanel*>(control.Parent())) {
-    EmbedWithinPanel(*panel, control.PanelIndex(), left, top, width, height);
+  int64_t page = 0;
+  if (fw::PagePanel* panel = HolderPanel(control, page)) {
+    EmbedWithinPanel(*panel, page, left, top, width, height);
   } else {
     fw::Window* w = control.TrueWindow();
     if (!w) throw fw::NilObjectException("the control is in no window");

@@ -150,6 +150,18 @@ TEST_F(ScrollSkinTest, FrameSidesCloseTheCornersAndFollowThePage) {
   EXPECT_TRUE(side->Visible());
   EXPECT_EQ(side->Left(), 9);
   EXPECT_EQ(side->Top(), 9);
+
+  // A bar inside a container on that page: the skin lands on the bar, in the panel.
+  auto box = std::make_shared<fw::ContainerControl>();
+  box->EmbedWithinPanel(*panel, 1, 100, 20, 150, 150);
+  auto inner = std::make_shared<fw::ScrollBar>();
+  inner->SetBounds(5, 7, 14, 100);
+  box->AddControl(inner, "inner");
+  auto skin = std::make_shared<ScrollSkin>();
+  skin->Attach(*inner, true, ScrollSkin::kBar);
+  EXPECT_EQ(skin->Parent(), panel.get());
+  EXPECT_EQ(skin->Left(), 105);
+  EXPECT_EQ(skin->Top(), 27);
 }
 
 TEST_F(ScrollSkinTest, FailLogsOnceAndTakesTheSkinOff) {
