@@ -71,13 +71,18 @@ struct TextArea::Glue {
     auto* self = static_cast<TextArea*>(p);
     Guarded([&] { handled = self->Event_MouseDown(int64_t(e->x), int64_t(e->y)); });
     if (!handled && e->button == 3) {
-      // Our own menu in place of GTK's, built once the press is over.
-      std::weak_ptr<Control> weak = self->shared_from_this();
-      int64_t x = int64_t(e->x), y = int64_t(e->y);
-      CallLater(0, [weak, x, y] {
-        if (auto c = weak.lock()) static_cast<TextArea*>(c.get())->ShowContextualMenu(x, y);
-      });
-      handled = true;
+      // Our own menu in place of GTK's when the area builds one; it pops up once the
+      // press is over. An area that builds none keeps GTK's.
+      auto menu = MenuItem::Create("ContextualMenu");
+      bool show = false;
+      Guarded([&] { show = self->Event_ConstructContextualMenu(*menu, int64_t(e->x), int64_t(e->y)); });
+      if (show && menu->Count() > 0) {
+        std::weak_ptr<Control> weak = self->shared_from_this();
+        CallLater(0, [weak, menu] {
+          if (auto c = weak.lock()) static_cast<TextArea*>(c.get())->popUp(*menu);
+        });
+        handled = true;
+      }
     }
     return handled;
   }
@@ -266,8 +271,11 @@ void TextArea::SetScrollPosition(int64_t line) {
 
 void TextArea::ShowContextualMenu(int64_t x, int64_t y) {
   auto menu = MenuItem::Create("ContextualMenu");
-  if (!Event_ConstructContextualMenu(*menu, x, y) || menu->Count() == 0) return;
-  if (auto chosen = menu->PopUp()) Event_ContextualMenuAction(*chosen);
+  if (Event_ConstructContextualMenu(*menu, x, y) && menu->Count() > 0) popUp(*menu);
+}
+
+void TextArea::popUp(MenuItem& menu) {
+  if (auto chosen = menu.PopUp()) Event_ContextualMenuAction(*chosen);
 }
 
 void TextArea::ScrollToEnd() {

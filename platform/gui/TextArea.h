@@ -67,8 +67,8 @@ public:
   virtual void Event_TextChange() { if (OnTextChange) OnTextChange(*this); }
   virtual void Event_SelChange() { if (OnSelChange) OnSelChange(*this); }
   virtual bool Event_MouseDown(int64_t x, int64_t y) { return OnMouseDown ? OnMouseDown(*this, x, y) : false; }
-  // A contextual click: the menu (empty) is filled here; true shows it. The chosen item
-  // then goes to ContextualMenuAction.
+  // A contextual click: the menu (empty) is filled here; true shows it in place of GTK's
+  // own. The chosen item then goes to ContextualMenuAction.
   virtual bool Event_ConstructContextualMenu(MenuItem& base, int64_t x, int64_t y) {
     return OnConstructContextualMenu ? OnConstructContextualMenu(*this, base, x, y) : false;
   }
@@ -86,6 +86,7 @@ public:
   struct Glue;
 
 private:
+  void popUp(MenuItem& menu);
   int64_t scrollLine_ { 0 };
   void applyAtSelection(const TextStyle& s);
   Color textColor_ {};
