@@ -83,7 +83,6 @@ void TextField::ApplySetting(const std::string& key, const std::string& value) {
   else if (key == "Password" || key == "Masked") SetMasked(settings::Flag(value));
   else if (key == "Hint" || key == "CueText") SetHint(value);
   else if (key == "ReadOnly") SetReadOnly(settings::Flag(value));
-  else if (key == "HasBorder") SetHasBorder(settings::Flag(value));
   else if (key == "BackColor") SetBackColor(settings::ColorValue(value));
   else if (key == "TextColor") SetTextColor(settings::ColorValue(value));
   else if (key == "LimitText" || key == "MaximumCharactersAllowed") SetMaximumCharactersAllowed(settings::Integer(value));
