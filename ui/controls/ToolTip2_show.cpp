@@ -164,6 +164,7 @@ void ToolTip2::showInWindow() {
     MacTooltipWin::Log("[TT-LX] show pos=(" + std::to_string(x) + "," + std::to_string(y) + ") size=(" + std::to_string(w) + "x" +
            std::to_string(h) + ") txt='" + fw::String::Left(norm, 40) + "'");
     win.ShowWithoutActivating();
+    win.Move(x, y);  // GTK may map a window it hid at the place it had before
   }
   win.ReassertPassiveOverlay();
 }

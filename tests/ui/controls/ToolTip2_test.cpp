@@ -301,6 +301,7 @@ TEST_F(ToolTipTest, AClickOnTheTipReachesTheWindowBeneath) {
   // Away from where other programs' windows open on a shared display.
   auto win = NewWindow(300, 200);
   win->Move(900, 700);
+  fw::RunLoopUntil([&] { return win->Left() == 900 && win->Top() == 700; }, 2000);  // the move is asynchronous
   auto canvas = std::make_shared<fw::Canvas>();
   canvas->SetBounds(0, 0, 300, 200);
   int presses = 0;
@@ -317,7 +318,8 @@ TEST_F(ToolTipTest, AClickOnTheTipReachesTheWindowBeneath) {
   auto tip = ToolTip2::ForWindow(win.get());
   tip->SetText("Click through me");
   tip->Show();
-  fw::DoEvents(100);
+  // The window manager's report of the move comes later than the move.
+  fw::RunLoopUntil([&] { return Tip().Left() == mouseX + 14 && Tip().Top() == mouseY + 18; }, 2000);
   ASSERT_TRUE(Tip().Visible());
   const int cx = int(Tip().Left() + Tip().Width() / 2), cy = int(Tip().Top() + Tip().Height() / 2);
   ASSERT_GE(cx, win->Left());
