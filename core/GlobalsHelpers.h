@@ -26,6 +26,7 @@ class Window;
 class Picture;
 class MouseCursor;
 class URLConnection;
+class TextArea;
 }  // namespace fw
 class MyPicture;
 class ThemedDropdownOverlay;
@@ -252,6 +253,10 @@ extern std::function<void(ToolTip2& tip)> ClearToolTip;
 void CloseHelpTag();
 // The two controls change left positions, and both become 30 pixels high.
 void flipcancelbuttonwithokbutton(fw::Control& first, fw::Control& second);
+// Scrolls the area so that the line where its selection starts shows with up to three
+// lines above it; the selection is not changed. Nothing for nullptr.
+void RevealTextAreaSelection(fw::TextArea* area);
+
 // Opens the folder that holds the file in the desktop's file manager.
 void RevealinFinder(const fw::FolderItem& file);
 

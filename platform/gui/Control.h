@@ -33,6 +33,8 @@ public:
   int64_t Index() const { return index_; }  // -1 unless a member of a control array
   Window* TrueWindow() const { return window_; }
   Control* Parent() const { return parent_; }
+  // The page of its parent panel it sits on (0 elsewhere).
+  int64_t PanelIndex() const { return panelIndex_; }
   // The kind name a layout table uses for this control ("Canvas", "PushButton", ...).
   virtual const char* KindName() const = 0;
 
@@ -125,6 +127,7 @@ private:
   void* outer_ { nullptr };
   std::string name_;
   int64_t index_ { -1 };
+  int64_t panelIndex_ { 0 };
   Window* window_ { nullptr };
   Control* parent_ { nullptr };
   detail::Host* host_ { nullptr };

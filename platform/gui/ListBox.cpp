@@ -7,6 +7,7 @@
 #include <cstring>
 #include <numeric>
 
+#include "platform/draw/Picture.h"
 #include "platform/gui/ControlSettings.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/GuiGlue.h"
@@ -104,22 +105,31 @@ struct ListBox::Glue {
       cairo_restore(cr);
     }
     if (l.hasHeading_) {
-      cairo_set_source_rgb(cr, 0.93, 0.93, 0.93);
-      cairo_rectangle(cr, 0, 0, width, double(rh));
-      cairo_fill(cr);
       for (int64_t c = 0; c < l.columnCount_; ++c) {
         cairo_save(cr);
         const double cx = double(lefts[size_t(c)]), cw = double(lefts[size_t(c) + 1] - lefts[size_t(c)]);
         cairo_rectangle(cr, cx, 0, cw, double(rh));
         cairo_clip(cr);
         cairo_translate(cr, cx, 0);
-        cairo_set_source_rgb(cr, 0, 0, 0);
-        std::string h = l.Heading(c);
-        if (c == l.sortColumn_) h += l.sortDirection_ == SortDirection::Descending ? " \u25BC" : " \u25B2";
-        drawText(cr, h, 4, double(rh), l.fontFamily_, l.fontSize_, cw - 6, true);
-        cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
-        cairo_rectangle(cr, cw - 1, 0, 1, double(rh));
-        cairo_fill(cr);
+        // Each hook answers true when it painted, and the list draws nothing of its own there.
+        bool background = false, content = false;
+        picture_glue::WithGraphics(cr, int64_t(cw), rh, [&](Graphics& g) { background = l.Event_HeaderBackgroundPaint(g, c); });
+        if (!background) {
+          cairo_set_source_rgb(cr, 0.93, 0.93, 0.93);
+          cairo_paint(cr);
+        }
+        picture_glue::WithGraphics(cr, int64_t(cw), rh, [&](Graphics& g) { content = l.Event_HeaderContentPaint(g, c); });
+        if (!content) {
+          cairo_set_source_rgb(cr, 0, 0, 0);
+          std::string h = l.Heading(c);
+          if (c == l.sortColumn_) h += l.sortDirection_ == SortDirection::Descending ? " \u25BC" : " \u25B2";
+          drawText(cr, h, 4, double(rh), l.fontFamily_, l.fontSize_, cw - 6, true);
+        }
+        if (!background) {
+          cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
+          cairo_rectangle(cr, cw - 1, 0, 1, double(rh));
+          cairo_fill(cr);
+        }
         cairo_restore(cr);
       }
     }
@@ -241,6 +251,7 @@ struct ListBox::Glue {
     Guarded([&] {
       if (l.overRow_ >= 0) l.Event_MouseExitRow(l.overRow_);
       l.overRow_ = -1;
+      l.Event_MouseExit();
     });
     return FALSE;
   }
@@ -646,6 +657,24 @@ void ListBox::ApplySetting(const std::string& key, const std::string& value) {
   else if (key == "FontSize" || key == "TextSize") SetFont(fontFamily_, Number(value));
   else if (key == "SortedColumn") SetSortedColumn(Integer(value));
   else Control::ApplySetting(key, value);
+}
+
+}  // namespace fw
+
+namespace fw {
+
+std::shared_ptr<Picture> ListBox::PaintToPicture() {
+  GtkWidget* a = GTK_WIDGET(area_);
+  const int w = std::max(1, gtk_widget_get_allocated_width(a)), h = std::max(1, gtk_widget_get_allocated_height(a));
+  auto pic = Picture::New(w, h);
+  cairo_surface_t* s = picture_glue::Surface(*pic);
+  cairo_surface_flush(s);
+  cairo_t* cr = cairo_create(s);
+  Glue::paint(*this, a, cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  cairo_surface_mark_dirty(s);
+  return pic;
 }
 
 }  // namespace fw

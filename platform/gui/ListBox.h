@@ -106,6 +106,14 @@ public:
   virtual bool Event_CompareRows(int64_t row1, int64_t row2, int64_t col, int64_t& result) {
     return OnCompareRows ? OnCompareRows(*this, row1, row2, col, result) : false;
   }
+  // A column's header, on a Graphics covering it; true when the hook painted that part.
+  virtual bool Event_HeaderBackgroundPaint(Graphics& g, int64_t col) {
+    return OnHeaderBackgroundPaint ? OnHeaderBackgroundPaint(*this, g, col) : false;
+  }
+  virtual bool Event_HeaderContentPaint(Graphics& g, int64_t col) {
+    return OnHeaderContentPaint ? OnHeaderContentPaint(*this, g, col) : false;
+  }
+  virtual void Event_MouseExit() { if (OnMouseExit) OnMouseExit(*this); }
   virtual bool Event_SortColumn(int64_t col) { return OnSortColumn ? OnSortColumn(*this, col) : false; }
   virtual bool Event_HeaderPressed(int64_t col) { return OnHeaderPressed ? OnHeaderPressed(*this, col) : false; }
   virtual bool Event_CellClick(int64_t row, int64_t col, int64_t x, int64_t y) {
@@ -133,7 +141,8 @@ public:
   std::function<bool(ListBox&, int64_t)> OnSortColumn, OnHeaderPressed;
   std::function<bool(ListBox&, int64_t, int64_t, int64_t, int64_t)> OnCellClick;
   std::function<void(ListBox&, int64_t, int64_t)> OnCellAction;
-  std::function<void(ListBox&)> OnChange, OnDoubleClick;
+  std::function<bool(ListBox&, Graphics&, int64_t)> OnHeaderBackgroundPaint, OnHeaderContentPaint;
+  std::function<void(ListBox&)> OnChange, OnDoubleClick, OnMouseExit;
   std::function<bool(ListBox&, int64_t, int64_t)> OnMouseDown;
   std::function<void(ListBox&, int64_t, int64_t)> OnMouseUp, OnMouseMove;
   std::function<void(ListBox&, int64_t)> OnMouseEnterRow, OnMouseExitRow;
@@ -156,6 +165,10 @@ private:
   };
   Row* rowAt(int64_t r);
   const Row* rowAt(int64_t r) const;
+public:
+  // Paints the list as the screen shows it into a picture of its size (for tests and prints).
+  std::shared_ptr<Picture> PaintToPicture();
+private:
   std::vector<int64_t> columnLefts() const;  // ColumnCount + 1 edges
   int64_t headerHeight() const { return hasHeading_ ? rowHeight_ : 0; }
   void updateScrollbar();

@@ -18,6 +18,8 @@ const std::string& ScreenStyleSheet();
 
 // The GObject type name of the widget; empty for null.
 std::string TypeName(void* widget);
+// The widget's name, by which style sheets can pick it ("#name"); nothing for null.
+void SetWidgetName(void* widget, const std::string& name);
 // The widget's parent; null for none or for null.
 void* Parent(void* widget);
 // Overlay scroll bars of a GtkScrolledWindow; false answers and no change for other widgets.

@@ -4,6 +4,8 @@
 
 #include "platform/gui/ControlSettings.h"
 #include "platform/gui/GuiGlue.h"
+#include "platform/gui/MenuItem.h"
+#include "platform/gui/Mouse.h"
 #include "platform/loop/Loop.h"
 
 namespace fw {
@@ -65,8 +67,23 @@ struct TextArea::Glue {
   }
   static gboolean press(GtkWidget*, GdkEventButton* e, gpointer p) {
     bool handled = false;
-    if (e->type == GDK_BUTTON_PRESS)
-      Guarded([&] { handled = static_cast<TextArea*>(p)->Event_MouseDown(int64_t(e->x), int64_t(e->y)); });
+    if (e->type != GDK_BUTTON_PRESS) return FALSE;
+    auto* self = static_cast<TextArea*>(p);
+    Guarded([&] { handled = self->Event_MouseDown(int64_t(e->x), int64_t(e->y)); });
+    if (!handled && e->button == 3) {
+      // Our own menu in place of GTK's when the area builds one; it pops up once the
+      // press is over. An area that builds none keeps GTK's.
+      auto menu = MenuItem::Create("ContextualMenu");
+      bool show = false;
+      Guarded([&] { show = self->Event_ConstructContextualMenu(*menu, int64_t(e->x), int64_t(e->y)); });
+      if (show && menu->Count() > 0) {
+        std::weak_ptr<Control> weak = self->shared_from_this();
+        CallLater(0, [weak, menu] {
+          if (auto c = weak.lock()) static_cast<TextArea*>(c.get())->popUp(*menu);
+        });
+        handled = true;
+      }
+    }
     return handled;
   }
 };
@@ -219,6 +236,46 @@ int64_t TextArea::CharPosAtXY(int64_t x, int64_t y) const {
 
 void TextArea::Copy() {
   gtk_text_buffer_copy_clipboard(B(widget()), gtk_widget_get_clipboard(GTK_WIDGET(widget()), GDK_SELECTION_CLIPBOARD));
+}
+
+void TextArea::Paste() {
+  gtk_text_buffer_paste_clipboard(B(widget()), gtk_widget_get_clipboard(GTK_WIDGET(widget()), GDK_SELECTION_CLIPBOARD),
+                                  nullptr, gtk_text_view_get_editable(V(widget())));
+}
+
+void TextArea::SetSelectedText(const std::string& t) {
+  GtkTextBuffer* b = B(widget());
+  gtk_text_buffer_delete_selection(b, TRUE, TRUE);
+  gtk_text_buffer_insert_at_cursor(b, t.data(), int(t.size()));
+}
+
+int64_t TextArea::ScrollPosition() const {
+  if (!gtk_widget_get_mapped(GTK_WIDGET(widget()))) return scrollLine_;
+  GtkAdjustment* adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(widget()));
+  GtkTextIter it;
+  int top = 0;
+  gtk_text_view_get_line_at_y(V(widget()), &it, int(gtk_adjustment_get_value(adj)), &top);
+  return gtk_text_iter_get_line(&it);
+}
+
+void TextArea::SetScrollPosition(int64_t line) {
+  scrollLine_ = std::max<int64_t>(0, line);
+  GtkTextIter it;
+  gtk_text_buffer_get_iter_at_line(B(widget()), &it, int(scrollLine_));
+  int y = 0, height = 0;
+  gtk_text_view_get_line_yrange(V(widget()), &it, &y, &height);
+  GtkAdjustment* adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(widget()));
+  const double most = gtk_adjustment_get_upper(adj) - gtk_adjustment_get_page_size(adj);
+  gtk_adjustment_set_value(adj, std::min(double(y), std::max(0.0, most)));
+}
+
+void TextArea::ShowContextualMenu(int64_t x, int64_t y) {
+  auto menu = MenuItem::Create("ContextualMenu");
+  if (Event_ConstructContextualMenu(*menu, x, y) && menu->Count() > 0) popUp(*menu);
+}
+
+void TextArea::popUp(MenuItem& menu) {
+  if (auto chosen = menu.PopUp()) Event_ContextualMenuAction(*chosen);
 }
 
 void TextArea::ScrollToEnd() {

@@ -10,6 +10,8 @@
 
 namespace fw {
 
+class MenuItem;
+
 struct TextStyle {
   std::optional<Color> color;
   std::optional<bool> bold, italic, underline;
@@ -52,6 +54,12 @@ public:
   // The character offset at a point of the control (the nearest one).
   int64_t CharPosAtXY(int64_t x, int64_t y) const;
   void Copy();
+  void Paste();
+  // Replaces the selected text (at the caret when nothing is selected).
+  void SetSelectedText(const std::string& t);
+  // The first line shown (0-based); setting it scrolls that line to the top.
+  int64_t ScrollPosition() const;
+  void SetScrollPosition(int64_t line);
   void ScrollToEnd();
   void ApplySetting(const std::string& key, const std::string& value) override;
 
@@ -59,6 +67,18 @@ public:
   virtual void Event_TextChange() { if (OnTextChange) OnTextChange(*this); }
   virtual void Event_SelChange() { if (OnSelChange) OnSelChange(*this); }
   virtual bool Event_MouseDown(int64_t x, int64_t y) { return OnMouseDown ? OnMouseDown(*this, x, y) : false; }
+  // A contextual click: the menu (empty) is filled here; true shows it in place of GTK's
+  // own. The chosen item then goes to ContextualMenuAction.
+  virtual bool Event_ConstructContextualMenu(MenuItem& base, int64_t x, int64_t y) {
+    return OnConstructContextualMenu ? OnConstructContextualMenu(*this, base, x, y) : false;
+  }
+  virtual bool Event_ContextualMenuAction(MenuItem& item) {
+    return OnContextualMenuAction ? OnContextualMenuAction(*this, item) : false;
+  }
+  // Builds the contextual menu as a click at (x, y) would, pops it up and hands on the choice.
+  void ShowContextualMenu(int64_t x, int64_t y);
+  std::function<bool(TextArea&, MenuItem&, int64_t, int64_t)> OnConstructContextualMenu;
+  std::function<bool(TextArea&, MenuItem&)> OnContextualMenuAction;
   std::function<bool(TextArea&, const std::string&)> OnKeyDown;
   std::function<void(TextArea&)> OnTextChange, OnSelChange;
   std::function<bool(TextArea&, int64_t, int64_t)> OnMouseDown;
@@ -66,6 +86,8 @@ public:
   struct Glue;
 
 private:
+  void popUp(MenuItem& menu);
+  int64_t scrollLine_ { 0 };
   void applyAtSelection(const TextStyle& s);
   Color textColor_ {};
   std::optional<Color> backColor_;

@@ -42,6 +42,8 @@ std::string TextField::Hint() const {
 void TextField::SetHint(const std::string& h) { gtk_entry_set_placeholder_text(E(widget()), h.c_str()); }
 bool TextField::ReadOnly() const { return !gtk_editable_get_editable(GTK_EDITABLE(widget())); }
 void TextField::SetReadOnly(bool r) { gtk_editable_set_editable(GTK_EDITABLE(widget()), !r); }
+bool TextField::HasBorder() const { return gtk_entry_get_has_frame(E(widget())); }
+void TextField::SetHasBorder(bool b) { gtk_entry_set_has_frame(E(widget()), b); }
 void TextField::SetMaximumCharactersAllowed(int64_t n) { gtk_entry_set_max_length(E(widget()), int(n)); }
 
 int64_t TextField::SelectionStart() const {

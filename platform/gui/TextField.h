@@ -21,6 +21,8 @@ public:
   void SetHint(const std::string& h);
   bool ReadOnly() const;
   void SetReadOnly(bool r);
+  bool HasBorder() const;
+  void SetHasBorder(bool b);
   void SetMaximumCharactersAllowed(int64_t n);  // 0: no limit
   // Type size in points (0: the desktop's), text colour and background.
   double TextSize() const { return size_; }

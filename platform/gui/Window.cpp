@@ -269,11 +269,14 @@ bool Window::Visible() const { return glue_ && gtk_widget_get_visible(glue_->win
 
 bool Window::OnScreen() const { return glue_ && gtk_widget_get_mapped(glue_->window); }
 
-void Window::Show() {
+void Window::Show() { show(true); }
+void Window::ShowWithoutActivating() { show(false); }
+
+void Window::show(bool activate) {
   if (closed_) throw UnsupportedOperationException("the window is closed");
   window_list::Add(shared_from_this());
   gtk_widget_show(glue_->window);
-  gtk_window_present(GTK_WINDOW(glue_->window));
+  if (activate) gtk_window_present(GTK_WINDOW(glue_->window));
   if (!opened_) {
     opened_ = true;
     for (auto& c : std::vector<std::shared_ptr<Control>>(controls_))
@@ -370,6 +373,7 @@ void Window::AddControl(const std::shared_ptr<Control>& c, const std::string& na
   c->index_ = index;
   c->window_ = this;
   c->parent_ = parent;
+  c->panelIndex_ = parent ? page : 0;
   controls_.push_back(c);
   byName_[index < 0 ? fold(name) : arrayKey(name, index)] = c;
   if (index >= 0 && !byName_.count(fold(name))) byName_[fold(name)] = c;

@@ -57,10 +57,19 @@ public:
   enum class TypeHint { Normal, Dialog, Utility, Tooltip };
   void SetTypeHint(TypeHint hint);
   TypeHint WindowTypeHint() const;
+  // A passive overlay (for tool tips): notification hint, never focused (not even when
+  // mapped), an empty input shape so that every click falls through to what lies beneath,
+  // and unmanaged by the window manager. The full set-up also takes the frame away, keeps
+  // it out of task bar and pager, realizes it and keeps it above; the lighter one re-asserts
+  // what a show may have undone. It tells which native step was missing, if any.
+  enum class PassiveResult { Done, NoNativeWindow, NoRegion };
+  PassiveResult MakePassiveOverlay(bool full);
 
   bool Visible() const;
   bool OnScreen() const;  // shown and mapped by the display
   void Show();
+  // Shows it without asking for the focus or raising it (passive overlays).
+  void ShowWithoutActivating();
   // Shows the window and returns when it is hidden or closed; the loop keeps running.
   void ShowModal();
   void Hide();
@@ -151,6 +160,7 @@ private:
   friend struct detail::WindowGlue;
   friend class Application;
   void finishClose();
+  void show(bool activate);
 
   Kind kind_;
   int64_t width_, height_;

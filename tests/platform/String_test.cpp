@@ -1,3 +1,4 @@
+#include <cmath>
 #include "platform/base/String.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,10 @@ TEST(String, TextToNumber) {
   }
   EXPECT_EQ(S::ToInteger("-7.9"), -7);
   EXPECT_EQ(S::ToInteger("1e30"), INT64_MAX);
+  EXPECT_EQ(S::Val("1e400"), HUGE_VAL) << "too large for a double: infinite, not 0";
+  EXPECT_EQ(S::Val("-1e400"), -HUGE_VAL);
+  EXPECT_EQ(S::Val("1e-400"), 0);
+  EXPECT_EQ(S::ToInteger("1e400"), INT64_MAX);
   EXPECT_EQ(S::Str(int64_t{-12}), "-12");
   EXPECT_EQ(S::Str(2.5), "2.5");
   EXPECT_EQ(S::Str(3.0), "3");

@@ -1,5 +1,7 @@
 #include "platform/gui/TextArea.h"
 
+#include "platform/gui/MenuItem.h"
+
 #include "tests/platform/GuiTestSupport.h"
 
 namespace {
@@ -35,6 +37,44 @@ TEST_F(GuiTest, StyledRunsAndTheSelectionsAttributes) {
   EXPECT_EQ(t->CharPosAtXY(1, 1), 0);
   t->SetReadOnly(true);
   EXPECT_TRUE(t->ReadOnly());
+  w->Close();
+}
+
+TEST_F(GuiTest, AContextualClickBuildsTheAreasOwnMenuAndHandsOnTheChoice) {
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
+  auto t = std::make_shared<fw::TextArea>();
+  t->SetBounds(0, 0, 300, 200);
+  w->AddControl(t, "text");
+  kc_test::ShowAndSettle(*w);
+  t->SetText("one two three");
+  t->SetSelection(4, 3);
+  t->SetSelectedText("2");
+  EXPECT_EQ(t->Text(), "one 2 three");
+  std::string chosen;
+  t->OnConstructContextualMenu = [](fw::TextArea&, fw::MenuItem& base, int64_t, int64_t) {
+    base.Append(fw::MenuItem::Create("First", "First"));
+    base.Append(fw::MenuItem::Create("Second", "Second"));
+    return true;
+  };
+  t->OnContextualMenuAction = [&](fw::TextArea&, fw::MenuItem& item) {
+    chosen = item.Caption();
+    return true;
+  };
+  fw::MenuItem::PopUpTestHook = [](fw::MenuItem& m) { return m.ItemAt(1); };
+  // The press goes to the text view inside the scrolled window.
+  GtkWidget* view = gtk_bin_get_child(GTK_BIN(t->Handle()));
+  GdkEvent* e = gdk_event_new(GDK_BUTTON_PRESS);
+  e->button.window = GDK_WINDOW(g_object_ref(gtk_text_view_get_window(GTK_TEXT_VIEW(view), GTK_TEXT_WINDOW_TEXT)));
+  e->button.x = 20;
+  e->button.y = 10;
+  e->button.button = 3;
+  e->button.time = GDK_CURRENT_TIME;
+  gdk_event_set_device(e, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+  gdk_event_put(e);
+  gdk_event_free(e);
+  kc_test::RunLoopUntil([&] { return !chosen.empty(); });
+  fw::MenuItem::PopUpTestHook = nullptr;
+  EXPECT_EQ(chosen, "Second");
   w->Close();
 }
 
