@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "graphics/MyPictureFunctions.h"
 #include "mainwindow/MainWindowInstall.h"
+#include "ui/controls/CustomControlsInstall.h"
 
 int main(int argc, char** argv) {
   const auto& data = Globals::App;
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   MyPictureFunctions::InstallGlobalsHooks();
   // Before the preferences load, so that stored menu checks land in the menu bar.
   InstallMainWindowHooks();
+  InstallCustomControls();
   StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(std::make_shared<MainWindowSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::Theme>(std::make_shared<ThemeSide>()));
   auto app = std::make_unique<AppClass>();

@@ -104,6 +104,9 @@ TEST_F(MainWindowTest, ThePointerInRoomCoordinatesDividesByTheZoom) {
 }
 
 TEST_F(MainWindowTest, TheSavedPlaceMovesTheWindowAndWithSnappingKeepsItsSize) {
+  // The opening's re-snap may still be due on a busy machine; the size is read after it.
+  ASSERT_TRUE(RunLoopUntil([&] { return !w->mLinuxSplashResizeTimer; }, 3000));
+  fw::DoEvents(50);
   const int64_t width = w->Width(), height = w->Height(), left = w->Left(), top = w->Top();
   Pref::KelwinXY = {0, 0, 0, 0};  // nothing saved: the window stays
   w->ApplySavedWindowPosition();

@@ -122,8 +122,9 @@ TEST_F(FindBarTest, RevealingScrollsTheSelectionsLineBelowThreeOthers) {
                               : fw::String::InStr(text, "line " + std::to_string(c.line) + "\n") - 1;
     area->SetSelection(start, 4);
     Globals::RevealTextAreaSelection(area.get());
-    fw::DoEvents(50);
-    EXPECT_EQ(area->ScrollPosition(), c.first) << c.line;
+    // The text view scrolls once it has laid the lines out, later on a busy machine.
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return area->ScrollPosition() == c.first; }, 2000))
+        << c.line << ": first line " << area->ScrollPosition();
     EXPECT_EQ(area->SelectionStart(), start) << "the selection is not changed";
   }
   Globals::RevealTextAreaSelection(nullptr);
