@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/draw/Picture.h"
 #include "room/dispatch/RoomDescription.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/ScriptedServer.h"
@@ -45,10 +46,22 @@ std::string LobbyMessage() {
   RoomDescription lobby;
   lobby.id = 1;
   lobby.name = "Lobby";
+  lobby.background = "lobby.png";
   fw::MemoryBlock m = fw::MemoryBlock::FromString(lobby.Write(false));
   m.SetLittleEndian(false);
   m.SetUInt32Value(0, T("room"));
   return m.ToString();
+}
+
+// The room's background, striped so that a drawn room never reads as one colour, where the
+// media cache of the data folder keeps pictures shared by every server.
+void WriteLobbyPicture(const fs::path& dataFolder) {
+  auto picture = fw::Picture::New(640, 400, 32);
+  uint32_t* px = picture->PixelsForOverwrite();
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 640; ++x) px[y * 640 + x] = (x / 16) % 2 ? 0xFF5A7FA0u : 0xFFD8C8A0u;
+  kc_app_test::WriteText(dataFolder / "KeldarChat" / "Media" / "Pictures" / "lobby.png",
+                         picture->ToData(fw::Picture::FormatPNG).ToString());
 }
 
 // The daily archive file under the profile that holds text, if any.
@@ -62,81 +75,94 @@ std::optional<fs::path> ArchiveWith(const fs::path& root, const std::string& tex
   return std::nullopt;
 }
 
-TEST(ProgramEndToEnd, LogsOnShowsTheRoomArchivesItsTalkAndClosesCleanly) {
-  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
-  kc_test::XObserver x;
-  ASSERT_TRUE(x.Ok()) << "no X display";
-
-  kc_test::ScriptedServer server;
-  const std::string port = std::to_string(server.Port());
-  ProgramRun run("endtoend");
-  // Local host names are blanked when an address is read; the name map takes the test's
-  // name to the server's loopback port after that.
-  kc_app_test::WriteText(run.ConfigFolder() / "kdns",
-                         "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
-
-  server.Send(kc_test::Opening(false));
-  server.WaitForReceived(140);  // the log-on
-  server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
-              Message(T("sinf"), Big32(0) + static_cast<char>(7) + "Testbed", 0, false) + LobbyMessage() +
-              Message(T("nprs"), Occupant(kVisitorId, kVisitorX, kVisitorY, "Visitor"), kVisitorId, false) +
-              Message(T("nprs"), Occupant(kOwnId, 650, 420, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
-
-  ASSERT_TRUE(run.Start({"keldar://testbed.invalid:" + port + "/1"}));
-  EXPECT_TRUE(WaitFor([&] { return server.ReceivedSize() >= 140; }, 20000)) << "no log-on reached the server; accepted " << server.Accepted() << "\n" << ReadText(run.SessionLog());
-
-  std::optional<kc_test::XObserver::WindowId> window;
-  const bool shown = WaitFor([&] { return (window = x.MappedWindowTitled(run.pid, "Testbed - Lobby")).has_value(); }, 20000);
-  if (!shown) {
-    std::string titles;
-    for (auto w : x.WindowsOf(run.pid)) titles += " [" + x.Title(w) + (x.IsMapped(w) ? ", mapped]" : "]");
-    ADD_FAILURE() << "no mapped window titled \"Testbed - Lobby\"; the program's windows:" << titles;
-    run.Kill();
-    return;
+// The program started on a scripted server that logs it on into "Lobby" of "Testbed", with
+// another user standing in the room; the test then watches its main window.
+class ProgramEndToEnd : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+    ASSERT_TRUE(x.Ok()) << "no X display";
+    const std::string port = std::to_string(server.Port());
+    // Local host names are blanked when an address is read; the name map takes the test's
+    // name to the server's loopback port after that.
+    kc_app_test::WriteText(run.ConfigFolder() / "kdns",
+                           "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
+    WriteLobbyPicture(run.profile / "data");
+    server.Send(kc_test::Opening(false));
+    server.WaitForReceived(140);  // the log-on
+    server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
+                Message(T("sinf"), Big32(0) + static_cast<char>(7) + "Testbed", 0, false) + LobbyMessage() +
+                Message(T("nprs"), Occupant(kVisitorId, kVisitorX, kVisitorY, "Visitor"), kVisitorId, false) +
+                Message(T("nprs"), Occupant(kOwnId, 650, 420, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+    ASSERT_TRUE(run.Start({"keldar://testbed.invalid:" + port + "/1"}));
+    ASSERT_TRUE(WaitFor([&] { return server.ReceivedSize() >= 140; }, 20000))
+        << "no log-on reached the server\n" << ReadText(run.SessionLog());
+    const std::string logon = server.Received();
+    EXPECT_EQ(logon.substr(0, 4), "regi");
+    EXPECT_EQ(logon.substr(108, 2), Big16(1)) << "the log-on asks for the address's room";
+    const bool shown =
+        WaitFor([&] { return (window = x.MappedWindowTitled(run.pid, "Testbed - Lobby")).has_value(); }, 20000);
+    if (!shown) {
+      std::string titles;
+      for (auto w : x.WindowsOf(run.pid)) titles += " [" + x.Title(w) + (x.IsMapped(w) ? ", mapped]" : "]");
+      FAIL() << "no mapped window titled \"Testbed - Lobby\"; the program's windows:" << titles;
+    }
   }
 
-  // Let the room's first paint settle before the talk line.
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
-  const auto before = x.Grab(*window);
-  ASSERT_TRUE(before.has_value());
-  server.Send(Message(T("talk"), kTalk + '\0', kVisitorId, false));
+  void Talk() { server.Send(Message(T("talk"), kTalk + '\0', kVisitorId, false)); }
 
+  // Closes the window as a window manager's close button does: the goodbye reaches the
+  // server and the process ends cleanly within 5 s.
+  void CloseAndExpectCleanEnd() {
+    ASSERT_TRUE(x.SendDelete(*window));
+    EXPECT_TRUE(WaitFor([&] { return server.Received().find(kBye, 140) != std::string::npos; }, 5000))
+        << "no goodbye reached the server";
+    ASSERT_TRUE(run.WaitForExit(5000)) << "the program did not end within 5 s of the close";
+    EXPECT_EQ(run.ExitCode(), 0);
+    EXPECT_NE(ReadText(run.SessionLog()).find("== clean shutdown "), std::string::npos);
+  }
+
+  kc_test::XObserver x;
+  kc_test::ScriptedServer server;
+  ProgramRun run { "endtoend" };
+  std::optional<kc_test::XObserver::WindowId> window;
+};
+
+TEST_F(ProgramEndToEnd, ArchivesTheRoomsTalkAndSaysGoodbyeWhenClosed) {
+  Talk();
   std::optional<fs::path> archive;
   EXPECT_TRUE(WaitFor([&] { return (archive = ArchiveWith(run.profile, kTalk)).has_value(); }, 10000))
       << "the talk line is in no chat archive under the profile";
   if (archive) {
     EXPECT_NE(ReadText(*archive).find("Visitor: "), std::string::npos) << "the line names its speaker";
   }
+  CloseAndExpectCleanEnd();
+}
 
+TEST_F(ProgramEndToEnd, TheTalkLineShowsAboveTheSpeaker) {
+  // Let the room's first paint settle before the talk line.
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  const auto before = x.Grab(*window);
+  ASSERT_TRUE(before.has_value());
   // The room view sits under the window's menu bar (at most 30 pixels), the toolbar and the
   // tabs (62), and above the chat bar (the last 56 rows).
   const int menuBar = 30, roomTop = menuBar + 62, roomBottom = before->height - 56;
   const bool roomDrawn = roomBottom > roomTop && !before->Uniform(0, roomTop, before->width, roomBottom - roomTop);
+  Talk();
   // The speaker's bubble goes above its head: the columns around it, from under the menu
   // bar down to its feet wherever the menu bar ends.
   const int bandLeft = kVisitorX - 120, bandTop = menuBar, bandWidth = 240;
   const int bandHeight = std::min(roomBottom, roomTop + kVisitorY + 20) - bandTop;
-  bool changed = false;
   std::optional<kc_test::XObserver::Image> after;
-  if (roomDrawn)
-    changed = WaitFor([&] {
-      after = x.Grab(*window);
-      return after && after->Differences(*before, bandLeft, bandTop, bandWidth, bandHeight) > 50;
-    }, 5000);
+  const bool changed = roomDrawn && WaitFor([&] {
+    after = x.Grab(*window);
+    return after && after->Differences(*before, bandLeft, bandTop, bandWidth, bandHeight) > 50;
+  }, 5000);
   if (const char* keep = std::getenv("KC_E2E_IMAGES")) {  // for a person to look at
     before->WritePPM(std::string(keep) + "/before.ppm");
     if (after) after->WritePPM(std::string(keep) + "/after.ppm");
   }
-
-  ASSERT_TRUE(x.SendDelete(*window));
-  EXPECT_TRUE(WaitFor([&] { return server.Received().find(kBye, 140) != std::string::npos; }, 5000))
-      << "no goodbye reached the server";
-  const bool ended = run.WaitForExit(5000);
-  if (!ended) run.Kill();
-  ASSERT_TRUE(ended) << "the program did not end within 5 s of the close";
-  EXPECT_EQ(run.ExitCode(), 0);
-  EXPECT_NE(ReadText(run.SessionLog()).find("== clean shutdown "), std::string::npos);
-
+  CloseAndExpectCleanEnd();
   if (!roomDrawn) GTEST_SKIP() << "the room area draws nothing yet, so a talk bubble cannot show in it";
   EXPECT_TRUE(changed) << "the window's image did not change above the speaker after the talk line";
 }
