@@ -114,10 +114,13 @@ protected:
   // Closes the window as a window manager's close button does: the goodbye reaches the
   // server and the process ends cleanly within 5 s.
   void CloseAndExpectCleanEnd() {
+    const auto closed = std::chrono::steady_clock::now();
     ASSERT_TRUE(x.SendDelete(*window));
     EXPECT_TRUE(WaitFor([&] { return server.Received().find(kBye, 140) != std::string::npos; }, 5000))
         << "no goodbye reached the server";
-    ASSERT_TRUE(run.WaitForExit(5000)) << "the program did not end within 5 s of the close";
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closed);
+    ASSERT_TRUE(run.WaitForExit(std::max(0, 5000 - static_cast<int>(spent.count()))))
+        << "the program did not end within 5 s of the close";
     EXPECT_EQ(run.ExitCode(), 0);
     EXPECT_NE(ReadText(run.SessionLog()).find("== clean shutdown "), std::string::npos);
   }
