@@ -54,11 +54,14 @@ bool XObserver::Image::WritePPM(const std::string& path) const {
 
 XObserver::XObserver() {
   display_ = XOpenDisplay(nullptr);
-  if (display_) XSetErrorHandler(IgnoreErrors);
+  if (display_) previousHandler_ = reinterpret_cast<void*>(XSetErrorHandler(IgnoreErrors));
 }
 
 XObserver::~XObserver() {
-  if (display_) XCloseDisplay(D(display_));
+  if (!display_) return;
+  XCloseDisplay(D(display_));
+  // The handler is the process's: the toolkit's goes back.
+  XSetErrorHandler(reinterpret_cast<XErrorHandler>(previousHandler_));
 }
 
 void XObserver::walk(WindowId w, unsigned long pidAtom, pid_t pid, std::vector<WindowId>& out) {

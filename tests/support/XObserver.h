@@ -51,6 +51,7 @@ private:
   void walk(WindowId w, unsigned long pidAtom, pid_t pid, std::vector<WindowId>& out);
   std::string textProperty(WindowId w, const char* name, const char* type);
   void* display_ { nullptr };
+  void* previousHandler_ { nullptr };  // the process's X error handler before ours
 };
 
 }  // namespace kc_test
