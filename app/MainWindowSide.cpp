@@ -9,15 +9,6 @@
 
 namespace {
 
-// A tab's session as the shutdown drives it, keeping the session alive while it is held.
-class HeldConnection : public TheRoomConnection {
-public:
-  explicit HeldConnection(std::shared_ptr<TheRoom> room) : TheRoomConnection(*room), mHeld(std::move(room)) {}
-
-private:
-  std::shared_ptr<TheRoom> mHeld;
-};
-
 std::shared_ptr<TheRoom> ShownRoom() {
   auto main = MainIfOpen();
   return main ? main->currentroom : nullptr;
@@ -63,7 +54,7 @@ std::vector<std::shared_ptr<Globals::ConnectionTarget>> MainWindowSide::Connecti
   std::vector<std::shared_ptr<Globals::ConnectionTarget>> out;
   if (auto main = MainIfOpen()) {
     for (const auto& room : main->roomarray) {
-      if (room) out.push_back(std::make_shared<HeldConnection>(room));
+      if (room) out.push_back(std::make_shared<TheRoomConnection>(room));
     }
   }
   return out;

@@ -7,6 +7,9 @@ target_include_directories(kc_testsupport PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kc_testsupport PUBLIC kc_core GTest::gtest GTest::gmock)
 # The test servers use OpenSSL directly for their certificates and TLS.
 target_link_libraries(kc_testsupport PRIVATE kc_native_deps)
+# The X11 observer reads another process's windows the way a window manager does.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+target_link_libraries(kc_testsupport PRIVATE PkgConfig::X11)
 
 # One test program per source folder: tests/<folder>/*_test.cpp -> test_<folder>.
 file(GLOB test_dirs LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/tests/*)

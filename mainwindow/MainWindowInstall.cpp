@@ -17,6 +17,7 @@
 #include "room/model/RoomModelHooks.h"
 #include "room/model/RoomViewState.h"
 #include "room/session/SessionHooks.h"
+#include "room/session/TheRoomConnection.h"
 
 namespace {
 // The tab hooks answer from the open window and never make one: a session may run
@@ -134,6 +135,15 @@ void InstallMainWindowHooks() {
     if (Globals::MainClosed) return MainIfOpen();
     return Main();
   };
+  // An address to open goes to the shown tab, or to a new tab when one is asked for.
+  Globals::CurrentConnection = []() -> std::shared_ptr<Globals::ConnectionTarget> {
+    auto w = MainIfOpen();
+    if (!w || !w->currentroom) return nullptr;
+    return std::make_shared<TheRoomConnection>(w->currentroom);
+  };
+  Globals::AppendConnectionTab = [] {
+    if (auto w = MainIfOpen()) w->ROOMappend(false);
+  };
   Globals::ShownRoomWebFocusHeld = [] {
     auto w = MainIfOpen();
     auto view = w ? w->ChatEnvironment1() : nullptr;
@@ -168,6 +178,8 @@ void UninstallMainWindowHooks() {
   Pref::SetToolbarCustomColor = nullptr;
   Pref::FocusRoom = nullptr;
   Globals::MainWindow = nullptr;
+  Globals::CurrentConnection = nullptr;
+  Globals::AppendConnectionTab = nullptr;
   Globals::ShownRoomWebFocusHeld = nullptr;
   Globals::MainDebugEnabled = nullptr;
   Globals::MainBetaDebugEnabled = nullptr;

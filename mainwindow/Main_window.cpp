@@ -34,6 +34,9 @@ void Main::SnapWindowSize(bool force) {
   mSnapWantH = H;
   mSnapAtUs = fw::Microseconds();
   if (Width() == W + 10 && Height() == H + 36) return;
+  // A room whose picture has not come yet has no size to fit: the window keeps its own
+  // rather than shrink to the menu bar and the chat field.
+  if (roomDisplayWidth() <= 0 || roomDisplayHeight() <= 0) return;
   Resize(W + 10, H + 36);
   const fw::PumpResult pumped = fw::PumpEvents(50, 50000.0);
   mTsPumpN += pumped.events;

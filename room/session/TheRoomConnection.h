@@ -11,6 +11,8 @@
 class TheRoomConnection : public Globals::ConnectionTarget {
 public:
   explicit TheRoomConnection(TheRoom& room) : mRoom(room) {}
+  // A tab's session, kept alive while the view is held.
+  explicit TheRoomConnection(std::shared_ptr<TheRoom> room) : mRoom(*room), mHeld(std::move(room)) {}
 
   void StopAutoReconnect() override { mRoom.StopAutoReconnect(); }
   bool IsConnected() override { return mRoom.IsConnected(); }
@@ -26,4 +28,5 @@ public:
 
 private:
   TheRoom& mRoom;
+  std::shared_ptr<TheRoom> mHeld;
 };

@@ -23,22 +23,12 @@
 #include "platform/gui/PromptDialog.h"
 #include "room/session/SessionHooks.h"
 #include "tests/support/ScriptedServer.h"
+#include "tests/app/TestFiles.h"
 #include "tests/support/TestEnv.h"
 
 namespace kc_app_test {
 
 namespace fs = std::filesystem;
-
-inline std::string ReadText(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-inline void WriteText(const fs::path& p, const std::string& text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
 
 // Remembers an environment variable and puts it back.
 class EnvGuard {

@@ -138,5 +138,20 @@ TEST_F(MainWindowTest, TheReSnapTimerIsArmedOnceAndNotWhileMaximised) {
   EXPECT_FALSE(w->mLinuxSplashResizeTimer);
 }
 
+TEST_F(MainWindowTest, ASnapFitsTheRoomsPictureAndKeepsTheSizeWhileThereIsNone) {
+  const int64_t width = w->Width(), height = w->Height();
+  w->currentroom->CurrentBGWidth = 0;  // no picture yet
+  w->currentroom->CurrentBGHeight = 0;
+  w->SnapWindowSize(true);
+  fw::DoEvents(50);
+  EXPECT_EQ(w->Width(), width);
+  EXPECT_EQ(w->Height(), height);
+  w->currentroom->CurrentBGWidth = 512;
+  w->currentroom->CurrentBGHeight = 384;
+  w->SnapWindowSize(true);
+  EXPECT_TRUE(RunLoopUntil([&] { return w->Width() == 522; }, 3000)) << w->Width();
+  EXPECT_EQ(w->mSnapWantH - w->ChatBoxAreaNeeded() - w->ToolbarHeight() - w->CustomTabPanelTabs1()->Height(), 384);
+}
+
 }  // namespace
 }  // namespace kc_test

@@ -1,0 +1,95 @@
+#pragma once
+// The real program in a process of its own, with a fresh profile (HOME and the XDG folders
+// in a new temporary folder), for the tests that watch it from outside.
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/files/SpecialFolder.h"
+#include "tests/app/TestFiles.h"
+#include "tests/support/TestEnv.h"
+
+extern char** environ;
+
+namespace kc_app_test {
+
+namespace fs = std::filesystem;
+
+class ProgramRun {
+public:
+  // Beside the test program, as the build lays them out; empty when it is not built.
+  static std::string ProgramPath() {
+    const std::string p = fw::SpecialFolder::ProgramFolder().Child("keldarchat").NativePath();
+    return fs::exists(p) ? p : std::string();
+  }
+
+  explicit ProgramRun(const std::string& name) : profile(kc_test::FreshFolder(name)) {
+    for (const char* sub : {"home", "data", "config", "cache"}) fs::create_directories(profile / sub);
+  }
+  ~ProgramRun() {
+    if (pid > 0 && !exitStatus) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+
+  fs::path ConfigFolder() const { return profile / "config" / "KeldarChat 5"; }
+  fs::path SessionLog() const { return profile / "data" / "KeldarChat" / "logs" / "session.log"; }
+
+  // Starts the program with these arguments and the profile as its user's folders.
+  bool Start(const std::vector<std::string>& args) {
+    const std::string program = ProgramPath();
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      if (entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0) continue;
+      env.push_back(entry);
+    }
+    env.push_back("HOME=" + (profile / "home").string());
+    env.push_back("XDG_DATA_HOME=" + (profile / "data").string());
+    env.push_back("XDG_CONFIG_HOME=" + (profile / "config").string());
+    env.push_back("XDG_CACHE_HOME=" + (profile / "cache").string());
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> all {program};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0;
+  }
+
+  // Whether the process has ended within ms; its wait status is then in exitStatus.
+  bool WaitForExit(int ms) {
+    if (exitStatus) return true;
+    int status = 0;
+    if (!WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, ms)) return false;
+    exitStatus = status;
+    return true;
+  }
+  // 0 when it ended normally with code 0; otherwise what it ended with, or -1 while running.
+  int ExitCode() const {
+    if (!exitStatus) return -1;
+    if (WIFEXITED(*exitStatus)) return WEXITSTATUS(*exitStatus);
+    return 128 + (WIFSIGNALED(*exitStatus) ? WTERMSIG(*exitStatus) : 0);
+  }
+  void Kill() {
+    if (pid > 0 && !exitStatus) {
+      kill(pid, SIGKILL);
+      WaitForExit(5000);
+    }
+  }
+
+  fs::path profile;
+  pid_t pid { 0 };
+  std::optional<int> exitStatus;
+};
+
+}  // namespace kc_app_test

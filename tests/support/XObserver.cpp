@@ -1,0 +1,175 @@
+#include "tests/support/XObserver.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace kc_test {
+
+namespace {
+
+Display* D(void* d) { return static_cast<Display*>(d); }
+
+// A window that vanishes while it is read raises BadWindow; the observer then answers as
+// for a window that is gone instead of ending the test program.
+int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+int64_t XObserver::Image::Differences(const Image& other, int x, int y, int w, int h) const {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min({x + w, width, other.width}), y1 = std::min({y + h, height, other.height});
+  int64_t n = 0;
+  for (int yy = y0; yy < y1; ++yy)
+    for (int xx = x0; xx < x1; ++xx) n += At(xx, yy) != other.At(xx, yy);
+  return n;
+}
+
+bool XObserver::Image::Uniform(int x, int y, int w, int h) const {
+  const int x0 = std::max(0, x), y0 = std::max(0, y);
+  const int x1 = std::min(x + w, width), y1 = std::min(y + h, height);
+  if (x0 >= x1 || y0 >= y1) return true;
+  const uint32_t first = At(x0, y0);
+  for (int yy = y0; yy < y1; ++yy)
+    for (int xx = x0; xx < x1; ++xx)
+      if (At(xx, yy) != first) return false;
+  return true;
+}
+
+bool XObserver::Image::WritePPM(const std::string& path) const {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  std::fprintf(f, "P6\n%d %d\n255\n", width, height);
+  for (uint32_t p : pixels) {
+    const unsigned char rgb[3] = {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                  static_cast<unsigned char>(p)};
+    std::fwrite(rgb, 1, 3, f);
+  }
+  return std::fclose(f) == 0;
+}
+
+XObserver::XObserver() {
+  display_ = XOpenDisplay(nullptr);
+  if (display_) previousHandler_ = reinterpret_cast<void*>(XSetErrorHandler(IgnoreErrors));
+}
+
+XObserver::~XObserver() {
+  if (!display_) return;
+  XCloseDisplay(D(display_));
+  // The handler is the process's: the toolkit's goes back.
+  XSetErrorHandler(reinterpret_cast<XErrorHandler>(previousHandler_));
+}
+
+void XObserver::walk(WindowId w, unsigned long pidAtom, pid_t pid, std::vector<WindowId>& out) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(D(display_), w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data) {
+    if (type == XA_CARDINAL && format == 32 && count == 1 && static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data)) == pid)
+      out.push_back(w);
+    XFree(data);
+  }
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(D(display_), w, &root, &parent, &children, &n)) return;
+  std::vector<Window> kids(children, children + n);
+  if (children) XFree(children);
+  for (Window c : kids) walk(c, pidAtom, pid, out);
+}
+
+std::vector<XObserver::WindowId> XObserver::WindowsOf(pid_t pid) {
+  std::vector<WindowId> out;
+  if (!display_) return out;
+  XSync(D(display_), False);
+  walk(DefaultRootWindow(D(display_)), XInternAtom(D(display_), "_NET_WM_PID", False), pid, out);
+  return out;
+}
+
+std::optional<XObserver::WindowId> XObserver::MappedWindowTitled(pid_t pid, const std::string& title) {
+  for (WindowId w : WindowsOf(pid))
+    if (IsMapped(w) && Title(w) == title) return w;
+  return std::nullopt;
+}
+
+std::string XObserver::textProperty(WindowId w, const char* name, const char* typeName) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom want = typeName ? XInternAtom(D(display_), typeName, False) : AnyPropertyType;
+  if (XGetWindowProperty(D(display_), w, XInternAtom(D(display_), name, False), 0, 4096, False, want, &type, &format,
+                         &count, &after, &data) != Success ||
+      !data)
+    return {};
+  std::string text;
+  if (format == 8) text.assign(reinterpret_cast<const char*>(data), count);
+  XFree(data);
+  return text;
+}
+
+std::string XObserver::Title(WindowId w) {
+  if (!display_) return {};
+  std::string t = textProperty(w, "_NET_WM_NAME", "UTF8_STRING");
+  if (t.empty()) t = textProperty(w, "WM_NAME", nullptr);
+  return t;
+}
+
+std::string XObserver::WindowClass(WindowId w) {
+  if (!display_) return {};
+  const std::string both = textProperty(w, "WM_CLASS", nullptr);  // instance NUL class NUL
+  const size_t cut = both.find('\0');
+  if (cut == std::string::npos) return both;
+  std::string cls = both.substr(cut + 1);
+  if (!cls.empty() && cls.back() == '\0') cls.pop_back();
+  return cls;
+}
+
+bool XObserver::IsMapped(WindowId w) {
+  if (!display_) return false;
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(D(display_), w, &a)) return false;
+  return a.map_state == IsViewable;
+}
+
+std::optional<XObserver::Image> XObserver::Grab(WindowId w) {
+  if (!display_) return std::nullopt;
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(D(display_), w, &a) || a.map_state != IsViewable || a.width <= 0 || a.height <= 0)
+    return std::nullopt;
+  XImage* img = XGetImage(D(display_), w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
+                          ZPixmap);
+  if (!img) return std::nullopt;
+  Image out;
+  out.width = a.width;
+  out.height = a.height;
+  out.pixels.resize(static_cast<size_t>(a.width) * a.height);
+  for (int y = 0; y < a.height; ++y)
+    for (int x = 0; x < a.width; ++x) out.pixels[static_cast<size_t>(y) * a.width + x] = XGetPixel(img, x, y) & 0xFFFFFF;
+  XDestroyImage(img);
+  return out;
+}
+
+bool XObserver::SendDelete(WindowId w) {
+  if (!display_) return false;
+  XEvent e;
+  std::memset(&e, 0, sizeof e);
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(D(display_), "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(D(display_), "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  const bool sent = XSendEvent(D(display_), w, False, NoEventMask, &e) != 0;
+  XFlush(D(display_));
+  return sent;
+}
+
+}  // namespace kc_test

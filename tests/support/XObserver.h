@@ -1,0 +1,57 @@
+#pragma once
+// Watches the windows of another process on the X display, as a window manager or a person
+// would: finds its top-level windows by process id, reads their titles, tells whether they
+// are mapped, grabs their image and asks them to close with WM_DELETE_WINDOW. The display
+// is the one in DISPLAY (the test runs under Xvfb).
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kc_test {
+
+class XObserver {
+public:
+  using WindowId = unsigned long;
+
+  struct Image {
+    int width { 0 };
+    int height { 0 };
+    std::vector<uint32_t> pixels;  // 0xRRGGBB, row by row
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    // How many pixels of the rectangle (clipped to the image) differ from other's.
+    int64_t Differences(const Image& other, int x, int y, int w, int h) const;
+    // Whether every pixel of the rectangle (clipped) has one colour.
+    bool Uniform(int x, int y, int w, int h) const;
+    // Writes the image as a binary PPM file (for a person to look at when a check fails).
+    bool WritePPM(const std::string& path) const;
+  };
+
+  XObserver();  // opens the display in DISPLAY; Ok() tells whether that worked
+  ~XObserver();
+  XObserver(const XObserver&) = delete;
+  XObserver& operator=(const XObserver&) = delete;
+  bool Ok() const { return display_ != nullptr; }
+
+  // Every window in the tree whose _NET_WM_PID is pid (top-level windows carry it).
+  std::vector<WindowId> WindowsOf(pid_t pid);
+  // The first mapped window of pid whose title is title, if any.
+  std::optional<WindowId> MappedWindowTitled(pid_t pid, const std::string& title);
+  std::string Title(WindowId w);      // _NET_WM_NAME, else WM_NAME; empty when gone
+  std::string WindowClass(WindowId w);  // the class part of WM_CLASS
+  bool IsMapped(WindowId w);          // viewable: mapped, and its ancestors too
+  // The window's content as it stands on the screen; none when it is not viewable.
+  std::optional<Image> Grab(WindowId w);
+  // A window manager's close request (the title bar's close button).
+  bool SendDelete(WindowId w);
+
+private:
+  void walk(WindowId w, unsigned long pidAtom, pid_t pid, std::vector<WindowId>& out);
+  std::string textProperty(WindowId w, const char* name, const char* type);
+  void* display_ { nullptr };
+  void* previousHandler_ { nullptr };  // the process's X error handler before ours
+};
+
+}  // namespace kc_test
