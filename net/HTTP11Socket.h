@@ -27,6 +27,7 @@
 //   103 host not found or not an http(s) address (on the raw socket also the end of the
 //   stream before any answer); an HTTP status for a refused range resume; else the
 //   socket's own code (the system's error number on the raw socket).
+#include "platform/base/Census.h"
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -101,6 +102,8 @@ public:
 
   // ---- class-wide ----
   static int64_t LiveCount;
+  // Hands the live socket counts to the memory snapshot (done by the first raw socket made).
+  static void InstallSocketCounts();
   static int64_t HeldCount();
   static std::vector<std::shared_ptr<HTTP11Socket>> sInFlight, sReleasing, sSecureHeld, sSecureReleasing;
   static std::vector<std::shared_ptr<fw::URLConnection>> sSecureDropped;
@@ -198,6 +201,7 @@ public:
 
 private:
   friend struct HTTP11SocketAccess;
+  fw::CensusMark mCensus { "HTTP11Socket" };
   // request
   void _executeRequest(const std::string& url);
   void _addToBuffer(const std::string& data, int64_t length);

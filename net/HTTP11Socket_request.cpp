@@ -2,6 +2,7 @@
 // transport, storing body pieces and the final events.
 #include <cstdio>
 
+#include "core/Globals.h"
 #include "net/HTTP11Socket.h"
 #include "platform/data/Compression.h"
 #include "net/URLConnectionLinger.h"
@@ -23,6 +24,15 @@ HTTP11Socket::HTTP11Socket() {
   mPosixSock->DataAvailable = [this](POSIXSocket&) { _PosixDataAvailable(); };
   mPosixSock->Error = [this](POSIXSocket& s) { _PosixError(s.LastErrorCode()); };
   ++LiveCount;
+}
+
+void HTTP11Socket::InstallSocketCounts() {
+  // The memory snapshot reads the counts once a socket of ours has existed; before that
+  // they are all zero anyway.
+  if (Globals::LiveSocketCounts) return;
+  Globals::LiveSocketCounts = [] {
+    return Globals::SocketCounts { HTTP11Socket::LiveCount, POSIXSocket::LiveCount, HTTP11Socket::HeldCount() };
+  };
 }
 
 HTTP11Socket::~HTTP11Socket() {

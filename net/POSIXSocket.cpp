@@ -1,4 +1,5 @@
 #include "net/POSIXSocket.h"
+#include "net/HTTP11Socket.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -46,6 +47,7 @@ POSIXSocket::POSIXSocket() : mPump(std::make_unique<fw::Timer>()) {
   mPump->SetPeriod(5);
   mPump->Action = [this](fw::Timer&) { PumpAction(); };
   ++LiveCount;
+  HTTP11Socket::InstallSocketCounts();
 }
 
 POSIXSocket::~POSIXSocket() {

@@ -12,6 +12,7 @@
 // - Close() raises nothing. A handler may Close, Connect again, or destroy the socket.
 // - Descriptors of any number work (poll, not a fixed-size set); a peer gone away never
 //   raises SIGPIPE.
+#include "platform/base/Census.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,6 +52,7 @@ public:
   std::function<void(POSIXSocket&)> SendComplete;
 
 private:
+  fw::CensusMark mCensus { "POSIXSocket" };
   void DoClose();
   void PumpAction();
   void stopPump();

@@ -17,6 +17,7 @@
 //   socket error does nothing.
 // - A session must outlive its own event handlers' calls into it; the main window holds
 //   it in a shared_ptr and drops it only after Destroy.
+#include "platform/base/Census.h"
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -84,6 +85,14 @@ public:
   void netSendSpotDelete(int64_t spotId) override { sendSpotDelete(spotId); }
   void netSendRoomListRequest() override { sendRoomListRequest(); }
   void netSendTalk(int64_t reference, const std::string& text) override { sendTalk(reference, text); }
+  void netNavStart() override { PerfLog::NavStart(this); }
+
+  // ---- what the performance probes read ----
+  std::string PerfHost() const override { return Kaddy; }
+  std::string PerfRoomName() const override { return ROOMINFOname; }
+  int64_t PerfUserCount() const override { return int64_t(user.size()); }
+  int64_t PerfSpotCount() const override { return int64_t(door.size()); }
+  bool PerfBackgroundPending() const override { return !ROOMINFObgname.empty(); }
 
   // ---- socket events ----
   void Event_ServerConnected() override;  // the connect handling of the session
@@ -201,4 +210,5 @@ private:
   void sayGoodbye();
 
   std::shared_ptr<bool> mLife { std::make_shared<bool>(true) };
+  fw::CensusMark mCensus { "TheRoom" };
 };

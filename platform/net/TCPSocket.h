@@ -16,6 +16,7 @@
 //   against Address() as the caller gave it (the name, not a resolved address), or against
 //   TLSHostName() when set. A failed verification is an Error with a negative code and
 //   LastErrorMessage() saying why.
+#include "platform/base/Census.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -95,6 +96,7 @@ public:
 private:
   friend class TCPListener;  // hands accepted connections over
   std::unique_ptr<Impl> impl_;
+  fw::CensusMark census_ { "TCPSocket" };
 };
 
 }  // namespace fw

@@ -218,6 +218,7 @@ public:
   virtual void netSendSpotDelete(int64_t) {}
   virtual void netSendRoomListRequest() {}
   virtual void netSendTalk(int64_t, const std::string&) {}
+  virtual void netNavStart() {}  // the performance probe of a room change
 
 private:
   void PropRequestTick();

@@ -90,14 +90,6 @@ struct Room {
   // At tear-down: companions, spots, web views, script host, bubbles, timers and users cut
   // loose from the session; downloads halted, log file closed.
   virtual void TearDown(TheRoom& room) { (void)room; }
-  // The users in the room: id and name.
-  struct Occupant {
-    int64_t userid { 0 };
-    std::string name;
-  };
-  virtual std::vector<Occupant> Users(TheRoom& room) { (void)room; return {}; }
-  // The own user's record in the room, when there is one.
-  virtual std::optional<Occupant> CurrentUser(TheRoom& room) { (void)room; return {}; }
   // The log-on completed: sign-on scripts.
   virtual void SignedOn(TheRoom& room) { (void)room; }
 };
