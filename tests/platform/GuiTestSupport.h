@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the window tests: the toolkit started once, windows shown and drawn, and
 // pixels read back from the screen.
+#include "platform/gui/Keyboard.h"
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -23,7 +24,10 @@ namespace kc_test {
 
 class GuiTest : public ::testing::Test {
 protected:
-  void SetUp() override { fw::Application::StartForTests(); }
+  void SetUp() override {
+    fw::Application::StartForTests();
+    fw::Keyboard::ForgetHeldKeys();  // a key pressed to close another test's dialog is no key held here
+  }
 };
 
 // The X clipboard is one per display, and test programs share the display: a test that
