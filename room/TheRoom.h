@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,14 @@ public:
   void sendXtlk(const std::string& text, int64_t reference) override;
   bool TakeOwnTalkEcho();
   std::vector<double> mOwnTalkSentUs;
+
+  // ---- props the server may fetch from the bag (TheRoom_bag.cpp) ----
+  // Only props this session has shown (worn or put down in a room) are served when the
+  // server asks; the rest of the bag stays private, and a refusal is logged.
+  void sendPropDress(const std::vector<int64_t>& propIds) override;
+  void sendPropDrop(int64_t x, int64_t y, int64_t propId, uint32_t checksum) override;
+  void sendBagProp(int64_t propId, uint32_t checksum) override;
+  std::set<int64_t> mShownPropIds;  // emptied by every new connection
 
   // ---- connection life ----
   // Connects this session to "host:port/room" (port and room optional), reusing it and its

@@ -456,6 +456,9 @@ void TCPSocket::Connect() {
 void TCPSocket::Close() { impl_->closeInternal(); }
 
 bool TCPSocket::IsConnected() const { return impl_->state == Impl::State::Connected; }
+bool TCPSocket::IsConnecting() const {
+  return impl_->state != Impl::State::Idle && impl_->state != Impl::State::Connected;
+}
 int64_t TCPSocket::LastErrorCode() const { return impl_->lastError; }
 std::string TCPSocket::LastErrorMessage() const { return impl_->lastMessage; }
 std::string TCPSocket::RemoteAddress() const { return impl_->remote; }

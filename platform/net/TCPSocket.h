@@ -61,6 +61,8 @@ public:
   void Close();       // no events after this
   void Disconnect() { Close(); }
   bool IsConnected() const;
+  // Between Connect and Connected (or the error that ends the try).
+  bool IsConnecting() const;
   int64_t LastErrorCode() const;
   std::string LastErrorMessage() const;
   // The address actually connected to, once Connected was raised.

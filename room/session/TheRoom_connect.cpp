@@ -66,6 +66,7 @@ void TheRoom::resetForConnection() {
   mRejPriv.reset();
   mRejPrivReady = false;
   serverhttp.clear();
+  mShownPropIds.clear();
 }
 
 void TheRoom::Event_ServerConnected() {
@@ -90,10 +91,12 @@ void TheRoom::Event_ServerConnected() {
   fullyloggedin = false;
   serverhttp.clear();
 
-  // Other tabs count by address and port alone, connected or not.
+  // Other tabs count by address and port while they are connected or connecting; a tab
+  // left offline takes no connection of the server's.
   int64_t others = 0;
   for (TheRoom* room : tabs.Rooms())
-    if (room != nullptr && room != this && room->Address() == Address() && room->Kport == Kport) ++others;
+    if (room != nullptr && room != this && room->IsLive() && room->Address() == Address() && room->Kport == Kport)
+      ++others;
   if (others >= kMaxConnectionsPerServer) {
     disconnect();
     logLine("Sorry only 3 connections at maximum are allowed to the same server.", 0xFF0000);

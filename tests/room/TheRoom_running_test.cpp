@@ -148,3 +148,60 @@ TEST_F(RunningSessionTest, TheRoomModelRunsOnTheUsersPreferences) {
 
 }  // namespace
 }  // namespace kc_test
+
+namespace kc_test {
+namespace {
+
+// The server may ask for a prop of the bag only when this session has shown it: worn or
+// put down in a room. Anything else stays in the bag, however the server asks.
+TEST_F(RunningSessionTest, TheBagServesOnlyPropsThisSessionHasShown) {
+  std::vector<int32_t> served;
+  KeldarSocketHooks::ServeBagProp = [&](int32_t id, uint32_t crc) -> std::optional<KeldarSocketHooks::ServedProp> {
+    served.push_back(id);
+    KeldarSocketHooks::ServedProp p;
+    p.propId = id;
+    p.checksum = crc;
+    p.recordHead = std::string(44, '\0');
+    p.payload = "data";
+    return p;
+  };
+  for (bool little : { false, true }) {
+    SCOPED_TRACE(little ? "little-endian server" : "big-endian server");
+    served.clear();
+    ScriptedServer server;
+    TheRoom session;
+    connect(session, server, little);
+    letInAs(session, server, little, 30, "Tess", {});
+    auto ask = [&](int32_t id) {
+      fw::MemoryBlock b(12);
+      b.SetLittleEndian(little);
+      b.SetInt32Value(4, id);
+      b.SetInt32Value(8, 77);
+      const size_t before = server.ReceivedSize();
+      server.Send(Message(T("qAst"), b.ToString(), 0, little) + Message(T("ping"), "", 0, little));
+      // The pong answers the ping that follows, so the question has been handled by then.
+      EXPECT_TRUE(RunLoopUntil([&] { return server.ReceivedSize() > before; }, 20000));
+      fw::DoEvents(20);
+      return SplitSent(server.Received(), before, little);
+    };
+    auto answered = [](const std::vector<Sent>& sent) {
+      for (const auto& s : sent)
+        if (s.type == T("rAst")) return true;
+      return false;
+    };
+    EXPECT_FALSE(answered(ask(5001))) << "never shown";
+    session.sendPropDress({ 5002, 5003 });
+    EXPECT_TRUE(answered(ask(5003))) << "worn";
+    session.sendPropDrop(10, 10, 5004, 1);
+    session.sendPropDress({});
+    EXPECT_TRUE(answered(ask(5004))) << "put down this session";
+    EXPECT_TRUE(answered(ask(5002))) << "worn earlier this session";
+    EXPECT_FALSE(answered(ask(5005)));
+    EXPECT_EQ(served, (std::vector<int32_t> { 5003, 5004, 5002 })) << "the bag is not even asked for the rest";
+    session.Destroy();
+  }
+  KeldarSocketHooks::ServeBagProp = nullptr;
+}
+
+}  // namespace
+}  // namespace kc_test
