@@ -136,3 +136,25 @@ TEST_F(DispatchRoomdataTest, ServerPictureNamesBecomeOneSafeFileName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DispatchRoomdataTest, TheRoomHistoryKeepsTheLastTwoHundredRooms) {
+  for (bool little : { false, true }) {
+    session.RoomHistory = { "" };
+    session.RoomHistoryINDEX = 0;
+    for (int id = 1; id <= 250; ++id) {
+      RoomDescription d = Lobby();
+      d.id = id;
+      send(d, "room", little);
+    }
+    const std::string prefix = session.Kaddy + ":" + std::to_string(session.Kport) + "/";
+    ASSERT_EQ(session.RoomHistory.size(), 201u) << "the placeholder and the last 200 rooms";
+    EXPECT_EQ(session.RoomHistory[0], "");
+    EXPECT_EQ(session.RoomHistory[1], prefix + "51");
+    EXPECT_EQ(session.RoomHistory.back(), prefix + "250");
+    EXPECT_EQ(session.RoomHistoryINDEX, 200);
+  }
+}
+
+}  // namespace
