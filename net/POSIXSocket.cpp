@@ -150,6 +150,9 @@ std::string POSIXSocket::ReadAll() {
 }
 
 std::string POSIXSocket::Lookahead() const { return mRecvBuffer.substr(mRecvPos); }
+std::string POSIXSocket::Lookahead(int64_t count) const {
+  return count <= 0 ? std::string() : mRecvBuffer.substr(mRecvPos, size_t(count));
+}
 
 int64_t POSIXSocket::BytesAvailable() const { return int64_t(mRecvBuffer.size() - mRecvPos); }
 

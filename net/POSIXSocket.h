@@ -39,6 +39,7 @@ public:
   virtual std::string Read(int64_t count);
   virtual std::string ReadAll();
   virtual std::string Lookahead() const;
+  std::string Lookahead(int64_t count) const;  // at most count bytes of it
   virtual int64_t BytesAvailable() const;
   virtual bool IsConnected() const { return mIsConnected; }
   virtual int64_t LastErrorCode() const { return mLastError; }

@@ -509,6 +509,9 @@ std::string TCPSocket::Read(int64_t count) {
 std::string TCPSocket::ReadAll() { return Read(BytesAvailable()); }
 
 std::string TCPSocket::Lookahead() const { return impl_->in.substr(impl_->inPos); }
+std::string TCPSocket::Lookahead(int64_t count) const {
+  return count <= 0 ? std::string() : impl_->in.substr(impl_->inPos, size_t(count));
+}
 
 void TCPSocket::Purge() {
   impl_->in.clear();

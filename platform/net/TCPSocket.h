@@ -75,6 +75,7 @@ public:
   std::string Read(int64_t count);   // up to count bytes, removed from the buffer
   std::string ReadAll();
   std::string Lookahead() const;     // the whole buffer, left in place
+  std::string Lookahead(int64_t count) const;  // at most count bytes of it
   void Purge();                      // drop what is buffered for reading
   // Does a round of I/O now (the loop does this by itself).
   void Poll();
