@@ -53,6 +53,7 @@ public:
   std::function<void(POSIXSocket&)> SendComplete;
 
 private:
+  friend struct HTTP11SocketAccess;  // feeds an HTTP client's raw socket without a peer
   fw::CensusMark mCensus { "POSIXSocket" };
   void DoClose();
   void PumpAction();
