@@ -3,9 +3,11 @@
 namespace fw {
 
 namespace {
+// Never destroyed: objects held in other statics count themselves out at exit, after a
+// table of ours would be gone.
 std::map<std::string, int64_t, std::less<>>& counts() {
-  static std::map<std::string, int64_t, std::less<>> table;
-  return table;
+  static auto* table = new std::map<std::string, int64_t, std::less<>>();
+  return *table;
 }
 }  // namespace
 
