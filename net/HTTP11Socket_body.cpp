@@ -121,8 +121,11 @@ void HTTP11Socket::_readChunk() {
 void HTTP11Socket::_pageReceived() {
   std::string body;
   if (pageBuffer && !pageBuffer->empty()) {
+    // The body is handed on as it lies, not copied.
     if (pageBuffer->size() < currentLength) currentLength = pageBuffer->size();
-    body = pageBuffer->substr(0, currentLength);
+    pageBuffer->resize(size_t(currentLength));
+    body = std::move(*pageBuffer);
+    pageBuffer->clear();
   }
   std::string coding;
   if (pageHeaders) {

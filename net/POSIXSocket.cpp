@@ -12,6 +12,7 @@
 
 #include "net/DNS.h"
 #include "platform/loop/Loop.h"
+#include "platform/net/SocketSource.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ int pendingError(int fd) {
 
 POSIXSocket::POSIXSocket() : mPump(std::make_unique<fw::Timer>()) {
   mPump->SetPeriod(5);
-  mPump->Action = [this](fw::Timer&) { PumpAction(); };
+  mPump->Action = [this](fw::Timer&) { pumpAndWatch(); };
   ++LiveCount;
   HTTP11Socket::InstallSocketCounts();
 }
@@ -101,6 +102,9 @@ void POSIXSocket::Connect(const std::string& address, int64_t port) {
     // Even an immediate success is reported by the first tick.
     mConnectStarted = true;
     mPump->SetRunMode(fw::Timer::Mode::Multiple);
+    // The loop also wakes the pump as soon as the socket is ready, not only on the tick.
+    mWatch = std::make_unique<fw::SocketSource>(mFd, &POSIXSocket::onReady, this);
+    updateWatch();
     return;
   }
   DoClose();
@@ -120,6 +124,7 @@ void POSIXSocket::Close() {
 }
 
 void POSIXSocket::DoClose() {
+  mWatch.reset();
   if (mFd >= 0) {
     ::close(mFd);
     mFd = -1;
@@ -128,7 +133,22 @@ void POSIXSocket::DoClose() {
 
 void POSIXSocket::stopPump() { mPump->SetRunMode(fw::Timer::Mode::Off); }
 
-void POSIXSocket::Write(const std::string& data) { mSendBuffer += data; }
+void POSIXSocket::Write(const std::string& data) {
+  mSendBuffer += data;
+  updateWatch();
+}
+
+void POSIXSocket::onReady(void* context, fw::SocketSource::Ready) { static_cast<POSIXSocket*>(context)->pumpAndWatch(); }
+
+void POSIXSocket::pumpAndWatch() {
+  const auto alive = mAlive;
+  PumpAction();
+  if (*alive) updateWatch();
+}
+
+void POSIXSocket::updateWatch() {
+  if (mWatch) mWatch->Watch(mIsConnected, (mConnectStarted && !mIsConnected) || !mSendBuffer.empty());
+}
 
 std::string POSIXSocket::Read(int64_t count) {
   if (count <= 0 || BytesAvailable() == 0) return {};

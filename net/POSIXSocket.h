@@ -1,6 +1,7 @@
 #pragma once
 // A plain IPv4 TCP client straight on the system's socket calls: non-blocking, driven by a
-// 5 ms pump timer on the loop while it connects or is connected. What arrives stays in a
+// 5 ms pump timer on the loop while it connects or is connected, and woken at once by the
+// loop whenever the descriptor is ready for what the socket waits for. What arrives stays in a
 // buffer until the owner reads it; what is written waits until the system takes it.
 //
 // Edges:
@@ -12,11 +13,13 @@
 // - Close() raises nothing. A handler may Close, Connect again, or destroy the socket.
 // - Descriptors of any number work (poll, not a fixed-size set); a peer gone away never
 //   raises SIGPIPE.
-#include "platform/base/Census.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/base/Census.h"
+#include "platform/net/SocketSource.h"
 
 namespace fw {
 class Timer;
@@ -57,6 +60,9 @@ private:
   fw::CensusMark mCensus { "POSIXSocket" };
   void DoClose();
   void PumpAction();
+  void pumpAndWatch();  // one pump turn, then the readiness watch follows the state
+  void updateWatch();
+  static void onReady(void* context, fw::SocketSource::Ready ready);
   void stopPump();
   bool raise(const std::function<void(POSIXSocket&)>& event);  // false: destroyed meanwhile
   void fail(int64_t code);                                      // errors found in Connect
@@ -73,5 +79,6 @@ private:
   size_t mRecvPos { 0 };  // bytes of mRecvBuffer already read
   std::string mSendBuffer;
   std::unique_ptr<fw::Timer> mPump;
+  std::unique_ptr<fw::SocketSource> mWatch;  // wakes the pump when the descriptor is ready
   std::shared_ptr<bool> mAlive { std::make_shared<bool>(true) };
 };
