@@ -116,7 +116,7 @@ TEST(HTTP11SocketLimits, AHostileAnswerEndsInAnErrorWhileMemoryStaysSmall) {
     ASSERT_TRUE(sock->Wait(120000));
     EXPECT_EQ(sock->error, HTTP11Socket::kAnswerTooLarge);
     EXPECT_TRUE(sock->content.empty());
-    EXPECT_LT(kc_test::ResidentMiB() - before, 32.0);
+    if (kc_test::kResidentSizeMeaningful) EXPECT_LT(kc_test::ResidentMiB() - before, 32.0);
     EXPECT_LT(server.Sent(), c.mostSent);
   }
 }

@@ -17,6 +17,20 @@ std::filesystem::path FreshFolder(const std::string& name);
 inline bool RunLoopUntil(const std::function<bool()>& cond, int64_t timeoutMs = 5000) {
   return fw::RunLoopUntil(cond, timeoutMs);
 }
+// AddressSanitizer keeps freed memory in its quarantine, so the resident size says nothing
+// about what the program still holds under it.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kResidentSizeMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kResidentSizeMeaningful = false;
+#else
+inline constexpr bool kResidentSizeMeaningful = true;
+#endif
+#else
+inline constexpr bool kResidentSizeMeaningful = true;
+#endif
+
 // The resident memory of this process in MiB, from the kernel's view; 0 when unreadable.
 inline double ResidentMiB() {
   FILE* statm = std::fopen("/proc/self/statm", "r");
