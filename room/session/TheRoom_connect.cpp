@@ -73,6 +73,7 @@ void TheRoom::Event_ServerConnected() {
   debugLog(3, "TheRoom.Connected: ENTER", kStepColour);
   resetForConnection();
   debugLog(3, "TheRoom.Connected: step A (script loader shutdown)", kStepColour);
+  Globals::CloseHelpTag();
   SessionHooks::Get<SessionHooks::Room>().ConnectReset(*this);
   debugLog(3, "TheRoom.Connected: step B (helptag/cache)", kStepColour);
   alreadyAutoOp = autoOpPending = autoOpWanted = false;

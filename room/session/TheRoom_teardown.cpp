@@ -13,6 +13,7 @@ void TheRoom::sayGoodbye() {
 
 void TheRoom::disconnect() {
   if (IsConnected() && fullyloggedin) sayGoodbye();
+  Globals::CloseHelpTag();
   stopWatchdogs();
   auto& tabs = SessionHooks::Get<SessionHooks::Tabs>();
   const bool shown = tabs.IsCurrentRoom(*this);
@@ -44,6 +45,7 @@ void TheRoom::disconnect() {
 }
 
 void TheRoom::Destroy() {
+  Globals::CloseHelpTag();
   // While the program quits its shutdown says goodbye for every tab itself.
   if (!Globals::appIsQuitting && IsConnected() && fullyloggedin)
     sayGoodbye();

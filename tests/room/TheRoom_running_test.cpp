@@ -5,6 +5,8 @@
 
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/MessageDialog.h"
 #include "room/TheRoom.h"
 #include "tests/room/DispatchTestKit.h"
 #include "tests/room/TheRoomFixture.h"
@@ -201,6 +203,48 @@ TEST_F(RunningSessionTest, TheBagServesOnlyPropsThisSessionHasShown) {
     session.Destroy();
   }
   KeldarSocketHooks::ServeBagProp = nullptr;
+}
+
+}  // namespace
+}  // namespace kc_test
+
+namespace kc_test {
+namespace {
+
+// Without a window of its own the session shows the server's reason in the standard
+// alert, and knows Escape from the keyboard map.
+TEST_F(RunningSessionTest, WithoutDialogsTheServersReasonIsTheStandardAlert) {
+  SessionHooks::Install(std::shared_ptr<SessionHooks::Dialogs>());
+  fw::Application::StartForTests();
+  std::vector<std::string> shown;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
+    shown.push_back(d.Message);
+    return &d.ActionButton;
+  };
+  TheRoom session;
+  auto m = dispatch_test::Message("down", 16, std::string("Back after maintenance") + '\0', false);
+  session.DispatchPacket(m.Int32Value(0), m);
+  fw::MessageDialog::TestHook = nullptr;
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("Back after maintenance"), std::string::npos) << shown[0];
+}
+
+TEST_F(RunningSessionTest, EscapeIsTheMappedKeyHeldNow) {
+  SessionHooks::Tabs plain;
+  EXPECT_FALSE(plain.EscapeHeld()) << "no keyboard map yet";
+  Globals::LoadKeyboardMap();
+  bool held = false;
+  const auto saved = Globals::AsyncKeyDown;
+  Globals::AsyncKeyDown = [&](int64_t code) { return held && code == Globals::Keys[Globals::kEsc]; };
+  EXPECT_FALSE(plain.EscapeHeld());
+  held = true;
+  EXPECT_TRUE(plain.EscapeHeld());
+  Globals::AsyncKeyDown = saved;
+  Globals::Keys = {};
+  Globals::FunctionKeys = {};
+  Globals::NumberKeys = {};
+  Globals::NumberPadKeys = {};
+  Globals::blockList.reset();
 }
 
 }  // namespace
