@@ -1,6 +1,7 @@
 // The HTTP client against a loopback server: one large body, and many small requests one
-// after another. The server is a plain blocking thread with its answer ready in memory, so
-// what is measured is the client's side: connecting, composing, parsing and storing.
+// after another, each beside curl (run as a process) on the same server in the same run.
+// The server is a plain blocking thread with its answer ready in memory, so what is
+// measured is the client's side: connecting, composing, parsing and storing.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -89,9 +91,12 @@ struct Fetch : HTTP11Socket {
 
 // A plain GET goes over the raw socket; arg 1 sends a POST, which goes over the socket's
 // own connection.
+constexpr size_t kLargeBody = 100 * 1024 * 1024;
+
 void BM_LargeBody(benchmark::State& state) {
-  const size_t size = 10 * 1024 * 1024;
+  const size_t size = kLargeBody;
   LoopbackServer server(Reply(size));
+  HTTP11Socket::sMaxPageBytes = int64_t(2 * size);  // this page is wanted in memory
   for (auto _ : state) {
     auto sock = std::make_shared<Fetch>();
     if (state.range(0) == 0) sock->Get(server.URL("/large"));
@@ -102,6 +107,16 @@ void BM_LargeBody(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(size));
 }
 BENCHMARK(BM_LargeBody)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// curl fetching the same body into nothing, as the yardstick of the same machine and run.
+void BM_CurlLargeBody(benchmark::State& state) {
+  LoopbackServer server(Reply(kLargeBody));
+  const std::string command = "curl -s -o /dev/null " + server.URL("/large");
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed (is it installed?)");
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kLargeBody));
+}
+BENCHMARK(BM_CurlLargeBody)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SmallRequests(benchmark::State& state) {
   const int kRequests = 1000;
@@ -118,5 +133,19 @@ void BM_SmallRequests(benchmark::State& state) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SmallRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same thousand requests from one curl process, one connection each.
+void BM_CurlSmallRequests(benchmark::State& state) {
+  const int kRequests = 1000;
+  LoopbackServer server(Reply(512));
+  std::string command = "curl -s";
+  for (int i = 0; i < kRequests; ++i) command += " " + server.URL("/small?i=" + std::to_string(i));
+  command += " > /dev/null";
+  for (auto _ : state)
+    if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed (is it installed?)");
+  state.counters["per_request"] = benchmark::Counter(double(state.iterations()) * kRequests,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CurlSmallRequests)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace

@@ -48,8 +48,6 @@ extern std::function<bool()> MainBetaDebugEnabled;
 extern std::function<void(int64_t category, const std::string& text, fw::Color colour)> DebugConsoleLogCat;
 extern std::function<void(const std::string& text, fw::Color colour)> DebugConsoleLog;
 extern std::function<void(const std::string& text, fw::Color colour)> BetaDebugConsoleLog;
-// The user agent written into the session log's start line.
-extern std::function<std::string()> UserAgentText;
 // Live socket counts of the network layer for the memory snapshot.
 struct SocketCounts {
   int64_t http = 0;   // HTTP sockets alive

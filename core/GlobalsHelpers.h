@@ -146,11 +146,8 @@ int64_t AppVersionShort();          // 503114
 std::string LinuxInstallKind();
 // The same with the file system's root at root (tests) and the executable path given.
 std::string LinuxInstallKindFor(const std::string& executablePath, const std::string& root);
-// The public-address check. The services layer installs the socket maker and the start of
-// its request (which raises when the request cannot start).
-extern std::function<std::shared_ptr<WhatIsMyIPSocket>()> NewWhatIsMyIPSocket;
-extern std::function<void(WhatIsMyIPSocket&, const std::string& userAgent)> BeginWhatIsMyIPRequest;
-void StartWhatIsMyIP();
+// The public-address checks in flight. StartWhatIsMyIP lives with its socket in the network
+// layer (net/WhatIsMyIPSocket.h); each socket forgets itself after its one outcome.
 void ForgetWhatIsMyIPSocket(const std::shared_ptr<WhatIsMyIPSocket>& socket);
 
 // ========================================================== Keyboard map and held keys
@@ -209,15 +206,14 @@ std::string FolderItemError(const fw::FolderItem& item);  // "File is nil." for 
 bool FolderItemCreateError(const fw::FolderItem& item);
 
 // ================================================================ Pictures and sounds
-// The picture model lives above this layer and installs these: a picture opened from a file
-// by the general decoder (an empty picture when it cannot be read, never none), and the
-// framework picture a picture wraps (none for an empty one).
-extern std::function<std::shared_ptr<MyPicture>(const fw::FolderItem& file)> OpenMyPicture;
+// The picture model lives above this layer and installs this: the framework picture a
+// picture wraps (none for an empty one).
 extern std::function<std::shared_ptr<fw::Picture>(const MyPicture& picture)> MyPictureFramework;
 // The seventeen toolbar icons, in the order they load ("back" ... "translate").
 extern const std::array<const char*, 17> kInterfaceIconNames;
-// Loads the bookmark icon and the toolbar icons of the resource folder; a missing file
-// leaves its picture out, a damaged one is kept as an empty picture.
+// Loads the bookmark icon and the toolbar icons of the resource folder with the
+// framework's decoder; a missing file leaves its picture out, a damaged one is kept as an
+// empty entry (no picture).
 void InitInterfaceResources();
 // The name (no folder) of a file the user picks, starting in the server's media pictures
 // folder; empty when the user cancels.
@@ -283,7 +279,7 @@ extern std::shared_ptr<TextMap> blockList;  // none until the key map is loaded
 
 // Interface pictures
 extern std::shared_ptr<fw::Picture> bookmark;
-extern std::map<std::string, std::shared_ptr<MyPicture>, NoCaseLess> iconCache;
+extern std::map<std::string, std::shared_ptr<fw::Picture>, NoCaseLess> iconCache;
 
 // Chat-log window grip drag
 extern std::shared_ptr<fw::Window> mGripWin;
@@ -323,9 +319,6 @@ extern double mPaintBenchLastDumpMicros;
 
 // Network helpers
 extern double LastResolverChildUs;
-extern std::vector<std::shared_ptr<fw::URLConnection>> mLingerConns;
-extern std::vector<double> mLingerAt;
-extern bool mLingerArmed;
 extern std::vector<std::shared_ptr<WhatIsMyIPSocket>> mPendingWhatIsMyIP;
 
 // Media search keys fetched at run time

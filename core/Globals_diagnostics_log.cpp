@@ -15,7 +15,6 @@ std::function<bool()> MainBetaDebugEnabled;
 std::function<void(int64_t, const std::string&, fw::Color)> DebugConsoleLogCat;
 std::function<void(const std::string&, fw::Color)> DebugConsoleLog;
 std::function<void(const std::string&, fw::Color)> BetaDebugConsoleLog;
-std::function<std::string()> UserAgentText;
 std::function<SocketCounts()> LiveSocketCounts;
 
 std::array<std::string, kCrashRingSize> mCrashRing;

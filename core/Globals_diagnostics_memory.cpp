@@ -9,6 +9,7 @@
 
 #include "core/Globals.h"
 #include "core/Globals_diagnostics_support.h"
+#include "platform/base/Census.h"
 
 namespace Globals {
 
@@ -37,11 +38,6 @@ std::string oneDecimal(double v) {
   return text;
 }
 
-std::map<std::string, int64_t, std::less<>>& censusCounts() {
-  static std::map<std::string, int64_t, std::less<>> counts;
-  return counts;
-}
-
 }  // namespace
 
 std::string MemorySnapshot(const std::string& label) {
@@ -65,19 +61,14 @@ void LogMemory(const std::string& label) {
   if (DebugConsoleLog && diagnostics::DebugConsoleOn()) DebugConsoleLog("[MEM] " + snapshot, diagnostics::kConsoleBlue);
 }
 
-void CensusCreated(const char* className) { ++censusCounts()[className]; }
+void CensusCreated(const char* className) { fw::CensusCreated(className); }
 
-void CensusDestroyed(const char* className) {
-  auto& counts = censusCounts();
-  auto found = counts.find(std::string_view(className));
-  if (found != counts.end()) --found->second;
-  else counts.emplace(className, -1);  // shows up as a broken census
-}
+void CensusDestroyed(const char* className) { fw::CensusDestroyed(className); }
 
 std::string ObjectCensus(int64_t limit) {
   try {
     std::vector<std::pair<std::string, int64_t>> live;
-    for (const auto& [name, count] : censusCounts()) {
+    for (const auto& [name, count] : fw::CensusCounts()) {
       if (count < 0) return "census failed";
       if (count > 0) live.emplace_back(name, count);
     }

@@ -25,7 +25,7 @@ void openNow() {
     if (file.Exists() && file.Length() > kRotateBytes)
       diagnostics::MoveOver(file, file.Parent().Child("session.log.old"));
     auto stream = fw::TextOutputStream::Append(file);
-    stream->WriteLine(kStartLine + diagnostics::DateTimeNow() + " " + (UserAgentText ? UserAgentText() : std::string()));
+    stream->WriteLine(kStartLine + diagnostics::DateTimeNow() + " " + UserAgent());
     stream->Flush();  // a crash right after start must still find the line
     mSessionLog = std::move(stream);
   } catch (const std::exception&) {

@@ -3,27 +3,38 @@
 #include "platform/files/BinaryStream.h"
 #include "core/Strings.h"
 #include "platform/base/Exceptions.h"
+#include "platform/draw/Picture.h"
 #include "platform/gui/FileDialogs.h"
 
 namespace Globals {
 
-std::function<std::shared_ptr<MyPicture>(const fw::FolderItem&)> OpenMyPicture;
 std::function<std::shared_ptr<fw::Picture>(const MyPicture&)> MyPictureFramework;
 
 const std::array<const char*, 17> kInterfaceIconNames = {
     "back",        "forward", "userlist", "roomlist", "browser", "sounds", "paint",      "door",     "nametagson",
     "smiley",      "propbag", "preferences", "logicon", "author", "home",  "zirneditor", "translate"};
 
+namespace {
+// The decoded picture, or none when the file is missing or does not decode.
+std::shared_ptr<fw::Picture> decodeResource(const fw::FolderItem& file) {
+  if (!file || !file.Exists()) return nullptr;
+  try {
+    return fw::Picture::Open(file.NativePath());
+  } catch (const fw::RuntimeException&) {
+    return nullptr;
+  }
+}
+}  // namespace
+
 void InitInterfaceResources() {
   fw::FolderItem resources = App.ResourceFiles;
   bookmark.reset();
   iconCache.clear();
-  if (!resources || !OpenMyPicture) return;
-  if (auto picture = OpenMyPicture(resources.Child("bookmark.png")); picture && MyPictureFramework)
-    bookmark = MyPictureFramework(*picture);
+  if (!resources) return;
+  bookmark = decodeResource(resources.Child("bookmark.png"));
   for (const char* name : kInterfaceIconNames) {
     fw::FolderItem file = resources.Child(std::string(name) + ".png");
-    if (file.Exists()) iconCache[name] = OpenMyPicture(file);
+    if (file.Exists()) iconCache[name] = decodeResource(file);
   }
 }
 

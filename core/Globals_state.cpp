@@ -25,7 +25,7 @@ std::array<uint8_t, 13> NumberPadKeys{};
 std::shared_ptr<TextMap> blockList;
 
 std::shared_ptr<fw::Picture> bookmark;
-std::map<std::string, std::shared_ptr<MyPicture>, NoCaseLess> iconCache;
+std::map<std::string, std::shared_ptr<fw::Picture>, NoCaseLess> iconCache;
 
 std::shared_ptr<fw::Window> mGripWin;
 int64_t mGripMouseX = 0, mGripMouseY = 0, mGripLeft = 0, mGripTop = 0;
@@ -59,9 +59,6 @@ int64_t mPaintBenchPaintRoomCount = 0, mPaintBenchPaintRectCount = 0, mPaintBenc
 double mPaintBenchLastDumpMicros = 0;
 
 double LastResolverChildUs = 0;
-std::vector<std::shared_ptr<fw::URLConnection>> mLingerConns;
-std::vector<double> mLingerAt;
-bool mLingerArmed = false;
 std::vector<std::shared_ptr<WhatIsMyIPSocket>> mPendingWhatIsMyIP;
 
 std::string giphyApiKeyRuntime;

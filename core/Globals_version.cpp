@@ -8,8 +8,6 @@
 
 namespace Globals {
 
-std::function<std::shared_ptr<WhatIsMyIPSocket>()> NewWhatIsMyIPSocket;
-std::function<void(WhatIsMyIPSocket&, const std::string& userAgent)> BeginWhatIsMyIPRequest;
 
 namespace {
 
@@ -106,19 +104,6 @@ std::string LinuxInstallKindFor(const std::string& exe, const std::string& root)
     if (file && file.Exists()) return "deb";
   }
   return {};
-}
-
-void StartWhatIsMyIP() {
-  if (!NewWhatIsMyIPSocket) return;
-  std::shared_ptr<WhatIsMyIPSocket> socket = NewWhatIsMyIPSocket();
-  if (!socket) return;
-  mPendingWhatIsMyIP.push_back(socket);
-  try {
-    if (!BeginWhatIsMyIPRequest) throw fw::UnsupportedOperationException("no public-address request");
-    BeginWhatIsMyIPRequest(*socket, UserAgent());
-  } catch (const fw::RuntimeException&) {
-    ForgetWhatIsMyIPSocket(socket);
-  }
 }
 
 void ForgetWhatIsMyIPSocket(const std::shared_ptr<WhatIsMyIPSocket>& socket) {

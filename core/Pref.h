@@ -495,8 +495,6 @@ inline int64_t soundVolumeSteps = 11;
 inline std::function<void(int64_t step)> SetAudioVolume;
 // The browser level and user agent chosen for the embedded web views.
 inline std::function<void(int64_t level, const std::string& userAgent)> SetBrowserProfile;
-// A modal message; unset, the text goes to the debug log.
-inline std::function<void(const std::string& text)> MessageBox;
 // The standard question of the alert: 1 for the first button.
 inline std::function<int64_t(const std::string& message, const std::string& first, const std::string& second)> AskAlert;
 // The screens, first the main one; unset, the desktop's.

@@ -1,5 +1,6 @@
 // The preferences folder: copying older folders in once, and the order in which its files
 // are read at start-up and written at every save.
+#include "platform/files/AtomicSave.h"
 #include "core/Globals.h"
 #include "core/Pref.h"
 #include "platform/base/Exceptions.h"
@@ -79,6 +80,7 @@ bool LoadSavePrefs(bool load) {
   SaveAutoAuth(folder.Child("Auth.tmp"));
   SaveProfile(folder.Child("Profile.tmp"));
   SaveHistory(folder.Child("History.tmp"));
+  fw::SyncFolder(folder);  // the renames above survive a power cut
   return false;
 }
 

@@ -5,12 +5,13 @@
 #include "core/Pref.h"
 #include "core/PrefSave.h"
 #include "platform/base/Exceptions.h"
+#include "platform/gui/MessageDialog.h"
 
 namespace Pref {
 
 void ShowPrefMessage(const std::string& text) {
-  if (MessageBox) MessageBox(text);
-  else Globals::DebugLogCat(Globals::USR, "[PREFS] " + text, fw::Color::RGB(255, 0, 0));
+  Globals::DebugLogCat(Globals::USR, "[PREFS] " + text, fw::Color::RGB(255, 0, 0));
+  Globals::ShowStandardAlert(nullptr, fw::MessageDialog::Caution, text, "", "OK", "", "");
 }
 
 void OnlyTheUserMayRead(const fw::FolderItem& file) {

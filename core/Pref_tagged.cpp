@@ -50,6 +50,14 @@ std::vector<std::string> unpackTexts(std::string_view bytes) {
   return texts;
 }
 
+// A saved tab is one line of TAB-separated fields: a TAB or a line end inside a field would
+// split it, so each becomes a space.
+std::string tabField(std::string field) {
+  for (char& c : field)
+    if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+  return field;
+}
+
 void readSavedTabs(std::string_view payload) {
   Pref::savedTabs.clear();
   int version = payload.size() > 1 ? uint8_t(payload[0]) : 0;
@@ -58,7 +66,7 @@ void readSavedTabs(std::string_view payload) {
   std::vector<std::string> texts = unpackTexts(payload.substr(1));
   for (size_t i = 0; i < texts.size() && Pref::savedTabs.size() < kMaxTabs; i += perTab) {
     std::string fields[6];
-    for (size_t k = 0; k < perTab && i + k < texts.size(); ++k) fields[k] = Pref::DecodeStoredText(texts[i + k]);
+    for (size_t k = 0; k < perTab && i + k < texts.size(); ++k) fields[k] = tabField(Pref::DecodeStoredText(texts[i + k]));
     if (fields[0].empty() || fields[1].empty()) continue;
     std::string line = fields[0];
     for (int k = 1; k < 6; ++k) line += "\t" + fields[k];
@@ -78,7 +86,7 @@ std::string savedTabsPayload() {
       start = tab == std::string::npos ? line.size() + 1 : tab + 1;
     }
     std::string piece;
-    for (const std::string& field : fields) piece += StringUtils::makePstring(Pref::CutUTF8(field, 255));
+    for (const std::string& field : fields) piece += StringUtils::makePstring(Pref::CutUTF8(tabField(field), 255));
     if (int64_t(payload.size() + piece.size()) > kMaxEntry) break;
     payload += piece;
   }

@@ -190,6 +190,19 @@ std::string RegExSearch(std::string_view text, const std::string& pattern, int64
   return match->SubExpressionString(group);
 }
 
+std::string SafeFileName(std::string_view name) {
+  std::string_view last = name;
+  const size_t slash = last.find_last_of("/\\");
+  if (slash != std::string_view::npos) last = last.substr(slash + 1);
+  std::string out;
+  for (char c : last)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out.push_back(c);
+  while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
+  while (!out.empty() && out.front() == ' ') out.erase(out.begin());
+  if (out.empty() || out == "." || out == "..") return {};
+  return out;
+}
+
 std::string urlfilename(std::string_view text) {
   std::optional<fw::RegExMatch> match = RegExExtract(text, R"(.*[/\\]([^/?#\s]+))");
   if (!match) return std::string(text);

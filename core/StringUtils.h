@@ -75,6 +75,10 @@ std::optional<fw::RegExMatch> RegExExtract(std::string_view text, const std::str
 // is followed by anything but "/", "?", "#" or white space, URL-decoded; the text itself
 // when there is none.
 std::string urlfilename(std::string_view text);
+// One safe file-name component of a name from outside: the part after the last slash or
+// backslash, without control characters, leading blanks and trailing blanks and dots;
+// empty when nothing usable is left (".", "..", nothing).
+std::string SafeFileName(std::string_view name);
 
 // ---- accent filter ----
 // Pairs of texts: a replacement, then the characters it replaces (case kept apart).

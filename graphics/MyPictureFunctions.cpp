@@ -60,7 +60,6 @@ std::shared_ptr<MyPicture> BakeColorAdjustMac(const std::shared_ptr<MyPicture>& 
 }
 
 void InstallGlobalsHooks() {
-  Globals::OpenMyPicture = [](const fw::FolderItem& file) { return OpenAsMyPicture(file); };
   Globals::MyPictureFramework = [](const MyPicture& picture) { return picture.RBPicture(true); };
 }
 

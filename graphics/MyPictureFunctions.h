@@ -25,7 +25,7 @@ std::array<double, 10> ColorAdjustMatrix(float brightness, float contrast, float
 std::shared_ptr<MyPicture> BakeColorAdjustMac(const std::shared_ptr<MyPicture>& picture, float brightness,
                                               float contrast, float saturation, float hue);
 
-// Installs Globals::OpenMyPicture and Globals::MyPictureFramework.
+// Installs Globals::MyPictureFramework.
 void InstallGlobalsHooks();
 
 }  // namespace MyPictureFunctions

@@ -25,8 +25,11 @@
 //   followed (more than 20, or from https to http); 3 socket events nested deeper than 12;
 //   102 connection lost or body cut short, and every failure of the URL-connection path;
 //   103 host not found or not an http(s) address (on the raw socket also the end of the
-//   stream before any answer); an HTTP status for a refused range resume; else the
-//   socket's own code (the system's error number on the raw socket).
+//   stream before any answer); 4 an answer larger than the client holds (a head past
+//   64 KiB, a chunk-size line past 1 KiB, a page kept in memory past sMaxPageBytes); an
+//   HTTP status for a refused range resume; else the socket's own code (the system's
+//   error number on the raw socket).
+#include "platform/base/Census.h"
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -101,6 +104,8 @@ public:
 
   // ---- class-wide ----
   static int64_t LiveCount;
+  // Hands the live socket counts to the memory snapshot (done by the first raw socket made).
+  static void InstallSocketCounts();
   static int64_t HeldCount();
   static std::vector<std::shared_ptr<HTTP11Socket>> sInFlight, sReleasing, sSecureHeld, sSecureReleasing;
   static std::vector<std::shared_ptr<fw::URLConnection>> sSecureDropped;
@@ -119,6 +124,9 @@ public:
   static std::function<bool(const std::string& server, HTTPAuth& answer)> PromptCredentials;
   // Largest page a compressed body may inflate to.
   static uint64_t sInflateCap;
+  // Largest body kept in memory for Event_PageReceived (a setting; downloads to a file
+  // are not held in memory and have no such cap).
+  static int64_t sMaxPageBytes;
   // Certificates for the URL-connection and own TLS paths beside the system's (tests).
   static std::string sExtraCAFile;
 
@@ -126,6 +134,9 @@ public:
   static constexpr int64_t kMaxContinues = 20;
   static constexpr int64_t kMaxDepth = 12;
   static constexpr int64_t kMaxPrompts = 3;
+  static constexpr int64_t kAnswerTooLarge = 4;
+  static constexpr int64_t kMaxHeadBytes = 64 * 1024;
+  static constexpr int64_t kMaxChunkLine = 1024;
 
   // ---- run-time handlers, raised after the virtual events ----
   std::function<void(HTTP11Socket&, const std::string& url, int64_t status, const HTTPHeaders& headers,
@@ -198,6 +209,7 @@ public:
 
 private:
   friend struct HTTP11SocketAccess;
+  fw::CensusMark mCensus { "HTTP11Socket" };
   // request
   void _executeRequest(const std::string& url);
   void _addToBuffer(const std::string& data, int64_t length);
@@ -226,6 +238,7 @@ private:
   std::string _hRead(int64_t count);
   std::string _hReadAll();
   std::string _hLookahead();
+  std::string _hPeek(int64_t count);  // at most count bytes of what is buffered, left in place
   void _hWrite(const std::string& data);
   int64_t _hLastErrorCode();
   void _writeRequest(bool onRaw);
@@ -271,6 +284,10 @@ private:
   std::optional<std::string> pageBuffer;
   bool chunked { false };
   bool mChunksDone { false };       // the last chunk of a chunked body arrived
+  // Of the chunk being read: bytes still to come (taken as they arrive), -1 while its size
+  // line is awaited, -2 while the line end after its data is.
+  int64_t mChunkLeft { -1 };
+  size_t mHeadScanned { 0 };        // bytes of the head already searched for its end
   bool mDiscardBody { false };      // a non-2xx answer to a download: keep the file untouched
   int64_t redirectCount { 0 };
   int64_t continueCount { 0 };

@@ -38,13 +38,24 @@ bool LooksUTF8(const std::string& body) {
 
 void HTTP11Socket::_readData() {
   if (!pageHeaders) {
-    std::string buffered = _hLookahead();
+    // Only the bytes that came since the last look are searched (with the three before
+    // them, where an end may start), and a head never grows past kMaxHeadBytes.
+    std::string buffered = _hPeek(kMaxHeadBytes + 1);
     if (buffered.empty()) return;
     int64_t gen = mRequestGen;
     Event_DataReceived(buffered);
     if (!_isCurrent(gen)) return;
-    size_t end = buffered.find("\r\n\r\n");
-    if (end == std::string::npos) return;
+    const size_t from = mHeadScanned > 3 ? mHeadScanned - 3 : 0;
+    size_t end = buffered.find("\r\n\r\n", from);
+    if (end == std::string::npos || end + 4 > size_t(kMaxHeadBytes)) {
+      mHeadScanned = buffered.size();
+      if (int64_t(buffered.size()) > kMaxHeadBytes) {
+        Log("http: the answer's head passed " + std::to_string(kMaxHeadBytes) + " bytes: " + processingURL);
+        _doError(kAnswerTooLarge);
+      }
+      return;
+    }
+    mHeadScanned = 0;
     std::string head = _hRead(int64_t(end + 4));
     _parseHeaders(Trim(head));
   }
@@ -62,35 +73,59 @@ void HTTP11Socket::_readData() {
 
 void HTTP11Socket::_readChunk() {
   while (!mChunksDone && !mResponseTerminated && pageHeaders) {
-    std::string buffered = _hLookahead();
-    size_t eol = buffered.find("\r\n");
-    if (eol == std::string::npos) return;
+    if (mChunkLeft > 0) {
+      // A chunk's data is passed on as it arrives, not held until the chunk is whole.
+      const int64_t available = _hBytesAvailable();
+      if (available <= 0) return;
+      std::string data = _hRead(std::min(available, mChunkLeft));
+      mChunkLeft -= int64_t(data.size());
+      if (mChunkLeft == 0) mChunkLeft = -2;
+      _addToBuffer(data, int64_t(data.size()));
+      continue;
+    }
+    if (mChunkLeft == -2) {
+      if (_hBytesAvailable() < 2) return;
+      _hRead(2);
+      mChunkLeft = -1;
+      continue;
+    }
+    const std::string line = _hPeek(kMaxChunkLine + 2);
+    size_t eol = line.find("\r\n");
+    if (eol == std::string::npos) {
+      if (int64_t(line.size()) > kMaxChunkLine) {
+        Log("http: a chunk-size line passed " + std::to_string(kMaxChunkLine) + " bytes: " + processingURL);
+        _doError(kAnswerTooLarge);
+      }
+      return;
+    }
     uint32_t size = 0;
     size_t i = 0;
     // Hexadecimal digits up to any extension; a line without them counts as 0.
-    for (; i < eol && i < 8 && std::isxdigit(uint8_t(buffered[i])); ++i) {
-      char c = char(std::tolower(uint8_t(buffered[i])));
+    for (; i < eol && i < 8 && std::isxdigit(uint8_t(line[i])); ++i) {
+      char c = char(std::tolower(uint8_t(line[i])));
       size = size * 16 + uint32_t(c <= '9' ? c - '0' : c - 'a' + 10);
     }
-    if (buffered.size() < eol + 2 + size + 2) return;
-    _hRead(int64_t(eol + 2));
-    std::string data = size ? _hRead(size) : std::string();
-    _hRead(2);
     if (size == 0) {
       // The last chunk: the body is complete (a trailer after it is not read).
+      if (int64_t(line.size()) < int64_t(eol + 4)) return;  // its closing line end too
+      _hRead(int64_t(eol + 4));
       mChunksDone = true;
       _finishBody();
       return;
     }
-    _addToBuffer(data, int64_t(size));
+    _hRead(int64_t(eol + 2));
+    mChunkLeft = int64_t(size);
   }
 }
 
 void HTTP11Socket::_pageReceived() {
   std::string body;
   if (pageBuffer && !pageBuffer->empty()) {
+    // The body is handed on as it lies, not copied.
     if (pageBuffer->size() < currentLength) currentLength = pageBuffer->size();
-    body = pageBuffer->substr(0, currentLength);
+    pageBuffer->resize(size_t(currentLength));
+    body = std::move(*pageBuffer);
+    pageBuffer->clear();
   }
   std::string coding;
   if (pageHeaders) {

@@ -114,6 +114,7 @@ void HTTP11Socket::_parseHeaders(const std::string& head) {
     }
     chunked = strcasecmp(Header(h, "Transfer-Encoding").c_str(), "chunked") == 0;
     mChunksDone = false;
+    mChunkLeft = -1;
     if (mResumeFromOffset == 0) {
       totalLength = DecimalOrZero(Header(h, "Content-Length"));
     } else if (httpStatusCode == 206) {

@@ -2,6 +2,7 @@
 // transport, storing body pieces and the final events.
 #include <cstdio>
 
+#include "core/Globals.h"
 #include "net/HTTP11Socket.h"
 #include "platform/data/Compression.h"
 #include "net/URLConnectionLinger.h"
@@ -13,6 +14,7 @@ int64_t HTTP11Socket::LiveCount = 0;
 std::function<bool(const std::string&, HTTPAuth&)> HTTP11Socket::PromptCredentials;
 uint64_t HTTP11Socket::sInflateCap = 256ull << 20;
 std::string HTTP11Socket::sExtraCAFile;
+int64_t HTTP11Socket::sMaxPageBytes = 16 * 1024 * 1024;
 
 HTTP11Socket::HTTP11Socket() {
   mLinuxPollTimer = std::make_unique<fw::Timer>();
@@ -23,6 +25,15 @@ HTTP11Socket::HTTP11Socket() {
   mPosixSock->DataAvailable = [this](POSIXSocket&) { _PosixDataAvailable(); };
   mPosixSock->Error = [this](POSIXSocket& s) { _PosixError(s.LastErrorCode()); };
   ++LiveCount;
+}
+
+void HTTP11Socket::InstallSocketCounts() {
+  // The memory snapshot reads the counts once a socket of ours has existed; before that
+  // they are all zero anyway.
+  if (Globals::LiveSocketCounts) return;
+  Globals::LiveSocketCounts = [] {
+    return Globals::SocketCounts { HTTP11Socket::LiveCount, POSIXSocket::LiveCount, HTTP11Socket::HeldCount() };
+  };
 }
 
 HTTP11Socket::~HTTP11Socket() {
@@ -114,6 +125,8 @@ void HTTP11Socket::ShutDown(bool keepBody) {
   }
   chunked = false;
   mChunksDone = false;
+  mChunkLeft = -1;
+  mHeadScanned = 0;
   mDiscardBody = false;
   hostAddress.clear();
   httpStatusCode = 0;
@@ -219,6 +232,12 @@ void HTTP11Socket::_addToBuffer(const std::string& data, int64_t length) {
       return;
     }
   } else {
+    if (int64_t(pageBuffer->size()) + length > sMaxPageBytes) {
+      Log("http: the page passed " + std::to_string(sMaxPageBytes) + " bytes, dropped: " + processingURL);
+      pageBuffer.reset();
+      _doError(kAnswerTooLarge);
+      return;
+    }
     pageBuffer->append(data);
   }
   currentLength += uint64_t(length);

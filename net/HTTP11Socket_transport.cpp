@@ -18,6 +18,9 @@ int64_t HTTP11Socket::_hBytesAvailable() { return mUsePosix ? mPosixSock->BytesA
 std::string HTTP11Socket::_hRead(int64_t count) { return mUsePosix ? mPosixSock->Read(count) : Read(count); }
 std::string HTTP11Socket::_hReadAll() { return mUsePosix ? mPosixSock->ReadAll() : ReadAll(); }
 std::string HTTP11Socket::_hLookahead() { return mUsePosix ? mPosixSock->Lookahead() : Lookahead(); }
+std::string HTTP11Socket::_hPeek(int64_t count) {
+  return mUsePosix ? mPosixSock->Lookahead(count) : Lookahead(count);
+}
 void HTTP11Socket::_hWrite(const std::string& data) {
   if (mUsePosix) mPosixSock->Write(data);
   else Write(data);
@@ -227,6 +230,8 @@ bool HTTP11Socket::_AttemptRangeResume() {
   pageHeaders.reset();
   chunked = false;
   mChunksDone = false;
+  mChunkLeft = -1;
+  mHeadScanned = 0;
   httpStatusCode = 0;
   httpVersion.clear();
   requestHeaders["Range"] = "bytes=" + std::to_string(mResumeFromOffset) + "-";

@@ -1,4 +1,5 @@
 #include "net/POSIXSocket.h"
+#include "net/HTTP11Socket.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -11,6 +12,7 @@
 
 #include "net/DNS.h"
 #include "platform/loop/Loop.h"
+#include "platform/net/SocketSource.h"
 
 namespace {
 
@@ -44,8 +46,9 @@ int pendingError(int fd) {
 
 POSIXSocket::POSIXSocket() : mPump(std::make_unique<fw::Timer>()) {
   mPump->SetPeriod(5);
-  mPump->Action = [this](fw::Timer&) { PumpAction(); };
+  mPump->Action = [this](fw::Timer&) { pumpAndWatch(); };
   ++LiveCount;
+  HTTP11Socket::InstallSocketCounts();
 }
 
 POSIXSocket::~POSIXSocket() {
@@ -99,6 +102,9 @@ void POSIXSocket::Connect(const std::string& address, int64_t port) {
     // Even an immediate success is reported by the first tick.
     mConnectStarted = true;
     mPump->SetRunMode(fw::Timer::Mode::Multiple);
+    // The loop also wakes the pump as soon as the socket is ready, not only on the tick.
+    mWatch = std::make_unique<fw::SocketSource>(mFd, &POSIXSocket::onReady, this);
+    updateWatch();
     return;
   }
   DoClose();
@@ -118,6 +124,7 @@ void POSIXSocket::Close() {
 }
 
 void POSIXSocket::DoClose() {
+  mWatch.reset();
   if (mFd >= 0) {
     ::close(mFd);
     mFd = -1;
@@ -126,7 +133,22 @@ void POSIXSocket::DoClose() {
 
 void POSIXSocket::stopPump() { mPump->SetRunMode(fw::Timer::Mode::Off); }
 
-void POSIXSocket::Write(const std::string& data) { mSendBuffer += data; }
+void POSIXSocket::Write(const std::string& data) {
+  mSendBuffer += data;
+  updateWatch();
+}
+
+void POSIXSocket::onReady(void* context, fw::SocketSource::Ready) { static_cast<POSIXSocket*>(context)->pumpAndWatch(); }
+
+void POSIXSocket::pumpAndWatch() {
+  const auto alive = mAlive;
+  PumpAction();
+  if (*alive) updateWatch();
+}
+
+void POSIXSocket::updateWatch() {
+  if (mWatch) mWatch->Watch(mIsConnected, (mConnectStarted && !mIsConnected) || !mSendBuffer.empty());
+}
 
 std::string POSIXSocket::Read(int64_t count) {
   if (count <= 0 || BytesAvailable() == 0) return {};
@@ -148,6 +170,9 @@ std::string POSIXSocket::ReadAll() {
 }
 
 std::string POSIXSocket::Lookahead() const { return mRecvBuffer.substr(mRecvPos); }
+std::string POSIXSocket::Lookahead(int64_t count) const {
+  return count <= 0 ? std::string() : mRecvBuffer.substr(mRecvPos, size_t(count));
+}
 
 int64_t POSIXSocket::BytesAvailable() const { return int64_t(mRecvBuffer.size() - mRecvPos); }
 

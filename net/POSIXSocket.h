@@ -1,6 +1,7 @@
 #pragma once
 // A plain IPv4 TCP client straight on the system's socket calls: non-blocking, driven by a
-// 5 ms pump timer on the loop while it connects or is connected. What arrives stays in a
+// 5 ms pump timer on the loop while it connects or is connected, and woken at once by the
+// loop whenever the descriptor is ready for what the socket waits for. What arrives stays in a
 // buffer until the owner reads it; what is written waits until the system takes it.
 //
 // Edges:
@@ -16,6 +17,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "platform/base/Census.h"
+#include "platform/net/SocketSource.h"
 
 namespace fw {
 class Timer;
@@ -38,6 +42,7 @@ public:
   virtual std::string Read(int64_t count);
   virtual std::string ReadAll();
   virtual std::string Lookahead() const;
+  std::string Lookahead(int64_t count) const;  // at most count bytes of it
   virtual int64_t BytesAvailable() const;
   virtual bool IsConnected() const { return mIsConnected; }
   virtual int64_t LastErrorCode() const { return mLastError; }
@@ -51,8 +56,13 @@ public:
   std::function<void(POSIXSocket&)> SendComplete;
 
 private:
+  friend struct HTTP11SocketAccess;  // feeds an HTTP client's raw socket without a peer
+  fw::CensusMark mCensus { "POSIXSocket" };
   void DoClose();
   void PumpAction();
+  void pumpAndWatch();  // one pump turn, then the readiness watch follows the state
+  void updateWatch();
+  static void onReady(void* context, fw::SocketSource::Ready ready);
   void stopPump();
   bool raise(const std::function<void(POSIXSocket&)>& event);  // false: destroyed meanwhile
   void fail(int64_t code);                                      // errors found in Connect
@@ -69,5 +79,6 @@ private:
   size_t mRecvPos { 0 };  // bytes of mRecvBuffer already read
   std::string mSendBuffer;
   std::unique_ptr<fw::Timer> mPump;
+  std::unique_ptr<fw::SocketSource> mWatch;  // wakes the pump when the descriptor is ready
   std::shared_ptr<bool> mAlive { std::make_shared<bool>(true) };
 };

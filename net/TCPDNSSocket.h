@@ -43,6 +43,8 @@ public:
   virtual void NameResolvedFor(int64_t purpose, const std::string& host, const std::string& address);
   virtual void StartNameLookup(const std::string& host, int64_t purpose);
   void Close();
+  // Connected, or on the way there: looking the name up or connecting.
+  bool IsLive() const { return mLookupWaiting || IsConnecting() || IsConnected(); }
 
   // True for the chat-server socket, which never uses a remembered address.
   virtual bool IsChatServerSocket() const { return false; }

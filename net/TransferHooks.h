@@ -23,6 +23,8 @@ extern std::string betaPageURL;
 extern std::string whatsNewBase;
 // The debug-code sources, tried in this order; plain http, each ends in "/".
 extern std::string debugCodeSources[3];
+// The public-address service (scheme and host; the check asks for "/whatismyip.php").
+extern std::string whatIsMyIPBase;
 // How long a fetcher waits for its whole answer before it counts as failed (milliseconds).
 extern int64_t fetchTimeoutMs;
 

@@ -20,11 +20,13 @@
 //   session lives. Running OUTCHAT flushes and polls the socket once; it never runs the loop.
 // - A session must outlive its own event handlers' calls into it; the main window holds
 //   it in a shared_ptr and drops it only after Destroy.
+#include "platform/base/Census.h"
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,14 @@ public:
   void netSendSpotDelete(int64_t spotId) override { sendSpotDelete(spotId); }
   void netSendRoomListRequest() override { sendRoomListRequest(); }
   void netSendTalk(int64_t reference, const std::string& text) override { sendTalk(reference, text); }
+  void netNavStart() override { PerfLog::NavStart(this); }
+
+  // ---- what the performance probes read ----
+  std::string PerfHost() const override { return Kaddy; }
+  std::string PerfRoomName() const override { return ROOMINFOname; }
+  int64_t PerfUserCount() const override { return int64_t(user.size()); }
+  int64_t PerfSpotCount() const override { return int64_t(door.size()); }
+  bool PerfBackgroundPending() const override { return !ROOMINFObgname.empty(); }
 
   // ---- socket events ----
   void Event_ServerConnected() override;  // the connect handling of the session
@@ -137,6 +147,14 @@ public:
   void sendXtlk(const std::string& text, int64_t reference) override;
   bool TakeOwnTalkEcho();
   std::vector<double> mOwnTalkSentUs;
+
+  // ---- props the server may fetch from the bag (TheRoom_bag.cpp) ----
+  // Only props this session has shown (worn or put down in a room) are served when the
+  // server asks; the rest of the bag stays private, and a refusal is logged.
+  void sendPropDress(const std::vector<int64_t>& propIds) override;
+  void sendPropDrop(int64_t x, int64_t y, int64_t propId, uint32_t checksum) override;
+  void sendBagProp(int64_t propId, uint32_t checksum) override;
+  std::set<int64_t> mShownPropIds;  // emptied by every new connection
 
   // ---- connection life ----
   // Connects this session to "host:port/room" (port and room optional), reusing it and its
@@ -290,4 +308,5 @@ private:
   void sayGoodbye();
 
   std::shared_ptr<bool> mLife { std::make_shared<bool>(true) };
+  fw::CensusMark mCensus { "TheRoom" };
 };

@@ -55,7 +55,8 @@ KeldarFramer::Result KeldarFramer::Next(bool handshakeDone, bool& littleEndian,
   if (!handshakeDone) {
     const std::string_view head(buffer_.data() + start_, std::min<int64_t>(Buffered(), 4));
     const bool little = startsLike(head, "ryit");
-    if (!little && !startsLike(head, "tiyr")) return Result::NeedMore;  // stays until closed
+    if (!little && !startsLike(head, "tiyr"))
+      return Buffered() >= kMaxOpening ? Result::BadOpening : Result::NeedMore;
     if (head.size() < 4) return Result::NeedMore;
     order = little;
   }

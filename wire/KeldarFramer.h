@@ -19,12 +19,16 @@ public:
   // No message the servers send comes near this; a bigger length means a broken stream,
   // and waiting for it would stall the connection.
   static constexpr int64_t kMaxMessageSize = 8 * 1024 * 1024;
+  // An opening this long that is not the handshake never becomes one: a peer that keeps
+  // sending something else must not fill the buffer until the connection closes.
+  static constexpr int64_t kMaxOpening = 64;
 
   enum class Result {
     NeedMore,   // no whole message buffered (or the first bytes are not a handshake yet)
     Handshake,  // the first message was taken; littleEndian now holds the server's order
     Message,    // message holds one whole message, header included, in the server's order
     BadLength,  // the header at the front has a negative or oversized length; nothing taken
+    BadOpening, // kMaxOpening bytes or more arrived first, and they are not the handshake
   };
 
   void Append(std::string_view bytes);

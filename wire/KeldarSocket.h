@@ -160,7 +160,7 @@ private:
   void sendLengthPrefixed(uint32_t type, const std::string& bytes);
   std::string prepareChatText(const std::string& text, bool keepBreaks) const;
   std::string prepareUserName(const std::string& name) const;
-  void protocolError(int64_t length);
+  void protocolError(const std::string& what);
 
   KeldarFramer framer_;
   std::shared_ptr<bool> alive_ { std::make_shared<bool>(true) };

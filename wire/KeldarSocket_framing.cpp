@@ -17,7 +17,10 @@ void KeldarSocket::ReceiveBytes(std::string_view bytes) {
       case KeldarFramer::Result::NeedMore:
         return;
       case KeldarFramer::Result::BadLength:
-        protocolError(framer_.BadLengthValue());
+        protocolError("message length " + std::to_string(framer_.BadLengthValue()));
+        return;
+      case KeldarFramer::Result::BadOpening:
+        protocolError("no handshake in the first " + std::to_string(framer_.Buffered()) + " bytes");
         return;
       case KeldarFramer::Result::Handshake:
         ryit = true;
@@ -37,8 +40,8 @@ void KeldarSocket::ReceiveBytes(std::string_view bytes) {
   }
 }
 
-void KeldarSocket::protocolError(int64_t length) {
-  const std::string why = "protocol error: message length " + std::to_string(length) + " from " + Kaddy +
+void KeldarSocket::protocolError(const std::string& what) {
+  const std::string why = "protocol error: " + what + " from " + Kaddy +
                           ":" + std::to_string(Kport) + ", connection closed";
   debugLog(3, why, 0xFF0000);
   Close();

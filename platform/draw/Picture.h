@@ -9,6 +9,7 @@
 //
 // A picture may be made or decoded on a worker thread and handed to the loop thread;
 // it is never used on two threads at once.
+#include "platform/base/Census.h"
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -107,6 +108,7 @@ public:
 
 private:
   std::shared_ptr<PictureData> data_;
+  fw::CensusMark census_ { "Picture" };
   std::shared_ptr<fw::Graphics> graphics_;
   std::unique_ptr<fw::RGBSurface> surface_;
 };

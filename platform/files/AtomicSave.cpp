@@ -13,14 +13,18 @@
 namespace fw {
 
 namespace {
+int64_t gFolderSyncs = 0;
+}  // namespace
+
 // So that the rename itself survives a power cut, not only the bytes.
-void syncFolder(const FolderItem& folder) {
+void SyncFolder(const FolderItem& folder) {
   int fd = ::open(folder.NativePath().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  if (::fsync(fd) == 0) ++gFolderSyncs;
   ::close(fd);
 }
-}  // namespace
+
+int64_t FolderSyncCount() { return gFolderSyncs; }
 
 void SaveAtomically(const FolderItem& file, const std::function<void(BinaryStream&)>& write) {
   if (file.IsNil()) throw NilObjectException("saving to a nil file");
@@ -46,7 +50,7 @@ void SaveAtomically(const FolderItem& file, const std::function<void(BinaryStrea
     temporary.Delete();
     throw;
   }
-  syncFolder(parent);
+  SyncFolder(parent);
 }
 
 void SaveAtomically(const FolderItem& file, std::string_view bytes) {

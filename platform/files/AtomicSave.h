@@ -5,6 +5,7 @@
 // a mix. On any failure the old file stays as it was, the ".tmp" file is removed and the
 // exception reaches the caller (IOException with the framework's file code, or whatever
 // the writer raised).
+#include <cstdint>
 #include <functional>
 #include <string_view>
 
@@ -15,5 +16,12 @@ class FolderItem;
 
 void SaveAtomically(const FolderItem& file, const std::function<void(BinaryStream&)>& write);
 void SaveAtomically(const FolderItem& file, std::string_view bytes);
+
+// Flushes a folder's entries to the disk, so that renames in it survive a power cut; a
+// writer of several files syncs their folder once after the last rename. Nothing for a
+// folder that cannot be opened.
+void SyncFolder(const FolderItem& folder);
+// Folders synced so far in this run (so that tests can see a save ends with one).
+int64_t FolderSyncCount();
 
 }  // namespace fw

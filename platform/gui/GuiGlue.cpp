@@ -106,6 +106,8 @@ bool LastPressContextual() { return gContextual; }
 
 bool KeyHeld(int code) { return code >= 0 && code < 256 && gHeld[size_t(code)]; }
 
+void ForgetHeldKeys() { gHeld.reset(); }
+
 void WheelDeltas(const GdkEventScroll* e, int64_t& dx, int64_t& dy) {
   dx = dy = 0;
   switch (e->direction) {

@@ -30,6 +30,7 @@ struct WidgetRef {
 
 // Key state tracked from the event stream (raw codes are the framework's key codes).
 bool KeyHeld(int code);
+void ForgetHeldKeys();
 void NoteKey(unsigned hardwareKeycode, bool down);
 int RawCodeForHardware(unsigned hardwareKeycode);
 // Button state from the event stream (synthetic events included).

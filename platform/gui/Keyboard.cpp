@@ -40,6 +40,7 @@ const std::array<const char*, 128>& names() {
 }  // namespace
 
 bool AsyncKeyDown(int64_t code) { return glue::KeyHeld(int(code)); }
+void ForgetHeldKeys() { glue::ForgetHeldKeys(); }
 bool AsyncShiftKey() { return glue::KeyHeld(kShift) || glue::KeyHeld(kRightShift) || liveModifier(GDK_SHIFT_MASK); }
 bool AsyncControlKey() {
   return glue::KeyHeld(kControl) || glue::KeyHeld(kRightControl) || liveModifier(GDK_CONTROL_MASK);

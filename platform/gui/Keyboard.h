@@ -13,6 +13,8 @@ bool AsyncControlKey();
 bool AsyncAltKey();
 bool AsyncOptionKey();   // the same key as Alt here
 bool AsyncCommandKey();  // the Super key
+// Forgets every key held, as when the focus leaves the program (a test starts afresh).
+void ForgetHeldKeys();
 // "A", "5", "Left", "Return", "Enter", "KP-", "F1", ...; empty for a code with no key.
 std::string KeyName(int64_t code);
 

@@ -2,6 +2,7 @@
 // A top-level window: its kind, frame, menu bar, the controls it owns (found by name, and
 // by name and index for control arrays) and its events. A window joins the application's
 // list of open windows when first shown and leaves it when closed.
+#include "platform/base/Census.h"
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -163,6 +164,7 @@ private:
   void show(bool activate);
 
   Kind kind_;
+  fw::CensusMark census_ { "Window" };
   int64_t width_, height_;
   int64_t maxWidth_ { 0 }, maxHeight_ { 0 };
   std::unique_ptr<detail::Host> host_;

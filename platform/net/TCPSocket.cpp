@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <vector>
@@ -25,6 +26,7 @@ namespace {
 // The read buffer is consumed from the front; compact only once the dead part is large,
 // so that many small reads from a big buffer stay linear.
 constexpr size_t kCompactAt = 64 * 1024;
+constexpr size_t kMaxReadPerEvent = 1024 * 1024;  // bytes one readiness event takes
 
 std::string errnoText(int err) { return std::strerror(err); }
 
@@ -369,15 +371,27 @@ void TCPSocket::Impl::receive() {
   bool ended = false;
   int err = 0;
   if (tls) {
-    auto r = tls->Read(in);
+    auto r = tls->Read(in, kMaxReadPerEvent);
     if (r == TlsSession::Result::WantWrite) tlsWantsWrite = true;
     ended = r == TlsSession::Result::Closed || r == TlsSession::Result::Failed;
+    // Stopped at the cap: the rest may wait inside the session, where no poll sees it.
+    if (r == TlsSession::Result::Done) {
+      std::weak_ptr<bool> token = alive;
+      const uint64_t gen = generation;
+      CallLater(0, [this, token, gen] {
+        if (auto live = token.lock(); live && *live && generation == gen && state == State::Connected)
+          transfer(false, false);
+      });
+    }
   } else {
     char buf[65536];
-    for (;;) {
-      const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    // The rest of a fast peer's bytes waits for the next pass of the loop, which sees the
+    // socket still readable: one event never holds the loop for long.
+    for (size_t taken = 0; taken < kMaxReadPerEvent;) {
+      const ssize_t n = ::recv(fd, buf, std::min(sizeof buf, kMaxReadPerEvent - taken), 0);
       if (n > 0) {
         in.append(buf, static_cast<size_t>(n));
+        taken += static_cast<size_t>(n);
         continue;
       }
       if (n < 0 && errno == EINTR) continue;
@@ -456,6 +470,9 @@ void TCPSocket::Connect() {
 void TCPSocket::Close() { impl_->closeInternal(); }
 
 bool TCPSocket::IsConnected() const { return impl_->state == Impl::State::Connected; }
+bool TCPSocket::IsConnecting() const {
+  return impl_->state != Impl::State::Idle && impl_->state != Impl::State::Connected;
+}
 int64_t TCPSocket::LastErrorCode() const { return impl_->lastError; }
 std::string TCPSocket::LastErrorMessage() const { return impl_->lastMessage; }
 std::string TCPSocket::RemoteAddress() const { return impl_->remote; }
@@ -492,6 +509,9 @@ std::string TCPSocket::Read(int64_t count) {
 std::string TCPSocket::ReadAll() { return Read(BytesAvailable()); }
 
 std::string TCPSocket::Lookahead() const { return impl_->in.substr(impl_->inPos); }
+std::string TCPSocket::Lookahead(int64_t count) const {
+  return count <= 0 ? std::string() : impl_->in.substr(impl_->inPos, size_t(count));
+}
 
 void TCPSocket::Purge() {
   impl_->in.clear();

@@ -16,6 +16,7 @@
 //   against Address() as the caller gave it (the name, not a resolved address), or against
 //   TLSHostName() when set. A failed verification is an Error with a negative code and
 //   LastErrorMessage() saying why.
+#include "platform/base/Census.h"
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -60,6 +61,8 @@ public:
   void Close();       // no events after this
   void Disconnect() { Close(); }
   bool IsConnected() const;
+  // Between Connect and Connected (or the error that ends the try).
+  bool IsConnecting() const;
   int64_t LastErrorCode() const;
   std::string LastErrorMessage() const;
   // The address actually connected to, once Connected was raised.
@@ -72,6 +75,7 @@ public:
   std::string Read(int64_t count);   // up to count bytes, removed from the buffer
   std::string ReadAll();
   std::string Lookahead() const;     // the whole buffer, left in place
+  std::string Lookahead(int64_t count) const;  // at most count bytes of it
   void Purge();                      // drop what is buffered for reading
   // Does a round of I/O now (the loop does this by itself).
   void Poll();
@@ -95,6 +99,7 @@ public:
 private:
   friend class TCPListener;  // hands accepted connections over
   std::unique_ptr<Impl> impl_;
+  fw::CensusMark census_ { "TCPSocket" };
 };
 
 }  // namespace fw

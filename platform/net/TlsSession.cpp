@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "platform/net/TlsSession.h"
 
 #include <openssl/err.h>
@@ -189,18 +190,18 @@ TlsSession::Result TlsSession::Handshake() {
   return ret == 1 ? Result::Done : classify(ret);
 }
 
-TlsSession::Result TlsSession::Read(std::string& into) {
+TlsSession::Result TlsSession::Read(std::string& into, size_t limit) {
   char buf[16384];
-  for (;;) {
+  size_t taken = 0;
+  while (taken < limit) {
     ERR_clear_error();
     size_t got = 0;
-    const int ret = SSL_read_ex(ssl_, buf, sizeof buf, &got);
-    if (ret == 1) {
-      into.append(buf, got);
-      continue;
-    }
-    return classify(ret);
+    const int ret = SSL_read_ex(ssl_, buf, std::min(sizeof buf, limit - taken), &got);
+    if (ret != 1) return classify(ret);
+    into.append(buf, got);
+    taken += got;
   }
+  return Result::Done;
 }
 
 TlsSession::Result TlsSession::Write(const char* data, size_t size, size_t& written) {

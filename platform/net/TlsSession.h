@@ -4,6 +4,7 @@
 // or writable.
 #include <cstddef>
 #include <memory>
+#include <cstdint>
 #include <string>
 
 struct ssl_st;
@@ -31,7 +32,9 @@ public:
 
   Result Handshake();
   // Appends what can be read now; WantRead when everything was drained.
-  Result Read(std::string& into);
+  // Appends what can be read now, at most limit bytes; Done when it stopped at the limit
+  // (more may be waiting inside the session, where no poll sees it).
+  Result Read(std::string& into, size_t limit = SIZE_MAX);
   Result Write(const char* data, size_t size, size_t& written);
   // Sends close_notify as far as it goes without waiting.
   void Shutdown();

@@ -33,6 +33,7 @@ public:
   // A file name from the server as one component that is safe to join to a folder:
   // the last path component, without NUL or control bytes; "" when nothing usable is left.
   static std::string SafeFileName(const std::string& name);
+  static constexpr int64_t kRoomHistoryLength = 200;  // rooms kept for back and forward
   // The back and forward history on entering the room of `key` ("host:port/room"): the
   // forward entries go, and the key is added unless it is the current entry already.
   // Entry 0 is a placeholder. Returns true when the key was added.

@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "platform/base/Exceptions.h"
+#include "core/StringUtils.h"
 #include "room/dispatch/TheRoomDispatch.h"
 
 // In the order they are tested; each type occurs once.
@@ -45,18 +46,7 @@ std::string TheRoomDispatch::Long2Ascii(int64_t value, bool littleEndian) {
   return out;
 }
 
-std::string TheRoomDispatch::SafeFileName(const std::string& name) {
-  std::string last = name;
-  const size_t slash = last.find_last_of("/\\");
-  if (slash != std::string::npos) last = last.substr(slash + 1);
-  std::string out;
-  for (char c : last)
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) out.push_back(c);
-  while (!out.empty() && (out.back() == ' ' || out.back() == '.')) out.pop_back();
-  while (!out.empty() && out.front() == ' ') out.erase(out.begin());
-  if (out.empty() || out == "." || out == "..") return {};
-  return out;
-}
+std::string TheRoomDispatch::SafeFileName(const std::string& name) { return StringUtils::SafeFileName(name); }
 
 void TheRoomDispatch::trace(const fw::MemoryBlock& m) {
   std::string type = m.Size() >= 4 ? m.StringValue(0, 4) : std::string();

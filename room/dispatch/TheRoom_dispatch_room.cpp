@@ -26,6 +26,9 @@ bool TheRoomDispatch::SaveRoomHistory(std::vector<std::string>& history, int64_t
   while (index >= 0 && index < static_cast<int64_t>(history.size()) - 1) history.pop_back();
   if (history.back() == key) return false;
   history.push_back(key);
+  // The oldest rooms go past the last kRoomHistoryLength; the placeholder at 0 stays.
+  if (static_cast<int64_t>(history.size()) - 1 > kRoomHistoryLength)
+    history.erase(history.begin() + 1, history.end() - kRoomHistoryLength);
   index = static_cast<int64_t>(history.size()) - 1;
   return true;
 }

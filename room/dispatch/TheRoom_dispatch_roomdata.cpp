@@ -47,6 +47,7 @@ void TheRoom::clearroomForDispatch(bool all) {
     for (const auto& d : door) {
       SpotCopies::restore(*d, false);
       d->parentroom = nullptr;
+      if (d->ZirnEventHandlers) d->ZirnEventHandlers->clear();
     }
   Globals::StallMark("clearroom: spots torn down");
   draw.clear();

@@ -3,6 +3,11 @@
 // spots, loose props and paint. The chat lines and moderation messages are the room chat's
 // (TheRoomChatDispatch); what belongs to the scripts and the windows stays with the
 // defaults of DispatchHooks until those parts take it over.
+#include <chrono>
+
+#include "core/Globals.h"
+#include "core/PerfLog.h"
+#include "core/Pref.h"
 #include "core/Strings.h"
 #include "platform/base/Exceptions.h"
 #include "platform/loop/Loop.h"
@@ -65,6 +70,10 @@ public:
     r.ServerDown(code, said);
   }
 
+  void RoomDescIn() override { PerfLog::RoomDesc(&r); }
+  void sendBlowInfo() override {
+    r.sendBlow(0, false, r.currentUserId, "", TheRoomDispatch::Type("info"), std::string(1, char(BlowInfoByte())));
+  }
   void clearroom(bool all) override { r.clearroomForDispatch(all); }
   void UpdateRoomHistory(int64_t roomId) override {
     if (!r.DONTsaveroomID) {
@@ -90,6 +99,7 @@ public:
     if (r.serverHasPropRanks) r.sendTalk(r.currentUserId, "'propranks");
     r.autouserlayer = false;
     r.updateLater = r.roomloading = r.transfering = false;
+    PerfLog::RoomEnd(&r);
   }
 
   void UserStatus(int64_t id, int64_t flags) override {
@@ -187,6 +197,7 @@ public:
   bool TakeOwnTalkEcho(const std::string&) override { return r.TakeOwnTalkEcho(); }
   double mWhisperSentTime() override { return r.mWhisperSentTime; }
   double Microseconds() override { return fw::Microseconds(); }
+  bool AppActive() override { return Globals::AppActive; }
   void PlayInternalSound(const std::string& name) override {
     SessionHooks::Get<SessionHooks::Sounds>().PlayInternalSound(name);
   }
@@ -244,6 +255,38 @@ public:
     } catch (const fw::RuntimeException&) {
       r.serverTextEncoding = fw::TextEncoding::UTF8().InternetName();
     }
+  }
+  std::string VersionText() override {
+    const auto& app = Globals::App;
+    return Pref::nametext() + " is on KeldarChat v" + std::to_string(app.MajorVersion) + "." +
+           std::to_string(app.MinorVersion) + "." + std::to_string(app.BugVersion) +
+           std::to_string(app.NonReleaseVersion) + " for Linux";
+  }
+  std::string ProfileText() override {
+    std::string text = Pref::profile;
+    if (Pref::proitunes) text += "\n" + Strings::isnowplaying() + ": " + Globals::iTunesSong();
+    return text;
+  }
+  uint8_t BlowInfoByte() override { return static_cast<uint8_t>(Pref::BlowInfoFlags & 0xFF); }
+  void SetBlowFlags(int64_t id, uint8_t flags) override {
+    if (auto u = r.getUser(id)) u->blowflags = flags;
+  }
+  void ShowProfile(int64_t id, const std::string& profile) override {
+    auto u = r.getUser(id);
+    if (!u) return;
+    r.logLine(u->name + " " + Strings::profile() + ":\n" + profile, 0x500050);
+  }
+  void DecorationOffer(int64_t id, int64_t decorationId) override {
+    auto u = r.getUser(id);
+    if (!u) return;
+    r.pendingOfferDecoID = decorationId;
+    r.pendingOfferDecoFromNick = u->name;
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    r.pendingOfferDecoExpiresAt = std::chrono::duration<double>(now).count() + 60;
+    std::string text = Strings::decoOfferReceived();
+    for (size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + u->name.size()))
+      text.replace(at, 2, u->name);
+    CHAT(0, text, false);
   }
   void sendBlow(const std::string& receiver, int64_t subTag, const std::string& payload) override {
     r.sendBlow(0, false, r.currentUserId, receiver, subTag, payload);

@@ -1,14 +1,17 @@
 // Users in the room: face, colour, props, position, name and leaving; the own status;
 // arrivals, the room's user list, sign-on and sign-off, the server's user list.
 #include "room/dispatch/TheRoomDispatch.h"
+#include "room/model/TheRoomModel.h"
 
 namespace {
 
 // Prop ids of worn-prop entries: the Int32 at the start of every 8-byte step from
-// `from`, for as long as that start lies inside `end`.
+// `from`, for as long as that start lies inside `end`, and no more than a user can wear:
+// one message must not put a million props on somebody.
 std::vector<int64_t> PropIds(const fw::MemoryBlock& m, int64_t from, int64_t end) {
   std::vector<int64_t> ids;
-  for (int64_t at = from; at < end; at += 8) ids.push_back(m.Int32Value(at));
+  for (int64_t at = from; at < end && int64_t(ids.size()) < TheRoomModel::kMaxWornProps; at += 8)
+    ids.push_back(m.Int32Value(at));
   return ids;
 }
 

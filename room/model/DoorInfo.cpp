@@ -1,3 +1,4 @@
+#include "core/Globals.h"
 #include "room/model/DoorInfo.h"
 
 #include "core/Strings.h"
@@ -82,7 +83,9 @@ std::shared_ptr<DoorInfo> DoorInfo::clone(bool newId) const {
 
 bool DoorInfo::Delete() {
   auto& alert = RoomModelHooks::Current().ShowStandardAlert;
-  int64_t answer = alert ? alert(1, Strings::areyousuredeletedoor(), "", Strings::yes(), Strings::no(), "") : 0;
+  int64_t answer = alert ? alert(1, Strings::areyousuredeletedoor(), "", Strings::yes(), Strings::no(), "")
+                         : Globals::ShowStandardAlert(nullptr, 1, Strings::areyousuredeletedoor(), "", Strings::yes(),
+                                                      Strings::no(), "");
   if (answer != 1) return false;
   room().netSendSpotDelete(id);
   return true;

@@ -6,6 +6,7 @@
 // Points is used from index 1: point k is (Points[2k-1], Points[2k]) as an offset from
 // (x, y); index 0 is a placeholder every spot has. The four edges are derived by doorPrep.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,15 @@ public:
   int8_t fontCenter { 0 };
   int64_t fontPad { 0 };
 
+  // ---- script handlers: event name to the script engine's compiled handler, held
+  //      opaque here. scriptHandlers holds what was installed at run time, a null value
+  //      for a handler removed then; both nil until used.
+  using Handlers = std::map<std::string, std::shared_ptr<void>>;
+  std::shared_ptr<Handlers> ZirnEventHandlers;
+  std::shared_ptr<Handlers> scriptHandlers;
+  // The last reload found the server's script changed (or the spot had no base).
+  bool scriptChangedBySave { false };
+
   // ---- origin and server copies
   TheRoomModel* parentroom { nullptr };
   bool roomGenerated { true };
@@ -113,6 +123,9 @@ public:
   virtual void doorPrep();
   virtual bool IsWithin(int64_t h, int64_t v) const;
   virtual void ReCenterDoor();
+  // After the shape moved: the gradient is drawn afresh, the web embed follows.
+  virtual void RefreshMacGradient();
+  virtual void moveWebViewer();
   virtual void Rotate(double degrees);
 
   // ---- drawing preparation (marks areas for repaint, draws nothing)

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "room/model/DoorInfo.h"
+#include "room/model/RoomModelHooks.h"
 
 void DoorInfo::doorPrep() {
   // The path object of the drawing binding stays empty on this platform; only the edges
@@ -71,4 +72,10 @@ void DoorInfo::Rotate(double degrees) {
     Points[size_t(2 * i - 1)] = int64_t(std::trunc(cx + std::cos(a) * r));
     Points[size_t(2 * i)] = int64_t(std::trunc(cy + std::sin(a) * r));
   }
+}
+
+void DoorInfo::RefreshMacGradient() { mMacGradientCache.reset(); }
+
+void DoorInfo::moveWebViewer() {
+  if (auto& h = RoomModelHooks::Current().moveWebViewer) h(*this);
 }

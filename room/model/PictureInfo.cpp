@@ -1,7 +1,6 @@
 #include "room/model/PictureInfo.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "core/StringUtils.h"
 #include "platform/data/Codec.h"
@@ -182,14 +181,20 @@ void PictureInfo::PastePictures(TheRoomModel& room, DoorInfo& spot) {
 void PictureInfo::specialrequest(TheRoomModel& room) {
   auto& h = RoomModelHooks::Current();
   const std::string& S = fullname;
+  // Whatever the source, the media code gets one safe file name: "../" from a server or a
+  // script never leaves the room's media folder, and a path the source names is never
+  // opened (it is looked for by its file name in the media folder instead).
+  auto ask = [&](const std::string& address) {
+    name = StringUtils::SafeFileName(name);
+    if (!name.empty() && h.RequestPicture) h.RequestPicture(room, name, false, address);
+  };
   if (S.find(":\\") != std::string::npos) {
     name = StringUtils::urlfilename(S);
-    std::error_code ec;
-    if (std::filesystem::exists(S, ec) && h.LoadDoorPic) h.LoadDoorPic(room, S, false);
+    ask(std::string());
     return;
   }
   if (!RoomText::SameText(name, S)) {
-    if (h.RequestPicture) h.RequestPicture(room, name, false, S);
+    ask(S);
     return;
   }
   if (S.find('/') != std::string::npos) {
@@ -205,8 +210,8 @@ void PictureInfo::specialrequest(TheRoomModel& room) {
         suffix = fw::Codec::EncodeHex(fw::Digest::MD5(S.substr(q + 1)), true).substr(0, 8);
       if (!suffix.empty()) name += "_" + suffix;
     }
-    if (h.RequestPicture) h.RequestPicture(room, name, false, S);
+    ask(S);
     return;
   }
-  if (h.RequestPicture) h.RequestPicture(room, name, false, std::string());
+  ask(std::string());
 }

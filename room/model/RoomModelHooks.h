@@ -56,7 +56,6 @@ struct RoomModelHooks {
   std::function<void(TheRoomModel&, const std::string& caption)> SetTabCaption;
   std::function<void(const std::string& caption, bool enabled)> ToolbarButtonEnabled;
   std::function<void()> TranslatorResetFailureCounter;
-  std::function<void(TheRoomModel&)> PerfLogNavStart;
 
   // ---- desktop presence
   std::function<bool()> DiscordIsConnected;

@@ -1,6 +1,7 @@
 #pragma once
-// The preference values the room model reads, with their first-run defaults. The
-// preferences store hands the live values in through RoomModelHooks::Settings.
+// The preference values the room model reads, with their first-run defaults. The room
+// model reads the live values of the preferences store (FromPref) unless a test hands in
+// its own through RoomModelHooks::Settings.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -29,4 +30,6 @@ struct RoomModelSettings {
   bool discordShowKeldar { true };
   bool discordShowRoomUsers { true };
   bool discordShowServerUsers { true };
+
+  static RoomModelSettings FromPref();
 };

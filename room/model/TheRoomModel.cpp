@@ -1,3 +1,5 @@
+#include "core/Globals.h"
+#include "core/Pref.h"
 #include "room/model/TheRoomModel.h"
 
 #include "platform/draw/Graphics.h"
@@ -47,9 +49,32 @@ double TheRoomModel::Now() const {
   return clock ? clock() : fw::Microseconds();
 }
 
+RoomModelSettings RoomModelSettings::FromPref() {
+  RoomModelSettings s;
+  // A store that never chose a name-tag font keeps the model's own.
+  if (!Pref::nametagfontmenu.empty()) s.nametagfontmenu = Pref::nametagfontmenu;
+  if (Pref::nametagfontsize > 0) s.nametagfontsize = Pref::nametagfontsize;
+  s.nametagboldbevel = Pref::nametagboldbevel;
+  s.nametagbg = Pref::nametagbg;
+  s.nametagbgcolor = Pref::nametagbgcolor;
+  s.nametagcustomcolor = Pref::nametagcustomcolor;
+  s.nametagtextcolor = Pref::nametagtextcolor;
+  s.bubblecolors = Globals::bubblecolors;
+  s.animation = Pref::animation;
+  s.enterleave = Pref::enterleave;
+  s.currentDecorationID = Pref::currentDecorationID;
+  s.proprequestdelay = Pref::proprequestdelay;
+  s.glideNetMoves = Globals::glideNetMoves;
+  s.discordActivityEnabled = Pref::discordActivityEnabled;
+  s.discordShowKeldar = Pref::discordShowKeldar;
+  s.discordShowRoomUsers = Pref::discordShowRoomUsers;
+  s.discordShowServerUsers = Pref::discordShowServerUsers;
+  return s;
+}
+
 RoomModelSettings TheRoomModel::Settings() const {
   auto& s = RoomModelHooks::Current().Settings;
-  return s ? s() : RoomModelSettings();
+  return s ? s() : RoomModelSettings::FromPref();
 }
 
 fw::Graphics& TheRoomModel::MeasuringSurface() {

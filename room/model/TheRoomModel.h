@@ -77,10 +77,6 @@ public:
   virtual void RequestProp(const std::vector<int64_t>* ids);
   virtual void requestPWSprop(int64_t propId, int64_t delayUnit);
   bool propIsBeingWorn(int64_t propId) const;
-  // The prop ids of a 'usrP' or 'usrD' message: a 32-bit count at countOffset, 8-byte
-  // entries from firstOffset, as many as are present and at most kMaxWornProps.
-  std::vector<int64_t> PropIdsFromMessage(const fw::MemoryBlock& message, int64_t countOffset,
-                                          int64_t firstOffset) const;
 
   // ================================================================ loose props (from index 1)
   std::vector<int64_t> loosepropsid { 0 };
@@ -224,6 +220,7 @@ public:
   virtual void netSendSpotDelete(int64_t) {}
   virtual void netSendRoomListRequest() {}
   virtual void netSendTalk(int64_t, const std::string&) {}
+  virtual void netNavStart() {}  // the performance probe of a room change
 
 private:
   void PropRequestTick();

@@ -4,7 +4,7 @@
 void TheRoomModel::gotoroom(int64_t roomId, bool direct) {
   auto& h = RoomModelHooks::Current();
   if (direct) {
-    if (h.PerfLogNavStart) h.PerfLogNavStart(*this);
+    netNavStart();
     netSendRoomNav(roomId);
     return;
   }
@@ -12,7 +12,7 @@ void TheRoomModel::gotoroom(int64_t roomId, bool direct) {
   if (h.triggerHotspotEvents) h.triggerHotspotEvents(*this, "LEAVE");
   if (h.triggerCyborgEvent) h.triggerCyborgEvent(*this, "LEAVE");
   if (h.TranslatorResetFailureCounter) h.TranslatorResetFailureCounter();
-  if (h.PerfLogNavStart) h.PerfLogNavStart(*this);
+  netNavStart();
   netSendRoomNav(roomId);
   navInProgress = true;
 }

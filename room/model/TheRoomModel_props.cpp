@@ -98,14 +98,3 @@ bool TheRoomModel::propIsBeingWorn(int64_t propId) const {
   return false;
 }
 
-std::vector<int64_t> TheRoomModel::PropIdsFromMessage(const fw::MemoryBlock& message, int64_t countOffset,
-                                                      int64_t firstOffset) const {
-  bool little = netLittleEndian();
-  int64_t count = RoomWire::I32(message, countOffset, little);
-  int64_t present = message.IsNil() ? 0 : std::max<int64_t>(0, (message.Size() - firstOffset) / 8);
-  count = std::clamp<int64_t>(count, 0, std::min(present, kMaxWornProps));
-  std::vector<int64_t> ids;
-  ids.reserve(size_t(count));
-  for (int64_t i = 0; i < count; ++i) ids.push_back(RoomWire::I32(message, firstOffset + 8 * i, little));
-  return ids;
-}

@@ -68,7 +68,7 @@ void TheRoomModel::spotmove(int64_t roomId, int64_t spotId, int64_t nx, int64_t 
   spot->y = ny;
   spot->doorPrep();
   spot->prepDraw(false);
-  if (auto& h = RoomModelHooks::Current().moveWebViewer) h(*spot);
+  spot->moveWebViewer();
   PAINTnow();
 }
 

@@ -27,6 +27,7 @@ public:
   bool bounce { false };
   int64_t Currentindex { 0 };
   int64_t currentDecorationID { 0 };
+  int64_t blowflags { 0 };  // the last capability byte the user's client announced
   std::vector<int64_t> customNameTagPosition;  // two values (x, y) fix the tag's anchor
   bool direction { false };  // true plays backwards while bouncing
   double mLastAnimMicros { 0 };

@@ -5,7 +5,8 @@
 //
 //   SessionHooks::Install(std::make_shared<MyTabs>());
 //
-// so a session works with no main window at all: no other tabs, nothing shown, no sound.
+// so a session works with no main window at all: no other tabs, no sound; a message box
+// and the held Escape key come from the helper module.
 // Everything runs on the loop thread; a hook may call back into the session.
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Globals.h"
 #include "room/session/SessionSettings.h"
 
 class TheRoom;
@@ -45,7 +47,11 @@ struct Tabs {
   // The program-wide operator menu item is checked.
   virtual bool OperatorChecked() { return false; }
   virtual void SetAuthoringButtonEnabled(bool enabled) { (void)enabled; }
-  virtual bool EscapeHeld() { return false; }
+  // Escape held at this moment, from the keyboard map (nothing before it is loaded).
+  virtual bool EscapeHeld() {
+    const int64_t esc = Globals::Keys[Globals::kEsc];
+    return esc != 0 && Globals::AsyncKeyDown && Globals::AsyncKeyDown(esc);
+  }
 };
 
 // A window the session opened and may have to close again.
@@ -65,7 +71,8 @@ struct Dialogs {
     (void)title; (void)question; (void)password;
     return {};
   }
-  virtual void MessageBox(const std::string& text) { (void)text; }
+  // The program's standard alert, with one OK button.
+  virtual void MessageBox(const std::string& text) { Globals::ShowStandardAlert(nullptr, 0, text, "", "OK", "", ""); }
   // The prop authorisation window; it sends the user's answer itself.
   virtual std::shared_ptr<OpenWindow> OpenPropAuth(TheRoom& room, const std::vector<int64_t>& ids,
                                                    int64_t minutes, bool open) {
@@ -86,14 +93,6 @@ struct Room {
   // At tear-down: companions, spots, web views, script host, bubbles, timers and users cut
   // loose from the session; downloads halted (the room closes its chat archive itself).
   virtual void TearDown(TheRoom& room) { (void)room; }
-  // The users in the room: id and name.
-  struct Occupant {
-    int64_t userid { 0 };
-    std::string name;
-  };
-  virtual std::vector<Occupant> Users(TheRoom& room) { (void)room; return {}; }
-  // The own user's record in the room, when there is one.
-  virtual std::optional<Occupant> CurrentUser(TheRoom& room) { (void)room; return {}; }
   // The log-on completed: sign-on scripts.
   virtual void SignedOn(TheRoom& room) { (void)room; }
 };

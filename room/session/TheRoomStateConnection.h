@@ -5,10 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "core/PerfLog.h"
 #include "platform/loop/Loop.h"
 #include "room/session/IdlePingTimer.h"
 
-struct TheRoomStateConnection {
+// The stamps of the performance probes are those of PerfLog::RoomProbe.
+struct TheRoomStateConnection : PerfLog::RoomProbe {
   // Offline: from construction until the socket connects, and again from disconnect.
   bool error { true };
   // Set by Destroy; from then on errors, reconnects and delayed checks do nothing.
@@ -36,11 +38,4 @@ struct TheRoomStateConnection {
 
   // The day of the year the chat log file is open for; -1 from every connect.
   int64_t logstreamDayLogStarted { 0 };
-
-  // Stamps of the performance probes.
-  double perfConnectUs { 0 };
-  double perfNavUs { 0 };
-  double perfDescUs { 0 };
-  double perfEndUs { 0 };
-  bool perfRoomPending { false };
 };

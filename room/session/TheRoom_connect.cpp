@@ -51,6 +51,7 @@ void TheRoomConnection::SetServer(const std::string& host, int64_t port, int64_t
 void TheRoomConnection::ConnectDNS(bool allowRemembered, int64_t port) {
   // What is left of the old connection goes before the new one starts on the same socket.
   mRoom.Close();
+  PerfLog::ConnectStart(&mRoom);
   mRoom.SetAddress(mRoom.Kaddy);
   mRoom.ConnectDNS(allowRemembered, port);
 }
@@ -66,12 +67,14 @@ void TheRoom::resetForConnection() {
   mRejPriv.reset();
   mRejPrivReady = false;
   serverhttp.clear();
+  mShownPropIds.clear();
 }
 
 void TheRoom::Event_ServerConnected() {
   debugLog(3, "TheRoom.Connected: ENTER", kStepColour);
   resetForConnection();
   debugLog(3, "TheRoom.Connected: step A (script loader shutdown)", kStepColour);
+  Globals::CloseHelpTag();
   SessionHooks::Get<SessionHooks::Room>().ConnectReset(*this);
   debugLog(3, "TheRoom.Connected: step B (helptag/cache)", kStepColour);
   alreadyAutoOp = autoOpPending = autoOpWanted = false;
@@ -90,10 +93,12 @@ void TheRoom::Event_ServerConnected() {
   fullyloggedin = false;
   serverhttp.clear();
 
-  // Other tabs count by address and port alone, connected or not.
+  // Other tabs count by address and port while they are connected or connecting; a tab
+  // left offline takes no connection of the server's.
   int64_t others = 0;
   for (TheRoom* room : tabs.Rooms())
-    if (room != nullptr && room != this && room->Address() == Address() && room->Kport == Kport) ++others;
+    if (room != nullptr && room != this && room->IsLive() && room->Address() == Address() && room->Kport == Kport)
+      ++others;
   if (others >= kMaxConnectionsPerServer) {
     disconnect();
     logLine("Sorry only 3 connections at maximum are allowed to the same server.", 0xFF0000);

@@ -36,17 +36,16 @@ bool TheRoom::isOperator() {
 }
 
 void TheRoom::AutoResolveSelfNickConflict() {
-  auto& room = SessionHooks::Get<SessionHooks::Room>();
-  const auto self = room.CurrentUser(*this);
+  const auto self = currentUser;
   if (!self || self->name.empty()) return;
   const std::string own = lower(self->name);
   std::set<std::string> taken;
   bool clash = false;
-  for (const auto& user : room.Users(*this)) {
-    if (user.userid == currentUserId) continue;
-    const std::string name = lower(user.name);
+  for (const auto& other : user) {
+    if (!other || other->userid == currentUserId) continue;
+    const std::string name = lower(other->name);
     taken.insert(name);
-    if (name == own && IsMyOwnActiveConnection(user.userid)) clash = true;
+    if (name == own && IsMyOwnActiveConnection(other->userid)) clash = true;
   }
   if (!clash) return;
   std::string candidate = self->name + "1";

@@ -43,8 +43,7 @@ void TheRoom::PopulateOnlineFromUserList(const std::optional<fw::MemoryBlock>& m
 
 bool TheRoom::IsUserOnlineGlobally(int64_t userId) {
   if (userId < 1) return false;
-  for (const auto& user : SessionHooks::Get<SessionHooks::Room>().Users(*this))
-    if (user.userid == userId) return true;
+  if (getUser(userId)) return true;
   if (!mOnlineUserIds || mOnlineUserIds->empty()) return true;
   return mOnlineUserIds->count(userId) != 0;
 }

@@ -2,6 +2,7 @@
 // closing tab. Neither runs the event loop: the goodbye is pushed out with one poll, so
 // nothing else runs while the session is half cleared.
 #include "core/Globals.h"
+#include "room/dispatch/SpotCopies.h"
 #include "room/session/SessionHooks.h"
 #include "room/TheRoom.h"
 
@@ -12,6 +13,7 @@ void TheRoom::sayGoodbye() {
 
 void TheRoom::disconnect() {
   if (IsConnected() && fullyloggedin) sayGoodbye();
+  Globals::CloseHelpTag();
   stopWatchdogs();
   auto& tabs = SessionHooks::Get<SessionHooks::Tabs>();
   const bool shown = tabs.IsCurrentRoom(*this);
@@ -24,7 +26,10 @@ void TheRoom::disconnect() {
     multiWhisperOn = false;
     tabs.DisconnectedUI(*this);
   }
+  // The old room goes whole: its users, spots, loose props, strokes and pictures.
+  PICTURES.clear();
   PAINTrects.assign(1, 0);
+  clearroomForDispatch(true);
   OwnPropIDs.clear();
   SessionHooks::Get<SessionHooks::Room>().DisconnectReset(*this);
 
@@ -42,6 +47,7 @@ void TheRoom::disconnect() {
 }
 
 void TheRoom::Destroy() {
+  Globals::CloseHelpTag();
   // While the program quits its shutdown says goodbye for every tab itself.
   if (!Globals::appIsQuitting && IsConnected() && fullyloggedin)
     sayGoodbye();
@@ -56,6 +62,25 @@ void TheRoom::Destroy() {
   StopModelTimers();
 
   SessionHooks::Get<SessionHooks::Room>().TearDown(*this);
+  // Spots drop their editing copies unapplied, and spots and users are cut loose.
+  for (const auto& d : door) {
+    SpotCopies::restore(*d, true);
+    if (d->ZirnEventHandlers) d->ZirnEventHandlers->clear();
+    d->parentroom = nullptr;
+  }
+  door.clear();
+  mHasPinnedDoors = false;
+  for (const auto& u : user) {
+    u->SetRunMode(fw::Timer::Mode::Off);
+    u->parentroom = nullptr;
+  }
+  user.clear();
+  userLayered.clear();
+  if (currentUser) {
+    currentUser->SetRunMode(fw::Timer::Mode::Off);
+    currentUser->parentroom = nullptr;
+  }
+  currentUser.reset();
   if (IdlePinger) {
     IdlePinger->parentroom = nullptr;
     IdlePinger->SetRunMode(fw::Timer::Mode::Off);

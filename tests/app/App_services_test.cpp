@@ -18,14 +18,12 @@ public:
     savedBase = TransferHooks::updateServiceBase;
     savedLog = TransferHooks::RoomLogMsg;
     savedChat = TransferHooks::RoomLocalChat;
-    savedAgent = Globals::UserAgentText;
     TransferHooks::updateServiceBase = "http://127.0.0.1:" + std::to_string(kc_test::UnusedPort()) + "/";
   }
   void TearDown() override {
     TransferHooks::updateServiceBase = savedBase;
     TransferHooks::RoomLogMsg = savedLog;
     TransferHooks::RoomLocalChat = savedChat;
-    Globals::UserAgentText = savedAgent;
     RoomModelHooks::Current().Settings = nullptr;
     AppTest::TearDown();
   }
@@ -37,7 +35,6 @@ public:
   std::string savedBase;
   std::function<void(const std::string&, fw::Color)> savedLog;
   std::function<void(const std::string&)> savedChat;
-  std::function<std::string()> savedAgent;
 };
 
 TEST_F(ServicesTest, APriorCrashIsReportedOnceAboutThreeSecondsAfterTheStart) {
@@ -85,10 +82,9 @@ TEST_F(ServicesTest, TheUpdateCheckRunsFromTheLoopAndWritesToTheShownRoom) {
   EXPECT_EQ(main->lines.front().first, Strings::checkingnewversion());
   // The other hooks the program installs.
   EXPECT_TRUE(dynamic_cast<AppDialogs*>(&SessionHooks::Get<SessionHooks::Dialogs>()));
-  EXPECT_EQ(Globals::UserAgentText(), Globals::UserAgent());
   Pref::proprequestdelay = 250;
   Pref::enterleave = true;
-  const RoomModelSettings settings = RoomModelHooks::Current().Settings();
+  const RoomModelSettings settings = RoomModelSettings::FromPref();
   EXPECT_EQ(settings.proprequestdelay, 250);
   EXPECT_TRUE(settings.enterleave);
   EXPECT_EQ(settings.nametagfontmenu, "Arial");  // none chosen: the model's own

@@ -2,6 +2,8 @@
 
 #include <regex>
 
+#include "platform/base/Census.h"
+#include "platform/draw/Picture.h"
 #include "tests/core/DiagnosticsTestSupport.h"
 
 namespace {
@@ -39,6 +41,24 @@ TEST_F(DiagnosticsTest, CensusListsTheMostNumerousClassesFirst) {
 
   Globals::CensusDestroyed("CensusNeverMade");  // counts that cannot be right
   EXPECT_EQ(Globals::ObjectCensus(25), "census failed");
+  for (const char* name : { "CensusProp", "CensusUser", "CensusDoor", "CensusGone", "CensusNeverMade" })
+    fw::CensusForget(name);
+}
+
+TEST_F(DiagnosticsTest, TheFrameworksPicturesCountThemselves) {
+  auto before = [](const std::string& cls) {
+    auto& counts = fw::CensusCounts();
+    auto it = counts.find(cls);
+    return it == counts.end() ? int64_t(0) : it->second;
+  };
+  const int64_t pictures = before("Picture");
+  {
+    auto a = fw::Picture::New(2, 2);
+    fw::Picture b(3, 3);
+    EXPECT_EQ(before("Picture"), pictures + 2);
+    EXPECT_NE(Globals::ObjectCensus(25).find("Picture=" + std::to_string(pictures + 2)), std::string::npos);
+  }
+  EXPECT_EQ(before("Picture"), pictures);
 }
 
 }  // namespace

@@ -52,7 +52,6 @@ TEST_F(DiagnosticsTest, PriorCrashIsJudgedFromTheLastSessionStart) {
 }
 
 TEST_F(DiagnosticsTest, ARunIsACrashUntilItShutsDownCleanly) {
-  Globals::UserAgentText = [] { return std::string("Agent/1"); };
   Globals::AppendCrashLog("LOG", "before the crash");
   Globals::CrashRingFlush();
 
@@ -64,10 +63,9 @@ TEST_F(DiagnosticsTest, ARunIsACrashUntilItShutsDownCleanly) {
   EXPECT_NO_THROW(Globals::SessionLogCloseClean());  // closed: nothing
 
   const std::string log = kc_test::ReadWhole(Logs() / "session.log");
-  EXPECT_TRUE(std::regex_match(log, std::regex("== session start \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d Agent/1\n"
+  EXPECT_TRUE(std::regex_match(log, std::regex("== session start \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d KeldarChat/5\\.0\\.3114 \\(Linux\\) gzip\n"
                                                "== clean shutdown \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ==\n")))
       << log;
-  Globals::UserAgentText = nullptr;
 }
 
 TEST_F(DiagnosticsTest, ALogPastOneMebibyteIsRotatedWhenItOpens) {

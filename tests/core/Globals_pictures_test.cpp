@@ -46,15 +46,6 @@ public:
 };
 
 TEST(GlobalsPictures, InterfacePicturesFromTheResourceFolder) {
-  Globals::OpenMyPicture = [](const fw::FolderItem& file) {
-    auto p = std::make_shared<MyPicture>();
-    try {
-      p->picture = fw::Picture::Open(file.NativePath());
-    } catch (const fw::RuntimeException&) {
-    }
-    return p;
-  };
-  Globals::MyPictureFramework = [](const MyPicture& p) { return p.picture; };
   Globals::App.ResourceFiles = fw::SpecialFolder::ProgramFolder().Child("Interface Graphics");
 
   Globals::InitInterfaceResources();
@@ -63,7 +54,8 @@ TEST(GlobalsPictures, InterfacePicturesFromTheResourceFolder) {
   EXPECT_EQ(Globals::iconCache.size(), 17u) << "and all seventeen toolbar icons";
   for (const char* name : Globals::kInterfaceIconNames) {
     ASSERT_TRUE(Globals::iconCache.count(name)) << name;
-    EXPECT_TRUE(Globals::iconCache[name]->picture) << name << " decodes";
+    ASSERT_TRUE(Globals::iconCache[name]) << name << " decodes";
+    EXPECT_GT(Globals::iconCache[name]->Width(), 0) << name;
   }
 
   // A folder with door.png and bookmark.png missing and a damaged back.png.
@@ -78,11 +70,9 @@ TEST(GlobalsPictures, InterfacePicturesFromTheResourceFolder) {
   EXPECT_EQ(Globals::iconCache.size(), 16u);
   EXPECT_FALSE(Globals::iconCache.count("door"));
   ASSERT_TRUE(Globals::iconCache.count("back"));
-  EXPECT_FALSE(Globals::iconCache["back"]->picture) << "kept as an empty picture";
+  EXPECT_FALSE(Globals::iconCache["back"]) << "kept as an empty entry";
 
   Globals::iconCache.clear();
-  Globals::OpenMyPicture = nullptr;
-  Globals::MyPictureFramework = nullptr;
   Globals::App = Globals::ApplicationData();
 }
 

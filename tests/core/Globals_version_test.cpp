@@ -89,33 +89,3 @@ TEST(GlobalsVersion, InstallKindAppImage) {
   unsetenv("APPDIR");
 }
 
-class WhatIsMyIPSocket {};
-
-TEST(GlobalsVersion, PublicAddressRequestsAreKeptUntilForgotten) {
-  std::vector<std::string> agents;
-  bool fail = false;
-  Globals::NewWhatIsMyIPSocket = [] { return std::make_shared<WhatIsMyIPSocket>(); };
-  Globals::BeginWhatIsMyIPRequest = [&](WhatIsMyIPSocket&, const std::string& agent) {
-    if (fail) throw fw::IOException("no route");
-    agents.push_back(agent);
-  };
-  Globals::StartWhatIsMyIP();
-  Globals::StartWhatIsMyIP();
-  ASSERT_EQ(Globals::mPendingWhatIsMyIP.size(), 2u);
-  EXPECT_EQ(agents.front(), Globals::UserAgent());
-  fail = true;
-  Globals::StartWhatIsMyIP();
-  EXPECT_EQ(Globals::mPendingWhatIsMyIP.size(), 2u) << "a request that cannot start is dropped";
-
-  auto first = Globals::mPendingWhatIsMyIP[0], second = Globals::mPendingWhatIsMyIP[1];
-  Globals::ForgetWhatIsMyIPSocket(std::make_shared<WhatIsMyIPSocket>());
-  Globals::ForgetWhatIsMyIPSocket(nullptr);
-  EXPECT_EQ(Globals::mPendingWhatIsMyIP.size(), 2u);
-  Globals::ForgetWhatIsMyIPSocket(second);
-  ASSERT_EQ(Globals::mPendingWhatIsMyIP.size(), 1u);
-  EXPECT_EQ(Globals::mPendingWhatIsMyIP[0], first);
-  Globals::ForgetWhatIsMyIPSocket(first);
-  EXPECT_TRUE(Globals::mPendingWhatIsMyIP.empty());
-  Globals::NewWhatIsMyIPSocket = nullptr;
-  Globals::BeginWhatIsMyIPRequest = nullptr;
-}

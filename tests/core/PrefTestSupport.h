@@ -8,6 +8,8 @@
 
 #include "core/Pref.h"
 #include "platform/files/FolderItem.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/MessageDialog.h"
 #include "tests/support/TestEnv.h"
 
 class PrefTest : public testing::Test {
@@ -17,7 +19,12 @@ protected:
     messages.clear();
     Pref::GetMenuCheck = nullptr;
     Pref::SetMenuCheck = nullptr;
-    Pref::MessageBox = [this](const std::string& text) { messages.push_back(text); };
+    // The store's alerts are the program's standard alert; the test reads and answers it.
+    fw::Application::StartForTests();
+    fw::MessageDialog::TestHook = [this](fw::MessageDialog& d) {
+      messages.push_back(d.Message);
+      return &d.ActionButton;
+    };
     Pref::AskAlert = nullptr;
     Pref::Screens = [] { return std::vector<Pref::ScreenArea>{{0, 0, 1920, 1080, 0, 0, 1920, 1080}}; };
     Pref::Secrets = {};
@@ -25,6 +32,8 @@ protected:
     Pref::MainToolbarIds = nullptr;
     folder = fw::FolderItem(kc_test::FreshFolder("prefs").string());
   }
+
+  void TearDown() override { fw::MessageDialog::TestHook = nullptr; }
 
   fw::FolderItem file(const std::string& name) const { return folder.Child(name); }
   static std::string contents(const fw::FolderItem& f) {

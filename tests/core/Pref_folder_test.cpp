@@ -1,4 +1,5 @@
 // The preferences folder: the first start, copying an older folder in, and the save order.
+#include "platform/files/AtomicSave.h"
 #include "platform/files/SpecialFolder.h"
 #include "tests/core/PrefTestSupport.h"
 
@@ -24,7 +25,9 @@ TEST_F(PrefFolder, FirstStartUsesDefaultsAndTheFirstSaveWritesFiveFiles) {
   EXPECT_EQ(Pref::KdnsLookup(Pref::kWelcomeServerHost + ":9998"), Pref::kWelcomeServerHost + ":9999");
   EXPECT_EQ(Pref::connecthistory, (Pref::TextList{Pref::kDefaultHomeServer})) << "a home server with a dot";
   EXPECT_EQ(Pref::profile, "I havent set my profile yet.");
+  const int64_t syncs = fw::FolderSyncCount();
   EXPECT_FALSE(Pref::LoadSavePrefs(false));
+  EXPECT_EQ(fw::FolderSyncCount(), syncs + 1) << "the folder is synced once after the five renames";
   std::vector<std::string> names;
   for (const fw::FolderItem& f : prefs().Children()) names.push_back(f.Name());
   EXPECT_EQ(names, (std::vector<std::string>{"Auth", "History", "Operator", "Profile", "Settings"}));

@@ -195,6 +195,27 @@ TEST_F(PrefRecord, TabSessionKeepsTheFirstFiftyValidTabs) {
   EXPECT_EQ(Pref::savedTabs.size(), 50u);
 }
 
+TEST_F(PrefRecord, TabsAndLineEndsInsideSavedTabFieldsBecomeSpaces) {
+  auto pstr = [](const std::string& t) { return std::string(1, char(t.size())) + t; };
+  std::string payload(1, '\x02');
+  for (const char* f : { "h:1", "Ro\tom", "x\r\ny", "", "", "last\t" }) payload += pstr(f);
+  for (const char* f : { "h:2", "Two", "", "", "", "" }) payload += pstr(f);
+  std::string base = Pref::RecordBytes();
+  std::string record = base.substr(0, markerAt(base)) + "PTLV\x01" + std::string{char(733 >> 8), char(733 & 255)} +
+                       std::string{char(payload.size() >> 8), char(payload.size() & 255)} + payload;
+  ASSERT_TRUE(Pref::ReadRecord(record));
+  const Pref::TextList expected{"h:1\tRo om\tx  y\t\t\tlast ", "h:2\tTwo\t\t\t\t"};
+  EXPECT_EQ(Pref::savedTabs, expected);
+  // What the tabs hand in with a line end in a field is written with a space instead.
+  Pref::savedTabs.push_back("h:3\tThree\nlines\t\t\t\t");
+  const std::string written = Pref::RecordBytes();
+  Pref::ResetToInitialValues();
+  ASSERT_TRUE(Pref::ReadRecord(written));
+  ASSERT_EQ(Pref::savedTabs.size(), 3u);
+  EXPECT_EQ(Pref::savedTabs[0], expected[0]);
+  EXPECT_EQ(Pref::savedTabs[2], "h:3\tThree lines\t\t\t\t");
+}
+
 TEST_F(PrefRecord, NamesCheckMarkComesFromTheTaggedBlockElseIsSet) {
   Pref::SetMenuChecked("ViewShowNames", false);
   std::string r = Pref::RecordBytes();

@@ -160,13 +160,12 @@ TEST(MyPictureConstruct, FileConstructor) {
   fw::DoEvents(5);
 }
 
-TEST(MyPictureConstruct, GlobalsHooksOpenAndUnwrap) {
+TEST(MyPictureConstruct, GlobalsHookUnwraps) {
   MyPictureFunctions::InstallGlobalsHooks();
   auto dir = kc_test::FreshFolder("hooks");
   pictest::Made(1, 1, {0xFF000000u})->SaveToFile(fw::FolderItem((dir / "b.png").string()));
-  auto p = Globals::OpenMyPicture(fw::FolderItem((dir / "b.png").string()));
+  auto p = MyPictureFunctions::OpenAsMyPicture(fw::FolderItem((dir / "b.png").string()));
   ASSERT_TRUE(p);
   EXPECT_EQ(Globals::MyPictureFramework(*p), p->mNativePic);
-  Globals::OpenMyPicture = nullptr;
   Globals::MyPictureFramework = nullptr;
 }

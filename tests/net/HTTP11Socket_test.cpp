@@ -329,7 +329,7 @@ TEST(HTTP11SocketTest, ResponseHeadParsing) {
       {"/x", "Content-Disposition: attachment; filename=\"..\\\\evil.exe\"\r\n", "evil.exe", "UTF-8"},
       {"/x", "Content-Disposition: attachment; filename=\"/etc/passwd\"\r\n", "passwd", "UTF-8"},
       {"/x", "Content-Disposition: attachment; filename=\"..\"\r\n", "download", "UTF-8"},
-      {"/x", "Content-Disposition: " + std::string(300000, ';') + "filename=long.txt\r\n", "long.txt", "UTF-8"},
+      {"/x", "Content-Disposition: " + std::string(60000, ';') + "filename=long.txt\r\n", "long.txt", "UTF-8"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.head);

@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the window tests: the toolkit started once, windows shown and drawn, and
 // pixels read back from the screen.
+#include "platform/gui/Keyboard.h"
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
@@ -24,7 +25,10 @@ namespace kc_test {
 
 class GuiTest : public ::testing::Test {
 protected:
-  void SetUp() override { fw::Application::StartForTests(); }
+  void SetUp() override {
+    fw::Application::StartForTests();
+    fw::Keyboard::ForgetHeldKeys();  // a key pressed to close another test's dialog is no key held here
+  }
 };
 
 // Collects the messages of framework exceptions that reach the application's handler, which

@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "platform/base/Exceptions.h"
@@ -40,30 +41,46 @@ void expectFastFailure(int64_t limitMs) {
     EXPECT_LT(ms, limitMs) << "call " << i;
   }
 }
+// The session bus is one per process and stays with the address it was first opened on
+// (the windows of other tests open it), so a test that points the process at a bus of its
+// own runs in a fresh copy of the test program.
+void InFreshProcess(const std::function<void()>& body) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        body();
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 }  // namespace
 
 TEST(SecretStore, WithoutAServiceFailsWithAnError) {
-  // A session bus address where nothing listens: the bus cannot even be reached.
-  std::string path = (kc_test::FreshFolder("secret") / "no-bus").string();
-  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str(), 1);
-  expectFastFailure(10000);
+  InFreshProcess([] {
+    // A session bus address where nothing listens: the bus cannot even be reached.
+    std::string path = (kc_test::FreshFolder("secret") / "no-bus").string();
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str(), 1);
+    expectFastFailure(10000);
+  });
 }
 
 TEST(SecretStore, AServiceThatNeverAnswersTimesOut) {
-  // A socket that takes the connection and then stays silent: only the time-out ends the wait.
-  std::string path = (kc_test::FreshFolder("secret") / "silent-bus").string();
-  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(fd, 0);
-  sockaddr_un addr{};
-  addr.sun_family = AF_UNIX;
-  ASSERT_LT(path.size(), sizeof addr.sun_path);
-  path.copy(addr.sun_path, path.size());
-  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-  ASSERT_EQ(listen(fd, 16), 0);
-  setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str(), 1);
-  SS::TimeoutMs = 500;
-  expectFastFailure(10000);
-  close(fd);
+  InFreshProcess([] {
+    // A socket that takes the connection and then stays silent: only the time-out ends the wait.
+    std::string path = (kc_test::FreshFolder("secret") / "silent-bus").string();
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    ASSERT_LT(path.size(), sizeof addr.sun_path);
+    path.copy(addr.sun_path, path.size());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(fd, 16), 0);
+    setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str(), 1);
+    SS::TimeoutMs = 500;
+    expectFastFailure(10000);
+    close(fd);
+  });
 }
 
 TEST(SecretStore, AttributesAreRequired) {
@@ -71,16 +88,20 @@ TEST(SecretStore, AttributesAreRequired) {
 }
 
 namespace {
+bool KeyringProgramsPresent() {
+  gchar* bus = g_find_program_in_path("dbus-daemon");
+  gchar* keyring = g_find_program_in_path("gnome-keyring-daemon");
+  bool present = bus && keyring;
+  g_free(bus);
+  g_free(keyring);
+  return present;
+}
+
 // A private session bus with a real keyring daemon on it, both started and ended here.
-class SecretStoreService : public ::testing::Test {
-protected:
-  void SetUp() override {
-    gchar* bus = g_find_program_in_path("dbus-daemon");
-    gchar* keyring = g_find_program_in_path("gnome-keyring-daemon");
-    bool present = bus && keyring;
-    g_free(bus);
-    g_free(keyring);
-    if (!present) GTEST_SKIP() << "dbus-daemon or gnome-keyring-daemon missing";
+class PrivateKeyring {
+public:
+  ~PrivateKeyring() { Stop(); }
+  void Start() {
     auto runtime = kc_test::FreshFolder("runtime");
     chmod(runtime.c_str(), 0700);
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
@@ -119,11 +140,12 @@ protected:
     ASSERT_TRUE(ready_) << "keyring daemon did not come up";
   }
 
-  void TearDown() override {
-    for (GPid pid : {keyringPid_, busPid_}) {
-      if (pid <= 0) continue;
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
+  void Stop() {
+    for (GPid* pid : {&keyringPid_, &busPid_}) {
+      if (*pid <= 0) continue;
+      kill(*pid, SIGTERM);
+      waitpid(*pid, nullptr, 0);
+      *pid = 0;
     }
   }
 
@@ -148,16 +170,22 @@ private:
 };
 }  // namespace
 
-TEST_F(SecretStoreService, StoreLookUpReplaceAndClear) {
-  const SS::Attributes other{{"application", "keldarchat-test"}, {"key", "other"}};
-  EXPECT_FALSE(SS::Lookup("org.keldarchat.Test", kAttrs).has_value());
-  SS::Store("org.keldarchat.Test", kAttrs, "KeldarChat test key", "s3cret ünï");
-  SS::Store("org.keldarchat.Test", other, "KeldarChat other key", "second");
-  EXPECT_EQ(SS::Lookup("org.keldarchat.Test", kAttrs).value_or(""), "s3cret ünï");
-  SS::Store("org.keldarchat.Test", kAttrs, "KeldarChat test key", "replaced");
-  EXPECT_EQ(SS::Lookup("org.keldarchat.Test", kAttrs).value_or(""), "replaced");
-  EXPECT_TRUE(SS::Clear("org.keldarchat.Test", kAttrs));
-  EXPECT_FALSE(SS::Lookup("org.keldarchat.Test", kAttrs).has_value());
-  EXPECT_FALSE(SS::Clear("org.keldarchat.Test", kAttrs));
-  EXPECT_EQ(SS::Lookup("org.keldarchat.Test", other).value_or(""), "second");
+TEST(SecretStoreService, StoreLookUpReplaceAndClear) {
+  if (!KeyringProgramsPresent()) GTEST_SKIP() << "dbus-daemon or gnome-keyring-daemon missing";
+  InFreshProcess([] {
+    PrivateKeyring keyring;
+    keyring.Start();
+    if (::testing::Test::HasFatalFailure()) return;
+    const SS::Attributes other{{"application", "keldarchat-test"}, {"key", "other"}};
+    EXPECT_FALSE(SS::Lookup("org.keldarchat.Test", kAttrs).has_value());
+    SS::Store("org.keldarchat.Test", kAttrs, "KeldarChat test key", "s3cret ünï");
+    SS::Store("org.keldarchat.Test", other, "KeldarChat other key", "second");
+    EXPECT_EQ(SS::Lookup("org.keldarchat.Test", kAttrs).value_or(""), "s3cret ünï");
+    SS::Store("org.keldarchat.Test", kAttrs, "KeldarChat test key", "replaced");
+    EXPECT_EQ(SS::Lookup("org.keldarchat.Test", kAttrs).value_or(""), "replaced");
+    EXPECT_TRUE(SS::Clear("org.keldarchat.Test", kAttrs));
+    EXPECT_FALSE(SS::Lookup("org.keldarchat.Test", kAttrs).has_value());
+    EXPECT_FALSE(SS::Clear("org.keldarchat.Test", kAttrs));
+    EXPECT_EQ(SS::Lookup("org.keldarchat.Test", other).value_or(""), "second");
+  });
 }

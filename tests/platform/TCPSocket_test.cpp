@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -222,6 +223,26 @@ TEST(TCPSocket, MegabyteArrivesWholeWithSlowOrFastReaders) {
       EXPECT_TRUE(got == big);
     }
   }
+}
+
+// A fast peer cannot hold the loop: one event takes at most a mebibyte, and what is left
+// comes on the next pass, after the loop has run its other work.
+TEST(TCPSocket, OneEventReadsAtMostAMebibyte) {
+  const size_t total = size_t(64) << 20;
+  kc_test::ScriptedServer server;
+  server.Send(std::string(total, 'z'), 1 << 20);
+  fw::TCPSocket s;
+  size_t got = 0, most = 0;
+  s.OnDataAvailable = [&](fw::TCPSocket& sock) {
+    const size_t n = sock.ReadAll().size();
+    got += n;
+    most = std::max(most, n);
+  };
+  aim(s, "127.0.0.1", server.Port());
+  s.Connect();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return got >= total; }, 120000));
+  EXPECT_EQ(got, total);
+  EXPECT_LE(most, size_t(1) << 20);
 }
 
 TEST(TCPSocket, NoEventAfterCloseAndHandlersMayDestroyTheSocket) {

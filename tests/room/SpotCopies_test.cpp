@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "room/dispatch/SpotCopies.h"
+#include "room/model/DoorInfo.h"
+#include "room/model/RoomModelHooks.h"
 
 namespace {
 
@@ -232,3 +234,62 @@ TEST(SpotCopies, RestoreAfterMergeReturnsToTheNewServerVersion) {
 }
 
 }  // namespace
+
+// The same merge on the room model's own spot type.
+class DoorInfoMerge : public ::testing::Test {
+protected:
+  int viewerMoves = 0;
+  void SetUp() override {
+    RoomModelHooks::Current() = {};
+    RoomModelHooks::Current().moveWebViewer = [this](DoorInfo&) { ++viewerMoves; };
+  }
+  void TearDown() override { RoomModelHooks::Current() = {}; }
+
+  static std::shared_ptr<DoorInfo> ServerDoor() {
+    auto s = std::make_shared<DoorInfo>();
+    s->id = 9; s->x = 10; s->y = 20; s->name = "door"; s->script = "ON SELECT {\n}";
+    s->Points = { 0, 1, 2, 30, 2, 30, 40 };
+    s->AddStatePic(1, 0, 0, false);
+    s->doorPrep();
+    SpotCopies::RememberPacket(*s);
+    return s;
+  }
+  static std::shared_ptr<void> Handler() { return std::make_shared<int>(0); }
+};
+
+TEST_F(DoorInfoMerge, AChangedScriptKeepsTheHandlersInstalledAndRemovedHere) {
+  auto s = ServerDoor();
+  const auto select = Handler(), leave = Handler(), mine = Handler(), serverNew = Handler();
+  s->ZirnEventHandlers = std::make_shared<DoorInfo::Handlers>(DoorInfo::Handlers{ { "SELECT", select }, { "LEAVE", leave } });
+  const auto oldHandlers = s->ZirnEventHandlers;
+  // At run time this client removed LEAVE and installed its own ENTER.
+  s->scriptHandlers = std::make_shared<DoorInfo::Handlers>(DoorInfo::Handlers{ { "LEAVE", nullptr }, { "ENTER", mine } });
+  auto n = ServerDoor();
+  n->script = "ON SELECT { SAY \"hi\" }";
+  n->ZirnEventHandlers = std::make_shared<DoorInfo::Handlers>(DoorInfo::Handlers{ { "SELECT", serverNew }, { "LEAVE", leave } });
+  SpotCopies::MergePacket(*s, *n);
+  EXPECT_TRUE(s->scriptChangedBySave);
+  EXPECT_EQ(s->script, n->script);
+  ASSERT_TRUE(s->ZirnEventHandlers);
+  EXPECT_EQ(*s->ZirnEventHandlers, (DoorInfo::Handlers{ { "SELECT", serverNew }, { "ENTER", mine } }));
+  EXPECT_TRUE(oldHandlers->empty()) << "the dictionary held before is emptied";
+  EXPECT_FALSE(n->ZirnEventHandlers);
+  EXPECT_EQ(viewerMoves, 0) << "the shape did not move";
+}
+
+TEST_F(DoorInfoMerge, OtherLineEndsAreNoEditAndAMovedShapeMovesTheEmbed) {
+  auto s = ServerDoor();
+  s->scriptChangedBySave = true;
+  const auto handlers = std::make_shared<DoorInfo::Handlers>(DoorInfo::Handlers{ { "SELECT", Handler() } });
+  s->ZirnEventHandlers = handlers;
+  auto n = ServerDoor();
+  n->script = "ON SELECT {\r\n}";
+  n->x = 100;
+  SpotCopies::MergePacket(*s, *n);
+  EXPECT_FALSE(s->scriptChangedBySave);
+  EXPECT_EQ(s->script, "ON SELECT {\n}");
+  EXPECT_EQ(s->ZirnEventHandlers, handlers);
+  EXPECT_EQ(s->x, 100);
+  EXPECT_EQ(s->LeftEdge, 101) << "the edges follow the new place";
+  EXPECT_EQ(viewerMoves, 1);
+}

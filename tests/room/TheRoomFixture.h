@@ -33,12 +33,8 @@ struct RecordingRoom : SessionHooks::Room {
   std::vector<Line> lines;
   int disconnectResets = 0;
   int tearDowns = 0;
-  std::vector<Occupant> users;
-  std::optional<Occupant> self;
   void DisconnectReset(TheRoom&) override { ++disconnectResets; }
   void TearDown(TheRoom&) override { ++tearDowns; }
-  std::vector<Occupant> Users(TheRoom&) override { return users; }
-  std::optional<Occupant> CurrentUser(TheRoom&) override { return self; }
 };
 
 // The session's system lines as the HTML chat log receives them; no archive files.
@@ -63,6 +59,18 @@ struct TestPrefs : SessionHooks::Prefs {
   SessionSettings settings;
   SessionSettings Read() override { return settings; }
 };
+
+// One 124-byte user record as 'rprs' and 'nprs' carry it: id, place, face and name.
+inline std::string UserRecord(bool little, int32_t id, const std::string& name, int16_t x = 0, int16_t y = 0) {
+  fw::MemoryBlock b(124);
+  b.SetLittleEndian(little);
+  b.SetInt32Value(0, id);
+  b.SetInt16Value(4, y);
+  b.SetInt16Value(6, x);
+  b.SetInt16Value(86, 1);
+  b.SetPString(92, name.substr(0, 31));
+  return b.ToString();
+}
 
 // A remembered log-on answer for "address:port", kept enciphered as the log-on dialog keeps it.
 inline void storeAnswer(const std::string& key, const std::string& answer) {
@@ -166,6 +174,16 @@ protected:
   // The server lets the session in as user id.
   void letIn(TheRoom& session, ScriptedServer& server, bool little, int32_t id) {
     server.Send(Message(T("uSta"), std::string(2, '\0'), id, little) + Message(T("nprs"), std::string(124, '\0'), id, little));
+    ASSERT_TRUE(RunLoopUntil([&] { return session.fullyloggedin; }, 20000));
+  }
+  // The same with the room's other users listed first and the own record named.
+  void letInAs(TheRoom& session, ScriptedServer& server, bool little, int32_t id, const std::string& name,
+               const std::vector<std::pair<int32_t, std::string>>& others) {
+    std::string list;
+    for (const auto& [otherId, otherName] : others) list += UserRecord(little, otherId, otherName);
+    server.Send(Message(T("uSta"), std::string(2, '\0'), id, little) +
+                Message(T("rprs"), list, int32_t(others.size()), little) +
+                Message(T("nprs"), UserRecord(little, id, name), id, little));
     ASSERT_TRUE(RunLoopUntil([&] { return session.fullyloggedin; }, 20000));
   }
 };

@@ -183,20 +183,6 @@ TEST_F(UsersTest, WornPropsDressRepaintAndRequestOnlyWhatChanged) {
   EXPECT_FALSE(me->headprop);
 }
 
-TEST_F(UsersTest, PropMessagesAreBoundedByTheBytesPresent) {
-  struct Case {
-    int64_t claimed;
-    size_t entries;
-    size_t expect;
-  } cases[] = { { 2, 2, 2 }, { 100, 3, 3 }, { -1, 3, 0 }, { 100000, 300, 256 } };
-  for (auto& c : cases) {
-    std::string m = Header("usrP", 4 + 8 * int64_t(c.entries), 9) + std::string(4 + 8 * c.entries, '\0');
-    put32(m, 12, c.claimed);
-    for (size_t i = 0; i < c.entries; ++i) put32(m, 16 + 8 * i, int64_t(i) + 1);
-    EXPECT_EQ(room.PropIdsFromMessage(Block(m), 12, 16).size(), c.expect) << c.claimed;
-  }
-}
-
 TEST_F(UsersTest, WebPropRequestsStopAfterTenPerConnection) {
   std::vector<int64_t> delays;
   hooks.PWSaddtorequest = [&](TheRoomModel&, int64_t, int64_t d) { delays.push_back(d); };

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/Strings.h"
 #include "tests/room/TheRoomFixture.h"
@@ -139,25 +140,51 @@ TEST_F(SessionTest, OverlongStoredAnswerIsCutToWhatTheLengthByteCarries) {
   EXPECT_EQ(autr.substr(13), KeldarCrypt::EncryptString(fw::MemoryBlock::FromString(answer.substr(0, 255))));
 }
 
-TEST_F(SessionTest, FourthConnectionToOneServerIsRefused) {
-  ScriptedServer server;
-  std::vector<std::unique_ptr<TheRoom>> others;
-  for (int i = 0; i < 3; ++i) {
-    others.push_back(std::make_unique<TheRoom>());
-    others.back()->SetAddress("127.0.0.1");  // offline tabs count too
-    others.back()->Kport = server.Port();
-    tabs->rooms.push_back(others.back().get());
+// Three other tabs on the same server keep a fourth from connecting while they are
+// connected; tabs left offline do not count.
+TEST_F(SessionTest, FourthConnectionToOneServerIsRefusedOnlyWhileThreeAreLive) {
+  int otherPort = 0;
+  const int listener = ListenOnLoopback(otherPort);  // where the other tabs really connect
+  for (bool live : { false, true }) {
+    SCOPED_TRACE(live ? "three connected tabs" : "three offline tabs");
+    ScriptedServer server;
+    std::vector<std::unique_ptr<TheRoom>> others;
+    tabs->rooms.clear();
+    for (int i = 0; i < 3; ++i) {
+      others.push_back(std::make_unique<TheRoom>());
+      TheRoom& other = *others.back();
+      other.SetAddress("127.0.0.1");
+      if (live) {
+        other.SetPort(otherPort);
+        other.Connect();
+        ASSERT_TRUE(RunLoopUntil([&] { return other.IsConnected(); }, 20000));
+      }
+      other.Kport = server.Port();  // counted as tabs on the session's server
+      tabs->rooms.push_back(&other);
+    }
+    room->lines.clear();  // the other tabs' own connect lines and history
+    Pref::connecthistory.clear();
+    TheRoom session;
+    tabs->rooms.push_back(&session);
+    server.Send(Opening(false));
+    session.StartConnection(serverAddress(server), "", false);
+    if (!live) {
+      ASSERT_TRUE(RunLoopUntil([&] { return logged(Strings::connected()); }, 20000));
+      EXPECT_FALSE(logged("Sorry only 3 connections"));
+      EXPECT_TRUE(server.WaitForBytes(140)) << "the log-on goes out";
+    } else {
+      ASSERT_TRUE(RunLoopUntil([&] { return logged("Sorry only 3 connections"); }, 20000));
+      EXPECT_TRUE(session.error);
+      EXPECT_FALSE(logged(Strings::connected()));
+      EXPECT_TRUE(Pref::connecthistory.empty());
+      EXPECT_TRUE(server.WaitForPeerClose());
+      EXPECT_EQ(server.ReceivedSize(), 0u);
+    }
+    session.Destroy();
+    for (auto& other : others) other->Destroy();
+    tabs->rooms.clear();
   }
-  TheRoom session;
-  tabs->rooms.push_back(&session);
-  server.Send(Opening(false));
-  session.StartConnection(serverAddress(server), "", false);
-  ASSERT_TRUE(RunLoopUntil([&] { return logged("Sorry only 3 connections"); }, 20000));
-  EXPECT_TRUE(session.error);
-  EXPECT_FALSE(logged(Strings::connected()));
-  EXPECT_TRUE(Pref::connecthistory.empty());
-  EXPECT_TRUE(server.WaitForPeerClose());
-  EXPECT_EQ(server.ReceivedSize(), 0u);
+  close(listener);
 }
 
 }  // namespace

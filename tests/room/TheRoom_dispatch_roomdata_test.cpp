@@ -1,4 +1,7 @@
+#include <fstream>
+
 #include "room/model/DoorInfo.h"
+#include "room/model/RoomModelHooks.h"
 #include "room/model/PictureInfo.h"
 #include "room/dispatch/TheRoomDispatch.h"
 #include "tests/room/DispatchTestKit.h"
@@ -87,6 +90,70 @@ TEST_F(DispatchRoomdataTest, SaveSendsBackWhatWasReadWithoutScriptContent) {
     EXPECT_EQ(back.pictures, Lobby().pictures);
     EXPECT_EQ(back.looseProps, Lobby().looseProps);
     EXPECT_EQ(session.PaintBytesUsed(), static_cast<int64_t>(save.size()));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Picture names from the server reach the media code as one safe file name each, and a
+// path of the server's naming is never opened.
+TEST_F(DispatchRoomdataTest, ServerPictureNamesBecomeOneSafeFileName) {
+  const std::string local = (kc_test::FreshFolder("pics") / "here.png").string();
+  { std::ofstream(local) << "x"; }
+  struct Case {
+    std::string source, asked;
+  } cases[] = {
+    { "../../secret.png", "secret.png|../../secret.png" },
+    { "http://m.example/a/..%2F..%2Fetc%2Fpasswd", "passwd|http://m.example/a/..%2F..%2Fetc%2Fpasswd" },
+    { "http://m.example/get.php?file=..%2F..%2Fx.png", "x.png|http://m.example/get.php?file=..%2F..%2Fx.png" },
+    { "C:\\pics\\..\\" + local, "here.png|" },  // looked for in the media folder, never opened
+    { "..", "" },
+  };
+  std::vector<std::string> asked, opened;
+  auto& h = RoomModelHooks::Current();
+  h.RequestPicture = [&](TheRoomModel&, const std::string& n, bool, const std::string& a) { asked.push_back(n + "|" + a); };
+  h.LoadDoorPic = [&](TheRoomModel&, const std::string& f, bool) { opened.push_back(f); };
+  for (bool little : { false, true }) {
+    for (const auto& c : cases) {
+      asked.clear();
+      opened.clear();
+      RoomDescription d = Lobby();
+      d.pictures = { { 3, c.source, 0 } };
+      send(d, "room", little);
+      EXPECT_TRUE(opened.empty()) << c.source;
+      if (c.asked.empty()) EXPECT_TRUE(asked.empty()) << c.source << " " << asked[0];
+      else EXPECT_EQ(asked, std::vector<std::string> { c.asked }) << c.source;
+      for (const auto& p : session.PICTURES) {
+        EXPECT_EQ(p->name.find('/'), std::string::npos) << p->name;
+        EXPECT_EQ(p->name.find('\\'), std::string::npos) << p->name;
+        EXPECT_NE(p->name, "..");
+      }
+    }
+  }
+  RoomModelHooks::Current() = {};
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DispatchRoomdataTest, TheRoomHistoryKeepsTheLastTwoHundredRooms) {
+  for (bool little : { false, true }) {
+    session.RoomHistory = { "" };
+    session.RoomHistoryINDEX = 0;
+    for (int id = 1; id <= 250; ++id) {
+      RoomDescription d = Lobby();
+      d.id = id;
+      send(d, "room", little);
+    }
+    const std::string prefix = session.Kaddy + ":" + std::to_string(session.Kport) + "/";
+    ASSERT_EQ(session.RoomHistory.size(), 201u) << "the placeholder and the last 200 rooms";
+    EXPECT_EQ(session.RoomHistory[0], "");
+    EXPECT_EQ(session.RoomHistory[1], prefix + "51");
+    EXPECT_EQ(session.RoomHistory.back(), prefix + "250");
+    EXPECT_EQ(session.RoomHistoryINDEX, 200);
   }
 }
 

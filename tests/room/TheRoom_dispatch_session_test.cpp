@@ -152,3 +152,25 @@ TEST_F(DispatchSessionTest, OwnRoomTalkAfterAWhisperIsShownNotTakenForARefusal) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DispatchSessionTest, OneMessageDressesAUserInAtMostTheWornPropCap) {
+  for (bool little : { false, true }) {
+    send("rprs", 1, Arrival(little, 2, 30, 40, 4, "Bob"), little);
+    ASSERT_TRUE(session.getUser(2));
+    Body many(little);
+    many.i32(100000);
+    for (int i = 0; i < 100000; ++i) many.i32(5000 + i).i32(0);
+    send("usrP", 2, many.bytes(), little);
+    EXPECT_EQ(session.getUser(2)->props.size(), size_t(TheRoomModel::kMaxWornProps));
+    Body dress(little);
+    dress.i16(3).i16(4).i32(3000);
+    for (int i = 0; i < 3000; ++i) dress.i32(9000 + i).i32(0);
+    send("usrD", 2, dress.bytes(), little);
+    ASSERT_EQ(session.getUser(2)->props.size(), size_t(TheRoomModel::kMaxWornProps));
+    EXPECT_EQ(session.getUser(2)->props.front()->ID, 9000) << "the first entries are kept";
+  }
+}
+
+}  // namespace

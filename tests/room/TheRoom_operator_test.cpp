@@ -89,11 +89,9 @@ TEST_F(SessionTest, NameClashWithOwnOtherConnectionIsSettled) {
   TheRoom session, other;
   other.currentUserId = 31;
   tabs->rooms = {&session, &other};
-  room->self = {{30, "Bob"}};
-  room->users = {{30, "Bob"}, {31, "bob"}, {32, "Bob1"}, {33, "bob11"}};
   session.sessionNick = "Bob";
   connect(session, server, false);
-  letIn(session, server, false, 30);
+  letInAs(session, server, false, 30, "Bob", {{31, "bob"}, {32, "Bob1"}, {33, "bob11"}});
   ASSERT_TRUE(server.WaitForBytes(164 + 19));
   const auto sent = messagesAfter(server.Received(), 164, false);
   ASSERT_EQ(sent.size(), 1u);
@@ -104,10 +102,8 @@ TEST_F(SessionTest, NameClashWithOwnOtherConnectionIsSettled) {
 TEST_F(SessionTest, NoClashWithSomebodyElsesSameName) {
   ScriptedServer server;
   TheRoom session;
-  room->self = {{30, "Bob"}};
-  room->users = {{30, "Bob"}, {31, "bob"}};
   connect(session, server, false);
-  letIn(session, server, false, 30);
+  letInAs(session, server, false, 30, "Bob", {{31, "bob"}});
   fw::DoEvents(200);
   EXPECT_EQ(server.ReceivedSize(), 164u);
 }

@@ -28,9 +28,11 @@ TEST_F(SessionTest, OnlineSetFollowsListsAndNotices) {
   session.MarkUserOnline(42);
   EXPECT_TRUE(session.IsUserOnlineGlobally(42));
   EXPECT_FALSE(session.IsUserOnlineGlobally(7));
-  room->users = {{7, "Seven"}};
+  auto seven = std::make_shared<UserInfo>();
+  seven->userid = 7;
+  session.user.push_back(seven);
   EXPECT_TRUE(session.IsUserOnlineGlobally(7)) << "in the room";
-  room->users.clear();
+  session.user.clear();
 
   session.PopulateOnlineFromUserList(userList({{5, "abc"}, {6, "abcd"}, {9, ""}}, 3));
   EXPECT_EQ(*session.mOnlineUserIds, (std::set<int64_t>{5, 6, 9}));

@@ -1,4 +1,7 @@
 #pragma once
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -13,5 +16,28 @@ std::filesystem::path FreshFolder(const std::string& name);
 // Runs the event loop until cond() holds or timeoutMs passes.
 inline bool RunLoopUntil(const std::function<bool()>& cond, int64_t timeoutMs = 5000) {
   return fw::RunLoopUntil(cond, timeoutMs);
+}
+// AddressSanitizer keeps freed memory in its quarantine, so the resident size says nothing
+// about what the program still holds under it.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kResidentSizeMeaningful = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kResidentSizeMeaningful = false;
+#else
+inline constexpr bool kResidentSizeMeaningful = true;
+#endif
+#else
+inline constexpr bool kResidentSizeMeaningful = true;
+#endif
+
+// The resident memory of this process in MiB, from the kernel's view; 0 when unreadable.
+inline double ResidentMiB() {
+  FILE* statm = std::fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  unsigned long long size = 0, resident = 0;
+  const bool read = std::fscanf(statm, "%llu %llu", &size, &resident) == 2;
+  std::fclose(statm);
+  return read ? double(resident) * double(sysconf(_SC_PAGESIZE)) / 1048576 : 0;
 }
 }  // namespace kc_test

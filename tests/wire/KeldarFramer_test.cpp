@@ -124,12 +124,17 @@ TEST(KeldarFramer, BytesThatCameWithTheHandshakeAreFramed) {
   EXPECT_EQ(h.seen.messages[0].Int32Value(8), 55);
 }
 
-TEST(KeldarFramer, OtherOpeningBytesWaitUntilTheConnectionCloses) {
-  Harness h;
-  h.feed("HTTP/1.1 200 OK\r\n\r\n");
-  EXPECT_EQ(h.seen.handshakes, 0);
-  EXPECT_FALSE(h.seen.bad);
-  EXPECT_EQ(h.framer.Buffered(), 19);
+TEST(KeldarFramer, OtherOpeningBytesWaitOnlyUpTo64Bytes) {
+  KeldarFramer f;
+  bool little = false;
+  fw::MemoryBlock m;
+  f.Append("HTTP/1.1 200 OK\r\n\r\n");
+  EXPECT_EQ(f.Next(false, little, m), KeldarFramer::Result::NeedMore);
+  EXPECT_EQ(f.Buffered(), 19);
+  f.Append(std::string(44, 'x'));
+  EXPECT_EQ(f.Next(false, little, m), KeldarFramer::Result::NeedMore) << "63 bytes";
+  f.Append("x");
+  EXPECT_EQ(f.Next(false, little, m), KeldarFramer::Result::BadOpening) << "64 bytes";
 }
 
 TEST(KeldarFramer, ImpossibleLengthsAreReportedWithNothingTaken) {

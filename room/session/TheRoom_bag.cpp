@@ -1,0 +1,29 @@
+// The bag's props as the server may see them: a server that asks for a prop gets it only
+// when this session has worn it or put it down in a room, so the server cannot harvest
+// the rest of the bag.
+#include <algorithm>
+
+#include "core/Globals.h"
+#include "room/TheRoom.h"
+
+void TheRoom::sendPropDress(const std::vector<int64_t>& propIds) {
+  mShownPropIds.insert(propIds.begin(), propIds.end());
+  KeldarSocket::sendPropDress(propIds);
+}
+
+void TheRoom::sendPropDrop(int64_t x, int64_t y, int64_t propId, uint32_t checksum) {
+  mShownPropIds.insert(propId);
+  KeldarSocket::sendPropDrop(x, y, propId, checksum);
+}
+
+void TheRoom::sendBagProp(int64_t propId, uint32_t checksum) {
+  const bool worn = std::find(OwnPropIDs.begin(), OwnPropIDs.end(), propId) != OwnPropIDs.end();
+  if (!worn && mShownPropIds.count(propId) == 0) {
+    Globals::DebugLogCat(Globals::NET,
+                         "[BAG] the server asked for prop " + std::to_string(propId) +
+                             ", which this session has not shown: refused",
+                         fw::Color::RGB(200, 0, 0));
+    return;
+  }
+  KeldarSocket::sendBagProp(propId, checksum);
+}

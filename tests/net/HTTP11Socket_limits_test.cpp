@@ -1,0 +1,142 @@
+// What a hostile web server cannot make the HTTP client hold: a head without end, a chunk
+// of a gibibyte, a page past the in-memory cap. Each ends in an error while the process
+// stays small, and a body under the caps still arrives whole.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "net/HTTP11Socket.h"
+#include "tests/net/HTTPRecorder.h"
+#include "tests/support/ScriptedServer.h"
+#include "tests/support/TestEnv.h"
+
+using kc_net_test::Recorder;
+
+namespace {
+
+// A loopback server for one request that streams its answer from a generator: each call
+// gives the next piece, empty for the end. It stops when the client goes away.
+class StreamingServer {
+public:
+  explicit StreamingServer(std::function<std::string(size_t sentSoFar)> next) : next_(std::move(next)) {
+    listener_ = kc_test::ListenOnLoopback(port_);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~StreamingServer() {
+    stop_ = true;
+    ::shutdown(listener_, SHUT_RDWR);
+    thread_.join();
+    ::close(listener_);
+  }
+  std::string URL() const { return "http://127.0.0.1:" + std::to_string(port_) + "/big"; }
+  size_t Sent() const { return sent_; }
+
+private:
+  void serve() {
+    pollfd p { listener_, POLLIN, 0 };
+    while (!stop_ && ::poll(&p, 1, 100) == 0) {}
+    if (stop_) return;
+    const int fd = ::accept(listener_, nullptr, nullptr);
+    if (fd < 0) return;
+    std::string request;
+    char buf[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+      const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      if (n <= 0) break;
+      request.append(buf, size_t(n));
+    }
+    while (!stop_) {
+      const std::string piece = next_(sent_);
+      if (piece.empty()) break;
+      size_t at = 0;
+      while (at < piece.size() && !stop_) {
+        const ssize_t n = ::send(fd, piece.data() + at, piece.size() - at, MSG_NOSIGNAL);
+        if (n <= 0) {
+          stop_ = true;
+          break;
+        }
+        at += size_t(n);
+        sent_ += size_t(n);
+      }
+    }
+    ::close(fd);
+  }
+  std::function<std::string(size_t)> next_;
+  int port_ = 0;
+  int listener_ = -1;
+  std::atomic<bool> stop_ { false };
+  std::atomic<size_t> sent_ { 0 };
+  std::thread thread_;
+};
+
+constexpr size_t kMiB = size_t(1) << 20;
+
+struct Case {
+  const char* name;
+  std::function<std::string(size_t)> next;
+  size_t mostSent;  // the client must have given up before the server sent this much
+};
+
+TEST(HTTP11SocketLimits, AHostileAnswerEndsInAnErrorWhileMemoryStaysSmall) {
+  const std::string lines = [] {
+    std::string s;
+    while (s.size() < kMiB) s += "X-Filler: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n";
+    return s;
+  }();
+  const std::string mebibyte(kMiB, 'x');
+  const Case cases[] = {
+    { "a mebibyte of header lines",
+      [&](size_t sent) { return sent == 0 ? "HTTP/1.1 200 OK\r\n" + lines : std::string(); }, 2 * kMiB },
+    { "one header line without end",
+      [&](size_t sent) { return sent == 0 ? "HTTP/1.1 200 OK\r\nX-Long: " + mebibyte : sent < 64 * kMiB ? mebibyte : ""; },
+      64 * kMiB },
+    { "a chunk of a gibibyte",
+      [&](size_t sent) {
+        return sent == 0 ? std::string("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n40000000\r\n")
+                         : sent < 1024 * kMiB ? mebibyte : std::string();
+      },
+      512 * kMiB },
+    { "a page past the in-memory cap",
+      [&](size_t sent) {
+        return sent == 0 ? std::string("HTTP/1.1 200 OK\r\n\r\n") : sent < 1024 * kMiB ? mebibyte : std::string();
+      },
+      512 * kMiB },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StreamingServer server(c.next);
+    const double before = kc_test::ResidentMiB();
+    auto sock = std::make_shared<Recorder>();
+    sock->Get(server.URL());
+    ASSERT_TRUE(sock->Wait(120000));
+    EXPECT_EQ(sock->error, HTTP11Socket::kAnswerTooLarge);
+    EXPECT_TRUE(sock->content.empty());
+    if (kc_test::kResidentSizeMeaningful) EXPECT_LT(kc_test::ResidentMiB() - before, 32.0);
+    EXPECT_LT(server.Sent(), c.mostSent);
+  }
+}
+
+TEST(HTTP11SocketLimits, ChunksUnderTheCapArriveWholeWhateverTheirSize) {
+  // One chunk of 10 MiB, then small ones, written in odd pieces.
+  std::string body;
+  for (size_t i = 0; i < 10 * kMiB + 1000; ++i) body.push_back(char('a' + i % 26));
+  std::string wire = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
+  char size[32];
+  std::snprintf(size, sizeof size, "%zx\r\n", 10 * kMiB);
+  wire += size + body.substr(0, 10 * kMiB) + "\r\n";
+  for (size_t at = 10 * kMiB; at < body.size(); at += 100) wire += "64\r\n" + body.substr(at, 100) + "\r\n";
+  wire += "0\r\n\r\n";
+  StreamingServer server([&](size_t sent) { return sent < wire.size() ? wire.substr(sent, 77777) : std::string(); });
+  auto sock = std::make_shared<Recorder>();
+  sock->Get(server.URL());
+  ASSERT_TRUE(sock->Wait(60000));
+  EXPECT_EQ(sock->error, 0);
+  EXPECT_TRUE(sock->content == body) << sock->content.size();
+}
+
+}  // namespace
