@@ -2,6 +2,7 @@
 // closing tab. Neither runs the event loop: the goodbye is pushed out with one poll, so
 // nothing else runs while the session is half cleared.
 #include "core/Globals.h"
+#include "props/PropCache.h"
 #include "room/session/SessionHooks.h"
 #include "room/TheRoom.h"
 
@@ -27,6 +28,7 @@ void TheRoom::disconnect() {
   PAINTrects.assign(1, 0);
   OwnPropIDs.clear();
   SessionHooks::Get<SessionHooks::Room>().DisconnectReset(*this);
+  PropM::CacheRemoveProp(false, true);
 
   currentUserStatus = 0;
   ryit = false;
