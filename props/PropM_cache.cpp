@@ -216,8 +216,25 @@ void CacheRemoveProp(bool clearAll, bool force) {
     estimate += std::max<int64_t>(0, int64_t(room->LoosePropIDs().size()) - 1);
   }
   if (!force && int64_t(prop.size()) <= estimate + 20) return;
-  for (size_t i = prop.size(); i-- > 0;)
-    if (!inUse(rooms, prop[i]->ID)) prop.erase(prop.begin() + int64_t(i));
+  // One pass over the rooms for every id in use, then one over the cache: the same answer
+  // as asking propinuse of each record, without its rooms × records cost.
+  std::vector<int64_t> used;
+  for (PropRoom* room : rooms) {
+    if (!room) continue;
+    used.insert(used.end(), room->PropOwnIDs().begin(), room->PropOwnIDs().end());
+    const int64_t users = room->UserCount();
+    for (int64_t u = 0; u < users; ++u) {
+      if (const PropInfo* face = room->FaceProp(u)) used.push_back(face->ID);
+      for (const auto& p : room->WornProps(u))
+        if (p) used.push_back(p->ID);
+    }
+    const auto& loose = room->LoosePropIDs();
+    if (loose.size() > 1) used.insert(used.end(), loose.begin() + 1, loose.end());
+  }
+  std::sort(used.begin(), used.end());
+  std::erase_if(prop, [&](const std::shared_ptr<PropInfo>& p) {
+    return !std::binary_search(used.begin(), used.end(), p->ID);
+  });
 }
 
 void CacheRemovePropThrottled() {
