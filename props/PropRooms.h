@@ -5,7 +5,10 @@
 // at start-up; until then there are no rooms, so nothing is in use and nothing is marked.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
+
+#include "platform/base/Color.h"
 
 struct PropInfo;
 
@@ -30,6 +33,11 @@ public:
   virtual void PropPaintRect(int64_t left, int64_t top, int64_t width, int64_t height) = 0;
   // Paints the queued rectangles soon, on the room's flush timer (never under the caller).
   virtual void PropFlushSoon() = 0;
+  // A web download failed: ask the web prop service for the prop again (the room spaces
+  // and counts its requests), after dropping it from the ids already offered.
+  virtual void PropRequestAgain(int64_t id) { (void)id; }
+  // A line in the room's chat log.
+  virtual void PropLogLine(const std::string& text, fw::Color colour) { (void)text; (void)colour; }
 };
 
 class PropRooms {

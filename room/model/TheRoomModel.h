@@ -27,6 +27,7 @@
 #include "room/model/PictureInfo.h"
 #include "room/model/RoomModelHooks.h"
 #include "room/model/UserInfo.h"
+#include "props/GETprops.h"
 #include "props/PropRooms.h"
 
 // As a PropRoom the room shows the prop cache its props and takes its repaint marks.
@@ -59,6 +60,10 @@ public:
   int64_t LoosePropY(int64_t n) const override;
   void PropPaintRect(int64_t left, int64_t top, int64_t width, int64_t height) override;
   void PropFlushSoon() override;
+  void PropRequestAgain(int64_t id) override;
+  void PropLogLine(const std::string& text, fw::Color colour) override { logmsg(text, colour); }
+  // The room's downloader of web prop pictures, made by the web prop service on first use.
+  std::shared_ptr<GETprops> GP;
 
   // ================================================================ occupants
   std::vector<std::shared_ptr<UserInfo>> user;

@@ -1,5 +1,7 @@
 // The room as the prop cache sees it: its users' worn props and faces, its loose props, and
 // the marks of a changed prop.
+#include <algorithm>
+
 #include "room/model/TheRoomModel.h"
 
 namespace {
@@ -42,3 +44,8 @@ void TheRoomModel::PropPaintRect(int64_t left, int64_t top, int64_t width, int64
 }
 
 void TheRoomModel::PropFlushSoon() { StartPaintFlushTimer(); }
+
+void TheRoomModel::PropRequestAgain(int64_t id) {
+  if (auto it = std::find(quepids.begin(), quepids.end(), id); it != quepids.end()) quepids.erase(it);
+  requestPWSprop(id, 3000);
+}

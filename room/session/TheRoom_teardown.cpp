@@ -58,6 +58,10 @@ void TheRoom::Destroy() {
   StopModelTimers();
 
   SessionHooks::Get<SessionHooks::Room>().TearDown(*this);
+  if (GP) {
+    GP->parentroom = nullptr;  // a late failure asks nobody again
+    GP->Shutdown();
+  }
   if (IdlePinger) {
     IdlePinger->parentroom = nullptr;
     IdlePinger->SetRunMode(fw::Timer::Mode::Off);

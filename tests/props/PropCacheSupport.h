@@ -54,6 +54,10 @@ struct FakeRoom : PropRoom {
   int64_t LoosePropY(int64_t n) const override { return looseY[size_t(n)]; }
   void PropPaintRect(int64_t l, int64_t t, int64_t w, int64_t h) override { rects.push_back({ l, t, w, h }); }
   void PropFlushSoon() override { ++flushes; }
+  std::vector<int64_t> askedAgain;
+  std::vector<std::string> logLines;
+  void PropRequestAgain(int64_t id) override { askedAgain.push_back(id); }
+  void PropLogLine(const std::string& text, fw::Color) override { logLines.push_back(text); }
 };
 
 struct FakeRooms : PropRooms {
