@@ -39,13 +39,13 @@ public:
   virtual bool LastExtractOutOfMemory() { return false; }
   // ---- pictures: a picture read from the file (width 0 when it is none), its frame count
   // and its frames, and a GIF's frames with their delays.
+  // The defaults read the frames the picture model holds (mMacFrames), 100 ms each; the
+  // animation players install the GIF decoder with its real delays.
   virtual std::shared_ptr<MyPicture> OpenPicture(const fw::FolderItem& file);
-  virtual int64_t FrameCount(MyPicture&) { return 1; }
-  virtual std::vector<std::shared_ptr<MyPicture>> OpenMultipleFrames(const std::shared_ptr<MyPicture>& p) {
-    return { p };
-  }
-  virtual void ExtractGifFrames(const std::shared_ptr<MyPicture>&, std::vector<std::shared_ptr<MyPicture>>&,
-                                std::vector<int64_t>&) {}
+  virtual int64_t FrameCount(MyPicture& picture);
+  virtual std::vector<std::shared_ptr<MyPicture>> OpenMultipleFrames(const std::shared_ptr<MyPicture>& picture);
+  virtual void ExtractGifFrames(const std::shared_ptr<MyPicture>& picture, std::vector<std::shared_ptr<MyPicture>>& frames,
+                                std::vector<int64_t>& delays);
   // ---- the import windows (opened and shown)
   virtual void LoadAnimatedFrames(const std::vector<std::shared_ptr<MyPicture>>&, const std::vector<int64_t>&,
                                   bool flag) { (void)flag; }

@@ -11,6 +11,7 @@
 #include "graphics/MyPicture.h"
 #include "graphics/WebPCodec.h"
 #include "platform/base/Exceptions.h"
+#include "platform/draw/Picture.h"
 #include "platform/draw/WebP.h"
 #include "platform/gui/MessageDialog.h"
 #include "props/PropAnimHolds.h"
@@ -22,6 +23,29 @@ std::shared_ptr<MyPicture> PropImportServices::OpenPicture(const fw::FolderItem&
   } catch (const fw::RuntimeException&) {
     return nullptr;
   }
+}
+
+int64_t PropImportServices::FrameCount(MyPicture& picture) {
+  picture.EnsureMacFramesLoaded();
+  return picture.isAnimated() ? picture.GetFrameCount() : 1;
+}
+
+std::vector<std::shared_ptr<MyPicture>> PropImportServices::OpenMultipleFrames(
+    const std::shared_ptr<MyPicture>& picture) {
+  if (!picture || !picture->isAnimated()) return { picture };
+  std::vector<std::shared_ptr<MyPicture>> out;
+  for (const auto& f : picture->mMacFrames)
+    if (f) out.push_back(MyPicture::New(f->Copy(), GdiPlus::Format32bppARGB));
+  return out;
+}
+
+void PropImportServices::ExtractGifFrames(const std::shared_ptr<MyPicture>& picture,
+                                          std::vector<std::shared_ptr<MyPicture>>& frames,
+                                          std::vector<int64_t>& delays) {
+  if (!picture || FrameCount(*picture) < 1) return;
+  frames = OpenMultipleFrames(picture);
+  delays.clear();
+  while (delays.size() < frames.size()) delays.push_back(100);
 }
 
 namespace PropM {

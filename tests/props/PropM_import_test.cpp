@@ -200,3 +200,22 @@ TEST_F(Import, StillsAndGifsWithoutWebPAreCutIntoPropsLastFrameFirst) {
   EXPECT_TRUE(PropM::CreateAvatarFromFile(true, f, true, true));
   PropM::propEditorOpen = false;
 }
+
+TEST(ImportDefaults, TheFramesThePictureHoldsPlay100MsEach) {
+  PropImportServices s;
+  auto p = MyPicture::New(4, 4);
+  EXPECT_EQ(s.FrameCount(*p), 1);
+  for (uint32_t word : { 0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u }) {
+    auto f = fw::Picture::New(4, 4);
+    std::fill(f->PixelsForOverwrite(), f->PixelsForOverwrite() + 16, word);
+    p->mMacFrames.push_back(f);
+  }
+  EXPECT_EQ(s.FrameCount(*p), 3);
+  std::vector<std::shared_ptr<MyPicture>> frames { nullptr };
+  std::vector<int64_t> delays { 7 };
+  s.ExtractGifFrames(p, frames, delays);
+  ASSERT_EQ(frames.size(), 3u);
+  EXPECT_EQ(delays, (std::vector<int64_t> { 100, 100, 100 }));
+  EXPECT_EQ(At(*frames[2], 1, 1), 0xFFFF0000u);
+  EXPECT_NE(frames[0]->mNativePic, p->mMacFrames[0]);  // copies, not the picture's own
+}
