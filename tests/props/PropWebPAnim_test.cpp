@@ -107,15 +107,33 @@ TEST_F(Player, TheFpsCapDropsFramesButKeepsTime) {
   Pref::animPropsFps = 30;  // at least 25.3 ms between shown frames
   auto p = animated(1, { 20, 20, 20, 20, 20, 20 });
   player.TimerFired(unused);
-  std::vector<int64_t> widths;
-  for (int i = 0; i < 24; ++i) {
+  std::vector<double> swaps;
+  auto shown = p->PROP;
+  for (int i = 1; i <= 48; ++i) {
     now += 5000;
     player.TimerFired(unused);
-    if (widths.empty() || widths.back() != p->PROP->Width()) widths.push_back(p->PROP->Width());
+    if (p->PROP != shown) {
+      swaps.push_back(i * 5.0);
+      shown = p->PROP;
+    }
   }
-  // Index moves every 20 ms; pictures change no more often than every ~25 ms.
-  EXPECT_EQ(p->webpFrameIndex, 0);  // 120 ms: a whole loop
-  EXPECT_LT(widths.size(), 6u);
+  EXPECT_EQ(p->webpFrameIndex, 0);  // 240 ms: the index kept the encoded time (two loops)
+  ASSERT_GE(swaps.size(), 2u);
+  for (size_t i = 1; i < swaps.size(); ++i) EXPECT_GE(swaps[i] - swaps[i - 1], 25.3) << i;
+  EXPECT_LT(swaps.size(), 12u);  // frames were dropped, not slowed
+}
+
+TEST_F(Player, AHoldPastTheEndShowsTheLastFrame) {
+  auto p = animated(3, { 100, 100, 100, 100, 100 });
+  PropM::SeekPropFrame(3, 4);
+  p->webpFrames.resize(3);  // a shorter frame list replaced the old one
+  player.TimerFired(unused);
+  EXPECT_EQ(p->webpFrameIndex, 2);
+  EXPECT_EQ(p->PROP->Width(), 3);
+  PropM::PlayPropAnim(3);
+  p->webpFrameIndex = 7;  // out of range: timing starts again from frame 0
+  player.TimerFired(unused);
+  EXPECT_EQ(p->webpFrameIndex, 0);
 }
 
 TEST_F(Player, HoldsPauseSeekRestartAndApplyToEveryRecordOfTheId) {
