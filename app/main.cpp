@@ -10,6 +10,7 @@
 #include "core/Globals.h"
 #include "graphics/MyPictureFunctions.h"
 #include "mainwindow/MainWindowInstall.h"
+#include "room/PropCacheInstall.h"
 #include "ui/controls/CustomControlsInstall.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   // Before the preferences load, so that stored menu checks land in the menu bar.
   InstallMainWindowHooks();
   InstallCustomControls();
+  PropCacheInstall();
   StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(std::make_shared<MainWindowSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::Theme>(std::make_shared<ThemeSide>()));
   auto app = std::make_unique<AppClass>();

@@ -2,6 +2,8 @@
 // position ten times a second, with the glide ticks that those moves start. Painting is
 // left out (the repaint hook is empty); "core_percent" is the share of one core that a
 // second of this traffic takes.
+#include "props/PropCache.h"
+#include "props/PropRooms.h"
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,11 +32,17 @@ void BusyRoomSecond(benchmark::State& state) {
   std::map<int64_t, std::shared_ptr<PropInfo>> cache;
   for (int64_t id = 1; id <= 6; ++id)
     cache[id] = std::make_shared<PropInfo>(id, 0, -20, -20, id == 3 ? PropInfo::kHead : 0, fw::Picture::New(40, 40));
-  hooks.PROPfind = [&](int64_t id, int64_t) {
-    auto it = cache.find(id);
-    return it == cache.end() ? nullptr : it->second;
-  };
+  PropM::prop.clear();
+  for (auto& [id, p] : cache) PropM::prop.push_back(p);
   TheRoomModel room;
+  // The cache sees this room, so prunes keep what it wears.
+  struct OneRoom : PropRooms {
+    PropRoom* room;
+    explicit OneRoom(PropRoom* r) : room(r) {}
+    std::vector<PropRoom*> Rooms() override { return { room }; }
+    PropRoom* CurrentRoom() override { return room; }
+  };
+  PropM::SetPropRooms(std::make_shared<OneRoom>(&room));
   room.CurrentBGWidth = 1024;
   room.CurrentBGHeight = 768;
   for (int64_t id = 1; id <= 100; ++id)
@@ -60,6 +68,8 @@ void BusyRoomSecond(benchmark::State& state) {
   state.counters["core_percent"] = 100.0 * busy / double(seconds);
   for (auto& u : room.user) u->SetRunMode(fw::Timer::Mode::Off);
   hooks = RoomModelHooks();
+  PropM::SetPropRooms(nullptr);
+  PropM::ResetPropCache();
 }
 BENCHMARK(BusyRoomSecond)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,7 @@
 // frames with their delays and loop count.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,4 +27,14 @@ std::shared_ptr<MyPicture> Decode(std::string_view bytes);
 std::vector<std::shared_ptr<MyPicture>> DecodeAnimated(std::string_view bytes, std::vector<int64_t>& delays,
                                                        int64_t& loopCount);
 
+}  // namespace WebPCodec
+
+namespace WebPCodec {
+// A still WebP of the picture: lossy at quality 0..100, or lossless. Empty when the
+// encoder refuses the picture.
+std::string Encode(MyPicture& picture, float quality, bool lossless);
+// An animated WebP of equally sized frames with their delays (a missing one is 100 ms);
+// empty when the encoder fails.
+std::string EncodeAnimated(const std::vector<std::shared_ptr<MyPicture>>& frames, const std::vector<int64_t>& delays,
+                           float quality, int64_t loopCount);
 }  // namespace WebPCodec

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "props/PropNameLoader.h"
+
 int64_t MemoryPropBag::FindBagProp(int64_t id, uint32_t crc) {
   if (crc == 0) {
     for (size_t i = 0; i < entries.size(); ++i)
@@ -16,11 +18,32 @@ int64_t MemoryPropBag::FindBagProp(int64_t id, uint32_t crc) {
 bool MemoryPropBag::PropBagWrite(const std::string& record, int64_t id, uint32_t crc, int64_t) {
   if (full || record.size() < 8 || record.size() > 3145728) return false;
   entries.push_back(Entry{int64_t(int32_t(uint32_t(id))), crc, record});
+  PropM::PropNameFiled(RecordName(int64_t(entries.size()) - 1));
   return true;
 }
 
 void MemoryPropBag::PropBagSaveAfterEdit(int64_t id, uint32_t) {
   if (std::find(category.begin(), category.end(), id) == category.end()) category.push_back(id);
+}
+
+static bool inBag(const std::vector<MemoryPropBag::Entry>& e, int64_t i) { return i >= 0 && i < int64_t(e.size()); }
+
+int64_t MemoryPropBag::RecordID(int64_t index) { return inBag(entries, index) ? entries[size_t(index)].id : 0; }
+
+uint32_t MemoryPropBag::RecordCRC(int64_t index) { return inBag(entries, index) ? entries[size_t(index)].crc : 0; }
+
+std::string MemoryPropBag::RecordName(int64_t index) {
+  if (!inBag(entries, index)) return {};
+  const std::string& r = entries[size_t(index)].record;
+  if (r.empty()) return {};
+  // The name field: a length byte and up to 31 bytes.
+  const size_t n = std::min<size_t>(uint8_t(r[0]), std::min<size_t>(31, r.size() - 1));
+  return r.substr(1, n);
+}
+
+std::optional<std::string> MemoryPropBag::ReadRecord(int64_t index) {
+  if (!inBag(entries, index)) return std::nullopt;
+  return entries[size_t(index)].record;
 }
 
 namespace PropM {

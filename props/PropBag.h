@@ -4,6 +4,7 @@
 // installs itself with SetPropBag; until then an in-memory bag serves.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@ public:
   virtual bool PropBagWrite(const std::string& record, int64_t id, uint32_t crc, int64_t flushDelayMs) = 0;
   virtual void PropBagSaveAfterEdit(int64_t id, uint32_t crc) = 0;
   virtual void RefreshBag(bool flag) = 0;
+  // The records in bag order, and each one's id, checksum and name.
+  virtual int64_t RecordCount() = 0;
+  virtual int64_t RecordID(int64_t index) = 0;
+  virtual uint32_t RecordCRC(int64_t index) = 0;
+  virtual std::string RecordName(int64_t index) = 0;
+  // The whole record as stored, or nothing when it cannot be read.
+  virtual std::optional<std::string> ReadRecord(int64_t index) = 0;
 };
 
 // Records in memory; a record under 8 or over 3145728 bytes is refused.
@@ -31,6 +39,11 @@ public:
   bool PropBagWrite(const std::string& record, int64_t id, uint32_t crc, int64_t flushDelayMs) override;
   void PropBagSaveAfterEdit(int64_t id, uint32_t crc) override;
   void RefreshBag(bool) override { ++refreshes; }
+  int64_t RecordCount() override { return int64_t(entries.size()); }
+  int64_t RecordID(int64_t index) override;
+  uint32_t RecordCRC(int64_t index) override;
+  std::string RecordName(int64_t index) override;
+  std::optional<std::string> ReadRecord(int64_t index) override;
 
   std::vector<Entry> entries;
   std::vector<int64_t> category;  // the current category's ids, in order

@@ -10,11 +10,13 @@
 #include "platform/draw/Picture.h"
 
 class MyPicture;
+class PropFader;
+class PropWebPAnim;
 namespace fw {
 class Graphics;
 }
 
-struct PropInfo {
+struct PropInfo : std::enable_shared_from_this<PropInfo> {
   // Flag bits the room reads.
   static constexpr int64_t kHead = 2;
   static constexpr int64_t kAnimated = 16;
@@ -30,12 +32,46 @@ struct PropInfo {
   int16_t OffY { 0 };
   std::shared_ptr<fw::Picture> PROP;  // nil only for a prop known by id alone
   bool isPlaceholder { false };       // PROP is a placeholder picture
+  // Fade-in steps done, 0..10: the painter draws PROP at opacity fadein / 10.
+  uint8_t fadein { 0 };
+  // An animated prop: its frames, their delays (ms) and where playback stands. PROP holds
+  // the frame now shown.
+  std::vector<std::shared_ptr<MyPicture>> webpFrames;
+  std::vector<int64_t> webpDelays;
+  int64_t webpFrameIndex { 0 };
+  bool webpBounceFwd { true };
+  std::shared_ptr<PropWebPAnim> webpAnimTimer;  // left nil: one shared player steps every prop
+  int16_t speedPercent { 100 };
+  // The player's own bookkeeping: when the shown frame began (µs), 0 before the first tick.
+  double webpFrameStartUs { 0 };
+
+  // The one fade timer of the program; nil while nothing fades.
+  static std::shared_ptr<PropFader> FadeTimer;
 
   PropInfo() = default;
   // A prop known by id alone: no picture, flags and offsets 0.
   explicit PropInfo(int64_t id) : ID(id) {}
+  // The offsets are those of the prop data: the record keeps them less 21 (wrapping in 16
+  // bits), so faces and props share one origin. The flags are sign-extended from 16 bits.
   // Without a picture the record shows FailedProp and is marked a placeholder.
-  PropInfo(int64_t id, uint32_t crc, int16_t offX, int16_t offY, int64_t flags, std::shared_ptr<fw::Picture> pic);
+  PropInfo(int64_t id, uint32_t crc, int64_t offX, int64_t offY, int64_t flags, std::shared_ptr<fw::Picture> pic);
+
+  // Starts the fade-in of a record just put into the cache (or shows it at once when
+  // fading is off).
+  void initPropFader();
+  // Half-transparent and lightened copies of PROP, built on first use and dropped by
+  // updateProp.
+  std::shared_ptr<fw::Picture> DimmedNativePic();
+  std::shared_ptr<fw::Picture> BrightenedNativePic();
+  // After a change of PROP or its opacity: drops the shaded copies, re-points the users'
+  // slots that wear this id and marks every place the prop is shown in the open rooms.
+  void updateProp();
+
+  // factor: the share of opacity kept (clamped to 0..1); the mask is folded in. nil for a
+  // nil or empty source.
+  static std::shared_ptr<fw::Picture> BuildDimmedPicture(const std::shared_ptr<fw::Picture>& source, float factor);
+  // factor × 255 added to each colour channel; a step of 0 answers the source itself.
+  static std::shared_ptr<fw::Picture> BuildBrightenedPicture(const std::shared_ptr<fw::Picture>& source, float factor);
 
   // The placeholders, 132 × 132: a yellow square in a black frame, and the same frame in
   // pink with "Prop failed to load" / "Reconnect to try again".
@@ -50,4 +86,8 @@ struct PropInfo {
   static bool GetFlag(int64_t flags, int64_t mask) { return (flags & mask) > 0; }
   bool Has(int64_t mask) const { return GetFlag(FLAG, mask); }
   bool ExtendedFormat() const { return Has(kEncodedPicture) || Has(kWebP); }
+
+private:
+  std::shared_ptr<fw::Picture> mDimmedNativePic;
+  std::shared_ptr<fw::Picture> mBrightenedNativePic;
 };

@@ -5,9 +5,14 @@
 #include "platform/draw/Graphics.h"
 #include "props/PropInfo.h"
 
-PropInfo::PropInfo(int64_t id, uint32_t crc, int16_t offX, int16_t offY, int64_t flags,
+PropInfo::PropInfo(int64_t id, uint32_t crc, int64_t offX, int64_t offY, int64_t flags,
                    std::shared_ptr<fw::Picture> pic)
-    : ID(id), CRC(crc), FLAG(flags), OffX(offX), OffY(offY), PROP(std::move(pic)) {
+    : ID(id),
+      CRC(crc),
+      FLAG(int64_t(int16_t(uint16_t(flags)))),
+      OffX(int16_t(uint16_t(int64_t(int16_t(uint16_t(offX))) - 21))),
+      OffY(int16_t(uint16_t(int64_t(int16_t(uint16_t(offY))) - 21))),
+      PROP(std::move(pic)) {
   if (!PROP) {
     PROP = FailedProp()->RBPicture(true);
     isPlaceholder = true;

@@ -45,5 +45,14 @@ struct Animation {
 // decoder does not open raise UnsupportedFormatException. Still WebPs give one frame.
 Animation DecodeAnimated(std::string_view bytes, int64_t maxFrames);
 
+// A still WebP of the picture (transparency kept): lossy at quality 0..100, or lossless.
+// Raises UnsupportedFormatException when libwebp refuses the picture.
+std::string Encode(Picture& picture, float quality, bool lossless = false);
+// An animated WebP of equally sized frames shown for delaysMs each (a missing delay
+// counts 100 ms), looping loopCount times (0 for ever). Raises InvalidArgumentException
+// for no frames or frames of another size, UnsupportedFormatException when libwebp fails.
+std::string EncodeAnimated(const std::vector<std::shared_ptr<Picture>>& frames, const std::vector<int64_t>& delaysMs,
+                           float quality, int64_t loopCount = 0);
+
 }  // namespace WebP
 }  // namespace fw

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/gui/DialogGlue.h"
+#include "platform/gui/GuiGlue.h"
 #include "platform/gui/Window.h"
 
 namespace fw {
@@ -11,6 +12,7 @@ std::function<bool(const std::string&)> MessageBoxTestHook;
 std::function<MessageDialogButton*(MessageDialog&)> MessageDialog::TestHook;
 
 void MessageBox(const std::string& text) {
+  glue::EnsureGui();  // a box may be the program's first window
   GtkWidget* d = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER, GTK_BUTTONS_OK, "%s", text.c_str());
   auto hook = MessageBoxTestHook;
   dialog_glue::Run(d, hook ? std::function<bool()>([&] { return hook(text); }) : std::function<bool()>());
@@ -26,6 +28,7 @@ MessageDialog::MessageDialog() {
 }
 
 MessageDialogButton* MessageDialog::ShowModal() {
+  glue::EnsureGui();
   static const GtkMessageType kinds[] = {GTK_MESSAGE_INFO, GTK_MESSAGE_WARNING, GTK_MESSAGE_ERROR, GTK_MESSAGE_QUESTION};
   const GtkMessageType type = IconKind >= Note && IconKind <= Question ? kinds[IconKind] : GTK_MESSAGE_OTHER;
   GtkWidget* d = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s", Message.c_str());

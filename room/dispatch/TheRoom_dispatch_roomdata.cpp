@@ -8,6 +8,7 @@
 #include "core/StringUtils.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/TextEncoding.h"
+#include "props/PropCache.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/DrawInfo.h"
 #include "room/model/PictureInfo.h"
@@ -67,6 +68,7 @@ void TheRoom::clearroomForDispatch(bool all) {
   }
   door.clear();
   mHasPinnedDoors = false;
+  PropM::CacheRemovePropThrottled();  // the props of the room left behind
 }
 
 void TheRoom::roomdataForDispatch(const RoomDescription& d, bool entering,

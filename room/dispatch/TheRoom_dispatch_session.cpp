@@ -12,6 +12,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/loop/Loop.h"
 #include "platform/base/TextEncoding.h"
+#include "props/PropCache.h"
 #include "room/chat/ChatHooks.h"
 #include "room/chat/TheRoomChatDispatch.h"
 #include "room/dispatch/RoomText.h"
@@ -224,6 +225,10 @@ public:
   }
   void drawCMD(const fw::MemoryBlock& message) override { r.drawCMD(message); }
   void RoomList(const fw::MemoryBlock& message) override { r.RoomlistDATA = message; }
+  std::optional<int64_t> CacheProp(const fw::MemoryBlock& message) override {
+    if (auto p = PropM::CacheProp(true, -1, &message, true)) return p->ID;
+    return std::nullopt;
+  }
   void LOOSEpropADD(int64_t y, int64_t x, int64_t id, uint32_t crc, bool local) override {
     r.LOOSEpropADD(y, x, id, crc, local);
   }

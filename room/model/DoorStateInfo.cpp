@@ -1,3 +1,4 @@
+#include "props/PropCache.h"
 #include "room/model/DoorStateInfo.h"
 
 #include <cmath>
@@ -23,8 +24,7 @@ std::shared_ptr<fw::Picture> DoorStateInfo::MacOpacityPic(const std::shared_ptr<
   if (value < 0.0f) value = 0.0f;
   float diff = mMacOpacityValue - value;  // single precision, as the value is kept
   if (mMacOpacityPic && std::fabs(double(diff)) < 0.001 && source == mMacOpacitySrc) return mMacOpacityPic;
-  auto& build = RoomModelHooks::Current().BuildDimmedPicture;
-  mMacOpacityPic = build ? build(source, value) : nullptr;
+  mMacOpacityPic = PropInfo::BuildDimmedPicture(source, value);
   mMacOpacityValue = value;
   mMacOpacitySrc = source;
   return mMacOpacityPic;
@@ -47,8 +47,7 @@ std::shared_ptr<fw::Picture> DoorStateInfo::MacBrightnessPic(const std::shared_p
   if (!source) return nullptr;
   float diff = mMacBrightnessValue - value;
   if (mMacBrightnessPic && std::fabs(double(diff)) < 0.001 && source == mMacBrightnessSrc) return mMacBrightnessPic;
-  auto& build = RoomModelHooks::Current().BuildBrightenedPicture;
-  mMacBrightnessPic = build ? build(source, value) : nullptr;
+  mMacBrightnessPic = PropInfo::BuildBrightenedPicture(source, value);
   mMacBrightnessValue = value;
   mMacBrightnessSrc = source;
   return mMacBrightnessPic;

@@ -1,3 +1,4 @@
+#include "props/PropCache.h"
 #include "room/model/PictureInfo.h"
 
 #include <algorithm>
@@ -138,8 +139,7 @@ void PictureInfo::RemovePicture(DoorInfo& spot, int64_t index, bool repaint) {
 std::shared_ptr<fw::Picture> PictureInfo::AlphaNativePic() {
   if (mAlphaNativePic) return mAlphaNativePic;
   if (!image) return nullptr;
-  auto& build = RoomModelHooks::Current().BuildDimmedPicture;
-  mAlphaNativePic = build ? build(image, 1.0f) : nullptr;
+  mAlphaNativePic = PropInfo::BuildDimmedPicture(image, 1.0f);
   return mAlphaNativePic;
 }
 

@@ -62,14 +62,8 @@ struct RoomModelHooks {
   std::function<void()> DiscordDisconnect;
   std::function<void(const std::string& details, const std::string& state)> DiscordSetActivity;
 
-  // ---- prop cache and bag
-  std::function<std::shared_ptr<PropInfo>(int64_t id, int64_t checksum)> PROPfind;
-  std::function<int64_t(int32_t id, uint32_t checksum)> FindBagProp;  // empty: -1
-  std::function<std::shared_ptr<PropInfo>(int64_t bagIndex)> RetrieveBagProp;
-  std::function<void()> CacheRemovePropThrottled;
+  // ---- faces from the smiley set (the prop cache and bag are called directly)
   std::function<std::shared_ptr<fw::Picture>(int64_t face, int64_t colour)> BuildSmileyFromSet;
-  std::function<std::shared_ptr<fw::Picture>(const std::shared_ptr<fw::Picture>&, float factor)> BuildDimmedPicture;
-  std::function<std::shared_ptr<fw::Picture>(const std::shared_ptr<fw::Picture>&, float amount)> BuildBrightenedPicture;
 
   // ---- web prop service
   std::function<void(TheRoomModel&, int64_t propId, int64_t delayMs)> PWSaddtorequest;

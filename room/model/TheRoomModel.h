@@ -27,8 +27,11 @@
 #include "room/model/PictureInfo.h"
 #include "room/model/RoomModelHooks.h"
 #include "room/model/UserInfo.h"
+#include "props/GETprops.h"
+#include "props/PropRooms.h"
 
-class TheRoomModel {
+// As a PropRoom the room shows the prop cache its props and takes its repaint marks.
+class TheRoomModel : public PropRoom {
 public:
   static constexpr int64_t kUserRecordSize = 124;
   static constexpr int64_t kMaxRoomUsers = 4096;     // occupants of one room
@@ -42,6 +45,25 @@ public:
   virtual ~TheRoomModel();
   TheRoomModel(const TheRoomModel&) = delete;
   TheRoomModel& operator=(const TheRoomModel&) = delete;
+
+  // ---- what the prop cache reads of the room (TheRoomModel_propcache.cpp)
+  const std::vector<int64_t>& PropOwnIDs() const override { return OwnPropIDs; }
+  int64_t UserCount() const override { return int64_t(user.size()); }
+  std::vector<std::shared_ptr<PropInfo>>& WornProps(int64_t i) override;
+  const PropInfo* FaceProp(int64_t i) const override;
+  int64_t UserX(int64_t i) const override;
+  int64_t UserY(int64_t i) const override;
+  bool& UserHeadprop(int64_t i) override;
+  void UserInitAnimate(int64_t i) override;
+  const std::vector<int64_t>& LoosePropIDs() const override { return loosepropsid; }
+  int64_t LoosePropX(int64_t n) const override;
+  int64_t LoosePropY(int64_t n) const override;
+  void PropPaintRect(int64_t left, int64_t top, int64_t width, int64_t height) override;
+  void PropFlushSoon() override;
+  void PropRequestAgain(int64_t id) override;
+  void PropLogLine(const std::string& text, fw::Color colour) override { logmsg(text, colour); }
+  // The room's downloader of web prop pictures, made by the web prop service on first use.
+  std::shared_ptr<GETprops> GP;
 
   // ================================================================ occupants
   std::vector<std::shared_ptr<UserInfo>> user;

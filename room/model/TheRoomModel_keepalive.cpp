@@ -1,3 +1,4 @@
+#include "props/PropCache.h"
 #include <algorithm>
 
 #include "core/Globals.h"
@@ -49,10 +50,9 @@ void TheRoomModel::StartPropKeepAlive() {
 
 void TheRoomModel::PropKeepAliveTick() {
   if (netDestroyed() || !netConnected() || !netFullyLoggedIn()) return;
-  auto& find = RoomModelHooks::Current().PROPfind;
   std::vector<int64_t> due;
   for (int64_t id : OwnPropIDs) {
-    auto p = find ? find(id, 0) : nullptr;
+    auto p = PropM::PROPfind(id, 0);
     if (p && p->ExtendedFormat() && PropRegisterDue(id)) due.push_back(id);
   }
   if (due.empty()) return;

@@ -1,3 +1,4 @@
+#include "props/PropCache.h"
 #include "room/model/TheRoomModel.h"
 
 namespace {
@@ -8,8 +9,7 @@ void eraseAt(std::vector<T>& v, size_t at) { v.erase(v.begin() + int64_t(at)); }
 }  // namespace
 
 void TheRoomModel::looseRect(int64_t k, bool flush) {
-  auto& find = RoomModelHooks::Current().PROPfind;
-  auto p = find ? find(loosepropsid[size_t(k)], 0) : nullptr;
+  auto p = PropM::PROPfind(loosepropsid[size_t(k)], 0);
   if (p && p->PROP)
     paintrect(loosepropsx[size_t(k)], loosepropsy[size_t(k)], p->PROP->Width(), p->PROP->Height(), flush);
 }
@@ -58,8 +58,7 @@ void TheRoomModel::LOOSEpropDELETE(int64_t index) {
   size_t k = size_t(index + 1);
   int64_t ox = loosepropsx[k], oy = loosepropsy[k], id = loosepropsid[k];
   tempInt = id;
-  auto& find = RoomModelHooks::Current().PROPfind;
-  auto p = find ? find(id, 0) : nullptr;
+  auto p = PropM::PROPfind(id, 0);
   eraseAt(loosepropsid, k);
   eraseAt(loosepropscrc, k);
   eraseAt(loosepropsx, k);
@@ -76,8 +75,7 @@ void TheRoomModel::LOOSEpropMOVE(int64_t py, int64_t px, int64_t k) {
   loosepropsx[i] = px;
   loosepropsy[i] = py;
   tempInt = loosepropsid[i];
-  auto& find = RoomModelHooks::Current().PROPfind;
-  auto p = find ? find(loosepropsid[i], 0) : nullptr;
+  auto p = PropM::PROPfind(loosepropsid[i], 0);
   if (p && p->PROP) {
     paintrect(px, py, p->PROP->Width(), p->PROP->Height(), false);
     paintrect(ox, oy, p->PROP->Width(), p->PROP->Height(), true);
@@ -86,8 +84,7 @@ void TheRoomModel::LOOSEpropMOVE(int64_t py, int64_t px, int64_t k) {
 }
 
 void TheRoomModel::PropDrop(int64_t px, int64_t py, int64_t propId, uint32_t checksum) {
-  auto& bag = RoomModelHooks::Current().FindBagProp;
-  if (bag && bag(int32_t(propId), checksum) >= 0) SuggestPropUpload(propId);
+  if (PropM::FindBagProp(int32_t(propId), checksum) >= 0) SuggestPropUpload(propId);
   tempInt = propId;
   triggerEvents("PROPDROPPED");
   netSendPropDrop(px, py, propId, checksum);

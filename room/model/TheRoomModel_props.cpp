@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "props/PropCache.h"
 #include "room/model/RoomWire.h"
 #include "room/model/TheRoomModel.h"
 
@@ -30,13 +31,13 @@ void TheRoomModel::dressprops(const std::shared_ptr<UserInfo>& u, bool repaint, 
     std::vector<int64_t> uploads;
     RequestProp(ids);
     for (int64_t id : *ids) {
-      auto p = h.PROPfind ? h.PROPfind(id, 0) : nullptr;
+      auto p = PropM::PROPfind(id, 0);
       if (p && p->ExtendedFormat()) uploads.push_back(p->ID);
       if (!p) p = std::make_shared<PropInfo>(id);
       u->props.push_back(p);
       if (own) OwnPropIDs.push_back(p->ID);
     }
-    if (h.CacheRemovePropThrottled) h.CacheRemovePropThrottled();
+    PropM::CacheRemovePropThrottled();
     if (own) SuggestPropUploads(uploads);
   }
   u->InitAnimate();
@@ -58,10 +59,10 @@ void TheRoomModel::RequestProp(const std::vector<int64_t>* ids) {
   auto& h = RoomModelHooks::Current();
   if (ids) {
     for (int64_t id : *ids) {
-      if (h.PROPfind && h.PROPfind(id, 0)) continue;
-      int64_t index = h.FindBagProp ? h.FindBagProp(int32_t(id), 0) : -1;
+      if (PropM::PROPfind(id, 0)) continue;
+      int64_t index = PropM::FindBagProp(int32_t(id), 0);
       if (index >= 0) {
-        if (h.RetrieveBagProp) h.RetrieveBagProp(index);
+        PropM::RetrieveBagProp(index);
         continue;
       }
       if (std::find(Rpropids.begin(), Rpropids.end(), id) != Rpropids.end()) continue;

@@ -1,3 +1,4 @@
+#include "props/PropCache.h"
 #include <algorithm>
 
 #include "core/Globals.h"
@@ -149,7 +150,7 @@ void TheRoomModel::ROOMUserLeft(const std::shared_ptr<UserInfo>& who, bool signe
     autoLayerUser();
   }
   PAINTROOM();
-  if (h.CacheRemovePropThrottled) h.CacheRemovePropThrottled();
+  PropM::CacheRemovePropThrottled();
 }
 
 void TheRoomModel::usercount() {

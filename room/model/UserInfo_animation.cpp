@@ -1,3 +1,4 @@
+#include "props/PropCache.h"
 #include "graphics/MyPicture.h"
 #include "room/model/TheRoomModel.h"
 #include "room/model/UserInfo.h"
@@ -79,17 +80,17 @@ void UserInfo::CacheSmiley() {
   int64_t id = f + 13 * c - 2147483648LL;
   uint32_t crc = uint32_t(f + 13 * c + 1);
   auto& h = RoomModelHooks::Current();
-  auto cached = h.PROPfind ? h.PROPfind(id, crc) : nullptr;
+  auto cached = PropM::PROPfind(id, crc);
   if (cached && IsValidSmileyShape(cached)) {
     Smiley = cached;  // the picture's drawing copy is the picture layer's to refresh
     return;
   }
   if (!cached) {
-    int64_t index = h.FindBagProp ? h.FindBagProp(int32_t(id), crc) : -1;
-    auto fromBag = (index >= 0 && h.RetrieveBagProp) ? h.RetrieveBagProp(index) : nullptr;
+    int64_t index = PropM::FindBagProp(int32_t(id), crc);
+    auto fromBag = index >= 0 ? PropM::RetrieveBagProp(index) : nullptr;
     if (fromBag && IsValidSmileyShape(fromBag)) {
       Smiley = fromBag;
-      if (h.CacheRemovePropThrottled) h.CacheRemovePropThrottled();
+      PropM::CacheRemovePropThrottled();
       return;
     }
   }

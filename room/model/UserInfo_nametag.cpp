@@ -1,3 +1,4 @@
+#include "props/PropCache.h"
 #include <algorithm>
 #include "platform/base/Exceptions.h"
 #include "platform/draw/Graphics.h"
@@ -51,8 +52,7 @@ std::shared_ptr<fw::Picture> UserInfo::NameTagAt(float) { return tag; }
 std::shared_ptr<fw::Picture> UserInfo::DimmedTagPic() {
   if (mDimmedTagPic) return mDimmedTagPic;
   if (!tag) return nullptr;
-  auto& build = RoomModelHooks::Current().BuildDimmedPicture;
-  mDimmedTagPic = build ? build(tag, 0.5f) : nullptr;
+  mDimmedTagPic = PropInfo::BuildDimmedPicture(tag, 0.5f);
   return mDimmedTagPic;
 }
 

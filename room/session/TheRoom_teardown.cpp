@@ -3,6 +3,7 @@
 // nothing else runs while the session is half cleared.
 #include "core/Globals.h"
 #include "room/dispatch/SpotCopies.h"
+#include "props/PropCache.h"
 #include "room/session/SessionHooks.h"
 #include "room/TheRoom.h"
 
@@ -32,6 +33,7 @@ void TheRoom::disconnect() {
   clearroomForDispatch(true);
   OwnPropIDs.clear();
   SessionHooks::Get<SessionHooks::Room>().DisconnectReset(*this);
+  PropM::CacheRemoveProp(false, true);
 
   currentUserStatus = 0;
   ryit = false;
@@ -81,6 +83,10 @@ void TheRoom::Destroy() {
     currentUser->parentroom = nullptr;
   }
   currentUser.reset();
+  if (GP) {
+    GP->parentroom = nullptr;  // a late failure asks nobody again
+    GP->Shutdown();
+  }
   if (IdlePinger) {
     IdlePinger->parentroom = nullptr;
     IdlePinger->SetRunMode(fw::Timer::Mode::Off);

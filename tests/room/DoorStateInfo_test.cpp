@@ -5,37 +5,32 @@ using namespace roomtest;
 namespace {
 class StateCacheTest : public RoomFixture {
 protected:
-  std::vector<float> built;
-  void SetUp() override {
-    RoomFixture::SetUp();
-    hooks.BuildDimmedPicture = [this](const std::shared_ptr<fw::Picture>& p, float f) {
-      built.push_back(f);
-      return p->Copy();
-    };
-    hooks.BuildBrightenedPicture = [](const std::shared_ptr<fw::Picture>& p, float a) {
-      return int64_t(a * 255.0f) == 0 ? p : p->Copy();
-    };
+  // An opaque source: the copy's opacity shows the factor it was built with.
+  static std::shared_ptr<fw::Picture> opaque(int64_t side) {
+    auto p = fw::Picture::New(side, side);
+    auto* px = p->PixelsForOverwrite();
+    for (int64_t i = 0; i < side * side; ++i) px[i] = 0xFF102030;
+    return p;
   }
+  static int opacity(const std::shared_ptr<fw::Picture>& p) { return int(p->Pixels()[0] >> 24); }
 };
 }  // namespace
 
 TEST_F(StateCacheTest, OpacityCacheHitsOnTheSameSourceAndValue) {
   DoorStateInfo s(1, 0, 0, false);
-  auto p = fw::Picture::New(4, 4), twin = fw::Picture::New(4, 4);
+  auto p = opaque(4), twin = opaque(4);
   auto a = s.MacOpacityPic(p, 1.7f);
-  EXPECT_EQ(built, (std::vector<float> { 1.0f }));
+  EXPECT_EQ(opacity(a), 255);  // clamped to 1
   EXPECT_EQ(s.MacOpacityPic(p, 1.0f), a);
-  s.MacOpacityPic(p, -0.2f);
-  EXPECT_EQ(built.back(), 0.0f);
+  EXPECT_EQ(opacity(s.MacOpacityPic(p, -0.2f)), 0);
   auto half = s.MacOpacityPic(p, 0.5f);
   EXPECT_EQ(s.MacOpacityPic(p, 0.5004f), half);
   EXPECT_NE(s.MacOpacityPic(p, 0.502f), half);
-  size_t n = built.size();
-  s.MacOpacityPic(twin, 0.502f);
-  EXPECT_EQ(built.size(), n + 1);
+  auto onTwin = s.MacOpacityPic(twin, 0.502f);
+  EXPECT_NE(onTwin, half);
+  EXPECT_EQ(s.MacOpacityPic(twin, 0.502f), onTwin);
   s.InvalidateMacOpacity();
-  s.MacOpacityPic(twin, 0.502f);
-  EXPECT_EQ(built.size(), n + 2);
+  EXPECT_NE(s.MacOpacityPic(twin, 0.502f), onTwin);
   EXPECT_FALSE(s.MacOpacityPic(nullptr, 1));
 
   auto direct = fw::Picture::New(4, 4);
@@ -48,8 +43,8 @@ TEST_F(StateCacheTest, ACloneKeepsTheValuesAndStartsEmpty) {
   DoorStateInfo s(7, 3, 4, true, 0.5f, 0.2f, 0.3f, 0.1f, 0.7f);
   s.hue = 9;
   s.macAngle = 45;
-  auto p = fw::Picture::New(2, 2);
-  s.MacOpacityPic(p, 0.5f);
+  auto p = opaque(2);
+  auto mine = s.MacOpacityPic(p, 0.5f);
   auto c = s.Clone();
   EXPECT_EQ(c->picId, 7);
   EXPECT_EQ(c->picX, 3);
@@ -57,7 +52,5 @@ TEST_F(StateCacheTest, ACloneKeepsTheValuesAndStartsEmpty) {
   EXPECT_EQ(c->hue, 9);
   EXPECT_EQ(c->macAngle, 45);
   EXPECT_FLOAT_EQ(c->blur, 0.7f);
-  size_t n = built.size();
-  c->MacOpacityPic(p, 0.5f);
-  EXPECT_EQ(built.size(), n + 1);
+  EXPECT_NE(c->MacOpacityPic(p, 0.5f), mine);  // the clone builds its own
 }

@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "props/PropBag.h"
+#include "props/PropCache.h"
+#include "props/PropM.h"
+#include "graphics/MyPicture.h"
+#include "props/PropRooms.h"
 #include "room/model/RoomViewState.h"
 #include "room/model/TheRoomModel.h"
 
@@ -77,6 +82,9 @@ protected:
 
   void SetUp() override {
     hooks = RoomModelHooks();
+    PropM::ResetPropCache();
+    PropM::SetPropBag(nullptr);
+    PropM::SetPropRooms(nullptr);
     RoomViewState::Shared() = RoomViewState();
     hooks.Microseconds = [this] { return clock; };
     hooks.Settings = [this] { return settings; };
@@ -99,7 +107,29 @@ protected:
     room.CurrentBGWidth = 640;
     room.CurrentBGHeight = 480;
   }
-  void TearDown() override { hooks = RoomModelHooks(); }
+  void TearDown() override {
+    hooks = RoomModelHooks();
+    PropM::ResetPropCache();
+    PropM::SetPropBag(nullptr);
+    PropM::SetPropRooms(nullptr);
+  }
+  // Files a real 44 × 44 20-bit prop in the in-memory bag under this id and checksum.
+  static void bagProp(int64_t id, uint32_t crc, int64_t flags) {
+    auto pic = MyPicture::New(44, 44);
+    uint32_t* w = pic->mNativePic->PixelsForWriting();
+    std::fill(w, w + 44 * 44, 0xFF336699u);
+    auto made = PropM::makepropdata(pic, 0x0040 | flags, 0, 0, false, nullptr, 0, 0, "", 100, "face");
+    auto& bag = static_cast<MemoryPropBag&>(PropM::Bag());
+    if (made.filed) {
+      bag.entries.back().id = id;
+      bag.entries.back().crc = crc;
+    }
+  }
+  // Puts a record at the front of the prop cache.
+  static std::shared_ptr<PropInfo> cache(std::shared_ptr<PropInfo> p) {
+    PropM::prop.insert(PropM::prop.begin(), p);
+    return p;
+  }
 
   int count(const std::string& event) const {
     int n = 0;

@@ -30,9 +30,7 @@ TEST_F(KeepAliveTest, EachIdIsOfferedOncePerConnection) {
 }
 
 TEST_F(KeepAliveTest, TheTickOffersWornExtendedPropsNotYetOffered) {
-  hooks.PROPfind = [](int64_t id, int64_t) {
-    return std::make_shared<PropInfo>(id, 0, 0, 0, id == 1 ? PropInfo::kWebP : 0, nullptr);
-  };
+  for (int64_t id : { 2, 1 }) cache(std::make_shared<PropInfo>(id, 0, 0, 0, id == 1 ? PropInfo::kWebP : 0, nullptr));
   room.OwnPropIDs = { 2 };
   room.PropKeepAliveTick();
   EXPECT_TRUE(posts.empty());

@@ -11,9 +11,7 @@ protected:
 
 TEST_F(LoosePropsTest, AddedMovedAndDeletedByServerIndex) {
   auto pic = fw::Picture::New(8, 6);
-  hooks.PROPfind = [&](int64_t id, int64_t) {
-    return id == 1 ? std::make_shared<PropInfo>(1, 0, 0, 0, 0, pic) : nullptr;
-  };
+  cache(std::make_shared<PropInfo>(1, 0, 0, 0, 0, pic));
   room.LOOSEpropADD(0, 0, 3, 0, true);  // from the room description, in order
   room.LOOSEpropADD(0, 0, 4, 0, true);
   EXPECT_TRUE(events.empty());
@@ -61,7 +59,7 @@ TEST_F(LoosePropsTest, AFloodOfAddsStaysAtTheCap) {
 TEST_F(LoosePropsTest, ADropAsksTheServerAndOffersBagPropsOnce) {
   std::vector<std::vector<int64_t>> posts;
   hooks.POSTNEWprops = [&](TheRoomModel&, const std::vector<int64_t>& w) { posts.push_back(w); };
-  hooks.FindBagProp = [](int32_t id, uint32_t) -> int64_t { return id == 9 ? 0 : -1; };
+  PropM::Bag().PropBagWrite(std::string(48, '\0'), 9, 5, 0);  // only prop 9 is in the bag
   room.PropDrop(30, 40, 9, 5);
   room.PropDrop(30, 40, 9, 5);
   room.PropDrop(30, 40, 8, 0);

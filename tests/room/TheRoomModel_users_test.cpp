@@ -152,8 +152,7 @@ TEST_F(UsersTest, TheCountsShowOnlyForTheShownRoom) {
 
 TEST_F(UsersTest, WornPropsDressRepaintAndRequestOnlyWhatChanged) {
   auto pic = fw::Picture::New(20, 10);
-  auto head = std::make_shared<PropInfo>(50, 0, -5, -6, PropInfo::kHead, pic);
-  hooks.PROPfind = [&](int64_t id, int64_t) { return id == 50 ? head : nullptr; };
+  auto head = cache(std::make_shared<PropInfo>(50, 0, 16, 15, PropInfo::kHead, pic));
   auto me = arrive({ 5, 100, 100, 0, 0, "Me" });
   std::vector<int64_t> ids { 50, 60 };
   rects.clear();

@@ -71,40 +71,42 @@ TEST_F(AnimationTest, TimerStepsCloserThan320msAreDropped) {
 }
 
 TEST_F(AnimationTest, TheFaceComesFromCacheBagOrSet) {
-  std::shared_ptr<PropInfo> cached, bagged;
-  std::vector<std::string> asked;
-  hooks.PROPfind = [&](int64_t id, int64_t crc) {
-    asked.push_back(std::to_string(id) + "/" + std::to_string(crc));
-    return cached;
-  };
-  hooks.FindBagProp = [&](int32_t, uint32_t) -> int64_t { return bagged ? 0 : -1; };
-  hooks.RetrieveBagProp = [&](int64_t) { return bagged; };
   hooks.BuildSmileyFromSet = [](int64_t, int64_t) { return fw::Picture::New(44, 44); };
   u->face = 3;
   u->facecolor = 2;
+  const int64_t id = 29 - 2147483648LL;
+  const uint32_t crc = 30;
+  cache(std::make_shared<PropInfo>(id, 31, 0, 0, 0, fw::Picture::New(44, 44)));  // another checksum
   u->CacheSmiley();
-  EXPECT_EQ(asked.back(), std::to_string(29 - 2147483648LL) + "/30");
   EXPECT_EQ(u->Smiley->FLAG, PropInfo::kSmileySet);
+  EXPECT_EQ(u->Smiley->OffX, -21);  // the set's face shares the props' origin
 
+  enum Source { kNone, kCache, kBag };
   struct Case {
     const char* what;
-    std::shared_ptr<PropInfo> cache, bag;
+    Source source;
+    std::shared_ptr<PropInfo> cached;
+    int64_t bagFlags;
     bool fromSet;
   } cases[] = {
-    { "cached face", std::make_shared<PropInfo>(1, 0, 0, 0, 0, fw::Picture::New(44, 44)), nullptr, false },
-    { "cached face too wide", std::make_shared<PropInfo>(1, 0, 0, 0, 0, fw::Picture::New(45, 44)), nullptr, true },
-    { "cached face without picture yet", std::make_shared<PropInfo>(1), nullptr, false },
-    { "bag face flagged head", nullptr, std::make_shared<PropInfo>(1, 0, 0, 0, PropInfo::kHead, fw::Picture::New(8, 8)), true },
-    { "bag face", nullptr, std::make_shared<PropInfo>(1), false },
+    { "cached face", kCache, std::make_shared<PropInfo>(id, crc, 0, 0, 0, fw::Picture::New(44, 44)), 0, false },
+    { "cached face too wide", kCache, std::make_shared<PropInfo>(id, crc, 0, 0, 0, fw::Picture::New(45, 44)), 0, true },
+    { "cached face without picture yet", kCache, [&] { auto p = std::make_shared<PropInfo>(id); p->CRC = crc; return p; }(), 0, false },
+    { "bag face flagged head", kBag, nullptr, PropInfo::kHead, true },
+    { "bag face", kBag, nullptr, 0, false },
   };
   for (auto& c : cases) {
-    cached = c.cache;
-    bagged = c.bag;
+    PropM::ResetPropCache();
+    PropM::SetPropBag(nullptr);
+    if (c.source == kCache) cache(c.cached);
+    if (c.source == kBag) bagProp(id, crc, c.bagFlags);
     u->CacheSmiley();
     EXPECT_EQ(u->Smiley->FLAG == PropInfo::kSmileySet, c.fromSet) << c.what;
+    if (c.source == kBag && !c.fromSet) EXPECT_EQ(PropM::PROPfind(id, crc), u->Smiley) << c.what;
   }
   hooks.BuildSmileyFromSet = nullptr;
-  cached = bagged = nullptr;
+  PropM::ResetPropCache();
+  PropM::SetPropBag(nullptr);
   u->CacheSmiley();
-  EXPECT_EQ(u->Smiley->OffX, -1);
+  EXPECT_EQ(u->Smiley->OffX, -22);
 }

@@ -1,0 +1,124 @@
+// Fading new props in, and the shaded copies the painter draws dimmed or highlighted users from.
+#include <algorithm>
+
+#include "core/Pref.h"
+#include "graphics/MyPicture.h"
+#include "platform/draw/RGBSurface.h"
+#include "props/PropCache.h"
+#include "props/PropFader.h"
+#include "props/PropInfo.h"
+#include "props/PropRooms.h"
+
+std::shared_ptr<PropFader> PropInfo::FadeTimer;
+
+static void flushShownRoom() {
+  if (auto* room = PropM::Rooms().CurrentRoom()) room->PropFlushSoon();
+}
+
+void PropInfo::initPropFader() {
+  if (Pref::disablePropFading) {
+    fadein = 10;
+    updateProp();
+    flushShownRoom();
+    if (FadeTimer) FadeTimer->SetRunMode(fw::Timer::Mode::Off);
+    FadeTimer.reset();
+    return;
+  }
+  if (!FadeTimer) {
+    FadeTimer = std::make_shared<PropFader>();
+    FadeTimer->SetPeriod(5);
+  }
+  FadeTimer->SetRunMode(fw::Timer::Mode::Multiple);
+}
+
+void PropFader::Event_Action() {
+  bool changed = false;
+  // A copy: updateProp may reach code that prunes the cache.
+  const auto records = PropM::prop;
+  for (const auto& p : records) {
+    if (!p || !p->PROP || p->fadein >= 10) continue;
+    ++p->fadein;
+    p->updateProp();
+    changed = true;
+  }
+  if (changed) {
+    flushShownRoom();
+    return;
+  }
+  // Keeps this timer alive until the call returns.
+  auto self = PropInfo::FadeTimer;
+  SetRunMode(fw::Timer::Mode::Off);
+  if (PropInfo::FadeTimer.get() == this) PropInfo::FadeTimer.reset();
+}
+
+// The transparency a pixel has once the mask's grey is folded in.
+static int maskedTransparency(uint32_t pixel, const uint32_t* mask, int64_t i) {
+  int t = 255 - int(pixel >> 24);
+  if (mask) {
+    const uint32_t m = mask[i];
+    const int grey = (int((m >> 16) & 255) + int((m >> 8) & 255) + int(m & 255)) / 3;
+    t = std::max(t, grey);
+  }
+  return t;
+}
+
+
+std::shared_ptr<fw::Picture> PropInfo::BuildDimmedPicture(const std::shared_ptr<fw::Picture>& source, float factor) {
+  if (!source || source->Width() <= 0 || source->Height() <= 0) return nullptr;
+  factor = std::clamp(factor, 0.0f, 1.0f);
+  const float k = 1.0f - factor;
+  const int64_t w = source->Width(), h = source->Height();
+  auto out = fw::Picture::New(w, h, 32);
+  auto mask = source->Mask(false);  // held while its pixels are read
+  const uint32_t* mp = nullptr;
+  try {
+    if (mask) mp = mask->Pixels();
+  } catch (...) {
+    mp = nullptr;
+  }
+  const uint32_t* src = source->Pixels();
+  uint32_t* dst = out->PixelsForOverwrite();
+  for (int64_t i = 0; i < w * h; ++i) {
+    const int t = maskedTransparency(src[i], mp, i);
+    const int t2 = std::clamp(int(double(t) + double(255 - t) * double(k)), 0, 255);
+    dst[i] = (uint32_t(255 - t2) << 24) | (src[i] & 0xFFFFFF);
+  }
+  return out;
+}
+
+std::shared_ptr<fw::Picture> PropInfo::BuildBrightenedPicture(const std::shared_ptr<fw::Picture>& source,
+                                                              float factor) {
+  if (!source || source->Width() <= 0 || source->Height() <= 0) return nullptr;
+  const int step = int(double(factor) * 255.0);
+  if (step == 0) return source;
+  const int64_t w = source->Width(), h = source->Height();
+  auto out = fw::Picture::New(w, h, 32);
+  auto mask = source->Mask(false);
+  const uint32_t* mp = nullptr;
+  try {
+    if (mask) mp = mask->Pixels();
+  } catch (...) {
+    mp = nullptr;
+  }
+  const uint32_t* src = source->Pixels();
+  uint32_t* dst = out->PixelsForOverwrite();
+  for (int64_t i = 0; i < w * h; ++i) {
+    const uint32_t p = src[i];
+    const int t = maskedTransparency(p, mp, i);
+    const uint32_t r = uint32_t(std::clamp(int((p >> 16) & 255) + step, 0, 255));
+    const uint32_t g = uint32_t(std::clamp(int((p >> 8) & 255) + step, 0, 255));
+    const uint32_t b = uint32_t(std::clamp(int(p & 255) + step, 0, 255));
+    dst[i] = (uint32_t(255 - t) << 24) | (r << 16) | (g << 8) | b;
+  }
+  return out;
+}
+
+std::shared_ptr<fw::Picture> PropInfo::DimmedNativePic() {
+  if (!mDimmedNativePic && PROP) mDimmedNativePic = BuildDimmedPicture(PROP, 0.5f);
+  return mDimmedNativePic;
+}
+
+std::shared_ptr<fw::Picture> PropInfo::BrightenedNativePic() {
+  if (!mBrightenedNativePic && PROP) mBrightenedNativePic = BuildBrightenedPicture(PROP, 0.25f);
+  return mBrightenedNativePic;
+}

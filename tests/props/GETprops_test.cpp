@@ -1,0 +1,121 @@
+// Web prop pictures fetched from a loopback HTTP server.
+#include "props/GETprops.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/loop/Loop.h"
+#include "tests/props/PropCacheSupport.h"
+#include "tests/support/HttpTestServer.h"
+
+using namespace proptest;
+using kc_test::HttpReply;
+using kc_test::HttpRequest;
+using kc_test::HttpTestServer;
+
+namespace {
+struct Described : webPROP {
+  std::vector<size_t>* decoded;
+  Described(int64_t i, std::vector<size_t>* d) : decoded(d) { id = i; }
+  void DecodeProp(const std::string& content) override { decoded->push_back(content.size()); }
+};
+
+struct Download : CacheFixture {
+  std::vector<size_t> decoded;
+  GETprops gp;
+  void SetUp() override {
+    CacheFixture::SetUp();
+    gp.parentroom = &a;
+  }
+  void TearDown() override {
+    gp.Shutdown();
+    CacheFixture::TearDown();
+  }
+  std::shared_ptr<webPROP> prop(int64_t id) { return std::make_shared<Described>(id, &decoded); }
+  // Runs the loop until the downloads in flight are over.
+  bool settle() {
+    for (int i = 0; i < 1000 && !gp.props.empty(); ++i) fw::DoEvents(10);
+    return gp.props.empty();
+  }
+  void wear(int64_t id) {
+    FakeUser u;
+    u.props = { std::make_shared<PropInfo>(id) };
+    a.users.push_back(u);
+  }
+};
+
+HttpReply answer(const HttpRequest& r) {
+  const std::string what = r.path.substr(r.path.rfind('/') + 1);
+  if (what == "404" || what == "405") return HttpReply::Full(404, "no");
+  if (what == "big") {
+    HttpReply reply;
+    reply.chunks = { HttpTestServer::StatusLine(200) + "Content-Length: 5000000\r\n\r\n" + std::string(1000, 'x') };
+    reply.close = true;
+    return reply;
+  }
+  if (what == "limit") return HttpReply::Full(200, std::string(3145728, 'p'));
+  if (what == "short") {
+    HttpReply reply;
+    reply.chunks = { HttpTestServer::StatusLine(200) + "Content-Length: 100\r\n\r\n" + std::string(50, 's') };
+    reply.close = true;
+    return reply;
+  }
+  return HttpReply::Full(200, "RIFF....WEBP" + what);
+}
+}  // namespace
+
+TEST_F(Download, BodiesAreDecodedOnceAndFailuresRetriedOnlyForPropsStillWanted) {
+  HttpTestServer server(answer);
+  const std::string base = server.BaseURL() + "/img/";
+  EXPECT_EQ(gp.pageSizeLimit, 3145728);
+  EXPECT_TRUE(gp.Reverse);
+
+  // The same URL twice before it arrives: one fetch, the second description decodes it.
+  gp.DownloadProp(base + "11", prop(11));
+  auto second = prop(11);
+  gp.DownloadProp(base + "11", second);
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(decoded, (std::vector<size_t> { 14 }));
+  EXPECT_EQ(server.RequestCount(), 1u);
+  EXPECT_EQ(logged("[PROP] web prop OK id=11 (14 bytes)"), 1);
+
+  // Exactly at the cap is fetched.
+  gp.DownloadProp(base + "limit", prop(12));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(decoded.back(), 3145728u);
+
+  struct Case {
+    const char* what;
+    const char* path;
+    int64_t id;
+    bool worn, bagged;
+    std::vector<int64_t> askedAgain;
+  } cases[] = {
+      { "404 of a worn prop", "404", 21, true, false, { 21 } },
+      { "404 nobody wears", "405", 22, false, false, {} },
+      { "404 of a prop the bag holds", "404", 23, true, true, {} },
+      { "a short body", "short", 24, true, false, { 24 } },
+      { "oversized by its announced length", "big", 25, true, false, {} },
+  };
+  for (const auto& c : cases) {
+    a.users.clear();
+    a.askedAgain.clear();
+    bag->entries.clear();
+    clearLog();
+    if (c.worn) wear(c.id);
+    if (c.bagged) bag->entries.push_back({ c.id, 1, std::string(48, '.') });
+    gp.DownloadProp(base + c.path, prop(c.id));
+    ASSERT_TRUE(settle()) << c.what;
+    EXPECT_EQ(a.askedAgain, c.askedAgain) << c.what;
+    EXPECT_EQ(logged("[PROP] web prop download error id=" + std::to_string(c.id)), 1) << c.what;
+    EXPECT_TRUE(a.logLines.empty()) << c.what;
+  }
+  EXPECT_EQ(logged("[prop] download skipped \u2014 oversized (>3072KB) url=" + base + "big"), 1);
+
+  // After the room's tear-down a failure asks nobody.
+  a.users.clear();
+  wear(31);
+  gp.parentroom = nullptr;
+  gp.DownloadProp(base + "404", prop(31));
+  ASSERT_TRUE(settle());
+  EXPECT_TRUE(a.askedAgain.empty());
+}
