@@ -8,6 +8,7 @@
 #include "core/Pref.h"
 #include "mainwindow/MainAccessor.h"
 #include "mainwindow/menus/MainMenuBar.h"
+#include "mainwindow/menus/MenuState.h"
 #include "mainwindow/tabs/CustomTabPanelTabs.h"
 #include "mainwindow/toolbar/MainToolbar.h"
 #include "platform/gui/Label.h"
@@ -58,18 +59,6 @@ int64_t tabOf(const class Main& w, const TheRoomModel& model) {
   return -1;
 }
 
-// A check mark of the shared menu bar by item name; the volume steps are "Soundvolume0"
-// to "Soundvolume10".
-std::shared_ptr<fw::MenuItem> checkItem(const std::string& name) {
-  const auto& bar = MainMenuBar::Menu();
-  if (!bar) return nullptr;
-  if (name.rfind("Soundvolume", 0) == 0 && name.size() > 11) {
-    const std::string step = name.substr(11);
-    if (step.find_first_not_of("0123456789") == std::string::npos) return bar->Find("Soundvolume", std::stoll(step));
-  }
-  return bar->Find(name);
-}
-
 bool isShown(const TheRoomModel& model) {
   auto w = MainIfOpen();
   return w && w->currentroom && static_cast<const TheRoomModel*>(w->currentroom.get()) == &model;
@@ -104,12 +93,10 @@ void InstallMainWindowHooks() {
       if (auto bar = w->MainToolbar1()) bar->ButtonEnabled(caption, enabled);
   };
   Pref::GetMenuCheck = [](const std::string& name) -> std::optional<bool> {
-    if (auto item = checkItem(name)) return item->Checked();
+    if (auto item = MenuState::Item(name)) return item->Checked();
     return std::nullopt;
   };
-  Pref::SetMenuCheck = [](const std::string& name, bool checked) {
-    if (auto item = checkItem(name)) item->SetChecked(checked);
-  };
+  Pref::SetMenuCheck = [](const std::string& name, bool checked) { MenuState::SetChecked(name, checked); };
   Pref::MainToolbarIds = []() -> std::optional<Pref::TextList> {
     auto w = MainIfOpen();
     auto bar = w ? w->MainToolbar1() : nullptr;
