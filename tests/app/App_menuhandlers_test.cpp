@@ -246,3 +246,47 @@ TEST_F(AppMenuTest, SettingsKeptAsChecksSurviveASaveAndLoad) {
 
 }  // namespace
 }  // namespace kc_app_test
+
+namespace kc_app_test {
+namespace {
+
+TEST_F(AppMenuTest, MediaPurgeEmptiesServerFoldersOnlyAndNeverFollowsALink) {
+  const fs::path data = root / "data" / "support", media = data / "Media";
+  app->UserSupport = fw::FolderItem(data.string());
+  for (const char* f : {"A/Pictures/p1", "A/Pictures/p2", "A/Pictures/p3", "A/Sounds/s1", "A/Sounds/s2", "top.txt",
+                        "Pictures/keep.png", "Sounds/keep.wav"})
+    WriteText(media / f, "x");
+  menus->confirm = false;
+  choose("PurgeMedia");
+  EXPECT_TRUE(fs::exists(media / "A/Pictures/p1")) << "Cancel deletes nothing";
+  menus->confirm = true;
+  choose("PurgeMedia");
+  EXPECT_EQ(calls, (Calls {"max:5"}));
+  EXPECT_EQ(menus->steps, (std::vector<std::string> {"Deleting p3", "Deleting p2", "Deleting p1", "Deleting s2",
+                                                     "Deleting s1"}));
+  EXPECT_FALSE(fs::exists(media / "A"));
+  for (const char* kept : {"top.txt", "Pictures/keep.png", "Sounds/keep.wav"}) EXPECT_TRUE(fs::exists(media / kept)) << kept;
+
+  // A server folder whose "Pictures" is a link to a folder elsewhere: the link goes, the
+  // folder it points to keeps its files.
+  const fs::path elsewhere = root / "elsewhere";
+  WriteText(elsewhere / "precious.jpg", "x");
+  fs::create_directories(media / "B");
+  fs::create_directory_symlink(elsewhere, media / "B" / "Pictures");
+  WriteText(media / "B/Sounds/s", "x");
+  calls.clear();
+  choose("PurgeMedia");
+  EXPECT_EQ(calls, (Calls {"max:1"}));
+  EXPECT_TRUE(fs::exists(elsewhere / "precious.jpg"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(media / "B" / "Pictures")));
+  EXPECT_FALSE(fs::exists(media / "B"));
+  // A linked server folder is left whole as well.
+  fs::create_directory_symlink(elsewhere, media / "C");
+  fs::create_directories(elsewhere / "Pictures");
+  WriteText(elsewhere / "Pictures/q", "x");
+  choose("PurgeMedia");
+  EXPECT_TRUE(fs::exists(elsewhere / "Pictures/q"));
+}
+
+}  // namespace
+}  // namespace kc_app_test

@@ -1,0 +1,83 @@
+// Room history moves and History menu entries, on the real main window and its tabs.
+#include "app/App.h"
+#include "app/AppMenuHandlers.h"
+#include "room/session/TheRoomConnection.h"
+#include "tests/mainwindow/MainWindowFixture.h"
+
+namespace kc_test {
+namespace {
+
+class AppHistoryTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    HoldControl(false);
+    room = w->currentroom;
+    ASSERT_TRUE(room);
+    room->Kaddy = "moon.example";
+    room->Kport = 9998;
+  }
+  // The rooms 1, 2, 3 visited on the tab's server, as the room descriptions record them.
+  void visitThree() {
+    room->RoomHistory = {"", "moon.example:9998/1", "moon.example:9998/2", "moon.example:9998/3"};
+    room->RoomHistoryINDEX = 3;
+  }
+  std::shared_ptr<TheRoom> room;
+};
+
+TEST_F(AppHistoryTest, BackAndForwardStepThroughTheTabsRooms) {
+  EXPECT_FALSE(AppMenus::backaroom());  // a new tab: only the placeholder
+  EXPECT_FALSE(AppMenus::forwardaroom());
+  room->RoomHistory = {"", "moon.example:9998/1"};
+  room->RoomHistoryINDEX = 1;
+  EXPECT_FALSE(AppMenus::backaroom());
+  visitThree();
+  EXPECT_TRUE(AppMenus::backaroom());
+  EXPECT_EQ(room->RoomHistoryINDEX, 2);
+  EXPECT_TRUE(room->navInProgress);  // the room change went to the server
+  EXPECT_FALSE(AppMenus::backaroom()) << "a second move before the room arrived";
+  EXPECT_EQ(room->RoomHistoryINDEX, 2);
+  room->DONTsaveroomID = false;  // room 2 arrived
+  room->navInProgress = false;
+  EXPECT_TRUE(AppMenus::backaroom());
+  EXPECT_EQ(room->RoomHistoryINDEX, 1);
+  room->DONTsaveroomID = false;
+  EXPECT_TRUE(AppMenus::forwardaroom());
+  EXPECT_EQ(room->RoomHistoryINDEX, 2);
+}
+
+TEST_F(AppHistoryTest, AnEntryOfAnotherServerConnectsAndCtrlOpensATab) {
+  // Tabs as the program wires them: a new tab of the window, the shown tab's session.
+  Globals::AppendConnectionTab = [this] { w->ROOMappend(false); };
+  Globals::CurrentConnection = [this]() -> std::shared_ptr<Globals::ConnectionTarget> {
+    return std::make_shared<TheRoomConnection>(*w->currentroom);
+  };
+  room->RoomHistory = {"", "sun.invalid:9998/4", "MOON.example:9998/5"};
+  room->RoomHistoryINDEX = 2;
+  HoldControl(true);
+  const size_t tabs = w->roomarray.size();
+  EXPECT_TRUE(AppMenus::backaroom());
+  EXPECT_FALSE(room->navInProgress);  // no room change on this server
+  EXPECT_EQ(w->roomarray.size(), tabs + 1);
+  EXPECT_TRUE(room->DONTsaveroomID);  // the old tab keeps its moved position and its flag
+  EXPECT_EQ(room->RoomHistoryINDEX, 1);
+  EXPECT_EQ(w->currentroom->Kaddy, "sun.invalid");
+  EXPECT_EQ(room->Kaddy, "moon.example");
+  Globals::AppendConnectionTab = nullptr;
+  Globals::CurrentConnection = nullptr;
+}
+
+TEST_F(AppHistoryTest, AHistoryEntryOfTheShownServerChangesRoom) {
+  auto app = std::make_unique<AppClass>();
+  RegisterAppMenuHandlers(*app);
+  w->HistoryAdd("Moon - Hall", "Moon.Example:9998/7");
+  auto entry = w->HistoryItem(1);
+  ASSERT_TRUE(entry);
+  EXPECT_FALSE(app->HandleMenu(*entry));
+  EXPECT_TRUE(room->navInProgress);
+  EXPECT_EQ(w->roomarray.size(), 1u);
+  app.reset();
+}
+
+}  // namespace
+}  // namespace kc_test
