@@ -34,6 +34,7 @@ struct AppMenuServices {
   virtual void SaveAvatarToBag() {}
   virtual void OpenURL(const std::string& url) { (void)url; }
   virtual void RevealInFileManager(const std::string& path) { (void)path; }
+  virtual bool LiveDirectoryOpen() { return false; }
   virtual void ShowLiveDirectory() {}
   virtual void CloseLiveDirectories() {}
   virtual void ShowWhatsNew() {}

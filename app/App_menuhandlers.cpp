@@ -117,10 +117,11 @@ bool purgeMedia(AppClass& app) {
 }
 
 bool classicUsersRooms() {
-  const bool rooms = S().RoomListPageShowing();
+  const bool wasOpen = S().UserListsOpen(), rooms = S().RoomListPageShowing();
   S().CloseUserLists();
   Pref::classicUsersRooms = !Pref::classicUsersRooms;
   MenuState::SetChecked("OptionsClassicUsersRooms", Pref::classicUsersRooms);
+  if (!wasOpen) return true;  // as for the directory: no list pops up on its own
   return rooms ? toggleroomlist() : toggleuserlist();
 }
 
@@ -275,11 +276,13 @@ const Row kRows[] = {
     {"OptionsChatLogNoTitleBar", [](AppClass& a, fw::MenuItem&) { a.ToggleChatLogTitleBar(); return true; }},
     {"OptionsClassicDirectory",
      [](AppClass&, fw::MenuItem& i) {
-       // Reopened only when one was open: choosing the style should not pop a window up.
+       // Reopened in the new style only when one was open: choosing the style should not
+       // pop a window up.
+       const bool wasOpen = S().LiveDirectoryOpen();
        Pref::classicDirectory = !Pref::classicDirectory;
        i.SetChecked(Pref::classicDirectory);
        S().CloseLiveDirectories();
-       S().ShowLiveDirectory();
+       if (wasOpen) S().ShowLiveDirectory();
        return true;
      }},
     {"OptionsClassicUsersRooms", [](AppClass&, fw::MenuItem&) { return classicUsersRooms(); }},

@@ -41,6 +41,10 @@ struct RecMenus : AppMenuServices {
   void StopSounds() override { c.push_back("stop"); }
   void Speak(const std::string& text) override { c.push_back("speak:" + text); }
   void SetAudioVolume(int64_t level) override { volume = level; }
+  bool directoryOpen = false;
+  bool LiveDirectoryOpen() override { return directoryOpen; }
+  void ShowLiveDirectory() override { c.push_back("directory.show"); }
+  void CloseLiveDirectories() override { c.push_back("directory.close"); }
   void ShowPaintTools() override { c.push_back("paint.show"); }
   void ClosePaintTools() override { c.push_back("paint.close"); }
   bool Confirm(const std::string&, const std::string&) override { return confirm; }
@@ -136,6 +140,14 @@ TEST_F(AppMenuTest, ChecksFlipAndTheWindowsTheyStandForFollow) {
   bar()->Find("OptionsDraw")->SetChecked(true);
   choose("OptionsDraw");
   EXPECT_EQ(calls, (Calls {"paint.show", "paint.close", "Main.Show"}));
+  // The classic directory style reopens the directory only when one was open.
+  calls.clear();
+  choose("OptionsClassicDirectory");
+  EXPECT_TRUE(Pref::classicDirectory);
+  EXPECT_TRUE(bar()->Find("OptionsClassicDirectory")->Checked());
+  menus->directoryOpen = true;
+  choose("OptionsClassicDirectory");
+  EXPECT_EQ(calls, (Calls {"directory.close", "directory.close", "directory.show"}));
 }
 
 TEST_F(AppMenuTest, TranslateAsksForALanguageFirstAndLogsEachSwitch) {
@@ -187,6 +199,31 @@ TEST_F(AppMenuTest, ShowCoordsOffPutsTheOperatorCaptionBack) {
   app->opmenuclose();
   EXPECT_FALSE(bar()->Child("oper"));
   EXPECT_EQ(calls, (Calls {"Main.SetAuthoringButtonEnabled", "Main.CloseRoomInfoWindow"}));
+}
+
+TEST_F(AppMenuTest, ChatBarStylesApplyOnlyOnAChangeAndQuitWithoutATabIsHarmless) {
+  Pref::chatBarCompact = true;
+  choose("ViewChatBarCompact");  // compact already: nothing
+  EXPECT_TRUE(calls.empty());
+  choose("ViewChatBarClassic");
+  EXPECT_FALSE(Pref::chatBarCompact);
+  choose("ViewChatBarPinBottom");
+  EXPECT_TRUE(Pref::chatBarPinned);
+  EXPECT_EQ(calls, (Calls {"Main.ApplyChatBarStyle", "Main.ApplyChatBarStyle"}));
+  EXPECT_FALSE(choose("FileQuit"));
+}
+
+TEST_F(AppMenuTest, ReloadingTheScriptSaysWhetherItWasFound) {
+  const fs::path data = root / "data" / "support";
+  fs::create_directories(data);
+  app->UserSupport = fw::FolderItem(data.string());
+  choose("FileReloadCyborg");
+  WriteText(data / "Cyborg.txt", "ON SIGNON { \"hi\" SAY }");
+  choose("FileReloadCyborg");
+  ASSERT_EQ(main->lines.size(), 2u);
+  EXPECT_EQ(main->lines[0].first, "Cyborg.txt not found!");
+  EXPECT_EQ(main->lines[1].first, "Cyborg.txt script reloaded.");
+  EXPECT_EQ(main->lines[1].second.ToInteger() & 0xFFFFFF, 0x0000FFu);
 }
 
 TEST_F(AppMenuTest, PropEditorCommandsGoToTheEditorWhileItIsVisible) {

@@ -206,6 +206,33 @@ TEST_F(MenuBarTest, WindowBarsAreSharedAndShapedAsTheirWindowsNeed) {
   EXPECT_EQ(WindowMenuBars::AuthorMenu()->Find("EditFind")->Shortcut(), "Ctrl+F");
 }
 
+TEST_F(MenuBarTest, LookupFollowsInsertsRemovalsAndRenames) {
+  auto bar = MainMenuBar::Build();
+  auto paste = bar->Child("EditMenu")->ItemAt(4);
+  EXPECT_EQ(bar->Find("editpaste"), paste);
+  paste->SetName("EditPasteAvatar");  // what the enabling does with a picture on the clipboard
+  EXPECT_FALSE(bar->Find("EditPaste"));
+  EXPECT_EQ(bar->Find("EDITPASTEAVATAR"), paste);
+  MainMenuBar::RemoveOperatorMenu(*bar);
+  EXPECT_FALSE(bar->Find("OperatorAuthoring"));
+  MainMenuBar::InsertOperatorMenu(*bar);
+  auto authoring = bar->Find("OperatorAuthoring");
+  ASSERT_TRUE(authoring);
+  EXPECT_EQ(authoring->Parent()->Name(), "oper");
+  auto history = bar->Child("HistoryMenu");
+  auto entry = fw::MenuItem::Create("HistoryItem", "Moon");
+  entry->SetArrayIndex(1);
+  history->Insert(4, entry);
+  EXPECT_EQ(bar->Find("HistoryItem", 1), entry);
+  entry->SetArrayIndex(5);
+  EXPECT_FALSE(bar->Find("HistoryItem", 1));
+  EXPECT_EQ(bar->Find("HistoryItem", 5), entry);
+  history->Remove(entry);
+  EXPECT_FALSE(bar->Find("HistoryItem", 5));
+  // The first of a name in menu order answers, as a walk would.
+  EXPECT_EQ(bar->Find("UntitledSeparator")->Parent()->Name(), "StringsviewZoom");
+}
+
 TEST_F(MenuBarTest, AFailedBuildKeepsNoBarAndTheNextRequestBuildsAgain) {
   const std::vector<MenuTable::Row> bad {{"A", "", nullptr, "A"}, {"B", "Nowhere", nullptr, "B"}};
   auto holder = fw::MenuItem::Create("bar");
