@@ -7,6 +7,7 @@
 #include "core/Strings.h"
 #include "core/Pref.h"
 #include "mainwindow/MainAccessor.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/menus/MainMenuBar.h"
 #include "mainwindow/menus/MenuState.h"
 #include "mainwindow/tabs/CustomTabPanelTabs.h"
@@ -46,6 +47,11 @@ struct MainTabs : SessionHooks::Tabs {
       if (r.get() == &room) w->ROOMChange(r);
   }
   bool OperatorChecked() override { return RoomViewState::Shared().operatorOn; }
+  void OperatorStatusGained(TheRoom&) override {
+    MenuState::SetChecked("OptionsOperator", true);
+    if (auto& open = MainWindowServices::Current().opmenuopen) open();
+    else if (auto& bar = MainMenuBar::Menu()) MainMenuBar::InsertOperatorMenu(*bar);
+  }
   void SetAuthoringButtonEnabled(bool enabled) override {
     if (auto w = MainIfOpen())
       if (auto bar = w->MainToolbar1()) bar->ButtonEnabled(Strings::authoringmode(), enabled);

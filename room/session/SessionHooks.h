@@ -45,6 +45,9 @@ struct Tabs {
   // The program-wide operator menu item is checked.
   virtual bool OperatorChecked() { return false; }
   virtual void SetAuthoringButtonEnabled(bool enabled) { (void)enabled; }
+  // The shown session's own status now carries operator rights: the operator item is
+  // checked and the Operator menu put in.
+  virtual void OperatorStatusGained(TheRoom& room) { (void)room; }
   virtual bool EscapeHeld() { return false; }
 };
 
