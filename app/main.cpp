@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/AppMenuHandlers.h"
 #include "app/MainWindowSide.h"
 #include "app/ProgramHooks.h"
 #include "core/Globals.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(std::make_shared<MainWindowSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::Theme>(std::make_shared<ThemeSide>()));
   auto app = std::make_unique<AppClass>();
+  RegisterAppMenuHandlers(*app);
   // Asked by the system to end (a logout, Ctrl+C in a terminal): quit as the menu's Quit
   // does, so that the shutdown runs and the next start sees a clean end.
   fw::OnTerminateRequest([&app] { app->RequestQuit(); });

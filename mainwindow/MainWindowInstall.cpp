@@ -7,7 +7,9 @@
 #include "core/Strings.h"
 #include "core/Pref.h"
 #include "mainwindow/MainAccessor.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/menus/MainMenuBar.h"
+#include "mainwindow/menus/MenuState.h"
 #include "mainwindow/tabs/CustomTabPanelTabs.h"
 #include "mainwindow/toolbar/MainToolbar.h"
 #include "platform/gui/Label.h"
@@ -46,6 +48,11 @@ struct MainTabs : SessionHooks::Tabs {
       if (r.get() == &room) w->ROOMChange(r);
   }
   bool OperatorChecked() override { return RoomViewState::Shared().operatorOn; }
+  void OperatorStatusGained(TheRoom&) override {
+    MenuState::SetChecked("OptionsOperator", true);
+    if (auto& open = MainWindowServices::Current().opmenuopen) open();
+    else if (auto& bar = MainMenuBar::Menu()) MainMenuBar::InsertOperatorMenu(*bar);
+  }
   void SetAuthoringButtonEnabled(bool enabled) override {
     if (auto w = MainIfOpen())
       if (auto bar = w->MainToolbar1()) bar->ButtonEnabled(Strings::authoringmode(), enabled);
@@ -57,18 +64,6 @@ int64_t tabOf(const class Main& w, const TheRoomModel& model) {
   for (size_t i = 0; i < w.roomarray.size(); ++i)
     if (static_cast<const TheRoomModel*>(w.roomarray[i].get()) == &model) return int64_t(i);
   return -1;
-}
-
-// A check mark of the shared menu bar by item name; the volume steps are "Soundvolume0"
-// to "Soundvolume10".
-std::shared_ptr<fw::MenuItem> checkItem(const std::string& name) {
-  const auto& bar = MainMenuBar::Menu();
-  if (!bar) return nullptr;
-  if (name.rfind("Soundvolume", 0) == 0 && name.size() > 11) {
-    const std::string step = name.substr(11);
-    if (step.find_first_not_of("0123456789") == std::string::npos) return bar->Find("Soundvolume", std::stoll(step));
-  }
-  return bar->Find(name);
 }
 
 bool isShown(const TheRoomModel& model) {
@@ -105,12 +100,10 @@ void InstallMainWindowHooks() {
       if (auto bar = w->MainToolbar1()) bar->ButtonEnabled(caption, enabled);
   };
   Pref::GetMenuCheck = [](const std::string& name) -> std::optional<bool> {
-    if (auto item = checkItem(name)) return item->Checked();
+    if (auto item = MenuState::Item(name)) return item->Checked();
     return std::nullopt;
   };
-  Pref::SetMenuCheck = [](const std::string& name, bool checked) {
-    if (auto item = checkItem(name)) item->SetChecked(checked);
-  };
+  Pref::SetMenuCheck = [](const std::string& name, bool checked) { MenuState::SetChecked(name, checked); };
   Pref::MainToolbarIds = []() -> std::optional<Pref::TextList> {
     auto w = MainIfOpen();
     auto bar = w ? w->MainToolbar1() : nullptr;

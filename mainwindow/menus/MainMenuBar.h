@@ -1,7 +1,8 @@
 #pragma once
-// The main window's menu bar with every item the window reaches by name, as long as the
-// menu bar builders of the program do not install their own, and the Operator menu that
-// is put into the bar while the user has operator rights.
+// The main menu bar, shared by the application and the main window: File, Edit, View,
+// History, Bookmarks, Window ("Tools"), the Operator menu's placeholder, the hidden prop
+// editor menu and Help. The Operator menu the user sees is rebuilt with its captions and
+// put in while the user has operator rights.
 #include <memory>
 
 namespace fw { class MenuItem; }
@@ -10,8 +11,11 @@ namespace MainMenuBar {
 // The shared menu bar (made on first use: the installed builder's, else Build()).
 std::shared_ptr<fw::MenuItem>& Menu();
 std::shared_ptr<fw::MenuItem> Build();
+// A fresh Operator menu with its captions and shortcuts, no spot selected (the authoring
+// item's tag -1).
 std::shared_ptr<fw::MenuItem> BuildOperatorMenu();
-// Puts the Operator menu in front of the Window menu; nothing when it is there already.
-void InsertOperatorMenu(fw::MenuItem& bar);
+// Puts a fresh Operator menu just before the bar's last menu (Help); nothing when one is
+// there already. True when it inserted one.
+bool InsertOperatorMenu(fw::MenuItem& bar);
 void RemoveOperatorMenu(fw::MenuItem& bar);
 }  // namespace MainMenuBar

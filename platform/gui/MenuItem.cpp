@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "platform/gui/Application.h"
 #include "platform/gui/EditGlue.h"
@@ -80,7 +81,46 @@ std::shared_ptr<MenuItem> MenuItem::ItemAt(int64_t i) const {
   return i >= 0 && i < int64_t(children_.size()) ? children_[size_t(i)] : nullptr;
 }
 
+namespace {
+std::string indexKey(const std::string& name) {
+  for (unsigned char c : name)
+    if (c >= 0x80) return glue::Fold(name);
+  std::string key = name;
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return key;
+}
+std::string indexKey(const std::string& name, int64_t arrayIndex) {
+  return indexKey(name) + "\n" + std::to_string(arrayIndex);
+}
+}  // namespace
+
+void MenuItem::touch() {
+  MenuItem* root = this;
+  while (root->parent_) root = root->parent_;
+  root->indexDirty_ = true;
+}
+
+void MenuItem::buildIndex() const {
+  index_.clear();
+  // Depth first in menu order, so the first of a name wins as in a walk.
+  std::function<void(const MenuItem&)> walk = [&](const MenuItem& m) {
+    for (auto& c : m.children_) {
+      index_.emplace(indexKey(c->name_), c.get());
+      index_.emplace(indexKey(c->name_, c->arrayIndex_), c.get());
+      walk(*c);
+    }
+  };
+  walk(*this);
+  indexDirty_ = false;
+}
+
 std::shared_ptr<MenuItem> MenuItem::Find(const std::string& name) const {
+  if (!parent_) {
+    if (indexDirty_) buildIndex();
+    auto hit = index_.find(indexKey(name));
+    return hit == index_.end() ? nullptr : hit->second->shared_from_this();
+  }
   for (auto& c : children_) {
     if (sameName(c->name_, name)) return c;
     if (auto f = c->Find(name)) return f;
@@ -89,6 +129,11 @@ std::shared_ptr<MenuItem> MenuItem::Find(const std::string& name) const {
 }
 
 std::shared_ptr<MenuItem> MenuItem::Find(const std::string& name, int64_t index) const {
+  if (!parent_) {
+    if (indexDirty_) buildIndex();
+    auto hit = index_.find(indexKey(name, index));
+    return hit == index_.end() ? nullptr : hit->second->shared_from_this();
+  }
   for (auto& c : children_) {
     if (sameName(c->name_, name) && c->arrayIndex_ == index) return c;
     if (auto f = c->Find(name, index)) return f;
@@ -104,6 +149,7 @@ void MenuItem::Insert(int64_t index, const std::shared_ptr<MenuItem>& item) {
   index = std::clamp<int64_t>(index, 0, Count());
   item->parent_ = this;
   children_.insert(children_.begin() + index, item);
+  touch();
   if (ChildrenChanged) ChildrenChanged();
 }
 
@@ -112,6 +158,8 @@ void MenuItem::Remove(int64_t index) {
   auto item = children_[size_t(index)];
   children_.erase(children_.begin() + index);
   item->parent_ = nullptr;
+  item->indexDirty_ = true;  // a root of its own now
+  touch();
   if (ChildrenChanged) ChildrenChanged();
 }
 

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace fw {
@@ -29,7 +30,11 @@ public:
   MenuItem& operator=(const MenuItem&) = delete;
 
   const std::string& Name() const { return name_; }
-  void SetName(const std::string& n) { name_ = n; }
+  void SetName(const std::string& n) {
+    if (n == name_) return;
+    name_ = n;
+    touch();
+  }
   Kind ItemKind() const { return kind_; }
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& c);
@@ -52,13 +57,19 @@ public:
   // The item's number among the items that share its name (a menu item array), -1 when
   // it is no member of one. Find(name, index) looks for this number.
   int64_t ArrayIndex() const { return arrayIndex_; }
-  void SetArrayIndex(int64_t i) { arrayIndex_ = i; }
+  void SetArrayIndex(int64_t i) {
+    if (i == arrayIndex_) return;
+    arrayIndex_ = i;
+    touch();
+  }
   MenuItem* Parent() const { return parent_; }
 
   int64_t Count() const { return int64_t(children_.size()); }
   std::shared_ptr<MenuItem> Child(const std::string& name) const;  // direct child, nullptr when none
   std::shared_ptr<MenuItem> ItemAt(int64_t i) const;              // nullptr out of range
-  // Any item below this one, by name (letter case ignored), or name and array index.
+  // Any item below this one, by name (letter case ignored), or name and array index; the
+  // first in menu order. A root (a bar) answers from an index kept over its whole tree,
+  // remade after any insert, remove or rename below it.
   std::shared_ptr<MenuItem> Find(const std::string& name) const;
   std::shared_ptr<MenuItem> Find(const std::string& name, int64_t index) const;
   void Append(const std::shared_ptr<MenuItem>& item);
@@ -89,6 +100,8 @@ public:
 private:
   MenuItem() = default;
   void syncNative() { SyncNative(); }
+  void touch();  // the root's index is out of date
+  void buildIndex() const;
 
   std::string name_, caption_, shortcut_;
   Kind kind_ { Kind::Plain };
@@ -98,6 +111,9 @@ private:
   MenuItem* parent_ { nullptr };
   std::vector<std::shared_ptr<MenuItem>> children_;
   void* native_ { nullptr };
+  // Root only: folded name (and "\n" and the array index) -> first item below.
+  mutable std::unordered_map<std::string, MenuItem*> index_;
+  mutable bool indexDirty_ { true };
 };
 
 }  // namespace fw

@@ -107,6 +107,8 @@ public:
     r.currentUserId = id;
     if (r.pwSent || (flags & 0x2000) != 0) r.currentUserStatus = flags;
     if ((r.currentUserStatus & 1) != 0) r.pwSent = false;
+    auto& tabs = SessionHooks::Get<SessionHooks::Tabs>();
+    if ((r.currentUserStatus & 1) != 0 && tabs.IsCurrentRoom(r)) tabs.OperatorStatusGained(r);
   }
   void UserFace(int64_t id, int64_t face) override {
     if (auto u = r.getUser(id)) u->changeFace(face);

@@ -47,6 +47,9 @@ struct Tabs {
   // The program-wide operator menu item is checked.
   virtual bool OperatorChecked() { return false; }
   virtual void SetAuthoringButtonEnabled(bool enabled) { (void)enabled; }
+  // The shown session's own status now carries operator rights: the operator item is
+  // checked and the Operator menu put in.
+  virtual void OperatorStatusGained(TheRoom& room) { (void)room; }
   // Escape held at this moment, from the keyboard map (nothing before it is loaded).
   virtual bool EscapeHeld() {
     const int64_t esc = Globals::Keys[Globals::kEsc];

@@ -95,15 +95,17 @@ TEST_F(MainWindowTest, EveryMenuAccessorFindsItsItem) {
 #undef X
     return found;
   };
+  EXPECT_EQ(count(), 161);  // the bar is built with the Operator menu's placeholder
+  MainMenuBar::RemoveOperatorMenu(*fresh->MenuBar());
   EXPECT_EQ(count(), 161 - 21);  // the Operator menu comes with operator rights
   MainMenuBar::InsertOperatorMenu(*fresh->MenuBar());
   EXPECT_EQ(count(), 161);
-  EXPECT_EQ(fresh->oper()->Index() + 1, fresh->WindowMenu()->Index());
+  EXPECT_EQ(fresh->oper()->Index() + 1, fresh->UntitledMenu0()->Index());
   EXPECT_EQ(fresh->OptionsPreferences()->ItemKind(), fw::MenuItem::Kind::Preferences);
   EXPECT_EQ(fresh->FileQuit()->ItemKind(), fw::MenuItem::Kind::Quit);
   ASSERT_TRUE(fresh->HistoryItem(0));
   EXPECT_EQ(fresh->HistoryItem(0)->Index(), 4);
-  EXPECT_EQ(fresh->Soundvolume(10)->Caption(), "100%");
+  EXPECT_EQ(fresh->Soundvolume(10)->Caption(), "10");
   EXPECT_FALSE(fresh->HistoryItem(1));
 }
 

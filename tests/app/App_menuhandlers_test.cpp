@@ -1,0 +1,329 @@
+// The application's menu handler table, chosen through the framework's dispatch on the
+// real shared menu bar, with recorders standing in for the windows not built here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "app/AppMenuHandlers.h"
+#include "app/AppMenuServices.h"
+#include "mainwindow/MainWindowInstall.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/menus/MainMenuBar.h"
+#include "mainwindow/menus/MenuState.h"
+#include "platform/base/String.h"
+#include "platform/gui/MenuItem.h"
+#include "room/model/RoomViewState.h"
+#include "tests/app/AppFixture.h"
+
+namespace kc_app_test {
+namespace {
+
+struct RecMenus : AppMenuServices {
+  Calls& c;
+  bool editorOpen = false, confirm = false, reportShows = true;
+  std::optional<bool> propEditor;
+  int64_t volume = -1;
+  std::vector<std::string> steps;
+  explicit RecMenus(Calls& calls) : c(calls) {}
+  void ShowAbout() override { c.push_back("about"); }
+  std::optional<bool> PropEditorCommand(const std::string& command) override {
+    c.push_back("pe:" + command);
+    return propEditor;
+  }
+  bool ScriptEditorOpen() override { return editorOpen; }
+  void ShowScriptEditor() override { c.push_back("editor.show"); }
+  void CloseScriptEditor() override { c.push_back("editor.close"); }
+  void ApplyScriptEditorHighlight() override { c.push_back("editor.highlight"); }
+  void OpenURL(const std::string& url) override { c.push_back("url:" + url); }
+  bool ShowBugReport() override { c.push_back("report"); return reportShows; }
+  void ShowPreferences(int64_t page) override { c.push_back("prefs:" + std::to_string(page)); }
+  void StopSounds() override { c.push_back("stop"); }
+  void Speak(const std::string& text) override { c.push_back("speak:" + text); }
+  void SetAudioVolume(int64_t level) override { volume = level; }
+  bool directoryOpen = false;
+  bool LiveDirectoryOpen() override { return directoryOpen; }
+  void ShowLiveDirectory() override { c.push_back("directory.show"); }
+  void CloseLiveDirectories() override { c.push_back("directory.close"); }
+  void ShowPaintTools() override { c.push_back("paint.show"); }
+  void ClosePaintTools() override { c.push_back("paint.close"); }
+  bool Confirm(const std::string&, const std::string&) override { return confirm; }
+  void ProgressMaximum(int64_t m) override { c.push_back("max:" + std::to_string(m)); }
+  void ProgressStep(const std::string& d) override { steps.push_back(d); }
+  void ResetTranslationFailures() override { c.push_back("translate.reset"); }
+  std::string TranslationTarget() override { return "DE"; }
+};
+
+class AppMenuTest : public AppTest {
+protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    Record();
+    menus = std::make_shared<RecMenus>(calls);
+    AppMenuServices::Install(menus);
+    RoomViewState::Shared() = RoomViewState {};
+    MainWindowServices::Current() = MainWindowServices {};
+    MainMenuBar::Menu() = MainMenuBar::Build();
+    RegisterAppMenuHandlers(*app);
+    calls.clear();
+  }
+  void TearDown() override {
+    AppMenuServices::Install(nullptr);
+    MainWindowServices::Current() = MainWindowServices {};
+    RoomViewState::Shared() = RoomViewState {};
+    MainMenuBar::Menu() = MainMenuBar::Build();
+    AppTest::TearDown();
+  }
+  // Chooses the item of that name through the application's dispatch.
+  bool choose(const std::string& name, int64_t index = -1) {
+    auto item = index >= 0 ? bar()->Find(name, index) : bar()->Find(name);
+    EXPECT_TRUE(item) << name;
+    return item && app->HandleMenu(*item);
+  }
+  std::shared_ptr<fw::MenuItem> bar() { return MainMenuBar::Menu(); }
+  std::shared_ptr<RecMenus> menus;
+};
+
+TEST_F(AppMenuTest, SeventyTwoNamesAreBoundNoneOfThemTheMainWindows) {
+  std::set<std::string> folded;
+  for (const auto& row : AppMenus::Rows()) {
+    EXPECT_TRUE(app->HasMenuHandler(row.name)) << row.name;
+    folded.insert(fw::String::CaseFold(row.name));
+  }
+  EXPECT_EQ(AppMenus::Rows().size(), 72u);
+  EXPECT_EQ(folded.size(), 72u);
+  const char* mainWindows[] = {
+      "AvatarsChangeAvatarName", "BookMarksAddtoBookmarks", "DoorLayersMooveForwards", "DoorLayersMoveBackwards",
+      "DoorLayersMovetoBottom", "DoorLayersMovetoTop", "ExportCurrentAvatar", "ExportCurrentPropCategory",
+      "FileCloseTab", "FileNextTab", "FilePreviousTab", "FileDisconnect", "FileNewTab", "FileAROff", "FileAR1",
+      "FileAR2", "FileAR5", "FileARTries3", "FileARTries5", "FileARTries10", "FileReconnect", "OperatorAuthoring",
+      "OperatorDoorInfo", "OperatorDragImages", "OperatorNewDoor", "OperatorNewDoorShape", "OperatorNewRoom",
+      "OperatorRoomInfo", "OptionsOperator", "RotateDoorLeft", "RotateDoorRight", "Soundvolume", "OptionsMuteSounds",
+      "ViewCustomizeToolbar", "ViewThemes", "ViewMakeTextBigger", "ViewMakeTextNormalSize", "ViewMakeTextSmaller",
+      "ViewShowCurrentAvatar", "WindowAvatarMacros", "WindowDecorations", "WindowDecorationBag", "WindowSmiley"};
+  for (const char* name : mainWindows) EXPECT_FALSE(app->HasMenuHandler(name)) << name;
+  // The bindings spelled unlike their items still reach them.
+  calls.clear();
+  EXPECT_FALSE(choose("FileRevealpropfile"));
+  EXPECT_FALSE(choose("OptionsForth"));  // no tab: no move
+  EXPECT_EQ(app->MenuBar(), bar());
+}
+
+TEST_F(AppMenuTest, ChecksFlipAndTheWindowsTheyStandForFollow) {
+  // Edit Cyborg: checked closes; unchecked but open (opened elsewhere) closes too; else shows.
+  EXPECT_TRUE(choose("FileEditCyborg"));
+  bar()->Find("FileEditCyborg")->SetChecked(true);
+  EXPECT_TRUE(choose("FileEditCyborg"));
+  EXPECT_FALSE(bar()->Find("FileEditCyborg")->Checked());
+  menus->editorOpen = true;
+  EXPECT_TRUE(choose("FileEditCyborg"));
+  EXPECT_EQ(calls, (Calls {"editor.show", "editor.close", "editor.close"}));
+  calls.clear();
+  EXPECT_TRUE(choose("CyborgSyntaxColors"));
+  EXPECT_TRUE(Pref::syntaxHighlight);
+  EXPECT_TRUE(bar()->Find("CyborgSyntaxColors")->Checked());
+  EXPECT_EQ(calls, (Calls {"editor.highlight"}));
+  // Sound Volume: unchecking stops playback; checking does nothing more.
+  bar()->Find("OptionsSoundVolume")->SetChecked(true);
+  calls.clear();
+  choose("OptionsSoundVolume");
+  choose("OptionsSoundVolume");
+  EXPECT_EQ(calls, (Calls {"stop"}));
+  EXPECT_TRUE(bar()->Find("OptionsSoundVolume")->Checked());
+  calls.clear();
+  choose("OptionsSpeechOn");
+  choose("OptionsSpeechOn");
+  EXPECT_EQ(calls, (Calls {"speak:Can you hear me now?"}));
+  // Paint tools: opening shows them; closing them brings the main window forward.
+  calls.clear();
+  choose("OptionsDraw");
+  bar()->Find("OptionsDraw")->SetChecked(true);
+  choose("OptionsDraw");
+  EXPECT_EQ(calls, (Calls {"paint.show", "paint.close", "Main.Show"}));
+  // The classic directory style reopens the directory only when one was open.
+  calls.clear();
+  choose("OptionsClassicDirectory");
+  EXPECT_TRUE(Pref::classicDirectory);
+  EXPECT_TRUE(bar()->Find("OptionsClassicDirectory")->Checked());
+  menus->directoryOpen = true;
+  choose("OptionsClassicDirectory");
+  EXPECT_EQ(calls, (Calls {"directory.close", "directory.close", "directory.show"}));
+}
+
+TEST_F(AppMenuTest, TranslateAsksForALanguageFirstAndLogsEachSwitch) {
+  auto item = bar()->Find("OptionsTranslate");
+  choose("OptionsTranslate");
+  EXPECT_FALSE(item->Checked());
+  EXPECT_EQ(calls, (Calls {"prefs:6"}));
+  ASSERT_EQ(main->lines.size(), 1u);
+  EXPECT_EQ(main->lines[0].first, "Please select your language in Options first.");
+  item->SetChecked(true);  // checked without a language still unchecks
+  choose("OptionsTranslate");
+  EXPECT_FALSE(item->Checked());
+  EXPECT_FALSE(Pref::translateEnabled);
+  EXPECT_EQ(main->lines.back().first, "Auto-translate OFF");
+  Pref::translateTargetLang = "de";
+  choose("OptionsTranslate");
+  EXPECT_TRUE(Pref::translateEnabled);
+  EXPECT_EQ(main->lines.back().first, "Auto-translate ON -> DE");
+}
+
+TEST_F(AppMenuTest, HelpItemsOpenTheirPagesAndBetaNotifyChecksOnlyWhenTurnedOn) {
+  menus->reportShows = false;
+  choose("HelpReportbug");
+  choose("KeldarHostingCorvane");
+  EXPECT_EQ(calls, (Calls {"report", "url:" + AppMenus::supportURL, "url:" + AppMenus::hostingURL}));
+  EXPECT_NE(AppMenus::hostingURL.find(Pref::kMakerDomain), std::string::npos);
+  EXPECT_TRUE(choose("HelpBetaNotify"));
+  EXPECT_TRUE(Pref::betaNotify);
+  EXPECT_TRUE(bar()->Find("HelpBetaNotify")->Checked());
+  EXPECT_TRUE(choose("HelpBetaNotify"));
+  EXPECT_FALSE(Pref::betaNotify);
+  EXPECT_FALSE(bar()->Find("HelpBetaNotify")->Checked());
+}
+
+TEST_F(AppMenuTest, ShowCoordsOffPutsTheOperatorCaptionBack) {
+  MainMenuBar::RemoveOperatorMenu(*bar());
+  AppMenus::opmenuopen(*app);
+  AppMenus::opmenuopen(*app);
+  auto oper = bar()->Child("oper");
+  ASSERT_TRUE(oper);
+  EXPECT_EQ(oper->Index(), bar()->Count() - 2);
+  choose("OperatorShowCoords");
+  oper->SetCaption("12, 34");
+  choose("OperatorShowCoords");
+  EXPECT_EQ(oper->Caption(), "Operator");
+  // Closing without an Operator menu still disables the authoring button.
+  app->opmenuclose();
+  calls.clear();
+  app->opmenuclose();
+  EXPECT_FALSE(bar()->Child("oper"));
+  EXPECT_EQ(calls, (Calls {"Main.SetAuthoringButtonEnabled", "Main.CloseRoomInfoWindow"}));
+}
+
+TEST_F(AppMenuTest, ChatBarStylesApplyOnlyOnAChangeAndQuitWithoutATabIsHarmless) {
+  Pref::chatBarCompact = true;
+  choose("ViewChatBarCompact");  // compact already: nothing
+  EXPECT_TRUE(calls.empty());
+  choose("ViewChatBarClassic");
+  EXPECT_FALSE(Pref::chatBarCompact);
+  choose("ViewChatBarPinBottom");
+  EXPECT_TRUE(Pref::chatBarPinned);
+  EXPECT_EQ(calls, (Calls {"Main.ApplyChatBarStyle", "Main.ApplyChatBarStyle"}));
+  EXPECT_FALSE(choose("FileQuit"));
+}
+
+TEST_F(AppMenuTest, ReloadingTheScriptSaysWhetherItWasFound) {
+  const fs::path data = root / "data" / "support";
+  fs::create_directories(data);
+  app->UserSupport = fw::FolderItem(data.string());
+  choose("FileReloadCyborg");
+  WriteText(data / "Cyborg.txt", "ON SIGNON { \"hi\" SAY }");
+  choose("FileReloadCyborg");
+  ASSERT_EQ(main->lines.size(), 2u);
+  EXPECT_EQ(main->lines[0].first, "Cyborg.txt not found!");
+  EXPECT_EQ(main->lines[1].first, "Cyborg.txt script reloaded.");
+  EXPECT_EQ(main->lines[1].second.ToInteger() & 0xFFFFFF, 0x0000FFu);
+}
+
+TEST_F(AppMenuTest, PropEditorCommandsGoToTheEditorWhileItIsVisible) {
+  EXPECT_TRUE(choose("MacPEAdjustmentsInvert"));  // not visible: handled, nothing done
+  menus->propEditor = false;
+  EXPECT_FALSE(choose("MacPEImageCropToSelection"));
+  EXPECT_EQ(calls, (Calls {"pe:AdjustmentsInvert", "pe:ImageCropToSelection"}));
+}
+
+TEST_F(AppMenuTest, VolumeStepsMarkOneItemAndSetThePlayer) {
+  struct Case {
+    int64_t step, marked, level;
+  } cases[] = {{7, 7, 179}, {0, 0, 0}, {-3, 0, 0}, {10, 10, 255}};
+  for (const auto& c : cases) {
+    AppMenus::setSoundVolume(c.step);
+    EXPECT_EQ(AppMenus::getSoundVolume(), c.marked) << c.step;
+    EXPECT_EQ(menus->volume, c.level) << c.step;
+    int marks = 0;
+    for (int64_t i = 0; i <= 10; ++i) marks += bar()->Find("Soundvolume", i)->Checked();
+    EXPECT_EQ(marks, 1) << c.step;
+  }
+  for (int64_t i = 0; i <= 10; ++i) bar()->Find("Soundvolume", i)->SetChecked(false);
+  EXPECT_EQ(AppMenus::getSoundVolume(), 0);
+}
+
+TEST_F(AppMenuTest, ViewTogglesKeepTheRoomStateAndTheItemsTogether) {
+  for (const char* name : {"ViewShowNames", "ViewShowDoors"}) {
+    for (int i = 0; i < 2; ++i) {
+      choose(name);
+      const auto& s = RoomViewState::Shared();
+      EXPECT_EQ(bar()->Find(name)->Checked(), std::string(name) == "ViewShowNames" ? s.showNames : s.showDoors) << name;
+    }
+  }
+  MenuState::SetChecked("OptionsOperator", true);
+  EXPECT_TRUE(RoomViewState::Shared().operatorOn);
+  EXPECT_TRUE(bar()->Find("OptionsOperator")->Checked());
+}
+
+TEST_F(AppMenuTest, SettingsKeptAsChecksSurviveASaveAndLoad) {
+  InstallMainWindowHooks();
+  const fw::FolderItem file((root / "prefs.dat").string()), temporary((root / "prefs.dat.tmp").string());
+  AppMenus::setSoundVolume(7);
+  MenuState::SetChecked("ViewShowNames", true);
+  choose("ViewShowNames");
+  bar()->Find("StringsbookmarksAutoUpdateBookmarks")->SetChecked(false);
+  choose("StringsbookmarksAutoUpdateBookmarks");
+  Pref::SaveSettings(temporary);
+  MainMenuBar::Menu() = MainMenuBar::Build();  // every mark back at its built state
+  MenuState::SetChecked("ViewShowNames", true);
+  ASSERT_FALSE(Pref::LoadSettings(file));  // false: a record was read
+  EXPECT_EQ(AppMenus::getSoundVolume(), 7);
+  EXPECT_FALSE(bar()->Find("ViewShowNames")->Checked());
+  EXPECT_FALSE(RoomViewState::Shared().showNames);
+  EXPECT_TRUE(bar()->Find("StringsbookmarksAutoUpdateBookmarks")->Checked());
+  UninstallMainWindowHooks();
+}
+
+}  // namespace
+}  // namespace kc_app_test
+
+namespace kc_app_test {
+namespace {
+
+TEST_F(AppMenuTest, MediaPurgeEmptiesServerFoldersOnlyAndNeverFollowsALink) {
+  const fs::path data = root / "data" / "support", media = data / "Media";
+  app->UserSupport = fw::FolderItem(data.string());
+  for (const char* f : {"A/Pictures/p1", "A/Pictures/p2", "A/Pictures/p3", "A/Sounds/s1", "A/Sounds/s2", "top.txt",
+                        "Pictures/keep.png", "Sounds/keep.wav"})
+    WriteText(media / f, "x");
+  menus->confirm = false;
+  choose("PurgeMedia");
+  EXPECT_TRUE(fs::exists(media / "A/Pictures/p1")) << "Cancel deletes nothing";
+  menus->confirm = true;
+  choose("PurgeMedia");
+  EXPECT_EQ(calls, (Calls {"max:5"}));
+  EXPECT_EQ(menus->steps, (std::vector<std::string> {"Deleting p3", "Deleting p2", "Deleting p1", "Deleting s2",
+                                                     "Deleting s1"}));
+  EXPECT_FALSE(fs::exists(media / "A"));
+  for (const char* kept : {"top.txt", "Pictures/keep.png", "Sounds/keep.wav"}) EXPECT_TRUE(fs::exists(media / kept)) << kept;
+
+  // A server folder whose "Pictures" is a link to a folder elsewhere: the link goes, the
+  // folder it points to keeps its files.
+  const fs::path elsewhere = root / "elsewhere";
+  WriteText(elsewhere / "precious.jpg", "x");
+  fs::create_directories(media / "B");
+  fs::create_directory_symlink(elsewhere, media / "B" / "Pictures");
+  WriteText(media / "B/Sounds/s", "x");
+  calls.clear();
+  choose("PurgeMedia");
+  EXPECT_EQ(calls, (Calls {"max:1"}));
+  EXPECT_TRUE(fs::exists(elsewhere / "precious.jpg"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(media / "B" / "Pictures")));
+  EXPECT_FALSE(fs::exists(media / "B"));
+  // A linked server folder is left whole as well.
+  fs::create_directory_symlink(elsewhere, media / "C");
+  fs::create_directories(elsewhere / "Pictures");
+  WriteText(elsewhere / "Pictures/q", "x");
+  choose("PurgeMedia");
+  EXPECT_TRUE(fs::exists(elsewhere / "Pictures/q"));
+}
+
+}  // namespace
+}  // namespace kc_app_test

@@ -1,0 +1,135 @@
+// Room history moves and History menu entries, on the real main window and its tabs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "app/App.h"
+#include "app/AppMenuHandlers.h"
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/MainAccessor.h"
+#include "mainwindow/MainWindowInstall.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/menus/MainMenuBar.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/MenuItem.h"
+#include "room/TheRoom.h"
+#include "room/model/RoomViewState.h"
+#include "room/session/TheRoomConnection.h"
+#include "tests/support/TestEnv.h"
+
+namespace kc_app_history_test {
+namespace {
+
+// The real main window with the hooks the program installs, in a fresh data folder.
+class AppHistoryTest : public testing::Test {
+protected:
+  void SetUp() override {
+    app = std::make_unique<AppClass>();  // the application object, not a stand-in, for the test
+    fw::Application::StartForTests();
+    Pref::ResetToInitialValues();
+    Pref::Screens = [] { return std::vector<Pref::ScreenArea> {{0, 0, 1280, 1024, 0, 0, 1280, 1024}}; };
+    Globals::MainClosed = false;
+    savedCtrl_ = Globals::AsyncControlKey;
+    Globals::AsyncControlKey = [this] { return ctrl; };
+    data_ = kc_test::FreshFolder("historydata");
+    Globals::App.UserSupport = fw::FolderItem(data_.string());
+    Globals::SetDataFolder(Globals::App.UserSupport);
+    RoomViewState::Shared() = RoomViewState {};
+    MainWindowServices::Current() = MainWindowServices {};
+    MainMenuBar::Menu() = MainMenuBar::Build();
+    InstallMainWindowHooks();
+    w = Main();
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+    room = w->currentroom;
+    ASSERT_TRUE(room);
+    room->Kaddy = "moon.example";
+    room->Kport = 9998;
+  }
+  // The rooms 1, 2, 3 visited on the tab's server, as the room descriptions record them.
+  void visitThree() {
+    room->RoomHistory = {"", "moon.example:9998/1", "moon.example:9998/2", "moon.example:9998/3"};
+    room->RoomHistoryINDEX = 3;
+  }
+  void TearDown() override {
+    room.reset();
+    w.reset();
+    ForgetMainWindow();
+    UninstallMainWindowHooks();
+    Globals::AppendConnectionTab = nullptr;
+    Globals::CurrentConnection = nullptr;
+    Globals::AsyncControlKey = savedCtrl_;
+    MainWindowServices::Current() = MainWindowServices {};
+    Globals::App.UserSupport = fw::FolderItem();
+    Globals::SetDataFolder(fw::FolderItem());
+    Pref::ResetToInitialValues();
+    Pref::Screens = nullptr;
+    RoomViewState::Shared() = RoomViewState {};
+    fw::DoEvents(0);
+    app.reset();
+  }
+  std::unique_ptr<AppClass> app;
+  std::shared_ptr<class Main> w;
+  std::shared_ptr<TheRoom> room;
+  bool ctrl = false;
+  std::filesystem::path data_;
+  std::function<bool()> savedCtrl_;
+};
+
+TEST_F(AppHistoryTest, BackAndForwardStepThroughTheTabsRooms) {
+  EXPECT_FALSE(AppMenus::backaroom());  // a new tab: only the placeholder
+  EXPECT_FALSE(AppMenus::forwardaroom());
+  room->RoomHistory = {"", "moon.example:9998/1"};
+  room->RoomHistoryINDEX = 1;
+  EXPECT_FALSE(AppMenus::backaroom());
+  visitThree();
+  EXPECT_TRUE(AppMenus::backaroom());
+  EXPECT_EQ(room->RoomHistoryINDEX, 2);
+  EXPECT_TRUE(room->navInProgress);  // the room change went to the server
+  EXPECT_FALSE(AppMenus::backaroom()) << "a second move before the room arrived";
+  EXPECT_EQ(room->RoomHistoryINDEX, 2);
+  room->DONTsaveroomID = false;  // room 2 arrived
+  room->navInProgress = false;
+  EXPECT_TRUE(AppMenus::backaroom());
+  EXPECT_EQ(room->RoomHistoryINDEX, 1);
+  room->DONTsaveroomID = false;
+  EXPECT_TRUE(AppMenus::forwardaroom());
+  EXPECT_EQ(room->RoomHistoryINDEX, 2);
+}
+
+TEST_F(AppHistoryTest, AnEntryOfAnotherServerConnectsAndCtrlOpensATab) {
+  // Tabs as the program wires them: a new tab of the window, the shown tab's session.
+  Globals::AppendConnectionTab = [this] { w->ROOMappend(false); };
+  Globals::CurrentConnection = [this]() -> std::shared_ptr<Globals::ConnectionTarget> {
+    return std::make_shared<TheRoomConnection>(*w->currentroom);
+  };
+  room->RoomHistory = {"", "sun.invalid:9998/4", "MOON.example:9998/5"};
+  room->RoomHistoryINDEX = 2;
+  ctrl = true;
+  const size_t tabs = w->roomarray.size();
+  EXPECT_TRUE(AppMenus::backaroom());
+  EXPECT_FALSE(room->navInProgress);  // no room change on this server
+  EXPECT_EQ(w->roomarray.size(), tabs + 1);
+  EXPECT_TRUE(room->DONTsaveroomID);  // the old tab keeps its moved position and its flag
+  EXPECT_EQ(room->RoomHistoryINDEX, 1);
+  EXPECT_EQ(w->currentroom->Kaddy, "sun.invalid");
+  EXPECT_EQ(room->Kaddy, "moon.example");
+  Globals::AppendConnectionTab = nullptr;
+  Globals::CurrentConnection = nullptr;
+}
+
+TEST_F(AppHistoryTest, AHistoryEntryOfTheShownServerChangesRoom) {
+  RegisterAppMenuHandlers(*app);
+  w->HistoryAdd("Moon - Hall", "Moon.Example:9998/7");
+  auto entry = w->HistoryItem(1);
+  ASSERT_TRUE(entry);
+  EXPECT_FALSE(app->HandleMenu(*entry));
+  EXPECT_TRUE(room->navInProgress);
+  EXPECT_EQ(w->roomarray.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kc_app_history_test
