@@ -28,6 +28,8 @@
 #include "room/model/RoomModelHooks.h"
 #include "room/model/UserInfo.h"
 
+class KeldarController;
+
 class TheRoomModel {
 public:
   static constexpr int64_t kUserRecordSize = 124;
@@ -195,6 +197,8 @@ public:
   void PAINTnow();
   void PAINTROOM();
   void triggerEvents(const std::string& event);
+  // The tab's script host, made by the host on first use (none while no host is installed).
+  std::shared_ptr<KeldarController> KeldarControl;
   double Now() const;
   RoomModelSettings Settings() const;
   // A private surface for measuring text, so that measuring changes no visible one.
