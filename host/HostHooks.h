@@ -25,6 +25,11 @@ struct HostHooks {
   // One line of the script error window's log.
   virtual void ScriptErrorLine(const std::string& /*text*/, fw::Color /*colour*/) {}
 
+  // The HTML window shows a received page; base is the page's own web address.
+  virtual void LoadIEpage(const std::string& /*title*/, const std::string& /*html*/, const std::string& /*base*/) {}
+  // The client's stored identity text for the "Userkey" header; empty sends none.
+  virtual std::string UserKey() { return {}; }
+
   // The room the main window shows.
   virtual bool IsCurrentRoom(TheRoom& /*room*/) { return false; }
 

@@ -9,6 +9,7 @@
 #include "host/KeldarEventVariables.h"
 #include "host/KeldarZirnExecutionContext.h"
 #include "host/KeldarZirnModule.h"
+#include "host/RoomScriptDownloader.h"
 #include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
 #include "room/model/DoorInfo.h"
@@ -58,6 +59,8 @@ KeldarController::KeldarController(TheRoom* room)
 }
 
 KeldarController::~KeldarController() {
+  if (ScriptLoader) ScriptLoader->controller = nullptr;
+  if (CyborgScriptLoader) CyborgScriptLoader->controller = nullptr;
   if (scriptManager) {
     scriptManager->kc = nullptr;
     scriptManager->Destroy();
@@ -70,7 +73,29 @@ KeldarController& KeldarController::Of(TheRoom& room) {
 }
 
 void KeldarController::ConnectReset() {
+  if (ScriptLoader) {
+    ScriptLoader->resetHeaders();
+    ScriptLoader->Shutdown();
+  }
   if (CachedZirnEvents) CachedZirnEvents.reset();
+}
+
+ScriptDownloader& KeldarController::initScriptLoader() {
+  if (misRoomScript) {
+    if (!ScriptLoader) ScriptLoader = std::make_shared<RoomScriptDownloader>(nullptr, false);
+    ScriptLoader->controller = this;
+    return *ScriptLoader;
+  }
+  if (!CyborgScriptLoader) CyborgScriptLoader = std::make_shared<CyborgScriptDownloader>(nullptr, false);
+  CyborgScriptLoader->controller = this;
+  return *CyborgScriptLoader;
+}
+
+KeldarController::DownloadState KeldarController::download(bool roomKind) const {
+  const ScriptDownloader* d = roomKind ? static_cast<const ScriptDownloader*>(ScriptLoader.get())
+                                       : static_cast<const ScriptDownloader*>(CyborgScriptLoader.get());
+  if (!d) return {};
+  return { d->typemime, d->bytesDone, d->bytesLeft };
 }
 
 void KeldarController::RoomCleared() {
@@ -79,6 +104,12 @@ void KeldarController::RoomCleared() {
 }
 
 void KeldarController::Destroy() {
+  for (ScriptDownloader* d : { static_cast<ScriptDownloader*>(CyborgScriptLoader.get()),
+                               static_cast<ScriptDownloader*>(ScriptLoader.get()) })
+    if (d) {
+      d->Shutdown();
+      d->controller = nullptr;
+    }
   mSpotScripts.clear();
   CachedZirnEvents.reset();
   if (scriptManager) {

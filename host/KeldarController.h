@@ -22,6 +22,9 @@
 
 class TheRoom;
 class DoorInfo;
+class ScriptDownloader;
+class RoomScriptDownloader;
+class CyborgScriptDownloader;
 
 class KeldarController {
 public:
@@ -91,15 +94,17 @@ public:
   int64_t staleSkips { 0 };
   bool cantEscape { false };
 
-  // What the room's and the user's downloaders report of the answer under way, for the
-  // web events' variables.
+  // ---- web transfers: one downloader per script kind, made on first use
+  ScriptDownloader& initScriptLoader();
+  std::shared_ptr<RoomScriptDownloader> ScriptLoader;
+  std::shared_ptr<CyborgScriptDownloader> CyborgScriptLoader;
+  // What the downloader of a kind reports of the answer under way (none: empty).
   struct DownloadState {
     std::string typemime;
     int64_t bytesDone { 0 };
     int64_t bytesLeft { 0 };
   };
-  DownloadState roomDownload, userDownload;
-  const DownloadState& download(bool roomKind) const { return roomKind ? roomDownload : userDownload; }
+  DownloadState download(bool roomKind) const;
 
 private:
   // A room-script text that the server would take as a command line is not sent.
