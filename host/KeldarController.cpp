@@ -124,10 +124,10 @@ void KeldarController::Destroy() {
 
 // ---- parsing
 
-std::shared_ptr<ZirnEventHandlers> KeldarController::SpotHandlers(DoorInfo& spot) {
+KeldarController::SpotScript* KeldarController::spotEntry(DoorInfo& spot) {
   if (!scriptManager || spot.script.empty()) return nullptr;
   auto it = mSpotScripts.find(&spot);
-  if (it != mSpotScripts.end() && it->second.script == spot.script) return it->second.handlers;
+  if (it != mSpotScripts.end() && it->second.script == spot.script) return &it->second;
   if (parentroom && mSpotScripts.size() > 2 * parentroom->door.size() + 64) {
     // Spots come and go with rooms; keep only those of the room now.
     std::unordered_map<const DoorInfo*, SpotScript> kept;
@@ -144,8 +144,24 @@ std::shared_ptr<ZirnEventHandlers> KeldarController::SpotHandlers(DoorInfo& spot
   }
   // A script that failed to parse is not parsed (and reported) again at every event.
   if (!parsed) parsed = std::make_shared<ZirnEventHandlers>();
-  mSpotScripts[&spot] = SpotScript { spot.script, parsed };
-  return parsed;
+  SpotScript& e = mSpotScripts[&spot];
+  e = SpotScript { spot.script, parsed, {}, {} };
+  return &e;
+}
+
+std::shared_ptr<ZirnEventHandlers> KeldarController::SpotHandlers(DoorInfo& spot) {
+  SpotScript* e = spotEntry(spot);
+  return e ? e->handlers : nullptr;
+}
+
+ZirnTokenList* KeldarController::spotHandler(DoorInfo& spot, const std::string& eventName) {
+  SpotScript* e = spotEntry(spot);
+  if (!e) return nullptr;
+  if (e->lastEvent != eventName) {
+    e->lastEvent = eventName;
+    e->lastHandler = e->handlers->Lookup(eventName);
+  }
+  return e->lastHandler.get();
 }
 
 std::shared_ptr<ZirnEventHandlers> KeldarController::parseCYBORG(const std::string& script) {
@@ -247,9 +263,8 @@ bool KeldarController::triggerCachedScript(const std::string& eventName) {
 }
 
 bool KeldarController::triggerHotspotEvent(DoorInfo& spot, const std::string& eventName) {
-  std::shared_ptr<ZirnEventHandlers> handlers = SpotHandlers(spot);
-  if (!handlers) return false;
-  ZirnRef<ZirnTokenList> handler = handlers->Lookup(eventName);
+  // Held for the run: the handler may replace its own spot's script.
+  ZirnRef<ZirnTokenList> handler(spotHandler(spot, eventName));
   if (!handler) return false;
   const int64_t id = spot.id;
   KindScope kind(*this, spot.roomGenerated, id);
@@ -259,10 +274,7 @@ bool KeldarController::triggerHotspotEvent(DoorInfo& spot, const std::string& ev
 bool KeldarController::triggerHotspotEvent(int64_t spotId, const std::string& eventName) {
   if (!parentroom) return false;
   std::shared_ptr<DoorInfo> spot = parentroom->RETURNdoorINDEX(spotId);
-  if (spot) {
-    auto handlers = SpotHandlers(*spot);
-    if (handlers && handlers->HasKey(eventName)) return triggerHotspotEvent(*spot, eventName);
-  }
+  if (spot && spotHandler(*spot, eventName)) return triggerHotspotEvent(*spot, eventName);
   if (spotId == kCachedSpot) return triggerCachedScript(eventName);
   return false;
 }
@@ -271,10 +283,12 @@ bool KeldarController::triggerHotspotEvents(const std::string& eventName) {
   if (!parentroom) return false;
   bool ran = triggerCachedScript(eventName);
   if (!parentroom || staleRun) return ran;
-  // Handlers may add or remove spots: the spots of the room as the event came receive it.
-  const std::vector<std::shared_ptr<DoorInfo>> spots = parentroom->door;
-  for (const auto& spot : spots)
-    if (spot) ran = triggerHotspotEvent(*spot, eventName) || ran;
+  // Handlers may add or remove spots: the spots of the room that handled the event as it
+  // came receive it, held for the walk.
+  std::vector<std::shared_ptr<DoorInfo>> spots;
+  for (const auto& spot : parentroom->door)
+    if (spot && spotHandler(*spot, eventName)) spots.push_back(spot);
+  for (const auto& spot : spots) ran = triggerHotspotEvent(*spot, eventName) || ran;
   return ran;
 }
 

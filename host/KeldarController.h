@@ -112,6 +112,11 @@ private:
   struct SpotScript {
     std::string script;
     std::shared_ptr<ZirnEventHandlers> handlers;
+    // The last event asked of this spot and its handler: most events come again and again.
+    std::string lastEvent;
+    ZirnRef<ZirnTokenList> lastHandler;
   };
+  SpotScript* spotEntry(DoorInfo& spot);
+  ZirnTokenList* spotHandler(DoorInfo& spot, const std::string& eventName);
   std::unordered_map<const DoorInfo*, SpotScript> mSpotScripts;
 };

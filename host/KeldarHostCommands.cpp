@@ -4,6 +4,7 @@
 
 #include "host/KeldarController.h"
 #include "host/KeldarZirnExecutionContext.h"
+#include "room/TheRoom.h"
 #include "script/commands/ZirnCommandFrame.h"
 
 namespace {
@@ -20,6 +21,7 @@ ZIRN_SIMPLE_COMMAND(LOCALMSGCommand)
 ZIRN_SIMPLE_COMMAND(LOGMSGCommand)
 ZIRN_SIMPLE_COMMAND(SETALARMCommand)
 ZIRN_SIMPLE_COMMAND(MECommand)
+ZIRN_SIMPLE_COMMAND(SELECTCommand)
 
 void SAYCommand::execute(ZirnExecutionContext& ctx) {
   const std::string text = PopText(ctx);
@@ -48,6 +50,14 @@ void MECommand::execute(ZirnExecutionContext& ctx) {
   ctx.stack->Push(ZirnRef<ZirnToken>(new IntegerToken(k ? k->hotspotId : 0)));
 }
 
+// spotid SELECT: the spot's SELECT and MOUSEDOWN run nested, or its built-in action.
+void SELECTCommand::execute(ZirnExecutionContext& ctx) {
+  const int64_t id = PopInt(ctx);
+  KeldarController* kc = Controller(ctx);
+  if (!kc || !kc->parentroom) return;
+  if (auto spot = kc->parentroom->RETURNdoorINDEX(id)) kc->parentroom->selectspot(spot);
+}
+
 }  // namespace
 
 void KeldarHostCommands::Register() {
@@ -56,4 +66,5 @@ void KeldarHostCommands::Register() {
   ZirnCommands::Register("LOGMSGCommand", zirnFactory<LOGMSGCommand>());
   ZirnCommands::Register("SETALARMCommand", zirnFactory<SETALARMCommand>());
   ZirnCommands::Register("MECommand", zirnFactory<MECommand>());
+  ZirnCommands::Register("SELECTCommand", zirnFactory<SELECTCommand>());
 }

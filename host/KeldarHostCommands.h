@@ -1,5 +1,6 @@
 #pragma once
-// The host commands this layer builds so far (speech, alarms, the running spot), registered
+// The host commands this layer builds so far (speech, alarms, the running spot, spot
+// selection), registered
 // with the keyword table.
 namespace KeldarHostCommands {
 void Register();

@@ -139,3 +139,16 @@ TEST_F(HostTest, ARoomScriptCannotSendServerCommandLinesTheUsersScriptCan) {
   room->triggerEvents("ENTER");
   EXPECT_EQ(room->sent, (std::vector<std::string>{"talk hello", "talk 'password y"}));
 }
+
+TEST_F(HostTest, EventsNestedThreeHundredDeepEndInTheCallDepthError) {
+  // Each SELECT runs the spot's SELECT handler inside the one running: native nesting that
+  // only the engine's call depth stops.
+  addSpot(5, On("SELECT", "CHATSTR \"x\" & CHATSTR = 5 SELECT"));
+  room->chatstr = "";
+  kc().triggerHotspotEvent(5, "SELECT");
+  bool depth = false;
+  for (const auto& l : hooks->lines) depth = depth || l.find("Max call stack depth of 256 exceeded.") != std::string::npos;
+  EXPECT_TRUE(depth);
+  EXPECT_LT(room->chatstr.size(), 300u);
+  EXPECT_FALSE(kc().isRoomScript()) << "the kind of the outermost caller is back";
+}
