@@ -43,6 +43,7 @@ void CyborgScriptDownloader::ReceivedPageEvent(const std::string& content, const
   contents = {};
   const bool script = Same(type, "text") && (Same(subtype, "zirnscript") || Same(subtype, "zirn") || Same(subtype, "plain"));
   const bool html = Same(type, "text") && Same(subtype, "html");
+  const bool image = Same(type, "image");
   if (script) tokenize(content);
   else contents = { content, {} };
   executeHTTPRECEIVED();
@@ -64,6 +65,8 @@ void CyborgScriptDownloader::ReceivedPageEvent(const std::string& content, const
     }
   } else if (html) {
     if (!contents.text.empty()) LoadIEpage(fileName, content, url);
+  } else if (image) {
+    // Named as the script left FILENAME; the bytes are always those received.
+    if (!contents.text.empty() && controller->parentroom) createAvatarFromImage(controller->parentroom->chatstr, content);
   }
-  // A received picture becomes a prop only through the prop import, which is not built here.
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/base/Color.h"
+#include "platform/files/FolderItem.h"
 #include "script/engine/ZirnEventHandlers.h"
 
 class TheRoom;
@@ -29,6 +30,14 @@ struct HostHooks {
   virtual void LoadIEpage(const std::string& /*title*/, const std::string& /*html*/, const std::string& /*base*/) {}
   // The client's stored identity text for the "Userkey" header; empty sends none.
   virtual std::string UserKey() { return {}; }
+
+  // The file for a received sound or picture: name in the folder kind ("Sounds",
+  // "Pictures") of the room's server media folder, folders made as needed; nil saves nothing.
+  virtual fw::FolderItem MediaFile(TheRoom& /*room*/, const std::string& /*name*/, const std::string& /*kind*/) {
+    return {};
+  }
+  // A received picture imported as props, from the file it was written to.
+  virtual void CreateAvatarFromFile(const fw::FolderItem& /*file*/) {}
 
   // The room the main window shows.
   virtual bool IsCurrentRoom(TheRoom& /*room*/) { return false; }

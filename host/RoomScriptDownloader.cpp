@@ -132,7 +132,14 @@ void RoomScriptDownloader::ReceivedPageEvent(const std::string& content, const s
     if (stale) return;
     contents = { content, {} };
     executeHTTPRECEIVED(t.spot, false);
-    // Saving the picture in the server's media folder is the room media's part, not built here.
+    // The handler may rename the file (FILENAME), replace the bytes or cancel by emptying CONTENTS.
+    if (controller && controller->parentroom && !fileName.empty() && !contents.isList() && !contents.text.empty())
+      saveImage(controller->parentroom->chatstr, contents.text);
+  } else if (Same(type, "audio")) {
+    contents = { content, {} };
+    executeHTTPRECEIVED(t.spot, stale);
+    if (controller && controller->parentroom && !fileName.empty() && !contents.isList() && !contents.text.empty())
+      saveSound(controller->parentroom->chatstr, contents.text);
   } else if (Same(type, "text") && (Same(subtype, "zirnscript") || Same(subtype, "zirn"))) {
     tokenize(content);
     executeHTTPRECEIVED(t.spot, stale);

@@ -22,6 +22,8 @@ public:
   void Post(const std::string& url, const fw::Variant& content, PostOrigin origin = PostOrigin::Program) override;
   void Shutdown() override;
 
+  // Stores a received picture in the server's "Pictures" media folder and shows it again.
+  virtual void saveImage(const std::string& name, const std::string& data);
   bool IsStale(int64_t visit) const;
   void NoteStale(int64_t spot, const std::string& label);
   void executeHTTPRECEIVED(int64_t spot, bool stale);

@@ -26,6 +26,12 @@ public:
   // Shows a received page with its own web address as the base, never a local folder.
   void LoadIEpage(const std::string& title, const std::string& html, const std::string& url);
 
+  // A file for received content in the user's private temporary folder; nil for a refused
+  // name or a folder that cannot be had safely.
+  static fw::FolderItem CreateFolderItem(const std::string& name);
+  // Saves a received sound in the server's media folder under a checked name.
+  void saveSound(const std::string& filename, const std::string& data);
+
   virtual bool isRoomDownloader() const { return false; }
 
   int64_t bytesDone { 0 };
@@ -57,6 +63,7 @@ class CyborgScriptDownloader : public ScriptDownloader {
 public:
   using ScriptDownloader::ScriptDownloader;
   void executeHTTPRECEIVED();
+  void createAvatarFromImage(const std::string& name, const std::string& data);
 
 protected:
   void ErrorEvent(const std::string& url) override;

@@ -1,7 +1,11 @@
 // The script downloaders against a loopback web server: the standard headers, the token
 // and identity kept to the hosts allowed them, and each answer delivered to the spot and
 // visit that asked, or to the user's script.
+#include <sys/stat.h>
+
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "core/Declares.h"
@@ -160,4 +164,54 @@ TEST_F(DownloaderTest, TheUsersScriptRunsReceivedTextUnlessAHandlerTookIt) {
   ASSERT_TRUE(waitSent(2));
   fw::RunLoopUntil([] { return false; }, 200);
   EXPECT_EQ(room->sent, (std::vector<std::string>{"talk ran one", "talk took two"}));
+}
+
+namespace {
+struct MediaHooks : KeyHooks {
+  std::string folder;
+  std::vector<std::string> avatars;
+  fw::FolderItem MediaFile(TheRoom&, const std::string& name, const std::string& kind) override {
+    std::filesystem::create_directories(folder + "/" + kind);
+    return fw::FolderItem(folder + "/" + kind + "/" + name);
+  }
+  void CreateAvatarFromFile(const fw::FolderItem& file) override { avatars.push_back(file.NativePath()); }
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+TEST_F(DownloaderTest, PicturesAndSoundsAreSavedUnderCheckedNamesInTheMediaFolder) {
+  auto media = std::make_shared<MediaHooks>();
+  media->folder = FreshFolder("host-media").string();
+  hooks = media;
+  HostHooks::Install(media);
+  HttpTestServer server([](const HttpRequest& r) {
+    if (r.path == "/pic.png") return Typed("image/png", "PNGDATA");
+    if (r.path == "/bad.png") return HttpReply::Full(200, "X", {"Content-Type: image/png",
+                                                                "Content-Disposition: attachment; filename=\"CON.png\""});
+    return Typed("audio/wav", "RIFFDATA");
+  });
+  addSpot(5, On("HTTPRECEIVED", "{ \"renamed.png\" FILENAME = } FILENAME \"pic.png\" == IF"));
+  auto& d = roomLoader();
+  for (const char* path : {"/pic.png", "/bad.png", "/ding.wav"}) get(d, 5, server.BaseURL() + path);
+  ASSERT_TRUE(RunLoopUntil([&] { return std::filesystem::exists(media->folder + "/Sounds/ding.wav"); }, 10000));
+  EXPECT_EQ(Slurp(media->folder + "/Pictures/renamed.png"), "PNGDATA") << "FILENAME renames the saved picture";
+  EXPECT_FALSE(std::filesystem::exists(media->folder + "/Pictures/pic.png"));
+  EXPECT_FALSE(std::filesystem::exists(media->folder + "/Pictures/CON.png"));
+  EXPECT_EQ(Slurp(media->folder + "/Sounds/ding.wav"), "RIFFDATA");
+
+  // The user's picture becomes props from a file in a folder only the user may enter.
+  auto& u = userLoader();
+  u.DownloadPage(server.BaseURL() + "/pic.png", true);
+  ASSERT_TRUE(RunLoopUntil([&] { return !media->avatars.empty(); }, 10000));
+  const std::filesystem::path file = media->avatars[0];
+  EXPECT_EQ(file.filename(), "pic.png");
+  EXPECT_EQ(Slurp(file.string()), "PNGDATA");
+  struct stat st {};
+  ASSERT_EQ(::lstat(file.parent_path().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
