@@ -52,3 +52,23 @@ TEST_F(HostTest, AScriptFaultReachesTheWindowWithItsScope) {
   for (const auto& l : hooks->lines) named = named || l.find("Cannot pop from an empty stack.") != std::string::npos;
   EXPECT_TRUE(named);
 }
+
+namespace {
+struct MessageRecorder : ChatHooks {
+  std::vector<std::string> lines;
+  void AppendRealMessage(TheRoom&, const std::string& t, fw::Color c) override { lines.push_back(Hex6(c) + "|" + t); }
+};
+}  // namespace
+
+TEST_F(HostTest, TheManagerTellsTheRoomOfAnAbortAndATornDownTabLogsOnly) {
+  auto chat = std::make_shared<MessageRecorder>();
+  ChatHooks::Install(chat);
+  kc().scriptManager->Event_Abort();
+  EXPECT_EQ(chat->lines, std::vector<std::string>{"FF0000|Script Halted by User"});
+  KeldarZirnManager* m = kc().scriptManager.get();
+  m->kc = nullptr;
+  m->Event_Trace("late");
+  EXPECT_TRUE(hooks->lines.empty());
+  m->kc = &kc();
+  ChatHooks::Install(nullptr);
+}
