@@ -10,6 +10,7 @@
 #include "app/ProgramHooks.h"
 #include "core/Globals.h"
 #include "graphics/MyPictureFunctions.h"
+#include "host/ScriptHostInstall.h"
 #include "mainwindow/MainWindowInstall.h"
 #include "room/PropCacheInstall.h"
 #include "ui/controls/CustomControlsInstall.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
   PropCacheInstall();
   StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(std::make_shared<MainWindowSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::Theme>(std::make_shared<ThemeSide>()));
+  // Last of the hooks: it wraps the room hooks installed before it.
+  InstallScriptHost();
   auto app = std::make_unique<AppClass>();
   RegisterAppMenuHandlers(*app);
   // Asked by the system to end (a logout, Ctrl+C in a terminal): quit as the menu's Quit

@@ -235,6 +235,7 @@ public:
   void runscriptOUTCHAT(std::string& text);
   bool runscriptSELECT(DoorInfo& spot);
   void runscriptSIGNON();
+  void runscriptSIGNAL(int64_t senderId, bool isPrivate, const std::string& text);
   void runscriptUSERENTER(int64_t userId);
   void runscriptLOCK();
   void runscriptUNLOCK();

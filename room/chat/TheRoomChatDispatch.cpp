@@ -1,6 +1,7 @@
 #include "room/chat/TheRoomChatDispatch.h"
 
 #include "room/TheRoom.h"
+#include "room/dispatch/RoomText.h"
 
 void TheRoomChatDispatch::logmsg(const std::string& text, fw::Color colour) { mRoom.logmsg(text, colour); }
 
@@ -8,6 +9,9 @@ void TheRoomChatDispatch::CHAT(int64_t speakerId, const std::string& text, bool 
   mRoom.CHAT(speakerId != 0 ? mRoom.getUser(speakerId) : nullptr, text, whisper, false);
 }
 
+void TheRoomChatDispatch::Signal(int64_t senderId, int64_t targetId, const std::string& text) {
+  mRoom.runscriptSIGNAL(senderId, targetId != 0, RoomText::FromServer(text, mRoom.serverTextEncoding));
+}
 void TheRoomChatDispatch::runscriptLOCK() { mRoom.runscriptLOCK(); }
 void TheRoomChatDispatch::runscriptUNLOCK() { mRoom.runscriptUNLOCK(); }
 void TheRoomChatDispatch::SetZirnGag(bool on) { mRoom.SetZirnGag(on); }

@@ -15,6 +15,8 @@ public:
   void logmsg(const std::string& text, fw::Color colour) override;
   // speakerId 0 or one not in the room: a line without a user.
   void CHAT(int64_t speakerId, const std::string& text, bool whisper) override;
+  // A signal from another client: SIGNAL for the room's scripts.
+  void Signal(int64_t senderId, int64_t targetId, const std::string& text) override;
   void runscriptLOCK() override;
   void runscriptUNLOCK() override;
   void SetZirnGag(bool on) override;

@@ -69,6 +69,13 @@ void TheRoom::runscriptSIGNON() {
 
 void TheRoom::runscriptUSERENTER(int64_t userId) { Both(*this, "USERENTER", userId); }
 
+void TheRoom::runscriptSIGNAL(int64_t senderId, bool isPrivate, const std::string& text) {
+  tempInt = senderId;
+  chatstr = text;
+  iswhisper = isPrivate ? 1 : 0;
+  RoomScripts(*this, "SIGNAL");
+}
+
 void TheRoom::runscriptLOCK() { RoomScripts(*this, "LOCK"); }
 
 void TheRoom::runscriptUNLOCK() { RoomScripts(*this, "UNLOCK"); }

@@ -16,6 +16,7 @@
 #include "room/dispatch/RoomText.h"
 #include "room/dispatch/SpotCopies.h"
 #include "room/TheRoom.h"
+#include "room/model/RoomModelHooks.h"
 #include "room/dispatch/TheRoomDispatch.h"
 #include "room/model/UserInfo.h"
 
@@ -30,6 +31,8 @@ std::string Trimmed(const std::string& s) {
 }  // namespace
 
 void TheRoom::clearroomForDispatch(bool all) {
+  if (all)
+    if (auto& cleared = RoomModelHooks::Current().scriptRoomCleared) cleared(*this);
   loosepropsid.resize(1);
   loosepropscrc.resize(1);
   loosepropsx.resize(1);

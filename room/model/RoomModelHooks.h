@@ -41,6 +41,7 @@ struct RoomModelHooks {
   std::function<bool(TheRoomModel&, const std::string& event)> triggerHotspotEvents;
   std::function<bool(TheRoomModel&, const std::string& event)> triggerCyborgEvent;
   std::function<bool(TheRoomModel&)> staleRun;  // a stale web answer's handler runs
+  std::function<void(TheRoomModel&)> scriptRoomCleared;  // entry to another room: alarms go
 
   // ---- room chat (the chat lines and whisper targets are TheRoom's own)
   std::function<void(TheRoomModel&, const std::string& text)> SetStatusText;  // the status band

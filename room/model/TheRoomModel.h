@@ -30,6 +30,8 @@
 #include "props/GETprops.h"
 #include "props/PropRooms.h"
 
+class KeldarController;
+
 // As a PropRoom the room shows the prop cache its props and takes its repaint marks.
 class TheRoomModel : public PropRoom {
 public:
@@ -213,6 +215,8 @@ public:
   void PAINTnow();
   void PAINTROOM();
   void triggerEvents(const std::string& event);
+  // The tab's script host, made by the host on first use (none while no host is installed).
+  std::shared_ptr<KeldarController> KeldarControl;
   double Now() const;
   RoomModelSettings Settings() const;
   // A private surface for measuring text, so that measuring changes no visible one.

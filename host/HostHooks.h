@@ -1,0 +1,57 @@
+#pragma once
+// What the script host needs of the windows above it: the user's own parsed script (the
+// main window keeps it), whether script errors are shown, and the script error window's
+// log, which receives the folded, coloured report lines. Every default does nothing; the
+// layer that owns a service installs its own:
+//
+//   HostHooks::Install(std::make_shared<MyHostHooks>());
+#include <memory>
+#include <string>
+
+#include "platform/base/Color.h"
+#include "platform/files/FolderItem.h"
+#include "script/engine/ZirnEventHandlers.h"
+
+class TheRoom;
+
+struct HostHooks {
+  virtual ~HostHooks() = default;
+
+  // The user's own script, parsed (none while the user has none).
+  virtual std::shared_ptr<ZirnEventHandlers> CyborgZirn() { return mCyborg; }
+  virtual void SetCyborgZirn(std::shared_ptr<ZirnEventHandlers> handlers) { mCyborg = std::move(handlers); }
+
+  // The script error window's "show errors" switch.
+  virtual bool ShowScriptErrors() { return true; }
+  // One line of the script error window's log.
+  virtual void ScriptErrorLine(const std::string& /*text*/, fw::Color /*colour*/) {}
+
+  // The HTML window shows a received page; base is the page's own web address.
+  virtual void LoadIEpage(const std::string& /*title*/, const std::string& /*html*/, const std::string& /*base*/) {}
+  // The client's stored identity text for the "Userkey" header; empty sends none.
+  virtual std::string UserKey() { return {}; }
+
+  // The file for a received sound or picture: name in the folder kind ("Sounds",
+  // "Pictures") of the room's server media folder, folders made as needed; nil saves nothing.
+  virtual fw::FolderItem MediaFile(TheRoom& /*room*/, const std::string& /*name*/, const std::string& /*kind*/) {
+    return {};
+  }
+  // A received picture imported as props, from the file it was written to.
+  virtual void CreateAvatarFromFile(const fw::FolderItem& /*file*/) {}
+
+  // The room the main window shows.
+  virtual bool IsCurrentRoom(TheRoom& /*room*/) { return false; }
+
+  static std::shared_ptr<HostHooks>& Slot() {
+    static std::shared_ptr<HostHooks> installed = std::make_shared<HostHooks>();
+    return installed;
+  }
+  static HostHooks& Get() { return *Slot(); }
+  // Null puts the defaults back.
+  static void Install(std::shared_ptr<HostHooks> hooks) {
+    Slot() = hooks ? std::move(hooks) : std::make_shared<HostHooks>();
+  }
+
+private:
+  std::shared_ptr<ZirnEventHandlers> mCyborg;
+};

@@ -1,0 +1,122 @@
+#pragma once
+// The script host of one tab: runs the server's cached script, the spots' scripts and the
+// user's own script for the room's events, keeps which kind of script runs (room or user,
+// and for which spot), arms alarms, folds and colours script errors for the error window,
+// and carries out what the host commands ask of the room.
+//
+// Edges:
+// - Every handler runs to its end inside the call that raised its event; runs nest.
+// - A nested run sets the script kind for itself only: the outer run's kind comes back
+//   when it returns, so a user script called inside a room event never keeps room rights.
+// - Dispatch to all spots walks a copy of the spot list taken before the first handler, and
+//   holds each handler list, so handlers that remove spots or replace scripts are safe.
+// - After Destroy (the room's tear-down) every operation does nothing and answers 0 or "".
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/base/Color.h"
+#include "script/engine/ZirnEventHandlers.h"
+#include "host/KeldarZirnManager.h"
+
+class TheRoom;
+class DoorInfo;
+class ScriptDownloader;
+class RoomScriptDownloader;
+class CyborgScriptDownloader;
+
+class KeldarController {
+public:
+  static constexpr int64_t kCachedSpot = -999999999;
+
+  explicit KeldarController(TheRoom* room);
+  ~KeldarController();
+  KeldarController(const KeldarController&) = delete;
+  KeldarController& operator=(const KeldarController&) = delete;
+
+  // The controller of a room, made on first use.
+  static KeldarController& Of(TheRoom& room);
+
+  // ---- dispatch
+  bool triggerEvent(int64_t spotId, ZirnTokenList& handler, const std::string& eventName);
+  bool triggerCachedScript(const std::string& eventName);
+  bool triggerHotspotEvent(DoorInfo& spot, const std::string& eventName);
+  bool triggerHotspotEvent(int64_t spotId, const std::string& eventName);
+  bool triggerHotspotEvents(const std::string& eventName);
+  bool triggerCyborgEvent(const std::string& eventName);
+  bool triggerEvents(const std::string& eventName);
+  void executeScript(const std::string& text, bool semicolonComments);
+
+  // The spot's parsed handlers (parsed from its script when first asked, or again when the
+  // script changed), none when it has no script.
+  std::shared_ptr<ZirnEventHandlers> SpotHandlers(DoorInfo& spot);
+  // The user's own script parsed on this tab's manager.
+  std::shared_ptr<ZirnEventHandlers> parseCYBORG(const std::string& script);
+  // The server's cached handlers (CACHESCRIPT); none until a script caches some.
+  std::shared_ptr<ZirnEventHandlers> CachedZirnEvents;
+
+  // ---- alarms
+  void setScriptAlarm(ZirnTokenList& list, int64_t spotId, int64_t ticks);
+  void setSpotAlarm(bool roomKind, int64_t spotId, int64_t ticks);
+
+  // ---- errors
+  void logError(const std::string& text);
+  // The error window's fold state is one for the program; tests start afresh.
+  static void ResetErrorFold();
+
+  // ---- life
+  void ConnectReset();  // at connect: the cached handlers go
+  void RoomCleared();   // entry to another room: every alarm goes
+  void Destroy();       // the room's tear-down
+
+  // ---- host operations the commands call
+  void SAY(const std::string& text);
+  void LOCALMSG(const std::string& text);
+  void LOGMSG(const std::string& text);
+  void GLOBALMSG(const std::string& text);
+  void ROOMMSG(const std::string& text);
+  void PRIVATEMSG(int64_t target, const std::string& text);
+  void GOTOROOM(int64_t roomId);
+  void MACRO(int64_t slot);
+  void LOCK(int64_t doorId);
+  void SETLOC(int64_t spotId, int64_t x, int64_t y);
+  void SETPICLOC(int64_t spotId, int64_t x, int64_t y);
+
+  bool isRoomScript() const { return misRoomScript; }
+  void setIsRoomScript(bool v) { misRoomScript = v; }
+
+  TheRoom* parentroom;
+  std::unique_ptr<KeldarZirnManager> scriptManager;
+  bool misRoomScript { false };
+  int64_t lastParsedSpotid { 0 };
+  bool staleRun { false };
+  int64_t staleSkips { 0 };
+  bool cantEscape { false };
+
+  // ---- web transfers: one downloader per script kind, made on first use
+  ScriptDownloader& initScriptLoader();
+  std::shared_ptr<RoomScriptDownloader> ScriptLoader;
+  std::shared_ptr<CyborgScriptDownloader> CyborgScriptLoader;
+  // What the downloader of a kind reports of the answer under way (none: empty).
+  struct DownloadState {
+    std::string typemime;
+    int64_t bytesDone { 0 };
+    int64_t bytesLeft { 0 };
+  };
+  DownloadState download(bool roomKind) const;
+
+private:
+  // A room-script text that the server would take as a command line is not sent.
+  bool blockedServerCommand(const char* what, const std::string& text);
+  struct SpotScript {
+    std::string script;
+    std::shared_ptr<ZirnEventHandlers> handlers;
+    // The last event asked of this spot and its handler: most events come again and again.
+    std::string lastEvent;
+    ZirnRef<ZirnTokenList> lastHandler;
+  };
+  SpotScript* spotEntry(DoorInfo& spot);
+  ZirnTokenList* spotHandler(DoorInfo& spot, const std::string& eventName);
+  std::unordered_map<const DoorInfo*, SpotScript> mSpotScripts;
+};

@@ -1,0 +1,70 @@
+// Host commands: each takes its tab's controller through the context's manager and pops
+// its operands last first.
+#include "host/KeldarHostCommands.h"
+
+#include "host/KeldarController.h"
+#include "host/KeldarZirnExecutionContext.h"
+#include "room/TheRoom.h"
+#include "script/commands/ZirnCommandFrame.h"
+
+namespace {
+
+KeldarController* Controller(ZirnExecutionContext& ctx) {
+  auto* m = dynamic_cast<KeldarZirnManager*>(ctx.manager);
+  return m ? m->kc : nullptr;
+}
+std::string PopText(ZirnExecutionContext& ctx) { return ctx.stack->popType(ZirnConstants::StringType)->toString(); }
+int64_t PopInt(ZirnExecutionContext& ctx) { return zirnIntegerOf(*ctx.stack->popType(ZirnConstants::IntegerType)); }
+
+ZIRN_SIMPLE_COMMAND(SAYCommand)
+ZIRN_SIMPLE_COMMAND(LOCALMSGCommand)
+ZIRN_SIMPLE_COMMAND(LOGMSGCommand)
+ZIRN_SIMPLE_COMMAND(SETALARMCommand)
+ZIRN_SIMPLE_COMMAND(MECommand)
+ZIRN_SIMPLE_COMMAND(SELECTCommand)
+
+void SAYCommand::execute(ZirnExecutionContext& ctx) {
+  const std::string text = PopText(ctx);
+  if (auto* kc = Controller(ctx)) kc->SAY(text);
+}
+
+void LOCALMSGCommand::execute(ZirnExecutionContext& ctx) {
+  const std::string text = PopText(ctx);
+  if (auto* kc = Controller(ctx)) kc->LOCALMSG(text);
+}
+
+void LOGMSGCommand::execute(ZirnExecutionContext& ctx) {
+  const std::string text = PopText(ctx);
+  if (auto* kc = Controller(ctx)) kc->LOGMSG(text);
+}
+
+// ticks spotid SETALARM
+void SETALARMCommand::execute(ZirnExecutionContext& ctx) {
+  const int64_t spot = PopInt(ctx);
+  const int64_t ticks = PopInt(ctx);
+  if (auto* kc = Controller(ctx)) kc->setSpotAlarm(kc->isRoomScript(), spot, ticks);
+}
+
+void MECommand::execute(ZirnExecutionContext& ctx) {
+  auto* k = dynamic_cast<KeldarZirnExecutionContext*>(&ctx);
+  ctx.stack->Push(ZirnRef<ZirnToken>(new IntegerToken(k ? k->hotspotId : 0)));
+}
+
+// spotid SELECT: the spot's SELECT and MOUSEDOWN run nested, or its built-in action.
+void SELECTCommand::execute(ZirnExecutionContext& ctx) {
+  const int64_t id = PopInt(ctx);
+  KeldarController* kc = Controller(ctx);
+  if (!kc || !kc->parentroom) return;
+  if (auto spot = kc->parentroom->RETURNdoorINDEX(id)) kc->parentroom->selectspot(spot);
+}
+
+}  // namespace
+
+void KeldarHostCommands::Register() {
+  ZirnCommands::Register("SAYCommand", zirnFactory<SAYCommand>());
+  ZirnCommands::Register("LOCALMSGCommand", zirnFactory<LOCALMSGCommand>());
+  ZirnCommands::Register("LOGMSGCommand", zirnFactory<LOGMSGCommand>());
+  ZirnCommands::Register("SETALARMCommand", zirnFactory<SETALARMCommand>());
+  ZirnCommands::Register("MECommand", zirnFactory<MECommand>());
+  ZirnCommands::Register("SELECTCommand", zirnFactory<SELECTCommand>());
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The script manager of one tab: every script of the tab runs through it, and it tells
+// its controller (kc) of traces, aborts and alarm runs. Made only by the controller.
+#include <cstdint>
+#include <string>
+
+#include "script/engine/ZirnManager.h"
+
+class KeldarController;
+
+class KeldarZirnManager : public ZirnManager {
+public:
+  explicit KeldarZirnManager(KeldarController* controller);
+
+  void Event_Abort() override;
+  void Event_Finish() override;
+  void Event_Trace(const std::string& message) override;
+  bool IsEventImplemented(const std::string& name) const override;
+
+  ZirnRef<ZirnExecutionContext> newExecutionContext(int64_t spotId) override;
+  bool abortKeyHonoured() override;
+  bool prepareAlarmRun(const ZirnAlarm& alarm) override;
+  void addAlarm(const ZirnRef<ZirnAlarm>& alarm) override;
+  ZirnReportScope reportScope() const override;
+
+  KeldarController* kc;  // cleared by the controller's Destroy
+};

@@ -1,0 +1,31 @@
+#pragma once
+// The script state every tab shares: the pen of the drawing commands, and what the web
+// answer being handled left for its handler (headers and the content not yet consumed).
+#include <cstdint>
+#include <string>
+
+#include "platform/base/Color.h"
+#include "script/engine/ZirnHostTokens.h"
+#include "script/engine/ZirnTokenList.h"
+
+namespace KeldarZirnModule {
+
+extern fw::Color PENCOLOR, FILLCOLOR1;
+extern uint8_t PENALPHA, FILLALPHA;
+extern int64_t PENSIZE;
+extern bool PENFILL, PENFRONT, PENBOLD, PENITALIC, PENUNDERLINE;
+extern std::string PENFONT;
+extern int64_t PENPOSX, PENPOSY;
+
+// The response headers of the web event being handled; empty outside one.
+extern ZirnRef<HashToken> zirnHttpHeaders;
+
+// Received content not yet consumed: a text, or a parsed list when the answer was a script.
+struct Contents {
+  std::string text;
+  ZirnRef<ZirnTokenList> list;
+  bool isList() const { return bool(list); }
+};
+extern Contents unhandledContents;
+
+}  // namespace KeldarZirnModule

@@ -1,0 +1,155 @@
+#include "host/RoomScriptDownloader.h"
+
+#include "core/Globals.h"
+#include "host/KeldarController.h"
+#include "host/KeldarZirnExecutionContext.h"
+#include "host/KeldarZirnModule.h"
+#include "platform/base/String.h"
+#include "room/TheRoom.h"
+
+namespace {
+bool Same(const std::string& a, const char* b) { return fw::String::Equals(a, b); }
+const fw::Color kGreen = fw::Color::RGB(0, 255, 0);
+}  // namespace
+
+void RoomScriptDownloader::QueueSpot(int64_t spot, int64_t visit) {
+  mNext = { spot, visit };
+  mHasNext = true;
+}
+
+void RoomScriptDownloader::DownloadPage(const std::string& url, bool allowRepeat) {
+  mTags[url].push_back(mHasNext ? mNext : Tag {});
+  mHasNext = false;
+  ScriptDownloader::DownloadPage(url, allowRepeat);
+}
+
+void RoomScriptDownloader::Post(const std::string& url, const fw::Variant& content, PostOrigin origin) {
+  mTags[url].push_back(mHasNext ? mNext : Tag {});
+  mHasNext = false;
+  ScriptDownloader::Post(url, content, origin);
+}
+
+void RoomScriptDownloader::Shutdown() {
+  mTags.clear();
+  mHasNext = false;
+  ScriptDownloader::Shutdown();
+}
+
+RoomScriptDownloader::Tag RoomScriptDownloader::take(const std::string& url) {
+  auto it = mTags.find(url);
+  if (it == mTags.end() || it->second.empty()) return {};
+  Tag t = it->second.front();
+  it->second.pop_front();
+  if (it->second.empty()) mTags.erase(it);
+  return t;
+}
+
+RoomScriptDownloader::Tag RoomScriptDownloader::peek(const std::string& url) const {
+  auto it = mTags.find(url);
+  return it == mTags.end() || it->second.empty() ? Tag {} : it->second.front();
+}
+
+bool RoomScriptDownloader::IsStale(int64_t visit) const {
+  return visit >= 0 && controller && controller->parentroom && visit != controller->parentroom->roomVisit;
+}
+
+void RoomScriptDownloader::NoteStale(int64_t spot, const std::string& label) {
+  Globals::DebugLogCat(Globals::ZIRN,
+                       "[STALE] the answer for spot " + std::to_string(spot) + " (" + fw::String::Left(label, 80) +
+                           ") came after its room was left: its spots, spot events and alarms are skipped, its "
+                           "globals kept",
+                       kGreen);
+  if (controller) controller->staleSkips = 0;
+}
+
+void RoomScriptDownloader::executeHTTPRECEIVED(int64_t spot, bool stale) {
+  if (!controller || (stale && spot != KeldarController::kCachedSpot)) return;
+  controller->staleRun = stale;
+  controller->triggerHotspotEvent(spot, "HTTPRECEIVED");
+  if (controller) controller->triggerHotspotEvent(spot, "HTTPRECIEVED");
+  if (controller) controller->staleRun = false;
+}
+
+void RoomScriptDownloader::ErrorEvent(const std::string& url) {
+  const Tag t = take(url);
+  if (IsStale(t.visit)) {
+    NoteStale(t.spot, "HTTPERROR");
+    return;
+  }
+  if (controller) controller->triggerHotspotEvent(t.spot, "HTTPERROR");
+}
+
+void RoomScriptDownloader::PostProgressEvent(const std::string& url, int64_t sent, uint64_t left) {
+  bytesDone = sent;
+  bytesLeft = int64_t(left);
+  const Tag t = peek(url);
+  if (!IsStale(t.visit) && controller) controller->triggerHotspotEvent(t.spot, "HTTPSENDPROGRESS");
+}
+
+void RoomScriptDownloader::ProgressEvent(const std::string& url, uint64_t received, uint64_t total) {
+  bytesDone = int64_t(received);
+  bytesLeft = int64_t(total);
+  const Tag t = peek(url);
+  if (!IsStale(t.visit) && controller) controller->triggerHotspotEvent(t.spot, "HTTPRECEIVEPROGRESS");
+}
+
+void RoomScriptDownloader::runReceived(int64_t spot, bool stale) {
+  auto& contents = KeldarZirnModule::unhandledContents;
+  if (!controller || !controller->scriptManager || !contents.isList()) return;
+  KeldarController& kc = *controller;
+  ZirnRef<ZirnTokenList> list = contents.list;
+  const bool room = kc.isRoomScript();
+  const int64_t last = kc.lastParsedSpotid;
+  kc.setIsRoomScript(true);
+  kc.lastParsedSpotid = spot;
+  auto ctx = zirnMake<KeldarZirnExecutionContext>(kc.scriptManager.get());
+  ctx->hotspotId = spot;
+  kc.cantEscape = cantEscape;
+  kc.staleRun = stale;
+  kc.scriptManager->executeTokenListWithContext(*list, *ctx);
+  if (kc.scriptManager) kc.scriptManager->run();
+  kc.staleRun = false;
+  kc.cantEscape = false;
+  if (stale && kc.staleSkips > 0)
+    Globals::DebugLogCat(Globals::ZIRN, "[STALE] " + std::to_string(kc.staleSkips) + " spots/alarms of the room left not made",
+                         kGreen);
+  if (!ctx->contextInUse()) ctx->Destructor();
+  kc.setIsRoomScript(room);
+  kc.lastParsedSpotid = last;
+}
+
+void RoomScriptDownloader::ReceivedPageEvent(const std::string& content, const std::string& url,
+                                             const std::string& fileName, const std::string& type,
+                                             const std::string& subtype) {
+  const Tag t = take(url);
+  const bool stale = IsStale(t.visit);
+  if (stale) NoteStale(t.spot, fileName);
+  if (!controller || !controller->parentroom) return;
+  auto& contents = KeldarZirnModule::unhandledContents;
+  contents = {};
+  controller->parentroom->chatstr = fileName;
+  if (Same(type, "image")) {
+    if (stale) return;
+    contents = { content, {} };
+    executeHTTPRECEIVED(t.spot, false);
+    // The handler may rename the file (FILENAME), replace the bytes or cancel by emptying CONTENTS.
+    if (controller && controller->parentroom && !fileName.empty() && !contents.isList() && !contents.text.empty())
+      saveImage(controller->parentroom->chatstr, contents.text);
+  } else if (Same(type, "audio")) {
+    contents = { content, {} };
+    executeHTTPRECEIVED(t.spot, stale);
+    if (controller && controller->parentroom && !fileName.empty() && !contents.isList() && !contents.text.empty())
+      saveSound(controller->parentroom->chatstr, contents.text);
+  } else if (Same(type, "text") && (Same(subtype, "zirnscript") || Same(subtype, "zirn"))) {
+    tokenize(content);
+    executeHTTPRECEIVED(t.spot, stale);
+    runReceived(t.spot, stale);
+  } else if (Same(type, "text") && Same(subtype, "html")) {
+    contents = { content, {} };
+    executeHTTPRECEIVED(t.spot, stale);
+    if (!KeldarZirnModule::unhandledContents.text.empty()) LoadIEpage(fileName, content, url);
+  } else {
+    contents = { content, {} };
+    executeHTTPRECEIVED(t.spot, stale);
+  }
+}

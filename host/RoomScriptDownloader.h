@@ -1,0 +1,57 @@
+#pragma once
+// The room scripts' transfers. Every request is tagged with the spot and the room visit that
+// asked, and its outcome reaches that spot only while that visit lasts: the queue runs
+// several sockets, so answers do not come back in the order asked. An answer for a room
+// already left is stale: its spot events are skipped; a received script still runs, finding
+// no spot and making neither spots nor alarms.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+
+#include "host/ScriptDownloader.h"
+
+class RoomScriptDownloader : public ScriptDownloader {
+public:
+  using ScriptDownloader::ScriptDownloader;
+
+  bool isRoomDownloader() const override { return true; }
+  // The spot and visit of the next request queued.
+  virtual void QueueSpot(int64_t spot, int64_t visit);
+  void DownloadPage(const std::string& url, bool allowRepeat) override;
+  void Post(const std::string& url, const fw::Variant& content, PostOrigin origin = PostOrigin::Program) override;
+  void Shutdown() override;
+
+  // Stores a received picture in the server's "Pictures" media folder and shows it again.
+  virtual void saveImage(const std::string& name, const std::string& data);
+  bool IsStale(int64_t visit) const;
+  void NoteStale(int64_t spot, const std::string& label);
+  void executeHTTPRECEIVED(int64_t spot, bool stale);
+
+  struct Tag {
+    int64_t spot { 0 };
+    int64_t visit { -1 };
+  };
+
+protected:
+  void ErrorEvent(const std::string& url) override;
+  void PostProgressEvent(const std::string& url, int64_t sent, uint64_t left) override;
+  void ProgressEvent(const std::string& url, uint64_t received, uint64_t total) override;
+  void ReceivedPageEvent(const std::string& content, const std::string& url, const std::string& fileName,
+                         const std::string& type, const std::string& subtype) override;
+
+private:
+  Tag take(const std::string& url);
+  Tag peek(const std::string& url) const;
+  void runReceived(int64_t spot, bool stale);
+
+  Tag mNext;
+  bool mHasNext { false };
+  std::map<std::string, std::deque<Tag>> mTags;  // by address, oldest first
+};
+
+// The server's default room script for the room model: its answers go to the cached script.
+class defaultScriptDownloader : public RoomScriptDownloader {
+public:
+  using RoomScriptDownloader::RoomScriptDownloader;
+};

@@ -1,0 +1,82 @@
+// Files of received content: checked names, a temporary folder only this user can reach,
+// and the server's media folder.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/Globals.h"
+#include "core/ScriptFilename.h"
+#include "host/HostHooks.h"
+#include "host/KeldarController.h"
+#include "host/RoomScriptDownloader.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/files/SpecialFolder.h"
+#include "room/TheRoom.h"
+#include "room/model/RoomModelHooks.h"
+
+namespace {
+
+// Writes the bytes, replacing the file; failures are silent, as for any received file.
+void WriteAll(const fw::FolderItem& file, const std::string& data) {
+  try {
+    auto out = fw::BinaryStream::Create(file, true);
+    if (!out) return;
+    out->Write(data);
+    out->Close();
+  } catch (...) {
+  }
+}
+
+// The folder "kchat.temp" in the user's cache folder: made with mode 0700, and used only
+// while it is a real folder of this user that no one else may enter. A shared temporary
+// folder would let another local user plant a link and choose where script files land.
+fw::FolderItem PrivateTempFolder() {
+  const std::string path = fw::SpecialFolder::CacheHome().NativePath() + "/kchat.temp";
+  ::mkdir(fw::SpecialFolder::CacheHome().NativePath().c_str(), 0700);
+  ::mkdir(path.c_str(), 0700);
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() || (st.st_mode & 077) != 0) {
+    Globals::AppendCrashLog("SEC", "script temporary folder refused: " + path);
+    return {};
+  }
+  return fw::FolderItem(path);
+}
+
+}  // namespace
+
+fw::FolderItem ScriptDownloader::CreateFolderItem(const std::string& name) {
+  if (!Globals::ValidateScriptFilename(name)) return {};
+  fw::FolderItem folder = PrivateTempFolder();
+  if (folder.IsNil()) return {};
+  return fw::FolderItem(folder.NativePath() + "/" + name);
+}
+
+void ScriptDownloader::saveSound(const std::string& filename, const std::string& data) {
+  if (!Globals::ValidateScriptFilename(filename)) {
+    Globals::AppendCrashLog("SEC", "saveSound rejected filename: " + filename.substr(0, 64));
+    return;
+  }
+  if (!controller || !controller->parentroom) return;
+  fw::FolderItem file = HostHooks::Get().MediaFile(*controller->parentroom, filename, "Sounds");
+  if (!file.IsNil()) WriteAll(file, data);
+}
+
+void RoomScriptDownloader::saveImage(const std::string& name, const std::string& data) {
+  if (!Globals::ValidateScriptFilename(name)) {
+    Globals::AppendCrashLog("SEC", "saveImage rejected filename: " + name.substr(0, 64));
+    return;
+  }
+  if (!controller || !controller->parentroom) return;
+  TheRoom& room = *controller->parentroom;
+  fw::FolderItem file = HostHooks::Get().MediaFile(room, name, "Pictures");
+  if (file.IsNil()) return;
+  WriteAll(file, data);
+  if (auto& load = RoomModelHooks::Current().LoadDoorPic) load(room, file.NativePath(), true);
+  room.PAINTnow();
+}
+
+void CyborgScriptDownloader::createAvatarFromImage(const std::string& name, const std::string& data) {
+  fw::FolderItem file = CreateFolderItem(name);
+  if (file.IsNil()) return;
+  WriteAll(file, data);
+  HostHooks::Get().CreateAvatarFromFile(file);
+}

@@ -1,0 +1,89 @@
+#include "host/ScriptHostInstall.h"
+
+#include <memory>
+
+#include "host/KeldarController.h"
+#include "host/KeldarHostCommands.h"
+#include "room/TheRoom.h"
+#include "room/model/RoomModelHooks.h"
+#include "room/session/SessionHooks.h"
+
+namespace {
+
+TheRoom* AsRoom(TheRoomModel& m) { return dynamic_cast<TheRoom*>(&m); }
+
+// The session's room hooks with the script host's parts added to those installed before.
+class ScriptRoomHooks : public SessionHooks::Room {
+public:
+  explicit ScriptRoomHooks(std::shared_ptr<SessionHooks::Room> inner) : inner_(std::move(inner)) {}
+
+  void ConnectReset(TheRoom& room) override {
+    inner_->ConnectReset(room);
+    if (room.KeldarControl) room.KeldarControl->ConnectReset();
+  }
+  void DisconnectReset(TheRoom& room) override { inner_->DisconnectReset(room); }
+  void TearDown(TheRoom& room) override {
+    inner_->TearDown(room);
+    if (room.KeldarControl) room.KeldarControl->Destroy();
+  }
+  void SignedOn(TheRoom& room) override {
+    inner_->SignedOn(room);
+    room.runscriptSIGNON();
+  }
+
+  std::shared_ptr<SessionHooks::Room> inner_;
+};
+
+std::shared_ptr<SessionHooks::Room>& Wrapped() {
+  static std::shared_ptr<SessionHooks::Room> w;
+  return w;
+}
+
+}  // namespace
+
+void InstallScriptHost() {
+  KeldarHostCommands::Register();
+  RoomModelHooks& h = RoomModelHooks::Current();
+  h.triggerEvents = [](TheRoomModel& m, const std::string& e) {
+    if (TheRoom* r = AsRoom(m)) KeldarController::Of(*r).triggerEvents(e);
+  };
+  h.triggerHotspotEvent = [](TheRoomModel& m, DoorInfo& spot, const std::string& e) {
+    TheRoom* r = AsRoom(m);
+    return r && KeldarController::Of(*r).triggerHotspotEvent(spot, e);
+  };
+  h.triggerHotspotEvents = [](TheRoomModel& m, const std::string& e) {
+    TheRoom* r = AsRoom(m);
+    return r && KeldarController::Of(*r).triggerHotspotEvents(e);
+  };
+  h.triggerCyborgEvent = [](TheRoomModel& m, const std::string& e) {
+    TheRoom* r = AsRoom(m);
+    return r && KeldarController::Of(*r).triggerCyborgEvent(e);
+  };
+  h.staleRun = [](TheRoomModel& m) {
+    TheRoom* r = AsRoom(m);
+    return r && r->KeldarControl && r->KeldarControl->staleRun;
+  };
+  h.scriptRoomCleared = [](TheRoomModel& m) {
+    TheRoom* r = AsRoom(m);
+    if (r && r->KeldarControl) r->KeldarControl->RoomCleared();
+  };
+  auto current = SessionHooks::Slot<SessionHooks::Room>();
+  if (!std::dynamic_pointer_cast<ScriptRoomHooks>(current)) {
+    Wrapped() = current;
+    SessionHooks::Install(std::shared_ptr<SessionHooks::Room>(std::make_shared<ScriptRoomHooks>(current)));
+  }
+}
+
+void UninstallScriptHost() {
+  RoomModelHooks& h = RoomModelHooks::Current();
+  h.triggerEvents = nullptr;
+  h.triggerHotspotEvent = nullptr;
+  h.triggerHotspotEvents = nullptr;
+  h.triggerCyborgEvent = nullptr;
+  h.staleRun = nullptr;
+  h.scriptRoomCleared = nullptr;
+  if (std::dynamic_pointer_cast<ScriptRoomHooks>(SessionHooks::Slot<SessionHooks::Room>())) {
+    SessionHooks::Install(Wrapped());
+    Wrapped().reset();
+  }
+}

@@ -1,0 +1,74 @@
+// The script error report as the error window receives it: scope, colours, and the fold
+// of repeats.
+#include "tests/host/HostTestSupport.h"
+
+using namespace kc_test;
+
+TEST_F(HostTest, AReportIsFramedAndColouredLineByLine) {
+  kc().lastParsedSpotid = 12;
+  kc().setIsRoomScript(true);
+  kc().logError("  Stack trouble:\r\n  1 2 POP\r  ^\n  hint: pop less");
+  EXPECT_EQ(hooks->lines, (std::vector<std::string>{
+                              "808080|----------------------------------------",
+                              "FF0000|Zirnscript error in Room Script (spot ID: 12).",
+                              "AA00FF|  Stack trouble:", "AA00FF|  1 2 POP", "CC9900|  ^", "FF8000|  hint: pop less"}));
+  hooks->lines.clear();
+  kc().logError("");
+  EXPECT_EQ(hooks->lines.back(), "AA00FF|(no error message provided by Zirnscript engine)");
+}
+
+TEST_F(HostTest, RepeatsFoldWithNoticesAtTheFiftiethAndEveryFiveHundredth) {
+  kc().lastParsedSpotid = -999999999;
+  kc().setIsRoomScript(false);  // the cached scope whatever the kind says
+  for (int i = 0; i < 1001; ++i) kc().logError(i % 2 ? "Boom" : "boom");  // letter case does not matter
+  std::vector<std::string> expected = {"808080|----------------------------------------",
+                                       "FF0000|Zirnscript error in Cached Script (server).", "AA00FF|boom",
+                                       "808080|  (same error still repeating, x50)",
+                                       "808080|  (same error still repeating, x500)",
+                                       "808080|  (same error still repeating, x1000)"};
+  EXPECT_EQ(hooks->lines, expected);
+  kc().logError("other");
+  EXPECT_EQ(hooks->lines[6], "808080|  (previous error repeated 1000 more time(s))");
+  EXPECT_EQ(hooks->lines.size(), 10u);
+}
+
+TEST_F(HostTest, HiddenErrorsTouchNeitherTheWindowNorTheFold) {
+  hooks->show = false;
+  kc().logError("boom");
+  Pref::scriptErrorsHidden = true;
+  hooks->show = true;
+  kc().logError("boom");
+  EXPECT_TRUE(hooks->lines.empty());
+  Pref::scriptErrorsHidden = false;
+  kc().logError("boom");
+  EXPECT_EQ(hooks->lines.size(), 3u) << "a first report, not a repeat";
+}
+
+TEST_F(HostTest, AScriptFaultReachesTheWindowWithItsScope) {
+  kc().executeScript("1 2 3 POP POP POP POP", false);
+  ASSERT_GE(hooks->lines.size(), 3u);
+  EXPECT_EQ(hooks->lines[1], "FF0000|Zirnscript error in User-provided Script (cyborg/macro, spot ID: 0).");
+  bool named = false;
+  for (const auto& l : hooks->lines) named = named || l.find("Cannot pop from an empty stack.") != std::string::npos;
+  EXPECT_TRUE(named);
+}
+
+namespace {
+struct MessageRecorder : ChatHooks {
+  std::vector<std::string> lines;
+  void AppendRealMessage(TheRoom&, const std::string& t, fw::Color c) override { lines.push_back(Hex6(c) + "|" + t); }
+};
+}  // namespace
+
+TEST_F(HostTest, TheManagerTellsTheRoomOfAnAbortAndATornDownTabLogsOnly) {
+  auto chat = std::make_shared<MessageRecorder>();
+  ChatHooks::Install(chat);
+  kc().scriptManager->Event_Abort();
+  EXPECT_EQ(chat->lines, std::vector<std::string>{"FF0000|Script Halted by User"});
+  KeldarZirnManager* m = kc().scriptManager.get();
+  m->kc = nullptr;
+  m->Event_Trace("late");
+  EXPECT_TRUE(hooks->lines.empty());
+  m->kc = &kc();
+  ChatHooks::Install(nullptr);
+}

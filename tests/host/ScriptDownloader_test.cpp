@@ -1,0 +1,217 @@
+// The script downloaders against a loopback web server: the standard headers, the token
+// and identity kept to the hosts allowed them, and each answer delivered to the spot and
+// visit that asked, or to the user's script.
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "core/Declares.h"
+#include "core/GlobalsHelpers.h"
+#include "host/RoomScriptDownloader.h"
+#include "tests/host/HostTestSupport.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/TestEnv.h"
+
+using namespace kc_test;
+
+namespace {
+
+std::string On(const std::string& event, const std::string& body) { return "ON " + event + " { " + body + " }"; }
+
+struct KeyHooks : HostRecorder {
+  std::string key = "user-key-1";
+  std::vector<std::string> pages;
+  std::string UserKey() override { return key; }
+  void LoadIEpage(const std::string& title, const std::string& html, const std::string& base) override {
+    pages.push_back(title + "|" + html + "|" + base);
+  }
+};
+
+HttpReply Typed(const std::string& type, const std::string& body) {
+  return HttpReply::Full(200, body, {"Content-Type: " + type});
+}
+
+class DownloaderTest : public HostTest {
+protected:
+  std::shared_ptr<KeyHooks> keys = std::make_shared<KeyHooks>();
+  void SetUp() override {
+    HostTest::SetUp();
+    hooks = keys;
+    HostHooks::Install(keys);
+    room->SetAddress("chat.example");
+    room->SetPort(9998);
+    room->ROOMINFOid = 86;
+  }
+  RoomScriptDownloader& roomLoader() {
+    kc().setIsRoomScript(true);
+    auto& d = static_cast<RoomScriptDownloader&>(kc().initScriptLoader());
+    kc().setIsRoomScript(false);
+    return d;
+  }
+  ScriptDownloader& userLoader() {
+    kc().setIsRoomScript(false);
+    return kc().initScriptLoader();
+  }
+  void get(RoomScriptDownloader& d, int64_t spot, const std::string& url) {
+    d.QueueSpot(spot, room->roomVisit);
+    d.setGetHeaders();
+    d.DownloadPage(url, true);
+  }
+  bool waitSent(size_t n) { return RunLoopUntil([&] { return room->sent.size() >= n; }, 10000); }
+};
+
+}  // namespace
+
+TEST_F(DownloaderTest, TheSevenStandardHeadersAndTheIdentityOnlyForTheMediaHost) {
+  HttpTestServer server([](const HttpRequest&) { return Typed("text/plain", "ok"); });
+  room->serverhttp = server.BaseURL() + "/media/";
+  auto& d = roomLoader();
+  d.requestHeaders["Origin"] = "spoofed";
+  d.requestHeaders["X-Keldar-Token"] = "from a script";
+  d.requestHeaders["X-Custom"] = "kept";
+  get(d, 5, server.BaseURL() + "/media/a.txt");
+  get(d, 5, "http://localhost:" + std::to_string(server.Port()) + "/b.txt");
+  ASSERT_TRUE(server.WaitForRequests(2));
+  const auto reqs = server.Requests();
+  const std::string address = "keldar://chat.example:9998/86";
+  struct Row {
+    const char* name;
+    std::string value;
+  } rows[] = {{"Accept-Charset", "utf-8"},       {"User-Agent", Globals::UserAgent()},
+              {"Origin", "room"},                {"Accept-Language", Declares::LanguageID()},
+              {"Keldar-Address", address},       {"Referer", address},
+              {"Accept", "*/*"},                 {"X-Custom", "kept"}};
+  for (const auto& req : reqs)
+    for (const auto& r : rows) EXPECT_EQ(req.Header(r.name), r.value) << r.name << " " << req.path;
+  EXPECT_EQ(reqs[0].Header("Userkey"), "user-key-1");
+  EXPECT_FALSE(reqs[1].HasHeader("Userkey")) << "another host never learns the user's identity";
+  for (const auto& req : reqs) EXPECT_FALSE(req.HasHeader("X-Keldar-Token"));
+
+  d.resetHeaders();
+  EXPECT_TRUE(d.requestHeaders.empty());
+}
+
+TEST_F(DownloaderTest, TheServersTokenGoesOnlyUnderAGrantedPrefix) {
+  room->keldarToken = "T0K";
+  room->keldarTokenPrefixes = {"https://media.example/api/"};
+  auto& d = roomLoader();
+  d.requestHeaders["X-Keldar-Token"] = "script";
+  EXPECT_EQ(d.HeadersForURL("https://media.example/api/x")["X-Keldar-Token"], "T0K");
+  EXPECT_EQ(d.HeadersForURL("https://media.example/other").count("X-Keldar-Token"), 0u);
+  EXPECT_EQ(d.HeadersForURL("https://evil.example/api/x").count("X-Keldar-Token"), 0u);
+}
+
+TEST_F(DownloaderTest, ACrossingGetAndPostEachAnswerTheirOwnSpot) {
+  HttpTestServer server([](const HttpRequest& r) {
+    if (r.path == "/slow") std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    return Typed("text/plain", r.method == "POST" ? "posted" : "got");
+  });
+  const std::string handler = On("HTTPRECEIVED", "ME \":\" & CONTENTS & TYPE \" \" & SWAP & SAY");
+  addSpot(5, handler);
+  addSpot(6, handler);
+  auto& d = roomLoader();
+  get(d, 5, server.BaseURL() + "/slow");
+  d.QueueSpot(6, room->roomVisit);
+  d.setGetHeaders();
+  d.Post(server.BaseURL() + "/fast", fw::Variant(std::string("a=1")), PostOrigin::Outside);
+  ASSERT_TRUE(waitSent(2));
+  EXPECT_EQ(room->sent, (std::vector<std::string>{"talk text/plain 6:posted", "talk text/plain 5:got"}));
+}
+
+TEST_F(DownloaderTest, ErrorsAndPagesReachTheSpotAndAStaleAnswerReachesNoSpot) {
+  HttpTestServer server([](const HttpRequest& r) {
+    if (r.path == "/missing") return HttpReply::Full(404, "no");
+    if (r.path == "/page") return Typed("text/html; charset=utf-8", "<b>hi</b>");
+    return Typed("text/zirnscript", "\"stale run\" SAY 10 5 SETALARM");
+  });
+  addSpot(5, On("HTTPERROR", "\"error \" ERRORMSG & SAY") + On("HTTPRECIEVED", "TYPE SAY") +
+                 On("ALARM", "\"alarm\" SAY"));
+  auto& d = roomLoader();
+  get(d, 5, server.BaseURL() + "/missing");
+  ASSERT_TRUE(waitSent(1));
+  get(d, 5, server.BaseURL() + "/page");
+  ASSERT_TRUE(waitSent(2));
+  ASSERT_TRUE(RunLoopUntil([&] { return !keys->pages.empty(); }, 5000));
+  EXPECT_EQ(keys->pages[0], "page|<b>hi</b>|" + server.BaseURL() + "/page");
+
+  get(d, 5, server.BaseURL() + "/script");
+  ++room->roomVisit;  // the user left the room before the answer came
+  ASSERT_TRUE(waitSent(3));
+  fw::RunLoopUntil([] { return false; }, 200);
+  EXPECT_EQ(room->sent[0].rfind("talk error", 0), 0u) << room->sent[0];
+  EXPECT_EQ(room->sent[1], "talk text/html");
+  EXPECT_EQ(room->sent[2], "talk stale run") << "the script still runs";
+  EXPECT_EQ(room->sent.size(), 3u) << "but no spot event fired";
+  EXPECT_TRUE(kc().scriptManager->alarms.empty()) << "and it armed no alarm";
+}
+
+TEST_F(DownloaderTest, TheUsersScriptRunsReceivedTextUnlessAHandlerTookIt) {
+  HttpTestServer server([](const HttpRequest& r) {
+    return Typed("text/plain", r.path == "/one" ? "\"ran one\" SAY" : "\"ran two\" SAY");
+  });
+  auto& d = userLoader();
+  d.setGetHeaders();
+  d.DownloadPage(server.BaseURL() + "/one", true);
+  ASSERT_TRUE(waitSent(1));
+  EXPECT_EQ(room->sent[0], "talk ran one");
+  EXPECT_EQ(server.Requests()[0].Header("Origin"), "cyborg");
+
+  userScript(On("HTTPRECIEVED", "\"took \" FILENAME & SAY \"\" CONTENTS ="));
+  d.DownloadPage(server.BaseURL() + "/two", true);
+  ASSERT_TRUE(waitSent(2));
+  fw::RunLoopUntil([] { return false; }, 200);
+  EXPECT_EQ(room->sent, (std::vector<std::string>{"talk ran one", "talk took two"}));
+}
+
+namespace {
+struct MediaHooks : KeyHooks {
+  std::string folder;
+  std::vector<std::string> avatars;
+  fw::FolderItem MediaFile(TheRoom&, const std::string& name, const std::string& kind) override {
+    std::filesystem::create_directories(folder + "/" + kind);
+    return fw::FolderItem(folder + "/" + kind + "/" + name);
+  }
+  void CreateAvatarFromFile(const fw::FolderItem& file) override { avatars.push_back(file.NativePath()); }
+};
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+}  // namespace
+
+TEST_F(DownloaderTest, PicturesAndSoundsAreSavedUnderCheckedNamesInTheMediaFolder) {
+  auto media = std::make_shared<MediaHooks>();
+  media->folder = FreshFolder("host-media").string();
+  hooks = media;
+  HostHooks::Install(media);
+  HttpTestServer server([](const HttpRequest& r) {
+    if (r.path == "/pic.png") return Typed("image/png", "PNGDATA");
+    if (r.path == "/bad.png") return HttpReply::Full(200, "X", {"Content-Type: image/png",
+                                                                "Content-Disposition: attachment; filename=\"CON.png\""});
+    return Typed("audio/wav", "RIFFDATA");
+  });
+  addSpot(5, On("HTTPRECEIVED", "{ \"renamed.png\" FILENAME = } FILENAME \"pic.png\" == IF"));
+  auto& d = roomLoader();
+  for (const char* path : {"/pic.png", "/bad.png", "/ding.wav"}) get(d, 5, server.BaseURL() + path);
+  ASSERT_TRUE(RunLoopUntil([&] { return std::filesystem::exists(media->folder + "/Sounds/ding.wav"); }, 10000));
+  EXPECT_EQ(Slurp(media->folder + "/Pictures/renamed.png"), "PNGDATA") << "FILENAME renames the saved picture";
+  EXPECT_FALSE(std::filesystem::exists(media->folder + "/Pictures/pic.png"));
+  EXPECT_FALSE(std::filesystem::exists(media->folder + "/Pictures/CON.png"));
+  EXPECT_EQ(Slurp(media->folder + "/Sounds/ding.wav"), "RIFFDATA");
+
+  // The user's picture becomes props from a file in a folder only the user may enter.
+  auto& u = userLoader();
+  u.DownloadPage(server.BaseURL() + "/pic.png", true);
+  ASSERT_TRUE(RunLoopUntil([&] { return !media->avatars.empty(); }, 10000));
+  const std::filesystem::path file = media->avatars[0];
+  EXPECT_EQ(file.filename(), "pic.png");
+  EXPECT_EQ(Slurp(file.string()), "PNGDATA");
+  struct stat st {};
+  ASSERT_EQ(::lstat(file.parent_path().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+}

@@ -1,0 +1,66 @@
+// The script host in a real session on the scripted server: the user's script answers a
+// chat line and greets at sign-on, and a spot's script answers a signal, all through the
+// hooks InstallScriptHost puts in place.
+#include "tests/room/TheRoomFixture.h"
+
+#include "host/HostHooks.h"
+#include "host/KeldarController.h"
+#include "host/ScriptHostInstall.h"
+#include "room/model/DoorInfo.h"
+#include "room/model/RoomModelHooks.h"
+
+using namespace kc_test;
+
+namespace {
+std::string Big32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+class ScriptHostWire : public SessionTest {
+protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    RoomModelHooks::Current() = RoomModelHooks();
+    HostHooks::Install(std::make_shared<HostHooks>());
+    InstallScriptHost();
+  }
+  void TearDown() override {
+    UninstallScriptHost();
+    HostHooks::Install(nullptr);
+    RoomModelHooks::Current() = RoomModelHooks();
+    SessionTest::TearDown();
+  }
+  bool received(ScriptedServer& server, const std::string& text) {
+    return RunLoopUntil([&] { return server.Received().find(text) != std::string::npos; }, 10000);
+  }
+};
+}  // namespace
+
+TEST_F(ScriptHostWire, TheUsersScriptAndASpotScriptAnswerOverTheWire) {
+  ScriptedServer server;
+  TheRoom session;
+  tabs->rooms = {&session};
+  KeldarController& kc = KeldarController::Of(session);
+  HostHooks::Get().SetCyborgZirn(kc.parseCYBORG(
+      "ON SIGNON { \"hello all\" SAY } ON INCHAT { { \"pong \" CHATSTR & SAY } CHATSTR \"ping\" == IF }"));
+  connect(session, server, false);
+  // The server allows the user's own script.
+  server.Send(Message(T("sinf"), Big32(0x8002) + std::string(1, char(10)) + "Lighthouse", 0, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return session.servername == "Lighthouse"; }, 10000));
+  letIn(session, server, false, 5);
+  ASSERT_TRUE(received(server, "hello all")) << "SIGNON at the end of the log-on";
+
+  std::string bob(124, '\0');
+  bob[92] = 3;
+  bob.replace(93, 3, "Bob");
+  server.Send(Message(T("nprs"), bob, 9, false) + Message(T("talk"), std::string("ping") + '\0', 9, false));
+  ASSERT_TRUE(received(server, "pong ping"));
+
+  auto spot = std::make_shared<DoorInfo>();
+  spot->id = 4;
+  spot->parentroom = &session;
+  spot->script = "ON SIGNAL { WHOSENT \":\" & SIGNALSTR & \":\" & ISPRIVATE & SAY }";
+  session.door.push_back(spot);
+  server.Send(Message(T("zrns"), Big32(5) + "lights" + '\0', 9, false));
+  ASSERT_TRUE(received(server, "9:lights:1"));
+  session.Destroy();
+  EXPECT_EQ(kc.parentroom, nullptr) << "the tear-down reached the host";
+}
