@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "core/Pref.h"
+#include "mainwindow/roomview/RoomViewLayout.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/Slider.h"
+#include "platform/gui/TextField.h"
+#include "platform/loop/Loop.h"
+#include "platform/web/HTMLViewer.h"
+#include "room/model/DoorInfo.h"
+#include "tests/mainwindow/RoomViewFixture.h"
+
+namespace {
+using namespace kc_test;
+
+using SlotTest = RoomViewTest;
+
+TEST_F(SlotTest, AFreshRoomViewHasSixHiddenSlotsAndNoWebEngine) {
+  EXPECT_EQ(view->WebSlotCount(), 6);
+  EXPECT_FALSE(view->WebSlotFailed());
+  EXPECT_FALSE(view->WV2PollTimer().Enabled());
+  for (int64_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(view->WebViewerIfMade(i));  // no web view until a slot loads a page
+    auto overlay = view->WebOverlayAt(i);
+    ASSERT_TRUE(overlay);
+    EXPECT_FALSE(overlay->Visible());
+    EXPECT_FALSE(overlay->AcceptFocus());
+    EXPECT_FALSE(overlay->TabStop());
+    EXPECT_EQ(view->ControlByName("webOverlay", i), overlay);
+  }
+  for (int64_t bad : {int64_t(-1), view->WebSlotCount()}) {
+    EXPECT_FALSE(view->WebViewerAt(bad));
+    EXPECT_FALSE(view->WebOverlayAt(bad));
+  }
+  EXPECT_TRUE(view->bg->AcceptFocus());
+  EXPECT_EQ(view->ControlByName("bg"), view->bg);
+}
+
+TEST_F(SlotTest, SlotsGrowOneAtATimeToSixteenAndThenStop) {
+  EXPECT_TRUE(view->AddWebSlot());
+  EXPECT_EQ(RingLines("[MAC-WEB] AddWebSlot: slot 6 made (viewer + canvas cloned), 7 slots now").size(), 1u);
+  for (int i = 7; i < 16; ++i) EXPECT_TRUE(view->AddWebSlot());
+  EXPECT_EQ(view->WebSlotCount(), 16);
+  ASSERT_TRUE(view->WebOverlayAt(15));
+  EXPECT_EQ(view->ControlByName("webOverlay", 15), view->WebOverlayAt(15));
+  EXPECT_FALSE(view->WebOverlayAt(15)->Visible());
+  EXPECT_FALSE(view->AddWebSlot());
+  EXPECT_EQ(view->WebSlotCount(), 16);
+  EXPECT_TRUE(view->WebSlotFailed());
+}
+
+TEST_F(SlotTest, AFailedSlotIsLoggedOnceAndLatches) {
+  view->overlayMaker = []() -> std::shared_ptr<fw::Canvas> { throw fw::RuntimeException("no canvas"); };
+  EXPECT_FALSE(view->AddWebSlot());
+  EXPECT_EQ(view->WebSlotCount(), 6);
+  EXPECT_EQ(RingLines("[MAC-WEB] AddWebSlot: slot 6 NOT made (viewer index 6, canvas index -1) no canvas; no more "
+                      "slots this session")
+                .size(),
+            1u);
+  view->overlayMaker = nullptr;
+  EXPECT_FALSE(view->AddWebSlot());
+  EXPECT_EQ(RingLines("[MAC-WEB] AddWebSlot").size(), 1u);
+}
+
+TEST_F(SlotTest, ARectangleHitsAShownViewerAtItsVeryEdges) {
+  auto viewer = view->WebViewerAt(2);
+  ASSERT_TRUE(viewer);
+  EXPECT_EQ(view->WebViewerIfMade(2), viewer);
+  EXPECT_EQ(view->WebViewerAt(2), viewer);  // made once
+  viewer->SetBounds(100, 100, 200, 100);
+  struct Case {
+    int64_t left, top, width, height;
+    bool shown, hits;
+  };
+  const Case cases[] = {
+      {300, 200, 10, 10, true, true},  {301, 200, 10, 10, true, false}, {90, 90, 10, 10, true, true},
+      {89, 90, 10, 10, true, false},   {150, 150, 1, 1, true, true},    {150, 150, 1, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top));
+    viewer->SetVisible(c.shown);
+    EXPECT_EQ(view->RectHitsEmbed(c.left, c.top, c.width, c.height), c.hits);
+  }
+  viewer->SetVisible(false);
+}
+
+TEST_F(SlotTest, ThePollTimerStopsOnceNoTabHasALiveEmbed) {
+  auto spot = std::make_shared<DoorInfo>();
+  spot->webViewerActive = true;
+  room->door.push_back(spot);
+  view->StartPollTimer();
+  ASSERT_TRUE(view->WV2PollTimer().Enabled());
+  fw::DoEvents(250);  // ticks with a live embed keep it running
+  EXPECT_TRUE(view->WV2PollTimer().Enabled());
+  spot->webViewerActive = false;
+  EXPECT_TRUE(RunLoopUntil([&] { return !view->WV2PollTimer().Enabled(); }, 2000));
+}
+
+TEST_F(SlotTest, ScrollingMovesOnlyTheLiveEmbedsOfTheShownRoom) {
+  std::vector<DoorInfo*> moved;
+  RoomModelHooks::Current().moveWebViewer = [&](DoorInfo& d) { moved.push_back(&d); };
+  for (bool live : {true, false, true}) {
+    auto spot = std::make_shared<DoorInfo>();
+    spot->webViewerActive = live;
+    room->door.push_back(spot);
+  }
+  view->RepositionWebEmbeds();
+  EXPECT_EQ(moved.size(), 2u);
+  moved.clear();
+  const auto shown = w->currentroom;
+  w->currentroom.reset();
+  view->RepositionWebEmbeds();
+  w->currentroom = shown;
+  EXPECT_TRUE(moved.empty());
+}
+
+TEST_F(SlotTest, TheLayoutWritesTheChatRowBelowTheRoomAndNothingTheSecondTime) {
+  Pref::chatBarCompact = false;
+  Pref::chatBarPinned = false;
+  view->SetBounds(0, 62, 900, 506);
+  view->bg->SetBounds(144, 0, 512, 384);
+  w->hBar()->SetVisible(false);
+  w->hBar()->SetValue(0);
+  w->vBar()->SetValue(0);
+  ASSERT_GE(w->Height(), 560);
+  EXPECT_FALSE(view->SetEnvoLocation(-50, 10, false));  // the canvas moves to (0, 10)
+  EXPECT_EQ(view->bg->Left(), 0);
+  EXPECT_EQ(view->bg->Top(), 10);
+  view->SetEnvoLocation(144, 0, false);
+  const int64_t labelTop = 62 + 384;
+  EXPECT_EQ(w->StaticText2()->Top(), labelTop);
+  EXPECT_EQ(w->population()->Top(), labelTop);
+  EXPECT_EQ(w->TextField2()->Top(), labelTop + RoomViewLayout::SaneHeight(w->StaticText2()->Height()));
+  EXPECT_EQ(w->TextField2()->Left(), 154);
+  EXPECT_EQ(w->btnEmojiPicker()->Left() + w->btnEmojiPicker()->Width(), 154 + 492);
+  EXPECT_EQ(w->hBar()->Top(), labelTop - w->hBar()->Height());
+  EXPECT_TRUE(view->SetEnvoLocation(144, 0, false));
+  view->resetbgloc();
+  EXPECT_EQ(view->bg->Left(), 0);
+  EXPECT_EQ(view->bg->Top(), 0);
+}
+
+}  // namespace
