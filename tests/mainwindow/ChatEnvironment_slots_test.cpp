@@ -2,6 +2,7 @@
 
 #include "core/Pref.h"
 #include "mainwindow/roomview/RoomViewLayout.h"
+#include "platform/gui/Cursor.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/Slider.h"
 #include "platform/gui/TextField.h"
@@ -34,6 +35,12 @@ TEST_F(SlotTest, AFreshRoomViewHasSixHiddenSlotsAndNoWebEngine) {
     EXPECT_FALSE(view->WebOverlayAt(bad));
   }
   EXPECT_TRUE(view->bg->AcceptFocus());
+  // The canvas's opening lets text and picture or video files be dropped on it, under the finger.
+  const auto& drops = view->bg->AcceptedDrops();
+  for (const char* kind : {"text", "file:png", "file:webp", "file:mp4"})
+    EXPECT_NE(std::find(drops.begin(), drops.end(), kind), drops.end()) << kind;
+  EXPECT_EQ(std::find(drops.begin(), drops.end(), "file:txt"), drops.end());
+  EXPECT_EQ(view->bg->Cursor(), fw::MouseCursor::FingerPointer());
   EXPECT_EQ(view->ControlByName("bg"), view->bg);
 }
 
@@ -106,6 +113,11 @@ TEST_F(SlotTest, ScrollingMovesOnlyTheLiveEmbedsOfTheShownRoom) {
     room->door.push_back(spot);
   }
   view->RepositionWebEmbeds();
+  EXPECT_EQ(moved.size(), 2u);
+  moved.clear();
+  w->vBar()->SetMaximum(100);
+  w->vBar()->SetValue(10);  // the scroll bar moves the canvas, then the embeds with it
+  EXPECT_EQ(view->bg->Top(), -10);
   EXPECT_EQ(moved.size(), 2u);
   moved.clear();
   const auto shown = w->currentroom;
