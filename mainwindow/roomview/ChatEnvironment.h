@@ -78,6 +78,10 @@ public:
   bool RoomKeyDown(const std::string& key);
   void RoomKeyUp(const std::string& key);
   bool ArrowFromLog(int64_t code, bool press);
+  // One slide step of the edited spot or the own avatar for the key; true when it moved one.
+  bool SlideKey(int64_t code);
+  // Moves the own avatar by the step through the room's positioning; false without a user.
+  bool UserKeySlide(int64_t dx, int64_t dy);
   void wheel(int64_t vertical, int64_t horizontal);
 
   // ---- layout: the canvas at (left, top), clamped, unless keepCanvas; then the chat row.

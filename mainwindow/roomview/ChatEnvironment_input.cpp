@@ -11,6 +11,7 @@
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "mainwindow/roomview/RoomViewHooks.h"
+#include "mainwindow/roomview/RoomViewSlide.h"
 #include "platform/gui/Keyboard.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Slider.h"
@@ -25,10 +26,9 @@ double nowUs() {
   auto& clock = RoomModelHooks::Current().Microseconds;
   return clock ? clock() : fw::Microseconds();
 }
-bool shiftHeld() {
-  if (Globals::AsyncKeyDown) return Globals::AsyncKeyDown(fw::Keyboard::kShift) || Globals::AsyncKeyDown(fw::Keyboard::kRightShift);
-  return fw::Keyboard::AsyncShiftKey();
-}
+bool keyHeld(int64_t raw) { return Globals::AsyncKeyDown ? Globals::AsyncKeyDown(raw) : fw::Keyboard::AsyncKeyDown(raw); }
+bool shiftHeld() { return keyHeld(fw::Keyboard::kShift) || keyHeld(fw::Keyboard::kRightShift); }
+bool altHeld() { return keyHeld(fw::Keyboard::kOption) || keyHeld(fw::Keyboard::kRightOption); }
 int64_t toRoom(int64_t v, const TheRoom& room) { return RoomZoom::CanvasToRoom(double(v), double(room.zoom)); }
 constexpr int64_t kFarAway = -2147483647;
 }  // namespace
@@ -180,8 +180,7 @@ bool ChatEnvironment::RoomKeyDown(const std::string& key) {
   if (macroOrFaceKey(*room, code)) return false;
   room->chatstr = key;
   if (!owner->isAuthoring() && runKeyEvent(*room, "KEYDOWN") && room->chatstr.empty()) return true;
-  auto& slide = RoomViewHooks::Current().SlideKey;
-  if (slide && slide(code)) return true;
+  if (SlideKey(code)) return true;
   return owner->KeyDownChat(key);
 }
 
@@ -206,5 +205,48 @@ bool ChatEnvironment::ArrowFromLog(int64_t code, bool press) {
   const std::string key(1, char(code));
   if (press) return RoomKeyDown(key);
   RoomKeyUp(key);
+  return true;
+}
+
+// ---------------------------------------------------------------- slide
+
+bool ChatEnvironment::SlideKey(int64_t code) {
+  TheRoom* room = shownRoom();
+  if (!owner || !room) return false;
+  auto spot = editedSpot(*owner, *room);
+  RoomViewSlide::Keys k;
+  k.code = code;
+  k.alt = altHeld();
+  k.shift = shiftHeld();
+  k.editing = spot != nullptr;
+  k.held = keyHeld;
+  k.rawLeft = Globals::Keys[Globals::kLeft];
+  k.rawRight = Globals::Keys[Globals::kRight];
+  k.rawUp = Globals::Keys[Globals::kUp];
+  k.rawDown = Globals::Keys[Globals::kDown];
+  const RoomViewSlide::Step step = RoomViewSlide::Compute(k);
+  if (step.dx == 0 && step.dy == 0) return false;
+  if (spot && !step.diagonalKey) {
+    // The spot's place goes to the server at the key's release.
+    spot->x += step.dx;
+    spot->y += step.dy;
+    spot->doorPrep();
+    owner->UpdateEnvironment();
+    return true;
+  }
+  return UserKeySlide(step.dx, step.dy);
+}
+
+bool ChatEnvironment::UserKeySlide(int64_t dx, int64_t dy) {
+  TheRoom* room = shownRoom();
+  if (!room || !room->currentUser || (dx == 0 && dy == 0)) return false;
+  room->slideBatchPaint = true;
+  try {
+    room->setpos(room->currentUser->x + dx, room->currentUser->y + dy, true, false, false);
+  } catch (...) {
+    room->slideBatchPaint = false;
+    throw;
+  }
+  room->slideBatchPaint = false;
   return true;
 }

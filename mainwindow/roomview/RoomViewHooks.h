@@ -37,7 +37,6 @@ struct RoomViewHooks {
   std::function<void(TheRoom&, int64_t x, int64_t y)> bgmousedrag, BGmousemove, bgmouseup;
   std::function<void(TheRoom&, int64_t x, int64_t y)> MouseOverUser, MouseOverDoor;
   std::function<std::shared_ptr<UserInfo>(TheRoom&, int64_t x, int64_t y)> MouseOverUserINDEX;
-  std::function<bool(int64_t code)> SlideKey;  // the arrow-key slide of the avatar or edited spot
 
   // ---- layout helper window
   std::function<void(TheRoom&, int64_t x, int64_t y)> LayoutAddPin;

@@ -5,6 +5,7 @@
 #include "platform/gui/Slider.h"
 #include "platform/gui/TextField.h"
 #include "room/model/DoorInfo.h"
+#include "room/model/UserInfo.h"
 #include "tests/mainwindow/RoomViewFixture.h"
 #include "tests/support/ScriptedServer.h"
 
@@ -141,14 +142,14 @@ protected:
   void SetUp() override {
     InputTest::SetUp();
     RoomModelHooks::Current().triggerHotspotEvents = [this](TheRoomModel&, const std::string& event) {
+      if (event.rfind("KEY", 0) != 0) return false;  // the avatar's own move events
       events.push_back(event + ":" + room->chatstr);
       if (keyScript) keyScript(*room);
       return true;
     };
-    RoomViewHooks::Current().SlideKey = [this](int64_t code) {
-      slid.push_back(code);
-      return code >= 28 && code <= 31;
-    };
+    room->currentUser = std::make_shared<UserInfo>();
+    room->currentUser->parentroom = room.get();
+    room->currentUser->x = room->currentUser->y = 100;
     if (!w->OperatorAuthoring()) MainMenuBar::InsertOperatorMenu(*w->MenuBar());  // authoring comes with it
     h = w->hBar();
     v = w->vBar();
@@ -160,8 +161,9 @@ protected:
     }
   }
   std::vector<std::string> events;
-  std::vector<int64_t> slid;
   std::function<void(TheRoom&)> keyScript;
+  // How far the own avatar has moved from (100, 100).
+  std::pair<int64_t, int64_t> moved() const { return {room->currentUser->x - 100, room->currentUser->y - 100}; }
   std::shared_ptr<fw::ScrollBar> h, v;
 };
 
@@ -189,7 +191,7 @@ TEST_F(RoomKeysTest, ControlArrowsScrollTheRoomWithinTheBars) {
   HoldControl(false);
   HoldShift(false);
   EXPECT_TRUE(events.empty());
-  EXPECT_TRUE(slid.empty());
+  EXPECT_EQ(moved(), std::make_pair(int64_t(0), int64_t(0)));
 }
 
 TEST_F(RoomKeysTest, AKeyEmptiedByTheScriptsIsConsumedAndOthersGoOnToTheSlideAndTheChatLine) {
@@ -199,22 +201,24 @@ TEST_F(RoomKeysTest, AKeyEmptiedByTheScriptsIsConsumedAndOthersGoOnToTheSlideAnd
     std::function<void(TheRoom&)> script;
     bool authoring;
     bool handled;
-    std::vector<int64_t> slid;
+    std::pair<int64_t, int64_t> step;  // of the own avatar
   };
   const Case cases[] = {
-      {"emptied KEYSTR", std::string(1, char(28)), [](TheRoom& r) { r.chatstr.clear(); }, false, true, {}},
-      {"KEYSTR left alone", std::string(1, char(28)), nullptr, false, true, {28}},
-      {"KEYSTR changed", "q", [](TheRoom& r) { r.chatstr = "z"; }, false, true, {113}},
-      {"authoring: straight to the slide", std::string(1, char(30)), [](TheRoom& r) { r.chatstr.clear(); }, true, true, {30}},
+      {"emptied KEYSTR", std::string(1, char(28)), [](TheRoom& r) { r.chatstr.clear(); }, false, true, {0, 0}},
+      {"KEYSTR left alone", std::string(1, char(28)), nullptr, false, true, {-4, 0}},
+      {"KEYSTR changed: typed", "q", [](TheRoom& r) { r.chatstr = "z"; }, false, true, {0, 0}},
+      {"authoring: straight to the slide", std::string(1, char(30)), [](TheRoom& r) { r.chatstr.clear(); }, true, true,
+       {0, -4}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     events.clear();
-    slid.clear();
+    room->currentUser->x = room->currentUser->y = 100;
     keyScript = c.script;
     w->OperatorAuthoring()->SetChecked(c.authoring);
+    w->OperatorAuthoring()->SetTag(int64_t(-1));
     EXPECT_EQ(view->bg->Event_KeyDown(c.key), c.handled);
-    EXPECT_EQ(slid, c.slid);
+    EXPECT_EQ(moved(), c.step);
     EXPECT_EQ(events.size(), c.authoring ? 0u : 1u);
     if (!c.authoring) EXPECT_EQ(events[0], "KEYDOWN:" + c.key);
   }
@@ -232,7 +236,7 @@ TEST_F(RoomKeysTest, ArrowsFromTheChatLogServeOnlyTheArrowKeys) {
   EXPECT_TRUE(view->ArrowFromLog(30, false));
   EXPECT_EQ(events, std::vector<std::string> {"KEYUP:" + std::string(1, char(30))});
   EXPECT_TRUE(view->ArrowFromLog(31, true));
-  EXPECT_EQ(slid, std::vector<int64_t> {31});
+  EXPECT_EQ(moved(), std::make_pair(int64_t(0), int64_t(4)));
 }
 
 TEST_F(RoomKeysTest, TheWheelStepsTheBarsByTheirLineStepWithinTheirRange) {
