@@ -32,6 +32,7 @@ ChatEnvironment::ChatEnvironment() : bg(std::make_shared<fw::Canvas>()), pollTim
   bg->SetBounds(0, 0, kSlotW, kSlotH);
   bg->SetTransparent(true);
   bg->SetAcceptFocus(true);
+  bg->SetTabIndex(2);
   bg->OnPaint = [this](fw::Canvas&, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) { bg_Paint(g); };
   bg->OnMouseDown = [this](fw::Canvas&, int64_t x, int64_t y) { return bg_MouseDown(x, y); };
   bg->OnMouseDrag = [this](fw::Canvas&, int64_t x, int64_t y) { bg_MouseDrag(x, y); };
@@ -52,7 +53,10 @@ ChatEnvironment::ChatEnvironment() : bg(std::make_shared<fw::Canvas>()), pollTim
   pollTimer_->SetRunMode(fw::Timer::Mode::Off);
   pollTimer_->Action = [this](fw::Timer&) { WV2PollTimer_Action(); };
 
-  for (int64_t i = 0; i < kFirstSlots; ++i) slots_.push_back({nullptr, newOverlay()});
+  for (int64_t i = 0; i < kFirstSlots; ++i) {
+    slots_.push_back({nullptr, newOverlay()});
+    slots_.back().overlay->SetTabIndex(9 + i);
+  }
 }
 
 ChatEnvironment::~ChatEnvironment() { pollTimer_->SetRunMode(fw::Timer::Mode::Off); }
@@ -125,6 +129,7 @@ std::shared_ptr<fw::HTMLViewer> ChatEnvironment::WebViewerAt(int64_t index) {
     slot.viewer = std::make_shared<fw::HTMLViewer>();
     slot.viewer->SetBounds(0, 0, kSlotW, kSlotH);
     slot.viewer->SetVisible(false);
+    slot.viewer->SetTabIndex(3 + index);
     if (attached_) AddControl(slot.viewer, "webHtmlViewer", index);
   }
   return slot.viewer;
