@@ -1,8 +1,13 @@
 #include "mainwindow/roomview/ChatEnvironment.h"
 
+#include <cmath>
+
+#include "mainwindow/roomview/RoomViewHooks.h"
+
 #include "core/Globals.h"
 #include "mainwindow/Main.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/String.h"
 #include "platform/gui/Cursor.h"
 #include "platform/loop/Loop.h"
 #include "platform/web/HTMLViewer.h"
@@ -13,9 +18,12 @@
 int64_t ChatEnvironment::paintDepth = 0;
 int64_t ChatEnvironment::paintDepthPeak = 0;
 bool ChatEnvironment::bgPressed = false;
+int64_t ChatEnvironment::linuxZoomCounter = 0;
 
 namespace {
 constexpr int64_t kSlotW = 512, kSlotH = 384;
+
+std::string twoDecimals(double v) { return fw::String::Format(v, "0.00"); }
 
 std::shared_ptr<fw::Canvas> newOverlay() {
   auto c = std::make_shared<fw::Canvas>();
@@ -170,7 +178,36 @@ void ChatEnvironment::StartPollTimer() { pollTimer_->SetRunMode(fw::Timer::Mode:
 void ChatEnvironment::StopPollTimer() { pollTimer_->SetRunMode(fw::Timer::Mode::Off); }
 
 void ChatEnvironment::WV2PollTimer_Action() {
-  // The poll keeps live pages current; with none left in any tab it has nothing to do.
+  auto& hooks = RoomViewHooks::Current();
+  auto state = [&](DoorInfo& d) { return hooks.WebState ? hooks.WebState(d) : RoomViewHooks::SpotWeb {}; };
+  if (TheRoom* room = shownRoom()) {
+    for (size_t i = 0; i < room->door.size(); ++i) {
+      auto spot = room->door[i];
+      if (spot && state(*spot).roomBgDirty && hooks.RoomBgRefreshDue && hooks.RoomBgRefreshDue(*spot) &&
+          hooks.RefreshTransparentRoomBg)
+        hooks.RefreshTransparentRoomBg(*spot);
+    }
+  }
+  if (++linuxZoomCounter >= 10) {
+    linuxZoomCounter = 0;
+    if (TheRoom* room = shownRoom()) {
+      for (size_t i = 0; i < room->door.size(); ++i) {
+        auto spot = room->door[i];
+        if (!spot || !spot->webViewerActive) continue;
+        const auto web = state(*spot);
+        if (web.handle < 0 || web.pageZoomApplied <= 0) continue;
+        const double z = hooks.GetZoomView ? hooks.GetZoomView(web.handle) : 0;
+        if (z <= 0 || std::fabs(z - web.pageZoomApplied) <= 0.001) continue;
+        Globals::DebugLogCat(5,
+                             "[MAC-WEB] page zoom of spot " + std::to_string(spot->id) + " is " + twoDecimals(z) +
+                                 ", not the " + twoDecimals(web.pageZoomApplied) + " set -- setting it again",
+                             fw::Color::RGB(0, 255, 0));
+        if (hooks.applyWebPageZoom) hooks.applyWebPageZoom(*spot, true);
+      }
+    }
+  }
+  // The poll keeps live pages current; with none left in any tab it has nothing to do,
+  // and the embed command starts it again.
   if (!owner) return StopPollTimer();
   for (const auto& room : owner->roomarray) {
     if (!room) continue;

@@ -106,8 +106,11 @@ public:
   fw::Timer& WV2PollTimer() { return *pollTimer_; }
   void StartPollTimer();
   void StopPollTimer();
-  // A tick: stops the timer when no spot of any tab has a live embed.
+  // A tick: refreshes the room picture behind see-through embeds that are due, checks
+  // the page zoom of the live embeds every tenth tick, and stops the timer when no spot
+  // of any tab has a live embed.
   void WV2PollTimer_Action();
+  static int64_t linuxZoomCounter;
   // For tests: makes the next overlay clone fail with this error.
   std::function<std::shared_ptr<fw::Canvas>()> overlayMaker;
 

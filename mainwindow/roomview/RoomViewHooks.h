@@ -54,6 +54,18 @@ struct RoomViewHooks {
   //      the address handed over as a string value, never as script text
   std::function<void(TheRoom&, const std::string& address)> HTTPGET;
 
+  // ---- web view layer and the spots' web embeds (the poll timer)
+  struct SpotWeb {
+    int64_t handle { -1 };           // the spot's view handle, slot + 1; -1: none
+    double pageZoomApplied { 0 };    // the page zoom last set; 0: none yet
+    bool roomBgDirty { false };      // the room picture behind a see-through page is out of date
+  };
+  std::function<SpotWeb(DoorInfo&)> WebState;
+  std::function<bool(DoorInfo&)> RoomBgRefreshDue;
+  std::function<void(DoorInfo&)> RefreshTransparentRoomBg;
+  std::function<void(DoorInfo&, bool force)> applyWebPageZoom;
+  std::function<double(int64_t handle)> GetZoomView;  // 0: no view, or the engine cannot tell
+
   // The hooks of the running program.
   static RoomViewHooks& Current() {
     static RoomViewHooks hooks;

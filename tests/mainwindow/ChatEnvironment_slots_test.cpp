@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "core/Pref.h"
 #include "mainwindow/roomview/RoomViewLayout.h"
 #include "platform/gui/Cursor.h"
@@ -151,6 +153,63 @@ TEST_F(SlotTest, TheLayoutWritesTheChatRowBelowTheRoomAndNothingTheSecondTime) {
   view->resetbgloc();
   EXPECT_EQ(view->bg->Left(), 0);
   EXPECT_EQ(view->bg->Top(), 0);
+}
+
+}  // namespace
+
+namespace {
+using namespace kc_test;
+
+// Spots of the shown room whose web state the poll reads through the embed hooks.
+class PollTest : public RoomViewTest {
+protected:
+  void SetUp() override {
+    RoomViewTest::SetUp();
+    ChatEnvironment::linuxZoomCounter = 0;
+    auto& h = RoomViewHooks::Current();
+    h.WebState = [this](DoorInfo& d) { return web[d.id]; };
+    h.GetZoomView = [this](int64_t handle) { return reported[handle]; };
+    h.applyWebPageZoom = [this](DoorInfo& d, bool force) { applied.push_back(force ? d.id : -d.id); };
+    h.RoomBgRefreshDue = [](DoorInfo& d) { return d.id != 3; };
+    h.RefreshTransparentRoomBg = [this](DoorInfo& d) { refreshed.push_back(d.id); };
+    for (int64_t id : {1, 2, 3, 4}) {
+      auto spot = std::make_shared<DoorInfo>();
+      spot->id = id;
+      spot->webViewerActive = id != 4;
+      room->door.push_back(spot);
+    }
+    web[1] = {0, 1.0, true};    // the engine reports 1.25: set again
+    web[2] = {1, 1.0, false};   // within 0.001: left alone
+    web[3] = {-1, 1.0, true};   // no view; its picture is not due
+    web[4] = {2, 1.0, true};    // not live
+    reported = {{0, 1.25}, {1, 1.0009}, {2, 2.0}};
+  }
+  void TearDown() override {
+    ChatEnvironment::linuxZoomCounter = 0;
+    RoomViewTest::TearDown();
+  }
+  std::map<int64_t, RoomViewHooks::SpotWeb> web;
+  std::map<int64_t, double> reported;
+  std::vector<int64_t> applied, refreshed;
+};
+
+TEST_F(PollTest, EveryTickRefreshesDuePicturesAndEveryTenthChecksThePageZoom) {
+  for (int i = 0; i < 9; ++i) view->WV2PollTimer_Action();
+  EXPECT_TRUE(applied.empty());
+  EXPECT_EQ(refreshed.size(), 9u * 2);  // spots 1 and 4: dirty and due
+  view->WV2PollTimer_Action();
+  EXPECT_EQ(applied, std::vector<int64_t> {1});
+  EXPECT_EQ(RingLines("[MAC-WEB] page zoom of spot 1 is 1.25, not the 1.00 set -- setting it again").size(), 1u);
+  EXPECT_EQ(ChatEnvironment::linuxZoomCounter, 0);
+  // Tabs that are not shown are never looked at.
+  applied.clear();
+  refreshed.clear();
+  const auto shown = w->currentroom;
+  w->currentroom.reset();
+  for (int i = 0; i < 10; ++i) view->WV2PollTimer_Action();
+  w->currentroom = shown;
+  EXPECT_TRUE(applied.empty());
+  EXPECT_TRUE(refreshed.empty());
 }
 
 }  // namespace
