@@ -126,15 +126,21 @@ TEST_F(InputTest, APressBesideTheCanvasOfAMaximisedWindowDragsTheCanvas) {
   EXPECT_TRUE(view->Event_MouseDown(95, 30));
   EXPECT_EQ(view->BGdragX, -5);
   EXPECT_EQ(view->BGdragY, 10);
-  EXPECT_TRUE(RunLoopUntil([&] { return view->bgfocus; }, 3000));
+  // The canvas holds the window's focus (the window need not be the active one).
+  w->TextField2()->SetFocus();
+  EXPECT_TRUE(view->Event_MouseDown(95, 30));
+  EXPECT_EQ(w->Focus(), view.get());
   // The drag asks the layout for the corner at the pointer less the grab offset.
   view->SetBounds(0, view->Top(), 900, 506);
   view->Event_MouseDrag(55, 40);
   EXPECT_EQ(view->bg->Left(), 60);
   EXPECT_EQ(view->bg->Top(), 30);
-  w->TextField2()->SetFocus();
-  EXPECT_TRUE(RunLoopUntil([&] { return !view->bgfocus; }, 3000));
   Pref::Maximized = false;
+  // bgfocus follows the canvas's focus events.
+  view->bg->Event_GotFocus();
+  EXPECT_TRUE(view->bgfocus);
+  view->bg->Event_LostFocus();
+  EXPECT_FALSE(view->bgfocus);
 }
 
 class RoomKeysTest : public InputTest {
