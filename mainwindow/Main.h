@@ -138,6 +138,9 @@ public:
   void HistoryAdd(const std::string& caption, const std::string& tag);
   bool KeyDown(const std::string& key, bool routeToChat);
   bool KeyDownChat(const std::string& key);
+  // The first character's code point of a key text (0 for an empty one); whether Control is held.
+  static int64_t KeyCode(const std::string& key);
+  static bool ControlHeld();
   bool parseCYBORG(const std::string& text);
   TheRoom& CurrentController() const;  // the shown tab, whose script host runs its scripts
   bool isAuthoring() const;
@@ -166,6 +169,8 @@ public:
   void ROOMChange(const std::shared_ptr<TheRoom>& room);
   void Resizer(bool a, bool b, bool c);
   void SetScrollBars();
+  // The themed skins over the two scroll bars, at the bars' places.
+  void SyncScrollSkins(bool force);
   void ApplyFitZoom(bool live);
   void UpdateFitMinimums();
   void EndLiveResize();

@@ -14,6 +14,7 @@
 #include "mainwindow/toolbar/MainToolbar.h"
 #include "platform/gui/Label.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
+#include "platform/web/HTMLViewer.h"
 #include "platform/gui/MenuItem.h"
 #include "room/TheRoom.h"
 #include "room/model/RoomModelHooks.h"
@@ -142,7 +143,7 @@ void InstallMainWindowHooks() {
     auto view = w ? w->ChatEnvironment1() : nullptr;
     if (!view) return false;
     for (int64_t i = 0; i < view->WebSlotCount(); ++i)
-      if (auto viewer = view->WebViewerAt(i); viewer && viewer->HasFocus()) return true;
+      if (auto viewer = view->WebViewerIfMade(i); viewer && viewer->HasFocus()) return true;
     return false;
   };
   Globals::MainDebugEnabled = [] {

@@ -115,11 +115,17 @@ void Main::SetScrollBars() {
     v->SetValue(0);
   }
   view->bg->SetBounds(-h->Value(), -v->Value(), view->bg->Width(), view->bg->Height());
-  if (auto skin = vBarSkin()) {
+  SyncScrollSkins(false);
+}
+
+void Main::SyncScrollSkins(bool force) {
+  (void)force;
+  auto v = vBar(), h = hBar();
+  if (auto skin = vBarSkin(); skin && v) {
     skin->SetBounds(v->Left(), v->Top(), v->Width(), v->Height());
     skin->SetVisible(v->Visible());
   }
-  if (auto skin = hBarSkin()) {
+  if (auto skin = hBarSkin(); skin && h) {
     skin->SetBounds(h->Left(), h->Top(), h->Width(), h->Height());
     skin->SetVisible(h->Visible());
   }

@@ -10,6 +10,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
+#include "room/model/RoomZoom.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Canvas.h"
@@ -113,17 +114,12 @@ void Main::ChangeGlobalTextSize(int64_t step) {
   if (auto& apply = MainWindowServices::Current().ChatLogApplyFontSize) apply(Pref::logfontsizemenu);
 }
 
-namespace {
-// A zoom of 0 or less would divide by nothing or turn the room over: it counts as 1.
-double usableZoom(double zoom) { return zoom > 0 ? zoom : 1.0; }
-}  // namespace
-
 int64_t Main::BGmouseX() const {
   if (!currentroom) throw fw::NilObjectException("no shown room");
   auto view = ChatEnvironment1();
   const int64_t mouse = fw::Mouse::X() - Left();
   const int64_t left = view && view->bg ? view->bg->Left() : 0;
-  return int64_t(double(mouse - left) / usableZoom(currentroom->zoom));
+  return RoomZoom::CanvasToRoom(double(mouse - left), currentroom->zoom);
 }
 
 int64_t Main::BGmouseY() const {
@@ -131,7 +127,7 @@ int64_t Main::BGmouseY() const {
   auto view = ChatEnvironment1();
   const int64_t mouse = fw::Mouse::Y() - Top();
   const int64_t top = view && view->bg ? view->bg->Top() : 0;
-  return int64_t(double(mouse - top - (view ? view->Top() : 0)) / usableZoom(currentroom->zoom));
+  return RoomZoom::CanvasToRoom(double(mouse - top - (view ? view->Top() : 0)), currentroom->zoom);
 }
 
 void Main::RefreshEmojiButtonIcon() {

@@ -18,6 +18,7 @@
 #include "platform/gui/Keyboard.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/TextField.h"
+#include "platform/web/HTMLViewer.h"
 #include "room/TheRoom.h"
 
 namespace {
@@ -32,10 +33,12 @@ TheRoom& shown(const std::shared_ptr<TheRoom>& room) {
   return *room;
 }
 
-bool controlHeld() { return Globals::AsyncControlKey ? Globals::AsyncControlKey() : fw::Keyboard::AsyncControlKey(); }
+}  // namespace
+
+bool Main::ControlHeld() { return Globals::AsyncControlKey ? Globals::AsyncControlKey() : fw::Keyboard::AsyncControlKey(); }
 
 // The first character's code point, 0 for an empty key.
-int64_t keyCode(const std::string& key) {
+int64_t Main::KeyCode(const std::string& key) {
   if (key.empty()) return 0;
   const unsigned char c = key[0];
   if (c < 0x80) return c;
@@ -46,7 +49,6 @@ int64_t keyCode(const std::string& key) {
   for (int i = 1; i <= more && i < int(first.size()); ++i) code = (code << 6) | (first[size_t(i)] & 0x3F);
   return code;
 }
-}  // namespace
 
 void Main::HistoryAdd(const std::string& caption, const std::string& tag) {
   auto menu = HistoryMenu();
@@ -74,20 +76,20 @@ bool Main::KeyDown(const std::string& key, bool routeToChat) {
   if (TabTabs(key, true)) return true;
   TheRoom& room = shown(currentroom);
   auto& services = MainWindowServices::Current();
-  if (services.MacroKeys && services.MacroKeys(room, keyCode(key), false)) return true;
+  if (services.MacroKeys && services.MacroKeys(room, KeyCode(key), false)) return true;
   if (services.FaceKeys && services.FaceKeys(room, false)) return routeToChat;
   if (routeToChat) return KeyDownChat(key);
   return false;
 }
 
 bool Main::KeyDownChat(const std::string& key) {
-  if (controlHeld()) return false;
-  const int64_t c = keyCode(key);
+  if (ControlHeld()) return false;
+  const int64_t c = KeyCode(key);
   if (c <= 0 || c == 3 || c == 8 || c == 9 || c == 13 || c == 27 || (c >= 28 && c <= 31) || c == 127) return false;
   auto view = ChatEnvironment1();
   if (view) {
     for (int64_t i = 0; i < view->WebSlotCount(); ++i) {
-      auto viewer = view->WebViewerAt(i);
+      auto viewer = view->WebViewerIfMade(i);
       if (viewer && viewer->HasFocus()) {
         viewer->SetFocus();  // the page takes the key
         return false;

@@ -86,25 +86,37 @@ const std::vector<Binding>& eventBindings() {
       {"vBar",
        [](Main& w, fw::Control& c) {
          static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) {
-           if (auto view = w.ChatEnvironment1()) view->bg->SetTop(-bar.Value());
+           if (auto view = w.ChatEnvironment1()) {
+             view->bg->SetTop(-bar.Value());
+             view->RepositionWebEmbeds();
+           }
          };
        }},
       {"hBar",
        [](Main& w, fw::Control& c) {
          static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) {
-           if (auto view = w.ChatEnvironment1()) view->bg->SetLeft(-bar.Value());
+           if (auto view = w.ChatEnvironment1()) {
+             view->bg->SetLeft(-bar.Value());
+             view->RepositionWebEmbeds();
+           }
          };
        }},
       {"vBar",
        [](Main& w, fw::Control& c) {
          static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) {
-           if (auto view = w.ChatEnvironment1()) view->bg->SetTop(-bar.Value());
+           if (auto view = w.ChatEnvironment1()) {
+             view->bg->SetTop(-bar.Value());
+             view->RepositionWebEmbeds();
+           }
          };
        }},
       {"hBar",
        [](Main& w, fw::Control& c) {
          static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) {
-           if (auto view = w.ChatEnvironment1()) view->bg->SetLeft(-bar.Value());
+           if (auto view = w.ChatEnvironment1()) {
+             view->bg->SetLeft(-bar.Value());
+             view->RepositionWebEmbeds();
+           }
          };
        }},
       {"btnEmojiPicker",

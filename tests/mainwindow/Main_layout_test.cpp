@@ -113,6 +113,7 @@ TEST_F(MainWindowTest, AnchorsAloneStretchAndMoveTheControls) {
   Pref::chatInputFontSize = 12;  // the opening leaves the height alone
   Pref::chatBarCompact = false;
   auto fresh = std::make_shared<AnchorsOnly>();
+  fresh->ChatEnvironment1()->owner = nullptr;  // the room view lays nothing out: anchors alone
   ShowAndSettle(*fresh);
   ASSERT_EQ(fresh->TextField2()->Width(), 880);
   fresh->Resize(1000, 700);

@@ -1,0 +1,63 @@
+#pragma once
+// The real main window with its room view, the shown tab's room, and the room view's
+// hooks, statics and shared drag state reset before and after each test. A fake clock
+// stands in for the framework's microsecond clock.
+#include "core/GlobalsHelpers.h"
+#include "mainwindow/roomview/ChatEnvironment.h"
+#include "mainwindow/roomview/RoomViewHooks.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "room/model/PropDragRecord.h"
+#include "tests/mainwindow/MainWindowFixture.h"
+
+namespace kc_test {
+
+class RoomViewTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    savedModel_ = RoomModelHooks::Current();
+    resetShared();
+    RoomModelHooks::Current().Microseconds = [this] { return clock; };
+    view = w->ChatEnvironment1();
+    ASSERT_TRUE(view);
+    room = w->currentroom;
+    ASSERT_TRUE(room);
+  }
+  void TearDown() override {
+    resetShared();
+    RoomModelHooks::Current() = savedModel_;
+    view.reset();
+    room.reset();
+    MainWindowTest::TearDown();
+  }
+  static void resetShared() {
+    RoomViewHooks::Current() = RoomViewHooks {};
+    ChatEnvironment::paintDepth = ChatEnvironment::paintDepthPeak = 0;
+    ChatEnvironment::bgPressed = false;
+    PropDragRecord::Current().reset();
+    Globals::suppressBgClickUntil = 0;
+    Globals::LayoutPinMode = false;
+    Globals::lastAuthorKeyMoveTime = 0;
+    Globals::mWinBagDragWidth = Globals::mWinBagDragHeight = 0;
+    Globals::DragGrabSet = false;
+  }
+  // What one paint of the canvas draws, on a clear picture of the canvas's size.
+  std::shared_ptr<fw::Picture> PaintCanvas() {
+    auto pic = std::make_shared<fw::Picture>(std::max<int64_t>(1, view->bg->Width()),
+                                             std::max<int64_t>(1, view->bg->Height()), 32);
+    view->bg->Event_Paint(*pic->Graphics(), {});
+    return pic;
+  }
+  static uint32_t At(fw::Picture& pic, int64_t x, int64_t y) { return pic.Pixels()[y * pic.Width() + x]; }
+  static uint32_t RGBAt(fw::Picture& pic, int64_t x, int64_t y) { return At(pic, x, y) & 0xFFFFFF; }
+
+  double clock { 1e9 };
+  std::shared_ptr<ChatEnvironment> view;
+  std::shared_ptr<TheRoom> room;
+
+private:
+  RoomModelHooks savedModel_;
+};
+
+}  // namespace kc_test
