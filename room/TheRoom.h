@@ -50,8 +50,10 @@
 #include "room/session/TheRoomStateTokens.h"
 
 namespace fw {
+class Graphics;
 class JSONItem;
 class MenuItem;
+class Picture;
 }
 
 class TheRoom : public KeldarSocket,
@@ -272,6 +274,60 @@ public:
   void SetPunishGags(int64_t userId, const std::string& gags);
   void SetJailed(bool jailed);
   void SetZirnGag(bool gagged);
+
+  // ---- room painting (room/paint/): changes mark rectangles, one flush timer a room
+  //      paints the whole room at most once a period; PAINTROOM composes through
+  //      PAINTROOMmac into bufferDbl, which the room view shows ----
+  void paintrect(int64_t left, int64_t top, int64_t width, int64_t height, bool flush) override;
+  void StartPaintFlushTimer() override;
+  void StartSlidePaintTimer() override;
+  void PAINTnow() override;
+  void PAINTROOM() override;
+  void ClearPaintRects() override;
+  virtual void RepaintWhole();
+  // Paints, then has the room canvas draw at once; runs no other event.
+  virtual void forceRoomRepaintNow();
+  bool CheckInsideRects(int64_t left, int64_t top, int64_t width, int64_t height);
+  int64_t ComputePaintFlushPeriod() const;
+  void PaintFlushTick();
+  void SlidePaintFlush();
+  // Buffers and scales.
+  virtual bool GraphicsToggleWanted() const;
+  virtual double SharpScaleWanted() const { return 1.0; }
+  virtual bool ComposeForPaint() const { return false; }
+  virtual double effRenderScale() const { return 1.0; }
+  virtual int64_t roomDisplayWidth() const;
+  virtual int64_t roomDisplayHeight() const;
+  virtual double winDpiScale() const { return 1.0; }
+  virtual void resetBufferGraphics();
+  virtual void ReleaseOffScreenPictures() {}
+  bool DrawPropSharp() const { return false; }
+  // Puts a background picture in place (its size becomes the room's) and rebuilds.
+  void SetBackground(std::shared_ptr<fw::Picture> picture);
+  // Bubbles: style bits 1 persistent, 2 thought, 4 shout, 8 placed at (x, y); kind 0
+  // talk, 1 whisper, 2 server or local, 3 private without a user.
+  virtual void BUBBLEcreate(bool isPrivate, const std::string& text, const std::shared_ptr<UserInfo>& user,
+                            int64_t x, int64_t y, int64_t style, int64_t kind);
+  void BUBBLEpopUserBubbles(UserInfo& who) override;
+  void BubbleAdmissionPass();
+  void StartBubbleAnimator();
+  void BubbleAnimatorTick();
+  void SetHideBubbles(bool hide);
+  // Every bubble leaves the room with its timer stopped (clear, disconnect, tear-down).
+  void DetachBubbles();
+  // Timers off and dropped, bubbles detached, no download bar: the room stops painting.
+  void StopPainting();
+
+  // ---- room rendering (room/render/): the frame and its passes ----
+  virtual void PAINTROOMmac();
+  void PAINTdoorpicsMac(fw::Graphics& gr, int64_t layer);
+  void PAINTdrawsMac(fw::Graphics& gr, bool front);
+  void PaintLoosePropsMac(fw::Graphics& gr);
+  void PaintUsersMac(fw::Graphics& gr);
+  void PaintNameTagsMac(fw::Graphics& gr);
+  void PaintDimVeilMac(fw::Graphics& gr);
+  void PaintBubblesMac(fw::Graphics& gr);
+  void PaintDoorOutlinesMac(fw::Graphics& gr);
 
   // Worn props as " id id ..." and back (at most 10 ids).
   std::string ID2String(const std::shared_ptr<UserInfo>& user);

@@ -62,6 +62,7 @@ void TheRoom::clearroomForDispatch(bool all) {
     currentUser.reset();
     user.clear();
     userLayered.clear();
+    DetachBubbles();
     Globals::StallMark("clearroom: users and bubbles gone");
   }
   door.clear();

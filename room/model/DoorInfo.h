@@ -13,6 +13,9 @@
 #include "room/model/DoorStateInfo.h"
 
 class TheRoomModel;
+namespace fw {
+class GraphicsPath;
+}
 
 class DoorInfo {
 public:
@@ -114,6 +117,9 @@ public:
   virtual bool IsWithin(int64_t h, int64_t v) const;
   virtual void ReCenterDoor();
   virtual void Rotate(double degrees);
+
+  // The closed outline through the corners, in room coordinates; nil under two corners.
+  virtual std::shared_ptr<fw::GraphicsPath> MacShapePath() const;
 
   // ---- drawing preparation (marks areas for repaint, draws nothing)
   virtual void prepDraw(bool shapeOnly);

@@ -25,6 +25,8 @@ void TheRoom::disconnect() {
     tabs.DisconnectedUI(*this);
   }
   PAINTrects.assign(1, 0);
+  DetachBubbles();
+  bgDownloadPercent = -1;
   OwnPropIDs.clear();
   SessionHooks::Get<SessionHooks::Room>().DisconnectReset(*this);
 
@@ -54,6 +56,7 @@ void TheRoom::Destroy() {
   for (auto& call : mPendingCalls) call.Cancel();
   mPendingCalls.clear();
   StopModelTimers();
+  StopPainting();
 
   SessionHooks::Get<SessionHooks::Room>().TearDown(*this);
   if (IdlePinger) {

@@ -1,0 +1,22 @@
+// Name tags over the occupants, back to front.
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "room/TheRoom.h"
+
+void TheRoom::PaintNameTagsMac(fw::Graphics& gr) {
+  const bool whispering = HasWhisperTargets();
+  gr.SetTransparency(0);
+  for (const auto& u : userLayered) {
+    if (!u) continue;
+    if (u->tag && u->tag->Width() <= 10) u->CreateNameTag();
+    if (!u->tag || u->tag->Width() <= 1) continue;
+    const int64_t left = u->NameXbounds(u->x), top = u->NameYbounds(u->y);
+    if (u->userid == currentUserId && u->currentDecorationID == 0 && lastDecoID > 0)
+      u->currentDecorationID = lastDecoID;
+    const bool dimmed = whispering && u->userid != currentUserId && !IsWhisperTarget(u->userid);
+    std::shared_ptr<fw::Picture> pic = u->tag;
+    if (dimmed)
+      if (auto d = u->DimmedTagPic()) pic = d;
+    gr.DrawPicture(*pic, double(left), double(top));
+  }
+}

@@ -1,0 +1,55 @@
+// Loose props, then the occupants with their faces and worn props.
+#include "core/Pref.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "room/TheRoom.h"
+
+namespace {
+// Dimmed occupants (not whisper targets while whispering) show at half strength.
+constexpr double kDimmedTransparency = 50;
+
+void DrawProp(fw::Graphics& gr, const PropInfo& p, int64_t x, int64_t y, bool dimmed) {
+  gr.SetTransparency(dimmed ? kDimmedTransparency : 0);
+  gr.DrawPicture(*p.PROP, double(x + p.OffX), double(y + p.OffY));
+}
+}  // namespace
+
+void TheRoom::PaintLoosePropsMac(fw::Graphics& gr) {
+  auto& find = RoomModelHooks::Current().PROPfind;
+  if (!find) return;
+  gr.SetTransparency(0);
+  for (size_t i = 1; i < loosepropsid.size() && i < loosepropsx.size() && i < loosepropsy.size(); ++i) {
+    auto p = find(loosepropsid[i], 0);
+    if (p && p->PROP) gr.DrawPicture(*p->PROP, double(loosepropsx[i]), double(loosepropsy[i]));
+  }
+}
+
+void TheRoom::PaintUsersMac(fw::Graphics& gr) {
+  const bool whispering = HasWhisperTargets();
+  for (const auto& u : userLayered) {
+    if (!u) continue;
+    const bool own = u->userid == currentUserId;
+    const bool dimmed = whispering && !own && !IsWhisperTarget(u->userid);
+    if (!hideSmileys && (!u->headprop || u->propmuted) && u->Smiley && u->Smiley->PROP)
+      DrawProp(gr, *u->Smiley, u->x, u->y, dimmed);
+    if (u->propmuted) continue;
+    const bool still = Pref::animation || !u->Enabled();
+    int64_t first = -1;
+    if (still) {
+      for (size_t k = 0; k < u->props.size(); ++k) {
+        const auto& p = u->props[k];
+        if (p && p->PROP && p->Has(PropInfo::kAnimated)) {
+          first = int64_t(k);
+          break;
+        }
+      }
+    }
+    for (size_t k = 0; k < u->props.size(); ++k) {
+      const auto& p = u->props[k];
+      if (!p || !p->PROP) continue;
+      if (p->Has(PropInfo::kAnimated) && int64_t(k) != (still ? first : u->Currentindex)) continue;
+      DrawProp(gr, *p, u->x, u->y, dimmed);
+    }
+  }
+  gr.SetTransparency(0);
+}
