@@ -1,0 +1,161 @@
+// Frames of a real room, probed by pixel.
+#include "graphics/MyPicture.h"
+#include "tests/room/paint/PaintTestSupport.h"
+
+using namespace painttest;
+
+namespace {
+constexpr uint32_t kRed = 0xFFC81E1E, kGreen = 0xFF00C800, kBlue = 0xFF0000FF;
+}
+
+struct RecordingCanvas : PaintHooks {
+  int refreshes = 0, drawsNow = 0;
+  void RefreshRoomCanvas(TheRoom&) override { ++refreshes; }
+  void PaintRoomCanvasNow(TheRoom&) override { ++drawsNow; }
+};
+
+TEST_F(PaintTest, GatesKeepTheFrameUndrawn) {
+  Background(100, 80);
+  struct Case {
+    const char* what;
+    bool shown, loading, transferring;
+  } cases[] = { { "not the shown room", false, false, false }, { "loading", true, true, false },
+                { "transferring", true, false, true } };
+  for (const auto& c : cases) {
+    RoomModelHooks::Current().IsShownRoom = [&](const TheRoomModel&) { return c.shown; };
+    room->roomloading = c.loading;
+    room->transfering = c.transferring;
+    room->PAINTROOM();
+    EXPECT_FALSE(room->bufferDbl) << c.what;
+  }
+  room->roomloading = room->transfering = false;
+  RoomModelHooks::Current().IsShownRoom = [](const TheRoomModel&) { return true; };
+  auto canvas = std::make_shared<RecordingCanvas>();
+  PaintHooks::Install(canvas);
+  room->PAINTROOM();
+  ASSERT_TRUE(room->bufferDbl);
+  EXPECT_EQ(Pixel(*room->bufferDbl, 50, 40), kRed);
+  EXPECT_EQ(canvas->refreshes, 1);
+  EXPECT_TRUE(room->bufferFreshForPaint);
+  EXPECT_GT(room->lastFullRebuildUs, 0);
+  room->inPaintEvent = true;
+  room->PAINTROOM();
+  EXPECT_EQ(canvas->refreshes, 1) << "the running paint event shows the frame itself";
+  room->inPaintEvent = false;
+  room->forceRoomRepaintNow();
+  EXPECT_EQ(canvas->drawsNow, 1);
+}
+
+TEST_F(PaintTest, AvatarsPropsTagsAndBubblesAreDrawnOverTheBackground) {
+  Background(300, 200);
+  auto face = Prop(1, 44, 44, fw::Color::RGB(0, 200, 0));
+  auto u = AddUser(7, "Ann", 100, 100, face);
+  auto hat = std::make_shared<PropInfo>(2, 0u, int16_t(-5), int16_t(-40), 0, Solid(10, 10, fw::Color::RGB(0, 0, 255)));
+  u->props = { hat };
+  auto loose = Prop(3, 20, 20, fw::Color::RGB(0, 0, 255));
+  RoomModelHooks::Current().PROPfind = [&](int64_t id, int64_t) { return id == 3 ? loose : nullptr; };
+  room->loosepropsid = { 0, 3 };
+  room->loosepropsx = { 0, 250 };
+  room->loosepropsy = { 0, 20 };
+  u->tag = Solid(30, 12, fw::Color::RGB(255, 255, 0));
+  room->PAINTROOM();
+  auto& f = *room->bufferDbl;
+  EXPECT_EQ(Pixel(f, 5, 5), kRed) << "background";
+  EXPECT_EQ(Pixel(f, 90, 110), kGreen) << "face prop centred on the user";
+  EXPECT_EQ(Pixel(f, 100, 65), kBlue) << "worn prop over the face";
+  EXPECT_EQ(Pixel(f, 255, 25), kBlue) << "loose prop at its place, no offsets";
+  const int64_t tx = u->NameXbounds(u->x), ty = u->NameYbounds(u->y);
+  EXPECT_EQ(Pixel(f, tx + 1, ty + 1), 0xFFFFFF00u) << "name tag";
+
+  Pref::customcolor = true;
+  Pref::thecustomcolor = fw::Color::RGB(255, 255, 255);
+  room->CHAT(u, "hello everybody", false, false);
+  ASSERT_EQ(room->bubble.size(), 1u) << "the chat line made a bubble";
+  auto b = room->bubble.front();
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, b->x + b->width / 2, b->y + 2), 0xFFFFFFFFu) << "bubble body";
+  ASSERT_EQ(b->x, 135);
+  EXPECT_EQ(Pixel(*room->bufferDbl, 130, 109), 0xFFFFFFFFu) << "the tail between the bubble and its speaker";
+  EXPECT_EQ(Pixel(*room->bufferDbl, 130, 90), kRed) << "beside the tail";
+
+  room->hideUsers = true;
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 90, 110), kRed) << "hidden users";
+}
+
+TEST_F(PaintTest, MovingUserOverSeeThroughBackgroundLeavesNoTrail) {
+  room->SetBackground(Solid(200, 100, fw::Color::WithOpacity(0, 0, 0, 128)));
+  auto u = AddUser(7, "Ann", 50, 50, Prop(1, 20, 20, fw::Color::RGB(0, 200, 0)));
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 50, 50), kGreen);
+  u->x = 150;
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 50, 50) >> 24, 128u) << "the old place shows the background only";
+  EXPECT_EQ(Pixel(*room->bufferDbl, 150, 50), kGreen);
+}
+
+TEST_F(PaintTest, WhisperDimsOthersButNotTargetsNorSelf) {
+  Background(300, 100);
+  room->currentUserId = 1;
+  AddUser(1, "Me", 50, 50, Prop(1, 20, 20, fw::Color::RGB(0, 200, 0)));
+  AddUser(2, "Target", 150, 50, Prop(2, 20, 20, fw::Color::RGB(0, 200, 0)));
+  AddUser(3, "Other", 250, 50, Prop(3, 20, 20, fw::Color::RGB(0, 200, 0)));
+  room->AddWhisperUser(2, "Target");
+  ASSERT_TRUE(room->HasWhisperTargets());
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 50, 50), kGreen);
+  EXPECT_EQ(Pixel(*room->bufferDbl, 150, 50), kGreen);
+  EXPECT_NE(Pixel(*room->bufferDbl, 250, 50), kGreen) << "not a target: dimmed";
+}
+
+TEST_F(PaintTest, PassOrderByOverlappingItems) {
+  Background(200, 200);
+  // Layer 0 spot filled blue under a user; layer 3 spot filled green over the user.
+  auto spot = [&](int64_t layer, uint32_t argb, int64_t x) {
+    auto d = std::make_shared<DoorInfo>();
+    d->parentroom = room.get();
+    d->x = x;
+    d->y = 100;
+    d->Points = { 0, -30, -30, 30, -30, 30, 30, -30, 30 };
+    d->drawlayer = uint8_t(layer);
+    d->mMacBackgroundARGB = argb;
+    room->door.push_back(d);
+  };
+  spot(0, 0xFF0000FF, 60);
+  spot(3, 0xFF00C800, 140);
+  AddUser(7, "Ann", 60, 100, Prop(1, 20, 20, fw::Color::RGB(255, 255, 0)));
+  AddUser(8, "Bob", 140, 100, Prop(2, 20, 20, fw::Color::RGB(255, 255, 0)));
+  room->PAINTROOM();
+  auto& f = *room->bufferDbl;
+  EXPECT_EQ(Pixel(f, 60, 100), 0xFFFFFF00u) << "the user over a layer-0 spot";
+  EXPECT_EQ(Pixel(f, 45, 80), kBlue) << "the layer-0 spot around the user";
+  EXPECT_EQ(Pixel(f, 140, 100), kGreen) << "a layer-3 spot over the user";
+}
+
+TEST_F(PaintTest, SpotPicturePlacementByPosition) {
+  Background(300, 300);
+  auto rec = std::make_shared<PictureInfo>();
+  rec->id = 5;
+  rec->image = Solid(100, 50, fw::Color::RGB(0, 0, 255));
+  room->PICTURES.push_back(rec);
+  auto d = std::make_shared<DoorInfo>();
+  d->parentroom = room.get();
+  d->x = 150;
+  d->y = 150;
+  d->Points = { 0, -30, -30, 30, -30, 30, 30, -30, 30 };
+  d->doorPrep();
+  d->stateInfos.push_back(std::make_shared<DoorStateInfo>(5, 0, 0, false));
+  room->door.push_back(d);
+  struct Case {
+    uint8_t pos;
+    int64_t px, py;
+    bool blue;
+  } cases[] = { { 0, 150 - 49, 150, true }, { 0, 150 - 51, 150, false }, { 1, 150 + 99, 150 + 49, true },
+                { 4, 150, 150 - 30 + 15 + 2, true }, { 4, 150, 150 - 30 + 10, false } };
+  for (const auto& c : cases) {
+    d->picPosition = c.pos;
+    room->PAINTROOM();
+    EXPECT_EQ(Pixel(*room->bufferDbl, c.px, c.py) == kBlue, c.blue)
+        << "position " << int(c.pos) << " at " << c.px << "," << c.py;
+  }
+}
