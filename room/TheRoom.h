@@ -318,6 +318,17 @@ public:
   // Timers off and dropped, bubbles detached, no download bar: the room stops painting.
   void StopPainting();
 
+  // The status band over the bottom of the visible room: its text ("" for no band) and
+  // its rectangle and font size in room pixels.
+  virtual std::string StatusBandRect(double& left, double& top, double& width, double& height, double& fontSize);
+  // The text cut with an ellipsis to maxWidth, measured on the surface; the last fit is kept.
+  std::string StatusBandFit(fw::Graphics& surface, const std::string& text, double maxWidth, double emoticonSize);
+  double StatusBandWidth(fw::Graphics& surface, const std::string& text, double emoticonSize);
+  virtual void DrawStatusBandNative(fw::Graphics* surface);
+  // The background download bar over the bottom 30 pixels; without a surface its strip is
+  // marked for the flush.
+  virtual void Downloadfileprogress(MyGraphics* surface);
+
   // ---- room rendering (room/render/): the frame and its passes ----
   virtual void PAINTROOMmac();
   void PAINTdoorpicsMac(fw::Graphics& gr, int64_t layer);

@@ -6,11 +6,30 @@
 //
 //   PaintHooks::Install(std::make_shared<MyCanvasHooks>());
 #include <memory>
+#include <string>
+
+#include "platform/base/Color.h"
 
 class TheRoom;
 
 struct PaintHooks {
+  // What the main window shows in the status band, and where the room canvas lies in its
+  // view (positions in screen pixels; the canvas left and top may be negative).
+  struct StatusBand {
+    bool compact { false };  // the chat bar uses its compact style
+    std::string text;
+    bool hasTint { false };
+    fw::Color tint {};
+    int64_t alpha { 255 };
+    fw::Color ink { fw::Color::RGB(255, 255, 255) };
+    bool hasCanvas { false };
+    double viewWidth { 0 }, viewHeight { 0 };
+    double canvasLeft { 0 }, canvasTop { 0 }, canvasWidth { 0 }, canvasHeight { 0 };
+  };
+
   virtual ~PaintHooks() = default;
+  // The band's state while this room is the one shown; the default shows no band.
+  virtual StatusBand StatusBandState(TheRoom&) { return {}; }
   // The room canvas shows bufferDbl again (a queued redraw of the whole canvas).
   virtual void RefreshRoomCanvas(TheRoom&) {}
   // The room canvas draws bufferDbl now, handling no other event.

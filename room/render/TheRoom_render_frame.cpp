@@ -68,6 +68,7 @@ void TheRoom::PAINTROOMmac() {
   clock = PerfLog::PaintPhase(6, clock);
   PAINTdoorpicsMac(gr, 3);
   if (DoorInfo::DoorVisible(true)) PaintDoorOutlinesMac(gr);
+  DrawStatusBandNative(&gr);  // the last thing drawn into the frame
   clock = PerfLog::PaintPhase(7, clock);
 
   lastFullRebuildUs = fw::Microseconds();

@@ -38,6 +38,12 @@ struct TheRoomStatePaint {
   std::unique_ptr<fw::Timer> mPaintFlushTimer;
   std::unique_ptr<fw::Timer> mSlidePaintTimer;
   std::unique_ptr<fw::Timer> mBubbleAnimator;
+  // The status band's last fit: text, width, size and emoticon size, and the cut text.
+  std::string mBandFitText;
+  double mBandFitW { -1 };
+  double mBandFitSize { -1 };
+  double mBandFitEmo { -1 };
+  std::string mBandFitResult;
 
   float zoom { 1.0f };
   bool manualZoom { false };
