@@ -140,7 +140,7 @@ void Bubbles::BubbleMacShapeRounded(fw::Graphics& pic, fw::Graphics* mask, int64
     mask->FillRoundRect(1, 1, double(w - 5), double(h - 4), 19, 19);
     mask->FillRoundRect(0, 0, double(w - 5), double(h - 5), 19, 19);
   }
-  const fw::Color shade = fw::Color::RGB(int(bcolor.red * 0.78), int(bcolor.green * 0.78), int(bcolor.blue * 0.78));
+  const fw::Color shade = Shade();
   pic.SetForeColor(bcolor);
   pic.FillRect(0, 0, double(w), double(h));
   pic.SetForeColor(shade);
@@ -149,8 +149,98 @@ void Bubbles::BubbleMacShapeRounded(fw::Graphics& pic, fw::Graphics* mask, int64
   pic.FillRoundRect(0, 0, double(w - 5), double(h - 5), 19, 19);
 }
 
+void Bubbles::SpanFill(fw::Graphics& pic, fw::Graphics* mask, const std::vector<int64_t>& xs,
+                       const std::vector<int64_t>& ys, int64_t h) {
+  const size_t n = xs.size();
+  std::vector<double> cross;
+  for (int64_t row = 0; row < h; ++row) {
+    cross.clear();
+    for (size_t v = 0; v < n; ++v) {
+      const int64_t xa = xs[v], ya = ys[v], xb = xs[(v + 1) % n], yb = ys[(v + 1) % n];
+      if ((ya <= row && row < yb) || (yb <= row && row < ya))
+        cross.push_back(double(xa) + double((xb - xa) * (row - ya)) / double(yb - ya));
+    }
+    if (cross.size() < 2) continue;
+    std::sort(cross.begin(), cross.end());
+    for (size_t k = 0; k + 1 < cross.size(); k += 2) {
+      if (mask) mask->DrawLine(cross[k], double(row), cross[k + 1], double(row));
+      pic.DrawLine(cross[k], double(row), cross[k + 1], double(row));
+    }
+  }
+}
+
+void Bubbles::BubbleMacShapeSpikey(fw::Graphics& pic, fw::Graphics* mask, int64_t w, int64_t h) {
+  const int64_t nx = std::max<int64_t>(2, int64_t(double(w - 32) / 12));
+  const int64_t ny = std::max<int64_t>(2, int64_t(double(h - 36) / 12));
+  const int64_t dx = int64_t(double(w - 32) / double(nx)), dy = int64_t(double(h - 36) / double(ny));
+  std::vector<int64_t> xs, ys;
+  auto lean = [](int64_t index, int64_t count) { return 20.0 * double(index) / double(count - 1) - 10; };
+  for (int64_t j = 0; j < nx; ++j) {
+    xs.push_back(int64_t(double(16 + j * dx) + double(dx) / 2 + lean(j, nx)));
+    ys.push_back(0);
+    xs.push_back(16 + (j + 1) * dx);
+    ys.push_back(16);
+  }
+  for (int64_t i = 0; i < ny; ++i) {
+    xs.push_back(w);
+    ys.push_back(int64_t(double(16 + i * dy) + double(dy) / 2 + lean(i, ny)));
+    xs.push_back(w - 16);
+    ys.push_back(16 + (i + 1) * dy);
+  }
+  for (int64_t j = 0; j < nx; ++j) {
+    xs.push_back(int64_t(double(w - 16 - j * dx) - double(dx) / 2 + lean(nx - 1 - j, nx)));
+    ys.push_back(h - 4);
+    xs.push_back(w - 16 - (j + 1) * dx);
+    ys.push_back(h - 20);
+  }
+  for (int64_t k = 0; k < ny; ++k) {
+    xs.push_back(0);
+    ys.push_back(int64_t(double(h - 20 - k * dy) - double(dy) / 2 + lean(ny - 1 - k, ny)));
+    xs.push_back(16);
+    ys.push_back(h - 20 - (k + 1) * dy);
+  }
+  if (mask) mask->SetForeColor(fw::Color::RGB(0, 0, 0));
+  pic.SetTransparency(0);
+  pic.SetForeColor(Shade());
+  std::vector<int64_t> sx(xs), sy(ys);
+  for (auto& v : sx) ++v;
+  for (auto& v : sy) ++v;
+  SpanFill(pic, mask, sx, sy, h);
+  pic.SetForeColor(bcolor);
+  SpanFill(pic, mask, xs, ys, h);
+}
+
+void Bubbles::BubbleMacShapeThought(fw::Graphics& pic, fw::Graphics* mask, int64_t w, int64_t h) {
+  std::vector<std::pair<int64_t, int64_t>> circles;
+  int64_t k = 0;
+  for (int64_t cx = 10; cx <= w - 21; cx += 13, ++k) circles.push_back({ cx, k % 2 ? 1 : 2 });
+  k = 0;
+  for (int64_t cx = 10; cx <= w - 21; cx += 13, ++k) circles.push_back({ cx, h - 23 + (k % 2) });
+  k = 0;
+  for (int64_t cy = 8; cy <= h - 24; cy += 13, ++k) circles.push_back({ w - 21 + (k % 2), cy });
+  k = 0;
+  for (int64_t cy = 8; cy <= h - 24; cy += 13, ++k) circles.push_back({ 3 + (k % 2), cy });
+  const int64_t rw = w - 15, rh = h - 17;
+  auto body = [&](fw::Graphics& g, int64_t off) {
+    for (auto& c : circles) g.FillOval(double(c.first + off), double(c.second + off), 16, 16);
+    if (rw > 0 && rh > 0) g.FillRoundRect(double(7 + off), double(7 + off), double(rw), double(rh), 19, 19);
+  };
+  if (mask) {
+    mask->SetForeColor(fw::Color::RGB(0, 0, 0));
+    body(*mask, 1);
+    body(*mask, 0);
+  }
+  pic.SetForeColor(Shade());
+  body(pic, 1);
+  pic.SetForeColor(bcolor);
+  body(pic, 0);
+}
+
+fw::Color Bubbles::Shade() const {
+  return fw::Color::RGB(int(bcolor.red * 0.78), int(bcolor.green * 0.78), int(bcolor.blue * 0.78));
+}
+
 void Bubbles::BubbleMac() {
-  // Shouts and thoughts take their own frame sizes; their bodies are drawn rounded here.
   int64_t textX = 8, textY = 4;
   if (Has(kShout)) {
     height += 4;
@@ -173,7 +263,12 @@ void Bubbles::BubbleMac() {
   mg->SetAntiAlias(true);
   mg->SetForeColor(fw::Color::RGB(255, 255, 255));
   mg->FillRect(0, 0, double(w), double(h));
-  BubbleMacShapeRounded(*pg, mg.get(), w, h);
+  if (Has(kShout))
+    BubbleMacShapeSpikey(*pg, mg.get(), w, h);
+  else if (Has(kThought) && !Has(kPersistent))
+    BubbleMacShapeThought(*pg, mg.get(), w, h);
+  else
+    BubbleMacShapeRounded(*pg, mg.get(), w, h);
   auto facade = image->Graphics();
   ApplyBubbleTextSettings(*facade, whisper);
   facade->FillColor(255, TextColorFor(bcolor));

@@ -67,6 +67,12 @@ public:
 private:
   void BubbleMac();
   void BubbleMacShapeRounded(fw::Graphics& pic, fw::Graphics* mask, int64_t w, int64_t h);
+  void BubbleMacShapeSpikey(fw::Graphics& pic, fw::Graphics* mask, int64_t w, int64_t h);
+  void BubbleMacShapeThought(fw::Graphics& pic, fw::Graphics* mask, int64_t w, int64_t h);
+  // Even-odd rows of the outline (xs[i], ys[i]), one line per span, on the mask then the picture.
+  static void SpanFill(fw::Graphics& pic, fw::Graphics* mask, const std::vector<int64_t>& xs,
+                       const std::vector<int64_t>& ys, int64_t h);
+  fw::Color Shade() const;  // the shadow: 78 % of the body colour
   std::shared_ptr<fw::Picture> mDimmedImagePic;
   float mDimmedImageOpacity { 0 };
 };

@@ -165,3 +165,32 @@ TEST_F(BubbleTest, RoundedBodyShadowAndTextColourByPixel) {
       if ((Pixel(pic, xx, yy) & 0xFFFFFF) < 0x404040 && (Pixel(pic, xx, yy) >> 24) == 255) ++dark;
   EXPECT_GT(dark, 10) << "black text on a light body";
 }
+
+TEST_F(BubbleTest, ShoutSpikesAndThoughtCirclesByPixel) {
+  auto b = std::make_shared<Bubbles>();
+  b->parentroom = room.get();
+  b->type = Bubbles::kShout;
+  b->width = 150;
+  b->height = 76;  // a shout grows by 4
+  b->bcolor = fw::Color::RGB(255, 255, 255);
+  b->Create();
+  ASSERT_TRUE(b->image && b->image->mNativePic);
+  auto& pic = *b->image->mNativePic;
+  EXPECT_EQ(pic.Width(), 150);
+  EXPECT_EQ(pic.Height(), 80);
+  // Top tips at 12, 28 and 43 lean outwards; between them the edge is cut away.
+  for (int64_t tip : { 13, 28, 43 }) EXPECT_GT(Pixel(pic, tip, 3) >> 24, 0u) << "tip near " << tip;
+  for (int64_t gap : { 20, 36 }) EXPECT_EQ(Pixel(pic, gap, 3) >> 24, 0u) << "valley at " << gap;
+  EXPECT_EQ(Pixel(pic, 75, 40), 0xFFFFFFFFu) << "the body";
+
+  auto u = AddUser(7, "Ann", 300, 100);
+  Pref::customcolor = true;
+  Pref::thecustomcolor = fw::Color::RGB(255, 255, 255);
+  room->SetBackground(Solid(500, 400, fw::Color::RGB(0, 0, 0)));
+  auto t = Say(u, "hmm", Bubbles::kThought);
+  ASSERT_TRUE(t->image);
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 294 + 25 + 6, 84 - 8 + 6), 0xFFFFFFFFu) << "the largest thought circle";
+  EXPECT_EQ(Pixel(*room->bufferDbl, 294 + 13 + 4, 84 - 13 + 4), 0xFFFFFFFFu) << "the middle circle";
+  EXPECT_EQ(Pixel(*room->bufferDbl, 294 + 20, 84 + 8), 0xFF000000u) << "no tail under a thought";
+}
