@@ -162,3 +162,20 @@ TEST_F(PaintFlush, TearDownStopsAndDropsTimers) {
   room->paintrect(0, 0, 10, 10, true);
   EXPECT_FALSE(room->mPaintFlushTimer) << "a destroyed room arms nothing";
 }
+
+TEST_F(PaintTest, BurstOfChatLinesCostsOnePaintPerFlushPeriod) {
+  Background(512, 384);
+  auto u = AddUser(7, "Ann", 200, 200);
+  const double start = fw::Microseconds();
+  int lines = 0;
+  while (fw::Microseconds() - start < 1e6) {
+    if (lines < 200 && fw::Microseconds() - start >= lines * 5000.0) {
+      room->CHAT(u, "line " + std::to_string(lines), false, false);
+      ++lines;
+    }
+    fw::DoEvents(1);
+  }
+  EXPECT_EQ(lines, 200);
+  EXPECT_GE(room->frames, 1) << "the bubbles were shown";
+  EXPECT_LE(room->frames, 31) << "at most one paint per 33 ms";
+}
