@@ -120,6 +120,13 @@ public:
 
   // The closed outline through the corners, in room coordinates; nil under two corners.
   virtual std::shared_ptr<fw::GraphicsPath> MacShapePath() const;
+  // The outline's bounding box filled from first to second (0xRRGGBB) along angleDeg
+  // (0 left to right, 90 top to bottom), clear outside the outline; kept in
+  // mMacGradientCache at (mMacGradientOffsetX, mMacGradientOffsetY) from the location.
+  virtual void BuildMacGradient(int64_t first, int64_t second, int64_t angleDeg);
+  virtual void RefreshMacGradient();  // rebuilds a remembered linear gradient
+  // Even-odd test of a point in spot coordinates against the corners.
+  bool InsideOutline(double px, double py) const;
 
   // ---- drawing preparation (marks areas for repaint, draws nothing)
   virtual void prepDraw(bool shapeOnly);
