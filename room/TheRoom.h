@@ -339,6 +339,9 @@ public:
   void PaintDimVeilMac(fw::Graphics& gr);
   void PaintBubblesMac(fw::Graphics& gr);
   void PaintDoorOutlinesMac(fw::Graphics& gr);
+  // The outline as room-coordinate pairs: straight (not closed) or, with a curve, 12
+  // samples a side ending on the first corner.
+  std::vector<int64_t> DoorShapePointsMac(const DoorInfo* d) const;
 
   // Worn props as " id id ..." and back (at most 10 ids).
   std::string ID2String(const std::shared_ptr<UserInfo>& user);

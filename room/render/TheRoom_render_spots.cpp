@@ -4,7 +4,9 @@
 #include "platform/draw/Graphics.h"
 #include "platform/draw/GraphicsPath.h"
 #include "platform/draw/Picture.h"
+#include "core/Pref.h"
 #include "room/TheRoom.h"
+#include "room/model/RoomViewState.h"
 
 namespace {
 std::shared_ptr<PictureInfo> FindPicture(const TheRoom& r, int64_t picId) {
@@ -124,15 +126,87 @@ void TheRoom::PAINTdoorpicsMac(fw::Graphics& gr, int64_t layer) {
   }
 }
 
+std::vector<int64_t> TheRoom::DoorShapePointsMac(const DoorInfo* d) const {
+  std::vector<int64_t> out;
+  if (!d || int64_t(d->Points.size()) - 1 < 2) return out;
+  const int64_t n = (int64_t(d->Points.size()) - 1) / 2;
+  auto cx = [&](int64_t c) { return d->x + d->Points[size_t(2 * c - 1)]; };
+  auto cy = [&](int64_t c) { return d->y + d->Points[size_t(2 * c)]; };
+  out.push_back(cx(1));
+  out.push_back(cy(1));
+  if (!(d->curve > 0) || n == 1) {
+    for (int64_t c = 2; c <= n; ++c) {
+      out.push_back(cx(c));
+      out.push_back(cy(c));
+    }
+    return out;
+  }
+  const float k = d->curve;
+  for (int64_t i = 1; i <= n; ++i) {
+    const int64_t p = i - 1 == 0 ? n : i - 1, q = i + 1 > n ? i + 1 - n : i + 1, r = i + 2 > n ? i + 2 - n : i + 2;
+    const float p0x = float(cx(p)), p0y = float(cy(p)), p1x = float(cx(i)), p1y = float(cy(i));
+    const float p2x = float(cx(q)), p2y = float(cy(q)), p3x = float(cx(r)), p3y = float(cy(r));
+    const float t1x = k * (p2x - p0x), t1y = k * (p2y - p0y), t2x = k * (p3x - p1x), t2y = k * (p3y - p1y);
+    for (int j = 1; j <= 12; ++j) {
+      const float t = float(double(j) / 12.0), t2 = t * t, t3 = t2 * t;
+      const float h00 = float(2.0 * t3 - 3.0 * t2 + 1.0), h10 = float(double(t3) - 2.0 * t2 + t);
+      const float h01 = float(-2.0 * t3 + 3.0 * t2), h11 = t3 - t2;
+      const float X = h00 * p1x + h10 * t1x + h01 * p2x + h11 * t2x;
+      const float Y = h00 * p1y + h10 * t1y + h01 * p2y + h11 * t2y;
+      out.push_back(int64_t(X));
+      out.push_back(int64_t(Y));
+    }
+  }
+  return out;
+}
+
 void TheRoom::PaintDoorOutlinesMac(fw::Graphics& gr) {
-  gr.SetTransparency(0);
+  const auto& view = RoomViewState::Shared();
+  const bool authoring = view.authoring;
+  const int64_t selected = view.authoringSpot;
+  const fw::Color outline = Pref::dooroutlinecolor;
+  const fw::Color inverse = fw::Color::RGB(255 - outline.red, 255 - outline.green, 255 - outline.blue);
+  const fw::Color lineColour = authoring ? fw::Color::RGB(255, 255, 255) : outline;
+  const fw::Color edge = authoring ? fw::Color::RGB(32, 32, 32) : outline;
+  const fw::Color fill = authoring ? fw::Color::RGB(255, 255, 255) : inverse;
   gr.SetPenSize(1);
   for (size_t i = 0; i < door.size(); ++i) {
     const auto d = door[i];
-    if (!d || !d->isDoor()) continue;
-    auto path = d->MacShapePath();
-    if (!path) continue;
-    gr.SetForeColor(d == highlitedoor ? fw::Color::RGB(255, 255, 0) : fw::Color::RGB(0, 0, 0));
-    gr.DrawPath(*path);
+    if (!d || (!(d->type > 0) && !authoring) || int64_t(d->Points.size()) - 1 < 4) continue;
+    const int64_t corners = (int64_t(d->Points.size()) - 1) / 2;
+    const bool curved = d->curve > 0 && corners >= 2;
+    const auto pts = DoorShapePointsMac(d.get());
+    const int64_t n = int64_t(pts.size()) / 2;
+    if (authoring && n >= 3) {
+      fw::GraphicsPath shade;
+      shade.MoveTo(double(pts[0]), double(pts[1]));
+      for (int64_t k = 1; k < n; ++k) shade.LineTo(double(pts[size_t(2 * k)]), double(pts[size_t(2 * k + 1)]));
+      shade.Close();
+      gr.SetForeColor(fw::Color::RGB(100, 100, 100, 180));
+      gr.FillPath(shade);
+    }
+    gr.SetForeColor(lineColour);
+    gr.SetTransparency(0);
+    auto line = [&](int64_t a, int64_t b) {
+      gr.DrawLine(double(pts[size_t(2 * a)]), double(pts[size_t(2 * a + 1)]), double(pts[size_t(2 * b)]),
+                  double(pts[size_t(2 * b + 1)]));
+    };
+    for (int64_t k = 1; k < n; ++k) line(k - 1, k);
+    if (!curved && n >= 2) line(n - 1, 0);
+    if (int64_t(i) == selected) {
+      auto handle = [&](double hx, double hy) {
+        gr.SetForeColor(fill);
+        gr.FillOval(hx - 3, hy - 3, 6, 6);
+        gr.SetForeColor(edge);
+        gr.DrawOval(hx - 3, hy - 3, 6, 6);
+      };
+      for (int64_t c = 1; c <= corners; ++c)
+        handle(double(d->x + d->Points[size_t(2 * c - 1)]), double(d->y + d->Points[size_t(2 * c)]));
+      gr.SetForeColor(edge);
+      gr.DrawLine(double(d->x - 6), double(d->y), double(d->x + 6), double(d->y));
+      gr.DrawLine(double(d->x), double(d->y - 6), double(d->x), double(d->y + 6));
+      handle(double(d->x), double(d->y));
+    }
   }
+  gr.SetTransparency(0);
 }

@@ -159,3 +159,27 @@ TEST_F(PaintTest, SpotPicturePlacementByPosition) {
         << "position " << int(c.pos) << " at " << c.px << "," << c.py;
   }
 }
+
+TEST_F(PaintTest, SpotOutlinesShowWithShowDoorsAndHandlesWhenSelected) {
+  Background(200, 200, fw::Color::RGB(0, 0, 0));
+  auto d = std::make_shared<DoorInfo>();
+  d->parentroom = room.get();
+  d->type = DoorInfo::kPassage;
+  d->x = 100;
+  d->y = 100;
+  d->Points = { 0, -50, -50, 50, -50, 50, 50, -50, 50 };
+  room->door.push_back(d);
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 50), 0xFF000000u) << "Show Doors is off";
+  RoomViewState::Shared().showDoors = true;
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 50), 0xFFFFFFFFu) << "the outline in the outline colour";
+  EXPECT_EQ(Pixel(*room->bufferDbl, 50, 100), 0xFFFFFFFFu) << "the closing edge";
+  EXPECT_EQ(room->DoorShapePointsMac(d.get()).size(), 8u) << "straight: not closed";
+  d->curve = 0.5f;
+  const auto curved = room->DoorShapePointsMac(d.get());
+  EXPECT_EQ(curved.size(), 2u * 49) << "12 samples a side after the first corner";
+  EXPECT_EQ(curved[96], curved[0]);
+  EXPECT_EQ(curved[97], curved[1]) << "ends on the first corner";
+  EXPECT_TRUE(room->DoorShapePointsMac(nullptr).empty());
+}
