@@ -63,6 +63,7 @@ void TheRoom::clearroomForDispatch(bool all) {
     user.clear();
     userLayered.clear();
     DetachBubbles();
+    bgDownloadPercent = -1;
     Globals::StallMark("clearroom: users and bubbles gone");
   }
   door.clear();
