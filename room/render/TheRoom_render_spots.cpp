@@ -53,7 +53,8 @@ void OwnFontName(fw::Graphics& gr, const DoorInfo& d) {
   gr.SetUnderline(false);
 }
 
-void StatePicture(fw::Graphics& gr, const TheRoom& r, const DoorInfo& d) {
+void StatePicture(fw::Graphics& gr, const TheRoom& r, DoorInfo& d,
+                  const std::vector<std::shared_ptr<DoorInfo>>& clipSpots) {
   auto st = d.getStateInfo();
   if (!st) return;
   auto rec = FindPicture(r, st->picId);
@@ -78,7 +79,7 @@ void StatePicture(fw::Graphics& gr, const TheRoom& r, const DoorInfo& d) {
     gr.RestoreState();
     return;
   }
-  gr.DrawPicture(*src, double(x), double(y), double(w), double(h));
+  if (!d.MacDrawClipped(gr, src, x, y, w, h, clipSpots)) gr.DrawPicture(*src, double(x), double(y), double(w), double(h));
 }
 
 void Border(fw::Graphics& gr, const DoorInfo& d) {
@@ -115,12 +116,15 @@ void DefaultLabel(fw::Graphics& gr, const DoorInfo& d) {
 }  // namespace
 
 void TheRoom::PAINTdoorpicsMac(fw::Graphics& gr, int64_t layer) {
+  std::vector<std::shared_ptr<DoorInfo>> clipSpots;
+  for (size_t i = 0; i < door.size(); ++i)
+    if (door[i] && (door[i]->Clip > 1 || door[i]->Clip < -1)) clipSpots.push_back(door[i]);
   for (size_t i = 0; i < door.size(); ++i) {
     const auto d = door[i];
     if (!d || int64_t(d->drawlayer) != layer) continue;
     FillBackground(gr, *d);
     OwnFontName(gr, *d);
-    StatePicture(gr, *this, *d);
+    StatePicture(gr, *this, *d, clipSpots);
     Border(gr, *d);
     DefaultLabel(gr, *d);
   }
