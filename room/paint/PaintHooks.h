@@ -11,6 +11,10 @@
 #include "platform/base/Color.h"
 
 class TheRoom;
+namespace fw {
+class Graphics;
+class Picture;
+}
 
 struct PaintHooks {
   // What the main window shows in the status band, and where the room canvas lies in its
@@ -38,6 +42,17 @@ struct PaintHooks {
   virtual void SyncDoorAnimations(TheRoom&) {}
   // Whether the room has spot videos (they slow the flush under load).
   virtual bool HasDoorVideos(TheRoom&) { return false; }
+  // Room media's current background frames: the video's, else the animation's; none
+  // leaves the still background.
+  virtual std::shared_ptr<fw::Picture> BackgroundVideoFrame(TheRoom&) { return nullptr; }
+  virtual std::shared_ptr<fw::Picture> BackgroundAnimationFrame(TheRoom&) { return nullptr; }
+  // The name-tag decoration under a tag at (left, top, width, height).
+  virtual void DecorationPaintFor(fw::Graphics&, double /*left*/, double /*top*/, double /*width*/,
+                                  double /*height*/, int64_t /*decorationId*/, double /*opacity*/, int64_t /*frame*/) {}
+  // Web embeds: what must lie above them, drawn after the frame, and their see-through
+  // backgrounds brought up to date.
+  virtual void RenderCompositionOverlay(TheRoom&) {}
+  virtual void RefreshSeeThroughEmbeds(TheRoom&) {}
 
   static std::shared_ptr<PaintHooks>& Slot() {
     static std::shared_ptr<PaintHooks> installed = std::make_shared<PaintHooks>();

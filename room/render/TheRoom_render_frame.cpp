@@ -17,8 +17,11 @@ void TheRoom::PAINTROOMmac() {
     Globals::DebugLogCat(Globals::GFX, "[PAINTmac] early return: CurrentBG is nil", fw::Color::RGB(255, 0, 0));
     return;
   }
-  std::shared_ptr<fw::Picture> bg;
-  if (const auto& mp = CurrentBG->AsMyPicture()) {
+  auto& hooks = PaintHooks::Get();
+  std::shared_ptr<fw::Picture> bg = hooks.BackgroundVideoFrame(*this);
+  if (!bg) bg = hooks.BackgroundAnimationFrame(*this);
+  const auto& mp = CurrentBG->AsMyPicture();
+  if (!bg && mp) {
     if (!mp->mNativePic) {
       Globals::DebugLogCat(Globals::GFX,
                            "[PAINTmac] early return: bgPic.mNativePic is nil (W=" + std::to_string(mp->Width) +
@@ -27,7 +30,7 @@ void TheRoom::PAINTROOMmac() {
       return;
     }
     bg = mp->mNativePic;
-  } else {
+  } else if (!bg) {
     bg = CurrentBG->AsPicture();
   }
   if (!bg) {
@@ -76,8 +79,11 @@ void TheRoom::PAINTROOMmac() {
     bufferFreshForPaint = true;
     PerfLog::ScreenOffer(true);
     const double start = PerfLog::RefreshBegin();
-    PaintHooks::Get().RefreshRoomCanvas(*this);
+    hooks.RefreshRoomCanvas(*this);
     PerfLog::RefreshEnd(start);
   }
-  PerfLog::PaintPhase(9, clock);
+  clock = PerfLog::PaintPhase(9, clock);
+  hooks.RenderCompositionOverlay(*this);
+  PerfLog::PaintPhase(10, clock);
+  hooks.RefreshSeeThroughEmbeds(*this);
 }

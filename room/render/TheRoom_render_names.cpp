@@ -2,6 +2,7 @@
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "room/TheRoom.h"
+#include "room/paint/PaintHooks.h"
 
 void TheRoom::PaintNameTagsMac(fw::Graphics& gr) {
   const bool whispering = HasWhisperTargets();
@@ -14,6 +15,9 @@ void TheRoom::PaintNameTagsMac(fw::Graphics& gr) {
     if (u->userid == currentUserId && u->currentDecorationID == 0 && lastDecoID > 0)
       u->currentDecorationID = lastDecoID;
     const bool dimmed = whispering && u->userid != currentUserId && !IsWhisperTarget(u->userid);
+    if (u->currentDecorationID > 0)
+      PaintHooks::Get().DecorationPaintFor(gr, double(left), double(top), double(u->tag->Width()),
+                                           double(u->tag->Height()), u->currentDecorationID, dimmed ? 0.5 : 1.0, -1);
     std::shared_ptr<fw::Picture> pic = u->tag;
     if (dimmed)
       if (auto d = u->DimmedTagPic()) pic = d;

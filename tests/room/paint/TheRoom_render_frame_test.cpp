@@ -183,3 +183,57 @@ TEST_F(PaintTest, SpotOutlinesShowWithShowDoorsAndHandlesWhenSelected) {
   EXPECT_EQ(curved[97], curved[1]) << "ends on the first corner";
   EXPECT_TRUE(room->DoorShapePointsMac(nullptr).empty());
 }
+
+namespace {
+struct Media : PaintHooks {
+  std::shared_ptr<fw::Picture> video, animation;
+  std::vector<std::string> calls;
+  std::shared_ptr<fw::Picture> BackgroundVideoFrame(TheRoom&) override { return video; }
+  std::shared_ptr<fw::Picture> BackgroundAnimationFrame(TheRoom&) override { return animation; }
+  void DecorationPaintFor(fw::Graphics&, double l, double t, double, double, int64_t id, double opacity,
+                          int64_t) override {
+    calls.push_back("deco " + std::to_string(id) + " at " + std::to_string(int(l)) + "," + std::to_string(int(t)) +
+                    " " + std::to_string(opacity));
+  }
+  void RenderCompositionOverlay(TheRoom&) override { calls.push_back("overlay"); }
+};
+}  // namespace
+
+TEST_F(PaintTest, BackgroundIsTheVideoFrameThenTheAnimationFrameThenTheStill) {
+  Background(100, 80);
+  auto media = std::make_shared<Media>();
+  PaintHooks::Install(media);
+  media->video = Solid(100, 80, fw::Color::RGB(0, 0, 255));
+  media->animation = Solid(100, 80, fw::Color::RGB(0, 200, 0));
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 5, 5), kBlue);
+  media->video.reset();
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 5, 5), kGreen);
+  media->animation.reset();
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 5, 5), kRed);
+  EXPECT_EQ(media->calls, (std::vector<std::string>{ "overlay", "overlay", "overlay" }));
+}
+
+TEST_F(PaintTest, OwnTagAdoptsTheRoomDecorationAndDimmedTagsDimTheirDecoration) {
+  Background(300, 100);
+  auto media = std::make_shared<Media>();
+  PaintHooks::Install(media);
+  room->currentUserId = 1;
+  room->lastDecoID = 12;
+  auto me = AddUser(1, "Me", 50, 50);
+  me->tag = Solid(30, 12, fw::Color::RGB(255, 255, 0));
+  auto other = AddUser(2, "Other", 150, 50);
+  other->tag = Solid(30, 12, fw::Color::RGB(255, 255, 0));
+  other->currentDecorationID = 7;
+  AddUser(3, "Target", 250, 50);
+  room->AddWhisperUser(3, "Target");
+  media->calls.clear();
+  room->PAINTROOM();
+  EXPECT_EQ(me->currentDecorationID, 12);
+  ASSERT_EQ(media->calls.size(), 3u) << "two decorations and the overlay";
+  EXPECT_EQ(media->calls[0].substr(0, 8), "deco 12 ");
+  EXPECT_EQ(media->calls[1].substr(0, 7), "deco 7 ");
+  EXPECT_NE(media->calls[1].find("0.5"), std::string::npos) << "not a whisper target: dimmed";
+}
