@@ -237,3 +237,30 @@ TEST_F(PaintTest, OwnTagAdoptsTheRoomDecorationAndDimmedTagsDimTheirDecoration) 
   EXPECT_EQ(media->calls[1].substr(0, 7), "deco 7 ");
   EXPECT_NE(media->calls[1].find("0.5"), std::string::npos) << "not a whisper target: dimmed";
 }
+
+TEST_F(PaintTest, StrokesBehindAndInFrontOfTheUsers) {
+  Background(200, 100, fw::Color::RGB(0, 0, 0));
+  AddUser(7, "Ann", 100, 50, Prop(1, 40, 40, fw::Color::RGB(0, 200, 0)));
+  auto stroke = [&](int16_t type, int64_t y, fw::Color c) {
+    auto d = std::make_shared<DrawInfo>();
+    d->type = type;
+    d->pensize = 4;
+    d->rgbcolor = c;
+    d->pointsMac = { 20, y, 180, y };
+    room->draw.push_back(d);
+  };
+  stroke(0, 40, fw::Color::RGB(255, 0, 0));
+  stroke(int16_t(DrawInfo::kFront), 60, fw::Color::RGB(0, 0, 255));
+  auto filled = std::make_shared<DrawInfo>();
+  filled->type = DrawInfo::kClosed;
+  filled->pensize = 0;
+  filled->colorfill = fw::Color::RGB(255, 255, 0);
+  filled->pointsMac = { 10, 80, 30, 80, 30, 95, 10, 95 };
+  room->draw.push_back(filled);
+  room->PAINTROOM();
+  auto& f = *room->bufferDbl;
+  EXPECT_EQ(Pixel(f, 40, 41), 0xFFFF0000u) << "a back stroke beside the user";
+  EXPECT_EQ(Pixel(f, 100, 41), kGreen) << "the user over a back stroke";
+  EXPECT_EQ(Pixel(f, 100, 61), kBlue) << "a front stroke over the user";
+  EXPECT_EQ(Pixel(f, 20, 88), 0xFFFFFF00u) << "a filled polygon";
+}
