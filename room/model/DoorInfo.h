@@ -144,6 +144,11 @@ public:
   // mMacGradientCache at (mMacGradientOffsetX, mMacGradientOffsetY) from the location.
   virtual void BuildMacGradient(int64_t first, int64_t second, int64_t angleDeg);
   virtual void RefreshMacGradient();  // rebuilds a remembered linear gradient
+  // From centreColour (0xAARRGGBB) at the centre (the corners' mean, or (centreX,
+  // centreY) in room coordinates) to the edge colours along the outline, fading out over
+  // a 12-pixel rim; a curved spot takes a rounded rectangle.
+  virtual void BuildMacPathGradient(int64_t centreColour, const std::vector<int64_t>& edgeColours, bool useCentre,
+                                    int64_t centreX, int64_t centreY);
   // Even-odd test of a point in spot coordinates against the corners.
   bool InsideOutline(double px, double py) const;
 

@@ -57,3 +57,31 @@ TEST_F(PaintTest, HugeGradientOutlineIsBuiltOnlyOverTheRoom) {
   EXPECT_EQ(Pixel(*room->bufferDbl, 30, 30), 0xFF0000FFu);
   EXPECT_EQ(Pixel(*room->bufferDbl, 70, 70), 0xFFC81E1Eu);
 }
+
+TEST_F(PaintTest, PathGradientFromCentreToEdgeWithFadingRim) {
+  Background(300, 300);
+  auto d = Square(room.get(), 40);
+  d->BuildMacPathGradient(int64_t(0xFF0000FF), { int64_t(0xFFFF0000) }, false, 0, 0);
+  ASSERT_TRUE(d->mMacGradientCache);
+  auto& g = *d->mMacGradientCache;
+  EXPECT_EQ(g.Width(), 64);
+  EXPECT_EQ(d->mMacGradientOffsetX, -12);
+  EXPECT_EQ(Pixel(g, 32, 32), 0xFF0000FFu) << "the centre colour at the centre";
+  const uint32_t nearEdge = Pixel(g, 12 + 39, 32);
+  EXPECT_GT((nearEdge >> 16) & 0xFF, 200u) << "towards the edge colour";
+  const uint32_t rim = Pixel(g, 12 + 46, 32);
+  EXPECT_GT(rim >> 24, 0u);
+  EXPECT_LT(rim >> 24, 255u) << "the rim fades out";
+  EXPECT_EQ(Pixel(g, 0, 0), 0u) << "beyond the rim";
+  d->BuildMacPathGradient(int64_t(0x000000FF), { int64_t(0xFFFF0000) }, false, 0, 0);
+  EXPECT_EQ(Pixel(*d->mMacGradientCache, 32, 32) >> 24, 0u) << "a transparent centre";
+  d->curve = 0.5f;
+  d->BuildMacPathGradient(int64_t(0xFF0000FF), { int64_t(0xFFFF0000) }, false, 0, 0);
+  EXPECT_EQ(Pixel(*d->mMacGradientCache, 32, 32), 0xFF0000FFu) << "curved: the centre colour deep inside";
+  EXPECT_LT(Pixel(*d->mMacGradientCache, 13, 13) >> 24, 255u) << "the rounded corner";
+  d->curve = -0.5f;
+  d->BuildMacPathGradient(int64_t(0xFF0000FF), { int64_t(0xFFFF0000) }, false, 0, 0);
+  EXPECT_EQ(Pixel(*d->mMacGradientCache, 13, 13) >> 24, 255u) << "a negative curve is straight";
+  d->BuildMacPathGradient(int64_t(0xFF0000FF), {}, false, 0, 0);
+  EXPECT_FALSE(d->mMacGradientCache) << "no edge colours";
+}
