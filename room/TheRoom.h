@@ -342,6 +342,13 @@ public:
   // The outline as room-coordinate pairs: straight (not closed) or, with a curve, 12
   // samples a side ending on the first corner.
   std::vector<int64_t> DoorShapePointsMac(const DoorInfo* d) const;
+  // The layout helper's overlay (grid, spot tags, pins) while its window is open.
+  void PaintLayoutOverlayMac(fw::Graphics& gr);
+  void PaintLayoutPinsMac(fw::Graphics& gr);
+  int64_t LayoutSelectedIndex() const;  // the spot selected for authoring, -1 none
+  std::string LayoutDoorLabel(const DoorInfo* d) const;
+  // The centre of the corners' bounding box in room coordinates; false without a corner.
+  bool LayoutDoorCenter(const DoorInfo* d, int64_t& cx, int64_t& cy) const;
 
   // Worn props as " id id ..." and back (at most 10 ids).
   std::string ID2String(const std::shared_ptr<UserInfo>& user);

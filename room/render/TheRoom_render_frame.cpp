@@ -1,5 +1,6 @@
 // The room frame: the background and every pass, in a fixed order, into bufferDbl.
 #include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
 #include "core/PerfLog.h"
 #include "graphics/MyPicture.h"
 #include "platform/draw/Graphics.h"
@@ -71,6 +72,7 @@ void TheRoom::PAINTROOMmac() {
   clock = PerfLog::PaintPhase(6, clock);
   PAINTdoorpicsMac(gr, 3);
   if (DoorInfo::DoorVisible(true)) PaintDoorOutlinesMac(gr);
+  if (Globals::LayoutHelperWin) PaintLayoutOverlayMac(gr);
   DrawStatusBandNative(&gr);  // the last thing drawn into the frame
   clock = PerfLog::PaintPhase(7, clock);
 
