@@ -335,6 +335,9 @@ public:
   void PAINTdrawsMac(fw::Graphics& gr, bool front);
   void PaintLoosePropsMac(fw::Graphics& gr);
   void PaintUsersMac(fw::Graphics& gr);
+  // A prop of an occupant: half strength when dimmed, its brightened copy when hovered.
+  void DrawPropMac(fw::Graphics& gr, const PropInfo& p, int64_t x, int64_t y, bool dimmed, bool highlighted);
+  std::shared_ptr<fw::Picture> BrightenedCopy(const std::shared_ptr<fw::Picture>& source);
   void PaintNameTagsMac(fw::Graphics& gr);
   void PaintDimVeilMac(fw::Graphics& gr);
   void PaintBubblesMac(fw::Graphics& gr);

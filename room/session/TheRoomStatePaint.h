@@ -44,6 +44,10 @@ struct TheRoomStatePaint {
   double mBandFitSize { -1 };
   double mBandFitEmo { -1 };
   std::string mBandFitResult;
+  // Brightened copies of the hovered occupant's pictures, by source, while the pointer
+  // stays over that occupant.
+  int64_t mBrightFor { 0 };
+  std::vector<std::pair<std::shared_ptr<fw::Picture>, std::shared_ptr<fw::Picture>>> mBrightCopies;
 
   float zoom { 1.0f };
   bool manualZoom { false };

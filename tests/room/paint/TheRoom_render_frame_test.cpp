@@ -264,3 +264,22 @@ TEST_F(PaintTest, StrokesBehindAndInFrontOfTheUsers) {
   EXPECT_EQ(Pixel(f, 100, 61), kBlue) << "a front stroke over the user";
   EXPECT_EQ(Pixel(f, 20, 88), 0xFFFFFF00u) << "a filled polygon";
 }
+
+TEST_F(PaintTest, HoveredUserIsBrightenedButNeverTheOwn) {
+  Background(200, 100, fw::Color::RGB(0, 0, 0));
+  room->currentUserId = 1;
+  AddUser(1, "Me", 50, 50, Prop(1, 20, 20, fw::Color::RGB(100, 100, 100)));
+  AddUser(2, "You", 150, 50, Prop(2, 20, 20, fw::Color::RGB(100, 100, 100)));
+  room->PAINTROOM();
+  const uint32_t plain = Pixel(*room->bufferDbl, 150, 50);
+  room->mouseoveruserid = 2;
+  room->PAINTROOM();
+  EXPECT_GT(Pixel(*room->bufferDbl, 150, 50) & 0xFF, plain & 0xFF) << "hovered: brighter";
+  room->mouseoveruserid = 1;
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 50, 50), plain) << "the own avatar is never highlighted";
+  Pref::dontHighlightAvatars = true;
+  room->mouseoveruserid = 2;
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 150, 50), plain);
+}
