@@ -283,3 +283,55 @@ TEST_F(PaintTest, HoveredUserIsBrightenedButNeverTheOwn) {
   room->PAINTROOM();
   EXPECT_EQ(Pixel(*room->bufferDbl, 150, 50), plain);
 }
+
+TEST_F(PaintTest, FacesAndWornPropsByTheUsersFlags) {
+  Background(200, 100, fw::Color::RGB(0, 0, 0));
+  auto u = AddUser(7, "Ann", 100, 50, Prop(1, 40, 40, fw::Color::RGB(0, 200, 0)));
+  auto frame = [](int64_t id, fw::Color c) {
+    return std::make_shared<PropInfo>(id, 0u, int16_t(-5), int16_t(-5), PropInfo::kAnimated, Solid(10, 10, c));
+  };
+  u->props = { frame(2, fw::Color::RGB(255, 0, 0)), frame(3, fw::Color::RGB(0, 0, 255)) };
+  struct Case {
+    const char* what;
+    bool animating, headprop, propmuted, hideSmileys;
+    int64_t index;
+    uint32_t centre, face;  // at the centre (a prop frame) and at (85, 50) (the face)
+  } cases[] = {
+    { "still: the first frame", false, false, false, false, 1, 0xFFFF0000, kGreen },
+    { "playing: the current frame", true, false, false, false, 1, kBlue, kGreen },
+    { "a head prop hides the face", false, true, false, false, 0, 0xFFFF0000, 0xFF000000 },
+    { "muted props show the face only", false, true, true, false, 0, kGreen, kGreen },
+    { "hidden smileys", false, false, false, true, 0, 0xFFFF0000, 0xFF000000 },
+  };
+  Pref::animation = false;
+  for (const auto& c : cases) {
+    u->SetPeriod(1000);
+    u->SetRunMode(c.animating ? fw::Timer::Mode::Multiple : fw::Timer::Mode::Off);
+    u->headprop = c.headprop;
+    u->propmuted = c.propmuted;
+    room->hideSmileys = c.hideSmileys;
+    u->Currentindex = c.index;
+    room->PAINTROOM();
+    EXPECT_EQ(Pixel(*room->bufferDbl, 100, 50), c.centre) << c.what;
+    EXPECT_EQ(Pixel(*room->bufferDbl, 85, 50), c.face) << c.what;
+  }
+  u->SetRunMode(fw::Timer::Mode::Off);
+}
+
+TEST_F(PaintTest, FadedBubblesUseOneDimmedCopyAndInvisibleOnesAreSkipped) {
+  Background(300, 200, fw::Color::RGB(0, 0, 0));
+  Pref::customcolor = true;
+  Pref::thecustomcolor = fw::Color::RGB(255, 255, 255);
+  auto u = AddUser(7, "Ann", 100, 100);
+  room->BUBBLEcreate(false, "fading away", u, 0, 0, Bubbles::kPersistent, 0);
+  auto b = room->bubble.back();
+  const int64_t px = b->x + b->width / 2, py = b->y + 3;
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, px, py), 0xFFFFFFFFu);
+  b->image->SetOpacity(0.5f);
+  room->PAINTROOM();
+  EXPECT_NEAR(double(Pixel(*room->bufferDbl, px, py) & 0xFF), 128, 2) << "drawn at half strength";
+  b->image->SetOpacity(0);
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, px, py), 0xFF000000u) << "opacity 0 is not drawn";
+}
