@@ -18,6 +18,9 @@
 // - A chat line never opens a window under the socket event that brought it: the room
 //   password prompt comes on a delayed call, and its answer goes out only while the
 //   session lives. Running OUTCHAT flushes and polls the socket once; it never runs the loop.
+// - Painting only marks and arms the room's flush timer; the frame is composed on its
+//   tick (or at once by PAINTROOM) and never pumps the loop. Destroy stops and drops the
+//   paint timers and detaches every bubble, whose timers then stay off.
 // - A session must outlive its own event handlers' calls into it; the main window holds
 //   it in a shared_ptr and drops it only after Destroy.
 #include <cstdint>
