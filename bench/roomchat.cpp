@@ -27,10 +27,6 @@ struct Recorder : ChatHooks {
   void AppendRealChat(TheRoom&, const std::string& name, const std::string& text, bool, fw::Color) override {
     record(name, text);
   }
-  void BUBBLEcreate(TheRoom&, bool, const std::string& text, const std::shared_ptr<UserInfo>&, int64_t, int64_t,
-                    int64_t, int64_t) override {
-    record("bubble", text);
-  }
   void record(const std::string& a, const std::string& b) {
     if (calls.size() > 1024) calls.clear();
     calls.push_back(a + "|" + b);

@@ -14,6 +14,7 @@
 #include "mainwindow/toolbar/MainToolbar.h"
 #include "platform/gui/Label.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
+#include "mainwindow/roomview/RoomPaintJoin.h"
 #include "platform/web/HTMLViewer.h"
 #include "platform/gui/MenuItem.h"
 #include "room/TheRoom.h"
@@ -75,6 +76,7 @@ bool isShown(const TheRoomModel& model) {
 
 void InstallMainWindowHooks() {
   SessionHooks::Install(std::make_shared<MainTabs>());
+  InstallRoomPaintJoin();
   auto& h = RoomModelHooks::Current();
   h.IsShownRoom = isShown;
   h.UpdateTitle = [] {
@@ -158,6 +160,7 @@ void InstallMainWindowHooks() {
 
 void UninstallMainWindowHooks() {
   SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>());
+  UninstallRoomPaintJoin();
   auto& h = RoomModelHooks::Current();
   h.IsShownRoom = nullptr;
   h.UpdateTitle = nullptr;

@@ -1,5 +1,6 @@
 // Construction and the small services every concern of the session uses.
 #include "room/TheRoom.h"
+#include "room/paint/Bubbles.h"
 
 #include "core/Pref.h"
 #include "wire/KeldarCrypt.h"
@@ -29,6 +30,7 @@ TheRoom::TheRoom() {
 TheRoom::~TheRoom() {
   // Nothing of ours may run once we are gone.
   for (auto& call : mPendingCalls) call.Cancel();
+  StopPainting();
   if (IdlePinger) {
     IdlePinger->parentroom = nullptr;
     IdlePinger->SetRunMode(fw::Timer::Mode::Off);

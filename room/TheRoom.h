@@ -18,6 +18,9 @@
 // - A chat line never opens a window under the socket event that brought it: the room
 //   password prompt comes on a delayed call, and its answer goes out only while the
 //   session lives. Running OUTCHAT flushes and polls the socket once; it never runs the loop.
+// - Painting only marks and arms the room's flush timer; the frame is composed on its
+//   tick (or at once by PAINTROOM) and never pumps the loop. Destroy stops and drops the
+//   paint timers and detaches every bubble, whose timers then stay off.
 // - A session must outlive its own event handlers' calls into it; the main window holds
 //   it in a shared_ptr and drops it only after Destroy.
 #include "platform/base/Census.h"
@@ -52,8 +55,10 @@
 #include "room/session/TheRoomStateTokens.h"
 
 namespace fw {
+class Graphics;
 class JSONItem;
 class MenuItem;
+class Picture;
 }
 
 class TheRoom : public KeldarSocket,
@@ -291,6 +296,84 @@ public:
   void SetPunishGags(int64_t userId, const std::string& gags);
   void SetJailed(bool jailed);
   void SetZirnGag(bool gagged);
+
+  // ---- room painting (room/paint/): changes mark rectangles, one flush timer a room
+  //      paints the whole room at most once a period; PAINTROOM composes through
+  //      PAINTROOMmac into bufferDbl, which the room view shows ----
+  void paintrect(int64_t left, int64_t top, int64_t width, int64_t height, bool flush) override;
+  void StartPaintFlushTimer() override;
+  void StartSlidePaintTimer() override;
+  void PAINTnow() override;
+  void PAINTROOM() override;
+  void ClearPaintRects() override;
+  virtual void RepaintWhole();
+  // Paints, then has the room canvas draw at once; runs no other event.
+  virtual void forceRoomRepaintNow();
+  bool CheckInsideRects(int64_t left, int64_t top, int64_t width, int64_t height);
+  int64_t ComputePaintFlushPeriod() const;
+  void PaintFlushTick();
+  void SlidePaintFlush();
+  // Buffers and scales.
+  virtual bool GraphicsToggleWanted() const;
+  virtual double SharpScaleWanted() const { return 1.0; }
+  virtual bool ComposeForPaint() const { return false; }
+  virtual double effRenderScale() const { return 1.0; }
+  virtual int64_t roomDisplayWidth() const;
+  virtual int64_t roomDisplayHeight() const;
+  virtual double winDpiScale() const { return 1.0; }
+  virtual void resetBufferGraphics();
+  virtual void ReleaseOffScreenPictures() {}
+  bool DrawPropSharp() const { return false; }
+  // Puts a background picture in place (its size becomes the room's) and rebuilds.
+  void SetBackground(std::shared_ptr<fw::Picture> picture);
+  // Bubbles: style bits 1 persistent, 2 thought, 4 shout, 8 placed at (x, y); kind 0
+  // talk, 1 whisper, 2 server or local, 3 private without a user.
+  virtual void BUBBLEcreate(bool isPrivate, const std::string& text, const std::shared_ptr<UserInfo>& user,
+                            int64_t x, int64_t y, int64_t style, int64_t kind);
+  void BUBBLEpopUserBubbles(UserInfo& who) override;
+  void BubbleAdmissionPass();
+  void StartBubbleAnimator();
+  void BubbleAnimatorTick();
+  void SetHideBubbles(bool hide);
+  // Every bubble leaves the room with its timer stopped (clear, disconnect, tear-down).
+  void DetachBubbles();
+  // Timers off and dropped, bubbles detached, no download bar: the room stops painting.
+  void StopPainting();
+
+  // The status band over the bottom of the visible room: its text ("" for no band) and
+  // its rectangle and font size in room pixels.
+  virtual std::string StatusBandRect(double& left, double& top, double& width, double& height, double& fontSize);
+  // The text cut with an ellipsis to maxWidth, measured on the surface; the last fit is kept.
+  std::string StatusBandFit(fw::Graphics& surface, const std::string& text, double maxWidth, double emoticonSize);
+  double StatusBandWidth(fw::Graphics& surface, const std::string& text, double emoticonSize);
+  virtual void DrawStatusBandNative(fw::Graphics* surface);
+  // The background download bar over the bottom 30 pixels; without a surface its strip is
+  // marked for the flush.
+  virtual void Downloadfileprogress(MyGraphics* surface);
+
+  // ---- room rendering (room/render/): the frame and its passes ----
+  virtual void PAINTROOMmac();
+  void PAINTdoorpicsMac(fw::Graphics& gr, int64_t layer);
+  void PAINTdrawsMac(fw::Graphics& gr, bool front);
+  void PaintLoosePropsMac(fw::Graphics& gr);
+  void PaintUsersMac(fw::Graphics& gr);
+  // A prop of an occupant: half strength when dimmed, its brightened copy when hovered.
+  void DrawPropMac(fw::Graphics& gr, const PropInfo& p, int64_t x, int64_t y, bool dimmed, bool highlighted);
+  std::shared_ptr<fw::Picture> BrightenedCopy(const std::shared_ptr<fw::Picture>& source);
+  void PaintNameTagsMac(fw::Graphics& gr);
+  void PaintDimVeilMac(fw::Graphics& gr);
+  void PaintBubblesMac(fw::Graphics& gr);
+  void PaintDoorOutlinesMac(fw::Graphics& gr);
+  // The outline as room-coordinate pairs: straight (not closed) or, with a curve, 12
+  // samples a side ending on the first corner.
+  std::vector<int64_t> DoorShapePointsMac(const DoorInfo* d) const;
+  // The layout helper's overlay (grid, spot tags, pins) while its window is open.
+  void PaintLayoutOverlayMac(fw::Graphics& gr);
+  void PaintLayoutPinsMac(fw::Graphics& gr);
+  int64_t LayoutSelectedIndex() const;  // the spot selected for authoring, -1 none
+  std::string LayoutDoorLabel(const DoorInfo* d) const;
+  // The centre of the corners' bounding box in room coordinates; false without a corner.
+  bool LayoutDoorCenter(const DoorInfo* d, int64_t& cx, int64_t& cy) const;
 
   // Worn props as " id id ..." and back (at most 10 ids).
   std::string ID2String(const std::shared_ptr<UserInfo>& user);

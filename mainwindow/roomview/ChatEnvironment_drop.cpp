@@ -12,15 +12,15 @@
 #include "props/PropInfo.h"
 #include "room/TheRoom.h"
 #include "room/model/PropDragRecord.h"
+#include "props/PropCache.h"
 #include "room/model/RoomModelHooks.h"
 
 namespace {
 void propDrop(Main& w, TheRoom& room, const PropDragRecord& rec, int64_t x0, int64_t y0) {
   if (rec.props.empty()) return;
   auto& hooks = RoomViewHooks::Current();
-  auto& model = RoomModelHooks::Current();
   const auto [dragId, dragCrc] = rec.props.front();
-  const int64_t index = model.FindBagProp ? model.FindBagProp(dragId, dragCrc) : -1;
+  const int64_t index = PropM::FindBagProp(dragId, dragCrc);
   if (index < 0 || !room.currentUser || room.lockUserProps) return;
   // What is sent or worn comes from the bag's own entry, not from the drag.
   const auto [id, crc] = hooks.BagEntry ? hooks.BagEntry(index) : std::pair<int32_t, uint32_t> {dragId, dragCrc};
@@ -52,11 +52,10 @@ void propDrop(Main& w, TheRoom& room, const PropDragRecord& rec, int64_t x0, int
     d.recordedW = Globals::mWinBagDragWidth;
     d.recordedH = Globals::mWinBagDragHeight;
     d.bigProps = Pref::bigPropsEnabled;
-    if (model.PROPfind)
-      if (auto prop = model.PROPfind(id, 0); prop && prop->PROP) {
+    if (auto prop = PropM::PROPfind(id, 0); prop && prop->PROP) {
         d.pictureW = prop->PROP->Width();
         d.pictureH = prop->PROP->Height();
-      }
+    }
     at = RoomDrop::BagPlacement(d);
   } else {
     at = RoomDrop::CornerPlacement(x0, y0, zoom);

@@ -1,7 +1,7 @@
 #pragma once
 // What the room chat needs of the layers above the room: the two chat log views, the
 // translator, the emoticon table, the chat bar's status label, status line and whisper
-// pill, the users panel, the room sounds, the bubble layer, the decoration store and the
+// pill, the users panel, the room sounds, the decoration store and the
 // prop bag's macro file. Every default does nothing and answers "no" (false, empty), so a
 // room shows, archives and scripts its chat with no window at all; the clocks and the
 // keyboard default to the real ones. The layer that owns a service installs its own:
@@ -59,11 +59,6 @@ struct ChatHooks {
 
   // ---- emoticons, bubbles and room sounds
   virtual bool IsWholeEmoticon(const std::string& /*text*/) { return false; }
-  // style bits 1 "^", 2 ":", 4 "!", 8 at (x, y); kind 0 talk, 1 whisper, 2 server or
-  // local, 3 private without a user.
-  virtual void BUBBLEcreate(TheRoom&, bool /*isPrivate*/, const std::string& /*text*/,
-                            const std::shared_ptr<UserInfo>& /*user*/, int64_t /*x*/, int64_t /*y*/,
-                            int64_t /*style*/, int64_t /*kind*/) {}
   virtual void playsound(TheRoom&, const std::string& /*name*/, bool, bool, bool /*download*/) {}
   virtual void SoundStopped(bool /*stopped*/) {}
   virtual void FlashWindow(int64_t /*count*/) {}

@@ -208,7 +208,7 @@ void TheRoom::chatBubble(std::string text, const std::shared_ptr<UserInfo>& user
     const std::string cached = chat.LookupCached(text, "auto", chat.ResolveTargetLang());
     if (!cached.empty() && !fw::String::Equals(cached, text)) text = cached;
   }
-  chat.BUBBLEcreate(*this, isWhisper, text, user, x, y, style, kind);
+  BUBBLEcreate(isWhisper, text, user, x, y, style, kind);
 }
 
 void TheRoom::AskRoomPassword() {

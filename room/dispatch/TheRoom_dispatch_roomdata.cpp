@@ -67,6 +67,8 @@ void TheRoom::clearroomForDispatch(bool all) {
     currentUser.reset();
     user.clear();
     userLayered.clear();
+    DetachBubbles();
+    bgDownloadPercent = -1;
     Globals::StallMark("clearroom: users and bubbles gone");
   }
   door.clear();

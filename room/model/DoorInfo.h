@@ -14,6 +14,11 @@
 #include "room/model/DoorStateInfo.h"
 
 class TheRoomModel;
+namespace fw {
+class Graphics;
+class GraphicsPath;
+class Picture;
+}
 
 class DoorInfo {
 public:
@@ -123,10 +128,42 @@ public:
   virtual void doorPrep();
   virtual bool IsWithin(int64_t h, int64_t v) const;
   virtual void ReCenterDoor();
-  // After the shape moved: the gradient is drawn afresh, the web embed follows.
-  virtual void RefreshMacGradient();
+  // After the shape moved: the gradient is drawn afresh (RefreshMacGradient), the web
+  // embed follows.
   virtual void moveWebViewer();
   virtual void Rotate(double degrees);
+
+  // The closed outline through the corners in room coordinates, curved by curve; nil
+  // under three corners.
+  virtual std::shared_ptr<fw::GraphicsPath> MacShapePath() const;
+  // The even-odd spans [start, end) of the outline on a room row, left to right.
+  void MacRowSpans(int64_t row, std::vector<int64_t>& starts, std::vector<int64_t>& ends) const;
+  static void SpansInvert(std::vector<int64_t>& starts, std::vector<int64_t>& ends, int64_t lo, int64_t hi);
+  // The cut spans are sorted by start.
+  static void SpansSubtract(std::vector<int64_t>& starts, std::vector<int64_t>& ends,
+                            const std::vector<int64_t>& cutStarts, const std::vector<int64_t>& cutEnds);
+  static void SpansIntersect(std::vector<int64_t>& starts, std::vector<int64_t>& ends,
+                             const std::vector<int64_t>& otherStarts, const std::vector<int64_t>& otherEnds);
+  // The picture scaled into (left, top, width, height), clipped to this spot's shape
+  // (Clip 1 inside, -1 outside) or, for an unclipped spot, by the clip spots (Clip above
+  // 1 cuts away, below -1 keeps only). False when nothing clips: the caller draws it.
+  bool MacDrawClipped(fw::Graphics& gr, const std::shared_ptr<fw::Picture>& picture, int64_t left, int64_t top,
+                      int64_t width, int64_t height, const std::vector<std::shared_ptr<DoorInfo>>& clipSpots);
+  void ForgetMacClip();  // drops the kept spans
+  std::vector<int64_t> mMacClipRects;  // x, y, width, height each
+  uint64_t mMacClipKey { 0 };
+  // The outline's bounding box filled from first to second (0xRRGGBB) along angleDeg
+  // (0 left to right, 90 top to bottom), clear outside the outline; kept in
+  // mMacGradientCache at (mMacGradientOffsetX, mMacGradientOffsetY) from the location.
+  virtual void BuildMacGradient(int64_t first, int64_t second, int64_t angleDeg);
+  virtual void RefreshMacGradient();  // rebuilds a remembered linear gradient
+  // From centreColour (0xAARRGGBB) at the centre (the corners' mean, or (centreX,
+  // centreY) in room coordinates) to the edge colours along the outline, fading out over
+  // a 12-pixel rim; a curved spot takes a rounded rectangle.
+  virtual void BuildMacPathGradient(int64_t centreColour, const std::vector<int64_t>& edgeColours, bool useCentre,
+                                    int64_t centreX, int64_t centreY);
+  // Even-odd test of a point in spot coordinates against the corners.
+  bool InsideOutline(double px, double py) const;
 
   // ---- drawing preparation (marks areas for repaint, draws nothing)
   virtual void prepDraw(bool shapeOnly);

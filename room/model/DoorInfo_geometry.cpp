@@ -74,8 +74,6 @@ void DoorInfo::Rotate(double degrees) {
   }
 }
 
-void DoorInfo::RefreshMacGradient() { mMacGradientCache.reset(); }
-
 void DoorInfo::moveWebViewer() {
   if (auto& h = RoomModelHooks::Current().moveWebViewer) h(*this);
 }

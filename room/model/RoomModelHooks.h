@@ -26,15 +26,6 @@ struct RoomModelHooks {
   std::function<double()> Microseconds;          // empty: the framework's clock
   std::function<RoomModelSettings()> Settings;  // empty: the first-run defaults
 
-  // ---- room painting
-  std::function<void(TheRoomModel&, int64_t left, int64_t top, int64_t width, int64_t height, bool flush)> paintrect;
-  std::function<void(TheRoomModel&)> StartPaintFlushTimer;
-  std::function<void(TheRoomModel&)> StartSlidePaintTimer;
-  std::function<void(TheRoomModel&)> PAINTnow;
-  std::function<void(TheRoomModel&)> PAINTROOM;
-  std::function<void(TheRoomModel&)> ClearPaintRects;  // drops the queued rectangles
-  std::function<void(TheRoomModel&, UserInfo&)> BUBBLEpopUserBubbles;
-
   // ---- script host (the room's tempInt carries the event's subject)
   std::function<void(TheRoomModel&, const std::string& event)> triggerEvents;
   std::function<bool(TheRoomModel&, DoorInfo&, const std::string& event)> triggerHotspotEvent;

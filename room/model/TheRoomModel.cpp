@@ -24,22 +24,6 @@ void TheRoomModel::StopModelTimers() {
   for (auto& u : user) u->SetRunMode(fw::Timer::Mode::Off);
 }
 
-void TheRoomModel::paintrect(int64_t left, int64_t top, int64_t width, int64_t height, bool flush) {
-  if (auto& h = RoomModelHooks::Current().paintrect) h(*this, left, top, width, height, flush);
-}
-
-void TheRoomModel::StartPaintFlushTimer() {
-  if (auto& h = RoomModelHooks::Current().StartPaintFlushTimer) h(*this);
-}
-
-void TheRoomModel::PAINTnow() {
-  if (auto& h = RoomModelHooks::Current().PAINTnow) h(*this);
-}
-
-void TheRoomModel::PAINTROOM() {
-  if (auto& h = RoomModelHooks::Current().PAINTROOM) h(*this);
-}
-
 void TheRoomModel::triggerEvents(const std::string& event) {
   if (auto& h = RoomModelHooks::Current().triggerEvents) h(*this, event);
 }

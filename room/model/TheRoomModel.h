@@ -4,7 +4,7 @@
 // the loose props and the paint strokes; movement, navigation and the small per-room
 // bookkeeping around them. TheRoom derives from it beside KeldarSocket.
 //
-// The model draws nothing. A change marks its areas through RoomModelHooks::paintrect,
+// The model draws nothing. A change marks its areas through paintrect (the room's own),
 // raises script events through the script hooks (tempInt holds the event's subject first,
 // and the handlers run to their end inside the call), and sends its messages through the
 // net* virtuals below, which TheRoom points at the connection's builders. Until then they
@@ -210,10 +210,14 @@ public:
   void StopModelTimers();
 
   // ================================================================ helpers for the parts
-  void paintrect(int64_t left, int64_t top, int64_t width, int64_t height, bool flush);
-  void StartPaintFlushTimer();
-  void PAINTnow();
-  void PAINTROOM();
+  // Painting is the room's (room/paint/); a bare model marks and paints nothing.
+  virtual void paintrect(int64_t, int64_t, int64_t, int64_t, bool) {}
+  virtual void StartPaintFlushTimer() {}
+  virtual void StartSlidePaintTimer() {}
+  virtual void PAINTnow() {}
+  virtual void PAINTROOM() {}
+  virtual void ClearPaintRects() {}  // drops the waiting rectangles
+  virtual void BUBBLEpopUserBubbles(UserInfo&) {}
   void triggerEvents(const std::string& event);
   // The tab's script host, made by the host on first use (none while no host is installed).
   std::shared_ptr<KeldarController> KeldarControl;

@@ -55,8 +55,7 @@ void TheRoomModel::ROOMUserMove(const std::shared_ptr<UserInfo>& who, int64_t nx
   Globals::DebugLogCat(Globals::USR,
                        "user moved: " + who->name + " -> (" + std::to_string(nx) + "," + std::to_string(ny) + ")",
                        kGreen);
-  auto& h = RoomModelHooks::Current();
-  if (h.BUBBLEpopUserBubbles) h.BUBBLEpopUserBubbles(*this, *who);
+  BUBBLEpopUserBubbles(*who);
   if (mUserDragAwaitId != 0 && who->userid == mUserDragAwaitId) {
     mUserDragAwaitId = 0;
     who->x = mUserDragAwaitFromX;
@@ -70,7 +69,7 @@ void TheRoomModel::ROOMUserMove(const std::shared_ptr<UserInfo>& who, int64_t nx
   autoLayerUser();
   who->PrepDrawEntity();
   if (slideBatchPaint) {
-    if (h.StartSlidePaintTimer) h.StartSlidePaintTimer(*this);
+    StartSlidePaintTimer();
   } else {
     StartPaintFlushTimer();
   }
@@ -141,8 +140,7 @@ void TheRoomModel::FinishGlide(const std::shared_ptr<UserInfo>& who) {
     ROOMUserMove(who, who->glideToX, who->glideToY);
     return;
   }
-  auto& h = RoomModelHooks::Current();
-  if (h.BUBBLEpopUserBubbles) h.BUBBLEpopUserBubbles(*this, *who);
+  BUBBLEpopUserBubbles(*who);
   autoLayerUser();
   StartPaintFlushTimer();
   runscriptUSERMOVE(*who);

@@ -7,7 +7,7 @@ void TheRoomModel::drawCMD(const fw::MemoryBlock& message) {
   if (command == 3) {
     bool had = !draw.empty();
     draw.clear();
-    if (auto& h = RoomModelHooks::Current().ClearPaintRects) h(*this);
+    ClearPaintRects();
     if (had) PAINTROOM();
     return;
   }

@@ -128,7 +128,7 @@ void TheRoomModel::autoLayerUser() {
 void TheRoomModel::ROOMUserLeft(const std::shared_ptr<UserInfo>& who, bool signedOff) {
   if (!who) throw fw::NilObjectException("no occupant to leave");
   auto& h = RoomModelHooks::Current();
-  if (h.BUBBLEpopUserBubbles) h.BUBBLEpopUserBubbles(*this, *who);
+  BUBBLEpopUserBubbles(*who);
   bool whisper = IsWhisperTarget(who->userid);
   if (Settings().enterleave || whisper)
     logmsg(who->name + " " + (signedOff ? Strings::hassignedoff() : Strings::haslefttheroom()),

@@ -1,8 +1,18 @@
 #pragma once
 // Painting, buffers, scaling, zoom and scrolling of the tab's room view.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "graphics/PicturePlus.h"
+#include "platform/loop/Loop.h"
+
+namespace fw {
+class Picture;
+}
+class MyGraphics;
+class Bubbles;
 
 struct TheRoomStatePaint {
   int64_t bgDownloadPercent { -1 };
@@ -16,6 +26,28 @@ struct TheRoomStatePaint {
   double mBufScale { 1.0 };
   bool bufferFreshForPaint { false };
   double lastFullRebuildUs { 0 };
+
+  // The background (its size is the room's), the room-size working picture with its
+  // drawing context, and the composed frame the room view shows.
+  std::shared_ptr<PicturePlus> CurrentBG;
+  std::shared_ptr<PicturePlus> buffer;
+  std::shared_ptr<fw::Picture> bufferDbl;
+  std::shared_ptr<MyGraphics> g;
+  // The chat bubbles, oldest first.
+  std::vector<std::shared_ptr<Bubbles>> bubble;
+  std::unique_ptr<fw::Timer> mPaintFlushTimer;
+  std::unique_ptr<fw::Timer> mSlidePaintTimer;
+  std::unique_ptr<fw::Timer> mBubbleAnimator;
+  // The status band's last fit: text, width, size and emoticon size, and the cut text.
+  std::string mBandFitText;
+  double mBandFitW { -1 };
+  double mBandFitSize { -1 };
+  double mBandFitEmo { -1 };
+  std::string mBandFitResult;
+  // Brightened copies of the hovered occupant's pictures, by source, while the pointer
+  // stays over that occupant.
+  int64_t mBrightFor { 0 };
+  std::vector<std::pair<std::shared_ptr<fw::Picture>, std::shared_ptr<fw::Picture>>> mBrightCopies;
 
   float zoom { 1.0f };
   bool manualZoom { false };

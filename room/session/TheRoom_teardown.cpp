@@ -31,6 +31,8 @@ void TheRoom::disconnect() {
   PICTURES.clear();
   PAINTrects.assign(1, 0);
   clearroomForDispatch(true);
+  DetachBubbles();
+  bgDownloadPercent = -1;
   OwnPropIDs.clear();
   SessionHooks::Get<SessionHooks::Room>().DisconnectReset(*this);
   PropM::CacheRemoveProp(false, true);
@@ -62,6 +64,7 @@ void TheRoom::Destroy() {
   for (auto& call : mPendingCalls) call.Cancel();
   mPendingCalls.clear();
   StopModelTimers();
+  StopPainting();
 
   SessionHooks::Get<SessionHooks::Room>().TearDown(*this);
   // Spots drop their editing copies unapplied, and spots and users are cut loose.

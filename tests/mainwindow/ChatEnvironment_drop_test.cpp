@@ -7,6 +7,8 @@
 #include "platform/gui/DragDrop.h"
 #include "props/PropInfo.h"
 #include "room/model/UserInfo.h"
+#include "props/PropBag.h"
+#include "props/PropCache.h"
 #include "tests/mainwindow/RoomViewFixture.h"
 #include "tests/support/ScriptedServer.h"
 
@@ -23,6 +25,11 @@ struct Sent {
 // what the room sends reaches a scripted server on loopback and is read back.
 class DropTest : public RoomViewTest {
 protected:
+  void TearDown() override {
+    PropM::ResetPropCache();
+    PropM::SetPropBag(nullptr);
+    RoomViewTest::TearDown();
+  }
   void SetUp() override {
     RoomViewTest::SetUp();
     room->servertype = false;
@@ -33,18 +40,14 @@ protected:
     room->fullyloggedin = true;
     room->error = false;
     room->currentUser = std::make_shared<UserInfo>();
-    auto& model = RoomModelHooks::Current();
-    model.FindBagProp = [this](int32_t id, uint32_t crc) -> int64_t {
-      for (const auto& [index, entry] : bag)
-        if (entry.first == id && (crc == 0 || entry.second == crc)) return index;
-      return -1;
-    };
-    model.PROPfind = [](int64_t id, int64_t) -> std::shared_ptr<PropInfo> {
-      if (id != 501) return nullptr;
-      auto prop = std::make_shared<PropInfo>();
-      prop->PROP = std::make_shared<fw::Picture>(60, 30, 32);
-      return prop;
-    };
+    // The real bag and cache: the bag holds the two props, the cache prop 501.
+    auto memory = std::make_shared<MemoryPropBag>();
+    for (const auto& [index, entry] : bag) memory->entries.push_back({entry.first, entry.second, std::string(48, '\0')});
+    PropM::SetPropBag(memory);
+    PropM::ResetPropCache();
+    auto prop = std::make_shared<PropInfo>(501);
+    prop->PROP = std::make_shared<fw::Picture>(60, 30, 32);
+    PropM::prop.insert(PropM::prop.begin(), prop);
     auto& h = RoomViewHooks::Current();
     h.BagEntry = [this](int64_t index) { return bag.at(index); };
     h.MouseOverUserINDEX = [this](TheRoom& r, int64_t, int64_t) { return overOwn ? r.currentUser : nullptr; };

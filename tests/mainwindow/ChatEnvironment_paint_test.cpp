@@ -19,7 +19,7 @@ protected:
     hooks.ComposedPicture = [this](TheRoom&) { return composed; };
     hooks.DropComposedPicture = [this](TheRoom&) { composed.reset(); };
     hooks.OffscreenPicture = [this](TheRoom&) { return buffer; };
-    RoomModelHooks::Current().PAINTROOM = [this](TheRoomModel&) {
+    room->onPaintRoom = [this]() {
       ++rebuilds;
       if (!composed) composed = Quarters(512, 384);
       if (duringRebuild) duringRebuild();
@@ -59,7 +59,7 @@ TEST_F(PaintTest, TheComposedPictureFillsTheCanvasWhateverItsSize) {
 }
 
 TEST_F(PaintTest, WithoutAComposedPictureTheBufferShowsUnscaled) {
-  RoomModelHooks::Current().PAINTROOM = [this](TheRoomModel&) { ++rebuilds; };
+  room->onPaintRoom = [this]() { ++rebuilds; };
   buffer = Quarters(100, 100);
   view->bg->SetBounds(0, 0, 1024, 768);
   auto pic = PaintCanvas();
@@ -161,7 +161,7 @@ TEST_F(PaintTest, AFailingBlitIsLoggedWithItsMessageAndDropsThePicture) {
 }
 
 TEST_F(PaintTest, NPointsDrawNMinusOneTrailLinesWhileDrawingModeIsOn) {
-  RoomModelHooks::Current().PAINTROOM = [](TheRoomModel&) {};  // no room picture: only the trail
+  room->onPaintRoom = []() {};  // no room picture: only the trail
   view->bg->SetBounds(0, 0, 200, 200);
   Pref::paintsize = 3;
   Pref::painttool = false;

@@ -12,6 +12,16 @@
 
 namespace kc_test {
 
+// The shown tab's room, with its composition replaceable by the test.
+class ComposingRoom : public TheRoom {
+public:
+  std::function<void()> onPaintRoom;
+  void PAINTROOM() override {
+    if (onPaintRoom) onPaintRoom();
+    else TheRoom::PAINTROOM();
+  }
+};
+
 class RoomViewTest : public MainWindowTest {
 protected:
   void SetUp() override {
@@ -21,14 +31,20 @@ protected:
     RoomModelHooks::Current().Microseconds = [this] { return clock; };
     view = w->ChatEnvironment1();
     ASSERT_TRUE(view);
-    room = w->currentroom;
-    ASSERT_TRUE(room);
+    ASSERT_TRUE(w->currentroom);
+    room = std::make_shared<ComposingRoom>();
+    for (auto& tab : w->roomarray)
+      if (tab == w->currentroom) tab = room;
+    replaced_ = w->currentroom;
+    w->currentroom = room;
   }
   void TearDown() override {
     resetShared();
     RoomModelHooks::Current() = savedModel_;
     view.reset();
     room.reset();
+    if (replaced_) replaced_->Destroy();
+    replaced_.reset();
     MainWindowTest::TearDown();
   }
   static void resetShared() {
@@ -54,10 +70,11 @@ protected:
 
   double clock { 1e9 };
   std::shared_ptr<ChatEnvironment> view;
-  std::shared_ptr<TheRoom> room;
+  std::shared_ptr<ComposingRoom> room;
 
 private:
   RoomModelHooks savedModel_;
+  std::shared_ptr<TheRoom> replaced_;
 };
 
 }  // namespace kc_test

@@ -37,6 +37,20 @@ public:
     if (onLog) onLog(text);
   }
   bool IsWhisperTarget(int64_t id) override { return whisperTarget && whisperTarget(id); }
+  // What the model asks of painting, recorded by the fixture.
+  std::function<void(const Rect&)> onRect;
+  std::function<void(const std::string&)> onPaintCall;
+  void paintrect(int64_t l, int64_t t, int64_t w, int64_t h, bool f) override {
+    if (onRect) onRect({ l, t, w, h, f });
+  }
+  void StartPaintFlushTimer() override { paintCall("flush"); }
+  void PAINTnow() override { paintCall("PAINTnow"); }
+  void PAINTROOM() override { paintCall("PAINTROOM"); }
+  void ClearPaintRects() override { paintCall("clearrects"); }
+  void BUBBLEpopUserBubbles(UserInfo& u) override { paintCall("bubbles " + u.name); }
+  void paintCall(const std::string& c) {
+    if (onPaintCall) onPaintCall(c);
+  }
   bool little { false };
   bool connected { true };
   std::vector<std::string> sent;  // one line per message: "uLoc 30 40"
@@ -88,14 +102,8 @@ protected:
     RoomViewState::Shared() = RoomViewState();
     hooks.Microseconds = [this] { return clock; };
     hooks.Settings = [this] { return settings; };
-    hooks.paintrect = [this](TheRoomModel&, int64_t l, int64_t t, int64_t w, int64_t h, bool f) {
-      rects.push_back({ l, t, w, h, f });
-    };
-    hooks.StartPaintFlushTimer = [this](TheRoomModel&) { calls.push_back("flush"); };
-    hooks.PAINTnow = [this](TheRoomModel&) { calls.push_back("PAINTnow"); };
-    hooks.PAINTROOM = [this](TheRoomModel&) { calls.push_back("PAINTROOM"); };
-    hooks.ClearPaintRects = [this](TheRoomModel&) { calls.push_back("clearrects"); };
-    hooks.BUBBLEpopUserBubbles = [this](TheRoomModel&, UserInfo& u) { calls.push_back("bubbles " + u.name); };
+    room.onRect = [this](const Rect& r) { rects.push_back(r); };
+    room.onPaintCall = [this](const std::string& c) { calls.push_back(c); };
     auto ev = [this](TheRoomModel& r, const std::string& e) { events.push_back({ e, r.tempInt }); };
     hooks.triggerEvents = ev;
     hooks.triggerHotspotEvents = [ev](TheRoomModel& r, const std::string& e) { ev(r, e); return false; };

@@ -68,11 +68,6 @@ struct ChatRecorder : ChatHooks {
   }
   std::string LookupCached(const std::string&, const std::string&, const std::string&) override { return cached; }
   bool IsWholeEmoticon(const std::string& t) override { return emoticons.count(fw::String::Trim(t)) > 0; }
-  void BUBBLEcreate(TheRoom&, bool priv, const std::string& t, const std::shared_ptr<UserInfo>& u, int64_t x,
-                    int64_t y, int64_t style, int64_t kind) override {
-    add("bubble|" + t + "|" + std::to_string(x) + "," + std::to_string(y) + "|style " + std::to_string(style) +
-        "|kind " + std::to_string(kind) + "|" + std::to_string(priv) + "|" + (u ? u->name : "-"));
-  }
   void playsound(TheRoom&, const std::string& name, bool, bool, bool dl) override {
     add("sound|" + name + "|" + std::to_string(dl));
   }
@@ -133,6 +128,13 @@ public:
     for (auto id : ids) s += " " + std::to_string(id);
     calls->push_back(s + " face " + std::to_string(face) + " colour " + std::to_string(colour));
   }
+  void BUBBLEcreate(bool priv, const std::string& t, const std::shared_ptr<UserInfo>& u, int64_t x, int64_t y,
+                    int64_t style, int64_t kind) override {
+    calls->push_back("bubble|" + t + "|" + std::to_string(x) + "," + std::to_string(y) + "|style " +
+                     std::to_string(style) + "|kind " + std::to_string(kind) + "|" + std::to_string(priv) + "|" +
+                     (u ? u->name : "-"));
+  }
+  void PAINTROOM() override { calls->push_back("PAINTROOM"); }
 };
 
 class ChatTest : public ::testing::Test {
@@ -163,7 +165,6 @@ protected:
       run(m, "cyborg " + e);
       return cyborgHandlers.count(e) > 0;
     };
-    h.PAINTROOM = [this](TheRoomModel&) { calls.push_back("PAINTROOM"); };
     room = std::make_unique<ChatRoom>();
     room->calls = &calls;
     room->currentUserId = 5;

@@ -2,6 +2,7 @@
 // hooks through the dispatcher, and the room password answer goes back over the wire.
 #include "tests/room/TheRoomFixture.h"
 #include "tests/room/chat/ChatTestSupport.h"
+#include "room/paint/Bubbles.h"
 
 using namespace kc_test;
 
@@ -32,8 +33,12 @@ TEST_F(SessionTest, ServerLinesAreShownAndThePasswordHintIsAnsweredOverTheWire) 
   std::vector<std::string> shown;
   for (const auto& c : calls)
     if (c.rfind("bubble|", 0) == 0 || c.find("Hello room") != std::string::npos) shown.push_back(c);
-  EXPECT_EQ(shown, (std::vector<std::string>{"classic|*** Hello room|FF0000", "html|*** Hello room|FF0000",
-                                             "bubble|Hello room|-1,-1|style 0|kind 2|0|-"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"classic|*** Hello room|FF0000", "html|*** Hello room|FF0000"}));
+  // The server's line became a white bubble of the room, without a speaker.
+  ASSERT_FALSE(session.bubble.empty());
+  EXPECT_EQ(session.bubble.front()->chatstr, "Hello room");
+  EXPECT_EQ(session.bubble.front()->kind, 2);
+  EXPECT_FALSE(session.bubble.front()->owner);
   EXPECT_EQ(dialogs->questions, std::vector<std::string>{"That room has a password. Please type it now."});
   session.Destroy();
 }

@@ -1,0 +1,51 @@
+#include "mainwindow/roomview/RoomPaintJoin.h"
+
+#include <memory>
+
+#include "graphics/PicturePlus.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/roomview/ChatEnvironment.h"
+#include "mainwindow/roomview/RoomViewHooks.h"
+#include "platform/gui/Canvas.h"
+#include "room/TheRoom.h"
+#include "room/paint/PaintHooks.h"
+
+namespace {
+
+// The canvas of the room view, only while it shows this room.
+std::shared_ptr<fw::Canvas> canvasShowing(const TheRoom& room) {
+  auto main = MainIfOpen();
+  if (!main || main->currentroom.get() != &room) return nullptr;
+  auto view = main->ChatEnvironment1();
+  return view ? view->bg : nullptr;
+}
+
+class RoomCanvas : public PaintHooks {
+public:
+  void RefreshRoomCanvas(TheRoom& room) override {
+    if (auto bg = canvasShowing(room)) bg->Invalidate(false);
+  }
+  void PaintRoomCanvasNow(TheRoom& room) override {
+    if (auto bg = canvasShowing(room)) bg->Refresh(false);
+  }
+};
+
+}  // namespace
+
+void InstallRoomPaintJoin() {
+  auto& h = RoomViewHooks::Current();
+  h.ComposedPicture = [](TheRoom& room) { return room.bufferDbl; };
+  h.DropComposedPicture = [](TheRoom& room) { room.bufferDbl.reset(); };
+  h.OffscreenPicture = [](TheRoom& room) -> std::shared_ptr<fw::Picture> {
+    return room.buffer ? room.buffer->AsPicture() : nullptr;
+  };
+  PaintHooks::Install(std::make_shared<RoomCanvas>());
+}
+
+void UninstallRoomPaintJoin() {
+  auto& h = RoomViewHooks::Current();
+  h.ComposedPicture = nullptr;
+  h.DropComposedPicture = nullptr;
+  h.OffscreenPicture = nullptr;
+  PaintHooks::Install(nullptr);
+}

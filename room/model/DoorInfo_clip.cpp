@@ -1,0 +1,191 @@
+// The spot's outline as a path and as row spans, the span algebra, and pictures drawn
+// clipped to the spot's own shape or by the room's clip spots.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/draw/Graphics.h"
+#include "platform/draw/GraphicsPath.h"
+#include "platform/draw/Picture.h"
+#include "room/model/DoorInfo.h"
+
+std::shared_ptr<fw::GraphicsPath> DoorInfo::MacShapePath() const {
+  const int64_t n = (int64_t(Points.size()) - 1) / 2;
+  if (n < 3) return nullptr;
+  auto px = [&](int64_t k) { return double(x + Points[size_t(2 * (((k % n) + n) % n) + 1)]); };
+  auto py = [&](int64_t k) { return double(y + Points[size_t(2 * (((k % n) + n) % n) + 2)]); };
+  auto path = std::make_shared<fw::GraphicsPath>();
+  path->MoveTo(px(0), py(0));
+  if (curve == 0) {
+    for (int64_t k = 1; k < n; ++k) path->LineTo(px(k), py(k));
+    path->LineTo(px(0), py(0));
+    return path;
+  }
+  const double j = double(curve) * 0.3;
+  for (int64_t k = 0; k < n; ++k)
+    path->CurveTo(px(k) + j * (px(k + 1) - px(k - 1)), py(k) + j * (py(k + 1) - py(k - 1)),
+                  px(k + 1) - j * (px(k + 2) - px(k)), py(k + 1) - j * (py(k + 2) - py(k)), px(k + 1), py(k + 1));
+  return path;
+}
+
+void DoorInfo::MacRowSpans(int64_t row, std::vector<int64_t>& starts, std::vector<int64_t>& ends) const {
+  const int64_t n = (int64_t(Points.size()) - 1) / 2;
+  if (n < 3) return;
+  const double c = double(row - y) + 0.5;
+  std::vector<double> cross;
+  for (int64_t i = 1; i <= n; ++i) {
+    const int64_t p = i == 1 ? n : i - 1;
+    const double xi = double(Points[size_t(2 * i - 1)]), yi = double(Points[size_t(2 * i)]);
+    const double xp = double(Points[size_t(2 * p - 1)]), yp = double(Points[size_t(2 * p)]);
+    if ((yi > c) != (yp > c)) cross.push_back(xi + (xp - xi) * (c - yi) / (yp - yi));
+  }
+  if (cross.size() < 2) return;
+  std::sort(cross.begin(), cross.end());
+  for (size_t k = 0; k + 1 < cross.size(); k += 2) {
+    const int64_t s = int64_t(std::llround(cross[k] + double(x))), e = int64_t(std::llround(cross[k + 1] + double(x)));
+    if (s < e) {
+      starts.push_back(s);
+      ends.push_back(e);
+    }
+  }
+}
+
+void DoorInfo::SpansInvert(std::vector<int64_t>& starts, std::vector<int64_t>& ends, int64_t lo, int64_t hi) {
+  std::vector<int64_t> s2, e2;
+  int64_t cursor = lo;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    if (cursor < starts[i]) {
+      s2.push_back(cursor);
+      e2.push_back(starts[i]);
+    }
+    if (cursor < ends[i]) cursor = ends[i];
+  }
+  if (cursor < hi) {
+    s2.push_back(cursor);
+    e2.push_back(hi);
+  }
+  starts.swap(s2);
+  ends.swap(e2);
+}
+
+void DoorInfo::SpansSubtract(std::vector<int64_t>& starts, std::vector<int64_t>& ends,
+                             const std::vector<int64_t>& cutStarts, const std::vector<int64_t>& cutEnds) {
+  if (cutStarts.empty()) return;
+  std::vector<int64_t> s2, e2;
+  for (size_t i = 0; i < starts.size(); ++i) {
+    const int64_t e = ends[i];
+    int64_t cursor = starts[i];
+    for (size_t k = 0; k < cutStarts.size(); ++k) {
+      if (cutEnds[k] <= cursor || cutStarts[k] >= e) continue;
+      if (cursor < cutStarts[k]) {
+        s2.push_back(cursor);
+        e2.push_back(cutStarts[k]);
+      }
+      cursor = cutEnds[k];
+      if (cursor >= e) break;
+    }
+    if (cursor < e) {
+      s2.push_back(cursor);
+      e2.push_back(e);
+    }
+  }
+  starts.swap(s2);
+  ends.swap(e2);
+}
+
+void DoorInfo::SpansIntersect(std::vector<int64_t>& starts, std::vector<int64_t>& ends,
+                              const std::vector<int64_t>& otherStarts, const std::vector<int64_t>& otherEnds) {
+  std::vector<int64_t> s2, e2;
+  for (size_t i = 0; i < starts.size(); ++i)
+    for (size_t k = 0; k < otherStarts.size(); ++k) {
+      const int64_t s = std::max(starts[i], otherStarts[k]), e = std::min(ends[i], otherEnds[k]);
+      if (s < e) {
+        s2.push_back(s);
+        e2.push_back(e);
+      }
+    }
+  starts.swap(s2);
+  ends.swap(e2);
+}
+
+void DoorInfo::ForgetMacClip() {
+  mMacClipRects.clear();
+  mMacClipKey = 0;
+}
+
+bool DoorInfo::MacDrawClipped(fw::Graphics& gr, const std::shared_ptr<fw::Picture>& picture, int64_t left,
+                              int64_t top, int64_t width, int64_t height,
+                              const std::vector<std::shared_ptr<DoorInfo>>& clipSpots) {
+  if (!picture || width < 1 || height < 1) return false;
+  if (Clip == 0 && clipSpots.empty()) return false;
+  if (Clip != 0 && (int64_t(Points.size()) - 1) / 2 < 3) return false;
+  // The spans change only with the outlines, the place or the clip spots: they are kept,
+  // as rectangles of equal rows, until one of those differs.
+  uint64_t key = 1469598103934665603ull;
+  auto mix = [&](int64_t v) { key = (key ^ uint64_t(v)) * 1099511628211ull; };
+  auto mixSpot = [&](const DoorInfo& d) {
+    mix(d.x);
+    mix(d.y);
+    mix(d.Clip);
+    for (auto p : d.Points) mix(p);
+  };
+  for (int64_t v : { left, top, width, height }) mix(v);
+  mixSpot(*this);
+  if (Clip == 0)
+    for (const auto& c : clipSpots)
+      if (c) mixSpot(*c);
+  if (key != mMacClipKey || mMacClipRects.empty()) {
+    mMacClipRects.clear();
+    mMacClipKey = key;
+    std::vector<int64_t> prevS, prevE;
+    int64_t runTop = top;
+    auto flush = [&](int64_t rowEnd) {
+      for (size_t k = 0; k < prevS.size(); ++k)
+        mMacClipRects.insert(mMacClipRects.end(), { prevS[k], runTop, prevE[k] - prevS[k], rowEnd - runTop });
+    };
+    for (int64_t i = 0; i < height; ++i) {
+      const int64_t row = top + i;
+      std::vector<int64_t> s, e;
+      if (Clip != 0) {
+        MacRowSpans(row, s, e);
+        if (Clip < 0) SpansInvert(s, e, left, left + width);
+      } else {
+        s = { left };
+        e = { left + width };
+        for (const auto& c : clipSpots) {
+          if (!c) continue;
+          std::vector<int64_t> cs, ce;
+          c->MacRowSpans(row, cs, ce);
+          if (c->Clip > 1)
+            SpansSubtract(s, e, cs, ce);
+          else
+            SpansIntersect(s, e, cs, ce);
+          if (s.empty()) break;
+        }
+      }
+      for (size_t k = 0; k < s.size(); ++k) {
+        s[k] = std::max(s[k], left);
+        e[k] = std::min(e[k], left + width);
+      }
+      if (s != prevS || e != prevE) {
+        flush(row);
+        prevS = s;
+        prevE = e;
+        runTop = row;
+      }
+    }
+    flush(top + height);
+    if (mMacClipRects.empty()) mMacClipRects = { left, top, 0, 0 };
+  }
+  std::vector<fw::Graphics::Rect> rects;
+  for (size_t k = 0; k + 3 < mMacClipRects.size(); k += 4)
+    if (mMacClipRects[k + 2] > 0 && mMacClipRects[k + 3] > 0)
+      rects.push_back({ double(mMacClipRects[k]), double(mMacClipRects[k + 1]), double(mMacClipRects[k + 2]),
+                        double(mMacClipRects[k + 3]) });
+  if (rects.empty()) return true;
+  gr.SaveState();
+  gr.ClipToRects(rects);
+  gr.DrawPicture(*picture, double(left), double(top), double(width), double(height));
+  gr.RestoreState();
+  return true;
+}

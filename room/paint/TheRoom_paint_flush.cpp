@@ -1,0 +1,164 @@
+// Paint scheduling: changes mark rectangles, the flush timer paints once a period.
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "core/PerfLog.h"
+#include "room/TheRoom.h"
+#include "room/paint/PaintHooks.h"
+
+namespace {
+int64_t bgWidth(const TheRoom& r) { return r.CurrentBG ? r.CurrentBG->Width() : 0; }
+int64_t bgHeight(const TheRoom& r) { return r.CurrentBG ? r.CurrentBG->Height() : 0; }
+}  // namespace
+
+void TheRoom::paintrect(int64_t left, int64_t top, int64_t width, int64_t height, bool flush) {
+  if (Globals::mPaintBenchActive) Globals::mPaintBenchPaintRectCount++;
+  const int64_t pw = bgWidth(*this), ph = bgHeight(*this);
+  if (width >= 1 && height >= 1 && left < pw && top < ph && left + width > 0 && top + height > 0) {
+    int64_t l = left > 0 ? left : 0;
+    int64_t t = top > 0 ? top : 0;
+    int64_t w = left < 0 ? left + width : width;
+    int64_t h = top < 0 ? top + height : height;
+    if (l + w > pw) w = pw - l;
+    if (t + h > ph) h = ph - t;
+    if (!CheckInsideRects(l, t, w, h)) PAINTrects.insert(PAINTrects.end(), { l, t, w, h });
+  }
+  if (flush) StartPaintFlushTimer();
+}
+
+bool TheRoom::CheckInsideRects(int64_t left, int64_t top, int64_t width, int64_t height) {
+  // Newest first; a stored rectangle the new one covers goes, so an equal mark moves to
+  // the end and the list follows the latest marks.
+  for (int64_t k = (int64_t(PAINTrects.size()) - 1) / 4; k >= 1; --k) {
+    const size_t at = size_t(4 * k - 3);
+    const int64_t sx = PAINTrects[at], sy = PAINTrects[at + 1], sw = PAINTrects[at + 2], sh = PAINTrects[at + 3];
+    if (left <= sx && top <= sy && sx + sw <= left + width && sy + sh <= top + height) {
+      PAINTrects.erase(PAINTrects.begin() + long(at), PAINTrects.begin() + long(at + 4));
+    } else if (sx <= left && sy <= top && left + width <= sx + sw && top + height <= sy + sh) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void TheRoom::ClearPaintRects() { PAINTrects.assign(1, 0); }
+
+void TheRoom::PAINTnow() {
+  if (PAINTrects.size() > 1) PAINTROOM();
+}
+
+void TheRoom::PAINTROOM() {
+  if (Globals::mPaintBenchActive) {
+    Globals::mPaintBenchPaintRoomCount++;
+    if (PAINTrects.size() > 1) Globals::mPaintBenchRectsCumul += int64_t(PAINTrects.size() - 1) / 4;
+  }
+  PaintHooks::Get().SyncDoorAnimations(*this);
+  ClearPaintRects();
+  const double t0 = fw::Microseconds();
+  const bool outer = PerfLog::PaintEnter();
+  Globals::StallMark("PAINTROOM in");
+  struct Leave {
+    bool outer;
+    double t0;
+    ~Leave() {
+      PerfLog::PaintLeave(outer, fw::Microseconds() - t0);
+      Globals::StallMark("PAINTROOM out");
+    }
+  } leave { outer, t0 };
+  PAINTROOMmac();
+}
+
+void TheRoom::RepaintWhole() {
+  ClearPaintRects();
+  PAINTROOM();
+}
+
+void TheRoom::forceRoomRepaintNow() {
+  PAINTROOM();
+  // A paint-only update of the canvas: pumping the loop here would run other messages,
+  // timers or this room's tear-down in the middle of the caller.
+  PaintHooks::Get().PaintRoomCanvasNow(*this);
+}
+
+int64_t TheRoom::ComputePaintFlushPeriod() const {
+  auto* self = const_cast<TheRoom*>(this);
+  return PaintHooks::Get().HasDoorVideos(*self) && mLastPaintMicros > 50000 ? 66 : 33;
+}
+
+void TheRoom::StartPaintFlushTimer() {
+  if (mDestroyed) return;
+  if (!mPaintFlushTimer) {
+    mPaintFlushTimer = std::make_unique<fw::Timer>();
+    mPaintFlushTimer->Action = [this](fw::Timer&) { PaintFlushTick(); };
+  }
+  const int64_t period = ComputePaintFlushPeriod();
+  if (!mPaintFlushTimer->Enabled()) {
+    mPaintFlushTimer->SetPeriod(period);
+    mPaintFlushTimer->SetRunMode(fw::Timer::Mode::Single);
+  } else if (mPaintFlushTimer->Period() != period) {
+    mPaintFlushTimer->SetPeriod(period);
+  }
+}
+
+void TheRoom::PaintFlushTick() {
+  if (mPaintInProgress) return;
+  mPaintInProgress = true;
+  const int64_t t0 = int64_t(fw::Microseconds());
+  // A paint that throws must not leave the flag set and the timer off, or the room would
+  // never paint again; the error still reaches the loop's handler.
+  struct Done {
+    TheRoom& r;
+    int64_t t0;
+    ~Done() {
+      r.mLastPaintMicros = int64_t(fw::Microseconds()) - t0;
+      r.StartPaintFlushTimer();
+      r.mPaintInProgress = false;
+    }
+  } done { *this, t0 };
+  const bool slow = mLastPaintMicros > 50000;
+  const int64_t countLimit = slow ? 20 : 6;
+  const double share = slow ? 0.85 : 0.6;
+  const int64_t pw = bgWidth(*this), ph = bgHeight(*this);
+  if (PAINTrects.size() > 1 && pw >= 1 && ph >= 1) {
+    const int64_t n = int64_t(PAINTrects.size() - 1) / 4;
+    const double area = double(pw) * double(ph);
+    double sum = 0;
+    if (n < countLimit)
+      for (int64_t k = 1; k <= n; ++k) sum += double(PAINTrects[size_t(4 * k - 1)]) * double(PAINTrects[size_t(4 * k)]);
+    if (n >= countLimit || (area > 0 && sum >= area * share)) {
+      if (Globals::mPaintBenchActive)
+        Globals::DebugLogCat(Globals::UI,
+                             "[paintCoalesce] " + std::to_string(n) + " rects \u2192 1 full canvas (" +
+                                 std::to_string(pw) + "x" + std::to_string(ph) + ")",
+                             fw::Color::RGB(128, 0, 255));
+      ClearPaintRects();
+      paintrect(0, 0, pw, ph, false);
+    }
+  }
+  PAINTnow();
+}
+
+void TheRoom::StartSlidePaintTimer() {
+  if (mDestroyed) return;
+  if (!mSlidePaintTimer) {
+    mSlidePaintTimer = std::make_unique<fw::Timer>();
+    mSlidePaintTimer->Action = [this](fw::Timer&) { SlidePaintFlush(); };
+  }
+  if (!mSlidePaintTimer->Enabled()) {
+    mSlidePaintTimer->SetPeriod(20);
+    mSlidePaintTimer->SetRunMode(fw::Timer::Mode::Single);
+  }
+}
+
+void TheRoom::SlidePaintFlush() { PAINTnow(); }
+
+void TheRoom::StopPainting() {
+  for (auto* t : { &mPaintFlushTimer, &mSlidePaintTimer, &mBubbleAnimator }) {
+    if (*t) {
+      (*t)->Action = nullptr;
+      (*t)->SetRunMode(fw::Timer::Mode::Off);
+      t->reset();
+    }
+  }
+  DetachBubbles();
+  bgDownloadPercent = -1;
+}

@@ -1,0 +1,93 @@
+// The status band: the main window's status message on a tinted strip at the bottom of
+// the visible part of the room.
+#include <algorithm>
+
+#include "core/Pref.h"
+#include "platform/base/String.h"
+#include "platform/draw/Graphics.h"
+#include "room/TheRoom.h"
+#include "room/paint/PaintHooks.h"
+
+namespace {
+double Zoom(float zoom) { return zoom > 0 ? double(zoom) : 1.0; }
+}  // namespace
+
+std::string TheRoom::StatusBandRect(double& left, double& top, double& width, double& height, double& fontSize) {
+  auto& shown = RoomModelHooks::Current().IsShownRoom;
+  if (shown && !shown(*this)) return {};
+  const auto band = PaintHooks::Get().StatusBandState(*this);
+  if (!band.compact || band.text.empty() || !band.hasCanvas) return {};
+  const double z = Zoom(zoom);
+  const double o = std::max(0.0, -band.canvasLeft) / z;
+  const double t = std::max(0.0, -band.canvasTop) / z;
+  double vw = std::min(band.viewWidth, band.canvasWidth) / z;
+  double vh = std::min(band.viewHeight, band.canvasHeight) / z;
+  if (CurrentBG) {
+    if (o + vw > double(CurrentBG->Width())) vw = double(CurrentBG->Width()) - o;
+    if (t + vh > double(CurrentBG->Height())) vh = double(CurrentBG->Height()) - t;
+  }
+  int64_t fs = Pref::statusBandFontSize;
+  if (fs < 9 || fs > 30) fs = 11;
+  height = 2.0 * double(fs) / z;
+  fontSize = double(fs) / z;
+  left = o + 6 / z;
+  width = vw - 12 / z;
+  top = t + vh - height - 6 / z;
+  if (width < 60 / z || 2 * height > vh) return {};
+  return band.text;
+}
+
+double TheRoom::StatusBandWidth(fw::Graphics& surface, const std::string& text, double) {
+  return surface.TextWidth(text);
+}
+
+std::string TheRoom::StatusBandFit(fw::Graphics& surface, const std::string& text, double maxWidth,
+                                   double emoticonSize) {
+  const double size = surface.TextSize();
+  if (text == mBandFitText && std::abs(maxWidth - mBandFitW) < 0.5 && std::abs(size - mBandFitSize) < 0.001 &&
+      emoticonSize == mBandFitEmo)
+    return mBandFitResult;
+  std::string result = text;
+  if (StatusBandWidth(surface, text, emoticonSize) > maxWidth) {
+    std::string s = text;
+    while (fw::String::Len(s) > 1) {
+      s = fw::String::Left(s, fw::String::Len(s) - 1);
+      if (StatusBandWidth(surface, s + "\u2026", emoticonSize) <= maxWidth) break;
+    }
+    result = s + "\u2026";
+  }
+  mBandFitText = text;
+  mBandFitW = maxWidth;
+  mBandFitSize = size;
+  mBandFitEmo = emoticonSize;
+  mBandFitResult = result;
+  return result;
+}
+
+void TheRoom::DrawStatusBandNative(fw::Graphics* surface) {
+  if (!surface) return;
+  double left = 0, top = 0, width = 0, height = 0, fontSize = 0;
+  const std::string text = StatusBandRect(left, top, width, height, fontSize);
+  if (text.empty()) return;
+  const double z = Zoom(zoom);
+  const auto band = PaintHooks::Get().StatusBandState(*this);
+  fw::Graphics& gr = *surface;
+  if (band.hasTint) {
+    gr.SetTransparency(double(255 - band.alpha) * 100.0 / 255.0);
+    gr.SetForeColor(band.tint);
+  } else {
+    gr.SetTransparency(40);
+    gr.SetForeColor(fw::Color::RGB(0, 0, 0));
+  }
+  gr.FillRoundRect(left, top, width, height, 14 / z, 14 / z);
+  gr.SetTransparency(0);
+  gr.SetTextFont("System");
+  gr.SetTextSize(double(float(fontSize)));
+  gr.SetBold(false);
+  gr.SetItalic(false);
+  const std::string fitted = StatusBandFit(gr, text, width - 20 / z, 0);
+  gr.SetForeColor(band.ink);
+  const double x = left + (width - gr.TextWidth(fitted)) / 2;
+  const double y = top + (height + gr.TextAscent()) / 2 - 1 / z;
+  gr.DrawString(fitted, x, y);
+}

@@ -1,0 +1,26 @@
+// Name tags over the occupants, back to front.
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "room/TheRoom.h"
+#include "room/paint/PaintHooks.h"
+
+void TheRoom::PaintNameTagsMac(fw::Graphics& gr) {
+  const bool whispering = HasWhisperTargets();
+  gr.SetTransparency(0);
+  for (const auto& u : userLayered) {
+    if (!u) continue;
+    if (u->tag && u->tag->Width() <= 10) u->CreateNameTag();
+    if (!u->tag || u->tag->Width() <= 1) continue;
+    const int64_t left = u->NameXbounds(u->x), top = u->NameYbounds(u->y);
+    if (u->userid == currentUserId && u->currentDecorationID == 0 && lastDecoID > 0)
+      u->currentDecorationID = lastDecoID;
+    const bool dimmed = whispering && u->userid != currentUserId && !IsWhisperTarget(u->userid);
+    if (u->currentDecorationID > 0)
+      PaintHooks::Get().DecorationPaintFor(gr, double(left), double(top), double(u->tag->Width()),
+                                           double(u->tag->Height()), u->currentDecorationID, dimmed ? 0.5 : 1.0, -1);
+    std::shared_ptr<fw::Picture> pic = u->tag;
+    if (dimmed)
+      if (auto d = u->DimmedTagPic()) pic = d;
+    gr.DrawPicture(*pic, double(left), double(top));
+  }
+}

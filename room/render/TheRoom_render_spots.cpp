@@ -1,0 +1,216 @@
+// One layer of spots: background fill, own-font name, state picture, border and label.
+#include <cmath>
+
+#include "platform/draw/Graphics.h"
+#include "platform/draw/GraphicsPath.h"
+#include "platform/draw/Picture.h"
+#include "core/Pref.h"
+#include "room/TheRoom.h"
+#include "room/model/RoomViewState.h"
+
+namespace {
+std::shared_ptr<PictureInfo> FindPicture(const TheRoom& r, int64_t picId) {
+  for (size_t i = 0; i < r.PICTURES.size(); ++i) {
+    const auto& p = r.PICTURES[i];
+    if (p && p->id == picId && p->image) return p;
+  }
+  return nullptr;
+}
+
+void FillBackground(fw::Graphics& gr, const DoorInfo& d) {
+  if (d.mMacGradientCache) {
+    gr.DrawPicture(*d.mMacGradientCache, double(d.x + d.mMacGradientOffsetX), double(d.y + d.mMacGradientOffsetY));
+    return;
+  }
+  if (d.mMacBackgroundARGB == 0 || d.Points.size() < 5) return;
+  const uint32_t argb = uint32_t(d.mMacBackgroundARGB);
+  if ((argb >> 24) == 0) return;
+  auto path = d.MacShapePath();
+  if (!path) return;
+  gr.SetForeColor(fw::Color::FromARGB(argb));
+  const bool aa = gr.AntiAlias();
+  gr.SetAntiAlias(true);
+  gr.FillPath(*path);
+  gr.SetAntiAlias(aa);
+}
+
+void OwnFontName(fw::Graphics& gr, const DoorInfo& d) {
+  if ((d.flags & DoorInfo::kShowName) == 0 || d.name.empty() || d.fontName.empty()) return;
+  gr.SetTextFont(d.fontName);
+  gr.SetTextSize(d.fontSize > 0 ? double(d.fontSize) : 12);
+  gr.SetBold(d.fontBold);
+  gr.SetItalic(d.fontItalic);
+  gr.SetUnderline(d.fontUnderline);
+  gr.SetForeColor(fw::Color::FromInteger(uint32_t(d.fontColor) & 0xFFFFFFu));
+  gr.SetTransparency(0);
+  double wrap = double(d.RightEdge - d.LeftEdge - d.fontPad);
+  if (wrap < 1) wrap = 1;
+  int64_t ox = 0, oy = 0;
+  d.CustomNameOrigin(std::min(gr.TextWidth(d.name), wrap), gr.TextHeight(), ox, oy);
+  gr.DrawString(d.name, double(ox - 1), double(oy - 1) + gr.TextAscent(), wrap);
+  gr.SetBold(false);
+  gr.SetItalic(false);
+  gr.SetUnderline(false);
+}
+
+void StatePicture(fw::Graphics& gr, const TheRoom& r, DoorInfo& d,
+                  const std::vector<std::shared_ptr<DoorInfo>>& clipSpots) {
+  auto st = d.getStateInfo();
+  if (!st) return;
+  auto rec = FindPicture(r, st->picId);
+  if (!rec) return;
+  int64_t x = 0, y = 0, w = 0, h = 0;
+  d.picBounds(x, y, w, h, rec, *st, false);
+  if (w <= 0 || h <= 0) return;
+  std::shared_ptr<fw::Picture> src = rec->AlphaNativePic();
+  if (!src) src = rec->image;
+  if (double(st->opacity) < 0.999)
+    if (auto p = st->MacOpacityPic(src, st->opacity)) src = p;
+  if (st->brightness != 0)
+    if (auto p = st->MacBrightnessPic(src, st->brightness)) src = p;
+  gr.SetTransparency(0);
+  if (st->macAngle != 0) {
+    const double cx = double(x) + double(w) / 2, cy = double(y) + double(h) / 2;
+    const double a = double(st->macAngle) * 3.14159265358979 / 180;
+    gr.SaveState();
+    gr.Translate(cx, cy);
+    gr.Rotate(a);
+    gr.DrawPicture(*src, -double(w) / 2, -double(h) / 2, double(w), double(h));
+    gr.RestoreState();
+    return;
+  }
+  if (!d.MacDrawClipped(gr, src, x, y, w, h, clipSpots)) gr.DrawPicture(*src, double(x), double(y), double(w), double(h));
+}
+
+void Border(fw::Graphics& gr, const DoorInfo& d) {
+  if ((d.flags & DoorInfo::kDrawFrame) == 0 || d.borderColor == 0) return;
+  if ((d.borderColor >> 24) == 0) return;
+  auto path = d.MacShapePath();
+  if (!path) return;
+  gr.SetForeColor(fw::Color::FromARGB(d.borderColor));
+  const bool aa = gr.AntiAlias();
+  const double pen = gr.PenWidth();
+  gr.SetAntiAlias(true);
+  gr.SetPenSize(d.borderSize > 0 ? double(d.borderSize) : 1);
+  gr.DrawPath(*path);
+  gr.SetPenSize(pen);
+  gr.SetAntiAlias(aa);
+}
+
+void DefaultLabel(fw::Graphics& gr, const DoorInfo& d) {
+  if ((d.flags & DoorInfo::kShowName) == 0 || d.name.empty() || !d.fontName.empty()) return;
+  gr.SetTextFont("Arial");
+  gr.SetTextSize(11);
+  gr.SetBold(false);
+  gr.SetItalic(false);
+  gr.SetUnderline(false);
+  const double tw = gr.TextWidth(d.name), th = gr.TextHeight();
+  const int64_t boxW = int64_t(tw + 5), boxH = int64_t(th + 3);
+  const int64_t bx = d.x - boxW / 2, by = d.y - 1;
+  gr.SetForeColor(fw::Color::RGB(255, 255, 255));
+  gr.SetTransparency(0);
+  gr.FillRoundRect(double(bx), double(by), double(boxW - 1), double(boxH - 1), 10, 10);
+  gr.SetForeColor(fw::Color::RGB(0, 0, 0));
+  gr.DrawString(d.name, double(bx) + (double(boxW) - tw) / 2, double(by + boxH - 3));
+}
+}  // namespace
+
+void TheRoom::PAINTdoorpicsMac(fw::Graphics& gr, int64_t layer) {
+  std::vector<std::shared_ptr<DoorInfo>> clipSpots;
+  for (size_t i = 0; i < door.size(); ++i)
+    if (door[i] && (door[i]->Clip > 1 || door[i]->Clip < -1)) clipSpots.push_back(door[i]);
+  for (size_t i = 0; i < door.size(); ++i) {
+    const auto d = door[i];
+    if (!d || int64_t(d->drawlayer) != layer) continue;
+    FillBackground(gr, *d);
+    OwnFontName(gr, *d);
+    StatePicture(gr, *this, *d, clipSpots);
+    Border(gr, *d);
+    DefaultLabel(gr, *d);
+  }
+}
+
+std::vector<int64_t> TheRoom::DoorShapePointsMac(const DoorInfo* d) const {
+  std::vector<int64_t> out;
+  if (!d || int64_t(d->Points.size()) - 1 < 2) return out;
+  const int64_t n = (int64_t(d->Points.size()) - 1) / 2;
+  auto cx = [&](int64_t c) { return d->x + d->Points[size_t(2 * c - 1)]; };
+  auto cy = [&](int64_t c) { return d->y + d->Points[size_t(2 * c)]; };
+  out.push_back(cx(1));
+  out.push_back(cy(1));
+  if (!(d->curve > 0) || n == 1) {
+    for (int64_t c = 2; c <= n; ++c) {
+      out.push_back(cx(c));
+      out.push_back(cy(c));
+    }
+    return out;
+  }
+  const float k = d->curve;
+  for (int64_t i = 1; i <= n; ++i) {
+    const int64_t p = i - 1 == 0 ? n : i - 1, q = i + 1 > n ? i + 1 - n : i + 1, r = i + 2 > n ? i + 2 - n : i + 2;
+    const float p0x = float(cx(p)), p0y = float(cy(p)), p1x = float(cx(i)), p1y = float(cy(i));
+    const float p2x = float(cx(q)), p2y = float(cy(q)), p3x = float(cx(r)), p3y = float(cy(r));
+    const float t1x = k * (p2x - p0x), t1y = k * (p2y - p0y), t2x = k * (p3x - p1x), t2y = k * (p3y - p1y);
+    for (int j = 1; j <= 12; ++j) {
+      const float t = float(double(j) / 12.0), t2 = t * t, t3 = t2 * t;
+      const float h00 = float(2.0 * t3 - 3.0 * t2 + 1.0), h10 = float(double(t3) - 2.0 * t2 + t);
+      const float h01 = float(-2.0 * t3 + 3.0 * t2), h11 = t3 - t2;
+      const float X = h00 * p1x + h10 * t1x + h01 * p2x + h11 * t2x;
+      const float Y = h00 * p1y + h10 * t1y + h01 * p2y + h11 * t2y;
+      out.push_back(int64_t(X));
+      out.push_back(int64_t(Y));
+    }
+  }
+  return out;
+}
+
+void TheRoom::PaintDoorOutlinesMac(fw::Graphics& gr) {
+  const auto& view = RoomViewState::Shared();
+  const bool authoring = view.authoring;
+  const int64_t selected = view.authoringSpot;
+  const fw::Color outline = Pref::dooroutlinecolor;
+  const fw::Color inverse = fw::Color::RGB(255 - outline.red, 255 - outline.green, 255 - outline.blue);
+  const fw::Color lineColour = authoring ? fw::Color::RGB(255, 255, 255) : outline;
+  const fw::Color edge = authoring ? fw::Color::RGB(32, 32, 32) : outline;
+  const fw::Color fill = authoring ? fw::Color::RGB(255, 255, 255) : inverse;
+  gr.SetPenSize(1);
+  for (size_t i = 0; i < door.size(); ++i) {
+    const auto d = door[i];
+    if (!d || (!(d->type > 0) && !authoring) || int64_t(d->Points.size()) - 1 < 4) continue;
+    const int64_t corners = (int64_t(d->Points.size()) - 1) / 2;
+    const bool curved = d->curve > 0 && corners >= 2;
+    const auto pts = DoorShapePointsMac(d.get());
+    const int64_t n = int64_t(pts.size()) / 2;
+    if (authoring && n >= 3) {
+      fw::GraphicsPath shade;
+      shade.MoveTo(double(pts[0]), double(pts[1]));
+      for (int64_t k = 1; k < n; ++k) shade.LineTo(double(pts[size_t(2 * k)]), double(pts[size_t(2 * k + 1)]));
+      shade.Close();
+      gr.SetForeColor(fw::Color::RGB(100, 100, 100, 180));
+      gr.FillPath(shade);
+    }
+    gr.SetForeColor(lineColour);
+    gr.SetTransparency(0);
+    auto line = [&](int64_t a, int64_t b) {
+      gr.DrawLine(double(pts[size_t(2 * a)]), double(pts[size_t(2 * a + 1)]), double(pts[size_t(2 * b)]),
+                  double(pts[size_t(2 * b + 1)]));
+    };
+    for (int64_t k = 1; k < n; ++k) line(k - 1, k);
+    if (!curved && n >= 2) line(n - 1, 0);
+    if (int64_t(i) == selected) {
+      auto handle = [&](double hx, double hy) {
+        gr.SetForeColor(fill);
+        gr.FillOval(hx - 3, hy - 3, 6, 6);
+        gr.SetForeColor(edge);
+        gr.DrawOval(hx - 3, hy - 3, 6, 6);
+      };
+      for (int64_t c = 1; c <= corners; ++c)
+        handle(double(d->x + d->Points[size_t(2 * c - 1)]), double(d->y + d->Points[size_t(2 * c)]));
+      gr.SetForeColor(edge);
+      gr.DrawLine(double(d->x - 6), double(d->y), double(d->x + 6), double(d->y));
+      gr.DrawLine(double(d->x), double(d->y - 6), double(d->x), double(d->y + 6));
+      handle(double(d->x), double(d->y));
+    }
+  }
+  gr.SetTransparency(0);
+}

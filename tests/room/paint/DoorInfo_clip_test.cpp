@@ -1,0 +1,105 @@
+#include "tests/room/paint/PaintTestSupport.h"
+
+using namespace painttest;
+
+namespace {
+using Spans = std::vector<std::pair<int64_t, int64_t>>;
+void Split(const Spans& in, std::vector<int64_t>& s, std::vector<int64_t>& e) {
+  s.clear();
+  e.clear();
+  for (auto& p : in) {
+    s.push_back(p.first);
+    e.push_back(p.second);
+  }
+}
+Spans Join(const std::vector<int64_t>& s, const std::vector<int64_t>& e) {
+  Spans out;
+  for (size_t i = 0; i < s.size(); ++i) out.push_back({ s[i], e[i] });
+  return out;
+}
+std::shared_ptr<DoorInfo> Square(TheRoom* room, int64_t x, int64_t y, int64_t side, int8_t clip) {
+  auto d = std::make_shared<DoorInfo>();
+  d->parentroom = room;
+  d->x = x;
+  d->y = y;
+  d->Clip = clip;
+  d->Points = { 0, 0, 0, side, 0, side, side, 0, side };
+  d->doorPrep();
+  return d;
+}
+}  // namespace
+
+TEST(SpanAlgebra, InvertSubtractIntersect) {
+  struct Case {
+    const char* op;
+    Spans a, b;
+    int64_t lo, hi;
+    Spans out;
+  } cases[] = {
+    { "invert", { { 10, 20 }, { 30, 40 } }, {}, 0, 50, { { 0, 10 }, { 20, 30 }, { 40, 50 } } },
+    { "invert", { { -5, 5 } }, {}, 0, 50, { { 5, 50 } } },
+    { "invert", {}, {}, 0, 50, { { 0, 50 } } },
+    { "subtract", { { 0, 100 } }, { { 10, 20 }, { 50, 60 } }, 0, 0, { { 0, 10 }, { 20, 50 }, { 60, 100 } } },
+    { "subtract", { { 0, 100 } }, {}, 0, 0, { { 0, 100 } } },
+    { "subtract", { { 0, 10 } }, { { 10, 20 } }, 0, 0, { { 0, 10 } } },  // touching: nothing cut
+    { "intersect", { { 0, 30 }, { 40, 100 } }, { { 20, 50 } }, 0, 0, { { 20, 30 }, { 40, 50 } } },
+    { "intersect", { { 0, 30 } }, {}, 0, 0, {} },
+    { "intersect", { { 0, 10 } }, { { 10, 20 } }, 0, 0, {} },
+  };
+  for (const auto& c : cases) {
+    std::vector<int64_t> s, e, bs, be;
+    Split(c.a, s, e);
+    Split(c.b, bs, be);
+    const std::string op = c.op;
+    if (op == "invert") DoorInfo::SpansInvert(s, e, c.lo, c.hi);
+    if (op == "subtract") DoorInfo::SpansSubtract(s, e, bs, be);
+    if (op == "intersect") DoorInfo::SpansIntersect(s, e, bs, be);
+    EXPECT_EQ(Join(s, e), c.out) << op;
+  }
+}
+
+TEST_F(PaintTest, RowSpansOfASquareCoverExactlyItsPixels) {
+  auto d = Square(room.get(), 100, 200, 10, 1);
+  for (int64_t row : { 199, 200, 209, 210 }) {
+    std::vector<int64_t> s, e;
+    d->MacRowSpans(row, s, e);
+    if (row >= 200 && row <= 209)
+      EXPECT_EQ(Join(s, e), (Spans{ { 100, 110 } })) << row;
+    else
+      EXPECT_TRUE(s.empty()) << row;
+  }
+}
+
+TEST_F(PaintTest, PicturesAreClippedByOwnShapeAndClipSpots) {
+  Background(200, 100, fw::Color::RGB(0, 0, 0));
+  auto rec = std::make_shared<PictureInfo>();
+  rec->id = 9;
+  rec->image = Solid(60, 60, fw::Color::RGB(0, 0, 255));
+  room->PICTURES.push_back(rec);
+  // A 20x20 spot at (50, 20) whose 60x60 picture, centred 10 px right of and below its
+  // location, covers (30, 0) to (90, 60).
+  auto spot = Square(room.get(), 50, 20, 20, 0);
+  spot->stateInfos.push_back(std::make_shared<DoorStateInfo>(9, 10, 10, false));
+  room->door.push_back(spot);
+  struct Case {
+    int8_t own;
+    int8_t clipSpot;  // a 10x10 clip spot at (60, 30), 0 for none
+    uint32_t atInside, atOutside, atClip;  // (55, 25) in the spot, (30, 45) outside, (65, 35) in the clip spot
+  } cases[] = {
+    { 0, 0, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF },
+    { 1, 0, 0xFF0000FF, 0xFF000000, 0xFF0000FF },
+    { -1, 0, 0xFF000000, 0xFF0000FF, 0xFF000000 },
+    { 0, 2, 0xFF0000FF, 0xFF0000FF, 0xFF000000 },
+    { 0, -2, 0xFF000000, 0xFF000000, 0xFF0000FF },
+  };
+  for (const auto& c : cases) {
+    spot->Clip = c.own;
+    room->door.resize(1);
+    if (c.clipSpot) room->door.push_back(Square(room.get(), 60, 30, 10, c.clipSpot));
+    room->PAINTROOM();
+    auto& f = *room->bufferDbl;
+    EXPECT_EQ(Pixel(f, 55, 25), c.atInside) << int(c.own) << "/" << int(c.clipSpot);
+    EXPECT_EQ(Pixel(f, 30, 45), c.atOutside) << int(c.own) << "/" << int(c.clipSpot);
+    EXPECT_EQ(Pixel(f, 65, 35), c.atClip) << int(c.own) << "/" << int(c.clipSpot);
+  }
+}

@@ -1,0 +1,87 @@
+#include "tests/room/paint/PaintTestSupport.h"
+
+using namespace painttest;
+
+namespace {
+std::shared_ptr<DoorInfo> Square(TheRoom* room, int64_t side, int64_t at = 100) {
+  auto d = std::make_shared<DoorInfo>();
+  d->parentroom = room;
+  d->x = at;
+  d->y = at;
+  d->Points = { 0, 0, 0, side, 0, side, side, 0, side };
+  return d;
+}
+}  // namespace
+
+TEST_F(PaintTest, LinearGradientRunsAlongTheAngle) {
+  Background(300, 300);
+  auto d = Square(room.get(), 10);
+  struct Case {
+    int64_t angle;
+    int64_t px, py;
+    uint32_t red;
+  } cases[] = {
+    { 0, 0, 5, 0 }, { 0, 9, 5, 230 },     // column 9 at t 0.9
+    { 180, 0, 5, 255 }, { 180, 9, 5, 26 },
+    { 90, 5, 0, 0 }, { 90, 5, 9, 229 },  // sin and cos of a turned angle are a hair off
+    { 45, 0, 0, 0 }, { 45, 9, 9, 229 },
+  };
+  for (const auto& c : cases) {
+    d->BuildMacGradient(0x000000, 0xFF0000, c.angle);
+    ASSERT_TRUE(d->mMacGradientCache) << c.angle;
+    EXPECT_EQ((Pixel(*d->mMacGradientCache, c.px, c.py) >> 16) & 0xFF, c.red) << c.angle << " at " << c.px;
+  }
+  EXPECT_EQ(d->mMacGradientAngleDeg, 45);
+  d->Points = { 0, 0, 0, 10, 0 };
+  d->BuildMacGradient(0, 0xFFFFFF, 0);
+  EXPECT_FALSE(d->mMacGradientCache) << "zero height";
+  EXPECT_TRUE(d->mMacGradientActive) << "the settings stay remembered";
+}
+
+TEST_F(PaintTest, HugeGradientOutlineIsBuiltOnlyOverTheRoom) {
+  Background(200, 100);
+  auto d = Square(room.get(), 30000, -5000);
+  d->BuildMacGradient(0x0000FF, 0xFF0000, 0);
+  ASSERT_TRUE(d->mMacGradientCache);
+  EXPECT_EQ(d->mMacGradientCache->Width(), 224);
+  EXPECT_EQ(d->mMacGradientCache->Height(), 124);
+  EXPECT_EQ(d->x + d->mMacGradientOffsetX, -12);
+  auto far = Square(room.get(), 50, 1000);
+  far->BuildMacGradient(0x0000FF, 0xFF0000, 0);
+  EXPECT_FALSE(far->mMacGradientCache) << "nothing of it over the room";
+  // The gradient is drawn under the spot's picture in its layer.
+  auto spot = Square(room.get(), 40, 20);
+  spot->BuildMacGradient(0x0000FF, 0x0000FF, 0);
+  room->door.push_back(spot);
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 30, 30), 0xFF0000FFu);
+  EXPECT_EQ(Pixel(*room->bufferDbl, 70, 70), 0xFFC81E1Eu);
+}
+
+TEST_F(PaintTest, PathGradientFromCentreToEdgeWithFadingRim) {
+  Background(300, 300);
+  auto d = Square(room.get(), 40);
+  d->BuildMacPathGradient(int64_t(0xFF0000FF), { int64_t(0xFFFF0000) }, false, 0, 0);
+  ASSERT_TRUE(d->mMacGradientCache);
+  auto& g = *d->mMacGradientCache;
+  EXPECT_EQ(g.Width(), 64);
+  EXPECT_EQ(d->mMacGradientOffsetX, -12);
+  EXPECT_EQ(Pixel(g, 32, 32), 0xFF0000FFu) << "the centre colour at the centre";
+  const uint32_t nearEdge = Pixel(g, 12 + 39, 32);
+  EXPECT_GT((nearEdge >> 16) & 0xFF, 200u) << "towards the edge colour";
+  const uint32_t rim = Pixel(g, 12 + 46, 32);
+  EXPECT_GT(rim >> 24, 0u);
+  EXPECT_LT(rim >> 24, 255u) << "the rim fades out";
+  EXPECT_EQ(Pixel(g, 0, 0), 0u) << "beyond the rim";
+  d->BuildMacPathGradient(int64_t(0x000000FF), { int64_t(0xFFFF0000) }, false, 0, 0);
+  EXPECT_EQ(Pixel(*d->mMacGradientCache, 32, 32) >> 24, 0u) << "a transparent centre";
+  d->curve = 0.5f;
+  d->BuildMacPathGradient(int64_t(0xFF0000FF), { int64_t(0xFFFF0000) }, false, 0, 0);
+  EXPECT_EQ(Pixel(*d->mMacGradientCache, 32, 32), 0xFF0000FFu) << "curved: the centre colour deep inside";
+  EXPECT_LT(Pixel(*d->mMacGradientCache, 13, 13) >> 24, 255u) << "the rounded corner";
+  d->curve = -0.5f;
+  d->BuildMacPathGradient(int64_t(0xFF0000FF), { int64_t(0xFFFF0000) }, false, 0, 0);
+  EXPECT_EQ(Pixel(*d->mMacGradientCache, 13, 13) >> 24, 255u) << "a negative curve is straight";
+  d->BuildMacPathGradient(int64_t(0xFF0000FF), {}, false, 0, 0);
+  EXPECT_FALSE(d->mMacGradientCache) << "no edge colours";
+}

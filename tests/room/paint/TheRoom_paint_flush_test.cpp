@@ -1,0 +1,181 @@
+#include "tests/room/paint/PaintTestSupport.h"
+
+using namespace painttest;
+
+class PaintFlush : public PaintTest {
+protected:
+  void SetUp() override {
+    PaintTest::SetUp();
+    Background(512, 384);
+    room->realFrame = false;
+  }
+};
+
+TEST_F(PaintFlush, MarksAreClippedRejectedAndMergedByContainment) {
+  struct Case {
+    const char* what;
+    std::vector<std::array<int64_t, 4>> marks;
+    std::vector<int64_t> stored;
+  } cases[] = {
+    { "zero width", { { 10, 10, 0, 5 } }, {} },
+    { "zero height", { { 10, 10, 5, 0 } }, {} },
+    { "left of the room", { { -30, 10, 30, 5 } }, {} },
+    { "above the room", { { 10, -5, 5, 5 } }, {} },
+    { "at the right edge", { { 512, 10, 5, 5 } }, {} },
+    { "at the bottom edge", { { 10, 384, 5, 5 } }, {} },
+    { "clipped at the corner", { { -10, 380, 30, 20 } }, { 0, 380, 20, 4 } },
+    { "clipped right and bottom", { { 500, 370, 30, 30 } }, { 500, 370, 12, 14 } },
+    { "inside a stored one", { { 0, 0, 100, 100 }, { 10, 10, 20, 20 } }, { 0, 0, 100, 100 } },
+    { "covering stored ones", { { 10, 10, 5, 5 }, { 50, 50, 5, 5 }, { 300, 0, 5, 5 }, { 0, 0, 100, 100 } },
+      { 300, 0, 5, 5, 0, 0, 100, 100 } },
+    { "an equal mark moves to the end", { { 1, 1, 5, 5 }, { 50, 50, 5, 5 }, { 1, 1, 5, 5 } },
+      { 50, 50, 5, 5, 1, 1, 5, 5 } },
+    { "overlapping ones both stay", { { 0, 0, 10, 10 }, { 5, 5, 10, 10 } }, { 0, 0, 10, 10, 5, 5, 10, 10 } },
+  };
+  for (const auto& c : cases) {
+    room->ClearPaintRects();
+    for (auto& m : c.marks) room->paintrect(m[0], m[1], m[2], m[3], false);
+    EXPECT_EQ(Rects(), c.stored) << c.what;
+  }
+  EXPECT_FALSE(room->mPaintFlushTimer) << "no mark asked for the flush";
+  room->paintrect(-100, -100, 5, 5, true);
+  ASSERT_TRUE(room->mPaintFlushTimer) << "a rejected mark with the flag still starts the flush";
+  EXPECT_TRUE(room->mPaintFlushTimer->Enabled());
+  EXPECT_EQ(room->mPaintFlushTimer->Period(), 33);
+}
+
+TEST_F(PaintFlush, ManyOrLargeMarksCoalesceIntoTheWholeRoom) {
+  struct Case {
+    const char* what;
+    int64_t count, w, h, lastTickUs;
+    bool whole;
+  } cases[] = {
+    { "five of 200x120 cover 60 %", 5, 200, 120, 0, true },
+    { "five of 100x100 do not", 5, 100, 100, 0, false },
+    { "six of any size", 6, 10, 10, 0, true },
+    { "six after a slow tick", 6, 10, 10, 50001, false },
+    { "five of 200x120 after a slow tick", 5, 200, 120, 50001, false },
+    { "twenty after a slow tick", 20, 10, 10, 50001, true },
+  };
+  for (const auto& c : cases) {
+    room->ClearPaintRects();
+    room->mLastPaintMicros = c.lastTickUs;
+    // Seen by the frame: the list is cleared before it is drawn, so record it at entry.
+    std::vector<int64_t> seen;
+    for (int64_t k = 0; k < c.count; ++k) room->paintrect(k * 12, k * 15 % 200, c.w, c.h, false);
+    Globals::mPaintBenchActive = true;
+    Globals::mPaintBenchRectsCumul = 0;
+    room->PaintFlushTick();
+    Globals::mPaintBenchActive = false;
+    EXPECT_EQ(room->frames > 0, true) << c.what;
+    EXPECT_EQ(Globals::mPaintBenchRectsCumul, c.whole ? 1 : c.count) << c.what;
+    room->frames = 0;
+  }
+}
+
+TEST_F(PaintFlush, TickPaintsOnlyWhatWaitsAndRearms) {
+  room->PaintFlushTick();
+  EXPECT_EQ(room->frames, 0) << "nothing waits";
+  ASSERT_TRUE(room->mPaintFlushTimer);
+  EXPECT_TRUE(room->mPaintFlushTimer->Enabled()) << "the flush ticks on";
+  room->paintrect(1, 1, 5, 5, false);
+  room->PaintFlushTick();
+  EXPECT_EQ(room->frames, 1);
+  EXPECT_TRUE(Rects().empty());
+  room->PAINTnow();
+  EXPECT_EQ(room->frames, 1) << "PAINTnow with nothing marked";
+  room->PAINTROOM();
+  room->RepaintWhole();
+  EXPECT_EQ(room->frames, 3) << "PAINTROOM and RepaintWhole always paint";
+}
+
+TEST_F(PaintFlush, NestedTickDoesNothing) {
+  room->paintrect(1, 1, 5, 5, false);
+  room->mPaintInProgress = true;
+  room->PaintFlushTick();
+  EXPECT_EQ(room->frames, 0);
+  EXPECT_FALSE(room->mPaintFlushTimer) << "a nested tick does not re-arm";
+  EXPECT_EQ(Rects().size(), 4u);
+}
+
+TEST_F(PaintFlush, ThrowingPaintDoesNotStopLaterFlushes) {
+  room->throwInFrame = true;
+  room->paintrect(1, 1, 5, 5, false);
+  EXPECT_THROW(room->PaintFlushTick(), fw::RuntimeException);
+  EXPECT_FALSE(room->mPaintInProgress);
+  ASSERT_TRUE(room->mPaintFlushTimer);
+  EXPECT_TRUE(room->mPaintFlushTimer->Enabled());
+  room->throwInFrame = false;
+  room->paintrect(1, 1, 5, 5, false);
+  room->PaintFlushTick();
+  EXPECT_EQ(room->frames, 2);
+}
+
+struct VideoRoom : PaintHooks {
+  bool HasDoorVideos(TheRoom&) override { return true; }
+};
+
+TEST_F(PaintFlush, PeriodSlowsOnlyWithSpotVideoAfterSlowTick) {
+  struct Case {
+    bool video;
+    int64_t lastUs, period;
+  } cases[] = { { false, 90000, 33 }, { true, 50000, 33 }, { true, 50001, 66 } };
+  for (const auto& c : cases) {
+    PaintHooks::Install(c.video ? std::make_shared<VideoRoom>() : nullptr);
+    room->mLastPaintMicros = c.lastUs;
+    EXPECT_EQ(room->ComputePaintFlushPeriod(), c.period) << c.video << " " << c.lastUs;
+  }
+}
+
+TEST_F(PaintFlush, SlideMovesShareOnePaint) {
+  for (int i = 0; i < 5; ++i) {
+    room->paintrect(i * 20, 0, 10, 10, false);
+    room->StartSlidePaintTimer();
+  }
+  ASSERT_TRUE(room->mSlidePaintTimer);
+  EXPECT_EQ(room->mSlidePaintTimer->Period(), 20);
+  const double until = fw::Microseconds() + 200000;
+  while (room->frames == 0 && fw::Microseconds() < until) fw::DoEvents(5);
+  EXPECT_EQ(room->frames, 1);
+  EXPECT_FALSE(room->mSlidePaintTimer->Enabled());
+}
+
+TEST_F(PaintFlush, BenchCountersCountMarksPaintsAndWaitingRects) {
+  Globals::mPaintBenchActive = true;
+  room->paintrect(0, 0, 10, 10, false);
+  room->paintrect(20, 0, 10, 10, false);
+  room->paintrect(40, 0, 10, 10, false);
+  room->PAINTROOM();
+  EXPECT_EQ(Globals::mPaintBenchPaintRectCount, 3);
+  EXPECT_EQ(Globals::mPaintBenchPaintRoomCount, 1);
+  EXPECT_EQ(Globals::mPaintBenchRectsCumul, 3);
+}
+
+TEST_F(PaintFlush, TearDownStopsAndDropsTimers) {
+  room->paintrect(0, 0, 10, 10, true);
+  room->StartSlidePaintTimer();
+  room->bgDownloadPercent = 40;
+  room->Destroy();
+  EXPECT_FALSE(room->mPaintFlushTimer);
+  EXPECT_FALSE(room->mSlidePaintTimer);
+  EXPECT_EQ(room->bgDownloadPercent, -1);
+  room->paintrect(0, 0, 10, 10, true);
+  EXPECT_FALSE(room->mPaintFlushTimer) << "a destroyed room arms nothing";
+}
+
+TEST_F(PaintTest, BurstOfChatLinesCostsOnePaintPerFlushPeriod) {
+  Background(512, 384);
+  auto u = AddUser(7, "Ann", 200, 200);
+  const double start = fw::Microseconds();
+  int lines = 0;
+  while (fw::Microseconds() - start < 1e6) {
+    if (lines < 200 && fw::Microseconds() - start >= lines * 5000.0) {
+      room->CHAT(u, "line " + std::to_string(lines), false, false);
+      ++lines;
+    }
+    fw::DoEvents(1);
+  }
+  EXPECT_EQ(lines, 200);
+  EXPECT_GE(room->frames, 1) << "the bubbles were shown";
+  EXPECT_LE(room->frames, 31) << "at most one paint per 33 ms";
+}
