@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Globals.h"
+#include "tests/support/CrashRing.h"
 #include "tests/support/TestEnv.h"
 
 namespace kc_test {
@@ -26,13 +27,7 @@ inline void WriteWhole(const std::filesystem::path& path, const std::string& tex
 class DiagnosticsTest : public testing::Test {
 protected:
   void SetUp() override {
-    Globals::mCrashRing.fill({});
-    Globals::mCrashFirst.fill({});
-    Globals::mCrashShapeAt.fill({});
-    Globals::mCrashSeen.fill(0);
-    Globals::mCrashShapes.clear();
-    Globals::mCrashRingHead = 0;
-    Globals::mCrashRingCount = 0;
+    ClearCrashRing();
     Globals::MainClosed = false;
     Globals::AppActive = true;
     Globals::MainDebugEnabled = nullptr;

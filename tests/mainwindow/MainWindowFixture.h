@@ -31,6 +31,7 @@
 #include "room/model/RoomModelHooks.h"
 #include "room/model/RoomViewState.h"
 #include "room/session/SessionHooks.h"
+#include "tests/support/CrashRing.h"
 #include "tests/support/TestEnv.h"
 #include "wire/KeldarCrypt.h"
 
@@ -62,13 +63,7 @@ protected:
     fw::Application::StartForTests();
     Pref::ResetToInitialValues();
     Pref::Screens = [] { return std::vector<Pref::ScreenArea> {{0, 0, 1280, 1024, 0, 0, 1280, 1024}}; };
-    Globals::mCrashRing.fill({});
-    Globals::mCrashFirst.fill({});
-    Globals::mCrashShapeAt.fill({});
-    Globals::mCrashSeen.fill(0);
-    Globals::mCrashShapes.clear();
-    Globals::mCrashRingHead = 0;
-    Globals::mCrashRingCount = 0;
+    ClearCrashRing();
     Globals::MainClosed = false;
     Globals::appIsQuitting = false;
     Globals::App.AppLocked = false;

@@ -13,6 +13,7 @@
 #include "core/GlobalsHelpers.h"
 #include "platform/gui/Window.h"
 #include "platform/loop/Loop.h"
+#include "tests/support/CrashRing.h"
 #include "tests/ui/ThemeTestSupport.h"
 #include "ui/controls/ControlClock.h"
 #include "ui/controls/MacTooltipWin.h"
@@ -109,13 +110,7 @@ protected:
   }
 
   static void ClearRing() {
-    Globals::mCrashRing.fill({});
-    Globals::mCrashFirst.fill({});
-    Globals::mCrashShapeAt.fill({});
-    Globals::mCrashSeen.fill(0);
-    Globals::mCrashShapes.clear();
-    Globals::mCrashRingHead = 0;
-    Globals::mCrashRingCount = 0;
+    ClearCrashRing();
   }
   // The ring's lines that contain the text.
   static std::vector<std::string> RingLines(const std::string& containing) {
