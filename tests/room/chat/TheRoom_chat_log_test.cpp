@@ -149,6 +149,8 @@ TEST_F(ArchiveTest, NamesAreSafeAndFitTheFileSystem) {
     r->logmsg("line");
     EXPECT_TRUE(fs::exists(dir / c.file));
     r->Destroy();
+    // A closed tab leaves the tab list, as the main window's does.
+    std::erase(tabs->rooms, r.get());
   }
   // A title cannot carry markup into the viewer.
   auto r = another("<script>x</script>");
