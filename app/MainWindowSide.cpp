@@ -1,6 +1,9 @@
 #include "app/MainWindowSide.h"
 
+#include "host/HostHooks.h"
+#include "host/KeldarController.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/MainAccessor.h"
 #include "mainwindow/toolbar/MainToolbar.h"
 #include "room/TheRoom.h"
@@ -71,3 +74,24 @@ int64_t MainWindowSide::ShownRoomHistoryIndex() {
 }
 
 void ThemeSide::Init() { ::Theme::Init(); }
+
+namespace {
+
+std::shared_ptr<ZirnEventHandlers> parseUserScript(TheRoom& room, const std::string& text) {
+  auto handlers = KeldarController::Of(room).parseCYBORG(text);
+  HostHooks::Get().SetCyborgZirn(handlers);
+  return handlers;
+}
+
+}  // namespace
+
+void ScriptEngineSide::ParseUserScript(const std::string& text) {
+  // Start-up reads the script once the window has its first tab.
+  if (auto room = ShownRoom()) parseUserScript(*room, text);
+}
+
+void InstallUserScriptParser() {
+  MainWindowServices::Current().ParseUserScript = [](TheRoom& room, const std::string& text) -> std::any {
+    return parseUserScript(room, text);
+  };
+}

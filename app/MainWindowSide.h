@@ -28,3 +28,12 @@ class ThemeSide : public StartupServices::Theme {
 public:
   void Init() override;
 };
+
+// The user's own script (Cyborg.txt): parsed on the shown tab's script host and kept for
+// every tab's events.
+class ScriptEngineSide : public StartupServices::ScriptEngine {
+public:
+  void ParseUserScript(const std::string& text) override;
+};
+// The main window's own re-reading of the user's script goes the same way.
+void InstallUserScriptParser();
