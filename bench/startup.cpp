@@ -25,8 +25,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/Window.h"
 #include "platform/loop/Loop.h"
-
-extern char** environ;
+#include "tests/support/ProfileEnv.h"
 
 namespace {
 
@@ -81,16 +80,7 @@ std::optional<double> timeToMapped(const std::string& program, bool windowOnly) 
   const fs::path profile = fs::temp_directory_path() / ("kc-bench-" + std::to_string(getpid()));
   fs::remove_all(profile);
   for (const char* sub : {"home", "data", "config", "cache"}) fs::create_directories(profile / sub);
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    if (entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0) continue;
-    env.push_back(entry);
-  }
-  env.push_back("HOME=" + (profile / "home").string());
-  env.push_back("XDG_DATA_HOME=" + (profile / "data").string());
-  env.push_back("XDG_CONFIG_HOME=" + (profile / "config").string());
-  env.push_back("XDG_CACHE_HOME=" + (profile / "cache").string());
+  std::vector<std::string> env = kc_test::ProfileEnvironment(profile);
   if (windowOnly) env.push_back("KC_BENCH_WINDOW_ONLY=1");
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());

@@ -13,9 +13,8 @@
 
 #include "platform/files/SpecialFolder.h"
 #include "tests/app/TestFiles.h"
+#include "tests/support/ProfileEnv.h"
 #include "tests/support/TestEnv.h"
-
-extern char** environ;
 
 namespace kc_app_test {
 
@@ -45,16 +44,7 @@ public:
   // Starts the program with these arguments and the profile as its user's folders.
   bool Start(const std::vector<std::string>& args) {
     const std::string program = ProgramPath();
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry = *e;
-      if (entry.rfind("HOME=", 0) == 0 || entry.rfind("XDG_", 0) == 0) continue;
-      env.push_back(entry);
-    }
-    env.push_back("HOME=" + (profile / "home").string());
-    env.push_back("XDG_DATA_HOME=" + (profile / "data").string());
-    env.push_back("XDG_CONFIG_HOME=" + (profile / "config").string());
-    env.push_back("XDG_CACHE_HOME=" + (profile / "cache").string());
+    std::vector<std::string> env = kc_test::ProfileEnvironment(profile);
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);

@@ -50,9 +50,10 @@ void ThemedList::LayoutColumns() {
   const int64_t W = ContentW();
   int64_t sum = 0, flexible = 0;
   for (size_t i = 0; i < n; ++i) {
-    const int64_t spec = mColSpec[i];
-    if (spec > 0) mColW[i] = spec;
-    else if (spec < 0) mColW[i] = W * std::min<int64_t>(100, -spec) / 100;  // multiply first
+    // Above 0 a fixed width, below 0 a percentage of the content width, 0 flexible.
+    const int64_t wanted = mColSpec[i];
+    if (wanted > 0) mColW[i] = wanted;
+    else if (wanted < 0) mColW[i] = W * std::min<int64_t>(100, -wanted) / 100;  // multiply first
     else ++flexible;
     sum += mColW[i];
   }
