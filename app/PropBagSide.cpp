@@ -26,3 +26,5 @@ std::optional<int64_t> PropBagSide::IDStreamLength() {
 int64_t PropBagSide::FavPropLength() { return int64_t(PropM::GetFavPropLength()); }
 
 void PropBagSide::PropBagClose() { PropM::PropBagClose(); }
+
+void PropBagSide::PurgeProps() { PropM::purgeprops(); }

@@ -11,5 +11,6 @@ public:
   void PropBagInitialize() override;
   std::optional<int64_t> IDStreamLength() override;
   int64_t FavPropLength() override;
+  void PurgeProps() override;
   void PropBagClose() override;
 };

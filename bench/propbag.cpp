@@ -96,3 +96,24 @@ static void BM_FindBagPropOver10000Entries(benchmark::State& state) {
   PropM::ResetBagStore();
 }
 BENCHMARK(BM_FindBagPropOver10000Entries)->Unit(benchmark::kMicrosecond);
+
+static void BM_Purge10000PropsKeeping6000(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    const fs::path dir = makeBag("kc-bench-bag-purge", 0);
+    PropM::PropBagInitialize();
+    for (int32_t i = 1; i <= 10000; ++i) {
+      PropM::PropBagWrite(record(i, 500), i, uint32_t(i), 1000);
+      if (i % 5 < 3) PropM::PropCatagories[1 + i % 4]->SaveProp(i, uint32_t(i), false);
+    }
+    PropM::FlushTimer t;
+    t.Event_Action();
+    state.ResumeTiming();
+    PropM::purgeprops();
+    state.PauseTiming();
+    PropM::ResetBagStore();
+    fs::remove_all(dir);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_Purge10000PropsKeeping6000)->Unit(benchmark::kMillisecond)->Iterations(3);

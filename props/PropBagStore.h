@@ -56,6 +56,11 @@ struct BagStoreHooks {
   std::function<bool()> ConfirmEmptyTrash;
   // Pause between tries of a file that will not open (tests make it instant).
   std::function<void(int64_t ms)> Sleep;
+  // The purge's progress window: its title and detail line, the bar's end and one step.
+  std::function<void(const std::string& title, const std::string& detail)> ProgressMessage;
+  std::function<void(int64_t maximum)> ProgressMaximum;
+  std::function<void()> ProgressStep;
+  std::function<void()> ProgressClose;
 };
 BagStoreHooks& StoreHooks();
 
@@ -85,6 +90,19 @@ std::optional<std::string> ReadBagRecord(int64_t index);
 int64_t BagFindProp(int64_t id, uint32_t crc);
 void SetFlag(int64_t& flags, int64_t mask, bool value);
 void BagSaveAfterEdit(int64_t id, uint32_t crc);
+
+// --- purge
+// Rebuilds the bag with only what a category, a macro or the smiley faces keep. The new bag
+// is built whole in "PropBag.bundle.purge" beside the live one, synced and marked complete,
+// then takes its place in two folder renames; opening finishes or undoes a cut swap.
+void purgeprops();
+bool PurgeRunning();
+bool searchMacros(const std::string& macros, int64_t id);
+int64_t purgeFindAdded(int64_t k, const std::vector<int64_t>& ids, const std::vector<uint32_t>& crcs);
+int64_t PurgeReadFailed(const std::exception& error, int64_t id, int64_t start);
+void reloadallprops();
+// Before the bag opens: a purge's folder swap that was cut short is finished or undone.
+void RepairPurgeSwap(const fw::FolderItem& dataFolder);
 
 // --- categories
 void PropBagFavInit();

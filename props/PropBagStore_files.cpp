@@ -243,6 +243,7 @@ void PropBagPropsInit() {
 
 void PropBagInitialize() {
   const fw::FolderItem data = Globals::App.UserSupport.IsNil() ? Globals::DataFolder() : Globals::App.UserSupport;
+  RepairPurgeSwap(data);
   TheBag = data.IsNil() ? fw::FolderItem() : data.Child("PropBag.bundle");
   if (TheBag.IsNil()) {
     fatal(Strings::bagLoadFailed());

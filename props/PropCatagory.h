@@ -38,6 +38,11 @@ public:
   void ReplacePropInPlace(int64_t position, int64_t id, uint32_t crc);
   bool SaveProp(int64_t id, uint32_t crc, bool flush);
   int64_t propCount() const { return int64_t(catID.size()) - 1; }
+  // The purge's share: copies every prop this category refers to (once, however many
+  // entries refer to it) into the new data and index files and writes the category's new
+  // entries into a file of the same name in the purge's folder. 0, or the failure's code.
+  int64_t PurgeStart(fw::BinaryStream& newProps, fw::BinaryStream& newPids, std::vector<int64_t>& addedID,
+                     std::vector<uint32_t>& addedCRC, std::vector<uint32_t>& addedStart, const fw::FolderItem& into);
 
   std::vector<int32_t> catID;
   std::vector<uint32_t> catCRC;

@@ -99,6 +99,7 @@ public:
                           bool repaintFace, bool flushNow);
   virtual void Setprops(const std::vector<int64_t>& ids, bool honourLock);
   virtual void RequestProp(const std::vector<int64_t>* ids);
+  void PropReloadAll() override;
   virtual void requestPWSprop(int64_t propId, int64_t delayUnit);
   bool propIsBeingWorn(int64_t propId) const;
 
