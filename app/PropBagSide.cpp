@@ -16,6 +16,10 @@ PropBagSide::PropBagSide() {
   };
 }
 
+void PropBagSide::RestorePropBagIfPending() { PropM::RestorePropBagIfPending(); }
+
+void PropBagSide::BackupPropBagIfDue() { PropM::BackupPropBagIfDue(); }
+
 void PropBagSide::PropBagInitialize() { PropM::PropBagInitialize(); }
 
 std::optional<int64_t> PropBagSide::IDStreamLength() {

@@ -8,6 +8,8 @@ public:
   // Installs the disk bag for the prop formats and the rooms, and what the store needs of
   // the program (its fatal message, the trash question).
   PropBagSide();
+  void RestorePropBagIfPending() override;
+  void BackupPropBagIfDue() override;
   void PropBagInitialize() override;
   std::optional<int64_t> IDStreamLength() override;
   int64_t FavPropLength() override;

@@ -60,6 +60,9 @@ struct BagStoreHooks {
   std::function<void(const std::string& title, const std::string& detail)> ProgressMessage;
   std::function<void(int64_t maximum)> ProgressMaximum;
   std::function<void()> ProgressStep;
+  std::function<void(int64_t value)> ProgressValue;
+  // The local clock in seconds since 1970 (tests set the day).
+  std::function<int64_t()> Now;
   std::function<void()> ProgressClose;
 };
 BagStoreHooks& StoreHooks();
@@ -103,6 +106,18 @@ int64_t PurgeReadFailed(const std::exception& error, int64_t id, int64_t start);
 void reloadallprops();
 // Before the bag opens: a purge's folder swap that was cut short is finished or undone.
 void RepairPurgeSwap(const fw::FolderItem& dataFolder);
+
+// --- backups and restore (at start-up, before the bag opens)
+void RestorePropBagIfPending();
+void BackupPropBagIfDue();
+bool BackupPropBag(const fw::FolderItem& bagFolder);
+bool CopyBagFileWithProgress(const fw::FolderItem& source, const fw::FolderItem& target, int64_t from, int64_t to);
+void RotateBagBackups(const fw::FolderItem& folder, int64_t keep);
+std::string BagBackupStamp();  // YYYYMMDD-hhmmss, local time
+int64_t BagBackupClock();      // local seconds since 1970
+// Puts the complete bag staged in the data folder under stagingName in place of the live
+// one (live → ".old", staged → live, old deleted); false, the live bag kept, on a failure.
+bool SwapInBag(const fw::FolderItem& dataFolder, const std::string& stagingName);
 
 // --- categories
 void PropBagFavInit();

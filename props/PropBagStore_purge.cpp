@@ -109,25 +109,43 @@ void reloadallprops() {
 
 void RepairPurgeSwap(const fw::FolderItem& data) {
   if (data.IsNil()) return;
-  fw::FolderItem live = data.Child(kLive), staging = data.Child(kStaging), old = data.Child(kOld);
-  if (!live.Exists()) {
-    if (staging.Exists() && staging.Child(kCompleteMark).Exists()) {
-      staging.Rename(kLive);
-      Globals::AppendCrashLog("BAG", "purge: the new bag was put in place at opening");
-    } else if (old.Exists()) {
-      old.Rename(kLive);
-      Globals::AppendCrashLog("BAG", "purge: the old bag was put back at opening");
+  const std::string stagings[] = { kStaging, std::string(kLive) + ".restore" };
+  if (!data.Child(kLive).Exists()) {
+    bool taken = false;
+    for (const auto& name : stagings) {
+      fw::FolderItem staged = data.Child(name);
+      if (!taken && staged.Exists() && staged.Child(kCompleteMark).Exists()) {
+        taken = staged.Rename(kLive);
+        Globals::AppendCrashLog("BAG", "the new bag of '" + name + "' was put in place at opening");
+      }
+    }
+    if (!taken && data.Child(kOld).Exists()) {
+      data.Child(kOld).Rename(kLive);
+      Globals::AppendCrashLog("BAG", "the old bag was put back at opening");
     }
     fw::SyncFolder(data);
   }
-  live = data.Child(kLive);
+  fw::FolderItem live = data.Child(kLive);
   if (live.Exists()) {
     if (live.Child(kCompleteMark).Exists()) live.Child(kCompleteMark).Delete();
-    // With the live bag in place both leftovers are spent: an unfinished new bag, or the
-    // old one a finished swap had still to delete.
-    deleteTree(data.Child(kStaging));
+    // With the live bag in place the leftovers are spent: an unfinished new bag, or the old
+    // one a finished swap had still to delete.
+    for (const auto& name : stagings) deleteTree(data.Child(name));
     deleteTree(data.Child(kOld));
   }
+}
+
+bool SwapInBag(const fw::FolderItem& data, const std::string& stagingName) {
+  fw::FolderItem live = data.Child(kLive), staged = data.Child(stagingName);
+  deleteTree(data.Child(kOld));
+  if (live.Exists() && !live.Rename(kOld)) return false;
+  if (!staged.Rename(kLive)) {
+    data.Child(kOld).Rename(kLive);
+    return false;
+  }
+  fw::SyncFolder(data);
+  RepairPurgeSwap(data);
+  return true;
 }
 
 void purgeprops() {
@@ -265,20 +283,10 @@ void purgeprops() {
   }
 
   PropBagClose();
-  fw::FolderItem live = data.Child(kLive), old = data.Child(kOld);
-  deleteTree(old);
-  if (!live.Rename(kOld)) {
-    fail(live.LastErrorCode() != 0 ? live.LastErrorCode() : 100);
+  if (!SwapInBag(data, kStaging)) {
+    fail(100);
     return;
   }
-  if (!staging.Rename(kLive)) {
-    const int64_t code = staging.LastErrorCode() != 0 ? staging.LastErrorCode() : 100;
-    data.Child(kOld).Rename(kLive);
-    fail(code);
-    return;
-  }
-  fw::SyncFolder(data);
-  RepairPurgeSwap(data);
 
   if (PropBagSaveVersion()) {
     fw::MessageBox(Strings::bagVersionUpdateFailed());

@@ -193,18 +193,21 @@ TEST_F(PurgeFixture, OpeningFinishesOrUndoesACutFolderSwap) {
     const char* what;
     bool liveThere, stagingThere, stagingComplete, oldThere;
     const char* expect;  // whose bag opens
+    const char* staging = "PropBag.bundle.purge";
   } cases[] = {
       { "cut between the two renames, new bag complete", false, true, true, true, "new" },
       { "cut between the two renames, new bag not marked", false, true, false, true, "old" },
       { "cut before the old bag was deleted", true, false, false, true, "live" },
       { "cut while the new bag was being built", true, true, false, false, "live" },
+      { "a restore cut between its renames", false, true, true, true, "new", "PropBag.bundle.restore" },
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     PropM::ResetBagStore();
     hooks();
     PropM::InstallDiskPropBag();
-    for (const char* f : { "PropBag.bundle", "PropBag.bundle.purge", "PropBag.bundle.old" }) fs::remove_all(data / f);
+    for (const char* f : { "PropBag.bundle", "PropBag.bundle.purge", "PropBag.bundle.restore", "PropBag.bundle.old" })
+      fs::remove_all(data / f);
     auto makeBag = [&](const char* folder, int32_t id) {
       fs::create_directories(data / folder);
       for (const char* f : { "macro", "KeldarChat.favs", "Trash.favs" }) Put(data / folder / f, "");
@@ -212,14 +215,14 @@ TEST_F(PurgeFixture, OpeningFinishesOrUndoesACutFolderSwap) {
       Put(data / folder / "KeldarChat.pids", Entry(id, 1, 0, uint32_t(recordFor(id, 1).size())));
     };
     if (c.liveThere) makeBag("PropBag.bundle", 1);
-    if (c.stagingThere) makeBag("PropBag.bundle.purge", 2);
-    if (c.stagingComplete) Put(data / "PropBag.bundle.purge" / "complete", "1");
+    if (c.stagingThere) makeBag(c.staging, 2);
+    if (c.stagingComplete) Put(data / c.staging / "complete", "1");
     if (c.oldThere) makeBag("PropBag.bundle.old", 3);
     PropM::PropBagInitialize();
     ASSERT_EQ(PropM::PBid.size(), 1u);
     const int32_t want = std::string(c.expect) == "new" ? 2 : std::string(c.expect) == "old" ? 3 : 1;
     EXPECT_EQ(PropM::PBid[0], want);
-    EXPECT_FALSE(fs::exists(data / "PropBag.bundle.purge"));
+    EXPECT_FALSE(fs::exists(data / c.staging));
     EXPECT_FALSE(fs::exists(data / "PropBag.bundle.old"));
     EXPECT_FALSE(fs::exists(bag() / "complete"));
   }
