@@ -19,7 +19,8 @@
 namespace PropM {
 
 bool simulatePropBagWriteIOOnNext = false, simulatePropBagReadIOOnNext = false,
-     simulatePropBagCorruptPayloadOnNext = false, simulateFlushTimerIOOnNext = false;
+     simulatePropBagCorruptPayloadOnNext = false, simulateFlushTimerIOOnNext = false,
+     simulateGetPropAsPNGIOOnNext = false;
 int64_t mEditingOldPropID = 0;
 
 namespace {
@@ -350,7 +351,7 @@ void ResetBagStore() {
   mEditingOldPropID = 0;
   loadedBAGversion = 0;
   simulatePropBagWriteIOOnNext = simulatePropBagReadIOOnNext = simulatePropBagCorruptPayloadOnNext =
-      simulateFlushTimerIOOnNext = false;
+      simulateFlushTimerIOOnNext = simulateGetPropAsPNGIOOnNext = false;
   StoreHooks() = BagStoreHooks {};
   SetPropBag(nullptr);
   KeldarSocketHooks::ServeBagProp = nullptr;

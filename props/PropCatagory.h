@@ -29,6 +29,9 @@ public:
   void CloseStream();
   int64_t FindProp(int32_t id) const;  // first position of the id, −1
   bool ContainsProp(int32_t id, uint32_t crc) const;
+  // The prop at a position as the bytes of a PNG file, read from the bag's data file; empty
+  // when the bag is closed, the record is damaged or the picture does not decode.
+  std::string getPropAsPNG(int64_t position);
   void InsertProp(int64_t position, int64_t id, uint32_t crc, bool save);
   void RemoveProp(int64_t position);
   std::string Rename(const std::string& newName, int64_t position);

@@ -2,6 +2,10 @@
 // appending, rewriting without ever losing the file, renaming, and the trash.
 #include "tests/props/PropBagStoreSupport.h"
 
+#include "platform/draw/Picture.h"
+#include "props/PropM.h"
+#include "tests/props/PropTestSupport.h"
+
 using namespace bagtest;
 
 namespace {
@@ -161,4 +165,35 @@ TEST_F(BagFixture, EmptyingTheTrashAsksAndKeepsTheRecords) {
   EXPECT_EQ(refreshed, 1);
   EXPECT_EQ(PropM::PBid.size(), 1u);
   EXPECT_EQ(PropM::CountFavProps(), 0);
+}
+
+TEST_F(BagFixture, ACategorysPropIsGivenAsPNGBytesWhateverItsKind) {
+  PropM::PropBagInitialize();
+  const std::string png = proptest::Filled44(0xFF00FF00u)->toPngData();
+  ASSERT_FALSE(png.empty());
+  std::string custom = Record("png", 0x400, std::string(4840, '\x11')) + BE32(uint32_t(png.size())) + BE16(44) +
+                       BE16(44) + BE16(0) + BE16(0) + BE16(0) + BE16(0x400) + png;
+  PropM::PropBagWrite(custom, 1, 1, 0);
+  PropM::PropBagWrite(Record("classic", 0x40, PropM::propencode20BIT(*proptest::Filled44(0xFFFF0000u))), 2, 2, 0);
+  std::string damaged = custom;
+  damaged.replace(4884, 4, BE32(uint32_t(png.size()) + 1));  // runs past the record
+  PropM::PropBagWrite(damaged, 3, 3, 0);
+  auto& cat = *PropM::PropCatagories[1];
+  for (int i = 1; i <= 3; ++i) ASSERT_TRUE(cat.SaveProp(i, uint32_t(i), true));
+
+  EXPECT_EQ(cat.getPropAsPNG(0), png) << "a PNG prop is passed through";
+  const std::string classic = cat.getPropAsPNG(1);
+  ASSERT_EQ(classic.substr(1, 3), "PNG");
+  auto decoded = fw::Picture::FromData(classic);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->Width(), 44);
+  EXPECT_EQ(cat.getPropAsPNG(2), "");
+  // Both ways: the crash ring under BAG and the debug line.
+  EXPECT_EQ(logged("[BAG] getPropAsPNG: IO 0 index=2, returning empty"), 2);
+  PropM::simulateGetPropAsPNGIOOnNext = true;
+  EXPECT_EQ(cat.getPropAsPNG(0), "");
+  EXPECT_EQ(logged("[BAG] getPropAsPNG: IO 131 index=0, returning empty"), 2);
+  EXPECT_EQ(cat.getPropAsPNG(0), png);
+  PropM::PropBagClose();
+  EXPECT_EQ(cat.getPropAsPNG(0), "");
 }

@@ -1,8 +1,50 @@
+// A category's props leaving it: copied into a purged bag, or given as a PNG file.
+#include "core/Globals.h"
+#include "graphics/MyPicture.h"
+#include "graphics/WebPCodec.h"
 #include "platform/base/Exceptions.h"
+#include "props/PropM.h"
 #include "props/PropBagStore.h"
 #include "props/PropCatagory.h"
 
 namespace PropM {
+
+std::string PropCatagory::getPropAsPNG(int64_t position) {
+  if (position < 0 || position >= int64_t(catStart.size())) throw fw::OutOfBoundsException("category position");
+  if (!PropBagStream || PropBagStream->IsClosed()) return {};
+  try {
+    if (simulateGetPropAsPNGIOOnNext) {
+      simulateGetPropAsPNGIOOnNext = false;
+      throw fw::IOException("Synthetic IO 131 from ~xt propaspng", 131);
+    }
+    auto& d = *PropBagStream;
+    const int64_t start = catStart[size_t(position)], len = catLen[size_t(position)];
+    // A damaged entry is treated as a read that failed, before anything is allocated.
+    if (len < 44 || len > kMaxRecordBytes || start + len > d.Length()) throw fw::IOException("damaged record", 0);
+    d.SetPosition(start + 42);
+    const int64_t flags = d.ReadInt16();
+    if ((flags & 0x800) || (flags & 0x400)) {
+      d.SetPosition(start + 4884);
+      const int64_t n = len >= 4888 ? d.ReadInt32() : 0;
+      if (n < 1 || n > kMaxRecordBytes || len < 4900 + n) throw fw::IOException("damaged payload length", 0);
+      d.SetPosition(start + 4900);
+      const std::string payload = d.Read(n);
+      if (!(flags & 0x800)) return payload;  // a PNG already
+      auto picture = WebPCodec::Decode(payload);
+      return picture ? picture->toPngData() : std::string();
+    }
+    d.SetPosition(start + 44);
+    const std::string data = d.Read(len - 44);
+    auto picture = DecodePropData(int64_t(data.size()), flags, data, false);
+    return picture ? picture->toPngData() : std::string();
+  } catch (const fw::IOException& e) {
+    const std::string text = "getPropAsPNG: IO " + std::to_string(e.ErrorNumber()) + " index=" + std::to_string(position) +
+                             ", returning empty";
+    Globals::AppendCrashLog("BAG", text);
+    Globals::DebugLogCat(Globals::UI, "[BAG] " + text, fw::Color::RGB(0xFF, 0x80, 0x00));
+    return {};
+  }
+}
 
 int64_t PropCatagory::PurgeStart(fw::BinaryStream& newProps, fw::BinaryStream& newPids, std::vector<int64_t>& addedID,
                                  std::vector<uint32_t>& addedCRC, std::vector<uint32_t>& addedStart,
