@@ -20,7 +20,7 @@ namespace PropM {
 
 bool simulatePropBagWriteIOOnNext = false, simulatePropBagReadIOOnNext = false,
      simulatePropBagCorruptPayloadOnNext = false, simulateFlushTimerIOOnNext = false,
-     simulateGetPropAsPNGIOOnNext = false;
+     simulateGetPropAsPNGIOOnNext = false, simulateQueryPropRequestIOOnNext = false, simulatePOSTNewIOOnNext = false;
 int64_t mEditingOldPropID = 0;
 
 namespace {
@@ -351,7 +351,8 @@ void ResetBagStore() {
   mEditingOldPropID = 0;
   loadedBAGversion = 0;
   simulatePropBagWriteIOOnNext = simulatePropBagReadIOOnNext = simulatePropBagCorruptPayloadOnNext =
-      simulateFlushTimerIOOnNext = simulateGetPropAsPNGIOOnNext = false;
+      simulateFlushTimerIOOnNext = simulateGetPropAsPNGIOOnNext = simulateQueryPropRequestIOOnNext =
+          simulatePOSTNewIOOnNext = false;
   StoreHooks() = BagStoreHooks {};
   SetPropBag(nullptr);
   KeldarSocketHooks::ServeBagProp = nullptr;
