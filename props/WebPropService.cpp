@@ -117,27 +117,6 @@ std::string hexBytes(const std::string& hex) {
   return out;
 }
 
-std::string jsonEscape(const std::string& s) {
-  std::string out;
-  for (unsigned char c : s) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char b[8];
-          std::snprintf(b, sizeof b, "\\u%04x", c);
-          out += b;
-        } else {
-          out += char(c);
-        }
-    }
-  }
-  return out;
-}
 }  // namespace
 
 WebPropUploadBar& UploadBar() {
@@ -395,7 +374,7 @@ std::string propSocPost::retrieve2upload(int64_t id) {
     d.SetPosition(start);
     std::string raw = Pref::DefineUTF8(d.ReadPString());
     raw.erase(std::remove(raw.begin(), raw.end(), '\0'), raw.end());  // zero bytes are dropped
-    const std::string name = jsonEscape(raw);
+    const std::string name = fw::JSONItem::EscapeString(raw);
     d.SetPosition(start + 4888);
     const int64_t w = d.ReadInt16(), h = d.ReadInt16(), x = d.ReadInt16(), y = d.ReadInt16();
     int64_t speed = advanced ? d.ReadInt16() : 0;
