@@ -8,6 +8,7 @@
 #include "app/AppMenuHandlers.h"
 #include "app/MainWindowSide.h"
 #include "app/ProgramHooks.h"
+#include "app/PropBagSide.h"
 #include "core/Globals.h"
 #include "graphics/MyPictureFunctions.h"
 #include "host/ScriptHostInstall.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(std::make_shared<MainWindowSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::Theme>(std::make_shared<ThemeSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::ScriptEngine>(std::make_shared<ScriptEngineSide>()));
+  StartupServices::Install(std::shared_ptr<StartupServices::PropBag>(std::make_shared<PropBagSide>()));
   InstallUserScriptParser();
   // Last of the hooks: it wraps the room hooks installed before it.
   InstallScriptHost();

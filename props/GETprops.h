@@ -12,17 +12,10 @@
 #include <string>
 
 #include "net/HTTPFileManager.h"
+#include "props/webPROP.h"
 
 class PropRoom;
 
-// One prop as the web prop service described it. The service derives its own and decodes
-// the downloaded bytes into the prop cache.
-class webPROP {
-public:
-  virtual ~webPROP() = default;
-  int64_t id { 0 };
-  virtual void DecodeProp(const std::string& content) { (void)content; }
-};
 
 class GETprops : public HTTPFileManager {
 public:

@@ -26,6 +26,27 @@ void MemoryPropBag::PropBagSaveAfterEdit(int64_t id, uint32_t) {
   if (std::find(category.begin(), category.end(), id) == category.end()) category.push_back(id);
 }
 
+std::optional<std::string> PropBag::ReadPropBlock(int64_t index) {
+  auto record = ReadRecord(index);
+  if (!record || record->size() < 8 || record->size() > 3145728) return std::nullopt;
+  const std::string& r = *record;
+  auto be = [&r](size_t at, int width) {
+    uint32_t v = 0;
+    for (int i = 0; i < width; ++i) v = v << 8 | uint8_t(r[at + size_t(i)]);
+    return v;
+  };
+  const int64_t flags = r.size() >= 44 ? int16_t(be(42, 2)) : 0;
+  if ((flags & 0x400) || (flags & 0x800)) {
+    if (r.size() < 4900) return std::nullopt;
+    // The last four words of the inner header, then the payload.
+    const uint32_t n = be(4884, 4);
+    if (n < 1 || n > r.size() - 4900) return std::nullopt;
+    return r.substr(4892, size_t(n) + 8);
+  }
+  if (r.size() < 44) return std::nullopt;
+  return r.substr(36);
+}
+
 static bool inBag(const std::vector<MemoryPropBag::Entry>& e, int64_t i) { return i >= 0 && i < int64_t(e.size()); }
 
 int64_t MemoryPropBag::RecordID(int64_t index) { return inBag(entries, index) ? entries[size_t(index)].id : 0; }

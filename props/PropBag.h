@@ -25,6 +25,10 @@ public:
   virtual std::string RecordName(int64_t index) = 0;
   // The whole record as stored, or nothing when it cannot be read.
   virtual std::optional<std::string> ReadRecord(int64_t index) = 0;
+  // What the prop cache decodes of a record: the offsets, a field, the flags (big-endian
+  // words), then the image bytes (the payload of an advanced record); nothing when the
+  // record cannot give one.
+  virtual std::optional<std::string> ReadPropBlock(int64_t index);
 };
 
 // Records in memory; a record under 8 or over 3145728 bytes is refused.

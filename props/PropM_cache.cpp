@@ -250,23 +250,10 @@ void CacheRemovePropThrottled() {
 int64_t FindBagProp(int64_t id, uint32_t crc) { return Bag().FindBagProp(id, crc); }
 
 std::shared_ptr<PropInfo> RetrieveBagProp(int64_t index, bool pruneAfter) {
-  auto& bag = Bag();
   std::optional<fw::MemoryBlock> block;
-  if (auto record = bag.ReadRecord(index); record && record->size() > 7 && int64_t(record->size()) <= kMaxPropData) {
-    const std::string& r = *record;
-    const int64_t flags = r.size() >= 44 ? int16_t(be16(r, 42)) : 0;
-    std::string b;
-    if ((GetFlag(flags, PropFormatPNG) || GetFlag(flags, PropFormatWebP)) && r.size() >= 4892) {
-      // The last four words of the inner header, then the payload.
-      const uint32_t n = be32(r, 44 + 4840);
-      if (n <= r.size() - 4892 - 8) b = r.substr(4892, size_t(n) + 8);
-    } else if (r.size() >= 36) {
-      b = r.substr(36);
-    }
-    if (!b.empty()) {
-      block = fw::MemoryBlock::FromString(b);
-      block->SetLittleEndian(false);
-    }
+  if (auto b = Bag().ReadPropBlock(index)) {
+    block = fw::MemoryBlock::FromString(*b);
+    block->SetLittleEndian(false);
   }
   return CacheProp(false, index, block ? &*block : nullptr, pruneAfter);
 }

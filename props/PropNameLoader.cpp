@@ -1,6 +1,7 @@
 #include "props/PropNameLoader.h"
 
 #include "core/Pref.h"
+#include "platform/base/String.h"
 #include "props/PropBag.h"
 
 namespace PropM {
@@ -65,8 +66,10 @@ void PropNameFiled(const std::string& name) {
 int64_t FindPropName(const std::string& name) {
   if (Pref::disableZirnPropNames) return -1;
   LoadPropNames::Finish();
+  // Letter case is ignored; the newest record of a name wins.
+  const std::string wanted = fw::String::Lowercase(name);
   for (size_t i = PBCachePropNames.size(); i-- > 0;)
-    if (PBCachePropNames[i] == name) return int64_t(i);
+    if (fw::String::Lowercase(PBCachePropNames[i]) == wanted) return int64_t(i);
   return -1;
 }
 

@@ -36,6 +36,9 @@ public:
   // A web download failed: ask the web prop service for the prop again (the room spaces
   // and counts its requests), after dropping it from the ids already offered.
   virtual void PropRequestAgain(int64_t id) { (void)id; }
+  // The bag was rebuilt: forget what was asked and asked for on this connection and ask
+  // again for the props of every user and every loose prop.
+  virtual void PropReloadAll() {}
   // A line in the room's chat log.
   virtual void PropLogLine(const std::string& text, fw::Color colour) { (void)text; (void)colour; }
 };

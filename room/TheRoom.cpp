@@ -31,6 +31,7 @@ TheRoom::~TheRoom() {
   // Nothing of ours may run once we are gone.
   for (auto& call : mPendingCalls) call.Cancel();
   StopPainting();
+  StopWebProps();
   if (IdlePinger) {
     IdlePinger->parentroom = nullptr;
     IdlePinger->SetRunMode(fw::Timer::Mode::Off);

@@ -50,6 +50,7 @@
 #include "room/session/TheRoomStatePaint.h"
 #include "room/session/TheRoomStatePresence.h"
 #include "room/session/TheRoomStateRoom.h"
+#include "props/WebPropService.h"
 #include "room/model/TheRoomModel.h"
 #include "room/session/TheRoomStateServer.h"
 #include "room/session/TheRoomStateTokens.h"
@@ -74,7 +75,8 @@ class TheRoom : public KeldarSocket,
                 public TheRoomStateChat,
                 public TheRoomStateEmbeds,
                 public TheRoomStateAuthoring,
-                public TheRoomModel {
+                public TheRoomModel,
+                public WebPropRoom {
 public:
   TheRoom();
   ~TheRoom() override;
@@ -102,6 +104,27 @@ public:
   void netSendRoomListRequest() override { sendRoomListRequest(); }
   void netSendTalk(int64_t reference, const std::string& text) override { sendTalk(reference, text); }
   void netNavStart() override { PerfLog::NavStart(this); }
+
+  // ---- the web prop service (room/TheRoom_webprops.cpp) ----
+  void webAddToRequest(int64_t propId, int64_t delayMs) override;
+  void webRegister(const std::vector<int64_t>& waiting) override;
+  std::vector<int64_t>& WebQuepids() override { return quepids; }
+  std::map<int64_t, int64_t>& WebAlreadyDL() override { return alreadyDL; }
+  std::map<int64_t, bool>& WebAlready() override { return already; }
+  std::string WebServerHTTP() const override { return serverhttp; }
+  std::string WebChatHost() const override { return Kaddy; }
+  int64_t WebChatPort() const override { return Kport; }
+  int64_t WebRoomID() const override { return ROOMINFOid; }
+  void WebRequestPWSprop(int64_t id, int64_t delayMs) override { requestPWSprop(id, delayMs); }
+  void WebRemoveWornProp(int64_t id) override;
+  void WebChatLine(const std::string& text) override;
+  std::shared_ptr<GETprops>& WebDownloader() override { return GP; }
+  std::shared_ptr<POSTprop>& WebUploader() override { return UploadProp; }
+  // What the service's sockets and timers hold of the room; cleared by Destroy.
+  std::shared_ptr<WebPropLink> mWebLink { std::make_shared<WebPropLink>(WebPropLink { this }) };
+  std::unique_ptr<PWSrequestTimer> PWSrt;
+  std::shared_ptr<POSTprop> UploadProp;
+  void StopWebProps();
 
   // ---- what the performance probes read ----
   std::string PerfHost() const override { return Kaddy; }

@@ -55,6 +55,9 @@ public:
   void AddNull();
   void RemoveAt(int64_t index);
 
+  // A text as it stands between the quotes of a JSON string (bytes that are no UTF-8 become
+  // the replacement character).
+  static std::string EscapeString(std::string_view text);
   // Compact by default; pretty puts each member on its own line, indented by two.
   std::string ToString(bool pretty = false) const;
 

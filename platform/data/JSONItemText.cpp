@@ -130,6 +130,12 @@ JSONItem JSONItem::Parse(std::string_view text, int maxDepth) {
   return JSONItem(builder.root);
 }
 
+std::string JSONItem::EscapeString(std::string_view text) {
+  const std::string quoted =
+      nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return quoted.substr(1, quoted.size() - 2);
+}
+
 std::string JSONItem::ToString(bool pretty) const {
   return toJson(*node_).dump(pretty ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

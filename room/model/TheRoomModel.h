@@ -99,7 +99,12 @@ public:
                           bool repaintFace, bool flushNow);
   virtual void Setprops(const std::vector<int64_t>& ids, bool honourLock);
   virtual void RequestProp(const std::vector<int64_t>* ids);
+  void PropReloadAll() override;
   virtual void requestPWSprop(int64_t propId, int64_t delayUnit);
+  // The web prop service: the id joins the room's next batch; a registration conversation
+  // starts with these ids. The connection does both; a bare model asks nobody.
+  virtual void webAddToRequest(int64_t propId, int64_t delayMs) { (void)propId, (void)delayMs; }
+  virtual void webRegister(const std::vector<int64_t>& waiting) { (void)waiting; }
   bool propIsBeingWorn(int64_t propId) const;
 
   // ================================================================ loose props (from index 1)

@@ -36,7 +36,10 @@ void TheRoomModel::SuggestPropUploads(const std::vector<int64_t>& ids) {
     quepids.push_back(id);
   }
   if (waiting.empty()) return;
-  if (auto& h = RoomModelHooks::Current().POSTNEWprops) h(*this, waiting);
+  if (auto& h = RoomModelHooks::Current().POSTNEWprops)
+    h(*this, waiting);
+  else
+    webRegister(waiting);
 }
 
 void TheRoomModel::StartPropKeepAlive() {

@@ -76,6 +76,22 @@ void TheRoomModel::RequestProp(const std::vector<int64_t>* ids) {
   }
 }
 
+void TheRoomModel::PropReloadAll() {
+  already.clear();
+  alreadyDL.clear();
+  Rpropids.clear();
+  quepids.clear();
+  for (auto& u : user) {
+    if (!u) continue;
+    u->CacheSmiley();
+    const auto ids = u->toPropIds();
+    RequestProp(&ids);
+  }
+  // Index 0 holds no prop.
+  const std::vector<int64_t> loose(loosepropsid.begin() + (loosepropsid.empty() ? 0 : 1), loosepropsid.end());
+  RequestProp(&loose);
+}
+
 void TheRoomModel::PropRequestTick() {
   if (Rpropids.empty()) {
     PropRequester.SetRunMode(fw::Timer::Mode::Off);
@@ -90,7 +106,10 @@ void TheRoomModel::requestPWSprop(int64_t propId, int64_t delayUnit) {
   int64_t& n = alreadyDL[propId];
   if (n >= 10) return;
   ++n;
-  if (auto& h = RoomModelHooks::Current().PWSaddtorequest) h(*this, propId, n * delayUnit);
+  if (auto& h = RoomModelHooks::Current().PWSaddtorequest)
+    h(*this, propId, n * delayUnit);
+  else
+    webAddToRequest(propId, n * delayUnit);
 }
 
 bool TheRoomModel::propIsBeingWorn(int64_t propId) const {

@@ -90,6 +90,7 @@ void TheRoom::Destroy() {
     GP->parentroom = nullptr;  // a late failure asks nobody again
     GP->Shutdown();
   }
+  StopWebProps();
   if (IdlePinger) {
     IdlePinger->parentroom = nullptr;
     IdlePinger->SetRunMode(fw::Timer::Mode::Off);

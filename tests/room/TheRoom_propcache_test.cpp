@@ -1,7 +1,10 @@
 // A session's prop messages through the real dispatcher into the prop cache, with the
 // cache seeing the session's room as the program installs it.
 #include "platform/data/Compression.h"
+#include "core/GlobalsHelpers.h"
 #include "props/PropBag.h"
+#include "props/PropBagStore.h"
+#include "tests/support/TestEnv.h"
 #include "props/PropCache.h"
 #include "props/PropFader.h"
 #include "props/PropM.h"
@@ -97,4 +100,40 @@ TEST_F(RoomPropCacheTest, AServerPropFadesIntoTheWearersSlotAndLeavesWithTheRoom
     session.disconnect();
     EXPECT_FALSE(PropM::PROPfind(77, 0));
   }
+}
+
+// The bag the program installs keeps a server's prop on disk: after the bag is opened
+// again (the next start), a newcomer wearing it is drawn from the bag at once.
+TEST_F(RoomPropCacheTest, AServerPropIsKeptOnDiskAndWornFromTheBagAfterARestart) {
+  const auto folder = kc_test::FreshFolder("room-diskbag");
+  const fw::FolderItem saved = Globals::App.UserSupport;
+  Globals::App.UserSupport = fw::FolderItem(folder.string());
+  auto open = [] {
+    PropM::ResetBagStore();
+    PropM::StoreHooks().Sleep = [](int64_t) {};
+    PropM::InstallDiskPropBag();
+    PropM::PropBagInitialize();
+  };
+  open();
+  const bool little = true;
+  send("rprs", 1, arrival(little, 1, 10, 20, "Ann"), little);
+  send("usrP", 1, Body(little).i32(1).i32(77).i32(5).bytes(), little);
+  send("sAst", 0, prop(little, 77, 5), little);
+  ASSERT_EQ(PropM::BagFindProp(77, 5), 0);
+  PropM::FlushTimer().Event_Action();
+  EXPECT_GT(std::filesystem::file_size(folder / "PropBag.bundle" / "KeldarChat.props"), 44u);
+
+  open();
+  PropM::ResetPropCache();
+  send("rprs", 1, arrival(little, 3, 30, 40, "Bea"), little);  // a room list of one
+  send("usrP", 3, Body(little).i32(1).i32(77).i32(5).bytes(), little);
+  auto bea = session.getUser(3);
+  ASSERT_TRUE(bea);
+  ASSERT_EQ(bea->props.size(), 1u);
+  ASSERT_TRUE(bea->props[0]->PROP) << "decoded from the bag, no request to the server";
+  EXPECT_FALSE(bea->props[0]->isPlaceholder);
+  EXPECT_EQ(bea->props[0]->PROP->Width(), 44);
+  PropM::ResetBagStore();
+  PropM::SetPropBag(bag);
+  Globals::App.UserSupport = saved;
 }

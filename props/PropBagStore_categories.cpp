@@ -1,0 +1,122 @@
+// The bag's category list: Trash and Bag first, then the user's categories in the order of
+// the numbers their file names begin with; filing a prop in the current category; emptying
+// the trash.
+#include <map>
+#include <regex>
+
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "core/Strings.h"
+#include "platform/base/Exceptions.h"
+#include "props/PropBagStore.h"
+
+namespace PropM {
+
+std::vector<std::shared_ptr<PropCatagory>> PropCatagories;
+int64_t CurrentCatagoryIndex = 1;
+
+namespace {
+PropCatagory* current() {
+  if (CurrentCatagoryIndex < 0 || CurrentCatagoryIndex >= int64_t(PropCatagories.size())) return nullptr;
+  return PropCatagories[size_t(CurrentCatagoryIndex)].get();
+}
+}  // namespace
+
+std::shared_ptr<PropCatagory> SafeCategory(const std::string& name, const fw::FolderItem& file) {
+  try {
+    return std::make_shared<PropCatagory>(name, file, loadedBAGversion, true);
+  } catch (const fw::RuntimeException& e) {
+    Globals::DebugLogCat(Globals::BOO,
+                         "[PROPBAG] '" + name + "' could not be loaded (" + e.Message() + ") -- stays empty for this session",
+                         fw::Color::RGB(0xCC, 0x00, 0x00));
+    return std::make_shared<PropCatagory>(name, fw::FolderItem(), loadedBAGversion, true);
+  }
+}
+
+void PropBagFavInit() {
+  PropCatagories.clear();
+  PropCatagories.push_back(SafeCategory(Strings::trash(), TheBag.Child("Trash.favs")));
+  PropCatagories.push_back(SafeCategory(Strings::bag(), TheBag.Child(Globals::PackageName() + ".favs")));
+  static const std::regex pattern(R"(^(\d+)-(.*)\.favs$)");
+  std::map<int64_t, std::vector<std::shared_ptr<PropCatagory>>> byNumber;
+  bool shared = false;
+  for (const auto& item : TheBag.Children()) {
+    if (item.IsNil() || !item.Exists()) continue;
+    const std::string fileName = item.Name();
+    std::smatch match;
+    if (!std::regex_match(fileName, match, pattern)) continue;
+    int64_t number = 0;
+    try {
+      number = std::stoll(match[1].str());
+    } catch (const std::exception&) {
+      continue;  // more digits than a number holds
+    }
+    std::shared_ptr<PropCatagory> category;
+    try {
+      category = std::make_shared<PropCatagory>(match[2].str(), item, loadedBAGversion, true);
+    } catch (const fw::RuntimeException&) {
+      continue;  // tried again at the next start
+    }
+    auto& slot = byNumber[number];
+    if (!slot.empty()) shared = true;
+    slot.push_back(category);
+  }
+  for (auto& [number, categories] : byNumber)
+    for (auto& c : categories) PropCatagories.push_back(c);
+  if (shared) renameAllPropCategories();
+}
+
+void renameAllPropCategories() {
+  for (size_t p = 2; p < PropCatagories.size(); ++p)
+    if (PropCatagories[p]) PropCatagories[p]->Rename(PropCatagories[p]->name, int64_t(p));
+}
+
+bool PropBagSaveFav(int64_t id, uint32_t crc, bool flush) {
+  PropCatagory* c = current();
+  if (!c || c->FindProp(int32_t(uint32_t(id))) >= 0) return false;
+  return c->SaveProp(id, crc, flush);
+}
+
+int64_t FindFavProp(int32_t id) {
+  PropCatagory* c = current();
+  return c ? c->FindProp(id) : -1;
+}
+
+uint64_t GetFavPropLength() {
+  uint64_t total = 0;
+  for (const auto& c : PropCatagories)
+    if (c && c->PropStream && !c->PropStream->IsClosed()) total += uint64_t(c->PropStream->Length());
+  return total;
+}
+
+int64_t CountFavProps() {
+  int64_t total = 0;
+  for (const auto& c : PropCatagories)
+    if (c) total += c->propCount() + 1;
+  return total;
+}
+
+void updatepropwindow() {
+  if (StoreHooks().RefreshBag) StoreHooks().RefreshBag(false);
+}
+
+void EmptyPropTrash() {
+  const bool yes = StoreHooks().ConfirmEmptyTrash
+                       ? StoreHooks().ConfirmEmptyTrash()
+                       : Globals::ShowStandardAlert(nullptr, 1, Strings::emptytrash(), Strings::areyousureemptytrash(),
+                                                    Strings::empty(), Strings::cancel(), "") == 1;
+  if (!yes || PropCatagories.empty() || !PropCatagories[0]) return;
+  auto& trash = *PropCatagories[0];
+  // A trash that could not be read keeps its file: it may still hold what the user wants.
+  if (trash.thefile.IsNil() || trash.LoadFailed) return;
+  trash.CloseStream();
+  trash.PropStream = fw::BinaryStream::Create(trash.thefile, true);
+  trash.PropStream->SetLittleEndian(false);
+  trash.catID.clear();
+  trash.catCRC.clear();
+  trash.catLen.clear();
+  trash.catStart.clear();
+  if (StoreHooks().RefreshBag) StoreHooks().RefreshBag(true);
+}
+
+}  // namespace PropM

@@ -1,0 +1,38 @@
+// The room's side of the web prop service: its batch timer, registrations, and what a
+// refusal of the service does to the avatar and the chat.
+#include <algorithm>
+
+#include "props/GETprops.h"
+#include "room/TheRoom.h"
+
+void TheRoom::webAddToRequest(int64_t propId, int64_t delayMs) {
+  if (mDestroyed) return;
+  if (!PWSrt) PWSrt = std::make_unique<PWSrequestTimer>(mWebLink);
+  PWSrt->addtorequest(propId, delayMs);
+}
+
+void TheRoom::webRegister(const std::vector<int64_t>& waiting) {
+  if (mDestroyed) return;
+  WebProps::Register(mWebLink, waiting);
+}
+
+void TheRoom::WebRemoveWornProp(int64_t id) {
+  auto it = std::find(OwnPropIDs.begin(), OwnPropIDs.end(), id);
+  if (it == OwnPropIDs.end()) return;
+  std::vector<int64_t> rest = OwnPropIDs;
+  rest.erase(rest.begin() + (it - OwnPropIDs.begin()));
+  OwnPropIDs = rest;
+  Setprops(rest, false);
+}
+
+void TheRoom::WebChatLine(const std::string& text) { CHAT(nullptr, text, false, true); }
+
+void TheRoom::StopWebProps() {
+  // Sockets still in flight find no room from here on.
+  if (mWebLink) mWebLink->room = nullptr;
+  if (PWSrt) {
+    PWSrt->parentroom.reset();
+    PWSrt->SetRunMode(fw::Timer::Mode::Off);
+  }
+  if (UploadProp) UploadProp->Shutdown();
+}

@@ -1,0 +1,452 @@
+// A room's web prop service against a loopback HTTP server: the batched lookup, its reply,
+// the picture download decoded into the disk bag and the cache, the registration of the
+// user's own advanced props and their upload.
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
+#include "graphics/MyPicture.h"
+#include "platform/draw/Picture.h"
+#include "props/GETprops.h"
+#include "props/PropBagStore.h"
+#include "props/PropCache.h"
+#include "props/PropM.h"
+#include "props/WebPropService.h"
+#include "props/webPROP.h"
+#include "props/PropRooms.h"
+#include "room/TheRoom.h"
+#include "room/chat/ChatHooks.h"
+#include "tests/room/TheRoomFixture.h"
+#include "tests/support/CrashRing.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+using kc_test::HttpReply;
+using kc_test::HttpRequest;
+using kc_test::HttpTestServer;
+
+std::string be16(int v) { return { char(uint16_t(v) >> 8), char(uint16_t(v)) }; }
+std::string be32(uint32_t v) { return { char(v >> 24), char(v >> 16), char(v >> 8), char(v) }; }
+
+std::string png(int w, int h, uint32_t colour) {
+  auto p = MyPicture::New(w, h);
+  uint32_t* px = p->mNativePic->PixelsForWriting();
+  std::fill(px, px + w * h, colour);
+  return p->toPngData();
+}
+
+// An advanced record of the bag: name, header (flags at 42), fallback, the inner words, payload.
+std::string advancedRecord(const std::string& name, int16_t flags, int w, int h, int x, int y, int speed,
+                           const std::string& payload) {
+  std::string r(32, '\0');
+  r[0] = char(name.size());
+  r.replace(1, name.size(), name);
+  r += be16(44) + be16(44) + be16(0) + be16(0) + be16(0) + be16(flags);
+  r += std::string(4840, '\0');
+  r += be32(uint32_t(payload.size())) + be16(w) + be16(h) + be16(x) + be16(y) + be16(speed) + be16(flags);
+  return r + payload;
+}
+
+struct WebPropsTest : testing::Test {
+  std::filesystem::path data;
+  fw::FolderItem saved;
+  TheRoom room;
+  std::mutex lock;
+  std::function<HttpReply(const HttpRequest&)> answer = [](const HttpRequest&) { return HttpReply::Full(404, ""); };
+  std::unique_ptr<HttpTestServer> server;
+
+  void SetUp() override {
+    kc_test::ClearCrashRing();
+    WebProps::Reset();
+    PropM::ResetPropCache();
+    PropM::ResetBagStore();
+    data = kc_test::FreshFolder("webprops");
+    saved = Globals::App.UserSupport;
+    Globals::App.UserSupport = fw::FolderItem(data.string());
+    PropM::StoreHooks().Sleep = [](int64_t) {};
+    PropM::InstallDiskPropBag();
+    PropM::PropBagInitialize();
+    server = std::make_unique<HttpTestServer>([this](const HttpRequest& r) {
+      std::lock_guard<std::mutex> g(lock);
+      return answer(r);
+    });
+    room.serverhttp = server->BaseURL() + "/";
+    room.Kaddy = "h";
+    room.Kport = 9998;
+    room.ROOMINFOid = 86;
+  }
+  void TearDown() override {
+    PropM::SetPropRooms(nullptr);
+    room.Destroy();
+    server.reset();
+    PropM::ResetPropCache();
+    PropM::ResetBagStore();
+    WebProps::Reset();
+    Globals::App.UserSupport = saved;
+  }
+  void serve(std::function<HttpReply(const HttpRequest&)> f) {
+    std::lock_guard<std::mutex> g(lock);
+    answer = std::move(f);
+  }
+  static int64_t logged(const std::string& text) {
+    const std::string dump = Globals::DumpCrashLog();
+    int64_t n = 0;
+    for (size_t at = 0; (at = dump.find(text, at)) != std::string::npos; ++at) ++n;
+    return n;
+  }
+  // The rooms the prop cache sees: this one, shown.
+  struct One : PropRooms {
+    PropRoom* shown;
+    explicit One(PropRoom* r) : shown(r) {}
+    std::vector<PropRoom*> Rooms() override { return { shown }; }
+    PropRoom* CurrentRoom() override { return shown; }
+  };
+  void showRoom() { PropM::SetPropRooms(std::make_shared<One>(&room)); }
+  static HttpReply json(const std::string& body, const std::string& type = "application/json") {
+    return HttpReply::Full(200, body, { "Content-Type: " + type });
+  }
+};
+
+}  // namespace
+
+TEST_F(WebPropsTest, MissingPropsGoInOneLookupWithTheServicesHeaders) {
+  const std::vector<int64_t> first { 1234 };
+  room.RequestProp(&first);
+  fw::DoEvents(10);
+  const std::vector<int64_t> second { -56 };
+  room.RequestProp(&second);
+  ASSERT_TRUE(server->WaitForRequests(1));
+  fw::DoEvents(100);
+  const auto requests = server->Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  const auto& r = requests[0];
+  EXPECT_EQ(r.method, "POST");
+  EXPECT_EQ(r.path, "/webservice/props/get/");
+  EXPECT_EQ(r.body, "{\"props\":[{\"id\":1234},{\"id\":-56}],\"api_version\":1}");
+  EXPECT_EQ(r.Header("Keldar-Address"), "keldar://h:9998/86");
+  EXPECT_EQ(r.Header("Connection"), "close");
+  EXPECT_EQ(r.Header("Content-Type"), "application/json");
+  EXPECT_FALSE(r.HasHeader("Userkey")) << "an empty key sends no line";
+  // Under way until the lookup has been answered, then free to be asked for again.
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return room.quepids.empty(); }));
+}
+
+TEST_F(WebPropsTest, AnEmptyLookupAndALookupWithoutItsRoom) {
+  auto soc = std::make_shared<propSocGet>(room.mWebLink);
+  soc->POSTGETprops({});
+  ASSERT_TRUE(server->WaitForRequests(1));
+  EXPECT_EQ(server->Requests()[0].body, "{\"props\":[],\"api_version\":1}");
+  auto orphan = std::make_shared<propSocGet>(std::weak_ptr<WebPropLink>());
+  orphan->POSTGETprops({ 5 });
+  EXPECT_EQ(orphan->quepid, (std::vector<int64_t> { 5 }));
+  fw::DoEvents(100);
+  EXPECT_EQ(server->RequestCount(), 1u);
+}
+
+TEST_F(WebPropsTest, ASocketTakesItsIdsOffTheRoomWhenItGoes) {
+  room.quepids = { 7, 5, 9 };
+  {
+    auto soc = std::make_shared<propSocGet>(room.mWebLink);
+    soc->quepid = { 5, 7 };
+  }
+  EXPECT_EQ(room.quepids, (std::vector<int64_t> { 9 }));
+  room.quepids = { 4, 4 };
+  {
+    auto soc = std::make_shared<propSocGet>(room.mWebLink);
+    soc->quepid = { 4, 8 };
+  }
+  EXPECT_EQ(room.quepids, (std::vector<int64_t> { 4 })) << "one entry a release";
+}
+
+TEST_F(WebPropsTest, TheBatchSkipsIdsUnderWayAndPropsTheBagHoldsInClassicForm) {
+  PropM::PropBagWrite(std::string(44, '\0') + "classic", 10, 1, 0);       // flags 0
+  PropM::PropBagWrite(advancedRecord("png", 0x400, 44, 44, 0, 0, 0, "p"), 11, 1, 0);
+  PropM::PropBagWrite(advancedRecord("png", 0x400, 44, 44, 0, 0, 0, "q"), 13, 1, 0);
+  room.quepids = { 12 };
+  PWSrequestTimer batch(room.mWebLink);
+  std::vector<int64_t> all { 12 };
+  batch.queryPROPrequest(all);
+  EXPECT_TRUE(all.empty());
+  std::vector<int64_t> ids { 10, 11 };
+  batch.queryPROPrequest(ids);
+  EXPECT_EQ(ids, (std::vector<int64_t> { 11 }));
+  EXPECT_EQ(room.quepids, (std::vector<int64_t> { 12, 11 })) << "the classic prop is not left under way";
+  PropM::simulateQueryPropRequestIOOnNext = true;
+  std::vector<int64_t> faulty { 13 };
+  batch.queryPROPrequest(faulty);
+  EXPECT_EQ(faulty, (std::vector<int64_t> { 13 }));
+  EXPECT_FALSE(PropM::simulateQueryPropRequestIOOnNext);
+  EXPECT_EQ(logged("[queryPROPrequest] IO 131 reading flag for pid=13; treating as PNG candidate"), 1);
+  ASSERT_TRUE(server->WaitForRequests(2));
+  std::vector<std::string> bodies;
+  for (const auto& r : server->Requests()) bodies.push_back(r.body);
+  std::sort(bodies.begin(), bodies.end());
+  EXPECT_EQ(bodies, (std::vector<std::string> { "{\"props\":[{\"id\":11}],\"api_version\":1}",
+                                                "{\"props\":[{\"id\":13}],\"api_version\":1}" }));
+}
+
+TEST_F(WebPropsTest, ErrorsAreLoggedOnceInFiveThousandSecondsAndClosedConnectionsNever) {
+  int64_t now = 1000;
+  WEBpropSTUFF::Ticks = [&] { return now; };
+  struct Soc : propSoc {
+    using propSoc::propSoc;
+    void error(int64_t code) { Event_HTTPError(code); }
+    void page(int64_t status) { Event_PageReceived("u", status, {}, ""); }
+  };
+  auto soc = std::make_shared<Soc>(room.mWebLink);
+  const std::string line = "[propSoc] Error connecting to the prop server";
+  soc->error(102);
+  EXPECT_EQ(logged(line), 0);
+  soc->error(103);
+  EXPECT_EQ(logged(line), 1) << "the first error of a run";
+  now += 300000;
+  soc->page(500);
+  soc->page(401);
+  EXPECT_EQ(logged(line), 1);
+  now += 1;
+  kc_test::ClearCrashRing();
+  soc->page(404);
+  EXPECT_EQ(logged(line + ": 404 ("), 1);
+}
+
+TEST_F(WebPropsTest, TheLookupReplyQueuesDescribedPropsAndAsksAgainForTheRest) {
+  PropM::PropBagWrite(advancedRecord("kept", 0x400, 44, 44, 0, 0, 0, "p"), 40, 1, 0);
+  const std::string img = server->BaseURL() + "/img/";
+  showRoom();
+  room.OwnPropIDs = { 31, 32, 33 };  // in use, so undescribed ones are asked for again
+  room.quepids = { 31, 32, 33 };
+  room.alreadyDL = { { 32, 1 }, { 34, 1 } };
+  room.already = { { 34, true } };
+  const std::string reply =
+      "{\"img_url\":\"" + img +
+      "\",\"props\":["
+      "{\"id\":21,\"success\":true,\"crc\":7,\"size\":{\"w\":220,\"h\":220},\"flags\":\"0004\","
+      "\"offsets\":{\"x\":-3,\"y\":4},\"speed\":0,\"name\":\"big\"},"
+      "{\"id\":22,\"success\":true,\"size\":{\"w\":221,\"h\":44},\"offsets\":{\"x\":0,\"y\":0}},"
+      "{\"id\":23,\"success\":true,\"size\":\"wrong\",\"offsets\":{\"x\":0,\"y\":0}},"
+      "null,"
+      "{\"id\":24,\"success\":true,\"size\":{\"w\":10,\"h\":10}},"
+      "{\"id\":31,\"success\":false},"
+      "{\"id\":32,\"success\":false,\"restricted\":true},"
+      "{\"id\":40,\"success\":false},"
+      "{\"id\":34,\"success\":true,\"restricted\":true,\"size\":{\"w\":10,\"h\":10},\"offsets\":{\"x\":0,\"y\":0},"
+      "\"flags\":\"0100\",\"speed\":250}"
+      "]}";
+  auto soc = std::make_shared<propSocGet>(room.mWebLink);
+  soc->processPOSTGETresponce(reply);
+  ASSERT_TRUE(room.GP);
+  std::vector<std::string> fetched;
+  for (const auto& [url, record] : room.GP->props) fetched.push_back(url);
+  EXPECT_EQ(fetched, (std::vector<std::string> { img + "21", img + "34" }));
+  auto big = room.GP->props[img + "21"];
+  EXPECT_EQ(big->flag, 0x0400);
+  EXPECT_EQ(big->x, -3);
+  EXPECT_EQ(big->speedPercent, 100);
+  EXPECT_EQ(big->crc, 7u);
+  EXPECT_EQ(room.GP->props[img + "34"]->flag, 1);
+  EXPECT_EQ(room.GP->props[img + "34"]->speedPercent, 250);
+  EXPECT_EQ(room.quepids, (std::vector<int64_t> { 33 })) << "31 asked again, 32 refused, 33 untouched";
+  EXPECT_EQ(room.alreadyDL.count(32), 0u);
+  EXPECT_EQ(room.alreadyDL.count(34), 0u);
+  EXPECT_EQ(room.already.count(34), 0u);
+  ASSERT_TRUE(room.PWSrt);
+  EXPECT_EQ(room.PWSrt->qpids, (std::vector<int64_t> { 31 }));
+  EXPECT_EQ(room.PWSrt->Period(), 2000);
+
+  // Not read: a content type with a charset; read in capitals; a local picture address refused.
+  auto read = [&](const std::string& type) {
+    struct Page : propSocGet {
+      using propSocGet::propSocGet;
+      void give(const HTTPHeaders& h, const std::string& c) { PageReceived("u", 200, h, c); }
+    };
+    auto p = std::make_shared<Page>(room.mWebLink);
+    room.GP->props.clear();
+    p->give({ { "Content-Type", type } },
+            "{\"img_url\":\"" + img + "\",\"props\":[{\"id\":50,\"success\":true,\"size\":{\"w\":1,\"h\":1},"
+            "\"offsets\":{\"x\":0,\"y\":0}}]}");
+    return room.GP->props.size();
+  };
+  EXPECT_EQ(read("application/json; charset=utf-8"), 0u);
+  EXPECT_EQ(read("APPLICATION/JSON"), 1u);
+  room.GP->props.clear();
+  soc->processPOSTGETresponce("{\"img_url\":\"file:///etc/\",\"props\":[{\"id\":51,\"success\":true,"
+                              "\"size\":{\"w\":1,\"h\":1},\"offsets\":{\"x\":0,\"y\":0}}]}");
+  EXPECT_TRUE(room.GP->props.empty());
+  soc->processPOSTGETresponce("[1,2]");
+  soc->processPOSTGETresponce("not json");
+  EXPECT_TRUE(room.GP->props.empty());
+}
+
+TEST_F(WebPropsTest, ADescribedPropIsDownloadedIntoTheBagAndTheCache) {
+  const std::string picture = png(60, 40, 0xFF2040F0u);
+  serve([&](const HttpRequest& r) {
+    if (r.path == "/webservice/props/get/")
+      return json("{\"img_url\":\"" + server->BaseURL() + "/img/\",\"props\":[{\"id\":77,\"success\":true,\"crc\":9,"
+                  "\"size\":{\"w\":60,\"h\":40},\"flags\":\"0004\",\"offsets\":{\"x\":5,\"y\":-6},\"name\":\"kite\"}]}");
+    if (r.path == "/img/77") return HttpReply::Full(200, picture, { "Content-Type: image/png" });
+    return HttpReply::Full(404, "");
+  });
+  const std::vector<int64_t> ids { 77 };
+  room.RequestProp(&ids);
+  ASSERT_TRUE(kc_test::RunLoopUntil([] { return bool(PropM::PROPfind(77, 0)); }, 20000));
+  auto cached = PropM::PROPfind(77, 0);
+  EXPECT_EQ(cached->CRC, 9u);
+  EXPECT_EQ(cached->OffX, PropInfo(77, 9, 5, -6, 0x400, nullptr).OffX) << "the offsets of the description";
+  EXPECT_EQ(cached->PROP->Width(), 60);
+  const int64_t k = PropM::BagFindProp(77, 9);
+  ASSERT_GE(k, 0);
+  const std::string record = *PropM::ReadBagRecord(k);
+  EXPECT_EQ(record.substr(0, 5), std::string("\x04kite", 5));
+  EXPECT_EQ(record.substr(42, 2), be16(0x400));
+  EXPECT_EQ(record.substr(4884, 4), be32(uint32_t(picture.size())));
+  EXPECT_EQ(record.substr(4888, 12), be16(60) + be16(40) + be16(5) + be16(-6) + be16(100) + be16(0x400));
+  EXPECT_EQ(record.substr(4900), picture);
+  // A second download of the same prop writes nothing more.
+  webPROP again;
+  again.id = 77;
+  again.crc = 9;
+  again.DecodeProp(picture);
+  EXPECT_EQ(PropM::PBid.size(), 1u);
+}
+
+TEST_F(WebPropsTest, NestedDecodesStopAtSixLevels) {
+  int64_t tick = 10000;
+  webPROP::Ticks = [&] { return tick; };
+  struct Nesting : webPROP {
+    int* made;
+    int left;
+    Nesting(int* m, int l) : made(m), left(l) { id = 100 + l; }
+    void _DecodePropInner(const std::string& data) override {
+      ++*made;
+      if (left > 0) Nesting(made, left - 1).DecodeProp(data);
+    }
+  };
+  int made = 0;
+  Nesting(&made, 6).DecodeProp("x");
+  EXPECT_EQ(made, 6);
+  EXPECT_EQ(webPROP::wpDepth, 0);
+  EXPECT_EQ(webPROP::wpDepthMax, 7);
+  EXPECT_EQ(logged("[PROP] NEW MAX web-prop re-entry depth"), 5);
+  EXPECT_EQ(logged("[PROP] web prop past depth 6, dropping THIS prop instead of blowing the stack (id=100)"), 1);
+}
+
+TEST_F(WebPropsTest, NewAdvancedPropsAreRegisteredInOneBodyAndTheirPicturesUploaded) {
+  PropM::PropBagWrite(advancedRecord(std::string("a\"b\0c", 5), 0x400, 30, 20, -3, 4, 0, "PNGDATA"), 1, 4294967295u, 0);
+  PropM::PropBagWrite(advancedRecord("web", 0x800, 44, 44, 0, 0, -5, "WEBPDATA"), 3, 8, 0);
+  std::string upload;
+  serve([&](const HttpRequest& r) {
+    if (r.path == "/webservice/props/new/")
+      return json("{\"upload_url\":\"" + server->BaseURL() + "/up\",\"props\":[{\"id\":1,\"crc\":4294967295},"
+                  "{\"id\":3,\"crc\":8}]}");
+    if (r.path == "/up") return json("{\"ok\":true}");
+    return HttpReply::Full(404, "");
+  });
+  std::vector<int64_t> bar;
+  UploadBar().UploadValue = [&](int64_t v, bool) { bar.push_back(v); };
+  room.SuggestPropUploads({ 1, 2, 3 });
+  ASSERT_TRUE(server->WaitForRequests(2));
+  // The first due id goes alone; the others, queued meanwhile, go together after its answer.
+  const auto first = server->Requests()[0];
+  EXPECT_EQ(first.path, "/webservice/props/new/");
+  EXPECT_EQ(first.body,
+            "{\"props\":[{\"format\":\"webp\",\"name\":\"web\",\"size\":{\"w\":44,\"h\":44},\"offsets\":{\"x\":0,"
+            "\"y\":0},\"speed\":100,\"flags\":\"0008\",\"id\":3,\"crc\":8}],\"api_version\":1}");
+  ASSERT_TRUE(server->WaitForRequests(5));
+  const auto all = server->Requests();
+  std::vector<std::string> registrations;
+  for (const auto& r : all)
+    if (r.path == "/webservice/props/new/") registrations.push_back(r.body);
+  ASSERT_EQ(registrations.size(), 2u);
+  EXPECT_EQ(registrations[1],
+            "{\"props\":[{\"format\":\"png\",\"name\":\"a\\\"bc\",\"size\":{\"w\":30,\"h\":20},\"offsets\":{\"x\":-3,"
+            "\"y\":4},\"flags\":\"0004\",\"id\":1,\"crc\":4294967295}],\"api_version\":1}")
+      << "2 is not in the bag; a quote escaped, the zero byte dropped";
+  const auto up = *std::find_if(all.begin(), all.end(), [](const HttpRequest& r) { return r.path == "/up"; });
+  const size_t idField = up.body.find("name=\"id\"");
+  const size_t propField = up.body.find("name=\"prop\"");
+  ASSERT_NE(idField, std::string::npos);
+  ASSERT_NE(propField, std::string::npos);
+  EXPECT_LT(idField, propField);
+  EXPECT_EQ(up.body.find("filename="), std::string::npos);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return std::count(bar.begin(), bar.end(), 100) >= 2; }, 20000));
+  EXPECT_NE(std::find(bar.begin(), bar.end(), 60), bar.end());
+}
+
+TEST_F(WebPropsTest, ARefusedPropLeavesTheAvatarAndTheUserIsTold) {
+  room.OwnPropIDs = { 5, 6 };
+  room.quepids = { 6, 6 };
+  room.already = { { 6, true } };
+  std::vector<std::string> lines;
+  auto soc = std::make_shared<propSocPost>(room.mWebLink);
+  soc->processPOSTNEWresponce("{\"props\":[{\"id\":6,\"crc\":1,\"restricted\":true}]}");
+  EXPECT_EQ(room.OwnPropIDs, (std::vector<int64_t> { 5 }));
+  EXPECT_EQ(room.quepids, (std::vector<int64_t> { 6 }));
+  EXPECT_EQ(room.already.count(6), 0u);
+  EXPECT_TRUE(room.UploadProp) << "made by the first reply";
+}
+
+TEST_F(WebPropsTest, RegistrationRepliesCheckEachPayloadAndReadErrorsSkipOnlyTheirProp) {
+  const std::string big(3145728, 'x');
+  PropM::PropBagWrite(advancedRecord("ok", 0x800, 44, 44, 0, 0, 100, "AAA"), 1, 1, 0);
+  PropM::PropBagWrite(advancedRecord("two", 0x800, 44, 44, 0, 0, 100, "BBB"), 2, 2, 0);
+  PropM::PropBagWrite(advancedRecord("three", 0x400, 44, 44, 0, 0, 100, "CCC"), 3, 3, 0);
+  std::string bad = advancedRecord("bad", 0x800, 44, 44, 0, 0, 100, "DD");
+  bad.replace(4884, 4, be32(3145729));
+  PropM::PropBagWrite(bad, 4, 4, 0);
+  std::vector<std::string> uploaded;
+  serve([&](const HttpRequest& r) {
+    uploaded.push_back(r.body);
+    return json("{}");
+  });
+  auto soc = std::make_shared<propSocPost>(room.mWebLink);
+  PropM::simulatePOSTNewIOOnNext = false;
+  const std::string url = server->BaseURL() + "/up";
+  // The IO switch acts on the second of three.
+  auto reply = [&](const std::string& props) { return "{\"upload_url\":\"" + url + "\",\"props\":[" + props + "]}"; };
+  soc->processPOSTNEWresponce(reply("{\"id\":1,\"crc\":1}"));
+  PropM::simulatePOSTNewIOOnNext = true;
+  soc->processPOSTNEWresponce(reply("{\"id\":2,\"crc\":2},{\"id\":3,\"crc\":3},{\"id\":4,\"crc\":4}"));
+  EXPECT_EQ(logged("processPOSTNEWresponce: IO 131 on prop id=2, upload skipped"), 2);
+  EXPECT_EQ(logged("processPOSTNEWresponce: corrupt length=3145729 for advanced prop id=4, upload skipped"), 1);
+  ASSERT_TRUE(server->WaitForRequests(2));
+  fw::DoEvents(200);
+  EXPECT_EQ(server->RequestCount(), 2u) << "1 and 3";
+  // A local upload address is never posted to.
+  soc->processPOSTNEWresponce("{\"upload_url\":\"file:///tmp/x\",\"props\":[{\"id\":1,\"crc\":1}]}");
+  fw::DoEvents(200);
+  EXPECT_EQ(server->RequestCount(), 2u);
+}
+
+TEST_F(WebPropsTest, UploadFailuresAreToldInTheShownRoom) {
+  std::vector<kc_test::Line> lines;
+  auto recorder = std::make_shared<kc_test::LineRecorder>();
+  recorder->lines = &lines;
+  ChatHooks::Install(recorder);
+  showRoom();
+  struct Up : POSTprop {
+    void error(int64_t status, int64_t code) { Event_Error({}, "u", "", status, code, nullptr); }
+    void progress(int64_t sent, uint64_t left) { Event_PostProgress("u", sent, left); }
+  } up;
+  std::vector<int64_t> bar;
+  UploadBar().UploadValue = [&](int64_t v, bool) { bar.push_back(v); };
+  up.progress(0, 100);
+  up.progress(50, 50);
+  up.progress(100, 0);
+  EXPECT_EQ(bar, (std::vector<int64_t> { -40, 10, 60 }));
+  up.error(500, 0);
+  up.error(401, 0);
+  up.error(0, 102);
+  up.processCONFIRM_UPLOADresponce("{}");
+  up.processCONFIRM_UPLOADresponce("");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].text, "Error uploading prop to server. Internal Server Error");
+  EXPECT_EQ(lines[1].text, "Error uploading prop to server. Unauthorized") << "a refusal is no success";
+  EXPECT_EQ(lines[2].text, "Error uploading prop to server. Connection was closed.");
+  EXPECT_EQ(lines[3].text, "Error uploading prop to server.");
+  PropM::SetPropRooms(nullptr);
+  ChatHooks::Install(nullptr);
+}
