@@ -39,7 +39,11 @@ void LoadPicture(TheRoom& room, PictureInfo& pic) {
     auto s = d ? d->getStateInfo() : nullptr;
     if (!s || s->picId != pic.id) continue;
     pic.loaded = true;
-    pic.image = fw::Picture::Open(pic.f);
+    try {
+      pic.image = fw::Picture::Open(pic.f);
+    } catch (const std::exception&) {
+      pic.image.reset();  // no picture in the file: it counts as loaded all the same
+    }
     return;
   }
 }
