@@ -32,6 +32,11 @@ struct StatusRecorder : HostRecorder {
   void ShowColoredStatus(const std::string& text, fw::Color c, bool valid, int64_t seconds, int64_t opacity) override {
     shown.push_back({text, true, Hex6(c), valid, seconds, opacity});
   }
+  bool RoomMouse(int64_t& x, int64_t& y) override {
+    x = 12;
+    y = 34;
+    return true;
+  }
 };
 
 struct Lang : ChatHooks {
@@ -454,6 +459,14 @@ TEST_F(HostCommands, PictureSizeLoadsTheShownPictureOnce) {
   EXPECT_EQ(said(Two("-1 3 GETPICDIMENSIONS")), "0,0") << "a started load is not started again";
   EXPECT_EQ(said(Two("5 1 GETPICDIMENSIONS")), "0,0");
   EXPECT_EQ(said(Two("-1 42 GETPICDIMENSIONS")), "0,0");
+}
+
+TEST_F(HostCommands, MouseAndMacrosActForTheShownTabsUser) {
+  EXPECT_EQ(said(Two("MOUSEPOS")), "12,34");
+  shown = false;
+  EXPECT_EQ(said(Two("MOUSEPOS")), "0,0") << "a tab in the background does not see the mouse";
+  userScript("ON MACRO3 { \"macro three\" SAY }");
+  EXPECT_EQ(say("3 MACRO -1 MACRO"), std::vector<std::string>{"talk macro three"});
 }
 
 TEST_F(HostCommands, ATornDownTabTakesOperandsAndAnswersNothing) {

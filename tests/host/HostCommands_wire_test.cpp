@@ -160,4 +160,29 @@ TEST_F(HostCommandsWire, AStaleRunSendsNoSpotRequests) {
   session.Destroy();
 }
 
+TEST_F(HostCommandsWire, SelectLeavesByAPassageAndSpotMovesWaitForTheLogOnAsTheirBuildersDo) {
+  ScriptedServer server;
+  TheRoom session;
+  tabs->rooms = {&session};
+  connect(session, server, true);
+  session.ROOMINFOid = kRoom;
+  KeldarController& kc = KeldarController::Of(session);
+  // Connected, not yet logged on: the spot move goes through the logged-on gate, the picture
+  // move is written at once.
+  kc.executeScript("1 2 3 SETLOC 4 5 3 SETPICLOC", false);
+  ASSERT_TRUE(has(server, Message(T("pLoc"), Shorts(true, {kRoom, 3, 5, 4}), 0, true)));
+  EXPECT_EQ(server.Received().find(Message(T("coLs"), Shorts(true, {kRoom, 3, 2, 1}), 0, true)), std::string::npos);
+  letIn(session, server, true, kOwn);
+  session.ROOMINFOid = kRoom;
+  auto passage = std::make_shared<DoorInfo>();
+  passage->id = 6;
+  passage->type = DoorInfo::kPassage;
+  passage->dest = 44;
+  passage->parentroom = &session;
+  session.door.push_back(passage);
+  kc.executeScript("6 SELECT 42 SELECT", false);
+  EXPECT_TRUE(has(server, Message(T("navR"), Shorts(true, {44}), 0, true)));
+  session.Destroy();
+}
+
 }  // namespace
