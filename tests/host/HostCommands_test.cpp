@@ -286,6 +286,12 @@ TEST_F(HostCommands, StateChangesThatNestWithoutEndStopAtTheCallDepth) {
   for (const auto& l : hooks->lines) all += l + "\n";
   EXPECT_NE(all.find("Max call stack depth of 256 exceeded."), std::string::npos) << all;
   EXPECT_LT(d->state, 300);
+  // A spot that selects itself nests its SELECT handler the same way.
+  hooks->lines.clear();
+  spotSays(8, "ME SELECT");
+  all.clear();
+  for (const auto& l : hooks->lines) all += l + "\n";
+  EXPECT_NE(all.find("Max call stack depth of 256 exceeded."), std::string::npos) << all;
 }
 
 TEST_F(HostCommands, StaleRunsFindNoSpotAndSendNothingThatNamesOne) {
