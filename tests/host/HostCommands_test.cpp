@@ -192,7 +192,8 @@ TEST_F(HostCommands, QueriesAnswerFromTheRoom) {
       {"SERVERNAME SAY", "Lighthouse"},
       {"\"\" KELDARCHAT & SAY", std::to_string(Globals::AppVersionShort())},
       {"CLIENTTYPE SAY", "KeldarChat"},
-      {"\"\" ME & DEST & SAY", "00"},
+      {"\"\" ME & ID & DEST & SAY", "000"},
+      {"\"said\" CHAT", "said"},
       {"7 5 DIMROOM \"\" SWAP & SAY", "7"},
   };
   for (const auto& c : cases) EXPECT_EQ(said(c.script), c.answer) << c.script;
