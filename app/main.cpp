@@ -9,6 +9,7 @@
 #include "app/MainWindowSide.h"
 #include "app/ProgramHooks.h"
 #include "app/PropBagSide.h"
+#include "app/ScriptHostWindow.h"
 #include "core/Globals.h"
 #include "graphics/MyPictureFunctions.h"
 #include "host/ScriptHostInstall.h"
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
   StartupServices::Install(std::shared_ptr<StartupServices::ScriptEngine>(std::make_shared<ScriptEngineSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::PropBag>(std::make_shared<PropBagSide>()));
   InstallUserScriptParser();
+  // The script host's status line, shown tab and room mouse in the main window.
+  InstallScriptHostWindow();
   // Last of the hooks: it wraps the room hooks installed before it.
   InstallScriptHost();
   auto app = std::make_unique<AppClass>();

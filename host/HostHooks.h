@@ -5,6 +5,7 @@
 // layer that owns a service installs its own:
 //
 //   HostHooks::Install(std::make_shared<MyHostHooks>());
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -41,6 +42,16 @@ struct HostHooks {
 
   // The room the main window shows.
   virtual bool IsCurrentRoom(TheRoom& /*room*/) { return false; }
+
+  // The main window's status line shows the text in its theme colour (the compact chat
+  // bar's band shows it again even when it is the text already shown).
+  virtual void StatusMsg(const std::string& /*text*/) {}
+  // The same in a colour when valid, the band showing it for seconds (1 to 60) at that
+  // opacity (0 to 255).
+  virtual void ShowColoredStatus(const std::string& /*text*/, fw::Color /*colour*/, bool /*valid*/,
+                                 int64_t /*seconds*/, int64_t /*opacity*/) {}
+  // The mouse over the shown room, in room pixels; false when it cannot tell.
+  virtual bool RoomMouse(int64_t& /*x*/, int64_t& /*y*/) { return false; }
 
   static std::shared_ptr<HostHooks>& Slot() {
     static std::shared_ptr<HostHooks> installed = std::make_shared<HostHooks>();

@@ -82,6 +82,35 @@ public:
   void LOCK(int64_t doorId);
   void SETLOC(int64_t spotId, int64_t x, int64_t y);
   void SETPICLOC(int64_t spotId, int64_t x, int64_t y);
+  // ---- the room, spot, user and message commands' operations (host_ops.cpp)
+  void SAYAT(const std::string& text, int64_t x, int64_t y);
+  int64_t WHOME();
+  std::string USERNAME();
+  int64_t WHOCHAT();
+  int64_t WHOTARGET();
+  std::string WHONAME(int64_t userId);
+  void SETSPOTNAME(int64_t spotId, const std::string& name);
+  void SETSPOTSTATE(int64_t spotId, int64_t state);
+  void SETSPOTSTATELOCAL(int64_t spotId, int64_t state);
+  int64_t SPOTDEST(int64_t spotId);
+  int64_t SPOTIDX(int64_t index);
+  std::string SPOTNAME(int64_t spotId);
+  void UNLOCK(int64_t doorId);
+  void SETLOCLOCAL(int64_t spotId, int64_t x, int64_t y);
+  void SETPICLOCLOCAL(int64_t spotId, int64_t x, int64_t y);
+  void STATUSMSG(const std::string& text);
+  void STATUSMSGEX(const std::string& text, const std::string& colour, int64_t seconds);
+  void SUSRMSG(const std::string& text);
+  void NETGOTO(const std::string& address);
+  void GOTOURL(const std::string& address);
+  void KILLUSER(int64_t userId);
+  // The spot of that id, first from the list's start; none in a stale run.
+  std::shared_ptr<DoorInfo> scanSpot(int64_t spotId);
+  bool isShownRoom();   // the main window shows this tab
+  bool isAuthoring();   // shown and the authoring mode is on
+  // Whether a script may send the user to the address's host (not this machine, not a
+  // private network).
+  static bool ScriptHostAllowed(const std::string& address);
 
   bool isRoomScript() const { return misRoomScript; }
   void setIsRoomScript(bool v) { misRoomScript = v; }

@@ -2,19 +2,11 @@
 // its operands last first.
 #include "host/KeldarHostCommands.h"
 
-#include "host/KeldarController.h"
-#include "host/KeldarZirnExecutionContext.h"
-#include "room/TheRoom.h"
-#include "script/commands/ZirnCommandFrame.h"
+#include "host/HostCommandFrame.h"
+
+using namespace HostFrame;
 
 namespace {
-
-KeldarController* Controller(ZirnExecutionContext& ctx) {
-  auto* m = dynamic_cast<KeldarZirnManager*>(ctx.manager);
-  return m ? m->kc : nullptr;
-}
-std::string PopText(ZirnExecutionContext& ctx) { return ctx.stack->popType(ZirnConstants::StringType)->toString(); }
-int64_t PopInt(ZirnExecutionContext& ctx) { return zirnIntegerOf(*ctx.stack->popType(ZirnConstants::IntegerType)); }
 
 ZIRN_SIMPLE_COMMAND(SAYCommand)
 ZIRN_SIMPLE_COMMAND(LOCALMSGCommand)
@@ -45,10 +37,7 @@ void SETALARMCommand::execute(ZirnExecutionContext& ctx) {
   if (auto* kc = Controller(ctx)) kc->setSpotAlarm(kc->isRoomScript(), spot, ticks);
 }
 
-void MECommand::execute(ZirnExecutionContext& ctx) {
-  auto* k = dynamic_cast<KeldarZirnExecutionContext*>(&ctx);
-  ctx.stack->Push(ZirnRef<ZirnToken>(new IntegerToken(k ? k->hotspotId : 0)));
-}
+void MECommand::execute(ZirnExecutionContext& ctx) { PushInt(ctx, HotspotId(ctx)); }
 
 // spotid SELECT: the spot's SELECT and MOUSEDOWN run nested, or its built-in action.
 void SELECTCommand::execute(ZirnExecutionContext& ctx) {
@@ -67,4 +56,5 @@ void KeldarHostCommands::Register() {
   ZirnCommands::Register("SETALARMCommand", zirnFactory<SETALARMCommand>());
   ZirnCommands::Register("MECommand", zirnFactory<MECommand>());
   ZirnCommands::Register("SELECTCommand", zirnFactory<SELECTCommand>());
+  HostFrame::RegisterAll();
 }

@@ -160,6 +160,12 @@ public:
     r.ReceiveNewUser(message);
     r.usercount();
     if (user.id == r.currentUserId && !r.fullyloggedin) r.LogonCompleted();
+    // The own arrival runs the room's entry scripts, after SIGNON on the first room.
+    if (user.id == r.currentUserId) {
+      r.triggerEvents("ENTER");
+      r.EntryEnterRan();
+    }
+    r.runscriptUSERENTER(user.id);
   }
   void RoomUsers(const std::vector<Arrival>& users, const fw::MemoryBlock& message) override {
     r.transfering = true;

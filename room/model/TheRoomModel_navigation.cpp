@@ -9,12 +9,14 @@ void TheRoomModel::gotoroom(int64_t roomId, bool direct) {
     return;
   }
   if (roomId == ROOMINFOid || navInProgress) return;
+  // Marked before the LEAVE handlers: one of them asking for another room would otherwise
+  // leave again from inside, each level sending its own room change.
+  navInProgress = true;
   if (h.triggerHotspotEvents) h.triggerHotspotEvents(*this, "LEAVE");
   if (h.triggerCyborgEvent) h.triggerCyborgEvent(*this, "LEAVE");
   if (h.TranslatorResetFailureCounter) h.TranslatorResetFailureCounter();
   netNavStart();
   netSendRoomNav(roomId);
-  navInProgress = true;
 }
 
 void TheRoomModel::backforthbuttonenabler() {

@@ -1,0 +1,44 @@
+#include "app/ScriptHostWindow.h"
+
+#include <memory>
+
+#include "core/Pref.h"
+#include "host/HostHooks.h"
+#include "mainwindow/Main.h"
+#include "room/TheRoom.h"
+
+namespace {
+
+class WindowHostHooks : public HostHooks {
+public:
+  bool IsCurrentRoom(TheRoom& room) override {
+    auto w = MainIfOpen();
+    return w && w->currentroom.get() == &room;
+  }
+  // The same text again only shows again in the compact bar's band.
+  void StatusMsg(const std::string& text) override {
+    auto w = MainIfOpen();
+    if (w && (text != w->StatusMsg() || Pref::chatBarCompact)) w->SetStatusMsg(text);
+  }
+  // The status line has no colour of its own yet: the text shows in the theme's.
+  void ShowColoredStatus(const std::string& text, fw::Color, bool, int64_t, int64_t) override {
+    if (auto w = MainIfOpen()) w->SetStatusMsg(text);
+  }
+  bool RoomMouse(int64_t& x, int64_t& y) override {
+    auto w = MainIfOpen();
+    if (!w || !w->currentroom) return false;
+    x = w->BGmouseX();
+    y = w->BGmouseY();
+    return true;
+  }
+};
+
+}  // namespace
+
+void InstallScriptHostWindow() {
+  // The user's script parsed before this keeps its place.
+  auto kept = HostHooks::Get().CyborgZirn();
+  auto hooks = std::make_shared<WindowHostHooks>();
+  hooks->SetCyborgZirn(kept);
+  HostHooks::Install(hooks);
+}

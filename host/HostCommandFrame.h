@@ -1,0 +1,87 @@
+#pragma once
+// The frame every host command shares: the tab's controller through the context's manager
+// (a checked cast), the typed pops, and results pushed as new tokens. Operands are popped
+// before the controller is reached, so a torn-down tab still takes a command's operands:
+// queries then answer 0 or "", changes do nothing.
+#include <cstdint>
+#include <string>
+
+#include "host/KeldarController.h"
+#include "host/KeldarZirnExecutionContext.h"
+#include "platform/base/Exceptions.h"
+#include "room/TheRoom.h"
+#include "script/commands/ZirnCommandFrame.h"
+
+namespace HostFrame {
+
+// The tab's controller; none once the tab is torn down. A context run by another kind of
+// manager is a fault of the caller, not of the script.
+inline KeldarController* Controller(ZirnExecutionContext& ctx) {
+  auto* m = dynamic_cast<KeldarZirnManager*>(ctx.manager);
+  if (!m) throw fw::RuntimeException("Illegal cast: the script manager is no KeldarZirnManager");
+  return m->kc;
+}
+inline TheRoom* Room(ZirnExecutionContext& ctx) {
+  KeldarController* kc = Controller(ctx);
+  return kc ? kc->parentroom : nullptr;
+}
+// The spot whose script runs: 0 the user's script, -999999999 the cached script.
+inline int64_t HotspotId(ZirnExecutionContext& ctx) {
+  auto* k = dynamic_cast<KeldarZirnExecutionContext*>(&ctx);
+  return k ? k->hotspotId : 0;
+}
+
+inline int64_t PopInt(ZirnExecutionContext& ctx) {
+  return zirnIntegerOf(*ctx.stack->popType(ZirnConstants::IntegerType));
+}
+inline std::string PopText(ZirnExecutionContext& ctx) {
+  return ctx.stack->popType(ZirnConstants::StringType)->toString();
+}
+inline void PushInt(ZirnExecutionContext& ctx, int64_t v) { ctx.stack->Push(new IntegerToken(v)); }
+inline void PushBool(ZirnExecutionContext& ctx, bool v) { ctx.stack->Push(new IntegerToken(int64_t(v ? 1 : 0))); }
+inline void PushText(ZirnExecutionContext& ctx, std::string v) { ctx.stack->Push(new StringToken(std::move(v))); }
+
+// A host command whose behaviour is one function of the table that registers it; its class
+// name is the table's, as script authors see it in error reports.
+class HostCommand final : public ZirnCommand {
+public:
+  using Body = void (*)(ZirnExecutionContext&);
+  HostCommand(const char* className, Body body) : name_(className), body_(body) {}
+  void execute(ZirnExecutionContext& ctx) override { body_(ctx); }
+  const char* className() const override { return name_; }
+
+private:
+  const char* name_;
+  Body body_;
+};
+
+struct HostCommandRow {
+  const char* className;
+  HostCommand::Body body;
+};
+
+template <size_t N>
+void Register(const HostCommandRow (&rows)[N]) {
+  for (const HostCommandRow& r : rows) {
+    const char* name = r.className;
+    HostCommand::Body body = r.body;
+    ZirnCommands::Register(name, [name, body] { return ZirnRef<ZirnToken>(new HostCommand(name, body)); });
+  }
+}
+
+// The families of host commands, each registering its classes with the keyword table.
+void RegisterUserCommands();
+void RegisterSpotCommands();
+void RegisterGeometryCommands();
+void RegisterMessageCommands();
+void RegisterRoomCommands();
+
+inline void RegisterAll() {
+  RegisterUserCommands();
+  RegisterSpotCommands();
+  RegisterGeometryCommands();
+  RegisterMessageCommands();
+  RegisterRoomCommands();
+}
+
+}  // namespace HostFrame

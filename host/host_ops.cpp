@@ -1,0 +1,239 @@
+// What the room, spot, user and message commands ask of the room. Without a room (after
+// tear-down) each does nothing and each query answers 0 or "".
+#include <algorithm>
+#include <cctype>
+
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
+#include "core/StringUtils.h"
+#include "host/HostHooks.h"
+#include "host/KeldarController.h"
+#include "platform/gui/Screen.h"
+#include "room/TheRoom.h"
+#include "room/model/RoomModelHooks.h"
+
+namespace {
+
+std::string Trim(const std::string& s) {
+  const size_t a = s.find_first_not_of(" \t\r\n");
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+}
+
+bool StartsWithNoCase(const std::string& s, const std::string& prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(uint8_t(s[i])) != std::tolower(uint8_t(prefix[i]))) return false;
+  return true;
+}
+
+// The host part of "scheme://host[:port][/...]" in lower case.
+std::string HostOf(const std::string& address) {
+  size_t at = address.find("://");
+  at = at == std::string::npos ? 0 : at + 3;
+  std::string rest = address.substr(at);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (const size_t user = rest.rfind('@'); user != std::string::npos) rest = rest.substr(user + 1);
+  if (!rest.empty() && rest[0] == '[') return rest.substr(0, rest.find(']') + 1);
+  rest = rest.substr(0, rest.find(':'));
+  std::transform(rest.begin(), rest.end(), rest.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return rest;
+}
+
+// A dotted IPv4 literal's four parts; false for anything else.
+bool IPv4Parts(const std::string& host, int parts[4]) {
+  int n = 0;
+  size_t i = 0;
+  while (n < 4) {
+    if (i >= host.size() || !std::isdigit(uint8_t(host[i]))) return false;
+    int v = 0;
+    size_t digits = 0;
+    while (i < host.size() && std::isdigit(uint8_t(host[i])) && digits < 4) v = v * 10 + (host[i++] - '0'), ++digits;
+    if (v > 255) return false;
+    parts[n++] = v;
+    if (n < 4) {
+      if (i >= host.size() || host[i] != '.') return false;
+      ++i;
+    }
+  }
+  return i == host.size();
+}
+
+}  // namespace
+
+// A script may send the user only to a host out on the network: not this machine, not a
+// private or link-local address, not an IPv6 literal (which could name either).
+bool KeldarController::ScriptHostAllowed(const std::string& address) {
+  const std::string host = HostOf(address);
+  if (host.empty() || host == "localhost" || host.front() == '[') return false;
+  if (host.size() > 10 && host.compare(host.size() - 10, 10, ".localhost") == 0) return false;
+  int p[4];
+  if (!IPv4Parts(host, p)) return true;
+  return !(p[0] == 0 || p[0] == 10 || p[0] == 127 || (p[0] == 169 && p[1] == 254) ||
+           (p[0] == 172 && p[1] >= 16 && p[1] <= 31) || (p[0] == 192 && p[1] == 168) ||
+           (p[0] == 100 && p[1] >= 64 && p[1] <= 127) || p[0] >= 224);
+}
+
+bool KeldarController::isShownRoom() {
+  auto& shown = RoomModelHooks::Current().IsShownRoom;
+  return parentroom && shown && shown(*parentroom);
+}
+
+bool KeldarController::isAuthoring() {
+  if (!isShownRoom() || !Pref::GetMenuCheck) return false;
+  const auto checked = Pref::GetMenuCheck("OperatorAuthoring");
+  return checked && *checked;
+}
+
+// ---- speech
+
+// The "@x,y" prefix places the bubble at that point on every client. The text itself is
+// tested for a server command, since the prefix would hide it from the test.
+void KeldarController::SAYAT(const std::string& text, int64_t x, int64_t y) {
+  if (!parentroom || blockedServerCommand("SAY", text)) return;
+  parentroom->sendTalk(parentroom->currentUserId, "@" + std::to_string(x) + "," + std::to_string(y) + " " + text);
+}
+
+// ---- users
+
+int64_t KeldarController::WHOME() { return parentroom ? parentroom->currentUserId : 0; }
+
+std::string KeldarController::USERNAME() {
+  if (!parentroom) return {};
+  if (parentroom->currentUser) return parentroom->currentUser->name;
+  return Pref::nametext();
+}
+
+int64_t KeldarController::WHOCHAT() { return parentroom ? parentroom->tempInt : 0; }
+int64_t KeldarController::WHOTARGET() { return parentroom ? parentroom->whisperuserid : 0; }
+
+std::string KeldarController::WHONAME(int64_t userId) {
+  if (!parentroom) return {};
+  auto u = parentroom->getUser(userId);
+  return u ? u->name : std::string();
+}
+
+// ---- spots. A stale run names spots of a room already left: it finds none and sends
+// nothing that names one.
+
+std::shared_ptr<DoorInfo> KeldarController::scanSpot(int64_t spotId) {
+  if (!parentroom || staleRun) return nullptr;
+  for (auto& d : parentroom->door)
+    if (d && d->id == spotId) return d;
+  return nullptr;
+}
+
+void KeldarController::SETSPOTNAME(int64_t spotId, const std::string& name) {
+  if (isAuthoring()) return;
+  if (auto d = scanSpot(spotId)) d->updateName(name);
+}
+
+void KeldarController::SETSPOTSTATE(int64_t spotId, int64_t state) {
+  if (!parentroom || staleRun) return;
+  parentroom->EntrySpotStateSent();
+  parentroom->sendSpotState(parentroom->currentUserId, parentroom->ROOMINFOid, spotId, state);
+}
+
+void KeldarController::SETSPOTSTATELOCAL(int64_t spotId, int64_t state) {
+  if (!parentroom || isAuthoring()) return;
+  auto spot = parentroom->RETURNdoorINDEX(spotId);
+  if (!spot) return;
+  spot->storeCopy();
+  parentroom->setdoorstate(parentroom->ROOMINFOid, spotId, state, false, false);
+}
+
+int64_t KeldarController::SPOTDEST(int64_t spotId) {
+  auto d = scanSpot(spotId);
+  return d ? d->dest : 0;
+}
+
+int64_t KeldarController::SPOTIDX(int64_t index) {
+  if (!parentroom || staleRun || index < 0 || index >= int64_t(parentroom->door.size())) return 0;
+  const auto& d = parentroom->door[size_t(index)];
+  return d ? d->id : 0;
+}
+
+std::string KeldarController::SPOTNAME(int64_t spotId) {
+  auto d = scanSpot(spotId);
+  return d ? d->name : std::string();
+}
+
+void KeldarController::UNLOCK(int64_t doorId) {
+  if (parentroom && !staleRun) parentroom->sendUnlockroom(parentroom->ROOMINFOid, doorId);
+}
+
+void KeldarController::SETLOCLOCAL(int64_t spotId, int64_t x, int64_t y) {
+  if (!parentroom || isAuthoring()) return;
+  auto spot = parentroom->RETURNdoorINDEX(spotId);
+  if (!spot) return;
+  spot->storeCopy();
+  parentroom->spotmove(parentroom->ROOMINFOid, spotId, x, y, false);
+}
+
+void KeldarController::SETPICLOCLOCAL(int64_t spotId, int64_t x, int64_t y) {
+  if (!parentroom || isAuthoring()) return;
+  auto spot = parentroom->RETURNdoorINDEX(spotId);
+  if (!spot) return;
+  spot->storeCopy();
+  parentroom->setpicloc(parentroom->ROOMINFOid, spotId, -1, y, x, false);
+}
+
+// ---- status line and operators
+
+void KeldarController::STATUSMSG(const std::string& text) {
+  if (isShownRoom()) HostHooks::Get().StatusMsg(text);
+}
+
+void KeldarController::STATUSMSGEX(const std::string& text, const std::string& colour, int64_t seconds) {
+  if (!isShownRoom()) return;
+  std::string c = Trim(colour);
+  if (!c.empty() && c[0] == '#') c.erase(0, 1);
+  bool valid = c.size() == 6 || c.size() == 8;
+  for (char ch : c) valid = valid && std::isxdigit(uint8_t(ch));
+  int64_t digits[4] = {0, 0, 0, 235};
+  if (valid)
+    for (size_t i = 0; i < c.size() / 2; ++i) digits[i] = std::stoll(c.substr(i * 2, 2), nullptr, 16);
+  if (seconds < 1 || seconds > 60) seconds = 6;
+  const fw::Color rgb = valid ? fw::Color::RGB(uint8_t(digits[0]), uint8_t(digits[1]), uint8_t(digits[2])) : fw::Color {};
+  HostHooks::Get().ShowColoredStatus(text, rgb, valid, seconds, std::clamp<int64_t>(digits[3], 0, 255));
+}
+
+void KeldarController::SUSRMSG(const std::string& text) {
+  if (parentroom) parentroom->sendSusrMsg(text);
+}
+
+// ---- the world outside
+
+void KeldarController::NETGOTO(const std::string& address) {
+  if (!parentroom || staleRun || !isShownRoom()) return;
+  const std::string a = Trim(address);
+  std::string host, room;
+  int64_t port = 0;
+  if (StartsWithNoCase(a, "keldar://")) Globals::parseKeldarUrl(a, host, port, room);
+  if (host.empty() || !ScriptHostAllowed(a)) {
+    Globals::AppendCrashLog("SEC", "NETGOTO refused address: " + a.substr(0, 96));
+    return;
+  }
+  Globals::newconnection(Pref::tabLinks, true, a, "", nullptr);
+}
+
+void KeldarController::GOTOURL(const std::string& address) {
+  if (!parentroom || staleRun || !isShownRoom()) return;
+  const std::string a = Trim(address);
+  if (!StringUtils::isHTTPurl(a) || !ScriptHostAllowed(a) || a.find_first_of(" \t\r\n\"'<>") != std::string::npos) {
+    Globals::AppendCrashLog("SEC", "GOTOURL refused address: " + a.substr(0, 96));
+    return;
+  }
+  fw::ShowURL(a);
+}
+
+void KeldarController::KILLUSER(int64_t userId) {
+  if (!parentroom) return;
+  if (misRoomScript) {
+    Globals::AppendCrashLog("SEC", "KILLUSER refused in a room script: " + std::to_string(userId));
+    return;
+  }
+  if (!parentroom->isOperator() || userId == 0 || userId == parentroom->currentUserId) return;
+  parentroom->sendWhisper(parentroom->currentUserId, userId, "`kill");
+}
