@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/base/Color.h"
 #include "script/engine/ZirnEventHandlers.h"
@@ -82,6 +83,39 @@ public:
   void LOCK(int64_t doorId);
   void SETLOC(int64_t spotId, int64_t x, int64_t y);
   void SETPICLOC(int64_t spotId, int64_t x, int64_t y);
+
+  // ---- worn props, loose props and the avatar's look (props_controller.cpp). Dressing
+  //      always goes through the room's Setprops without the prop lock.
+  int64_t getPropIdByName(const std::string& name);
+  void DONPROP(int64_t propId);
+  void DONPROP(const std::string& name);
+  void DOFFPROP();
+  void REMOVEPROP(int64_t propId);
+  void REMOVEPROP(const std::string& name);
+  void NAKED();
+  void SETPROPS(std::vector<int64_t>& ids);  // keeps the first 9 of the caller's list
+  int64_t TOPPROP();
+  int64_t HASPROP(int64_t propId);
+  int64_t HASPROP(const std::string& name);
+  int64_t NBRUSERPROPS();
+  int64_t USERPROP(int64_t position);  // counted from 1
+  void ADDLOOSEPROP(int64_t propId, int64_t x, int64_t y);
+  void ADDLOOSEPROP(const std::string& name, int64_t x, int64_t y);
+  void DROPPROP(int64_t x, int64_t y);
+  void CLEARLOOSEPROPS();
+  void MOVELOOSEPROP(int64_t x, int64_t y, int64_t index);
+  void REMOVELOOSEPROP(int64_t index);
+  int64_t LOOSEPROP(int64_t index);
+  int64_t LOOSEPROPIDX(int64_t propId);
+  int64_t LOOSEPROPX(int64_t index);
+  int64_t LOOSEPROPY(int64_t index);
+  int64_t NBRLOOSEPROPS();
+  void SHOWLOOSEPROPS();
+  void HIDEAVATARS();
+  void SHOWAVATARS();
+  void SETCOLOR(int64_t colour);
+  void SETFACE(int64_t face);
+  void SETDECO(int64_t decorationId);
 
   bool isRoomScript() const { return misRoomScript; }
   void setIsRoomScript(bool v) { misRoomScript = v; }
