@@ -117,6 +117,22 @@ public:
   void SETFACE(int64_t face);
   void SETDECO(int64_t decorationId);
 
+  // ---- the program-wide pen and drawing (pen_controller.cpp): strokes only leave as
+  //      'draw' messages; the room paints what the server sends back
+  void PENPOS(uint16_t x, uint16_t y);  // kept inside the room's background picture
+  void DRAWLINE(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+  void LINETO(int64_t dx, int64_t dy);
+  void DRAWOVAL(int64_t x, int64_t y, int64_t w, int64_t h);
+  void DRAWSTRING(int64_t x, int64_t y, const std::string& text);
+  void CLEARPAINT();
+  void UNDOPAINT();
+
+  // ---- room sound and music (sound_controller.cpp)
+  void PLAYSOUND(const std::string& name);
+  void MIDIPLAY(const std::string& name);
+  void MIDILOOP(int64_t count, const std::string& name);
+  void MIDISTOP();
+
   bool isRoomScript() const { return misRoomScript; }
   void setIsRoomScript(bool v) { misRoomScript = v; }
 
