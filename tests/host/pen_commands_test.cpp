@@ -54,19 +54,8 @@ protected:
     M::ResetPen();
     HostTest::TearDown();
   }
-  std::string run(const std::string& script) {
-    room->sent.clear();
-    hooks->lines.clear();
-    kc().executeScript(script, false);
-    std::string out;
-    for (const auto& s : room->sent) out += (out.empty() ? "" : "|") + s;
-    return out;
-  }
-  std::string errors() const {
-    std::string out;
-    for (const auto& l : hooks->lines) out += l.substr(7) + "\n";
-    return out;
-  }
+  std::string run(const std::string& script) { return runScript(script); }
+  std::string errors() const { return errorText(); }
   // The pen as one line, for the tables.
   static std::string Pen() {
     return Rgb(M::PENCOLOR) + " fill " + Rgb(M::FILLCOLOR1) + " a" + std::to_string(M::PENALPHA) + " f" +

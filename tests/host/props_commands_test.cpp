@@ -87,19 +87,8 @@ protected:
     me->props.clear();
     for (int64_t id : ids) me->props.push_back(std::make_shared<PropInfo>(id));
   }
-  std::string run(const std::string& script) {
-    room->sent.clear();
-    hooks->lines.clear();
-    kc().executeScript(script, false);
-    std::string out;
-    for (const auto& s : room->sent) out += (out.empty() ? "" : "|") + s;
-    return out;
-  }
-  std::string errors() const {
-    std::string out;
-    for (const auto& l : hooks->lines) out += l.substr(7) + "\n";
-    return out;
-  }
+  std::string run(const std::string& script) { return runScript(script); }
+  std::string errors() const { return errorText(); }
   void addLoose(int64_t id, int64_t x, int64_t y) { room->LOOSEpropADD(y, x, id, 0, true); }
   std::shared_ptr<PropInfo> cache(int64_t id, int frames, int64_t w = 44, int64_t h = 44) {
     auto p = std::make_shared<PropInfo>(id, 0, 0, 0, 0, fw::Picture::New(w, h));
