@@ -265,6 +265,8 @@ TEST_F(SoundTest, SpotCommandsActOnThePlayerOfTheShownPicture) {
   media->videos = {nullptr, first, second};
   media->webp[imageOf(11).get()] = webp;
   media->gif[imageOf(12).get()] = gif;
+  media->webp[imageOf(10).get()] = webp;  // a video of the picture's name comes first
+  media->gif[imageOf(11).get()] = gif;    // and a WebP player before a GIF one
 
   struct Case {
     const char* script;
