@@ -57,7 +57,6 @@ void CyborgScriptDownloader::ReceivedPageEvent(const std::string& content, const
     controller->lastParsedSpotid = 0;
     auto ctx = zirnMake<KeldarZirnExecutionContext>(controller->scriptManager.get());
     controller->scriptManager->executeTokenListWithContext(*list, *ctx);
-    if (controller && controller->scriptManager) controller->scriptManager->run();
     if (!ctx->contextInUse()) ctx->Destructor();
     if (controller) {
       controller->setIsRoomScript(room);

@@ -224,8 +224,9 @@ bool KeldarController::triggerEvent(int64_t spotId, ZirnTokenList& handler, cons
   }
 
   try {
+    // Runs the handler to its end, and no further: under a running script the rest of
+    // that script goes on after the command that raised this event.
     scriptManager->executeTokenListWithContext(handler, *ctx);
-    if (scriptManager) scriptManager->run();
   } catch (const std::exception& e) {
     Globals::DebugLogCat(Globals::ZIRN, "triggerEvent EXCEPTION in " + eventName + ": " + e.what(),
                          fw::Color::RGB(255, 0, 0));
@@ -281,6 +282,9 @@ bool KeldarController::triggerHotspotEvent(int64_t spotId, const std::string& ev
 
 bool KeldarController::triggerHotspotEvents(const std::string& eventName) {
   if (!parentroom) return false;
+  // A handler may raise a nested event of its own (PROPDROPPED, COLORCHANGE): each later
+  // handler still reads this event's subject.
+  const int64_t subject = parentroom->tempInt;
   bool ran = triggerCachedScript(eventName);
   if (!parentroom || staleRun) return ran;
   // Handlers may add or remove spots: the spots of the room that handled the event as it
@@ -288,7 +292,11 @@ bool KeldarController::triggerHotspotEvents(const std::string& eventName) {
   std::vector<std::shared_ptr<DoorInfo>> spots;
   for (const auto& spot : parentroom->door)
     if (spot && spotHandler(*spot, eventName)) spots.push_back(spot);
-  for (const auto& spot : spots) ran = triggerHotspotEvent(*spot, eventName) || ran;
+  for (const auto& spot : spots) {
+    if (!parentroom) break;
+    parentroom->tempInt = subject;
+    ran = triggerHotspotEvent(*spot, eventName) || ran;
+  }
   return ran;
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/base/Color.h"
 #include "script/engine/ZirnEventHandlers.h"
@@ -111,6 +112,55 @@ public:
   // Whether a script may send the user to the address's host (not this machine, not a
   // private network).
   static bool ScriptHostAllowed(const std::string& address);
+
+  // ---- worn props, loose props and the avatar's look (props_controller.cpp). Dressing
+  //      always goes through the room's Setprops without the prop lock.
+  int64_t getPropIdByName(const std::string& name);
+  void DONPROP(int64_t propId);
+  void DONPROP(const std::string& name);
+  void DOFFPROP();
+  void REMOVEPROP(int64_t propId);
+  void REMOVEPROP(const std::string& name);
+  void NAKED();
+  void SETPROPS(std::vector<int64_t>& ids);  // keeps the first 9 of the caller's list
+  int64_t TOPPROP();
+  int64_t HASPROP(int64_t propId);
+  int64_t HASPROP(const std::string& name);
+  int64_t NBRUSERPROPS();
+  int64_t USERPROP(int64_t position);  // counted from 1
+  void ADDLOOSEPROP(int64_t propId, int64_t x, int64_t y);
+  void ADDLOOSEPROP(const std::string& name, int64_t x, int64_t y);
+  void DROPPROP(int64_t x, int64_t y);
+  void CLEARLOOSEPROPS();
+  void MOVELOOSEPROP(int64_t x, int64_t y, int64_t index);
+  void REMOVELOOSEPROP(int64_t index);
+  int64_t LOOSEPROP(int64_t index);
+  int64_t LOOSEPROPIDX(int64_t propId);
+  int64_t LOOSEPROPX(int64_t index);
+  int64_t LOOSEPROPY(int64_t index);
+  int64_t NBRLOOSEPROPS();
+  void SHOWLOOSEPROPS();
+  void HIDEAVATARS();
+  void SHOWAVATARS();
+  void SETCOLOR(int64_t colour);
+  void SETFACE(int64_t face);
+  void SETDECO(int64_t decorationId);
+
+  // ---- the program-wide pen and drawing (pen_controller.cpp): strokes only leave as
+  //      'draw' messages; the room paints what the server sends back
+  void PENPOS(uint16_t x, uint16_t y);  // kept inside the room's background picture
+  void DRAWLINE(int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+  void LINETO(int64_t dx, int64_t dy);
+  void DRAWOVAL(int64_t x, int64_t y, int64_t w, int64_t h);
+  void DRAWSTRING(int64_t x, int64_t y, const std::string& text);
+  void CLEARPAINT();
+  void UNDOPAINT();
+
+  // ---- room sound and music (sound_controller.cpp)
+  void PLAYSOUND(const std::string& name);
+  void MIDIPLAY(const std::string& name);
+  void MIDILOOP(int64_t count, const std::string& name);
+  void MIDISTOP();
 
   bool isRoomScript() const { return misRoomScript; }
   void setIsRoomScript(bool v) { misRoomScript = v; }

@@ -16,6 +16,8 @@ extern int64_t PENSIZE;
 extern bool PENFILL, PENFRONT, PENBOLD, PENITALIC, PENUNDERLINE;
 extern std::string PENFONT;
 extern int64_t PENPOSX, PENPOSY;
+// The pen's start values; the program never resets the pen (tests start afresh).
+void ResetPen();
 
 // The response headers of the web event being handled; empty outside one.
 extern ZirnRef<HashToken> zirnHttpHeaders;

@@ -107,7 +107,6 @@ void RoomScriptDownloader::runReceived(int64_t spot, bool stale) {
   kc.cantEscape = cantEscape;
   kc.staleRun = stale;
   kc.scriptManager->executeTokenListWithContext(*list, *ctx);
-  if (kc.scriptManager) kc.scriptManager->run();
   kc.staleRun = false;
   kc.cantEscape = false;
   if (stale && kc.staleSkips > 0)

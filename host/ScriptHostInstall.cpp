@@ -4,6 +4,8 @@
 
 #include "host/KeldarController.h"
 #include "host/KeldarHostCommands.h"
+#include "host/pen_commands.h"
+#include "host/props_commands.h"
 #include "room/TheRoom.h"
 #include "room/model/RoomModelHooks.h"
 #include "room/session/SessionHooks.h"
@@ -43,6 +45,8 @@ std::shared_ptr<SessionHooks::Room>& Wrapped() {
 
 void InstallScriptHost() {
   KeldarHostCommands::Register();
+  KeldarPropCommands::Register();
+  KeldarPenCommands::Register();
   RoomModelHooks& h = RoomModelHooks::Current();
   h.triggerEvents = [](TheRoomModel& m, const std::string& e) {
     if (TheRoom* r = AsRoom(m)) KeldarController::Of(*r).triggerEvents(e);

@@ -65,6 +65,10 @@ public:
                         int64_t subTag, const std::string& text);
   virtual void sendBye();
   virtual void sendDoorLoc(int64_t roomId, int64_t spotId, int64_t x, int64_t y);
+  // A 'draw' stroke carries its point count and length in 16 bits: longer paths are not sent.
+  static constexpr int64_t kMaxDrawPoints = 8187;
+  // A text stroke's font name travels with a length byte.
+  static constexpr size_t kMaxDrawFontBytes = 255;
   virtual void sendDraw(bool fill, bool front, fw::Color penColor, int64_t penSize,
                         const std::vector<int64_t>& points, uint8_t penAlpha, uint8_t fillAlpha,
                         fw::Color fillColor);

@@ -1,9 +1,15 @@
 // Paint strokes: every one is a 'draw' message whose stroke record runs from offset 16 and
 // ends with an 8-byte colour block (alpha, red, green, blue; twice).
 #include "wire/KeldarSocket.h"
+
+#include "platform/base/TextEncoding.h"
 #include "wire/KeldarSocketHooks.h"
 
 namespace {
+
+// The stroke's length field (from offset 22) is 16 bits: 29 bytes of text stroke head and
+// colours, then the font and the text.
+constexpr size_t kMaxTextStrokeBytes = 32767 - 29;
 
 constexpr uint16_t kFill = 0x0100;
 constexpr uint16_t kText = 0x2000;
@@ -21,6 +27,17 @@ void setColorBlock(fw::MemoryBlock& m, uint8_t alpha1, fw::Color c1, uint8_t alp
   const int64_t at = m.Size() - 8;
   const uint8_t bytes[8] = {alpha1, c1.red, c1.green, c1.blue, alpha2, c2.red, c2.green, c2.blue};
   for (int i = 0; i < 8; ++i) m.SetUInt8Value(at + i, bytes[i]);
+}
+
+// The font cut to its length byte and the text to what the length field holds, each at a
+// character boundary, so the text lands where the length byte says it starts.
+struct TextParts {
+  std::string font, text;
+};
+TextParts textParts(const std::string& font, const std::string& text) {
+  TextParts p { fw::CutUTF8(font, KeldarSocket::kMaxDrawFontBytes), {} };
+  p.text = fw::CutUTF8(text, kMaxTextStrokeBytes - p.font.size());
+  return p;
 }
 
 std::string textStroke(fw::MemoryBlock m, int64_t x, int64_t y, uint8_t style, const std::string& font,
@@ -62,6 +79,7 @@ void KeldarSocket::sendDraw(bool fill, bool front, fw::Color penColor, int64_t p
                             const std::vector<int64_t>& points, uint8_t penAlpha, uint8_t fillAlpha,
                             fw::Color fillColor) {
   const auto n = static_cast<int64_t>(points.size());
+  if (n / 2 > kMaxDrawPoints) return;
   const auto count = static_cast<int64_t>(static_cast<double>(n) / 2.0 - 1.0);
   fw::MemoryBlock m =
       strokeMessage(NewMessage(Type("draw"), 28 + 2 * n), {flags(0, fill, front), penSize, count, penColor});
@@ -96,18 +114,20 @@ void KeldarSocket::sendDrawEllipse(bool fill, bool front, uint8_t penAlpha, uint
 void KeldarSocket::sendDrawText(int64_t x, int64_t y, const std::string& text) {
   const auto pen = KeldarSocketHooks::ScriptPenState ? KeldarSocketHooks::ScriptPenState()
                                                      : KeldarSocketHooks::ScriptPen {};
-  fw::MemoryBlock m = strokeMessage(NewMessage(Type("draw"), 39 + int64_t(pen.font.size() + text.size())),
+  const TextParts p = textParts(pen.font, text);
+  fw::MemoryBlock m = strokeMessage(NewMessage(Type("draw"), 39 + int64_t(p.font.size() + p.text.size())),
                                     {flags(kText, false, pen.front), pen.size, 0, pen.color});
   // Text is painted with the second half of the colour block.
   setColorBlock(m, pen.fillAlpha, pen.fillColor, pen.alpha, pen.color);
-  SENDTOSERVER(textStroke(m, Low16(x), Low16(y), textStyle(pen.bold, pen.underline, pen.italic), pen.font, text));
+  SENDTOSERVER(textStroke(m, Low16(x), Low16(y), textStyle(pen.bold, pen.underline, pen.italic), p.font, p.text));
 }
 
 void KeldarSocket::sendDrawTextStyled(int64_t x, int64_t y, const std::string& text, const std::string& font,
                                       int64_t size, bool bold, bool italic, bool underline, fw::Color color,
                                       uint8_t alpha, bool front) {
-  fw::MemoryBlock m = strokeMessage(NewMessage(Type("draw"), 39 + int64_t(font.size() + text.size())),
+  const TextParts p = textParts(font, text);
+  fw::MemoryBlock m = strokeMessage(NewMessage(Type("draw"), 39 + int64_t(p.font.size() + p.text.size())),
                                     {flags(kText, false, front), size, 0, color});
   setColorBlock(m, alpha, color, alpha, color);
-  SENDTOSERVER(textStroke(m, Low16(x), Low16(y), textStyle(bold, underline, italic), font, text));
+  SENDTOSERVER(textStroke(m, Low16(x), Low16(y), textStyle(bold, underline, italic), p.font, p.text));
 }

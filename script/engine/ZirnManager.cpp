@@ -89,13 +89,14 @@ void ZirnManager::executeTokenListWithContext(ZirnTokenList& list, ZirnExecution
   ZirnRef<ZirnTokenList> holdList(&list);
   ZirnRef<ZirnExecutionContext> holdContext(&context);
   currentScript = list.sourceScript();
+  const size_t floor = callStack.size();
   bool started = guardedStart(
       [&] {
         list.execute(context);
         Event_Start();
       },
       list.sourceScript(), 0, "executeTokenListWithContext");
-  if (started) run();
+  if (started) run(floor);
 }
 
 std::shared_ptr<ZirnEventHandlers> ZirnManager::parseEventHandlers(const std::string& script) {
@@ -104,12 +105,12 @@ std::shared_ptr<ZirnEventHandlers> ZirnManager::parseEventHandlers(const std::st
   return table;
 }
 
-void ZirnManager::run() {
+void ZirnManager::run(size_t floor) {
   int64_t steps = 0;
   bool hot = false;
   // The key code of Esc; 0 while the keyboard map is not loaded (then no key aborts).
   const int64_t esc = Globals::Keys[Globals::kEsc];
-  while (!callStack.empty()) {
+  while (callStack.size() > floor) {
     if (esc != 0 && escapeKeyDown(esc) && abortKeyHonoured()) {
       abort();
     } else {

@@ -63,11 +63,14 @@ public:
   void execute(const std::string& script, bool semicolonComments, int64_t spotId);
   // Tokenizes the text and starts the list in the context; does not run it.
   void executeWithContext(const std::string& script, ZirnExecutionContext& context, bool semicolonComments);
-  // Starts a parsed list in the context and runs it to its end.
+  // Starts a parsed list in the context and runs it to its end. Under a running script
+  // (a command raising a host event) it returns when that list is done: the rest of the
+  // outer script goes on after the command, not inside it.
   void executeTokenListWithContext(ZirnTokenList& list, ZirnExecutionContext& context);
   // The handlers of a script by event name; nothing after a reported fault.
   std::shared_ptr<ZirnEventHandlers> parseEventHandlers(const std::string& script);
-  void run();
+  // Steps until the call stack holds no more than `floor` items (all of them by default).
+  void run(size_t floor = 0);
   bool _step();
 
   // --- call stack ------------------------------------------------------------------

@@ -100,6 +100,25 @@ protected:
     FakeTicks() += ticks;
     if (kc().scriptManager && kc().scriptManager->alarmExecuter) kc().scriptManager->alarmExecuter->Event_Action();
   }
+  // The lines joined by "|".
+  static std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& s : lines) out += (out.empty() ? "" : "|") + s;
+    return out;
+  }
+  // Runs the text as the user's script from a fresh start: what the room sent, in order.
+  std::string runScript(const std::string& script) {
+    room->sent.clear();
+    hooks->lines.clear();
+    kc().executeScript(script, false);
+    return Joined(room->sent);
+  }
+  // The error window's text of the last run, one line each, without colours.
+  std::string errorText() const {
+    std::string out;
+    for (const auto& l : hooks->lines) out += l.substr(7) + "\n";
+    return out;
+  }
   std::vector<std::string> headers() const {
     std::vector<std::string> out;
     for (const auto& l : hooks->lines)

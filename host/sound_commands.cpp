@@ -1,0 +1,92 @@
+// Room sound and MIDI: SOUND, MIDIPLAY, MIDILOOP, MIDISTOP, SOUNDSTOP, SOUNDRESTART. They
+// play for this user only; SOUNDSTOP also silences the spots' videos and web embeds, and
+// SOUNDRESTART gives back what it silenced.
+#include "host/KeldarCommandOperands.h"
+#include "host/ScriptMediaHooks.h"
+#include "host/pen_commands.h"
+#include "room/TheRoom.h"
+#include "script/commands/ZirnCommandFrame.h"
+
+using namespace KeldarCommandOperands;
+
+namespace {
+
+ZIRN_SIMPLE_COMMAND(SOUNDCommand)
+ZIRN_SIMPLE_COMMAND(MIDIPLAYCommand)
+ZIRN_SIMPLE_COMMAND(MIDILOOPCommand)
+ZIRN_SIMPLE_COMMAND(MIDISTOPCommand)
+ZIRN_SIMPLE_COMMAND(SOUNDSTOPCommand)
+ZIRN_SIMPLE_COMMAND(SOUNDRESTARTCommand)
+
+void SOUNDCommand::execute(ZirnExecutionContext& ctx) {
+  const std::string name = PopText(ctx);
+  if (KeldarController* kc = Controller(ctx)) kc->PLAYSOUND(name);
+}
+
+void MIDIPLAYCommand::execute(ZirnExecutionContext& ctx) {
+  const std::string name = PopText(ctx);
+  if (KeldarController* kc = Controller(ctx)) kc->MIDIPLAY(name);
+}
+
+void MIDILOOPCommand::execute(ZirnExecutionContext& ctx) {
+  const std::string name = PopText(ctx);
+  const int64_t count = PopInt(ctx);
+  if (KeldarController* kc = Controller(ctx)) kc->MIDILOOP(count, name);
+}
+
+void MIDISTOPCommand::execute(ZirnExecutionContext& ctx) {
+  if (KeldarController* kc = Controller(ctx)) kc->MIDISTOP();
+  else ScriptMediaHooks::Get().MidiStop();
+}
+
+// The note is written every time, so a second SOUNDSTOP finds the videos silent already.
+void SOUNDSTOPCommand::execute(ZirnExecutionContext& ctx) {
+  ScriptMediaHooks& media = ScriptMediaHooks::Get();
+  media.SoundStop();
+  TheRoom* room = Room(ctx);
+  if (!room) return;
+  for (const auto& player : media.VideoPlayers(*room)) {
+    if (!player) continue;
+    player->wasAudioEnabledBeforeStop = player->IsAudioEnabled();
+    if (player->wasAudioEnabledBeforeStop) player->DisableAudio();
+  }
+  const auto spots = room->door;
+  for (const auto& spot : spots) {
+    if (!spot || !spot->webViewerActive) continue;
+    if (auto embed = media.WebEmbed(*room, *spot)) {
+      embed->mutedBySoundStop = true;
+      embed->ApplyWebMute(true);
+    }
+  }
+}
+
+// The sound SOUNDSTOP stopped is not played again; an embed goes back to its own mute.
+void SOUNDRESTARTCommand::execute(ZirnExecutionContext& ctx) {
+  TheRoom* room = Room(ctx);
+  if (!room) return;
+  ScriptMediaHooks& media = ScriptMediaHooks::Get();
+  for (const auto& player : media.VideoPlayers(*room)) {
+    if (!player || !player->wasAudioEnabledBeforeStop) continue;
+    player->EnableAudio();
+    player->wasAudioEnabledBeforeStop = false;
+  }
+  const auto spots = room->door;
+  for (const auto& spot : spots) {
+    if (!spot) continue;
+    auto embed = media.WebEmbed(*room, *spot);
+    if (!embed || !embed->mutedBySoundStop) continue;
+    embed->mutedBySoundStop = false;
+    embed->ApplyWebMute(embed->WebMuted());
+  }
+}
+
+}  // namespace
+
+void KeldarPenCommands::RegisterSound() {
+  ZirnCommands::Register("SOUNDCommand", zirnFactory<SOUNDCommand>());
+  ZirnCommands::Register("MIDIPLAYCommand", zirnFactory<MIDIPLAYCommand>());
+  ZirnCommands::Register("MIDILOOPCommand", zirnFactory<MIDILOOPCommand>());
+  ZirnCommands::Register("MIDISTOPCommand", zirnFactory<MIDISTOPCommand>());
+  ZirnCommands::Register("SOUNDSTOPCommand", zirnFactory<SOUNDSTOPCommand>());
+  ZirnCommands::Register("SOUNDRESTARTCommand", zirnFactory<SOUNDRESTARTCommand>());
+}
