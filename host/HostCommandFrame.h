@@ -11,15 +11,18 @@
 #include "platform/base/Exceptions.h"
 #include "room/TheRoom.h"
 #include "script/commands/ZirnCommandFrame.h"
+#include "script/engine/ZirnUtil.h"
 
 namespace HostFrame {
 
 // The tab's controller; none once the tab is torn down. A context run by another kind of
-// manager is a fault of the caller, not of the script.
+// manager is a fault of the caller, not of the script. Only the tab's manager makes host
+// contexts, so its mark is the class test: commands in a polling loop pay no dynamic cast.
 inline KeldarController* Controller(ZirnExecutionContext& ctx) {
-  auto* m = dynamic_cast<KeldarZirnManager*>(ctx.manager);
-  if (!m) throw fw::RuntimeException("Illegal cast: the script manager is no KeldarZirnManager");
-  return m->kc;
+  ZirnManager* m = ctx.manager;
+  if (!m || m->executionContextClass != ZirnConstants::KeldarContext)
+    throw fw::RuntimeException("Illegal cast: the script manager is no KeldarZirnManager");
+  return static_cast<KeldarZirnManager*>(m)->kc;
 }
 inline TheRoom* Room(ZirnExecutionContext& ctx) {
   KeldarController* kc = Controller(ctx);
@@ -37,9 +40,9 @@ inline int64_t PopInt(ZirnExecutionContext& ctx) {
 inline std::string PopText(ZirnExecutionContext& ctx) {
   return ctx.stack->popType(ZirnConstants::StringType)->toString();
 }
-inline void PushInt(ZirnExecutionContext& ctx, int64_t v) { ctx.stack->Push(new IntegerToken(v)); }
-inline void PushBool(ZirnExecutionContext& ctx, bool v) { ctx.stack->Push(new IntegerToken(int64_t(v ? 1 : 0))); }
-inline void PushText(ZirnExecutionContext& ctx, std::string v) { ctx.stack->Push(new StringToken(std::move(v))); }
+inline void PushInt(ZirnExecutionContext& ctx, int64_t v) { ctx.stack->Push(ZirnUtil::integerResult(v)); }
+inline void PushBool(ZirnExecutionContext& ctx, bool v) { PushInt(ctx, v ? 1 : 0); }
+inline void PushText(ZirnExecutionContext& ctx, std::string v) { ctx.stack->Push(ZirnUtil::stringResult(std::move(v))); }
 
 // A host command whose behaviour is one function of the table that registers it; its class
 // name is the table's, as script authors see it in error reports.

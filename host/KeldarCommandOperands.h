@@ -1,9 +1,10 @@
 #pragma once
-// What the prop, avatar, pen and sound commands share: the room's controller reached
-// through the context's manager, typed pops, and results pushed as new tokens.
+// What the prop, avatar, pen and sound commands add to the host command frame: arrays,
+// variables read as values, the id-or-name operand.
 #include <cstdint>
 #include <string>
 
+#include "host/HostCommandFrame.h"
 #include "host/KeldarController.h"
 #include "host/KeldarZirnManager.h"
 #include "script/engine/ZirnExecutionContext.h"
@@ -13,25 +14,14 @@
 
 namespace KeldarCommandOperands {
 
-// The tab's controller; none only for a manager that is not a tab's (never in the program).
-// Only the tab's manager makes host contexts, so its mark is the class test: commands in a
-// polling loop should not pay for a dynamic cast each.
-inline KeldarController* Controller(ZirnExecutionContext& ctx) {
-  ZirnManager* m = ctx.manager;
-  if (!m || m->executionContextClass != ZirnConstants::KeldarContext) return nullptr;
-  return static_cast<KeldarZirnManager*>(m)->kc;
-}
-// The controller's room, none after the tab's tear-down.
-inline TheRoom* Room(ZirnExecutionContext& ctx) {
-  KeldarController* kc = Controller(ctx);
-  return kc ? kc->parentroom : nullptr;
-}
-inline int64_t PopInt(ZirnExecutionContext& ctx) {
-  return zirnIntegerOf(*ctx.stack->popType(ZirnConstants::IntegerType));
-}
-inline std::string PopText(ZirnExecutionContext& ctx) {
-  return ctx.stack->popType(ZirnConstants::StringType)->toString();
-}
+// The frame every host command shares.
+using HostFrame::Controller;
+using HostFrame::PopInt;
+using HostFrame::PopText;
+using HostFrame::PushInt;
+using HostFrame::PushText;
+using HostFrame::Room;
+
 // The popped array's element list (never none).
 inline ZirnRef<ZirnArray> PopArray(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> t = ctx.stack->popType(ZirnConstants::ArrayType);
@@ -65,7 +55,5 @@ inline IdOrName PopIdOrName(ZirnExecutionContext& ctx) {
 }
 // The class name of an element for messages ("ZirnToken" for an empty slot).
 inline std::string ClassOf(const ZirnRef<ZirnToken>& t) { return t ? t->className() : "ZirnToken"; }
-inline void PushInt(ZirnExecutionContext& ctx, int64_t v) { ctx.stack->Push(ZirnUtil::integerResult(v)); }
-inline void PushText(ZirnExecutionContext& ctx, std::string s) { ctx.stack->Push(ZirnUtil::stringResult(std::move(s))); }
 
 }  // namespace KeldarCommandOperands
