@@ -81,7 +81,26 @@ const std::vector<Binding>& eventBindings() {
   static const std::vector<Binding> table = {
       {"CustomTabPanelTabs1",
        [](Main& w, fw::Control& c) {
-         static_cast<CustomTabPanelTabs&>(c).OnTabChanged = [&w](CustomTabPanelTabs&, int64_t i) { w.ROOMchange(i); };
+         auto& strip = static_cast<CustomTabPanelTabs&>(c);
+         strip.OnTabChanged = [&w](CustomTabPanelTabs&, int64_t i) { w.ROOMchange(i); };
+         strip.OnNewTabRequested = [&w](CustomTabPanelTabs&) { w.ROOMappend(false); };
+         // The last connection stays; a closed tab's connection ends and the one in front shows.
+         strip.OnCancelRemoveTab = [&w](CustomTabPanelTabs&, int64_t) { return w.roomarray.size() == 1; };
+         strip.OnTabRemoved = [&w](CustomTabPanelTabs& s, int64_t i) {
+           if (s.tabCount() == 1) s.closeBox(0, false);
+           if (i < 0 || i >= int64_t(w.roomarray.size())) return;
+           auto room = w.roomarray[size_t(i)];
+           w.roomarray.erase(w.roomarray.begin() + i);
+           if (room) room->Close();
+           w.ROOMchange(s.value());
+         };
+         strip.OnTabsReordered = [&w](CustomTabPanelTabs&, int64_t from, int64_t to) {
+           const int64_t n = int64_t(w.roomarray.size());
+           if (from < 0 || to < 0 || from >= n || to >= n || from == to) return;
+           auto room = w.roomarray[size_t(from)];
+           w.roomarray.erase(w.roomarray.begin() + from);
+           w.roomarray.insert(w.roomarray.begin() + to, room);
+         };
        }},
       {"vBar",
        [](Main& w, fw::Control& c) {
