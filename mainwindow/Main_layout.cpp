@@ -2,6 +2,7 @@
 // events bound to its handlers from another, and the accessors that find them by name.
 #include <functional>
 
+#include "core/Pref.h"
 #include "core/Strings.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/menus/MainMenuBar.h"
@@ -100,6 +101,13 @@ const std::vector<Binding>& eventBindings() {
            auto room = w.roomarray[size_t(from)];
            w.roomarray.erase(w.roomarray.begin() + from);
            w.roomarray.insert(w.roomarray.begin() + to, room);
+         };
+       }},
+      {"MainToolbar1",
+       [](Main&, fw::Control& c) {
+         // The stored buttons, or the default set, before the toolbar's first paint.
+         static_cast<MainToolbar&>(c).OnToolbarOpen = [](MainToolbar& bar) {
+           if (bar.ItemCount() == 0) Pref::ToolbarLoad(bar);
          };
        }},
       {"vBar",
