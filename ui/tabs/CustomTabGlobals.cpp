@@ -35,8 +35,8 @@ Fit fitRect(int64_t pw, int64_t ph, int64_t width, int64_t height) {
   }
   // Held in single precision, as the sizes come out of it (100 × 30 in 16 gives 15 × 4).
   const float ratio = float(std::min(double(width) / double(pw), double(height) / double(ph)));
-  f.width = int64_t(float(pw) * ratio);
-  f.height = int64_t(float(ph) * ratio);
+  f.width = int64_t(double(pw) * double(ratio));
+  f.height = int64_t(double(ph) * double(ratio));
   f.x = double((width - f.width) / 2);
   f.y = double((height - f.height) / 2);
   return f;
