@@ -9,6 +9,7 @@
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "mainwindow/tabs/CustomTabPanelTabs.h"
 #include "mainwindow/toolbar/MainToolbar.h"
+#include "mainwindow/toolbar/ToolbarMenu.h"
 #include "net/HTTPFileManager.h"
 #include "platform/base/String.h"
 #include "platform/gui/Canvas.h"
@@ -104,11 +105,12 @@ const std::vector<Binding>& eventBindings() {
          };
        }},
       {"MainToolbar1",
-       [](Main&, fw::Control& c) {
+       [](Main& w, fw::Control& c) {
          // The stored buttons, or the default set, before the toolbar's first paint.
          static_cast<MainToolbar&>(c).OnToolbarOpen = [](MainToolbar& bar) {
            if (bar.ItemCount() == 0) Pref::ToolbarLoad(bar);
          };
+         ToolbarMenu::Bind(w, static_cast<MainToolbar&>(c));
        }},
       {"vBar",
        [](Main& w, fw::Control& c) {
