@@ -44,6 +44,12 @@ void ShowCustomizeWindow(Main& w) {
 }
 
 void Bind(Main& w, MainToolbar& bar) {
+  // The View menu's command, unless the menu handlers already answer it.
+  if (!w.HasMenuHandler("ViewCustomizeToolbar"))
+    w.AddMenuHandler("ViewCustomizeToolbar", [&w](fw::MenuItem&) {
+      ShowCustomizeWindow(w);
+      return true;
+    });
   bar.OnConstructContextualMenu = [](MainToolbar&, fw::MenuItem& base, int64_t, int64_t) {
     base.Append(fw::MenuItem::Create("customizetoolbar", Strings::customizetoolbar()));
     base.Append(fw::MenuItem::Create("sep", "-"));

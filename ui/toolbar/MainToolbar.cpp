@@ -72,7 +72,8 @@ void MainToolbar::ApplyTheme() {
 }
 
 void MainToolbar::Event_Open() {
-  tip = ToolTip2::ForControl(this, false);
+  if (TrueWindow()) tip = ToolTip2::ForControl(this, false);
+  AcceptTextDrop();  // so that drags over the buttons are reported
   if (OnToolbarOpen) OnToolbarOpen(*this);
   fw::Canvas::Event_Open();
   ResetBuffer();

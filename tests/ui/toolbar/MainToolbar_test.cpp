@@ -4,7 +4,9 @@
 
 #include "graphics/MyPicture.h"
 #include "platform/gui/DragDrop.h"
+#include "platform/gui/Window.h"
 #include "tests/ui/tabs/TabTestSupport.h"
+#include "ui/controls/ToolTip2.h"
 #include "ui/toolbar/MainToolbar.h"
 
 namespace {
@@ -149,6 +151,24 @@ TEST_F(ToolbarTest, HoverRisesInThreeTicksAndFadesInTen) {
     if (ticksToZero == 1) EXPECT_EQ(b.icon->Brightness(), 0);
   }
   EXPECT_EQ(ticksToZero, 10);
+}
+
+TEST_F(ToolbarTest, TheTipNamesTheButtonUnderThePointerAndIsSetOncePerButton) {
+  auto window = std::make_shared<fw::Window>();
+  window->AddControl(bar, "MainToolbar1");
+  bar->Event_Open();
+  entries({{"Go Back", "back"}, {"Go Forward", "forward"}, {" ", ""}});
+  ASSERT_TRUE(bar->Tip());
+  std::vector<std::string> seen;
+  for (int64_t x : {5, 20, 50, 60, 90}) {
+    bar->Event_MouseMove(x, 10);
+    if (seen.empty() || seen.back() != bar->Tip()->Text()) seen.push_back(bar->Tip()->Text());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string> {"Go Back", "Go Forward", ""})) << "a space clears it";
+  bar->Event_MouseMove(50, 10);
+  bar->Event_MouseExit();
+  EXPECT_EQ(bar->Tip()->Text(), "Go Forward") << "leaving keeps the text";
+  window->Close();
 }
 
 TEST_F(ToolbarTest, AClickIsAPressAndReleaseOnTheSameEnabledButton) {
