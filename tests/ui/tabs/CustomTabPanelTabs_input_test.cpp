@@ -133,6 +133,35 @@ TEST_F(StripInputTest, TheContextMenuOffersCloseOnlyOverATabOfSeveral) {
   EXPECT_EQ(events, std::vector<std::string> {"new tab"});
 }
 
+TEST_F(StripInputTest, AMenuChoiceFindsItsTabByObjectWhateverHappenedMeanwhile) {
+  add(5);
+  contextual = true;
+  // While the menu is open, the connection of tab 0 goes away: "Close Tab" on what was
+  // index 3 still closes that tab, now at index 2.
+  choose = [this](fw::MenuItem& m) {
+    strip->removeTab(0);
+    return m.ItemAt(2);
+  };
+  strip->Event_MouseDown(mid(3), 10);
+  EXPECT_EQ(events, (std::vector<std::string> {"removed 0", "removed 2"}));
+  EXPECT_EQ(strip->tabCount(), 3);
+  for (int64_t i = 0; i < strip->tabCount(); ++i) EXPECT_NE(strip->caption(i), "Tab 3");
+  // Close Other Tabs while each removal's handler closes more, and one removal is refused.
+  add(4);  // Tab 1, Tab 2, Tab 4, Tab 0 .. Tab 3
+  const std::string kept = strip->caption(1);
+  strip->OnCancelRemoveTab = [this](CustomTabPanelTabs& s, int64_t i) { return s.caption(i) == "Tab 0"; };
+  strip->OnTabRemoved = [this](CustomTabPanelTabs& s, int64_t i) {
+    events.push_back("removed " + std::to_string(i));
+    if (s.tabCount() > 3) s.removeTab(s.tabCount() - 1);
+  };
+  choose = [](fw::MenuItem& m) { return m.ItemAt(3); };
+  events.clear();
+  strip->Event_MouseDown(mid(1), 10);
+  ASSERT_EQ(strip->tabCount(), 2);
+  EXPECT_EQ(strip->caption(0), kept);
+  EXPECT_EQ(strip->caption(1), "Tab 0") << "the refused one stays, the others went";
+}
+
 TEST_F(StripInputTest, TheOverflowMenuListsTheHiddenTabsAndChoosingOneSelectsIt) {
   add(15);
   const int64_t hidden = strip->hiddenTab();
