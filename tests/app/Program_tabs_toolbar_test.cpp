@@ -1,0 +1,58 @@
+// The running program's top strips, watched and clicked from outside: the toolbar and the
+// tab strip are drawn, and a double click on the strip's empty space opens a second tab.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "tests/app/ProgramRun.h"
+#include "tests/support/XObserver.h"
+
+namespace {
+using kc_app_test::ProgramRun;
+using kc_app_test::WaitFor;
+
+// The main window's content is 900 × 624 below its menu bar.
+constexpr int kContentHeight = 624, kToolbarHeight = 42, kStripHeight = 20;
+
+class ProgramTopStrips : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+    ASSERT_TRUE(x.Ok()) << "no X display";
+    ASSERT_TRUE(run.Start({}));
+    ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000))
+        << "the main window did not show";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // its first paints
+  }
+  void TearDown() override { run.Kill(); }
+  // Rows of the strip in the window: below the menu bar and the toolbar.
+  int stripTop(const kc_test::XObserver::Image& img) const { return img.height - kContentHeight + kToolbarHeight; }
+
+  kc_test::XObserver x;
+  ProgramRun run { "topstrips" };
+  std::optional<kc_test::XObserver::WindowId> window;
+};
+
+TEST_F(ProgramTopStrips, TheToolbarAndTheFirstTabAreDrawnAndADoubleClickAddsATab) {
+  auto before = x.Grab(*window);
+  ASSERT_TRUE(before);
+  const int top = stripTop(*before);
+  EXPECT_FALSE(before->Uniform(0, top - kToolbarHeight, 240, kToolbarHeight)) << "the toolbar shows its icons";
+  EXPECT_FALSE(before->Uniform(0, top, 120, kStripHeight)) << "the first tab";
+  EXPECT_TRUE(before->Uniform(300, top + 2, 500, kStripHeight - 4)) << "empty strip space beside it";
+  // Two clicks on the empty space, quickly: a new connection tab.
+  ASSERT_TRUE(x.Click(*window, 600, top + 10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  ASSERT_TRUE(x.Click(*window, 600, top + 10));
+  bool added = WaitFor(
+      [&] {
+        auto now = x.Grab(*window);
+        return now && now->Differences(*before, 100, top, 200, kStripHeight) > 50;
+      },
+      5000);
+  if (!added) before->WritePPM("/tmp/topstrips-before.ppm");
+  EXPECT_TRUE(added) << "no second tab appeared beside the first";
+}
+}  // namespace
