@@ -100,6 +100,30 @@ TEST_F(ToolbarTest, CellsRunFromTheLeftWithSeparatorsAsWideAsThePadding) {
   EXPECT_EQ(bar->ButtonMouse(89, 10), bar->buttons[3]);
 }
 
+TEST_F(ToolbarTest, APressedIconShiftsADisabledOneFadesAndAHoveredOneBrightens) {
+  auto dark = fw::Picture::New(32, 32, 32);
+  dark->Graphics()->SetForeColor(fw::Color::RGB(40, 40, 120));
+  dark->Graphics()->FillRect(0, 0, 32, 32);
+  Globals::iconCache["solid"] = dark;
+  entries({{"Solid", "solid"}, {"Other", "solid2"}});
+  const fw::Color normal = PixelAt(bar->Buffer(), 5, 20), background = PixelAt(bar->Buffer(), 3, 20);
+  EXPECT_EQ(normal, fw::Color::RGB(40, 40, 120)) << "the icon at (padding, padding)";
+  bar->Event_MouseDown(10, 10);
+  EXPECT_EQ(PixelAt(bar->Buffer(), 5, 20), background) << "pressed: one pixel to the right";
+  EXPECT_EQ(PixelAt(bar->Buffer(), 37, 20), normal);
+  bar->Event_MouseUp(10, 10);
+  EXPECT_EQ(PixelAt(bar->Buffer(), 5, 20), normal);
+  bar->ButtonEnabled("Solid", false);
+  const fw::Color faded = PixelAt(bar->Buffer(), 5, 20);
+  EXPECT_GT(faded.red, normal.red + 60) << "disabled: drawn at 0.3 opacity";
+  bar->ButtonEnabled("Solid", true);
+  bar->Event_MouseMove(10, 10);
+  for (int i = 0; i < 3; ++i) bar->HoverTimer_Action();
+  const fw::Color lit = PixelAt(bar->Buffer(), 5, 20);
+  EXPECT_GT(lit.red, normal.red + 10) << "hovered: brighter; the highlight itself draws nothing";
+  EXPECT_EQ(PixelAt(bar->Buffer(), 3, 20), background);
+}
+
 TEST_F(ToolbarTest, FlexibleSpacesShareTheFreeWidthAndTakeNoneWhenThereIsNone) {
   bar->SetWidth(500);
   entries({{"A", "back"}, {"~", ""}, {"B", "back"}, {"-", ""}, {"C", "back"}, {"~", ""}, {"D", "back"}});
