@@ -54,5 +54,32 @@ TEST_F(ProgramTopStrips, TheToolbarAndTheFirstTabAreDrawnAndADoubleClickAddsATab
       5000);
   if (!added) before->WritePPM("/tmp/topstrips-before.ppm");
   EXPECT_TRUE(added) << "no second tab appeared beside the first";
+
+  // A click on the first tab brings it to the front: its face loses the dimming wash.
+  auto twoTabs = x.Grab(*window);
+  ASSERT_TRUE(twoTabs);
+  ASSERT_TRUE(x.Click(*window, 60, top + 10));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        auto now = x.Grab(*window);
+        return now && now->Differences(*twoTabs, 0, top, 80, kStripHeight) > 50;
+      },
+      5000))
+      << "the first tab did not come to the front";
+
+  // The pointer over "User List" (after back, forward and a separator) brightens its icon.
+  auto idle = x.Grab(*window);
+  ASSERT_TRUE(idle);
+  // Onto the button, then a little within it: the toolkit reports moves, not the jump.
+  ASSERT_TRUE(x.MoveTo(*window, 108, top - kToolbarHeight + 20));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(x.MoveTo(*window, 110, top - kToolbarHeight + 21));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        auto now = x.Grab(*window);
+        return now && now->Differences(*idle, 96, top - kToolbarHeight + 8, 26, 26) > 20;
+      },
+      5000))
+      << "no hover on the User List button";
 }
 }  // namespace
