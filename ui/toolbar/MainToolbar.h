@@ -75,6 +75,8 @@ public:
   bool Event_DragOver(int64_t x, int64_t y, fw::DragItem& obj, int64_t action) override;
   void Event_DragExit(fw::DragItem& obj, int64_t action) override;
   void Event_DropObject(fw::DragItem& obj, int64_t action) override;
+  // The resized and resizing handlers: the face is built again for the new size.
+  void Event_Resized() override { Resized(); }
   void Resized();
 
   std::function<void(MainToolbar&)> OnToolbarOpen;

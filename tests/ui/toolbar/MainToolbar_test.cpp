@@ -138,20 +138,23 @@ TEST_F(ToolbarTest, AnAbsurdWidthIsClampedOnceAndDontDrawHoldsEveryPaint) {
   bar->SetWidth(9000);
   entries({{"Go Back", "back"}});
   EXPECT_EQ(bar->Buffer()->Width(), 8192);
+  const auto clamped = bar->Buffer();
   bar->reDraw();
+  EXPECT_EQ(bar->Buffer(), clamped) << "the same size builds nothing again";
   EXPECT_EQ(RingLinesWith("[TOOLBAR] absurd buffer size 9000x42 -> clamped to 8192"), 1);
-  EXPECT_EQ(RingLinesWith("[TOOLBAR] buffer rebuilt"), 0) << "the same size builds nothing again";
-  const auto face = bar->Buffer();
+  EXPECT_EQ(RingLinesWith("[TOOLBAR] buffer rebuilt"), 0);
+  // While the window changes the toolbar's size, the resize builds the buffer but
+  // nothing is painted until dontDraw is cleared.
   const int64_t painted = bar->redraws();
   bar->dontDraw = true;
   bar->SetWidth(700);
   bar->reDraw();
-  EXPECT_EQ(bar->Buffer(), face);
+  EXPECT_EQ(bar->Buffer()->Width(), 700);
   EXPECT_EQ(bar->redraws(), painted);
-  EXPECT_EQ(RingLinesWith("[TOOLBAR] buffer rebuilt"), 0);
   bar->dontDraw = false;
   bar->reDraw();
-  EXPECT_EQ(RingLinesWith("[TOOLBAR] buffer rebuilt for 700x42, was built for 9000x42"), 1);
+  EXPECT_EQ(bar->redraws(), painted + 1);
+  EXPECT_EQ(RingLinesWith("[TOOLBAR] buffer rebuilt"), 0) << "a reported resize needs no rebuild check";
 }
 
 TEST_F(ToolbarTest, HoverRisesInThreeTicksAndFadesInTen) {
