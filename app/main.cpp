@@ -16,6 +16,7 @@
 #include "mainwindow/MainWindowInstall.h"
 #include "room/PropCacheInstall.h"
 #include "ui/controls/CustomControlsInstall.h"
+#include "ui/tabs/TabStripInstall.h"
 
 int main(int argc, char** argv) {
   const auto& data = Globals::App;
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
   // Before the preferences load, so that stored menu checks land in the menu bar.
   InstallMainWindowHooks();
   InstallCustomControls();
+  // The theme switch reaches the tab strip and the toolbar; "~xt tabpaint" reaches the tabs.
+  InstallTabStripAndToolbar();
   PropCacheInstall();
   StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(std::make_shared<MainWindowSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::Theme>(std::make_shared<ThemeSide>()));

@@ -112,7 +112,7 @@ void InstallMainWindowHooks() {
     auto bar = w ? w->MainToolbar1() : nullptr;
     if (!bar) return std::nullopt;
     Pref::TextList ids;
-    for (const auto& b : bar->buttons) ids.push_back(b.id);
+    for (const auto& b : bar->buttons) ids.push_back(b->iconname);
     return ids;
   };
   Pref::SetToolbarCustomColor = [](fw::Color colour) {

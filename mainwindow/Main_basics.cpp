@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "core/Strings.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "mainwindow/tabs/CustomTabPanelTabs.h"
@@ -35,7 +36,11 @@ void Main::ROOMappend(bool first) {
   currentroom = room;
   mFitArmed = true;
   LinuxSplashResizeAgain();
-  if (auto tabs = CustomTabPanelTabs1()) tabs->appendTab("untitled");
+  if (auto tabs = CustomTabPanelTabs1()) {
+    const bool several = roomarray.size() > 1;
+    tabs->appendTab(Strings::untitled(), tabs->tab_offline, several);
+    if (several && !tabs->closeBox(0)) tabs->closeBox(0, true);
+  }
   swapOPERATORMENU();
   updatetitle();
 }

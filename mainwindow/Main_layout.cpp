@@ -2,12 +2,14 @@
 // events bound to its handlers from another, and the accessors that find them by name.
 #include <functional>
 
+#include "core/Pref.h"
 #include "core/Strings.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/menus/MainMenuBar.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "mainwindow/tabs/CustomTabPanelTabs.h"
 #include "mainwindow/toolbar/MainToolbar.h"
+#include "mainwindow/toolbar/ToolbarMenu.h"
 #include "net/HTTPFileManager.h"
 #include "platform/base/String.h"
 #include "platform/gui/Canvas.h"
@@ -81,7 +83,34 @@ const std::vector<Binding>& eventBindings() {
   static const std::vector<Binding> table = {
       {"CustomTabPanelTabs1",
        [](Main& w, fw::Control& c) {
-         static_cast<CustomTabPanelTabs&>(c).OnTabChanged = [&w](CustomTabPanelTabs&, int64_t i) { w.ROOMchange(i); };
+         auto& strip = static_cast<CustomTabPanelTabs&>(c);
+         strip.OnTabChanged = [&w](CustomTabPanelTabs&, int64_t i) { w.ROOMchange(i); };
+         strip.OnNewTabRequested = [&w](CustomTabPanelTabs&) { w.ROOMappend(false); };
+         // The last connection stays; a closed tab's connection ends and the one in front shows.
+         strip.OnCancelRemoveTab = [&w](CustomTabPanelTabs&, int64_t) { return w.roomarray.size() == 1; };
+         strip.OnTabRemoved = [&w](CustomTabPanelTabs& s, int64_t i) {
+           if (s.tabCount() == 1) s.closeBox(0, false);
+           if (i < 0 || i >= int64_t(w.roomarray.size())) return;
+           auto room = w.roomarray[size_t(i)];
+           w.roomarray.erase(w.roomarray.begin() + i);
+           if (room) room->Close();
+           w.ROOMchange(s.value());
+         };
+         strip.OnTabsReordered = [&w](CustomTabPanelTabs&, int64_t from, int64_t to) {
+           const int64_t n = int64_t(w.roomarray.size());
+           if (from < 0 || to < 0 || from >= n || to >= n || from == to) return;
+           auto room = w.roomarray[size_t(from)];
+           w.roomarray.erase(w.roomarray.begin() + from);
+           w.roomarray.insert(w.roomarray.begin() + to, room);
+         };
+       }},
+      {"MainToolbar1",
+       [](Main& w, fw::Control& c) {
+         // The stored buttons, or the default set, before the toolbar's first paint.
+         static_cast<MainToolbar&>(c).OnToolbarOpen = [](MainToolbar& bar) {
+           if (bar.ItemCount() == 0) Pref::ToolbarLoad(bar);
+         };
+         ToolbarMenu::Bind(w, static_cast<MainToolbar&>(c));
        }},
       {"vBar",
        [](Main& w, fw::Control& c) {

@@ -47,11 +47,13 @@ Control::~Control() {
 }
 
 void Control::SetBounds(int64_t left, int64_t top, int64_t width, int64_t height) {
+  const bool resized = std::max<int64_t>(width, 0) != width_ || std::max<int64_t>(height, 0) != height_;
   left_ = left;
   top_ = top;
   width_ = std::max<int64_t>(width, 0);
   height_ = std::max<int64_t>(height, 0);
   place();
+  if (resized) Event_Resized();
 }
 
 void Control::place() {

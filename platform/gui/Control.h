@@ -100,6 +100,8 @@ public:
   std::function<void(Control&, DragItem&, int64_t)> OnDragExit, OnDropObject;
 
   virtual void Event_Open() { if (OnOpen) OnOpen(*this); }
+  // After the control's width or height changed (by the program or its window's anchors).
+  virtual void Event_Resized() {}
   virtual void Event_Close() { if (OnClose) OnClose(*this); }
   virtual void Event_GotFocus() { if (OnGotFocus) OnGotFocus(*this); }
   virtual void Event_LostFocus() { if (OnLostFocus) OnLostFocus(*this); }

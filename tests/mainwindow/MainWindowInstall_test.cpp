@@ -19,9 +19,9 @@ TEST_F(MainWindowTest, TheRoomModelsWindowHooksReachTheWindow) {
   auto bar = w->MainToolbar1();
   bar->AppendItem(Strings::authoringmode(), "authoring");
   SessionHooks::Get<SessionHooks::Tabs>().SetAuthoringButtonEnabled(false);
-  EXPECT_FALSE(bar->buttons.back().enabled);
+  EXPECT_FALSE(bar->buttons.back()->enabled);
   h.ToolbarButtonEnabled(Strings::authoringmode(), true);
-  EXPECT_TRUE(bar->buttons.back().enabled);
+  EXPECT_TRUE(bar->buttons.back()->enabled);
   SessionHooks::Get<SessionHooks::Tabs>().SelectRoom(*w->roomarray[0]);
   EXPECT_EQ(w->currentroom, w->roomarray[0]);
 }
@@ -37,15 +37,14 @@ TEST_F(MainWindowTest, AfterTheCloseTheHooksAnswerWithoutMakingAWindow) {
 
 TEST_F(MainWindowTest, TheOpeningsThemingFailsQuietlyStepByStep) {
   auto& services = MainWindowServices::Current();
-  int toolbarThemed = 0, tooltips = 0, scrollbars = 0;
-  services.ApplyToolbarTheme = [&](MainToolbar&) { ++toolbarThemed; };
+  int tooltips = 0, scrollbars = 0;
   services.InjectMenubarCSS = [](class Main&) { throw fw::RuntimeException("no desktop"); };
   services.InjectTooltipCSS = [&](class Main&) { ++tooltips; };
   services.ApplyScrollbarCSS = [&](class Main&) { ++scrollbars; };
   services.ThemeColor = [](const std::string&) -> std::optional<fw::Color> { throw fw::RuntimeException("no theme"); };
   auto fresh = std::make_shared<class Main>();
   ShowAndSettle(*fresh);
-  EXPECT_EQ(toolbarThemed, 1);
+  EXPECT_TRUE(fresh->MainToolbar1()->HasBackgroundColor);  // the toolbar took the theme
   EXPECT_EQ(tooltips, 0);  // the styling is one unit: the rest is skipped
   EXPECT_EQ(scrollbars, 0);
   EXPECT_FALSE(fresh->BackColor());  // the step after the failures still ran

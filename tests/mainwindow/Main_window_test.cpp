@@ -121,9 +121,9 @@ TEST_F(MainWindowTest, TheToolbarHidesAndShowsAtItsHeight) {
   bar->AppendItem(Strings::authoringmode(), "authoring");
   w->ToggleToolBar(true, false);
   auto authoring = std::find_if(bar->buttons.begin(), bar->buttons.end(),
-                                [](const MainToolbar::Button& b) { return b.caption == Strings::authoringmode(); });
+                                [](const auto& b) { return b->name == Strings::authoringmode(); });
   ASSERT_NE(authoring, bar->buttons.end());
-  EXPECT_FALSE(authoring->enabled);
+  EXPECT_FALSE((*authoring)->enabled);
 }
 
 TEST_F(MainWindowTest, TabsStepAroundBothWaysAndCtrlTabIsAlwaysTaken) {

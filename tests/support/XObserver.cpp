@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -170,6 +171,26 @@ bool XObserver::SendDelete(WindowId w) {
   const bool sent = XSendEvent(D(display_), w, False, NoEventMask, &e) != 0;
   XFlush(D(display_));
   return sent;
+}
+
+bool XObserver::MoveTo(WindowId w, int x, int y) {
+  if (!display_) return false;
+  Display* d = D(display_);
+  int rx = 0, ry = 0;
+  ::Window child = 0;
+  if (!XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child)) return false;
+  XTestFakeMotionEvent(d, -1, rx, ry, 0);
+  XFlush(d);
+  return true;
+}
+
+bool XObserver::Click(WindowId w, int x, int y) {
+  if (!MoveTo(w, x, y)) return false;
+  Display* d = D(display_);
+  XTestFakeButtonEvent(d, 1, True, 0);
+  XTestFakeButtonEvent(d, 1, False, 0);
+  XFlush(d);
+  return true;
 }
 
 }  // namespace kc_test

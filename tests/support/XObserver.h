@@ -46,6 +46,10 @@ public:
   std::optional<Image> Grab(WindowId w);
   // A window manager's close request (the title bar's close button).
   bool SendDelete(WindowId w);
+  // A left click at a point of the window, as a person makes it (the pointer moves there).
+  bool Click(WindowId w, int x, int y);
+  // The pointer moved to a point of the window, no button held.
+  bool MoveTo(WindowId w, int x, int y);
 
 private:
   void walk(WindowId w, unsigned long pidAtom, pid_t pid, std::vector<WindowId>& out);

@@ -1,0 +1,85 @@
+// The running program's top strips, watched and clicked from outside: the toolbar and the
+// tab strip are drawn, and a double click on the strip's empty space opens a second tab.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "tests/app/ProgramRun.h"
+#include "tests/support/XObserver.h"
+
+namespace {
+using kc_app_test::ProgramRun;
+using kc_app_test::WaitFor;
+
+// The main window's content is 900 × 624 below its menu bar.
+constexpr int kContentHeight = 624, kToolbarHeight = 42, kStripHeight = 20;
+
+class ProgramTopStrips : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+    ASSERT_TRUE(x.Ok()) << "no X display";
+    ASSERT_TRUE(run.Start({}));
+    ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000))
+        << "the main window did not show";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // its first paints
+  }
+  void TearDown() override { run.Kill(); }
+  // Rows of the strip in the window: below the menu bar and the toolbar.
+  int stripTop(const kc_test::XObserver::Image& img) const { return img.height - kContentHeight + kToolbarHeight; }
+
+  kc_test::XObserver x;
+  ProgramRun run { "topstrips" };
+  std::optional<kc_test::XObserver::WindowId> window;
+};
+
+TEST_F(ProgramTopStrips, TheToolbarAndTheFirstTabAreDrawnAndADoubleClickAddsATab) {
+  auto before = x.Grab(*window);
+  ASSERT_TRUE(before);
+  const int top = stripTop(*before);
+  EXPECT_FALSE(before->Uniform(0, top - kToolbarHeight, 240, kToolbarHeight)) << "the toolbar shows its icons";
+  EXPECT_FALSE(before->Uniform(0, top, 120, kStripHeight)) << "the first tab";
+  EXPECT_TRUE(before->Uniform(300, top + 2, 500, kStripHeight - 4)) << "empty strip space beside it";
+  // Two clicks on the empty space, quickly: a new connection tab.
+  ASSERT_TRUE(x.Click(*window, 600, top + 10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(60));
+  ASSERT_TRUE(x.Click(*window, 600, top + 10));
+  bool added = WaitFor(
+      [&] {
+        auto now = x.Grab(*window);
+        return now && now->Differences(*before, 100, top, 200, kStripHeight) > 50;
+      },
+      5000);
+  if (!added) before->WritePPM("/tmp/topstrips-before.ppm");
+  EXPECT_TRUE(added) << "no second tab appeared beside the first";
+
+  // A click on the first tab brings it to the front: its face loses the dimming wash.
+  auto twoTabs = x.Grab(*window);
+  ASSERT_TRUE(twoTabs);
+  ASSERT_TRUE(x.Click(*window, 60, top + 10));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        auto now = x.Grab(*window);
+        return now && now->Differences(*twoTabs, 0, top, 80, kStripHeight) > 50;
+      },
+      5000))
+      << "the first tab did not come to the front";
+
+  // The pointer over "User List" (after back, forward and a separator) brightens its icon.
+  auto idle = x.Grab(*window);
+  ASSERT_TRUE(idle);
+  // Onto the button, then a little within it: the toolkit reports moves, not the jump.
+  ASSERT_TRUE(x.MoveTo(*window, 108, top - kToolbarHeight + 20));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(x.MoveTo(*window, 110, top - kToolbarHeight + 21));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        auto now = x.Grab(*window);
+        return now && now->Differences(*idle, 96, top - kToolbarHeight + 8, 26, 26) > 20;
+      },
+      5000))
+      << "no hover on the User List button";
+}
+}  // namespace

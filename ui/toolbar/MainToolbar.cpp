@@ -1,0 +1,204 @@
+// The toolbar's entries, their lookup and enabling, and its face: a gradient in theme
+// colours with the icons, separators and flexible spaces painted into the buffer.
+#include "ui/toolbar/MainToolbar.h"
+
+#include <algorithm>
+
+#include "core/Globals.h"
+#include "graphics/MyGraphics.h"
+#include "graphics/MyPicture.h"
+#include "platform/base/String.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "platform/loop/Loop.h"
+#include "ui/Theme.h"
+#include "ui/controls/ToolTip2.h"
+
+namespace {
+constexpr int64_t kMaxSide = 8192;
+const fw::Color kLogGreen = fw::Color::RGB(0, 255, 0);
+const fw::Color kStandardFill = fw::Color::RGB(237, 237, 237);  // the desktop's window fill
+
+bool isSeparator(const tBarItem& b) { return b.name == "-"; }
+bool isSpace(const tBarItem& b) { return b.name == " "; }
+bool isFlex(const tBarItem& b) { return b.name == "~"; }
+
+fw::Color shifted(fw::Color c, int delta) {
+  auto ch = [delta](int v) { return uint8_t(std::clamp(v + delta, 0, 255)); };
+  return fw::Color::RGB(ch(c.red), ch(c.green), ch(c.blue));
+}
+}  // namespace
+
+MainToolbar::MainToolbar() {
+  SetAcceptFocus(false);
+  HoverTimer = std::make_shared<fw::Timer>();
+  HoverTimer->SetPeriod(8);
+  HoverTimer->Action = [this](fw::Timer&) { HoverTimer_Action(); };
+}
+
+MainToolbar::~MainToolbar() {
+  if (HoverTimer) HoverTimer->SetRunMode(fw::Timer::Mode::Off);
+}
+
+std::shared_ptr<tBarItem> MainToolbar::GetButtonByName(const std::string& name) const {
+  for (const auto& b : buttons)
+    if (b && fw::String::Compare(b->name, name) == 0) return b;
+  return nullptr;
+}
+
+void MainToolbar::ButtonEnabled(const std::string& name, bool enabled) {
+  auto entry = GetButtonByName(name);
+  if (!entry) return;
+  if (entry->icon) entry->icon->SetOpacity(enabled ? 1.0f : 0.3f);
+  entry->enabled = enabled;
+  reDraw();
+}
+
+void MainToolbar::SetButtonIcon(const std::string& name, const std::string& iconName) {
+  auto entry = GetButtonByName(name);
+  if (!entry) return;
+  entry->SetIcon(iconName);
+  reDraw();
+}
+
+void MainToolbar::ApplyTheme() {
+  try {
+    HasBackgroundColor = true;
+    BackgroundColor = Theme::GetColor("bg_toolbar");
+    reDraw();
+    Invalidate(true);
+  } catch (...) {
+  }
+}
+
+void MainToolbar::Event_Open() {
+  if (TrueWindow()) tip = ToolTip2::ForControl(this, false);
+  AcceptTextDrop();  // so that drags over the buttons are reported
+  if (OnToolbarOpen) OnToolbarOpen(*this);
+  fw::Canvas::Event_Open();
+  ResetBuffer();
+  reDraw();
+}
+
+void MainToolbar::Resized() {
+  ResetBuffer();
+  reDraw();
+}
+
+void MainToolbar::ResetBuffer() {
+  int64_t W = Width(), H = Height();
+  mBuiltForW = W;
+  mBuiltForH = H;
+  if (W > kMaxSide || H > kMaxSide) {
+    Globals::DebugLogCat(Globals::UI,
+                         "[TOOLBAR] absurd buffer size " + std::to_string(W) + "x" + std::to_string(H) +
+                             " -> clamped to 8192",
+                         kLogGreen);
+    W = std::min(W, kMaxSide);
+    H = std::min(H, kMaxSide);
+  }
+  padding = (Height() - iconSize) / 2;
+  if (W > 0 && H > 0) {
+    buffer = fw::Picture::New(W, H, 32);
+    g = std::make_shared<MyGraphics>(buffer->Graphics());
+    g->LineWidth(1.0f);
+    g->SetAntiAlias(true);
+  } else if (!Visible()) {
+    buttons.clear();
+    buffer.reset();
+    g.reset();
+  }
+}
+
+int64_t MainToolbar::CalculateFlexSpace(const tBarItem& item) const {
+  const int64_t H = Height();
+  auto cell = [&](const tBarItem& b) -> int64_t { return isSeparator(b) ? padding : isFlex(b) ? 0 : H; };
+  int64_t before = 0, after = 0, n = 0;
+  size_t at = buttons.size();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i].get() == &item) {
+      at = i;
+      break;
+    }
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    if (isFlex(*buttons[i])) ++n;
+    if (i < at) before += cell(*buttons[i]);
+    else if (i > at) after += cell(*buttons[i]);
+  }
+  if (n == 0) return 0;
+  return (Width() - before - after) / n;
+}
+
+void MainToolbar::reDraw() {
+  if (!dontDraw && (!buffer || Width() != mBuiltForW || Height() != mBuiltForH)) {
+    if (buffer)
+      Globals::DebugLogCat(Globals::UI,
+                           "[TOOLBAR] buffer rebuilt for " + std::to_string(Width()) + "x" + std::to_string(Height()) +
+                               ", was built for " + std::to_string(mBuiltForW) + "x" + std::to_string(mBuiltForH),
+                           kLogGreen);
+    ResetBuffer();
+  }
+  if (!buffer || !g || dontDraw) return;
+  ++redraws_;
+  fw::Color B;
+  try {
+    B = Theme::GetColor("bg_toolbar");
+  } catch (...) {
+    B = hasCustomColor ? customColor : HasBackgroundColor ? BackgroundColor : kStandardFill;
+  }
+  fw::Color C = B;
+  try {
+    C = Theme::GetColor("bg_chrome");
+  } catch (...) {
+  }
+  const int64_t bw = buffer->Width(), bh = buffer->Height();
+  g->GradientLinear(0, 0, 0, float(bh), 255, B, 255, C, 0);
+  g->FillRect(0, 0, bw, bh);
+
+  const int64_t H = Height();
+  int64_t x = padding;
+  for (const auto& item : buttons) {
+    tBarItem& b = *item;
+    b.offset = x - padding;
+    if (isSpace(b)) {
+      x += H;
+    } else if (isSeparator(b)) {
+      const int64_t s = int64_t(double(x) - double(padding) / 2);
+      g->GradientLinear(0, 0, 0, float(bh / 2), 0, fw::Color::RGB(255, 255, 255), 190, fw::Color::RGB(255, 255, 255), 3);
+      g->FillRect(int64_t(double(s) + 0.5), 0, 1, bh);
+      g->GradientLinear(0, 0, 0, float(bh / 2), 0, fw::Color::RGB(0, 0, 0), 190, fw::Color::RGB(0, 0, 0), 3);
+      g->FillRect(int64_t(double(s) - 0.5), 0, 1, bh);
+      x += padding;
+    } else if (isFlex(b)) {
+      const int64_t w = CalculateFlexSpace(b);
+      if (w > 0) x += w;
+    } else {
+      int64_t iconX = x;
+      if (item == ClickedButton && b.enabled) {
+        // The highlights are rounded rectangles, which only the inert binding draws: the
+        // shifted icon is what shows the press.
+        g->LineColor(uint8_t(75), fw::Color::RGB(255, 255, 255));
+        g->FillColor(uint8_t(150), fw::Color::RGB(160, 160, 160));
+        g->RoundedRect(x - padding + 1, 1, H - 2, H - 2, 8);
+        iconX = x + 1;
+      } else if (b.enabled && b.highLightOpacity > 0) {
+        const auto a = uint8_t(std::clamp<int64_t>(int64_t(b.highLightOpacity), 0, 255));
+        const fw::Color light = shifted(B, 255), dark = shifted(B, -255);
+        g->GradientLinear(0, 0, 0, float(H), a, light, a, dark, 0);
+        g->FillRoundedRect(x - padding + 1, 1, H - 2, H - 2, 8);
+        g->LineColor(uint8_t(int64_t(b.highLightOpacity / 2)), dark);
+        g->DrawRoundedRect(x - padding + 1, 1, H - 2, H - 2, 8);
+      }
+      if (b.icon)
+        g->DrawPicture(false, b.icon, iconX, padding, iconSize, iconSize, 0, 0, b.icon->Width, b.icon->Height);
+      x += H;
+    }
+  }
+  Invalidate(true);
+}
+
+void MainToolbar::Event_Paint(fw::Graphics& gr, const std::vector<Area>&) {
+  // A size change the window did not report: the face is built again for it.
+  if (!dontDraw && buffer && (Width() != mBuiltForW || Height() != mBuiltForH)) Resized();
+  if (buffer) gr.DrawPicture(*buffer, 0, 0);
+}
