@@ -59,7 +59,7 @@ public:
   void AuthoringButtonByOperator() override {
     SessionHooks::Get<SessionHooks::Tabs>().SetAuthoringButtonEnabled(r.isOperator());
   }
-  void MediaAddress(const std::string& address) override { r.serverhttp = address; }
+  void MediaAddress(const std::string& address) override { r.MediaAddressArrived(address); }
   void NavigationError(int64_t code) override {
     r.navInProgress = false;
     r.outchatNav = false;
@@ -101,6 +101,11 @@ public:
     r.autouserlayer = false;
     r.updateLater = r.roomloading = r.transfering = false;
     PerfLog::RoomEnd(&r);
+    const bool shown = SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(r);
+    if (!r.RequestPicture(r.ROOMINFObgname, true, r.customBGurl) && shown) {
+      r.PAINTrects.resize(1);
+      r.PAINTROOM();
+    }
   }
 
   void UserStatus(int64_t id, int64_t flags) override {
@@ -227,6 +232,8 @@ public:
   }
   void drawCMD(const fw::MemoryBlock& message) override { r.drawCMD(message); }
   void RoomList(const fw::MemoryBlock& message) override { r.RoomlistDATA = message; }
+  void FileData(const fw::MemoryBlock& message) override { r.FileData(message); }
+  void FileNotFound(const std::string& name) override { r.FileNotFound(name); }
   std::optional<int64_t> CacheProp(const fw::MemoryBlock& message) override {
     if (auto p = PropM::CacheProp(true, -1, &message, true)) return p->ID;
     return std::nullopt;

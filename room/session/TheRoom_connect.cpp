@@ -76,6 +76,7 @@ void TheRoom::Event_ServerConnected() {
   debugLog(3, "TheRoom.Connected: step A (script loader shutdown)", kStepColour);
   Globals::CloseHelpTag();
   SessionHooks::Get<SessionHooks::Room>().ConnectReset(*this);
+  DownloadsHault();  // no chat-road transfer survives into a new connection
   debugLog(3, "TheRoom.Connected: step B (helptag/cache)", kStepColour);
   alreadyAutoOp = autoOpPending = autoOpWanted = false;
   autoAuthAttempted = authInProgress = requestroomlistONCE = false;

@@ -35,6 +35,8 @@ void TheRoom::disconnect() {
   bgDownloadPercent = -1;
   OwnPropIDs.clear();
   SessionHooks::Get<SessionHooks::Room>().DisconnectReset(*this);
+  DownloadsHault();
+  StopAllRoomMedia();
   PropM::CacheRemoveProp(false, true);
 
   currentUserStatus = 0;
@@ -67,6 +69,8 @@ void TheRoom::Destroy() {
   StopPainting();
 
   SessionHooks::Get<SessionHooks::Room>().TearDown(*this);
+  DownloadsHault();
+  StopAllRoomMedia();
   // Spots drop their editing copies unapplied, and spots and users are cut loose.
   for (const auto& d : door) {
     SpotCopies::restore(*d, true);
