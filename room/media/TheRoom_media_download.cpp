@@ -53,7 +53,13 @@ bool TheRoom::DownloadKeldarFile(fw::FolderItem target, bool background, const s
   if ((currentUserStatus & 1) != 0 && Pref::logalldownloads && fw::String::Lowercase(name).rfind("favicon.", 0) != 0)
     logmsg(Strings::requestingfile() + " " + name);
   // A ".tmp" left from an earlier run gives way to this transfer.
-  MediaFolders::RenameOver(target, name + ".tmp");
+  if (target.Exists()) {
+    MediaFolders::RenameOver(target, name + ".tmp");
+  } else if (fw::FolderItem parent = target.Parent()) {
+    fw::FolderItem tmp = parent.Child(name + ".tmp");
+    if (tmp && tmp.Exists() && !tmp.IsFolder()) tmp.Delete();
+    if (tmp) target = tmp;
+  }
   if (url.empty() || !StringUtils::isHTTPurl(url) || !queue) {
     Globals::DebugLog("  -> Keldar protocol (not HTTP)", fw::Color::RGB(255, 204, 0));
     DownloadKeldarAsset(target);
