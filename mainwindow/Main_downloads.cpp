@@ -266,7 +266,11 @@ void Main::FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& 
   refresh();
 }
 
+#include "core/Declares.h"
+#include "host/KeldarController.h"
+#include "host/RoomScriptDownloader.h"
 #include "mainwindow/MainDownloads.h"
+#include "room/model/UserInfo.h"
 #include "mainwindow/tabs/CustomTabPanelTabs.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Slider.h"
@@ -329,4 +333,15 @@ void InstallMainDownloads() {
     PlayFile(false, file, volume);
   };
   h.midiplay = [](const fw::FolderItem& file, int64_t volume, bool) { PlayFile(true, file, volume); };
+  h.MakeDefaultScriptLoader = [](TheRoom& room) -> std::shared_ptr<HTTPFileManager> {
+    auto loader = std::make_shared<defaultScriptDownloader>(&KeldarController::Of(room), true);
+    loader->setGetHeaders();
+    loader->requestHeaders["Username"] = room.currentUser ? room.currentUser->name : Pref::nametext();
+    loader->requestHeaders["Clientid"] = std::to_string(Declares::GetHardDriveSerial());
+    return loader;
+  };
+  h.QueueDefaultScript = [](TheRoom& room, HTTPFileManager& loader, int64_t spot, int64_t visit) {
+    KeldarController::Of(room).setIsRoomScript(true);
+    if (auto* tagged = dynamic_cast<RoomScriptDownloader*>(&loader)) tagged->QueueSpot(spot, visit);
+  };
 }

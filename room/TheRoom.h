@@ -404,6 +404,9 @@ public:
   void RequestFavIconRefresh();
   // The server announced its HTTP media address: favicon, refresh, default room scripts.
   void MediaAddressArrived(const std::string& address);
+  // The server's default script: the general one for an empty id, else that room's own
+  // when the server listed it.
+  void requestDefaultRoomScript(const std::string& roomid);
   virtual void playsound(const std::string& name, bool loop, bool midi, bool download);
   virtual void PreloadMedia(const std::string& name);
   virtual void PreloadFinished(bool ok);

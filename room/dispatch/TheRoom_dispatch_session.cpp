@@ -164,6 +164,7 @@ public:
     r.SignOnSoundArrived(user.id);
     r.ReceiveNewUser(message);
     r.usercount();
+    if (user.id == r.currentUserId && r.fullyloggedin) r.requestDefaultRoomScript(std::to_string(r.ROOMINFOid));
     if (user.id == r.currentUserId && !r.fullyloggedin) r.LogonCompleted();
   }
   void RoomUsers(const std::vector<Arrival>& users, const fw::MemoryBlock& message) override {

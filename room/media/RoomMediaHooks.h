@@ -70,9 +70,10 @@ struct RoomMediaHooks {
   std::function<void(const fw::FolderItem& file, int64_t volume, bool loop)> midiplay;
   std::function<void(const std::string& address, int64_t volume)> streamplay;
 
-  // ---- script host: the default room scripts a server offers
-  std::function<void(TheRoom&, const std::string& url, const std::string& user, const std::string& clientId)>
-      DefaultScriptDownload;
+  // ---- script host: the downloader of the server's default room scripts (its answers
+  //      run as the room's cached script) and the tagging of one request's answer
+  std::function<std::shared_ptr<HTTPFileManager>(TheRoom&)> MakeDefaultScriptLoader;
+  std::function<void(TheRoom&, HTTPFileManager& loader, int64_t spot, int64_t visit)> QueueDefaultScript;
 
   static RoomMediaHooks& Current() {
     static RoomMediaHooks hooks;

@@ -11,6 +11,8 @@
 #include "room/media/KeldarFiler.h"
 #include "room/media/MediaPlayer.h"
 
+class HTTPFileManager;
+
 struct TheRoomStateMedia {
   std::vector<std::shared_ptr<KeldarFiler>> keldarfile;
   // Lower-cased key -> microsecond clock of the last not-found line allowed for it.
@@ -32,6 +34,9 @@ struct TheRoomStateMedia {
   // Names of spot GIFs freed while out of sight (lower-cased); none while empty.
   std::unique_ptr<std::set<std::string>> mFreedHiddenGifs;
   bool mHiddenGifCheckPending { false };
+
+  // The server's default room scripts; made on the first request.
+  std::shared_ptr<HTTPFileManager> defaultScriptLoader;
 
   int64_t mPreloadAsked { 0 };
   int64_t mPreloadPending { 0 };

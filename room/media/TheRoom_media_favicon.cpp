@@ -1,6 +1,9 @@
 // The server's favicon: a 16 x 16 icon on the tab and in the bookmarks, fetched from the
 // server's HTTP media address and refreshed when a cached copy exists.
+#include <algorithm>
+
 #include "graphics/MyPicture.h"
+#include "net/HTTPFileManager.h"
 #include "room/TheRoom.h"
 #include "room/media/MediaFolders.h"
 #include "room/media/RoomMediaHooks.h"
@@ -31,7 +34,23 @@ void TheRoom::RequestFavIconRefresh() {
 }
 
 void TheRoom::MediaAddressArrived(const std::string& address) {
+  const bool first = serverhttp.empty();
   serverhttp = address;
   if (!servericon) RequestPicture("favicon.ico", false, "");
   RequestFavIconRefresh();
+  if (first && !serverhttp.empty()) requestDefaultRoomScript("");
+}
+
+void TheRoom::requestDefaultRoomScript(const std::string& roomid) {
+  if (!roomid.empty() && std::find(roomids.begin(), roomids.end(), roomid) == roomids.end()) return;
+  auto& hooks = RoomMediaHooks::Current();
+  if (!defaultScriptLoader && hooks.MakeDefaultScriptLoader) defaultScriptLoader = hooks.MakeDefaultScriptLoader(*this);
+  if (!defaultScriptLoader) return;
+  const std::string url = serverhttp + "defaultscript" + roomid + ".php";
+  // The answer is tagged only when the request goes out: a page already waiting keeps
+  // its own tag, so later answers never pair with the wrong visit.
+  if (defaultScriptLoader->LookupUrl(url)) return;
+  if (hooks.QueueDefaultScript)
+    hooks.QueueDefaultScript(*this, *defaultScriptLoader, -999999999, roomid.empty() ? -1 : roomVisit);
+  defaultScriptLoader->DownloadPage(url, false);
 }

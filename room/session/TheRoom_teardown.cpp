@@ -5,6 +5,7 @@
 #include "room/dispatch/SpotCopies.h"
 #include "props/PropCache.h"
 #include "room/session/SessionHooks.h"
+#include "net/HTTPFileManager.h"
 #include "room/TheRoom.h"
 
 void TheRoom::sayGoodbye() {
@@ -71,6 +72,8 @@ void TheRoom::Destroy() {
   SessionHooks::Get<SessionHooks::Room>().TearDown(*this);
   DownloadsHault();
   StopAllRoomMedia();
+  if (defaultScriptLoader) defaultScriptLoader->Shutdown();
+  defaultScriptLoader.reset();
   // Spots drop their editing copies unapplied, and spots and users are cut loose.
   for (const auto& d : door) {
     SpotCopies::restore(*d, true);
