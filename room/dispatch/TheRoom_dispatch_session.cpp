@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/PerfLog.h"
 #include "core/Pref.h"
+#include "core/StringUtils.h"
 #include "core/Strings.h"
 #include "platform/base/Exceptions.h"
 #include "platform/loop/Loop.h"
@@ -41,10 +42,8 @@ public:
     r.serverHasBigRoomData = (flags & 0x20000) != 0;
     r.serverHasClientCheck = (flags & 0x40000) != 0;
     r.servername = serverText(name);
-    std::string media = r.servername;
-    while (!media.empty() && media.back() == ' ') media.pop_back();
-    std::erase(media, '.');
-    r.serverMedia = media;
+    // One folder name: no "/" or control byte can reach the media folder's path.
+    r.serverMedia = StringUtils::filterMediaName(r.servername);
     SessionHooks::Get<SessionHooks::Tabs>().UpdateTitle();
     r.EnsureLogSlot();  // the archive follows the server's name
     r.serverflags |= 0x4000;

@@ -4,6 +4,8 @@
 // folder and is drawn in the room view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/draw/Picture.h"
 #include "room/dispatch/RoomDescription.h"
 #include "tests/app/ProgramRun.h"
@@ -34,11 +36,31 @@ std::string StripedPng() {
   return picture->ToData(fw::Picture::FormatPNG).ToString();
 }
 
-std::string RoomMessage(const std::string& background) {
+// A solid square for a spot picture.
+std::string SquarePng(uint32_t rgb) {
+  auto picture = fw::Picture::New(40, 40, 32);
+  uint32_t* px = picture->PixelsForOverwrite();
+  for (int i = 0; i < 1600; ++i) px[i] = 0xFF000000u | rgb;
+  return picture->ToData(fw::Picture::FormatPNG).ToString();
+}
+
+constexpr uint32_t kBadge = 0xC03030;
+
+std::string RoomMessage(const std::string& background, bool withSpot = false) {
   RoomDescription room;
   room.id = 1;
   room.name = "Lobby";
   room.background = background;
+  if (withSpot) {
+    RoomDescription::Spot spot;
+    spot.id = 5;
+    spot.x = 200;
+    spot.y = 150;
+    spot.Points = {0, -30, -30, -30, 30, 30, 30, 30, -30};
+    spot.stateInfos.push_back({1, 0, 0});
+    room.spots.push_back(spot);
+    room.pictures.push_back({1, "badge.png", -1});
+  }
   fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
   m.SetLittleEndian(false);
   m.SetUInt32Value(0, T("room"));
@@ -68,16 +90,23 @@ protected:
   }
 
   // Logs on into "Lobby" of "Testbed", whose background the program lacks.
-  void Enter(const std::string& before) {
+  void Enter(const std::string& before, bool withSpot = false) {
     server.Send(kc_test::Opening(false));
     server.WaitForReceived(140);
     server.Send(Message(T("uSta"), std::string(2, '\0'), 12, false) +
-                Message(T("sinf"), Big32(0) + char(7) + "Testbed", 0, false) + before + RoomMessage("lobby.png") +
+                Message(T("sinf"), Big32(0) + char(7) + "Testbed", 0, false) + before + RoomMessage("lobby.png", withSpot) +
                 Message(T("endr"), "", 0, false));
     const std::string port = std::to_string(server.Port());
     ASSERT_TRUE(run.Start({"keldar://testbed.invalid:" + port + "/1"}));
     ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitled(run.pid, "Testbed - Lobby")).has_value(); }, 20000))
         << ReadText(run.SessionLog());
+  }
+
+  // The room view shows the colour somewhere.
+  bool Shows(uint32_t rgb) {
+    auto image = x.Grab(*window);
+    if (!image) return false;
+    return std::find(image->pixels.begin(), image->pixels.end(), rgb) != image->pixels.end();
   }
 
   // The room view shows both stripes of the picture.
@@ -123,14 +152,16 @@ TEST_F(ProgramMedia, FetchesTheBackgroundOverTheChatConnection) {
   Close();
 }
 
-TEST_F(ProgramMedia, FetchesTheBackgroundFromTheServersHttpAddress) {
-  const std::string png = StripedPng();
+TEST_F(ProgramMedia, FetchesTheBackgroundAndSpotPicturesFromTheServersHttpAddress) {
+  const std::string png = StripedPng(), badge = SquarePng(kBadge);
   kc_test::HttpTestServer http([&](const kc_test::HttpRequest& r) {
     if (r.path == "/media/lobby.png") return kc_test::HttpReply::Full(200, png, {"Content-Type: image/png"});
+    if (r.path == "/media/badge.png") return kc_test::HttpReply::Full(200, badge, {"Content-Type: image/png"});
     return kc_test::HttpReply::Full(404, "missing");
   });
-  Enter(Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false));
+  Enter(Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false), true);
   EXPECT_TRUE(WaitFor([&] { return ShowsStripes(); }, 10000)) << "the downloaded background is not drawn";
+  EXPECT_TRUE(WaitFor([&] { return Shows(kBadge); }, 10000)) << "the spot's picture is not drawn";
   EXPECT_EQ(ReadText(Cached()), png);
   EXPECT_EQ(server.Received().find("qFil", 140), std::string::npos) << "nothing is asked over the chat connection";
   Close();

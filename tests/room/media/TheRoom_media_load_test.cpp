@@ -158,6 +158,11 @@ TEST_F(MediaLoadTest, RequestsRefuseNamesThatAreNoFileAndFetchWhatIsEmpty) {
     EXPECT_FALSE(room.RequestPicture(bad, false, "")) << bad;
     EXPECT_FALSE(std::filesystem::exists(media.root / "Media")) << "nothing is made for " << bad;
   }
+  // A server whose name leaves no folder name has no media folder: nothing is fetched.
+  room.serverMedia.clear();
+  EXPECT_FALSE(room.RequestPicture("a.png", false, ""));
+  EXPECT_TRUE(room.keldarfile.empty());
+  room.serverMedia = "Srv";
   // An empty shared copy is fetched again, over the chat road without an HTTP address.
   File("Pictures/empty.png", "");
   EXPECT_FALSE(room.RequestPicture("empty.png", false, ""));
