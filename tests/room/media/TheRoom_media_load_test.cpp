@@ -206,3 +206,48 @@ TEST_F(MediaLoadTest, APictureClaimingTooManyPixelsIsNotDecoded) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FakeVideo : MediaPlayer {
+  std::shared_ptr<PictureInfo> target;
+  bool IsValid() const override { return true; }
+  int64_t Width() const override { return 6; }
+  int64_t Height() const override { return 4; }
+  bool TryPullFrameNow() override {
+    currentPic = MyPicture::New(int64_t(6), int64_t(4));
+    return true;
+  }
+  void SetTargetPicInfo(const std::shared_ptr<PictureInfo>& r) override { target = r; }
+  std::shared_ptr<PictureInfo> TargetPicInfo() const override { return target; }
+};
+
+TEST_F(MediaLoadTest, SpotVideosGoToTheVideoPlayerOrToThePictureLoaderWithoutTheBridge) {
+  const std::string mp4 = std::string("\0\0\0\x18" "ftypmp42", 12) + std::string(20, '\0');
+  auto a = Record(1, "clip.mp4"), b = Record(2, "CLIP.mp4");
+  Spot(1), Spot(2);
+  const auto file = File("Srv/Pictures/clip.mp4", mp4);
+  room.LoadDoorPic(file, false);
+  EXPECT_TRUE(a->loaded) << "without the bridge the picture loader tries the file";
+  EXPECT_FALSE(a->image);
+  EXPECT_TRUE(room.doorVideoPlayers.empty());
+  a->loaded = false;
+  auto& h = RoomMediaHooks::Current();
+  h.VideoBridgeAvailable = [] { return true; };
+  int made = 0;
+  h.MakeVideoPlayer = [&](const std::string&, TheRoom&, bool background, const std::string& spot) {
+    EXPECT_FALSE(background);
+    ++made;
+    auto v = std::make_shared<FakeVideo>();
+    v->name = spot;
+    return v;
+  };
+  room.LoadDoorPic(file, false);
+  ASSERT_EQ(room.doorVideoPlayers.size(), 1u);
+  EXPECT_EQ(made, 1) << "one player per picture name";
+  ASSERT_TRUE(a->image);
+  EXPECT_EQ(a->image, room.doorVideoPlayers.front()->currentPic->RBPicture());
+  EXPECT_TRUE(a->hasAlpha);
+}
+
+}  // namespace
