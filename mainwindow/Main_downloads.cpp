@@ -24,16 +24,13 @@ namespace {
 
 bool SameText(const std::string& a, const std::string& b) { return fw::String::Equals(a, b); }
 
-std::string Bytes(const fw::FolderItem& file) {
-  try {
-    if (!file.Exists()) return {};
-    auto in = fw::BinaryStream::Open(file);
-    std::string b = in->Read(in->Length());
-    in->Close();
-    return b;
-  } catch (const fw::RuntimeException&) {
-    return {};
-  }
+// The tabs whose server keeps its media in that folder, in tab order.
+std::vector<std::shared_ptr<TheRoom>> TabsOf(const std::vector<std::shared_ptr<TheRoom>>& rooms,
+                                             const std::string& serverFolder) {
+  std::vector<std::shared_ptr<TheRoom>> tabs;
+  for (const auto& r : rooms)
+    if (r && SameText(r->serverMedia, serverFolder)) tabs.push_back(r);
+  return tabs;
 }
 
 void Drop(fw::FolderItem file) {
@@ -89,9 +86,7 @@ void Main::FileDownloader_ReceivedFile(HTTPFileManager&, const fw::FolderItem& a
   if (!base.empty()) MediaFolders::RenameOver(file, base);
   const std::string name = file.Name();
   const std::string serverFolder = grand.Name();
-  std::vector<std::shared_ptr<TheRoom>> tabs;
-  for (const auto& r : roomarray)
-    if (r && SameText(r->serverMedia, serverFolder)) tabs.push_back(r);
+  const auto tabs = TabsOf(roomarray, serverFolder);
 
   bool quiet = false;
   if (auto waiting = MediaPreload::Take(file, quiet)) {
@@ -112,8 +107,8 @@ void Main::FileDownloader_ReceivedFile(HTTPFileManager&, const fw::FolderItem& a
   if (SameText(parent.Name(), "Pictures")) {
     if (fw::String::Lowercase(name) == "favicon.refresh.ico") {
       fw::FolderItem target = parent.Child("favicon.ico");
-      const std::string fresh = Bytes(file);
-      if (!fresh.empty() && Bytes(target) != fresh) {
+      const std::string fresh = MediaFolders::FileBytes(file);
+      if (!fresh.empty() && MediaFolders::FileBytes(target) != fresh) {
         bool written = false;
         try {
           auto out = fw::BinaryStream::Create(target, true);
@@ -224,9 +219,7 @@ void Main::FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& 
   Drop(file);
   const std::string base = MediaFolders::WithoutTmp(file.Name());
   if (SameText(base, "favicon.ico")) return;
-  std::vector<std::shared_ptr<TheRoom>> tabs;
-  for (const auto& r : roomarray)
-    if (r && SameText(r->serverMedia, serverFolder)) tabs.push_back(r);
+  const auto tabs = TabsOf(roomarray, serverFolder);
   if (fw::String::Lowercase(base).rfind("favicon.refresh.", 0) == 0) {
     if (missing) {
       Drop(parent.Child("favicon.ico"));

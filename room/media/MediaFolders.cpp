@@ -1,5 +1,7 @@
 #include "room/media/MediaFolders.h"
 
+#include <algorithm>
+
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/StringUtils.h"
@@ -54,19 +56,23 @@ std::string WithoutTmp(const std::string& name) {
   return name.substr(0, name.size() - 4);
 }
 
-namespace {
-std::string ReadAll(const fw::FolderItem& file) {
-  auto in = fw::BinaryStream::Open(file);
-  std::string bytes = in->Read(in->Length());
-  in->Close();
-  return bytes;
+std::string FileBytes(const fw::FolderItem& file, int64_t maxBytes) {
+  try {
+    if (!file || !file.Exists() || file.IsFolder()) return {};
+    auto in = fw::BinaryStream::Open(file);
+    const int64_t n = maxBytes < 0 ? in->Length() : std::min(maxBytes, in->Length());
+    std::string bytes = in->Read(n);
+    in->Close();
+    return bytes;
+  } catch (const fw::RuntimeException&) {
+    return {};
+  }
 }
-}  // namespace
 
 std::shared_ptr<MyPicture> LoadMyPictureSmart(const fw::FolderItem& file) {
   if (!file || !file.Exists() || file.IsFolder()) return nullptr;
   try {
-    const std::string bytes = ReadAll(file);
+    const std::string bytes = FileBytes(file);
     const bool webp = bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WEBP") == 0;
     if (webp) {
       if (WebPCodec::IsAnimated(bytes)) {

@@ -22,6 +22,8 @@ fw::FolderItem Sub(const fw::FolderItem& parent, const std::string& name, bool c
 bool RenameOver(fw::FolderItem& item, const std::string& newName);
 // The name less a final ".tmp" (letter case ignored); empty when it has none.
 std::string WithoutTmp(const std::string& name);
+// The file's first maxBytes bytes (all of them for -1); empty when it cannot be read.
+std::string FileBytes(const fw::FolderItem& file, int64_t maxBytes = -1);
 // Still pictures as the room draws them: PNG, JPEG, GIF's first frame, BMP, ICO and
 // still WebP; an animated WebP gives a blank picture of its canvas size. None for a
 // file that is missing or does not decode, or a picture over the pixel limit.

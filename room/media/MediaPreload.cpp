@@ -7,6 +7,7 @@
 #include "platform/base/String.h"
 #include "platform/files/BinaryStream.h"
 #include "room/TheRoom.h"
+#include "room/media/MediaFolders.h"
 
 namespace MediaPreload {
 
@@ -64,14 +65,8 @@ bool Has(std::string_view header, size_t offset, std::string_view bytes) {
 
 bool ContentMatches(const fw::FolderItem& file) {
   if (!file || !file.Exists() || file.IsFolder() || file.Length() < 4) return false;
-  std::string h;
-  try {
-    auto in = fw::BinaryStream::Open(file);
-    h = in->Read(std::min<int64_t>(12, in->Length()));
-    in->Close();
-  } catch (const fw::RuntimeException&) {
-    return false;
-  }
+  std::string h = MediaFolders::FileBytes(file, 12);
+  if (h.size() < 4) return false;
   h.resize(12, '\0');
   const std::string ext = Extension(DropTmp(fw::String::Lowercase(file.Name())));
   const auto b0 = uint8_t(h[0]), b1 = uint8_t(h[1]);

@@ -9,6 +9,7 @@
 #include "platform/files/BinaryStream.h"
 #include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
+#include "room/media/MediaFolders.h"
 #include "room/media/RoomMediaHooks.h"
 #include "room/model/RoomModelHooks.h"
 
@@ -23,16 +24,6 @@ std::shared_ptr<PicturePlus> CopyOf(const std::shared_ptr<MyPicture>& picture) {
   return std::make_shared<PicturePlus>(picture->MakeCopy(1.0f, GdiPlus::Format32bppPARGB));
 }
 
-std::string FileBytes(const fw::FolderItem& file) {
-  try {
-    auto in = fw::BinaryStream::Open(file);
-    std::string bytes = in->Read(in->Length());
-    in->Close();
-    return bytes;
-  } catch (const fw::RuntimeException&) {
-    return {};
-  }
-}
 
 }  // namespace
 
@@ -43,7 +34,7 @@ bool TheRoom::LoadBackgroundPic(std::shared_ptr<MyPicture> picture, bool fromNet
   const int64_t oldW = CurrentBG ? CurrentBG->Width() : 0, oldH = CurrentBG ? CurrentBG->Height() : 0;
   auto& hooks = RoomMediaHooks::Current();
   std::string bytes;
-  const bool animatedWebP = file && file.Exists() && WebPCodec::IsAnimated(bytes = FileBytes(file));
+  const bool animatedWebP = file && file.Exists() && WebPCodec::IsAnimated(bytes = MediaFolders::FileBytes(file));
   if (animatedWebP) {
     std::shared_ptr<MyPicture> frame0;
     int64_t delay0 = 100, remaining = 0, width = 0, height = 0;

@@ -20,16 +20,7 @@
 
 namespace {
 
-std::string Head(const fw::FolderItem& file, int64_t count) {
-  try {
-    auto in = fw::BinaryStream::Open(file);
-    std::string bytes = in->Read(std::min(count, in->Length()));
-    in->Close();
-    return bytes;
-  } catch (const fw::RuntimeException&) {
-    return {};
-  }
-}
+std::string Head(const fw::FolderItem& file, int64_t count) { return MediaFolders::FileBytes(file, count); }
 
 bool IsWebP(const std::string& head) {
   return head.size() >= 12 && head.compare(0, 4, "RIFF") == 0 && head.compare(8, 4, "WEBP") == 0;
