@@ -7,6 +7,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
 #include "room/TheRoom.h"
+#include "room/chat/ChatHooks.h"
 #include "room/media/MediaFolders.h"
 #include "room/media/RoomMediaHooks.h"
 
@@ -95,3 +96,9 @@ void TheRoom::playsound(const std::string& name, bool loop, bool midi, bool down
   if (!target || target.Exists()) return;
   if (DownloadKeldarFile(target, false, serverhttp + target.Name())) RoomMedia::soundstopped = true;
 }
+
+void ChatHooks::playsound(TheRoom& room, const std::string& name, bool loop, bool midi, bool download) {
+  room.playsound(name, loop, midi, download);
+}
+
+void ChatHooks::SoundStopped(bool stopped) { RoomMedia::soundstopped = stopped; }

@@ -98,4 +98,12 @@ TEST_F(MediaSoundTest, AMissingPlainNameIsFetchedOnlyWhenAllowedAndNothingHappen
   EXPECT_TRUE(played.empty());
 }
 
+TEST_F(MediaSoundTest, AChatLinesSoundPlaysThroughTheRoomAndClearsTheHold) {
+  media.Write("Sounds/ding.wav", "RIFF....WAVE....");
+  RoomMedia::soundstopped = true;
+  room.chatBubble(")ding hello", nullptr, false, 2);
+  EXPECT_EQ(played, std::vector<std::string>{"play:ding.wav:once"});
+  EXPECT_FALSE(RoomMedia::soundstopped);
+}
+
 }  // namespace
