@@ -13,7 +13,9 @@
 #include "core/Globals.h"
 #include "graphics/MyPictureFunctions.h"
 #include "host/ScriptHostInstall.h"
+#include "mainwindow/MainDownloads.h"
 #include "mainwindow/MainWindowInstall.h"
+#include "room/media/RoomMediaInstall.h"
 #include "room/PropCacheInstall.h"
 #include "ui/controls/CustomControlsInstall.h"
 #include "ui/tabs/TabStripInstall.h"
@@ -32,6 +34,9 @@ int main(int argc, char** argv) {
   // The theme switch reaches the tab strip and the toolbar; "~xt tabpaint" reaches the tabs.
   InstallTabStripAndToolbar();
   PropCacheInstall();
+  // Room pictures, backgrounds and sounds: the room's own loaders, the window's transfer queue.
+  InstallRoomMedia();
+  InstallMainDownloads();
   StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(std::make_shared<MainWindowSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::Theme>(std::make_shared<ThemeSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::ScriptEngine>(std::make_shared<ScriptEngineSide>()));

@@ -1,3 +1,4 @@
+#include <cstdio>
 #include "core/Declares.h"
 
 #include <cctype>
@@ -47,4 +48,27 @@ std::string Declares::LanguageID() {
   std::string out;
   for (const auto& t : tags) out += (out.empty() ? "" : ",") + t;
   return out;
+}
+
+int64_t Declares::GetHardDriveSerial() {
+  static const int64_t serial = [] {
+    std::string text;
+    if (FILE* f = std::fopen("/etc/machine-id", "rb")) {
+      char buffer[256];
+      const size_t n = std::fread(buffer, 1, sizeof buffer, f);
+      std::fclose(f);
+      text.assign(buffer, n);
+      while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    }
+    if (text.empty()) {
+      const char* user = std::getenv("USER");
+      if (!user || !*user) user = std::getenv("LOGNAME");
+      text = user && *user ? user : "linux-user";
+    }
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (unsigned char c : text) h = (h ^ c) * 16777619u;
+    const int64_t v = int64_t(h & 0x7FFFFFFFu);
+    return v == 0 ? 1 : v;
+  }();
+  return serial;
 }

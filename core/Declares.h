@@ -1,5 +1,6 @@
 #pragma once
 // Facts of the desktop the program runs on.
+#include <cstdint>
 #include <string>
 
 namespace Declares {
@@ -7,5 +8,8 @@ namespace Declares {
 // The user's languages for "Accept-Language": "de-DE,en-GB" from the locale settings
 // (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG); "en-US" when none names a language.
 std::string LanguageID();
+// A positive number below 2^31 that stands for this computer, computed once: a hash of
+// /etc/machine-id, or of the login name (USER, LOGNAME, else "linux-user").
+int64_t GetHardDriveSerial();
 
 }  // namespace Declares

@@ -16,6 +16,7 @@
 // - What other parts of the program do for the window goes through MainWindowServices,
 //   whose empty hooks do nothing.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,6 +38,7 @@ class CustomTabPanelTabs;
 class MainToolbar;
 class ChatEnvironment;
 namespace fw {
+class FolderItem;
 class Canvas;
 class Label;
 class ScrollBar;
@@ -185,6 +187,18 @@ public:
   // The shown room's picture size times its zoom.
   int64_t roomDisplayWidth() const;
   int64_t roomDisplayHeight() const;
+
+  // ---- room media downloads through FileDownloader (Main_downloads.cpp)
+  // The queue's events reach these once AttachFileDownloader has run (on first use).
+  void AttachFileDownloader();
+  void FileDownloader_Progress(HTTPFileManager& manager, const fw::FolderItem& file, const std::string& url,
+                               uint8_t percent, uint64_t received, uint64_t total);
+  void FileDownloader_ReceivedFile(HTTPFileManager& manager, const fw::FolderItem& file, const std::string& url,
+                                   const std::string& mimeType, const std::string& mimeSubtype);
+  void FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& file, const std::string& url,
+                            const std::string& message, int64_t status, int64_t err);
+  // URL -> repeats made after a broken transfer (at most 3).
+  std::unique_ptr<std::map<std::string, int64_t>> mDownloadRetries;
 
   // The window's menu bar, installed by _Layout.
   std::shared_ptr<fw::MenuItem> menu() const { return MenuBar(); }

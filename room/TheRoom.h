@@ -54,6 +54,7 @@
 #include "room/model/TheRoomModel.h"
 #include "room/session/TheRoomStateServer.h"
 #include "room/session/TheRoomStateTokens.h"
+#include "room/media/TheRoomStateMedia.h"
 
 namespace fw {
 class Graphics;
@@ -61,6 +62,8 @@ class JSONItem;
 class MenuItem;
 class Picture;
 }
+class MyPicture;
+class PictureInfo;
 
 class TheRoom : public KeldarSocket,
                 public TheRoomStateConnection,
@@ -75,6 +78,7 @@ class TheRoom : public KeldarSocket,
                 public TheRoomStateChat,
                 public TheRoomStateEmbeds,
                 public TheRoomStateAuthoring,
+                public TheRoomStateMedia,
                 public TheRoomModel,
                 public WebPropRoom {
 public:
@@ -397,6 +401,55 @@ public:
   std::string LayoutDoorLabel(const DoorInfo* d) const;
   // The centre of the corners' bounding box in room coordinates; false without a corner.
   bool LayoutDoorCenter(const DoorInfo* d, int64_t& cx, int64_t& cy) const;
+
+
+  // ---- room media (room/media/): pictures, videos and sounds found in the media cache
+  //      or fetched over HTTP or the chat connection, spot media players, preload ----
+  // Starts fetching into target (renamed to its name + ".tmp"); true when a transfer began.
+  virtual bool DownloadKeldarFile(fw::FolderItem target, bool background, const std::string& address);
+  virtual void DownloadKeldarAsset(const fw::FolderItem& target);
+  bool DownloadInProgress(const std::string& name) const;
+  void DownloadsHault();
+  void FileData(const fw::MemoryBlock& message);
+  int64_t FindFileQuery(const std::string& name) const;
+  void FileNotFound(const std::string& name);
+  bool ShouldLogImageMiss(const std::string& key);
+  virtual bool RequestPicture(const std::string& filen, bool bg, const std::string& customurl);
+  // Media/<serverMedia>/<subfolder>/<filen>, folders made on the way; nil when it cannot be had.
+  fw::FolderItem RequestMediaDirectory(const std::string& filen, const std::string& subfolder);
+  virtual void ReloadMedia();
+  virtual void LoadDoorPic(const fw::FolderItem& file, bool repaint);
+  static bool IsVideoFile(const fw::FolderItem& file);
+  bool AttachVideoSpot(const std::shared_ptr<PictureInfo>& record, const fw::FolderItem& file);
+  virtual bool LoadBackgroundPic(std::shared_ptr<MyPicture> picture, bool fromNetwork, const fw::FolderItem& file);
+  bool AttachVideoBG(const fw::FolderItem& file);
+  virtual void LoadFavIcon(const fw::FolderItem& file);
+  void RequestFavIconRefresh();
+  // The server announced its HTTP media address: favicon, refresh, default room scripts.
+  void MediaAddressArrived(const std::string& address);
+  // The server's default script: the general one for an empty id, else that room's own
+  // when the server listed it.
+  void requestDefaultRoomScript(const std::string& roomid);
+  virtual void playsound(const std::string& name, bool loop, bool midi, bool download);
+  virtual void PreloadMedia(const std::string& name);
+  virtual void PreloadFinished(bool ok);
+  fw::FolderItem PreloadCached(const std::string& name, const std::string& folder);
+  void ArmPreloadCheck();
+  void PreloadCheck();
+  std::shared_ptr<MediaPlayer> getGifAnimation(const std::shared_ptr<MyPicture>& picture) const;
+  std::shared_ptr<MediaPlayer> getWebPAnimation(const std::shared_ptr<MyPicture>& picture) const;
+  bool gifAnimationExists(const std::string& name) const;
+  bool webpAnimationExists(const std::string& name) const;
+  bool videoSpotPlayerExists(const std::string& name) const;
+  // Before every full paint: players no spot shows pause, hidden GIF players are freed
+  // after a minute, shown ones come back.
+  void SyncDoorAnimations();
+  void FreeHiddenDoorAnimations();
+  // Players of pictures no spot state uses any more go; finished decoders and readers go.
+  int64_t PruneRoomMedia();
+  void StopSpotMediaNamed(const std::string& name);
+  // Every player of the room stops (room clear, disconnect, tear-down).
+  void StopAllRoomMedia();
 
   // Worn props as " id id ..." and back (at most 10 ids).
   std::string ID2String(const std::shared_ptr<UserInfo>& user);

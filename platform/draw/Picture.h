@@ -27,6 +27,9 @@ struct PictureData;
 class Picture {
 public:
   static constexpr int64_t kMaxSide = 32767;
+  // Decoding refuses more pixels than this (200 MB of pixels) before it allocates: the
+  // side limit alone would let a picture from outside ask for gigabytes.
+  static constexpr int64_t kMaxPixels = 50000000;
   // Encoder codes of ToData.
   static constexpr int64_t FormatPNG = 150;
   static constexpr int64_t FormatJPEG = 151;

@@ -34,7 +34,8 @@ struct SizeCheck {
 };
 
 void onSizePrepared(GdkPixbufLoader*, int width, int height, gpointer data) {
-  if (width < 1 || height < 1 || width > Picture::kMaxSide || height > Picture::kMaxSide) {
+  if (width < 1 || height < 1 || width > Picture::kMaxSide || height > Picture::kMaxSide ||
+      int64_t(width) * int64_t(height) > Picture::kMaxPixels) {
     static_cast<SizeCheck*>(data)->tooLarge = true;
   }
 }

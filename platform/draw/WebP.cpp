@@ -34,6 +34,7 @@ static void checkSides(int64_t w, int64_t h) {
   if (w < 1 || h < 1 || w > Picture::kMaxSide || h > Picture::kMaxSide) {
     throw UnsupportedFormatException("The picture is larger than 32767 pixels a side");
   }
+  if (w * h > Picture::kMaxPixels) throw UnsupportedFormatException("The picture has too many pixels");
 }
 
 std::shared_ptr<Picture> DecodeStill(std::string_view bytes) {

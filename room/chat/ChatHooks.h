@@ -59,8 +59,9 @@ struct ChatHooks {
 
   // ---- emoticons, bubbles and room sounds
   virtual bool IsWholeEmoticon(const std::string& /*text*/) { return false; }
-  virtual void playsound(TheRoom&, const std::string& /*name*/, bool, bool, bool /*download*/) {}
-  virtual void SoundStopped(bool /*stopped*/) {}
+  // By default the room's own sounds (room media) play the sound and hold the flag.
+  virtual void playsound(TheRoom& room, const std::string& name, bool loop, bool midi, bool download);
+  virtual void SoundStopped(bool stopped);
   virtual void FlashWindow(int64_t /*count*/) {}
 
   // ---- the main window's chat bar and status line

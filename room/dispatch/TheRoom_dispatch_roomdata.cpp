@@ -72,6 +72,7 @@ void TheRoom::clearroomForDispatch(bool all) {
     Globals::StallMark("clearroom: users and bubbles gone");
   }
   door.clear();
+  if (all) StopAllRoomMedia();  // the spot and background players of the room left behind
   mHasPinnedDoors = false;
   PropM::CacheRemovePropThrottled();  // the props of the room left behind
 }
@@ -187,4 +188,5 @@ void TheRoom::roomsetForDispatch(const RoomDescription& d) {
   RoomSetReload::PutBackScriptContent(door, PICTURES, scriptSpots, oldPictures);
   for (const auto& p : PICTURES)
     if (std::find(oldPictures.begin(), oldPictures.end(), p) == oldPictures.end()) p->specialrequest(*this);
+  PruneRoomMedia();
 }

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/PerfLog.h"
 #include "core/Pref.h"
+#include "core/StringUtils.h"
 #include "core/Strings.h"
 #include "platform/base/Exceptions.h"
 #include "platform/loop/Loop.h"
@@ -41,10 +42,8 @@ public:
     r.serverHasBigRoomData = (flags & 0x20000) != 0;
     r.serverHasClientCheck = (flags & 0x40000) != 0;
     r.servername = serverText(name);
-    std::string media = r.servername;
-    while (!media.empty() && media.back() == ' ') media.pop_back();
-    std::erase(media, '.');
-    r.serverMedia = media;
+    // One folder name: no "/" or control byte can reach the media folder's path.
+    r.serverMedia = StringUtils::filterMediaName(r.servername);
     SessionHooks::Get<SessionHooks::Tabs>().UpdateTitle();
     r.EnsureLogSlot();  // the archive follows the server's name
     r.serverflags |= 0x4000;
@@ -59,7 +58,7 @@ public:
   void AuthoringButtonByOperator() override {
     SessionHooks::Get<SessionHooks::Tabs>().SetAuthoringButtonEnabled(r.isOperator());
   }
-  void MediaAddress(const std::string& address) override { r.serverhttp = address; }
+  void MediaAddress(const std::string& address) override { r.MediaAddressArrived(address); }
   void NavigationError(int64_t code) override {
     r.navInProgress = false;
     r.outchatNav = false;
@@ -101,6 +100,11 @@ public:
     r.autouserlayer = false;
     r.updateLater = r.roomloading = r.transfering = false;
     PerfLog::RoomEnd(&r);
+    const bool shown = SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(r);
+    if (!r.RequestPicture(r.ROOMINFObgname, true, r.customBGurl) && shown) {
+      r.PAINTrects.resize(1);
+      r.PAINTROOM();
+    }
   }
 
   void UserStatus(int64_t id, int64_t flags) override {
@@ -159,6 +163,7 @@ public:
     r.SignOnSoundArrived(user.id);
     r.ReceiveNewUser(message);
     r.usercount();
+    if (user.id == r.currentUserId && r.fullyloggedin) r.requestDefaultRoomScript(std::to_string(r.ROOMINFOid));
     if (user.id == r.currentUserId && !r.fullyloggedin) r.LogonCompleted();
     // The own arrival runs the room's entry scripts, after SIGNON on the first room.
     if (user.id == r.currentUserId) {
@@ -233,6 +238,8 @@ public:
   }
   void drawCMD(const fw::MemoryBlock& message) override { r.drawCMD(message); }
   void RoomList(const fw::MemoryBlock& message) override { r.RoomlistDATA = message; }
+  void FileData(const fw::MemoryBlock& message) override { r.FileData(message); }
+  void FileNotFound(const std::string& name) override { r.FileNotFound(name); }
   std::optional<int64_t> CacheProp(const fw::MemoryBlock& message) override {
     if (auto p = PropM::CacheProp(true, -1, &message, true)) return p->ID;
     return std::nullopt;

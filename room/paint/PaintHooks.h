@@ -38,8 +38,6 @@ struct PaintHooks {
   virtual void RefreshRoomCanvas(TheRoom&) {}
   // The room canvas draws bufferDbl now, handling no other event.
   virtual void PaintRoomCanvasNow(TheRoom&) {}
-  // Room media brings its spot animation players in step with the spots.
-  virtual void SyncDoorAnimations(TheRoom&) {}
   // Whether the room has spot videos (they slow the flush under load).
   virtual bool HasDoorVideos(TheRoom&) { return false; }
   // Room media's current background frames: the video's, else the animation's; none

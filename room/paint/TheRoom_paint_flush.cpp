@@ -51,7 +51,7 @@ void TheRoom::PAINTROOM() {
     Globals::mPaintBenchPaintRoomCount++;
     if (PAINTrects.size() > 1) Globals::mPaintBenchRectsCumul += int64_t(PAINTrects.size() - 1) / 4;
   }
-  PaintHooks::Get().SyncDoorAnimations(*this);
+  SyncDoorAnimations();
   ClearPaintRects();
   const double t0 = fw::Microseconds();
   const bool outer = PerfLog::PaintEnter();

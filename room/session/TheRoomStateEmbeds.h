@@ -1,5 +1,5 @@
 #pragma once
-// Web views made for the room's embeds, the composition overlay, and the room's media.
+// Web views made for the room's embeds, the composition overlay, (the room's media keeps its own, TheRoomStateMedia).
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -13,11 +13,5 @@ struct TheRoomStateEmbeds {
   double mLastCompMicros { 0 };
   bool mEmbedsMovePending { false };
 
-  bool mHiddenGifCheckPending { false };
-  int64_t mPreloadAsked { 0 };
-  bool mPreloadCheckArmed { false };
-  int64_t mPreloadFailed { 0 };
-  int64_t mPreloadOk { 0 };
-  int64_t mPreloadPending { 0 };
   bool editModePaused { false };
 };

@@ -8,6 +8,7 @@
 #include "core/Strings.h"
 #include "wire/KeldarSocketHooks.h"
 #include "room/session/SessionHooks.h"
+#include "net/HTTPFileManager.h"
 #include "room/TheRoom.h"
 #include "room/session/TheRoomConnection.h"
 #include "room/session/TheRoomLogonTarget.h"
@@ -76,6 +77,8 @@ void TheRoom::Event_ServerConnected() {
   debugLog(3, "TheRoom.Connected: step A (script loader shutdown)", kStepColour);
   Globals::CloseHelpTag();
   SessionHooks::Get<SessionHooks::Room>().ConnectReset(*this);
+  DownloadsHault();  // no chat-road transfer survives into a new connection
+  if (defaultScriptLoader) defaultScriptLoader->Shutdown();
   debugLog(3, "TheRoom.Connected: step B (helptag/cache)", kStepColour);
   alreadyAutoOp = autoOpPending = autoOpWanted = false;
   autoAuthAttempted = authInProgress = requestroomlistONCE = false;

@@ -5,6 +5,7 @@
 #include "room/dispatch/SpotCopies.h"
 #include "props/PropCache.h"
 #include "room/session/SessionHooks.h"
+#include "net/HTTPFileManager.h"
 #include "room/TheRoom.h"
 
 void TheRoom::sayGoodbye() {
@@ -35,6 +36,8 @@ void TheRoom::disconnect() {
   bgDownloadPercent = -1;
   OwnPropIDs.clear();
   SessionHooks::Get<SessionHooks::Room>().DisconnectReset(*this);
+  DownloadsHault();
+  StopAllRoomMedia();
   PropM::CacheRemoveProp(false, true);
 
   currentUserStatus = 0;
@@ -67,6 +70,10 @@ void TheRoom::Destroy() {
   StopPainting();
 
   SessionHooks::Get<SessionHooks::Room>().TearDown(*this);
+  DownloadsHault();
+  StopAllRoomMedia();
+  if (defaultScriptLoader) defaultScriptLoader->Shutdown();
+  defaultScriptLoader.reset();
   // Spots drop their editing copies unapplied, and spots and users are cut loose.
   for (const auto& d : door) {
     SpotCopies::restore(*d, true);

@@ -167,9 +167,6 @@ TEST_F(ProgramEndToEnd, TheTalkLineShowsAboveTheSpeaker) {
   }
   CloseAndExpectCleanEnd();
   if (!roomDrawn) GTEST_SKIP() << "the room area draws nothing yet, so a talk bubble cannot show in it";
-  // The room draws its frame only over its background picture, which the room's media
-  // loading brings; until that exists the bubble has nothing to be drawn on.
-  if (!changed) GTEST_SKIP() << "no bubble showed: the program does not load room backgrounds yet";
   EXPECT_TRUE(changed) << "the window's image did not change above the speaker after the talk line";
 }
 

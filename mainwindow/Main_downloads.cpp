@@ -1,0 +1,340 @@
+// The main window's media transfer queue: progress of the shown room's background,
+// arrivals handed to every tab of the file's server, and failures repeated, retried under
+// another name or over the chat connection, and reported.
+#include <algorithm>
+
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
+#include "core/StringUtils.h"
+#include "core/Strings.h"
+#include "graphics/MyPicture.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/MainAccessor.h"
+#include "net/HTTPFileManager.h"
+#include "platform/base/String.h"
+#include "platform/files/BinaryStream.h"
+#include "room/TheRoom.h"
+#include "room/media/MediaFolders.h"
+#include "room/media/MediaPreload.h"
+#include "room/media/RoomMediaHooks.h"
+#include "room/model/PictureInfo.h"
+
+namespace {
+
+bool SameText(const std::string& a, const std::string& b) { return fw::String::Equals(a, b); }
+
+// The tabs whose server keeps its media in that folder, in tab order.
+std::vector<std::shared_ptr<TheRoom>> TabsOf(const std::vector<std::shared_ptr<TheRoom>>& rooms,
+                                             const std::string& serverFolder) {
+  std::vector<std::shared_ptr<TheRoom>> tabs;
+  for (const auto& r : rooms)
+    if (r && SameText(r->serverMedia, serverFolder)) tabs.push_back(r);
+  return tabs;
+}
+
+void Drop(fw::FolderItem file) {
+  if (file && file.Exists() && !file.IsFolder()) file.Delete();
+}
+
+}  // namespace
+
+void Main::AttachFileDownloader() {
+  HTTPFileManager* q = FileDownloader();
+  if (!q) return;
+  q->OnProgress = [q](const fw::FolderItem& file, const std::string& url, uint8_t percent, uint64_t got,
+                      uint64_t total) {
+    if (auto w = MainIfOpen()) w->FileDownloader_Progress(*q, file, url, percent, got, total);
+  };
+  q->OnReceivedFile = [q](const fw::FolderItem& file, const std::string& url, const std::string& type,
+                          const std::string& mime) {
+    std::string major = mime, minor;
+    if (auto slash = mime.find('/'); slash != std::string::npos) {
+      major = mime.substr(0, slash);
+      minor = mime.substr(slash + 1);
+    }
+    (void)type;
+    if (auto w = MainIfOpen()) w->FileDownloader_ReceivedFile(*q, file, url, major, minor);
+  };
+  q->OnError = [q](const fw::FolderItem& file, const std::string& url, const std::string& message, int64_t status,
+                   int64_t code, const HTTPHeaders*) {
+    if (auto w = MainIfOpen()) w->FileDownloader_Error(*q, file, url, message, status, code);
+  };
+}
+
+void Main::FileDownloader_Progress(HTTPFileManager&, const fw::FolderItem&, const std::string& url, uint8_t percent,
+                                   uint64_t, uint64_t) {
+  Globals::DebugLog("HTTP Progress: " + url + " " + std::to_string(percent) + "%", fw::Color::RGB(0, 0xCC, 0xFF));
+  if (currentroom && !currentroom->ROOMINFObgname.empty() &&
+      fw::String::InStr(url, currentroom->ROOMINFObgname) > 0) {
+    currentroom->bgDownloadPercent = percent;
+    currentroom->Downloadfileprogress(nullptr);
+  }
+}
+
+void Main::FileDownloader_ReceivedFile(HTTPFileManager&, const fw::FolderItem& arrived, const std::string& url,
+                                       const std::string& mimeType, const std::string& mimeSubtype) {
+  if (mDownloadRetries) mDownloadRetries->erase(url);
+  auto refresh = [this] {
+    if (currentroom) currentroom->Downloadfileprogress(nullptr);
+  };
+  fw::FolderItem file = arrived;
+  fw::FolderItem parent = file ? file.Parent() : fw::FolderItem();
+  fw::FolderItem grand = parent ? parent.Parent() : fw::FolderItem();
+  if (!file || !file.Exists() || !parent || !grand) return refresh();
+  const std::string base = MediaFolders::WithoutTmp(file.Name());
+  if (!base.empty()) MediaFolders::RenameOver(file, base);
+  const std::string name = file.Name();
+  const std::string serverFolder = grand.Name();
+  const auto tabs = TabsOf(roomarray, serverFolder);
+
+  bool quiet = false;
+  if (auto waiting = MediaPreload::Take(file, quiet)) {
+    if (!MediaPreload::ContentMatches(file)) {
+      Globals::DebugLogCat(Globals::GFX, "[PRELOAD] " + name + " is not what its name says: deleted",
+                           fw::Color::RGB(0xCC, 0, 0));
+      Drop(file);
+      waiting->PreloadFinished(false);
+      return refresh();
+    }
+    auto& audio = RoomMediaHooks::Current().AudioCacheFor;
+    if (MediaPreload::IsVideoName(name) && audio) audio(file, waiting->serverMedia, true);
+    Globals::DebugLogCat(Globals::GFX, "[PRELOAD] arrived: " + name, fw::Color::RGB(0, 0x88, 0));
+    waiting->PreloadFinished(true);
+  }
+
+  bool corrupt = false;
+  if (SameText(parent.Name(), "Pictures")) {
+    if (fw::String::Lowercase(name) == "favicon.refresh.ico") {
+      fw::FolderItem target = parent.Child("favicon.ico");
+      const std::string fresh = MediaFolders::FileBytes(file);
+      if (!fresh.empty() && MediaFolders::FileBytes(target) != fresh) {
+        bool written = false;
+        try {
+          auto out = fw::BinaryStream::Create(target, true);
+          out->Write(fresh);
+          out->Close();
+          written = true;
+        } catch (const fw::RuntimeException&) {
+        }
+        Drop(file);
+        if (written)
+          for (const auto& tab : tabs)
+            if (!tab->error) tab->LoadFavIcon(target);
+      } else {
+        Drop(file);
+      }
+      return refresh();
+    }
+    for (const auto& tab : tabs) {
+      if (tab->error) continue;
+      if (SameText(base, "favicon.ico")) {
+        tab->LoadFavIcon(file);
+      } else if (SameText(tab->ROOMINFObgname, name)) {
+        tab->bgDownloadPercent = -1;
+        if (!tab->LoadBackgroundPic(MediaFolders::LoadMyPictureSmart(file), true, file)) corrupt = true;
+      } else if (std::any_of(tab->PICTURES.begin(), tab->PICTURES.end(),
+                             [&](const auto& p) { return p && SameText(p->name, name); })) {
+        tab->LoadDoorPic(file, true);
+        for (const auto& p : tab->PICTURES)
+          if (p && SameText(p->name, name) && p->loaded && !p->image && !p->f.empty()) corrupt = true;
+      }
+    }
+  } else if (!RoomMedia::soundstopped && !quiet) {
+    for (const auto& tab : tabs)
+      if (!tab->error) {
+        tab->playsound(name, false, false, true);
+        break;
+      }
+  }
+  if (Pref::logalldownloads) {
+    const std::string text = corrupt ? Strings::corruptfile() + " " + name + "\n" + Strings::type() + ": " +
+                                           mimeType + "/" + mimeSubtype
+                                     : Strings::receivedfile() + " " + name;
+    for (const auto& tab : tabs)
+      if ((tab->currentUserStatus & 1) != 0) tab->logmsg(text);
+  }
+  if (corrupt) Drop(file);
+  refresh();
+}
+
+void Main::FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& file, const std::string& url,
+                                const std::string&, int64_t status, int64_t err) {
+  Globals::DebugLogCat(Globals::GFX,
+                       "[PICFLOOD] FileDownloader.Error url=" + url + " f.name=" + (file ? file.Name() : "") +
+                           " status=" + std::to_string(status) + " err=" + std::to_string(err),
+                       fw::Color::RGB(0xFF, 0, 0));
+  auto refresh = [this] {
+    if (currentroom) currentroom->Downloadfileprogress(nullptr);
+  };
+  if (url.size() > 300 || std::count(url.begin(), url.end(), '.') + 1 > 10) {
+    Globals::DebugLog("[PICFLOOD-ALERT] suspicious URL growth, aborting retry: " + url, fw::Color::RGB(0xFF, 0, 0));
+    return;
+  }
+  if (file && !url.empty() && status == 0 && (err == 103 || err == 102)) {
+    if (!mDownloadRetries) mDownloadRetries = std::make_unique<std::map<std::string, int64_t>>();
+    int64_t& n = (*mDownloadRetries)[url];
+    if (n < 3) {
+      ++n;
+      Globals::DebugLogCat(Globals::GFX, "[PICFLOOD] retry " + std::to_string(n) + "/3 url=" + url,
+                           fw::Color::RGB(0xFF, 0xCC, 0));
+      Drop(file);
+      manager.DownloadFile(file, url);
+      return;
+    }
+    Globals::DebugLogCat(Globals::GFX, "[PICFLOOD] retries exhausted for " + url, fw::Color::RGB(0xFF, 0, 0));
+    mDownloadRetries->erase(url);
+  }
+  const bool missing = status == 404 || status == 410;
+  if (file && missing) {
+    const size_t scheme = url.find("://");
+    if (scheme != std::string::npos && scheme > 0) {
+      const std::string last = url.substr(url.rfind('/') + 1);
+      const std::string lower = fw::String::Lowercase(last);
+      if (!last.empty() && last.find('?') == std::string::npos && last != lower) {
+        Globals::DebugLogCat(Globals::GFX,
+                             "[PICFLOOD] " + std::to_string(status) + " for " + last + ", trying " + lower,
+                             fw::Color::RGB(0xFF, 0xCC, 0));
+        Drop(file);
+        manager.DownloadFile(file, url.substr(0, url.size() - last.size()) + lower);
+        return;
+      }
+    }
+  }
+  bool quiet = false;
+  if (auto waiting = MediaPreload::Take(file, quiet)) {
+    Globals::DebugLogCat(Globals::GFX, "[PRELOAD] failed: " + url + " status=" + std::to_string(status),
+                         fw::Color::RGB(0xCC, 0, 0));
+    waiting->PreloadFinished(false);
+    if (quiet) {
+      Drop(file);
+      return;
+    }
+  }
+  const std::string prefix = url.size() >= 3 ? url.substr(0, url.size() - 3) : std::string();
+  fw::FolderItem parent = file ? file.Parent() : fw::FolderItem();
+  fw::FolderItem grand = parent ? parent.Parent() : fw::FolderItem();
+  if (!file || !parent || !grand) return refresh();
+  const std::string serverFolder = grand.Name();
+  Drop(file);
+  const std::string base = MediaFolders::WithoutTmp(file.Name());
+  if (SameText(base, "favicon.ico")) return;
+  const auto tabs = TabsOf(roomarray, serverFolder);
+  if (fw::String::Lowercase(base).rfind("favicon.refresh.", 0) == 0) {
+    if (missing) {
+      Drop(parent.Child("favicon.ico"));
+      for (const auto& tab : tabs) {
+        tab->servericon.reset();
+        ChangeTabStatus(*tab, -1);
+      }
+    }
+    return;
+  }
+  if (isKeldarHTTP(url)) {
+    const std::string urlExt = url.rfind('.') == std::string::npos ? std::string() : url.substr(url.rfind('.') + 1);
+    if (err != 103 && status != 0 && urlExt.size() == 3 && SameText(parent.Name(), "Pictures")) {
+      const std::string fileExt = fw::String::Lowercase(base.size() >= 3 ? base.substr(base.size() - 3) : base);
+      std::string first = "png", second = "gif";
+      if (fileExt == "gif") second = "jpg";
+      else if (fileExt == "png") first = "gif", second = "jpg";
+      std::string next;
+      if (SameText(urlExt, fileExt)) next = first;
+      else if (SameText(urlExt, first)) next = second;
+      if (!next.empty()) {
+        manager.DownloadFile(file, prefix + next);
+        return;
+      }
+    }
+    if (!tabs.empty()) tabs.front()->DownloadKeldarAsset(file);
+  }
+  const std::string name = fw::String::Lowercase(base.empty() ? file.Name() : base);
+  static const char* kFavicons[] = {"favicon.ico", "favicon.png", "favicon.gif", "favicon.jpg",
+                                    "favicon.webp", "favicon.bmp", "favicon.refresh.ico"};
+  const bool favicon = std::any_of(std::begin(kFavicons), std::end(kFavicons), [&](const char* f) { return name == f; });
+  if (!favicon && (!SameText(parent.Name(), "Sounds") || RoomMedia::soundstopped)) {
+    const std::string text = Strings::file() + " " + name + " " + Strings::wasnotfound();
+    for (const auto& tab : tabs)
+      if ((tab->currentUserStatus & 1) != 0 && tab->ShouldLogImageMiss(name)) tab->logmsg(text);
+  }
+  refresh();
+}
+
+#include "core/Declares.h"
+#include "host/KeldarController.h"
+#include "host/RoomScriptDownloader.h"
+#include "mainwindow/MainDownloads.h"
+#include "room/model/UserInfo.h"
+#include "mainwindow/tabs/CustomTabPanelTabs.h"
+#include "platform/gui/MenuItem.h"
+#include "platform/gui/Slider.h"
+#include "platform/media/Sound.h"
+
+namespace {
+std::shared_ptr<fw::Sound>& Playing(bool midi) {
+  static std::shared_ptr<fw::Sound> sound, music;
+  return midi ? music : sound;
+}
+void PlayFile(bool midi, const fw::FolderItem& file, int64_t volume) {
+  auto& slot = Playing(midi);
+  if (slot) slot->Stop();
+  slot.reset();
+  if (volume <= 0 || !file || !file.Exists()) return;
+  try {
+    slot = fw::Sound::Open(file.NativePath());
+    slot->SetVolume(std::clamp<int64_t>(volume * 10, 0, 100));
+    slot->Play();
+  } catch (const fw::RuntimeException&) {
+    slot.reset();
+  }
+}
+}  // namespace
+
+void InstallMainDownloads() {
+  auto& h = RoomMediaHooks::Current();
+  h.FileDownloader = []() -> HTTPFileManager* {
+    auto w = MainIfOpen();
+    HTTPFileManager* q = w ? w->FileDownloader() : nullptr;
+    if (q && !q->OnReceivedFile) w->AttachFileDownloader();
+    return q;
+  };
+  h.ApplyRoomFit = [](TheRoom&) {
+    if (auto w = MainIfOpen()) w->Resizer(false, true, false);
+  };
+  h.SetScroll = [](int64_t x, int64_t y) {
+    auto w = MainIfOpen();
+    if (!w) return;
+    if (auto bar = w->hBar()) bar->SetValue(x);
+    if (auto bar = w->vBar()) bar->SetValue(y);
+  };
+  h.ForceRefreshTabIcon = [](TheRoom& room) {
+    auto w = MainIfOpen();
+    if (!w) return;
+    for (const auto& r : w->roomarray)
+      if (r.get() == &room) w->ForceRefreshTabIcon(r);
+  };
+  h.UpdateEnvironment = [](TheRoom&) {
+    if (auto w = MainIfOpen()) w->UpdateEnvironment();
+  };
+  h.appVolume = []() -> int64_t {
+    auto w = MainIfOpen();
+    if (!w) return 10;
+    for (int64_t i = 0; i <= 10; ++i)
+      if (auto item = w->Soundvolume(i); item && item->Checked()) return i;
+    return w->Soundvolume(0) ? 11 : 10;
+  };
+  h.play = [](const fw::FolderItem& file, int64_t volume, const std::string&, bool) {
+    PlayFile(false, file, volume);
+  };
+  h.midiplay = [](const fw::FolderItem& file, int64_t volume, bool) { PlayFile(true, file, volume); };
+  h.MakeDefaultScriptLoader = [](TheRoom& room) -> std::shared_ptr<HTTPFileManager> {
+    auto loader = std::make_shared<defaultScriptDownloader>(&KeldarController::Of(room), true);
+    loader->setGetHeaders();
+    loader->requestHeaders["Username"] = room.currentUser ? room.currentUser->name : Pref::nametext();
+    loader->requestHeaders["Clientid"] = std::to_string(Declares::GetHardDriveSerial());
+    return loader;
+  };
+  h.QueueDefaultScript = [](TheRoom& room, HTTPFileManager& loader, int64_t spot, int64_t visit) {
+    KeldarController::Of(room).setIsRoomScript(true);
+    if (auto* tagged = dynamic_cast<RoomScriptDownloader*>(&loader)) tagged->QueueSpot(spot, visit);
+  };
+}

@@ -1,0 +1,127 @@
+#include "room/media/KeldarFiler.h"
+
+#include <algorithm>
+
+#include "core/Strings.h"
+#include "graphics/MyPicture.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/String.h"
+#include "room/TheRoom.h"
+#include "room/media/MediaFolders.h"
+#include "room/media/MediaPreload.h"
+#include "room/model/PictureInfo.h"
+#include "room/session/SessionHooks.h"
+
+namespace {
+bool SameText(const std::string& a, const std::string& b) { return fw::String::Equals(a, b); }
+std::string Last3(const std::string& s) { return s.size() >= 3 ? s.substr(s.size() - 3) : s; }
+}  // namespace
+
+void KeldarFiler::RequestFile(const std::string& name, const fw::FolderItem& file) {
+  fname = name;
+  writeFile = file;
+  closeup();
+  FileStream.reset();
+  try {
+    if (writeFile.Exists()) writeFile.Delete();
+    FileStream = fw::BinaryStream::Create(writeFile, true);
+  } catch (const fw::RuntimeException&) {
+    FileStream.reset();
+  }
+  if (!FileStream) {
+    if (parentroom) parentroom->logmsg(Strings::unabletorequestfile() + " " + filename + ".");
+    DownloadFileClose(true);
+    return;
+  }
+  if (parentroom) parentroom->sendFileQuery(name);
+}
+
+void KeldarFiler::AddToFile(std::string_view data) {
+  if (!FileStream || FileStream->IsClosed()) return;
+  if (size < 0 || size > kMaxFileSize || currentsize + int64_t(data.size()) > size) {
+    // More than the server stated, or a size no room medium has: the transfer ends here.
+    DownloadFileClose(true);
+    return;
+  }
+  FileStream->Write(data);
+  currentsize = FileStream->Length();
+  if (parentroom) parentroom->Downloadfileprogress(nullptr);
+  if (size <= currentsize) {
+    closeup();
+    Finished();
+  }
+}
+
+void KeldarFiler::Finished() {
+  TheRoom* room = parentroom;
+  fw::FolderItem file = writeFile;
+  const std::string finalName = MediaFolders::WithoutTmp(file.Name());
+  if (!finalName.empty()) MediaFolders::RenameOver(file, finalName);
+  auto& tabs = SessionHooks::Get<SessionHooks::Tabs>();
+  fw::FolderItem parent = file.Parent();
+  if (!parent || !SameText(parent.Name(), "Pictures")) {
+    for (TheRoom* tab : tabs.Rooms())
+      if (tab && tabs.IsCurrentRoom(*tab)) tab->playsound(file.Name(), false, false, true);
+  } else {
+    fw::FolderItem mediaFolder = parent.Parent();
+    const std::string media = mediaFolder ? mediaFolder.Name() : std::string();
+    std::vector<TheRoom*> rooms = tabs.Rooms();
+    if (room && std::find(rooms.begin(), rooms.end(), room) == rooms.end()) rooms.insert(rooms.begin(), room);
+    for (TheRoom* tab : rooms) {
+      if (!tab || !SameText(tab->serverMedia, media)) continue;
+      if (SameText(tab->ROOMINFObgname, file.Name()))
+        tab->LoadBackgroundPic(MediaFolders::LoadMyPictureSmart(file), true, file);
+      const bool spotPicture = std::any_of(tab->PICTURES.begin(), tab->PICTURES.end(),
+                                           [&](const auto& p) { return p && SameText(p->name, file.Name()); });
+      if (spotPicture) tab->LoadDoorPic(file, true);
+    }
+  }
+  if (room) room->logmsg(Strings::receivedfile() + " " + file.Name());
+  writeFile = file;
+  DownloadFileClose(false);
+}
+
+void KeldarFiler::retry() {
+  closeup();
+  const std::string fe = Last3(fname), we = Last3(filename);
+  if (SameText(fe, "png")) {
+    RequestFile(fname.substr(0, fname.size() - 3) + "jpg", writeFile);
+    return;
+  }
+  if (!SameText(fe, we) && !SameText(we, "png")) {
+    RequestFile(filename, writeFile);
+    return;
+  }
+  const std::string key = fw::String::Lowercase(filename);
+  if (key != "favicon.ico" && parentroom && parentroom->ShouldLogImageMiss(key))
+    parentroom->logmsg(Strings::file() + " " + filename + " " + Strings::wasnotfound());
+  DownloadFileClose(true);
+}
+
+void KeldarFiler::closeup() {
+  if (FileStream && !FileStream->IsClosed()) {
+    try {
+      FileStream->Close();
+    } catch (const fw::RuntimeException&) {
+    }
+  }
+}
+
+void KeldarFiler::DownloadFileClose(bool deleteFile) {
+  closeup();
+  // A preload waiting for this file is settled by the chat road as by the HTTP road.
+  bool quiet = false;
+  if (writeFile)
+    if (auto waiting = MediaPreload::Take(writeFile, quiet))
+      waiting->PreloadFinished(!deleteFile && MediaPreload::ContentMatches(writeFile));
+  if (deleteFile && writeFile && writeFile.Exists() && !writeFile.IsFolder()) writeFile.Delete();
+  TheRoom* room = parentroom;
+  parentroom = nullptr;
+  if (!room) return;
+  auto& list = room->keldarfile;
+  auto it = std::find_if(list.begin(), list.end(), [this](const auto& f) { return f.get() == this; });
+  if (it != list.end()) {
+    auto keep = *it;  // this record lives to the end of the call
+    list.erase(it);
+  }
+}

@@ -1,0 +1,38 @@
+#pragma once
+// One file fetched over the chat connection: asked for by name ('qFil'), received in
+// numbered chunks ('sFil') into the wanted name plus ".tmp", tried under other picture
+// extensions after 'fnfe', and given its final name when all its bytes are in. The tab's
+// list keldarfile owns the record from its creation until DownloadFileClose.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/files/BinaryStream.h"
+#include "platform/files/FolderItem.h"
+
+class TheRoom;
+
+class KeldarFiler {
+public:
+  // The largest file taken over the chat connection: what the HTTP queue allows a video.
+  static constexpr int64_t kMaxFileSize = 30 * 1024 * 1024;
+
+  int64_t currentsize { 0 };
+  std::string filename;  // the name first wanted; never changed
+  std::shared_ptr<fw::BinaryStream> FileStream;
+  std::string fname;     // the name last asked of the server
+  int64_t ID { 0 };      // the server's transaction id, from the first chunk
+  TheRoom* parentroom { nullptr };
+  int64_t size { 0 };    // the stated total, from the first chunk
+  fw::FolderItem writeFile;
+
+  // Writes the chunk; a first chunk's stated size must be 0..kMaxFileSize, and nothing
+  // is written past the stated size (the transfer is given up instead).
+  void AddToFile(std::string_view data);
+  void closeup();
+  void DownloadFileClose(bool deleteFile);
+  void Finished();
+  void RequestFile(const std::string& name, const fw::FolderItem& file);
+  void retry();
+};

@@ -1,0 +1,104 @@
+#include "room/media/MediaFolders.h"
+
+#include <algorithm>
+
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "core/StringUtils.h"
+#include "graphics/GdiPlus.h"
+#include "graphics/MyPicture.h"
+#include "graphics/WebPCodec.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/String.h"
+#include "platform/draw/Picture.h"
+#include "platform/files/BinaryStream.h"
+
+namespace MediaFolders {
+
+bool IsOneComponent(const std::string& name) {
+  if (name.find_first_not_of(" \t\r\n") == std::string::npos) return false;
+  if (name == "." || name == "..") return false;
+  return name.find('/') == std::string::npos && name.find('\\') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+fw::FolderItem Sub(const fw::FolderItem& parent, const std::string& name, bool create) {
+  if (!parent || !IsOneComponent(name)) return {};
+  fw::FolderItem child = parent.Child(name);
+  if (!child) return {};
+  if (!child.Exists()) {
+    if (!create) return {};
+    child.CreateFolder();
+    if (Globals::FolderItemCreateError(child)) return {};
+  }
+  return child;
+}
+
+fw::FolderItem Root(bool create) {
+  if (!Globals::App.UserSupport) return {};
+  return Sub(Globals::App.UserSupport, "Media", create);
+}
+
+bool RenameOver(fw::FolderItem& item, const std::string& newName) {
+  if (!item || !IsOneComponent(newName)) return false;
+  if (fw::FolderItem parent = item.Parent()) {
+    fw::FolderItem there = parent.Child(newName);
+    if (there && there.Exists() && !there.IsFolder() && !fw::String::Equals(there.NativePath(), item.NativePath()))
+      there.Delete();
+  }
+  return item.Rename(newName);
+}
+
+std::string WithoutTmp(const std::string& name) {
+  if (name.size() <= 4) return {};
+  const std::string tail = name.substr(name.size() - 4);
+  if (!fw::String::Equals(tail, ".tmp")) return {};
+  return name.substr(0, name.size() - 4);
+}
+
+std::string FileBytes(const fw::FolderItem& file, int64_t maxBytes) {
+  try {
+    if (!file || !file.Exists() || file.IsFolder()) return {};
+    auto in = fw::BinaryStream::Open(file);
+    const int64_t n = maxBytes < 0 ? in->Length() : std::min(maxBytes, in->Length());
+    std::string bytes = in->Read(n);
+    in->Close();
+    return bytes;
+  } catch (const fw::RuntimeException&) {
+    return {};
+  }
+}
+
+std::shared_ptr<MyPicture> LoadMyPictureSmart(const fw::FolderItem& file) {
+  if (!file || !file.Exists() || file.IsFolder()) return nullptr;
+  try {
+    const std::string bytes = FileBytes(file);
+    const bool webp = bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WEBP") == 0;
+    if (webp) {
+      if (WebPCodec::IsAnimated(bytes)) {
+        // The canvas size from the first frame; the WebP player draws into the blank.
+        if (auto first = WebPCodec::Decode(bytes); first && first->Width > 0 && first->Height > 0) {
+          Globals::DebugLogCat(Globals::WEB,
+                               "[webp] LoadMyPictureSmart: animated " + file.Name() + " (" +
+                                   std::to_string(first->Width) + "x" + std::to_string(first->Height) +
+                                   "), placeholder created",
+                               fw::Color::RGB(0, 0x88, 0));
+          return MyPicture::New(first->Width, first->Height, GdiPlus::Format32bppPARGB);
+        }
+      } else if (auto still = WebPCodec::Decode(bytes)) {
+        Globals::DebugLogCat(Globals::WEB, "[webp] LoadMyPictureSmart: decoded " + file.Name(),
+                             fw::Color::RGB(0, 0x88, 0));
+        return still;
+      }
+      Globals::DebugLogCat(Globals::WEB, "[webp] LoadMyPictureSmart: WebP decode failed, falling back to legacy: " + file.Name(),
+                           fw::Color::RGB(0xCC, 0x66, 0));
+    }
+    auto picture = fw::Picture::FromData(bytes);
+    if (!picture || picture->Width() < 1) return nullptr;
+    return MyPicture::New(picture, GdiPlus::Format32bppPARGB);
+  } catch (const fw::RuntimeException&) {
+    return nullptr;
+  }
+}
+
+}  // namespace MediaFolders

@@ -1,0 +1,32 @@
+#pragma once
+// The media cache under the data folder: "Media" with the shared "Pictures" and "Sounds",
+// and one folder per server (the tab's serverMedia) holding its own kinds. Every name
+// from outside passes IsOneComponent before it names a file or folder.
+#include <string>
+
+#include "platform/files/FolderItem.h"
+
+class MyPicture;
+
+namespace MediaFolders {
+
+// A single path component: not blank, no "/" or "\", not "." or "..".
+bool IsOneComponent(const std::string& name);
+// "Media" in the data folder, made when missing; nil when it cannot be had (a failure to
+// make it is reported to the user).
+fw::FolderItem Root(bool create = true);
+// The child folder, made when missing and create is set; nil when it cannot be had.
+fw::FolderItem Sub(const fw::FolderItem& parent, const std::string& name, bool create = true);
+// The item renamed to newName in its folder, replacing a file of that name; false when
+// the rename failed (the item keeps its name then).
+bool RenameOver(fw::FolderItem& item, const std::string& newName);
+// The name less a final ".tmp" (letter case ignored); empty when it has none.
+std::string WithoutTmp(const std::string& name);
+// The file's first maxBytes bytes (all of them for -1); empty when it cannot be read.
+std::string FileBytes(const fw::FolderItem& file, int64_t maxBytes = -1);
+// Still pictures as the room draws them: PNG, JPEG, GIF's first frame, BMP, ICO and
+// still WebP; an animated WebP gives a blank picture of its canvas size. None for a
+// file that is missing or does not decode, or a picture over the pixel limit.
+std::shared_ptr<MyPicture> LoadMyPictureSmart(const fw::FolderItem& file);
+
+}  // namespace MediaFolders

@@ -1,0 +1,42 @@
+#pragma once
+// A player of a room medium that a layer above the room makes: a GIF or WebP frame player,
+// a step decoder or cache reader feeding a WebP player, or a video player. The room keeps
+// them in its media lists and drives them only through these calls; every default does
+// nothing, so a room works with none made.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class MyPicture;
+class PictureInfo;
+class TheRoom;
+
+class MediaPlayer {
+public:
+  virtual ~MediaPlayer() = default;
+
+  std::string name;                       // the spot picture it plays; empty for a background
+  std::shared_ptr<MyPicture> currentPic;  // the picture it draws its frames into
+  TheRoom* parentroom = nullptr;          // none: it touches no room any more
+  double HiddenSinceUs = 0;               // when it was hidden; 0 while shown
+  bool asyncDecoding = false;             // further frames are still being added
+
+  virtual void RequestPause() {}
+  virtual void HideFromView() {}
+  virtual void ShowAgain() {}
+  virtual bool IsHiddenPaused() const { return false; }
+  // A step decoder or reader that has nothing left to deliver.
+  virtual bool IsDone() const { return true; }
+  // A decoder or reader stops feeding that player.
+  virtual void CancelFor(const MediaPlayer&) {}
+
+  // ---- video players
+  virtual bool IsValid() const { return false; }
+  virtual int64_t Width() const { return 0; }
+  virtual int64_t Height() const { return 0; }
+  virtual bool TryPullFrameNow() { return false; }
+  virtual void SetTargetPicInfo(const std::shared_ptr<PictureInfo>&) {}
+  virtual std::shared_ptr<PictureInfo> TargetPicInfo() const { return nullptr; }
+  virtual void DisableAudio() {}
+  virtual void StopTimer() {}
+};

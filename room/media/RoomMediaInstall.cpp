@@ -1,0 +1,29 @@
+#include "room/media/RoomMediaInstall.h"
+
+#include <algorithm>
+
+#include "graphics/MyPicture.h"
+#include "room/TheRoom.h"
+#include "room/model/RoomModelHooks.h"
+
+void InstallRoomMedia() {
+  auto& h = RoomModelHooks::Current();
+  h.LoadDoorPic = [](TheRoomModel& model, const std::string& path, bool repaint) {
+    if (auto* room = dynamic_cast<TheRoom*>(&model); room && !path.empty()) room->LoadDoorPic(fw::FolderItem(path), repaint);
+  };
+  h.RequestPicture = [](TheRoomModel& model, const std::string& name, bool background, const std::string& address) {
+    if (auto* room = dynamic_cast<TheRoom*>(&model)) room->RequestPicture(name, background, address);
+  };
+  h.RemoveAnimationsShowing = [](TheRoomModel& model, const std::shared_ptr<fw::Picture>& picture) {
+    auto* room = dynamic_cast<TheRoom*>(&model);
+    if (!room || !picture) return;
+    auto shows = [&](const std::shared_ptr<MediaPlayer>& p) {
+      if (!p || !p->currentPic || p->currentPic->mNativePic != picture) return false;
+      p->RequestPause();
+      p->parentroom = nullptr;
+      return true;
+    };
+    std::erase_if(room->doorAnimations, shows);
+    std::erase_if(room->doorWebPAnimations, shows);
+  };
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Room media of one tab: the chat-road transfers, the spot media players, the background
+// players, the not-found rate limit and the preload counters.
+#include <cstdint>
+#include <map>
+#include <set>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "room/media/KeldarFiler.h"
+#include "room/media/MediaPlayer.h"
+
+class HTTPFileManager;
+
+struct TheRoomStateMedia {
+  std::vector<std::shared_ptr<KeldarFiler>> keldarfile;
+  // Lower-cased key -> microsecond clock of the last not-found line allowed for it.
+  std::unique_ptr<std::map<std::string, int64_t>> mRecentMissLog;
+
+  std::vector<std::shared_ptr<MediaPlayer>> doorAnimations;
+  std::vector<std::shared_ptr<MediaPlayer>> doorWebPAnimations;
+  std::vector<std::shared_ptr<MediaPlayer>> doorWebPDecoders;
+  std::vector<std::shared_ptr<MediaPlayer>> doorWebPCacheReaders;
+  std::vector<std::shared_ptr<MediaPlayer>> doorVideoPlayers;
+
+  std::shared_ptr<MediaPlayer> videoBGPlayer;
+  std::shared_ptr<MediaPlayer> backgroundAnimation;
+  std::shared_ptr<MediaPlayer> backgroundWebPAnimation;
+  std::shared_ptr<MediaPlayer> backgroundWebPDecoder;
+  std::shared_ptr<MediaPlayer> mWebPCacheReader;
+  std::string mBgLoadedFor;
+
+  // Names of spot GIFs freed while out of sight (lower-cased); none while empty.
+  std::unique_ptr<std::set<std::string>> mFreedHiddenGifs;
+  bool mHiddenGifCheckPending { false };
+
+  // The server's default room scripts; made on the first request.
+  std::shared_ptr<HTTPFileManager> defaultScriptLoader;
+
+  int64_t mPreloadAsked { 0 };
+  int64_t mPreloadPending { 0 };
+  int64_t mPreloadOk { 0 };
+  int64_t mPreloadFailed { 0 };
+  bool mPreloadCheckArmed { false };
+};

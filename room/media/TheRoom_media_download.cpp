@@ -1,0 +1,98 @@
+// The routing of every missing room medium: over HTTP through the main window's queue
+// when a web address can be formed, else over the chat connection by name.
+#include <algorithm>
+
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
+#include "core/StringUtils.h"
+#include "core/Strings.h"
+#include "graphics/GdiPlus.h"
+#include "graphics/MyGraphics.h"
+#include "graphics/MyPicture.h"
+#include "net/HTTPFileManager.h"
+#include "platform/base/String.h"
+#include "room/TheRoom.h"
+#include "room/media/MediaFolders.h"
+#include "room/media/RoomMediaHooks.h"
+
+namespace {
+bool SameText(const std::string& a, const std::string& b) { return fw::String::Equals(a, b); }
+
+HTTPFileManager* Queue() {
+  auto& h = RoomMediaHooks::Current().FileDownloader;
+  return h ? h() : nullptr;
+}
+}  // namespace
+
+bool TheRoom::DownloadKeldarFile(fw::FolderItem target, bool background, const std::string& address) {
+  if (!target || target.IsFolder()) {
+    Globals::DebugLogCat(Globals::GFX, "[DOWNLOAD] skipped, the target is a folder: " + address,
+                         fw::Color::RGB(170, 102, 0));
+    return false;
+  }
+  const std::string name = target.Name();
+  if (background && SameText(name, ROOMINFObgname)) {
+    // The old room's picture must not stand under the new room while it comes.
+    const int64_t w = CurrentBG ? CurrentBG->Width() : 512, h = CurrentBG ? CurrentBG->Height() : 384;
+    auto black = MyPicture::New(w, h, GdiPlus::Format32bppPARGB);
+    if (auto g = black->Graphics()) {
+      g->FillColor(0xFF000000u);
+      g->FillRect(0, 0, w, h);
+    }
+    CurrentBG = std::make_shared<PicturePlus>(black);
+    resetBufferGraphics();
+  }
+  HTTPFileManager* queue = Queue();
+  const bool queued = queue && (queue->LookupFile(name + ".tmp") || queue->LookupFile(name));
+  const bool goOn = !name.empty() && ((!DownloadInProgress(name) && !queued) || SameText(name, "favicon.ico"));
+  if (!goOn) return false;
+  std::string url = address;
+  if (!StringUtils::isHTTPurl(url)) url = serverhttp + url;
+  Globals::DebugLog("DownloadKeldarFile: " + name + " url=" + url, fw::Color::RGB(0, 204, 255));
+  if ((currentUserStatus & 1) != 0 && Pref::logalldownloads && fw::String::Lowercase(name).rfind("favicon.", 0) != 0)
+    logmsg(Strings::requestingfile() + " " + name);
+  // A ".tmp" left from an earlier run gives way to this transfer.
+  if (target.Exists()) {
+    MediaFolders::RenameOver(target, name + ".tmp");
+  } else if (fw::FolderItem parent = target.Parent()) {
+    fw::FolderItem tmp = parent.Child(name + ".tmp");
+    if (tmp && tmp.Exists() && !tmp.IsFolder()) tmp.Delete();
+    if (tmp) target = tmp;
+  }
+  if (url.empty() || !StringUtils::isHTTPurl(url) || !queue) {
+    Globals::DebugLog("  -> Keldar protocol (not HTTP)", fw::Color::RGB(255, 204, 0));
+    DownloadKeldarAsset(target);
+    return true;
+  }
+  Globals::DebugLog("  -> HTTP download", fw::Color::RGB(0, 255, 0));
+  queue->DownloadFile(target, url);
+  return true;
+}
+
+void TheRoom::DownloadKeldarAsset(const fw::FolderItem& target) {
+  if (!target) return;
+  const std::string base = MediaFolders::WithoutTmp(target.Name());
+  if (base.empty() || DownloadInProgress(base)) return;
+  auto filer = std::make_shared<KeldarFiler>();
+  keldarfile.push_back(filer);
+  filer->filename = base;
+  std::string ask = base;
+  if (ask.size() >= 3 && SameText(ask.substr(ask.size() - 3), "gif")) ask.replace(ask.size() - 3, 3, "png");
+  filer->parentroom = this;
+  filer->RequestFile(ask, target);
+}
+
+bool TheRoom::DownloadInProgress(const std::string& name) const {
+  return std::any_of(keldarfile.begin(), keldarfile.end(),
+                     [&](const auto& f) { return f && SameText(f->filename, name); });
+}
+
+void TheRoom::DownloadsHault() {
+  while (!keldarfile.empty()) {
+    auto first = keldarfile.front();
+    const size_t before = keldarfile.size();
+    if (first) first->DownloadFileClose(true);
+    if (keldarfile.size() == before) keldarfile.erase(keldarfile.begin());
+  }
+}

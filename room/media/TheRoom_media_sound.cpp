@@ -1,0 +1,104 @@
+// Room sounds: a plain name from the media cache (fetched when missing and allowed), or
+// an address cached per server, or streamed when it names no sound file.
+#include <array>
+
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/String.h"
+#include "room/TheRoom.h"
+#include "room/chat/ChatHooks.h"
+#include "room/media/MediaFolders.h"
+#include "room/media/RoomMediaHooks.h"
+
+namespace {
+constexpr std::array<const char*, 12> kSoundKinds = {"mp3", "wav", "ogg", "aac", "m4a", "mid",
+                                                     "midi", "flac", "aif", "aiff", "caf", "mp2"};
+
+void Play(const fw::FolderItem& file, int64_t volume, bool midi, const std::string& format, bool loop) {
+  auto& h = RoomMediaHooks::Current();
+  if (midi) {
+    if (h.midiplay) h.midiplay(file, volume, loop);
+  } else if (h.play) {
+    h.play(file, volume, format, loop);
+  }
+}
+}  // namespace
+
+void TheRoom::playsound(const std::string& name, bool loop, bool midi, bool download) {
+  auto& h = RoomMediaHooks::Current();
+  const int64_t volume = h.appVolume ? h.appVolume() : 0;
+  if (volume <= 0) return;
+  if (name.find('/') != std::string::npos) {
+    try {
+      const std::string url = name.find("://") != std::string::npos ? name : serverhttp + name;
+      std::string file = url.substr(url.rfind('/') + 1);
+      if (auto q = file.find('?'); q != std::string::npos) file.resize(q);
+      if (auto hash = file.find('#'); hash != std::string::npos) file.resize(hash);
+      const auto dot = file.rfind('.');
+      const std::string ext = dot == std::string::npos ? std::string() : fw::String::Lowercase(file.substr(dot + 1));
+      if (std::find(kSoundKinds.begin(), kSoundKinds.end(), ext) == kSoundKinds.end()) {
+        if (h.streamplay) h.streamplay(url, volume);
+        return;
+      }
+      std::string local = file;
+      for (char& c : local)
+        if (c == ':' || c == '\\' || c == '/') c = '_';
+      fw::FolderItem sounds =
+          MediaFolders::Sub(MediaFolders::Sub(MediaFolders::Root(), serverMedia.empty() ? "default" : serverMedia), "Sounds");
+      fw::FolderItem target = sounds ? sounds.Child(local) : fw::FolderItem();
+      if (!target) return;
+      if (target.Exists() && target.Length() >= 1) {
+        Play(target, volume, midi, midi ? std::string() : Globals::whatFormat(target), loop);
+        return;
+      }
+      RoomMedia::soundstopped = false;
+      DownloadKeldarFile(target, false, url);
+    } catch (const fw::OutOfBoundsException& e) {
+      Globals::DebugLog("playsound URL OOB: url=" + name + " msg=" + e.Message(), fw::Color::RGB(255, 48, 48));
+    } catch (const fw::NilObjectException& e) {
+      Globals::DebugLog("playsound URL Nil: url=" + name + " msg=" + e.Message(), fw::Color::RGB(255, 48, 48));
+    } catch (const fw::RuntimeException& e) {
+      Globals::DebugLog("playsound URL Exception: url=" + name + " class=RuntimeException msg=" + e.Message(),
+                        fw::Color::RGB(255, 48, 48));
+    }
+    return;
+  }
+  if (!MediaFolders::IsOneComponent(name)) return;
+  fw::FolderItem media = MediaFolders::Root();
+  fw::FolderItem shared = MediaFolders::Sub(media, "Sounds");
+  if (!shared) return;
+  fw::FolderItem found;
+  for (const std::string& n : {name, name + ".wav"})
+    if (fw::FolderItem f = shared.Child(n); f && f.Exists()) {
+      found = f;
+      break;
+    }
+  if (!found) {
+    fw::FolderItem server = MediaFolders::Sub(MediaFolders::Sub(media, serverMedia, false), "Sounds", false);
+    if (server)
+      for (const std::string& n : {name, name + ".wav"})
+        if (fw::FolderItem f = server.Child(n); f && f.Exists()) {
+          found = f;
+          break;
+        }
+  }
+  if (found) {
+    const std::string format = Globals::whatFormat(found);
+    if (midi || format == "MID") Play(found, volume, true, format, loop);
+    else Play(found, volume, false, format, false);
+    return;
+  }
+  if (!download) return;
+  // An empty server folder name has no folder of its own: nothing is fetched then.
+  fw::FolderItem server = MediaFolders::Sub(MediaFolders::Sub(media, serverMedia), "Sounds");
+  fw::FolderItem target = server ? server.Child(name) : fw::FolderItem();
+  if (!target || target.Exists()) return;
+  if (DownloadKeldarFile(target, false, serverhttp + target.Name())) RoomMedia::soundstopped = true;
+}
+
+void ChatHooks::playsound(TheRoom& room, const std::string& name, bool loop, bool midi, bool download) {
+  room.playsound(name, loop, midi, download);
+}
+
+void ChatHooks::SoundStopped(bool stopped) { RoomMedia::soundstopped = stopped; }

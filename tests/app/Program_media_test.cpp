@@ -1,0 +1,170 @@
+// The real program fetches a room's background it does not have: over the chat connection
+// when the server names no HTTP media address ('qFil' answered by 'sFil' chunks), over HTTP
+// from that address when it does; either way the picture lands in the server's media
+// folder and is drawn in the room view.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/draw/Picture.h"
+#include "room/dispatch/RoomDescription.h"
+#include "tests/app/ProgramRun.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/ScriptedServer.h"
+#include "tests/support/XObserver.h"
+#include "tests/wire/WireMessages.h"
+
+namespace {
+
+using kc_app_test::ProgramRun;
+using kc_app_test::ReadText;
+using kc_app_test::WaitFor;
+using kc_test::Message;
+using kc_test::T;
+namespace fs = std::filesystem;
+
+constexpr uint32_t kStripeA = 0x5A7FA0, kStripeB = 0xD8C8A0;
+
+std::string Big32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+std::string Big16(uint16_t v) { return {char(v >> 8), char(v)}; }
+
+std::string StripedPng() {
+  auto picture = fw::Picture::New(640, 400, 32);
+  uint32_t* px = picture->PixelsForOverwrite();
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 640; ++x) px[y * 640 + x] = 0xFF000000u | ((x / 16) % 2 ? kStripeA : kStripeB);
+  return picture->ToData(fw::Picture::FormatPNG).ToString();
+}
+
+// A solid square for a spot picture.
+std::string SquarePng(uint32_t rgb) {
+  auto picture = fw::Picture::New(40, 40, 32);
+  uint32_t* px = picture->PixelsForOverwrite();
+  for (int i = 0; i < 1600; ++i) px[i] = 0xFF000000u | rgb;
+  return picture->ToData(fw::Picture::FormatPNG).ToString();
+}
+
+constexpr uint32_t kBadge = 0xC03030;
+
+std::string RoomMessage(const std::string& background, bool withSpot = false) {
+  RoomDescription room;
+  room.id = 1;
+  room.name = "Lobby";
+  room.background = background;
+  if (withSpot) {
+    RoomDescription::Spot spot;
+    spot.id = 5;
+    spot.x = 200;
+    spot.y = 150;
+    spot.Points = {0, -30, -30, -30, 30, 30, 30, 30, -30};
+    spot.stateInfos.push_back({1, 0, 0});
+    room.spots.push_back(spot);
+    room.pictures.push_back({1, "badge.png", -1});
+  }
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
+  m.SetLittleEndian(false);
+  m.SetUInt32Value(0, T("room"));
+  return m.ToString();
+}
+
+// One 'sFil' chunk of transaction 77: the first carries the total size and the name.
+std::string Chunk(const std::string& name, const std::string& data, uint16_t number, size_t total) {
+  std::string body = Big32(77) + Big32(uint32_t(data.size())) + Big16(number);
+  if (number == 0) {
+    body += std::string(2, '\0') + Big32(uint32_t(total)) + char(name.size()) + name;
+    body.resize(80, '\0');
+  } else {
+    body += std::string(2, '\0');
+  }
+  return Message(T("sFil"), body + data, 0, false);
+}
+
+class ProgramMedia : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+    ASSERT_TRUE(x.Ok()) << "no X display";
+    const std::string port = std::to_string(server.Port());
+    kc_app_test::WriteText(run.ConfigFolder() / "kdns",
+                           "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
+  }
+
+  // Logs on into "Lobby" of "Testbed", whose background the program lacks.
+  void Enter(const std::string& before, bool withSpot = false) {
+    server.Send(kc_test::Opening(false));
+    server.WaitForReceived(140);
+    server.Send(Message(T("uSta"), std::string(2, '\0'), 12, false) +
+                Message(T("sinf"), Big32(0) + char(7) + "Testbed", 0, false) + before + RoomMessage("lobby.png", withSpot) +
+                Message(T("endr"), "", 0, false));
+    const std::string port = std::to_string(server.Port());
+    ASSERT_TRUE(run.Start({"keldar://testbed.invalid:" + port + "/1"}));
+    ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitled(run.pid, "Testbed - Lobby")).has_value(); }, 20000))
+        << ReadText(run.SessionLog());
+  }
+
+  // The room view shows the colour somewhere.
+  bool Shows(uint32_t rgb) {
+    auto image = x.Grab(*window);
+    if (!image) return false;
+    return std::find(image->pixels.begin(), image->pixels.end(), rgb) != image->pixels.end();
+  }
+
+  // The room view shows both stripes of the picture.
+  bool ShowsStripes() {
+    auto image = x.Grab(*window);
+    if (!image) return false;
+    bool a = false, b = false;
+    const int y = 30 + 62 + 100;
+    for (int px = 0; px < std::min(image->width, 600); ++px) {
+      a = a || image->At(px, y) == kStripeA;
+      b = b || image->At(px, y) == kStripeB;
+    }
+    return a && b;
+  }
+
+  fs::path Cached() const { return run.profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures" / "lobby.png"; }
+
+  void Close() {
+    ASSERT_TRUE(x.SendDelete(*window));
+    EXPECT_TRUE(run.WaitForExit(5000));
+  }
+
+  kc_test::XObserver x;
+  kc_test::ScriptedServer server;
+  ProgramRun run { "media" };
+  std::optional<kc_test::XObserver::WindowId> window;
+};
+
+TEST_F(ProgramMedia, FetchesTheBackgroundOverTheChatConnection) {
+  Enter("");
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string got = server.Received();
+    const size_t ask = got.find("qFil", 140);
+    return ask != std::string::npos && got.find("\x09lobby.png", ask) == ask + 12;
+  }, 10000))
+      << "the program asked the server for no file";
+  const std::string png = StripedPng();
+  const size_t half = png.size() / 2;
+  server.Send(Chunk("lobby.png", png.substr(0, half), 0, png.size()) + Chunk("", png.substr(half), 1, png.size()));
+  EXPECT_TRUE(WaitFor([&] { return ShowsStripes(); }, 10000)) << "the fetched background is not drawn";
+  EXPECT_EQ(ReadText(Cached()), png) << "the file is kept under its own name in the server's media folder";
+  EXPECT_FALSE(fs::exists(Cached().string() + ".tmp"));
+  Close();
+}
+
+TEST_F(ProgramMedia, FetchesTheBackgroundAndSpotPicturesFromTheServersHttpAddress) {
+  const std::string png = StripedPng(), badge = SquarePng(kBadge);
+  kc_test::HttpTestServer http([&](const kc_test::HttpRequest& r) {
+    if (r.path == "/media/lobby.png") return kc_test::HttpReply::Full(200, png, {"Content-Type: image/png"});
+    if (r.path == "/media/badge.png") return kc_test::HttpReply::Full(200, badge, {"Content-Type: image/png"});
+    return kc_test::HttpReply::Full(404, "missing");
+  });
+  Enter(Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false), true);
+  EXPECT_TRUE(WaitFor([&] { return ShowsStripes(); }, 10000)) << "the downloaded background is not drawn";
+  EXPECT_TRUE(WaitFor([&] { return Shows(kBadge); }, 10000)) << "the spot's picture is not drawn";
+  EXPECT_EQ(ReadText(Cached()), png);
+  EXPECT_EQ(server.Received().find("qFil", 140), std::string::npos) << "nothing is asked over the chat connection";
+  Close();
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// A data folder of its own for room media tests, with the media hooks reset around each
+// test, and small files of chosen bytes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/GlobalsHelpers.h"
+#include "room/media/MediaPreload.h"
+#include "room/media/RoomMediaHooks.h"
+#include "room/model/RoomModelHooks.h"
+#include "tests/support/TestEnv.h"
+
+namespace kc_test {
+
+struct MediaFolderScope {
+  std::filesystem::path root;
+  fw::FolderItem saved;
+  explicit MediaFolderScope(const std::string& name) : root(FreshFolder(name)), saved(Globals::App.UserSupport) {
+    Globals::App.UserSupport = fw::FolderItem(root.string());
+    RoomMediaHooks::Current() = RoomMediaHooks();
+    RoomMedia::soundstopped = false;
+    MediaPreload::Reset();
+  }
+  ~MediaFolderScope() {
+    Globals::App.UserSupport = saved;
+    RoomMediaHooks::Current() = RoomMediaHooks();
+    RoomMedia::soundstopped = false;
+    MediaPreload::Reset();
+  }
+  // Media/<parts...>/name holding bytes, folders made on the way.
+  std::filesystem::path Write(const std::filesystem::path& relative, const std::string& bytes) const {
+    const auto path = root / "Media" / relative;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  std::filesystem::path Path(const std::filesystem::path& relative) const { return root / "Media" / relative; }
+};
+
+inline std::string ReadFile(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace kc_test

@@ -1,0 +1,253 @@
+// Pictures on disk become the room's: spot pictures into every record of their name with
+// the room's transparency rule, the background with "ROOMREADY", the favicon at 16 x 16,
+// and the requests that refuse names or fetch what is missing or empty.
+#include <gtest/gtest.h>
+
+#include "graphics/MyPicture.h"
+#include "platform/draw/Picture.h"
+#include "room/TheRoom.h"
+#include "room/media/MediaFolders.h"
+#include "room/model/DoorInfo.h"
+#include "room/model/PictureInfo.h"
+#include "tests/room/media/MediaTestKit.h"
+
+namespace {
+
+using namespace kc_test;
+
+std::string Png(int w, int h, const std::function<uint32_t(int, int)>& colour) {
+  auto p = fw::Picture::New(w, h, 32);
+  uint32_t* px = p->PixelsForOverwrite();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) px[y * w + x] = colour(x, y);
+  return p->ToData(fw::Picture::FormatPNG).ToString();
+}
+
+// A GIF of one row whose pixels are palette indexes; each code follows a clear code, so
+// every code is 4 bits wide and no table is built.
+std::string Gif(const std::vector<uint8_t>& indexes, const std::vector<uint32_t>& palette) {
+  std::string g = "GIF89a";
+  auto le16 = [&](int v) { g += char(v & 0xFF), g += char(v >> 8); };
+  le16(int(indexes.size()));
+  le16(1);
+  g += char(0x82), g += char(0), g += char(0);  // global table of 8 entries
+  for (size_t i = 0; i < 8; ++i) {
+    const uint32_t c = i < palette.size() ? palette[i] : 0;
+    g += char(c >> 16), g += char(c >> 8), g += char(c);
+  }
+  g += ',';
+  le16(0), le16(0), le16(int(indexes.size())), le16(1);
+  g += char(0);
+  g += char(3);  // minimum code size: clear is 8, end 9
+  std::string data;
+  uint32_t acc = 0;
+  int bits = 0;
+  auto put = [&](uint32_t code) {
+    acc |= code << bits;
+    bits += 4;
+    while (bits >= 8) data += char(acc & 0xFF), acc >>= 8, bits -= 8;
+  };
+  for (uint8_t i : indexes) put(8), put(i);
+  put(9);
+  if (bits > 0) data += char(acc & 0xFF);
+  g += char(data.size()) + data + char(0) + ';';
+  return g;
+}
+
+class MediaLoadTest : public ::testing::Test {
+protected:
+  MediaFolderScope media { "media-load" };
+  std::vector<std::string> events;
+  TheRoom room;
+  void SetUp() override {
+    room.serverMedia = "Srv";
+    RoomModelHooks::Current().triggerHotspotEvents = [this](TheRoomModel&, const std::string& e) {
+      events.push_back(e);
+      return false;
+    };
+  }
+  void TearDown() override {
+    RoomModelHooks::Current().triggerHotspotEvents = nullptr;
+    room.Destroy();
+  }
+  std::shared_ptr<PictureInfo> Record(int64_t id, const std::string& name, int64_t transparency = -1) {
+    auto r = std::make_shared<PictureInfo>();
+    r->id = id;
+    r->name = r->fullname = name;
+    r->transparency = transparency;
+    room.PICTURES.push_back(r);
+    return r;
+  }
+  std::shared_ptr<DoorInfo> Spot(int64_t picId) {
+    auto d = std::make_shared<DoorInfo>();
+    d->parentroom = &room;
+    d->id = int64_t(room.door.size()) + 1;
+    d->AddStatePic(picId, 0, 0, false);
+    d->state = 0;
+    room.door.push_back(d);
+    return d;
+  }
+  fw::FolderItem File(const std::string& relative, const std::string& bytes) {
+    return fw::FolderItem(media.Write(relative, bytes).string());
+  }
+};
+
+TEST_F(MediaLoadTest, OneFileLoadsEveryRecordOfItsNameWhateverTheLetterCase) {
+  auto a = Record(1, "door.png"), b = Record(2, "DOOR.PNG"), unshown = Record(3, "door.png");
+  Spot(1), Spot(2), Spot(1);
+  const auto file = File("Srv/Pictures/door.png", Png(8, 4, [](int, int) { return 0xFF00FF00u; }));
+  room.LoadDoorPic(file, true);
+  for (const auto& r : {a, b}) {
+    ASSERT_TRUE(r->image) << r->name;
+    EXPECT_EQ(r->image->Width(), 8);
+    EXPECT_TRUE(r->loaded);
+  }
+  EXPECT_FALSE(unshown->image) << "a record no spot shows only learns its file";
+  EXPECT_EQ(unshown->f, file.NativePath());
+}
+
+TEST_F(MediaLoadTest, StillPicturesTakeTheRoomsTransparency) {
+  const uint32_t corner = 0xFF808080u, near = 0xFF8C8C8Cu /* 12 off */, far = 0xFF8D8D8Du /* 13 off */;
+  const std::string png = Png(3, 2, [&](int x, int y) { return y == 1 && x == 0 ? corner : x == 1 ? near : far; });
+  const std::string gif = Gif({5, 1, 5}, {0x000000, 0xFF0000, 0, 0, 0, 0x00FF00});
+  struct Case {
+    const char* name;
+    const std::string& bytes;
+    int64_t transparency;
+    std::vector<bool> clearRow0;  // the top row's pixels that end up clear
+  } cases[] = {
+      {"corner.png", png, 0, {false, true, false}},
+      {"palette.gif", gif, 5, {true, false, true}},
+      {"none.png", png, 300, {false, false, false}},
+      {"minus.png", png, -1, {false, false, false}},
+  };
+  int64_t id = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto r = Record(++id, c.name, c.transparency);
+    Spot(id);
+    room.LoadDoorPic(File(std::string("Srv/Pictures/") + c.name, c.bytes), false);
+    ASSERT_TRUE(r->image);
+    const uint32_t* px = r->image->Pixels();
+    for (size_t x = 0; x < c.clearRow0.size(); ++x)
+      EXPECT_EQ((px[x] >> 24) == 0, c.clearRow0[x]) << "pixel " << x << " " << std::hex << px[x];
+  }
+}
+
+TEST_F(MediaLoadTest, TheBackgroundFromDiskIsShownAndTheRoomIsReady) {
+  room.ROOMINFObgname = "bg.png";
+  File("Pictures/bg.png", Png(40, 30, [](int, int) { return 0xFF102030u; }));
+  File("Srv/Pictures/bg.png", Png(10, 10, [](int, int) { return 0xFFFFFFFFu; }));
+  EXPECT_FALSE(room.RequestPicture("bg.png", true, "")) << "a load from disk answers false";
+  ASSERT_TRUE(room.CurrentBG);
+  EXPECT_EQ(room.CurrentBG->Width(), 40) << "the shared copy wins";
+  EXPECT_EQ(events, std::vector<std::string>{"ROOMREADY"});
+  EXPECT_TRUE(room.needsRoomFit) << "a new size fits a room that is not shown";
+  EXPECT_TRUE(room.keldarfile.empty()) << "nothing is fetched";
+  // The same picture arriving from the network paints and answers true.
+  auto picture = MediaFolders::LoadMyPictureSmart(fw::FolderItem(media.Path("Pictures/bg.png").string()));
+  EXPECT_TRUE(room.LoadBackgroundPic(picture, true, fw::FolderItem()));
+  // A video background without the video bridge leaves the background as it was.
+  const auto video = File("Srv/Pictures/film.png", std::string("\0\0\0\x18" "ftypmp42", 12) + std::string(20, '\0'));
+  EXPECT_FALSE(room.LoadBackgroundPic(nullptr, false, video));
+  EXPECT_EQ(room.CurrentBG->Width(), 40);
+}
+
+TEST_F(MediaLoadTest, RequestsRefuseNamesThatAreNoFileAndFetchWhatIsEmpty) {
+  for (const char* bad : {"", "   ", "a/b", "..", "a\\b"}) {
+    EXPECT_FALSE(room.RequestPicture(bad, false, "")) << bad;
+    EXPECT_FALSE(std::filesystem::exists(media.root / "Media")) << "nothing is made for " << bad;
+  }
+  // A server whose name leaves no folder name has no media folder: nothing is fetched.
+  room.serverMedia.clear();
+  EXPECT_FALSE(room.RequestPicture("a.png", false, ""));
+  EXPECT_TRUE(room.keldarfile.empty());
+  room.serverMedia = "Srv";
+  // An empty shared copy is fetched again, over the chat road without an HTTP address.
+  File("Pictures/empty.png", "");
+  EXPECT_FALSE(room.RequestPicture("empty.png", false, ""));
+  ASSERT_EQ(room.keldarfile.size(), 1u);
+  EXPECT_EQ(room.keldarfile.front()->writeFile.NativePath(), media.Path("Pictures/empty.png.tmp").string());
+  room.DownloadsHault();
+  // The favicon is never a background: it becomes the 16 x 16 server icon.
+  auto before = room.CurrentBG;
+  File("Srv/Pictures/favicon.ico", Png(48, 20, [](int, int) { return 0xFF0000FFu; }));
+  EXPECT_FALSE(room.RequestPicture("favicon.ico", true, ""));
+  ASSERT_TRUE(room.servericon);
+  EXPECT_EQ(room.servericon->Width(), 16);
+  EXPECT_EQ(room.servericon->Height(), 16);
+  EXPECT_EQ(room.CurrentBG, before);
+}
+
+TEST_F(MediaLoadTest, ReloadMediaDeletesOnlyTheServersCopies) {
+  auto r = Record(1, "spot.png");
+  Spot(1);
+  room.ROOMINFObgname = "bg.png";
+  const std::string png = Png(4, 4, [](int, int) { return 0xFF445566u; });
+  File("Pictures/spot.png", png);
+  File("Srv/Pictures/spot.png", png);
+  File("Srv/Pictures/bg.png", png);
+  room.LoadDoorPic(fw::FolderItem(media.Path("Pictures/spot.png").string()), false);
+  ASSERT_TRUE(r->image);
+  room.ReloadMedia();
+  EXPECT_FALSE(r->image);
+  EXPECT_FALSE(r->loaded);
+  EXPECT_TRUE(std::filesystem::exists(media.Path("Pictures/spot.png")));
+  EXPECT_FALSE(std::filesystem::exists(media.Path("Srv/Pictures/spot.png")));
+  EXPECT_FALSE(std::filesystem::exists(media.Path("Srv/Pictures/bg.png")));
+}
+
+TEST_F(MediaLoadTest, APictureClaimingTooManyPixelsIsNotDecoded) {
+  // A header of 10000 x 10000 (100 million pixels) with almost nothing behind it.
+  std::string gif = "GIF89a";
+  gif += std::string("\x10\x27\x10\x27\x00\x00\x00", 7);
+  gif += std::string(",\0\0\0\0\x10\x27\x10\x27\0\x02\x02\x4c\x01\0;", 16);
+  EXPECT_FALSE(MediaFolders::LoadMyPictureSmart(File("huge.gif", gif)));
+}
+
+}  // namespace
+
+namespace {
+
+struct FakeVideo : MediaPlayer {
+  std::shared_ptr<PictureInfo> target;
+  bool IsValid() const override { return true; }
+  int64_t Width() const override { return 6; }
+  int64_t Height() const override { return 4; }
+  bool TryPullFrameNow() override {
+    currentPic = MyPicture::New(int64_t(6), int64_t(4));
+    return true;
+  }
+  void SetTargetPicInfo(const std::shared_ptr<PictureInfo>& r) override { target = r; }
+  std::shared_ptr<PictureInfo> TargetPicInfo() const override { return target; }
+};
+
+TEST_F(MediaLoadTest, SpotVideosGoToTheVideoPlayerOrToThePictureLoaderWithoutTheBridge) {
+  const std::string mp4 = std::string("\0\0\0\x18" "ftypmp42", 12) + std::string(20, '\0');
+  auto a = Record(1, "clip.mp4"), b = Record(2, "CLIP.mp4");
+  Spot(1), Spot(2);
+  const auto file = File("Srv/Pictures/clip.mp4", mp4);
+  room.LoadDoorPic(file, false);
+  EXPECT_TRUE(a->loaded) << "without the bridge the picture loader tries the file";
+  EXPECT_FALSE(a->image);
+  EXPECT_TRUE(room.doorVideoPlayers.empty());
+  a->loaded = false;
+  auto& h = RoomMediaHooks::Current();
+  h.VideoBridgeAvailable = [] { return true; };
+  int made = 0;
+  h.MakeVideoPlayer = [&](const std::string&, TheRoom&, bool background, const std::string& spot) {
+    EXPECT_FALSE(background);
+    ++made;
+    auto v = std::make_shared<FakeVideo>();
+    v->name = spot;
+    return v;
+  };
+  room.LoadDoorPic(file, false);
+  ASSERT_EQ(room.doorVideoPlayers.size(), 1u);
+  EXPECT_EQ(made, 1) << "one player per picture name";
+  ASSERT_TRUE(a->image);
+  EXPECT_EQ(a->image, room.doorVideoPlayers.front()->currentPic->RBPicture());
+  EXPECT_TRUE(a->hasAlpha);
+}
+
+}  // namespace

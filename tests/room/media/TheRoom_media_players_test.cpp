@@ -1,0 +1,123 @@
+// The spot media lists on a fake clock: players no spot shows are hidden, a GIF player
+// hidden for a minute is let go and its picture loaded again when a spot shows it, and
+// pruning keeps what any state of any spot uses.
+#include <gtest/gtest.h>
+
+#include "graphics/MyPicture.h"
+#include "platform/draw/Picture.h"
+#include "room/TheRoom.h"
+#include "room/model/DoorInfo.h"
+#include "room/model/PictureInfo.h"
+#include "tests/room/media/MediaTestKit.h"
+
+namespace {
+
+using namespace kc_test;
+
+double gClock = 0;
+
+struct Player : MediaPlayer {
+  bool hidden = false;
+  int shows = 0;
+  std::shared_ptr<PictureInfo> target;
+  void HideFromView() override {
+    hidden = true;
+    HiddenSinceUs = gClock;
+  }
+  void ShowAgain() override {
+    hidden = false;
+    ++shows;
+  }
+  bool IsHiddenPaused() const override { return hidden; }
+  std::shared_ptr<PictureInfo> TargetPicInfo() const override { return target; }
+};
+
+class MediaPlayersTest : public ::testing::Test {
+protected:
+  MediaFolderScope media { "media-players" };
+  TheRoom room;
+  std::shared_ptr<PictureInfo> gif, other;
+  std::shared_ptr<DoorInfo> one, two;
+  void SetUp() override {
+    gClock = 1e9;
+    RoomModelHooks::Current().Microseconds = [] { return gClock; };
+    const auto png = fw::Picture::New(4, 4, 32)->ToData(fw::Picture::FormatPNG).ToString();
+    gif = Record(1, "anim.gif", media.Write("Srv/Pictures/anim.gif", png).string());
+    other = Record(2, "still.png", "");
+    one = Spot({1, 2});
+    two = Spot({1, 2});
+  }
+  void TearDown() override {
+    RoomModelHooks::Current().Microseconds = nullptr;
+    room.Destroy();
+  }
+  std::shared_ptr<PictureInfo> Record(int64_t id, const std::string& name, const std::string& file) {
+    auto r = std::make_shared<PictureInfo>();
+    r->id = id;
+    r->name = name;
+    r->f = file;
+    r->loaded = true;
+    r->image = fw::Picture::New(4, 4, 32);
+    room.PICTURES.push_back(r);
+    return r;
+  }
+  std::shared_ptr<DoorInfo> Spot(std::vector<int64_t> pics) {
+    auto d = std::make_shared<DoorInfo>();
+    d->parentroom = &room;
+    d->id = int64_t(room.door.size()) + 1;
+    for (auto p : pics) d->AddStatePic(p, 0, 0, false);
+    room.door.push_back(d);
+    return d;
+  }
+  std::shared_ptr<Player> GifPlayer() {
+    auto p = std::make_shared<Player>();
+    p->name = gif->name;
+    p->currentPic = MyPicture::New(gif->image, GdiPlus::Format32bppPARGB);
+    room.doorAnimations.push_back(p);
+    return p;
+  }
+};
+
+TEST_F(MediaPlayersTest, AHiddenGifIsLetGoAfterAMinuteAndComesBackWhenShown) {
+  auto player = GifPlayer();
+  one->state = two->state = 1;  // both show the still picture
+  room.SyncDoorAnimations();
+  EXPECT_TRUE(player->hidden);
+  EXPECT_TRUE(room.mHiddenGifCheckPending);
+  gClock += 59999999;
+  room.FreeHiddenDoorAnimations();
+  EXPECT_EQ(room.doorAnimations.size(), 1u) << "not yet a minute";
+  EXPECT_TRUE(room.mHiddenGifCheckPending) << "the check is armed again";
+  gClock += 1;
+  room.FreeHiddenDoorAnimations();
+  EXPECT_TRUE(room.doorAnimations.empty()) << "let go at exactly sixty seconds";
+  EXPECT_FALSE(room.gifAnimationExists("ANIM.GIF"));
+  EXPECT_FALSE(gif->image);
+  EXPECT_FALSE(gif->loaded);
+  ASSERT_TRUE(room.mFreedHiddenGifs);
+  one->state = two->state = 0;
+  room.SyncDoorAnimations();
+  EXPECT_TRUE(gif->image) << "loaded again for the two spots that show it";
+  EXPECT_FALSE(room.mFreedHiddenGifs);
+}
+
+TEST_F(MediaPlayersTest, AShownPlayerComesBackAndPruningKeepsEveryStatesPictures) {
+  auto player = GifPlayer();
+  one->state = two->state = 1;
+  room.SyncDoorAnimations();
+  one->state = 0;
+  room.SyncDoorAnimations();
+  EXPECT_FALSE(player->hidden);
+  EXPECT_EQ(player->shows, 1);
+  EXPECT_EQ(room.getGifAnimation(player->currentPic), player);
+  auto orphanVideo = std::make_shared<Player>();
+  auto video = std::make_shared<Player>();
+  video->target = other;
+  room.doorVideoPlayers = {orphanVideo, video};
+  room.doorAnimations.push_back(nullptr);
+  EXPECT_EQ(room.PruneRoomMedia(), 2) << "the empty entry and the video without a record";
+  EXPECT_EQ(room.doorAnimations.size(), 1u) << "a picture of a state no spot shows now is kept";
+  EXPECT_EQ(room.doorVideoPlayers, std::vector<std::shared_ptr<MediaPlayer>>{video});
+}
+
+}  // namespace

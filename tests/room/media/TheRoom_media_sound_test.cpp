@@ -1,0 +1,109 @@
+// Room sounds: plain names from the media cache, addresses cached per server or streamed,
+// and nothing at all at volume 0.
+#include <gtest/gtest.h>
+
+#include "room/TheRoom.h"
+#include "tests/room/media/MediaTestKit.h"
+
+namespace {
+
+using namespace kc_test;
+
+class MediaSoundTest : public ::testing::Test {
+protected:
+  MediaFolderScope media { "media-sound" };
+  std::vector<std::string> played;  // "play:<path>:<loop>", "midi:<path>:<loop>", "stream:<address>"
+  int64_t volume = 5;
+  TheRoom room;
+  void SetUp() override {
+    auto& h = RoomMediaHooks::Current();
+    h.appVolume = [this] { return volume; };
+    h.play = [this](const fw::FolderItem& f, int64_t, const std::string&, bool loop) {
+      played.push_back("play:" + f.Name() + ":" + (loop ? "loop" : "once"));
+    };
+    h.midiplay = [this](const fw::FolderItem& f, int64_t, bool loop) {
+      played.push_back("midi:" + f.Name() + ":" + (loop ? "loop" : "once"));
+    };
+    h.streamplay = [this](const std::string& address, int64_t) { played.push_back("stream:" + address); };
+    room.serverMedia = "Srv";
+    room.serverhttp = "http://media.invalid/";
+  }
+  void TearDown() override { room.Destroy(); }
+  // The file the one chat-road transfer writes, relative to Media.
+  std::string Fetching() {
+    if (room.keldarfile.empty()) return "";
+    std::string path = room.keldarfile.front()->writeFile.NativePath();
+    room.DownloadsHault();
+    return path.substr((media.root / "Media").string().size() + 1);
+  }
+};
+
+TEST_F(MediaSoundTest, PlainNamesComeFromTheCacheInOrder) {
+  struct Case {
+    std::vector<std::string> files;
+    std::string name;
+    bool loop, midi;
+    std::string expected;
+  } cases[] = {
+      {{"Sounds/ding", "Sounds/ding.wav"}, "ding", false, false, "play:ding:once"},
+      {{"Sounds/ding.wav"}, "ding", false, false, "play:ding.wav:once"},
+      {{"Srv/Sounds/ding.wav"}, "ding", false, false, "play:ding.wav:once"},
+      {{"Sounds/ding.wav.wav"}, "ding.wav", false, false, "play:ding.wav.wav:once"},
+      {{"Sounds/tune"}, "tune", true, true, "midi:tune:loop"},
+      {{"Sounds/tune"}, "tune", true, false, "play:tune:once"},  // the loop reaches the MIDI player only
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(media.root / "Media");
+    for (const auto& f : c.files) media.Write(f, "RIFF....WAVE....");
+    played.clear();
+    room.playsound(c.name, c.loop, c.midi, false);
+    EXPECT_EQ(played, std::vector<std::string>{c.expected}) << c.name;
+  }
+  std::filesystem::remove_all(media.root / "Media");
+  media.Write("Sounds/m", std::string("MThd\0\0\0\x06\0\0\0\0", 12));
+  played.clear();
+  room.playsound("m", false, false, false);
+  EXPECT_EQ(played, std::vector<std::string>{"midi:m:once"}) << "a MIDI file by its content";
+  for (const char* none : {"", ".", ".."}) room.playsound(none, false, false, true);
+  EXPECT_TRUE(room.keldarfile.empty());
+}
+
+TEST_F(MediaSoundTest, AddressesAreCachedPerServerOrStreamed) {
+  room.playsound("http://h.invalid/music/theme.MP3?v=2#t", false, false, false);
+  EXPECT_EQ(Fetching(), "Srv/Sounds/theme.MP3.tmp");
+  room.playsound("sfx/a:b.ogg", false, false, false);
+  EXPECT_EQ(Fetching(), "Srv/Sounds/a_b.ogg.tmp");
+  room.serverMedia.clear();
+  room.playsound("http://h.invalid/x/bell.wav", false, false, false);
+  EXPECT_EQ(Fetching(), "default/Sounds/bell.wav.tmp");
+  room.playsound("http://h.invalid/radio/live", false, false, false);
+  room.playsound("http://h.invalid/radio.pls", false, false, false);
+  EXPECT_EQ(played, (std::vector<std::string>{"stream:http://h.invalid/radio/live", "stream:http://h.invalid/radio.pls"}));
+  media.Write("default/Sounds/bell.wav", "RIFF....WAVE....");
+  room.playsound("http://h.invalid/x/bell.wav", true, false, false);
+  EXPECT_EQ(played.back(), "play:bell.wav:loop");
+}
+
+TEST_F(MediaSoundTest, AMissingPlainNameIsFetchedOnlyWhenAllowedAndNothingHappensAtVolumeZero) {
+  room.playsound("gong.wav", false, false, false);
+  EXPECT_TRUE(room.keldarfile.empty());
+  volume = 0;
+  room.playsound("gong.wav", false, false, true);
+  room.playsound("http://h.invalid/gong.wav", false, false, true);
+  EXPECT_TRUE(room.keldarfile.empty());
+  volume = 3;
+  room.playsound("gong.wav", false, false, true);
+  EXPECT_TRUE(RoomMedia::soundstopped) << "a sound fetched for a plain name waits to be played";
+  EXPECT_EQ(Fetching(), "Srv/Sounds/gong.wav.tmp");
+  EXPECT_TRUE(played.empty());
+}
+
+TEST_F(MediaSoundTest, AChatLinesSoundPlaysThroughTheRoomAndClearsTheHold) {
+  media.Write("Sounds/ding.wav", "RIFF....WAVE....");
+  RoomMedia::soundstopped = true;
+  room.chatBubble(")ding hello", nullptr, false, 2);
+  EXPECT_EQ(played, std::vector<std::string>{"play:ding.wav:once"});
+  EXPECT_FALSE(RoomMedia::soundstopped);
+}
+
+}  // namespace
