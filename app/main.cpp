@@ -12,6 +12,7 @@
 #include "graphics/MyPictureFunctions.h"
 #include "host/ScriptHostInstall.h"
 #include "mainwindow/MainWindowInstall.h"
+#include "mainwindow/chatbar/ChatBarInstall.h"
 #include "room/PropCacheInstall.h"
 #include "ui/controls/CustomControlsInstall.h"
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   StartupServices::Install(std::shared_ptr<StartupServices::Theme>(std::make_shared<ThemeSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::ScriptEngine>(std::make_shared<ScriptEngineSide>()));
   InstallUserScriptParser();
+  // The chat bar's status, whisper pill and group PM; wraps the chat hooks installed before it.
+  InstallChatBar();
   // Last of the hooks: it wraps the room hooks installed before it.
   InstallScriptHost();
   auto app = std::make_unique<AppClass>();

@@ -10,6 +10,7 @@
 #include "mainwindow/toolbar/MainToolbar.h"
 #include "net/HTTPFileManager.h"
 #include "platform/base/String.h"
+#include "platform/draw/Graphics.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/LayoutTable.h"
@@ -119,28 +120,71 @@ const std::vector<Binding>& eventBindings() {
            }
          };
        }},
+      {"btnMultiWhisper", [](Main&, fw::Control& c) { c.SetEnabled(false); }},
       {"btnEmojiPicker",
        [](Main& w, fw::Control& c) {
          auto& canvas = static_cast<fw::Canvas&>(c);
-         canvas.OnMouseEnter = [&w](fw::Canvas&) { w.mEmojiHover = true; };
-         canvas.OnMouseExit = [&w](fw::Canvas&) { w.mEmojiHover = false; };
+         canvas.OnPaint = [&w](fw::Canvas&, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) { w.DrawEmojiIcon(g); };
+         canvas.OnMouseDown = [&w](fw::Canvas&, int64_t, int64_t) {
+           w.EmojiPickerClicked();
+           return true;
+         };
+         canvas.OnMouseEnter = [&w](fw::Canvas& c) {
+           w.mEmojiHover = true;
+           c.Invalidate(false);
+         };
+         canvas.OnMouseExit = [&w](fw::Canvas& c) {
+           w.mEmojiHover = false;
+           c.Invalidate(false);
+         };
        }},
       {"btnTranslate",
        [](Main& w, fw::Control& c) {
          auto& canvas = static_cast<fw::Canvas&>(c);
-         canvas.OnMouseEnter = [&w](fw::Canvas&) { w.mTranslateHover = true; };
-         canvas.OnMouseExit = [&w](fw::Canvas&) { w.mTranslateHover = false; };
+         canvas.OnPaint = [&w](fw::Canvas&, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) { w.DrawTranslateIcon(g); };
+         canvas.OnMouseDown = [&w](fw::Canvas&, int64_t, int64_t) {
+           w.TranslateClicked();
+           return true;
+         };
+         canvas.OnMouseEnter = [&w](fw::Canvas& c) {
+           w.mTranslateHover = true;
+           c.Invalidate(false);
+         };
+         canvas.OnMouseExit = [&w](fw::Canvas& c) {
+           w.mTranslateHover = false;
+           c.Invalidate(false);
+         };
        }},
       {"btnGroupPM",
        [](Main& w, fw::Control& c) {
          auto& canvas = static_cast<fw::Canvas&>(c);
-         canvas.OnMouseEnter = [&w](fw::Canvas&) { w.mGroupPMHover = true; };
-         canvas.OnMouseExit = [&w](fw::Canvas&) { w.mGroupPMHover = false; };
+         canvas.OnPaint = [&w](fw::Canvas&, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) { w.DrawGroupPMIcon(g); };
+         canvas.OnMouseDown = [&w](fw::Canvas&, int64_t, int64_t) {
+           w.GroupPMClicked();
+           return true;
+         };
+         canvas.OnMouseEnter = [&w](fw::Canvas& c) {
+           w.mGroupPMHover = true;
+           c.Invalidate(false);
+         };
+         canvas.OnMouseExit = [&w](fw::Canvas& c) {
+           w.mGroupPMHover = false;
+           c.Invalidate(false);
+         };
+       }},
+      {"btnWhisperPill",
+       [](Main& w, fw::Control& c) {
+         auto& canvas = static_cast<fw::Canvas&>(c);
+         canvas.OnPaint = [&w](fw::Canvas&, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) { w.DrawWhisperPill(g); };
+         canvas.OnMouseDown = [&w](fw::Canvas&, int64_t, int64_t) {
+           w.WhisperPillClicked();
+           return true;
+         };
        }},
       {"TextField2",
        [](Main& w, fw::Control& c) {
-         static_cast<fw::TextField&>(c).OnKeyDown = [&w](fw::TextField&, const std::string& key) {
-           return w.KeyDown(key, false);
+         static_cast<fw::TextField&>(c).OnKeyDown = [&w](fw::TextField& field, const std::string& key) {
+           return w.TextField2_KeyDown(field, key);
          };
        }},
   };
@@ -224,6 +268,7 @@ void Main::_CreateControls0() {
   }
   for (const Binding& b : eventBindings())
     if (auto c = ControlByName(b.control)) b.bind(*this, *c);
+  AddMenuHandlers();
   // The strip takes its selected index before any tab exists: only a repaint.
   if (auto tabs = CustomTabPanelTabs1()) tabs->setValue(0);
 }
@@ -267,26 +312,4 @@ std::shared_ptr<fw::MenuItem> Main::HistoryItem(int64_t index) const {
 std::shared_ptr<fw::MenuItem> Main::Soundvolume(int64_t index) const {
   const auto& bar = MenuBar();
   return bar ? bar->Find("Soundvolume", index) : nullptr;
-}
-
-// ---- the status line ----
-
-std::string Main::StatusMsg() const {
-  auto label = StaticText2();
-  return label ? fw::String::ReplaceAll(label->Text(), "&&", "&") : std::string();
-}
-
-void Main::SetStatusMsg(const std::string& text) {
-  if (auto label = StaticText2()) {
-    label->SetText(fw::String::ReplaceAll(text, "&", "&&"));
-    label->SetHelpTag(text);
-  }
-  if (ChatBarCompact()) {
-    mBandText = text;
-    mBandKind = StatusKind;
-  }
-  StatusKind = 0;
-  mNextBandHasColor = false;
-  mNextBandSecs = 0;
-  mNextBandAlpha = 235;
 }

@@ -1,0 +1,106 @@
+#include "mainwindow/chatbar/ChatBarInstall.h"
+
+#include <memory>
+
+#include "mainwindow/Main.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/TextField.h"
+#include "room/TheRoom.h"
+#include "room/chat/ChatHooks.h"
+#include "room/model/RoomModelHooks.h"
+#include "ui/Theme.h"
+
+namespace {
+// The chat bar's part of the room chat's hooks; every other call goes to the hooks that
+// were installed before.
+class ChatBarChat : public ChatHooks {
+public:
+  explicit ChatBarChat(std::shared_ptr<ChatHooks> inner) : inner_(std::move(inner)) {}
+  std::shared_ptr<ChatHooks> inner_;
+
+  void SetStatusLabelAccent(bool accent) override {
+    if (auto w = MainIfOpen())
+      if (auto label = w->StaticText2()) label->SetTextColor(Theme::StatusMsgColor(accent));
+    inner_->SetStatusLabelAccent(accent);
+  }
+  void SetWhisperStatusLine(const std::string& text) override {
+    if (auto w = MainIfOpen()) {
+      w->StatusKind = 2;
+      w->SetStatusMsg(text);
+    }
+    inner_->SetWhisperStatusLine(text);
+  }
+  void UpdateWhisperPill() override {
+    if (auto w = MainIfOpen()) w->UpdateWhisperPill();
+    inner_->UpdateWhisperPill();
+  }
+  void ShowAndFocusChatInput() override {
+    if (auto w = MainIfOpen()) {
+      w->Show();
+      if (auto field = w->TextField2(); field && field->Visible()) field->SetFocus();
+    }
+    inner_->ShowAndFocusChatInput();
+  }
+
+  double Microseconds() override { return inner_->Microseconds(); }
+  fw::DateTime Now() override { return inner_->Now(); }
+  fw::FolderItem ChatLogsFolder() override { return inner_->ChatLogsFolder(); }
+  bool HasClassicLog(TheRoom& r) override { return inner_->HasClassicLog(r); }
+  fw::Color ClassicLogBackground(TheRoom& r) override { return inner_->ClassicLogBackground(r); }
+  void ClassicLogmsg(TheRoom& r, const std::string& t, fw::Color c, bool b) override { inner_->ClassicLogmsg(r, t, c, b); }
+  void ClassicLogchat(TheRoom& r, const std::string& n, fw::Color c, const std::string& t, bool w) override {
+    inner_->ClassicLogchat(r, n, c, t, w);
+  }
+  void AppendRealChat(TheRoom& r, const std::string& n, const std::string& t, bool w, fw::Color c) override {
+    inner_->AppendRealChat(r, n, t, w, c);
+  }
+  void AppendRealMessage(TheRoom& r, const std::string& t, fw::Color c) override { inner_->AppendRealMessage(r, t, c); }
+  bool TranslatorIsReady() override { return inner_->TranslatorIsReady(); }
+  std::string ResolveTargetLang() override { return inner_->ResolveTargetLang(); }
+  void Translate(const std::string& t, const std::string& s, const std::string& d, const std::string& p, TheRoom& r,
+                 bool priv, const std::string& c) override {
+    inner_->Translate(t, s, d, p, r, priv, c);
+  }
+  std::string LookupCached(const std::string& t, const std::string& s, const std::string& d) override {
+    return inner_->LookupCached(t, s, d);
+  }
+  bool IsWholeEmoticon(const std::string& t) override { return inner_->IsWholeEmoticon(t); }
+  void playsound(TheRoom& r, const std::string& n, bool a, bool b, bool d) override { inner_->playsound(r, n, a, b, d); }
+  void SoundStopped(bool s) override { inner_->SoundStopped(s); }
+  void FlashWindow(int64_t n) override { inner_->FlashWindow(n); }
+  void SetStatusLabelItalic(bool i) override { inner_->SetStatusLabelItalic(i); }
+  void MouseOverUserAgain(TheRoom& r) override { inner_->MouseOverUserAgain(r); }
+  void PunishChanged(TheRoom& r) override { inner_->PunishChanged(r); }
+  void ListGagChanged(TheRoom& r) override { inner_->ListGagChanged(r); }
+  bool DecorationKnown(int64_t id) override { return inner_->DecorationKnown(id); }
+  void DecorationRequestRemoteFetch(int64_t id) override { inner_->DecorationRequestRemoteFetch(id); }
+  std::shared_ptr<fw::BinaryStream> MacroStream() override { return inner_->MacroStream(); }
+  bool TakeMacroIOFault() override { return inner_->TakeMacroIOFault(); }
+  bool AsyncShiftKey() override { return inner_->AsyncShiftKey(); }
+  bool AsyncAltKey() override { return inner_->AsyncAltKey(); }
+};
+
+std::shared_ptr<ChatHooks>& wrapped() {
+  static std::shared_ptr<ChatHooks> before;
+  return before;
+}
+}  // namespace
+
+void InstallChatBar() {
+  auto before = ChatHooks::Slot();
+  if (std::dynamic_pointer_cast<ChatBarChat>(before)) before = std::static_pointer_cast<ChatBarChat>(before)->inner_;
+  wrapped() = before;
+  ChatHooks::Install(std::make_shared<ChatBarChat>(before));
+  // A status text of a room reaches the window only while that room is shown.
+  RoomModelHooks::Current().SetStatusText = [](TheRoomModel& model, const std::string& text) {
+    auto w = MainIfOpen();
+    if (!w || !w->currentroom || static_cast<TheRoomModel*>(w->currentroom.get()) != &model) return;
+    w->SetStatusMsg(text);
+  };
+}
+
+void UninstallChatBar() {
+  if (std::dynamic_pointer_cast<ChatBarChat>(ChatHooks::Slot())) ChatHooks::Install(wrapped());
+  wrapped().reset();
+  RoomModelHooks::Current().SetStatusText = nullptr;
+}

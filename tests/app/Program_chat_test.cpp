@@ -1,0 +1,100 @@
+// The running program's chat field, typed into through the X server's test extension as a
+// person types: Return sends the line to the scripted server as enciphered room talk with
+// the user's own id, Up recalls the line for sending again, and a "/" line on a server that
+// bars user scripts stays home with its notice in the chat archive.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/base/MemoryBlock.h"
+#include "tests/app/ProgramLogon.h"
+#include "wire/KeldarCrypt.h"
+
+namespace {
+
+using namespace kc_app_test;
+namespace fs = std::filesystem;
+
+uint32_t Big32At(const std::string& s, size_t at) {
+  return uint32_t(uint8_t(s[at])) << 24 | uint32_t(uint8_t(s[at + 1])) << 16 | uint32_t(uint8_t(s[at + 2])) << 8 |
+         uint32_t(uint8_t(s[at + 3]));
+}
+
+struct Talk {
+  uint32_t reference;
+  std::string text;
+};
+
+// The 'xtlk' messages the server has received after the log-on, deciphered.
+std::vector<Talk> TalkReceived(const std::string& received) {
+  std::vector<Talk> out;
+  size_t at = 140;
+  while (at + 12 <= received.size()) {
+    const uint32_t length = Big32At(received, at + 4);
+    if (at + 12 + length > received.size()) break;
+    if (received.compare(at, 4, "xtlk") == 0 && length >= 3) {
+      const size_t field = (uint8_t(received[at + 12]) << 8 | uint8_t(received[at + 13])) - 3;
+      fw::MemoryBlock cipher = fw::MemoryBlock::FromString(received.substr(at + 14, field));
+      out.push_back({Big32At(received, at + 8), KeldarCrypt::DecryptString(cipher)});
+    }
+    at += 12 + length;
+  }
+  return out;
+}
+
+bool ArchiveHolds(const fs::path& root, const std::string& text) {
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (it->is_regular_file() && it->path().extension() == ".html" && ReadText(it->path()).find(text) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+class ProgramChat : public LoggedOnProgram {
+protected:
+  ProgramChat() : LoggedOnProgram("chatinput") { KeldarCrypt::InitializeEncryption(); }
+
+  // Waits until the server has n talk lines.
+  std::vector<Talk> WaitForTalk(size_t n) {
+    std::vector<Talk> talk;
+    WaitFor([&] { return (talk = TalkReceived(server.Received())).size() >= n; }, 8000);
+    return talk;
+  }
+};
+
+TEST_F(ProgramChat, TypedLinesGoOutAsRoomTalkAndComeBackFromTheHistory) {
+  // The room's first paint and the window's focus settle before the keys come.
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  ASSERT_TRUE(x.Focus(*window));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::string line = "Hello there, Visitor";
+  ASSERT_TRUE(x.TypeText(line)) << "the display has no XTest";
+  ASSERT_TRUE(x.PressKey("Return"));
+  auto talk = WaitForTalk(1);
+  ASSERT_EQ(talk.size(), 1u) << "no room talk reached the server";
+  EXPECT_EQ(talk[0].text, line);
+  EXPECT_EQ(talk[0].reference, uint32_t(kOwnId)) << "talk carries the user's own id";
+
+  // Up shows the line again, all selected; Return sends it once more.
+  ASSERT_TRUE(x.PressKey("Up"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  talk = WaitForTalk(2);
+  ASSERT_EQ(talk.size(), 2u) << "the recalled line was not sent";
+  EXPECT_EQ(talk[1].text, line);
+
+  // The server grants no user scripts: a "/" line is refused at home and never sent.
+  ASSERT_TRUE(x.TypeText("/SAY hi"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(WaitFor([&] { return ArchiveHolds(run.profile, "Cyborg scripting is disabled on this server."); }, 8000))
+      << "the scripts-barred notice is in no chat archive";
+  ASSERT_TRUE(x.TypeText("after"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  talk = WaitForTalk(3);
+  ASSERT_EQ(talk.size(), 3u);
+  EXPECT_EQ(talk[2].text, "after") << "the \"/\" line went to the server";
+  CloseAndExpectCleanEnd();
+}
+
+}  // namespace
