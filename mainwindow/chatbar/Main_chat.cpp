@@ -104,7 +104,7 @@ void Main::SendChatLine(const std::shared_ptr<TheRoom>& room, std::string line, 
   switch (ChatKey::Classify(line)) {
     case ChatKey::LineKind::Script: {
       if (room->cyborgsAREon()) {
-        if (room->KeldarControl) room->KeldarControl->executeScript(line.substr(1), false);
+        KeldarController::Of(*room).executeScript(line.substr(1), false);
         return;
       }
       std::string notice;

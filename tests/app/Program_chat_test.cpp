@@ -6,39 +6,23 @@
 
 #include <thread>
 
-#include "platform/base/MemoryBlock.h"
 #include "tests/app/ProgramLogon.h"
-#include "wire/KeldarCrypt.h"
 
 namespace {
 
 using namespace kc_app_test;
 namespace fs = std::filesystem;
 
-uint32_t Big32At(const std::string& s, size_t at) {
-  return uint32_t(uint8_t(s[at])) << 24 | uint32_t(uint8_t(s[at + 1])) << 16 | uint32_t(uint8_t(s[at + 2])) << 8 |
-         uint32_t(uint8_t(s[at + 3]));
-}
-
 struct Talk {
-  uint32_t reference;
+  int32_t reference;
   std::string text;
 };
 
 // The 'xtlk' messages the server has received after the log-on, deciphered.
 std::vector<Talk> TalkReceived(const std::string& received) {
   std::vector<Talk> out;
-  size_t at = 140;
-  while (at + 12 <= received.size()) {
-    const uint32_t length = Big32At(received, at + 4);
-    if (at + 12 + length > received.size()) break;
-    if (received.compare(at, 4, "xtlk") == 0 && length >= 3) {
-      const size_t field = (uint8_t(received[at + 12]) << 8 | uint8_t(received[at + 13])) - 3;
-      fw::MemoryBlock cipher = fw::MemoryBlock::FromString(received.substr(at + 14, field));
-      out.push_back({Big32At(received, at + 8), KeldarCrypt::DecryptString(cipher)});
-    }
-    at += 12 + length;
-  }
+  for (const auto& m : kc_test::SplitMessages(received, false, 140))
+    if (m.type == "xtlk") out.push_back({m.reference, kc_test::ChatText(m, false)});
   return out;
 }
 
@@ -75,7 +59,7 @@ TEST_F(ProgramChat, TypedLinesGoOutAsRoomTalkAndComeBackFromTheHistory) {
   auto talk = WaitForTalk(1);
   ASSERT_EQ(talk.size(), 1u) << "no room talk reached the server";
   EXPECT_EQ(talk[0].text, line);
-  EXPECT_EQ(talk[0].reference, uint32_t(kOwnId)) << "talk carries the user's own id";
+  EXPECT_EQ(talk[0].reference, kOwnId) << "talk carries the user's own id";
 
   // Up shows the line again, all selected; Return sends it once more.
   ASSERT_TRUE(x.PressKey("Up"));
