@@ -203,6 +203,9 @@ public:
 
   // ---- whisper pill (chatbar/Main_chatpill.cpp)
   void UpdateWhisperPill();
+  // The widest the pill may grow in a window this wide, and the names cut to fit it.
+  static double WhisperPillLimit(int64_t windowWidth);
+  static std::string FitWhisperPillText(const std::string& full, double limit);
   void DrawWhisperPill(fw::Graphics& g);
   void WhisperPillClicked();
 

@@ -27,6 +27,17 @@ fw::Graphics& measurer() {
 }
 }  // namespace
 
+double Main::WhisperPillLimit(int64_t windowWidth) { return double(std::max<int64_t>(90, ((windowWidth - 20) * 2) / 5)); }
+
+std::string Main::FitWhisperPillText(const std::string& full, double limit) {
+  fw::Graphics& g = measurer();
+  if (g.TextWidth(full) + 50 <= limit) return full;
+  // Cut character by character, but never below one character and the ellipsis.
+  std::string e = full;
+  while (fw::String::Len(e) > 1 && g.TextWidth(e + kEllipsis) + 50 > limit) e = fw::String::Left(e, fw::String::Len(e) - 1);
+  return e + kEllipsis;
+}
+
 void Main::UpdateWhisperPill() {
   auto pill = btnWhisperPill();
   if (!pill) return;
@@ -39,16 +50,9 @@ void Main::UpdateWhisperPill() {
   if (full.empty()) n = 0;
   int64_t width = pill->Width();
   if (!full.empty()) {
-    fw::Graphics& g = measurer();
-    const double limit = double(std::max<int64_t>(90, ((Width() - 20) * 2) / 5));
-    std::string shown = full;
-    if (g.TextWidth(full) + 50 > limit) {
-      std::string e = full;
-      while (fw::String::Len(e) > 1 && g.TextWidth(e + kEllipsis) + 50 > limit) e = fw::String::Left(e, fw::String::Len(e) - 1);
-      shown = e + kEllipsis;
-    }
+    const std::string shown = FitWhisperPillText(full, WhisperPillLimit(Width()));
     mWhisperPillText = shown;
-    width = int64_t(std::ceil(g.TextWidth(shown))) + 50;
+    width = int64_t(std::ceil(measurer().TextWidth(shown))) + 50;
     pill->SetHelpTag(full + "  --  " + Strings::clickstopwhispering());
   } else {
     mWhisperPillText.clear();
