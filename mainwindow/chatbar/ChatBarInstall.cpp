@@ -8,6 +8,8 @@
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
 #include "room/model/RoomModelHooks.h"
+#include "room/session/SessionHooks.h"
+#include "platform/gui/PushButton.h"
 #include "ui/Theme.h"
 
 namespace {
@@ -80,6 +82,29 @@ public:
   bool AsyncAltKey() override { return inner_->AsyncAltKey(); }
 };
 
+// The session's room hooks with the group PM toggle enabled when the shown connection's
+// log-on completes; every call goes on to the hooks installed before.
+class ChatBarRoom : public SessionHooks::Room {
+public:
+  explicit ChatBarRoom(std::shared_ptr<SessionHooks::Room> inner) : inner_(std::move(inner)) {}
+  std::shared_ptr<SessionHooks::Room> inner_;
+  void ConnectReset(TheRoom& r) override { inner_->ConnectReset(r); }
+  void DisconnectReset(TheRoom& r) override { inner_->DisconnectReset(r); }
+  void TearDown(TheRoom& r) override { inner_->TearDown(r); }
+  void SignedOn(TheRoom& r) override {
+    if (auto w = MainIfOpen(); w && w->currentroom.get() == &r) {
+      if (auto toggle = w->btnMultiWhisper()) toggle->SetEnabled(true);
+      w->RefreshGroupPM();
+    }
+    inner_->SignedOn(r);
+  }
+};
+
+std::shared_ptr<SessionHooks::Room>& wrappedRoom() {
+  static std::shared_ptr<SessionHooks::Room> before;
+  return before;
+}
+
 std::shared_ptr<ChatHooks>& wrapped() {
   static std::shared_ptr<ChatHooks> before;
   return before;
@@ -91,6 +116,10 @@ void InstallChatBar() {
   if (std::dynamic_pointer_cast<ChatBarChat>(before)) before = std::static_pointer_cast<ChatBarChat>(before)->inner_;
   wrapped() = before;
   ChatHooks::Install(std::make_shared<ChatBarChat>(before));
+  auto room = SessionHooks::Slot<SessionHooks::Room>();
+  if (auto mine = std::dynamic_pointer_cast<ChatBarRoom>(room)) room = mine->inner_;
+  wrappedRoom() = room;
+  SessionHooks::Install(std::shared_ptr<SessionHooks::Room>(std::make_shared<ChatBarRoom>(room)));
   // A status text of a room reaches the window only while that room is shown.
   RoomModelHooks::Current().SetStatusText = [](TheRoomModel& model, const std::string& text) {
     auto w = MainIfOpen();
@@ -102,5 +131,8 @@ void InstallChatBar() {
 void UninstallChatBar() {
   if (std::dynamic_pointer_cast<ChatBarChat>(ChatHooks::Slot())) ChatHooks::Install(wrapped());
   wrapped().reset();
+  if (std::dynamic_pointer_cast<ChatBarRoom>(SessionHooks::Slot<SessionHooks::Room>()))
+    SessionHooks::Install(wrappedRoom());
+  wrappedRoom().reset();
   RoomModelHooks::Current().SetStatusText = nullptr;
 }

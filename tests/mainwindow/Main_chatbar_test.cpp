@@ -226,6 +226,25 @@ TEST_F(ChatBarTest, TheGroupPMIconShowsItsStateInItsAlphasAndItsBackground) {
   EXPECT_FALSE(toggle->Value()) << "a disabled toggle does not switch";
 }
 
+TEST_F(ChatBarTest, TheGroupPMToggleIsEnabledByTheLogOnAndResetWhenTheConnectionDrops) {
+  auto toggle = w->btnMultiWhisper();
+  SessionHooks::Get<SessionHooks::Room>().SignedOn(*room);
+  EXPECT_TRUE(toggle->Enabled()) << "the shown connection's log-on enables group PM";
+  w->GroupPMClicked();
+  ASSERT_TRUE(toggle->Value());
+  room->AddWhisperUser(31, "Ann");
+  room->AddWhisperUser(32, "Bob");
+  room->disconnect();
+  EXPECT_FALSE(toggle->Value());
+  EXPECT_FALSE(toggle->Enabled());
+  EXPECT_FALSE(room->multiWhisperOn);
+  EXPECT_TRUE(room->whisperIds.empty());
+  EXPECT_EQ(w->btnGroupPM()->HelpTag(), Strings::grouppm());
+  TheRoom other;
+  SessionHooks::Get<SessionHooks::Room>().SignedOn(other);
+  EXPECT_FALSE(toggle->Enabled()) << "a tab not shown leaves the toggle alone";
+}
+
 TEST_F(ChatBarTest, TheIconButtonsHaveANormalAHoverAndAnActiveLook) {
   const uint32_t secondary = Rgb(Theme::GetColor("text_secondary")), window = Rgb(Theme::GetColor("bg_window"));
   Drawn normal = Draw(26, 24, [&](fw::Graphics& g) { w->DrawEmojiIcon(g); });
