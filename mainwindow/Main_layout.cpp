@@ -183,9 +183,13 @@ const std::vector<Binding>& eventBindings() {
        }},
       {"TextField2",
        [](Main& w, fw::Control& c) {
-         static_cast<fw::TextField&>(c).OnKeyDown = [&w](fw::TextField& field, const std::string& key) {
-           return w.TextField2_KeyDown(field, key);
+         auto& field = static_cast<fw::TextField&>(c);
+         field.OnKeyDown = [&w](fw::TextField& f, const std::string& key) { return w.TextField2_KeyDown(f, key); };
+         field.OnMouseWheel = [&w](fw::TextField&, int64_t, int64_t, int64_t dx, int64_t dy) {
+           return w.TextField2_MouseWheel(dx, dy);
          };
+         field.OnMouseEnter = [&w](fw::TextField&) { w.TextField2_MouseEnter(); };
+         field.OnMouseExit = [&w](fw::TextField&) { w.TextField2_MouseExit(); };
        }},
   };
   return table;
