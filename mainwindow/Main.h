@@ -232,6 +232,8 @@ public:
   // The shown connection opened or closed: group PM off, the toggle released (and
   // disabled when it closed), the whisper cancelled on closing.
   void ResetGroupPM(TheRoom& room, bool closed);
+  // The chat bar shows the tab just shown: its group PM state and its whisper targets.
+  void ShowTabChatState();
   void updateusernametags();
 
   // ---- menu handlers (menus/Main_menu_*.cpp), bound by name in AddMenuHandlers

@@ -53,6 +53,7 @@ void Main::ROOMchange(int64_t index) {
   if (!mTabSwitchKeepsFocus)
     if (auto field = TextField2(); field && field->Visible()) field->SetFocus();
   ChangeTabStatus(*currentroom, 1);
+  ShowTabChatState();
   swapOPERATORMENU();
   swapUSERROOMSLIST();
   updatetitle();

@@ -105,6 +105,13 @@ std::shared_ptr<SessionHooks::Room>& wrappedRoom() {
   return before;
 }
 
+// The open window while it shows the room.
+std::shared_ptr<Main> showing(const TheRoomModel& model) {
+  auto w = MainIfOpen();
+  if (!w || !w->currentroom || static_cast<const TheRoomModel*>(w->currentroom.get()) != &model) return nullptr;
+  return w;
+}
+
 std::shared_ptr<ChatHooks>& wrapped() {
   static std::shared_ptr<ChatHooks> before;
   return before;
@@ -121,10 +128,23 @@ void InstallChatBar() {
   wrappedRoom() = room;
   SessionHooks::Install(std::shared_ptr<SessionHooks::Room>(std::make_shared<ChatBarRoom>(room)));
   // A status text of a room reaches the window only while that room is shown.
-  RoomModelHooks::Current().SetStatusText = [](TheRoomModel& model, const std::string& text) {
-    auto w = MainIfOpen();
-    if (!w || !w->currentroom || static_cast<TheRoomModel*>(w->currentroom.get()) != &model) return;
-    w->SetStatusMsg(text);
+  auto& h = RoomModelHooks::Current();
+  h.SetStatusText = [](TheRoomModel& model, const std::string& text) {
+    if (auto w = showing(model)) {
+      w->UncolorStatus();
+      w->StatusKind = 0;
+      w->SetStatusMsg(text);
+    }
+  };
+  h.SetColoredStatusText = [](TheRoomModel& model, const std::string& text, fw::Color colour, bool hasColour,
+                              int64_t seconds, int64_t opacity) {
+    if (auto w = showing(model)) w->ShowColoredStatus(text, colour, hasColour, seconds, opacity);
+  };
+  h.SetStatusHint = [](TheRoomModel& model, const std::string& text) {
+    if (auto w = showing(model)) {
+      w->StatusKind = 1;
+      w->SetStatusMsg(text);
+    }
   };
 }
 
@@ -134,5 +154,8 @@ void UninstallChatBar() {
   if (std::dynamic_pointer_cast<ChatBarRoom>(SessionHooks::Slot<SessionHooks::Room>()))
     SessionHooks::Install(wrappedRoom());
   wrappedRoom().reset();
-  RoomModelHooks::Current().SetStatusText = nullptr;
+  auto& h = RoomModelHooks::Current();
+  h.SetStatusText = nullptr;
+  h.SetColoredStatusText = nullptr;
+  h.SetStatusHint = nullptr;
 }

@@ -146,6 +146,16 @@ void Main::ResetGroupPM(TheRoom& room, bool closed) {
   RefreshGroupPM();
 }
 
+void Main::ShowTabChatState() {
+  if (!currentroom) return;
+  if (auto toggle = btnMultiWhisper()) {
+    toggle->SetEnabled(currentroom->fullyloggedin);
+    toggle->SetValue(currentroom->multiWhisperOn);
+  }
+  RefreshGroupPM();
+  UpdateWhisperPill();
+}
+
 void Main::updateusernametags() {
   for (const auto& room : roomarray) {
     if (!room) continue;

@@ -245,6 +245,23 @@ TEST_F(ChatBarTest, TheGroupPMToggleIsEnabledByTheLogOnAndResetWhenTheConnection
   EXPECT_FALSE(toggle->Enabled()) << "a tab not shown leaves the toggle alone";
 }
 
+TEST_F(ChatBarTest, ATabSwitchShowsThatTabsGroupPMAndWhisperTargets) {
+  Pref::chatBarCompact = true;
+  room->fullyloggedin = true;
+  room->multiWhisperOn = true;
+  room->AddWhisperUser(31, "Ann");
+  w->ROOMappend(false);
+  w->ROOMchange(1);
+  EXPECT_FALSE(w->btnMultiWhisper()->Enabled()) << "the new tab has not logged on";
+  EXPECT_FALSE(w->btnWhisperPill()->Visible());
+  w->ROOMchange(0);
+  EXPECT_TRUE(w->btnMultiWhisper()->Enabled());
+  EXPECT_TRUE(w->btnMultiWhisper()->Value());
+  EXPECT_TRUE(w->btnWhisperPill()->Visible());
+  EXPECT_EQ(w->mWhisperPillText, "Ann");
+  room->fullyloggedin = false;
+}
+
 TEST_F(ChatBarTest, TheIconButtonsHaveANormalAHoverAndAnActiveLook) {
   const uint32_t secondary = Rgb(Theme::GetColor("text_secondary")), window = Rgb(Theme::GetColor("bg_window"));
   Drawn normal = Draw(26, 24, [&](fw::Graphics& g) { w->DrawEmojiIcon(g); });

@@ -140,6 +140,14 @@ TEST_F(StatusTest, TheRoomsStatusTextAndWhisperStatusReachTheLabelAndTheBandTheR
   TheRoom other;
   hook(other, "Not shown");
   EXPECT_EQ(w->StatusMsg(), "From the room script") << "a tab not shown keeps its status to itself";
+  RoomModelHooks::Current().SetStatusHint(*room, "Door to Garden");
+  EXPECT_EQ(w->mBandKind, 1);
+  RoomModelHooks::Current().SetColoredStatusText(*room, "Tinted", fw::Color::RGB(255, 255, 0), true, 61, 300);
+  EXPECT_EQ(w->StatusBandInk(), fw::Color::RGB(20, 20, 20));
+  EXPECT_EQ(w->StatusBandAlpha(), 255);
+  EXPECT_TRUE(w->mStatusColored);
+  hook(*room, "From the room script");
+  EXPECT_FALSE(w->mStatusColored) << "a plain script status gives the label its colour back";
   // The room's painting asks the window for the band through its hooks.
   room->CurrentBGWidth = 640;
   room->CurrentBGHeight = 400;
