@@ -25,6 +25,11 @@ public:
       if (auto label = w->StaticText2()) label->SetTextColor(Theme::StatusMsgColor(accent));
     inner_->SetStatusLabelAccent(accent);
   }
+  void SetStatusLabelItalic(bool italic) override {
+    if (auto w = MainIfOpen())
+      if (auto label = w->StaticText2()) label->SetItalic(italic);
+    inner_->SetStatusLabelItalic(italic);
+  }
   void SetWhisperStatusLine(const std::string& text) override {
     if (auto w = MainIfOpen()) {
       w->StatusKind = 2;
@@ -70,7 +75,6 @@ public:
   void playsound(TheRoom& r, const std::string& n, bool a, bool b, bool d) override { inner_->playsound(r, n, a, b, d); }
   void SoundStopped(bool s) override { inner_->SoundStopped(s); }
   void FlashWindow(int64_t n) override { inner_->FlashWindow(n); }
-  void SetStatusLabelItalic(bool i) override { inner_->SetStatusLabelItalic(i); }
   void MouseOverUserAgain(TheRoom& r) override { inner_->MouseOverUserAgain(r); }
   void PunishChanged(TheRoom& r) override { inner_->PunishChanged(r); }
   void ListGagChanged(TheRoom& r) override { inner_->ListGagChanged(r); }

@@ -156,6 +156,10 @@ TEST_F(StatusTest, TheRoomsStatusTextAndWhisperStatusReachTheLabelAndTheBandTheR
   EXPECT_EQ(room->StatusBandRect(l, t, width, h, size), "From the room script");
   room->AddWhisperUser(31, "Ann");
   EXPECT_EQ(w->StatusMsg(), "Whispering to: Ann") << "the whisper status reaches the label";
+  EXPECT_TRUE(w->StaticText2()->Italic());
+  room->CancelWhisper();
+  EXPECT_FALSE(w->StaticText2()->Italic());
+  EXPECT_EQ(w->StatusMsg(), "");
 }
 
 }  // namespace
