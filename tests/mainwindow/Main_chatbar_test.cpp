@@ -11,6 +11,7 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/PushButton.h"
+#include "platform/gui/Slider.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "ui/Theme.h"
 
@@ -260,6 +261,22 @@ TEST_F(ChatBarTest, ATabSwitchShowsThatTabsGroupPMAndWhisperTargets) {
   EXPECT_TRUE(w->btnWhisperPill()->Visible());
   EXPECT_EQ(w->mWhisperPillText, "Ann");
   room->fullyloggedin = false;
+}
+
+TEST_F(ChatBarTest, TheWheelOverTheFieldScrollsTheRoomAndHoverFitsTheRoomView) {
+  auto v = w->vBar();
+  v->SetMaximum(100);
+  v->SetValue(0);
+  EXPECT_FALSE(w->TextField2_MouseWheel(0, 2)) << "the field's own handling is left alone";
+  EXPECT_EQ(v->Value(), 2 * v->LineStep()) << "the room view scrolled";
+  auto view = w->ChatEnvironment1();
+  auto field = w->TextField2();
+  v->SetVisible(false);
+  w->TextField2_MouseEnter();
+  const int64_t above = w->MainToolbar1()->Height() + w->CustomTabPanelTabs1()->Height();
+  EXPECT_EQ(view->Height(), field->Top() - above);
+  w->TextField2_MouseExit();
+  EXPECT_EQ(view->Height(), w->Height() - above - w->ChatBoxAreaNeeded() - (w->hBar()->Visible() ? w->hBar()->Height() : 0));
 }
 
 TEST_F(ChatBarTest, TheIconButtonsHaveANormalAHoverAndAnActiveLook) {
