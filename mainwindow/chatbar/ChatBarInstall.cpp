@@ -86,8 +86,9 @@ public:
   bool AsyncAltKey() override { return inner_->AsyncAltKey(); }
 };
 
-// The session's room hooks with the group PM toggle enabled when the shown connection's
-// log-on completes; every call goes on to the hooks installed before.
+// The session's room hooks with the group PM toggle enabled, and the compact bar's user
+// counts put into the title, when the shown connection's log-on completes; every call goes
+// on to the hooks installed before.
 class ChatBarRoom : public SessionHooks::Room {
 public:
   explicit ChatBarRoom(std::shared_ptr<SessionHooks::Room> inner) : inner_(std::move(inner)) {}
@@ -99,6 +100,7 @@ public:
     if (auto w = MainIfOpen(); w && w->currentroom.get() == &r) {
       if (auto toggle = w->btnMultiWhisper()) toggle->SetEnabled(true);
       w->RefreshGroupPM();
+      w->updatetitle();
     }
     inner_->SignedOn(r);
   }

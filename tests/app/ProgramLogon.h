@@ -88,12 +88,20 @@ protected:
     EXPECT_EQ(logon.substr(0, 4), "regi");
     EXPECT_EQ(logon.substr(108, 2), Big16(1)) << "the log-on asks for the address's room";
     const bool shown =
-        WaitFor([&] { return (window = x.MappedWindowTitled(run.pid, "Testbed - Lobby")).has_value(); }, 20000);
+        WaitFor([&] { return (window = MainWindowShowingLobby()).has_value(); }, 20000);
     if (!shown) {
       std::string titles;
       for (auto w : x.WindowsOf(run.pid)) titles += " [" + x.Title(w) + (x.IsMapped(w) ? ", mapped]" : "]");
       FAIL() << "no mapped window titled \"Testbed - Lobby\"; the program's windows:" << titles;
     }
+  }
+
+  // The main window once its title names the server and the room (the compact chat bar
+  // adds the user counts after them).
+  std::optional<kc_test::XObserver::WindowId> MainWindowShowingLobby() {
+    for (auto w : x.WindowsOf(run.pid))
+      if (x.IsMapped(w) && x.Title(w).rfind("Testbed - Lobby", 0) == 0) return w;
+    return std::nullopt;
   }
 
   // Closes the window as a window manager's close button does: the goodbye reaches the

@@ -78,6 +78,9 @@ TEST_F(ProgramChat, TypedLinesGoOutAsRoomTalkAndComeBackFromTheHistory) {
   talk = WaitForTalk(3);
   ASSERT_EQ(talk.size(), 3u);
   EXPECT_EQ(talk[2].text, "after") << "the \"/\" line went to the server";
+  // The compact chat bar puts the room's and the server's user counts into the title.
+  EXPECT_TRUE(WaitFor([&] { return x.Title(*window).find("\xF0\x9F\x91\xA5 2/") != std::string::npos; }, 5000))
+      << "the title is \"" << x.Title(*window) << "\"";
   CloseAndExpectCleanEnd();
 }
 

@@ -229,8 +229,15 @@ TEST_F(ChatBarTest, TheGroupPMIconShowsItsStateInItsAlphasAndItsBackground) {
 
 TEST_F(ChatBarTest, TheGroupPMToggleIsEnabledByTheLogOnAndResetWhenTheConnectionDrops) {
   auto toggle = w->btnMultiWhisper();
+  room->servername = "Testbed";
+  room->ROOMINFOname = "Lobby";
+  room->fullyloggedin = true;
+  room->error = false;
+  room->AppendRoomuser("Ann", 31, 10, 10, 0, 0, fw::MemoryBlock(), false);
+  Pref::chatBarCompact = true;
   SessionHooks::Get<SessionHooks::Room>().SignedOn(*room);
   EXPECT_TRUE(toggle->Enabled()) << "the shown connection's log-on enables group PM";
+  EXPECT_EQ(w->Title(), "Testbed - Lobby      \xF0\x9F\x91\xA5 1/0") << "the compact bar's counts go into the title";
   w->GroupPMClicked();
   ASSERT_TRUE(toggle->Value());
   room->AddWhisperUser(31, "Ann");
