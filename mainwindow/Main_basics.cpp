@@ -93,6 +93,7 @@ void Main::Resizer(bool a, bool b, bool c) {
   if (view) view->SetEnvoLocation(view->bg->Left(), view->bg->Top(), a);
   interfaceBusy = false;
   fuckerSnatch = false;
+  RepairChatBarIfLost();
 }
 
 void Main::SetScrollBars() {

@@ -30,8 +30,7 @@ void Main::ApplyChatBarStyle(bool relayout) {
   if (!currentroom) return;
   updatetitle();
   if (relayout) {
-    Resizer(false, true, false);
-    RepairChatBarIfLost();
+    Resizer(false, true, false);  // ends with the repair check
     UpdateEnvironment();
   }
 }

@@ -114,6 +114,12 @@ TEST_F(ChatBarTest, ALostBarIsPutBackAndLoggedAndAnIntactOneIsLeftAlone) {
   EXPECT_EQ(stage("s3"), stage("s4")) << line;
   EXPECT_EQ(w->population()->Height(), 24);
   EXPECT_EQ(line.rfind("[ENVO] repair win=" + std::to_string(H) + " envTop=", 0), 0u) << line;
+  // Every pass of the resize routine ends with the check.
+  ClearCrashRing();
+  field->SetHeight(0);
+  w->Resizer(true, false, false);
+  EXPECT_EQ(RepairLines().size(), 1u);
+  EXPECT_EQ(field->Height(), Main::WantedFieldHeight(Pref::chatInputFontSize));
 }
 
 TEST_F(ChatBarTest, ThePillNamesTheTargetsWithinItsWidthAndAClickStopsWhispering) {
