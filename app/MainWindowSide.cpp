@@ -35,6 +35,10 @@ void MainWindowSide::RefreshToolbar() {
     if (auto bar = main->MainToolbar1()) bar->reDraw();
   }
 }
+void MainWindowSide::ApplyChatBarStyle(bool relayout) {
+  if (auto main = MainIfOpen()) main->ApplyChatBarStyle(relayout);
+}
+
 void MainWindowSide::RefreshEmojiButtonIcon() {
   if (auto main = MainIfOpen()) main->RefreshEmojiButtonIcon();
 }

@@ -15,6 +15,7 @@ public:
   void Maximize() override;
   void RefreshToolbar() override;
   void RefreshEmojiButtonIcon() override;
+  void ApplyChatBarStyle(bool relayout) override;
   std::string ShownRoomAddress() override;
   void LogToShownRoom(const std::string& text, fw::Color colour) override;
   void LocalChatInShownRoom(const std::string& text) override;

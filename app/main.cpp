@@ -16,6 +16,7 @@
 #include "mainwindow/MainDownloads.h"
 #include "mainwindow/MainWindowInstall.h"
 #include "room/media/RoomMediaInstall.h"
+#include "mainwindow/chatbar/ChatBarInstall.h"
 #include "room/PropCacheInstall.h"
 #include "ui/controls/CustomControlsInstall.h"
 #include "ui/tabs/TabStripInstall.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
   InstallUserScriptParser();
   // The script host's status line, shown tab and room mouse in the main window.
   InstallScriptHostWindow();
+  // The chat bar's status, whisper pill and group PM; wraps the chat hooks installed before it.
+  InstallChatBar();
   // Last of the hooks: it wraps the room hooks installed before it.
   InstallScriptHost();
   auto app = std::make_unique<AppClass>();

@@ -10,7 +10,8 @@ target_link_libraries(kc_testsupport PRIVATE kc_native_deps)
 # The X11 observer reads another process's windows the way a window manager does.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 target_link_libraries(kc_testsupport PRIVATE PkgConfig::X11)
-# Clicks into another process's windows go through the XTest extension.
+# Clicks and keys into another process's windows go through the XTest extension, as a
+# person at the mouse and keyboard.
 pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
 target_link_libraries(kc_testsupport PRIVATE PkgConfig::XTST)
 

@@ -181,7 +181,6 @@ public:
   void SaveTabSession();
   void StopTabAutoConnect();
   void ApplyTabBadgePref();
-  void RepairChatBarIfLost() {}
   bool ChatBarCompact() const;
   int64_t ToolbarHeight() const;
   // The shown room's picture size times its zoom.
@@ -199,6 +198,104 @@ public:
                             const std::string& message, int64_t status, int64_t err);
   // URL -> repeats made after a broken transfer (at most 3).
   std::unique_ptr<std::map<std::string, int64_t>> mDownloadRetries;
+  // ---- the chat input line (chatbar/Main_chat.cpp)
+  bool TextField2_KeyDown(fw::TextField& field, const std::string& key);
+  bool TextField2_MouseWheel(int64_t dx, int64_t dy);
+  void TextField2_MouseEnter();
+  void TextField2_MouseExit();
+  // Sends a line typed in the chat field to the room, as Return does; whispered is the
+  // room's whisper state when the key came.
+  void SendChatLine(const std::shared_ptr<TheRoom>& room, std::string line, bool whispered);
+
+  // ---- the chat bar's styles and repair (chatbar/Main_chatbar.cpp)
+  void ApplyChatBarStyle(bool relayout);
+  void RelayoutChatRow();
+  void RepairChatBarIfLost();
+  // The chat field's wanted height for the chat input font size (9 to 36 points).
+  static int64_t WantedFieldHeight(int64_t fontSize);
+
+  // ---- whisper pill (chatbar/Main_chatpill.cpp)
+  void UpdateWhisperPill();
+  // The widest the pill may grow in a window this wide, and the names cut to fit it.
+  static double WhisperPillLimit(int64_t windowWidth);
+  static std::string FitWhisperPillText(const std::string& full, double limit);
+  void DrawWhisperPill(fw::Graphics& g);
+  void WhisperPillClicked();
+
+  // ---- status line and band (chatbar/Main_status.cpp)
+  std::string StatusBandText() const;
+  void ShowColoredStatus(const std::string& text, fw::Color colour, bool hasColor, int64_t seconds, int64_t opacity);
+  void UncolorStatus();
+  bool StatusBandColor(fw::Color& colour) const;
+  int64_t StatusBandAlpha() const;
+  fw::Color StatusBandInk() const;
+  void SetStatusBand(std::string text, int64_t kind);
+  void StatusBandExpire();
+
+  // ---- chat bar icons, group PM and name tags (chatbar/Main_chaticons.cpp)
+  fw::Color ChatIconInk(fw::Graphics& g, bool active, bool hover, fw::Color& background);
+  void DrawTranslateIcon(fw::Graphics& g);
+  void DrawEmojiIcon(fw::Graphics& g);
+  void RefreshChatBarIcons();
+  void EmojiPickerClicked();
+  void TranslateClicked();
+  void GroupPMClicked();
+  void RefreshGroupPM();
+  void DrawGroupPMIcon(fw::Graphics& g);
+  // The shown connection opened or closed: group PM off, the toggle released (and
+  // disabled when it closed), the whisper cancelled on closing.
+  void ResetGroupPM(TheRoom& room, bool closed);
+  // The chat bar shows the tab just shown: its group PM state and its whisper targets.
+  void ShowTabChatState();
+  void updateusernametags();
+
+  // ---- menu handlers (menus/Main_menu_*.cpp), bound by name in AddMenuHandlers
+  void AddMenuHandlers();
+  bool _AvatarsChangeAvatarName_Action();
+  bool _BookMarksAddtoBookmarks_Action();
+  bool _DoorLayersMooveForwards_Action();
+  bool _DoorLayersMoveBackwards_Action();
+  bool _DoorLayersMovetoBottom_Action();
+  bool _DoorLayersMovetoTop_Action();
+  bool _ExportCurrentAvatar_Action();
+  bool _ExportCurrentPropCategory_Action();
+  bool _FileCloseTab_Action();
+  bool _FileNextTab_Action();
+  bool _FilePreviousTab_Action();
+  bool _FileDisconnect_Action();
+  bool _FileNewTab_Action();
+  bool _FileAROff_Action();
+  bool _FileAR1_Action();
+  bool _FileAR2_Action();
+  bool _FileAR5_Action();
+  bool _FileARTries3_Action();
+  bool _FileARTries5_Action();
+  bool _FileARTries10_Action();
+  bool _FileReconnect_Action();
+  bool _OperatorAuthoring_Action();
+  bool _OperatorDoorInfo_Action();
+  bool _OperatorDragImages_Action();
+  bool _OperatorNewDoor_Action();
+  bool _OperatorNewDoorShape_Action();
+  bool _OperatorNewRoom_Action();
+  bool _OperatorRoomInfo_Action();
+  bool _OptionsOperator_Action();
+  bool _RotateDoorLeft_Action();
+  bool _RotateDoorRight_Action();
+  bool _Soundvolume_Action(int64_t index);
+  bool _OptionsMuteSounds_Action();
+  bool _ViewCustomizeToolbar_Action();
+  bool _ViewThemes_Action();
+  bool _ViewMakeTextBigger_Action();
+  bool _ViewMakeTextNormalSize_Action();
+  bool _ViewMakeTextSmaller_Action();
+  bool _ViewShowCurrentAvatar_Action();
+  bool _WindowAvatarMacros_Action();
+  bool _WindowDecorations_Action();
+  bool _WindowDecorationBag_Action();
+  bool _WindowSmiley_Action();
+  // The names bound by AddMenuHandlers, in binding order.
+  static const std::vector<std::string>& BoundMenuNames();
 
   // The window's menu bar, installed by _Layout.
   std::shared_ptr<fw::MenuItem> menu() const { return MenuBar(); }

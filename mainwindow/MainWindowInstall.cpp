@@ -49,6 +49,13 @@ struct MainTabs : SessionHooks::Tabs {
     for (const auto& r : w->roomarray)
       if (r.get() == &room) w->ROOMChange(r);
   }
+  // The group PM toggle starts over with the shown connection's every connect and drop.
+  void ConnectedUI(TheRoom& room) override {
+    if (auto w = MainIfOpen(); w && w->currentroom.get() == &room) w->ResetGroupPM(room, false);
+  }
+  void DisconnectedUI(TheRoom& room) override {
+    if (auto w = MainIfOpen(); w && w->currentroom.get() == &room) w->ResetGroupPM(room, true);
+  }
   bool OperatorChecked() override { return RoomViewState::Shared().operatorOn; }
   void OperatorStatusGained(TheRoom&) override {
     MenuState::SetChecked("OptionsOperator", true);

@@ -58,6 +58,7 @@ void Main::ROOMchange(int64_t index) {
   if (!mTabSwitchKeepsFocus)
     if (auto field = TextField2(); field && field->Visible()) field->SetFocus();
   ChangeTabStatus(*currentroom, 1);
+  ShowTabChatState();
   swapOPERATORMENU();
   swapUSERROOMSLIST();
   updatetitle();
@@ -97,6 +98,7 @@ void Main::Resizer(bool a, bool b, bool c) {
   if (view) view->SetEnvoLocation(view->bg->Left(), view->bg->Top(), a);
   interfaceBusy = false;
   fuckerSnatch = false;
+  RepairChatBarIfLost();
 }
 
 void Main::SetScrollBars() {

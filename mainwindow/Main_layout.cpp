@@ -12,6 +12,7 @@
 #include "mainwindow/toolbar/ToolbarMenu.h"
 #include "net/HTTPFileManager.h"
 #include "platform/base/String.h"
+#include "platform/draw/Graphics.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/LayoutTable.h"
@@ -148,29 +149,76 @@ const std::vector<Binding>& eventBindings() {
            }
          };
        }},
+      {"btnMultiWhisper", [](Main&, fw::Control& c) { c.SetEnabled(false); }},
       {"btnEmojiPicker",
        [](Main& w, fw::Control& c) {
          auto& canvas = static_cast<fw::Canvas&>(c);
-         canvas.OnMouseEnter = [&w](fw::Canvas&) { w.mEmojiHover = true; };
-         canvas.OnMouseExit = [&w](fw::Canvas&) { w.mEmojiHover = false; };
+         canvas.OnPaint = [&w](fw::Canvas&, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) { w.DrawEmojiIcon(g); };
+         canvas.OnMouseDown = [&w](fw::Canvas&, int64_t, int64_t) {
+           w.EmojiPickerClicked();
+           return true;
+         };
+         canvas.OnMouseEnter = [&w](fw::Canvas& c) {
+           w.mEmojiHover = true;
+           c.Invalidate(false);
+         };
+         canvas.OnMouseExit = [&w](fw::Canvas& c) {
+           w.mEmojiHover = false;
+           c.Invalidate(false);
+         };
        }},
       {"btnTranslate",
        [](Main& w, fw::Control& c) {
          auto& canvas = static_cast<fw::Canvas&>(c);
-         canvas.OnMouseEnter = [&w](fw::Canvas&) { w.mTranslateHover = true; };
-         canvas.OnMouseExit = [&w](fw::Canvas&) { w.mTranslateHover = false; };
+         canvas.OnPaint = [&w](fw::Canvas&, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) { w.DrawTranslateIcon(g); };
+         canvas.OnMouseDown = [&w](fw::Canvas&, int64_t, int64_t) {
+           w.TranslateClicked();
+           return true;
+         };
+         canvas.OnMouseEnter = [&w](fw::Canvas& c) {
+           w.mTranslateHover = true;
+           c.Invalidate(false);
+         };
+         canvas.OnMouseExit = [&w](fw::Canvas& c) {
+           w.mTranslateHover = false;
+           c.Invalidate(false);
+         };
        }},
       {"btnGroupPM",
        [](Main& w, fw::Control& c) {
          auto& canvas = static_cast<fw::Canvas&>(c);
-         canvas.OnMouseEnter = [&w](fw::Canvas&) { w.mGroupPMHover = true; };
-         canvas.OnMouseExit = [&w](fw::Canvas&) { w.mGroupPMHover = false; };
+         canvas.OnPaint = [&w](fw::Canvas&, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) { w.DrawGroupPMIcon(g); };
+         canvas.OnMouseDown = [&w](fw::Canvas&, int64_t, int64_t) {
+           w.GroupPMClicked();
+           return true;
+         };
+         canvas.OnMouseEnter = [&w](fw::Canvas& c) {
+           w.mGroupPMHover = true;
+           c.Invalidate(false);
+         };
+         canvas.OnMouseExit = [&w](fw::Canvas& c) {
+           w.mGroupPMHover = false;
+           c.Invalidate(false);
+         };
+       }},
+      {"btnWhisperPill",
+       [](Main& w, fw::Control& c) {
+         auto& canvas = static_cast<fw::Canvas&>(c);
+         canvas.OnPaint = [&w](fw::Canvas&, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) { w.DrawWhisperPill(g); };
+         canvas.OnMouseDown = [&w](fw::Canvas&, int64_t, int64_t) {
+           w.WhisperPillClicked();
+           return true;
+         };
        }},
       {"TextField2",
        [](Main& w, fw::Control& c) {
-         static_cast<fw::TextField&>(c).OnKeyDown = [&w](fw::TextField&, const std::string& key) {
-           return w.KeyDown(key, false);
+         auto& field = static_cast<fw::TextField&>(c);
+         field.OnKeyDown = [&w](fw::TextField& f, const std::string& key) { return w.TextField2_KeyDown(f, key); };
+         field.OnMouseWheel = [&w](fw::TextField&, int64_t, int64_t, int64_t dx, int64_t dy) {
+           return w.TextField2_MouseWheel(dx, dy);
          };
+         field.OnMouseEnter = [&w](fw::TextField&) { w.TextField2_MouseEnter(); };
+         field.OnMouseExit = [&w](fw::TextField&) { w.TextField2_MouseExit(); };
        }},
   };
   return table;
@@ -253,6 +301,7 @@ void Main::_CreateControls0() {
   }
   for (const Binding& b : eventBindings())
     if (auto c = ControlByName(b.control)) b.bind(*this, *c);
+  AddMenuHandlers();
   // The strip takes its selected index before any tab exists: only a repaint.
   if (auto tabs = CustomTabPanelTabs1()) tabs->setValue(0);
 }
@@ -296,26 +345,4 @@ std::shared_ptr<fw::MenuItem> Main::HistoryItem(int64_t index) const {
 std::shared_ptr<fw::MenuItem> Main::Soundvolume(int64_t index) const {
   const auto& bar = MenuBar();
   return bar ? bar->Find("Soundvolume", index) : nullptr;
-}
-
-// ---- the status line ----
-
-std::string Main::StatusMsg() const {
-  auto label = StaticText2();
-  return label ? fw::String::ReplaceAll(label->Text(), "&&", "&") : std::string();
-}
-
-void Main::SetStatusMsg(const std::string& text) {
-  if (auto label = StaticText2()) {
-    label->SetText(fw::String::ReplaceAll(text, "&", "&&"));
-    label->SetHelpTag(text);
-  }
-  if (ChatBarCompact()) {
-    mBandText = text;
-    mBandKind = StatusKind;
-  }
-  StatusKind = 0;
-  mNextBandHasColor = false;
-  mNextBandSecs = 0;
-  mNextBandAlpha = 235;
 }

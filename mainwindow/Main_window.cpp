@@ -82,6 +82,7 @@ void Main::UpdateGlobalTexts() {
     }
   }
   if (services.UpdateUserNameTags) services.UpdateUserNameTags();
+  else updateusernametags();
   UpdateEnvironment();
 }
 

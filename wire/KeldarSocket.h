@@ -88,6 +88,7 @@ public:
   virtual void sendGlobalMsg(const std::string& text);
   virtual void sendLockRoom(int64_t roomId, int64_t doorId);
   virtual void sendMacroDress(const std::vector<int64_t>& propIds, int64_t face, int64_t colour);
+  virtual void sendNewRoom();  // 'nRom', header only, through the send path
   virtual void sendNewSpot();
   virtual void sendOperatorRequest(const std::string& password);
   virtual void sendPing();

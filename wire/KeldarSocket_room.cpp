@@ -88,6 +88,11 @@ void KeldarSocket::sendSetPicLoc(int64_t roomId, int64_t spotId, int64_t y, int6
   Write(spotPlace(NewMessage(Type("pLoc"), 8), roomId, spotId, y, x).ToString());
 }
 
+void KeldarSocket::sendNewRoom() {
+  debugLog(2, "sendNewRoom", 0x00FF00);
+  sendBareRequest(Type("nRom"), false);
+}
+
 void KeldarSocket::sendNewSpot() {
   debugLog(2, "sendNewSpot", 0x00FF00);
   sendBareRequest(Type("opSn"), false);

@@ -28,6 +28,27 @@ public:
   void PaintRoomCanvasNow(TheRoom& room) override {
     if (auto bg = canvasShowing(room)) bg->Refresh(false);
   }
+  // The window's status band over the room it shows.
+  StatusBand StatusBandState(TheRoom& room) override {
+    StatusBand band;
+    auto main = MainIfOpen();
+    if (!main || main->currentroom.get() != &room) return band;
+    band.compact = main->ChatBarCompact();
+    band.text = main->StatusBandText();
+    band.hasTint = main->StatusBandColor(band.tint);
+    band.alpha = main->StatusBandAlpha();
+    band.ink = main->StatusBandInk();
+    if (auto view = main->ChatEnvironment1(); view && view->bg) {
+      band.hasCanvas = true;
+      band.viewWidth = double(view->Width());
+      band.viewHeight = double(view->Height());
+      band.canvasLeft = double(view->bg->Left());
+      band.canvasTop = double(view->bg->Top());
+      band.canvasWidth = double(view->bg->Width());
+      band.canvasHeight = double(view->bg->Height());
+    }
+    return band;
+  }
 };
 
 }  // namespace

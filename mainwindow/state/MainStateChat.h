@@ -15,5 +15,6 @@ struct MainStateChat {
   int64_t mBaselineFieldHeight { 0 };
   int64_t mAppliedInputDelta { 0 };
   bool mGeomNudging { false };
+  int64_t mMuteMemory { 0 };  // the volume step the last mute put away
   int64_t mFrameL { 0 }, mFrameT { 0 }, mFrameW { 0 }, mFrameH { 0 };
 };

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/Color.h"
+#include "platform/loop/Loop.h"
 
 struct MainStateStatus {
   int64_t StatusKind { 0 };  // 0 ordinary, 1 a hint from the room, 2 the whisper notice
@@ -18,6 +19,7 @@ struct MainStateStatus {
   int64_t mNextBandAlpha { 235 };
   int64_t mNextBandSecs { 0 };
   bool mStatusColored { false };
+  fw::CallLaterHandle mBandExpiry;  // the one pending end of an ordinary band text
 
   bool active { false };
   std::string TitleWanted;

@@ -29,6 +29,7 @@ void Label::SetText(const std::string& t) {
 }
 void Label::SetTextColor(Color c) { color_ = c; hasColor_ = true; restyle(); }
 void Label::SetBold(bool b) { bold_ = b; restyle(); }
+void Label::SetItalic(bool i) { italic_ = i; restyle(); }
 void Label::SetTextSize(double points) { size_ = points; restyle(); }
 void Label::SetTextFont(const std::string& family) { font_ = family; restyle(); }
 
@@ -36,6 +37,7 @@ void Label::restyle() {
   PangoAttrList* attrs = pango_attr_list_new();
   if (hasColor_) pango_attr_list_insert(attrs, pango_attr_foreground_new(color_.red * 257, color_.green * 257, color_.blue * 257));
   if (bold_) pango_attr_list_insert(attrs, pango_attr_weight_new(PANGO_WEIGHT_BOLD));
+  if (italic_) pango_attr_list_insert(attrs, pango_attr_style_new(PANGO_STYLE_ITALIC));
   if (size_ > 0) pango_attr_list_insert(attrs, pango_attr_size_new(int(size_ * PANGO_SCALE)));
   if (!font_.empty() && font_ != "System" && font_ != "SmallSystem")
     pango_attr_list_insert(attrs, pango_attr_family_new(font_.c_str()));

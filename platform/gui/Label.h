@@ -19,6 +19,8 @@ public:
   bool HasTextColor() const { return hasColor_; }
   Color TextColor() const { return color_; }
   void SetBold(bool b);
+  bool Italic() const { return italic_; }
+  void SetItalic(bool i);
   void SetTextSize(double points);  // 0 is the desktop's size
   void SetTextFont(const std::string& family);  // "System" and "SmallSystem" are the desktop's
   void SetAlignment(Align a);
@@ -29,7 +31,7 @@ private:
   void restyle();
   std::string text_;
   Color color_ {};
-  bool hasColor_ { false }, bold_ { false };
+  bool hasColor_ { false }, bold_ { false }, italic_ { false };
   double size_ { 0 };
   std::string font_;
 };

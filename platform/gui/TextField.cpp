@@ -21,6 +21,24 @@ gboolean onKey(GtkWidget*, GdkEventKey* e, gpointer self) {
   });
   return handled;
 }
+gboolean onCrossing(GtkWidget*, GdkEventCrossing* e, gpointer self) {
+  if (e->mode != GDK_CROSSING_NORMAL && e->mode != GDK_CROSSING_UNGRAB) return FALSE;
+  Guarded([&] {
+    auto* f = static_cast<TextField*>(self);
+    if (e->type == GDK_ENTER_NOTIFY) f->Event_MouseEnter();
+    else f->Event_MouseExit();
+  });
+  return FALSE;
+}
+gboolean onScroll(GtkWidget*, GdkEventScroll* e, gpointer self) {
+  bool handled = false;
+  Guarded([&] {
+    int64_t dx, dy;
+    glue::WheelDeltas(e, dx, dy);
+    if (dx || dy) handled = static_cast<TextField*>(self)->Event_MouseWheel(int64_t(e->x), int64_t(e->y), dx, dy);
+  });
+  return handled;
+}
 void onChanged(GtkEditable*, gpointer self) { Guarded([&] { static_cast<TextField*>(self)->Event_TextChange(); }); }
 }  // namespace
 
@@ -29,6 +47,11 @@ TextField::TextField() : Control(gtk_entry_new()) {
   gtk_entry_set_activates_default(E(widget()), TRUE);
   g_signal_connect(widget(), "key-press-event", G_CALLBACK(onKey), this);
   g_signal_connect(widget(), "changed", G_CALLBACK(onChanged), this);
+  gtk_widget_add_events(static_cast<GtkWidget*>(widget()),
+                        GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
+  g_signal_connect(widget(), "enter-notify-event", G_CALLBACK(onCrossing), this);
+  g_signal_connect(widget(), "leave-notify-event", G_CALLBACK(onCrossing), this);
+  g_signal_connect(widget(), "scroll-event", G_CALLBACK(onScroll), this);
 }
 
 std::string TextField::Text() const { return gtk_entry_get_text(E(widget())); }

@@ -42,8 +42,16 @@ public:
 
   virtual bool Event_KeyDown(const std::string& key) { return OnKeyDown ? OnKeyDown(*this, key) : false; }
   virtual void Event_TextChange() { if (OnTextChange) OnTextChange(*this); }
+  // The pointer over the field; a wheel answered true keeps the field from scrolling.
+  virtual bool Event_MouseWheel(int64_t x, int64_t y, int64_t dx, int64_t dy) {
+    return OnMouseWheel ? OnMouseWheel(*this, x, y, dx, dy) : false;
+  }
+  virtual void Event_MouseEnter() { if (OnMouseEnter) OnMouseEnter(*this); }
+  virtual void Event_MouseExit() { if (OnMouseExit) OnMouseExit(*this); }
   std::function<bool(TextField&, const std::string&)> OnKeyDown;
   std::function<void(TextField&)> OnTextChange;
+  std::function<bool(TextField&, int64_t, int64_t, int64_t, int64_t)> OnMouseWheel;
+  std::function<void(TextField&)> OnMouseEnter, OnMouseExit;
 
 private:
   void restyle();

@@ -35,7 +35,14 @@ struct RoomModelHooks {
   std::function<void(TheRoomModel&)> scriptRoomCleared;  // entry to another room: alarms go
 
   // ---- room chat (the chat lines and whisper targets are TheRoom's own)
+  // The main window's status line and band, for the shown room only: an ordinary text (a
+  // script's, shown for its time), one with an own colour, display seconds and band opacity
+  // 0..255, and a hover hint that stays until replaced.
   std::function<void(TheRoomModel&, const std::string& text)> SetStatusText;  // the status band
+  std::function<void(TheRoomModel&, const std::string& text, fw::Color colour, bool hasColour, int64_t seconds,
+                     int64_t opacity)>
+      SetColoredStatusText;
+  std::function<void(TheRoomModel&, const std::string& text)> SetStatusHint;
 
   // ---- main window, tabs, toolbar, chat log window
   std::function<bool(const TheRoomModel&)> IsShownRoom;  // the room the main window shows

@@ -7,6 +7,7 @@
 
 #include "app/AppMenuHandlers.h"
 #include "app/AppMenuServices.h"
+#include "mainwindow/Main.h"
 #include "mainwindow/MainWindowInstall.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/menus/MainMenuBar.h"
@@ -92,16 +93,8 @@ TEST_F(AppMenuTest, SeventyTwoNamesAreBoundNoneOfThemTheMainWindows) {
   }
   EXPECT_EQ(AppMenus::Rows().size(), 72u);
   EXPECT_EQ(folded.size(), 72u);
-  const char* mainWindows[] = {
-      "AvatarsChangeAvatarName", "BookMarksAddtoBookmarks", "DoorLayersMooveForwards", "DoorLayersMoveBackwards",
-      "DoorLayersMovetoBottom", "DoorLayersMovetoTop", "ExportCurrentAvatar", "ExportCurrentPropCategory",
-      "FileCloseTab", "FileNextTab", "FilePreviousTab", "FileDisconnect", "FileNewTab", "FileAROff", "FileAR1",
-      "FileAR2", "FileAR5", "FileARTries3", "FileARTries5", "FileARTries10", "FileReconnect", "OperatorAuthoring",
-      "OperatorDoorInfo", "OperatorDragImages", "OperatorNewDoor", "OperatorNewDoorShape", "OperatorNewRoom",
-      "OperatorRoomInfo", "OptionsOperator", "RotateDoorLeft", "RotateDoorRight", "Soundvolume", "OptionsMuteSounds",
-      "ViewCustomizeToolbar", "ViewThemes", "ViewMakeTextBigger", "ViewMakeTextNormalSize", "ViewMakeTextSmaller",
-      "ViewShowCurrentAvatar", "WindowAvatarMacros", "WindowDecorations", "WindowDecorationBag", "WindowSmiley"};
-  for (const char* name : mainWindows) EXPECT_FALSE(app->HasMenuHandler(name)) << name;
+  ASSERT_EQ(Main::BoundMenuNames().size(), 43u);
+  for (const auto& name : Main::BoundMenuNames()) EXPECT_FALSE(app->HasMenuHandler(name)) << name;
   // The bindings spelled unlike their items still reach them.
   calls.clear();
   EXPECT_FALSE(choose("FileRevealpropfile"));

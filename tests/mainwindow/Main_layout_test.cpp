@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, AWindowBuiltAfterTheCloseIsHiddenAndTraced) {
 }
 
 TEST_F(MainWindowTest, TheStatusLineDoublesAmpersandsAndResetsTheNextBand) {
-  w->StatusKind = 2;
+  w->StatusKind = 1;  // a hint: it enters the band with its kind
   w->mNextBandHasColor = true;
   w->mNextBandSecs = 9;
   w->mNextBandAlpha = 100;
@@ -184,7 +184,7 @@ TEST_F(MainWindowTest, TheStatusLineDoublesAmpersandsAndResetsTheNextBand) {
   EXPECT_EQ(w->StaticText2()->HelpTag(), "Tom & Jerry && co");
   EXPECT_EQ(w->StatusMsg(), "Tom & Jerry && co");
   EXPECT_EQ(w->mBandText, "Tom & Jerry && co");  // the compact bar's band
-  EXPECT_EQ(w->mBandKind, 2);
+  EXPECT_EQ(w->mBandKind, 1);
   EXPECT_EQ(w->StatusKind, 0);
   EXPECT_FALSE(w->mNextBandHasColor);
   EXPECT_EQ(w->mNextBandSecs, 0);

@@ -2,8 +2,10 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +20,26 @@ Display* D(void* d) { return static_cast<Display*>(d); }
 // A window that vanishes while it is read raises BadWindow; the observer then answers as
 // for a window that is gone instead of ending the test program.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// One key down and up, with the modifiers held around it.
+bool tap(Display* d, KeySym sym, bool shift, bool control) {
+  const KeyCode code = XKeysymToKeycode(d, sym);
+  if (code == 0) return false;
+  const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L), controlCode = XKeysymToKeycode(d, XK_Control_L);
+  if (control) XTestFakeKeyEvent(d, controlCode, True, 0);
+  if (shift) XTestFakeKeyEvent(d, shiftCode, True, 0);
+  XTestFakeKeyEvent(d, code, True, 0);
+  XTestFakeKeyEvent(d, code, False, 0);
+  if (shift) XTestFakeKeyEvent(d, shiftCode, False, 0);
+  if (control) XTestFakeKeyEvent(d, controlCode, False, 0);
+  XFlush(d);
+  return true;
+}
+
+bool hasXTest(Display* d) {
+  int event = 0, error = 0, major = 0, minor = 0;
+  return XTestQueryExtension(d, &event, &error, &major, &minor) != 0;
+}
 
 }  // namespace
 
@@ -191,6 +213,34 @@ bool XObserver::Click(WindowId w, int x, int y) {
   XTestFakeButtonEvent(d, 1, False, 0);
   XFlush(d);
   return true;
+}
+
+bool XObserver::Focus(WindowId w) {
+  if (!display_) return false;
+  XRaiseWindow(D(display_), w);
+  XSetInputFocus(D(display_), w, RevertToParent, CurrentTime);
+  XSync(D(display_), False);
+  return true;
+}
+
+bool XObserver::TypeText(const std::string& text) {
+  if (!display_ || !hasXTest(D(display_))) return false;
+  for (char c : text) {
+    if (c < 32 || c > 126) return false;
+    const KeySym sym = static_cast<KeySym>(static_cast<unsigned char>(c));  // Latin-1 keysyms are the characters
+    const KeyCode code = XKeysymToKeycode(D(display_), sym);
+    if (code == 0) return false;
+    // Shift when the key's unshifted symbol is another one ('A' on the key of 'a').
+    const bool shift = XkbKeycodeToKeysym(D(display_), code, 0, 0) != sym;
+    if (!tap(D(display_), sym, shift, false)) return false;
+  }
+  return true;
+}
+
+bool XObserver::PressKey(const std::string& keysymName, bool control) {
+  if (!display_ || !hasXTest(D(display_))) return false;
+  const KeySym sym = XStringToKeysym(keysymName.c_str());
+  return sym != NoSymbol && tap(D(display_), sym, false, control);
 }
 
 }  // namespace kc_test

@@ -51,6 +51,15 @@ public:
   // The pointer moved to a point of the window, no button held.
   bool MoveTo(WindowId w, int x, int y);
 
+  // The keyboard focus to the window, as a window manager gives it on a click.
+  bool Focus(WindowId w);
+  // Presses and releases keys through the XTest extension, as a person types them: each
+  // printable ASCII character of text (Shift held where the layout needs it), or one key
+  // by its keysym name ("Return", "KP_Enter", "Up", "BackSpace"), with Control held when
+  // asked. False when the display has no XTest or a key has no code.
+  bool TypeText(const std::string& text);
+  bool PressKey(const std::string& keysymName, bool control = false);
+
 private:
   void walk(WindowId w, unsigned long pidAtom, pid_t pid, std::vector<WindowId>& out);
   std::string textProperty(WindowId w, const char* name, const char* type);

@@ -3,8 +3,10 @@
 // the byte order the test chooses.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/base/MemoryBlock.h"
+#include "wire/KeldarCrypt.h"
 #include "wire/KeldarSocket.h"
 
 namespace kc_test {
@@ -29,5 +31,41 @@ inline fw::MemoryBlock block(const std::string& bytes, bool little) {
 
 // The server's opening message, which tells its byte order.
 inline std::string Opening(bool little) { return Message(T("tiyr"), "", 0, little); }
+
+// One whole message as a client wrote it, its type spelled as in the protocol ("xtlk").
+struct Framed {
+  std::string type;
+  int32_t reference { 0 };
+  std::string body;
+};
+// The whole messages in bytes from offset `from` on, in the byte order given; a cut-off
+// message at the end is left out.
+inline std::vector<Framed> SplitMessages(const std::string& bytes, bool little, size_t from = 0) {
+  std::vector<Framed> out;
+  size_t at = from;
+  while (at + 12 <= bytes.size()) {
+    fw::MemoryBlock head = block(bytes.substr(at, 12), little);
+    const int32_t length = head.Int32Value(4);
+    if (length < 0 || at + 12 + size_t(length) > bytes.size()) break;
+    std::string type = bytes.substr(at, 4);
+    if (little) type = std::string(type.rbegin(), type.rend());
+    out.push_back({type, head.Int32Value(8), bytes.substr(at + 12, size_t(length))});
+    at += 12 + size_t(length);
+  }
+  return out;
+}
+// The deciphered text of an 'xtlk' or 'xwis' body: a 16-bit field length (text + 3) and
+// the enciphered bytes, after the target's id in a whisper.
+inline std::string ChatText(const Framed& m, bool little) {
+  const size_t at = m.type == "xwis" ? 4 : 0;
+  if (m.body.size() < at + 2) return {};
+  const int64_t field = block(m.body.substr(at, 2), little).Int16Value(0);
+  if (field < 3) return {};
+  return KeldarCrypt::DecryptString(fw::MemoryBlock::FromString(m.body.substr(at + 2, size_t(field - 3))));
+}
+// The target's id of an 'xwis' body.
+inline int32_t WhisperTarget(const Framed& m, bool little) {
+  return m.body.size() >= 4 ? block(m.body.substr(0, 4), little).Int32Value(0) : 0;
+}
 
 }  // namespace kc_test

@@ -1,0 +1,96 @@
+// The Operator menu's commands and the Window menu's "Operator": they act on the shown
+// tab's room; the spot work itself is the room's spot authoring.
+#include <any>
+
+#include "mainwindow/Main.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/chatbar/ChatBarServices.h"
+#include "mainwindow/menus/MainMenuBar.h"
+#include "mainwindow/menus/MenuState.h"
+#include "platform/base/Exceptions.h"
+#include "platform/gui/MenuItem.h"
+#include "room/TheRoom.h"
+#include "room/model/RoomViewState.h"
+
+namespace {
+TheRoom& shown(const std::shared_ptr<TheRoom>& room) {
+  if (!room) throw fw::NilObjectException("no shown room");
+  return *room;
+}
+
+bool author(const std::shared_ptr<TheRoom>& room, const char* operation) {
+  TheRoom& r = shown(room);
+  if (auto& hook = ChatBarServices::Current().SpotAuthoring) hook(r, operation);
+  return true;
+}
+
+int64_t tagNumber(const std::shared_ptr<fw::MenuItem>& item) {
+  if (!item) return -1;
+  const std::any& tag = item->Tag();
+  if (auto* n = std::any_cast<int64_t>(&tag)) return *n;
+  if (auto* n = std::any_cast<int>(&tag)) return *n;
+  return -1;
+}
+}  // namespace
+
+bool Main::_OptionsOperator_Action() {
+  auto item = OptionsOperator();
+  auto& s = ChatBarServices::Current();
+  if (item && item->Checked()) {
+    MenuState::SetChecked("OptionsOperator", false);
+    RoomViewState::Shared().operatorOn = false;
+    if (s.CloseOperatorMenu) s.CloseOperatorMenu();
+    else if (auto& close = MainWindowServices::Current().opmenuclose) close();
+    else if (auto bar = MenuBar()) MainMenuBar::RemoveOperatorMenu(*bar);
+  } else if (s.ShowOperatorDialog) {
+    s.ShowOperatorDialog();
+  }
+  return true;
+}
+
+bool Main::_OperatorNewRoom_Action() {
+  // A builder through the send path: it goes out only to a logged-on session.
+  shown(currentroom).sendNewRoom();
+  return true;
+}
+
+bool Main::_OperatorRoomInfo_Action() {
+  TheRoom& room = shown(currentroom);
+  if (room.user.empty()) return true;
+  auto item = OperatorRoomInfo();
+  auto& s = ChatBarServices::Current();
+  if (item && item->Checked()) {
+    if (s.CloseAuthorWindow) s.CloseAuthorWindow();
+    item->SetChecked(false);
+  } else {
+    room.DisplayRoomInfo();
+    if (s.ShowRoomInfoPage) s.ShowRoomInfoPage(room);
+    if (item) item->SetChecked(true);
+  }
+  return true;
+}
+
+bool Main::_OperatorDoorInfo_Action() {
+  TheRoom& room = shown(currentroom);
+  if (auto& open = ChatBarServices::Current().OpenDoorInfo) open(room, tagNumber(OperatorAuthoring()));
+  return true;
+}
+
+bool Main::_OperatorNewDoor_Action() { return author(currentroom, "AuthorNewSpot"); }
+bool Main::_OperatorNewDoorShape_Action() { return author(currentroom, "OpenDoorShapeWindow"); }
+bool Main::_DoorLayersMovetoBottom_Action() { return author(currentroom, "AuthorDoorLayerMoveBottom"); }
+bool Main::_DoorLayersMoveBackwards_Action() { return author(currentroom, "AuthorDoorLayerMoveBackwards"); }
+bool Main::_DoorLayersMooveForwards_Action() { return author(currentroom, "AuthorDoorLayerMoveForwards"); }
+bool Main::_DoorLayersMovetoTop_Action() { return author(currentroom, "AuthorDoorLayerMoveTop"); }
+bool Main::_RotateDoorRight_Action() { return author(currentroom, "AuthorDoorRotateRight"); }
+bool Main::_RotateDoorLeft_Action() { return author(currentroom, "AuthorDoorRotateLeft"); }
+
+bool Main::_OperatorAuthoring_Action() {
+  if (auto& set = MainWindowServices::Current().SetAuthorMode) set();
+  return true;
+}
+
+bool Main::_OperatorDragImages_Action() {
+  if (auto item = OperatorDragImages()) item->SetChecked(!item->Checked());
+  return true;
+}

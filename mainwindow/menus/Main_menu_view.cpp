@@ -1,0 +1,141 @@
+// The Edit menu's sound volume and mute, the View menu's toolbar, theme, user name and text
+// size commands, the Window menu's smiley, macro and decoration windows, the name-tag
+// decoration and "Show Current Avatar".
+#include "core/Pref.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/chatbar/ChatBarServices.h"
+#include "platform/gui/MenuItem.h"
+#include "props/PropAnimHolds.h"
+#include "room/TheRoom.h"
+
+namespace {
+ChatBarServices& S() { return ChatBarServices::Current(); }
+void call(const std::function<void()>& f) {
+  if (f) f();
+}
+
+// The step that carries the check mark, 0 when none does.
+int64_t volumeStep(const Main& w) {
+  for (int64_t i = 0;; ++i) {
+    auto item = w.Soundvolume(i);
+    if (!item) return 0;
+    if (item->Checked()) return i;
+  }
+}
+
+void checkVolume(const Main& w, int64_t index) {
+  for (int64_t i = 0;; ++i) {
+    auto item = w.Soundvolume(i);
+    if (!item) break;
+    item->SetChecked(false);
+  }
+  if (auto item = w.Soundvolume(index)) item->SetChecked(true);
+}
+}  // namespace
+
+bool Main::_Soundvolume_Action(int64_t index) {
+  checkVolume(*this, index);
+  if (index == 0) {
+    call(S().StopSound);
+    call(S().StopMidi);
+  }
+  if (S().SetVolumeStep) S().SetVolumeStep(index);
+  return true;
+}
+
+bool Main::_OptionsMuteSounds_Action() {
+  const int64_t step = volumeStep(*this);
+  if (step > 0) {
+    mMuteMemory = step;
+    checkVolume(*this, 0);
+    if (S().SetVolumeStep) S().SetVolumeStep(0);
+    call(S().StopSound);
+    call(S().StopMidi);
+  } else {
+    if (mMuteMemory <= 0) mMuteMemory = 10;
+    checkVolume(*this, mMuteMemory);
+    if (S().SetVolumeStep) S().SetVolumeStep(mMuteMemory);
+  }
+  return true;
+}
+
+bool Main::_ViewCustomizeToolbar_Action() {
+  auto item = OptionsToolbar();
+  if (item && !item->Checked()) {
+    item->SetChecked(true);
+    ToggleToolBar(true, true);
+  }
+  call(S().ShowCustomizeToolbar);
+  return true;
+}
+
+bool Main::_ViewThemes_Action() {
+  call(S().ShowThemesPage);
+  return true;
+}
+
+bool Main::_AvatarsChangeAvatarName_Action() {
+  call(S().SelectUserNameText);
+  return true;
+}
+
+bool Main::_ViewMakeTextBigger_Action() {
+  ChangeGlobalTextSize(1);
+  return true;
+}
+bool Main::_ViewMakeTextSmaller_Action() {
+  ChangeGlobalTextSize(-1);
+  return true;
+}
+bool Main::_ViewMakeTextNormalSize_Action() {
+  ChangeGlobalTextSize(0);
+  return true;
+}
+
+bool Main::_ViewShowCurrentAvatar_Action() {
+  if (PropM::PropEditorInUse()) return true;
+  if (!currentroom || !currentroom->currentUser) return true;
+  if (S().LocateProps) S().LocateProps(currentroom->currentUser->props);
+  return true;
+}
+
+bool Main::_WindowAvatarMacros_Action() {
+  auto item = WindowAvatarMacros();
+  call(item && item->Checked() ? S().CloseAvatarMacros : S().ShowAvatarMacros);
+  return true;
+}
+
+bool Main::_WindowSmiley_Action() {
+  auto item = WindowSmiley();
+  call(item && item->Checked() ? S().CloseSmileys : S().ShowSmileys);
+  return true;
+}
+
+bool Main::_WindowDecorations_Action() {
+  if (!currentroom || !currentroom->currentUser) return true;
+  TheRoom& room = *currentroom;
+  UserInfo& me = *room.currentUser;
+  auto item = WindowDecorations();
+  if (me.currentDecorationID >= 1) {
+    me.currentDecorationID = 0;
+    room.lastDecoID = 0;
+    Pref::currentDecorationID = 0;
+    room.broadcastDecoToRoom();
+    room.forceRoomRepaintNow();
+    if (item) item->SetChecked(false);
+  } else if (Pref::currentDecorationID < 1) {
+    call(S().ShowDecorationPicker);
+  } else {
+    me.currentDecorationID = Pref::currentDecorationID;
+    room.lastDecoID = Pref::currentDecorationID;
+    room.broadcastDecoToRoom();
+    room.forceRoomRepaintNow();
+    if (item) item->SetChecked(true);
+  }
+  return true;
+}
+
+bool Main::_WindowDecorationBag_Action() {
+  call(S().ShowDecorationPicker);
+  return true;
+}

@@ -1,0 +1,87 @@
+// The running program's chat field, typed into through the X server's test extension as a
+// person types: Return sends the line to the scripted server as enciphered room talk with
+// the user's own id, Up recalls the line for sending again, and a "/" line on a server that
+// bars user scripts stays home with its notice in the chat archive.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tests/app/ProgramLogon.h"
+
+namespace {
+
+using namespace kc_app_test;
+namespace fs = std::filesystem;
+
+struct Talk {
+  int32_t reference;
+  std::string text;
+};
+
+// The 'xtlk' messages the server has received after the log-on, deciphered.
+std::vector<Talk> TalkReceived(const std::string& received) {
+  std::vector<Talk> out;
+  for (const auto& m : kc_test::SplitMessages(received, false, 140))
+    if (m.type == "xtlk") out.push_back({m.reference, kc_test::ChatText(m, false)});
+  return out;
+}
+
+bool ArchiveHolds(const fs::path& root, const std::string& text) {
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (it->is_regular_file() && it->path().extension() == ".html" && ReadText(it->path()).find(text) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+class ProgramChat : public LoggedOnProgram {
+protected:
+  ProgramChat() : LoggedOnProgram("chatinput") { KeldarCrypt::InitializeEncryption(); }
+
+  // Waits until the server has n talk lines.
+  std::vector<Talk> WaitForTalk(size_t n) {
+    std::vector<Talk> talk;
+    WaitFor([&] { return (talk = TalkReceived(server.Received())).size() >= n; }, 8000);
+    return talk;
+  }
+};
+
+TEST_F(ProgramChat, TypedLinesGoOutAsRoomTalkAndComeBackFromTheHistory) {
+  // The room's first paint and the window's focus settle before the keys come.
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  ASSERT_TRUE(x.Focus(*window));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const std::string line = "Hello there, Visitor";
+  ASSERT_TRUE(x.TypeText(line)) << "the display has no XTest";
+  ASSERT_TRUE(x.PressKey("Return"));
+  auto talk = WaitForTalk(1);
+  ASSERT_EQ(talk.size(), 1u) << "no room talk reached the server";
+  EXPECT_EQ(talk[0].text, line);
+  EXPECT_EQ(talk[0].reference, kOwnId) << "talk carries the user's own id";
+
+  // Up shows the line again, all selected; Return sends it once more.
+  ASSERT_TRUE(x.PressKey("Up"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  talk = WaitForTalk(2);
+  ASSERT_EQ(talk.size(), 2u) << "the recalled line was not sent";
+  EXPECT_EQ(talk[1].text, line);
+
+  // The server grants no user scripts: a "/" line is refused at home and never sent.
+  ASSERT_TRUE(x.TypeText("/SAY hi"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(WaitFor([&] { return ArchiveHolds(run.profile, "Cyborg scripting is disabled on this server."); }, 8000))
+      << "the scripts-barred notice is in no chat archive";
+  ASSERT_TRUE(x.TypeText("after"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  talk = WaitForTalk(3);
+  ASSERT_EQ(talk.size(), 3u);
+  EXPECT_EQ(talk[2].text, "after") << "the \"/\" line went to the server";
+  // The compact chat bar puts the room's and the server's user counts into the title.
+  EXPECT_TRUE(WaitFor([&] { return x.Title(*window).find("\xF0\x9F\x91\xA5 2/") != std::string::npos; }, 5000))
+      << "the title is \"" << x.Title(*window) << "\"";
+  CloseAndExpectCleanEnd();
+}
+
+}  // namespace
