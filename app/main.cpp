@@ -8,6 +8,7 @@
 #include "app/AppMenuHandlers.h"
 #include "app/MainWindowSide.h"
 #include "app/ProgramHooks.h"
+#include "app/RoomInputSide.h"
 #include "core/Globals.h"
 #include "graphics/MyPictureFunctions.h"
 #include "host/ScriptHostInstall.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   StartupServices::Install(std::shared_ptr<StartupServices::Theme>(std::make_shared<ThemeSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::ScriptEngine>(std::make_shared<ScriptEngineSide>()));
   InstallUserScriptParser();
+  // The room view's pointer and face keys reach the shown room.
+  InstallRoomInput();
   // Last of the hooks: it wraps the room hooks installed before it.
   InstallScriptHost();
   auto app = std::make_unique<AppClass>();

@@ -65,6 +65,7 @@ void TheRoom::Destroy() {
   mPendingCalls.clear();
   StopModelTimers();
   StopPainting();
+  StopInputTimers();
 
   SessionHooks::Get<SessionHooks::Room>().TearDown(*this);
   // Spots drop their editing copies unapplied, and spots and users are cut loose.
