@@ -155,6 +155,12 @@ public:
     if (auto w = MainIfOpen()) w->DrawNthLine(filled, behind, colour, size, points);
   }
 
+  bool RectHitsEmbed(int64_t left, int64_t top, int64_t width, int64_t height) override {
+    auto w = MainIfOpen();
+    auto view = w ? w->ChatEnvironment1() : nullptr;
+    return view && view->RectHitsEmbed(left, top, width, height);
+  }
+
   bool LayoutHelperOpen() override { return Globals::LayoutHelperWin != nullptr; }
   void LayoutHelperShow() override { AppMenuServices::Get().ShowLayoutHelper(); }
 
@@ -203,6 +209,9 @@ void InstallRoomInput() {
   v.MouseOverUser = [](TheRoom& room, int64_t x, int64_t y) { room.MouseOverUser(x, y); };
   v.MouseOverDoor = [](TheRoom& room, int64_t x, int64_t y) { room.MouseOverDoor(x, y); };
   v.MouseOverUserINDEX = [](TheRoom& room, int64_t x, int64_t y) { return room.MouseOverUserINDEX(x, y); };
+  v.PaintCanvasTip = [](TheRoom& room, fw::Graphics& g, int64_t width, int64_t height) {
+    room.PaintCanvasTip(g, width, height);
+  };
   MainWindowServices::Current().FaceKeys = [](TheRoom& room, bool checkOnly) { return room.keydownface(checkOnly); };
 }
 
@@ -213,5 +222,6 @@ void UninstallRoomInput() {
   v.bgmousedrag = v.BGmousemove = v.bgmouseup = nullptr;
   v.MouseOverUser = v.MouseOverDoor = nullptr;
   v.MouseOverUserINDEX = nullptr;
+  v.PaintCanvasTip = nullptr;
   MainWindowServices::Current().FaceKeys = nullptr;
 }

@@ -400,8 +400,14 @@ public:
   bool MouseOverUser(int64_t x, int64_t y);
   // The deferred roll-out, due 400 ms after the pointer left a spot for empty floor.
   void RolloutHysteresisTick();
-  // The spot tip's watch: ends the watch once the pointer has left the spot.
+  // The spot tip's watch: takes the tip away once the pointer has left the spot.
   void TipWatchTick();
+  // The tip on the room canvas (the authoring spot information, the scripts' tooltips).
+  void ShowCanvasTip(const std::string& text);
+  void HideCanvasTip();
+  void RefreshTipCanvas();
+  void PaintCanvasTip(fw::Graphics& g, int64_t width, int64_t height);
+  std::vector<std::string> TipLines(fw::Graphics& g, double maxWidth) const;
   virtual void MENUopenuser(int64_t userId, const std::string& userName);
   virtual void MENUopenlooseprop(int64_t clickX, int64_t clickY, int64_t propIndex);
   void MENUopenself();

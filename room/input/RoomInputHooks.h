@@ -58,6 +58,11 @@ public:
   virtual int64_t RoomViewLeft() { return 0; }
   virtual int64_t RoomViewTop() { return 0; }
   virtual void SetCursor(Cursor) {}
+  // Whether a rectangle of the canvas covers a web page embedded over the room.
+  virtual bool RectHitsEmbed(int64_t left, int64_t top, int64_t width, int64_t height) {
+    (void)left, (void)top, (void)width, (void)height;
+    return false;
+  }
   // The status line, shown with the roll-over kind; accent picks the theme's accent colour.
   virtual void SetStatus(const std::string&, bool accent) { (void)accent; }
   virtual void SetChatField(const std::string&) {}

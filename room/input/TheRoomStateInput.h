@@ -19,6 +19,7 @@ struct TheRoomStateInput {
   std::unique_ptr<fw::Timer> mRolloutHysteresisTimer;
   std::shared_ptr<DoorInfo> mTipDoor;
   std::unique_ptr<fw::Timer> mTipPollTimer;
+  int64_t mTipBoxX { 0 }, mTipBoxY { 0 };  // where the tip was drawn last
 
   int64_t mPaintBudget { 0 };
   bool mPaintBudgetBeeped { false };

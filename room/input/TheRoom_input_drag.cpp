@@ -47,7 +47,9 @@ void trailRepaint(TheRoom& room) {
 void TheRoom::bgmousedrag(int64_t x, int64_t y) {
   auto& h = Hooks();
   const int64_t X = ToRoom(x, zoom), Y = ToRoom(y, zoom);
-  int64_t W = CurrentBG ? CurrentBG->Width() : 0, H = CurrentBG ? CurrentBG->Height() : 0;
+  // The room's size is its background's; until one is loaded, the classic 512 by 384.
+  const int64_t W = CurrentBG && CurrentBG->Width() > 0 ? CurrentBG->Width() : 512;
+  const int64_t H = CurrentBG && CurrentBG->Height() > 0 ? CurrentBG->Height() : 384;
 
   if (mUserDragId != 0) {
     auto u = getUser(mUserDragId);
@@ -59,9 +61,8 @@ void TheRoom::bgmousedrag(int64_t x, int64_t y) {
       if (std::llabs(X - mUserDragDownX) + std::llabs(Y - mUserDragDownY) < 4) return;
       mUserDragActive = true;
     }
-    const int64_t w = W > 0 ? W : 512, hh = H > 0 ? H : 384;
-    const int64_t nx = std::max<int64_t>(std::min(X + mUserDragFromX - mUserDragDownX, w), 0);
-    const int64_t ny = std::max<int64_t>(std::min(Y + mUserDragFromY - mUserDragDownY, hh), 0);
+    const int64_t nx = std::max<int64_t>(std::min(X + mUserDragFromX - mUserDragDownX, W), 0);
+    const int64_t ny = std::max<int64_t>(std::min(Y + mUserDragFromY - mUserDragDownY, H), 0);
     if (nx == u->x && ny == u->y) return;
     u->PrepDrawEntity();
     u->x = nx;

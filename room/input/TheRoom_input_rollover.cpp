@@ -27,6 +27,17 @@ void raise(TheRoom& room, const std::shared_ptr<DoorInfo>& spot, const char* eve
 }
 
 int64_t idOf(const std::shared_ptr<DoorInfo>& d) { return d ? d->id : -1; }
+
+bool authoring() { return Hooks().MenuChecked("OperatorAuthoring"); }
+
+std::string spotInfo(const DoorInfo& d) {
+  std::string t = Strings::nameabreviated() + ": \t" + d.name + "\n" + Strings::type() + ": \t" + d.DoorTypeText() +
+                  "\n" + Strings::id() + ": \t" + std::to_string(d.id) + "\n" + Strings::state() + ":\t" +
+                  std::to_string(d.state) + "\n" + Strings::dest() + ": \t" + std::to_string(d.dest) + "\n" +
+                  Strings::pics() + ": \t" + std::to_string(d.NbrPics());
+  if (AltHeld()) t += "\n" + Strings::script() + ": \n" + d.script.substr(0, 500);
+  return t;
+}
 }  // namespace
 
 std::shared_ptr<DoorInfo> TheRoom::MouseOverDoorLayer(int64_t x, int64_t y) const {
@@ -73,6 +84,7 @@ std::shared_ptr<DoorInfo> TheRoom::MouseOverDoor(int64_t x, int64_t y) {
     } else {
       raise(*this, left, "ROLLOUT", " (transition)");
     }
+    if (authoring()) HideCanvasTip();
   }
 
   if (hit && hitId != oldId) {
@@ -89,6 +101,7 @@ std::shared_ptr<DoorInfo> TheRoom::MouseOverDoor(int64_t x, int64_t y) {
       mTipPollTimer->Action = [this](fw::Timer&) { TipWatchTick(); };
     }
     mTipPollTimer->SetRunMode(fw::Timer::Mode::Multiple);
+    if (authoring()) ShowCanvasTip(spotInfo(*hit));
   }
 
   if (hit) {
@@ -117,12 +130,6 @@ void TheRoom::RolloutHysteresisTick() {
   mPendingRolloutDoor.reset();
   if (mRolloutHysteresisTimer) mRolloutHysteresisTimer->SetRunMode(fw::Timer::Mode::Off);
   raise(*this, pending, "ROLLOUT", " (deferred)");
-}
-
-void TheRoom::TipWatchTick() {
-  if (mTipDoor && olddoorMouseOver && mTipDoor->id == olddoorMouseOver->id) return;
-  mTipDoor.reset();
-  if (mTipPollTimer) mTipPollTimer->SetRunMode(fw::Timer::Mode::Off);
 }
 
 void TheRoom::InputRoomCleared() {

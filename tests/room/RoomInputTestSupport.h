@@ -114,6 +114,10 @@ protected:
   std::shared_ptr<UserInfo> visitor;
 
   void SetUp() override {
+    // Each test's clock starts far from the last one's, so that the one double-click
+    // detector of the program never pairs presses of two tests.
+    static double start = 1e10;
+    clock = start += 1e9;
     SessionTest::SetUp();
     RoomInputHooks::Install(in);
     auto& h = RoomModelHooks::Current();
@@ -134,6 +138,7 @@ protected:
     visitor->y = 200;
     session->currentUser->x = 100;
     session->currentUser->y = 100;
+    session->ROOMINFOid = 1;
     mark = server.Received().size();
   }
   void TearDown() override {
