@@ -10,8 +10,9 @@ target_link_libraries(kc_testsupport PRIVATE kc_native_deps)
 # The X11 observer reads another process's windows the way a window manager does.
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 target_link_libraries(kc_testsupport PRIVATE PkgConfig::X11)
-# The pointer driver presses and moves the mouse through the XTest extension.
-pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
+# The pointer driver presses and moves the mouse through the XTest extension and reads the
+# pointer's cursor through XFixes.
+pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst xfixes)
 target_link_libraries(kc_testsupport PRIVATE PkgConfig::XTST)
 
 # One test program per source folder: tests/<folder>/*_test.cpp -> test_<folder>.

@@ -15,8 +15,12 @@
 using namespace RoomInput;
 
 namespace {
+// An entry of our own has no handler to be found by name, so it is enabled by hand; a
+// main-menu command keeps its name and is enabled as the main menu's entry is.
 std::shared_ptr<fw::MenuItem> item(const std::string& caption, const std::string& name = "") {
-  return fw::MenuItem::Create(name, caption);
+  auto m = fw::MenuItem::Create(name, caption);
+  if (name.empty()) m->SetAutoEnable(false);
+  return m;
 }
 std::shared_ptr<fw::MenuItem> separator() { return fw::MenuItem::Create("", "-"); }
 bool startsWith(const std::string& s, const std::string& p) { return !p.empty() && s.compare(0, p.size(), p) == 0; }
@@ -45,6 +49,8 @@ void TheRoom::MENUopenuser(int64_t userId, const std::string& userName) {
   }
   if (mRejPrivReady && userId != currentUserId) {
     if (auto sub = RejPrivMenu(userId)) {
+      // Its entries are told by their tags, not by handlers of their names.
+      for (int64_t i = 0; i < sub->Count(); ++i) sub->ItemAt(i)->SetAutoEnable(false);
       root->Append(sub);
       root->Append(separator());
     }
@@ -178,9 +184,9 @@ void TheRoom::MENUopenself() {
   auto chosen = root->PopUp();
   if (!chosen || mDestroyed) return;
   const std::string c = chosen->Caption();
-  if (!chosen->Name().empty()) {
-    chosen->Choose();
-  } else if (c == Strings::whispertoself()) {
+  // A named item is a main-menu command: the pop-up has handed it to its handler already.
+  if (!chosen->Name().empty()) return;
+  if (c == Strings::whispertoself()) {
     if (currentUser) AddWhisperUser(currentUserId, currentUser->name);
   } else if (c == Strings::getmyowninfo()) {
     if (currentUser) h.RequestUserDetails(*this, currentUserId, currentUser->name);

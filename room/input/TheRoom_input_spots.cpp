@@ -103,12 +103,18 @@ bool TheRoom::MouseDownDoor(int64_t x, int64_t y) {
     return false;
   }
   auto root = fw::MenuItem::Create("");
-  root->Append(fw::MenuItem::Create("", Strings::newdoor()));
-  root->Append(fw::MenuItem::Create("", Strings::newdoorshape()));
-  root->Append(fw::MenuItem::Create("", Strings::layoutHelperMenu()));
-  root->Append(fw::MenuItem::Create("", "-"));
-  auto paste = fw::MenuItem::Create("", Strings::pastedoor());
-  paste->SetAutoEnable(false);
+  // Entries without a handler of their own name are enabled by hand.
+  auto entry = [&](const std::string& caption) {
+    auto m = fw::MenuItem::Create("", caption);
+    m->SetAutoEnable(false);
+    root->Append(m);
+    return m;
+  };
+  entry(Strings::newdoor());
+  entry(Strings::newdoorshape());
+  entry(Strings::layoutHelperMenu());
+  entry("-");
+  auto paste = entry(Strings::pastedoor());
   paste->SetEnabled(DoorInfo::DoorCopy() != nullptr);
   root->Append(paste);
   const auto keep = h.Hold(*this);  // the pop-up runs a nested loop

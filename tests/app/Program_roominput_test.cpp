@@ -1,7 +1,8 @@
 // The real program driven with the mouse as a person would (XTest on its window): a click
 // on the room floor walks the own avatar there (the server gets its new place), a click on
-// a door leads to the door's room, and a right-button drag on the floor takes the avatar to
-// where the button is let go.
+// a door leads to the door's room, a right-button drag on the floor takes the avatar to
+// where the button is let go, the pointer's shape changes over another user, and a right
+// click on that user opens its menu, whose pick reaches the server.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -24,6 +25,8 @@ using kc_test::T;
 namespace fs = std::filesystem;
 
 constexpr int32_t kOwnId = 12;
+constexpr int32_t kVisitorId = 31;
+constexpr int kVisitorX = 250, kVisitorY = 120;  // in the room
 std::string Big32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
 std::string Big16(uint16_t v) { return {char(v >> 8), char(v)}; }
 
@@ -95,6 +98,7 @@ protected:
     server.WaitForReceived(140);
     server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
                 Message(T("sinf"), Big32(0) + static_cast<char>(7) + "Testbed", 0, false) + LobbyMessage() +
+                Message(T("nprs"), Occupant(kVisitorId, kVisitorX, kVisitorY, "Visitor"), kVisitorId, false) +
                 Message(T("nprs"), Occupant(kOwnId, 100, 300, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
     ASSERT_TRUE(run.Start({"keldar://testbed.invalid:" + port + "/1"}));
     ASSERT_TRUE(WaitFor([&] { return server.ReceivedSize() >= 140; }, 20000)) << ReadText(run.SessionLog());
@@ -172,6 +176,31 @@ TEST_F(ProgramRoomInput, ARightButtonDragTakesTheAvatarToTheRelease) {
     sent = Locations(server.Received(), before);
     return !sent.empty() && std::abs(sent.back().x - 400) <= 2 && std::abs(sent.back().y - 260) <= 2;
   }, 5000)) << "the avatar's last place sent is not where the button was let go";
+}
+
+TEST_F(ProgramRoomInput, ThePointerShowsAFingerOverAnotherUser) {
+  const Point floor = OnScreen(60, 330), user = OnScreen(kVisitorX, kVisitorY);
+  pointer.MoveTo(*window, floor.x, floor.y);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const unsigned long overFloor = pointer.CursorSerial();
+  pointer.MoveTo(*window, user.x, user.y);
+  unsigned long overUser = overFloor;
+  EXPECT_TRUE(WaitFor([&] { return (overUser = pointer.CursorSerial()) != overFloor; }, 3000))
+      << "the cursor stayed the same over the user";
+  pointer.MoveTo(*window, floor.x, floor.y);
+  EXPECT_TRUE(WaitFor([&] { return pointer.CursorSerial() != overUser; }, 3000)) << "the cursor did not come back";
+}
+
+TEST_F(ProgramRoomInput, ARightClickOnAUserOpensItsMenuAndThePickGoesOut) {
+  const Point user = OnScreen(kVisitorX, kVisitorY);
+  const size_t from = server.ReceivedSize();
+  pointer.Click(*window, user.x, user.y, 3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // Whisper to, Prop Mute, Offer Avatar: the separators are skipped.
+  for (int i = 0; i < 3; ++i) pointer.TypeKey(0xff54);
+  pointer.TypeKey(0xff0d);
+  EXPECT_TRUE(WaitFor([&] { return server.Received().find("xwis", from) != std::string::npos; }, 5000))
+      << "no whisper of the menu's pick reached the server";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <chrono>
 #include <thread>
@@ -49,6 +50,28 @@ void XPointer::Release(int button) {
   if (!display_) return;
   XTestFakeButtonEvent(dpy(display_), unsigned(button), False, CurrentTime);
   XFlush(dpy(display_));
+}
+
+void XPointer::TypeKey(unsigned long keysym) {
+  if (!display_) return;
+  Display* d = dpy(display_);
+  const KeyCode code = XKeysymToKeycode(d, keysym);
+  if (!code) return;
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  XFlush(d);
+  pause(80);
+}
+
+unsigned long XPointer::CursorSerial() {
+  if (!display_) return 0;
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(dpy(display_), &event, &error)) return 0;
+  XFixesCursorImage* image = XFixesGetCursorImage(dpy(display_));
+  if (!image) return 0;
+  const unsigned long serial = image->cursor_serial;
+  XFree(image);
+  return serial;
 }
 
 bool XPointer::Click(unsigned long window, int x, int y, int button) {

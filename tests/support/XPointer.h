@@ -21,6 +21,11 @@ public:
   void Release(int button);
   // Press and release at the point, with short pauses so the toolkit sees a click.
   bool Click(unsigned long window, int x, int y, int button = 1);
+  // Presses and lets go of the key of an X key symbol (XK_Down is 0xff54, XK_Return 0xff0d).
+  void TypeKey(unsigned long keysym);
+  // The serial number of the pointer's cursor as the display shows it now (XFixes); it
+  // changes whenever a window gives the pointer another cursor. 0 when unknown.
+  unsigned long CursorSerial();
   // Press at from, move in steps to to, release there.
   bool Drag(unsigned long window, int fromX, int fromY, int toX, int toY, int button = 1, int steps = 8);
 
