@@ -18,6 +18,7 @@
 #include "platform/gui/Cursor.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/Label.h"
 #include "platform/gui/Mouse.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/TextField.h"
@@ -115,9 +116,9 @@ public:
   void SetStatus(const std::string& text, bool accent) override {
     auto w = MainIfOpen();
     if (!w) return;
-    (void)accent;
     w->StatusKind = 1;
     w->SetStatusMsg(text);
+    if (auto label = w->StaticText2()) label->SetTextColor(Theme::StatusMsgColor(accent));
   }
   void SetChatField(const std::string& text) override {
     auto w = MainIfOpen();

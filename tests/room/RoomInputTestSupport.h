@@ -62,8 +62,10 @@ struct InputRecorder : RoomInputHooks {
   bool PickerArmed() override { return pickerArmed; }
   std::optional<uint32_t> picked;
   void TakePickedColor(fw::Color c) override { picked = uint32_t(c.ToInteger() & 0xFFFFFF); }
-  void DrawNthLine(TheRoom&, bool, bool, fw::Color, int64_t, const std::vector<int64_t>& p) override {
+  std::vector<bool> filledStrokes;
+  void DrawNthLine(TheRoom&, bool filled, bool, fw::Color, int64_t, const std::vector<int64_t>& p) override {
     strokes.push_back(p);
+    filledStrokes.push_back(filled);
   }
   void StartPropDrag(const PropDragRecord& r, int64_t, int64_t, int64_t, int64_t,
                      const std::shared_ptr<fw::Picture>&) override {

@@ -209,5 +209,50 @@ TEST_F(RoomInputTest, TheColourPickerReadsTheDisplayBufferClampedAtItsEdge) {
   EXPECT_TRUE(in->points.empty());
 }
 
+// A stroke that holds every point within its box, in room pixels.
+struct BoxStroke : DrawInfo {
+  int64_t l, t, r, b;
+  BoxStroke(int64_t l_, int64_t t_, int64_t r_, int64_t b_, int16_t kind, int64_t pen) : l(l_), t(t_), r(r_), b(b_) {
+    type = kind;
+    pensize = pen;
+    pointsMac = {l, t, r, t, r, b};
+  }
+  bool isWithin(int64_t x, int64_t y) const override { return l <= x && x <= r && t <= y && y <= b; }
+};
+
+TEST_F(RoomInputTest, TheFillGestureRedrawsTheOldestStrokeUnderThePress) {
+  in->checked.insert("OptionsDraw");
+  session->serverflags = 4;
+  Pref::paintsize = 6;
+  session->draw = {std::make_shared<BoxStroke>(10, 10, 60, 60, 0, 10), std::make_shared<BoxStroke>(0, 0, 100, 100, 1, 4)};
+  std::set<int64_t> keys;
+  Globals::AsyncKeyDown = [&](int64_t k) { return keys.count(k) > 0; };
+  in->contextual = true;
+  session->zoom = 2.0f;
+  struct Case {
+    bool alt;
+    int64_t cx, cy;  // canvas pixels: the strokes are tested in room pixels
+    std::vector<int64_t> points;
+    bool filled;
+  } cases[] = {{false, 60, 60, {10, 10, 60, 10, 60, 60}, true},
+               {true, 60, 60, {12, 12, 62, 12, 62, 62}, false},  // pen 10 / 2 - 6 / 2
+               {true, 180, 180, {3, 3, 103, 3, 103, 103}, false}};  // a closed shape: 6 / 2
+  for (const auto& c : cases) {
+    if (c.alt) keys.insert(fw::Keyboard::kOption);
+    else keys.clear();
+    in->strokes.clear();
+    in->filledStrokes.clear();
+    EXPECT_FALSE(session->bgmousedown(c.cx, c.cy));
+    ASSERT_EQ(in->strokes.size(), 1u);
+    EXPECT_EQ(in->strokes[0], c.points);
+    EXPECT_EQ(in->filledStrokes[0], c.filled);
+    EXPECT_TRUE(in->points.empty());
+  }
+  in->strokes.clear();
+  EXPECT_FALSE(session->bgmousedown(400, 400)) << "no stroke under the press";
+  EXPECT_TRUE(in->strokes.empty());
+  Pref::paintsize = 0;
+}
+
 }  // namespace
 }  // namespace kc_test
