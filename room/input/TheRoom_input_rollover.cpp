@@ -7,6 +7,8 @@
 #include "platform/gui/Mouse.h"
 #include "props/PropCache.h"
 #include "props/PropInfo.h"
+#include "graphics/MyPicture.h"
+#include "room/paint/Bubbles.h"
 #include "room/TheRoom.h"
 #include "room/input/RoomInputSupport.h"
 
@@ -199,6 +201,14 @@ bool TheRoom::MouseOverUser(int64_t x, int64_t y) {
     const bool changed = old != u->userid;
     if (changed && old >= 1) triggerEvents("ROLLOUTUSER");
     triggerEvents("ROLLOVERUSER");
+    // The hovered user's fading bubble is held at full strength while the pointer stays.
+    for (const auto& b : bubble) {
+      if (!b || b->owner != u || !PropInfo::GetFlag(b->type, 1) || !b->image) continue;
+      b->SetRunMode(fw::Timer::Mode::Off);
+      b->image->SetOpacity(1.0f);
+      b->BUBBLEdrawPrep();
+      break;
+    }
     if (changed && old != self)
       if (auto prev = getUser(old)) prev->PrepDrawEntity();
     mouseoveruserid = u->userid;
@@ -217,6 +227,10 @@ bool TheRoom::MouseOverUser(int64_t x, int64_t y) {
     PAINTnow();
   } else if (old >= 1) {
     triggerEvents("ROLLOUTUSER");
+    // Every held bubble gets one more life period, then fades.
+    for (const auto& b : bubble)
+      if (b && PropInfo::GetFlag(b->type, 1) && b->image && b->image->Opacity() == 1.0f)
+        b->SetRunMode(fw::Timer::Mode::Multiple);
     auto prev = getUser(old);
     mouseoveruserid = 0;
     if (!highlitedoor) setWhisperStatus();

@@ -1,7 +1,9 @@
 // The pointer over the room on a fake clock: the spots' roll-over with its deferred
 // roll-out, the users' roll-over with its hints, the cursor the move chooses, the spot tip
 // and the context menus with the bytes their choices send.
+#include "graphics/MyPicture.h"
 #include "platform/draw/Graphics.h"
+#include "room/paint/Bubbles.h"
 #include "tests/room/RoomInputTestSupport.h"
 
 namespace kc_test {
@@ -272,6 +274,32 @@ TEST_F(RoomInputTest, TheOwnAvatarMenuAddsTheMainMenuCommands) {
   answerPopUp(Strings::whispertoself());
   session->bgmousedown(100, 100);
   EXPECT_TRUE(session->IsWhisperTarget(12));
+}
+
+}  // namespace
+}  // namespace kc_test
+
+namespace kc_test {
+namespace {
+
+TEST_F(RoomInputTest, AHoveredUsersFadingBubbleIsHeldAndThenGivenOneMoreLife) {
+  auto b = std::make_shared<Bubbles>();
+  b->parentroom = session.get();
+  b->owner = visitor;
+  b->type = 1;
+  b->image = MyPicture::New(30, 20);
+  b->image->SetOpacity(0.5f);
+  b->SetPeriod(100000);
+  b->SetRunMode(fw::Timer::Mode::Single);
+  session->bubble.push_back(b);
+  session->MouseOverUser(300, 200);
+  EXPECT_FALSE(b->Enabled()) << "its life timer waits while the pointer stays";
+  EXPECT_EQ(b->image->Opacity(), 1.0f);
+  session->MouseOverUser(10, 10);
+  EXPECT_EQ(b->RunMode(), fw::Timer::Mode::Multiple);
+  b->SetRunMode(fw::Timer::Mode::Off);
+  session->bubble.clear();
+  b->parentroom = nullptr;
 }
 
 }  // namespace
