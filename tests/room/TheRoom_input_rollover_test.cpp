@@ -304,3 +304,32 @@ TEST_F(RoomInputTest, AHoveredUsersFadingBubbleIsHeldAndThenGivenOneMoreLife) {
 
 }  // namespace
 }  // namespace kc_test
+
+namespace kc_test {
+namespace {
+
+TEST_F(RoomInputTest, AuthoringShowsTheSpotsInformationAsTheCanvasTip) {
+  in->checked = {"OperatorAuthoring"};
+  auto d = addSpot(8, 200, 300, 30, DoorInfo::kPassage, 3);
+  d->name = "Gate";
+  session->MouseOverDoor(200, 300);
+  ASSERT_TRUE(session->mTipOn);
+  EXPECT_EQ(session->mTipText.substr(0, session->mTipText.find('\n')), Strings::nameabreviated() + ": \tGate");
+  EXPECT_NE(session->mTipText.find(Strings::dest() + ": \t3"), std::string::npos);
+  session->MouseOverDoor(10, 10);
+  EXPECT_FALSE(session->mTipOn) << "leaving the spot takes the tip off";
+}
+
+TEST_F(RoomInputTest, AWornDecorationWidensTheNameTagTargetUpwards) {
+  in->checked = {"ViewShowNames"};
+  visitor->tag = fw::Picture::New(100, 12, 32);  // wider than the avatar's box
+  const int64_t top = visitor->NameYbounds(visitor->y), left = visitor->NameXbounds(visitor->x);
+  ASSERT_GE(visitor->x - 22, left + 2) << "the test point lies beside the avatar's box";
+  EXPECT_FALSE(session->MouseOverUserINDEX(left + 2, top - 6) == visitor);
+  visitor->currentDecorationID = 5;
+  EXPECT_TRUE(session->MouseOverUserINDEX(left + 2, top - 6) == visitor);
+  EXPECT_TRUE(session->MouseOverUserINDEX(left + 100, top + 12) == visitor) << "the tag's right and bottom edges count";
+}
+
+}  // namespace
+}  // namespace kc_test
