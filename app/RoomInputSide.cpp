@@ -164,6 +164,11 @@ public:
 
   bool LayoutHelperOpen() override { return Globals::LayoutHelperWin != nullptr; }
   void LayoutHelperShow() override { AppMenuServices::Get().ShowLayoutHelper(); }
+  // A new spot: authoring on, and the server is asked for the spot.
+  void AuthorNewSpot(TheRoom& room) override {
+    MenuState::SetChecked("OperatorAuthoring", true);
+    room.sendNewSpot();
+  }
 
   void StartPropDrag(const PropDragRecord& record, int64_t left, int64_t top, int64_t width, int64_t height,
                      const std::shared_ptr<fw::Picture>& picture) override {
@@ -203,7 +208,11 @@ public:
 void InstallRoomInput() {
   RoomInputHooks::Install(std::make_shared<Side>());
   auto& v = RoomViewHooks::Current();
-  v.bgmousedown = [](TheRoom& room, int64_t x, int64_t y) { return room.bgmousedown(x, y); };
+  v.bgmousedown = [](TheRoom& room, int64_t x, int64_t y) {
+    // A press may pop up a menu, whose nested loop could see the tab closed.
+    const auto keep = RoomInputHooks::Current().Hold(room);
+    return room.bgmousedown(x, y);
+  };
   v.bgmousedrag = [](TheRoom& room, int64_t x, int64_t y) { room.bgmousedrag(x, y); };
   v.BGmousemove = [](TheRoom& room, int64_t x, int64_t y) { room.BGmousemove(x, y); };
   v.bgmouseup = [](TheRoom& room, int64_t x, int64_t y) { room.bgmouseup(x, y); };
