@@ -1,6 +1,7 @@
 // The room input as the program installs it, in the real main window: the canvas's
 // pointer events reach the shown room, the modes and records come from the menu bar, and
 // the status line, chat field and cursor are the window's own.
+#include "app/App.h"
 #include "app/RoomInputSide.h"
 #include "mainwindow/menus/MenuState.h"
 #include "platform/gui/Canvas.h"
@@ -15,6 +16,9 @@ namespace {
 class RoomInputSideTest : public MainWindowTest {
 protected:
   void SetUp() override {
+    // The program's own application object, made first so that it is the current one and
+    // goes with the test (later tests make theirs).
+    app = std::make_unique<AppClass>();
     MainWindowTest::SetUp();
     InstallRoomInput();
     room = w->currentroom;
@@ -41,7 +45,9 @@ protected:
     room.reset();
     UninstallRoomInput();
     MainWindowTest::TearDown();
+    app.reset();
   }
+  std::unique_ptr<AppClass> app;
   std::shared_ptr<TheRoom> room;
   std::shared_ptr<UserInfo> visitor;
   std::shared_ptr<ChatEnvironment> view;
