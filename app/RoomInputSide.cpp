@@ -182,15 +182,6 @@ public:
     PropDragScope scope(record);
     drag.Drag();
   }
-  bool BagEntry(int64_t index, int64_t& id, uint32_t& crc) override {
-    auto& f = RoomViewHooks::Current().BagEntry;
-    if (!f) return false;
-    const auto [i, c] = f(index);
-    if (i == 0 && c == 0) return false;
-    id = i;
-    crc = c;
-    return true;
-  }
   bool PropBagSaveFav(int64_t id, uint32_t crc) override {
     auto& f = RoomViewHooks::Current().PropBagSaveFav;
     return f && f(int32_t(id), crc, true);
@@ -199,7 +190,13 @@ public:
     if (auto& f = RoomViewHooks::Current().updatepropwindow) f();
   }
   void DONPROP(TheRoom& room, int64_t propId) override {
-    if (auto& f = RoomViewHooks::Current().DONPROP) f(room, propId);
+    if (auto& f = RoomViewHooks::Current().DONPROP) return f(room, propId);
+    // Worn on top of the present props, nine at most.
+    if (!room.currentUser || room.currentUser->HasProp(propId)) return;
+    auto ids = room.currentUser->toPropIds();
+    if (ids.size() >= 9) return;
+    ids.push_back(propId);
+    room.Setprops(ids, true);
   }
 };
 

@@ -103,13 +103,12 @@ public:
   virtual void OpenDoorShapeWindow(TheRoom&) {}
 
   // ---- props: a drag of the main window over the rectangle (window pixels), with the
-  //      record in place for the length of the drag; the prop bag and wearing
+  //      record in place for the length of the drag; filing in the bag's category and
+  //      wearing
   virtual void StartPropDrag(const PropDragRecord&, int64_t left, int64_t top, int64_t width, int64_t height,
                              const std::shared_ptr<fw::Picture>& picture) {
     (void)left, (void)top, (void)width, (void)height, (void)picture;
   }
-  // The bag entry's id and checksum by index; false when there is none.
-  virtual bool BagEntry(int64_t index, int64_t& id, uint32_t& crc) { (void)index, (void)id, (void)crc; return false; }
   virtual bool PropBagSaveFav(int64_t id, uint32_t crc) { (void)id, (void)crc; return false; }
   virtual void updatepropwindow() {}
   virtual void DONPROP(TheRoom&, int64_t propId) { (void)propId; }

@@ -8,6 +8,7 @@
 #include "core/Strings.h"
 #include "platform/base/MemoryBlock.h"
 #include "platform/gui/MenuItem.h"
+#include "props/PropBag.h"
 #include "props/PropCache.h"
 #include "room/TheRoom.h"
 #include "room/input/RoomInputSupport.h"
@@ -133,9 +134,11 @@ void TheRoom::MENUopenlooseprop(int64_t, int64_t, int64_t propIndex) {
   // The list may have changed while the menu was open.
   if (propIndex < 1 || propIndex >= int64_t(loosepropsid.size()) || propIndex >= int64_t(loosepropscrc.size())) return;
   const int64_t b = PropM::FindBagProp(loosepropsid[size_t(propIndex)], loosepropscrc[size_t(propIndex)]);
-  int64_t id = 0;
-  uint32_t crc = 0;
-  if (b < 0 || !h.BagEntry(b, id, crc)) return;
+  auto& bag = PropM::Bag();
+  if (b < 0 || b >= bag.RecordCount()) return;
+  // What is kept or worn is the bag's own entry.
+  const int64_t id = bag.RecordID(b);
+  const uint32_t crc = bag.RecordCRC(b);
   const std::string c = chosen->Caption();
   bool keepIt = true;
   if (c == Strings::takeprop()) {

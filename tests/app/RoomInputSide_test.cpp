@@ -90,5 +90,13 @@ TEST_F(RoomInputSideTest, ModesAndRecordsComeFromTheMenuBar) {
   EXPECT_EQ(h.Hold(*room), room);
 }
 
+TEST_F(RoomInputSideTest, CopyAndWearPutsTheBagsPropOnTheOwnAvatar) {
+  auto& h = RoomInputHooks::Current();
+  h.DONPROP(*room, 500);
+  EXPECT_TRUE(room->currentUser->HasProp(500));
+  h.DONPROP(*room, 500);
+  EXPECT_EQ(room->currentUser->toPropIds().size(), 1u) << "a prop worn already is not added twice";
+}
+
 }  // namespace
 }  // namespace kc_test

@@ -39,7 +39,6 @@ struct InputRecorder : RoomInputHooks {
   std::vector<std::vector<int64_t>> strokes;
   std::vector<PropDragRecord> drags;
   bool pickerArmed = false;
-  std::vector<std::pair<int64_t, uint32_t>> bag;
   std::vector<int64_t> worn, filed;
 
   bool Blegging() override { return blegging; }
@@ -70,12 +69,6 @@ struct InputRecorder : RoomInputHooks {
   void StartPropDrag(const PropDragRecord& r, int64_t, int64_t, int64_t, int64_t,
                      const std::shared_ptr<fw::Picture>&) override {
     drags.push_back(r);
-  }
-  bool BagEntry(int64_t i, int64_t& id, uint32_t& crc) override {
-    if (i < 0 || i >= int64_t(bag.size())) return false;
-    id = bag[size_t(i)].first;
-    crc = bag[size_t(i)].second;
-    return true;
   }
   bool PropBagSaveFav(int64_t id, uint32_t) override {
     filed.push_back(id);

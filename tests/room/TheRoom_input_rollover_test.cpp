@@ -224,7 +224,6 @@ TEST_F(RoomInputTest, TheLoosePropMenuTakesKeepsAndDeletes) {
   looseProps(1, 500, 77);
   auto& bag = static_cast<MemoryPropBag&>(PropM::Bag());
   bag.entries.push_back({500, 77, std::string(64, 'x')});
-  in->bag = {{500, 77}};
   struct Case {
     std::string pick;
     bool deletes, wears, keeps;
@@ -247,7 +246,6 @@ TEST_F(RoomInputTest, TheLoosePropMenuTakesKeepsAndDeletes) {
     EXPECT_EQ(in->filed.size(), c.keeps ? 1u : 0u);
   }
   // A prop the bag does not hold: nothing at all, delete included.
-  in->bag.clear();
   bag.entries.clear();
   mark = server.Received().size();
   answerPopUp(Strings::deleteprop());
