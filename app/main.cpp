@@ -10,6 +10,7 @@
 #include "app/ProgramHooks.h"
 #include "app/PropBagSide.h"
 #include "app/ScriptHostWindow.h"
+#include "app/RoomInputSide.h"
 #include "core/Globals.h"
 #include "graphics/MyPictureFunctions.h"
 #include "host/ScriptHostInstall.h"
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
   InstallScriptHostWindow();
   // The chat bar's status, whisper pill and group PM; wraps the chat hooks installed before it.
   InstallChatBar();
+  // The room view's pointer and face keys reach the shown room.
+  InstallRoomInput();
   // Last of the hooks: it wraps the room hooks installed before it.
   InstallScriptHost();
   auto app = std::make_unique<AppClass>();

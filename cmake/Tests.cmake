@@ -11,8 +11,8 @@ target_link_libraries(kc_testsupport PRIVATE kc_native_deps)
 pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 target_link_libraries(kc_testsupport PRIVATE PkgConfig::X11)
 # Clicks and keys into another process's windows go through the XTest extension, as a
-# person at the mouse and keyboard.
-pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
+# person at the mouse and keyboard; the pointer's cursor is read through XFixes.
+pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst xfixes)
 target_link_libraries(kc_testsupport PRIVATE PkgConfig::XTST)
 
 # One test program per source folder: tests/<folder>/*_test.cpp -> test_<folder>.

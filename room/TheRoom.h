@@ -55,6 +55,7 @@
 #include "room/session/TheRoomStateServer.h"
 #include "room/session/TheRoomStateTokens.h"
 #include "room/media/TheRoomStateMedia.h"
+#include "room/input/TheRoomStateInput.h"
 
 namespace fw {
 class Graphics;
@@ -79,6 +80,7 @@ class TheRoom : public KeldarSocket,
                 public TheRoomStateEmbeds,
                 public TheRoomStateAuthoring,
                 public TheRoomStateMedia,
+                public TheRoomStateInput,
                 public TheRoomModel,
                 public WebPropRoom {
 public:
@@ -450,6 +452,44 @@ public:
   void StopSpotMediaNamed(const std::string& name);
   // Every player of the room stops (room clear, disconnect, tear-down).
   void StopAllRoomMedia();
+  // ---- room input (room/input/): the canvas's press and drag in canvas pixels, its
+  //      move and release in room pixels; the per-target press handlers, the roll-over
+  //      of spots, props and users, the context menus and the face keys. What they need
+  //      above the room goes through RoomInputHooks. A pop-up runs a nested loop: after
+  //      it the room's objects are found again by id.
+  virtual bool bgmousedown(int64_t x, int64_t y);
+  virtual void bgmousedrag(int64_t x, int64_t y);
+  virtual void BGmousemove(int64_t x, int64_t y);
+  virtual void bgmouseup(int64_t x, int64_t y);
+  bool MouseDownSelf(int64_t x, int64_t y);
+  bool MouseDownUser(int64_t x, int64_t y);
+  bool MouseDownProp(int64_t x, int64_t y);
+  bool MouseDownLooseProp(int64_t x, int64_t y);
+  bool MouseDownPictureDrag(int64_t x, int64_t y);
+  bool MouseDownDoor(int64_t x, int64_t y);
+  std::shared_ptr<DoorInfo> MouseOverDoor(int64_t x, int64_t y);
+  std::shared_ptr<DoorInfo> MouseOverDoorLayer(int64_t x, int64_t y) const;
+  std::shared_ptr<PropInfo> MouseOverProp(int64_t x, int64_t y);
+  int64_t MouseOverLooseProp(int64_t x, int64_t y, bool boxOnly) const;
+  std::shared_ptr<UserInfo> MouseOverUserINDEX(int64_t x, int64_t y) const;
+  bool MouseOverUser(int64_t x, int64_t y);
+  // The deferred roll-out, due 400 ms after the pointer left a spot for empty floor.
+  void RolloutHysteresisTick();
+  // The spot tip's watch: takes the tip away once the pointer has left the spot.
+  void TipWatchTick();
+  // The tip on the room canvas (the authoring spot information, the scripts' tooltips).
+  void ShowCanvasTip(const std::string& text);
+  void HideCanvasTip();
+  void RefreshTipCanvas();
+  void PaintCanvasTip(fw::Graphics& g, int64_t width, int64_t height);
+  std::vector<std::string> TipLines(fw::Graphics& g, double maxWidth) const;
+  virtual void MENUopenuser(int64_t userId, const std::string& userName);
+  virtual void MENUopenlooseprop(int64_t clickX, int64_t clickY, int64_t propIndex);
+  void MENUopenself();
+  bool keydownface(bool checkOnly);
+  // The roll-over and tip of the room left behind go without an event.
+  void InputRoomCleared();
+  void StopInputTimers();
 
   // Worn props as " id id ..." and back (at most 10 ids).
   std::string ID2String(const std::shared_ptr<UserInfo>& user);

@@ -38,6 +38,7 @@ void TheRoom::clearroomForDispatch(bool all) {
   loosepropsx.resize(1);
   loosepropsy.resize(1);
   highlitedoor.reset();
+  if (all) InputRoomCleared();
   const auto temps = std::count_if(door.begin(), door.end(), [](const auto& d) { return d->temp; });
   std::string suffix = " (every spot kept; the save merges them)";
   if (all)

@@ -68,6 +68,7 @@ void TheRoom::Destroy() {
   mPendingCalls.clear();
   StopModelTimers();
   StopPainting();
+  StopInputTimers();
 
   SessionHooks::Get<SessionHooks::Room>().TearDown(*this);
   DownloadsHault();

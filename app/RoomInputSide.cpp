@@ -1,0 +1,234 @@
+// The room input's hooks as the running program has them: the window's press state, the
+// modes and records of the menu bar, the room view's canvas (focus, cursor, repaint, prop
+// drags), the status line, the chat field, the paint tools and the prop bag as the room
+// view's own hooks reach them, and the connect window.
+#include "app/RoomInputSide.h"
+
+#include <any>
+
+#include "app/AppMenuServices.h"
+#include "core/GlobalsHelpers.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/menus/MenuState.h"
+#include "mainwindow/menus/PaintCursors.h"
+#include "mainwindow/roomview/ChatEnvironment.h"
+#include "mainwindow/roomview/RoomViewHooks.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/Cursor.h"
+#include "platform/gui/DragDrop.h"
+#include "platform/gui/MenuItem.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/Mouse.h"
+#include "platform/gui/Screen.h"
+#include "platform/gui/TextField.h"
+#include "platform/draw/Picture.h"
+#include "room/TheRoom.h"
+#include "room/input/RoomInputHooks.h"
+#include "room/model/RoomViewState.h"
+#include "ui/Theme.h"
+
+namespace {
+
+std::shared_ptr<fw::Canvas> canvas() {
+  auto w = MainIfOpen();
+  auto view = w ? w->ChatEnvironment1() : nullptr;
+  return view ? view->bg : nullptr;
+}
+
+class Side : public RoomInputHooks {
+public:
+  bool Blegging() override {
+    auto w = MainIfOpen();
+    return w && w->blegging;
+  }
+  void SetBlegging(bool on) override {
+    if (auto w = MainIfOpen()) w->blegging = on;
+  }
+  std::vector<int64_t>& paintpoints() override {
+    if (auto w = MainIfOpen()) return w->paintpoints;
+    return RoomInputHooks::paintpoints();
+  }
+
+  bool MenuChecked(const std::string& name) override { return MenuState::Checked(name); }
+  bool MenuExists(const std::string& name) override { return MenuState::Item(name) != nullptr; }
+  std::string MenuCaption(const std::string& name) override {
+    auto item = MenuState::Item(name);
+    return item ? item->Caption() : std::string();
+  }
+  void SetMenuCaption(const std::string& name, const std::string& caption) override {
+    if (auto item = MenuState::Item(name)) item->SetCaption(caption);
+  }
+  int64_t AuthoringSpot() override {
+    if (auto item = MenuState::Item("OperatorAuthoring")) {
+      const std::any& tag = item->Tag();
+      if (auto* i = std::any_cast<int64_t>(&tag)) return *i;
+      if (auto* j = std::any_cast<int>(&tag)) return *j;
+    }
+    return RoomViewState::Shared().authoringSpot;
+  }
+  void SetAuthoringSpot(int64_t index) override {
+    if (auto item = MenuState::Item("OperatorAuthoring")) item->SetTag(index);
+    RoomViewState::Shared().authoringSpot = index;  // the painter shows the selection
+  }
+  std::string PictureGrab() override {
+    if (auto item = MenuState::Item("OperatorDragImages"))
+      if (auto* s = std::any_cast<std::string>(&item->Tag())) return *s;
+    return {};
+  }
+  void SetPictureGrab(const std::string& record) override {
+    if (auto item = MenuState::Item("OperatorDragImages")) item->SetTag(record);
+  }
+
+  bool IsContextualClick() override { return fw::Mouse::IsContextualClick(); }
+  void FocusCanvas() override {
+    if (auto c = canvas()) c->SetFocus();
+  }
+  void InvalidateCanvas() override {
+    if (auto c = canvas()) c->Refresh(false);
+  }
+  int64_t RoomViewLeft() override {
+    auto w = MainIfOpen();
+    auto view = w ? w->ChatEnvironment1() : nullptr;
+    return view ? view->Left() + (view->bg ? view->bg->Left() : 0) : 0;
+  }
+  int64_t RoomViewTop() override {
+    auto w = MainIfOpen();
+    auto view = w ? w->ChatEnvironment1() : nullptr;
+    return view ? view->Top() + (view->bg ? view->bg->Top() : 0) : 0;
+  }
+  void SetCursor(Cursor kind) override {
+    auto c = canvas();
+    if (!c) return;
+    std::shared_ptr<fw::MouseCursor> cursor;
+    switch (kind) {
+      case Cursor::Arrow: cursor = fw::MouseCursor::StandardArrow(); break;
+      case Cursor::Finger: cursor = fw::MouseCursor::FingerPointer(); break;
+      case Cursor::IBeam: cursor = fw::MouseCursor::IBeam(); break;
+      case Cursor::OpenHand: cursor = fw::MouseCursor::HandOpen(); break;
+      case Cursor::Pencil: cursor = PaintCursors::Pencil(); break;
+      case Cursor::Eyedropper: cursor = PaintCursors::eyedropper(); break;
+      case Cursor::Layout: cursor = Globals::mLayoutCursor ? Globals::mLayoutCursor : fw::MouseCursor::StandardArrow(); break;
+    }
+    // Only a change is handed to the desktop.
+    if (cursor && c->Cursor() != cursor) c->SetMouseCursor(cursor);
+  }
+  void SetStatus(const std::string& text, bool accent) override {
+    auto w = MainIfOpen();
+    if (!w) return;
+    w->StatusKind = 1;
+    w->SetStatusMsg(text);
+    if (auto label = w->StaticText2()) label->SetTextColor(Theme::StatusMsgColor(accent));
+  }
+  void SetChatField(const std::string& text) override {
+    auto w = MainIfOpen();
+    if (auto field = w ? w->TextField2() : nullptr) {
+      field->SetText(text);
+      field->Refresh(false);
+    }
+  }
+  void UpdateEnvironment() override {
+    if (auto w = MainIfOpen()) w->UpdateEnvironment();
+  }
+  void ShowConnect(int64_t roomId) override {
+    (void)roomId;  // the connect window has no room field yet
+    AppMenuServices::Get().ShowConnectDialog();
+  }
+  void Beep() override { fw::Beep(); }
+  std::shared_ptr<TheRoom> Hold(TheRoom& room) override {
+    auto w = MainIfOpen();
+    if (!w) return nullptr;
+    for (const auto& r : w->roomarray)
+      if (r.get() == &room) return r;
+    return nullptr;
+  }
+
+  bool TextToolOn() override {
+    auto& f = RoomViewHooks::Current().TextToolOn;
+    return f && f();
+  }
+  bool StampToolOn() override {
+    auto& f = RoomViewHooks::Current().StampToolOn;
+    return f && f();
+  }
+  void DrawNthLine(TheRoom&, bool filled, bool behind, fw::Color colour, int64_t size,
+                   const std::vector<int64_t>& points) override {
+    if (auto w = MainIfOpen()) w->DrawNthLine(filled, behind, colour, size, points);
+  }
+
+  bool RectHitsEmbed(int64_t left, int64_t top, int64_t width, int64_t height) override {
+    auto w = MainIfOpen();
+    auto view = w ? w->ChatEnvironment1() : nullptr;
+    return view && view->RectHitsEmbed(left, top, width, height);
+  }
+
+  bool LayoutHelperOpen() override { return Globals::LayoutHelperWin != nullptr; }
+  void LayoutHelperShow() override { AppMenuServices::Get().ShowLayoutHelper(); }
+  // A new spot: authoring on, and the server is asked for the spot.
+  void AuthorNewSpot(TheRoom& room) override {
+    MenuState::SetChecked("OperatorAuthoring", true);
+    room.sendNewSpot();
+  }
+
+  void StartPropDrag(const PropDragRecord& record, int64_t left, int64_t top, int64_t width, int64_t height,
+                     const std::shared_ptr<fw::Picture>& picture) override {
+    auto w = MainIfOpen();
+    auto c = canvas();
+    if (!w || !c || record.props.empty()) return;
+    // The rectangle comes in window pixels; the drag starts from the canvas.
+    fw::DragItem drag(*c, left - RoomViewLeft(), top - RoomViewTop(), width, height);
+    drag.SetText(std::to_string(record.props.front().first));
+    if (picture) drag.DragPicture = picture;
+    PropDragScope scope(record);
+    drag.Drag();
+  }
+  bool PropBagSaveFav(int64_t id, uint32_t crc) override {
+    auto& f = RoomViewHooks::Current().PropBagSaveFav;
+    return f && f(int32_t(id), crc, true);
+  }
+  void updatepropwindow() override {
+    if (auto& f = RoomViewHooks::Current().updatepropwindow) f();
+  }
+  void DONPROP(TheRoom& room, int64_t propId) override {
+    if (auto& f = RoomViewHooks::Current().DONPROP) return f(room, propId);
+    // Worn on top of the present props, nine at most.
+    if (!room.currentUser || room.currentUser->HasProp(propId)) return;
+    auto ids = room.currentUser->toPropIds();
+    if (ids.size() >= 9) return;
+    ids.push_back(propId);
+    room.Setprops(ids, true);
+  }
+};
+
+}  // namespace
+
+void InstallRoomInput() {
+  RoomInputHooks::Install(std::make_shared<Side>());
+  auto& v = RoomViewHooks::Current();
+  v.bgmousedown = [](TheRoom& room, int64_t x, int64_t y) {
+    // A press may pop up a menu, whose nested loop could see the tab closed.
+    const auto keep = RoomInputHooks::Current().Hold(room);
+    return room.bgmousedown(x, y);
+  };
+  v.bgmousedrag = [](TheRoom& room, int64_t x, int64_t y) { room.bgmousedrag(x, y); };
+  v.BGmousemove = [](TheRoom& room, int64_t x, int64_t y) { room.BGmousemove(x, y); };
+  v.bgmouseup = [](TheRoom& room, int64_t x, int64_t y) { room.bgmouseup(x, y); };
+  v.MouseOverUser = [](TheRoom& room, int64_t x, int64_t y) { room.MouseOverUser(x, y); };
+  v.MouseOverDoor = [](TheRoom& room, int64_t x, int64_t y) { room.MouseOverDoor(x, y); };
+  v.MouseOverUserINDEX = [](TheRoom& room, int64_t x, int64_t y) { return room.MouseOverUserINDEX(x, y); };
+  v.PaintCanvasTip = [](TheRoom& room, fw::Graphics& g, int64_t width, int64_t height) {
+    room.PaintCanvasTip(g, width, height);
+  };
+  MainWindowServices::Current().FaceKeys = [](TheRoom& room, bool checkOnly) { return room.keydownface(checkOnly); };
+}
+
+void UninstallRoomInput() {
+  RoomInputHooks::Install(nullptr);
+  auto& v = RoomViewHooks::Current();
+  v.bgmousedown = nullptr;
+  v.bgmousedrag = v.BGmousemove = v.bgmouseup = nullptr;
+  v.MouseOverUser = v.MouseOverDoor = nullptr;
+  v.MouseOverUserINDEX = nullptr;
+  v.PaintCanvasTip = nullptr;
+  MainWindowServices::Current().FaceKeys = nullptr;
+}

@@ -1,0 +1,128 @@
+#pragma once
+// What the room's pointer and key handling needs of the layers above the room: the main
+// window's press state (a pending right-button move, the pen stroke being drawn), the
+// modes kept in the menu bar (drawing, operator, authoring with its selected spot,
+// picture drag with its grab record, coordinates, room info), the status line, the
+// canvas's cursor and focus, the chat input field, the connect window, the paint tools,
+// the layout helper, prop drags, the prop bag, the chat log and the decorations.
+//
+// The application installs one implementation at start-up. Until then, and for every
+// method it leaves alone, the defaults below do nothing, answer "no" and never throw, so
+// a room handles input without any window (tests install recorders).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/base/Color.h"
+#include "room/model/PropDragRecord.h"
+
+class TheRoom;
+namespace fw {
+class MenuItem;
+class Picture;
+}  // namespace fw
+
+class RoomInputHooks {
+public:
+  enum class Cursor { Arrow, Finger, IBeam, OpenHand, Pencil, Eyedropper, Layout };
+
+  virtual ~RoomInputHooks() = default;
+
+  // ---- the main window's press state
+  virtual bool Blegging() { return false; }
+  virtual void SetBlegging(bool) {}
+  // The stroke being drawn, x and y alternately in room pixels.
+  virtual std::vector<int64_t>& paintpoints() { return mPoints; }
+
+  // ---- modes and records of the menu bar; an absent item counts as not checked
+  virtual bool MenuChecked(const std::string&) { return false; }
+  virtual bool MenuExists(const std::string&) { return false; }
+  virtual std::string MenuCaption(const std::string&) { return {}; }
+  virtual void SetMenuCaption(const std::string&, const std::string&) {}
+  // The spot selected for authoring (index in the room's spots, -1 none).
+  virtual int64_t AuthoringSpot() { return -1; }
+  virtual void SetAuthoringSpot(int64_t) {}
+  // The picture grab record: ten bytes, or empty.
+  virtual std::string PictureGrab() { return {}; }
+  virtual void SetPictureGrab(const std::string&) {}
+
+  // ---- the press being handled: a context-menu press (right button, or as the desktop
+  //      reports it)
+  virtual bool IsContextualClick() { return false; }
+
+  // ---- the window and its room view
+  virtual void FocusCanvas() {}
+  virtual void InvalidateCanvas() {}
+  // The room view's place in the main window.
+  virtual int64_t RoomViewLeft() { return 0; }
+  virtual int64_t RoomViewTop() { return 0; }
+  virtual void SetCursor(Cursor) {}
+  // Whether a rectangle of the canvas covers a web page embedded over the room.
+  virtual bool RectHitsEmbed(int64_t left, int64_t top, int64_t width, int64_t height) {
+    (void)left, (void)top, (void)width, (void)height;
+    return false;
+  }
+  // The status line, shown with the roll-over kind; accent picks the theme's accent colour.
+  virtual void SetStatus(const std::string&, bool accent) { (void)accent; }
+  virtual void SetChatField(const std::string&) {}
+  virtual void UpdateEnvironment() {}
+  virtual void ShowConnect(int64_t roomId) { (void)roomId; }
+  virtual void Beep() {}
+  // The room's owner, held across a pop-up's nested loop (none without a window).
+  virtual std::shared_ptr<TheRoom> Hold(TheRoom&) { return nullptr; }
+
+  // ---- paint tools window
+  virtual bool TextToolOn() { return false; }
+  virtual bool StampToolOn() { return false; }
+  virtual bool TextPressActive() { return false; }
+  virtual bool StampActive() { return false; }
+  virtual bool PickerArmed() { return false; }
+  virtual void SetControlPaint(bool) {}
+  virtual void TextPressBegin(int64_t, int64_t) {}
+  virtual void TextPressEnd(int64_t, int64_t) {}
+  virtual void StampBegin(int64_t, int64_t) {}
+  virtual void StampDragTo(int64_t, int64_t) {}
+  virtual void StampEnd() {}
+  virtual void HoverAt(int64_t, int64_t) {}
+  virtual void TakePickedColor(fw::Color) {}
+  // Sends one stroke to the shown room.
+  virtual void DrawNthLine(TheRoom&, bool filled, bool behind, fw::Color, int64_t size, const std::vector<int64_t>&) {
+    (void)filled;
+    (void)behind;
+    (void)size;
+  }
+
+  // ---- layout helper and authoring windows
+  virtual bool LayoutHelperOpen() { return false; }
+  virtual int64_t LayoutSnapStep() { return 0; }
+  virtual void LayoutHelperShow() {}
+  virtual void ContextualMenuDoorAuthor(TheRoom&, int64_t spotIndex) { (void)spotIndex; }
+  virtual void opendoorinfo(TheRoom&, int64_t spotIndex) { (void)spotIndex; }
+  virtual void AuthorNewSpot(TheRoom&) {}
+  virtual void OpenDoorShapeWindow(TheRoom&) {}
+
+  // ---- props: a drag of the main window over the rectangle (window pixels), with the
+  //      record in place for the length of the drag; filing in the bag's category and
+  //      wearing
+  virtual void StartPropDrag(const PropDragRecord&, int64_t left, int64_t top, int64_t width, int64_t height,
+                             const std::shared_ptr<fw::Picture>& picture) {
+    (void)left, (void)top, (void)width, (void)height, (void)picture;
+  }
+  virtual bool PropBagSaveFav(int64_t id, uint32_t crc) { (void)id, (void)crc; return false; }
+  virtual void updatepropwindow() {}
+  virtual void DONPROP(TheRoom&, int64_t propId) { (void)propId; }
+
+  // ---- chat log, decorations
+  virtual void RequestUserDetails(TheRoom&, int64_t userId, const std::string& name) { (void)userId, (void)name; }
+  // Whether the decoration store knows the id and keeps no copy of it yet.
+  virtual bool DecorationSavable(int64_t id) { (void)id; return false; }
+  virtual bool SaveCurrentlyWornDecoration() { return false; }
+
+  // The hooks in force; Install(nullptr) goes back to the defaults.
+  static RoomInputHooks& Current();
+  static void Install(std::shared_ptr<RoomInputHooks> hooks);
+
+private:
+  std::vector<int64_t> mPoints;
+};

@@ -1,0 +1,148 @@
+// The press on spots and on empty room: the walk and the spot's events outside authoring;
+// the selected spot's handles, selection, its page and the spot menus while authoring.
+#include <algorithm>
+
+#include "core/Strings.h"
+#include "platform/gui/MenuItem.h"
+#include "room/TheRoom.h"
+#include "room/input/RoomInputSupport.h"
+#include "room/model/PictureInfo.h"
+
+using namespace RoomInput;
+
+namespace {
+// One detector for every caller: a second call within half a second is a double click.
+double gLastClickUs = -1e18;
+bool DoubleClicked() {
+  const double now = NowUs();
+  if (now - gLastClickUs <= 500000.0) {
+    gLastClickUs = -1e18;
+    return true;
+  }
+  gLastClickUs = now;
+  return false;
+}
+
+bool authoringOn() { return Hooks().MenuChecked("OperatorAuthoring") && Hooks().MenuChecked("OptionsOperator"); }
+}  // namespace
+
+bool TheRoom::MouseDownDoor(int64_t x, int64_t y) {
+  auto& h = Hooks();
+  // Stage 1: the handles of the selected spot.
+  if (authoringOn()) {
+    const int64_t sel = h.AuthoringSpot();
+    if (sel >= 0 && sel < int64_t(door.size()) && door[size_t(sel)]) {
+      auto s = door[size_t(sel)];
+      const int64_t last = int64_t(s->Points.size()) - 1;
+      for (int64_t j = 1; j + 1 <= last; j += 2) {
+        const int64_t vx = s->x + s->Points[size_t(j)], vy = s->y + s->Points[size_t(j + 1)];
+        if (vx - 4 < x && x < vx + 4 && vy - 4 < y && y < vy + 4) {
+          MouseDownDoorXY[2] = j;
+          h.SetAuthoringSpot(sel);
+          return true;
+        }
+      }
+      if (s->x - 4 < x && x < s->x + 4 && s->y - 4 < y && y < s->y + 4) {
+        if (DoubleClicked()) {
+          s->ReCenterDoor();
+          SENDTOSERVER(roomdataSEND(false, true));
+          h.UpdateEnvironment();
+          return false;
+        }
+        MouseDownDoorXY[0] = x;
+        MouseDownDoorXY[1] = y;
+        MouseDownDoorXY[2] = -2;
+        return true;
+      }
+    }
+  }
+
+  // Stage 2: the spot under the press.
+  auto spot = MouseOverDoorLayer(x, y);
+  if (spot) {
+    if (authoringOn()) {
+      if ((ROOMINFOflags & 1) && !ROOMINFOpassword.empty()) {
+        h.Beep();
+        logmsg(Strings::theroomislocked(), fw::Color::RGB(0, 0, 255));
+        return true;
+      }
+      const int64_t d = int64_t(std::find(door.begin(), door.end(), spot) - door.begin());
+      h.SetAuthoringSpot(d);
+      MouseDownDoorXY = {spot->x - x, spot->y - y, 0, x, y};
+      ClearPaintRects();
+      PAINTROOM();
+      if (h.IsContextualClick()) {
+        h.ContextualMenuDoorAuthor(*this, d);
+        return false;
+      }
+      if (DoubleClicked() && d == doubleclickdoor) {
+        h.opendoorinfo(*this, d);
+      } else {
+        ClearPaintRects();
+        PAINTROOM();
+      }
+      doubleclickdoor = d;
+      return true;
+    }
+    currentSpot = spot;
+    if (!(spot->flags & DoorInfo::kDontMoveHere)) setpos(x, y, true, false, false);
+    selectspot(spot);
+    return true;
+  }
+
+  // Stage 3: empty room.
+  if (!authoringOn()) {
+    setpos(x, y, true, false, false);
+    return false;
+  }
+  if (!h.IsContextualClick()) {
+    h.SetAuthoringSpot(-1);
+    doubleclickdoor = -1;
+    ClearPaintRects();
+    PAINTROOM();
+    return false;
+  }
+  auto root = fw::MenuItem::Create("");
+  // Entries without a handler of their own name are enabled by hand.
+  auto entry = [&](const std::string& caption) {
+    auto m = fw::MenuItem::Create("", caption);
+    m->SetAutoEnable(false);
+    root->Append(m);
+    return m;
+  };
+  entry(Strings::newdoor());
+  entry(Strings::newdoorshape());
+  entry(Strings::layoutHelperMenu());
+  entry("-");
+  auto paste = entry(Strings::pastedoor());
+  paste->SetEnabled(DoorInfo::DoorCopy() != nullptr);
+  root->Append(paste);
+  const auto keep = h.Hold(*this);  // the pop-up runs a nested loop
+  auto chosen = root->PopUp();
+  if (!chosen || mDestroyed) return false;
+  const std::string c = chosen->Caption();
+  if (c == Strings::newdoor()) h.AuthorNewSpot(*this);
+  else if (c == Strings::newdoorshape()) h.OpenDoorShapeWindow(*this);
+  else if (c == Strings::layoutHelperMenu()) h.LayoutHelperShow();
+  else if (c == Strings::pastedoor() && DoorInfo::DoorCopy()) {
+    auto copy = DoorInfo::DoorCopy();
+    auto p = copy->clone(false);
+    p->parentroom = this;
+    auto fresh = copy->clone(false);
+    fresh->parentroom = nullptr;
+    DoorInfo::DoorCopy() = fresh;
+    PictureInfo::PastePictures(*this, *p);
+    p->SetUniqueID();
+    door.push_back(p);
+    h.SetAuthoringSpot(int64_t(door.size()) - 1);
+    const std::string save = roomdataSEND(false, true);
+    if (save.empty()) {
+      door.erase(std::find(door.begin(), door.end(), p));
+      h.SetAuthoringSpot(-1);
+      RepaintWhole();
+    } else {
+      SENDTOSERVER(save);
+    }
+  }
+  return false;
+}

@@ -1,0 +1,206 @@
+// The real program driven with the mouse as a person would (XTest on its window): a click
+// on the room floor walks the own avatar there (the server gets its new place), a click on
+// a door leads to the door's room, a right-button drag on the floor takes the avatar to
+// where the button is let go, the pointer's shape changes over another user, and a right
+// click on that user opens its menu, whose pick reaches the server.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/draw/Picture.h"
+#include "room/dispatch/RoomDescription.h"
+#include "tests/app/ProgramRun.h"
+#include "tests/support/ScriptedServer.h"
+#include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
+#include "tests/wire/WireMessages.h"
+
+namespace {
+
+using kc_app_test::ProgramRun;
+using kc_app_test::ReadText;
+using kc_app_test::WaitFor;
+using kc_test::Message;
+using kc_test::T;
+namespace fs = std::filesystem;
+
+constexpr int32_t kOwnId = 12;
+constexpr int32_t kVisitorId = 31;
+constexpr int kVisitorX = 250, kVisitorY = 120;  // in the room
+std::string Big32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+std::string Big16(uint16_t v) { return {char(v >> 8), char(v)}; }
+
+std::string Occupant(int32_t id, int x, int y, const std::string& name) {
+  std::string r = Big32(static_cast<uint32_t>(id)) + Big16(static_cast<uint16_t>(y)) + Big16(static_cast<uint16_t>(x));
+  r.resize(82, '\0');
+  r += Big16(3) + Big16(5);
+  r.resize(92, '\0');
+  r += static_cast<char>(name.size()) + name;
+  r.resize(124, '\0');
+  return r;
+}
+
+// "Lobby" with one door to room 2: a square of 80 pixels around (400, 120).
+std::string LobbyMessage() {
+  RoomDescription lobby;
+  lobby.id = 1;
+  lobby.name = "Lobby";
+  lobby.background = "lobby.png";
+  RoomDescription::Spot door;
+  door.id = 7;
+  door.type = 1;
+  door.dest = 2;
+  door.x = 400;
+  door.y = 120;
+  door.Points = {0, -40, -40, 40, -40, 40, 40, -40, 40};
+  door.name = "Garden";
+  lobby.spots.push_back(door);
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(lobby.Write(false));
+  m.SetLittleEndian(false);
+  m.SetUInt32Value(0, T("room"));
+  return m.ToString();
+}
+
+void WriteLobbyPicture(const fs::path& dataFolder) {
+  auto picture = fw::Picture::New(640, 400, 32);
+  uint32_t* px = picture->PixelsForOverwrite();
+  for (int i = 0; i < 640 * 400; ++i) px[i] = 0xFFD8C8A0u;
+  kc_app_test::WriteText(dataFolder / "KeldarChat" / "Media" / "Pictures" / "lobby.png",
+                         picture->ToData(fw::Picture::FormatPNG).ToString());
+}
+
+struct Point {
+  int x, y;
+};
+
+// Every own-position message the server received after offset, in order (y comes first).
+std::vector<Point> Locations(const std::string& bytes, size_t from) {
+  std::vector<Point> out;
+  for (size_t at = bytes.find("uLoc", from); at != std::string::npos && at + 16 <= bytes.size();
+       at = bytes.find("uLoc", at + 4)) {
+    auto s16 = [&](size_t o) { return int(int16_t(uint16_t(uint8_t(bytes[o])) << 8 | uint8_t(bytes[o + 1]))); };
+    out.push_back({s16(at + 14), s16(at + 12)});
+  }
+  return out;
+}
+
+class ProgramRoomInput : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+    ASSERT_TRUE(x.Ok()) << "no X display";
+    ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+    const std::string port = std::to_string(server.Port());
+    kc_app_test::WriteText(run.ConfigFolder() / "kdns",
+                           "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
+    WriteLobbyPicture(run.profile / "data");
+    server.Send(kc_test::Opening(false));
+    server.WaitForReceived(140);
+    server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
+                Message(T("sinf"), Big32(0) + static_cast<char>(7) + "Testbed", 0, false) + LobbyMessage() +
+                Message(T("nprs"), Occupant(kVisitorId, kVisitorX, kVisitorY, "Visitor"), kVisitorId, false) +
+                Message(T("nprs"), Occupant(kOwnId, 100, 300, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+    ASSERT_TRUE(run.Start({"keldar://testbed.invalid:" + port + "/1"}));
+    ASSERT_TRUE(WaitFor([&] { return server.ReceivedSize() >= 140; }, 20000)) << ReadText(run.SessionLog());
+    ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitled(run.pid, "Testbed - Lobby")).has_value(); }, 20000))
+        << "the room's window did not show";
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // Two clicks on the floor show where the room lies in the window and at what scale.
+    first = ClickAndLocate(kFirst);
+    second = ClickAndLocate(kSecond);
+    ASSERT_TRUE(first && second) << "a click on the room floor sent no position to the server";
+    scaleX = double(second->x - first->x) / (kSecond.x - kFirst.x);
+    scaleY = double(second->y - first->y) / (kSecond.y - kFirst.y);
+    ASSERT_GT(scaleX, 0.2);
+    ASSERT_GT(scaleY, 0.2);
+  }
+
+  // The window point where a room point is shown.
+  Point OnScreen(int rx, int ry) const {
+    return {kFirst.x + int((rx - first->x) / scaleX), kFirst.y + int((ry - first->y) / scaleY)};
+  }
+
+  std::optional<Point> ClickAndLocate(Point at) {
+    const size_t from = server.ReceivedSize();
+    pointer.Click(*window, at.x, at.y);
+    std::optional<Point> got;
+    WaitFor([&] {
+      auto all = Locations(server.Received(), from);
+      if (!all.empty()) got = all.back();
+      return got.has_value();
+    }, 5000);
+    return got;
+  }
+
+  void TearDown() override {
+    if (window) x.SendDelete(*window);
+    run.WaitForExit(5000);
+  }
+
+  static constexpr Point kFirst {200, 260}, kSecond {300, 330};
+  kc_test::XObserver x;
+  kc_test::XPointer pointer;
+  kc_test::ScriptedServer server;
+  ProgramRun run { "roominput" };
+  std::optional<kc_test::XObserver::WindowId> window;
+  std::optional<Point> first, second;
+  double scaleX { 1 }, scaleY { 1 };
+};
+
+TEST_F(ProgramRoomInput, AClickOnTheFloorWalksTheAvatarThere) {
+  // The first click's place, moved by what the second click moved in the window.
+  EXPECT_NEAR(second->x - first->x, (kSecond.x - kFirst.x) * scaleX, 1.0);
+  EXPECT_NE(first->x, second->x);
+  EXPECT_NE(first->y, second->y);
+}
+
+TEST_F(ProgramRoomInput, AClickOnADoorLeadsToItsRoom) {
+  const Point door = OnScreen(400, 120);
+  const size_t from = server.ReceivedSize();
+  pointer.Click(*window, door.x, door.y);
+  EXPECT_TRUE(WaitFor([&] { return server.Received().find("navR", from) != std::string::npos; }, 5000))
+      << "no room change was asked for";
+  const std::string sent = server.Received();
+  const size_t nav = sent.find("navR", from);
+  if (nav != std::string::npos && nav + 14 <= sent.size()) {
+    EXPECT_EQ(sent.substr(nav + 12, 2), Big16(2)) << "the door leads to room 2";
+  }
+}
+
+TEST_F(ProgramRoomInput, ARightButtonDragTakesTheAvatarToTheRelease) {
+  const Point from = OnScreen(150, 200), to = OnScreen(400, 260);
+  const size_t before = server.ReceivedSize();
+  pointer.Drag(*window, from.x, from.y, to.x, to.y, 3);
+  std::vector<Point> sent;
+  EXPECT_TRUE(WaitFor([&] {
+    sent = Locations(server.Received(), before);
+    return !sent.empty() && std::abs(sent.back().x - 400) <= 2 && std::abs(sent.back().y - 260) <= 2;
+  }, 5000)) << "the avatar's last place sent is not where the button was let go";
+}
+
+TEST_F(ProgramRoomInput, ThePointerShowsAFingerOverAnotherUser) {
+  const Point floor = OnScreen(60, 330), user = OnScreen(kVisitorX, kVisitorY);
+  pointer.MoveTo(*window, floor.x, floor.y);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const unsigned long overFloor = pointer.CursorSerial();
+  pointer.MoveTo(*window, user.x, user.y);
+  unsigned long overUser = overFloor;
+  EXPECT_TRUE(WaitFor([&] { return (overUser = pointer.CursorSerial()) != overFloor; }, 3000))
+      << "the cursor stayed the same over the user";
+  pointer.MoveTo(*window, floor.x, floor.y);
+  EXPECT_TRUE(WaitFor([&] { return pointer.CursorSerial() != overUser; }, 3000)) << "the cursor did not come back";
+}
+
+TEST_F(ProgramRoomInput, ARightClickOnAUserOpensItsMenuAndThePickGoesOut) {
+  const Point user = OnScreen(kVisitorX, kVisitorY);
+  const size_t from = server.ReceivedSize();
+  pointer.Click(*window, user.x, user.y, 3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // Whisper to, Prop Mute, Offer Avatar: the separators are skipped.
+  for (int i = 0; i < 3; ++i) pointer.TypeKey(0xff54);
+  pointer.TypeKey(0xff0d);
+  EXPECT_TRUE(WaitFor([&] { return server.Received().find("xwis", from) != std::string::npos; }, 5000))
+      << "no whisper of the menu's pick reached the server";
+}
+
+}  // namespace

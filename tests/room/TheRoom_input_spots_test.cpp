@@ -1,0 +1,241 @@
+// Presses on spots, spot pictures, worn and loose props, the operator modes' drags and
+// releases, and the face keys, on a logged-on room with the bytes the server receives.
+#include <set>
+
+#include "core/StringUtils.h"
+#include "room/model/DoorStateInfo.h"
+#include "room/model/PictureInfo.h"
+#include "tests/room/RoomInputTestSupport.h"
+
+namespace kc_test {
+namespace {
+
+TEST_F(RoomInputTest, APressOnADoorWalksAndGoesThroughUnlessItForbidsTheWalk) {
+  struct Case {
+    const char* name;
+    int64_t flags;
+    bool walks;
+  } cases[] = {{"passage", 0, true}, {"don't move here", DoorInfo::kDontMoveHere, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    session->door.clear();
+    auto d = addSpot(7, 400, 150, 40, DoorInfo::kPassage, 2);
+    d->flags = c.flags;
+    session->navInProgress = false;
+    mark = server.Received().size();
+    EXPECT_TRUE(session->bgmousedown(410, 160));
+    EXPECT_EQ(session->currentSpot, d);
+    auto nav = sentOf("navR");
+    ASSERT_EQ(nav.size(), 1u);
+    EXPECT_EQ(nav[0].s16(0), 2);
+    EXPECT_EQ(nothingOf("uLoc").size(), c.walks ? 1u : 0u);
+    session->bgmouseup(410, 160);
+    EXPECT_EQ(session->currentSpot, nullptr);
+    EXPECT_NE(std::find(events.begin(), events.end(), "MOUSEUP 7"), events.end());
+    events.clear();
+  }
+}
+
+TEST_F(RoomInputTest, TheTopLayerWinsAndAmongEqualLayersTheLaterSpot) {
+  auto low = addSpot(1, 200, 200, 50, 0, 0, 5);
+  auto high = addSpot(2, 200, 200, 50, 0, 0, 2);
+  EXPECT_EQ(session->MouseOverDoorLayer(200, 200), low) << "layer 5 over 2 wherever it stands";
+  high->drawlayer = 5;
+  EXPECT_EQ(session->MouseOverDoorLayer(200, 200), high) << "equal layers: the later spot";
+  EXPECT_EQ(session->MouseOverDoorLayer(10, 10), nullptr);
+}
+
+TEST_F(RoomInputTest, AuthoringGrabsVerticesAnchorsAndSavesTheMove) {
+  in->checked = {"OperatorAuthoring", "OptionsOperator"};
+  auto d = addSpot(9, 200, 200, 40);
+  in->authoringSpot = 0;
+  struct Case {
+    int64_t x, y, cell2;
+    bool taken;
+  } grabs[] = {{160 + 3, 160, 1, true}, {160 + 4, 160, 0, true}, {200, 202, -2, true}};
+  for (const auto& c : grabs) {
+    session->MouseDownDoorXY = {0, 0, 99, 0, 0};
+    clock += 1000000;
+    EXPECT_EQ(session->bgmousedown(c.x, c.y), c.taken);
+    EXPECT_EQ(session->MouseDownDoorXY[2], c.cell2) << c.x;
+  }
+  // A whole-spot move sends the location; the same move with an anchor grab saves the room.
+  clock += 1000000;
+  ASSERT_TRUE(session->bgmousedown(210, 210));
+  session->bgmousedrag(240, 230);
+  EXPECT_EQ(d->x, 230);
+  EXPECT_EQ(d->y, 220);
+  mark = server.Received().size();
+  session->bgmouseup(240, 230);
+  auto loc = sentOf("coLs");
+  ASSERT_EQ(loc.size(), 1u);
+  session->MouseDownDoorXY[2] = -2;
+  mark = server.Received().size();
+  session->bgmouseup(250, 230);
+  EXPECT_EQ(sentOf("sRom").size(), 1u) << "through the send path";
+  mark = server.Received().size();
+  session->bgmouseup(session->MouseDownDoorXY[3], session->MouseDownDoorXY[4]);
+  EXPECT_TRUE(nothingOf("sRom").empty()) << "a release at the press point is no move";
+}
+
+TEST_F(RoomInputTest, ADoubleClickOnTheAnchorRecentresAndSavesOnce) {
+  in->checked = {"OperatorAuthoring", "OptionsOperator"};
+  auto d = addSpot(9, 200, 200, 40);
+  d->Points = {0, 20, 20, 100, 20, 100, 100, 20, 100};  // the anchor outside its outline
+  d->doorPrep();
+  in->authoringSpot = 0;
+  EXPECT_TRUE(session->bgmousedown(200, 200));
+  clock += 200000;
+  EXPECT_FALSE(session->bgmousedown(200, 200));
+  EXPECT_EQ(d->x, 260);
+  EXPECT_EQ(d->y, 260);
+  EXPECT_EQ(d->Points[1], -40) << "the outline stays where it was";
+  EXPECT_EQ(sentOf("sRom").size(), 1u);
+}
+
+TEST_F(RoomInputTest, ALockedRoomRefusesSpotSelection) {
+  in->checked = {"OperatorAuthoring", "OptionsOperator"};
+  addSpot(9, 200, 200, 40);
+  session->ROOMINFOflags = 1;
+  session->ROOMINFOpassword = "pw";
+  EXPECT_TRUE(session->bgmousedown(200, 200));
+  EXPECT_TRUE(logged(Strings::theroomislocked()));
+  EXPECT_EQ(in->authoringSpot, -1);
+  session->ROOMINFOpassword.clear();
+  EXPECT_TRUE(session->bgmousedown(200, 200));
+  EXPECT_EQ(in->authoringSpot, 0);
+}
+
+TEST_F(RoomInputTest, PastingASpotTwiceGivesTwoIds) {
+  in->checked = {"OperatorAuthoring", "OptionsOperator"};
+  auto original = addSpot(9, 200, 200, 40);
+  DoorInfo::DoorCopy() = original->clone(false);
+  DoorInfo::DoorCopy()->parentroom = nullptr;
+  in->contextual = true;
+  for (int i = 0; i < 2; ++i) {
+    answerPopUp(Strings::pastedoor());
+    EXPECT_FALSE(session->bgmousedown(20, 20));
+  }
+  DoorInfo::DoorCopy().reset();
+  ASSERT_EQ(session->door.size(), 3u);
+  std::set<int64_t> ids;
+  for (auto& d : session->door) ids.insert(d->id);
+  EXPECT_EQ(ids.size(), 3u);
+  EXPECT_EQ(in->authoringSpot, 2);
+  EXPECT_EQ(sentOf("sRom").size(), 2u);
+}
+
+TEST_F(RoomInputTest, ASpotPictureIsDraggedToANewOffset) {
+  in->checked = {"OperatorDragImages", "OptionsOperator"};
+  auto d = addSpot(9, 200, 100, 40);
+  auto pic = std::make_shared<PictureInfo>();
+  pic->id = 3;
+  pic->image = fw::Picture::New(20, 20, 32);
+  session->PICTURES.push_back(pic);
+  d->stateInfos.push_back(std::make_shared<DoorStateInfo>(3, 0, 0, false));
+  // Its edges count: the picture spans 190..210.
+  EXPECT_FALSE(session->MouseDownPictureDrag(189, 100));
+  ASSERT_TRUE(session->MouseDownPictureDrag(205, 100));  // grabbed 5 right of the centre
+  ASSERT_EQ(in->grab.size(), 10u);
+  EXPECT_EQ(StringUtils::Ascii2Short(std::string_view(in->grab).substr(4, 2), false), -5);
+  session->SetBackground(fw::Picture::New(640, 480, 32));
+  session->bgmousedrag(217, 60);
+  EXPECT_EQ(in->chatField, "12 -40 PICLOC");
+  mark = server.Received().size();
+  session->bgmouseup(217, 60);
+  auto loc = sentOf("pLoc");
+  ASSERT_EQ(loc.size(), 1u);
+  EXPECT_EQ(loc[0].s16(4), -40) << "y before x";
+  EXPECT_EQ(loc[0].s16(6), 12);
+  EXPECT_TRUE(in->grab.empty());
+  // A drag after a press that took no picture reads no record and moves nothing.
+  in->chatField.clear();
+  session->bgmousedrag(217, 60);
+  EXPECT_TRUE(in->chatField.empty());
+}
+
+TEST_F(RoomInputTest, LoosePropsAreGrabbedOnTheirPicturesAndKeepTheirWholeNumber) {
+  cachedProp(500, 77);
+  looseProps(300, 500, 77);  // numbers 1 to 300, all at (400, 300)
+  EXPECT_FALSE(session->bgmousedown(400, 300)) << "the transparent corner is not grabbed";
+  EXPECT_TRUE(in->drags.empty());
+  EXPECT_FALSE(session->bgmousedown(410, 310)) << "the prop's drag and drop takes over";
+  ASSERT_EQ(in->drags.size(), 1u);
+  EXPECT_EQ(in->drags[0].source, PropDragRecord::Source::Loose);
+  EXPECT_EQ(in->drags[0].looseNumber, 299) << "the topmost, number 300, travels as the server's 299";
+  EXPECT_EQ(Globals::DragGrabDX, 10);
+  // A context click on the corner opens its menu (the plain presses walked the avatar there).
+  session->currentUser->x = session->currentUser->y = 100;
+  std::vector<std::string> shown;
+  answerPopUp("", &shown);
+  in->contextual = true;
+  EXPECT_FALSE(session->bgmousedown(400, 300));
+  EXPECT_EQ(shown, (std::vector<std::string> {Strings::copyprop(), Strings::takeprop(), "-", Strings::copyandwear(),
+                                              Strings::takeandwear(), "-", Strings::deleteprop()}));
+}
+
+TEST_F(RoomInputTest, AWornPropComesOffUnlessOptionIsHeld) {
+  auto p = cachedProp(600, 5);
+  p->OffX = -20;
+  p->OffY = -20;
+  session->currentUser->props = {p};
+  std::set<int64_t> keys;
+  Globals::AsyncKeyDown = [&](int64_t k) { return keys.count(k) > 0; };
+  keys.insert(fw::Keyboard::kOption);
+  EXPECT_TRUE(session->MouseDownProp(110, 110));
+  EXPECT_EQ(session->currentUser->props.size(), 1u);
+  EXPECT_TRUE(nothingOf("usrP").empty());
+  keys.clear();
+  EXPECT_TRUE(session->MouseDownProp(110, 110));
+  EXPECT_EQ(sentOf("usrP").size(), 1u);
+  EXPECT_EQ(in->drags.size(), 2u);
+  Pref::lockavatar = true;
+  session->currentUser->props = {p};
+  EXPECT_FALSE(session->MouseDownProp(110, 110)) << "a locked avatar keeps its props";
+  Pref::lockavatar = false;
+}
+
+TEST_F(RoomInputTest, FaceAndColourKeysReadTheKeysHeldNow) {
+  const auto savedPad = Globals::NumberPadKeys;
+  const auto savedKeys = Globals::Keys;
+  for (size_t i = 0; i < 13; ++i) Globals::NumberPadKeys[i] = uint8_t(100 + i);
+  Globals::Keys[Globals::kPadMinus] = 150;
+  Globals::Keys[Globals::kPadPlus] = 151;
+  std::set<int64_t> held;
+  Globals::AsyncKeyDown = [&](int64_t k) { return held.count(k) > 0; };
+  struct Case {
+    const char* name;
+    std::set<int64_t> keys;
+    int face, colour;
+    bool result;
+    const char* sends;
+    int64_t value;
+  } cases[] = {
+      {"KP7 changes face 3", {107}, 3, 0, true, "usrF", 7},
+      {"KP1 and KP* pick 12", {101, 112}, 3, 0, true, "usrF", 12},
+      {"KP7 on face 7 steps the colour", {107, 151}, 7, 4, true, "usrC", 5},
+      {"colour 15 wraps to 0", {151}, 3, 15, true, "usrC", 0},
+      {"colour 0 wraps to 15, minus first", {150, 151}, 3, 0, true, "usrC", 15},
+      {"no key", {}, 3, 0, false, "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    held = c.keys;
+    session->currentUser->face = uint8_t(c.face);
+    session->currentUser->facecolor = uint8_t(c.colour);
+    mark = server.Received().size();
+    EXPECT_EQ(session->keydownface(true), c.result);
+    EXPECT_TRUE(nothingOf("usrF").empty() && nothingOf("usrC").empty()) << "checkOnly sends nothing";
+    EXPECT_EQ(session->keydownface(false), c.result);
+    if (*c.sends) {
+      auto m = sentOf(c.sends);
+      ASSERT_EQ(m.size(), 1u);
+      EXPECT_EQ(m[0].s16(0), c.value);
+    }
+  }
+  Globals::NumberPadKeys = savedPad;
+  Globals::Keys = savedKeys;
+}
+
+}  // namespace
+}  // namespace kc_test

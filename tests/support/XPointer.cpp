@@ -1,0 +1,102 @@
+#include "tests/support/XPointer.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
+
+#include <chrono>
+#include <thread>
+
+namespace kc_test {
+
+namespace {
+Display* dpy(void* d) { return static_cast<Display*>(d); }
+void pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+}  // namespace
+
+XPointer::XPointer() {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return;
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XTestQueryExtension(d, &event, &error, &major, &minor)) {
+    XCloseDisplay(d);
+    return;
+  }
+  display_ = d;
+}
+
+XPointer::~XPointer() {
+  if (display_) XCloseDisplay(dpy(display_));
+}
+
+bool XPointer::MoveTo(unsigned long window, int x, int y) {
+  if (!display_) return false;
+  Display* d = dpy(display_);
+  int rx = 0, ry = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(d, window, DefaultRootWindow(d), x, y, &rx, &ry, &child)) return false;
+  XTestFakeMotionEvent(d, -1, rx, ry, CurrentTime);
+  XFlush(d);
+  return true;
+}
+
+void XPointer::Press(int button) {
+  if (!display_) return;
+  XTestFakeButtonEvent(dpy(display_), unsigned(button), True, CurrentTime);
+  XFlush(dpy(display_));
+}
+
+void XPointer::Release(int button) {
+  if (!display_) return;
+  XTestFakeButtonEvent(dpy(display_), unsigned(button), False, CurrentTime);
+  XFlush(dpy(display_));
+}
+
+void XPointer::TypeKey(unsigned long keysym) {
+  if (!display_) return;
+  Display* d = dpy(display_);
+  const KeyCode code = XKeysymToKeycode(d, keysym);
+  if (!code) return;
+  XTestFakeKeyEvent(d, code, True, CurrentTime);
+  XTestFakeKeyEvent(d, code, False, CurrentTime);
+  XFlush(d);
+  pause(80);
+}
+
+unsigned long XPointer::CursorSerial() {
+  if (!display_) return 0;
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(dpy(display_), &event, &error)) return 0;
+  XFixesCursorImage* image = XFixesGetCursorImage(dpy(display_));
+  if (!image) return 0;
+  const unsigned long serial = image->cursor_serial;
+  XFree(image);
+  return serial;
+}
+
+bool XPointer::Click(unsigned long window, int x, int y, int button) {
+  if (!MoveTo(window, x, y)) return false;
+  pause(60);
+  Press(button);
+  pause(60);
+  Release(button);
+  pause(60);
+  return true;
+}
+
+bool XPointer::Drag(unsigned long window, int fromX, int fromY, int toX, int toY, int button, int steps) {
+  if (!MoveTo(window, fromX, fromY)) return false;
+  pause(60);
+  Press(button);
+  pause(60);
+  for (int i = 1; i <= steps; ++i) {
+    MoveTo(window, fromX + (toX - fromX) * i / steps, fromY + (toY - fromY) * i / steps);
+    pause(40);
+  }
+  pause(60);
+  Release(button);
+  pause(60);
+  return true;
+}
+
+}  // namespace kc_test

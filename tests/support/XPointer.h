@@ -1,0 +1,36 @@
+#pragma once
+// Moves the pointer and presses its buttons on the X display in DISPLAY as a person's
+// mouse would (the XTest extension), at points given in a window's own pixels, so that a
+// test drives another process's window through the desktop's real event path.
+#include <cstdint>
+
+namespace kc_test {
+
+class XPointer {
+public:
+  XPointer();  // opens the display in DISPLAY; Ok() tells whether XTest is there
+  ~XPointer();
+  XPointer(const XPointer&) = delete;
+  XPointer& operator=(const XPointer&) = delete;
+  bool Ok() const { return display_ != nullptr; }
+
+  // The point (x, y) of the window, in the window's pixels.
+  bool MoveTo(unsigned long window, int x, int y);
+  // Button 1 left, 3 right.
+  void Press(int button);
+  void Release(int button);
+  // Press and release at the point, with short pauses so the toolkit sees a click.
+  bool Click(unsigned long window, int x, int y, int button = 1);
+  // Presses and lets go of the key of an X key symbol (XK_Down is 0xff54, XK_Return 0xff0d).
+  void TypeKey(unsigned long keysym);
+  // The serial number of the pointer's cursor as the display shows it now (XFixes); it
+  // changes whenever a window gives the pointer another cursor. 0 when unknown.
+  unsigned long CursorSerial();
+  // Press at from, move in steps to to, release there.
+  bool Drag(unsigned long window, int fromX, int fromY, int toX, int toY, int button = 1, int steps = 8);
+
+private:
+  void* display_ { nullptr };
+};
+
+}  // namespace kc_test
