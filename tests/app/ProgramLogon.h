@@ -99,9 +99,7 @@ protected:
   // The main window once its title names the server and the room (the compact chat bar
   // adds the user counts after them).
   std::optional<kc_test::XObserver::WindowId> MainWindowShowingLobby() {
-    for (auto w : x.WindowsOf(run.pid))
-      if (x.IsMapped(w) && x.Title(w).rfind("Testbed - Lobby", 0) == 0) return w;
-    return std::nullopt;
+    return x.MappedWindowTitleStarting(run.pid, "Testbed - Lobby");
   }
 
   // Closes the window as a window manager's close button does: the goodbye reaches the

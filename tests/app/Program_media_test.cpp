@@ -98,7 +98,7 @@ protected:
                 Message(T("endr"), "", 0, false));
     const std::string port = std::to_string(server.Port());
     ASSERT_TRUE(run.Start({"keldar://testbed.invalid:" + port + "/1"}));
-    ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitled(run.pid, "Testbed - Lobby")).has_value(); }, 20000))
+    ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Lobby")).has_value(); }, 20000))
         << ReadText(run.SessionLog());
   }
 

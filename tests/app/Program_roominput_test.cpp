@@ -102,7 +102,7 @@ protected:
                 Message(T("nprs"), Occupant(kOwnId, 100, 300, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
     ASSERT_TRUE(run.Start({"keldar://testbed.invalid:" + port + "/1"}));
     ASSERT_TRUE(WaitFor([&] { return server.ReceivedSize() >= 140; }, 20000)) << ReadText(run.SessionLog());
-    ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitled(run.pid, "Testbed - Lobby")).has_value(); }, 20000))
+    ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Lobby")).has_value(); }, 20000))
         << "the room's window did not show";
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     // Two clicks on the floor show where the room lies in the window and at what scale.

@@ -122,6 +122,12 @@ std::optional<XObserver::WindowId> XObserver::MappedWindowTitled(pid_t pid, cons
   return std::nullopt;
 }
 
+std::optional<XObserver::WindowId> XObserver::MappedWindowTitleStarting(pid_t pid, const std::string& prefix) {
+  for (WindowId w : WindowsOf(pid))
+    if (IsMapped(w) && Title(w).rfind(prefix, 0) == 0) return w;
+  return std::nullopt;
+}
+
 std::string XObserver::textProperty(WindowId w, const char* name, const char* typeName) {
   Atom type = None;
   int format = 0;

@@ -39,6 +39,8 @@ public:
   std::vector<WindowId> WindowsOf(pid_t pid);
   // The first mapped window of pid whose title is title, if any.
   std::optional<WindowId> MappedWindowTitled(pid_t pid, const std::string& title);
+  // The first mapped window whose title begins with prefix (titles grow counts and marks).
+  std::optional<WindowId> MappedWindowTitleStarting(pid_t pid, const std::string& prefix);
   std::string Title(WindowId w);      // _NET_WM_NAME, else WM_NAME; empty when gone
   std::string WindowClass(WindowId w);  // the class part of WM_CLASS
   bool IsMapped(WindowId w);          // viewable: mapped, and its ancestors too
