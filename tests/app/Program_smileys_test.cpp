@@ -1,0 +1,86 @@
+// The program's own smiley set, installed beside it, gives every user in a painted room
+// the face and colour it chose, through the hooks the program installs.
+#include <gtest/gtest.h>
+
+#include "app/EmoticonsInstall.h"
+#include "app/StartupServices.h"
+#include "core/Pref.h"
+#include "graphics/MyPicture.h"
+#include "platform/files/SpecialFolder.h"
+#include "props/PropBag.h"
+#include "props/PropCache.h"
+#include "props/PropSmileys.h"
+#include "tests/room/paint/PaintTestSupport.h"
+
+using namespace painttest;
+
+namespace {
+struct ProgramSmileys : PaintTest {
+  void SetUp() override {
+    PaintTest::SetUp();
+    PropM::SetPropBag(nullptr);
+    PropM::ResetPropCache();
+    Globals::App.ResourceFiles = fw::SpecialFolder::ProgramFolder().Child("Interface Graphics");
+    InstallEmoticons();
+    RoomModelHooks::Current().IsShownRoom = [](const TheRoomModel&) { return true; };
+  }
+  void TearDown() override {
+    PaintTest::TearDown();
+    StartupServices::Install(std::shared_ptr<StartupServices::Emoticons>());
+    Globals::App.ResourceFiles = {};
+    PropM::SetPropBag(nullptr);
+    PropM::ResetPropCache();
+  }
+  // The set as it lies beside the program.
+  std::shared_ptr<fw::Picture> Sheet() {
+    auto file = Globals::App.ResourceFiles.Parent().Child("Smiley Sets").Child("defaultsmileys.png");
+    return fw::Picture::Open(file.NativePath());
+  }
+  // Each probe of the user's face shows the sheet's cell where the cell is opaque, the
+  // background where it is clear.
+  void ExpectFace(const UserInfo& u, int64_t face, int64_t colour, const std::string& what) {
+    ASSERT_TRUE(u.Smiley && u.Smiley->PROP) << what;
+    ASSERT_EQ(u.Smiley->PROP->Width(), 44) << what << ": not the placeholder";
+    auto sheet = Sheet();
+    const auto& f = *room->bufferDbl;
+    int opaque = 0, clear = 0;
+    for (int64_t j = 0; j < 44; j += 3)
+      for (int64_t i = 0; i < 44; i += 3) {
+        const uint32_t cell = Pixel(*sheet, 45 * face + i, 45 * colour + j);
+        const uint32_t shown = Pixel(f, u.x + u.Smiley->OffX + i, u.y + u.Smiley->OffY + j);
+        if (cell >> 24 == 255) {
+          ++opaque;
+          EXPECT_EQ(shown, cell) << what << " at " << i << "," << j;
+        } else if (cell >> 24 == 0) {
+          ++clear;
+          EXPECT_EQ(shown, 0xFFC81E1Eu) << what << " at " << i << "," << j;
+        }
+      }
+    EXPECT_GT(opaque, 100) << what;
+    EXPECT_GT(clear, 10) << what;
+  }
+};
+}  // namespace
+
+TEST_F(ProgramSmileys, UsersWithoutPropsWearTheirFaceFromTheInstalledSet) {
+  Background(400, 300);
+  // Start-up's smiley step fills the bag with the set's faces.
+  StartupServices::Get<StartupServices::Emoticons>().CacheSmileys(false);
+  EXPECT_EQ(PropM::Bag().RecordCount(), 208);
+  auto ann = AddUser(1, "Ann", 100, 100);
+  ann->face = 0, ann->facecolor = 0;
+  ann->CacheSmiley();
+  auto bob = AddUser(2, "Bob", 250, 150);
+  bob->face = 8, bob->facecolor = 11;
+  bob->CacheSmiley();
+  // Without the bag's faces the user's face is cut from the set itself.
+  PropM::SetPropBag(nullptr);
+  auto cid = AddUser(3, "Cid", 320, 240);
+  cid->face = 12, cid->facecolor = 15;
+  cid->CacheSmiley();
+  room->PAINTROOM();
+  ASSERT_TRUE(room->bufferDbl);
+  ExpectFace(*ann, 0, 0, "Ann");
+  ExpectFace(*bob, 8, 11, "Bob");
+  ExpectFace(*cid, 12, 15, "Cid");
+}
