@@ -5,11 +5,14 @@
 #include "app/StartupServices.h"
 #include "graphics/MyPicture.h"
 #include "props/PropSmileys.h"
+#include "room/EmoticonTextHooks.h"
 #include "room/model/RoomModelHooks.h"
+#include "ui/emoticons/Emoticons.h"
 
 namespace {
 struct EmoticonsSide : StartupServices::Emoticons {
   void CacheSmileys(bool force) override { Pref::Cachesmileys(force); }
+  void InitEmoticons() override { ::Emoticons::InitEmoticons(); }
 };
 }  // namespace
 
@@ -19,4 +22,12 @@ void InstallEmoticons() {
     auto pic = PropM::BuildSmileyFromSet(face, colour);
     return pic ? pic->RBPicture(true) : nullptr;
   };
+  auto& text = EmoticonTextHooks::Current();
+  text.MeasureChatWithEmoticons = [](MyGraphics& g, const std::string& s, float wrap, float box) {
+    return Emoticons::MeasureChatWithEmoticons(&g, s, wrap, box);
+  };
+  text.DrawChatWithEmoticons = [](MyGraphics& g, const std::string& s, float x, float y, float wrap, float box) {
+    Emoticons::DrawChatWithEmoticons(&g, s, x, y, wrap, box);
+  };
+  text.IsWholeEmoticon = [](const std::string& s) { return Emoticons::IsWholeEmoticon(s); };
 }

@@ -20,6 +20,7 @@
 #include "platform/files/BinaryStream.h"
 #include "platform/gui/Keyboard.h"
 #include "platform/loop/Loop.h"
+#include "room/EmoticonTextHooks.h"
 
 class TheRoom;
 class UserInfo;
@@ -58,7 +59,11 @@ struct ChatHooks {
   }
 
   // ---- emoticons, bubbles and room sounds
-  virtual bool IsWholeEmoticon(const std::string& /*text*/) { return false; }
+  // The emoticon table's answer, when one is installed.
+  virtual bool IsWholeEmoticon(const std::string& text) {
+    const auto& test = EmoticonTextHooks::Current().IsWholeEmoticon;
+    return test && test(text);
+  }
   virtual void playsound(TheRoom&, const std::string& /*name*/, bool, bool, bool /*download*/) {}
   virtual void SoundStopped(bool /*stopped*/) {}
   virtual void FlashWindow(int64_t /*count*/) {}

@@ -10,6 +10,8 @@
 #include "props/PropBag.h"
 #include "props/PropCache.h"
 #include "props/PropSmileys.h"
+#include "room/chat/ChatHooks.h"
+#include "ui/emoticons/Emoticons.h"
 #include "tests/room/paint/PaintTestSupport.h"
 
 using namespace painttest;
@@ -83,4 +85,44 @@ TEST_F(ProgramSmileys, UsersWithoutPropsWearTheirFaceFromTheInstalledSet) {
   ExpectFace(*ann, 0, 0, "Ann");
   ExpectFace(*bob, 8, 11, "Bob");
   ExpectFace(*cid, 12, 15, "Cid");
+}
+
+TEST_F(ProgramSmileys, ChatBubblesShowEmoticonPicturesAmongTheWords) {
+  Background(400, 300);
+  StartupServices::Get<StartupServices::Emoticons>().InitEmoticons();
+  ASSERT_TRUE(Emoticons::emoticonReady) << "the emoticon pictures beside the program";
+  EXPECT_TRUE(ChatHooks::Get().IsWholeEmoticon(" :) ")) << "room chat's test of a lone emoticon";
+  auto u = AddUser(7, "Ann", 100, 150);
+  u->face = 0, u->facecolor = 0;
+  u->CacheSmiley();
+  Pref::customcolor = true;
+  Pref::thecustomcolor = fw::Color::RGB(255, 255, 255);
+  room->CHAT(u, "hi :smile: there", false, false);
+  ASSERT_EQ(room->bubble.size(), 1u);
+  auto b = room->bubble.front();
+  // Measured as words and a picture: wider than the words alone, and a picture drawn in it.
+  auto probe = MyPicture::New(10, 10);
+  auto g = probe->Graphics();
+  Bubbles::ApplyBubbleTextSettings(*g, false);
+  EXPECT_FLOAT_EQ(b->GDIwidth, Emoticons::MeasureChatWithEmoticons(g.get(), "hi :smile: there", 120, 0)[0]);
+  room->PAINTROOM();
+  ASSERT_TRUE(b->image && b->image->RBPicture(true));
+  auto pic = b->image->RBPicture(true);
+  int yellow = 0;
+  for (int64_t y = 0; y < pic->Height(); ++y)
+    for (int64_t x = 0; x < pic->Width(); ++x) {
+      const uint32_t p = Pixel(*pic, x, y);
+      const int r = p >> 16 & 255, gr = p >> 8 & 255, bl = p & 255;
+      if (r > 200 && gr > 150 && bl < 120) ++yellow;
+    }
+  EXPECT_GT(yellow, 40) << "the smile picture in the bubble";
+  // The frame shows that bubble over the room.
+  int shown = 0;
+  for (int64_t y = b->y; y < b->y + b->height; ++y)
+    for (int64_t x = b->x; x < b->x + b->width; ++x) {
+      const uint32_t p = Pixel(*room->bufferDbl, x, y);
+      if ((p >> 16 & 255) > 200 && (p >> 8 & 255) > 150 && (p & 255) < 120) ++shown;
+    }
+  EXPECT_GT(shown, 40);
+  Emoticons::Reset();
 }
