@@ -8,11 +8,13 @@
 #include "room/EmoticonTextHooks.h"
 #include "room/model/RoomModelHooks.h"
 #include "ui/emoticons/Emoticons.h"
+#include "ui/emoticons/SeasonalEmojis.h"
 
 namespace {
 struct EmoticonsSide : StartupServices::Emoticons {
   void CacheSmileys(bool force) override { Pref::Cachesmileys(force); }
   void InitEmoticons() override { ::Emoticons::InitEmoticons(); }
+  void InitSeasonal() override { SeasonalEmojis::Init(); }
 };
 }  // namespace
 

@@ -5,11 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "core/Globals.h"
 #include "graphics/MyGraphics.h"
 #include "graphics/MyPicture.h"
+#include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
 #include "platform/files/SpecialFolder.h"
 #include "ui/emoticons/Emoticons.h"
 
@@ -50,7 +53,13 @@ static void BM_FrameworkMeasureSameWords(benchmark::State& state) {
   auto g = pic->Graphics();
   g->SetTextFont("Sans");
   g->SetTextSize(12);
-  const std::string text = Text200();
-  for (auto _ : state) benchmark::DoNotOptimize(g->TextWidth(text));
+  // The words one by one, as a wrapping layout measures them.
+  std::vector<std::string> words;
+  for (const auto& w : fw::String::Split(Text200(), " ")) words.push_back(w);
+  for (auto _ : state) {
+    double sum = 0;
+    for (const auto& w : words) sum += g->TextWidth(w);
+    benchmark::DoNotOptimize(sum);
+  }
 }
 BENCHMARK(BM_FrameworkMeasureSameWords)->Unit(benchmark::kMicrosecond);

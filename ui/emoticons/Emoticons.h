@@ -79,6 +79,13 @@ int64_t SlotAtPosition(int64_t position);
 std::shared_ptr<MyPicture> EmoticonImage(int64_t position);
 std::string EmoticonShortcode(int64_t position);
 
+// ---- seasonal slots (codes in ":name:" form, 1 to 64 bytes, no blank or control byte)
+bool IsSeasonalCode(const std::string& code);
+int64_t SeasonalStartIndex();
+int64_t SeasonalCount();
+void RegisterSeasonal(const std::string& code, std::shared_ptr<MyPicture> picture, const std::string& unicode);
+void ClearSeasonal();
+
 // ---- Unicode
 void RegisterUnicodeKey(const std::string& text, int64_t slot);
 // Position and last are 1-based byte positions; -1 and length 0 when nothing matches.
