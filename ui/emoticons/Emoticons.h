@@ -43,6 +43,11 @@ struct FoldedTextMap {
   size_t Count() const { return texts.size(); }
 };
 std::string FoldKey(std::string_view key);
+// One code point (up to 10FFFF) as UTF-8.
+std::string Utf8FromCodePoint(uint32_t cp);
+// Bytes of the UTF-8 sequence a byte starts (1 for any byte that starts none).
+int64_t Utf8SequenceLength(uint8_t firstByte);
+bool AllSingleBytes(std::string_view text);
 
 // ---- module state (absent dictionaries are empty optionals)
 extern std::vector<std::shared_ptr<MyPicture>> emoticonImages;

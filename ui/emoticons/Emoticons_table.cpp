@@ -59,21 +59,6 @@ const Face kFaces[] = {
   { "xD", 3, true },   { "B)", 15, true },  { ":O", 14, true }, { ":-O", 14, true },
 };
 
-std::string Utf8(uint32_t cp) {
-  std::string s;
-  if (cp < 0x80) {
-    s += char(cp);
-  } else if (cp < 0x800) {
-    s += char(0xC0 | cp >> 6), s += char(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    s += char(0xE0 | cp >> 12), s += char(0x80 | (cp >> 6 & 0x3F)), s += char(0x80 | (cp & 0x3F));
-  } else {
-    s += char(0xF0 | cp >> 18), s += char(0x80 | (cp >> 12 & 0x3F)), s += char(0x80 | (cp >> 6 & 0x3F));
-    s += char(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
-
 fw::FolderItem existing(const fw::FolderItem& f) { return f && f.Exists() ? f : fw::FolderItem(); }
 
 fw::FolderItem EmoticonFolder() {
@@ -97,6 +82,21 @@ std::shared_ptr<MyPicture> Load(const fw::FolderItem& folder, const std::string&
   return pic->Width > 0 ? pic : nullptr;
 }
 }  // namespace
+
+std::string Utf8FromCodePoint(uint32_t cp) {
+  std::string s;
+  if (cp < 0x80) {
+    s += char(cp);
+  } else if (cp < 0x800) {
+    s += char(0xC0 | cp >> 6), s += char(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    s += char(0xE0 | cp >> 12), s += char(0x80 | (cp >> 6 & 0x3F)), s += char(0x80 | (cp & 0x3F));
+  } else {
+    s += char(0xF0 | cp >> 18), s += char(0x80 | (cp >> 12 & 0x3F)), s += char(0x80 | (cp >> 6 & 0x3F));
+    s += char(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
 
 std::string FoldKey(std::string_view key) {
   std::string k(key);
@@ -168,16 +168,16 @@ void InitEmoticons() {
   unicodeToIndex.emplace();
   mUniMaxBytes = 0;
   for (int64_t i = 0; i < 50; ++i) {
-    const std::string text = Utf8(kBuiltIn[i].codePoint);
+    const std::string text = Utf8FromCodePoint(kBuiltIn[i].codePoint);
     unicodeMap->Set(":" + std::string(kBuiltIn[i].name) + ":", text);
     RegisterUnicodeKey(text, i);
   }
-  unicodeMap->Set(":angry:", Utf8(kBuiltIn[13].codePoint));
+  unicodeMap->Set(":angry:", Utf8FromCodePoint(kBuiltIn[13].codePoint));
   for (const auto& f : kFaces)
-    if (f.unicode) unicodeMap->Set(f.face, Utf8(kBuiltIn[f.slot].codePoint));
+    if (f.unicode) unicodeMap->Set(f.face, Utf8FromCodePoint(kBuiltIn[f.slot].codePoint));
 
   for (const auto& row : kExtra) {
-    const std::string code = ":" + std::string(row.name) + ":", text = Utf8(row.codePoint);
+    const std::string code = ":" + std::string(row.name) + ":", text = Utf8FromCodePoint(row.codePoint);
     unicodeMap->Set(code, text);
     if (auto pic = Load(folder, row.name)) {
       emoticonImages.push_back(pic);

@@ -4,15 +4,8 @@
 
 namespace Emoticons {
 
-int64_t Utf8SequenceLength(uint8_t firstByte);
-
 namespace {
 bool Ready() { return emoticonReady && emoticonMap.has_value(); }
-bool AllSingleBytes(std::string_view t) {
-  for (char c : t)
-    if (uint8_t(c) >= 0x80) return false;
-  return true;
-}
 std::shared_ptr<MyPicture> ImageOfSlot(int64_t slot) {
   return slot >= 0 && slot < int64_t(emoticonImages.size()) ? emoticonImages[size_t(slot)] : nullptr;
 }

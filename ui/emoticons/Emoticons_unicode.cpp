@@ -20,12 +20,13 @@ bool SkinToneAt(std::string_view t, int64_t p) {
   return uint8_t(t[size_t(p - 1)]) == 0xF0 && uint8_t(t[size_t(p)]) == 0x9F && uint8_t(t[size_t(p + 1)]) == 0x8F &&
          uint8_t(t[size_t(p + 2)]) >= 0xBB && uint8_t(t[size_t(p + 2)]) <= 0xBF;
 }
+}  // namespace
+
 bool AllSingleBytes(std::string_view t) {
   for (char c : t)
     if (uint8_t(c) >= 0x80) return false;
   return true;
 }
-}  // namespace
 
 int64_t Utf8SequenceLength(uint8_t firstByte) { return SeqLen(firstByte); }
 

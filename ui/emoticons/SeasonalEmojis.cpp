@@ -208,15 +208,7 @@ std::string HexToUTF8(const std::string& text) {
     for (size_t i = at; i < end && std::isxdigit(uint8_t(spaced[i])) && cp <= 0x10FFFF; ++i)
       cp = cp * 16 + uint64_t(std::isdigit(uint8_t(spaced[i])) ? spaced[i] - '0' : (spaced[i] | 0x20) - 'a' + 10);
     // Code points that UTF-8 cannot carry are left out.
-    if (cp > 0 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) {
-      if (cp < 0x80) out += char(cp);
-      else if (cp < 0x800) out += char(0xC0 | cp >> 6), out += char(0x80 | (cp & 0x3F));
-      else if (cp < 0x10000)
-        out += char(0xE0 | cp >> 12), out += char(0x80 | (cp >> 6 & 0x3F)), out += char(0x80 | (cp & 0x3F));
-      else
-        out += char(0xF0 | cp >> 18), out += char(0x80 | (cp >> 12 & 0x3F)), out += char(0x80 | (cp >> 6 & 0x3F)),
-            out += char(0x80 | (cp & 0x3F));
-    }
+    if (cp > 0 && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) out += Emoticons::Utf8FromCodePoint(uint32_t(cp));
     at = end;
   }
   return out;
