@@ -32,4 +32,11 @@ void InstallEmoticons() {
     Emoticons::DrawChatWithEmoticons(&g, s, x, y, wrap, box);
   };
   text.IsWholeEmoticon = [](const std::string& s) { return Emoticons::IsWholeEmoticon(s); };
+  text.HasEmoticons = [](const std::string& s) { return Emoticons::HasEmoticons(s); };
+  text.MeasureLineWithEmoticons = [](MyGraphics& g, const std::string& s, float size) {
+    return Emoticons::MeasureLineWithEmoticons(&g, s, size);
+  };
+  text.DrawLineWithEmoticons = [](MyGraphics& g, const std::string& s, float x, float y, float size) {
+    Emoticons::DrawLineWithEmoticons(&g, s, x, y, size);
+  };
 }

@@ -16,6 +16,10 @@ struct EmoticonTextHooks {
   std::function<void(MyGraphics&, const std::string& text, float x, float y, float wrapWidth, float boxHeight)>
       DrawChatWithEmoticons;
   std::function<bool(const std::string& text)> IsWholeEmoticon;
+  // One line (the status band) with pictures of the given size (0: from the font).
+  std::function<bool(const std::string& text)> HasEmoticons;
+  std::function<std::vector<float>(MyGraphics&, const std::string& text, float emoticonSize)> MeasureLineWithEmoticons;
+  std::function<void(MyGraphics&, const std::string& text, float x, float y, float emoticonSize)> DrawLineWithEmoticons;
 
   static EmoticonTextHooks& Current() {
     static EmoticonTextHooks hooks;

@@ -10,6 +10,7 @@
 #include "props/PropBag.h"
 #include "props/PropCache.h"
 #include "props/PropSmileys.h"
+#include "room/EmoticonTextHooks.h"
 #include "room/chat/ChatHooks.h"
 #include "ui/emoticons/Emoticons.h"
 #include "tests/room/paint/PaintTestSupport.h"
@@ -29,6 +30,8 @@ struct ProgramSmileys : PaintTest {
   void TearDown() override {
     PaintTest::TearDown();
     StartupServices::Install(std::shared_ptr<StartupServices::Emoticons>());
+    EmoticonTextHooks::Current() = EmoticonTextHooks();
+    Emoticons::Reset();
     Globals::App.ResourceFiles = {};
     PropM::SetPropBag(nullptr);
     PropM::ResetPropCache();
@@ -124,5 +127,35 @@ TEST_F(ProgramSmileys, ChatBubblesShowEmoticonPicturesAmongTheWords) {
       if ((p >> 16 & 255) > 200 && (p >> 8 & 255) > 150 && (p & 255) < 120) ++shown;
     }
   EXPECT_GT(shown, 40);
+  Emoticons::Reset();
+}
+
+TEST_F(ProgramSmileys, TheStatusBandDrawsEmoticonPicturesInItsLine) {
+  struct BandWindow : PaintHooks {
+    StatusBand band;
+    StatusBand StatusBandState(TheRoom&) override { return band; }
+  };
+  auto win = std::make_shared<BandWindow>();
+  win->band.compact = true;
+  win->band.hasCanvas = true;
+  win->band.viewWidth = win->band.canvasWidth = 400;
+  win->band.viewHeight = win->band.canvasHeight = 300;
+  PaintHooks::Install(win);
+  Background(400, 300, fw::Color::RGB(255, 255, 255));
+  StartupServices::Get<StartupServices::Emoticons>().InitEmoticons();
+  ASSERT_TRUE(Emoticons::emoticonReady);
+  auto yellowInBand = [&](const std::string& text) {
+    win->band.text = text;
+    room->PAINTROOM();
+    int n = 0;
+    for (int64_t y = 300 - 40; y < 300; ++y)
+      for (int64_t x = 0; x < 400; ++x) {
+        const uint32_t p = Pixel(*room->bufferDbl, x, y);
+        if ((p >> 16 & 255) > 200 && (p >> 8 & 255) > 150 && (p & 255) < 120) ++n;
+      }
+    return n;
+  };
+  EXPECT_EQ(yellowInBand("Connected :smile:x"), 0) << "a code joined to a word is text";
+  EXPECT_GT(yellowInBand("Connected :smile:"), 20) << "the smile picture in the band";
   Emoticons::Reset();
 }
