@@ -64,6 +64,7 @@ const std::string kManifest = R"({"version": 2, "label_en": "Winter", "label_de"
   {"code": ":tree:", "image": "tree.png", "unicode": "1F384"},
   {"code": ":gone:", "image": "gone.png"},
   {"code": ":huge:", "image": "huge.png"},
+  {"code": ":wide:", "image": "wide.png"},
   {"code": ":evil:", "image": "../x.png"},
   {"code": "flag", "image": "flag.png"},
   {"code": ":snow:", "image": "snow man.png", "unicode": "2603+FE0F"}]})";
@@ -76,11 +77,12 @@ TEST_F(SeasonalTest, ThirdMirrorServesTheManifestAndItsPictures) {
     return HttpReply::Full(200, "{}");
   }, true);
   kc_test::HttpTestServer missing([](const HttpRequest&) { return HttpReply::Full(404, "no"); }, true);
-  const std::string tree = Png(16, 16), big(2 * 1024 * 1024, 'x'), snow = Png(20, 20);
+  const std::string tree = Png(16, 16), big(2 * 1024 * 1024, 'x'), snow = Png(20, 20), wide = Png(300, 10);
   kc_test::HttpTestServer good([&](const HttpRequest& r) {
     if (r.path == "/emoticons/seasonal.json") return HttpReply::Full(200, kManifest);
     if (r.path == "/emoticons/tree.png") return HttpReply::Full(200, tree);
     if (r.path == "/emoticons/huge.png") return HttpReply::Full(200, big);
+    if (r.path == "/emoticons/wide.png") return HttpReply::Full(200, wide);
     if (r.path == "/emoticons/snow%20man.png") return HttpReply::Full(200, snow);
     return HttpReply::Full(404, "not here");
   }, true);
@@ -100,6 +102,7 @@ TEST_F(SeasonalTest, ThirdMirrorServesTheManifestAndItsPictures) {
   EXPECT_TRUE(fs::exists(cache / "tree.png"));
   EXPECT_FALSE(fs::exists(cache / "huge.png")) << "a 2 MB answer is not cached";
   EXPECT_FALSE(fs::exists(cache / "gone.png")) << "an error page is not cached";
+  EXPECT_FALSE(fs::exists(cache / "wide.png")) << "a picture over 256 pixels a side is refused";
   for (const auto& r : good.Requests()) {
     EXPECT_EQ(r.Header("User-Agent"), "KeldarChat");
     EXPECT_EQ(r.path.find(".."), std::string::npos);
