@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/AppMenuHandlers.h"
+#include "app/EmoticonsInstall.h"
 #include "app/MainWindowSide.h"
 #include "app/ProgramHooks.h"
 #include "app/PropBagSide.h"
@@ -44,6 +45,8 @@ int main(int argc, char** argv) {
   StartupServices::Install(std::shared_ptr<StartupServices::ScriptEngine>(std::make_shared<ScriptEngineSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::PropBag>(std::make_shared<PropBagSide>()));
   InstallUserScriptParser();
+  // Smiley faces and emoticons: the start-up steps, the users' faces, the chat's emoticon test.
+  InstallEmoticons();
   // The script host's status line, shown tab and room mouse in the main window.
   InstallScriptHostWindow();
   // The chat bar's status, whisper pill and group PM; wraps the chat hooks installed before it.

@@ -20,6 +20,7 @@
 #include "platform/files/BinaryStream.h"
 #include "platform/gui/Keyboard.h"
 #include "platform/loop/Loop.h"
+#include "room/EmoticonTextHooks.h"
 
 class TheRoom;
 class UserInfo;
@@ -58,7 +59,11 @@ struct ChatHooks {
   }
 
   // ---- emoticons, bubbles and room sounds
-  virtual bool IsWholeEmoticon(const std::string& /*text*/) { return false; }
+  // The emoticon table's answer, when one is installed.
+  virtual bool IsWholeEmoticon(const std::string& text) {
+    const auto& test = EmoticonTextHooks::Current().IsWholeEmoticon;
+    return test && test(text);
+  }
   // By default the room's own sounds (room media) play the sound and hold the flag.
   virtual void playsound(TheRoom& room, const std::string& name, bool loop, bool midi, bool download);
   virtual void SoundStopped(bool stopped);

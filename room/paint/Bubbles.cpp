@@ -5,6 +5,7 @@
 
 #include "core/Pref.h"
 #include "graphics/MyGraphics.h"
+#include "room/EmoticonTextHooks.h"
 #include "graphics/MyPicture.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
@@ -270,6 +271,9 @@ void Bubbles::BubbleMac() {
   auto facade = image->Graphics();
   ApplyBubbleTextSettings(*facade, whisper);
   facade->FillColor(255, TextColorFor(bcolor));
-  facade->DrawString(chatstr, float(textX), float(textY), GDIwidth, GDIheight);
+  if (const auto& draw = EmoticonTextHooks::Current().DrawChatWithEmoticons)
+    draw(*facade, chatstr, float(textX), float(textY), GDIwidth, GDIheight);
+  else
+    facade->DrawString(chatstr, float(textX), float(textY), GDIwidth, GDIheight);
   image->mNativePic->ApplyMask(*mask);
 }

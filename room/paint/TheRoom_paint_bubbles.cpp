@@ -6,6 +6,7 @@
 #include "core/Pref.h"
 #include "core/StringUtils.h"
 #include "graphics/MyGraphics.h"
+#include "room/EmoticonTextHooks.h"
 #include "graphics/MyPicture.h"
 #include "platform/base/String.h"
 #include "room/TheRoom.h"
@@ -79,7 +80,9 @@ void TheRoom::BUBBLEcreate(bool isPrivate, const std::string& text, const std::s
 
   const int64_t W = CurrentBG->Width(), H = CurrentBG->Height();
   Bubbles::ApplyBubbleTextSettings(*g, isPrivate);
-  const auto size = g->StringSize(b->chatstr, 120.0f, float(H));
+  const auto& emoticons = EmoticonTextHooks::Current();
+  const auto size = emoticons.MeasureChatWithEmoticons ? emoticons.MeasureChatWithEmoticons(*g, b->chatstr, 120.0f, float(H))
+                                                       : g->StringSize(b->chatstr, 120.0f, float(H));
   b->GDIwidth = size.size() > 0 ? size[0] : 0;
   b->GDIheight = size.size() > 1 ? size[1] : 0;
   int64_t w = int64_t(double(b->GDIwidth) - 2), h = int64_t(double(b->GDIheight) - 4);

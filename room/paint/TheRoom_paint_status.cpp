@@ -1,10 +1,13 @@
 // The status band: the main window's status message on a tinted strip at the bottom of
 // the visible part of the room.
 #include <algorithm>
+#include <memory>
 
 #include "core/Pref.h"
+#include "graphics/MyGraphics.h"
 #include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
+#include "room/EmoticonTextHooks.h"
 #include "room/TheRoom.h"
 #include "room/paint/PaintHooks.h"
 
@@ -37,8 +40,27 @@ std::string TheRoom::StatusBandRect(double& left, double& top, double& width, do
   return band.text;
 }
 
-double TheRoom::StatusBandWidth(fw::Graphics& surface, const std::string& text, double) {
-  return surface.TextWidth(text);
+namespace {
+// The band's text has emoticon pictures to lay out, and the emoticon layer is there to do it.
+bool bandHasEmoticons(const std::string& text) {
+  const auto& h = EmoticonTextHooks::Current();
+  return h.HasEmoticons && h.MeasureLineWithEmoticons && h.DrawLineWithEmoticons && h.HasEmoticons(text);
+}
+// The band's surface seen by the emoticon layout, in the surface's own font.
+std::unique_ptr<MyGraphics> bandSurface(fw::Graphics& surface) {
+  auto g = std::make_unique<MyGraphics>(std::shared_ptr<fw::Graphics>(&surface, [](fw::Graphics*) {}));
+  g->TextFont = surface.TextFont();
+  g->TextSize = float(surface.TextSize());
+  g->bold = surface.Bold();
+  g->italic = surface.Italic();
+  return g;
+}
+}  // namespace
+
+double TheRoom::StatusBandWidth(fw::Graphics& surface, const std::string& text, double emoticonSize) {
+  if (!bandHasEmoticons(text)) return surface.TextWidth(text);
+  auto g = bandSurface(surface);
+  return double(EmoticonTextHooks::Current().MeasureLineWithEmoticons(*g, text, float(emoticonSize))[0]);
 }
 
 std::string TheRoom::StatusBandFit(fw::Graphics& surface, const std::string& text, double maxWidth,
@@ -87,6 +109,13 @@ void TheRoom::DrawStatusBandNative(fw::Graphics* surface) {
   gr.SetItalic(false);
   const std::string fitted = StatusBandFit(gr, text, width - 20 / z, 0);
   gr.SetForeColor(band.ink);
+  if (bandHasEmoticons(fitted)) {
+    auto g = bandSurface(gr);
+    const auto& h = EmoticonTextHooks::Current();
+    const auto size = h.MeasureLineWithEmoticons(*g, fitted, 0);
+    h.DrawLineWithEmoticons(*g, fitted, float(left + (width - size[0]) / 2), float(top + (height - size[1]) / 2), 0);
+    return;
+  }
   const double x = left + (width - gr.TextWidth(fitted)) / 2;
   const double y = top + (height + gr.TextAscent()) / 2 - 1 / z;
   gr.DrawString(fitted, x, y);

@@ -75,4 +75,31 @@ TEST_F(ProgramEndToEnd, TheTalkLineShowsAboveTheSpeaker) {
   EXPECT_TRUE(changed) << "the window's image did not change above the speaker after the talk line";
 }
 
+TEST_F(ProgramEndToEnd, TheVisitorWearsItsSmileyFaceFromTheInstalledSet) {
+  // The colours of face 3 in colour 5, cut from the set installed beside the program.
+  auto sheet = fw::Picture::Open(
+      fs::path(ProgramRun::ProgramPath()).parent_path().append("Smiley Sets").append("defaultsmileys.png").string());
+  ASSERT_TRUE(sheet);
+  std::vector<uint32_t> face;
+  for (int y = 0; y < 44; ++y)
+    for (int x = 0; x < 44; ++x) {
+      const uint32_t p = sheet->Pixels()[size_t((45 * 5 + y) * sheet->Width() + 45 * 3 + x)];
+      if (p >> 24 == 255 && (p & 0xFFFFFF) > 0x404040) face.push_back(p & 0xFFFFFF);
+    }
+  std::sort(face.begin(), face.end());
+  Talk();  // a change in the room, so that its frame is drawn again
+  int64_t shown = 0;
+  WaitFor([&] {
+    auto image = x.Grab(*window);
+    if (!image) return false;
+    shown = 0;
+    for (int y = 0; y < image->height; ++y)
+      for (int px = std::max(0, kVisitorX - 60); px < std::min(image->width, kVisitorX + 60); ++px)
+        shown += std::binary_search(face.begin(), face.end(), image->At(px, y));
+    return shown > 300;
+  }, 5000);
+  CloseAndExpectCleanEnd();
+  EXPECT_GT(shown, 300) << "the visitor's face and colour do not show where it stands";
+}
+
 }  // namespace

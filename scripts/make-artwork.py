@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""Draws the program's own smiley set and emoticon pictures.
+
+  scripts/make-artwork.py [resources folder]
+
+writes "Smiley Sets/defaultsmileys.png" (13 faces in 16 colours, 44 x 44 cells on a
+45-pixel grid, colour c in row c) and "Emoticons/<name>.png" (32 x 32) below the folder
+(default: resources/ of the tree). Needs only the Python standard library; the output is
+the same on every run, so the pictures in the tree can be checked against the script.
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+
+def write_png(path, width, height, rgba):
+    raw = bytearray()
+    for y in range(height):
+        raw.append(0)
+        raw += rgba[y * width * 4:(y + 1) * width * 4]
+
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path + ".tmp", "wb") as f:
+        f.write(png)
+    os.replace(path + ".tmp", path)
+
+
+INK = (40, 28, 20)
+WHITE = (255, 255, 255)
+RED = (220, 40, 50)
+
+
+def seg_dist(px, py, ax, ay, bx, by):
+    vx, vy, wx, wy = bx - ax, by - ay, px - ax, py - ay
+    t = max(0.0, min(1.0, (wx * vx + wy * vy) / (vx * vx + vy * vy or 1)))
+    return math.hypot(wx - t * vx, wy - t * vy)
+
+
+def arc_dist(px, py, cx, cy, r, a0, a1):
+    """Distance to a circular arc from angle a0 to a1 (radians, y down)."""
+    a = math.atan2(py - cy, px - cx)
+    if a0 <= a <= a1:
+        return abs(math.hypot(px - cx, py - cy) - r)
+    return min(math.hypot(px - cx - r * math.cos(b), py - cy - r * math.sin(b)) for b in (a0, a1))
+
+
+def face_layer(kind, x, y, s):
+    """What a face of this kind shows at (x, y) in a unit cell scaled by s: None or a colour."""
+    cx = cy = 0.5
+    u, v = x - cx, y - cy
+    lw = 0.035
+    eye_y = -0.08
+    eyes = [(-0.13, eye_y), (0.13, eye_y)]
+
+    def dot(ex, ey, r):
+        return math.hypot(u - ex, v - ey) < r
+
+    def line(ax, ay, bx, by, w=lw):
+        return seg_dist(u, v, ax, ay, bx, by) < w
+
+    def arc(r, a0, a1, oy=0.0, w=lw):
+        return arc_dist(u, v, 0, oy, r, a0, a1) < w
+
+    pi = math.pi
+    # the features, first match wins
+    if kind == 12:  # sunglasses
+        if any(abs(u - ex) < 0.11 and abs(v - ey) < 0.06 for ex, ey in eyes) or line(-0.25, eye_y, 0.25, eye_y, 0.02):
+            return INK
+    elif kind in (4,):  # wink: the right eye closed
+        if dot(*eyes[0], 0.045) or line(0.07, eye_y, 0.19, eye_y):
+            return INK
+    elif kind in (7, 10):  # closed eyes
+        if seg_dist(u, v, -0.19, eye_y, -0.07, eye_y) < lw or seg_dist(u, v, 0.07, eye_y, 0.19, eye_y) < lw:
+            return INK
+    else:
+        if any(dot(ex, ey, 0.045) for ex, ey in eyes):
+            return INK
+    if kind == 8 and (line(-0.22, -0.22, -0.06, -0.15) or line(0.22, -0.22, 0.06, -0.15)):
+        return INK  # angry brows
+    if kind == 9 and math.hypot(u + 0.15, v - 0.05) < 0.04:
+        return (90, 160, 255)  # a tear
+    # the mouth
+    if kind in (0, 4, 12):
+        return INK if arc(0.22, 0.2 * pi, 0.8 * pi, 0.0) else None
+    if kind in (1, 10):  # open grin
+        if v > 0.06 and math.hypot(u, v - 0.06) < 0.24:
+            return INK if math.hypot(u, v - 0.06) > 0.2 or abs(v - 0.06) < lw else WHITE
+        return None
+    if kind == 2:
+        return INK if line(-0.14, 0.18, 0.14, 0.18) else None
+    if kind in (3, 8, 9):
+        return INK if arc(0.2, 1.2 * pi - 2 * pi, -0.2 * pi, 0.4) else None
+    if kind == 5:
+        r = math.hypot(u, v - 0.2)
+        return INK if r < 0.1 and r > 0.1 - 2 * lw else None
+    if kind == 6:  # tongue out
+        if math.hypot(u - 0.04, v - 0.22) < 0.08 and v > 0.17:
+            return RED
+        return INK if line(-0.16, 0.17, 0.16, 0.17) else None
+    if kind == 7:  # asleep: a small o
+        return INK if abs(math.hypot(u, v - 0.2) - 0.05) < lw * 0.8 else None
+    if kind == 11:  # kiss
+        return RED if math.hypot(u - 0.02, v - 0.2) < 0.055 else None
+    return None
+
+
+def render_face(kind, size, tint, margin=1.0):
+    """RGBA rows of one smiley of this size, tinted, with 4 x 4 samples a pixel."""
+    out = bytearray(size * size * 4)
+    r_body = 0.5 - margin / size
+    for py in range(size):
+        for px in range(size):
+            acc = [0.0, 0.0, 0.0, 0.0]
+            for sy in range(4):
+                for sx in range(4):
+                    x = (px + (sx + 0.5) / 4) / size
+                    y = (py + (sy + 0.5) / 4) / size
+                    d = math.hypot(x - 0.5, y - 0.5)
+                    if d > r_body:
+                        continue
+                    if d > r_body - 1.6 / size:
+                        col = INK
+                    else:
+                        col = face_layer(kind, x, y, size)
+                        if col is None:
+                            # a little light from the top left
+                            shade = 1.08 - 0.35 * math.hypot(x - 0.38, y - 0.36)
+                            col = tuple(min(255, int(c * shade)) for c in tint)
+                    acc[0] += col[0]
+                    acc[1] += col[1]
+                    acc[2] += col[2]
+                    acc[3] += 1
+            if acc[3]:
+                o = (py * size + px) * 4
+                out[o:o + 4] = bytes((int(acc[0] / acc[3]), int(acc[1] / acc[3]), int(acc[2] / acc[3]),
+                                      int(255 * acc[3] / 16)))
+    return out
+
+
+COLOURS = [(255, 221, 60), (255, 160, 40), (255, 100, 80), (235, 80, 150), (190, 100, 230), (130, 110, 240),
+           (80, 150, 255), (60, 200, 230), (60, 210, 160), (110, 210, 80), (180, 220, 60), (200, 170, 120),
+           (160, 120, 90), (200, 200, 200), (130, 130, 140), (250, 200, 190)]
+
+
+def smiley_sheet(path):
+    width, height = 13 * 45, 16 * 45
+    sheet = bytearray(width * height * 4)
+    for colour, tint in enumerate(COLOURS):
+        for face in range(13):
+            cell = render_face(face, 44, tint)
+            x0, y0 = 45 * face, 45 * colour
+            for row in range(44):
+                o = ((y0 + row) * width + x0) * 4
+                sheet[o:o + 44 * 4] = cell[row * 44 * 4:(row + 1) * 44 * 4]
+    write_png(path, width, height, sheet)
+
+
+# name -> (face kind, tint); names not listed get a badge of their own hue
+EMOTICON_FACES = {
+    "smile": 0, "grin": 1, "joy": 10, "rofl": 10, "wink": 4, "heart_eyes": 0, "kiss": 11, "tongue": 6,
+    "thinking": 2, "neutral": 2, "sad": 3, "cry": 9, "rage": 8, "shocked": 5, "cool": 12, "sleep": 7,
+    "sick": 3, "love": 11, "halo": 0, "starstruck": 1, "crazy": 6, "hug": 0, "devil": 8, "party": 1,
+    "eyeroll": 2, "swearing": 8, "clown": 1, "dog": 0, "cat": 0, "man_dancing": 1, "woman_dancing": 1,
+    "skull": 5, "zzz": 7,
+}
+BUILT_IN = ("smile grin joy rofl wink heart_eyes kiss tongue thinking neutral sad cry poop rage shocked cool "
+            "sleep sick love heart broken_heart thumbsup thumbsdown ok clap pray wave fire star 100 halo "
+            "starstruck crazy hug devil party muscle handshake peace eyeroll skull clown eyes zzz music "
+            "man_dancing woman_dancing swearing dog cat").split()
+EXTRA = "mail nomail outbox envelope lock key check trash house".split()
+TINTS = {"sick": (150, 210, 90), "rage": (240, 90, 60), "devil": (170, 80, 200), "swearing": (230, 60, 60),
+         "skull": (235, 235, 235), "dog": (200, 150, 100), "cat": (240, 170, 80), "clown": (250, 250, 250)}
+
+
+def heart(x, y):
+    u, v = (x - 0.5) * 2.4, (0.42 - y) * 2.4
+    return (u * u + v * v - 1) ** 3 - u * u * v ** 3 <= 0
+
+
+def star(x, y):
+    u, v = x - 0.5, y - 0.52
+    a = math.atan2(v, u) + math.pi / 2
+    r = math.hypot(u, v)
+    k = (a % (2 * math.pi / 5)) / (2 * math.pi / 5)
+    edge = 0.2 + 0.26 * abs(1 - 2 * k)
+    return r < edge
+
+
+def badge(name, index, size=32):
+    out = bytearray(size * size * 4)
+    hue = (index * 47) % 360
+    c = [int(255 * max(0, min(1, abs(((hue / 60 + o) % 6) - 3) - 1))) for o in (0, 4, 2)]
+    shape = heart if name in ("heart", "broken_heart") else star if name == "star" else None
+    fill = (220, 40, 60) if shape is heart else (250, 200, 40) if shape is star else tuple(c)
+    for py in range(size):
+        for px in range(size):
+            n = 0
+            for sy in range(4):
+                for sx in range(4):
+                    x = (px + (sx + 0.5) / 4) / size
+                    y = (py + (sy + 0.5) / 4) / size
+                    inside = shape(x, y) if shape else (abs(x - 0.5) < 0.42 and abs(y - 0.5) < 0.42 and
+                                                        math.hypot(max(abs(x - 0.5) - 0.3, 0), max(abs(y - 0.5) - 0.3, 0)) < 0.12)
+                    if name == "broken_heart" and abs((x - 0.5) - 0.15 * math.sin(y * 18)) < 0.03:
+                        inside = False
+                    n += inside
+            if n:
+                o = (py * size + px) * 4
+                out[o:o + 4] = bytes(fill + (int(255 * n / 16),))
+    # a mark in the middle so that badges of like hue differ
+    for k in range(index % 4 + 1):
+        x0 = 10 + k * 4
+        for yy in range(14, 18):
+            o = (yy * size + x0) * 4
+            if shape is None:
+                out[o:o + 4] = bytes((255, 255, 255, 255))
+    return out
+
+
+def emoticons(folder):
+    for index, name in enumerate(BUILT_IN + EXTRA):
+        if name in EMOTICON_FACES:
+            pixels = render_face(EMOTICON_FACES[name], 32, TINTS.get(name, (255, 214, 50)))
+        else:
+            pixels = badge(name, index)
+        write_png(os.path.join(folder, name + ".png"), 32, 32, pixels)
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
+                                                              "resources")
+    smiley_sheet(os.path.join(root, "Smiley Sets", "defaultsmileys.png"))
+    emoticons(os.path.join(root, "Emoticons"))
+
+
+if __name__ == "__main__":
+    main()
