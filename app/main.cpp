@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/AppMenuHandlers.h"
+#include "app/ClassicChatLogSide.h"
 #include "app/MainWindowSide.h"
 #include "app/ProgramHooks.h"
 #include "core/Globals.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
   StartupServices::Install(std::shared_ptr<StartupServices::Theme>(std::make_shared<ThemeSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::ScriptEngine>(std::make_shared<ScriptEngineSide>()));
   InstallUserScriptParser();
+  // The classic chat log window: each tab's lines in its view, the Log item, the start-up step.
+  InstallClassicChatLogSide();
   // Last of the hooks: it wraps the room hooks installed before it.
   InstallScriptHost();
   auto app = std::make_unique<AppClass>();

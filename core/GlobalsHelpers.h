@@ -266,6 +266,8 @@ extern double suppressBgClickUntil;  // room background clicks ignored until thi
 extern bool bgMouseDownReceived;
 extern std::shared_ptr<ToolTip2> AuthorSpotTip;
 extern std::string MyLineEnd;
+// The height of the drag band atop a chat log window without a title bar: 4, else 0.
+int64_t LogGripHeight();
 extern std::array<fw::Color, 16> bubblecolors;
 
 // Key maps

@@ -13,6 +13,7 @@
 #include "platform/gui/Slider.h"
 #include "platform/gui/TextField.h"
 #include "room/TheRoom.h"
+#include "ui/chatlog/ClassicLogInstall.h"
 
 int64_t Main::roomDisplayWidth() const {
   return currentroom ? int64_t(double(currentroom->CurrentBGWidth) * currentroom->zoom) : 0;
@@ -36,6 +37,7 @@ void Main::ROOMappend(bool first) {
   mFitArmed = true;
   LinuxSplashResizeAgain();
   if (auto tabs = CustomTabPanelTabs1()) tabs->appendTab("untitled");
+  ClassicLogs::AppendRoom(*room);  // the tab's view in the classic chat log window
   swapOPERATORMENU();
   updatetitle();
 }
@@ -53,6 +55,7 @@ void Main::ROOMchange(int64_t index) {
   if (!mTabSwitchKeepsFocus)
     if (auto field = TextField2(); field && field->Visible()) field->SetFocus();
   ChangeTabStatus(*currentroom, 1);
+  ClassicLogs::ShowRoom(*currentroom);  // the classic chat log window shows this tab's view
   swapOPERATORMENU();
   swapUSERROOMSLIST();
   updatetitle();
