@@ -34,7 +34,8 @@ std::shared_ptr<ChatLog> ShownClassicView(std::shared_ptr<fw::Window>& window) {
   return view;
 }
 
-// state.range(0): the block of 1,000 lines measured, after the blocks before it were logged.
+// state.range(0): the block of 1,000 lines measured, after the blocks before it were logged;
+// state.range(1): 1 lets the loop lay out and paint every 50 lines, as between socket reads.
 void BM_LogchatLineInBlock(benchmark::State& state) {
   std::shared_ptr<fw::Window> window;
   auto view = ShownClassicView(window);
@@ -49,11 +50,11 @@ void BM_LogchatLineInBlock(benchmark::State& state) {
   for (; i < block * 1000;) line();
   for (auto _ : state) {
     line();
-    if (i % 50 == 0) fw::DoEvents(0);  // the layout runs as it would between socket reads
+    if (state.range(1) && i % 50 == 0) fw::DoEvents(0);
   }
   window->Close();
 }
-BENCHMARK(BM_LogchatLineInBlock)->Arg(0)->Arg(9)->Iterations(1000)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_LogchatLineInBlock)->Args({0, 0})->Args({9, 0})->Args({0, 1})->Args({9, 1})->Iterations(1000)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
 struct OneTab : SessionHooks::Tabs {
   TheRoom* room = nullptr;

@@ -66,10 +66,17 @@ struct TextArea::Tags {
     return gtk_text_iter_forward_to_tag_toggle(&next, nullptr) && gtk_text_iter_compare(&next, &e) < 0;
   }
 
+  static bool tagIn(GtkTextTag* tag, const GtkTextIter& s, const GtkTextIter& e) {
+    if (gtk_text_iter_has_tag(&s, tag)) return true;
+    GtkTextIter next = s;
+    return gtk_text_iter_forward_to_tag_toggle(&next, tag) && gtk_text_iter_compare(&next, &e) < 0;
+  }
+
   static void put(GtkTextBuffer* b, Family& f, GtkTextTag* t, const GtkTextIter& s, const GtkTextIter& e, bool clean) {
+    // Only tags that lie in the range are taken off: each removal repaints the range.
     if (!clean)
       for (auto& [value, other] : f.byValue)
-        if (other != t) gtk_text_buffer_remove_tag(b, other, &s, &e);
+        if (other != t && tagIn(other, s, e)) gtk_text_buffer_remove_tag(b, other, &s, &e);
     gtk_text_buffer_apply_tag(b, t, &s, &e);
   }
 
@@ -367,6 +374,11 @@ void TextArea::Copy() {
 void TextArea::Paste() {
   gtk_text_buffer_paste_clipboard(B(widget()), gtk_widget_get_clipboard(GTK_WIDGET(widget()), GDK_SELECTION_CLIPBOARD),
                                   nullptr, gtk_text_view_get_editable(V(widget())));
+}
+
+void TextArea::DeleteText(int64_t start, int64_t length) {
+  GtkTextIter s = iterAt(B(widget()), start), e = iterAt(B(widget()), start + std::max<int64_t>(length, 0));
+  gtk_text_buffer_delete(B(widget()), &s, &e);
 }
 
 void TextArea::SetSelectedText(const std::string& t) {

@@ -61,6 +61,9 @@ public:
   int64_t CharPosAtXY(int64_t x, int64_t y) const;
   void Copy();
   void Paste();
+  // Removes a range without touching the selection (a selection owns the desktop's primary
+  // selection, which costs a round trip to the display each time).
+  void DeleteText(int64_t start, int64_t length);
   // Replaces the selected text (at the caret when nothing is selected).
   void SetSelectedText(const std::string& t);
   // The first line shown (0-based); setting it scrolls that line to the top, and a line past

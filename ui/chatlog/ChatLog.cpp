@@ -116,8 +116,7 @@ ChatLog::Place ChatLog::beforeLine() {
     SetSelection(place.selStart, 0);
   }
   if (limit_ && chatloglen > kTrimAbove) {
-    SetSelection(0, kTrimCut);
-    SetSelectedText("");
+    DeleteText(0, kTrimCut);
     deleteremoved(kTrimCut);
     SetSelection(0, 0);
     maxpos = 0;

@@ -1,4 +1,5 @@
 // Links in the chat log, its context menu and its dark colours.
+#include <algorithm>
 #include <memory>
 
 #include "core/Globals.h"
@@ -57,9 +58,10 @@ void ChatLog::scanforURL(const std::string& text) {
       if (a.empty() || startB < 0) break;
       const int64_t aChars = fw::String::Len(a);
       const int64_t d = chatloglen - textChars + charsBefore(text, startB);
-      SetSelection(d, aChars);
+      // The range is recorded as selecting it would report it (cut at the end of the text),
+      // without selecting: each selection claims the desktop's primary selection.
       URLstart.push_back(d);
-      URLlen.push_back(SelectionLength());
+      URLlen.push_back(std::max<int64_t>(0, std::min(aChars, SelEnd() - d)));
       fw::TextStyle link;
       link.underline = true;
       link.color = dark ? kDarkLink : fw::Color::RGB(0, 0, 0xFF);
