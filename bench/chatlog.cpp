@@ -42,7 +42,7 @@ void BM_LogchatLineInBlock(benchmark::State& state) {
   const int64_t block = state.range(0);
   int64_t i = 0;
   auto line = [&] {
-    view->logchat("ann" + std::to_string(i % 7), fw::Color::RGB(int(i * 37 % 256), 0x40, 0x80),
+    view->logchat("ann" + std::to_string(i % 7), fw::Color::RGB(int(i % 16 * 16), 0x40, 0x80),
                   ":             line " + std::to_string(i) + " with http://example.com/" + std::to_string(i),
                   i % 5 == 0);
     ++i;

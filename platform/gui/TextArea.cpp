@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "platform/gui/ControlSettings.h"
 #include "platform/gui/GuiGlue.h"
@@ -47,6 +48,8 @@ struct TextArea::Tags {
   };
   Family color, bold, italic, underline, font, size;
 
+  std::map<GtkTextTag*, const Family*> familyOf;
+
   template <class Setup>
   GtkTextTag* get(GtkTextBuffer* b, Family& f, const std::string& value, Setup setup) {
     auto it = f.byValue.find(value);
@@ -54,35 +57,38 @@ struct TextArea::Tags {
     GtkTextTag* t = gtk_text_buffer_create_tag(b, nullptr, nullptr);
     setup(t);
     f.byValue.emplace(value, t);
+    familyOf[t] = &f;
     return t;
   }
 
-  static bool anyTagIn(const GtkTextIter& s, const GtkTextIter& e) {
-    GSList* here = gtk_text_iter_get_tags(&s);
-    const bool tagged = here != nullptr;
-    g_slist_free(here);
-    if (tagged) return true;
-    GtkTextIter next = s;
-    return gtk_text_iter_forward_to_tag_toggle(&next, nullptr) && gtk_text_iter_compare(&next, &e) < 0;
+  // The tags that lie anywhere in the range: those at its start and those switched on in it.
+  static std::vector<GtkTextTag*> tagsIn(const GtkTextIter& s, const GtkTextIter& e) {
+    std::vector<GtkTextTag*> found;
+    auto take = [&found](GSList* list) {
+      for (GSList* l = list; l; l = l->next) found.push_back(GTK_TEXT_TAG(l->data));
+      g_slist_free(list);
+    };
+    take(gtk_text_iter_get_tags(&s));
+    GtkTextIter it = s;
+    while (gtk_text_iter_forward_to_tag_toggle(&it, nullptr) && gtk_text_iter_compare(&it, &e) < 0)
+      take(gtk_text_iter_get_toggled_tags(&it, TRUE));
+    return found;
   }
 
-  static bool tagIn(GtkTextTag* tag, const GtkTextIter& s, const GtkTextIter& e) {
-    if (gtk_text_iter_has_tag(&s, tag)) return true;
-    GtkTextIter next = s;
-    return gtk_text_iter_forward_to_tag_toggle(&next, tag) && gtk_text_iter_compare(&next, &e) < 0;
-  }
-
-  static void put(GtkTextBuffer* b, Family& f, GtkTextTag* t, const GtkTextIter& s, const GtkTextIter& e, bool clean) {
-    // Only tags that lie in the range are taken off: each removal repaints the range.
-    if (!clean)
-      for (auto& [value, other] : f.byValue)
-        if (other != t && tagIn(other, s, e)) gtk_text_buffer_remove_tag(b, other, &s, &e);
+  // Only the family's other values that lie in the range are taken off (each removal
+  // repaints the range), so the cost does not grow with the number of values in use.
+  void put(GtkTextBuffer* b, const Family& f, GtkTextTag* t, const GtkTextIter& s, const GtkTextIter& e,
+           const std::vector<GtkTextTag*>& present) {
+    for (GtkTextTag* other : present) {
+      auto owner = familyOf.find(other);
+      if (other != t && owner != familyOf.end() && owner->second == &f) gtk_text_buffer_remove_tag(b, other, &s, &e);
+    }
     gtk_text_buffer_apply_tag(b, t, &s, &e);
   }
 
   void Apply(GtkTextBuffer* b, const GtkTextIter& s, const GtkTextIter& e, const TextStyle& st) {
     if (gtk_text_iter_equal(&s, &e)) return;
-    const bool clean = !anyTagIn(s, e);
+    const std::vector<GtkTextTag*> present = tagsIn(s, e);
     if (st.color) {
       char key[8];
       std::snprintf(key, sizeof key, "%02X%02X%02X", st.color->red, st.color->green, st.color->blue);
@@ -90,35 +96,35 @@ struct TextArea::Tags {
       put(b, color, get(b, color, key, [c](GtkTextTag* t) {
             GdkRGBA rgba { c.red / 255.0, c.green / 255.0, c.blue / 255.0, 1.0 };
             g_object_set(t, "foreground-rgba", &rgba, nullptr);
-          }), s, e, clean);
+          }), s, e, present);
     }
     if (st.bold) {
       const bool on = *st.bold;
       put(b, bold, get(b, bold, on ? "1" : "0", [on](GtkTextTag* t) {
             g_object_set(t, "weight", on ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL, nullptr);
-          }), s, e, clean);
+          }), s, e, present);
     }
     if (st.italic) {
       const bool on = *st.italic;
       put(b, italic, get(b, italic, on ? "1" : "0", [on](GtkTextTag* t) {
             g_object_set(t, "style", on ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL, nullptr);
-          }), s, e, clean);
+          }), s, e, present);
     }
     if (st.underline) {
       const bool on = *st.underline;
       put(b, underline, get(b, underline, on ? "1" : "0", [on](GtkTextTag* t) {
             g_object_set(t, "underline", on ? PANGO_UNDERLINE_SINGLE : PANGO_UNDERLINE_NONE, nullptr);
-          }), s, e, clean);
+          }), s, e, present);
     }
     if (st.font) {
       const std::string family = *st.font;
       put(b, font, get(b, font, family, [family](GtkTextTag* t) { g_object_set(t, "family", family.c_str(), nullptr); }),
-          s, e, clean);
+          s, e, present);
     }
     if (st.size && *st.size > 0) {
       const double pt = *st.size;
       put(b, size, get(b, size, std::to_string(pt), [pt](GtkTextTag* t) { g_object_set(t, "size-points", pt, nullptr); }),
-          s, e, clean);
+          s, e, present);
     }
   }
 
