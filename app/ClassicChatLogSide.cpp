@@ -1,6 +1,6 @@
 // The classic chat log window in the running program: the Window menu's Log item, the
-// switch between the two kinds of chat log, the start-up's chat log step, and the keys and
-// windows the log hands on to the main window.
+// switch between the two kinds of chat log, the start-up's chat log step, the archive
+// window, and the keys and windows the log hands on to the main window.
 #include "app/ClassicChatLogSide.h"
 
 #include <memory>
@@ -15,6 +15,7 @@
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "ui/chatlog/ChatLog.h"
 #include "ui/chatlog/ClassicLogInstall.h"
+#include "ui/chatlog/LogArchiveViewer.h"
 #include "ui/chatlog/LogWindow.h"
 
 namespace {
@@ -56,7 +57,7 @@ public:
       inner_->ShowHTMLChatLog();
     }
   }
-  void ShowChatLogArchive() override { inner_->ShowChatLogArchive(); }
+  void ShowChatLogArchive() override { LogArchiveViewer::Instance()->Show(); }
 
   void ShowAbout() override { inner_->ShowAbout(); }
   void ShowBookmarkEditor() override { inner_->ShowBookmarkEditor(); }
@@ -150,13 +151,13 @@ void InstallClassicChatLogSide() {
     auto view = Globals::MainClosed ? nullptr : Main()->ChatEnvironment1();
     return view && view->ArrowFromLog(code, press);
   };
-  log.ShowArchive = [] { AppMenuServices::Get().ShowChatLogArchive(); };
+  log.ShowArchive = [] { LogArchiveViewer::Instance()->Show(); };
   log.ShowMainWindow = [] {
     if (!Globals::MainClosed) Main()->Show();
   };
 
   auto& view = ChatLogHooks::Current();
-  view.ShowArchive = [] { AppMenuServices::Get().ShowChatLogArchive(); };
+  view.ShowArchive = [] { LogArchiveViewer::Instance()->Show(); };
   view.ShowChatLogOptions = [] {
     if (!Globals::MainClosed) Main()->Show();
     AppMenuServices::Get().ShowPreferences(3);
