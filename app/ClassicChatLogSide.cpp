@@ -128,7 +128,10 @@ public:
   void ShowClassic() override { showClassic(true); }
   void CreateClassicHidden() override { LogWindow::Instance(); }
   void EnsureHTMLChatLog() override { inner_->EnsureHTMLChatLog(); }
-  void ApplyTitleBarToOpenLogs() override { inner_->ApplyTitleBarToOpenLogs(); }
+  void ApplyTitleBarToOpenLogs() override {
+    inner_->ApplyTitleBarToOpenLogs();
+    if (auto w = LogWindow::IfOpen()) w->ApplyTitleBar();
+  }
 
 private:
   std::shared_ptr<StartupServices::ChatLogs> inner_;

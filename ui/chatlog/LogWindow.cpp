@@ -7,6 +7,9 @@
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
+#include "platform/draw/Graphics.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/Cursor.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/TextField.h"
@@ -57,6 +60,25 @@ LogWindow::LogWindow() : fw::Window(Kind::Floating, 280, 269) {
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  // The band a window without a title bar is moved by; the button bar lies over its lower
+  // part, so presses between the buttons move the window too.
+  grip = std::make_shared<fw::Canvas>();
+  grip->SetBounds(0, 0, 280, GripBottom());
+  grip->SetLocks(true, true, true, false);
+  grip->OnPaint = [](fw::Canvas& c, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) {
+    const int64_t h = Globals::LogGripHeight();
+    if (h < 1) return;
+    g.SetForeColor(Pref::chatLogDark ? ChatLog::kDarkBack : fw::Color::RGB(255, 255, 255));
+    g.FillRect(0, 0, c.Width(), h);
+  };
+  grip->OnMouseDown = [this](fw::Canvas&, int64_t, int64_t y) { return Globals::LogGripDown(this, y, GripBottom()); };
+  grip->OnMouseDrag = [this](fw::Canvas&, int64_t, int64_t) { Globals::LogGripDrag(this); };
+  grip->OnMouseUp = [this](fw::Canvas&, int64_t, int64_t) { Globals::LogGripUp(this); };
+  grip->OnMouseMove = [this](fw::Canvas& c, int64_t, int64_t y) {
+    c.SetMouseCursor(Globals::LogGripCursorWanted(y, GripBottom()) ? fw::MouseCursor::ArrowAllDirections() : nullptr);
+  };
+  grip->OnMouseExit = [](fw::Canvas& c) { c.SetMouseCursor(nullptr); };
+  AddControl(grip, "grip");
   auto button = [this](std::shared_ptr<fw::PushButton>& b, const std::string& name, int64_t left, int64_t top,
                        int64_t width, const std::string& caption) {
     b = std::make_shared<fw::PushButton>();
@@ -226,6 +248,14 @@ void LogWindow::Layout() {
                   static_cast<fw::Control*>(findClose.get())})
     c->SetVisible(findBarVisible);
   const int64_t top = viewTop();
+  grip->SetBounds(0, 0, Width(), std::max<int64_t>(1, top));
+  grip->Refresh();
+  // The button bar moves down by the band.
+  const int64_t band = Globals::LogGripHeight();
+  btnClearLog->SetTop(band + 3);
+  btnArchive->SetTop(band + 3);
+  btnDarkMode->SetTop(band + 3);
+  btnEmoticons->SetTop(band + 3);
   const int64_t height = std::max<int64_t>(0, Height() - top - (findBarVisible ? kFindBar : 0));
   for (const auto& e : views_) {
     e.view->SetBounds(0, top, Width(), height);
@@ -238,6 +268,11 @@ void LogWindow::Layout() {
   findPrev->SetBounds(Width() - 110, y, 28, 22);
   findNext->SetBounds(Width() - 78, y, 28, 22);
   findClose->SetBounds(Width() - 46, y, 42, 22);
+}
+
+void LogWindow::ApplyTitleBar() {
+  Globals::ApplyLogTitleBar(this, "classic");
+  Layout();
 }
 
 void LogWindow::RefreshDarkButton() {
@@ -288,6 +323,7 @@ void LogWindow::setUp() {
   SetTitle(Pref::nametext());
   auto placed = std::make_shared<Pref::FrameworkWindow>(std::static_pointer_cast<fw::Window>(shared_from_this()));
   Pref::loadwindowposition(*placed, Pref::ChatlogXY);
+  if (Pref::chatLogNoTitleBar) Globals::ApplyLogTitleBar(this, "classic");
   btnClearLog->SetCaption(Strings::clearlog());
   btnArchive->SetCaption("Archive");
   btnDarkMode->SetCaption(Strings::darkMode());

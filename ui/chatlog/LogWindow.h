@@ -16,6 +16,7 @@ class ChatLog;
 class TheRoom;
 class ThemedBevelButton;
 namespace fw {
+class Canvas;
 class Label;
 class PushButton;
 class TextField;
@@ -80,6 +81,10 @@ public:
   void btnEmoticons_Action();
   bool findField_KeyDown(const std::string& key);
 
+  // The window's own title bar again, or taken away, as the preference says.
+  void ApplyTitleBar();
+
+  std::shared_ptr<fw::Canvas> grip;
   std::shared_ptr<fw::PushButton> btnClearLog, btnArchive, findPrev, findNext, findClose;
   std::shared_ptr<ThemedBevelButton> btnDarkMode, btnEmoticons;
   std::shared_ptr<fw::TextField> findField;
