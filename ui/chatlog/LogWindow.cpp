@@ -51,7 +51,7 @@ void LogWindow::Discard() {
   auto w = std::move(s);
   if (!w->IsClosed()) {
     w->views_.clear();
-    w->OnCancelClose = nullptr;
+    w->discarding_ = true;
     w->Close();
   }
 }
@@ -339,7 +339,7 @@ void LogWindow::setUp() {
 }
 
 bool LogWindow::Event_CancelClose(bool appQuitting) {
-  if (appQuitting) return false;
+  if (appQuitting || discarding_) return false;
   if (Pref::SetMenuCheck) Pref::SetMenuCheck("OptionsChatLog", false);
   Hide();
   return true;

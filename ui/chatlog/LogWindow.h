@@ -104,6 +104,7 @@ private:
   std::shared_ptr<ChatLog> makeView();
   void setUp();
   bool setUp_ = false;
+  bool discarding_ = false;
   int64_t viewTop() const;
   std::vector<Entry> views_;
   int64_t nextIndex_ = 0;
