@@ -98,24 +98,16 @@ struct TextArea::Tags {
             g_object_set(t, "foreground-rgba", &rgba, nullptr);
           }), s, e, present);
     }
-    if (st.bold) {
-      const bool on = *st.bold;
-      put(b, bold, get(b, bold, on ? "1" : "0", [on](GtkTextTag* t) {
-            g_object_set(t, "weight", on ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL, nullptr);
-          }), s, e, present);
-    }
-    if (st.italic) {
-      const bool on = *st.italic;
-      put(b, italic, get(b, italic, on ? "1" : "0", [on](GtkTextTag* t) {
-            g_object_set(t, "style", on ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL, nullptr);
-          }), s, e, present);
-    }
-    if (st.underline) {
-      const bool on = *st.underline;
-      put(b, underline, get(b, underline, on ? "1" : "0", [on](GtkTextTag* t) {
-            g_object_set(t, "underline", on ? PANGO_UNDERLINE_SINGLE : PANGO_UNDERLINE_NONE, nullptr);
-          }), s, e, present);
-    }
+    // The on-off attributes: one tag for on, one for off, each an integer property.
+    auto flag = [&](Family& f, const std::optional<bool>& v, const char* property, int on, int off) {
+      if (!v) return;
+      const int value = *v ? on : off;
+      put(b, f, get(b, f, *v ? "1" : "0", [property, value](GtkTextTag* t) { g_object_set(t, property, value, nullptr); }),
+          s, e, present);
+    };
+    flag(bold, st.bold, "weight", PANGO_WEIGHT_BOLD, PANGO_WEIGHT_NORMAL);
+    flag(italic, st.italic, "style", PANGO_STYLE_ITALIC, PANGO_STYLE_NORMAL);
+    flag(underline, st.underline, "underline", PANGO_UNDERLINE_SINGLE, PANGO_UNDERLINE_NONE);
     if (st.font) {
       const std::string family = *st.font;
       put(b, font, get(b, font, family, [family](GtkTextTag* t) { g_object_set(t, "family", family.c_str(), nullptr); }),
