@@ -188,12 +188,38 @@ std::shared_ptr<ChatLog> LogWindow::ViewOf(const TheRoom& room, bool make) {
   return view;
 }
 
+void LogWindow::dropView(std::vector<Entry>::iterator it) {
+  auto view = it->view;
+  views_.erase(it);
+  view->ownerRoom = nullptr;
+  RemoveControl(*view);
+}
+
+void LogWindow::prune() {
+  const auto rooms = SessionHooks::Get<SessionHooks::Tabs>().Rooms();
+  for (auto it = views_.begin(); it != views_.end();) {
+    if (std::find(rooms.begin(), rooms.end(), it->room) == rooms.end()) {
+      if (shown_ == it->room) shown_ = nullptr;
+      const auto at = it - views_.begin();
+      dropView(it);
+      it = views_.begin() + at;
+    } else {
+      ++it;
+    }
+  }
+}
+
 void LogWindow::CurrentLogAppend(TheRoom& room) {
+  // A new tab starts with a new view: one still kept for this room is of a tab gone before.
+  auto old = std::find_if(views_.begin(), views_.end(), [&](const Entry& e) { return e.room == &room; });
+  if (old != views_.end()) dropView(old);
+  prune();
   ViewOf(room, true);
   CurrentLogSet(&room);
 }
 
 void LogWindow::CurrentLogSet(const TheRoom* room) {
+  prune();
   if (!room) {
     auto& tabs = SessionHooks::Get<SessionHooks::Tabs>();
     for (TheRoom* r : tabs.Rooms())
@@ -212,10 +238,7 @@ void LogWindow::CurrentLogSet(const TheRoom* room) {
 void LogWindow::CurrentLogRemove(const TheRoom& room) {
   auto it = std::find_if(views_.begin(), views_.end(), [&](const Entry& e) { return e.room == &room; });
   if (it == views_.end()) return;
-  auto view = it->view;
-  views_.erase(it);
-  view->ownerRoom = nullptr;
-  RemoveControl(*view);
+  dropView(it);
   if (shown_ == &room) shown_ = nullptr;
   // The front tab's view shows; a tab that is going away is no longer asked.
   auto& tabs = SessionHooks::Get<SessionHooks::Tabs>();

@@ -102,6 +102,9 @@ private:
     std::shared_ptr<ChatLog> view;
   };
   std::shared_ptr<ChatLog> makeView();
+  // Views of rooms that are no tab any more go (a tab may end without its room's tear-down).
+  void prune();
+  void dropView(std::vector<Entry>::iterator it);
   void setUp();
   bool setUp_ = false;
   bool discarding_ = false;
