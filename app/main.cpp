@@ -6,6 +6,7 @@
 
 #include "app/App.h"
 #include "app/AppMenuHandlers.h"
+#include "app/ClassicChatLogSide.h"
 #include "app/EmoticonsInstall.h"
 #include "app/MainWindowSide.h"
 #include "app/ProgramHooks.h"
@@ -47,6 +48,9 @@ int main(int argc, char** argv) {
   InstallUserScriptParser();
   // Smiley faces and emoticons: the start-up steps, the users' faces, the chat's emoticon test.
   InstallEmoticons();
+  // The classic chat log window: each tab's lines in its view, the Log item, the start-up step.
+  // Before the chat bar, which wraps the chat hooks installed before it.
+  InstallClassicChatLogSide();
   // The script host's status line, shown tab and room mouse in the main window.
   InstallScriptHostWindow();
   // The chat bar's status, whisper pill and group PM; wraps the chat hooks installed before it.

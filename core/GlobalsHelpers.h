@@ -266,6 +266,18 @@ extern double suppressBgClickUntil;  // room background clicks ignored until thi
 extern bool bgMouseDownReceived;
 extern std::shared_ptr<ToolTip2> AuthorSpotTip;
 extern std::string MyLineEnd;
+// The height of the drag band atop a chat log window without a title bar: 4, else 0.
+int64_t LogGripHeight();
+// Moving a chat log window without a title bar by its top band (0 <= y < bottom): a press
+// starts the move (true when taken), a drag moves the window with the mouse, a release ends
+// it. The cursor shows the four-way arrow over the band (a y of -1 restores it).
+bool LogGripDown(fw::Window* window, int64_t y, int64_t bottom);
+void LogGripDrag(fw::Window* window);
+void LogGripUp(fw::Window* window);
+bool LogGripCursorWanted(int64_t y, int64_t bottom);
+// Gives the window its title bar or takes it away as Pref::chatLogNoTitleBar says, keeping
+// its place and size; a change is written to the UI log under the tag.
+void ApplyLogTitleBar(fw::Window* window, const std::string& placeTag);
 extern std::array<fw::Color, 16> bubblecolors;
 
 // Key maps

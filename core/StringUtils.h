@@ -60,6 +60,8 @@ std::string SanitizeChatLine(std::string_view text, bool keepBreaks);
 std::string trunkUnicode(std::string_view text, int64_t maxBytes);
 // Every chat line-break byte (11) turned into a blank; nothing else changes.
 std::string ChatBreakToSpace(std::string_view text);
+// Every chat break byte (11) as a line feed.
+std::string ChatBreakToLF(std::string_view text);
 // The byte as two upper-case hexadecimal digits ("0A", "FF").
 std::string Uint8toHex(uint8_t value);
 // True when the text starts with "http://" or "https://", in any letter case.

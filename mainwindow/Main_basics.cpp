@@ -14,6 +14,7 @@
 #include "platform/gui/Slider.h"
 #include "platform/gui/TextField.h"
 #include "room/TheRoom.h"
+#include "ui/chatlog/ClassicLogInstall.h"
 
 int64_t Main::roomDisplayWidth() const {
   return currentroom ? int64_t(double(currentroom->CurrentBGWidth) * currentroom->zoom) : 0;
@@ -41,6 +42,7 @@ void Main::ROOMappend(bool first) {
     tabs->appendTab(Strings::untitled(), tabs->tab_offline, several);
     if (several && !tabs->closeBox(0)) tabs->closeBox(0, true);
   }
+  ClassicLogs::AppendRoom(*room);  // the tab's view in the classic chat log window
   swapOPERATORMENU();
   updatetitle();
 }
@@ -59,6 +61,7 @@ void Main::ROOMchange(int64_t index) {
     if (auto field = TextField2(); field && field->Visible()) field->SetFocus();
   ChangeTabStatus(*currentroom, 1);
   ShowTabChatState();
+  ClassicLogs::ShowRoom(*currentroom);  // the classic chat log window shows this tab's view
   swapOPERATORMENU();
   swapUSERROOMSLIST();
   updatetitle();

@@ -2,6 +2,10 @@
 
 #include <gtk/gtk.h>
 
+#include <cstdio>
+#include <map>
+#include <vector>
+
 #include "platform/gui/ControlSettings.h"
 #include "platform/gui/GuiGlue.h"
 #include "platform/gui/MenuItem.h"
@@ -11,22 +15,13 @@
 namespace fw {
 
 namespace {
+constexpr const char* kEndMark = "kc-end";
+constexpr const char* kTopMark = "kc-top";
+
 GtkTextView* V(void* w) { return GTK_TEXT_VIEW(w); }
 GtkTextBuffer* B(void* w) { return gtk_text_view_get_buffer(GTK_TEXT_VIEW(w)); }
 
-GtkTextTag* tagFor(GtkTextBuffer* b, const TextStyle& s) {
-  GtkTextTag* t = gtk_text_buffer_create_tag(b, nullptr, nullptr);
-  if (s.color) {
-    GdkRGBA c { s.color->red / 255.0, s.color->green / 255.0, s.color->blue / 255.0, 1.0 };
-    g_object_set(t, "foreground-rgba", &c, nullptr);
-  }
-  if (s.bold) g_object_set(t, "weight", *s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL, nullptr);
-  if (s.italic) g_object_set(t, "style", *s.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL, nullptr);
-  if (s.underline) g_object_set(t, "underline", *s.underline ? PANGO_UNDERLINE_SINGLE : PANGO_UNDERLINE_NONE, nullptr);
-  if (s.font) g_object_set(t, "family", s.font->c_str(), nullptr);
-  if (s.size && *s.size > 0) g_object_set(t, "size-points", *s.size, nullptr);
-  return t;
-}
+bool hasAny(const TextStyle& s) { return s.color || s.bold || s.underline || s.italic || s.font || s.size; }
 
 GtkTextIter iterAt(GtkTextBuffer* b, int64_t pos) {
   GtkTextIter it;
@@ -43,7 +38,117 @@ GtkTextAttributes* attributesAt(GtkTextView* v, int64_t pos) {
 }
 }  // namespace
 
+// One tag per attribute value (a colour, bold on, a size ...), made on first use and kept:
+// a log of thousands of styled runs then holds a few dozen tags, where a tag per run made
+// every insert slower. Applying a value first takes the other values of that attribute
+// off the range, so the last one applied wins as it did with a fresh tag.
+struct TextArea::Tags {
+  struct Family {
+    std::map<std::string, GtkTextTag*> byValue;
+  };
+  Family color, bold, italic, underline, font, size;
+
+  std::map<GtkTextTag*, const Family*> familyOf;
+
+  template <class Setup>
+  GtkTextTag* get(GtkTextBuffer* b, Family& f, const std::string& value, Setup setup) {
+    auto it = f.byValue.find(value);
+    if (it != f.byValue.end()) return it->second;
+    GtkTextTag* t = gtk_text_buffer_create_tag(b, nullptr, nullptr);
+    setup(t);
+    f.byValue.emplace(value, t);
+    familyOf[t] = &f;
+    return t;
+  }
+
+  // The tags that lie anywhere in the range: those at its start and those switched on in it.
+  static std::vector<GtkTextTag*> tagsIn(const GtkTextIter& s, const GtkTextIter& e) {
+    std::vector<GtkTextTag*> found;
+    auto take = [&found](GSList* list) {
+      for (GSList* l = list; l; l = l->next) found.push_back(GTK_TEXT_TAG(l->data));
+      g_slist_free(list);
+    };
+    take(gtk_text_iter_get_tags(&s));
+    GtkTextIter it = s;
+    while (gtk_text_iter_forward_to_tag_toggle(&it, nullptr) && gtk_text_iter_compare(&it, &e) < 0)
+      take(gtk_text_iter_get_toggled_tags(&it, TRUE));
+    return found;
+  }
+
+  // Only the family's other values that lie in the range are taken off (each removal
+  // repaints the range), so the cost does not grow with the number of values in use.
+  void put(GtkTextBuffer* b, const Family& f, GtkTextTag* t, const GtkTextIter& s, const GtkTextIter& e,
+           const std::vector<GtkTextTag*>& present) {
+    for (GtkTextTag* other : present) {
+      auto owner = familyOf.find(other);
+      if (other != t && owner != familyOf.end() && owner->second == &f) gtk_text_buffer_remove_tag(b, other, &s, &e);
+    }
+    gtk_text_buffer_apply_tag(b, t, &s, &e);
+  }
+
+  void Apply(GtkTextBuffer* b, const GtkTextIter& s, const GtkTextIter& e, const TextStyle& st) {
+    if (gtk_text_iter_equal(&s, &e)) return;
+    const std::vector<GtkTextTag*> present = tagsIn(s, e);
+    if (st.color) {
+      char key[8];
+      std::snprintf(key, sizeof key, "%02X%02X%02X", st.color->red, st.color->green, st.color->blue);
+      const Color c = *st.color;
+      put(b, color, get(b, color, key, [c](GtkTextTag* t) {
+            GdkRGBA rgba { c.red / 255.0, c.green / 255.0, c.blue / 255.0, 1.0 };
+            g_object_set(t, "foreground-rgba", &rgba, nullptr);
+          }), s, e, present);
+    }
+    // The on-off attributes: one tag for on, one for off, each an integer property.
+    auto flag = [&](Family& f, const std::optional<bool>& v, const char* property, int on, int off) {
+      if (!v) return;
+      const int value = *v ? on : off;
+      put(b, f, get(b, f, *v ? "1" : "0", [property, value](GtkTextTag* t) { g_object_set(t, property, value, nullptr); }),
+          s, e, present);
+    };
+    flag(bold, st.bold, "weight", PANGO_WEIGHT_BOLD, PANGO_WEIGHT_NORMAL);
+    flag(italic, st.italic, "style", PANGO_STYLE_ITALIC, PANGO_STYLE_NORMAL);
+    flag(underline, st.underline, "underline", PANGO_UNDERLINE_SINGLE, PANGO_UNDERLINE_NONE);
+    if (st.font) {
+      const std::string family = *st.font;
+      put(b, font, get(b, font, family, [family](GtkTextTag* t) { g_object_set(t, "family", family.c_str(), nullptr); }),
+          s, e, present);
+    }
+    if (st.size && *st.size > 0) {
+      const double pt = *st.size;
+      put(b, size, get(b, size, std::to_string(pt), [pt](GtkTextTag* t) { g_object_set(t, "size-points", pt, nullptr); }),
+          s, e, present);
+    }
+  }
+
+  size_t Count() const {
+    return color.byValue.size() + bold.byValue.size() + italic.byValue.size() + underline.byValue.size() +
+           font.byValue.size() + size.byValue.size();
+  }
+};
+
 struct TextArea::Glue {
+  static gboolean userScroll(GtkWidget*, GdkEvent*, gpointer p) {
+    static_cast<TextArea*>(p)->endPending_ = false;
+    static_cast<TextArea*>(p)->topPending_ = false;
+    return FALSE;
+  }
+  static gboolean barMoved(GtkRange*, GtkScrollType, gdouble, gpointer p) {
+    static_cast<TextArea*>(p)->endPending_ = false;
+    static_cast<TextArea*>(p)->topPending_ = false;
+    return FALSE;
+  }
+  static gboolean motion(GtkWidget*, GdkEventMotion* e, gpointer p) {
+    Guarded([&] { static_cast<TextArea*>(p)->Event_MouseMove(int64_t(e->x), int64_t(e->y)); });
+    return FALSE;
+  }
+  static gboolean leave(GtkWidget*, GdkEventCrossing*, gpointer p) {
+    Guarded([&] { static_cast<TextArea*>(p)->Event_MouseExit(); });
+    return FALSE;
+  }
+  static gboolean release(GtkWidget*, GdkEventButton* e, gpointer p) {
+    Guarded([&] { static_cast<TextArea*>(p)->Event_MouseUp(int64_t(e->x), int64_t(e->y)); });
+    return FALSE;
+  }
   static gboolean key(GtkWidget*, GdkEventKey* e, gpointer p) {
     bool handled = false;
     Guarded([&] {
@@ -60,10 +165,10 @@ struct TextArea::Glue {
   static void inserted(GtkTextBuffer* b, GtkTextIter* end, gchar* text, gint len, gpointer p) {
     auto* self = static_cast<TextArea*>(p);
     const TextStyle& s = self->typing_;
-    if (!(s.color || s.bold || s.underline || s.italic || s.font || s.size)) return;
+    if (!hasAny(s)) return;
     GtkTextIter start = *end;
     gtk_text_iter_backward_chars(&start, int(g_utf8_strlen(text, len)));
-    gtk_text_buffer_apply_tag(b, tagFor(b, s), &start, end);
+    self->tags_->Apply(b, start, *end, s);
   }
   static gboolean press(GtkWidget*, GdkEventButton* e, gpointer p) {
     bool handled = false;
@@ -88,7 +193,8 @@ struct TextArea::Glue {
   }
 };
 
-TextArea::TextArea() : Control(gtk_text_view_new(), gtk_scrolled_window_new(nullptr, nullptr)) {
+TextArea::TextArea()
+    : Control(gtk_text_view_new(), gtk_scrolled_window_new(nullptr, nullptr)), tags_(std::make_unique<Tags>()) {
   auto* sw = GTK_WIDGET(Handle());
   gtk_container_add(GTK_CONTAINER(sw), GTK_WIDGET(widget()));
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(sw), GTK_POLICY_AUTOMATIC, GTK_POLICY_AUTOMATIC);
@@ -100,6 +206,18 @@ TextArea::TextArea() : Control(gtk_text_view_new(), gtk_scrolled_window_new(null
   g_signal_connect(B(widget()), "changed", G_CALLBACK(Glue::changed), this);
   g_signal_connect(B(widget()), "mark-set", G_CALLBACK(Glue::markSet), this);
   g_signal_connect_after(B(widget()), "insert-text", G_CALLBACK(Glue::inserted), this);
+  GtkTextIter end;
+  gtk_text_buffer_get_end_iter(B(widget()), &end);
+  gtk_text_buffer_create_mark(B(widget()), kEndMark, &end, FALSE);
+  gtk_text_buffer_create_mark(B(widget()), kTopMark, &end, TRUE);
+  // The user's own scrolling ends a pending scroll to the end.
+  g_signal_connect(widget(), "scroll-event", G_CALLBACK(Glue::userScroll), this);
+  if (GtkWidget* bar = gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(sw)))
+    g_signal_connect(bar, "change-value", G_CALLBACK(Glue::barMoved), this);
+  g_signal_connect(widget(), "motion-notify-event", G_CALLBACK(Glue::motion), this);
+  g_signal_connect(widget(), "leave-notify-event", G_CALLBACK(Glue::leave), this);
+  g_signal_connect(widget(), "button-release-event", G_CALLBACK(Glue::release), this);
+  gtk_widget_add_events(GTK_WIDGET(widget()), GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK);
 }
 
 TextArea::~TextArea() {
@@ -122,16 +240,17 @@ void TextArea::AppendText(const std::string& t, const TextStyle& style) {
   GtkTextIter end;
   gtk_text_buffer_get_end_iter(B(widget()), &end);
   gtk_text_buffer_insert(B(widget()), &end, t.c_str(), int(t.size()));
-  if (style.color || style.bold || style.underline || style.italic || style.font || style.size)
-    SetStyle(start, Length() - start, style);
+  if (hasAny(style)) SetStyle(start, Length() - start, style);
 }
 
 int64_t TextArea::Length() const { return gtk_text_buffer_get_char_count(B(widget())); }
 
 void TextArea::SetStyle(int64_t start, int64_t length, const TextStyle& style) {
   GtkTextIter s = iterAt(B(widget()), start), e = iterAt(B(widget()), start + length);
-  gtk_text_buffer_apply_tag(B(widget()), tagFor(B(widget()), style), &s, &e);
+  tags_->Apply(B(widget()), s, e, style);
 }
+
+size_t TextArea::StyleTagCount() const { return tags_->Count(); }
 
 bool TextArea::ReadOnly() const { return !gtk_text_view_get_editable(V(widget())); }
 void TextArea::SetReadOnly(bool r) {
@@ -194,6 +313,18 @@ Color TextArea::CharTextColor(int64_t pos) const {
   return c;
 }
 
+TextStyle TextArea::CharStyle(int64_t pos) const {
+  TextStyle st;
+  st.color = CharTextColor(pos);
+  GtkTextAttributes* a = attributesAt(V(widget()), pos);
+  st.bold = pango_font_description_get_weight(a->font) >= PANGO_WEIGHT_BOLD;
+  st.italic = pango_font_description_get_style(a->font) != PANGO_STYLE_NORMAL;
+  st.underline = a->appearance.underline != PANGO_UNDERLINE_NONE;
+  st.size = double(pango_font_description_get_size(a->font)) / PANGO_SCALE;
+  gtk_text_attributes_unref(a);
+  return st;
+}
+
 Color TextArea::SelectionTextColor() const {
   if (SelectionLength() == 0 && typing_.color) return *typing_.color;
   return CharTextColor(SelectionStart());
@@ -243,30 +374,55 @@ void TextArea::Paste() {
                                   nullptr, gtk_text_view_get_editable(V(widget())));
 }
 
+void TextArea::DeleteText(int64_t start, int64_t length) {
+  GtkTextIter s = iterAt(B(widget()), start), e = iterAt(B(widget()), start + std::max<int64_t>(length, 0));
+  gtk_text_buffer_delete(B(widget()), &s, &e);
+}
+
 void TextArea::SetSelectedText(const std::string& t) {
   GtkTextBuffer* b = B(widget());
   gtk_text_buffer_delete_selection(b, TRUE, TRUE);
   gtk_text_buffer_insert_at_cursor(b, t.data(), int(t.size()));
 }
 
-int64_t TextArea::ScrollPosition() const {
-  if (!gtk_widget_get_mapped(GTK_WIDGET(widget()))) return scrollLine_;
-  GtkAdjustment* adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(widget()));
+namespace {
+GtkAdjustment* vAdjustment(void* w) { return gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(w)); }
+
+int64_t lineAtY(void* w, double y) {
   GtkTextIter it;
   int top = 0;
-  gtk_text_view_get_line_at_y(V(widget()), &it, int(gtk_adjustment_get_value(adj)), &top);
+  gtk_text_view_get_line_at_y(V(w), &it, int(y), &top);
   return gtk_text_iter_get_line(&it);
+}
+}  // namespace
+
+int64_t TextArea::ScrollPosition() const {
+  if (!gtk_widget_get_mapped(GTK_WIDGET(widget()))) return scrollLine_;
+  GtkAdjustment* adj = vAdjustment(widget());
+  const double bottom = std::max(0.0, gtk_adjustment_get_upper(adj) - gtk_adjustment_get_page_size(adj));
+  // A scroll to the end waits for the new lines' layout; until then, and whenever the end
+  // shows, the answer is the last line, so both read alike and no earlier place reads as far.
+  if (endPending_ || gtk_adjustment_get_value(adj) >= bottom - 1)
+    return std::max<int64_t>(0, gtk_text_buffer_get_line_count(B(widget())) - 1);
+  if (topPending_) return scrollLine_;
+  return lineAtY(widget(), gtk_adjustment_get_value(adj));
 }
 
 void TextArea::SetScrollPosition(int64_t line) {
+  if (line >= gtk_text_buffer_get_line_count(B(widget()))) {
+    ScrollToEnd();
+    return;
+  }
+  endPending_ = false;
+  topPending_ = true;
   scrollLine_ = std::max<int64_t>(0, line);
+  // Through a mark as the scroll to the end goes, so that this one replaces a scroll to the
+  // end still waiting for layout, and lands where the laid-out line really is.
   GtkTextIter it;
   gtk_text_buffer_get_iter_at_line(B(widget()), &it, int(scrollLine_));
-  int y = 0, height = 0;
-  gtk_text_view_get_line_yrange(V(widget()), &it, &y, &height);
-  GtkAdjustment* adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(widget()));
-  const double most = gtk_adjustment_get_upper(adj) - gtk_adjustment_get_page_size(adj);
-  gtk_adjustment_set_value(adj, std::min(double(y), std::max(0.0, most)));
+  GtkTextMark* m = gtk_text_buffer_get_mark(B(widget()), kTopMark);
+  gtk_text_buffer_move_mark(B(widget()), m, &it);
+  gtk_text_view_scroll_to_mark(V(widget()), m, 0.0, TRUE, 0.0, 0.0);
 }
 
 void TextArea::ShowContextualMenu(int64_t x, int64_t y) {
@@ -279,11 +435,16 @@ void TextArea::popUp(MenuItem& menu) {
 }
 
 void TextArea::ScrollToEnd() {
+  // The mark keeps to the end as text comes; the view scrolls to it once the lines are laid
+  // out, so a burst of lines ends at its last one without waiting for the layout here.
+  GtkTextMark* m = gtk_text_buffer_get_mark(B(widget()), kEndMark);
   GtkTextIter end;
   gtk_text_buffer_get_end_iter(B(widget()), &end);
-  GtkTextMark* m = gtk_text_buffer_create_mark(B(widget()), nullptr, &end, FALSE);
-  gtk_text_view_scroll_mark_onscreen(V(widget()), m);
-  gtk_text_buffer_delete_mark(B(widget()), m);
+  gtk_text_buffer_move_mark(B(widget()), m, &end);
+  endPending_ = true;
+  topPending_ = false;
+  scrollLine_ = std::max<int64_t>(0, gtk_text_buffer_get_line_count(B(widget())) - 1);
+  gtk_text_view_scroll_to_mark(V(widget()), m, 0.0, TRUE, 0.0, 1.0);
 }
 
 void TextArea::ApplySetting(const std::string& key, const std::string& value) {

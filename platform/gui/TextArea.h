@@ -3,6 +3,7 @@
 // The selection's attributes with an empty selection are those new typing gets.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -29,7 +30,10 @@ public:
   void SetText(const std::string& t);
   void AppendText(const std::string& t, const TextStyle& style = {});
   int64_t Length() const;
+  // Applies the given attributes to the range; those the style leaves unset stay as they were.
   void SetStyle(int64_t start, int64_t length, const TextStyle& style);
+  // The text tags the area keeps: one per attribute value ever used, never one per run.
+  size_t StyleTagCount() const;
   bool ReadOnly() const;
   void SetReadOnly(bool r);
   void SetMultiline(bool wrap);
@@ -51,15 +55,23 @@ public:
   void SetSelectionBold(bool b);
   void SetSelectionUnderline(bool u);
   Color CharTextColor(int64_t pos) const;
+  // Every attribute in force at a character (size in points).
+  TextStyle CharStyle(int64_t pos) const;
   // The character offset at a point of the control (the nearest one).
   int64_t CharPosAtXY(int64_t x, int64_t y) const;
   void Copy();
   void Paste();
+  // Removes a range without touching the selection (a selection owns the desktop's primary
+  // selection, which costs a round trip to the display each time).
+  void DeleteText(int64_t start, int64_t length);
   // Replaces the selected text (at the caret when nothing is selected).
   void SetSelectedText(const std::string& t);
-  // The first line shown (0-based); setting it scrolls that line to the top.
+  // The first line shown (0-based); setting it scrolls that line to the top, and a line past
+  // the last scrolls to the end. While the end shows (or a scroll there waits for layout)
+  // the answer is the last line.
   int64_t ScrollPosition() const;
   void SetScrollPosition(int64_t line);
+  // Scrolls to the end once the text's new lines are laid out (it returns at once).
   void ScrollToEnd();
   void ApplySetting(const std::string& key, const std::string& value) override;
 
@@ -67,6 +79,12 @@ public:
   virtual void Event_TextChange() { if (OnTextChange) OnTextChange(*this); }
   virtual void Event_SelChange() { if (OnSelChange) OnSelChange(*this); }
   virtual bool Event_MouseDown(int64_t x, int64_t y) { return OnMouseDown ? OnMouseDown(*this, x, y) : false; }
+  // Pointer moves over the text, leaves it, and a button comes up (in the control's own pixels).
+  virtual void Event_MouseMove(int64_t x, int64_t y) { if (OnMouseMove) OnMouseMove(*this, x, y); }
+  virtual void Event_MouseExit() { if (OnMouseExit) OnMouseExit(*this); }
+  virtual void Event_MouseUp(int64_t x, int64_t y) { if (OnMouseUp) OnMouseUp(*this, x, y); }
+  std::function<void(TextArea&, int64_t, int64_t)> OnMouseMove, OnMouseUp;
+  std::function<void(TextArea&)> OnMouseExit;
   // A contextual click: the menu (empty) is filled here; true shows it in place of GTK's
   // own. The chosen item then goes to ContextualMenuAction.
   virtual bool Event_ConstructContextualMenu(MenuItem& base, int64_t x, int64_t y) {
@@ -84,10 +102,13 @@ public:
   std::function<bool(TextArea&, int64_t, int64_t)> OnMouseDown;
 
   struct Glue;
+  struct Tags;
 
 private:
+  std::unique_ptr<Tags> tags_;
   void popUp(MenuItem& menu);
   int64_t scrollLine_ { 0 };
+  bool endPending_ { false }, topPending_ { false };
   void applyAtSelection(const TextStyle& s);
   Color textColor_ {};
   std::optional<Color> backColor_;

@@ -196,6 +196,9 @@ Window::Window(Kind kind, int64_t width, int64_t height)
   }
 }
 
+bool Window::HasTitleBar() const { return gtk_window_get_decorated(GTK_WINDOW(glue_->window)); }
+void Window::SetHasTitleBar(bool v) { gtk_window_set_decorated(GTK_WINDOW(glue_->window), v); }
+
 Window::~Window() {
   // Controls go first: their widgets live inside our GtkWindow.
   for (auto& c : controls_) {

@@ -52,6 +52,9 @@ public:
   int64_t MaximumWidth() const { return maxWidth_; }    // of the content; 0 = no limit
   int64_t MaximumHeight() const { return maxHeight_; }  // of the content; 0 = no limit
   void SetResizeable(bool v);
+  // The window manager's frame with its title bar; without it the window draws no frame.
+  bool HasTitleBar() const;
+  void SetHasTitleBar(bool v);
   void SetOwner(Window* owner);  // stays above its owner
   // What the window manager is told the window is; it picks the frame, stacking and
   // task bar entry by it. The kinds set Utility (floating) or Dialog (modal) at the start.

@@ -56,6 +56,11 @@ struct HTMLViewer::Glue {
   }
 };
 
+void HTMLViewer::SetPageScriptsEnabled(bool enabled) {
+  WebKitSettings* settings = webkit_web_view_get_settings(WEBKIT_WEB_VIEW(widget()));
+  webkit_settings_set_enable_javascript_markup(settings, enabled);
+}
+
 HTMLViewer::HTMLViewer() : Control(webkit_web_view_new()) {
   auto* v = widget();
   g_signal_connect(v, "decide-policy", G_CALLBACK(Glue::decide), this);

@@ -20,6 +20,8 @@ public:
   void LoadPage(const std::string& html, const std::string& baseURL = "about:blank");
   // Runs script text in the current page without waiting for a result.
   void ExecuteJavaScript(const std::string& script);
+  // Whether the pages' own scripts run; ExecuteJavaScript works either way.
+  void SetPageScriptsEnabled(bool enabled);
   void StopLoading();
   std::string Title() const;
   std::string URL() const;

@@ -78,4 +78,31 @@ TEST_F(GuiTest, AContextualClickBuildsTheAreasOwnMenuAndHandsOnTheChoice) {
   w->Close();
 }
 
+// Styles share one tag per attribute value, and the value applied last wins, as it did
+// when every run had a tag of its own.
+TEST_F(GuiTest, StyledRunsShareTagsAndTheLastAppliedValueWins) {
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
+  auto t = std::make_shared<fw::TextArea>();
+  t->SetBounds(0, 0, 300, 200);
+  w->AddControl(t, "text");
+  fw::TextStyle red, blue, bold;
+  red.color = fw::Color::RGB(255, 0, 0);
+  blue.color = fw::Color::RGB(0, 0, 255);
+  bold.bold = true;
+  for (int i = 0; i < 300; ++i) t->AppendText("line\n", i % 2 ? red : blue);
+  EXPECT_EQ(t->StyleTagCount(), 2u);
+  t->SetStyle(0, 4, red);
+  EXPECT_EQ(t->CharTextColor(1), fw::Color::RGB(255, 0, 0));
+  t->SetStyle(0, 2, blue);
+  t->SetStyle(1, 2, bold);
+  EXPECT_EQ(t->CharTextColor(0), fw::Color::RGB(0, 0, 255));
+  EXPECT_EQ(t->CharTextColor(2), fw::Color::RGB(255, 0, 0));
+  EXPECT_TRUE(*t->CharStyle(2).bold) << "another attribute leaves the colour alone";
+  EXPECT_FALSE(*t->CharStyle(0).bold);
+  EXPECT_EQ(t->StyleTagCount(), 3u);
+  t->DeleteText(0, 5);
+  EXPECT_EQ(t->Length(), 299 * 5);
+  w->Close();
+}
+
 }  // namespace

@@ -1,0 +1,163 @@
+// The chat log archive: file names read as servers and dates, the newest-first order, the
+// export through a temporary file, and the archive window over a real "Chat Logs" folder.
+#include "ui/chatlog/LogArchive.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "core/GlobalsHelpers.h"
+#include "platform/gui/FileDialogs.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/web/HTMLViewer.h"
+#include "tests/platform/GuiTestSupport.h"
+#include "tests/support/TestEnv.h"
+#include "ui/chatlog/LogArchiveViewer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void write(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+std::string read(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(LogArchiveTest, FileNamesGiveServerShortAndLongDate) {
+  struct Case {
+    const char* name;
+    const char* server;
+    const char* date;
+    const char* longDate;
+  } cases[] = {
+      {"Lobby - 3-7-2024.html", "Lobby", "3-7-2024", "March 7, 2024"},
+      {"My - Place - 12-31-2023.html", "My - Place", "12-31-2023", "December 31, 2023"},
+      {"Lobby 2tab - 3-7-2024.html", "Lobby 2tab", "3-7-2024", "March 7, 2024"},
+      {"Lobby - 3-7-2024.HTML", "Lobby", "3-7-2024", "March 7, 2024"},
+      {"Lobby - 13-1-2024.html", "Lobby", "13-1-2024", "13-1-2024"},
+      {"Lobby - 3-7.html", "Lobby", "3-7", "3-7"},
+      {"Lobby - 3-07-2024.html", "Lobby", "3-07-2024", "March 07, 2024"},
+      {"Lobby - 3-7-2024-b.html", "Lobby", "3-7-2024-b", "March 7, 2024"},
+      {"Lobby - x-7-2024.html", "Lobby", "x-7-2024", "x-7-2024"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(LogArchive::getservername(c.name), c.server);
+    EXPECT_EQ(LogArchive::getdate(c.name), c.date);
+    EXPECT_EQ(LogArchive::getlongdate(c.date), c.longDate);
+  }
+  EXPECT_EQ(LogArchive::SortKey("10-2-2024"), 20241002);
+  EXPECT_GT(LogArchive::SortKey("10-2-2024"), LogArchive::SortKey("9-30-2024")) << "numbers, not text";
+  EXPECT_EQ(LogArchive::SortKey("3-7"), 0);
+  // A thirty-digit part is read as a bounded number, not converted past its range.
+  EXPECT_EQ(LogArchive::SortKey("1-1-999999999999999999999999999999"), 999999999LL * 10000 + 101);
+}
+
+class LogArchiveFolderTest : public kc_test::GuiTest {
+protected:
+  fs::path folder;
+  void SetUp() override {
+    GuiTest::SetUp();
+    folder = Globals::ChatLogsFolder().NativePath();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override {
+    if (auto w = LogArchiveViewer::IfOpen()) w->Close();
+    fw::FileDialog::TestHook = nullptr;
+    fw::MessageDialog::TestHook = nullptr;
+    fs::remove_all(folder);
+  }
+};
+
+TEST_F(LogArchiveFolderTest, TheScanGroupsServersAndTheDateListIsNewestFirst) {
+  for (const char* n : {"Lobby - 9-30-2024.html", "lobby - 10-2-2024.html", "Lobby 2tab - 10-1-2024.html",
+                        "notes.txt", "Lobby - 3-7-2024.htm", "Cafe - 10-2-2024.html"})
+    write(folder / n, "<html><body>x</body></html>");
+  const auto servers = LogArchive::Scan(fw::FolderItem(folder.string()));
+  std::map<std::string, size_t> counts;
+  for (const auto& s : servers) counts[s.name] = s.files.size();
+  // The listing is by name: "Cafe", "Lobby - 9-30", "Lobby 2tab", "lobby - 10-2".
+  EXPECT_EQ(counts, (std::map<std::string, size_t>{{"Cafe", 1}, {"Lobby 2tab", 1}, {"Lobby", 2}}));
+  std::vector<std::string> order;
+  for (const auto& r : LogArchive::DateRows(servers, 0)) order.push_back(r.server + " " + r.tag);
+  EXPECT_EQ(order, (std::vector<std::string>{"Cafe 10-2-2024", "Lobby 10-2-2024", "Lobby 2tab 10-1-2024",
+                                             "Lobby 9-30-2024"}));
+  // The window over the same folder: every server, the newest log selected and previewed.
+  auto w = LogArchiveViewer::Instance();
+  EXPECT_EQ(w->Listbox2->RowCount(), 4);
+  EXPECT_EQ(w->Listbox1->RowCount(), 4);
+  EXPECT_EQ(w->Listbox1->SelectedRowIndex(), 0);
+  EXPECT_NE(w->shownURL.find("Cafe"), std::string::npos);
+  // A later row kept when the shorter list of one server comes: its last row.
+  w->Listbox1->SetSelectedRowIndex(3);
+  w->Listbox1_Change();
+  w->Listbox2->SetSelectedRowIndex(2);
+  w->Listbox2_Change();
+  EXPECT_EQ(w->Listbox1->RowCount(), 2);
+  EXPECT_EQ(w->lastselection1, 1);
+}
+
+TEST_F(LogArchiveFolderTest, ExportReplacesAnExistingFileAndDeleteRescansOrSaysTheFileIsInUse) {
+  write(folder / "Lobby - 3-7-2024.html", "the log");
+  write(folder / "Lobby - 3-8-2024.html", "the newer log");
+  const fs::path out = kc_test::FreshFolder("archive-export") / "out.html";
+  write(out, "old");
+  fs::create_directories(out.parent_path());
+  EXPECT_EQ(LogArchive::Export(fw::FolderItem((folder / "Lobby - 3-7-2024.html").string()),
+                               fw::FolderItem(out.string())),
+            0);
+  EXPECT_EQ(read(out), "the log");
+  EXPECT_FALSE(fs::exists(out.string() + ".tmp"));
+  // A copy that cannot be made leaves the old file as it was.
+  EXPECT_NE(LogArchive::Export(fw::FolderItem((folder / "gone.html").string()), fw::FolderItem(out.string())), 0);
+  EXPECT_EQ(read(out), "the log");
+  // Through the window: the dialog answers the path.
+  auto w = LogArchiveViewer::Instance();
+  fw::FileDialog::TestHook = [&](fw::FileDialog& d) -> std::optional<std::string> {
+    EXPECT_EQ(d.SuggestedFileName, "Lobby- March 8, 2024.html");
+    return out.string();
+  };
+  w->btnExport_Action();
+  EXPECT_EQ(read(out), "the newer log");
+  // A log that cannot go (here a folder with something in it, which the scan takes as it
+  // takes any entry): a message, nothing rescanned.
+  fs::create_directories(folder / "Lobby - 3-9-2024.html" / "inside");
+  w->LoadFiles();
+  ASSERT_EQ(w->Listbox1->RowCount(), 3);
+  w->Listbox1->SetSelectedRowIndex(0);
+  w->Listbox1_Change();
+  std::vector<std::string> alerts;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
+    alerts.push_back(d.Message);
+    return &d.ActionButton;
+  };
+  w->btnDelete_Action();
+  ASSERT_EQ(alerts.size(), 2u);
+  EXPECT_NE(alerts[1].find("cannot be deleted"), std::string::npos);
+  EXPECT_EQ(w->Listbox1->RowCount(), 3);
+  fs::remove_all(folder / "Lobby - 3-9-2024.html");
+  w->LoadFiles();
+  w->btnDelete_Action();
+  EXPECT_FALSE(fs::exists(folder / "Lobby - 3-8-2024.html"));
+  EXPECT_EQ(w->Listbox1->RowCount(), 1);
+  fw::MessageDialog::TestHook = nullptr;
+}
+
+TEST_F(LogArchiveFolderTest, APlantedScriptDoesNotRunInThePreview) {
+  write(folder / "Lobby - 3-7-2024.html",
+        "<html><head><title>log</title></head><body>hi<script>document.title='ran';</script></body></html>");
+  auto w = LogArchiveViewer::Instance();
+  kc_test::ShowAndSettle(*w);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !w->HTMLViewer1->IsLoading() && w->HTMLViewer1->Title() == "log"; },
+                                    10000));
+  fw::DoEvents(300);
+  EXPECT_EQ(w->HTMLViewer1->Title(), "log");
+  // Our own script still runs.
+  w->HTMLViewer1->ExecuteJavaScript("document.title='themed';");
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->HTMLViewer1->Title() == "themed"; }, 5000));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The classic chat log window itself: the band it is moved by without a title bar, the keys
+// its views hand on, the Emoji button and the layout for the find bar.
+#include "ui/chatlog/LogWindow.h"
+
+#include "platform/gui/Canvas.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/PushButton.h"
+#include "platform/gui/TextField.h"
+#include "room/TheRoom.h"
+#include "room/session/SessionHooks.h"
+#include "tests/ui/chatlog/ChatLogTestSupport.h"
+#include "ui/ThemedBevelButton.h"
+
+using namespace kc_test;
+
+namespace {
+
+struct OneTab : SessionHooks::Tabs {
+  TheRoom* room = nullptr;
+  std::vector<TheRoom*> Rooms() override { return {room}; }
+  bool IsCurrentRoom(const TheRoom& r) override { return &r == room; }
+};
+
+class LogWindowTest : public ChatLogTest {
+protected:
+  std::shared_ptr<OneTab> tabs = std::make_shared<OneTab>();
+  TheRoom room;
+  void SetUp() override {
+    ChatLogTest::SetUp();
+    tabs->room = &room;
+    SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>(tabs));
+  }
+  void TearDown() override {
+    ChatLogTest::TearDown();
+    room.Destroy();
+    SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>());
+  }
+};
+
+TEST_F(LogWindowTest, TheViewsSitUnderTheBandAndTheBandMovesAWindowWithoutTitleBar) {
+  struct Case {
+    bool noTitleBar, classicMode;
+    int64_t gripBottom;
+  } cases[] = {{false, false, 28}, {true, false, 32}, {false, true, 0}, {true, true, 4}};
+  auto w = LogWindow::Instance();
+  w->CurrentLogAppend(room);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.gripBottom);
+    Pref::chatLogNoTitleBar = c.noTitleBar;
+    Pref::chatLogClassicMode = c.classicMode;
+    w->Layout();
+    EXPECT_EQ(w->GripBottom(), c.gripBottom);
+    EXPECT_EQ(w->ViewOf(room, false)->Top(), c.gripBottom);
+    EXPECT_EQ(w->btnClearLog->Visible(), !c.classicMode);
+    EXPECT_EQ(Globals::LogGripDown(w.get(), c.gripBottom - 1, w->GripBottom()), c.noTitleBar && c.gripBottom > 0);
+    Globals::LogGripUp(w.get());
+    EXPECT_FALSE(Globals::LogGripDown(w.get(), c.gripBottom, w->GripBottom()));
+  }
+  Pref::chatLogNoTitleBar = true;
+  w->ApplyTitleBar();
+  EXPECT_FALSE(w->HasTitleBar());
+  Pref::chatLogNoTitleBar = false;
+  w->ApplyTitleBar();
+  EXPECT_TRUE(w->HasTitleBar());
+  // The find bar takes its height from the views.
+  Pref::chatLogClassicMode = false;
+  w->ShowFind();
+  EXPECT_TRUE(w->findField->Visible());
+  EXPECT_EQ(w->ViewOf(room, false)->Height(), w->Height() - 28 - 28);
+  w->HideFind();
+  EXPECT_FALSE(w->findField->Visible());
+}
+
+TEST_F(LogWindowTest, HomeAndEndScrollTheViewArrowsGoToTheRoomAndOtherKeysToTheMainWindow) {
+  auto w = LogWindow::Instance();
+  w->CurrentLogAppend(room);
+  auto view = w->ViewOf(room, false);
+  std::vector<std::string> calls;
+  bool roomTakes = true;
+  LogWindowHooks::Current().KeyToMain = [&](const std::string& k) {
+    calls.push_back("main " + k);
+    return true;
+  };
+  LogWindowHooks::Current().ArrowToRoomView = [&](int64_t code, bool press) {
+    calls.push_back("room " + std::to_string(code) + (press ? " down" : " up"));
+    return roomTakes;
+  };
+  EXPECT_TRUE(w->chatlog1_KeyDown(*view, "\x01"));
+  EXPECT_TRUE(w->chatlog1_KeyDown(*view, "\x04"));
+  EXPECT_TRUE(calls.empty()) << "Home and End stay in the log";
+  EXPECT_TRUE(w->chatlog1_KeyDown(*view, "\x1E"));
+  roomTakes = false;
+  EXPECT_TRUE(w->chatlog1_KeyDown(*view, "\x1F"));
+  EXPECT_TRUE(w->chatlog1_KeyDown(*view, "a"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"room 30 down", "room 31 down", "main \x1F", "main a"}));
+  // The Emoji toggle flips the setting and shows it.
+  const bool before = Pref::chatLogEmoticons;
+  w->btnEmoticons_Action();
+  EXPECT_EQ(Pref::chatLogEmoticons, !before);
+  EXPECT_EQ(w->btnEmoticons->Value(), !before);
+}
+
+TEST_F(LogWindowTest, FindCountsNonOverlappingMatchesAndWrapsBothWays) {
+  auto w = LogWindow::Instance();
+  w->CurrentLogAppend(room);
+  auto view = w->ViewOf(room, false);
+  struct Case {
+    const char* text;
+    const char* search;
+    std::vector<int64_t> positions;
+  } cases[] = {{"aaaa", "aa", {0, 2}}, {"xAbyabab", "ab", {1, 4, 6}}, {"none", "zz", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    view->SetText(c.text);
+    w->findField->SetText(c.search);
+    EXPECT_EQ(w->findMatchPositions, c.positions);
+    EXPECT_EQ(w->findCount->Text(),
+              c.positions.empty() ? std::string("0") : "1/" + std::to_string(c.positions.size()));
+  }
+  view->SetText("xAbyabab");
+  w->findField->SetText("ab");
+  EXPECT_EQ(view->SelectedText(), "Ab");
+  std::vector<std::string> counts;
+  for (int i = 0; i < 3; ++i) {
+    w->PerformFind(1);
+    counts.push_back(w->findCount->Text());
+  }
+  w->PerformFind(-1);
+  counts.push_back(w->findCount->Text());
+  EXPECT_EQ(counts, (std::vector<std::string>{"2/3", "3/3", "1/3", "3/3"}));
+  w->findField->SetText("");
+  EXPECT_EQ(w->findCount->Text(), "");
+  // Reopening searches the last search again; Escape closes the bar.
+  w->findField->SetText("ab");
+  w->HideFind();
+  w->ShowFind();
+  EXPECT_EQ(w->findField->Text(), "ab");
+  EXPECT_EQ(w->findCount->Text(), "1/3");
+  EXPECT_TRUE(w->findField_KeyDown("\x1B"));
+  EXPECT_FALSE(w->findBarVisible);
+  EXPECT_EQ(view->SelectionLength(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#pragma once
+// The classic chat log window: a floating window beside the main window with one chat log
+// view per connection tab (only the shown tab's is visible), a button bar (Clear Log,
+// Archive, Dark Mode, Emoji) and a find bar. Its close box only hides it. The rooms are
+// below this layer and cannot name a view: the window keeps the map from room to view,
+// and a room's lines reach its view through the chat hooks the window's owner installs.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gui/Window.h"
+
+class ChatLog;
+class TheRoom;
+class ThemedBevelButton;
+namespace fw {
+class Canvas;
+class Label;
+class PushButton;
+class TextField;
+}  // namespace fw
+
+// What the window asks of the main window and the application; each empty hook does nothing.
+struct LogWindowHooks {
+  std::function<bool(const std::string& key)> KeyToMain;            // the main window's keys, then chat input
+  std::function<bool(int64_t code, bool press)> ArrowToRoomView;    // an arrow key for the room view
+  std::function<void()> ShowArchive;                                // the chat log archive window
+  std::function<void()> ShowMainWindow;                             // brought forward with the log
+
+  static LogWindowHooks& Current() {
+    static LogWindowHooks hooks;
+    return hooks;
+  }
+};
+
+class LogWindow : public fw::Window {
+public:
+  LogWindow();
+  ~LogWindow() override;
+
+  // The single instance, made hidden on first use.
+  static std::shared_ptr<LogWindow> Instance();
+  // The instance when there is one, without making it.
+  static std::shared_ptr<LogWindow> IfOpen();
+  // Closes and forgets the instance (quit, tests).
+  static void Discard();
+
+  // ---- per-tab views
+  // The room's view; made (and placed, hidden unless the room is shown) when make is set.
+  std::shared_ptr<ChatLog> ViewOf(const TheRoom& room, bool make);
+  void CurrentLogAppend(TheRoom& room);
+  // Shows the view of the room (none: of the tab the main window shows), hides the others.
+  void CurrentLogSet(const TheRoom* room);
+  void CurrentLogRemove(const TheRoom& room);
+  std::shared_ptr<ChatLog> ActiveChatLog() const;
+  size_t ViewCount() const { return views_.size(); }
+
+  // ---- layout and buttons
+  void Layout();
+  int64_t GripBottom() const;
+  void RefreshDarkButton();
+  void RefreshEmojiButton();
+
+  // ---- find bar
+  void ShowFind();
+  void HideFind();
+  void RebuildMatches();
+  void JumpToMatch(int64_t i);
+  void PerformFind(int64_t direction);
+  bool findBarVisible = false;
+  std::string findLastSearch;
+  std::vector<int64_t> findMatchPositions;
+  int64_t findCurrentMatchIdx = -1;
+
+  // ---- handlers (the controls' events)
+  bool chatlog1_KeyDown(ChatLog& view, const std::string& key);
+  void btnClearLog_Action();
+  void btnDarkMode_Action();
+  void btnEmoticons_Action();
+  bool findField_KeyDown(const std::string& key);
+
+  // The window's own title bar again, or taken away, as the preference says.
+  void ApplyTitleBar();
+
+  std::shared_ptr<fw::Canvas> grip;
+  std::shared_ptr<fw::PushButton> btnClearLog, btnArchive, findPrev, findNext, findClose;
+  std::shared_ptr<ThemedBevelButton> btnDarkMode, btnEmoticons;
+  std::shared_ptr<fw::TextField> findField;
+  std::shared_ptr<fw::Label> findCount;
+
+  void Event_Open() override;
+  bool Event_CancelClose(bool appQuitting) override;
+  void Event_Close() override;
+  void Event_Resized() override;
+  bool Event_KeyDown(const std::string& key) override;
+
+private:
+  struct Entry {
+    const TheRoom* room;
+    std::shared_ptr<ChatLog> view;
+  };
+  std::shared_ptr<ChatLog> makeView();
+  // Views of rooms that are no tab any more go (a tab may end without its room's tear-down).
+  void prune();
+  void dropView(std::vector<Entry>::iterator it);
+  void setUp();
+  bool setUp_ = false;
+  bool discarding_ = false;
+  int64_t viewTop() const;
+  std::vector<Entry> views_;
+  int64_t nextIndex_ = 0;
+  const TheRoom* shown_ = nullptr;
+};
