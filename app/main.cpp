@@ -8,6 +8,7 @@
 #include "app/AppMenuHandlers.h"
 #include "app/MainWindowSide.h"
 #include "app/ProgramHooks.h"
+#include "app/TabSessionSide.h"
 #include "core/Globals.h"
 #include "graphics/MyPictureFunctions.h"
 #include "host/ScriptHostInstall.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
   InstallCustomControls();
   PropCacheInstall();
   StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(std::make_shared<MainWindowSide>()));
+  // Start-up reopens the saved tabs and dials them; tabs show the splash; zoom steps.
+  InstallTabSession();
   StartupServices::Install(std::shared_ptr<StartupServices::Theme>(std::make_shared<ThemeSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::ScriptEngine>(std::make_shared<ScriptEngineSide>()));
   InstallUserScriptParser();

@@ -40,6 +40,8 @@ namespace fw {
 class Canvas;
 class Label;
 class ScrollBar;
+class RangeControl;
+class MouseCursor;
 class BevelButton;
 class TextField;
 class MenuItem;
@@ -163,22 +165,64 @@ public:
   void SetAutoReconnect(int64_t minutes, int64_t tries);
   void TriggerIdleEvents();
 
-  // ---- rooms, tabs, layout and chat bar in their basic form (Main_basics.cpp)
+  // ---- connection tabs and the tab switch (Main_tabs.cpp)
   void ROOMappend(bool first);
   void ROOMchange(int64_t index);
   void ROOMChange(const std::shared_ptr<TheRoom>& room);
-  void Resizer(bool a, bool b, bool c);
-  void SetScrollBars();
-  // The themed skins over the two scroll bars, at the bars' places.
-  void SyncScrollSkins(bool force);
-  void ApplyFitZoom(bool live);
-  void UpdateFitMinimums();
-  void EndLiveResize();
+  void ROOMremove(int64_t index);
+  void CustomTabPanelTabs1_TabChanged(int64_t index);
+  bool CustomTabPanelTabs1_CancelRemoveTab(int64_t index);
+  void CustomTabPanelTabs1_TabRemoved(int64_t index);
+  void CustomTabPanelTabs1_TabsReordered(int64_t from, int64_t to);
+  // What a session's connect and disconnect change in the window (the shown tab's).
+  void ConnectedUI(TheRoom& room);
+  void DisconnectedUI(TheRoom& room);
+  void ShowOffline(TheRoom& room);
   void ShowHideWebViewers(bool show) { (void)show; }
   void RepaintBehindTransparentEmbeds() {}
+
+  // ---- saved tabs, tab auto-connect, unread badges (Main_tabs_session.cpp)
   void SaveTabSession();
+  int64_t RestoreTabSession();
+  void StartTabAutoConnect();
   void StopTabAutoConnect();
+  void TabAutoConnectTick();
   void ApplyTabBadgePref();
+  void StartTabBadgeTimer();
+  void TabBadgeTick();
+
+  // ---- zoom steps and room fitting (Main_fit.cpp)
+  void Zlarger();
+  void Zsmaller();
+  void ZoomToFit(float zoom, bool defer);
+  void zoomBeds() {}
+  void ApplyFitZoom(bool live);
+  void UpdateFitMinimums();
+  bool ApplyScreenFitZoom();
+  void ForgetScreenFitZoom() { mScreenFitZoom = 0; }
+  void ApplyRoomFit();
+  // The area the room view may use: the window's content less toolbar, strip and chat bar.
+  int64_t FitViewWidth() const;
+  int64_t FitViewHeight() const;
+  int64_t BarHeight() const;
+
+  // ---- relayout, scroll bars and their skins (Main_scroll.cpp)
+  void Resizer(bool userSized, bool withScrollBars, bool forceSnap);
+  void SetScrollBars();
+  void vBar_ValueChanged(fw::RangeControl& bar);
+  void hBar_ValueChanged(fw::RangeControl& bar);
+  void ApplyScrollbarPref();
+  void EndLiveResize();
+  // The themed skins over the two scroll bars, at the bars' places.
+  void SyncScrollSkins(bool force);
+  void SyncOneSkin(fw::Canvas* skin, fw::ScrollBar* bar, bool force);
+  void DrawScrollSkin(fw::Graphics& g, const fw::ScrollBar& bar, bool vertical, bool hover, bool dragging);
+  bool SkinMouseDown(fw::ScrollBar& bar, int64_t kind, double position, double trackLength);
+  void SkinMouseDrag(fw::ScrollBar& bar, double position, double trackLength);
+  // Binds a skin canvas's events (kind 1 vertical over vBar, 2 horizontal over hBar).
+  void BindScrollSkin(fw::Canvas& skin, int64_t kind);
+  void UpdateFieldFrame(bool force);
+
   void RepairChatBarIfLost() {}
   bool ChatBarCompact() const;
   int64_t ToolbarHeight() const;

@@ -40,6 +40,15 @@ struct MainTabs : SessionHooks::Tabs {
   void ChangeTabStatus(TheRoom& room, int64_t status) override {
     if (auto w = MainIfOpen()) w->ChangeTabStatus(room, status);
   }
+  void ConnectedUI(TheRoom& room) override {
+    if (auto w = MainIfOpen()) w->ConnectedUI(room);
+  }
+  void DisconnectedUI(TheRoom& room) override {
+    if (auto w = MainIfOpen()) w->DisconnectedUI(room);
+  }
+  void ShowOffline(TheRoom& room) override {
+    if (auto w = MainIfOpen()) w->ShowOffline(room);
+  }
   void UpdateTitle() override {
     if (auto w = MainIfOpen(); w && w->currentroom) w->updatetitle();
   }

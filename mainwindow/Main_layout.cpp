@@ -81,44 +81,26 @@ const std::vector<Binding>& eventBindings() {
   static const std::vector<Binding> table = {
       {"CustomTabPanelTabs1",
        [](Main& w, fw::Control& c) {
-         static_cast<CustomTabPanelTabs&>(c).OnTabChanged = [&w](CustomTabPanelTabs&, int64_t i) { w.ROOMchange(i); };
-       }},
-      {"vBar",
-       [](Main& w, fw::Control& c) {
-         static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) {
-           if (auto view = w.ChatEnvironment1()) {
-             view->bg->SetTop(-bar.Value());
-             view->RepositionWebEmbeds();
-           }
+         auto& strip = static_cast<CustomTabPanelTabs&>(c);
+         strip.OnTabChanged = [&w](CustomTabPanelTabs&, int64_t i) { w.CustomTabPanelTabs1_TabChanged(i); };
+         strip.OnCancelRemoveTab = [&w](CustomTabPanelTabs&, int64_t i) {
+           return w.CustomTabPanelTabs1_CancelRemoveTab(i);
          };
-       }},
-      {"hBar",
-       [](Main& w, fw::Control& c) {
-         static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) {
-           if (auto view = w.ChatEnvironment1()) {
-             view->bg->SetLeft(-bar.Value());
-             view->RepositionWebEmbeds();
-           }
+         strip.OnTabRemoved = [&w](CustomTabPanelTabs&, int64_t i) { w.CustomTabPanelTabs1_TabRemoved(i); };
+         strip.OnTabsReordered = [&w](CustomTabPanelTabs&, int64_t from, int64_t to) {
+           w.CustomTabPanelTabs1_TabsReordered(from, to);
          };
        }},
       {"vBar",
        [](Main& w, fw::Control& c) {
-         static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) {
-           if (auto view = w.ChatEnvironment1()) {
-             view->bg->SetTop(-bar.Value());
-             view->RepositionWebEmbeds();
-           }
-         };
+         static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) { w.vBar_ValueChanged(bar); };
        }},
       {"hBar",
        [](Main& w, fw::Control& c) {
-         static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) {
-           if (auto view = w.ChatEnvironment1()) {
-             view->bg->SetLeft(-bar.Value());
-             view->RepositionWebEmbeds();
-           }
-         };
+         static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) { w.hBar_ValueChanged(bar); };
        }},
+      {"vBarSkin", [](Main& w, fw::Control& c) { w.BindScrollSkin(static_cast<fw::Canvas&>(c), 1); }},
+      {"hBarSkin", [](Main& w, fw::Control& c) { w.BindScrollSkin(static_cast<fw::Canvas&>(c), 2); }},
       {"btnEmojiPicker",
        [](Main& w, fw::Control& c) {
          auto& canvas = static_cast<fw::Canvas&>(c);

@@ -24,5 +24,6 @@ struct MainStateLayout {
   bool mSnapFillLogged { false };
   int64_t mSkinHover { 0 }, mSkinDrag { 0 };
   double mSkinDragOffset { 0 };
+  bool mEmbedsStale { false };  // a deferred fit zoom left the web embeds unscaled
   fw::CallLaterHandle mEndLiveResize;  // the pending end of a live resize
 };

@@ -1,8 +1,16 @@
 #pragma once
 // The strip of connection tabs, as a model: its tabs in the order of the window's rooms,
-// which tab is in front, each tab's icon, caption, status and unread count. It draws
-// nothing yet. TabChanged is raised inside appendTab and inside setting value, before
-// they return, so the tab switch is done when they are.
+// which tab is in front and the order in which tabs were fronted, each tab's icon,
+// caption, close box, status and unread count. It draws nothing yet. TabChanged is
+// raised inside appendTab and inside setting value, before they return, so the tab
+// switch is done when they are.
+//
+// Edges:
+// - After the front tab is removed the most recently fronted remaining tab is in front;
+//   no TabChanged is raised for that (the removal handler switches).
+// - removeTab asks CancelRemoveTab first and stops when it answers true.
+// - moveTab takes the tab out at from, puts it in at to, fronts it and raises
+//   TabsReordered; indexes outside the strip, or equal ones, change nothing.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -40,11 +48,20 @@ public:
   void setValue(int64_t index);
   // A new tab at the end, brought to the front.
   void appendTab(const std::string& caption);
-  void removeTab(int64_t index);
+  void appendTab(const std::string& caption, const std::shared_ptr<fw::Picture>& icon, bool closeBox);
+  // Closes tab index unless CancelRemoveTab refuses; true when it was taken off.
+  bool removeTab(int64_t index);
+  // The drag's move: tab from goes to index to and comes to the front.
+  void moveTab(int64_t from, int64_t to);
   std::shared_ptr<fw::Picture> icon(int64_t index) const;
   void icon(int64_t index, const std::shared_ptr<fw::Picture>& picture);  // outside: ignored
   std::string caption(int64_t index) const;
   void caption(int64_t index, const std::string& text);
+  bool closeBox(int64_t index) const;
+  void closeBox(int64_t index, bool shown);  // outside: ignored
+  // The tab indexes, most recently fronted last.
+  const std::vector<int64_t>& frontOrder() const { return fronted_; }
+  void Repaint() { repaint(); }
   int64_t repaints() const { return repaints_; }
 
   std::function<void(CustomTabPanelTabs&, int64_t)> OnTabChanged, OnTabRemoved;
@@ -53,6 +70,8 @@ public:
 
 private:
   void repaint();
+  void front(int64_t index);
   int64_t value_ { -1 };
   int64_t repaints_ { 0 };
+  std::vector<int64_t> fronted_;
 };
