@@ -25,7 +25,7 @@ std::optional<float> ZoomSmaller(float zoom) {
 double FitFactor(double availW, double availH, double picW, double picH) {
   double f = std::min(availW / picW, availH / picH);
   f = std::floor(f * 100.0) / 100.0;
-  return std::clamp(f, double(kMinZoom), double(kMaxZoom));
+  return std::clamp(f, kMinFit, kMaxFit);
 }
 
 std::optional<MinSize> FitMinimums(int64_t displayW, int64_t displayH, double zoom, int64_t barHeight,
@@ -34,8 +34,8 @@ std::optional<MinSize> FitMinimums(int64_t displayW, int64_t displayH, double zo
   const double roomW = double(displayW) / zoom, roomH = double(displayH) / zoom;
   if (!(roomW > 0) || !(roomH > 0)) return std::nullopt;
   MinSize m;
-  m.width = int64_t(std::ceil(double(kMinZoom) * roomW) + 2);
-  m.height = int64_t(std::ceil(double(kMinZoom) * roomH) + 2 + double(barHeight));
+  m.width = int64_t(std::ceil(kMinFit * roomW) + 2);
+  m.height = int64_t(std::ceil(kMinFit * roomH) + 2 + double(barHeight));
   if (screenW > 0) m.width = std::min(m.width, screenW);
   if (screenH > 0) m.height = std::min(m.height, screenH);
   m.width = std::max<int64_t>(m.width, 150);

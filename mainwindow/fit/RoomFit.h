@@ -8,6 +8,8 @@
 namespace RoomFit {
 
 constexpr float kMinZoom = 0.4f, kMaxZoom = 3.0f, kStep = 0.05f;
+// The same limits for the fits, which work in double precision.
+constexpr double kMinFit = 0.4, kMaxFit = 3.0;
 
 // One step larger: none at the limit (zoom not below 3.0, or not a number). The result
 // is rounded to hundredths and snapped to 2.0 from 1.999999 to 2.01.

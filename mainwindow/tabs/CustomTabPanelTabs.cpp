@@ -95,9 +95,11 @@ void CustomTabPanelTabs::moveTab(int64_t from, int64_t to) {
     return i;
   };
   for (int64_t& i : fronted_) i = shifted(i);
-  front(to);
+  if (value_ >= 0) value_ = shifted(value_);
   repaint();
   if (OnTabsReordered) OnTabsReordered(*this, from, to);
+  // The dragged tab comes to the front; a tab that was not in front is then switched to.
+  setValue(to);
 }
 
 bool CustomTabPanelTabs::closeBox(int64_t index) const {

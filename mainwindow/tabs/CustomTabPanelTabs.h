@@ -9,8 +9,9 @@
 // - After the front tab is removed the most recently fronted remaining tab is in front;
 //   no TabChanged is raised for that (the removal handler switches).
 // - removeTab asks CancelRemoveTab first and stops when it answers true.
-// - moveTab takes the tab out at from, puts it in at to, fronts it and raises
-//   TabsReordered; indexes outside the strip, or equal ones, change nothing.
+// - moveTab takes the tab out at from, puts it in at to, raises TabsReordered and then
+//   fronts it (a TabChanged when it was not in front, so the shown room stays the front
+//   tab's); indexes outside the strip, or equal ones, change nothing.
 #include <cstdint>
 #include <functional>
 #include <memory>

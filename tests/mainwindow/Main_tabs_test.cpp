@@ -1,0 +1,177 @@
+// Connection tabs in the real window: opening, closing and dragging keep the rooms and
+// the strip in step, and the switch brings back what each room left.
+#include <regex>
+
+#include "platform/gui/Slider.h"
+#include "tests/mainwindow/MainTabsFixture.h"
+
+namespace kc_test {
+namespace {
+
+TEST_F(TabsTest, OpeningClosingAndDraggingKeepTheRoomsAndTheStripInStep) {
+  auto strip = w->CustomTabPanelTabs1();
+  Name(w->currentroom, "A");
+  struct Op {
+    char kind;  // 'a' append, 'r' remove, 'm' move
+    int64_t i, j;
+    const char* name;
+    std::vector<std::string> order;
+  } ops[] = {
+      {'a', 0, 0, "B", {"A", "B"}},
+      {'a', 0, 0, "C", {"A", "B", "C"}},
+      {'m', 0, 2, "", {"B", "C", "A"}},
+      {'m', 0, 7, "", {"B", "C", "A"}},  // past the last tab: nothing
+      {'r', 1, 0, "", {"B", "A"}},
+      {'a', 0, 0, "D", {"B", "A", "D"}},
+      {'r', 0, 0, "", {"A", "D"}},
+      {'r', 1, 0, "", {"A"}},
+      {'r', 0, 0, "", {"A"}},  // the last tab is never closed
+  };
+  for (const Op& op : ops) {
+    if (op.kind == 'a') Name(AddTab(), op.name);
+    if (op.kind == 'r') strip->removeTab(op.i);
+    if (op.kind == 'm') strip->moveTab(op.i, op.j);
+    std::vector<std::string> rooms, captions;
+    for (const auto& r : w->roomarray) rooms.push_back(r->servername);
+    for (int64_t k = 0; k < strip->tabCount(); ++k) captions.push_back(strip->caption(k));
+    const std::string step = std::string(1, op.kind) + std::to_string(op.i) + std::to_string(op.j);
+    EXPECT_EQ(rooms, op.order) << step;
+    EXPECT_EQ(captions, op.order) << step;
+    for (int64_t k = 0; k < strip->tabCount(); ++k)
+      EXPECT_EQ(strip->closeBox(k), strip->tabCount() > 1) << step << " tab " << k;
+    // The shown room is the front tab's.
+    ASSERT_GE(strip->value(), 0);
+    EXPECT_EQ(w->currentroom, w->roomarray[size_t(strip->value())]) << step;
+  }
+}
+
+TEST_F(TabsTest, ClosingTheShownTabShowsTheMostRecentlyFrontedOne) {
+  auto a = w->currentroom;
+  auto b = AddTab("B");
+  auto c = AddTab("C");
+  auto strip = w->CustomTabPanelTabs1();
+  strip->setValue(0);
+  ASSERT_EQ(w->currentroom, a);
+  strip->removeTab(0);
+  EXPECT_EQ(w->currentroom, c) << "C was fronted last, not the neighbour B";
+  EXPECT_EQ(strip->value(), 1);
+  EXPECT_TRUE(a->mDestroyed);
+  EXPECT_EQ(std::count(w->roomarray.begin(), w->roomarray.end(), a), 0);
+  // Closing a background tab leaves the shown one.
+  strip->removeTab(0);
+  EXPECT_EQ(w->currentroom, c);
+  EXPECT_FALSE(strip->closeBox(0));
+}
+
+TEST_F(TabsTest, AskingForTheShownRoomSwitchesNothing) {
+  AddTab("B");
+  const size_t before = RingLines("[TABSWITCH]").size();
+  w->ROOMChange(w->currentroom);
+  w->ROOMchange(-1);
+  w->ROOMchange(5);
+  w->ROOMchange(1);
+  EXPECT_EQ(RingLines("[TABSWITCH]").size(), before);
+  w->ROOMchange(0);
+  EXPECT_EQ(RingLines("[TABSWITCH]").size(), before + 1);
+}
+
+TEST_F(TabsTest, EachRoomGetsBackItsScrollPositionAndPendingFit) {
+  ASSERT_TRUE(ResizeTo(900, 624));
+  auto a = w->currentroom;
+  Background(a, 2000, 1500);
+  auto v = w->vBar();
+  auto h = w->hBar();
+  ASSERT_TRUE(v->Visible());
+  auto view = w->ChatEnvironment1();
+  auto b = AddTab("B");
+  Background(b, 300, 200);
+  EXPECT_FALSE(v->Visible()) << "a small room needs no bars";
+  // Opening B stored nothing of A: A comes back at the top.
+  w->ROOMChange(a);
+  EXPECT_EQ(v->Value(), 0);
+  v->SetValue(120);
+  h->SetValue(40);
+  EXPECT_EQ(view->bg->Top(), -120);
+  EXPECT_EQ(view->bg->Left(), -40);
+  w->ROOMChange(b);
+  b->needsRoomFit = true;
+  w->ROOMChange(a);
+  EXPECT_EQ(a->savedScrollX, 40);
+  EXPECT_EQ(v->Value(), 120);
+  EXPECT_EQ(h->Value(), 40);
+  EXPECT_EQ(view->bg->Top(), -120);
+  EXPECT_EQ(view->bg->Width(), 2000);
+  w->ROOMChange(b);
+  EXPECT_FALSE(b->needsRoomFit) << "the pending fit is used up";
+  EXPECT_EQ(a->savedScrollY, 120);
+  EXPECT_EQ(view->bg->Top(), 0);
+}
+
+TEST_F(TabsTest, TheSwitchClearsABadgeOnlyWhenItCountedAndTakesTheRoomsDecoration) {
+  auto a = w->currentroom;
+  auto b = AddTab("B");
+  auto strip = w->CustomTabPanelTabs1();
+  struct Case {
+    int64_t pending, shown, decoration;
+    int repaints;
+    int64_t currentDecoration;
+    bool checked;
+  } cases[] = {
+      {0, 0, -1, 0, 0, false},
+      {3, 0, 0, 1, 0, false},
+      {0, 12, 12, 1, 12, true},
+  };
+  for (const Case& c : cases) {
+    w->ROOMchange(1);
+    ASSERT_EQ(w->currentroom, b);
+    a->lastDecoID = c.decoration;
+    strip->tabs[0].pendingCount = c.pending;
+    strip->tabs[0].pendingShown = c.shown;
+    const int64_t before = strip->repaints();
+    w->ROOMchange(0);
+    EXPECT_EQ(strip->repaints() - before, c.repaints) << c.pending << "/" << c.shown;
+    EXPECT_EQ(strip->tabs[0].pendingCount, 0);
+    EXPECT_EQ(strip->tabs[0].pendingShown, 0);
+    EXPECT_EQ(Pref::currentDecorationID, c.currentDecoration) << c.decoration;
+    EXPECT_EQ(w->WindowDecorations()->Checked(), c.checked) << c.decoration;
+  }
+  // An unconnected room keeps its offline icon.
+  EXPECT_EQ(strip->icon(0), strip->tab_offline);
+}
+
+TEST_F(TabsTest, TheTimingLineCarriesEveryField) {
+  AddTab("B");
+  w->ROOMchange(0);
+  const auto lines = Lines("[TABSWITCH]");
+  ASSERT_FALSE(lines.empty());
+  const std::regex form(
+      R"(\[TABSWITCH\] ms total=\d+\.\d hide=\d+\.\d badge=\d+\.\d fit=\d+\.\d envo=\d+\.\d show=\d+\.\d )"
+      R"(lists=\d+\.\d\(op=\d+\.\d ul=\d+\.\d ui=\d+\.\d uc=\d+\.\d\) logs=\d+\.\d rest=\d+\.\d paint=\d+\.\d )"
+      R"(reuse=0 rsz=\d+/\d+\.\d lean=1 tabs=2 webout=0 webin=0 bg=\d+x\d+ bar=\d+x\d+ pump=\d+/\d+\.\d cut=\d+)");
+  EXPECT_TRUE(std::regex_match(lines.back(), form)) << lines.back();
+  EXPECT_FALSE(w->interfaceBusy);
+  EXPECT_FALSE(w->mTabSwitchFit);
+}
+
+TEST_F(TabsTest, AConnectionResetsTheChatBarAndAnOfflineRoomShowsTheSplash) {
+  auto splash = fw::Picture::New(320, 240);
+  struct SplashHooks : RecordingTabsHooks {
+    std::shared_ptr<fw::Picture> picture;
+    std::shared_ptr<fw::Picture> Splash(bool) override { return picture; }
+  };
+  auto withSplash = std::make_shared<SplashHooks>();
+  withSplash->picture = splash;
+  MainTabsHooks::Install(withSplash);
+  auto b = AddTab("B");
+  EXPECT_EQ(b->CurrentBG->Width(), 320) << "a new tab shows the splash";
+  Background(b, 1000, 800);
+  w->ShowOffline(*b);
+  EXPECT_EQ(b->CurrentBG->Width(), 320);
+  EXPECT_EQ(w->ChatEnvironment1()->bg->Width(), 320) << "the shown room is laid out again";
+  w->ConnectedUI(*b);
+  w->DisconnectedUI(*b);
+  EXPECT_EQ(withSplash->groupResets, 2);
+}
+
+}  // namespace
+}  // namespace kc_test
