@@ -37,6 +37,18 @@ void setVisible(C& c, bool shown) {
 }  // namespace
 
 void Main::Resizer(bool userSized, bool withScrollBars, bool forceSnap) {
+  // The snap lets the loop run, and a resize event it handles may lay out again: only the
+  // outermost relayout clears the busy flag and the snap guard.
+  ++mResizerDepth;
+  struct Leave {
+    Main& w;
+    ~Leave() {
+      if (--w.mResizerDepth == 0) {
+        w.fuckerSnatch = false;
+        w.interfaceBusy = false;
+      }
+    }
+  } leave {*this};
   interfaceBusy = true;
   auto snap = ViewSnapWindowtoRoomSize();
   const bool snapWanted = snap && snap->Checked() && !Pref::Maximized && !userSized;
@@ -80,8 +92,6 @@ void Main::Resizer(bool userSized, bool withScrollBars, bool forceSnap) {
       }
   }
   RepairChatBarIfLost();
-  fuckerSnatch = false;
-  interfaceBusy = false;
 }
 
 void Main::SetScrollBars() {

@@ -148,9 +148,12 @@ void Main::ROOMchange(int64_t index) {
   } else {
     Resizer(false, true, false);
   }
+  mTabSwitchFit = false;
+  // The fit may have let the loop run: a tab closed meanwhile has switched on its own.
+  if (currentroom != next) return;
+  interfaceBusy = true;  // the relayout cleared it; the switch is not done yet
   if (h) h->SetValue(next->savedScrollX);
   if (v) v->SetValue(next->savedScrollY);
-  mTabSwitchFit = false;
   const double t3 = fw::Microseconds();
 
   UpdateEnvironment();
@@ -185,7 +188,13 @@ void Main::ROOMchange(int64_t index) {
   updatetitle();
   const double t9 = fw::Microseconds();
 
-  hooks.ClassicLogSet(index);
+  // The tab's index now, which a tab closed by a pumped event may have moved.
+  const auto at = std::find(roomarray.begin(), roomarray.end(), next);
+  if (at == roomarray.end()) {
+    interfaceBusy = false;
+    return;
+  }
+  hooks.ClassicLogSet(at - roomarray.begin());
   hooks.ChatLogSwitchToRoom(*next);
   const double t10 = fw::Microseconds();
 

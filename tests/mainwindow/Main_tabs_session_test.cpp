@@ -122,6 +122,7 @@ TEST_F(AutoConnectTest, TabsAreDialledOneAtATimeAndTheFirstIsShownAtTheEnd) {
   in.WaitForReceived(140);
   in.Send(Message(T("uSta"), std::string(2, '\0'), 7, false) + Message(T("nprs"), std::string(124, '\0'), 7, false));
   reset.Reset();
+  reset.Reset();  // an unfinished log-on cut by the server is tried once more at once
   auto a = Tab(w->currentroom, in, "in");
   auto b = Tab(AddTab("B"), reset, "reset");
   auto c = Tab(AddTab("C"), silent, "silent");
@@ -138,9 +139,8 @@ TEST_F(AutoConnectTest, TabsAreDialledOneAtATimeAndTheFirstIsShownAtTheEnd) {
   Tick();
   EXPECT_EQ(w->mAutoConnectRoom, b);
   EXPECT_EQ(w->currentroom, b);
-  ASSERT_TRUE(RunLoopUntil([&] { return reset.Accepted() >= 1 && b->error && !b->IsConnected(); }, 20000))
-      << reset.Accepted() << " " << b->error << " " << b->IsConnected();
-  fw::DoEvents(100);
+  // Failed for good: no retry under way.
+  ASSERT_TRUE(RunLoopUntil([&] { return reset.Accepted() >= 1 && b->error && !b->IsLive(); }, 20000));
   Tick();
   EXPECT_EQ(w->mAutoConnectRoom, c);
   ASSERT_TRUE(silent.WaitForAccepted(1));

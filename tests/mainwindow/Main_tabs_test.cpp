@@ -139,6 +139,31 @@ TEST_F(TabsTest, TheSwitchClearsABadgeOnlyWhenItCountedAndTakesTheRoomsDecoratio
   EXPECT_EQ(strip->icon(0), strip->tab_offline);
 }
 
+TEST_F(TabsTest, ATabClosedWhileTheSwitchSnapsTheWindowLeavesALiveRoomShown) {
+  auto a = w->currentroom;
+  auto b = AddTab("B");
+  auto c = AddTab("C");
+  Background(b, 600, 400);
+  Background(c, 500, 300);
+  w->ROOMChange(a);
+  w->ViewSnapWindowtoRoomSize()->SetChecked(true);
+  Pref::Maximized = false;
+  auto strip = w->CustomTabPanelTabs1();
+  // The window snap pumps the loop; the user's close of B lands in it.
+  bool closed = false;
+  fw::CallLater(0, [&] { closed = strip->removeTab(1); });
+  strip->setValue(1);
+  ASSERT_TRUE(closed) << "the close did not run inside the switch";
+  EXPECT_TRUE(b->mDestroyed);
+  ASSERT_EQ(w->roomarray.size(), 2u);
+  EXPECT_NE(w->currentroom, b);
+  EXPECT_NE(std::find(w->roomarray.begin(), w->roomarray.end(), w->currentroom), w->roomarray.end());
+  EXPECT_EQ(w->currentroom, w->roomarray[size_t(strip->value())]);
+  EXPECT_FALSE(w->interfaceBusy);
+  EXPECT_FALSE(w->fuckerSnatch);
+  EXPECT_EQ(w->mResizerDepth, 0);
+}
+
 TEST_F(TabsTest, TheTimingLineCarriesEveryField) {
   AddTab("B");
   w->ROOMchange(0);
