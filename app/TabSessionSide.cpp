@@ -25,4 +25,8 @@ void InstallTabSession() {
   services.Zsmaller = [] {
     if (auto w = MainIfOpen()) w->Zsmaller();
   };
+  if (!services.SetAuthorMode)
+    services.SetAuthorMode = [] {
+      if (auto w = MainIfOpen()) w->SetAuthorMode();
+    };
 }

@@ -178,6 +178,13 @@ public:
   void ConnectedUI(TheRoom& room);
   void DisconnectedUI(TheRoom& room);
   void ShowOffline(TheRoom& room);
+  // Authoring mode of the shown room (the OperatorAuthoring item's check).
+  void AuthorModeSet(bool on);
+  void SetAuthorMode();
+  // The room cursor: a cursor the shown room's scripts set wins over hover feedback.
+  void SetBGcursor(const std::shared_ptr<fw::MouseCursor>& cursor);
+  void keyholding_Action();
+  void ChatEnvironment1_GotFocus();
   void ShowHideWebViewers(bool show) { (void)show; }
   void RepaintBehindTransparentEmbeds() {}
 

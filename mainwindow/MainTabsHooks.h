@@ -10,7 +10,10 @@
 #include "platform/loop/Loop.h"
 
 class TheRoom;
-namespace fw { class Picture; }
+namespace fw {
+class Picture;
+class MouseCursor;
+}  // namespace fw
 
 struct MainTabsHooks {
   virtual ~MainTabsHooks() = default;
@@ -29,6 +32,9 @@ struct MainTabsHooks {
   virtual void RefreshGroupPM() {}
   // The user and room list's operator-only controls, when the list is shown.
   virtual void UsersPanelSyncOperator() {}
+  virtual void UsersPanelSyncAuthoring() {}
+  // The cursor the room's scripts set, none when they set none.
+  virtual std::shared_ptr<fw::MouseCursor> ScriptCursor(TheRoom& room) { (void)room; return nullptr; }
   // The room's web embeds moved and scaled for its zoom.
   virtual void ZoomWebEmbeds(TheRoom& room) { (void)room; }
   // The system beep at a zoom limit.

@@ -91,6 +91,8 @@ const std::vector<Binding>& eventBindings() {
            w.CustomTabPanelTabs1_TabsReordered(from, to);
          };
        }},
+      {"ChatEnvironment1",
+       [](Main& w, fw::Control& c) { c.OnGotFocus = [&w](fw::Control&) { w.ChatEnvironment1_GotFocus(); }; }},
       {"vBar",
        [](Main& w, fw::Control& c) {
          static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) { w.vBar_ValueChanged(bar); };
@@ -168,6 +170,7 @@ void Main::_CreateControls0() {
       parts->keyholding = std::make_shared<KeyHolder>();
       parts->keyholding->SetPeriod(225);
       parts->keyholding->SetRunMode(fw::Timer::Mode::Multiple);
+      parts->keyholding->Action = [this](fw::Timer&) { keyholding_Action(); };
       continue;
     }
     if (kind == "HTTPFileManager") {

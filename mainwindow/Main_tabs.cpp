@@ -29,6 +29,7 @@
 #include "props/PropCache.h"
 #include "room/model/DoorInfo.h"
 #include "room/TheRoom.h"
+#include "ui/controls/ToolTip2.h"
 
 namespace {
 constexpr fw::Color kSwitchOrange = fw::Color::RGB(0xFF, 0x8C, 0x00);
@@ -111,6 +112,7 @@ void Main::ROOMchange(int64_t index) {
   auto& hooks = MainTabsHooks::Get();
 
   interfaceBusy = true;
+  if (Globals::AuthorSpotTip) Globals::AuthorSpotTip->HideNow();
   Globals::CloseHelpTag();
   const double t0 = fw::Microseconds();
   PerfLog::TabBegin();
@@ -186,6 +188,7 @@ void Main::ROOMchange(int64_t index) {
   }
   hooks.RefreshGroupPM();
   updatetitle();
+  SetBGcursor(hooks.ScriptCursor(*next));
   const double t9 = fw::Microseconds();
 
   // The tab's index now, which a tab closed by a pumped event may have moved.

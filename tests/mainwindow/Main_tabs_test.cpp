@@ -2,7 +2,10 @@
 // the strip in step, and the switch brings back what each room left.
 #include <regex>
 
+#include "platform/gui/Cursor.h"
+#include "platform/gui/Keyboard.h"
 #include "platform/gui/Slider.h"
+#include "room/model/KeyHolder.h"
 #include "tests/mainwindow/MainTabsFixture.h"
 
 namespace kc_test {
@@ -196,6 +199,86 @@ TEST_F(TabsTest, AConnectionResetsTheChatBarAndAnOfflineRoomShowsTheSplash) {
   w->ConnectedUI(*b);
   w->DisconnectedUI(*b);
   EXPECT_EQ(withSplash->groupResets, 2);
+}
+
+TEST_F(TabsTest, HoldingCtrlAltInvertsTheNameTagsUntilReleased) {
+  auto keys = w->keyholding();
+  auto& view = RoomViewState::Shared();
+  view.showNames = true;
+  view.showDoors = false;
+  keys->resetvalues();
+  const bool wasActive = Globals::AppActive;
+  Globals::AppActive = true;
+  int64_t down = 0;  // the key code held besides Ctrl
+  Globals::AsyncKeyDown = [&](int64_t code) { return code == down; };
+  struct Step {
+    bool ctrl;
+    int64_t other;
+    bool names, doors;
+    int64_t period;
+  } steps[] = {
+      {true, fw::Keyboard::kOption, false, false, 1},  // the hold begins
+      {true, fw::Keyboard::kOption, false, false, 1},  // and goes on
+      {false, 0, true, false, 225},                    // released
+      {true, 0, true, false, 1},                       // Ctrl alone changes nothing
+      {true, fw::Keyboard::kShift, true, true, 1},     // doors shown while held
+      {false, fw::Keyboard::kShift, true, false, 225},
+  };
+  for (const Step& s : steps) {
+    HoldControl(s.ctrl);
+    down = s.other;
+    w->keyholding_Action();
+    EXPECT_EQ(view.showNames, s.names);
+    EXPECT_EQ(view.showDoors, s.doors);
+    EXPECT_EQ(keys->Period(), s.period);
+  }
+  Globals::AppActive = false;
+  HoldControl(true);
+  down = fw::Keyboard::kOption;
+  w->keyholding_Action();
+  EXPECT_FALSE(view.showNames) << "held also while another application is active";
+  EXPECT_EQ(keys->Period(), 225);
+  Globals::AppActive = wasActive;
+}
+
+TEST_F(TabsTest, AuthoringModeIsSetOnceAndEndsWithATabSwitch) {
+  MainMenuBar::InsertOperatorMenu(*w->MenuBar());
+  ASSERT_TRUE(w->OperatorAuthoring());
+  ASSERT_FALSE(w->isAuthoring());
+  w->AuthorModeSet(false);
+  EXPECT_FALSE(w->isAuthoring());
+  w->AuthorModeSet(true);
+  EXPECT_TRUE(w->isAuthoring());
+  EXPECT_EQ(std::any_cast<int64_t>(w->OperatorAuthoring()->Tag()), -1);
+  w->OperatorAuthoring()->SetTag(int64_t(3));  // a spot selected
+  w->AuthorModeSet(true);
+  EXPECT_EQ(std::any_cast<int64_t>(w->OperatorAuthoring()->Tag()), 3) << "already on: nothing changes";
+  MainWindowServices::Current().SetAuthorMode = [this] { w->SetAuthorMode(); };
+  AddTab("B");
+  EXPECT_FALSE(w->isAuthoring()) << "a new tab leaves authoring mode";
+  EXPECT_EQ(std::any_cast<int64_t>(w->OperatorAuthoring()->Tag()), -1);
+}
+
+TEST_F(TabsTest, TheScriptsCursorWinsOverHoverFeedback) {
+  struct CursorHooks : RecordingTabsHooks {
+    std::shared_ptr<fw::MouseCursor> script;
+    std::shared_ptr<fw::MouseCursor> ScriptCursor(TheRoom&) override { return script; }
+  };
+  auto cursors = std::make_shared<CursorHooks>();
+  MainTabsHooks::Install(cursors);
+  auto bg = w->ChatEnvironment1()->bg;
+  const auto hand = fw::MouseCursor::FingerPointer();
+  w->SetBGcursor(hand);
+  EXPECT_EQ(bg->Cursor(), hand);
+  w->SetBGcursor(nullptr);
+  EXPECT_EQ(bg->Cursor(), nullptr);
+  cursors->script = fw::MouseCursor::Pencil();
+  w->SetBGcursor(hand);
+  EXPECT_EQ(bg->Cursor(), nullptr) << "hover feedback is ignored";
+  w->SetBGcursor(cursors->script);
+  EXPECT_EQ(bg->Cursor(), cursors->script);
+  w->SetBGcursor(nullptr);
+  EXPECT_EQ(bg->Cursor(), cursors->script);
 }
 
 }  // namespace
