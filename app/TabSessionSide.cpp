@@ -5,6 +5,7 @@
 #include "mainwindow/MainAccessor.h"
 #include "mainwindow/MainTabsHooks.h"
 #include "mainwindow/MainWindowServices.h"
+#include "ui/ThemeHooks.h"
 
 namespace {
 struct AppTabsHooks : MainTabsHooks {
@@ -24,6 +25,13 @@ void InstallTabSession() {
   };
   services.Zsmaller = [] {
     if (auto w = MainIfOpen()) w->Zsmaller();
+  };
+  // A theme switch repaints the scroll skins and the chat field's frame.
+  ThemeHooks::UpdateFieldFrame = [] {
+    if (auto w = MainIfOpen()) w->UpdateFieldFrame(true);
+  };
+  ThemeHooks::SyncScrollSkins = [] {
+    if (auto w = MainIfOpen()) w->SyncScrollSkins(true);
   };
   if (!services.SetAuthorMode)
     services.SetAuthorMode = [] {

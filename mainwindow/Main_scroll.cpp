@@ -6,7 +6,6 @@
 
 #include "core/Pref.h"
 #include "mainwindow/Main.h"
-#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/fit/ScrollMath.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "mainwindow/tabs/CustomTabPanelTabs.h"
@@ -17,14 +16,10 @@
 #include "platform/gui/Slider.h"
 #include "platform/gui/TextField.h"
 #include "room/TheRoom.h"
+#include "ui/Theme.h"
 
 namespace {
-fw::Color themeColor(const std::string& role, fw::Color fallback) {
-  auto& theme = MainWindowServices::Current().ThemeColor;
-  if (!theme) return fallback;
-  auto c = theme(role);
-  return c ? *c : fallback;
-}
+fw::Color themeColor(const char* slot) { return Theme::GetColor(slot); }
 
 ScrollMath::Range rangeOf(const fw::RangeControl& bar) {
   return {double(bar.Minimum()), double(bar.Maximum()), double(bar.PageStep()), double(bar.Value())};
@@ -193,17 +188,15 @@ void Main::SyncOneSkin(fw::Canvas* skin, fw::ScrollBar* bar, bool force) {
 
 void Main::DrawScrollSkin(fw::Graphics& g, const fw::ScrollBar& bar, bool vertical, bool hover, bool dragging) {
   const double w = g.Width(), h = g.Height();
-  const fw::Color border = themeColor("border", fw::Color::RGB(0x60, 0x60, 0x60));
-  g.SetForeColor(themeColor("bg_window", fw::Color::RGB(0x20, 0x20, 0x20)));
+  const fw::Color border = themeColor("border");
+  g.SetForeColor(themeColor("bg_window"));
   g.FillRect(0, 0, w, h);
   g.SetForeColor(border);
   if (vertical) g.FillRect(0, 0, 1, h);
   else g.FillRect(0, 0, w, 1);
   const auto thumb = ScrollMath::SkinThumb(rangeOf(bar), vertical ? h : w);
   if (!thumb) return;
-  g.SetForeColor(dragging ? themeColor("accent", fw::Color::RGB(0x33, 0x99, 0xFF))
-                 : hover  ? themeColor("text_secondary", fw::Color::RGB(0xA0, 0xA0, 0xA0))
-                          : border);
+  g.SetForeColor(dragging ? themeColor("accent") : hover ? themeColor("text_secondary") : border);
   if (vertical) {
     const double t = std::min(8.0, w - 6);
     g.FillRoundRect((w - t) / 2 + 0.5, 2 + thumb->position, t, std::max(4.0, thumb->length - 4), t, t);

@@ -17,6 +17,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/MainTabsHooks.h"
 #include "mainwindow/MainWindowServices.h"
+#include "mainwindow/menus/MainMenuBar.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "mainwindow/tabs/CustomTabPanelTabs.h"
 #include "mainwindow/toolbar/MainToolbar.h"
@@ -29,6 +30,7 @@
 #include "props/PropCache.h"
 #include "room/model/DoorInfo.h"
 #include "room/TheRoom.h"
+#include "room/model/RoomViewState.h"
 #include "ui/controls/ToolTip2.h"
 
 namespace {
@@ -260,7 +262,9 @@ void Main::ConnectedUI(TheRoom&) {
   if (auto view = ChatEnvironment1(); view && view->bg) view->bg->SetMouseCursor(nullptr);
   if (auto item = OptionsOperator(); item && item->Checked()) {
     item->SetChecked(false);
+    RoomViewState::Shared().operatorOn = false;
     if (auto& close = MainWindowServices::Current().opmenuclose) close();
+    else if (auto bar = MenuBar()) MainMenuBar::RemoveOperatorMenu(*bar);
   }
   MainTabsHooks::Get().GroupPMReset(true);
 }

@@ -196,7 +196,13 @@ TEST_F(TabsTest, AConnectionResetsTheChatBarAndAnOfflineRoomShowsTheSplash) {
   w->ShowOffline(*b);
   EXPECT_EQ(b->CurrentBG->Width(), 320);
   EXPECT_EQ(w->ChatEnvironment1()->bg->Width(), 320) << "the shown room is laid out again";
+  // A connection closes the Operator menu and unchecks its item.
+  MainMenuBar::InsertOperatorMenu(*w->MenuBar());
+  w->OptionsOperator()->SetChecked(true);
   w->ConnectedUI(*b);
+  EXPECT_FALSE(w->OptionsOperator()->Checked());
+  EXPECT_FALSE(w->MenuBar()->Child("oper")) << "the Operator menu is taken out";
+  EXPECT_EQ(w->ChatEnvironment1()->bg->Cursor(), nullptr);
   w->DisconnectedUI(*b);
   EXPECT_EQ(withSplash->groupResets, 2);
 }
