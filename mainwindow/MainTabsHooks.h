@@ -35,6 +35,10 @@ struct MainTabsHooks {
   virtual void UsersPanelSyncAuthoring() {}
   // The cursor the room's scripts set, none when they set none.
   virtual std::shared_ptr<fw::MouseCursor> ScriptCursor(TheRoom& room) { (void)room; return nullptr; }
+  // The bag store's prop at index filed in the bag's current category (when it is not
+  // there yet), the prop bag window refreshed; the customisation window of the toolbar.
+  virtual void FileBagProp(int64_t index) { (void)index; }
+  virtual void ShowCustomizeToolbar() {}
   // The room's web embeds moved and scaled for its zoom.
   virtual void ZoomWebEmbeds(TheRoom& room) { (void)room; }
   // The system beep at a zoom limit.

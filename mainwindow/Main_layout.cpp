@@ -93,6 +93,12 @@ const std::vector<Binding>& eventBindings() {
        }},
       {"ChatEnvironment1",
        [](Main& w, fw::Control& c) { c.OnGotFocus = [&w](fw::Control&) { w.ChatEnvironment1_GotFocus(); }; }},
+      {"MainToolbar1",
+       [](Main& w, fw::Control& c) {
+         static_cast<MainToolbar&>(c).OnAction = [&w](MainToolbar&, const std::string& name) {
+           w.MainToolbar1_Action(name);
+         };
+       }},
       {"vBar",
        [](Main& w, fw::Control& c) {
          static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) { w.vBar_ValueChanged(bar); };
