@@ -185,8 +185,11 @@ public:
   void SetBGcursor(const std::shared_ptr<fw::MouseCursor>& cursor);
   void keyholding_Action();
   void ChatEnvironment1_GotFocus();
-  void ShowHideWebViewers(bool show) { (void)show; }
-  void RepaintBehindTransparentEmbeds() {}
+  // The shown room's web views off the screen (stamping when) or back over their spots;
+  // the room repainted once behind see-through ones; their see-through look set again.
+  void ShowHideWebViewers(bool show);
+  void RepaintBehindTransparentEmbeds();
+  void ReapplyWebViewTransparency();
 
   // ---- saved tabs, tab auto-connect, unread badges (Main_tabs_session.cpp)
   void SaveTabSession();

@@ -9,6 +9,7 @@
 
 #include "platform/loop/Loop.h"
 
+class DoorInfo;
 class TheRoom;
 namespace fw {
 class Picture;
@@ -39,6 +40,11 @@ struct MainTabsHooks {
   // there yet), the prop bag window refreshed; the customisation window of the toolbar.
   virtual void FileBagProp(int64_t index) { (void)index; }
   virtual void ShowCustomizeToolbar() {}
+  // A spot's web view parked off the screen (false) or back over its spot (true); whether
+  // it has a live view; its view made see-through again.
+  virtual void SetWebViewerLoc(DoorInfo& spot, bool show) { (void)spot; (void)show; }
+  virtual bool HasWebView(DoorInfo& spot) { (void)spot; return false; }
+  virtual void SetTransparentView(DoorInfo& spot) { (void)spot; }
   // The room's web embeds moved and scaled for its zoom.
   virtual void ZoomWebEmbeds(TheRoom& room) { (void)room; }
   // The system beep at a zoom limit.

@@ -1,5 +1,6 @@
 // Authoring mode of the shown room, the room cursor, the key-hold timer (Ctrl+Alt holds
-// the name tags inverted, Ctrl+Shift the doors) and the room view's focus.
+// the name tags inverted, Ctrl+Shift the doors), the room view's focus, and the shown
+// room's web views following the tab.
 #include <any>
 
 #include "core/Globals.h"
@@ -12,6 +13,7 @@
 #include "platform/gui/Keyboard.h"
 #include "platform/gui/MenuItem.h"
 #include "room/TheRoom.h"
+#include "room/model/DoorInfo.h"
 #include "room/model/KeyHolder.h"
 #include "ui/controls/ToolTip2.h"
 
@@ -76,4 +78,36 @@ void Main::keyholding_Action() {
 void Main::ChatEnvironment1_GotFocus() {
   if (Globals::WebFocusHeld()) return;
   if (auto view = ChatEnvironment1(); view && view->bg) view->bg->SetFocus();
+}
+
+// ---- web embeds of the shown room ----
+
+namespace {
+bool liveTransparent(DoorInfo& d) {
+  return d.webViewerActive && d.webViewTransparent && MainTabsHooks::Get().HasWebView(d);
+}
+}  // namespace
+
+void Main::ShowHideWebViewers(bool show) {
+  if (!currentroom) return;
+  if (!show) currentroom->webLastShownUs = fw::Microseconds();
+  const std::shared_ptr<TheRoom> room = currentroom;
+  for (const auto& d : room->door)
+    if (d && d->webViewerActive) MainTabsHooks::Get().SetWebViewerLoc(*d, show);
+}
+
+void Main::RepaintBehindTransparentEmbeds() {
+  if (!currentroom) return;
+  const std::shared_ptr<TheRoom> room = currentroom;
+  for (const auto& d : room->door)
+    if (d && liveTransparent(*d)) {
+      room->forceRoomRepaintNow();
+      return;
+    }
+}
+
+void Main::ReapplyWebViewTransparency() {
+  if (!currentroom) return;
+  for (const auto& d : currentroom->door)
+    if (d && liveTransparent(*d)) MainTabsHooks::Get().SetTransparentView(*d);
 }

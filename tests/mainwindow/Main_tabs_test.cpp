@@ -5,6 +5,9 @@
 #include "platform/gui/Cursor.h"
 #include "platform/gui/Keyboard.h"
 #include "platform/gui/Slider.h"
+#include <set>
+
+#include "room/model/DoorInfo.h"
 #include "room/model/KeyHolder.h"
 #include "tests/mainwindow/MainTabsFixture.h"
 
@@ -285,6 +288,86 @@ TEST_F(TabsTest, TheScriptsCursorWinsOverHoverFeedback) {
   EXPECT_EQ(bg->Cursor(), cursors->script);
   w->SetBGcursor(nullptr);
   EXPECT_EQ(bg->Cursor(), cursors->script);
+}
+
+TEST_F(TabsTest, WebEmbedsLeaveWithTheirRoomAndComeBackWithIt) {
+  struct EmbedHooks : RecordingTabsHooks {
+    std::vector<std::pair<DoorInfo*, bool>> moves;
+    std::set<DoorInfo*> live;
+    int transparent = 0;
+    void SetWebViewerLoc(DoorInfo& d, bool show) override { moves.push_back({&d, show}); }
+    bool HasWebView(DoorInfo& d) override { return live.count(&d) > 0; }
+    void SetTransparentView(DoorInfo&) override { ++transparent; }
+  };
+  auto embeds = std::make_shared<EmbedHooks>();
+  MainTabsHooks::Install(embeds);
+  auto a = w->currentroom;
+  auto spot = [&](bool active, bool see, bool live) {
+    auto d = std::make_shared<DoorInfo>();
+    d->webViewerActive = active;
+    d->webViewTransparent = see;
+    if (live) embeds->live.insert(d.get());
+    a->door.push_back(d);
+    return d.get();
+  };
+  DoorInfo* shownPage = spot(true, true, true);
+  spot(false, true, true);  // no active embed: never touched
+  DoorInfo* opaque = spot(true, false, true);
+  DoorInfo* viewless = spot(true, true, false);
+  auto b = AddTab("B");
+  const std::vector<std::pair<DoorInfo*, bool>> parked = {{shownPage, false}, {opaque, false}, {viewless, false}};
+  EXPECT_EQ(embeds->moves, parked) << "opening a tab parks the room's views first";
+  EXPECT_GT(a->webLastShownUs, 0);
+  embeds->moves.clear();
+  w->ROOMChange(a);
+  const std::vector<std::pair<DoorInfo*, bool>> back = {{shownPage, true}, {opaque, true}, {viewless, true}};
+  EXPECT_EQ(embeds->moves, back);
+  w->ReapplyWebViewTransparency();
+  EXPECT_EQ(embeds->transparent, 1) << "only the live see-through view";
+  const double stamp = a->webLastShownUs;
+  w->ShowHideWebViewers(true);
+  EXPECT_EQ(a->webLastShownUs, stamp) << "showing stamps nothing";
+  for (auto& d : a->door) d->webViewerActive = false;  // nothing of the room's stays behind
+}
+
+TEST_F(TabsTest, TheRoomIsRepaintedOnceBehindItsSeeThroughPages) {
+  struct CountingRoom : TheRoom {
+    int forced = 0;
+    void forceRoomRepaintNow() override { ++forced; }
+  };
+  struct LiveHooks : RecordingTabsHooks {
+    std::set<DoorInfo*> live;
+    bool HasWebView(DoorInfo& d) override { return live.count(&d) > 0; }
+  };
+  auto hooksWithViews = std::make_shared<LiveHooks>();
+  MainTabsHooks::Install(hooksWithViews);
+  auto room = std::make_shared<CountingRoom>();
+  w->roomarray[0] = room;
+  w->currentroom = room;
+  struct Case {
+    std::vector<std::pair<bool, bool>> spots;  // see-through, has a view
+    int repaints;
+  } cases[] = {
+      {{{true, true}, {true, true}}, 1},    // two live see-through pages: one repaint
+      {{{false, true}, {false, true}}, 0},  // opaque pages: none
+      {{{true, false}}, 0},                 // no view yet: none
+  };
+  for (const Case& c : cases) {
+    room->door.clear();
+    hooksWithViews->live.clear();
+    for (auto [see, view] : c.spots) {
+      auto d = std::make_shared<DoorInfo>();
+      d->webViewerActive = true;
+      d->webViewTransparent = see;
+      if (view) hooksWithViews->live.insert(d.get());
+      room->door.push_back(d);
+    }
+    room->forced = 0;
+    w->RepaintBehindTransparentEmbeds();
+    EXPECT_EQ(room->forced, c.repaints);
+  }
+  room->door.clear();
+  room->Destroy();
 }
 
 }  // namespace
