@@ -201,13 +201,10 @@ public:
   void StartTabBadgeTimer();
   void TabBadgeTick();
 
-  // ---- the toolbar's commands, prop drops and context menu (Main_tabs_toolbar.cpp)
+  // ---- the toolbar's commands and prop drops (Main_tabs_toolbar.cpp)
   void MainToolbar1_Action(const std::string& name);
-  void MainToolbar1_Open();
   // True when the drop was taken (a prop record on Prop Bag or Prop Trash).
   bool MainToolbar1_DropObjectButton(const std::string& name);
-  void MainToolbar1_ConstructContextualMenu(fw::MenuItem& base);
-  void MainToolbar1_ContextualMenuAction(const fw::MenuItem& hit);
 
   // ---- zoom steps and room fitting (Main_fit.cpp)
   void Zlarger();

@@ -37,9 +37,8 @@ struct MainTabsHooks {
   // The cursor the room's scripts set, none when they set none.
   virtual std::shared_ptr<fw::MouseCursor> ScriptCursor(TheRoom& room) { (void)room; return nullptr; }
   // The bag store's prop at index filed in the bag's current category (when it is not
-  // there yet), the prop bag window refreshed; the customisation window of the toolbar.
+  // there yet), the prop bag window refreshed.
   virtual void FileBagProp(int64_t index) { (void)index; }
-  virtual void ShowCustomizeToolbar() {}
   // A spot's web view parked off the screen (false) or back over its spot (true); whether
   // it has a live view; its view made see-through again.
   virtual void SetWebViewerLoc(DoorInfo& spot, bool show) { (void)spot; (void)show; }

@@ -1,5 +1,5 @@
-// The main window's answers to its toolbar: a button's command, the props dropped on Prop
-// Bag and Prop Trash, and the toolbar's context menu.
+// The main window's answers to its toolbar: a button's command and the props dropped on
+// Prop Bag and Prop Trash.
 //
 // A button is known by its caption, the interface text of its key in the current
 // language; the first key whose text equals it decides. Most commands are the same as a
@@ -67,12 +67,6 @@ void Main::MainToolbar1_Action(const std::string& name) {
   }
 }
 
-void Main::MainToolbar1_Open() {
-  auto bar = MainToolbar1();
-  if (!bar) return;
-  Pref::ToolbarLoad(*bar);
-}
-
 bool Main::MainToolbar1_DropObjectButton(const std::string& name) {
   fw::MemoryBlock& record = Globals::dragpropData;
   if (record.IsNil() || record.Size() < 9 || !isPropTarget(name)) return false;
@@ -87,25 +81,4 @@ bool Main::MainToolbar1_DropObjectButton(const std::string& name) {
   if (marker >= 1 && marker <= 254 && currentroom) currentroom->sendPropDelete(marker - 1);
   Globals::dragpropData = fw::MemoryBlock();
   return true;
-}
-
-void Main::MainToolbar1_ConstructContextualMenu(fw::MenuItem& base) {
-  base.Append(fw::MenuItem::Create("ToolbarCustomize", Strings::customizetoolbar()));
-  base.Append(fw::MenuItem::Create("ToolbarSeparator", "-"));
-  auto small = fw::MenuItem::Create("ToolbarSmallIcons", Strings::usesmallicons());
-  small->SetChecked(Pref::toolbarSmallIcons);
-  base.Append(small);
-}
-
-void Main::MainToolbar1_ContextualMenuAction(const fw::MenuItem& hit) {
-  if (hit.Caption() == Strings::usesmallicons()) {
-    Pref::toolbarSmallIcons = !Pref::toolbarSmallIcons;
-    ToggleToolBar(true, true);
-  } else if (hit.Caption() == Strings::customizetoolbar()) {
-    if (auto item = OptionsToolbar(); item && !item->Checked()) {
-      item->SetChecked(true);
-      ToggleToolBar(true, true);
-    }
-    MainTabsHooks::Get().ShowCustomizeToolbar();
-  }
 }

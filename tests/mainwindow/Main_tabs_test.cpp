@@ -18,25 +18,22 @@ TEST_F(TabsTest, OpeningClosingAndDraggingKeepTheRoomsAndTheStripInStep) {
   auto strip = w->CustomTabPanelTabs1();
   Name(w->currentroom, "A");
   struct Op {
-    char kind;  // 'a' append, 'r' remove, 'm' move
+    char kind;  // 'a' append, 'r' remove
     int64_t i, j;
     const char* name;
     std::vector<std::string> order;
   } ops[] = {
       {'a', 0, 0, "B", {"A", "B"}},
       {'a', 0, 0, "C", {"A", "B", "C"}},
-      {'m', 0, 2, "", {"B", "C", "A"}},
-      {'m', 0, 7, "", {"B", "C", "A"}},  // past the last tab: nothing
-      {'r', 1, 0, "", {"B", "A"}},
-      {'a', 0, 0, "D", {"B", "A", "D"}},
-      {'r', 0, 0, "", {"A", "D"}},
-      {'r', 1, 0, "", {"A"}},
-      {'r', 0, 0, "", {"A"}},  // the last tab is never closed
+      {'r', 1, 0, "", {"A", "C"}},
+      {'a', 0, 0, "D", {"A", "C", "D"}},
+      {'r', 0, 0, "", {"C", "D"}},
+      {'r', 1, 0, "", {"C"}},
+      {'r', 0, 0, "", {"C"}},  // the last tab is never closed
   };
   for (const Op& op : ops) {
     if (op.kind == 'a') Name(AddTab(), op.name);
     if (op.kind == 'r') strip->removeTab(op.i);
-    if (op.kind == 'm') strip->moveTab(op.i, op.j);
     std::vector<std::string> rooms, captions;
     for (const auto& r : w->roomarray) rooms.push_back(r->servername);
     for (int64_t k = 0; k < strip->tabCount(); ++k) captions.push_back(strip->caption(k));
@@ -48,6 +45,27 @@ TEST_F(TabsTest, OpeningClosingAndDraggingKeepTheRoomsAndTheStripInStep) {
     // The shown room is the front tab's.
     ASSERT_GE(strip->value(), 0);
     EXPECT_EQ(w->currentroom, w->roomarray[size_t(strip->value())]) << step;
+  }
+}
+
+TEST_F(TabsTest, ADraggedTabTakesItsRoomAlong) {
+  auto a = w->currentroom;
+  auto b = AddTab("B");
+  auto c = AddTab("C");
+  struct Case {
+    int64_t from, to;
+    std::vector<std::shared_ptr<TheRoom>> order;
+  } cases[] = {
+      {0, 2, {b, c, a}},
+      {0, 7, {b, c, a}},  // past the last room: nothing
+      {1, 1, {b, c, a}},
+      {-1, 0, {b, c, a}},
+      {2, 0, {a, b, c}},
+  };
+  for (const Case& k : cases) {
+    w->CustomTabPanelTabs1_TabsReordered(k.from, k.to);
+    EXPECT_EQ(w->roomarray, k.order) << k.from << " -> " << k.to;
+    EXPECT_EQ(w->currentroom, c) << "the shown room stays";
   }
 }
 
@@ -157,7 +175,10 @@ TEST_F(TabsTest, ATabClosedWhileTheSwitchSnapsTheWindowLeavesALiveRoomShown) {
   auto strip = w->CustomTabPanelTabs1();
   // The window snap pumps the loop; the user's close of B lands in it.
   bool closed = false;
-  fw::CallLater(0, [&] { closed = strip->removeTab(1); });
+  fw::CallLater(0, [&] {
+    strip->removeTab(1);
+    closed = true;
+  });
   strip->setValue(1);
   ASSERT_TRUE(closed) << "the close did not run inside the switch";
   EXPECT_TRUE(b->mDestroyed);

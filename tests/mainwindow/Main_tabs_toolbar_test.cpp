@@ -1,5 +1,5 @@
 // The toolbar's buttons in the real window: each runs the command of its menu item (or
-// its own), props dropped on Prop Bag and Prop Trash, and the context menu.
+// its own), and props dropped on Prop Bag and Prop Trash.
 #include "core/Strings.h"
 #include "tests/mainwindow/MainTabsFixture.h"
 
@@ -74,20 +74,6 @@ TEST_F(TabsTest, APropDroppedOnTrashOrBagLeavesTheRoomOnce) {
   EXPECT_TRUE(w->MainToolbar1_DropObjectButton(Strings::propwindow()));
   EXPECT_EQ(room->deleted.size(), 1u);
   w->roomarray[0]->Destroy();
-}
-
-TEST_F(TabsTest, TheToolbarsContextMenuSwitchesSmallIcons) {
-  auto base = fw::MenuItem::Create("base");
-  w->MainToolbar1_ConstructContextualMenu(*base);
-  ASSERT_EQ(base->Count(), 3);
-  EXPECT_EQ(base->ItemAt(0)->Caption(), "Customize Toolbar");
-  EXPECT_EQ(base->ItemAt(2)->Caption(), "Use Small Icons");
-  const bool before = Pref::toolbarSmallIcons;
-  w->MainToolbar1_ContextualMenuAction(*base->ItemAt(2));
-  EXPECT_EQ(Pref::toolbarSmallIcons, !before);
-  EXPECT_EQ(w->MainToolbar1()->Height(), Pref::toolbarSmallIcons ? 30 : 42);
-  w->MainToolbar1_ContextualMenuAction(*base->ItemAt(2));
-  EXPECT_EQ(Pref::toolbarSmallIcons, before);
 }
 
 }  // namespace
