@@ -57,12 +57,15 @@ TEST_F(TabsTest, AFitZoomDeferredWhileDraggingRescalesTheEmbedsLater) {
 }
 
 TEST_F(TabsTest, FitToWindowZoomsTheRoomIntoTheViewAndHoldsIt) {
-  Pref::roomFitWindow = 1;
   auto room = w->currentroom;
   Background(room, 800, 600);
-  w->mFitArmed = true;
   const int64_t bars = w->BarHeight();
   ASSERT_TRUE(ResizeTo(1000, 500 + bars));
+  fw::DoEvents(50);
+  // Turned on once the window has its size, so that no step of the resize fits first.
+  Pref::roomFitWindow = 1;
+  w->mFitArmed = true;
+  ASSERT_FLOAT_EQ(room->zoom, 1.0f);
   w->ApplyFitZoom(false);
   EXPECT_FLOAT_EQ(room->zoom, 0.83f);
   EXPECT_TRUE(room->manualZoom);
