@@ -11,8 +11,9 @@
 #include "app/MainWindowSide.h"
 #include "app/ProgramHooks.h"
 #include "app/PropBagSide.h"
-#include "app/ScriptHostWindow.h"
 #include "app/RoomInputSide.h"
+#include "app/ScriptHostWindow.h"
+#include "app/TabSessionSide.h"
 #include "core/Globals.h"
 #include "graphics/MyPictureFunctions.h"
 #include "host/ScriptHostInstall.h"
@@ -42,6 +43,8 @@ int main(int argc, char** argv) {
   InstallRoomMedia();
   InstallMainDownloads();
   StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(std::make_shared<MainWindowSide>()));
+  // Start-up reopens the saved tabs and dials them; tabs show the splash; zoom steps.
+  InstallTabSession();
   StartupServices::Install(std::shared_ptr<StartupServices::Theme>(std::make_shared<ThemeSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::ScriptEngine>(std::make_shared<ScriptEngineSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::PropBag>(std::make_shared<PropBagSide>()));

@@ -42,6 +42,8 @@ class FolderItem;
 class Canvas;
 class Label;
 class ScrollBar;
+class RangeControl;
+class MouseCursor;
 class BevelButton;
 class TextField;
 class MenuItem;
@@ -165,22 +167,78 @@ public:
   void SetAutoReconnect(int64_t minutes, int64_t tries);
   void TriggerIdleEvents();
 
-  // ---- rooms, tabs, layout and chat bar in their basic form (Main_basics.cpp)
+  // ---- connection tabs and the tab switch (Main_tabs.cpp)
   void ROOMappend(bool first);
   void ROOMchange(int64_t index);
   void ROOMChange(const std::shared_ptr<TheRoom>& room);
-  void Resizer(bool a, bool b, bool c);
-  void SetScrollBars();
-  // The themed skins over the two scroll bars, at the bars' places.
-  void SyncScrollSkins(bool force);
+  void ROOMremove(int64_t index);
+  void CustomTabPanelTabs1_TabChanged(int64_t index);
+  bool CustomTabPanelTabs1_CancelRemoveTab(int64_t index);
+  void CustomTabPanelTabs1_TabRemoved(int64_t index);
+  void CustomTabPanelTabs1_TabsReordered(int64_t from, int64_t to);
+  // What a session's connect and disconnect change in the window (the shown tab's).
+  void ConnectedUI(TheRoom& room);
+  void DisconnectedUI(TheRoom& room);
+  void ShowOffline(TheRoom& room);
+  // Authoring mode of the shown room (the OperatorAuthoring item's check).
+  void AuthorModeSet(bool on);
+  void SetAuthorMode();
+  // The room cursor: a cursor the shown room's scripts set wins over hover feedback.
+  void SetBGcursor(const std::shared_ptr<fw::MouseCursor>& cursor);
+  void keyholding_Action();
+  void ChatEnvironment1_GotFocus();
+  // The shown room's web views off the screen (stamping when) or back over their spots;
+  // the room repainted once behind see-through ones; their see-through look set again.
+  void ShowHideWebViewers(bool show);
+  void RepaintBehindTransparentEmbeds();
+  void ReapplyWebViewTransparency();
+
+  // ---- saved tabs, tab auto-connect, unread badges (Main_tabs_session.cpp)
+  void SaveTabSession();
+  int64_t RestoreTabSession();
+  void StartTabAutoConnect();
+  void StopTabAutoConnect();
+  void TabAutoConnectTick();
+  void ApplyTabBadgePref();
+  void StartTabBadgeTimer();
+  void TabBadgeTick();
+
+  // ---- the toolbar's commands and prop drops (Main_tabs_toolbar.cpp)
+  void MainToolbar1_Action(const std::string& name);
+  // True when the drop was taken (a prop record on Prop Bag or Prop Trash).
+  bool MainToolbar1_DropObjectButton(const std::string& name);
+
+  // ---- zoom steps and room fitting (Main_fit.cpp)
+  void Zlarger();
+  void Zsmaller();
+  void ZoomToFit(float zoom, bool defer);
+  void zoomBeds() {}
   void ApplyFitZoom(bool live);
   void UpdateFitMinimums();
+  bool ApplyScreenFitZoom();
+  void ForgetScreenFitZoom() { mScreenFitZoom = 0; }
+  void ApplyRoomFit();
+  // The area the room view may use: the window's content less toolbar, strip and chat bar.
+  int64_t FitViewWidth() const;
+  int64_t FitViewHeight() const;
+  int64_t BarHeight() const;
+
+  // ---- relayout, scroll bars and their skins (Main_scroll.cpp)
+  void Resizer(bool userSized, bool withScrollBars, bool forceSnap);
+  void SetScrollBars();
+  void vBar_ValueChanged(fw::RangeControl& bar);
+  void hBar_ValueChanged(fw::RangeControl& bar);
+  void ApplyScrollbarPref();
   void EndLiveResize();
-  void ShowHideWebViewers(bool show) { (void)show; }
-  void RepaintBehindTransparentEmbeds() {}
-  void SaveTabSession();
-  void StopTabAutoConnect();
-  void ApplyTabBadgePref();
+  // The themed skins over the two scroll bars, at the bars' places.
+  void SyncScrollSkins(bool force);
+  void SyncOneSkin(fw::Canvas* skin, fw::ScrollBar* bar, bool force);
+  void DrawScrollSkin(fw::Graphics& g, const fw::ScrollBar& bar, bool vertical, bool hover, bool dragging);
+  bool SkinMouseDown(fw::ScrollBar& bar, int64_t kind, double position, double trackLength);
+  void SkinMouseDrag(fw::ScrollBar& bar, double position, double trackLength);
+  // Binds a skin canvas's events (kind 1 vertical over vBar, 2 horizontal over hBar).
+  void BindScrollSkin(fw::Canvas& skin, int64_t kind);
+  void UpdateFieldFrame(bool force);
   bool ChatBarCompact() const;
   int64_t ToolbarHeight() const;
   // The shown room's picture size times its zoom.

@@ -40,6 +40,15 @@ struct MainTabs : SessionHooks::Tabs {
   void ChangeTabStatus(TheRoom& room, int64_t status) override {
     if (auto w = MainIfOpen()) w->ChangeTabStatus(room, status);
   }
+  void ConnectedUI(TheRoom& room) override {
+    if (auto w = MainIfOpen()) w->ConnectedUI(room);
+  }
+  void DisconnectedUI(TheRoom& room) override {
+    if (auto w = MainIfOpen()) w->DisconnectedUI(room);
+  }
+  void ShowOffline(TheRoom& room) override {
+    if (auto w = MainIfOpen()) w->ShowOffline(room);
+  }
   void UpdateTitle() override {
     if (auto w = MainIfOpen(); w && w->currentroom) w->updatetitle();
   }
@@ -48,13 +57,6 @@ struct MainTabs : SessionHooks::Tabs {
     if (!w) return;
     for (const auto& r : w->roomarray)
       if (r.get() == &room) w->ROOMChange(r);
-  }
-  // The group PM toggle starts over with the shown connection's every connect and drop.
-  void ConnectedUI(TheRoom& room) override {
-    if (auto w = MainIfOpen(); w && w->currentroom.get() == &room) w->ResetGroupPM(room, false);
-  }
-  void DisconnectedUI(TheRoom& room) override {
-    if (auto w = MainIfOpen(); w && w->currentroom.get() == &room) w->ResetGroupPM(room, true);
   }
   bool OperatorChecked() override { return RoomViewState::Shared().operatorOn; }
   void OperatorStatusGained(TheRoom&) override {

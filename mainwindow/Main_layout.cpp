@@ -85,71 +85,39 @@ const std::vector<Binding>& eventBindings() {
       {"CustomTabPanelTabs1",
        [](Main& w, fw::Control& c) {
          auto& strip = static_cast<CustomTabPanelTabs&>(c);
-         strip.OnTabChanged = [&w](CustomTabPanelTabs&, int64_t i) { w.ROOMchange(i); };
+         strip.OnTabChanged = [&w](CustomTabPanelTabs&, int64_t i) { w.CustomTabPanelTabs1_TabChanged(i); };
          strip.OnNewTabRequested = [&w](CustomTabPanelTabs&) { w.ROOMappend(false); };
-         // The last connection stays; a closed tab's connection ends and the one in front shows.
-         strip.OnCancelRemoveTab = [&w](CustomTabPanelTabs&, int64_t) { return w.roomarray.size() == 1; };
-         strip.OnTabRemoved = [&w](CustomTabPanelTabs& s, int64_t i) {
-           if (s.tabCount() == 1) s.closeBox(0, false);
-           if (i < 0 || i >= int64_t(w.roomarray.size())) return;
-           auto room = w.roomarray[size_t(i)];
-           w.roomarray.erase(w.roomarray.begin() + i);
-           if (room) room->Close();
-           w.ROOMchange(s.value());
+         strip.OnCancelRemoveTab = [&w](CustomTabPanelTabs&, int64_t i) {
+           return w.CustomTabPanelTabs1_CancelRemoveTab(i);
          };
+         strip.OnTabRemoved = [&w](CustomTabPanelTabs&, int64_t i) { w.CustomTabPanelTabs1_TabRemoved(i); };
          strip.OnTabsReordered = [&w](CustomTabPanelTabs&, int64_t from, int64_t to) {
-           const int64_t n = int64_t(w.roomarray.size());
-           if (from < 0 || to < 0 || from >= n || to >= n || from == to) return;
-           auto room = w.roomarray[size_t(from)];
-           w.roomarray.erase(w.roomarray.begin() + from);
-           w.roomarray.insert(w.roomarray.begin() + to, room);
+           w.CustomTabPanelTabs1_TabsReordered(from, to);
          };
        }},
+      {"ChatEnvironment1",
+       [](Main& w, fw::Control& c) { c.OnGotFocus = [&w](fw::Control&) { w.ChatEnvironment1_GotFocus(); }; }},
       {"MainToolbar1",
        [](Main& w, fw::Control& c) {
+         auto& bar = static_cast<MainToolbar&>(c);
+         bar.OnAction = [&w](MainToolbar&, const std::string& name) { w.MainToolbar1_Action(name); };
          // The stored buttons, or the default set, before the toolbar's first paint.
-         static_cast<MainToolbar&>(c).OnToolbarOpen = [](MainToolbar& bar) {
-           if (bar.ItemCount() == 0) Pref::ToolbarLoad(bar);
+         bar.OnToolbarOpen = [](MainToolbar& b) {
+           if (b.ItemCount() == 0) Pref::ToolbarLoad(b);
          };
-         ToolbarMenu::Bind(w, static_cast<MainToolbar&>(c));
+         ToolbarMenu::Bind(w, bar);
        }},
       {"vBar",
        [](Main& w, fw::Control& c) {
-         static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) {
-           if (auto view = w.ChatEnvironment1()) {
-             view->bg->SetTop(-bar.Value());
-             view->RepositionWebEmbeds();
-           }
-         };
+         static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) { w.vBar_ValueChanged(bar); };
        }},
       {"hBar",
        [](Main& w, fw::Control& c) {
-         static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) {
-           if (auto view = w.ChatEnvironment1()) {
-             view->bg->SetLeft(-bar.Value());
-             view->RepositionWebEmbeds();
-           }
-         };
-       }},
-      {"vBar",
-       [](Main& w, fw::Control& c) {
-         static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) {
-           if (auto view = w.ChatEnvironment1()) {
-             view->bg->SetTop(-bar.Value());
-             view->RepositionWebEmbeds();
-           }
-         };
-       }},
-      {"hBar",
-       [](Main& w, fw::Control& c) {
-         static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) {
-           if (auto view = w.ChatEnvironment1()) {
-             view->bg->SetLeft(-bar.Value());
-             view->RepositionWebEmbeds();
-           }
-         };
+         static_cast<fw::ScrollBar&>(c).OnValueChanged = [&w](fw::RangeControl& bar) { w.hBar_ValueChanged(bar); };
        }},
       {"btnMultiWhisper", [](Main&, fw::Control& c) { c.SetEnabled(false); }},
+      {"vBarSkin", [](Main& w, fw::Control& c) { w.BindScrollSkin(static_cast<fw::Canvas&>(c), 1); }},
+      {"hBarSkin", [](Main& w, fw::Control& c) { w.BindScrollSkin(static_cast<fw::Canvas&>(c), 2); }},
       {"btnEmojiPicker",
        [](Main& w, fw::Control& c) {
          auto& canvas = static_cast<fw::Canvas&>(c);
@@ -263,6 +231,7 @@ void Main::_CreateControls0() {
       parts->keyholding = std::make_shared<KeyHolder>();
       parts->keyholding->SetPeriod(225);
       parts->keyholding->SetRunMode(fw::Timer::Mode::Multiple);
+      parts->keyholding->Action = [this](fw::Timer&) { keyholding_Action(); };
       continue;
     }
     if (kind == "HTTPFileManager") {

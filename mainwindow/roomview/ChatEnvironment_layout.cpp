@@ -107,6 +107,7 @@ bool ChatEnvironment::SetEnvoLocation(int64_t left, int64_t top, bool keepCanvas
   }
   // The window repaints what the moved buttons left behind.
   if (vacated) w.Refresh();
+  w.UpdateFieldFrame(false);
   if (!keepCanvas && rowMoved) {
     if (people) people->Refresh(false);
     if (status) status->Refresh(false);

@@ -24,5 +24,7 @@ struct MainStateLayout {
   bool mSnapFillLogged { false };
   int64_t mSkinHover { 0 }, mSkinDrag { 0 };
   double mSkinDragOffset { 0 };
+  bool mEmbedsStale { false };
+  int64_t mResizerDepth { 0 };  // relayouts in progress, nested by a pumped resize  // a deferred fit zoom left the web embeds unscaled
   fw::CallLaterHandle mEndLiveResize;  // the pending end of a live resize
 };

@@ -244,7 +244,11 @@ void Window::Resize(int64_t width, int64_t height) {
   gtk_window_resize(GTK_WINDOW(glue_->window), int(std::max<int64_t>(width, 1)),
                     int(std::max<int64_t>(height, 1)) + glue_->menuHeight());
 }
-void Window::SetMinimumSize(int64_t w, int64_t h) { gtk_widget_set_size_request(host_->layout, int(w), int(h)); }
+void Window::SetMinimumSize(int64_t w, int64_t h) {
+  minWidth_ = w;
+  minHeight_ = h;
+  gtk_widget_set_size_request(host_->layout, int(w), int(h));
+}
 void Window::SetMaximumSize(int64_t w, int64_t h) {
   maxWidth_ = std::max<int64_t>(w, 0);
   maxHeight_ = std::max<int64_t>(h, 0);
@@ -341,6 +345,11 @@ bool Window::IsMinimized() const {
   return w && gdk_window_get_state(w) & GDK_WINDOW_STATE_ICONIFIED;
 }
 void Window::Refresh() { gtk_widget_queue_draw(glue_->window); }
+
+void Window::RefreshRect(int64_t left, int64_t top, int64_t width, int64_t height) {
+  if (width <= 0 || height <= 0) return;
+  gtk_widget_queue_draw_area(host_->layout, int(left), int(top), int(width), int(height));
+}
 
 void Window::SetBackColor(std::optional<Color> c) {
   backColor_ = c;

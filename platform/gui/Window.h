@@ -48,6 +48,8 @@ public:
   void Move(int64_t left, int64_t top);
   void Resize(int64_t width, int64_t height);
   void SetMinimumSize(int64_t w, int64_t h);
+  int64_t MinimumWidth() const { return minWidth_; }  // of the content, as last set
+  int64_t MinimumHeight() const { return minHeight_; }
   void SetMaximumSize(int64_t w, int64_t h);  // 0 = no limit
   int64_t MaximumWidth() const { return maxWidth_; }    // of the content; 0 = no limit
   int64_t MaximumHeight() const { return maxHeight_; }  // of the content; 0 = no limit
@@ -88,6 +90,8 @@ public:
   bool IsMaximized() const;
   bool IsMinimized() const;
   void Refresh();
+  // Repaints a rectangle of the content area (its own coordinates).
+  void RefreshRect(int64_t left, int64_t top, int64_t width, int64_t height);
 
   std::optional<Color> BackColor() const { return backColor_; }
   void SetBackColor(std::optional<Color> c);
@@ -170,6 +174,7 @@ private:
   fw::CensusMark census_ { "Window" };
   int64_t width_, height_;
   int64_t maxWidth_ { 0 }, maxHeight_ { 0 };
+  int64_t minWidth_ { 0 }, minHeight_ { 0 };
   std::unique_ptr<detail::Host> host_;
   std::unique_ptr<detail::WindowGlue> glue_;
   std::vector<std::shared_ptr<Control>> controls_;

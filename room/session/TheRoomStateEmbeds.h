@@ -12,6 +12,9 @@ struct TheRoomStateEmbeds {
   std::array<bool, 16> mMacCompHadContent {};
   double mLastCompMicros { 0 };
   bool mEmbedsMovePending { false };
+  // When the room's web views last went off the screen (microseconds); the view pool
+  // takes views back from the rooms hidden longest.
+  double webLastShownUs { 0 };
 
   bool editModePaused { false };
 };

@@ -29,7 +29,9 @@ TEST_F(MainWindowTest, TheCloseLogsEveryRoomInTabOrderAndQuits) {
   EXPECT_TRUE(Globals::MainClosed);
   EXPECT_TRUE(Globals::appIsQuitting);
   EXPECT_EQ(quits_, 1);
-  EXPECT_EQ(Pref::savedTabs, Pref::TextList {"keldar://beta.example:9999/0"});
+  // Only the tab with an address is saved, under its server's name.
+  ASSERT_EQ(Pref::savedTabs.size(), 1u);
+  EXPECT_EQ(Pref::savedTabs[0].rfind("Beta\tkeldar://beta.example:9999/0\t", 0), 0u) << Pref::savedTabs[0];
   EXPECT_TRUE(settingsFile().Exists());
   EXPECT_FALSE(MainIfOpen());
   // A second close during the quit writes only its own line.

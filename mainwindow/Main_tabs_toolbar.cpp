@@ -1,0 +1,84 @@
+// The main window's answers to its toolbar: a button's command and the props dropped on
+// Prop Bag and Prop Trash.
+//
+// A button is known by its caption, the interface text of its key in the current
+// language; the first key whose text equals it decides. Most commands are the same as a
+// menu item's and run that item's handler, so a button and its menu item never differ.
+#include <functional>
+
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
+#include "core/Strings.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/MainTabsHooks.h"
+#include "mainwindow/toolbar/MainToolbar.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/MenuItem.h"
+#include "props/PropCache.h"
+#include "room/TheRoom.h"
+
+namespace {
+struct ToolbarCommand {
+  std::string (*text)(std::string_view);
+  const char* menuItem;             // the item whose handler runs, or null
+  void (*direct)(Main& w);          // else this
+};
+
+const std::vector<ToolbarCommand>& commands() {
+  static const std::vector<ToolbarCommand> table = {
+      {Strings::propwindow, "OptionsPropWindow", nullptr},
+      {Strings::decorationbag, "WindowDecorations", nullptr},
+      {Strings::goback, "OptionsBack", nullptr},
+      {Strings::goforward, "optionsforth", nullptr},
+      {Strings::userlist, "OptionsFindUsers", nullptr},
+      {Strings::roomlist, "OptionsGotoRoom", nullptr},
+      {Strings::smileyfaces, "WindowSmiley", nullptr},
+      {Strings::log, "OptionsChatLog", nullptr},
+      {Strings::livedirectory, "HelpKeldarDirectory", nullptr},
+      {Strings::sounds, "OptionsSoundsWindow", nullptr},
+      {Strings::draw, "OptionsDraw", nullptr},
+      {Strings::toggledoors, "ViewShowDoors", nullptr},
+      {Strings::togglenames, "ViewShowNames", nullptr},
+      {Strings::options, "OptionsPreferences", nullptr},
+      {Strings::authoringmode, nullptr, [](Main& w) { w.SetAuthorMode(); }},
+      {Strings::editcyborg, "FileEditCyborg", nullptr},
+      {Strings::home, nullptr, [](Main&) { Globals::newconnection(false, true, Pref::homekeldar, ""); }},
+      {Strings::chatlogarchive, "WindowChatLogArchive", nullptr},
+      {Strings::larger, nullptr, [](Main& w) { w.Zlarger(); }},
+      {Strings::smaller, nullptr, [](Main& w) { w.Zsmaller(); }},
+  };
+  return table;
+}
+
+bool isPropTarget(const std::string& name) { return name == Strings::proptrash() || name == Strings::propwindow(); }
+}  // namespace
+
+void Main::MainToolbar1_Action(const std::string& name) {
+  for (const auto& c : commands()) {
+    if (name != c.text({})) continue;
+    if (c.direct) {
+      c.direct(*this);
+    } else if (auto item = MenuBar() ? MenuBar()->Find(c.menuItem) : nullptr) {
+      // The window's own handler first, then the application's, as a menu choice goes.
+      if (!(HasMenuHandler(c.menuItem) && HandleMenu(*item))) fw::App().HandleMenu(*item);
+    }
+    return;  // the first key whose text matches decides
+  }
+}
+
+bool Main::MainToolbar1_DropObjectButton(const std::string& name) {
+  fw::MemoryBlock& record = Globals::dragpropData;
+  if (record.IsNil() || record.Size() < 9 || !isPropTarget(name)) return false;
+  if (name == Strings::propwindow()) {
+    const int64_t id = record.Int32Value(1);
+    const uint32_t crc = record.UInt32Value(5);
+    const int64_t index = PropM::FindBagProp(id, crc);
+    if (index >= 0) MainTabsHooks::Get().FileBagProp(index);
+  }
+  // A loose prop dragged out of the room leaves it; a bag drag (255) takes none along.
+  const int64_t marker = record.UInt8Value(0);
+  if (marker >= 1 && marker <= 254 && currentroom) currentroom->sendPropDelete(marker - 1);
+  Globals::dragpropData = fw::MemoryBlock();
+  return true;
+}

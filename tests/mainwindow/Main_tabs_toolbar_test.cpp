@@ -1,0 +1,80 @@
+// The toolbar's buttons in the real window: each runs the command of its menu item (or
+// its own), and props dropped on Prop Bag and Prop Trash.
+#include "core/Strings.h"
+#include "tests/mainwindow/MainTabsFixture.h"
+
+namespace kc_test {
+namespace {
+
+// A room whose prop deletions are noted instead of sent.
+struct DeletingRoom : TheRoom {
+  std::vector<int64_t> deleted;
+  void sendPropDelete(int64_t index) override { deleted.push_back(index); }
+};
+
+TEST_F(TabsTest, ToolbarButtonsRunTheirMenuItemsCommands) {
+  std::vector<std::string> ran;
+  struct Case {
+    std::string caption;
+    const char* item;  // the menu item whose handler runs; null: none
+  } cases[] = {
+      {Strings::propwindow(), "OptionsPropWindow"}, {Strings::goback(), "OptionsBack"},
+      {Strings::goforward(), "optionsforth"},       {Strings::userlist(), "OptionsFindUsers"},
+      {Strings::roomlist(), "OptionsGotoRoom"},     {Strings::log(), "OptionsChatLog"},
+      {Strings::sounds(), "OptionsSoundsWindow"},   {Strings::togglenames(), "ViewShowNames"},
+      {Strings::chatlogarchive(), "WindowChatLogArchive"},
+      {Strings::proptrash(), nullptr},               // a drop target only
+      {"Not a button", nullptr},
+  };
+  for (const Case& c : cases)
+    if (c.item && w->MenuBar()->Find(c.item))
+      w->AddMenuHandler(c.item, [&ran, name = std::string(c.item)](fw::MenuItem&) {
+        ran.push_back(name);
+        return true;
+      });
+  int withItem = 0;
+  for (const Case& c : cases) {
+    ran.clear();
+    w->MainToolbar1_Action(c.caption);
+    if (c.item && w->MenuBar()->Find(c.item)) {
+      ++withItem;
+      EXPECT_EQ(ran, std::vector<std::string> {c.item}) << c.caption;
+    } else {
+      EXPECT_TRUE(ran.empty()) << c.caption;
+    }
+  }
+  EXPECT_EQ(withItem, 9) << "every listed item is in the menu bar";
+  // The zoom buttons step the shown room's zoom.
+  Background(w->currentroom, 400, 300);
+  w->MainToolbar1_Action(Strings::larger());
+  EXPECT_FLOAT_EQ(w->currentroom->zoom, 1.05f);
+  w->MainToolbar1_Action(Strings::smaller());
+  EXPECT_FLOAT_EQ(w->currentroom->zoom, 1.0f);
+}
+
+TEST_F(TabsTest, APropDroppedOnTrashOrBagLeavesTheRoomOnce) {
+  auto room = std::make_shared<DeletingRoom>();
+  w->roomarray[0] = room;
+  w->currentroom = room;
+  auto record = [](uint8_t marker) {
+    fw::MemoryBlock m(9);
+    m.SetUInt8Value(0, marker);
+    m.SetInt32Value(1, 4242);
+    m.SetUInt32Value(5, 77);
+    return m;
+  };
+  Globals::dragpropData = record(3);
+  EXPECT_FALSE(w->MainToolbar1_DropObjectButton(Strings::sounds())) << "not a drop target";
+  EXPECT_FALSE(Globals::dragpropData.IsNil()) << "the record stays";
+  EXPECT_TRUE(w->MainToolbar1_DropObjectButton(Strings::proptrash()));
+  EXPECT_EQ(room->deleted, std::vector<int64_t> {2});
+  EXPECT_TRUE(Globals::dragpropData.IsNil());
+  EXPECT_FALSE(w->MainToolbar1_DropObjectButton(Strings::proptrash())) << "no new drag, nothing";
+  Globals::dragpropData = record(255);  // out of a prop bag window: no loose prop
+  EXPECT_TRUE(w->MainToolbar1_DropObjectButton(Strings::propwindow()));
+  EXPECT_EQ(room->deleted.size(), 1u);
+  w->roomarray[0]->Destroy();
+}
+
+}  // namespace
+}  // namespace kc_test
