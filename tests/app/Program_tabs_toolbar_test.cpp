@@ -27,8 +27,15 @@ protected:
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // its first paints
   }
   void TearDown() override { run.Kill(); }
-  // Rows of the strip in the window: below the menu bar and the toolbar.
-  int stripTop(const kc_test::XObserver::Image& img) const { return img.height - kContentHeight + kToolbarHeight; }
+  // Rows of the strip in the window: right above the room, which shows the offline splash
+  // (a deep blue) until a connection is made.
+  int stripTop(const kc_test::XObserver::Image& img) const {
+    for (int y = 0; y < img.height; ++y) {
+      const uint32_t p = img.At(img.width / 2, y);
+      if ((p & 0xFF) > ((p >> 16) & 0xFF) + 40) return y - kStripHeight;
+    }
+    return img.height - kContentHeight + kToolbarHeight;
+  }
 
   kc_test::XObserver x;
   ProgramRun run { "topstrips" };

@@ -96,6 +96,7 @@ TEST_F(TabStripWindowTest, TheWindowsToolbarOpensWithItsButtonsDrawn) {
   EXPECT_EQ(bar->Buffer()->Width(), bar->Width());
   std::vector<std::string> actions;
   bar->OnAction = [&](MainToolbar&, const std::string& name) { actions.push_back(name); };
+  bar->ButtonEnabled(Strings::goback(), true);  // off while the shown room has no way back
   bar->Event_MouseDown(10, 10);
   bar->Event_MouseUp(10, 10);
   EXPECT_EQ(actions, std::vector<std::string> {Strings::goback()});
