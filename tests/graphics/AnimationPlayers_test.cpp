@@ -281,3 +281,30 @@ TEST_F(Players, WebPFramesArriveStepByStep) {
 }
 
 }  // namespace
+
+#include "graphics/WebPAnimationStart.h"
+
+namespace {
+
+TEST_F(Players, AWebPSpotStartsFromItsFileAndPlaysEveryFrame) {
+  std::vector<std::shared_ptr<MyPicture>> frames;
+  for (uint32_t c : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}) frames.push_back(Solid(c));
+  auto file = fw::FolderItem(giftest::Write(dir / "s.webp", WebPCodec::EncodeAnimated(frames, {20, 20, 20, 20}, 100, 0)));
+  auto target = MyPicture::New(2, 2);
+  AddSpot(1, target);
+  auto started = WebPAnimationStart::FromFile(room, file, target, "spot");
+  ASSERT_TRUE(started.player);
+  ASSERT_TRUE(started.decoder);
+  uint32_t px = pictest::At(*target->mNativePic, 0, 0);  // lossy: nearly red
+  EXPECT_GT(px >> 16 & 255, 200u);
+  EXPECT_LT(px >> 8 & 255, 50u);
+  // Frames arrive while it plays; once all are in, it wraps with LASTFRAME 4.
+  ASSERT_TRUE(fw::RunLoopUntil(
+      [&] { return std::find(room->events.begin(), room->events.end(), "1:LASTFRAME:4") != room->events.end(); },
+      5000));
+  EXPECT_EQ(started.player->FrameCount(), 4);
+  EXPECT_TRUE(started.decoder->IsDone());
+  EXPECT_FALSE(WebPAnimationStart::FromFile(room, fw::FolderItem((dir / "none.webp").string()), target, "x").player);
+}
+
+}  // namespace
