@@ -35,6 +35,9 @@ bool GifScreenAllowed(const std::string& path) {
 
 std::shared_ptr<fw::PixbufAnimation> LoadAnimation(const std::string& path) {
   if (!GifScreenAllowed(path)) return nullptr;
+  // The header's size first: gdk-pixbuf allocates the whole picture while it opens it.
+  int64_t w = 0, h = 0;
+  if (fw::PixbufAnimation::ProbeSize(path, w, h) && !SizeAllowed(w, h)) return nullptr;
   auto anim = fw::PixbufAnimation::Open(path);
   if (anim && !SizeAllowed(anim->Width(), anim->Height())) return nullptr;
   return anim;

@@ -21,7 +21,8 @@ inline constexpr int64_t kMaxPixels = 64LL * 1024 * 1024;
 bool SizeAllowed(int64_t width, int64_t height);
 
 // Nil when gdk-pixbuf cannot open the file, or when the size it would allocate is past
-// the limits: a GIF's logical screen is read from its header before gdk-pixbuf sees it.
+// the limits: the size in the file's header (a GIF's logical screen too) is checked
+// before gdk-pixbuf decodes anything.
 std::shared_ptr<fw::PixbufAnimation> LoadAnimation(const std::string& path);
 int64_t GetWallClockMicros();
 // The iterator's frame as a picture (timed into AccCairoUs); nil when it has none.

@@ -29,6 +29,14 @@ std::shared_ptr<PixbufAnimation> PixbufAnimation::Open(const std::string& path) 
   return std::shared_ptr<PixbufAnimation>(new PixbufAnimation(anim));
 }
 
+bool PixbufAnimation::ProbeSize(const std::string& path, int64_t& width, int64_t& height) {
+  gint w = 0, h = 0;
+  if (!gdk_pixbuf_get_file_info(path.c_str(), &w, &h)) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 int64_t PixbufAnimation::WallClockMicros() { return g_get_real_time(); }
 
 int64_t PixbufAnimation::Width() const { return gdk_pixbuf_animation_get_width(GDK_PIXBUF_ANIMATION(anim_)); }

@@ -39,6 +39,9 @@ public:
 
   // Nil when gdk-pixbuf cannot open the file; never throws for an unreadable file.
   static std::shared_ptr<PixbufAnimation> Open(const std::string& path);
+  // The picture size from the file's header alone (nothing decoded); false when gdk-pixbuf
+  // does not know the file.
+  static bool ProbeSize(const std::string& path, int64_t& width, int64_t& height);
   // GLib's real-time clock, the time base of iterators.
   static int64_t WallClockMicros();
 

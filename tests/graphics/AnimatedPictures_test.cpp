@@ -7,6 +7,7 @@
 #include "graphics/AnimatedPictures.h"
 #include "graphics/LinuxGdkPixbuf.h"
 #include "graphics/MyPicture.h"
+#include "graphics/PngBuild.h"
 #include "graphics/WebPCodec.h"
 #include "platform/base/MemoryBlock.h"
 #include "platform/draw/Picture.h"
@@ -134,6 +135,12 @@ TEST_F(AnimatedPictureFiles, StillPicturesAndFramelessFiles) {
   huge[6] = char(0xFF), huge[7] = char(0x7F);  // 32767 wide
   auto big = MyPicture::New(Gif("huge.gif", huge), false);
   EXPECT_FALSE(big->isAnimated());
+  // Nor a PNG whose header claims more than 16383 a side.
+  auto giant = Gif("giant.png", PngBuild::BuildPNG(std::string(30000 * 2 * 4, '\0'), 30000, 2));
+  int64_t gw = 0, gh = 0;
+  ASSERT_TRUE(fw::PixbufAnimation::ProbeSize(giant.NativePath(), gw, gh));  // the header alone
+  EXPECT_EQ(gw, 30000);
+  EXPECT_FALSE(LinuxGdkPixbuf::LoadAnimation(giant.NativePath()));
 }
 
 TEST_F(AnimatedPictureFiles, FrameDelayProperty) {
