@@ -15,6 +15,7 @@
 #include "app/ScriptHostWindow.h"
 #include "app/TabSessionSide.h"
 #include "core/Globals.h"
+#include "graphics/AnimatedPictures.h"
 #include "graphics/MyPictureFunctions.h"
 #include "host/ScriptHostInstall.h"
 #include "mainwindow/MainDownloads.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
 
   InstallProgramHooks();
   MyPictureFunctions::InstallGlobalsHooks();
+  AnimatedPictures::Install();  // pictures opened from GIF and WebP files learn their frames
   // Before the preferences load, so that stored menu checks land in the menu bar.
   InstallMainWindowHooks();
   InstallCustomControls();

@@ -24,7 +24,7 @@ using namespace picture_words;
 
 static_assert(std::endian::native == std::endian::little, "pixel buffers are read as little-endian words");
 
-MyPicture::~MyPicture() = default;
+MyPicture::~MyPicture() { ReleaseKeptBudget(); }
 
 MyPicture::MyPicture(const fw::FolderItem& file, bool) {
   if (!file) return;

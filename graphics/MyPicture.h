@@ -21,8 +21,10 @@
 
 namespace fw {
 class Picture;
+class PixbufAnimation;
 }
 class MyGraphics;
+class LinuxGifStream;
 
 class MyPicture : public GdiPlusBase, public std::enable_shared_from_this<MyPicture> {
 public:
@@ -72,6 +74,25 @@ public:
   // --- frames (the animation players fill these in)
   void EnsureMacFramesLoaded();
   bool isAnimated() const { return mMacFrames.size() > 1; }
+  // Makes every frame slot hold a picture, decoding the whole file now when one is missing.
+  void EnsureAllFramesSync();
+  // The frame-delay property (id 0x5100): 12 + 4 × frames bytes, or 0 without delays.
+  int64_t GetPropertyItemSize(uint32_t id) const;
+  // Writes the frame-delay property into buffer; 2 no buffer, 19 other id or no delays,
+  // 5 buffer too small, 0 done.
+  int32_t GetPropertyItem(uint32_t id, int64_t size, fw::MemoryBlock* buffer) const;
+  // Makes frame index the image in use when that frame exists; else only ShownFrame moves.
+  void SelectFrame(int64_t index);
+  bool IsAsyncDecoding() const { return mLinuxAsyncAnim != nullptr; }
+  // A streamed GIF gives back the frames it kept.
+  void DropKeptFramesLinux();
+  // Highest slot holding a picture; -1 for none.
+  int64_t GetMaxDecodedFrame() const;
+  // The delays of a GIF file in hundredths of a second, one per image (at most 500), read
+  // from its block structure without decoding any image.
+  static std::vector<int64_t> ParseGifFrameDelays(const fw::FolderItem& file);
+  // The stepwise decode: one frame per 16 ms step from the file's animation.
+  void StartLinuxFramesAsync();
 
   // --- pixels
   void StartRGBSurface(int32_t lockMode);
@@ -163,6 +184,23 @@ public:
   int64_t mMacShownFrame = -1;
   int64_t mLinuxShownIdx = -1;
   int64_t mLinuxLastIdx = -1;
+  std::shared_ptr<fw::PixbufAnimation> mLinuxAsyncAnim;
+  std::shared_ptr<void> mLinuxAsyncIter;  // the decode's fw::PixbufAnimation::Iterator
+  int64_t mLinuxAsyncFrameIdx = 0;
+  int64_t mLinuxAsyncCumMicros = 0;
+  int64_t mLinuxAsyncDecoded = 0;
+  int64_t mLinuxAsyncStartMs = 0;
+  int64_t mLinuxAsyncStartWallMicros = 0;
+  std::shared_ptr<LinuxGifStream> mLinuxStream;
+  int64_t mLinuxRunFrom = 0;
+  int64_t mLinuxLoops = 0;
+  bool mLinuxKeep = false;
+  bool mLinuxKeepDone = false;
+  int64_t mLinuxKeptN = 0;
+  double mLinuxKeptBytes = 0;
+  double mLinuxLoadAnimUs = 0;
+  double mLinuxLoadFirstUs = 0;
+  double mLinuxLoadDelaysUs = 0;
 
   // True when drawing the native picture's own alpha shows what MakeCopy would: no
   // framework mask, and a stored mask (if any) nowhere more transparent than the alpha.
@@ -193,6 +231,11 @@ private:
     bool result = false;
   } maskCheck;  // expires with the picture, for its delayed frame check
 
+  std::shared_ptr<bool> asyncToken;  // expires with the picture, for its decode steps
+  void DecodeOneLinuxFrame();
+  void ShowStreamFrameLinux(int64_t index);
+  void ReleaseKeptBudget();
+  void LoadLinuxFrames(const fw::FolderItem& file);
   void writeNative(int64_t x, int64_t y, fw::Color c);
   template <typename F>
   void setAdjustment(float& field, float v, F writeEntries);

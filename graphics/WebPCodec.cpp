@@ -2,9 +2,12 @@
 
 #include "core/Globals.h"
 #include "graphics/MyPicture.h"
+#include "graphics/libwebp.h"
 #include "platform/base/Exceptions.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/WebP.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/files/FolderItem.h"
 
 namespace WebPCodec {
 
@@ -25,9 +28,20 @@ bool IsAnimated(std::string_view bytes) {
   return fw::WebP::Probe(bytes, f) && f.animated;
 }
 
+bool mLoggedBGRAFallback = false;
+
 std::shared_ptr<MyPicture> Decode(std::string_view bytes) {
+  if (!libwebp::IsAvailable()) {
+    log("[webp] Decode(mb): libwebp not available", kRed);
+    return nullptr;
+  }
   try {
-    return MyPicture::New(fw::WebP::DecodeStill(bytes), GdiPlus::Format32bppARGB);
+    auto picture = MyPicture::New(fw::WebP::DecodeStill(bytes), GdiPlus::Format32bppARGB);
+    if (fw::WebP::UsedRGBAFallback() && !mLoggedBGRAFallback) {
+      mLoggedBGRAFallback = true;
+      log("[webp] bridge has no WebPDecodeBGRA: decoding RGBA and swapping", kGreen);
+    }
+    return picture;
   } catch (const fw::RuntimeException&) {
     return nullptr;
   }
@@ -68,6 +82,56 @@ std::vector<std::shared_ptr<MyPicture>> DecodeAnimated(std::string_view bytes, s
   }
   log("[webp] DecodeAnimated: extracted " + std::to_string(frames.size()) + " frames", kGreen);
   return frames;
+}
+
+std::string ReadFileCapped(const fw::FolderItem& file) {
+  try {
+    if (!file || !file.Exists()) return {};
+    auto s = fw::BinaryStream::Open(file);
+    int64_t n = s->Length();
+    if (n <= 0 || n > kMaxFileBytes) return {};
+    std::string bytes = s->Read(n);
+    s->Close();
+    return bytes;
+  } catch (const fw::RuntimeException&) {
+    return {};
+  }
+}
+
+bool IsAnimatedFile(const fw::FolderItem& file) {
+  // The header says it; reading a little more than the longest header is enough.
+  try {
+    if (!file || !file.Exists()) return false;
+    auto s = fw::BinaryStream::Open(file);
+    std::string head = s->Read(4096);
+    s->Close();
+    return IsAnimated(head);
+  } catch (const fw::RuntimeException&) {
+    return false;
+  }
+}
+
+std::shared_ptr<MyPicture> DecodeAnimatedFirstFrame(const fw::FolderItem& file, int64_t& delayMs, int64_t& canvasW,
+                                                    int64_t& canvasH) {
+  if (!libwebp::IsAvailable()) return nullptr;
+  std::string bytes = ReadFileCapped(file);
+  if (bytes.empty()) return nullptr;
+  auto dec = fw::WebP::AnimDecoder::Open(std::move(bytes));
+  if (!dec || !dec->HasMoreFrames()) return nullptr;
+  int64_t end = 0;
+  auto frame = dec->Next(end);
+  if (!frame) return nullptr;
+  delayMs = end < 10 ? 100 : end;
+  canvasW = dec->Width();
+  canvasH = dec->Height();
+  return MyPicture::New(frame, GdiPlus::Format32bppARGB);
+}
+
+std::vector<std::shared_ptr<MyPicture>> DecodeAnimatedFile(const fw::FolderItem& file, std::vector<int64_t>& delays,
+                                                           int64_t& loopCount) {
+  std::string bytes = ReadFileCapped(file);
+  if (bytes.empty()) return {};
+  return DecodeAnimated(bytes, delays, loopCount);
 }
 
 }  // namespace WebPCodec

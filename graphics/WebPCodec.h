@@ -8,6 +8,9 @@
 #include <vector>
 
 class MyPicture;
+namespace fw {
+class FolderItem;
+}
 
 namespace WebPCodec {
 
@@ -26,6 +29,19 @@ std::shared_ptr<MyPicture> Decode(std::string_view bytes);
 // for bytes that are no WebP animation.
 std::vector<std::shared_ptr<MyPicture>> DecodeAnimated(std::string_view bytes, std::vector<int64_t>& delays,
                                                        int64_t& loopCount);
+
+
+// A file read whole for decoding is refused above this, before it is read.
+inline constexpr int64_t kMaxFileBytes = 64LL * 1024 * 1024;
+// The file's bytes; empty when it is missing, unreadable or above kMaxFileBytes.
+std::string ReadFileCapped(const fw::FolderItem& file);
+bool IsAnimatedFile(const fw::FolderItem& file);
+// Frame 0 of an animated WebP file alone, with its delay in ms (below 10 counts as 100)
+// and the animation's canvas; nil when it does not decode.
+std::shared_ptr<MyPicture> DecodeAnimatedFirstFrame(const fw::FolderItem& file, int64_t& delayMs, int64_t& canvasW,
+                                                    int64_t& canvasH);
+std::vector<std::shared_ptr<MyPicture>> DecodeAnimatedFile(const fw::FolderItem& file, std::vector<int64_t>& delays,
+                                                           int64_t& loopCount);
 
 }  // namespace WebPCodec
 

@@ -14,6 +14,23 @@ class Picture;
 
 namespace WebP {
 
+// The bridge library Pictohost.so in the program's folder, which brings libwebp. Opened
+// on first use, once per run; without it every decoder here refuses and every encoder
+// fails, so WebP is off everywhere.
+bool Available();
+// How the one load went, a line a step; handed out once.
+std::vector<std::string> TakeLoadNotes();
+// True once a still decode had to use the RGBA decoder (the bridge has no BGRA one).
+bool UsedRGBAFallback();
+// Tests only: another folder for the bridge ("" is the program's own), and forgetting
+// the tried-once state so the next use loads again.
+void SetBridgeFolderForTests(const std::string& folder);
+void ResetBridgeForTests();
+
+// No canvas or picture the decoders make is wider or taller than this, nor larger in all.
+inline constexpr int64_t kMaxSide = 16383;
+inline constexpr int64_t kMaxPixels = 64LL * 1024 * 1024;
+
 // "RIFF", four bytes of length, "WEBP".
 bool IsWebP(std::string_view bytes);
 
@@ -28,7 +45,7 @@ struct Features {
 bool Probe(std::string_view bytes, Features& out);
 
 // A still WebP (or the first frame libwebp's still decoder gives) as a 32-bit picture.
-// A side over 32767 is refused before any pixel memory is taken; bytes that are no
+// A side over kMaxSide or more than kMaxPixels is refused before any pixel memory is taken; bytes that are no
 // WebP, or that fail to decode, raise UnsupportedFormatException.
 std::shared_ptr<Picture> DecodeStill(std::string_view bytes);
 
@@ -41,9 +58,34 @@ struct Animation {
   bool fetchFailed = false;       // a frame could not be decoded; frames before it are kept
   int64_t failedAt = -1;
 };
-// At most maxFrames frames. A canvas side over 32767 or bytes that libwebp's animation
+// At most maxFrames frames. A canvas past the limits or bytes that libwebp's animation
 // decoder does not open raise UnsupportedFormatException. Still WebPs give one frame.
 Animation DecodeAnimated(std::string_view bytes, int64_t maxFrames);
+
+// libwebp's animation decoder held open, one whole canvas a call (a stepwise decode).
+class AnimDecoder {
+public:
+  // Nil when the bridge is missing, the bytes are no animation libwebp opens, or the
+  // canvas is past the limits (checked before the decoder allocates it).
+  static std::unique_ptr<AnimDecoder> Open(std::string bytes);
+  ~AnimDecoder();
+  AnimDecoder(const AnimDecoder&) = delete;
+  AnimDecoder& operator=(const AnimDecoder&) = delete;
+  int64_t Width() const { return width_; }
+  int64_t Height() const { return height_; }
+  int64_t FrameCount() const { return frameCount_; }
+  bool HasMoreFrames();
+  // The next canvas and its end time in ms; nil when libwebp fails to give it.
+  std::shared_ptr<Picture> Next(int64_t& endTimeMs);
+  // Steps over the next frame without copying it; false when it failed.
+  bool Skip(int64_t& endTimeMs);
+
+private:
+  AnimDecoder() = default;
+  std::string bytes_;  // libwebp reads from these while it is open
+  void* dec_ = nullptr;
+  int64_t width_ = 0, height_ = 0, frameCount_ = 0;
+};
 
 // A still WebP of the picture (transparency kept): lossy at quality 0..100, or lossless.
 // Raises UnsupportedFormatException when libwebp refuses the picture.

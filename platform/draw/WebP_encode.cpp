@@ -1,81 +1,82 @@
-// Encoding still and animated WebP pictures with libwebp and libwebpmux's animation encoder.
+// Encoding still and animated WebP pictures through the bridge: libwebp's simple encoders
+// for stills, the bridge's animation encoder for animations.
 #include <webp/encode.h>
-#include <webp/mux.h>
 
 #include <algorithm>
-#include <memory>
+#include <cstdint>
+#include <vector>
 
 #include "platform/base/Exceptions.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/WebP.h"
+#include "platform/draw/WebPBridge.h"
 
 namespace fw::WebP {
 namespace {
-// The picture's straight 0xAARRGGBB words are B, G, R, A in memory on this machine.
-void import(Picture& source, WebPPicture& pic) {
-  pic.width = int(source.Width());
-  pic.height = int(source.Height());
-  pic.use_argb = 1;
-  const auto* words = reinterpret_cast<const uint8_t*>(source.Pixels());
-  if (!WebPPictureImportBGRA(&pic, words, int(source.Width() * 4)))
-    throw UnsupportedFormatException("WebP: the picture could not be imported");
-}
+using bridge::Fn;
+using AnimEncNew = void*(int32_t, int32_t, int32_t, int32_t);
+using AnimEncAddFrame = int32_t(void*, const uint8_t*, int32_t, int32_t);
+using AnimEncFinish = int32_t(void*);
+using AnimEncGetOutput = const uint8_t*(void*);
+using AnimEncGetOutputSize = uint64_t(void*);
+using AnimEncDelete = void(void*);
 
-WebPConfig config(float quality, bool lossless) {
-  WebPConfig c;
-  if (!WebPConfigInit(&c)) throw UnsupportedFormatException("WebP: libwebp version mismatch");
-  c.quality = std::clamp(quality, 0.0f, 100.0f);
-  c.lossless = lossless ? 1 : 0;
-  return c;
+void need(bool available) {
+  if (!available) throw UnsupportedFormatException("WebP is not available");
 }
 }  // namespace
 
 std::string Encode(Picture& picture, float quality, bool lossless) {
-  WebPConfig c = config(quality, lossless);
-  WebPPicture pic;
-  if (!WebPPictureInit(&pic)) throw UnsupportedFormatException("WebP: libwebp version mismatch");
-  std::unique_ptr<WebPPicture, void (*)(WebPPicture*)> hold(&pic, WebPPictureFree);
-  import(picture, pic);
-  WebPMemoryWriter writer;
-  WebPMemoryWriterInit(&writer);
-  std::unique_ptr<WebPMemoryWriter, void (*)(WebPMemoryWriter*)> out(&writer, WebPMemoryWriterClear);
-  pic.writer = WebPMemoryWrite;
-  pic.custom_ptr = &writer;
-  if (!WebPEncode(&c, &pic)) throw UnsupportedFormatException("WebP: encoding failed");
-  return std::string(reinterpret_cast<const char*>(writer.mem), writer.size);
+  need(Available());
+  const int w = int(picture.Width()), h = int(picture.Height());
+  // The picture's straight words are blue, green, red, alpha in memory; libwebp's simple
+  // encoders take red, green, blue, alpha.
+  const auto* src = reinterpret_cast<const uint8_t*>(picture.Pixels());
+  std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = src[i + 2];
+    rgba[i + 1] = src[i + 1];
+    rgba[i + 2] = src[i];
+    rgba[i + 3] = src[i + 3];
+  }
+  uint8_t* out = nullptr;
+  size_t n = lossless ? Fn<decltype(WebPEncodeLosslessRGBA)>("WebPEncodeLosslessRGBA")(rgba.data(), w, h, w * 4, &out)
+                      : Fn<decltype(WebPEncodeRGBA)>("WebPEncodeRGBA")(rgba.data(), w, h, w * 4,
+                                                                       std::clamp(quality, 0.0f, 100.0f), &out);
+  auto freeBuffer = Fn<decltype(WebPFree)>("WebPFree");
+  std::string bytes = out && n ? std::string(reinterpret_cast<const char*>(out), n) : std::string();
+  if (out) freeBuffer(out);
+  if (bytes.empty()) throw UnsupportedFormatException("WebP: encoding failed");
+  return bytes;
 }
 
 std::string EncodeAnimated(const std::vector<std::shared_ptr<Picture>>& frames, const std::vector<int64_t>& delaysMs,
                            float quality, int64_t loopCount) {
   if (frames.empty() || !frames[0]) throw InvalidArgumentException("WebP: no frames");
+  need(Available());
   const int w = int(frames[0]->Width()), h = int(frames[0]->Height());
-  WebPAnimEncoderOptions opts;
-  if (!WebPAnimEncoderOptionsInit(&opts)) throw UnsupportedFormatException("WebP: libwebpmux version mismatch");
-  opts.anim_params.loop_count = int(loopCount);
-  std::unique_ptr<WebPAnimEncoder, void (*)(WebPAnimEncoder*)> enc(WebPAnimEncoderNew(w, h, &opts),
-                                                                   WebPAnimEncoderDelete);
+  auto del = Fn<AnimEncDelete>("Pictohost_AnimEncDelete");
+  auto add = Fn<AnimEncAddFrame>("Pictohost_AnimEncAddFrame");
+  auto finish = Fn<AnimEncFinish>("Pictohost_AnimEncFinish");
+  auto output = Fn<AnimEncGetOutput>("Pictohost_AnimEncGetOutput");
+  auto outputSize = Fn<AnimEncGetOutputSize>("Pictohost_AnimEncGetOutputSize");
+  void* enc = Fn<AnimEncNew>("Pictohost_AnimEncNew")(w, h, int32_t(loopCount),
+                                                     int32_t(std::clamp(quality, 0.0f, 100.0f)));
   if (!enc) throw UnsupportedFormatException("WebP: the animation encoder could not start");
-  WebPConfig c = config(quality, false);
-  int timestamp = 0;
+  struct Hold {
+    void* e;
+    AnimEncDelete* d;
+    ~Hold() { d(e); }
+  } hold {enc, del};
   for (size_t i = 0; i < frames.size(); ++i) {
     if (!frames[i] || frames[i]->Width() != w || frames[i]->Height() != h)
       throw InvalidArgumentException("WebP: frames differ in size");
-    WebPPicture pic;
-    WebPPictureInit(&pic);
-    std::unique_ptr<WebPPicture, void (*)(WebPPicture*)> hold(&pic, WebPPictureFree);
-    import(*frames[i], pic);
-    if (!WebPAnimEncoderAdd(enc.get(), &pic, timestamp, &c))
-      throw UnsupportedFormatException(std::string("WebP: ") + WebPAnimEncoderGetError(enc.get()));
-    timestamp += int(i < delaysMs.size() ? delaysMs[i] : 100);
+    const auto* px = reinterpret_cast<const uint8_t*>(frames[i]->Pixels());
+    if (!add(enc, px, w * 4, int32_t(i < delaysMs.size() ? delaysMs[i] : 100)))
+      throw UnsupportedFormatException("WebP: a frame could not be added");
   }
-  if (!WebPAnimEncoderAdd(enc.get(), nullptr, timestamp, nullptr))
-    throw UnsupportedFormatException(std::string("WebP: ") + WebPAnimEncoderGetError(enc.get()));
-  WebPData data;
-  WebPDataInit(&data);
-  if (!WebPAnimEncoderAssemble(enc.get(), &data)) throw UnsupportedFormatException("WebP: assembling failed");
-  std::string bytes(reinterpret_cast<const char*>(data.bytes), data.size);
-  WebPDataClear(&data);
-  return bytes;
+  if (!finish(enc)) throw UnsupportedFormatException("WebP: assembling failed");
+  return std::string(reinterpret_cast<const char*>(output(enc)), size_t(outputSize(enc)));
 }
 
 }  // namespace fw::WebP

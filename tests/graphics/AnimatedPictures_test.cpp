@@ -1,0 +1,219 @@
+// Animated GIF and WebP pictures: the GIF delay walk, the frame metadata load, the
+// stepwise decode, frame selection and the frame-delay property.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "graphics/AnimatedPictures.h"
+#include "graphics/LinuxGdkPixbuf.h"
+#include "graphics/MyPicture.h"
+#include "graphics/PngBuild.h"
+#include "graphics/WebPCodec.h"
+#include "platform/base/MemoryBlock.h"
+#include "platform/draw/Picture.h"
+#include "platform/loop/Loop.h"
+#include "tests/graphics/GifFixture.h"
+#include "tests/graphics/PictureTestSupport.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+using giftest::Frame;
+
+class AnimatedPictureFiles : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ::AnimatedPictures::Install();
+    LinuxGdkPixbuf::FailConversionAt = -1;
+    LinuxGdkPixbuf::ConversionCount = 0;
+    dir = kc_test::FreshFolder("anim");
+  }
+  void TearDown() override {
+    ::AnimatedPictures::Uninstall();
+    LinuxGdkPixbuf::FailConversionAt = -1;
+  }
+  fw::FolderItem Gif(const std::string& name, const std::string& bytes) {
+    return fw::FolderItem(giftest::Write(dir / name, bytes));
+  }
+  static bool DecodeDone(MyPicture& p) {
+    return fw::RunLoopUntil([&] { return !p.IsAsyncDecoding() && p.mMacFramesLoaded; }, 5000);
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(AnimatedPictureFiles, GifDelayWalk) {
+  std::string three = giftest::Bytes(4, 4, {{0, 0}, {1, 5}, {2, 200}}, false);
+  std::string plain = giftest::Bytes(4, 4, {{0, 0, false}, {1, 0, false}, {2, 0, false}}, false);
+  std::vector<Frame> many(600, Frame {1, 3});
+  std::string head = giftest::Bytes(4, 4, {}, false);
+  head.pop_back();  // no trailer
+  std::string cut = three.substr(0, three.size() - 8);  // inside the last image's data
+  std::string lateDelay = head + std::string("\x2C\0\0\0\0\4\0\4\0\0", 10) + giftest::ImageData(4, 4, 0) +
+                          std::string("\x21\xF9\x04", 3);
+  auto png = pictest::Made(2, 2, std::vector<uint32_t>(4, 0xFF000000u));
+  png->SaveToFile(fw::FolderItem((dir / "png.gif").string()));
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<int64_t> want;
+  } cases[] = {
+      {"three.gif", three, {10, 5, 200}},
+      {"plain.gif", plain, {10, 10, 10}},
+      {"many.gif", giftest::Bytes(2, 2, many, true), std::vector<int64_t>(500, 3)},
+      {"cut.gif", cut, {10, 5, 200}},
+      {"late.gif", lateDelay, {10}},
+      {"short.gif", "GIF", {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MyPicture::ParseGifFrameDelays(Gif(c.name, c.bytes)), c.want) << c.name;
+  }
+  EXPECT_TRUE(MyPicture::ParseGifFrameDelays(fw::FolderItem((dir / "png.gif").string())).empty());
+  EXPECT_TRUE(MyPicture::ParseGifFrameDelays(fw::FolderItem((dir / "none.gif").string())).empty());
+}
+
+TEST_F(AnimatedPictureFiles, AnimatedGifLoadsThenDecodesStepwise) {
+  auto file = Gif("anim.gif", giftest::Bytes(6, 5, {{0, 10}, {1, 20}, {2, 30}}));
+  auto p = MyPicture::New(file, false);
+  EXPECT_EQ(p->Width, 6);
+  EXPECT_EQ(p->Height, 5);
+  EXPECT_TRUE(p->isAnimated());
+  EXPECT_EQ(p->mMacFrameDelays, (std::vector<int64_t> {10, 20, 30}));
+  ASSERT_TRUE(p->mNativePic);
+  EXPECT_EQ(pictest::At(*p->mNativePic, 0, 0), giftest::kColours[0]);
+  EXPECT_EQ(p->GetMaxDecodedFrame(), -1);
+  // A frame not built yet leaves the image in place.
+  auto before = p->mNativePic;
+  p->SelectFrame(2);
+  EXPECT_EQ(p->ShownFrame, 2);
+  EXPECT_TRUE(p->IsAsyncDecoding());  // the selection started the decode
+  EXPECT_EQ(p->mNativePic, before);
+  ASSERT_TRUE(DecodeDone(*p));
+  EXPECT_EQ(p->GetMaxDecodedFrame(), 2);
+  for (int i : {1, 2, 0}) {
+    p->SelectFrame(i);
+    EXPECT_EQ(p->mMacShownFrame, i);
+    EXPECT_EQ(pictest::At(*p->mNativePic, 3, 2), giftest::kColours[i]) << i;
+  }
+  p->SelectFrame(-1);
+  p->SelectFrame(3);
+  EXPECT_EQ(p->mMacShownFrame, 0);
+  EXPECT_EQ(p->ShownFrame, 3);
+}
+
+TEST_F(AnimatedPictureFiles, FailingConversionLeavesOneSlotEmpty) {
+  std::vector<Frame> ten;
+  for (int i = 0; i < 10; ++i) ten.push_back({i % 4, 2});
+  auto p = MyPicture::New(Gif("ten.gif", giftest::Bytes(3, 3, ten)), false);
+  LinuxGdkPixbuf::ConversionCount = 0;
+  LinuxGdkPixbuf::FailConversionAt = 6;
+  p->GetFrameCount();
+  ASSERT_TRUE(DecodeDone(*p));
+  int built = 0;
+  for (auto& f : p->mMacFrames) built += f ? 1 : 0;
+  EXPECT_EQ(built, 9);
+  EXPECT_FALSE(p->mMacFrames[6]);
+  EXPECT_EQ(p->GetMaxDecodedFrame(), 9);
+  // The full decode fills what the steps left.
+  LinuxGdkPixbuf::FailConversionAt = -1;
+  p->EnsureAllFramesSync();
+  EXPECT_TRUE(p->mMacFrames[6]);
+}
+
+TEST_F(AnimatedPictureFiles, StillPicturesAndFramelessFiles) {
+  auto png = pictest::Made(3, 2, std::vector<uint32_t>(6, 0xFF102030u));
+  png->SaveToFile(fw::FolderItem((dir / "still.png").string()));
+  png->SaveToFile(fw::FolderItem((dir / "png.gif").string()));
+  for (const char* name : {"still.png", "png.gif"}) {
+    auto p = MyPicture::New(fw::FolderItem((dir / name).string()), false);
+    EXPECT_EQ(p->Width, 3) << name;
+    EXPECT_FALSE(p->isAnimated()) << name;
+    EXPECT_EQ(p->GetFrameCount(), 1) << name;
+    EXPECT_FALSE(p->IsAsyncDecoding()) << name;
+  }
+  // A GIF whose screen is past the size limit is never handed to gdk-pixbuf.
+  std::string huge = giftest::Bytes(2, 2, {{0, 5}, {1, 5}});
+  huge[6] = char(0xFF), huge[7] = char(0x7F);  // 32767 wide
+  auto big = MyPicture::New(Gif("huge.gif", huge), false);
+  EXPECT_FALSE(big->isAnimated());
+  // Nor a PNG whose header claims more than 16383 a side.
+  auto giant = Gif("giant.png", PngBuild::BuildPNG(std::string(30000 * 2 * 4, '\0'), 30000, 2));
+  int64_t gw = 0, gh = 0;
+  ASSERT_TRUE(fw::PixbufAnimation::ProbeSize(giant.NativePath(), gw, gh));  // the header alone
+  EXPECT_EQ(gw, 30000);
+  EXPECT_FALSE(LinuxGdkPixbuf::LoadAnimation(giant.NativePath()));
+}
+
+TEST_F(AnimatedPictureFiles, FrameDelayProperty) {
+  auto p = MyPicture::New(Gif("d.gif", giftest::Bytes(2, 2, {{0, 7}, {1, 0}})), false);
+  ASSERT_EQ(p->GetPropertyItemSize(0x5100), 20);
+  EXPECT_EQ(p->GetPropertyItemSize(0x5101), 0);
+  fw::MemoryBlock small(19), ok(20);
+  struct Case {
+    uint32_t id;
+    fw::MemoryBlock* buffer;
+    int32_t want;
+  } cases[] = {{0x5100, nullptr, 2}, {0x5101, &ok, 19}, {0x5100, &small, 5}, {0x5100, &ok, 0}};
+  for (const Case& c : cases) EXPECT_EQ(p->GetPropertyItem(c.id, 20, c.buffer), c.want) << c.want;
+  ok.SetLittleEndian(true);
+  EXPECT_EQ(ok.UInt32Value(0), 0x5100u);
+  EXPECT_EQ(ok.UInt32Value(4), 8u);
+  EXPECT_EQ(ok.UInt16Value(8), 4);
+  EXPECT_EQ(ok.UInt32Value(12), 7u);
+  EXPECT_EQ(ok.UInt32Value(16), 10u);
+  auto still = MyPicture::New(3, 3);
+  EXPECT_EQ(still->GetPropertyItem(0x5100, 16, &ok), 19);
+}
+
+TEST_F(AnimatedPictureFiles, AnimatedWebPFileHasItsFramesAtLoad) {
+  std::vector<std::shared_ptr<MyPicture>> frames;
+  for (uint32_t c : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu}) frames.push_back(pictest::Made(4, 4, std::vector<uint32_t>(16, c)));
+  std::string bytes = WebPCodec::EncodeAnimated(frames, {105, 5, 0}, 100, 0);
+  ASSERT_FALSE(bytes.empty());
+  auto p = MyPicture::New(Gif("a.webp", bytes), false);
+  ASSERT_EQ(p->mMacFrames.size(), 3u);
+  EXPECT_TRUE(p->mMacFramesLoaded);
+  EXPECT_FALSE(p->IsAsyncDecoding());
+  EXPECT_EQ(p->Width, 4);
+  // WebP delays in ms become hundredths: 105 → 10; the codec counts 5 and 0 as 100 ms.
+  EXPECT_EQ(p->mMacFrameDelays[0], 10);
+  p->SelectFrame(2);
+  EXPECT_EQ(pictest::At(*p->mNativePic, 1, 1) & 0xFFFFFFu, 0x0000FFu);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnimatedPictureFiles, LargeGifsStreamAndKeepAfterTwoPasses) {
+  // Four frames of 1449 × 1449 take 32 MiB or more together: the frames are built as shown.
+  auto p = MyPicture::New(Gif("big.gif", giftest::Bytes(1449, 1449, {{0, 5}, {1, 5}, {2, 5}, {3, 5}})), false);
+  ASSERT_TRUE(p->mLinuxStreamOn);
+  ASSERT_TRUE(p->mLinuxStream);
+  p->EnsureMacFramesLoaded();
+  EXPECT_FALSE(p->IsAsyncDecoding());
+  EXPECT_EQ(p->mLinuxShownIdx, 0);
+  int64_t seq[] = {0, 1, 2, 3, 0, 1, 2, 3};
+  for (int64_t i : seq) {
+    p->SelectFrame(i);
+    EXPECT_EQ(pictest::At(*p->mNativePic, 700, 700), giftest::kColours[i]) << i;
+  }
+  EXPECT_FALSE(p->mLinuxKeep);
+  EXPECT_EQ(p->GetMaxDecodedFrame(), -1);
+  p->SelectFrame(0);  // the second wrap of a run from frame 0
+  EXPECT_TRUE(p->mLinuxKeep);
+  for (int64_t i : {1, 2, 3}) p->SelectFrame(i);
+  EXPECT_EQ(p->mLinuxKeptN, 4);
+  EXPECT_TRUE(p->mLinuxKeepDone);
+  EXPECT_FALSE(p->mLinuxStream);  // every frame kept: the stream is let go
+  p->SelectFrame(2);
+  EXPECT_EQ(pictest::At(*p->mNativePic, 0, 0), giftest::kColours[2]);
+  // Out of sight, the kept frames go; the stream reopens for the next build.
+  p->DropKeptFramesLinux();
+  EXPECT_EQ(p->GetMaxDecodedFrame(), -1);
+  EXPECT_EQ(p->mLinuxKeptN, 0);
+  p->SelectFrame(3);
+  EXPECT_TRUE(p->mLinuxStream);
+  EXPECT_EQ(pictest::At(*p->mNativePic, 0, 0), giftest::kColours[3]);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The WebP bridge as the program loads it: beside the program, once per run; missing or
+// broken, WebP is off and nothing crashes.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "graphics/WebPCodec.h"
+#include "graphics/libwebp.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/SharedLibrary.h"
+#include "platform/draw/WebP.h"
+#include "tests/graphics/PictureTestSupport.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+class WebPBridge : public ::testing::Test {
+protected:
+  void TearDown() override {
+    fw::WebP::SetBridgeFolderForTests("");
+    fw::WebP::ResetBridgeForTests();
+  }
+};
+
+TEST_F(WebPBridge, TheBridgeBesideTheProgramRoundTrips) {
+  fw::WebP::ResetBridgeForTests();
+  ASSERT_TRUE(libwebp::IsAvailable());
+  auto p = pictest::Made(3, 2, {0xFF102030u, 0x00ABCDEFu, 0x80FFFFFFu, 0xFF000000u, 0xFFFFFFFFu, 0x40404040u});
+  std::string bytes = WebPCodec::Encode(*p, 100, true);
+  ASSERT_TRUE(fw::WebP::IsWebP(bytes));
+  auto back = WebPCodec::Decode(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(pictest::Words(*back->mNativePic)[0], 0xFF102030u);
+  EXPECT_EQ(pictest::Words(*back->mNativePic)[2], 0x80FFFFFFu);
+}
+
+TEST_F(WebPBridge, MissingOrBrokenBridgeTurnsWebPOff) {
+  auto dir = kc_test::FreshFolder("bridge");
+  auto p = pictest::Made(2, 2, std::vector<uint32_t>(4, 0xFF00FF00u));
+  fw::WebP::ResetBridgeForTests();
+  std::string good = WebPCodec::Encode(*p, 100, true);
+  ASSERT_FALSE(good.empty());
+  std::filesystem::create_directories(dir / "broken");
+  { std::ofstream(dir / "broken" / "Pictohost.so") << "not a library"; }
+  struct Case {
+    std::string folder;
+    const char* note;
+  } cases[] = {{(dir / "empty").string(), "not found at"}, {(dir / "broken").string(), "dlopen .so FAILED"}};
+  for (const Case& c : cases) {
+    fw::WebP::SetBridgeFolderForTests(c.folder);
+    fw::WebP::ResetBridgeForTests();
+    EXPECT_FALSE(fw::WebP::Available());
+    auto notes = fw::WebP::TakeLoadNotes();
+    ASSERT_FALSE(notes.empty());
+    EXPECT_NE(notes.back().find(c.note), std::string::npos) << notes.back();
+    EXPECT_FALSE(WebPCodec::Decode(good));
+    EXPECT_TRUE(WebPCodec::Encode(*p, 100, true).empty());
+    EXPECT_FALSE(WebPCodec::IsAnimated(good));
+    std::vector<int64_t> delays;
+    int64_t loops = 0;
+    EXPECT_TRUE(WebPCodec::DecodeAnimated(good, delays, loops).empty());
+  }
+}
+
+TEST(SharedLibrary, LooksFunctionsUpByName) {
+  auto self = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  auto lib = fw::SharedLibrary::Open((self / "Pictohost.so").string());
+  ASSERT_TRUE(lib);
+  EXPECT_TRUE(lib->HasSymbol("Pictohost_AnimEncNew"));
+  EXPECT_TRUE(lib->HasSymbol("WebPDecodeBGRA"));  // from the libraries the bridge links
+  EXPECT_FALSE(lib->HasSymbol("Pictohost_NoSuchThing"));
+  EXPECT_THROW(lib->Symbol("Pictohost_NoSuchThing"), fw::FunctionNotFoundException);
+  EXPECT_FALSE(fw::SharedLibrary::Open((self / "no-such-bridge.so").string()));
+  EXPECT_FALSE(fw::SharedLibrary::ErrorText().empty());
+}
+
+}  // namespace
