@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/HtmlChatLogSide.h"
 #include "app/AppMenuHandlers.h"
 #include "app/MainWindowSide.h"
 #include "app/ProgramHooks.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
   StartupServices::Install(std::shared_ptr<StartupServices::ScriptEngine>(std::make_shared<ScriptEngineSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::PropBag>(std::make_shared<PropBagSide>()));
   InstallUserScriptParser();
+  // Room chat's lines into the HTML chat log window; before the chat bar wraps the chat hooks.
+  InstallHtmlChatLogSide();
   // The script host's status line, shown tab and room mouse in the main window.
   InstallScriptHostWindow();
   // Last of the hooks: it wraps the room hooks installed before it.
