@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "app/StartupServices.h"
+#include "core/Pref.h"
+#include "mainwindow/Main.h"
 #include "mainwindow/MainWindowServices.h"
 #include "ui/htmllog/ChatLogPrototype.h"
 #include "ui/htmllog/HtmlLogInstall.h"
@@ -28,6 +30,14 @@ void InstallHtmlChatLogSide() {
   InstallHtmlChatLog();
   MainWindowServices::Current().ChatLogShowAndReplay = [](TheRoom* shown) {
     ChatLogPrototypeInstance()->ShowAndReplay(shown);
+  };
+  auto& s = ChatLogPrototypeServices();
+  s.SelectTab = [](bool next) {
+    if (auto w = MainIfOpen()) w->GoToNextTab(!next, true);
+  };
+  s.ToggleTitleBar = [] {
+    Pref::chatLogNoTitleBar = !Pref::chatLogNoTitleBar;
+    StartupServices::Get<StartupServices::ChatLogs>().ApplyTitleBarToOpenLogs();
   };
   StartupServices::Install(std::shared_ptr<StartupServices::ChatLogs>(
       std::make_shared<HtmlChatLogs>(StartupServices::Slot<StartupServices::ChatLogs>())));

@@ -179,6 +179,23 @@ ChatLogPrototype::ChatLogPrototype() : fw::Window(Kind::Floating, 400, 600) {
 
 ChatLogPrototype::~ChatLogPrototype() { mFollow.SetRunMode(fw::Timer::Mode::Off); }
 
+void ChatLogPrototype::KeepGeometry() {
+  if (!mGeometryLive || !Visible()) return;
+  Pref::FrameworkWindow placed(shared_from_this());
+  placed.htmlChatLog = true;
+  Pref::savewindowposition(placed, Pref::chatLogPrototypeXY);
+}
+
+void ChatLogPrototype::Event_Moved() {
+  fw::Window::Event_Moved();
+  KeepGeometry();
+}
+
+void ChatLogPrototype::Event_Resized() {
+  fw::Window::Event_Resized();
+  KeepGeometry();
+}
+
 bool ChatLogPrototype::Event_CancelClose(bool appQuitting) {
   if (appQuitting) return false;
   Hide();
@@ -345,6 +362,13 @@ void ChatLogPrototype::ShowAndReplay(TheRoom* shown) {
       mActiveRoom = r;
       mActiveLife = r->LifeToken();
     }
+  }
+  if (!mGeometryLive) {
+    // The stored place, once: later moves and resizes are the user's and get stored.
+    Pref::FrameworkWindow placed(shared_from_this());
+    placed.htmlChatLog = true;
+    Pref::loadwindowposition(placed, Pref::chatLogPrototypeXY);
+    mGeometryLive = true;
   }
   Show();
   Pref::chatLogPrototypeVisible = true;

@@ -76,6 +76,8 @@ public:
   } services;
 
   bool Event_CancelClose(bool appQuitting) override;
+  void Event_Moved() override;
+  void Event_Resized() override;
 
 private:
   struct RoomEntry {
@@ -90,6 +92,7 @@ private:
   void bufferAppend(TheRoom& room, const std::string& call);
   void replay(RoomEntry& e);
   void followShownRoom();
+  void KeepGeometry();
   std::string buildPage();
 
   std::shared_ptr<fw::HTMLViewer> mViewer;
@@ -98,7 +101,7 @@ private:
   std::set<std::string> mSeededRids;
   TheRoom* mActiveRoom = nullptr;
   std::weak_ptr<const void> mActiveLife;
-  bool mDocEverLoaded = false, mAutoReplayPending = false, mNoticeShown = false;
+  bool mGeometryLive = false, mDocEverLoaded = false, mAutoReplayPending = false, mNoticeShown = false;
   std::string mPageFile, mPageURL;
   fw::Timer mFollow;
 };
