@@ -146,10 +146,18 @@
     document.body.classList.toggle('compact', compact === '1');
   };
 
-  window.setOpTab = function (label) {
-    var t = document.getElementById('optab');
-    t.hidden = !label;
-    if (label) t.textContent = String(label);
+  window.ensureOperatorTab = function (label) {
+    var t = document.querySelector('.tab[data-filter="operator"]');
+    if (!t) {
+      t = document.createElement('button');
+      t.type = 'button';
+      t.className = 'tab';
+      t.setAttribute('data-filter', 'operator');
+      document.getElementById('tabs').insertBefore(t, document.getElementById('clear'));
+    }
+    t.hidden = false;
+    t.textContent = String(label);
+    window.__hasOpTab = true;
   };
 
   window.setTheme = function (theme) {
@@ -176,6 +184,7 @@
     if (e.ctrlKey && e.key === 'Tab') { goCmd(e.shiftKey ? 'prev-tab' : 'next-tab'); e.preventDefault(); }
   });
 
-  if (cfg.hasOpTab) window.setOpTab(cfg.opTabLabel || 'Operator');
+  if (cfg.hasOpTab) window.ensureOperatorTab(cfg.opTabLabel || 'Operator');
+  else { var op = document.getElementById('optab'); if (op) op.parentNode.removeChild(op); }
   window.__pageReady = true;
 })();

@@ -103,10 +103,13 @@ std::string ChatLogPrototype::buildPage() {
   const std::string font = Pref::logfontmenu.empty() ? std::string("system-ui") : Pref::logfontmenu;
   const std::string style =
       fill(readResource("page.css"), {{"FONT", cssString(font)}, {"FONT_SIZE", std::to_string(size)}});
-  const bool opTab = ActiveRoom() && (ActiveRoom()->currentUserStatus & 3) != 0;
+  TheRoom* room = ActiveRoom() ? ActiveRoom() : services.ShownRoom ? services.ShownRoom() : nullptr;
+  mPageOpTabLabel = OperatorTabLabel(room);
+  const bool opTab = !mPageOpTabLabel.empty();
   const std::string config = "window.__cfg={cmdHost:" + scriptString(kCommandHost) +
                              ",time12h:" + (Pref::chatLogTime12h ? "true" : "false") +
-                             ",hasOpTab:" + (opTab ? "true" : "false") + "};window.__hasOpTab=" +
+                             ",hasOpTab:" + (opTab ? "true" : "false") +
+                             ",opTabLabel:" + scriptString(mPageOpTabLabel) + "};window.__hasOpTab=" +
                              (opTab ? "true" : "false") + ";";
   return fill(skeleton, {{"THEME", Theme::IsDark ? "dark" : "light"},
                          {"TITLE", htmlEscape("Chat Log")},

@@ -334,6 +334,25 @@ void ChatLogPrototype::AppendRealMessage(TheRoom& room, const std::string& text,
   if (mDocEverLoaded) mSeededRids.insert(getRid(&room));
 }
 
+std::string ChatLogPrototype::OperatorTabLabel(TheRoom* room) {
+  if (!room) return {};
+  if (room->currentUserStatus & 2) return "God";
+  return room->isOperator() ? "Wizard" : "";
+}
+
+void ChatLogPrototype::SyncOperatorTabIfNeeded() {
+  if (!mDocEverLoaded) return;
+  const std::string label = OperatorTabLabel(ActiveRoom());
+  if (label == mLastOpTabLabel) return;
+  mLastOpTabLabel = label;
+  if (!label.empty()) {
+    ExecJS("try{ensureOperatorTab('" + label + "');}catch(e){}");
+  } else {
+    ExecJS("(function(){ var t=document.querySelector('.tab[data-filter=\"operator\"]'); if(t) "
+           "t.parentNode.removeChild(t); window.__hasOpTab=false; })();");
+  }
+}
+
 void ChatLogPrototype::ApplyRoomUIState() {
   TheRoom* room = ActiveRoom();
   if (!room) return;
@@ -350,6 +369,7 @@ void ChatLogPrototype::SwitchToRoom(TheRoom& room) {
   mActiveLife = room.LifeToken();
   RoomEntry& e = *entryFor(room, true);
   if (Pref::chatLogPrototypeVisible && !Visible()) Show();
+  SyncOperatorTabIfNeeded();
   replay(e);
   ExecJS("switchRoom('" + jsEscape(e.rid) + "');");
   ApplyRoomUIState();
@@ -389,12 +409,15 @@ void ChatLogPrototype::followShownRoom() {
   if (!Visible() || !services.ShownRoom) return;
   TheRoom* shown = services.ShownRoom();
   if (shown && shown != ActiveRoom()) SwitchToRoom(*shown);
+  // The user's rank can change with any status message: the tab follows it.
+  SyncOperatorTabIfNeeded();
 }
 
 void ChatLogPrototype::viewer_DocumentComplete(const std::string& url) {
   if (!mPageURL.empty() && url != mPageURL) return;
   mDocEverLoaded = true;
   mSeededRids.clear();
+  mLastOpTabLabel = mPageOpTabLabel;
   SyncToActiveTheme();
   TheRoom* r = ActiveRoom();
   if (!r && services.ShownRoom) r = services.ShownRoom();

@@ -49,6 +49,9 @@ public:
   void ShowAndReplay(TheRoom* shown);
   void SwitchToRoom(TheRoom& room);
   void ApplyRoomUIState();
+  // The page's operator tab: "God", "Wizard" or none, after the user's rank in the shown room.
+  void SyncOperatorTabIfNeeded();
+  static std::string OperatorTabLabel(TheRoom* room);
   void SyncToActiveTheme();
   // Builds the page and loads it; false when it could be written nowhere.
   bool loadExamples();
@@ -102,7 +105,7 @@ private:
   TheRoom* mActiveRoom = nullptr;
   std::weak_ptr<const void> mActiveLife;
   bool mGeometryLive = false, mDocEverLoaded = false, mAutoReplayPending = false, mNoticeShown = false;
-  std::string mPageFile, mPageURL;
+  std::string mPageFile, mPageURL, mLastOpTabLabel, mPageOpTabLabel;
   fw::Timer mFollow;
 };
 

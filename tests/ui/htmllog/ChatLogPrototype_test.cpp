@@ -30,7 +30,9 @@ using Nav = fw::HTMLViewer::Navigation;
 struct Tabs : SessionHooks::Tabs {
   std::vector<TheRoom*> rooms;
   TheRoom* current = nullptr;
+  bool operatorChecked = false;
   std::vector<TheRoom*> Rooms() override { return rooms; }
+  bool OperatorChecked() override { return operatorChecked; }
   bool IsCurrentRoom(const TheRoom& r) override { return current == &r; }
 };
 
@@ -281,6 +283,32 @@ TEST_F(HtmlLogTest, BuffersAreCappedAndTheNewestLinesReplayIntoANewPage) {
   auto third = std::make_unique<TheRoom>();
   EXPECT_EQ(log->getRid(third.get()), "r3");
   third->Destroy();
+}
+
+TEST_F(HtmlLogTest, TheOperatorTabFollowsTheUsersRank) {
+  room->currentUserStatus = 2;
+  Open();  // a page written for a god starts with the tab
+  const std::string tab = "(function(){var t=document.querySelector('.tab[data-filter=\"operator\"]');"
+                          "return t && !t.hidden ? t.textContent : 'none';})()";
+  EXPECT_EQ(Eval(tab), "\"God\"");
+  struct Case {
+    int64_t status, serverflags;
+    bool checked;
+    const char* label;
+  } cases[] = {
+      {0, 0, false, "\"none\""},
+      {1, 0x40, true, "\"Wizard\""},
+      {1, 0x40, false, "\"none\""},  // operator menu unchecked
+      {3, 0, false, "\"God\""},
+  };
+  for (const auto& c : cases) {
+    room->currentUserStatus = c.status;
+    room->serverflags = c.serverflags;
+    tabs->operatorChecked = c.checked;
+    log->SyncOperatorTabIfNeeded();
+    EXPECT_EQ(Eval(tab), c.label) << c.status;
+  }
+  EXPECT_EQ(Eval("window.__hasOpTab"), "true");
 }
 
 TEST_F(HtmlLogTest, NoWritableFolderLeavesANoticeOnce) {
