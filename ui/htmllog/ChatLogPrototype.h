@@ -17,10 +17,11 @@
 #include "platform/gui/Window.h"
 #include "platform/loop/Loop.h"
 #include "platform/web/HTMLViewer.h"
+#include "ui/ThemeAware.h"
 
 class TheRoom;
 
-class ChatLogPrototype : public fw::Window {
+class ChatLogPrototype : public fw::Window, public ThemeAware {
 public:
   ChatLogPrototype();
   ~ChatLogPrototype() override;
@@ -53,6 +54,8 @@ public:
   void SyncOperatorTabIfNeeded();
   static std::string OperatorTabLabel(TheRoom* room);
   void SyncToActiveTheme();
+  // A theme switch: the page's colours follow the theme's dark flag.
+  void ThemeChanged() override { SyncToActiveTheme(); }
   // Builds the page and loads it; false when it could be written nowhere.
   bool loadExamples();
 

@@ -19,6 +19,7 @@
 #include "room/chat/ChatHooks.h"
 #include "room/session/SessionHooks.h"
 #include "tests/support/TestEnv.h"
+#include "ui/Theme.h"
 #include "ui/htmllog/ChatLogPrototype.h"
 #include "ui/htmllog/HtmlLogInstall.h"
 
@@ -134,6 +135,7 @@ protected:
     ChatHooks::Install(nullptr);
     SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>());
     Pref::ResetToInitialValues();
+    Theme::IsDark = false;
   }
 
   void Open() {
@@ -309,6 +311,17 @@ TEST_F(HtmlLogTest, TheOperatorTabFollowsTheUsersRank) {
     EXPECT_EQ(Eval(tab), c.label) << c.status;
   }
   EXPECT_EQ(Eval("window.__hasOpTab"), "true");
+}
+
+TEST_F(HtmlLogTest, ThePageFollowsTheThemesDarkFlag) {
+  Open();
+  EXPECT_EQ(Eval("document.documentElement.getAttribute('data-theme')"), "\"light\"");
+  Theme::IsDark = true;
+  log->ThemeChanged();
+  EXPECT_EQ(Eval("document.documentElement.getAttribute('data-theme')"), "\"dark\"");
+  Theme::IsDark = false;
+  log->ThemeChanged();
+  EXPECT_EQ(Eval("document.documentElement.getAttribute('data-theme')"), "\"light\"");
 }
 
 TEST_F(HtmlLogTest, NoWritableFolderLeavesANoticeOnce) {
