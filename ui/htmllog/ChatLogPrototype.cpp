@@ -320,15 +320,19 @@ void ChatLogPrototype::AppendRealChat(TheRoom& room, const std::string& name, co
 
 void ChatLogPrototype::AppendRealMessage(TheRoom& room, const std::string& text, fw::Color colour) {
   if (text.empty()) return;
-  std::string kind = "sys", call;
-  const std::string ts = timeStamp(), shown = BodyText(text);
-  if (startsWithNoCase(text, "Message from ") || startsWithNoCase(text, "Message to ")) {
-    kind = startsWithNoCase(text, "Message to ") ? "whisper remote out" : "whisper remote";
-    call = PageCall("appendWhisper", {getRid(&room), kind, ts, "", "", shown, "from", "", "remote whisper"});
-  } else {
-    if (containsNoCase(text, "http://") || containsNoCase(text, "https://")) kind += " haslink";
-    call = PageCall("appendMsg", {getRid(&room), kind, ts, "", shown, "", colorHex(colour)});
+  if (services.ShownRoom && services.ShownRoom() == &room && ActiveRoom() != &room) SwitchToRoom(room);
+  const bool helpOpen = mHelpRoom == &room && !mHelpLife.expired() && fw::Ticks() < mHelpUntil;
+  const Classified c = Classify(text, colour, helpOpen);
+  if (c.kind == "adminlog usage" || c.kind == "adminlog helptext") {
+    mHelpRoom = &room;
+    mHelpLife = room.LifeToken();
+    mHelpUntil = fw::Ticks() + 90;
   }
+  const std::string ts = timeStamp(), shown = BodyText(c.body);
+  const std::string call =
+      c.kind.find("remote") != std::string::npos
+          ? PageCall("appendWhisper", {getRid(&room), c.kind, ts, "", "", shown, "from", "", "remote whisper"})
+          : PageCall("appendMsg", {getRid(&room), c.kind, ts, c.name, shown});
   bufferAppend(room, call);
   ExecJS(call);
   if (mDocEverLoaded) mSeededRids.insert(getRid(&room));

@@ -39,6 +39,12 @@ public:
   // The line as the page gets it: line breaks normalised, runs of blank lines collapsed to
   // one, at most 12 lines (then "[...]"), cut at 16 KiB.
   static std::string BodyText(const std::string& text);
+  // The kind of a server or status line, its body and the speaker's name of a chat-looking
+  // line; helpOpen: the room is listing the server's help.
+  struct Classified {
+    std::string kind, body, name;
+  };
+  static Classified Classify(const std::string& text, fw::Color colour, bool helpOpen);
 
   std::shared_ptr<fw::HTMLViewer> viewer() const { return mViewer; }
   std::string getRid(TheRoom* room);
@@ -106,6 +112,9 @@ private:
   int64_t mNextRid = 0;
   std::set<std::string> mSeededRids;
   TheRoom* mActiveRoom = nullptr;
+  TheRoom* mHelpRoom = nullptr;  // the room listing the server's help, until mHelpUntil (ticks)
+  std::weak_ptr<const void> mHelpLife;
+  int64_t mHelpUntil = 0;
   std::weak_ptr<const void> mActiveLife;
   bool mGeometryLive = false, mDocEverLoaded = false, mAutoReplayPending = false, mNoticeShown = false;
   std::string mPageFile, mPageURL, mLastOpTabLabel, mPageOpTabLabel;

@@ -70,6 +70,46 @@ TEST(ChatLogText, BodiesCollapseBreakRunsAndStopAfterTwelveLines) {
   EXPECT_EQ(ChatLogPrototype::BodyText(std::string(100000, 'x')).size(), ChatLogPrototype::kBodyMaxBytes);
 }
 
+TEST(ChatLogText, ServerLinesAreClassifiedByTheFirstMatchingRow) {
+  const auto black = fw::Color::RGB(0, 0, 0), blue = fw::Color::RGB(0, 0, 255);
+  struct Case {
+    std::string text;
+    fw::Color colour;
+    bool help;
+    std::string kind, body, name;
+  } cases[] = {
+      {"  >> hallo", black, false, "translation", "hallo", ""},
+      {"  \xE2\x86\x92 hallo", black, false, "translation", "hallo", ""},
+      {"*** ;plnow Song", black, false, "plnow", "Song", ""},
+      {"*** ;plskipped Ann", black, false, "plskip", "Ann skipped the song.", ""},
+      {"*** ; m listing", black, true, "adminlog helptext", "*** ; m listing", ""},
+      {"*** ; m listing", black, false, "adminlog logon", "*** ; m listing", ""},
+      {"*** Owner Page from Bo", black, false, "page gpage", "*** Owner Page from Bo", ""},
+      {"*** Page from Bo", black, false, "page", "*** Page from Bo", ""},
+      {"*** Usage: ~x", black, false, "adminlog usage", "*** Usage: ~x", ""},
+      {"*** nothing known", black, false, "server", "*** nothing known", ""},
+      {"Now playing: Song", black, false, "plnow", "Now playing: Song", ""},
+      {"Now playing: Song", blue, false, "server", "Now playing: Song", ""},
+      {"Ann skipped the song.", black, false, "plskip", "Ann skipped the song.", ""},
+      {"Ann: I skipped the song.", black, false, "chat", " I skipped the song.", "Ann"},
+      {"Bob has entered the room.", black, false, "enterroom", "Bob has entered the room.", ""},
+      {"Message from Cy: hi", black, false, "whisper remote", "Message from Cy: hi", ""},
+      {"plain", fw::Color::RGB(0xAA, 0, 0), false, "operator", "plain", ""},
+      {"plain", fw::Color::RGB(0, 0x88, 0x66), false, "server", "plain", ""},
+      {"Ann : hi", black, false, "chat", " hi", "Ann "},
+      {"Ann Lee: hi", black, false, "chat", "Ann Lee: hi", ""},
+      {":x", black, false, "chat", ":x", ""},
+      {std::string(40, 'a') + ": hi", black, false, "chat", std::string(40, 'a') + ": hi", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto got = ChatLogPrototype::Classify(c.text, c.colour, c.help);
+    EXPECT_EQ(got.kind, c.kind);
+    EXPECT_EQ(got.body, c.body);
+    EXPECT_EQ(got.name, c.name);
+  }
+}
+
 TEST(ChatLogFiles, APlantedLinkOrSomeoneElsesFolderIsNeverUsed) {
   const fs::path base = kc_test::FreshFolder("htmllog-private");
   std::string error;
@@ -194,9 +234,9 @@ TEST_F(HtmlLogTest, RoomChatReachesThePageAsTextAndNeverAsMarkup) {
   EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"r1\"] .msg')[4].querySelector('.body').textContent"),
             "\"it's a \\\\'); window.__x=5; ('\"");
   EXPECT_EQ(Eval("document.querySelector('.msg.whisper.in .body').textContent"), "\"psst <i>\"");
-  EXPECT_EQ(Eval("document.querySelector('.msg.sys .body').textContent"),
+  EXPECT_EQ(Eval("document.querySelector('.msg.server .body').textContent"),
             "\"Server says <b>hi</b> https://ok.example/x\"");
-  EXPECT_EQ(Eval("document.querySelector('.msg.sys a').href"), "\"https://ok.example/x\"");
+  EXPECT_EQ(Eval("document.querySelector('.msg.server a').href"), "\"https://ok.example/x\"");
 }
 
 TEST_F(HtmlLogTest, OnlyThePagesOwnScriptSendsCommandsAndLinksGoToTheBrowser) {
