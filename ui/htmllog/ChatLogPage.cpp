@@ -137,6 +137,7 @@ bool ChatLogPrototype::loadExamples() {
       mPageURL = fw::FolderItem(path).URLPath();
       mDocEverLoaded = false;
       mViewer->LoadURL(mPageURL);
+      armLoadWatchdog();
       return true;
     }
   }

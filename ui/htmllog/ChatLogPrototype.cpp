@@ -175,6 +175,42 @@ ChatLogPrototype::ChatLogPrototype() : fw::Window(Kind::Floating, 400, 600) {
   mFollow.SetPeriod(300);
   mFollow.Action = [this](fw::Timer&) { followShownRoom(); };
   mFollow.SetRunMode(fw::Timer::Mode::Multiple);
+  mLoadWatchdog.SetPeriod(2500);
+  mLoadWatchdog.Action = [this](fw::Timer&) { loadWatchdogFired(); };
+}
+
+void ChatLogPrototype::armLoadWatchdog() {
+  mLoadWatchdog.SetRunMode(fw::Timer::Mode::Single);
+  mLoadWatchdog.Reset();
+}
+
+void ChatLogPrototype::loadWatchdogFired() {
+  mLoadWatchdog.SetRunMode(fw::Timer::Mode::Off);
+  if (mViewer && !mViewer->Visible()) mViewer->SetVisible(true);
+  if (mLoadRetries > 1) {
+    Globals::DebugLogCat(Globals::UI, "[HTMLLOG] the file:// did NOT load after 2 retries, the log stays empty",
+                         kError);
+    DumpLogDiagnostics("watchdog ran out of retries");
+    mLoadRetries = 0;
+    return;
+  }
+  ++mLoadRetries;
+  mAutoReplayPending = true;
+  loadExamples();
+}
+
+void ChatLogPrototype::DumpLogDiagnostics(const std::string& reason) {
+  ++mDiagCount;
+  if (mDiagCount != 1 && mDiagCount % 10 != 0) return;
+  std::string line = "[HTMLDIAG] " + reason;
+  if (mPageFile.empty()) {
+    line += " | logTempFile returned nil";
+  } else {
+    fw::FolderItem f(mPageFile);
+    line += " | path=" + mPageFile + " exists=" + (f.Exists() ? "True" : "False");
+    if (f.Exists()) line += " size=" + std::to_string(f.Length());
+  }
+  Globals::DebugLogCat(Globals::UI, line, kError);
 }
 
 ChatLogPrototype::~ChatLogPrototype() { mFollow.SetRunMode(fw::Timer::Mode::Off); }
@@ -419,6 +455,7 @@ void ChatLogPrototype::followShownRoom() {
 
 void ChatLogPrototype::viewer_DocumentComplete(const std::string& url) {
   if (!mPageURL.empty() && url != mPageURL) return;
+  mLoadWatchdog.SetRunMode(fw::Timer::Mode::Off);
   mDocEverLoaded = true;
   mSeededRids.clear();
   mLastOpTabLabel = mPageOpTabLabel;

@@ -75,6 +75,12 @@ public:
   bool viewer_CancelLoad(const fw::HTMLViewer::Navigation& n);
   void viewer_DocumentComplete(const std::string& url);
   void dispatchInternalCmd(const std::string& command);
+  // A page that has not completed 2.5 s after its load is written and loaded again, twice.
+  void armLoadWatchdog();
+  void loadWatchdogFired();
+  int64_t LoadRetries() const { return mLoadRetries; }
+  // The page file's state in the debug log: the first request of the run and every tenth.
+  void DumpLogDiagnostics(const std::string& reason);
 
   // What the window asks of the program around it; each empty one does nothing.
   struct Services {
@@ -118,7 +124,8 @@ private:
   std::weak_ptr<const void> mActiveLife;
   bool mGeometryLive = false, mDocEverLoaded = false, mAutoReplayPending = false, mNoticeShown = false;
   std::string mPageFile, mPageURL, mLastOpTabLabel, mPageOpTabLabel;
-  fw::Timer mFollow;
+  fw::Timer mFollow, mLoadWatchdog;
+  int64_t mLoadRetries = 0, mDiagCount = 0;
 };
 
 // The window's single instance, made hidden on first use.

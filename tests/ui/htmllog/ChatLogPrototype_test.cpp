@@ -18,6 +18,7 @@
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
 #include "room/session/SessionHooks.h"
+#include "tests/support/CrashRing.h"
 #include "tests/support/TestEnv.h"
 #include "ui/Theme.h"
 #include "ui/htmllog/ChatLogPrototype.h"
@@ -362,6 +363,29 @@ TEST_F(HtmlLogTest, ThePageFollowsTheThemesDarkFlag) {
   Theme::IsDark = false;
   log->ThemeChanged();
   EXPECT_EQ(Eval("document.documentElement.getAttribute('data-theme')"), "\"light\"");
+}
+
+TEST_F(HtmlLogTest, APageThatNeverCompletesIsRetriedTwiceThenGivenUp) {
+  kc_test::ClearCrashRing();
+  ASSERT_TRUE(log->loadExamples());
+  auto ringHas = [](const std::string& part) {
+    for (const auto& l : Globals::mCrashRing)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  };
+  // The watchdog's own timer is what fires in the program; here its action runs at once.
+  log->loadWatchdogFired();
+  EXPECT_EQ(log->LoadRetries(), 1);
+  log->loadWatchdogFired();
+  EXPECT_EQ(log->LoadRetries(), 2);
+  EXPECT_FALSE(ringHas("did NOT load"));
+  log->loadWatchdogFired();
+  EXPECT_EQ(log->LoadRetries(), 0);
+  EXPECT_TRUE(ringHas("[HTMLLOG] the file:// did NOT load after 2 retries, the log stays empty"));
+  EXPECT_TRUE(ringHas("[HTMLDIAG] watchdog ran out of retries | path="));
+  // A page that does load switches the watchdog off.
+  for (int i = 0; i < 400 && !log->DocumentLoaded(); ++i) fw::DoEvents(10);
+  EXPECT_TRUE(log->DocumentLoaded());
 }
 
 TEST_F(HtmlLogTest, NoWritableFolderLeavesANoticeOnce) {
