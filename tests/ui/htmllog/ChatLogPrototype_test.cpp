@@ -287,6 +287,14 @@ TEST_F(HtmlLogTest, OnlyThePagesOwnScriptSendsCommandsAndLinksGoToTheBrowser) {
     log->dispatchInternalCmd(bad);
   EXPECT_FALSE(room->chatLogStrictMode);
   EXPECT_FALSE(room->chatLogCompactMode);
+  // A stored filter with a quote goes to the page as text and ends as the general tab.
+  room->chatLogActiveFilter = "x');window.__x=1;('";
+  log->ApplyRoomUIState();
+  EXPECT_EQ(Eval("typeof window.__x"), "\"undefined\"");
+  EXPECT_EQ(Eval("document.getElementById('log').className"), "\"filter-general\"");
+  room->chatLogActiveFilter = "whisper";
+  log->ApplyRoomUIState();
+  EXPECT_EQ(Eval("document.getElementById('log').className"), "\"filter-whisper\"");
   log->dispatchInternalCmd("save-strict:1");
   log->dispatchInternalCmd("save-time12h:1");
   EXPECT_TRUE(room->chatLogStrictMode);
