@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/HtmlChatLogSide.h"
 #include "app/AppMenuHandlers.h"
 #include "app/ClassicChatLogSide.h"
 #include "app/EmoticonsInstall.h"
@@ -56,6 +57,9 @@ int main(int argc, char** argv) {
   // The classic chat log window: each tab's lines in its view, the Log item, the start-up step.
   // Before the chat bar, which wraps the chat hooks installed before it.
   InstallClassicChatLogSide();
+  // Room chat's lines into the HTML chat log window, over the classic log's hooks; before the
+  // chat bar wraps the chat hooks.
+  InstallHtmlChatLogSide();
   // The script host's status line, shown tab and room mouse in the main window.
   InstallScriptHostWindow();
   // The chat bar's status, whisper pill and group PM; wraps the chat hooks installed before it.

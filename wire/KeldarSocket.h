@@ -33,6 +33,9 @@ using KeldarSocketBase = TCPDNSSocket;
 
 class KeldarSocket : public KeldarSocketBase {
 public:
+  // Expires when the socket (and the room built on it) is destroyed: a weak hold for those
+  // that must not keep a closed tab alive.
+  std::weak_ptr<const void> LifeToken() const { return alive_; }
   KeldarSocket();
   ~KeldarSocket() override;
 

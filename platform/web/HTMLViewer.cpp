@@ -2,6 +2,8 @@
 
 #include <webkit2/webkit2.h>
 
+#include <memory>
+
 #include "platform/loop/Loop.h"
 
 namespace fw {
@@ -19,9 +21,13 @@ struct HTMLViewer::Glue {
       return FALSE;
     WebKitNavigationAction* a = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(d));
     WebKitURIRequest* req = webkit_navigation_action_get_request(a);
-    const std::string url = str(webkit_uri_request_get_uri(req));
+    Navigation n;
+    n.url = str(webkit_uri_request_get_uri(req));
+    n.linkClick = webkit_navigation_action_get_navigation_type(a) == WEBKIT_NAVIGATION_TYPE_LINK_CLICKED;
+    n.userGesture = webkit_navigation_action_is_user_gesture(a);
+    n.newWindow = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION;
     bool cancel = false;
-    Guarded([&] { cancel = self(p).Event_CancelLoad(url); });
+    Guarded([&] { cancel = self(p).Event_CancelNavigation(n); });
     if (cancel) {
       webkit_policy_decision_ignore(d);
       return TRUE;
@@ -80,6 +86,38 @@ void HTMLViewer::LoadPage(const std::string& html, const std::string& baseURL) {
 void HTMLViewer::ExecuteJavaScript(const std::string& script) {
   webkit_web_view_evaluate_javascript(V(widget()), script.c_str(), gssize(script.size()), nullptr, nullptr, nullptr,
                                       nullptr, nullptr);
+}
+
+namespace {
+struct EvalCall {
+  std::function<void(const std::string&, const std::string&)> done;
+};
+void evalFinished(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<EvalCall> call(static_cast<EvalCall*>(data));
+  GError* error = nullptr;
+  JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  std::string json, message;
+  if (error) {
+    message = str(error->message);
+    g_error_free(error);
+  } else if (value) {
+    char* text = jsc_value_to_json(value, 0);
+    json = text ? text : "null";
+    g_free(text);
+  }
+  if (value) g_object_unref(value);
+  if (call->done) Guarded([&] { call->done(json, message); });
+}
+}  // namespace
+
+void HTMLViewer::EvaluateJavaScript(const std::string& script,
+                                    std::function<void(const std::string&, const std::string&)> done) {
+  webkit_web_view_evaluate_javascript(V(widget()), script.c_str(), gssize(script.size()), nullptr, nullptr, nullptr,
+                                      evalFinished, new EvalCall{std::move(done)});
+}
+
+void HTMLViewer::SetPageClipboardWrite(bool on) {
+  webkit_settings_set_javascript_can_access_clipboard(webkit_web_view_get_settings(V(widget())), on);
 }
 
 void HTMLViewer::StopLoading() { webkit_web_view_stop_loading(V(widget())); }

@@ -22,12 +22,30 @@ public:
   void ExecuteJavaScript(const std::string& script);
   // Whether the pages' own scripts run; ExecuteJavaScript works either way.
   void SetPageScriptsEnabled(bool enabled);
+  // Runs script text and hands its value back as JSON text, or an error message.
+  void EvaluateJavaScript(const std::string& script,
+                          std::function<void(const std::string& json, const std::string& error)> done);
+  // Whether the page may write the clipboard.
+  void SetPageClipboardWrite(bool on);
+
+  // What is known about a navigation before it starts.
+  struct Navigation {
+    std::string url;
+    bool linkClick = false;    // the user clicked a link (else script, reload, form or other)
+    bool userGesture = false;  // started by a click or key press
+    bool newWindow = false;    // asked for a new window (target=_blank, window.open)
+  };
   void StopLoading();
   std::string Title() const;
   std::string URL() const;
   bool IsLoading() const;
 
   virtual bool Event_CancelLoad(const std::string& url) { return OnCancelLoad ? OnCancelLoad(*this, url) : false; }
+  // The fuller form; by default it asks the plain one with the address.
+  virtual bool Event_CancelNavigation(const Navigation& n) {
+    return OnCancelNavigation ? OnCancelNavigation(*this, n) : Event_CancelLoad(n.url);
+  }
+  std::function<bool(HTMLViewer&, const Navigation&)> OnCancelNavigation;
   virtual void Event_DocumentBegin(const std::string& url) { if (OnDocumentBegin) OnDocumentBegin(*this, url); }
   virtual void Event_DocumentComplete(const std::string& url) { if (OnDocumentComplete) OnDocumentComplete(*this, url); }
   virtual void Event_TitleChanged(const std::string& title) { if (OnTitleChanged) OnTitleChanged(*this, title); }

@@ -1,0 +1,15 @@
+#pragma once
+// Files other local users must not plant or swap: a folder only we may enter, and a file
+// written into it without following a link that someone put in its place.
+#include <string>
+
+namespace fw {
+
+// Makes the folder with mode 0700, or takes an existing one when it is a real folder (no
+// link) owned by us that nobody else may enter. False with a reason otherwise.
+bool MakePrivateFolder(const std::string& path, std::string& error);
+// Writes the bytes (mode 0600) beside the path and renames them over it, never following
+// a link at the last step. False with a reason when it could not.
+bool WritePrivateFile(const std::string& path, const std::string& bytes, std::string& error);
+
+}  // namespace fw

@@ -1,0 +1,410 @@
+// The HTML chat log against the real generated page in the real web view: lines go in
+// through the room's own chat and log calls, the DOM is read back by script.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Pref.h"
+#include "platform/files/PrivateFiles.h"
+#include "platform/gui/Application.h"
+#include "platform/loop/Loop.h"
+#include "room/TheRoom.h"
+#include "room/chat/ChatHooks.h"
+#include "room/session/SessionHooks.h"
+#include "tests/support/CrashRing.h"
+#include "tests/support/TestEnv.h"
+#include "ui/Theme.h"
+#include "ui/htmllog/ChatLogPrototype.h"
+#include "ui/htmllog/HtmlLogInstall.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Nav = fw::HTMLViewer::Navigation;
+
+struct Tabs : SessionHooks::Tabs {
+  std::vector<TheRoom*> rooms;
+  TheRoom* current = nullptr;
+  bool operatorChecked = false;
+  std::vector<TheRoom*> Rooms() override { return rooms; }
+  bool OperatorChecked() override { return operatorChecked; }
+  bool IsCurrentRoom(const TheRoom& r) override { return current == &r; }
+};
+
+TEST(ChatLogText, JsEscapeMakesAnyTextASingleQuotedScriptString) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"it's", "it\\'s"},
+      {"a\r\nb", "a\\nb"},
+      {"a\rb\nc", "a\\nb\\nc"},
+      {"\t", "\\t"},
+      {"\\", "\\\\"},
+      {std::string("a\x07") + '\0' + "b", "ab"},
+      {"\x7F", "\\u007F"},
+      {"\xC3\xA9", "\\u00E9"},
+      {"\xF0\x9F\x98\x80", "\\uD83D\\uDE00"},
+      {"\xE2\x80\xA8", "\\u2028"},
+      {"\"", "\""},
+      {"\xFF", "\\uFFFD"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ChatLogPrototype::jsEscape(c.in), c.out) << c.in;
+  EXPECT_EQ(ChatLogPrototype::colorHex(fw::Color::RGB(255, 140, 0)), "#FF8C00");
+  EXPECT_EQ(ChatLogPrototype::colorHex(fw::Color::RGB(10, 11, 12)), "#0A0B0C");
+  EXPECT_EQ(ChatLogPrototype::PageCall("appendWhisper", {"r1", "whisper in", "14:03:09", "Ann", "Ann", "hi", "from",
+                                                         "#FF0000", "whisper from Ann"}),
+            "appendWhisper('r1','whisper in','14:03:09','Ann','Ann','hi','from','#FF0000','whisper from Ann');");
+}
+
+TEST(ChatLogText, BodiesCollapseBreakRunsAndStopAfterTwelveLines) {
+  EXPECT_EQ(ChatLogPrototype::BodyText("a\r\n\r\n\r\n\r\nb\x0B" "c\rd"), "a\n\nb\nc\nd");
+  std::string many;
+  for (int i = 1; i <= 14; ++i) many += std::to_string(i) + "\n";
+  EXPECT_EQ(ChatLogPrototype::BodyText(many), "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n[...]");
+  EXPECT_EQ(ChatLogPrototype::BodyText(std::string(100000, 'x')).size(), ChatLogPrototype::kBodyMaxBytes);
+}
+
+TEST(ChatLogText, ServerLinesAreClassifiedByTheFirstMatchingRow) {
+  const auto black = fw::Color::RGB(0, 0, 0), blue = fw::Color::RGB(0, 0, 255);
+  struct Case {
+    std::string text;
+    fw::Color colour;
+    bool help;
+    std::string kind, body, name;
+  } cases[] = {
+      {"  >> hallo", black, false, "translation", "hallo", ""},
+      {"  \xE2\x86\x92 hallo", black, false, "translation", "hallo", ""},
+      {"*** ;plnow Song", black, false, "plnow", "Song", ""},
+      {"*** ;plskipped Ann", black, false, "plskip", "Ann skipped the song.", ""},
+      {"*** ; m listing", black, true, "adminlog helptext", "*** ; m listing", ""},
+      {"*** ; m listing", black, false, "adminlog logon", "*** ; m listing", ""},
+      {"*** Owner Page from Bo", black, false, "page gpage", "*** Owner Page from Bo", ""},
+      {"*** Page from Bo", black, false, "page", "*** Page from Bo", ""},
+      {"*** Usage: ~x", black, false, "adminlog usage", "*** Usage: ~x", ""},
+      {"*** nothing known", black, false, "server", "*** nothing known", ""},
+      {"Now playing: Song", black, false, "plnow", "Now playing: Song", ""},
+      {"Now playing: Song", blue, false, "server", "Now playing: Song", ""},
+      {"Ann skipped the song.", black, false, "plskip", "Ann skipped the song.", ""},
+      {"Ann: I skipped the song.", black, false, "chat", " I skipped the song.", "Ann"},
+      {"Bob has entered the room.", black, false, "enterroom", "Bob has entered the room.", ""},
+      {"Message from Cy: hi", black, false, "whisper remote", "Message from Cy: hi", ""},
+      {"plain", fw::Color::RGB(0xAA, 0, 0), false, "operator", "plain", ""},
+      {"plain", fw::Color::RGB(0, 0x88, 0x66), false, "server", "plain", ""},
+      {"Ann : hi", black, false, "chat", " hi", "Ann "},
+      {"Ann Lee: hi", black, false, "chat", "Ann Lee: hi", ""},
+      {":x", black, false, "chat", ":x", ""},
+      {std::string(40, 'a') + ": hi", black, false, "chat", std::string(40, 'a') + ": hi", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto got = ChatLogPrototype::Classify(c.text, c.colour, c.help);
+    EXPECT_EQ(got.kind, c.kind);
+    EXPECT_EQ(got.body, c.body);
+    EXPECT_EQ(got.name, c.name);
+  }
+}
+
+TEST(ChatLogFiles, APlantedLinkOrSomeoneElsesFolderIsNeverUsed) {
+  const fs::path base = kc_test::FreshFolder("htmllog-private");
+  std::string error;
+  const std::string mine = (base / "mine").string();
+  ASSERT_TRUE(fw::MakePrivateFolder(mine, error)) << error;
+  struct stat st {};
+  ASSERT_EQ(::stat(mine.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_TRUE(fw::MakePrivateFolder(mine, error));  // ours again next run
+
+  fs::create_directory(base / "open");
+  fs::permissions(base / "open", fs::perms::all);
+  EXPECT_FALSE(fw::MakePrivateFolder((base / "open").string(), error));
+  fs::create_directory_symlink(mine, base / "link");
+  EXPECT_FALSE(fw::MakePrivateFolder((base / "link").string(), error));
+
+  // A link planted where the page goes is replaced, its target left alone.
+  { std::ofstream(base / "victim") << "keep"; }
+  fs::create_symlink(base / "victim", fs::path(mine) / "chatlog.html");
+  ASSERT_TRUE(fw::WritePrivateFile(mine + "/chatlog.html", "page", error)) << error;
+  EXPECT_FALSE(fs::is_symlink(fs::path(mine) / "chatlog.html"));
+  std::ifstream victim(base / "victim");
+  std::string kept;
+  victim >> kept;
+  EXPECT_EQ(kept, "keep");
+}
+
+class HtmlLogTest : public ::testing::Test {
+protected:
+  std::shared_ptr<Tabs> tabs = std::make_shared<Tabs>();
+  std::unique_ptr<TheRoom> room;
+  std::shared_ptr<ChatLogPrototype> log;
+  std::vector<std::string> opened;
+  fs::path folder;
+
+  void SetUp() override {
+    fw::Application::StartForTests();
+    Pref::ResetToInitialValues();
+    ChatHooks::Install(nullptr);
+    ChatLogPrototypeReset();
+    InstallHtmlChatLog();
+    folder = kc_test::FreshFolder("htmllog");
+    auto& s = ChatLogPrototypeServices();
+    s.PrivateFolder = [this] { return (folder / "private").string(); };
+    s.FallbackFolder = [this] { return (folder / "data").string(); };
+    s.OpenInBrowser = [this](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    };
+    SessionHooks::Install(tabs);
+    room = std::make_unique<TheRoom>();
+    room->currentUserId = 5;
+    tabs->rooms = {room.get()};
+    tabs->current = room.get();
+    log = ChatLogPrototypeInstance();
+  }
+  void TearDown() override {
+    log.reset();
+    ChatLogPrototypeReset();
+    ChatLogPrototypeServices() = ChatLogPrototype::Services();
+    if (room) room->Destroy();
+    room.reset();
+    ChatHooks::Install(nullptr);
+    SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>());
+    Pref::ResetToInitialValues();
+    Theme::IsDark = false;
+  }
+
+  void Open() {
+    log->ShowAndReplay(room.get());
+    for (int i = 0; i < 400 && !log->DocumentLoaded(); ++i) fw::DoEvents(10);
+    ASSERT_TRUE(log->DocumentLoaded());
+  }
+  // The script's value as JSON text, after every earlier call has run.
+  std::string Eval(const std::string& script) {
+    bool done = false;
+    std::string json, error;
+    log->viewer()->EvaluateJavaScript(script, [&](const std::string& j, const std::string& e) {
+      json = j;
+      error = e;
+      done = true;
+    });
+    for (int i = 0; i < 400 && !done; ++i) fw::DoEvents(5);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(error, "");
+    return json;
+  }
+  std::shared_ptr<UserInfo> AddUser(int64_t id, const std::string& name) {
+    room->AppendRoomuser(name, id, 100, 120, 3, 0, fw::MemoryBlock(), false);
+    return room->getUser(id);
+  }
+};
+
+TEST_F(HtmlLogTest, RoomChatReachesThePageAsTextAndNeverAsMarkup) {
+  Open();
+  auto eve = AddUser(7, "Eve</span><b>x");
+  const std::vector<std::string> evil = {
+      "<script>window.__x=1</script>",
+      "<img src=x onerror=\"window.__x=2\">",
+      "see http://a.example/'onmouseover='window.__x=3 now",
+      "javascript:window.__x=4",
+      "it's a \\'); window.__x=5; ('",
+  };
+  for (const auto& line : evil) room->CHAT(eve, line, false, false);
+  room->CHAT(eve, "psst <i>", true, false);
+  room->logmsg("Server says <b>hi</b> https://ok.example/x", fw::Color::RGB(0, 0, 255));
+  const std::string rid = log->getRid(room.get());
+  ASSERT_EQ(rid, "r1");
+
+  EXPECT_EQ(Eval("typeof window.__x"), "\"undefined\"");
+  EXPECT_EQ(Eval("document.querySelectorAll('.msg script, .msg img, .msg b, .msg i, [onerror], [onmouseover]').length"),
+            "0");
+  EXPECT_EQ(Eval("Array.from(document.querySelectorAll('a')).every(a => /^https?:$/.test(new URL(a.href).protocol))"),
+            "true");
+  EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"r1\"] .msg').length"), "7");
+  EXPECT_EQ(Eval("document.querySelector('[data-rid=\"r1\"] .msg .body').textContent"),
+            "\"<script>window.__x=1</script>\"");
+  EXPECT_EQ(Eval("document.querySelector('[data-rid=\"r1\"] .msg .nick').textContent"), "\"Eve</span><b>x:\"");
+  // The address stops before the quote: the rest stays text of the line.
+  EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"r1\"] .msg')[2].querySelector('a').getAttribute('href')"),
+            "\"http://a.example/\"");
+  EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"r1\"] .msg')[4].querySelector('.body').textContent"),
+            "\"it's a \\\\'); window.__x=5; ('\"");
+  EXPECT_EQ(Eval("document.querySelector('.msg.whisper.in .body').textContent"), "\"psst <i>\"");
+  EXPECT_EQ(Eval("document.querySelector('.msg.server .body').textContent"),
+            "\"Server says <b>hi</b> https://ok.example/x\"");
+  EXPECT_EQ(Eval("document.querySelector('.msg.server a').href"), "\"https://ok.example/x\"");
+}
+
+TEST_F(HtmlLogTest, OnlyThePagesOwnScriptSendsCommandsAndLinksGoToTheBrowser) {
+  Open();
+  const std::string host = std::string("http://") + ChatLogPrototype::kCommandHost + "/";
+  struct Case {
+    Nav nav;
+    bool cancelled;
+    std::string filter;  // the room's filter afterwards
+    size_t browserOpens;
+  } cases[] = {
+      {{host + "save-filter:whisper", false, false, false}, true, "whisper", 0},
+      {{host + "save-filter:general", true, true, false}, true, "whisper", 0},  // a clicked link: refused
+      {{host + "save-filter:bogus", false, false, false}, true, "whisper", 0},
+      {{"HTTP://" + std::string(ChatLogPrototype::kCommandHost) + "/save-filter:operator?x#y", false, false, false},
+       true, "operator", 0},
+      {{"http://evil.example/" + std::string(ChatLogPrototype::kCommandHost) + "/save-filter:general", true, true,
+        false},
+       true, "operator", 1},
+      {{"https://ok.example/", true, true, false}, true, "operator", 2},
+      {{"https://ok.example/", false, false, true}, true, "operator", 3},
+      {{"file:///etc/passwd", false, false, false}, true, "operator", 3},
+      {{"data:text/html,<script>1</script>", true, true, false}, true, "operator", 3},
+      {{"http://sneaky.example/", false, false, false}, true, "operator", 3},  // script away from the page
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.nav.url);
+    EXPECT_EQ(log->viewer_CancelLoad(c.nav), c.cancelled);
+    EXPECT_EQ(room->chatLogActiveFilter, c.filter);
+    EXPECT_EQ(opened.size(), c.browserOpens);
+  }
+  EXPECT_FALSE(log->viewer_CancelLoad({log->viewer()->URL(), false, false, false}));
+
+  // The real page: its tab sends the command, a chat link to the command host is refused.
+  Eval("document.querySelector('[data-filter=\"general\"]').click(); 0");
+  for (int i = 0; i < 100 && room->chatLogActiveFilter != "general"; ++i) fw::DoEvents(10);
+  EXPECT_EQ(room->chatLogActiveFilter, "general");
+  auto mal = AddUser(9, "Mal");
+  room->CHAT(mal, host + "save-filter:whisper", false, false);
+  Eval("document.querySelector('.msg a').click(); 0");
+  fw::DoEvents(200);
+  EXPECT_EQ(room->chatLogActiveFilter, "general");
+  EXPECT_EQ(Eval("location.protocol"), "\"file:\"");
+
+  // Bad values of the other verbs change nothing.
+  for (const char* bad : {"save-strict:yes", "save-compact:2", "save-time12h:", "arrow-down:27", "clear-buf:r99"})
+    log->dispatchInternalCmd(bad);
+  EXPECT_FALSE(room->chatLogStrictMode);
+  EXPECT_FALSE(room->chatLogCompactMode);
+  // A stored filter with a quote goes to the page as text and ends as the general tab.
+  room->chatLogActiveFilter = "x');window.__x=1;('";
+  log->ApplyRoomUIState();
+  EXPECT_EQ(Eval("typeof window.__x"), "\"undefined\"");
+  EXPECT_EQ(Eval("document.getElementById('log').className"), "\"filter-general\"");
+  room->chatLogActiveFilter = "whisper";
+  log->ApplyRoomUIState();
+  EXPECT_EQ(Eval("document.getElementById('log').className"), "\"filter-whisper\"");
+  log->dispatchInternalCmd("save-strict:1");
+  log->dispatchInternalCmd("save-time12h:1");
+  EXPECT_TRUE(room->chatLogStrictMode);
+  EXPECT_TRUE(Pref::chatLogTime12h);
+}
+
+TEST_F(HtmlLogTest, BuffersAreCappedAndTheNewestLinesReplayIntoANewPage) {
+  for (int i = 1; i <= 2001; ++i) room->logmsg("line " + std::to_string(i), fw::Color());
+  const auto* buffer = log->Buffer(*room);
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer->size(), 1502u);
+  EXPECT_NE(buffer->back().find("'line 2001'"), std::string::npos);
+  Open();
+  EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"r1\"] .msg').length"), "600");
+  EXPECT_EQ(Eval("document.querySelector('[data-rid=\"r1\"] .msg .body').textContent"), "\"line 1402\"");
+  room->logmsg("one more", fw::Color());
+  EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"r1\"] .msg').length"), "600");
+
+  // A second room gets its own section; switching replays it once.
+  auto other = std::make_unique<TheRoom>();
+  other->logmsg("elsewhere", fw::Color());
+  EXPECT_EQ(log->getRid(other.get()), "r2");
+  tabs->rooms.push_back(other.get());
+  tabs->current = other.get();  // the log follows the main window's tab
+  log->SwitchToRoom(*other);
+  log->SwitchToRoom(*room);
+  log->SwitchToRoom(*other);
+  EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"r2\"] .msg').length"), "1");
+  EXPECT_EQ(Eval("document.querySelector('[data-rid=\"r1\"]').hidden"), "true");
+
+  // A closed tab's room is let go: its rid names nothing, and the number is not reused.
+  tabs->rooms.pop_back();
+  tabs->current = room.get();
+  other->Destroy();
+  other.reset();
+  EXPECT_EQ(log->findRoomByRid("r2"), nullptr);
+  auto third = std::make_unique<TheRoom>();
+  EXPECT_EQ(log->getRid(third.get()), "r3");
+  third->Destroy();
+}
+
+TEST_F(HtmlLogTest, TheOperatorTabFollowsTheUsersRank) {
+  room->currentUserStatus = 2;
+  Open();  // a page written for a god starts with the tab
+  const std::string tab = "(function(){var t=document.querySelector('.tab[data-filter=\"operator\"]');"
+                          "return t && !t.hidden ? t.textContent : 'none';})()";
+  EXPECT_EQ(Eval(tab), "\"God\"");
+  struct Case {
+    int64_t status, serverflags;
+    bool checked;
+    const char* label;
+  } cases[] = {
+      {0, 0, false, "\"none\""},
+      {1, 0x40, true, "\"Wizard\""},
+      {1, 0x40, false, "\"none\""},  // operator menu unchecked
+      {3, 0, false, "\"God\""},
+  };
+  for (const auto& c : cases) {
+    room->currentUserStatus = c.status;
+    room->serverflags = c.serverflags;
+    tabs->operatorChecked = c.checked;
+    log->SyncOperatorTabIfNeeded();
+    EXPECT_EQ(Eval(tab), c.label) << c.status;
+  }
+  EXPECT_EQ(Eval("window.__hasOpTab"), "true");
+}
+
+TEST_F(HtmlLogTest, ThePageFollowsTheThemesDarkFlag) {
+  Open();
+  EXPECT_EQ(Eval("document.documentElement.getAttribute('data-theme')"), "\"light\"");
+  Theme::IsDark = true;
+  log->ThemeChanged();
+  EXPECT_EQ(Eval("document.documentElement.getAttribute('data-theme')"), "\"dark\"");
+  Theme::IsDark = false;
+  log->ThemeChanged();
+  EXPECT_EQ(Eval("document.documentElement.getAttribute('data-theme')"), "\"light\"");
+}
+
+TEST_F(HtmlLogTest, APageThatNeverCompletesIsRetriedTwiceThenGivenUp) {
+  kc_test::ClearCrashRing();
+  ASSERT_TRUE(log->loadExamples());
+  auto ringHas = [](const std::string& part) {
+    for (const auto& l : Globals::mCrashRing)
+      if (l.find(part) != std::string::npos) return true;
+    return false;
+  };
+  // The watchdog's own timer is what fires in the program; here its action runs at once.
+  log->loadWatchdogFired();
+  EXPECT_EQ(log->LoadRetries(), 1);
+  log->loadWatchdogFired();
+  EXPECT_EQ(log->LoadRetries(), 2);
+  EXPECT_FALSE(ringHas("did NOT load"));
+  log->loadWatchdogFired();
+  EXPECT_EQ(log->LoadRetries(), 0);
+  EXPECT_TRUE(ringHas("[HTMLLOG] the file:// did NOT load after 2 retries, the log stays empty"));
+  EXPECT_TRUE(ringHas("[HTMLDIAG] watchdog ran out of retries | path="));
+  // A page that does load switches the watchdog off.
+  for (int i = 0; i < 400 && !log->DocumentLoaded(); ++i) fw::DoEvents(10);
+  EXPECT_TRUE(log->DocumentLoaded());
+}
+
+TEST_F(HtmlLogTest, NoWritableFolderLeavesANoticeOnce) {
+  ChatLogPrototypeReset();
+  auto& s = ChatLogPrototypeServices();
+  s.PrivateFolder = [] { return std::string("/proc/no-such/private"); };
+  s.FallbackFolder = [] { return std::string("/proc/no-such/data"); };
+  log = ChatLogPrototypeInstance();
+  EXPECT_FALSE(log->loadExamples());
+  EXPECT_FALSE(log->loadExamples());
+  EXPECT_EQ(log->Buffer(*room), nullptr);  // the notice stays out of the HTML log itself
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// Which kind of line a server or status message is, for the page's styles and tab filters:
+// a translation prefix first, then the first matching row of a table (one for "*** "
+// lines, one for the rest), then the speaker's name of a plain chat-looking line.
+#include <string>
+
+#include "platform/base/String.h"
+#include "ui/htmllog/ChatLogPrototype.h"
+
+namespace {
+
+using Test = bool (*)(const std::string& probe, const std::string& hex);
+
+bool has(const std::string& s, const char* part) { return fw::String::Lowercase(s).find(fw::String::Lowercase(part)) != std::string::npos; }
+bool begins(const std::string& s, const char* prefix) {
+  const std::string p = prefix;
+  return s.size() >= p.size() && fw::String::Equals(s.substr(0, p.size()), p);
+}
+bool ends(const std::string& s, const char* suffix) {
+  const std::string p = suffix;
+  return s.size() >= p.size() && fw::String::Equals(s.substr(s.size() - p.size()), p);
+}
+
+struct Row {
+  Test test;
+  const char* kind;
+};
+
+// "*** " lines, after the two play-list rows and the help rows, which change the body.
+const Row kStarRows[] = {
+    {[](const std::string& p, const std::string&) { return has(p, "Owner Page from"); }, "page gpage"},
+    {[](const std::string& p, const std::string&) { return has(p, "Page from *Tracker:"); }, "page tracker"},
+    {[](const std::string& p, const std::string&) { return has(p, "Page from"); }, "page"},
+    {[](const std::string& p, const std::string&) { return has(p, "owner privileges"); }, "operator god"},
+    {[](const std::string& p, const std::string&) { return has(p, "operator privileges"); }, "operator wiz"},
+    {[](const std::string& p, const std::string&) {
+       return begins(p, "*** ; m") || begins(p, "*** ; g") || begins(p, "*** ; w");
+     },
+     "adminlog logon"},
+    {[](const std::string& p, const std::string&) { return begins(p, "*** SignOn:"); }, "adminlog logon"},
+    {[](const std::string& p, const std::string&) { return has(p, " is shouting"); }, "adminlog shouting"},
+    {[](const std::string& p, const std::string&) { return has(p, " is Painting") || has(p, " is Erasing"); },
+     "adminlog painting"},
+    {[](const std::string& p, const std::string&) { return has(p, "Usage:"); }, "adminlog usage"},
+    {[](const std::string& p, const std::string&) { return has(p, "are not hidden") || has(p, "are unhidden"); },
+     "hidestatus unhide"},
+    {[](const std::string& p, const std::string&) { return has(p, "are hidden"); }, "hidestatus hide"},
+    {[](const std::string& p, const std::string&) { return begins(p, "*** ;") || begins(p, "*** Attention!"); },
+     "adminlog"},
+    {[](const std::string& p, const std::string&) {
+       return has(p, "operators have been paged") || has(p, "has been killed") || has(p, "has been gagged");
+     },
+     "adminlog"},
+    {[](const std::string& p, const std::string&) { return has(p, "has played:"); }, "videoplay"},
+    {[](const std::string&, const std::string&) { return true; }, "server"},
+};
+
+const Row kOtherRows[] = {
+    {[](const std::string& p, const std::string& c) { return c == "#000000" && begins(p, "Now playing: "); }, "plnow"},
+    {[](const std::string& p, const std::string& c) {
+       return c == "#000000" && ends(p, " skipped the song.") && p.find(": ") == std::string::npos;
+     },
+     "plskip"},
+    {[](const std::string& p, const std::string&) { return has(p, "has signed on."); }, "signon"},
+    {[](const std::string& p, const std::string&) { return has(p, "has signed off."); }, "signoff"},
+    {[](const std::string& p, const std::string&) { return has(p, "has entered the room."); }, "enterroom"},
+    {[](const std::string& p, const std::string&) { return has(p, "has left the room."); }, "leaveroom"},
+    {[](const std::string& p, const std::string&) { return has(p, "Logged in using saved access credentials"); },
+     "authlogin"},
+    {[](const std::string& p, const std::string&) { return begins(p, "Message from "); }, "whisper remote"},
+    {[](const std::string& p, const std::string&) { return begins(p, "Message to "); }, "whisper remote out"},
+    {[](const std::string& p, const std::string&) { return has(p, "Decoration offered"); }, "decooffer"},
+    {[](const std::string& p, const std::string&) { return has(p, "was not found."); }, "fileerror"},
+    {[](const std::string& p, const std::string&) { return has(p, "are not hidden") || has(p, "are unhidden"); },
+     "hidestatus unhide"},
+    {[](const std::string& p, const std::string&) { return has(p, "are hidden"); }, "hidestatus hide"},
+    {[](const std::string&, const std::string& c) { return c == "#CC0000" || c == "#FF0000" || c == "#AA0000"; },
+     "operator"},
+    {[](const std::string&, const std::string& c) { return c == "#0000FF" || c == "#00CC00" || c == "#008866"; },
+     "server"},
+};
+
+}  // namespace
+
+ChatLogPrototype::Classified ChatLogPrototype::Classify(const std::string& text, fw::Color colour, bool helpOpen) {
+  Classified out{"chat", text, ""};
+  if (begins(text, "  >> ")) out = {"translation", text.substr(5), ""};
+  else if (begins(text, "  \xE2\x86\x92 ")) out = {"translation", text.substr(6), ""};
+  const std::string probe = fw::String::Trim(out.body);
+  const std::string hex = colorHex(colour);
+  if (out.kind != "translation") {
+    if (begins(probe, "*** ")) {
+      if (begins(probe, "*** ;plnow ")) return {"plnow", probe.substr(11), ""};
+      if (begins(probe, "*** ;plskipped ")) return {"plskip", probe.substr(15) + " skipped the song.", ""};
+      if (helpOpen && begins(probe, "*** ;")) return {"adminlog helptext", out.body, ""};
+      for (const Row& r : kStarRows)
+        if (r.test(probe, hex)) {
+          out.kind = r.kind;
+          break;
+        }
+    } else {
+      for (const Row& r : kOtherRows)
+        if (r.test(probe, hex)) {
+          out.kind = r.kind;
+          break;
+        }
+    }
+  }
+  if (out.kind == "chat") {
+    // "Name: text": a name of one word (or with one trailing space) before an early colon.
+    const size_t i = probe.find(':');
+    if (i != std::string::npos && i >= 1 && i < 40) {
+      const std::string name = probe.substr(0, i);
+      const size_t space = name.find(' ');
+      if (space == std::string::npos || space == name.size() - 1) {
+        out.name = name;
+        out.body = probe.substr(i + 1);
+      }
+    }
+  }
+  return out;
+}

@@ -1,0 +1,155 @@
+// The chat log page: the skeleton, style sheet and script are resource files beside the
+// program, put together into one self-contained document with the current settings
+// written in, each value escaped for the place it lands in (markup, CSS or script).
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+#include "core/Globals.h"
+#include "core/Pref.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/files/PrivateFiles.h"
+#include "platform/files/SpecialFolder.h"
+#include "room/TheRoom.h"
+#include "ui/Theme.h"
+#include "ui/htmllog/ChatLogPrototype.h"
+
+namespace {
+
+constexpr fw::Color kError = fw::Color::RGB(0xCC, 0x00, 0x00);
+
+std::string readResource(const std::string& name) {
+  fw::FolderItem f = fw::SpecialFolder::ProgramFolder().Child("htmllog").Child(name);
+  if (!f.Exists()) return {};
+  auto in = fw::BinaryStream::Open(f, false);
+  std::string text = in->Read(in->Length());
+  in->Close();
+  return text;
+}
+
+std::string htmlEscape(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// A quoted CSS string: anything but plain letters, digits and spaces as a hex escape.
+std::string cssString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    if (std::isalnum(c) || c == ' ' || c == '-' || c == '_' || c >= 0x80) {
+      out += char(c);
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\%X ", unsigned(c));
+      out += buf;
+    }
+  }
+  return out + "\"";
+}
+
+// A script string that also cannot close the script element it sits in.
+std::string scriptString(const std::string& s) {
+  std::string out;
+  for (char c : ChatLogPrototype::jsEscape(s)) {
+    if (c == '<') out += "\\x3C";
+    else if (c == '>') out += "\\x3E";
+    else out += c;
+  }
+  return "'" + out + "'";
+}
+
+// Replaces every @NAME@ in one pass, so that a value holding "@X@" stays as it is.
+std::string fill(const std::string& text, const std::map<std::string, std::string>& values) {
+  std::string out;
+  out.reserve(text.size() + 4096);
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t at = text.find('@', i);
+    if (at == std::string::npos) break;
+    const size_t end = text.find('@', at + 1);
+    if (end == std::string::npos) break;
+    auto it = values.find(text.substr(at + 1, end - at - 1));
+    if (it == values.end()) {
+      out.append(text, i, end - i);
+      i = end;
+      continue;
+    }
+    out.append(text, i, at - i);
+    out += it->second;
+    i = end + 1;
+  }
+  out.append(text, i, std::string::npos);
+  return out;
+}
+
+}  // namespace
+
+std::string ChatLogPrototype::buildPage() {
+  const std::string skeleton = readResource("page.html");
+  if (skeleton.empty()) return {};
+  const int64_t size = std::clamp<int64_t>(Pref::logfontsizemenu > 0 ? Pref::logfontsizemenu : 12, 4, 40);
+  const std::string font = Pref::logfontmenu.empty() ? std::string("system-ui") : Pref::logfontmenu;
+  const std::string style =
+      fill(readResource("page.css"), {{"FONT", cssString(font)}, {"FONT_SIZE", std::to_string(size)}});
+  TheRoom* room = ActiveRoom() ? ActiveRoom() : services.ShownRoom ? services.ShownRoom() : nullptr;
+  mPageOpTabLabel = OperatorTabLabel(room);
+  const bool opTab = !mPageOpTabLabel.empty();
+  const std::string config = "window.__cfg={cmdHost:" + scriptString(kCommandHost) +
+                             ",time12h:" + (Pref::chatLogTime12h ? "true" : "false") +
+                             ",hasOpTab:" + (opTab ? "true" : "false") +
+                             ",opTabLabel:" + scriptString(mPageOpTabLabel) + "};window.__hasOpTab=" +
+                             (opTab ? "true" : "false") + ";";
+  return fill(skeleton, {{"THEME", Theme::IsDark ? "dark" : "light"},
+                         {"TITLE", htmlEscape("Chat Log")},
+                         {"STYLE", style},
+                         {"TAB_GENERAL", htmlEscape("General")},
+                         {"TAB_WHISPER", htmlEscape("Whispers")},
+                         {"TAB_OPERATOR", htmlEscape("Operator")},
+                         {"CLEAR", htmlEscape("Clear")},
+                         {"CONFIG", config},
+                         {"SCRIPT", readResource("page.js")}});
+}
+
+bool ChatLogPrototype::loadExamples() {
+  const std::string page = buildPage();
+  std::string error = "the page resources are missing";
+  std::vector<std::string> folders;
+  if (services.PrivateFolder) folders.push_back(services.PrivateFolder());
+  if (services.FallbackFolder) folders.push_back(services.FallbackFolder());
+  if (!page.empty()) {
+    for (const std::string& folder : folders) {
+      if (folder.empty() || !fw::MakePrivateFolder(folder, error)) continue;
+      const std::string path = folder + "/chatlog.html";
+      if (!fw::WritePrivateFile(path, page, error)) continue;
+      mPageFile = path;
+      mPageURL = fw::FolderItem(path).URLPath();
+      mDocEverLoaded = false;
+      mViewer->LoadURL(mPageURL);
+      armLoadWatchdog();
+      return true;
+    }
+  }
+  Globals::DebugLogCat(Globals::UI, "[HTMLLOG] the log file could not be written anywhere (" + error + ")", kError);
+  if (!mNoticeShown && services.ShownRoom) {
+    if (TheRoom* r = services.ShownRoom()) {
+      mNoticeShown = true;
+      r->logmsgNoHTMLMirror(
+          "The chat log could not be written to disk, so the log window will stay empty. Antivirus or folder "
+          "permissions are the usual reason. Details are in the debug log.",
+          kError);
+    }
+  }
+  return false;
+}

@@ -1,0 +1,583 @@
+#include "ui/htmllog/ChatLogPrototype.h"
+
+#include <cstdio>
+
+#include "core/Globals.h"
+#include "core/Pref.h"
+#include "platform/base/String.h"
+#include "platform/gui/Screen.h"
+#include "room/TheRoom.h"
+#include "ui/Theme.h"
+
+namespace {
+
+constexpr fw::Color kTrace = fw::Color::RGB(0x00, 0xCC, 0xFF);
+constexpr fw::Color kError = fw::Color::RGB(0xCC, 0x00, 0x00);
+
+std::shared_ptr<ChatLogPrototype>& instance() {
+  static std::shared_ptr<ChatLogPrototype> window;
+  return window;
+}
+
+// The code point at i (advancing i); a broken sequence gives U+FFFD and skips one byte.
+uint32_t nextCodePoint(const std::string& s, size_t& i) {
+  const auto b = static_cast<uint8_t>(s[i]);
+  const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+  if (extra < 0 || i + size_t(extra) >= s.size() + (extra == 0 ? 1 : 0)) {
+    ++i;
+    return 0xFFFD;
+  }
+  uint32_t cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+  for (int k = 1; k <= extra; ++k) {
+    const auto c = static_cast<uint8_t>(s[i + size_t(k)]);
+    if ((c & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (c & 0x3F);
+  }
+  i += size_t(extra) + 1;
+  return cp;
+}
+
+void appendU(std::string& out, uint32_t unit) {
+  static const char* hex = "0123456789ABCDEF";
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += hex[(unit >> shift) & 0xF];
+}
+
+bool startsWithNoCase(const std::string& text, const std::string& prefix) {
+  return text.size() >= prefix.size() && fw::String::Equals(text.substr(0, prefix.size()), prefix);
+}
+
+bool containsNoCase(const std::string& text, const std::string& part) {
+  return fw::String::Lowercase(text).find(part) != std::string::npos;
+}
+
+std::string timeStamp() {
+  if (!Pref::timestamp) return {};
+  const fw::DateTime now = fw::DateTime::Now();
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", int(now.Hour()), int(now.Minute()), int(now.Second()));
+  return buf;
+}
+
+// A line-buffer-sized cut that never splits a character.
+std::string cutUTF8(const std::string& s, size_t max) {
+  if (s.size() <= max) return s;
+  size_t n = max;
+  while (n > 0 && (static_cast<uint8_t>(s[n]) & 0xC0) == 0x80) --n;
+  return s.substr(0, n);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- text helpers
+
+std::string ChatLogPrototype::jsEscape(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  for (size_t i = 0; i < text.size();) {
+    const uint32_t cp = nextCodePoint(text, i);
+    switch (cp) {
+      case '\'': out += "\\'"; continue;
+      case '\\': out += "\\\\"; continue;
+      case '\t': out += "\\t"; continue;
+      case '\n': out += "\\n"; continue;
+      case '\r':
+        if (i < text.size() && text[i] == '\n') ++i;
+        out += "\\n";
+        continue;
+      default: break;
+    }
+    if (cp < 0x20) continue;  // other control characters (NUL, BEL, ...) carry nothing a reader sees
+    if (cp < 0x7F) {
+      out += char(cp);
+    } else if (cp < 0x10000) {
+      appendU(out, cp);
+    } else {
+      const uint32_t v = cp - 0x10000;
+      appendU(out, 0xD800 + (v >> 10));
+      appendU(out, 0xDC00 + (v & 0x3FF));
+    }
+  }
+  return out;
+}
+
+std::string ChatLogPrototype::colorHex(fw::Color c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%02X%02X%02X", unsigned(c.red), unsigned(c.green), unsigned(c.blue));
+  return buf;
+}
+
+std::string ChatLogPrototype::PageCall(const std::string& function, std::initializer_list<std::string> args) {
+  std::string call = function + "(";
+  bool first = true;
+  for (const auto& a : args) {
+    call += first ? "'" : ",'";
+    call += jsEscape(a);
+    call += "'";
+    first = false;
+  }
+  return call + ");";
+}
+
+std::string ChatLogPrototype::BodyText(const std::string& raw) {
+  const std::string text = cutUTF8(raw, kBodyMaxBytes);
+  // One pass: the chat break (11), CR LF and CR become LF; a run of breaks keeps at most two.
+  std::string out;
+  out.reserve(text.size());
+  int run = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r') {
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      c = '\n';
+    } else if (c == '\x0B') {
+      c = '\n';
+    }
+    if (c == '\n') {
+      if (++run > 2) continue;
+    } else {
+      run = 0;
+    }
+    out += c;
+  }
+  size_t lines = 1, cut = std::string::npos;
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i] != '\n') continue;
+    if (++lines == 13) {
+      cut = i;
+      break;
+    }
+  }
+  if (cut != std::string::npos) out = out.substr(0, cut) + "\n[...]";
+  return out;
+}
+
+// ---------------------------------------------------------------- window
+
+ChatLogPrototype::ChatLogPrototype() : fw::Window(Kind::Floating, 400, 600) {
+  SetTitle("Chat Log");
+  SetMinimumSize(160, 160);
+  SetMaximumSize(32000, 32000);
+  SetResizeable(true);
+  mViewer = std::make_shared<fw::HTMLViewer>();
+  mViewer->SetBounds(0, 0, 400, 600);
+  mViewer->SetLocks(true, true, true, true);
+  AddControl(mViewer, "viewer");
+  // Chat text never needs the clipboard written behind the user's back.
+  mViewer->SetPageClipboardWrite(false);
+  mViewer->OnCancelNavigation = [this](fw::HTMLViewer&, const fw::HTMLViewer::Navigation& n) {
+    return viewer_CancelLoad(n);
+  };
+  mViewer->OnDocumentComplete = [this](fw::HTMLViewer&, const std::string& url) { viewer_DocumentComplete(url); };
+  mFollow.SetPeriod(300);
+  mFollow.Action = [this](fw::Timer&) { followShownRoom(); };
+  mFollow.SetRunMode(fw::Timer::Mode::Multiple);
+  mLoadWatchdog.SetPeriod(2500);
+  mLoadWatchdog.Action = [this](fw::Timer&) { loadWatchdogFired(); };
+}
+
+void ChatLogPrototype::armLoadWatchdog() {
+  mLoadWatchdog.SetRunMode(fw::Timer::Mode::Single);
+  mLoadWatchdog.Reset();
+}
+
+void ChatLogPrototype::loadWatchdogFired() {
+  mLoadWatchdog.SetRunMode(fw::Timer::Mode::Off);
+  if (mViewer && !mViewer->Visible()) mViewer->SetVisible(true);
+  if (mLoadRetries > 1) {
+    Globals::DebugLogCat(Globals::UI, "[HTMLLOG] the file:// did NOT load after 2 retries, the log stays empty",
+                         kError);
+    DumpLogDiagnostics("watchdog ran out of retries");
+    mLoadRetries = 0;
+    return;
+  }
+  ++mLoadRetries;
+  mAutoReplayPending = true;
+  loadExamples();
+}
+
+void ChatLogPrototype::DumpLogDiagnostics(const std::string& reason) {
+  ++mDiagCount;
+  if (mDiagCount != 1 && mDiagCount % 10 != 0) return;
+  std::string line = "[HTMLDIAG] " + reason;
+  if (mPageFile.empty()) {
+    line += " | logTempFile returned nil";
+  } else {
+    fw::FolderItem f(mPageFile);
+    line += " | path=" + mPageFile + " exists=" + (f.Exists() ? "True" : "False");
+    if (f.Exists()) line += " size=" + std::to_string(f.Length());
+  }
+  Globals::DebugLogCat(Globals::UI, line, kError);
+}
+
+ChatLogPrototype::~ChatLogPrototype() { mFollow.SetRunMode(fw::Timer::Mode::Off); }
+
+void ChatLogPrototype::KeepGeometry() {
+  if (!mGeometryLive || !Visible()) return;
+  Pref::FrameworkWindow placed(shared_from_this());
+  placed.htmlChatLog = true;
+  Pref::savewindowposition(placed, Pref::chatLogPrototypeXY);
+}
+
+void ChatLogPrototype::Event_Moved() {
+  fw::Window::Event_Moved();
+  KeepGeometry();
+}
+
+void ChatLogPrototype::Event_Resized() {
+  fw::Window::Event_Resized();
+  KeepGeometry();
+}
+
+bool ChatLogPrototype::Event_CancelClose(bool appQuitting) {
+  if (appQuitting) return false;
+  Hide();
+  Pref::chatLogPrototypeVisible = false;
+  return true;
+}
+
+// ---------------------------------------------------------------- rooms and buffers
+
+ChatLogPrototype::RoomEntry* ChatLogPrototype::entryFor(TheRoom& room, bool create) {
+  auto it = mRooms.find(&room);
+  // A room at the address of a closed one is a new room: its own rid and an empty buffer.
+  if (it != mRooms.end() && it->second.life.expired()) {
+    mSeededRids.erase(it->second.rid);
+    mRooms.erase(it);
+    it = mRooms.end();
+  }
+  if (it != mRooms.end()) return &it->second;
+  if (!create) return nullptr;
+  RoomEntry& e = mRooms[&room];
+  e.room = &room;
+  e.life = room.LifeToken();
+  e.rid = "r" + std::to_string(++mNextRid);
+  return &e;
+}
+
+ChatLogPrototype::RoomEntry* ChatLogPrototype::entryForRid(const std::string& rid) {
+  if (rid.empty()) return nullptr;
+  for (auto it = mRooms.begin(); it != mRooms.end(); ++it) {
+    if (it->second.rid != rid) continue;
+    if (it->second.life.expired()) {
+      mRooms.erase(it);
+      return nullptr;
+    }
+    return &it->second;
+  }
+  return nullptr;
+}
+
+std::string ChatLogPrototype::getRid(TheRoom* room) { return room ? entryFor(*room, true)->rid : std::string(); }
+
+TheRoom* ChatLogPrototype::findRoomByRid(const std::string& rid) {
+  RoomEntry* e = entryForRid(rid);
+  return e ? e->room : nullptr;
+}
+
+TheRoom* ChatLogPrototype::ActiveRoom() {
+  if (mActiveRoom && mActiveLife.expired()) mActiveRoom = nullptr;
+  return mActiveRoom;
+}
+
+const std::deque<std::string>* ChatLogPrototype::Buffer(TheRoom& room) {
+  RoomEntry* e = entryFor(room, false);
+  return e ? &e->lines : nullptr;
+}
+
+void ChatLogPrototype::bufferAppend(TheRoom& room, const std::string& call) {
+  RoomEntry& e = *entryFor(room, true);
+  e.lines.push_back(call);
+  e.bytes += call.size();
+  if (e.lines.size() >= kBufferMaxLines || e.bytes > kBufferMaxBytes) {
+    const size_t keep = std::min(kBufferKeepLines, e.lines.size());
+    while (e.lines.size() > keep) {
+      e.bytes -= e.lines.front().size();
+      e.lines.pop_front();
+    }
+    while (e.bytes > kBufferMaxBytes && e.lines.size() > 1) {
+      e.bytes -= e.lines.front().size();
+      e.lines.pop_front();
+    }
+  }
+}
+
+void ChatLogPrototype::replay(RoomEntry& e) {
+  if (!mDocEverLoaded || mSeededRids.count(e.rid)) return;
+  mSeededRids.insert(e.rid);
+  const size_t from = e.lines.size() > kReplayLines ? e.lines.size() - kReplayLines : 0;
+  std::string script;
+  for (size_t i = from; i < e.lines.size(); ++i) script += "try{" + e.lines[i] + "}catch(e){}\n";
+  if (!script.empty()) ExecJS(script);
+}
+
+// ---------------------------------------------------------------- host to page
+
+void ChatLogPrototype::ExecJS(const std::string& script) {
+  if (!mDocEverLoaded || !mViewer) return;
+  mViewer->ExecuteJavaScript(script);
+}
+
+void ChatLogPrototype::AppendRealChat(TheRoom& room, const std::string& name, const std::string& text, bool whisper,
+                                      fw::Color colour) {
+  if (text.empty()) return;
+  if (services.ShownRoom && services.ShownRoom() == &room && ActiveRoom() != &room) SwitchToRoom(room);
+  const bool own = room.currentUser && fw::String::Equals(room.currentUser->name, name);
+  std::string body = text, tooltip;
+  bool group = false;
+  if (whisper && startsWithNoCase(body, "[Group PM] ")) {
+    group = true;
+    body = body.substr(11);
+    if (own && !room.whisperIds.empty()) tooltip = "Sent to: " + fw::String::Join(room.whisperNames, ", ");
+  }
+  std::string kind = !whisper ? (own ? "me" : "chat")
+                     : group  ? (own ? "whisper multi out" : "whisper multi in")
+                              : (own ? "whisper out" : "whisper in");
+  if (!body.empty() && body[0] == ')') kind += " sound";
+  else if (containsNoCase(body, "http://") || containsNoCase(body, "https://")) kind += " haslink";
+  const std::string ts = timeStamp(), shown = BodyText(body), hex = colorHex(colour);
+  std::string call;
+  if (whisper && !group) {
+    const std::string other = own ? (room.whisperNames.empty() ? std::string() : room.whisperNames.front()) : name;
+    const std::string header = std::string(own ? "whisper to" : "whisper from") + " " + other;
+    call = PageCall("appendWhisper", {getRid(&room), kind, ts, name, other, shown, own ? "to" : "from", hex, header});
+  } else {
+    call = PageCall("appendMsg", {getRid(&room), kind, ts, name, shown, tooltip, hex});
+  }
+  bufferAppend(room, call);
+  // The trace names the kind only: chat words stay out of the diagnostics.
+  Globals::DebugLogCat(Globals::UI, "[HTMLLOG] AppendRealChat EXEC kind=" + kind, kTrace);
+  ExecJS(call);
+  if (mDocEverLoaded) mSeededRids.insert(getRid(&room));
+}
+
+void ChatLogPrototype::AppendRealMessage(TheRoom& room, const std::string& text, fw::Color colour) {
+  if (text.empty()) return;
+  if (services.ShownRoom && services.ShownRoom() == &room && ActiveRoom() != &room) SwitchToRoom(room);
+  const bool helpOpen = mHelpRoom == &room && !mHelpLife.expired() && fw::Ticks() < mHelpUntil;
+  const Classified c = Classify(text, colour, helpOpen);
+  if (c.kind == "adminlog usage" || c.kind == "adminlog helptext") {
+    mHelpRoom = &room;
+    mHelpLife = room.LifeToken();
+    mHelpUntil = fw::Ticks() + 90;
+  }
+  const std::string ts = timeStamp(), shown = BodyText(c.body);
+  const std::string call =
+      c.kind.find("remote") != std::string::npos
+          ? PageCall("appendWhisper", {getRid(&room), c.kind, ts, "", "", shown, "from", "", "remote whisper"})
+          : PageCall("appendMsg", {getRid(&room), c.kind, ts, c.name, shown});
+  bufferAppend(room, call);
+  ExecJS(call);
+  if (mDocEverLoaded) mSeededRids.insert(getRid(&room));
+}
+
+std::string ChatLogPrototype::OperatorTabLabel(TheRoom* room) {
+  if (!room) return {};
+  if (room->currentUserStatus & 2) return "God";
+  return room->isOperator() ? "Wizard" : "";
+}
+
+void ChatLogPrototype::SyncOperatorTabIfNeeded() {
+  if (!mDocEverLoaded) return;
+  const std::string label = OperatorTabLabel(ActiveRoom());
+  if (label == mLastOpTabLabel) return;
+  mLastOpTabLabel = label;
+  if (!label.empty()) {
+    ExecJS("try{ensureOperatorTab('" + label + "');}catch(e){}");
+  } else {
+    ExecJS("(function(){ var t=document.querySelector('.tab[data-filter=\"operator\"]'); if(t) "
+           "t.parentNode.removeChild(t); window.__hasOpTab=false; })();");
+  }
+}
+
+void ChatLogPrototype::ApplyRoomUIState() {
+  TheRoom* room = ActiveRoom();
+  if (!room) return;
+  ExecJS("try{applyRoomState('" + jsEscape(room->chatLogActiveFilter) + "','" + (room->chatLogStrictMode ? "1" : "0") +
+         "','" + (room->chatLogCompactMode ? "1" : "0") + "');}catch(e){}");
+}
+
+void ChatLogPrototype::SyncToActiveTheme() {
+  ExecJS(std::string("try{setTheme('") + (Theme::IsDark ? "dark" : "light") + "');}catch(e){}");
+}
+
+void ChatLogPrototype::SwitchToRoom(TheRoom& room) {
+  mActiveRoom = &room;
+  mActiveLife = room.LifeToken();
+  RoomEntry& e = *entryFor(room, true);
+  if (Pref::chatLogPrototypeVisible && !Visible()) Show();
+  SyncOperatorTabIfNeeded();
+  replay(e);
+  ExecJS("switchRoom('" + jsEscape(e.rid) + "');");
+  ApplyRoomUIState();
+}
+
+void ChatLogPrototype::ShowAndReplay(TheRoom* shown) {
+  if (!ActiveRoom()) {
+    TheRoom* r = shown ? shown : services.ShownRoom ? services.ShownRoom() : nullptr;
+    if (r) {
+      mActiveRoom = r;
+      mActiveLife = r->LifeToken();
+    }
+  }
+  if (!mGeometryLive) {
+    // The stored place, once: later moves and resizes are the user's and get stored.
+    Pref::FrameworkWindow placed(shared_from_this());
+    placed.htmlChatLog = true;
+    Pref::loadwindowposition(placed, Pref::chatLogPrototypeXY);
+    mGeometryLive = true;
+  }
+  Show();
+  Pref::chatLogPrototypeVisible = true;
+  mAutoReplayPending = true;
+  if (mPageFile.empty()) loadExamples();
+  if (!mDocEverLoaded) {
+    Globals::DebugLogCat(Globals::UI,
+                         "[HTMLLOG] ShowAndReplay: the viewer has not loaded a document yet, deferring the replay to "
+                         "DocumentComplete",
+                         kTrace);
+    return;
+  }
+  if (TheRoom* r = ActiveRoom()) SwitchToRoom(*r);
+  mAutoReplayPending = false;
+}
+
+void ChatLogPrototype::followShownRoom() {
+  if (!Visible() || !services.ShownRoom) return;
+  TheRoom* shown = services.ShownRoom();
+  if (shown && shown != ActiveRoom()) SwitchToRoom(*shown);
+  // The user's rank can change with any status message: the tab follows it.
+  SyncOperatorTabIfNeeded();
+}
+
+void ChatLogPrototype::viewer_DocumentComplete(const std::string& url) {
+  if (!mPageURL.empty() && url != mPageURL) return;
+  mLoadWatchdog.SetRunMode(fw::Timer::Mode::Off);
+  mDocEverLoaded = true;
+  mSeededRids.clear();
+  mLastOpTabLabel = mPageOpTabLabel;
+  SyncToActiveTheme();
+  TheRoom* r = ActiveRoom();
+  if (!r && services.ShownRoom) r = services.ShownRoom();
+  if (r) SwitchToRoom(*r);
+  mAutoReplayPending = false;
+}
+
+// ---------------------------------------------------------------- page to host
+
+namespace {
+
+struct ParsedURL {
+  std::string scheme, host, path;  // path after the host's slash, before "?" and "#"
+};
+
+ParsedURL parseURL(const std::string& url) {
+  ParsedURL p;
+  const size_t colon = url.find(':');
+  if (colon == std::string::npos) return p;
+  p.scheme = fw::String::Lowercase(url.substr(0, colon));
+  if (url.compare(colon, 3, "://") != 0) return p;
+  const size_t start = colon + 3, slash = url.find_first_of("/?#", start);
+  std::string authority = url.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+  // Credentials or a port make it some other address than the bare command host.
+  p.host = fw::String::Lowercase(authority);
+  if (slash != std::string::npos && url[slash] == '/') {
+    std::string rest = url.substr(slash + 1);
+    rest = rest.substr(0, rest.find('?'));
+    p.path = rest.substr(0, rest.find('#'));
+  }
+  return p;
+}
+
+bool flag(const std::string& v) { return v == "1"; }
+
+}  // namespace
+
+bool ChatLogPrototype::viewer_CancelLoad(const fw::HTMLViewer::Navigation& n) {
+  if (!mPageURL.empty() && n.url == mPageURL && !n.linkClick && !n.newWindow) return false;
+  const ParsedURL u = parseURL(n.url);
+  if (u.scheme == "http" && u.host == kCommandHost) {
+    // Only the page's own script sends commands; a clicked link to the host is refused.
+    if (!n.linkClick && !n.newWindow) dispatchInternalCmd(u.path);
+    return true;
+  }
+  if ((u.scheme == "http" || u.scheme == "https") && (n.linkClick || n.newWindow || n.userGesture)) {
+    if (services.OpenInBrowser) services.OpenInBrowser(n.url);
+    else fw::ShowURL(n.url);
+  }
+  return true;
+}
+
+void ChatLogPrototype::dispatchInternalCmd(const std::string& command) {
+  auto arg = [&](const std::string& verb, std::string& out) {
+    if (command.size() < verb.size() || !fw::String::Equals(command.substr(0, verb.size()), verb)) return false;
+    out = command.substr(verb.size());
+    return true;
+  };
+  std::string a;
+  TheRoom* room = ActiveRoom();
+  if (room && arg("save-filter:", a)) {
+    if (a == "general" || a == "whisper" || a == "operator") room->chatLogActiveFilter = a;
+  } else if (room && arg("save-dark:", a)) {
+    // Stored on the room but never pushed back: the theme decides the page's look.
+  } else if (room && arg("save-strict:", a)) {
+    if (a == "0" || a == "1") room->chatLogStrictMode = flag(a);
+  } else if (room && arg("save-compact:", a)) {
+    if (a == "0" || a == "1") room->chatLogCompactMode = Pref::chatLogCompactMode = flag(a);
+  } else if (arg("save-time12h:", a)) {
+    if (a == "0" || a == "1") Pref::chatLogTime12h = flag(a);
+  } else if (arg("arrow-down:", a) || arg("arrow-up:", a)) {
+    const bool down = startsWithNoCase(command, "arrow-down:");
+    int64_t code = 0;
+    for (char c : a) {
+      if (c < '0' || c > '9' || code > 100) break;
+      code = code * 10 + (c - '0');
+    }
+    if (code >= 28 && code <= 31 && services.ArrowKey) {
+      auto key = services.ArrowKey;
+      fw::CallLater(0, [key, code, down] { key(code, down); });
+    }
+  } else if (arg("clear-buf:", a)) {
+    if (RoomEntry* e = entryForRid(a); e && !e->lines.empty()) {
+      e->lines.clear();
+      e->bytes = 0;
+      Globals::DebugLogCat(Globals::UI, "[HTMLLOG] cleared buffer for rid=" + e->rid, kTrace);
+    }
+  } else if (fw::String::Equals(command, "next-tab") || fw::String::Equals(command, "prev-tab")) {
+    if (services.SelectTab) services.SelectTab(fw::String::Equals(command, "next-tab"));
+  } else if (fw::String::Equals(command, "toggle-titlebar")) {
+    if (services.ToggleTitleBar) services.ToggleTitleBar();
+  } else if (fw::String::Equals(command, "open-archive")) {
+    if (services.OpenArchive) services.OpenArchive();
+  } else if (fw::String::Equals(command, "switch-to-legacy")) {
+    if (services.SwitchToLegacy) services.SwitchToLegacy();
+  }
+}
+
+// ---------------------------------------------------------------- the instance
+
+std::shared_ptr<ChatLogPrototype> ChatLogPrototypeInstance() {
+  auto& w = instance();
+  if (!w) {
+    w = std::make_shared<ChatLogPrototype>();
+    w->services = ChatLogPrototypeServices();
+  }
+  return w;
+}
+
+ChatLogPrototype::Services& ChatLogPrototypeServices() {
+  static ChatLogPrototype::Services services;
+  return services;
+}
+
+bool ChatLogPrototypeExists() { return instance() != nullptr; }
+
+void ChatLogPrototypeReset() {
+  if (auto& w = instance()) {
+    w->Hide();
+    w.reset();
+  }
+}

@@ -1,0 +1,138 @@
+#pragma once
+// The HTML chat log window: the chat of every connection tab in one generated page, one
+// section per room. The host writes into the page only by running page calls whose text
+// arguments went through jsEscape; the page asks the host for things only by a script
+// navigation to the command host, which the window cancels and dispatches. Every line is
+// kept in its room's buffer first, so a page that loads later, or a room switched to, is
+// filled by replaying the buffer. Rooms are held weakly: a closed tab's room goes at once.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/base/Color.h"
+#include "platform/gui/Window.h"
+#include "platform/loop/Loop.h"
+#include "platform/web/HTMLViewer.h"
+#include "ui/ThemeAware.h"
+
+class TheRoom;
+
+class ChatLogPrototype : public fw::Window, public ThemeAware {
+public:
+  ChatLogPrototype();
+  ~ChatLogPrototype() override;
+
+  // The host name of page commands: the same in page and handler, and one that can never
+  // resolve (".invalid").
+  static constexpr const char* kCommandHost = "keldarchat-log.invalid";
+  static constexpr size_t kBufferMaxLines = 2001, kBufferKeepLines = 1502, kBufferMaxBytes = 4u << 20;
+  static constexpr size_t kReplayLines = 600, kBodyMaxBytes = 16u << 10;
+
+  static std::string jsEscape(const std::string& text);
+  static std::string colorHex(fw::Color colour);
+  // One page call: name('a','b',...); every argument escaped.
+  static std::string PageCall(const std::string& function, std::initializer_list<std::string> args);
+  // The line as the page gets it: line breaks normalised, runs of blank lines collapsed to
+  // one, at most 12 lines (then "[...]"), cut at 16 KiB.
+  static std::string BodyText(const std::string& text);
+  // The kind of a server or status line, its body and the speaker's name of a chat-looking
+  // line; helpOpen: the room is listing the server's help.
+  struct Classified {
+    std::string kind, body, name;
+  };
+  static Classified Classify(const std::string& text, fw::Color colour, bool helpOpen);
+
+  std::shared_ptr<fw::HTMLViewer> viewer() const { return mViewer; }
+  std::string getRid(TheRoom* room);
+  TheRoom* findRoomByRid(const std::string& rid);
+
+  void ExecJS(const std::string& script);
+  void AppendRealChat(TheRoom& room, const std::string& name, const std::string& text, bool whisper, fw::Color colour);
+  void AppendRealMessage(TheRoom& room, const std::string& text, fw::Color colour);
+  void ShowAndReplay(TheRoom* shown);
+  void SwitchToRoom(TheRoom& room);
+  void ApplyRoomUIState();
+  // The page's operator tab: "God", "Wizard" or none, after the user's rank in the shown room.
+  void SyncOperatorTabIfNeeded();
+  static std::string OperatorTabLabel(TheRoom* room);
+  void SyncToActiveTheme();
+  // A theme switch: the page's colours follow the theme's dark flag.
+  void ThemeChanged() override { SyncToActiveTheme(); }
+  // Builds the page and loads it; false when it could be written nowhere.
+  bool loadExamples();
+
+  // The room buffer as it stands (tests, replay).
+  const std::deque<std::string>* Buffer(TheRoom& room);
+  bool DocumentLoaded() const { return mDocEverLoaded; }
+  std::string PageFile() const { return mPageFile; }
+  TheRoom* ActiveRoom();
+
+  // Decides one navigation of the viewer: true cancels it.
+  bool viewer_CancelLoad(const fw::HTMLViewer::Navigation& n);
+  void viewer_DocumentComplete(const std::string& url);
+  void dispatchInternalCmd(const std::string& command);
+  // A page that has not completed 2.5 s after its load is written and loaded again, twice.
+  void armLoadWatchdog();
+  void loadWatchdogFired();
+  int64_t LoadRetries() const { return mLoadRetries; }
+  // The page file's state in the debug log: the first request of the run and every tenth.
+  void DumpLogDiagnostics(const std::string& reason);
+
+  // What the window asks of the program around it; each empty one does nothing.
+  struct Services {
+    std::function<bool(const std::string& url)> OpenInBrowser;  // empty: the desktop's browser
+    std::function<TheRoom*()> ShownRoom;                         // the main window's current room
+    std::function<void(bool next)> SelectTab;
+    std::function<void(int64_t code, bool down)> ArrowKey;
+    std::function<void()> ToggleTitleBar, OpenArchive, SwitchToLegacy;
+    // Where the page file goes: a private folder of ours, then the fallback.
+    std::function<std::string()> PrivateFolder, FallbackFolder;
+  } services;
+
+  bool Event_CancelClose(bool appQuitting) override;
+  void Event_Moved() override;
+  void Event_Resized() override;
+
+private:
+  struct RoomEntry {
+    TheRoom* room = nullptr;
+    std::weak_ptr<const void> life;
+    std::string rid;
+    std::deque<std::string> lines;
+    size_t bytes = 0;
+  };
+  RoomEntry* entryFor(TheRoom& room, bool create);
+  RoomEntry* entryForRid(const std::string& rid);
+  void bufferAppend(TheRoom& room, const std::string& call);
+  void replay(RoomEntry& e);
+  void followShownRoom();
+  void KeepGeometry();
+  std::string buildPage();
+
+  std::shared_ptr<fw::HTMLViewer> mViewer;
+  std::map<TheRoom*, RoomEntry> mRooms;
+  int64_t mNextRid = 0;
+  std::set<std::string> mSeededRids;
+  TheRoom* mActiveRoom = nullptr;
+  TheRoom* mHelpRoom = nullptr;  // the room listing the server's help, until mHelpUntil (ticks)
+  std::weak_ptr<const void> mHelpLife;
+  int64_t mHelpUntil = 0;
+  std::weak_ptr<const void> mActiveLife;
+  bool mGeometryLive = false, mDocEverLoaded = false, mAutoReplayPending = false, mNoticeShown = false;
+  std::string mPageFile, mPageURL, mLastOpTabLabel, mPageOpTabLabel;
+  fw::Timer mFollow, mLoadWatchdog;
+  int64_t mLoadRetries = 0, mDiagCount = 0;
+};
+
+// The window's single instance, made hidden on first use.
+std::shared_ptr<ChatLogPrototype> ChatLogPrototypeInstance();
+// The services every new instance starts with (set at start-up, before any window exists).
+ChatLogPrototype::Services& ChatLogPrototypeServices();
+// Whether it was made yet (nothing is made by asking).
+bool ChatLogPrototypeExists();
+// Drops the instance (tests).
+void ChatLogPrototypeReset();
