@@ -13,6 +13,7 @@
 #include "core/Globals.h"
 #include "graphics/MyPictureFunctions.h"
 #include "host/ScriptHostInstall.h"
+#include "host/audio/AudioInstall.h"
 #include "mainwindow/MainDownloads.h"
 #include "mainwindow/MainWindowInstall.h"
 #include "room/media/RoomMediaInstall.h"
@@ -37,6 +38,8 @@ int main(int argc, char** argv) {
   // Room pictures, backgrounds and sounds: the room's own loaders, the window's transfer queue.
   InstallRoomMedia();
   InstallMainDownloads();
+  // Sound files, MIDI, streams, event sounds and the volume step: the sound module.
+  InstallAudio();
   StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(std::make_shared<MainWindowSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::Theme>(std::make_shared<ThemeSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::ScriptEngine>(std::make_shared<ScriptEngineSide>()));
