@@ -310,17 +310,7 @@ const Row kRows[] = {
      [](AppClass&, fw::MenuItem& i) {
        return windowToggle(i, &AppMenuServices::ShowSoundsWindow, &AppMenuServices::CloseSoundsWindow);
      }},
-    {"OptionsSoundVolume",
-     [](AppClass&, fw::MenuItem& i) {
-       if (!flipItem(i)) {
-         audiodeclares::stop();
-         audiodeclares::midistop();
-         S().StopSounds();
-       }
-       return true;
-     }},
-    // A step of the sound volume menu.
-    {"Soundvolume", [](AppClass&, fw::MenuItem& i) { setSoundVolume(i.ArrayIndex()); return true; }},
+    {"OptionsSoundVolume", [](AppClass&, fw::MenuItem& i) { if (!flipItem(i)) S().StopSounds(); return true; }},
     {"OptionsSpeechOn",
      [](AppClass&, fw::MenuItem& i) {
        if (flipItem(i)) S().Speak("Can you hear me now?");

@@ -2,7 +2,6 @@
 
 #include "core/Pref.h"
 #include "core/audiodeclares.h"
-#include "host/ScriptMediaHooks.h"
 #include "room/media/RoomMediaHooks.h"
 #include "room/session/SessionHooks.h"
 
@@ -13,35 +12,8 @@ struct AudioSounds : SessionHooks::Sounds {
   void PlayInternalSound(const std::string& name) override { audiodeclares::PlayInternalSound(name); }
 };
 
-// The sound module's answers; the rest goes to the media hooks that were there before.
-struct AudioScriptMedia : ScriptMediaHooks {
-  explicit AudioScriptMedia(std::shared_ptr<ScriptMediaHooks> inner) : inner(std::move(inner)) {}
-  std::shared_ptr<ScriptMediaHooks> inner;
-
-  void SoundStop() override { audiodeclares::stop(); }
-  void MidiStop() override { audiodeclares::midistop(); }
-  bool IsPlayingSound() override { return audiodeclares::isplaying("sound"); }
-
-  void PreloadMedia(TheRoom& room, const std::string& name) override { inner->PreloadMedia(room, name); }
-  std::vector<std::shared_ptr<ScriptVideoPlayer>> VideoPlayers(TheRoom& room) override {
-    return inner->VideoPlayers(room);
-  }
-  std::shared_ptr<ScriptAnimationPlayer> WebPPlayer(TheRoom& room, const fw::Picture* pic) override {
-    return inner->WebPPlayer(room, pic);
-  }
-  std::shared_ptr<ScriptAnimationPlayer> GifPlayer(TheRoom& room, const fw::Picture* pic) override {
-    return inner->GifPlayer(room, pic);
-  }
-  std::shared_ptr<ScriptWebEmbed> WebEmbed(TheRoom& room, DoorInfo& door) override { return inner->WebEmbed(room, door); }
-  int64_t ExecuteScriptView(int64_t handle, const std::string& script) override {
-    return inner->ExecuteScriptView(handle, script);
-  }
-  void Speak(const std::string& text, bool interrupt) override { inner->Speak(text, interrupt); }
-};
-
 struct Saved {
   bool installed = false;
-  std::shared_ptr<ScriptMediaHooks> media;
   std::shared_ptr<SessionHooks::Sounds> sounds;
   RoomMediaHooks room;
   std::function<void(int64_t)> prefVolume;
@@ -57,12 +29,10 @@ void InstallAudio() {
   Saved& s = saved();
   if (s.installed) return;
   s.installed = true;
-  s.media = ScriptMediaHooks::Slot();
   s.sounds = SessionHooks::Slot<SessionHooks::Sounds>();
   s.room = RoomMediaHooks::Current();
   s.prefVolume = Pref::SetAudioVolume;
 
-  ScriptMediaHooks::Install(std::make_shared<AudioScriptMedia>(s.media));
   SessionHooks::Install(std::shared_ptr<SessionHooks::Sounds>(std::make_shared<AudioSounds>()));
   auto& h = RoomMediaHooks::Current();
   h.appVolume = [] { return audiodeclares::appVolume(); };
@@ -81,7 +51,6 @@ void InstallAudio() {
 void UninstallAudio() {
   Saved& s = saved();
   if (!s.installed) return;
-  ScriptMediaHooks::Install(s.media);
   SessionHooks::Install(s.sounds);
   auto& h = RoomMediaHooks::Current();
   h.appVolume = s.room.appVolume;
