@@ -3,7 +3,8 @@
 // are not built yet: the about, bookmark, connect, script editor, prop editor, directory,
 // report, layout helper, paint, sounds, preferences and chat log windows, the prop bag, the
 // browser and file manager, sound playback and speech, the web cache. Every default does
-// nothing, never throws and answers "absent"; the owners install their own at start-up.
+// nothing, never throws and answers "absent", except the desktop's own services (browser,
+// file manager, sound, speech), which do their work; the owners install their own at start-up.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -32,8 +33,9 @@ struct AppMenuServices {
   virtual void ImportPropBundle(const std::string& path) { (void)path; }
   virtual void ShowConnectDialog() {}
   virtual void SaveAvatarToBag() {}
-  virtual void OpenURL(const std::string& url) { (void)url; }
-  virtual void RevealInFileManager(const std::string& path) { (void)path; }
+  // The desktop's browser; the desktop's file manager showing the folder that holds it.
+  virtual void OpenURL(const std::string& url);
+  virtual void RevealInFileManager(const std::string& path);
   virtual bool LiveDirectoryOpen() { return false; }
   virtual void ShowLiveDirectory() {}
   virtual void CloseLiveDirectories() {}
@@ -56,8 +58,10 @@ struct AppMenuServices {
   virtual void ClosePaintTools() {}
   virtual void ShowSoundsWindow() {}
   virtual void CloseSoundsWindow() {}
-  virtual void StopSounds() {}
-  virtual void Speak(const std::string& text) { (void)text; }
+  // The sound file, stream and MIDI file end (event sounds play on).
+  virtual void StopSounds();
+  // Through the desktop's speech when it has one, cutting off what it is saying.
+  virtual void Speak(const std::string& text);
   virtual void SetAudioVolume(int64_t level) { (void)level; }  // 0 to 255
   virtual void RefreshBookmarkStatus() {}
   virtual void CloseBookmarkStatusUpdater() {}

@@ -12,6 +12,7 @@
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
+#include "core/audiodeclares.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/menus/MainMenuBar.h"
@@ -418,6 +419,11 @@ void setSoundVolume(int64_t step) {
   }
   const int64_t s = step <= 0 ? 0 : std::min<int64_t>(step, 10);
   if (auto item = MenuState::Item("Soundvolume" + std::to_string(s))) item->SetChecked(true);
+  audiodeclares::volume(s);
+  if (s == 0) {
+    audiodeclares::stop();
+    audiodeclares::midistop();
+  }
   S().SetAudioVolume(int64_t(std::lround(double(s) * 25.5)));
 }
 

@@ -19,6 +19,7 @@
 #include "graphics/AnimatedPictures.h"
 #include "graphics/MyPictureFunctions.h"
 #include "host/ScriptHostInstall.h"
+#include "host/audio/AudioInstall.h"
 #include "mainwindow/MainDownloads.h"
 #include "mainwindow/MainWindowInstall.h"
 #include "room/media/RoomMediaInstall.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
   // Room pictures, backgrounds and sounds: the room's own loaders, the window's transfer queue.
   InstallRoomMedia();
   InstallMainDownloads();
+  // Sound files, MIDI, streams, event sounds and the volume step: the sound module.
+  InstallAudio();
   StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(std::make_shared<MainWindowSide>()));
   // Start-up reopens the saved tabs and dials them; tabs show the splash; zoom steps.
   InstallTabSession();

@@ -1,6 +1,8 @@
 #include <cstdio>
 #include "core/Declares.h"
 
+#include "core/TTSBridge.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <vector>
@@ -71,4 +73,9 @@ int64_t Declares::GetHardDriveSerial() {
     return v == 0 ? 1 : v;
   }();
   return serial;
+}
+
+void Declares::SpeakText(const std::string& text, bool cancel) {
+  TTSBridge::EnsureInitialized();
+  if (TTSBridge::IsAvailable()) TTSBridge::Speak(text, cancel);
 }

@@ -11,5 +11,8 @@ std::string LanguageID();
 // A positive number below 2^31 that stands for this computer, computed once: a hash of
 // /etc/machine-id, or of the login name (USER, LOGNAME, else "linux-user").
 int64_t GetHardDriveSerial();
+// Speaks the text when the desktop can speak (set up at the first call); cancel stops what
+// is being spoken first.
+void SpeakText(const std::string& text, bool cancel);
 
 }  // namespace Declares

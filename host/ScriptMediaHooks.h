@@ -3,8 +3,8 @@
 // sound module, the room's preloads, the players of spot pictures (video, WebP, GIF), the
 // spots' web embeds and the desktop's speech. The room's sound routine is the chat's
 // (ChatHooks::playsound). Every default does nothing and answers "no" or none, except the
-// speech, which calls the desktop's speech command; the layer that owns a service
-// installs its own:
+// program's sound module (its players stop) and the speech, which goes to the desktop's
+// speech command; the layer that owns a service installs its own:
 //
 //   ScriptMediaHooks::Install(std::make_shared<MyMedia>());
 #include <cstdint>
@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/media/Speech.h"
+#include "core/Declares.h"
+#include "core/audiodeclares.h"
 
 class TheRoom;
 class DoorInfo;
@@ -57,9 +58,9 @@ struct ScriptMediaHooks {
   virtual ~ScriptMediaHooks() = default;
 
   // ---- the sound module: one sound, one stream and one MIDI player for the program
-  virtual void SoundStop() {}  // the sound and stream players; MIDI plays on
-  virtual void MidiStop() {}
-  virtual bool IsPlayingSound() { return false; }
+  virtual void SoundStop() { audiodeclares::stop(); }  // the sound and stream players; MIDI plays on
+  virtual void MidiStop() { audiodeclares::midistop(); }
+  virtual bool IsPlayingSound() { return audiodeclares::isplaying("sound"); }
 
   // ---- the room's media
   virtual void PreloadMedia(TheRoom& /*room*/, const std::string& /*name*/) {}
@@ -73,7 +74,7 @@ struct ScriptMediaHooks {
   virtual int64_t ExecuteScriptView(int64_t /*handle*/, const std::string& /*script*/) { return -1; }
 
   // ---- speech: the text as one argument of the desktop's command, never read as options
-  virtual void Speak(const std::string& text, bool interrupt) { fw::Speech::Speak(text, interrupt); }
+  virtual void Speak(const std::string& text, bool interrupt) { Declares::SpeakText(text, interrupt); }
 
   static std::shared_ptr<ScriptMediaHooks>& Slot() {
     static std::shared_ptr<ScriptMediaHooks> installed = std::make_shared<ScriptMediaHooks>();

@@ -267,27 +267,6 @@ void Main::FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& 
 #include "mainwindow/tabs/CustomTabPanelTabs.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Slider.h"
-#include "platform/media/Sound.h"
-
-namespace {
-std::shared_ptr<fw::Sound>& Playing(bool midi) {
-  static std::shared_ptr<fw::Sound> sound, music;
-  return midi ? music : sound;
-}
-void PlayFile(bool midi, const fw::FolderItem& file, int64_t volume) {
-  auto& slot = Playing(midi);
-  if (slot) slot->Stop();
-  slot.reset();
-  if (volume <= 0 || !file || !file.Exists()) return;
-  try {
-    slot = fw::Sound::Open(file.NativePath());
-    slot->SetVolume(std::clamp<int64_t>(volume * 10, 0, 100));
-    slot->Play();
-  } catch (const fw::RuntimeException&) {
-    slot.reset();
-  }
-}
-}  // namespace
 
 void InstallMainDownloads() {
   auto& h = RoomMediaHooks::Current();
@@ -315,17 +294,6 @@ void InstallMainDownloads() {
   h.UpdateEnvironment = [](TheRoom&) {
     if (auto w = MainIfOpen()) w->UpdateEnvironment();
   };
-  h.appVolume = []() -> int64_t {
-    auto w = MainIfOpen();
-    if (!w) return 10;
-    for (int64_t i = 0; i <= 10; ++i)
-      if (auto item = w->Soundvolume(i); item && item->Checked()) return i;
-    return w->Soundvolume(0) ? 11 : 10;
-  };
-  h.play = [](const fw::FolderItem& file, int64_t volume, const std::string&, bool) {
-    PlayFile(false, file, volume);
-  };
-  h.midiplay = [](const fw::FolderItem& file, int64_t volume, bool) { PlayFile(true, file, volume); };
   h.MakeDefaultScriptLoader = [](TheRoom& room) -> std::shared_ptr<HTTPFileManager> {
     auto loader = std::make_shared<defaultScriptDownloader>(&KeldarController::Of(room), true);
     loader->setGetHeaders();

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
+#include "mainwindow/menus/SoundMenu.h"
 #include "mainwindow/MainAccessor.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
@@ -74,6 +75,7 @@ void Main::Event_Open() {
     mLinuxZOrderTimer->SetRunMode(fw::Timer::Mode::Multiple);
   }
   // 7-8.
+  SoundMenu::Bind(*this);
   ApplyTabBadgePref();
   ApplySavedWindowPosition();
   ApplyChatInputSize();

@@ -8,28 +8,13 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/loop/Loop.h"
+#include "platform/media/AudioSink.h"
 
 namespace fw {
 
 namespace {
 GstElement* P(void* p) { return GST_ELEMENT(p); }
 
-// The first sink that can open its device: the desktop's choice, else a silent one that
-// keeps real time.
-GstElement* makeSink() {
-  if (const char* name = std::getenv("KC_AUDIO_SINK"); name && *name)
-    if (GstElement* s = gst_element_factory_make(name, nullptr)) return s;
-  if (GstElement* s = gst_element_factory_make("autoaudiosink", nullptr)) {
-    if (gst_element_set_state(s, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE) {
-      gst_element_set_state(s, GST_STATE_NULL);
-      return s;
-    }
-    gst_object_unref(s);
-  }
-  GstElement* fake = gst_element_factory_make("fakesink", nullptr);
-  if (fake) g_object_set(fake, "sync", TRUE, nullptr);
-  return fake;
-}
 }  // namespace
 
 struct Sound::Glue {
@@ -62,7 +47,7 @@ std::shared_ptr<Sound> Sound::Open(const std::string& path) {
   gchar* uri = gst_filename_to_uri(path.c_str(), nullptr);
   g_object_set(bin, "uri", uri, nullptr);
   g_free(uri);
-  if (GstElement* sink = makeSink()) g_object_set(bin, "audio-sink", sink, nullptr);
+  if (auto* sink = static_cast<GstElement*>(media_detail::MakeAudioSink())) g_object_set(bin, "audio-sink", sink, nullptr);
   // Pictures in a sound file are not shown.
   if (GstElement* none = gst_element_factory_make("fakesink", nullptr)) g_object_set(bin, "video-sink", none, nullptr);
   std::shared_ptr<Sound> s(new Sound());

@@ -2,31 +2,31 @@
 
 #include <glib.h>
 
-#include <vector>
-
 namespace fw::Speech {
 
 std::string Command = "/usr/bin/spd-say";
 
-namespace {
-bool run(std::vector<std::string> args, bool wait) {
+bool Run(const std::vector<std::string>& args) {
+  std::vector<std::string> all;
+  all.push_back(Command);
+  all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
-  argv.push_back(Command.data());
-  for (auto& a : args) argv.push_back(a.data());
+  for (auto& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
-  const auto flags = GSpawnFlags(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
+  // Reaped by GLib: no zombie is left however many lines are spoken.
+  const auto flags = GSpawnFlags(G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL | G_SPAWN_DO_NOT_REAP_CHILD);
   GError* err = nullptr;
-  bool ok = wait ? g_spawn_sync(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, nullptr, nullptr, nullptr, &err)
-                 : g_spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, nullptr, &err);
+  GPid pid = 0;
+  const bool ok = g_spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, &pid, &err);
   if (err) g_error_free(err);
+  if (ok) g_child_watch_add(pid, [](GPid p, gint, gpointer) { g_spawn_close_pid(p); }, nullptr);
   return ok;
 }
-}  // namespace
 
 bool Speak(const std::string& text, bool interrupt) {
-  // The cancel finishes before the new text goes out, so it cannot cut the new one off.
-  if (interrupt) run({"-C"}, true);
-  return run({"--", text}, false);
+  // The cancel goes with the text in one command, so it cannot cut the new text off.
+  if (interrupt) return Run({"-C", "--", text});
+  return Run({"--", text});
 }
 
 }  // namespace fw::Speech

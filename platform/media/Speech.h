@@ -1,13 +1,17 @@
 #pragma once
-// Speech through the desktop's speech command. The text is one argument of its own,
-// never read as an option or through a shell.
+// Speech through the desktop's speech command. The text is one argument of its own after
+// "--", never read as an option or through a shell; the command runs beside the loop,
+// which never waits for it.
 #include <string>
+#include <vector>
 
 namespace fw::Speech {
 
 // Speaks the text; with interrupt, what is being spoken stops first. False when the
 // speech command could not be started.
 bool Speak(const std::string& text, bool interrupt);
+// Runs the speech command with these arguments; false when it could not be started.
+bool Run(const std::vector<std::string>& args);
 // The command run; the desktop's own by default.
 extern std::string Command;
 

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Declares.h"
 #include "core/Pref.h"
 #include "graphics/MyGraphics.h"
 #include "room/EmoticonTextHooks.h"
 #include "graphics/MyPicture.h"
+#include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "room/TheRoom.h"
+#include "room/session/SessionHooks.h"
 
 namespace {
 // Two rectangles share a pixel; touching edges do not count.
@@ -276,4 +279,22 @@ void Bubbles::BubbleMac() {
   else
     facade->DrawString(chatstr, float(textX), float(textY), GDIwidth, GDIheight);
   image->mNativePic->ApplyMask(*mask);
+}
+
+void Bubbles::SpeakAloud() {
+  if (!parentroom || !Pref::MenuChecked("OptionsSpeechOn")) return;
+  if (!SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(*parentroom)) return;
+  bool wanted = true;
+  switch (kind) {
+    case 0: wanted = Pref::speechReadChat; break;
+    case 1: wanted = Pref::speechReadWhispers; break;
+    case 2: wanted = Pref::speechReadServerMsg; break;
+    case 3: wanted = Pref::speechReadRoomMsg; break;
+    default: break;
+  }
+  if (!wanted) return;
+  // An over-long text is not spoken at all rather than cut.
+  if (Pref::speechMaxLength > 0 && fw::String::Len(chatstr) > Pref::speechMaxLength) return;
+  if (!Pref::speechReadOwn && owner && owner == parentroom->currentUser) return;
+  Declares::SpeakText(chatstr, true);
 }

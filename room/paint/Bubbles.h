@@ -47,7 +47,8 @@ public:
   bool Has(int64_t bit) const { return (type & bit) > 0; }
 
   void Event_Action() override;
-  virtual void SpeakAloud() {}
+  // Reads the text aloud when speech is on and the shown room is the bubble's.
+  virtual void SpeakAloud();
   // Shows the bubble when it covers no fully shown one; true when shown.
   virtual bool BUBBLEdrawOK();
   virtual void BUBBLEdrawPrep();

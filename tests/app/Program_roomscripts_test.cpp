@@ -3,8 +3,7 @@
 // another user gets its answer. All of it is read at the scripted server.
 #include <gtest/gtest.h>
 
-#include "room/dispatch/RoomDescription.h"
-#include "room/model/DoorInfo.h"
+#include "tests/app/ProgramRoomKit.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/app/TestFiles.h"
 #include "tests/support/ScriptedServer.h"
@@ -12,6 +11,9 @@
 
 namespace {
 
+using kc_app_test::Big16;
+using kc_app_test::Big32;
+using kc_app_test::Occupant;
 using kc_app_test::ProgramRun;
 using kc_app_test::ReadText;
 using kc_app_test::WaitFor;
@@ -21,37 +23,11 @@ using kc_test::T;
 constexpr int32_t kOwnId = 12;
 constexpr int32_t kVisitorId = 31;
 
-std::string Big32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-std::string Big16(uint16_t v) { return {char(v >> 8), char(v)}; }
-
-std::string Occupant(int32_t id, int x, int y, const std::string& name) {
-  std::string r = Big32(static_cast<uint32_t>(id)) + Big16(static_cast<uint16_t>(y)) + Big16(static_cast<uint16_t>(x));
-  r.resize(82, '\0');
-  r += Big16(3) + Big16(5);
-  r.resize(92, '\0');
-  r += static_cast<char>(name.size()) + name;
-  r.resize(124, '\0');
-  return r;
-}
-
 std::string GardenMessage() {
-  RoomDescription garden;
-  garden.id = 4;
-  garden.name = "Garden";
-  RoomDescription::Spot gate;
-  gate.id = 2;
-  gate.name = "Gate";
-  gate.type = DoorInfo::kPassage;
-  gate.dest = 9;
-  gate.Points = {0, 0, 0, 50, 0, 50, 50, 0, 50};
-  gate.script =
+  return kc_app_test::GardenWithSpot(
+      "Gate",
       "ON ENTER { ROOMNAME \" welcomes \" & USERNAME & SAY 1 ME SETSPOTSTATE \"Welcome\" STATUSMSG }\n"
-      "ON INCHAT { { WHOCHAT WHONAME \" asked \" & ME SPOTNAME & SAY } CHATSTR \"gate?\" == IF }";
-  garden.spots = {gate};
-  fw::MemoryBlock m = fw::MemoryBlock::FromString(garden.Write(false));
-  m.SetLittleEndian(false);
-  m.SetUInt32Value(0, T("room"));
-  return m.ToString();
+      "ON INCHAT { { WHOCHAT WHONAME \" asked \" & ME SPOTNAME & SAY } CHATSTR \"gate?\" == IF }");
 }
 
 TEST(ProgramRoomScripts, ASpotsEntryAndChatScriptsAnswerTheServer) {

@@ -1,0 +1,118 @@
+#include "core/TTSBridge.h"
+
+#include <algorithm>
+
+#include "core/Globals.h"
+#include "core/Pref.h"
+#include "platform/base/String.h"
+#include "platform/files/FolderItem.h"
+#include "platform/media/Speech.h"
+#include "platform/net/Shell.h"
+
+namespace TTSBridge {
+
+namespace {
+constexpr int64_t kUI = 7;
+const fw::Color kGreen = fw::Color::RGB(0x00, 0xFF, 0x00);
+}  // namespace
+
+int64_t LinuxInit() {
+  if (mLinuxAvailable) return 1;
+  if (fw::FolderItem(fw::Speech::Command).Exists()) {
+    mLinuxAvailable = true;
+    Globals::DebugLogCat(kUI, "[tts] LinuxInit: " + fw::Speech::Command + " found", kGreen);
+    return 1;
+  }
+  fw::Shell sh;
+  sh.ExecuteMode = fw::Shell::Mode::Synchronous;
+  sh.TimeOut = 2000;
+  sh.Execute({"which", "spd-say"});
+  const std::string out = fw::String::Trim(sh.Result());
+  Globals::DebugLogCat(kUI, "[tts] LinuxInit: which spd-say -> exit=" + std::to_string(sh.ExitCode()) + " out=" + out,
+                       kGreen);
+  if (sh.ExitCode() != 0 || out.empty()) return -1;
+  // The command the search found is the one that speaks.
+  fw::Speech::Command = out;
+  mLinuxAvailable = true;
+  return 1;
+}
+
+int64_t Init() { return LinuxInit(); }
+
+void EnsureInitialized() {
+  if (mInitAttempted) return;
+  mInitAttempted = true;
+  mAvailable = Init() > 0;
+  if (mAvailable) ApplySavedPrefs();
+}
+
+bool IsAvailable() { return mAvailable; }
+int64_t VoiceCount() { return mLinuxAvailable ? 1 : -1; }
+
+bool VoiceInfo(int64_t index, std::string& name, std::string& info1, std::string& info2) {
+  name.clear();
+  info1.clear();
+  info2.clear();
+  if (!mLinuxAvailable || index != 0) return false;
+  name = "Default";
+  return true;
+}
+
+bool SetVoice(int64_t index) { return index == 0 && mLinuxAvailable; }
+int64_t SelectedVoice() { return mLinuxAvailable ? 0 : -1; }
+
+bool SetRate(int64_t percent) {
+  percent = std::clamp<int64_t>(percent, 50, 600);
+  if (!mLinuxAvailable) return false;
+  mLinuxRatePct = percent;
+  return true;
+}
+
+bool SetVolume(int64_t percent) {
+  percent = std::clamp<int64_t>(percent, 0, 100);
+  if (!mLinuxAvailable) return false;
+  mLinuxVolumePct = percent;
+  return true;
+}
+
+std::vector<std::string> SpeakArguments(const std::string& text, bool cancel) {
+  const int64_t rate = std::clamp<int64_t>(mLinuxRatePct - 100, -100, 100);
+  const int64_t volume = std::clamp<int64_t>(2 * mLinuxVolumePct - 100, -100, 100);
+  std::vector<std::string> args = {"-r", std::to_string(rate), "-i", std::to_string(volume)};
+  if (cancel) args.push_back("-C");
+  args.push_back("--");
+  args.push_back(text);
+  return args;
+}
+
+bool Speak(const std::string& text, bool cancel) {
+  if (text.empty()) return true;
+  if (!mLinuxAvailable) return false;
+  const bool started = fw::Speech::Run(SpeakArguments(text, cancel));
+  if (Globals::MainDebugEnabled && Globals::MainDebugEnabled())
+    Globals::DebugLogCat(kUI, std::string("[tts] spd-say ") + (started ? "started" : "could not start") +
+                                  " cmd=" + fw::Speech::Command, kGreen);
+  return started;
+}
+
+void ApplySavedPrefs() {
+  if (!mAvailable) return;
+  if (!Pref::speechVoiceName.empty()) {
+    for (int64_t i = 0; i < VoiceCount(); ++i) {
+      std::string name, a, b;
+      if (VoiceInfo(i, name, a, b) && name == Pref::speechVoiceName) {
+        SetVoice(i);
+        break;
+      }
+    }
+  }
+  SetRate(Pref::speechRate);
+  SetVolume(Pref::speechVolume);
+}
+
+void Reset() {
+  mInitAttempted = mAvailable = mLinuxAvailable = false;
+  mLinuxRatePct = mLinuxVolumePct = 100;
+}
+
+}  // namespace TTSBridge

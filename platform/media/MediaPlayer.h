@@ -1,0 +1,43 @@
+#pragma once
+// A player of one address (a file:// or web address): asked to play, pause or stop, and
+// never awaited. Nothing is reported back: the end of the stream and failures leave the
+// player as it is, and its position answers -1 while it cannot be told. Pictures in the
+// stream are not shown. The sink is the one fw::Sound uses (KC_AUDIO_SINK names another).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace fw {
+
+class MediaPlayer {
+public:
+  // None for an empty address or when GStreamer cannot make the player; not started.
+  static std::shared_ptr<MediaPlayer> Create(const std::string& uri);
+  ~MediaPlayer();
+  MediaPlayer(const MediaPlayer&) = delete;
+  MediaPlayer& operator=(const MediaPlayer&) = delete;
+
+  void Play();
+  void Pause();
+  void Stop();                    // back to the null state
+  void SetVolume(double linear);  // clamped to 0..1
+  double Volume() const { return volume_; }
+  int64_t PositionMs() const;     // -1 when it cannot be told
+  const std::string& Uri() const { return uri_; }
+  // The state last asked for: "null", "paused" or "playing".
+  const char* RequestedState() const { return requested_; }
+  // The player's state now (without waiting): "null", "ready", "paused" or "playing".
+  std::string CurrentState() const;
+
+  // Positions of one nanosecond value in milliseconds, truncated.
+  static int64_t NanosToMs(int64_t ns) { return ns / 1000000; }
+
+private:
+  MediaPlayer() = default;
+  void* element_ { nullptr };
+  std::string uri_;
+  double volume_ { 1.0 };
+  const char* requested_ { "null" };
+};
+
+}  // namespace fw

@@ -1,0 +1,46 @@
+#pragma once
+// What the scripted server sends the real program to put it in a room: big-endian fields,
+// an occupant's record and a room of one passage spot that carries a script.
+#include <cstdint>
+#include <string>
+
+#include "platform/base/MemoryBlock.h"
+#include "room/dispatch/RoomDescription.h"
+#include "room/model/DoorInfo.h"
+#include "tests/wire/WireMessages.h"
+
+namespace kc_app_test {
+
+inline std::string Big32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+inline std::string Big16(uint16_t v) { return {char(v >> 8), char(v)}; }
+
+inline std::string Occupant(int32_t id, int x, int y, const std::string& name) {
+  std::string r = Big32(static_cast<uint32_t>(id)) + Big16(static_cast<uint16_t>(y)) + Big16(static_cast<uint16_t>(x));
+  r.resize(82, '\0');
+  r += Big16(3) + Big16(5);
+  r.resize(92, '\0');
+  r += static_cast<char>(name.size()) + name;
+  r.resize(124, '\0');
+  return r;
+}
+
+// The 'room' message of room 4 "Garden" with spot 2 (a passage to room 9) running the script.
+inline std::string GardenWithSpot(const std::string& spotName, const std::string& script) {
+  RoomDescription garden;
+  garden.id = 4;
+  garden.name = "Garden";
+  RoomDescription::Spot spot;
+  spot.id = 2;
+  spot.name = spotName;
+  spot.type = DoorInfo::kPassage;
+  spot.dest = 9;
+  spot.Points = {0, 0, 0, 50, 0, 50, 50, 0, 50};
+  spot.script = script;
+  garden.spots = {spot};
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(garden.Write(false));
+  m.SetLittleEndian(false);
+  m.SetUInt32Value(0, kc_test::T("room"));
+  return m.ToString();
+}
+
+}  // namespace kc_app_test
