@@ -14,14 +14,12 @@ protected:
   void SetUp() override {
     MainWindowTest::SetUp();
     audiodeclares::Reset();
-    SoundMenu::muteMemory = 0;
     const auto path = FreshFolder("soundmenu") / "tone.wav";
     WriteToneWav(path, 2);
     tone = fw::FolderItem(path.string());
   }
   void TearDown() override {
     audiodeclares::Reset();
-    SoundMenu::muteMemory = 0;
     MainWindowTest::TearDown();
   }
   bool choose(int64_t step) { return w->HandleMenu(*w->Soundvolume(step)); }
