@@ -10,6 +10,7 @@
 #include "app/ProgramHooks.h"
 #include "app/PropBagSide.h"
 #include "app/ScriptHostWindow.h"
+#include "app/WebViewsInstall.h"
 #include "core/Globals.h"
 #include "graphics/MyPictureFunctions.h"
 #include "host/ScriptHostInstall.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
   StartupServices::Install(std::shared_ptr<StartupServices::ScriptEngine>(std::make_shared<ScriptEngineSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::PropBag>(std::make_shared<PropBagSide>()));
   InstallUserScriptParser();
+  // The web view slot pool over the room view, the engine's cache folder and its cleaning.
+  InstallWebViews();
   // The script host's status line, shown tab and room mouse in the main window.
   InstallScriptHostWindow();
   // Last of the hooks: it wraps the room hooks installed before it.
