@@ -9,6 +9,8 @@
 #include "platform/gui/Window.h"
 #include "platform/web/HTMLViewer.h"
 #include "room/TheRoom.h"
+#include "room/session/SessionHooks.h"
+#include "ui/webviews/WebView2.h"
 #include "ui/webviews/WebControls.h"
 #include "ui/webviews/WebViewMac.h"
 
@@ -16,6 +18,25 @@ namespace {
 std::shared_ptr<ChatEnvironment> view() {
   auto w = MainIfOpen();
   return w ? w->ChatEnvironment1() : nullptr;
+}
+
+// The room hooks installed before, with the room's web views closed at its tear-down.
+class WebViewRoomHooks : public SessionHooks::Room {
+public:
+  explicit WebViewRoomHooks(std::shared_ptr<SessionHooks::Room> inner) : inner_(std::move(inner)) {}
+  void ConnectReset(TheRoom& room) override { inner_->ConnectReset(room); }
+  void DisconnectReset(TheRoom& room) override { inner_->DisconnectReset(room); }
+  void TearDown(TheRoom& room) override {
+    inner_->TearDown(room);
+    WebView2::CloseViews(room.createdWebViewHandles);
+  }
+  void SignedOn(TheRoom& room) override { inner_->SignedOn(room); }
+  std::shared_ptr<SessionHooks::Room> inner_;
+};
+
+std::shared_ptr<SessionHooks::Room>& wrapped() {
+  static std::shared_ptr<SessionHooks::Room> w;
+  return w;
 }
 
 struct WebViewsSide : StartupServices::WebViews {
@@ -54,6 +75,11 @@ void InstallWebViews() {
     if (w && w->currentroom) w->currentroom->logmsg(text, fw::Color::RGB(0, 0, 255));
   };
   StartupServices::Install(std::shared_ptr<StartupServices::WebViews>(std::make_shared<WebViewsSide>()));
+  auto current = SessionHooks::Slot<SessionHooks::Room>();
+  if (!std::dynamic_pointer_cast<WebViewRoomHooks>(current)) {
+    wrapped() = current;
+    SessionHooks::Install(std::shared_ptr<SessionHooks::Room>(std::make_shared<WebViewRoomHooks>(current)));
+  }
 }
 
 void UninstallWebViews() {
@@ -61,4 +87,9 @@ void UninstallWebViews() {
   RoomViewHooks::Current().GetZoomView = nullptr;
   WebControls::ShownRoomLog = nullptr;
   fw::HTMLViewer::SetCacheFolder({});
+  StartupServices::Install(std::shared_ptr<StartupServices::WebViews>());
+  if (std::dynamic_pointer_cast<WebViewRoomHooks>(SessionHooks::Slot<SessionHooks::Room>())) {
+    SessionHooks::Install(wrapped());
+    wrapped().reset();
+  }
 }

@@ -334,3 +334,26 @@ TEST_F(WebViewsTest, ThePrivacyDialogAsksAndBlocksByDefault) {
 
 }  // namespace
 
+
+namespace {
+using namespace kc_test;
+
+TEST_F(WebViewsTest, ARoomsTearDownGivesItsViewsBack) {
+  auto other = std::make_shared<TheRoom>();
+  const int32_t a = WebView2::WV2_CreateView(0), b = WebView2::WV2_CreateView(0);
+  load(a, "/a");
+  WebView2::WV2_SetBoundsView(a, 0, 0, 100, 100);
+  WebView2::WV2_SetVisibleView(a, 1);
+  other->createdWebViewHandles = {a, -1, b};
+  const int64_t gen = WebViewMac::mSlotGen[0];
+  other->Destroy();
+  EXPECT_FALSE(WebViewMac::mInUse[0]);
+  EXPECT_FALSE(WebViewMac::mInUse[1]);
+  EXPECT_GT(WebViewMac::mSlotGen[0], gen);
+  EXPECT_TRUE(other->createdWebViewHandles.empty());
+  auto v = WebViewMac::ViewerForSlot(0);
+  EXPECT_FALSE(v->Visible());
+  EXPECT_TRUE(RunLoopUntil([&] { return v->URL() == "about:blank"; }, 10000));
+}
+
+}  // namespace

@@ -25,6 +25,17 @@ bool WebView2Init(int64_t) {
   return true;
 }
 
+void CloseViews(std::vector<int32_t>& handles) {
+  for (const int32_t h : handles) {
+    if (h <= 0) continue;
+    WV2_NavigateView(h, "about:blank");
+    WV2_SetVisibleView(h, 0);
+    WV2_SuspendView(h);
+    WV2_DestroyView(h);
+  }
+  handles.clear();
+}
+
 int32_t WV2_SetClickThroughView(int32_t handle, int32_t clickThrough) {
   const int64_t slot = int64_t(handle) - 1;
   auto& room = WebViewMac::Room();

@@ -4,6 +4,7 @@
 // handle or -1.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace WebView2 {
 
@@ -22,6 +23,9 @@ int32_t WV2_SetClickThroughView(int32_t handle, int32_t clickThrough);
 inline double WV2_GetRasterScaleView(int32_t) { return 0.0; }
 inline int32_t WV2_SuspendView(int32_t) { return -1; }
 bool WebView2Init(int64_t parent);
+// Closes every view of the list as a room's tear-down does (blank, hidden, suspended,
+// given back) and empties the list; negative entries are no view.
+void CloseViews(std::vector<int32_t>& handles);
 inline std::string InstalledRuntimeVersion() { return "?"; }
 inline bool CompositionDeviceBusy() { return false; }
 
