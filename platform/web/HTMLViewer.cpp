@@ -185,4 +185,8 @@ void HTMLViewer::SetDeveloperExtras(bool on) {
   webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(V(widget())), on);
 }
 
+void HTMLViewer::SetMockCaptureDevices(bool on) {
+  webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(V(widget())), on);
+}
+
 }  // namespace fw

@@ -65,6 +65,8 @@ public:
   void SetMediaSettings(bool mediaStream);
   void SetMediaStream(bool on);
   void SetDeveloperExtras(bool on);
+  // For tests: the engine's own stand-in camera and microphone, where a display has none.
+  void SetMockCaptureDevices(bool on);
   // The address of the WebKitWebView (the widget itself), for the few callers that walk it.
   void* WebViewWidget() const { return Handle(); }
   // The engine's disk cache under this folder, for every viewer made afterwards.

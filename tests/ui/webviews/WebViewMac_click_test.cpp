@@ -120,3 +120,42 @@ TEST_F(PoolWindow, ClicksOverTheOverlayReachThePageOnlyWithPassThrough) {
 }
 
 }  // namespace
+
+namespace {
+using namespace kc_test;
+
+// A page's real camera request reaches the prompt, and the user's "Block" reaches the page.
+TEST_F(PoolWindow, APagesCameraRequestIsPutToTheUser) {
+  HttpTestServer server([](const HttpRequest&) {
+    return HttpReply::Full(200,
+                           "<html><head><title>start</title></head><body><script>"
+                           "navigator.mediaDevices.getUserMedia({video:true,audio:true})"
+                           ".then(function(){document.title='granted';})"
+                           ".catch(function(e){document.title='refused:'+e.name;});"
+                           "</script></body></html>",
+                           {"Content-Type: text/html"});
+  });
+  std::string askedSite, askedWhat;
+  int asked = 0;
+  WebViewMac::AskUser = [&](const std::string& site, const std::string& what) {
+    ++asked;
+    askedSite = site;
+    askedWhat = what;
+    return false;
+  };
+  const int32_t h = WebView2::WV2_CreateView(0);
+  auto v = WebViewMac::ViewerForHandle(h);
+  v->SetMockCaptureDevices(true);
+  WebView2::WV2_SetBoundsView(h, 0, 0, 200, 100);
+  WebView2::WV2_SetVisibleView(h, 1);
+  WebView2::WV2_NavigateView(h, server.BaseURL() + "/call");
+  ASSERT_TRUE(RunLoopUntil([&] { return v->Title().rfind("refused", 0) == 0 || v->Title() == "granted"; }, 20000))
+      << v->Title();
+  if (asked == 0) GTEST_SKIP() << "the engine refused without asking (no devices here): " << v->Title();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(askedSite, "127.0.0.1");
+  EXPECT_EQ(askedWhat, "your camera and your microphone");
+  EXPECT_EQ(v->Title(), "refused:NotAllowedError");
+}
+
+}  // namespace
