@@ -12,6 +12,7 @@
 #include "platform/web/HTMLViewer.h"
 #include "tests/mainwindow/RoomViewFixture.h"
 #include "tests/support/HttpTestServer.h"
+#include "core/Strings.h"
 #include "ui/webviews/WebView2.h"
 #include "ui/webviews/WebViewMac.h"
 
@@ -245,7 +246,7 @@ TEST_F(WebViewsTest, PermissionRequestsAreAnsweredSafely) {
   std::function<void()> duringDialog;
   WebViewMac::AskUser = [&](const std::string& site, const std::string& what) {
     ++asked;
-    EXPECT_EQ(site, "127.0.0.1");
+    EXPECT_EQ(site, "127.0.0.1:" + std::to_string(server->Port()));
     EXPECT_FALSE(what.empty());
     if (duringDialog) duringDialog();
     return answer;
@@ -302,34 +303,44 @@ TEST_F(WebViewsTest, PermissionRequestsAreAnsweredSafely) {
 }
 
 TEST_F(WebViewsTest, PermissionHostShowsOnlyTheSite) {
+  const std::string longPage = "about:" + std::string(100, 'p');
   struct Case {
-    const char* url;
-    const char* host;
+    std::string url, host;
   } cases[] = {
-      {"https://user:pw@example.org:8443/path?q=1#frag", "example.org"},
-      {"http://127.0.0.1:8080", "127.0.0.1"},
+      {"https://user:pw@me@example.org:8443/path?q=1#frag", "example.org:8443"},  // user info to the last @
+      {"http://127.0.0.1:8080?x=1", "127.0.0.1:8080"},
+      {"https://Example.ORG#top", "Example.ORG"},
       {"about:blank", "about:blank"},
       {"", ""},
-      {"https://[::1]:99/x", "[::1]"},
+      {"file:///etc/passwd", "file:///etc/passwd"},  // nothing left: the address itself
+      {"https:///" + std::string(100, 'x'), "https:///" + std::string(71, 'x')},  // its first 80 characters
+      {longPage, longPage},
   };
   for (const auto& c : cases) EXPECT_EQ(WebViewMac::PermissionHost(c.url), c.host) << c.url;
-  EXPECT_EQ(WebViewMac::PermissionHost("https://" + std::string(100, 'h') + "/").size(), 80u);
 }
 
-TEST_F(WebViewsTest, ThePrivacyDialogAsksAndBlocksByDefault) {
-  std::string message, explanation;
+TEST_F(WebViewsTest, ThePrivacyDialogBlocksByDefaultAndAsksAgainAfterAQuickAllow) {
+  std::vector<std::string> seen;
+  int rounds = 0;
   fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) -> fw::MessageDialogButton* {
-    message = d.Message;
-    explanation = d.Explanation;
-    EXPECT_EQ(d.Title, "Privacy");
-    EXPECT_EQ(d.ActionButton.Caption, "Allow");
-    EXPECT_EQ(d.CancelButton.Caption, "Block");
-    return &d.CancelButton;
+    ++rounds;
+    seen = {d.Title, d.Message, d.Explanation, d.ActionButton.Caption, d.AlternateActionButton.Caption};
+    EXPECT_TRUE(d.ActionButton.Default);
+    EXPECT_FALSE(d.CancelButton.Visible);
+    if (rounds == 1) return &d.AlternateActionButton;  // at once: asked again
+    fw::DoEvents(850);
+    return &d.AlternateActionButton;
   };
-  EXPECT_FALSE(WebViewMac::AskUserDialog("example.org", "your camera"));
+  Globals::suppressBgClickUntil = 0;
+  EXPECT_TRUE(WebViewMac::AskUserDialog("example.org", "your camera"));
+  EXPECT_EQ(rounds, 2);
+  EXPECT_GT(Globals::suppressBgClickUntil, fw::Microseconds());
+  EXPECT_EQ(seen, (std::vector<std::string> {"Privacy", "The web page in this room wants to use your camera.",
+                                             "Site: example.org\n\n" + Strings::webperm_explain(), "Block",
+                                             "Allow"}));
+  fw::MessageDialog::TestHook = [](fw::MessageDialog& d) { return &d.ActionButton; };
+  EXPECT_FALSE(WebViewMac::AskUserDialog("example.org", "your microphone"));
   fw::MessageDialog::TestHook = nullptr;
-  EXPECT_EQ(message, "The web page in this room wants to use your camera.");
-  EXPECT_NE(explanation.find("Site: example.org"), std::string::npos);
 }
 
 }  // namespace

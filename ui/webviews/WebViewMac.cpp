@@ -368,20 +368,26 @@ bool LoadHTMLLinux(fw::HTMLViewer& viewer, const std::string& html, const std::s
 }
 
 // ---------------------------------------------------------------- permissions
+namespace {
+// The first n characters of a UTF-8 text.
+std::string firstChars(const std::string& s, size_t n) {
+  size_t i = 0, chars = 0;
+  while (i < s.size() && chars < n) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    ++chars;
+  }
+  return s.substr(0, i);
+}
+}  // namespace
+
 std::string PermissionHost(const std::string& url) {
   std::string s = url;
-  const size_t scheme = s.find("://");
-  if (scheme == std::string::npos) return s.size() > 80 ? s.substr(0, 80) : s;
-  s = s.substr(scheme + 3);
-  s = s.substr(0, s.find_first_of("/?#"));
-  if (const size_t at = s.rfind('@'); at != std::string::npos) s = s.substr(at + 1);
-  if (!s.empty() && s[0] == '[') {
-    s = s.substr(0, s.find(']') + 1);
-  } else if (const size_t colon = s.find(':'); colon != std::string::npos) {
-    s = s.substr(0, colon);
-  }
-  if (s.empty()) return url.size() > 80 ? url.substr(0, 80) : url;
-  return s.size() > 80 ? s.substr(0, 80) : s;
+  if (const size_t scheme = s.find("://"); scheme != std::string::npos) s = s.substr(scheme + 3);
+  for (char c : {'/', '?', '#'})
+    if (const size_t at = s.find(c); at != std::string::npos) s = s.substr(0, at);
+  while (s.find('@') != std::string::npos) s = s.substr(s.find('@') + 1);
+  return s.empty() ? firstChars(url, 80) : s;
 }
 
 namespace {
@@ -411,16 +417,18 @@ void schedulePrompt(int64_t ms) {
 
 void promptRoutine() {
   if (gQueue.empty()) return;
-  if (gPromptOpen) return schedulePrompt(250);  // one dialog at a time
-  // The first queued embed's requests of one generation go to one dialog.
+  if (gPromptOpen) return;  // the open dialog's routine reaches the new entries
+  // The first entry's page asks once it has loaded.
+  if (auto v = ViewerForSlot(gQueue.front().slot); v && v->IsLoading()) return schedulePrompt(250);
+  // The first queued embed's requests go to one dialog.
   const int64_t slot = gQueue.front().slot, gen = gQueue.front().gen;
-  std::vector<std::shared_ptr<fw::PermissionRequest>> mine;
+  std::vector<Queued> mine;
   bool audio = false, video = false;
   for (auto it = gQueue.begin(); it != gQueue.end();) {
-    if (it->slot == slot && it->gen == gen) {
+    if (it->slot == slot) {
       audio |= it->req->audio;
       video |= it->req->video;
-      mine.push_back(it->req);
+      mine.push_back(*it);
       it = gQueue.erase(it);
     } else {
       ++it;
@@ -436,20 +444,22 @@ void promptRoutine() {
     allow = false;
   }
   gPromptOpen = false;
-  // The dialog ran a loop of its own: the slot may have been given back, taken or navigated.
-  const bool same = validSlot(slot) && mInUse[slot] && mSlotGen[slot] == gen;
-  for (auto& r : mine) {
-    if (r->Answered()) continue;
-    if (!same) {
-      deny(slot, r, "answered after the embed changed");
-    } else if (allow) {
-      permLog(slot, "slot=" + num(slot) + " " + r->kind + ": allowed by the user");
-      r->Allow();
-    } else {
-      deny(slot, r, "blocked by the user");
-    }
+  // The dialog ran a loop of its own: the slot may have been given back, taken or
+  // navigated, so each request is answered against the slot as it is now.
+  for (auto& q : mine) {
+    if (q.req->Answered()) continue;
+    if (allow && mInUse[slot] && q.gen == mSlotGen[slot]) q.req->Allow();
+    else q.req->Deny();
   }
-  if (same && !allow) mPermBlocked[slot] = true;
+  if (!mInUse[slot] || mSlotGen[slot] != gen) {
+    permLog(slot, "slot=" + num(slot) + " answered after the embed changed: denied");
+  } else if (allow) {
+    permLog(slot, "allowed by the user for " + site + " (WebKit keeps it until the page navigates)");
+  } else {
+    mPermBlocked[slot] = true;
+    LxPermDropSlot(slot);
+    permLog(slot, "blocked by the user; this embed will not ask again");
+  }
   if (!gQueue.empty()) schedulePrompt(0);
 }
 }  // namespace

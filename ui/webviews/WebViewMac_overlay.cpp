@@ -3,6 +3,8 @@
 #include "core/Strings.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/MessageDialog.h"
+#include "platform/loop/Loop.h"
+#include "core/GlobalsHelpers.h"
 #include "ui/webviews/WebViewMac.h"
 
 namespace WebViewMac {
@@ -34,19 +36,26 @@ void ForgetOverlayState() {
 }
 
 bool AskUserDialog(const std::string& site, const std::string& what) {
-  fw::MessageDialog d;
-  d.Title = Strings::webperm_title();
-  d.Message = Strings::Fill(Strings::webperm_message(), {what});
-  d.Explanation = Strings::webperm_site() + " " + (site.empty() ? std::string("?") : site) + "\n\n" +
-                  Strings::webperm_explain();
-  d.IconKind = fw::MessageDialog::Caution;
-  d.ActionButton.Caption = Strings::webperm_allow();
-  d.ActionButton.Visible = true;
-  d.CancelButton.Caption = Strings::webperm_block();
-  d.CancelButton.Visible = true;
-  d.CancelButton.Default = true;  // the safe answer is the default
-  d.CancelButton.Cancel = true;
-  return d.ShowModal() == &d.ActionButton;
+  for (;;) {
+    fw::MessageDialog d;
+    d.Title = Strings::webperm_title();
+    d.Message = Strings::Fill(Strings::webperm_message(), {what});
+    d.Explanation = Strings::webperm_site() + " " + site + "\n\n" + Strings::webperm_explain();
+    d.IconKind = fw::MessageDialog::Caution;
+    // Block is the default: a key pressed by chance never grants the camera.
+    d.ActionButton.Caption = Strings::webperm_block();
+    d.ActionButton.Visible = true;
+    d.ActionButton.Default = true;
+    d.AlternateActionButton.Caption = Strings::webperm_allow();
+    d.AlternateActionButton.Visible = true;
+    d.CancelButton.Visible = false;
+    const double t0 = fw::Microseconds();
+    auto* pressed = d.ShowModal();
+    Globals::suppressBgClickUntil = fw::Microseconds() + 250000;
+    if (pressed != &d.AlternateActionButton) return false;
+    // An Allow within 0.8 s may be a click meant for the page: ask again.
+    if (fw::Microseconds() - t0 >= 800000) return true;
+  }
 }
 
 }  // namespace WebViewMac

@@ -153,7 +153,7 @@ TEST_F(PoolWindow, APagesCameraRequestIsPutToTheUser) {
       << v->Title();
   if (asked == 0) GTEST_SKIP() << "the engine refused without asking (no devices here): " << v->Title();
   EXPECT_EQ(asked, 1);
-  EXPECT_EQ(askedSite, "127.0.0.1");
+  EXPECT_EQ(askedSite, "127.0.0.1:" + std::to_string(server.Port()));
   EXPECT_EQ(askedWhat, "your camera and your microphone");
   EXPECT_EQ(v->Title(), "refused:NotAllowedError");
 }
