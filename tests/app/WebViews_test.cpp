@@ -293,6 +293,24 @@ TEST_F(WebViewsTest, PermissionRequestsAreAnsweredSafely) {
   ASSERT_TRUE(RunLoopUntil([&] { return late->Answered(); }, 3000));
   EXPECT_FALSE(late->allowed);
   EXPECT_TRUE(logged("answered after the embed changed: denied"));
+  // Two embeds: two dialogs.
+  duringDialog = nullptr;
+  load(h1, "/four");
+  load(h2, "/five");
+  auto r1 = PermissionRequest::Fake("media", true, false), r2 = PermissionRequest::Fake("media", true, false);
+  const int twoBefore = asked;
+  WebViewMac::OnPermissionRequest(0, r1);
+  WebViewMac::OnPermissionRequest(1, r2);
+  ASSERT_TRUE(RunLoopUntil([&] { return r1->Answered() && r2->Answered(); }, 3000));
+  EXPECT_EQ(asked - twoBefore, 2);
+  // An embed of a room in a background tab is never put to the user.
+  WebViewMac::Room().slotShown = [](int64_t) { return false; };
+  auto hidden = PermissionRequest::Fake("media", false, true);
+  WebViewMac::OnPermissionRequest(0, hidden);
+  EXPECT_TRUE(hidden->Answered());
+  EXPECT_FALSE(hidden->allowed);
+  EXPECT_EQ(asked - twoBefore, 2);
+  WebViewMac::Room().slotShown = nullptr;
   // Queued requests are denied when the slot is given back.
   duringDialog = nullptr;
   auto queued = PermissionRequest::Fake("media", true, false);
