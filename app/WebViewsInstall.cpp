@@ -69,6 +69,24 @@ void InstallWebViews() {
     auto w = MainIfOpen();
     return w && c && w->Focus() == c;
   };
+  r.shownRoom = []() -> TheRoom* {
+    auto w = MainIfOpen();
+    return w ? w->currentroom.get() : nullptr;
+  };
+  r.rooms = [] {
+    std::vector<TheRoom*> all;
+    if (auto w = MainIfOpen())
+      for (const auto& room : w->roomarray) all.push_back(room.get());
+    return all;
+  };
+  // Camera and microphone are put to the user only for an embed of the shown room.
+  r.slotShown = [](int64_t slot) {
+    auto w = MainIfOpen();
+    if (!w || !w->currentroom) return false;
+    for (const auto& d : w->currentroom->door)
+      if (d && d->webViewerActive && d->webViewHandle == slot + 1) return true;
+    return false;
+  };
   RoomViewHooks::Current().GetZoomView = [](int64_t handle) { return WebViewMac::GetZoomView(int32_t(handle)); };
   WebControls::ShownRoomLog = [](const std::string& text) {
     auto w = MainIfOpen();

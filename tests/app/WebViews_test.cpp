@@ -199,8 +199,8 @@ TEST_F(WebViewsTest, ScriptsZoomAndTransparencyReachThePage) {
   EXPECT_DOUBLE_EQ(RoomViewHooks::Current().GetZoomView(h), 1.5);  // the room view's poll reads it
   EXPECT_EQ(WebView2::WV2_SetTransparentView(h, 2), 0);
   EXPECT_TRUE(logged("setTransparent handle=1 transparent=2"));
-  EXPECT_FALSE(WebViewMac::IsPlayingAudio(h));
-  EXPECT_FALSE(WebViewMac::IsPlayingAudio(9));
+  EXPECT_FALSE(WebViewMac::IsPlayingAudio(0));
+  for (int64_t slot : {9, 16, -1}) EXPECT_TRUE(WebViewMac::IsPlayingAudio(slot)) << slot;  // cannot tell: sounding
   WebView2::WV2_DestroyView(h);
   EXPECT_EQ(WebViewMac::GetZoomView(h), 0);
 }
@@ -241,6 +241,14 @@ TEST_F(WebViewsTest, ClickThroughSetsTheOverlayAndThePage) {
 TEST_F(WebViewsTest, PermissionRequestsAreAnsweredSafely) {
   const int32_t h1 = WebView2::WV2_CreateView(0), h2 = WebView2::WV2_CreateView(0);
   load(h1, "/one");
+  // The embeds belong to spots of the shown room.
+  std::shared_ptr<DoorInfo> spots[2];
+  for (int i = 0; i < 2; ++i) {
+    spots[i] = std::make_shared<DoorInfo>();
+    spots[i]->webViewerActive = true;
+    spots[i]->webViewHandle = i == 0 ? h1 : h2;
+    room->door.push_back(spots[i]);
+  }
   int asked = 0;
   bool answer = false;
   std::function<void()> duringDialog;
@@ -304,13 +312,14 @@ TEST_F(WebViewsTest, PermissionRequestsAreAnsweredSafely) {
   ASSERT_TRUE(RunLoopUntil([&] { return r1->Answered() && r2->Answered(); }, 3000));
   EXPECT_EQ(asked - twoBefore, 2);
   // An embed of a room in a background tab is never put to the user.
-  WebViewMac::Room().slotShown = [](int64_t) { return false; };
+  auto saved = w->currentroom;
+  w->currentroom = std::make_shared<TheRoom>();
   auto hidden = PermissionRequest::Fake("media", false, true);
   WebViewMac::OnPermissionRequest(0, hidden);
   EXPECT_TRUE(hidden->Answered());
   EXPECT_FALSE(hidden->allowed);
   EXPECT_EQ(asked - twoBefore, 2);
-  WebViewMac::Room().slotShown = nullptr;
+  w->currentroom = saved;
   // Queued requests are denied when the slot is given back.
   duringDialog = nullptr;
   auto queued = PermissionRequest::Fake("media", true, false);
@@ -318,6 +327,32 @@ TEST_F(WebViewsTest, PermissionRequestsAreAnsweredSafely) {
   WebView2::WV2_DestroyView(h2);
   EXPECT_TRUE(queued->Answered());
   EXPECT_FALSE(queued->allowed);
+}
+
+TEST_F(WebViewsTest, FindDoorByHandleSearchesTheShownRoomFirst) {
+  auto spot = [](int32_t handle, bool active) {
+    auto d = std::make_shared<DoorInfo>();
+    d->webViewHandle = handle;
+    d->webViewerActive = active;
+    return d;
+  };
+  auto inactive = spot(3, false), first = spot(3, true), second = spot(3, true), background = spot(5, true);
+  room->door = {inactive, first, second};
+  auto other = std::make_shared<TheRoom>();
+  other->door = {background};
+  w->roomarray.push_back(other);
+  w->roomarray.push_back(nullptr);
+  EXPECT_EQ(WebViewMac::FindDoorByHandle(3, false), first.get());  // shared handle: the first spot
+  EXPECT_EQ(WebViewMac::FindDoorByHandle(5, false), nullptr);      // in a background tab
+  EXPECT_EQ(WebViewMac::FindDoorByHandle(5, true), background.get());
+  auto shown = w->currentroom;
+  w->currentroom = nullptr;  // no shown room: every tab is searched
+  EXPECT_EQ(WebViewMac::FindDoorByHandle(3, false), nullptr);
+  EXPECT_EQ(WebViewMac::FindDoorByHandle(3, true), first.get());
+  w->currentroom = shown;
+  w->roomarray.pop_back();
+  w->roomarray.pop_back();
+  EXPECT_FALSE(WebViewMac::RecycleOne(*room));
 }
 
 TEST_F(WebViewsTest, PermissionHostShowsOnlyTheSite) {

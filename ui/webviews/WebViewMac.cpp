@@ -11,6 +11,7 @@
 #include "platform/gui/Canvas.h"
 #include "platform/loop/Loop.h"
 #include "platform/web/HTMLViewer.h"
+#include "room/TheRoom.h"
 
 namespace WebViewMac {
 
@@ -276,9 +277,28 @@ int32_t SetTransparentView(int32_t handle, int32_t transparent) {
   return 0;
 }
 
-bool IsPlayingAudio(int32_t handle) {
-  auto viewer = ViewerForHandle(handle);
-  return viewer && viewer->IsPlayingAudio();
+bool IsPlayingAudio(int64_t slot) {
+  auto viewer = ViewerForSlot(slot);
+  if (!viewer || !viewer->WebViewWidget()) return true;
+  return viewer->IsPlayingAudio();
+}
+
+DoorInfo* FindDoorByHandle(int32_t handle, bool allTabs) {
+  auto& r = Room();
+  auto inRoom = [handle](TheRoom* room) -> DoorInfo* {
+    if (!room) return nullptr;
+    for (const auto& d : room->door)
+      if (d && d->webViewerActive && d->webViewHandle == handle) return d.get();
+    return nullptr;
+  };
+  TheRoom* shown = r.shownRoom ? r.shownRoom() : nullptr;
+  if (DoorInfo* d = inRoom(shown)) return d;
+  if (!allTabs || !r.rooms) return nullptr;
+  for (TheRoom* room : r.rooms()) {
+    if (room == shown) continue;
+    if (DoorInfo* d = inRoom(room)) return d;
+  }
+  return nullptr;
 }
 
 // ---------------------------------------------------------------- timing and release

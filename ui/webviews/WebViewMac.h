@@ -10,6 +10,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+
+class DoorInfo;
+class TheRoom;
 
 namespace fw {
 class Canvas;
@@ -32,7 +36,8 @@ struct RoomView {
   std::function<std::shared_ptr<fw::Canvas>(int64_t)> overlayAt;
   std::function<bool(const fw::Control*)> isFocused;                 // the main window's focused control
   std::function<bool(int64_t slot)> slotShown;  // the slot's embed belongs to the shown room
-  std::function<std::string()> shownRoomName;
+  std::function<TheRoom*()> shownRoom;             // the shown tab's room, or none
+  std::function<std::vector<TheRoom*>()> rooms;   // every tab's room, in tab order (may hold none)
 };
 RoomView& Room();
 
@@ -66,7 +71,12 @@ int32_t ExecuteScriptView(int32_t handle, const std::string& script);
 double GetZoomView(int32_t handle);
 int32_t SetZoomView(int32_t handle, double zoom);
 int32_t SetTransparentView(int32_t handle, int32_t transparent);
-bool IsPlayingAudio(int32_t handle);
+// Whether the slot's page plays sound; true when that cannot be told.
+bool IsPlayingAudio(int64_t slot);
+// The spot whose embed shows the handle: the shown room first, then (allTabs) the others.
+DoorInfo* FindDoorByHandle(int32_t handle, bool allTabs);
+// Reclaims no slot from another embed: a full pool refuses new embeds.
+inline bool RecycleOne(TheRoom&) { return false; }
 // The logged form of a page script: at most 120 bytes, cut at a character boundary.
 std::string ScriptLogText(const std::string& script);
 
