@@ -15,6 +15,7 @@
 #include "app/RoomInputSide.h"
 #include "app/ScriptHostWindow.h"
 #include "app/TabSessionSide.h"
+#include "app/WebViewsInstall.h"
 #include "core/Globals.h"
 #include "graphics/AnimatedPictures.h"
 #include "graphics/MyPictureFunctions.h"
@@ -63,6 +64,8 @@ int main(int argc, char** argv) {
   // Room chat's lines into the HTML chat log window, over the classic log's hooks; before the
   // chat bar wraps the chat hooks.
   InstallHtmlChatLogSide();
+  // The web view slot pool over the room view, the engine's cache folder and its cleaning.
+  InstallWebViews();
   // The script host's status line, shown tab and room mouse in the main window.
   InstallScriptHostWindow();
   // The chat bar's status, whisper pill and group PM; wraps the chat hooks installed before it.

@@ -71,6 +71,9 @@ public:
 
   void SetFocus();
   bool HasFocus() const;
+  // Pointer input over the control goes to what lies below it (true) or to the control
+  // (false). False when the control has no native window yet, so the caller can retry.
+  bool SetInputPassThrough(bool pass);
   // Repaints the whole control.
   virtual void Refresh(bool eraseBackground = true);
   // The native GtkWidget (as void*), for the few callers that talk to GTK directly.

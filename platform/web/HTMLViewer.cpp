@@ -52,8 +52,23 @@ struct HTMLViewer::Glue {
     const char* kind = WEBKIT_IS_GEOLOCATION_PERMISSION_REQUEST(r)            ? "geolocation"
                        : WEBKIT_IS_NOTIFICATION_PERMISSION_REQUEST(r)         ? "notification"
                        : WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(r)           ? "media"
+                       : WEBKIT_IS_POINTER_LOCK_PERMISSION_REQUEST(r)         ? "pointer-lock"
                        : WEBKIT_IS_CLIPBOARD_PERMISSION_REQUEST(r)            ? "clipboard"
                                                                               : "other";
+    std::shared_ptr<PermissionRequest> req(new PermissionRequest());
+    req->kind = kind;
+    req->typeName = G_OBJECT_TYPE_NAME(r);
+    if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(r)) {
+      auto* m = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(r);
+      req->audio = webkit_user_media_permission_is_for_audio_device(m);
+      req->video = webkit_user_media_permission_is_for_video_device(m);
+      req->display = webkit_user_media_permission_is_for_display_device(m);
+    }
+    req->native_ = g_object_ref(r);
+    bool taken = false;
+    Guarded([&] { taken = self(p).Event_PermissionAsk(req); });
+    if (taken) return TRUE;
+    req->answered_ = true;  // answered below through the plain path
     bool allow = false;
     Guarded([&] { allow = self(p).Event_PermissionRequest(kind); });
     if (allow) webkit_permission_request_allow(r);
@@ -67,7 +82,58 @@ void HTMLViewer::SetPageScriptsEnabled(bool enabled) {
   webkit_settings_set_enable_javascript_markup(settings, enabled);
 }
 
-HTMLViewer::HTMLViewer() : Control(webkit_web_view_new()) {
+PermissionRequest::~PermissionRequest() {
+  if (!answered_) Deny();
+  if (native_) g_object_unref(native_);
+}
+
+void PermissionRequest::Allow() {
+  if (answered_) return;
+  answered_ = true;
+  allowed = true;
+  if (native_) webkit_permission_request_allow(WEBKIT_PERMISSION_REQUEST(native_));
+}
+
+void PermissionRequest::Deny() {
+  if (answered_) return;
+  answered_ = true;
+  allowed = false;
+  if (native_) webkit_permission_request_deny(WEBKIT_PERMISSION_REQUEST(native_));
+}
+
+std::shared_ptr<PermissionRequest> PermissionRequest::Fake(const std::string& kind, bool audio, bool video,
+                                                           bool display, const std::string& typeName) {
+  std::shared_ptr<PermissionRequest> r(new PermissionRequest());
+  r->kind = kind;
+  r->audio = audio;
+  r->video = video;
+  r->display = display;
+  r->typeName = typeName;
+  return r;
+}
+
+namespace {
+std::string gCacheFolder;
+WebKitWebContext* sharedContext() {
+  static WebKitWebContext* ctx = nullptr;
+  if (gCacheFolder.empty()) return nullptr;
+  if (!ctx) {
+    WebKitWebsiteDataManager* m =
+        webkit_website_data_manager_new("base-cache-directory", gCacheFolder.c_str(), nullptr);
+    ctx = webkit_web_context_new_with_website_data_manager(m);
+    g_object_unref(m);
+  }
+  return ctx;
+}
+GtkWidget* newView() {
+  if (WebKitWebContext* c = sharedContext()) return webkit_web_view_new_with_context(c);
+  return webkit_web_view_new();
+}
+}  // namespace
+
+void HTMLViewer::SetCacheFolder(const std::string& folder) { gCacheFolder = folder; }
+
+HTMLViewer::HTMLViewer() : Control(newView()) {
   auto* v = widget();
   g_signal_connect(v, "decide-policy", G_CALLBACK(Glue::decide), this);
   g_signal_connect(v, "load-changed", G_CALLBACK(Glue::loadChanged), this);
@@ -124,5 +190,46 @@ void HTMLViewer::StopLoading() { webkit_web_view_stop_loading(V(widget())); }
 std::string HTMLViewer::Title() const { return str(webkit_web_view_get_title(V(widget()))); }
 std::string HTMLViewer::URL() const { return str(webkit_web_view_get_uri(V(widget()))); }
 bool HTMLViewer::IsLoading() const { return webkit_web_view_is_loading(V(widget())); }
+
+void HTMLViewer::SetZoom(double level) { webkit_web_view_set_zoom_level(V(widget()), level); }
+double HTMLViewer::Zoom() const { return webkit_web_view_get_zoom_level(V(widget())); }
+
+void HTMLViewer::SetBackgroundTransparent(bool transparent) {
+  const double c = transparent ? 0.0 : 1.0;
+  GdkRGBA rgba { c, c, c, c };
+  webkit_web_view_set_background_color(V(widget()), &rgba);
+}
+
+bool HTMLViewer::TerminateWebProcess() {
+  webkit_web_view_terminate_web_process(V(widget()));
+  return true;
+}
+
+bool HTMLViewer::IsPlayingAudio() const { return webkit_web_view_is_playing_audio(V(widget())); }
+
+void HTMLViewer::SetMediaSettings(bool mediaStream) {
+  WebKitSettings* s = webkit_web_view_get_settings(V(widget()));
+  webkit_settings_set_media_playback_requires_user_gesture(s, FALSE);
+  webkit_settings_set_media_playback_allows_inline(s, TRUE);
+  webkit_settings_set_enable_mediasource(s, TRUE);
+  webkit_settings_set_hardware_acceleration_policy(s, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  SetMediaStream(mediaStream);
+  gtk_widget_set_can_focus(GTK_WIDGET(widget()), TRUE);
+  gtk_widget_set_focus_on_click(GTK_WIDGET(widget()), TRUE);
+}
+
+void HTMLViewer::SetMediaStream(bool on) {
+  WebKitSettings* s = webkit_web_view_get_settings(V(widget()));
+  webkit_settings_set_enable_media_stream(s, on);
+  webkit_settings_set_enable_webrtc(s, on);
+}
+
+void HTMLViewer::SetDeveloperExtras(bool on) {
+  webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(V(widget())), on);
+}
+
+void HTMLViewer::SetMockCaptureDevices(bool on) {
+  webkit_settings_set_enable_mock_capture_devices(webkit_web_view_get_settings(V(widget())), on);
+}
 
 }  // namespace fw

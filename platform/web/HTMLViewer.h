@@ -3,11 +3,38 @@
 // those of inner frames included; a true answer stops it. Requests for permissions
 // (camera, location, notifications, ...) are refused unless PermissionRequest says yes.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/gui/Control.h"
 
 namespace fw {
+
+// A page's request for a permission, kept alive until it is answered. Answered once:
+// later Allow or Deny calls do nothing. One dropped unanswered is denied.
+class PermissionRequest {
+public:
+  ~PermissionRequest();
+  PermissionRequest(const PermissionRequest&) = delete;
+  PermissionRequest& operator=(const PermissionRequest&) = delete;
+  // "media", "geolocation", "notification", "pointer-lock", "clipboard", "other"
+  std::string kind;
+  bool audio { false }, video { false }, display { false };
+  std::string typeName;  // the engine's type name of the request
+  void Allow();
+  void Deny();
+  bool Answered() const { return answered_; }
+  // For tests: a request of no engine, answered into the recorded flags.
+  static std::shared_ptr<PermissionRequest> Fake(const std::string& kind, bool audio = false, bool video = false,
+                                                 bool display = false, const std::string& typeName = {});
+  bool allowed { false };
+
+private:
+  PermissionRequest() = default;
+  void* native_ { nullptr };
+  bool answered_ { false };
+  friend class HTMLViewer;
+};
 
 class HTMLViewer : public Control {
 public:
@@ -40,6 +67,26 @@ public:
   std::string URL() const;
   bool IsLoading() const;
 
+  // ---- engine calls of the inner web view
+  void SetZoom(double level);
+  double Zoom() const;
+  // Transparent: every channel 0; opaque: white.
+  void SetBackgroundTransparent(bool transparent);
+  // Ends the page's web process; false when the engine cannot.
+  bool TerminateWebProcess();
+  bool IsPlayingAudio() const;
+  // Media for embedded pages: autoplay, inline, media source, no hardware acceleration;
+  // mediaStream switches camera and microphone requests (and WebRTC) on or off.
+  void SetMediaSettings(bool mediaStream);
+  void SetMediaStream(bool on);
+  void SetDeveloperExtras(bool on);
+  // For tests: the engine's own stand-in camera and microphone, where a display has none.
+  void SetMockCaptureDevices(bool on);
+  // The address of the WebKitWebView (the widget itself), for the few callers that walk it.
+  void* WebViewWidget() const { return Handle(); }
+  // The engine's disk cache under this folder, for every viewer made afterwards.
+  static void SetCacheFolder(const std::string& folder);
+
   virtual bool Event_CancelLoad(const std::string& url) { return OnCancelLoad ? OnCancelLoad(*this, url) : false; }
   // The fuller form; by default it asks the plain one with the address.
   virtual bool Event_CancelNavigation(const Navigation& n) {
@@ -53,6 +100,12 @@ public:
   virtual bool Event_PermissionRequest(const std::string& kind) {
     return OnPermissionRequest ? OnPermissionRequest(*this, kind) : false;
   }
+  // Gets every request first; true takes it over (answered now or later), false leaves it
+  // to Event_PermissionRequest.
+  virtual bool Event_PermissionAsk(const std::shared_ptr<PermissionRequest>& r) {
+    return OnPermissionAsk ? OnPermissionAsk(*this, r) : false;
+  }
+  std::function<bool(HTMLViewer&, const std::shared_ptr<PermissionRequest>&)> OnPermissionAsk;
   std::function<bool(HTMLViewer&, const std::string&)> OnCancelLoad, OnPermissionRequest;
   std::function<void(HTMLViewer&, const std::string&)> OnDocumentBegin, OnDocumentComplete, OnTitleChanged;
 

@@ -90,6 +90,7 @@ public:
   // ---- web embed state, read and written by the web embed code
   bool webViewerActive { false };
   bool webViewTransparent { false };
+  int32_t webViewHandle { -1 };  // the embed's web view handle (slot + 1); -1: none
   int64_t webOpacity { 100 };
 
   // ---- state pictures
