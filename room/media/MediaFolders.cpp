@@ -93,6 +93,11 @@ std::shared_ptr<MyPicture> LoadMyPictureSmart(const fw::FolderItem& file) {
       Globals::DebugLogCat(Globals::WEB, "[webp] LoadMyPictureSmart: WebP decode failed, falling back to legacy: " + file.Name(),
                            fw::Color::RGB(0xCC, 0x66, 0));
     }
+    if (bytes.compare(0, 4, "GIF8") == 0) {
+      // Opened from the file, so an animated GIF learns its frames and can play.
+      auto gif = MyPicture::New(file, false);
+      if (gif && gif->RBPicture() && gif->Width > 0) return gif;
+    }
     auto picture = fw::Picture::FromData(bytes);
     if (!picture || picture->Width() < 1) return nullptr;
     return MyPicture::New(picture, GdiPlus::Format32bppPARGB);

@@ -4,9 +4,13 @@
 
 #include "graphics/MyPicture.h"
 #include "room/TheRoom.h"
+#include "room/media/RoomGifPlayers.h"
+#include "room/media/RoomMediaHooks.h"
 #include "room/model/RoomModelHooks.h"
 
 void InstallRoomMedia() {
+  // Animated GIF backgrounds and spot pictures play.
+  RoomMediaHooks::Current().MakeGifAnimation = RoomGifPlayers::Make;
   auto& h = RoomModelHooks::Current();
   h.LoadDoorPic = [](TheRoomModel& model, const std::string& path, bool repaint) {
     if (auto* room = dynamic_cast<TheRoom*>(&model); room && !path.empty()) room->LoadDoorPic(fw::FolderItem(path), repaint);

@@ -43,7 +43,8 @@ struct PaintHooks {
   // Room media's current background frames: the video's, else the animation's; none
   // leaves the still background.
   virtual std::shared_ptr<fw::Picture> BackgroundVideoFrame(TheRoom&) { return nullptr; }
-  virtual std::shared_ptr<fw::Picture> BackgroundAnimationFrame(TheRoom&) { return nullptr; }
+  // By default the frame the room's background player shows.
+  virtual std::shared_ptr<fw::Picture> BackgroundAnimationFrame(TheRoom& room);
   // The name-tag decoration under a tag at (left, top, width, height).
   virtual void DecorationPaintFor(fw::Graphics&, double /*left*/, double /*top*/, double /*width*/,
                                   double /*height*/, int64_t /*decorationId*/, double /*opacity*/, int64_t /*frame*/) {}

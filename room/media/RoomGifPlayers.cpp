@@ -1,0 +1,92 @@
+#include "room/media/RoomGifPlayers.h"
+
+#include "graphics/AnimationRoom.h"
+#include "graphics/GifAnimation.h"
+#include "graphics/MyPicture.h"
+#include "room/TheRoom.h"
+#include "room/model/RoomModelHooks.h"
+#include "room/paint/PaintHooks.h"
+
+namespace {
+
+class RoomAnimation : public AnimationRoom {
+public:
+  // identity: the picture the spots' records hold for the animation (its first frame as
+  // loaded); the frames shown go to the records' direct pictures, not there.
+  RoomAnimation(TheRoom& room, std::shared_ptr<fw::Picture> identity) : room_(room), identity_(std::move(identity)) {}
+
+  std::vector<std::shared_ptr<DoorInfo>> SpotsShowing(const MyPicture& picture) override {
+    std::vector<std::shared_ptr<DoorInfo>> out;
+    for (const auto& d : room_.door)
+      if (d && SpotShows(*d, picture)) out.push_back(d);
+    return out;
+  }
+  bool SpotShows(const DoorInfo& spot, const MyPicture&) override {
+    auto record = room_.RETURNdoorpicINDEX(spot, spot.state);
+    return record && identity_ && record->image == identity_;
+  }
+  void ShowFrameOnSpot(DoorInfo& spot, const MyPicture& picture, bool markRepaint) override {
+    auto record = room_.RETURNdoorpicINDEX(spot, spot.state);
+    if (!record) return;
+    record->SetAlphaPicDirect(picture.mNativePic);
+    for (const auto& state : spot.stateInfos)
+      if (state) state->InvalidateMacOpacity();
+    if (markRepaint) spot.PictureDrawprep(record, false);
+  }
+  void RaiseSpotEvent(DoorInfo& spot, const std::string& event, int64_t frame) override {
+    room_.tempInt = frame;
+    if (auto& trigger = RoomModelHooks::Current().triggerHotspotEvent) trigger(room_, spot, event);
+  }
+  bool IsShown() override {
+    auto& shown = RoomModelHooks::Current().IsShownRoom;
+    return !shown || shown(room_);
+  }
+  void RepaintWhole() override {
+    if (auto& repaint = RoomModelHooks::Current().UpdateEnvironment) repaint();
+  }
+  void StartPaintFlushTimer() override { room_.StartPaintFlushTimer(); }
+  bool EditModePaused() override { return room_.editModePaused; }
+
+private:
+  TheRoom& room_;
+  std::shared_ptr<fw::Picture> identity_;
+};
+
+// The room's media list keeps this; the player and its room side live and go with it.
+class GifPlayer : public MediaPlayer {
+public:
+  GifPlayer(std::shared_ptr<RoomAnimation> side, std::shared_ptr<GifAnimation> gif)
+      : side_(std::move(side)), gif_(std::move(gif)) {}
+  ~GifPlayer() override {
+    if (gif_) gif_->SetRunMode(fw::Timer::Mode::Off);
+  }
+  void RequestPause() override { gif_->RequestPause(); }
+  void HideFromView() override { gif_->HideFromView(); }
+  void ShowAgain() override { gif_->ShowAgain(); }
+  bool IsHiddenPaused() const override { return gif_->IsHiddenPaused(); }
+
+private:
+  std::shared_ptr<RoomAnimation> side_;
+  std::shared_ptr<GifAnimation> gif_;
+};
+
+}  // namespace
+
+std::shared_ptr<MediaPlayer> RoomGifPlayers::Make(TheRoom& room, const std::shared_ptr<MyPicture>& picture,
+                                                  const std::string& name) {
+  if (!picture) return nullptr;
+  auto side = std::make_shared<RoomAnimation>(room, picture->RBPicture());
+  auto gif = name.empty() ? GifAnimation::New(side, picture) : GifAnimation::New(side, picture, name);
+  if (!gif) return nullptr;
+  auto player = std::make_shared<GifPlayer>(side, gif);
+  player->name = name;
+  player->currentPic = gif->currentPic;
+  player->parentroom = &room;
+  return player;
+}
+
+std::shared_ptr<fw::Picture> PaintHooks::BackgroundAnimationFrame(TheRoom& room) {
+  const auto& player = room.backgroundAnimation;
+  if (!player || !player->currentPic) return nullptr;
+  return player->currentPic->mNativePic;
+}

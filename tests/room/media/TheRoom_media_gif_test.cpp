@@ -1,0 +1,92 @@
+// An animated GIF spot picture plays on the spot: the room makes its player as the program
+// installs room media, the frames reach the spot's picture record and FRAMECHANGE is raised.
+#include <gtest/gtest.h>
+
+#include "core/Pref.h"
+#include "graphics/AnimatedPictures.h"
+#include "graphics/MyPicture.h"
+#include "platform/draw/Picture.h"
+#include "room/TheRoom.h"
+#include "room/media/RoomMediaHooks.h"
+#include "room/media/RoomMediaInstall.h"
+#include "room/model/DoorInfo.h"
+#include "room/model/PictureInfo.h"
+#include "room/model/RoomModelHooks.h"
+#include "tests/room/media/MediaTestKit.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+using namespace kc_test;
+
+// Two 1 × 1 frames, red then blue, 0.1 s each, looping: each frame is one LZW code after a
+// clear code (2-bit minimum code size: clear 4, end 5, 3-bit codes).
+std::string TwoFrameGif() {
+  std::string g = "GIF89a";
+  g += std::string("\x01\x00\x01\x00\x80\x00\x00", 7);
+  g += std::string("\xFF\x00\x00\x00\x00\xFF", 6);
+  g += std::string("\x21\xFF\x0B", 3) + "NETSCAPE2.0" + std::string("\x03\x01\x00\x00\x00", 5);
+  for (char data : { '\x44', '\x4C' }) {
+    g += std::string("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);
+    g += std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00", 10);
+    g += std::string("\x02\x02", 2) + data + std::string("\x01\x00", 2);
+  }
+  return g + ";";
+}
+
+class MediaGifTest : public ::testing::Test {
+protected:
+  MediaFolderScope media { "media-gif" };
+  std::vector<std::string> events;
+  TheRoom room;
+  void SetUp() override {
+    Pref::roomAnimDisabled = false;
+    AnimatedPictures::Install();
+    InstallRoomMedia();
+    room.serverMedia = "Srv";
+    RoomModelHooks::Current().triggerHotspotEvent = [this](TheRoomModel&, DoorInfo&, const std::string& e) {
+      events.push_back(e);
+      return false;
+    };
+  }
+  void TearDown() override {
+    room.Destroy();
+    RoomModelHooks::Current() = RoomModelHooks {};
+    RoomMediaHooks::Current().MakeGifAnimation = nullptr;
+    AnimatedPictures::Uninstall();
+  }
+};
+
+TEST_F(MediaGifTest, AnAnimatedSpotPictureShowsItsFramesOnTheSpot) {
+  auto record = std::make_shared<PictureInfo>();
+  record->id = 1;
+  record->name = record->fullname = "anim.gif";
+  room.PICTURES.push_back(record);
+  auto spot = std::make_shared<DoorInfo>();
+  spot->parentroom = &room;
+  spot->id = 1;
+  spot->AddStatePic(1, 0, 0, false);
+  spot->state = 0;
+  room.door.push_back(spot);
+
+  room.LoadDoorPic(fw::FolderItem(media.Write("Srv/Pictures/anim.gif", TwoFrameGif()).string()), false);
+  ASSERT_EQ(room.doorAnimations.size(), 1u) << "one GIF player for the spot picture";
+  EXPECT_EQ(room.doorAnimations[0]->name, "anim.gif");
+  ASSERT_TRUE(RunLoopUntil([&] { return !events.empty(); }, 5000)) << "no frame came";
+  EXPECT_EQ(events[0], "FRAMECHANGE");
+  // The frame the spot shows now is the player's, and it is blue after the red first one.
+  ASSERT_TRUE(RunLoopUntil(
+      [&] {
+        return record->mAlphaNativePic && (record->mAlphaNativePic->Pixels()[0] & 0xFFFFFF) == 0x0000FF;
+      },
+      5000));
+  EXPECT_EQ(record->mAlphaNativePic, room.doorAnimations[0]->currentPic->mNativePic);
+
+  // The room lets go of the player: no more frames.
+  room.doorAnimations.clear();
+  events.clear();
+  fw::DoEvents(300);
+  EXPECT_TRUE(events.empty());
+}
+
+}  // namespace
