@@ -4,13 +4,14 @@
 
 #include "graphics/MyPicture.h"
 #include "room/TheRoom.h"
-#include "room/media/RoomGifPlayers.h"
+#include "room/media/RoomAnimationPlayers.h"
 #include "room/media/RoomMediaHooks.h"
 #include "room/model/RoomModelHooks.h"
 
 void InstallRoomMedia() {
-  // Animated GIF backgrounds and spot pictures play.
-  RoomMediaHooks::Current().MakeGifAnimation = RoomGifPlayers::Make;
+  // Animated GIF and WebP backgrounds and spot pictures play.
+  RoomMediaHooks::Current().MakeGifAnimation = RoomAnimationPlayers::Make;
+  RoomMediaHooks::Current().MakeWebPAnimation = RoomAnimationPlayers::MakeWebP;
   auto& h = RoomModelHooks::Current();
   h.LoadDoorPic = [](TheRoomModel& model, const std::string& path, bool repaint) {
     if (auto* room = dynamic_cast<TheRoom*>(&model); room && !path.empty()) room->LoadDoorPic(fw::FolderItem(path), repaint);

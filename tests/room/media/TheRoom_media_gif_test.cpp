@@ -5,6 +5,7 @@
 #include "core/Pref.h"
 #include "graphics/AnimatedPictures.h"
 #include "graphics/MyPicture.h"
+#include "graphics/WebPCodec.h"
 #include "platform/draw/Picture.h"
 #include "room/TheRoom.h"
 #include "room/media/RoomMediaHooks.h"
@@ -53,9 +54,41 @@ protected:
     room.Destroy();
     RoomModelHooks::Current() = RoomModelHooks {};
     RoomMediaHooks::Current().MakeGifAnimation = nullptr;
+    RoomMediaHooks::Current().MakeWebPAnimation = nullptr;
     AnimatedPictures::Uninstall();
   }
 };
+
+std::shared_ptr<DoorInfo> spotFor(TheRoom& room, const std::string& picture) {
+  auto record = std::make_shared<PictureInfo>();
+  record->id = int64_t(room.PICTURES.size()) + 1;
+  record->name = record->fullname = picture;
+  room.PICTURES.push_back(record);
+  auto spot = std::make_shared<DoorInfo>();
+  spot->parentroom = &room;
+  spot->id = int64_t(room.door.size()) + 1;
+  spot->AddStatePic(record->id, 0, 0, false);
+  spot->state = 0;
+  room.door.push_back(spot);
+  return spot;
+}
+
+TEST_F(MediaGifTest, AnAnimatedWebPSpotPictureStepsThroughItsFrames) {
+  spotFor(room, "anim.webp");
+  std::vector<std::shared_ptr<MyPicture>> frames;
+  for (uint32_t colour : { 0xFFFF0000u, 0xFF0000FFu }) {
+    auto f = MyPicture::New(4, 4);
+    uint32_t* px = f->mNativePic->PixelsForWriting();
+    std::fill(px, px + 16, colour);
+    frames.push_back(f);
+  }
+  const std::string bytes = WebPCodec::EncodeAnimated(frames, { 100, 100 }, 100, 0);
+  if (bytes.empty()) GTEST_SKIP() << "no WebP bridge beside the tests";
+  room.LoadDoorPic(fw::FolderItem(media.Write("Srv/Pictures/anim.webp", bytes).string()), false);
+  ASSERT_EQ(room.doorWebPAnimations.size(), 1u) << "one WebP player for the spot picture";
+  ASSERT_TRUE(RunLoopUntil([&] { return !events.empty(); }, 5000)) << "no frame came";
+  EXPECT_EQ(events[0], "FRAMECHANGE");
+}
 
 TEST_F(MediaGifTest, AnAnimatedSpotPictureShowsItsFramesOnTheSpot) {
   auto record = std::make_shared<PictureInfo>();

@@ -1,7 +1,8 @@
-#include "room/media/RoomGifPlayers.h"
+#include "room/media/RoomAnimationPlayers.h"
 
 #include "graphics/AnimationRoom.h"
 #include "graphics/GifAnimation.h"
+#include "graphics/WebPAnimation.h"
 #include "graphics/MyPicture.h"
 #include "room/TheRoom.h"
 #include "room/model/RoomModelHooks.h"
@@ -70,9 +71,40 @@ private:
   std::shared_ptr<GifAnimation> gif_;
 };
 
+class WebPPlayer : public MediaPlayer {
+public:
+  WebPPlayer(std::shared_ptr<RoomAnimation> side, std::shared_ptr<WebPAnimation> webp)
+      : side_(std::move(side)), webp_(std::move(webp)) {}
+  ~WebPPlayer() override {
+    if (webp_) webp_->SetRunMode(fw::Timer::Mode::Off);
+  }
+  void RequestPause() override { webp_->RequestPause(); }
+  void ShowAgain() override { webp_->RequestResume(); }
+
+private:
+  std::shared_ptr<RoomAnimation> side_;
+  std::shared_ptr<WebPAnimation> webp_;
+};
+
 }  // namespace
 
-std::shared_ptr<MediaPlayer> RoomGifPlayers::Make(TheRoom& room, const std::shared_ptr<MyPicture>& picture,
+std::shared_ptr<MediaPlayer> RoomAnimationPlayers::MakeWebP(TheRoom& room, const std::vector<std::shared_ptr<MyPicture>>& frames,
+                                                      const std::vector<int64_t>& delays,
+                                                      const std::shared_ptr<MyPicture>& target, const std::string& name) {
+  if (!target || frames.empty()) return nullptr;
+  auto side = std::make_shared<RoomAnimation>(room, target->RBPicture());
+  auto list = std::make_shared<std::vector<std::shared_ptr<MyPicture>>>(frames);
+  auto times = std::make_shared<std::vector<int64_t>>(delays);
+  auto webp = name.empty() ? WebPAnimation::New(side, list, times, target) : WebPAnimation::New(side, list, times, target, name);
+  if (!webp) return nullptr;
+  auto player = std::make_shared<WebPPlayer>(side, webp);
+  player->name = name;
+  player->currentPic = target;
+  player->parentroom = &room;
+  return player;
+}
+
+std::shared_ptr<MediaPlayer> RoomAnimationPlayers::Make(TheRoom& room, const std::shared_ptr<MyPicture>& picture,
                                                   const std::string& name) {
   if (!picture) return nullptr;
   auto side = std::make_shared<RoomAnimation>(room, picture->RBPicture());
