@@ -1,8 +1,8 @@
 #pragma once
 // The room's side of the GIF and WebP players: what a player asks of the room (the spots
 // that show its picture, a frame shown on a spot, FRAMECHANGE and LASTFRAME, repaints),
-// and the player wrapped as one of the room's media players. A player holds its room weakly: once
-// the room drops the player from its lists the room side goes with it.
+// and the player wrapped as one of the room's media players. A player holds its room
+// weakly: once the room drops the player from its lists the room side goes with it.
 #include <memory>
 #include <string>
 #include <vector>
