@@ -202,6 +202,9 @@ public:
   std::vector<HTTPPartValue> postPartValue;
   std::vector<HTTPHeaders> postPartHeaderExtras;
   bool mHeld { false };
+  // A request on the object's own TCP/TLS connection is under way (held like the raw
+  // socket's until its final event).
+  bool mConnectPathInFlight { false };
   bool mSecureHeld { false };
   bool mUsePosix { false };
   int64_t mDispatching { 0 };

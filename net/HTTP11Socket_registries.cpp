@@ -53,7 +53,8 @@ void HTTP11Socket::_SweepFinished() {
   for (size_t i = sInFlight.size(); i-- > 0;) {
     if (i >= sInFlight.size()) continue;
     HTTP11Socket* s = sInFlight[i].get();
-    if (s != this && s->mDispatching == 0 && (s->mResponseTerminated || !s->mUsePosix)) s->_HoldWhileInFlight(false);
+    if (s != this && s->mDispatching == 0 && (s->mResponseTerminated || (!s->mUsePosix && !s->mConnectPathInFlight)))
+      s->_HoldWhileInFlight(false);
   }
 }
 

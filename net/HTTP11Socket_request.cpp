@@ -100,6 +100,7 @@ void HTTP11Socket::SendRequest(const std::string& verb, const std::string& url, 
 }
 
 void HTTP11Socket::ShutDown(bool keepBody) {
+  mConnectPathInFlight = false;
   _SecureDrop();
   mLinuxPollTimer->SetRunMode(fw::Timer::Mode::Off);
   mPosixSock->Close();
@@ -172,6 +173,8 @@ void HTTP11Socket::_executeRequest(const std::string& url) {
     _ConnectViaPosix();
   } else {
     mUsePosix = false;
+    mConnectPathInFlight = true;
+    _HoldWhileInFlight(true);
     NetLog::StallMark("HTTP ConnectDNS in");
     if (!sExtraCAFile.empty()) SetExtraCAFile(sExtraCAFile);
     ConnectDNS(true, httpPort);

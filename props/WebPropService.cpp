@@ -148,26 +148,6 @@ WebPropRoom* propSoc::Room() const {
   return link ? link->room : nullptr;
 }
 
-// The client holds only some of its ways in flight; the service's posts go the way it does
-// not hold, and their creators keep no reference: each is held here until its final event.
-namespace {
-std::vector<std::shared_ptr<propSoc>> inFlight;
-}  // namespace
-
-void propSoc::post(const std::string& url) {
-  Post(url);
-  if (auto self = std::static_pointer_cast<propSoc>(weak_from_this().lock()))
-    if (std::find(inFlight.begin(), inFlight.end(), self) == inFlight.end()) inFlight.push_back(std::move(self));
-}
-
-void propSoc::finished() {
-  auto it = std::find_if(inFlight.begin(), inFlight.end(), [this](const auto& p) { return p.get() == this; });
-  if (it == inFlight.end()) return;
-  // Let go on the next turn, never inside our own handler.
-  fw::CallLater(0, [held = std::move(*it)] {});
-  inFlight.erase(it);
-}
-
 void propSoc::releaseIds() {
   WebPropRoom* room = Room();
   if (!room) return;
@@ -192,7 +172,6 @@ void propSoc::Event_HTTPError(int64_t code) {
   if (code != 102 && throttleAllows())
     Globals::DebugLogCat(Globals::NET, "[propSoc] " + Strings::errorconnectingpropserver() + ": " + Globals::errormsg(code),
                          kErrorRed);
-  finished();
 }
 
 void propSoc::Event_PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,
@@ -202,8 +181,7 @@ void propSoc::Event_PageReceived(const std::string& url, int64_t status, const H
                          "[propSoc] " + Strings::errorconnectingpropserver() + ": " + std::to_string(status) + " (" +
                              HTTPUtils::HTTPStatusMeaning(status) + ")",
                          kErrorRed);
-  const bool again = PageReceived(url, status, headers, content);
-  if (!again) finished();
+  PageReceived(url, status, headers, content);
 }
 
 // ================================================================ the lookup
@@ -220,12 +198,11 @@ void propSocGet::POSTGETprops(const std::vector<int64_t>& ids) {
   if (!room) return;
   SetPostContent(body, "application/json", false);
   setHeaders();
-  post(room->WebServerHTTP() + "webservice/props/get/");
+  Post(room->WebServerHTTP() + "webservice/props/get/");
 }
 
-bool propSocGet::PageReceived(const std::string&, int64_t, const HTTPHeaders& headers, const std::string& content) {
+void propSocGet::PageReceived(const std::string&, int64_t, const HTTPHeaders& headers, const std::string& content) {
   if (isJSON(headers)) processPOSTGETresponce(content);
-  return false;
 }
 
 void propSocGet::processPOSTGETresponce(const std::string& content) {
@@ -420,18 +397,17 @@ void propSocPost::POSTNEWprops() {
   body += WEBpropSTUFF::JSONprpFooter();
   SetPostContent(body, "application/json", false);
   setHeaders();
-  post(room->WebServerHTTP() + "webservice/props/new/");
+  Post(room->WebServerHTTP() + "webservice/props/new/");
 }
 
-bool propSocPost::PageReceived(const std::string&, int64_t, const HTTPHeaders& headers, const std::string& content) {
+void propSocPost::PageReceived(const std::string&, int64_t, const HTTPHeaders& headers, const std::string& content) {
   if (isJSON(headers)) processPOSTNEWresponce(content);
   if (!waitingPIDS.empty()) {
     sentget = false;
     POSTNEWprops();
-    return sentget;  // a new request is in flight
+  } else {
+    ShutDown(false);
   }
-  ShutDown(false);
-  return false;
 }
 
 void propSocPost::processPOSTNEWresponce(const std::string& content) {

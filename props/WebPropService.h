@@ -85,19 +85,14 @@ protected:
   void Event_HTTPError(int64_t code) override;
   void Event_PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,
                           const std::string& content) override;
-  // The subclass's reading of every finished reply, whatever its status; true when it has
-  // started another request on this socket.
-  virtual bool PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,
+  // The subclass's reading of every finished reply, whatever its status.
+  virtual void PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,
                             const std::string& content) {
     (void)url, (void)status, (void)headers, (void)content;
-    return false;
   }
-  // Posts and keeps this socket until its final event.
-  void post(const std::string& url);
 
 private:
   void releaseIds();
-  void finished();
 };
 
 // The lookup of a batch of prop ids.
@@ -108,7 +103,7 @@ public:
   void processPOSTGETresponce(const std::string& content);
 
 protected:
-  bool PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,
+  void PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,
                     const std::string& content) override;
 };
 
@@ -123,7 +118,7 @@ public:
   void processPOSTNEWresponce(const std::string& content);
 
 protected:
-  bool PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,
+  void PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,
                     const std::string& content) override;
 };
 

@@ -15,75 +15,38 @@
 namespace {
 // The chat bar's part of the room chat's hooks; every other call goes to the hooks that
 // were installed before.
-class ChatBarChat : public ChatHooks {
+class ChatBarChat : public ForwardingChatHooks {
 public:
-  explicit ChatBarChat(std::shared_ptr<ChatHooks> inner) : inner_(std::move(inner)) {}
-  std::shared_ptr<ChatHooks> inner_;
+  using ForwardingChatHooks::ForwardingChatHooks;
 
   void SetStatusLabelAccent(bool accent) override {
     if (auto w = MainIfOpen())
       if (auto label = w->StaticText2()) label->SetTextColor(Theme::StatusMsgColor(accent));
-    inner_->SetStatusLabelAccent(accent);
+    next->SetStatusLabelAccent(accent);
   }
   void SetStatusLabelItalic(bool italic) override {
     if (auto w = MainIfOpen())
       if (auto label = w->StaticText2()) label->SetItalic(italic);
-    inner_->SetStatusLabelItalic(italic);
+    next->SetStatusLabelItalic(italic);
   }
   void SetWhisperStatusLine(const std::string& text) override {
     if (auto w = MainIfOpen()) {
       w->StatusKind = 2;
       w->SetStatusMsg(text);
     }
-    inner_->SetWhisperStatusLine(text);
+    next->SetWhisperStatusLine(text);
   }
   void UpdateWhisperPill() override {
     if (auto w = MainIfOpen()) w->UpdateWhisperPill();
-    inner_->UpdateWhisperPill();
+    next->UpdateWhisperPill();
   }
   void ShowAndFocusChatInput() override {
     if (auto w = MainIfOpen()) {
       w->Show();
       if (auto field = w->TextField2(); field && field->Visible()) field->SetFocus();
     }
-    inner_->ShowAndFocusChatInput();
+    next->ShowAndFocusChatInput();
   }
-
-  double Microseconds() override { return inner_->Microseconds(); }
-  fw::DateTime Now() override { return inner_->Now(); }
-  fw::FolderItem ChatLogsFolder() override { return inner_->ChatLogsFolder(); }
-  bool HasClassicLog(TheRoom& r) override { return inner_->HasClassicLog(r); }
-  fw::Color ClassicLogBackground(TheRoom& r) override { return inner_->ClassicLogBackground(r); }
-  void ClassicLogmsg(TheRoom& r, const std::string& t, fw::Color c, bool b) override { inner_->ClassicLogmsg(r, t, c, b); }
-  void ClassicLogchat(TheRoom& r, const std::string& n, fw::Color c, const std::string& t, bool w) override {
-    inner_->ClassicLogchat(r, n, c, t, w);
-  }
-  void AppendRealChat(TheRoom& r, const std::string& n, const std::string& t, bool w, fw::Color c) override {
-    inner_->AppendRealChat(r, n, t, w, c);
-  }
-  void AppendRealMessage(TheRoom& r, const std::string& t, fw::Color c) override { inner_->AppendRealMessage(r, t, c); }
-  bool TranslatorIsReady() override { return inner_->TranslatorIsReady(); }
-  std::string ResolveTargetLang() override { return inner_->ResolveTargetLang(); }
-  void Translate(const std::string& t, const std::string& s, const std::string& d, const std::string& p, TheRoom& r,
-                 bool priv, const std::string& c) override {
-    inner_->Translate(t, s, d, p, r, priv, c);
-  }
-  std::string LookupCached(const std::string& t, const std::string& s, const std::string& d) override {
-    return inner_->LookupCached(t, s, d);
-  }
-  bool IsWholeEmoticon(const std::string& t) override { return inner_->IsWholeEmoticon(t); }
-  void playsound(TheRoom& r, const std::string& n, bool a, bool b, bool d) override { inner_->playsound(r, n, a, b, d); }
-  void SoundStopped(bool s) override { inner_->SoundStopped(s); }
-  void FlashWindow(int64_t n) override { inner_->FlashWindow(n); }
-  void MouseOverUserAgain(TheRoom& r) override { inner_->MouseOverUserAgain(r); }
-  void PunishChanged(TheRoom& r) override { inner_->PunishChanged(r); }
-  void ListGagChanged(TheRoom& r) override { inner_->ListGagChanged(r); }
-  bool DecorationKnown(int64_t id) override { return inner_->DecorationKnown(id); }
-  void DecorationRequestRemoteFetch(int64_t id) override { inner_->DecorationRequestRemoteFetch(id); }
-  std::shared_ptr<fw::BinaryStream> MacroStream() override { return inner_->MacroStream(); }
-  bool TakeMacroIOFault() override { return inner_->TakeMacroIOFault(); }
-  bool AsyncShiftKey() override { return inner_->AsyncShiftKey(); }
-  bool AsyncAltKey() override { return inner_->AsyncAltKey(); }
 };
 
 // The session's room hooks with the group PM toggle enabled, and the compact bar's user
@@ -126,7 +89,7 @@ std::shared_ptr<ChatHooks>& wrapped() {
 
 void InstallChatBar() {
   auto before = ChatHooks::Slot();
-  if (std::dynamic_pointer_cast<ChatBarChat>(before)) before = std::static_pointer_cast<ChatBarChat>(before)->inner_;
+  if (std::dynamic_pointer_cast<ChatBarChat>(before)) before = std::static_pointer_cast<ChatBarChat>(before)->next;
   wrapped() = before;
   ChatHooks::Install(std::make_shared<ChatBarChat>(before));
   auto room = SessionHooks::Slot<SessionHooks::Room>();

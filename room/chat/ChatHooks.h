@@ -107,3 +107,53 @@ struct ChatHooks {
     Slot() = hooks ? std::move(hooks) : std::make_shared<ChatHooks>();
   }
 };
+
+// Chat hooks that answer some entries themselves and hand every other one to the hooks
+// installed before them, so each layer above installs its share without knowing the rest.
+struct ForwardingChatHooks : ChatHooks {
+  explicit ForwardingChatHooks(std::shared_ptr<ChatHooks> before)
+      : next(before ? std::move(before) : std::make_shared<ChatHooks>()) {}
+  std::shared_ptr<ChatHooks> next;
+
+  double Microseconds() override { return next->Microseconds(); }
+  fw::DateTime Now() override { return next->Now(); }
+  fw::FolderItem ChatLogsFolder() override { return next->ChatLogsFolder(); }
+  bool HasClassicLog(TheRoom& r) override { return next->HasClassicLog(r); }
+  fw::Color ClassicLogBackground(TheRoom& r) override { return next->ClassicLogBackground(r); }
+  void ClassicLogmsg(TheRoom& r, const std::string& t, fw::Color c, bool b) override { next->ClassicLogmsg(r, t, c, b); }
+  void ClassicLogchat(TheRoom& r, const std::string& n, fw::Color c, const std::string& t, bool w) override {
+    next->ClassicLogchat(r, n, c, t, w);
+  }
+  void AppendRealChat(TheRoom& r, const std::string& n, const std::string& t, bool w, fw::Color c) override {
+    next->AppendRealChat(r, n, t, w, c);
+  }
+  void AppendRealMessage(TheRoom& r, const std::string& t, fw::Color c) override { next->AppendRealMessage(r, t, c); }
+  bool TranslatorIsReady() override { return next->TranslatorIsReady(); }
+  std::string ResolveTargetLang() override { return next->ResolveTargetLang(); }
+  void Translate(const std::string& t, const std::string& s, const std::string& g, const std::string& p, TheRoom& r,
+                 bool priv, const std::string& ctx) override {
+    next->Translate(t, s, g, p, r, priv, ctx);
+  }
+  std::string LookupCached(const std::string& t, const std::string& s, const std::string& g) override {
+    return next->LookupCached(t, s, g);
+  }
+  bool IsWholeEmoticon(const std::string& t) override { return next->IsWholeEmoticon(t); }
+  void playsound(TheRoom& r, const std::string& n, bool a, bool b, bool d) override { next->playsound(r, n, a, b, d); }
+  void SoundStopped(bool s) override { next->SoundStopped(s); }
+  void FlashWindow(int64_t n) override { next->FlashWindow(n); }
+  void SetStatusLabelItalic(bool i) override { next->SetStatusLabelItalic(i); }
+  void SetStatusLabelAccent(bool a) override { next->SetStatusLabelAccent(a); }
+  void SetWhisperStatusLine(const std::string& t) override { next->SetWhisperStatusLine(t); }
+  void UpdateWhisperPill() override { next->UpdateWhisperPill(); }
+  void ShowAndFocusChatInput() override { next->ShowAndFocusChatInput(); }
+  void MouseOverUserAgain(TheRoom& r) override { next->MouseOverUserAgain(r); }
+  void PunishChanged(TheRoom& r) override { next->PunishChanged(r); }
+  void ListGagChanged(TheRoom& r) override { next->ListGagChanged(r); }
+  bool DecorationKnown(int64_t id) override { return next->DecorationKnown(id); }
+  void DecorationRequestRemoteFetch(int64_t id) override { next->DecorationRequestRemoteFetch(id); }
+  std::shared_ptr<fw::BinaryStream> MacroStream() override { return next->MacroStream(); }
+  bool TakeMacroIOFault() override { return next->TakeMacroIOFault(); }
+  bool AsyncShiftKey() override { return next->AsyncShiftKey(); }
+  bool AsyncAltKey() override { return next->AsyncAltKey(); }
+};
+

@@ -305,6 +305,28 @@ TEST(HTTP11SocketTest, TwoRequestsInTurnAndOwnerlessSocketsStayAlive) {
   EXPECT_EQ(HTTP11Socket::HeldCount(), 0);
 }
 
+// A post goes on the socket's own connection, not the raw GET socket; held all the same,
+// also while another request's hold sweeps the finished ones.
+TEST(HTTP11SocketTest, AnOwnerlessPostStaysAliveUntilItsPage) {
+  HttpTestServer server([](const HttpRequest& r) { return HttpReply::Full(200, "got " + r.body); });
+  std::string page;
+  std::weak_ptr<Recorder> watch;
+  {
+    auto sock = std::make_shared<Recorder>();
+    watch = sock;
+    sock->onFinal = [&](Recorder& s) { page = s.content; };
+    sock->SetPostContent("{}", "application/json");
+    sock->Post(server.BaseURL() + "/post");
+  }
+  auto other = std::make_shared<Recorder>();
+  other->Get(server.BaseURL() + "/get");
+  EXPECT_FALSE(watch.expired());
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !page.empty(); }, 20000));
+  EXPECT_EQ(page, "got {}");
+  ASSERT_TRUE(other->Wait());
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return watch.expired(); }, 5000)) << "released after its page";
+}
+
 TEST(HTTP11SocketTest, NotAnHTTPAddressFailsLater) {
   auto sock = std::make_shared<Recorder>();
   sock->Get("ftp://example.invalid/x");
