@@ -146,6 +146,9 @@ void HTTP11Socket::Close() {
   mResponseTerminated = true;
   _SecureDrop();
   HTTP11SocketBase::Close();
+  // A request its own handler closes raises no final event: let go of it here, or it would
+  // stay held until some later request swept it.
+  _HoldWhileInFlight(false);
 }
 
 void HTTP11Socket::_executeRequest(const std::string& url) {

@@ -116,7 +116,10 @@ TEST(HTTP11SocketLimits, AHostileAnswerEndsInAnErrorWhileMemoryStaysSmall) {
     ASSERT_TRUE(sock->Wait(120000));
     EXPECT_EQ(sock->error, HTTP11Socket::kAnswerTooLarge);
     EXPECT_TRUE(sock->content.empty());
-    if (kc_test::kResidentSizeMeaningful) EXPECT_LT(kc_test::ResidentMiB() - before, 32.0);
+    // the page cap and the buffers' growth past it, with room for what earlier tests left
+    // fragmented; a runaway buffer would be hundreds of MiB
+    if (kc_test::kResidentSizeMeaningful)
+      EXPECT_LT(kc_test::ResidentMiB() - before, 3.0 * double(HTTP11Socket::sMaxPageBytes) / kMiB);
     EXPECT_LT(server.Sent(), c.mostSent);
   }
 }

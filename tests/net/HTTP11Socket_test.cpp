@@ -287,6 +287,7 @@ TEST(HTTP11SocketTest, RedirectsKeepCredentialsOnTheirHostAndNeverLeaveTLS) {
 
 TEST(HTTP11SocketTest, TwoRequestsInTurnAndOwnerlessSocketsStayAlive) {
   HttpTestServer server([](const HttpRequest& r) { return HttpReply::Full(200, "page " + r.path); });
+  kc_test::RunPendingCalls();
   int64_t live = HTTP11Socket::LiveCount;
   std::vector<std::string> pages;
   {

@@ -17,6 +17,13 @@ std::filesystem::path FreshFolder(const std::string& name);
 inline bool RunLoopUntil(const std::function<bool()>& cond, int64_t timeoutMs = 5000) {
   return fw::RunLoopUntil(cond, timeoutMs);
 }
+// Runs what earlier tests left queued for the loop's next turn (objects released a turn
+// after their last event, say), so counts taken next start from a settled state.
+inline void RunPendingCalls() {
+  bool ran = false;
+  fw::CallLater(0, [&ran] { ran = true; });
+  fw::RunLoopUntil([&ran] { return ran; }, 5000);
+}
 // AddressSanitizer keeps freed memory in its quarantine, so the resident size says nothing
 // about what the program still holds under it.
 #if defined(__SANITIZE_ADDRESS__)
