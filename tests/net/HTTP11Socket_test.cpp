@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/net/NetTestHelpers.h"
+
 #include <fstream>
 
 #include "net/DNS.h"
@@ -287,7 +289,7 @@ TEST(HTTP11SocketTest, RedirectsKeepCredentialsOnTheirHostAndNeverLeaveTLS) {
 
 TEST(HTTP11SocketTest, TwoRequestsInTurnAndOwnerlessSocketsStayAlive) {
   HttpTestServer server([](const HttpRequest& r) { return HttpReply::Full(200, "page " + r.path); });
-  kc_test::RunPendingCalls();
+  net_test::SettleHTTPSockets();
   int64_t live = HTTP11Socket::LiveCount;
   std::vector<std::string> pages;
   {

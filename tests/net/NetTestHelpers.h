@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/DNS.h"
+#include "net/HTTP11Socket.h"
 #include "net/NetLog.h"
 #include "net/TCPDNSSocket.h"
 #include "platform/net/TCPListener.h"
@@ -16,6 +17,13 @@
 #include "tests/support/TestEnv.h"
 
 namespace net_test {
+
+// Lets requests that earlier tests left running end and their sockets go, so a count of live
+// HTTP sockets taken next moves only with the test's own.
+inline void SettleHTTPSockets() {
+  kc_test::RunLoopUntil([] { return HTTP11Socket::HeldCount() == 0; }, 10000);
+  kc_test::RunPendingCalls();
+}
 
 inline void writeFile(const std::filesystem::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;

@@ -46,7 +46,7 @@ TEST(kdnsSocketTest, FetchTakesAndStoresAJSONList) {
     HttpTestServer server([&](const HttpRequest&) { return HttpReply::Full(c.status, c.body, {"Content-Type: " + c.type}); });
     kdnsSocket::sBaseURL = server.BaseURL();
     Pref::kdnsMtime = 42;
-    kc_test::RunPendingCalls();
+    net_test::SettleHTTPSockets();
     int64_t live = HTTP11Socket::LiveCount;
     kdnsSocket::Fetch();
     ASSERT_TRUE(server.WaitForRequests(1));
