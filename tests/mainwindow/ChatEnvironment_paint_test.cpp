@@ -25,6 +25,12 @@ protected:
       if (duringRebuild) duringRebuild();
     };
   }
+  // Tests hand duringRebuild lambdas over their own locals: none may run in the tear-down's
+  // paints, after those locals are gone.
+  void TearDown() override {
+    duringRebuild = nullptr;
+    RoomViewTest::TearDown();
+  }
   static std::shared_ptr<fw::Picture> Quarters(int64_t w, int64_t h) {
     auto pic = std::make_shared<fw::Picture>(w, h, 32);
     auto& g = *pic->Graphics();

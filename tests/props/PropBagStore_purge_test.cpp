@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 #include <thread>
 
@@ -243,7 +245,7 @@ TEST_F(PurgeFixture, MacrosAreSearchedRecordByRecordFromTheEnd) {
 TEST_F(PurgeFixture, KilledDuringAPurgeTheBagOpensWithAllTheOldSetOrAllTheNew) {
   Pref::disableZirnPropNames = true;
   std::mt19937 random(7);
-  int64_t sawOld = 0, sawNew = 0;
+  int64_t sawOld = 0, sawNew = 0, spanUs = 0;
   for (int round = 0; round < 50; ++round) {
     SCOPED_TRACE(round);
     PropM::ResetBagStore();
@@ -276,14 +278,24 @@ TEST_F(PurgeFixture, KilledDuringAPurgeTheBagOpensWithAllTheOldSetOrAllTheNew) {
     char started;
     (void)!::read(fds[0], &started, 1);
     close(fds[0]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 40000)(random)));
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    const auto begun = std::chrono::steady_clock::now();
+    if (round == 0) {
+      // the first purge runs to its end: its length spreads the later kills over the
+      // whole purge and a little past it, however fast this machine is just now
+      waitpid(child, nullptr, 0);
+      const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begun);
+      spanUs = std::max<int64_t>(1000, took.count() * 5 / 4);
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, spanUs)(random)));
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+    }
 
     reopen();
     const size_t n = PropM::PBid.size();
     ASSERT_TRUE(n == 1500 || n == 750) << n << " props";
-    (n == 1500 ? sawOld : sawNew)++;
+    if (round == 0) ASSERT_EQ(n, 750u) << "an unkilled purge ends with the new set";
+    else (n == 1500 ? sawOld : sawNew)++;
     ASSERT_EQ(PropM::PropCatagories[1]->catID.size(), 750u);
     categoriesPointAtTheirRecords();
   }
