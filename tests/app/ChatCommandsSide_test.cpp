@@ -1,6 +1,7 @@
 // The chat commands as the program installs them, typed into the real main window's chat
 // field: the split of a "~" line, unknown words, and "~xt listtest" opening a new demo
 // window of the themed list each time.
+#include "app/App.h"
 #include "app/ChatCommandsSide.h"
 #include "core/Strings.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
@@ -42,16 +43,22 @@ struct CommandLog : ChatHooks {
 class ChatCommandsTest : public MainWindowTest {
 protected:
   void SetUp() override {
+    // The program's own application object, made first so that it is the current one and
+    // goes with the test (later tests make theirs).
+    app = std::make_unique<AppClass>();
     MainWindowTest::SetUp();
     ChatBarServices::Current() = ChatBarServices {};
     ChatHooks::Install(log);
     InstallChatCommands();
   }
   void TearDown() override {
+    // Gone from the window list before the application object goes with the test.
     for (auto& demo : Demos()) demo->Close();
-    fw::DoEvents(0);
+    EXPECT_TRUE(RunLoopUntil([] { return Demos().empty(); }, 5000));
+    fw::DoEvents(30);
     ChatBarServices::Current() = ChatBarServices {};
     MainWindowTest::TearDown();
+    app.reset();
   }
   void Say(const std::string& line) {
     auto field = w->TextField2();
@@ -65,6 +72,7 @@ protected:
     return out;
   }
   const Logged& Lines() const { return log->lines; }
+  std::unique_ptr<AppClass> app;
   std::shared_ptr<CommandLog> log = std::make_shared<CommandLog>();
 };
 
