@@ -34,6 +34,9 @@ void toggledoors();
 void togglenames();
 bool toggleuserlist();
 bool toggleroomlist();
+// The shown room back to 100 %: no pending or manual zoom, the screen fit forgotten, its
+// buffers and embeds at the new scale, the window laid out, repainted and retitled.
+void zoomReset();
 int64_t getSoundVolume();
 void setSoundVolume(int64_t step);
 // Builds and inserts the Operator menu before Help when the bar has none.

@@ -69,8 +69,6 @@ struct AppMenuServices {
   virtual void ShowChatLogArchive() {}
   // The main window's full-screen mode switched; the new mode.
   virtual bool ToggleFullScreen() { return false; }
-  // The shown room at zoom 1 again: buffers remade and web embeds moved.
-  virtual void ResetRoomZoom() {}
   virtual void ResetTranslationFailures() {}
   virtual std::string TranslationTarget() { return {}; }
   // A question with OK and Cancel; true for OK. The default answers Cancel.

@@ -14,6 +14,7 @@
 #include "core/Strings.h"
 #include "core/audiodeclares.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/MainTabsHooks.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/menus/MainMenuBar.h"
 #include "mainwindow/menus/MenuState.h"
@@ -153,18 +154,27 @@ bool chatLog(fw::MenuItem& item) {
   return true;
 }
 
-bool zoomReset() {
+}  // namespace
+
+void zoomReset() {
   auto w = MainIfOpen();
-  if (!w) return true;
-  if (w->currentroom) {
-    w->currentroom->zoom = 1.0f;
-    S().ResetRoomZoom();
+  if (!w) return;
+  if (auto& room = w->currentroom) {
+    room->hasPendingZoom = false;
+    room->manualZoom = false;
+    w->ForgetScreenFitZoom();
+    room->zoom = 1.0f;
+    room->GraphicsToggle = room->GraphicsToggleWanted();
+    room->resetBufferGraphics();
+    MainTabsHooks::Get().ZoomWebEmbeds(*room);
   }
-  w->Resizer(false, false, false);
+  // Also snaps the window to the room while "Snap Window to Room Size" is checked.
+  w->Resizer(false, true, false);
   w->UpdateEnvironment();
   w->updatetitle();
-  return true;
 }
+
+namespace {
 
 bool historyItem(fw::MenuItem& item) {
   auto room = shown();
@@ -370,7 +380,7 @@ const Row kRows[] = {
        if (auto& z = MainWindowServices::Current().Zsmaller) z();
        return true;
      }},
-    {"ZoomStringsreset", [](AppClass&, fw::MenuItem&) { return zoomReset(); }},
+    {"ZoomStringsreset", [](AppClass&, fw::MenuItem&) { zoomReset(); return true; }},
     {"WindowEditBookmarks", [](AppClass&, fw::MenuItem&) { S().ShowBookmarkEditor(); return true; }},
 };
 #undef KC_PE

@@ -101,7 +101,6 @@ public:
   void CloseBookmarkStatusUpdater() override { inner_->CloseBookmarkStatusUpdater(); }
   void ClearWebCache() override { inner_->ClearWebCache(); }
   bool ToggleFullScreen() override { return inner_->ToggleFullScreen(); }
-  void ResetRoomZoom() override { inner_->ResetRoomZoom(); }
   void ResetTranslationFailures() override { inner_->ResetTranslationFailures(); }
   std::string TranslationTarget() override { return inner_->TranslationTarget(); }
   bool Confirm(const std::string& message, const std::string& explanation) override { return inner_->Confirm(message, explanation); }

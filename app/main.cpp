@@ -7,6 +7,7 @@
 #include "app/App.h"
 #include "app/HtmlChatLogSide.h"
 #include "app/AppMenuHandlers.h"
+#include "app/ChatCommandsSide.h"
 #include "app/ClassicChatLogSide.h"
 #include "app/EmoticonsInstall.h"
 #include "app/MainWindowSide.h"
@@ -72,6 +73,8 @@ int main(int argc, char** argv) {
   InstallChatBar();
   // The room view's pointer and face keys reach the shown room.
   InstallRoomInput();
+  // The chat bar's "~" lines: the command words and "~xt listtest"'s themed list demo window.
+  InstallChatCommands();
   // Last of the hooks: it wraps the room hooks installed before it.
   InstallScriptHost();
   auto app = std::make_unique<AppClass>();

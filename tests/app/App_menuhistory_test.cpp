@@ -11,6 +11,7 @@
 #include "core/Pref.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainAccessor.h"
+#include "mainwindow/MainTabsHooks.h"
 #include "mainwindow/MainWindowInstall.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/menus/MainMenuBar.h"
@@ -129,6 +130,31 @@ TEST_F(AppHistoryTest, AHistoryEntryOfTheShownServerChangesRoom) {
   EXPECT_FALSE(app->HandleMenu(*entry));
   EXPECT_TRUE(room->navInProgress);
   EXPECT_EQ(w->roomarray.size(), 1u);
+}
+
+// Zoom reset on the real window: the shown room is back at 100 % with nothing pending, and
+// the title no longer shows a zoom; embeds are moved to the new scale.
+TEST_F(AppHistoryTest, ZoomResetPutsTheShownRoomBackAtOneAndRetitles) {
+  struct EmbedLog : MainTabsHooks {
+    std::vector<TheRoom*> zoomed;
+    void ZoomWebEmbeds(TheRoom& r) override { zoomed.push_back(&r); }
+  };
+  room->zoom = 2.0f;
+  room->hasPendingZoom = true;
+  room->manualZoom = true;
+  w->updatetitle();
+  ASSERT_NE(w->Title().find("(200%)"), std::string::npos) << w->Title();
+  auto embeds = std::make_shared<EmbedLog>();
+  auto before = MainTabsHooks::Slot();
+  MainTabsHooks::Install(embeds);
+  AppMenus::zoomReset();
+  EXPECT_EQ(room->zoom, 1.0f);
+  EXPECT_FALSE(room->hasPendingZoom);
+  EXPECT_FALSE(room->manualZoom);
+  EXPECT_EQ(room->GraphicsToggle, room->GraphicsToggleWanted());
+  EXPECT_EQ(w->Title().find('%'), std::string::npos) << w->Title();
+  EXPECT_EQ(embeds->zoomed, std::vector<TheRoom*> {room.get()});
+  MainTabsHooks::Install(before);
 }
 
 }  // namespace

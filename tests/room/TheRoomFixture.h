@@ -37,8 +37,9 @@ struct RecordingRoom : SessionHooks::Room {
   void TearDown(TheRoom&) override { ++tearDowns; }
 };
 
-// The session's system lines as the HTML chat log receives them; no archive files.
-struct LineRecorder : ChatHooks {
+// The session's system lines as the HTML chat log receives them; no archive files. Named
+// apart from the main window fixture's recorder: a test program may hold both.
+struct SessionLineRecorder : ChatHooks {
   std::vector<Line>* lines = nullptr;
   fw::FolderItem ChatLogsFolder() override { return {}; }
   void AppendRealMessage(TheRoom&, const std::string& text, fw::Color colour) override {
@@ -115,7 +116,7 @@ protected:
   std::shared_ptr<TestPrefs> prefs = std::make_shared<TestPrefs>();
   std::shared_ptr<RecordingDialogs> dialogs = std::make_shared<RecordingDialogs>();
   std::shared_ptr<RecordingSounds> sounds = std::make_shared<RecordingSounds>();
-  std::shared_ptr<LineRecorder> chatLines = std::make_shared<LineRecorder>();
+  std::shared_ptr<SessionLineRecorder> chatLines = std::make_shared<SessionLineRecorder>();
   KeldarSocketHooks::Registration registration;
 
   void SetUp() override {

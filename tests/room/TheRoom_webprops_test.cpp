@@ -423,7 +423,7 @@ TEST_F(WebPropsTest, RegistrationRepliesCheckEachPayloadAndReadErrorsSkipOnlyThe
 
 TEST_F(WebPropsTest, UploadFailuresAreToldInTheShownRoom) {
   std::vector<kc_test::Line> lines;
-  auto recorder = std::make_shared<kc_test::LineRecorder>();
+  auto recorder = std::make_shared<kc_test::SessionLineRecorder>();
   recorder->lines = &lines;
   ChatHooks::Install(recorder);
   showRoom();
