@@ -162,7 +162,16 @@ public:
     }
     tokenList = ctx.stack->popType(TokenListType);
     currentItemIndex = 0;
+    fast_ = _array && integerPass_.compileEach(*tokenList);
     _step();
+  }
+
+  int64_t _fastSteps(int64_t budget, int64_t esc) override {
+    if (!fast_ || !_running || !_array) return 0;
+    ZirnRef<ZirnExecutionContext> ctx = context;
+    if (!ctx || ctx->anyRequest()) return 0;
+    ZirnRef<ZirnToken> array = _array;  // held: nothing the body does can drop it, but be sure
+    return integerPass_.runEach(*ctx, static_cast<ArrayToken*>(array.get())->data->elements, currentItemIndex, budget, esc);
   }
 
   void _step() override {
@@ -203,6 +212,8 @@ private:
   ZirnRef<ZirnToken> _hash;
   std::vector<fw::Variant> _keys;
   std::vector<ZirnRef<ZirnToken>> _values;
+  ZirnIntegerPass integerPass_;
+  bool fast_ { false };
 };
 
 }  // namespace

@@ -24,12 +24,13 @@ int64_t tokenCount(const ZirnToken& list) { return int64_t(static_cast<const Zir
 
 }  // namespace
 
-bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& out, int resultDepth, bool pure) {
+bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& out, int resultDepth, bool pure,
+                                  int startDepth) {
   if (listToken.tokenType() != ZirnConstants::TokenListType) return false;
   const auto& tokens = static_cast<const ZirnTokenList&>(listToken).tokenList->tokens;
   // What each stack entry is, checked as the operators will check it: a variable where an
   // assignment needs one, never fewer entries than an operator takes.
-  std::vector<int32_t> isName;  // per entry: the variable's slot, or -1 for a value
+  std::vector<int32_t> isName(size_t(startDepth), -1);  // per entry: the variable's slot, or -1 for a value
   auto pop = [&isName, this](bool needName) {
     if (isName.empty() || (needName && isName.back() < 0)) return false;
     if (needName) slots_[size_t(isName.back())].written = true;
@@ -116,6 +117,14 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
         continue;
       }
     }
+    // A name assigned the value under it.
+    if (x.op == Op::Name && i + 1 < code.size() &&
+        (code[i + 1].op == Op::AddTo || code[i + 1].op == Op::SubFrom || code[i + 1].op == Op::Assign)) {
+      Ins f{Op::SetSlotFromStack, code[i + 1].op, x.a.slot};
+      out.push_back(f);
+      ++i;
+      continue;
+    }
     out.push_back(x);
   }
   code = std::move(out);
@@ -164,9 +173,10 @@ void ZirnIntegerPass::writeBack() {
     if (s.written) s.variable->setValue(ZirnUtil::integerResult(values_[size_t(&s - slots_.data())]));
 }
 
-int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code) {
+int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int seeds, int64_t seed) {
   Entry stack[kMaxDepth];
   int top = 0;
+  while (top < seeds) stack[top++] = {seed, -1};
   int64_t* values = values_.data();
   auto val = [values](const Entry& e) { return e.slot < 0 ? e.value : values[e.slot]; };
   auto read = [values](const Operand& o) { return o.slot < 0 ? o.value : values[o.slot]; };
@@ -193,6 +203,7 @@ int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code) {
       case Op::IncSlot: values[i.target] = int64_t(uint64_t(values[i.target]) + 1u); break;
       case Op::DecSlot: values[i.target] = int64_t(uint64_t(values[i.target]) - 1u); break;
       case Op::SetSlot: values[i.target] = apply(i.sub, values[i.target], read(i.a)); break;
+      case Op::SetSlotFromStack: --top; values[i.target] = apply(i.sub, values[i.target], val(stack[top])); break;
       case Op::Inc:
       case Op::Dec: {
         int64_t& v = values[stack[--top].slot];
@@ -223,6 +234,40 @@ int64_t ZirnIntegerPass::run(ZirnExecutionContext& ctx, int64_t budget, int64_t 
     if (steps > 0 && esc != 0 && ZirnManager::escapeKeyDown(esc)) break;
     if (evaluate(condition_) == 0) break;  // the last pass runs as tokens
     evaluate(body_);
+    steps += stepsPerPass_;
+  }
+  if (steps > 0) writeBack();
+  return steps;
+}
+
+bool ZirnIntegerPass::compileEach(const ZirnToken& body) {
+  condition_.clear();
+  body_.clear();
+  slots_.clear();
+  maxDepth_ = 0;
+  stepsPerPass_ = 0;
+  if (!compileList(body, body_, 0, false, 1)) {
+    slots_.clear();
+    return false;
+  }
+  // The step that pushes the element and starts the body, the body's tokens and its end.
+  stepsPerPass_ = tokenCount(body) + 2;
+  return true;
+}
+
+int64_t ZirnIntegerPass::runEach(ZirnExecutionContext& ctx, const std::vector<ZirnRef<ZirnToken>>& elements,
+                                 int64_t& index, int64_t budget, int64_t esc) {
+  if (!enabled || stepsPerPass_ == 0 || budget < stepsPerPass_) return 0;
+  if (ctx.stack->stack.size() + size_t(maxDepth_) > ZirnTokenStack::kMaxEntries) return 0;
+  if (!bind(ctx)) return 0;
+  int64_t steps = 0;
+  while (steps + stepsPerPass_ <= budget && index < int64_t(elements.size())) {
+    if (steps > 0 && esc != 0 && ZirnManager::escapeKeyDown(esc)) break;
+    const ZirnToken* element = elements[size_t(index)].get();
+    // An empty element is pushed as 0; anything but an integer runs as tokens.
+    if (element && (element->tokenType() != ZirnConstants::IntegerType || element->isCommand())) break;
+    evaluate(body_, 1, element ? zirnIntegerOf(*element) : 0);
+    ++index;
     steps += stepsPerPass_;
   }
   if (steps > 0) writeBack();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "script/engine/ZirnRef.h"
+
 class ZirnExecutionContext;
 class ZirnToken;
 class ZirnVariable;
@@ -21,6 +23,14 @@ public:
   // steps taken (0 when the variables do not all hold integers now).
   int64_t run(ZirnExecutionContext& ctx, int64_t budget, int64_t esc);
 
+  // The same for a FOREACH body over an array: the body starts with the element on the
+  // stack and must take it.
+  bool compileEach(const ZirnToken& body);
+  // Runs the body for elements from `index` on while they are integers (or empty) and
+  // `budget` leaves room; advances `index`; answers the steps taken.
+  int64_t runEach(ZirnExecutionContext& ctx, const std::vector<ZirnRef<ZirnToken>>& elements, int64_t& index,
+                  int64_t budget, int64_t esc);
+
   // Off makes every loop run token by token (the tests compare both ways).
   static inline bool enabled = true;
 
@@ -29,7 +39,7 @@ private:
     Literal, Name, Add, Sub, Mul, Less, LessEq, Greater, GreaterEq, Inc, Dec, AddTo, SubFrom, Assign,
     // Fused forms of the frequent runs: both operands of a binary operator at hand, a name
     // that an increment or an assignment takes straight away.
-    BinaryOf, IncSlot, DecSlot, SetSlot
+    BinaryOf, IncSlot, DecSlot, SetSlot, SetSlotFromStack
   };
   struct Operand {
     int64_t value { 0 };  // the literal
@@ -46,11 +56,12 @@ private:
     ZirnVariable* variable { nullptr };
     bool written { false };  // some instruction assigns it
   };
-  bool compileList(const ZirnToken& list, std::vector<Ins>& out, int resultDepth, bool pure);
+  bool compileList(const ZirnToken& list, std::vector<Ins>& out, int resultDepth, bool pure, int startDepth = 0);
   static void fuse(std::vector<Ins>& code);
   bool bind(ZirnExecutionContext& ctx);
   void writeBack();
-  int64_t evaluate(const std::vector<Ins>& code);  // the value left on top, or 0 for none
+  // The value left on top, or 0 for none; `seeds` entries of `seed` start the stack.
+  int64_t evaluate(const std::vector<Ins>& code, int seeds = 0, int64_t seed = 0);
 
   std::vector<Ins> condition_, body_;
   std::vector<Slot> slots_;

@@ -58,6 +58,11 @@ TEST(ZirnIntegerPass, WholePassesMatchTokenByToken) {
       {"0 I = { I 2 + I = } { 6 I - } WHILE I 0 +", "6"},
       {"G GLOBAL 0 G = { G ++ } { G 20000 < } WHILE G 0 +", "20000"},
       {"0 I = { I ++ } { 1 } WHILE", ""},
+      {"0 S = { S += } [ 1 2 3 4 ] FOREACH S 0 +", "10"},
+      {"0 S = 0 N = { S -= N ++ } [ 5 \"x\" 7 ] FOREACH S N 0 +", "S 3"},  // a text element: as tokens
+      {"0 S = { 2 * S += } [ 1 2 3 ] FOREACH S 0 +", "12"},
+      {"0 S = 9 A = { A = } [ 4 5 ] FOREACH A 0 +", "5"},
+      {"0 S = { S += S ++ } 3 ARRAY FOREACH S 0 +", "3"},
   };
   for (const auto& r : rows) {
     Outcome fast = runScript(r.script, true), slow = runScript(r.script, false);
