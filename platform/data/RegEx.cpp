@@ -13,8 +13,10 @@ struct RegEx::Compiled {
   RegExOptions options;
   pcre2_code* code = nullptr;
   pcre2_match_data* matchData = nullptr;
+  pcre2_match_context* context = nullptr;  // only when the options set a limit
 
   ~Compiled() {
+    pcre2_match_context_free(context);
     pcre2_match_data_free(matchData);
     pcre2_code_free(code);
   }
@@ -26,7 +28,8 @@ RegEx::~RegEx() = default;
 namespace {
 
 bool sameOptions(const RegExOptions& a, const RegExOptions& b) {
-  return a.CaseSensitive == b.CaseSensitive && a.DotMatchAll == b.DotMatchAll && a.Greedy == b.Greedy;
+  return a.CaseSensitive == b.CaseSensitive && a.DotMatchAll == b.DotMatchAll && a.Greedy == b.Greedy &&
+         a.MatchLimit == b.MatchLimit && a.DepthLimit == b.DepthLimit;
 }
 
 std::string errorText(int code) {
@@ -53,6 +56,12 @@ const RegEx::Compiled& RegEx::compiled() {
   c->options = Options;
   c->code = code;
   c->matchData = pcre2_match_data_create_from_pattern(code, nullptr);
+  if (Options.MatchLimit || Options.DepthLimit) {
+    c->context = pcre2_match_context_create(nullptr);
+    if (!c->context) throw RegExException("no memory for the match limits", PCRE2_ERROR_NOMEMORY);
+    if (Options.MatchLimit) pcre2_set_match_limit(c->context, Options.MatchLimit);
+    if (Options.DepthLimit) pcre2_set_depth_limit(c->context, Options.DepthLimit);
+  }
   pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // when the JIT is not there, matching still works, slower
   compiled_ = std::move(c);
   return *compiled_;
@@ -62,8 +71,11 @@ bool RegEx::match(std::string_view subject, int64_t startByte, std::vector<RegEx
   const Compiled& c = compiled();
   if (startByte < 0 || startByte > static_cast<int64_t>(subject.size())) return false;
   int rc = pcre2_match(c.code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
-                       static_cast<PCRE2_SIZE>(startByte), 0, c.matchData, nullptr);
+                       static_cast<PCRE2_SIZE>(startByte), 0, c.matchData, c.context);
   if (rc == PCRE2_ERROR_NOMATCH) return false;
+  if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
+      rc == PCRE2_ERROR_JIT_STACKLIMIT)
+    throw RegExLimitException(errorText(rc), rc);
   if (rc < 0) throw RegExException(errorText(rc), rc);
   uint32_t count = 0;
   pcre2_pattern_info(c.code, PCRE2_INFO_CAPTURECOUNT, &count);

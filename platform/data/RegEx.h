@@ -20,11 +20,24 @@ public:
   const char* TypeName() const override { return "RegExException"; }
 };
 
+// A search that gave up at its match or depth limit: the pattern backtracks too much on
+// this subject (the message is the engine's).
+class RegExLimitException : public RegExException {
+public:
+  using RegExException::RegExException;
+  const char* TypeName() const override { return "RegExLimitException"; }
+};
+
 struct RegExOptions {
   bool CaseSensitive = false;
   bool DotMatchAll = false;
   bool Greedy = true;
   bool ReplaceAllMatches = false;
+  // Bounds on one search, 0 leaving the engine's own: MatchLimit caps the backtracking
+  // steps, DepthLimit how deep backtracking may nest. A pattern from outside the program
+  // sets both, so a pattern that backtracks without end fails fast instead of freezing.
+  uint32_t MatchLimit = 0;
+  uint32_t DepthLimit = 0;
 };
 
 class RegExMatch {
@@ -63,7 +76,7 @@ public:
   RegExOptions Options;
 
   // The first match at or after the byte offset, or none. Raises RegExException for a
-  // pattern the engine rejects.
+  // pattern the engine rejects, RegExLimitException when a limit of the options is hit.
   std::optional<RegExMatch> Search(std::string_view subject, int64_t startByte = 0);
   // The subject with the first match (every match with ReplaceAllMatches) replaced by
   // ReplacementPattern, filled as RegExMatch::Replace fills it.

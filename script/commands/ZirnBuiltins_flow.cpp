@@ -5,6 +5,7 @@
 
 #include "script/commands/ZirnCommandFamilies.h"
 #include "script/commands/ZirnCommandFrame.h"
+#include "script/commands/ZirnIntegerPass.h"
 #include "script/engine/ZirnHostTokens.h"
 #include "script/engine/ZirnManager.h"
 #include "script/engine/ZirnUtil.h"
@@ -84,7 +85,16 @@ public:
     checkingCondition = true;
     conditionTokenList = ctx.stack->popType(TokenListType);
     executeTokenList = ctx.stack->popType(TokenListType);
+    fast_ = integerPass_.compile(*conditionTokenList, *executeTokenList);
     _step();
+  }
+
+  int64_t _fastSteps(int64_t budget, int64_t esc) override {
+    // Only from where a pass begins: the step that starts the condition.
+    if (!fast_ || !checkingCondition || !_running) return 0;
+    ZirnRef<ZirnExecutionContext> ctx = context;
+    if (!ctx || ctx->anyRequest()) return 0;
+    return integerPass_.run(*ctx, budget, esc);
   }
 
   void _step() override {
@@ -121,6 +131,8 @@ private:
   bool checkingCondition { false };
   ZirnRef<ZirnToken> conditionTokenList;
   ZirnRef<ZirnToken> executeTokenList;
+  ZirnIntegerPass integerPass_;
+  bool fast_ { false };
 };
 
 class FOREACHCommand final : public LoopCommand {
@@ -150,7 +162,16 @@ public:
     }
     tokenList = ctx.stack->popType(TokenListType);
     currentItemIndex = 0;
+    fast_ = _array && integerPass_.compileEach(*tokenList);
     _step();
+  }
+
+  int64_t _fastSteps(int64_t budget, int64_t esc) override {
+    if (!fast_ || !_running || !_array) return 0;
+    ZirnRef<ZirnExecutionContext> ctx = context;
+    if (!ctx || ctx->anyRequest()) return 0;
+    ZirnRef<ZirnToken> array = _array;  // held: nothing the body does can drop it, but be sure
+    return integerPass_.runEach(*ctx, static_cast<ArrayToken*>(array.get())->data->elements, currentItemIndex, budget, esc);
   }
 
   void _step() override {
@@ -191,6 +212,8 @@ private:
   ZirnRef<ZirnToken> _hash;
   std::vector<fw::Variant> _keys;
   std::vector<ZirnRef<ZirnToken>> _values;
+  ZirnIntegerPass integerPass_;
+  bool fast_ { false };
 };
 
 }  // namespace

@@ -1,8 +1,10 @@
-// String commands: ITOA, ATOI, LOWERCASE, UPPERCASE, STRLEN, SUBSTR, STRINDEX, SUBSTRING.
-// Lengths and positions count characters (UTF-8 code points, a byte that is not valid
+// String commands: ITOA, ATOI, LOWERCASE, UPPERCASE, STRLEN, SUBSTR, STRINDEX, SUBSTRING,
+// and the pattern commands GREPSTR and GREPSUB. Lengths and positions count characters (UTF-8 code points, a byte that is not valid
 // UTF-8 counting as one) through the framework's text helpers, whose search ignores
 // letter case as the program's other text searches do.
 #include "platform/base/String.h"
+#include "platform/data/RegEx.h"
+#include "script/engine/ZirnManager.h"
 #include "script/commands/ZirnCommandFamilies.h"
 #include "script/commands/ZirnCommandFrame.h"
 #include "script/engine/ZirnUtil.h"
@@ -20,6 +22,8 @@ ZIRN_SIMPLE_COMMAND(STRLENCommand)
 ZIRN_SIMPLE_COMMAND(SUBSTRCommand)
 ZIRN_SIMPLE_COMMAND(STRINDEXCommand)
 ZIRN_SIMPLE_COMMAND(SUBSTRINGCommand)
+ZIRN_SIMPLE_COMMAND(GREPSTRCommand)
+ZIRN_SIMPLE_COMMAND(GREPSUBCommand)
 
 std::string popText(ZirnExecutionContext& ctx) { return ctx.stack->popType(StringType)->toString(); }
 int64_t popInteger(ZirnExecutionContext& ctx) { return ctx.stack->popType(IntegerType)->toInteger(); }
@@ -66,6 +70,74 @@ void SUBSTRINGCommand::execute(ZirnExecutionContext& ctx) {
   ctx.stack->Push(ZirnUtil::stringResult(offset >= fw::String::Len(text) ? std::string() : fw::String::Mid(text, offset + 1, length)));
 }
 
+// Patterns come from servers' room scripts: a search that backtracks past these bounds
+// fails as a bad pattern within milliseconds instead of freezing the program in one step.
+constexpr uint32_t kGrepMatchLimit = 1'000'000;
+constexpr uint32_t kGrepDepthLimit = 10'000;
+
+// The classic pattern syntax carried onto the framework's engine by four fixed rewrites.
+std::string classicPattern(std::string pattern) {
+  struct Rewrite { const char* search; const char* replacement; bool all; };
+  static const Rewrite rewrites[] = {
+      {R"(^\^\^)", R"(\^\\\^)", false},          // "^^" at the start: anchor, then a literal caret
+      {R"([[](.*)\\(.*)[]])", R"([$1\\\\$2])", true},  // a backslash inside brackets stands for itself
+      {R"(\|)", R"(\\|)", true},                      // no alternation: "|" is literal
+      {R"(\?)", R"(\\?)", true},                      // no optional item: "?" is literal
+  };
+  for (const Rewrite& r : rewrites) {
+    fw::RegEx re;
+    re.SearchPattern = r.search;
+    re.ReplacementPattern = r.replacement;
+    re.Options.ReplaceAllMatches = r.all;
+    pattern = re.Replace(pattern);
+  }
+  return pattern;
+}
+
+void GREPSTRCommand::execute(ZirnExecutionContext& ctx) {
+  std::string pattern = popText(ctx);
+  std::string text = popText(ctx);
+  fw::RegEx re;
+  re.SearchPattern = classicPattern(std::move(pattern));
+  re.Options.CaseSensitive = true;
+  re.Options.DotMatchAll = true;
+  re.Options.MatchLimit = kGrepMatchLimit;
+  re.Options.DepthLimit = kGrepDepthLimit;
+  std::optional<fw::RegExMatch> found;
+  try {
+    found = re.Search(text);
+  } catch (const fw::RegExException& e) {  // rejected, or gave up at a limit: the kept match stays
+    throw ZirnError("Bad GREPSTR search pattern: " + e.Message(), -1);
+  }
+  ZirnManager& manager = *ctx.manager;
+  manager.grepMatchData = found ? std::make_shared<fw::RegExMatch>(std::move(*found)) : nullptr;
+  ctx.stack->Push(ZirnUtil::integerResult(manager.grepMatchData ? 1 : 0));
+}
+
+void GREPSUBCommand::execute(ZirnExecutionContext& ctx) {
+  std::string text = popText(ctx);
+  const std::shared_ptr<fw::RegExMatch> match = ctx.manager->grepMatchData;
+  if (match) {
+    // Each pass works on the previous pass's text, so inserted text meets the higher markers.
+    for (int i = 0; i <= 9; ++i) {
+      const char marker[2] = {'$', static_cast<char>('0' + i)};
+      const std::string_view markerView(marker, 2);
+      if (text.find(markerView) == std::string::npos) continue;
+      const std::string group = i < match->SubExpressionCount() ? match->SubExpressionString(i) : std::string();
+      std::string out;
+      size_t from = 0;
+      for (size_t at; (at = text.find(markerView, from)) != std::string::npos; from = at + 2) {
+        out.append(text, from, at - from).append(group);
+        // Markers in inserted groups multiply pass by pass: stop before memory runs out.
+        if (out.size() > ZirnUtil::kMaxTextResult) throw ZirnError("Text too long", -1);
+      }
+      out.append(text, from, std::string::npos);
+      text = std::move(out);
+    }
+  }
+  ctx.stack->Push(ZirnUtil::stringResult(std::move(text)));
+}
+
 }  // namespace
 
 void ZirnCommandFamilies::registerStringCommands() {
@@ -77,4 +149,6 @@ void ZirnCommandFamilies::registerStringCommands() {
   ZirnCommands::Register("SUBSTRCommand", zirnFactory<SUBSTRCommand>());
   ZirnCommands::Register("STRINDEXCommand", zirnFactory<STRINDEXCommand>());
   ZirnCommands::Register("SUBSTRINGCommand", zirnFactory<SUBSTRINGCommand>());
+  ZirnCommands::Register("GREPSTRCommand", zirnFactory<GREPSTRCommand>());
+  ZirnCommands::Register("GREPSUBCommand", zirnFactory<GREPSUBCommand>());
 }

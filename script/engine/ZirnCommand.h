@@ -1,5 +1,6 @@
 #pragma once
 // What the manager's call stack holds (`Runnable`), and the base of every command token.
+#include <cstdint>
 #include <string>
 
 #include "script/engine/ZirnToken.h"
@@ -17,6 +18,9 @@ public:
   virtual std::string toString() const = 0;
   virtual void _end() = 0;
   virtual void _step() = 0;
+  // Takes as many steps as it can at once, at most `budget`, each the step `_step` would
+  // take; answers how many (0: take one `_step`). `esc` is the abort key to watch, or 0.
+  virtual int64_t _fastSteps(int64_t /*budget*/, int64_t /*esc*/) { return 0; }
 };
 
 // Every keyword command, operator, name and "]" of a script. A command reports a fault by

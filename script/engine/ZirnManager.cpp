@@ -137,6 +137,17 @@ void ZirnManager::run(size_t floor) {
 int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, bool& endRun) {
   const ZirnCallItem& top = callStack.back();
   ZirnTokenList* list = top.list;
+  if (!list) {
+    // A loop that can take whole passes at once, counted step by step as it would take them.
+    ZirnRef<ZirnToken> holdItem = top.token;
+    Runnable* runnable = top.runnable;
+    int64_t fast = 0;
+    if (!reported([&] { fast = runnable->_fastSteps(budget, esc); }, currentScript, 0, "_step")) {
+      clearCallStack();
+      return 1;
+    }
+    if (fast > 0) return fast;
+  }
   if (!list || !list->_running) return endRun = _step(), 1;
   // Held while this list is stepped here: a command may start a nested run that clears
   // the call stack, ends the list or drops its context.

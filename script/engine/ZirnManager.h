@@ -26,6 +26,10 @@
 #include "script/engine/ZirnParser.h"
 #include "script/engine/ZirnTokenList.h"
 
+namespace fw {
+class RegExMatch;
+}
+
 // One entry of the call stack: the item, kept alive, and how to run it. Lists are stepped
 // without a virtual call.
 struct ZirnCallItem {
@@ -155,7 +159,7 @@ public:
   ZirnRef<ZirnVariableStore> globalVariableStore;
   ZirnRef<ZirnVariableStore> globalVariableStoreCyborg;  // made on first use by SGLOBAL
   ZirnRef<ZirnVariableStore> globalVariableStoreRoom;    // made on first use by SGLOBAL
-  std::shared_ptr<void> grepMatchData;                   // the last GREPSTR match
+  std::shared_ptr<fw::RegExMatch> grepMatchData;         // the last GREPSTR match
   std::unique_ptr<ZirnParser> parser;
   int64_t stepsOfLastRun { 0 };  // steps the latest call of `run` took (for diagnostics)
 

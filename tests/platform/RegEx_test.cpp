@@ -74,3 +74,19 @@ TEST(RegEx, RejectedPatternRaisesItsOwnError) {
   re.SearchPattern = "ok";  // a new pattern compiles anew
   EXPECT_TRUE(re.Search("ok"));
 }
+
+TEST(RegEx, LimitsStopRunawayBacktracking) {
+  RegEx re;
+  re.SearchPattern = "(a+)+$";
+  re.Options.MatchLimit = 100000;
+  const std::string subject = std::string(28, 'a') + "b";
+  EXPECT_THROW(re.Search(subject), fw::RegExLimitException);
+  // The same pattern still matches where it needs few steps, and a limit above the need
+  // changes nothing.
+  EXPECT_TRUE(re.Search("aaa").has_value());
+  RegEx deep;
+  deep.SearchPattern = "(a|b)*c";
+  deep.Options.DepthLimit = 50;
+  deep.Options.MatchLimit = 10000000;
+  EXPECT_TRUE(deep.Search("abc").has_value());
+}

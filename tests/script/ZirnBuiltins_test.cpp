@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include <gtest/gtest.h>
 
 #include "script/engine/ZirnHostTokens.h"
@@ -367,6 +369,71 @@ TEST(ZirnBuiltins, TraceCommands) {
   ZirnManager quiet;
   quiet.execute("\"x\" _TRACE 1 TRACESTACK", false, 0);
   EXPECT_FALSE(quiet.moreToExecute());
+}
+
+}  // namespace
+
+namespace {
+
+using namespace zirn_test;
+
+// Pattern texts are written as script literals, where "\\" stands for one backslash.
+TEST(ZirnBuiltins, GrepstrRewritesAndGrepsubTemplates) {
+  const Case cases[] = {
+      {R"z("hello world" "o w" GREPSTR "[$0]" GREPSUB)z", R"z(1 "[o w]")z"},
+      {R"z("ABC" "abc" GREPSTR)z", "0"},
+      {R"z("a|b" "a|b" GREPSTR "a" "a|b" GREPSTR)z", "1 0"},
+      {R"z("color" "colou?r" GREPSTR "a colou?r" "colou?r" GREPSTR)z", "0 1"},
+      {R"z("^up" "^^u" GREPSTR "up" "^^u" GREPSTR "x^up" "^^u" GREPSTR)z", "1 0 0"},
+      {R"z("x\\y" "[a\\]" GREPSTR "xy" "[a\\]" GREPSTR)z", "1 0"},
+      {R"z("a\\d]" "[ab]\\d]" GREPSTR "a5]" "[ab]\\d]" GREPSTR)z", "1 0"},
+      {R"z("a\x0ab" "a.b" GREPSTR "ab" "^a\\d$" GREPSTR)z", "1 0"},
+      {R"z("key=value=x" "(.*)=(.*)" GREPSTR POP "$1|$2" GREPSUB)z", R"z("key=value|x")z"},
+      {R"z("x$1" "(x).*" GREPSTR POP "$0" GREPSUB)z", R"z("xx")z"},
+      {R"z("ab" "(a)" GREPSTR POP "<$2$9$10>" GREPSUB DUP GREPSUB)z", R"z("<a0>" "<a0>")z"},
+      {R"z("$1" GREPSUB "ab" "(a)" GREPSTR "x" "y" GREPSTR "$1" GREPSUB)z", R"z("$1" 1 0 "$1")z"},
+      {R"z(12345 "3(4)" GREPSTR "$1" GREPSUB)z", R"z(1 "4")z"},
+      {R"z("t" "(" GREPSTR)z", "error:   GREPSTRCommand:\nBad GREPSTR search pattern: missing closing parenthesis at offset 1"},
+      {R"z("x" GREPSTR)z", "error:   GREPSTRCommand:\nCannot pop from an empty stack."},
+      {R"z({ } "a" GREPSTR)z", "error:   GREPSTRCommand:\nExpected StringToken element.  Got ZirnTokenList element instead."},
+      {R"z({ } GREPSUB)z", "error:   GREPSUBCommand:\nExpected StringToken element.  Got ZirnTokenList element instead."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(outcome(c.script), c.result) << c.script;
+}
+
+TEST(ZirnBuiltins, GrepMatchOutlivesRunsAndRejectedPatterns) {
+  RecordingManager m;
+  auto runOnce = [&m](const std::string& script) {
+    auto ctx = zirnMake<ZirnExecutionContext>(&m);
+    m.executeWithContext(script, *ctx, false);
+    m.run();
+    std::string out = describe(*ctx->stack);
+    ctx->Destructor();
+    return out;
+  };
+  EXPECT_EQ(runOnce(R"z("left:right" "(\\w+):(\\w+)" GREPSTR)z"), "1");
+  EXPECT_EQ(runOnce(R"z("t" "(" GREPSTR)z"), "");  // consumed both, pushed nothing
+  ASSERT_EQ(m.traces.size(), 1u);
+  EXPECT_EQ(runOnce(R"z("$2-$1" GREPSUB)z"), R"z("right-left")z");
+}
+
+// A server's pattern that backtracks without end, and a template whose inserted groups
+// multiply their markers pass by pass, end as script errors, not a frozen program.
+TEST(ZirnBuiltins, GrepLimitsHostileInput) {
+  auto start = std::chrono::steady_clock::now();
+  std::string result = outcome("\"" + std::string(30, 'a') + "b\" \"(a+)+$\" GREPSTR");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+  EXPECT_EQ(result.rfind("error:   GREPSTRCommand:\nBad GREPSTR search pattern: ", 0), 0u) << result;
+
+  std::string text, pattern, templ;
+  for (int i = 1; i <= 9; ++i) {
+    for (int k = 0; k < 50; ++k) text += i < 9 ? "$" + std::to_string(i + 1) : std::string("x");
+    text += i < 9 ? "#" : "";
+    pattern += i < 9 ? "(.*)#" : "(.*)";
+  }
+  for (int k = 0; k < 50; ++k) templ += "$1";
+  EXPECT_EQ(outcome("\"" + text + "\" \"" + pattern + "\" GREPSTR POP \"" + templ + "\" GREPSUB"),
+            "error:   GREPSUBCommand:\nText too long");
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+#pragma once
+// A WHILE loop whose condition and body are only integer literals, variable names and
+// integer arithmetic, compiled to a flat array over fixed variable slots. Passes of such a
+// loop run here without pushing a token, each counted as the very steps the token lists
+// would take, so step limits, the hot-loop line and the abort fall on the same step.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "script/engine/ZirnRef.h"
+
+class ZirnExecutionContext;
+class ZirnToken;
+class ZirnVariable;
+
+class ZirnIntegerPass {
+public:
+  // Compiles the pair; false when a token falls outside what the flat form covers (the
+  // loop then runs token by token).
+  bool compile(const ZirnToken& condition, const ZirnToken& body);
+  // Runs whole passes whose condition holds while `budget` leaves room for a pass; stops
+  // before a pass whose condition fails, so the token lists run that last one. Answers the
+  // steps taken (0 when the variables do not all hold integers now).
+  int64_t run(ZirnExecutionContext& ctx, int64_t budget, int64_t esc);
+
+  // The same for a FOREACH body over an array: the body starts with the element on the
+  // stack and must take it.
+  bool compileEach(const ZirnToken& body);
+  // Runs the body for elements from `index` on while they are integers (or empty) and
+  // `budget` leaves room; advances `index`; answers the steps taken.
+  int64_t runEach(ZirnExecutionContext& ctx, const std::vector<ZirnRef<ZirnToken>>& elements, int64_t& index,
+                  int64_t budget, int64_t esc);
+
+  // Off makes every loop run token by token (the tests compare both ways).
+  static inline bool enabled = true;
+
+private:
+  enum class Op : uint8_t {
+    Literal, Name, Add, Sub, Mul, Less, LessEq, Greater, GreaterEq, Inc, Dec, AddTo, SubFrom, Assign,
+    // Fused forms of the frequent runs: both operands of a binary operator at hand, a name
+    // that an increment or an assignment takes straight away.
+    BinaryOf, IncSlot, DecSlot, SetSlot, SetSlotFromStack
+  };
+  struct Operand {
+    int64_t value { 0 };  // the literal
+    int32_t slot { -1 };  // or the variable's slot
+  };
+  struct Ins {
+    Op op;
+    Op sub { Op::Literal };  // the operator a fused form stands for
+    int32_t target { -1 };   // the slot an assignment writes
+    Operand a, b;
+  };
+  struct Slot {
+    std::string name;  // upper-case, as the store keys it
+    ZirnVariable* variable { nullptr };
+    bool written { false };  // some instruction assigns it
+  };
+  bool compileList(const ZirnToken& list, std::vector<Ins>& out, int resultDepth, bool pure, int startDepth = 0);
+  static void fuse(std::vector<Ins>& code);
+  bool bind(ZirnExecutionContext& ctx);
+  void writeBack();
+  // The value left on top, or 0 for none; `seeds` entries of `seed` start the stack.
+  int64_t evaluate(const std::vector<Ins>& code, int seeds = 0, int64_t seed = 0);
+
+  std::vector<Ins> condition_, body_;
+  std::vector<Slot> slots_;
+  std::vector<int64_t> values_;  // the slots' values while passes run
+  int64_t stepsPerPass_ { 0 };
+  int maxDepth_ { 0 };
+};
