@@ -9,6 +9,7 @@
 
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "core/Strings.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/files/PrivateFiles.h"
 #include "platform/files/SpecialFolder.h"
@@ -106,20 +107,47 @@ std::string ChatLogPrototype::buildPage() {
   TheRoom* room = ActiveRoom() ? ActiveRoom() : services.ShownRoom ? services.ShownRoom() : nullptr;
   mPageOpTabLabel = OperatorTabLabel(room);
   const bool opTab = !mPageOpTabLabel.empty();
-  const std::string config = "window.__cfg={cmdHost:" + scriptString(kCommandHost) +
-                             ",time12h:" + (Pref::chatLogTime12h ? "true" : "false") +
+  std::string strings = "window.__chatLogStrings={";
+  const std::pair<const char*, std::string> texts[] = {
+      {"userDetailsTitle", Strings::userdetails_title()}, {"userDetailsLoading", Strings::userdetails_loading()},
+      {"userDetailsNoResponse", Strings::userdetails_noresponse()}, {"lblRank", Strings::lbl_rank()},
+      {"lblRoom", Strings::lbl_room()}, {"lblZcode", Strings::lbl_zcode()}, {"lblSoftware", Strings::lbl_software()}};
+  for (const auto& [key, text] : texts) strings += std::string(key) + ":" + scriptString(text) + ",";
+  strings.back() = '}';
+  const std::string config = strings + ";window.__cfg={cmdHost:" + scriptString(kCommandHost) +
                              ",hasOpTab:" + (opTab ? "true" : "false") +
                              ",opTabLabel:" + scriptString(mPageOpTabLabel) + "};window.__hasOpTab=" +
-                             (opTab ? "true" : "false") + ";";
+                             (opTab ? "true" : "false") + ";window.__time12h=" +
+                             (Pref::chatLogTime12h ? "true" : "false") + ";";
+  const std::string opTabMarkup =
+      opTab ? "  <div class='tab' data-filter='operator' title='" + htmlEscape(mPageOpTabLabel) + "'>&#x1F6E1;</div>\n"
+            : std::string();
+  // The find button's title: the menu text without its trailing dots.
+  std::string find = Strings::chatLogMenuFind();
+  if (find.size() >= 3 && find.compare(find.size() - 3, 3, "...") == 0) find.resize(find.size() - 3);
+  else if (find.size() >= 3 && find.compare(find.size() - 3, 3, "\u2026") == 0) find.resize(find.size() - 3);
   return fill(skeleton, {{"THEME", Theme::IsDark ? "dark" : "light"},
                          {"TITLE", htmlEscape("Chat Log")},
                          {"STYLE", style},
-                         {"TAB_GENERAL", htmlEscape("General")},
-                         {"TAB_WHISPER", htmlEscape("Whispers")},
-                         {"TAB_OPERATOR", htmlEscape("Operator")},
-                         {"CLEAR", htmlEscape("Clear")},
+                         {"OPTAB", opTabMarkup},
+                         {"FIND_TITLE", htmlEscape(find)},
+                         {"M_DARK", htmlEscape(Strings::chatLogMenuToggleDark())},
+                         {"M_STRICT", htmlEscape(Strings::chatLogMenuStrict())},
+                         {"M_COMPACT", htmlEscape(Strings::chatLogMenuCompact())},
+                         {"M_TIME12H", htmlEscape(Strings::chatLogMenuTime12h())},
+                         {"M_PAUSE", htmlEscape(Strings::chatLogMenuPauseScroll())},
+                         {"M_TITLEBAR", htmlEscape(TitleBarLabel())},
+                         {"M_ARCHIVE", htmlEscape(Strings::chatLogMenuArchive())},
+                         {"M_CLASSIC", htmlEscape(Strings::chatLogMenuClassic())},
+                         {"M_CLEAR", htmlEscape(Strings::chatLogMenuClear())},
+                         {"M_SELECTALL", htmlEscape(Strings::selectall())},
+                         {"M_COPY", htmlEscape(Strings::copy())},
                          {"CONFIG", config},
                          {"SCRIPT", readResource("page.js")}});
+}
+
+std::string ChatLogPrototype::TitleBarLabel() {
+  return Strings::chatLogMenuNoTitleBar() + (Pref::chatLogNoTitleBar ? " \u2713" : "");
 }
 
 bool ChatLogPrototype::loadExamples() {
