@@ -11,6 +11,9 @@
 #include "core/Pref.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainWindowServices.h"
+#include "mainwindow/menus/MainMenuBar.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/MenuItem.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "ui/htmllog/ChatLogPrototype.h"
 #include "ui/htmllog/HtmlLogInstall.h"
@@ -18,6 +21,13 @@
 namespace {
 
 void showHtml() { ChatLogPrototypeInstance()->ShowAndReplay(nullptr); }
+
+// The page's menu commands do what the same items of the menu bar do.
+void chooseMenu(const char* name) {
+  auto bar = MainMenuBar::Menu();
+  auto item = bar ? bar->Find(name) : nullptr;
+  if (item && fw::Application::Current()) fw::Application::Current()->HandleMenu(*item);
+}
 
 void hideHtml() {
   Pref::chatLogPrototypeVisible = false;
@@ -70,16 +80,10 @@ void InstallHtmlChatLogSide() {
     auto view = w ? w->ChatEnvironment1() : nullptr;
     if (view) view->ArrowFromLog(code, down);
   };
-  s.ToggleTitleBar = [] {
-    Pref::chatLogNoTitleBar = !Pref::chatLogNoTitleBar;
-    StartupServices::Get<StartupServices::ChatLogs>().ApplyTitleBarToOpenLogs();
-  };
+  s.ToggleTitleBar = [] { chooseMenu("OptionsChatLogNoTitleBar"); };
   s.OpenArchive = [] { AppMenuServices::Get().ShowChatLogArchive(); };
   s.SwitchToLegacy = [] {
-    AppMenuServices::Get().SwitchChatLogKind(true);
-    Pref::useNewChatLog = false;
-    Pref::chatLogPrototypeVisible = false;
-    Pref::chatLogClassicMode = true;
+    if (Pref::useNewChatLog) chooseMenu("OptionsClassicChatLog");
   };
   AppMenuServices::Install(std::make_shared<HtmlLogMenus>(AppMenuServices::Slot()));
   StartupServices::Install(std::shared_ptr<StartupServices::ChatLogs>(
