@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "platform/files/SpecialFolder.h"
+#include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramRun.h"
 
 namespace {
@@ -50,3 +52,47 @@ TEST(ProgramHtmlLog, TheStartUpWritesThePageIntoAPrivateFolder) {
 }
 
 }  // namespace
+
+namespace kc_app_test {
+namespace {
+
+class ProgramHtmlLogWindow : public LoggedOnProgram {
+protected:
+  ProgramHtmlLogWindow() : LoggedOnProgram("program-htmllog-window") {}
+};
+
+// The start-up opens the chat log window (its menu item starts checked); the View menu's
+// Chat Log key closes it and opens it again, and the room's talk shows in its page.
+TEST_F(ProgramHtmlLogWindow, TheChatLogKeyClosesAndReopensTheWindowWithTheRoomsTalk) {
+  std::optional<kc_test::XObserver::WindowId> log;
+  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 10000))
+      << "the start-up showed no Chat Log window";
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  server.Send(Message(T("talk"), std::string("hello <b>there</b> https://a.example/") + '\0', kVisitorId, false));
+  ASSERT_TRUE(x.Focus(*window));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(x.PressKey("l", true));
+  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*log); }, 5000)) << "the key left the window open";
+  ASSERT_TRUE(x.PressKey("l", true));
+  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 10000))
+      << "the second key did not bring the window back";
+  // The page paints: the window is no longer one colour.
+  bool painted = false;
+  WaitFor(
+      [&] {
+        auto img = x.Grab(*log);
+        painted = img && !img->Uniform(0, 30, img->width, std::max(1, img->height - 30));
+        return painted;
+      },
+      15000);
+  EXPECT_TRUE(painted) << "the chat log window shows nothing";
+  // A picture of the settled window for a person to look at, when asked for one.
+  if (const char* shots = std::getenv("KC_TEST_SHOTS")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    if (auto img = x.Grab(*log)) img->WritePPM((fs::path(shots) / "htmllog.ppm").string());
+  }
+  CloseAndExpectCleanEnd();
+}
+
+}  // namespace
+}  // namespace kc_app_test
