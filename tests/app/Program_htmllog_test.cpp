@@ -23,30 +23,31 @@ namespace fs = std::filesystem;
 
 TEST(ProgramHtmlLog, TheStartUpWritesThePageIntoAPrivateFolder) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
-  // The started program gets no XDG_RUNTIME_DIR: its page goes to the temporary folder.
-  const fs::path page =
-      fs::path(fw::SpecialFolder::Temporary().NativePath()) / ("keldarchat-htmllog-" + std::to_string(::getuid())) /
-      "chatlog.html";
-  const auto before = fs::exists(page) ? fs::last_write_time(page) : fs::file_time_type::min();
   ProgramRun run("program-htmllog");
   ASSERT_TRUE(run.Start({}));
+  // The started program gets no XDG_RUNTIME_DIR: its page goes to the temporary folder,
+  // in a file of that run's own.
+  const fs::path page =
+      fs::path(fw::SpecialFolder::Temporary().NativePath()) / ("keldarchat-htmllog-" + std::to_string(::getuid())) /
+      ("chatlog-" + std::to_string(run.pid) + ".html");
+  std::string text;
   const bool written = WaitFor(
       [&] {
-        std::error_code ec;
-        return fs::exists(page, ec) && fs::last_write_time(page, ec) > before;
+        text = ReadText(page);
+        return text.find("</html>") != std::string::npos;
       },
       20000);
+  struct stat dir {}, file {};
+  const int dirRc = ::lstat(page.parent_path().c_str(), &dir), fileRc = ::lstat(page.c_str(), &file);
   kill(run.pid, SIGTERM);
   if (!run.WaitForExit(5000)) run.Kill();
   ASSERT_TRUE(written);
-  struct stat st {};
-  ASSERT_EQ(::lstat(page.parent_path().c_str(), &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-  ASSERT_EQ(::lstat(page.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISREG(st.st_mode));
-  EXPECT_EQ(st.st_mode & 077, 0u);
-  const std::string text = ReadText(page);
+  ASSERT_EQ(dirRc, 0);
+  EXPECT_TRUE(S_ISDIR(dir.st_mode));
+  EXPECT_EQ(dir.st_mode & 0777, 0700u);
+  ASSERT_EQ(fileRc, 0);
+  EXPECT_TRUE(S_ISREG(file.st_mode));
+  EXPECT_EQ(file.st_mode & 077, 0u);
   EXPECT_NE(text.find("window.appendMsg"), std::string::npos);
   EXPECT_NE(text.find("keldarchat-log.invalid"), std::string::npos);
 }
@@ -90,6 +91,13 @@ TEST_F(ProgramHtmlLogWindow, TheChatLogKeyClosesAndReopensTheWindowWithTheRoomsT
   if (const char* shots = std::getenv("KC_TEST_SHOTS")) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2500));
     if (auto img = x.Grab(*log)) img->WritePPM((fs::path(shots) / "htmllog.ppm").string());
+    // The find bar, opened by its button, over the whisper tab's view.
+    x.Focus(*log);
+    x.Click(*log, 52, 12);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (auto img = x.Grab(*log)) x.Click(*log, img->width - 48, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    if (auto img = x.Grab(*log)) img->WritePPM((fs::path(shots) / "htmllog-find.ppm").string());
   }
   CloseAndExpectCleanEnd();
 }

@@ -254,6 +254,8 @@ void ChatLogPrototype::DumpLogDiagnostics(const std::string& reason) {
 }
 
 ChatLogPrototype::~ChatLogPrototype() {
+  // The page file is this run's own: it goes with the window.
+  if (!mPageFile.empty()) std::remove(mPageFile.c_str());
   mFollow.SetRunMode(fw::Timer::Mode::Off);
   mLoadWatchdog.SetRunMode(fw::Timer::Mode::Off);
   mPendingDetailsTimer.SetRunMode(fw::Timer::Mode::Off);

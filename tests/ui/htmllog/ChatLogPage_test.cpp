@@ -2,7 +2,13 @@
 // mode, the find bar, the menus, and the settings the window sends after the page loaded.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+
 #include "core/GlobalsHelpers.h"
+#include "tests/support/XObserver.h"
 #include "tests/ui/htmllog/HtmlLogFixture.h"
 
 namespace {
@@ -116,6 +122,23 @@ TEST_F(HtmlLogPageTest, TheMenusOpenWhereTheyBelong) {
             "true");
   Eval("document.getElementById('msgs').click(); 0");
   EXPECT_EQ(Eval("document.getElementById('textctxmenu').style.display"), "\"none\"");
+}
+
+TEST_F(HtmlLogPageTest, APointerClickOnTheButtonOpensTheOptionsMenu) {
+  Open();
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> w;
+  for (int i = 0; i < 200 && !(w = x.MappedWindowTitled(getpid(), "Chat Log")); ++i) fw::DoEvents(10);
+  ASSERT_TRUE(w);
+  fw::DoEvents(300);
+  const std::string where = Eval("(function(){var r=document.querySelector('.hamburger').getBoundingClientRect();"
+                                 "return [Math.round(r.left+r.width/2), Math.round(r.top+r.height/2)];})()");
+  int cx = 0, cy = 0;
+  ASSERT_EQ(std::sscanf(where.c_str(), "[%d,%d]", &cx, &cy), 2) << where;
+  ASSERT_TRUE(x.Click(*w, cx, cy));
+  for (int i = 0; i < 50; ++i) fw::DoEvents(10);
+  EXPECT_EQ(Eval("document.getElementById('ctxmenu').style.display"), "\"block\"");
 }
 
 TEST_F(HtmlLogPageTest, SettingsReachTheLoadedPage) {
