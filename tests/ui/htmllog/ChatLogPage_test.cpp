@@ -78,6 +78,21 @@ TEST_F(HtmlLogPageTest, TabsFilterTheLinesAndStrictModeKeepsOnlyChat) {
   EXPECT_EQ(Eval("document.body.className"), "\"strict compact\"");
 }
 
+TEST_F(HtmlLogPageTest, KindsCarryTheirMarksAndATranslationIsAQuietRowOfItsOwn) {
+  Open();
+  auto eve = AddUser(7, "Eve");
+  const std::string mark =
+      "getComputedStyle(document.querySelector('[data-rid=\"r1\"]').lastChild.querySelector('.body'), '::before')"
+      ".content";
+  Say(eve, "hola");
+  EXPECT_EQ(Eval(mark), "\"none\"");
+  Line(*room, "  >> Hello everyone");
+  EXPECT_EQ(Eval(mark), "\"\\\"\xF0\x9F\x8C\x90 \\\"\"");
+  EXPECT_EQ(Eval("document.querySelector('.msg.translation .body').textContent"), "\"Hello everyone\"");
+  Say(eve, "see https://a.example/");
+  EXPECT_EQ(Eval(mark), "\"\\\"\xF0\x9F\x8C\x8E \\\"\"");
+}
+
 TEST_F(HtmlLogPageTest, FindCountsTheShownLinesAndStepsThroughThem) {
   Open();
   for (const char* t : {"apple pie", "banana", "Apple juice", "cherry", "an APPLE"}) Line(*room, t);
