@@ -102,14 +102,29 @@
   // A full room division loses its oldest lines; a hidden one is trimmed without scrolling.
   function trim(s) { while (s.childNodes.length > MAXNODES) s.removeChild(s.firstChild); }
 
+  // Reading the scroll position forces a layout: it is read once per frame, and the
+  // scroll to the end follows in the next frame, however many lines came meanwhile.
+  var scrollPending = false;
+  function scheduleScroll() {
+    if (scrollPending) return;
+    scrollPending = true;
+    var run = function () {
+      if (!scrollPending) return;
+      scrollPending = false;
+      if (gStick) scrollBottom();
+      updateJumpBtn();
+    };
+    if (window.requestAnimationFrame) window.requestAnimationFrame(run);
+    setTimeout(run, 50);  // a hidden viewer may hold its frames back
+  }
+
   function place(rid, line) {
     var s = section(rid);
     var shown = String(rid) === activeRid;
-    if (shown) markStick();
+    if (shown && !scrollPending) markStick();
     s.appendChild(line);
     trim(s);
-    if (shown && gStick) scrollBottom();
-    if (shown) updateJumpBtn();
+    if (shown) scheduleScroll();
   }
 
   function line(kind, ts) {
@@ -186,7 +201,7 @@
 
   window.appendUserDetailsLoading = function (rid, ts, nick) {
     var s = section(rid);
-    markStick();
+    if (!scrollPending) markStick();
     var d = document.createElement('div');
     d.className = 'msg userdetails';
     d.appendChild(udHeader(ts, nick || ''));
@@ -198,15 +213,14 @@
     s.appendChild(d);
     trim(s);
     window.__udPendingBubble = d;
-    if (gStick && String(rid) === activeRid) scrollBottom();
-    updateJumpBtn();
+    if (String(rid) === activeRid) scheduleScroll();
   };
 
   var RANKS = { g: 'God', w: 'Wizard', m: 'Member', o: 'Owner' };
 
   window.appendUserDetails = function (rid, ts, nick, rank, ip, room, zcode, software, verified) {
     var s = section(rid);
-    markStick();
+    if (!scrollPending) markStick();
     var d = window.__udPendingBubble;
     if (d && d.parentNode) {
       while (d.firstChild) d.removeChild(d.firstChild);
@@ -260,8 +274,7 @@
         d.appendChild(note);
       }
     }
-    if (gStick && String(rid) === activeRid) scrollBottom();
-    updateJumpBtn();
+    if (String(rid) === activeRid) scheduleScroll();
   };
 
   // ------------------------------------------------------------ tabs and view settings
