@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "core/GlobalsHelpers.h"
+#include "platform/gui/MenuItem.h"
 #include "tests/support/XObserver.h"
 #include "tests/ui/htmllog/HtmlLogFixture.h"
 
@@ -154,6 +155,19 @@ TEST_F(HtmlLogPageTest, APointerClickOnTheButtonOpensTheOptionsMenu) {
   ASSERT_TRUE(x.Click(*w, cx, cy));
   for (int i = 0; i < 50; ++i) fw::DoEvents(10);
   EXPECT_EQ(Eval("document.getElementById('ctxmenu').style.display"), "\"block\"");
+}
+
+TEST_F(HtmlLogPageTest, TheEditMenuWorksOnThePagesSelection) {
+  Open();
+  Line(*room, "first words");
+  Line(*room, "second words");
+  auto selectAll = fw::MenuItem::Create("EditSelectAll");
+  EXPECT_TRUE(log->HandleMenu(*selectAll));
+  fw::DoEvents(100);
+  const std::string selected = Eval("String(window.getSelection())");
+  EXPECT_NE(selected.find("first words"), std::string::npos) << selected;
+  EXPECT_NE(selected.find("second words"), std::string::npos) << selected;
+  for (const char* item : {"EditCopy", "EditCut", "EditPaste", "EditClear"}) EXPECT_TRUE(log->HasMenuHandler(item));
 }
 
 TEST_F(HtmlLogPageTest, SettingsReachTheLoadedPage) {
