@@ -8,6 +8,7 @@
 #include "app/HtmlChatLogSide.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/menus/MainMenuBar.h"
+#include "mainwindow/menus/MenuState.h"
 #include "platform/gui/MenuItem.h"
 #include "room/chat/ChatHooks.h"
 #include "tests/app/AppFixture.h"
@@ -28,8 +29,11 @@ protected:
     InstallClassicChatLogSide();
     InstallHtmlChatLogSide();
     RegisterAppMenuHandlers(*app);
+    // The menu bar's checks, as the main window's hooks give them to the program.
+    Pref::SetMenuCheck = [](const std::string& name, bool checked) { MenuState::SetChecked(name, checked); };
   }
   void TearDown() override {
+    Pref::SetMenuCheck = nullptr;
     ChatLogPrototypeReset();
     ChatLogPrototypeServices() = ChatLogPrototype::Services();
     if (auto w = LogWindow::IfOpen()) w->Hide();
@@ -70,6 +74,11 @@ TEST_F(HtmlLogMenuTest, TheChatLogItemOpensAndClosesTheHtmlWindowAndTheSwitchTra
     EXPECT_EQ(classicShown(), s.classic);
     EXPECT_EQ(Pref::chatLogPrototypeVisible, s.html);
   }
+  // Closed by its own button, it opens again with one press of the item.
+  EXPECT_TRUE(ChatLogPrototypeInstance()->Event_CancelClose(false));
+  EXPECT_FALSE(htmlShown());
+  EXPECT_TRUE(choose("OptionsChatLog"));
+  EXPECT_TRUE(htmlShown());
   // The page's "Classic Chat Log" item does what the menu's does.
   ChatLogPrototypeInstance()->dispatchInternalCmd("switch-to-legacy");
   EXPECT_FALSE(htmlShown());

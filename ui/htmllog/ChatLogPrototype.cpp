@@ -282,6 +282,13 @@ void ChatLogPrototype::Event_Resized() {
 
 bool ChatLogPrototype::Event_CancelClose(bool appQuitting) {
   if (appQuitting) return false;
+  // Closed by its own button: the menu's Chat Log item follows, so that it opens it again.
+  if (Pref::SetMenuCheck) Pref::SetMenuCheck("OptionsChatLog", false);
+  if (mGeometryLive && Visible()) {
+    Pref::FrameworkWindow placed(shared_from_this());
+    placed.htmlChatLog = true;
+    Pref::savewindowposition(placed, Pref::chatLogPrototypeXY);
+  }
   Hide();
   Pref::chatLogPrototypeVisible = false;
   return true;
