@@ -27,6 +27,7 @@
 #include "room/input/RoomInputHooks.h"
 #include "room/model/RoomViewState.h"
 #include "ui/Theme.h"
+#include "ui/htmllog/ChatLogPrototype.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ std::shared_ptr<fw::Canvas> canvas() {
 
 class Side : public RoomInputHooks {
 public:
+  // The user menu's "Get user details": the HTML chat log asks the server and shows the answer.
+  void RequestUserDetails(TheRoom& room, int64_t userId, const std::string& name) override {
+    ChatLogPrototypeInstance()->RequestUserDetails(room, userId, name);
+  }
   bool Blegging() override {
     auto w = MainIfOpen();
     return w && w->blegging;

@@ -186,6 +186,10 @@ void HTMLViewer::SetPageClipboardWrite(bool on) {
   webkit_settings_set_javascript_can_access_clipboard(webkit_web_view_get_settings(V(widget())), on);
 }
 
+void HTMLViewer::RunEditingCommand(const std::string& command) {
+  webkit_web_view_execute_editing_command(V(widget()), command.c_str());
+}
+
 void HTMLViewer::StopLoading() { webkit_web_view_stop_loading(V(widget())); }
 std::string HTMLViewer::Title() const { return str(webkit_web_view_get_title(V(widget()))); }
 std::string HTMLViewer::URL() const { return str(webkit_web_view_get_uri(V(widget()))); }

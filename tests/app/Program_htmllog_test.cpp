@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "platform/files/SpecialFolder.h"
+#include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramRun.h"
 
 namespace {
@@ -21,32 +23,84 @@ namespace fs = std::filesystem;
 
 TEST(ProgramHtmlLog, TheStartUpWritesThePageIntoAPrivateFolder) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
-  // The started program gets no XDG_RUNTIME_DIR: its page goes to the temporary folder.
-  const fs::path page =
-      fs::path(fw::SpecialFolder::Temporary().NativePath()) / ("keldarchat-htmllog-" + std::to_string(::getuid())) /
-      "chatlog.html";
-  const auto before = fs::exists(page) ? fs::last_write_time(page) : fs::file_time_type::min();
   ProgramRun run("program-htmllog");
   ASSERT_TRUE(run.Start({}));
+  // The started program gets no XDG_RUNTIME_DIR: its page goes to the temporary folder,
+  // in a file of that run's own.
+  const fs::path page =
+      fs::path(fw::SpecialFolder::Temporary().NativePath()) / ("keldarchat-htmllog-" + std::to_string(::getuid())) /
+      ("chatlog-" + std::to_string(run.pid) + ".html");
+  std::string text;
   const bool written = WaitFor(
       [&] {
-        std::error_code ec;
-        return fs::exists(page, ec) && fs::last_write_time(page, ec) > before;
+        text = ReadText(page);
+        return text.find("</html>") != std::string::npos;
       },
       20000);
+  struct stat dir {}, file {};
+  const int dirRc = ::lstat(page.parent_path().c_str(), &dir), fileRc = ::lstat(page.c_str(), &file);
   kill(run.pid, SIGTERM);
   if (!run.WaitForExit(5000)) run.Kill();
   ASSERT_TRUE(written);
-  struct stat st {};
-  ASSERT_EQ(::lstat(page.parent_path().c_str(), &st), 0);
-  EXPECT_TRUE(S_ISDIR(st.st_mode));
-  EXPECT_EQ(st.st_mode & 0777, 0700u);
-  ASSERT_EQ(::lstat(page.c_str(), &st), 0);
-  EXPECT_TRUE(S_ISREG(st.st_mode));
-  EXPECT_EQ(st.st_mode & 077, 0u);
-  const std::string text = ReadText(page);
+  ASSERT_EQ(dirRc, 0);
+  EXPECT_TRUE(S_ISDIR(dir.st_mode));
+  EXPECT_EQ(dir.st_mode & 0777, 0700u);
+  ASSERT_EQ(fileRc, 0);
+  EXPECT_TRUE(S_ISREG(file.st_mode));
+  EXPECT_EQ(file.st_mode & 077, 0u);
   EXPECT_NE(text.find("window.appendMsg"), std::string::npos);
   EXPECT_NE(text.find("keldarchat-log.invalid"), std::string::npos);
 }
 
 }  // namespace
+
+namespace kc_app_test {
+namespace {
+
+class ProgramHtmlLogWindow : public LoggedOnProgram {
+protected:
+  ProgramHtmlLogWindow() : LoggedOnProgram("program-htmllog-window") {}
+};
+
+// The start-up opens the chat log window (its menu item starts checked); the View menu's
+// Chat Log key closes it and opens it again, and the room's talk shows in its page.
+TEST_F(ProgramHtmlLogWindow, TheChatLogKeyClosesAndReopensTheWindowWithTheRoomsTalk) {
+  std::optional<kc_test::XObserver::WindowId> log;
+  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 10000))
+      << "the start-up showed no Chat Log window";
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  server.Send(Message(T("talk"), std::string("hello <b>there</b> https://a.example/") + '\0', kVisitorId, false));
+  ASSERT_TRUE(x.Focus(*window));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(x.PressKey("l", true));
+  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*log); }, 5000)) << "the key left the window open";
+  ASSERT_TRUE(x.PressKey("l", true));
+  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 10000))
+      << "the second key did not bring the window back";
+  // The page paints: the window is no longer one colour.
+  bool painted = false;
+  WaitFor(
+      [&] {
+        auto img = x.Grab(*log);
+        painted = img && !img->Uniform(0, 30, img->width, std::max(1, img->height - 30));
+        return painted;
+      },
+      15000);
+  EXPECT_TRUE(painted) << "the chat log window shows nothing";
+  // A picture of the settled window for a person to look at, when asked for one.
+  if (const char* shots = std::getenv("KC_TEST_SHOTS")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    if (auto img = x.Grab(*log)) img->WritePPM((fs::path(shots) / "htmllog.ppm").string());
+    // The find bar, opened by its button, over the whisper tab's view.
+    x.Focus(*log);
+    x.Click(*log, 52, 12);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (auto img = x.Grab(*log)) x.Click(*log, img->width - 48, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    if (auto img = x.Grab(*log)) img->WritePPM((fs::path(shots) / "htmllog-find.ppm").string());
+  }
+  CloseAndExpectCleanEnd();
+}
+
+}  // namespace
+}  // namespace kc_app_test

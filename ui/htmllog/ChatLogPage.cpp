@@ -1,6 +1,12 @@
 // The chat log page: the skeleton, style sheet and script are resource files beside the
 // program, put together into one self-contained document with the current settings
 // written in, each value escaped for the place it lands in (markup, CSS or script).
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -9,6 +15,7 @@
 
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "core/Strings.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/files/PrivateFiles.h"
 #include "platform/files/SpecialFolder.h"
@@ -94,6 +101,19 @@ std::string fill(const std::string& text, const std::map<std::string, std::strin
   return out;
 }
 
+// The pages of runs that have ended, left in the folder, go.
+void removeStalePages(const std::string& folder) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("chatlog-", 0) != 0 || name.size() < 14 || name.compare(name.size() - 5, 5, ".html") != 0) continue;
+    const std::string digits = name.substr(8, name.size() - 13);
+    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(digits));
+    if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) std::filesystem::remove(entry.path(), ec);
+  }
+}
+
 }  // namespace
 
 std::string ChatLogPrototype::buildPage() {
@@ -106,20 +126,47 @@ std::string ChatLogPrototype::buildPage() {
   TheRoom* room = ActiveRoom() ? ActiveRoom() : services.ShownRoom ? services.ShownRoom() : nullptr;
   mPageOpTabLabel = OperatorTabLabel(room);
   const bool opTab = !mPageOpTabLabel.empty();
-  const std::string config = "window.__cfg={cmdHost:" + scriptString(kCommandHost) +
-                             ",time12h:" + (Pref::chatLogTime12h ? "true" : "false") +
+  std::string strings = "window.__chatLogStrings={";
+  const std::pair<const char*, std::string> texts[] = {
+      {"userDetailsTitle", Strings::userdetails_title()}, {"userDetailsLoading", Strings::userdetails_loading()},
+      {"userDetailsNoResponse", Strings::userdetails_noresponse()}, {"lblRank", Strings::lbl_rank()},
+      {"lblRoom", Strings::lbl_room()}, {"lblZcode", Strings::lbl_zcode()}, {"lblSoftware", Strings::lbl_software()}};
+  for (const auto& [key, text] : texts) strings += std::string(key) + ":" + scriptString(text) + ",";
+  strings.back() = '}';
+  const std::string config = strings + ";window.__cfg={cmdHost:" + scriptString(kCommandHost) +
                              ",hasOpTab:" + (opTab ? "true" : "false") +
                              ",opTabLabel:" + scriptString(mPageOpTabLabel) + "};window.__hasOpTab=" +
-                             (opTab ? "true" : "false") + ";";
+                             (opTab ? "true" : "false") + ";window.__time12h=" +
+                             (Pref::chatLogTime12h ? "true" : "false") + ";";
+  const std::string opTabMarkup =
+      opTab ? "  <div class='tab' data-filter='operator' title='" + htmlEscape(mPageOpTabLabel) + "'>&#x1F6E1;</div>\n"
+            : std::string();
+  // The find button's title: the menu text without its trailing dots.
+  std::string find = Strings::chatLogMenuFind();
+  if (find.size() >= 3 && find.compare(find.size() - 3, 3, "...") == 0) find.resize(find.size() - 3);
+  else if (find.size() >= 3 && find.compare(find.size() - 3, 3, "\u2026") == 0) find.resize(find.size() - 3);
   return fill(skeleton, {{"THEME", Theme::IsDark ? "dark" : "light"},
                          {"TITLE", htmlEscape("Chat Log")},
                          {"STYLE", style},
-                         {"TAB_GENERAL", htmlEscape("General")},
-                         {"TAB_WHISPER", htmlEscape("Whispers")},
-                         {"TAB_OPERATOR", htmlEscape("Operator")},
-                         {"CLEAR", htmlEscape("Clear")},
+                         {"OPTAB", opTabMarkup},
+                         {"FIND_TITLE", htmlEscape(find)},
+                         {"M_DARK", htmlEscape(Strings::chatLogMenuToggleDark())},
+                         {"M_STRICT", htmlEscape(Strings::chatLogMenuStrict())},
+                         {"M_COMPACT", htmlEscape(Strings::chatLogMenuCompact())},
+                         {"M_TIME12H", htmlEscape(Strings::chatLogMenuTime12h())},
+                         {"M_PAUSE", htmlEscape(Strings::chatLogMenuPauseScroll())},
+                         {"M_TITLEBAR", htmlEscape(TitleBarLabel())},
+                         {"M_ARCHIVE", htmlEscape(Strings::chatLogMenuArchive())},
+                         {"M_CLASSIC", htmlEscape(Strings::chatLogMenuClassic())},
+                         {"M_CLEAR", htmlEscape(Strings::chatLogMenuClear())},
+                         {"M_SELECTALL", htmlEscape(Strings::selectall())},
+                         {"M_COPY", htmlEscape(Strings::copy())},
                          {"CONFIG", config},
                          {"SCRIPT", readResource("page.js")}});
+}
+
+std::string ChatLogPrototype::TitleBarLabel() {
+  return Strings::chatLogMenuNoTitleBar() + (Pref::chatLogNoTitleBar ? " \u2713" : "");
 }
 
 bool ChatLogPrototype::loadExamples() {
@@ -131,8 +178,11 @@ bool ChatLogPrototype::loadExamples() {
   if (!page.empty()) {
     for (const std::string& folder : folders) {
       if (folder.empty() || !fw::MakePrivateFolder(folder, error)) continue;
-      const std::string path = folder + "/chatlog.html";
+      // One file per running program: a second instance of the user's must not load, or
+      // overwrite, this one's page.
+      const std::string path = folder + "/chatlog-" + std::to_string(::getpid()) + ".html";
       if (!fw::WritePrivateFile(path, page, error)) continue;
+      removeStalePages(folder);
       mPageFile = path;
       mPageURL = fw::FolderItem(path).URLPath();
       mDocEverLoaded = false;

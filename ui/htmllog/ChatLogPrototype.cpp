@@ -3,11 +3,15 @@
 #include <cstdio>
 
 #include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "platform/base/String.h"
+#include "platform/draw/Graphics.h"
+#include "platform/gui/Cursor.h"
 #include "platform/gui/Screen.h"
 #include "room/TheRoom.h"
 #include "ui/Theme.h"
+#include "ui/emoticons/Emoticons.h"
 
 namespace {
 
@@ -54,13 +58,6 @@ bool containsNoCase(const std::string& text, const std::string& part) {
   return fw::String::Lowercase(text).find(part) != std::string::npos;
 }
 
-std::string timeStamp() {
-  if (!Pref::timestamp) return {};
-  const fw::DateTime now = fw::DateTime::Now();
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", int(now.Hour()), int(now.Minute()), int(now.Second()));
-  return buf;
-}
 
 // A line-buffer-sized cut that never splits a character.
 std::string cutUTF8(const std::string& s, size_t max) {
@@ -73,6 +70,14 @@ std::string cutUTF8(const std::string& s, size_t max) {
 }  // namespace
 
 // ---------------------------------------------------------------- text helpers
+
+std::string ChatLogPrototype::RawTime() {
+  if (!Pref::timestamp) return {};
+  const fw::DateTime now = fw::DateTime::Now();
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", int(now.Hour()), int(now.Minute()), int(now.Second()));
+  return buf;
+}
 
 std::string ChatLogPrototype::jsEscape(const std::string& text) {
   std::string out;
@@ -177,6 +182,41 @@ ChatLogPrototype::ChatLogPrototype() : fw::Window(Kind::Floating, 400, 600) {
   mFollow.SetRunMode(fw::Timer::Mode::Multiple);
   mLoadWatchdog.SetPeriod(2500);
   mLoadWatchdog.Action = [this](fw::Timer&) { loadWatchdogFired(); };
+  mPendingDetailsTimer.Action = [this](fw::Timer&) { userDetailsTimeoutFired(); };
+  // The band a window without a title bar is moved by.
+  mGrip = std::make_shared<fw::Canvas>();
+  mGrip->SetBounds(0, 0, 400, 1);
+  mGrip->SetLocks(true, true, true, false);
+  mGrip->OnPaint = [](fw::Canvas& c, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) {
+    const int64_t h = Globals::LogGripHeight();
+    if (h < 1) return;
+    g.SetForeColor(Theme::IsDark ? fw::Color::RGB(0x0D, 0x11, 0x17) : fw::Color::RGB(0xFA, 0xFA, 0xFA));
+    g.FillRect(0, 0, c.Width(), h);
+  };
+  mGrip->OnMouseDown = [this](fw::Canvas&, int64_t, int64_t y) {
+    return Globals::LogGripDown(this, y, Globals::LogGripHeight());
+  };
+  mGrip->OnMouseDrag = [this](fw::Canvas&, int64_t, int64_t) { Globals::LogGripDrag(this); };
+  mGrip->OnMouseUp = [this](fw::Canvas&, int64_t, int64_t) { Globals::LogGripUp(this); };
+  mGrip->OnMouseMove = [](fw::Canvas& c, int64_t, int64_t y) {
+    c.SetMouseCursor(Globals::LogGripCursorWanted(y, Globals::LogGripHeight()) ? fw::MouseCursor::ArrowAllDirections()
+                                                                                 : nullptr);
+  };
+  mGrip->OnMouseExit = [](fw::Canvas& c) { c.SetMouseCursor(nullptr); };
+  AddControl(mGrip, "grip");
+  // The Edit menu works on the page's own selection.
+  for (const auto& [item, command] : std::initializer_list<std::pair<const char*, const char*>>{
+           {"EditCopy", "Copy"}, {"EditCut", "Cut"}, {"EditPaste", "Paste"}, {"EditSelectAll", "SelectAll"}}) {
+    const std::string c = command;
+    AddMenuHandler(item, [this, c](fw::MenuItem&) {
+      mViewer->RunEditingCommand(c);
+      return true;
+    });
+  }
+  AddMenuHandler("EditClear", [this](fw::MenuItem&) {
+    ExecJS("try{document.execCommand('delete');}catch(e){}");
+    return true;
+  });
 }
 
 void ChatLogPrototype::armLoadWatchdog() {
@@ -213,10 +253,18 @@ void ChatLogPrototype::DumpLogDiagnostics(const std::string& reason) {
   Globals::DebugLogCat(Globals::UI, line, kError);
 }
 
-ChatLogPrototype::~ChatLogPrototype() { mFollow.SetRunMode(fw::Timer::Mode::Off); }
+ChatLogPrototype::~ChatLogPrototype() {
+  // The page file is this run's own: it goes with the window.
+  if (!mPageFile.empty()) std::remove(mPageFile.c_str());
+  mFollow.SetRunMode(fw::Timer::Mode::Off);
+  mLoadWatchdog.SetRunMode(fw::Timer::Mode::Off);
+  mPendingDetailsTimer.SetRunMode(fw::Timer::Mode::Off);
+}
 
 void ChatLogPrototype::KeepGeometry() {
-  if (!mGeometryLive || !Visible()) return;
+  // The program's own placements and the half second after them are not the user's.
+  if (mApplyingGeometry || !mGeometryLive || !Visible() || IsMinimized()) return;
+  if (fw::Microseconds() < mQuietUntil) return;
   Pref::FrameworkWindow placed(shared_from_this());
   placed.htmlChatLog = true;
   Pref::savewindowposition(placed, Pref::chatLogPrototypeXY);
@@ -234,6 +282,13 @@ void ChatLogPrototype::Event_Resized() {
 
 bool ChatLogPrototype::Event_CancelClose(bool appQuitting) {
   if (appQuitting) return false;
+  // Closed by its own button: the menu's Chat Log item follows, so that it opens it again.
+  if (Pref::SetMenuCheck) Pref::SetMenuCheck("OptionsChatLog", false);
+  if (mGeometryLive && Visible()) {
+    Pref::FrameworkWindow placed(shared_from_this());
+    placed.htmlChatLog = true;
+    Pref::savewindowposition(placed, Pref::chatLogPrototypeXY);
+  }
   Hide();
   Pref::chatLogPrototypeVisible = false;
   return true;
@@ -338,7 +393,7 @@ void ChatLogPrototype::AppendRealChat(TheRoom& room, const std::string& name, co
                               : (own ? "whisper out" : "whisper in");
   if (!body.empty() && body[0] == ')') kind += " sound";
   else if (containsNoCase(body, "http://") || containsNoCase(body, "https://")) kind += " haslink";
-  const std::string ts = timeStamp(), shown = BodyText(body), hex = colorHex(colour);
+  const std::string ts = RawTime(), shown = BodyText(Emoticons::ReplaceWithUnicode(body)), hex = colorHex(colour);
   std::string call;
   if (whisper && !group) {
     const std::string other = own ? (room.whisperNames.empty() ? std::string() : room.whisperNames.front()) : name;
@@ -356,6 +411,8 @@ void ChatLogPrototype::AppendRealChat(TheRoom& room, const std::string& name, co
 
 void ChatLogPrototype::AppendRealMessage(TheRoom& room, const std::string& text, fw::Color colour) {
   if (text.empty()) return;
+  // Replies to a user-details request are gathered into its bubble, not shown one by one.
+  if (tryCaptureVerifyLine(room, text) || tryCaptureUserDetailsLine(room, text)) return;
   if (services.ShownRoom && services.ShownRoom() == &room && ActiveRoom() != &room) SwitchToRoom(room);
   const bool helpOpen = mHelpRoom == &room && !mHelpLife.expired() && fw::Ticks() < mHelpUntil;
   const Classified c = Classify(text, colour, helpOpen);
@@ -364,7 +421,7 @@ void ChatLogPrototype::AppendRealMessage(TheRoom& room, const std::string& text,
     mHelpLife = room.LifeToken();
     mHelpUntil = fw::Ticks() + 90;
   }
-  const std::string ts = timeStamp(), shown = BodyText(c.body);
+  const std::string ts = RawTime(), shown = BodyText(c.body);
   const std::string call =
       c.kind.find("remote") != std::string::npos
           ? PageCall("appendWhisper", {getRid(&room), c.kind, ts, "", "", shown, "from", "", "remote whisper"})
@@ -401,7 +458,10 @@ void ChatLogPrototype::ApplyRoomUIState() {
 }
 
 void ChatLogPrototype::SyncToActiveTheme() {
-  ExecJS(std::string("try{setTheme('") + (Theme::IsDark ? "dark" : "light") + "');}catch(e){}");
+  SetBackColor(Theme::IsDark ? fw::Color::RGB(0x0D, 0x11, 0x17) : fw::Color::RGB(0xFA, 0xFA, 0xFA));
+  const std::string mode = Theme::IsDark ? "dark" : "light";
+  ExecJS("try{setTheme('" + mode + "');try{window.localStorage.setItem('chatlog.theme','" + mode +
+         "');}catch(e){}}catch(e){}");
 }
 
 void ChatLogPrototype::SwitchToRoom(TheRoom& room) {
@@ -427,8 +487,12 @@ void ChatLogPrototype::ShowAndReplay(TheRoom* shown) {
     // The stored place, once: later moves and resizes are the user's and get stored.
     Pref::FrameworkWindow placed(shared_from_this());
     placed.htmlChatLog = true;
+    mApplyingGeometry = true;
     Pref::loadwindowposition(placed, Pref::chatLogPrototypeXY);
+    if (Pref::chatLogNoTitleBar) ApplyTitleBar();
+    mApplyingGeometry = false;
     mGeometryLive = true;
+    mQuietUntil = fw::Microseconds() + 500000;
   }
   Show();
   Pref::chatLogPrototypeVisible = true;
@@ -460,6 +524,7 @@ void ChatLogPrototype::viewer_DocumentComplete(const std::string& url) {
   mSeededRids.clear();
   mLastOpTabLabel = mPageOpTabLabel;
   SyncToActiveTheme();
+  ApplyDpiZoom();
   TheRoom* r = ActiveRoom();
   if (!r && services.ShownRoom) r = services.ShownRoom();
   if (r) SwitchToRoom(*r);

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/base/Color.h"
+#include "platform/gui/Canvas.h"
 #include "platform/gui/Window.h"
 #include "platform/loop/Loop.h"
 #include "platform/web/HTMLViewer.h"
@@ -34,6 +35,8 @@ public:
 
   static std::string jsEscape(const std::string& text);
   static std::string colorHex(fw::Color colour);
+  // The local time as HH:MM:SS when log lines carry a time, else empty.
+  static std::string RawTime();
   // One page call: name('a','b',...); every argument escaped.
   static std::string PageCall(const std::string& function, std::initializer_list<std::string> args);
   // The line as the page gets it: line breaks normalised, runs of blank lines collapsed to
@@ -65,6 +68,28 @@ public:
   // Builds the page and loads it; false when it could be written nowhere.
   bool loadExamples();
 
+  // Settings that reach a loaded page without a reload, each as a style of its own.
+  void ApplyFontSize(int64_t size);  // clamped to 9..30 pixels
+  void ApplyFontName(const std::string& name);
+  // The window's title bar after Pref::chatLogNoTitleBar, the drag band and the menu mark.
+  void ApplyTitleBar();
+  void ApplyDpiZoom(double factor = 1.0);
+  void OpenFindBox();
+  // The options menu's title-bar item: its text and the mark when the bar is hidden.
+  static std::string TitleBarLabel();
+
+  // ---- user details: one request at a time, for the whole program
+  void RequestUserDetails(TheRoom& room, int64_t userId, const std::string& name);
+  // A server line of the room that answers the pending request: taken (true) and not shown.
+  bool tryCaptureVerifyLine(TheRoom& room, const std::string& line);
+  bool tryCaptureUserDetailsLine(TheRoom& room, const std::string& line);
+  void userDetailsTimeoutFired();
+  void clearPendingUserDetails();
+  static bool isLikelyIPv4(const std::string& token);
+  bool DetailsPending() const { return !mPendingDetailsNick.empty(); }
+  int64_t DetailsTimerPeriod() const { return mPendingDetailsTimer.Period(); }
+  const std::map<std::string, std::string>& DetailsData() const { return mPendingDetailsData; }
+
   // The room buffer as it stands (tests, replay).
   const std::deque<std::string>* Buffer(TheRoom& room);
   bool DocumentLoaded() const { return mDocEverLoaded; }
@@ -91,6 +116,7 @@ public:
     std::function<void()> ToggleTitleBar, OpenArchive, SwitchToLegacy;
     // Where the page file goes: a private folder of ours, then the fallback.
     std::function<std::string()> PrivateFolder, FallbackFolder;
+    std::function<int64_t()> Ticks;  // empty: the loop's tick count
   } services;
 
   bool Event_CancelClose(bool appQuitting) override;
@@ -111,7 +137,11 @@ private:
   void replay(RoomEntry& e);
   void followShownRoom();
   void KeepGeometry();
+  void LayoutGrip();
   std::string buildPage();
+  int64_t now() const;
+  void emitUserDetailsLoading(TheRoom& room, const std::string& name);
+  void renderUserDetailsBubble();
 
   std::shared_ptr<fw::HTMLViewer> mViewer;
   std::map<TheRoom*, RoomEntry> mRooms;
@@ -126,6 +156,19 @@ private:
   std::string mPageFile, mPageURL, mLastOpTabLabel, mPageOpTabLabel;
   fw::Timer mFollow, mLoadWatchdog;
   int64_t mLoadRetries = 0, mDiagCount = 0;
+  std::shared_ptr<fw::Canvas> mGrip;
+  bool mApplyingGeometry = false;
+  double mQuietUntil = 0;
+
+  // The pending user-details request (an empty name: none).
+  TheRoom* mPendingDetailsRoom = nullptr;
+  std::weak_ptr<const void> mPendingDetailsLife;
+  std::string mPendingDetailsNick, mVerifyNick;
+  bool mPendingDetailsVerify = false;
+  int64_t mVerifyUntil = 0, mPendingDetailsUserID = 0, mPendingDetailsLineCount = 0;
+  TheRoom* mVerifyRoom = nullptr;
+  std::map<std::string, std::string> mPendingDetailsData;  // flags as "1"
+  fw::Timer mPendingDetailsTimer;
 };
 
 // The window's single instance, made hidden on first use.

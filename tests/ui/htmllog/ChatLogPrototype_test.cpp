@@ -23,20 +23,11 @@
 #include "ui/Theme.h"
 #include "ui/htmllog/ChatLogPrototype.h"
 #include "ui/htmllog/HtmlLogInstall.h"
+#include "tests/ui/htmllog/HtmlLogFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Nav = fw::HTMLViewer::Navigation;
-
-struct Tabs : SessionHooks::Tabs {
-  std::vector<TheRoom*> rooms;
-  TheRoom* current = nullptr;
-  bool operatorChecked = false;
-  std::vector<TheRoom*> Rooms() override { return rooms; }
-  bool OperatorChecked() override { return operatorChecked; }
-  bool IsCurrentRoom(const TheRoom& r) override { return current == &r; }
-};
+using namespace kc_htmllog_test;
 
 TEST(ChatLogText, JsEscapeMakesAnyTextASingleQuotedScriptString) {
   struct Case {
@@ -138,72 +129,6 @@ TEST(ChatLogFiles, APlantedLinkOrSomeoneElsesFolderIsNeverUsed) {
   EXPECT_EQ(kept, "keep");
 }
 
-class HtmlLogTest : public ::testing::Test {
-protected:
-  std::shared_ptr<Tabs> tabs = std::make_shared<Tabs>();
-  std::unique_ptr<TheRoom> room;
-  std::shared_ptr<ChatLogPrototype> log;
-  std::vector<std::string> opened;
-  fs::path folder;
-
-  void SetUp() override {
-    fw::Application::StartForTests();
-    Pref::ResetToInitialValues();
-    ChatHooks::Install(nullptr);
-    ChatLogPrototypeReset();
-    InstallHtmlChatLog();
-    folder = kc_test::FreshFolder("htmllog");
-    auto& s = ChatLogPrototypeServices();
-    s.PrivateFolder = [this] { return (folder / "private").string(); };
-    s.FallbackFolder = [this] { return (folder / "data").string(); };
-    s.OpenInBrowser = [this](const std::string& url) {
-      opened.push_back(url);
-      return true;
-    };
-    SessionHooks::Install(tabs);
-    room = std::make_unique<TheRoom>();
-    room->currentUserId = 5;
-    tabs->rooms = {room.get()};
-    tabs->current = room.get();
-    log = ChatLogPrototypeInstance();
-  }
-  void TearDown() override {
-    log.reset();
-    ChatLogPrototypeReset();
-    ChatLogPrototypeServices() = ChatLogPrototype::Services();
-    if (room) room->Destroy();
-    room.reset();
-    ChatHooks::Install(nullptr);
-    SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>());
-    Pref::ResetToInitialValues();
-    Theme::IsDark = false;
-  }
-
-  void Open() {
-    log->ShowAndReplay(room.get());
-    for (int i = 0; i < 400 && !log->DocumentLoaded(); ++i) fw::DoEvents(10);
-    ASSERT_TRUE(log->DocumentLoaded());
-  }
-  // The script's value as JSON text, after every earlier call has run.
-  std::string Eval(const std::string& script) {
-    bool done = false;
-    std::string json, error;
-    log->viewer()->EvaluateJavaScript(script, [&](const std::string& j, const std::string& e) {
-      json = j;
-      error = e;
-      done = true;
-    });
-    for (int i = 0; i < 400 && !done; ++i) fw::DoEvents(5);
-    EXPECT_TRUE(done);
-    EXPECT_EQ(error, "");
-    return json;
-  }
-  std::shared_ptr<UserInfo> AddUser(int64_t id, const std::string& name) {
-    room->AppendRoomuser(name, id, 100, 120, 3, 0, fw::MemoryBlock(), false);
-    return room->getUser(id);
-  }
-};
-
 TEST_F(HtmlLogTest, RoomChatReachesThePageAsTextAndNeverAsMarkup) {
   Open();
   auto eve = AddUser(7, "Eve</span><b>x");
@@ -291,10 +216,10 @@ TEST_F(HtmlLogTest, OnlyThePagesOwnScriptSendsCommandsAndLinksGoToTheBrowser) {
   room->chatLogActiveFilter = "x');window.__x=1;('";
   log->ApplyRoomUIState();
   EXPECT_EQ(Eval("typeof window.__x"), "\"undefined\"");
-  EXPECT_EQ(Eval("document.getElementById('log').className"), "\"filter-general\"");
+  EXPECT_EQ(Eval("document.getElementById('msgs').className"), "\"msgs filter-general\"");
   room->chatLogActiveFilter = "whisper";
   log->ApplyRoomUIState();
-  EXPECT_EQ(Eval("document.getElementById('log').className"), "\"filter-whisper\"");
+  EXPECT_EQ(Eval("document.getElementById('msgs').className"), "\"msgs filter-whisper\"");
   log->dispatchInternalCmd("save-strict:1");
   log->dispatchInternalCmd("save-time12h:1");
   EXPECT_TRUE(room->chatLogStrictMode);
@@ -340,7 +265,7 @@ TEST_F(HtmlLogTest, TheOperatorTabFollowsTheUsersRank) {
   room->currentUserStatus = 2;
   Open();  // a page written for a god starts with the tab
   const std::string tab = "(function(){var t=document.querySelector('.tab[data-filter=\"operator\"]');"
-                          "return t && !t.hidden ? t.textContent : 'none';})()";
+                          "return t && !t.hidden ? t.title : 'none';})()";
   EXPECT_EQ(Eval(tab), "\"God\"");
   struct Case {
     int64_t status, serverflags;

@@ -1,0 +1,198 @@
+// User details against recorded server lines on a clock of the test's own: the questions
+// whispered, the reply lines taken out of the log, the bubble in the real page and the
+// classic log's entry.
+#include <gtest/gtest.h>
+
+#include "tests/ui/htmllog/HtmlLogFixture.h"
+
+namespace {
+
+using namespace kc_htmllog_test;
+
+// The classic log beneath the HTML log's hooks, as the program stacks them.
+struct ClassicRecorder : ChatHooks {
+  std::vector<std::string> lines;
+  bool HasClassicLog(TheRoom&) override { return true; }
+  void ClassicLogmsg(TheRoom&, const std::string& text, fw::Color, bool) override { lines.push_back(text); }
+};
+
+class UserDetailsTest : public HtmlLogTest {
+protected:
+  std::shared_ptr<ClassicRecorder> classic = std::make_shared<ClassicRecorder>();
+  int64_t ticks = 1000;
+
+  void SetUp() override {
+    HtmlLogTest::SetUp();
+    ChatHooks::Install(classic);
+    InstallHtmlChatLog();
+    ChatLogPrototypeServices().Ticks = [this] { return ticks; };
+    log->services.Ticks = ChatLogPrototypeServices().Ticks;
+  }
+  // The lines the page shows, the bubbles left out.
+  size_t shownLines() {
+    return std::stoul(Eval("document.querySelectorAll('[data-rid=\"r1\"] .msg:not(.userdetails)').length"));
+  }
+  std::string data(const std::string& key) {
+    auto it = log->DetailsData().find(key);
+    return it == log->DetailsData().end() ? "<none>" : it->second;
+  }
+};
+
+TEST_F(UserDetailsTest, TheQuestionsFollowTheServersClientCheckAndTheUsersRank) {
+  struct Case {
+    bool clientCheck;
+    int64_t status;
+    std::vector<std::string> sent;
+  } cases[] = {
+      {false, 2, {"`list -o -k", "`list -p"}},
+      {true, 1, {"`list -o -k -v", "`list -p"}},
+      {true, 3, {"`list -o -k -v", "`list -p", "`verifyclient"}},
+  };
+  for (const auto& c : cases) {
+    room->whispers.clear();
+    room->serverHasClientCheck = c.clientCheck;
+    room->currentUserStatus = c.status;
+    log->RequestUserDetails(*room, 42, "Bob:");
+    ASSERT_EQ(room->whispers.size(), c.sent.size());
+    for (size_t i = 0; i < c.sent.size(); ++i) {
+      EXPECT_EQ(room->whispers[i].text, c.sent[i]);
+      EXPECT_EQ(room->whispers[i].reference, 5);
+      EXPECT_EQ(room->whispers[i].target, 42);
+    }
+    EXPECT_TRUE(log->DetailsPending());
+    EXPECT_EQ(log->DetailsTimerPeriod(), 12000);
+  }
+  log->RequestUserDetails(*room, 42, "");  // no name: nothing
+  EXPECT_EQ(room->whispers.size(), 3u);
+}
+
+TEST(ChatLogUserDetails, TheAddressTestWantsFourDottedGroupsOfDigits) {
+  struct Case {
+    const char* token;
+    bool ok;
+  } cases[] = {{"999.1.1.1", true}, {"01.2.3.4", true}, {"1.2.3", false}, {"1..2.3", false},
+               {"1.2.3.4.", false}, {"a.b.c.d", false}, {"", false},     {".1.2.3", false}};
+  for (const auto& c : cases) EXPECT_EQ(ChatLogPrototype::isLikelyIPv4(c.token), c.ok) << c.token;
+}
+
+TEST_F(UserDetailsTest, ReplyLinesAreTakenOnlyWhenTheyAnswerThePendingRequest) {
+  Open();
+  room->serverHasClientCheck = false;
+  log->RequestUserDetails(*room, 42, "Mary Ann:");
+  EXPECT_EQ(Eval("document.querySelectorAll('.msg.userdetails').length"), "1");
+  // Lines that do not answer it are shown as they came.
+  const char* refused[] = {
+      "*** ; w Mary Ann",                              // the name at the end: no boundary
+      "*** ; Mary Ann x",                              // under six tokens
+      "*** ; ww Mary Ann 10.0.0.1 Lobby x",            // a rank of two letters
+      "*** ; w Mary Bob 10.0.0.1 Lobby x",             // another name
+      "*** ; w Mary Ann 1.2.3.4. Lobby x",             // no address
+      "*** Mary Ann 10.0.0.1 Lobby (Linux x64) {R1}",  // not a listing line
+  };
+  for (const char* line : refused) {
+    room->logmsg(line, fw::Color::RGB(0, 0, 0));
+    EXPECT_EQ(log->DetailsData().count("rank"), 0u) << line;
+  }
+  // The same answer from another connection is that tab's own line.
+  WhisperRoom other;
+  other.logmsg("*** ; w Mary Ann: 10.0.0.1 Lobby (Linux x64) {R1}", fw::Color::RGB(0, 0, 0));
+  EXPECT_EQ(log->DetailsData().count("rank"), 0u);
+  other.Destroy();
+
+  room->logmsg("*** ; w Mary Ann: 10.0.0.1 Main Hall (Linux x64) {R1}", fw::Color::RGB(0, 0, 0));
+  EXPECT_EQ(data("rank"), "w");
+  EXPECT_EQ(data("ip"), "10.0.0.1");
+  EXPECT_EQ(data("room"), "Main Hall");
+  EXPECT_EQ(data("software"), "Linux x64");
+  EXPECT_EQ(data("regcode"), "R1");
+  const size_t before = classic->lines.size();
+  room->logmsg("*** ; w Mary Ann 10.0.0.1 Main Hall (Linux x64) {Z9} unverified", fw::Color::RGB(0, 0, 0));
+  EXPECT_FALSE(log->DetailsPending());  // two lines and no client check: shown
+  ASSERT_EQ(classic->lines.size(), before + 2);  // the line itself, then the entry
+  EXPECT_EQ(classic->lines.back(),
+            "User details: Mary Ann\n  Rank: w\n  IP: 10.0.0.1\n  Room: Main Hall (Linux x64)\n  Reg code: R1\n"
+            "  Z code: Z9\n  Software: Linux x64, unverified");
+  // The refused lines were shown, the two answers not; the loading bubble was filled.
+  EXPECT_EQ(shownLines(), 6u);
+  EXPECT_EQ(Eval("document.querySelectorAll('.msg.userdetails').length"), "1");
+  EXPECT_EQ(Eval("Array.from(document.querySelectorAll('.userdetails .ud-table tr')).map(r => r.textContent).join('|')"),
+            "\"Rank:Wizard|IP:10.0.0.1|Room:Main Hall (Linux x64)|Z code:Z9|Software:Linux x64, unverified\"");
+  EXPECT_EQ(Eval("document.querySelector('.userdetails .ud-title').textContent"), "\"User details: Mary Ann\"");
+  EXPECT_EQ(Eval("document.querySelector('.userdetails .ip-lookup').getAttribute('data-ip')"), "\"10.0.0.1\"");
+}
+
+TEST_F(UserDetailsTest, GroupsAreTakenByLabelOrByOrder) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::string regcode, zcode, software, room;
+  } cases[] = {
+      {{"*** ; g Al 1.1.1.1 Hall (key=x) {K1}", "*** ; g Al 1.1.1.1 Hall (puid=y) {P2}"}, "K1", "P2", "<none>",
+       "Hall (puid=y)"},
+      {{"*** ; g Al 1.1.1.1 Hall (Mac 1) {A}", "*** ; g Al 1.1.1.1 Hall (Mac 1) {B}"}, "A", "B", "Mac 1", "Hall (Mac 1)"},
+      {{"*** ; g Al 1.1.1.1 Hall {A}", "*** ; g Al 1.1.1.1 Hall (web client)"}, "A", "<none>", "web client",
+       "Hall (web client)"},
+      {{"*** ; g Al 1.1.1.1 Hall", "*** ; g Al 1.1.1.1 Hall (other)"}, "<none>", "<none>", "<none>", "Hall (other)"},
+  };
+  // With the client check asked, the second line leaves the request open to be read.
+  room->serverHasClientCheck = true;
+  room->currentUserStatus = 2;
+  for (const auto& c : cases) {
+    log->RequestUserDetails(*room, 1, "Al");
+    room->logmsg(c.lines[0], fw::Color::RGB(0, 0, 0));
+    EXPECT_EQ(data("rank"), "g") << c.lines[0];
+    room->logmsg(c.lines[1], fw::Color::RGB(0, 0, 0));
+    EXPECT_TRUE(log->DetailsPending()) << c.lines[1];
+    EXPECT_EQ(log->DetailsTimerPeriod(), 3000);
+    EXPECT_EQ(data("regcode"), c.regcode) << c.lines[1];
+    EXPECT_EQ(data("zcode"), c.zcode) << c.lines[1];
+    EXPECT_EQ(data("software"), c.software) << c.lines[1];
+    EXPECT_EQ(data("room"), c.room) << c.lines[1];
+    log->clearPendingUserDetails();
+  }
+}
+
+TEST_F(UserDetailsTest, TheClientCheckAnswerCompletesTheBubbleWithinItsFifteenSeconds) {
+  Open();
+  room->serverHasClientCheck = true;
+  room->currentUserStatus = 2;
+  log->RequestUserDetails(*room, 9, "Zed");
+  room->logmsg("*** ; o Zed 2.2.2.2 Den (Windows 11) {RC}", fw::Color::RGB(0, 0, 0));
+  room->logmsg("*** ; o Zed 2.2.2.2 Den (Windows 11) {ZC}", fw::Color::RGB(0, 0, 0));
+  EXPECT_TRUE(log->DetailsPending());
+  EXPECT_EQ(log->DetailsTimerPeriod(), 3000);
+  ticks += 899;
+  room->logmsg("*** Zed is a verified client (key gen 3)", fw::Color::RGB(0, 0, 0));
+  EXPECT_FALSE(log->DetailsPending());
+  EXPECT_EQ(classic->lines.back().substr(classic->lines.back().rfind('\n') + 1), "  Software: \u2714 Windows 11");
+  EXPECT_EQ(Eval("document.querySelector('.userdetails .ud-verified').textContent"), "\"\u2714 \"");
+  EXPECT_EQ(shownLines(), 0u);
+
+  // Too late: the check's answer is an ordinary line again.
+  log->RequestUserDetails(*room, 9, "Zed");
+  ticks += 901;
+  room->logmsg("*** Zed did NOT pass the client check", fw::Color::RGB(0, 0, 0));
+  EXPECT_EQ(shownLines(), 1u);
+  // The timer's own end shows what came: the name, "Guest", and nothing else.
+  log->userDetailsTimeoutFired();
+  EXPECT_FALSE(log->DetailsPending());
+  EXPECT_EQ(classic->lines.back(),
+            "User details: Zed\n  Rank: \n  IP: \n  Room: \n  Reg code: Guest\n  Z code: \n  Software: ");
+  EXPECT_EQ(Eval("document.querySelectorAll('.userdetails')[1].querySelector('.ud-denied').textContent"),
+            "\"No response \u2014 server may have restricted this command for your rank.\"");
+}
+
+TEST_F(UserDetailsTest, AnAnswerForATabTheLogNoLongerShowsIsDropped) {
+  Open();
+  log->RequestUserDetails(*room, 9, "Zed");
+  WhisperRoom other;
+  tabs->rooms.push_back(&other);
+  log->SwitchToRoom(other);
+  const size_t before = classic->lines.size();
+  log->userDetailsTimeoutFired();
+  EXPECT_EQ(classic->lines.size(), before);
+  EXPECT_FALSE(log->DetailsPending());
+  tabs->rooms.pop_back();
+  other.Destroy();
+}
+
+}  // namespace
