@@ -38,6 +38,7 @@ std::shared_ptr<WebPAsyncCacheWriter> WebPAsyncCacheWriter::Start(fw::FolderItem
     w->mStream = fw::BinaryStream::Create(w->mTmpFile, true);
     if (!w->mStream) return nullptr;
     WebPCache::WriteHeader(*w->mStream, w->mSourceFile, w->mFrameCount, canvasW, canvasH, loopCount);
+    w->mStream->Flush();
   } catch (const std::exception& e) {
     log(std::string("[webp-cache-write] header IO error: ") + e.what(), kRed);
     return nullptr;
@@ -69,6 +70,7 @@ void WebPAsyncCacheWriter::EncodeNext() {
   try {
     auto frame = size_t(mNextFrameIdx) < mFrames->size() ? (*mFrames)[size_t(mNextFrameIdx)] : nullptr;
     WebPCache::WriteFrameRecord(*mStream, frame.get(), WebPCache::StoredDelay(*mDelays, size_t(mNextFrameIdx)));
+    mStream->Flush();  // a step's record leaves memory with the step
   } catch (const std::exception& e) {
     log("[webp-cache-write] frame " + std::to_string(mNextFrameIdx) + " exception: " + e.what() + " -- aborting", kRed);
     try {
