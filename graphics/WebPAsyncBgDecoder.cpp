@@ -1,7 +1,9 @@
 #include "graphics/WebPAsyncBgDecoder.h"
 
 #include "core/Globals.h"
+#include "core/Pref.h"
 #include "graphics/MyPicture.h"
+#include "graphics/WebPAsyncCacheWriter.h"
 #include "graphics/WebPAnimation.h"
 #include "graphics/WebPCodec.h"
 #include "graphics/libwebp.h"
@@ -84,6 +86,9 @@ void WebPAsyncBgDecoder::DecodeNext() {
   log("[webp-async-bg] done frames=" + std::to_string(mNextFrameIdx) + " in " + std::to_string(nowMs() - mStartMs) +
           " ms",
       fw::Color::RGB(0, 0xCC, 0));
+  // The next visit reads these frames from the cache instead of decoding again.
+  if (mSourceFile && Pref::cacheAnimFramesToDisk)
+    WebPAsyncCacheWriter::Start(mSourceFile, mTarget->allFrames(), mTarget->frameDelays, mCanvasW, mCanvasH, 0);
   Cleanup();
 }
 

@@ -3,6 +3,10 @@
 #include "graphics/AnimationRoom.h"
 #include "graphics/GifAnimation.h"
 #include "graphics/WebPAnimation.h"
+#include "graphics/WebPAsyncBgDecoder.h"
+#include "graphics/WebPAsyncCacheReader.h"
+#include "graphics/WebPCache.h"
+#include "platform/files/BinaryStream.h"
 #include "graphics/MyPicture.h"
 #include "room/TheRoom.h"
 #include "room/model/RoomModelHooks.h"
@@ -80,10 +84,31 @@ public:
   }
   void RequestPause() override { webp_->RequestPause(); }
   void ShowAgain() override { webp_->RequestResume(); }
+  const std::shared_ptr<WebPAnimation>& webp() const { return webp_; }
 
 private:
   std::shared_ptr<RoomAnimation> side_;
   std::shared_ptr<WebPAnimation> webp_;
+};
+
+std::shared_ptr<WebPAnimation> WebPOf(const MediaPlayer* player) {
+  auto* p = dynamic_cast<const WebPPlayer*>(player);
+  return p ? p->webp() : nullptr;
+}
+
+// A stepwise decoder or cache reader in the room's media lists. Its pending steps own the
+// feeder: the room letting go of this does not stop it; CancelFor does.
+template <class Feeder>
+class FeederPlayer : public MediaPlayer {
+public:
+  explicit FeederPlayer(std::shared_ptr<Feeder> feeder) : feeder_(std::move(feeder)) {}
+  bool IsDone() const override { return !feeder_ || feeder_->IsDone(); }
+  void CancelFor(const MediaPlayer& player) override {
+    if (auto webp = WebPOf(&player); webp && feeder_) feeder_->CancelFor(webp.get());
+  }
+
+private:
+  std::shared_ptr<Feeder> feeder_;
 };
 
 }  // namespace
@@ -102,6 +127,42 @@ std::shared_ptr<MediaPlayer> RoomAnimationPlayers::MakeWebP(TheRoom& room, const
   player->currentPic = target;
   player->parentroom = &room;
   return player;
+}
+
+std::shared_ptr<MediaPlayer> RoomAnimationPlayers::MakeWebPBgDecoder(const std::shared_ptr<MediaPlayer>& player,
+                                                                     const fw::FolderItem& file, int64_t skip,
+                                                                     int64_t width, int64_t height) {
+  auto webp = WebPOf(player.get());
+  if (!webp) return nullptr;
+  auto decoder = WebPAsyncBgDecoder::New(webp, file, skip, width, height);
+  if (decoder->IsDone()) return nullptr;
+  player->asyncDecoding = true;
+  return std::make_shared<FeederPlayer<WebPAsyncBgDecoder>>(decoder);
+}
+
+bool RoomAnimationPlayers::LoadFromCache(
+    const fw::FolderItem& file, std::shared_ptr<MyPicture>& frame0, int64_t& delay0, int64_t& remaining,
+    std::function<std::shared_ptr<MediaPlayer>(const std::shared_ptr<MediaPlayer>&)>& makeReader) {
+  int64_t width = 0, height = 0, loops = 0;
+  std::shared_ptr<fw::BinaryStream> stream;
+  if (!WebPCache::LoadFrame0Only(file, frame0, delay0, width, height, loops, remaining, stream)) return false;
+  if (remaining <= 0) {
+    stream->Close();
+    return true;
+  }
+  // The stream goes to the first reader made; a stream nobody reads closes with it.
+  auto held = std::make_shared<std::shared_ptr<fw::BinaryStream>>(std::move(stream));
+  const int64_t left = remaining;
+  makeReader = [held, left](const std::shared_ptr<MediaPlayer>& player) -> std::shared_ptr<MediaPlayer> {
+    auto webp = WebPOf(player.get());
+    if (!webp || !*held) return nullptr;
+    auto reader = WebPAsyncCacheReader::New(webp, std::move(*held), left);
+    held->reset();
+    if (reader->IsDone()) return nullptr;
+    player->asyncDecoding = true;
+    return std::make_shared<FeederPlayer<WebPAsyncCacheReader>>(reader);
+  };
+  return true;
 }
 
 std::shared_ptr<MediaPlayer> RoomAnimationPlayers::Make(TheRoom& room, const std::shared_ptr<MyPicture>& picture,

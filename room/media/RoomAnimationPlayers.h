@@ -3,10 +3,13 @@
 // that show its picture, a frame shown on a spot, FRAMECHANGE and LASTFRAME, repaints),
 // and the player wrapped as one of the room's media players. A player holds its room
 // weakly: once the room drops the player from its lists the room side goes with it.
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/files/FolderItem.h"
 #include "room/media/MediaPlayer.h"
 
 class MyPicture;
@@ -20,4 +23,14 @@ std::shared_ptr<MediaPlayer> Make(TheRoom& room, const std::shared_ptr<MyPicture
 std::shared_ptr<MediaPlayer> MakeWebP(TheRoom& room, const std::vector<std::shared_ptr<MyPicture>>& frames,
                                       const std::vector<int64_t>& delays, const std::shared_ptr<MyPicture>& target,
                                       const std::string& name);
+// The stepwise decoder of a WebP player's remaining frames, skipping the skip frames it
+// already has (canvas width × height); nil when it cannot start or the player is no WebP
+// player. When done it writes the frames to the cache file.
+std::shared_ptr<MediaPlayer> MakeWebPBgDecoder(const std::shared_ptr<MediaPlayer>& player, const fw::FolderItem& file,
+                                               int64_t skip, int64_t width, int64_t height);
+// Frame 0 of the file's decoded-animation cache and the maker of the reader that feeds
+// the rest to a WebP player; false on a miss.
+bool LoadFromCache(const fw::FolderItem& file, std::shared_ptr<MyPicture>& frame0, int64_t& delay0,
+                   int64_t& remaining,
+                   std::function<std::shared_ptr<MediaPlayer>(const std::shared_ptr<MediaPlayer>&)>& makeReader);
 }  // namespace RoomAnimationPlayers

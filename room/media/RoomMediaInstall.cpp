@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "graphics/MyPicture.h"
+#include "graphics/WebPCache.h"
+#include "graphics/WebPCodec.h"
 #include "room/TheRoom.h"
 #include "room/media/RoomAnimationPlayers.h"
 #include "room/media/RoomMediaHooks.h"
@@ -12,6 +14,12 @@ void InstallRoomMedia() {
   // Animated GIF and WebP backgrounds and spot pictures play.
   RoomMediaHooks::Current().MakeGifAnimation = RoomAnimationPlayers::Make;
   RoomMediaHooks::Current().MakeWebPAnimation = RoomAnimationPlayers::MakeWebP;
+  // A big animated WebP shows frame 0 at once, decodes or reads the rest in steps and is
+  // cached for the next visit.
+  RoomMediaHooks::Current().DecodeAnimatedFirstFrame = WebPCodec::DecodeAnimatedFirstFrame;
+  RoomMediaHooks::Current().MakeWebPBgDecoder = RoomAnimationPlayers::MakeWebPBgDecoder;
+  RoomMediaHooks::Current().WebPCacheLoadFrame0Only = RoomAnimationPlayers::LoadFromCache;
+  RoomMediaHooks::Current().WebPCacheSave = WebPCache::Save;
   auto& h = RoomModelHooks::Current();
   h.LoadDoorPic = [](TheRoomModel& model, const std::string& path, bool repaint) {
     if (auto* room = dynamic_cast<TheRoom*>(&model); room && !path.empty()) room->LoadDoorPic(fw::FolderItem(path), repaint);

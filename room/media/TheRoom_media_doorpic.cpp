@@ -93,18 +93,42 @@ void TheRoom::LoadDoorPic(const fw::FolderItem& file, bool repaint) {
           const std::string head = Head(file, 256);
           if (IsAnimatedWebP(head)) {
             if (!webpAnimationExists(record->name) && hooks.MakeWebPAnimation) {
-              std::vector<int64_t> delays;
-              int64_t loops = 0;
-              auto frames = WebPCodec::DecodeAnimated(Head(file, file.Length()), delays, loops);
-              if (!frames.empty()) {
-                record->hasAlpha = true;
-                if (auto player = hooks.MakeWebPAnimation(*this, frames, delays, picture, record->name)) {
+              record->hasAlpha = true;
+              std::shared_ptr<MyPicture> frame0;
+              int64_t delay0 = 100, remaining = 0, width = 0, height = 0;
+              std::function<std::shared_ptr<MediaPlayer>(const std::shared_ptr<MediaPlayer>&)> makeReader;
+              if (hooks.WebPCacheLoadFrame0Only &&
+                  hooks.WebPCacheLoadFrame0Only(file, frame0, delay0, remaining, makeReader) && frame0) {
+                // Frame 0 from the cache now, the other records read in steps.
+                if (auto player = hooks.MakeWebPAnimation(*this, {frame0}, {delay0}, picture, record->name)) {
                   doorWebPAnimations.push_back(player);
-                  Globals::DebugLogCat(Globals::WEB,
-                                       "[webp] animated spot '" + record->name +
-                                           "': frame0 sync path failed, fell back to full sync " +
-                                           std::to_string(frames.size()) + " frames",
-                                       fw::Color::RGB(0xCC, 0x88, 0));
+                  if (remaining > 0 && makeReader)
+                    if (auto reader = makeReader(player)) doorWebPCacheReaders.push_back(reader);
+                }
+              } else if (hooks.DecodeAnimatedFirstFrame &&
+                         (frame0 = hooks.DecodeAnimatedFirstFrame(file, delay0, width, height))) {
+                // Frame 0 decoded alone; the rest decoded in steps while it plays.
+                if (auto player = hooks.MakeWebPAnimation(*this, {frame0}, {delay0}, picture, record->name)) {
+                  doorWebPAnimations.push_back(player);
+                  if (hooks.MakeWebPBgDecoder)
+                    if (auto decoder = hooks.MakeWebPBgDecoder(player, file, 1, width, height))
+                      doorWebPDecoders.push_back(decoder);
+                }
+              } else {
+                std::vector<int64_t> delays;
+                int64_t loops = 0;
+                auto frames = WebPCodec::DecodeAnimatedFile(file, delays, loops);
+                if (!frames.empty()) {
+                  if (auto player = hooks.MakeWebPAnimation(*this, frames, delays, picture, record->name)) {
+                    doorWebPAnimations.push_back(player);
+                    if (hooks.WebPCacheSave)
+                      hooks.WebPCacheSave(file, frames, delays, frames.front()->Width, frames.front()->Height, loops);
+                    Globals::DebugLogCat(Globals::WEB,
+                                         "[webp] animated spot '" + record->name +
+                                             "': frame0 sync path failed, fell back to full sync " +
+                                             std::to_string(frames.size()) + " frames",
+                                         fw::Color::RGB(0xCC, 0x88, 0));
+                  }
                 }
               }
             }

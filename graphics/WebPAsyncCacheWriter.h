@@ -1,0 +1,43 @@
+#pragma once
+// Writes the frames a background decoder left with a WebP player into the source's cache
+// file, one lossless frame per 50 ms step, under the cache file's name plus ".tmp"; only
+// the whole file, synced, is renamed over the old cache. One writer per cache file: a
+// second start for the same file does nothing. The pending step owns the writer.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/files/FolderItem.h"
+
+class MyPicture;
+namespace fw {
+class BinaryStream;
+}
+
+class WebPAsyncCacheWriter : public std::enable_shared_from_this<WebPAsyncCacheWriter> {
+public:
+  using Frames = std::shared_ptr<std::vector<std::shared_ptr<MyPicture>>>;
+  using Delays = std::shared_ptr<std::vector<int64_t>>;
+  // Nil when nothing is written (no frames, no cache place, another writer on that file,
+  // or the header could not be written).
+  static std::shared_ptr<WebPAsyncCacheWriter> Start(fw::FolderItem source, Frames frames, Delays delays,
+                                                     int64_t canvasW, int64_t canvasH, int64_t loopCount);
+  WebPAsyncCacheWriter() = default;
+  virtual ~WebPAsyncCacheWriter();
+
+private:
+  void EncodeNext();
+  void Finish();
+  void Cleanup();
+  void schedule();
+
+  fw::FolderItem mSourceFile, mFinalFile, mTmpFile;
+  std::shared_ptr<fw::BinaryStream> mStream;
+  Frames mFrames;
+  Delays mDelays;
+  int64_t mCanvasW = 0, mCanvasH = 0, mLoopCount = 0;
+  int64_t mFrameCount = 0;
+  int64_t mNextFrameIdx = 0;
+  int64_t mStartMs = 0;
+  bool mClaimed = false;
+};

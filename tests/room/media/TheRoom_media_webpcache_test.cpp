@@ -1,0 +1,126 @@
+// A big animated WebP in a real room, with room media as the program installs it: the
+// first visit shows frame 0 at once, decodes the rest in steps and writes the cache file;
+// the next visit shows frame 0 from the cache and reads the rest from it.
+#include <gtest/gtest.h>
+
+#include "core/Pref.h"
+#include "graphics/AnimatedPictures.h"
+#include "graphics/MyPicture.h"
+#include "graphics/PicturePlus.h"
+#include "graphics/WebPCache.h"
+#include "graphics/WebPCodec.h"
+#include "platform/draw/Picture.h"
+#include "room/TheRoom.h"
+#include "room/media/MediaFolders.h"
+#include "room/media/RoomMediaInstall.h"
+#include "room/model/DoorInfo.h"
+#include "room/model/PictureInfo.h"
+#include "room/model/RoomModelHooks.h"
+#include "tests/room/media/MediaTestKit.h"
+
+namespace {
+
+using namespace kc_test;
+
+const uint32_t kColours[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu, 0xFF000000u};
+
+std::string Animation() {
+  std::vector<std::shared_ptr<MyPicture>> frames;
+  for (uint32_t colour : kColours) {
+    auto f = MyPicture::New(64, 48);
+    uint32_t* px = f->mNativePic->PixelsForWriting();
+    std::fill(px, px + 64 * 48, colour);
+    frames.push_back(f);
+  }
+  return WebPCodec::EncodeAnimated(frames, {40, 40, 40, 40, 40}, 100, 0);
+}
+
+uint32_t Px(const std::shared_ptr<fw::Picture>& p) { return p ? p->Pixels()[10 * p->Width() + 10] : 0; }
+bool Near(uint32_t a, uint32_t b) {
+  for (int s : {0, 8, 16})
+    if (std::abs(int((a >> s) & 255) - int((b >> s) & 255)) > 40) return false;
+  return true;
+}
+
+class MediaWebPCacheTest : public ::testing::Test {
+protected:
+  MediaFolderScope media{"media-webpcache"};
+  void SetUp() override {
+    Pref::roomAnimDisabled = false;
+    Pref::cacheAnimFramesToDisk = true;
+    AnimatedPictures::Install();
+    InstallRoomMedia();
+    WebPCache::ResetIndexForTests();
+    bytes = Animation();
+  }
+  void TearDown() override {
+    RoomModelHooks::Current() = RoomModelHooks{};
+    AnimatedPictures::Uninstall();
+    WebPCache::ResetIndexForTests();
+  }
+  fw::FolderItem Source(const std::string& name) {
+    return fw::FolderItem(media.Write("Srv/Pictures/" + name, bytes).string());
+  }
+  std::string bytes;
+};
+
+TEST_F(MediaWebPCacheTest, ABackgroundPlaysAtOnceAndComesFromTheCacheNextTime) {
+  if (bytes.empty()) GTEST_SKIP() << "no WebP bridge beside the tests";
+  auto file = Source("bg.webp");
+  {
+    TheRoom room;
+    room.LoadBackgroundPic(MediaFolders::LoadMyPictureSmart(file), false, file);
+    ASSERT_TRUE(room.backgroundWebPAnimation);
+    ASSERT_TRUE(room.backgroundWebPDecoder) << "the other frames are decoded in steps";
+    EXPECT_FALSE(room.backgroundWebPDecoder->IsDone());
+    EXPECT_TRUE(Near(Px(room.CurrentBG->AsMyPicture()->mNativePic), kColours[0]));
+    ASSERT_TRUE(RunLoopUntil([&] { return room.backgroundWebPDecoder->IsDone(); }, 5000));
+    ASSERT_TRUE(RunLoopUntil([&] { return std::filesystem::exists(media.Path("Srv/Pictures/bg.kcc")); }, 5000));
+    EXPECT_EQ(WebPCache::EnumByKeldar().count("Srv"), 1u);
+    room.Destroy();
+  }
+  TheRoom room;
+  room.LoadBackgroundPic(MediaFolders::LoadMyPictureSmart(file), false, file);
+  EXPECT_FALSE(room.backgroundWebPDecoder) << "nothing decoded from the source again";
+  ASSERT_TRUE(room.mWebPCacheReader);
+  EXPECT_TRUE(Near(Px(room.CurrentBG->AsMyPicture()->mNativePic), kColours[0]));
+  ASSERT_TRUE(RunLoopUntil([&] { return room.mWebPCacheReader->IsDone(); }, 5000));
+  // Every frame of the cache plays: the background reaches the last colour (stored lossless).
+  ASSERT_TRUE(RunLoopUntil([&] { return Near(Px(room.CurrentBG->AsMyPicture()->mNativePic), kColours[4]); }, 5000));
+  room.Destroy();
+}
+
+TEST_F(MediaWebPCacheTest, ASpotPictureTakesTheSameRoad) {
+  if (bytes.empty()) GTEST_SKIP() << "no WebP bridge beside the tests";
+  auto file = Source("spot.webp");
+  auto load = [&](TheRoom& room) {
+    auto record = std::make_shared<PictureInfo>();
+    record->id = 1;
+    record->name = record->fullname = "spot.webp";
+    room.PICTURES.push_back(record);
+    auto spot = std::make_shared<DoorInfo>();
+    spot->parentroom = &room;
+    spot->id = 1;
+    spot->AddStatePic(1, 0, 0, false);
+    room.door.push_back(spot);
+    room.LoadDoorPic(file, false);
+  };
+  {
+    TheRoom room;
+    load(room);
+    ASSERT_EQ(room.doorWebPAnimations.size(), 1u);
+    ASSERT_EQ(room.doorWebPDecoders.size(), 1u);
+    EXPECT_TRUE(room.doorWebPCacheReaders.empty());
+    ASSERT_TRUE(RunLoopUntil([&] { return std::filesystem::exists(media.Path("Srv/Pictures/spot.kcc")); }, 5000));
+    room.Destroy();
+  }
+  TheRoom room;
+  load(room);
+  ASSERT_EQ(room.doorWebPAnimations.size(), 1u);
+  EXPECT_TRUE(room.doorWebPDecoders.empty());
+  ASSERT_EQ(room.doorWebPCacheReaders.size(), 1u);
+  ASSERT_TRUE(RunLoopUntil([&] { return room.doorWebPCacheReaders[0]->IsDone(); }, 5000));
+  room.Destroy();
+}
+
+}  // namespace
