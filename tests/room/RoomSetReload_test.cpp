@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "room/dispatch/RoomSetReload.h"
+#include "tests/support/CrashRing.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ SpotP MakeSpot(int64_t id, bool temp, std::vector<std::pair<int64_t, bool>> stat
 PicP Pic(int64_t id, const std::string& name) { return std::make_shared<Picture>(Picture { id, name }); }
 
 TEST(RoomSetReload, NothingOfScriptsSkipsTheWholeStep) {
+  kc_test::ClearCrashRing();  // another test's clash lines would read as this one's
   std::vector<SpotP> door { MakeSpot(1, false, { { 1, false } }), MakeSpot(1, false, {}) };
   std::vector<PicP> pictures { Pic(1, "a.png") };
   RoomSetReload::PutBackScriptContent(door, pictures, {}, { Pic(1, "a.png") });
@@ -34,6 +36,7 @@ TEST(RoomSetReload, NothingOfScriptsSkipsTheWholeStep) {
 }
 
 TEST(RoomSetReload, ScriptPicturesComeBackOrMoveToFreeIds) {
+  kc_test::ClearCrashRing();
   const auto scriptSpot = MakeSpot(5, true, { { 7, false }, { 8, false }, { 9, false } });
   auto saved = MakeSpot(5, false, { { 1, false }, { 20000, true } });
   std::vector<SpotP> door { saved };
