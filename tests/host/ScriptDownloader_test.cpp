@@ -3,6 +3,7 @@
 // visit that asked, or to the user's script.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -288,4 +289,28 @@ TEST_F(DownloaderTest, EventsAStaleScriptRaisesInTheRoomNowShownFindItsSpots) {
   EXPECT_EQ(room->sent, (std::vector<std::string>{"talk Fountain", "talk after:"}))
       << "the face change's handlers run as the shown room's; the stale script stays stale";
   EXPECT_FALSE(kc().staleRun);
+}
+
+TEST_F(DownloaderTest, ProgressReachesOnlyTheSpotWhoseTransferMoves) {
+  const std::string big(300000, 'x');
+  HttpTestServer server([&](const HttpRequest& r) { return Typed("text/plain", r.path == "/big" ? big : "small"); });
+  const std::string handlers =
+      On("HTTPRECEIVEPROGRESS", "{ \"recv \" ME & SAY } BYTESRECEIVED 0 > TOTALBYTES 0 >= AND IF") +
+      On("HTTPRECEIVED", "\"done \" ME & SAY");
+  addSpot(5, handlers);
+  addSpot(6, handlers);
+  auto& d = roomLoader();
+  get(d, 5, server.BaseURL() + "/big");
+  get(d, 6, server.BaseURL() + "/small");
+  ASSERT_TRUE(RunLoopUntil([&] {
+    return std::find(room->sent.begin(), room->sent.end(), "talk done 6") != room->sent.end();
+  }, 10000));
+  int recv5 = 0;
+  std::vector<std::string> others;
+  for (const auto& t : room->sent) {
+    if (t == "talk recv 5") ++recv5;
+    else if (t != "talk recv 6") others.push_back(t);
+  }
+  EXPECT_GT(recv5, 0) << "the big page's progress reaches the spot that asked for it";
+  EXPECT_EQ(others, (std::vector<std::string>{"talk done 5", "talk done 6"}));
 }
