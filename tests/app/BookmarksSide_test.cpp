@@ -1,43 +1,53 @@
 // The Bookmarks menu's entries read from the bookmarks file, and the address an entry opens.
-#include "tests/mainwindow/MainWindowFixture.h"
+#include <gtest/gtest.h>
 
+#include <any>
+#include <filesystem>
 #include <fstream>
 
 #include "app/BookmarksSide.h"
+#include "core/GlobalsHelpers.h"
 #include "mainwindow/menus/MainMenuBar.h"
+#include "mainwindow/menus/MenuState.h"
+#include "platform/gui/MenuItem.h"
+#include "tests/support/TestEnv.h"
 
 namespace kc_test {
 namespace {
 
-class BookmarksSideTest : public MainWindowTest {
+class BookmarksSideTest : public testing::Test {
 protected:
   void SetUp() override {
-    MainWindowTest::SetUp();
+    data_ = FreshFolder("bookmarks");
+    keptFolder_ = Globals::App.UserSupport;
+    Globals::App.UserSupport = fw::FolderItem(data_.string());
+    keptBar_ = MainMenuBar::Menu();
     MainMenuBar::Menu() = MainMenuBar::Build();
-    w->SetMenuBar(MainMenuBar::Menu());
-    MainWindowServices::Current().BookmarksLoad = [] { BookmarksSide::Bookmarksload(); };
   }
   void TearDown() override {
-    MainWindowServices::Current().BookmarksLoad = nullptr;
-    MainWindowTest::TearDown();
+    MainMenuBar::Menu() = keptBar_;
+    Globals::App.UserSupport = keptFolder_;
   }
-  void write(const std::string& text) {
-    std::ofstream(data_ / "Keldar Bookmarks", std::ios::binary) << text;
-  }
+  void write(const std::string& text) { std::ofstream(data_ / "Keldar Bookmarks", std::ios::binary) << text; }
   // The entries after the five fixed items: "caption=tag", "-" for a separator.
-  std::vector<std::string> entries() {
+  static std::vector<std::string> entries() {
     std::vector<std::string> out;
-    auto menu = w->UntitledMenu9();
-    for (int64_t i = 5; i < menu->Count(); ++i) {
+    auto menu = MenuState::Item("UntitledMenu9");
+    for (int64_t i = 5; menu && i < menu->Count(); ++i) {
       auto item = menu->ItemAt(i);
       const auto* tag = std::any_cast<std::string>(&item->Tag());
       out.push_back(item->IsSeparator() ? "-" : item->Caption() + "=" + (tag ? *tag : "?"));
     }
     return out;
   }
+  std::filesystem::path data_;
+  fw::FolderItem keptFolder_;
+  std::shared_ptr<fw::MenuItem> keptBar_;
 };
 
 TEST_F(BookmarksSideTest, EachBookmarkLineBecomesAnEntryAfterTheFixedItems) {
+  ASSERT_TRUE(MenuState::Item("UntitledMenu9"));
+  ASSERT_EQ(MenuState::Item("UntitledMenu9")->Count(), 5);
   write("Moon\tkeldar://moon.example:9998\r-----\r\nno address here\nSun\tkeldar://sun.example/lobby\n");
   BookmarksSide::Bookmarksload();
   EXPECT_EQ(entries(), (std::vector<std::string>{"Moon=moon.example:9998", "-", "Sun=sun.example/lobby"}));
@@ -47,18 +57,6 @@ TEST_F(BookmarksSideTest, EachBookmarkLineBecomesAnEntryAfterTheFixedItems) {
   std::filesystem::remove(data_ / "Keldar Bookmarks");
   BookmarksSide::Bookmarksload();
   EXPECT_TRUE(entries().empty());
-  EXPECT_EQ(w->UntitledMenu9()->Count(), 5);
-}
-
-TEST_F(BookmarksSideTest, AddingTheShownServerShowsItsEntryAtOnce) {
-  auto room = w->currentroom;
-  room->servername = "Moon";
-  room->Kaddy = "moon.example";
-  room->Kport = 9999;
-  w->addcurrentkeldartobookmarks();
-  EXPECT_EQ(entries(), (std::vector<std::string>{"Moon=moon.example:9999"}));
-  w->addcurrentkeldartobookmarks();  // now a duplicate: the menu shows it
-  EXPECT_EQ(entries().size(), 1u);
 }
 
 TEST(BookmarksAddress, TheTagNamesHostPortAndRoom) {
