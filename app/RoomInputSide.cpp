@@ -8,6 +8,7 @@
 
 #include "app/AppMenuServices.h"
 #include "core/GlobalsHelpers.h"
+#include "host/KeldarController.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/menus/MenuState.h"
@@ -115,6 +116,12 @@ public:
       case Cursor::Eyedropper: cursor = PaintCursors::eyedropper(); break;
       case Cursor::Layout: cursor = Globals::mLayoutCursor ? Globals::mLayoutCursor : fw::MouseCursor::StandardArrow(); break;
     }
+    // A cursor the shown room's scripts chose stays in force, and stands for the arrow;
+    // only the layout helper shows its own over it.
+    auto w = MainIfOpen();
+    auto script = w && w->currentroom && w->currentroom->KeldarControl ? w->currentroom->KeldarControl->customCursor
+                                                                       : nullptr;
+    if (script && kind != Cursor::Layout) cursor = script;
     // Only a change is handed to the desktop.
     if (cursor && c->Cursor() != cursor) c->SetMouseCursor(cursor);
   }

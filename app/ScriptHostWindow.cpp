@@ -24,6 +24,9 @@ public:
   void ShowColoredStatus(const std::string& text, fw::Color, bool, int64_t, int64_t) override {
     if (auto w = MainIfOpen()) w->SetStatusMsg(text);
   }
+  void SetBGcursor(const std::shared_ptr<fw::MouseCursor>& cursor) override {
+    if (auto w = MainIfOpen()) w->SetBGcursor(cursor);
+  }
   bool RoomMouse(int64_t& x, int64_t& y) override {
     auto w = MainIfOpen();
     if (!w || !w->currentroom) return false;

@@ -1,15 +1,20 @@
 #include "app/TabSessionSide.h"
 
 #include "app/Splash.h"
+#include "host/KeldarController.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainAccessor.h"
 #include "mainwindow/MainTabsHooks.h"
 #include "mainwindow/MainWindowServices.h"
+#include "room/TheRoom.h"
 #include "ui/ThemeHooks.h"
 
 namespace {
 struct AppTabsHooks : MainTabsHooks {
   std::shared_ptr<fw::Picture> Splash(bool graphicsToggle) override { return Pref::getSplash(graphicsToggle); }
+  std::shared_ptr<fw::MouseCursor> ScriptCursor(TheRoom& room) override {
+    return room.KeldarControl ? room.KeldarControl->customCursor : nullptr;
+  }
 };
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "app/HtmlChatLogSide.h"
 #include "app/AppMenuHandlers.h"
 #include "app/ChatCommandsSide.h"
+#include "app/BookmarksSide.h"
 #include "app/ClassicChatLogSide.h"
 #include "app/EmoticonsInstall.h"
 #include "app/MainWindowSide.h"
@@ -79,6 +80,8 @@ int main(int argc, char** argv) {
   InstallScriptHost();
   auto app = std::make_unique<AppClass>();
   RegisterAppMenuHandlers(*app);
+  // The Bookmarks menu's entries from the bookmarks file, each opening its server.
+  InstallBookmarks();
   // Asked by the system to end (a logout, Ctrl+C in a terminal): quit as the menu's Quit
   // does, so that the shutdown runs and the next start sees a clean end.
   fw::OnTerminateRequest([&app] { app->RequestQuit(); });

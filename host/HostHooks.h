@@ -14,6 +14,9 @@
 #include "script/engine/ZirnEventHandlers.h"
 
 class TheRoom;
+namespace fw {
+class MouseCursor;
+}
 
 struct HostHooks {
   virtual ~HostHooks() = default;
@@ -50,6 +53,9 @@ struct HostHooks {
   // opacity (0 to 255).
   virtual void ShowColoredStatus(const std::string& /*text*/, fw::Color /*colour*/, bool /*valid*/,
                                  int64_t /*seconds*/, int64_t /*opacity*/) {}
+  // The room view shows the cursor, unless the shown room's scripts chose another (none:
+  // the standard pointer).
+  virtual void SetBGcursor(const std::shared_ptr<fw::MouseCursor>& /*cursor*/) {}
   // The mouse over the shown room, in room pixels; false when it cannot tell.
   virtual bool RoomMouse(int64_t& /*x*/, int64_t& /*y*/) { return false; }
 

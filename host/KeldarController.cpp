@@ -10,6 +10,7 @@
 #include "host/KeldarZirnExecutionContext.h"
 #include "host/KeldarZirnModule.h"
 #include "host/RoomScriptDownloader.h"
+#include "platform/gui/Cursor.h"
 #include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
 #include "room/model/DoorInfo.h"
@@ -101,6 +102,8 @@ KeldarController::DownloadState KeldarController::download(bool roomKind) const 
 void KeldarController::RoomCleared() {
   if (scriptManager) scriptManager->clearAlarms();
   mSpotScripts.clear();
+  customCursor.reset();
+  if (parentroom && HostHooks::Get().IsCurrentRoom(*parentroom)) HostHooks::Get().SetBGcursor(nullptr);
 }
 
 void KeldarController::Destroy() {

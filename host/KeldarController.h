@@ -26,6 +26,9 @@ class DoorInfo;
 class ScriptDownloader;
 class RoomScriptDownloader;
 class CyborgScriptDownloader;
+namespace fw {
+class MouseCursor;
+}
 
 class KeldarController {
 public:
@@ -172,6 +175,24 @@ public:
   bool staleRun { false };
   int64_t staleSkips { 0 };
   bool cantEscape { false };
+  // The cursor the room's scripts chose for the room view; none until one does, and again
+  // when another room is entered or the connection closes.
+  std::shared_ptr<fw::MouseCursor> customCursor;
+
+  // Runs the room's own events of a stale run (a downloaded script of a room left that
+  // moves the user, say) as ordinary runs: they belong to the room now shown and must find
+  // its spots. The stale mode comes back when they return.
+  class FreshRun {
+  public:
+    explicit FreshRun(KeldarController& kc) : kc_(kc), was_(kc.staleRun) { kc.staleRun = false; }
+    ~FreshRun() { kc_.staleRun = was_; }
+    FreshRun(const FreshRun&) = delete;
+    FreshRun& operator=(const FreshRun&) = delete;
+
+  private:
+    KeldarController& kc_;
+    bool was_;
+  };
 
   // ---- web transfers: one downloader per script kind, made on first use
   ScriptDownloader& initScriptLoader();

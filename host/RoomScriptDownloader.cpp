@@ -64,10 +64,11 @@ void RoomScriptDownloader::NoteStale(int64_t spot, const std::string& label) {
 
 void RoomScriptDownloader::executeHTTPRECEIVED(int64_t spot, bool stale) {
   if (!controller || (stale && spot != KeldarController::kCachedSpot)) return;
+  const bool was = controller->staleRun;
   controller->staleRun = stale;
   controller->triggerHotspotEvent(spot, "HTTPRECEIVED");
   if (controller) controller->triggerHotspotEvent(spot, "HTTPRECIEVED");
-  if (controller) controller->staleRun = false;
+  if (controller) controller->staleRun = was;
 }
 
 void RoomScriptDownloader::ErrorEvent(const std::string& url) {
@@ -105,9 +106,10 @@ void RoomScriptDownloader::runReceived(int64_t spot, bool stale) {
   auto ctx = zirnMake<KeldarZirnExecutionContext>(kc.scriptManager.get());
   ctx->hotspotId = spot;
   kc.cantEscape = cantEscape;
+  const bool wasStale = kc.staleRun;
   kc.staleRun = stale;
   kc.scriptManager->executeTokenListWithContext(*list, *ctx);
-  kc.staleRun = false;
+  kc.staleRun = wasStale;
   kc.cantEscape = false;
   if (stale && kc.staleSkips > 0)
     Globals::DebugLogCat(Globals::ZIRN, "[STALE] " + std::to_string(kc.staleSkips) + " spots/alarms of the room left not made",
@@ -151,4 +153,12 @@ void RoomScriptDownloader::ReceivedPageEvent(const std::string& content, const s
     contents = { content, {} };
     executeHTTPRECEIVED(t.spot, stale);
   }
+}
+
+void defaultScriptDownloader::Event_ReceivedHeaders(const HTTPHeaders& headers, const std::string&,
+                                                    const std::string&, const std::string&, const std::string&) {
+  if (!controller || !controller->parentroom) return;
+  auto found = headers.find("roomidscriptlist");
+  const std::string list = found == headers.end() ? std::string() : found->second;
+  controller->parentroom->roomids = fw::String::Split(list, ",");
 }

@@ -51,7 +51,13 @@ private:
 };
 
 // The server's default room script for the room model: its answers go to the cached script.
+// Every successful answer also renews the room's list of rooms that have a default script
+// from its "roomidscriptlist" header (an answer without it leaves no room in the list).
 class defaultScriptDownloader : public RoomScriptDownloader {
 public:
   using RoomScriptDownloader::RoomScriptDownloader;
+
+protected:
+  void Event_ReceivedHeaders(const HTTPHeaders& headers, const std::string& type, const std::string& subtype,
+                             const std::string& fileName, const std::string& url) override;
 };

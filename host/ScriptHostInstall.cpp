@@ -48,20 +48,34 @@ void InstallScriptHost() {
   KeldarPropCommands::Register();
   KeldarPenCommands::Register();
   RoomModelHooks& h = RoomModelHooks::Current();
+  // The room's own events: never in a stale run's mode, even when such a run raised them.
   h.triggerEvents = [](TheRoomModel& m, const std::string& e) {
-    if (TheRoom* r = AsRoom(m)) KeldarController::Of(*r).triggerEvents(e);
+    TheRoom* r = AsRoom(m);
+    if (!r) return;
+    KeldarController& kc = KeldarController::Of(*r);
+    KeldarController::FreshRun fresh(kc);
+    kc.triggerEvents(e);
   };
   h.triggerHotspotEvent = [](TheRoomModel& m, DoorInfo& spot, const std::string& e) {
     TheRoom* r = AsRoom(m);
-    return r && KeldarController::Of(*r).triggerHotspotEvent(spot, e);
+    if (!r) return false;
+    KeldarController& kc = KeldarController::Of(*r);
+    KeldarController::FreshRun fresh(kc);
+    return kc.triggerHotspotEvent(spot, e);
   };
   h.triggerHotspotEvents = [](TheRoomModel& m, const std::string& e) {
     TheRoom* r = AsRoom(m);
-    return r && KeldarController::Of(*r).triggerHotspotEvents(e);
+    if (!r) return false;
+    KeldarController& kc = KeldarController::Of(*r);
+    KeldarController::FreshRun fresh(kc);
+    return kc.triggerHotspotEvents(e);
   };
   h.triggerCyborgEvent = [](TheRoomModel& m, const std::string& e) {
     TheRoom* r = AsRoom(m);
-    return r && KeldarController::Of(*r).triggerCyborgEvent(e);
+    if (!r) return false;
+    KeldarController& kc = KeldarController::Of(*r);
+    KeldarController::FreshRun fresh(kc);
+    return kc.triggerCyborgEvent(e);
   };
   h.staleRun = [](TheRoomModel& m) {
     TheRoom* r = AsRoom(m);

@@ -64,9 +64,10 @@ void HTTP11Socket::_Redirect(const std::string& where) {
   std::string here = hostAddress + ":" + std::to_string(httpPort);
   for (auto& c : here) c = char(std::tolower(uint8_t(c)));
   if (Authority(target) != here) {
-    // Credentials the owner set are for this host only.
+    // Credentials and the user's identity the owner set are for this host only.
     requestHeaders.erase("Authorization");
     requestHeaders.erase("Proxy-Authorization");
+    requestHeaders.erase("Userkey");
   }
   _executeRequest(target);
 }

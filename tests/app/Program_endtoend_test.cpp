@@ -62,17 +62,27 @@ TEST_F(ProgramEndToEnd, TheTalkLineShowsAboveTheSpeaker) {
   const int bandLeft = kVisitorX - 120, bandTop = menuBar, bandWidth = 240;
   const int bandHeight = std::min(roomBottom, roomTop + kVisitorY + 20) - bandTop;
   std::optional<kc_test::XObserver::Image> after;
+  int64_t changedPixels = 0;
   const bool changed = roomDrawn && WaitFor([&] {
     after = x.Grab(*window);
-    return after && after->Differences(*before, bandLeft, bandTop, bandWidth, bandHeight) > 50;
+    changedPixels = after ? after->Differences(*before, bandLeft, bandTop, bandWidth, bandHeight) : 0;
+    return changedPixels > 50;
   }, 5000);
+  // A bubble is a filled shape: thousands of pixels by the speaker change, not the few of
+  // a caret or a repainted name (it may still be growing at the first change).
+  const bool bubble = changed && WaitFor([&] {
+    after = x.Grab(*window);
+    changedPixels = after ? after->Differences(*before, bandLeft, bandTop, bandWidth, bandHeight) : 0;
+    return changedPixels > 2000;
+  }, 3000);
   if (const char* keep = std::getenv("KC_E2E_IMAGES")) {  // for a person to look at
     before->WritePPM(std::string(keep) + "/before.ppm");
     if (after) after->WritePPM(std::string(keep) + "/after.ppm");
   }
   CloseAndExpectCleanEnd();
-  if (!roomDrawn) GTEST_SKIP() << "the room area draws nothing yet, so a talk bubble cannot show in it";
+  ASSERT_TRUE(roomDrawn) << "the room area draws nothing";
   EXPECT_TRUE(changed) << "the window's image did not change above the speaker after the talk line";
+  EXPECT_TRUE(bubble) << "only " << changedPixels << " pixels changed by the speaker: no bubble";
 }
 
 TEST_F(ProgramEndToEnd, TheVisitorWearsItsSmileyFaceFromTheInstalledSet) {

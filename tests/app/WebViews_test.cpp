@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "app/App.h"
 #include "app/WebViewsInstall.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/MessageDialog.h"
@@ -20,8 +21,12 @@ namespace {
 using namespace kc_test;
 
 struct WebViewsTest : RoomViewTest {
+  // The program's own application object, made first so that it is the current one and
+  // goes with the test (the application tests after this one make theirs).
+  std::unique_ptr<AppClass> app;
   std::unique_ptr<HttpTestServer> server;
   void SetUp() override {
+    app = std::make_unique<AppClass>();
     RoomViewTest::SetUp();
     WebViewMac::ResetForTests();
     InstallWebViews();
@@ -40,6 +45,7 @@ struct WebViewsTest : RoomViewTest {
     UninstallWebViews();
     server.reset();
     RoomViewTest::TearDown();
+    app.reset();
   }
   static bool logged(const std::string& part) {
     for (const auto& line : Globals::mCrashRing)

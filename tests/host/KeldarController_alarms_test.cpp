@@ -1,5 +1,6 @@
 // SETALARM for a spot, the cached script and the user's script on the test's tick clock,
 // and the runs of a stale web answer.
+#include "platform/gui/Cursor.h"
 #include "tests/host/HostTestSupport.h"
 
 using namespace kc_test;
@@ -52,7 +53,7 @@ TEST_F(HostTest, AStaleRunFindsNoSpotArmsNoAlarmAndReportsToTheDebugLogOnly) {
   EXPECT_FALSE(kc().triggerHotspotEvent(5, "SELECT"));
   EXPECT_FALSE(kc().triggerHotspotEvents("SELECT"));
   kc().setSpotAlarm(true, 5, 1);  // the spot is not found
-  room->triggerEvents("ENTER");   // the user's alarm is refused and counted, its error not shown
+  kc().triggerEvents("ENTER");    // the user's alarm is refused and counted, its error not shown
   EXPECT_EQ(kc().staleSkips, 1);
   EXPECT_TRUE(kc().scriptManager->alarms.empty());
   EXPECT_TRUE(hooks->lines.empty());
@@ -66,4 +67,30 @@ TEST_F(HostTest, EnteringAnotherRoomDropsEveryAlarm) {
   room->clearroomForDispatch(true);
   advance(20);
   EXPECT_TRUE(room->sent.empty());
+}
+
+namespace {
+struct CursorHooks : HostRecorder {
+  bool shown = true;
+  std::vector<std::shared_ptr<fw::MouseCursor>> asked;
+  bool IsCurrentRoom(TheRoom&) override { return shown; }
+  void SetBGcursor(const std::shared_ptr<fw::MouseCursor>& c) override { asked.push_back(c); }
+};
+}  // namespace
+
+TEST_F(HostTest, TheScriptCursorGoesWithTheRoomAndOnlyTheShownViewIsTold) {
+  auto cursors = std::make_shared<CursorHooks>();
+  HostHooks::Install(cursors);
+  const auto finger = fw::MouseCursor::FingerPointer();
+  for (bool shown : {true, false}) {
+    cursors->shown = shown;
+    cursors->asked.clear();
+    kc().customCursor = finger;
+    room->clearroomForDispatch(false);  // the room described again keeps it
+    EXPECT_EQ(kc().customCursor, finger);
+    room->clearroomForDispatch(true);
+    EXPECT_EQ(kc().customCursor, nullptr);
+    ASSERT_EQ(cursors->asked.size(), shown ? 1u : 0u) << "a tab behind leaves the view alone";
+    if (shown) EXPECT_EQ(cursors->asked[0], nullptr);
+  }
 }

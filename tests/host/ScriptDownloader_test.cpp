@@ -3,6 +3,7 @@
 // visit that asked, or to the user's script.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,8 @@
 #include "core/Declares.h"
 #include "core/GlobalsHelpers.h"
 #include "host/RoomScriptDownloader.h"
+#include "room/media/RoomMediaHooks.h"
+#include "room/model/UserInfo.h"
 #include "tests/host/HostTestSupport.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestEnv.h"
@@ -92,6 +95,24 @@ TEST_F(DownloaderTest, TheSevenStandardHeadersAndTheIdentityOnlyForTheMediaHost)
 
   d.resetHeaders();
   EXPECT_TRUE(d.requestHeaders.empty());
+}
+
+TEST_F(DownloaderTest, TheIdentityDoesNotFollowARedirectToAnotherHost) {
+  HttpTestServer other([](const HttpRequest&) { return Typed("text/plain", "elsewhere"); });
+  HttpTestServer media([&](const HttpRequest& r) {
+    if (r.path == "/media/away") return HttpReply::Full(302, "", {"Location: " + other.BaseURL() + "/x"});
+    if (r.path == "/media/here") return HttpReply::Full(302, "", {"Location: /media/b.txt"});
+    return Typed("text/plain", "ok");
+  });
+  room->serverhttp = media.BaseURL() + "/media/";
+  auto& d = roomLoader();
+  get(d, 5, media.BaseURL() + "/media/away");
+  ASSERT_TRUE(other.WaitForRequests(1));
+  EXPECT_FALSE(other.Requests()[0].HasHeader("Userkey"));
+  EXPECT_EQ(other.Requests()[0].Header("Origin"), "room") << "the other headers still go";
+  get(d, 5, media.BaseURL() + "/media/here");
+  ASSERT_TRUE(media.WaitForRequests(3));
+  EXPECT_EQ(media.Requests()[2].Header("Userkey"), "user-key-1") << "a redirect on the media host keeps it";
 }
 
 TEST_F(DownloaderTest, TheServersTokenGoesOnlyUnderAGrantedPrefix) {
@@ -214,4 +235,82 @@ TEST_F(DownloaderTest, PicturesAndSoundsAreSavedUnderCheckedNamesInTheMediaFolde
   ASSERT_EQ(::lstat(file.parent_path().c_str(), &st), 0);
   EXPECT_TRUE(S_ISDIR(st.st_mode));
   EXPECT_EQ(st.st_mode & 0777, 0700u);
+}
+
+TEST_F(DownloaderTest, TheDefaultScriptAnswerListsTheRoomsThatHaveOne) {
+  HttpTestServer server([](const HttpRequest& r) {
+    if (r.path == "/media/defaultscript.php")
+      return HttpReply::Full(200, "\"default\" SAY", {"Content-Type: text/zirnscript", "roomidscriptlist: 1,5,12"});
+    return Typed("text/zirnscript", "\"room five\" SAY");
+  });
+  room->serverhttp = server.BaseURL() + "/media/";
+  // The hooks the main window installs: a default-script downloader on the room's host.
+  auto& media = RoomMediaHooks::Current();
+  media.MakeDefaultScriptLoader = [](TheRoom& r) -> std::shared_ptr<HTTPFileManager> {
+    auto loader = std::make_shared<defaultScriptDownloader>(&KeldarController::Of(r), true);
+    loader->setGetHeaders();
+    return loader;
+  };
+  media.QueueDefaultScript = [](TheRoom& r, HTTPFileManager& loader, int64_t spot, int64_t visit) {
+    KeldarController::Of(r).setIsRoomScript(true);
+    static_cast<RoomScriptDownloader&>(loader).QueueSpot(spot, visit);
+  };
+  room->requestDefaultRoomScript("");
+  ASSERT_TRUE(waitSent(1));
+  EXPECT_EQ(room->sent[0], "talk default");
+  EXPECT_EQ(room->roomids, (std::vector<std::string>{"1", "5", "12"}));
+  room->requestDefaultRoomScript("6");
+  room->requestDefaultRoomScript("5");
+  ASSERT_TRUE(waitSent(2));
+  EXPECT_EQ(room->sent[1], "talk room five");
+  EXPECT_EQ(server.RequestCount(), 2u) << "room 6 has no default script";
+  EXPECT_EQ(server.Requests()[1].path, "/media/defaultscript5.php");
+  EXPECT_TRUE(room->roomids.empty()) << "an answer without the list leaves none";
+  room->defaultScriptLoader.reset();
+  RoomMediaHooks::Current().MakeDefaultScriptLoader = nullptr;
+  RoomMediaHooks::Current().QueueDefaultScript = nullptr;
+}
+
+TEST_F(DownloaderTest, EventsAStaleScriptRaisesInTheRoomNowShownFindItsSpots) {
+  HttpTestServer server([](const HttpRequest&) {
+    return Typed("text/zirnscript", "3 SETFACE \"after:\" 7 SPOTNAME & SAY");
+  });
+  auto me = std::make_shared<UserInfo>();
+  me->userid = 5;
+  me->parentroom = room.get();
+  room->user.push_back(me);
+  room->currentUserId = 5;
+  room->currentUser = me;
+  addSpot(7, On("FACECHANGE", "7 SPOTNAME SAY"))->name = "Fountain";
+  auto& d = roomLoader();
+  get(d, 5, server.BaseURL() + "/script");
+  ++room->roomVisit;  // the answer comes after the user changed rooms
+  ASSERT_TRUE(waitSent(2));
+  EXPECT_EQ(room->sent, (std::vector<std::string>{"talk Fountain", "talk after:"}))
+      << "the face change's handlers run as the shown room's; the stale script stays stale";
+  EXPECT_FALSE(kc().staleRun);
+}
+
+TEST_F(DownloaderTest, ProgressReachesOnlyTheSpotWhoseTransferMoves) {
+  const std::string big(300000, 'x');
+  HttpTestServer server([&](const HttpRequest& r) { return Typed("text/plain", r.path == "/big" ? big : "small"); });
+  const std::string handlers =
+      On("HTTPRECEIVEPROGRESS", "{ \"recv \" ME & SAY } BYTESRECEIVED 0 > TOTALBYTES 0 >= AND IF") +
+      On("HTTPRECEIVED", "\"done \" ME & SAY");
+  addSpot(5, handlers);
+  addSpot(6, handlers);
+  auto& d = roomLoader();
+  get(d, 5, server.BaseURL() + "/big");
+  get(d, 6, server.BaseURL() + "/small");
+  ASSERT_TRUE(RunLoopUntil([&] {
+    return std::find(room->sent.begin(), room->sent.end(), "talk done 6") != room->sent.end();
+  }, 10000));
+  int recv5 = 0;
+  std::vector<std::string> others;
+  for (const auto& t : room->sent) {
+    if (t == "talk recv 5") ++recv5;
+    else if (t != "talk recv 6") others.push_back(t);
+  }
+  EXPECT_GT(recv5, 0) << "the big page's progress reaches the spot that asked for it";
+  EXPECT_EQ(others, (std::vector<std::string>{"talk done 5", "talk done 6"}));
 }

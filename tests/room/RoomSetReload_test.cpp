@@ -36,6 +36,7 @@ TEST(RoomSetReload, NothingOfScriptsSkipsTheWholeStep) {
 }
 
 TEST(RoomSetReload, ScriptPicturesComeBackOrMoveToFreeIds) {
+  kc_test::ClearCrashRing();
   const auto scriptSpot = MakeSpot(5, true, { { 7, false }, { 8, false }, { 9, false } });
   auto saved = MakeSpot(5, false, { { 1, false }, { 20000, true } });
   std::vector<SpotP> door { saved };
