@@ -51,7 +51,7 @@ TEST_F(PaintTest, AvatarsPropsTagsAndBubblesAreDrawnOverTheBackground) {
   Background(300, 200);
   auto face = Prop(1, 44, 44, fw::Color::RGB(0, 200, 0));
   auto u = AddUser(7, "Ann", 100, 100, face);
-  auto hat = std::make_shared<PropInfo>(2, 0u, int16_t(21 - 5), int16_t(21 - 40), 0, Solid(10, 10, fw::Color::RGB(0, 0, 255)));
+  auto hat = Shown(std::make_shared<PropInfo>(2, 0u, int16_t(21 - 5), int16_t(21 - 40), 0, Solid(10, 10, fw::Color::RGB(0, 0, 255))));
   u->props = { hat };
   auto loose = Prop(3, 20, 20, fw::Color::RGB(0, 0, 255));
   PropM::ResetPropCache();
@@ -268,6 +268,80 @@ TEST_F(PaintTest, StrokesBehindAndInFrontOfTheUsers) {
   EXPECT_EQ(Pixel(f, 20, 88), 0xFFFFFF00u) << "a filled polygon";
 }
 
+// Strokes are kept drawn between frames: one added later shows, one taken away or a
+// replaced list leaves no mark, and a new room size redraws them.
+TEST_F(PaintTest, StrokesAddedOrRemovedBetweenFramesShowAsTheyStand) {
+  Background(200, 100, fw::Color::RGB(0, 0, 0));
+  auto line = [&](int64_t y, fw::Color c, int16_t type = 0) {
+    auto d = std::make_shared<DrawInfo>();
+    d->type = type;
+    d->pensize = 4;
+    d->rgbcolor = c;
+    d->pointsMac = { 20, y, 180, y };
+    return d;
+  };
+  const uint32_t black = 0xFF000000u;
+  auto red = line(20, fw::Color::RGB(255, 0, 0));
+  room->draw = { red };
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 21), 0xFFFF0000u);
+  auto blue = line(60, fw::Color::RGB(0, 0, 255));
+  room->draw.push_back(blue);
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 21), 0xFFFF0000u) << "the earlier stroke stays";
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 61), 0xFF0000FFu) << "the added stroke shows";
+  room->draw = { blue };
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 21), black) << "a removed stroke is gone";
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 61), 0xFF0000FFu);
+  // Same length, another stroke at the front of the list: drawn anew, not appended.
+  room->draw = { line(80, fw::Color::RGB(0, 255, 0)) };
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 61), black);
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 81), 0xFF00FF00u);
+  room->draw.push_back(line(10, fw::Color::RGB(255, 255, 0), int16_t(DrawInfo::kFront)));
+  Background(300, 150, fw::Color::RGB(0, 0, 0));
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 81), 0xFF00FF00u) << "redrawn at the new size";
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 11), 0xFFFFFF00u) << "front strokes keep their own layer";
+  room->draw.clear();
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 81), black);
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 11), black);
+}
+
+// A prop still fading in shows at fadein / 10 of its strength, worn or loose, and a
+// dimmed wearer halves that again.
+TEST_F(PaintTest, PropsFadingInShowAtTheirStep) {
+  Background(200, 100, fw::Color::RGB(0, 0, 0));
+  auto face = Prop(1, 20, 20, fw::Color::RGB(0, 200, 0));
+  auto u = AddUser(7, "Ann", 50, 50, face);
+  auto loose = Prop(3, 20, 20, fw::Color::RGB(0, 0, 200));
+  PropM::ResetPropCache();
+  PropM::prop.insert(PropM::prop.begin(), loose);
+  room->loosepropsid = { 0, 3 };
+  room->loosepropsx = { 0, 140 };
+  room->loosepropsy = { 0, 40 };
+  struct Case {
+    uint8_t step;
+    int faceGreen, looseBlue;
+  } cases[] = { { 10, 200, 200 }, { 5, 100, 100 }, { 0, 0, 0 } };
+  for (const auto& c : cases) {
+    face->fadein = c.step;
+    loose->fadein = c.step;
+    room->PAINTROOM();
+    EXPECT_NEAR(int(Pixel(*room->bufferDbl, 50, 50) >> 8 & 255), c.faceGreen, 2) << int(c.step);
+    EXPECT_NEAR(int(Pixel(*room->bufferDbl, 150, 50) & 255), c.looseBlue, 2) << int(c.step);
+  }
+  face->fadein = 5;
+  AddUser(1, "Other", 10, 10);
+  room->AddWhisperUser(1, "Me");
+  room->currentUserId = 2;
+  room->PAINTROOM();
+  EXPECT_NEAR(int(Pixel(*room->bufferDbl, 50, 50) >> 8 & 255), 50, 2) << "dimmed and fading";
+  PropM::ResetPropCache();
+}
+
 TEST_F(PaintTest, HoveredUserIsBrightenedButNeverTheOwn) {
   Background(200, 100, fw::Color::RGB(0, 0, 0));
   room->currentUserId = 1;
@@ -291,7 +365,7 @@ TEST_F(PaintTest, FacesAndWornPropsByTheUsersFlags) {
   Background(200, 100, fw::Color::RGB(0, 0, 0));
   auto u = AddUser(7, "Ann", 100, 50, Prop(1, 40, 40, fw::Color::RGB(0, 200, 0)));
   auto frame = [](int64_t id, fw::Color c) {
-    return std::make_shared<PropInfo>(id, 0u, int16_t(21 - 5), int16_t(21 - 5), PropInfo::kAnimated, Solid(10, 10, c));
+    return Shown(std::make_shared<PropInfo>(id, 0u, int16_t(21 - 5), int16_t(21 - 5), PropInfo::kAnimated, Solid(10, 10, c)));
   };
   u->props = { frame(2, fw::Color::RGB(255, 0, 0)), frame(3, fw::Color::RGB(0, 0, 255)) };
   struct Case {
