@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "platform/draw/Graphics.h"
-#include "platform/draw/GraphicsPath.h"
 #include "platform/draw/Picture.h"
 #include "room/TheRoom.h"
 
@@ -53,11 +52,7 @@ bool DrawStroke(fw::Graphics& gr, const DrawInfo& d, Box& box) {
     const size_t corners = p.size() / 2;
     if (filled && d.fillAlpha > 0) {
       gr.SetForeColor(StrokeColour(d.colorfill, d.fillAlpha));
-      fw::GraphicsPath path;
-      path.MoveTo(double(p[0]), double(p[1]));
-      for (size_t k = 1; k < corners; ++k) path.LineTo(double(p[2 * k]), double(p[2 * k + 1]));
-      path.Close();
-      gr.FillPath(path);
+      TheRoom::FillPolygonMac(gr, p);
     }
     if (d.penAlpha > 0 && d.pensize > 0) {
       gr.SetForeColor(StrokeColour(d.rgbcolor, d.penAlpha));
