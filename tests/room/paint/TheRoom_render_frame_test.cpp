@@ -185,6 +185,21 @@ TEST_F(PaintTest, SpotOutlinesShowWithShowDoorsAndHandlesWhenSelected) {
   EXPECT_EQ(curved[96], curved[0]);
   EXPECT_EQ(curved[97], curved[1]) << "ends on the first corner";
   EXPECT_TRUE(room->DoorShapePointsMac(nullptr).empty());
+  // A 100 square at (10, 20): samples in single precision, cut toward zero.
+  d->x = 10;
+  d->y = 20;
+  d->Points = { 0, 0, 0, 100, 0, 100, 100, 0, 100 };
+  d->curve = 0;
+  EXPECT_EQ(room->DoorShapePointsMac(d.get()), (std::vector<int64_t> { 10, 20, 110, 20, 110, 120, 10, 120 }));
+  d->curve = 0.5f;
+  const auto square = room->DoorShapePointsMac(d.get());
+  ASSERT_EQ(square.size(), 2u * 49);
+  const std::vector<int64_t> start(square.begin(), square.begin() + 8);
+  EXPECT_EQ(start, (std::vector<int64_t> { 10, 20, 15, 16, 22, 13, 30, 10 }));
+  const std::pair<size_t, std::pair<int64_t, int64_t>> at[] = {
+    { 12, { 110, 20 } }, { 24, { 110, 120 } }, { 36, { 10, 120 } }, { 42, { -2, 70 } }, { 48, { 10, 20 } }
+  };
+  for (const auto& [k, p] : at) EXPECT_EQ(std::make_pair(square[2 * k], square[2 * k + 1]), p) << "point " << k;
 }
 
 namespace {
@@ -411,4 +426,45 @@ TEST_F(PaintTest, FadedBubblesUseOneDimmedCopyAndInvisibleOnesAreSkipped) {
   b->image->SetOpacity(0);
   room->PAINTROOM();
   EXPECT_EQ(Pixel(*room->bufferDbl, px, py), 0xFF000000u) << "opacity 0 is not drawn";
+}
+
+// A bubble's tail: a stem 20 wide (width - 10 when narrower, none at 10 or less) reaching
+// right of x0, or left of it for a left bubble, inside the body's rows; then the triangle row
+// by row, a horizontal edge spanning its ends; all in the bubble colour, unfaded.
+TEST_F(PaintTest, BubbleTailStemsAndTriangleRows) {
+  struct Case {
+    const char* what;
+    int64_t width;
+    bool left;
+    int64_t stemFrom, stemTo;  // columns filled on a body row (inclusive), or none
+  } cases[] = {
+    { "wide", 60, false, 100, 119 },
+    { "width 25", 25, false, 100, 114 },
+    { "left", 60, true, 80, 99 },
+    { "width 10: no stem", 10, false, 0, -1 },
+  };
+  for (const auto& c : cases) {
+    Background(300, 200, fw::Color::RGB(0, 0, 0));
+    auto b = std::make_shared<Bubbles>();
+    b->x = 20, b->y = 20, b->width = c.width, b->height = 60;
+    b->left = c.left;
+    b->bcolor = fw::Color::RGB(0, 255, 0);
+    b->image = MyPicture::New(1, 1, GdiPlus::Format32bppPARGB);
+    b->image->SetOpacity(0.5f);
+    // Stem rows 10..40 cut to the body (20..75); the triangle's top edge is horizontal.
+    b->tailPoly = { 100, 10, 130, 40, 160, 40 };
+    room->bubble = { b };
+    room->PAINTROOM();
+    const auto& f = *room->bufferDbl;
+    const uint32_t green = 0xFF00FF00u;
+    // Row 30: the triangle spans 120 to 140 there; left of it only the stem shows.
+    for (int64_t x = 60; x < 120; ++x)
+      EXPECT_EQ(Pixel(f, x, 30) == green, x >= c.stemFrom && x <= c.stemTo) << c.what << " x " << x;
+    EXPECT_NE(Pixel(f, 100, 15), green) << c.what << ": no stem above the body";
+    EXPECT_EQ(Pixel(f, 145, 40), green) << c.what << ": the horizontal edge's row";
+    EXPECT_EQ(Pixel(f, 125, 30), green) << c.what << ": the triangle's row, unfaded";
+    EXPECT_EQ(Pixel(f, 139, 30), green) << c.what;
+    EXPECT_NE(Pixel(f, 150, 30), green) << c.what << ": outside the triangle";
+    room->bubble.clear();
+  }
 }
