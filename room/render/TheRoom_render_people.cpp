@@ -10,10 +10,11 @@ namespace {
 // Dimmed occupants (not whisper targets while whispering) show at half strength.
 constexpr double kDimmedOpacity = 0.5;
 
-// The surface's transparency for one prop picture: a prop still fading in shows at
-// fadein / 10 of its strength (times the dimming).
+// The surface's transparency for one prop picture: a prop the fader is stepping in shows
+// at fadein / 10 of its strength (times the dimming). Step 0 is a record the fader has not
+// reached yet, or never will (faces cut from the smiley set), and shows whole.
 double PropTransparency(const PropInfo& p, double opacity) {
-  if (p.fadein < 10) opacity *= double(p.fadein) / 10.0;
+  if (p.fadein > 0 && p.fadein < 10) opacity *= double(p.fadein) / 10.0;
   return 100.0 * (1.0 - opacity);
 }
 

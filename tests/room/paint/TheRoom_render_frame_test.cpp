@@ -326,7 +326,7 @@ TEST_F(PaintTest, StrokesAddedOrRemovedBetweenFramesShowAsTheyStand) {
 }
 
 // A prop still fading in shows at fadein / 10 of its strength, worn or loose, and a
-// dimmed wearer halves that again.
+// dimmed wearer halves that again; a record the fader never stepped (step 0) shows whole.
 TEST_F(PaintTest, PropsFadingInShowAtTheirStep) {
   Background(200, 100, fw::Color::RGB(0, 0, 0));
   auto face = Prop(1, 20, 20, fw::Color::RGB(0, 200, 0));
@@ -340,7 +340,7 @@ TEST_F(PaintTest, PropsFadingInShowAtTheirStep) {
   struct Case {
     uint8_t step;
     int faceGreen, looseBlue;
-  } cases[] = { { 10, 200, 200 }, { 5, 100, 100 }, { 0, 0, 0 } };
+  } cases[] = { { 10, 200, 200 }, { 5, 100, 100 }, { 1, 20, 20 }, { 0, 200, 200 } };
   for (const auto& c : cases) {
     face->fadein = c.step;
     loose->fadein = c.step;
