@@ -1,14 +1,21 @@
 // One composed room frame with a busy room: users with a face and worn props, name tags,
-// loose props, filled spots, strokes and bubbles; beside it plain cairo-backed drawing of
-// the same people-and-props pictures at the same places.
+// loose props, filled, clipped and gradient spots, strokes and bubbles; beside it plain
+// cairo-backed drawing of the same people-and-props pictures at the same places. The frame
+// reports p50 and p95 of the whole frame and of each phase (in µs) as counters.
 #include <benchmark/benchmark.h>
 
-#include "props/PropCache.h"
+#include <algorithm>
+#include <array>
 
+#include "core/PerfLog.h"
+#include "core/PerfLog_state.h"
 #include "core/Pref.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
+#include "platform/loop/Loop.h"
+#include "props/PropCache.h"
 #include "room/TheRoom.h"
+#include "room/model/PictureInfo.h"
 #include "room/paint/Bubbles.h"
 
 namespace {
@@ -21,6 +28,16 @@ std::shared_ptr<fw::Picture> Solid(int64_t w, int64_t h, fw::Color c) {
   return p;
 }
 
+std::shared_ptr<DoorInfo> Square(TheRoom& room, int64_t x, int64_t y, int64_t half) {
+  auto d = std::make_shared<DoorInfo>();
+  d->parentroom = &room;
+  d->x = x;
+  d->y = y;
+  d->Points = { 0, -half, -half, half, -half, half, half, -half, half };
+  d->doorPrep();
+  return d;
+}
+
 struct BusyRoom {
   TheRoom room;
   std::vector<std::shared_ptr<PropInfo>> loose;
@@ -29,6 +46,10 @@ struct BusyRoom {
     room.SetBackground(Solid(w, h, fw::Color::RGB(90, 120, 150)));
     uint32_t seed = 42;
     auto next = [&](uint32_t m) { return int64_t(((seed = seed * 1103515245u + 12345u) >> 8) % m); };
+    auto shown = [](std::shared_ptr<PropInfo> p) {
+      p->fadein = 10;
+      return p;
+    };
     for (int64_t i = 0; i < users; ++i) {
       auto u = std::make_shared<UserInfo>();
       u->userid = i + 1;
@@ -36,30 +57,39 @@ struct BusyRoom {
       u->x = next(uint32_t(w));
       u->y = next(uint32_t(h));
       u->parentroom = &room;
-      u->Smiley = std::make_shared<PropInfo>(1, 0u, -22, -22, 0, Solid(44, 44, fw::Color::RGB(250, 200, 0)));
+      u->Smiley = shown(std::make_shared<PropInfo>(1, 0u, -22, -22, 0, Solid(44, 44, fw::Color::RGB(250, 200, 0))));
       for (int k = 0; k < 9; ++k)
-        u->props.push_back(std::make_shared<PropInfo>(10 + k, 0u, int16_t(-22 + k), int16_t(-22), 0,
-                                                      Solid(44, 44, fw::Color::RGB(0, 0, 200))));
+        u->props.push_back(shown(std::make_shared<PropInfo>(10 + k, 0u, int16_t(-22 + k), int16_t(-22), 0,
+                                                            Solid(44, 44, fw::Color::RGB(0, 0, 200)))));
       u->tag = Solid(60, 14, fw::Color::RGB(255, 255, 255));
       room.user.push_back(u);
       room.userLayered.push_back(u);
     }
     for (int i = 0; i < 50; ++i) {
-      loose.push_back(std::make_shared<PropInfo>(100 + i, 0u, 0, 0, 0, Solid(44, 44, fw::Color::RGB(0, 150, 0))));
+      loose.push_back(shown(std::make_shared<PropInfo>(100 + i, 0u, 0, 0, 0, Solid(44, 44, fw::Color::RGB(0, 150, 0)))));
       room.loosepropsid.push_back(100 + i);
       room.loosepropsx.push_back(next(uint32_t(w)));
       room.loosepropsy.push_back(next(uint32_t(h)));
     }
     PropM::ResetPropCache();
     for (const auto& p : loose) PropM::prop.insert(PropM::prop.begin(), p);
+    auto pic = std::make_shared<PictureInfo>();
+    pic->id = 7;
+    pic->image = Solid(48, 48, fw::Color::RGB(200, 60, 200));
+    room.PICTURES.push_back(pic);
     for (int i = 0; i < 20; ++i) {
-      auto d = std::make_shared<DoorInfo>();
-      d->parentroom = &room;
-      d->x = next(uint32_t(w));
-      d->y = next(uint32_t(h));
-      d->Points = { 0, -20, -20, 20, -20, 20, 20, -20, 20 };
-      d->mMacBackgroundARGB = 0x80FF0000;
+      auto d = Square(room, next(uint32_t(w)), next(uint32_t(h)), 20);
       d->drawlayer = uint8_t(i % 4);
+      if (i < 5) {
+        // Its state picture clipped to its own outline.
+        d->Clip = 1;
+        d->stateInfos.push_back(std::make_shared<DoorStateInfo>());
+        d->stateInfos.back()->picId = 7;
+      } else if (i < 7) {
+        d->BuildMacGradient(0xFF0000, 0x0000FF, 30);
+      } else {
+        d->mMacBackgroundARGB = 0x80FF0000;
+      }
       room.door.push_back(d);
     }
     for (int i = 0; i < 200; ++i) {
@@ -78,9 +108,31 @@ struct BusyRoom {
   }
 };
 
+double Percentile(std::vector<double> v, double q) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, size_t(q * double(v.size())))];
+}
+
 void Frame(benchmark::State& state) {
   BusyRoom busy(state.range(0), state.range(1), state.range(2));
-  for (auto _ : state) busy.room.PAINTROOM();
+  auto& minute = PerfLog::detail::S().minute;
+  std::vector<double> whole;
+  std::array<std::vector<double>, 11> phases;
+  for (auto _ : state) {
+    const auto before = minute.phaseUs;
+    const double t0 = fw::Microseconds();
+    busy.room.PAINTROOM();
+    whole.push_back(fw::Microseconds() - t0);
+    for (size_t k = 0; k < phases.size(); ++k) phases[k].push_back(minute.phaseUs[k] - before[k]);
+  }
+  state.counters["p50"] = Percentile(whole, 0.5);
+  state.counters["p95"] = Percentile(whole, 0.95);
+  for (int64_t k = 0; k <= 7; ++k) {
+    const auto& v = phases[size_t(k)];
+    state.counters[PerfLog::PhaseName(k) + "50"] = Percentile(v, 0.5);
+    state.counters[PerfLog::PhaseName(k) + "95"] = Percentile(v, 0.95);
+  }
 }
 BENCHMARK(Frame)->Args({ 512, 384, 50 })->Args({ 1920, 1080, 100 })->Unit(benchmark::kMillisecond);
 
@@ -96,9 +148,59 @@ void PlainPeopleAndProps(benchmark::State& state) {
       g->DrawPicture(*u->Smiley->PROP, double(u->x - 22), double(u->y - 22));
       for (auto& p : u->props) g->DrawPicture(*p->PROP, double(u->x + p->OffX), double(u->y + p->OffY));
     }
-    benchmark::DoNotOptimize(target->Pixels());
+    benchmark::DoNotOptimize(target.get());
   }
 }
 BENCHMARK(PlainPeopleAndProps)->Args({ 512, 384, 50 })->Args({ 1920, 1080, 100 })->Unit(benchmark::kMillisecond);
+
+// The room's own people-and-props passes on the frame's surface, to set beside the above.
+void PeopleAndPropsPasses(benchmark::State& state) {
+  BusyRoom busy(state.range(0), state.range(1), state.range(2));
+  auto target = fw::Picture::New(state.range(0), state.range(1), 32);
+  auto g = target->Graphics();
+  for (auto _ : state) {
+    busy.room.PaintLoosePropsMac(*g);
+    busy.room.PaintUsersMac(*g);
+    benchmark::DoNotOptimize(target.get());
+  }
+}
+BENCHMARK(PeopleAndPropsPasses)->Args({ 512, 384, 50 })->Args({ 1920, 1080, 100 })->Unit(benchmark::kMillisecond);
+
+void LinearGradient400x300(benchmark::State& state) {
+  TheRoom room;
+  room.SetBackground(Solid(512, 384, fw::Color::RGB(0, 0, 0)));
+  auto d = std::make_shared<DoorInfo>();
+  d->parentroom = &room;
+  d->x = 256;
+  d->y = 192;
+  d->Points = { 0, -200, -150, 200, -150, 180, 150, -200, 150 };
+  for (auto _ : state) {
+    d->BuildMacGradient(0xFF8000, 0x0080FF, 45);
+    benchmark::DoNotOptimize(d->mMacGradientCache.get());
+  }
+  room.Destroy();
+}
+BENCHMARK(LinearGradient400x300)->Unit(benchmark::kMillisecond);
+
+// A room-sized spot picture cut by three clip spots, the spans kept from the first frame.
+void SpotPictureThreeClipSpots(benchmark::State& state) {
+  TheRoom room;
+  room.SetBackground(Solid(512, 384, fw::Color::RGB(0, 0, 0)));
+  auto pic = Solid(512, 384, fw::Color::RGB(10, 200, 30));
+  auto spot = Square(room, 256, 192, 190);
+  std::vector<std::shared_ptr<DoorInfo>> clips;
+  for (int i = 0; i < 3; ++i) {
+    clips.push_back(Square(room, 100 + 150 * i, 100 + 80 * i, 50));
+    clips.back()->Clip = 2;
+  }
+  auto target = fw::Picture::New(512, 384, 32);
+  auto g = target->Graphics();
+  for (auto _ : state) {
+    spot->MacDrawClipped(*g, pic, 0, 0, 512, 384, clips);
+    benchmark::DoNotOptimize(target.get());
+  }
+  room.Destroy();
+}
+BENCHMARK(SpotPictureThreeClipSpots)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

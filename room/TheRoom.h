@@ -396,6 +396,11 @@ public:
   // The outline as room-coordinate pairs: straight (not closed) or, with a curve, 12
   // samples a side ending on the first corner.
   std::vector<int64_t> DoorShapePointsMac(const DoorInfo* d) const;
+  // Fills of a point list (x0, y0, x1, y1, ...) in the surface's colour: row by row as
+  // one-pixel lines at whole rows (leaves the pen at 1), or as non-overlapping rectangles
+  // sampled at pixel centres, so a see-through colour covers each pixel once.
+  static void FillPolygonMac(fw::Graphics& gr, const std::vector<int64_t>& points);
+  static void FillShadeMac(fw::Graphics& gr, const std::vector<int64_t>& points);
   // The layout helper's overlay (grid, spot tags, pins) while its window is open.
   void PaintLayoutOverlayMac(fw::Graphics& gr);
   void PaintLayoutPinsMac(fw::Graphics& gr);

@@ -102,6 +102,9 @@ public:
   void DrawPicture(const Picture& picture, double x, double y, double destWidth = kWhole, double destHeight = kWhole,
                    double sourceX = 0, double sourceY = 0, double sourceWidth = kWhole,
                    double sourceHeight = kWhole);
+  // The whole picture at (x, y) in place of what lies under it, its see-through pixels
+  // included: what clearing that area and drawing the picture gives, in one pass.
+  void ReplaceWithPicture(const Picture& picture, double x, double y);
 
   // --- transforms and clipping
   void SaveState();

@@ -51,4 +51,24 @@ void Graphics::DrawPicture(const Picture& picture, double x, double y, double de
   if (part) cairo_surface_destroy(part);
 }
 
+void Graphics::ReplaceWithPicture(const Picture& picture, double x, double y) {
+  PictureData& src = *picture.Data();
+  const double w = double(src.width), h = double(src.height);
+  if (w <= 0 || h <= 0) return;
+  if (Color::PercentToOpacity(transparency_) < 1) {
+    // A see-through copy blends, so the area is cleared first as said.
+    ClearRect(x, y, w, h);
+    DrawPicture(picture, x, y);
+    return;
+  }
+  cairo_t* cr = impl_->begin(*this);
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
+  cairo_set_source_surface(cr, src.SourceSurface(), x, y);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
 }  // namespace fw

@@ -74,20 +74,16 @@ void Picture::SetMask(std::shared_ptr<Picture> mask) {
 
 void Picture::ApplyMask(const Picture& mask) {
   checkSameSize(*this, mask);
-  const uint32_t* levels = mask.Data()->Straight();
-  int64_t n = data_->width * data_->height;
   if (data_->depth == 24) {
+    const uint32_t* levels = mask.Data()->Straight();
+    const int64_t n = data_->width * data_->height;
     // Without an alpha channel the transparency lives in the mask.
     PictureData& own = *Mask(true)->Data();
     uint32_t* words = own.StraightForWriting(0, 0, own.width - 1, own.height - 1);
     for (int64_t i = 0; i < n; ++i) words[i] = own.Stored(levels[i]);
     return;
   }
-  uint32_t* px = data_->StraightForWriting(0, 0, data_->width - 1, data_->height - 1);
-  for (int64_t i = 0; i < n; ++i) {
-    uint32_t opacity = 255 - ((levels[i] >> 16) & 255);
-    px[i] = opacity << 24 | (px[i] & 0xFFFFFFu);
-  }
+  data_->TakeOpacityFromMask(*mask.Data());
 }
 
 std::shared_ptr<Picture> Picture::Copy() const {

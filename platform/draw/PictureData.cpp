@@ -94,6 +94,54 @@ void PictureData::pull() {
   }
 }
 
+void PictureData::TakeOpacityFromMask(PictureData& levels) {
+  const int64_t n = width * height;
+  // The mask's reds, read from its surface when that is the fresher copy (a 24-bit
+  // surface holds them as they are).
+  std::vector<uint8_t> reds(static_cast<size_t>(n));
+  if (levels.depth == 24 && !levels.straightValid_ && levels.surfaceValid_ && levels.surface_ &&
+      levels.dirtyX1_ < levels.dirtyX0_) {
+    cairo_surface_flush(levels.surface_);
+    const unsigned char* base = cairo_image_surface_get_data(levels.surface_);
+    const int stride = cairo_image_surface_get_stride(levels.surface_);
+    for (int64_t y = 0; y < height; ++y) {
+      auto* row = reinterpret_cast<const uint32_t*>(base + y * stride);
+      for (int64_t x = 0; x < width; ++x) reds[size_t(y * width + x)] = uint8_t((row[x] >> 16) & 255);
+    }
+  } else {
+    const uint32_t* words = levels.Straight();
+    for (int64_t i = 0; i < n; ++i) reds[size_t(i)] = uint8_t((words[i] >> 16) & 255);
+  }
+  if (depth == 32 && !straightValid_ && surfaceValid_ && surface_) {
+    // What pull, the rewrite of the words and the next push would give, in one pass.
+    const bool kept = !straight_.empty();
+    if (!kept) straight_.resize(size_t(n));
+    cairo_surface_flush(surface_);
+    unsigned char* base = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    for (int64_t y = 0; y < height; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(base + y * stride);
+      uint32_t* out = straight_.data() + y * width;
+      for (int64_t x = 0; x < width; ++x) {
+        const uint32_t opacity = 255u - reds[size_t(y * width + x)];
+        const uint32_t native = row[x];
+        // As pull: a kept word whose premultiplied form the surface still holds stays.
+        const uint32_t word = kept && Premultiply(out[x]) == native ? out[x] : Unpremultiply(native);
+        out[x] = opacity << 24 | (word & 0xFFFFFFu);
+        row[x] = Premultiply(out[x]);
+      }
+    }
+    cairo_surface_mark_dirty(surface_);
+    straightValid_ = true;
+    dirtyX0_ = dirtyY0_ = 0;
+    dirtyX1_ = dirtyY1_ = -1;
+    ++version;
+    return;
+  }
+  uint32_t* px = StraightForWriting(0, 0, width - 1, height - 1);
+  for (int64_t i = 0; i < n; ++i) px[i] = (255u - reds[size_t(i)]) << 24 | (px[i] & 0xFFFFFFu);
+}
+
 void PictureData::pushRect(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
   cairo_surface_flush(surface_);
   unsigned char* base = cairo_image_surface_get_data(surface_);

@@ -50,6 +50,9 @@ struct PictureData : DrawTarget {
   // transparency.
   void ShownRow(int64_t y, uint32_t* out);
 
+  // Each pixel's opacity becomes 255 less the mask's red (same size), colours kept. A
+  // picture just drawn into gets both copies written in one pass over the surface.
+  void TakeOpacityFromMask(PictureData& levels);
   std::shared_ptr<Picture> mask;
   uint64_t version = 0;  // grows with every change of the pixels
 

@@ -178,6 +178,8 @@ std::shared_ptr<MediaPlayer> RoomAnimationPlayers::Make(TheRoom& room, const std
   return player;
 }
 
+bool PaintHooks::HasDoorVideos(TheRoom& room) { return !room.doorVideoPlayers.empty(); }
+
 std::shared_ptr<fw::Picture> PaintHooks::BackgroundAnimationFrame(TheRoom& room) {
   const auto& player = room.backgroundAnimation;
   if (!player || !player->currentPic) return nullptr;

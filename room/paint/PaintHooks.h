@@ -38,8 +38,9 @@ struct PaintHooks {
   virtual void RefreshRoomCanvas(TheRoom&) {}
   // The room canvas draws bufferDbl now, handling no other event.
   virtual void PaintRoomCanvasNow(TheRoom&) {}
-  // Whether the room has spot videos (they slow the flush under load).
-  virtual bool HasDoorVideos(TheRoom&) { return false; }
+  // Whether the room has spot videos (they slow the flush under load); by default whether
+  // room media plays any for it.
+  virtual bool HasDoorVideos(TheRoom& room);
   // Room media's current background frames: the video's, else the animation's; none
   // leaves the still background.
   virtual std::shared_ptr<fw::Picture> BackgroundVideoFrame(TheRoom&) { return nullptr; }

@@ -45,11 +45,10 @@ void TheRoom::PAINTROOMmac() {
   if (!surface) return;
   fw::Graphics& gr = *surface;
   double clock = fw::Microseconds();
-  // Cleared first: where the background is see-through, the last frame's avatars, tags
-  // and bubbles would otherwise stay as trails.
-  gr.ClearRect(0, 0, double(W), double(H));
+  // The background replaces the last frame whole, see-through pixels included: blended
+  // over it, the last frame's avatars, tags and bubbles would stay as trails.
   gr.SetTransparency(0);
-  gr.DrawPicture(*bg, 0, 0);
+  gr.ReplaceWithPicture(*bg, 0, 0);
   clock = PerfLog::PaintPhase(0, clock);
 
   PAINTdoorpicsMac(gr, 0);

@@ -8,7 +8,15 @@
 
 namespace {
 // Dimmed occupants (not whisper targets while whispering) show at half strength.
-constexpr double kDimmedTransparency = 50;
+constexpr double kDimmedOpacity = 0.5;
+
+// The surface's transparency for one prop picture: a prop the fader is stepping in shows
+// at fadein / 10 of its strength (times the dimming). Step 0 is a record the fader has not
+// reached yet, or never will (faces cut from the smiley set), and shows whole.
+double PropTransparency(const PropInfo& p, double opacity) {
+  if (p.fadein > 0 && p.fadein < 10) opacity *= double(p.fadein) / 10.0;
+  return 100.0 * (1.0 - opacity);
+}
 
 }  // namespace
 
@@ -24,7 +32,7 @@ void TheRoom::DrawPropMac(fw::Graphics& gr, const PropInfo& p, int64_t x, int64_
   std::shared_ptr<fw::Picture> pic = p.PROP;
   if (highlighted)
     if (auto b = BrightenedCopy(p.PROP)) pic = b;
-  gr.SetTransparency(dimmed ? kDimmedTransparency : 0);
+  gr.SetTransparency(PropTransparency(p, dimmed ? kDimmedOpacity : 1.0));
   gr.DrawPicture(*pic, double(x + p.OffX), double(y + p.OffY));
 }
 
@@ -32,8 +40,11 @@ void TheRoom::PaintLoosePropsMac(fw::Graphics& gr) {
   gr.SetTransparency(0);
   for (size_t i = 1; i < loosepropsid.size() && i < loosepropsx.size() && i < loosepropsy.size(); ++i) {
     auto p = PropM::PROPfind(loosepropsid[i], 0);
-    if (p && p->PROP) gr.DrawPicture(*p->PROP, double(loosepropsx[i]), double(loosepropsy[i]));
+    if (!p || !p->PROP) continue;
+    gr.SetTransparency(PropTransparency(*p, 1.0));
+    gr.DrawPicture(*p->PROP, double(loosepropsx[i]), double(loosepropsy[i]));
   }
+  gr.SetTransparency(0);
 }
 
 void TheRoom::PaintUsersMac(fw::Graphics& gr) {

@@ -182,12 +182,8 @@ void TheRoom::PaintDoorOutlinesMac(fw::Graphics& gr) {
     const auto pts = DoorShapePointsMac(d.get());
     const int64_t n = int64_t(pts.size()) / 2;
     if (authoring && n >= 3) {
-      fw::GraphicsPath shade;
-      shade.MoveTo(double(pts[0]), double(pts[1]));
-      for (int64_t k = 1; k < n; ++k) shade.LineTo(double(pts[size_t(2 * k)]), double(pts[size_t(2 * k + 1)]));
-      shade.Close();
       gr.SetForeColor(fw::Color::RGB(100, 100, 100, 180));
-      gr.FillPath(shade);
+      FillShadeMac(gr, pts);
     }
     gr.SetForeColor(lineColour);
     gr.SetTransparency(0);

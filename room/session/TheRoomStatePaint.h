@@ -13,6 +13,7 @@ class Picture;
 }
 class MyGraphics;
 class Bubbles;
+class DrawInfo;
 
 struct TheRoomStatePaint {
   int64_t bgDownloadPercent { -1 };
@@ -48,6 +49,15 @@ struct TheRoomStatePaint {
   // stays over that occupant.
   int64_t mBrightFor { 0 };
   std::vector<std::pair<std::shared_ptr<fw::Picture>, std::shared_ptr<fw::Picture>>> mBrightCopies;
+  // The paint strokes behind [0] and in front of [1] the occupants, drawn once into a
+  // room-size layer: the strokes it holds (kept alive, so an address names one stroke)
+  // and the box they cover (left, top, right, bottom).
+  struct StrokeLayer {
+    std::shared_ptr<fw::Picture> pic;
+    std::vector<std::shared_ptr<DrawInfo>> drawn;
+    int64_t left { 0 }, top { 0 }, right { 0 }, bottom { 0 };
+  };
+  StrokeLayer mStrokeLayers[2];
 
   float zoom { 1.0f };
   bool manualZoom { false };

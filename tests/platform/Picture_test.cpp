@@ -153,6 +153,41 @@ TEST(Picture, MasksShowBlackAndClearWhite) {
   EXPECT_THROW(q.SetMask(wrongSize.Copy()), fw::InvalidArgumentException);
 }
 
+// A mask applied right after drawing (both pictures drawn, never read) gives the words the
+// same mask gives a picture whose words were read first: drawn, clear, half-covered and
+// written-then-drawn pixels alike.
+TEST(Picture, MaskAfterDrawingMatchesMaskAfterReading) {
+  auto paint = [](Picture& p, Picture& m) {
+    p.RGBSurface()->SetPixel(5, 0, Color::RGB(9, 8, 7, 0));  // a clear word with a colour
+    auto g = p.Graphics();
+    g->SetAntiAlias(true);
+    g->SetForeColor(Color::RGB(200, 100, 50, 60));
+    g->FillOval(0.5, 0, 5, 3);
+    g->SetForeColor(Color::RGB(10, 240, 30));
+    g->FillRect(1, 1, 2, 1);
+    auto mg = m.Graphics();
+    mg->SetForeColor(Color::RGB(255, 255, 255));
+    mg->FillRect(0, 0, 8, 3);
+    mg->SetForeColor(Color::RGB(0, 0, 0));
+    mg->FillOval(0, 0, 7.5, 3);
+  };
+  Picture drawn(8, 3), read(8, 3), levelsA(8, 3, 24), levelsB(8, 3, 24);
+  paint(drawn, levelsA);
+  paint(read, levelsB);
+  (void)read.Pixels();
+  (void)levelsB.Pixels();
+  drawn.ApplyMask(levelsA);
+  read.ApplyMask(levelsB);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(drawn.RGBSurface()->Pixel(x, y), read.RGBSurface()->Pixel(x, y)) << x << "," << y;
+  // And both draw alike.
+  Picture a(8, 3), b(8, 3);
+  a.Graphics()->DrawPicture(drawn, 0, 0);
+  b.Graphics()->DrawPicture(read, 0, 0);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(a.RGBSurface()->Pixel(x, y), b.RGBSurface()->Pixel(x, y)) << x << "," << y;
+}
+
 TEST(Picture, PNGRoundTripIsBitExact) {
   Picture p(kCount, 2);
   writeTable(p, 0);

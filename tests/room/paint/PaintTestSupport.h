@@ -85,7 +85,12 @@ protected:
 
   static std::shared_ptr<PropInfo> Prop(int64_t id, int64_t w, int64_t h, fw::Color c, int64_t flags = 0) {
     // The record keeps data offsets less 21, so these centre the picture on its wearer.
-    return std::make_shared<PropInfo>(id, 0u, int16_t(21 - w / 2), int16_t(21 - h / 2), flags, Solid(w, h, c));
+    return Shown(std::make_shared<PropInfo>(id, 0u, int16_t(21 - w / 2), int16_t(21 - h / 2), flags, Solid(w, h, c)));
+  }
+  // A prop done fading in, as the cache holds it once its fade has run.
+  static std::shared_ptr<PropInfo> Shown(std::shared_ptr<PropInfo> p) {
+    p->fadein = 10;
+    return p;
   }
 
   std::vector<int64_t> Rects() const {

@@ -1,3 +1,4 @@
+#include "room/media/MediaPlayer.h"
 #include "tests/room/paint/PaintTestSupport.h"
 
 using namespace painttest;
@@ -125,6 +126,13 @@ TEST_F(PaintFlush, PeriodSlowsOnlyWithSpotVideoAfterSlowTick) {
     room->mLastPaintMicros = c.lastUs;
     EXPECT_EQ(room->ComputePaintFlushPeriod(), c.period) << c.video << " " << c.lastUs;
   }
+  // By default the room's own spot video players count.
+  PaintHooks::Install(nullptr);
+  room->mLastPaintMicros = 60000;
+  EXPECT_EQ(room->ComputePaintFlushPeriod(), 33);
+  room->doorVideoPlayers.push_back(std::make_shared<MediaPlayer>());
+  EXPECT_EQ(room->ComputePaintFlushPeriod(), 66);
+  room->doorVideoPlayers.clear();
 }
 
 TEST_F(PaintFlush, SlideMovesShareOnePaint) {

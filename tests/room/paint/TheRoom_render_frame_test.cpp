@@ -51,7 +51,7 @@ TEST_F(PaintTest, AvatarsPropsTagsAndBubblesAreDrawnOverTheBackground) {
   Background(300, 200);
   auto face = Prop(1, 44, 44, fw::Color::RGB(0, 200, 0));
   auto u = AddUser(7, "Ann", 100, 100, face);
-  auto hat = std::make_shared<PropInfo>(2, 0u, int16_t(21 - 5), int16_t(21 - 40), 0, Solid(10, 10, fw::Color::RGB(0, 0, 255)));
+  auto hat = Shown(std::make_shared<PropInfo>(2, 0u, int16_t(21 - 5), int16_t(21 - 40), 0, Solid(10, 10, fw::Color::RGB(0, 0, 255))));
   u->props = { hat };
   auto loose = Prop(3, 20, 20, fw::Color::RGB(0, 0, 255));
   PropM::ResetPropCache();
@@ -185,6 +185,21 @@ TEST_F(PaintTest, SpotOutlinesShowWithShowDoorsAndHandlesWhenSelected) {
   EXPECT_EQ(curved[96], curved[0]);
   EXPECT_EQ(curved[97], curved[1]) << "ends on the first corner";
   EXPECT_TRUE(room->DoorShapePointsMac(nullptr).empty());
+  // A 100 square at (10, 20): samples in single precision, cut toward zero.
+  d->x = 10;
+  d->y = 20;
+  d->Points = { 0, 0, 0, 100, 0, 100, 100, 0, 100 };
+  d->curve = 0;
+  EXPECT_EQ(room->DoorShapePointsMac(d.get()), (std::vector<int64_t> { 10, 20, 110, 20, 110, 120, 10, 120 }));
+  d->curve = 0.5f;
+  const auto square = room->DoorShapePointsMac(d.get());
+  ASSERT_EQ(square.size(), 2u * 49);
+  const std::vector<int64_t> start(square.begin(), square.begin() + 8);
+  EXPECT_EQ(start, (std::vector<int64_t> { 10, 20, 15, 16, 22, 13, 30, 10 }));
+  const std::pair<size_t, std::pair<int64_t, int64_t>> at[] = {
+    { 12, { 110, 20 } }, { 24, { 110, 120 } }, { 36, { 10, 120 } }, { 42, { -2, 70 } }, { 48, { 10, 20 } }
+  };
+  for (const auto& [k, p] : at) EXPECT_EQ(std::make_pair(square[2 * k], square[2 * k + 1]), p) << "point " << k;
 }
 
 namespace {
@@ -268,6 +283,80 @@ TEST_F(PaintTest, StrokesBehindAndInFrontOfTheUsers) {
   EXPECT_EQ(Pixel(f, 20, 88), 0xFFFFFF00u) << "a filled polygon";
 }
 
+// Strokes are kept drawn between frames: one added later shows, one taken away or a
+// replaced list leaves no mark, and a new room size redraws them.
+TEST_F(PaintTest, StrokesAddedOrRemovedBetweenFramesShowAsTheyStand) {
+  Background(200, 100, fw::Color::RGB(0, 0, 0));
+  auto line = [&](int64_t y, fw::Color c, int16_t type = 0) {
+    auto d = std::make_shared<DrawInfo>();
+    d->type = type;
+    d->pensize = 4;
+    d->rgbcolor = c;
+    d->pointsMac = { 20, y, 180, y };
+    return d;
+  };
+  const uint32_t black = 0xFF000000u;
+  auto red = line(20, fw::Color::RGB(255, 0, 0));
+  room->draw = { red };
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 21), 0xFFFF0000u);
+  auto blue = line(60, fw::Color::RGB(0, 0, 255));
+  room->draw.push_back(blue);
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 21), 0xFFFF0000u) << "the earlier stroke stays";
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 61), 0xFF0000FFu) << "the added stroke shows";
+  room->draw = { blue };
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 21), black) << "a removed stroke is gone";
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 61), 0xFF0000FFu);
+  // Same length, another stroke at the front of the list: drawn anew, not appended.
+  room->draw = { line(80, fw::Color::RGB(0, 255, 0)) };
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 61), black);
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 81), 0xFF00FF00u);
+  room->draw.push_back(line(10, fw::Color::RGB(255, 255, 0), int16_t(DrawInfo::kFront)));
+  Background(300, 150, fw::Color::RGB(0, 0, 0));
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 81), 0xFF00FF00u) << "redrawn at the new size";
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 11), 0xFFFFFF00u) << "front strokes keep their own layer";
+  room->draw.clear();
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 81), black);
+  EXPECT_EQ(Pixel(*room->bufferDbl, 100, 11), black);
+}
+
+// A prop still fading in shows at fadein / 10 of its strength, worn or loose, and a
+// dimmed wearer halves that again; a record the fader never stepped (step 0) shows whole.
+TEST_F(PaintTest, PropsFadingInShowAtTheirStep) {
+  Background(200, 100, fw::Color::RGB(0, 0, 0));
+  auto face = Prop(1, 20, 20, fw::Color::RGB(0, 200, 0));
+  auto u = AddUser(7, "Ann", 50, 50, face);
+  auto loose = Prop(3, 20, 20, fw::Color::RGB(0, 0, 200));
+  PropM::ResetPropCache();
+  PropM::prop.insert(PropM::prop.begin(), loose);
+  room->loosepropsid = { 0, 3 };
+  room->loosepropsx = { 0, 140 };
+  room->loosepropsy = { 0, 40 };
+  struct Case {
+    uint8_t step;
+    int faceGreen, looseBlue;
+  } cases[] = { { 10, 200, 200 }, { 5, 100, 100 }, { 1, 20, 20 }, { 0, 200, 200 } };
+  for (const auto& c : cases) {
+    face->fadein = c.step;
+    loose->fadein = c.step;
+    room->PAINTROOM();
+    EXPECT_NEAR(int(Pixel(*room->bufferDbl, 50, 50) >> 8 & 255), c.faceGreen, 2) << int(c.step);
+    EXPECT_NEAR(int(Pixel(*room->bufferDbl, 150, 50) & 255), c.looseBlue, 2) << int(c.step);
+  }
+  face->fadein = 5;
+  AddUser(1, "Other", 10, 10);
+  room->AddWhisperUser(1, "Me");
+  room->currentUserId = 2;
+  room->PAINTROOM();
+  EXPECT_NEAR(int(Pixel(*room->bufferDbl, 50, 50) >> 8 & 255), 50, 2) << "dimmed and fading";
+  PropM::ResetPropCache();
+}
+
 TEST_F(PaintTest, HoveredUserIsBrightenedButNeverTheOwn) {
   Background(200, 100, fw::Color::RGB(0, 0, 0));
   room->currentUserId = 1;
@@ -291,7 +380,7 @@ TEST_F(PaintTest, FacesAndWornPropsByTheUsersFlags) {
   Background(200, 100, fw::Color::RGB(0, 0, 0));
   auto u = AddUser(7, "Ann", 100, 50, Prop(1, 40, 40, fw::Color::RGB(0, 200, 0)));
   auto frame = [](int64_t id, fw::Color c) {
-    return std::make_shared<PropInfo>(id, 0u, int16_t(21 - 5), int16_t(21 - 5), PropInfo::kAnimated, Solid(10, 10, c));
+    return Shown(std::make_shared<PropInfo>(id, 0u, int16_t(21 - 5), int16_t(21 - 5), PropInfo::kAnimated, Solid(10, 10, c)));
   };
   u->props = { frame(2, fw::Color::RGB(255, 0, 0)), frame(3, fw::Color::RGB(0, 0, 255)) };
   struct Case {
@@ -337,4 +426,45 @@ TEST_F(PaintTest, FadedBubblesUseOneDimmedCopyAndInvisibleOnesAreSkipped) {
   b->image->SetOpacity(0);
   room->PAINTROOM();
   EXPECT_EQ(Pixel(*room->bufferDbl, px, py), 0xFF000000u) << "opacity 0 is not drawn";
+}
+
+// A bubble's tail: a stem 20 wide (width - 10 when narrower, none at 10 or less) reaching
+// right of x0, or left of it for a left bubble, inside the body's rows; then the triangle row
+// by row, a horizontal edge spanning its ends; all in the bubble colour, unfaded.
+TEST_F(PaintTest, BubbleTailStemsAndTriangleRows) {
+  struct Case {
+    const char* what;
+    int64_t width;
+    bool left;
+    int64_t stemFrom, stemTo;  // columns filled on a body row (inclusive), or none
+  } cases[] = {
+    { "wide", 60, false, 100, 119 },
+    { "width 25", 25, false, 100, 114 },
+    { "left", 60, true, 80, 99 },
+    { "width 10: no stem", 10, false, 0, -1 },
+  };
+  for (const auto& c : cases) {
+    Background(300, 200, fw::Color::RGB(0, 0, 0));
+    auto b = std::make_shared<Bubbles>();
+    b->x = 20, b->y = 20, b->width = c.width, b->height = 60;
+    b->left = c.left;
+    b->bcolor = fw::Color::RGB(0, 255, 0);
+    b->image = MyPicture::New(1, 1, GdiPlus::Format32bppPARGB);
+    b->image->SetOpacity(0.5f);
+    // Stem rows 10..40 cut to the body (20..75); the triangle's top edge is horizontal.
+    b->tailPoly = { 100, 10, 130, 40, 160, 40 };
+    room->bubble = { b };
+    room->PAINTROOM();
+    const auto& f = *room->bufferDbl;
+    const uint32_t green = 0xFF00FF00u;
+    // Row 30: the triangle spans 120 to 140 there; left of it only the stem shows.
+    for (int64_t x = 60; x < 120; ++x)
+      EXPECT_EQ(Pixel(f, x, 30) == green, x >= c.stemFrom && x <= c.stemTo) << c.what << " x " << x;
+    EXPECT_NE(Pixel(f, 100, 15), green) << c.what << ": no stem above the body";
+    EXPECT_EQ(Pixel(f, 145, 40), green) << c.what << ": the horizontal edge's row";
+    EXPECT_EQ(Pixel(f, 125, 30), green) << c.what << ": the triangle's row, unfaded";
+    EXPECT_EQ(Pixel(f, 139, 30), green) << c.what;
+    EXPECT_NE(Pixel(f, 150, 30), green) << c.what << ": outside the triangle";
+    room->bubble.clear();
+  }
 }
