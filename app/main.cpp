@@ -24,6 +24,7 @@
 #include "mainwindow/MainDownloads.h"
 #include "mainwindow/MainWindowInstall.h"
 #include "room/media/RoomMediaInstall.h"
+#include "room/media/RoomVideoPlayers.h"
 #include "mainwindow/chatbar/ChatBarInstall.h"
 #include "room/PropCacheInstall.h"
 #include "ui/controls/CustomControlsInstall.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
   PropCacheInstall();
   // Room pictures, backgrounds and sounds: the room's own loaders, the window's transfer queue.
   InstallRoomMedia();
+  RoomVideoPlayers::Install();  // video backgrounds and spot videos play through the video bridge
   InstallMainDownloads();
   // Sound files, MIDI, streams, event sounds and the volume step: the sound module.
   InstallAudio();
