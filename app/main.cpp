@@ -21,6 +21,7 @@
 #include "graphics/MyPictureFunctions.h"
 #include "host/ScriptHostInstall.h"
 #include "host/audio/AudioInstall.h"
+#include "host/audio/DesktopPresence.h"
 #include "mainwindow/MainDownloads.h"
 #include "mainwindow/MainWindowInstall.h"
 #include "room/media/RoomMediaInstall.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv) {
   InstallMainDownloads();
   // Sound files, MIDI, streams, event sounds and the volume step: the sound module.
   InstallAudio();
+  InstallDesktopPresence();  // Discord presence of the shown room; spot videos for the script commands
   StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(std::make_shared<MainWindowSide>()));
   // Start-up reopens the saved tabs and dials them; tabs show the splash; zoom steps.
   InstallTabSession();
