@@ -1,4 +1,4 @@
-/* The video bridge: opens a video (or an animated GIF) with GStreamer, streams its frames
+/* The video bridge: opens a video with GStreamer, streams its frames
    as BGRA into the caller's buffer, extracts frames into memory it keeps until close, and
    writes the audio track into an MP4 audio file. Every pipeline is
    uridecodebin -> videoconvert -> videoscale -> capsfilter(BGRA) -> appsink; audio and
