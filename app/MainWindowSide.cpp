@@ -9,6 +9,7 @@
 #include "room/TheRoom.h"
 #include "room/session/TheRoomConnection.h"
 #include "ui/Theme.h"
+#include "ui/WindowExtensions.h"
 
 namespace {
 
@@ -22,7 +23,10 @@ std::shared_ptr<TheRoom> ShownRoom() {
 void MainWindowSide::Hide() {
   if (auto main = MainIfOpen()) main->Hide();
 }
-void MainWindowSide::Show() { Main()->Show(); }
+void MainWindowSide::Show() {
+  WindowExtensions::ApplyMainWindowCSS();  // the menu bar's and tooltip's fixed look, the themed scroll bars
+  Main()->Show();
+}
 void MainWindowSide::ToggleToolBar(bool shown, bool animate) { Main()->ToggleToolBar(shown, animate); }
 void MainWindowSide::Resizer(bool a, bool b, bool c) { Main()->Resizer(a, b, c); }
 void MainWindowSide::ApplySavedWindowPosition() { Main()->ApplySavedWindowPosition(); }

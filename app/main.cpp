@@ -23,9 +23,11 @@
 #include "graphics/MyPictureFunctions.h"
 #include "host/ScriptHostInstall.h"
 #include "host/audio/AudioInstall.h"
+#include "host/audio/DesktopPresence.h"
 #include "mainwindow/MainDownloads.h"
 #include "mainwindow/MainWindowInstall.h"
 #include "room/media/RoomMediaInstall.h"
+#include "room/media/RoomVideoPlayers.h"
 #include "mainwindow/chatbar/ChatBarInstall.h"
 #include "room/PropCacheInstall.h"
 #include "ui/controls/CustomControlsInstall.h"
@@ -48,9 +50,11 @@ int main(int argc, char** argv) {
   PropCacheInstall();
   // Room pictures, backgrounds and sounds: the room's own loaders, the window's transfer queue.
   InstallRoomMedia();
+  RoomVideoPlayers::Install();  // video backgrounds and spot videos play through the video bridge
   InstallMainDownloads();
   // Sound files, MIDI, streams, event sounds and the volume step: the sound module.
   InstallAudio();
+  InstallDesktopPresence();  // Discord presence of the shown room; spot videos for the script commands
   StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(std::make_shared<MainWindowSide>()));
   // Start-up reopens the saved tabs and dials them; tabs show the splash; zoom steps.
   InstallTabSession();

@@ -263,6 +263,7 @@ inline const std::string kSeedURL3 = "https://" + kMakerDomain + "/qzr4m2w/confi
   X(bool, discordShowKeldar, true) \
   X(bool, discordShowRoomUsers, true) \
   X(bool, discordShowServerUsers, true) \
+  X(std::string, discordApplicationId, std::string()) \
   X(bool, pcheck, false) \
   X(Place, KeldarwinXY, Place(4, 0)) \
   X(Place, ChatlogXY, Place(4, 0)) \

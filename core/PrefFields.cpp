@@ -209,6 +209,7 @@ const Entry kTagged[] = {
     TB(711, &discordShowKeldar),
     TB(712, &discordShowRoomUsers),
     TB(713, &discordShowServerUsers),
+    TText(714, &discordApplicationId),
     Entry{720, Field{Enc::I8, &roomFitWindow}},
     TB(721, &roomFitScreen),
     TB(722, &roomFitScreenOnV1),

@@ -9,6 +9,9 @@
 
 class DoorInfo;
 class MyPicture;
+namespace fw {
+class Picture;
+}
 
 class AnimationRoom {
 public:
@@ -34,4 +37,9 @@ public:
   virtual void StartPaintFlushTimer() = 0;
   // The room's edit mode pauses its background animation.
   virtual bool EditModePaused() = 0;
+  // The opacity of the spot's current state (1 without one), and a dimmed copy of
+  // picture's frame kept as that state's opacity picture (video spots).
+  virtual double SpotOpacity(DoorInfo&) { return 1; }
+  virtual void SetSpotOpacityPicture(DoorInfo&, const MyPicture&, const std::shared_ptr<fw::Picture>& /*dimmed*/,
+                                     double /*opacity*/) {}
 };

@@ -132,13 +132,24 @@ void ApplyWin32EditTheme(fw::Control*) {}
 void ApplyWin32WindowDarkMode(fw::Window*) {}
 
 std::string ScrollbarStyleSheet() {
-  const std::string back = HexFromColor(GetColor("bg_window")), border = HexFromColor(GetColor("border")),
-                    slider = HexFromColor(GetColor("text_secondary")), accent = HexFromColor(GetColor("accent"));
-  return "scrollbar { background-color: " + back + "; border-color: " + border + "; }\n"
-         "scrollbar trough { background-color: " + back + "; border: 1px solid " + border + "; }\n"
-         "scrollbar slider { background-color: " + slider + "; border: none; border-radius: 4px; "
-         "min-width: 8px; min-height: 8px; }\n"
-         "scrollbar slider:hover, scrollbar slider:active { background-color: " + accent + "; }\n";
+  const std::string W = HexFromColor(GetColor("bg_window")), B = HexFromColor(GetColor("border")),
+                    S = HexFromColor(GetColor("text_secondary")), A = HexFromColor(GetColor("accent"));
+  return "scrollbar { background-color: " + W + "; background-image: none; border: none; }" +
+         "scrollbar.vertical { border-left: 1px solid " + B + "; }" +
+         "scrollbar.horizontal { border-top: 1px solid " + B + "; }" +
+         "scrollbar trough { background-color: " + W + "; background-image: none; border: none; }" +
+         "scrollbar slider { background-color: " + B +
+         "; background-image: none; border: none; border-radius: 8px; min-width: 8px; min-height: 8px; margin: 4px; }" +
+         "scrollbar.vertical slider { min-height: 28px; }" + "scrollbar.horizontal slider { min-width: 28px; }" +
+         "scrollbar slider:hover { background-color: " + S + "; }" +
+         "scrollbar slider:active { background-color: " + A + "; }" +
+         "scrollbar button { min-width: 0; min-height: 0; padding: 0; border: none; background: none; "
+         "-gtk-icon-source: none; }"
+         "scrollbar.overlay-indicator:not(.hovering) { background-color: transparent; border-color: transparent; }"
+         "scrollbar.overlay-indicator:not(.hovering) trough { background-color: transparent; }"
+         "scrollbar.overlay-indicator:not(.hovering) slider { min-width: 4px; min-height: 4px; margin: 3px; }"
+         "scrollbar.overlay-indicator.vertical:not(.hovering) slider { min-height: 28px; }"
+         "scrollbar.overlay-indicator.horizontal:not(.hovering) slider { min-width: 28px; }";
 }
 
 namespace {

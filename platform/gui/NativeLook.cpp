@@ -32,11 +32,22 @@ void SetScreenStyleSheet(const std::string& css) {
   if (css.empty()) return;
   gSheet = gtk_css_provider_new();
   gtk_css_provider_load_from_data(gSheet, css.c_str(), gssize(css.size()), nullptr);
-  gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(gSheet),
-                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(gSheet), GTK_STYLE_PROVIDER_PRIORITY_USER);
 }
 
 const std::string& ScreenStyleSheet() { return gSheetText; }
+
+void AddScreenStyleSheet(const std::string& css) {
+  GdkScreen* screen = gdk_screen_get_default();
+  if (!screen || css.empty()) return;
+  GtkCssProvider* sheet = gtk_css_provider_new();
+  if (!sheet) return;
+  gtk_css_provider_load_from_data(sheet, css.c_str(), gssize(css.size()), nullptr);
+  gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(sheet), GTK_STYLE_PROVIDER_PRIORITY_USER);
+  g_object_unref(sheet);  // the screen keeps it
+}
+
+int ScreenStyleSheetsAttached() { return gSheet ? 1 : 0; }
 
 std::string TypeName(void* widget) {
   if (!widget || !G_IS_OBJECT(widget)) return {};

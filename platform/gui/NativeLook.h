@@ -15,6 +15,11 @@ bool PreferDarkTheme();
 // far as GTK reads it.
 void SetScreenStyleSheet(const std::string& css);
 const std::string& ScreenStyleSheet();
+// Adds one more sheet to the default screen for the rest of the run (the replaceable one
+// above is a separate sheet); nothing without a screen.
+void AddScreenStyleSheet(const std::string& css);
+// The number of sheets the replaceable call has on the screen now: 0 or 1.
+int ScreenStyleSheetsAttached();
 
 // The GObject type name of the widget; empty for null.
 std::string TypeName(void* widget);

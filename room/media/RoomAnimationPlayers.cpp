@@ -51,6 +51,17 @@ public:
   }
   void StartPaintFlushTimer() override { room_.StartPaintFlushTimer(); }
   bool EditModePaused() override { return room_.editModePaused; }
+  double SpotOpacity(DoorInfo& spot) override {
+    auto state = spot.getStateInfo();
+    return state ? state->opacity : 1;
+  }
+  void SetSpotOpacityPicture(DoorInfo& spot, const MyPicture&, const std::shared_ptr<fw::Picture>& dimmed,
+                             double opacity) override {
+    auto state = spot.getStateInfo();
+    auto record = room_.RETURNdoorpicINDEX(spot, spot.state);
+    if (!state || !record || !dimmed) return;
+    if (auto source = record->AlphaNativePic()) state->SetMacOpacityDirect(source, dimmed, float(opacity));
+  }
 
 private:
   TheRoom& room_;
@@ -112,6 +123,10 @@ private:
 };
 
 }  // namespace
+
+std::shared_ptr<AnimationRoom> RoomAnimationPlayers::SideFor(TheRoom& room, std::shared_ptr<fw::Picture> identity) {
+  return std::make_shared<RoomAnimation>(room, std::move(identity));
+}
 
 std::shared_ptr<MediaPlayer> RoomAnimationPlayers::MakeWebP(TheRoom& room, const std::vector<std::shared_ptr<MyPicture>>& frames,
                                                       const std::vector<int64_t>& delays,

@@ -12,10 +12,16 @@
 #include "platform/files/FolderItem.h"
 #include "room/media/MediaPlayer.h"
 
+class AnimationRoom;
 class MyPicture;
 class TheRoom;
+namespace fw {
+class Picture;
+}
 
 namespace RoomAnimationPlayers {
+// The room's side for a player whose spots' records hold identity as their picture.
+std::shared_ptr<AnimationRoom> SideFor(TheRoom& room, std::shared_ptr<fw::Picture> identity);
 // A GIF player for the room's background (empty name) or for the spot picture of that name.
 std::shared_ptr<MediaPlayer> Make(TheRoom& room, const std::shared_ptr<MyPicture>& picture, const std::string& name);
 // A WebP player of decoded frames showing them in target (the background's picture or the
