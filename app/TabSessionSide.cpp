@@ -5,11 +5,20 @@
 #include "mainwindow/MainAccessor.h"
 #include "mainwindow/MainTabsHooks.h"
 #include "mainwindow/MainWindowServices.h"
+#include "room/TheRoom.h"
+#include "room/embeds/WebViewService.h"
 #include "ui/ThemeHooks.h"
 
 namespace {
 struct AppTabsHooks : MainTabsHooks {
   std::shared_ptr<fw::Picture> Splash(bool graphicsToggle) override { return Pref::getSplash(graphicsToggle); }
+  // The spots' web embeds follow tab switches and zoom.
+  void SetWebViewerLoc(DoorInfo& spot, bool show) override { spot.setWebViewerLoc(show); }
+  bool HasWebView(DoorInfo& spot) override { return spot.webViewHandle >= 0; }
+  void SetTransparentView(DoorInfo& spot) override {
+    if (spot.webViewHandle >= 0) WebViewService::Get().SetTransparentView(spot.webViewHandle, spot.webViewTransparent);
+  }
+  void ZoomWebEmbeds(TheRoom& room) override { room.zoomWebEmbeds(); }
 };
 }  // namespace
 
