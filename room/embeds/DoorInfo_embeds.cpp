@@ -243,6 +243,11 @@ void DoorInfo::applyTransparentRoomBg(bool transparent) {
   log("applyTransparentRoomBg spot=" + std::to_string(id) + " transparent=" + (transparent ? "1" : "0"));
 }
 
+double DoorInfo::NextRoomBgCostUs(double c, double elapsed) {
+  if (c > 0 && elapsed > 3 * c) elapsed = 3 * c;  // one slow refresh does not set the pace
+  return c <= 0 ? elapsed : 0.8 * c + 0.2 * elapsed;
+}
+
 double DoorInfo::RoomBgIntervalUs() const {
   return webRoomBgMoving ? std::max(50000.0, 16 * webRoomBgCostUs) : std::max(100000.0, 33 * webRoomBgCostUs);
 }
@@ -272,11 +277,9 @@ void DoorInfo::RefreshTransparentRoomBg() {
     ++counters.same;
   }
   const double now = fw::Microseconds();
-  double elapsed = now - start;
+  const double elapsed = now - start;
   counters.spentUs += elapsed;
-  const double c = webRoomBgCostUs;
-  if (c > 0 && elapsed > 3 * c) elapsed = 3 * c;  // one slow refresh does not set the pace
-  webRoomBgCostUs = c <= 0 ? elapsed : 0.8 * c + 0.2 * elapsed;
+  webRoomBgCostUs = NextRoomBgCostUs(webRoomBgCostUs, elapsed);
   if (counters.reportUs == 0) counters.reportUs = start;
   if (now - counters.reportUs >= 10000000) {
     const double each = counters.spentUs / 1000 / double(counters.same + counters.sent);

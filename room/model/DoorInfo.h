@@ -135,6 +135,9 @@ public:
   virtual double RoomBgIntervalUs() const;
   virtual bool RoomBgRefreshDue() const;
   virtual void RefreshTransparentRoomBg();
+  // The smoothed cost after a refresh that took elapsedUs: one slow refresh counts at most
+  // three times the running cost.
+  static double NextRoomBgCostUs(double costUs, double elapsedUs);
   // The room under the spot as a data URL for the page's background; empty when none.
   virtual std::string BuildRoomBgDataURL(bool verbose);
   bool WebViewLive() const { return webViewerActive && webViewHandle >= 0; }
