@@ -1,6 +1,7 @@
 // The toolbar's buttons in the real window: each runs the command of its menu item (or
 // its own), and props dropped on Prop Bag and Prop Trash.
 #include "core/Strings.h"
+#include "room/model/PropDragRecord.h"
 #include "tests/mainwindow/MainTabsFixture.h"
 
 namespace kc_test {
