@@ -1,6 +1,6 @@
 // The real program in a room whose spot script puts a loopback web page over the spot:
 // the page loads in a web view of the room view at the spot's size, and the spot's script
-// hears the page's title and its completed load. The page and the script report back to
+// hears the page's title and its completed load; a page's confirm() is answered no. The page and the script report back to
 // the loopback servers.
 #include <gtest/gtest.h>
 
@@ -48,6 +48,9 @@ constexpr const char* kPage =
     "<!doctype html><html><head><title>Embedded Garden</title></head>"
     "<body style='margin:0;background:#00c040'><script>"
     "addEventListener('load',function(){new Image().src='/seen?w='+innerWidth+'&h='+innerHeight;});"
+    // Once the program has laid its dialog override, the page asks a question.
+    "var t=setInterval(function(){if(!window.__kcConfirmOverridden)return;clearInterval(t);"
+    "new Image().src='/confirm?'+confirm('Sure?');},50);"
     "</script></body></html>";
 
 TEST(ProgramWebEmbed, ARoomScriptsPageShowsOverItsSpotAndTheScriptHearsItLoad) {
@@ -86,6 +89,14 @@ TEST(ProgramWebEmbed, ARoomScriptsPageShowsOverItsSpotAndTheScriptHearsItLoad) {
       },
       20000))
       << "the page did not report a 200 x 150 view";
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        for (const auto& r : web.Requests())
+          if (r.path.rfind("/confirm?", 0) == 0) return r.path == "/confirm?false";
+        return false;
+      },
+      20000))
+      << "a page's question is not answered yes for the user";
   run.Kill();
 }
 
