@@ -189,6 +189,7 @@ void InstallWebViews() {
     if (!v) return;
     if (event == "WEBDOCDONE") v->webHtmlViewer_DocumentComplete(slot, text);
     else if (event == "WEBTITLE") v->webHtmlViewer_TitleChanged(slot, text);
+    else if (event == "BEGIN") v->webHtmlViewer_DocumentBegin(slot, text);
   };
   WebControls::ShownRoomLog = [](const std::string& text) {
     auto w = MainIfOpen();

@@ -357,7 +357,10 @@ void EnableAutoplay(fw::HTMLViewer& viewer) {
     viewer.OnPermissionAsk = [i](fw::HTMLViewer&, const std::shared_ptr<fw::PermissionRequest>& r) {
       return OnPermissionRequest(i, r);
     };
-    viewer.OnDocumentBegin = [i](fw::HTMLViewer&, const std::string&) { NoteDocumentBegin(i); };
+    viewer.OnDocumentBegin = [i](fw::HTMLViewer&, const std::string& url) {
+      NoteDocumentBegin(i);
+      if (PageEvent) PageEvent(i, "BEGIN", url);
+    };
     viewer.OnDocumentComplete = [i](fw::HTMLViewer&, const std::string& url) {
       NoteDocumentComplete(i, url);
       if (PageEvent && lower(url).rfind("about:", 0) != 0) PageEvent(i, "WEBDOCDONE", url);
