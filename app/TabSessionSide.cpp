@@ -7,6 +7,7 @@
 #include "mainwindow/MainTabsHooks.h"
 #include "mainwindow/MainWindowServices.h"
 #include "room/TheRoom.h"
+#include "room/embeds/WebViewService.h"
 #include "ui/ThemeHooks.h"
 
 namespace {
@@ -15,6 +16,13 @@ struct AppTabsHooks : MainTabsHooks {
   std::shared_ptr<fw::MouseCursor> ScriptCursor(TheRoom& room) override {
     return room.KeldarControl ? room.KeldarControl->customCursor : nullptr;
   }
+  // The spots' web embeds follow tab switches and zoom.
+  void SetWebViewerLoc(DoorInfo& spot, bool show) override { spot.setWebViewerLoc(show); }
+  bool HasWebView(DoorInfo& spot) override { return spot.webViewHandle >= 0; }
+  void SetTransparentView(DoorInfo& spot) override {
+    if (spot.webViewHandle >= 0) WebViewService::Get().SetTransparentView(spot.webViewHandle, spot.webViewTransparent);
+  }
+  void ZoomWebEmbeds(TheRoom& room) override { room.zoomWebEmbeds(); }
 };
 }  // namespace
 

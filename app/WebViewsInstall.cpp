@@ -3,12 +3,14 @@
 #include <memory>
 
 #include "app/StartupServices.h"
+#include "host/ScriptMediaHooks.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "mainwindow/roomview/RoomViewHooks.h"
 #include "platform/gui/Window.h"
 #include "platform/web/HTMLViewer.h"
 #include "room/TheRoom.h"
+#include "room/embeds/WebViewService.h"
 #include "room/session/SessionHooks.h"
 #include "ui/webviews/WebView2.h"
 #include "ui/webviews/WebControls.h"
@@ -28,7 +30,10 @@ public:
   void DisconnectReset(TheRoom& room) override { inner_->DisconnectReset(room); }
   void TearDown(TheRoom& room) override {
     inner_->TearDown(room);
-    WebView2::CloseViews(room.createdWebViewHandles);
+    const auto spots = room.door;
+    for (const auto& d : spots)
+      if (d) d->closeWebEmbed(false);
+    WebView2::CloseViews(room.createdWebViewHandles);  // what no spot holds any more
   }
   void SignedOn(TheRoom& room) override { inner_->SignedOn(room); }
   std::shared_ptr<SessionHooks::Room> inner_;
@@ -38,6 +43,87 @@ std::shared_ptr<SessionHooks::Room>& wrapped() {
   static std::shared_ptr<SessionHooks::Room> w;
   return w;
 }
+
+// The spots' embeds reach the facade and the main window through this.
+struct EmbedViews : WebViewService {
+  int32_t CreateView() override {
+    if (!WebView2::webView2Available) WebView2::WebView2Init(0);
+    return WebView2::WV2_CreateView(0);
+  }
+  int64_t MaxViews() override { return WebViewMac::MaxViews(); }
+  bool RecycleOne(TheRoom& room) override { return WebViewMac::RecycleOne(room); }
+  void NavigateView(int32_t h, const std::string& url) override { WebView2::WV2_NavigateView(h, url); }
+  void ExecuteScriptView(int32_t h, const std::string& s) override { WebView2::WV2_ExecuteScriptView(h, s); }
+  void SetZoomView(int32_t h, double z) override { WebView2::WV2_SetZoomView(h, z); }
+  void SetBoundsView(int32_t h, int32_t l, int32_t t, int32_t r, int32_t b) override {
+    WebView2::WV2_SetBoundsView(h, l, t, r, b);
+  }
+  void SetVisibleView(int32_t h, bool v) override { WebView2::WV2_SetVisibleView(h, v ? 1 : 0); }
+  void SetTransparentView(int32_t h, bool t) override { WebView2::WV2_SetTransparentView(h, t ? 1 : 0); }
+  void SetClickThroughView(int32_t h, bool on) override { WebView2::WV2_SetClickThroughView(h, on ? 1 : 0); }
+  void SuspendView(int32_t h) override { WebView2::WV2_SuspendView(h); }
+  void DestroyView(int32_t h) override { WebView2::WV2_DestroyView(h); }
+  double GetRasterScaleView(int32_t h) override { return WebView2::WV2_GetRasterScaleView(h); }
+  TheRoom* ShownRoom() override {
+    auto w = MainIfOpen();
+    return w ? w->currentroom.get() : nullptr;
+  }
+  bool CanvasOrigin(int64_t& left, int64_t& top) override {
+    auto v = view();
+    if (!v || !v->bg) return false;
+    left = v->bg->Left();
+    top = v->bg->Top();
+    return true;
+  }
+  void SetInterfaceBusy(bool busy) override {
+    if (auto w = MainIfOpen()) w->interfaceBusy = busy;
+  }
+  void StartPollTimer() override {
+    if (auto v = view()) v->StartPollTimer();
+  }
+};
+
+// A spot's live embed as the sound and media commands see it.
+struct SpotEmbed : ScriptWebEmbed {
+  std::shared_ptr<DoorInfo> spot;
+  explicit SpotEmbed(std::shared_ptr<DoorInfo> d) : spot(std::move(d)) { mutedBySoundStop = spot->mutedBySoundStop; }
+  int64_t Handle() override { return spot->webViewHandle; }
+  bool WebMuted() override { return spot->webMuted; }
+  void ApplyWebMute(bool mute) override {
+    spot->mutedBySoundStop = mutedBySoundStop;
+    spot->applyWebMute(mute);
+  }
+};
+
+// The media hooks installed before, with the spots' web embeds and page scripts.
+struct EmbedMedia : ScriptMediaHooks {
+  explicit EmbedMedia(std::shared_ptr<ScriptMediaHooks> inner) : inner_(std::move(inner)) {}
+  void SoundStop() override { inner_->SoundStop(); }
+  void MidiStop() override { inner_->MidiStop(); }
+  bool IsPlayingSound() override { return inner_->IsPlayingSound(); }
+  void PreloadMedia(TheRoom& room, const std::string& name) override { inner_->PreloadMedia(room, name); }
+  std::vector<std::shared_ptr<ScriptVideoPlayer>> VideoPlayers(TheRoom& room) override {
+    return inner_->VideoPlayers(room);
+  }
+  std::shared_ptr<ScriptAnimationPlayer> WebPPlayer(TheRoom& r, const fw::Picture* p) override {
+    return inner_->WebPPlayer(r, p);
+  }
+  std::shared_ptr<ScriptAnimationPlayer> GifPlayer(TheRoom& r, const fw::Picture* p) override {
+    return inner_->GifPlayer(r, p);
+  }
+  std::shared_ptr<ScriptWebEmbed> WebEmbed(TheRoom& room, DoorInfo& d) override {
+    if (!d.WebViewLive()) return nullptr;
+    for (const auto& s : room.door)
+      if (s.get() == &d) return std::make_shared<SpotEmbed>(s);
+    return nullptr;
+  }
+  int64_t ExecuteScriptView(int64_t handle, const std::string& script) override {
+    if (!WebViewMac::ViewerForHandle(int32_t(handle))) return -1;
+    return WebView2::WV2_ExecuteScriptView(int32_t(handle), script);
+  }
+  void Speak(const std::string& text, bool interrupt) override { inner_->Speak(text, interrupt); }
+  std::shared_ptr<ScriptMediaHooks> inner_;
+};
 
 struct WebViewsSide : StartupServices::WebViews {
   void AutoCleanCacheIfNeeded() override { WebControls::AutoCleanWebView2CacheIfNeeded(); }
@@ -87,7 +173,24 @@ void InstallWebViews() {
       if (d && d->webViewerActive && d->webViewHandle == slot + 1) return true;
     return false;
   };
-  RoomViewHooks::Current().GetZoomView = [](int64_t handle) { return WebViewMac::GetZoomView(int32_t(handle)); };
+  auto& rv = RoomViewHooks::Current();
+  rv.GetZoomView = [](int64_t handle) { return WebViewMac::GetZoomView(int32_t(handle)); };
+  rv.WebState = [](DoorInfo& d) {
+    return RoomViewHooks::SpotWeb {d.webViewHandle, d.webPageZoomApplied, d.webRoomBgDirty};
+  };
+  rv.RoomBgRefreshDue = [](DoorInfo& d) { return d.RoomBgRefreshDue(); };
+  rv.RefreshTransparentRoomBg = [](DoorInfo& d) { d.RefreshTransparentRoomBg(); };
+  rv.applyWebPageZoom = [](DoorInfo& d, bool force) { d.applyWebPageZoom(force); };
+  WebViewService::Install(std::make_shared<EmbedViews>());
+  if (!std::dynamic_pointer_cast<EmbedMedia>(ScriptMediaHooks::Slot()))
+    ScriptMediaHooks::Install(std::make_shared<EmbedMedia>(ScriptMediaHooks::Slot()));
+  WebViewMac::PageEvent = [](int64_t slot, const std::string& event, const std::string& text) {
+    auto v = view();
+    if (!v) return;
+    if (event == "WEBDOCDONE") v->webHtmlViewer_DocumentComplete(slot, text);
+    else if (event == "WEBTITLE") v->webHtmlViewer_TitleChanged(slot, text);
+    else if (event == "BEGIN") v->webHtmlViewer_DocumentBegin(slot, text);
+  };
   WebControls::ShownRoomLog = [](const std::string& text) {
     auto w = MainIfOpen();
     if (w && w->currentroom) w->currentroom->logmsg(text, fw::Color::RGB(0, 0, 255));
@@ -102,7 +205,15 @@ void InstallWebViews() {
 
 void UninstallWebViews() {
   WebViewMac::Room() = {};
-  RoomViewHooks::Current().GetZoomView = nullptr;
+  auto& rv = RoomViewHooks::Current();
+  rv.GetZoomView = nullptr;
+  rv.WebState = nullptr;
+  rv.RoomBgRefreshDue = nullptr;
+  rv.RefreshTransparentRoomBg = nullptr;
+  rv.applyWebPageZoom = nullptr;
+  WebViewService::Install(nullptr);
+  if (auto m = std::dynamic_pointer_cast<EmbedMedia>(ScriptMediaHooks::Slot())) ScriptMediaHooks::Install(m->inner_);
+  WebViewMac::PageEvent = nullptr;
   WebControls::ShownRoomLog = nullptr;
   fw::HTMLViewer::SetCacheFolder({});
   StartupServices::Install(std::shared_ptr<StartupServices::WebViews>());

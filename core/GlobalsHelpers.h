@@ -308,7 +308,6 @@ extern bool glideNetMoves;
 extern bool DragGrabSet;
 extern int64_t DragGrabDX, DragGrabDY;
 extern int64_t mWinBagDragWidth, mWinBagDragHeight;
-extern fw::MemoryBlock dragpropData;
 
 // Layout helper
 extern std::shared_ptr<LayoutHelper> LayoutHelperWin;

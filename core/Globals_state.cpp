@@ -40,7 +40,6 @@ bool glideNetMoves = true;
 bool DragGrabSet = false;
 int64_t DragGrabDX = 0, DragGrabDY = 0;
 int64_t mWinBagDragWidth = 0, mWinBagDragHeight = 0;
-fw::MemoryBlock dragpropData;
 
 std::shared_ptr<LayoutHelper> LayoutHelperWin;
 bool LayoutPinMode = false;

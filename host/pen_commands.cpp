@@ -144,4 +144,5 @@ void KeldarPenCommands::Register() {
   RegisterSound();
   RegisterSoundValues();
   RegisterMedia();
+  RegisterWeb();
 }

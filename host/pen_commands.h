@@ -10,4 +10,5 @@ void RegisterDrawing();
 void RegisterSound();
 void RegisterSoundValues();
 void RegisterMedia();
+void RegisterWeb();  // web_commands.cpp
 }  // namespace KeldarPenCommands

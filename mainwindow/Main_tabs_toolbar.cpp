@@ -12,6 +12,7 @@
 #include "core/Strings.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainTabsHooks.h"
+#include "room/model/PropDragRecord.h"
 #include "mainwindow/toolbar/MainToolbar.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MenuItem.h"
@@ -68,17 +69,16 @@ void Main::MainToolbar1_Action(const std::string& name) {
 }
 
 bool Main::MainToolbar1_DropObjectButton(const std::string& name) {
-  fw::MemoryBlock& record = Globals::dragpropData;
-  if (record.IsNil() || record.Size() < 9 || !isPropTarget(name)) return false;
+  auto& record = PropDragRecord::Current();
+  if (!record || record->props.empty() || !isPropTarget(name)) return false;
   if (name == Strings::propwindow()) {
-    const int64_t id = record.Int32Value(1);
-    const uint32_t crc = record.UInt32Value(5);
+    const auto [id, crc] = record->props.front();
     const int64_t index = PropM::FindBagProp(id, crc);
     if (index >= 0) MainTabsHooks::Get().FileBagProp(index);
   }
-  // A loose prop dragged out of the room leaves it; a bag drag (255) takes none along.
-  const int64_t marker = record.UInt8Value(0);
-  if (marker >= 1 && marker <= 254 && currentroom) currentroom->sendPropDelete(marker - 1);
-  Globals::dragpropData = fw::MemoryBlock();
+  // A loose prop dragged out of the room leaves it; a bag drag takes none along.
+  if (record->source == PropDragRecord::Source::Loose && record->looseNumber >= 0 && currentroom)
+    currentroom->sendPropDelete(record->looseNumber);
+  record.reset();
   return true;
 }

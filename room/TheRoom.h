@@ -350,6 +350,12 @@ public:
   virtual int64_t roomDisplayWidth() const;
   virtual int64_t roomDisplayHeight() const;
   virtual double winDpiScale() const { return 1.0; }
+  // ---- the spots' web embeds (room/embeds)
+  virtual bool hasWebEmbed() const;
+  virtual void ReassertEmbedZOrder() {}
+  virtual void zoomWebEmbeds() { MoveEmbedsNow(); }
+  void MoveEmbedsNow();
+  void EmbedsMoveFallback();
   virtual void resetBufferGraphics();
   virtual void ReleaseOffScreenPictures() {}
   bool DrawPropSharp() const { return false; }

@@ -167,10 +167,9 @@ bool ChatEnvironment::RectHitsEmbed(int64_t left, int64_t top, int64_t width, in
 void ChatEnvironment::RepositionWebEmbeds() {
   TheRoom* room = shownRoom();
   if (!room) return;
-  auto& move = RoomModelHooks::Current().moveWebViewer;
   for (size_t i = 0; i < room->door.size(); ++i) {
     auto spot = room->door[i];
-    if (spot && spot->webViewerActive && move) move(*spot);
+    if (spot && spot->webViewerActive) spot->moveWebViewer();
   }
 }
 

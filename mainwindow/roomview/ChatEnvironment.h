@@ -15,6 +15,7 @@
 // - WV2PollTimer is off until StartPollTimer; StopPollTimer ends it.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -114,6 +115,14 @@ public:
   // For tests: makes the next overlay clone fail with this error.
   std::function<std::shared_ptr<fw::Canvas>()> overlayMaker;
 
+  // ---- the slots' page events (slot index, not handle)
+  void webHtmlViewer_DocumentBegin(int64_t slot, const std::string& url);
+  void webHtmlViewer_DocumentComplete(int64_t slot, const std::string& url);
+  void webHtmlViewer_TitleChanged(int64_t slot, const std::string& title);
+  // The page's news for the spot's script; WEBDOCDONE first marks the page loaded and
+  // gives it the spot's mute, opacity, see-through background and page zoom again.
+  void triggerWebZirnEvent(const std::string& value, const std::string& eventName, DoorInfo& spot);
+
   bool MacWheelPixels() const { return false; }
   bool IsEmbedHostWindow() const { return false; }
   std::string WindowClassName() const { return {}; }
@@ -133,5 +142,13 @@ private:
   bool mWebSlotFailed { false };
   int64_t mWheelLogged { 0 };
   std::unique_ptr<fw::Timer> pollTimer_;
+  // A finished page's title, read every 30 ms up to ten times before WEBDOCDONE.
+  struct TitlePoll {
+    std::unique_ptr<fw::Timer> timer;
+    std::string url;
+    int64_t tries { 0 };
+  };
+  std::map<int64_t, TitlePoll> titlePolls_;
+  void TitlePollStep(int64_t slot);
   bool attached_ { false };
 };

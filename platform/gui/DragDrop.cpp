@@ -67,10 +67,11 @@ struct Target {
     DragItem item = offered(ctx);
     Guarded([&] { c.Event_DragExit(item, actionOf(gdk_drag_context_get_selected_action(ctx))); });
   }
-  static gboolean drop(GtkWidget* w, GdkDragContext* ctx, gint, gint, guint time, gpointer p) {
+  static gboolean drop(GtkWidget* w, GdkDragContext* ctx, gint x, gint y, guint time, gpointer p) {
     auto& c = *static_cast<Control*>(p);
     if (gSourceItem) {
       DragItem item = *gSourceItem;
+      item.MoveOutlinesToDrop(x, y);
       Guarded([&] { c.Event_DropObject(item, actionOf(gdk_drag_context_get_selected_action(ctx))); });
       gtk_drag_finish(ctx, TRUE, FALSE, time);
       return TRUE;
@@ -191,6 +192,15 @@ void DragItem::NoteOffered(bool text, bool picture, bool files, std::vector<std:
   rawTypes_ = std::move(rawTypes);
 }
 
+void DragItem::MoveOutlinesToDrop(int64_t x, int64_t y) {
+  if (!grabbed_ || rects_.empty()) return;
+  const int64_t dx = (x - grabX_) - rects_[0].Left, dy = (y - grabY_) - rects_[0].Top;
+  for (auto& r : rects_) {
+    r.Left += dx;
+    r.Top += dy;
+  }
+}
+
 int64_t DragItem::Drag() {
   if (!owner_) return ActionDefault;
   auto* w = static_cast<GtkWidget*>(owner_->Handle());
@@ -222,6 +232,24 @@ int64_t DragItem::Drag() {
     r->action = gdk_drag_context_get_selected_action(ctx);
     r->done = true;
   }), &run);
+  if (!rects_.empty()) {
+    // Where the pointer holds the first outline, so a drop can tell where it lies then.
+    GdkWindow* win = gtk_widget_get_window(w);
+    GdkSeat* seat = gdk_display_get_default_seat(gtk_widget_get_display(w));
+    if (win && seat) {
+      gint px = 0, py = 0;
+      gdk_window_get_device_position(win, gdk_seat_get_pointer(seat), &px, &py, nullptr);
+      if (!gtk_widget_get_has_window(w)) {
+        GtkAllocation a;
+        gtk_widget_get_allocation(w, &a);
+        px -= a.x;
+        py -= a.y;
+      }
+      grabbed_ = true;
+      grabX_ = px - rects_[0].Left;
+      grabY_ = py - rects_[0].Top;
+    }
+  }
   GdkEvent* current = gtk_get_current_event();
   GdkDragContext* ctx = gtk_drag_begin_with_coordinates(w, list, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE), 1,
                                                         current, -1, -1);

@@ -48,10 +48,15 @@ public:
 
   // Internal: what an incoming drag offers, before its data arrives.
   void NoteOffered(bool text, bool picture, bool files, std::vector<std::string> rawTypes);
+  // Internal: one of our own drags dropped at (x, y) of the target: the outlines move
+  // with the pointer, so they report where they lie at the drop, in the target's pixels.
+  void MoveOutlinesToDrop(int64_t x, int64_t y);
 
 private:
   Control* owner_ { nullptr };
   std::vector<Rect> rects_;
+  bool grabbed_ { false };
+  int64_t grabX_ { 0 }, grabY_ { 0 };  // the pointer's offset from the first outline at the start
   bool hasText_ { false }, hasPicture_ { false }, hasFiles_ { false };
   std::vector<std::string> rawTypes_;
 };

@@ -87,11 +87,31 @@ public:
   std::shared_ptr<DoorInfo> copy;
   std::shared_ptr<DoorInfo> lastPacket;
 
-  // ---- web embed state, read and written by the web embed code
+  // ---- web embed state (room/embeds); the page settings survive a close, so a later
+  //      embed on the same spot finds them as they were
+  bool webEmbedDocLoaded { false };
   bool webViewerActive { false };
-  bool webViewTransparent { false };
   int32_t webViewHandle { -1 };  // the embed's web view handle (slot + 1); -1: none
+  std::string webEmbedLastURL;
+  double webMediaEndedAt { 0 };
+  bool webMediaSuspended { false };
+  int64_t webEmbedHiddenTicks { 0 };
+  bool webViewTransparent { false };
+  bool webParked { false };
+  bool webBgPushed { false };
+  double webPageZoomApplied { 0 };
+  bool webRoomBgDirty { false };
+  double webRoomBgLastUs { 0 };
+  std::string webRoomBgSent;
+  double webRoomBgCostUs { 0 };
+  bool webRoomBgMoving { false };
+  bool webViewClickThrough { false };
+  bool webMuted { false };
+  bool webKeepFocus { false };
+  bool mutedBySoundStop { false };
   int64_t webOpacity { 100 };
+  std::string pendingWebUrl;
+  std::string webRecycledUrl;  // never set: the view pool reclaims no slot
 
   // ---- state pictures
   virtual void AddStatePic(int64_t picId, int64_t px, int64_t py, bool isTemp);
@@ -105,11 +125,30 @@ public:
 
   // ---- record operations
   virtual std::shared_ptr<DoorInfo> clone(bool newId) const;
+  // ---- web embed (room/embeds): every one does nothing on a spot without a live view,
+  //      except that closing always clears the page state
+  virtual void closeWebEmbed(bool recycle);
+  virtual void applyWebMute(bool mute);
+  virtual void applyWebOpacity(int64_t pct);
+  virtual void applyTransparentRoomBg(bool transparent);
+  virtual bool RoomBgSeeThrough() const { return webViewTransparent || webOpacity < 100; }
+  virtual double RoomBgIntervalUs() const;
+  virtual bool RoomBgRefreshDue() const;
+  virtual void RefreshTransparentRoomBg();
+  // The smoothed cost after a refresh that took elapsedUs: one slow refresh counts at most
+  // three times the running cost.
+  static double NextRoomBgCostUs(double costUs, double elapsedUs);
+  // The room under the spot as a data URL for the page's background; empty when none.
+  virtual std::string BuildRoomBgDataURL(bool verbose);
+  bool WebViewLive() const { return webViewerActive && webViewHandle >= 0; }
   virtual bool Delete();
   virtual bool Exists() const;
   virtual void SetUniqueID();
+  // Places and shows the view over the spot (true) or parks it off the screen (false).
+  virtual void setWebViewerLoc(bool show);
   virtual bool isDoor() const { return type == kPassage || type == kShutable || type == kLockable; }
   virtual bool isRoomOverlay() const { return webViewTransparent || webOpacity < 100; }
+  virtual void applyWebPageZoom(bool force);
   virtual std::string DoorTypeText() const;
   virtual void updateName(const std::string& newName);
   void setBackgroundColor(uint32_t argb);

@@ -74,6 +74,3 @@ void DoorInfo::Rotate(double degrees) {
   }
 }
 
-void DoorInfo::moveWebViewer() {
-  if (auto& h = RoomModelHooks::Current().moveWebViewer) h(*this);
-}

@@ -78,7 +78,6 @@ struct RoomModelHooks {
       RequestPicture;
   // Drops the animation players that show this picture.
   std::function<void(TheRoomModel&, const std::shared_ptr<fw::Picture>&)> RemoveAnimationsShowing;
-  std::function<void(DoorInfo&)> moveWebViewer;
 
   // ---- dialogs, authoring window
   // (icon, message, explanation, action, cancel, alternate) -> 1 action, 2 cancel, 3 alternate, 0 other

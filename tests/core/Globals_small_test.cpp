@@ -45,7 +45,6 @@ TEST(GlobalsState, Defaults) {
   EXPECT_EQ(Globals::macPumpSleepMs, 20);
   EXPECT_EQ(Globals::LayoutGridStep, 0);
   EXPECT_FALSE(Globals::blockList);
-  EXPECT_TRUE(Globals::dragpropData.IsNil());
 }
 
 TEST(GlobalsSmall, DebugLogWithoutCategory) {

@@ -10,6 +10,7 @@
 #include "platform/gui/TextField.h"
 #include "platform/loop/Loop.h"
 #include "platform/web/HTMLViewer.h"
+#include "room/embeds/WebViewService.h"
 #include "room/model/DoorInfo.h"
 #include "tests/mainwindow/RoomViewFixture.h"
 
@@ -107,11 +108,23 @@ TEST_F(SlotTest, ThePollTimerStopsOnceNoTabHasALiveEmbed) {
 }
 
 TEST_F(SlotTest, ScrollingMovesOnlyTheLiveEmbedsOfTheShownRoom) {
-  std::vector<DoorInfo*> moved;
-  RoomModelHooks::Current().moveWebViewer = [&](DoorInfo& d) { moved.push_back(&d); };
+  // Each live embed's view is placed (or parked) through the view service.
+  struct Views : WebViewService {
+    std::vector<int32_t>* moved;
+    explicit Views(std::vector<int32_t>* m) : moved(m) {}
+    void SetBoundsView(int32_t h, int32_t, int32_t, int32_t, int32_t) override { moved->push_back(h); }
+  };
+  std::vector<int32_t> moved;
+  WebViewService::Install(std::make_shared<Views>(&moved));
+  struct Restore {
+    ~Restore() { WebViewService::Install(nullptr); }
+  } restore;
+  int32_t handle = 0;
   for (bool live : {true, false, true}) {
     auto spot = std::make_shared<DoorInfo>();
     spot->webViewerActive = live;
+    spot->webViewHandle = ++handle;
+    spot->parentroom = room.get();
     room->door.push_back(spot);
   }
   view->RepositionWebEmbeds();

@@ -1,6 +1,7 @@
 // The toolbar's buttons in the real window: each runs the command of its menu item (or
 // its own), and props dropped on Prop Bag and Prop Trash.
 #include "core/Strings.h"
+#include "room/model/PropDragRecord.h"
 #include "tests/mainwindow/MainTabsFixture.h"
 
 namespace kc_test {
@@ -56,22 +57,26 @@ TEST_F(TabsTest, APropDroppedOnTrashOrBagLeavesTheRoomOnce) {
   auto room = std::make_shared<DeletingRoom>();
   w->roomarray[0] = room;
   w->currentroom = room;
-  auto record = [](uint8_t marker) {
-    fw::MemoryBlock m(9);
-    m.SetUInt8Value(0, marker);
-    m.SetInt32Value(1, 4242);
-    m.SetUInt32Value(5, 77);
-    return m;
+  auto record = [](PropDragRecord::Source source, int64_t loose) {
+    PropDragRecord r;
+    r.source = source;
+    r.looseNumber = loose;
+    r.props = {{4242, 77}};
+    return r;
   };
-  Globals::dragpropData = record(3);
-  EXPECT_FALSE(w->MainToolbar1_DropObjectButton(Strings::sounds())) << "not a drop target";
-  EXPECT_FALSE(Globals::dragpropData.IsNil()) << "the record stays";
-  EXPECT_TRUE(w->MainToolbar1_DropObjectButton(Strings::proptrash()));
-  EXPECT_EQ(room->deleted, std::vector<int64_t> {2});
-  EXPECT_TRUE(Globals::dragpropData.IsNil());
-  EXPECT_FALSE(w->MainToolbar1_DropObjectButton(Strings::proptrash())) << "no new drag, nothing";
-  Globals::dragpropData = record(255);  // out of a prop bag window: no loose prop
-  EXPECT_TRUE(w->MainToolbar1_DropObjectButton(Strings::propwindow()));
+  {
+    PropDragScope drag(record(PropDragRecord::Source::Loose, 300));  // past the old one-byte marker
+    EXPECT_FALSE(w->MainToolbar1_DropObjectButton(Strings::sounds())) << "not a drop target";
+    EXPECT_TRUE(PropDragRecord::Current()) << "the record stays";
+    EXPECT_TRUE(w->MainToolbar1_DropObjectButton(Strings::proptrash()));
+    EXPECT_EQ(room->deleted, std::vector<int64_t> {300});
+    EXPECT_FALSE(w->MainToolbar1_DropObjectButton(Strings::proptrash())) << "no new drag, nothing";
+  }
+  {
+    PropDragScope drag(record(PropDragRecord::Source::Bag, -1));  // out of a prop bag window: no loose prop
+    EXPECT_TRUE(w->MainToolbar1_DropObjectButton(Strings::propwindow()));
+  }
+  EXPECT_FALSE(PropDragRecord::Current()) << "the drag's end takes the record away";
   EXPECT_EQ(room->deleted.size(), 1u);
   w->roomarray[0]->Destroy();
 }

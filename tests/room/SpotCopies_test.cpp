@@ -6,6 +6,8 @@
 #include "room/dispatch/SpotCopies.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/RoomModelHooks.h"
+#include "room/TheRoom.h"
+#include "room/embeds/WebViewService.h"
 
 namespace {
 
@@ -238,12 +240,27 @@ TEST(SpotCopies, RestoreAfterMergeReturnsToTheNewServerVersion) {
 // The same merge on the room model's own spot type.
 class DoorInfoMerge : public ::testing::Test {
 protected:
+  // The spot's live view, placed through the view service.
+  struct Views : WebViewService {
+    int* moves;
+    explicit Views(int* m) : moves(m) {}
+    void SetBoundsView(int32_t, int32_t, int32_t, int32_t, int32_t) override { ++*moves; }
+  };
   int viewerMoves = 0;
+  TheRoom room;
   void SetUp() override {
     RoomModelHooks::Current() = {};
-    RoomModelHooks::Current().moveWebViewer = [this](DoorInfo&) { ++viewerMoves; };
+    WebViewService::Install(std::make_shared<Views>(&viewerMoves));
   }
-  void TearDown() override { RoomModelHooks::Current() = {}; }
+  void TearDown() override {
+    RoomModelHooks::Current() = {};
+    WebViewService::Install(nullptr);
+  }
+  void MakeLive(DoorInfo& d) {
+    d.parentroom = &room;
+    d.webViewerActive = true;
+    d.webViewHandle = 1;
+  }
 
   static std::shared_ptr<DoorInfo> ServerDoor() {
     auto s = std::make_shared<DoorInfo>();
@@ -264,6 +281,7 @@ TEST_F(DoorInfoMerge, AChangedScriptKeepsTheHandlersInstalledAndRemovedHere) {
   const auto oldHandlers = s->ZirnEventHandlers;
   // At run time this client removed LEAVE and installed its own ENTER.
   s->scriptHandlers = std::make_shared<DoorInfo::Handlers>(DoorInfo::Handlers{ { "LEAVE", nullptr }, { "ENTER", mine } });
+  MakeLive(*s);
   auto n = ServerDoor();
   n->script = "ON SELECT { SAY \"hi\" }";
   n->ZirnEventHandlers = std::make_shared<DoorInfo::Handlers>(DoorInfo::Handlers{ { "SELECT", serverNew }, { "LEAVE", leave } });
@@ -282,6 +300,7 @@ TEST_F(DoorInfoMerge, OtherLineEndsAreNoEditAndAMovedShapeMovesTheEmbed) {
   s->scriptChangedBySave = true;
   const auto handlers = std::make_shared<DoorInfo::Handlers>(DoorInfo::Handlers{ { "SELECT", Handler() } });
   s->ZirnEventHandlers = handlers;
+  MakeLive(*s);
   auto n = ServerDoor();
   n->script = "ON SELECT {\r\n}";
   n->x = 100;

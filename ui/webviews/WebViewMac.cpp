@@ -346,6 +346,8 @@ void FreeWebContentProcess(const std::shared_ptr<fw::HTMLViewer>& viewer) {
 // ---------------------------------------------------------------- set-up
 void EnableInspector(fw::HTMLViewer&) {}
 
+std::function<void(int64_t slot, const std::string& event, const std::string& text)> PageEvent;
+
 void EnableAutoplay(fw::HTMLViewer& viewer) {
   if (!viewer.Handle()) return;
   // The framework's own handler refuses everything; the slot's requests go to ours instead.
@@ -355,8 +357,17 @@ void EnableAutoplay(fw::HTMLViewer& viewer) {
     viewer.OnPermissionAsk = [i](fw::HTMLViewer&, const std::shared_ptr<fw::PermissionRequest>& r) {
       return OnPermissionRequest(i, r);
     };
-    viewer.OnDocumentBegin = [i](fw::HTMLViewer&, const std::string&) { NoteDocumentBegin(i); };
-    viewer.OnDocumentComplete = [i](fw::HTMLViewer&, const std::string& url) { NoteDocumentComplete(i, url); };
+    viewer.OnDocumentBegin = [i](fw::HTMLViewer&, const std::string& url) {
+      NoteDocumentBegin(i);
+      if (PageEvent) PageEvent(i, "BEGIN", url);
+    };
+    viewer.OnDocumentComplete = [i](fw::HTMLViewer&, const std::string& url) {
+      NoteDocumentComplete(i, url);
+      if (PageEvent && lower(url).rfind("about:", 0) != 0) PageEvent(i, "WEBDOCDONE", url);
+    };
+    viewer.OnTitleChanged = [i](fw::HTMLViewer&, const std::string& title) {
+      if (PageEvent) PageEvent(i, "WEBTITLE", title);
+    };
     // A page from a server never reaches the user's files or other local schemes.
     viewer.OnCancelLoad = [](fw::HTMLViewer&, const std::string& url) {
       if (SchemeAllowed(url)) return false;

@@ -88,6 +88,10 @@ void FreeWebContentProcess(const std::shared_ptr<fw::HTMLViewer>& viewer);
 // One line per timed load; the performance log of the program.
 extern std::function<void(int64_t slot, double beginUs, double loadUs, const std::string& url)> EmbedLoaded;
 
+// The page events of a slot's viewer ("BEGIN" with the address; "WEBDOCDONE" with the
+// address, not for about: pages; "WEBTITLE" with the new title), handed to the room view.
+extern std::function<void(int64_t slot, const std::string& event, const std::string& text)> PageEvent;
+
 // ---- overlay input
 void SetOverlayInputPassThrough(int64_t slot, bool pass);
 void ForgetOverlayState();

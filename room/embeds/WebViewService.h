@@ -1,0 +1,50 @@
+#pragma once
+// What the spots' web embeds need of the layers above the room: the web view facade
+// (views named by handle, slot + 1) and the main window that shows the room (its shown
+// room, the room canvas's place, the busy mark that holds the canvas's painting, the
+// room view's poll timer). Every default does nothing and answers "none" (-1, 0, false),
+// so rooms work without a window; the program installs the real one at start-up:
+//
+//   WebViewService::Install(std::make_shared<MyService>());
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class TheRoom;
+
+struct WebViewService {
+  virtual ~WebViewService() = default;
+
+  // ---- the facade
+  virtual int32_t CreateView() { return -1; }
+  virtual int64_t MaxViews() { return 16; }
+  // Frees a view of another tab's embed for this room; true when one is free on return.
+  virtual bool RecycleOne(TheRoom& /*room*/) { return false; }
+  virtual void NavigateView(int32_t /*handle*/, const std::string& /*url*/) {}
+  virtual void ExecuteScriptView(int32_t /*handle*/, const std::string& /*script*/) {}
+  virtual void SetZoomView(int32_t /*handle*/, double /*zoom*/) {}
+  virtual void SetBoundsView(int32_t /*handle*/, int32_t /*l*/, int32_t /*t*/, int32_t /*r*/, int32_t /*b*/) {}
+  virtual void SetVisibleView(int32_t /*handle*/, bool /*visible*/) {}
+  virtual void SetTransparentView(int32_t /*handle*/, bool /*transparent*/) {}
+  virtual void SetClickThroughView(int32_t /*handle*/, bool /*on*/) {}
+  virtual void SuspendView(int32_t /*handle*/) {}
+  virtual void DestroyView(int32_t /*handle*/) {}
+  virtual double GetRasterScaleView(int32_t /*handle*/) { return 0.0; }
+
+  // ---- the main window
+  virtual TheRoom* ShownRoom() { return nullptr; }
+  // The room canvas's place in the window; false when there is no room view.
+  virtual bool CanvasOrigin(int64_t& /*left*/, int64_t& /*top*/) { return false; }
+  virtual void SetInterfaceBusy(bool /*busy*/) {}
+  virtual void StartPollTimer() {}
+
+  static std::shared_ptr<WebViewService>& Slot() {
+    static std::shared_ptr<WebViewService> installed = std::make_shared<WebViewService>();
+    return installed;
+  }
+  static WebViewService& Get() { return *Slot(); }
+  // Null puts the defaults back.
+  static void Install(std::shared_ptr<WebViewService> s) {
+    Slot() = s ? std::move(s) : std::make_shared<WebViewService>();
+  }
+};

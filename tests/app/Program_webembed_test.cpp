@@ -1,0 +1,103 @@
+// The real program in a room whose spot script puts a loopback web page over the spot:
+// the page loads in a web view of the room view at the spot's size, and the spot's script
+// hears the page's title and its completed load; a page's confirm() is answered no. The page and the script report back to
+// the loopback servers.
+#include <gtest/gtest.h>
+
+#include "tests/app/ProgramRoomKit.h"
+#include "tests/app/ProgramRun.h"
+#include "tests/app/TestFiles.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/ScriptedServer.h"
+#include "tests/wire/WireMessages.h"
+
+namespace {
+
+using kc_app_test::Big32;
+using kc_app_test::Occupant;
+using kc_app_test::ProgramRun;
+using kc_app_test::ReadText;
+using kc_app_test::WaitFor;
+using kc_test::Message;
+using kc_test::T;
+
+constexpr int32_t kOwnId = 12;
+
+std::string RoomWithEmbed(const std::string& pageUrl) {
+  RoomDescription room;
+  room.id = 4;
+  room.name = "Garden";
+  RoomDescription::Spot spot;
+  spot.id = 2;
+  spot.name = "Screen";
+  spot.type = DoorInfo::kNormal;
+  spot.x = 100;
+  spot.y = 80;
+  spot.Points = {0, 0, 0, 200, 0, 200, 150, 0, 150};
+  spot.script = "ON ENTER { \"" + pageUrl + "\" ME WEBEMBED }\n"
+                "ON WEBTITLE { \"title \" NEWTITLE & SAY }\n"
+                "ON WEBDOCDONE { \"loaded \" DOCURL & SAY }";
+  room.spots = {spot};
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
+  m.SetLittleEndian(false);
+  m.SetUInt32Value(0, T("room"));
+  return m.ToString();
+}
+
+constexpr const char* kPage =
+    "<!doctype html><html><head><title>Embedded Garden</title></head>"
+    "<body style='margin:0;background:#00c040'><script>"
+    "addEventListener('load',function(){new Image().src='/seen?w='+innerWidth+'&h='+innerHeight;});"
+    // Once the program has laid its dialog override, the page asks a question.
+    "var t=setInterval(function(){if(!window.__kcConfirmOverridden)return;clearInterval(t);"
+    "new Image().src='/confirm?'+confirm('Sure?');},50);"
+    "</script></body></html>";
+
+TEST(ProgramWebEmbed, ARoomScriptsPageShowsOverItsSpotAndTheScriptHearsItLoad) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::HttpTestServer web([](const kc_test::HttpRequest& r) {
+    if (r.path.rfind("/embed.html", 0) == 0)
+      return kc_test::HttpReply::Full(200, kPage, {"Content-Type: text/html"});
+    return kc_test::HttpReply::Full(204, "");
+  });
+  const std::string pageUrl = web.BaseURL() + "/embed.html";
+  kc_test::ScriptedServer server;
+  ProgramRun run {"webembed"};
+  const std::string port = std::to_string(server.Port());
+  kc_app_test::WriteText(run.ConfigFolder() / "kdns",
+                         "{\"mtime\":1,\"entries\":{\"garden.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
+  server.Send(kc_test::Opening(false));
+  server.WaitForReceived(140);
+  server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
+              Message(T("sinf"), Big32(0) + static_cast<char>(7) + "Testbed", 0, false) + RoomWithEmbed(pageUrl) +
+              Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
+  const auto said = [&](const std::string& text) {
+    return WaitFor([&] { return server.Received().find(text) != std::string::npos; }, 40000);
+  };
+  const std::string loaded = "loaded " + pageUrl;
+  ASSERT_TRUE(said(loaded)) << "the spot's script never heard the page load\n" << ReadText(run.SessionLog());
+  ASSERT_TRUE(said("title Embedded Garden"));
+  const std::string got = server.Received();
+  EXPECT_LT(got.find("title Embedded Garden"), got.find(loaded)) << "the title comes before the completed load";
+  // The page itself measured its view: the spot's size at the room's zoom of 1.
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        for (const auto& r : web.Requests())
+          if (r.path == "/seen?w=200&h=150") return true;
+        return false;
+      },
+      20000))
+      << "the page did not report a 200 x 150 view";
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        for (const auto& r : web.Requests())
+          if (r.path.rfind("/confirm?", 0) == 0) return r.path == "/confirm?false";
+        return false;
+      },
+      20000))
+      << "a page's question is not answered yes for the user";
+  run.Kill();
+}
+
+}  // namespace
