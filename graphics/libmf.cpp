@@ -27,14 +27,6 @@ State& state() {
 
 void Log(const std::string& line) { Globals::DebugLogCat(Globals::WEB, line, fw::Color::RGB(0, 0xFF, 0)); }
 
-std::string ProgramFolder() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  std::string path(buf, size_t(n));
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos || slash == 0 ? std::string() : path.substr(0, slash);
-}
 
 template <typename F>
 F* Fn(const char* name) {
@@ -49,7 +41,7 @@ bool EnsureLoadedMac() {
   State& s = state();
   if (s.tried) return s.loaded;
   s.tried = true;
-  const std::string folder = s.folder.empty() ? ProgramFolder() : s.folder;
+  const std::string folder = s.folder.empty() ? fw::SharedLibrary::ProgramFolder() : s.folder;
   if (folder.empty()) {
     Log("[mf] Linux: cannot resolve executable parent");
     return false;

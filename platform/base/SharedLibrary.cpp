@@ -1,6 +1,9 @@
 #include "platform/base/SharedLibrary.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include "platform/base/Exceptions.h"
 
@@ -46,5 +49,14 @@ bool SharedLibrary::HasSymbol(const std::string& name) const {
 }
 
 std::string SharedLibrary::ErrorText() { return lastError; }
+
+std::string SharedLibrary::ProgramFolder() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return {};
+  std::string path(buf, size_t(n));
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
 
 }  // namespace fw

@@ -20,6 +20,9 @@ public:
   bool HasSymbol(const std::string& name) const;
   // The loader's text for the last failed Open or lookup on this thread.
   static std::string ErrorText();
+  // The folder of the running program, where the libraries it ships beside itself lie;
+  // empty when it cannot be read.
+  static std::string ProgramFolder();
 
 private:
   explicit SharedLibrary(void* handle) : handle_(handle) {}

@@ -21,14 +21,6 @@ State& state() {
   static State s;
   return s;
 }
-std::string ProgramFolder() {
-  char buf[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return {};
-  std::string path(buf, size_t(n));
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
 }  // namespace
 
 namespace bridge {
@@ -36,7 +28,7 @@ std::shared_ptr<SharedLibrary> Library() {
   State& s = state();
   if (s.tried) return s.lib;
   s.tried = true;
-  std::string folder = s.folder.empty() ? ProgramFolder() : s.folder;
+  std::string folder = s.folder.empty() ? fw::SharedLibrary::ProgramFolder() : s.folder;
   if (folder.empty()) {
     s.notes.push_back("[webp] App.ExecutableFile is nil");
     return nullptr;

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include "platform/gui/GuiGlue.h"
+
 namespace fw::NativeLook {
 
 namespace {
@@ -21,6 +23,7 @@ bool PreferDarkTheme() {
 }
 
 void SetScreenStyleSheet(const std::string& css) {
+  glue::EnsureGui();  // a sheet set before the first window must still reach the screen
   GdkScreen* screen = gdk_screen_get_default();
   if (!screen) return;
   if (gSheet) {
@@ -38,6 +41,7 @@ void SetScreenStyleSheet(const std::string& css) {
 const std::string& ScreenStyleSheet() { return gSheetText; }
 
 void AddScreenStyleSheet(const std::string& css) {
+  glue::EnsureGui();
   GdkScreen* screen = gdk_screen_get_default();
   if (!screen || css.empty()) return;
   GtkCssProvider* sheet = gtk_css_provider_new();
