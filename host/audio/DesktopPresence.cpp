@@ -3,9 +3,12 @@
 #include <map>
 
 #include "core/DiscordRPC.h"
+#include "graphics/GifAnimation.h"
 #include "graphics/VideoBGPlayer.h"
+#include "graphics/WebPAnimation.h"
 #include "host/ScriptMediaHooks.h"
 #include "room/TheRoom.h"
+#include "room/media/RoomAnimationPlayers.h"
 #include "room/media/RoomVideoPlayers.h"
 #include "room/model/RoomModelHooks.h"
 
@@ -33,7 +36,50 @@ private:
   }
 };
 
+// A spot's GIF or WebP player as the script commands see it; the player held weakly, so
+// a room that drops it is not kept playing by a script's reference.
+struct ScriptGif : ScriptAnimationPlayer {
+  std::weak_ptr<GifAnimation> gif;
+  explicit ScriptGif(std::weak_ptr<GifAnimation> g) : gif(std::move(g)) {
+    if (auto p = gif.lock()) currentFrame = p->currentFrame;
+  }
+  void RequestPause() override {
+    if (auto p = gif.lock()) p->RequestPause();
+  }
+  void RequestResume() override {
+    if (auto p = gif.lock()) p->RequestResume();
+  }
+  void updateGifDisplay() override {
+    if (auto p = gif.lock()) {
+      p->currentFrame = currentFrame;
+      p->updateGifDisplay();
+    }
+  }
+};
+
+struct ScriptWebP : ScriptAnimationPlayer {
+  std::weak_ptr<WebPAnimation> webp;
+  explicit ScriptWebP(std::weak_ptr<WebPAnimation> w) : webp(std::move(w)) {}
+  void RequestPause() override {
+    if (auto p = webp.lock()) p->RequestPause();
+  }
+  void RequestResume() override {
+    if (auto p = webp.lock()) p->RequestResume();
+  }
+  void SetFrame(int64_t frame) override {
+    if (auto p = webp.lock()) p->SetFrame(frame);
+  }
+};
+
 struct VideoScriptMedia : ScriptMediaHooks {
+  std::shared_ptr<ScriptAnimationPlayer> WebPPlayer(TheRoom& room, const fw::Picture* picture) override {
+    auto webp = RoomAnimationPlayers::WebPShowing(room, picture);
+    return webp ? std::make_shared<ScriptWebP>(webp) : nullptr;
+  }
+  std::shared_ptr<ScriptAnimationPlayer> GifPlayer(TheRoom& room, const fw::Picture* picture) override {
+    auto gif = RoomAnimationPlayers::GifShowing(room, picture);
+    return gif ? std::make_shared<ScriptGif>(gif) : nullptr;
+  }
   std::map<const VideoBGPlayer*, std::pair<std::weak_ptr<VideoBGPlayer>, std::shared_ptr<ScriptVideo>>> adapters;
   std::vector<std::shared_ptr<ScriptVideoPlayer>> VideoPlayers(TheRoom& room) override {
     std::erase_if(adapters, [](const auto& e) { return e.second.first.expired(); });

@@ -50,6 +50,7 @@ public:
     if (auto& repaint = RoomModelHooks::Current().UpdateEnvironment) repaint();
   }
   void StartPaintFlushTimer() override { room_.StartPaintFlushTimer(); }
+  const fw::Picture* identity() const { return identity_.get(); }
   bool EditModePaused() override { return room_.editModePaused; }
   double SpotOpacity(DoorInfo& spot) override {
     auto state = spot.getStateInfo();
@@ -80,6 +81,8 @@ public:
   void HideFromView() override { gif_->HideFromView(); }
   void ShowAgain() override { gif_->ShowAgain(); }
   bool IsHiddenPaused() const override { return gif_->IsHiddenPaused(); }
+  const std::shared_ptr<RoomAnimation>& side() const { return side_; }
+  const std::shared_ptr<GifAnimation>& gif() const { return gif_; }
 
 private:
   std::shared_ptr<RoomAnimation> side_;
@@ -96,6 +99,7 @@ public:
   void RequestPause() override { webp_->RequestPause(); }
   void ShowAgain() override { webp_->RequestResume(); }
   const std::shared_ptr<WebPAnimation>& webp() const { return webp_; }
+  const std::shared_ptr<RoomAnimation>& side() const { return side_; }
 
 private:
   std::shared_ptr<RoomAnimation> side_;
@@ -199,4 +203,21 @@ std::shared_ptr<fw::Picture> PaintHooks::BackgroundAnimationFrame(TheRoom& room)
   const auto& player = room.backgroundAnimation;
   if (!player || !player->currentPic) return nullptr;
   return player->currentPic->mNativePic;
+}
+
+// The spot players showing identity: the script commands pause, resume and step them.
+std::shared_ptr<GifAnimation> RoomAnimationPlayers::GifShowing(TheRoom& room, const fw::Picture* identity) {
+  if (!identity) return nullptr;
+  for (const auto& p : room.doorAnimations)
+    if (auto* gif = dynamic_cast<const GifPlayer*>(p.get()); gif && gif->side() && gif->side()->identity() == identity)
+      return gif->gif();
+  return nullptr;
+}
+
+std::shared_ptr<WebPAnimation> RoomAnimationPlayers::WebPShowing(TheRoom& room, const fw::Picture* identity) {
+  if (!identity) return nullptr;
+  for (const auto& p : room.doorWebPAnimations)
+    if (auto* webp = dynamic_cast<const WebPPlayer*>(p.get()); webp && webp->side() && webp->side()->identity() == identity)
+      return webp->webp();
+  return nullptr;
 }

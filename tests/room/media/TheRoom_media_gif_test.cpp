@@ -4,11 +4,13 @@
 
 #include "core/Pref.h"
 #include "graphics/AnimatedPictures.h"
+#include "graphics/GifAnimation.h"
 #include "graphics/MyPicture.h"
 #include "graphics/WebPCodec.h"
 #include "platform/draw/Picture.h"
 #include "room/TheRoom.h"
 #include "room/media/RoomMediaHooks.h"
+#include "room/media/RoomAnimationPlayers.h"
 #include "room/media/RoomMediaInstall.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/PictureInfo.h"
@@ -114,6 +116,19 @@ TEST_F(MediaGifTest, AnAnimatedSpotPictureShowsItsFramesOnTheSpot) {
       },
       5000));
   EXPECT_EQ(record->mAlphaNativePic, room.doorAnimations[0]->currentPic->mNativePic);
+
+  // The script commands find the player by the spot's picture record, and a pause holds it.
+  EXPECT_EQ(RoomAnimationPlayers::GifShowing(room, nullptr), nullptr);
+  EXPECT_EQ(RoomAnimationPlayers::GifShowing(room, room.doorAnimations[0]->currentPic->mNativePic.get()), nullptr);
+  auto gif = RoomAnimationPlayers::GifShowing(room, record->image.get());
+  ASSERT_NE(gif, nullptr);
+  gif->RequestPause();
+  fw::DoEvents(150);  // a frame already due may still come
+  events.clear();
+  fw::DoEvents(300);
+  EXPECT_TRUE(events.empty()) << "frames came while paused";
+  gif->RequestResume();
+  EXPECT_TRUE(RunLoopUntil([&] { return !events.empty(); }, 5000)) << "no frame after the resume";
 
   // The room lets go of the player: no more frames.
   room.doorAnimations.clear();
