@@ -7,6 +7,10 @@ foreach(src IN LISTS bench_srcs)
   add_executable(bench_${name} ${src})
   target_link_libraries(bench_${name} PRIVATE kc_app benchmark::benchmark_main PkgConfig::KC_WEBP)
   add_dependencies(bench_${name} Pictohost)
+  if(name STREQUAL "codecs")
+    # It runs libwebp's and gdk-pixbuf's own loops beside the codecs.
+    target_link_libraries(bench_${name} PRIVATE kc_native_deps)
+  endif()
   if(name STREQUAL "media")
     # It makes its videos with GStreamer and plays them through the video bridge.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
