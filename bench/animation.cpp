@@ -1,7 +1,12 @@
-// The animation players' ticks and frame selection, without the room's paint.
+// The animation players' ticks and frame selection, without the room's paint: a spot GIF
+// tick (goal under 50 µs), 20 spot players of one room at 10 ms delays (under 2% of a
+// core), a cache reader step of a 30 KB frame record (under 0.2 ms) and SelectFrame of a
+// streamed 320×240 GIF advancing one frame (under 2 ms).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 #include "graphics/AnimatedPictures.h"
@@ -9,6 +14,10 @@
 #include "graphics/GifAnimation.h"
 #include "graphics/MyPicture.h"
 #include "graphics/WebPAnimation.h"
+#include "graphics/WebPAsyncCacheReader.h"
+#include "graphics/WebPCache.h"
+#include "platform/files/BinaryStream.h"
+#include "platform/files/FolderItem.h"
 #include "platform/draw/Picture.h"
 #include "platform/loop/Loop.h"
 #include "tests/graphics/GifFixture.h"
@@ -77,5 +86,108 @@ void WebPSpotTick(benchmark::State& state) {
   }
 }
 BENCHMARK(WebPSpotTick);
+
+double CpuSeconds() {
+  timespec t {};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+void TwentySpotPlayersShare(benchmark::State& state) {
+  AnimatedPictures::Install();
+  std::vector<giftest::Frame> frames;
+  for (int i = 0; i < 8; ++i) frames.push_back({i % 4, 1});  // 10 ms delays
+  auto path = giftest::Write(Folder() / "twenty.gif", giftest::Bytes(64, 64, frames));
+  auto room = std::make_shared<BenchRoom>();
+  std::vector<std::shared_ptr<GifAnimation>> players;
+  for (int i = 0; i < 20; ++i) {
+    auto pic = MyPicture::New(fw::FolderItem(path), false);
+    pic->EnsureAllFramesSync();
+    room->door.push_back(std::make_shared<DoorInfo>(DoorInfo {pic}));
+    players.push_back(GifAnimation::New(room, pic, "spot" + std::to_string(i)));
+  }
+  double share = 0;
+  for (auto _ : state) {
+    const double cpu0 = CpuSeconds(), wall0 = double(fw::Microseconds()) / 1e6;
+    fw::DoEvents(1000);
+    share = (CpuSeconds() - cpu0) / (double(fw::Microseconds()) / 1e6 - wall0);
+  }
+  state.counters["core_share_pct"] = share * 100;
+  state.counters["frames_shown"] = double(room->events);
+  for (auto& p : players) p->SetRunMode(fw::Timer::Mode::Off);
+  AnimatedPictures::Uninstall();
+}
+BENCHMARK(TwentySpotPlayersShare)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void CacheReaderStep(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const fs::path dir = Folder() / "cache";
+  fs::create_directories(dir);
+  const fs::path src = dir / "bg.webp";
+  std::ofstream(src, std::ios::binary) << "source bytes";
+  fw::FolderItem source(src.string());
+  // Smooth frames with some noise: records of about 30 KB.
+  std::vector<std::shared_ptr<MyPicture>> frames;
+  uint32_t seed = 1;
+  for (int f = 0; f < 21; ++f) {
+    auto pic = MyPicture::New(320, 240);
+    uint32_t* px = pic->mNativePic->PixelsForWriting();
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 320; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        const uint32_t noise = (seed >> 16) & 0x0F;
+        px[y * 320 + x] = 0xFF000000u | ((uint32_t(x + f) & 0xFF) << 16) | ((uint32_t(y) & 0xFF) << 8) | noise;
+      }
+    frames.push_back(pic);
+  }
+  WebPCache::Save(source, frames, std::vector<int64_t>(frames.size(), 100), 320, 240, 0);
+  auto room = std::make_shared<BenchRoom>();
+  double record = 0;
+  for (auto _ : state) {
+    std::shared_ptr<MyPicture> f0;
+    int64_t delay, w, h, loops, remaining;
+    std::shared_ptr<fw::BinaryStream> stream;
+    if (!WebPCache::LoadFrame0Only(source, f0, delay, w, h, loops, remaining, stream)) {
+      state.SkipWithError("no cache hit (WebP bridge missing?)");
+      break;
+    }
+    const fw::FolderItem cache = WebPCache::CacheFileForSource(source);
+    record = cache ? double(fs::file_size(cache.NativePath())) / double(frames.size()) : 0;
+    auto target = MyPicture::New(320, 240);
+    auto list = std::make_shared<std::vector<std::shared_ptr<MyPicture>>>(1, f0);
+    auto player = WebPAnimation::New(room, list, std::make_shared<std::vector<int64_t>>(1, delay), target);
+    player->SetRunMode(fw::Timer::Mode::Off);
+    const double cpu0 = CpuSeconds();
+    std::weak_ptr<WebPAsyncCacheReader> reader = WebPAsyncCacheReader::New(player, stream, remaining);
+    fw::RunLoopUntil([&] { return reader.expired(); }, 10000);
+    // each step reads one record; the loop's own waiting between steps is idle
+    state.SetIterationTime((CpuSeconds() - cpu0) / double(remaining));
+    player->SetRunMode(fw::Timer::Mode::Off);
+  }
+  state.counters["record_kb"] = record / 1024;
+}
+BENCHMARK(CacheReaderStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+void StreamedGifSelectFrame(benchmark::State& state) {
+  AnimatedPictures::Install();
+  // 120 frames of 320×240 are 36 MiB decoded: past the size from which GIFs stream.
+  std::vector<giftest::Frame> frames;
+  for (int i = 0; i < 120; ++i) frames.push_back({i % 4, 10});
+  auto path = giftest::Write(Folder() / "streamed.gif", giftest::Bytes(320, 240, frames));
+  auto pic = MyPicture::New(fw::FolderItem(path), false);
+  if (!pic->mLinuxStreamOn) {
+    state.SkipWithError("the GIF did not stream");
+    AnimatedPictures::Uninstall();
+    return;
+  }
+  int64_t index = 0;
+  for (auto _ : state) {
+    index = index + 1 < 120 ? index + 1 : 1;
+    pic->SelectFrame(index);
+    benchmark::DoNotOptimize(pic->mNativePic.get());
+  }
+  AnimatedPictures::Uninstall();
+}
+BENCHMARK(StreamedGifSelectFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
