@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -217,6 +218,8 @@ public:
   void UpdateFitMinimums();
   bool ApplyScreenFitZoom();
   void ForgetScreenFitZoom() { mScreenFitZoom = 0; }
+  // One zoom step of the menu or toolbar from the shown room's zoom; a beep at the end.
+  void manualZoomStep(std::optional<float> (*next)(float));
   void ApplyRoomFit();
   // The area the room view may use: the window's content less toolbar, strip and chat bar.
   int64_t FitViewWidth() const;

@@ -61,25 +61,15 @@ int64_t Main::FitViewHeight() const { return Height() - BarHeight(); }
 
 // ---- the zoom steps ----
 
-void Main::Zlarger() {
-  ForgetScreenFitZoom();
-  if (!currentroom) return;
-  TheRoom& room = *currentroom;
-  const auto zoom = RoomFit::ZoomLarger(room.zoom);
-  if (!zoom) {
-    MainTabsHooks::Get().Beep();
-    return;
-  }
-  room.hasPendingZoom = false;
-  room.manualZoom = true;
-  applyStep(*this, room, *zoom);
-}
+void Main::Zlarger() { manualZoomStep(RoomFit::ZoomLarger); }
 
-void Main::Zsmaller() {
+void Main::Zsmaller() { manualZoomStep(RoomFit::ZoomSmaller); }
+
+void Main::manualZoomStep(std::optional<float> (*next)(float)) {
   ForgetScreenFitZoom();
   if (!currentroom) return;
   TheRoom& room = *currentroom;
-  const auto zoom = RoomFit::ZoomSmaller(room.zoom);
+  const auto zoom = next(room.zoom);
   if (!zoom) {
     MainTabsHooks::Get().Beep();
     return;

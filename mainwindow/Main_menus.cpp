@@ -4,6 +4,7 @@
 
 #include "core/Pref.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/menus/MenuState.h"
 #include "platform/gui/MenuItem.h"
 #include "room/TheRoom.h"
 
@@ -13,13 +14,6 @@ void enable(const std::shared_ptr<fw::MenuItem>& item, bool condition) {
 }
 void check(const std::shared_ptr<fw::MenuItem>& item, bool condition) {
   if (item) item->SetChecked(condition);
-}
-int64_t tagNumber(const std::shared_ptr<fw::MenuItem>& item) {
-  if (!item) return -1;
-  const std::any& tag = item->Tag();
-  if (auto* n = std::any_cast<int64_t>(&tag)) return *n;
-  if (auto* n = std::any_cast<int>(&tag)) return *n;
-  return -1;
 }
 }  // namespace
 
@@ -35,7 +29,7 @@ void Main::Event_EnableMenuItems() {
     for (auto item : {OperatorNewRoom(), OperatorRoomInfo(), OperatorNewDoor(), OperatorNewDoorShape(),
                       OperatorAuthoring(), OperatorDragImages()})
       enable(item, true);
-    const bool spot = tagNumber(OperatorAuthoring()) >= 0;
+    const bool spot = MenuState::TagNumber(OperatorAuthoring()) >= 0;
     for (auto item : {OperatorDoorLayers(), DoorLayersMooveForwards(), DoorLayersMoveBackwards(),
                       DoorLayersMovetoBottom(), DoorLayersMovetoTop(), OperatorRotateDoor(), RotateDoorRight(),
                       RotateDoorLeft(), OperatorDoorInfo()})

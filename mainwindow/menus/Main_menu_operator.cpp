@@ -24,13 +24,6 @@ bool author(const std::shared_ptr<TheRoom>& room, const char* operation) {
   return true;
 }
 
-int64_t tagNumber(const std::shared_ptr<fw::MenuItem>& item) {
-  if (!item) return -1;
-  const std::any& tag = item->Tag();
-  if (auto* n = std::any_cast<int64_t>(&tag)) return *n;
-  if (auto* n = std::any_cast<int>(&tag)) return *n;
-  return -1;
-}
 }  // namespace
 
 bool Main::_OptionsOperator_Action() {
@@ -72,7 +65,7 @@ bool Main::_OperatorRoomInfo_Action() {
 
 bool Main::_OperatorDoorInfo_Action() {
   TheRoom& room = shown(currentroom);
-  if (auto& open = ChatBarServices::Current().OpenDoorInfo) open(room, tagNumber(OperatorAuthoring()));
+  if (auto& open = ChatBarServices::Current().OpenDoorInfo) open(room, MenuState::TagNumber(OperatorAuthoring()));
   return true;
 }
 

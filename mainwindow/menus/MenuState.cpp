@@ -1,5 +1,7 @@
 #include "mainwindow/menus/MenuState.h"
 
+#include <any>
+
 #include "mainwindow/menus/MainMenuBar.h"
 #include "platform/base/String.h"
 #include "platform/gui/MenuItem.h"
@@ -35,6 +37,14 @@ bool Flip(const std::string& name) {
   const bool on = !Checked(name);
   SetChecked(name, on);
   return on;
+}
+
+int64_t TagNumber(const std::shared_ptr<fw::MenuItem>& item) {
+  if (!item) return -1;
+  const std::any& tag = item->Tag();
+  if (auto* n = std::any_cast<int64_t>(&tag)) return *n;
+  if (auto* n = std::any_cast<int>(&tag)) return *n;
+  return -1;
 }
 
 }  // namespace MenuState
