@@ -122,8 +122,7 @@ TEST_F(ConnectedTabTest, TheListsOfALoggedOnTabAreAskedForWhileTheListWindowIsOp
 
 TEST_F(ConnectedTabTest, AFinishedStrokeGoesToTheShownTabsServer) {
   w->DrawNthLine(false, true, fw::Color::RGB(255, 0, 0), 3, {10, 20, 30, 40});
-  ASSERT_TRUE(server.WaitForBytes(12, 10000));
-  EXPECT_NE(server.Received().find("draw"), std::string::npos);
+  EXPECT_TRUE(server.WaitForText("draw", 0, 10000));
 }
 
 }  // namespace

@@ -113,8 +113,7 @@ TEST_F(MainWindowTest, AConnectedTabGetsItsGoodbyeBeforeItIsClosed) {
   ASSERT_TRUE(RunLoopUntil([&] { return room.IsConnected(); }, 10000));
   room.fullyloggedin = true;
   ASSERT_TRUE(w->Close());
-  ASSERT_TRUE(server.WaitForBytes(4, 10000));
-  EXPECT_NE(server.Received().find("bye "), std::string::npos);
+  EXPECT_TRUE(server.WaitForText("bye ", 0, 10000));
   EXPECT_FALSE(room.IsConnected());
   EXPECT_EQ(RingLines("[QUIT] closing room 1: Loop").size(), 1u);
 }

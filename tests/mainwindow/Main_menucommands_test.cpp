@@ -115,7 +115,7 @@ TEST_F(MenuCommandTest, DisconnectStopsAPendingReconnectAndReconnectComesBackToT
   EXPECT_TRUE(Choose(w->FileDisconnect()));
   EXPECT_FALSE(room->AutoReconnectPending()) << "no automatic attempt follows a disconnect";
   EXPECT_TRUE(room->error);
-  EXPECT_NE(server.Received().find("bye "), std::string::npos);
+  EXPECT_TRUE(server.WaitForText("bye ", 0, 10000));
   EXPECT_EQ(w->CustomTabPanelTabs1()->tabs[0].wtfstatus, 4) << "the tab shows itself offline";
 
   server.NextConnection();
@@ -146,7 +146,7 @@ TEST_F(MenuCommandTest, NewRoomIsAHeaderInTheServersByteOrderAndOnlyAfterLogOn) 
     EXPECT_EQ(requests(), 0) << "the request before log-on went out";
     EXPECT_TRUE(Choose(w->OperatorNewRoom()));
     ASSERT_TRUE(RunLoopUntil([&] { return requests() == 1; }, 5000));
-    EXPECT_NE(server.Received().find(request, 140), std::string::npos) << "twelve bytes: the type, no body, reference 0";
+    EXPECT_TRUE(server.WaitForText(request, 140, 5000)) << "twelve bytes: the type, no body, reference 0";
     w->currentroom->disconnect();
   }
 }

@@ -131,6 +131,9 @@ bool ScriptedServer::ScriptDone() const {
 bool ScriptedServer::WaitForBytes(size_t totalBytes, int64_t timeoutMs) const {
   return fw::RunLoopUntil([&] { return ReceivedSize() >= totalBytes; }, timeoutMs);
 }
+bool ScriptedServer::WaitForText(const std::string& text, size_t from, int64_t timeoutMs) const {
+  return fw::RunLoopUntil([&] { return Received().find(text, from) != std::string::npos; }, timeoutMs);
+}
 bool ScriptedServer::WaitForPeerClose(int64_t timeoutMs) const {
   return fw::RunLoopUntil([&] { return PeerClosed(); }, timeoutMs);
 }

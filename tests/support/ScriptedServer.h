@@ -53,6 +53,9 @@ public:
 
   // These run the framework's event loop while they wait, so a client on it keeps going.
   bool WaitForBytes(size_t totalBytes, int64_t timeoutMs = 20000) const;
+  // Until the received bytes hold text at or after from: a client's send reaches this
+  // thread some time after the call that made it returns.
+  bool WaitForText(const std::string& text, size_t from = 0, int64_t timeoutMs = 20000) const;
   bool WaitForPeerClose(int64_t timeoutMs = 20000) const;
   bool WaitForScript(int64_t timeoutMs = 20000) const;
   bool WaitForAccepted(int count, int64_t timeoutMs = 20000) const;
