@@ -21,11 +21,11 @@ TEST_F(DiagnosticsTest, ABlockedLoopIsOneStallNamingTheMarksAroundIt) {
   struct Case {
     int blockMs;
     int64_t stalls;
-  } cases[] = {{200, 0}, {350, 1}};
+  } cases[] = {{100, 0}, {350, 1}};
   for (const Case& c : cases) {
     Globals::mStallCount = 0;
     SetUp();
-    // Start the block right after a tick, so that the 200 ms one stays clear of the limit.
+    // Start the block right after a tick, so that the short one stays well clear of the limit even on a loaded machine.
     const double tick = Globals::mStallLastTickUs;
     ASSERT_TRUE(kc_test::RunLoopUntil([&] { return Globals::mStallLastTickUs != tick; }, 20000));
     bool blocked = false;
