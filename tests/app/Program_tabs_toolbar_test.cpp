@@ -24,7 +24,14 @@ protected:
     ASSERT_TRUE(run.Start({}));
     ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000))
         << "the main window did not show";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // its first paints
+    // Its first paints: a slow (sanitized, loaded) run takes longer than any fixed pause.
+    WaitFor([&] {
+      auto img = x.Grab(*window);
+      if (!img) return false;
+      const int top = stripTop(*img);
+      return !img->Uniform(0, top - kToolbarHeight, 240, kToolbarHeight) && !img->Uniform(0, top, 120, kStripHeight);
+    }, 20000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   void TearDown() override { run.Kill(); }
   // Rows of the strip in the window: right above the room, which shows the offline splash
