@@ -58,18 +58,17 @@ void take(const fw::MenuItem& item) {
   else if (fw::String::Equals(item.Name(), kGrabItem)) state.pictureGrab = grabOf(&item);
 }
 
-// The bar changed shape: what the Operator menu holds is read again (absent: off), and
-// whether the bar has "Show Doors".
-void reshaped(const fw::MenuItem& bar) {
+// The Operator menu came into the bar or left it: the state takes what the menu holds (a
+// fresh one: all off, no spot), or, with none, off, -1 and empty.
+void operatorMenuIs(const fw::MenuItem* oper) {
   auto& state = RoomViewState::Shared();
   for (const Mark& m : kMarks) {
     if (!m.operatorMenu) continue;
-    auto item = bar.Find(m.name);
+    auto item = oper ? oper->Find(m.name) : nullptr;
     state.*(m.field) = item && item->Checked();
   }
-  state.authoringSpot = spotOf(bar.Find(kSpotItem).get());
-  state.pictureGrab = grabOf(bar.Find(kGrabItem).get());
-  state.hasShowDoors = bar.Find("ViewShowDoors") != nullptr;
+  state.authoringSpot = oper ? spotOf(oper->Find(kSpotItem).get()) : -1;
+  state.pictureGrab = oper ? grabOf(oper->Find(kGrabItem).get()) : std::string();
 }
 }  // namespace
 
@@ -116,10 +115,16 @@ void SetPictureGrab(const std::string& record) {
 
 void Follow(fw::MenuItem& bar) {
   fw::MenuItem* root = &bar;
-  bar.StateChanged = [root](fw::MenuItem* changed) {
+  // Shape changes come by the hundred while menus are rebuilt (history, bookmarks, the
+  // paste item's rename); only the Operator menu's coming and going matters here. Every
+  // insert and remove is told, so the menu last seen is never stale.
+  bar.StateChanged = [root, seen = static_cast<const fw::MenuItem*>(nullptr)](fw::MenuItem* changed) mutable {
     if (!MainMenuBar::IsShared(*root)) return;
-    if (changed) take(*changed);
-    else reshaped(*root);
+    if (changed) return take(*changed);
+    auto oper = root->Child("oper");
+    if (oper.get() == seen) return;
+    seen = oper.get();
+    operatorMenuIs(seen);
   };
 }
 
