@@ -1,10 +1,8 @@
 // The room input's hooks as the running program has them: the window's press state, the
-// modes and records of the menu bar, the room view's canvas (focus, cursor, repaint, prop
-// drags), the status line, the chat field, the paint tools and the prop bag as the room
+// main bar's commands and the records kept with its items, the room view's canvas
+// (focus, cursor, repaint, prop drags), the status line, the chat field, the paint tools and the prop bag as the room
 // view's own hooks reach them, and the connect window.
 #include "app/RoomInputSide.h"
-
-#include <any>
 
 #include "app/AppMenuServices.h"
 #include "core/GlobalsHelpers.h"
@@ -26,7 +24,6 @@
 #include "platform/draw/Picture.h"
 #include "room/TheRoom.h"
 #include "room/input/RoomInputHooks.h"
-#include "room/model/RoomViewState.h"
 #include "ui/Theme.h"
 #include "ui/htmllog/ChatLogPrototype.h"
 
@@ -56,7 +53,6 @@ public:
     return RoomInputHooks::paintpoints();
   }
 
-  bool MenuChecked(const std::string& name) override { return MenuState::Checked(name); }
   bool MenuExists(const std::string& name) override { return MenuState::Item(name) != nullptr; }
   std::string MenuCaption(const std::string& name) override {
     auto item = MenuState::Item(name);
@@ -65,26 +61,8 @@ public:
   void SetMenuCaption(const std::string& name, const std::string& caption) override {
     if (auto item = MenuState::Item(name)) item->SetCaption(caption);
   }
-  int64_t AuthoringSpot() override {
-    if (auto item = MenuState::Item("OperatorAuthoring")) {
-      const std::any& tag = item->Tag();
-      if (auto* i = std::any_cast<int64_t>(&tag)) return *i;
-      if (auto* j = std::any_cast<int>(&tag)) return *j;
-    }
-    return RoomViewState::Shared().authoringSpot;
-  }
-  void SetAuthoringSpot(int64_t index) override {
-    if (auto item = MenuState::Item("OperatorAuthoring")) item->SetTag(index);
-    RoomViewState::Shared().authoringSpot = index;  // the painter shows the selection
-  }
-  std::string PictureGrab() override {
-    if (auto item = MenuState::Item("OperatorDragImages"))
-      if (auto* s = std::any_cast<std::string>(&item->Tag())) return *s;
-    return {};
-  }
-  void SetPictureGrab(const std::string& record) override {
-    if (auto item = MenuState::Item("OperatorDragImages")) item->SetTag(record);
-  }
+  void SetAuthoringSpot(int64_t index) override { MenuState::SetAuthoringSpot(index); }
+  void SetPictureGrab(const std::string& record) override { MenuState::SetPictureGrab(record); }
 
   bool IsContextualClick() override { return fw::Mouse::IsContextualClick(); }
   void FocusCanvas() override {

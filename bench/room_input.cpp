@@ -9,12 +9,11 @@
 #include "props/PropInfo.h"
 #include "room/TheRoom.h"
 #include "room/input/RoomInputHooks.h"
+#include "room/model/RoomViewState.h"
 
 namespace {
 
 struct DrawingHooks : RoomInputHooks {
-  bool drawing = false;
-  bool MenuChecked(const std::string& name) override { return drawing && name == "OptionsDraw"; }
   void DrawNthLine(TheRoom& room, bool filled, bool behind, fw::Color colour, int64_t size,
                    const std::vector<int64_t>& points) override {
     room.sendDraw(filled, behind, colour, size, points, 255, 255, colour);
@@ -72,7 +71,7 @@ BENCHMARK(BM_PointerMoveOverABusyRoom)->Unit(benchmark::kMicrosecond);
 
 void BM_PenStrokeOf200Points(benchmark::State& state) {
   auto hooks = std::make_shared<DrawingHooks>();
-  hooks->drawing = true;
+  RoomViewState::Shared().drawing = true;
   RoomInputHooks::Install(hooks);
   auto room = std::make_shared<TheRoom>();
   room->error = false;
@@ -91,6 +90,7 @@ void BM_PenStrokeOf200Points(benchmark::State& state) {
   RoomModelHooks::Current().Microseconds = nullptr;
   room->Destroy();
   RoomInputHooks::Install(nullptr);
+  RoomViewState::Shared().drawing = false;
 }
 BENCHMARK(BM_PenStrokeOf200Points)->Unit(benchmark::kMicrosecond);
 

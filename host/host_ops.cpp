@@ -12,6 +12,7 @@
 #include "platform/gui/Screen.h"
 #include "room/TheRoom.h"
 #include "room/model/RoomModelHooks.h"
+#include "room/model/RoomViewState.h"
 
 namespace {
 
@@ -81,9 +82,7 @@ bool KeldarController::isShownRoom() {
 }
 
 bool KeldarController::isAuthoring() {
-  if (!isShownRoom() || !Pref::GetMenuCheck) return false;
-  const auto checked = Pref::GetMenuCheck("OperatorAuthoring");
-  return checked && *checked;
+  return isShownRoom() && RoomViewState::Shared().authoring;
 }
 
 // ---- speech

@@ -20,6 +20,7 @@
 #include "platform/gui/TextField.h"
 #include "platform/web/HTMLViewer.h"
 #include "room/TheRoom.h"
+#include "room/model/RoomViewState.h"
 
 namespace {
 std::string tagText(const fw::MenuItem& item) {
@@ -136,10 +137,7 @@ bool Main::parseCYBORG(const std::string& text) {
 
 TheRoom& Main::CurrentController() const { return shown(currentroom); }
 
-bool Main::isAuthoring() const {
-  auto item = OperatorAuthoring();
-  return item && item->Checked();
-}
+bool Main::isAuthoring() const { return RoomViewState::Shared().authoring; }
 
 void Main::DrawNthLine(bool tool, bool behind, fw::Color colour, int64_t size, const std::vector<int64_t>& points) {
   shown(currentroom).sendDraw(tool, behind, colour, size, points, Pref::penAlpha, Pref::fillAlpha, Pref::fillpaintcolor);

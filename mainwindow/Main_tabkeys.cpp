@@ -8,6 +8,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/menus/MainMenuBar.h"
+#include "mainwindow/menus/MenuState.h"
 #include "mainwindow/tabs/CustomTabPanelTabs.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gui/Keyboard.h"
@@ -26,23 +27,19 @@ void Main::swapOPERATORMENU() {
   auto& services = MainWindowServices::Current();
   if (isAuthoring() && services.SetAuthorMode) services.SetAuthorMode();
   const bool op = (currentroom->currentUserStatus & 1) != 0;
-  auto operatorItem = OptionsOperator();
-  const bool checked = operatorItem && operatorItem->Checked();
+  const bool checked = RoomViewState::Shared().operatorOn;
   if (op && !checked) {
-    if (operatorItem) operatorItem->SetChecked(true);
-    RoomViewState::Shared().operatorOn = true;
+    MenuState::SetChecked("OptionsOperator", true);
     if (services.opmenuopen) services.opmenuopen();
     else if (auto bar = MenuBar()) MainMenuBar::InsertOperatorMenu(*bar);
     Event_EnableMenuItems();
   } else if (!op && checked) {
-    operatorItem->SetChecked(false);
-    RoomViewState::Shared().operatorOn = false;
+    MenuState::SetChecked("OptionsOperator", false);
     if (services.opmenuclose) services.opmenuclose();
     else if (auto bar = MenuBar()) MainMenuBar::RemoveOperatorMenu(*bar);
     Event_EnableMenuItems();
   }
-  auto info = OperatorRoomInfo();
-  if (info && info->Checked() && services.CloseAuthorWindow) services.CloseAuthorWindow();
+  if (RoomViewState::Shared().roomInfoOpen && services.CloseAuthorWindow) services.CloseAuthorWindow();
 }
 
 void Main::swapUSERROOMSLIST() {

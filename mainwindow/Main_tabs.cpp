@@ -19,6 +19,7 @@
 #include "mainwindow/MainWindowServices.h"
 #include "ui/chatlog/ClassicLogInstall.h"
 #include "mainwindow/menus/MainMenuBar.h"
+#include "mainwindow/menus/MenuState.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "mainwindow/tabs/CustomTabPanelTabs.h"
 #include "mainwindow/toolbar/MainToolbar.h"
@@ -31,7 +32,6 @@
 #include "props/PropCache.h"
 #include "room/model/DoorInfo.h"
 #include "room/TheRoom.h"
-#include "room/model/RoomViewState.h"
 #include "ui/controls/ToolTip2.h"
 
 namespace {
@@ -265,8 +265,7 @@ void Main::CustomTabPanelTabs1_TabsReordered(int64_t from, int64_t to) {
 void Main::ConnectedUI(TheRoom& room) {
   if (auto view = ChatEnvironment1(); view && view->bg) view->bg->SetMouseCursor(nullptr);
   if (auto item = OptionsOperator(); item && item->Checked()) {
-    item->SetChecked(false);
-    RoomViewState::Shared().operatorOn = false;
+    MenuState::SetChecked("OptionsOperator", false);
     if (auto& close = MainWindowServices::Current().opmenuclose) close();
     else if (auto bar = MenuBar()) MainMenuBar::RemoveOperatorMenu(*bar);
   }

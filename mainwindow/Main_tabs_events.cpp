@@ -7,6 +7,7 @@
 #include "core/GlobalsHelpers.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainTabsHooks.h"
+#include "mainwindow/menus/MenuState.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "platform/base/String.h"
 #include "platform/gui/Cursor.h"
@@ -15,6 +16,7 @@
 #include "room/TheRoom.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/KeyHolder.h"
+#include "room/model/RoomViewState.h"
 #include "ui/controls/ToolTip2.h"
 
 namespace {
@@ -27,17 +29,16 @@ void Main::AuthorModeSet(bool on) {
 }
 
 void Main::SetAuthorMode() {
-  auto item = OperatorAuthoring();
-  if (!item) return;
+  if (!OperatorAuthoring()) return;
   if (!isAuthoring()) {
-    item->SetChecked(true);
-    item->SetTag(int64_t(-1));
+    MenuState::SetChecked("OperatorAuthoring", true);
+    MenuState::SetAuthoringSpot(-1);
     // Authoring starts from the room as the server stores it.
     if (currentroom) currentroom->roomdataDeleteTemp();
   } else {
     if (Globals::AuthorSpotTip) Globals::AuthorSpotTip->SetText("");
-    item->SetChecked(false);
-    item->SetTag(int64_t(-1));
+    MenuState::SetChecked("OperatorAuthoring", false);
+    MenuState::SetAuthoringSpot(-1);
   }
   MainTabsHooks::Get().UsersPanelSyncAuthoring();
   UpdateEnvironment();
@@ -58,7 +59,13 @@ void Main::keyholding_Action() {
   const bool ctrl = Globals::AsyncControlKey ? Globals::AsyncControlKey() : fw::Keyboard::AsyncControlKey();
   const bool alt = held(fw::Keyboard::kOption, fw::Keyboard::AsyncAltKey);
   const bool shift = held(fw::Keyboard::kShift, fw::Keyboard::AsyncShiftKey);
-  if (keys->Step(ctrl, alt, shift, Globals::AppActive)) UpdateEnvironment();
+  if (keys->Step(ctrl, alt, shift, Globals::AppActive)) {
+    // The hold shows in the View menu's marks too.
+    const auto& view = RoomViewState::Shared();
+    MenuState::SetChecked("ViewShowNames", view.showNames);
+    MenuState::SetChecked("ViewShowDoors", view.showDoors);
+    UpdateEnvironment();
+  }
   if (!Globals::mPaintBenchActive) return;
   const double now = fw::Microseconds();
   if (Globals::mPaintBenchLastDumpMicros == 0) Globals::mPaintBenchLastDumpMicros = now;

@@ -6,6 +6,7 @@
 
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/menus/MainMenuRows.h"
+#include "mainwindow/menus/MenuState.h"
 #include "platform/gui/MenuItem.h"
 
 namespace MainMenuBar {
@@ -25,6 +26,11 @@ std::vector<MenuTable::Row> placeholderOperatorRows() {
   }
   return rows;
 }
+
+std::shared_ptr<fw::MenuItem>& shared() {
+  static std::shared_ptr<fw::MenuItem> bar;
+  return bar;
+}
 }  // namespace
 
 std::shared_ptr<fw::MenuItem> Build() {
@@ -35,6 +41,7 @@ std::shared_ptr<fw::MenuItem> Build() {
   MenuTable::Build(*bar, placeholderOperatorRows());
   MenuTable::Build(*bar, MainMenuRows::PropEditor());
   MenuTable::Build(*bar, MainMenuRows::Help());
+  MenuState::Follow(*bar);
   return bar;
 }
 
@@ -49,15 +56,18 @@ std::shared_ptr<fw::MenuItem> BuildOperatorMenu() {
 }
 
 std::shared_ptr<fw::MenuItem>& Menu() {
-  static std::shared_ptr<fw::MenuItem> bar;
+  auto& bar = shared();
   if (!bar) {
     // A builder that fails leaves no bar; the next request builds again from the start.
     auto& builder = MainWindowServices::Current().BuildMenuBar;
     auto made = builder ? builder() : nullptr;
     bar = made ? made : Build();
+    if (!bar->StateChanged) MenuState::Follow(*bar);
   }
   return bar;
 }
+
+bool IsShared(const fw::MenuItem& bar) { return shared().get() == &bar; }
 
 bool InsertOperatorMenu(fw::MenuItem& bar) {
   if (bar.Child("oper")) return false;

@@ -10,6 +10,10 @@ namespace fw { class MenuItem; }
 namespace MainMenuBar {
 // The shared menu bar (made on first use: the installed builder's, else Build()).
 std::shared_ptr<fw::MenuItem>& Menu();
+// Whether the bar is the shared one (without making one).
+bool IsShared(const fw::MenuItem& bar);
+// A fresh bar; its marks and tags that are program state are followed while it is the
+// shared one.
 std::shared_ptr<fw::MenuItem> Build();
 // A fresh Operator menu with its captions and shortcuts, no spot selected (the authoring
 // item's tag -1).

@@ -31,7 +31,6 @@ bool Main::_OptionsOperator_Action() {
   auto& s = ChatBarServices::Current();
   if (item && item->Checked()) {
     MenuState::SetChecked("OptionsOperator", false);
-    RoomViewState::Shared().operatorOn = false;
     if (s.CloseOperatorMenu) s.CloseOperatorMenu();
     else if (auto& close = MainWindowServices::Current().opmenuclose) close();
     else if (auto bar = MenuBar()) MainMenuBar::RemoveOperatorMenu(*bar);
@@ -50,22 +49,21 @@ bool Main::_OperatorNewRoom_Action() {
 bool Main::_OperatorRoomInfo_Action() {
   TheRoom& room = shown(currentroom);
   if (room.user.empty()) return true;
-  auto item = OperatorRoomInfo();
   auto& s = ChatBarServices::Current();
-  if (item && item->Checked()) {
+  if (RoomViewState::Shared().roomInfoOpen) {
     if (s.CloseAuthorWindow) s.CloseAuthorWindow();
-    item->SetChecked(false);
+    MenuState::SetChecked("OperatorRoomInfo", false);
   } else {
     room.DisplayRoomInfo();
     if (s.ShowRoomInfoPage) s.ShowRoomInfoPage(room);
-    if (item) item->SetChecked(true);
+    MenuState::SetChecked("OperatorRoomInfo", true);
   }
   return true;
 }
 
 bool Main::_OperatorDoorInfo_Action() {
   TheRoom& room = shown(currentroom);
-  if (auto& open = ChatBarServices::Current().OpenDoorInfo) open(room, MenuState::TagNumber(OperatorAuthoring()));
+  if (auto& open = ChatBarServices::Current().OpenDoorInfo) open(room, RoomViewState::Shared().authoringSpot);
   return true;
 }
 
@@ -84,6 +82,6 @@ bool Main::_OperatorAuthoring_Action() {
 }
 
 bool Main::_OperatorDragImages_Action() {
-  if (auto item = OperatorDragImages()) item->SetChecked(!item->Checked());
+  MenuState::Flip("OperatorDragImages");
   return true;
 }

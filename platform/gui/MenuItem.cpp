@@ -62,6 +62,12 @@ void MenuItem::SetChecked(bool v) {
   if (checked_ == v) return;
   checked_ = v;
   syncNative();
+  tell(this);
+}
+
+void MenuItem::SetTag(std::any t) {
+  tag_ = std::move(t);
+  tell(this);
 }
 
 int64_t MenuItem::Index() const {
@@ -99,6 +105,13 @@ void MenuItem::touch() {
   MenuItem* root = this;
   while (root->parent_) root = root->parent_;
   root->indexDirty_ = true;
+  root->tell(nullptr);
+}
+
+void MenuItem::tell(MenuItem* changed) {
+  MenuItem* root = this;
+  while (root->parent_) root = root->parent_;
+  if (root->StateChanged) root->StateChanged(changed);
 }
 
 void MenuItem::buildIndex() const {

@@ -51,7 +51,7 @@ public:
   bool Checked() const { return checked_; }
   void SetChecked(bool v);
   const std::any& Tag() const { return tag_; }
-  void SetTag(std::any t) { tag_ = std::move(t); }
+  void SetTag(std::any t);
   // The item's place among its parent's children (-1 for a root).
   int64_t Index() const;
   // The item's number among the items that share its name (a menu item array), -1 when
@@ -93,6 +93,10 @@ public:
   // Internal: the native item mirroring this one, when built.
   void* NativeItem() const { return native_; }
   void SetNativeItem(void* n) { native_ = n; }
+  // Set on a root (a bar) to follow what its items stand for: called after a check mark or
+  // tag below it changed (with that item), and after an insert, remove or rename below it
+  // (with nullptr).
+  std::function<void(MenuItem*)> StateChanged;
   std::function<void()> ChildrenChanged;  // internal: the native menu rebuilds
   void SyncNative();                      // internal: the native item takes our state
   std::shared_ptr<std::shared_ptr<MenuItem>> PopUpChoice;  // internal: set while popped up
@@ -101,6 +105,7 @@ private:
   MenuItem() = default;
   void syncNative() { SyncNative(); }
   void touch();  // the root's index is out of date
+  void tell(MenuItem* changed);  // the root's StateChanged, when set
   void buildIndex() const;
 
   std::string name_, caption_, shortcut_;

@@ -17,6 +17,7 @@
 #include "room/chat/ChatHooks.h"
 #include "room/chat/TheRoomChatDispatch.h"
 #include "room/dispatch/RoomText.h"
+#include "room/input/RoomInputHooks.h"
 #include "room/session/SessionHooks.h"
 #include "room/dispatch/SpotCopies.h"
 #include "room/TheRoom.h"
@@ -98,6 +99,8 @@ public:
     r.roomPropFreezeRank = 0;
     if (r.serverHasPropRanks) r.sendTalk(r.currentUserId, "'propranks");
     r.autouserlayer = false;
+    // A spot index of the last room would name another spot here.
+    RoomInputHooks::Current().SetAuthoringSpot(-1);
     r.updateLater = r.roomloading = r.transfering = false;
     PerfLog::RoomEnd(&r);
     const bool shown = SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(r);

@@ -1,8 +1,8 @@
 #pragma once
 // What the room's pointer and key handling needs of the layers above the room: the main
 // window's press state (a pending right-button move, the pen stroke being drawn), the
-// modes kept in the menu bar (drawing, operator, authoring with its selected spot,
-// picture drag with its grab record, coordinates, room info), the status line, the
+// selected spot and the picture grab record (kept with the menu bar's items; the modes
+// themselves are RoomViewState), the main bar's commands, the status line, the
 // canvas's cursor and focus, the chat input field, the connect window, the paint tools,
 // the layout helper, prop drags, the prop bag, the chat log and the decorations.
 //
@@ -35,17 +35,18 @@ public:
   // The stroke being drawn, x and y alternately in room pixels.
   virtual std::vector<int64_t>& paintpoints() { return mPoints; }
 
-  // ---- modes and records of the menu bar; an absent item counts as not checked
-  virtual bool MenuChecked(const std::string&) { return false; }
+  // ---- the main bar: its commands as the own avatar's pop-up menu offers them (an absent
+  //      item is left out), and the caption of the Operator menu, which shows the
+  //      pointer's place while "Show Coords" is on. The modes and records the bar's items
+  //      stand for are read from RoomViewState; these two setters change them, the bar's
+  //      items with them (the defaults change only the state).
   virtual bool MenuExists(const std::string&) { return false; }
   virtual std::string MenuCaption(const std::string&) { return {}; }
   virtual void SetMenuCaption(const std::string&, const std::string&) {}
   // The spot selected for authoring (index in the room's spots, -1 none).
-  virtual int64_t AuthoringSpot() { return -1; }
-  virtual void SetAuthoringSpot(int64_t) {}
+  virtual void SetAuthoringSpot(int64_t index);
   // The picture grab record: ten bytes, or empty.
-  virtual std::string PictureGrab() { return {}; }
-  virtual void SetPictureGrab(const std::string&) {}
+  virtual void SetPictureGrab(const std::string& record);
 
   // ---- the press being handled: a context-menu press (right button, or as the desktop
   //      reports it)

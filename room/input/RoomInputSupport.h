@@ -7,6 +7,7 @@
 #include "platform/gui/Keyboard.h"
 #include "room/input/RoomInputHooks.h"
 #include "room/model/RoomModelHooks.h"
+#include "room/model/RoomViewState.h"
 #include "room/model/RoomZoom.h"
 
 namespace RoomInput {
@@ -22,6 +23,8 @@ inline bool AltHeld() { return KeyHeld(fw::Keyboard::kOption) || KeyHeld(fw::Key
 inline bool ControlHeld() { return KeyHeld(fw::Keyboard::kControl) || KeyHeld(fw::Keyboard::kRightControl); }
 inline int64_t ToRoom(int64_t v, float zoom) { return RoomZoom::CanvasToRoom(double(v), double(zoom)); }
 inline RoomInputHooks& Hooks() { return RoomInputHooks::Current(); }
+// The modes and records the menu bar's items stand for.
+inline const RoomViewState& View() { return RoomViewState::Shared(); }
 
 // The colour of the room log's refusal lines: blue.
 constexpr uint32_t kRefusalBlue = 255;

@@ -72,7 +72,7 @@ void TheRoom::bgmousedrag(int64_t x, int64_t y) {
     return;
   }
 
-  if (h.MenuChecked("OptionsDraw")) {
+  if (View().drawing) {
     if (h.TextPressActive() || h.StampActive()) {
       if (h.TextPressActive()) h.HoverAt(X, Y);
       else h.StampDragTo(X, Y);
@@ -107,12 +107,12 @@ void TheRoom::bgmousedrag(int64_t x, int64_t y) {
     return;
   }
 
-  if (h.MenuExists("OperatorDragImages") && h.MenuChecked("OperatorDragImages")) {
+  if (View().dragImages) {
     const int64_t T = h.RoomViewTop(), L = h.RoomViewLeft();
     if (!(X > 0 && Y > 0 && Y < T + H && X < L + W)) return;
     Grab g;
     // A press that took no picture leaves no record: then the drag moves nothing.
-    if (!readGrab(h.PictureGrab(), g) || g.index < 0 || g.index >= int64_t(door.size())) return;
+    if (!readGrab(View().pictureGrab, g) || g.index < 0 || g.index >= int64_t(door.size())) return;
     auto s = door[size_t(g.index)];
     if (!s) return;
     const int64_t hx = X - s->x + g.dx, vy = Y - s->y + g.dy;
@@ -121,8 +121,8 @@ void TheRoom::bgmousedrag(int64_t x, int64_t y) {
     return;
   }
 
-  if (h.MenuChecked("OperatorAuthoring")) {
-    const int64_t i = h.AuthoringSpot();
+  if (View().authoring) {
+    const int64_t i = View().authoringSpot;
     if (i < 0 || i >= int64_t(door.size()) || !door[size_t(i)]) return;
     auto s = door[size_t(i)];
     auto& P = s->Points;
@@ -218,7 +218,7 @@ void TheRoom::bgmouseup(int64_t x, int64_t y) {
     return;
   }
 
-  if (h.MenuChecked("OptionsDraw")) {
+  if (View().drawing) {
     if (h.TextPressActive()) h.TextPressEnd(x, y);
     if (h.StampActive()) h.StampEnd();
     auto& points = h.paintpoints();
@@ -234,8 +234,8 @@ void TheRoom::bgmouseup(int64_t x, int64_t y) {
     return;
   }
 
-  if (h.MenuChecked("OperatorAuthoring") && h.MenuChecked("OptionsOperator")) {
-    const int64_t i = h.AuthoringSpot();
+  if (View().authoring && View().operatorOn) {
+    const int64_t i = View().authoringSpot;
     if (i < 0 || i >= int64_t(door.size()) || !door[size_t(i)]) return;
     if (x == MouseDownDoorXY[3] && y == MouseDownDoorXY[4]) return;
     auto s = door[size_t(i)];
@@ -244,9 +244,9 @@ void TheRoom::bgmouseup(int64_t x, int64_t y) {
     return;
   }
 
-  if (h.MenuExists("OperatorDragImages") && h.MenuChecked("OperatorDragImages") && h.MenuChecked("OptionsOperator")) {
+  if (View().dragImages && View().operatorOn) {
     Grab g;
-    if (readGrab(h.PictureGrab(), g) && g.index >= 0 && g.index < int64_t(door.size()) && door[size_t(g.index)]) {
+    if (readGrab(View().pictureGrab, g) && g.index >= 0 && g.index < int64_t(door.size()) && door[size_t(g.index)]) {
       auto s = door[size_t(g.index)];
       const int64_t nx = x + g.dx - s->x, ny = y + g.dy - s->y;
       sendSetPicLoc(ROOMINFOid, g.id, ny, nx);

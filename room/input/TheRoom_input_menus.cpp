@@ -32,7 +32,7 @@ const char* const kCommands[6][2] = {{"`mute", "`unmute"},   {"`hidefrom", "`unh
 
 void TheRoom::MENUopenuser(int64_t userId, const std::string& userName) {
   auto& h = Hooks();
-  const bool op = h.MenuChecked("OptionsOperator");
+  const bool op = View().operatorOn;
   auto root = fw::MenuItem::Create("");
   const bool group = multiWhisperOn && HasWhisperTargets();
   std::string whisperCaption = Strings::whisperto() + " " + userName;
@@ -159,7 +159,7 @@ void TheRoom::MENUopenself() {
   auto& h = Hooks();
   auto root = fw::MenuItem::Create("");
   root->Append(item(Strings::whispertoself()));
-  if (currentUser && h.MenuExists("OptionsOperator") && h.MenuChecked("OptionsOperator"))
+  if (currentUser && View().operatorOn)
     root->Append(item(Strings::getmyowninfo()));
   root->Append(separator());
   root->Append(item(Strings::acceptavatar()));

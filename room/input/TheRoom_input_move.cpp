@@ -21,14 +21,14 @@ void TheRoom::BGmousemove(int64_t x, int64_t y) {
     h.SetCursor(C::Finger);
     return;
   }
-  if (h.MenuExists("OperatorShowCoords") && h.MenuChecked("OperatorShowCoords") && h.MenuExists("oper")) {
+  if (View().showCoords) {
     const std::string caption = h.MenuCaption("oper");
     const auto comma = caption.find(',');
     // A caption without numbers (the menu's own title) reads as 0, 0.
     const int64_t cx = leadingNumber(caption), cy = leadingNumber(comma == std::string::npos ? caption : caption.substr(comma + 1));
     if (cx != x || cy != y) h.SetMenuCaption("oper", std::to_string(x) + "," + std::to_string(y));
   }
-  if (h.MenuChecked("OptionsDraw")) {
+  if (View().drawing) {
     if (ControlHeld() || h.PickerArmed()) {
       h.SetCursor(C::Eyedropper);
       return;

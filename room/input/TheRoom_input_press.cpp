@@ -30,6 +30,8 @@ RoomInputHooks& RoomInputHooks::Current() {
 }
 
 void RoomInputHooks::Install(std::shared_ptr<RoomInputHooks> hooks) { installed() = std::move(hooks); }
+void RoomInputHooks::SetAuthoringSpot(int64_t index) { RoomViewState::Shared().authoringSpot = index; }
+void RoomInputHooks::SetPictureGrab(const std::string& record) { RoomViewState::Shared().pictureGrab = record; }
 
 
 bool TheRoom::bgmousedown(int64_t x, int64_t y) {
@@ -43,18 +45,18 @@ bool TheRoom::bgmousedown(int64_t x, int64_t y) {
   }
   const bool contextual = h.IsContextualClick();
 
-  if (!h.MenuChecked("OptionsDraw")) {
+  if (!View().drawing) {
     // The room path.
     if (MouseDownSelf(rx, ry) || MouseDownProp(rx, ry) || MouseDownUser(rx, ry) || MouseDownLooseProp(rx, ry))
       return mUserDragId != 0;
     bool handled = false;
-    if (h.MenuChecked("OperatorRoomInfo")) {
+    if (View().roomInfoOpen) {
       h.Beep();
     } else {
-      if (h.MenuChecked("OperatorDragImages")) handled = MouseDownPictureDrag(rx, ry);
+      if (View().dragImages) handled = MouseDownPictureDrag(rx, ry);
       if (!handled) handled = MouseDownDoor(rx, ry);
     }
-    const bool operatorModes = h.MenuExists("oper") && (h.MenuChecked("OperatorAuthoring") || h.MenuChecked("OperatorDragImages"));
+    const bool operatorModes = View().authoring || View().dragImages;
     if (contextual && !operatorModes && (!mouseoverDoor || !(mouseoverDoor->flags & DoorInfo::kDontMoveHere))) {
       h.SetBlegging(true);
       if (currentUser) currentUser->paintfacechange(false);

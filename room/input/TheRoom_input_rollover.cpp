@@ -30,7 +30,7 @@ void raise(TheRoom& room, const std::shared_ptr<DoorInfo>& spot, const char* eve
 
 int64_t idOf(const std::shared_ptr<DoorInfo>& d) { return d ? d->id : -1; }
 
-bool authoring() { return Hooks().MenuChecked("OperatorAuthoring"); }
+bool authoring() { return View().authoring; }
 
 std::string spotInfo(const DoorInfo& d) {
   std::string t = Strings::nameabreviated() + ": \t" + d.name + "\n" + Strings::type() + ": \t" + d.DoorTypeText() +
@@ -179,7 +179,7 @@ int64_t TheRoom::MouseOverLooseProp(int64_t x, int64_t y, bool boxOnly) const {
 
 std::shared_ptr<UserInfo> TheRoom::MouseOverUserINDEX(int64_t px, int64_t py) const {
   if (hideUsers) return nullptr;
-  const bool names = Hooks().MenuChecked("ViewShowNames");
+  const bool names = View().showNames;
   for (int64_t i = int64_t(user.size()) - 1; i >= 0; --i) {
     const auto& u = user[size_t(i)];
     if (!u) continue;

@@ -23,14 +23,14 @@ bool DoubleClicked() {
   return false;
 }
 
-bool authoringOn() { return Hooks().MenuChecked("OperatorAuthoring") && Hooks().MenuChecked("OptionsOperator"); }
+bool authoringOn() { return View().authoring && View().operatorOn; }
 }  // namespace
 
 bool TheRoom::MouseDownDoor(int64_t x, int64_t y) {
   auto& h = Hooks();
   // Stage 1: the handles of the selected spot.
   if (authoringOn()) {
-    const int64_t sel = h.AuthoringSpot();
+    const int64_t sel = View().authoringSpot;
     if (sel >= 0 && sel < int64_t(door.size()) && door[size_t(sel)]) {
       auto s = door[size_t(sel)];
       const int64_t last = int64_t(s->Points.size()) - 1;

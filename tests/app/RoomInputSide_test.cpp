@@ -1,13 +1,22 @@
 // The room input as the program installs it, in the real main window: the canvas's
-// pointer events reach the shown room, the modes and records come from the menu bar, and
-// the status line, chat field and cursor are the window's own.
+// pointer events reach the shown room, the menu bar's items chosen change what they do,
+// and the status line, chat field and cursor are the window's own.
+#include <any>
+
 #include "app/App.h"
+#include "app/AppMenuHandlers.h"
 #include "app/RoomInputSide.h"
+#include "core/Strings.h"
 #include "mainwindow/menus/MenuState.h"
+#include "platform/draw/Picture.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/Label.h"
 #include "room/input/RoomInputHooks.h"
+#include "room/model/DoorStateInfo.h"
+#include "room/model/PictureInfo.h"
+#include "room/model/RoomViewState.h"
+#include "room/session/SessionHooks.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 namespace kc_test {
@@ -69,18 +78,16 @@ TEST_F(RoomInputSideTest, TheCanvasEventsReachTheShownRoom) {
   EXPECT_FALSE(MainWindowServices::Current().FaceKeys(*room, true));
 }
 
-TEST_F(RoomInputSideTest, ModesAndRecordsComeFromTheMenuBar) {
+TEST_F(RoomInputSideTest, TheWindowsRecordsAndTheBarsCommandsAreReached) {
   auto& h = RoomInputHooks::Current();
-  MenuState::SetChecked("OperatorAuthoring", true);
-  EXPECT_TRUE(h.MenuChecked("OperatorAuthoring"));
-  MenuState::SetChecked("OperatorAuthoring", false);
-  EXPECT_FALSE(h.MenuChecked("OperatorAuthoring"));
-  EXPECT_FALSE(h.MenuChecked("NoSuchItem"));
   h.SetAuthoringSpot(3);
-  EXPECT_EQ(h.AuthoringSpot(), 3);
-  EXPECT_EQ(RoomViewState::Shared().authoringSpot, 3) << "the painter shows the selection";
+  EXPECT_EQ(RoomViewState::Shared().authoringSpot, 3);
+  EXPECT_EQ(MenuState::TagNumber(w->OperatorAuthoring()), 3) << "the authoring item keeps the selection";
   h.SetPictureGrab(std::string(10, 'x'));
-  EXPECT_EQ(h.PictureGrab(), std::string(10, 'x'));
+  EXPECT_EQ(RoomViewState::Shared().pictureGrab, std::string(10, 'x'));
+  EXPECT_EQ(std::any_cast<std::string>(w->OperatorDragImages()->Tag()), std::string(10, 'x'));
+  EXPECT_TRUE(h.MenuExists("WindowSmiley"));
+  EXPECT_FALSE(h.MenuExists("NoSuchItem"));
   h.SetChatField("12 -40 PICLOC");
   EXPECT_EQ(w->TextField2()->Text(), "12 -40 PICLOC");
   h.SetBlegging(true);
@@ -88,6 +95,122 @@ TEST_F(RoomInputSideTest, ModesAndRecordsComeFromTheMenuBar) {
   h.SetBlegging(false);
   EXPECT_EQ(&h.paintpoints(), &w->paintpoints);
   EXPECT_EQ(h.Hold(*room), room);
+}
+
+// The Operator menu's items chosen as the menu bar chooses them (the window's handler,
+// else the application's), and a press, drag and move on the canvas after each.
+TEST_F(RoomInputSideTest, ChoosingAnOperatorItemChangesWhatThePointerDoes) {
+  RegisterAppMenuHandlers(*app);
+  MainWindowServices::Current().SetAuthorMode = [this] { w->SetAuthorMode(); };
+  app->opmenuclose();  // as at start-up: the bar's placeholder goes
+  ASSERT_FALSE(w->OperatorAuthoring());
+  SessionHooks::Get<SessionHooks::Tabs>().OperatorStatusGained(*room);  // the server's grant
+  ASSERT_TRUE(w->OperatorAuthoring()) << "the Operator menu came in";
+  ASSERT_TRUE(RoomViewState::Shared().operatorOn);
+
+  room->zoom = 1.0f;
+  room->SetBackground(fw::Picture::New(640, 480, 32));
+  auto spot = std::make_shared<DoorInfo>();
+  spot->id = 9;
+  spot->x = 200;
+  spot->y = 100;
+  spot->Points = {0, -40, -40, 40, -40, 40, 40, -40, 40};
+  spot->parentroom = room.get();
+  spot->doorPrep();
+  spot->stateInfos.push_back(std::make_shared<DoorStateInfo>(3, 0, 0, false));
+  room->door.push_back(spot);
+  auto picture = std::make_shared<PictureInfo>();
+  picture->id = 3;
+  picture->image = fw::Picture::New(20, 20, 32);
+  room->PICTURES.push_back(picture);
+
+  auto putSpotBack = [&] {
+    room->currentSpot = nullptr;
+    room->currentUser->x = room->currentUser->y = 400;  // a press on the spot walks the avatar there
+    spot->x = 200;
+    spot->y = 100;
+    spot->doorPrep();
+    w->TextField2()->SetText("");
+  };
+  auto choose = [&](const char* name) {
+    auto item = w->MenuBar()->Find(name);
+    ASSERT_TRUE(item) << name;
+    item->Choose();
+  };
+  struct Case {
+    const char* item;
+    bool RoomViewState::*mode;
+    bool spotPressed;       // the press went to the spot
+    int64_t selected;       // the spot selected for authoring after the press
+    const char* chatField;  // after a drag to 217, 60
+    int64_t spotX, spotY;   // where the drag left the spot
+  } cases[] = {
+      {nullptr, nullptr, true, -1, "", 200, 100},
+      {"OperatorDragImages", &RoomViewState::dragImages, false, -1, "12 -40 PICLOC", 200, 100},
+      {"OperatorAuthoring", &RoomViewState::authoring, false, 0, "", 212, 60},
+      {"OperatorRoomInfo", &RoomViewState::roomInfoOpen, false, -1, "", 200, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item ? c.item : "no mode");
+    if (c.item) {
+      choose(c.item);
+      EXPECT_TRUE(w->MenuBar()->Find(c.item)->Checked());
+      EXPECT_TRUE(RoomViewState::Shared().*(c.mode));
+    }
+    putSpotBack();
+    view->bg_MouseDown(205, 100);
+    view->bg_MouseDrag(217, 60);
+    EXPECT_EQ(room->currentSpot == spot, c.spotPressed);
+    EXPECT_EQ(RoomViewState::Shared().authoringSpot, c.selected);
+    EXPECT_EQ(w->TextField2()->Text(), c.chatField);
+    EXPECT_EQ(spot->x, c.spotX);
+    EXPECT_EQ(spot->y, c.spotY);
+    view->bg_MouseUp(217, 60);
+    if (c.item) {
+      choose(c.item);
+      EXPECT_FALSE(w->MenuBar()->Find(c.item)->Checked());
+      EXPECT_FALSE(RoomViewState::Shared().*(c.mode)) << "chosen again: off";
+    }
+  }
+
+  // Show Coords: the Operator menu's title follows the pointer until chosen again.
+  auto oper = w->MenuBar()->Find("oper");
+  choose("OperatorShowCoords");
+  view->bg_MouseMove(120, 45);
+  EXPECT_EQ(oper->Caption(), "120,45");
+  choose("OperatorShowCoords");
+  view->bg_MouseMove(130, 50);
+  EXPECT_EQ(oper->Caption(), Strings::operator_());
+
+  // The Operator menu taken out (operator status lost) takes its modes with it.
+  choose("OperatorDragImages");
+  app->opmenuclose();
+  EXPECT_FALSE(RoomViewState::Shared().dragImages);
+  putSpotBack();
+  view->bg_MouseDown(205, 100);
+  view->bg_MouseDrag(217, 60);
+  EXPECT_EQ(room->currentSpot, spot) << "the press went to the spot again";
+  EXPECT_EQ(w->TextField2()->Text(), "");
+  view->bg_MouseUp(217, 60);
+  room->door.clear();
+  room->PICTURES.clear();
+}
+
+// The paint tools window marks "Draw" while it is open; room input then draws.
+TEST_F(RoomInputSideTest, TheDrawMarkTurnsAPressIntoAPenStroke) {
+  room->zoom = 1.0f;
+  room->serverflags = 4;
+  for (bool drawing : {false, true, false}) {
+    SCOPED_TRACE(drawing);
+    w->OptionsDraw()->SetChecked(drawing);  // what the paint tools' opening and closing do
+    EXPECT_EQ(RoomViewState::Shared().drawing, drawing);
+    w->paintpoints.clear();
+    room->currentUser->x = room->currentUser->y = 100;
+    view->bg_MouseDown(40, 50);
+    EXPECT_EQ(w->paintpoints.empty(), !drawing) << "a stroke begins";
+    EXPECT_EQ(room->currentUser->x == 40, !drawing) << "else the avatar walks";
+    w->paintpoints.clear();
+  }
 }
 
 TEST_F(RoomInputSideTest, CopyAndWearPutsTheBagsPropOnTheOwnAvatar) {

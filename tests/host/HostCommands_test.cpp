@@ -9,6 +9,7 @@
 #include "core/GlobalsHelpers.h"
 #include "room/model/DoorStateInfo.h"
 #include "room/model/PictureInfo.h"
+#include "room/model/RoomViewState.h"
 #include "room/model/UserInfo.h"
 #include "room/session/SessionHooks.h"
 #include "tests/support/CrashRing.h"
@@ -51,21 +52,17 @@ class HostCommands : public HostTest {
 protected:
   std::shared_ptr<StatusRecorder> status = std::make_shared<StatusRecorder>();
   bool shown = true;
-  bool authoring = false;
 
   void SetUp() override {
     hooks = status;
     HostTest::SetUp();
     ClearCrashRing();
     RoomModelHooks::Current().IsShownRoom = [this](const TheRoomModel&) { return shown; };
-    Pref::GetMenuCheck = [this](const std::string& item) -> std::optional<bool> {
-      if (item == "OperatorAuthoring") return authoring;
-      return std::nullopt;
-    };
+    RoomViewState::Shared() = RoomViewState {};
     populate();
   }
   void TearDown() override {
-    Pref::GetMenuCheck = nullptr;
+    RoomViewState::Shared() = RoomViewState {};
     SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>());
     ChatHooks::Install(nullptr);
     HostTest::TearDown();
@@ -256,7 +253,7 @@ TEST_F(HostCommands, LocalSpotChangesActOnTheFirstSpotOfTheIdAndNotWhileAuthorin
   say("9 8 1 SETPICLOCLOCAL");
   EXPECT_EQ(said("-1 1 GETPICLOC \",\" SWAP & & SAY"), "9,8") << "the current state's picture moved";
 
-  authoring = true;
+  RoomViewState::Shared().authoring = true;
   say("\"Other\" 1 SETSPOTNAMELOCAL 1 1 1 SETLOCLOCAL 0 2 SETSPOTSTATELOCAL 1 1 1 SETPICLOCLOCAL");
   EXPECT_EQ(room->door[0]->name, "Gate");
   EXPECT_EQ(room->door[0]->x, 300);

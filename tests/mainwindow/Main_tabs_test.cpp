@@ -260,6 +260,8 @@ TEST_F(TabsTest, HoldingCtrlAltInvertsTheNameTagsUntilReleased) {
     w->keyholding_Action();
     EXPECT_EQ(view.showNames, s.names);
     EXPECT_EQ(view.showDoors, s.doors);
+    EXPECT_EQ(w->ViewShowNames()->Checked(), s.names) << "the View menu shows the hold";
+    EXPECT_EQ(w->ViewShowDoors()->Checked(), s.doors);
     EXPECT_EQ(keys->Period(), s.period);
   }
   Globals::AppActive = false;

@@ -15,6 +15,7 @@
 #include "props/PropCache.h"
 #include "props/PropInfo.h"
 #include "room/input/RoomInputHooks.h"
+#include "room/model/RoomViewState.h"
 #include "tests/room/TheRoomFixture.h"
 #include "wire/KeldarCrypt.h"
 
@@ -23,13 +24,9 @@ namespace kc_test {
 struct InputRecorder : RoomInputHooks {
   bool blegging = false;
   std::vector<int64_t> points;
-  std::set<std::string> checked, present { "oper", "OptionsOperator", "OperatorAuthoring", "OperatorDragImages",
-                                           "OperatorShowCoords", "FileSaveAvatartoBag", "WindowSmiley",
-                                           "WindowAvatarMacros", "OptionsPropWindow", "ViewShowNames",
-                                           "AvatarsChangeAvatarName" };
+  std::set<std::string> present { "FileSaveAvatartoBag", "WindowSmiley", "WindowAvatarMacros",
+                                   "OptionsPropWindow", "ViewShowNames", "AvatarsChangeAvatarName" };
   std::map<std::string, std::string> captions;
-  int64_t authoringSpot = -1;
-  std::string grab;
   bool contextual = false;
   int beeps = 0;
   std::vector<int64_t> connects;
@@ -44,14 +41,9 @@ struct InputRecorder : RoomInputHooks {
   bool Blegging() override { return blegging; }
   void SetBlegging(bool on) override { blegging = on; }
   std::vector<int64_t>& paintpoints() override { return points; }
-  bool MenuChecked(const std::string& n) override { return checked.count(n) > 0; }
   bool MenuExists(const std::string& n) override { return present.count(n) > 0; }
   std::string MenuCaption(const std::string& n) override { return captions.count(n) ? captions[n] : n; }
   void SetMenuCaption(const std::string& n, const std::string& c) override { captions[n] = c; }
-  int64_t AuthoringSpot() override { return authoringSpot; }
-  void SetAuthoringSpot(int64_t i) override { authoringSpot = i; }
-  std::string PictureGrab() override { return grab; }
-  void SetPictureGrab(const std::string& g) override { grab = g; }
   bool IsContextualClick() override { return contextual; }
   void Beep() override { ++beeps; }
   void ShowConnect(int64_t id) override { connects.push_back(id); }
@@ -107,6 +99,8 @@ protected:
   double clock = 1e10;
   std::vector<std::string> events;  // "EVENT spot-id" and "EVENT who=<mouseoveruserid>"
   std::shared_ptr<UserInfo> visitor;
+  // The modes and records the menu bar's items stand for, as room input reads them.
+  RoomViewState& view = RoomViewState::Shared();
 
   void SetUp() override {
     // Each test's clock starts far from the last one's, so that the one double-click
@@ -114,6 +108,7 @@ protected:
     static double start = 1e10;
     clock = start += 1e9;
     SessionTest::SetUp();
+    RoomViewState::Shared() = RoomViewState {};
     RoomInputHooks::Install(in);
     auto& h = RoomModelHooks::Current();
     h.Microseconds = [this] { return clock; };
@@ -140,6 +135,7 @@ protected:
     fw::MenuItem::PopUpTestHook = nullptr;
     session->Destroy();
     RoomInputHooks::Install(nullptr);
+    RoomViewState::Shared() = RoomViewState {};
     RoomModelHooks::Current() = RoomModelHooks();
     Globals::AsyncKeyDown = nullptr;
     resetGlobals();

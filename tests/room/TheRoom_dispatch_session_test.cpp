@@ -1,4 +1,5 @@
 #include "room/dispatch/TheRoomDispatch.h"
+#include "room/model/RoomViewState.h"
 #include "tests/room/DispatchTestKit.h"
 #include "tests/room/TheRoomFixture.h"
 
@@ -125,9 +126,10 @@ TEST_F(DispatchSessionTest, UsersAndLoosePropsReachTheRoomModel) {
   }
 }
 
-TEST_F(DispatchSessionTest, EndOfRoomResetsRanksAndLoading) {
+TEST_F(DispatchSessionTest, EndOfRoomResetsRanksLoadingAndTheSelectedSpot) {
   session.roomPropDropRank = 2;
   session.transfering = true;
+  RoomViewState::Shared().authoringSpot = 3;
   send("rPrk", 0, Body(false).i32(0).i16(3).i16(1).bytes());
   EXPECT_EQ(session.roomPropDropRank, 3);
   EXPECT_EQ(session.roomPropFreezeRank, 1);
@@ -135,6 +137,7 @@ TEST_F(DispatchSessionTest, EndOfRoomResetsRanksAndLoading) {
   EXPECT_EQ(session.roomPropDropRank, 0);
   EXPECT_EQ(session.roomPropFreezeRank, 0);
   EXPECT_FALSE(session.transfering);
+  EXPECT_EQ(RoomViewState::Shared().authoringSpot, -1) << "an index of the last room's spots";
 }
 
 TEST_F(DispatchSessionTest, OwnRoomTalkAfterAWhisperIsShownNotTakenForARefusal) {

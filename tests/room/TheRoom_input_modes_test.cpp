@@ -10,23 +10,20 @@ TEST_F(RoomInputTest, ARightButtonPressStartsTheMoveOnlyWhereItMay) {
   auto spot = addSpot(4, 400, 300, 30);
   struct Case {
     const char* name;
-    std::set<std::string> checked;
-    bool operMenu;
+    bool authoring, dragImages;
     int64_t spotFlags;
     int64_t x, y;
     bool moves;
   } cases[] = {
-      {"the floor", {}, true, 0, 50, 50, true},
-      {"a spot that forbids the walk", {}, true, DoorInfo::kDontMoveHere, 400, 300, false},
-      {"authoring", {"OperatorAuthoring"}, true, 0, 50, 50, false},
-      {"dragging pictures", {"OperatorDragImages"}, true, 0, 50, 50, false},
-      {"authoring without the Operator menu", {"OperatorAuthoring"}, false, 0, 50, 50, true},
+      {"the floor", false, false, 0, 50, 50, true},
+      {"a spot that forbids the walk", false, false, DoorInfo::kDontMoveHere, 400, 300, false},
+      {"authoring", true, false, 0, 50, 50, false},
+      {"dragging pictures", false, true, 0, 50, 50, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    in->checked = c.checked;
-    if (c.operMenu) in->present.insert("oper");
-    else in->present.erase("oper");
+    view.authoring = c.authoring;
+    view.dragImages = c.dragImages;
     spot->flags = c.spotFlags;
     in->blegging = false;
     in->contextual = true;
@@ -39,7 +36,7 @@ TEST_F(RoomInputTest, ARightButtonPressStartsTheMoveOnlyWhereItMay) {
 }
 
 TEST_F(RoomInputTest, RoomInfoBeepsAndAPlainPressThenAnswersTheAltKey) {
-  in->checked = {"OperatorRoomInfo"};
+  view.roomInfoOpen = true;
   addSpot(4, 400, 300, 30);
   std::set<int64_t> keys;
   Globals::AsyncKeyDown = [&](int64_t k) { return keys.count(k) > 0; };
@@ -55,12 +52,12 @@ TEST_F(RoomInputTest, AWholeSpotMoveSnapsTheOutlinesEdgesToTheGrid) {
     int64_t LayoutSnapStep() override { return 10; }
   };
   auto grid = std::make_shared<Grid>();
-  grid->checked = {"OperatorAuthoring", "OptionsOperator"};
+  view.authoring = view.operatorOn = true;
   RoomInputHooks::Install(grid);
   auto d = addSpot(9, 200, 200, 0);
   d->Points = {0, -20, -15, 30, -15, 30, 25, -20, 25};
   d->doorPrep();
-  grid->authoringSpot = 0;
+  view.authoringSpot = 0;
   session->MouseDownDoorXY = {0, 0, 0, 0, 0};
   session->bgmousedrag(103, 57);
   EXPECT_EQ(d->x, 100);

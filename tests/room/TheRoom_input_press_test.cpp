@@ -28,8 +28,7 @@ TEST_F(RoomInputTest, AnOfflineTabOpensTheConnectWindowWithItsRoom) {
     auto offline = std::make_shared<TheRoom>();
     offline->ROOMINFOid = roomId;
     for (bool drawing : {false, true}) {
-      if (drawing) in->checked.insert("OptionsDraw");
-      else in->checked.erase("OptionsDraw");
+      view.drawing = drawing;
       in->connects.clear();
       EXPECT_FALSE(offline->bgmousedown(10, 10));
       ASSERT_EQ(in->connects.size(), 1u);
@@ -116,7 +115,7 @@ TEST_F(RoomInputTest, AClickOnAUserWithoutDragRightsTogglesTheWhisperTarget) {
 }
 
 TEST_F(RoomInputTest, PaintingIsRefusedByTheServerTheRoomAndAGag) {
-  in->checked.insert("OptionsDraw");
+  view.drawing = true;
   struct Case {
     const char* name;
     int64_t serverflags, roomflags, status;
@@ -155,7 +154,7 @@ TEST_F(RoomInputTest, PaintingIsRefusedByTheServerTheRoomAndAGag) {
 }
 
 TEST_F(RoomInputTest, ThePenStrokeKeepsItsOffsetAndBudget) {
-  in->checked.insert("OptionsDraw");
+  view.drawing = true;
   session->serverflags = 4;
   Pref::paintsize = 7;
   for (bool shape : {false, true}) {
@@ -196,7 +195,7 @@ TEST_F(RoomInputTest, ThePenStrokeKeepsItsOffsetAndBudget) {
 }
 
 TEST_F(RoomInputTest, TheColourPickerReadsTheDisplayBufferClampedAtItsEdge) {
-  in->checked.insert("OptionsDraw");
+  view.drawing = true;
   session->serverflags = 4;
   in->pickerArmed = true;
   session->bufferDbl = fw::Picture::New(100, 50, 32);
@@ -221,7 +220,7 @@ struct BoxStroke : DrawInfo {
 };
 
 TEST_F(RoomInputTest, TheFillGestureRedrawsTheOldestStrokeUnderThePress) {
-  in->checked.insert("OptionsDraw");
+  view.drawing = true;
   session->serverflags = 4;
   Pref::paintsize = 6;
   session->draw = {std::make_shared<BoxStroke>(10, 10, 60, 60, 0, 10), std::make_shared<BoxStroke>(0, 0, 100, 100, 1, 4)};

@@ -137,7 +137,7 @@ TEST_F(RoomInputTest, TheMoveChoosesTheCursorAndShowsWhereADoorLeads) {
   ASSERT_EQ(in->statuses.size(), 1u) << "written once while on the door";
   EXPECT_EQ(in->statuses[0].rfind(Strings::clicktoenter(), 0), 0u);
   // Drawing mode: the pencil everywhere and no roll-over.
-  in->checked.insert("OptionsDraw");
+  view.drawing = true;
   events.clear();
   session->BGmousemove(300, 200);
   EXPECT_EQ(in->cursors.back(), C::Pencil);
@@ -149,7 +149,8 @@ TEST_F(RoomInputTest, TheMoveChoosesTheCursorAndShowsWhereADoorLeads) {
   EXPECT_EQ(Globals::LayoutMouseX, 7);
   session->error = false;
   // Coordinates in the Operator menu's title.
-  in->checked = {"OperatorShowCoords"};
+  view.drawing = false;
+  view.showCoords = true;
   session->BGmousemove(120, 45);
   EXPECT_EQ(in->captions["oper"], "120,45");
 }
@@ -185,8 +186,7 @@ TEST_F(RoomInputTest, TheUserMenuListsItsEntriesAndSendsThePick) {
     size_t top, other;
   } cases[] = {{false, 0, 10, 5}, {true, 4, 15, 16}};
   for (const auto& c : cases) {
-    if (c.op) in->checked.insert("OptionsOperator");
-    else in->checked.erase("OptionsOperator");
+    view.operatorOn = c.op;
     Pref::currentDecorationID = c.decoration;
     std::vector<std::string> shown, sub;
     answerPopUp("", &shown, &sub);
@@ -256,8 +256,7 @@ TEST_F(RoomInputTest, TheLoosePropMenuTakesKeepsAndDeletes) {
 TEST_F(RoomInputTest, TheOwnAvatarMenuAddsTheMainMenuCommands) {
   in->contextual = true;
   for (bool op : {false, true}) {
-    if (op) in->checked.insert("OptionsOperator");
-    else in->checked.erase("OptionsOperator");
+    view.operatorOn = op;
     std::vector<std::string> shown;
     answerPopUp("", &shown);
     EXPECT_FALSE(session->bgmousedown(100, 100)) << "taken, with no drag to follow";
@@ -307,7 +306,7 @@ namespace kc_test {
 namespace {
 
 TEST_F(RoomInputTest, AuthoringShowsTheSpotsInformationAsTheCanvasTip) {
-  in->checked = {"OperatorAuthoring"};
+  view.authoring = true;
   auto d = addSpot(8, 200, 300, 30, DoorInfo::kPassage, 3);
   d->name = "Gate";
   session->MouseOverDoor(200, 300);
@@ -319,7 +318,7 @@ TEST_F(RoomInputTest, AuthoringShowsTheSpotsInformationAsTheCanvasTip) {
 }
 
 TEST_F(RoomInputTest, AWornDecorationWidensTheNameTagTargetUpwards) {
-  in->checked = {"ViewShowNames"};
+  view.showNames = true;
   visitor->tag = fw::Picture::New(100, 12, 32);  // wider than the avatar's box
   const int64_t top = visitor->NameYbounds(visitor->y), left = visitor->NameXbounds(visitor->x);
   ASSERT_GE(visitor->x - 22, left + 2) << "the test point lies beside the avatar's box";

@@ -46,9 +46,9 @@ TEST_F(RoomInputTest, TheTopLayerWinsAndAmongEqualLayersTheLaterSpot) {
 }
 
 TEST_F(RoomInputTest, AuthoringGrabsVerticesAnchorsAndSavesTheMove) {
-  in->checked = {"OperatorAuthoring", "OptionsOperator"};
+  view.authoring = view.operatorOn = true;
   auto d = addSpot(9, 200, 200, 40);
-  in->authoringSpot = 0;
+  view.authoringSpot = 0;
   struct Case {
     int64_t x, y, cell2;
     bool taken;
@@ -79,11 +79,11 @@ TEST_F(RoomInputTest, AuthoringGrabsVerticesAnchorsAndSavesTheMove) {
 }
 
 TEST_F(RoomInputTest, ADoubleClickOnTheAnchorRecentresAndSavesOnce) {
-  in->checked = {"OperatorAuthoring", "OptionsOperator"};
+  view.authoring = view.operatorOn = true;
   auto d = addSpot(9, 200, 200, 40);
   d->Points = {0, 20, 20, 100, 20, 100, 100, 20, 100};  // the anchor outside its outline
   d->doorPrep();
-  in->authoringSpot = 0;
+  view.authoringSpot = 0;
   EXPECT_TRUE(session->bgmousedown(200, 200));
   clock += 200000;
   EXPECT_FALSE(session->bgmousedown(200, 200));
@@ -94,20 +94,20 @@ TEST_F(RoomInputTest, ADoubleClickOnTheAnchorRecentresAndSavesOnce) {
 }
 
 TEST_F(RoomInputTest, ALockedRoomRefusesSpotSelection) {
-  in->checked = {"OperatorAuthoring", "OptionsOperator"};
+  view.authoring = view.operatorOn = true;
   addSpot(9, 200, 200, 40);
   session->ROOMINFOflags = 1;
   session->ROOMINFOpassword = "pw";
   EXPECT_TRUE(session->bgmousedown(200, 200));
   EXPECT_TRUE(logged(Strings::theroomislocked()));
-  EXPECT_EQ(in->authoringSpot, -1);
+  EXPECT_EQ(view.authoringSpot, -1);
   session->ROOMINFOpassword.clear();
   EXPECT_TRUE(session->bgmousedown(200, 200));
-  EXPECT_EQ(in->authoringSpot, 0);
+  EXPECT_EQ(view.authoringSpot, 0);
 }
 
 TEST_F(RoomInputTest, PastingASpotTwiceGivesTwoIds) {
-  in->checked = {"OperatorAuthoring", "OptionsOperator"};
+  view.authoring = view.operatorOn = true;
   auto original = addSpot(9, 200, 200, 40);
   DoorInfo::DoorCopy() = original->clone(false);
   DoorInfo::DoorCopy()->parentroom = nullptr;
@@ -121,12 +121,12 @@ TEST_F(RoomInputTest, PastingASpotTwiceGivesTwoIds) {
   std::set<int64_t> ids;
   for (auto& d : session->door) ids.insert(d->id);
   EXPECT_EQ(ids.size(), 3u);
-  EXPECT_EQ(in->authoringSpot, 2);
+  EXPECT_EQ(view.authoringSpot, 2);
   EXPECT_EQ(sentOf("sRom").size(), 2u);
 }
 
 TEST_F(RoomInputTest, ASpotPictureIsDraggedToANewOffset) {
-  in->checked = {"OperatorDragImages", "OptionsOperator"};
+  view.dragImages = view.operatorOn = true;
   auto d = addSpot(9, 200, 100, 40);
   auto pic = std::make_shared<PictureInfo>();
   pic->id = 3;
@@ -136,8 +136,8 @@ TEST_F(RoomInputTest, ASpotPictureIsDraggedToANewOffset) {
   // Its edges count: the picture spans 190..210.
   EXPECT_FALSE(session->MouseDownPictureDrag(189, 100));
   ASSERT_TRUE(session->MouseDownPictureDrag(205, 100));  // grabbed 5 right of the centre
-  ASSERT_EQ(in->grab.size(), 10u);
-  EXPECT_EQ(StringUtils::Ascii2Short(std::string_view(in->grab).substr(4, 2), false), -5);
+  ASSERT_EQ(view.pictureGrab.size(), 10u);
+  EXPECT_EQ(StringUtils::Ascii2Short(std::string_view(view.pictureGrab).substr(4, 2), false), -5);
   session->SetBackground(fw::Picture::New(640, 480, 32));
   session->bgmousedrag(217, 60);
   EXPECT_EQ(in->chatField, "12 -40 PICLOC");
@@ -147,7 +147,7 @@ TEST_F(RoomInputTest, ASpotPictureIsDraggedToANewOffset) {
   ASSERT_EQ(loc.size(), 1u);
   EXPECT_EQ(loc[0].s16(4), -40) << "y before x";
   EXPECT_EQ(loc[0].s16(6), 12);
-  EXPECT_TRUE(in->grab.empty());
+  EXPECT_TRUE(view.pictureGrab.empty());
   // A drag after a press that took no picture reads no record and moves nothing.
   in->chatField.clear();
   session->bgmousedrag(217, 60);
