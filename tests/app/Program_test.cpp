@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/ProgramRun.h"
+#include "tests/support/XObserver.h"
 
 namespace {
 
@@ -18,7 +19,9 @@ TEST(Program, StartsRunsAndEndsCleanlyOnATerminationRequest) {
   ASSERT_TRUE(run.Start({"keldar://testbed.invalid:9/1"}));
   const bool started =
       WaitFor([&] { return ReadText(run.SessionLog()).find("== session start ") != std::string::npos; }, 15000);
-  // Give the start-up time to finish its steps after the log opened.
+  // The start-up's last steps show the main window; a loaded machine can take seconds.
+  kc_test::XObserver x;
+  if (x.Ok()) WaitFor([&] { return x.MappedWindowTitled(run.pid, "KeldarChat v5").has_value(); }, 20000);
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   kill(run.pid, SIGTERM);
   const bool ended = run.WaitForExit(5000);
