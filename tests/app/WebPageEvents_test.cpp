@@ -169,6 +169,19 @@ TEST_F(PageEventsTest, ABackgroundTabsPageRetitledReachesItsOwnSpotAndLeavesTheS
   EXPECT_EQ(shown->chatstr, shownChat);
   EXPECT_EQ(w->Title(), shownTitle);
   EXPECT_EQ(RingLines("[BGTITLE] background tab Cellar spot 7: Lights out in the cellar").size(), 1u);
+
+  // A page finishing a load in the background: its new title is heard, its load is not.
+  heard->lines.clear();
+  auto v = viewerOf(*spot);
+  v->ExecuteJavaScript("location.href='/cellar-next';");
+  ASSERT_TRUE(RunLoopUntil([&] { return v->Title() == "/cellar-next" && !v->IsLoading(); }, 30000));
+  fw::DoEvents(500);
+  // (The engine empties the title as the new document comes in, which is heard too.)
+  const auto lines = heard->Of(*back);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "title /cellar-next");
+  for (const auto& line : lines) EXPECT_NE(line.rfind("done ", 0), 0u) << line;
+  EXPECT_TRUE(heard->Of(*shown).empty());
 }
 
 }  // namespace
