@@ -3,12 +3,14 @@
 #include <cmath>
 
 #include "mainwindow/roomview/RoomViewHooks.h"
+#include "mainwindow/roomview/RoomViewLayout.h"
 
 #include "core/Globals.h"
 #include "mainwindow/Main.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
 #include "platform/gui/Cursor.h"
+#include "platform/gui/LayoutTable.h"
 #include "platform/loop/Loop.h"
 #include "platform/web/HTMLViewer.h"
 #include "room/TheRoom.h"
@@ -21,59 +23,112 @@ bool ChatEnvironment::bgPressed = false;
 int64_t ChatEnvironment::linuxZoomCounter = 0;
 
 namespace {
-constexpr int64_t kSlotW = 512, kSlotH = 384;
-
 std::string twoDecimals(double v) { return fw::String::Format(v, "0.00"); }
 
-std::shared_ptr<fw::Canvas> newOverlay() {
-  auto c = std::make_shared<fw::Canvas>();
-  c->SetBounds(0, 0, kSlotW, kSlotH);
-  c->SetTransparent(true);
-  c->SetAcceptFocus(false);
-  c->SetTabStop(false);
-  c->SetVisible(false);
-  return c;
+using Settings = std::vector<std::pair<std::string, std::string>>;
+// The canvases are see-through and leave their background alone: what they do not draw
+// shows what lies below.
+const Settings& canvasLook() {
+  static const Settings s = {{"Transparent", "true"}, {"DoubleBuffer", "false"}, {"EraseBackground", "false"}};
+  return s;
+}
+fw::ControlSpec childRow(const char* name, const char* kind, int64_t index, bool visible, int64_t tab, Settings settings) {
+  fw::ControlSpec r;
+  r.name = name;
+  r.kind = kind;
+  r.index = index;
+  r.left = 0;
+  r.top = 0;
+  r.width = 512;
+  r.height = 384;
+  r.locks = fw::LockLeftEdge | fw::LockTopEdge;
+  r.visible = visible;
+  r.tabIndex = tab;
+  r.settings = std::move(settings);
+  return r;
+}
+Settings with(Settings a, const Settings& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
 }
 }  // namespace
 
-ChatEnvironment::ChatEnvironment() : bg(std::make_shared<fw::Canvas>()), pollTimer_(std::make_unique<fw::Timer>()) {
-  bg->SetBounds(0, 0, kSlotW, kSlotH);
-  bg->SetTransparent(true);
-  bg->SetAcceptFocus(true);
-  bg->SetTabIndex(2);
-  bg->OnPaint = [this](fw::Canvas&, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) { bg_Paint(g); };
-  bg->OnMouseDown = [this](fw::Canvas&, int64_t x, int64_t y) { return bg_MouseDown(x, y); };
-  bg->OnMouseDrag = [this](fw::Canvas&, int64_t x, int64_t y) { bg_MouseDrag(x, y); };
-  bg->OnMouseUp = [this](fw::Canvas&, int64_t x, int64_t y) { bg_MouseUp(x, y); };
-  bg->OnMouseMove = [this](fw::Canvas&, int64_t x, int64_t y) { bg_MouseMove(x, y); };
-  bg->OnMouseExit = [this](fw::Canvas&) { bg_MouseExit(); };
-  bg->OnMouseWheel = [this](fw::Canvas&, int64_t x, int64_t y, int64_t dx, int64_t dy) {
-    return bg_MouseWheel(x, y, dx, dy);
-  };
-  bg->OnKeyDown = [this](fw::Canvas&, const std::string& key) { return bg_KeyDown(key); };
-  bg->OnKeyUp = [this](fw::Canvas&, const std::string& key) { bg_KeyUp(key); };
-  bg->OnGotFocus = [this](fw::Control&) { bg_GotFocus(); };
-  bg->OnLostFocus = [this](fw::Control&) { bg_LostFocus(); };
-  bg->OnDropObject = [this](fw::Control&, fw::DragItem& obj, int64_t action) { bg_DropObject(obj, action); };
-  bg->OnOpen = [this](fw::Control&) { bg_Open(); };
+const std::vector<fw::ControlSpec>& ChatEnvironment::ChildRows() {
+  static const std::vector<fw::ControlSpec> rows = [] {
+    std::vector<fw::ControlSpec> r;
+    r.push_back(childRow("bg", "Canvas", -1, true, 2, with(canvasLook(), {{"AcceptFocus", "true"}})));
+    for (int64_t i = 0; i < kFirstSlots; ++i)
+      r.push_back(childRow("webHtmlViewer", "HTMLViewer", i, false, 3 + i, {{"TabStop", "true"}}));
+    for (int64_t i = 0; i < kFirstSlots; ++i)
+      r.push_back(childRow("webOverlay", "Canvas", i, false, 9 + i,
+                           with(canvasLook(), {{"AcceptFocus", "false"}, {"TabStop", "false"}})));
+    return r;
+  }();
+  return rows;
+}
 
+std::shared_ptr<fw::ControlSpec> ChatEnvironment::SlotRow(const std::string& name, int64_t index) {
+  // Members beyond the designed ones take member 0's settings under their own index.
+  for (const auto& r : ChildRows())
+    if (r.name == name && r.index == (index < kFirstSlots ? index : 0)) {
+      auto row = std::make_shared<fw::ControlSpec>(r);
+      row->index = index;
+      return row;
+    }
+  return nullptr;
+}
+
+ChatEnvironment::ChatEnvironment() : pollTimer_(std::make_unique<fw::Timer>()) {
+  static const bool registered = [] {
+    fw::LayoutTable::RegisterKind("HTMLViewer", [] { return std::make_shared<fw::HTMLViewer>(); });
+    return true;
+  }();
+  (void)registered;
   pollTimer_->SetPeriod(100);
   pollTimer_->SetRunMode(fw::Timer::Mode::Off);
   pollTimer_->Action = [this](fw::Timer&) { WV2PollTimer_Action(); };
-
-  for (int64_t i = 0; i < kFirstSlots; ++i) {
-    slots_.push_back({nullptr, newOverlay()});
-    slots_.back().overlay->SetTabIndex(9 + i);
-  }
+  slots_.resize(size_t(kFirstSlots));
 }
 
 ChatEnvironment::~ChatEnvironment() { pollTimer_->SetRunMode(fw::Timer::Mode::Off); }
 
+std::shared_ptr<fw::Control> ChatEnvironment::makeChild(std::shared_ptr<fw::ControlSpec> row, const fw::Control* below) {
+  const std::string name = row->name;
+  // The canvas is known before its opening, which reads it.
+  if (name == "bg")
+    row->hook = [this](fw::Control& c) {
+      bg = std::static_pointer_cast<fw::Canvas>(c.shared_from_this());
+      bindCanvas(*bg);
+    };
+  return fw::LayoutTable::Create(*this, row, below);
+}
+
+void ChatEnvironment::bindCanvas(fw::Canvas& c) {
+  c.OnPaint = [this](fw::Canvas&, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) { bg_Paint(g); };
+  c.OnMouseDown = [this](fw::Canvas&, int64_t x, int64_t y) { return bg_MouseDown(x, y); };
+  c.OnMouseDrag = [this](fw::Canvas&, int64_t x, int64_t y) { bg_MouseDrag(x, y); };
+  c.OnMouseUp = [this](fw::Canvas&, int64_t x, int64_t y) { bg_MouseUp(x, y); };
+  c.OnMouseMove = [this](fw::Canvas&, int64_t x, int64_t y) { bg_MouseMove(x, y); };
+  c.OnMouseExit = [this](fw::Canvas&) { bg_MouseExit(); };
+  c.OnMouseWheel = [this](fw::Canvas&, int64_t x, int64_t y, int64_t dx, int64_t dy) {
+    return bg_MouseWheel(x, y, dx, dy);
+  };
+  c.OnKeyDown = [this](fw::Canvas&, const std::string& key) { return bg_KeyDown(key); };
+  c.OnKeyUp = [this](fw::Canvas&, const std::string& key) { bg_KeyUp(key); };
+  c.OnGotFocus = [this](fw::Control&) { bg_GotFocus(); };
+  c.OnLostFocus = [this](fw::Control&) { bg_LostFocus(); };
+  c.OnDropObject = [this](fw::Control&, fw::DragItem& obj, int64_t action) { bg_DropObject(obj, action); };
+  c.OnOpen = [this](fw::Control&) { bg_Open(); };
+}
+
 void ChatEnvironment::Attached() {
   if (attached_) return;
   attached_ = true;
-  AddControl(bg, "bg");
-  for (size_t i = 0; i < slots_.size(); ++i) AddControl(slots_[i].overlay, "webOverlay", int64_t(i));
+  for (const auto& r : ChildRows()) {
+    if (r.kind == std::string("HTMLViewer")) continue;  // made when its slot first loads a page
+    auto c = makeChild(std::make_shared<fw::ControlSpec>(r), nullptr);
+    if (r.name == "webOverlay") slots_[size_t(r.index)].overlay = std::static_pointer_cast<fw::Canvas>(c);
+  }
 }
 
 void ChatEnvironment::bg_Open() {
@@ -98,30 +153,33 @@ bool ChatEnvironment::AddWebSlot() {
   std::string error;
   if (n >= kMaxSlots) {
     error = "the pool holds " + std::to_string(kMaxSlots) + " slots";
+  } else if (!attached_) {
+    error = "the room view is in no window";
   } else {
     try {
-      overlay = overlayMaker ? overlayMaker() : newOverlay();
-      if (overlay) {
-        overlay->SetVisible(false);
-        overlay->SetEnabled(false);
+      if (overlayMaker) {
+        overlay = overlayMaker();
+        if (overlay) AddControl(overlay, "webOverlay", n);
+      } else {
+        overlay = std::dynamic_pointer_cast<fw::Canvas>(makeChild(SlotRow("webOverlay", n), nullptr));
       }
     } catch (const std::exception& e) {
       error = e.what();
       overlay.reset();
     }
   }
-  if (!overlay) {
+  if (!overlay || overlay->Index() != n) {
     // The viewer of a slot is made on first use, so a failed slot leaves none behind.
     mWebSlotFailed = true;
     Globals::DebugLogCat(5,
                          "[MAC-WEB] AddWebSlot: slot " + std::to_string(n) + " NOT made (viewer index " +
-                             std::to_string(n < kMaxSlots ? n : -1) + ", canvas index -1) " + error +
+                             std::to_string(n < kMaxSlots ? n : -1) + ", canvas index " +
+                             std::to_string(overlay ? overlay->Index() : -1) + ") " + error +
                              "; no more slots this session",
                          fw::Color::RGB(0, 255, 0));
     return false;
   }
   slots_.push_back({nullptr, overlay});
-  if (attached_) AddControl(overlay, "webOverlay", n);
   mWebSlotCount = n + 1;
   Globals::DebugLogCat(5,
                        "[MAC-WEB] AddWebSlot: slot " + std::to_string(n) + " made (viewer + canvas cloned), " +
@@ -131,14 +189,12 @@ bool ChatEnvironment::AddWebSlot() {
 }
 
 std::shared_ptr<fw::HTMLViewer> ChatEnvironment::WebViewerAt(int64_t index) {
-  if (index < 0 || index >= mWebSlotCount) return nullptr;
+  if (index < 0 || index >= mWebSlotCount || !attached_) return nullptr;
   Slot& slot = slots_[size_t(index)];
   if (!slot.viewer) {
-    slot.viewer = std::make_shared<fw::HTMLViewer>();
-    slot.viewer->SetBounds(0, 0, kSlotW, kSlotH);
-    slot.viewer->SetVisible(false);
-    slot.viewer->SetTabIndex(3 + index);
-    if (attached_) AddControl(slot.viewer, "webHtmlViewer", index);
+    // Under every overlay, as if it had been made with the room view.
+    const fw::Control* firstOverlay = slots_.front().overlay.get();
+    slot.viewer = std::dynamic_pointer_cast<fw::HTMLViewer>(makeChild(SlotRow("webHtmlViewer", index), firstOverlay));
   }
   return slot.viewer;
 }
@@ -154,14 +210,11 @@ std::shared_ptr<fw::Canvas> ChatEnvironment::WebOverlayAt(int64_t index) const {
 }
 
 bool ChatEnvironment::RectHitsEmbed(int64_t left, int64_t top, int64_t width, int64_t height) const {
-  for (const Slot& s : slots_) {
-    const auto& v = s.viewer;
-    if (!v || !v->Visible()) continue;
-    if (left <= v->Left() + v->Width() && v->Left() <= left + width && top <= v->Top() + v->Height() &&
-        v->Top() <= top + height)
-      return true;
-  }
-  return false;
+  if (!bg) return false;
+  std::vector<RoomViewLayout::Rect> shown;
+  for (const auto& c : Controls())
+    if (c && c != bg && c->Visible()) shown.push_back({c->Left(), c->Top(), c->Width(), c->Height()});
+  return RoomViewLayout::HitsEmbed(shown, bg->Left(), bg->Top(), {left, top, width, height});
 }
 
 void ChatEnvironment::RepositionWebEmbeds() {

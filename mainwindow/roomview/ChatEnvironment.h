@@ -22,6 +22,7 @@
 
 #include "platform/gui/Canvas.h"
 #include "platform/gui/ContainerControl.h"
+#include "platform/gui/LayoutTable.h"
 
 class Main;
 class TheRoom;
@@ -41,7 +42,14 @@ public:
 
   static constexpr int64_t kFirstSlots = 6, kMaxSlots = 16;
 
-  std::shared_ptr<fw::Canvas> bg;  // the room canvas
+  // The children as rows, in creation and stacking order: the canvas, the viewers, the
+  // overlays (the poll timer is no control). A viewer's row is made when its slot first
+  // loads a page, under the overlays.
+  static const std::vector<fw::ControlSpec>& ChildRows();
+  // The row of a slot member; one beyond the designed six is member 0's under its index.
+  static std::shared_ptr<fw::ControlSpec> SlotRow(const std::string& name, int64_t index);
+
+  std::shared_ptr<fw::Canvas> bg;  // the room canvas, made once the room view is in a window
   int64_t BGdragX { 0 }, BGdragY { 0 };
   bool bgfocus { false };
   bool webView2Ready { false };
@@ -102,7 +110,8 @@ public:
   void RepositionWebEmbeds();
   void CloseWebEmbed() { webView2Door.reset(); }
   bool initWebView2ForDoor(DoorInfo&) { return false; }
-  // Whether the rectangle (room view pixels) touches a shown viewer; touching edges count.
+  // Whether the rectangle (canvas pixels) overlaps a shown viewer or overlay; edges that
+  // only touch do not count.
   bool RectHitsEmbed(int64_t left, int64_t top, int64_t width, int64_t height) const;
   fw::Timer& WV2PollTimer() { return *pollTimer_; }
   void StartPollTimer();
@@ -133,6 +142,8 @@ protected:
 
 private:
   TheRoom* shownRoom() const;
+  std::shared_ptr<fw::Control> makeChild(std::shared_ptr<fw::ControlSpec> row, const fw::Control* below);
+  void bindCanvas(fw::Canvas& c);
   struct Slot {
     std::shared_ptr<fw::HTMLViewer> viewer;  // made on first use
     std::shared_ptr<fw::Canvas> overlay;

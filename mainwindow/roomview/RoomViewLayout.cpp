@@ -78,4 +78,13 @@ Placement Compute(const Inputs& in) {
   return p;
 }
 
+bool HitsEmbed(const std::vector<Rect>& embeds, int64_t canvasLeft, int64_t canvasTop, const Rect& r) {
+  const int64_t x0 = r.left + canvasLeft, y0 = r.top + canvasTop;
+  for (const Rect& e : embeds) {
+    if (e.width < 1 || e.height < 1) continue;
+    if (e.left < x0 + r.width && x0 < e.left + e.width && e.top < y0 + r.height && y0 < e.top + e.height) return true;
+  }
+  return false;
+}
+
 }  // namespace RoomViewLayout

@@ -5,6 +5,7 @@
 // controls' present values and writes only what differs.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace RoomViewLayout {
 
@@ -45,6 +46,15 @@ struct Placement {
 };
 
 Placement Compute(const Inputs& in);
+
+struct Rect {
+  int64_t left { 0 }, top { 0 }, width { 0 }, height { 0 };
+};
+// Whether a rectangle of the canvas (canvas pixels), moved by the canvas's place in the
+// room view, overlaps one of the embed rectangles (room view pixels). Rectangles that only
+// touch along an edge or at a corner do not overlap; an embed with no width or height
+// never does.
+bool HitsEmbed(const std::vector<Rect>& embeds, int64_t canvasLeft, int64_t canvasTop, const Rect& r);
 
 // A 24-pixel stand-in for a height below 1 or above 200.
 inline int64_t SaneHeight(int64_t h) { return h < 1 || h > 200 ? 24 : h; }

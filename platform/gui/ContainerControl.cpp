@@ -1,5 +1,7 @@
 #include "platform/gui/ContainerControl.h"
 
+#include <algorithm>
+
 #include "platform/gui/ControlHost.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gui/GuiGlue.h"
@@ -67,17 +69,19 @@ ContainerControl::~ContainerControl() {
 
 detail::Host* ContainerControl::ChildHost(int64_t page) { return page == 0 ? host_.get() : nullptr; }
 
-void ContainerControl::AddControl(const std::shared_ptr<Control>& c, const std::string& name, int64_t index) {
+void ContainerControl::AddControl(const std::shared_ptr<Control>& c, const std::string& name, int64_t index,
+                                  const Control* below) {
   if (!c) throw NilObjectException("no control to add");
   if (controls_.empty()) host_->SetDesignSize(int(Width()), int(Height()));
   c->name_ = name;
   c->index_ = index;
   c->parent_ = this;
   c->window_ = TrueWindow();
-  controls_.push_back(c);
+  auto at = std::find_if(controls_.begin(), controls_.end(), [below](const auto& k) { return k.get() == below; });
+  controls_.insert(at, c);
   byName_[key(name, index)] = c;
   if (index >= 0 && !byName_.count(key(name, -1))) byName_[key(name, -1)] = c;
-  host_->Add(*c);
+  host_->Add(*c, below);
   c->Attached();
   if (TrueWindow() && !c->opened_) {
     c->opened_ = true;

@@ -21,7 +21,10 @@ public:
   const char* KindName() const override { return "ContainerControl"; }
   int64_t PageCount() const override { return 1; }
 
-  void AddControl(const std::shared_ptr<Control>& c, const std::string& name, int64_t index = -1);
+  // Adds a child on top of the others, or under `below` (one of its children), which keeps
+  // a child made late in the stacking place it was designed for.
+  void AddControl(const std::shared_ptr<Control>& c, const std::string& name, int64_t index = -1,
+                  const Control* below = nullptr);
   std::shared_ptr<Control> ControlByName(const std::string& name) const;
   std::shared_ptr<Control> ControlByName(const std::string& name, int64_t index) const;
   const std::vector<std::shared_ptr<Control>>& Controls() const { return controls_; }

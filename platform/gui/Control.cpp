@@ -138,10 +138,12 @@ void Host::SetDesignSize(int w, int h) {
   glue::FixedSetNaturalSize(layout, w, h, true);
 }
 
-void Host::Add(Control& c) {
+void Host::Add(Control& c, const Control* below) {
   c.host_ = this;
-  kids.push_back(&c);
-  glue::FixedPut(layout, W(c.outer_), int(c.left_), int(c.top_), int(c.width_), int(c.height_));
+  auto at = std::find(kids.begin(), kids.end(), below);
+  GtkWidget* before = at == kids.end() ? nullptr : W((*at)->outer_);
+  kids.insert(at, &c);
+  glue::FixedPutBefore(layout, W(c.outer_), before, int(c.left_), int(c.top_), int(c.width_), int(c.height_));
   gtk_widget_set_visible(W(c.outer_), c.visible_);
   UpdateFocusChain();
 }

@@ -22,7 +22,8 @@ struct Host {
   bool adoptFirstSize = false;
 
   void SetDesignSize(int w, int h);
-  void Add(Control& c);
+  // Placed on top of the others, or under `below` when that is one of them.
+  void Add(Control& c, const Control* below = nullptr);
   void Remove(Control& c);
   void Resized(int w, int h);
   void UpdateFocusChain();

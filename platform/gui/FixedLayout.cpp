@@ -28,12 +28,33 @@ FwFixedLayout* self(gpointer p) { return reinterpret_cast<FwFixedLayout*>(p); }
 
 void layoutAdd(GtkContainer* c, GtkWidget* w) { fw::glue::FixedPut(GTK_WIDGET(c), w, 0, 0, 0, 0); }
 
+// A child with a window of its own takes the pointer by its window's place among its
+// siblings, and showing a window raises it: a child shown goes back under the first later
+// child that has a window, so the children's order stays the stacking for input as it is
+// for drawing.
+void childMapped(GtkWidget* child, gpointer layout) {
+  if (!gtk_widget_get_has_window(child)) return;
+  GdkWindow* mine = gtk_widget_get_window(child);
+  auto* kids = self(layout)->children;
+  auto it = std::find_if(kids->begin(), kids->end(), [child](const Child& k) { return k.widget == child; });
+  if (!mine || it == kids->end()) return;
+  for (++it; it != kids->end(); ++it) {
+    GtkWidget* w = it->widget;
+    if (!gtk_widget_get_realized(w) || !gtk_widget_get_has_window(w)) continue;
+    GdkWindow* other = gtk_widget_get_window(w);
+    if (!other || gdk_window_get_parent(other) != gdk_window_get_parent(mine)) continue;
+    gdk_window_restack(mine, other, FALSE);
+    return;
+  }
+}
+
 void layoutRemove(GtkContainer* c, GtkWidget* w) {
   auto* kids = self(c)->children;
   auto it = std::find_if(kids->begin(), kids->end(), [w](const Child& k) { return k.widget == w; });
   if (it == kids->end()) return;
   bool visible = gtk_widget_get_visible(w);
   kids->erase(it);
+  g_signal_handlers_disconnect_by_func(w, gpointer(childMapped), c);
   gtk_widget_unparent(w);
   if (visible) gtk_widget_queue_resize(GTK_WIDGET(c));
 }
@@ -116,8 +137,13 @@ namespace fw::glue {
 
 GtkWidget* NewFixedLayout() { return GTK_WIDGET(g_object_new(FW_TYPE_FIXED_LAYOUT, nullptr)); }
 
-void FixedPut(GtkWidget* layout, GtkWidget* child, int x, int y, int w, int h) {
-  self(layout)->children->push_back(Child { child, { x, y, w, h } });
+void FixedPut(GtkWidget* layout, GtkWidget* child, int x, int y, int w, int h) { FixedPutBefore(layout, child, nullptr, x, y, w, h); }
+
+void FixedPutBefore(GtkWidget* layout, GtkWidget* child, GtkWidget* before, int x, int y, int w, int h) {
+  auto* kids = self(layout)->children;
+  auto at = std::find_if(kids->begin(), kids->end(), [before](const Child& k) { return before && k.widget == before; });
+  kids->insert(at, Child { child, { x, y, w, h } });
+  g_signal_connect_after(child, "map", G_CALLBACK(childMapped), layout);
   gtk_widget_set_parent(child, layout);
 }
 

@@ -14,6 +14,8 @@ G_END_DECLS
 namespace fw::glue {
 GtkWidget* NewFixedLayout();
 void FixedPut(GtkWidget* layout, GtkWidget* child, int x, int y, int w, int h);
+// The child goes under `before` (one of the layout's children; nullptr: on top of all).
+void FixedPutBefore(GtkWidget* layout, GtkWidget* child, GtkWidget* before, int x, int y, int w, int h);
 void FixedMove(GtkWidget* layout, GtkWidget* child, int x, int y, int w, int h);
 // Called with the new size before children are allocated, so anchors can move them.
 void FixedOnResize(GtkWidget* layout, std::function<void(int w, int h)> fn);

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/gui/Control.h"
+#include "platform/gui/ContainerControl.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gui/Window.h"
 #include "platform/gui/Controls.h"
@@ -56,14 +57,22 @@ std::shared_ptr<Control> Make(const std::string& kind) {
   return it->second();
 }
 
+namespace {
+// The control of a row with its rectangle, locks, visibility, tab place and settings.
+std::shared_ptr<Control> fromRow(const ControlSpec& row) {
+  auto c = Make(row.kind);
+  c->SetBounds(row.left, row.top, row.width, row.height);
+  c->SetLocks(row.locks & LockLeftEdge, row.locks & LockTopEdge, row.locks & LockRightEdge,
+              row.locks & LockBottomEdge);
+  c->SetVisible(row.visible);
+  if (row.tabIndex >= 0) c->SetTabIndex(row.tabIndex);
+  for (auto& [key, value] : row.settings) c->ApplySetting(key, value);
+  return c;
+}
+}  // namespace
+
 std::shared_ptr<Control> Create(Window& w, const std::shared_ptr<const ControlSpec>& row) {
-  auto c = Make(row->kind);
-  c->SetBounds(row->left, row->top, row->width, row->height);
-  c->SetLocks(row->locks & LockLeftEdge, row->locks & LockTopEdge, row->locks & LockRightEdge,
-              row->locks & LockBottomEdge);
-  c->SetVisible(row->visible);
-  if (row->tabIndex >= 0) c->SetTabIndex(row->tabIndex);
-  for (auto& [key, value] : row->settings) c->ApplySetting(key, value);
+  auto c = fromRow(*row);
   Control* parent = nullptr;
   if (!row->parent.empty()) {
     auto p = w.ControlByName(row->parent);
@@ -78,6 +87,19 @@ std::shared_ptr<Control> Create(Window& w, const std::shared_ptr<const ControlSp
 
 void Apply(Window& w, const std::vector<ControlSpec>& rows) {
   for (auto& row : rows) Create(w, std::make_shared<const ControlSpec>(row));
+}
+
+std::shared_ptr<Control> Create(ContainerControl& container, const std::shared_ptr<const ControlSpec>& row,
+                                const Control* below) {
+  auto c = fromRow(*row);
+  if (row->hook) row->hook(*c);
+  ControlSpecOf(*c) = row;
+  container.AddControl(c, row->name, row->index, below);
+  return c;
+}
+
+void Apply(ContainerControl& container, const std::vector<ControlSpec>& rows) {
+  for (auto& row : rows) Create(container, std::make_shared<const ControlSpec>(row));
 }
 
 }  // namespace LayoutTable

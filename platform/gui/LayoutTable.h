@@ -13,6 +13,7 @@
 namespace fw {
 
 class Control;
+class ContainerControl;
 class Window;
 
 enum Lock : unsigned { LockNone = 0, LockLeftEdge = 1, LockTopEdge = 2, LockRightEdge = 4, LockBottomEdge = 8 };
@@ -41,6 +42,12 @@ std::shared_ptr<Control> Make(const std::string& kind);
 std::shared_ptr<Control> Create(Window& w, const std::shared_ptr<const ControlSpec>& row);
 // Creates every row's control in order.
 void Apply(Window& w, const std::vector<ControlSpec>& rows);
+// The same inside a container control, whose own children they become (found through it
+// by name, or name and index); a row's parent and page are not read.
+// A row made later than the rows after it goes under `below`, its place in the stacking.
+std::shared_ptr<Control> Create(ContainerControl& container, const std::shared_ptr<const ControlSpec>& row,
+                                const Control* below = nullptr);
+void Apply(ContainerControl& container, const std::vector<ControlSpec>& rows);
 }  // namespace LayoutTable
 
 }  // namespace fw

@@ -73,26 +73,68 @@ TEST_F(SlotTest, AFailedSlotIsLoggedOnceAndLatches) {
   EXPECT_EQ(RingLines("[MAC-WEB] AddWebSlot").size(), 1u);
 }
 
-TEST_F(SlotTest, ARectangleHitsAShownViewerAtItsVeryEdges) {
+TEST_F(SlotTest, TipBoxesAvoidShownViewersAndOverlaysWhereverTheCanvasStands) {
   auto viewer = view->WebViewerAt(2);
   ASSERT_TRUE(viewer);
   EXPECT_EQ(view->WebViewerIfMade(2), viewer);
   EXPECT_EQ(view->WebViewerAt(2), viewer);  // made once
+  auto overlay = view->WebOverlayAt(4);
   viewer->SetBounds(100, 100, 200, 100);
+  overlay->SetBounds(400, 0, 50, 50);
   struct Case {
-    int64_t left, top, width, height;
-    bool shown, hits;
+    const char* what;
+    int64_t canvasLeft;
+    bool viewerShown, overlayShown;
+    int64_t left, top;
+    bool hits;
   };
   const Case cases[] = {
-      {300, 200, 10, 10, true, true},  {301, 200, 10, 10, true, false}, {90, 90, 10, 10, true, true},
-      {89, 90, 10, 10, true, false},   {150, 150, 1, 1, true, true},    {150, 150, 1, 1, false, false},
+      {"over the shown viewer", 0, true, false, 150, 150, true},
+      {"the same box once the canvas moved right", 200, true, false, 150, 150, false},
+      {"a box moved with the canvas", 200, true, false, -50, 150, true},
+      {"the viewer hidden", 0, false, false, 150, 150, false},
+      {"a shown overlay whose viewer is hidden", 0, false, true, 410, 10, true},
+      {"the overlay hidden", 0, false, false, 410, 10, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.left) + "," + std::to_string(c.top));
-    viewer->SetVisible(c.shown);
-    EXPECT_EQ(view->RectHitsEmbed(c.left, c.top, c.width, c.height), c.hits);
+    SCOPED_TRACE(c.what);
+    view->bg->SetBounds(c.canvasLeft, 0, 512, 384);
+    viewer->SetVisible(c.viewerShown);
+    overlay->SetVisible(c.overlayShown);
+    EXPECT_EQ(view->RectHitsEmbed(c.left, c.top, 10, 10), c.hits);
   }
+  // The canvas itself never counts, however it lies.
   viewer->SetVisible(false);
+  overlay->SetVisible(false);
+  EXPECT_FALSE(view->RectHitsEmbed(10, 10, 100, 100));
+}
+
+TEST_F(SlotTest, ChildrenStandInTheirRowsOrderAndALateViewerGoesUnderTheOverlays) {
+  std::vector<std::string> names;
+  for (const auto& c : view->Controls()) names.push_back(c->Name() + "#" + std::to_string(c->Index()));
+  std::vector<std::string> want {"bg#-1"};
+  for (int i = 0; i < 6; ++i) want.push_back("webOverlay#" + std::to_string(i));
+  EXPECT_EQ(names, want);
+  for (const auto& r : ChatEnvironment::ChildRows()) {
+    SCOPED_TRACE(r.name + std::to_string(r.index));
+    EXPECT_EQ(r.width, 512);
+    EXPECT_EQ(r.height, 384);
+    EXPECT_FALSE(r.visible && r.name != "bg");
+  }
+  ASSERT_TRUE(view->AddWebSlot());
+  auto viewer = view->WebViewerAt(6);
+  ASSERT_TRUE(viewer);
+  EXPECT_EQ(viewer->Index(), 6);
+  EXPECT_EQ(view->ControlByName("webHtmlViewer", 6), viewer);
+  EXPECT_FALSE(viewer->Visible());
+  EXPECT_EQ(viewer->Width(), 512);
+  EXPECT_EQ(view->Controls()[1], viewer);  // above the canvas, below every overlay
+  auto late = view->WebOverlayAt(6);
+  EXPECT_TRUE(late->Enabled());
+  EXPECT_FALSE(late->Visible());
+  EXPECT_EQ(late->Left(), 0);
+  EXPECT_EQ(late->Width(), 512);
+  EXPECT_EQ(view->Controls().back(), late);
 }
 
 TEST_F(SlotTest, ThePollTimerStopsOnceNoTabHasALiveEmbed) {

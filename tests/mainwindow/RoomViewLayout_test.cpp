@@ -175,3 +175,39 @@ TEST(RoomViewLayoutTest, TheWorkedExamplesPlaceTheCanvasAndTheChatRow) {
 }
 
 }  // namespace
+
+namespace {
+using RoomViewLayout::Rect;
+
+// A tip box of the canvas against the embeds; the canvas stands at (144, 10) in the room
+// view, so the box is moved by that before it is compared.
+TEST(RoomViewLayoutHits, BoxesOverlapEmbedsOnlyPastTheirEdges) {
+  const std::vector<Rect> viewer {{244, 110, 200, 100}};
+  struct Case {
+    const char* what;
+    std::vector<Rect> embeds;
+    Rect box;
+    bool hits;
+  };
+  const Case cases[] = {
+      {"right edge on the viewer's left edge", viewer, {90, 150, 10, 10}, false},
+      {"one unit further right", viewer, {91, 150, 10, 10}, true},
+      {"left edge on the viewer's right edge", viewer, {300, 150, 10, 10}, false},
+      {"one unit further left", viewer, {299, 150, 10, 10}, true},
+      {"bottom edge on the viewer's top edge", viewer, {150, 90, 10, 10}, false},
+      {"top edge on the viewer's bottom edge", viewer, {150, 200, 10, 10}, false},
+      {"corners touching", viewer, {90, 90, 10, 10}, false},
+      {"a box of no width with its corner inside", viewer, {150, 150, 0, 0}, true},
+      {"over the viewer only when not moved by the canvas", viewer, {350, 150, 10, 10}, false},
+      {"an embed of no height", {{244, 110, 200, 0}}, {150, 150, 10, 10}, false},
+      {"an embed of no width", {{244, 110, 0, 100}}, {150, 150, 10, 10}, false},
+      {"the second embed", {{0, 0, 10, 10}, {244, 110, 200, 100}}, {150, 150, 10, 10}, true},
+      {"no embeds", {}, {150, 150, 10, 10}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RoomViewLayout::HitsEmbed(c.embeds, 144, 10, c.box), c.hits);
+  }
+}
+
+}  // namespace

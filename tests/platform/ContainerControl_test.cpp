@@ -3,6 +3,10 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/LayoutTable.h"
 #include "tests/platform/GuiTestSupport.h"
+#include "tests/support/XPointer.h"
+
+#include <gdk/gdkx.h>
+#include "platform/draw/Graphics.h"
 
 namespace {
 using kc_test::GuiTest;
@@ -89,6 +93,77 @@ TEST_F(GuiTest, SlidersReportEveryChangeWithinTheirRange) {
   bar->SetValue(100);
   EXPECT_EQ(bar->Value(), 100);
   EXPECT_EQ(bar->Maximum(), 100);
+}
+
+}  // namespace
+
+namespace {
+using kc_test::GuiTest;
+
+std::shared_ptr<fw::Canvas> filled(int64_t left, int64_t width, fw::Color colour, int& presses) {
+  auto c = std::make_shared<fw::Canvas>();
+  c->SetBounds(left, 0, width, 100);
+  c->OnPaint = [colour, width](fw::Canvas&, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) {
+    g.SetForeColor(colour);
+    g.FillRect(0, 0, width, 100);
+  };
+  c->OnMouseDown = [&presses](fw::Canvas&, int64_t, int64_t) {
+    ++presses;
+    return true;
+  };
+  return c;
+}
+
+// A child made after the window is on screen, under one made before it: it shows and
+// takes clicks only where the upper one leaves it room, as if it had always been there,
+// also after it was hidden and shown again.
+TEST_F(GuiTest, AChildAddedLateUnderAnotherStaysUnderIt) {
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 100);
+  auto box = std::make_shared<fw::ContainerControl>();
+  box->SetBounds(0, 0, 300, 100);
+  w->AddControl(box, "box");
+  int upperPresses = 0, lowerPresses = 0, topPresses = 0;
+  auto upper = filled(0, 100, fw::Color::RGB(255, 0, 0), upperPresses);
+  box->AddControl(upper, "upper");
+  kc_test::ShowAndSettle(*w);
+  auto lower = filled(50, 150, fw::Color::RGB(0, 0, 255), lowerPresses);
+  box->AddControl(lower, "lower", -1, upper.get());
+  auto top = filled(180, 100, fw::Color::RGB(0, 255, 0), topPresses);
+  box->AddControl(top, "top");
+  EXPECT_EQ(box->Controls().front(), lower);
+  EXPECT_EQ(box->Controls().back(), top);
+  auto shows = [&](int x, int y, kc_test::Rgb c) {
+    return kc_test::RunLoopUntil([&] { return kc_test::ScreenPixel(*w, x, y) == c; }, 3000);
+  };
+  struct Case {
+    int x;
+    kc_test::Rgb colour;
+    int* presses;
+  };
+  kc_test::XPointer pointer;
+  if (!pointer.Ok()) GTEST_SKIP() << "the display has no XTest";
+  const unsigned long xid = gdk_x11_window_get_xid(gtk_widget_get_window(static_cast<GtkWidget*>(w->Handle())));
+  const Case cases[] = {
+      {75, {255, 0, 0}, &upperPresses},    // both: the one designed on top
+      {150, {0, 0, 255}, &lowerPresses},   // the late one alone
+      {190, {0, 255, 0}, &topPresses},     // a late one added on top covers it
+  };
+  // The late ones drawn first, so that the upper one's colour is not merely the old picture.
+  ASSERT_TRUE(shows(150, 50, {0, 0, 255}));
+  ASSERT_TRUE(shows(190, 50, {0, 255, 0}));
+  lower->SetVisible(false);
+  fw::DoEvents(30);
+  lower->SetVisible(true);
+  ASSERT_TRUE(shows(150, 50, {0, 0, 255}));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    EXPECT_TRUE(shows(c.x, 50, c.colour));
+    const int before = *c.presses;
+    ASSERT_TRUE(pointer.Click(xid, c.x, 50));
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return *c.presses == before + 1; }, 3000));
+  }
+  EXPECT_EQ(upperPresses + lowerPresses + topPresses, 3);
+  w->Close();
 }
 
 }  // namespace

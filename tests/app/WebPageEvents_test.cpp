@@ -1,0 +1,187 @@
+// Pages that room scripts embed in spots, in the real main window with real WebKitGTK views
+// from loopback pages, the web views and the script host installed as the program does:
+// what a finished page gets from the room view (the click-through switch, the autoplay
+// kick) and where a page's new title goes when its tab is in the background.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "app/App.h"
+#include "app/WebViewsInstall.h"
+#include "host/ScriptHostInstall.h"
+#include "platform/loop/Loop.h"
+#include "platform/web/HTMLViewer.h"
+#include "room/chat/ChatHooks.h"
+#include "room/model/DoorInfo.h"
+#include "tests/mainwindow/RoomViewFixture.h"
+#include "tests/support/HttpTestServer.h"
+#include "ui/webviews/WebViewMac.h"
+
+namespace {
+using namespace kc_test;
+
+// The log lines each room writes, with the room that wrote them.
+struct RoomLines : ChatHooks {
+  std::vector<std::pair<TheRoom*, std::string>> lines;
+  fw::FolderItem ChatLogsFolder() override { return {}; }
+  void AppendRealMessage(TheRoom& room, const std::string& text, fw::Color) override { lines.push_back({&room, text}); }
+  std::vector<std::string> Of(TheRoom& room) const {
+    std::vector<std::string> out;
+    for (const auto& [r, text] : lines)
+      if (r == &room) out.push_back(text);
+    return out;
+  }
+};
+
+// A page with a paused video whose play() is counted, and a button.
+constexpr const char* kPage =
+    "<!doctype html><html><head><title>TITLE</title></head><body>"
+    "<video id=v width=40 height=30></video>"
+    "<script>window.plays=0;HTMLMediaElement.prototype.play=function(){window.plays++;return Promise.resolve();};"
+    "</script></body></html>";
+
+struct PageEventsTest : RoomViewTest {
+  std::unique_ptr<AppClass> app;
+  std::unique_ptr<HttpTestServer> server;
+  std::shared_ptr<RoomLines> heard = std::make_shared<RoomLines>();
+  void SetUp() override {
+    app = std::make_unique<AppClass>();
+    RoomViewTest::SetUp();
+    WebViewMac::ResetForTests();
+    InstallWebViews();
+    InstallScriptHost();
+    ChatHooks::Install(heard);
+    server = std::make_unique<HttpTestServer>([](const HttpRequest& r) {
+      std::string page = kPage;
+      page.replace(page.find("TITLE"), 5, r.path);
+      return HttpReply::Full(200, page, {"Content-Type: text/html"});
+    });
+    ShowAndSettle(*w);
+  }
+  void TearDown() override {
+    for (int32_t h = 1; h <= 16; ++h) WebViewMac::DestroyView(h);
+    WebViewMac::ResetForTests();
+    UninstallScriptHost();
+    UninstallWebViews();
+    ChatHooks::Install(nullptr);
+    server.reset();
+    RoomViewTest::TearDown();
+    app.reset();
+  }
+  // A spot of the room whose script embeds the server's page when it is selected, as a
+  // room's own script does, and writes what it hears of the page to the room's log.
+  std::shared_ptr<DoorInfo> embed(TheRoom& in, int64_t id, const std::string& path, bool clickThrough = false) {
+    auto d = std::make_shared<DoorInfo>();
+    d->id = id;
+    d->roomGenerated = true;
+    d->parentroom = &in;
+    d->LeftEdge = 10 + 60 * id;
+    d->TopEdge = 10;
+    d->RightEdge = d->LeftEdge + 50;
+    d->BottomEdge = 60;
+    d->webViewClickThrough = clickThrough;
+    d->script = "ON SELECT { \"" + server->BaseURL() + path + "\" " + std::to_string(id) +
+                " WEBEMBED }\nON WEBTITLE { \"title \" NEWTITLE & LOGMSG }\nON WEBDOCDONE { \"done \" DOCURL & LOGMSG }";
+    in.door.push_back(d);
+    RoomModelHooks::Current().triggerHotspotEvent(in, *d, "SELECT");
+    EXPECT_TRUE(d->webViewerActive) << "spot " << id << " got no web view";
+    return d;
+  }
+  static std::shared_ptr<fw::HTMLViewer> viewerOf(const DoorInfo& d) {
+    return WebViewMac::ViewerForHandle(int32_t(d.webViewHandle));
+  }
+  // Waits until the page of the spot shows the path's document and the room view has had
+  // its finished load (the room's log says so).
+  bool loaded(TheRoom& in, const DoorInfo& d, const std::string& path) {
+    const std::string done = "done " + server->BaseURL() + path;
+    return RunLoopUntil(
+        [&] {
+          for (const auto& line : heard->Of(in))
+            if (line == done) return true;
+          return false;
+        },
+        30000);
+  }
+  // The JSON value of a script in the spot's page.
+  std::string eval(const DoorInfo& d, const std::string& script) {
+    auto v = viewerOf(d);
+    if (!v) return "no view";
+    std::string out;
+    bool done = false;
+    v->EvaluateJavaScript(script, [&](const std::string& json, const std::string& error) {
+      out = error.empty() ? json : "error " + error;
+      done = true;
+    });
+    if (!RunLoopUntil([&] { return done; }, 10000)) return "no answer";
+    return out;
+  }
+};
+
+TEST_F(PageEventsTest, EveryFinishedPageOfAClickThroughSpotIgnoresThePointer) {
+  auto through = embed(*room, 1, "/through", true);
+  auto plain = embed(*room, 2, "/plain");
+  ASSERT_TRUE(loaded(*room, *through, "/through"));
+  ASSERT_TRUE(loaded(*room, *plain, "/plain"));
+  const std::string style = "getComputedStyle(document.documentElement).pointerEvents";
+  EXPECT_EQ(eval(*through, style), "\"none\"");
+  EXPECT_EQ(eval(*plain, style), "\"auto\"");
+  // The page moves on by itself: the new document is switched off again once it is in.
+  viewerOf(*through)->ExecuteJavaScript("location.href='/through-next';");
+  viewerOf(*plain)->ExecuteJavaScript("location.href='/plain-next';");
+  ASSERT_TRUE(loaded(*room, *through, "/through-next"));
+  ASSERT_TRUE(loaded(*room, *plain, "/plain-next"));
+  EXPECT_EQ(eval(*through, style), "\"none\"");
+  EXPECT_EQ(eval(*plain, style), "\"auto\"");
+}
+
+TEST_F(PageEventsTest, APageAskingForNoAutoplayIsMarkedButItsVideosAreLeftAlone) {
+  auto kicked = embed(*room, 1, "/clip");
+  auto still = embed(*room, 2, "/clip?autoplay=0");
+  ASSERT_TRUE(loaded(*room, *kicked, "/clip"));
+  ASSERT_TRUE(loaded(*room, *still, "/clip?autoplay=0"));
+  // The kick starts 400 ms after the load and comes back every 500 ms while a video is paused.
+  EXPECT_TRUE(RunLoopUntil([&] { return eval(*kicked, "window.plays>=2") == "true"; }, 10000))
+      << "the paused video of a plain page was never started: " << eval(*kicked, "window.plays");
+  EXPECT_EQ(eval(*still, "[window.__kcAutoplayKick===true,window.plays]"), "[true,0]");
+}
+
+TEST_F(PageEventsTest, ABackgroundTabsPageRetitledReachesItsOwnSpotAndLeavesTheShownTabAlone) {
+  const auto shown = w->currentroom;
+  auto back = AddTab("other.test");
+  back->ROOMINFOname = "Cellar";
+  ASSERT_EQ(w->currentroom, back);
+  auto spot = embed(*back, 7, "/cellar");
+  ASSERT_TRUE(loaded(*back, *spot, "/cellar"));
+  w->ROOMChange(shown);
+  ASSERT_EQ(w->currentroom, shown);
+  const std::string shownChat = shown->chatstr, shownTitle = w->Title();
+  heard->lines.clear();
+  ClearCrashRing();
+
+  viewerOf(*spot)->ExecuteJavaScript("document.title='Lights out in the cellar';");
+  ASSERT_TRUE(RunLoopUntil([&] { return !heard->Of(*back).empty(); }, 10000))
+      << "the background tab's spot never heard its page's new title";
+  EXPECT_EQ(heard->Of(*back), std::vector<std::string> {"title Lights out in the cellar"});
+  EXPECT_TRUE(heard->Of(*shown).empty());
+  EXPECT_EQ(w->currentroom, shown);
+  EXPECT_EQ(shown->chatstr, shownChat);
+  EXPECT_EQ(w->Title(), shownTitle);
+  EXPECT_EQ(RingLines("[BGTITLE] background tab Cellar spot 7: Lights out in the cellar").size(), 1u);
+
+  // A page finishing a load in the background: its new title is heard, its load is not.
+  heard->lines.clear();
+  auto v = viewerOf(*spot);
+  v->ExecuteJavaScript("location.href='/cellar-next';");
+  ASSERT_TRUE(RunLoopUntil([&] { return v->Title() == "/cellar-next" && !v->IsLoading(); }, 30000));
+  fw::DoEvents(500);
+  // (The engine empties the title as the new document comes in, which is heard too.)
+  const auto lines = heard->Of(*back);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "title /cellar-next");
+  for (const auto& line : lines) EXPECT_NE(line.rfind("done ", 0), 0u) << line;
+  EXPECT_TRUE(heard->Of(*shown).empty());
+}
+
+}  // namespace
