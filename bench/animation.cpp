@@ -1,7 +1,8 @@
 // The animation players' ticks and frame selection, without the room's paint: a spot GIF
 // tick (goal under 50 µs), 20 spot players of one room at 10 ms delays (under 2% of a
 // core), a cache reader step of a 30 KB frame record (under 0.2 ms; beside it the same
-// steps while the player plays, the decode of one record and a cache writer step) and
+// steps while the player plays, an empty loop step, the decode of one record and a cache
+// writer step) and
 // SelectFrame of a streamed 320×240 GIF advancing one frame (under 2 ms).
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -209,6 +210,22 @@ BENCHMARK(CacheReaderStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iter
 
 void CacheReaderStepWhilePlaying(benchmark::State& state) { ReadCacheSteps(state, true); }
 BENCHMARK(CacheReaderStepWhilePlaying)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
+
+// The floor under a reader step: a 16 ms CallLater step that does nothing, 20 in a row.
+void EmptyLoopStep(benchmark::State& state) {
+  constexpr int kSteps = 20;
+  for (auto _ : state) {
+    int left = kSteps;
+    std::function<void()> step = [&] {
+      if (--left > 0) fw::CallLater(16, step);
+    };
+    const double cpu0 = CpuSeconds();
+    fw::CallLater(16, step);
+    RunLoopUntilDone([&] { return left == 0; });
+    state.SetIterationTime((CpuSeconds() - cpu0) / kSteps);
+  }
+}
+BENCHMARK(EmptyLoopStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
 
 // The decode of one record into a frame, which a player does when it first shows a frame
 // that a reader queued.
