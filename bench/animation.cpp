@@ -1,12 +1,15 @@
 // The animation players' ticks and frame selection, without the room's paint: a spot GIF
 // tick (goal under 50 µs), 20 spot players of one room at 10 ms delays (under 2% of a
-// core), a cache reader step of a 30 KB frame record (under 0.2 ms) and SelectFrame of a
-// streamed 320×240 GIF advancing one frame (under 2 ms).
+// core), a cache reader step of a 30 KB frame record (under 0.2 ms; beside it the same
+// steps while the player plays, an empty loop step, the decode of one record and a cache
+// writer step) and
+// SelectFrame of a streamed 320×240 GIF advancing one frame (under 2 ms).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <unistd.h>
 
 #include "graphics/AnimatedPictures.h"
@@ -15,7 +18,9 @@
 #include "graphics/MyPicture.h"
 #include "graphics/WebPAnimation.h"
 #include "graphics/WebPAsyncCacheReader.h"
+#include "graphics/WebPAsyncCacheWriter.h"
 #include "graphics/WebPCache.h"
+#include "graphics/WebPCodec.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FolderItem.h"
 #include "platform/draw/Picture.h"
@@ -119,17 +124,27 @@ void TwentySpotPlayersShare(benchmark::State& state) {
 }
 BENCHMARK(TwentySpotPlayersShare)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-void CacheReaderStep(benchmark::State& state) {
-  namespace fs = std::filesystem;
-  const fs::path dir = Folder() / "cache";
-  fs::create_directories(dir);
-  const fs::path src = dir / "bg.webp";
-  std::ofstream(src, std::ios::binary) << "source bytes";
-  fw::FolderItem source(src.string());
-  // Smooth frames with some noise: records of about 30 KB.
+// Runs the loop until done() holds (at most 10 s), looking every 100 ms: unlike
+// RunLoopUntil's 5 ms heartbeat the loop then wakes for the steps measured and seldom
+// else, as the program's own loop does.
+void RunLoopUntilDone(const std::function<bool()>& done) {
+  const double deadline = fw::Microseconds() + 10e6;
+  std::function<void()> look = [&] {
+    if (done() || fw::Microseconds() > deadline)
+      fw::QuitLoop();
+    else
+      fw::CallLater(100, look);
+  };
+  fw::CallLater(100, look);
+  fw::RunLoop();
+}
+
+// 320×240 frames, smooth with some noise: lossless records of about 40 KB, more than the
+// 30 KB the reader step is measured for.
+std::vector<std::shared_ptr<MyPicture>> NoisyFrames(int count) {
   std::vector<std::shared_ptr<MyPicture>> frames;
   uint32_t seed = 1;
-  for (int f = 0; f < 21; ++f) {
+  for (int f = 0; f < count; ++f) {
     auto pic = MyPicture::New(320, 240);
     uint32_t* px = pic->mNativePic->PixelsForWriting();
     for (int y = 0; y < 240; ++y)
@@ -140,6 +155,26 @@ void CacheReaderStep(benchmark::State& state) {
       }
     frames.push_back(pic);
   }
+  return frames;
+}
+
+// A source picture in its own folder, for the cache file beside it.
+fw::FolderItem CacheSource(const std::string& folder) {
+  namespace fs = std::filesystem;
+  const fs::path dir = Folder() / folder;
+  fs::create_directories(dir);
+  const fs::path src = dir / "bg.webp";
+  std::ofstream(src, std::ios::binary) << "source bytes";
+  return fw::FolderItem(src.string());
+}
+
+// Reads the records after frame 0 of the source's cache file into a background player,
+// one per reader step; the player plays meanwhile when playing is set. The time is the
+// processor time per step.
+void ReadCacheSteps(benchmark::State& state, bool playing) {
+  namespace fs = std::filesystem;
+  auto frames = NoisyFrames(21);
+  fw::FolderItem source = CacheSource(playing ? "cache-playing" : "cache");
   WebPCache::Save(source, frames, std::vector<int64_t>(frames.size(), 100), 320, 240, 0);
   auto room = std::make_shared<BenchRoom>();
   double record = 0;
@@ -156,17 +191,77 @@ void CacheReaderStep(benchmark::State& state) {
     auto target = MyPicture::New(320, 240);
     auto list = std::make_shared<std::vector<std::shared_ptr<MyPicture>>>(1, f0);
     auto player = WebPAnimation::New(room, list, std::make_shared<std::vector<int64_t>>(1, delay), target);
+    // Paused, the player's own ticks (which decode the frame they show) stay out of the
+    // reader's time; playing, they are in it as in a room that shows the picture.
+    if (!playing) player->RequestPause();
     player->SetRunMode(fw::Timer::Mode::Off);
     const double cpu0 = CpuSeconds();
     std::weak_ptr<WebPAsyncCacheReader> reader = WebPAsyncCacheReader::New(player, stream, remaining);
-    fw::RunLoopUntil([&] { return reader.expired(); }, 10000);
+    RunLoopUntilDone([&] { return reader.expired(); });
     // each step reads one record; the loop's own waiting between steps is idle
     state.SetIterationTime((CpuSeconds() - cpu0) / double(remaining));
     player->SetRunMode(fw::Timer::Mode::Off);
   }
   state.counters["record_kb"] = record / 1024;
 }
-BENCHMARK(CacheReaderStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(5);
+
+void CacheReaderStep(benchmark::State& state) { ReadCacheSteps(state, false); }
+BENCHMARK(CacheReaderStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
+
+void CacheReaderStepWhilePlaying(benchmark::State& state) { ReadCacheSteps(state, true); }
+BENCHMARK(CacheReaderStepWhilePlaying)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
+
+// The floor under a reader step: a 16 ms CallLater step that does nothing, 20 in a row.
+void EmptyLoopStep(benchmark::State& state) {
+  constexpr int kSteps = 20;
+  for (auto _ : state) {
+    int left = kSteps;
+    std::function<void()> step = [&] {
+      if (--left > 0) fw::CallLater(16, step);
+    };
+    const double cpu0 = CpuSeconds();
+    fw::CallLater(16, step);
+    RunLoopUntilDone([&] { return left == 0; });
+    state.SetIterationTime((CpuSeconds() - cpu0) / kSteps);
+  }
+}
+BENCHMARK(EmptyLoopStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(10);
+
+// The decode of one record into a frame, which a player does when it first shows a frame
+// that a reader queued.
+void LazyFrameDecode(benchmark::State& state) {
+  auto frames = NoisyFrames(1);
+  const std::string bytes = WebPCodec::Encode(*frames[0], 100, true);
+  if (bytes.empty()) {
+    state.SkipWithError("no encoder (WebP bridge missing?)");
+    return;
+  }
+  for (auto _ : state) {
+    auto frame = WebPCodec::Decode(bytes);
+    benchmark::DoNotOptimize(frame.get());
+  }
+  state.counters["record_kb"] = double(bytes.size()) / 1024;
+}
+BENCHMARK(LazyFrameDecode)->Unit(benchmark::kMicrosecond);
+
+// A cache writer step: one frame encoded and written as a record, one per 50 ms step.
+void CacheWriterStep(benchmark::State& state) {
+  auto frames = std::make_shared<std::vector<std::shared_ptr<MyPicture>>>(NoisyFrames(6));
+  fw::FolderItem source = CacheSource("cache-write");
+  const fw::FolderItem cache = WebPCache::CacheFileForSource(source);
+  for (auto _ : state) {
+    const double cpu0 = CpuSeconds();
+    std::weak_ptr<WebPAsyncCacheWriter> writer = WebPAsyncCacheWriter::Start(
+        source, frames, std::make_shared<std::vector<int64_t>>(frames->size(), 100), 320, 240, 0);
+    RunLoopUntilDone([&] { return writer.expired(); });
+    state.SetIterationTime((CpuSeconds() - cpu0) / double(frames->size()));
+    if (!cache.Exists()) {
+      state.SkipWithError("no cache file written (WebP bridge missing?)");
+      break;
+    }
+  }
+}
+BENCHMARK(CacheWriterStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(3);
 
 void StreamedGifSelectFrame(benchmark::State& state) {
   AnimatedPictures::Install();

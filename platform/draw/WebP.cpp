@@ -56,6 +56,22 @@ std::shared_ptr<Picture> DecodeStill(std::string_view bytes) {
     return a.frames.front();
   }
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  // Straight into the picture's words (blue, green, red, alpha bytes in memory): no buffer
+  // of libwebp's own to fill and copy.
+  decltype(&WebPDecodeBGRAInto) into = nullptr;
+  try {
+    into = Fn<decltype(WebPDecodeBGRAInto)>("WebPDecodeBGRAInto");
+  } catch (const FunctionNotFoundException&) {
+    into = nullptr;
+  }
+  if (into) {
+    auto picture = Picture::New(f.width, f.height, 32);
+    const size_t size = size_t(f.width) * size_t(f.height) * 4;
+    auto* out = reinterpret_cast<uint8_t*>(picture->PixelsForOverwrite());
+    if (!into(data, bytes.size(), out, size, int(f.width) * 4))
+      throw UnsupportedFormatException("The WebP picture could not be decoded");
+    return picture;
+  }
   auto freeBuffer = Fn<decltype(WebPFree)>("WebPFree");
   int w = 0, h = 0;
   uint8_t* px = nullptr;

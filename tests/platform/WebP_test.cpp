@@ -54,6 +54,21 @@ TEST(WebP, LosslessStillDecodesExactly) {
   }
 }
 
+TEST(WebP, StillCutShortIsRefusedNotHalfDecoded) {
+  const int w = 64, h = 48;
+  std::vector<uint8_t> bgra;
+  for (int i = 0; i < w * h; ++i) bgra.insert(bgra.end(), {uint8_t(i * 13), uint8_t(i >> 3), uint8_t(i * 5), 255});
+  const std::string webp = encodeLossless(bgra, w, h);
+  // Each length keeps a header that still reads as a WebP of that size.
+  for (size_t keep : {size_t(30), webp.size() / 2, webp.size() - 8}) {
+    SCOPED_TRACE(keep);
+    const std::string cut = webp.substr(0, keep);
+    fw::WebP::Features f;
+    ASSERT_TRUE(fw::WebP::Probe(cut, f));
+    EXPECT_THROW(fw::WebP::DecodeStill(cut), fw::UnsupportedFormatException);
+  }
+}
+
 TEST(WebP, OversizedHeaderIsRefusedBeforeDecoding) {
   // An extended header claiming a 20000 × 20000 animation canvas, and nothing else.
   std::string bytes = HeaderClaiming(20000, 20000);
