@@ -2,6 +2,8 @@
 // and the server favicons a connection stores for its entries.
 #include "tests/mainwindow/MainWindowFixture.h"
 
+#include "app/App.h"
+
 #include <any>
 #include <filesystem>
 #include <fstream>
@@ -84,6 +86,8 @@ TEST(BookmarksAddress, TheTagNamesHostPortAndRoom) {
 class BookmarkFaviconTest : public MainWindowTest {
 protected:
   void SetUp() override {
+    // The program's own application object, current for this test and gone with it.
+    app = std::make_unique<AppClass>();
     MainWindowTest::SetUp();
     InstallBookmarks();
     std::ofstream(data_ / "Keldar Bookmarks", std::ios::binary)
@@ -99,7 +103,9 @@ protected:
   void TearDown() override {
     RoomMediaHooks::Current() = RoomMediaHooks();
     MainWindowTest::TearDown();
+    app.reset();
   }
+  std::unique_ptr<AppClass> app;
   // The captions of the entries that have a picture.
   static std::string withIcons() {
     std::string out;

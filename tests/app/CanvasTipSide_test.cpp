@@ -2,6 +2,8 @@
 // the moment, and no other.
 #include "tests/mainwindow/MainWindowFixture.h"
 
+#include "app/App.h"
+
 #include "app/CanvasTipSide.h"
 #include "ui/controls/ToolTip2.h"
 #include "ui/controls/ToolTipHooks.h"
@@ -12,6 +14,8 @@ namespace {
 class CanvasTipSideTest : public MainWindowTest {
 protected:
   void SetUp() override {
+    // The program's own application object, current for this test and gone with it.
+    app = std::make_unique<AppClass>();
     MainWindowTest::SetUp();
     InstallCanvasTipSide();
     tip = std::make_shared<ToolTip2>();
@@ -21,7 +25,9 @@ protected:
     ToolTipHooks::CurrentRoom = nullptr;
     tip.reset();
     MainWindowTest::TearDown();
+    app.reset();
   }
+  std::unique_ptr<AppClass> app;
   std::shared_ptr<ToolTip2> tip;
 };
 
