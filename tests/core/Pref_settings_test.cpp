@@ -172,6 +172,7 @@ TEST_F(PrefSettings, TheUserKeyLivesOnlyInTheSecretStore) {
   Pref::UserKey.clear();
   Pref::SaveSettings(file("Settings.tmp"));
   EXPECT_EQ(store.count("UserKey"), 0u);
+  Pref::Secrets = {};  // the hooks hold the store, which goes with the test
 }
 
 TEST_F(PrefSettings, AFailedSaveLeavesTheOldFileWhole) {
