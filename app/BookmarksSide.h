@@ -1,7 +1,10 @@
 #pragma once
 // The Bookmarks menu's entries from the user's bookmarks file: one entry per bookmark line
 // after the menu's five fixed items, each opening its server in the shown tab when chosen.
+#include <cstdint>
 #include <string>
+
+#include "platform/files/FolderItem.h"
 
 namespace BookmarksSide {
 // Rebuilds the entries from "Keldar Bookmarks" in the data folder (none when it is absent).
@@ -9,6 +12,15 @@ void Bookmarksload();
 // The connection address an entry's tag names: "keldar://" + host + ":" + port, the port
 // 9998 when the tag gives none or one that is not positive; "" for an empty host.
 std::string AddressOf(const std::string& tag);
+// The favicon cache: "BookmarkIcons" in the data folder, made when missing (none without
+// a data folder); a server's file in it, host in lower case, "_", port (9998 when not
+// positive), ".ico" ("" for an empty host).
+fw::FolderItem BookmarkIconsFolder();
+std::string BookmarkIconKey(const std::string& host, int64_t port);
+// Copies a downloaded favicon into the cache and gives the server's entries its picture.
+void CacheBookmarkFavicon(const fw::FolderItem& source, const std::string& host, int64_t port);
+// Every entry of the server at host and port gets a 16 x 16 picture of the file.
+void RefreshBookmarkIcon(const fw::FolderItem& iconFile, const std::string& host, int64_t port);
 }  // namespace BookmarksSide
 
 // Installs the loading as the start-up's and the Add item's, and the entries' choice

@@ -6,11 +6,31 @@
 #include "host/HostHooks.h"
 #include "mainwindow/Main.h"
 #include "room/TheRoom.h"
+#include "ui/chatlog/ChatLog.h"
+#include "windows/ScriptErrors.h"
+#include "windows/browserwindow.h"
 
 namespace {
 
 class WindowHostHooks : public HostHooks {
 public:
+  // The run's switch lives on the main window; before it exists errors show.
+  bool ShowScriptErrors() override {
+    auto w = MainIfOpen();
+    return !w || w->ShowScriptErrors;
+  }
+  // The window is asked for again at each line: one closed in between comes back.
+  void ScriptErrorLine(const std::string& text, fw::Color colour) override {
+    ScriptErrors::Instance()->edtScriptErrorssLog->logmsg(text, colour);
+  }
+  void LoadIEpage(const std::string& title, const std::string& html, const std::string& base) override {
+    auto w = browserwindow::Instance();
+    w->Show();
+    w->SetTitle(title);
+    w->SetHTML(html, base);
+  }
+  // An identity the servers trust: handed on as stored, never written to a log.
+  std::string UserKey() override { return Pref::UserKey; }
   bool IsCurrentRoom(TheRoom& room) override {
     auto w = MainIfOpen();
     return w && w->currentroom.get() == &room;

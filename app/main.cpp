@@ -9,6 +9,7 @@
 #include "app/AppMenuHandlers.h"
 #include "app/ChatCommandsSide.h"
 #include "app/BookmarksSide.h"
+#include "app/CanvasTipSide.h"
 #include "app/ClassicChatLogSide.h"
 #include "app/EmoticonsInstall.h"
 #include "app/MainWindowSide.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   InstallChatBar();
   // The room view's pointer and face keys reach the shown room.
   InstallRoomInput();
+  InstallCanvasTipSide();  // the room view's canvas tip shows on the shown room
   // The chat bar's "~" lines: the command words and "~xt listtest"'s themed list demo window.
   InstallChatCommands();
   // Last of the hooks: it wraps the room hooks installed before it.

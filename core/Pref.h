@@ -244,6 +244,7 @@ inline const std::string kSeedURL3 = "https://" + kMakerDomain + "/qzr4m2w/confi
   X(bool, translateCacheInvalidatedV2, false) \
   X(std::string, translateCustomProvider, std::string()) \
   X(std::string, translateCustomApiKey, std::string()) \
+  X(std::string, UserKey, std::string()) \
   X(std::string, translateOpenAIModel, std::string()) \
   X(bool, syntaxHighlight, false) \
   X(bool, cyborgEditorDark, false) \

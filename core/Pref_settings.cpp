@@ -15,6 +15,9 @@ using namespace PrefFields;
 namespace {
 
 constexpr const char* kSecretApiKey = "translateCustomApiKey";
+// The user key is an identity the servers trust: it lives only in the secret store, never
+// in the settings record, and without a secret service only for the run.
+constexpr const char* kSecretUserKey = "UserKey";
 
 // Reads the record; stops after maxRows fixed rows (a re-read over the defaults).
 ReadOutcome readRecord(std::string_view bytes, size_t maxRows) {
@@ -103,6 +106,20 @@ void takeApiKeyFromSecretStore() {
   translateCustomApiKey = key.value_or("");
 }
 
+void takeUserKeyFromSecretStore() {
+  std::optional<std::string> key;
+  if (Secrets.Lookup) key = Secrets.Lookup(kSecretUserKey);
+  UserKey = key.value_or("");
+}
+
+void putUserKeyInSecretStore() {
+  if (UserKey.empty()) {
+    if (Secrets.Clear) Secrets.Clear(kSecretUserKey);
+  } else if (Secrets.Store) {
+    Secrets.Store(kSecretUserKey, UserKey);
+  }
+}
+
 // True when the key is where the next start finds it: in the secret store, or nowhere.
 bool putApiKeyInSecretStore() {
   if (translateCustomApiKey.empty()) {
@@ -130,6 +147,7 @@ bool LoadSettings(const fw::FolderItem& file) {
   if (!file || !file.Exists() || !ReadAccessWarning(file)) {
     bool result = defaultsettings();
     takeApiKeyFromSecretStore();
+    takeUserKeyFromSecretStore();
     applyFixups(0);
     return result;
   }
@@ -152,12 +170,15 @@ bool LoadSettings(const fw::FolderItem& file) {
       out = readRecord(bytes, out.rowsRead);
     }
     if (!out.apiKeyInRecord) takeApiKeyFromSecretStore();
+    takeUserKeyFromSecretStore();
     applyFixups(out.soundByte);
     return result;
   } catch (const fw::RuntimeException&) {
     if (!bytes.empty()) keepDamaged(file, bytes);
     ShowPrefMessage("Error loading settings, setting to defaults...");
-    return defaultsettings();
+    const bool result = defaultsettings();
+    takeUserKeyFromSecretStore();
+    return result;
   }
 }
 
@@ -165,6 +186,7 @@ void SaveSettings(const fw::FolderItem& file) {
   // Without a secret service the key stays in its old place in the record, which then only
   // the user may read, rather than being lost.
   gWriteApiKey = !putApiKeyInSecretStore();
+  putUserKeyInSecretStore();
   WritePrefFile(file, true, [&](fw::BinaryStream& s) {
     if (gWriteApiKey) OnlyTheUserMayRead(file);
     s.Write(RecordBytes());

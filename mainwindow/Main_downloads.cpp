@@ -276,6 +276,9 @@ void InstallMainDownloads() {
     if (q && !q->OnReceivedFile) w->AttachFileDownloader();
     return q;
   };
+  h.ZoomToFit = [](float zoom, bool defer) {
+    if (auto w = MainIfOpen()) w->ZoomToFit(zoom, defer);
+  };
   h.ApplyRoomFit = [](TheRoom&) {
     if (auto w = MainIfOpen()) w->Resizer(false, true, false);
   };

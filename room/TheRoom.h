@@ -124,6 +124,7 @@ public:
   void WebRequestPWSprop(int64_t id, int64_t delayMs) override { requestPWSprop(id, delayMs); }
   void WebRemoveWornProp(int64_t id) override;
   void WebChatLine(const std::string& text) override;
+  std::string WebUserKey() const override;
   std::shared_ptr<GETprops>& WebDownloader() override { return GP; }
   std::shared_ptr<POSTprop>& WebUploader() override { return UploadProp; }
   // What the service's sockets and timers hold of the room; cleared by Destroy.

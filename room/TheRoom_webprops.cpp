@@ -2,6 +2,7 @@
 // refusal of the service does to the avatar and the chat.
 #include <algorithm>
 
+#include "core/Pref.h"
 #include "props/GETprops.h"
 #include "room/TheRoom.h"
 
@@ -26,6 +27,7 @@ void TheRoom::WebRemoveWornProp(int64_t id) {
 }
 
 void TheRoom::WebChatLine(const std::string& text) { CHAT(nullptr, text, false, true); }
+std::string TheRoom::WebUserKey() const { return Pref::UserKey; }
 
 void TheRoom::StopWebProps() {
   // Sockets still in flight find no room from here on.

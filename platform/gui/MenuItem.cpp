@@ -9,6 +9,7 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/EditGlue.h"
 #include "platform/base/Exceptions.h"
+#include "platform/draw/Picture.h"
 #include "platform/gui/GuiGlue.h"
 #include "platform/gui/MenuGlue.h"
 #include "platform/gui/Window.h"
@@ -56,6 +57,10 @@ void MenuItem::SetCaption(const std::string& c) {
   else syncNative();
 }
 void MenuItem::SetShortcut(const std::string& s) { shortcut_ = s; syncNative(); }
+void MenuItem::SetIcon(std::shared_ptr<Picture> icon) {
+  icon_ = std::move(icon);
+  syncNative();
+}
 void MenuItem::SetVisible(bool v) { visible_ = v; syncNative(); }
 void MenuItem::SetEnabled(bool v) { enabled_ = v; syncNative(); }
 void MenuItem::SetChecked(bool v) {

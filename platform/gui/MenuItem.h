@@ -17,6 +17,7 @@
 
 namespace fw {
 
+class Picture;
 class Window;
 
 class MenuItem : public std::enable_shared_from_this<MenuItem> {
@@ -50,6 +51,9 @@ public:
   void SetEnabled(bool v);
   bool Checked() const { return checked_; }
   void SetChecked(bool v);
+  // A picture shown before the caption (none: no picture).
+  const std::shared_ptr<Picture>& Icon() const { return icon_; }
+  void SetIcon(std::shared_ptr<Picture> icon);
   const std::any& Tag() const { return tag_; }
   void SetTag(std::any t);
   // The item's place among its parent's children (-1 for a root).
@@ -112,6 +116,7 @@ private:
   Kind kind_ { Kind::Plain };
   bool visible_ { true }, autoEnable_ { true }, enabled_ { true }, checked_ { false };
   std::any tag_;
+  std::shared_ptr<Picture> icon_;
   int64_t arrayIndex_ { -1 };
   MenuItem* parent_ { nullptr };
   std::vector<std::shared_ptr<MenuItem>> children_;

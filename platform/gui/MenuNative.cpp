@@ -10,6 +10,7 @@
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Window.h"
 #include "platform/gui/Application.h"
+#include "platform/draw/Picture.h"
 
 namespace fw {
 
@@ -170,9 +171,39 @@ void MenuItem::SyncNative() {
   gtk_widget_set_visible(w, visible_);
   gtk_widget_set_sensitive(w, enabled_ || Count() > 0);
   if (IsSeparator()) return;
-  gtk_menu_item_set_label(GTK_MENU_ITEM(w), mnemonic(caption_).c_str());
-  gtk_menu_item_set_use_underline(GTK_MENU_ITEM(w), TRUE);
   GtkWidget* label = gtk_bin_get_child(GTK_BIN(w));
+  if (icon_ && label && GTK_IS_LABEL(label)) {
+    // An item with a picture holds a box of the picture and the label.
+    g_object_ref(label);
+    gtk_container_remove(GTK_CONTAINER(w), label);
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 6);
+    gtk_box_pack_start(GTK_BOX(box), gtk_image_new(), FALSE, FALSE, 0);
+    gtk_box_pack_start(GTK_BOX(box), label, TRUE, TRUE, 0);
+    g_object_unref(label);
+    gtk_container_add(GTK_CONTAINER(w), box);
+    gtk_widget_show_all(box);
+  }
+  GtkWidget* child = gtk_bin_get_child(GTK_BIN(w));
+  if (child && GTK_IS_BOX(child)) {
+    GList* parts = gtk_container_get_children(GTK_CONTAINER(child));
+    GtkWidget* image = parts ? GTK_WIDGET(parts->data) : nullptr;
+    label = parts && parts->next ? GTK_WIDGET(parts->next->data) : nullptr;
+    g_list_free(parts);
+    if (image && GTK_IS_IMAGE(image)) {
+      GdkPixbuf* pb = icon_ ? static_cast<GdkPixbuf*>(icon_->NewNativePixbuf()) : nullptr;
+      if (pb) {
+        gtk_image_set_from_pixbuf(GTK_IMAGE(image), pb);
+        g_object_unref(pb);
+      } else {
+        gtk_image_clear(GTK_IMAGE(image));
+      }
+    }
+    if (label && GTK_IS_LABEL(label)) gtk_label_set_text_with_mnemonic(GTK_LABEL(label), mnemonic(caption_).c_str());
+  } else {
+    gtk_menu_item_set_label(GTK_MENU_ITEM(w), mnemonic(caption_).c_str());
+    gtk_menu_item_set_use_underline(GTK_MENU_ITEM(w), TRUE);
+    label = gtk_bin_get_child(GTK_BIN(w));
+  }
   guint key;
   GdkModifierType mods;
   if (label && GTK_IS_ACCEL_LABEL(label)) {

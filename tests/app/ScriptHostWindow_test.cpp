@@ -1,8 +1,10 @@
-// Status texts from room scripts in the real main window, with the script host and its
-// window side installed as the program installs them.
+// What room scripts reach in the real main window, with the script host and its window
+// side installed as the program installs them: the status line, the script errors window,
+// the HTML window for a received page and the user key on script downloads.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/App.h"
 #include "app/ScriptHostWindow.h"
@@ -16,10 +18,17 @@
 #include "mainwindow/MainWindowInstall.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/menus/MainMenuBar.h"
+#include "platform/draw/Picture.h"
 #include "platform/gui/Application.h"
 #include "room/TheRoom.h"
 #include "room/model/RoomViewState.h"
+#include "host/RoomScriptDownloader.h"
+#include "tests/support/HttpTestServer.h"
 #include "tests/support/TestEnv.h"
+#include "ui/ThemedCheckBox.h"
+#include "ui/chatlog/ChatLog.h"
+#include "windows/ScriptErrors.h"
+#include "windows/browserwindow.h"
 
 namespace {
 
@@ -40,12 +49,16 @@ protected:
     InstallMainWindowHooks();
     InstallScriptHost();
     InstallScriptHostWindow();
+    KeldarController::ResetErrorFold();
     w = Main();
     ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
     room = w->currentroom;
     ASSERT_TRUE(room);
   }
   void TearDown() override {
+    if (auto e = ScriptErrors::IfOpen()) e->Close();
+    if (auto b = browserwindow::IfOpen()) b->Close();
+    KeldarController::ResetErrorFold();
     room.reset();
     w.reset();
     ForgetMainWindow();
@@ -65,6 +78,23 @@ protected:
   std::shared_ptr<class Main> w;
   std::shared_ptr<TheRoom> room;
   std::filesystem::path data_;
+
+  static std::string errorLog() {
+    auto e = ScriptErrors::IfOpen();
+    return e ? e->edtScriptErrorssLog->Text() : std::string("(no window)");
+  }
+  // The colour of the log's character at the start of the text's first occurrence.
+  static uint32_t colourAt(const std::string& text) {
+    auto e = ScriptErrors::IfOpen();
+    const std::string all = e->edtScriptErrorssLog->Text();
+    const size_t byte = all.find(text);
+    if (byte == std::string::npos) return 0xFFFFFFFF;
+    int64_t chars = 0;
+    for (size_t i = 0; i < byte; ++i)
+      if ((static_cast<unsigned char>(all[i]) & 0xC0) != 0x80) ++chars;
+    const auto style = e->edtScriptErrorssLog->CharStyle(chars);
+    return style.color ? uint32_t(style.color->ToInteger() & 0xFFFFFF) : 0xFFFFFFFF;
+  }
 };
 
 TEST_F(ScriptHostWindowTest, TheShownRoomsScriptWritesTheStatusLine) {
@@ -80,6 +110,95 @@ TEST_F(ScriptHostWindowTest, TheShownRoomsScriptWritesTheStatusLine) {
   KeldarController::Of(background).executeScript("\"Elsewhere\" STATUSMSG \"Elsewhere\" \"red\" 5 STATUSMSGEX", false);
   EXPECT_EQ(w->StatusMsg(), "Green");
   background.Destroy();
+}
+
+TEST_F(ScriptHostWindowTest, AFailingScriptIsReportedInTheScriptErrorsWindow) {
+  ASSERT_FALSE(ScriptErrors::IfOpen());
+  KeldarController::Of(*room).executeScript("POP", false);
+  ASSERT_TRUE(ScriptErrors::IfOpen()) << "the first report opens the window";
+  EXPECT_TRUE(ScriptErrors::IfOpen()->Visible());
+  const std::string first = errorLog();
+  EXPECT_NE(first.find(std::string(40, '-')), std::string::npos) << first;
+  EXPECT_NE(first.find("Zirnscript error in User-provided Script"), std::string::npos) << first;
+  EXPECT_EQ(colourAt("Zirnscript error in"), 0xFF0000u);
+  EXPECT_EQ(colourAt(std::string(40, '-')), 0x808080u);
+
+  // The same failure again folds: nothing new is written.
+  KeldarController::Of(*room).executeScript("POP", false);
+  EXPECT_EQ(errorLog(), first);
+
+  // Suppressing: the stored choice and this run's switch both change, and reports stop.
+  auto window = ScriptErrors::IfOpen();
+  window->CheckBox1->SetValue(true);
+  window->CheckBox1_Action();
+  EXPECT_TRUE(Pref::scriptErrorsHidden);
+  EXPECT_FALSE(w->ShowScriptErrors);
+  KeldarController::Of(*room).executeScript("1 POP POP", false);
+  EXPECT_EQ(errorLog(), first);
+
+  // OK closes it; the next report brings it back, empty but for that report.
+  window->CheckBox1->SetValue(false);
+  window->CheckBox1_Action();
+  window->PushButton1_Action();
+  EXPECT_FALSE(ScriptErrors::IfOpen());
+  window.reset();
+  KeldarController::Of(*room).executeScript("1 POP POP", false);
+  ASSERT_TRUE(ScriptErrors::IfOpen());
+  const std::string again = errorLog();
+  const std::string rule(40, '-');
+  const size_t count = again.find("  (previous error repeated 1 more time(s))");
+  ASSERT_NE(count, std::string::npos) << again;
+  EXPECT_LT(count, again.find(rule)) << "the count of the folded repeat comes first";
+  EXPECT_EQ(again.find(rule), again.rfind(rule)) << "the earlier report is gone with the window: " << again;
+}
+
+// A received page shows in the HTML window as a plain web page of the address it came
+// from: it cannot load a local file, nor take the viewer to one, but may go on to web pages.
+TEST_F(ScriptHostWindowTest, AReceivedPageShowsInTheHTMLWindowWithoutLocalFileAccess) {
+  const auto local = data_ / "local.png";
+  {
+    auto png = fw::Picture::New(4, 4, 32);
+    const std::string bytes = png->ToData(fw::Picture::FormatPNG).ToString();
+    std::ofstream(local, std::ios::binary) << bytes;
+  }
+  const std::string page = "<html><head><title>t</title></head><body><p id='p'>hello</p>"
+                           "<img src='file://" + local.string() +
+                           "' onload=\"document.title='loaded'\" onerror=\"document.title='refused'\"></body></html>";
+  kc_test::HttpTestServer server([&](const kc_test::HttpRequest& r) {
+    if (r.path == "/next.html") return kc_test::HttpReply::Full(200, "<p>next</p>", {"Content-Type: text/html"});
+    return kc_test::HttpReply::Full(200, page, {"Content-Type: text/html; charset=utf-8"});
+  });
+  Pref::UserKey = "uk-7f3a";
+  room->serverhttp = server.BaseURL() + "/media/";
+  auto& kc = KeldarController::Of(*room);
+  kc.setIsRoomScript(true);
+  auto& loader = static_cast<RoomScriptDownloader&>(kc.initScriptLoader());
+  kc.setIsRoomScript(false);
+  loader.QueueSpot(5, room->roomVisit);
+  loader.setGetHeaders();
+  loader.DownloadPage(server.BaseURL() + "/media/page.html", true);
+  ASSERT_TRUE(server.WaitForRequests(1));
+  EXPECT_EQ(server.Requests()[0].Header("Userkey"), "uk-7f3a") << "the stored user key goes to the media host";
+
+  ASSERT_TRUE(kc_test::RunLoopUntil([] { return browserwindow::IfOpen() != nullptr; }, 10000));
+  auto b = browserwindow::IfOpen();
+  EXPECT_EQ(b->Title(), "page.html");
+  auto viewer = b->HTMLViewer1;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return viewer->Title() == "loaded" || viewer->Title() == "refused"; }, 15000))
+      << viewer->Title();
+  EXPECT_EQ(viewer->Title(), "refused") << "a local file is out of the page's reach";
+  std::string json;
+  viewer->EvaluateJavaScript("document.getElementById('p').textContent + '|' + location.href",
+                             [&](const std::string& j, const std::string& e) { json = e.empty() ? j : "error " + e; });
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !json.empty(); }, 10000));
+  EXPECT_EQ(json, "\"hello|" + server.BaseURL() + "/media/page.html\"");
+
+  viewer->ExecuteJavaScript("location.href = 'file://" + local.string() + "';");
+  fw::RunLoopUntil([] { return false; }, 400);
+  EXPECT_EQ(viewer->URL(), server.BaseURL() + "/media/page.html") << "the viewer never goes to a local file";
+  viewer->ExecuteJavaScript("location.href = '/next.html';");
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return viewer->URL() == server.BaseURL() + "/next.html"; }, 10000))
+      << viewer->URL();
 }
 
 }  // namespace

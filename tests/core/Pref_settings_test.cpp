@@ -3,6 +3,8 @@
 
 #include <sys/stat.h>
 
+#include <map>
+
 #include "platform/base/Exceptions.h"
 #include "tests/core/PrefTestSupport.h"
 
@@ -140,6 +142,37 @@ TEST_F(PrefSettings, WithoutASecretServiceTheKeyStaysInARecordOnlyTheUserReads) 
   Pref::ResetToInitialValues();
   Pref::LoadSettings(file("Settings"));
   EXPECT_EQ(Pref::translateCustomApiKey, "sk-kept");
+}
+
+// The user key is an identity the servers trust: it goes only to the secret store, and is
+// kept for the run alone when there is none.
+TEST_F(PrefSettings, TheUserKeyLivesOnlyInTheSecretStore) {
+  std::map<std::string, std::string> store;
+  for (bool service : {true, false}) {
+    SCOPED_TRACE(service ? "with a secret service" : "without one");
+    Pref::Secrets = {};
+    if (service) {
+      Pref::Secrets.Store = [&](const std::string& k, const std::string& v) { store[k] = v; return true; };
+      Pref::Secrets.Lookup = [&](const std::string& k) -> std::optional<std::string> {
+        auto it = store.find(k);
+        return it == store.end() ? std::nullopt : std::optional<std::string>(it->second);
+      };
+      Pref::Secrets.Clear = [&](const std::string& k) { store.erase(k); };
+    }
+    Pref::UserKey = "uk-0c9e";
+    Pref::SaveSettings(file("Settings.tmp"));
+    EXPECT_EQ(contents(file("Settings")).find("uk-0c9e"), std::string::npos) << "never in the record";
+    Pref::ResetToInitialValues();
+    Pref::LoadSettings(file("Settings"));
+    EXPECT_EQ(Pref::UserKey, service ? "uk-0c9e" : "");
+  }
+  // Emptied, it leaves the store too.
+  Pref::Secrets.Store = [&](const std::string& k, const std::string& v) { store[k] = v; return true; };
+  Pref::Secrets.Clear = [&](const std::string& k) { store.erase(k); };
+  Pref::UserKey.clear();
+  Pref::SaveSettings(file("Settings.tmp"));
+  EXPECT_EQ(store.count("UserKey"), 0u);
+  Pref::Secrets = {};  // the hooks hold the store, which goes with the test
 }
 
 TEST_F(PrefSettings, AFailedSaveLeavesTheOldFileWhole) {

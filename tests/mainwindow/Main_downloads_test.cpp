@@ -4,6 +4,7 @@
 // addresses are left alone.
 #include "tests/mainwindow/MainWindowFixture.h"
 
+#include "graphics/MyPicture.h"
 #include "mainwindow/MainDownloads.h"
 #include "net/HTTPFileManager.h"
 #include "platform/draw/Picture.h"
@@ -90,6 +91,29 @@ TEST_F(MainDownloadsTest, BrokenTransfersAreRepeatedThreeTimesAndRunawayAddresse
   w->FileDownloader_Error(q, file, "http://a.b.c.d.e.f.g.h.i.j/k.png", "", 0, 103);
   EXPECT_EQ(w->mDownloadRetries->size(), 0u);
   EXPECT_EQ(RingLines("suspicious URL growth").size(), 2u);
+}
+
+// A zoom the room asked for before its background came is applied when the picture
+// arrives: by the window for the shown tab (its title shows the zoom), by the room itself
+// for a tab in the background.
+TEST_F(MainDownloadsTest, AZoomWaitingForTheBackgroundIsAppliedWhenThePictureArrives) {
+  struct Case {
+    bool shown;
+    float zoom;
+    const char* titlePart;
+  } cases[] = {{true, 0.5f, "(50%)"}, {true, 2.0f, "(200%)"}, {false, 0.75f, nullptr}};
+  for (const auto& c : cases) {
+    auto& tab = c.shown ? second : first;  // the tab added last is the shown one
+    ASSERT_EQ(w->currentroom == tab, c.shown);
+    tab->zoom = 1.0f;
+    tab->hasPendingZoom = true;
+    tab->pendingZoom = c.zoom;
+    tab->LoadBackgroundPic(MyPicture::New(40, 30), true, fw::FolderItem());
+    EXPECT_FLOAT_EQ(tab->zoom, c.zoom) << c.zoom;
+    EXPECT_FALSE(tab->hasPendingZoom);
+    if (c.titlePart) EXPECT_NE(w->Title().find(c.titlePart), std::string::npos) << w->Title();
+  }
+  EXPECT_EQ(w->Title().find("(75%)"), std::string::npos) << "a background tab's zoom is not the window's";
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "platform/gui/MenuItem.h"
 
+#include <gtk/gtk.h>
+
+#include "platform/draw/Picture.h"
+
 #include "platform/gui/Controls.h"
 #include "platform/gui/LayoutTable.h"
 #include "tests/platform/GuiTestSupport.h"
@@ -51,6 +55,39 @@ struct MenuFixture : GuiTest {
     w->Close();
   }
 };
+
+// The native item of an item with a picture holds the picture before its caption, and
+// follows later changes of either.
+TEST_F(MenuFixture, APictureShowsBeforeTheCaptionAndFollowsChanges) {
+  auto save = bar->Find("FileSave");
+  ASSERT_TRUE(save->NativeItem());
+  auto pic = fw::Picture::New(16, 16, 32);
+  uint32_t* px = pic->PixelsForOverwrite();
+  for (int i = 0; i < 256; ++i) px[i] = 0xFF00AA00u;
+  save->SetIcon(pic);
+  auto parts = [&] {
+    GtkWidget* child = gtk_bin_get_child(GTK_BIN(static_cast<GtkWidget*>(save->NativeItem())));
+    std::pair<GtkWidget*, GtkWidget*> out {nullptr, nullptr};
+    if (!child || !GTK_IS_BOX(child)) return out;
+    GList* kids = gtk_container_get_children(GTK_CONTAINER(child));
+    if (kids && kids->next) out = {GTK_WIDGET(kids->data), GTK_WIDGET(kids->next->data)};
+    g_list_free(kids);
+    return out;
+  };
+  auto [image, label] = parts();
+  ASSERT_TRUE(image && GTK_IS_IMAGE(image));
+  ASSERT_TRUE(label && GTK_IS_LABEL(label));
+  GdkPixbuf* shown = gtk_image_get_pixbuf(GTK_IMAGE(image));
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(gdk_pixbuf_get_width(shown), 16);
+  EXPECT_EQ(std::string(gtk_label_get_text(GTK_LABEL(label))), "Save");
+
+  save->SetCaption("Save All");
+  EXPECT_EQ(std::string(gtk_label_get_text(GTK_LABEL(parts().second))), "Save All");
+  save->SetIcon(nullptr);
+  EXPECT_EQ(gtk_image_get_pixbuf(GTK_IMAGE(parts().first)), nullptr);
+  EXPECT_TRUE(save->Choose()) << "the item still works";
+}
 
 TEST_F(MenuFixture, ItemsAreFoundByNameAcrossTheBar) {
   EXPECT_EQ(bar->Find("filesave")->Caption(), "Save");

@@ -1,0 +1,3 @@
+#pragma once
+// Canvas-mode tool tips reach the room the main window shows.
+void InstallCanvasTipSide();
