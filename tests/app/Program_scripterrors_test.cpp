@@ -1,5 +1,5 @@
 // The real program in a room whose spot script fails on entry: the Error window opens by
-// itself and shows the report, its heading in red.
+// itself and shows the report in its colours.
 #include <gtest/gtest.h>
 
 #include "tests/app/ProgramRoomKit.h"
@@ -39,18 +39,24 @@ TEST(ProgramScriptErrors, AFailingSpotScriptOpensTheErrorWindowWithTheReport) {
   std::optional<kc_test::XObserver::WindowId> window;
   ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitled(run.pid, "Error")).has_value(); }, 20000))
       << "no Error window\n" << ReadText(run.SessionLog());
-  // The report's heading is written in red: some of its pixels show that colour.
-  int64_t red = 0;
+  // The report is written in its colours: the red heading, the purple command and the orange
+  // hint. The view follows its newest line, so a long report may have scrolled the heading
+  // out: any of the three will do.
+  int64_t coloured = 0;
   WaitFor([&] {
     auto image = x.Grab(*window);
-    red = 0;
+    coloured = 0;
     if (image)
-      for (uint32_t p : image->pixels)
-        if (((p >> 16) & 0xFF) > 200 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80) ++red;
-    return red > 20;
+      for (uint32_t p : image->pixels) {
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        const bool red = r > 200 && g < 80 && b < 80, purple = r > 110 && g < 60 && b > 150,
+                   orange = r > 200 && g > 100 && g < 190 && b < 70;
+        coloured += red || purple || orange;
+      }
+    return coloured > 20;
   }, 20000);
-  EXPECT_GT(red, 20) << "the red heading of the report is not on screen";
-  if (red <= 20)
+  EXPECT_GT(coloured, 20) << "the report's coloured lines are not on screen";
+  if (coloured <= 20)
     if (auto image = x.Grab(*window)) image->WritePPM((run.profile / "error-window.ppm").string());
   run.Kill();
 }
