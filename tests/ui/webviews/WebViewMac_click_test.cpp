@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gui/Canvas.h"
+#include "platform/gui/ContainerControl.h"
 #include "platform/gui/Window.h"
 #include "platform/loop/Loop.h"
 #include "platform/web/HTMLViewer.h"
@@ -39,20 +40,25 @@ bool clickAt(int x, int y) {
   return true;
 }
 
-// A window standing in for the room view: overlays made first, viewers on first use.
+// A window standing in for the room view: overlays made first, viewers on first use, each
+// put under the overlays as the room view does.
 struct PoolWindow : GuiTest {
   std::shared_ptr<fw::Window> w;
+  std::shared_ptr<fw::ContainerControl> room;
   std::vector<std::shared_ptr<fw::HTMLViewer>> viewers;
   std::vector<std::shared_ptr<fw::Canvas>> overlays;
   void SetUp() override {
     GuiTest::SetUp();
     WebViewMac::ResetForTests();
     w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 400, 300);
+    room = std::make_shared<fw::ContainerControl>();
+    room->SetBounds(0, 0, 400, 300);
+    w->AddControl(room, "room");
     for (int i = 0; i < 6; ++i) {
       auto c = std::make_shared<fw::Canvas>();
       c->SetBounds(0, 0, 10, 10);
       c->SetVisible(false);
-      w->AddControl(c, "webOverlay", i);
+      room->AddControl(c, "webOverlay", i);
       overlays.push_back(c);
     }
     viewers.resize(6);
@@ -63,7 +69,7 @@ struct PoolWindow : GuiTest {
       if (!viewers[size_t(i)]) {
         viewers[size_t(i)] = std::make_shared<fw::HTMLViewer>();
         viewers[size_t(i)]->SetVisible(false);
-        w->AddControl(viewers[size_t(i)], "webHtmlViewer", i);
+        room->AddControl(viewers[size_t(i)], "webHtmlViewer", i, overlays[0].get());
       }
       return viewers[size_t(i)];
     };
