@@ -29,12 +29,4 @@ bool Control::SetInputPassThrough(bool pass) {
   return done;
 }
 
-void Control::BringToFront() {
-  for (void* p : {outer_, widget_}) {
-    GtkWidget* w = GTK_WIDGET(p);
-    if (w && gtk_widget_get_realized(w) && gtk_widget_get_has_window(w))
-      if (GdkWindow* gdk = gtk_widget_get_window(w)) gdk_window_raise(gdk);
-  }
-}
-
 }  // namespace fw
