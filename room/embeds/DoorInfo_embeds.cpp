@@ -349,7 +349,8 @@ std::string DoorInfo::BuildRoomBgDataURL(bool verbose) {
       log("[RoomBG] clamped to zero src=" + std::to_string(sw) + "x" + std::to_string(sh));
       return {};
     }
-    fw::Picture crop(w, h, 32);
+    // Opaque: JPEG keeps no transparency, and an opaque picture encodes without unpremultiplying.
+    fw::Picture crop(w, h, 24);
     crop.Graphics()->ReplaceWithPicture(*src, double(-x0), double(-y0));
     fw::MemoryBlock bytes = crop.ToData(fw::Picture::FormatJPEG);
     if (bytes.Size() == 0) {
