@@ -110,6 +110,9 @@ struct EmbedViews : WebViewService {
   void RepaintOverlayNow(int64_t slot) override {
     if (auto ov = overlayCanvas(slot)) ov->UpdateNow();
   }
+  void RefreshOverlay(int64_t slot) override {
+    if (auto ov = overlayCanvas(slot)) ov->Invalidate(false);
+  }
 
   // The slot's canvas, painting the shown room's drawing for it.
   static std::shared_ptr<fw::Canvas> overlayCanvas(int64_t slot) {

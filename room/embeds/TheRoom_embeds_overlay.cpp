@@ -143,6 +143,7 @@ void TheRoom::RenderOneCompositionEmbed(const std::shared_ptr<DoorInfo>& d, int6
   }
   svc.SetOverlayInputPassThrough(slot, !c.enabled);
   if (!c.enabled && svc.OverlayBlocksClicks(slot)) svc.SetOverlayVisible(slot, false);
+  else if (inPaintEvent) svc.RefreshOverlay(slot);  // the slot keeps its own drawing till then
   else svc.RepaintOverlayNow(slot);
 }
 

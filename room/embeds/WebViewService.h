@@ -53,8 +53,9 @@ struct WebViewService {
   // True when the canvas cannot let the pointer through to the page.
   virtual bool OverlayBlocksClicks(int64_t /*slot*/) { return false; }
   virtual void SetOverlayInputPassThrough(int64_t /*slot*/, bool /*pass*/) {}
-  // The canvas paints now, handling no other event.
+  // The canvas paints now, handling no other event; or, inside a paint of the window, soon.
   virtual void RepaintOverlayNow(int64_t /*slot*/) {}
+  virtual void RefreshOverlay(int64_t /*slot*/) {}
 
   static std::shared_ptr<WebViewService>& Slot() {
     static std::shared_ptr<WebViewService> installed = std::make_shared<WebViewService>();

@@ -50,6 +50,7 @@ struct Canvases : WebViewService {
     room->PaintCompositionOverlay(*pic->Graphics(), slot);
     painted[slot].assign(pic->Pixels(), pic->Pixels() + c.width * c.height);
   }
+  void RefreshOverlay(int64_t slot) override { calls.push_back("refresh " + std::to_string(slot)); }
   void ExecuteScriptView(int32_t, const std::string& s) override { scripts.push_back(s); }
   uint32_t PaintedAt(int64_t slot, int64_t x, int64_t y) { return painted[slot][size_t(y * canvas[slot].width + x)]; }
 };
@@ -327,6 +328,12 @@ TEST_F(EmbedsTest, TwoEmbedsEachShowOnlyWhatStandsOverThem) {
   views->RepaintOverlayNow(0);
   EXPECT_EQ(views->PaintedAt(0, 50, 50), 0xFF00C800u);
   EXPECT_EQ(views->PaintedAt(0, 0, 0) >> 24, 0u);
+  // Inside a paint of the window the canvases are only asked to paint soon.
+  views->calls.clear();
+  room->inPaintEvent = true;
+  Pass();
+  room->inPaintEvent = false;
+  EXPECT_EQ(views->calls, (std::vector<std::string> {"pass 0 1", "refresh 0", "pass 1 1", "refresh 1"}));
 
   auto ring = [] {
     std::string all;
