@@ -37,7 +37,7 @@ void TheRoom::RenderCompositionOverlay() {
   if (!compositionOn() || !CurrentBG) return;
   if (fw::Microseconds() - mLastCompMicros < 80000) return;
   mLastCompMicros = fw::Microseconds();
-  const auto spots = door;  // drawing runs no script, but a canvas paint may run the loop's painters
+  const auto spots = door;  // a canvas painting at once must not see the list change under the pass
   int64_t live = 0;
   for (const auto& d : spots) live += d && d->WebViewLive();
   int64_t& lastDiag = LastOverlayDiagTicks();
