@@ -392,6 +392,26 @@ TEST_F(EmbedsTest, TheOverlayPictureFollowsTheEmbedsLayer) {
   }
 }
 
+TEST_F(EmbedsTest, ABubbleOverAnEmbedShowsItsTailOnlyWhileNotFading) {
+  Background(300, 200);
+  AddEmbed(0, 0, 0, 300, 200, 1);
+  auto u = AddUser(7, "Ann", 100, 100, Prop(1, 20, 20, fw::Color::RGB(0, 200, 0)));
+  Pref::customcolor = true;
+  Pref::thecustomcolor = fw::Color::RGB(255, 255, 255);
+  room->CHAT(u, "hello everybody", false, false);
+  ASSERT_EQ(room->bubble.size(), 1u);
+  auto b = room->bubble.front();
+  ASSERT_GE(b->tailPoly.size(), 6u);
+  ASSERT_EQ(b->x, 135);
+  Pass();
+  EXPECT_EQ(views->PaintedAt(0, 130, 109), 0xFFFFFFFFu) << "the tail between the bubble and its speaker";
+  EXPECT_EQ(views->PaintedAt(0, b->x + b->width / 2, b->y + 2), 0xFFFFFFFFu) << "the body";
+  b->image->SetOpacity(0.5f);
+  Pass();
+  EXPECT_EQ(views->PaintedAt(0, 130, 109), 0u) << "a fading bubble comes without its tail";
+  EXPECT_NE(views->PaintedAt(0, b->x + b->width / 2, b->y + 2), 0u) << "but with its body";
+}
+
 TEST_F(EmbedsTest, AnEmbedsPixelRectangleIsWidenedAndKeptInThePicture) {
   auto d = std::make_shared<DoorInfo>();
   struct Case {
