@@ -7,6 +7,8 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "mainwindow/roomview/RoomViewHooks.h"
+#include "core/Globals.h"
+#include "platform/gui/Canvas.h"
 #include "platform/gui/Window.h"
 #include "platform/web/HTMLViewer.h"
 #include "room/TheRoom.h"
@@ -80,6 +82,53 @@ struct EmbedViews : WebViewService {
   }
   void StartPollTimer() override {
     if (auto v = view()) v->StartPollTimer();
+  }
+  bool CompositionMode() override { return WebView2::compositionMode; }
+  OverlayCanvas Overlay(int64_t slot) override {
+    OverlayCanvas c;
+    auto ov = overlayCanvas(slot);
+    if (!ov) return c;
+    c.exists = true;
+    c.visible = ov->Visible();
+    c.enabled = ov->Enabled();
+    c.left = ov->Left();
+    c.top = ov->Top();
+    c.width = ov->Width();
+    c.height = ov->Height();
+    return c;
+  }
+  void SetOverlayVisible(int64_t slot, bool visible) override {
+    auto ov = overlayCanvas(slot);
+    if (!ov) return;
+    ov->SetVisible(visible);
+    if (visible) ov->BringToFront();  // above the slot's page, which may have been shown after it
+  }
+  bool OverlayBlocksClicks(int64_t slot) override {
+    return slot >= 0 && slot < WebViewMac::kSlots && WebViewMac::mOvMisfit[slot] > 0;
+  }
+  void SetOverlayInputPassThrough(int64_t slot, bool pass) override { WebViewMac::SetOverlayInputPassThrough(slot, pass); }
+  void RepaintOverlayNow(int64_t slot) override {
+    if (auto ov = overlayCanvas(slot)) ov->UpdateNow();
+  }
+  void RefreshOverlay(int64_t slot) override {
+    if (auto ov = overlayCanvas(slot)) ov->Invalidate(false);
+  }
+
+  // The slot's canvas, painting the shown room's drawing for it.
+  static std::shared_ptr<fw::Canvas> overlayCanvas(int64_t slot) {
+    auto v = view();
+    auto ov = v ? v->WebOverlayAt(slot) : nullptr;
+    if (ov && !ov->OnPaint)
+      ov->OnPaint = [slot](fw::Canvas&, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) {
+        auto w = MainIfOpen();
+        if (!w || !w->currentroom) {
+          Globals::DebugLogCat(Globals::WEB, "[MAC-OVL] Paint slot=" + std::to_string(slot) + ": no currentroom -> skip",
+                               fw::Color::RGB(0, 255, 0));
+          return;
+        }
+        w->currentroom->PaintCompositionOverlay(g, slot);
+      };
+    return ov;
   }
 };
 

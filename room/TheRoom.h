@@ -357,6 +357,34 @@ public:
   virtual void zoomWebEmbeds() { MoveEmbedsNow(); }
   void MoveEmbedsNow();
   void EmbedsMoveFallback();
+  // Composition over the embeds: a native web view hides the room canvas under it, so
+  // what stands in front of an embed is drawn again on its slot's overlay canvas, and what
+  // lies behind it into the room picture under a see-through page.
+  // The embed's layer: its override when set, else its drawing layer, within 0..3.
+  static int64_t EmbedLayer(const DoorInfo& d);
+  bool DoorInFrontOfEmbed(const DoorInfo* d, int64_t doorIndex, int64_t embedIndex) const;
+  // Spot pictures and plain labels of the layers fromLayer..toLayer on one side of the embed.
+  void DrawDoorLayerInto(fw::Graphics& g, int64_t fromLayer, int64_t toLayer, int64_t embedIndex, bool inFront);
+  // Whether (x, y, width, height) overlaps the edges' box (right and bottom exclusive).
+  static bool RectHit(int64_t x, int64_t y, int64_t width, int64_t height, int64_t left, int64_t top, int64_t right,
+                      int64_t bottom);
+  // Whether room content may lie over the embed, so its overlay must be drawn.
+  bool CompEmbedHasContent(const DoorInfo* embed);
+  // The last step of a room paint: each live embed's overlay, at most every 80 ms.
+  void RenderCompositionOverlay();
+  void RenderOneCompositionEmbed(const std::shared_ptr<DoorInfo>& d, int64_t handle, int64_t spotIndex);
+  static void EmbedPixelRect(const DoorInfo& d, int64_t maxWidth, int64_t maxHeight, int64_t& left, int64_t& top,
+                             int64_t& right, int64_t& bottom, double scale);
+  // The overlay canvas of the slot paints the room content drawn for it; false when none.
+  bool PaintCompositionOverlay(fw::Graphics& g, int64_t slot);
+  // The room picture under the spot's embed: background frame and what lies behind the
+  // embed. The room's own buffer, good until the next call; nil when none can be made.
+  std::shared_ptr<fw::Picture> RoomUnderEmbedPicture(const DoorInfo* spot);
+  void DrawBelowEmbedLayers(fw::Graphics& g, int64_t layer, int64_t embedIndex);
+  // After a paint: see-through pages are due a new room picture, sent when the throttle allows.
+  void RefreshSeeThroughEmbeds();
+  // The tick of the last geometry diagnostic of the overlays, shared by all rooms.
+  static int64_t& LastOverlayDiagTicks();
   virtual void resetBufferGraphics();
   virtual void ReleaseOffScreenPictures() {}
   bool DrawPropSharp() const { return false; }
@@ -399,6 +427,23 @@ public:
   void PaintNameTagsMac(fw::Graphics& gr);
   void PaintDimVeilMac(fw::Graphics& gr);
   void PaintBubblesMac(fw::Graphics& gr);
+  // What of the bubbles a pass draws: the room draws every tail and thought dots; the
+  // overlay over an embed only the tails of bubbles not fading; the page's picture none,
+  // and no private line (a page must not read what was whispered).
+  struct BubbleDraw {
+    enum Tails { kAllTails, kOpaqueTails, kNoTails } tails { kAllTails };
+    bool thoughtDots { true };
+    bool privateToo { true };
+  };
+  void PaintBubblesMac(fw::Graphics& gr, const BubbleDraw& how);
+  // A spot's picture record: the first of PICTURES with that id and a picture.
+  std::shared_ptr<PictureInfo> DoorPictureRecord(int64_t picId) const;
+  std::vector<std::shared_ptr<DoorInfo>> ClipSpotsMac() const;  // the spots that clip others
+  // A spot's state picture as the room draws it; an opacity of 0 or more replaces the state's.
+  void DrawDoorPictureMac(fw::Graphics& gr, DoorInfo& d, const std::vector<std::shared_ptr<DoorInfo>>& clipSpots,
+                          double opacity = -1);
+  // The spot's name in the plain rounded label (spots without a font of their own).
+  static void DrawDoorLabelMac(fw::Graphics& gr, const DoorInfo& d);
   void PaintDoorOutlinesMac(fw::Graphics& gr);
   // The outline as room-coordinate pairs: straight (not closed) or, with a curve, 12
   // samples a side ending on the first corner.

@@ -56,6 +56,25 @@ std::string DecodeHex(std::string_view text) {
 }
 
 std::string EncodeBase64(std::string_view bytes, size_t lineWidth) {
+  if (lineWidth == 0) {
+    // One line: written straight into place (pictures for pages run to megabytes).
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    char* o = out.data();
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3, o += 4) {
+      const uint32_t n = uint32_t(b[i]) << 16 | uint32_t(b[i + 1]) << 8 | b[i + 2];
+      o[0] = kAlphabet[n >> 18], o[1] = kAlphabet[(n >> 12) & 63], o[2] = kAlphabet[(n >> 6) & 63], o[3] = kAlphabet[n & 63];
+    }
+    if (const size_t rest = bytes.size() - i) {
+      uint32_t n = uint32_t(b[i]) << 16;
+      if (rest == 2) n |= uint32_t(b[i + 1]) << 8;
+      o[0] = kAlphabet[n >> 18];
+      o[1] = kAlphabet[(n >> 12) & 63];
+      if (rest == 2) o[2] = kAlphabet[(n >> 6) & 63];
+    }
+    return out;
+  }
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4 + (lineWidth ? bytes.size() / lineWidth * 2 : 0));
   size_t column = 0;

@@ -123,9 +123,10 @@ static GdkPixbuf* newPixbuf(PictureData& d, bool alpha) {
   for (int64_t y = 0; y < d.height; ++y) {
     d.ShownRow(y, row.data());
     guchar* p = pixels + y * stride;
-    for (uint32_t v : row) {
-      *p++ = guchar(v >> 16), *p++ = guchar(v >> 8), *p++ = guchar(v);
-      if (alpha) *p++ = guchar(v >> 24);
+    if (alpha) {
+      for (uint32_t v : row) *p++ = guchar(v >> 16), *p++ = guchar(v >> 8), *p++ = guchar(v), *p++ = guchar(v >> 24);
+    } else {
+      for (uint32_t v : row) *p++ = guchar(v >> 16), *p++ = guchar(v >> 8), *p++ = guchar(v);
     }
   }
   return pixbuf;

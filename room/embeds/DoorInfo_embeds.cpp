@@ -10,6 +10,9 @@
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/loop/Loop.h"
+#include "platform/base/Exceptions.h"
+#include "graphics/MyPicture.h"
+#include "graphics/PicturePlus.h"
 #include "room/TheRoom.h"
 #include "room/embeds/WebViewService.h"
 #include "room/model/DoorInfo.h"
@@ -294,29 +297,83 @@ void DoorInfo::RefreshTransparentRoomBg() {
   }
 }
 
-// The room's background under the spot's box, clamped to the picture. Only the background
-// goes to the page: what users write in bubbles (whispers among them) never leaves the
-// program this way.
+bool DoorInfo::JpegIsSingleChannel(const uint8_t* b, size_t n) {
+  size_t p = 2;  // behind the start-of-image marker
+  while (p + 9 < n) {
+    if (b[p] != 0xFF) return false;
+    const uint8_t m = b[p + 1];
+    const size_t len = size_t(b[p + 2]) * 256 + b[p + 3];
+    if (len < 2) return false;
+    if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) return b[p + 9] == 1;
+    p += len + 2;
+  }
+  return false;
+}
+
+// What lies under the spot's box in the room, as a data URL for the page's background.
 std::string DoorInfo::BuildRoomBgDataURL(bool verbose) {
+  if (verbose) log("[RoomBG] enter spot=" + std::to_string(id));
   TheRoom* room = roomOf(*this);
-  if (!room || !room->CurrentBG) return {};
-  const auto& bg = room->CurrentBG->AsPicture();
-  if (!bg) return {};
-  const int64_t l = std::clamp<int64_t>(LeftEdge, 0, bg->Width()), t = std::clamp<int64_t>(TopEdge, 0, bg->Height());
-  const int64_t r = std::clamp<int64_t>(RightEdge, 0, bg->Width()), b = std::clamp<int64_t>(BottomEdge, 0, bg->Height());
-  if (r <= l || b <= t) return {};
+  if (!room) {
+    log("[RoomBG] parentroom nil");
+    return {};
+  }
   try {
-    fw::Picture crop(r - l, b - t, 32);
-    crop.Graphics()->DrawPicture(*bg, 0, 0, double(r - l), double(b - t), double(l), double(t), double(r - l),
-                                 double(b - t));
-    const auto bytes = crop.ToData(fw::Picture::FormatJPEG, 80);
-    std::string url = "data:image/jpeg;base64," +
-                      fw::Codec::EncodeBase64(std::string_view(reinterpret_cast<const char*>(bytes.Data()), bytes.Size()));
-    if (verbose) log("[RoomBG] spot " + std::to_string(id) + " room picture " + std::to_string(r - l) + "x" +
-                     std::to_string(b - t) + ", " + std::to_string(url.size()) + " bytes");
-    return url;
+    std::shared_ptr<fw::Picture> src = room->RoomUnderEmbedPicture(this);
+    const char* label = "room";
+    if (!src) {
+      label = "bg";
+      if (!room->CurrentBG) throw fw::NilObjectException("the room has no background");
+      const auto& mp = room->CurrentBG->AsMyPicture();
+      const auto& still = room->CurrentBG->AsPicture();
+      if (!mp && !still) {
+        log("[RoomBG] CurrentBG MyPicture nil");
+        return {};
+      }
+      src = mp ? (mp->Width >= 1 ? mp->mNativePic : nullptr) : still;
+    }
+    if (!src) {
+      log("[RoomBG] RBPicture nil");
+      return {};
+    }
+    const int64_t x0 = std::max<int64_t>(0, LeftEdge), y0 = std::max<int64_t>(0, TopEdge);
+    int64_t w = RightEdge - LeftEdge, h = BottomEdge - TopEdge;
+    if (w < 1 || h < 1) {
+      log("[RoomBG] bad size w=" + std::to_string(w) + " h=" + std::to_string(h));
+      return {};
+    }
+    const int64_t sw = src->Width(), sh = src->Height();
+    if (sw < w + x0) w = sw - x0;
+    if (sh < h + y0) h = sh - y0;
+    if (w < 1 || h < 1) {
+      log("[RoomBG] clamped to zero src=" + std::to_string(sw) + "x" + std::to_string(sh));
+      return {};
+    }
+    // Opaque: JPEG keeps no transparency, and an opaque picture encodes without unpremultiplying.
+    fw::Picture crop(w, h, 24);
+    crop.Graphics()->ReplaceWithPicture(*src, double(-x0), double(-y0));
+    fw::MemoryBlock bytes = crop.ToData(fw::Picture::FormatJPEG);
+    if (bytes.Size() == 0) {
+      log("[RoomBG] ToData JPEG empty");
+      return {};
+    }
+    std::string kind = "jpeg";
+    if (JpegIsSingleChannel(reinterpret_cast<const uint8_t*>(bytes.Data()), size_t(bytes.Size()))) {
+      fw::MemoryBlock png = crop.ToData(fw::Picture::FormatPNG);
+      if (png.Size() >= 1) {
+        bytes = png;
+        kind = "png";
+        if (verbose) log("[RoomBG] el JPEG salio en gris -> PNG " + std::to_string(bytes.Size()) + "B");
+      }
+    }
+    const std::string data =
+        fw::Codec::EncodeBase64(std::string_view(reinterpret_cast<const char*>(bytes.Data()), size_t(bytes.Size())));
+    if (verbose)
+      log("[RoomBG] ok crop=" + std::to_string(w) + "x" + std::to_string(h) + " src=" + label + " " +
+          std::to_string(sw) + "x" + std::to_string(sh) + " jpg=" + std::to_string(bytes.Size()) + "B");
+    return "data:image/" + kind + ";base64," + data;
   } catch (const std::exception& e) {
-    if (verbose) log(std::string("[RoomBG] no room picture: ") + e.what());
+    log(std::string("[RoomBG] EXCEPTION: ") + e.what());
     return {};
   }
 }

@@ -38,6 +38,25 @@ struct WebViewService {
   virtual void SetInterfaceBusy(bool /*busy*/) {}
   virtual void StartPollTimer() {}
 
+  // Whether the composition overlays run ("~webcomp on" / "off").
+  virtual bool CompositionMode() { return true; }
+
+  // ---- the overlay canvas of a web slot: it lies over the slot's view with the view's
+  //      bounds and shows what of the room stands in front of the page
+  struct OverlayCanvas {
+    bool exists { false }, visible { false };
+    bool enabled { false };  // enabled marks a click-through embed: the canvas takes the clicks
+    int64_t left { 0 }, top { 0 }, width { 0 }, height { 0 };
+  };
+  virtual OverlayCanvas Overlay(int64_t /*slot*/) { return {}; }
+  virtual void SetOverlayVisible(int64_t /*slot*/, bool /*visible*/) {}
+  // True when the canvas cannot let the pointer through to the page.
+  virtual bool OverlayBlocksClicks(int64_t /*slot*/) { return false; }
+  virtual void SetOverlayInputPassThrough(int64_t /*slot*/, bool /*pass*/) {}
+  // The canvas paints now, handling no other event; or, inside a paint of the window, soon.
+  virtual void RepaintOverlayNow(int64_t /*slot*/) {}
+  virtual void RefreshOverlay(int64_t /*slot*/) {}
+
   static std::shared_ptr<WebViewService>& Slot() {
     static std::shared_ptr<WebViewService> installed = std::make_shared<WebViewService>();
     return installed;

@@ -140,6 +140,9 @@ public:
   static double NextRoomBgCostUs(double costUs, double elapsedUs);
   // The room under the spot as a data URL for the page's background; empty when none.
   virtual std::string BuildRoomBgDataURL(bool verbose);
+  // Whether the JPEG's frame header names a single colour component (read from the
+  // segment headers, nothing decoded).
+  static bool JpegIsSingleChannel(const uint8_t* bytes, size_t size);
   bool WebViewLive() const { return webViewerActive && webViewHandle >= 0; }
   virtual bool Delete();
   virtual bool Exists() const;

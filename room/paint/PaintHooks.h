@@ -50,9 +50,9 @@ struct PaintHooks {
   virtual void DecorationPaintFor(fw::Graphics&, double /*left*/, double /*top*/, double /*width*/,
                                   double /*height*/, int64_t /*decorationId*/, double /*opacity*/, int64_t /*frame*/) {}
   // Web embeds: what must lie above them, drawn after the frame, and their see-through
-  // backgrounds brought up to date.
-  virtual void RenderCompositionOverlay(TheRoom&) {}
-  virtual void RefreshSeeThroughEmbeds(TheRoom&) {}
+  // backgrounds brought up to date; by default the room's own passes.
+  virtual void RenderCompositionOverlay(TheRoom& room);
+  virtual void RefreshSeeThroughEmbeds(TheRoom& room);
 
   static std::shared_ptr<PaintHooks>& Slot() {
     static std::shared_ptr<PaintHooks> installed = std::make_shared<PaintHooks>();

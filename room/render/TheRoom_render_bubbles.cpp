@@ -14,12 +14,16 @@ void TheRoom::PaintDimVeilMac(fw::Graphics& gr) {
   gr.FillRect(0, 0, double(bufferDbl->Width()), double(bufferDbl->Height()));
 }
 
-void TheRoom::PaintBubblesMac(fw::Graphics& gr) {
+void TheRoom::PaintBubblesMac(fw::Graphics& gr) { PaintBubblesMac(gr, BubbleDraw {}); }
+
+void TheRoom::PaintBubblesMac(fw::Graphics& gr, const BubbleDraw& how) {
   for (size_t i = 0; i < bubble.size(); ++i) {
     const auto b = bubble[i];
     if (!b || !b->image || !b->image->mNativePic || b->image->Opacity() <= 0) continue;
+    if (!how.privateToo && (b->whisper || b->kind == 1 || b->kind == 3)) continue;
     const auto& t = b->tailPoly;
-    if (t.size() >= 6) {
+    const bool tail = how.tails == BubbleDraw::kAllTails || (how.tails == BubbleDraw::kOpaqueTails && b->image->Opacity() == 1);
+    if (t.size() >= 6 && tail) {
       // The tail does not follow the bubble's fading.
       gr.SetPenSize(1);
       gr.SetForeColor(b->bcolor);
@@ -48,7 +52,7 @@ void TheRoom::PaintBubblesMac(fw::Graphics& gr) {
         }
         if (any) gr.DrawLine(lowX, double(r), highX, double(r));
       }
-    } else if (b->Has(Bubbles::kThought) && !b->Has(Bubbles::kShout) && !b->Has(Bubbles::kPersistent)) {
+    } else if (t.size() < 6 && how.thoughtDots && b->Has(Bubbles::kThought) && !b->Has(Bubbles::kShout) && !b->Has(Bubbles::kPersistent)) {
       const double ox = double(b->originx), oy = double(b->originy);
       const double c[3][4] = { { b->left ? ox : ox + 6, oy - 10, 4, 4 },
                                { b->left ? ox - 13 : ox + 13, oy - 13, 8, 8 },

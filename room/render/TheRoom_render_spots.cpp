@@ -9,14 +9,6 @@
 #include "room/model/RoomViewState.h"
 
 namespace {
-std::shared_ptr<PictureInfo> FindPicture(const TheRoom& r, int64_t picId) {
-  for (size_t i = 0; i < r.PICTURES.size(); ++i) {
-    const auto& p = r.PICTURES[i];
-    if (p && p->id == picId && p->image) return p;
-  }
-  return nullptr;
-}
-
 void FillBackground(fw::Graphics& gr, const DoorInfo& d) {
   if (d.mMacGradientCache) {
     gr.DrawPicture(*d.mMacGradientCache, double(d.x + d.mMacGradientOffsetX), double(d.y + d.mMacGradientOffsetY));
@@ -53,19 +45,52 @@ void OwnFontName(fw::Graphics& gr, const DoorInfo& d) {
   gr.SetUnderline(false);
 }
 
-void StatePicture(fw::Graphics& gr, const TheRoom& r, DoorInfo& d,
-                  const std::vector<std::shared_ptr<DoorInfo>>& clipSpots) {
+void Border(fw::Graphics& gr, const DoorInfo& d) {
+  if ((d.flags & DoorInfo::kDrawFrame) == 0 || d.borderColor == 0) return;
+  if ((d.borderColor >> 24) == 0) return;
+  auto path = d.MacShapePath();
+  if (!path) return;
+  gr.SetForeColor(fw::Color::FromARGB(d.borderColor));
+  const bool aa = gr.AntiAlias();
+  const double pen = gr.PenWidth();
+  gr.SetAntiAlias(true);
+  gr.SetPenSize(d.borderSize > 0 ? double(d.borderSize) : 1);
+  gr.DrawPath(*path);
+  gr.SetPenSize(pen);
+  gr.SetAntiAlias(aa);
+}
+
+}  // namespace
+
+std::shared_ptr<PictureInfo> TheRoom::DoorPictureRecord(int64_t picId) const {
+  for (size_t i = 0; i < PICTURES.size(); ++i) {
+    const auto& p = PICTURES[i];
+    if (p && p->id == picId && p->image) return p;
+  }
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<DoorInfo>> TheRoom::ClipSpotsMac() const {
+  std::vector<std::shared_ptr<DoorInfo>> clipSpots;
+  for (size_t i = 0; i < door.size(); ++i)
+    if (door[i] && (door[i]->Clip > 1 || door[i]->Clip < -1)) clipSpots.push_back(door[i]);
+  return clipSpots;
+}
+
+void TheRoom::DrawDoorPictureMac(fw::Graphics& gr, DoorInfo& d, const std::vector<std::shared_ptr<DoorInfo>>& clipSpots,
+                                 double opacity) {
   auto st = d.getStateInfo();
   if (!st) return;
-  auto rec = FindPicture(r, st->picId);
+  auto rec = DoorPictureRecord(st->picId);
   if (!rec) return;
   int64_t x = 0, y = 0, w = 0, h = 0;
   d.picBounds(x, y, w, h, rec, *st, false);
   if (w <= 0 || h <= 0) return;
   std::shared_ptr<fw::Picture> src = rec->AlphaNativePic();
   if (!src) src = rec->image;
-  if (double(st->opacity) < 0.999)
-    if (auto p = st->MacOpacityPic(src, st->opacity)) src = p;
+  const float alpha = opacity < 0 ? st->opacity : float(opacity);
+  if (double(alpha) < 0.999)
+    if (auto p = st->MacOpacityPic(src, alpha)) src = p;
   if (st->brightness != 0)
     if (auto p = st->MacBrightnessPic(src, st->brightness)) src = p;
   gr.SetTransparency(0);
@@ -82,22 +107,7 @@ void StatePicture(fw::Graphics& gr, const TheRoom& r, DoorInfo& d,
   if (!d.MacDrawClipped(gr, src, x, y, w, h, clipSpots)) gr.DrawPicture(*src, double(x), double(y), double(w), double(h));
 }
 
-void Border(fw::Graphics& gr, const DoorInfo& d) {
-  if ((d.flags & DoorInfo::kDrawFrame) == 0 || d.borderColor == 0) return;
-  if ((d.borderColor >> 24) == 0) return;
-  auto path = d.MacShapePath();
-  if (!path) return;
-  gr.SetForeColor(fw::Color::FromARGB(d.borderColor));
-  const bool aa = gr.AntiAlias();
-  const double pen = gr.PenWidth();
-  gr.SetAntiAlias(true);
-  gr.SetPenSize(d.borderSize > 0 ? double(d.borderSize) : 1);
-  gr.DrawPath(*path);
-  gr.SetPenSize(pen);
-  gr.SetAntiAlias(aa);
-}
-
-void DefaultLabel(fw::Graphics& gr, const DoorInfo& d) {
+void TheRoom::DrawDoorLabelMac(fw::Graphics& gr, const DoorInfo& d) {
   if ((d.flags & DoorInfo::kShowName) == 0 || d.name.empty() || !d.fontName.empty()) return;
   gr.SetTextFont("Arial");
   gr.SetTextSize(11);
@@ -113,20 +123,17 @@ void DefaultLabel(fw::Graphics& gr, const DoorInfo& d) {
   gr.SetForeColor(fw::Color::RGB(0, 0, 0));
   gr.DrawString(d.name, double(bx) + (double(boxW) - tw) / 2, double(by + boxH - 3));
 }
-}  // namespace
 
 void TheRoom::PAINTdoorpicsMac(fw::Graphics& gr, int64_t layer) {
-  std::vector<std::shared_ptr<DoorInfo>> clipSpots;
-  for (size_t i = 0; i < door.size(); ++i)
-    if (door[i] && (door[i]->Clip > 1 || door[i]->Clip < -1)) clipSpots.push_back(door[i]);
+  const auto clipSpots = ClipSpotsMac();
   for (size_t i = 0; i < door.size(); ++i) {
     const auto d = door[i];
     if (!d || int64_t(d->drawlayer) != layer) continue;
     FillBackground(gr, *d);
     OwnFontName(gr, *d);
-    StatePicture(gr, *this, *d, clipSpots);
+    DrawDoorPictureMac(gr, *d, clipSpots);
     Border(gr, *d);
-    DefaultLabel(gr, *d);
+    DrawDoorLabelMac(gr, *d);
   }
 }
 

@@ -2,7 +2,12 @@
 // Web views made for the room's embeds, the composition overlay, (the room's media keeps its own, TheRoomStateMedia).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+namespace fw {
+class Picture;
+}
 
 struct TheRoomStateEmbeds {
   std::vector<int32_t> createdWebViewHandles;  // negative entries are no view
@@ -10,6 +15,16 @@ struct TheRoomStateEmbeds {
   int64_t mMacCompOverlayOffsetY { 0 };
   int64_t mMacCompOverlaySlot { -1 };
   std::array<bool, 16> mMacCompHadContent {};
+  std::shared_ptr<fw::Picture> mMacCompOverlayBuf;  // the buffer the last embed was drawn into
+  std::shared_ptr<fw::Picture> mMacCompOverlay;     // what the slot mMacCompOverlaySlot shows
+  // Each slot keeps its own drawing, so a canvas that paints late never shows another
+  // embed's content.
+  struct CompSlot {
+    std::shared_ptr<fw::Picture> picture;
+    int64_t offsetX { 0 }, offsetY { 0 };
+  };
+  std::array<CompSlot, 16> mMacCompSlots {};
+  std::shared_ptr<fw::Picture> mLinuxRoomBgBuf;  // the room picture under see-through pages
   double mLastCompMicros { 0 };
   bool mEmbedsMovePending { false };
   // When the room's web views last went off the screen (microseconds); the view pool
