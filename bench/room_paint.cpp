@@ -59,6 +59,31 @@ void BubbleCreate200Chars(benchmark::State& state) {
 }
 BENCHMARK(BubbleCreate200Chars)->Unit(benchmark::kMicrosecond);
 
+// The same with a line of words never seen before each time, as chat mostly is: nothing of
+// its measuring or shaping can come from earlier bubbles.
+void BubbleCreate200CharsNewText(benchmark::State& state) {
+  Pref::ResetToInitialValues();
+  TheRoom room;
+  room.SetBackground(Solid(512, 384));
+  auto u = std::make_shared<UserInfo>();
+  u->x = 200;
+  u->y = 200;
+  uint64_t n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string line;
+    while (line.size() < 200) line += "word" + std::to_string(n++) + " ";
+    line.resize(200);
+    state.ResumeTiming();
+    room.BUBBLEcreate(false, line, u, 0, 0, 0, 0);
+    state.PauseTiming();
+    room.DetachBubbles();
+    state.ResumeTiming();
+  }
+  room.Destroy();
+}
+BENCHMARK(BubbleCreate200CharsNewText)->Unit(benchmark::kMicrosecond);
+
 void ShoutBubblePicture(benchmark::State& state) {
   Bubbles b;
   b.type = Bubbles::kShout;
