@@ -2,12 +2,17 @@
 // and drawing a shout bubble's picture.
 #include <benchmark/benchmark.h>
 
+#include "app/EmoticonsInstall.h"
+#include "core/Globals.h"
 #include "core/Pref.h"
 #include "platform/data/Random.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
+#include "platform/files/SpecialFolder.h"
 #include "room/TheRoom.h"
+#include "room/EmoticonTextHooks.h"
 #include "room/paint/Bubbles.h"
+#include "ui/emoticons/Emoticons.h"
 
 namespace {
 
@@ -58,6 +63,58 @@ void BubbleCreate200Chars(benchmark::State& state) {
   room.Destroy();
 }
 BENCHMARK(BubbleCreate200Chars)->Unit(benchmark::kMicrosecond);
+
+// The same with a line of words never seen before each time, as chat mostly is: nothing of
+// its measuring or shaping can come from earlier bubbles.
+void BubbleCreate200CharsNewText(benchmark::State& state) {
+  Pref::ResetToInitialValues();
+  TheRoom room;
+  room.SetBackground(Solid(512, 384));
+  auto u = std::make_shared<UserInfo>();
+  u->x = 200;
+  u->y = 200;
+  uint64_t n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string line;
+    while (line.size() < 200) line += "word" + std::to_string(n++) + " ";
+    line.resize(200);
+    state.ResumeTiming();
+    room.BUBBLEcreate(false, line, u, 0, 0, 0, 0);
+    state.PauseTiming();
+    room.DetachBubbles();
+    state.ResumeTiming();
+  }
+  room.Destroy();
+}
+BENCHMARK(BubbleCreate200CharsNewText)->Unit(benchmark::kMicrosecond);
+
+// The 200 characters as the program measures and draws them: through the emoticon layout,
+// which the program installs for bubbles.
+void BubbleCreate200CharsWithEmoticonLayout(benchmark::State& state) {
+  Pref::ResetToInitialValues();
+  if (!Emoticons::emoticonReady) {
+    Globals::App.ResourceFiles = fw::SpecialFolder::ProgramFolder().Child("Interface Graphics");
+    Emoticons::InitEmoticons();
+  }
+  const EmoticonTextHooks saved = EmoticonTextHooks::Current();
+  InstallEmoticons();
+  TheRoom room;
+  room.SetBackground(Solid(512, 384));
+  auto u = std::make_shared<UserInfo>();
+  u->x = 200;
+  u->y = 200;
+  const std::string line(200, 'w');
+  for (auto _ : state) {
+    room.BUBBLEcreate(false, line, u, 0, 0, 0, 0);
+    state.PauseTiming();
+    room.DetachBubbles();
+    state.ResumeTiming();
+  }
+  room.Destroy();
+  EmoticonTextHooks::Current() = saved;
+}
+BENCHMARK(BubbleCreate200CharsWithEmoticonLayout)->Unit(benchmark::kMicrosecond);
 
 void ShoutBubblePicture(benchmark::State& state) {
   Bubbles b;

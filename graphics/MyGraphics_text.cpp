@@ -1,5 +1,11 @@
 // MyGraphics: text drawn at a top-left point, wrapped to a width, and measured.
 #include "graphics/MyGraphics.h"
+
+#include <algorithm>
+#include <limits>
+#include <string_view>
+#include <unordered_map>
+
 #include "platform/draw/Graphics.h"
 
 void MyGraphics::fontSetUp(fw::Graphics& g) const {
@@ -44,63 +50,117 @@ int32_t MyGraphics::MyFontStyle() const {
          (Strikeout ? GdiPlus::Strikeout : 0);
 }
 
-// UTF-8 characters of a word, each as its bytes.
-static std::vector<std::string> characters(const std::string& word) {
-  std::vector<std::string> out;
-  for (size_t i = 0; i < word.size();) {
-    unsigned char c = static_cast<unsigned char>(word[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    n = std::min(n, word.size() - i);
-    out.push_back(word.substr(i, n));
-    i += n;
-  }
-  return out;
+namespace {
+
+size_t charLength(const std::string_view& s, size_t at) {
+  unsigned char c = static_cast<unsigned char>(s[at]);
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+  return std::min(n, s.size() - at);
 }
 
-static std::vector<std::string> splitAt(const std::string& text, char sep) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t at = text.find(sep, start);
-    parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-    if (at == std::string::npos) break;
-    start = at + 1;
+// The lines of a text wrapped at a width, and the widths for which wrapping gives the same
+// lines: every comparison with the width came out the same for any width in
+// [widestKept, narrowestBroken). Measuring a bubble and drawing it wrap the same text at
+// its wrap width and then at the width measured, so the second wrap is found here.
+struct Wrapped {
+  std::vector<std::string> lines;
+  double widestKept = 0;
+  double narrowestBroken = 0;
+};
+
+struct WrapKey {
+  std::string font;
+  double size;
+  bool bold, italic;
+  std::string text;
+  bool operator==(const WrapKey&) const = default;
+};
+struct WrapKeyHash {
+  size_t operator()(const WrapKey& k) const {
+    return std::hash<std::string>{}(k.text) ^ (std::hash<std::string>{}(k.font) * 31) ^
+           (std::hash<double>{}(k.size) * 131) ^ (size_t(k.bold) << 1) ^ size_t(k.italic);
   }
-  return parts;
+};
+
+constexpr size_t kMaxWraps = 256;
+
+Wrapped wrapAt(fw::Graphics& g, std::string_view text, float width) {
+  Wrapped w;
+  w.narrowestBroken = std::numeric_limits<double>::infinity();
+  const double limit = double(width);
+  // One comparison with the width: true when the measure is wider.
+  auto wider = [&](double measure) {
+    if (measure > limit) {
+      w.narrowestBroken = std::min(w.narrowestBroken, measure);
+      return true;
+    }
+    w.widestKept = std::max(w.widestKept, measure);
+    return false;
+  };
+  // Lines are always one stretch of a paragraph: words joined by the spaces between them,
+  // or the characters of a word, so they are measured as views of the text.
+  size_t paragraphStart = 0;
+  for (;;) {
+    const size_t paragraphEnd = std::min(text.find('\n', paragraphStart), text.size());
+    const std::string_view paragraph = text.substr(paragraphStart, paragraphEnd - paragraphStart);
+    size_t currentStart = 0, currentEnd = 0;
+    bool hasCurrent = false;
+    auto current = [&] { return paragraph.substr(currentStart, currentEnd - currentStart); };
+    size_t wordStart = 0;
+    for (;;) {
+      const size_t wordEnd = std::min(paragraph.find(' ', wordStart), paragraph.size());
+      const std::string_view word = paragraph.substr(wordStart, wordEnd - wordStart);
+      if (wider(double(float(g.TextWidth(word))))) {
+        if (hasCurrent && currentEnd > currentStart) w.lines.emplace_back(current());
+        // The word's characters: a chunk grows while it fits.
+        size_t chunkStart = wordStart, chunkEnd = wordStart;
+        for (size_t at = 0; at < word.size();) {
+          const size_t n = charLength(word, at);
+          const size_t testEnd = wordStart + at + n;
+          const bool chunkEmpty = chunkEnd == chunkStart;
+          if (!chunkEmpty && wider(g.TextWidth(paragraph.substr(chunkStart, testEnd - chunkStart)))) {
+            w.lines.emplace_back(paragraph.substr(chunkStart, chunkEnd - chunkStart));
+            chunkStart = wordStart + at;
+          }
+          chunkEnd = testEnd;
+          at += n;
+        }
+        currentStart = chunkStart, currentEnd = chunkEnd;
+        hasCurrent = true;
+      } else if (!hasCurrent || currentEnd == currentStart) {
+        // An empty line takes the word as it is (the width is not asked).
+        currentStart = wordStart, currentEnd = wordEnd;
+        hasCurrent = true;
+      } else if (wider(g.TextWidth(paragraph.substr(currentStart, wordEnd - currentStart)))) {
+        w.lines.emplace_back(current());
+        currentStart = wordStart, currentEnd = wordEnd;
+      } else {
+        currentEnd = wordEnd;
+      }
+      if (wordEnd >= paragraph.size()) break;
+      wordStart = wordEnd + 1;
+    }
+    if (hasCurrent && currentEnd > currentStart) w.lines.emplace_back(current());
+    if (paragraphEnd >= text.size()) break;
+    paragraphStart = paragraphEnd + 1;
+  }
+  return w;
 }
+
+}  // namespace
 
 std::vector<std::string> MyGraphics::WrapTextLinesMac(fw::Graphics& g, const std::string& text, float width) {
-  std::vector<std::string> result;
-  if (text.empty()) return result;
+  if (text.empty()) return {};
   if (width <= 0) return {text};
-  for (const std::string& paragraph : splitAt(text, '\n')) {
-    std::string current;
-    for (const std::string& word : splitAt(paragraph, ' ')) {
-      if (float(g.TextWidth(word)) > width) {
-        if (!current.empty()) result.push_back(current);
-        current.clear();
-        std::string chunk;
-        for (const std::string& ch : characters(word)) {
-          std::string test = chunk + ch;
-          if (g.TextWidth(test) > double(width) && !chunk.empty()) {
-            result.push_back(chunk);
-            chunk = ch;
-          } else {
-            chunk = test;
-          }
-        }
-        current = chunk;
-      } else {
-        std::string candidate = current.empty() ? word : current + " " + word;
-        if (g.TextWidth(candidate) > double(width) && !current.empty()) {
-          result.push_back(current);
-          current = word;
-        } else {
-          current = candidate;
-        }
-      }
-    }
-    if (!current.empty()) result.push_back(current);
+  static std::unordered_map<WrapKey, Wrapped, WrapKeyHash> wraps;
+  WrapKey key{ g.TextFont(), g.TextSize(), g.Bold(), g.Italic(), text };
+  if (auto it = wraps.find(key); it != wraps.end()) {
+    const Wrapped& w = it->second;
+    if (w.widestKept <= double(width) && double(width) < w.narrowestBroken) return w.lines;
   }
-  return result;
+  Wrapped w = wrapAt(g, text, width);
+  if (wraps.size() >= kMaxWraps) wraps.clear();
+  auto lines = w.lines;
+  wraps.insert_or_assign(std::move(key), std::move(w));
+  return lines;
 }

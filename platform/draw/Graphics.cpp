@@ -7,8 +7,6 @@
 namespace fw {
 
 Graphics::Impl::~Impl() {
-  if (layout) g_object_unref(layout);
-  if (pango) g_object_unref(pango);
   cairo_destroy(cr);
 }
 

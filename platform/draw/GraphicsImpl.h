@@ -29,15 +29,14 @@ struct Graphics::Impl {
   // insets are 0 for the outer edge and the pen's for the inner one.
   using AddShape = void (*)(cairo_t*, const Rect&, double insetX, double insetY, double arcWidth, double arcHeight);
   void shape(const Graphics& g, const Rect& r, bool outline, AddShape add, double arcWidth = 0, double arcHeight = 0);
-  // A layout of the text in the current font, laid out for this context.
+  // A layout of the text in the current font, laid out for this context; unwrapped
+  // lines stay shaped for the next surface drawing in the same state.
   PangoLayout* layoutFor(const Graphics& g, std::string_view text, double wrapWidth, bool condense);
   // The entry of the surface's current font; remembered while the settings stay.
   FontEntry& font(const Graphics& g);
 
   std::shared_ptr<DrawTarget> target;
   cairo_t* cr;
-  PangoContext* pango = nullptr;
-  PangoLayout* layout = nullptr;
 
   struct Saved {
     Color foreColor;

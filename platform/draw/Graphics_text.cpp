@@ -7,7 +7,9 @@
 // kerning.
 #include <pango/pangocairo.h>
 
+#include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/draw/Fonts.h"
 #include "platform/draw/GraphicsImpl.h"
@@ -119,15 +121,88 @@ double Graphics::TextWidth(std::string_view text) const {
 double Graphics::TextAscent() const { return impl_->font(*this).ascent; }
 double Graphics::TextHeight() const { return impl_->font(*this).height; }
 
+namespace {
+
+// A drawing context as pango_cairo_update_context makes it for a cairo context with
+// this anti-aliasing, linear transform and target font options. Shared by every surface
+// drawing in that state, so the lines shaped on it outlive the surface they were drawn on:
+// a chat bubble's picture is new each time, its text often is not.
+struct DrawingContext {
+  bool antiAlias = true;
+  double xx = 1, yx = 0, xy = 0, yy = 1;
+  cairo_font_options_t* targetOptions = nullptr;
+  PangoContext* context = nullptr;
+  PangoLayout* scratch = nullptr;  // wrapped, cut or underlined text, laid out per call
+  // Unwrapped lines by font and text, shaped once.
+  std::unordered_map<const FontEntry*, std::unordered_map<std::string, PangoLayout*, StringHash, std::equal_to<>>>
+      lines;
+  size_t lineCount = 0;
+
+  void dropLines() {
+    for (auto& [font, texts] : lines)
+      for (auto& [text, layout] : texts) g_object_unref(layout);
+    lines.clear();
+    lineCount = 0;
+  }
+  ~DrawingContext() {
+    dropLines();
+    if (scratch) g_object_unref(scratch);
+    if (context) g_object_unref(context);
+    if (targetOptions) cairo_font_options_destroy(targetOptions);
+  }
+};
+
+constexpr size_t kMaxDrawingContexts = 8;
+constexpr size_t kMaxShapedLines = 1024;
+
+DrawingContext& drawingContextFor(cairo_t* cr, bool antiAlias) {
+  // Kept for the program's life (reachable, as the fonts are).
+  static auto* contexts = new std::vector<std::unique_ptr<DrawingContext>>();
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_surface_get_font_options(cairo_get_target(cr), options);
+  for (auto& c : *contexts) {
+    if (c->antiAlias == antiAlias && c->xx == m.xx && c->yx == m.yx && c->xy == m.xy && c->yy == m.yy &&
+        cairo_font_options_equal(c->targetOptions, options)) {
+      cairo_font_options_destroy(options);
+      return *c;
+    }
+  }
+  if (contexts->size() >= kMaxDrawingContexts) contexts->erase(contexts->begin());
+  auto c = std::make_unique<DrawingContext>();
+  c->antiAlias = antiAlias;
+  c->xx = m.xx, c->yx = m.yx, c->xy = m.xy, c->yy = m.yy;
+  c->targetOptions = options;
+  c->context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+  applyTextOptions(c->context, antiAlias);
+  pango_cairo_update_context(cr, c->context);
+  contexts->push_back(std::move(c));
+  return *contexts->back();
+}
+
+}  // namespace
+
 PangoLayout* Graphics::Impl::layoutFor(const Graphics& g, std::string_view text, double wrapWidth, bool condense) {
-  if (!pango) pango = pango_cairo_create_context(cr);
-  applyTextOptions(pango, g.antiAlias_);
-  pango_cairo_update_context(cr, pango);
-  if (!layout) layout = pango_layout_new(pango);
-  pango_layout_context_changed(layout);
-  pango_layout_set_font_description(layout, font(g).desc);
+  DrawingContext& dc = drawingContextFor(cr, g.antiAlias_);
+  FontEntry& entry = font(g);
+  const bool limited = wrapWidth > 0;
+  if (!limited && !g.underline_) {
+    auto& texts = dc.lines[&entry];
+    if (auto it = texts.find(text); it != texts.end()) return it->second;
+    if (dc.lineCount >= kMaxShapedLines) dc.dropLines();
+    PangoLayout* line = pango_layout_new(dc.context);
+    pango_layout_set_font_description(line, entry.desc);
+    setLayoutText(line, text);
+    pango_layout_set_wrap(line, PANGO_WRAP_WORD_CHAR);
+    dc.lines[&entry].emplace(std::string(text), line);
+    ++dc.lineCount;
+    return line;
+  }
+  if (!dc.scratch) dc.scratch = pango_layout_new(dc.context);
+  PangoLayout* layout = dc.scratch;
+  pango_layout_set_font_description(layout, entry.desc);
   setLayoutText(layout, text);
-  bool limited = wrapWidth > 0;
   pango_layout_set_width(layout, limited ? int(wrapWidth * PANGO_SCALE) : -1);
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   pango_layout_set_ellipsize(layout, limited && condense ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);

@@ -10,22 +10,6 @@
 
 namespace fw {
 
-uint32_t Premultiply(uint32_t v) {
-  uint32_t a = v >> 24;
-  if (a == 255) return v;
-  if (a == 0) return 0;
-  auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
-  return a << 24 | mul((v >> 16) & 255) << 16 | mul((v >> 8) & 255) << 8 | mul(v & 255);
-}
-
-uint32_t Unpremultiply(uint32_t v) {
-  uint32_t a = v >> 24;
-  if (a == 255) return v;
-  if (a == 0) return 0;
-  auto div = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-  return a << 24 | div((v >> 16) & 255) << 16 | div((v >> 8) & 255) << 8 | div(v & 255);
-}
-
 cairo_surface_t* NewImageSurface(cairo_format_t format, int64_t width, int64_t height) {
   cairo_surface_t* s = cairo_image_surface_create(format, int(width), int(height));
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
@@ -96,22 +80,23 @@ void PictureData::pull() {
 
 void PictureData::TakeOpacityFromMask(PictureData& levels) {
   const int64_t n = width * height;
-  // The mask's reds, read from its surface when that is the fresher copy (a 24-bit
-  // surface holds them as they are).
-  std::vector<uint8_t> reds(static_cast<size_t>(n));
-  if (levels.depth == 24 && !levels.straightValid_ && levels.surfaceValid_ && levels.surface_ &&
-      levels.dirtyX1_ < levels.dirtyX0_) {
+  // The mask's reds, row by row, read from its surface when that is the fresher copy (a
+  // 24-bit surface holds them as they are).
+  const bool maskFromSurface = levels.depth == 24 && !levels.straightValid_ && levels.surfaceValid_ &&
+                               levels.surface_ && levels.dirtyX1_ < levels.dirtyX0_;
+  const unsigned char* maskBase = nullptr;
+  int maskStride = 0;
+  const uint32_t* maskWords = nullptr;
+  if (maskFromSurface) {
     cairo_surface_flush(levels.surface_);
-    const unsigned char* base = cairo_image_surface_get_data(levels.surface_);
-    const int stride = cairo_image_surface_get_stride(levels.surface_);
-    for (int64_t y = 0; y < height; ++y) {
-      auto* row = reinterpret_cast<const uint32_t*>(base + y * stride);
-      for (int64_t x = 0; x < width; ++x) reds[size_t(y * width + x)] = uint8_t((row[x] >> 16) & 255);
-    }
+    maskBase = cairo_image_surface_get_data(levels.surface_);
+    maskStride = cairo_image_surface_get_stride(levels.surface_);
   } else {
-    const uint32_t* words = levels.Straight();
-    for (int64_t i = 0; i < n; ++i) reds[size_t(i)] = uint8_t((words[i] >> 16) & 255);
+    maskWords = levels.Straight();
   }
+  auto maskRow = [&](int64_t y) {
+    return maskFromSurface ? reinterpret_cast<const uint32_t*>(maskBase + y * maskStride) : maskWords + y * width;
+  };
   if (depth == 32 && !straightValid_ && surfaceValid_ && surface_) {
     // What pull, the rewrite of the words and the next push would give, in one pass.
     const bool kept = !straight_.empty();
@@ -121,14 +106,34 @@ void PictureData::TakeOpacityFromMask(PictureData& levels) {
     const int stride = cairo_image_surface_get_stride(surface_);
     for (int64_t y = 0; y < height; ++y) {
       auto* row = reinterpret_cast<uint32_t*>(base + y * stride);
+      const uint32_t* reds = maskRow(y);
       uint32_t* out = straight_.data() + y * width;
+      // Most rows are drawn opaque and either fully shown or fully hidden by the mask: there
+      // the surface pixel is its own word, and the row goes in one simple (vectorised) loop.
+      uint32_t mixed = 0;  // a see-through surface pixel or a partial mask level
       for (int64_t x = 0; x < width; ++x) {
-        const uint32_t opacity = 255u - reds[size_t(y * width + x)];
+        const uint32_t red = (reds[x] >> 16) & 255u;
+        mixed |= uint32_t(row[x] < 0xFF000000u) | uint32_t(red - 1u < 254u);
+      }
+      if (!mixed) {
+        for (int64_t x = 0; x < width; ++x) {
+          const uint32_t red = (reds[x] >> 16) & 255u, native = row[x];
+          out[x] = (255u - red) << 24 | (native & 0xFFFFFFu);
+          row[x] = red ? 0 : native;
+        }
+        continue;
+      }
+      for (int64_t x = 0; x < width; ++x) {
+        const uint32_t opacity = 255u - ((reds[x] >> 16) & 255u);
         const uint32_t native = row[x];
         // As pull: a kept word whose premultiplied form the surface still holds stays.
-        const uint32_t word = kept && Premultiply(out[x]) == native ? out[x] : Unpremultiply(native);
-        out[x] = opacity << 24 | (word & 0xFFFFFFu);
-        row[x] = Premultiply(out[x]);
+        uint32_t word;
+        if (native >> 24 == 255) word = native;
+        else if (kept && Premultiply(out[x]) == native) word = out[x];
+        else word = Unpremultiply(native);
+        word = opacity << 24 | (word & 0xFFFFFFu);
+        out[x] = word;
+        row[x] = Premultiply(word);
       }
     }
     cairo_surface_mark_dirty(surface_);
@@ -138,8 +143,14 @@ void PictureData::TakeOpacityFromMask(PictureData& levels) {
     ++version;
     return;
   }
+  // The opacities first, then the words (making them writable may read this surface back).
+  std::vector<uint8_t> opacities(static_cast<size_t>(n));
+  for (int64_t y = 0; y < height; ++y) {
+    const uint32_t* reds = maskRow(y);
+    for (int64_t x = 0; x < width; ++x) opacities[size_t(y * width + x)] = uint8_t(255u - ((reds[x] >> 16) & 255u));
+  }
   uint32_t* px = StraightForWriting(0, 0, width - 1, height - 1);
-  for (int64_t i = 0; i < n; ++i) px[i] = (255u - reds[size_t(i)]) << 24 | (px[i] & 0xFFFFFFu);
+  for (int64_t i = 0; i < n; ++i) px[i] = uint32_t(opacities[size_t(i)]) << 24 | (px[i] & 0xFFFFFFu);
 }
 
 void PictureData::pushRect(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {

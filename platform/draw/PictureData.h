@@ -9,6 +9,7 @@
 // form the surface still holds, so a clear pixel keeps its colour.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -96,8 +97,20 @@ private:
 };
 
 // Premultiplied native words from straight ones and back, rounding to nearest.
-uint32_t Premultiply(uint32_t argb);
-uint32_t Unpremultiply(uint32_t premultiplied);
+inline uint32_t Premultiply(uint32_t v) {
+  const uint32_t a = v >> 24;
+  if (a == 255) return v;
+  if (a == 0) return 0;
+  auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+  return a << 24 | mul((v >> 16) & 255) << 16 | mul((v >> 8) & 255) << 8 | mul(v & 255);
+}
+inline uint32_t Unpremultiply(uint32_t v) {
+  const uint32_t a = v >> 24;
+  if (a == 255) return v;
+  if (a == 0) return 0;
+  auto div = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+  return a << 24 | div((v >> 16) & 255) << 16 | div((v >> 8) & 255) << 8 | div(v & 255);
+}
 // A new image surface, or OutOfBoundsException-free failure as RuntimeException.
 cairo_surface_t* NewImageSurface(cairo_format_t format, int64_t width, int64_t height);
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "graphics/MyPicture.h"
 #include "platform/base/Exceptions.h"
 #include "platform/draw/Graphics.h"
@@ -229,6 +231,56 @@ TEST(MyGraphics, WrapsTextAtWords) {
   EXPECT_EQ(t.g->MyFontStyle(), 3);
   t.g->Underline = t.g->Strikeout = true;
   EXPECT_EQ(t.g->MyFontStyle(), 15);
+}
+
+// Wrapping remembers its last lines per text: asked again at another width, or in another
+// font, a text still gets the lines of that width and font, boundaries included.
+TEST(MyGraphics, WrapsAgainAtEachWidthAndFont) {
+  Target t(200, 100);
+  auto& g = *t.g->NativeGraphics();
+  g.SetTextFont("DejaVu Sans");
+  g.SetTextSize(12);
+  const std::string text = "abcd abcd abcd";
+  const double one = g.TextWidth("abcd"), two = g.TextWidth("abcd abcd"), three = g.TextWidth(text);
+  auto expected = [&](float w) -> std::vector<std::string> {
+    if (three <= double(w)) return { text };
+    if (two <= double(w)) return { "abcd abcd", "abcd" };
+    return { "abcd", "abcd", "abcd" };
+  };
+  const float twoAsFloat = float(two);
+  const float widths[] = { float(three) + 1, float((two + three) / 2), float(one) + 0.5f, float(three) + 1,
+                           twoAsFloat, std::nextafter(twoAsFloat, 0.0f), std::nextafter(twoAsFloat, 1e9f),
+                           float(three), float((two + three) / 2) };
+  for (float w : widths) {
+    SCOPED_TRACE(w);
+    EXPECT_EQ(MyGraphics::WrapTextLinesMac(g, text, w), expected(w));
+  }
+  // A word broken between characters, then the same word with room for it.
+  const std::string word = "abcdefghijkl";
+  const float narrow = float(g.TextWidth(word)) / 3, wide = float(g.TextWidth(word)) + 1;
+  for (float w : { narrow, wide, narrow }) {
+    auto pieces = MyGraphics::WrapTextLinesMac(g, word, w);
+    std::string joined;
+    for (const auto& p : pieces) {
+      joined += p;
+      EXPECT_TRUE(g.TextWidth(p) <= double(w) || p.size() == 1) << p << " at " << w;
+    }
+    EXPECT_EQ(joined, word);
+    EXPECT_EQ(pieces.size() == 1, w == wide);
+  }
+  // The same text and width in a larger font wraps for that font.
+  const float fitsTwo = float((two + three) / 2);
+  EXPECT_EQ(MyGraphics::WrapTextLinesMac(g, text, fitsTwo).size(), 2u);
+  g.SetTextSize(24);
+  EXPECT_EQ(MyGraphics::WrapTextLinesMac(g, text, fitsTwo), (std::vector<std::string>{ "abcd", "abcd", "abcd" }));
+  g.SetTextSize(12);
+  const float justTwo = float(two) + 0.5f;
+  EXPECT_EQ(MyGraphics::WrapTextLinesMac(g, text, justTwo), expected(justTwo));
+  g.SetBold(true);
+  ASSERT_GT(g.TextWidth("abcd abcd"), double(justTwo));
+  EXPECT_EQ(MyGraphics::WrapTextLinesMac(g, text, justTwo), (std::vector<std::string>{ "abcd", "abcd", "abcd" }))
+      << "bold is wider";
+  g.SetBold(false);
 }
 
 TEST(MyGraphics, WrappedLinesAreOneLineHeightApart) {

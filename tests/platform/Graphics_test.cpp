@@ -3,8 +3,12 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/base/Exceptions.h"
 #include "platform/draw/Fonts.h"
@@ -369,6 +373,61 @@ TEST(Graphics, TextIsDrawnAtItsBaselineWrappedOrCut) {
   }
   EXPECT_LT(plainBottom, 20);
   EXPECT_GE(b, 20) << "the underline hangs below the baseline";
+}
+
+// Lines stay shaped between pictures: a line drawn again comes out pixel for pixel the
+// same whatever was drawn in between, and each drawing state gets its own rendering.
+TEST(Graphics, TextDrawnAgainMatchesItselfInEachState) {
+  struct State {
+    const char* name;
+    bool antiAlias;
+    double size;
+    bool bold;
+    double turn;
+  } states[] = {
+      { "smooth", true, 14, false, 0 },
+      { "sharp", false, 14, false, 0 },
+      { "larger", true, 20, false, 0 },
+      { "bold", true, 14, true, 0 },
+      { "turned", true, 14, false, 0.4 },
+  };
+  const std::string line = "Shaped once, drawn twice";
+  auto draw = [&](const State& s, const std::string& text) {
+    auto pic = std::make_unique<Picture>(260, 90);
+    auto g = pic->Graphics();
+    g->SetForeColor(kInk);
+    g->SetAntiAlias(s.antiAlias);
+    g->SetTextSize(s.size);
+    g->SetBold(s.bold);
+    if (s.turn != 0) {
+      g->Translate(20, 0);
+      g->Rotate(s.turn);
+    }
+    g->DrawString(text, 4.5, 30.25);
+    return pic;
+  };
+  auto pixels = [](Picture& p) {
+    const uint32_t* px = p.Pixels();
+    return std::vector<uint32_t>(px, px + p.Width() * p.Height());
+  };
+  std::vector<std::vector<uint32_t>> first;
+  for (const auto& s : states) first.push_back(pixels(*draw(s, line)));
+  for (size_t i = 0; i < std::size(states); ++i) {
+    SCOPED_TRACE(states[i].name);
+    for (size_t j = 0; j < i; ++j) EXPECT_NE(first[i], first[j]) << "differs from " << states[j].name;
+  }
+  // Again in the opposite order, after many other lines have been drawn.
+  for (int i = 0; i < 1100; ++i) draw(states[size_t(i) % std::size(states)], "other line " + std::to_string(i));
+  for (size_t i = std::size(states); i-- > 0;) {
+    SCOPED_TRACE(states[i].name);
+    EXPECT_EQ(pixels(*draw(states[i], line)), first[i]);
+  }
+  // Sharp text stays sharp: ink is all or nothing.
+  auto partial = [](const std::vector<uint32_t>& px) {
+    return std::count_if(px.begin(), px.end(), [](uint32_t p) { return p >> 24 != 0 && p >> 24 != 255; });
+  };
+  EXPECT_EQ(partial(first[1]), 0);
+  EXPECT_GT(partial(first[0]), 0) << "smooth text has edges";
 }
 
 TEST(Graphics, FontsMapTheProgramsNames) {

@@ -155,7 +155,8 @@ TEST(Picture, MasksShowBlackAndClearWhite) {
 
 // A mask applied right after drawing (both pictures drawn, never read) gives the words the
 // same mask gives a picture whose words were read first: drawn, clear, half-covered and
-// written-then-drawn pixels alike.
+// written-then-drawn pixels alike, and rows drawn opaque that the mask shows or hides
+// whole.
 TEST(Picture, MaskAfterDrawingMatchesMaskAfterReading) {
   auto paint = [](Picture& p, Picture& m) {
     p.RGBSurface()->SetPixel(5, 0, Color::RGB(9, 8, 7, 0));  // a clear word with a colour
@@ -165,26 +166,33 @@ TEST(Picture, MaskAfterDrawingMatchesMaskAfterReading) {
     g->FillOval(0.5, 0, 5, 3);
     g->SetForeColor(Color::RGB(10, 240, 30));
     g->FillRect(1, 1, 2, 1);
+    g->SetForeColor(Color::RGB(70, 80, 90));
+    g->FillRect(0, 3, 8, 3);
     auto mg = m.Graphics();
     mg->SetForeColor(Color::RGB(255, 255, 255));
-    mg->FillRect(0, 0, 8, 3);
+    mg->FillRect(0, 0, 8, 6);
     mg->SetForeColor(Color::RGB(0, 0, 0));
     mg->FillOval(0, 0, 7.5, 3);
+    mg->FillRect(0, 3, 5, 2);
   };
-  Picture drawn(8, 3), read(8, 3), levelsA(8, 3, 24), levelsB(8, 3, 24);
+  Picture drawn(8, 6), read(8, 6), levelsA(8, 6, 24), levelsB(8, 6, 24);
   paint(drawn, levelsA);
   paint(read, levelsB);
   (void)read.Pixels();
   (void)levelsB.Pixels();
   drawn.ApplyMask(levelsA);
   read.ApplyMask(levelsB);
-  for (int y = 0; y < 3; ++y)
+  for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(drawn.RGBSurface()->Pixel(x, y), read.RGBSurface()->Pixel(x, y)) << x << "," << y;
+  // The whole rows: shown where the mask is black, clear with their colour kept elsewhere.
+  EXPECT_EQ(drawn.RGBSurface()->Pixel(4, 4), Color::RGB(70, 80, 90));
+  EXPECT_EQ(drawn.RGBSurface()->Pixel(5, 4), Color::RGB(70, 80, 90, 255));
+  EXPECT_EQ(drawn.RGBSurface()->Pixel(0, 5), Color::RGB(70, 80, 90, 255));
   // And both draw alike.
-  Picture a(8, 3), b(8, 3);
+  Picture a(8, 6), b(8, 6);
   a.Graphics()->DrawPicture(drawn, 0, 0);
   b.Graphics()->DrawPicture(read, 0, 0);
-  for (int y = 0; y < 3; ++y)
+  for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 8; ++x) EXPECT_EQ(a.RGBSurface()->Pixel(x, y), b.RGBSurface()->Pixel(x, y)) << x << "," << y;
 }
 
