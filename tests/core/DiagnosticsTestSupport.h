@@ -37,7 +37,10 @@ protected:
     data_ = FreshFolder("data");
     Globals::SetDataFolder(fw::FolderItem(data_.string()));
   }
-  void TearDown() override { Globals::SetDataFolder(fw::FolderItem()); }
+  void TearDown() override {
+    Globals::SetDataFolder(fw::FolderItem());
+    Globals::MainClosed = false;  // later suites log to the console again
+  }
 
   std::filesystem::path Logs() const { return data_ / "logs"; }
   // The newest line of the ring.
