@@ -39,7 +39,12 @@ protected:
   }
   void TearDown() override {
     Globals::SetDataFolder(fw::FolderItem());
-    Globals::MainClosed = false;  // later suites log to the console again
+    // Later suites log to the console again, and no hook holds a finished test's locals.
+    Globals::MainClosed = false;
+    Globals::MainDebugEnabled = nullptr;
+    Globals::MainBetaDebugEnabled = nullptr;
+    Globals::DebugConsoleLogCat = nullptr;
+    Globals::DebugConsoleLog = nullptr;
   }
 
   std::filesystem::path Logs() const { return data_ / "logs"; }
