@@ -7,7 +7,9 @@
 #include "core/Strings.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "platform/base/String.h"
+#include "platform/files/FolderItem.h"
 #include "room/TheRoom.h"
+#include "room/media/RoomMediaHooks.h"
 #include "ui/themedlist/ThemedListTest.h"
 
 namespace ChatCommands {
@@ -57,6 +59,38 @@ void RunXt(TheRoom& room, const std::string& rest) {
   }
 }
 
+// A video file by its full path becomes the room's background player, to try the bridge.
+void RunVideoTest(TheRoom& room, const std::string& rest) {
+  const std::string path = fw::String::Trim(rest);
+  if (path.empty() || path[0] != '/') {
+    room.logmsg("Usage: ~videotest /full/path/to/video", kBlue);
+    return;
+  }
+  auto& hooks = RoomMediaHooks::Current();
+  if (!hooks.VideoBridgeAvailable || !hooks.VideoBridgeAvailable()) {
+    room.logmsg("~videotest: the video bridge is not available.", kRed);
+    return;
+  }
+  const fw::FolderItem file(path);
+  if (!file.Exists() || file.IsFolder()) {
+    room.logmsg("~videotest: no such file: " + path, kRed);
+    return;
+  }
+  if (!room.AttachVideoBG(file)) {
+    room.logmsg("~videotest: the video bridge could not open " + file.Name() + ".", kRed);
+    return;
+  }
+  room.logmsg("~videotest: playing " + file.Name() + " (" + std::to_string(room.videoBGPlayer->Width()) + " x " +
+                  std::to_string(room.videoBGPlayer->Height()) + ").",
+              kBlue);
+}
+
+void RunVideoStop(TheRoom& room) {
+  room.videoBGPlayer.reset();
+  room.PAINTROOM();
+  room.logmsg("~videostop: the background video stopped.", kBlue);
+}
+
 }  // namespace
 
 Split SplitLine(const std::string& line) {
@@ -74,6 +108,8 @@ void Run(TheRoom& room, const std::string& line) {
     RunXt(room, s.rest);
     return;
   }
+  if (s.word == "videotest") return RunVideoTest(room, s.rest);
+  if (s.word == "videostop") return RunVideoStop(room);
   if (!IsKnownWord(s.word)) room.logmsg(Strings::invalidclientcommand(), kBlue);
 }
 

@@ -1,7 +1,7 @@
 // The room video player: one 640 x 480 frame pulled from the video bridge and shown, beside
 // the route through an encoded BMP picture per frame (the ratio shows why frames are made
 // straight from the bytes), and the processor share of ten 320 x 240 spot videos at 20
-// frames a second.
+// frames a second; and the play length of a 5 MB MP3 and MP4 read from their headers.
 #include <benchmark/benchmark.h>
 #include <gst/gst.h>
 #include <sys/resource.h>
@@ -9,11 +9,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "graphics/MyPicture.h"
 #include "graphics/VideoBGPlayer.h"
 #include "graphics/libmf.h"
+#include "host/MCIsound.h"
+#include "platform/files/FolderItem.h"
 #include "platform/draw/Picture.h"
 #include "platform/loop/Loop.h"
 
@@ -133,5 +136,52 @@ void BM_TenSpotVideos320x240(benchmark::State& state) {
   for (auto& p : players) p->SetRunMode(fw::Timer::Mode::Off);
 }
 BENCHMARK(BM_TenSpotVideos320x240)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+std::string U32(uint32_t v) { return { char(v >> 24), char(v >> 16), char(v >> 8), char(v) }; }
+
+// A file in the temporary folder, written once per run.
+std::string BenchFile(const std::string& name, const std::string& bytes) {
+  const std::string path =
+      (std::filesystem::temp_directory_path() / ("kc-bench-" + std::to_string(getpid()) + "-" + name)).string();
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  return path;
+}
+
+// 5 MB of constant-bit-rate MP3 after an ID3v2 tag, with an ID3v1 tag at the end: the
+// probe reads the tag header, one 64 KiB block and the last 128 bytes.
+void BM_CompressedLengthMp3_5MB_Uncached(benchmark::State& state) {
+  std::string bytes = std::string("ID3\x03\0\0\0\0\x02\x01", 10) + std::string(257, '\0') + "\xFF\xFB\x90\x64";
+  bytes.resize(5'000'000, '\0');
+  bytes.replace(bytes.size() - 128, 3, "TAG");
+  const fw::FolderItem file(BenchFile("length.mp3", bytes));
+  int64_t ms = 0;
+  for (auto _ : state) {
+    MCIsound::ClearLengthCache();
+    ms = MCIsound::CompressedLengthMs(file, "mp3");
+  }
+  state.counters["length_ms"] = double(ms);
+  MCIsound::ClearLengthCache();
+  std::filesystem::remove(file.NativePath());
+}
+BENCHMARK(BM_CompressedLengthMp3_5MB_Uncached)->Unit(benchmark::kMicrosecond);
+
+// The muxer's usual order: the 5 MB of media first, the movie box after it.
+void BM_CompressedLengthMp4_5MB_Uncached(benchmark::State& state) {
+  std::string bytes = U32(16) + "ftypM4A " + U32(0) + U32(5'000'000) + "mdat";
+  bytes.resize(16 + 5'000'000, '\0');
+  std::string mvhd = U32(8 + 100) + "mvhd" + std::string(12, '\0') + U32(44'100) + U32(13'230'000);
+  mvhd.resize(8 + 100, '\0');
+  bytes += U32(uint32_t(8 + mvhd.size())) + "moov" + mvhd;
+  const fw::FolderItem file(BenchFile("length.m4a", bytes));
+  int64_t ms = 0;
+  for (auto _ : state) {
+    MCIsound::ClearLengthCache();
+    ms = MCIsound::CompressedLengthMs(file, "mp4");
+  }
+  state.counters["length_ms"] = double(ms);
+  MCIsound::ClearLengthCache();
+  std::filesystem::remove(file.NativePath());
+}
+BENCHMARK(BM_CompressedLengthMp4_5MB_Uncached)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,11 +1,12 @@
-#include <cstdio>
 #include "core/Declares.h"
 
-#include "core/TTSBridge.h"
-
 #include <cctype>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+#include "core/TTSBridge.h"
 
 namespace {
 
@@ -23,59 +24,77 @@ std::string Tag(std::string s) {
 }  // namespace
 
 std::string Declares::LanguageID() {
-  std::vector<std::string> tags;
-  auto add = [&](const std::string& t) {
-    if (t.empty()) return;
-    for (const auto& x : tags)
-      if (x == t) return;
-    tags.push_back(t);
-  };
-  if (const char* list = std::getenv("LANGUAGE")) {
-    std::string rest = list;
-    size_t at = 0;
-    while (at <= rest.size()) {
-      size_t end = rest.find(':', at);
-      add(Tag(rest.substr(at, end == std::string::npos ? std::string::npos : end - at)));
-      if (end == std::string::npos) break;
-      at = end + 1;
+  std::string id;
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    if (const char* v = std::getenv(name); v && *v) {
+      id = Tag(v);
+      break;
     }
+  if (id.empty()) return "en,en;q=0.8";
+  return id + "," + id.substr(0, id.find('-')) + ";q=0.8";
+}
+
+namespace {
+
+int64_t gSerial = 0;
+
+// The Unicode code points of UTF-8 text; a byte that starts no valid sequence stands for
+// itself.
+std::vector<uint32_t> CodePoints(const std::string& text) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < text.size();) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    bool ok = n > 0 && i + n <= text.size();
+    uint32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
+    for (size_t k = 1; ok && k < n; ++k) {
+      const auto cont = static_cast<unsigned char>(text[i + k]);
+      ok = (cont >> 6) == 2;
+      c = (c << 6) | (cont & 0x3F);
+    }
+    out.push_back(ok ? c : b);
+    i += ok ? n : 1;
   }
-  if (tags.empty())
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"})
-      if (const char* v = std::getenv(name); v && *v) {
-        add(Tag(v));
-        break;
-      }
-  if (tags.empty()) return "en-US";
-  std::string out;
-  for (const auto& t : tags) out += (out.empty() ? "" : ",") + t;
   return out;
 }
 
-int64_t Declares::GetHardDriveSerial() {
-  static const int64_t serial = [] {
-    std::string text;
-    if (FILE* f = std::fopen("/etc/machine-id", "rb")) {
-      char buffer[256];
-      const size_t n = std::fread(buffer, 1, sizeof buffer, f);
-      std::fclose(f);
-      text.assign(buffer, n);
-      while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    }
-    if (text.empty()) {
-      const char* user = std::getenv("USER");
-      if (!user || !*user) user = std::getenv("LOGNAME");
-      text = user && *user ? user : "linux-user";
-    }
-    uint32_t h = 2166136261u;  // FNV-1a
-    for (unsigned char c : text) h = (h ^ c) * 16777619u;
-    const int64_t v = int64_t(h & 0x7FFFFFFFu);
-    return v == 0 ? 1 : v;
-  }();
-  return serial;
+std::string Trimmed(std::string s) {
+  const char* ws = " \t\r\n\v\f";
+  s.erase(0, s.find_first_not_of(ws));
+  s.erase(s.find_last_not_of(ws) + 1);
+  return s;
 }
 
+}  // namespace
+
+int64_t Declares::GetHardDriveSerial() {
+  if (gSerial != 0) return gSerial;
+  std::string text;
+  if (FILE* f = std::fopen(MachineIdFile.c_str(), "rb")) {
+    // A machine id is 33 bytes; more than a few KiB is not one.
+    char buffer[4096];
+    const size_t n = std::fread(buffer, 1, sizeof buffer, f);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (!failed) text = Trimmed(std::string(buffer, n));
+  }
+  uint32_t h = 0;
+  if (!text.empty()) {
+    for (uint32_t c : CodePoints(text)) h = (h * 31u + c) & 0x7FFFFFFFu;
+  } else {
+    const char* user = std::getenv("USER");
+    if (!user || !*user) user = std::getenv("LOGNAME");
+    h = 2166136261u;  // FNV-1a's offset basis and prime, over code points, kept to 31 bits
+    for (uint32_t c : CodePoints(user && *user ? user : "linux-user")) h = ((h ^ c) * 16777619u) & 0x7FFFFFFFu;
+  }
+  gSerial = h == 0 ? 1 : int64_t(h);
+  return gSerial;
+}
+
+void Declares::ForgetHardDriveSerial() { gSerial = 0; }
+
 void Declares::SpeakText(const std::string& text, bool cancel) {
+  if (text.empty()) return;
   TTSBridge::EnsureInitialized();
   if (TTSBridge::IsAvailable()) TTSBridge::Speak(text, cancel);
 }

@@ -5,14 +5,19 @@
 
 namespace Declares {
 
-// The user's languages for "Accept-Language": "de-DE,en-GB" from the locale settings
-// (LANGUAGE, then LC_ALL, LC_MESSAGES, LANG); "en-US" when none names a language.
+// The user's language for "Accept-Language", then its base language: "en-GB,en;q=0.8"
+// from the locale (the first of LC_ALL, LC_MESSAGES, LANG that is set); "en,en;q=0.8"
+// when none names a language.
 std::string LanguageID();
-// A positive number below 2^31 that stands for this computer, computed once: a hash of
-// /etc/machine-id, or of the login name (USER, LOGNAME, else "linux-user").
+// A number from 1 to 2^31 - 1 that stands for this computer, computed once a run: a hash
+// of the machine id file's trimmed text, or of the login name (USER, LOGNAME, else
+// "linux-user") where there is none.
 int64_t GetHardDriveSerial();
-// Speaks the text when the desktop can speak (set up at the first call); cancel stops what
-// is being spoken first.
+inline std::string MachineIdFile = "/etc/machine-id";
+// The next GetHardDriveSerial computes it afresh (for tests).
+void ForgetHardDriveSerial();
+// Speaks a text that is not empty when the desktop can speak (set up at the first such
+// call); cancel stops what is being spoken first.
 void SpeakText(const std::string& text, bool cancel);
 
 }  // namespace Declares

@@ -509,6 +509,9 @@ public:
   void StopSpotMediaNamed(const std::string& name);
   // Every player of the room stops (room clear, disconnect, tear-down).
   void StopAllRoomMedia();
+  // The frame timers of the background and spot GIF, WebP and video players run again, or
+  // stop, when the user switches room animations on or off.
+  void SetAnimationTimersRunning(bool running);
   // ---- room input (room/input/): the canvas's press and drag in canvas pixels, its
   //      move and release in room pixels; the per-target press handlers, the roll-over
   //      of spots, props and users, the context menus and the face keys. What they need

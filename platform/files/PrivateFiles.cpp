@@ -30,7 +30,25 @@ bool MakePrivateFolder(const std::string& path, std::string& error) {
   return true;
 }
 
-bool WritePrivateFile(const std::string& path, const std::string& bytes, std::string& error) {
+namespace {
+
+bool writeAll(int fd, const char* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += size_t(n);
+  }
+  return true;
+}
+
+// Creates path + ".tmp" afresh (never through a link), lets fill write it, and renames it
+// over the path; the temporary file is gone again on any failure.
+template <typename Fill>
+bool writeThenRename(const std::string& path, std::string& error, Fill fill) {
   const std::string temp = path + ".tmp";
   ::unlink(temp.c_str());
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -38,17 +56,11 @@ bool WritePrivateFile(const std::string& path, const std::string& bytes, std::st
     error = reason("cannot create " + temp);
     return false;
   }
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = reason("cannot write " + temp);
-      ::close(fd);
-      ::unlink(temp.c_str());
-      return false;
-    }
-    done += size_t(n);
+  if (!fill(fd)) {
+    if (error.empty()) error = reason("cannot write " + temp);
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
   }
   if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
     error = reason("cannot write " + path);
@@ -56,6 +68,41 @@ bool WritePrivateFile(const std::string& path, const std::string& bytes, std::st
     return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool WritePrivateFile(const std::string& path, const std::string& bytes, std::string& error) {
+  return writeThenRename(path, error, [&](int fd) { return writeAll(fd, bytes.data(), bytes.size()); });
+}
+
+bool CopyPrivateFile(const std::string& source, const std::string& path, std::string& error) {
+  const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (in < 0) {
+    error = reason("cannot open " + source);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    error = source + ": not a plain file";
+    ::close(in);
+    return false;
+  }
+  const bool ok = writeThenRename(path, error, [&](int fd) {
+    char buf[64 * 1024];
+    for (;;) {
+      const ssize_t n = ::read(in, buf, sizeof buf);
+      if (n == 0) return true;
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        error = reason("cannot read " + source);
+        return false;
+      }
+      if (!writeAll(fd, buf, size_t(n))) return false;
+    }
+  });
+  ::close(in);
+  return ok;
 }
 
 }  // namespace fw

@@ -11,5 +11,7 @@ bool MakePrivateFolder(const std::string& path, std::string& error);
 // Writes the bytes (mode 0600) beside the path and renames them over it, never following
 // a link at the last step. False with a reason when it could not.
 bool WritePrivateFile(const std::string& path, const std::string& bytes, std::string& error);
+// The same for a copy of a plain file (a pipe or a device is refused), read in pieces.
+bool CopyPrivateFile(const std::string& source, const std::string& path, std::string& error);
 
 }  // namespace fw

@@ -25,6 +25,9 @@ public:
   virtual void HideFromView() {}
   virtual void ShowAgain() {}
   virtual bool IsHiddenPaused() const { return false; }
+  // The frame timer runs repeating again, or stops, as the user's animation setting says;
+  // the player's own holds (paused, out of sight) apply again at its next tick.
+  virtual void SetTimerRunning(bool /*running*/) {}
   // A step decoder or reader that has nothing left to deliver.
   virtual bool IsDone() const { return true; }
   // A decoder or reader stops feeding that player.

@@ -81,6 +81,7 @@ public:
   void HideFromView() override { gif_->HideFromView(); }
   void ShowAgain() override { gif_->ShowAgain(); }
   bool IsHiddenPaused() const override { return gif_->IsHiddenPaused(); }
+  void SetTimerRunning(bool running) override { gif_->SetRunMode(running ? fw::Timer::Mode::Multiple : fw::Timer::Mode::Off); }
   const std::shared_ptr<RoomAnimation>& side() const { return side_; }
   const std::shared_ptr<GifAnimation>& gif() const { return gif_; }
 
@@ -98,6 +99,9 @@ public:
   }
   void RequestPause() override { webp_->RequestPause(); }
   void ShowAgain() override { webp_->RequestResume(); }
+  void SetTimerRunning(bool running) override {
+    webp_->SetRunMode(running ? fw::Timer::Mode::Multiple : fw::Timer::Mode::Off);
+  }
   const std::shared_ptr<WebPAnimation>& webp() const { return webp_; }
   const std::shared_ptr<RoomAnimation>& side() const { return side_; }
 

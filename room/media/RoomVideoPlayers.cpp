@@ -24,6 +24,9 @@ public:
   void HideFromView() override { video_->HideFromView(); }
   void ShowAgain() override { video_->ShowAgain(); }
   bool IsHiddenPaused() const override { return video_->IsHiddenFromView(); }
+  void SetTimerRunning(bool running) override {
+    video_->SetRunMode(running ? fw::Timer::Mode::Multiple : fw::Timer::Mode::Off);
+  }
   bool IsValid() const override { return video_->IsValid(); }
   int64_t Width() const override { return video_->Width(); }
   int64_t Height() const override { return video_->Height(); }

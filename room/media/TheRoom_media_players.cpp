@@ -201,6 +201,14 @@ void TheRoom::StopSpotMediaNamed(const std::string& name) {
     }
 }
 
+void TheRoom::SetAnimationTimersRunning(bool running) {
+  for (const Players* list : {&doorAnimations, &doorWebPAnimations, &doorVideoPlayers})
+    for (const auto& p : *list)
+      if (p) p->SetTimerRunning(running);
+  for (const auto* p : {&backgroundAnimation, &backgroundWebPAnimation, &videoBGPlayer})
+    if (*p) (*p)->SetTimerRunning(running);
+}
+
 void TheRoom::StopAllRoomMedia() {
   for (Players* list : {&doorAnimations, &doorWebPAnimations, &doorWebPDecoders, &doorWebPCacheReaders,
                         &doorVideoPlayers}) {

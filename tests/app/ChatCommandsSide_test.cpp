@@ -1,11 +1,17 @@
 // The chat commands as the program installs them, typed into the real main window's chat
-// field: the split of a "~" line, unknown words, and "~xt listtest" opening a new demo
-// window of the themed list each time.
+// field: the split of a "~" line, unknown words, "~xt listtest" opening a new demo window
+// of the themed list each time, and "~videotest"/"~videostop" with a real video.
 #include "app/App.h"
 #include "app/ChatCommandsSide.h"
 #include "core/Strings.h"
+#include "graphics/MyPicture.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
+#include "platform/draw/Picture.h"
+#include "room/media/RoomMediaHooks.h"
+#include "room/media/RoomMediaInstall.h"
+#include "room/media/RoomVideoPlayers.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/VideoFixture.h"
 #include "ui/themedlist/ThemedListTest.h"
 
 namespace kc_test {
@@ -58,6 +64,7 @@ protected:
     fw::DoEvents(30);
     ChatBarServices::Current() = ChatBarServices {};
     MainWindowTest::TearDown();
+    RoomMediaHooks::Current() = RoomMediaHooks();
     app.reset();
   }
   void Say(const std::string& line) {
@@ -110,6 +117,59 @@ TEST_F(ChatCommandsTest, UnknownWordsAndSubcommandsAreReportedAndKnownOnesAreNot
     EXPECT_EQ(Lines(), c.lines) << c.line;
   }
   EXPECT_TRUE(Demos().empty());
+}
+
+// "~videotest" plays a video file as the shown room's background through the bridge the
+// program installs; "~videostop" lets it go and the picture stands still.
+TEST_F(ChatCommandsTest, VideoTestPlaysAFileAsTheBackgroundAndVideoStopEndsIt) {
+  InstallRoomMedia();
+  RoomVideoPlayers::Install();
+  auto room = AddTab();
+  const auto dir = FreshFolder("videotest");
+  const auto clip = dir / "clip.webm";
+  ASSERT_TRUE(MakeTestVideo(clip, VideoKind::WebM, 64, 48, 25, 50));
+  std::ofstream(dir / "bad.webm") << "not a video";
+  const uint32_t blue = 0x0000FF, red = 0xCC0000;
+  struct Case {
+    std::string line;
+    Logged lines;
+  } refused[] = {
+      {"~videotest", {{"Usage: ~videotest /full/path/to/video", blue}}},
+      {"~videotest clip.webm", {{"Usage: ~videotest /full/path/to/video", blue}}},
+      {"~videotest " + (dir / "none.webm").string(), {{"~videotest: no such file: " + (dir / "none.webm").string(), red}}},
+      {"~videotest " + dir.string(), {{"~videotest: no such file: " + dir.string(), red}}},
+      {"~videotest " + (dir / "bad.webm").string(), {{"~videotest: the video bridge could not open bad.webm.", red}}},
+  };
+  for (const auto& c : refused) {
+    log->lines.clear();
+    Say(c.line);
+    EXPECT_EQ(Lines(), c.lines) << c.line;
+    EXPECT_FALSE(room->videoBGPlayer) << c.line;
+  }
+
+  log->lines.clear();
+  Say("~VideoTest  " + clip.string() + " ");
+  EXPECT_EQ(Lines(), (Logged {{"~videotest: playing clip.webm (64 x 48).", blue}}));
+  ASSERT_TRUE(room->videoBGPlayer);
+  ASSERT_TRUE(room->CurrentBG);
+  auto bg = room->CurrentBG->AsMyPicture()->mNativePic;
+  const auto first = bg->ChangeCount();
+  EXPECT_TRUE(RunLoopUntil([&] { return bg->ChangeCount() > first + 3; }, 5000)) << "the video does not play";
+
+  log->lines.clear();
+  Say("~videostop");
+  EXPECT_EQ(Lines(), (Logged {{"~videostop: the background video stopped.", blue}}));
+  EXPECT_FALSE(room->videoBGPlayer);
+  const auto stopped = bg->ChangeCount();
+  RunLoopUntil([] { return false; }, 200);
+  EXPECT_EQ(bg->ChangeCount(), stopped);
+
+  // Without the bridge nothing is tried.
+  RoomMediaHooks::Current().VideoBridgeAvailable = [] { return false; };
+  log->lines.clear();
+  Say("~videotest " + clip.string());
+  EXPECT_EQ(Lines(), (Logged {{"~videotest: the video bridge is not available.", red}}));
+  EXPECT_FALSE(room->videoBGPlayer);
 }
 
 }  // namespace

@@ -37,7 +37,15 @@ protected:
     data_ = FreshFolder("data");
     Globals::SetDataFolder(fw::FolderItem(data_.string()));
   }
-  void TearDown() override { Globals::SetDataFolder(fw::FolderItem()); }
+  void TearDown() override {
+    Globals::SetDataFolder(fw::FolderItem());
+    // Later suites log to the console again, and no hook holds a finished test's locals.
+    Globals::MainClosed = false;
+    Globals::MainDebugEnabled = nullptr;
+    Globals::MainBetaDebugEnabled = nullptr;
+    Globals::DebugConsoleLogCat = nullptr;
+    Globals::DebugConsoleLog = nullptr;
+  }
 
   std::filesystem::path Logs() const { return data_ / "logs"; }
   // The newest line of the ring.

@@ -33,7 +33,18 @@ protected:
     folder = fw::FolderItem(kc_test::FreshFolder("prefs").string());
   }
 
-  void TearDown() override { fw::MessageDialog::TestHook = nullptr; }
+  // The store as a fresh run has it for the suites after this one, and no hook left
+  // holding this test's locals.
+  void TearDown() override {
+    fw::MessageDialog::TestHook = nullptr;
+    Pref::ResetToInitialValues();
+    Pref::Screens = nullptr;
+    Pref::Secrets = {};
+    Pref::DecipherText = nullptr;
+    Pref::MainToolbarIds = nullptr;
+    Pref::GetMenuCheck = nullptr;
+    Pref::SetMenuCheck = nullptr;
+  }
 
   fw::FolderItem file(const std::string& name) const { return folder.Child(name); }
   static std::string contents(const fw::FolderItem& f) {

@@ -2,10 +2,13 @@
 // installs room media, the frames reach the spot's picture record and FRAMECHANGE is raised.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/Pref.h"
 #include "graphics/AnimatedPictures.h"
 #include "graphics/GifAnimation.h"
 #include "graphics/MyPicture.h"
+#include "graphics/WebPAnimation.h"
 #include "graphics/WebPCodec.h"
 #include "platform/draw/Picture.h"
 #include "room/TheRoom.h"
@@ -53,6 +56,7 @@ protected:
     };
   }
   void TearDown() override {
+    Pref::roomAnimDisabled = false;
     room.Destroy();
     RoomModelHooks::Current() = RoomModelHooks {};
     RoomMediaHooks::Current().MakeGifAnimation = nullptr;
@@ -135,6 +139,44 @@ TEST_F(MediaGifTest, AnAnimatedSpotPictureShowsItsFramesOnTheSpot) {
   events.clear();
   fw::DoEvents(300);
   EXPECT_TRUE(events.empty());
+}
+
+// Switching room animations off stops the GIF and WebP spot players at once; on again,
+// both run and their frames come again.
+TEST_F(MediaGifTest, SwitchingAnimationsStopsAndRestartsTheGifAndWebPTimers) {
+  spotFor(room, "anim.gif");
+  spotFor(room, "anim.webp");
+  std::vector<std::shared_ptr<MyPicture>> frames;
+  for (uint32_t colour : { 0xFFFF0000u, 0xFF0000FFu }) {
+    auto f = MyPicture::New(4, 4);
+    uint32_t* px = f->mNativePic->PixelsForWriting();
+    std::fill(px, px + 16, colour);
+    frames.push_back(f);
+  }
+  const std::string webp = WebPCodec::EncodeAnimated(frames, { 100, 100 }, 100, 0);
+  if (webp.empty()) GTEST_SKIP() << "no WebP bridge beside the tests";
+  room.LoadDoorPic(fw::FolderItem(media.Write("Srv/Pictures/anim.gif", TwoFrameGif()).string()), false);
+  room.LoadDoorPic(fw::FolderItem(media.Write("Srv/Pictures/anim.webp", webp).string()), false);
+  auto gif = RoomAnimationPlayers::GifShowing(room, room.PICTURES[0]->image.get());
+  auto web = RoomAnimationPlayers::WebPShowing(room, room.PICTURES[1]->image.get());
+  ASSERT_TRUE(gif && web);
+  ASSERT_TRUE(RunLoopUntil([&] { return gif->Enabled() && web->Enabled(); }, 5000));
+
+  Pref::roomAnimDisabled = true;
+  room.SetAnimationTimersRunning(false);
+  EXPECT_FALSE(gif->Enabled());
+  EXPECT_FALSE(web->Enabled());
+  fw::DoEvents(50);
+  events.clear();
+  fw::DoEvents(300);
+  for (const auto& e : events) EXPECT_NE(e, "FRAMECHANGE") << "frames came while switched off";
+
+  Pref::roomAnimDisabled = false;
+  room.SetAnimationTimersRunning(true);
+  EXPECT_TRUE(gif->Enabled());
+  EXPECT_TRUE(web->Enabled());
+  events.clear();
+  EXPECT_TRUE(RunLoopUntil([&] { return std::count(events.begin(), events.end(), "FRAMECHANGE") >= 2; }, 5000));
 }
 
 }  // namespace

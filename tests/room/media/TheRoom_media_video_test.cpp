@@ -128,4 +128,42 @@ TEST_F(MediaVideoTest, TheSoundTrackIsCachedPerServer) {
   EXPECT_FALSE(RoomVideoPlayers::AudioCacheFile(video, ".."));
 }
 
+// Switching room animations off stops the background and spot videos at once, not at
+// their next tick; switching them on again starts both, and their frames move again.
+TEST_F(MediaVideoTest, SwitchingAnimationsStopsAndRestartsTheVideoTimers) {
+  ASSERT_TRUE(room.LoadBackgroundPic(nullptr, true, fw::FolderItem(Video("bg.webm", VideoKind::WebM).string())));
+  auto record = std::make_shared<PictureInfo>();
+  record->id = 1;
+  record->name = record->fullname = "spot.webm";
+  room.PICTURES.push_back(record);
+  auto spot = std::make_shared<DoorInfo>();
+  spot->parentroom = &room;
+  spot->id = 1;
+  spot->AddStatePic(1, 0, 0, false);
+  spot->state = 0;
+  room.door.push_back(spot);
+  room.LoadDoorPic(fw::FolderItem(Video("spot.webm", VideoKind::WebM).string()), false);
+  ASSERT_EQ(room.doorVideoPlayers.size(), 1u);
+  auto bg = RoomVideoPlayers::VideoOf(room.videoBGPlayer);
+  auto door = RoomVideoPlayers::VideoOf(room.doorVideoPlayers[0]);
+  ASSERT_TRUE(bg && door);
+  ASSERT_TRUE(bg->Enabled() && door->Enabled());
+
+  Pref::roomAnimDisabled = true;
+  room.SetAnimationTimersRunning(false);
+  EXPECT_FALSE(bg->Enabled());
+  EXPECT_FALSE(door->Enabled());
+  const int64_t frozen = room.CurrentBG->AsMyPicture()->mNativePic->ChangeCount();
+  RunLoopUntil([] { return false; }, 200);
+  EXPECT_EQ(room.CurrentBG->AsMyPicture()->mNativePic->ChangeCount(), frozen);
+
+  Pref::roomAnimDisabled = false;
+  room.SetAnimationTimersRunning(true);
+  EXPECT_TRUE(bg->Enabled());
+  EXPECT_TRUE(door->Enabled());
+  EXPECT_TRUE(RunLoopUntil([&] { return room.CurrentBG->AsMyPicture()->mNativePic->ChangeCount() > frozen + 3; }, 5000));
+  const int64_t doorFrame = door->CurrentFrame();
+  EXPECT_TRUE(RunLoopUntil([&] { return door->CurrentFrame() != doorFrame; }, 5000));
+}
+
 }  // namespace

@@ -1,0 +1,64 @@
+// The running program's "~videotest" and "~videostop", typed into the chat field through
+// the X server's test extension: a video file by its full path plays as the room's
+// background, and stops moving once it is let go.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "tests/app/ProgramLogon.h"
+#include "tests/support/VideoFixture.h"
+
+namespace {
+
+using namespace kc_app_test;
+
+class ProgramVideoTest : public LoggedOnProgram {
+protected:
+  ProgramVideoTest() : LoggedOnProgram("videotest") {}
+
+  // The white pixels of the room's top left, where a 320 x 240 background lies: the ball
+  // of the test video (the lobby's stripes have none; the chat field and its caret lie
+  // below).
+  std::vector<size_t> WhitePixels() {
+    std::vector<size_t> out;
+    auto image = x.Grab(*window);
+    if (!image) return out;
+    for (int py = 100; py < std::min(image->height, 300); ++py)
+      for (int px = 30; px < std::min(image->width, 330); ++px)
+        if ((image->At(px, py) & 0xFFFFFF) == 0xFFFFFF) out.push_back(size_t(py) * 1000 + size_t(px));
+    return out;
+  }
+  void Say(const std::string& line) {
+    ASSERT_TRUE(x.Focus(*window));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(x.TypeText(line)) << "the display has no XTest";
+    ASSERT_TRUE(x.PressKey("Return"));
+  }
+};
+
+TEST_F(ProgramVideoTest, VideoTestPlaysAFileAsTheBackgroundAndVideoStopFreezesIt) {
+  const fs::path clip = run.profile / "clip.webm";
+  // Twenty seconds of a bouncing ball: it is still playing when it is stopped.
+  ASSERT_TRUE(kc_test::MakeTestVideo(clip, kc_test::VideoKind::WebM, 320, 240, 25, 500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  EXPECT_TRUE(WhitePixels().empty()) << "white before any video";
+
+  Say("~videotest " + clip.string());
+  std::vector<size_t> first;
+  ASSERT_TRUE(WaitFor([&] { return (first = WhitePixels()).size() > 20; }, 10000))
+      << "no video frame is drawn\n" << ReadText(run.SessionLog());
+  EXPECT_TRUE(WaitFor([&] {
+    auto now = WhitePixels();
+    return now.size() > 20 && now != first;
+  }, 5000)) << "the video does not move";
+
+  Say("~videostop");
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  const auto stopped = WhitePixels();
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  EXPECT_EQ(WhitePixels(), stopped) << "the video still moves after ~videostop";
+  EXPECT_TRUE(server.Received().find("videotest") == std::string::npos) << "a command never goes out as talk";
+  CloseAndExpectCleanEnd();
+}
+
+}  // namespace
