@@ -101,7 +101,6 @@ struct EmbedViews : WebViewService {
     auto ov = overlayCanvas(slot);
     if (!ov) return;
     ov->SetVisible(visible);
-    if (visible) ov->BringToFront();  // above the slot's page, which may have been shown after it
   }
   bool OverlayBlocksClicks(int64_t slot) override {
     return slot >= 0 && slot < WebViewMac::kSlots && WebViewMac::mOvMisfit[slot] > 0;

@@ -72,10 +72,6 @@ void Control::SetVisible(bool v) {
   if (host_) gtk_widget_set_visible(W(outer_), v);
 }
 
-void Control::BringToFront() {
-  if (host_) glue::FixedRaise(host_->layout, W(outer_));
-}
-
 void Control::SetEnabled(bool v) {
   enabled_ = v;
   gtk_widget_set_sensitive(W(outer_), v);

@@ -74,9 +74,6 @@ public:
   // Pointer input over the control goes to what lies below it (true) or to the control
   // (false). False when the control has no native window yet, so the caller can retry.
   bool SetInputPassThrough(bool pass);
-  // Draws the control after its siblings and stacks its window above theirs (a control
-  // laid over another that was placed later, such as a web page).
-  void BringToFront();
   // Repaints the whole control.
   virtual void Refresh(bool eraseBackground = true);
   // The native GtkWidget (as void*), for the few callers that talk to GTK directly.

@@ -157,20 +157,6 @@ void FixedMove(GtkWidget* layout, GtkWidget* child, int x, int y, int w, int h) 
     }
 }
 
-void FixedRaise(GtkWidget* layout, GtkWidget* child) {
-  auto* kids = self(layout)->children;
-  auto it = std::find_if(kids->begin(), kids->end(), [child](const Child& k) { return k.widget == child; });
-  if (it == kids->end()) return;
-  if (it + 1 != kids->end()) {
-    Child k = *it;
-    kids->erase(it);
-    kids->push_back(k);
-  }
-  if (gtk_widget_get_realized(child) && gtk_widget_get_has_window(child))
-    if (GdkWindow* w = gtk_widget_get_window(child)) gdk_window_raise(w);
-  gtk_widget_queue_draw(child);
-}
-
 void FixedOnResize(GtkWidget* layout, std::function<void(int, int)> fn) { *self(layout)->onResize = std::move(fn); }
 
 void FixedSetNaturalSize(GtkWidget* layout, int w, int h, bool baseline) {

@@ -17,8 +17,6 @@ void FixedPut(GtkWidget* layout, GtkWidget* child, int x, int y, int w, int h);
 // The child goes under `before` (one of the layout's children; nullptr: on top of all).
 void FixedPutBefore(GtkWidget* layout, GtkWidget* child, GtkWidget* before, int x, int y, int w, int h);
 void FixedMove(GtkWidget* layout, GtkWidget* child, int x, int y, int w, int h);
-// The child is drawn after, and its window stacked above, every other child.
-void FixedRaise(GtkWidget* layout, GtkWidget* child);
 // Called with the new size before children are allocated, so anchors can move them.
 void FixedOnResize(GtkWidget* layout, std::function<void(int w, int h)> fn);
 // The size the layout asks for; with baseline, also the size its children were placed

@@ -76,9 +76,10 @@ bool RunLoopUntil(const std::function<bool()>& cond, int64_t timeoutMs) {
   return held;
 }
 
-void SetUnhandledExceptionHandler(UnhandledExceptionHandler handler) {
+UnhandledExceptionHandler SetUnhandledExceptionHandler(UnhandledExceptionHandler handler) {
   std::lock_guard<std::mutex> lock(gHandlerMutex);
-  gHandler = std::move(handler);
+  std::swap(gHandler, handler);
+  return handler;
 }
 
 void ReportUnhandledException(std::exception_ptr e) {

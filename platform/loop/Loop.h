@@ -27,9 +27,10 @@ bool RunLoopUntil(const std::function<bool()>& cond, int64_t timeoutMs);
 void OnTerminateRequest(std::function<void()> fn);
 
 // Where an exception caught at the loop's edge goes. The application installs its own;
-// the default writes it to stderr.
+// the default writes it to stderr. Gives back the handler it replaces, so a caller that
+// takes over for a while can put it back.
 using UnhandledExceptionHandler = std::function<void(std::exception_ptr)>;
-void SetUnhandledExceptionHandler(UnhandledExceptionHandler handler);
+UnhandledExceptionHandler SetUnhandledExceptionHandler(UnhandledExceptionHandler handler);
 void ReportUnhandledException(std::exception_ptr e);
 // Runs fn, handing any exception to the handler. For code that is called from native callbacks.
 void Guarded(const std::function<void()>& fn) noexcept;

@@ -87,13 +87,13 @@ TEST(Loop, CancelledCallLaterNeverRuns) {
 
 TEST(Loop, ExceptionInCallbackReachesHandler) {
   int caught = 0;
-  fw::SetUnhandledExceptionHandler([&](std::exception_ptr) { ++caught; });
+  auto previous = fw::SetUnhandledExceptionHandler([&](std::exception_ptr) { ++caught; });
   bool after = false;
   fw::CallLater(0, [] { throw std::runtime_error("boom"); });
   fw::CallLater(5, [&] { after = true; });
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return after; }));
   EXPECT_EQ(caught, 1);
-  fw::SetUnhandledExceptionHandler(nullptr);
+  fw::SetUnhandledExceptionHandler(previous);  // the application's, for the tests after
 }
 
 TEST(Loop, TicksAndMicrosecondsAdvance) {

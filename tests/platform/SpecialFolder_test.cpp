@@ -1,6 +1,9 @@
 #include "platform/files/SpecialFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
 #include <unistd.h>
 
 #include <vector>
@@ -13,13 +16,20 @@ namespace SpecialFolder = fw::SpecialFolder;
 
 namespace {
 // Puts the variables back, so that the cases do not depend on their order.
+// Puts the variables back as they were; one that was unset is unset again, since an empty
+// TMPDIR is not the same as none (the standard library's temporary folder fails on it).
 struct SavedEnvironment {
-  std::vector<std::pair<std::string, std::string>> saved;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved;
   explicit SavedEnvironment(std::initializer_list<const char*> names) {
-    for (const char* n : names) saved.emplace_back(n, fw::EnvironmentVariable(n));
+    for (const char* n : names) {
+      const char* v = ::getenv(n);
+      saved.emplace_back(n, v ? std::optional<std::string>(v) : std::nullopt);
+    }
   }
   ~SavedEnvironment() {
-    for (auto& [name, value] : saved) fw::SetEnvironmentVariable(name, value);
+    for (auto& [name, value] : saved)
+      if (value) fw::SetEnvironmentVariable(name, *value);
+      else ::unsetenv(name.c_str());
   }
 };
 }  // namespace

@@ -98,7 +98,7 @@ TEST(Thread, RunInBackgroundHandsTheResultToTheLoop) {
 TEST(Thread, AnExceptionOfTheWorkReachesTheHandlerOnTheLoop) {
   std::string caught;
   std::thread::id handlerThread;
-  fw::SetUnhandledExceptionHandler([&](std::exception_ptr e) {
+  auto previous = fw::SetUnhandledExceptionHandler([&](std::exception_ptr e) {
     handlerThread = std::this_thread::get_id();
     try {
       std::rethrow_exception(e);
@@ -113,5 +113,5 @@ TEST(Thread, AnExceptionOfTheWorkReachesTheHandlerOnTheLoop) {
   EXPECT_EQ(handlerThread, std::this_thread::get_id());
   fw::DoEvents(50);
   EXPECT_FALSE(doneCalled);
-  fw::SetUnhandledExceptionHandler(nullptr);
+  fw::SetUnhandledExceptionHandler(previous);  // the application's, for the tests after
 }
