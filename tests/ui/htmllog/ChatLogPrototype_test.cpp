@@ -261,6 +261,91 @@ TEST_F(HtmlLogTest, BuffersAreCappedAndTheNewestLinesReplayIntoANewPage) {
   third->Destroy();
 }
 
+// A log window that is hidden while everything says it should be on screen comes back with
+// the next line, from room chat and from a server line alike; otherwise it stays hidden and
+// the line is only kept.
+TEST_F(HtmlLogTest, AHiddenWindowComesBackWithALineOnlyWhenItShouldBeOnScreen) {
+  Open();
+  auto eve = AddUser(7, "Eve");
+  auto main = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 100);
+  main->Show();
+  bool mainOpen = true;
+  log->services.MainWindow = [&]() -> std::shared_ptr<fw::Window> { return mainOpen ? main : nullptr; };
+  struct Case {
+    const char* what;
+    bool htmlChosen, mainOpen, checked, shown;
+  } cases[] = {
+      {"everything asks for it", true, true, true, true},
+      {"the classic log is the chosen one", false, true, true, false},
+      {"no main window", true, false, true, false},
+      {"the Chat Log item is unchecked", true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    Pref::useNewChatLog = c.htmlChosen;
+    mainOpen = c.mainOpen;
+    Pref::SetMenuChecked("OptionsChatLog", c.checked);
+    for (bool chat : {true, false}) {
+      log->Hide();
+      const size_t before = log->Buffer(*room)->size();
+      if (chat) room->CHAT(eve, "hello", false, false);
+      else room->logmsg("*** the server says hello", fw::Color());
+      EXPECT_EQ(log->Visible(), c.shown) << c.what << (chat ? " (chat)" : " (server line)");
+      EXPECT_EQ(log->Buffer(*room)->size(), before + 1) << c.what;
+    }
+  }
+  // A minimised main window keeps it hidden too.
+  Pref::useNewChatLog = true;
+  mainOpen = true;
+  Pref::SetMenuChecked("OptionsChatLog", true);
+  log->Hide();
+  main->Hide();
+  main->Minimize();
+  EXPECT_TRUE(main->IsMinimized());
+  room->CHAT(eve, "hello", false, false);
+  EXPECT_FALSE(log->Visible()) << "the main window is minimised";
+  main->Close();
+}
+
+// A tab switch while the window is hidden on purpose only moves the active room; a line of
+// the main window's current room brings its section back when the page shows another one.
+TEST_F(HtmlLogTest, ALineOfTheCurrentRoomPutsItsSectionBackOnThePage) {
+  Open();
+  auto other = std::make_unique<TheRoom>();
+  tabs->rooms.push_back(other.get());
+  other->logmsg("elsewhere", fw::Color());
+  room->logmsg("here", fw::Color());
+  const std::string r1 = log->getRid(room.get()), r2 = log->getRid(other.get());
+  auto hidden = [&](const std::string& rid) {
+    return Eval("document.querySelector('[data-rid=\"" + rid + "\"]').hidden");
+  };
+  EXPECT_EQ(hidden(r1), "false");
+  // The page went to the other section behind the host's back.
+  Eval("switchRoom('" + r2 + "'), 0");
+  ASSERT_EQ(hidden(r1), "true");
+  other->logmsg("a line of a room not on screen", fw::Color());
+  EXPECT_EQ(hidden(r1), "true") << "a line of another room moved the page";
+  room->logmsg("a line of the current room", fw::Color());
+  EXPECT_EQ(hidden(r1), "false");
+  EXPECT_EQ(hidden(r2), "true");
+
+  // Hidden, with nothing asking for the window: the switch waits for the next showing.
+  log->Hide();
+  tabs->current = other.get();
+  log->SwitchToRoom(*other);
+  EXPECT_FALSE(log->Visible());
+  EXPECT_EQ(log->ActiveRoom(), other.get());
+  EXPECT_EQ(hidden(r2), "true");
+  Eval("switchRoom('" + r1 + "'), 0");
+  other->logmsg("while hidden", fw::Color());
+  EXPECT_EQ(hidden(r2), "true") << "a hidden window's page was switched";
+  log->ShowAndReplay(nullptr);
+  EXPECT_EQ(hidden(r2), "false");
+  EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"" + r2 + "\"] .msg').length"), "3");
+  tabs->rooms.pop_back();
+  tabs->current = room.get();
+  other->Destroy();
+}
+
 TEST_F(HtmlLogTest, TheOperatorTabFollowsTheUsersRank) {
   room->currentUserStatus = 2;
   Open();  // a page written for a god starts with the tab
