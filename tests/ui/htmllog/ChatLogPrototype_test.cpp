@@ -306,6 +306,37 @@ TEST_F(HtmlLogTest, AHiddenWindowComesBackWithALineOnlyWhenItShouldBeOnScreen) {
   main->Close();
 }
 
+// With no place of its own the window first opens beside the main window, inside the
+// screen's right edge when there is no room beside it; a stored place wins.
+TEST_F(HtmlLogTest, TheFirstShowingPutsTheWindowBesideTheMainWindow) {
+  Pref::Screens = [] { return std::vector<Pref::ScreenArea>{{0, 0, 1280, 1024, 0, 0, 1280, 1024}}; };
+  auto main = std::make_shared<fw::Window>(fw::Window::Kind::Document, 600, 400);
+  struct Case {
+    int64_t mainLeft;
+    Pref::Place stored;
+    int64_t left, top;
+  } cases[] = {
+      {20, {}, 20 + 600 + 8, 30},
+      {500, {}, 1280 - 400, 30},  // no room right of it
+      {20, {100, 50, 600, 400}, 50, 100},
+  };
+  for (const auto& c : cases) {
+    main->Move(c.mainLeft, 30);
+    main->Show();
+    ChatLogPrototypeReset();
+    Pref::chatLogPrototypeXY = c.stored.empty() ? Pref::Place(4, 0) : c.stored;
+    log = ChatLogPrototypeInstance();
+    log->services.MainWindow = [&]() -> std::shared_ptr<fw::Window> { return main; };
+    log->ShowAndReplay(room.get());
+    fw::DoEvents(20);
+    EXPECT_EQ(log->Left(), c.left) << c.mainLeft;
+    EXPECT_EQ(log->Top(), c.top) << c.mainLeft;
+    main->Hide();
+  }
+  main->Close();
+  Pref::Screens = nullptr;
+}
+
 // A tab switch while the window is hidden on purpose only moves the active room; a line of
 // the main window's current room brings its section back when the page shows another one.
 TEST_F(HtmlLogTest, ALineOfTheCurrentRoomPutsItsSectionBackOnThePage) {
