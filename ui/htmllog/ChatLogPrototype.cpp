@@ -283,7 +283,7 @@ void ChatLogPrototype::Event_Resized() {
 }
 
 bool ChatLogPrototype::Event_CancelClose(bool appQuitting) {
-  if (appQuitting) return false;
+  if (appQuitting || mDropping) return false;
   // Closed by its own button: the menu's Chat Log item follows, so that it opens it again.
   if (Pref::SetMenuCheck) Pref::SetMenuCheck("OptionsChatLog", false);
   if (mGeometryLive && Visible()) {
@@ -701,7 +701,9 @@ bool ChatLogPrototypeExists() { return instance() != nullptr; }
 
 void ChatLogPrototypeReset() {
   if (auto& w = instance()) {
-    w->Hide();
+    // Closed for good, so that the window list lets it go with its page and timers.
+    w->mDropping = true;
+    w->Close();
     w.reset();
   }
 }
