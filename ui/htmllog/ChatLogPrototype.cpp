@@ -569,11 +569,13 @@ void ChatLogPrototype::placeBesideMainWindow() {
 }
 
 void ChatLogPrototype::followShownRoom() {
-  if (!Visible() || !services.ShownRoom) return;
+  if (!services.ShownRoom) return;
+  // A tab change reaches a hidden window too: it brings the window back when it should be
+  // on screen, else the room waits as the active one.
   TheRoom* shown = services.ShownRoom();
   if (shown && shown != ActiveRoom()) SwitchToRoom(*shown);
   // The user's rank can change with any status message: the tab follows it.
-  SyncOperatorTabIfNeeded();
+  if (Visible()) SyncOperatorTabIfNeeded();
 }
 
 void ChatLogPrototype::viewer_DocumentComplete(const std::string& url) {

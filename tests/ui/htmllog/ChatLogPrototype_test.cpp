@@ -293,10 +293,21 @@ TEST_F(HtmlLogTest, AHiddenWindowComesBackWithALineOnlyWhenItShouldBeOnScreen) {
       EXPECT_EQ(log->Buffer(*room)->size(), before + 1) << c.what;
     }
   }
-  // A minimised main window keeps it hidden too.
+  // A tab change brings it back as well, with the new tab's room.
   Pref::useNewChatLog = true;
   mainOpen = true;
   Pref::SetMenuChecked("OptionsChatLog", true);
+  auto other = std::make_unique<TheRoom>();
+  tabs->rooms.push_back(other.get());
+  log->Hide();
+  tabs->current = other.get();
+  for (int i = 0; i < 100 && !log->Visible(); ++i) fw::DoEvents(10);
+  EXPECT_TRUE(log->Visible()) << "a tab change";
+  EXPECT_EQ(log->ActiveRoom(), other.get());
+  tabs->current = room.get();
+  tabs->rooms.pop_back();
+  other->Destroy();
+  // A minimised main window keeps it hidden.
   log->Hide();
   main->Hide();
   main->Minimize();
