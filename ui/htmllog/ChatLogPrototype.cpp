@@ -283,7 +283,7 @@ void ChatLogPrototype::Event_Resized() {
 }
 
 bool ChatLogPrototype::Event_CancelClose(bool appQuitting) {
-  if (appQuitting || mDropping) return false;
+  if (appQuitting) return false;
   // Closed by its own button: the menu's Chat Log item follows, so that it opens it again.
   if (Pref::SetMenuCheck) Pref::SetMenuCheck("OptionsChatLog", false);
   if (mGeometryLive && Visible()) {
@@ -703,9 +703,7 @@ bool ChatLogPrototypeExists() { return instance() != nullptr; }
 
 void ChatLogPrototypeReset() {
   if (auto& w = instance()) {
-    // Closed for good, so that the window list lets it go with its page and timers.
-    w->mDropping = true;
-    w->Close();
+    w->Hide();
     w.reset();
   }
 }

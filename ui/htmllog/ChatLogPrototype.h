@@ -170,8 +170,6 @@ private:
   int64_t mLoadRetries = 0, mDiagCount = 0;
   std::shared_ptr<fw::Canvas> mGrip;
   bool mApplyingGeometry = false;
-  bool mDropping = false;  // being dropped: a close is not refused
-  friend void ChatLogPrototypeReset();
   double mQuietUntil = 0;
 
   // The pending user-details request (an empty name: none).

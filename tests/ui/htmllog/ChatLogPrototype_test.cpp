@@ -266,11 +266,15 @@ TEST_F(HtmlLogTest, BuffersAreCappedAndTheNewestLinesReplayIntoANewPage) {
 // the line is only kept.
 TEST_F(HtmlLogTest, AHiddenWindowComesBackWithALineOnlyWhenItShouldBeOnScreen) {
   Open();
+  if (HasFatalFailure()) return;
   auto eve = AddUser(7, "Eve");
   auto main = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 100);
   main->Show();
-  bool mainOpen = true;
-  log->services.MainWindow = [&]() -> std::shared_ptr<fw::Window> { return mainOpen ? main : nullptr; };
+  // A dropped log window outlives the test in the window list: it holds nothing of the test's.
+  auto mainOpen = std::make_shared<bool>(true);
+  log->services.MainWindow = [weak = std::weak_ptr<fw::Window>(main), mainOpen]() -> std::shared_ptr<fw::Window> {
+    return *mainOpen ? weak.lock() : nullptr;
+  };
   struct Case {
     const char* what;
     bool htmlChosen, mainOpen, checked, shown;
@@ -282,20 +286,22 @@ TEST_F(HtmlLogTest, AHiddenWindowComesBackWithALineOnlyWhenItShouldBeOnScreen) {
   };
   for (const auto& c : cases) {
     Pref::useNewChatLog = c.htmlChosen;
-    mainOpen = c.mainOpen;
+    *mainOpen = c.mainOpen;
     Pref::SetMenuChecked("OptionsChatLog", c.checked);
     for (bool chat : {true, false}) {
       log->Hide();
-      const size_t before = log->Buffer(*room)->size();
+      const auto* buffer = log->Buffer(*room);
+      const size_t before = buffer ? buffer->size() : 0;
       if (chat) room->CHAT(eve, "hello", false, false);
       else room->logmsg("*** the server says hello", fw::Color());
       EXPECT_EQ(log->Visible(), c.shown) << c.what << (chat ? " (chat)" : " (server line)");
-      EXPECT_EQ(log->Buffer(*room)->size(), before + 1) << c.what;
+      buffer = log->Buffer(*room);
+      EXPECT_EQ(buffer ? buffer->size() : 0, before + 1) << c.what;
     }
   }
   // A tab change brings it back as well, with the new tab's room.
   Pref::useNewChatLog = true;
-  mainOpen = true;
+  *mainOpen = true;
   Pref::SetMenuChecked("OptionsChatLog", true);
   auto other = std::make_unique<TheRoom>();
   tabs->rooms.push_back(other.get());
@@ -337,7 +343,7 @@ TEST_F(HtmlLogTest, TheFirstShowingPutsTheWindowBesideTheMainWindow) {
     ChatLogPrototypeReset();
     Pref::chatLogPrototypeXY = c.stored.empty() ? Pref::Place(4, 0) : c.stored;
     log = ChatLogPrototypeInstance();
-    log->services.MainWindow = [&]() -> std::shared_ptr<fw::Window> { return main; };
+    log->services.MainWindow = [weak = std::weak_ptr<fw::Window>(main)] { return weak.lock(); };
     log->ShowAndReplay(room.get());
     fw::DoEvents(20);
     EXPECT_EQ(log->Left(), c.left) << c.mainLeft;
@@ -352,6 +358,7 @@ TEST_F(HtmlLogTest, TheFirstShowingPutsTheWindowBesideTheMainWindow) {
 // the main window's current room brings its section back when the page shows another one.
 TEST_F(HtmlLogTest, ALineOfTheCurrentRoomPutsItsSectionBackOnThePage) {
   Open();
+  if (HasFatalFailure()) return;
   auto other = std::make_unique<TheRoom>();
   tabs->rooms.push_back(other.get());
   other->logmsg("elsewhere", fw::Color());
