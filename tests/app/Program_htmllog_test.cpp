@@ -75,6 +75,9 @@ TEST_F(ProgramHtmlLogWindow, TheChatLogKeyClosesAndReopensTheWindowWithTheRoomsT
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_TRUE(x.PressKey("l", true));
   EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*log); }, 5000)) << "the key left the window open";
+  // Closed by the user, it stays closed when talk comes in.
+  server.Send(Message(T("talk"), std::string("still there?") + '\0', kVisitorId, false));
+  EXPECT_FALSE(WaitFor([&] { return x.IsMapped(*log); }, 1500)) << "a line reopened the window the user closed";
   ASSERT_TRUE(x.PressKey("l", true));
   ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 10000))
       << "the second key did not bring the window back";
