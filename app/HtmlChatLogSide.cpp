@@ -72,6 +72,7 @@ void InstallHtmlChatLogSide() {
     if (ChatLogPrototypeExists()) ChatLogPrototypeInstance()->ApplyFontSize(size);
   };
   auto& s = ChatLogPrototypeServices();
+  s.MainWindow = []() -> std::shared_ptr<fw::Window> { return MainIfOpen(); };
   s.SelectTab = [](bool next) {
     if (auto w = MainIfOpen()) w->GoToNextTab(!next, true);
   };

@@ -13,6 +13,7 @@
 #include "platform/files/SpecialFolder.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramRun.h"
+#include "tests/support/XPointer.h"
 
 namespace {
 
@@ -74,6 +75,9 @@ TEST_F(ProgramHtmlLogWindow, TheChatLogKeyClosesAndReopensTheWindowWithTheRoomsT
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_TRUE(x.PressKey("l", true));
   EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*log); }, 5000)) << "the key left the window open";
+  // Closed by the user, it stays closed when talk comes in.
+  server.Send(Message(T("talk"), std::string("still there?") + '\0', kVisitorId, false));
+  EXPECT_FALSE(WaitFor([&] { return x.IsMapped(*log); }, 1500)) << "a line reopened the window the user closed";
   ASSERT_TRUE(x.PressKey("l", true));
   ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 10000))
       << "the second key did not bring the window back";
@@ -99,6 +103,50 @@ TEST_F(ProgramHtmlLogWindow, TheChatLogKeyClosesAndReopensTheWindowWithTheRoomsT
     std::this_thread::sleep_for(std::chrono::milliseconds(800));
     if (auto img = x.Grab(*log)) img->WritePPM((fs::path(shots) / "htmllog-find.ppm").string());
   }
+  CloseAndExpectCleanEnd();
+}
+
+// The window opens beside the main window, not under it, so that a person's clicks reach
+// its page: the options button opens the menu, and the menu's last item clears the log.
+TEST_F(ProgramHtmlLogWindow, APersonsClickOpensTheOptionsMenuAndItsItemsWork) {
+  std::optional<kc_test::XObserver::WindowId> log;
+  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 10000));
+  std::optional<kc_test::XObserver::Image> before;
+  auto showsLines = [](const kc_test::XObserver::Image& img) { return !img.Uniform(0, 40, img.width - 200, 100); };
+  ASSERT_TRUE(WaitFor([&] { return (before = x.Grab(*log)) && showsLines(*before); }, 15000))
+      << "the page shows no lines";
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  before = x.Grab(*log);
+  ASSERT_TRUE(before);
+  const int w = before->width;
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";
+  ASSERT_TRUE(pointer.Click(*log, w - 14, 12));
+  // The menu: a white box (the page is off-white) below the button at the window's right
+  // edge, as tall as its items; its right margin holds no text.
+  int menuBottom = -1;
+  const bool opened = WaitFor(
+      [&] {
+        auto now = x.Grab(*log);
+        if (!now) return false;
+        menuBottom = -1;
+        for (int y = 30; y < now->height; ++y)
+          if (now->At(w - 6, y) == 0xFFFFFF && before->At(w - 6, y) != 0xFFFFFF) menuBottom = y;
+        // ... and nothing else changed: the tab bar left of it stands as it was.
+        return menuBottom > 150 && now->Differences(*before, 0, 0, w - 200, 26) == 0;
+      },
+      5000);
+  ASSERT_TRUE(opened) << "the click opened no menu (changed rows end at " << menuBottom << ")";
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(pointer.Click(*log, w - 120, menuBottom - 16));
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        auto now = x.Grab(*log);
+        return now && !showsLines(*now) && now->Uniform(w - 170, 60, 100, menuBottom - 60);
+      },
+      5000))
+      << "the menu's Clear log left the lines or the menu standing";
+
   CloseAndExpectCleanEnd();
 }
 

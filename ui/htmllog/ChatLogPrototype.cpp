@@ -1,5 +1,6 @@
 #include "ui/htmllog/ChatLogPrototype.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Globals.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr fw::Color kTrace = fw::Color::RGB(0x00, 0xCC, 0xFF);
 constexpr fw::Color kError = fw::Color::RGB(0xCC, 0x00, 0x00);
+constexpr fw::Color kRecover = fw::Color::RGB(0xFF, 0x8C, 0x00);
 
 std::shared_ptr<ChatLogPrototype>& instance() {
   static std::shared_ptr<ChatLogPrototype> window;
@@ -379,7 +381,7 @@ void ChatLogPrototype::ExecJS(const std::string& script) {
 void ChatLogPrototype::AppendRealChat(TheRoom& room, const std::string& name, const std::string& text, bool whisper,
                                       fw::Color colour) {
   if (text.empty()) return;
-  if (services.ShownRoom && services.ShownRoom() == &room && ActiveRoom() != &room) SwitchToRoom(room);
+  lineArrives(room, "[HTMLLOG] AppendRealChat AUTO-RECOVER");
   const bool own = room.currentUser && fw::String::Equals(room.currentUser->name, name);
   std::string body = text, tooltip;
   bool group = false;
@@ -407,13 +409,14 @@ void ChatLogPrototype::AppendRealChat(TheRoom& room, const std::string& name, co
   Globals::DebugLogCat(Globals::UI, "[HTMLLOG] AppendRealChat EXEC kind=" + kind, kTrace);
   ExecJS(call);
   if (mDocEverLoaded) mSeededRids.insert(getRid(&room));
+  HealActiveRoomVisibility(room);
 }
 
 void ChatLogPrototype::AppendRealMessage(TheRoom& room, const std::string& text, fw::Color colour) {
   if (text.empty()) return;
   // Replies to a user-details request are gathered into its bubble, not shown one by one.
   if (tryCaptureVerifyLine(room, text) || tryCaptureUserDetailsLine(room, text)) return;
-  if (services.ShownRoom && services.ShownRoom() == &room && ActiveRoom() != &room) SwitchToRoom(room);
+  lineArrives(room, "[HTMLLOG] AUTO-RECOVER: optionschatlog.checked=True but Visible=False, calling Show");
   const bool helpOpen = mHelpRoom == &room && !mHelpLife.expired() && fw::Ticks() < mHelpUntil;
   const Classified c = Classify(text, colour, helpOpen);
   if (c.kind == "adminlog usage" || c.kind == "adminlog helptext") {
@@ -429,6 +432,39 @@ void ChatLogPrototype::AppendRealMessage(TheRoom& room, const std::string& text,
   bufferAppend(room, call);
   ExecJS(call);
   if (mDocEverLoaded) mSeededRids.insert(getRid(&room));
+  HealActiveRoomVisibility(room);
+}
+
+void ChatLogPrototype::lineArrives(TheRoom& room, const char* recoverLine) {
+  if (services.ShownRoom && services.ShownRoom() == &room && ActiveRoom() != &room) SwitchToRoom(room);
+  if (ShouldShowAgain()) {
+    Globals::DebugLogCat(Globals::UI, recoverLine, kRecover);
+    showAgain();
+  }
+  if (Visible() && ActiveRoom() == &room) SyncOperatorTabIfNeeded();
+}
+
+bool ChatLogPrototype::ShouldShowAgain() {
+  if (Visible() || !Pref::useNewChatLog || !services.MainWindow) return false;
+  const std::shared_ptr<fw::Window> main = services.MainWindow();
+  return main && !main->IsMinimized() && Pref::MenuChecked("OptionsChatLog");
+}
+
+void ChatLogPrototype::showAgain() {
+  // A window that was never put up has no place and no page yet: it gets both.
+  if (!mGeometryLive || mPageFile.empty()) {
+    ShowAndReplay(nullptr);
+    return;
+  }
+  Show();
+  Pref::chatLogPrototypeVisible = true;
+}
+
+void ChatLogPrototype::HealActiveRoomVisibility(TheRoom& room) {
+  if (!services.ShownRoom || services.ShownRoom() != &room || !Visible()) return;
+  const std::string rid = jsEscape(getRid(&room));
+  ExecJS("try{(function(){var d=getOrCreateRdiv('" + rid + "');if(d&&(d.hidden||d.style.display==='none')){switchRoom('" +
+         rid + "');}})();}catch(e){}");
 }
 
 std::string ChatLogPrototype::OperatorTabLabel(TheRoom* room) {
@@ -468,7 +504,14 @@ void ChatLogPrototype::SwitchToRoom(TheRoom& room) {
   mActiveRoom = &room;
   mActiveLife = room.LifeToken();
   RoomEntry& e = *entryFor(room, true);
-  if (Pref::chatLogPrototypeVisible && !Visible()) Show();
+  if (!Visible()) {
+    // Hidden on purpose: the room waits as the active one for the next ShowAndReplay.
+    if (!ShouldShowAgain()) return;
+    Globals::DebugLogCat(Globals::UI, "[HTMLLOG] SwitchToRoom AUTO-RECOVER: hidden but should show, calling Show",
+                         kRecover);
+    showAgain();
+    if (!Visible()) return;
+  }
   SyncOperatorTabIfNeeded();
   replay(e);
   ExecJS("switchRoom('" + jsEscape(e.rid) + "');");
@@ -489,6 +532,8 @@ void ChatLogPrototype::ShowAndReplay(TheRoom* shown) {
     placed.htmlChatLog = true;
     mApplyingGeometry = true;
     Pref::loadwindowposition(placed, Pref::chatLogPrototypeXY);
+    if (std::all_of(Pref::chatLogPrototypeXY.begin(), Pref::chatLogPrototypeXY.end(), [](int64_t v) { return v == 0; }))
+      placeBesideMainWindow();
     if (Pref::chatLogNoTitleBar) ApplyTitleBar();
     mApplyingGeometry = false;
     mGeometryLive = true;
@@ -509,12 +554,28 @@ void ChatLogPrototype::ShowAndReplay(TheRoom* shown) {
   mAutoReplayPending = false;
 }
 
+void ChatLogPrototype::placeBesideMainWindow() {
+  // No place of its own yet: right of the main window, so that neither covers the other
+  // where nothing else arranges the windows; inside the screen's right edge when it must.
+  const std::shared_ptr<fw::Window> main = services.MainWindow ? services.MainWindow() : nullptr;
+  const std::vector<Pref::ScreenArea> screens = Pref::CurrentScreens();
+  if (!main || !main->Visible() || main->IsMinimized() || screens.empty()) return;
+  const Pref::ScreenArea& screen = screens.front();
+  constexpr int64_t kGap = 8;
+  int64_t left = main->Left() + main->Width() + kGap;
+  const int64_t right = screen.AvailableLeft + screen.AvailableWidth;
+  if (left + Width() > right) left = std::max(screen.AvailableLeft, right - Width());
+  Move(left, std::max(screen.AvailableTop, main->Top()));
+}
+
 void ChatLogPrototype::followShownRoom() {
-  if (!Visible() || !services.ShownRoom) return;
+  if (!services.ShownRoom) return;
+  // A tab change reaches a hidden window too: it brings the window back when it should be
+  // on screen, else the room waits as the active one.
   TheRoom* shown = services.ShownRoom();
   if (shown && shown != ActiveRoom()) SwitchToRoom(*shown);
   // The user's rank can change with any status message: the tab follows it.
-  SyncOperatorTabIfNeeded();
+  if (Visible()) SyncOperatorTabIfNeeded();
 }
 
 void ChatLogPrototype::viewer_DocumentComplete(const std::string& url) {

@@ -58,6 +58,12 @@ public:
   void AppendRealMessage(TheRoom& room, const std::string& text, fw::Color colour);
   void ShowAndReplay(TheRoom* shown);
   void SwitchToRoom(TheRoom& room);
+  // Whether the hidden window should come back by itself: the HTML log is the chosen one,
+  // the main window is open and not minimised, and its Chat Log item is checked.
+  bool ShouldShowAgain();
+  // After a line of the main window's current room, while the window is on screen: the
+  // page shows that room's section, switching to it when it is hidden.
+  void HealActiveRoomVisibility(TheRoom& room);
   void ApplyRoomUIState();
   // The page's operator tab: "God", "Wizard" or none, after the user's rank in the shown room.
   void SyncOperatorTabIfNeeded();
@@ -111,6 +117,7 @@ public:
   struct Services {
     std::function<bool(const std::string& url)> OpenInBrowser;  // empty: the desktop's browser
     std::function<TheRoom*()> ShownRoom;                         // the main window's current room
+    std::function<std::shared_ptr<fw::Window>()> MainWindow;     // the main window while it is open
     std::function<void(bool next)> SelectTab;
     std::function<void(int64_t code, bool down)> ArrowKey;
     std::function<void()> ToggleTitleBar, OpenArchive, SwitchToLegacy;
@@ -136,6 +143,11 @@ private:
   void bufferAppend(TheRoom& room, const std::string& call);
   void replay(RoomEntry& e);
   void followShownRoom();
+  // The steps every incoming line takes first: the page follows the main window's room,
+  // a window that should be on screen comes back, the operator tab follows the rank.
+  void lineArrives(TheRoom& room, const char* recoverLine);
+  void showAgain();
+  void placeBesideMainWindow();
   void KeepGeometry();
   void LayoutGrip();
   std::string buildPage();

@@ -261,6 +261,140 @@ TEST_F(HtmlLogTest, BuffersAreCappedAndTheNewestLinesReplayIntoANewPage) {
   third->Destroy();
 }
 
+// A log window that is hidden while everything says it should be on screen comes back with
+// the next line, from room chat and from a server line alike; otherwise it stays hidden and
+// the line is only kept.
+TEST_F(HtmlLogTest, AHiddenWindowComesBackWithALineOnlyWhenItShouldBeOnScreen) {
+  Open();
+  if (HasFatalFailure()) return;
+  auto eve = AddUser(7, "Eve");
+  auto main = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 100);
+  main->Show();
+  // A dropped log window outlives the test in the window list: it holds nothing of the test's.
+  auto mainOpen = std::make_shared<bool>(true);
+  log->services.MainWindow = [weak = std::weak_ptr<fw::Window>(main), mainOpen]() -> std::shared_ptr<fw::Window> {
+    return *mainOpen ? weak.lock() : nullptr;
+  };
+  struct Case {
+    const char* what;
+    bool htmlChosen, mainOpen, checked, shown;
+  } cases[] = {
+      {"everything asks for it", true, true, true, true},
+      {"the classic log is the chosen one", false, true, true, false},
+      {"no main window", true, false, true, false},
+      {"the Chat Log item is unchecked", true, true, false, false},
+  };
+  for (const auto& c : cases) {
+    Pref::useNewChatLog = c.htmlChosen;
+    *mainOpen = c.mainOpen;
+    Pref::SetMenuChecked("OptionsChatLog", c.checked);
+    for (bool chat : {true, false}) {
+      log->Hide();
+      const auto* buffer = log->Buffer(*room);
+      const size_t before = buffer ? buffer->size() : 0;
+      if (chat) room->CHAT(eve, "hello", false, false);
+      else room->logmsg("*** the server says hello", fw::Color());
+      EXPECT_EQ(log->Visible(), c.shown) << c.what << (chat ? " (chat)" : " (server line)");
+      buffer = log->Buffer(*room);
+      EXPECT_EQ(buffer ? buffer->size() : 0, before + 1) << c.what;
+    }
+  }
+  // A tab change brings it back as well, with the new tab's room.
+  Pref::useNewChatLog = true;
+  *mainOpen = true;
+  Pref::SetMenuChecked("OptionsChatLog", true);
+  auto other = std::make_unique<TheRoom>();
+  tabs->rooms.push_back(other.get());
+  log->Hide();
+  tabs->current = other.get();
+  for (int i = 0; i < 100 && !log->Visible(); ++i) fw::DoEvents(10);
+  EXPECT_TRUE(log->Visible()) << "a tab change";
+  EXPECT_EQ(log->ActiveRoom(), other.get());
+  tabs->current = room.get();
+  tabs->rooms.pop_back();
+  other->Destroy();
+  // A minimised main window keeps it hidden.
+  log->Hide();
+  main->Hide();
+  main->Minimize();
+  EXPECT_TRUE(main->IsMinimized());
+  room->CHAT(eve, "hello", false, false);
+  EXPECT_FALSE(log->Visible()) << "the main window is minimised";
+  main->Close();
+}
+
+// With no place of its own the window first opens beside the main window, inside the
+// screen's right edge when there is no room beside it; a stored place wins.
+TEST_F(HtmlLogTest, TheFirstShowingPutsTheWindowBesideTheMainWindow) {
+  Pref::Screens = [] { return std::vector<Pref::ScreenArea>{{0, 0, 1280, 1024, 0, 0, 1280, 1024}}; };
+  auto main = std::make_shared<fw::Window>(fw::Window::Kind::Document, 600, 400);
+  struct Case {
+    int64_t mainLeft;
+    Pref::Place stored;
+    int64_t left, top;
+  } cases[] = {
+      {20, {}, 20 + 600 + 8, 30},
+      {500, {}, 1280 - 400, 30},  // no room right of it
+      {20, {100, 50, 600, 400}, 50, 100},
+  };
+  for (const auto& c : cases) {
+    main->Move(c.mainLeft, 30);
+    main->Show();
+    ChatLogPrototypeReset();
+    Pref::chatLogPrototypeXY = c.stored.empty() ? Pref::Place(4, 0) : c.stored;
+    log = ChatLogPrototypeInstance();
+    log->services.MainWindow = [weak = std::weak_ptr<fw::Window>(main)] { return weak.lock(); };
+    log->ShowAndReplay(room.get());
+    fw::DoEvents(20);
+    EXPECT_EQ(log->Left(), c.left) << c.mainLeft;
+    EXPECT_EQ(log->Top(), c.top) << c.mainLeft;
+    main->Hide();
+  }
+  main->Close();
+  Pref::Screens = nullptr;
+}
+
+// A tab switch while the window is hidden on purpose only moves the active room; a line of
+// the main window's current room brings its section back when the page shows another one.
+TEST_F(HtmlLogTest, ALineOfTheCurrentRoomPutsItsSectionBackOnThePage) {
+  Open();
+  if (HasFatalFailure()) return;
+  auto other = std::make_unique<TheRoom>();
+  tabs->rooms.push_back(other.get());
+  other->logmsg("elsewhere", fw::Color());
+  room->logmsg("here", fw::Color());
+  const std::string r1 = log->getRid(room.get()), r2 = log->getRid(other.get());
+  auto hidden = [&](const std::string& rid) {
+    return Eval("document.querySelector('[data-rid=\"" + rid + "\"]').hidden");
+  };
+  EXPECT_EQ(hidden(r1), "false");
+  // The page went to the other section behind the host's back.
+  Eval("switchRoom('" + r2 + "'), 0");
+  ASSERT_EQ(hidden(r1), "true");
+  other->logmsg("a line of a room not on screen", fw::Color());
+  EXPECT_EQ(hidden(r1), "true") << "a line of another room moved the page";
+  room->logmsg("a line of the current room", fw::Color());
+  EXPECT_EQ(hidden(r1), "false");
+  EXPECT_EQ(hidden(r2), "true");
+
+  // Hidden, with nothing asking for the window: the switch waits for the next showing.
+  log->Hide();
+  tabs->current = other.get();
+  log->SwitchToRoom(*other);
+  EXPECT_FALSE(log->Visible());
+  EXPECT_EQ(log->ActiveRoom(), other.get());
+  EXPECT_EQ(hidden(r2), "true");
+  Eval("switchRoom('" + r1 + "'), 0");
+  other->logmsg("while hidden", fw::Color());
+  EXPECT_EQ(hidden(r2), "true") << "a hidden window's page was switched";
+  log->ShowAndReplay(nullptr);
+  EXPECT_EQ(hidden(r2), "false");
+  EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"" + r2 + "\"] .msg').length"), "3");
+  tabs->rooms.pop_back();
+  tabs->current = room.get();
+  other->Destroy();
+}
+
 TEST_F(HtmlLogTest, TheOperatorTabFollowsTheUsersRank) {
   room->currentUserStatus = 2;
   Open();  // a page written for a god starts with the tab
