@@ -4,6 +4,8 @@
 // its clicks.
 #include <cmath>
 
+#include <algorithm>
+
 #include "core/Globals.h"
 #include "core/PerfLog.h"
 #include "graphics/PicturePlus.h"
@@ -35,7 +37,19 @@ int64_t& TheRoom::LastOverlayDiagTicks() {
 
 void TheRoom::RenderCompositionOverlay() {
   if (!compositionOn() || !CurrentBG) return;
-  if (fw::Microseconds() - mLastCompMicros < 80000) return;
+  const double since = fw::Microseconds() - mLastCompMicros;
+  if (since < 80000) {
+    if (!mCompTrailing) {
+      mCompTrailing = std::make_unique<fw::Timer>();
+      mCompTrailing->Action = [this](fw::Timer&) { RenderCompositionOverlay(); };
+    }
+    if (mCompTrailing->RunMode() == fw::Timer::Mode::Off) {
+      mCompTrailing->SetPeriod(std::max<int64_t>(1, int64_t((80000 - since) / 1000) + 1));
+      mCompTrailing->SetRunMode(fw::Timer::Mode::Single);
+    }
+    return;
+  }
+  if (mCompTrailing) mCompTrailing->SetRunMode(fw::Timer::Mode::Off);
   mLastCompMicros = fw::Microseconds();
   const auto spots = door;  // a canvas painting at once must not see the list change under the pass
   int64_t live = 0;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/loop/Loop.h"
+
 namespace fw {
 class Picture;
 }
@@ -26,6 +28,9 @@ struct TheRoomStateEmbeds {
   std::array<CompSlot, 16> mMacCompSlots {};
   std::shared_ptr<fw::Picture> mLinuxRoomBgBuf;  // the room picture under see-through pages
   double mLastCompMicros { 0 };
+  // A pass skipped by the 80 ms floor is made when the floor ends, so the last paint's
+  // content always reaches the overlays.
+  std::unique_ptr<fw::Timer> mCompTrailing;
   bool mEmbedsMovePending { false };
   // When the room's web views last went off the screen (microseconds); the view pool
   // takes views back from the rooms hidden longest.

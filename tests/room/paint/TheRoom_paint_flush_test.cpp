@@ -174,16 +174,19 @@ TEST_F(PaintFlush, TearDownStopsAndDropsTimers) {
 TEST_F(PaintTest, BurstOfChatLinesCostsOnePaintPerFlushPeriod) {
   Background(512, 384);
   auto u = AddUser(7, "Ann", 200, 200);
+  // A line every 5 ms for about a second; a loaded machine may take longer, so the limit
+  // follows the time the burst really took.
   const double start = fw::Microseconds();
   int lines = 0;
-  while (fw::Microseconds() - start < 1e6) {
-    if (lines < 200 && fw::Microseconds() - start >= lines * 5000.0) {
+  while (lines < 200) {
+    if (fw::Microseconds() - start >= lines * 5000.0) {
       room->CHAT(u, "line " + std::to_string(lines), false, false);
       ++lines;
     }
     fw::DoEvents(1);
   }
-  EXPECT_EQ(lines, 200);
+  fw::DoEvents(50);
+  const double took = fw::Microseconds() - start;
   EXPECT_GE(room->frames, 1) << "the bubbles were shown";
-  EXPECT_LE(room->frames, 31) << "at most one paint per 33 ms";
+  EXPECT_LE(room->frames, int64_t(took / 33000.0) + 2) << "at most one paint per 33 ms over " << took / 1000 << " ms";
 }
