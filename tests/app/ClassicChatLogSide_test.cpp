@@ -28,8 +28,10 @@ class ClassicLogEmojiTest : public SessionTest {
 protected:
   std::shared_ptr<ShownTabs> shownTabs = std::make_shared<ShownTabs>();
   std::filesystem::path root;
+  std::unique_ptr<fw::Application> application;  // ours, gone with the test
   void SetUp() override {
     SessionTest::SetUp();
+    if (!fw::Application::Current()) application = std::make_unique<fw::Application>();
     fw::Application::StartForTests();
     Globals::MyLineEnd = "\n";
     ChatLog::mLogEverOpened() = false;
@@ -57,6 +59,7 @@ protected:
     Globals::App.ResourceFiles = {};
     Globals::App.UserSupport = {};
     SessionTest::TearDown();
+    application.reset();
   }
 };
 
