@@ -18,6 +18,7 @@
 #include "ui/chatlog/ClassicLogInstall.h"
 #include "ui/chatlog/LogArchiveViewer.h"
 #include "ui/chatlog/LogWindow.h"
+#include "ui/emoticons/Emoticons.h"
 
 namespace {
 
@@ -107,6 +108,13 @@ void InstallClassicChatLogSide() {
   };
 
   auto& view = ChatLogHooks::Current();
+  // Plain text shows the emoji itself where a line says its shortcode. The room puts a line
+  // break before the words of a modern-style line; the first word is a word all the same.
+  view.ReplaceWithUnicode = [](const std::string& text) {
+    const size_t words = text.find_first_not_of("\r\n");
+    if (words == 0 || words == std::string::npos) return Emoticons::ReplaceWithUnicode(text);
+    return text.substr(0, words) + Emoticons::ReplaceWithUnicode(text.substr(words));
+  };
   view.ShowArchive = [] { LogArchiveViewer::Instance()->Show(); };
   view.ShowChatLogOptions = [] {
     if (!Globals::MainClosed) Main()->Show();

@@ -3,8 +3,9 @@
 // sound module, the room's preloads, the players of spot pictures (video, WebP, GIF), the
 // spots' web embeds and the desktop's speech. The room's sound routine is the chat's
 // (ChatHooks::playsound). Every default does nothing and answers "no" or none, except the
-// program's sound module (its players stop) and the speech, which goes to the desktop's
-// speech command; the layer that owns a service installs its own:
+// program's sound module (its players stop), the preload, which is the room's own, and the
+// speech, which goes to the desktop's speech command; the layer that owns a service installs
+// its own:
 //
 //   ScriptMediaHooks::Install(std::make_shared<MyMedia>());
 #include <cstdint>
@@ -63,7 +64,7 @@ struct ScriptMediaHooks {
   virtual bool IsPlayingSound() { return audiodeclares::isplaying("sound"); }
 
   // ---- the room's media
-  virtual void PreloadMedia(TheRoom& /*room*/, const std::string& /*name*/) {}
+  virtual void PreloadMedia(TheRoom& room, const std::string& name);  // TheRoom::PreloadMedia
   virtual std::vector<std::shared_ptr<ScriptVideoPlayer>> VideoPlayers(TheRoom& /*room*/) { return {}; }
   // The players animating this very picture (identity, not content); none for a still one.
   virtual std::shared_ptr<ScriptAnimationPlayer> WebPPlayer(TheRoom&, const fw::Picture*) { return nullptr; }

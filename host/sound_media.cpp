@@ -144,6 +144,9 @@ void WEBRESTARTCommand::execute(ZirnExecutionContext& ctx) { WebMedia(ctx, "WEBR
 
 }  // namespace
 
+// The room checks the name, its limits and its cache itself, and reports in its chat log.
+void ScriptMediaHooks::PreloadMedia(TheRoom& room, const std::string& name) { room.PreloadMedia(name); }
+
 void KeldarPenCommands::RegisterMedia() {
   ZirnCommands::Register("TEXTSPEECHCommand", zirnFactory<TEXTSPEECHCommand>());
   ZirnCommands::Register("ISPLAYINGSOUNDCommand", zirnFactory<ISPLAYINGSOUNDCommand>());

@@ -1,0 +1,105 @@
+// The classic chat log as the program installs it, on a real session on a loopback server:
+// emoticon shortcodes in what the server says show as their emoji in the tab's view, and
+// stay as written when the chat log's emoticon setting is off.
+#include <gtest/gtest.h>
+
+#include "app/AppMenuServices.h"
+#include "app/ClassicChatLogSide.h"
+#include "app/StartupServices.h"
+#include "room/chat/ChatHooks.h"
+#include "platform/gui/Application.h"
+#include "platform/loop/Loop.h"
+#include "tests/support/TestEnv.h"
+#include "tests/room/TheRoomFixture.h"
+#include "tests/ui/emoticons/EmoticonsTestSupport.h"
+#include "ui/chatlog/ChatLog.h"
+#include "ui/chatlog/LogWindow.h"
+
+using namespace kc_test;
+
+namespace {
+
+struct ShownTabs : RecordingTabs {
+  TheRoom* shown = nullptr;
+  bool IsCurrentRoom(const TheRoom& r) override { return &r == shown; }
+};
+
+class ClassicLogEmojiTest : public SessionTest {
+protected:
+  std::shared_ptr<ShownTabs> shownTabs = std::make_shared<ShownTabs>();
+  std::filesystem::path root;
+  std::unique_ptr<fw::Application> application;  // ours, gone with the test
+  void SetUp() override {
+    SessionTest::SetUp();
+    if (!fw::Application::Current()) application = std::make_unique<fw::Application>();
+    fw::Application::StartForTests();
+    Globals::MyLineEnd = "\n";
+    ChatLog::mLogEverOpened() = false;
+    SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>(shownTabs));
+    root = FreshFolder("classic-emoji");
+    const auto graphics = root / "Interface Graphics";
+    emotest::EmoticonsTest::PutPictures(graphics / "Emoticons", {"smile", "grin"});
+    Globals::App.ResourceFiles = fw::FolderItem(graphics.string());
+    Globals::App.UserSupport = fw::FolderItem((root / "support").string());
+    Emoticons::Reset();
+    Emoticons::InitEmoticons();
+    ASSERT_TRUE(Emoticons::emoticonReady);
+    InstallClassicChatLogSide();
+  }
+  void TearDown() override {
+    LogWindow::Discard();
+    ChatLog::mLogEverOpened() = false;
+    ChatLogHooks::Current() = ChatLogHooks {};
+    LogWindowHooks::Current() = LogWindowHooks {};
+    RoomModelHooks::Current().LogWindowTitle = nullptr;
+    RoomModelHooks::Current().SetLogWindowTitle = nullptr;
+    AppMenuServices::Install(nullptr);
+    StartupServices::ResetAll();
+    Emoticons::Reset();
+    Globals::App.ResourceFiles = {};
+    Globals::App.UserSupport = {};
+    SessionTest::TearDown();
+    application.reset();
+  }
+};
+
+TEST_F(ClassicLogEmojiTest, ShortcodesInTheServersChatShowAsEmojiWhileTheSettingIsOn) {
+  const std::string smile = emotest::U(0x1F60A), grin = emotest::U(0x1F601);
+  const std::string mixed = ":" + std::string(14, ' ');  // after the three letters of "ann"
+  struct Case {
+    bool setting;
+    int64_t style;
+    std::string said, shown;
+  } cases[] = {
+    {true, 0, ":smile: hi :grin:\tok", "\n" + smile + " hi " + grin + "\tok"},
+    {true, 1, ":smile: again", mixed + smile + " again"},
+    {true, 0, "a:smile: stays", "\na:smile: stays"},  // only whole words
+    {false, 0, "plain :smile:", "\nplain :smile:"},
+    {false, 1, ":grin: too", mixed + ":grin: too"},
+  };
+  ScriptedServer server;
+  auto session = std::make_unique<TheRoom>();
+  shownTabs->rooms = {session.get()};
+  shownTabs->shown = session.get();
+  auto w = LogWindow::Instance();
+  w->CurrentLogAppend(*session);
+  w->Show();
+  ASSERT_TRUE(RunLoopUntil([&] { return w->Visible(); }, 10000));
+  fw::DoEvents(50);
+  connect(*session, server, false);
+  letInAs(*session, server, false, 5, "me", {{7, "ann"}});
+  auto view = w->ViewOf(*session, false);
+  ASSERT_TRUE(view);
+  int n = 0;
+  for (const auto& c : cases) {
+    Pref::chatLogEmoticons = c.setting;
+    Pref::logstyle = c.style;
+    const std::string mark = "line" + std::to_string(++n);
+    server.Send(Message(T("talk"), c.said + '\0', 7, false) + Message(T("talk"), mark + '\0', 0, false));
+    ASSERT_TRUE(RunLoopUntil([&] { return view->Text().find(mark) != std::string::npos; }, 10000)) << view->Text();
+    EXPECT_NE(view->Text().find("\nann" + c.shown + "\n"), std::string::npos) << c.said << "\n" << view->Text();
+  }
+  session->Destroy();
+}
+
+}  // namespace
