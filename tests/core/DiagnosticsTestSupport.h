@@ -36,6 +36,7 @@ protected:
     Globals::DebugConsoleLog = nullptr;
     data_ = FreshFolder("data");
     Globals::SetDataFolder(fw::FolderItem(data_.string()));
+    ClearStallWatch();
   }
   void TearDown() override {
     Globals::SetDataFolder(fw::FolderItem());
@@ -45,6 +46,26 @@ protected:
     Globals::MainBetaDebugEnabled = nullptr;
     Globals::DebugConsoleLogCat = nullptr;
     Globals::DebugConsoleLog = nullptr;
+    // A watch left ticking would count the time between later tests as stalls.
+    Globals::mStallTimer.reset();
+    ClearStallWatch();
+  }
+
+  // No tick, mark or stall seen yet: an old tick time would make the next tick look late.
+  static void ClearStallWatch() {
+    Globals::mStallLastTickUs = 0;
+    Globals::mStallMark.clear();
+    Globals::mStallMarkUs = 0;
+    Globals::mStallRing.fill(std::string());
+    Globals::mStallRingUs.fill(0);
+    Globals::mStallRingPos = 0;
+    Globals::mStallMarkSeq = 0;
+    Globals::mStallSeqAtTick = 0;
+    Globals::mStallGapMaxUs = 0;
+    Globals::mStallGapFrom.clear();
+    Globals::mStallGapTo.clear();
+    Globals::mStallCount = 0;
+    Globals::mStallWorstMs = 0;
   }
 
   std::filesystem::path Logs() const { return data_ / "logs"; }

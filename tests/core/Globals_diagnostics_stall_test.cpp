@@ -23,7 +23,6 @@ TEST_F(DiagnosticsTest, ABlockedLoopIsOneStallNamingTheMarksAroundIt) {
     int64_t stalls;
   } cases[] = {{100, 0}, {350, 1}};
   for (const Case& c : cases) {
-    Globals::mStallCount = 0;
     SetUp();
     // Start the block right after a tick, so that the short one stays well clear of the limit even on a loaded machine.
     const double tick = Globals::mStallLastTickUs;

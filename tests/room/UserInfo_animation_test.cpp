@@ -71,6 +71,14 @@ TEST_F(AnimationTest, TimerStepsCloserThan320msAreDropped) {
 }
 
 TEST_F(AnimationTest, TheFaceComesFromCacheBagOrSet) {
+  // The user stands in an open room, so the cache's prune (forced now and then) keeps its face.
+  struct Open : PropRooms {
+    PropRoom* room;
+    explicit Open(PropRoom* r) : room(r) {}
+    std::vector<PropRoom*> Rooms() override { return { room }; }
+  };
+  room.user.push_back(u);
+  PropM::SetPropRooms(std::make_shared<Open>(&room));
   hooks.BuildSmileyFromSet = [](int64_t, int64_t) { return fw::Picture::New(44, 44); };
   u->face = 3;
   u->facecolor = 2;

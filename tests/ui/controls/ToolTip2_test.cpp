@@ -318,8 +318,12 @@ TEST_F(ToolTipTest, AClickOnTheTipReachesTheWindowBeneath) {
   auto tip = ToolTip2::ForWindow(win.get());
   tip->SetText("Click through me");
   tip->Show();
-  // The window manager's report of the move comes later than the move.
-  fw::RunLoopUntil([&] { return Tip().Left() == mouseX + 14 && Tip().Top() == mouseY + 18; }, 2000);
+  // The window manager's report of the move comes later than the move, and a size the tip had
+  // before may still arrive first: wait for the size Show gave the label, too.
+  ASSERT_TRUE(fw::RunLoopUntil([&] {
+    return Tip().Left() == mouseX + 14 && Tip().Top() == mouseY + 18 && Tip().Width() == Tip().lbl().Width() + 16 &&
+           Tip().Height() == Tip().lbl().Height() + 12;
+  }, 2000)) << "the tip takes its place and size";
   ASSERT_TRUE(Tip().Visible());
   const int cx = int(Tip().Left() + Tip().Width() / 2), cy = int(Tip().Top() + Tip().Height() / 2);
   ASSERT_GE(cx, win->Left());

@@ -23,6 +23,9 @@ struct ToolbarTest : kc_test::TabTest {
     bar->OnAction = [this](MainToolbar&, const std::string& name) { events.push_back("action " + name); };
     bar->OnDragEnterButton = [this](MainToolbar&, tBarItem& b) { events.push_back("enter " + b.name); };
     bar->OnDragExitButton = [this](MainToolbar&, tBarItem& b) { events.push_back("exit " + b.name); };
+    // The presses here are calls, not events: the pointer's last real press (a right click of
+    // an earlier test, say) must not decide what kind they are.
+    bar->IsContextualPress = [] { return false; };
   }
   void TearDown() override {
     Pref::MainToolbarIds = nullptr;
