@@ -2,20 +2,24 @@
 // the words, wrapped at a width and optionally centred, every line max(text, picture)
 // high.
 #include <cmath>
+#include <string_view>
 
 #include "graphics/MyGraphics.h"
 #include "graphics/MyPicture.h"
 #include "platform/base/Exceptions.h"
+#include "platform/draw/Graphics.h"
 #include "ui/emoticons/Emoticons.h"
 
 namespace Emoticons {
 
 namespace {
+// A run of the text, an emoticon or a tab. Text runs are views into the tokens' texts:
+// every piece a wrap makes is a prefix or a suffix of the run it came from.
 struct Segment {
   bool emoticon = false;
-  std::string text;
+  std::string_view text;
   float width = 0;
-  std::shared_ptr<MyPicture> picture;
+  const std::shared_ptr<MyPicture>* picture = nullptr;
   int64_t line = -1;
   float x = 0;
 };
@@ -35,14 +39,7 @@ struct OverrideGuard {
   ~OverrideGuard() { mEmoSizeOverride = 0; }
 };
 
-std::vector<std::string> SplitSpaces(const std::string& s) {
-  std::vector<std::string> words;
-  size_t a = 0;
-  for (size_t i = 0; i <= s.size(); ++i)
-    if (i == s.size() || s[i] == ' ') words.push_back(s.substr(a, i - a)), a = i + 1;
-  return words;
-}
-size_t NextChar(const std::string& s, size_t at) {
+size_t NextChar(std::string_view s, size_t at) {
   ++at;
   while (at < s.size() && (uint8_t(s[at]) & 0xC0) == 0x80) ++at;
   return at;
@@ -62,23 +59,33 @@ std::vector<float> LayoutEmoticons(MyGraphics* surface, const std::string& text,
   g.wrap = false;
   g.center = 0;
   g.MeasureTrailingSpaces = true;
-  auto width = [&g](const std::string& s) { return g.StringSize(s, 0, 0)[0]; };
+  // StringSize sets the surface's font on the framework context; the many widths after it
+  // are asked of that context directly, by view, as StringSize would answer them.
   const float T = g.StringSize("Wg", 0, 0)[1];
+  fw::Graphics* native = g.NativeGraphics().get();
+  auto width = [native](std::string_view s) { return native ? float(native->TextWidth(s)) : 0.0f; };
   const float H = float(std::max(double(T), double(E)));
   const float S = width(" ");
 
+  const std::vector<EmoticonToken> tokens = TokenizeChat(text);
   std::vector<Segment> segs;
-  for (auto& t : TokenizeChat(text)) {
+  segs.reserve(tokens.size());
+  for (const auto& t : tokens) {
     if (t.isEmoticon) {
-      segs.push_back({ true, {}, E, t.image });
+      segs.push_back({ true, {}, E, &t.image });
     } else if (t.text == "\t") {
-      segs.push_back({ false, "\t", 4 * S, nullptr });
+      segs.push_back({ false, t.text, 4 * S });
     } else {
-      std::string rest = !t.text.empty() && t.text[0] == ' ' ? t.text.substr(1) : t.text;
-      if (!rest.empty()) segs.push_back({ false, rest, width(rest), nullptr });
+      std::string_view rest = t.text;
+      if (!rest.empty() && rest[0] == ' ') rest.remove_prefix(1);
+      if (!rest.empty()) segs.push_back({ false, rest, width(rest) });
     }
   }
 
+  // Each run is placed whole or cut into a placed head and a tail that goes on at the
+  // start of the next line.
+  std::vector<Segment> placed;
+  placed.reserve(segs.size() + 8);
   std::vector<float> lineWidth { 0 };
   int64_t k = 0;
   float cx = 0;
@@ -87,83 +94,75 @@ std::vector<float> LayoutEmoticons(MyGraphics* surface, const std::string& text,
     lineWidth.push_back(0);
     cx = 0;
   };
-  auto place = [&](Segment& s) {
+  auto place = [&](Segment s) {
     s.line = k;
     s.x = cx;
     cx += s.width;
     lineWidth[size_t(k)] = cx;
+    placed.push_back(s);
   };
-  for (size_t i = 0; i < segs.size();) {
-    Segment& s = segs[i];
-    if (cx == 0 && !s.emoticon && s.text == " ") {
-      segs.erase(segs.begin() + std::ptrdiff_t(i));
-      continue;
-    }
-    const float end = cx + s.width;
-    if (!(wrapWidth > 0 && end > wrapWidth)) {
-      place(s);
-      ++i;
-      continue;
-    }
-    if (!s.emoticon && s.text != " " && s.text.find(' ') != std::string::npos) {
-      const auto words = SplitSpaces(s.text);
-      std::string accepted, candidate;
-      size_t taken = 0;
-      float acceptedWidth = 0;
-      for (size_t w = 0; w < words.size(); ++w) {
-        candidate = w == 0 ? words[0] : candidate + " " + words[w];
-        const float cw = width(candidate);
-        if (!(wrapWidth >= cx + cw && cw <= s.width)) break;
-        accepted = candidate, acceptedWidth = cw, taken = w + 1;
-      }
-      if (taken > 0) {
-        std::string rest;
-        for (size_t w = taken; w < words.size(); ++w) rest += (w > taken ? " " : "") + words[w];
-        s.text = accepted;
-        s.width = acceptedWidth;
+  auto cutAt = [&](Segment& s, size_t headEnd, float headWidth, size_t tailStart) {
+    const std::string_view all = s.text;
+    s.text = all.substr(0, headEnd);
+    s.width = headWidth;
+    place(s);
+    s.text = tailStart < all.size() ? all.substr(tailStart) : std::string_view();
+    s.width = width(s.text);
+    newLine();
+  };
+  for (Segment s : segs) {
+    while (true) {
+      if (cx == 0 && !s.emoticon && s.text == " ") break;
+      const float end = cx + s.width;
+      if (!(wrapWidth > 0 && end > wrapWidth)) {
         place(s);
-        Segment tail { false, rest, width(rest), nullptr };
-        segs.insert(segs.begin() + std::ptrdiff_t(i) + 1, tail);
+        break;
+      }
+      const size_t firstSpace = s.emoticon ? std::string_view::npos : s.text.find(' ');
+      if (firstSpace != std::string_view::npos && s.text != " ") {
+        // The longest run of whole words that fits: each candidate ends before a space.
+        size_t taken = std::string_view::npos;
+        float takenWidth = 0;
+        for (size_t wordEnd = firstSpace;; wordEnd = s.text.find(' ', wordEnd + 1)) {
+          if (wordEnd == std::string_view::npos) wordEnd = s.text.size();
+          const float cw = width(s.text.substr(0, wordEnd));
+          if (!(wrapWidth >= cx + cw && cw <= s.width)) break;
+          taken = wordEnd, takenWidth = cw;
+          if (wordEnd == s.text.size()) break;
+        }
+        if (taken != std::string_view::npos) {
+          cutAt(s, taken, takenWidth, taken + 1);
+          continue;
+        }
+      }
+      if (cx == 0 && !s.emoticon && s.text != " " && s.text != "\t") {
+        // A word wider than the line: as many characters as fit, at least one.
+        size_t cut = 0;
+        for (size_t at = 0; at < s.text.size();) {
+          const size_t next = NextChar(s.text, at);
+          if (cut > 0 && width(s.text.substr(0, next)) > wrapWidth) break;
+          cut = next, at = next;
+        }
+        if (cut > 0 && cut < s.text.size()) {
+          cutAt(s, cut, width(s.text.substr(0, cut)), cut);
+          continue;
+        }
+      }
+      if (cx > 0) {
         newLine();
-        ++i;
-        continue;
-      }
-    }
-    if (cx == 0 && !s.emoticon && s.text != " " && s.text != "\t") {
-      size_t cut = 0, chars = 0, total = 0;
-      for (size_t at = 0; at < s.text.size(); at = NextChar(s.text, at)) ++total;
-      for (size_t at = 0; at < s.text.size();) {
-        const size_t next = NextChar(s.text, at);
-        if (cut > 0 && width(s.text.substr(0, next)) > wrapWidth) break;
-        cut = next, ++chars, at = next;
-      }
-      if (chars > 0 && chars < total) {
-        Segment tail { false, s.text.substr(cut), 0, nullptr };
-        tail.width = width(tail.text);
-        s.text.resize(cut);
-        s.width = width(s.text);
+      } else {
         place(s);
-        segs.insert(segs.begin() + std::ptrdiff_t(i) + 1, tail);
-        newLine();
-        ++i;
-        continue;
+        break;
       }
-    }
-    if (cx > 0) {
-      newLine();
-    } else {
-      place(s);
-      ++i;
     }
   }
 
   // Trailing space or tab: not counted in its line's width.
   std::vector<int64_t> lastOnLine(lineWidth.size(), -1);
-  for (size_t i = 0; i < segs.size(); ++i)
-    if (segs[i].line >= 0) lastOnLine[size_t(segs[i].line)] = int64_t(i);
+  for (size_t i = 0; i < placed.size(); ++i) lastOnLine[size_t(placed[i].line)] = int64_t(i);
   for (size_t l = 0; l < lineWidth.size(); ++l) {
     if (lastOnLine[l] < 0) continue;
-    const Segment& s = segs[size_t(lastOnLine[l])];
+    const Segment& s = placed[size_t(lastOnLine[l])];
     if (s.emoticon) continue;
     if (s.text == " " && lineWidth[l] >= S) lineWidth[l] -= S;
     else if (s.text == "\t" && lineWidth[l] >= s.width) lineWidth[l] -= s.width;
@@ -174,16 +173,15 @@ std::vector<float> LayoutEmoticons(MyGraphics* surface, const std::string& text,
 
   if (draw) {
     const float picOff = (H - E) / 2, textOff = (H - T) / 2;
-    for (const Segment& s : segs) {
-      if (s.line < 0) continue;
+    for (const Segment& s : placed) {
       const float top = float(s.line) * H;
       const float shift = centred && wrapWidth > 0 ? (wrapWidth - lineWidth[size_t(s.line)]) / 2 : 0;
       if (s.emoticon) {
-        if (s.picture)
-          g.DrawPicture(true, s.picture, int64_t(s.x + x + shift), int64_t(top + y + picOff), int64_t(E), int64_t(E), 0,
-                        0, s.picture->Width, s.picture->Height);
+        if (const auto& picture = *s.picture)
+          g.DrawPicture(true, picture, int64_t(s.x + x + shift), int64_t(top + y + picOff), int64_t(E), int64_t(E), 0,
+                        0, picture->Width, picture->Height);
       } else if (!s.text.empty() && s.text != " " && s.text != "\t") {
-        g.DrawString(s.text, s.x + x + shift, top + y + textOff, 0, 0);
+        g.DrawString(std::string(s.text), s.x + x + shift, top + y + textOff, 0, 0);
       }
     }
   }

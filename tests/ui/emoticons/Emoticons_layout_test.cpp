@@ -106,3 +106,132 @@ TEST_F(LayoutTest, SettingsComeBackAfterAFailedLayout) {
   EXPECT_FALSE(g->MeasureTrailingSpaces);
   EXPECT_EQ(Emoticons::mEmoSizeOverride, 0.0f);
 }
+
+namespace {
+// "[e]" stands for an emoticon picture in a line; every other piece is one measured run.
+using Pieces = std::vector<std::string>;
+const std::string kPic = "[e]";
+struct WrapCase {
+  std::string text;
+  Pieces wrapAt;  // the wrap width: these pieces side by side (none: unwrapped)
+  float nudge;    // added to that width
+  std::vector<Pieces> lines;
+  bool centred = false;
+};
+
+struct LayoutLinesTest : LayoutTest {
+  static constexpr float E = 16;
+  float Across(const Pieces& pieces) {
+    float x = 0;
+    for (const auto& p : pieces) x += p == kPic ? E : p == "\t" ? 4 * W(" ") : W(p);
+    return x;
+  }
+  // Width of a line as laid out: a space or tab ending it does not count.
+  float LineWidth(const Pieces& pieces) {
+    float w = Across(pieces);
+    if (!pieces.empty() && pieces.back() == " " && w >= W(" ")) w -= W(" ");
+    if (!pieces.empty() && pieces.back() == "\t" && w >= 4 * W(" ")) w -= 4 * W(" ");
+    return w;
+  }
+  // The lines drawn piece by piece where the layout should put them.
+  void DrawExpected(MyGraphics& on, const WrapCase& c, float wrap, float x, float y) {
+    const float T = on.StringSize("Wg")[1], H = std::max(T, E);
+    for (size_t l = 0; l < c.lines.size(); ++l) {
+      const float top = float(l) * H;
+      const float shift = c.centred && wrap > 0 ? (wrap - LineWidth(c.lines[l])) / 2 : 0;
+      float at = 0;
+      for (const auto& p : c.lines[l]) {
+        if (p == kPic) {
+          const auto& pic = Emoticons::emoticonImages.at(0);
+          on.DrawPicture(true, pic, int64_t(at + x + shift), int64_t(top + y + (H - E) / 2), int64_t(E), int64_t(E), 0,
+                         0, pic->Width, pic->Height);
+        } else if (!p.empty() && p != " " && p != "\t")
+          on.DrawString(p, at + x + shift, top + y + (H - T) / 2, 0, 0);
+        at += p == kPic ? E : p == "\t" ? 4 * W(" ") : W(p);
+      }
+    }
+  }
+  void Check(const WrapCase& c) {
+    const float wrap = c.wrapAt.empty() ? 0 : Across(c.wrapAt) + c.nudge;
+    float widest = 0;
+    for (const auto& line : c.lines) widest = std::max(widest, LineWidth(line));
+    const float H = std::max(LineHeight(), E);
+    const auto size = Emoticons::MeasureChatWithEmoticons(g.get(), c.text, wrap, 0);
+    EXPECT_FLOAT_EQ(size[0], widest) << c.text << " at " << wrap;
+    EXPECT_FLOAT_EQ(size[1], float(c.lines.size()) * H) << c.text << " at " << wrap;
+
+    auto drawn = MyPicture::New(400, 300, GdiPlus::Format32bppARGB);
+    auto expected = MyPicture::New(400, 300, GdiPlus::Format32bppARGB);
+    auto dg = drawn->Graphics(), eg = expected->Graphics();
+    for (auto* s : { dg.get(), eg.get() }) s->TextFont = "Sans", s->TextSize = 12;
+    dg->center = c.centred ? 1 : 0;
+    Emoticons::DrawChatWithEmoticons(dg.get(), c.text, 7, 5, wrap, 0);
+    DrawExpected(*eg, c, wrap, 7, 5);
+    auto a = drawn->RBPicture(true), b = expected->RBPicture(true);
+    const size_t n = size_t(a->Width() * a->Height());
+    size_t differ = 0;
+    for (size_t i = 0; i < n; ++i) differ += a->Pixels()[i] != b->Pixels()[i];
+    EXPECT_EQ(differ, 0u) << c.text << " at " << wrap << ": pixels drawn elsewhere than the lines expected";
+  }
+};
+}  // namespace
+
+TEST_F(LayoutLinesTest, LinesBreakWhereTheyDidBefore) {
+  const std::string pic = Emoticons::Utf8FromCodePoint(Emoticons::kBuiltIn[0].codePoint);
+  const WrapCase cases[] = {
+    // words, cut exactly at and just before each word boundary
+    { "aaa bbb ccc", {}, 0, { { "aaa bbb ccc" } } },
+    { "aaa aaa aaa", { "aaa aaa" }, 0, { { "aaa aaa" }, { "aaa" } } },
+    { "aaa aaa aaa", { "aaa aaa" }, -0.01f, { { "aaa" }, { "aaa" }, { "aaa" } } },
+    { "aaa aaa aaa", { "aaa" }, 0, { { "aaa" }, { "aaa" }, { "aaa" } } },
+    { "aaa aaa aaa", { "aaa" }, -0.01f, { { "aa" }, { "a" }, { "aa" }, { "a" }, { "aa" }, { "a" } } },
+    { "aaa aaa aaa aaa aaa", { "aaa aaa" }, 1, { { "aaa aaa" }, { "aaa aaa" }, { "aaa" } } },
+    { "aaa   aaa", {}, 0, { { "aaa aaa" } } },
+    { " aaa  aaa ", { "aaa" }, 0, { { "aaa" }, { "aaa" }, { "" } } },
+    // long words cut by characters, at each character boundary
+    { "mmmmmmmmmm", { "mmmm" }, 0, { { "mmmm" }, { "mmmm" }, { "mm" } } },
+    { "mmmmmmmmmm", { "mmmm" }, -0.01f, { { "mmm" }, { "mmm" }, { "mmm" }, { "m" } } },
+    { "mmmmmmmmmm", { "m" }, -0.01f, { { "m" }, { "m" }, { "m" }, { "m" }, { "m" }, { "m" }, { "m" }, { "m" }, { "m" }, { "m" } } },
+    { "aa mmmmmmmmmm", { "mmmm" }, 0, { { "aa" }, { "mmmm" }, { "mmmm" }, { "mm" } } },
+    { "W", { "W" }, -5, { { "W" } } },
+    // multibyte text is cut between characters only
+    { "\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9", { "\xC3\xA9\xC3\xA9" }, 0,
+      { { "\xC3\xA9\xC3\xA9" }, { "\xC3\xA9\xC3\xA9" }, { "\xC3\xA9" } } },
+    { "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC \xE2\x82\xAC", { "\xE2\x82\xAC\xE2\x82\xAC" }, 0.01f,
+      { { "\xE2\x82\xAC\xE2\x82\xAC" }, { "\xE2\x82\xAC" }, { "\xE2\x82\xAC" } } },
+    // emoticons at the start, the middle and the end of lines
+    { ":) aaa", { kPic, "aa" }, 0, { { kPic }, { "aaa" } } },
+    { ":) aaa", { kPic, "aaa" }, 0, { { kPic, "aaa" } } },
+    { "aaa aaa :)", { "aaa aaa" }, 0, { { "aaa aaa" }, { kPic } } },
+    { "aaa aaa :) aaa aaa", { "aaa aaa", kPic }, 0, { { "aaa aaa", kPic }, { "aaa aaa" } } },
+    { "aaa :) aaa aaa", { "aaa", kPic, "aaa" }, 0, { { "aaa", kPic, "aaa" }, { "aaa" } } },
+    { ":) mmmmmm", { "mmmm" }, 0, { { kPic }, { "mmmm" }, { "mm" } } },
+    { ":) :smile: <3", { kPic, kPic }, 0, { { kPic, kPic }, { kPic } } },
+    { ":)", { "m" }, -5, { { kPic } } },
+    { "aaa " + pic + "aaa", {}, 0, { { "aaa ", kPic, "aaa" } } },
+    { "aaa " + pic + " aaa", { "aaa " }, 0, { { "aaa " }, { kPic }, { "aaa" } } },
+    { "aaa " + pic + " aaa", { "aaa ", kPic }, 0, { { "aaa ", kPic }, { "aaa" } } },
+    // tabs
+    { "aaa\taaa", {}, 0, { { "aaa", "\t", "aaa" } } },
+    { "aaa\taaa", { "aaa", "\t" }, 0, { { "aaa", "\t" }, { "aaa" } } },
+    // line breaks stay inside their run
+    { "aaa\naaa aaa", {}, 0, { { "aaa\naaa aaa" } } },
+    { "aaa\naaa aaa", { "aaa\naaa" }, 0, { { "aaa\naaa" }, { "aaa" } } },
+    { "aaa\r\naaa :)", { "aaa\r\naaa" }, 0, { { "aaa\r\naaa" }, { kPic } } },
+    // centred lines
+    { "aaa aaa aaa", { "aaa aaa" }, 9, { { "aaa aaa" }, { "aaa" } }, true },
+    { ":) aaa", { kPic, "aa" }, 0, { { kPic }, { "aaa" } }, true },
+  };
+  for (const auto& c : cases) Check(c);
+}
+
+TEST_F(LayoutLinesTest, TextWithoutTheTableKeepsItsSpacesAndTabs) {
+  Emoticons::Reset();
+  const WrapCase cases[] = {
+    { "aaa  aaa", { "aaa" }, 1, { { "aaa" }, { "" }, { "aaa" } } },
+    { "  aaa", {}, 0, { { " aaa" } } },
+    { "aaa :)", {}, 0, { { "aaa :)" } } },
+    { "aaa\taaa aaa", { "aaa\taaa" }, 0, { { "aaa\taaa" }, { "aaa" } } },
+  };
+  for (const auto& c : cases) Check(c);
+}
