@@ -86,9 +86,11 @@ struct TextArea::Tags {
     gtk_text_buffer_apply_tag(b, t, &s, &e);
   }
 
-  void Apply(GtkTextBuffer* b, const GtkTextIter& s, const GtkTextIter& e, const TextStyle& st) {
+  // fresh: the range carries no tags yet (text just added at the end), so nothing needs
+  // looking for or taking off.
+  void Apply(GtkTextBuffer* b, const GtkTextIter& s, const GtkTextIter& e, const TextStyle& st, bool fresh = false) {
     if (gtk_text_iter_equal(&s, &e)) return;
-    const std::vector<GtkTextTag*> present = tagsIn(s, e);
+    const std::vector<GtkTextTag*> present = fresh ? std::vector<GtkTextTag*>() : tagsIn(s, e);
     if (st.color) {
       char key[8];
       std::snprintf(key, sizeof key, "%02X%02X%02X", st.color->red, st.color->green, st.color->blue);
@@ -235,12 +237,39 @@ std::string TextArea::Text() const {
 
 void TextArea::SetText(const std::string& t) { gtk_text_buffer_set_text(B(widget()), t.c_str(), int(t.size())); }
 
-void TextArea::AppendText(const std::string& t, const TextStyle& style) {
+void TextArea::AppendText(const std::string& t, const TextStyle& style) { AppendRuns({{t, style}}); }
+
+void TextArea::AppendRuns(const std::vector<TextRun>& runs) {
+  GtkTextBuffer* b = B(widget());
+  // Attributes for typing would go onto the new text first: the run's own then override
+  // them run by run, as separate appends did.
+  if (hasAny(typing_)) {
+    for (const TextRun& r : runs) {
+      const int64_t start = Length();
+      GtkTextIter end;
+      gtk_text_buffer_get_end_iter(b, &end);
+      gtk_text_buffer_insert(b, &end, r.text.c_str(), int(r.text.size()));
+      if (hasAny(r.style)) SetStyle(start, Length() - start, r.style);
+    }
+    return;
+  }
+  // One insert for all the runs: each insert invalidates the layout and wakes the view's
+  // handlers. Text added at the end never takes on the tags before it (GTK inserts after a
+  // tag's end toggle), so each run gets its tags without a look at what lies there.
+  std::string all;
+  for (const TextRun& r : runs) all += r.text;
+  if (all.empty()) return;
   const int64_t start = Length();
   GtkTextIter end;
-  gtk_text_buffer_get_end_iter(B(widget()), &end);
-  gtk_text_buffer_insert(B(widget()), &end, t.c_str(), int(t.size()));
-  if (hasAny(style)) SetStyle(start, Length() - start, style);
+  gtk_text_buffer_get_end_iter(b, &end);
+  gtk_text_buffer_insert(b, &end, all.data(), int(all.size()));
+  GtkTextIter s = iterAt(b, start);
+  for (const TextRun& r : runs) {
+    GtkTextIter e = s;
+    gtk_text_iter_forward_chars(&e, int(g_utf8_strlen(r.text.data(), gssize(r.text.size()))));
+    if (hasAny(r.style)) tags_->Apply(b, s, e, r.style, true);
+    s = e;
+  }
 }
 
 int64_t TextArea::Length() const { return gtk_text_buffer_get_char_count(B(widget())); }
@@ -375,8 +404,21 @@ void TextArea::Paste() {
 }
 
 void TextArea::DeleteText(int64_t start, int64_t length) {
-  GtkTextIter s = iterAt(B(widget()), start), e = iterAt(B(widget()), start + std::max<int64_t>(length, 0));
-  gtk_text_buffer_delete(B(widget()), &s, &e);
+  GtkTextBuffer* b = B(widget());
+  GtkTextIter s = iterAt(b, start), e = iterAt(b, start + std::max<int64_t>(length, 0));
+  gtk_text_iter_order(&s, &e);
+  const int64_t from = gtk_text_iter_get_offset(&s);
+  int64_t left = gtk_text_iter_get_offset(&e) - from;
+  // A piece at a time: GTK gathers every tag toggle of a deleted range where the range was
+  // and pairs each with the others there, which grows with the square of their number, so
+  // cutting the first half of a long styled log at once stalls for tens of milliseconds.
+  constexpr int64_t kPiece = 1000;
+  while (left > 0) {
+    const int64_t piece = std::min(left, kPiece);
+    GtkTextIter ps = iterAt(b, from), pe = iterAt(b, from + piece);
+    gtk_text_buffer_delete(b, &ps, &pe);
+    left -= piece;
+  }
 }
 
 void TextArea::SetSelectedText(const std::string& t) {
