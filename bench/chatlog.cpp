@@ -35,7 +35,8 @@ std::shared_ptr<ChatLog> ShownClassicView(std::shared_ptr<fw::Window>& window) {
 }
 
 // state.range(0): the block of 1,000 lines measured, after the blocks before it were logged;
-// state.range(1): 1 lets the loop lay out and paint every 50 lines, as between socket reads.
+// state.range(1): 1 lets the loop lay out and paint every 50 lines, as between socket reads,
+// the blocks before included (else the first turn measured lays out a thousand lines at once).
 void BM_LogchatLineInBlock(benchmark::State& state) {
   std::shared_ptr<fw::Window> window;
   auto view = ShownClassicView(window);
@@ -47,7 +48,10 @@ void BM_LogchatLineInBlock(benchmark::State& state) {
                   i % 5 == 0);
     ++i;
   };
-  for (; i < block * 1000;) line();
+  for (; i < block * 1000;) {
+    line();
+    if (state.range(1) && i % 50 == 0) fw::DoEvents(0);
+  }
   for (auto _ : state) {
     line();
     if (state.range(1) && i % 50 == 0) fw::DoEvents(0);

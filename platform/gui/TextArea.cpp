@@ -2,7 +2,8 @@
 
 #include <gtk/gtk.h>
 
-#include <cstdio>
+#include <array>
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -43,22 +44,61 @@ GtkTextAttributes* attributesAt(GtkTextView* v, int64_t pos) {
 // every insert slower. Applying a value first takes the other values of that attribute
 // off the range, so the last one applied wins as it did with a fresh tag.
 struct TextArea::Tags {
+  // Values are looked up by number (a colour's RGB, on or off, a size in thousandths of a
+  // point); only a font goes by its name.
   struct Family {
-    std::map<std::string, GtkTextTag*> byValue;
+    std::map<int64_t, GtkTextTag*> byNumber;
+    std::map<std::string, GtkTextTag*> byName;
+    size_t size() const { return byNumber.size() + byName.size(); }
   };
-  Family color, bold, italic, underline, font, size;
+  enum { kColor, kBold, kItalic, kUnderline, kFont, kSize, kFamilies };
+  Family families[kFamilies];
+  using Set = std::array<GtkTextTag*, kFamilies>;  // a style's tag in each family, or none
 
   std::map<GtkTextTag*, const Family*> familyOf;
 
-  template <class Setup>
-  GtkTextTag* get(GtkTextBuffer* b, Family& f, const std::string& value, Setup setup) {
-    auto it = f.byValue.find(value);
-    if (it != f.byValue.end()) return it->second;
+  template <class Map, class Key, class Setup>
+  GtkTextTag* get(GtkTextBuffer* b, Family& f, Map& map, const Key& value, Setup setup) {
+    auto it = map.find(value);
+    if (it != map.end()) return it->second;
     GtkTextTag* t = gtk_text_buffer_create_tag(b, nullptr, nullptr);
     setup(t);
-    f.byValue.emplace(value, t);
+    map.emplace(value, t);
     familyOf[t] = &f;
     return t;
+  }
+
+  Set tagsFor(GtkTextBuffer* b, const TextStyle& st) {
+    Set set {};
+    if (st.color) {
+      const Color c = *st.color;
+      Family& f = families[kColor];
+      set[kColor] = get(b, f, f.byNumber, (int64_t(c.red) << 16) | (int64_t(c.green) << 8) | c.blue, [c](GtkTextTag* t) {
+        GdkRGBA rgba { c.red / 255.0, c.green / 255.0, c.blue / 255.0, 1.0 };
+        g_object_set(t, "foreground-rgba", &rgba, nullptr);
+      });
+    }
+    // The on-off attributes: one tag for on, one for off, each an integer property.
+    auto flag = [&](int i, const std::optional<bool>& v, const char* property, int on, int off) {
+      if (!v) return;
+      const int value = *v ? on : off;
+      Family& f = families[i];
+      set[size_t(i)] = get(b, f, f.byNumber, int64_t(*v), [property, value](GtkTextTag* t) { g_object_set(t, property, value, nullptr); });
+    };
+    flag(kBold, st.bold, "weight", PANGO_WEIGHT_BOLD, PANGO_WEIGHT_NORMAL);
+    flag(kItalic, st.italic, "style", PANGO_STYLE_ITALIC, PANGO_STYLE_NORMAL);
+    flag(kUnderline, st.underline, "underline", PANGO_UNDERLINE_SINGLE, PANGO_UNDERLINE_NONE);
+    if (st.font) {
+      const std::string name = *st.font;
+      Family& f = families[kFont];
+      set[kFont] = get(b, f, f.byName, name, [name](GtkTextTag* t) { g_object_set(t, "family", name.c_str(), nullptr); });
+    }
+    if (st.size && *st.size > 0) {
+      const double pt = *st.size;
+      Family& f = families[kSize];
+      set[kSize] = get(b, f, f.byNumber, std::llround(pt * 1000), [pt](GtkTextTag* t) { g_object_set(t, "size-points", pt, nullptr); });
+    }
+    return set;
   }
 
   // The tags that lie anywhere in the range: those at its start and those switched on in it.
@@ -77,52 +117,49 @@ struct TextArea::Tags {
 
   // Only the family's other values that lie in the range are taken off (each removal
   // repaints the range), so the cost does not grow with the number of values in use.
-  void put(GtkTextBuffer* b, const Family& f, GtkTextTag* t, const GtkTextIter& s, const GtkTextIter& e,
-           const std::vector<GtkTextTag*>& present) {
-    for (GtkTextTag* other : present) {
-      auto owner = familyOf.find(other);
-      if (other != t && owner != familyOf.end() && owner->second == &f) gtk_text_buffer_remove_tag(b, other, &s, &e);
-    }
-    gtk_text_buffer_apply_tag(b, t, &s, &e);
-  }
-
   void Apply(GtkTextBuffer* b, const GtkTextIter& s, const GtkTextIter& e, const TextStyle& st) {
     if (gtk_text_iter_equal(&s, &e)) return;
+    const Set set = tagsFor(b, st);
     const std::vector<GtkTextTag*> present = tagsIn(s, e);
-    if (st.color) {
-      char key[8];
-      std::snprintf(key, sizeof key, "%02X%02X%02X", st.color->red, st.color->green, st.color->blue);
-      const Color c = *st.color;
-      put(b, color, get(b, color, key, [c](GtkTextTag* t) {
-            GdkRGBA rgba { c.red / 255.0, c.green / 255.0, c.blue / 255.0, 1.0 };
-            g_object_set(t, "foreground-rgba", &rgba, nullptr);
-          }), s, e, present);
+    for (int i = 0; i < kFamilies; ++i) {
+      GtkTextTag* t = set[size_t(i)];
+      if (!t) continue;
+      for (GtkTextTag* other : present) {
+        auto owner = familyOf.find(other);
+        if (other != t && owner != familyOf.end() && owner->second == &families[i]) gtk_text_buffer_remove_tag(b, other, &s, &e);
+      }
+      gtk_text_buffer_apply_tag(b, t, &s, &e);
     }
-    // The on-off attributes: one tag for on, one for off, each an integer property.
-    auto flag = [&](Family& f, const std::optional<bool>& v, const char* property, int on, int off) {
-      if (!v) return;
-      const int value = *v ? on : off;
-      put(b, f, get(b, f, *v ? "1" : "0", [property, value](GtkTextTag* t) { g_object_set(t, property, value, nullptr); }),
-          s, e, present);
-    };
-    flag(bold, st.bold, "weight", PANGO_WEIGHT_BOLD, PANGO_WEIGHT_NORMAL);
-    flag(italic, st.italic, "style", PANGO_STYLE_ITALIC, PANGO_STYLE_NORMAL);
-    flag(underline, st.underline, "underline", PANGO_UNDERLINE_SINGLE, PANGO_UNDERLINE_NONE);
-    if (st.font) {
-      const std::string family = *st.font;
-      put(b, font, get(b, font, family, [family](GtkTextTag* t) { g_object_set(t, "family", family.c_str(), nullptr); }),
-          s, e, present);
-    }
-    if (st.size && *st.size > 0) {
-      const double pt = *st.size;
-      put(b, size, get(b, size, std::to_string(pt), [pt](GtkTextTag* t) { g_object_set(t, "size-points", pt, nullptr); }),
-          s, e, present);
+  }
+
+  // Runs of text just added at the end, from start on, each `chars` long: such text carries
+  // no tags yet, so nothing is looked for or taken off, and neighbouring runs that share a
+  // value get one application of its tag (each one invalidates the layout of its range).
+  void ApplyFresh(GtkTextBuffer* b, const GtkTextIter& start, const std::vector<TextRun>& runs,
+                  const std::vector<int>& chars) {
+    std::vector<Set> sets;
+    sets.reserve(runs.size());
+    for (const TextRun& r : runs) sets.push_back(tagsFor(b, r.style));
+    for (size_t i = 0; i < kFamilies; ++i) {
+      GtkTextIter s = start;
+      for (size_t r = 0; r < runs.size();) {
+        GtkTextTag* t = sets[r][i];
+        int n = 0;
+        size_t q = r;
+        for (; q < runs.size() && sets[q][i] == t; ++q) n += chars[q];
+        GtkTextIter e = s;
+        gtk_text_iter_forward_chars(&e, n);
+        if (t && n > 0) gtk_text_buffer_apply_tag(b, t, &s, &e);
+        s = e;
+        r = q;
+      }
     }
   }
 
   size_t Count() const {
-    return color.byValue.size() + bold.byValue.size() + italic.byValue.size() + underline.byValue.size() +
-           font.byValue.size() + size.byValue.size();
+    size_t n = 0;
+    for (const Family& f : families) n += f.size();
+    return n;
   }
 };
 
@@ -235,12 +272,36 @@ std::string TextArea::Text() const {
 
 void TextArea::SetText(const std::string& t) { gtk_text_buffer_set_text(B(widget()), t.c_str(), int(t.size())); }
 
-void TextArea::AppendText(const std::string& t, const TextStyle& style) {
+void TextArea::AppendText(const std::string& t, const TextStyle& style) { AppendRuns({{t, style}}); }
+
+void TextArea::AppendRuns(const std::vector<TextRun>& runs) {
+  GtkTextBuffer* b = B(widget());
+  // Attributes for typing would go onto the new text first: the run's own then override
+  // them run by run, as separate appends did.
+  if (hasAny(typing_)) {
+    for (const TextRun& r : runs) {
+      const int64_t start = Length();
+      GtkTextIter end;
+      gtk_text_buffer_get_end_iter(b, &end);
+      gtk_text_buffer_insert(b, &end, r.text.c_str(), int(r.text.size()));
+      if (hasAny(r.style)) SetStyle(start, Length() - start, r.style);
+    }
+    return;
+  }
+  // One insert for all the runs: each insert invalidates the layout and wakes the view's
+  // handlers. Text added at the end never takes on the tags before it (GTK inserts after a
+  // tag's end toggle), so each run gets its tags without a look at what lies there.
+  std::string all;
+  for (const TextRun& r : runs) all += r.text;
+  if (all.empty()) return;
   const int64_t start = Length();
   GtkTextIter end;
-  gtk_text_buffer_get_end_iter(B(widget()), &end);
-  gtk_text_buffer_insert(B(widget()), &end, t.c_str(), int(t.size()));
-  if (hasAny(style)) SetStyle(start, Length() - start, style);
+  gtk_text_buffer_get_end_iter(b, &end);
+  gtk_text_buffer_insert(b, &end, all.data(), int(all.size()));
+  std::vector<int> chars;
+  chars.reserve(runs.size());
+  for (const TextRun& r : runs) chars.push_back(int(g_utf8_strlen(r.text.data(), gssize(r.text.size()))));
+  tags_->ApplyFresh(b, iterAt(b, start), runs, chars);
 }
 
 int64_t TextArea::Length() const { return gtk_text_buffer_get_char_count(B(widget())); }
@@ -375,8 +436,21 @@ void TextArea::Paste() {
 }
 
 void TextArea::DeleteText(int64_t start, int64_t length) {
-  GtkTextIter s = iterAt(B(widget()), start), e = iterAt(B(widget()), start + std::max<int64_t>(length, 0));
-  gtk_text_buffer_delete(B(widget()), &s, &e);
+  GtkTextBuffer* b = B(widget());
+  GtkTextIter s = iterAt(b, start), e = iterAt(b, start + std::max<int64_t>(length, 0));
+  gtk_text_iter_order(&s, &e);
+  const int64_t from = gtk_text_iter_get_offset(&s);
+  int64_t left = gtk_text_iter_get_offset(&e) - from;
+  // A piece at a time: GTK gathers every tag toggle of a deleted range where the range was
+  // and pairs each with the others there, which grows with the square of their number, so
+  // cutting the first half of a long styled log at once stalls for tens of milliseconds.
+  constexpr int64_t kPiece = 1000;
+  while (left > 0) {
+    const int64_t piece = std::min(left, kPiece);
+    GtkTextIter ps = iterAt(b, from), pe = iterAt(b, from + piece);
+    gtk_text_buffer_delete(b, &ps, &pe);
+    left -= piece;
+  }
 }
 
 void TextArea::SetSelectedText(const std::string& t) {

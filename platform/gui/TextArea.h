@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gui/Control.h"
 
@@ -20,6 +21,12 @@ struct TextStyle {
   std::optional<double> size;  // points
 };
 
+// A piece of text with its attributes, for appending several at once.
+struct TextRun {
+  std::string text;
+  TextStyle style;
+};
+
 class TextArea : public Control {
 public:
   TextArea();
@@ -29,6 +36,8 @@ public:
   std::string Text() const;
   void SetText(const std::string& t);
   void AppendText(const std::string& t, const TextStyle& style = {});
+  // Appends the runs in order, each with its attributes, in one go (as fast as one run).
+  void AppendRuns(const std::vector<TextRun>& runs);
   int64_t Length() const;
   // Applies the given attributes to the range; those the style leaves unset stay as they were.
   void SetStyle(int64_t start, int64_t length, const TextStyle& style);

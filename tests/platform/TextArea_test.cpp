@@ -105,4 +105,64 @@ TEST_F(GuiTest, StyledRunsShareTagsAndTheLastAppliedValueWins) {
   w->Close();
 }
 
+// Runs appended together get exactly their own attributes, counted in characters, and
+// attributes set for typing go under them as with separate appends. A long styled stretch
+// cut out leaves the rest as it was, the run across the cut included.
+TEST_F(GuiTest, AppendedRunsKeepTheirAttributesAndACutLeavesTheRestStyled) {
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
+  auto t = std::make_shared<fw::TextArea>();
+  t->SetBounds(0, 0, 300, 200);
+  w->AddControl(t, "text");
+  kc_test::ShowAndSettle(*w);
+  const fw::Color red = fw::Color::RGB(255, 0, 0), blue = fw::Color::RGB(0, 0, 255), green = fw::Color::RGB(0, 128, 0);
+  fw::TextStyle r, bb, plain;
+  r.color = red;
+  r.size = 15;
+  bb.color = blue;
+  bb.bold = true;
+  struct Case {
+    bool typingGreen;
+    fw::Color third;  // the unstyled run takes the typing colour when one is set
+  } cases[] = {{false, fw::Color::RGB(0, 0, 0)}, {true, green}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typingGreen);
+    t->SetText("");
+    t->SetTextColor(fw::Color::RGB(0, 0, 0));
+    t->SetSelection(0, 0);
+    if (c.typingGreen) t->SetSelectionTextColor(green);
+    t->AppendRuns({{"\n\xC3\xA9t\xF0\x9F\x98\x80", r}, {"ab", bb}, {"", r}, {"cd", plain}});
+    EXPECT_EQ(t->Text(), "\n\xC3\xA9t\xF0\x9F\x98\x80" "abcd");
+    struct At {
+      int64_t pos;
+      fw::Color color;
+      bool bold;
+      double size;
+    } at[] = {{0, red, false, 15}, {3, red, false, 15}, {4, blue, true, 0}, {5, blue, true, 0}, {6, c.third, false, 0}, {7, c.third, false, 0}};
+    for (const auto& a : at) {
+      SCOPED_TRACE(a.pos);
+      EXPECT_EQ(t->CharTextColor(a.pos), a.color);
+      EXPECT_EQ(*t->CharStyle(a.pos).bold, a.bold);
+      if (a.size > 0) {
+        EXPECT_DOUBLE_EQ(*t->CharStyle(a.pos).size, a.size);
+      }
+    }
+  }
+  // Thousands of styled runs, cut across many pieces and through the middle of a run.
+  t->SetText("");
+  t->SetSelection(0, 0);
+  for (int i = 0; i < 600; ++i) t->AppendRuns({{"\nline ", i % 2 ? r : bb}, {"x" + std::to_string(i % 10), i % 3 ? bb : r}});
+  const std::string before = t->Text();
+  const int64_t cut = 4003;
+  std::vector<fw::Color> colours;
+  for (int64_t p = cut; p < t->Length(); ++p) colours.push_back(t->CharTextColor(p));
+  t->DeleteText(0, cut);
+  EXPECT_EQ(t->Text(), before.substr(size_t(cut)));
+  std::vector<fw::Color> after;
+  for (int64_t p = 0; p < t->Length(); ++p) after.push_back(t->CharTextColor(p));
+  EXPECT_EQ(after, colours);
+  t->DeleteText(t->Length() - 2, 50);
+  EXPECT_EQ(t->Text(), before.substr(size_t(cut), before.size() - size_t(cut) - 2));
+  w->Close();
+}
+
 }  // namespace

@@ -95,16 +95,19 @@ void ChatLog::logmsg(const std::string& text, fw::Color colour, bool bold) {
   SkinCatchUp();
 }
 
-void ChatLog::insertRun(const Run& r) {
-  const int64_t p = SelEnd();
-  fw::TextStyle style;
-  style.color = fw::Color::RGB(r.colour.red, r.colour.green, r.colour.blue);
-  style.size = double(r.size);
-  style.bold = r.bold;
-  style.italic = r.italic;
-  style.underline = false;
-  AppendText(r.text, style);
-  (void)p;
+void ChatLog::insertRuns(const std::vector<Run>& runs) {
+  std::vector<fw::TextRun> line;
+  line.reserve(runs.size());
+  for (const Run& r : runs) {
+    fw::TextStyle style;
+    style.color = fw::Color::RGB(r.colour.red, r.colour.green, r.colour.blue);
+    style.size = double(r.size);
+    style.bold = r.bold;
+    style.italic = r.italic;
+    style.underline = false;
+    line.push_back({r.text, style});
+  }
+  AppendRuns(line);
 }
 
 ChatLog::Place ChatLog::beforeLine() {
@@ -174,16 +177,18 @@ void ChatLog::logthechat(const std::string& name, fw::Color colour, const std::s
   }
   const int64_t ts = textSize_;
   std::string lead = lineEnd();
+  std::vector<Run> runs;
   if (Pref::timestamp) {
-    insertRun({lead + timeStamp(), kStampGrey, ts});
+    runs.push_back({lead + timeStamp(), kStampGrey, ts});
     lead.clear();
   }
   if (Pref::logstyle <= 1) {
-    insertRun({lead + name, n, ts + 1, true, whisper});
-    insertRun({r, s, ts, false, whisper});
+    runs.push_back({lead + name, n, ts + 1, true, whisper});
+    runs.push_back({r, s, ts, false, whisper});
   } else {
-    insertRun({lead + name + t2, s, ts, false, whisper});
+    runs.push_back({lead + name + t2, s, ts, false, whisper});
   }
+  insertRuns(runs);
   chatloglen = SelEnd();
   // The text as inserted: a shortcode replaced before an address must not shift the link.
   scanforURL(t1);
@@ -196,8 +201,9 @@ void ChatLog::logthemsg(const std::string& text, fw::Color colour, bool bold) {
   auto& hooks = ChatLogHooks::Current();
   const std::string t1 = Pref::chatLogEmoticons && hooks.ReplaceWithUnicode ? hooks.ReplaceWithUnicode(t0) : t0;
   std::string lead = lineEnd();
+  std::vector<Run> runs;
   if (Pref::timestamp) {
-    insertRun({lead + timeStamp(), kStampGrey, textSize_});
+    runs.push_back({lead + timeStamp(), kStampGrey, textSize_});
     lead.clear();
   }
   fw::Color c = colour;
@@ -208,7 +214,8 @@ void ChatLog::logthemsg(const std::string& text, fw::Color colour, bool bold) {
     if (SameRGB(colour, fw::Color::RGB(0, 0, 0xFF))) c = kDarkLink;
     else if (SameRGB(colour, fw::Color::RGB(0, 0, 0))) c = kDarkText;
   }
-  insertRun({lead + t1, c, textSize_ - 1, bold, italic});
+  runs.push_back({lead + t1, c, textSize_ - 1, bold, italic});
+  insertRuns(runs);
   chatloglen = SelEnd();
   if (hyperLinks) scanforURL(t1);
   afterLine(place);

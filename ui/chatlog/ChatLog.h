@@ -111,7 +111,8 @@ private:
     int64_t size;
     bool bold = false, italic = false;
   };
-  void insertRun(const Run& r);
+  // One line's runs, appended at once.
+  void insertRuns(const std::vector<Run>& runs);
   // The steps around a line: before returns whether the view will follow.
   struct Place {
     bool follow = true;

@@ -66,7 +66,6 @@ void ChatLog::scanforURL(const std::string& text) {
       link.underline = true;
       link.color = dark ? kDarkLink : fw::Color::RGB(0, 0, 0xFF);
       SetStyle(d, aChars, link);
-      SetSelection(d + aChars, 0);
       // The next search starts one character after the character that follows the link.
       int64_t next = startB + int64_t(a.size());
       if (next < int64_t(text.size())) {
@@ -77,7 +76,9 @@ void ChatLog::scanforURL(const std::string& text) {
       from = next;
     }
   }
-  SetSelection(chatloglen, 0);
+  // The caret ends at the end; moving it lays out its line at once, so only when it is not
+  // there already (it stays at the end while lines are appended).
+  if (SelectionStart() != chatloglen || SelectionLength() != 0) SetSelection(chatloglen, 0);
 }
 
 int64_t ChatLog::LinkAtPosition(int64_t p) const {

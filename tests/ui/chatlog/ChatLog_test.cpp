@@ -187,6 +187,7 @@ TEST_F(ChatLogTest, LinksAreMarkedExactlyAndTheHitTestIsStrict) {
     view->ClearLogPublic();
     view->logmsg(c.text, fw::Color());
     ASSERT_EQ(view->URLstart.size(), c.links.size());
+    EXPECT_EQ(view->SelectionStart(), view->Length()) << "the caret ends at the end";
     for (size_t i = 0; i < c.links.size(); ++i) {
       view->SetSelection(view->URLstart[i], view->URLlen[i]);
       EXPECT_EQ(view->SelectedText(), c.links[i]);
@@ -197,6 +198,10 @@ TEST_F(ChatLogTest, LinksAreMarkedExactlyAndTheHitTestIsStrict) {
       const int64_t after = view->URLstart[i] + view->URLlen[i];
       if (after < view->Length()) EXPECT_FALSE(*view->CharStyle(after).underline);
     }
+    // With the caret moved away, the next line puts it back at the end.
+    view->logmsg("next", fw::Color());
+    EXPECT_EQ(view->SelectionStart(), view->Length());
+    EXPECT_EQ(view->SelectionLength(), 0);
   }
   view->URLstart = {10};
   view->URLlen = {12};
