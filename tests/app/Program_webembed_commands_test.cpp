@@ -151,6 +151,8 @@ TEST_F(ProgramWebEmbedCommands, ClicksThroughAPageReachTheRoomAndTheOtherPageKee
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_FALSE(Requested("/pressed?through")) << "the click-through page took a click";
   EXPECT_EQ(server.Received().find("picked own"), std::string::npos) << "a click on a page reached the room under it";
+  // The pointer leaves the pages: a later program's page under it would take its hover.
+  x.MoveTo(*window, 0, 0);
 }
 
 // Reports what the program laid on it: the room picture behind the page, its video's mute
