@@ -154,4 +154,7 @@ void RebuildRecycled(TheRoom& room) {
 
 }  // namespace WEBEMBEDCommandOps
 
-void KeldarPenCommands::RegisterWeb() { ZirnCommands::Register("WEBEMBEDCommand", zirnFactory<WEBEMBEDCommand>()); }
+void KeldarPenCommands::RegisterWeb() {
+  ZirnCommands::Register("WEBEMBEDCommand", zirnFactory<WEBEMBEDCommand>());
+  WebEmbedLook::Register();
+}

@@ -17,3 +17,9 @@ void RebuildRecycled(TheRoom& room);
 // The address with the low-quality parameters when the option asks for them.
 std::string LowQuality(const std::string& address, int64_t spotId);
 }  // namespace WEBEMBEDCommandOps
+
+// WEBTRANSPARENT, SETEMBEDOPACITY, GETEMBEDOPACITY, WEBCLICKTHRU, WEBMUTE, WEBUNMUTE: the
+// look and sound of a spot's page (web_commands_look.cpp).
+namespace WebEmbedLook {
+void Register();
+}

@@ -121,13 +121,19 @@ void ChatEnvironment::bindCanvas(fw::Canvas& c) {
   c.OnOpen = [this](fw::Control&) { bg_Open(); };
 }
 
+// A press on a click-through page's overlay is a press on the room under it.
+void ChatEnvironment::bindOverlay(const std::shared_ptr<fw::Canvas>& overlay) {
+  if (overlay && !overlay->OnMouseDown)
+    overlay->OnMouseDown = [this](fw::Canvas& c, int64_t x, int64_t y) { return webOverlay_MouseDown(c, x, y); };
+}
+
 void ChatEnvironment::Attached() {
   if (attached_) return;
   attached_ = true;
   for (const auto& r : ChildRows()) {
     if (r.kind == std::string("HTMLViewer")) continue;  // made when its slot first loads a page
     auto c = makeChild(std::make_shared<fw::ControlSpec>(r), nullptr);
-    if (r.name == "webOverlay") slots_[size_t(r.index)].overlay = std::static_pointer_cast<fw::Canvas>(c);
+    if (r.name == "webOverlay") bindOverlay(slots_[size_t(r.index)].overlay = std::static_pointer_cast<fw::Canvas>(c));
   }
 }
 
@@ -179,6 +185,7 @@ bool ChatEnvironment::AddWebSlot() {
                          fw::Color::RGB(0, 255, 0));
     return false;
   }
+  bindOverlay(overlay);
   slots_.push_back({nullptr, overlay});
   mWebSlotCount = n + 1;
   Globals::DebugLogCat(5,

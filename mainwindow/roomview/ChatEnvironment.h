@@ -76,6 +76,9 @@ public:
   void bg_GotFocus() { bgfocus = true; }
   void bg_LostFocus() { bgfocus = false; }
   void bg_DropObject(fw::DragItem& obj, int64_t action);
+  // A press on a web slot's overlay canvas (x, y in its own pixels), handed to the room
+  // at the same place; its drag and release stay with the overlay.
+  bool webOverlay_MouseDown(fw::Canvas& overlay, int64_t x, int64_t y);
 
   // ---- the room view's own surface
   bool Event_MouseDown(int64_t x, int64_t y) override;
@@ -144,6 +147,7 @@ private:
   TheRoom* shownRoom() const;
   std::shared_ptr<fw::Control> makeChild(std::shared_ptr<fw::ControlSpec> row, const fw::Control* below);
   void bindCanvas(fw::Canvas& c);
+  void bindOverlay(const std::shared_ptr<fw::Canvas>& overlay);
   struct Slot {
     std::shared_ptr<fw::HTMLViewer> viewer;  // made on first use
     std::shared_ptr<fw::Canvas> overlay;

@@ -49,6 +49,21 @@ bool ChatEnvironment::bg_MouseDown(int64_t x, int64_t y) {
   return taken;
 }
 
+bool ChatEnvironment::webOverlay_MouseDown(fw::Canvas& overlay, int64_t x, int64_t y) {
+  Globals::DebugLogCat(Globals::WEB,
+                       "[MAC-CLT] webOverlay.MouseDown slot=" + std::to_string(overlay.Index()) + " local=(" +
+                           std::to_string(x) + "," + std::to_string(y) + ") cvPos=(" + std::to_string(overlay.Left()) +
+                           "," + std::to_string(overlay.Top()) + ")",
+                       fw::Color::RGB(0, 255, 0));
+  TheRoom* room = shownRoom();
+  if (!room) return false;
+  if (nowUs() < Globals::suppressBgClickUntil) return true;
+  Globals::bgMouseDownReceived = true;
+  auto& hooks = RoomViewHooks::Current();
+  const int64_t left = bg ? bg->Left() : 0, top = bg ? bg->Top() : 0;
+  return hooks.bgmousedown ? hooks.bgmousedown(*room, x + overlay.Left() - left, y + overlay.Top() - top) : false;
+}
+
 void ChatEnvironment::bg_MouseDrag(int64_t x, int64_t y) {
   if (!bgPressed) return;
   auto& hooks = RoomViewHooks::Current();

@@ -24,6 +24,14 @@ inline std::string Occupant(int32_t id, int x, int y, const std::string& name) {
   return r;
 }
 
+// The 'room' message that describes the room.
+inline std::string RoomMessage(const RoomDescription& room) {
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
+  m.SetLittleEndian(false);
+  m.SetUInt32Value(0, kc_test::T("room"));
+  return m.ToString();
+}
+
 // The 'room' message of room 4 "Garden" with spot 2 (a passage to room 9) running the script.
 inline std::string GardenWithSpot(const std::string& spotName, const std::string& script) {
   RoomDescription garden;
@@ -37,10 +45,7 @@ inline std::string GardenWithSpot(const std::string& spotName, const std::string
   spot.Points = {0, 0, 0, 50, 0, 50, 50, 0, 50};
   spot.script = script;
   garden.spots = {spot};
-  fw::MemoryBlock m = fw::MemoryBlock::FromString(garden.Write(false));
-  m.SetLittleEndian(false);
-  m.SetUInt32Value(0, kc_test::T("room"));
-  return m.ToString();
+  return RoomMessage(garden);
 }
 
 }  // namespace kc_app_test

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/draw/Picture.h"
+#include "tests/app/ProgramPixels.h"
 #include "tests/app/ProgramRoomKit.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/app/TestFiles.h"
@@ -21,6 +22,8 @@ namespace {
 
 using kc_app_test::Big16;
 using kc_app_test::Big32;
+using kc_app_test::Box;
+using kc_app_test::FindColour;
 using kc_app_test::Occupant;
 using kc_app_test::ProgramRun;
 using kc_app_test::ReadText;
@@ -31,9 +34,6 @@ using kc_test::T;
 constexpr int32_t kOwnId = 12, kBobId = 20;
 constexpr uint32_t kGreen = 0x00C040, kBlue = 0x2040C0;
 
-struct Box {
-  int left, top, right, bottom;
-};
 constexpr Box kSpotA {40, 40, 200, 160}, kSpotB {280, 40, 440, 160};
 
 std::string GreyPng() {
@@ -67,25 +67,7 @@ std::string RoomWithTwoEmbeds(const std::string& base) {
     spot.script = "ON ENTER { \"" + base + page + "\" ME WEBEMBED }";
     room.spots.push_back(spot);
   }
-  fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
-  m.SetLittleEndian(false);
-  m.SetUInt32Value(0, T("room"));
-  return m.ToString();
-}
-
-// Where a colour lies in the image: its bounding box, or nothing.
-std::optional<Box> Find(const kc_test::XObserver::Image& image, uint32_t rgb) {
-  Box b {image.width, image.height, -1, -1};
-  for (int y = 0; y < image.height; ++y)
-    for (int x = 0; x < image.width; ++x)
-      if (image.At(x, y) == rgb) {
-        b.left = std::min(b.left, x);
-        b.top = std::min(b.top, y);
-        b.right = std::max(b.right, x + 1);
-        b.bottom = std::max(b.bottom, y + 1);
-      }
-  if (b.right < 0) return std::nullopt;
-  return b;
+  return kc_app_test::RoomMessage(room);
 }
 
 // How many pixels of the rectangle are not the colour.
@@ -135,8 +117,8 @@ TEST(ProgramWebEmbedOverlay, AUserOnAPageShowsOverItAndTheOtherPageStaysWhole) {
       [&] {
         image = x.Grab(*window);
         if (!image) return false;
-        a = Find(*image, kGreen);
-        b = Find(*image, kBlue);
+        a = FindColour(*image, kGreen);
+        b = FindColour(*image, kBlue);
         return whole(a, 160, 120) && whole(b, 160, 120);
       },
       40000))

@@ -69,6 +69,31 @@ TEST_F(InputTest, PressesReachTheRoomOrThePinUnlessInsideTheClickThroughWindow) 
   }
 }
 
+TEST_F(InputTest, APressOnAWebOverlayIsAPressOnTheRoomUnderIt) {
+  auto overlay = view->WebOverlayAt(2);
+  ASSERT_TRUE(overlay);
+  overlay->SetBounds(view->bg->Left() + 30, view->bg->Top() + 40, 100, 80);
+  struct Case {
+    const char* name;
+    double until;
+    Call expected;  // none: empty
+  } cases[] = {
+      {"at the overlay's place in the room canvas", 0, {"down", 35, 47}},
+      {"swallowed inside the click-through window", 1e9 + 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    calls.clear();
+    Globals::bgMouseDownReceived = false;
+    Globals::suppressBgClickUntil = c.until;
+    EXPECT_TRUE(overlay->Event_MouseDown(5, 7));
+    if (c.expected.what.empty()) EXPECT_TRUE(calls.empty());
+    else EXPECT_EQ(calls, std::vector<Call> {c.expected});
+    EXPECT_EQ(Globals::bgMouseDownReceived, !c.expected.what.empty());
+  }
+  Globals::bgMouseDownReceived = false;
+}
+
 TEST_F(InputTest, DragsStayInCanvasPixelsWhileMovesAndReleasesTurnIntoRoomPixels) {
   room->zoom = 2.0f;
   view->bg->Event_MouseDrag(20, 30);  // no press yet: nothing
