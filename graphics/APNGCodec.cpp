@@ -2,12 +2,12 @@
 
 #include "core/Globals.h"
 #include "graphics/GdiPlus.h"
+#include "graphics/LinuxGdkPixbuf.h"
 #include "graphics/MyPicture.h"
 #include "graphics/PngBuild.h"
 #include "graphics/WebPCodec.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
-#include "platform/draw/WebP.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FolderItem.h"
 
@@ -35,10 +35,6 @@ bool Signature(std::string_view b) {
   for (size_t i = 1; i < 4; ++i)
     if (std::toupper(static_cast<unsigned char>(b[i])) != "_PNG"[i]) return false;
   return true;
-}
-
-bool CanvasOk(int64_t w, int64_t h) {
-  return w > 0 && h > 0 && w <= fw::WebP::kMaxSide && h <= fw::WebP::kMaxSide && w * h <= fw::WebP::kMaxPixels;
 }
 
 struct Decode {
@@ -178,7 +174,7 @@ std::vector<std::shared_ptr<MyPicture>> DecodeAPNG(std::string_view b, std::vect
         d.canvasW = BE32(data, 0);
         d.canvasH = BE32(data, 4);
         // A canvas the decoders would refuse ends the decode before any picture is made.
-        if (!CanvasOk(d.canvasW, d.canvasH)) return {};
+        if (!LinuxGdkPixbuf::SizeAllowed(d.canvasW, d.canvasH)) return {};
         d.frameLimit = WebPCodec::FrameLimit(d.canvasW, d.canvasH);
       }
     } else if (TypeIs(b, type, "PLTE")) {

@@ -8,6 +8,7 @@
 
 #include "core/Globals.h"
 #include "graphics/GdiPlus.h"
+#include "graphics/LinuxGdkPixbuf.h"
 #include "graphics/MyPicture.h"
 #include "graphics/libmf.h"
 #include "platform/base/Exceptions.h"
@@ -24,8 +25,6 @@ std::string Fixed(double v, int digits) {
   return buf;
 }
 int64_t Round(double v) { return int64_t(std::floor(v + 0.5)); }
-// The bridge's frames stand within the picture limits before a byte of them is read.
-bool FrameSizeAllowed(int64_t w, int64_t h) { return w >= 1 && h >= 1 && w <= 16383 && h <= 16383 && w * h <= 67108864; }
 }  // namespace
 
 bool IsAvailable() { return libmf::IsAvailable(); }
@@ -138,7 +137,8 @@ bool ExtractFrames(const fw::FolderItem& file, std::vector<std::shared_ptr<MyPic
             " s, frames " + std::to_string(W) + "x" + std::to_string(H),
         kGreen);
   }
-  if (n < 1 || !FrameSizeAllowed(W, H)) {
+  // The bridge's frames stand within the picture limits before a byte of them is read.
+  if (n < 1 || !LinuxGdkPixbuf::SizeAllowed(W, H)) {
     Log("[video] no frames extracted from " + name, kRed);
     return false;
   }

@@ -7,10 +7,10 @@
 
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "graphics/LinuxGdkPixbuf.h"
 #include "graphics/MyPicture.h"
 #include "graphics/WebPCodec.h"
 #include "platform/base/Exceptions.h"
-#include "platform/draw/WebP.h"
 #include "platform/files/AtomicSave.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/loop/Loop.h"
@@ -191,9 +191,7 @@ bool LoadFrame0Only(const fw::FolderItem& source, std::shared_ptr<MyPicture>& fr
     in->ReadUInt32();
     // Beyond the count, a canvas the decoders would refuse, or more frames than a decode of
     // that canvas would keep, cannot be a file this program wrote.
-    bool canvasOk = width > 0 && height > 0 && width <= fw::WebP::kMaxSide && height <= fw::WebP::kMaxSide &&
-                    width * height <= fw::WebP::kMaxPixels;
-    if (!canvasOk || frames < 1 || frames > kMaxFrames || frames > WebPCodec::FrameLimit(width, height))
+    if (!LinuxGdkPixbuf::SizeAllowed(width, height) || frames < 1 || frames > kMaxFrames || frames > WebPCodec::FrameLimit(width, height))
       return refuse("[webp-cache] LoadFrame0Only: bad header w=" + num(width) + " h=" + num(height) +
                         " count=" + num(frames),
                     kOrange);
@@ -377,15 +375,11 @@ Index& EnumByKeldar() {
 }
 
 void OnCacheFileEnsured(const fw::FolderItem& file) {
-  if (!file) return;
-  fw::FolderItem parent = file.Parent();
-  if (!parent) return;
-  fw::FolderItem grand = parent.Parent();
-  if (!grand) return;
-  std::string key = grand.Name();
+  std::string key = ServerKeyFor(file);
   if (!Indexable(key)) return;
   Index& index = EnsureLoaded();
   if (index.count(key)) return;
+  fw::FolderItem parent = file.Parent();
   if (!parent.Exists() || !parent.IsFolder()) return;
   int64_t bytes = 0, files = 0;
   try {
