@@ -100,17 +100,16 @@ void keepDamaged(const fw::FolderItem& file, std::string_view bytes) {
   }
 }
 
-void takeApiKeyFromSecretStore() {
+// The stored secret, or "" when there is none or no secret service.
+std::string fromSecretStore(const char* name) {
   std::optional<std::string> key;
-  if (Secrets.Lookup) key = Secrets.Lookup(kSecretApiKey);
-  translateCustomApiKey = key.value_or("");
+  if (Secrets.Lookup) key = Secrets.Lookup(name);
+  return key.value_or("");
 }
 
-void takeUserKeyFromSecretStore() {
-  std::optional<std::string> key;
-  if (Secrets.Lookup) key = Secrets.Lookup(kSecretUserKey);
-  UserKey = key.value_or("");
-}
+void takeApiKeyFromSecretStore() { translateCustomApiKey = fromSecretStore(kSecretApiKey); }
+
+void takeUserKeyFromSecretStore() { UserKey = fromSecretStore(kSecretUserKey); }
 
 void putUserKeyInSecretStore() {
   if (UserKey.empty()) {

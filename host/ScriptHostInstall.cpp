@@ -1,6 +1,7 @@
 #include "host/ScriptHostInstall.h"
 
 #include <memory>
+#include <utility>
 
 #include "host/KeldarController.h"
 #include "host/KeldarHostCommands.h"
@@ -13,6 +14,18 @@
 namespace {
 
 TheRoom* AsRoom(TheRoomModel& m) { return dynamic_cast<TheRoom*>(&m); }
+
+// What `body` answers for the room's controller, run outside any stale run's mode; false
+// (or nothing) when the model is no room.
+template <class Body>
+auto Fresh(TheRoomModel& m, Body body) {
+  using Result = decltype(body(std::declval<KeldarController&>()));
+  TheRoom* r = AsRoom(m);
+  if (!r) return Result();
+  KeldarController& kc = KeldarController::Of(*r);
+  KeldarController::FreshRun fresh(kc);
+  return body(kc);
+}
 
 // The session's room hooks with the script host's parts added to those installed before.
 class ScriptRoomHooks : public SessionHooks::Room {
@@ -50,32 +63,16 @@ void InstallScriptHost() {
   RoomModelHooks& h = RoomModelHooks::Current();
   // The room's own events: never in a stale run's mode, even when such a run raised them.
   h.triggerEvents = [](TheRoomModel& m, const std::string& e) {
-    TheRoom* r = AsRoom(m);
-    if (!r) return;
-    KeldarController& kc = KeldarController::Of(*r);
-    KeldarController::FreshRun fresh(kc);
-    kc.triggerEvents(e);
+    Fresh(m, [&](KeldarController& kc) { kc.triggerEvents(e); });
   };
   h.triggerHotspotEvent = [](TheRoomModel& m, DoorInfo& spot, const std::string& e) {
-    TheRoom* r = AsRoom(m);
-    if (!r) return false;
-    KeldarController& kc = KeldarController::Of(*r);
-    KeldarController::FreshRun fresh(kc);
-    return kc.triggerHotspotEvent(spot, e);
+    return Fresh(m, [&](KeldarController& kc) { return kc.triggerHotspotEvent(spot, e); });
   };
   h.triggerHotspotEvents = [](TheRoomModel& m, const std::string& e) {
-    TheRoom* r = AsRoom(m);
-    if (!r) return false;
-    KeldarController& kc = KeldarController::Of(*r);
-    KeldarController::FreshRun fresh(kc);
-    return kc.triggerHotspotEvents(e);
+    return Fresh(m, [&](KeldarController& kc) { return kc.triggerHotspotEvents(e); });
   };
   h.triggerCyborgEvent = [](TheRoomModel& m, const std::string& e) {
-    TheRoom* r = AsRoom(m);
-    if (!r) return false;
-    KeldarController& kc = KeldarController::Of(*r);
-    KeldarController::FreshRun fresh(kc);
-    return kc.triggerCyborgEvent(e);
+    return Fresh(m, [&](KeldarController& kc) { return kc.triggerCyborgEvent(e); });
   };
   h.staleRun = [](TheRoomModel& m) {
     TheRoom* r = AsRoom(m);

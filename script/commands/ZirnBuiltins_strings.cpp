@@ -2,6 +2,8 @@
 // and the pattern commands GREPSTR and GREPSUB. Lengths and positions count characters (UTF-8 code points, a byte that is not valid
 // UTF-8 counting as one) through the framework's text helpers, whose search ignores
 // letter case as the program's other text searches do.
+#include <iterator>
+
 #include "platform/base/String.h"
 #include "platform/data/RegEx.h"
 #include "script/engine/ZirnManager.h"
@@ -84,13 +86,18 @@ std::string classicPattern(std::string pattern) {
       {R"(\|)", R"(\\|)", true},                      // no alternation: "|" is literal
       {R"(\?)", R"(\\?)", true},                      // no optional item: "?" is literal
   };
-  for (const Rewrite& r : rewrites) {
-    fw::RegEx re;
-    re.SearchPattern = r.search;
-    re.ReplacementPattern = r.replacement;
-    re.Options.ReplaceAllMatches = r.all;
-    pattern = re.Replace(pattern);
-  }
+  // Set up once, so each keeps its compiled pattern from call to call.
+  static fw::RegEx engines[std::size(rewrites)];
+  static const bool ready = [] {
+    for (size_t i = 0; i < std::size(rewrites); ++i) {
+      engines[i].SearchPattern = rewrites[i].search;
+      engines[i].ReplacementPattern = rewrites[i].replacement;
+      engines[i].Options.ReplaceAllMatches = rewrites[i].all;
+    }
+    return true;
+  }();
+  (void)ready;
+  for (fw::RegEx& re : engines) pattern = re.Replace(pattern);
   return pattern;
 }
 
