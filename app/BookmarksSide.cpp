@@ -2,6 +2,7 @@
 
 #include <any>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/StartupServices.h"
@@ -13,7 +14,6 @@
 #include "room/media/MediaFolders.h"
 #include "room/media/RoomMediaHooks.h"
 #include "platform/base/String.h"
-#include "platform/files/BinaryStream.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MenuItem.h"
 
@@ -113,18 +113,7 @@ void CacheBookmarkFavicon(const fw::FolderItem& source, const std::string& host,
   fw::FolderItem target = folder.Child(key);
   if (!target) return;
   // A failed copy still refreshes from whatever file is in place.
-  try {
-    auto in = fw::BinaryStream::Open(source);
-    if (!in) return;
-    const std::string bytes = in->Read(in->Length());
-    in->Close();
-    if (target.Exists()) target.Delete();
-    auto out = fw::BinaryStream::Create(target, true);
-    if (!out) return;
-    out->Write(bytes);
-    out->Close();
-  } catch (...) {
-  }
+  fw::FolderItem(source.NativePath()).CopyTo(target);
   RefreshBookmarkIcon(target, host, port);
 }
 
@@ -159,20 +148,24 @@ void Bookmarksload() {
   std::stringstream all;
   all << in.rdbuf();
   std::string text = fw::String::ReplaceAll(fw::String::ReplaceAll(all.str(), "\r\n", "\n"), "\r", "\n");
+  std::optional<fw::FolderItem> icons;  // the favicon cache, looked up at the first entry
   for (const std::string& line : fw::String::Split(text, "\n")) {
     const size_t scheme = line.find("keldar://");
     if (scheme != std::string::npos) {
+      const std::string tag = line.substr(scheme + 9);
       const std::string caption = line.substr(0, line.find('\t'));
-      auto item = fw::MenuItem::Create(kEntryName, caption.empty() ? line.substr(scheme + 9) : caption);
-      item->SetTag(line.substr(scheme + 9));
+      auto item = fw::MenuItem::Create(kEntryName, caption.empty() ? tag : caption);
+      item->SetTag(tag);
       // The server's cached favicon, when one was stored.
       std::string host;
       int64_t port = 0;
-      if (entryServer(tagText(*item), host, port))
-        if (fw::FolderItem folder = BookmarkIconsFolder()) {
-          fw::FolderItem cached = folder.Child(BookmarkIconKey(host, port));
+      if (entryServer(tag, host, port)) {
+        if (!icons) icons = BookmarkIconsFolder();
+        if (*icons) {
+          fw::FolderItem cached = icons->Child(BookmarkIconKey(host, port));
           if (cached && cached.Exists()) item->SetIcon(iconOf(cached));
         }
+      }
       menu->Append(item);
     } else if (!line.empty() && line[0] == '-') {
       menu->Append(fw::MenuItem::Create("sep", "-"));
@@ -187,8 +180,7 @@ void InstallBookmarks() {
   MainWindowServices::Current().BookmarksLoad = [] { BookmarksSide::Bookmarksload(); };
   RoomMediaHooks::Current().CacheBookmarkFavicon = BookmarksSide::CacheBookmarkFavicon;
   fw::App().AddMenuHandler(kEntryName, [](fw::MenuItem& item) {
-    const std::string* tag = std::any_cast<std::string>(&item.Tag());
-    const std::string address = tag ? BookmarksSide::AddressOf(*tag) : std::string();
+    const std::string address = BookmarksSide::AddressOf(tagText(item));
     if (!address.empty()) Globals::newconnection(false, true, address, "");
     return false;  // as chosen: the choice is not claimed
   });

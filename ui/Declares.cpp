@@ -56,7 +56,7 @@ bool IsMaximized(const fw::Window& window) {
 }
 
 void MaximizeWindow(fw::Window* window) {
-  if (window && ScreenForWindow(window)) window->Maximize();
+  if (window) window->Maximize();
 }
 
 }  // namespace Declares
