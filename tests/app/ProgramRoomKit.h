@@ -9,6 +9,7 @@
 #include "room/dispatch/RoomDescription.h"
 #include "room/model/DoorInfo.h"
 #include "tests/app/TestFiles.h"
+#include "tests/support/ScriptedServer.h"
 #include "tests/wire/WireMessages.h"
 
 namespace kc_app_test {
@@ -54,6 +55,16 @@ inline std::string GardenWithSpot(const std::string& spotName, const std::string
 inline void WriteGardenNames(const std::filesystem::path& configFolder, const std::string& port) {
   WriteText(configFolder / "kdns",
             "{\"mtime\":1,\"entries\":{\"garden.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
+}
+
+// The garden named at the server's port in the profile's name map, and the server set to
+// open and to take the program's log-on; the port, for the address the program is given.
+inline std::string ReadyGarden(kc_test::ScriptedServer& server, const std::filesystem::path& configFolder) {
+  const std::string port = std::to_string(server.Port());
+  WriteGardenNames(configFolder, port);
+  server.Send(kc_test::Opening(false));
+  server.WaitForReceived(140);
+  return port;
 }
 
 // What the server answers a log-on with: the user's id, the server "Testbed", then the

@@ -33,10 +33,7 @@ TEST(ProgramRoomScripts, ASpotsEntryAndChatScriptsAnswerTheServer) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   kc_test::ScriptedServer server;
   ProgramRun run {"roomscripts"};
-  const std::string port = std::to_string(server.Port());
-  kc_app_test::WriteGardenNames(run.ConfigFolder(), port);
-  server.Send(kc_test::Opening(false));
-  server.WaitForReceived(140);
+  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
   server.Send(kc_app_test::Welcome(kOwnId,
               GardenMessage() +
               Message(T("nprs"), Occupant(kVisitorId, 300, 330, "Visitor"), kVisitorId, false) +

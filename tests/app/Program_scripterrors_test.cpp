@@ -26,10 +26,7 @@ TEST(ProgramScriptErrors, AFailingSpotScriptOpensTheErrorWindowWithTheReport) {
   ASSERT_TRUE(x.Ok());
   kc_test::ScriptedServer server;
   ProgramRun run {"scripterrors"};
-  const std::string port = std::to_string(server.Port());
-  kc_app_test::WriteGardenNames(run.ConfigFolder(), port);
-  server.Send(kc_test::Opening(false));
-  server.WaitForReceived(140);
+  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
   server.Send(kc_app_test::Welcome(kOwnId,
               kc_app_test::GardenWithSpot("Gate", "ON ENTER { POP }") +
               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));

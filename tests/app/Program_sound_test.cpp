@@ -44,10 +44,7 @@ TEST(ProgramSound, ARoomScriptsStreamIsFetchedByThePlayer) {
   const std::string base = "http://127.0.0.1:" + std::to_string(http.Port());
   kc_test::ScriptedServer server;
   ProgramRun run {"programsound"};
-  const std::string port = std::to_string(server.Port());
-  kc_app_test::WriteGardenNames(run.ConfigFolder(), port);
-  server.Send(kc_test::Opening(false));
-  server.WaitForReceived(140);
+  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
   // The refused address comes first: had it been opened, the stream after it would end it.
   const std::string script = "ON ENTER { \"file:///etc/hostname\" SOUND \"" + base + "/radio/live\" SOUND \"on air\" SAY }";
   server.Send(kc_app_test::Welcome(kOwnId,

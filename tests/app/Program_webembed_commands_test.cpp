@@ -98,10 +98,7 @@ protected:
   }
   void TearDown() override { run.Kill(); }
   bool Start(const std::vector<Screen>& screens) {
-    const std::string port = std::to_string(server.Port());
-    kc_app_test::WriteGardenNames(run.ConfigFolder(), port);
-    server.Send(kc_test::Opening(false));
-    server.WaitForReceived(140);
+    const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
     server.Send(kc_app_test::Welcome(kOwnId,
                 Message(T("HTTP"), web.BaseURL() + "/media/" + '\0', 0, false) + Garden(web.BaseURL(), screens) +
                 Message(T("nprs"), Occupant(kOwnId, 480, 360, "Me"), kOwnId, false)));

@@ -90,10 +90,7 @@ TEST(ProgramWebEmbedOverlay, AUserOnAPageShowsOverItAndTheOtherPageStaysWhole) {
   });
   kc_test::ScriptedServer server;
   ProgramRun run {"webembed-overlay"};
-  const std::string port = std::to_string(server.Port());
-  kc_app_test::WriteGardenNames(run.ConfigFolder(), port);
-  server.Send(kc_test::Opening(false));
-  server.WaitForReceived(140);
+  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
   server.Send(kc_app_test::Welcome(kOwnId,
               Message(T("HTTP"), web.BaseURL() + "/media/" + '\0', 0, false) + RoomWithTwoEmbeds(web.BaseURL()) +
               Message(T("nprs"), Occupant(kOwnId, 480, 360, "Me"), kOwnId, false) +

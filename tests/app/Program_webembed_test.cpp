@@ -59,10 +59,7 @@ TEST(ProgramWebEmbed, ARoomScriptsPageShowsOverItsSpotAndTheScriptHearsItLoad) {
   const std::string pageUrl = web.BaseURL() + "/embed.html";
   kc_test::ScriptedServer server;
   ProgramRun run {"webembed"};
-  const std::string port = std::to_string(server.Port());
-  kc_app_test::WriteGardenNames(run.ConfigFolder(), port);
-  server.Send(kc_test::Opening(false));
-  server.WaitForReceived(140);
+  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
   server.Send(kc_app_test::Welcome(kOwnId,
               RoomWithEmbed(pageUrl) +
               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
