@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 
+#include "bench/BusyRoom.h"
 #include "core/PerfLog.h"
 #include "core/PerfLog_state.h"
 #include "core/Pref.h"
@@ -20,13 +21,7 @@
 
 namespace {
 
-std::shared_ptr<fw::Picture> Solid(int64_t w, int64_t h, fw::Color c) {
-  auto p = fw::Picture::New(w, h, 32);
-  auto g = p->Graphics();
-  g->SetForeColor(c);
-  g->FillRect(0, 0, double(w), double(h));
-  return p;
-}
+using kc_bench::Solid;
 
 std::shared_ptr<DoorInfo> Square(TheRoom& room, int64_t x, int64_t y, int64_t half) {
   auto d = std::make_shared<DoorInfo>();
@@ -50,21 +45,7 @@ struct BusyRoom {
       p->fadein = 10;
       return p;
     };
-    for (int64_t i = 0; i < users; ++i) {
-      auto u = std::make_shared<UserInfo>();
-      u->userid = i + 1;
-      u->name = "user" + std::to_string(i);
-      u->x = next(uint32_t(w));
-      u->y = next(uint32_t(h));
-      u->parentroom = &room;
-      u->Smiley = shown(std::make_shared<PropInfo>(1, 0u, -22, -22, 0, Solid(44, 44, fw::Color::RGB(250, 200, 0))));
-      for (int k = 0; k < 9; ++k)
-        u->props.push_back(shown(std::make_shared<PropInfo>(10 + k, 0u, int16_t(-22 + k), int16_t(-22), 0,
-                                                            Solid(44, 44, fw::Color::RGB(0, 0, 200)))));
-      u->tag = Solid(60, 14, fw::Color::RGB(255, 255, 255));
-      room.user.push_back(u);
-      room.userLayered.push_back(u);
-    }
+    kc_bench::AddBusyUsers(room, users, uint32_t(w), uint32_t(h), next);
     for (int i = 0; i < 50; ++i) {
       loose.push_back(shown(std::make_shared<PropInfo>(100 + i, 0u, 0, 0, 0, Solid(44, 44, fw::Color::RGB(0, 150, 0)))));
       room.loosepropsid.push_back(100 + i);

@@ -46,8 +46,8 @@ void ThousandMarks(benchmark::State& state) {
 }
 BENCHMARK(ThousandMarks)->Unit(benchmark::kMicrosecond);
 
-void BubbleCreate200Chars(benchmark::State& state) {
-  Pref::ResetToInitialValues();
+// A bubble of 200 characters made again and again for one user of a room.
+void CreateBubblesOf200Ws(benchmark::State& state) {
   TheRoom room;
   room.SetBackground(Solid(512, 384));
   auto u = std::make_shared<UserInfo>();
@@ -61,6 +61,11 @@ void BubbleCreate200Chars(benchmark::State& state) {
     state.ResumeTiming();
   }
   room.Destroy();
+}
+
+void BubbleCreate200Chars(benchmark::State& state) {
+  Pref::ResetToInitialValues();
+  CreateBubblesOf200Ws(state);
 }
 BENCHMARK(BubbleCreate200Chars)->Unit(benchmark::kMicrosecond);
 
@@ -99,19 +104,7 @@ void BubbleCreate200CharsWithEmoticonLayout(benchmark::State& state) {
   }
   const EmoticonTextHooks saved = EmoticonTextHooks::Current();
   InstallEmoticons();
-  TheRoom room;
-  room.SetBackground(Solid(512, 384));
-  auto u = std::make_shared<UserInfo>();
-  u->x = 200;
-  u->y = 200;
-  const std::string line(200, 'w');
-  for (auto _ : state) {
-    room.BUBBLEcreate(false, line, u, 0, 0, 0, 0);
-    state.PauseTiming();
-    room.DetachBubbles();
-    state.ResumeTiming();
-  }
-  room.Destroy();
+  CreateBubblesOf200Ws(state);
   EmoticonTextHooks::Current() = saved;
 }
 BENCHMARK(BubbleCreate200CharsWithEmoticonLayout)->Unit(benchmark::kMicrosecond);

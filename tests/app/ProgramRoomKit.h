@@ -2,11 +2,14 @@
 // What the scripted server sends the real program to put it in a room: big-endian fields,
 // an occupant's record and a room of one passage spot that carries a script.
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "platform/base/MemoryBlock.h"
 #include "room/dispatch/RoomDescription.h"
 #include "room/model/DoorInfo.h"
+#include "tests/app/TestFiles.h"
+#include "tests/support/ScriptedServer.h"
 #include "tests/wire/WireMessages.h"
 
 namespace kc_app_test {
@@ -46,6 +49,32 @@ inline std::string GardenWithSpot(const std::string& spotName, const std::string
   spot.script = script;
   garden.spots = {spot};
   return RoomMessage(garden);
+}
+
+// The profile's name map, taking "garden.invalid" at the port to the loopback server there.
+inline void WriteGardenNames(const std::filesystem::path& configFolder, const std::string& port) {
+  WriteText(configFolder / "kdns",
+            "{\"mtime\":1,\"entries\":{\"garden.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
+}
+
+// The garden named at the server's port in the profile's name map, and the server set to
+// open and to take the program's log-on; the port, for the address the program is given.
+inline std::string ReadyGarden(kc_test::ScriptedServer& server, const std::filesystem::path& configFolder) {
+  const std::string port = std::to_string(server.Port());
+  WriteGardenNames(configFolder, port);
+  server.Send(kc_test::Opening(false));
+  server.WaitForReceived(140);
+  return port;
+}
+
+// What the server answers a log-on with: the user's id, the server "Testbed", then the
+// room's messages (its description, its people and whatever else), then the room's end.
+inline std::string Welcome(int32_t ownId, const std::string& roomMessages) {
+  using kc_test::Message;
+  using kc_test::T;
+  return Message(T("uSta"), std::string(2, '\0'), ownId, false) +
+         Message(T("sinf"), Big32(0) + static_cast<char>(7) + "Testbed", 0, false) + roomMessages +
+         Message(T("endr"), "", 0, false);
 }
 
 }  // namespace kc_app_test

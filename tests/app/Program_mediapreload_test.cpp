@@ -15,7 +15,6 @@
 
 namespace {
 
-using kc_app_test::Big32;
 using kc_app_test::Occupant;
 using kc_app_test::ProgramRun;
 using kc_app_test::ReadText;
@@ -47,18 +46,16 @@ TEST(ProgramMediaPreload, AnEntryScriptFetchesNamedMediaAndAsksNothingForRefused
   kc_test::ScriptedServer server;
   ProgramRun run {"mediapreload"};
   const std::string port = std::to_string(server.Port());
-  kc_app_test::WriteText(run.ConfigFolder() / "kdns",
-                         "{\"mtime\":1,\"entries\":{\"garden.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
+  kc_app_test::WriteGardenNames(run.ConfigFolder(), port);
   const std::string garden = kc_app_test::GardenWithSpot(
       "Gate",
       "ON ENTER { \"../up.wav\" MEDIAPRELOAD \"notes.txt\" MEDIAPRELOAD \"  intro.wav \" MEDIAPRELOAD "
       "\"later.png\" MEDIAPRELOAD \"later.png\" MEDIAPRELOAD \"done\" SAY }");
   server.Send(kc_test::Opening(false));
   server.WaitForReceived(140);
-  server.Send(Message(T("uSta"), std::string(2, '\0'), 12, false) +
-              Message(T("sinf"), Big32(0) + char(7) + "Testbed", 0, false) +
+  server.Send(kc_app_test::Welcome(12,
               Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false) + garden +
-              Message(T("nprs"), Occupant(12, 200, 220, "Me"), 12, false) + Message(T("endr"), "", 0, false));
+              Message(T("nprs"), Occupant(12, 200, 220, "Me"), 12, false)));
   ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   ASSERT_TRUE(WaitFor([&] { return server.Received().find(std::string("done") + '\0') != std::string::npos; }, 20000))
       << "the entry script did not run to its end\n" << ReadText(run.SessionLog());

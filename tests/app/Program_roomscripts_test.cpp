@@ -12,7 +12,6 @@
 namespace {
 
 using kc_app_test::Big16;
-using kc_app_test::Big32;
 using kc_app_test::Occupant;
 using kc_app_test::ProgramRun;
 using kc_app_test::ReadText;
@@ -34,15 +33,11 @@ TEST(ProgramRoomScripts, ASpotsEntryAndChatScriptsAnswerTheServer) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   kc_test::ScriptedServer server;
   ProgramRun run {"roomscripts"};
-  const std::string port = std::to_string(server.Port());
-  kc_app_test::WriteText(run.ConfigFolder() / "kdns",
-                         "{\"mtime\":1,\"entries\":{\"garden.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
-  server.Send(kc_test::Opening(false));
-  server.WaitForReceived(140);
-  server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
-              Message(T("sinf"), Big32(0) + static_cast<char>(7) + "Testbed", 0, false) + GardenMessage() +
+  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
+  server.Send(kc_app_test::Welcome(kOwnId,
+              GardenMessage() +
               Message(T("nprs"), Occupant(kVisitorId, 300, 330, "Visitor"), kVisitorId, false) +
-              Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+              Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
   ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   const auto got = [&](const std::string& bytes) {
     return WaitFor([&] { return server.Received().find(bytes) != std::string::npos; }, 20000);

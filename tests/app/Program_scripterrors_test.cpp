@@ -26,15 +26,10 @@ TEST(ProgramScriptErrors, AFailingSpotScriptOpensTheErrorWindowWithTheReport) {
   ASSERT_TRUE(x.Ok());
   kc_test::ScriptedServer server;
   ProgramRun run {"scripterrors"};
-  const std::string port = std::to_string(server.Port());
-  kc_app_test::WriteText(run.ConfigFolder() / "kdns",
-                         "{\"mtime\":1,\"entries\":{\"garden.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
-  server.Send(kc_test::Opening(false));
-  server.WaitForReceived(140);
-  server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
-              Message(T("sinf"), kc_app_test::Big32(0) + static_cast<char>(7) + "Testbed", 0, false) +
+  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
+  server.Send(kc_app_test::Welcome(kOwnId,
               kc_app_test::GardenWithSpot("Gate", "ON ENTER { POP }") +
-              Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+              Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
   ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   std::optional<kc_test::XObserver::WindowId> window;
   ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitled(run.pid, "Error")).has_value(); }, 20000))

@@ -14,7 +14,6 @@
 
 namespace {
 
-using kc_app_test::Big32;
 using kc_app_test::Occupant;
 using kc_app_test::ProgramRun;
 using kc_app_test::ReadText;
@@ -45,16 +44,12 @@ TEST(ProgramSound, ARoomScriptsStreamIsFetchedByThePlayer) {
   const std::string base = "http://127.0.0.1:" + std::to_string(http.Port());
   kc_test::ScriptedServer server;
   ProgramRun run {"programsound"};
-  const std::string port = std::to_string(server.Port());
-  kc_app_test::WriteText(run.ConfigFolder() / "kdns",
-                         "{\"mtime\":1,\"entries\":{\"garden.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
-  server.Send(kc_test::Opening(false));
-  server.WaitForReceived(140);
+  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
   // The refused address comes first: had it been opened, the stream after it would end it.
   const std::string script = "ON ENTER { \"file:///etc/hostname\" SOUND \"" + base + "/radio/live\" SOUND \"on air\" SAY }";
-  server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
-              Message(T("sinf"), Big32(0) + static_cast<char>(7) + "Testbed", 0, false) + kc_app_test::GardenWithSpot("Radio", script) +
-              Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+  server.Send(kc_app_test::Welcome(kOwnId,
+              kc_app_test::GardenWithSpot("Radio", script) +
+              Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
   ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   ASSERT_TRUE(WaitFor([&] { return server.Received().find(Message(T("talk"), std::string("on air") + '\0', kOwnId,
                                                                   false)) != std::string::npos; }, 20000))

@@ -22,7 +22,6 @@
 
 namespace {
 
-using kc_app_test::Big32;
 using kc_app_test::Box;
 using kc_app_test::FindColour;
 using kc_app_test::Occupant;
@@ -99,15 +98,10 @@ protected:
   }
   void TearDown() override { run.Kill(); }
   bool Start(const std::vector<Screen>& screens) {
-    const std::string port = std::to_string(server.Port());
-    kc_app_test::WriteText(run.ConfigFolder() / "kdns",
-                           "{\"mtime\":1,\"entries\":{\"garden.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
-    server.Send(kc_test::Opening(false));
-    server.WaitForReceived(140);
-    server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
-                Message(T("sinf"), Big32(0) + static_cast<char>(7) + "Testbed", 0, false) +
+    const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
+    server.Send(kc_app_test::Welcome(kOwnId,
                 Message(T("HTTP"), web.BaseURL() + "/media/" + '\0', 0, false) + Garden(web.BaseURL(), screens) +
-                Message(T("nprs"), Occupant(kOwnId, 480, 360, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+                Message(T("nprs"), Occupant(kOwnId, 480, 360, "Me"), kOwnId, false)));
     return run.Start({"keldar://garden.invalid:" + port + "/4"});
   }
   bool Said(const std::string& text, int ms) {

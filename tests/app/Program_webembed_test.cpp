@@ -13,7 +13,6 @@
 
 namespace {
 
-using kc_app_test::Big32;
 using kc_app_test::Occupant;
 using kc_app_test::ProgramRun;
 using kc_app_test::ReadText;
@@ -38,10 +37,7 @@ std::string RoomWithEmbed(const std::string& pageUrl) {
                 "ON WEBTITLE { \"title \" NEWTITLE & SAY }\n"
                 "ON WEBDOCDONE { \"loaded \" DOCURL & SAY }";
   room.spots = {spot};
-  fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
-  m.SetLittleEndian(false);
-  m.SetUInt32Value(0, T("room"));
-  return m.ToString();
+  return kc_app_test::RoomMessage(room);
 }
 
 constexpr const char* kPage =
@@ -63,14 +59,10 @@ TEST(ProgramWebEmbed, ARoomScriptsPageShowsOverItsSpotAndTheScriptHearsItLoad) {
   const std::string pageUrl = web.BaseURL() + "/embed.html";
   kc_test::ScriptedServer server;
   ProgramRun run {"webembed"};
-  const std::string port = std::to_string(server.Port());
-  kc_app_test::WriteText(run.ConfigFolder() / "kdns",
-                         "{\"mtime\":1,\"entries\":{\"garden.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
-  server.Send(kc_test::Opening(false));
-  server.WaitForReceived(140);
-  server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
-              Message(T("sinf"), Big32(0) + static_cast<char>(7) + "Testbed", 0, false) + RoomWithEmbed(pageUrl) +
-              Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
+  server.Send(kc_app_test::Welcome(kOwnId,
+              RoomWithEmbed(pageUrl) +
+              Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
   ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   const auto said = [&](const std::string& text) {
     return WaitFor([&] { return server.Received().find(text) != std::string::npos; }, 40000);
