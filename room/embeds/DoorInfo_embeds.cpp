@@ -260,7 +260,7 @@ bool DoorInfo::RoomBgRefreshDue() const { return RoomBgIntervalUs() <= fw::Micro
 void DoorInfo::RefreshTransparentRoomBg() {
   webRoomBgDirty = false;
   webRoomBgLastUs = fw::Microseconds();
-  if (!WebViewLive() || !webEmbedDocLoaded || !RoomBgSeeThrough()) return;
+  if (!WebViewLive() || !webEmbedDocLoaded || !isRoomOverlay()) return;
   const double start = fw::Microseconds();
   const std::string url = BuildRoomBgDataURL(false);
   if (url.empty()) return;

@@ -61,7 +61,7 @@ void TheRoom::DrawBelowEmbedLayers(fw::Graphics& g, int64_t layer, int64_t embed
 void TheRoom::RefreshSeeThroughEmbeds() {
   const auto spots = door;  // a refresh runs a page script, never a room one, but keep the list steady
   for (const auto& d : spots) {
-    if (!d || !d->webViewerActive || !d->RoomBgSeeThrough()) continue;
+    if (!d || !d->webViewerActive || !d->isRoomOverlay()) continue;
     d->webRoomBgDirty = true;
     if (d->RoomBgRefreshDue()) d->RefreshTransparentRoomBg();
   }

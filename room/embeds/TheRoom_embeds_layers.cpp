@@ -67,8 +67,7 @@ bool TheRoom::CompEmbedHasContent(const DoorInfo* embed) {
     if (w > 0 && h > 0 && RectHit(x, y, w, h, l, t, r, b)) return true;
   }
   // Props, users and bubbles are all drawn below the top layer.
-  const int64_t layer = embed->embedLayerOverride >= 0 ? int64_t(embed->embedLayerOverride) : int64_t(embed->drawlayer);
-  if (layer > 2) return false;
+  if (EmbedLayer(*embed) > 2) return false;
   for (size_t j = 1; j < loosepropsid.size() && j < loosepropsx.size() && j < loosepropsy.size(); ++j) {
     const auto p = PropM::PROPfind(loosepropsid[j], 0);
     if (p && p->PROP && hits(loosepropsx[j], loosepropsy[j], *p->PROP)) return true;

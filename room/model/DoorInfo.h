@@ -131,7 +131,6 @@ public:
   virtual void applyWebMute(bool mute);
   virtual void applyWebOpacity(int64_t pct);
   virtual void applyTransparentRoomBg(bool transparent);
-  virtual bool RoomBgSeeThrough() const { return webViewTransparent || webOpacity < 100; }
   virtual double RoomBgIntervalUs() const;
   virtual bool RoomBgRefreshDue() const;
   virtual void RefreshTransparentRoomBg();
