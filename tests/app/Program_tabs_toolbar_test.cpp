@@ -31,6 +31,9 @@ protected:
       const int top = stripTop(*img);
       return !img->Uniform(0, top - kToolbarHeight, 240, kToolbarHeight) && !img->Uniform(0, top, 120, kStripHeight);
     }, 20000);
+    // The chat log opens beside it a moment later; making its web view can hold the
+    // program's loop long enough to split a double click in two.
+    WaitFor([&] { return x.MappedWindowTitled(run.pid, "Chat Log").has_value(); }, 10000);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
   }
   void TearDown() override { run.Kill(); }
@@ -56,16 +59,21 @@ TEST_F(ProgramTopStrips, TheToolbarAndTheFirstTabAreDrawnAndADoubleClickAddsATab
   EXPECT_FALSE(before->Uniform(0, top - kToolbarHeight, 240, kToolbarHeight)) << "the toolbar shows its icons";
   EXPECT_FALSE(before->Uniform(0, top, 120, kStripHeight)) << "the first tab";
   EXPECT_TRUE(before->Uniform(300, top + 2, 500, kStripHeight - 4)) << "empty strip space beside it";
-  // Two clicks on the empty space, quickly: a new connection tab.
-  ASSERT_TRUE(x.Click(*window, 600, top + 10));
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  ASSERT_TRUE(x.Click(*window, 600, top + 10));
-  bool added = WaitFor(
-      [&] {
-        auto now = x.Grab(*window);
-        return now && now->Differences(*before, 100, top, 200, kStripHeight) > 50;
-      },
-      5000);
+  // Two clicks on the empty space, quickly: a new connection tab. The program times the
+  // pair as it handles them, so a stall of its loop between them (a loaded machine) makes
+  // two single clicks; then the pair is given again.
+  bool added = false;
+  for (int attempt = 0; attempt < 3 && !added; ++attempt) {
+    ASSERT_TRUE(x.Click(*window, 600, top + 10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    ASSERT_TRUE(x.Click(*window, 600, top + 10));
+    added = WaitFor(
+        [&] {
+          auto now = x.Grab(*window);
+          return now && now->Differences(*before, 100, top, 200, kStripHeight) > 50;
+        },
+        3000);
+  }
   if (!added) before->WritePPM("/tmp/topstrips-before.ppm");
   EXPECT_TRUE(added) << "no second tab appeared beside the first";
 
