@@ -76,14 +76,14 @@ TEST_F(AppTest, MenuEnablingFollowsPreferencesHistoryAndClipboard) {
   auto picture = fw::Picture::New(8, 8);
   fw::Clipboard::PictureFlag();
   fw::Clipboard::SetPicture(picture);
-  ASSERT_TRUE(kc_test::RunLoopUntil([] { return fw::Clipboard::PictureFlag(); }, 3000));
+  ASSERT_TRUE(kc_test::RunLoopUntil([] { return fw::Clipboard::PictureFlag(); }, 10000));
   bar->RunEnabling();
   auto paste = bar->Find("EditMenu")->ItemAt(4);
   EXPECT_EQ(paste->Caption(), "Paste image");
   EXPECT_EQ(paste->Name(), "EditPasteAvatar");
   EXPECT_TRUE(paste->Enabled());
   fw::Clipboard::SetText("just text");
-  ASSERT_TRUE(kc_test::RunLoopUntil([] { return !fw::Clipboard::PictureFlag(); }, 3000));
+  ASSERT_TRUE(kc_test::RunLoopUntil([] { return !fw::Clipboard::PictureFlag(); }, 10000));
   bar->RunEnabling();
   EXPECT_EQ(paste->Caption(), "Paste");
   EXPECT_EQ(paste->Name(), "EditPaste");

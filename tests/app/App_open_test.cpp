@@ -38,7 +38,7 @@ TEST_F(AppTest, RunsEveryStepInOrderAndCallsTheServicesInTheirOrder) {
   EXPECT_EQ(calls, expected);
   // The deferred checks come after the handler has returned.
   calls.clear();
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return calls.size() >= 2; }, 3000));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return calls.size() >= 2; }, 10000));
   EXPECT_EQ(calls, (Calls{"Bookmarks.CheckWhatsNewOnLaunch", "DebugConsole.EnsureDebugAuthFresh"}));
 }
 
@@ -222,7 +222,7 @@ TEST_F(AppTest, AStepThatThrowsEndsTheSequenceAndTheRunCountsAsACrash) {
   StartupServices::Install(std::shared_ptr<StartupServices::PropBag>(std::make_shared<Throwing>()));
   // As the loop does with what a handler lets out.
   fw::CallLater(0, [&] { app->Event_Open(); });
-  kc_test::RunLoopUntil([&] { return !app->mStepsRun.empty() && app->mStepsRun.back() == "prop bag"; }, 3000);
+  kc_test::RunLoopUntil([&] { return !app->mStepsRun.empty() && app->mStepsRun.back() == "prop bag"; }, 10000);
   fw::DoEvents(10);
   EXPECT_EQ(app->mStepsRun.back(), "prop bag");
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "BugReports.ShowReportBugDialog"), 1);

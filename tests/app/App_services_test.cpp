@@ -44,7 +44,7 @@ TEST_F(ServicesTest, APriorCrashIsReportedOnceAboutThreeSecondsAfterTheStart) {
   EXPECT_EQ(app->mPriorCrashLog, "[10:00:01.000] [ERR] it broke");
   EXPECT_TRUE(reports->sent.empty());
   const double start = fw::Microseconds();
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !reports->sent.empty(); }, 5000));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !reports->sent.empty(); }, 15000));
   EXPECT_GE((fw::Microseconds() - start) / 1000, 2500);
   ASSERT_EQ(reports->sent.size(), 1u);
   EXPECT_EQ(reports->sent[0].kind, "crash");
@@ -78,7 +78,7 @@ TEST_F(ServicesTest, TheUpdateCheckRunsFromTheLoopAndWritesToTheShownRoom) {
   StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(main));
   app->checkversion(0, true);
   EXPECT_TRUE(main->lines.empty());  // not inside the call
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !main->lines.empty(); }, 3000));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !main->lines.empty(); }, 10000));
   EXPECT_EQ(main->lines.front().first, Strings::checkingnewversion());
   // The other hooks the program installs.
   EXPECT_TRUE(dynamic_cast<AppDialogs*>(&SessionHooks::Get<SessionHooks::Dialogs>()));

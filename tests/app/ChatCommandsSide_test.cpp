@@ -60,7 +60,7 @@ protected:
   void TearDown() override {
     // Gone from the window list before the application object goes with the test.
     for (auto& demo : Demos()) demo->Close();
-    EXPECT_TRUE(RunLoopUntil([] { return Demos().empty(); }, 5000));
+    EXPECT_TRUE(RunLoopUntil([] { return Demos().empty(); }, 15000));
     fw::DoEvents(30);
     ChatBarServices::Current() = ChatBarServices {};
     MainWindowTest::TearDown();
@@ -154,7 +154,7 @@ TEST_F(ChatCommandsTest, VideoTestPlaysAFileAsTheBackgroundAndVideoStopEndsIt) {
   ASSERT_TRUE(room->CurrentBG);
   auto bg = room->CurrentBG->AsMyPicture()->mNativePic;
   const auto first = bg->ChangeCount();
-  EXPECT_TRUE(RunLoopUntil([&] { return bg->ChangeCount() > first + 3; }, 5000)) << "the video does not play";
+  EXPECT_TRUE(RunLoopUntil([&] { return bg->ChangeCount() > first + 3; }, 15000)) << "the video does not play";
 
   log->lines.clear();
   Say("~videostop");

@@ -11,6 +11,7 @@
 
 #include "platform/draw/Picture.h"
 #include "room/dispatch/RoomDescription.h"
+#include "tests/app/ProgramPixels.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/XObserver.h"
@@ -75,6 +76,7 @@ protected:
     kc_app_test::WriteText(run.ConfigFolder() / "kdns",
                            "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
     WriteLobbyPicture(run.profile / "data");
+    x.ParkPointer();
     server.Send(kc_test::Opening(false));
     server.WaitForReceived(140);  // the log-on
     server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
@@ -100,6 +102,32 @@ protected:
   // adds the user counts after them).
   std::optional<kc_test::XObserver::WindowId> MainWindowShowingLobby() {
     return x.MappedWindowTitleStarting(run.pid, "Testbed - Lobby");
+  }
+
+  // The room view of the main window: under the menu bar (at most 30 pixels), the toolbar
+  // and the tabs (62), above the chat bar (the last 56 rows, where the caret blinks).
+  Box RoomBox(const kc_test::XObserver::Image& image) const { return {0, 30 + 62, image.width, image.height - 56}; }
+
+  // The start-up has put up its last windows and painted: the chat log opens beside the
+  // main window, which then comes back to the front and takes the keyboard focus, and the
+  // room is drawn and still. Before that a key can reach the log, and a picture taken as
+  // "before" can still be changing. A loaded or sanitized run takes seconds for it.
+  void WaitForStartUpToSettle() {
+    WaitFor([&] { return x.MappedWindowTitled(run.pid, "Chat Log").has_value(); }, 20000);
+    WaitFor([&] {
+      const auto image = x.Grab(*window);
+      if (!image) return false;
+      const Box room = RoomBox(*image);
+      return room.bottom > room.top && !image->Uniform(0, room.top, image->width, room.bottom - room.top);
+    }, 20000);
+    if (const auto image = x.Grab(*window)) SteadyImage(x, *window, RoomBox(*image));
+  }
+
+  // The keyboard focus in the main window (its chat field), once the start-up is done and
+  // for long enough that no window shown meanwhile has taken it.
+  bool FocusMainWindow() {
+    WaitForStartUpToSettle();
+    return x.FocusSteadily(*window);
   }
 
   // Closes the window as a window manager's close button does: the goodbye reaches the

@@ -3,8 +3,11 @@
 // embed tests are one colour each, so their place on the screen is the colour's box.
 #include <algorithm>
 #include <cstdint>
+#include <chrono>
 #include <optional>
+#include <thread>
 
+#include "tests/app/TestFiles.h"
 #include "tests/support/XObserver.h"
 
 namespace kc_app_test {
@@ -26,6 +29,27 @@ inline std::optional<Box> FindColour(const kc_test::XObserver::Image& image, uin
       }
   if (b.right < 0) return std::nullopt;
   return b;
+}
+
+// The window's image once the box of it has stopped changing: two grabs steadyMs apart
+// show the box alike (a caret blinking elsewhere does not count). A "before" grabbed
+// while the window still paints its start-up would credit those paints to the action
+// the test makes next. None when the box kept changing for ms.
+inline std::optional<kc_test::XObserver::Image> SteadyImage(kc_test::XObserver& x, kc_test::XObserver::WindowId w,
+                                                            const Box& box, int ms = 15000, int steadyMs = 300) {
+  std::optional<kc_test::XObserver::Image> last = x.Grab(w), now;
+  const bool steady = WaitFor(
+      [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(steadyMs));
+        now = x.Grab(w);
+        const bool same = last && now && last->width == now->width && last->height == now->height &&
+                          now->Differences(*last, box.left, box.top, box.right - box.left, box.bottom - box.top) == 0;
+        last = now;
+        return same;
+      },
+      ms);
+  if (!steady) return std::nullopt;
+  return now;
 }
 
 }  // namespace kc_app_test

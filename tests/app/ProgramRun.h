@@ -40,6 +40,14 @@ public:
 
   fs::path ConfigFolder() const { return profile / "config" / "KeldarChat 5"; }
   fs::path SessionLog() const { return profile / "data" / "KeldarChat" / "logs" / "session.log"; }
+  // The performance log beside it: its "app open" line is written once the start-up has
+  // run all its steps and the loop has gone idle.
+  fs::path PerfLog() const { return SessionLog().parent_path() / "perf.log"; }
+  // Whether the start-up has reached its end within ms. A request to end that comes before
+  // then ends the program without the shutdown's work (such a run counts as a crash).
+  bool WaitForStartUpEnd(int ms) const {
+    return WaitFor([&] { return ReadText(PerfLog()).find(" app open ") != std::string::npos; }, ms);
+  }
 
   // Starts the program with these arguments and the profile as its user's folders.
   bool Start(const std::vector<std::string>& args) {

@@ -43,16 +43,14 @@ protected:
   // Waits until the server has n talk lines.
   std::vector<Talk> WaitForTalk(size_t n) {
     std::vector<Talk> talk;
-    WaitFor([&] { return (talk = TalkReceived(server.Received())).size() >= n; }, 8000);
+    WaitFor([&] { return (talk = TalkReceived(server.Received())).size() >= n; }, 15000);
     return talk;
   }
 };
 
 TEST_F(ProgramChat, TypedLinesGoOutAsRoomTalkAndComeBackFromTheHistory) {
-  // The room's first paint and the window's focus settle before the keys come.
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
-  ASSERT_TRUE(x.Focus(*window));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // The keys come once the start-up is done and the focus has stayed in the window.
+  ASSERT_TRUE(FocusMainWindow()) << "the main window did not keep the keyboard focus";
   const std::string line = "Hello there, Visitor";
   ASSERT_TRUE(x.TypeText(line)) << "the display has no XTest";
   ASSERT_TRUE(x.PressKey("Return"));
@@ -62,6 +60,7 @@ TEST_F(ProgramChat, TypedLinesGoOutAsRoomTalkAndComeBackFromTheHistory) {
   EXPECT_EQ(talk[0].reference, kOwnId) << "talk carries the user's own id";
 
   // Up shows the line again, all selected; Return sends it once more.
+  ASSERT_TRUE(x.FocusSteadily(*window));
   ASSERT_TRUE(x.PressKey("Up"));
   ASSERT_TRUE(x.PressKey("Return"));
   talk = WaitForTalk(2);
@@ -69,17 +68,19 @@ TEST_F(ProgramChat, TypedLinesGoOutAsRoomTalkAndComeBackFromTheHistory) {
   EXPECT_EQ(talk[1].text, line);
 
   // The server grants no user scripts: a "/" line is refused at home and never sent.
+  ASSERT_TRUE(x.FocusSteadily(*window));
   ASSERT_TRUE(x.TypeText("/SAY hi"));
   ASSERT_TRUE(x.PressKey("Return"));
-  EXPECT_TRUE(WaitFor([&] { return ArchiveHolds(run.profile, "Cyborg scripting is disabled on this server."); }, 8000))
+  EXPECT_TRUE(WaitFor([&] { return ArchiveHolds(run.profile, "Cyborg scripting is disabled on this server."); }, 15000))
       << "the scripts-barred notice is in no chat archive";
+  ASSERT_TRUE(x.FocusSteadily(*window));
   ASSERT_TRUE(x.TypeText("after"));
   ASSERT_TRUE(x.PressKey("Return"));
   talk = WaitForTalk(3);
   ASSERT_EQ(talk.size(), 3u);
   EXPECT_EQ(talk[2].text, "after") << "the \"/\" line went to the server";
   // The compact chat bar puts the room's and the server's user counts into the title.
-  EXPECT_TRUE(WaitFor([&] { return x.Title(*window).find("\xF0\x9F\x91\xA5 2/") != std::string::npos; }, 5000))
+  EXPECT_TRUE(WaitFor([&] { return x.Title(*window).find("\xF0\x9F\x91\xA5 2/") != std::string::npos; }, 15000))
       << "the title is \"" << x.Title(*window) << "\"";
   CloseAndExpectCleanEnd();
 }

@@ -48,8 +48,9 @@ TEST_F(ProgramEndToEnd, ArchivesTheRoomsTalkAndSaysGoodbyeWhenClosed) {
 }
 
 TEST_F(ProgramEndToEnd, TheTalkLineShowsAboveTheSpeaker) {
-  // Let the room's first paint settle before the talk line.
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // The room's first paints settle before the talk line: a "before" still changing would
+  // credit them to the bubble.
+  WaitForStartUpToSettle();
   const auto before = x.Grab(*window);
   ASSERT_TRUE(before.has_value());
   // The room view sits under the window's menu bar (at most 30 pixels), the toolbar and the
@@ -67,14 +68,14 @@ TEST_F(ProgramEndToEnd, TheTalkLineShowsAboveTheSpeaker) {
     after = x.Grab(*window);
     changedPixels = after ? after->Differences(*before, bandLeft, bandTop, bandWidth, bandHeight) : 0;
     return changedPixels > 50;
-  }, 5000);
+  }, 15000);
   // A bubble is a filled shape: thousands of pixels by the speaker change, not the few of
   // a caret or a repainted name (it may still be growing at the first change).
   const bool bubble = changed && WaitFor([&] {
     after = x.Grab(*window);
     changedPixels = after ? after->Differences(*before, bandLeft, bandTop, bandWidth, bandHeight) : 0;
     return changedPixels > 2000;
-  }, 3000);
+  }, 10000);
   if (const char* keep = std::getenv("KC_E2E_IMAGES")) {  // for a person to look at
     before->WritePPM(std::string(keep) + "/before.ppm");
     if (after) after->WritePPM(std::string(keep) + "/after.ppm");
@@ -107,7 +108,7 @@ TEST_F(ProgramEndToEnd, TheVisitorWearsItsSmileyFaceFromTheInstalledSet) {
       for (int px = std::max(0, kVisitorX - 60); px < std::min(image->width, kVisitorX + 60); ++px)
         shown += std::binary_search(face.begin(), face.end(), image->At(px, y));
     return shown > 300;
-  }, 5000);
+  }, 15000);
   CloseAndExpectCleanEnd();
   EXPECT_GT(shown, 300) << "the visitor's face and colour do not show where it stands";
 }

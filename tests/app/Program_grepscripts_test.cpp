@@ -45,7 +45,7 @@ TEST(ProgramGrepScripts, ChatIsMatchedAndAHostilePatternFailsFast) {
       << "the chat script's answer did not reach the server\n" << ReadText(run.SessionLog());
   server.Send(Message(T("talk"), std::string(30, 'a') + "b" + '\0', kVisitorId, false));
   server.Send(Message(T("talk"), std::string("swap up down") + '\0', kVisitorId, false));
-  EXPECT_TRUE(got(Message(T("talk"), std::string("down then up") + '\0', kOwnId, false), 5000))
+  EXPECT_TRUE(got(Message(T("talk"), std::string("down then up") + '\0', kOwnId, false), 15000))
       << ReadText(run.SessionLog());
   // The hostile line's run ended at its GREPSTR: it said no "tail" line of its own.
   const std::string tail = Message(T("talk"), std::string("tail 0") + '\0', kOwnId, false);
@@ -56,7 +56,7 @@ TEST(ProgramGrepScripts, ChatIsMatchedAndAHostilePatternFailsFast) {
     return n;
   };
   // The last line's "tail" follows its answer; then all three lines have been answered.
-  WaitFor([&] { return tails() >= 2; }, 5000);
+  WaitFor([&] { return tails() >= 2; }, 15000);
   EXPECT_EQ(tails(), 2u);
   EXPECT_EQ(server.Received().find(Message(T("talk"), std::string("tail 1") + '\0', kOwnId, false)), std::string::npos);
   run.Kill();

@@ -12,6 +12,7 @@
 
 #include "platform/files/SpecialFolder.h"
 #include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramPixels.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/XPointer.h"
 
@@ -67,19 +68,18 @@ protected:
 // Chat Log key closes it and opens it again, and the room's talk shows in its page.
 TEST_F(ProgramHtmlLogWindow, TheChatLogKeyClosesAndReopensTheWindowWithTheRoomsTalk) {
   std::optional<kc_test::XObserver::WindowId> log;
-  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 10000))
+  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000))
       << "the start-up showed no Chat Log window";
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
   server.Send(Message(T("talk"), std::string("hello <b>there</b> https://a.example/") + '\0', kVisitorId, false));
-  ASSERT_TRUE(x.Focus(*window));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(FocusMainWindow()) << "the main window did not keep the keyboard focus";
   ASSERT_TRUE(x.PressKey("l", true));
-  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*log); }, 5000)) << "the key left the window open";
+  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*log); }, 15000)) << "the key left the window open";
   // Closed by the user, it stays closed when talk comes in.
   server.Send(Message(T("talk"), std::string("still there?") + '\0', kVisitorId, false));
   EXPECT_FALSE(WaitFor([&] { return x.IsMapped(*log); }, 1500)) << "a line reopened the window the user closed";
+  ASSERT_TRUE(x.FocusSteadily(*window));
   ASSERT_TRUE(x.PressKey("l", true));
-  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 10000))
+  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 15000))
       << "the second key did not bring the window back";
   // The page paints: the window is no longer one colour.
   bool painted = false;
@@ -110,32 +110,37 @@ TEST_F(ProgramHtmlLogWindow, TheChatLogKeyClosesAndReopensTheWindowWithTheRoomsT
 // its page: the options button opens the menu, and the menu's last item clears the log.
 TEST_F(ProgramHtmlLogWindow, APersonsClickOpensTheOptionsMenuAndItsItemsWork) {
   std::optional<kc_test::XObserver::WindowId> log;
-  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 10000));
+  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000));
   std::optional<kc_test::XObserver::Image> before;
   auto showsLines = [](const kc_test::XObserver::Image& img) { return !img.Uniform(0, 40, img.width - 200, 100); };
-  ASSERT_TRUE(WaitFor([&] { return (before = x.Grab(*log)) && showsLines(*before); }, 15000))
+  ASSERT_TRUE(WaitFor([&] { return (before = x.Grab(*log)) && showsLines(*before); }, 20000))
       << "the page shows no lines";
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
-  before = x.Grab(*log);
+  // The page done painting its lines and tabs: the picture the menu is told apart from.
+  before = SteadyImage(x, *log, {0, 0, before->width, before->height});
+  if (!before) before = x.Grab(*log);
   ASSERT_TRUE(before);
   const int w = before->width;
   kc_test::XPointer pointer;
   ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";
-  ASSERT_TRUE(pointer.Click(*log, w - 14, 12));
   // The menu: a white box (the page is off-white) below the button at the window's right
   // edge, as tall as its items; its right margin holds no text.
   int menuBottom = -1;
-  const bool opened = WaitFor(
-      [&] {
-        auto now = x.Grab(*log);
-        if (!now) return false;
-        menuBottom = -1;
-        for (int y = 30; y < now->height; ++y)
-          if (now->At(w - 6, y) == 0xFFFFFF && before->At(w - 6, y) != 0xFFFFFF) menuBottom = y;
-        // ... and nothing else changed: the tab bar left of it stands as it was.
-        return menuBottom > 150 && now->Differences(*before, 0, 0, w - 200, 26) == 0;
-      },
-      5000);
+  const auto menuShows = [&] {
+    auto now = x.Grab(*log);
+    if (!now) return false;
+    menuBottom = -1;
+    for (int y = 30; y < now->height; ++y)
+      if (now->At(w - 6, y) == 0xFFFFFF && before->At(w - 6, y) != 0xFFFFFF) menuBottom = y;
+    // ... and nothing else changed: the tab bar left of it stands as it was.
+    return menuBottom > 150 && now->Differences(*before, 0, 0, w - 200, 26) == 0;
+  };
+  // A click the page got before its button was ready to take it is given again, once the
+  // first has had long enough to show.
+  bool opened = false;
+  for (int attempt = 0; attempt < 2 && !opened; ++attempt) {
+    ASSERT_TRUE(pointer.Click(*log, w - 14, 12));
+    opened = WaitFor(menuShows, 10000);
+  }
   ASSERT_TRUE(opened) << "the click opened no menu (changed rows end at " << menuBottom << ")";
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   ASSERT_TRUE(pointer.Click(*log, w - 120, menuBottom - 16));
@@ -144,7 +149,7 @@ TEST_F(ProgramHtmlLogWindow, APersonsClickOpensTheOptionsMenuAndItsItemsWork) {
         auto now = x.Grab(*log);
         return now && !showsLines(*now) && now->Uniform(w - 170, 60, 100, menuBottom - 60);
       },
-      5000))
+      15000))
       << "the menu's Clear log left the lines or the menu standing";
 
   CloseAndExpectCleanEnd();

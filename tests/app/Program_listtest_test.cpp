@@ -23,13 +23,13 @@ protected:
 };
 
 TEST_F(ProgramListTest, EachListTestCommandOpensAnotherDemoWindow) {
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  WaitForStartUpToSettle();
   for (size_t n = 1; n <= 2; ++n) {
-    ASSERT_TRUE(x.Focus(*window));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The demo window shown by the last command took the focus when it came up.
+    ASSERT_TRUE(x.FocusSteadily(*window)) << "the main window did not keep the keyboard focus";
     ASSERT_TRUE(x.TypeText("~xt listtest")) << "the display has no XTest";
     ASSERT_TRUE(x.PressKey("Return"));
-    ASSERT_TRUE(WaitFor([&] { return DemoWindows().size() == n; }, 8000))
+    ASSERT_TRUE(WaitFor([&] { return DemoWindows().size() == n; }, 15000))
         << DemoWindows().size() << " demo windows after " << n << " commands";
   }
   EXPECT_TRUE(server.Received().find("listtest") == std::string::npos) << "a command never goes out as talk";
@@ -41,9 +41,9 @@ TEST_F(ProgramListTest, EachListTestCommandOpensAnotherDemoWindow) {
     }
     return false;
   };
-  EXPECT_TRUE(WaitFor(drawn, 5000)) << "no demo window shows anything";
+  EXPECT_TRUE(WaitFor(drawn, 15000)) << "no demo window shows anything";
   for (auto w : DemoWindows()) x.SendDelete(w);
-  EXPECT_TRUE(WaitFor([&] { return DemoWindows().empty(); }, 5000));
+  EXPECT_TRUE(WaitFor([&] { return DemoWindows().empty(); }, 15000));
   CloseAndExpectCleanEnd();
 }
 

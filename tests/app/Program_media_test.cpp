@@ -126,7 +126,7 @@ protected:
 
   void Close() {
     ASSERT_TRUE(x.SendDelete(*window));
-    EXPECT_TRUE(run.WaitForExit(5000));
+    EXPECT_TRUE(run.WaitForExit(15000));
   }
 
   kc_test::XObserver x;
@@ -141,12 +141,12 @@ TEST_F(ProgramMedia, FetchesTheBackgroundOverTheChatConnection) {
     const std::string got = server.Received();
     const size_t ask = got.find("qFil", 140);
     return ask != std::string::npos && got.find("\x09lobby.png", ask) == ask + 12;
-  }, 10000))
+  }, 20000))
       << "the program asked the server for no file";
   const std::string png = StripedPng();
   const size_t half = png.size() / 2;
   server.Send(Chunk("lobby.png", png.substr(0, half), 0, png.size()) + Chunk("", png.substr(half), 1, png.size()));
-  EXPECT_TRUE(WaitFor([&] { return ShowsStripes(); }, 10000)) << "the fetched background is not drawn";
+  EXPECT_TRUE(WaitFor([&] { return ShowsStripes(); }, 20000)) << "the fetched background is not drawn";
   EXPECT_EQ(ReadText(Cached()), png) << "the file is kept under its own name in the server's media folder";
   EXPECT_FALSE(fs::exists(Cached().string() + ".tmp"));
   Close();
@@ -160,8 +160,8 @@ TEST_F(ProgramMedia, FetchesTheBackgroundAndSpotPicturesFromTheServersHttpAddres
     return kc_test::HttpReply::Full(404, "missing");
   });
   Enter(Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false), true);
-  EXPECT_TRUE(WaitFor([&] { return ShowsStripes(); }, 10000)) << "the downloaded background is not drawn";
-  EXPECT_TRUE(WaitFor([&] { return Shows(kBadge); }, 10000)) << "the spot's picture is not drawn";
+  EXPECT_TRUE(WaitFor([&] { return ShowsStripes(); }, 20000)) << "the downloaded background is not drawn";
+  EXPECT_TRUE(WaitFor([&] { return Shows(kBadge); }, 20000)) << "the spot's picture is not drawn";
   EXPECT_EQ(ReadText(Cached()), png);
   EXPECT_EQ(server.Received().find("qFil", 140), std::string::npos) << "nothing is asked over the chat connection";
   Close();

@@ -94,6 +94,7 @@ protected:
     kc_app_test::WriteText(run.ConfigFolder() / "kdns",
                            "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
     WriteLobbyPicture(run.profile / "data");
+    x.ParkPointer();
     server.Send(kc_test::Opening(false));
     server.WaitForReceived(140);
     server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
@@ -104,7 +105,13 @@ protected:
     ASSERT_TRUE(WaitFor([&] { return server.ReceivedSize() >= 140; }, 20000)) << ReadText(run.SessionLog());
     ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Lobby")).has_value(); }, 20000))
         << "the room's window did not show";
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // The room is drawn (its picture's colour shows) and the chat log beside the window is
+    // up before the first click: a loaded run takes seconds for both.
+    WaitFor([&] { return x.MappedWindowTitled(run.pid, "Chat Log").has_value(); }, 20000);
+    ASSERT_TRUE(WaitFor([&] {
+      const auto image = x.Grab(*window);
+      return image && image->height > 200 && image->At(kFirst.x, kFirst.y) == 0xD8C8A0;
+    }, 20000)) << "the room's picture is not drawn";
     // Two clicks on the floor show where the room lies in the window and at what scale.
     first = ClickAndLocate(kFirst);
     second = ClickAndLocate(kSecond);
@@ -120,15 +127,19 @@ protected:
     return {kFirst.x + int((rx - first->x) / scaleX), kFirst.y + int((ry - first->y) / scaleY)};
   }
 
+  // A click the room did not act on yet (its view still settling) is given again, once the
+  // first has had long enough to send the place.
   std::optional<Point> ClickAndLocate(Point at) {
     const size_t from = server.ReceivedSize();
-    pointer.Click(*window, at.x, at.y);
     std::optional<Point> got;
-    WaitFor([&] {
-      auto all = Locations(server.Received(), from);
-      if (!all.empty()) got = all.back();
-      return got.has_value();
-    }, 5000);
+    for (int attempt = 0; attempt < 3 && !got; ++attempt) {
+      pointer.Click(*window, at.x, at.y);
+      WaitFor([&] {
+        auto all = Locations(server.Received(), from);
+        if (!all.empty()) got = all.back();
+        return got.has_value();
+      }, 6000);
+    }
     return got;
   }
 
@@ -158,7 +169,7 @@ TEST_F(ProgramRoomInput, AClickOnADoorLeadsToItsRoom) {
   const Point door = OnScreen(400, 120);
   const size_t from = server.ReceivedSize();
   pointer.Click(*window, door.x, door.y);
-  EXPECT_TRUE(WaitFor([&] { return server.Received().find("navR", from) != std::string::npos; }, 5000))
+  EXPECT_TRUE(WaitFor([&] { return server.Received().find("navR", from) != std::string::npos; }, 15000))
       << "no room change was asked for";
   const std::string sent = server.Received();
   const size_t nav = sent.find("navR", from);
@@ -175,31 +186,46 @@ TEST_F(ProgramRoomInput, ARightButtonDragTakesTheAvatarToTheRelease) {
   EXPECT_TRUE(WaitFor([&] {
     sent = Locations(server.Received(), before);
     return !sent.empty() && std::abs(sent.back().x - 400) <= 2 && std::abs(sent.back().y - 260) <= 2;
-  }, 5000)) << "the avatar's last place sent is not where the button was let go";
+  }, 15000)) << "the avatar's last place sent is not where the button was let go";
 }
 
 TEST_F(ProgramRoomInput, ThePointerShowsAFingerOverAnotherUser) {
   const Point floor = OnScreen(60, 330), user = OnScreen(kVisitorX, kVisitorY);
   pointer.MoveTo(*window, floor.x, floor.y);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  const unsigned long overFloor = pointer.CursorSerial();
+  // The floor's cursor once the program has handled the move: the same for half a second.
+  unsigned long overFloor = pointer.CursorSerial();
+  WaitFor([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const unsigned long now = pointer.CursorSerial();
+    const bool same = now == overFloor;
+    overFloor = now;
+    return same;
+  }, 10000);
   pointer.MoveTo(*window, user.x, user.y);
   unsigned long overUser = overFloor;
-  EXPECT_TRUE(WaitFor([&] { return (overUser = pointer.CursorSerial()) != overFloor; }, 3000))
+  EXPECT_TRUE(WaitFor([&] { return (overUser = pointer.CursorSerial()) != overFloor; }, 10000))
       << "the cursor stayed the same over the user";
   pointer.MoveTo(*window, floor.x, floor.y);
-  EXPECT_TRUE(WaitFor([&] { return pointer.CursorSerial() != overUser; }, 3000)) << "the cursor did not come back";
+  EXPECT_TRUE(WaitFor([&] { return pointer.CursorSerial() != overUser; }, 10000)) << "the cursor did not come back";
 }
 
 TEST_F(ProgramRoomInput, ARightClickOnAUserOpensItsMenuAndThePickGoesOut) {
   const Point user = OnScreen(kVisitorX, kVisitorY);
   const size_t from = server.ReceivedSize();
+  const auto mappedWindows = [&] {
+    size_t n = 0;
+    for (auto w : x.WindowsOf(run.pid)) n += x.IsMapped(w);
+    return n;
+  };
+  const size_t windowsBefore = mappedWindows();
   pointer.Click(*window, user.x, user.y, 3);
-  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // The keys go to the menu once it is up (it takes the keyboard then).
+  ASSERT_TRUE(WaitFor([&] { return mappedWindows() > windowsBefore; }, 15000)) << "no menu came up";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   // Whisper to, Prop Mute, Offer Avatar: the separators are skipped.
   for (int i = 0; i < 3; ++i) pointer.TypeKey(0xff54);
   pointer.TypeKey(0xff0d);
-  EXPECT_TRUE(WaitFor([&] { return server.Received().find("xwis", from) != std::string::npos; }, 5000))
+  EXPECT_TRUE(WaitFor([&] { return server.Received().find("xwis", from) != std::string::npos; }, 15000))
       << "no whisper of the menu's pick reached the server";
 }
 

@@ -39,6 +39,9 @@ TEST(ProgramScriptErrors, AFailingSpotScriptOpensTheErrorWindowWithTheReport) {
   // out: any of the three will do.
   int64_t coloured = 0;
   WaitFor([&] {
+    // On top, as a window manager would keep the newest window: with none, a window the
+    // program maps later (the chat log at start-up) covers it where they overlap.
+    x.Raise(*window);
     auto image = x.Grab(*window);
     coloured = 0;
     if (image)

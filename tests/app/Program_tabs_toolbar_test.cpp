@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "tests/app/ProgramPixels.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/XObserver.h"
 
@@ -21,6 +22,8 @@ protected:
   void SetUp() override {
     if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
     ASSERT_TRUE(x.Ok()) << "no X display";
+    // Not over the strips as the window comes up: a hovered button or tab is no "before".
+    x.ParkPointer();
     ASSERT_TRUE(run.Start({}));
     ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000))
         << "the main window did not show";
@@ -33,8 +36,12 @@ protected:
     }, 20000);
     // The chat log opens beside it a moment later; making its web view can hold the
     // program's loop long enough to split a double click in two.
-    WaitFor([&] { return x.MappedWindowTitled(run.pid, "Chat Log").has_value(); }, 10000);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    WaitFor([&] { return x.MappedWindowTitled(run.pid, "Chat Log").has_value(); }, 20000);
+    // The strips done painting: the test's "before" is what they show at rest.
+    if (auto img = x.Grab(*window)) {
+      const int top = stripTop(*img);
+      kc_app_test::SteadyImage(x, *window, {0, top - kToolbarHeight, img->width, top + kStripHeight});
+    }
   }
   void TearDown() override { run.Kill(); }
   // Rows of the strip in the window: right above the room, which shows the offline splash
@@ -63,7 +70,7 @@ TEST_F(ProgramTopStrips, TheToolbarAndTheFirstTabAreDrawnAndADoubleClickAddsATab
   // pair as it handles them, so a stall of its loop between them (a loaded machine) makes
   // two single clicks; then the pair is given again.
   bool added = false;
-  for (int attempt = 0; attempt < 3 && !added; ++attempt) {
+  for (int attempt = 0; attempt < 4 && !added; ++attempt) {
     ASSERT_TRUE(x.Click(*window, 600, top + 10));
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
     ASSERT_TRUE(x.Click(*window, 600, top + 10));
@@ -72,7 +79,7 @@ TEST_F(ProgramTopStrips, TheToolbarAndTheFirstTabAreDrawnAndADoubleClickAddsATab
           auto now = x.Grab(*window);
           return now && now->Differences(*before, 100, top, 200, kStripHeight) > 50;
         },
-        3000);
+        4000);
   }
   if (!added) before->WritePPM("/tmp/topstrips-before.ppm");
   EXPECT_TRUE(added) << "no second tab appeared beside the first";
@@ -86,7 +93,7 @@ TEST_F(ProgramTopStrips, TheToolbarAndTheFirstTabAreDrawnAndADoubleClickAddsATab
         auto now = x.Grab(*window);
         return now && now->Differences(*twoTabs, 0, top, 80, kStripHeight) > 50;
       },
-      5000))
+      15000))
       << "the first tab did not come to the front";
 
   // The pointer over "User List" (after back, forward and a separator) brightens its icon.
@@ -101,7 +108,7 @@ TEST_F(ProgramTopStrips, TheToolbarAndTheFirstTabAreDrawnAndADoubleClickAddsATab
         auto now = x.Grab(*window);
         return now && now->Differences(*idle, 96, top - kToolbarHeight + 8, 26, 26) > 20;
       },
-      5000))
+      15000))
       << "no hover on the User List button";
 }
 }  // namespace

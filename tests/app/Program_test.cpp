@@ -19,14 +19,16 @@ TEST(Program, StartsRunsAndEndsCleanlyOnATerminationRequest) {
   ASSERT_TRUE(run.Start({"keldar://testbed.invalid:9/1"}));
   const bool started =
       WaitFor([&] { return ReadText(run.SessionLog()).find("== session start ") != std::string::npos; }, 15000);
-  // The start-up's last steps show the main window; a loaded machine can take seconds.
+  // The start-up's last steps show the main window; a loaded machine can take seconds. A
+  // request that came before the start-up's end would rightly skip the shutdown's work.
   kc_test::XObserver x;
   if (x.Ok()) WaitFor([&] { return x.MappedWindowTitled(run.pid, "KeldarChat v5").has_value(); }, 20000);
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  const bool opened = run.WaitForStartUpEnd(20000);
   kill(run.pid, SIGTERM);
   const bool ended = run.WaitForExit(5000);
   if (!ended) run.Kill();
   EXPECT_TRUE(started);
+  EXPECT_TRUE(opened) << "the start-up did not reach its end";
   ASSERT_TRUE(ended);
   EXPECT_EQ(run.ExitCode(), 0);
   EXPECT_NE(ReadText(run.SessionLog()).find("== clean shutdown "), std::string::npos);

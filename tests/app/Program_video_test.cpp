@@ -65,13 +65,13 @@ TEST(ProgramVideo, AVideoBackgroundMovesInTheRoomView) {
     return out;
   };
   std::vector<size_t> first;
-  ASSERT_TRUE(WaitFor([&] { return (first = whitePixels()).size() > 50; }, 10000)) << "no video frame is drawn";
+  ASSERT_TRUE(WaitFor([&] { return (first = whitePixels()).size() > 50; }, 20000)) << "no video frame is drawn";
   EXPECT_TRUE(WaitFor([&] {
     auto now = whitePixels();
     return now.size() > 50 && now != first;
-  }, 5000)) << "the video does not move";
+  }, 15000)) << "the video does not move";
   ASSERT_TRUE(x.SendDelete(*window));
-  EXPECT_TRUE(run.WaitForExit(5000));
+  EXPECT_TRUE(run.WaitForExit(15000));
 }
 
 }  // namespace

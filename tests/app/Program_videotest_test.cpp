@@ -29,8 +29,7 @@ protected:
     return out;
   }
   void Say(const std::string& line) {
-    ASSERT_TRUE(x.Focus(*window));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(x.FocusSteadily(*window)) << "the main window did not keep the keyboard focus";
     ASSERT_TRUE(x.TypeText(line)) << "the display has no XTest";
     ASSERT_TRUE(x.PressKey("Return"));
   }
@@ -40,22 +39,30 @@ TEST_F(ProgramVideoTest, VideoTestPlaysAFileAsTheBackgroundAndVideoStopFreezesIt
   const fs::path clip = run.profile / "clip.webm";
   // Twenty seconds of a bouncing ball: it is still playing when it is stopped.
   ASSERT_TRUE(kc_test::MakeTestVideo(clip, kc_test::VideoKind::WebM, 320, 240, 25, 500));
-  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // The room drawn (not the window's blank before its first paint) and the start-up done.
+  WaitForStartUpToSettle();
   EXPECT_TRUE(WhitePixels().empty()) << "white before any video";
 
   Say("~videotest " + clip.string());
   std::vector<size_t> first;
-  ASSERT_TRUE(WaitFor([&] { return (first = WhitePixels()).size() > 20; }, 10000))
+  ASSERT_TRUE(WaitFor([&] { return (first = WhitePixels()).size() > 20; }, 20000))
       << "no video frame is drawn\n" << ReadText(run.SessionLog());
   EXPECT_TRUE(WaitFor([&] {
     auto now = WhitePixels();
     return now.size() > 20 && now != first;
-  }, 5000)) << "the video does not move";
+  }, 15000)) << "the video does not move";
 
   Say("~videostop");
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
-  const auto stopped = WhitePixels();
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  // Once the command is handled the frame stands: it stays the same from grab to grab.
+  std::vector<size_t> stopped = WhitePixels();
+  WaitFor([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    const auto now = WhitePixels();
+    const bool same = now == stopped;
+    stopped = now;
+    return same;
+  }, 15000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   EXPECT_EQ(WhitePixels(), stopped) << "the video still moves after ~videostop";
   EXPECT_TRUE(server.Received().find("videotest") == std::string::npos) << "a command never goes out as talk";
   CloseAndExpectCleanEnd();

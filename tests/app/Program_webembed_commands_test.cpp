@@ -92,6 +92,7 @@ protected:
   void SetUp() override {
     if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
     ASSERT_TRUE(x.Ok()) << "no X display";
+    x.ParkPointer();
     auto picture = fw::Picture::New(512, 384, 32);
     std::fill_n(picture->PixelsForOverwrite(), 512 * 384, 0xFF808080u);
     yard = picture->ToData(fw::Picture::FormatPNG).ToString();
@@ -123,8 +124,9 @@ TEST_F(ProgramWebEmbedCommands, ClicksThroughAPageReachTheRoomAndTheOtherPageKee
                       "ON WEBDOCDONE { \"loaded through\" SAY }"},
                      {kOwn, "/own.html", "", "ON SELECT { \"picked own\" SAY }\nON WEBDOCDONE { \"loaded own\" SAY }"}}));
   ASSERT_TRUE(Said("loaded through", 40000) && Said("loaded own", 20000)) << ReadText(run.SessionLog());
-  std::optional<kc_test::XObserver::WindowId> window = x.MappedWindowTitleStarting(run.pid, "Testbed - Garden");
-  ASSERT_TRUE(window);
+  std::optional<kc_test::XObserver::WindowId> window;
+  ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Garden")).has_value(); },
+                      20000));
   // Room pixels to window pixels, from where the page that keeps its clicks shows.
   std::optional<Box> own;
   ASSERT_TRUE(WaitFor(
@@ -138,10 +140,10 @@ TEST_F(ProgramWebEmbedCommands, ClicksThroughAPageReachTheRoomAndTheOtherPageKee
   const int dx = own->left - kOwn.left, dy = own->top - kOwn.top;
 
   ASSERT_TRUE(x.Click(*window, 120 + dx, 100 + dy));
-  EXPECT_TRUE(Said("picked through", 10000)) << "a click over the click-through page did not reach its spot\n"
+  EXPECT_TRUE(Said("picked through", 20000)) << "a click over the click-through page did not reach its spot\n"
                                              << CrashRing();
   ASSERT_TRUE(x.Click(*window, 360 + dx, 100 + dy));
-  EXPECT_TRUE(WaitFor([&] { return Requested("/pressed?own"); }, 10000)) << "the other page did not get its click";
+  EXPECT_TRUE(WaitFor([&] { return Requested("/pressed?own"); }, 20000)) << "the other page did not get its click";
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_FALSE(Requested("/pressed?through")) << "the click-through page took a click";
   EXPECT_EQ(server.Received().find("picked own"), std::string::npos) << "a click on a page reached the room under it";

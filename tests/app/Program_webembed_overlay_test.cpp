@@ -81,6 +81,7 @@ TEST(ProgramWebEmbedOverlay, AUserOnAPageShowsOverItAndTheOtherPageStaysWhole) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   kc_test::XObserver x;
   ASSERT_TRUE(x.Ok()) << "no X display";
+  x.ParkPointer();
   const std::string png = GreyPng();
   kc_test::HttpTestServer web([&](const kc_test::HttpRequest& r) {
     if (r.path == "/media/yard.png") return kc_test::HttpReply::Full(200, png, {"Content-Type: image/png"});

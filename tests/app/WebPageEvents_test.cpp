@@ -175,6 +175,11 @@ TEST_F(PageEventsTest, ABackgroundTabsPageRetitledReachesItsOwnSpotAndLeavesTheS
   auto v = viewerOf(*spot);
   v->ExecuteJavaScript("location.href='/cellar-next';");
   ASSERT_TRUE(RunLoopUntil([&] { return v->Title() == "/cellar-next" && !v->IsLoading(); }, 30000));
+  // The new title reaches the spot a loop turn or more after the viewer has it.
+  RunLoopUntil([&] {
+    const auto now = heard->Of(*back);
+    return !now.empty() && now.back() == "title /cellar-next";
+  }, 10000);
   fw::DoEvents(500);
   // (The engine empties the title as the new document comes in, which is heard too.)
   const auto lines = heard->Of(*back);

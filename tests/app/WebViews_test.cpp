@@ -147,9 +147,9 @@ TEST_F(WebViewsTest, AFreedSlotLetsItsWebProcessGoUnlessTakenAgain) {
   load(h, "/a");
   WebView2::WV2_DestroyView(h);
   ASSERT_EQ(WebView2::WV2_CreateView(0), h);  // claimed again within the delay
-  ASSERT_TRUE(RunLoopUntil([&] { return logged("slot=0 in use again: its WebContent process stays"); }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] { return logged("slot=0 in use again: its WebContent process stays"); }, 15000));
   WebView2::WV2_DestroyView(h);
-  ASSERT_TRUE(RunLoopUntil([&] { return logged("a closed embed's web process ended"); }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] { return logged("a closed embed's web process ended"); }, 15000));
   EXPECT_TRUE(logged("[MAC-WEB] slot=0 free for a minute: its web process goes"));
   // The slot still serves a page afterwards.
   h = WebView2::WV2_CreateView(0);
@@ -217,10 +217,11 @@ TEST_F(WebViewsTest, APageCannotOpenLocalFiles) {
   const auto dir = FreshFolder("local");
   std::ofstream(dir / "secret.html") << "<html><head><title>secret</title></head></html>";
   EXPECT_EQ(WebView2::WV2_NavigateView(h, "file://" + (dir / "secret.html").string()), 0);
+  // The engine asks about the load on its own time: a loaded run takes longer than a pause.
+  EXPECT_TRUE(RunLoopUntil([&] { return logged("refused a page of a local scheme: file://"); }, 10000));
   fw::DoEvents(500);
   auto v = WebViewMac::ViewerForHandle(h);
   EXPECT_EQ(v->Title(), "/start");
-  EXPECT_TRUE(logged("refused a page of a local scheme: file://"));
   // A script of the page cannot reach one either.
   v->ExecuteJavaScript("location.href='file://" + (dir / "secret.html").string() + "';");
   fw::DoEvents(500);
@@ -286,7 +287,7 @@ TEST_F(WebViewsTest, PermissionRequestsAreAnsweredSafely) {
     SCOPED_TRACE(c.name);
     const int before = asked;
     EXPECT_TRUE(WebViewMac::OnPermissionRequest(c.slot, c.req));
-    ASSERT_TRUE(RunLoopUntil([&] { return c.req->Answered(); }, 3000));
+    ASSERT_TRUE(RunLoopUntil([&] { return c.req->Answered(); }, 10000));
     EXPECT_EQ(c.req->allowed, c.allowed);
     EXPECT_EQ(asked - before, c.asks ? 1 : 0);
   }
@@ -297,14 +298,14 @@ TEST_F(WebViewsTest, PermissionRequestsAreAnsweredSafely) {
   const int before = asked;
   WebViewMac::OnPermissionRequest(0, cam);
   WebViewMac::OnPermissionRequest(0, mic);
-  ASSERT_TRUE(RunLoopUntil([&] { return cam->Answered() && mic->Answered(); }, 3000));
+  ASSERT_TRUE(RunLoopUntil([&] { return cam->Answered() && mic->Answered(); }, 10000));
   EXPECT_EQ(asked - before, 1);
   EXPECT_TRUE(cam->allowed && mic->allowed);
   // A navigation while the dialog is open: the answer no longer belongs to this page.
   auto late = PermissionRequest::Fake("media", true, true);
   duringDialog = [&] { WebView2::WV2_NavigateView(h1, server->BaseURL() + "/three"); };
   WebViewMac::OnPermissionRequest(0, late);
-  ASSERT_TRUE(RunLoopUntil([&] { return late->Answered(); }, 3000));
+  ASSERT_TRUE(RunLoopUntil([&] { return late->Answered(); }, 10000));
   EXPECT_FALSE(late->allowed);
   EXPECT_TRUE(logged("answered after the embed changed: denied"));
   // Two embeds: two dialogs.
@@ -315,7 +316,7 @@ TEST_F(WebViewsTest, PermissionRequestsAreAnsweredSafely) {
   const int twoBefore = asked;
   WebViewMac::OnPermissionRequest(0, r1);
   WebViewMac::OnPermissionRequest(1, r2);
-  ASSERT_TRUE(RunLoopUntil([&] { return r1->Answered() && r2->Answered(); }, 3000));
+  ASSERT_TRUE(RunLoopUntil([&] { return r1->Answered() && r2->Answered(); }, 10000));
   EXPECT_EQ(asked - twoBefore, 2);
   // An embed of a room in a background tab is never put to the user.
   auto saved = w->currentroom;

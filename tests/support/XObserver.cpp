@@ -8,8 +8,10 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace kc_test {
 
@@ -212,6 +214,15 @@ bool XObserver::MoveTo(WindowId w, int x, int y) {
   return true;
 }
 
+bool XObserver::ParkPointer() {
+  if (!display_) return false;
+  Display* d = D(display_);
+  const int screen = DefaultScreen(d);
+  XTestFakeMotionEvent(d, screen, DisplayWidth(d, screen) - 1, DisplayHeight(d, screen) - 1, 0);
+  XSync(d, False);
+  return true;
+}
+
 bool XObserver::Click(WindowId w, int x, int y) {
   if (!MoveTo(w, x, y)) return false;
   Display* d = D(display_);
@@ -225,6 +236,49 @@ bool XObserver::Focus(WindowId w) {
   if (!display_) return false;
   XRaiseWindow(D(display_), w);
   XSetInputFocus(D(display_), w, RevertToParent, CurrentTime);
+  XSync(D(display_), False);
+  return true;
+}
+
+bool XObserver::HasFocus(WindowId w) {
+  if (!display_) return false;
+  Display* d = D(display_);
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  // Up from the focused window to the root: the focus may sit on a window inside w.
+  for (::Window at = focus; at != 0 && at != PointerRoot;) {
+    if (at == w) return true;
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, at, &root, &parent, &children, &n)) return false;
+    if (children) XFree(children);
+    if (at == root) return false;
+    at = parent;
+  }
+  return false;
+}
+
+bool XObserver::FocusSteadily(WindowId w, int timeoutMs, int holdMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (Clock::now() < end) {
+    if (!IsMapped(w) || !Focus(w)) return false;
+    const auto held = Clock::now() + std::chrono::milliseconds(holdMs);
+    bool kept = true;
+    while (kept && Clock::now() < held) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      kept = HasFocus(w);
+    }
+    if (kept) return true;
+  }
+  return false;
+}
+
+bool XObserver::Raise(WindowId w) {
+  if (!display_) return false;
+  XRaiseWindow(D(display_), w);
   XSync(D(display_), False);
   return true;
 }

@@ -52,9 +52,21 @@ public:
   bool Click(WindowId w, int x, int y);
   // The pointer moved to a point of the window, no button held.
   bool MoveTo(WindowId w, int x, int y);
+  // The pointer to the screen's bottom right corner, off the program's windows: a pointer
+  // left by an earlier test where a new window comes up would hover what lies under it.
+  bool ParkPointer();
 
   // The keyboard focus to the window, as a window manager gives it on a click.
   bool Focus(WindowId w);
+  // Whether the keyboard focus is in the window: on it or on a window inside it.
+  bool HasFocus(WindowId w);
+  // Focus(w) until the focus has stayed in the window for holdMs: a window the program
+  // shows meanwhile (the chat log at start-up, a dialog) takes the focus when it comes up,
+  // as it would from a person. False when the focus did not stay within timeoutMs.
+  bool FocusSteadily(WindowId w, int timeoutMs = 15000, int holdMs = 400);
+  // The window to the top of the stack, as a window manager raises a clicked window: with
+  // no window manager, a window mapped later covers it where they overlap.
+  bool Raise(WindowId w);
   // Presses and releases keys through the XTest extension, as a person types them: each
   // printable ASCII character of text (Shift held where the layout needs it), or one key
   // by its keysym name ("Return", "KP_Enter", "Up", "BackSpace"), with Control held when
