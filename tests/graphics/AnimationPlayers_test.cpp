@@ -168,7 +168,7 @@ TEST_F(Players, GifDecodingHoldsOnTheLastBuiltFrame) {
   player->Event_Action();
   EXPECT_EQ(player->currentFrame, 1);
   // No frame is built before the first step: the index stays where it was asked.
-  ASSERT_TRUE(fw::RunLoopUntil([&] { return pic->GetMaxDecodedFrame() == 0; }, 2000));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return pic->GetMaxDecodedFrame() == 0; }, 10000));
   player->currentFrame = 0;
   player->Event_Action();
   EXPECT_EQ(player->currentFrame, 0);

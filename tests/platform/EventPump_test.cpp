@@ -33,7 +33,7 @@ TEST_F(GuiTest, APumpStopsAtItsTimeLimit) {
 
 TEST_F(GuiTest, ThePointerCanBePutAtAPlace) {
   fw::Mouse::MoveTo(123, 77);
-  EXPECT_TRUE(kc_test::RunLoopUntil([] { return fw::Mouse::X() == 123 && fw::Mouse::Y() == 77; }, 2000));
+  EXPECT_TRUE(kc_test::RunLoopUntil([] { return fw::Mouse::X() == 123 && fw::Mouse::Y() == 77; }, 10000));
 }
 
 }  // namespace

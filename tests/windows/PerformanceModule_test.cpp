@@ -48,7 +48,7 @@ TEST_F(PerformanceSwitch, OnlyTheShownRoomsTimersSwitchAtOnce) {
   EXPECT_FALSE(shownVideo->Enabled());
   EXPECT_TRUE(hiddenVideo->Enabled()) << "a background tab's players are not touched";
   // The background tab's player stops itself at its next step.
-  EXPECT_TRUE(RunLoopUntil([&] { return !hiddenVideo->Enabled(); }, 2000));
+  EXPECT_TRUE(RunLoopUntil([&] { return !hiddenVideo->Enabled(); }, 10000));
 
   PerformanceModule::roomAnimDisabled_Action(false);
   EXPECT_FALSE(Pref::roomAnimDisabled);

@@ -101,7 +101,7 @@ TEST_F(MediaVideoTest, ASpotVideoShowsOnItsSpotAndLoops) {
   // Frozen by the preference: LASTFRAME once, 100 ms later.
   events.clear();
   Pref::roomAnimDisabled = true;
-  RunLoopUntil([&] { return !events.empty(); }, 1000);
+  ASSERT_TRUE(RunLoopUntil([&] { return !events.empty(); }, 10000));
   RunLoopUntil([] { return false; }, 200);
   EXPECT_EQ(events.size(), 1u);
   EXPECT_FALSE(video->Enabled());

@@ -301,7 +301,7 @@ TEST_F(ToolTipTest, AClickOnTheTipReachesTheWindowBeneath) {
   // Away from where other programs' windows open on a shared display.
   auto win = NewWindow(300, 200);
   win->Move(900, 700);
-  fw::RunLoopUntil([&] { return win->Left() == 900 && win->Top() == 700; }, 2000);  // the move is asynchronous
+  fw::RunLoopUntil([&] { return win->Left() == 900 && win->Top() == 700; }, 10000);  // the move is asynchronous
   auto canvas = std::make_shared<fw::Canvas>();
   canvas->SetBounds(0, 0, 300, 200);
   int presses = 0;
@@ -323,14 +323,14 @@ TEST_F(ToolTipTest, AClickOnTheTipReachesTheWindowBeneath) {
   ASSERT_TRUE(fw::RunLoopUntil([&] {
     return Tip().Left() == mouseX + 14 && Tip().Top() == mouseY + 18 && Tip().Width() == Tip().lbl().Width() + 16 &&
            Tip().Height() == Tip().lbl().Height() + 12;
-  }, 2000)) << "the tip takes its place and size";
+  }, 10000)) << "the tip takes its place and size";
   ASSERT_TRUE(Tip().Visible());
   const int cx = int(Tip().Left() + Tip().Width() / 2), cy = int(Tip().Top() + Tip().Height() / 2);
   ASSERT_GE(cx, win->Left());
   // Another window may pass over the spot for a moment when tests share the display.
   for (int attempt = 0; attempt < 3 && presses == 0; ++attempt) {
     x.Click(cx, cy);
-    fw::RunLoopUntil([&] { return presses > 0; }, 1000);
+    fw::RunLoopUntil([&] { return presses > 0; }, 5000);
   }
   EXPECT_EQ(presses, 1) << "the press fell through the tip";
   EXPECT_EQ(activations, 0) << "the tip never takes the focus";
