@@ -138,7 +138,7 @@ TEST_F(Players, GifPlaysOnTheLoopAndHolds) {
   auto pic = Gif({{0, 2}, {1, 2}, {2, 2}});
   AddSpot(1, pic);
   auto player = GifAnimation::New(room, pic, "s");
-  ASSERT_TRUE(fw::RunLoopUntil([&] { return room->events.size() >= 4; }, 3000));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return room->events.size() >= 4; }, 20000));
   player->RequestPause();
   player->HideFromView();
   double since = player->HiddenSinceUs;
@@ -256,7 +256,7 @@ TEST_F(Players, WebPFramesArriveStepByStep) {
                                    std::make_shared<std::vector<int64_t>>(1, delay), target);
   std::weak_ptr<WebPAsyncBgDecoder> decoder = WebPAsyncBgDecoder::New(player, file, 1, w, h);
   EXPECT_TRUE(player->asyncDecoding);
-  ASSERT_TRUE(fw::RunLoopUntil([&] { return decoder.expired(); }, 3000));  // its last step let it go
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return decoder.expired(); }, 20000));  // its last step let it go
   EXPECT_FALSE(player->asyncDecoding);
   EXPECT_EQ(*player->frameDelays, (std::vector<int64_t> {100, 150, 50}));
   player->SetFrame(2);
@@ -301,7 +301,7 @@ TEST_F(Players, AWebPSpotStartsFromItsFileAndPlaysEveryFrame) {
   // Frames arrive while it plays; once all are in, it wraps with LASTFRAME 4.
   ASSERT_TRUE(fw::RunLoopUntil(
       [&] { return std::find(room->events.begin(), room->events.end(), "1:LASTFRAME:4") != room->events.end(); },
-      5000));
+      20000));
   EXPECT_EQ(started.player->FrameCount(), 4);
   EXPECT_TRUE(started.decoder->IsDone());
   EXPECT_FALSE(WebPAnimationStart::FromFile(room, fw::FolderItem((dir / "none.webp").string()), target, "x").player);

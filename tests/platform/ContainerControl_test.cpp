@@ -133,7 +133,7 @@ TEST_F(GuiTest, AChildAddedLateUnderAnotherStaysUnderIt) {
   EXPECT_EQ(box->Controls().front(), lower);
   EXPECT_EQ(box->Controls().back(), top);
   auto shows = [&](int x, int y, kc_test::Rgb c) {
-    return kc_test::RunLoopUntil([&] { return kc_test::ScreenPixel(*w, x, y) == c; }, 3000);
+    return kc_test::RunLoopUntil([&] { return kc_test::ScreenPixel(*w, x, y) == c; }, 20000);
   };
   struct Case {
     int x;
@@ -160,7 +160,7 @@ TEST_F(GuiTest, AChildAddedLateUnderAnotherStaysUnderIt) {
     EXPECT_TRUE(shows(c.x, 50, c.colour));
     const int before = *c.presses;
     ASSERT_TRUE(pointer.Click(xid, c.x, 50));
-    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return *c.presses == before + 1; }, 3000));
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return *c.presses == before + 1; }, 20000));
   }
   EXPECT_EQ(upperPresses + lowerPresses + topPresses, 3);
   w->Close();

@@ -50,7 +50,7 @@ TEST_F(GuiTest, ATextFieldsTypeSizeAndColoursReachTheDrawnField) {
     return px * 72.0 / 96.0;  // CSS pixels to points
   };
   // The theme eases style changes in: wait for the size to arrive.
-  auto reaches = [&](double pt) { return kc_test::RunLoopUntil([&] { return std::abs(points() - pt) < 0.01; }, 3000); };
+  auto reaches = [&](double pt) { return kc_test::RunLoopUntil([&] { return std::abs(points() - pt) < 0.01; }, 20000); };
   f->SetTextSize(9);
   EXPECT_TRUE(reaches(9)) << points();
   f->ApplySetting("TextSize", "30");

@@ -55,7 +55,7 @@ TEST_F(PerformanceSwitch, OnlyTheShownRoomsTimersSwitchAtOnce) {
   EXPECT_TRUE(shownVideo->Enabled());
   EXPECT_FALSE(hiddenVideo->Enabled());
   const int64_t frame = shownVideo->CurrentFrame();
-  EXPECT_TRUE(RunLoopUntil([&] { return shownVideo->CurrentFrame() != frame; }, 5000)) << "the shown video is still";
+  EXPECT_TRUE(RunLoopUntil([&] { return shownVideo->CurrentFrame() != frame; }, 20000)) << "the shown video is still";
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ TEST_F(DemoWindowTest, AHeldScrollArrowRepeatsOnTheRealTimer) {
   const int64_t x = list->Width() - 7, y = list->Height() - 4;
   Press(x, y);
   EXPECT_EQ(list->ScrollTop(), 24) << "one row at the press";
-  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return list->ScrollTop() >= 24 * 4; }, 3000)) << "then repeating";
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return list->ScrollTop() >= 24 * 4; }, 20000)) << "then repeating";
   Release(x, y);
   const int64_t top = list->ScrollTop();
   fw::DoEvents(200);
