@@ -1,4 +1,5 @@
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/DisplayClipboardLock.h"
 
 #include "platform/gui/Label.h"
 #include "platform/gui/Mouse.h"
@@ -82,6 +83,7 @@ TEST_F(MainWindowTest, TextSizesStepWithinTheirLimits) {
 }
 
 TEST_F(MainWindowTest, ThePointerInRoomCoordinatesDividesByTheZoom) {
+  kc_test::DisplayPointerLock pointerLock;  // no other test program moves the pointer meanwhile
   struct Case {
     float zoom;
     int64_t expected;

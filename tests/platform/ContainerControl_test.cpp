@@ -118,6 +118,7 @@ std::shared_ptr<fw::Canvas> filled(int64_t left, int64_t width, fw::Color colour
 // takes clicks only where the upper one leaves it room, as if it had always been there,
 // also after it was hidden and shown again.
 TEST_F(GuiTest, AChildAddedLateUnderAnotherStaysUnderIt) {
+  kc_test::DisplayPointerLock pointerLock;  // no other test program moves the pointer meanwhile
   auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 100);
   auto box = std::make_shared<fw::ContainerControl>();
   box->SetBounds(0, 0, 300, 100);

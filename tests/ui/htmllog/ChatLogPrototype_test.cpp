@@ -346,6 +346,8 @@ TEST_F(HtmlLogTest, TheFirstShowingPutsTheWindowBesideTheMainWindow) {
     log->services.MainWindow = [weak = std::weak_ptr<fw::Window>(main)] { return weak.lock(); };
     log->ShowAndReplay(room.get());
     fw::DoEvents(20);
+    // The window is placed on the display's next turns, later on a loaded machine.
+    fw::RunLoopUntil([&] { return log->Left() == c.left && log->Top() == c.top; }, 10000);
     EXPECT_EQ(log->Left(), c.left) << c.mainLeft;
     EXPECT_EQ(log->Top(), c.top) << c.mainLeft;
     main->Hide();

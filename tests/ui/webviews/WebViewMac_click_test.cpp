@@ -85,6 +85,7 @@ struct PoolWindow : GuiTest {
 };
 
 TEST_F(PoolWindow, ClicksOverTheOverlayReachThePageOnlyWithPassThrough) {
+  kc_test::DisplayPointerLock pointerLock;  // no other test program moves the pointer meanwhile
   HttpTestServer server([](const HttpRequest&) {
     return HttpReply::Full(200,
                            "<html><head><title>0</title></head><body style='margin:0;height:100vh' "
