@@ -155,7 +155,8 @@ TEST_F(Players, GifPlaysOnTheLoopAndHolds) {
   auto frozen = GifAnimation::New(room, pic, "t");
   player->RefreshTimer();
   EXPECT_FALSE(frozen->Enabled());
-  fw::DoEvents(250);
+  fw::RunLoopUntil([&] { return room->events.size() >= 2; }, 10000);  // later on a loaded machine
+  fw::DoEvents(150);  // and nothing after them
   EXPECT_EQ(room->events, (std::vector<std::string> {"1:LASTFRAME:3", "1:LASTFRAME:3"}));
 }
 

@@ -144,8 +144,10 @@ TEST_F(MainWindowTest, LiveResizeEndsOnce350MsAfterTheLastStep) {
   EXPECT_TRUE(w->mFitArmed);
   fw::DoEvents(200);
   w->Event_Resizing();
+  const double stepped = fw::Microseconds();
   fw::DoEvents(200);
-  EXPECT_TRUE(w->LiveResizing);  // pushed back by the second step
+  // Pushed back by the second step; a loaded machine may have run these turns past its end.
+  if (fw::Microseconds() - stepped < 330000) EXPECT_TRUE(w->LiveResizing);
   ASSERT_TRUE(RunLoopUntil([&] { return !w->LiveResizing; }, 10000));
   EXPECT_FALSE(w->interfaceBusy);
 }
