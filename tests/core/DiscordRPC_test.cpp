@@ -104,7 +104,7 @@ struct DiscordTest : testing::Test {
   }
   std::string Wait(Listener& l, size_t bytes) {
     std::string got;
-    kc_test::RunLoopUntil([&] { return (got += l.Take()).size() >= bytes; }, 2000);
+    kc_test::RunLoopUntil([&] { return (got += l.Take()).size() >= bytes; }, 10000);
     return got;
   }
 };
@@ -141,7 +141,7 @@ TEST_F(DiscordTest, HandshakeActivityAndNoRepeat) {
   EXPECT_FALSE(DiscordRPC::IsConnected());
   std::string all;
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return (all += l.Take()).find("\"activity\":null}}") != std::string::npos; },
-                                    2000));
+                                    10000));
 }
 
 TEST_F(DiscordTest, ThrottleNoIdAndStrangeSockets) {

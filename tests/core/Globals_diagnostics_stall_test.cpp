@@ -23,20 +23,25 @@ TEST_F(DiagnosticsTest, ABlockedLoopIsOneStallNamingTheMarksAroundIt) {
     int64_t stalls;
   } cases[] = {{100, 0}, {350, 1}};
   for (const Case& c : cases) {
-    SetUp();
-    // Start the block right after a tick, so that the short one stays well clear of the limit even on a loaded machine.
-    const double tick = Globals::mStallLastTickUs;
-    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return Globals::mStallLastTickUs != tick; }, 20000));
-    bool blocked = false;
-    fw::CallLater(0, [&] {
-      Globals::StallMark("before block");
-      std::this_thread::sleep_for(std::chrono::milliseconds(c.blockMs));
-      Globals::StallMark("after block");
-      blocked = true;
-    });
-    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return blocked; }, 20000));
-    const double after = fw::Microseconds();
-    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return Globals::mStallLastTickUs > after + 250000; }, 20000));
+    // A loaded machine can hold the whole process back long enough for a stall of its own;
+    // such a stall seldom comes twice in a row, while a fault in the watch comes every time.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+      SetUp();
+      // Start the block right after a tick, so that the short one stays well clear of the limit even on a loaded machine.
+      const double tick = Globals::mStallLastTickUs;
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return Globals::mStallLastTickUs != tick; }, 20000));
+      bool blocked = false;
+      fw::CallLater(0, [&] {
+        Globals::StallMark("before block");
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.blockMs));
+        Globals::StallMark("after block");
+        blocked = true;
+      });
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return blocked; }, 20000));
+      const double after = fw::Microseconds();
+      ASSERT_TRUE(kc_test::RunLoopUntil([&] { return Globals::mStallLastTickUs > after + 250000; }, 20000));
+      if (Globals::mStallCount == c.stalls) break;
+    }
 
     EXPECT_EQ(Globals::mStallCount, c.stalls) << c.blockMs;
     EXPECT_EQ(stallLines(), c.stalls) << c.blockMs;

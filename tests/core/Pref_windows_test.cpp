@@ -121,6 +121,9 @@ TEST_F(PrefWindows, AFrameworkWindowIsPulledOntoTheDesktopsMainScreen) {
   window->Show();
   fw::DoEvents(400);  // past the settle
   const ScreenArea& main = screens.front();
+  // The display reports the place and size some time later on a loaded machine.
+  kc_test::RunLoopUntil([&] { return window->Left() == main.AvailableWidth - 20 && window->Width() == 350 && window->Height() == 200; },
+               20000);
   EXPECT_EQ(window->Left(), main.AvailableWidth - 20);
   EXPECT_EQ(window->Width(), 350);
   EXPECT_EQ(window->Height(), 200) << "over the window's largest height";

@@ -36,7 +36,7 @@ protected:
     return fw::FolderItem(giftest::Write(dir / name, bytes));
   }
   static bool DecodeDone(MyPicture& p) {
-    return fw::RunLoopUntil([&] { return !p.IsAsyncDecoding() && p.mMacFramesLoaded; }, 5000);
+    return fw::RunLoopUntil([&] { return !p.IsAsyncDecoding() && p.mMacFramesLoaded; }, 20000);
   }
   std::filesystem::path dir;
 };

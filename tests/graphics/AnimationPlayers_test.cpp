@@ -138,7 +138,7 @@ TEST_F(Players, GifPlaysOnTheLoopAndHolds) {
   auto pic = Gif({{0, 2}, {1, 2}, {2, 2}});
   AddSpot(1, pic);
   auto player = GifAnimation::New(room, pic, "s");
-  ASSERT_TRUE(fw::RunLoopUntil([&] { return room->events.size() >= 4; }, 3000));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return room->events.size() >= 4; }, 20000));
   player->RequestPause();
   player->HideFromView();
   double since = player->HiddenSinceUs;
@@ -155,7 +155,8 @@ TEST_F(Players, GifPlaysOnTheLoopAndHolds) {
   auto frozen = GifAnimation::New(room, pic, "t");
   player->RefreshTimer();
   EXPECT_FALSE(frozen->Enabled());
-  fw::DoEvents(250);
+  fw::RunLoopUntil([&] { return room->events.size() >= 2; }, 10000);  // later on a loaded machine
+  fw::DoEvents(150);  // and nothing after them
   EXPECT_EQ(room->events, (std::vector<std::string> {"1:LASTFRAME:3", "1:LASTFRAME:3"}));
 }
 
@@ -168,7 +169,7 @@ TEST_F(Players, GifDecodingHoldsOnTheLastBuiltFrame) {
   player->Event_Action();
   EXPECT_EQ(player->currentFrame, 1);
   // No frame is built before the first step: the index stays where it was asked.
-  ASSERT_TRUE(fw::RunLoopUntil([&] { return pic->GetMaxDecodedFrame() == 0; }, 2000));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return pic->GetMaxDecodedFrame() == 0; }, 10000));
   player->currentFrame = 0;
   player->Event_Action();
   EXPECT_EQ(player->currentFrame, 0);
@@ -256,7 +257,7 @@ TEST_F(Players, WebPFramesArriveStepByStep) {
                                    std::make_shared<std::vector<int64_t>>(1, delay), target);
   std::weak_ptr<WebPAsyncBgDecoder> decoder = WebPAsyncBgDecoder::New(player, file, 1, w, h);
   EXPECT_TRUE(player->asyncDecoding);
-  ASSERT_TRUE(fw::RunLoopUntil([&] { return decoder.expired(); }, 3000));  // its last step let it go
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return decoder.expired(); }, 20000));  // its last step let it go
   EXPECT_FALSE(player->asyncDecoding);
   EXPECT_EQ(*player->frameDelays, (std::vector<int64_t> {100, 150, 50}));
   player->SetFrame(2);
@@ -301,7 +302,7 @@ TEST_F(Players, AWebPSpotStartsFromItsFileAndPlaysEveryFrame) {
   // Frames arrive while it plays; once all are in, it wraps with LASTFRAME 4.
   ASSERT_TRUE(fw::RunLoopUntil(
       [&] { return std::find(room->events.begin(), room->events.end(), "1:LASTFRAME:4") != room->events.end(); },
-      5000));
+      20000));
   EXPECT_EQ(started.player->FrameCount(), 4);
   EXPECT_TRUE(started.decoder->IsDone());
   EXPECT_FALSE(WebPAnimationStart::FromFile(room, fw::FolderItem((dir / "none.webp").string()), target, "x").player);

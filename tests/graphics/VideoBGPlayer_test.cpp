@@ -273,7 +273,7 @@ TEST(VideoBGPlayerRules, ARealVideoPlaysWithItsSoundOnOnce) {
   ASSERT_TRUE(p->TryPullFrameNow());
   ASSERT_TRUE(p->currentPic);
   const auto first = p->currentPic->mNativePic->ChangeCount();
-  EXPECT_TRUE(RunLoopUntil([&] { return side->repaints >= 5; }, 5000));
+  EXPECT_TRUE(RunLoopUntil([&] { return side->repaints >= 5; }, 20000));
   EXPECT_GT(p->currentPic->mNativePic->ChangeCount(), first);
   EXPECT_EQ(p->currentPic->mNativePic->Pixels()[0] >> 24, 255u);  // frames are opaque
   // The sound: extracted on a worker, started once however often it is asked for.

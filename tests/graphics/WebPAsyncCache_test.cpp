@@ -90,7 +90,7 @@ protected:
     std::weak_ptr<WebPAsyncCacheWriter> writer =
         WebPAsyncCacheWriter::Start(source, frames, std::make_shared<std::vector<int64_t>>(delays), w, h, 0);
     ASSERT_FALSE(writer.expired());
-    ASSERT_TRUE(fw::RunLoopUntil([&] { return writer.expired(); }, 5000));
+    ASSERT_TRUE(fw::RunLoopUntil([&] { return writer.expired(); }, 20000));
   }
   std::shared_ptr<WebPAnimation> Player() {
     return WebPAnimation::New(room, List({Solid(2, 2, 0xFF000000u)}), std::make_shared<std::vector<int64_t>>(1, 100),
@@ -150,12 +150,12 @@ TEST_F(AsyncCache, OneWriterPerFileAndTheOldCacheStaysUntilTheRename) {
   EXPECT_FALSE(WebPAsyncCacheWriter::Start(source, frames, nullptr, 2, 2, 0));  // a second start does nothing
   fw::DoEvents(60);
   EXPECT_EQ(ReadAll(pics / "bg.kcc"), "old cache");
-  ASSERT_TRUE(fw::RunLoopUntil([&] { return first.expired(); }, 3000));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return first.expired(); }, 20000));
   EXPECT_EQ(ReadAll(pics / "bg.kcc").substr(0, 4), "KCC2");
   // Once done the file may be written again.
   std::weak_ptr<WebPAsyncCacheWriter> again = WebPAsyncCacheWriter::Start(source, frames, nullptr, 2, 2, 0);
   EXPECT_FALSE(again.expired());
-  ASSERT_TRUE(fw::RunLoopUntil([&] { return again.expired(); }, 3000));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return again.expired(); }, 20000));
 }
 
 TEST_F(AsyncCache, AWriterKilledMidFileLeavesTheOldCacheWhole) {
@@ -197,7 +197,7 @@ TEST_F(AsyncCache, TheReaderFeedsTheRestOfACachedAnimationStepByStep) {
   std::weak_ptr<WebPAsyncCacheReader> reader = WebPAsyncCacheReader::New(player, s, remaining);
   EXPECT_TRUE(player->asyncDecoding);
   EXPECT_TRUE(Logged("[webp-cache-read] start remaining=3"));
-  ASSERT_TRUE(fw::RunLoopUntil([&] { return reader.expired(); }, 3000));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return reader.expired(); }, 20000));
   EXPECT_FALSE(player->asyncDecoding);
   EXPECT_TRUE(s->IsClosed());
   EXPECT_TRUE(Logged(" ms (lazy decode at paint)"));
@@ -234,7 +234,7 @@ TEST_F(AsyncCache, TheReaderStopsAtABadRecordAndKeepsWhatCameBefore) {
     auto player = Player();
     auto s = StreamOf(c.bytes);
     std::weak_ptr<WebPAsyncCacheReader> reader = WebPAsyncCacheReader::New(player, s, c.remaining);
-    ASSERT_TRUE(fw::RunLoopUntil([&] { return reader.expired(); }, 5000)) << c.what;
+    ASSERT_TRUE(fw::RunLoopUntil([&] { return reader.expired(); }, 20000)) << c.what;
     EXPECT_EQ(player->FrameCount(), c.frames) << c.what;
     EXPECT_FALSE(player->asyncDecoding) << c.what;
     EXPECT_TRUE(s->IsClosed()) << c.what;
@@ -243,7 +243,7 @@ TEST_F(AsyncCache, TheReaderStopsAtABadRecordAndKeepsWhatCameBefore) {
   // A stored delay of 0 reaches the player as 0.
   auto player = Player();
   std::weak_ptr<WebPAsyncCacheReader> reader = WebPAsyncCacheReader::New(player, StreamOf(rec), 1);
-  ASSERT_TRUE(fw::RunLoopUntil([&] { return reader.expired(); }, 3000));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return reader.expired(); }, 20000));
   EXPECT_EQ(player->frameDelays->back(), 0);
 }
 
@@ -259,7 +259,7 @@ TEST_F(AsyncCache, CancellingTheTargetStopsTheReaderWithoutAppending) {
   kc_test::ClearCrashRing();
   std::weak_ptr<WebPAsyncCacheReader> weak = reader;
   reader.reset();
-  ASSERT_TRUE(fw::RunLoopUntil([&] { return weak.expired(); }, 3000));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return weak.expired(); }, 20000));
   EXPECT_TRUE(s->IsClosed());
   EXPECT_EQ(player->FrameCount(), 1);
   EXPECT_FALSE(Logged("[webp-cache-read]"));

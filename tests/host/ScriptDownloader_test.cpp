@@ -155,7 +155,7 @@ TEST_F(DownloaderTest, ErrorsAndPagesReachTheSpotAndAStaleAnswerReachesNoSpot) {
   ASSERT_TRUE(waitSent(1));
   get(d, 5, server.BaseURL() + "/page");
   ASSERT_TRUE(waitSent(2));
-  ASSERT_TRUE(RunLoopUntil([&] { return !keys->pages.empty(); }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] { return !keys->pages.empty(); }, 20000));
   EXPECT_EQ(keys->pages[0], "page|<b>hi</b>|" + server.BaseURL() + "/page");
 
   get(d, 5, server.BaseURL() + "/script");

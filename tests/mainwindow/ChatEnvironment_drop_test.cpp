@@ -71,6 +71,7 @@ protected:
       m.SetLittleEndian(false);
       const std::string type = got.substr(at, 4);
       const int64_t length = m.UInt32Value(4);
+      if (at + 12 + size_t(length) > got.size()) break;  // the rest is still on its way
       if (type == "nPrp") out.push_back({type, m.Int32Value(12), m.Int16Value(22), m.Int16Value(20)});
       if (type == "mPrp") out.push_back({type, m.Int32Value(12), m.Int16Value(18), m.Int16Value(16)});
       if (type == "dPrp") out.push_back({type, m.Int32Value(12), 0, 0});
@@ -123,7 +124,7 @@ TEST_F(DropTest, PropsDraggedInTheProgramLandWhereTheDragRectangleSays) {
       EXPECT_FALSE(PropDragRecord::Current());  // the drop took it
     }
     EXPECT_FALSE(Globals::DragGrabSet);
-    ASSERT_TRUE(RunLoopUntil([&] { return Received().size() > seen; }, 5000));
+    ASSERT_TRUE(RunLoopUntil([&] { return Received().size() >= seen + c.sent.size(); }, 20000));
     const auto got = Received();
     EXPECT_EQ(std::vector<Sent>(got.begin() + long(seen), got.end()), c.sent);
     seen = got.size();
@@ -146,7 +147,7 @@ TEST_F(DropTest, APropDroppedOnTheOwnAvatarIsWornAndALooseOneDeleted) {
   }
   EXPECT_EQ(worn, (std::vector<int64_t> {501, 500, 500}));
   EXPECT_EQ(bagRefreshes, 3);
-  ASSERT_TRUE(RunLoopUntil([&] { return !Received().empty(); }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] { return !Received().empty(); }, 20000));
   EXPECT_EQ(Received(), (std::vector<Sent> {{"dPrp", 4, 0, 0}}));
 
   // A bag drag of several props worn by the bag itself: nothing more here.

@@ -335,12 +335,18 @@ protected:
     w->OperatorAuthoring()->SetChecked(false);
     RoomKeysTest::TearDown();
   }
-  size_t sends() {
+  // The spot sends the server has received, once at least atLeast are in (a send reaches the
+  // server's thread some time after it is made), and a moment more for one too many.
+  size_t sends(size_t atLeast) {
+    auto count = [&] {
+      const std::string got = server.Received();
+      size_t n = 0;
+      for (auto at = got.find("coLs"); at != std::string::npos; at = got.find("coLs", at + 1)) ++n;
+      return n;
+    };
+    RunLoopUntil([&] { return count() >= atLeast; }, 20000);
     fw::DoEvents(50);
-    const std::string got = server.Received();
-    size_t n = 0;
-    for (auto at = got.find("coLs"); at != std::string::npos; at = got.find("coLs", at + 1)) ++n;
-    return n;
+    return count();
   }
   ScriptedServer server;
 };
@@ -348,19 +354,19 @@ protected:
 TEST_F(AuthoringKeysTest, KeyReleasesSendTheEditedSpotAtMostOncePer100Milliseconds) {
   const std::string up(1, char(29));
   view->bg->Event_KeyUp(up);
-  ASSERT_TRUE(RunLoopUntil([&] { return server.Received().find("coLs") != std::string::npos; }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] { return server.Received().find("coLs") != std::string::npos; }, 20000));
   clock += 50000;
   view->bg->Event_KeyUp(up);
-  EXPECT_EQ(sends(), 1u);
+  EXPECT_EQ(sends(1u), 1u);
   clock += 100000;  // 150 ms after the send
   view->bg->Event_KeyUp(up);
-  EXPECT_EQ(sends(), 2u);
+  EXPECT_EQ(sends(2u), 2u);
   EXPECT_TRUE(events.empty());  // no KEYUP reaches the scripts while authoring
   // A tag beyond the spots is no spot chosen.
   w->OperatorAuthoring()->SetTag(int64_t(3));
   clock += 200000;
   view->bg->Event_KeyUp(up);
-  EXPECT_EQ(sends(), 2u);
+  EXPECT_EQ(sends(2u), 2u);
 }
 
 }  // namespace

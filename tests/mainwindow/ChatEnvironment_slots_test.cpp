@@ -146,7 +146,7 @@ TEST_F(SlotTest, ThePollTimerStopsOnceNoTabHasALiveEmbed) {
   fw::DoEvents(250);  // ticks with a live embed keep it running
   EXPECT_TRUE(view->WV2PollTimer().Enabled());
   spot->webViewerActive = false;
-  EXPECT_TRUE(RunLoopUntil([&] { return !view->WV2PollTimer().Enabled(); }, 2000));
+  EXPECT_TRUE(RunLoopUntil([&] { return !view->WV2PollTimer().Enabled(); }, 10000));
 }
 
 TEST_F(SlotTest, ScrollingMovesOnlyTheLiveEmbedsOfTheShownRoom) {

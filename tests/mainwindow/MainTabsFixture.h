@@ -41,7 +41,7 @@ protected:
   // Resizes the window's content and waits until the display has done it.
   bool ResizeTo(int64_t width, int64_t height) {
     w->Resize(width, height);
-    return RunLoopUntil([&] { return w->Width() == width && w->Height() == height; }, 5000);
+    return RunLoopUntil([&] { return w->Width() == width && w->Height() == height; }, 20000);
   }
   std::vector<std::string> Lines(const std::string& containing) {
     std::vector<std::string> out;

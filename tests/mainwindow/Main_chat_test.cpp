@@ -61,10 +61,12 @@ protected:
     std::vector<Framed> chat;
     const bool arrived = RunLoopUntil([&] {
       chat.clear();
-      for (auto& m : SplitMessages(server.Received(), false, 140))
+      // One look at what arrived, so the marker found is in the same bytes as the lines before it.
+      const auto messages = SplitMessages(server.Received(), false, 140);
+      for (auto& m : messages)
         if ((m.type == "xtlk" || m.type == "xwis" || m.type == "talk") && ChatText(m, false).rfind("--marker ", 0) != 0)
           chat.push_back(m);
-      for (auto& m : SplitMessages(server.Received(), false, 140))
+      for (auto& m : messages)
         if (m.type == "xtlk" && ChatText(m, false) == marker) return true;
       return false;
     }, 10000);

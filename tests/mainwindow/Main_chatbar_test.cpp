@@ -129,7 +129,7 @@ TEST_F(ChatBarTest, ThePillNamesTheTargetsWithinItsWidthAndAClickStopsWhispering
   measure->SetTextFont("System");
   measure->SetTextSize(11);
   w->Resize(800, w->Height());
-  ASSERT_TRUE(RunLoopUntil([&] { return w->Width() == 800; }, 3000));
+  ASSERT_TRUE(RunLoopUntil([&] { return w->Width() == 800; }, 20000));
   room->AddWhisperUser(31, "Ann");
   EXPECT_EQ(w->mWhisperPillText, "Ann");
   EXPECT_EQ(pill->Width(), int64_t(std::ceil(measure->TextWidth("Ann"))) + 50);

@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, TheCloseQuestionOfAQuitNotesTheMaximisedStateBothMustAgre
     const int64_t side = c.fillsScreen ? 1240 : 600;
     Pref::Screens = [] { return std::vector<Pref::ScreenArea> {{0, 0, 1280, 1024, 0, 0, 1280, 1024}}; };
     w->Resize(side, c.fillsScreen ? 980 : 500);
-    ASSERT_TRUE(RunLoopUntil([&] { return w->Width() == side; }, 5000));
+    ASSERT_TRUE(RunLoopUntil([&] { return w->Width() == side; }, 20000));
     Pref::Maximized = c.prefMaximized;
     Globals::appIsQuitting = false;
     bool told = false;

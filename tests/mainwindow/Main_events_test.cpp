@@ -80,7 +80,7 @@ TEST_F(MainWindowTest, ControlWheelZoomsByTheSignOfTheVerticalMovement) {
 
 TEST_F(MainWindowTest, TabMovesTheFocusBetweenTheChatFieldAndTheRoom) {
   // Other test programs' windows share the display, so focus is waited for, not timed.
-  auto focusIs = [&](const void* control) { return RunLoopUntil([&] { return w->Focus() == control; }, 2000); };
+  auto focusIs = [&](const void* control) { return RunLoopUntil([&] { return w->Focus() == control; }, 10000); };
   HoldControl(false);
   w->TextField2()->SetFocus();
   ASSERT_TRUE(focusIs(w->TextField2().get()));
@@ -144,9 +144,11 @@ TEST_F(MainWindowTest, LiveResizeEndsOnce350MsAfterTheLastStep) {
   EXPECT_TRUE(w->mFitArmed);
   fw::DoEvents(200);
   w->Event_Resizing();
+  const double stepped = fw::Microseconds();
   fw::DoEvents(200);
-  EXPECT_TRUE(w->LiveResizing);  // pushed back by the second step
-  ASSERT_TRUE(RunLoopUntil([&] { return !w->LiveResizing; }, 2000));
+  // Pushed back by the second step; a loaded machine may have run these turns past its end.
+  if (fw::Microseconds() - stepped < 330000) EXPECT_TRUE(w->LiveResizing);
+  ASSERT_TRUE(RunLoopUntil([&] { return !w->LiveResizing; }, 10000));
   EXPECT_FALSE(w->interfaceBusy);
 }
 

@@ -1,4 +1,5 @@
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/DisplayClipboardLock.h"
 
 #include "platform/gui/Label.h"
 #include "platform/gui/Mouse.h"
@@ -23,7 +24,7 @@ TEST_F(MainWindowTest, TheChatFieldGrowsWithItsFontAndTheWindowByAsMuch) {
     SCOPED_TRACE(s.stored);
     Pref::chatInputFontSize = s.stored;
     w->ApplyChatInputSize();
-    ASSERT_TRUE(RunLoopUntil([&] { return w->Height() == base + s.windowGrowth; }, 3000));
+    ASSERT_TRUE(RunLoopUntil([&] { return w->Height() == base + s.windowGrowth; }, 20000));
     EXPECT_EQ(w->TextField2()->Height(), s.field);
     EXPECT_EQ(w->TextField2()->TextSize(), s.points);
     EXPECT_EQ(Pref::chatInputFontSize, s.stored);  // corrected for display only
@@ -82,6 +83,7 @@ TEST_F(MainWindowTest, TextSizesStepWithinTheirLimits) {
 }
 
 TEST_F(MainWindowTest, ThePointerInRoomCoordinatesDividesByTheZoom) {
+  kc_test::DisplayPointerLock pointerLock;  // no other test program moves the pointer meanwhile
   struct Case {
     float zoom;
     int64_t expected;
@@ -92,7 +94,7 @@ TEST_F(MainWindowTest, ThePointerInRoomCoordinatesDividesByTheZoom) {
   const int64_t x = w->Left() + bg->Left() + 100;
   const int64_t y = w->Top() + w->ChatEnvironment1()->Top() + bg->Top() + 100;
   fw::Mouse::MoveTo(x, y);
-  ASSERT_TRUE(RunLoopUntil([&] { return fw::Mouse::X() == x && fw::Mouse::Y() == y; }, 3000));
+  ASSERT_TRUE(RunLoopUntil([&] { return fw::Mouse::X() == x && fw::Mouse::Y() == y; }, 20000));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.zoom);
     w->currentroom->zoom = c.zoom;
@@ -105,7 +107,7 @@ TEST_F(MainWindowTest, ThePointerInRoomCoordinatesDividesByTheZoom) {
 
 TEST_F(MainWindowTest, TheSavedPlaceMovesTheWindowAndWithSnappingKeepsItsSize) {
   // The opening's re-snap may still be due on a busy machine; the size is read after it.
-  ASSERT_TRUE(RunLoopUntil([&] { return !w->mLinuxSplashResizeTimer; }, 3000));
+  ASSERT_TRUE(RunLoopUntil([&] { return !w->mLinuxSplashResizeTimer; }, 20000));
   fw::DoEvents(50);
   const int64_t width = w->Width(), height = w->Height(), left = w->Left(), top = w->Top();
   Pref::KelwinXY = {0, 0, 0, 0};  // nothing saved: the window stays
@@ -116,7 +118,7 @@ TEST_F(MainWindowTest, TheSavedPlaceMovesTheWindowAndWithSnappingKeepsItsSize) {
   w->ViewSnapWindowtoRoomSize()->SetChecked(true);
   Pref::KelwinXY = {100, 80, 700, 900};
   w->ApplySavedWindowPosition();
-  ASSERT_TRUE(RunLoopUntil([&] { return w->Left() == 80 && w->Top() == 100; }, 3000));
+  ASSERT_TRUE(RunLoopUntil([&] { return w->Left() == 80 && w->Top() == 100; }, 20000));
   EXPECT_EQ(w->Width(), width);
   EXPECT_EQ(w->Height(), height);
   EXPECT_EQ(Pref::KelwinXY, (Pref::Place {100, 80, 700, 900}));
@@ -131,7 +133,7 @@ TEST_F(MainWindowTest, TheReSnapTimerIsArmedOnceAndNotWhileMaximised) {
   EXPECT_EQ(first->Period(), 250);
   w->LinuxSplashResizeAgain();
   EXPECT_EQ(w->mLinuxSplashResizeTimer, first);
-  ASSERT_TRUE(RunLoopUntil([&] { return !w->mLinuxSplashResizeTimer; }, 3000));
+  ASSERT_TRUE(RunLoopUntil([&] { return !w->mLinuxSplashResizeTimer; }, 20000));
   EXPECT_GT(w->mSnapAtUs, 0);  // it snapped when it fired
   Pref::Maximized = true;
   w->LinuxSplashResizeAgain();
@@ -149,7 +151,7 @@ TEST_F(MainWindowTest, ASnapFitsTheRoomsPictureAndKeepsTheSizeWhileThereIsNone) 
   w->currentroom->CurrentBGWidth = 512;
   w->currentroom->CurrentBGHeight = 384;
   w->SnapWindowSize(true);
-  EXPECT_TRUE(RunLoopUntil([&] { return w->Width() == 522; }, 3000)) << w->Width();
+  EXPECT_TRUE(RunLoopUntil([&] { return w->Width() == 522; }, 20000)) << w->Width();
   EXPECT_EQ(w->mSnapWantH - w->ChatBoxAreaNeeded() - w->ToolbarHeight() - w->CustomTabPanelTabs1()->Height(), 384);
 }
 

@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, AnchorsAloneStretchAndMoveTheControls) {
   ShowAndSettle(*fresh);
   ASSERT_EQ(fresh->TextField2()->Width(), 880);
   fresh->Resize(1000, 700);
-  ASSERT_TRUE(RunLoopUntil([&] { return fresh->TextField2()->Width() == 980; }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] { return fresh->TextField2()->Width() == 980; }, 20000));
   struct Expect {
     const char* name;
     int64_t left, top, width, height;

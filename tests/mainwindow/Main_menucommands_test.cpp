@@ -145,8 +145,8 @@ TEST_F(MenuCommandTest, NewRoomIsAHeaderInTheServersByteOrderAndOnlyAfterLogOn) 
     fw::DoEvents(50);
     EXPECT_EQ(requests(), 0) << "the request before log-on went out";
     EXPECT_TRUE(Choose(w->OperatorNewRoom()));
-    ASSERT_TRUE(RunLoopUntil([&] { return requests() == 1; }, 5000));
-    EXPECT_TRUE(server.WaitForText(request, 140, 5000)) << "twelve bytes: the type, no body, reference 0";
+    ASSERT_TRUE(RunLoopUntil([&] { return requests() == 1; }, 20000));
+    EXPECT_TRUE(server.WaitForText(request, 140, 20000)) << "twelve bytes: the type, no body, reference 0";
     w->currentroom->disconnect();
   }
 }

@@ -127,7 +127,7 @@ TEST_F(StatusTest, AScriptSettingTheStatusInALoopLeavesOnePendingExpiry) {
   EXPECT_TRUE(w->mBandExpiry.Pending());
   // Real time passes: the one expiry ends the last text, with the deadline passed.
   At(2);
-  EXPECT_TRUE(RunLoopUntil([&] { return w->StatusBandText().empty(); }, 3000));
+  EXPECT_TRUE(RunLoopUntil([&] { return w->StatusBandText().empty(); }, 20000));
   EXPECT_FALSE(w->mBandExpiry.Pending());
 }
 

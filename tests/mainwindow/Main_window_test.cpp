@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, TheSnapAsksForTheRoomWithinTheScreen) {
     EXPECT_EQ(w->mSnapWantW, wantW);
     EXPECT_EQ(w->mSnapWantH, wantH);
     EXPECT_GE(w->mSnapAtUs, before);
-    if (c.roomW > 0) ASSERT_TRUE(RunLoopUntil([&] { return w->Width() == wantW + 10; }, 3000));
+    if (c.roomW > 0) ASSERT_TRUE(RunLoopUntil([&] { return w->Width() == wantW + 10; }, 20000));
   }
   // A room larger than the view scrolls: the bars move the room canvas.
   w->Resizer(true, true, false);
@@ -87,7 +87,7 @@ TEST_F(MainWindowTest, TheSnapAsksForTheRoomWithinTheScreen) {
   // Already at the size: the time is noted, no pump runs.
   const int64_t pumps = w->mTsPumpN;
   w->Resize(w->mSnapWantW + 10, w->mSnapWantH + 36);
-  ASSERT_TRUE(RunLoopUntil([&] { return w->Height() == w->mSnapWantH + 36; }, 3000));
+  ASSERT_TRUE(RunLoopUntil([&] { return w->Height() == w->mSnapWantH + 36; }, 20000));
   const double at = w->mSnapAtUs;
   w->SnapWindowSize(true);
   EXPECT_GT(w->mSnapAtUs, at);

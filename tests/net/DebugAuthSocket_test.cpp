@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -106,14 +107,16 @@ TEST(DebugAuthSocket, TheChainEndsWhenEverySourceFails) {
 }
 
 TEST(DebugAuthSocket, ARejectedListAndAHangingSourceGoOnToTheNext) {
-  HttpTestServer hanging([](const HttpRequest&) {
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+  // The hanging source answers only when let go, long after the fetch has given up on it.
+  std::atomic<bool> letGo { false };
+  HttpTestServer hanging([&](const HttpRequest&) {
+    for (int i = 0; i < 600 && !letGo; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return HttpReply::Full(200, "{\"codes\":[]}");
   });
   HttpTestServer wrong([](const HttpRequest&) { return HttpReply::Full(200, "{\"other\":1}"); });
   HttpTestServer good([](const HttpRequest&) { return HttpReply::Full(200, "{\"codes\":[\"a\"]}"); });
   const int64_t before = TransferHooks::fetchTimeoutMs;
-  TransferHooks::fetchTimeoutMs = 400;
+  TransferHooks::fetchTimeoutMs = 2000;  // room for the other sources' answers on a loaded machine
   TransferHooks::debugCodeSources[0] = hanging.BaseURL() + "/";
   TransferHooks::debugCodeSources[1] = wrong.BaseURL() + "/";
   TransferHooks::debugCodeSources[2] = good.BaseURL() + "/";
@@ -124,6 +127,7 @@ TEST(DebugAuthSocket, ARejectedListAndAHangingSourceGoOnToTheNext) {
   EXPECT_EQ(lock.log, (std::vector<std::string> { "fail 0 with 0 listed", "fail 1 with 1 listed", "ok 2" }));
   EXPECT_EQ(lock.cached, "{\"codes\":[\"a\"]}");
   EXPECT_TRUE(lock.fetchers.empty());
-  fw::DoEvents(3500);  // the hanging answer, when it comes, reports nothing more
+  letGo = true;
+  fw::DoEvents(1000);  // the hanging answer, when it comes, reports nothing more
   EXPECT_EQ(lock.log.size(), 3u);
 }

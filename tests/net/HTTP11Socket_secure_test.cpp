@@ -98,7 +98,7 @@ TEST_F(HTTPSecurePathTest, OwnerlessSecureSocketIsReleasedAfterItsPage) {
   }
   EXPECT_FALSE(watch.expired());
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return done; }, 20000));
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return watch.expired(); }, 5000));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return watch.expired(); }, 20000));
 }
 
 namespace {

@@ -304,7 +304,7 @@ TEST(HTTP11SocketTest, TwoRequestsInTurnAndOwnerlessSocketsStayAlive) {
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return pages.size() == 2; }, 20000));
   EXPECT_EQ(pages[0], "page /first");
   EXPECT_EQ(pages[1], "page /second");
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return HTTP11Socket::LiveCount == live; }, 5000));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return HTTP11Socket::LiveCount == live; }, 20000));
   EXPECT_EQ(HTTP11Socket::HeldCount(), 0);
 }
 
@@ -327,7 +327,7 @@ TEST(HTTP11SocketTest, AnOwnerlessPostStaysAliveUntilItsPage) {
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !page.empty(); }, 20000));
   EXPECT_EQ(page, "got {}");
   ASSERT_TRUE(other->Wait());
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return watch.expired(); }, 5000)) << "released after its page";
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return watch.expired(); }, 20000)) << "released after its page";
 }
 
 TEST(HTTP11SocketTest, NotAnHTTPAddressFailsLater) {

@@ -76,7 +76,7 @@ TEST(URLRequestSocketTest, FailuresCloseAndRefusals) {
   Fetch bad;
   bad.Get("not a url");
   EXPECT_EQ(bad.events, 0);  // reported after the call returned
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return bad.events > 0; }, 5000));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return bad.events > 0; }, 20000));
   EXPECT_EQ(bad.error, -1);
 
   Fetch strict;

@@ -36,7 +36,7 @@ TEST(WhatsNewTrackSocket, EachPostForgetsOnlyItselfWhateverTheAnswer) {
     EXPECT_EQ(senders.size(), 2u);
     ASSERT_TRUE(kc_test::RunLoopUntil([&] { return senders.empty(); }, 20000)) << answer;
     // a refused post is closed by its own handler and raises no final event: still let go
-    EXPECT_TRUE(kc_test::RunLoopUntil([] { return HTTP11Socket::HeldCount() == 0; }, 2000)) << answer;
+    EXPECT_TRUE(kc_test::RunLoopUntil([] { return HTTP11Socket::HeldCount() == 0; }, 10000)) << answer;
   }
   const auto requests = server.Requests();
   ASSERT_EQ(requests.size(), 4u);

@@ -118,6 +118,7 @@ std::shared_ptr<fw::Canvas> filled(int64_t left, int64_t width, fw::Color colour
 // takes clicks only where the upper one leaves it room, as if it had always been there,
 // also after it was hidden and shown again.
 TEST_F(GuiTest, AChildAddedLateUnderAnotherStaysUnderIt) {
+  kc_test::DisplayPointerLock pointerLock;  // no other test program moves the pointer meanwhile
   auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 100);
   auto box = std::make_shared<fw::ContainerControl>();
   box->SetBounds(0, 0, 300, 100);
@@ -133,7 +134,7 @@ TEST_F(GuiTest, AChildAddedLateUnderAnotherStaysUnderIt) {
   EXPECT_EQ(box->Controls().front(), lower);
   EXPECT_EQ(box->Controls().back(), top);
   auto shows = [&](int x, int y, kc_test::Rgb c) {
-    return kc_test::RunLoopUntil([&] { return kc_test::ScreenPixel(*w, x, y) == c; }, 3000);
+    return kc_test::RunLoopUntil([&] { return kc_test::ScreenPixel(*w, x, y) == c; }, 20000);
   };
   struct Case {
     int x;
@@ -160,7 +161,7 @@ TEST_F(GuiTest, AChildAddedLateUnderAnotherStaysUnderIt) {
     EXPECT_TRUE(shows(c.x, 50, c.colour));
     const int before = *c.presses;
     ASSERT_TRUE(pointer.Click(xid, c.x, 50));
-    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return *c.presses == before + 1; }, 3000));
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return *c.presses == before + 1; }, 20000));
   }
   EXPECT_EQ(upperPresses + lowerPresses + topPresses, 3);
   w->Close();

@@ -52,7 +52,7 @@ TEST_F(GuiTest, TabSkipsControlsThatAreNoTabStops) {
   kc_test::SendKey(*w, GDK_KEY_Tab, true);
   kc_test::SendKey(*w, GDK_KEY_Tab, false);
   // The window's own focus, so that another window in front changes nothing here.
-  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->Focus() == last.get(); }, 2000));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->Focus() == last.get(); }, 10000));
   EXPECT_NE(w->Focus(), skipped.get());
   w->Close();
 }

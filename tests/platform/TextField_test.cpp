@@ -50,7 +50,7 @@ TEST_F(GuiTest, ATextFieldsTypeSizeAndColoursReachTheDrawnField) {
     return px * 72.0 / 96.0;  // CSS pixels to points
   };
   // The theme eases style changes in: wait for the size to arrive.
-  auto reaches = [&](double pt) { return kc_test::RunLoopUntil([&] { return std::abs(points() - pt) < 0.01; }, 3000); };
+  auto reaches = [&](double pt) { return kc_test::RunLoopUntil([&] { return std::abs(points() - pt) < 0.01; }, 20000); };
   f->SetTextSize(9);
   EXPECT_TRUE(reaches(9)) << points();
   f->ApplySetting("TextSize", "30");
@@ -59,7 +59,12 @@ TEST_F(GuiTest, ATextFieldsTypeSizeAndColoursReachTheDrawnField) {
   f->SetBackColor(fw::Color::RGB(0, 0, 255));
   f->SetTextColor(fw::Color::RGB(255, 255, 0));
   fw::DoEvents(400);
-  // The theme may tint the field, but blue now rules where it was white.
+  // The theme may tint the field, but blue now rules where it was white. The paint may come
+  // late, or another test program's window lie over the field for a moment: waited for.
+  kc_test::RunLoopUntil([&] {
+    const kc_test::Rgb p = kc_test::ScreenPixel(*w, 200, 40);
+    return p.b == 255 && p.r < 200;
+  }, 10000);
   const kc_test::Rgb back = kc_test::ScreenPixel(*w, 200, 40);
   EXPECT_EQ(back.b, 255);
   EXPECT_LT(back.r, 200);

@@ -25,7 +25,7 @@ TEST_F(GuiTest, AWindowsOwnPaintLiesOverItsBackgroundAndUnderItsControls) {
   EXPECT_GT(paints, 0);
   // Test programs share the display: wait for the drawing to show.
   auto shows = [&](int x, int y, kc_test::Rgb c) {
-    return kc_test::RunLoopUntil([&] { return kc_test::ScreenPixel(*w, x, y) == c; }, 3000);
+    return kc_test::RunLoopUntil([&] { return kc_test::ScreenPixel(*w, x, y) == c; }, 20000);
   };
   EXPECT_TRUE(shows(50, 20, {255, 0, 0}));
   EXPECT_TRUE(shows(150, 20, {0, 0, 255}));  // the control on top

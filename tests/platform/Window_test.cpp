@@ -220,7 +220,7 @@ TEST_F(GuiTest, MaximumSizeIsTheContentsLimit) {
     kc_test::ShowAndSettle(*w);
     w->Resize(400, 300);
     const int64_t wantW = c.maxW ? c.maxW : 400, wantH = c.maxH ? c.maxH : 300;
-    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->Width() == wantW && w->Height() == wantH; }, 3000))
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->Width() == wantW && w->Height() == wantH; }, 20000))
         << c.what << ": " << w->Width() << " x " << w->Height();
     EXPECT_EQ(w->MaximumWidth(), c.maxW) << c.what;
     EXPECT_EQ(w->MaximumHeight(), c.maxH) << c.what;

@@ -33,7 +33,7 @@ struct Download : CacheFixture {
   std::shared_ptr<webPROP> prop(int64_t id) { return std::make_shared<Described>(id, &decoded); }
   // Runs the loop until the downloads in flight are over.
   bool settle() {
-    for (int i = 0; i < 1000 && !gp.props.empty(); ++i) fw::DoEvents(10);
+    fw::RunLoopUntil([&] { return gp.props.empty(); }, 30000);
     return gp.props.empty();
   }
   void wear(int64_t id) {

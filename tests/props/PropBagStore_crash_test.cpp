@@ -19,8 +19,12 @@ std::string recordFor(int32_t i) {
   return Record("p" + std::to_string(i), 0x40, data);
 }
 
+void report(int fd, int32_t v) { (void)!write(fd, &v, sizeof v); }
+
 // Runs body in a child that tells the parent through the pipe how far it got (one int32 a
-// report), kills it after a random wait, and gives the last report.
+// report), kills it after a random wait, and gives the last report. The wait starts at the
+// child's first report, sent once it has opened the bag: a fork and an opening can take
+// longer than the whole wait on a loaded or sanitized run.
 int32_t runAndKill(std::mt19937& random, const std::function<void(int fd)>& body) {
   int fds[2];
   EXPECT_EQ(pipe(fds), 0);
@@ -31,17 +35,16 @@ int32_t runAndKill(std::mt19937& random, const std::function<void(int fd)>& body
     _exit(0);
   }
   close(fds[1]);
+  int32_t last = 0, v = 0;
+  if (read(fds[0], &v, sizeof v) == sizeof v) last = v;
   std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(500, 30000)(random)));
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
-  int32_t last = 0, v = 0;
   while (read(fds[0], &v, sizeof v) == sizeof v) last = v;
   close(fds[0]);
   return last;
 }
-
-void report(int fd, int32_t v) { (void)!write(fd, &v, sizeof v); }
 
 }  // namespace
 
@@ -60,6 +63,7 @@ TEST_F(BagFixture, KilledWhileAppendingPropsTheBagKeepsEverySyncedProp) {
       hooks();
       PropM::InstallDiskPropBag();
       PropM::PropBagInitialize();
+      report(fd, 0);  // opened
       for (int32_t i = first; i < first + 100000; ++i) {
         PropM::PropBagWrite(recordFor(i), i, uint32_t(i) * 31u, 1000);
         if (i % 5 == 0) {
@@ -102,6 +106,7 @@ TEST_F(BagFixture, KilledWhileACategoryIsRewrittenItHoldsTheOldListOrTheNew) {
       hooks();
       PropM::InstallDiskPropBag();
       PropM::PropBagInitialize();
+      report(fd, -1);  // opened
       auto& cat = *PropM::PropCatagories[1];
       for (int n = 0; n < 100000; ++n) {
         const auto& ids = n % 2 ? a : b;

@@ -246,8 +246,14 @@ TEST_F(PurgeFixture, KilledDuringAPurgeTheBagOpensWithAllTheOldSetOrAllTheNew) {
   Pref::disableZirnPropNames = true;
   std::mt19937 random(7);
   int64_t sawOld = 0, sawNew = 0, spanUs = 0;
-  for (int round = 0; round < 50; ++round) {
+  // A loaded machine may purge slower or faster than in the first round: while one outcome is
+  // still missing, more rounds follow and the span of kill times stretches or shrinks.
+  for (int round = 0; round < 50 || ((sawOld == 0 || sawNew == 0) && round < 250); ++round) {
     SCOPED_TRACE(round);
+    if (round >= 20 && round % 10 == 0) {
+      if (sawNew == 0) spanUs = spanUs * 3 / 2;
+      else if (sawOld == 0) spanUs = std::max<int64_t>(1000, spanUs * 2 / 3);
+    }
     PropM::ResetBagStore();
     hooks();
     PropM::InstallDiskPropBag();

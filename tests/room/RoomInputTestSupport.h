@@ -152,12 +152,22 @@ protected:
     Globals::DragGrabSet = false;
   }
 
-  // Every message sent since the mark, waiting up to ms for one of the type when asked.
-  std::vector<Sent> sent(const std::string& waitFor = "", int ms = 3000) {
+  // Every whole message sent since the mark. When asked for a type, waits (generously: the
+  // server's thread reads some time after the send) until count whole messages of it are in;
+  // otherwise gives the socket a moment, for checks that something was not sent.
+  std::vector<Sent> sent(const std::string& waitFor = "", size_t count = 1) {
+    auto countOf = [&] {
+      size_t n = 0;
+      for (auto& s : parsed()) n += s.type == waitFor;
+      return n;
+    };
     if (!waitFor.empty())
-      RunLoopUntil([&] { return server.Received().find(waitFor, mark) != std::string::npos; }, ms);
+      RunLoopUntil([&] { return countOf() >= count; }, 20000);
     else
       RunLoopUntil([] { return false; }, 50);
+    return parsed();
+  }
+  std::vector<Sent> parsed() const {
     std::vector<Sent> out;
     const std::string all = server.Received();
     size_t at = mark;
@@ -177,9 +187,9 @@ protected:
     }
     return out;
   }
-  std::vector<Sent> sentOf(const std::string& type, int ms = 3000) {
+  std::vector<Sent> sentOf(const std::string& type, size_t count = 1) {
     std::vector<Sent> out;
-    for (auto& s : sent(type, ms))
+    for (auto& s : sent(type, count))
       if (s.type == type) out.push_back(s);
     return out;
   }

@@ -361,7 +361,7 @@ TEST_F(EmbedsTest, ThePassKeepsItsFloorAndStopsWithCompositionOff) {
   room->PAINTROOM();  // within 80 ms
   EXPECT_EQ(views->calls.size(), 3u) << "a second pass within 80 ms does nothing at once";
   // What that paint showed is not lost: the pass is made when the floor ends, once.
-  ASSERT_TRUE(fw::RunLoopUntil([&] { return views->calls.size() > 3; }, 5000)) << "the skipped pass never came";
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return views->calls.size() > 3; }, 20000)) << "the skipped pass never came";
   const size_t afterTrailing = views->calls.size();
   fw::DoEvents(200);
   EXPECT_EQ(views->calls.size(), afterTrailing) << "one trailing pass, no more";

@@ -96,7 +96,7 @@ TEST_F(RoomInputTest, LiveSlidingSendsTheAvatarAtMostEvery66667Microseconds) {
     clock += 10000;
     session->bgmousedrag(100 + i, 100);
   }
-  auto locs = sentOf("uLoc");
+  auto locs = sentOf("uLoc", 5);
   EXPECT_EQ(locs.size(), 5u) << "300 ms of dragging: at 10, 80, 150, 220 and 290 ms";
   for (int rest = 0; rest < 2; ++rest) {
     mark = server.Received().size();

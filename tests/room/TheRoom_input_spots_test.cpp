@@ -28,7 +28,7 @@ TEST_F(RoomInputTest, APressOnADoorWalksAndGoesThroughUnlessItForbidsTheWalk) {
     auto nav = sentOf("navR");
     ASSERT_EQ(nav.size(), 1u);
     EXPECT_EQ(nav[0].s16(0), 2);
-    EXPECT_EQ(nothingOf("uLoc").size(), c.walks ? 1u : 0u);
+    EXPECT_EQ(c.walks ? sentOf("uLoc").size() : nothingOf("uLoc").size(), c.walks ? 1u : 0u);
     session->bgmouseup(410, 160);
     EXPECT_EQ(session->currentSpot, nullptr);
     EXPECT_NE(std::find(events.begin(), events.end(), "MOUSEUP 7"), events.end());
@@ -122,7 +122,7 @@ TEST_F(RoomInputTest, PastingASpotTwiceGivesTwoIds) {
   for (auto& d : session->door) ids.insert(d->id);
   EXPECT_EQ(ids.size(), 3u);
   EXPECT_EQ(view.authoringSpot, 2);
-  EXPECT_EQ(sentOf("sRom").size(), 2u);
+  EXPECT_EQ(sentOf("sRom", 2).size(), 2u);
 }
 
 TEST_F(RoomInputTest, ASpotPictureIsDraggedToANewOffset) {

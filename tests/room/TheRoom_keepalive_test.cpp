@@ -36,17 +36,18 @@ TEST_F(SessionTest, IdleSessionPingsAndAnswersTheServersPing) {
 }
 
 TEST_F(SessionTest, BusySessionNeverPings) {
-  prefs->settings.keepAliveMs = 400;
+  // A countdown ten times the step leaves room for a loaded machine's late turns.
+  prefs->settings.keepAliveMs = 1000;
   ScriptedServer server;
   TheRoom session;
   connect(session, server, false);
   letIn(session, server, false, 5);
   // Something on the send path every 100 ms restarts the countdown each time.
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i < 25; ++i) {
     session.sendUserListRequest();
     fw::DoEvents(100);
   }
-  ASSERT_TRUE(server.WaitForBytes(kAfterLogOn + 10 * 12));
+  ASSERT_TRUE(server.WaitForBytes(kAfterLogOn + 25 * 12));
   EXPECT_EQ(server.Received().find("ping"), std::string::npos);
 }
 

@@ -68,6 +68,8 @@ TEST_F(SessionTest, OperatorLogInWaitsForTheEndOfTheRoomDuringCredentials) {
     server.Send(Message(T("endr"), "", 0, true));
     ASSERT_TRUE(RunLoopUntil([&] { return session.alreadyAutoOp; }, 20000));
     EXPECT_FALSE(session.authInProgress);
+    // What was sent reaches the server's thread some time later.
+    if (c.sent) RunLoopUntil([&] { return messagesAfter(server.Received(), 140, true).size() >= c.sent; }, 20000);
     fw::DoEvents(100);
     EXPECT_EQ(messagesAfter(server.Received(), 140, true).size(), c.sent);
   }

@@ -33,7 +33,7 @@ TEST_F(RequestTest, NamePasswordAskedAndAnsweredWithItsDigest) {
   dialogs->answers = {std::string("hunter2")};
   session.AskNickPassword("ASK", salt, "Bob");
   EXPECT_TRUE(dialogs->questions.empty()) << "not from inside the message handler";
-  ASSERT_TRUE(RunLoopUntil([&] { return !dialogs->questions.empty(); }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] { return !dialogs->questions.empty(); }, 20000));
   EXPECT_EQ(dialogs->questions[0], Strings::Fill(Strings::nickpwAsk(), {"Bob"}));
   const std::string line = "'nick reply ASK " + hex(fw::Digest::SHA256(salt + ":hunter2"));
   ASSERT_TRUE(server.WaitForBytes(164 + 12 + line.size() + 1));
@@ -62,11 +62,13 @@ TEST_F(RequestTest, NamePasswordRequestsThatAreIgnored) {
 TEST_F(RequestTest, ChosenPasswordMustBeTypedTwiceAlike) {
   dialogs->answers = {std::string("Secret"), std::string("secret"), std::string("b"), std::string("b")};
   session.AskNickPassword("set", salt, "Bob");
-  ASSERT_TRUE(RunLoopUntil([&] { return dialogs->questions.size() == 4; }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] { return dialogs->questions.size() == 4; }, 20000));
   EXPECT_EQ(dialogs->boxes, std::vector<std::string>{Strings::nickpwMismatch()});
   EXPECT_EQ(dialogs->questions[1], Strings::nickpwAgain());
+  const std::string reply = "'nick reply set " + hex(fw::Digest::SHA256(salt + ":b"));
+  EXPECT_TRUE(server.WaitForText(reply, 164));
   const std::string sent = talkSent();
-  EXPECT_NE(sent.find("'nick reply set " + hex(fw::Digest::SHA256(salt + ":b"))), std::string::npos);
+  EXPECT_NE(sent.find(reply), std::string::npos);
   EXPECT_EQ(sent.find("Secret"), std::string::npos);
 }
 
@@ -74,7 +76,8 @@ TEST_F(RequestTest, TwoRequestsBeforeThePromptGiveOnePromptForTheLater) {
   dialogs->answers = {std::string("pw"), std::string("pw2")};
   session.AskNickPassword("ask", std::string(32, '1'), "First");
   session.AskNickPassword("ask", std::string(32, '2'), "Second");
-  fw::DoEvents(200);
+  ASSERT_TRUE(RunLoopUntil([&] { return !dialogs->questions.empty(); }, 20000));
+  fw::DoEvents(200);  // room for a second prompt, which must not come
   ASSERT_EQ(dialogs->questions.size(), 1u);
   EXPECT_NE(dialogs->questions[0].find("Second"), std::string::npos);
 }

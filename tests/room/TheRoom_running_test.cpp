@@ -181,8 +181,14 @@ TEST_F(RunningSessionTest, TheBagServesOnlyPropsThisSessionHasShown) {
       b.SetInt32Value(8, 77);
       const size_t before = server.ReceivedSize();
       server.Send(Message(T("qAst"), b.ToString(), 0, little) + Message(T("ping"), "", 0, little));
-      // The pong answers the ping that follows, so the question has been handled by then.
-      EXPECT_TRUE(RunLoopUntil([&] { return server.ReceivedSize() > before; }, 20000));
+      // The pong answers the ping that follows, so the question has been handled by then, and
+      // an answer to it came in before the pong.
+      auto ponged = [&] {
+        for (const auto& s : SplitSent(server.Received(), before, little))
+          if (s.type == T("pong")) return true;
+        return false;
+      };
+      EXPECT_TRUE(RunLoopUntil(ponged, 20000));
       fw::DoEvents(20);
       return SplitSent(server.Received(), before, little);
     };

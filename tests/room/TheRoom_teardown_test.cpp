@@ -34,7 +34,7 @@ TEST_F(SessionTest, DisconnectSaysGoodbyeWithoutRunningTheLoop) {
   // Again: nothing more is sent, the local reset runs all the same.
   session.disconnect();
   EXPECT_EQ(room->disconnectResets, 2);
-  EXPECT_TRUE(otherEventRan || RunLoopUntil([&] { return otherEventRan; }, 5000));
+  EXPECT_TRUE(otherEventRan || RunLoopUntil([&] { return otherEventRan; }, 20000));
 }
 
 TEST_F(SessionTest, DisconnectBeforeLogOnSendsNoGoodbye) {

@@ -14,7 +14,7 @@ const std::filesystem::path& TestRoot();
 std::filesystem::path FreshFolder(const std::string& name);
 
 // Runs the event loop until cond() holds or timeoutMs passes.
-inline bool RunLoopUntil(const std::function<bool()>& cond, int64_t timeoutMs = 5000) {
+inline bool RunLoopUntil(const std::function<bool()>& cond, int64_t timeoutMs = 20000) {
   return fw::RunLoopUntil(cond, timeoutMs);
 }
 // Runs what earlier tests left queued for the loop's next turn (objects released a turn
@@ -22,7 +22,7 @@ inline bool RunLoopUntil(const std::function<bool()>& cond, int64_t timeoutMs = 
 inline void RunPendingCalls() {
   bool ran = false;
   fw::CallLater(0, [&ran] { ran = true; });
-  fw::RunLoopUntil([&ran] { return ran; }, 5000);
+  fw::RunLoopUntil([&ran] { return ran; }, 20000);
 }
 // AddressSanitizer keeps freed memory in its quarantine, so the resident size says nothing
 // about what the program still holds under it.

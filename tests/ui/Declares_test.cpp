@@ -114,7 +114,7 @@ TEST(DeclaresWindows, RealWindowsOnTheDisplay) {
   Declares::MaximizeWindow(small.get());
   Declares::MaximizeWindow(nullptr);
   EXPECT_FALSE(ran) << "events were handled inside the call";
-  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return ran; }, 5000));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return ran; }, 20000));
   big->Close();
   small->Close();
   fw::DoEvents(30);

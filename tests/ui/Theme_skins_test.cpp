@@ -88,7 +88,7 @@ TEST_F(ThemeSkinsTest, ScrollBarsGetOneSkinAndFramesFourAndTheClockKeepsThemInSt
   Theme::AttachScrollSkin(bar.get(), false, false);
   EXPECT_TRUE(clockRunning()) << "the next attach starts it again";
   log.clear();
-  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return !log.empty(); }, 2000)) << "the clock ticks on its own";
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return !log.empty(); }, 10000)) << "the clock ticks on its own";
 
   Globals::MainClosed = true;
   Theme::SkinClockTick(*Theme::mSkinTimer);

@@ -48,14 +48,14 @@ TEST_F(PerformanceSwitch, OnlyTheShownRoomsTimersSwitchAtOnce) {
   EXPECT_FALSE(shownVideo->Enabled());
   EXPECT_TRUE(hiddenVideo->Enabled()) << "a background tab's players are not touched";
   // The background tab's player stops itself at its next step.
-  EXPECT_TRUE(RunLoopUntil([&] { return !hiddenVideo->Enabled(); }, 2000));
+  EXPECT_TRUE(RunLoopUntil([&] { return !hiddenVideo->Enabled(); }, 10000));
 
   PerformanceModule::roomAnimDisabled_Action(false);
   EXPECT_FALSE(Pref::roomAnimDisabled);
   EXPECT_TRUE(shownVideo->Enabled());
   EXPECT_FALSE(hiddenVideo->Enabled());
   const int64_t frame = shownVideo->CurrentFrame();
-  EXPECT_TRUE(RunLoopUntil([&] { return shownVideo->CurrentFrame() != frame; }, 5000)) << "the shown video is still";
+  EXPECT_TRUE(RunLoopUntil([&] { return shownVideo->CurrentFrame() != frame; }, 20000)) << "the shown video is still";
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST_F(DisplayTest, ThePasswordHintAsksAfterTheLineAndSendsTheAnswer) {
   prompt->answer = "sesame";
   room->CHAT(nullptr, hint, false, false);
   EXPECT_EQ(calls, std::vector<std::string>{}) << "nothing shown, nothing asked inside the line";
-  ASSERT_TRUE(fw::RunLoopUntil([&] { return !only({"talk"}).empty(); }, 2000));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return !only({"talk"}).empty(); }, 10000));
   EXPECT_EQ(calls, (std::vector<std::string>{
                        "select",
                        "prompt|The Lighthouse server says:|That room has a password. Please type it now.|1",

@@ -92,7 +92,7 @@ TEST_F(MediaGifTest, AnAnimatedWebPSpotPictureStepsThroughItsFrames) {
   if (bytes.empty()) GTEST_SKIP() << "no WebP bridge beside the tests";
   room.LoadDoorPic(fw::FolderItem(media.Write("Srv/Pictures/anim.webp", bytes).string()), false);
   ASSERT_EQ(room.doorWebPAnimations.size(), 1u) << "one WebP player for the spot picture";
-  ASSERT_TRUE(RunLoopUntil([&] { return !events.empty(); }, 5000)) << "no frame came";
+  ASSERT_TRUE(RunLoopUntil([&] { return !events.empty(); }, 20000)) << "no frame came";
   EXPECT_EQ(events[0], "FRAMECHANGE");
 }
 
@@ -111,14 +111,14 @@ TEST_F(MediaGifTest, AnAnimatedSpotPictureShowsItsFramesOnTheSpot) {
   room.LoadDoorPic(fw::FolderItem(media.Write("Srv/Pictures/anim.gif", TwoFrameGif()).string()), false);
   ASSERT_EQ(room.doorAnimations.size(), 1u) << "one GIF player for the spot picture";
   EXPECT_EQ(room.doorAnimations[0]->name, "anim.gif");
-  ASSERT_TRUE(RunLoopUntil([&] { return !events.empty(); }, 5000)) << "no frame came";
+  ASSERT_TRUE(RunLoopUntil([&] { return !events.empty(); }, 20000)) << "no frame came";
   EXPECT_EQ(events[0], "FRAMECHANGE");
   // The frame the spot shows now is the player's, and it is blue after the red first one.
   ASSERT_TRUE(RunLoopUntil(
       [&] {
         return record->mAlphaNativePic && (record->mAlphaNativePic->Pixels()[0] & 0xFFFFFF) == 0x0000FF;
       },
-      5000));
+      20000));
   EXPECT_EQ(record->mAlphaNativePic, room.doorAnimations[0]->currentPic->mNativePic);
 
   // The script commands find the player by the spot's picture record, and a pause holds it.
@@ -132,7 +132,7 @@ TEST_F(MediaGifTest, AnAnimatedSpotPictureShowsItsFramesOnTheSpot) {
   fw::DoEvents(300);
   EXPECT_TRUE(events.empty()) << "frames came while paused";
   gif->RequestResume();
-  EXPECT_TRUE(RunLoopUntil([&] { return !events.empty(); }, 5000)) << "no frame after the resume";
+  EXPECT_TRUE(RunLoopUntil([&] { return !events.empty(); }, 20000)) << "no frame after the resume";
 
   // The room lets go of the player: no more frames.
   room.doorAnimations.clear();
@@ -160,7 +160,7 @@ TEST_F(MediaGifTest, SwitchingAnimationsStopsAndRestartsTheGifAndWebPTimers) {
   auto gif = RoomAnimationPlayers::GifShowing(room, room.PICTURES[0]->image.get());
   auto web = RoomAnimationPlayers::WebPShowing(room, room.PICTURES[1]->image.get());
   ASSERT_TRUE(gif && web);
-  ASSERT_TRUE(RunLoopUntil([&] { return gif->Enabled() && web->Enabled(); }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] { return gif->Enabled() && web->Enabled(); }, 20000));
 
   Pref::roomAnimDisabled = true;
   room.SetAnimationTimersRunning(false);
@@ -176,7 +176,7 @@ TEST_F(MediaGifTest, SwitchingAnimationsStopsAndRestartsTheGifAndWebPTimers) {
   EXPECT_TRUE(gif->Enabled());
   EXPECT_TRUE(web->Enabled());
   events.clear();
-  EXPECT_TRUE(RunLoopUntil([&] { return std::count(events.begin(), events.end(), "FRAMECHANGE") >= 2; }, 5000));
+  EXPECT_TRUE(RunLoopUntil([&] { return std::count(events.begin(), events.end(), "FRAMECHANGE") >= 2; }, 20000));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(MediaPreloadRoomTest, OneReportCountsRefusedCachedAndFetchedFiles) {
                      std::string(2, '\0') + std::string("\0\0\0\x0c", 4) + char(7) + "new.wav";
   body.resize(80, '\0');
   server.Send(Message(T("sFil"), body + wav, 0, little));
-  ASSERT_TRUE(RunLoopUntil([&] { return logged("Media preload finished"); }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] { return logged("Media preload finished"); }, 20000));
   EXPECT_TRUE(logged("Media preload finished: 2 file(s) ready, 1 could not be downloaded."))
       << "the refused name failed; the cached and the fetched file are ready";
   EXPECT_EQ(session->mPreloadPending, 0);

@@ -62,7 +62,7 @@ TEST_F(MediaVideoTest, AVideoBackgroundPlaysIntoThePaintedRoom) {
   const auto first = bg->ChangeCount();
   std::vector<uint32_t> frame0(bg->Pixels(), bg->Pixels() + 64 * 48);
   // The ball moves: a later frame differs, and the painted room shows it.
-  ASSERT_TRUE(RunLoopUntil([&] { return bg->ChangeCount() > first + 5; }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] { return bg->ChangeCount() > first + 5; }, 20000));
   std::vector<uint32_t> later(bg->Pixels(), bg->Pixels() + 64 * 48);
   EXPECT_NE(frame0, later);
   room.PAINTROOMmac();
@@ -91,7 +91,7 @@ TEST_F(MediaVideoTest, ASpotVideoShowsOnItsSpotAndLoops) {
   EXPECT_EQ(record->image->Width(), 64);
   const auto first = record->image->ChangeCount();
   // One second at 25 fps: LASTFRAME with the frame count when it loops.
-  ASSERT_TRUE(RunLoopUntil([&] { return !events.empty(); }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] { return !events.empty(); }, 20000));
   EXPECT_EQ(events.front(), (std::pair<std::string, int64_t>{"LASTFRAME", 25}));
   EXPECT_GT(record->image->ChangeCount(), first + 10);
   EXPECT_EQ(record->AlphaNativePic(), record->image);
@@ -101,7 +101,7 @@ TEST_F(MediaVideoTest, ASpotVideoShowsOnItsSpotAndLoops) {
   // Frozen by the preference: LASTFRAME once, 100 ms later.
   events.clear();
   Pref::roomAnimDisabled = true;
-  RunLoopUntil([&] { return !events.empty(); }, 1000);
+  ASSERT_TRUE(RunLoopUntil([&] { return !events.empty(); }, 10000));
   RunLoopUntil([] { return false; }, 200);
   EXPECT_EQ(events.size(), 1u);
   EXPECT_FALSE(video->Enabled());
@@ -161,9 +161,9 @@ TEST_F(MediaVideoTest, SwitchingAnimationsStopsAndRestartsTheVideoTimers) {
   room.SetAnimationTimersRunning(true);
   EXPECT_TRUE(bg->Enabled());
   EXPECT_TRUE(door->Enabled());
-  EXPECT_TRUE(RunLoopUntil([&] { return room.CurrentBG->AsMyPicture()->mNativePic->ChangeCount() > frozen + 3; }, 5000));
+  EXPECT_TRUE(RunLoopUntil([&] { return room.CurrentBG->AsMyPicture()->mNativePic->ChangeCount() > frozen + 3; }, 20000));
   const int64_t doorFrame = door->CurrentFrame();
-  EXPECT_TRUE(RunLoopUntil([&] { return door->CurrentFrame() != doorFrame; }, 5000));
+  EXPECT_TRUE(RunLoopUntil([&] { return door->CurrentFrame() != doorFrame; }, 20000));
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ TEST_F(MediaWebPCacheTest, ABackgroundPlaysAtOnceAndComesFromTheCacheNextTime) {
     ASSERT_TRUE(room.backgroundWebPDecoder) << "the other frames are decoded in steps";
     EXPECT_FALSE(room.backgroundWebPDecoder->IsDone());
     EXPECT_TRUE(Near(Px(room.CurrentBG->AsMyPicture()->mNativePic), kColours[0]));
-    ASSERT_TRUE(RunLoopUntil([&] { return room.backgroundWebPDecoder->IsDone(); }, 5000));
-    ASSERT_TRUE(RunLoopUntil([&] { return std::filesystem::exists(media.Path("Srv/Pictures/bg.kcc")); }, 5000));
+    ASSERT_TRUE(RunLoopUntil([&] { return room.backgroundWebPDecoder->IsDone(); }, 20000));
+    ASSERT_TRUE(RunLoopUntil([&] { return std::filesystem::exists(media.Path("Srv/Pictures/bg.kcc")); }, 20000));
     EXPECT_EQ(WebPCache::EnumByKeldar().count("Srv"), 1u);
     room.Destroy();
   }
@@ -84,9 +84,9 @@ TEST_F(MediaWebPCacheTest, ABackgroundPlaysAtOnceAndComesFromTheCacheNextTime) {
   EXPECT_FALSE(room.backgroundWebPDecoder) << "nothing decoded from the source again";
   ASSERT_TRUE(room.mWebPCacheReader);
   EXPECT_TRUE(Near(Px(room.CurrentBG->AsMyPicture()->mNativePic), kColours[0]));
-  ASSERT_TRUE(RunLoopUntil([&] { return room.mWebPCacheReader->IsDone(); }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] { return room.mWebPCacheReader->IsDone(); }, 20000));
   // Every frame of the cache plays: the background reaches the last colour (stored lossless).
-  ASSERT_TRUE(RunLoopUntil([&] { return Near(Px(room.CurrentBG->AsMyPicture()->mNativePic), kColours[4]); }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] { return Near(Px(room.CurrentBG->AsMyPicture()->mNativePic), kColours[4]); }, 20000));
   room.Destroy();
 }
 
@@ -111,7 +111,7 @@ TEST_F(MediaWebPCacheTest, ASpotPictureTakesTheSameRoad) {
     ASSERT_EQ(room.doorWebPAnimations.size(), 1u);
     ASSERT_EQ(room.doorWebPDecoders.size(), 1u);
     EXPECT_TRUE(room.doorWebPCacheReaders.empty());
-    ASSERT_TRUE(RunLoopUntil([&] { return std::filesystem::exists(media.Path("Srv/Pictures/spot.kcc")); }, 5000));
+    ASSERT_TRUE(RunLoopUntil([&] { return std::filesystem::exists(media.Path("Srv/Pictures/spot.kcc")); }, 20000));
     room.Destroy();
   }
   TheRoom room;
@@ -119,7 +119,7 @@ TEST_F(MediaWebPCacheTest, ASpotPictureTakesTheSameRoad) {
   ASSERT_EQ(room.doorWebPAnimations.size(), 1u);
   EXPECT_TRUE(room.doorWebPDecoders.empty());
   ASSERT_EQ(room.doorWebPCacheReaders.size(), 1u);
-  ASSERT_TRUE(RunLoopUntil([&] { return room.doorWebPCacheReaders[0]->IsDone(); }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] { return room.doorWebPCacheReaders[0]->IsDone(); }, 20000));
   room.Destroy();
 }
 

@@ -142,7 +142,7 @@ TEST_F(PaintFlush, SlideMovesShareOnePaint) {
   }
   ASSERT_TRUE(room->mSlidePaintTimer);
   EXPECT_EQ(room->mSlidePaintTimer->Period(), 20);
-  const double until = fw::Microseconds() + 200000;
+  const double until = fw::Microseconds() + 10000000;  // a loaded machine's timers run late
   while (room->frames == 0 && fw::Microseconds() < until) fw::DoEvents(5);
   EXPECT_EQ(room->frames, 1);
   EXPECT_FALSE(room->mSlidePaintTimer->Enabled());

@@ -142,7 +142,7 @@ TEST_F(ChatLogTest, EndPositionsCountCharactersAndClearingEmptiesEverything) {
 TEST_F(ChatLogTest, TheViewFollowsTheNewestLineUnlessTheReaderScrolledBack) {
   makeView();
   for (int i = 0; i < 200; ++i) view->logmsg("line " + std::to_string(i), fw::Color());
-  ASSERT_TRUE(RunLoopUntil([&] { return view->ScrollPosition() > 100; }, 5000)) << "follows to the end";
+  ASSERT_TRUE(RunLoopUntil([&] { return view->ScrollPosition() > 100; }, 20000)) << "follows to the end";
   // Back to the top with a selection made there: both stay while lines arrive.
   view->ScrollToEdge(true);
   fw::DoEvents(50);
@@ -155,12 +155,12 @@ TEST_F(ChatLogTest, TheViewFollowsTheNewestLineUnlessTheReaderScrolledBack) {
   EXPECT_EQ(view->SelectionLength(), 4);
   // At the end again: it follows, and a selection made while following goes.
   view->ScrollToEdge(false);
-  ASSERT_TRUE(RunLoopUntil([&] { return view->ScrollPosition() >= view->maxpos; }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] { return view->ScrollPosition() >= view->maxpos; }, 20000));
   view->logmsg("next", fw::Color());
   view->SetSelection(3, 2);
   view->logmsg("after", fw::Color());
   EXPECT_EQ(view->SelectionLength(), 0);
-  ASSERT_TRUE(RunLoopUntil([&] { return view->ScrollPosition() > 100; }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] { return view->ScrollPosition() > 100; }, 20000));
 }
 
 TEST_F(ChatLogTest, LinksAreMarkedExactlyAndTheHitTestIsStrict) {

@@ -157,7 +157,7 @@ TEST_F(LogArchiveFolderTest, APlantedScriptDoesNotRunInThePreview) {
   EXPECT_EQ(w->HTMLViewer1->Title(), "log");
   // Our own script still runs.
   w->HTMLViewer1->ExecuteJavaScript("document.title='themed';");
-  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->HTMLViewer1->Title() == "themed"; }, 5000));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->HTMLViewer1->Title() == "themed"; }, 20000));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include "platform/draw/Picture.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/MenuItem.h"
+#include "tests/support/DisplayClipboardLock.h"
 #include "tests/ui/controls/ControlsTestSupport.h"
 #include "ui/controls/SuperTextArea.h"
 
 namespace {
 
 struct SuperTextAreaTest : kc_test::ControlsTest {
+  // Test programs run side by side share the display's clipboard, which these tests read back.
+  kc_test::DisplayClipboardLock clipboardLock;
   std::shared_ptr<SuperTextArea> area;
   void SetUp() override {
     ControlsTest::SetUp();

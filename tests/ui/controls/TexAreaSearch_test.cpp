@@ -123,7 +123,7 @@ TEST_F(FindBarTest, RevealingScrollsTheSelectionsLineBelowThreeOthers) {
     area->SetSelection(start, 4);
     Globals::RevealTextAreaSelection(area.get());
     // The text view scrolls once it has laid the lines out, later on a busy machine.
-    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return area->ScrollPosition() == c.first; }, 2000))
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return area->ScrollPosition() == c.first; }, 10000))
         << c.line << ": first line " << area->ScrollPosition();
     EXPECT_EQ(area->SelectionStart(), start) << "the selection is not changed";
   }

@@ -7,6 +7,7 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/Screen.h"
 #include "tests/ui/controls/ControlsTestSupport.h"
+#include "tests/support/DisplayClipboardLock.h"
 #include "ui/controls/CustomControlsInstall.h"
 #include "ui/controls/ToolTip2.h"
 
@@ -98,10 +99,14 @@ TEST_F(ToolTipTest, ShowSizesTheWindowFromTheMeasuredText) {
   tip->SetText("Hello");
   EXPECT_FALSE(Tip().Visible()) << "setting the text alone never shows the window";
   tip->Show();
-  fw::DoEvents(50);
-  ASSERT_TRUE(Tip().Visible());
   const int64_t maxLineW = int64_t(Width("Hello")) + 10, effLineH = LineH() + 5;
   const int64_t w = std::max<int64_t>(30, maxLineW + 16), h = effLineH + 4 + 12;
+  // The window takes its size when the display has answered, later on a loaded machine.
+  auto sized = [&](int64_t width, int64_t height) {
+    return fw::RunLoopUntil([&] { return Tip().Width() == width && Tip().Height() == height; }, 10000);
+  };
+  sized(w, h);
+  ASSERT_TRUE(Tip().Visible());
   EXPECT_EQ(Tip().lbl().Left(), 8);
   EXPECT_EQ(Tip().lbl().Top(), 6);
   EXPECT_EQ(Tip().lbl().Width(), w - 16);
@@ -116,7 +121,7 @@ TEST_F(ToolTipTest, ShowSizesTheWindowFromTheMeasuredText) {
   std::string thirty;
   for (int i = 0; i < 30; ++i) thirty += (i ? "\n" : "") + std::string("line ") + std::to_string(i);
   tip->SetText(thirty);  // visible: re-shown with this text
-  fw::DoEvents(50);
+  fw::RunLoopUntil([&] { return Tip().Height() == 400; }, 10000);
   EXPECT_EQ(Tip().Height(), 400) << "capped at the window's maximum";
   EXPECT_EQ(Tip().lbl().Height(), 388);
   EXPECT_EQ(RingLines("[TT-LX] show").size(), 1u) << "the show line only when it was hidden";
@@ -124,7 +129,7 @@ TEST_F(ToolTipTest, ShowSizesTheWindowFromTheMeasuredText) {
   std::string word(200, 'W');
   ASSERT_GT(Width(word), 784);
   tip->SetText(word + " tail");
-  fw::DoEvents(50);
+  fw::RunLoopUntil([&] { return Tip().Width() == 800; }, 10000);
   EXPECT_EQ(Tip().Width(), 800);
   EXPECT_EQ(Tip().lbl().Width(), 784);
   EXPECT_EQ(Tip().lbl().Text(), word + "\ntail") << "the long word stands alone, unbroken";
@@ -210,7 +215,7 @@ TEST_F(ToolTipTest, ThePointerTestGrowsTheWindowByTwoPixels) {
   tip->Show();
   Tip().Move(100, 300);
   Tip().Resize(150, 40);
-  fw::DoEvents(50);
+  fw::RunLoopUntil([&] { return Tip().Left() == 100 && Tip().Width() == 150; }, 10000);
   ASSERT_EQ(Tip().Left(), 100);
   ASSERT_EQ(Tip().Width(), 150);
   const struct {
@@ -296,12 +301,13 @@ struct XTest {
 };
 
 TEST_F(ToolTipTest, AClickOnTheTipReachesTheWindowBeneath) {
+  kc_test::DisplayPointerLock pointerLock;  // no other test program moves the pointer meanwhile
   XTest x;
   if (!x.display) GTEST_SKIP() << "no XTest on this display";
   // Away from where other programs' windows open on a shared display.
   auto win = NewWindow(300, 200);
   win->Move(900, 700);
-  fw::RunLoopUntil([&] { return win->Left() == 900 && win->Top() == 700; }, 2000);  // the move is asynchronous
+  fw::RunLoopUntil([&] { return win->Left() == 900 && win->Top() == 700; }, 10000);  // the move is asynchronous
   auto canvas = std::make_shared<fw::Canvas>();
   canvas->SetBounds(0, 0, 300, 200);
   int presses = 0;
@@ -323,14 +329,14 @@ TEST_F(ToolTipTest, AClickOnTheTipReachesTheWindowBeneath) {
   ASSERT_TRUE(fw::RunLoopUntil([&] {
     return Tip().Left() == mouseX + 14 && Tip().Top() == mouseY + 18 && Tip().Width() == Tip().lbl().Width() + 16 &&
            Tip().Height() == Tip().lbl().Height() + 12;
-  }, 2000)) << "the tip takes its place and size";
+  }, 10000)) << "the tip takes its place and size";
   ASSERT_TRUE(Tip().Visible());
   const int cx = int(Tip().Left() + Tip().Width() / 2), cy = int(Tip().Top() + Tip().Height() / 2);
   ASSERT_GE(cx, win->Left());
   // Another window may pass over the spot for a moment when tests share the display.
   for (int attempt = 0; attempt < 3 && presses == 0; ++attempt) {
     x.Click(cx, cy);
-    fw::RunLoopUntil([&] { return presses > 0; }, 1000);
+    fw::RunLoopUntil([&] { return presses > 0; }, 5000);
   }
   EXPECT_EQ(presses, 1) << "the press fell through the tip";
   EXPECT_EQ(activations, 0) << "the tip never takes the focus";

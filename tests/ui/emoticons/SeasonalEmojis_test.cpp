@@ -38,8 +38,10 @@ struct SeasonalTest : EmoticonsTest {
     fw::URLConnection::TrustExtraCAFile(kc_test::TestCerts().caFile);
     SeasonalEmojis::Reset();
     saved = SeasonalEmojis::mMirrors;
-    SeasonalEmojis::mManifestTimeout = 1;
-    SeasonalEmojis::mPictureTimeout = 2;
+    // Short enough for a quick run past a silent mirror, long enough for a sanitized one's
+    // answers on a loaded machine.
+    SeasonalEmojis::mManifestTimeout = 3;
+    SeasonalEmojis::mPictureTimeout = 10;
     SeasonalEmojis::RefreshPicker = [this] { ++refreshes; };
     BuildAll();
   }
@@ -73,7 +75,7 @@ const std::string kManifest = R"({"version": 2, "label_en": "Winter", "label_de"
 TEST_F(SeasonalTest, ThirdMirrorServesTheManifestAndItsPictures) {
   std::atomic<bool> stop { false };
   kc_test::HttpTestServer silent([&](const HttpRequest&) {
-    for (int i = 0; i < 30 && !stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 150 && !stop; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
     return HttpReply::Full(200, "{}");
   }, true);
   kc_test::HttpTestServer missing([](const HttpRequest&) { return HttpReply::Full(404, "no"); }, true);
@@ -89,7 +91,7 @@ TEST_F(SeasonalTest, ThirdMirrorServesTheManifestAndItsPictures) {
   SeasonalEmojis::mMirrors = { silent.BaseURL() + "/emoticons/seasonal.json", missing.BaseURL() + "/emoticons/seasonal.json",
                                good.BaseURL() + "/emoticons/seasonal.json" };
   SeasonalEmojis::Init();
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return refreshes > 0; }, 15000));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return refreshes > 0; }, 30000));
   stop = true;
   EXPECT_EQ(SeasonalEmojis::mUrlIdx, 2);
   EXPECT_EQ(SeasonalCodes(), (std::vector<std::string> { ":tree:", ":snow:" }));

@@ -9,6 +9,7 @@
 
 #include "core/GlobalsHelpers.h"
 #include "platform/gui/MenuItem.h"
+#include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XObserver.h"
 #include "tests/ui/htmllog/HtmlLogFixture.h"
 
@@ -25,7 +26,7 @@ protected:
   // Waits until the page's command for the room has come back through the navigation.
   template <class F>
   void WaitUntil(F done) {
-    for (int i = 0; i < 200 && !done(); ++i) fw::DoEvents(10);
+    fw::RunLoopUntil([&] { return bool(done()); }, 20000);
   }
 };
 
@@ -141,11 +142,12 @@ TEST_F(HtmlLogPageTest, TheMenusOpenWhereTheyBelong) {
 }
 
 TEST_F(HtmlLogPageTest, APointerClickOnTheButtonOpensTheOptionsMenu) {
+  kc_test::DisplayPointerLock pointerLock;  // no other test program moves the pointer meanwhile
   Open();
   kc_test::XObserver x;
   ASSERT_TRUE(x.Ok());
   std::optional<kc_test::XObserver::WindowId> w;
-  for (int i = 0; i < 200 && !(w = x.MappedWindowTitled(getpid(), "Chat Log")); ++i) fw::DoEvents(10);
+  fw::RunLoopUntil([&] { return bool(w = x.MappedWindowTitled(getpid(), "Chat Log")); }, 20000);
   ASSERT_TRUE(w);
   fw::DoEvents(300);
   const std::string where = Eval("(function(){var r=document.querySelector('.hamburger').getBoundingClientRect();"
@@ -153,8 +155,10 @@ TEST_F(HtmlLogPageTest, APointerClickOnTheButtonOpensTheOptionsMenu) {
   int cx = 0, cy = 0;
   ASSERT_EQ(std::sscanf(where.c_str(), "[%d,%d]", &cx, &cy), 2) << where;
   ASSERT_TRUE(x.Click(*w, cx, cy));
-  for (int i = 0; i < 50; ++i) fw::DoEvents(10);
-  EXPECT_EQ(Eval("document.getElementById('ctxmenu').style.display"), "\"block\"");
+  // The click goes through the display and the page's own process: give it time to land.
+  const std::string shown = "document.getElementById('ctxmenu').style.display";
+  for (int i = 0; i < 100 && Eval(shown) != "\"block\""; ++i) fw::DoEvents(100);
+  EXPECT_EQ(Eval(shown), "\"block\"");
 }
 
 TEST_F(HtmlLogPageTest, TheEditMenuWorksOnThePagesSelection) {

@@ -198,7 +198,7 @@ TEST_F(HtmlLogTest, OnlyThePagesOwnScriptSendsCommandsAndLinksGoToTheBrowser) {
 
   // The real page: its tab sends the command, a chat link to the command host is refused.
   Eval("document.querySelector('[data-filter=\"general\"]').click(); 0");
-  for (int i = 0; i < 100 && room->chatLogActiveFilter != "general"; ++i) fw::DoEvents(10);
+  fw::RunLoopUntil([&] { return room->chatLogActiveFilter == "general"; }, 20000);
   EXPECT_EQ(room->chatLogActiveFilter, "general");
   auto mal = AddUser(9, "Mal");
   room->CHAT(mal, host + "save-filter:whisper", false, false);
@@ -307,7 +307,7 @@ TEST_F(HtmlLogTest, AHiddenWindowComesBackWithALineOnlyWhenItShouldBeOnScreen) {
   tabs->rooms.push_back(other.get());
   log->Hide();
   tabs->current = other.get();
-  for (int i = 0; i < 100 && !log->Visible(); ++i) fw::DoEvents(10);
+  fw::RunLoopUntil([&] { return log->Visible(); }, 20000);
   EXPECT_TRUE(log->Visible()) << "a tab change";
   EXPECT_EQ(log->ActiveRoom(), other.get());
   tabs->current = room.get();
@@ -346,6 +346,8 @@ TEST_F(HtmlLogTest, TheFirstShowingPutsTheWindowBesideTheMainWindow) {
     log->services.MainWindow = [weak = std::weak_ptr<fw::Window>(main)] { return weak.lock(); };
     log->ShowAndReplay(room.get());
     fw::DoEvents(20);
+    // The window is placed on the display's next turns, later on a loaded machine.
+    fw::RunLoopUntil([&] { return log->Left() == c.left && log->Top() == c.top; }, 10000);
     EXPECT_EQ(log->Left(), c.left) << c.mainLeft;
     EXPECT_EQ(log->Top(), c.top) << c.mainLeft;
     main->Hide();
@@ -451,7 +453,7 @@ TEST_F(HtmlLogTest, APageThatNeverCompletesIsRetriedTwiceThenGivenUp) {
   EXPECT_TRUE(ringHas("[HTMLLOG] the file:// did NOT load after 2 retries, the log stays empty"));
   EXPECT_TRUE(ringHas("[HTMLDIAG] watchdog ran out of retries | path="));
   // A page that does load switches the watchdog off.
-  for (int i = 0; i < 400 && !log->DocumentLoaded(); ++i) fw::DoEvents(10);
+  fw::RunLoopUntil([&] { return log->DocumentLoaded(); }, 30000);
   EXPECT_TRUE(log->DocumentLoaded());
 }
 

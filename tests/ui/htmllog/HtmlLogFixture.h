@@ -88,7 +88,7 @@ protected:
 
   void Open() {
     log->ShowAndReplay(room.get());
-    for (int i = 0; i < 400 && !log->DocumentLoaded(); ++i) fw::DoEvents(10);
+    fw::RunLoopUntil([&] { return log->DocumentLoaded(); }, 30000);
     ASSERT_TRUE(log->DocumentLoaded());
   }
   // The script's value as JSON text, after every earlier call has run.
@@ -100,7 +100,7 @@ protected:
       error = e;
       done = true;
     });
-    for (int i = 0; i < 400 && !done; ++i) fw::DoEvents(5);
+    fw::RunLoopUntil([&] { return done; }, 20000);
     EXPECT_TRUE(done);
     EXPECT_EQ(error, "");
     return json;

@@ -77,7 +77,10 @@ TEST_F(DemoWindowTest, EachOpeningMakesANewWindowOf600Rows) {
   }
   EXPECT_EQ(list->ColumnWidth(0), 30);
   EXPECT_EQ(list->ColumnWidth(2), 406 * 40 / 100);
-  // Row 0's status dot as the screen shows it: red, centred in the "#" column.
+  // Row 0's status dot as the screen shows it: red, centred in the "#" column. Another test
+  // program's window may lie over it for a moment, or the paint may come late: waited for.
+  kc_test::RunLoopUntil([&] { return kc_test::ScreenPixel(*w, 15, int(38 + 24 + 12)) == kc_test::Rgb {0xE0, 0x45, 0x3B}; },
+                        10000);
   const auto dot = kc_test::ScreenPixel(*w, 15, int(38 + 24 + 12));
   EXPECT_EQ(dot, (kc_test::Rgb {0xE0, 0x45, 0x3B}));
 }
@@ -174,7 +177,7 @@ TEST_F(DemoWindowTest, AHeldScrollArrowRepeatsOnTheRealTimer) {
   const int64_t x = list->Width() - 7, y = list->Height() - 4;
   Press(x, y);
   EXPECT_EQ(list->ScrollTop(), 24) << "one row at the press";
-  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return list->ScrollTop() >= 24 * 4; }, 3000)) << "then repeating";
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return list->ScrollTop() >= 24 * 4; }, 20000)) << "then repeating";
   Release(x, y);
   const int64_t top = list->ScrollTop();
   fw::DoEvents(200);

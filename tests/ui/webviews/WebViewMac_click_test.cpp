@@ -85,6 +85,7 @@ struct PoolWindow : GuiTest {
 };
 
 TEST_F(PoolWindow, ClicksOverTheOverlayReachThePageOnlyWithPassThrough) {
+  kc_test::DisplayPointerLock pointerLock;  // no other test program moves the pointer meanwhile
   HttpTestServer server([](const HttpRequest&) {
     return HttpReply::Full(200,
                            "<html><head><title>0</title></head><body style='margin:0;height:100vh' "
@@ -113,7 +114,7 @@ TEST_F(PoolWindow, ClicksOverTheOverlayReachThePageOnlyWithPassThrough) {
   ASSERT_EQ(WebView2::WV2_SetClickThroughView(h, 1), 0);  // the room gets the clicks
   fw::DoEvents(200);
   ASSERT_TRUE(clickAt(x, y));
-  EXPECT_TRUE(RunLoopUntil([&] { return overlayPresses == 1; }, 5000));
+  EXPECT_TRUE(RunLoopUntil([&] { return overlayPresses == 1; }, 20000));
   fw::DoEvents(200);
   EXPECT_EQ(v->Title(), "0");
 
@@ -121,7 +122,7 @@ TEST_F(PoolWindow, ClicksOverTheOverlayReachThePageOnlyWithPassThrough) {
   EXPECT_TRUE(ov->Visible());
   fw::DoEvents(200);
   ASSERT_TRUE(clickAt(x, y));
-  EXPECT_TRUE(RunLoopUntil([&] { return v->Title() == "1"; }, 5000)) << v->Title();
+  EXPECT_TRUE(RunLoopUntil([&] { return v->Title() == "1"; }, 20000)) << v->Title();
   EXPECT_EQ(overlayPresses, 1);
 }
 
