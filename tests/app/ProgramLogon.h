@@ -113,6 +113,7 @@ protected:
   // room is drawn and still. Before that a key can reach the log, and a picture taken as
   // "before" can still be changing. A loaded or sanitized run takes seconds for it.
   void WaitForStartUpToSettle() {
+    run.WaitForStartUpEnd(20000);
     WaitFor([&] { return x.MappedWindowTitled(run.pid, "Chat Log").has_value(); }, 20000);
     WaitFor([&] {
       const auto image = x.Grab(*window);

@@ -134,23 +134,34 @@ TEST_F(ProgramHtmlLogWindow, APersonsClickOpensTheOptionsMenuAndItsItemsWork) {
     // ... and nothing else changed: the tab bar left of it stands as it was.
     return menuBottom > 150 && now->Differences(*before, 0, 0, w - 200, 26) == 0;
   };
-  // A click the page got before its button was ready to take it is given again, once the
-  // first has had long enough to show.
-  bool opened = false;
-  for (int attempt = 0; attempt < 2 && !opened; ++attempt) {
-    ASSERT_TRUE(pointer.Click(*log, w - 14, 12));
-    opened = WaitFor(menuShows, 10000);
-  }
+  // The button toggles the menu, so its click is not given twice: a page still busy with
+  // its replay on a loaded machine takes its time with it, up to many seconds.
+  ASSERT_TRUE(pointer.Click(*log, w - 14, 12));
+  const bool opened = WaitFor(menuShows, 30000);
   ASSERT_TRUE(opened) << "the click opened no menu (changed rows end at " << menuBottom << ")";
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  ASSERT_TRUE(pointer.Click(*log, w - 120, menuBottom - 16));
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        auto now = x.Grab(*log);
-        return now && !showsLines(*now) && now->Uniform(w - 170, 60, 100, menuBottom - 60);
-      },
-      15000))
-      << "the menu's Clear log left the lines or the menu standing";
+  // The menu at its full height, where its last item lies: a slow run may catch it while
+  // it still grows.
+  int settledBottom = -1;
+  WaitFor([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const int was = settledBottom;
+    if (!menuShows()) return false;
+    settledBottom = menuBottom;
+    return settledBottom == was;
+  }, 10000);
+  ASSERT_GT(settledBottom, 150) << "the menu went away by itself";
+  const auto cleared = [&] {
+    auto now = x.Grab(*log);
+    return now && !showsLines(*now) && now->Uniform(w - 170, 60, 100, settledBottom - 60);
+  };
+  ASSERT_TRUE(pointer.Click(*log, w - 120, settledBottom - 16));
+  bool done = WaitFor(cleared, 15000);
+  // A click the menu did not take leaves it standing as it was: it is given again.
+  if (!done && menuShows() && menuBottom == settledBottom) {
+    ASSERT_TRUE(pointer.Click(*log, w - 120, settledBottom - 16));
+    done = WaitFor(cleared, 15000);
+  }
+  EXPECT_TRUE(done) << "the menu's Clear log left the lines or the menu standing";
 
   CloseAndExpectCleanEnd();
 }

@@ -107,6 +107,7 @@ protected:
         << "the room's window did not show";
     // The room is drawn (its picture's colour shows) and the chat log beside the window is
     // up before the first click: a loaded run takes seconds for both.
+    run.WaitForStartUpEnd(20000);
     WaitFor([&] { return x.MappedWindowTitled(run.pid, "Chat Log").has_value(); }, 20000);
     ASSERT_TRUE(WaitFor([&] {
       const auto image = x.Grab(*window);

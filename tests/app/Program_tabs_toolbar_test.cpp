@@ -25,6 +25,9 @@ protected:
     // Not over the strips as the window comes up: a hovered button or tab is no "before".
     x.ParkPointer();
     ASSERT_TRUE(run.Start({}));
+    // The start-up hides the main window and shows it again as it lays it out: the window
+    // is looked at once every step has run.
+    EXPECT_TRUE(run.WaitForStartUpEnd(30000)) << "the start-up did not reach its end";
     ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000))
         << "the main window did not show";
     // Its first paints: a slow (sanitized, loaded) run takes longer than any fixed pause.
