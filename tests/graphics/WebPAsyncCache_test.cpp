@@ -167,11 +167,11 @@ TEST_F(AsyncCache, AWriterKilledMidFileLeavesTheOldCacheWhole) {
     std::vector<std::shared_ptr<MyPicture>> many(40, Solid(64, 64, 0xFF00FF00u));
     auto w = WebPAsyncCacheWriter::Start(source, List(many), nullptr, 64, 64, 0);
     w.reset();
-    fw::DoEvents(2000);
+    fw::DoEvents(20000);  // killed long before this ends, once the frames are being written
     _exit(0);
   }
   // Killed once it has started writing frames.
-  for (int i = 0; i < 100 && ReadAll(pics / "bg.kcc.tmp").size() <= 36; ++i) usleep(20000);
+  for (int i = 0; i < 500 && ReadAll(pics / "bg.kcc.tmp").size() <= 36; ++i) usleep(20000);  // up to 10 s when loaded
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
   EXPECT_GT(ReadAll(pics / "bg.kcc.tmp").size(), 36u);

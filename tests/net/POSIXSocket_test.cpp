@@ -162,6 +162,9 @@ TEST(POSIXSocket, ConnectAgainOrDestroyFromAHandlerRaisesNothingMore) {
   server.NextConnection();
   server.Send("two");
   server.Close();
+  // Sockets an earlier test let go of are released a turn or two later: let them go first.
+  net_test::SettleHTTPSockets();
+  kc_test::RunLoopUntil([] { return POSIXSocket::LiveCount == 0; }, 3000);
   const int64_t live = POSIXSocket::LiveCount;
   auto s = std::make_unique<POSIXSocket>();
   EXPECT_EQ(POSIXSocket::LiveCount, live + 1);

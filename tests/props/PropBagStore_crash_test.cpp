@@ -31,6 +31,7 @@ int32_t runAndKill(std::mt19937& random, const std::function<void(int fd)>& body
   const pid_t child = fork();
   if (child == 0) {
     close(fds[0]);
+    LeaveTheDisplayToTheParent();
     body(fds[1]);
     _exit(0);
   }

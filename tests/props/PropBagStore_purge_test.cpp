@@ -245,13 +245,13 @@ TEST_F(PurgeFixture, MacrosAreSearchedRecordByRecordFromTheEnd) {
 TEST_F(PurgeFixture, KilledDuringAPurgeTheBagOpensWithAllTheOldSetOrAllTheNew) {
   Pref::disableZirnPropNames = true;
   std::mt19937 random(7);
-  int64_t sawOld = 0, sawNew = 0, spanUs = 0;
+  int64_t sawOld = 0, sawNew = 0, spanUs = 0, firstSpanUs = 0;
   // A loaded machine may purge slower or faster than in the first round: while one outcome is
   // still missing, more rounds follow and the span of kill times stretches or shrinks.
   for (int round = 0; round < 50 || ((sawOld == 0 || sawNew == 0) && round < 250); ++round) {
     SCOPED_TRACE(round);
     if (round >= 20 && round % 10 == 0) {
-      if (sawNew == 0) spanUs = spanUs * 3 / 2;
+      if (sawNew == 0) spanUs = std::min(firstSpanUs * 20, spanUs * 3 / 2);
       else if (sawOld == 0) spanUs = std::max<int64_t>(1000, spanUs * 2 / 3);
     }
     PropM::ResetBagStore();
@@ -272,6 +272,7 @@ TEST_F(PurgeFixture, KilledDuringAPurgeTheBagOpensWithAllTheOldSetOrAllTheNew) {
     const pid_t child = fork();
     if (child == 0) {
       close(fds[0]);
+      LeaveTheDisplayToTheParent();
       PropM::ResetBagStore();
       hooks();
       PropM::InstallDiskPropBag();
@@ -290,7 +291,7 @@ TEST_F(PurgeFixture, KilledDuringAPurgeTheBagOpensWithAllTheOldSetOrAllTheNew) {
       // whole purge and a little past it, however fast this machine is just now
       waitpid(child, nullptr, 0);
       const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begun);
-      spanUs = std::max<int64_t>(1000, took.count() * 5 / 4);
+      spanUs = firstSpanUs = std::max<int64_t>(1000, took.count() * 5 / 4);
     } else {
       std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, spanUs)(random)));
       kill(child, SIGKILL);
@@ -305,7 +306,7 @@ TEST_F(PurgeFixture, KilledDuringAPurgeTheBagOpensWithAllTheOldSetOrAllTheNew) {
     ASSERT_EQ(PropM::PropCatagories[1]->catID.size(), 750u);
     categoriesPointAtTheirRecords();
   }
-  EXPECT_GT(sawOld, 0);
-  EXPECT_GT(sawNew, 0);
+  EXPECT_GT(sawOld, 0) << "kills spread over " << spanUs << " us";
+  EXPECT_GT(sawNew, 0) << "kills spread over " << spanUs << " us";
   Pref::disableZirnPropNames = false;
 }
