@@ -17,6 +17,9 @@ namespace fw {
 
 namespace {
 Application* gCurrent = nullptr;
+// The plain object that stands in while no real application exists (tests of single
+// controls); a real one made later takes over from it.
+Application* gStandIn = nullptr;
 
 std::string fold(const std::string& s) { return glue::Fold(s); }
 
@@ -43,7 +46,7 @@ void reportToApp(std::exception_ptr e) {
 }  // namespace
 
 Application::Application() {
-  if (!gCurrent) gCurrent = this;
+  if (!gCurrent || gCurrent == gStandIn) gCurrent = this;
   SetUnhandledExceptionHandler(reportToApp);
 }
 
@@ -56,7 +59,11 @@ Application* Application::Current() { return gCurrent; }
 Application& Application::StartForTests() {
   glue::EnsureGui();
   if (!gCurrent) {
-    static Application plain;  // lives to the end of the test program
+    if (!gStandIn) {
+      static Application plain;  // lives to the end of the test program
+      gStandIn = &plain;
+    }
+    gCurrent = gStandIn;
   }
   return *gCurrent;
 }

@@ -25,7 +25,8 @@ public:
   // The application object of this program (nullptr before one exists).
   static Application* Current();
   // For tests: initialises the toolkit once and makes a plain application object when
-  // the program has none. Needs a display (tests run under Xvfb).
+  // the program has none; an application made later takes over from that stand-in.
+  // Needs a display (tests run under Xvfb).
   static Application& StartForTests();
 
   // Initialises the toolkit, raises Open once the loop runs, runs it until Quit.

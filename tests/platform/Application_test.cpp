@@ -30,6 +30,21 @@ TEST_F(GuiTest, QuitAsksEveryWindowAndStopsWhenOneRefuses) {
   fw::App().OnClose = nullptr;
 }
 
+// A late callback can ask for the application between two tests that each make their own:
+// the stand-in it gets must not keep the next real application from being the current one.
+TEST_F(GuiTest, ARealApplicationTakesOverFromTheStandInAndTheStandInComesBack) {
+  fw::Application& standIn = fw::Application::StartForTests();
+  ASSERT_EQ(fw::Application::Current(), &standIn);
+  {
+    fw::Application real;
+    EXPECT_EQ(fw::Application::Current(), &real);
+    EXPECT_EQ(&fw::App(), &real);
+  }
+  EXPECT_EQ(fw::Application::Current(), nullptr);
+  EXPECT_EQ(&fw::App(), &standIn) << "asked again, the same stand-in";
+  EXPECT_EQ(fw::Application::Current(), &standIn);
+}
+
 TEST_F(GuiTest, ExceptionsFromHandlersReachUnhandledExceptionAndTheProgramGoesOn) {
   std::vector<std::string> caught;
   kc_test::CollectUnhandledMessages(caught);
