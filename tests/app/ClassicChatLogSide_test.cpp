@@ -19,19 +19,12 @@ using namespace kc_test;
 
 namespace {
 
-struct ShownTabs : RecordingTabs {
-  TheRoom* shown = nullptr;
-  bool IsCurrentRoom(const TheRoom& r) override { return &r == shown; }
-};
-
 class ClassicLogEmojiTest : public SessionTest {
 protected:
   std::shared_ptr<ShownTabs> shownTabs = std::make_shared<ShownTabs>();
   std::filesystem::path root;
-  std::unique_ptr<fw::Application> application;  // ours, gone with the test
   void SetUp() override {
     SessionTest::SetUp();
-    if (!fw::Application::Current()) application = std::make_unique<fw::Application>();
     fw::Application::StartForTests();
     Globals::MyLineEnd = "\n";
     ChatLog::mLogEverOpened() = false;
@@ -59,7 +52,6 @@ protected:
     Globals::App.ResourceFiles = {};
     Globals::App.UserSupport = {};
     SessionTest::TearDown();
-    application.reset();
   }
 };
 

@@ -56,6 +56,12 @@ struct RecordingTabs : SessionHooks::Tabs {
   bool OperatorChecked() override { return operatorChecked; }
 };
 
+// Tabs of which one is the shown tab.
+struct ShownTabs : RecordingTabs {
+  TheRoom* shown = nullptr;
+  bool IsCurrentRoom(const TheRoom& r) override { return &r == shown; }
+};
+
 struct TestPrefs : SessionHooks::Prefs {
   SessionSettings settings;
   SessionSettings Read() override { return settings; }

@@ -19,15 +19,10 @@ namespace {
 
 using dispatch_test::Body;
 
-struct ShownTabs : kc_test::RecordingTabs {
-  TheRoom* shown = nullptr;
-  bool IsCurrentRoom(const TheRoom& r) override { return &r == shown; }
-};
-
 class RoomPropCacheTest : public kc_test::SessionTest {
 protected:
   TheRoom session;
-  std::shared_ptr<ShownTabs> shownTabs = std::make_shared<ShownTabs>();
+  std::shared_ptr<kc_test::ShownTabs> shownTabs = std::make_shared<kc_test::ShownTabs>();
   std::shared_ptr<MemoryPropBag> bag = std::make_shared<MemoryPropBag>();
   void SetUp() override {
     SessionTest::SetUp();

@@ -14,11 +14,6 @@ using namespace kc_test;
 
 namespace {
 
-struct ShownTabs : RecordingTabs {
-  TheRoom* shown = nullptr;
-  bool IsCurrentRoom(const TheRoom& r) override { return &r == shown; }
-};
-
 class ClassicLogChainTest : public SessionTest {
 protected:
   std::shared_ptr<ShownTabs> shownTabs = std::make_shared<ShownTabs>();
