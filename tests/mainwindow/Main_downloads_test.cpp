@@ -8,6 +8,8 @@
 #include "mainwindow/MainDownloads.h"
 #include "net/HTTPFileManager.h"
 #include "platform/draw/Picture.h"
+#include "platform/gui/MenuItem.h"
+#include "platform/gui/Slider.h"
 #include "room/media/MediaPreload.h"
 #include "room/media/RoomMediaHooks.h"
 #include "room/model/PictureInfo.h"
@@ -114,6 +116,30 @@ TEST_F(MainDownloadsTest, AZoomWaitingForTheBackgroundIsAppliedWhenThePictureArr
     if (c.titlePart) EXPECT_NE(w->Title().find(c.titlePart), std::string::npos) << w->Title();
   }
   EXPECT_EQ(w->Title().find("(75%)"), std::string::npos) << "a background tab's zoom is not the window's";
+}
+
+// A background that arrives larger than the view shrinks the shown room to fit, with fit to
+// screen on, instead of giving it scroll bars; a tab in the background fits when shown.
+TEST_F(MainDownloadsTest, AnArrivedBackgroundLargerThanTheViewIsFittedToIt) {
+  if (auto snap = w->ViewSnapWindowtoRoomSize()) snap->SetChecked(false);
+  Pref::roomFitScreen = true;
+  const int64_t width = 900, height = 600 + w->BarHeight();
+  w->Resize(width, height);
+  ASSERT_TRUE(RunLoopUntil([&] { return w->Width() == width && w->Height() == height; }, 20000));
+  for (const auto& tab : {second, first}) {
+    tab->zoom = 1.0f;
+    tab->LoadBackgroundPic(MyPicture::New(1800, 1200), true, fw::FolderItem());
+    if (tab == first) {
+      EXPECT_FLOAT_EQ(tab->zoom, 1.0f) << "a hidden tab waits until it is shown";
+      EXPECT_TRUE(tab->needsRoomFit);
+      w->ROOMchange(0);
+    }
+    EXPECT_FLOAT_EQ(tab->zoom, 0.5f);
+    EXPECT_EQ(w->ChatEnvironment1()->bg->Width(), 900);
+    EXPECT_FALSE(w->vBar()->Visible()) << "shrunk instead of scroll bars";
+    EXPECT_FALSE(w->hBar()->Visible());
+    w->mScreenFitZoom = 0;
+  }
 }
 
 }  // namespace
