@@ -28,7 +28,9 @@
 #include "room/model/PropDragRecord.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/props/PropBagStoreSupport.h"
+#include "tests/support/ScriptedServer.h"
 #include "tests/support/XPointer.h"
+#include "tests/wire/WireMessages.h"
 #include "ui/toolbar/tBarItem.h"
 
 namespace kc_test {
@@ -50,11 +52,6 @@ std::string PngProp(uint32_t rgb) {
   r += BE32(uint32_t(png.size())) + BE16(8) + BE16(8) + BE16(0) + BE16(0) + BE16(0) + BE16(0x400);
   return r + png;
 }
-
-struct DeletingRoom : TheRoom {
-  std::vector<int64_t> deleted;
-  void sendPropDelete(int64_t index) override { deleted.push_back(index); }
-};
 
 class PropBagSideTest : public MainWindowTest {
 protected:
@@ -102,6 +99,32 @@ protected:
     auto item = MainMenuBar::Menu()->Find(name);
     EXPECT_TRUE(item) << name;
     return item && app->HandleMenu(*item);
+  }
+  // The shown tab logged on to the server as user 5.
+  void LogOn(ScriptedServer& server) {
+    auto room = w->currentroom;
+    const std::string address = "scripted.invalid:" + std::to_string(server.Port());
+    if (!Pref::kdns) Pref::kdns.emplace();
+    (*Pref::kdns)[address] = "127.0.0.1:" + std::to_string(server.Port());
+    server.Send(Opening(false));
+    room->StartConnection(address, "Me", false);
+    ASSERT_TRUE(server.WaitForBytes(140)) << "no log-on";
+    fw::MemoryBlock own(124);
+    own.SetLittleEndian(false);
+    own.SetInt32Value(0, 5);
+    own.SetPString(92, "Me");
+    server.Send(Message(T("uSta"), std::string(2, '\0'), 5, false) + Message(T("nprs"), own.ToString(), 5, false));
+    ASSERT_TRUE(RunLoopUntil([&] { return room->fullyloggedin; }, 20000));
+  }
+  // The loose props the server was asked to delete, in order.
+  static std::vector<int64_t> Deletes(const ScriptedServer& server) {
+    std::vector<int64_t> out;
+    const std::string got = server.Received();
+    for (size_t at = got.find("dPrp"); at != std::string::npos && at + 16 <= got.size(); at = got.find("dPrp", at + 4)) {
+      const auto b = [&](size_t k) { return uint32_t(uint8_t(got[at + 12 + k])); };
+      out.push_back(int32_t(b(0) << 24 | b(1) << 16 | b(2) << 8 | b(3)));
+    }
+    return out;
   }
   std::unique_ptr<AppClass> app;
   std::function<bool()> savedCommand_;
@@ -176,9 +199,8 @@ TEST_F(PropBagSideTest, TheCurrentCategoryIsExportedAsOnePngPerProp) {
 }
 
 TEST_F(PropBagSideTest, PropsDroppedOnTheToolbarAreFiledOrLeaveTheRoomOnce) {
-  auto room = std::make_shared<DeletingRoom>();
-  w->roomarray[0] = room;
-  w->currentroom = room;
+  ScriptedServer server;
+  LogOn(server);
   write(300, 9, bagtest::Record("hat", 0x40, std::string(200, 'h')));
   auto bar = w->MainToolbar1();
   bar->RemoveAllItems();
@@ -240,10 +262,9 @@ TEST_F(PropBagSideTest, PropsDroppedOnTheToolbarAreFiledOrLeaveTheRoomOnce) {
     bar->Event_DropObject(item, 0);
     bar->Event_DragExit(item, 0);
     EXPECT_FALSE(lit(Strings::proptrash()));
-    EXPECT_EQ(room->deleted, std::vector<int64_t> {4});
+    // A second drop of the same drag finds the record taken: no second delete.
     bar->Event_DragOver(bagX, y, item, 0);
     bar->Event_DropObject(item, 0);
-    EXPECT_EQ(room->deleted, std::vector<int64_t> {4}) << "the drop took the record: no second delete";
     bar->Event_DragExit(item, 0);
   }
   auto& category = *PropM::PropCatagories[size_t(PropM::CurrentCatagoryIndex)];
@@ -255,8 +276,8 @@ TEST_F(PropBagSideTest, PropsDroppedOnTheToolbarAreFiledOrLeaveTheRoomOnce) {
     bar->Event_DragExit(item, 0);
   }
   EXPECT_GE(category.FindProp(300), 0) << "filed in the bag's category";
-  EXPECT_EQ(room->deleted, (std::vector<int64_t> {4, 5}));
-  w->roomarray[0]->Destroy();
+  EXPECT_TRUE(RunLoopUntil([&] { return Deletes(server).size() >= 2; }, 20000));
+  EXPECT_EQ(Deletes(server), (std::vector<int64_t> {4, 5})) << "each prop leaves the room once";
 }
 
 }  // namespace
