@@ -28,9 +28,7 @@
 #include "room/model/PropDragRecord.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/props/PropBagStoreSupport.h"
-#include "tests/support/ScriptedServer.h"
 #include "tests/support/XPointer.h"
-#include "tests/wire/WireMessages.h"
 #include "ui/toolbar/tBarItem.h"
 
 namespace kc_test {
@@ -103,12 +101,7 @@ protected:
   // The shown tab logged on to the server as user 5.
   void LogOn(ScriptedServer& server) {
     auto room = w->currentroom;
-    const std::string address = "scripted.invalid:" + std::to_string(server.Port());
-    if (!Pref::kdns) Pref::kdns.emplace();
-    (*Pref::kdns)[address] = "127.0.0.1:" + std::to_string(server.Port());
-    server.Send(Opening(false));
-    room->StartConnection(address, "Me", false);
-    ASSERT_TRUE(server.WaitForBytes(140)) << "no log-on";
+    DialShownTab(server, false);
     fw::MemoryBlock own(124);
     own.SetLittleEndian(false);
     own.SetInt32Value(0, 5);
