@@ -23,6 +23,7 @@
 #include "platform/draw/Picture.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/FileDialogs.h"
+#include "platform/gui/Keyboard.h"
 #include "platform/gui/MessageDialog.h"
 #include "props/PropCache.h"
 #include "room/model/PropDragRecord.h"
@@ -82,6 +83,7 @@ protected:
     TransferHooks::RoomLogMsg = nullptr;
     TransferHooks::RoomLocalChat = nullptr;
     Globals::AsyncCommandKey = savedCommand_;
+    fw::Keyboard::ForgetHeldKeys();  // a release the window missed leaves no key held for later tests
     PropM::ResetBagStore();
     PropM::ResetPropCache();
     MainWindowTest::TearDown();
