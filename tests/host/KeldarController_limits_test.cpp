@@ -26,7 +26,7 @@ TEST_F(HostTest, CyclesOfARoomsScriptsGoWithTheRoomAndTheGlobalOnesWithTheTab) {
   EXPECT_EQ(ZirnContainer::liveCount() - before, 3);
   room->clearroomForDispatch(true);  // entry to another room
   EXPECT_EQ(ZirnContainer::liveCount() - before, 1) << "the global's array is still the scripts'";
-  kc().Destroy();  // the tab closes
+  room->Destroy();  // the tab closes
   EXPECT_EQ(ZirnContainer::liveCount(), before);
 }
 
