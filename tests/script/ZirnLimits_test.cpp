@@ -84,6 +84,13 @@ TEST(ZirnLimits, AppendingGrowsTheTextInPlaceAndCopyingCountsAsSteps) {
   // A text another holder shares is copied, never changed under it.
   EXPECT_EQ(outcome("\"0123456789abcdefg\" S = S T = \"!\" T &= S \"\" & T \"\" &"), "\"0123456789abcdefg\" \"0123456789abcdefg!\"");
   EXPECT_EQ(outcome("\"ab\" S = S S &= \"c\" S &= 5 N = \"x\" N &= S \"\" & N \"\" &"), "\"ababc\" \"5x\"");
+  EXPECT_EQ(outcome("\"0123456789abcdefg\" S = 7 S += S S += S \"\" &"),
+            "\"0123456789abcdefg70123456789abcdefg7\"");
+  {
+    LogCapture log;
+    const Outcome r = runHostile("0 I = { \"abcdefghijklmnop\" S += I ++ } { 1 } WHILE");
+    EXPECT_GT(r.counter, 40000) << "+= of texts grows in place too";
+  }
 }
 
 TEST(ZirnLimits, CyclesOfArraysAndHashesAreFreed) {
