@@ -118,7 +118,7 @@ void ZirnManager::run(size_t floor) {
   // Copying counts as steps of this run; an outer run's share waits until this one ends.
   ZirnMemory::Scope counted(memory.get());
   ZirnMemory& budget = *memory;
-  const int64_t outerWork = budget.work;
+  const int64_t outerWork = runDepth_ > 0 ? budget.work : 0;
   budget.work = 0;
   struct Depth {
     int& d;

@@ -43,6 +43,8 @@ TEST(ZirnLimits, MemoryPastTheManagersBudgetEndsTheRunAsAScriptError) {
       // A text of 8 MiB, then new texts made from it.
       "\"0123456789abcdef\" S = { S S & S = } { S STRLEN 8000000 < } WHILE "
       "0 I = { S \"x\" & I ++ } { I 100 < } WHILE",
+      // Token lists made from a long text.
+      "\"1 \" S = { S S &= } { S STRLEN 8000000 < } WHILE 0 I = { S STRTOATOM I ++ } { I 100 < } WHILE",
       // Texts grown in place and kept in an array.
       "100 ARRAY A = 0 I = { \"\" S = { S S &= \"0123456789abcdef\" S &= } { S STRLEN 8000000 < } WHILE "
       "S A I PUT I ++ } { I 100 < } WHILE",
