@@ -46,3 +46,19 @@ TEST_F(HostTest, BusyAlarmsTakeTheirTurnsOverSeveralFiringsInOrder) {
                                                    "talk 7", "talk 8"}));
   EXPECT_TRUE(hooks->lines.empty()) << errorText();
 }
+
+TEST_F(HostTest, CopyingInARoomScriptCountsAgainstItsStepsAndAppendingDoesNot) {
+  // A copy of the whole text at every pass: the run ends far sooner than the 40,000 and
+  // more passes that the steps alone allow. Appends in place take as many as steps allow.
+  addSpot(5, On("ENTER", "I GLOBAL 0 I = { S \"abcdefghijklmnop\" & S = I ++ } { 1 } WHILE") +
+                 On("LEAVE", "J GLOBAL 0 J = { \"abcdefghijklmnop\" T &= J ++ } { 1 } WHILE"));
+  room->triggerEvents("ENTER");
+  kc().triggerHotspotEvents("LEAVE");
+  runScript("I GLOBAL J GLOBAL I ITOA SAY J ITOA SAY");
+  ASSERT_EQ(room->sent.size(), 2u) << errorText();
+  const int64_t copyingPasses = std::stoll(room->sent[0].substr(5));
+  const int64_t appendingPasses = std::stoll(room->sent[1].substr(5));
+  EXPECT_GT(copyingPasses, 2000);
+  EXPECT_LT(copyingPasses, 12000);
+  EXPECT_GT(appendingPasses, 40000);
+}
