@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <new>
-#include <optional>
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
@@ -120,12 +119,7 @@ void ZirnManager::run(size_t floor) {
   ZirnMemory& budget = *memory;
   const int64_t outerWork = runDepth_ > 0 ? budget.work : 0;
   budget.work = 0;
-  struct Depth {
-    int& d;
-    explicit Depth(int& depth) : d(depth) { ++d; }
-    ~Depth() { --d; }
-  };
-  std::optional<Depth> depth(std::in_place, runDepth_);
+  ++runDepth_;
   while (callStack.size() > floor) {
     if (esc != 0 && escapeKeyDown(esc) && abortKeyHonoured()) {
       abort();
@@ -150,7 +144,7 @@ void ZirnManager::run(size_t floor) {
       break;
     }
   }
-  depth.reset();
+  --runDepth_;
   budget.work = outerWork;
   stepsOfLastRun = steps;
   // Cycles left by the scripts are looked for once their memory has grown by a quarter of
