@@ -4,14 +4,18 @@
 
 #include "app/AppMenuServices.h"
 #include "app/ForwardingAppMenuServices.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
+#include "mainwindow/menus/MenuState.h"
 #include "props/PropBagStore.h"
+#include "room/model/RoomModelHooks.h"
 #include "ui/ProgressDisplay.h"
 #include "ui/emoticons/SeasonalEmojis.h"
 #include "windows/small/EmojiPicker.h"
 #include "windows/small/about.h"
 #include "windows/small/progresswindow.h"
 #include "windows/small/smileys.h"
+#include "windows/small/sounds.h"
 
 namespace {
 
@@ -38,6 +42,10 @@ class SmallWindowMenus : public ForwardingAppMenuServices {
 public:
   using ForwardingAppMenuServices::ForwardingAppMenuServices;
   void ShowAbout() override { about::Instance()->Show(); }
+  void ShowSoundsWindow() override { sounds::Instance()->Show(); }
+  void CloseSoundsWindow() override {
+    if (auto w = sounds::IfOpen()) w->Close();
+  }
   void ProgressShow(const std::string& headline) override { progress().Message(headline, ""); }
   void ProgressMaximum(int64_t maximum) override { progress().Maximum(maximum); }
   void ProgressStep(const std::string& detail) override {
@@ -74,6 +82,13 @@ void InstallSmallWindows() {
   bar.CloseEmojiPicker = [] {
     if (auto w = EmojiPicker::IfOpen()) w->Close();
   };
+  // The sounds window follows the shown tab's server while its menu item is checked.
+  auto relist = [] {
+    if (!MenuState::Checked("OptionsSoundsWindow")) return;
+    if (auto w = sounds::IfOpen()) w->listsounds();
+  };
+  MainWindowServices::Current().ListSounds = relist;
+  RoomModelHooks::Current().ServerMediaKnown = [relist](TheRoomModel&) { relist(); };
   // A new seasonal pack reaches an open picker; none is made for it.
   SeasonalEmojis::RefreshPicker = [] {
     if (auto w = EmojiPicker::IfOpen()) w->RebuildSeasonal();
