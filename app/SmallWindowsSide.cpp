@@ -7,11 +7,13 @@
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "mainwindow/menus/MenuState.h"
+#include "props/BagThumbCache.h"
 #include "props/PropBagStore.h"
 #include "room/model/RoomModelHooks.h"
 #include "ui/ProgressDisplay.h"
 #include "ui/emoticons/SeasonalEmojis.h"
 #include "windows/small/EmojiPicker.h"
+#include "windows/small/PreCacheProgressDialog.h"
 #include "windows/small/about.h"
 #include "windows/small/progresswindow.h"
 #include "windows/small/smileys.h"
@@ -89,6 +91,7 @@ void InstallSmallWindows() {
   };
   MainWindowServices::Current().ListSounds = relist;
   RoomModelHooks::Current().ServerMediaKnown = [relist](TheRoomModel&) { relist(); };
+  BagThumbCache::ShowPreCacheDialog = [] { PreCacheProgressDialog::ShowForRun(); };
   // A new seasonal pack reaches an open picker; none is made for it.
   SeasonalEmojis::RefreshPicker = [] {
     if (auto w = EmojiPicker::IfOpen()) w->RebuildSeasonal();
