@@ -14,6 +14,7 @@
 #include "ui/emoticons/SeasonalEmojis.h"
 #include "windows/small/EmojiPicker.h"
 #include "windows/small/PreCacheProgressDialog.h"
+#include "windows/small/TranslatorComposer.h"
 #include "windows/small/about.h"
 #include "windows/small/progresswindow.h"
 #include "windows/small/smileys.h"
@@ -92,6 +93,10 @@ void InstallSmallWindows() {
   MainWindowServices::Current().ListSounds = relist;
   RoomModelHooks::Current().ServerMediaKnown = [relist](TheRoomModel&) { relist(); };
   BagThumbCache::ShowPreCacheDialog = [] { PreCacheProgressDialog::ShowForRun(); };
+  bar.ShowTranslatorComposer = [](int64_t x, int64_t y) { TranslatorComposer::Instance()->ShowNear(x, y); };
+  bar.CloseTranslatorComposer = [] {
+    if (auto w = TranslatorComposer::IfOpen()) w->Close();
+  };
   // A new seasonal pack reaches an open picker; none is made for it.
   SeasonalEmojis::RefreshPicker = [] {
     if (auto w = EmojiPicker::IfOpen()) w->RebuildSeasonal();
