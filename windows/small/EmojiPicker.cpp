@@ -133,13 +133,22 @@ void EmojiPicker::PlaceNear(int64_t x, int64_t y, int64_t w, int64_t h, int64_t 
   if (screenWidth < x + w) left = screenWidth - w - 8;
 }
 
+std::shared_ptr<fw::Picture> EmojiPicker::CellPicture(const std::shared_ptr<fw::Picture>& picture) {
+  if (!picture || (picture->Width() == 32 && picture->Height() == 32)) return picture;
+  auto cell = fw::Picture::New(32, 32, 32);
+  auto g = cell->Graphics();
+  g->ClearRectangle(0, 0, 32, 32);
+  g->DrawPicture(*picture, 0, 0, 32, 32, 0, 0, double(picture->Width()), double(picture->Height()));
+  return cell;
+}
+
 void EmojiPicker::BuildCache() {
   if (cacheReady) return;
   cachedPics.clear();
   const int64_t n = Emoticons::EmoticonCount();
   for (int64_t i = 0; i < n; ++i) {
     auto image = Emoticons::EmoticonImage(i);
-    cachedPics.push_back(image ? image->RBPicture(true) : nullptr);
+    cachedPics.push_back(CellPicture(image ? image->RBPicture(true) : nullptr));
   }
   cacheReady = true;
 }
@@ -154,20 +163,26 @@ void EmojiPicker::ResizePickerWindow() {
 }
 
 void EmojiPicker::cvsPicker_Paint(fw::Graphics& g) {
-  const Grid grid = CurrentGrid();
-  const double width = double(cvsPicker->Width());
+  PaintGrid(g, CurrentGrid(), cachedPics, hoverIndex, double(cvsPicker->Width()), double(cvsPicker->Height()),
+            SeasonalEmojis::SeasonalLabel());
+}
+
+void EmojiPicker::PaintGrid(fw::Graphics& g, const Grid& grid, const std::vector<std::shared_ptr<fw::Picture>>& pictures,
+                            int64_t hover, double width, double height, const std::string& label) {
   g.SetForeColor(Theme::GetColor("bg_panel"));
-  g.FillRect(0, 0, width, double(cvsPicker->Height()));
+  g.FillRect(0, 0, width, height);
   for (int64_t i = 0; i < grid.count; ++i) {
     int64_t x = 0, y = 0;
     if (!grid.CellRectForIndex(i, x, y)) continue;
-    if (i == hoverIndex) {
+    if (i == hover) {
       g.SetForeColor(Theme::GetColor("accent_hover"));
       g.FillRect(double(x), double(y), kCell, kCell);
     }
-    const auto& pic = size_t(i) < cachedPics.size() ? cachedPics[size_t(i)] : nullptr;
+    const auto& pic = size_t(i) < pictures.size() ? pictures[size_t(i)] : nullptr;
     if (pic) {
-      g.DrawPicture(*pic, double(x + 2), double(y + 2), 32, 32, 0, 0, double(pic->Width()), double(pic->Height()));
+      // Cache pictures are 32 x 32 already; any other is scaled here.
+      if (pic->Width() == 32 && pic->Height() == 32) g.DrawPicture(*pic, double(x + 2), double(y + 2));
+      else g.DrawPicture(*pic, double(x + 2), double(y + 2), 32, 32, 0, 0, double(pic->Width()), double(pic->Height()));
     } else {
       g.SetForeColor(Theme::GetColor("text_secondary"));
       g.SetTextSize(9);
@@ -178,7 +193,6 @@ void EmojiPicker::cvsPicker_Paint(fw::Graphics& g) {
   const double line = double(grid.SeparatorY());
   g.SetForeColor(Theme::GetColor("border"));
   g.DrawLine(4, line, width - 4, line);
-  const std::string label = SeasonalEmojis::SeasonalLabel();
   if (label.empty()) return;
   g.SetTextSize(10);
   g.SetBold(true);

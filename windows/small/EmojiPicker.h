@@ -55,6 +55,13 @@ public:
     int64_t SeparatorY() const { return 37 * rows() + 11; }
   };
   static Grid CurrentGrid();
+  // A picture as a cell shows it: 32 x 32, whatever its own size and shape. Made once per
+  // picture when the cache is built, so that a paint only copies.
+  static std::shared_ptr<fw::Picture> CellPicture(const std::shared_ptr<fw::Picture>& picture);
+  // Paints the grid (pictures by position, nil: the position's short code) on a canvas
+  // this wide and high, with the hovered cell lit and the seasonal band labelled.
+  static void PaintGrid(fw::Graphics& g, const Grid& grid, const std::vector<std::shared_ptr<fw::Picture>>& pictures,
+                        int64_t hover, double width, double height, const std::string& label);
   // The line with the code put in at the caret (start and length in characters, the
   // selection replaced), spaced from its neighbours; caret is where it ends.
   static std::string InsertCode(const std::string& text, int64_t start, int64_t length, const std::string& code,
