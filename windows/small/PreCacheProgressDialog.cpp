@@ -60,6 +60,7 @@ PreCacheProgressDialog::PreCacheProgressDialog() : fw::Window(Kind::MovableModal
   label(lblProgress, "lblProgress", 80, 18, "0 / 0");
   label(lblTip, "lblTip", 108, 28, Strings::precache_tip());
   lblTip->SetItalic(true);
+  lblTip->SetMultiline(true);
   lblTip->SetTextColor(fw::Color::RGB(0x66, 0x66, 0x66));
 
   btnCancel = std::make_shared<ThemedButton>();

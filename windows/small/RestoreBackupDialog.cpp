@@ -60,6 +60,7 @@ RestoreBackupDialog::RestoreBackupDialog() : fw::Window(Kind::MovableModal, 620,
   hintLabel->SetBounds(16, 34, 488, 34);
   hintLabel->SetLocks(true, true, true, false);
   hintLabel->SetItalic(true);
+  hintLabel->SetMultiline(true);
   hintLabel->SetTextColor(fw::Color::RGB(102, 102, 102));
   hintLabel->SetText(Strings::restore_dialog_hint());
   AddControl(hintLabel, "hintLabel");

@@ -74,7 +74,8 @@ smileys::smileys() : fw::Window(Kind::Floating, 204, 314) {
 
   lblKeysHint = std::make_shared<fw::Label>();
   lblKeysHint->SetBounds(10, 274, 184, 34);
-  lblKeysHint->SetTextSize(11);
+  lblKeysHint->SetTextSize(9);
+  lblKeysHint->SetMultiline(true);
   lblKeysHint->SetText(Strings::smileys_keys_hint());
   AddControl(lblKeysHint, "lblKeysHint");
 
