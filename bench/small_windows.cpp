@@ -36,6 +36,20 @@ std::vector<std::shared_ptr<fw::Picture>> Pictures() {
   return out;
 }
 
+// The background and the cell pictures at their cells, with cairo alone.
+void PaintPlain(cairo_surface_t* target, const std::vector<cairo_surface_t*>& plain) {
+  cairo_t* cr = cairo_create(target);
+  cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
+  cairo_paint(cr);
+  for (int64_t i = 0; i < kGrid.count; ++i) {
+    int64_t x = 0, y = 0;
+    kGrid.CellRectForIndex(i, x, y);
+    cairo_set_source_surface(cr, plain[size_t(i)], double(x + 2), double(y + 2));
+    cairo_paint(cr);
+  }
+  cairo_destroy(cr);
+}
+
 }  // namespace
 
 static void BM_EmojiGridPaint(benchmark::State& state) {
@@ -56,16 +70,7 @@ static void BM_EmojiGridPlainCairo(benchmark::State& state) {
   for (auto& p : pictures) plain.push_back(static_cast<cairo_surface_t*>(p->NativeSurface()));
   cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kGrid.Width()), int(kGrid.Height()));
   for (auto _ : state) {
-    cairo_t* cr = cairo_create(target);
-    cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
-    cairo_paint(cr);
-    for (int64_t i = 0; i < kGrid.count; ++i) {
-      int64_t x = 0, y = 0;
-      kGrid.CellRectForIndex(i, x, y);
-      cairo_set_source_surface(cr, plain[size_t(i)], double(x + 2), double(y + 2));
-      cairo_paint(cr);
-    }
-    cairo_destroy(cr);
+    PaintPlain(target, plain);
     cairo_surface_flush(target);
     benchmark::DoNotOptimize(cairo_image_surface_get_data(target));
   }
@@ -88,16 +93,7 @@ static void BM_EmojiGridRatioToCairo(benchmark::State& state) {
     benchmark::DoNotOptimize(canvas->NativeSurface());
     double t1 = fw::Microseconds();
     for (int n = 0; n < 20; ++n) {
-      cairo_t* cr = cairo_create(target);
-      cairo_set_source_rgb(cr, 0.95, 0.95, 0.95);
-      cairo_paint(cr);
-      for (int64_t i = 0; i < kGrid.count; ++i) {
-        int64_t x = 0, y = 0;
-        kGrid.CellRectForIndex(i, x, y);
-        cairo_set_source_surface(cr, plain[size_t(i)], double(x + 2), double(y + 2));
-        cairo_paint(cr);
-      }
-      cairo_destroy(cr);
+      PaintPlain(target, plain);
     }
     double t2 = fw::Microseconds();
     ours += t1 - t0;
