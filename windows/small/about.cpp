@@ -81,6 +81,7 @@ about::about() : fw::Window(Kind::MovableModal, 393, 391) {
   ChatLog1->SetLocks(true, true, true, true);
   ChatLog1->SetTabStop(false);
   ChatLog1->SetReadOnly(true);
+  ChatLog1->SetCentered(true);
   ChatLog1->SetLogFont("Microsoft Sans Serif", 11);
   ChatLog1->hyperLinks = true;
   ChatLog1->OnOpen = [this](fw::Control&) { ChatLog1_Open(); };
