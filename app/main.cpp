@@ -17,6 +17,7 @@
 #include "app/PropBagSide.h"
 #include "app/RoomInputSide.h"
 #include "app/ScriptHostWindow.h"
+#include "app/SmallWindowsSide.h"
 #include "app/TabSessionSide.h"
 #include "app/WebViewsInstall.h"
 #include "core/Globals.h"
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
   // The room view's pointer and face keys reach the shown room.
   InstallRoomInput();
   InstallCanvasTipSide();  // the room view's canvas tip shows on the shown room
+  // The smiley window, the emoji picker, the progress window and the other small windows.
+  InstallSmallWindows();
   // The chat bar's "~" lines: the command words and "~xt listtest"'s themed list demo window.
   InstallChatCommands();
   // Last of the hooks: it wraps the room hooks installed before it.
