@@ -41,16 +41,19 @@ inline std::string Occupant(int32_t id, int x, int y, const std::string& name) {
   return r;
 }
 
-inline std::string LobbyMessage() {
-  RoomDescription lobby;
-  lobby.id = 1;
-  lobby.name = "Lobby";
-  lobby.background = "lobby.png";
-  fw::MemoryBlock m = fw::MemoryBlock::FromString(lobby.Write(false));
+// The 'room' message of a bare room on the striped picture.
+inline std::string BareRoomMessage(int64_t id, const std::string& name) {
+  RoomDescription room;
+  room.id = id;
+  room.name = name;
+  room.background = "lobby.png";
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
   m.SetLittleEndian(false);
   m.SetUInt32Value(0, T("room"));
   return m.ToString();
 }
+
+inline std::string LobbyMessage() { return BareRoomMessage(1, "Lobby"); }
 
 // The room's background, striped so that a drawn room never reads as one colour, where the
 // media cache of the data folder keeps pictures shared by every server.

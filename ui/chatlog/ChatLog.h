@@ -76,6 +76,9 @@ public:
 
   // Marks the links of the text last appended, which ends at chatloglen.
   void scanforURL(const std::string& text);
+  // Lines that came while the owner room's read ran, appended now in one go.
+  void FlushPendingLines();
+  size_t PendingLines() const { return pending_.size(); }
   int64_t MouseOnURL(int64_t x, int64_t y) const;
   // The link under a character position, -1 for none (the hit test's rule).
   int64_t LinkAtPosition(int64_t p) const;
@@ -111,15 +114,31 @@ private:
     int64_t size;
     bool bold = false, italic = false;
   };
-  // One line's runs, appended at once.
-  void insertRuns(const std::vector<Run>& runs);
+  // One line's runs and the text whose links it carries (none when scan is false).
+  struct Line {
+    std::vector<Run> runs;
+    std::string scanText;
+    bool scan;
+  };
+  // Appends the line now, or after the owner room's read when one is under way.
+  void appendLine(Line line);
+  static void addRuns(const std::vector<Run>& runs, std::vector<fw::TextRun>& out);
+  // The links of a text that ends at chatloglen, without moving the caret; links that
+  // would start before keepFrom (cut off by a trim) are left out.
+  void markLinks(const std::string& text, int64_t keepFrom = 0);
+  // The caret to the end, unless it is there already.
+  void caretToEnd();
+  std::vector<Line> pending_;
   // The steps around a line: before returns whether the view will follow.
   struct Place {
     bool follow = true;
     int64_t p = 0, selStart = 0, selLength = 0;
     bool hadSelection = false;
+    int64_t cut = 0;  // characters trimmed off the front
   };
-  Place beforeLine();
+  // Before the lines of a batch: the selection and scroll place taken, cut characters
+  // trimmed off the front.
+  Place beforeLine(int64_t cut);
   void afterLine(const Place& place);
   std::string timeStamp() const;
   fw::Color defaultText() const { return IsDark() ? kDarkText : fw::Color::RGB(0, 0, 0); }

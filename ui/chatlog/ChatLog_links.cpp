@@ -44,6 +44,17 @@ bool schemeWeOpen(const std::string& url) {
 }  // namespace
 
 void ChatLog::scanforURL(const std::string& text) {
+  markLinks(text);
+  caretToEnd();
+}
+
+void ChatLog::caretToEnd() {
+  // The caret ends at the end; moving it lays out its line at once, so only when it is not
+  // there already (it stays at the end while lines are appended).
+  if (SelectionStart() != chatloglen || SelectionLength() != 0) SetSelection(chatloglen, 0);
+}
+
+void ChatLog::markLinks(const std::string& text, int64_t keepFrom) {
   const std::string lower = fw::String::Lowercase(text);
   if (lower.find("http") != std::string::npos || lower.find("ftp") != std::string::npos ||
       lower.find("keldar://") != std::string::npos) {
@@ -58,14 +69,16 @@ void ChatLog::scanforURL(const std::string& text) {
       if (a.empty() || startB < 0) break;
       const int64_t aChars = fw::String::Len(a);
       const int64_t d = chatloglen - textChars + charsBefore(text, startB);
-      // The range is recorded as selecting it would report it (cut at the end of the text),
-      // without selecting: each selection claims the desktop's primary selection.
-      URLstart.push_back(d);
-      URLlen.push_back(std::max<int64_t>(0, std::min(aChars, SelEnd() - d)));
-      fw::TextStyle link;
-      link.underline = true;
-      link.color = dark ? kDarkLink : fw::Color::RGB(0, 0, 0xFF);
-      SetStyle(d, aChars, link);
+      if (d >= keepFrom) {
+        // The range is recorded as selecting it would report it (cut at the end of the
+        // text), without selecting: each selection claims the desktop's primary selection.
+        URLstart.push_back(d);
+        URLlen.push_back(std::max<int64_t>(0, std::min(aChars, SelEnd() - d)));
+        fw::TextStyle link;
+        link.underline = true;
+        link.color = dark ? kDarkLink : fw::Color::RGB(0, 0, 0xFF);
+        SetStyle(d, aChars, link);
+      }
       // The next search starts one character after the character that follows the link.
       int64_t next = startB + int64_t(a.size());
       if (next < int64_t(text.size())) {
@@ -76,9 +89,6 @@ void ChatLog::scanforURL(const std::string& text) {
       from = next;
     }
   }
-  // The caret ends at the end; moving it lays out its line at once, so only when it is not
-  // there already (it stays at the end while lines are appended).
-  if (SelectionStart() != chatloglen || SelectionLength() != 0) SetSelection(chatloglen, 0);
 }
 
 int64_t ChatLog::LinkAtPosition(int64_t p) const {
