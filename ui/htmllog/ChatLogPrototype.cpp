@@ -175,6 +175,9 @@ ChatLogPrototype::ChatLogPrototype() : fw::Window(Kind::Floating, 400, 600) {
   AddControl(mViewer, "viewer");
   // Chat text never needs the clipboard written behind the user's back.
   mViewer->SetPageClipboardWrite(false);
+  // A page of chat lines needs no GPU compositing, whose buffers would cost its web
+  // process some 70 MB at rest.
+  mViewer->SetSoftwareDrawingOnly();
   mViewer->OnCancelNavigation = [this](fw::HTMLViewer&, const fw::HTMLViewer::Navigation& n) {
     return viewer_CancelLoad(n);
   };
