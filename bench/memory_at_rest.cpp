@@ -1,7 +1,8 @@
 // The resident memory of the real program at rest: logged on by a loopback server of its
 // own into one small room, the HTML chat log open as a first start shows it, with the
 // program and every process it started (the web engine's) read from /proc once the sum has
-// settled. Goal: 250 MB or less for the whole. Run under Xvfb.
+// settled. Goal: 250 MB or less for the whole (the resident sizes summed; the proportional
+// sum, which counts a shared library once, is reported beside it). Run under Xvfb.
 #include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
@@ -32,13 +33,19 @@ namespace fs = std::filesystem;
 using namespace kc_app_test;
 using kc_test::Message;
 
-// Resident kB of one process, and the processes whose parent it is.
-int64_t residentKb(int pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/status");
+// A kB field of one process's /proc file ("VmRSS:" of status, "Pss:" of smaps_rollup).
+int64_t procKb(int pid, const char* file, const std::string& field) {
+  std::ifstream f("/proc/" + std::to_string(pid) + "/" + file);
   for (std::string line; std::getline(f, line);)
-    if (line.rfind("VmRSS:", 0) == 0) return std::stoll(line.substr(6));
+    if (line.rfind(field, 0) == 0) return std::stoll(line.substr(field.size()));
   return 0;
 }
+int64_t residentKb(int pid) { return procKb(pid, "status", "VmRSS:"); }
+// The process's share of what it holds: a library that several processes map counts once
+// over them all, where the resident sizes count it in each.
+int64_t proportionalKb(int pid) { return procKb(pid, "smaps_rollup", "Pss:"); }
+
+// The processes whose parent it is.
 std::vector<int> childrenOf(int pid) {
   std::vector<int> out;
   DIR* d = opendir("/proc");
@@ -58,8 +65,11 @@ std::vector<int> childrenOf(int pid) {
   if (d) closedir(d);
   return out;
 }
-int64_t treeKb(int pid, int64_t& own, size_t& processes) {
+// The resident sum of the process and all below it; its own part, the proportional sum
+// and the count of processes on the side.
+int64_t treeKb(int pid, int64_t& own, int64_t& proportional, size_t& processes) {
   own = residentKb(pid);
+  proportional = proportionalKb(pid);
   int64_t total = own;
   std::vector<int> todo = childrenOf(pid);
   processes = 1;
@@ -67,6 +77,7 @@ int64_t treeKb(int pid, int64_t& own, size_t& processes) {
     const int c = todo.back();
     todo.pop_back();
     total += residentKb(c);
+    proportional += proportionalKb(c);
     ++processes;
     for (int g : childrenOf(c)) todo.push_back(g);
   }
@@ -140,11 +151,11 @@ void BM_ResidentMemoryInARoomWithTheChatLog(benchmark::State& state) {
     } else {
       // At rest: the web engine's processes are up and the sum has grown less than 1 % over
       // the last 3 s (at most 60 s in all).
-      int64_t total = 0, own = 0, steadySince = 0, last = 0;
+      int64_t total = 0, own = 0, proportional = 0, steadySince = 0, last = 0;
       size_t processes = 0;
       for (int tick = 0; tick < 240; ++tick) {
         std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        total = treeKb(pid, own, processes);
+        total = treeKb(pid, own, proportional, processes);
         if (processes < 3 || total > last + last / 100) {
           last = total;
           steadySince = tick;
@@ -155,6 +166,7 @@ void BM_ResidentMemoryInARoomWithTheChatLog(benchmark::State& state) {
       state.counters["main_MB"] = double(own) / 1024;
       state.counters["children_MB"] = double(total - own) / 1024;
       state.counters["total_MB"] = double(total) / 1024;
+      state.counters["total_PSS_MB"] = double(proportional) / 1024;
       state.counters["processes"] = double(processes);
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
