@@ -102,7 +102,7 @@ void ChatLog::addRuns(const std::vector<Run>& runs, std::vector<fw::TextRun>& li
     style.size = double(r.size);
     style.bold = r.bold;
     style.italic = r.italic;
-    style.underline = false;
+    style.underline = r.underline;
     line.push_back({r.text, style});
   }
 }
@@ -149,17 +149,32 @@ void ChatLog::FlushPendingLines() {
       chars[first] -= take;
     }
   }
+  // A link within its own line goes in with the line's runs; styling it afterwards would
+  // search the view's tags for each one.
+  std::vector<std::vector<Link>> links(lines.size());
+  std::vector<std::vector<bool>> inRuns(lines.size());
+  for (size_t i = first; i < lines.size(); ++i) {
+    if (!lines[i].scan) continue;
+    links[i] = linksIn(lines[i].scanText);
+    const int64_t lead = chars[i] - fw::String::Len(lines[i].scanText);
+    for (const Link& l : links[i]) {
+      const int64_t a = lead + l.start, b = a + l.chars;
+      inRuns[i].push_back(a >= 0 && b <= chars[i]);
+      if (inRuns[i].back()) styleLinkRuns(lines[i].runs, a, b);
+    }
+  }
   std::vector<fw::TextRun> all;
   for (size_t i = first; i < lines.size(); ++i) addRuns(lines[i].runs, all);
-  const int64_t from = SelEnd();
-  int64_t end = from;
+  int64_t end = SelEnd();
   AppendRuns(all);
   bool scanned = false;
   for (size_t i = first; i < lines.size(); ++i) {
     end += chars[i];
     chatloglen = i + 1 == lines.size() ? SelEnd() : end;
     if (!lines[i].scan) continue;
-    markLinks(lines[i].scanText, from);
+    const int64_t textChars = fw::String::Len(lines[i].scanText);
+    for (size_t k = 0; k < links[i].size(); ++k)
+      recordLink(chatloglen - textChars + links[i][k].start, links[i][k].chars, inRuns[i][k]);
     scanned = true;
   }
   chatloglen = SelEnd();

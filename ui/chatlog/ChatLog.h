@@ -112,7 +112,7 @@ private:
     std::string text;
     fw::Color colour;
     int64_t size;
-    bool bold = false, italic = false;
+    bool bold = false, italic = false, underline = false;
   };
   // One line's runs and the text whose links it carries (none when scan is false).
   struct Line {
@@ -123,9 +123,19 @@ private:
   // Appends the line now, or after the owner room's read when one is under way.
   void appendLine(Line line);
   static void addRuns(const std::vector<Run>& runs, std::vector<fw::TextRun>& out);
-  // The links of a text that ends at chatloglen, without moving the caret; links that
-  // would start before keepFrom (cut off by a trim) are left out.
-  void markLinks(const std::string& text, int64_t keepFrom = 0);
+  // The links of a text that ends at chatloglen, without moving the caret; a link that
+  // would start before the text does (cut off by a trim) is left out.
+  void markLinks(const std::string& text);
+  // An address in a text: its first character and its length, in characters.
+  struct Link {
+    int64_t start, chars;
+  };
+  static std::vector<Link> linksIn(const std::string& text);
+  fw::Color linkColour() const;
+  // Records the link at d; styled: its runs already carry the link style.
+  void recordLink(int64_t d, int64_t chars, bool styled);
+  // Gives characters a to b of a line's runs the link style, splitting runs where needed.
+  void styleLinkRuns(std::vector<Run>& runs, int64_t a, int64_t b) const;
   // The caret to the end, unless it is there already.
   void caretToEnd();
   std::vector<Line> pending_;

@@ -185,6 +185,14 @@ TEST_F(ClassicLogChainTest, AFloodInOneReadEndsAsTheSameLinesOneByOne) {
   ASSERT_FALSE(b->URLstart.empty());
   b->SetSelection(b->URLstart.back(), b->URLlen.back());
   EXPECT_EQ(b->SelectedText(), "http://g.example/2999");
+  // Each character styled alike: the link's and the name's and text's around it.
+  for (int64_t p = b->URLstart.back() - 12; p < b->URLstart.back() + b->URLlen.back() + 3; ++p) {
+    const auto x = b->CharStyle(p), y = a->CharStyle(p);
+    ASSERT_TRUE(x.color && y.color) << p;
+    EXPECT_TRUE(ChatLog::SameRGB(*x.color, *y.color)) << p;
+    EXPECT_EQ(x.underline, y.underline) << p;
+    EXPECT_EQ(x.bold, y.bold) << p;
+  }
   EXPECT_TRUE(*b->CharStyle(b->URLstart.back()).underline);
   // The newest bubbles are kept either way (where the older ones stood, shown or not,
   // may place them otherwise).
