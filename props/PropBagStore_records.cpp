@@ -30,6 +30,20 @@ constexpr fw::Color kOrange = fw::Color::RGB(0xFF, 0x80, 0x00);
 
 bool bagFullNoticeGiven = false;
 std::unique_ptr<FlushTimer> flushTimer;
+double flushDeadline = 0;  // microseconds of the armed timer's firing
+
+// The sync comes at the earliest deadline any write asked for: a later write may bring it
+// forward but never push it back, so a steady stream of writes still gets synced.
+void armFlushTimer(int64_t delayMs) {
+  if (!flushTimer) flushTimer = std::make_unique<FlushTimer>();
+  const int64_t delay = std::max<int64_t>(0, delayMs);
+  const double now = fw::Microseconds(), due = now + double(delay) * 1000.0;
+  if (flushTimer->Enabled() && flushDeadline <= due) return;
+  flushDeadline = due;
+  flushTimer->SetRunMode(fw::Timer::Mode::Off);
+  flushTimer->SetPeriod(delay);
+  flushTimer->SetRunMode(fw::Timer::Mode::Single);
+}
 
 struct PendingRecord {
   std::string record;
@@ -107,6 +121,9 @@ bool PropBagWrite(const std::string& record, int64_t id, uint32_t crc, int64_t f
     PropBagIDStream->WriteUInt32(crc);
     PropBagIDStream->WriteUInt32(uint32_t(s));
     PropBagIDStream->WriteUInt32(uint32_t(m));
+    // A prop counts as filed only once its entry has left the process; the disk sync waits
+    // for the timer.
+    PropBagIDStream->Flush();
   } catch (const fw::RuntimeException& e) {
     shrinkTo(entriesBefore, namesBefore);
     if (indexBefore >= 0) {
@@ -125,9 +142,7 @@ bool PropBagWrite(const std::string& record, int64_t id, uint32_t crc, int64_t f
                          kOrange);
     return false;
   }
-  if (!flushTimer) flushTimer = std::make_unique<FlushTimer>();
-  flushTimer->SetPeriod(flushDelayMs);
-  flushTimer->SetRunMode(fw::Timer::Mode::Single);
+  armFlushTimer(flushDelayMs);
   return true;
 }
 
@@ -342,6 +357,7 @@ void ResetBagStore() {
   PropBagClose();
   if (flushTimer) flushTimer->SetRunMode(fw::Timer::Mode::Off);
   flushTimer.reset();
+  flushDeadline = 0;
   pendingRecords.clear();
   bagFullNoticeGiven = false;
   TheBag = fw::FolderItem();

@@ -25,6 +25,7 @@
 //   it in a shared_ptr and drops it only after Destroy.
 #include "platform/base/Census.h"
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -147,6 +148,9 @@ public:
   // The chat server is always looked up afresh.
   bool IsChatServerSocket() const override { return true; }
   void Event_PacketReceived(int64_t type, fw::MemoryBlock data) override;
+  // The end of one read: its bubbles are laid out and the logs take its lines at once.
+  void Event_MessagesHandled() override;
+  void FlushChatBatch();
 
   // Restarts the log-on deadline, which waits while the user types the credentials.
   void sendAutr(const std::string& answer) override;
@@ -400,6 +404,18 @@ public:
   virtual void BUBBLEcreate(bool isPrivate, const std::string& text, const std::shared_ptr<UserInfo>& user,
                             int64_t x, int64_t y, int64_t style, int64_t kind);
   void BUBBLEpopUserBubbles(UserInfo& who) override;
+  // The room keeps this many bubbles, shown or waiting to be.
+  static constexpr size_t kMaxBubbles = 201;
+  // A bubble of a read under way, laid out when the read is done: of a flood only the
+  // newest kMaxBubbles are ever measured. The origin is the speaker's place when it spoke.
+  struct PendingBubble {
+    bool isPrivate;
+    std::string said, text;
+    std::shared_ptr<UserInfo> user;
+    int64_t x0, y0, style, kind;
+  };
+  std::deque<PendingBubble> mPendingBubbles;
+  void LayOutBubble(const PendingBubble& p);
   void BubbleAdmissionPass();
   void StartBubbleAnimator();
   void BubbleAnimatorTick();

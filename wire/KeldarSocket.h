@@ -128,6 +128,9 @@ public:
   // Takes bytes as if read from the socket and delivers the whole messages among them.
   // The data event runs this with everything the socket has read.
   void ReceiveBytes(std::string_view bytes);
+  // True while the messages of one read are being delivered: what they show may wait for
+  // Event_MessagesHandled, which comes once after the last of them.
+  bool ReceivingMessages() const { return receiving_ > 0; }
 
   // The platform socket's events are handled here, once for every session; the subclass
   // hears of a new connection through Event_ServerConnected, after the reset below it.
@@ -142,6 +145,8 @@ public:
   // The stream broke (a length no message can have). The socket is closed already; by
   // default this goes the way of a lost connection, through the error event.
   virtual void Event_ProtocolError(const std::string& why);
+  // After the messages of one read, unless a handler destroyed the socket.
+  virtual void Event_MessagesHandled() {}
 
   // A message type from its four characters, the first in the most significant byte.
   static constexpr uint32_t Type(const char (&four)[5]) {
@@ -169,7 +174,9 @@ private:
   std::string prepareChatText(const std::string& text, bool keepBreaks) const;
   std::string prepareUserName(const std::string& name) const;
   void protocolError(const std::string& what);
+  void deliverMessages(const std::weak_ptr<bool>& alive);
 
   KeldarFramer framer_;
+  int receiving_ { 0 };
   std::shared_ptr<bool> alive_ { std::make_shared<bool>(true) };
 };

@@ -10,6 +10,14 @@ void KeldarSocket::Event_DataAvailable() {
 void KeldarSocket::ReceiveBytes(std::string_view bytes) {
   framer_.Append(bytes);
   const std::weak_ptr<bool> alive = alive_;
+  ++receiving_;
+  deliverMessages(alive);
+  if (alive.expired()) return;
+  --receiving_;
+  Event_MessagesHandled();
+}
+
+void KeldarSocket::deliverMessages(const std::weak_ptr<bool>& alive) {
   while (true) {
     const bool handshakeDone = ryit;
     fw::MemoryBlock message;

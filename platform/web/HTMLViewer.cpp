@@ -186,6 +186,11 @@ void HTMLViewer::SetPageClipboardWrite(bool on) {
   webkit_settings_set_javascript_can_access_clipboard(webkit_web_view_get_settings(V(widget())), on);
 }
 
+void HTMLViewer::SetSoftwareDrawingOnly() {
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(V(widget())),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+}
+
 void HTMLViewer::RunEditingCommand(const std::string& command) {
   webkit_web_view_execute_editing_command(V(widget()), command.c_str());
 }

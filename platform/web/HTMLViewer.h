@@ -54,6 +54,9 @@ public:
                           std::function<void(const std::string& json, const std::string& error)> done);
   // Whether the page may write the clipboard.
   void SetPageClipboardWrite(bool on);
+  // Draws the page in software, with no GPU compositing: a page of text then keeps no
+  // graphics buffers in its web process. Before the first load.
+  void SetSoftwareDrawingOnly();
   // An editing command on the page's selection, as the Edit menu gives it: "Copy", "Cut",
   // "Paste" or "SelectAll".
   void RunEditingCommand(const std::string& command);

@@ -46,6 +46,8 @@ struct ChatHooks {
   virtual void AppendRealChat(TheRoom&, const std::string& /*name*/, const std::string& /*text*/,
                               bool /*whisper*/, fw::Color /*colour*/) {}
   virtual void AppendRealMessage(TheRoom&, const std::string& /*text*/, fw::Color /*colour*/) {}
+  // The room's read is done: lines the logs held back while it ran are shown now, at once.
+  virtual void EndOfChatBatch(TheRoom&) {}
 
   // ---- translation: requests return at once, the service shows its answer later
   virtual bool TranslatorIsReady() { return false; }
@@ -128,6 +130,7 @@ struct ForwardingChatHooks : ChatHooks {
     next->AppendRealChat(r, n, t, w, c);
   }
   void AppendRealMessage(TheRoom& r, const std::string& t, fw::Color c) override { next->AppendRealMessage(r, t, c); }
+  void EndOfChatBatch(TheRoom& r) override { next->EndOfChatBatch(r); }
   bool TranslatorIsReady() override { return next->TranslatorIsReady(); }
   std::string ResolveTargetLang() override { return next->ResolveTargetLang(); }
   void Translate(const std::string& t, const std::string& s, const std::string& g, const std::string& p, TheRoom& r,

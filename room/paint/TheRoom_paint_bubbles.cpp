@@ -10,6 +10,7 @@
 #include "graphics/MyPicture.h"
 #include "platform/base/String.h"
 #include "room/TheRoom.h"
+#include "room/chat/ChatHooks.h"
 #include "room/paint/Bubbles.h"
 
 namespace {
@@ -54,10 +55,27 @@ void TheRoom::BUBBLEcreate(bool isPrivate, const std::string& text, const std::s
     b->Detach();
     return;
   }
+  PendingBubble p { isPrivate, said, text, user, x, y, style, kind };
+  if (user && !(style & Bubbles::kPlaced)) {
+    p.x0 = user->x;
+    p.y0 = user->y;
+  }
+  if (!ReceivingMessages()) {
+    LayOutBubble(p);
+    return;
+  }
+  mPendingBubbles.push_back(std::move(p));
+  if (mPendingBubbles.size() > kMaxBubbles) mPendingBubbles.pop_front();
+}
+
+void TheRoom::LayOutBubble(const PendingBubble& p) {
+  const bool isPrivate = p.isPrivate;
+  const std::string& text = p.text;
+  const std::shared_ptr<UserInfo>& user = p.user;
   if (!CurrentBG || !g) resetBufferGraphics();
   auto b = std::make_shared<Bubbles>();
   bubble.push_back(b);
-  if (bubble.size() > 201) {
+  if (bubble.size() > kMaxBubbles) {
     // The oldest leaves with its timer stopped, so none of its ticks outlives its place.
     auto old = bubble.front();
     old->BUBBLEdrawPrep();
@@ -65,10 +83,10 @@ void TheRoom::BUBBLEcreate(bool isPrivate, const std::string& text, const std::s
     bubble.erase(bubble.begin());
   }
   b->parentroom = this;
-  b->type = style;
+  b->type = p.style;
   b->whisper = isPrivate;
-  b->kind = kind;
-  b->chatstr = CleanBubbleText(said);
+  b->kind = p.kind;
+  b->chatstr = CleanBubbleText(p.said);
   b->owner = user;
 
   const int64_t speed = Pref::speechBubbleSpeed;
@@ -92,11 +110,7 @@ void TheRoom::BUBBLEcreate(bool isPrivate, const std::string& text, const std::s
     h -= 5;
   }
 
-  int64_t x0 = x, y0 = y;
-  if (user && !b->Has(Bubbles::kPlaced)) {
-    x0 = user->x;
-    y0 = user->y;
-  }
+  int64_t x0 = p.x0, y0 = p.y0;
   if (x0 < -22) x0 = -22;
   if (y0 < 0) y0 = 0;
   if (x0 > W + 22) x0 = W + 22;
@@ -162,6 +176,18 @@ void TheRoom::BUBBLEcreate(bool isPrivate, const std::string& text, const std::s
   StartPaintFlushTimer();
 }
 
+void TheRoom::Event_MessagesHandled() { FlushChatBatch(); }
+
+void TheRoom::FlushChatBatch() {
+  auto waiting = std::move(mPendingBubbles);
+  mPendingBubbles.clear();
+  for (const auto& p : waiting) {
+    if (mDestroyed) break;
+    LayOutBubble(p);
+  }
+  ChatHooks::Get().EndOfChatBatch(*this);
+}
+
 void TheRoom::BubbleAdmissionPass() {
   for (size_t i = 0; i < bubble.size(); ++i) {
     auto b = bubble[i];
@@ -213,12 +239,14 @@ void TheRoom::SetHideBubbles(bool hide) {
 }
 
 void TheRoom::DetachBubbles() {
+  mPendingBubbles.clear();
   for (auto& b : bubble)
     if (b) b->Detach();
   bubble.clear();
 }
 
 void TheRoom::BUBBLEpopUserBubbles(UserInfo& who) {
+  std::erase_if(mPendingBubbles, [&](const PendingBubble& p) { return p.user.get() == &who; });
   for (int64_t i = int64_t(bubble.size()) - 1; i >= 0; --i) {
     auto b = bubble[size_t(i)];
     if (b->owner.get() != &who) continue;

@@ -12,6 +12,7 @@
 #include "platform/draw/Picture.h"
 #include "room/dispatch/RoomDescription.h"
 #include "tests/app/ProgramPixels.h"
+#include "tests/app/ProgramRoomMessages.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/XObserver.h"
@@ -26,42 +27,6 @@ constexpr int32_t kOwnId = 12;
 constexpr int32_t kVisitorId = 31;
 constexpr int kVisitorX = 300, kVisitorY = 330;  // in the room's picture
 inline const std::string kBye = "bye " + std::string(8, '\0');  // in the server's big-endian order
-
-inline std::string Big32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-inline std::string Big16(uint16_t v) { return {char(v >> 8), char(v)}; }
-
-// One occupant's record as 'nprs' carries it: where it stands, its face, no props, its name.
-inline std::string Occupant(int32_t id, int x, int y, const std::string& name) {
-  std::string r = Big32(static_cast<uint32_t>(id)) + Big16(static_cast<uint16_t>(y)) + Big16(static_cast<uint16_t>(x));
-  r.resize(82, '\0');
-  r += Big16(3) + Big16(5);  // face, colour
-  r.resize(92, '\0');        // no props
-  r += static_cast<char>(name.size()) + name;
-  r.resize(124, '\0');
-  return r;
-}
-
-inline std::string LobbyMessage() {
-  RoomDescription lobby;
-  lobby.id = 1;
-  lobby.name = "Lobby";
-  lobby.background = "lobby.png";
-  fw::MemoryBlock m = fw::MemoryBlock::FromString(lobby.Write(false));
-  m.SetLittleEndian(false);
-  m.SetUInt32Value(0, T("room"));
-  return m.ToString();
-}
-
-// The room's background, striped so that a drawn room never reads as one colour, where the
-// media cache of the data folder keeps pictures shared by every server.
-inline void WriteLobbyPicture(const fs::path& dataFolder) {
-  auto picture = fw::Picture::New(640, 400, 32);
-  uint32_t* px = picture->PixelsForOverwrite();
-  for (int y = 0; y < 400; ++y)
-    for (int x = 0; x < 640; ++x) px[y * 640 + x] = (x / 16) % 2 ? 0xFF5A7FA0u : 0xFFD8C8A0u;
-  kc_app_test::WriteText(dataFolder / "KeldarChat" / "Media" / "Pictures" / "lobby.png",
-                         picture->ToData(fw::Picture::FormatPNG).ToString());
-}
 
 class LoggedOnProgram : public ::testing::Test {
 protected:

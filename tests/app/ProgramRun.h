@@ -6,15 +6,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/Pref.h"
 #include "platform/files/SpecialFolder.h"
 #include "tests/app/TestFiles.h"
 #include "tests/support/ProfileEnv.h"
 #include "tests/support/TestEnv.h"
+#include "wire/KeldarCrypt.h"
 
 namespace kc_app_test {
 
@@ -89,5 +92,20 @@ public:
   pid_t pid { 0 };
   std::optional<int> exitStatus;
 };
+
+// Runs fn with this process's preferences pointed at the profile's config folder, from
+// fresh preferences, and puts both back afterwards.
+template <class Fn>
+void WithProfilePrefs(const ProgramRun& run, Fn fn) {
+  const char* old = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = old ? old : "";
+  setenv("XDG_CONFIG_HOME", (run.profile / "config").c_str(), 1);
+  Pref::ResetToInitialValues();
+  KeldarCrypt::InitializeEncryption();
+  fn();
+  if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else unsetenv("XDG_CONFIG_HOME");
+  Pref::ResetToInitialValues();
+}
 
 }  // namespace kc_app_test

@@ -17,23 +17,9 @@ namespace {
 using kc_app_test::ProgramRun;
 using kc_app_test::ReadText;
 using kc_app_test::WaitFor;
+using kc_app_test::WithProfilePrefs;
 using kc_test::Message;
 using kc_test::T;
-
-// Runs fn with this process's preferences pointed at the profile's config folder, from
-// fresh preferences, and puts both back afterwards.
-template <class Fn>
-void WithProfilePrefs(const ProgramRun& run, Fn fn) {
-  const char* old = std::getenv("XDG_CONFIG_HOME");
-  const std::string saved = old ? old : "";
-  setenv("XDG_CONFIG_HOME", (run.profile / "config").c_str(), 1);
-  Pref::ResetToInitialValues();
-  KeldarCrypt::InitializeEncryption();
-  fn();
-  if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-  else unsetenv("XDG_CONFIG_HOME");
-  Pref::ResetToInitialValues();
-}
 
 // The server's log-on answer: its name, the own status and the own record.
 std::string LetIn(const std::string& serverName, int32_t id) {

@@ -1,6 +1,6 @@
 // The bag survives being killed at any moment: a child process writes while the test kills
 // it with SIGKILL at a random time, and the next opening must find everything the child had
-// reported as synced, byte for byte, with the index made of whole entries.
+// been told was filed, byte for byte, with the index made of whole entries.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +9,9 @@
 #include <thread>
 
 #include "tests/props/PropBagStoreSupport.h"
+
+#include "props/PropM.h"
+#include "tests/props/PropTestSupport.h"
 
 using namespace bagtest;
 
@@ -19,13 +22,21 @@ std::string recordFor(int32_t i) {
   return Record("p" + std::to_string(i), 0x40, data);
 }
 
-void report(int fd, int32_t v) { (void)!write(fd, &v, sizeof v); }
+// One report of the child: a prop it was told is filed (or a step number).
+struct Report {
+  int32_t id;
+  uint32_t crc;
+};
+void report(int fd, int32_t id, uint32_t crc = 0) {
+  const Report r { id, crc };
+  (void)!write(fd, &r, sizeof r);
+}
 
-// Runs body in a child that tells the parent through the pipe how far it got (one int32 a
-// report), kills it after a random wait, and gives the last report. The wait starts at the
-// child's first report, sent once it has opened the bag: a fork and an opening can take
-// longer than the whole wait on a loaded or sanitized run.
-int32_t runAndKill(std::mt19937& random, const std::function<void(int fd)>& body) {
+// Runs body in a child that tells the parent through the pipe how far it got (one Report
+// each), kills it after a random wait, and gives every report after the first. The wait
+// starts at the child's first report, sent once it has opened the bag: a fork and an opening
+// can take longer than the whole wait on a loaded or sanitized run.
+std::vector<Report> runAndKill(std::mt19937& random, const std::function<void(int fd)>& body) {
   int fds[2];
   EXPECT_EQ(pipe(fds), 0);
   const pid_t child = fork();
@@ -36,57 +47,85 @@ int32_t runAndKill(std::mt19937& random, const std::function<void(int fd)>& body
     _exit(0);
   }
   close(fds[1]);
-  int32_t last = 0, v = 0;
-  if (read(fds[0], &v, sizeof v) == sizeof v) last = v;
+  std::vector<Report> got;
+  Report r {};
+  const bool opened = read(fds[0], &r, sizeof r) == sizeof r;
   std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(500, 30000)(random)));
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
-  while (read(fds[0], &v, sizeof v) == sizeof v) last = v;
+  while (opened && read(fds[0], &r, sizeof r) == sizeof r) got.push_back(r);
   close(fds[0]);
-  return last;
+  return got;
 }
 
 }  // namespace
 
-TEST_F(BagFixture, KilledWhileAppendingPropsTheBagKeepsEverySyncedProp) {
+// The child reports a prop as soon as the bag's write returns true, with no flush or sync of
+// its own and no loop turn for the flush timer: what the bag calls filed must survive a kill.
+TEST_F(BagFixture, KilledWhileFilingPropsTheBagKeepsEveryPropItReportedFiled) {
   Pref::disableZirnPropNames = true;
-  std::mt19937 random(1234);
-  PropM::PropBagInitialize();
-  PropM::PropBagClose();
-  int32_t next = 1;
-  int64_t roundsThatSynced = 0;
-  for (int round = 0; round < 50; ++round) {
-    SCOPED_TRACE(round);
-    const int32_t first = next;
-    const int32_t synced = runAndKill(random, [&](int fd) {
-      PropM::ResetBagStore();
-      hooks();
-      PropM::InstallDiskPropBag();
-      PropM::PropBagInitialize();
-      report(fd, 0);  // opened
-      for (int32_t i = first; i < first + 100000; ++i) {
-        PropM::PropBagWrite(recordFor(i), i, uint32_t(i) * 31u, 1000);
-        if (i % 5 == 0) {
-          flush();
-          report(fd, i);
+  struct Path {
+    const char* name;
+    bool made;  // made in the program, else arrived from a server
+  };
+  for (const Path path : { Path { "server props", false }, Path { "made props", true } }) {
+    SCOPED_TRACE(path.name);
+    fs::remove_all(bag());
+    std::mt19937 random(1234);
+    PropM::ResetBagStore();
+    hooks();
+    PropM::InstallDiskPropBag();
+    PropM::PropBagInitialize();
+    PropM::PropBagClose();
+    int32_t next = 1;
+    int64_t roundsThatFiled = 0;
+    for (int round = 0; round < 100; ++round) {
+      SCOPED_TRACE(round);
+      const int32_t first = next;
+      const auto filed = runAndKill(random, [&](int fd) {
+        PropM::ResetBagStore();
+        hooks();
+        PropM::InstallDiskPropBag();
+        PropM::PropBagInitialize();
+        report(fd, 0);  // opened
+        for (int32_t i = first; i < first + 100000; ++i) {
+          if (path.made) {
+            const auto made = PropM::makepropdata(proptest::Filled44(0xFF000000u | (uint32_t(i) * 2654435761u >> 8)),
+                                                  PropM::PropFormat20Bit, 1, 2, false, nullptr, 0, 0, "", 100, "m");
+            if (made.filed) report(fd, int32_t(made.id), made.crc);
+          } else if (PropM::Bag().PropBagWrite(recordFor(i), i, uint32_t(i) * 31u, 1000)) {
+            report(fd, i, uint32_t(i) * 31u);
+          }
+        }
+      });
+      if (!filed.empty()) ++roundsThatFiled;
+      reopen();
+      EXPECT_EQ(fs::file_size(bag() / "KeldarChat.pids") % 16, 0u);
+      for (const Report& r : filed) {
+        const int64_t k = PropM::BagFindProp(r.id, r.crc);
+        ASSERT_GE(k, 0) << "prop " << r.id << " was reported filed";
+        if (path.made) {
+          ASSERT_GE(PropM::FindFavProp(r.id), 0) << "made prop " << r.id << " is in its category";
+        } else {
+          ASSERT_EQ(PropM::ReadBagRecord(k), recordFor(r.id)) << r.id;
         }
       }
-    });
-    if (synced >= first) ++roundsThatSynced;
-    reopen();
-    EXPECT_EQ(fs::file_size(bag() / "KeldarChat.pids") % 16, 0u);
-    for (int32_t i = 1; i <= synced; ++i) {
-      const int64_t k = PropM::BagFindProp(i, uint32_t(i) * 31u);
-      ASSERT_GE(k, 0) << "prop " << i << " was synced";
-      ASSERT_EQ(PropM::ReadBagRecord(k), recordFor(i)) << i;
+      // Every entry the index holds points at a whole record.
+      for (size_t k = 0; k < PropM::PBid.size(); ++k) {
+        const auto record = PropM::ReadBagRecord(int64_t(k));
+        ASSERT_TRUE(record.has_value()) << k;
+        if (!path.made) {
+          ASSERT_EQ(record, recordFor(PropM::PBid[k]));
+        }
+      }
+      if (!path.made) {
+        next = PropM::PBid.empty() ? 1 : PropM::PBid.back() + 1;
+        if (!filed.empty()) next = std::max(next, filed.back().id + 1);
+      }
     }
-    // Every entry the index holds points at a whole record.
-    for (size_t k = 0; k < PropM::PBid.size(); ++k) ASSERT_EQ(PropM::ReadBagRecord(int64_t(k)), recordFor(PropM::PBid[k]));
-    next = PropM::PBid.empty() ? 1 : PropM::PBid.back() + 1;
-    next = std::max(next, synced + 1);
+    EXPECT_GT(roundsThatFiled, 20) << "the kills came before anything was written";
   }
-  EXPECT_GT(roundsThatSynced, 10) << "the kills came before anything was written";
   Pref::disableZirnPropNames = false;
 }
 

@@ -357,6 +357,31 @@ TEST_F(BagFixture, TheFlushTimerSyncsBothFilesAndItsFaultSwitchSkipsOnlyTheData)
   EXPECT_TRUE(PropM::simulateFlushTimerIOOnNext);
 }
 
+// A steady stream of server props, one every 20 ms with a 200 ms flush delay, must not keep
+// the sync from coming: its deadline is the first write's, not the last one's.
+TEST_F(BagFixture, AStreamOfWritesDoesNotPostponeTheSyncWithoutEnd) {
+  Pref::disableZirnPropNames = true;
+  PropM::PropBagInitialize();
+  PropM::simulateFlushTimerIOOnNext = true;  // the firing takes the switch back
+  const double start = fw::Microseconds();
+  int32_t id = 1;
+  // Each write comes well inside the delay; the sync is due 200 ms after the first.
+  while (PropM::simulateFlushTimerIOOnNext && fw::Microseconds() - start < 20e6) {
+    ASSERT_TRUE(PropM::Bag().PropBagWrite(Record("s", 0x40, "d"), id, uint32_t(id), 200));
+    ++id;
+    fw::DoEvents(20);
+  }
+  EXPECT_FALSE(PropM::simulateFlushTimerIOOnNext) << id << " writes and no sync";
+  // An earlier deadline asked for later still brings the sync forward.
+  PropM::simulateFlushTimerIOOnNext = true;
+  PropM::Bag().PropBagWrite(Record("s", 0x40, "d"), id++, 1, 60000);
+  PropM::Bag().PropBagWrite(Record("s", 0x40, "d"), id++, 1, 1);
+  for (const double at = fw::Microseconds(); PropM::simulateFlushTimerIOOnNext && fw::Microseconds() - at < 20e6;)
+    fw::DoEvents(5);
+  EXPECT_FALSE(PropM::simulateFlushTimerIOOnNext) << "the 1 ms deadline waited for the 60 s one";
+  Pref::disableZirnPropNames = false;
+}
+
 TEST_F(BagFixture, PropsArrivingWhileTheBagIsClosedAreWrittenWhenItOpens) {
   PropM::PropBagInitialize();
   PropM::PropBagClose();

@@ -95,22 +95,94 @@ void ChatLog::logmsg(const std::string& text, fw::Color colour, bool bold) {
   SkinCatchUp();
 }
 
-void ChatLog::insertRuns(const std::vector<Run>& runs) {
-  std::vector<fw::TextRun> line;
-  line.reserve(runs.size());
+void ChatLog::addRuns(const std::vector<Run>& runs, std::vector<fw::TextRun>& line) {
   for (const Run& r : runs) {
     fw::TextStyle style;
     style.color = fw::Color::RGB(r.colour.red, r.colour.green, r.colour.blue);
     style.size = double(r.size);
     style.bold = r.bold;
     style.italic = r.italic;
-    style.underline = false;
+    style.underline = r.underline;
     line.push_back({r.text, style});
   }
-  AppendRuns(line);
 }
 
-ChatLog::Place ChatLog::beforeLine() {
+void ChatLog::appendLine(Line line) {
+  pending_.push_back(std::move(line));
+  // A flood of one read then costs one insertion, one link pass and one scroll.
+  if (ownerRoom && ownerRoom->ReceivingMessages()) return;
+  FlushPendingLines();
+}
+
+void ChatLog::FlushPendingLines() {
+  if (pending_.empty()) return;
+  std::vector<Line> lines = std::move(pending_);
+  pending_.clear();
+  std::vector<int64_t> chars;
+  chars.reserve(lines.size());
+  for (const Line& l : lines) {
+    int64_t n = 0;
+    for (const Run& r : l.runs) n += fw::String::Len(r.text);
+    chars.push_back(n);
+  }
+  // The trim a view on the classic window makes before each line, run over the lengths:
+  // what it would cut off the front by the last line. Text of the batch that falls in the
+  // cut is never inserted, so a flood costs what the log keeps, not what it was sent.
+  int64_t length = chatloglen, cut = 0;
+  for (const int64_t n : chars) {
+    if (limit_ && length > kTrimAbove) {
+      length -= kTrimCut;
+      cut += kTrimCut;
+    }
+    length += n;
+  }
+  const Place place = beforeLine(std::min(cut, SelEnd()));
+  int64_t skip = std::max<int64_t>(0, cut - place.cut);
+  size_t first = 0;
+  while (first < lines.size() && skip >= chars[first]) skip -= chars[first++];
+  if (skip > 0) {
+    // The first line kept loses its head, as the character-counted trim cuts it.
+    for (Run& r : lines[first].runs) {
+      const int64_t take = std::min(skip, fw::String::Len(r.text));
+      r.text = fw::String::Mid(r.text, take + 1);
+      skip -= take;
+      chars[first] -= take;
+    }
+  }
+  // A link within its own line goes in with the line's runs; styling it afterwards would
+  // search the view's tags for each one.
+  std::vector<std::vector<Link>> links(lines.size());
+  std::vector<std::vector<bool>> inRuns(lines.size());
+  for (size_t i = first; i < lines.size(); ++i) {
+    if (!lines[i].scan) continue;
+    links[i] = linksIn(lines[i].scanText);
+    const int64_t lead = chars[i] - fw::String::Len(lines[i].scanText);
+    for (const Link& l : links[i]) {
+      const int64_t a = lead + l.start, b = a + l.chars;
+      inRuns[i].push_back(a >= 0 && b <= chars[i]);
+      if (inRuns[i].back()) styleLinkRuns(lines[i].runs, a, b);
+    }
+  }
+  std::vector<fw::TextRun> all;
+  for (size_t i = first; i < lines.size(); ++i) addRuns(lines[i].runs, all);
+  int64_t end = SelEnd();
+  AppendRuns(all);
+  bool scanned = false;
+  for (size_t i = first; i < lines.size(); ++i) {
+    end += chars[i];
+    chatloglen = i + 1 == lines.size() ? SelEnd() : end;
+    if (!lines[i].scan) continue;
+    const int64_t textChars = fw::String::Len(lines[i].scanText);
+    for (size_t k = 0; k < links[i].size(); ++k)
+      recordLink(chatloglen - textChars + links[i][k].start, links[i][k].chars, inRuns[i][k]);
+    scanned = true;
+  }
+  chatloglen = SelEnd();
+  if (scanned) caretToEnd();
+  afterLine(place);
+}
+
+ChatLog::Place ChatLog::beforeLine(int64_t cut) {
   Place place;
   if (SelectionLength() != 0 && Visible()) {
     place.hadSelection = true;
@@ -118,12 +190,13 @@ ChatLog::Place ChatLog::beforeLine() {
     place.selLength = SelectionLength();
     SetSelection(place.selStart, 0);
   }
-  if (limit_ && chatloglen > kTrimAbove) {
-    DeleteText(0, kTrimCut);
-    deleteremoved(kTrimCut);
+  if (cut > 0) {
+    DeleteText(0, cut);
+    deleteremoved(cut);
     SetSelection(0, 0);
     maxpos = 0;
     chatloglen = SelEnd();
+    place.cut = cut;
   }
   if (Visible()) {
     place.p = ScrollPosition();
@@ -146,7 +219,6 @@ std::string ChatLog::timeStamp() const { return "[" + fw::DateTime::Now().LongTi
 
 void ChatLog::logthechat(const std::string& name, fw::Color colour, const std::string& text, bool whisper) {
   const std::string t0 = StringUtils::ChatBreakToSpace(text);
-  const Place place = beforeLine();
   auto& hooks = ChatLogHooks::Current();
   const std::string t1 = Pref::chatLogEmoticons && hooks.ReplaceWithUnicode ? hooks.ReplaceWithUnicode(t0) : t0;
   bool marker = false;
@@ -188,16 +260,12 @@ void ChatLog::logthechat(const std::string& name, fw::Color colour, const std::s
   } else {
     runs.push_back({lead + name + t2, s, ts, false, whisper});
   }
-  insertRuns(runs);
-  chatloglen = SelEnd();
   // The text as inserted: a shortcode replaced before an address must not shift the link.
-  scanforURL(t1);
-  afterLine(place);
+  appendLine({std::move(runs), t1, true});
 }
 
 void ChatLog::logthemsg(const std::string& text, fw::Color colour, bool bold) {
   const std::string t0 = StringUtils::ChatBreakToSpace(text);
-  const Place place = beforeLine();
   auto& hooks = ChatLogHooks::Current();
   const std::string t1 = Pref::chatLogEmoticons && hooks.ReplaceWithUnicode ? hooks.ReplaceWithUnicode(t0) : t0;
   std::string lead = lineEnd();
@@ -215,10 +283,7 @@ void ChatLog::logthemsg(const std::string& text, fw::Color colour, bool bold) {
     else if (SameRGB(colour, fw::Color::RGB(0, 0, 0))) c = kDarkText;
   }
   runs.push_back({lead + t1, c, textSize_ - 1, bold, italic});
-  insertRuns(runs);
-  chatloglen = SelEnd();
-  if (hyperLinks) scanforURL(t1);
-  afterLine(place);
+  appendLine({std::move(runs), t1, hyperLinks});
 }
 
 void ChatLog::Event_Open() {

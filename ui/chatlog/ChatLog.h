@@ -76,6 +76,9 @@ public:
 
   // Marks the links of the text last appended, which ends at chatloglen.
   void scanforURL(const std::string& text);
+  // Lines that came while the owner room's read ran, appended now in one go.
+  void FlushPendingLines();
+  size_t PendingLines() const { return pending_.size(); }
   int64_t MouseOnURL(int64_t x, int64_t y) const;
   // The link under a character position, -1 for none (the hit test's rule).
   int64_t LinkAtPosition(int64_t p) const;
@@ -109,17 +112,43 @@ private:
     std::string text;
     fw::Color colour;
     int64_t size;
-    bool bold = false, italic = false;
+    bool bold = false, italic = false, underline = false;
   };
-  // One line's runs, appended at once.
-  void insertRuns(const std::vector<Run>& runs);
+  // One line's runs and the text whose links it carries (none when scan is false).
+  struct Line {
+    std::vector<Run> runs;
+    std::string scanText;
+    bool scan;
+  };
+  // Appends the line now, or after the owner room's read when one is under way.
+  void appendLine(Line line);
+  static void addRuns(const std::vector<Run>& runs, std::vector<fw::TextRun>& out);
+  // The links of a text that ends at chatloglen, without moving the caret; a link that
+  // would start before the text does (cut off by a trim) is left out.
+  void markLinks(const std::string& text);
+  // An address in a text: its first character and its length, in characters.
+  struct Link {
+    int64_t start, chars;
+  };
+  static std::vector<Link> linksIn(const std::string& text);
+  fw::Color linkColour() const;
+  // Records the link at d; styled: its runs already carry the link style.
+  void recordLink(int64_t d, int64_t chars, bool styled);
+  // Gives characters a to b of a line's runs the link style, splitting runs where needed.
+  void styleLinkRuns(std::vector<Run>& runs, int64_t a, int64_t b) const;
+  // The caret to the end, unless it is there already.
+  void caretToEnd();
+  std::vector<Line> pending_;
   // The steps around a line: before returns whether the view will follow.
   struct Place {
     bool follow = true;
     int64_t p = 0, selStart = 0, selLength = 0;
     bool hadSelection = false;
+    int64_t cut = 0;  // characters trimmed off the front
   };
-  Place beforeLine();
+  // Before the lines of a batch: the selection and scroll place taken, cut characters
+  // trimmed off the front.
+  Place beforeLine(int64_t cut);
   void afterLine(const Place& place);
   std::string timeStamp() const;
   fw::Color defaultText() const { return IsDark() ? kDarkText : fw::Color::RGB(0, 0, 0); }

@@ -44,41 +44,78 @@ bool schemeWeOpen(const std::string& url) {
 }  // namespace
 
 void ChatLog::scanforURL(const std::string& text) {
-  const std::string lower = fw::String::Lowercase(text);
-  if (lower.find("http") != std::string::npos || lower.find("ftp") != std::string::npos ||
-      lower.find("keldar://") != std::string::npos) {
-    const int64_t textChars = fw::String::Len(text);
-    const bool dark = IsDark();
-    int64_t from = 0;  // byte offset of the next search
-    while (from <= int64_t(text.size())) {
-      auto m = addressScan().Search(text, from);
-      if (!m) break;
-      const std::string a = m->SubExpressionString(1);
-      const int64_t startB = m->SubExpressionStartB(1);
-      if (a.empty() || startB < 0) break;
-      const int64_t aChars = fw::String::Len(a);
-      const int64_t d = chatloglen - textChars + charsBefore(text, startB);
-      // The range is recorded as selecting it would report it (cut at the end of the text),
-      // without selecting: each selection claims the desktop's primary selection.
-      URLstart.push_back(d);
-      URLlen.push_back(std::max<int64_t>(0, std::min(aChars, SelEnd() - d)));
-      fw::TextStyle link;
-      link.underline = true;
-      link.color = dark ? kDarkLink : fw::Color::RGB(0, 0, 0xFF);
-      SetStyle(d, aChars, link);
-      // The next search starts one character after the character that follows the link.
-      int64_t next = startB + int64_t(a.size());
-      if (next < int64_t(text.size())) {
-        ++next;
-        while (next < int64_t(text.size()) && (static_cast<unsigned char>(text[size_t(next)]) & 0xC0) == 0x80) ++next;
-      }
-      if (next <= from) break;
-      from = next;
-    }
-  }
+  markLinks(text);
+  caretToEnd();
+}
+
+void ChatLog::caretToEnd() {
   // The caret ends at the end; moving it lays out its line at once, so only when it is not
   // there already (it stays at the end while lines are appended).
   if (SelectionStart() != chatloglen || SelectionLength() != 0) SetSelection(chatloglen, 0);
+}
+
+std::vector<ChatLog::Link> ChatLog::linksIn(const std::string& text) {
+  std::vector<Link> links;
+  const std::string lower = fw::String::Lowercase(text);
+  if (lower.find("http") == std::string::npos && lower.find("ftp") == std::string::npos &&
+      lower.find("keldar://") == std::string::npos)
+    return links;
+  int64_t from = 0;  // byte offset of the next search
+  while (from <= int64_t(text.size())) {
+    auto m = addressScan().Search(text, from);
+    if (!m) break;
+    const std::string a = m->SubExpressionString(1);
+    const int64_t startB = m->SubExpressionStartB(1);
+    if (a.empty() || startB < 0) break;
+    links.push_back({ charsBefore(text, startB), fw::String::Len(a) });
+    // The next search starts one character after the character that follows the link.
+    int64_t next = startB + int64_t(a.size());
+    if (next < int64_t(text.size())) {
+      ++next;
+      while (next < int64_t(text.size()) && (static_cast<unsigned char>(text[size_t(next)]) & 0xC0) == 0x80) ++next;
+    }
+    if (next <= from) break;
+    from = next;
+  }
+  return links;
+}
+
+fw::Color ChatLog::linkColour() const { return IsDark() ? kDarkLink : fw::Color::RGB(0, 0, 0xFF); }
+
+void ChatLog::recordLink(int64_t d, int64_t chars, bool styled) {
+  if (d < 0) return;  // the text it began in was cut off by a trim
+  // The range is recorded as selecting it would report it (cut at the end of the text),
+  // without selecting: each selection claims the desktop's primary selection.
+  URLstart.push_back(d);
+  URLlen.push_back(std::max<int64_t>(0, std::min(chars, SelEnd() - d)));
+  if (styled) return;
+  fw::TextStyle link;
+  link.underline = true;
+  link.color = linkColour();
+  SetStyle(d, chars, link);
+}
+
+void ChatLog::markLinks(const std::string& text) {
+  const int64_t textChars = fw::String::Len(text);
+  for (const Link& l : linksIn(text)) recordLink(chatloglen - textChars + l.start, l.chars, false);
+}
+
+void ChatLog::styleLinkRuns(std::vector<Run>& runs, int64_t a, int64_t b) const {
+  std::vector<Run> out;
+  int64_t pos = 0;
+  for (Run& r : runs) {
+    const int64_t n = fw::String::Len(r.text), s = pos;
+    pos += n;
+    if (pos <= a || s >= b) {
+      out.push_back(std::move(r));
+      continue;
+    }
+    const int64_t x = std::max(a, s) - s, y = std::min(b, pos) - s;
+    if (x > 0) out.push_back({ fw::String::Mid(r.text, 1, x), r.colour, r.size, r.bold, r.italic, r.underline });
+    out.push_back({ fw::String::Mid(r.text, x + 1, y - x), linkColour(), r.size, r.bold, r.italic, true });
+    if (y < n) out.push_back({ fw::String::Mid(r.text, y + 1), r.colour, r.size, r.bold, r.italic, r.underline });
+  }
+  runs = std::move(out);
 }
 
 int64_t ChatLog::LinkAtPosition(int64_t p) const {

@@ -175,6 +175,9 @@ ChatLogPrototype::ChatLogPrototype() : fw::Window(Kind::Floating, 400, 600) {
   AddControl(mViewer, "viewer");
   // Chat text never needs the clipboard written behind the user's back.
   mViewer->SetPageClipboardWrite(false);
+  // A page of chat lines needs no GPU compositing, whose buffers would cost its web
+  // process some 70 MB at rest.
+  mViewer->SetSoftwareDrawingOnly();
   mViewer->OnCancelNavigation = [this](fw::HTMLViewer&, const fw::HTMLViewer::Navigation& n) {
     return viewer_CancelLoad(n);
   };
@@ -374,8 +377,35 @@ void ChatLogPrototype::replay(RoomEntry& e) {
 // ---------------------------------------------------------------- host to page
 
 void ChatLogPrototype::ExecJS(const std::string& script) {
-  if (!mDocEverLoaded || !mViewer) return;
-  mViewer->ExecuteJavaScript(script);
+  if (!mDocEverLoaded || !mViewer) {
+    mPendingScript.clear();  // the buffer replays them once there is a page
+    return;
+  }
+  if (mPendingScript.empty()) {
+    mViewer->ExecuteJavaScript(script);
+    return;
+  }
+  std::string all = std::move(mPendingScript);
+  mPendingScript.clear();
+  mViewer->ExecuteJavaScript(all + script);
+}
+
+void ChatLogPrototype::FlushPendingScript() {
+  if (mPendingScript.empty()) return;
+  ExecJS("");
+  // The shown room's lines were appended: its part of the page must be showing, as after
+  // each line outside a read.
+  if (TheRoom* shown = services.ShownRoom ? services.ShownRoom() : nullptr) HealActiveRoomVisibility(*shown);
+}
+
+void ChatLogPrototype::execAppend(TheRoom& room, const std::string& call) {
+  if (room.ReceivingMessages() && mDocEverLoaded && mViewer) {
+    // Each in its own guard, as separate scripts would be: one failing line stops no other.
+    mPendingScript += "try{" + call + "}catch(e){}\n";
+    return;
+  }
+  ExecJS(call);
+  HealActiveRoomVisibility(room);
 }
 
 void ChatLogPrototype::AppendRealChat(TheRoom& room, const std::string& name, const std::string& text, bool whisper,
@@ -407,9 +437,8 @@ void ChatLogPrototype::AppendRealChat(TheRoom& room, const std::string& name, co
   bufferAppend(room, call);
   // The trace names the kind only: chat words stay out of the diagnostics.
   Globals::DebugLogCat(Globals::UI, "[HTMLLOG] AppendRealChat EXEC kind=" + kind, kTrace);
-  ExecJS(call);
+  execAppend(room, call);
   if (mDocEverLoaded) mSeededRids.insert(getRid(&room));
-  HealActiveRoomVisibility(room);
 }
 
 void ChatLogPrototype::AppendRealMessage(TheRoom& room, const std::string& text, fw::Color colour) {
@@ -430,9 +459,8 @@ void ChatLogPrototype::AppendRealMessage(TheRoom& room, const std::string& text,
           ? PageCall("appendWhisper", {getRid(&room), c.kind, ts, "", "", shown, "from", "", "remote whisper"})
           : PageCall("appendMsg", {getRid(&room), c.kind, ts, c.name, shown});
   bufferAppend(room, call);
-  ExecJS(call);
+  execAppend(room, call);
   if (mDocEverLoaded) mSeededRids.insert(getRid(&room));
-  HealActiveRoomVisibility(room);
 }
 
 void ChatLogPrototype::lineArrives(TheRoom& room, const char* recoverLine) {

@@ -53,7 +53,10 @@ public:
   std::string getRid(TheRoom* room);
   TheRoom* findRoomByRid(const std::string& rid);
 
+  // Runs the script in the page, after any appends still held back.
   void ExecJS(const std::string& script);
+  // The appends held back while a room's read ran go to the page as one script.
+  void FlushPendingScript();
   void AppendRealChat(TheRoom& room, const std::string& name, const std::string& text, bool whisper, fw::Color colour);
   void AppendRealMessage(TheRoom& room, const std::string& text, fw::Color colour);
   void ShowAndReplay(TheRoom* shown);
@@ -164,6 +167,9 @@ private:
   std::weak_ptr<const void> mHelpLife;
   int64_t mHelpUntil = 0;
   std::weak_ptr<const void> mActiveLife;
+  // Appends of a read under way: one page script per read, not one per line.
+  std::string mPendingScript;
+  void execAppend(TheRoom& room, const std::string& call);
   bool mGeometryLive = false, mDocEverLoaded = false, mAutoReplayPending = false, mNoticeShown = false;
   std::string mPageFile, mPageURL, mLastOpTabLabel, mPageOpTabLabel;
   fw::Timer mFollow, mLoadWatchdog;

@@ -22,6 +22,10 @@ struct HtmlLogChatHooks : ForwardingChatHooks {
   void AppendRealMessage(TheRoom& room, const std::string& text, fw::Color colour) override {
     ChatLogPrototypeInstance()->AppendRealMessage(room, text, colour);
   }
+  void EndOfChatBatch(TheRoom& room) override {
+    if (ChatLogPrototypeExists()) ChatLogPrototypeInstance()->FlushPendingScript();
+    ForwardingChatHooks::EndOfChatBatch(room);
+  }
 };
 
 TheRoom* shownRoom() {

@@ -6,7 +6,11 @@
 #include "platform/base/String.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/TextField.h"
+#include "platform/draw/Picture.h"
+#include "graphics/MyGraphics.h"
+#include "room/EmoticonTextHooks.h"
 #include "room/chat/ChatHooks.h"
+#include "room/paint/Bubbles.h"
 #include "tests/room/TheRoomFixture.h"
 #include "tests/ui/chatlog/ChatLogTestSupport.h"
 
@@ -113,6 +117,90 @@ TEST_F(ClassicLogChainTest, LinesOfABackgroundTabWaitInItsOwnViewAndAGroupIsThat
   Pref::SetMenuCheck = nullptr;
   front.Destroy();
   back.Destroy();
+}
+
+// A flood that comes in one read: the room measures only the bubbles it keeps and the view
+// takes the lines in one go, yet both end as they do when the same lines come one by one
+// outside any read: the same text (trimmed on the way), links and bubbles.
+TEST_F(ClassicLogChainTest, AFloodInOneReadEndsAsTheSameLinesOneByOne) {
+  const bool stamps = Pref::timestamp;
+  Pref::timestamp = false;
+  TheRoom single, flooded;
+  shownTabs->rooms = {&single, &flooded};
+  shownTabs->shown = &flooded;
+  auto w = LogWindow::Instance();
+  std::string read;
+  for (TheRoom* r : {&single, &flooded}) {
+    r->SetBackground(fw::Picture::New(640, 480, 32));
+    r->AppendRoomuser("ann", 7, 200, 200, 3, 5, fw::MemoryBlock(), false);
+    w->CurrentLogAppend(*r);
+  }
+  w->CurrentLogSet(&flooded);
+  ShowAndSettle(*w);
+  flooded.ryit = true;
+  flooded.servertype = false;
+  int64_t measured = 0;
+  auto& emoticons = EmoticonTextHooks::Current();
+  const auto before = emoticons.MeasureChatWithEmoticons;
+  emoticons.MeasureChatWithEmoticons = [&](MyGraphics& g, const std::string& text, float wrap, float box) {
+    ++measured;
+    return g.StringSize(text, wrap, box);
+  };
+  // Each line to the one room as it comes, to the other in one read.
+  auto feed = [&](int from, int to) {
+    std::string read;
+    for (int i = from; i < to; ++i) {
+      const bool notice = i % 250 == 0;
+      const std::string text = notice ? "notice " + std::to_string(i)
+                                      : "line " + std::to_string(i) + " see http://g.example/" + std::to_string(i) + " ok";
+      single.CHAT(notice ? nullptr : single.getUser(7), text, false, false);
+      read += Message(T("talk"), text + '\0', notice ? 0 : 7, false);
+    }
+    flooded.ReceiveBytes(read);
+  };
+  // A read of a few lines: the same bubbles, placed and shown alike.
+  feed(0, 20);
+  ASSERT_EQ(flooded.bubble.size(), 20u);
+  for (size_t i = 0; i < 20; ++i) {
+    const auto &f = *flooded.bubble[i], &o = *single.bubble[i];
+    EXPECT_EQ(std::tie(f.chatstr, f.x, f.y, f.width, f.height, f.left), std::tie(o.chatstr, o.x, o.y, o.width, o.height, o.left))
+        << i;
+    EXPECT_EQ(bool(f.image), bool(o.image)) << i;
+  }
+  // 3,000 lines of about 70 characters: the trim cuts the view several times over.
+  measured = 0;
+  feed(20, 3000);
+  emoticons.MeasureChatWithEmoticons = before;
+  // The room fed line by line measures each of its 2,980 bubbles, the flooded one at most
+  // the bubbles it keeps.
+  EXPECT_LE(measured, 2980 + int64_t(TheRoom::kMaxBubbles)) << "bubbles that were never kept were measured";
+
+  auto a = w->ViewOf(single, false), b = w->ViewOf(flooded, false);
+  ASSERT_TRUE(a && b);
+  EXPECT_LT(a->chatloglen, ChatLog::kTrimAbove + 200);
+  EXPECT_EQ(b->Text(), a->Text());
+  EXPECT_EQ(b->chatloglen, a->chatloglen);
+  EXPECT_EQ(b->URLstart, a->URLstart);
+  EXPECT_EQ(b->URLlen, a->URLlen);
+  ASSERT_FALSE(b->URLstart.empty());
+  b->SetSelection(b->URLstart.back(), b->URLlen.back());
+  EXPECT_EQ(b->SelectedText(), "http://g.example/2999");
+  // Each character styled alike: the link's and the name's and text's around it.
+  for (int64_t p = b->URLstart.back() - 12; p < b->URLstart.back() + b->URLlen.back() + 3; ++p) {
+    const auto x = b->CharStyle(p), y = a->CharStyle(p);
+    ASSERT_TRUE(x.color && y.color) << p;
+    EXPECT_TRUE(ChatLog::SameRGB(*x.color, *y.color)) << p;
+    EXPECT_EQ(x.underline, y.underline) << p;
+    EXPECT_EQ(x.bold, y.bold) << p;
+  }
+  EXPECT_TRUE(*b->CharStyle(b->URLstart.back()).underline);
+  // The newest bubbles are kept either way (where the older ones stood, shown or not,
+  // may place them otherwise).
+  ASSERT_EQ(flooded.bubble.size(), single.bubble.size());
+  for (size_t i = 0; i < single.bubble.size(); ++i) EXPECT_EQ(flooded.bubble[i]->chatstr, single.bubble[i]->chatstr) << i;
+  single.Destroy();
+  flooded.Destroy();
+  Pref::timestamp = stamps;
 }
 
 }  // namespace

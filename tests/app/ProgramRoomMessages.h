@@ -1,0 +1,58 @@
+#pragma once
+// What the scripted server tells the real program of its room: the occupants, the room
+// message of a bare room, and the striped picture it shows. Free of the test framework, so
+// that the benchmarks that start the program use the same.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "platform/base/MemoryBlock.h"
+#include "platform/draw/Picture.h"
+#include "room/dispatch/RoomDescription.h"
+#include "tests/app/TestFiles.h"
+#include "tests/wire/WireMessages.h"
+
+namespace kc_app_test {
+
+using kc_test::T;
+
+inline std::string Big32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+inline std::string Big16(uint16_t v) { return {char(v >> 8), char(v)}; }
+
+// One occupant's record as 'nprs' carries it: where it stands, its face, no props, its name.
+inline std::string Occupant(int32_t id, int x, int y, const std::string& name) {
+  std::string r = Big32(static_cast<uint32_t>(id)) + Big16(static_cast<uint16_t>(y)) + Big16(static_cast<uint16_t>(x));
+  r.resize(82, '\0');
+  r += Big16(3) + Big16(5);  // face, colour
+  r.resize(92, '\0');        // no props
+  r += static_cast<char>(name.size()) + name;
+  r.resize(124, '\0');
+  return r;
+}
+
+// The 'room' message of a bare room on the striped picture.
+inline std::string BareRoomMessage(int64_t id, const std::string& name) {
+  RoomDescription room;
+  room.id = id;
+  room.name = name;
+  room.background = "lobby.png";
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
+  m.SetLittleEndian(false);
+  m.SetUInt32Value(0, T("room"));
+  return m.ToString();
+}
+
+inline std::string LobbyMessage() { return BareRoomMessage(1, "Lobby"); }
+
+// The room's background, striped so that a drawn room never reads as one colour, where the
+// media cache of the data folder keeps pictures shared by every server.
+inline void WriteLobbyPicture(const fs::path& dataFolder) {
+  auto picture = fw::Picture::New(640, 400, 32);
+  uint32_t* px = picture->PixelsForOverwrite();
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 640; ++x) px[y * 640 + x] = (x / 16) % 2 ? 0xFF5A7FA0u : 0xFFD8C8A0u;
+  WriteText(dataFolder / "KeldarChat" / "Media" / "Pictures" / "lobby.png",
+            picture->ToData(fw::Picture::FormatPNG).ToString());
+}
+
+}  // namespace kc_app_test
