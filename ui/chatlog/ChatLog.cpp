@@ -118,7 +118,7 @@ ChatLog::Place ChatLog::beforeLine() {
     place.selLength = SelectionLength();
     SetSelection(place.selStart, 0);
   }
-  if (limit_ && chatloglen > kTrimAbove) {
+  if ((limit_ || trim_) && chatloglen > kTrimAbove) {
     DeleteText(0, kTrimCut);
     deleteremoved(kTrimCut);
     SetSelection(0, 0);
