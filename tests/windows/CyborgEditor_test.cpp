@@ -184,6 +184,7 @@ TEST_F(CyborgEditorWindow, ColoursReadBackLightAndDark) {
   EXPECT_NE(e->LastHighlightLine().find("| selection events 0 |"), std::string::npos) << e->LastHighlightLine();
   e->ApplyDarkMode(true);
   EXPECT_TRUE(Pref::cyborgEditorDark);
+  EXPECT_EQ(Area(*e).BackColor(), fw::Color::RGB(0x0D, 0x11, 0x17)) << "dark under a light theme too";
   EXPECT_EQ(colour(0), fw::Color::RGB(0x6A, 0x99, 0x55));
   EXPECT_EQ(colour(say), fw::Color::RGB(0x4E, 0xC9, 0xB0));
   // An edit recolours only its line, and the plan says so.

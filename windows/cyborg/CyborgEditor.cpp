@@ -207,7 +207,7 @@ void CyborgEditor::Event_Open() {
   } catch (...) {
     // The window keeps its design colours.
   }
-  if (!mDarkMode) setColours(false);  // the theme's input colours do not suit a code view
+  setColours(mDarkMode);  // the editor keeps its own light or dark colours over the theme's
   try {
     lblLoading->SetTextColor(Theme::GetColor("text_primary"));
   } catch (...) {

@@ -212,6 +212,15 @@ void CyborgEditor::setColours(bool dark) {
     gutterArea->SetTextColor(fw::Color::RGB(0x99, 0x99, 0x99));
     return;
   }
+  // A light theme's roles are light: the fixed dark colours stand in, so that the dark
+  // switch always gives a dark editor (and the dark palette stays readable).
+  if (!Theme::IsDark) {
+    CustomEditField1->SetBackColor(fw::Color::RGB(0x0D, 0x11, 0x17));
+    CustomEditField1->SetTextColor(fw::Color::RGB(0xC9, 0xD1, 0xD9));
+    gutterArea->SetBackColor(fw::Color::RGB(0x16, 0x1B, 0x22));
+    gutterArea->SetTextColor(fw::Color::RGB(0x6E, 0x76, 0x81));
+    return;
+  }
   try {
     CustomEditField1->SetBackColor(Theme::GetColor("bg_input"));
     CustomEditField1->SetTextColor(Theme::GetColor("text_primary"));
