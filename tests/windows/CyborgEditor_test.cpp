@@ -10,6 +10,8 @@
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
+#include "mainwindow/menus/WindowMenuBars.h"
+#include "platform/gui/MenuItem.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/Screen.h"
@@ -150,6 +152,35 @@ TEST_F(CyborgEditorWindow, TheGutterNumbersTheLinesAndGoToLineShowsTheLineFourth
   ASSERT_TRUE(fw::RunLoopUntil([&] {
     return Area(*e).VerticalOffset() > 0 && e->gutterArea->VerticalOffset() == Area(*e).VerticalOffset();
   }, 5000)) << "editor " << Area(*e).VerticalOffset() << ", gutter " << e->gutterArea->VerticalOffset();
+}
+
+TEST_F(CyborgEditorWindow, GoToLineTakesReturnAndMovesOnlyForALineNumber) {
+  std::string lines;
+  for (int i = 1; i <= 10; ++i) lines += "line " + std::to_string(i) + "\n";
+  Write(lines);
+  auto e = Open();
+  const struct {
+    const char* typed;
+    int64_t caret;  // -1: stays
+    const char* left;
+  } cases[] = {{"", -1, ""}, {"0", -1, "0"}, {"abc", -1, "abc"}, {"1", 0, ""}, {"3", 14, ""}, {"9999", int64_t(lines.size()), ""}};
+  for (const auto& c : cases) {
+    Area(*e).SetSelection(5, 0);
+    e->txtGotoLine->SetText(c.typed);
+    EXPECT_TRUE(e->txtGotoLine->Event_KeyDown("\r")) << "Return is taken: " << c.typed;
+    EXPECT_EQ(Area(*e).SelectionStart(), c.caret < 0 ? 5 : c.caret) << c.typed;
+    EXPECT_EQ(e->txtGotoLine->Text(), c.left) << c.typed;
+  }
+  EXPECT_FALSE(e->txtGotoLine->Event_KeyDown("7")) << "digits are typed";
+  // Edit > Find: the term field takes the focus with its term selected; the script's
+  // selected text is not copied into it.
+  e->TexAreaSearch1->search().SetText("line");
+  Area(*e).SetSelection(3, 2);
+  auto item = WindowMenuBars::CyborgMenu()->Find("EditFind");
+  ASSERT_TRUE(item);
+  EXPECT_TRUE(e->HandleMenu(*item));
+  EXPECT_EQ(e->TexAreaSearch1->search().Text(), "line");
+  EXPECT_EQ(e->TexAreaSearch1->search().SelectionLength(), 4);
 }
 
 TEST_F(CyborgEditorWindow, FindSelectsForwardsAndBackwardsAndBeepsWithoutAMatch) {
