@@ -15,7 +15,11 @@ std::string Decode(std::string_view bytes) {
 }
 
 std::optional<std::string> Read(const fw::FolderItem& file, std::string* failure) {
-  if (!file || !file.Exists() || file.IsFolder()) return std::nullopt;
+  if (!file || !file.Exists()) return std::nullopt;
+  if (file.IsFolder()) {
+    if (failure) *failure = std::strerror(EISDIR);
+    return std::nullopt;
+  }
   std::string bytes, why;
   if (FILE* in = std::fopen(file.NativePath().c_str(), "rb")) {
     char buffer[65536];

@@ -14,8 +14,8 @@ namespace CyborgFile {
 
 // The file's bytes as UTF-8 text.
 std::string Decode(std::string_view bytes);
-// The whole file, decoded; none when it is missing or a folder. A read failure gives none
-// with its reason in failure (when given).
+// The whole file, decoded; none when it is missing. A read failure (a folder of that name
+// included) gives none with its reason in failure (when given).
 std::optional<std::string> Read(const fw::FolderItem& file, std::string* failure = nullptr);
 
 }  // namespace CyborgFile
