@@ -31,6 +31,12 @@ std::string Script(size_t chars) {
   return s;
 }
 
+// The run's own time and its phases, from its log line.
+std::string Phases(const std::string& line) {
+  const size_t at = line.find(" ms = ");
+  return at == std::string::npos ? line : line.substr(at > 8 ? at - 8 : 0, 170);
+}
+
 std::shared_ptr<CyborgEditor> Editor(const std::string& text) {
   fw::Application::StartForTests();
   static const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kc-bench-cyborg";
@@ -49,7 +55,7 @@ void BM_FullRun150k(benchmark::State& state) {
     e->ApplySyntaxHighlight();
     fw::DoEvents(0);
   }
-  state.SetLabel(e->LastHighlightLine().substr(e->LastHighlightLine().find(" ms = ") - 8, 170));
+  state.SetLabel(Phases(e->LastHighlightLine()));
 }
 BENCHMARK(BM_FullRun150k)->Unit(benchmark::kMillisecond);
 
@@ -68,7 +74,7 @@ void BM_EditRunAfterOneKey(benchmark::State& state) {
     state.ResumeTiming();
     e->tmrHighlight_Action();
   }
-  state.SetLabel(e->LastHighlightLine().substr(e->LastHighlightLine().find(" ms = ") - 8, 170));
+  state.SetLabel(Phases(e->LastHighlightLine()));
 }
 BENCHMARK(BM_EditRunAfterOneKey)->Unit(benchmark::kMillisecond);
 
