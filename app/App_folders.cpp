@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/StartupServices.h"
+#include "core/CyborgFile.h"
 #include "core/Globals.h"
 #include "platform/base/Exceptions.h"
 #include "platform/files/SpecialFolder.h"
@@ -121,15 +122,8 @@ bool App::parseCYBORG() {
   if (UserSupport.IsNil()) return false;
   const fw::FolderItem file = UserSupport.Child("Cyborg.txt");
   if (!file.Exists() || file.IsFolder()) return false;
-  std::string text;
-  try {
-    auto stream = fw::TextInputStream::Open(file);
-    if (!stream) return false;
-    text = stream->ReadAll();
-    stream->Close();
-  } catch (const fw::RuntimeException&) {
-    return false;
-  }
-  StartupServices::Get<StartupServices::ScriptEngine>().ParseUserScript(text);
+  auto text = CyborgFile::Read(file);
+  if (!text) return false;
+  StartupServices::Get<StartupServices::ScriptEngine>().ParseUserScript(*text);
   return true;
 }

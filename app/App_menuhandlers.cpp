@@ -191,6 +191,9 @@ bool historyItem(fw::MenuItem& item) {
 
 bool quit() {
   if (auto w = MainIfOpen()) {
+    // Unsaved script edits are asked about first: after a Cancel every tab stays online.
+    auto& mayDrop = MainWindowServices::Current().ScriptEditsMayBeDropped;
+    if (mayDrop && !mayDrop()) return false;
     for (const auto& room : w->roomarray)
       if (room) room->error = true;
     w->Close();
@@ -224,9 +227,10 @@ const Row kRows[] = {
     {"FileEditCyborg",
      [](AppClass&, fw::MenuItem& i) {
        // The mark can be off while the editor is open (opened from elsewhere): close it then too.
+       // The editor owns the mark: it stays while the editor keeps unsaved edits open.
        if (i.Checked() || S().ScriptEditorOpen()) {
-         i.SetChecked(false);
          S().CloseScriptEditor();
+         if (!S().ScriptEditorOpen()) i.SetChecked(false);
        } else {
          S().ShowScriptEditor();
        }

@@ -16,6 +16,7 @@
 #include "app/ProgramHooks.h"
 #include "app/PropBagSide.h"
 #include "app/RoomInputSide.h"
+#include "app/ScriptEditorSide.h"
 #include "app/ScriptHostWindow.h"
 #include "app/SmallWindowsSide.h"
 #include "app/TabSessionSide.h"
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
   InstallWebViews();
   // The script host's status line, shown tab and room mouse in the main window.
   InstallScriptHostWindow();
+  // The script editor's menu items and close question, the packet log, the script message box.
+  InstallScriptEditorSide();
   // The chat bar's status, whisper pill and group PM; wraps the chat hooks installed before it.
   InstallChatBar();
   // The room view's pointer and face keys reach the shown room.

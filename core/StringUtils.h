@@ -62,6 +62,8 @@ std::string trunkUnicode(std::string_view text, int64_t maxBytes);
 std::string ChatBreakToSpace(std::string_view text);
 // Every chat break byte (11) as a line feed.
 std::string ChatBreakToLF(std::string_view text);
+// Every line ending (CR LF, CR, LF) as one line feed.
+std::string UnifyLineEndings(std::string_view text);
 // The byte as two upper-case hexadecimal digits ("0A", "FF").
 std::string Uint8toHex(uint8_t value);
 // True when the text starts with "http://" or "https://", in any letter case.

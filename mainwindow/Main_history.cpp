@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/CyborgFile.h"
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
@@ -114,20 +115,14 @@ bool Main::parseCYBORG(const std::string& text) {
     fw::FolderItem file = folder ? folder.Child("Cyborg.txt") : fw::FolderItem();
     if (!file || !file.Exists()) return false;
     std::string failure;
-    if (FILE* in = std::fopen(file.NativePath().c_str(), "rb")) {
-      char buffer[8192];
-      size_t n;
-      while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) script.append(buffer, n);
-      if (std::ferror(in)) failure = std::strerror(errno);
-      std::fclose(in);
-    } else {
-      failure = std::strerror(errno);
-    }
-    if (!failure.empty()) {
-      Globals::DebugLogCat(Globals::BOO, "Cyborg.txt could not be read (" + failure + "), starting without it",
-                           fw::Color::RGB(0xCC, 0, 0));
+    auto read = CyborgFile::Read(file, &failure);
+    if (!read) {
+      if (!failure.empty())
+        Globals::DebugLogCat(Globals::BOO, "Cyborg.txt could not be read (" + failure + "), starting without it",
+                             fw::Color::RGB(0xCC, 0, 0));
       return false;
     }
+    script = std::move(*read);
   }
   TheRoom& room = shown(currentroom);
   if (auto& parse = MainWindowServices::Current().ParseUserScript) CyborgZirn = parse(room, script);

@@ -43,6 +43,8 @@ ScriptErrors::ScriptErrors() : fw::Window(Kind::Floating, 395, 169) {
   edtScriptErrorssLog->SetLogFont("Lucida Console", 12);
   // Addresses in a script's error text are not links here.
   edtScriptErrorssLog->hyperLinks = false;
+  // With packet logging on, every message of the connection comes here.
+  edtScriptErrorssLog->SetTrimmed(true);
   AddControl(edtScriptErrorssLog, "edtScriptErrorssLog");
 
   PushButton1 = std::make_shared<ThemedButton>();

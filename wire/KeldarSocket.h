@@ -153,7 +153,11 @@ public:
     return uint32_t(uint8_t(four[0])) << 24 | uint32_t(uint8_t(four[1])) << 16 |
            uint32_t(uint8_t(four[2])) << 8 | uint32_t(uint8_t(four[3]));
   }
-  // The packet-log entry of one message: label and text.
+  // The packet-log entry of one message: label and text. At most kPacketLogBytes body bytes
+  // are written out; secrets (log-on, operator and room passwords) give only their length.
+  static constexpr size_t kPacketLogBytes = 4096;
+  static constexpr fw::Color kPacketSentColour = fw::Color::RGB(0x00, 0xAA, 0x00);
+  static constexpr fw::Color kPacketReceivedColour = fw::Color::RGB(0xDD, 0x00, 0x00);
   static std::pair<std::string, std::string> PacketLogEntry(const std::string& message, bool littleEndian);
 
   // Fields take the low bits of their 64-bit values.

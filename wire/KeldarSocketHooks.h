@@ -18,8 +18,9 @@ namespace KeldarSocketHooks {
 // One debug line: category (3 is NET, 2 HOT), text, colour 0xRRGGBB. When set, it takes the
 // line instead of the debug log (tests listen here).
 inline std::function<void(int64_t category, const std::string& text, uint32_t colour)> DebugLog;
-// One packet-log entry: the label is the speaker, the text the line.
-inline std::function<void(const std::string& label, const std::string& text)> PacketLog;
+// One packet-log entry, sent (green) or received (red): the label is the speaker, the text
+// the line. The socket writes its own; the dispatcher's trace of received ones comes here too.
+inline std::function<void(const std::string& label, fw::Color colour, const std::string& text)> PacketLog;
 // The sessions of the open tabs, in tab order (entries may be null).
 inline std::function<std::vector<KeldarSocket*>()> OpenSessions;
 

@@ -1,4 +1,6 @@
 // The two ways out, the common message layout and the packet log.
+#include <algorithm>
+
 #include "platform/loop/Loop.h"
 #include "wire/KeldarSocket.h"
 #include "wire/KeldarSocketHooks.h"
@@ -23,7 +25,7 @@ void KeldarSocket::Write(const std::string& message) {
   KeldarSocketBase::Write(message);
   if (logpackets == 0 || !KeldarSocketHooks::PacketLog) return;
   auto [label, text] = PacketLogEntry(message, servertype);
-  KeldarSocketHooks::PacketLog(label, text);
+  KeldarSocketHooks::PacketLog(label, kPacketSentColour, text);
 }
 
 std::pair<std::string, std::string> KeldarSocket::PacketLogEntry(const std::string& message, bool littleEndian) {
@@ -38,18 +40,23 @@ std::pair<std::string, std::string> KeldarSocket::PacketLogEntry(const std::stri
 
   const size_t bodySize = message.size() - 12;
   const uint32_t type = head.UInt32Value(0);
-  // Credentials and operator passwords stay out of the log, enciphered or not.
-  if (type == Type("autr") || type == Type("susr"))
+  // Credentials, operator passwords and room descriptions (which carry the room's password)
+  // stay out of the log, enciphered or not.
+  if (type == Type("autr") || type == Type("susr") || type == Type("room") || type == Type("sRom"))
     return {label, "\n(" + std::to_string(bodySize) + " bytes not logged)"};
 
+  // A prop or picture transfer is megabytes: its start is enough to recognise it, and the
+  // view is not flooded.
   static constexpr char kHex[] = "0123456789ABCDEF";
+  const size_t shown = std::min(bodySize, kPacketLogBytes);
   std::string text = "\n\\x";
-  text.reserve(3 + bodySize * 4);
-  for (size_t i = 12; i < message.size(); ++i) {
+  text.reserve(3 + shown * 4 + 32);
+  for (size_t i = 12; i < 12 + shown; ++i) {
     if (i > 12) text += "\\x";
     const auto b = static_cast<uint8_t>(message[i]);
     text.push_back(kHex[b >> 4]);
     text.push_back(kHex[b & 15]);
   }
+  if (shown < bodySize) text += "... (" + std::to_string(bodySize) + " bytes)";
   return {label, text};
 }

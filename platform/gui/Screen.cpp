@@ -37,8 +37,15 @@ bool ShowURL(const std::string& url) {
   return ok;
 }
 
+namespace {
+int64_t beeps = 0;
+}
+
 void Beep() {
+  ++beeps;
   if (GdkDisplay* d = gdk_display_get_default()) gdk_display_beep(d);
 }
+
+int64_t BeepCount() { return beeps; }
 
 }  // namespace fw

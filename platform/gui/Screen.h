@@ -19,5 +19,7 @@ Screen ScreenAt(int64_t index);  // out of range gives the main screen
 bool ShowURL(const std::string& url);
 // The system alert sound.
 void Beep();
+// Beeps sounded so far in this run (so that tests can hear one).
+int64_t BeepCount();
 
 }  // namespace fw

@@ -56,6 +56,7 @@ struct TextArea::Tags {
   using Set = std::array<GtkTextTag*, kFamilies>;  // a style's tag in each family, or none
 
   std::map<GtkTextTag*, const Family*> familyOf;
+  static constexpr size_t kFewValues = 16;
 
   template <class Map, class Key, class Setup>
   GtkTextTag* get(GtkTextBuffer* b, Family& f, Map& map, const Key& value, Setup setup) {
@@ -117,16 +118,36 @@ struct TextArea::Tags {
 
   // Only the family's other values that lie in the range are taken off (each removal
   // repaints the range), so the cost does not grow with the number of values in use.
+  // Whether the tag lies anywhere in the range; a search for one tag skips what lacks it,
+  // where a search for any toggle walks the text to the next one (past the range's end).
+  static bool inRange(GtkTextTag* tag, const GtkTextIter& s, const GtkTextIter& e) {
+    if (gtk_text_iter_has_tag(&s, tag)) return true;
+    GtkTextIter it = s;
+    return gtk_text_iter_forward_to_tag_toggle(&it, tag) && gtk_text_iter_compare(&it, &e) < 0;
+  }
+
   void Apply(GtkTextBuffer* b, const GtkTextIter& s, const GtkTextIter& e, const TextStyle& st) {
     if (gtk_text_iter_equal(&s, &e)) return;
     const Set set = tagsFor(b, st);
-    const std::vector<GtkTextTag*> present = tagsIn(s, e);
+    std::optional<std::vector<GtkTextTag*>> present;
     for (int i = 0; i < kFamilies; ++i) {
       GtkTextTag* t = set[size_t(i)];
       if (!t) continue;
-      for (GtkTextTag* other : present) {
-        auto owner = familyOf.find(other);
-        if (other != t && owner != familyOf.end() && owner->second == &families[i]) gtk_text_buffer_remove_tag(b, other, &s, &e);
+      Family& f = families[i];
+      auto takeOff = [&](GtkTextTag* other) {
+        if (other != t && inRange(other, s, e)) gtk_text_buffer_remove_tag(b, other, &s, &e);
+      };
+      if (f.size() <= kFewValues) {
+        // Few values: each is looked for by itself, at a cost that does not grow with the
+        // text after the range (many styled stretches painted one after another).
+        for (const auto& [value, other] : f.byNumber) takeOff(other);
+        for (const auto& [name, other] : f.byName) takeOff(other);
+      } else {
+        if (!present) present = tagsIn(s, e);
+        for (GtkTextTag* other : *present) {
+          auto owner = familyOf.find(other);
+          if (other != t && owner != familyOf.end() && owner->second == &f) gtk_text_buffer_remove_tag(b, other, &s, &e);
+        }
       }
       gtk_text_buffer_apply_tag(b, t, &s, &e);
     }
@@ -194,6 +215,9 @@ struct TextArea::Glue {
     });
     return handled;
   }
+  static void offsetChanged(GtkAdjustment*, gpointer p) {
+    Guarded([&] { static_cast<TextArea*>(p)->Event_VerticalOffsetChange(); });
+  }
   static void changed(GtkTextBuffer*, gpointer p) { Guarded([&] { static_cast<TextArea*>(p)->Event_TextChange(); }); }
   static void markSet(GtkTextBuffer*, GtkTextIter*, GtkTextMark* m, gpointer p) {
     if (g_strcmp0(gtk_text_mark_get_name(m), "insert") == 0)
@@ -255,6 +279,8 @@ TextArea::TextArea()
   g_signal_connect(widget(), "leave-notify-event", G_CALLBACK(Glue::leave), this);
   g_signal_connect(widget(), "button-release-event", G_CALLBACK(Glue::release), this);
   gtk_widget_add_events(GTK_WIDGET(widget()), GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK);
+  if (GtkAdjustment* adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(widget())))
+    g_signal_connect(adj, "value-changed", G_CALLBACK(Glue::offsetChanged), this);
 }
 
 TextArea::~TextArea() {
@@ -309,6 +335,12 @@ int64_t TextArea::Length() const { return gtk_text_buffer_get_char_count(B(widge
 void TextArea::SetStyle(int64_t start, int64_t length, const TextStyle& style) {
   GtkTextIter s = iterAt(B(widget()), start), e = iterAt(B(widget()), start + length);
   tags_->Apply(B(widget()), s, e, style);
+}
+
+void TextArea::ClearStyles(int64_t start, int64_t length) {
+  if (length <= 0) return;
+  GtkTextIter s = iterAt(B(widget()), start), e = iterAt(B(widget()), start + length);
+  gtk_text_buffer_remove_all_tags(B(widget()), &s, &e);
 }
 
 size_t TextArea::StyleTagCount() const { return tags_->Count(); }
@@ -498,6 +530,25 @@ void TextArea::SetScrollPosition(int64_t line) {
   GtkTextMark* m = gtk_text_buffer_get_mark(B(widget()), kTopMark);
   gtk_text_buffer_move_mark(B(widget()), m, &it);
   gtk_text_view_scroll_to_mark(V(widget()), m, 0.0, TRUE, 0.0, 0.0);
+}
+
+double TextArea::VerticalOffset() const { return gtk_adjustment_get_value(vAdjustment(widget())); }
+
+void TextArea::SetVerticalOffset(double pixels) {
+  endPending_ = false;
+  topPending_ = false;
+  GtkAdjustment* adj = vAdjustment(widget());
+  // The view's own clamp to its range applies.
+  if (gtk_adjustment_get_value(adj) != pixels) gtk_adjustment_set_value(adj, pixels);
+}
+
+void TextArea::SetScrollBarsShown(bool shown) {
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(Handle()), shown ? GTK_POLICY_AUTOMATIC : GTK_POLICY_EXTERNAL,
+                                 shown ? GTK_POLICY_AUTOMATIC : GTK_POLICY_EXTERNAL);
+}
+
+void TextArea::SetCentred(bool centred) {
+  gtk_text_view_set_justification(V(widget()), centred ? GTK_JUSTIFY_CENTER : GTK_JUSTIFY_LEFT);
 }
 
 void TextArea::ShowContextualMenu(int64_t x, int64_t y) {

@@ -41,6 +41,8 @@ public:
   int64_t Length() const;
   // Applies the given attributes to the range; those the style leaves unset stay as they were.
   void SetStyle(int64_t start, int64_t length, const TextStyle& style);
+  // Takes every attribute off the range: the area's own colour and font show there.
+  void ClearStyles(int64_t start, int64_t length);
   // The text tags the area keeps: one per attribute value ever used, never one per run.
   size_t StyleTagCount() const;
   bool ReadOnly() const;
@@ -83,6 +85,15 @@ public:
   void SetScrollPosition(int64_t line);
   // Scrolls to the end once the text's new lines are laid out (it returns at once).
   void ScrollToEnd();
+  // The vertical scroll offset in pixels; OnVerticalOffsetChange follows every change, by
+  // the user or the program, so that a second area can keep in step pixel by pixel.
+  double VerticalOffset() const;
+  void SetVerticalOffset(double pixels);
+  virtual void Event_VerticalOffsetChange() { if (OnVerticalOffsetChange) OnVerticalOffsetChange(*this); }
+  std::function<void(TextArea&)> OnVerticalOffsetChange;
+  // Without scroll bars the text still scrolls (by the offset or the caret).
+  void SetScrollBarsShown(bool shown);
+  void SetCentred(bool centred);
   void ApplySetting(const std::string& key, const std::string& value) override;
 
   virtual bool Event_KeyDown(const std::string& key) { return OnKeyDown ? OnKeyDown(*this, key) : false; }

@@ -6,6 +6,7 @@
 #include "platform/base/Exceptions.h"
 #include "core/StringUtils.h"
 #include "room/dispatch/TheRoomDispatch.h"
+#include "wire/KeldarSocket.h"
 
 // In the order they are tested; each type occurs once.
 const TheRoomDispatch::Route TheRoomDispatch::kRoutes[] = {
@@ -48,20 +49,10 @@ std::string TheRoomDispatch::Long2Ascii(int64_t value, bool littleEndian) {
 
 std::string TheRoomDispatch::SafeFileName(const std::string& name) { return StringUtils::SafeFileName(name); }
 
+// The same entry the socket writes for a sent message, read in the connection's order.
 void TheRoomDispatch::trace(const fw::MemoryBlock& m) {
-  std::string type = m.Size() >= 4 ? m.StringValue(0, 4) : std::string();
-  std::erase(type, '\0');
-  std::string speaker = type;
-  if (m.Size() >= 12)
-    speaker += "[" + std::to_string(m.Int32Value(4)) + "][" + std::to_string(m.Int32Value(8)) + "]";
-  std::string text = "\n\\x";
-  char hex[3];
-  for (int64_t i = 12; i < m.Size(); ++i) {
-    if (i > 12) text += "\\x";
-    std::snprintf(hex, sizeof hex, "%02X", m.Byte(i));
-    text += hex;
-  }
-  mHooks.PacketTrace(speaker, fw::Color::RGB(221, 0, 0), text);
+  auto [speaker, text] = KeldarSocket::PacketLogEntry(m.ToString(), m.LittleEndian());
+  mHooks.PacketTrace(speaker, KeldarSocket::kPacketReceivedColour, text);
 }
 
 void TheRoomDispatch::logCaught(const char* typeName, int64_t errorNumber, const std::string& what,

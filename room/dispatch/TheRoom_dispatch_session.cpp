@@ -23,6 +23,7 @@
 #include "room/dispatch/SpotCopies.h"
 #include "room/TheRoom.h"
 #include "room/dispatch/TheRoomDispatch.h"
+#include "wire/KeldarSocketHooks.h"
 
 namespace {
 
@@ -33,6 +34,10 @@ public:
   std::string serverText(const std::string& bytes) { return RoomText::FromServer(bytes, r.serverTextEncoding); }
 
   uint8_t logpackets() override { return r.logpackets; }
+  // Received messages go to the same packet log as the socket's sent ones.
+  void PacketTrace(const std::string& speaker, fw::Color colour, const std::string& text) override {
+    if (KeldarSocketHooks::PacketLog) KeldarSocketHooks::PacketLog(speaker, colour, text);
+  }
 
   void sendRegistration() override { r.sendRegistration(0, 0); }
   void AuthRequested() override { r.AnswerCredentialsRequest(); }

@@ -7,7 +7,16 @@
 
 #include "app/AppMenuHandlers.h"
 #include "app/AppMenuServices.h"
+#include "app/ScriptEditorSide.h"
+#include "core/GlobalsHelpers.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/loop/Loop.h"
+#include "ui/controls/SuperTextArea.h"
+#include "windows/cyborg/CyborgEditor.h"
+#include "wire/KeldarSocketHooks.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/MainAccessor.h"
+#include "room/TheRoom.h"
 #include "mainwindow/MainWindowInstall.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/menus/MainMenuBar.h"
@@ -316,6 +325,49 @@ TEST_F(AppMenuTest, MediaPurgeEmptiesServerFoldersOnlyAndNeverFollowsALink) {
   WriteText(elsewhere / "Pictures/q", "x");
   choose("PurgeMedia");
   EXPECT_TRUE(fs::exists(elsewhere / "Pictures/q"));
+}
+
+// The program's own installs: the quit asks the script editor first, and Cancel leaves every
+// tab as it was, none of them marked broken (they would act offline after the Cancel).
+TEST_F(AppMenuTest, QuitAnsweredCancelForUnsavedScriptEditsLeavesEveryTabOnline) {
+  const fs::path data = root / "data" / "support";
+  fs::create_directories(data);
+  app->UserSupport = fw::FolderItem(data.string());
+  Globals::App.UserSupport = app->UserSupport;
+  InstallMainWindowHooks();
+  InstallScriptEditorSide();
+  auto w = Main();
+  ASSERT_FALSE(w->roomarray.empty());
+  for (const auto& room : w->roomarray) room->error = false;  // as online tabs are
+  auto editor = CyborgEditor::Instance();
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return editor->Loaded(); }, 10000));
+  editor->CustomEditField1->SetSelectedText("ON SIGNON { }");
+  int asked = 0;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
+    ++asked;
+    return &d.CancelButton;
+  };
+  EXPECT_FALSE(choose("FileQuit"));
+  EXPECT_EQ(asked, 1);
+  for (const auto& room : w->roomarray) EXPECT_FALSE(room && room->error) << "a tab was marked broken";
+  EXPECT_FALSE(w->IsClosed());
+  EXPECT_FALSE(editor->IsClosed());
+  // Ctrl+E on an editor that keeps its edits: it stays, and so does its mark.
+  EXPECT_TRUE(choose("FileEditCyborg"));
+  EXPECT_FALSE(editor->IsClosed());
+  EXPECT_TRUE(bar()->Find("FileEditCyborg")->Checked());
+
+  fw::MessageDialog::TestHook = [](fw::MessageDialog& d) { return &d.AlternateActionButton; };
+  EXPECT_TRUE(choose("FileEditCyborg"));
+  EXPECT_TRUE(editor->IsClosed());
+  EXPECT_FALSE(bar()->Find("FileEditCyborg")->Checked());
+  fw::MessageDialog::TestHook = nullptr;
+  KeldarSocketHooks::PacketLog = nullptr;
+  Globals::ScriptMessageBoxAsk = nullptr;
+  w.reset();
+  ForgetMainWindow();
+  UninstallMainWindowHooks();
+  Globals::App.UserSupport = {};
 }
 
 }  // namespace

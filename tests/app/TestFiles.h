@@ -22,7 +22,7 @@ inline void WriteText(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
-// Whether any chat archive page (".html") under root holds text.
+// Whether any chat archive page (".html") under root holds the text.
 inline bool ArchiveHolds(const fs::path& root, const std::string& text) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {

@@ -55,7 +55,7 @@ TEST_F(SessionTest, SessionOfflinePingsNothing) {
   prefs->settings.keepAliveMs = 20;
   TheRoom session;
   int sent = 0;
-  KeldarSocketHooks::PacketLog = [&](const std::string&, const std::string&) { ++sent; };
+  KeldarSocketHooks::PacketLog = [&](const std::string&, fw::Color, const std::string&) { ++sent; };
   session.logpackets = 1;
   fw::DoEvents(200);
   EXPECT_TRUE(session.IdlePinger->Enabled()) << "it ticks";

@@ -173,7 +173,8 @@ TEST(KeldarSocket, PacketLogHidesCredentials) {
   };
   KeldarCrypt::InitializeEncryption();
   std::vector<std::pair<std::string, std::string>> log;
-  KeldarSocketHooks::PacketLog = [&](const std::string& label, const std::string& text) {
+  KeldarSocketHooks::PacketLog = [&](const std::string& label, fw::Color colour, const std::string& text) {
+    EXPECT_EQ(colour, KeldarSocket::kPacketSentColour);
     log.emplace_back(label, text);
   };
   Connection c;
@@ -192,6 +193,33 @@ TEST(KeldarSocket, PacketLogHidesCredentials) {
     EXPECT_EQ(log[0].second, k.text);
   }
   KeldarSocketHooks::PacketLog = nullptr;
+}
+
+// A room description carries the room's password: only its type and length are logged. A
+// transfer of megabytes shows its first 4,096 bytes and its length.
+TEST(KeldarSocket, PacketLogEntryHidesRoomDescriptionsAndCutsLongBodies) {
+  auto message = [](const char* type, size_t body) {
+    std::string m(type, 4);
+    m += std::string(8, '\0') + std::string(body, '\x5A');
+    return m;
+  };
+  for (const char* type : {"room", "sRom"}) {
+    auto [label, text] = KeldarSocket::PacketLogEntry(message(type, 300), false);
+    EXPECT_EQ(label.substr(0, 4), type);
+    EXPECT_EQ(text, "\n(300 bytes not logged)") << type;
+  }
+  const size_t big = 3 * 1024 * 1024;
+  auto [label, text] = KeldarSocket::PacketLogEntry(message("prPn", big), true);
+  const std::string tail = "... (" + std::to_string(big) + " bytes)";
+  ASSERT_GE(text.size(), tail.size());
+  EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
+  const std::string body = text.substr(1, text.size() - 1 - tail.size());
+  EXPECT_EQ(body.size(), KeldarSocket::kPacketLogBytes * 4) << "\\x and two hex digits for each of 4,096 bytes";
+  EXPECT_EQ(body.substr(0, 8), "\\x5A\\x5A");
+  // Up to the cap nothing is cut.
+  auto [l2, exact] = KeldarSocket::PacketLogEntry(message("prPn", KeldarSocket::kPacketLogBytes), true);
+  EXPECT_EQ(exact.find("..."), std::string::npos);
+  EXPECT_EQ(exact.size(), 1 + KeldarSocket::kPacketLogBytes * 4);
 }
 
 TEST(KeldarSocket, AlreadyConnectedNeedsAnotherLoggedOnTabOnTheSameServer) {

@@ -130,7 +130,7 @@ void ChatLog::FlushPendingLines() {
   // cut is never inserted, so a flood costs what the log keeps, not what it was sent.
   int64_t length = chatloglen, cut = 0;
   for (const int64_t n : chars) {
-    if (limit_ && length > kTrimAbove) {
+    if ((limit_ || trim_) && length > kTrimAbove) {
       length -= kTrimCut;
       cut += kTrimCut;
     }

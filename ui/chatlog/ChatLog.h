@@ -58,6 +58,9 @@ public:
   TheRoom* ownerRoom = nullptr;
 
   bool Limit() const { return limit_; }
+  // Cut the oldest lines as the classic log does (a view off that window that can be fed
+  // without end, such as the packet log).
+  void SetTrimmed(bool on) { trim_ = on; }
   // Whether any view on the classic window was ever asked to log while it showed.
   static bool& mLogEverOpened();
 
@@ -154,6 +157,7 @@ private:
   fw::Color defaultText() const { return IsDark() ? kDarkText : fw::Color::RGB(0, 0, 0); }
 
   bool limit_ = false;
+  bool trim_ = false;
   bool mouseoverurl_ = false;
   bool mBarClick_ = false;
   int64_t textSize_ = 13;

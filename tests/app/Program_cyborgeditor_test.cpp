@@ -1,0 +1,84 @@
+// The running program's script editor, driven as a person drives it: Ctrl+E opens it, a
+// typed OUTCHAT handler saved with Ctrl+S lands in "Cyborg.txt" and takes effect at once
+// (the reload notice in the chat archive, the next chat line changed at the server), and
+// closing the main window with unsaved edits asks first; Cancel keeps the program going.
+#include <gtest/gtest.h>
+
+#include "tests/app/ProgramLogon.h"
+#include "wire/KeldarCrypt.h"
+
+namespace {
+
+using namespace kc_app_test;
+namespace fs = std::filesystem;
+
+bool ServerGotTalk(const std::string& received, const std::string& text) {
+  for (const auto& m : kc_test::SplitMessages(received, false, 140))
+    if (m.type == "xtlk" && kc_test::ChatText(m, false) == text) return true;
+  return false;
+}
+
+class ProgramCyborgEditor : public LoggedOnProgram {
+protected:
+  ProgramCyborgEditor() : LoggedOnProgram("cyborgeditor") {
+    serverFlags = 2;  // user scripts run on this server
+    KeldarCrypt::InitializeEncryption();
+  }
+  fs::path CyborgFile() const { return run.profile / "data" / "KeldarChat" / "Cyborg.txt"; }
+
+  // The editor once its file has loaded: the line-number column shows in its light grey.
+  bool EditorLoaded(kc_test::XObserver::WindowId editor) {
+    return WaitFor([&] {
+      auto image = x.Grab(editor);
+      if (!image || image->width < 40 || image->height < 300) return false;
+      const uint32_t p = image->At(20, image->height / 2);
+      return ((p >> 16) & 0xFF) > 0xE8 && ((p >> 8) & 0xFF) > 0xE8 && (p & 0xFF) > 0xE8 && ((p >> 16) & 0xFF) < 0xF8;
+    }, 15000);
+  }
+};
+
+TEST_F(ProgramCyborgEditor, ASavedScriptChangesTheNextLineAndUnsavedEditsAreAskedAbout) {
+  ASSERT_TRUE(FocusMainWindow()) << "the main window did not keep the keyboard focus";
+  ASSERT_TRUE(x.PressKey("e", true));
+  std::optional<kc_test::XObserver::WindowId> editor;
+  ASSERT_TRUE(WaitFor([&] { return (editor = x.MappedWindowTitled(run.pid, "Cyborg.txt")).has_value(); }, 15000))
+      << "Ctrl+E mapped no editor";
+  ASSERT_TRUE(EditorLoaded(*editor)) << "the editor never showed its line numbers";
+  ASSERT_TRUE(x.FocusSteadily(*editor));
+  const std::string script = "ON OUTCHAT { \"cyborg \" CHATSTR & CHATSTR = }";
+  ASSERT_TRUE(x.TypeText(script));
+  ASSERT_TRUE(x.PressKey("s", true));
+  EXPECT_TRUE(WaitFor([&] { return ReadText(CyborgFile()) == script; }, 15000))
+      << "Cyborg.txt holds \"" << ReadText(CyborgFile()) << "\"";
+  EXPECT_TRUE(WaitFor([&] { return ArchiveHolds(run.profile, "Cyborg.txt script reloaded."); }, 15000))
+      << "the reload notice is in no chat archive";
+
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  ASSERT_TRUE(x.TypeText("hello"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(WaitFor([&] { return ServerGotTalk(server.Received(), "cyborg hello"); }, 15000))
+      << "the saved script did not change the line at the server";
+
+  // A new edit, then the main window's close: the question comes; Cancel keeps it all.
+  ASSERT_TRUE(x.FocusSteadily(*editor));
+  ASSERT_TRUE(x.TypeText(" "));
+  ASSERT_TRUE(x.SendDelete(*window));
+  std::optional<kc_test::XObserver::WindowId> question;
+  ASSERT_TRUE(WaitFor([&] { return (question = x.MappedWindowTitled(run.pid, "Unsaved changes")).has_value(); }, 15000))
+      << "closing with unsaved edits asked nothing";
+  ASSERT_TRUE(x.FocusSteadily(*question));
+  ASSERT_TRUE(x.PressKey("Escape"));
+  EXPECT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "Unsaved changes"); }, 15000));
+  EXPECT_FALSE(run.WaitForExit(0)) << "the program ended after Cancel";
+  EXPECT_TRUE(x.IsMapped(*window)) << "the main window went after Cancel";
+  EXPECT_TRUE(x.IsMapped(*editor));
+  EXPECT_EQ(ReadText(CyborgFile()), script) << "Cancel wrote nothing";
+  // Still online: another line reaches the server, changed.
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  ASSERT_TRUE(x.TypeText("again"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(WaitFor([&] { return ServerGotTalk(server.Received(), "cyborg again"); }, 15000));
+  run.Kill();
+}
+
+}  // namespace
