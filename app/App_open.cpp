@@ -124,6 +124,8 @@ bool step13(class App& app) {
   return true;
 }
 bool step14(class App& app) {
+  // The secret store's answers wait until the main window is up (step 24).
+  Pref::DeferSecretReads = true;
   app.mFirstRun = Pref::LoadSavePrefs(true);
   app.mMaximizedFromFile = Pref::MaximizedFromFile;
   return true;
@@ -212,6 +214,7 @@ bool step24(class App& app) {
   // The only nested pump of the start-up: the window lays itself out and paints before the
   // prop bag loads. What runs here must not assume that the steps after this one ran.
   fw::DoEvents(5);
+  Pref::TakeDeferredSecrets();
   // A quit that came in during the pump ends the start-up here: the shutdown already ran
   // (and did nothing), so nothing after this may connect or load.
   return !app.mCloseWorkDone;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -117,6 +118,32 @@ void BM_CurlLargeBody(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kLargeBody));
 }
 BENCHMARK(BM_CurlLargeBody)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The two in turn within each iteration, so that a machine busy with other work slows both
+// alike: the ratio is the figure to read (goal: at most 1.5).
+void BM_LargeBodyBesideCurl(benchmark::State& state) {
+  LoopbackServer server(Reply(kLargeBody));
+  HTTP11Socket::sMaxPageBytes = int64_t(2 * kLargeBody);
+  const std::string command = "curl -s -o /dev/null " + server.URL("/large");
+  double ours = 0, curl = 0;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    if (std::system(command.c_str()) != 0) state.SkipWithError("curl failed (is it installed?)");
+    auto t1 = std::chrono::steady_clock::now();
+    auto sock = std::make_shared<Fetch>();
+    sock->Get(server.URL("/large"));
+    fw::RunLoopUntil([&] { return sock->done; }, 60000);
+    if (sock->got != kLargeBody) state.SkipWithError("body incomplete");
+    sock.reset();  // the body is given back too
+    auto t2 = std::chrono::steady_clock::now();
+    curl += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    ours += std::chrono::duration<double, std::milli>(t2 - t1).count();
+  }
+  state.counters["ours_ms"] = ours / double(state.iterations());
+  state.counters["curl_ms"] = curl / double(state.iterations());
+  state.counters["ratio"] = curl > 0 ? ours / curl : 0;
+}
+BENCHMARK(BM_LargeBodyBesideCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_SmallRequests(benchmark::State& state) {
   const int kRequests = 1000;

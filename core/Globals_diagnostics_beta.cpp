@@ -21,7 +21,9 @@ void appendToDesktopFile(const std::string& text) {
     if (!desktop) return;
     std::string line = "[";
     diagnostics::AppendTimeOfDayMs(line);
-    line += "] " + diagnostics::MaskPasswords(text) + "\n";
+    line += "] ";
+    diagnostics::AppendEscaped(line, diagnostics::MaskPasswords(text));
+    line += '\n';
     diagnostics::AppendText(desktop.Child("KeldarChat5_beta_debug.log"), line);
   } catch (const std::exception&) {
     // No desktop folder to write to: the ring still has the line.

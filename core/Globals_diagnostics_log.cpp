@@ -87,11 +87,11 @@ void AppendCrashLog(const std::string& tag, const std::string& text) {
   shape += '[';
   shape += tag;
   shape += "] ";
-  if (diagnostics::MightHoldPassword(text)) shape += diagnostics::MaskPasswords(text);
-  else shape += text;
+  if (diagnostics::MightHoldPassword(text)) diagnostics::AppendEscaped(shape, diagnostics::MaskPasswords(text));
+  else diagnostics::AppendEscaped(shape, text);
   if (!mWV2Calls.empty()) {
     shape += " {WV2 ";
-    shape += mWV2Calls.back();
+    diagnostics::AppendEscaped(shape, mWV2Calls.back());
     shape += '}';
   }
   std::string time;

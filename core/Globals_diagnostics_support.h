@@ -32,6 +32,13 @@ bool MightHoldPassword(std::string_view text);  // a cheap first look
 // "<N characters hidden>".
 std::string HideChat(const std::string& text);
 
+// ---- one line each
+// Appends text with line breaks, tabs and the other control bytes written as "\r", "\n",
+// "\t" and "\xHH", and a backslash as "\\": what a server sends can never start a line
+// of its own in a log.
+void AppendEscaped(std::string& out, std::string_view text);
+std::string Escaped(std::string_view text);
+
 // ---- the process
 // Resident and virtual size in MiB; false when the kernel's figures cannot be read.
 bool ProcessMemoryMiB(double& rssMiB, double& vmMiB);

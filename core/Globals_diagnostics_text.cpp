@@ -77,6 +77,36 @@ bool MightHoldPassword(std::string_view text) {
   return false;
 }
 
+void AppendEscaped(std::string& out, std::string_view text) {
+  static const char kHex[] = "0123456789abcdef";
+  size_t from = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != 0x7F && c != '\\') continue;
+    out.append(text, from, i - from);
+    from = i + 1;
+    out += '\\';
+    switch (c) {
+      case '\r': out += 'r'; break;
+      case '\n': out += 'n'; break;
+      case '\t': out += 't'; break;
+      case '\\': out += '\\'; break;
+      default:
+        out += 'x';
+        out += kHex[c >> 4];
+        out += kHex[c & 15];
+    }
+  }
+  out.append(text, from, text.size() - from);
+}
+
+std::string Escaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  AppendEscaped(out, text);
+  return out;
+}
+
 std::string MaskPasswords(const std::string& text) {
   if (!MightHoldPassword(text)) return text;
   std::string out;

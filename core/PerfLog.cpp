@@ -143,7 +143,9 @@ void DataFolderKnown() {
 using namespace detail;
 
 void WriteLine(const std::string& line) {
-  std::string stamped = Globals::diagnostics::DateTimeNow() + " " + line + "\n";
+  std::string stamped = Globals::diagnostics::DateTimeNow() + " ";
+  Globals::diagnostics::AppendEscaped(stamped, line);
+  stamped += '\n';
   if (!Globals::DataFolder()) {
     if (gWaiting.size() >= kWaitingLinesMax) gWaiting.pop_front();
     gWaiting.push_back(std::move(stamped));

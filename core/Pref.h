@@ -510,6 +510,12 @@ struct SecretHooks {
 inline SecretHooks Secrets;
 // Binds the hooks above to the desktop's secret service (the load does so when unset).
 void UseDesktopSecretStore();
+// The secret service answers over the desktop bus, which may first have to start: while
+// this is set (the start-up sets it until its first window is shown) the load leaves its
+// reads of the store for TakeDeferredSecrets, which every save runs first.
+inline bool DeferSecretReads = false;
+void DeferSecretRead(std::function<void()> read);
+void TakeDeferredSecrets();
 // The chat protocol's text cipher, undone: the session installs it at start-up.
 inline std::function<std::string(const std::string& enciphered)> DecipherText;
 // The main window's toolbar item ids, left to right; unset, there is none to save.

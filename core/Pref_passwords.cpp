@@ -38,20 +38,26 @@ void load(CredentialLists& lists, const fw::FolderItem& file) {
   while (!stream->EndOfFile()) {
     std::string key = stream->ReadPString();
     std::string value = stream->ReadPString();
-    if (value.empty() && Secrets.Lookup) {
-      if (std::optional<std::string> stored = Secrets.Lookup(secretKey(lists, key))) {
-        value = *stored;
-        lists.inStore.insert(secretKey(lists, key));
-      }
-    }
-    lists.keys.push_back(std::move(key));
+    const bool inStore = value.empty() && Secrets.Lookup;
+    lists.keys.push_back(key);
     lists.values.push_back(std::move(value));
+    if (inStore) {
+      DeferSecretRead([&lists, index = lists.keys.size() - 1, key] {
+        if (index >= lists.keys.size() || lists.keys[index] != key || !lists.values[index].empty() || !Secrets.Lookup)
+          return;
+        if (std::optional<std::string> stored = Secrets.Lookup(secretKey(lists, key))) {
+          lists.values[index] = *stored;
+          lists.inStore.insert(secretKey(lists, key));
+        }
+      });
+    }
   }
   stream->Close();
 }
 
 void save(CredentialLists& lists, const fw::FolderItem& file) {
   if (!file) return;
+  TakeDeferredSecrets();  // an entry whose password was not read yet would be saved without it
   std::set<std::string> kept;
   WritePrefFile(file, true, [&](fw::BinaryStream& s) {
     OnlyTheUserMayRead(file);

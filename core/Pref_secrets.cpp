@@ -1,4 +1,6 @@
 // The desktop's secret store behind the store's secret hooks.
+#include <vector>
+
 #include "core/Pref.h"
 #include "platform/base/Exceptions.h"
 #include "platform/data/SecretStore.h"
@@ -11,7 +13,20 @@ fw::SecretStore::Attributes attributes(const std::string& key) { return {{"item"
 // Once the service has failed to answer, the run goes on without it rather than wait again
 // at every entry of every save.
 bool gUnavailable = false;
+std::vector<std::function<void()>> gDeferredReads;
 }  // namespace
+
+void DeferSecretRead(std::function<void()> read) {
+  if (DeferSecretReads) gDeferredReads.push_back(std::move(read));
+  else read();
+}
+
+void TakeDeferredSecrets() {
+  DeferSecretReads = false;
+  auto reads = std::move(gDeferredReads);
+  gDeferredReads.clear();
+  for (auto& read : reads) read();
+}
 
 void UseDesktopSecretStore() {
   Secrets.Store = [](const std::string& key, const std::string& secret) {

@@ -107,9 +107,18 @@ std::string fromSecretStore(const char* name) {
   return key.value_or("");
 }
 
-void takeApiKeyFromSecretStore() { translateCustomApiKey = fromSecretStore(kSecretApiKey); }
+// A read left for later fills only a key that nothing set meanwhile.
+void takeApiKeyFromSecretStore() {
+  DeferSecretRead([] {
+    if (translateCustomApiKey.empty()) translateCustomApiKey = fromSecretStore(kSecretApiKey);
+  });
+}
 
-void takeUserKeyFromSecretStore() { UserKey = fromSecretStore(kSecretUserKey); }
+void takeUserKeyFromSecretStore() {
+  DeferSecretRead([] {
+    if (UserKey.empty()) UserKey = fromSecretStore(kSecretUserKey);
+  });
+}
 
 void putUserKeyInSecretStore() {
   if (UserKey.empty()) {
@@ -182,6 +191,7 @@ bool LoadSettings(const fw::FolderItem& file) {
 }
 
 void SaveSettings(const fw::FolderItem& file) {
+  TakeDeferredSecrets();  // a key not read yet would be cleared from the store
   // Without a secret service the key stays in its old place in the record, which then only
   // the user may read, rather than being lost.
   gWriteApiKey = !putApiKeyInSecretStore();

@@ -90,6 +90,14 @@ void Main::Resizer(bool userSized, bool withScrollBars, bool forceSnap) {
 }
 
 void Main::SetScrollBars() {
+  // Busy while the bars and the room view change; on every way out, an exception too, the
+  // flag is as it was found, so a layout pass around this keeps its own and a call alone
+  // does not leave the room view unpainted.
+  struct Busy {
+    bool& flag;
+    const bool was;
+    ~Busy() { flag = was; }
+  } busy {interfaceBusy, interfaceBusy};
   interfaceBusy = true;
   auto view = ChatEnvironment1();
   auto v = vBar(), h = hBar();

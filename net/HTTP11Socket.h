@@ -36,6 +36,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -155,7 +156,7 @@ protected:
     (void)url; (void)file; (void)headers;
   }
   virtual void Event_HTTPConnected() {}
-  virtual void Event_DataReceived(const std::string& data) { (void)data; }
+  virtual void Event_DataReceived(std::string_view data) { (void)data; }
   virtual void Event_DownloadComplete(const std::string& url, int64_t status, const HTTPHeaders& headers,
                                       const fw::FolderItem& file) {
     (void)url; (void)status; (void)headers; (void)file;
@@ -167,7 +168,7 @@ protected:
     (void)url; (void)status; (void)headers; (void)content;
   }
   virtual void Event_PostProgress(int64_t bytesSent, uint64_t bytesLeft) { (void)bytesSent; (void)bytesLeft; }
-  virtual void Event_ReceiveProgress(uint64_t bytesReceived, uint64_t total, const std::string& piece) {
+  virtual void Event_ReceiveProgress(uint64_t bytesReceived, uint64_t total, std::string_view piece) {
     (void)bytesReceived; (void)total; (void)piece;
   }
   virtual void Event_HTTPSendProgress(int64_t bytesSent, int64_t bytesLeft) { (void)bytesSent; (void)bytesLeft; }
@@ -216,6 +217,10 @@ private:
   // request
   void _executeRequest(const std::string& url);
   void _addToBuffer(const std::string& data, int64_t length);
+  // A page body kept in memory is received straight into pageBuffer by the raw socket.
+  POSIXSocket::Sink _bodySink();
+  void _bodyReceivedInPlace(size_t bytes);
+  void _bodyPieceStored(std::string_view piece, int64_t gen);
   void _closeDataStream();
   void _downloadComplete();
   void _doError(int64_t code);

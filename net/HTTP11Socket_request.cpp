@@ -1,5 +1,6 @@
 // The request interface: construction, the reset before every request, the choice of
 // transport, storing body pieces and the final events.
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Globals.h"
@@ -24,6 +25,8 @@ HTTP11Socket::HTTP11Socket() {
   mPosixSock->Connected = [this](POSIXSocket&) { _PosixConnected(); };
   mPosixSock->DataAvailable = [this](POSIXSocket&) { _PosixDataAvailable(); };
   mPosixSock->Error = [this](POSIXSocket& s) { _PosixError(s.LastErrorCode()); };
+  mPosixSock->ReceiveSink = [this] { return _bodySink(); };
+  mPosixSock->SinkReceived = [this](POSIXSocket&, size_t bytes) { _bodyReceivedInPlace(bytes); };
   ++LiveCount;
 }
 
@@ -246,9 +249,52 @@ void HTTP11Socket::_addToBuffer(const std::string& data, int64_t length) {
     }
     pageBuffer->append(data);
   }
-  currentLength += uint64_t(length);
-  mBytesSinceConnect += uint64_t(length);
-  Event_ReceiveProgress(currentLength, totalLength, data);
+  _bodyPieceStored(data, gen);
+}
+
+POSIXSocket::Sink HTTP11Socket::_bodySink() {
+  const bool toFile = !f.IsNil() && !mDiscardBody;
+  if (!mUsePosix || !pageHeaders || mResponseTerminated || chunked || toFile) return {};
+  if (!pageBuffer) pageBuffer.emplace();
+  // One byte past the cap is let in, so that the page is seen to pass it.
+  const uint64_t cap = uint64_t(sMaxPageBytes) + 1;
+  if (pageBuffer->size() >= cap) return {};
+  uint64_t room = cap - pageBuffer->size();
+  if (totalLength > 0) {
+    // Nothing past the announced end; the whole announced body has its place at once.
+    if (currentLength >= totalLength) return {};
+    room = std::min(room, totalLength - currentLength);
+    const uint64_t whole = std::min<uint64_t>(totalLength, cap);
+    if (pageBuffer->capacity() < whole) pageBuffer->reserve(size_t(whole));
+  }
+  return {&*pageBuffer, size_t(room)};
+}
+
+void HTTP11Socket::_bodyReceivedInPlace(size_t bytes) {
+  if (!pageBuffer || pageBuffer->size() < bytes || bytes == 0) return;
+  auto keep = selfRef();
+  const size_t from = pageBuffer->size() - bytes;
+  int64_t gen = mRequestGen;
+  Event_DataReceived(std::string_view(*pageBuffer).substr(from));
+  if (!_isCurrent(gen)) {
+    // The handler ended or restarted the request: the piece is not kept.
+    if (pageBuffer && pageBuffer->size() == from + bytes) pageBuffer->resize(from);
+    return;
+  }
+  if (int64_t(pageBuffer->size()) > sMaxPageBytes) {
+    Log("http: the page passed " + std::to_string(sMaxPageBytes) + " bytes, dropped: " + processingURL);
+    pageBuffer.reset();
+    _doError(kAnswerTooLarge);
+    return;
+  }
+  _bodyPieceStored(std::string_view(*pageBuffer).substr(from), gen);
+}
+
+void HTTP11Socket::_bodyPieceStored(std::string_view piece, int64_t gen) {
+  const uint64_t length = piece.size();
+  currentLength += length;
+  mBytesSinceConnect += length;
+  Event_ReceiveProgress(currentLength, totalLength, piece);
   if (!_isCurrent(gen) || !pageHeaders) return;
   if (totalLength >= 1 && currentLength >= totalLength) {
     _finishBody();

@@ -118,7 +118,7 @@ void HTTPFileManager::HandleConnected(const fw::FolderItem& file, const std::str
   if (OnConnected) OnConnected(file, url);
 }
 
-void HTTPFileManager::HandleDataReceived(const std::string& data, HTTP11Socket& socket) {
+void HTTPFileManager::HandleDataReceived(std::string_view data, HTTP11Socket& socket) {
   Event_DataReceived(data, socket);
   if (OnDataReceived) OnDataReceived(data, socket);
 }

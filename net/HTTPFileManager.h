@@ -62,7 +62,7 @@ public:
 
   // ---- called by the sockets; each raises the event of the same name ----
   virtual void HandleConnected(const fw::FolderItem& file, const std::string& url);
-  virtual void HandleDataReceived(const std::string& data, HTTP11Socket& socket);
+  virtual void HandleDataReceived(std::string_view data, HTTP11Socket& socket);
   virtual void HandleError(const fw::FolderItem& file, const std::string& url, const std::string& message,
                            int64_t status, int64_t code, const HTTPHeaders* headers);
   virtual void HandlePostProgress(const std::string& url, int64_t sent, uint64_t left);
@@ -77,7 +77,7 @@ public:
 
   // ---- run-time handlers, raised after the Event_ methods ----
   std::function<void(const fw::FolderItem& file, const std::string& url)> OnConnected;
-  std::function<void(const std::string& data, HTTP11Socket& socket)> OnDataReceived;
+  std::function<void(std::string_view data, HTTP11Socket& socket)> OnDataReceived;
   std::function<void(const fw::FolderItem& file, const std::string& url, const std::string& message, int64_t status,
                      int64_t code, const HTTPHeaders* headers)> OnError;
   std::function<void(const std::string& url, int64_t sent, uint64_t left)> OnPostProgress;
@@ -94,7 +94,7 @@ public:
 
 protected:
   virtual void Event_Connected(const fw::FolderItem&, const std::string&) {}
-  virtual void Event_DataReceived(const std::string&, HTTP11Socket&) {}
+  virtual void Event_DataReceived(std::string_view, HTTP11Socket&) {}
   virtual void Event_Error(const fw::FolderItem&, const std::string&, const std::string&, int64_t, int64_t,
                            const HTTPHeaders*) {}
   virtual void Event_PostProgress(const std::string&, int64_t, uint64_t) {}

@@ -123,11 +123,11 @@ void HTTPfileSoc::Event_HeadersReceived(const HTTPHeaders& headers, int64_t stat
   HTTPem->HandleReceivedHeaders(headers, filetype, filemime, filename, currentUrl);
 }
 
-void HTTPfileSoc::Event_DataReceived(const std::string& data) {
+void HTTPfileSoc::Event_DataReceived(std::string_view data) {
   if (HTTPem) HTTPem->HandleDataReceived(data, *this);
 }
 
-void HTTPfileSoc::Event_ReceiveProgress(uint64_t received, uint64_t total, const std::string&) {
+void HTTPfileSoc::Event_ReceiveProgress(uint64_t received, uint64_t total, std::string_view) {
   if (!HTTPem) return;
   auto keep = shared_from_this();
   if (overCap(int64_t(received), httpStatusCode)) return;

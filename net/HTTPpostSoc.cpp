@@ -99,7 +99,7 @@ void HTTPpostSoc::Event_HTTPConnected() {
   if (HTTPem) HTTPem->HandleConnected({}, currentUrl);
 }
 
-void HTTPpostSoc::Event_DataReceived(const std::string& data) {
+void HTTPpostSoc::Event_DataReceived(std::string_view data) {
   if (HTTPem) HTTPem->HandleDataReceived(data, *this);
 }
 
@@ -107,7 +107,7 @@ void HTTPpostSoc::Event_PostProgress(int64_t sent, uint64_t left) {
   if (HTTPem) HTTPem->HandlePostProgress(currentUrl, sent, left);
 }
 
-void HTTPpostSoc::Event_ReceiveProgress(uint64_t received, uint64_t total, const std::string&) {
+void HTTPpostSoc::Event_ReceiveProgress(uint64_t received, uint64_t total, std::string_view) {
   if (!HTTPem) return;
   auto keep = shared_from_this();
   // The limit holds for what arrives, also when no length or a smaller one was announced.

@@ -35,13 +35,13 @@ public:
 protected:
   void Event_Authorization(const std::string& url, const fw::FolderItem& file, bool cancelled) override;
   void Event_HTTPConnected() override;
-  void Event_DataReceived(const std::string& data) override;
+  void Event_DataReceived(std::string_view data) override;
   void Event_HTTPError(int64_t code) override;
   void Event_HeadersReceived(const HTTPHeaders& headers, int64_t status) override;
   void Event_PageReceived(const std::string& url, int64_t status, const HTTPHeaders& headers,
                           const std::string& content) override;
   void Event_PostProgress(int64_t sent, uint64_t left) override;
-  void Event_ReceiveProgress(uint64_t received, uint64_t total, const std::string& data) override;
+  void Event_ReceiveProgress(uint64_t received, uint64_t total, std::string_view data) override;
 
 public:
   // Drops the job whose credentials prompt was cancelled, once; true when there was one.

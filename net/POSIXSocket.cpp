@@ -1,12 +1,14 @@
 #include "net/POSIXSocket.h"
 #include "net/HTTP11Socket.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,7 +20,11 @@ namespace {
 
 constexpr int kBufferBytes = 1048576;
 constexpr int kReadsPerTick = 128;
-constexpr size_t kReadBytes = 8192;
+// Reads start at 64 KiB and double up to 1 MiB while data keeps coming; one turn of the
+// loop takes at most 8 MiB, so a fast peer does not hold the loop.
+constexpr size_t kFirstReadBytes = 65536;
+constexpr size_t kLargestReadBytes = 1048576;
+constexpr int64_t kTickBytes = 8 * 1048576;
 
 void setOption(int fd, int level, int option, int value) {
   setsockopt(fd, level, option, &value, sizeof value);
@@ -35,6 +41,19 @@ bool writeReady(int fd) {
   return poll(&p, 1, 0) > 0;
 }
 
+// The pages a read into a large buffer will fill, made in one call instead of one fault
+// each; a system without the call (before Linux 5.14) just faults them in.
+void populate(std::string& buffer, size_t from, size_t bytes) {
+#ifndef MADV_POPULATE_WRITE
+  constexpr int MADV_POPULATE_WRITE = 23;
+#endif
+  constexpr uintptr_t kPage = 4096;
+  if (from + bytes > buffer.capacity() || bytes < 16 * kPage) return;
+  const uintptr_t start = (uintptr_t(buffer.data()) + from + kPage - 1) & ~(kPage - 1);
+  const uintptr_t end = (uintptr_t(buffer.data()) + from + bytes) & ~(kPage - 1);
+  if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
+}
+
 int pendingError(int fd) {
   int err = 0;
   socklen_t len = sizeof err;
@@ -44,7 +63,7 @@ int pendingError(int fd) {
 
 }  // namespace
 
-POSIXSocket::POSIXSocket() : mPump(std::make_unique<fw::Timer>()) {
+POSIXSocket::POSIXSocket() : mReadSize(kFirstReadBytes), mPump(std::make_unique<fw::Timer>()) {
   mPump->SetPeriod(5);
   mPump->Action = [this](fw::Timer&) { pumpAndWatch(); };
   ++LiveCount;
@@ -76,6 +95,7 @@ void POSIXSocket::Connect(const std::string& address, int64_t port) {
   mConnectStarted = false;
   mRecvBuffer.clear();
   mRecvPos = 0;
+  mReadSize = kFirstReadBytes;
   mSendBuffer.clear();
 
   sockaddr_in sa {};
@@ -219,18 +239,35 @@ void POSIXSocket::PumpAction() {
     mRecvBuffer.erase(0, mRecvPos);
     mRecvPos = 0;
   }
-  char buffer[kReadBytes];
   int reads = 0;
-  int64_t got = 0;
-  while (reads < kReadsPerTick) {
-    const ssize_t n = ::recv(mFd, buffer, sizeof buffer, 0);
+  int64_t got = 0, tickBytes = 0;  // into the socket's buffer; in all
+  while (reads < kReadsPerTick && tickBytes < kTickBytes) {
+    const Sink sink = ReceiveSink && mRecvPos == mRecvBuffer.size() ? ReceiveSink() : Sink {};
+    const bool intoSink = sink.buffer && sink.room > 0;
+    std::string& target = intoSink ? *sink.buffer : mRecvBuffer;
+    const size_t want = intoSink ? std::min(mReadSize, sink.room) : mReadSize;
+    const size_t before = target.size();
+    if (intoSink) populate(target, before, want);
+    target.resize(before + want);
+    const ssize_t n = ::recv(mFd, target.data() + before, want, 0);
+    target.resize(before + size_t(n > 0 ? n : 0));
     if (n > 0) {
-      mRecvBuffer.append(buffer, size_t(n));
       ++reads;
-      got += n;
+      tickBytes += n;
+      mReadSize = size_t(n) == want ? std::min(mReadSize * 2, kLargestReadBytes) : kFirstReadBytes;
+      if (!intoSink) {
+        got += n;
+      } else if (SinkReceived) {
+        const int64_t closes = mCloseCount;
+        const auto alive = mAlive;
+        auto handler = SinkReceived;
+        handler(*this, size_t(n));
+        if (!*alive || mCloseCount != closes) return;
+      }
     } else if (n == 0) {
       return failInTick(kEndOfStream, got);
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      mReadSize = kFirstReadBytes;
       break;
     } else if (errno != EINTR) {
       return failInTick(errno, got);

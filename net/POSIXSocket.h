@@ -49,7 +49,19 @@ public:
   virtual std::string Address() const { return mAddress; }
   virtual int64_t Port() const { return mPort; }
 
+  // Where arriving bytes may go instead of the socket's own buffer: onto the end of the
+  // owner's buffer, at most room bytes, so a large body is received where it is kept with
+  // no copy of each read. Asked before each read while the socket's own buffer is empty;
+  // an empty sink keeps the bytes in the socket. After each read into the sink,
+  // SinkReceived tells how many bytes were added (DataAvailable is for the socket's buffer).
+  struct Sink {
+    std::string* buffer { nullptr };
+    size_t room { 0 };
+  };
+  std::function<Sink()> ReceiveSink;
+
   // Each is raised only when set.
+  std::function<void(POSIXSocket&, size_t bytes)> SinkReceived;
   std::function<void(POSIXSocket&)> Connected;
   std::function<void(POSIXSocket&)> DataAvailable;
   std::function<void(POSIXSocket&)> Error;
@@ -77,6 +89,7 @@ private:
   int64_t mLastError { 0 };
   std::string mRecvBuffer;
   size_t mRecvPos { 0 };  // bytes of mRecvBuffer already read
+  size_t mReadSize;  // grows while reads come back full, falls back when one does not
   std::string mSendBuffer;
   std::unique_ptr<fw::Timer> mPump;
   std::unique_ptr<fw::SocketSource> mWatch;  // wakes the pump when the descriptor is ready

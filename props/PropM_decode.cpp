@@ -1,6 +1,7 @@
 // Prop decoding: the guard against deep nesting, the format dispatch and the decoders.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/Globals.h"
 #include "graphics/MyPicture.h"
@@ -160,6 +161,81 @@ std::shared_ptr<MyPicture> DecodePropData(int64_t length, int64_t flags, std::st
   return result;
 }
 
+namespace {
+// A mask pixel of a transparency level (0 opaque, 255 clear): opaque grey.
+constexpr uint32_t MaskLevelWord(uint32_t level) { return 0xFF000000u | level << 16 | level << 8 | level; }
+
+// A 20-bit pixel is red, green, blue of cBits and opacity of aBits, most significant
+// first. Its low half (blue and opacity) and its high half (red and green) each index a
+// table of finished word parts, so a pixel costs two lookups and an or.
+template <int cBits, int aBits>
+struct TwentyBitTables {
+  static constexpr int kLowBits = cBits + aBits;
+  uint32_t low[2][1 << kLowBits], mask[2][1 << kLowBits], high[1 << (2 * cBits)];
+  TwentyBitTables() {
+    constexpr int cMax = (1 << cBits) - 1, aMax = (1 << aBits) - 1;
+    auto colour = [](int v) { return uint32_t(v * 255 / cMax); };
+    for (int ghost = 0; ghost < 2; ++ghost)
+      for (int v = 0; v < (1 << kLowBits); ++v) {
+        uint32_t a = uint32_t((v & aMax) * 255 / aMax);
+        if (ghost) a = a * 128 / 255;
+        low[ghost][v] = colour(v >> aBits) | a << 24;
+        mask[ghost][v] = MaskLevelWord(255 - a);
+      }
+    for (int v = 0; v < (1 << (2 * cBits)); ++v) high[v] = colour(v & cMax) << 8 | colour(v >> cBits) << 16;
+  }
+};
+
+// The 968 five-byte groups of two pixels each into 1936 straight words (0xAARRGGBB), and
+// when asked the mask words of their opacity beside them.
+template <int cBits, int aBits, bool withMask>
+void unpackGroups(const uint8_t* in, uint32_t* out, uint32_t* maskOut, bool ghost) {
+  static const TwentyBitTables<cBits, aBits> tables;
+  constexpr uint32_t lowMask = (1u << TwentyBitTables<cBits, aBits>::kLowBits) - 1;
+  constexpr int lowBits = TwentyBitTables<cBits, aBits>::kLowBits;
+  const uint32_t* low = tables.low[ghost ? 1 : 0];
+  const uint32_t* mask = tables.mask[ghost ? 1 : 0];
+  const uint32_t* high = tables.high;
+  for (int g = 0; g < 968; ++g, in += 5, out += 2) {
+    const uint64_t bits =
+        uint64_t(in[0]) << 32 | uint64_t(in[1]) << 24 | uint64_t(in[2]) << 16 | uint64_t(in[3]) << 8 | in[4];
+    const uint32_t first = uint32_t(bits >> 20) & 0xFFFFF, second = uint32_t(bits) & 0xFFFFF;
+    out[0] = low[first & lowMask] | high[first >> lowBits];
+    out[1] = low[second & lowMask] | high[second >> lowBits];
+    if constexpr (withMask) {
+      maskOut[0] = mask[first & lowMask];
+      maskOut[1] = mask[second & lowMask];
+      maskOut += 2;
+    }
+  }
+}
+
+// Type 2 is 6-6-6-2, type 1 5-5-5-5; maskOut may be null.
+void unpackTwentyBit(std::string_view data, int type, int mode, uint32_t* out, uint32_t* maskOut) {
+  if (data.size() < 4840) throw fw::OutOfBoundsException("20-bit prop data is short");
+  const auto* in = reinterpret_cast<const uint8_t*>(data.data());
+  const bool ghost = mode == 2;
+  if (type == 2) {
+    if (maskOut) unpackGroups<6, 2, true>(in, out, maskOut, ghost);
+    else unpackGroups<6, 2, false>(in, out, nullptr, ghost);
+  } else {
+    if (maskOut) unpackGroups<5, 5, true>(in, out, maskOut, ghost);
+    else unpackGroups<5, 5, false>(in, out, nullptr, ghost);
+  }
+}
+
+// Straight into the picture's own words and its mask: no buffer between the data and the
+// picture, and one pass for both.
+std::shared_ptr<MyPicture> decodeTwentyBit(std::string_view data, int type, int mode) {
+  auto pic = fw::Picture::New(44, 44), mask = fw::Picture::New(44, 44);
+  unpackTwentyBit(data, type, mode, pic->PixelsForOverwrite(), mask->PixelsForOverwrite());
+  auto out = MyPicture::New(int64_t(44), int64_t(44), GdiPlus::Format32bppARGB);
+  out->mNativePic = std::move(pic);
+  out->mNativeMask = std::move(mask);
+  return out;
+}
+}  // namespace
+
 std::shared_ptr<MyPicture> _DecodePropDataInner(int64_t length, int64_t flags, std::string_view data, bool flag) {
   if (simulatePropDecodeNOEOnNext) {
     simulatePropDecodeNOEOnNext = false;
@@ -180,9 +256,9 @@ std::shared_ptr<MyPicture> _DecodePropDataInner(int64_t length, int64_t flags, s
   if (GetFlag(flags, PropFormatWebP)) return webpPath(length, data, mode == 2);
   if (GetFlag(flags, PropFormatPNG)) return picturePath(length, data, mode == 2);
   if (GetFlag(flags, PropFormat20Bit)) {
-    if (length == 4840) buffer = StringtoKeldarProp(data, 2, mode);
+    if (length == 4840) return decodeTwentyBit(data, 2, mode);
   } else if (GetFlag(flags, PropFormatS20Bit)) {
-    if (length == 4840) buffer = StringtoKeldarProp(data, 1, mode);
+    if (length == 4840) return decodeTwentyBit(data, 1, mode);
   } else if (GetFlag(flags, PropFormat16Bit)) {
     if (length == 3872) return propdecode16BIT(data, mode);
   } else if (GetFlag(flags, PropFormat32Bit)) {
@@ -192,23 +268,6 @@ std::shared_ptr<MyPicture> _DecodePropDataInner(int64_t length, int64_t flags, s
   }
   if (buffer.empty()) return failed();
   return fromBuffer(buffer, flag);
-}
-
-// The 968 five-byte groups of two pixels each, with the channel widths fixed at compile
-// time: red, green, blue of cBits and opacity of aBits, most significant first.
-template <int cBits, int aBits>
-static void unpackGroups(const uint8_t* in, uint8_t* o, const uint8_t* colour, const uint8_t* alpha) {
-  constexpr uint32_t cMask = (1u << cBits) - 1, aMask = (1u << aBits) - 1;
-  auto word = [&](uint32_t v) {
-    return uint32_t(colour[v >> aBits & cMask]) | uint32_t(colour[v >> (aBits + cBits) & cMask]) << 8 |
-           uint32_t(colour[v >> (aBits + 2 * cBits) & cMask]) << 16 | uint32_t(alpha[v & aMask]) << 24;
-  };
-  for (int g = 0; g < 968; ++g, in += 5, o += 8) {
-    uint64_t bits = uint64_t(in[0]) << 32 | uint64_t(in[1]) << 24 | uint64_t(in[2]) << 16 | uint64_t(in[3]) << 8 | in[4];
-    // Little-endian words: blue, green, red, opacity in byte order.
-    uint64_t two = uint64_t(word(uint32_t(bits) & 0xFFFFF)) << 32 | word(uint32_t(bits >> 20) & 0xFFFFF);
-    std::memcpy(o, &two, 8);
-  }
 }
 
 std::string StringtoKeldarProp(std::string_view data, int type, int mode) {
@@ -226,29 +285,10 @@ std::string StringtoKeldarProp(std::string_view data, int type, int mode) {
     }
     return out;
   }
-  if (data.size() < 4840) throw fw::OutOfBoundsException("20-bit prop data is short");
-  // Widened levels by value (colours, then opacity, plain and ghost-scaled), made once.
-  struct Levels {
-    uint8_t colour6[64], colour5[32], alpha2[2][4], alpha5[2][32];
-    Levels() {
-      for (int v = 0; v < 64; ++v) colour6[v] = uint8_t(v * 255 / 63);
-      for (int v = 0; v < 32; ++v) colour5[v] = uint8_t(v * 255 / 31);
-      for (int ghost = 0; ghost < 2; ++ghost) {
-        auto scaled = [ghost](int a) { return uint8_t(ghost ? a * 128 / 255 : a); };
-        for (int v = 0; v < 4; ++v) alpha2[ghost][v] = scaled(v * 85);
-        for (int v = 0; v < 32; ++v) alpha5[ghost][v] = scaled(v * 255 / 31);
-      }
-    }
-  };
-  static const Levels levels;
-  const int ghost = mode == 2 ? 1 : 0;
-  const uint8_t* colour = type == 2 ? levels.colour6 : levels.colour5;
-  const uint8_t* alpha = type == 2 ? levels.alpha2[ghost] : levels.alpha5[ghost];
-  if (type == 2) {
-    unpackGroups<6, 2>(in, o, colour, alpha);
-  } else {
-    unpackGroups<5, 5>(in, o, colour, alpha);
-  }
+  // Little-endian words: blue, green, red, opacity in byte order.
+  std::vector<uint32_t> words(1936);
+  unpackTwentyBit(data, type, mode, words.data(), nullptr);
+  std::memcpy(o, words.data(), 7744);
   return out;
 }
 

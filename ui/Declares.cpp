@@ -2,12 +2,16 @@
 
 #include <cstdint>
 
+#include "platform/gui/Mouse.h"
 #include "platform/gui/Window.h"
 #include "ui/UiClock.h"
 
 namespace Declares {
 namespace {
+// The last press's time: the window system's (ms) when the press had one, else the tick
+// count; a pair of the two kinds is no double click.
 int64_t stamp = 0;
+bool stampIsEventTime = false;
 
 std::vector<fw::Screen> DesktopScreens() {
   std::vector<fw::Screen> out;
@@ -18,12 +22,18 @@ std::vector<fw::Screen> DesktopScreens() {
 }  // namespace
 
 bool DoubleClicked() {
-  const int64_t now = UiClock::Ticks();
-  if (stamp != 0 && now - stamp < 30) {
+  // The press's own time, as the window system stamped it: a loop that stalls between two
+  // presses does not part them. 30 ticks are half a second.
+  const int64_t eventMs = fw::Mouse::EventTime();
+  const bool fromEvent = eventMs != 0;
+  const int64_t now = fromEvent ? eventMs : UiClock::Ticks();
+  const bool quick = fromEvent ? uint32_t(now - stamp) < 500u : now - stamp < 30;
+  if (stamp != 0 && fromEvent == stampIsEventTime && quick) {
     stamp = 0;
     return true;
   }
   stamp = now;
+  stampIsEventTime = fromEvent;
   return false;
 }
 

@@ -13,8 +13,10 @@ class Window;
 
 namespace Declares {
 // A double click by time alone: one stamp for the whole program. True when fewer than 30
-// ticks passed since the stamp (which then goes back to 0, so the next call starts a new
-// pair); otherwise the stamp becomes the current tick count and the answer is false.
+// ticks (half a second) passed since the stamp (which then goes back to 0, so the next call
+// starts a new pair); otherwise the stamp becomes the current time and the answer is false.
+// Inside a press the time is the press's own, as the window system gives it; elsewhere the
+// tick count.
 bool DoubleClicked();
 void ResetDoubleClick();
 

@@ -2,6 +2,7 @@
 #include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,64 @@ void onSizePrepared(GdkPixbufLoader*, int width, int height, gpointer data) {
       int64_t(width) * int64_t(height) > Picture::kMaxPixels) {
     static_cast<SizeCheck*>(data)->tooLarge = true;
   }
+}
+
+uint32_t bigEndian32(const unsigned char* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+// The chunk chain reaches its end chunk inside the data.
+bool pngReachesEnd(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  size_t at = 8;
+  while (bytes.size() - at >= 12) {
+    const uint64_t length = bigEndian32(p + at);
+    if (length > bytes.size() - at - 12) return false;
+    if (std::memcmp(p + at + 4, "IEND", 4) == 0) return true;
+    at += size_t(length) + 12;
+  }
+  return false;
+}
+
+// The markers, and the coded data after each scan header, reach the end-of-image marker
+// inside the data.
+bool jpegReachesEnd(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t n = bytes.size();
+  size_t at = 2;
+  while (at + 1 < n) {
+    if (p[at] != 0xFF) return false;
+    const unsigned char marker = p[at + 1];
+    if (marker == 0xFF) {  // fill byte
+      ++at;
+      continue;
+    }
+    if (marker == 0xD9) return true;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length follows
+      at += 2;
+      continue;
+    }
+    if (at + 4 > n) return false;
+    at += 2 + (size_t(p[at + 2]) << 8 | p[at + 3]);
+    if (marker != 0xDA) continue;
+    // Coded data: a 0xFF in it is followed by a stuffed 0 or a restart marker.
+    for (;;) {
+      const void* ff = at < n ? std::memchr(p + at, 0xFF, n - at) : nullptr;
+      if (!ff) return false;
+      at = size_t(static_cast<const unsigned char*>(ff) - p);
+      if (at + 1 >= n) return false;
+      const unsigned char next = p[at + 1];
+      if (next == 0 || (next >= 0xD0 && next <= 0xD7)) at += 2;
+      else break;
+    }
+  }
+  return false;
+}
+
+// The loader takes a PNG or JPEG cut short for a whole one and fills the missing rows with
+// whatever is there; these two say whether the data holds the format's end.
+bool endsWhole(std::string_view bytes) {
+  if (bytes.size() >= 8 && std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) == 0) return pngReachesEnd(bytes);
+  if (bytes.size() >= 3 && std::memcmp(bytes.data(), "\xFF\xD8\xFF", 3) == 0) return jpegReachesEnd(bytes);
+  return true;
 }
 
 }  // namespace
@@ -81,7 +140,8 @@ std::shared_ptr<Picture> Picture::FromData(std::string_view bytes) {
   GError* closeError = nullptr;
   bool closed = gdk_pixbuf_loader_close(loader, ok ? &closeError : nullptr);
   std::shared_ptr<Picture> picture;
-  if (ok && closed && !check.tooLarge) {
+  const bool whole = endsWhole(bytes);
+  if (ok && closed && !check.tooLarge && whole) {
     if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) picture = FromNativePixbuf(pixbuf);
   }
   g_object_unref(loader);
@@ -92,7 +152,7 @@ std::shared_ptr<Picture> Picture::FromData(std::string_view bytes) {
   }
   if (!ok) throw UnsupportedFormatException(takeMessage(error, "Not a picture"));
   if (!closed) throw UnsupportedFormatException(takeMessage(closeError, "Not a picture"));
-  if (!picture) throw UnsupportedFormatException("Not a picture");
+  if (!picture) throw UnsupportedFormatException(whole ? "Not a picture" : "The picture data ends early");
   return picture;
 }
 

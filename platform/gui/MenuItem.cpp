@@ -178,7 +178,8 @@ void MenuItem::Remove(int64_t index) {
   item->parent_ = nullptr;
   item->indexDirty_ = true;  // a root of its own now
   touch();
-  if (ChildrenChanged) ChildrenChanged();
+  if (ChildRemoved) ChildRemoved(*item);
+  else if (ChildrenChanged) ChildrenChanged();
 }
 
 void MenuItem::Remove(const std::shared_ptr<MenuItem>& item) {

@@ -102,6 +102,9 @@ public:
   // (with nullptr).
   std::function<void(MenuItem*)> StateChanged;
   std::function<void()> ChildrenChanged;  // internal: the native menu rebuilds
+  // Internal: the native menu drops the native item of a child just removed (a rebuild of a
+  // whole menu bar is costly).
+  std::function<void(MenuItem& removed)> ChildRemoved;
   void SyncNative();                      // internal: the native item takes our state
   std::shared_ptr<std::shared_ptr<MenuItem>> PopUpChoice;  // internal: set while popped up
 

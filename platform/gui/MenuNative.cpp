@@ -129,6 +129,13 @@ void fill(GtkMenuShell* shell, const std::shared_ptr<MenuItem>& menu, bool isBar
   menu->ChildrenChanged = [weak, shellWidget, isBar] {
     if (auto m = weak.lock()) fill(GTK_MENU_SHELL(shellWidget), m, isBar);
   };
+  menu->ChildRemoved = [weak, shellWidget, isBar](MenuItem& removed) {
+    auto m = weak.lock();
+    if (!m) return;
+    auto* native = static_cast<GtkWidget*>(removed.NativeItem());
+    if (native && gtk_widget_get_parent(native) == shellWidget) gtk_widget_destroy(native);
+    else fill(GTK_MENU_SHELL(shellWidget), m, isBar);
+  };
 }
 
 bool visibleChain(const MenuItem* m) {
@@ -244,6 +251,7 @@ std::shared_ptr<MenuItem> MenuItem::PopUp() {
   gtk_widget_destroy(menu);
   g_object_unref(menu);
   ChildrenChanged = nullptr;
+  ChildRemoved = nullptr;
   std::function<void(const std::shared_ptr<MenuItem>&)> unmark = [&](const std::shared_ptr<MenuItem>& m) {
     m->PopUpChoice = nullptr;
     for (int64_t i = 0; i < m->Count(); ++i) unmark(m->ItemAt(i));

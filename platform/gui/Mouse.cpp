@@ -42,4 +42,6 @@ void MoveTo(int64_t x, int64_t y) {
 
 bool IsContextualClick() { return glue::LastPressContextual(); }
 
+int64_t EventTime() { return int64_t(gtk_get_current_event_time()); }
+
 }  // namespace fw::Mouse

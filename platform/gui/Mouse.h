@@ -11,4 +11,8 @@ void MoveTo(int64_t x, int64_t y);
 // Whether the press being handled asks for a contextual menu (right button, or Control
 // with the left one).
 bool IsContextualClick();
+// The window system's time of the event being handled, in milliseconds of its own clock
+// (which wraps after 2^32); 0 outside an event or for an event without one. Two presses
+// keep their distance in it however late the loop handles them.
+int64_t EventTime();
 }  // namespace fw::Mouse

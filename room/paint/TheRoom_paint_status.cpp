@@ -107,15 +107,19 @@ void TheRoom::DrawStatusBandNative(fw::Graphics* surface) {
   gr.SetTextSize(double(float(fontSize)));
   gr.SetBold(false);
   gr.SetItalic(false);
-  const std::string fitted = StatusBandFit(gr, text, width - 20 / z, 0);
   gr.SetForeColor(band.ink);
-  if (bandHasEmoticons(fitted)) {
+  if (bandHasEmoticons(text)) {
+    // The pictures a little taller than the text, in screen pixels as the band's font is.
+    const double e = 4 / z + double(float(fontSize));
+    const std::string fitted = StatusBandFit(gr, text, width - 20 / z, e);
     auto g = bandSurface(gr);
     const auto& h = EmoticonTextHooks::Current();
-    const auto size = h.MeasureLineWithEmoticons(*g, fitted, 0);
-    h.DrawLineWithEmoticons(*g, fitted, float(left + (width - size[0]) / 2), float(top + (height - size[1]) / 2), 0);
+    const auto size = h.MeasureLineWithEmoticons(*g, fitted, float(e));
+    h.DrawLineWithEmoticons(*g, fitted, float(left + (width - size[0]) / 2), float(top + (height - size[1]) / 2),
+                            float(e));
     return;
   }
+  const std::string fitted = StatusBandFit(gr, text, width - 20 / z, 0);
   const double x = left + (width - gr.TextWidth(fitted)) / 2;
   const double y = top + (height + gr.TextAscent()) / 2 - 1 / z;
   gr.DrawString(fitted, x, y);

@@ -69,9 +69,9 @@ TEST_F(ProgramTopStrips, TheToolbarAndTheFirstTabAreDrawnAndADoubleClickAddsATab
   EXPECT_FALSE(before->Uniform(0, top - kToolbarHeight, 240, kToolbarHeight)) << "the toolbar shows its icons";
   EXPECT_FALSE(before->Uniform(0, top, 120, kStripHeight)) << "the first tab";
   EXPECT_TRUE(before->Uniform(300, top + 2, 500, kStripHeight - 4)) << "empty strip space beside it";
-  // Two clicks on the empty space, quickly: a new connection tab. The program times the
-  // pair as it handles them, so a stall of its loop between them (a loaded machine) makes
-  // two single clicks; then the pair is given again.
+  // Two clicks on the empty space, quickly: a new connection tab. The pair is timed by the
+  // window system's clock, so a stall of the program's loop does not part it; a machine that
+  // holds this test between its two clicks gets the pair again.
   bool added = false;
   for (int attempt = 0; attempt < 4 && !added; ++attempt) {
     ASSERT_TRUE(x.Click(*window, 600, top + 10));

@@ -4,6 +4,7 @@
 #include <regex>
 #include <vector>
 
+#include "core/Globals_diagnostics_support.h"
 #include "tests/core/DiagnosticsTestSupport.h"
 
 namespace {
@@ -51,6 +52,18 @@ TEST_F(DiagnosticsTest, ConsoleGetsTheLineOnlyWhileTheMainWindowIsOpenWithDebugg
   EXPECT_EQ(seen[0].text, "on");
   EXPECT_EQ(seen[0].colour, kGreen);
   EXPECT_EQ(Globals::mCrashRingCount, 3);  // the ring has them all
+}
+
+// Every log line is one line: breaks and control bytes come escaped, text is kept as it is.
+TEST(DiagnosticsEscaping, ControlBytesAreWrittenEscapedAndTextAsItIs) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {{"plain text", "plain text"},
+               {"a\r\nb\tc", "a\\r\\nb\\tc"},
+               {std::string("nul\0bell\a esc\x1b del\x7f", 19), "nul\\x00bell\\x07 esc\\x1b del\\x7f"},
+               {"C:\\dir\\n", "C:\\\\dir\\\\n"},
+               {"caf\xc3\xa9 \xe2\x80\xa6", "caf\xc3\xa9 \xe2\x80\xa6"}};
+  for (const Case& c : cases) EXPECT_EQ(Globals::diagnostics::Escaped(c.in), c.out) << c.in;
 }
 
 TEST_F(DiagnosticsTest, RepeatsFoldIntoTheirSlotWithCountAndLastTime) {

@@ -210,3 +210,35 @@ TEST_F(PrefSettings, DeleteAndRenameReplacesInOneStep) {
 }
 
 }  // namespace
+
+// While the start-up asks for it, the load leaves its reads of the secret store for later:
+// the desktop bus may first have to start. A save before then reads them first, so that a
+// key not read yet is neither lost nor cleared from the store.
+TEST_F(PrefSettings, SecretReadsLeftForLaterAreTakenBeforeAnySave) {
+  std::map<std::string, std::string> store;
+  int lookups = 0;
+  Pref::Secrets.Store = [&](const std::string& k, const std::string& v) { store[k] = v; return true; };
+  Pref::Secrets.Lookup = [&](const std::string& k) -> std::optional<std::string> {
+    ++lookups;
+    auto it = store.find(k);
+    return it == store.end() ? std::nullopt : std::optional<std::string>(it->second);
+  };
+  Pref::Secrets.Clear = [&](const std::string& k) { store.erase(k); };
+  Pref::UserKey = "uk-51d2";
+  Pref::SaveSettings(file("Settings.tmp"));
+  for (bool saveFirst : {false, true}) {
+    SCOPED_TRACE(saveFirst ? "saved before the reads" : "read after the window");
+    Pref::ResetToInitialValues();
+    lookups = 0;
+    Pref::DeferSecretReads = true;
+    Pref::LoadSettings(file("Settings"));
+    EXPECT_EQ(lookups, 0) << "nothing asked of the store during the load";
+    EXPECT_EQ(Pref::UserKey, "");
+    if (saveFirst) Pref::SaveSettings(file("Settings.tmp"));
+    else Pref::TakeDeferredSecrets();
+    EXPECT_FALSE(Pref::DeferSecretReads);
+    EXPECT_EQ(Pref::UserKey, "uk-51d2");
+    EXPECT_EQ(store["UserKey"], "uk-51d2");
+  }
+  Pref::Secrets = {};
+}

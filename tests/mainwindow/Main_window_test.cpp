@@ -244,5 +244,26 @@ TEST_F(MainWindowTest, ARoomLargerThanTheWindowScrollsWithItsBars) {
   EXPECT_FALSE(w->interfaceBusy);
   EXPECT_FALSE(w->fuckerSnatch);
 }
+
+// Laying the bars out marks the window busy only while it works: called alone it leaves
+// the flag clear (a busy window paints no room), inside a layout pass it leaves the pass's.
+TEST_F(MainWindowTest, LayingOutTheScrollBarsLeavesTheBusyFlagAsItWas) {
+  w->currentroom->CurrentBGWidth = 2000;
+  w->currentroom->CurrentBGHeight = 1500;
+  w->Resizer(true, true, false);
+  for (bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "bars hidden" : "bars shown");
+    Pref::hideRoomScrollbars = hidden;
+    w->interfaceBusy = false;
+    w->SetScrollBars();
+    EXPECT_FALSE(w->interfaceBusy);
+    EXPECT_EQ(w->hBar()->Visible(), !hidden);
+    w->interfaceBusy = true;
+    w->SetScrollBars();
+    EXPECT_TRUE(w->interfaceBusy) << "the pass around it clears it";
+  }
+  Pref::hideRoomScrollbars = false;
+  w->interfaceBusy = false;
+}
 }  // namespace
 }  // namespace kc_test

@@ -1,6 +1,8 @@
 // The tab strip and the toolbar in the real main window: tabs follow the connections,
 // a click switches, the close box closes, the badge shows after the badge timer's tick.
 #include <filesystem>
+#include <chrono>
+#include <thread>
 #include <unistd.h>
 
 #include "core/Strings.h"
@@ -9,7 +11,9 @@
 #include "platform/draw/RGBSurface.h"
 #include "platform/loop/Loop.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/XObserver.h"
 #include "ui/tabs/LittleMiscButton.h"
+#include "ui/Declares.h"
 #include "ui/tabs/TabArt.h"
 
 namespace kc_test {
@@ -100,6 +104,40 @@ TEST_F(TabStripWindowTest, TheWindowsToolbarOpensWithItsButtonsDrawn) {
   bar->Event_MouseDown(10, 10);
   bar->Event_MouseUp(10, 10);
   EXPECT_EQ(actions, std::vector<std::string> {Strings::goback()});
+}
+
+// Two clicks on the strip's empty space, 100 ms apart, are a double click however late the
+// loop gets to the second: here it stalls for most of a second between them, as a loaded
+// machine does. The pair is told by the times the window system gave the presses.
+TEST_F(TabStripWindowTest, ADoubleClickOnEmptySpaceSurvivesAStallOfTheLoopBetweenItsPresses) {
+  XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  auto strip = w->CustomTabPanelTabs1();
+  ASSERT_EQ(strip->tabCount(), 1);
+  const std::string title = w->Title();
+  std::optional<XObserver::WindowId> id;
+  ASSERT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), title)).has_value(); }, 10000));
+  std::optional<XObserver::Image> shot;
+  ASSERT_TRUE(RunLoopUntil([&] { return (shot = x.Grab(*id)).has_value(); }, 10000));
+  // The window's content lies below its menu bar.
+  const int cx = int(strip->Left() + strip->Width() * 2 / 3);
+  const int cy = int(shot->height - w->Height() + strip->Top() + strip->Height() / 2);
+  using Clock = std::chrono::steady_clock;
+  bool added = false;
+  for (int attempt = 0; attempt < 3 && !added; ++attempt) {
+    Declares::ResetDoubleClick();
+    const auto first = Clock::now();
+    ASSERT_TRUE(x.Click(*id, cx, cy));
+    fw::DoEvents(40);  // the first press is handled now
+    std::this_thread::sleep_until(first + std::chrono::milliseconds(100));
+    ASSERT_TRUE(x.Click(*id, cx, cy));
+    // A pair the machine itself kept apart for 400 ms or more is no test of the stall.
+    if (Clock::now() - first > std::chrono::milliseconds(400)) continue;
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the loop stalls
+    added = RunLoopUntil([&] { return strip->tabCount() == 2; }, 3000);
+    ASSERT_TRUE(added) << "two single clicks: the second press was timed by when it was handled";
+  }
+  EXPECT_TRUE(added) << "the machine never gave two clicks within 400 ms";
 }
 }  // namespace
 }  // namespace kc_test

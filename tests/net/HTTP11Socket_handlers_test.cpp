@@ -46,12 +46,12 @@ struct Ender : Recorder {
     else if (how == How::ShutDown) ShutDown(false);
     else Get(nextURL, nextFile);
   }
-  void Event_DataReceived(const std::string&) override {
+  void Event_DataReceived(std::string_view) override {
     bool head = !pageHeaders;
     log.push_back(head ? "head bytes" : "body bytes");
     act(head ? At::HeadBytes : At::BodyBytes);
   }
-  void Event_ReceiveProgress(uint64_t, uint64_t, const std::string&) override { log.push_back("progress"); }
+  void Event_ReceiveProgress(uint64_t, uint64_t, std::string_view) override { log.push_back("progress"); }
   void Event_HeadersReceived(const HTTPHeaders& h, int64_t s) override {
     Recorder::Event_HeadersReceived(h, s);
     act(At::Headers);

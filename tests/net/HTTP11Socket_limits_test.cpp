@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -143,3 +144,32 @@ TEST(HTTP11SocketLimits, ChunksUnderTheCapArriveWholeWhateverTheirSize) {
 }
 
 }  // namespace
+
+namespace {
+// Writes down the pieces the body was told in, joined.
+struct PieceRecorder : Recorder {
+  std::string pieces;
+  void Event_ReceiveProgress(uint64_t, uint64_t, std::string_view piece) override { pieces.append(piece); }
+};
+}  // namespace
+
+TEST(HTTP11SocketLimits, ALargePageWithItsLengthArrivesWholeAndNothingPastItsEnd) {
+  // 12 MiB in pieces of odd sizes, fast and then slow, and bytes after the announced end:
+  // the page read straight into its buffer is the body, byte for byte, and so are the
+  // pieces the progress events showed.
+  std::string body;
+  for (size_t i = 0; i < 12 * kMiB; ++i) body.push_back(char(i * 7 + i / 4099));
+  const std::string wire = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body +
+                           "HTTP/1.1 200 OK\r\n\r\nnot this page";
+  StreamingServer server([&](size_t sent) {
+    if (sent >= wire.size()) return std::string();
+    if (sent > 9 * kMiB) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return wire.substr(sent, sent < 9 * kMiB ? 3 * kMiB + 17 : 65537);
+  });
+  auto sock = std::make_shared<PieceRecorder>();
+  sock->Get(server.URL());
+  ASSERT_TRUE(sock->Wait(60000));
+  EXPECT_EQ(sock->error, 0);
+  EXPECT_TRUE(sock->content == body) << sock->content.size();
+  EXPECT_TRUE(sock->pieces == body) << sock->pieces.size();
+}

@@ -105,7 +105,7 @@ namespace {
 // Lets socket events nest: each arrival of head bytes handles the socket's data event again.
 struct Nester : Recorder {
   int nested { 0 };
-  void Event_DataReceived(const std::string&) override {
+  void Event_DataReceived(std::string_view) override {
     if (pageHeaders) return;
     ++nested;
     Event_DataAvailable();

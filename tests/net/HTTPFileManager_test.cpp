@@ -369,7 +369,7 @@ TEST(HTTPFileManager, ADownloadAbandonedAtItsFirstBytesGoesSilently) {
   m.maxSockets = 0;
   Events ev;
   ev.Attach(m);
-  m.OnDataReceived = [](const std::string& data, HTTP11Socket& s) {
+  m.OnDataReceived = [](std::string_view data, HTTP11Socket& s) {
     if (data[0] == 'w') dynamic_cast<HTTPfileSoc&>(s).InternalError();
   };
   m.DownloadFile(fw::FolderItem((folder / "wrong.bin").string()), server.BaseURL() + "/wrong");
@@ -377,7 +377,7 @@ TEST(HTTPFileManager, ADownloadAbandonedAtItsFirstBytesGoesSilently) {
   ASSERT_TRUE(ev.WaitFinals(1));
   // A shutdown from the data handler leaves no part file either.
   bool stopped = false;
-  m.OnDataReceived = [&](const std::string&, HTTP11Socket&) {
+  m.OnDataReceived = [&](std::string_view, HTTP11Socket&) {
     m.Shutdown();
     stopped = true;
   };

@@ -275,6 +275,61 @@ TEST(Picture, DecodesJPEGBMPAndICOAndFiles) {
   EXPECT_THROW(Picture::FromData(std::string_view()), fw::UnsupportedFormatException);
 }
 
+// A 64 x 64 GIF of noise in 7-bit codes (a clear code every 100 pixels keeps each code one
+// byte), in 255-byte blocks.
+std::string noiseGif() {
+  std::string s = "GIF89a";
+  auto le = [&](int v) { s += char(v & 255), s += char(v >> 8); };
+  le(64), le(64);
+  s += "\xF6";
+  s += std::string(2, '\0');
+  for (int i = 0; i < 128; ++i) s += char(i * 2), s += char(255 - i * 2), s += char(i);
+  s += ',';
+  le(0), le(0), le(64), le(64);
+  s += '\0';
+  s += '\x07';
+  std::string codes(1, char(128));
+  for (int i = 0; i < 64 * 64; ++i) {
+    if (i % 100 == 0 && i) codes += char(128);
+    codes += char((i * 37 + i / 64 * 11) % 128);
+  }
+  codes += char(129);
+  for (size_t at = 0; at < codes.size(); at += 255) {
+    const size_t k = std::min<size_t>(255, codes.size() - at);
+    s += char(k);
+    s += codes.substr(at, k);
+  }
+  return s + std::string(1, '\0') + ";";
+}
+
+// A picture cut short gives no picture: the loader fills what is missing with garbage and
+// still reports success for PNG and JPEG.
+TEST(Picture, DataThatEndsEarlyIsNoPicture) {
+  Picture noise(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) noise.RGBSurface()->SetPixel(x, y, Color::RGB(x * 4, y * 4, (x * y) & 255));
+  auto bytes = [](const fw::MemoryBlock& b) { return std::string(reinterpret_cast<const char*>(b.Data()), b.Size()); };
+  struct Case {
+    const char* format;
+    std::string data;
+    size_t endMarker;
+  } cases[] = {{"PNG", bytes(noise.ToData(Picture::FormatPNG)), 12},
+               {"JPEG", bytes(noise.ToData(Picture::FormatJPEG, 90)), 2},
+               {"GIF", noiseGif(), 1}};
+  for (const Case& c : cases) {
+    auto whole = Picture::FromData(c.data);
+    ASSERT_EQ(whole->Width(), 64) << c.format;
+    // After the header, half way through the pixels, and the end marker alone missing.
+    for (size_t length : {size_t(60), c.data.size() / 2, c.data.size() - c.endMarker}) {
+      const std::string cut = c.data.substr(0, length);
+      EXPECT_THROW(Picture::FromData(cut), fw::UnsupportedFormatException) << c.format << " cut to " << length;
+    }
+  }
+  // Bytes after the end (padding some servers add) do not matter.
+  EXPECT_EQ(Picture::FromData(cases[0].data + std::string(16, '\0'))->Width(), 64);
+  EXPECT_EQ(Picture::FromData(cases[1].data + std::string(16, '\0'))->Width(), 64);
+}
+
 TEST(Picture, OverSizeFilesAreRefused) {
   // A PNG header claiming 40000 x 2 pixels; the loader must not get to decoding it.
   std::string ihdr;

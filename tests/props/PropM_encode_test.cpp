@@ -91,3 +91,29 @@ TEST_F(Encode, RoundTripThroughTheDecoder) {
     }
   }
 }
+
+// A ghost prop is the plain one at about half its opacity; every decoded prop carries the
+// mask of its opacity (black opaque, white clear).
+TEST_F(Encode, TwentyBitGhostsAndMasksFollowTheOpacity) {
+  auto p = MyPicture::New(44, 44);
+  uint32_t* w = p->mNativePic->PixelsForWriting();
+  for (int i = 0; i < 1936; ++i) w[i] = uint32_t((i * 53) % 256) << 24 | uint32_t(i * 2654435761u) >> 8;
+  using Encoder = std::string (*)(MyPicture&);
+  for (auto [flags, encode] : {std::pair<int64_t, Encoder> {0x0040, PropM::propencode20BIT},
+                               std::pair<int64_t, Encoder> {0x0200, PropM::propencodeS20BIT}}) {
+    SCOPED_TRACE(flags);
+    const std::string data = encode(*p);
+    auto plain = PropM::DecodePropData(4840, flags, data, false);
+    auto ghost = PropM::DecodePropData(4840, flags | PropM::PropFlagGhost, data, false);
+    ASSERT_TRUE(plain && ghost && plain->mNativeMask && ghost->mNativeMask);
+    for (int i = 0; i < 1936; ++i) {
+      const uint32_t a = At(*plain, i % 44, i / 44), g = At(*ghost, i % 44, i / 44);
+      ASSERT_EQ(g & 0xFFFFFF, a & 0xFFFFFF) << i;
+      ASSERT_EQ(g >> 24, (a >> 24) * 128 / 255) << i;
+      for (auto [pic, alpha] : {std::pair {plain, a >> 24}, std::pair {ghost, g >> 24}}) {
+        const uint32_t level = 255 - alpha;
+        ASSERT_EQ(pic->mNativeMask->Pixels()[i], 0xFF000000u | level << 16 | level << 8 | level) << i;
+      }
+    }
+  }
+}

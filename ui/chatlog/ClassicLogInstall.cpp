@@ -68,5 +68,9 @@ void InstallClassicChatLog() {
 
 namespace ClassicLogs {
 void ShowRoom(TheRoom& room) { LogWindow::Instance()->CurrentLogSet(&room); }
-void AppendRoom(TheRoom& room) { LogWindow::Instance()->CurrentLogAppend(room); }
+// The log window is made when it is first needed (a line, a tab switch, the start-up's hidden
+// one after the main window shows), not for the first tab while the main window is built.
+void AppendRoom(TheRoom& room) {
+  if (auto w = LogWindow::IfOpen()) w->CurrentLogAppend(room);
+}
 }  // namespace ClassicLogs
