@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 namespace kc_test {
 
@@ -59,6 +60,20 @@ void XPointer::TypeKey(unsigned long keysym) {
   if (!code) return;
   XTestFakeKeyEvent(d, code, True, CurrentTime);
   XTestFakeKeyEvent(d, code, False, CurrentTime);
+  XFlush(d);
+  pause(80);
+}
+
+void XPointer::TypeChord(std::initializer_list<unsigned long> keysyms) {
+  if (!display_) return;
+  Display* d = dpy(display_);
+  std::vector<KeyCode> codes;
+  for (unsigned long k : keysyms)
+    if (const KeyCode code = XKeysymToKeycode(d, k)) codes.push_back(code);
+  for (KeyCode c : codes) XTestFakeKeyEvent(d, c, True, CurrentTime);
+  XFlush(d);
+  pause(40);
+  for (auto it = codes.rbegin(); it != codes.rend(); ++it) XTestFakeKeyEvent(d, *it, False, CurrentTime);
   XFlush(d);
   pause(80);
 }
