@@ -53,6 +53,7 @@ bool Main::_OperatorRoomInfo_Action() {
   if (RoomViewState::Shared().roomInfoOpen) {
     if (s.CloseAuthorWindow) s.CloseAuthorWindow();
     MenuState::SetChecked("OperatorRoomInfo", false);
+    room.SetEditModePaused(false);  // as the window's own close does
   } else {
     room.DisplayRoomInfo();
     if (s.ShowRoomInfoPage) s.ShowRoomInfoPage(room);

@@ -42,6 +42,7 @@ void TheRoom::opendoorinfo(int64_t index, bool script, bool pictures) {
   auto& h = Hooks();
   if (RoomViewState::Shared().spotInfoOpen) {
     h.CloseSpotInfo();
+    SetEditModePaused(false);  // as the window's own close does
     return;
   }
   SetEditModePaused(true);

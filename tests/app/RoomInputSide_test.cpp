@@ -255,10 +255,12 @@ TEST_F(RoomInputSideTest, TheOperatorMenusSpotItemsAuthorTheShownRoom) {
   EXPECT_TRUE(room->editModePaused);
   choose("OperatorDoorInfo");
   EXPECT_FALSE(w->MenuBar()->Find("OperatorDoorInfo")->Checked()) << "a second choice closes it";
+  EXPECT_FALSE(room->editModePaused) << "and the room plays on";
 
-  room->editModePaused = false;
-  room->DisplayRoomInfo();
+  choose("OperatorRoomInfo");
   EXPECT_TRUE(room->editModePaused) << "the room page pauses the room too";
+  choose("OperatorRoomInfo");
+  EXPECT_FALSE(room->editModePaused);
 
   // "New Door" ticks authoring mode; with the Operator menu out it does nothing.
   MenuState::SetChecked("OperatorAuthoring", false);

@@ -532,6 +532,7 @@ TEST_F(AuthoringTest, TheSpotPageIsFilledFromTheSpotAndTogglesShut) {
   session->opendoorinfo(0, false, false);
   EXPECT_EQ(rec->closes, 1);
   EXPECT_EQ(rec->pages.size(), 1u) << "the second call only closes";
+  EXPECT_FALSE(session->editModePaused) << "closed, the room plays on";
   d->flags = 64 | 1;
   EXPECT_EQ(session->SpotInfoFor(1, false, false).imageLayerRow, 1);
   d->flags = 0;
