@@ -9,9 +9,11 @@
 #include "graphics/WebPCodec.h"
 #include "room/TheRoom.h"
 #include "room/media/MediaFolders.h"
+#include "room/media/RoomVideoPlayers.h"
 #include "room/media/RoomMediaInstall.h"
 #include "room/model/PictureInfo.h"
 #include "tests/room/media/MediaTestKit.h"
+#include "tests/support/VideoFixture.h"
 
 namespace {
 
@@ -40,6 +42,7 @@ protected:
     Pref::cacheAnimFramesToDisk = false;
     AnimatedPictures::Install();
     InstallRoomMedia();
+    RoomVideoPlayers::Install();
   }
   void TearDown() override {
     RoomModelHooks::Current() = RoomModelHooks {};
@@ -80,6 +83,37 @@ TEST_F(MediaEditPauseTest, TheBackgroundHoldsWhileASpotAnimationRunsOn) {
 
   room.SetEditModePaused(false);
   EXPECT_TRUE(RunLoopUntil([&] { return background() != held; })) << "the background did not go on";
+  room.Destroy();
+}
+
+TEST_F(MediaEditPauseTest, TheBackgroundVideoHoldsToo) {
+  const std::string spotBytes = Animation({0xFFFFFFFFu, 0xFF000000u, 0xFF808080u});
+  if (spotBytes.empty()) GTEST_SKIP() << "no WebP bridge beside the tests";
+  const auto video = media.Path("Srv/Pictures/bg.mp4");
+  std::filesystem::create_directories(video.parent_path());
+  ASSERT_TRUE(MakeTestVideo(video, VideoKind::MP4Silent, 64, 48, 25, 200));
+  TheRoom room;
+  room.serverMedia = "Srv";
+  ASSERT_TRUE(room.LoadBackgroundPic(nullptr, true, fw::FolderItem(video.string())));
+  ASSERT_TRUE(room.videoBGPlayer);
+  LoadSpotPicture(room, "spot.webp", fw::FolderItem(media.Write("Srv/Pictures/spot.webp", spotBytes).string()));
+  ASSERT_EQ(room.doorWebPAnimations.size(), 1u);
+  auto spotPlayer = room.doorWebPAnimations[0];
+  auto spotFrame = [&] { return Px(spotPlayer->currentPic->mNativePic); };
+  auto bg = room.CurrentBG->AsMyPicture()->mNativePic;
+  const auto start = bg->ChangeCount();
+  ASSERT_TRUE(RunLoopUntil([&] { return bg->ChangeCount() > start + 2; })) << "the video does not play";
+
+  room.SetEditModePaused(true);
+  const auto held = bg->ChangeCount();
+  for (int change = 0; change < 3; ++change) {
+    const uint32_t now = spotFrame();
+    ASSERT_TRUE(RunLoopUntil([&] { return spotFrame() != now; }));
+  }
+  EXPECT_LE(bg->ChangeCount(), held + 1) << "the video went on during the pause";  // one frame under way may land
+  room.SetEditModePaused(false);
+  const auto resumed = bg->ChangeCount();
+  EXPECT_TRUE(RunLoopUntil([&] { return bg->ChangeCount() > resumed + 2; })) << "the video did not go on";
   room.Destroy();
 }
 
