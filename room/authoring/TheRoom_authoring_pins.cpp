@@ -4,7 +4,8 @@
 #include "room/TheRoom.h"
 
 namespace {
-int rank(const DoorInfo& d) { return d.pinLayer < 0 ? 0 : d.pinLayer > 0 ? 2 : 1; }
+// 0 pinned below, 1 not pinned, 2 pinned above; without branches, as the paint path asks.
+int rank(const DoorInfo& d) { return 1 + (d.pinLayer > 0) - (d.pinLayer < 0); }
 }  // namespace
 
 void TheRoom::SetSpotPin(const std::shared_ptr<DoorInfo>& spot, int64_t pin) {
