@@ -1,5 +1,7 @@
 // The "Door Shape" menu of a spot and the new-door-with-shape window's route. A shape
 // item's tag reads "shape|kind|count|turn".
+#include <algorithm>
+
 #include "core/Strings.h"
 #include "platform/base/String.h"
 #include "platform/gui/MenuItem.h"
@@ -47,7 +49,9 @@ bool TheRoom::DoorShapeChosen(const std::shared_ptr<DoorInfo>& spot, const std::
   if (!tag || tag->compare(0, 6, "shape|") != 0) return false;
   const auto fields = fw::String::Split(*tag, "|");
   if (fields.size() != 4) return true;
-  ReshapeDoor(spot, fields[1], int64_t(fw::String::Val(fields[2])), int64_t(fw::String::Val(fields[3])));
+  // Whole numbers toward zero; a tag's number is kept within reach of the shape limits.
+  auto whole = [](const std::string& f) { return int64_t(std::clamp(fw::String::Val(f), -1e9, 1e9)); };
+  ReshapeDoor(spot, fields[1], whole(fields[2]), whole(fields[3]));
   return true;
 }
 

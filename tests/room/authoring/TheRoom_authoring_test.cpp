@@ -274,6 +274,16 @@ TEST_F(AuthoringTest, ShapeItemsReshapeWithTheirTagsOnly) {
   EXPECT_FALSE(session->DoorShapeChosen(d, nullptr));
   EXPECT_FALSE(session->DoorShapeChosen(d, fw::MenuItem::Create("", Strings::doorinfo())));
   EXPECT_EQ(d->Points, before);
+  int popups = 0;
+  fw::MenuItem::PopUpTestHook = [&](fw::MenuItem&) -> std::shared_ptr<fw::MenuItem> {
+    ++popups;
+    return nullptr;
+  };
+  session->DoorShapePopup(nullptr);
+  EXPECT_EQ(popups, 0) << "no spot, no menu";
+  session->DoorShapePopup(d);
+  EXPECT_EQ(popups, 1);
+  EXPECT_EQ(d->Points, before) << "dismissed";
 }
 
 TEST_F(AuthoringTest, SaveDoorShapeCommitsOrPutsTheSpotBack) {
@@ -466,6 +476,12 @@ TEST_F(AuthoringTest, LayoutPinEditsSaveAndConfirmInGreen) {
   session->ClearPaintRects();
   session->LayoutPinDirty(5, 5);
   EXPECT_EQ(session->PAINTrects, (std::vector<int64_t> {0, 0, 0, 201, 41})) << "clipped to the picture";
+  session->error = true;
+  session->LayoutRepaintAll();
+  EXPECT_EQ(session->PAINTrects.size(), 5u) << "a room whose connection is down is not repainted";
+  session->error = false;
+  session->LayoutRepaintAll();
+  EXPECT_EQ(session->PAINTrects, (std::vector<int64_t> {0})) << "painted whole";
 
   auto d = session->door[0];  // at 100, 50
   d->name = " Hall ";
