@@ -1,8 +1,9 @@
 // The real program authoring a room as an operator would, with the keyboard and mouse on
 // its window (XTest): the server grants operator status, Ctrl+Shift+A turns authoring on,
 // "New Door" from the floor's menu asks the server for a spot, the server's room save
-// brings it and the program saves it centred, and "Clone Door" from the spot's menu saves
-// the room with the clone 10 pixels right and down, which the window then draws.
+// brings it and the program saves it centred, "Clone Door" from the spot's menu saves the
+// room with the clone 10 pixels right and down, which the window then draws, and a copied
+// spot pasted on the floor is saved under a free id.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -91,7 +92,7 @@ protected:
   RoomPlace place;
 };
 
-TEST_F(ProgramAuthoring, ANewDoorIsCentredAndItsCloneSavedAndDrawn) {
+TEST_F(ProgramAuthoring, ANewDoorIsCentredItsCloneDrawnAndACopyPasted) {
   ASSERT_TRUE(x.FocusSteadily(*window));
   pointer.TypeChord({0xffe3, 0xffe1, 0x61});  // Ctrl+Shift+A: authoring on
   size_t from = server.ReceivedSize();
@@ -138,6 +139,18 @@ TEST_F(ProgramAuthoring, ANewDoorIsCentredAndItsCloneSavedAndDrawn) {
     return now && now->width == before->width &&
            now->Differences(*before, around.left, around.top, around.right - around.left, around.bottom - around.top) > 0;
   }, 15000)) << "the clone's outline is not drawn in the window";
+
+  // Copy Door (the eighth item) on the first spot, where the clone does not reach, sends
+  // nothing; Paste Door (the floor menu's fourth) saves the copy under a free id.
+  from = server.ReceivedSize();
+  ASSERT_TRUE(PickFromMenu({295, 175}, 8)) << "no menu came up on the first spot";
+  ASSERT_TRUE(PickFromMenu({80, 80}, 4)) << "no menu came up on the floor";
+  ASSERT_TRUE(WaitFor([&] { return !(saves = Saves(server.Received(), from)).empty(); }, 15000))
+      << "the pasted spot was not saved";
+  EXPECT_EQ(saves.size(), 1u) << "the copy itself sends nothing";
+  ASSERT_EQ(saves[0].spots.size(), 3u);
+  EXPECT_EQ(saves[0].spots[2].id, 3);
+  EXPECT_EQ(saves[0].spots[2].x, 320) << "where the copied spot stood";
 }
 
 }  // namespace
