@@ -2,8 +2,9 @@
 // its window (XTest): the server grants operator status, Ctrl+Shift+A turns authoring on,
 // "New Door" from the floor's menu asks the server for a spot, the server's room save
 // brings it and the program saves it centred, "Clone Door" from the spot's menu saves the
-// room with the clone 10 pixels right and down, which the window then draws, and a copied
-// spot pasted on the floor is saved under a free id.
+// room with the clone 10 pixels right and down, which the window then draws, a copied
+// spot pasted on the floor is saved under a free id, and a deletion asked and confirmed
+// reaches the server.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -72,6 +73,12 @@ protected:
     for (auto w : x.WindowsOf(run.pid)) n += x.IsMapped(w);
     return n;
   }
+  // A window of the program other than the main window and the chat log is up.
+  bool Asking() {
+    for (auto w : x.WindowsOf(run.pid))
+      if (x.IsMapped(w) && w != *window && x.Title(w) != "Chat Log") return true;
+    return false;
+  }
   // A right click at the room point and the pop-up's item that many rows down.
   bool PickFromMenu(Point room, int rowsDown) {
     const Point at = place.OnScreen(room.x, room.y);
@@ -92,7 +99,7 @@ protected:
   RoomPlace place;
 };
 
-TEST_F(ProgramAuthoring, ANewDoorIsCentredItsCloneDrawnAndACopyPasted) {
+TEST_F(ProgramAuthoring, ANewDoorIsCentredClonedCopiedPastedAndDeleted) {
   ASSERT_TRUE(x.FocusSteadily(*window));
   pointer.TypeChord({0xffe3, 0xffe1, 0x61});  // Ctrl+Shift+A: authoring on
   size_t from = server.ReceivedSize();
@@ -151,6 +158,22 @@ TEST_F(ProgramAuthoring, ANewDoorIsCentredItsCloneDrawnAndACopyPasted) {
   ASSERT_EQ(saves[0].spots.size(), 3u);
   EXPECT_EQ(saves[0].spots[2].id, 3);
   EXPECT_EQ(saves[0].spots[2].x, 320) << "where the copied spot stood";
+
+  // Delete Door (the tenth item) on the pasted spot, on top, asks first; Yes sends its id.
+  from = server.ReceivedSize();
+  ASSERT_TRUE(PickFromMenu({335, 185}, 10)) << "no menu came up on the pasted spot";
+  ASSERT_TRUE(WaitFor([&] { return Asking(); }, 15000)) << "no question came up";
+  // Yes is the default. The menu's own window may still be going when the question comes:
+  // a Return that went to it is given again.
+  bool deleted = false;
+  for (int attempt = 0; attempt < 3 && !deleted; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pointer.TypeKey(0xff0d);
+    deleted = WaitFor([&] { return Sent(server.Received(), from, "opSd"); }, 4000);
+  }
+  ASSERT_TRUE(deleted) << "no delete reached the server";
+  for (auto& m : kc_test::SplitMessages(server.Received(), false, from))
+    if (m.type == "opSd") EXPECT_EQ(m.body, Big16(3));
 }
 
 }  // namespace
