@@ -4,7 +4,7 @@
 // brings it and the program saves it centred, "Clone Door" from the spot's menu saves the
 // room with the clone 10 pixels right and down, which the window then draws, a copied
 // spot pasted on the floor is saved under a free id, and a deletion asked and confirmed
-// reaches the server.
+// reaches the server, as does a shape from the spot's shape submenu.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -79,14 +79,19 @@ protected:
       if (x.IsMapped(w) && w != *window && x.Title(w) != "Chat Log") return true;
     return false;
   }
-  // A right click at the room point and the pop-up's item that many rows down.
-  bool PickFromMenu(Point room, int rowsDown) {
+  // A right click at the room point and the pop-up's item that many rows down (and then
+  // those keys, into a submenu).
+  bool PickFromMenu(Point room, int rowsDown, std::initializer_list<unsigned long> thenKeys = {}) {
+    // The last menu or question gone first, so the keys reach the new menu.
+    WaitFor([&] { return !Asking(); }, 10000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const Point at = place.OnScreen(room.x, room.y);
     const size_t before = MappedWindows();
     pointer.Click(*window, at.x, at.y, 3);
     if (!WaitFor([&] { return MappedWindows() > before; }, 15000)) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the menu takes the keyboard
     for (int i = 0; i < rowsDown; ++i) pointer.TypeKey(0xff54);
+    for (unsigned long k : thenKeys) pointer.TypeKey(k);
     pointer.TypeKey(0xff0d);
     return true;
   }
@@ -159,9 +164,21 @@ TEST_F(ProgramAuthoring, ANewDoorIsCentredClonedCopiedPastedAndDeleted) {
   EXPECT_EQ(saves[0].spots[2].id, 3);
   EXPECT_EQ(saves[0].spots[2].x, 320) << "where the copied spot stood";
 
-  // Delete Door (the tenth item) on the pasted spot, on top, asks first; Yes sends its id.
+  // Door Shape (the thirteenth item) opened to the right, its fifth item Diamond: the clone,
+  // where no other spot reaches and away from the selected spot's corners, takes a diamond
+  // in its 60 x 60 box.
   from = server.ReceivedSize();
-  ASSERT_TRUE(PickFromMenu({335, 185}, 10)) << "no menu came up on the pasted spot";
+  ASSERT_TRUE(PickFromMenu({356, 205}, 13, {0xff53, 0xff54, 0xff54, 0xff54, 0xff54})) << "no menu on the clone";
+  ASSERT_TRUE(WaitFor([&] { return !(saves = Saves(server.Received(), from)).empty(); }, 15000))
+      << "the new shape was not saved";
+  ASSERT_GE(saves[0].spots.size(), 2u);
+  EXPECT_EQ(saves[0].spots[1].Points, (std::vector<int64_t> {0, 0, -30, 30, 0, 0, 30, -30, 0}));
+
+  // Delete Door (the tenth item) on the pasted spot, on top, away from the selected spot's
+  // corners and from the own avatar (where the floor clicks left it), asks first; Yes sends
+  // its id.
+  from = server.ReceivedSize();
+  ASSERT_TRUE(PickFromMenu({315, 178}, 10)) << "no menu came up on the pasted spot";
   ASSERT_TRUE(WaitFor([&] { return Asking(); }, 15000)) << "no question came up";
   // Yes is the default. The menu's own window may still be going when the question comes:
   // a Return that went to it is given again.
