@@ -583,5 +583,34 @@ TEST_F(AuthoringTest, TheShapeWindowsOutlineMakesAShapedSpot) {
   EXPECT_TRUE(session->pendingShapeArmed && !session->pendingShapeAt);
 }
 
+TEST_F(AuthoringTest, AfterTheMenusLoopTheSpotIsFoundAgainOrLeftAlone) {
+  // A room save read while the menu is up replaces the spot objects: the clone is made of
+  // the spot with that id now.
+  fw::MenuItem::PopUpTestHook = [this](fw::MenuItem& m) -> std::shared_ptr<fw::MenuItem> {
+    auto fresh = session->door[0]->clone(false);
+    fresh->x = 150;
+    fresh->parentroom = session.get();
+    session->door[0] = fresh;
+    for (int64_t i = 0; i < m.Count(); ++i)
+      if (m.ItemAt(i)->Caption() == Strings::clonedoor()) return m.ItemAt(i);
+    return nullptr;
+  };
+  rightClickOn(105, 55);
+  ASSERT_EQ(session->door.size(), 4u);
+  EXPECT_EQ(session->door.back()->x, 160) << "the clone of the spot as it is now";
+  ASSERT_EQ(saves().size(), 1u);
+  // The tab switched away while the menu was up: nothing is done.
+  mark = server.Received().size();
+  fw::MenuItem::PopUpTestHook = [](fw::MenuItem& m) -> std::shared_ptr<fw::MenuItem> {
+    RoomModelHooks::Current().IsShownRoom = [](const TheRoomModel&) { return false; };
+    for (int64_t i = 0; i < m.Count(); ++i)
+      if (m.ItemAt(i)->Caption() == Strings::clonedoor()) return m.ItemAt(i);
+    return nullptr;
+  };
+  rightClickOn(205, 55);
+  EXPECT_EQ(session->door.size(), 4u);
+  EXPECT_TRUE(nothingOf("sRom").empty());
+}
+
 }  // namespace
 }  // namespace kc_test
