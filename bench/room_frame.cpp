@@ -1,7 +1,8 @@
 // One composed room frame with a busy room: users with a face and worn props, name tags,
 // loose props, filled, clipped and gradient spots, strokes and bubbles; beside it plain
 // cairo-backed drawing of the same people-and-props pictures at the same places. The frame
-// reports p50 and p95 of the whole frame and of each phase (in µs) as counters.
+// reports p50 and p95 of the whole frame and of each phase (in µs) as counters. Last, the
+// layout helper's overlay over a frame, and its pass beside cairo and Pango drawing the same.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
