@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
   StartupServices::Install(std::shared_ptr<StartupServices::Theme>(std::make_shared<ThemeSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::ScriptEngine>(std::make_shared<ScriptEngineSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::PropBag>(std::make_shared<PropBagSide>()));
+  InstallPropBagServices();  // File > Export > Current Prop Category reads the bag's category
   InstallUserScriptParser();
   // Smiley faces and emoticons: the start-up steps, the users' faces, the chat's emoticon test.
   InstallEmoticons();

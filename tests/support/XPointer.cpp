@@ -5,8 +5,8 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <chrono>
+#include <iterator>
 #include <thread>
-#include <vector>
 
 namespace kc_test {
 
@@ -64,17 +64,20 @@ void XPointer::TypeKey(unsigned long keysym) {
   pause(80);
 }
 
-void XPointer::TypeChord(std::initializer_list<unsigned long> keysyms) {
+void XPointer::HoldKey(unsigned long keysym, bool down) {
   if (!display_) return;
   Display* d = dpy(display_);
-  std::vector<KeyCode> codes;
-  for (unsigned long k : keysyms)
-    if (const KeyCode code = XKeysymToKeycode(d, k)) codes.push_back(code);
-  for (KeyCode c : codes) XTestFakeKeyEvent(d, c, True, CurrentTime);
+  const KeyCode code = XKeysymToKeycode(d, keysym);
+  if (!code) return;
+  XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
   XFlush(d);
+}
+
+void XPointer::TypeChord(std::initializer_list<unsigned long> keysyms) {
+  if (!display_) return;
+  for (unsigned long k : keysyms) HoldKey(k, true);
   pause(40);
-  for (auto it = codes.rbegin(); it != codes.rend(); ++it) XTestFakeKeyEvent(d, *it, False, CurrentTime);
-  XFlush(d);
+  for (auto it = std::rbegin(keysyms); it != std::rend(keysyms); ++it) HoldKey(*it, false);
   pause(80);
 }
 

@@ -24,6 +24,8 @@ public:
   bool Click(unsigned long window, int x, int y, int button = 1);
   // Presses and lets go of the key of an X key symbol (XK_Down is 0xff54, XK_Return 0xff0d).
   void TypeKey(unsigned long keysym);
+  // Holds the key of an X key symbol down (XK_Control_L is 0xffe3), or lets it go.
+  void HoldKey(unsigned long keysym, bool down);
   // A chord: the keys pressed in order and let go in reverse (XK_Control_L 0xffe3,
   // XK_Shift_L 0xffe1, then the key), as a person holds modifiers for a shortcut.
   void TypeChord(std::initializer_list<unsigned long> keysyms);
