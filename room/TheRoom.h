@@ -562,8 +562,6 @@ public:
   //      shapes, and the one place an outline is saved. Every change alters the model
   //      first, then saves the whole room; a pop-up or modal window runs a nested loop,
   //      after which the spot is found again by id.
-  // Authored now: the shown room while authoring mode is on.
-  bool isAuthoring() const;
   // The background animation and video hold while the authoring window edits this room.
   void SetEditModePaused(bool paused);
   virtual void ContextualMenuDoorAuthor(const std::shared_ptr<DoorInfo>& spot);
@@ -586,9 +584,8 @@ public:
   virtual void AuthorDoorRotateLeft();
   virtual void AuthorDoorRotateRight();
   // Pins keep spots below (negative) or above (positive) all others, on this client only.
+  // (ApplyDoorPins and DoorPinsOutOfOrder are the paint's, room/paint/.)
   virtual void SetSpotPin(const std::shared_ptr<DoorInfo>& spot, int64_t pin);
-  void ApplyDoorPins();
-  bool DoorPinsOutOfOrder() const;
   // The one place a spot's corners (flat pairs from the new location) and location
   // commit: saved to the server at once, or put back as they were (false) when the save
   // cannot be built or a value does not fit the room description's 16 bits.

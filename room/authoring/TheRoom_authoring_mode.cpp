@@ -1,14 +1,7 @@
-// Authoring mode as a room sees it, and the edit pause of the room's background players
-// while the authoring window edits the room.
+// The edit pause of the room's background players while the authoring window edits the
+// room.
 #include "room/TheRoom.h"
 #include "room/media/MediaPlayer.h"
-#include "room/model/RoomModelHooks.h"
-#include "room/model/RoomViewState.h"
-
-bool TheRoom::isAuthoring() const {
-  const auto& shown = RoomModelHooks::Current().IsShownRoom;
-  return shown && shown(*this) && RoomViewState::Shared().authoring;
-}
 
 void TheRoom::SetEditModePaused(bool paused) {
   editModePaused = paused;

@@ -467,8 +467,11 @@ TEST_F(AuthoringTest, PinsRegroupStablyOnlyOutsideAuthoring) {
   session->AuthorDoorLayerMoveBottom();
   EXPECT_TRUE(session->isAuthoring());
   EXPECT_TRUE(session->DoorPinsOutOfOrder());
-  session->ApplyDoorPins();
-  EXPECT_EQ(ids(), (std::vector<int64_t> {1, 2, 4}));
+  session->PAINTROOM();
+  EXPECT_EQ(ids(), (std::vector<int64_t> {4, 1, 2})) << "no paint regroups while authoring";
+  view.authoring = false;
+  session->PAINTROOM();
+  EXPECT_EQ(ids(), (std::vector<int64_t> {1, 2, 4})) << "the first paint after authoring does";
 }
 
 TEST_F(AuthoringTest, LayoutPinEditsSaveAndConfirmInGreen) {
