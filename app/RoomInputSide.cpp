@@ -24,6 +24,7 @@
 #include "platform/draw/Picture.h"
 #include "room/TheRoom.h"
 #include "room/input/RoomInputHooks.h"
+#include "room/model/RoomModelHooks.h"
 #include "ui/Theme.h"
 #include "ui/htmllog/ChatLogPrototype.h"
 
@@ -154,11 +155,14 @@ public:
 
   bool LayoutHelperOpen() override { return Globals::LayoutHelperWin != nullptr; }
   void LayoutHelperShow() override { AppMenuServices::Get().ShowLayoutHelper(); }
-  // A new spot: authoring on, and the server is asked for the spot.
-  void AuthorNewSpot(TheRoom& room) override {
-    MenuState::SetChecked("OperatorAuthoring", true);
-    room.sendNewSpot();
+  bool SetAuthoring(bool on) override {
+    if (!MenuState::Item("OperatorAuthoring")) return false;
+    MenuState::SetChecked("OperatorAuthoring", on);
+    return true;
   }
+  // The authoring window is not built yet: the check mark alone says it is open.
+  void ShowSpotInfo(TheRoom&, const SpotInfoPage&) override { MenuState::SetChecked("OperatorDoorInfo", true); }
+  void CloseSpotInfo() override { MenuState::SetChecked("OperatorDoorInfo", false); }
 
   void StartPropDrag(const PropDragRecord& record, int64_t left, int64_t top, int64_t width, int64_t height,
                      const std::shared_ptr<fw::Picture>& picture) override {
@@ -210,6 +214,9 @@ void InstallRoomInput() {
     room.PaintCanvasTip(g, width, height);
   };
   MainWindowServices::Current().FaceKeys = [](TheRoom& room, bool checkOnly) { return room.keydownface(checkOnly); };
+  RoomModelHooks::Current().SetEditModePaused = [](TheRoomModel& model, bool paused) {
+    if (auto* room = dynamic_cast<TheRoom*>(&model)) room->SetEditModePaused(paused);
+  };
 }
 
 void UninstallRoomInput() {
@@ -221,4 +228,5 @@ void UninstallRoomInput() {
   v.MouseOverUserINDEX = nullptr;
   v.PaintCanvasTip = nullptr;
   MainWindowServices::Current().FaceKeys = nullptr;
+  RoomModelHooks::Current().SetEditModePaused = nullptr;
 }

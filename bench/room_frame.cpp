@@ -1,7 +1,8 @@
 // One composed room frame with a busy room: users with a face and worn props, name tags,
 // loose props, filled, clipped and gradient spots, strokes and bubbles; beside it plain
 // cairo-backed drawing of the same people-and-props pictures at the same places. The frame
-// reports p50 and p95 of the whole frame and of each phase (in µs) as counters.
+// reports p50 and p95 of the whole frame and of each phase (in µs) as counters. Last, the
+// layout helper's overlay over a frame, and its pass beside cairo and Pango drawing the same.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +19,10 @@
 #include "room/TheRoom.h"
 #include "room/model/PictureInfo.h"
 #include "room/paint/Bubbles.h"
+#include "core/GlobalsHelpers.h"
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
 
 namespace {
 
@@ -183,5 +188,152 @@ void SpotPictureThreeClipSpots(benchmark::State& state) {
   room.Destroy();
 }
 BENCHMARK(SpotPictureThreeClipSpots)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// The layout helper's overlay over a 512 x 384 frame: grid 10, 100 spot tags, 20 pins.
+struct OverlayRoom : BusyRoom {
+  std::shared_ptr<TheRoom> alias { &room, [](TheRoom*) {} };  // the pins' room, not owned
+  OverlayRoom() : BusyRoom(512, 384, 50) {
+    room.ROOMINFOid = 5;
+    for (int i = int(room.door.size()); i < 100; ++i)
+      room.door.push_back(Square(room, 20 + (i * 37) % 470, 20 + (i * 53) % 340, 15));
+    for (size_t i = 0; i < room.door.size(); ++i) {
+      room.door[i]->id = int64_t(i + 1);
+      room.door[i]->name = "Spot " + std::to_string(i + 1);
+    }
+    Globals::LayoutGridStep = 10;
+    Globals::LayoutShowNumbers = Globals::LayoutShowNames = true;
+    Globals::LayoutPinsX.clear();
+    Globals::LayoutPinsY.clear();
+    for (int i = 0; i < 20; ++i) {
+      Globals::LayoutPinsX.push_back(30 + i * 22);
+      Globals::LayoutPinsY.push_back(40 + (i * 71) % 300);
+    }
+    Globals::LayoutPinsRoom = alias;
+    Globals::LayoutPinsRoomId = 5;
+  }
+  ~OverlayRoom() {
+    Globals::LayoutPinsX.clear();
+    Globals::LayoutPinsY.clear();
+    Globals::LayoutPinsRoom.reset();
+    Globals::LayoutGridStep = 0;
+  }
+};
+
+// The frame alone and the frame with the overlay pass on it, p95 of each and their gap.
+void FrameWithLayoutOverlay(benchmark::State& state) {
+  OverlayRoom o;
+  std::vector<double> plain, with;
+  for (auto _ : state) {
+    double t0 = fw::Microseconds();
+    o.room.PAINTROOM();
+    plain.push_back(fw::Microseconds() - t0);
+    t0 = fw::Microseconds();
+    o.room.PAINTROOM();
+    if (auto g = o.room.bufferDbl ? o.room.bufferDbl->Graphics() : nullptr) o.room.PaintLayoutOverlayMac(*g);
+    with.push_back(fw::Microseconds() - t0);
+  }
+  state.counters["p95"] = Percentile(plain, 0.95);
+  state.counters["p95overlay"] = Percentile(with, 0.95);
+  state.counters["p95gapUs"] = Percentile(with, 0.95) - Percentile(plain, 0.95);
+}
+BENCHMARK(FrameWithLayoutOverlay)->Unit(benchmark::kMillisecond);
+
+// The overlay pass alone, and the same lines, boxes, rings and labels drawn with cairo and
+// Pango directly; "ratio" is ours over theirs.
+double gPlainOverlayUs = 0;
+
+void PlainCairoOverlay(benchmark::State& state) {
+  OverlayRoom o;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 512, 384);
+  cairo_t* cr = cairo_create(surface);
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoFontDescription* font = pango_font_description_from_string("Arial Bold 14px");
+  pango_layout_set_font_description(layout, font);
+  double total = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    const double t0 = fw::Microseconds();
+    cairo_set_line_width(cr, 1);
+    for (int pass = 0; pass < 2; ++pass) {
+      cairo_set_source_rgba(cr, pass ? 0 : 1, pass ? 0 : 1, pass ? 0 : 1, pass ? 50 / 255.0 : 70 / 255.0);
+      for (int x = 10; x <= 511; x += 10) cairo_move_to(cr, x + pass + 0.5, 0), cairo_line_to(cr, x + pass + 0.5, 384);
+      for (int y = 10; y <= 383; y += 10) cairo_move_to(cr, 0, y + pass + 0.5), cairo_line_to(cr, 512, y + pass + 0.5);
+      cairo_stroke(cr);
+    }
+    for (const auto& d : o.room.door) {
+      const std::string label = o.room.LayoutDoorLabel(d.get());
+      int64_t cx = 0, cy = 0;
+      if (!o.room.LayoutDoorCenter(d.get(), cx, cy)) continue;
+      pango_layout_set_text(layout, label.c_str(), -1);
+      int tw = 0, th = 0;
+      pango_layout_get_pixel_size(layout, &tw, &th);
+      const double bw = tw + 12, bh = th + 6, bx = double(cx) - bw / 2, by = double(cy) - bh / 2;
+      cairo_set_source_rgba(cr, 20 / 255.0, 20 / 255.0, 20 / 255.0, 224 / 255.0);
+      cairo_rectangle(cr, bx, by, bw, bh);
+      cairo_fill(cr);
+      cairo_set_line_width(cr, 2);
+      cairo_set_source_rgb(cr, 1, 200 / 255.0, 0);
+      cairo_rectangle(cr, bx, by, bw, bh);
+      cairo_stroke(cr);
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      cairo_move_to(cr, bx + 6, by + 3);
+      pango_cairo_show_layout(cr, layout);
+    }
+    for (size_t k = 0; k < Globals::LayoutPinsX.size(); ++k) {
+      const double x = double(Globals::LayoutPinsX[k]), y = double(Globals::LayoutPinsY[k]);
+      cairo_set_line_width(cr, 4);
+      cairo_set_source_rgba(cr, 1, 1, 1, 200 / 255.0);
+      cairo_arc(cr, x, y, 7, 0, 6.283185307179586);
+      cairo_stroke(cr);
+      cairo_set_line_width(cr, 2);
+      cairo_set_source_rgb(cr, 225 / 255.0, 25 / 255.0, 50 / 255.0);
+      cairo_arc(cr, x, y, 7, 0, 6.283185307179586);
+      cairo_stroke(cr);
+      cairo_move_to(cr, x - 11, y), cairo_line_to(cr, x + 11, y);
+      cairo_move_to(cr, x, y - 11), cairo_line_to(cr, x, y + 11);
+      cairo_stroke(cr);
+      const std::string label = std::to_string(k + 1) + ":  " + std::to_string(Globals::LayoutPinsX[k]) + ", " +
+                                std::to_string(Globals::LayoutPinsY[k]);
+      pango_layout_set_text(layout, label.c_str(), -1);
+      int tw = 0, th = 0;
+      pango_layout_get_pixel_size(layout, &tw, &th);
+      cairo_set_source_rgba(cr, 32 / 255.0, 32 / 255.0, 32 / 255.0, 225 / 255.0);
+      cairo_rectangle(cr, x + 10, y + 9, tw + 8, th + 4);
+      cairo_fill(cr);
+      cairo_set_source_rgb(cr, 1, 1, 1);
+      cairo_move_to(cr, x + 14, y + 11);
+      pango_cairo_show_layout(cr, layout);
+    }
+    cairo_surface_flush(surface);
+    total += fw::Microseconds() - t0;
+    ++n;
+  }
+  gPlainOverlayUs = n ? total / double(n) : 0;
+  pango_font_description_free(font);
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+BENCHMARK(PlainCairoOverlay)->Unit(benchmark::kMicrosecond);
+
+void LayoutOverlayPass(benchmark::State& state) {
+  OverlayRoom o;
+  o.room.PAINTROOM();
+  auto g = o.room.bufferDbl->Graphics();
+  double total = 0;
+  int64_t n = 0;
+  for (auto _ : state) {
+    const double t0 = fw::Microseconds();
+    o.room.PaintLayoutOverlayMac(*g);
+    total += fw::Microseconds() - t0;
+    ++n;
+  }
+  if (gPlainOverlayUs > 0 && n) state.counters["ratio"] = (total / double(n)) / gPlainOverlayUs;
+}
+BENCHMARK(LayoutOverlayPass)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -81,9 +81,7 @@ bool KeldarController::isShownRoom() {
   return parentroom && shown && shown(*parentroom);
 }
 
-bool KeldarController::isAuthoring() {
-  return isShownRoom() && RoomViewState::Shared().authoring;
-}
+bool KeldarController::isAuthoring() { return parentroom && parentroom->isAuthoring(); }
 
 // ---- speech
 

@@ -40,6 +40,7 @@
 #include "wire/KeldarSocket.h"
 #include "room/dispatch/RoomDescription.h"
 #include "room/dispatch/RoomSaveBuilder.h"
+#include "room/model/SpotInfoPage.h"
 #include "room/session/SessionSettings.h"
 #include "room/session/TheRoomStateAuthoring.h"
 #include "room/session/TheRoomStateChat.h"
@@ -571,6 +572,54 @@ public:
   // The roll-over and tip of the room left behind go without an event.
   void InputRoomCleared();
   void StopInputTimers();
+
+  // ---- spot authoring (room/authoring/): authoring mode and the edit pause, the spot
+  //      menu, new spots and their pending steps, layers, rotation and pins, generated
+  //      shapes, and the one place an outline is saved. Every change alters the model
+  //      first, then saves the whole room; a pop-up or modal window runs a nested loop,
+  //      after which the spot is found again by id.
+  // The background animation and video hold while the authoring window edits this room.
+  void SetEditModePaused(bool paused);
+  virtual void ContextualMenuDoorAuthor(const std::shared_ptr<DoorInfo>& spot);
+  void CopyDoor(const DoorInfo& spot);
+  // The copy buffer's spot added last under a free id and saved; taken back out when the
+  // save cannot be built. False when nothing was pasted.
+  bool PasteDoor();
+  bool CloneDoor(const DoorInfo& spot);
+  virtual void AuthorNewSpot();
+  virtual void AuthorNewSpotFromPins(const std::vector<int64_t>& points);
+  virtual void AuthorNewShapedSpot(const std::vector<int64_t>& points);
+  virtual void OpenDoorShapeWindow();
+  virtual void DoorShapePopup(const std::shared_ptr<DoorInfo>& spot);
+  std::shared_ptr<fw::MenuItem> DoorShapeMenu() const;
+  bool DoorShapeChosen(const std::shared_ptr<DoorInfo>& spot, const std::shared_ptr<fw::MenuItem>& item);
+  virtual void AuthorDoorLayerMoveBackwards();
+  virtual void AuthorDoorLayerMoveBottom();
+  virtual void AuthorDoorLayerMoveForwards();
+  virtual void AuthorDoorLayerMoveTop();
+  virtual void AuthorDoorRotateLeft();
+  virtual void AuthorDoorRotateRight();
+  // Pins keep spots below (negative) or above (positive) all others, on this client only.
+  // (ApplyDoorPins and DoorPinsOutOfOrder are the paint's, room/paint/.)
+  virtual void SetSpotPin(const std::shared_ptr<DoorInfo>& spot, int64_t pin);
+  // The one place a spot's corners (flat pairs from the new location) and location
+  // commit: saved to the server at once, or put back as they were (false) when the save
+  // cannot be built or a value does not fit the room description's 16 bits.
+  bool SaveDoorShape(DoorInfo& spot, const std::vector<int64_t>& corners, int64_t x, int64_t y);
+  bool ReshapeDoor(const std::shared_ptr<DoorInfo>& spot, const std::string& kind, int64_t count, int64_t turn);
+  // After the spots of a description were read: the answer to a new-spot request.
+  void NewSpotArrived();
+  void ApplyPendingCenter();
+  void ApplyPendingShape();
+  // The layout helper's repaint requests and pin edits.
+  virtual void LayoutPinDirty(int64_t x, int64_t y);
+  virtual void LayoutRepaintAll();
+  virtual bool LayoutRestoreDoor(int64_t spotId, const std::vector<int64_t>& corners, int64_t x, int64_t y);
+  virtual bool LayoutSetCorners(const std::shared_ptr<DoorInfo>& spot, const std::vector<int64_t>& pins);
+  // The authoring window's spot page for the spot at index (script or pictures page), or
+  // its close when it is open for a spot.
+  void opendoorinfo(int64_t index, bool script, bool pictures);
+  SpotInfoPage SpotInfoFor(int64_t index, bool script, bool pictures) const;
 
   // Worn props as " id id ..." and back (at most 10 ids).
   std::string ID2String(const std::shared_ptr<UserInfo>& user);

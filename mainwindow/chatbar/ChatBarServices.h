@@ -46,13 +46,6 @@ struct ChatBarServices {
   std::function<void(TheRoom&)> ShowRoomInfoPage;
   std::function<void()> CloseAuthorWindow;
 
-  // ---- spot authoring in the shown room: "AuthorNewSpot", "OpenDoorShapeWindow",
-  //      "AuthorDoorLayerMoveBottom", "AuthorDoorLayerMoveBackwards",
-  //      "AuthorDoorLayerMoveForwards", "AuthorDoorLayerMoveTop", "AuthorDoorRotateRight",
-  //      "AuthorDoorRotateLeft"; and the spot page of the authoring window for a position
-  std::function<void(TheRoom&, const std::string& operation)> SpotAuthoring;
-  std::function<void(TheRoom&, int64_t position)> OpenDoorInfo;
-
   // ---- prop bag: the window in use shows these props picked out
   std::function<void(const std::vector<std::shared_ptr<PropInfo>>& props)> LocateProps;
 

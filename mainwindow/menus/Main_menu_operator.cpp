@@ -18,9 +18,9 @@ TheRoom& shown(const std::shared_ptr<TheRoom>& room) {
   return *room;
 }
 
-bool author(const std::shared_ptr<TheRoom>& room, const char* operation) {
-  TheRoom& r = shown(room);
-  if (auto& hook = ChatBarServices::Current().SpotAuthoring) hook(r, operation);
+// The shown room's spot authoring operation.
+bool author(const std::shared_ptr<TheRoom>& room, void (TheRoom::*operation)()) {
+  (shown(room).*operation)();
   return true;
 }
 
@@ -53,6 +53,7 @@ bool Main::_OperatorRoomInfo_Action() {
   if (RoomViewState::Shared().roomInfoOpen) {
     if (s.CloseAuthorWindow) s.CloseAuthorWindow();
     MenuState::SetChecked("OperatorRoomInfo", false);
+    room.SetEditModePaused(false);  // as the window's own close does
   } else {
     room.DisplayRoomInfo();
     if (s.ShowRoomInfoPage) s.ShowRoomInfoPage(room);
@@ -62,19 +63,18 @@ bool Main::_OperatorRoomInfo_Action() {
 }
 
 bool Main::_OperatorDoorInfo_Action() {
-  TheRoom& room = shown(currentroom);
-  if (auto& open = ChatBarServices::Current().OpenDoorInfo) open(room, RoomViewState::Shared().authoringSpot);
+  shown(currentroom).opendoorinfo(RoomViewState::Shared().authoringSpot, false, false);
   return true;
 }
 
-bool Main::_OperatorNewDoor_Action() { return author(currentroom, "AuthorNewSpot"); }
-bool Main::_OperatorNewDoorShape_Action() { return author(currentroom, "OpenDoorShapeWindow"); }
-bool Main::_DoorLayersMovetoBottom_Action() { return author(currentroom, "AuthorDoorLayerMoveBottom"); }
-bool Main::_DoorLayersMoveBackwards_Action() { return author(currentroom, "AuthorDoorLayerMoveBackwards"); }
-bool Main::_DoorLayersMooveForwards_Action() { return author(currentroom, "AuthorDoorLayerMoveForwards"); }
-bool Main::_DoorLayersMovetoTop_Action() { return author(currentroom, "AuthorDoorLayerMoveTop"); }
-bool Main::_RotateDoorRight_Action() { return author(currentroom, "AuthorDoorRotateRight"); }
-bool Main::_RotateDoorLeft_Action() { return author(currentroom, "AuthorDoorRotateLeft"); }
+bool Main::_OperatorNewDoor_Action() { return author(currentroom, &TheRoom::AuthorNewSpot); }
+bool Main::_OperatorNewDoorShape_Action() { return author(currentroom, &TheRoom::OpenDoorShapeWindow); }
+bool Main::_DoorLayersMovetoBottom_Action() { return author(currentroom, &TheRoom::AuthorDoorLayerMoveBottom); }
+bool Main::_DoorLayersMoveBackwards_Action() { return author(currentroom, &TheRoom::AuthorDoorLayerMoveBackwards); }
+bool Main::_DoorLayersMooveForwards_Action() { return author(currentroom, &TheRoom::AuthorDoorLayerMoveForwards); }
+bool Main::_DoorLayersMovetoTop_Action() { return author(currentroom, &TheRoom::AuthorDoorLayerMoveTop); }
+bool Main::_RotateDoorRight_Action() { return author(currentroom, &TheRoom::AuthorDoorRotateRight); }
+bool Main::_RotateDoorLeft_Action() { return author(currentroom, &TheRoom::AuthorDoorRotateLeft); }
 
 bool Main::_OperatorAuthoring_Action() {
   if (auto& set = MainWindowServices::Current().SetAuthorMode) set();

@@ -26,6 +26,7 @@ constexpr Mark kMarks[] = {
     {"OperatorDragImages", &RoomViewState::dragImages, true},
     {"OperatorShowCoords", &RoomViewState::showCoords, true},
     {"OperatorRoomInfo", &RoomViewState::roomInfoOpen, true},
+    {"OperatorDoorInfo", &RoomViewState::spotInfoOpen, true},
 };
 constexpr const char* kSpotItem = "OperatorAuthoring";
 constexpr const char* kGrabItem = "OperatorDragImages";

@@ -58,7 +58,8 @@ void TheRoom::clearroomForDispatch(bool all) {
   draw.clear();
   Rpropids.clear();
   if (all) {
-    newdooradded = false;
+    // Entering a room drops a new-spot request still waiting for its answer.
+    newdooradded = pendingShapeArmed = pendingCenterArmed = false;
     hideUsers = hideSmileys = lockUserProps = navInProgress = outchatNav = false;
     for (const auto& u : user) {
       u->SetRunMode(fw::Timer::Mode::Off);
@@ -136,6 +137,7 @@ void TheRoom::roomdataForDispatch(const RoomDescription& d, bool entering,
     }
     (void)entering;
   }
+  NewSpotArrived();
   ROOMINFOid = d.id;
   Globals::StallMark("roomdata pictures in (" + std::to_string(d.pictures.size()) + ")");
   PICTURES.clear();

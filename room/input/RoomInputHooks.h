@@ -16,6 +16,7 @@
 
 #include "platform/base/Color.h"
 #include "room/model/PropDragRecord.h"
+#include "room/model/SpotInfoPage.h"
 
 class TheRoom;
 namespace fw {
@@ -98,10 +99,15 @@ public:
   virtual bool LayoutHelperOpen() { return false; }
   virtual int64_t LayoutSnapStep() { return 0; }
   virtual void LayoutHelperShow() {}
-  virtual void ContextualMenuDoorAuthor(TheRoom&, int64_t spotIndex) { (void)spotIndex; }
-  virtual void opendoorinfo(TheRoom&, int64_t spotIndex) { (void)spotIndex; }
-  virtual void AuthorNewSpot(TheRoom&) {}
-  virtual void OpenDoorShapeWindow(TheRoom&) {}
+  // Authoring mode's check mark set directly, without the Operator menu handler's side
+  // effects; false when there is no such item (the Operator menu is not in the bar).
+  virtual bool SetAuthoring(bool on);
+  // The new-door-with-shape window, modal: the outline it made (flat x, y pairs from 0, 0),
+  // empty when cancelled.
+  virtual std::vector<int64_t> OpenDoorShapeWindow(TheRoom&) { return {}; }
+  // The authoring window on a spot's page ("Door Info" ticked), and its close.
+  virtual void ShowSpotInfo(TheRoom&, const SpotInfoPage& page);
+  virtual void CloseSpotInfo();
 
   // ---- props: a drag of the main window over the rectangle (window pixels), with the
   //      record in place for the length of the drag; filing in the bag's category and

@@ -32,6 +32,12 @@ RoomInputHooks& RoomInputHooks::Current() {
 void RoomInputHooks::Install(std::shared_ptr<RoomInputHooks> hooks) { installed() = std::move(hooks); }
 void RoomInputHooks::SetAuthoringSpot(int64_t index) { RoomViewState::Shared().authoringSpot = index; }
 void RoomInputHooks::SetPictureGrab(const std::string& record) { RoomViewState::Shared().pictureGrab = record; }
+bool RoomInputHooks::SetAuthoring(bool on) {
+  RoomViewState::Shared().authoring = on;
+  return true;
+}
+void RoomInputHooks::ShowSpotInfo(TheRoom&, const SpotInfoPage&) { RoomViewState::Shared().spotInfoOpen = true; }
+void RoomInputHooks::CloseSpotInfo() { RoomViewState::Shared().spotInfoOpen = false; }
 
 
 bool TheRoom::bgmousedown(int64_t x, int64_t y) {

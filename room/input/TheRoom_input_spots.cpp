@@ -6,7 +6,6 @@
 #include "platform/gui/MenuItem.h"
 #include "room/TheRoom.h"
 #include "room/input/RoomInputSupport.h"
-#include "room/model/PictureInfo.h"
 
 using namespace RoomInput;
 
@@ -72,11 +71,11 @@ bool TheRoom::MouseDownDoor(int64_t x, int64_t y) {
       ClearPaintRects();
       PAINTROOM();
       if (h.IsContextualClick()) {
-        h.ContextualMenuDoorAuthor(*this, d);
+        ContextualMenuDoorAuthor(spot);
         return false;
       }
       if (DoubleClicked() && d == doubleclickdoor) {
-        h.opendoorinfo(*this, d);
+        opendoorinfo(d, false, false);
       } else {
         ClearPaintRects();
         PAINTROOM();
@@ -114,35 +113,14 @@ bool TheRoom::MouseDownDoor(int64_t x, int64_t y) {
   entry(Strings::newdoorshape());
   entry(Strings::layoutHelperMenu());
   entry("-");
-  auto paste = entry(Strings::pastedoor());
-  paste->SetEnabled(DoorInfo::DoorCopy() != nullptr);
-  root->Append(paste);
+  entry(Strings::pastedoor())->SetEnabled(DoorInfo::DoorCopy() != nullptr);
   const auto keep = h.Hold(*this);  // the pop-up runs a nested loop
   auto chosen = root->PopUp();
   if (!chosen || mDestroyed) return false;
   const std::string c = chosen->Caption();
-  if (c == Strings::newdoor()) h.AuthorNewSpot(*this);
-  else if (c == Strings::newdoorshape()) h.OpenDoorShapeWindow(*this);
+  if (c == Strings::newdoor()) AuthorNewSpot();
+  else if (c == Strings::newdoorshape()) OpenDoorShapeWindow();
   else if (c == Strings::layoutHelperMenu()) h.LayoutHelperShow();
-  else if (c == Strings::pastedoor() && DoorInfo::DoorCopy()) {
-    auto copy = DoorInfo::DoorCopy();
-    auto p = copy->clone(false);
-    p->parentroom = this;
-    auto fresh = copy->clone(false);
-    fresh->parentroom = nullptr;
-    DoorInfo::DoorCopy() = fresh;
-    PictureInfo::PastePictures(*this, *p);
-    p->SetUniqueID();
-    door.push_back(p);
-    h.SetAuthoringSpot(int64_t(door.size()) - 1);
-    const std::string save = roomdataSEND(false, true);
-    if (save.empty()) {
-      door.erase(std::find(door.begin(), door.end(), p));
-      h.SetAuthoringSpot(-1);
-      RepaintWhole();
-    } else {
-      SENDTOSERVER(save);
-    }
-  }
+  else if (c == Strings::pastedoor()) PasteDoor();
   return false;
 }

@@ -28,6 +28,8 @@ public:
   // The frame timer runs repeating again, or stops, as the user's animation setting says;
   // the player's own holds (paused, out of sight) apply again at its next tick.
   virtual void SetTimerRunning(bool /*running*/) {}
+  // The timer set again from the current frame and running (after an edit pause).
+  virtual void RefreshTimer() {}
   // A step decoder or reader that has nothing left to deliver.
   virtual bool IsDone() const { return true; }
   // A decoder or reader stops feeding that player.

@@ -82,6 +82,7 @@ public:
   void ShowAgain() override { gif_->ShowAgain(); }
   bool IsHiddenPaused() const override { return gif_->IsHiddenPaused(); }
   void SetTimerRunning(bool running) override { gif_->SetRunMode(running ? fw::Timer::Mode::Multiple : fw::Timer::Mode::Off); }
+  void RefreshTimer() override { gif_->RefreshTimer(); }
   const std::shared_ptr<RoomAnimation>& side() const { return side_; }
   const std::shared_ptr<GifAnimation>& gif() const { return gif_; }
 
@@ -102,6 +103,7 @@ public:
   void SetTimerRunning(bool running) override {
     webp_->SetRunMode(running ? fw::Timer::Mode::Multiple : fw::Timer::Mode::Off);
   }
+  void RefreshTimer() override { webp_->RefreshTimer(); }
   const std::shared_ptr<WebPAnimation>& webp() const { return webp_; }
   const std::shared_ptr<RoomAnimation>& side() const { return side_; }
 

@@ -27,6 +27,7 @@ public:
   void SetTimerRunning(bool running) override {
     video_->SetRunMode(running ? fw::Timer::Mode::Multiple : fw::Timer::Mode::Off);
   }
+  void RefreshTimer() override { video_->RefreshTimer(); }
   bool IsValid() const override { return video_->IsValid(); }
   int64_t Width() const override { return video_->Width(); }
   int64_t Height() const override { return video_->Height(); }

@@ -19,6 +19,7 @@ struct RoomViewState {
   std::string pictureGrab;        // the picture taken hold of: ten bytes, or empty
   bool showCoords { false };      // "Show Coords": the Operator menu's title shows the pointer
   bool roomInfoOpen { false };    // "Room Info": the room page of the authoring window is open
+  bool spotInfoOpen { false };    // "Door Info": the authoring window is open for a spot
 
   // The one state of the running program.
   static RoomViewState& Shared() {

@@ -13,16 +13,16 @@ int rank(const DoorInfo& spot) { return spot.pinLayer < 0 ? 0 : spot.pinLayer > 
 }  // namespace
 
 void TheRoom::ApplyDoorPins() {
-  std::vector<std::shared_ptr<DoorInfo>> bottom, middle, top;
-  for (const auto& spot : door) {
-    const int r = spot ? rank(*spot) : 1;
-    (r == 0 ? bottom : r == 2 ? top : middle).push_back(spot);
-  }
-  mHasPinnedDoors = !bottom.empty() || !top.empty();
+  mHasPinnedDoors = std::any_of(door.begin(), door.end(), [](const auto& spot) { return spot && spot->pinLayer != 0; });
   if (!mHasPinnedDoors) return;
-  door = std::move(bottom);
-  door.insert(door.end(), middle.begin(), middle.end());
-  door.insert(door.end(), top.begin(), top.end());
+  // A stable partition in one new list (one allocation): bottom, unpinned (and empty
+  // entries), top.
+  std::vector<std::shared_ptr<DoorInfo>> sorted;
+  sorted.reserve(door.size());
+  for (int r = 0; r < 3; ++r)
+    for (const auto& spot : door)
+      if ((spot ? rank(*spot) : 1) == r) sorted.push_back(spot);
+  door.swap(sorted);
 }
 
 bool TheRoom::DoorPinsOutOfOrder() const {

@@ -12,6 +12,10 @@ struct TheRoomStateAuthoring {
   bool pendingCenterArmed { false };
   int64_t pendingShapeDoorID { -1 };
   std::vector<int64_t> pendingShapePts;
+  // What a new-spot request knew when it went out: the spot ids of the room then and the
+  // time (an answer is a save whose last spot is new, within 30 s).
+  std::vector<int64_t> pendingKnownIds;
+  double pendingArmedUs { 0 };
   int64_t doubleclickdoor { 0 };
   std::array<int64_t, 5> MouseDownDoorXY {};
 

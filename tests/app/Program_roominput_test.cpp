@@ -9,6 +9,7 @@
 
 #include "platform/draw/Picture.h"
 #include "room/dispatch/RoomDescription.h"
+#include "tests/app/ProgramRoomPlace.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/XObserver.h"
@@ -69,20 +70,8 @@ void WriteLobbyPicture(const fs::path& dataFolder) {
                          picture->ToData(fw::Picture::FormatPNG).ToString());
 }
 
-struct Point {
-  int x, y;
-};
-
-// Every own-position message the server received after offset, in order (y comes first).
-std::vector<Point> Locations(const std::string& bytes, size_t from) {
-  std::vector<Point> out;
-  for (size_t at = bytes.find("uLoc", from); at != std::string::npos && at + 16 <= bytes.size();
-       at = bytes.find("uLoc", at + 4)) {
-    auto s16 = [&](size_t o) { return int(int16_t(uint16_t(uint8_t(bytes[o])) << 8 | uint8_t(bytes[o + 1]))); };
-    out.push_back({s16(at + 14), s16(at + 12)});
-  }
-  return out;
-}
+using Point = kc_app_test::RoomPoint;
+using kc_app_test::Locations;
 
 class ProgramRoomInput : public ::testing::Test {
 protected:
@@ -114,56 +103,30 @@ protected:
       return image && image->height > 200 && image->At(kFirst.x, kFirst.y) == 0xD8C8A0;
     }, 20000)) << "the room's picture is not drawn";
     // Two clicks on the floor show where the room lies in the window and at what scale.
-    first = ClickAndLocate(kFirst);
-    second = ClickAndLocate(kSecond);
-    ASSERT_TRUE(first && second) << "a click on the room floor sent no position to the server";
-    scaleX = double(second->x - first->x) / (kSecond.x - kFirst.x);
-    scaleY = double(second->y - first->y) / (kSecond.y - kFirst.y);
-    ASSERT_GT(scaleX, 0.2);
-    ASSERT_GT(scaleY, 0.2);
+    ASSERT_TRUE(place.Locate(pointer, *window, server)) << "a click on the room floor sent no position to the server";
   }
 
-  // The window point where a room point is shown.
-  Point OnScreen(int rx, int ry) const {
-    return {kFirst.x + int((rx - first->x) / scaleX), kFirst.y + int((ry - first->y) / scaleY)};
-  }
-
-  // A click the room did not act on yet (its view still settling) is given again, once the
-  // first has had long enough to send the place.
-  std::optional<Point> ClickAndLocate(Point at) {
-    const size_t from = server.ReceivedSize();
-    std::optional<Point> got;
-    for (int attempt = 0; attempt < 3 && !got; ++attempt) {
-      pointer.Click(*window, at.x, at.y);
-      WaitFor([&] {
-        auto all = Locations(server.Received(), from);
-        if (!all.empty()) got = all.back();
-        return got.has_value();
-      }, 6000);
-    }
-    return got;
-  }
+  Point OnScreen(int rx, int ry) const { return place.OnScreen(rx, ry); }
 
   void TearDown() override {
     if (window) x.SendDelete(*window);
     run.WaitForExit(5000);
   }
 
-  static constexpr Point kFirst {200, 260}, kSecond {300, 330};
+  static constexpr Point kFirst = kc_app_test::RoomPlace::kFirst, kSecond = kc_app_test::RoomPlace::kSecond;
   kc_test::XObserver x;
   kc_test::XPointer pointer;
   kc_test::ScriptedServer server;
   ProgramRun run { "roominput" };
   std::optional<kc_test::XObserver::WindowId> window;
-  std::optional<Point> first, second;
-  double scaleX { 1 }, scaleY { 1 };
+  kc_app_test::RoomPlace place;
 };
 
 TEST_F(ProgramRoomInput, AClickOnTheFloorWalksTheAvatarThere) {
   // The first click's place, moved by what the second click moved in the window.
-  EXPECT_NEAR(second->x - first->x, (kSecond.x - kFirst.x) * scaleX, 1.0);
-  EXPECT_NE(first->x, second->x);
-  EXPECT_NE(first->y, second->y);
+  EXPECT_NEAR(place.second->x - place.first->x, (kSecond.x - kFirst.x) * place.scaleX, 1.0);
+  EXPECT_NE(place.first->x, place.second->x);
+  EXPECT_NE(place.first->y, place.second->y);
 }
 
 TEST_F(ProgramRoomInput, AClickOnADoorLeadsToItsRoom) {

@@ -7,6 +7,7 @@
 #include "app/AppMenuHandlers.h"
 #include "app/RoomInputSide.h"
 #include "core/Strings.h"
+#include "mainwindow/menus/MainMenuBar.h"
 #include "mainwindow/menus/MenuState.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Canvas.h"
@@ -219,6 +220,58 @@ TEST_F(RoomInputSideTest, CopyAndWearPutsTheBagsPropOnTheOwnAvatar) {
   EXPECT_TRUE(room->currentUser->HasProp(500));
   h.DONPROP(*room, 500);
   EXPECT_EQ(room->currentUser->toPropIds().size(), 1u) << "a prop worn already is not added twice";
+}
+
+// The Operator menu's spot items act on the shown room through the room's own operations;
+// authoring mode and "Door Info" are the bar's marks, and the edit pause follows the
+// authoring window's pages.
+TEST_F(RoomInputSideTest, TheOperatorMenusSpotItemsAuthorTheShownRoom) {
+  MainMenuBar::InsertOperatorMenu(*w->MenuBar());
+  for (int64_t id : {1, 2, 3}) {
+    auto d = std::make_shared<DoorInfo>();
+    d->id = id;
+    d->x = 100 * id;
+    d->y = 100;
+    d->Points = {0, -10, -10, 10, -10, 10, 10, -10, 10};
+    d->parentroom = room.get();
+    d->doorPrep();
+    room->door.push_back(d);
+  }
+  auto choose = [&](const char* name) {
+    auto item = w->MenuBar()->Find(name);
+    ASSERT_TRUE(item) << name;
+    item->Choose();
+  };
+  MenuState::SetAuthoringSpot(0);
+  choose("DoorLayersMovetoTop");
+  EXPECT_EQ(room->door.back()->id, 1);
+  EXPECT_EQ(RoomViewState::Shared().authoringSpot, 2) << "the bar's tag follows the spot";
+  const auto before = room->door[2]->Points;
+  choose("RotateDoorRight");
+  EXPECT_NE(room->door[2]->Points, before);
+
+  choose("OperatorDoorInfo");
+  EXPECT_TRUE(w->MenuBar()->Find("OperatorDoorInfo")->Checked());
+  EXPECT_TRUE(room->editModePaused);
+  choose("OperatorDoorInfo");
+  EXPECT_FALSE(w->MenuBar()->Find("OperatorDoorInfo")->Checked()) << "a second choice closes it";
+  EXPECT_FALSE(room->editModePaused) << "and the room plays on";
+
+  choose("OperatorRoomInfo");
+  EXPECT_TRUE(room->editModePaused) << "the room page pauses the room too";
+  choose("OperatorRoomInfo");
+  EXPECT_FALSE(room->editModePaused);
+
+  // "New Door" ticks authoring mode; with the Operator menu out it does nothing.
+  MenuState::SetChecked("OperatorAuthoring", false);
+  choose("OperatorNewDoor");
+  EXPECT_TRUE(w->MenuBar()->Find("OperatorAuthoring")->Checked());
+  EXPECT_TRUE(room->newdooradded && room->pendingCenterArmed);
+  room->newdooradded = room->pendingCenterArmed = false;
+  MainMenuBar::RemoveOperatorMenu(*w->MenuBar());
+  room->AuthorNewSpot();
+  EXPECT_FALSE(room->newdooradded);
+  room->door.clear();
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ TEST_F(MainWindowTest, TheBarsMarksAndTheRoomViewStateAgreeBothWays) {
       {"OptionsOperator", &RoomViewState::operatorOn},    {"OptionsDraw", &RoomViewState::drawing},
       {"OperatorAuthoring", &RoomViewState::authoring},   {"OperatorDragImages", &RoomViewState::dragImages},
       {"OperatorShowCoords", &RoomViewState::showCoords}, {"OperatorRoomInfo", &RoomViewState::roomInfoOpen},
+      {"OperatorDoorInfo", &RoomViewState::spotInfoOpen},
   };
   for (const auto& m : marks) {
     SCOPED_TRACE(m.item);

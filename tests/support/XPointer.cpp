@@ -5,6 +5,7 @@
 #include <X11/extensions/Xfixes.h>
 
 #include <chrono>
+#include <iterator>
 #include <thread>
 
 namespace kc_test {
@@ -70,6 +71,14 @@ void XPointer::HoldKey(unsigned long keysym, bool down) {
   if (!code) return;
   XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
   XFlush(d);
+}
+
+void XPointer::TypeChord(std::initializer_list<unsigned long> keysyms) {
+  if (!display_) return;
+  for (unsigned long k : keysyms) HoldKey(k, true);
+  pause(40);
+  for (auto it = std::rbegin(keysyms); it != std::rend(keysyms); ++it) HoldKey(*it, false);
+  pause(80);
 }
 
 unsigned long XPointer::CursorSerial() {

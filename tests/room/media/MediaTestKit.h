@@ -10,6 +10,8 @@
 #include "core/GlobalsHelpers.h"
 #include "room/media/MediaPreload.h"
 #include "room/media/RoomMediaHooks.h"
+#include "room/TheRoom.h"
+#include "room/model/PictureInfo.h"
 #include "room/model/RoomModelHooks.h"
 #include "tests/support/TestEnv.h"
 
@@ -39,6 +41,21 @@ struct MediaFolderScope {
   }
   std::filesystem::path Path(const std::filesystem::path& relative) const { return root / "Media" / relative; }
 };
+
+// Spot 1 of the room showing picture 1, the record of that name, and the file loaded as
+// its picture.
+inline void LoadSpotPicture(TheRoom& room, const std::string& name, const fw::FolderItem& file) {
+  auto record = std::make_shared<PictureInfo>();
+  record->id = 1;
+  record->name = record->fullname = name;
+  room.PICTURES.push_back(record);
+  auto spot = std::make_shared<DoorInfo>();
+  spot->parentroom = &room;
+  spot->id = 1;
+  spot->AddStatePic(1, 0, 0, false);
+  room.door.push_back(spot);
+  room.LoadDoorPic(file, false);
+}
 
 inline std::string ReadFile(const std::filesystem::path& p) {
   std::ifstream in(p, std::ios::binary);

@@ -93,18 +93,7 @@ TEST_F(MediaWebPCacheTest, ABackgroundPlaysAtOnceAndComesFromTheCacheNextTime) {
 TEST_F(MediaWebPCacheTest, ASpotPictureTakesTheSameRoad) {
   if (bytes.empty()) GTEST_SKIP() << "no WebP bridge beside the tests";
   auto file = Source("spot.webp");
-  auto load = [&](TheRoom& room) {
-    auto record = std::make_shared<PictureInfo>();
-    record->id = 1;
-    record->name = record->fullname = "spot.webp";
-    room.PICTURES.push_back(record);
-    auto spot = std::make_shared<DoorInfo>();
-    spot->parentroom = &room;
-    spot->id = 1;
-    spot->AddStatePic(1, 0, 0, false);
-    room.door.push_back(spot);
-    room.LoadDoorPic(file, false);
-  };
+  auto load = [&](TheRoom& room) { LoadSpotPicture(room, "spot.webp", file); };
   {
     TheRoom room;
     load(room);

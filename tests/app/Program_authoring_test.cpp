@@ -1,0 +1,196 @@
+// The real program authoring a room as an operator would, with the keyboard and mouse on
+// its window (XTest): the server grants operator status, Ctrl+Shift+A turns authoring on,
+// "New Door" from the floor's menu asks the server for a spot, the server's room save
+// brings it and the program saves it centred, "Clone Door" from the spot's menu saves the
+// room with the clone 10 pixels right and down, which the window then draws, a copied
+// spot pasted on the floor is saved under a free id, and a deletion asked and confirmed
+// reaches the server, as does a shape from the spot's shape submenu.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramRoomPlace.h"
+#include "tests/support/XPointer.h"
+
+namespace {
+
+using namespace kc_app_test;
+
+using Point = RoomPoint;
+
+// The room saves the server received from offset on, read back as descriptions.
+std::vector<RoomDescription> Saves(const std::string& bytes, size_t from) {
+  std::vector<RoomDescription> out;
+  for (auto& m : kc_test::SplitMessages(bytes, false, from))
+    if (m.type == "sRom") out.push_back(RoomDescription::Read(kc_test::block(Message(T("sRom"), m.body, m.reference, false), false)));
+  return out;
+}
+bool Sent(const std::string& bytes, size_t from, const std::string& type) {
+  for (auto& m : kc_test::SplitMessages(bytes, false, from))
+    if (m.type == type) return true;
+  return false;
+}
+
+class ProgramAuthoring : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+    ASSERT_TRUE(x.Ok()) << "no X display";
+    ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+    const std::string port = std::to_string(server.Port());
+    WriteText(run.ConfigFolder() / "kdns",
+              "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
+    WriteLobbyPicture(run.profile / "data");
+    x.ParkPointer();
+    server.Send(kc_test::Opening(false));
+    server.WaitForReceived(140);
+    // Status 0x2001: an operator.
+    server.Send(Message(T("uSta"), Big16(0x2001), kOwnId, false) +
+                Message(T("sinf"), Big32(0) + static_cast<char>(7) + "Testbed", 0, false) + LobbyMessage() +
+                Message(T("nprs"), Occupant(kOwnId, 600, 380, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+    ASSERT_TRUE(run.Start({"keldar://testbed.invalid:" + port + "/1"}));
+    ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Lobby")).has_value(); },
+                        20000))
+        << "the room's window did not show\n" << ReadText(run.SessionLog());
+    run.WaitForStartUpEnd(20000);
+    WaitFor([&] { return x.MappedWindowTitled(run.pid, "Chat Log").has_value(); }, 20000);
+    ASSERT_TRUE(WaitFor([&] {
+      const auto image = x.Grab(*window);
+      return image && image->height > 300 && !image->Uniform(0, 100, image->width, 200);
+    }, 20000)) << "the room's picture is not drawn";
+    // Two clicks on the floor, before authoring, show where the room lies in the window.
+    ASSERT_TRUE(place.Locate(pointer, *window, server)) << "a click on the room floor sent no position to the server";
+  }
+  void TearDown() override {
+    if (window) x.SendDelete(*window);
+    run.WaitForExit(5000);
+  }
+
+  size_t MappedWindows() {
+    size_t n = 0;
+    for (auto w : x.WindowsOf(run.pid)) n += x.IsMapped(w);
+    return n;
+  }
+  // A window of the program other than the main window and the chat log is up.
+  bool Asking() {
+    for (auto w : x.WindowsOf(run.pid))
+      if (x.IsMapped(w) && w != *window && x.Title(w) != "Chat Log") return true;
+    return false;
+  }
+  // A right click at the room point and the pop-up's item that many rows down (and then
+  // those keys, into a submenu).
+  bool PickFromMenu(Point room, int rowsDown, std::initializer_list<unsigned long> thenKeys = {}) {
+    // The last menu or question gone first, so the keys reach the new menu.
+    WaitFor([&] { return !Asking(); }, 10000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const Point at = place.OnScreen(room.x, room.y);
+    const size_t before = MappedWindows();
+    pointer.Click(*window, at.x, at.y, 3);
+    if (!WaitFor([&] { return MappedWindows() > before; }, 15000)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the menu takes the keyboard
+    for (int i = 0; i < rowsDown; ++i) pointer.TypeKey(0xff54);
+    for (unsigned long k : thenKeys) pointer.TypeKey(k);
+    pointer.TypeKey(0xff0d);
+    return true;
+  }
+
+  kc_test::XObserver x;
+  kc_test::XPointer pointer;
+  kc_test::ScriptedServer server;
+  ProgramRun run { "authoring" };
+  std::optional<kc_test::XObserver::WindowId> window;
+  RoomPlace place;
+};
+
+TEST_F(ProgramAuthoring, ANewDoorIsCentredClonedCopiedPastedAndDeleted) {
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  pointer.TypeChord({0xffe3, 0xffe1, 0x61});  // Ctrl+Shift+A: authoring on
+  size_t from = server.ReceivedSize();
+  // The floor's short menu: New Door first.
+  ASSERT_TRUE(PickFromMenu({80, 80}, 1)) << "no menu came up on the floor (is authoring on?)";
+  ASSERT_TRUE(WaitFor([&] { return Sent(server.Received(), from, "opSn"); }, 15000)) << "no new spot was asked for";
+
+  // The server's save brings spot 1 as its last spot, away from the centre.
+  RoomDescription lobby = RoomDescription::Read(kc_test::block(LobbyMessage(), false));
+  RoomDescription::Spot spot;
+  spot.id = 1;
+  spot.x = spot.y = 100;
+  spot.Points = {0, -30, -30, 30, -30, 30, 30, -30, 30};
+  lobby.spots = {spot};
+  from = server.ReceivedSize();
+  server.Send(Message(T("sRom"), lobby.Write(false).substr(12), 0, false));
+  std::vector<RoomDescription> saves;
+  ASSERT_TRUE(WaitFor([&] { return !(saves = Saves(server.Received(), from)).empty(); }, 15000))
+      << "the new spot was not saved";
+  ASSERT_EQ(saves[0].spots.size(), 1u);
+  EXPECT_EQ(saves[0].spots[0].x, 320) << "centred in the 640 x 400 room";
+  EXPECT_EQ(saves[0].spots[0].y, 200);
+  EXPECT_EQ(saves[0].spots[0].Points, spot.Points);
+
+  // The window before the clone, around where the clone's right edge will stand.
+  const Point edge = place.OnScreen(361, 236);
+  const Box around {edge.x - 4, edge.y - 4, edge.x + 4, edge.y + 4};
+  const auto before = SteadyImage(x, *window, around);
+  ASSERT_TRUE(before);
+
+  // The spot's menu (off its anchor, which a press takes hold of): Clone Door is the
+  // seventh item.
+  from = server.ReceivedSize();
+  ASSERT_TRUE(PickFromMenu({335, 215}, 7)) << "no menu came up on the spot";
+  ASSERT_TRUE(WaitFor([&] { return !(saves = Saves(server.Received(), from)).empty(); }, 15000))
+      << "the clone was not saved";
+  ASSERT_EQ(saves[0].spots.size(), 2u);
+  EXPECT_EQ(saves[0].spots[1].id, 2);
+  EXPECT_EQ(saves[0].spots[1].x, 330);
+  EXPECT_EQ(saves[0].spots[1].y, 210);
+  EXPECT_EQ(Saves(server.Received(), 0).size(), 2u) << "one save for the new spot, one for the clone";
+  EXPECT_TRUE(WaitFor([&] {
+    const auto now = x.Grab(*window);
+    return now && now->width == before->width &&
+           now->Differences(*before, around.left, around.top, around.right - around.left, around.bottom - around.top) > 0;
+  }, 15000)) << "the clone's outline is not drawn in the window";
+
+  // Copy Door (the eighth item) on the first spot, where the clone does not reach, sends
+  // nothing; Paste Door (the floor menu's fourth) saves the copy under a free id.
+  from = server.ReceivedSize();
+  ASSERT_TRUE(PickFromMenu({295, 175}, 8)) << "no menu came up on the first spot";
+  ASSERT_TRUE(PickFromMenu({80, 80}, 4)) << "no menu came up on the floor";
+  ASSERT_TRUE(WaitFor([&] { return !(saves = Saves(server.Received(), from)).empty(); }, 15000))
+      << "the pasted spot was not saved";
+  EXPECT_EQ(saves.size(), 1u) << "the copy itself sends nothing";
+  ASSERT_EQ(saves[0].spots.size(), 3u);
+  EXPECT_EQ(saves[0].spots[2].id, 3);
+  EXPECT_EQ(saves[0].spots[2].x, 320) << "where the copied spot stood";
+
+  // Door Shape (the thirteenth item) opened to the right, its fifth item Diamond: the clone,
+  // where no other spot reaches and away from the selected spot's corners, takes a diamond
+  // in its 60 x 60 box.
+  from = server.ReceivedSize();
+  ASSERT_TRUE(PickFromMenu({356, 205}, 13, {0xff53, 0xff54, 0xff54, 0xff54, 0xff54})) << "no menu on the clone";
+  ASSERT_TRUE(WaitFor([&] { return !(saves = Saves(server.Received(), from)).empty(); }, 15000))
+      << "the new shape was not saved";
+  ASSERT_GE(saves[0].spots.size(), 2u);
+  EXPECT_EQ(saves[0].spots[1].Points, (std::vector<int64_t> {0, 0, -30, 30, 0, 0, 30, -30, 0}));
+
+  // Delete Door (the tenth item) on the pasted spot, on top, away from the selected spot's
+  // corners and from the own avatar (where the floor clicks left it), asks first; Yes sends
+  // its id.
+  from = server.ReceivedSize();
+  ASSERT_TRUE(PickFromMenu({315, 178}, 10)) << "no menu came up on the pasted spot";
+  ASSERT_TRUE(WaitFor([&] { return Asking(); }, 15000)) << "no question came up";
+  // Yes is the default. The menu's own window may still be going when the question comes:
+  // a Return that went to it is given again.
+  bool deleted = false;
+  for (int attempt = 0; attempt < 3 && !deleted; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    pointer.TypeKey(0xff0d);
+    deleted = WaitFor([&] { return Sent(server.Received(), from, "opSd"); }, 4000);
+  }
+  ASSERT_TRUE(deleted) << "no delete reached the server";
+  for (auto& m : kc_test::SplitMessages(server.Received(), false, from))
+    if (m.type == "opSd") EXPECT_EQ(m.body, Big16(3));
+}
+
+}  // namespace
