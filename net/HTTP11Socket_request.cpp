@@ -157,6 +157,7 @@ void HTTP11Socket::_executeRequest(const std::string& url) {
   _parseURL(url);
   mResumeFromOffset = 0;
   mResumeTries = 0;
+  mRangeRefused = false;
   mResponseTerminated = false;
   requestHeaders.erase("Range");
   _SecureDrop();
@@ -253,7 +254,7 @@ void HTTP11Socket::_addToBuffer(const std::string& data, int64_t length) {
   if (totalLength >= 1 && currentLength >= totalLength) {
     _finishBody();
   } else if (mUsePosix && mBytesSinceConnect >= 4194304 && totalLength > 0 && currentLength < totalLength &&
-             !f.IsNil() && !mShouldProactiveResume) {
+             !f.IsNil() && !mShouldProactiveResume && !mRangeRefused) {
     mShouldProactiveResume = true;
   }
 }
