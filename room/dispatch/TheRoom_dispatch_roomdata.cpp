@@ -58,6 +58,7 @@ void TheRoom::clearroomForDispatch(bool all) {
   draw.clear();
   Rpropids.clear();
   if (all) {
+    mPictureFetches.clear();  // a new room visit
     newdooradded = false;
     hideUsers = hideSmileys = lockUserProps = navInProgress = outchatNav = false;
     for (const auto& u : user) {

@@ -70,7 +70,7 @@ void KeldarFiler::Finished() {
     for (TheRoom* tab : rooms) {
       if (!tab || !SameText(tab->serverMedia, media)) continue;
       if (SameText(tab->ROOMINFObgname, file.Name()))
-        tab->LoadBackgroundPic(MediaFolders::LoadMyPictureSmart(file), true, file);
+        tab->LoadBackgroundPic(tab->LoadRoomPicture(file, true), true, file);
       const bool spotPicture = std::any_of(tab->PICTURES.begin(), tab->PICTURES.end(),
                                            [&](const auto& p) { return p && SameText(p->name, file.Name()); });
       if (spotPicture) tab->LoadDoorPic(file, true);
