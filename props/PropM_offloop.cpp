@@ -10,6 +10,7 @@
 #include "platform/draw/Picture.h"
 #include "platform/draw/WebP.h"
 #include "platform/loop/Thread.h"
+#include "props/PropCache.h"
 #include "props/PropInfo.h"
 #include "props/PropM.h"
 
@@ -53,6 +54,7 @@ void finished(const std::weak_ptr<PropInfo>& weak, const std::shared_ptr<MyPictu
                            fw::Color::RGB(204, 0, 0));
     }
     record->initPropFader();
+    CacheRemoveProp(false, false);  // the picture may take the cache past its byte budget
   }
   startNext();
 }

@@ -5,6 +5,7 @@
 // afterwards it still enters a room, answers a ping and closes cleanly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <thread>
@@ -204,6 +205,37 @@ TEST_F(ProgramHostileMedia, PictureDownloadsPastTheCapAreFetchedAFewTimesAndNotK
   EXPECT_LE(asked("claim"), 4u);
   EXPECT_LE(asked("flood"), 4u);
   EXPECT_FALSE(partsLeft());
+  EXPECT_LT(PeakResident(), kGiB);
+  StillWorks();
+}
+
+// A hundred props of the largest canvas (4096 x 3072) in one read, as 'sAst' messages:
+// none of them holds the loop while it decodes, and the cache does not keep them all.
+TEST_F(ProgramHostileMedia, PropsOfTheLargestCanvasDoNotHoldTheLoop) {
+  auto canvas = fw::Picture::New(4096, 3072, 32);
+  uint32_t* px = canvas->PixelsForOverwrite();
+  std::fill(px, px + 4096 * 3072, 0xFF3060C0u);
+  const std::string png = canvas->ToData(fw::Picture::FormatPNG).ToString();
+  canvas.reset();
+  const std::string block = std::string(4840, '\0') + Big32(uint32_t(png.size())) + std::string(12, '\0') + png;
+  std::string flood;
+  for (uint32_t id = 5000; id < 5100; ++id) {
+    std::string body(76, '\0');
+    body.replace(4, 4, Big32(id));
+    body.replace(8, 4, Big32(id * 7));
+    body.replace(28, 4, Big32(uint32_t(block.size() + 12)));
+    body.replace(32, 5, std::string("\x04Huge", 5));
+    body[74] = 0x04;  // the PNG format flag, big-endian
+    flood += Message(T("sAst"), body + block, 0, false);
+  }
+  Enter("", RoomMessage(1, "Lobby", "", {}));
+  ASSERT_TRUE(Pings());
+  server.Send(flood);
+  flood.clear();
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_TRUE(Pings()) << "ping " << i;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   EXPECT_LT(PeakResident(), kGiB);
   StillWorks();
 }
