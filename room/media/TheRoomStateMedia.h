@@ -13,7 +13,7 @@
 #include "room/media/MediaPlayer.h"
 
 class HTTPFileManager;
-namespace fw { class Picture; }
+class MyPicture;
 
 struct TheRoomStateMedia {
   std::vector<std::shared_ptr<KeldarFiler>> keldarfile;
@@ -54,8 +54,8 @@ struct TheRoomStateMedia {
   // they hold in the room's budget, the pictures come back (handed on one a loop turn),
   // and the one being handed on now (its picture none when the decode failed).
   std::map<std::string, int64_t> mOffLoopDecodes;
-  std::vector<std::pair<std::string, std::shared_ptr<fw::Picture>>> mOffLoopDecoded;
-  std::optional<std::pair<std::string, std::shared_ptr<fw::Picture>>> mOffLoopTaken;
+  std::vector<std::pair<std::string, std::shared_ptr<MyPicture>>> mOffLoopDecoded;
+  std::optional<std::pair<std::string, std::shared_ptr<MyPicture>>> mOffLoopTaken;
   bool mOffLoopDrainArmed { false };
   // Expires with the room, so work coming back from another thread finds it gone.
   std::shared_ptr<char> mMediaLife { std::make_shared<char>() };

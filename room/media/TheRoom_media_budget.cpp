@@ -55,8 +55,8 @@ std::shared_ptr<MyPicture> TheRoom::LoadRoomPicture(const fw::FolderItem& file, 
   const int64_t budget = std::min(PictureProbe::kPicturePixels, left);
   if (!background && mOffLoopTaken && fw::String::Equals(mOffLoopTaken->first, file.NativePath())) {
     const auto& picture = mOffLoopTaken->second;
-    if (!picture || picture->Width() < 1 || !MediaFolders::WithinBudget(file, budget)) return nullptr;
-    return MyPicture::New(picture, GdiPlus::Format32bppPARGB);
+    if (!picture || picture->Width < 1 || !MediaFolders::WithinBudget(file, budget)) return nullptr;
+    return picture;
   }
   return MediaFolders::LoadMyPictureSmart(file, budget);
 }
@@ -77,13 +77,14 @@ bool TheRoom::DecodeOffLoop(const fw::FolderItem& file) {
   const int64_t left = PictureProbe::kRoomPixels - RoomPixelsInUse(true);
   if (size->Pixels() > std::min(PictureProbe::kPicturePixels, left)) return false;
   mOffLoopDecodes[path] = size->Pixels();
-  auto result = std::make_shared<std::shared_ptr<fw::Picture>>();
+  auto result = std::make_shared<std::shared_ptr<MyPicture>>();
   std::weak_ptr<char> life = mMediaLife;
   fw::RunInBackgroundThen(
       [path, result] {
         try {
           const std::string bytes = MediaFolders::FileBytes(fw::FolderItem(path));
-          if (!bytes.empty()) *result = fw::Picture::FromData(bytes);
+          // The room's form too (its mask is a pass over every pixel): a new picture only.
+          if (!bytes.empty()) *result = MyPicture::New(fw::Picture::FromData(bytes), GdiPlus::Format32bppPARGB);
         } catch (const fw::RuntimeException&) {
           result->reset();  // loaded as a picture that does not decode
         }
