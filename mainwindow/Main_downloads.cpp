@@ -144,6 +144,7 @@ void Main::FileDownloader_ReceivedFile(HTTPFileManager&, const fw::FolderItem& a
         tab->LoadFavIcon(file);
       } else if (SameText(tab->ROOMINFObgname, name)) {
         tab->bgDownloadPercent = -1;
+        if (!TheRoom::IsVideoFile(file) && tab->DecodeOffLoop(file, true, true)) continue;  // shown once decoded
         if (!tab->LoadBackgroundPic(tab->LoadRoomPicture(file, true), true, file)) corrupt = true;
       } else if (std::any_of(tab->PICTURES.begin(), tab->PICTURES.end(),
                              [&](const auto& p) { return p && SameText(p->name, name); })) {

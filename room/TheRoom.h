@@ -485,9 +485,9 @@ public:
   // room's pixel budget (what its other pictures already hold counted); none when refused.
   std::shared_ptr<MyPicture> LoadRoomPicture(const fw::FolderItem& file, bool background);
   int64_t RoomPixelsInUse(bool withBackground) const;
-  // A large still spot picture is decoded on another thread and loaded when it is back:
-  // true when that is under way for the file, so the caller leaves it for now.
-  bool DecodeOffLoop(const fw::FolderItem& file);
+  // A large still spot picture or background is decoded on another thread and loaded when
+  // it is back: true when that is under way for the file, so the caller leaves it for now.
+  bool DecodeOffLoop(const fw::FolderItem& file, bool background = false, bool fromNetwork = false);
   void HandOnDecodedPicture();
   static bool IsVideoFile(const fw::FolderItem& file);
   bool AttachVideoSpot(const std::shared_ptr<PictureInfo>& record, const fw::FolderItem& file);

@@ -54,6 +54,7 @@ struct TheRoomStateMedia {
   // they hold in the room's budget, the pictures come back (handed on one a loop turn),
   // and the one being handed on now (its picture none when the decode failed).
   std::map<std::string, int64_t> mOffLoopDecodes;
+  std::map<std::string, bool> mOffLoopFromNetwork;  // backgrounds: whether they were downloaded
   std::vector<std::pair<std::string, std::shared_ptr<MyPicture>>> mOffLoopDecoded;
   std::optional<std::pair<std::string, std::shared_ptr<MyPicture>>> mOffLoopTaken;
   bool mOffLoopDrainArmed { false };

@@ -23,6 +23,11 @@ namespace {
 // Past this a decode costs the loop more than a few milliseconds.
 constexpr int64_t kOffLoopPixels = 1024 * 1024;
 
+// A background and a spot picture of one file are decoded apart: each goes its own way.
+std::string Key(const fw::FolderItem& file, bool background) { return (background ? "bg:" : "spot:") + file.NativePath(); }
+std::string PathOf(const std::string& key) { return key.substr(key.find(':') + 1); }
+bool IsBackground(const std::string& key) { return key.rfind("bg:", 0) == 0; }
+
 bool IsPngOrJpeg(const std::string& head) {
   return head.rfind("\x89PNG\r\n\x1a\n", 0) == 0 || head.rfind("\xFF\xD8\xFF", 0) == 0;
 }
@@ -53,7 +58,7 @@ std::shared_ptr<MyPicture> TheRoom::LoadRoomPicture(const fw::FolderItem& file, 
   // A new background replaces the old one, so only the spot pictures stand beside it.
   const int64_t left = std::max<int64_t>(0, PictureProbe::kRoomPixels - RoomPixelsInUse(!background));
   const int64_t budget = std::min(PictureProbe::kPicturePixels, left);
-  if (!background && mOffLoopTaken && fw::String::Equals(mOffLoopTaken->first, file.NativePath())) {
+  if (mOffLoopTaken && mOffLoopTaken->first == Key(file, background)) {
     const auto& picture = mOffLoopTaken->second;
     if (!picture || picture->Width < 1 || !MediaFolders::WithinBudget(file, budget)) return nullptr;
     return picture;
@@ -61,22 +66,25 @@ std::shared_ptr<MyPicture> TheRoom::LoadRoomPicture(const fw::FolderItem& file, 
   return MediaFolders::LoadMyPictureSmart(file, budget);
 }
 
-bool TheRoom::DecodeOffLoop(const fw::FolderItem& file) {
-  const std::string path = file.NativePath();
-  if (mOffLoopTaken && fw::String::Equals(mOffLoopTaken->first, path)) return false;
-  if (mOffLoopDecodes.count(path)) return true;
+bool TheRoom::DecodeOffLoop(const fw::FolderItem& file, bool background, bool fromNetwork) {
+  if (!file) return false;
+  const std::string key = Key(file, background), path = file.NativePath();
+  if (mOffLoopTaken && mOffLoopTaken->first == key) return false;
+  if (mOffLoopDecodes.count(key)) return true;
   const std::string name = file.Name();
-  const bool wanted = std::any_of(PICTURES.begin(), PICTURES.end(), [&](const auto& record) {
-    return record && !record->loaded && fw::String::Equals(record->name, name);
-  });
+  const bool wanted = background ? fw::String::Equals(ROOMINFObgname, name)
+                                 : std::any_of(PICTURES.begin(), PICTURES.end(), [&](const auto& record) {
+                                     return record && !record->loaded && fw::String::Equals(record->name, name);
+                                   });
   if (!wanted || !file.Exists() || file.IsFolder()) return false;
   const std::string head = MediaFolders::FileBytes(file, PictureProbe::kHeadBytes);
   const auto size = PictureProbe::Dimensions(head);
   if (!IsPngOrJpeg(head) || !size || size->Pixels() <= kOffLoopPixels) return false;
   // One past the budget is refused where it is loaded, with its log line.
-  const int64_t left = PictureProbe::kRoomPixels - RoomPixelsInUse(true);
+  const int64_t left = PictureProbe::kRoomPixels - RoomPixelsInUse(!background);
   if (size->Pixels() > std::min(PictureProbe::kPicturePixels, left)) return false;
-  mOffLoopDecodes[path] = size->Pixels();
+  mOffLoopDecodes[key] = size->Pixels();
+  if (background) mOffLoopFromNetwork[key] = fromNetwork;
   auto result = std::make_shared<std::shared_ptr<MyPicture>>();
   std::weak_ptr<char> life = mMediaLife;
   fw::RunInBackgroundThen(
@@ -89,9 +97,9 @@ bool TheRoom::DecodeOffLoop(const fw::FolderItem& file) {
           result->reset();  // loaded as a picture that does not decode
         }
       },
-      [this, life, path, result] {
+      [this, life, key, result] {
         if (life.expired()) return;
-        mOffLoopDecoded.emplace_back(path, std::move(*result));
+        mOffLoopDecoded.emplace_back(key, std::move(*result));
         ArmHandOn(*this);
       });
   return true;
@@ -103,10 +111,20 @@ void TheRoom::HandOnDecodedPicture() {
   if (mOffLoopDecoded.empty()) return;
   auto next = std::move(mOffLoopDecoded.front());
   mOffLoopDecoded.erase(mOffLoopDecoded.begin());
-  mOffLoopDecodes.erase(next.first);
-  const std::string path = next.first;
+  const std::string key = next.first;
+  mOffLoopDecodes.erase(key);
+  fw::FolderItem file(PathOf(key));
+  // A file that does not decode is dropped, as a broken download is, so it is fetched again.
+  if (!next.second && file.Exists() && !file.IsFolder()) file.Delete();
   mOffLoopTaken = std::move(next);
-  LoadDoorPic(fw::FolderItem(path), true);
+  if (!IsBackground(key)) {
+    LoadDoorPic(file, true);
+  } else if (fw::String::Equals(ROOMINFObgname, file.Name())) {
+    const bool fromNetwork = mOffLoopFromNetwork[key];
+    if (auto picture = LoadRoomPicture(file, true); picture && picture->Width >= 1)
+      LoadBackgroundPic(picture, fromNetwork, file);
+  }
+  mOffLoopFromNetwork.erase(key);
   mOffLoopTaken.reset();
   ArmHandOn(*this);
 }

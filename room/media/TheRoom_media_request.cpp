@@ -33,6 +33,7 @@ bool TheRoom::RequestPicture(const std::string& filen, bool bg, const std::strin
   }
   if (bg) {
     if (IsVideoFile(file)) return LoadBackgroundPic(nullptr, false, file);
+    if (DecodeOffLoop(file, true, false)) return false;
     auto picture = LoadRoomPicture(file, true);
     if (picture && picture->Width >= 1) return LoadBackgroundPic(picture, false, file);
     return false;

@@ -261,6 +261,25 @@ TEST_F(MediaLoadTest, ALargeSpotPictureDecodesOffTheLoop) {
   EXPECT_EQ(room.RoomPixelsInUse(false), 1200 * 1000);
 }
 
+TEST_F(MediaLoadTest, ALargeBackgroundDecodesOffTheLoopAndAFileThatDoesNotDecodeGoes) {
+  room.ROOMINFObgname = "wide.png";
+  media.Write("Srv/Pictures/wide.png", Png(1600, 900, [](int, int y) { return 0xFF000000u | uint32_t(y); }));
+  EXPECT_FALSE(room.RequestPicture("wide.png", true, ""));
+  EXPECT_TRUE(events.empty()) << "the room is not ready before its background";
+  ASSERT_TRUE(RunLoopUntil([&] { return room.CurrentBG && room.CurrentBG->Width() == 1600; }));
+  EXPECT_EQ(room.CurrentBG->Height(), 900);
+  EXPECT_EQ(events, (std::vector<std::string> {"ROOMREADY"}));
+
+  // The signature and header of a large picture, then bytes that are no chunk.
+  std::string broken = Png(1600, 900, [](int, int) { return 0xFF000000u; });
+  broken = broken.substr(0, 33) + std::string(100, '\xFF');
+  room.ROOMINFObgname = "broken.png";
+  media.Write("Srv/Pictures/broken.png", broken);
+  room.RequestPicture("broken.png", true, "");
+  ASSERT_TRUE(RunLoopUntil([&] { return !std::filesystem::exists(media.Path("Srv/Pictures/broken.png")); }));
+  EXPECT_EQ(room.CurrentBG->Width(), 1600) << "the old background stays";
+}
+
 }  // namespace
 
 namespace {
