@@ -95,9 +95,11 @@ void BM_ChatRoadFile4MB(benchmark::State& state) {
   TheRoom room;
   room.serverMedia = "Srv";
   for (auto _ : state) {
+    room.mPictureFetches.clear();  // each round a room visit of its own, or the fourth would be the last
     room.DownloadKeldarFile(room.RequestMediaDirectory("big.png", "Pictures"), false, "big.png");
     for (const auto& m : messages) room.FileData(m);
     if (!room.keldarfile.empty()) state.SkipWithError("the file did not finish");
+    if (!std::filesystem::exists(folder / "Media" / "Srv" / "Pictures" / "big.png")) state.SkipWithError("no file came");
     std::filesystem::remove(folder / "Media" / "Srv" / "Pictures" / "big.png");
   }
   state.SetBytesProcessed(state.iterations() * kSize);

@@ -71,6 +71,8 @@ std::string_view LargeStillPayload(std::string_view block, int64_t flags);
 void DecodeLater(const std::shared_ptr<PropInfo>& record, std::string payload, int64_t flags);
 // Decodes waiting or under way (tests).
 int64_t DecodesPending();
+// Drops the decodes still waiting; those under way finish on their own.
+void DropWaitingDecodes();
 
 // --- the colour table of 8-bit props
 extern std::vector<std::shared_ptr<MyColor>> palcolor;

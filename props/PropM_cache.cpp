@@ -282,6 +282,7 @@ bool BagHasIdenticalProp(int32_t id, uint32_t crc, const std::string& record) {
 
 void ResetPropCache() {
   prop.clear();
+  DropWaitingDecodes();
   lastForcePrune = 0;
   if (PropInfo::FadeTimer) PropInfo::FadeTimer->SetRunMode(fw::Timer::Mode::Off);
   PropInfo::FadeTimer.reset();

@@ -106,4 +106,6 @@ void DecodeLater(const std::shared_ptr<PropInfo>& record, std::string payload, i
 
 int64_t DecodesPending() { return int64_t(waiting.size()) + running; }
 
+void DropWaitingDecodes() { waiting.clear(); }
+
 }  // namespace PropM
