@@ -3,6 +3,7 @@
 // and the requests that refuse names or fetch what is missing or empty.
 #include <gtest/gtest.h>
 
+#include "core/Globals.h"
 #include "graphics/GdiPlus.h"
 #include "graphics/MyPicture.h"
 #include "graphics/PicturePlus.h"
@@ -244,6 +245,7 @@ TEST_F(MediaLoadTest, SpotPicturesWithinTheRoomsPixelBudget) {
     EXPECT_EQ(record->image != nullptr, c.loads);
   }
   room.CurrentBG.reset();
+  EXPECT_NE(Globals::DumpCrashLog().find("refused as unreadable: spot.png claims 7000 x 7000 pixels"), std::string::npos);
 }
 
 // A large still picture decodes on another thread; the record takes it when it is back,
