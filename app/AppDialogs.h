@@ -1,6 +1,6 @@
 #pragma once
-// The session's dialogs that the application itself can give until their own windows
-// exist: a modal prompt (label, masked field, OK, Cancel) and a modal message box.
+// The session's dialogs the application gives: the program's text prompt window and a
+// modal message box.
 #include "room/session/SessionHooks.h"
 
 class AppDialogs : public SessionHooks::Dialogs {

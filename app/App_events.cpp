@@ -5,6 +5,7 @@
 
 #include "app/App.h"
 #include "app/StartupServices.h"
+#include "core/ProgressGuard.h"
 #include "core/Globals.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
@@ -58,6 +59,10 @@ void App::Event_EnableMenuItems() {
     // Enabling only: an item this does not enable keeps the state it has.
     if (auto item = bar->Find(name); item && on) item->SetEnabled(true);
   };
+  // One long operation at a time: the others wait until it is over.
+  for (const char* name : {"PropsPurge", "PurgeMedia", "FileImportKeldar", "ImportPropFileKeldarChatPropsbundle",
+                           "ExportCurrentPropCategory"})
+    if (auto item = bar->Find(name)) item->SetEnabled(!ProgressGuard::Busy());
   check("ViewChatBarClassic", !Pref::chatBarCompact);
   check("ViewChatBarCompact", Pref::chatBarCompact);
   check("ViewChatBarPinBottom", Pref::chatBarPinned);

@@ -10,7 +10,7 @@
 #include "core/Pref.h"
 #include "core/Strings.h"
 #include "platform/gui/MessageDialog.h"
-#include "platform/gui/PromptDialog.h"
+#include "windows/small/prompt.h"
 #include "room/session/SessionHooks.h"
 #include "wire/KeldarCrypt.h"
 
@@ -96,7 +96,7 @@ bool App::AppLockChoosePassword(bool newCode) {
 
 void App::AppLockShowCode(const std::string& code) {
   // Shown in a plain field so that it can be read and copied; never logged.
-  fw::PromptText({kTitle, Strings::appLockCodeShow(), code, false});
+  prompt::Ask(kTitle, Strings::appLockCodeShow(), code, false);
 }
 
 bool App::AppLockAskReset() {

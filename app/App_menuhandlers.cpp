@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/AppMenuServices.h"
 #include "app/StartupServices.h"
+#include "core/ProgressGuard.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
@@ -107,6 +108,8 @@ bool purgeMedia(AppClass& app) {
   fw::FolderItem media = app.UserSupport.Child("Media");
   if (media.IsNil()) return true;
   if (!media.Exists()) media.CreateFolder();
+  ProgressGuard::Run run;
+  if (!run.granted) return true;
   S().ProgressShow(Strings::cleaningmedia());
   // Runs to its end without letting events in, so nothing queues a download into the
   // folders while they go; the reload below asks for the pictures again.
@@ -245,7 +248,10 @@ const Row kRows[] = {
      }},
     {"FileImportKeldar",
      [](AppClass&, fw::MenuItem&) {
+       if (ProgressGuard::Busy()) return true;
        if (auto path = S().ChooseOldPropFile()) {
+         ProgressGuard::Run run;
+         if (!run.granted) return true;
          StartupServices::Get<StartupServices::PropBag>().ShowBag();
          S().ImportOldProps(*path);
        }
@@ -269,7 +275,10 @@ const Row kRows[] = {
     {"HistoryItem", [](AppClass&, fw::MenuItem& i) { return historyItem(i); }},
     {"ImportPropFileKeldarChatPropsbundle",
      [](AppClass&, fw::MenuItem&) {
+       if (ProgressGuard::Busy()) return true;
        if (auto path = S().ChoosePropBundleFolder()) {
+         ProgressGuard::Run run;
+         if (!run.granted) return true;
          StartupServices::Get<StartupServices::PropBag>().ShowBag();
          S().ImportPropBundle(*path);
        }
@@ -331,6 +340,7 @@ const Row kRows[] = {
     {"KeldarHostingCorvane", [](AppClass&, fw::MenuItem&) { S().OpenURL(hostingURL); return true; }},
     {"PropsPurge",
      [](AppClass&, fw::MenuItem&) {
+       if (ProgressGuard::Busy()) return true;
        if (S().Confirm(Strings::wouldlikepurgeprops(), Strings::purgingpropfileperformance())) S().PurgeProps();
        return false;
      }},

@@ -4,10 +4,29 @@
 #include <string>
 
 #include "app/AppDialogs.h"
+#include "app/ForwardingAppMenuServices.h"
 #include "app/StartupServices.h"
 #include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "core/Strings.h"
 #include "net/TransferHooks.h"
+#include "platform/gui/Keyboard.h"
+#include "platform/gui/MessageDialog.h"
 #include "room/session/SessionHooks.h"
+
+namespace {
+// The menus' questions as the standard alert, for every item that asks before it acts;
+// the prop purge as the start-up's own purge runs it.
+class ProgramMenus : public ForwardingAppMenuServices {
+public:
+  using ForwardingAppMenuServices::ForwardingAppMenuServices;
+  bool Confirm(const std::string& message, const std::string& explanation) override {
+    return Globals::ShowStandardAlert(nullptr, fw::MessageDialog::Caution, message, explanation, Strings::okay(),
+                                      Strings::cancel(), "") == 1;
+  }
+  void PurgeProps() override { StartupServices::Get<StartupServices::PropBag>().PurgeProps(); }
+};
+}  // namespace
 
 void InstallProgramHooks() {
   // Prompts and message boxes of the sessions and the start-up lock, until the program's
@@ -20,4 +39,10 @@ void InstallProgramHooks() {
   TransferHooks::RoomLocalChat = [](const std::string& text) {
     StartupServices::Get<StartupServices::MainWindow>().LocalChatInShownRoom(text);
   };
+  // The keyboard as it is held at the moment of asking, for the steps that read a key
+  // mid-operation (Ctrl during the purge keeps the smiley faces out, a macro's modifiers).
+  Globals::AsyncKeyDown = [](int64_t code) { return fw::Keyboard::AsyncKeyDown(code); };
+  Globals::AsyncControlKey = [] { return fw::Keyboard::AsyncControlKey(); };
+  Globals::AsyncCommandKey = [] { return fw::Keyboard::AsyncCommandKey(); };
+  AppMenuServices::Install(std::make_shared<ProgramMenus>(AppMenuServices::Slot()));
 }

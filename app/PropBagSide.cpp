@@ -3,8 +3,11 @@
 #include <cstdlib>
 
 #include "core/GlobalsHelpers.h"
+#include "mainwindow/chatbar/ChatBarServices.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/MessageDialog.h"
 #include "props/PropBagStore.h"
+#include "props/PropCatagory.h"
 
 PropBagSide::PropBagSide() {
   PropM::InstallDiskPropBag();
@@ -32,3 +35,22 @@ int64_t PropBagSide::FavPropLength() { return int64_t(PropM::GetFavPropLength())
 void PropBagSide::PropBagClose() { PropM::PropBagClose(); }
 
 void PropBagSide::PurgeProps() { PropM::purgeprops(); }
+
+void InstallPropBagServices() {
+  auto& s = ChatBarServices::Current();
+  // The category the bag has selected; its props are read from the bag file at export.
+  s.CurrentCategory = [](ChatBarServices::Category& out) {
+    const int64_t at = PropM::CurrentCatagoryIndex;
+    if (at < 0 || at >= int64_t(PropM::PropCatagories.size()) || !PropM::PropCatagories[size_t(at)]) return false;
+    std::shared_ptr<PropM::PropCatagory> category = PropM::PropCatagories[size_t(at)];
+    out.name = category->name;
+    out.ids = category->catID;
+    out.png = [category](int64_t position) { return category->getPropAsPNG(position); };
+    return true;
+  };
+  // The user names a new folder as a file is named for saving.
+  s.ChooseNewFolder = [](const std::string& proposedName) {
+    const std::string path = fw::GetSaveFile(proposedName);
+    return path.empty() ? fw::FolderItem() : fw::FolderItem(path);
+  };
+}

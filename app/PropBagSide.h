@@ -16,3 +16,7 @@ public:
   void PurgeProps() override;
   void PropBagClose() override;
 };
+
+// The bag store's answers to the window: the current category for File > Export > Current
+// Prop Category and the dialog that names the folder it goes into.
+void InstallPropBagServices();

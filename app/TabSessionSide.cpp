@@ -6,6 +6,7 @@
 #include "mainwindow/MainAccessor.h"
 #include "mainwindow/MainTabsHooks.h"
 #include "mainwindow/MainWindowServices.h"
+#include "props/PropBagStore.h"
 #include "room/TheRoom.h"
 #include "room/embeds/WebViewService.h"
 #include "ui/ThemeHooks.h"
@@ -23,6 +24,11 @@ struct AppTabsHooks : MainTabsHooks {
     if (spot.webViewHandle >= 0) WebViewService::Get().SetTransparentView(spot.webViewHandle, spot.webViewTransparent);
   }
   void ZoomWebEmbeds(TheRoom& room) override { room.zoomWebEmbeds(); }
+  // A prop dropped on the toolbar's Prop Bag joins the bag's current category.
+  void FileBagProp(int64_t index) override {
+    if (index < 0 || index >= int64_t(PropM::PBid.size())) return;
+    if (PropM::PropBagSaveFav(PropM::PBid[size_t(index)], PropM::PBcrc[size_t(index)], true)) PropM::updatepropwindow();
+  }
 };
 }  // namespace
 

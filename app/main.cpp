@@ -17,6 +17,7 @@
 #include "app/PropBagSide.h"
 #include "app/RoomInputSide.h"
 #include "app/ScriptHostWindow.h"
+#include "app/SmallWindowsSide.h"
 #include "app/TabSessionSide.h"
 #include "app/WebViewsInstall.h"
 #include "core/Globals.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
   StartupServices::Install(std::shared_ptr<StartupServices::Theme>(std::make_shared<ThemeSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::ScriptEngine>(std::make_shared<ScriptEngineSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::PropBag>(std::make_shared<PropBagSide>()));
+  InstallPropBagServices();  // File > Export > Current Prop Category reads the bag's category
   InstallUserScriptParser();
   // Smiley faces and emoticons: the start-up steps, the users' faces, the chat's emoticon test.
   InstallEmoticons();
@@ -80,6 +82,8 @@ int main(int argc, char** argv) {
   // The room view's pointer and face keys reach the shown room.
   InstallRoomInput();
   InstallCanvasTipSide();  // the room view's canvas tip shows on the shown room
+  // The smiley window, the emoji picker, the progress window and the other small windows.
+  InstallSmallWindows();
   // The chat bar's "~" lines: the command words and "~xt listtest"'s themed list demo window.
   InstallChatCommands();
   // Last of the hooks: it wraps the room hooks installed before it.

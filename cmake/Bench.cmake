@@ -7,8 +7,8 @@ foreach(src IN LISTS bench_srcs)
   add_executable(bench_${name} ${src})
   target_link_libraries(bench_${name} PRIVATE kc_app benchmark::benchmark_main PkgConfig::KC_WEBP)
   add_dependencies(bench_${name} Pictohost)
-  if(name STREQUAL "codecs" OR name STREQUAL "embeds")
-    # They run libwebp's and gdk-pixbuf's own loops beside our code.
+  if(name STREQUAL "codecs" OR name STREQUAL "embeds" OR name STREQUAL "small_windows")
+    # They run libwebp's, gdk-pixbuf's and cairo's own loops beside our code.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
   if(name STREQUAL "media")

@@ -100,7 +100,11 @@ KeldarController::DownloadState KeldarController::download(bool roomKind) const 
 }
 
 void KeldarController::RoomCleared() {
-  if (scriptManager) scriptManager->clearAlarms();
+  if (scriptManager) {
+    scriptManager->clearAlarms();
+    // What the last room's scripts left in cycles goes with the room.
+    scriptManager->collectCycles();
+  }
   mSpotScripts.clear();
   customCursor.reset();
   if (parentroom && HostHooks::Get().IsCurrentRoom(*parentroom)) HostHooks::Get().SetBGcursor(nullptr);

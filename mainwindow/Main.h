@@ -37,6 +37,7 @@ class KeyHolder;
 class HTTPFileManager;
 class CustomTabPanelTabs;
 class MainToolbar;
+class tBarItem;
 class ChatEnvironment;
 namespace fw {
 class FolderItem;
@@ -208,6 +209,9 @@ public:
   void MainToolbar1_Action(const std::string& name);
   // True when the drop was taken (a prop record on Prop Bag or Prop Trash).
   bool MainToolbar1_DropObjectButton(const std::string& name);
+  // A drag over Prop Bag or Prop Trash lights the button; leaving any button puts it out.
+  void MainToolbar1_DragEnterButton(MainToolbar& bar, tBarItem& button);
+  void MainToolbar1_DragExitButton(MainToolbar& bar, tBarItem& button);
 
   // ---- zoom steps and room fitting (Main_fit.cpp)
   void Zlarger();

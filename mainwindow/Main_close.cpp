@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
+#include "core/ProgressGuard.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainWindowServices.h"
 #include "net/HTTPFileManager.h"
@@ -40,6 +41,16 @@ bool Main::Event_CancelClose(bool appQuitting) {
   // Unsaved edits of the user's script are never dropped without the editor's leave.
   auto& mayDrop = MainWindowServices::Current().ScriptEditsMayBeDropped;
   if (mayDrop && !mayDrop()) return true;
+  // Work that lets events in through the progress window must not lose its window under
+  // it: the close comes once it is over.
+  if (ProgressGuard::Busy()) {
+    std::weak_ptr<fw::Window> self = shared_from_this();
+    ProgressGuard::WhenIdle([self, appQuitting] {
+      if (appQuitting) fw::App().Quit();
+      else if (auto w = self.lock()) w->Close();
+    });
+    return true;
+  }
   if (appQuitting) {
     Globals::appIsQuitting = true;
     QuitMaximized = LooksMaximized() && Pref::Maximized;

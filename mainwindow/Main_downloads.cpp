@@ -295,8 +295,9 @@ void InstallMainDownloads() {
   h.ZoomToFit = [](float zoom, bool defer) {
     if (auto w = MainIfOpen()) w->ZoomToFit(zoom, defer);
   };
+  // The room calls this only for the shown tab; the fit lays the view out again itself.
   h.ApplyRoomFit = [](TheRoom&) {
-    if (auto w = MainIfOpen()) w->Resizer(false, true, false);
+    if (auto w = MainIfOpen()) w->ApplyRoomFit();
   };
   h.SetScroll = [](int64_t x, int64_t y) {
     auto w = MainIfOpen();

@@ -102,6 +102,11 @@ const std::vector<Binding>& eventBindings() {
        [](Main& w, fw::Control& c) {
          auto& bar = static_cast<MainToolbar&>(c);
          bar.OnAction = [&w](MainToolbar&, const std::string& name) { w.MainToolbar1_Action(name); };
+         bar.OnDragEnterButton = [&w](MainToolbar& b, tBarItem& item) { w.MainToolbar1_DragEnterButton(b, item); };
+         bar.OnDragExitButton = [&w](MainToolbar& b, tBarItem& item) { w.MainToolbar1_DragExitButton(b, item); };
+         bar.OnDropObjectButton = [&w](MainToolbar&, tBarItem& item, fw::DragItem&) {
+           w.MainToolbar1_DropObjectButton(item.name);
+         };
          // The stored buttons, or the default set, before the toolbar's first paint.
          bar.OnToolbarOpen = [](MainToolbar& b) {
            if (b.ItemCount() == 0) Pref::ToolbarLoad(b);

@@ -14,6 +14,7 @@
 #include "core/PerfLog.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
+#include "host/web_commands.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainTabsHooks.h"
 #include "mainwindow/MainWindowServices.h"
@@ -165,6 +166,8 @@ void Main::ROOMchange(int64_t index) {
   UpdateEnvironment();
   const double t4 = fw::Microseconds();
   ShowHideWebViewers(true);
+  // Pages that gave their view away while the tab was hidden come back with it.
+  WEBEMBEDCommandOps::RebuildRecycled(*next);
   RepaintBehindTransparentEmbeds();
   const double t5 = fw::Microseconds();
 

@@ -10,6 +10,7 @@
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
+#include "graphics/MyPicture.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/MainTabsHooks.h"
 #include "room/model/PropDragRecord.h"
@@ -18,6 +19,7 @@
 #include "platform/gui/MenuItem.h"
 #include "props/PropCache.h"
 #include "room/TheRoom.h"
+#include "ui/toolbar/tBarItem.h"
 
 namespace {
 struct ToolbarCommand {
@@ -81,4 +83,17 @@ bool Main::MainToolbar1_DropObjectButton(const std::string& name) {
     currentroom->sendPropDelete(record->looseNumber);
   record.reset();
   return true;
+}
+
+void Main::MainToolbar1_DragEnterButton(MainToolbar& bar, tBarItem& button) {
+  if (!isPropTarget(button.name)) return;  // only the drop targets answer a drag
+  button.highLightOpacity = 50;
+  if (button.icon) button.icon->SetBrightness(0.1f);
+  bar.reDraw();
+}
+
+void Main::MainToolbar1_DragExitButton(MainToolbar& bar, tBarItem& button) {
+  button.highLightOpacity = 0;
+  if (button.icon) button.icon->SetBrightness(0);
+  bar.reDraw();
 }

@@ -42,7 +42,7 @@ extern int64_t mEditingOldPropID;
 // One-shot fault switches of the debug chat command.
 extern bool simulatePropBagWriteIOOnNext, simulatePropBagReadIOOnNext, simulatePropBagCorruptPayloadOnNext,
     simulateFlushTimerIOOnNext, simulateGetPropAsPNGIOOnNext, simulateQueryPropRequestIOOnNext,
-    simulatePOSTNewIOOnNext;
+    simulatePOSTNewIOOnNext, simulateMacroSetIOOnNext, simulateMacrosCellIOOnNext;
 
 constexpr int64_t kMaxRecordBytes = 3145728;
 constexpr int64_t kBagMaxBytes = 4294967296LL;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "core/ProgressGuard.h"
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
@@ -125,7 +126,8 @@ void RotateBagBackups(const fw::FolderItem& folder, int64_t keep) {
 }
 
 bool BackupPropBag(const fw::FolderItem& bagFolder) {
-  if (bagFolder.IsNil() || !bagFolder.Exists()) return false;
+  ProgressGuard::Run run;
+  if (!run.granted || bagFolder.IsNil() || !bagFolder.Exists()) return false;
   fw::FolderItem record = bagFolder.Child(Globals::PackageName() + ".props");
   if (record.IsNil() || !record.Exists()) return false;
   fw::FolderItem backups = dataFolder().IsNil() ? fw::FolderItem() : dataFolder().Child(kBackups);

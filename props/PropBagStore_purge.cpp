@@ -1,6 +1,7 @@
 // The purge: a new bag holding only what the categories, the avatar macros and the smiley
 // faces keep, built whole beside the live one and swapped in by folder renames, so that a
 // cut at any moment leaves the old bag or the new one, never new offsets over old data.
+#include "core/ProgressGuard.h"
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Strings.h"
@@ -158,7 +159,8 @@ void purgeprops() {
       return;
     }
   }
-  if (purgeRunning || !BagIsOpen()) return;
+  ProgressGuard::Run run;
+  if (!run.granted || purgeRunning || !BagIsOpen()) return;
   purgeRunning = true;
   struct Done {
     ~Done() { purgeRunning = false; }

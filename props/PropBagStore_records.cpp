@@ -20,7 +20,8 @@ namespace PropM {
 
 bool simulatePropBagWriteIOOnNext = false, simulatePropBagReadIOOnNext = false,
      simulatePropBagCorruptPayloadOnNext = false, simulateFlushTimerIOOnNext = false,
-     simulateGetPropAsPNGIOOnNext = false, simulateQueryPropRequestIOOnNext = false, simulatePOSTNewIOOnNext = false;
+     simulateGetPropAsPNGIOOnNext = false, simulateQueryPropRequestIOOnNext = false, simulatePOSTNewIOOnNext = false,
+     simulateMacroSetIOOnNext = false, simulateMacrosCellIOOnNext = false;
 int64_t mEditingOldPropID = 0;
 
 namespace {
@@ -352,7 +353,7 @@ void ResetBagStore() {
   loadedBAGversion = 0;
   simulatePropBagWriteIOOnNext = simulatePropBagReadIOOnNext = simulatePropBagCorruptPayloadOnNext =
       simulateFlushTimerIOOnNext = simulateGetPropAsPNGIOOnNext = simulateQueryPropRequestIOOnNext =
-          simulatePOSTNewIOOnNext = false;
+          simulatePOSTNewIOOnNext = simulateMacroSetIOOnNext = simulateMacrosCellIOOnNext = false;
   StoreHooks() = BagStoreHooks {};
   SetPropBag(nullptr);
   KeldarSocketHooks::ServeBagProp = nullptr;

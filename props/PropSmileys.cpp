@@ -26,24 +26,27 @@ constexpr int64_t kWideFrom = 719;  // sheets this wide hold their colours botto
 const char* const kDefaultSet = "defaultsmileys.png";
 
 fw::FolderItem existing(fw::FolderItem item) { return item && item.Exists() ? item : fw::FolderItem(); }
-fw::FolderItem setIn(const fw::FolderItem& folder, const std::string& name) {
-  return folder ? existing(folder.Child("Smiley Sets").Child(name)) : fw::FolderItem();
-}
 }  // namespace
 
 int64_t givesmiley(int64_t face, int64_t colour) { return face + 13 * colour - 2147483648LL; }
 
-fw::FolderItem FindSmileySet(const std::string& name, bool* usedDefault) {
+std::vector<fw::FolderItem> SmileySetFolders() {
   const fw::FolderItem& base = Globals::App.ResourceFiles;
-  if (usedDefault) *usedDefault = false;
   if (!base) return {};
-  const fw::FolderItem parent = base.Parent();
-  const fw::FolderItem resources = existing(base.Child("Resources"));
+  std::vector<fw::FolderItem> out;
+  for (const fw::FolderItem& folder : {base, base.Parent(), existing(base.Child("Resources"))})
+    if (auto sets = folder ? existing(folder.Child("Smiley Sets")) : fw::FolderItem()) out.push_back(sets);
+  return out;
+}
+
+fw::FolderItem FindSmileySet(const std::string& name, bool* usedDefault) {
+  if (usedDefault) *usedDefault = false;
+  const auto folders = SmileySetFolders();
   for (int pass = 0; pass < 2; ++pass) {
     const std::string n = pass == 0 ? name : std::string(kDefaultSet);
     if (n.empty()) continue;
-    for (const fw::FolderItem& folder : {base, parent, resources})
-      if (auto f = setIn(folder, n)) {
+    for (const fw::FolderItem& folder : folders)
+      if (auto f = existing(folder.Child(n))) {
         if (usedDefault) *usedDefault = pass == 1;
         return f;
       }

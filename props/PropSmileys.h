@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/files/FolderItem.h"
 
@@ -29,6 +30,8 @@ extern bool simulateGetSmileyIOOnNext;
 // folder above them, or in their "Resources", else "defaultsmileys.png" in those places.
 // usedDefault tells that the chosen name was not found. Nil when nothing is there.
 fw::FolderItem FindSmileySet(const std::string& name, bool* usedDefault = nullptr);
+// The "Smiley Sets" folders that exist, in the order FindSmileySet searches them.
+std::vector<fw::FolderItem> SmileySetFolders();
 // 7744 bytes of the cell of this face and colour (4 a pixel: blue, green, red, alpha when
 // bgra, else red, green, blue, opacity); pixels outside the sheet read transparent black.
 std::string SmileyCellPixels(MyPicture& sheet, int64_t face, int64_t colour, bool bgra);

@@ -354,6 +354,11 @@ public:
   // ---- the spots' web embeds (room/embeds)
   virtual bool hasWebEmbed() const;
   virtual void ReassertEmbedZOrder() {}
+  // ---- spot pins (room/paint/TheRoom_paint_pins.cpp): spots pinned below (pinLayer < 0)
+  //      or above (> 0) the others keep that place in the drawing order
+  void ApplyDoorPins();             // the stable regrouping; sets mHasPinnedDoors
+  bool DoorPinsOutOfOrder() const;  // the spot list is not bottom, unpinned, top
+  bool isAuthoring() const;         // shown in the main window with authoring mode on
   virtual void zoomWebEmbeds() { MoveEmbedsNow(); }
   void MoveEmbedsNow();
   void EmbedsMoveFallback();

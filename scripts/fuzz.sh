@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets in their own clang build with the sanitizers and runs each
-# for the given number of seconds (60 by default). Exits non-zero when a target crashes.
+# Builds the libFuzzer targets in their own clang build with the sanitizers and runs them
+# side by side, each for the given number of seconds (60 by default). Exits non-zero when a
+# target crashes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -12,18 +13,26 @@ cmake --build "$build_dir" --target fuzz -j "$(nproc)"
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-status=0
+names=()
+pids=()
 for target in "$build_dir"/fuzz_*; do
-  [ -x "$target" ] || continue
+  [ -x "$target" ] && [ -f "$target" ] || continue
   name="$(basename "$target")"
   corpus="$build_dir/corpus/$name"
   mkdir -p "$corpus"
-  echo "== $name for ${seconds}s"
-  log="$build_dir/$name.log"
   # libFuzzer reports every new input; keep that in a log and show its end.
-  if "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -artifact_prefix="$build_dir/$name-" \
-      "$corpus" >"$log" 2>&1; then
-    tail -n 2 "$log"
+  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -artifact_prefix="$build_dir/$name-" \
+    "$corpus" >"$build_dir/$name.log" 2>&1 &
+  names+=("$name")
+  pids+=("$!")
+done
+echo "== ${#names[@]} fuzz targets side by side for ${seconds}s"
+status=0
+for i in "${!names[@]}"; do
+  name=${names[$i]}
+  log="$build_dir/$name.log"
+  if wait "${pids[$i]}"; then
+    echo "== $name: $(tail -n 1 "$log")"
   else
     tail -n 60 "$log"
     echo "== $name FAILED (see $build_dir/$name-* and $log)"

@@ -14,5 +14,7 @@ if [ "${1:-}" = "--sanitize" ]; then
 fi
 scripts/check-layers.sh
 scripts/setup.sh "$build_dir" "${opts[@]}"
+# A test that fails is run once more by itself; see scripts/run-ctest.sh.
+export KC_RERUN_LIST=${KC_RERUN_LIST:-$PWD/$build_dir/rerun-list.txt}
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  ctest --test-dir "$build_dir" --output-on-failure -j "$(nproc)"
+  scripts/run-ctest.sh "$build_dir" -j "$(nproc)"

@@ -1,5 +1,6 @@
 // The File menu's exports: the current prop category as one PNG per prop into a new
 // folder the user names, and the worn avatar as one picture.
+#include "core/ProgressGuard.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Strings.h"
 #include "mainwindow/Main.h"
@@ -27,6 +28,8 @@ bool Main::_ExportCurrentPropCategory_Action() {
   if (Globals::FolderItemCreateError(folder)) return true;
   // The highest position, as the store counts it (-1 for an empty category).
   const int64_t last = int64_t(category.ids.size()) - 1;
+  ProgressGuard::Run run;
+  if (!run.granted) return true;
   if (s.ShowProgress) s.ShowProgress(Strings::exportingprops(), last);
   const int64_t count = last + 1;
   for (int64_t i = 0; i <= last; ++i) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "graphics/MyGraphics.h"
 #include "graphics/PicturePlus.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
@@ -60,6 +61,11 @@ void InstallRoomPaintJoin() {
   h.OffscreenPicture = [](TheRoom& room) -> std::shared_ptr<fw::Picture> {
     return room.buffer ? room.buffer->AsPicture() : nullptr;
   };
+  // The canvas's own context, borrowed for this paint only.
+  h.Downloadfileprogress = [](TheRoom& room, fw::Graphics& g) {
+    MyGraphics surface(std::shared_ptr<fw::Graphics>(&g, [](fw::Graphics*) {}));
+    room.Downloadfileprogress(&surface);
+  };
   PaintHooks::Install(std::make_shared<RoomCanvas>());
 }
 
@@ -68,5 +74,6 @@ void UninstallRoomPaintJoin() {
   h.ComposedPicture = nullptr;
   h.DropComposedPicture = nullptr;
   h.OffscreenPicture = nullptr;
+  h.Downloadfileprogress = nullptr;
   PaintHooks::Install(nullptr);
 }

@@ -318,6 +318,7 @@ void TextArea::SetReadOnly(bool r) {
   gtk_text_view_set_editable(V(widget()), !r);
   gtk_text_view_set_cursor_visible(V(widget()), !r);
 }
+void TextArea::SetCentered(bool c) { gtk_text_view_set_justification(V(widget()), c ? GTK_JUSTIFY_CENTER : GTK_JUSTIFY_LEFT); }
 void TextArea::SetMultiline(bool wrap) { gtk_text_view_set_wrap_mode(V(widget()), wrap ? GTK_WRAP_WORD_CHAR : GTK_WRAP_NONE); }
 
 void TextArea::SetBackColor(Color c) {

@@ -45,6 +45,7 @@ public:
   size_t StyleTagCount() const;
   bool ReadOnly() const;
   void SetReadOnly(bool r);
+  void SetCentered(bool c);  // every line centred between the edges
   void SetMultiline(bool wrap);
   void SetBackColor(Color c);
   void SetTextColor(Color c);

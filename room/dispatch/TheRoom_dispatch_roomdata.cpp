@@ -191,4 +191,11 @@ void TheRoom::roomsetForDispatch(const RoomDescription& d) {
   for (const auto& p : PICTURES)
     if (std::find(oldPictures.begin(), oldPictures.end(), p) == oldPictures.end()) p->specialrequest(*this);
   PruneRoomMedia();
+  // The saved room comes back in the server's order; the spots kept keep their pins.
+  if (!isAuthoring()) {
+    ApplyDoorPins();
+    ReassertEmbedZOrder();
+  } else {
+    mHasPinnedDoors = std::any_of(door.begin(), door.end(), [](const auto& s) { return s && s->pinLayer != 0; });
+  }
 }

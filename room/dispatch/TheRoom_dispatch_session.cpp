@@ -18,6 +18,7 @@
 #include "room/chat/TheRoomChatDispatch.h"
 #include "room/dispatch/RoomText.h"
 #include "room/input/RoomInputHooks.h"
+#include "room/model/RoomModelHooks.h"
 #include "room/session/SessionHooks.h"
 #include "room/dispatch/SpotCopies.h"
 #include "room/TheRoom.h"
@@ -46,6 +47,7 @@ public:
     // One folder name: no "/" or control byte can reach the media folder's path.
     r.serverMedia = StringUtils::filterMediaName(r.servername);
     SessionHooks::Get<SessionHooks::Tabs>().UpdateTitle();
+    if (auto& known = RoomModelHooks::Current().ServerMediaKnown) known(r);
     r.EnsureLogSlot();  // the archive follows the server's name
     r.serverflags |= 0x4000;
     if (r.alreadyAutoOp) return;

@@ -55,6 +55,8 @@ struct RoomModelHooks {
   std::function<void(TheRoomModel&, const std::string& caption)> SetTabCaption;
   std::function<void(const std::string& caption, bool enabled)> ToolbarButtonEnabled;
   std::function<void()> TranslatorResetFailureCounter;
+  // A connection learnt its server's media folder name (the sounds window relists).
+  std::function<void(TheRoomModel&)> ServerMediaKnown;
 
   // ---- desktop presence
   std::function<bool()> DiscordIsConnected;

@@ -51,6 +51,9 @@ void TheRoom::PAINTROOM() {
     Globals::mPaintBenchPaintRoomCount++;
     if (PAINTrects.size() > 1) Globals::mPaintBenchRectsCumul += int64_t(PAINTrects.size() - 1) / 4;
   }
+  // A spot added or moved since keeps out of its pinned neighbours' places; while the room
+  // is authored its order is the author's.
+  if (mHasPinnedDoors && !isAuthoring() && DoorPinsOutOfOrder()) ApplyDoorPins();
   SyncDoorAnimations();
   ClearPaintRects();
   const double t0 = fw::Microseconds();

@@ -77,14 +77,18 @@ void TheRoom::ShowNickPasswordBox() {
   std::string message = sameLetters(mode, "set") ? Strings::nickpwSet() : Strings::nickpwAsk();
   for (size_t at = message.find("%1"); at != std::string::npos; at = message.find("%1", at + nick.size()))
     message.replace(at, 2, nick);
+  // Each prompt runs the loop: the tab may be closed before it returns.
+  std::weak_ptr<bool> life = mLife;
+  auto gone = [&] { return life.expired() || mDestroyed; };
   try {
     const auto first = dialogs.Prompt(title, message, true);
-    if (!first || first->empty()) return;
+    if (gone() || !first || first->empty()) return;
     if (sameLetters(mode, "set")) {
       const auto second = dialogs.Prompt(title, Strings::nickpwAgain(), true);
-      if (!second) return;
+      if (gone() || !second) return;
       if (*second != *first) {
         dialogs.MessageBox(Strings::nickpwMismatch());
+        if (gone()) return;
         mNickPwMode = mode;
         mNickPwNick = nick;
         mNickPwSalt = salt;

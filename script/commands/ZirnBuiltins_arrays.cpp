@@ -44,8 +44,11 @@ void ARRAYCommand::execute(ZirnExecutionContext& ctx) {
   if (count > kMaxArray)
     throw ZirnError("Array size " + std::to_string(count) + " is above the limit of " + std::to_string(kMaxArray) + ".", -1);
   auto array = zirnMake<ArrayToken>(nullptr, -1);
-  array->data->elements.reserve(size_t(count));
-  for (int64_t i = 0; i < count; ++i) array->data->elements.push_back(zirnMake<IntegerToken>(int64_t(0), int64_t(-1)));
+  // Counted before the slots are made; the zeros are the one shared zero, which no script
+  // can tell from new ones.
+  array->data->accountSlots(size_t(count));
+  array->data->elements.assign(size_t(count), ZirnUtil::integerResult(0));
+  ZirnMemory::addWork(count * int64_t(sizeof(ZirnRef<ZirnToken>)));
   ctx.stack->Push(ZirnRef<ZirnToken>(array));
 }
 
@@ -87,6 +90,8 @@ void PUTCommand::execute(ZirnExecutionContext& ctx) {
     int64_t index = key->toInteger();
     if (index < 0 || index >= int64_t(elements.size()))
       throw ZirnError("Array index " + std::to_string(index) + " out of range", -1);
+    // A changed array joins the running scripts' list, where a cycle it closes is found.
+    static_cast<ArrayToken*>(container.get())->data->adopt();
     elements[size_t(index)] = value;
     return;
   }

@@ -55,6 +55,22 @@ void compoundAssign(ZirnExecutionContext& ctx, Op op) {
   var.setValue(ZirnUtil::integerResult(compute(op, zirnIntegerOf(*var.value()), operand)));
 }
 
+// Sets the variable to its text followed by the operand's. A text that only this variable
+// holds (its cell and `current`) grows in place, so a loop of appends costs the bytes
+// appended, not a copy of the whole text at every step.
+void appendText(ZirnVariable& var, const ZirnRef<ZirnToken>& current, const ZirnToken& operand) {
+  if (current->tokenType() == StringType && current->refCount() == 2) {
+    auto& text = static_cast<StringToken&>(*current);
+    std::string converted;
+    const std::string& more =
+        operand.tokenType() == StringType ? static_cast<const StringToken&>(operand).data : (converted = operand.toString());
+    if (more.size() > ZirnUtil::kMaxTextResult - text.data.size()) throw ZirnError("Text too long", -1);
+    text.appendInPlace(more);
+    return;
+  }
+  var.setValue(ZirnUtil::stringResult(ZirnUtil::joinedText(*current, operand)));
+}
+
 }  // namespace
 
 void AdditionOperator::execute(ZirnExecutionContext& ctx) {
@@ -63,7 +79,7 @@ void AdditionOperator::execute(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> left = popValue(s);
   if (!left->isVariant() || !right->isVariant()) throw ZirnError("Argument type mismatch.", -1);
   if (left->tokenType() == StringType || right->tokenType() == StringType) {
-    s.Push(ZirnUtil::stringResult(left->toString() + right->toString()));
+    s.Push(ZirnUtil::stringResult(ZirnUtil::joinedText(*left, *right)));
     return;
   }
   s.Push(ZirnUtil::integerResult(compute(Op::Add, zirnIntegerOf(*left), zirnIntegerOf(*right))));
@@ -78,7 +94,7 @@ void ConcatOperator::execute(ZirnExecutionContext& ctx) {
   ZirnTokenStack& s = *ctx.stack;
   ZirnRef<ZirnToken> right = s.popType(StringType);
   ZirnRef<ZirnToken> left = s.popType(StringType);
-  s.Push(ZirnUtil::stringResult(left->toString() + right->toString()));
+  s.Push(ZirnUtil::stringResult(ZirnUtil::joinedText(*left, *right)));
 }
 
 namespace {
@@ -114,7 +130,7 @@ void AdditionAssignmentOperator::execute(ZirnExecutionContext& ctx) {
                         ZirnUtil::className(operand.get()) + ".",
                     -1);
   if (operand->tokenType() == StringType || current->tokenType() == StringType) {
-    var.setValue(ZirnUtil::stringResult(current->toString() + operand->toString()));
+    appendText(var, current, *operand);
     return;
   }
   var.setValue(ZirnUtil::integerResult(compute(Op::Add, zirnIntegerOf(*current), zirnIntegerOf(*operand))));
@@ -129,7 +145,8 @@ void ConcatAssignmentOperator::execute(ZirnExecutionContext& ctx) {
   ZirnTokenStack& s = *ctx.stack;
   ZirnRef<ZirnToken> holder = s.popType(VariableType);
   auto& var = *static_cast<ZirnVariable*>(holder.get());
-  if (!var.value()->isVariant()) throw ZirnError("Variable '" + var.name() + "' does not contain a string.", -1);
+  ZirnRef<ZirnToken> current = var.value();
+  if (!current->isVariant()) throw ZirnError("Variable '" + var.name() + "' does not contain a string.", -1);
   ZirnRef<ZirnToken> operand = s.popType(StringType);
-  var.setValue(ZirnUtil::stringResult(var.value()->toString() + operand->toString()));
+  appendText(var, current, *operand);
 }

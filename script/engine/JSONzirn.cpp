@@ -225,6 +225,7 @@ ZirnRef<ArrayToken> parseArrayZirn() {
   for (;;) {
     skipWhiteSpace();
     array->data->elements.push_back(parseValueZirn());
+    array->data->accountSlots();
     skipWhiteSpace();
     c = getChar();
     if (c == ',') continue;

@@ -62,21 +62,31 @@ void ZirnAlarmTimer::Event_Action() {
   // a due one runs first. The list is read afresh: running an alarm changes it. Alarms
   // made while this firing runs wait for the next one: an alarm that re-arms itself with
   // no delay would otherwise keep one firing going for ever.
+  //
+  // One firing takes at most about `kAlarmFiringSteps` steps in all: once they are spent,
+  // the alarms still due stay listed, in their order, for a firing at the next turn of the
+  // loop, so a room of many busy alarms cannot hold the loop for seconds.
   uint64_t madeBefore = 0;
   for (const auto& a : m->alarms) madeBefore = std::max(madeBefore, a->serial);
+  int64_t spent = 0;
+  auto fire = [&](const ZirnRef<ZirnAlarm>& x) {
+    spent += m->handleAlarm(x);
+    return scriptManager && spent < ZirnManager::kAlarmFiringSteps;
+  };
   size_t i = 0;
-  while (scriptManager && i < m->alarms.size()) {
+  bool more = true;
+  while (more && scriptManager && i < m->alarms.size()) {
     ZirnRef<ZirnAlarm> a = m->alarms[i];
     if (a->dueTick() > now || a->serial > madeBefore) {
       ++i;
       continue;
     }
-    for (size_t j = 0; scriptManager && j < m->alarms.size(); ++j) {
+    for (size_t j = 0; more && scriptManager && j < m->alarms.size(); ++j) {
       ZirnRef<ZirnAlarm> x = m->alarms[j];
-      if (x->dueTick() < a->dueTick() && x->serial <= madeBefore) m->handleAlarm(x);
+      if (x->dueTick() < a->dueTick() && x->serial <= madeBefore) more = fire(x);
     }
     if (!scriptManager) return;
-    m->handleAlarm(a);
+    if (more) more = fire(a);
   }
   if (scriptManager) rearm(ticksNow());
 }

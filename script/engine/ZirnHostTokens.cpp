@@ -8,25 +8,50 @@ ZirnRef<ZirnToken> ZirnHash::Lookup(const fw::Variant& key) const {
 }
 
 void ZirnHash::SetValue(const fw::Variant& key, ZirnRef<ZirnToken> value) {
-  auto [it, added] = index_.emplace(key.KeyText(true), entries_.size());
-  if (added) entries_.emplace_back(key, std::move(value));
-  else entries_[it->second].second = std::move(value);
+  std::string text = key.KeyText(true);
+  auto it = index_.find(text);
+  if (it != index_.end()) {
+    entries_[it->second].second = std::move(value);
+    adopt();
+    return;
+  }
+  // Counted first: a hash past the scripts' memory does not grow.
+  const int64_t cost = entryBytes(text);
+  account(bytes_ + cost);
+  bytes_ += cost;
+  index_.emplace(std::move(text), entries_.size());
+  entries_.emplace_back(key, std::move(value));
 }
 
 void ZirnHash::Remove(const fw::Variant& key) {
   auto it = index_.find(key.KeyText(true));
   if (it == index_.end()) return;
+  const int64_t cost = entryBytes(it->first);
   size_t at = it->second;
   index_.erase(it);
   entries_.erase(entries_.begin() + std::ptrdiff_t(at));
   for (auto& [text, place] : index_)
     if (place > at) --place;
+  // Renumbering the places is work in proportion to the hash.
+  ZirnMemory::addWork(int64_t(entries_.size()) * 16);
+  bytes_ -= cost;
+  if (counted()) account(bytes_);
+}
+
+void ZirnHash::takeElements(std::vector<ZirnRef<ZirnToken>>& into) {
+  for (auto& e : entries_) into.push_back(std::move(e.second));
+  entries_.clear();
+  entries_.shrink_to_fit();
+  index_.clear();
+  bytes_ = 0;
+  if (counted()) account(0);
 }
 
 HashToken::HashToken(const ZirnHash* source, bool, int64_t offset) : ZirnToken(offset, ZirnConstants::HashType, 0) {
   if (!source) return;
   data = zirnMake<ZirnHash>();
   for (int64_t i = 0; i < source->Count(); ++i) data->SetValue(source->Key(i), source->ValueAt(i));
+  ZirnMemory::addWork(source->storeBytes());
 }
 
 ZirnRef<ZirnToken> HashToken::clone() const { return zirnMake<HashToken>(data.get(), true, -1); }

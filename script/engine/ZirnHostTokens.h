@@ -15,7 +15,7 @@
 // The dictionary of a hash token: keys are texts or integers and compare exactly (JSON
 // keys may differ only in letter case); entries keep the order in which keys first came.
 // A value may be empty (a JSON null slot).
-class ZirnHash : public ZirnRefCounted {
+class ZirnHash : public ZirnContainer {
 public:
   int64_t Count() const { return int64_t(entries_.size()); }
   bool HasKey(const fw::Variant& key) const { return index_.count(key.KeyText(true)) != 0; }
@@ -26,7 +26,16 @@ public:
   const fw::Variant& Key(int64_t index) const { return entries_.at(size_t(index)).first; }
   const ZirnRef<ZirnToken>& ValueAt(int64_t index) const { return entries_.at(size_t(index)).second; }
 
+  int64_t storeBytes() const override { return bytes_; }
+  void forEachElement(const std::function<void(ZirnToken*)>& fn) const override {
+    for (const auto& e : entries_) fn(e.second.get());
+  }
+  void takeElements(std::vector<ZirnRef<ZirnToken>>& into) override;
+
 private:
+  // What one entry costs: its place in the list and in the index, and its key twice.
+  static int64_t entryBytes(const std::string& keyText) { return 128 + 2 * int64_t(keyText.size()); }
+  int64_t bytes_ { 0 };
   std::vector<std::pair<fw::Variant, ZirnRef<ZirnToken>>> entries_;
   std::unordered_map<std::string, size_t> index_;
 };

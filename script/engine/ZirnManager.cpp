@@ -24,6 +24,8 @@ ZirnManager::ZirnManager() {
 ZirnManager::~ZirnManager() {
   clearAlarms();
   callStack.clear();
+  // Whatever the scripts left in cycles goes with the manager.
+  memory->breakAll();
 }
 
 // Runs fn; a failure is reported (a script error against the script with the given
@@ -75,6 +77,7 @@ void ZirnManager::executeWithContext(const std::string& script, ZirnExecutionCon
       throw ZirnError("Parse Error: " + e.Message(), e.characterOffset);
     }
   };
+  ZirnMemory::Scope counted(memory.get());
   if (!guardedStart(tokenize, currentScript, 0, "executeWithContext (tokenize)")) return;
   guardedStart(
       [&] {
@@ -101,6 +104,7 @@ void ZirnManager::executeTokenListWithContext(ZirnTokenList& list, ZirnExecution
 
 std::shared_ptr<ZirnEventHandlers> ZirnManager::parseEventHandlers(const std::string& script) {
   std::shared_ptr<ZirnEventHandlers> table;
+  ZirnMemory::Scope counted(memory.get());
   reported([&] { table = parser->parseEventHandlers(script); }, script, 0, "parseEventHandlers");
   return table;
 }
@@ -110,6 +114,12 @@ void ZirnManager::run(size_t floor) {
   bool hot = false;
   // The key code of Esc; 0 while the keyboard map is not loaded (then no key aborts).
   const int64_t esc = Globals::Keys[Globals::kEsc];
+  // Copying counts as steps of this run; an outer run's share waits until this one ends.
+  ZirnMemory::Scope counted(memory.get());
+  ZirnMemory& budget = *memory;
+  const int64_t outerWork = runDepth_ > 0 ? budget.work : 0;
+  budget.work = 0;
+  ++runDepth_;
   while (callStack.size() > floor) {
     if (esc != 0 && escapeKeyDown(esc) && abortKeyHonoured()) {
       abort();
@@ -118,9 +128,13 @@ void ZirnManager::run(size_t floor) {
       int64_t taken = stepTop((hot ? kMaxSteps + 1 : kHotLoopSteps) - steps, esc, endRun);
       if (endRun) break;
       steps += taken - 1;  // the last one is counted below, as every step
+      if (budget.work >= ZirnMemory::kWorkBytesPerStep) {
+        steps += budget.work / ZirnMemory::kWorkBytesPerStep;
+        budget.work %= ZirnMemory::kWorkBytesPerStep;
+      }
     }
     ++steps;
-    if (steps == kHotLoopSteps && !hot) {
+    if (steps >= kHotLoopSteps && !hot) {
       Globals::BetaLog("!! ZirnManager.run hot loop 50k iter: " + scriptContextDisplay(), kYellow);
       hot = true;
     }
@@ -130,8 +144,19 @@ void ZirnManager::run(size_t floor) {
       break;
     }
   }
+  --runDepth_;
+  budget.work = outerWork;
   stepsOfLastRun = steps;
+  // Cycles left by the scripts are looked for once their memory has grown by a quarter of
+  // the limit since the last look, between runs only.
+  if (runDepth_ == 0 && callStack.empty() && budget.used > collectAt_) collectCycles();
   if (callStack.empty()) finish();
+}
+
+void ZirnManager::collectCycles() {
+  if (runDepth_ > 0) return;
+  memory->collectCycles();
+  collectAt_ = memory->used + memory->limit / 4;
 }
 
 int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, bool& endRun) {
@@ -248,6 +273,13 @@ bool ZirnManager::_step() {
   return !item.running() && item.runnable->isOverFlowEvent();
 }
 
+void ZirnManager::clearCallStack() {
+  std::vector<ZirnCallItem> gone;
+  gone.swap(callStack);
+  for (auto& item : gone)
+    if (item.running()) item.runnable->_end();
+}
+
 void ZirnManager::abort() {
   clearAlarms();
   clearCallStack();
@@ -275,6 +307,7 @@ void ZirnManager::Destroy() {
   if (globalContext_) globalContext_->Destructor();
   if (globalVariableStore) globalVariableStore->Destructor();
   alarmExecuter.reset();
+  collectCycles();
 }
 
 bool ZirnManager::IsEventImplemented(const std::string& name) const {
@@ -308,14 +341,16 @@ void ZirnManager::removeAlarm(const ZirnAlarm* alarm) {
   alarms.erase(it);
 }
 
-void ZirnManager::handleAlarm(const ZirnRef<ZirnAlarm>& alarm) {
+int64_t ZirnManager::handleAlarm(const ZirnRef<ZirnAlarm>& alarm) {
   ZirnRef<ZirnAlarm> hold = alarm;
   removeAlarm(alarm.get());
-  if (!prepareAlarmRun(*alarm)) return;
+  if (!prepareAlarmRun(*alarm)) return 0;
   const std::string mark = "script ALARM spot " + std::to_string(alarm->spotid);
   Globals::StallMark(mark + " in");
+  stepsOfLastRun = 0;
   if (alarm->tokenList && alarm->context) executeTokenListWithContext(*alarm->tokenList, *alarm->context);
   Globals::StallMark(mark + " out");
+  return stepsOfLastRun;
 }
 
 void ZirnManager::clearAlarms() {

@@ -55,6 +55,9 @@ public:
   static constexpr int64_t kHotLoopSteps = 50000;
   static constexpr int64_t kMaxSteps = 500000;
   static constexpr size_t kMaxAlarms = 4096;
+  // Steps one firing of the alarm timer may take in all; due alarms beyond wait for the
+  // next turn of the loop, in their order.
+  static constexpr int64_t kAlarmFiringSteps = kMaxSteps;
 
   ZirnManager();
   virtual ~ZirnManager();
@@ -85,21 +88,26 @@ public:
   }
   bool moreToExecute() const { return !callStack.empty(); }
   std::vector<ZirnCallItem> cloneCallStack() const { return callStack; }
-  void clearCallStack() { callStack.clear(); }
+  // Empties the call stack, ending the items still running, so that the handler lists and
+  // loop commands kept in parsed scripts let go of their contexts (and all a failed run
+  // held).
+  void clearCallStack();
 
   void abort();
   void finish() { Event_Finish(); }
   void traceMessage(const std::string& message) { Event_Trace(message); }
   // Removes global variables that hold the integer 0.
   void collectGarbage();
+  // Frees arrays and hashes that only cycles among them hold (not while a script runs).
+  void collectCycles();
   virtual void Destroy();
 
   // --- alarms ----------------------------------------------------------------------
   // Lists the alarm (refused beyond 4096 pending, and by hosts that refuse, see below).
   virtual void addAlarm(const ZirnRef<ZirnAlarm>& alarm);
   void removeAlarm(const ZirnAlarm* alarm);
-  // Removes the alarm and runs it.
-  void handleAlarm(const ZirnRef<ZirnAlarm>& alarm);
+  // Removes the alarm and runs it; answers the steps the run took.
+  int64_t handleAlarm(const ZirnRef<ZirnAlarm>& alarm);
   void clearAlarms();
   // Removes the pending alarms of the script kind now running: the user's (spot id 0)
   // when `isRoomScript` is false, room alarms when it is true; with `onlyThisSpot`, only
@@ -162,6 +170,8 @@ public:
   std::shared_ptr<fw::RegExMatch> grepMatchData;         // the last GREPSTR match
   std::unique_ptr<ZirnParser> parser;
   int64_t stepsOfLastRun { 0 };  // steps the latest call of `run` took (for diagnostics)
+  // What the scripts of this manager hold and copy (see ZirnMemory).
+  ZirnRef<ZirnMemory> memory { zirnMake<ZirnMemory>() };
 
 private:
   // One step of the top item, or a run of steps while the top list's next tokens are
@@ -173,4 +183,6 @@ private:
   template <class Fn>
   bool guardedStart(Fn&& fn, const std::string& script, int64_t compensation, const char* site);
   ZirnRef<ZirnExecutionContext> globalContext_;
+  int runDepth_ { 0 };
+  int64_t collectAt_ { ZirnMemory::kDefaultLimit / 4 };  // memory in use that starts a collection
 };

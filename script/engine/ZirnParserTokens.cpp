@@ -22,6 +22,7 @@ void ArrayParseToken::execute(ZirnExecutionContext& ctx) {
   size_t i = stack.size();
   while (i > 0 && stack[i - 1]->tokenType() != ZirnConstants::ArrayMarkType) --i;
   auto& elements = array->data->elements;
+  array->data->accountSlots(i > 0 ? stack.size() - i : stack.size());
   if (i > 0) {
     array->scriptCharacterOffset = stack[i - 1]->scriptCharacterOffset;
     elements.assign(std::make_move_iterator(stack.begin() + std::ptrdiff_t(i)), std::make_move_iterator(stack.end()));

@@ -26,6 +26,8 @@ inline bool isWordStart(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' 
 ZirnRef<ZirnTokenList> ZirnParser::tokenizeBytes(std::string_view bytes, int64_t base, bool semi, bool wholeText) {
   script_ = bytes;
   so = 0;
+  // Each nesting level scans its block's text again.
+  ZirnMemory::addWork(int64_t(bytes.size()));
   auto list = zirnMake<ZirnTokenList>();
   // Scripts run about one token per eight bytes; growing the array costs more than this.
   list->tokenList->tokens.reserve(bytes.size() / 8 + 1);

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/base/String.h"
+#include "script/engine/ZirnError.h"
+#include "script/engine/ZirnUtil.h"
 
 ZirnRef<ZirnToken> ZirnToken::clone() const { return zirnMake<ZirnToken>(-1); }
 
@@ -28,9 +30,57 @@ ArrayToken::ArrayToken(ZirnRef<ZirnArray> elements, int64_t offset)
 ZirnRef<ZirnToken> ArrayToken::clone() const { return zirnMake<ArrayToken>(data, -1); }
 
 std::string ArrayToken::toString() const {
-  // One growing buffer: a long array costs one pass.
+  // One growing buffer: a long array costs one pass. The same long text may stand in many
+  // slots, so the length is bounded as it grows, as every text result is.
   std::string out;
-  for (const auto& e : data->elements)
-    if (e) out += e->toString();
+  for (const auto& e : data->elements) {
+    if (!e) continue;
+    if (e->tokenType() == ZirnConstants::StringType) {
+      const std::string& t = static_cast<const StringToken&>(*e).data;
+      if (t.size() > ZirnUtil::kMaxTextResult - out.size()) throw ZirnError("Text too long", -1);
+      out += t;
+    } else {
+      out += e->toString();
+      if (out.size() > ZirnUtil::kMaxTextResult) throw ZirnError("Text too long", -1);
+    }
+  }
+  ZirnMemory::addWork(int64_t(out.size()));
   return out;
+}
+
+void ZirnArray::takeElements(std::vector<ZirnRef<ZirnToken>>& into) {
+  for (auto& e : elements) into.push_back(std::move(e));
+  std::vector<ZirnRef<ZirnToken>>().swap(elements);
+  if (counted()) account(0);
+}
+
+void StringToken::chargeCapacity(size_t capacity) {
+  if (!budget_) {
+    ZirnMemory* m = ZirnMemory::current();
+    if (!m) return;
+    budget_ = ZirnRef<ZirnMemory>(m);
+  }
+  const int64_t want = int64_t(capacity) + 1;
+  if (want > charged_) budget_->charge(want - charged_);
+  else budget_->credit(charged_ - want);
+  charged_ = want;
+}
+
+void StringToken::count() {
+  ZirnMemory* m = ZirnMemory::current();
+  if (!m) return;
+  m->work += int64_t(data.size());
+  chargeCapacity(data.capacity());
+}
+
+void StringToken::appendInPlace(const std::string& more) {
+  const size_t need = data.size() + more.size();
+  if (need > data.capacity()) {
+    // Counted before the text grows, so a refusal leaves it as it was.
+    const size_t capacity = std::max(need, data.capacity() * 2);
+    if (capacity >= kCountedLength) chargeCapacity(capacity);
+    data.reserve(capacity);
+  }
+  data.append(more);
+  ZirnMemory::addWork(int64_t(more.size()));
 }

@@ -7,10 +7,12 @@
 // virtual calls or dynamic casts; `className` is the one virtual that names the class.
 // Strings and integers never change after construction and are shared freely; arrays and
 // hashes are containers that change in place for every holder.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "script/engine/ZirnMemory.h"
 #include "script/engine/ZirnRef.h"
 
 namespace ZirnConstants {
@@ -114,8 +116,19 @@ protected:
 
 class StringToken : public VariantToken {
 public:
+  // Texts from this length on count against the running scripts' memory and work.
+  static constexpr size_t kCountedLength = 16;
+
   explicit StringToken(std::string text, int64_t offset = -1)
-      : VariantToken(offset, ZirnConstants::StringType), data(std::move(text)) {}
+      : VariantToken(offset, ZirnConstants::StringType), data(std::move(text)) {
+    if (data.size() >= kCountedLength) count();
+  }
+  ~StringToken() override {
+    if (budget_) budget_->credit(charged_);
+  }
+  // Appends to the text itself, growing it geometrically. Only for a token that nothing
+  // else holds: everywhere else a text never changes once made.
+  void appendInPlace(const std::string& more);
 
   ZirnRef<ZirnToken> clone() const override;
   ZirnValue dataValue() const override { return ZirnValue::Text(data); }
@@ -124,7 +137,13 @@ public:
   std::string toString() const override { return data; }
   const char* className() const override { return "StringToken"; }
 
-  const std::string data;
+  std::string data;  // changed only by appendInPlace
+
+private:
+  void count();
+  void chargeCapacity(size_t capacity);
+  ZirnRef<ZirnMemory> budget_;
+  int64_t charged_ { 0 };
 };
 
 class IntegerToken : public VariantToken {
@@ -153,9 +172,18 @@ inline int64_t zirnIntegerOf(const ZirnToken& t) {
 
 // The element array of an array token; copies made with `clone` share it. An element may
 // be empty (a JSON null slot).
-class ZirnArray : public ZirnRefCounted {
+class ZirnArray : public ZirnContainer {
 public:
   std::vector<ZirnRef<ZirnToken>> elements;
+
+  // Counts the element slots against the scripts' memory: called before the array grows
+  // (with the slots it will have) and after (with none, to count what it took).
+  void accountSlots(size_t slots = 0) { account(int64_t(std::max(slots, elements.capacity()) * sizeof(elements[0]))); }
+  int64_t storeBytes() const override { return int64_t(elements.capacity() * sizeof(ZirnRef<ZirnToken>)); }
+  void forEachElement(const std::function<void(ZirnToken*)>& fn) const override {
+    for (const auto& e : elements) fn(e.get());
+  }
+  void takeElements(std::vector<ZirnRef<ZirnToken>>& into) override;
 };
 
 class ArrayToken : public ZirnToken {

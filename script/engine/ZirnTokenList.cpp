@@ -29,6 +29,7 @@ void ZirnTokenList::addToken(ZirnRef<ZirnToken> token, int64_t offset) {
   // A shared constant carries -1 for every holder; a list that needs a place gets its own.
   if (token->isSharedConstant()) token = token->clone();
   token->scriptCharacterOffset = offset;
+  tokenList->countToken();
   tokenList->tokens.push_back(std::move(token));
 }
 

@@ -11,15 +11,45 @@
 #include "script/engine/ZirnError.h"
 #include "script/engine/ZirnExecutionContext.h"
 
+// Token lists made while scripts run (STRTOATOM) count against their memory like texts:
+// each token as its slot and a small token, each list's text by its length.
 class ZirnTokenArray : public ZirnRefCounted {
 public:
+  static constexpr int64_t kTokenBytes = 64;
+  ~ZirnTokenArray() override {
+    if (budget_) budget_->credit(charged_);
+  }
+  void countToken() {
+    if (!budget_) {
+      ZirnMemory* m = ZirnMemory::current();
+      if (!m) return;
+      budget_ = ZirnRef<ZirnMemory>(m);
+    }
+    budget_->charge(kTokenBytes);
+    charged_ += kTokenBytes;
+  }
   std::vector<ZirnRef<ZirnToken>> tokens;
+
+private:
+  ZirnRef<ZirnMemory> budget_;
+  int64_t charged_ { 0 };
 };
 
 class ZirnSharedText : public ZirnRefCounted {
 public:
-  explicit ZirnSharedText(std::string t) : text(std::move(t)) {}
+  explicit ZirnSharedText(std::string t) : text(std::move(t)) {
+    if (ZirnMemory* m = ZirnMemory::current()) {
+      m->charge(int64_t(text.size()));
+      budget_ = ZirnRef<ZirnMemory>(m);
+    }
+  }
+  ~ZirnSharedText() override {
+    if (budget_) budget_->credit(int64_t(text.size()));
+  }
   const std::string text;
+
+private:
+  ZirnRef<ZirnMemory> budget_;
 };
 
 class ZirnTokenList final : public ZirnToken, public Runnable {

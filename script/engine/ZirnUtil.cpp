@@ -50,6 +50,22 @@ ZirnRef<ZirnToken> integerResult(int64_t value) {
   return zirnMake<IntegerToken>(value, int64_t(-1));
 }
 
+std::string joinedText(const ZirnToken& left, const ZirnToken& right) {
+  std::string leftCopy, rightCopy;
+  auto textOf = [](const ZirnToken& t, std::string& copy) -> const std::string& {
+    if (t.tokenType() == ZirnConstants::StringType) return static_cast<const StringToken&>(t).data;
+    copy = t.toString();
+    return copy;
+  };
+  const std::string& l = textOf(left, leftCopy);
+  const std::string& r = textOf(right, rightCopy);
+  if (l.size() > kMaxTextResult || r.size() > kMaxTextResult - l.size()) throw ZirnError("Text too long", -1);
+  std::string out;
+  out.reserve(l.size() + r.size());
+  out.append(l).append(r);
+  return out;
+}
+
 ZirnRef<ZirnToken> stringResult(std::string text) {
   if (text.size() > kMaxTextResult) throw ZirnError("Text too long", -1);
   return zirnMake<StringToken>(std::move(text), -1);

@@ -24,5 +24,8 @@ ZirnRef<ZirnToken> integerResult(int64_t value);
 // script that keeps doubling a string ends as a script error rather than taking the memory.
 constexpr size_t kMaxTextResult = size_t(16) << 20;
 ZirnRef<ZirnToken> stringResult(std::string text);
+// The texts of the two tokens joined; "Text too long" before anything is copied when the
+// result would pass the limit above.
+std::string joinedText(const ZirnToken& left, const ZirnToken& right);
 
 }  // namespace ZirnUtil

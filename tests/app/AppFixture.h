@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/AppMenuServices.h"
 #include "app/StartupServices.h"
 #include "core/Globals.h"
 #include "core/Pref.h"
@@ -248,6 +249,7 @@ public:
     fw::PromptTestHook = nullptr;
     fw::MessageBoxTestHook = nullptr;
     fw::MessageDialog::TestHook = nullptr;
+    AppMenuServices::Install(nullptr);  // the program's hooks wrap it with the standard alert
   }
   // Installs a recorder for every service.
   void Record() {

@@ -320,3 +320,63 @@ TEST_F(AppMenuTest, MediaPurgeEmptiesServerFoldersOnlyAndNeverFollowsALink) {
 
 }  // namespace
 }  // namespace kc_app_test
+
+#include "app/SmallWindowsSide.h"
+#include "mainwindow/chatbar/ChatBarServices.h"
+#include "core/Globals.h"
+#include "core/ProgressGuard.h"
+#include "platform/loop/Loop.h"
+#include "props/PropBagStore.h"
+#include "ui/ProgressDisplay.h"
+#include "ui/emoticons/SeasonalEmojis.h"
+#include "windows/small/progresswindow.h"
+
+namespace kc_app_test {
+namespace {
+
+// A media purge chosen while the bag's backup lets events in through the progress window
+// is refused, and the menu shows the long operations disabled until the backup is done.
+TEST_F(AppMenuTest, NoSecondLongOperationStartsInsideTheFirstsEventPass) {
+  const fs::path data = root / "data" / "support", media = data / "Media";
+  app->UserSupport = fw::FolderItem(data.string());
+  Globals::App.UserSupport = app->UserSupport;
+  WriteText(media / "A/Pictures/p1", "x");
+  const fs::path bag = data / "PropBag.bundle";
+  WriteText(bag / (Globals::PackageName() + ".props"), std::string(3 << 20, 'p'));
+  InstallSmallWindows();
+  AppMenuServices::Install(menus);  // the recorder answers the menus; the bag's progress stays the window's
+  int64_t clock = 0;
+  progresswindow::TicksForTests = [&] { return clock += 400; };  // every step may let events in
+  menus->confirm = true;
+  bool enabledDuring = true, purgeTried = false;
+  fw::CallLater(0, [&] {
+    purgeTried = true;
+    choose("PurgeMedia");
+    app->SetMenuBar(bar());
+    app->Event_EnableMenuItems();
+    enabledDuring = bar()->Find("PurgeMedia")->Enabled();
+  });
+  EXPECT_TRUE(PropM::BackupPropBag(fw::FolderItem(bag.string())));
+  EXPECT_TRUE(purgeTried) << "the backup let no events in";
+  EXPECT_FALSE(enabledDuring);
+  EXPECT_TRUE(fs::exists(media / "A/Pictures/p1")) << "the purge ran inside the backup";
+  EXPECT_EQ(calls, Calls {});
+  EXPECT_FALSE(ProgressGuard::Busy());
+  app->Event_EnableMenuItems();
+  EXPECT_TRUE(bar()->Find("PurgeMedia")->Enabled());
+  choose("PurgeMedia");
+  EXPECT_FALSE(fs::exists(media / "A")) << "once the backup is over the purge runs";
+  progresswindow::TicksForTests = nullptr;
+  if (auto w = progresswindow::IfOpen()) w->Close();
+  auto& store = PropM::StoreHooks();
+  store.ProgressMessage = nullptr, store.ProgressMaximum = nullptr, store.ProgressValue = nullptr;
+  store.ProgressStep = nullptr, store.ProgressClose = nullptr;
+  ChatBarServices::Current() = ChatBarServices {};
+  SeasonalEmojis::RefreshPicker = nullptr;
+  ProgressDisplay::Install(nullptr);
+  app->SetMenuBar(nullptr);
+  Globals::App.UserSupport = {};
+}
+
+}  // namespace
+}  // namespace kc_app_test

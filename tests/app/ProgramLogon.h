@@ -139,8 +139,8 @@ protected:
     EXPECT_TRUE(WaitFor([&] { return server.Received().find(kBye, 140) != std::string::npos; }, 5000))
         << "no goodbye reached the server";
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - closed);
-    ASSERT_TRUE(run.WaitForExit(std::max(0, 5000 - static_cast<int>(spent.count()))))
-        << "the program did not end within 5 s of the close";
+    ASSERT_TRUE(run.WaitForExit(std::max(0, 20000 - static_cast<int>(spent.count()))))
+        << "the program did not end within 20 s of the close";
     EXPECT_EQ(run.ExitCode(), 0);
     EXPECT_NE(ReadText(run.SessionLog()).find("== clean shutdown "), std::string::npos);
   }

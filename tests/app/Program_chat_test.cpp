@@ -26,16 +26,6 @@ std::vector<Talk> TalkReceived(const std::string& received) {
   return out;
 }
 
-bool ArchiveHolds(const fs::path& root, const std::string& text) {
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (ec) break;
-    if (it->is_regular_file() && it->path().extension() == ".html" && ReadText(it->path()).find(text) != std::string::npos)
-      return true;
-  }
-  return false;
-}
-
 class ProgramChat : public LoggedOnProgram {
 protected:
   ProgramChat() : LoggedOnProgram("chatinput") { KeldarCrypt::InitializeEncryption(); }

@@ -22,6 +22,17 @@ inline void WriteText(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
+// Whether any chat archive page (".html") under root holds text.
+inline bool ArchiveHolds(const fs::path& root, const std::string& text) {
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (ec) break;
+    if (it->is_regular_file() && it->path().extension() == ".html" && ReadText(it->path()).find(text) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
 // Polls pred until it holds or ms pass, without running any event loop.
 template <class Pred>
 bool WaitFor(Pred pred, int ms) {

@@ -32,7 +32,9 @@
 #include "room/model/RoomViewState.h"
 #include "room/session/SessionHooks.h"
 #include "tests/support/CrashRing.h"
+#include "tests/support/ScriptedServer.h"
 #include "tests/support/TestEnv.h"
+#include "tests/wire/WireMessages.h"
 #include "wire/KeldarCrypt.h"
 
 namespace kc_test {
@@ -134,6 +136,16 @@ protected:
     w->ROOMappend(false);
     w->currentroom->servername = servername;
     return w->currentroom;
+  }
+  // The shown tab dials the scripted server by a name the profile maps to it and logs on;
+  // the server's welcome is the test's to send.
+  void DialShownTab(ScriptedServer& server, bool little) {
+    const std::string address = "scripted.invalid:" + std::to_string(server.Port());
+    if (!Pref::kdns) Pref::kdns.emplace();
+    (*Pref::kdns)[address] = "127.0.0.1:" + std::to_string(server.Port());
+    server.Send(Opening(little));
+    w->currentroom->StartConnection(address, "Me", false);
+    ASSERT_TRUE(server.WaitForBytes(140)) << "no log-on";
   }
   static std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -27,12 +27,7 @@ protected:
     MainWindowTest::SetUp();
     ChatBarServices::Current() = ChatBarServices {};
     room = w->currentroom;
-    const std::string address = "scripted.invalid:" + std::to_string(server.Port());
-    if (!Pref::kdns) Pref::kdns.emplace();
-    (*Pref::kdns)[address] = "127.0.0.1:" + std::to_string(server.Port());
-    server.Send(Opening(false));
-    room->StartConnection(address, "Me", false);
-    ASSERT_TRUE(server.WaitForBytes(140)) << "no log-on";
+    DialShownTab(server, false);
     server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
                 Message(T("rprs"), UserRecord(31, "Ann") + UserRecord(32, "Bob"), 2, false) +
                 Message(T("nprs"), UserRecord(kOwnId, "Me"), kOwnId, false));

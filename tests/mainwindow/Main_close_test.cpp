@@ -120,3 +120,27 @@ TEST_F(MainWindowTest, AConnectedTabGetsItsGoodbyeBeforeItIsClosed) {
 
 }  // namespace
 }  // namespace kc_test
+
+#include "core/ProgressGuard.h"
+#include "platform/loop/Loop.h"
+
+namespace kc_test {
+namespace {
+
+// Work that lets events in through the progress window keeps its main window: a close
+// asked for meanwhile comes once the work is over.
+TEST_F(MainWindowTest, ACloseDuringALongOperationWaitsForItsEnd) {
+  {
+    ProgressGuard::Run run;
+    ASSERT_TRUE(run.granted);
+    EXPECT_FALSE(ProgressGuard::Run().granted) << "one long operation at a time";
+    EXPECT_FALSE(w->Close());
+    EXPECT_FALSE(Globals::MainClosed);
+    EXPECT_EQ(quits_, 0);
+  }
+  ASSERT_TRUE(fw::RunLoopUntil([] { return Globals::MainClosed; }, 10000)) << "the close did not come after the work";
+  EXPECT_EQ(quits_, 1);
+}
+
+}  // namespace
+}  // namespace kc_test

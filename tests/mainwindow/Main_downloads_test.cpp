@@ -8,6 +8,8 @@
 #include "mainwindow/MainDownloads.h"
 #include "net/HTTPFileManager.h"
 #include "platform/draw/Picture.h"
+#include "platform/gui/MenuItem.h"
+#include "platform/gui/Slider.h"
 #include "room/media/MediaPreload.h"
 #include "room/media/RoomMediaHooks.h"
 #include "room/model/PictureInfo.h"
@@ -114,6 +116,39 @@ TEST_F(MainDownloadsTest, AZoomWaitingForTheBackgroundIsAppliedWhenThePictureArr
     if (c.titlePart) EXPECT_NE(w->Title().find(c.titlePart), std::string::npos) << w->Title();
   }
   EXPECT_EQ(w->Title().find("(75%)"), std::string::npos) << "a background tab's zoom is not the window's";
+}
+
+// A background that arrives larger than the view shrinks the shown room to fit, with fit to
+// screen on, instead of giving it scroll bars; a tab in the background fits when shown.
+TEST_F(MainDownloadsTest, AnArrivedBackgroundLargerThanTheViewIsFittedToIt) {
+  if (auto snap = w->ViewSnapWindowtoRoomSize()) snap->SetChecked(false);
+  Pref::roomFitScreen = true;
+  const int64_t width = 900, height = 600 + w->BarHeight();
+  w->Resize(width, height);
+  ASSERT_TRUE(RunLoopUntil([&] { return w->Width() == width && w->Height() == height; }, 20000));
+  auto png = fw::Picture::New(1800, 1200, 32);
+  uint32_t* px = png->PixelsForOverwrite();
+  for (int i = 0; i < 1800 * 1200; ++i) px[i] = 0xFF406080u;
+  const std::string bytes = png->ToData(fw::Picture::FormatPNG).ToString();
+  HttpTestServer http([&](const HttpRequest&) { return HttpReply::Full(200, bytes, {"Content-Type: image/png"}); });
+  for (const auto& tab : {first, second}) {
+    tab->serverhttp = http.BaseURL() + "/m/";
+    tab->ROOMINFObgname = "big.png";
+  }
+  ASSERT_EQ(w->currentroom, second);
+  second->RequestPicture("big.png", true, "");
+  ASSERT_TRUE(RunLoopUntil([&] { return first->CurrentBG && first->CurrentBG->Width() == 1800; }, 20000));
+  auto fitted = [&](const std::shared_ptr<TheRoom>& tab) {
+    EXPECT_FLOAT_EQ(tab->zoom, 0.5f);
+    EXPECT_EQ(w->ChatEnvironment1()->bg->Width(), 900);
+    EXPECT_FALSE(w->vBar()->Visible()) << "shrunk instead of scroll bars";
+    EXPECT_FALSE(w->hBar()->Visible());
+  };
+  fitted(second);
+  EXPECT_FLOAT_EQ(first->zoom, 1.0f) << "a hidden tab waits until it is shown";
+  EXPECT_TRUE(first->needsRoomFit);
+  w->ROOMChange(first);
+  fitted(first);
 }
 
 }  // namespace

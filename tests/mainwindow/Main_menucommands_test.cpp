@@ -34,12 +34,7 @@ protected:
   // Logs the shown tab on to the server as user 5, with another user in the room.
   void LogOn(ScriptedServer& server, bool little) {
     auto room = w->currentroom;
-    const std::string address = "scripted.invalid:" + std::to_string(server.Port());
-    if (!Pref::kdns) Pref::kdns.emplace();
-    (*Pref::kdns)[address] = "127.0.0.1:" + std::to_string(server.Port());
-    server.Send(Opening(little));
-    room->StartConnection(address, "Me", false);
-    ASSERT_TRUE(server.WaitForBytes(140)) << "no log-on";
+    DialShownTab(server, little);
     fw::MemoryBlock other(124);
     other.SetLittleEndian(little);
     other.SetInt32Value(0, 31);

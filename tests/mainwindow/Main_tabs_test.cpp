@@ -7,6 +7,7 @@
 #include "platform/gui/Slider.h"
 #include <set>
 
+#include "host/KeldarController.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/KeyHolder.h"
 #include "tests/mainwindow/MainTabsFixture.h"
@@ -391,6 +392,21 @@ TEST_F(TabsTest, TheRoomIsRepaintedOnceBehindItsSeeThroughPages) {
   }
   room->door.clear();
   room->Destroy();
+}
+
+// Showing a tab asks again for the pages its spots gave away while it was hidden.
+TEST_F(TabsTest, ShowingATabReopensThePagesItsSpotsGaveAway) {
+  auto first = w->currentroom;
+  AddTab("B");
+  ASSERT_NE(w->currentroom, first);
+  auto spot = std::make_shared<DoorInfo>();
+  spot->id = 7;
+  spot->parentroom = first.get();
+  spot->webRecycledUrl = "http://127.0.0.1:9/page";
+  first->door.push_back(spot);
+  KeldarController::Of(*first);
+  w->ROOMChange(first);
+  EXPECT_FALSE(RingLines("[RECYCLE] its tab is shown: spot 7 opens its page again").empty());
 }
 
 }  // namespace

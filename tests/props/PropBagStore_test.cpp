@@ -380,3 +380,15 @@ TEST_F(BagFixture, TheServerGetsAClassicPropCompressedUnderItsOwnChecksumAndNoAd
   EXPECT_FALSE(KeldarSocketHooks::ServeBagProp(12, 6));
   EXPECT_FALSE(KeldarSocketHooks::ServeBagProp(13, 0));
 }
+
+// The debug command's one-shot faults never outlive the bag they were set for.
+TEST(PropBagFaultSwitches, AllAreOffOnceTheStoreIsReset) {
+  bool* switches[] = {&PropM::simulatePropBagWriteIOOnNext,  &PropM::simulatePropBagReadIOOnNext,
+                      &PropM::simulatePropBagCorruptPayloadOnNext, &PropM::simulateFlushTimerIOOnNext,
+                      &PropM::simulateGetPropAsPNGIOOnNext,  &PropM::simulateQueryPropRequestIOOnNext,
+                      &PropM::simulatePOSTNewIOOnNext,       &PropM::simulateMacroSetIOOnNext,
+                      &PropM::simulateMacrosCellIOOnNext};
+  for (bool* s : switches) *s = true;
+  PropM::ResetBagStore();
+  for (bool* s : switches) EXPECT_FALSE(*s);
+}

@@ -95,12 +95,14 @@ struct RecordingDialogs : SessionHooks::Dialogs {
   std::vector<std::string> boxes;
   std::vector<std::optional<std::string>> answers;  // prompts answered in order
   std::vector<std::string> questions;
+  std::function<void()> whileAsked;  // runs while a prompt is up, as the loop does
   void ShowAuthenticate(TheRoom&) override { ++authenticate; }
   void ShowAuthenticateWithError(TheRoom&) override { ++authenticateWithError; }
   void CloseAuthenticate() override { ++closedAuthenticate; }
   void MessageBox(const std::string& text) override { boxes.push_back(text); }
   std::optional<std::string> Prompt(const std::string&, const std::string& question, bool) override {
     questions.push_back(question);
+    if (whileAsked) whileAsked();
     if (answers.empty()) return {};
     auto a = answers.front();
     answers.erase(answers.begin());

@@ -2,6 +2,7 @@
 
 #include "room/model/DoorInfo.h"
 #include "room/model/RoomModelHooks.h"
+#include "room/model/RoomViewState.h"
 #include "room/model/PictureInfo.h"
 #include "room/dispatch/TheRoomDispatch.h"
 #include "tests/room/DispatchTestKit.h"
@@ -69,6 +70,42 @@ TEST_F(DispatchRoomdataTest, ReloadKeepsSpotObjectsAndScriptSpots) {
   EXPECT_EQ(kept->name, "renamed here");
   EXPECT_EQ(session.door[1], script);
   EXPECT_EQ(session.PICTURES.size(), 1u);
+}
+
+// Pins are this client's own: a saved room that comes back in the server's order keeps its
+// pinned spots below and above the others, and a spot added later is painted between them.
+TEST_F(DispatchRoomdataTest, PinnedSpotsKeepTheirPlaceThroughASaveAndEveryPaint) {
+  RoomDescription d = Lobby();
+  d.spots.resize(4, d.spots[0]);
+  for (size_t i = 0; i < d.spots.size(); ++i) d.spots[i].id = int64_t(i) + 1;
+  send(d, "room", false);
+  EXPECT_FALSE(session.mHasPinnedDoors) << "a room from the server has no pins";
+  auto order = [this] {
+    std::vector<int64_t> ids;
+    for (const auto& s : session.door) ids.push_back(s->id);
+    return dispatch_test::Ids(ids);
+  };
+  session.door[0]->pinLayer = 1;
+  session.door[2]->pinLayer = -1;
+  session.door[3]->pinLayer = -1;
+  send(d, "sRom", false);
+  EXPECT_EQ(order(), "3,4,2,1");
+  EXPECT_TRUE(session.mHasPinnedDoors);
+  auto added = std::make_shared<DoorInfo>();
+  added->id = 9;
+  session.door.push_back(added);
+  session.PAINTROOM();
+  EXPECT_EQ(order(), "3,4,2,9,1");
+  // While the room is authored its order is the author's.
+  RoomModelHooks::Current().IsShownRoom = [this](const TheRoomModel& r) { return &r == &session; };
+  RoomViewState::Shared().authoring = true;
+  std::swap(session.door[0], session.door[4]);
+  session.PAINTROOM();
+  EXPECT_EQ(order(), "1,4,2,9,3");
+  RoomViewState::Shared().authoring = false;
+  session.PAINTROOM();
+  EXPECT_EQ(order(), "4,3,2,9,1");
+  RoomModelHooks::Current().IsShownRoom = nullptr;
 }
 
 TEST_F(DispatchRoomdataTest, SaveSendsBackWhatWasReadWithoutScriptContent) {

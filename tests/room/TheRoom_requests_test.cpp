@@ -72,6 +72,22 @@ TEST_F(RequestTest, ChosenPasswordMustBeTypedTwiceAlike) {
   EXPECT_EQ(sent.find("Secret"), std::string::npos);
 }
 
+TEST_F(RequestTest, ATabClosedWhileThePasswordIsAskedSendsNothing) {
+  ScriptedServer other;
+  auto tab = std::make_unique<TheRoom>();
+  connect(*tab, other, false);
+  letIn(*tab, other, false, 70);
+  ASSERT_TRUE(other.WaitForBytes(164));
+  dialogs->answers = {std::string("pw"), std::string("pw")};
+  dialogs->whileAsked = [&] { tab.reset(); };
+  tab->AskNickPassword("set", salt, "Bob");
+  ASSERT_TRUE(RunLoopUntil([&] { return !dialogs->questions.empty(); }, 20000));
+  fw::DoEvents(100);
+  dialogs->whileAsked = nullptr;
+  EXPECT_EQ(dialogs->questions.size(), 1u) << "no second prompt for a closed tab";
+  EXPECT_EQ(other.Received().find("nick reply"), std::string::npos);
+}
+
 TEST_F(RequestTest, TwoRequestsBeforeThePromptGiveOnePromptForTheLater) {
   dialogs->answers = {std::string("pw"), std::string("pw2")};
   session.AskNickPassword("ask", std::string(32, '1'), "First");

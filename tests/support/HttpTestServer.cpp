@@ -277,6 +277,7 @@ void HttpTestServer::serve(std::shared_ptr<Connection> conn) {
     const HttpReply reply = handler_(req);
     for (size_t i = 0; i < reply.chunks.size(); ++i) {
       if (i > 0 && reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
+      if (i > 0 && reply.beforeChunk) reply.beforeChunk(i);
       if (!conn->write(reply.chunks[i])) return;
     }
     if (reply.close || reply.reset) {

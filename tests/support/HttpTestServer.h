@@ -37,6 +37,9 @@ struct HttpReply {
   int delayMs { 0 };                // pause before every chunk after the first
   bool close { false };             // close the connection after the reply
   bool reset { false };             // ... abortively (the client sees a reset)
+  // Run on the server's thread before each chunk after the first (after delayMs): a test
+  // holds a transfer half-way here until it has seen what it waits for.
+  std::function<void(size_t index)> beforeChunk;
 
   // A complete answer with Content-Length; extra headers as "Name: value" lines.
   static HttpReply Full(int status, const std::string& body, const std::vector<std::string>& headers = {});

@@ -297,10 +297,10 @@ bool XObserver::TypeText(const std::string& text) {
   return true;
 }
 
-bool XObserver::PressKey(const std::string& keysymName, bool control) {
+bool XObserver::PressKey(const std::string& keysymName, bool control, bool shift) {
   if (!display_ || !hasXTest(D(display_))) return false;
   const KeySym sym = XStringToKeysym(keysymName.c_str());
-  return sym != NoSymbol && tap(D(display_), sym, false, control);
+  return sym != NoSymbol && tap(D(display_), sym, shift, control);
 }
 
 }  // namespace kc_test

@@ -70,9 +70,9 @@ public:
   // Presses and releases keys through the XTest extension, as a person types them: each
   // printable ASCII character of text (Shift held where the layout needs it), or one key
   // by its keysym name ("Return", "KP_Enter", "Up", "BackSpace"), with Control held when
-  // asked. False when the display has no XTest or a key has no code.
+  // asked (and Shift, for a menu key). False when the display has no XTest or a key has no code.
   bool TypeText(const std::string& text);
-  bool PressKey(const std::string& keysymName, bool control = false);
+  bool PressKey(const std::string& keysymName, bool control = false, bool shift = false);
 
 private:
   void walk(WindowId w, unsigned long pidAtom, pid_t pid, std::vector<WindowId>& out);

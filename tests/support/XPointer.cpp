@@ -63,6 +63,15 @@ void XPointer::TypeKey(unsigned long keysym) {
   pause(80);
 }
 
+void XPointer::HoldKey(unsigned long keysym, bool down) {
+  if (!display_) return;
+  Display* d = dpy(display_);
+  const KeyCode code = XKeysymToKeycode(d, keysym);
+  if (!code) return;
+  XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+  XFlush(d);
+}
+
 unsigned long XPointer::CursorSerial() {
   if (!display_) return 0;
   int event = 0, error = 0;

@@ -23,6 +23,8 @@ public:
   bool Click(unsigned long window, int x, int y, int button = 1);
   // Presses and lets go of the key of an X key symbol (XK_Down is 0xff54, XK_Return 0xff0d).
   void TypeKey(unsigned long keysym);
+  // Holds the key of an X key symbol down (XK_Control_L is 0xffe3), or lets it go.
+  void HoldKey(unsigned long keysym, bool down);
   // The serial number of the pointer's cursor as the display shows it now (XFixes); it
   // changes whenever a window gives the pointer another cursor. 0 when unknown.
   unsigned long CursorSerial();

@@ -1,0 +1,107 @@
+#pragma once
+// What the scripts of one manager may hold and do. Room scripts come from servers, so both
+// are bounded:
+// - memory: the bytes of their texts, arrays and hashes, counted where they grow and
+//   given back when they go, against a limit per manager;
+// - work: bytes copied by the run in hand, which the run loop turns into steps, so a step
+//   that copies a long text costs as much of the step limit as the copying takes.
+// The manager whose scripts run makes its budget current for the run (a `Scope`); values
+// made while none is current (by the host, between runs) are not counted.
+//
+// Containers (arrays and hashes) are also listed with the budget that first counted them,
+// so those that hold one another in a cycle, which reference counts never free, can be
+// found and freed: `collectCycles` frees the ones nothing outside the cycles holds,
+// `breakAll` empties every one when the manager goes.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "script/engine/ZirnRef.h"
+
+class ZirnToken;
+class ZirnContainer;
+
+class ZirnMemory : public ZirnRefCounted {
+public:
+  static constexpr int64_t kDefaultLimit = int64_t(64) << 20;
+  // Bytes copied that count as one step.
+  static constexpr int64_t kWorkBytesPerStep = 1024;
+
+  explicit ZirnMemory(int64_t limitBytes = kDefaultLimit) : limit(limitBytes) {}
+
+  static ZirnMemory* current() { return current_; }
+  class Scope {
+  public:
+    explicit Scope(ZirnMemory* m) : saved_(current_) { current_ = m; }
+    ~Scope() { current_ = saved_; }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+  private:
+    ZirnMemory* saved_;
+  };
+
+  // Counts the bytes, or raises the script error "Out of script memory ..." when they
+  // would pass the limit (nothing is counted then).
+  void charge(int64_t bytes);
+  void credit(int64_t bytes) { used -= bytes; }
+  // Whether the bytes still fit.
+  bool fits(int64_t bytes) const { return bytes <= limit - used; }
+  static void addWork(int64_t bytes) {
+    if (current_) current_->work += bytes;
+  }
+  // Raises the memory error of the current budget when the bytes cannot fit in it.
+  static void expect(int64_t bytes);
+
+  // Frees the containers that only cycles of containers hold; answers how many.
+  size_t collectCycles();
+  // Empties every listed container (the manager is going).
+  void breakAll();
+  size_t containerCount() const { return containers_; }
+
+  int64_t used { 0 };
+  int64_t limit;
+  int64_t work { 0 };  // bytes copied since the run loop last took them
+
+private:
+  friend class ZirnContainer;
+  void track(ZirnContainer* c);
+  void untrack(ZirnContainer* c);
+  static thread_local ZirnMemory* current_;
+  ZirnContainer* head_ { nullptr };
+  size_t containers_ { 0 };
+};
+
+// The element store of an array or a hash.
+class ZirnContainer : public ZirnRefCounted {
+public:
+  ZirnContainer() { ++live_; }
+  ~ZirnContainer() override;
+
+  // Counts the container at this many bytes in its budget (the current one, which it
+  // joins, when it has none yet); raises the memory error when they do not fit.
+  void account(int64_t bytes);
+  // Joins the current budget when it has none (a script changes it) and counts its bytes.
+  void adopt() {
+    if (!budget_) account(storeBytes());
+  }
+  virtual int64_t storeBytes() const = 0;
+  virtual void forEachElement(const std::function<void(ZirnToken*)>& fn) const = 0;
+  // Moves every element out (into `into`, released by the caller).
+  virtual void takeElements(std::vector<ZirnRef<ZirnToken>>& into) = 0;
+
+  // Containers alive in this thread (tests read it to see cycles freed).
+  static int64_t liveCount() { return live_; }
+
+protected:
+  bool counted() const { return bool(budget_); }
+
+private:
+  friend class ZirnMemory;
+  ZirnRef<ZirnMemory> budget_;
+  int64_t charged_ { 0 };
+  ZirnContainer* prev_ { nullptr };
+  ZirnContainer* next_ { nullptr };
+  static thread_local int64_t live_;
+};

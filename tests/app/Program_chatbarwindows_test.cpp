@@ -1,0 +1,85 @@
+// The running program's emoji picker: the chat bar's emoji button brings it up beside
+// the chat field, and a press on an emoji puts its short code into the chat line at the
+// caret, which Return sends; the picker stays up for more. The translate button beside it
+// brings up the translation composer.
+#include <gtest/gtest.h>
+
+#include "tests/app/ProgramLogon.h"
+
+namespace {
+
+using namespace kc_app_test;
+
+class ProgramChatBarWindows : public LoggedOnProgram {
+protected:
+  ProgramChatBarWindows() : LoggedOnProgram("chatbarwindows") { KeldarCrypt::InitializeEncryption(); }
+
+  // The room talk the server has received after the log-on, deciphered.
+  std::vector<std::string> TalkReceived() {
+    std::vector<std::string> out;
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140))
+      if (m.type == "xtlk") out.push_back(kc_test::ChatText(m, false));
+    return out;
+  }
+  // The chat row's icon buttons end it, the room's width less 10 pixels, 26 wide with 2
+  // between them (0: the emoji button, 1: the translate button), on the chat field's
+  // middle: the rows of the bar where the icon's column is drawn on.
+  bool ClickChatBarButton(int fromRight) {
+    auto image = x.Grab(*window);
+    if (!image) return false;
+    const int cx = 10 + std::min(640, image->width) - 20 - 13 - 28 * fromRight;
+    int first = -1, last = -1;
+    for (int y = image->height - 70; y < image->height; ++y)
+      if (image->At(cx, y) != image->At(image->width - 2, y)) {
+        if (first < 0) first = y;
+        last = y;
+      }
+    return first >= 0 && x.Click(*window, cx, (first + last) / 2);
+  }
+};
+
+TEST_F(ProgramChatBarWindows, APickedEmojiGoesIntoTheChatLineAtTheCaret) {
+  ASSERT_TRUE(FocusMainWindow());
+  ASSERT_TRUE(x.TypeText("hi"));
+  ASSERT_TRUE(ClickChatBarButton(0)) << "no emoji button drawn in the chat bar";
+  std::optional<kc_test::XObserver::WindowId> picker;
+  ASSERT_TRUE(WaitFor([&] { return (picker = x.MappedWindowTitled(run.pid, "Emoji")).has_value(); }, 20000))
+      << "no picker came up";
+  std::optional<kc_test::XObserver::Image> grid;
+  // The third cell, clear of the main window (with no window manager the two may overlap).
+  ASSERT_TRUE(WaitFor([&] { return (grid = x.Grab(*picker)) && !grid->Uniform(75, 1, 36, 36); }, 10000))
+      << "the picker drew no emoji";
+  // The code goes in after the typed word, spaced from it.
+  ASSERT_TRUE(x.Click(*picker, 75 + 18, 1 + 18));
+  ASSERT_TRUE(WaitFor([&] { return x.HasFocus(*window); }, 10000)) << "the main window did not take the keyboard back";
+  // Typing goes on at the caret, right after the code.
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  ASSERT_TRUE(x.TypeText("x"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  std::vector<std::string> talk;
+  ASSERT_TRUE(WaitFor([&] { return !(talk = TalkReceived()).empty(); }, 15000)) << "nothing was said";
+  EXPECT_TRUE(talk[0].size() > 6 && talk[0].rfind("hi :", 0) == 0 && talk[0].substr(talk[0].size() - 2) == ":x")
+      << talk[0];
+  EXPECT_TRUE(x.IsMapped(*picker)) << "the picker closed after a pick";
+  CloseAndExpectCleanEnd();
+}
+// The translate button brings up the composer; with no translator installed a line typed
+// there goes out as typed, with the notice in the chat log.
+TEST_F(ProgramChatBarWindows, TheComposerSendsALineTheTranslatorCannotTake) {
+  ASSERT_TRUE(FocusMainWindow());
+  ASSERT_TRUE(ClickChatBarButton(1)) << "no translate button drawn in the chat bar";
+  std::optional<kc_test::XObserver::WindowId> composer;
+  ASSERT_TRUE(WaitFor([&] { return (composer = x.MappedWindowTitled(run.pid, "Translate outgoing message")).has_value(); },
+                      20000))
+      << "no composer came up";
+  ASSERT_TRUE(x.FocusSteadily(*composer));
+  ASSERT_TRUE(x.TypeText("good morning everyone"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  std::vector<std::string> talk;
+  ASSERT_TRUE(WaitFor([&] { return !(talk = TalkReceived()).empty(); }, 15000)) << "nothing was said";
+  EXPECT_EQ(talk[0], "good morning everyone");
+  EXPECT_TRUE(x.IsMapped(*composer)) << "the composer stays up after a send";
+  CloseAndExpectCleanEnd();
+}
+
+}  // namespace

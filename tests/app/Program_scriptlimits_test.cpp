@@ -1,0 +1,117 @@
+// The real program taken by the scripted server into rooms whose scripts are hostile: an
+// append loop that runs into the step limit, arrays past the scripts' memory, a cycle of
+// arrays, and many alarms that each copy a growing text. All the while the program answers
+// every ping within 2 s (the sanitizer build within 20) and its peak resident memory stays
+// under 1 GiB; afterwards it still enters a room, answers a ping and closes cleanly.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/app/ProgramLogon.h"
+
+namespace {
+
+using namespace kc_app_test;
+
+std::string RoomWithSpots(int16_t id, const std::string& name, const std::vector<std::string>& scripts) {
+  RoomDescription room;
+  room.id = id;
+  room.name = name;
+  room.background = "lobby.png";
+  for (size_t i = 0; i < scripts.size(); ++i) {
+    RoomDescription::Spot spot;
+    spot.id = int16_t(2 + i);
+    spot.name = "Spot" + std::to_string(i);
+    spot.Points = {0, 0, 0, 50, 0, 50, 50, 0, 50};
+    spot.script = scripts[i];
+    room.spots.push_back(spot);
+  }
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
+  m.SetLittleEndian(false);
+  m.SetUInt32Value(0, T("room"));
+  return m.ToString();
+}
+
+// The texts the program said in the room, plain or enciphered.
+std::vector<std::string> Said(const std::string& received) {
+  std::vector<std::string> out;
+  for (const auto& m : kc_test::SplitMessages(received, false, 140)) {
+    if (m.type == "talk") out.push_back(m.body.substr(0, m.body.find('\0')));
+    if (m.type == "xtlk") out.push_back(kc_test::ChatText(m, false));
+  }
+  return out;
+}
+
+size_t Pongs(const std::string& received) {
+  size_t n = 0;
+  for (const auto& m : kc_test::SplitMessages(received, false, 140)) n += m.type == "pong";
+  return n;
+}
+
+// The process's peak resident memory in KiB.
+int64_t PeakResidentKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6));
+  return -1;
+}
+
+// How long a ping may wait. The sanitizer build, where resident sizes mean nothing either,
+// runs the 500,000 steps a script may take many times slower, so it is given ten times as long.
+constexpr int kPingMs = kc_test::kResidentSizeMeaningful ? 2000 : 20000;
+
+class ProgramScriptLimits : public LoggedOnProgram {
+protected:
+  ProgramScriptLimits() : LoggedOnProgram("scriptlimits") { KeldarCrypt::InitializeEncryption(); }
+
+  void EnterRoom(int16_t id, const std::string& name, const std::vector<std::string>& scripts) {
+    server.Send(RoomWithSpots(id, name, scripts) + Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false) +
+                Message(T("endr"), "", 0, false));
+  }
+  // A ping, answered in time.
+  bool PingAnswered() {
+    const size_t before = Pongs(server.Received());
+    server.Send(Message(T("ping"), "", 0, false));
+    return WaitFor([&] { return Pongs(server.Received()) > before; }, kPingMs);
+  }
+  bool SaidLine(const std::string& text, int ms = 20000) {
+    return WaitFor([&] {
+      const auto said = Said(server.Received());
+      return std::find(said.begin(), said.end(), text) != said.end();
+    }, ms);
+  }
+};
+
+TEST_F(ProgramScriptLimits, HostileRoomScriptsNeitherFillMemoryNorHoldTheLoop) {
+  EnterRoom(4, "Garden",
+            {
+                "ON ENTER { { \"abcdefghijklmnop\" S &= } { 1 } WHILE }",
+                "ON ENTER { 0 I = { 1000000 ARRAY I ++ } { I 100000 < } WHILE }",
+                "ON ENTER { 1000000 ARRAY A = A A 0 PUT \"garden\" SAY }",
+            });
+  // Right behind the room: answered once the room's entry scripts are done.
+  EXPECT_TRUE(PingAnswered()) << "a ping behind the garden's scripts waited too long";
+  ASSERT_TRUE(SaidLine("garden")) << ReadText(run.SessionLog());
+
+  // A hundred alarms, each of which copies a text that grows to 96 KB six thousand times.
+  const std::string alarms =
+      "ON ENTER { 0 I = { 1 2 SETALARM I ++ } { I 100 < } WHILE }\n"
+      "ON ALARM { \"\" S = 0 I = { S \"abcdefghijklmnop\" & S = I ++ } { I 6000 < } WHILE "
+      "N GLOBAL N ++ N ITOA SAY }";
+  EnterRoom(5, "Orchard", {alarms});
+  int pings = 0;
+  while (!SaidLine("100", 0) && pings < 200) {
+    ASSERT_TRUE(PingAnswered()) << "a ping while the alarms ran waited too long (ping " << pings << ")";
+    ++pings;
+  }
+  EXPECT_TRUE(SaidLine("100")) << "every alarm ran";
+  if (kc_test::kResidentSizeMeaningful)
+    EXPECT_LT(PeakResidentKiB(run.pid), int64_t(1) << 20) << "peak resident memory passed 1 GiB";
+
+  EnterRoom(6, "Lawn", {"ON ENTER { \"arrived\" SAY }"});
+  EXPECT_TRUE(SaidLine("arrived"));
+  EXPECT_TRUE(PingAnswered());
+  CloseAndExpectCleanEnd();
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// The running program's smiley window: its menu key brings it up, a face button and a
+// drag through the colour grid reach the scripted server as face and colour messages.
+#include <gtest/gtest.h>
+
+#include "tests/app/ProgramLogon.h"
+#include "tests/support/XPointer.h"
+
+namespace {
+
+using namespace kc_app_test;
+
+class ProgramSmileyWindow : public LoggedOnProgram {
+protected:
+  ProgramSmileyWindow() : LoggedOnProgram("smileywindow") {}
+
+  // The values of the server's messages of this type after the log-on, in order.
+  std::vector<int> Shorts(const std::string& type) {
+    std::vector<int> out;
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140))
+      if (m.type == type && m.body.size() >= 2)
+        out.push_back(static_cast<int16_t>(uint8_t(m.body[0]) << 8 | uint8_t(m.body[1])));
+    return out;
+  }
+};
+
+TEST_F(ProgramSmileyWindow, FacesAndColoursChosenThereReachTheServer) {
+  ASSERT_TRUE(FocusMainWindow());
+  ASSERT_TRUE(x.PressKey("f", true, true)) << "Ctrl+Shift+F";
+  std::optional<kc_test::XObserver::WindowId> smileys;
+  ASSERT_TRUE(WaitFor([&] { return (smileys = x.MappedWindowTitled(run.pid, "Smiley Faces")).has_value(); }, 20000))
+      << "no smiley window came up";
+  std::optional<kc_test::XObserver::Image> image;
+  ASSERT_TRUE(WaitFor([&] { return (image = x.Grab(*smileys)) && !image->Uniform(2, 2, 50, 50); }, 10000))
+      << "the face buttons were not drawn";
+  // Whatever sits above the window's own content (a menu bar) shifts the controls down.
+  const int top = image->height - 314;
+  ASSERT_GE(top, 0);
+
+  // The user stands with face 3: face 0's button sends face 0.
+  ASSERT_TRUE(x.Click(*smileys, 27, top + 27));
+  ASSERT_TRUE(WaitFor([&] { return !Shorts("usrF").empty(); }, 15000)) << "no face message reached the server";
+  EXPECT_EQ(Shorts("usrF"), std::vector<int>{0});
+
+  // The user's colour is 5: a drag from cell 3 into cell 4 sends 3, then 4, once each.
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok());
+  ASSERT_TRUE(pointer.Drag(*smileys, 58 + 60, top + 154 + 10, 58 + 80, top + 154 + 12));
+  ASSERT_TRUE(WaitFor([&] { return Shorts("usrC").size() >= 2; }, 15000)) << "colour messages: " << Shorts("usrC").size();
+  EXPECT_EQ(Shorts("usrC"), (std::vector<int>{3, 4}));
+  CloseAndExpectCleanEnd();
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+// A real room's hostile scripts: memory past the tab's budget ends as a reported script
+// error, cycles of arrays go with the room and the tab, and busy alarms share the loop.
+#include "script/engine/ZirnMemory.h"
+#include "tests/host/HostTestSupport.h"
+
+using namespace kc_test;
+
+namespace {
+std::string On(const std::string& event, const std::string& body) { return "ON " + event + " { " + body + " }"; }
+}  // namespace
+
+TEST_F(HostTest, AnEntryScriptPastTheMemoryBudgetIsReportedAndTheRoomGoesOn) {
+  addSpot(5, On("ENTER", "0 I = { 1000000 ARRAY I ++ } { I 1000 < } WHILE \"never\" SAY"));
+  room->triggerEvents("ENTER");
+  EXPECT_NE(errorText().find("Out of script memory"), std::string::npos) << errorText();
+  EXPECT_TRUE(room->sent.empty());
+  EXPECT_LT(kc().scriptManager->memory->used, int64_t(1) << 20) << "the failed run's arrays are given back";
+  EXPECT_EQ(runScript("\"still here\" SAY"), "talk still here");
+}
+
+TEST_F(HostTest, CyclesOfARoomsScriptsGoWithTheRoomAndTheGlobalOnesWithTheTab) {
+  const int64_t before = ZirnContainer::liveCount();
+  addSpot(5, On("ENTER", "1000 ARRAY A = A A 0 PUT [ B ] B = G GLOBAL 2 ARRAY G = G G 0 PUT \"in\" SAY"));
+  room->triggerEvents("ENTER");
+  ASSERT_EQ(room->sent, std::vector<std::string> {"talk in"}) << errorText();
+  EXPECT_EQ(ZirnContainer::liveCount() - before, 3);
+  room->clearroomForDispatch(true);  // entry to another room
+  EXPECT_EQ(ZirnContainer::liveCount() - before, 1) << "the global's array is still the scripts'";
+  room->Destroy();  // the tab closes
+  EXPECT_EQ(ZirnContainer::liveCount(), before);
+}
+
+TEST_F(HostTest, BusyAlarmsTakeTheirTurnsOverSeveralFiringsInOrder) {
+  addSpot(5, On("ENTER", "0 I = { 10 5 SETALARM I ++ } { I 8 < } WHILE") +
+                 On("ALARM", "0 J = { J ++ } { J 20000 < } WHILE N GLOBAL N ++ N ITOA SAY"));
+  room->triggerEvents("ENTER");
+  std::vector<size_t> perFiring;
+  advance(10);
+  perFiring.push_back(room->sent.size());
+  while (room->sent.size() < 8 && perFiring.size() < 8) {
+    advance(0);
+    perFiring.push_back(room->sent.size());
+  }
+  EXPECT_EQ(perFiring, (std::vector<size_t> {3, 6, 8}));
+  EXPECT_EQ(room->sent, (std::vector<std::string> {"talk 1", "talk 2", "talk 3", "talk 4", "talk 5", "talk 6",
+                                                   "talk 7", "talk 8"}));
+  EXPECT_TRUE(hooks->lines.empty()) << errorText();
+}
+
+TEST_F(HostTest, CopyingInARoomScriptCountsAgainstItsStepsAndAppendingDoesNot) {
+  // A copy of the whole text at every pass: the run ends far sooner than the 40,000 and
+  // more passes that the steps alone allow. Appends in place take as many as steps allow.
+  addSpot(5, On("ENTER", "I GLOBAL 0 I = { S \"abcdefghijklmnop\" & S = I ++ } { 1 } WHILE") +
+                 On("LEAVE", "J GLOBAL 0 J = { \"abcdefghijklmnop\" T &= J ++ } { 1 } WHILE"));
+  room->triggerEvents("ENTER");
+  kc().triggerHotspotEvents("LEAVE");
+  runScript("I GLOBAL J GLOBAL I ITOA SAY J ITOA SAY");
+  ASSERT_EQ(room->sent.size(), 2u) << errorText();
+  const int64_t copyingPasses = std::stoll(room->sent[0].substr(5));
+  const int64_t appendingPasses = std::stoll(room->sent[1].substr(5));
+  EXPECT_GT(copyingPasses, 2000);
+  EXPECT_LT(copyingPasses, 12000);
+  EXPECT_GT(appendingPasses, 40000);
+}

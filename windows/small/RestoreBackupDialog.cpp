@@ -1,0 +1,202 @@
+#include "windows/small/RestoreBackupDialog.h"
+
+#include <algorithm>
+
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
+#include "core/Strings.h"
+#include "mainwindow/Main.h"
+#include "platform/base/String.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/gui/Screen.h"
+#include "ui/Theme.h"
+#include "ui/ThemedButton.h"
+#include "windows/AnimCacheManagerDialog.h"
+
+std::function<void()> RestoreBackupDialog::QuitForTests;
+
+namespace {
+constexpr const char* kPrefix = "PropBag.bundle-";
+constexpr size_t kPrefixLength = 15;
+
+std::shared_ptr<RestoreBackupDialog>& slot() {
+  static std::shared_ptr<RestoreBackupDialog> instance;
+  return instance;
+}
+bool isBackupName(const std::string& name) {
+  return name.size() >= kPrefixLength && fw::String::Equals(name.substr(0, kPrefixLength), kPrefix);
+}
+}  // namespace
+
+std::shared_ptr<RestoreBackupDialog> RestoreBackupDialog::Instance() {
+  auto& s = slot();
+  if (!s || s->IsClosed()) s = std::make_shared<RestoreBackupDialog>();
+  return s;
+}
+
+std::shared_ptr<RestoreBackupDialog> RestoreBackupDialog::IfOpen() {
+  auto& s = slot();
+  return s && !s->IsClosed() ? s : nullptr;
+}
+
+RestoreBackupDialog::RestoreBackupDialog() : fw::Window(Kind::MovableModal, 620, 360) {
+  SetTitle(Strings::restore_dialog_title());
+  SetMinimumSize(400, 200);
+  SetMaximumSize(32000, 32000);
+  SetResizeable(true);
+
+  headerLabel = std::make_shared<fw::Label>();
+  headerLabel->SetBounds(16, 12, 488, 20);
+  headerLabel->SetLocks(true, true, true, false);
+  headerLabel->SetBold(true);
+  headerLabel->SetText(Strings::restore_dialog_header());
+  AddControl(headerLabel, "headerLabel");
+
+  hintLabel = std::make_shared<fw::Label>();
+  hintLabel->SetBounds(16, 34, 488, 34);
+  hintLabel->SetLocks(true, true, true, false);
+  hintLabel->SetItalic(true);
+  hintLabel->SetMultiline(true);
+  hintLabel->SetTextColor(fw::Color::RGB(102, 102, 102));
+  hintLabel->SetText(Strings::restore_dialog_hint());
+  AddControl(hintLabel, "hintLabel");
+
+  backupsList = std::make_shared<fw::ListBox>();
+  backupsList->SetBounds(16, 74, 588, 200);
+  backupsList->SetLocks(true, true, true, true);
+  backupsList->SetColumnCount(3);
+  backupsList->SetColumnWidths("55%,25%,20%");
+  backupsList->SetHasHeading(true);
+  backupsList->OnChange = [this](fw::ListBox&) { backupsList_Change(); };
+  backupsList->OnDoubleClick = [this](fw::ListBox&) { backupsList_DoubleClick(); };
+  AddControl(backupsList, "backupsList");
+
+  auto button = [this](std::shared_ptr<ThemedButton>& b, const char* name, const std::string& caption, int64_t left,
+                       int64_t width, bool leftLock, void (RestoreBackupDialog::*action)()) {
+    b = std::make_shared<ThemedButton>();
+    b->SetCaption(caption);
+    b->SetBounds(left, 320, width, 22);
+    b->SetLocks(leftLock, false, !leftLock, true);
+    b->SetTabStop(false);
+    b->OnAction = [this, action](ThemedButton&) { (this->*action)(); };
+    AddControl(b, name);
+  };
+  button(btnRestore, "btnRestore", Strings::restore_btn_selected(), 384, 220, false, &RestoreBackupDialog::btnRestore_Action);
+  btnRestore->SetDefault(true);
+  btnRestore->SetEnabled(false);
+  button(btnOpenFolder, "btnOpenFolder", Strings::restore_btn_open_folder(), 16, 220, true,
+         &RestoreBackupDialog::btnOpenFolder_Action);
+  button(btnCancel, "btnCancel", Strings::cancel(), 292, 80, false, &RestoreBackupDialog::btnCancel_Action);
+  btnCancel->SetCancel(true);
+
+  const fw::Screen screen = fw::ScreenAt(0);
+  if (screen.Width > 0)
+    Move(screen.AvailableLeft + (screen.AvailableWidth - 620) / 2, screen.AvailableTop + (screen.AvailableHeight - 360) / 2);
+}
+
+std::string RestoreBackupDialog::HumanBytes(int64_t bytes) { return AnimCacheManagerDialog::HumanBytes(bytes); }
+
+std::string RestoreBackupDialog::PrettyStampFromFolderName(const std::string& name) {
+  if (!isBackupName(name)) return name;
+  const std::string rest = name.substr(kPrefixLength);
+  if (rest.size() < 15) return name;
+  const std::string d = rest.substr(0, 8), t = rest.substr(9, 6);
+  return d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2) + "  " + t.substr(0, 2) + ":" + t.substr(2, 2) +
+         ":" + t.substr(4, 2);
+}
+
+std::vector<RestoreBackupDialog::Backup> RestoreBackupDialog::ListBackups(const fw::FolderItem& backups) {
+  std::vector<Backup> out;
+  if (!backups || !backups.Exists() || !backups.IsFolder()) return out;
+  std::vector<std::string> names;
+  for (const fw::FolderItem& entry : backups.Children())
+    if (entry.IsFolder() && isBackupName(entry.Name())) names.push_back(entry.Name());
+  // Stamps sort by time; a suffixed twin sorts after its first and is shown before it.
+  std::sort(names.begin(), names.end());
+  for (auto it = names.rbegin(); it != names.rend(); ++it) {
+    const fw::FolderItem folder = backups.Child(*it);
+    if (!folder || !folder.Exists()) continue;
+    Backup b {*it};
+    for (const fw::FolderItem& file : folder.Children())
+      if (file.Exists() && !file.IsFolder()) {
+        ++b.files;
+        b.bytes += file.Length();
+      }
+    out.push_back(b);
+  }
+  return out;
+}
+
+fw::FolderItem RestoreBackupDialog::backupsFolder() {
+  const fw::FolderItem data = Globals::App.UserSupport.IsNil() ? Globals::DataFolder() : Globals::App.UserSupport;
+  return data ? data.Child("PropBagBackups") : fw::FolderItem();
+}
+
+void RestoreBackupDialog::PopulateBackupsList() {
+  backupsList->RemoveAllRows();
+  for (const Backup& b : ListBackups(backupsFolder())) {
+    backupsList->AddRow(std::vector<std::string> {PrettyStampFromFolderName(b.name), HumanBytes(b.bytes),
+                                                  std::to_string(b.files)});
+    backupsList->SetRowTagAt(backupsList->LastIndex(), b.name);
+  }
+}
+
+void RestoreBackupDialog::backupsList_Change() { btnRestore->SetEnabled(backupsList->SelectedRowIndex() >= 0); }
+
+void RestoreBackupDialog::backupsList_DoubleClick() {
+  if (backupsList->SelectedRowIndex() >= 0) btnRestore->Push();
+}
+
+void RestoreBackupDialog::btnRestore_Action() {
+  const int64_t row = backupsList->SelectedRowIndex();
+  if (row < 0) return;
+  const std::any tag = backupsList->RowTagAt(row);
+  const std::string* name = std::any_cast<std::string>(&tag);
+  if (!name || name->empty()) return;
+  const std::string folder = *name;
+  std::string explanation = Strings::restore_confirm_msg();
+  for (size_t at = explanation.find("\\n"); at != std::string::npos; at = explanation.find("\\n", at + 1))
+    explanation.replace(at, 2, "\n");
+  explanation = Strings::Fill(explanation, {backupsList->CellValueAt(row, 0)});
+  if (Globals::ShowStandardAlert(this, 1, Strings::restore_confirm_title(), explanation, Strings::okay(),
+                                 Strings::cancel(), "") != 1)
+    return;
+  Pref::pendingRestoreBackup = folder;
+  Pref::LoadSavePrefs(false);
+  Close();
+  if (auto m = Globals::MainClosed ? nullptr : MainIfOpen()) m->Close();
+  if (QuitForTests) QuitForTests();
+  else fw::App().Quit();
+}
+
+void RestoreBackupDialog::btnOpenFolder_Action() {
+  const fw::FolderItem folder = backupsFolder();
+  if (!folder || !folder.Exists()) {
+    fw::MessageBox(Strings::restore_no_backups());
+    return;
+  }
+  fw::ShowURL("file://" + folder.NativePath());
+}
+
+void RestoreBackupDialog::btnCancel_Action() { Close(); }
+
+bool RestoreBackupDialog::Event_KeyDown(const std::string& key) { return Globals::DialogKey(this, key); }
+
+void RestoreBackupDialog::Event_Open() {
+  backupsList->SetHeading(0, Strings::restore_col_date());
+  backupsList->SetHeading(1, Strings::size());
+  backupsList->SetHeading(2, Strings::restore_col_files());
+  PopulateBackupsList();
+  try {
+    Theme::Apply(this);
+    headerLabel->SetTextColor(Theme::GetColor("text_primary"));
+  } catch (...) {
+    // The dialog opens unthemed.
+  }
+  Theme::AttachScrollSkin(backupsList.get(), true, false);
+  fw::Window::Event_Open();
+}

@@ -1,0 +1,250 @@
+#include "windows/small/smileys.h"
+
+#include <cmath>
+
+#include "core/Globals.h"
+#include "core/Pref.h"
+#include "core/Strings.h"
+#include "graphics/MyPicture.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/menus/MenuState.h"
+#include "platform/base/String.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/GroupBox.h"
+#include "platform/gui/Label.h"
+#include "props/PropBagStore.h"
+#include "props/PropSmileys.h"
+#include "room/TheRoom.h"
+#include "ui/Theme.h"
+#include "ui/ThemedBevelButton.h"
+#include "ui/ThemedPopupMenu.h"
+
+namespace {
+std::shared_ptr<smileys>& slot() {
+  static std::shared_ptr<smileys> instance;
+  return instance;
+}
+constexpr int64_t kFaces = 13;
+}  // namespace
+
+std::shared_ptr<smileys> smileys::Instance() {
+  auto& s = slot();
+  if (!s || s->IsClosed()) {
+    s = std::make_shared<smileys>();
+    s->Show();
+  }
+  return s;
+}
+
+std::shared_ptr<smileys> smileys::IfOpen() {
+  auto& s = slot();
+  return s && !s->IsClosed() ? s : nullptr;
+}
+
+smileys::smileys() : fw::Window(Kind::Floating, 204, 314) {
+  SetTitle(Strings::smileyfaces());
+  SetMinimumSize(64, 64);
+  SetMaximumSize(32000, 32000);
+  SetResizeable(false);
+
+  Canvas1 = std::make_shared<fw::Canvas>();
+  Canvas1->SetBounds(58, 154, 138, 48);
+  Canvas1->SetTabStop(false);
+  Canvas1->OnOpen = [this](fw::Control&) { Canvas1_Open(); };
+  // A press takes the drag that follows; every drag report picks the cell under it.
+  Canvas1->OnMouseDown = [](fw::Canvas&, int64_t, int64_t) { return true; };
+  Canvas1->OnMouseDrag = [this](fw::Canvas&, int64_t x, int64_t y) { selectfacecolor(x, y); };
+  AddControl(Canvas1, "Canvas1");
+
+  GroupBox1 = std::make_shared<fw::GroupBox>();
+  GroupBox1->SetBounds(10, 214, 184, 55);
+  AddControl(GroupBox1, "GroupBox1");
+
+  PopupMenu1 = std::make_shared<ThemedPopupMenu>();
+  PopupMenu1->SetBounds(21, 236, 160, 20);
+  PopupMenu1->OnChange = [this](ThemedPopupMenu&) { PopupMenu1_Change(); };
+  AddControl(PopupMenu1, "PopupMenu1");
+
+  lblSmileySetCaption = std::make_shared<fw::Label>();
+  lblSmileySetCaption->SetBounds(19, 213, 110, 16);
+  lblSmileySetCaption->SetText(Strings::smileyset());
+  AddControl(lblSmileySetCaption, "lblSmileySetCaption");
+
+  lblKeysHint = std::make_shared<fw::Label>();
+  lblKeysHint->SetBounds(10, 274, 184, 34);
+  lblKeysHint->SetTextSize(9);
+  lblKeysHint->SetMultiline(true);
+  lblKeysHint->SetText(Strings::smileys_keys_hint());
+  AddControl(lblKeysHint, "lblKeysHint");
+
+  for (int64_t i = 0; i < kFaces; ++i) {
+    auto b = std::make_shared<ThemedBevelButton>();
+    b->SetBounds(2 + 50 * (i % 4), 2 + 50 * (i / 4), 50, 50);
+    b->SetTabStop(false);
+    b->OnAction = [this, i](ThemedBevelButton&) { selectsmiley(i); };
+    AddControl(b, "BevelButton1", i);
+  }
+}
+
+std::shared_ptr<ThemedBevelButton> smileys::BevelButton1(int64_t index) const {
+  return ControlAs<ThemedBevelButton>("BevelButton1", index);
+}
+
+TheRoom* smileys::room() {
+  auto m = Globals::MainClosed ? nullptr : MainIfOpen();
+  return m ? m->currentroom.get() : nullptr;
+}
+
+UserInfo* smileys::ownUser() {
+  TheRoom* r = room();
+  return r ? r->currentUser.get() : nullptr;
+}
+
+int64_t smileys::CellAt(int64_t width, int64_t height, int64_t x, int64_t y) {
+  const int64_t e = (height - 2 + 1) / 2, f = (width - 2 + 7) / 8;
+  if (e <= 0 || f <= 0) return -1;
+  int64_t i = 0;
+  for (int64_t y0 = 1; y0 <= height - 2; y0 += e)
+    for (int64_t x0 = 1; x0 <= width - 2; x0 += f, ++i)
+      if (x0 <= x && x < x0 + f && y0 <= y && y < y0 + e) return i;
+  return -1;
+}
+
+uint32_t smileys::CellColour(int64_t n) {
+  // Hue steps of 1/16 of the circle at full saturation and value.
+  const double h = std::fmod(0.0625 * double(n), 1.0) * 6.0;
+  const int sector = int(h);
+  const double t = h - sector;
+  double r = 0, g = 0, b = 0;
+  switch (sector) {
+    case 0: r = 1, g = t; break;
+    case 1: r = 1 - t, g = 1; break;
+    case 2: g = 1, b = t; break;
+    case 3: g = 1 - t, b = 1; break;
+    case 4: r = t, b = 1; break;
+    default: r = 1, b = 1 - t; break;
+  }
+  auto c = [](double v) { return uint32_t(std::lround(v * 255)); };
+  return 0xFF000000u | c(r) << 16 | c(g) << 8 | c(b);
+}
+
+std::vector<std::string> smileys::ListSets() {
+  std::vector<std::string> out;
+  for (const fw::FolderItem& folder : PropM::SmileySetFolders())
+    for (const fw::FolderItem& item : folder.Children()) {
+      const std::string name = item.Name();
+      if (!item.Visible() || name.size() < 4 || !fw::String::Equals(name.substr(name.size() - 4), ".png")) continue;
+      bool seen = false;
+      for (const auto& s : out) seen = seen || fw::String::Equals(s, name);
+      if (!seen) out.push_back(name);
+    }
+  return out;
+}
+
+std::shared_ptr<fw::Picture> smileys::GreyCopy(const fw::Picture& picture) {
+  auto copy = picture.Copy();
+  if (!copy) return nullptr;
+  uint32_t* px = copy->PixelsForWriting();
+  const int64_t n = copy->Width() * copy->Height();
+  for (int64_t i = 0; i < n; ++i) {
+    const uint32_t p = px[i];
+    const uint32_t y = (((p >> 16) & 255) * 77 + ((p >> 8) & 255) * 150 + (p & 255) * 29) >> 8;
+    px[i] = (p & 0xFF000000u) | y << 16 | y << 8 | y;
+  }
+  return copy;
+}
+
+void smileys::Canvas1_Open() {
+  const int64_t w = Canvas1->Width(), h = Canvas1->Height();
+  auto pic = fw::Picture::New(w, h, 32);
+  auto g = pic->Graphics();
+  const int64_t e = (h - 2 + 1) / 2, f = (w - 2 + 7) / 8;
+  int64_t n = 0;
+  for (int64_t y = 1; y <= h - 2; y += e)
+    for (int64_t x = 1; x <= w - 2; x += f, ++n) {
+      g->SetForeColor(fw::Color::FromInteger(CellColour(n) & 0xFFFFFF));
+      g->FillRect(double(x), double(y), double(f), double(e));
+    }
+  g->SetForeColor(fw::Color::RGB(0, 0, 0));
+  g->SetPenSize(1);
+  g->DrawRect(0, 0, double(w - 1), double(h - 1));
+  Canvas1->SetBackdrop(pic);
+}
+
+void smileys::selectfacecolor(int64_t x, int64_t y) {
+  UserInfo* me = ownUser();
+  if (!me) return;
+  const int64_t i = CellAt(Canvas1->Width(), Canvas1->Height(), x, y);
+  if (i < 0 || i == me->facecolor) return;
+  room()->sendFaceColor(i);
+  me->changeColor(i);
+  loadicons();
+}
+
+void smileys::selectsmiley(int64_t face) {
+  UserInfo* me = ownUser();
+  if (!me || face == me->face) return;
+  room()->sendFace(face);
+  me->changeFace(face);
+}
+
+void smileys::loadicons() {
+  UserInfo* me = ownUser();
+  const uint8_t colour = me ? me->facecolor : 0;
+  for (int64_t i = 0; i < kFaces; ++i) {
+    auto face = PropM::GetSmiley(uint8_t(i), colour);
+    auto pic = face ? face->RBPicture(true) : nullptr;
+    if (pic && !me) pic = GreyCopy(*pic);
+    if (auto b = BevelButton1(i)) b->SetIcon(pic);
+  }
+}
+
+void smileys::PopupMenu1_Open() {
+  PopupMenu1->DeleteAllRows();
+  for (const auto& name : ListSets()) PopupMenu1->AddRow(name);
+  int64_t chosen = PopupMenu1->RowCount() > 0 ? 0 : -1;
+  for (int64_t r = 0; r < PopupMenu1->RowCount(); ++r)
+    if (fw::String::Equals(PopupMenu1->RowValueAt(r), Pref::smilefile)) {
+      chosen = r;
+      break;
+    }
+  PopupMenu1->SetListIndex(chosen);
+  open = true;
+}
+
+void smileys::PopupMenu1_Change() {
+  if (!open || PopupMenu1->ListIndex() < 0 || fw::String::Equals(PopupMenu1->Text(), Pref::smilefile)) return;
+  Pref::smilefile = PopupMenu1->Text();
+  Pref::Cachesmileys(true);
+  PropM::reloadallprops();
+  loadicons();
+  if (TheRoom* r = room()) r->PAINTROOM();
+}
+
+void smileys::Event_Open() {
+  loadicons();
+  PopupMenu1_Open();
+  MenuState::SetChecked("WindowSmiley", true);
+  auto placed = std::make_shared<Pref::FrameworkWindow>(std::static_pointer_cast<fw::Window>(shared_from_this()));
+  Pref::loadwindowposition(*placed, Pref::smileywinXY);
+  try {
+    Theme::Apply(this);
+  } catch (...) {
+    // The window opens unthemed.
+  }
+  fw::Window::Event_Open();
+}
+
+void smileys::Event_Close() {
+  MenuState::SetChecked("WindowSmiley", false);
+  auto placed = std::make_shared<Pref::FrameworkWindow>(std::static_pointer_cast<fw::Window>(shared_from_this()));
+  Pref::savewindowposition(*placed, Pref::smileywinXY);
+  fw::Window::Event_Close();
+}
+
+bool smileys::Event_KeyDown(const std::string& key) {
+  auto m = Globals::MainClosed ? nullptr : MainIfOpen();
+  return m && m->KeyDown(key, true);
+}
