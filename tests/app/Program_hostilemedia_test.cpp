@@ -1,8 +1,9 @@
 // The real program in rooms whose pictures a hostile server makes as costly as it can:
 // pictures whose headers claim far more pixels than they hold, and downloads of files far
 // past the size cap that the server serves whole whatever range is asked. Throughout, the
-// program's peak resident memory stays under 1 GiB and every ping is answered within 2 s;
-// afterwards it still enters a room, answers a ping and closes cleanly.
+// program's peak resident memory stays under 1 GiB and every ping is answered within 2 s
+// (the sanitizer build, where resident sizes mean nothing, within 20); afterwards it still
+// enters a room, answers a ping and closes cleanly.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +31,8 @@ using kc_test::HttpRequest;
 using kc_test::Message;
 using kc_test::T;
 namespace fs = std::filesystem;
+
+constexpr int kPingMs = kc_test::kResidentSizeMeaningful ? 2000 : 20000;
 
 using kc_app_test::Big32;
 
@@ -103,19 +106,24 @@ protected:
     return 0;
   }
 
-  // One ping, answered within 2 s.
+  // One ping, answered in time.
   bool Pings() {
     const size_t from = server.ReceivedSize();
     server.Send(Message(T("ping"), "", 0, false));
-    return server.WaitForText("pong", from, 2000);
+    return server.WaitForText("pong", from, kPingMs);
   }
 
-  // Pings the program until done holds (at most ms), each answered within 2 s.
+  // Under 1 GiB at its peak, where the build makes resident sizes mean something.
+  void ExpectPeakUnderOneGiB() const {
+    if (kc_test::kResidentSizeMeaningful) EXPECT_LT(PeakResident(), kGiB) << "peak resident memory passed 1 GiB";
+  }
+
+  // Pings the program until done holds (at most ms), each answered in time.
   void PingWhile(const std::function<bool()>& done, int ms) {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     int pings = 0;
     while (!done() && std::chrono::steady_clock::now() < end) {
-      ASSERT_TRUE(Pings()) << "ping " << pings << " not answered within 2 s";
+      ASSERT_TRUE(Pings()) << "ping " << pings << " not answered in time";
       ++pings;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -157,7 +165,7 @@ TEST_F(ProgramHostileMedia, PicturesClaimingTooManyPixelsAreRefused) {
     ASSERT_TRUE(Pings()) << "ping " << i;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  EXPECT_LT(PeakResident(), kGiB);
+  ExpectPeakUnderOneGiB();
   StillWorks();
 }
 
@@ -205,7 +213,7 @@ TEST_F(ProgramHostileMedia, PictureDownloadsPastTheCapAreFetchedAFewTimesAndNotK
   EXPECT_LE(asked("claim"), 4u);
   EXPECT_LE(asked("flood"), 4u);
   EXPECT_FALSE(partsLeft());
-  EXPECT_LT(PeakResident(), kGiB);
+  ExpectPeakUnderOneGiB();
   StillWorks();
 }
 
@@ -236,7 +244,7 @@ TEST_F(ProgramHostileMedia, PropsOfTheLargestCanvasDoNotHoldTheLoop) {
     ASSERT_TRUE(Pings()) << "ping " << i;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  EXPECT_LT(PeakResident(), kGiB);
+  ExpectPeakUnderOneGiB();
   StillWorks();
 }
 
