@@ -7,7 +7,7 @@ if(NOT KC_SANITIZE)
   message(FATAL_ERROR "KC_FUZZ needs KC_SANITIZE=ON, so the libraries under test are instrumented")
 endif()
 # Coverage feedback from the code under test, not only from the targets themselves.
-foreach(lib kc_platform kc_core kc_net kc_wire kc_graphics kc_room)
+foreach(lib kc_platform kc_core kc_net kc_wire kc_graphics kc_props kc_script kc_room)
   target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
 endforeach()
 file(GLOB fuzz_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)

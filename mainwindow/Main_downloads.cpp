@@ -12,6 +12,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/MainAccessor.h"
 #include "net/HTTPFileManager.h"
+#include "net/HTTPfileSoc.h"
 #include "platform/base/String.h"
 #include "platform/files/BinaryStream.h"
 #include "room/TheRoom.h"
@@ -31,6 +32,17 @@ std::vector<std::shared_ptr<TheRoom>> TabsOf(const std::vector<std::shared_ptr<T
   for (const auto& r : rooms)
     if (r && SameText(r->serverMedia, serverFolder)) tabs.push_back(r);
   return tabs;
+}
+
+// Whether the picture may be fetched once more in this room visit of its server's first tab;
+// anything but a room picture always may.
+bool MayFetchAgain(const std::vector<std::shared_ptr<TheRoom>>& rooms, const fw::FolderItem& file) {
+  fw::FolderItem parent = file ? file.Parent() : fw::FolderItem();
+  fw::FolderItem grand = parent ? parent.Parent() : fw::FolderItem();
+  if (!grand || !SameText(parent.Name(), "Pictures")) return true;
+  const auto tabs = TabsOf(rooms, grand.Name());
+  const std::string base = MediaFolders::WithoutTmp(file.Name());
+  return tabs.empty() || tabs.front()->MayFetchPicture(base.empty() ? file.Name() : base);
 }
 
 void Drop(fw::FolderItem file) {
@@ -132,7 +144,8 @@ void Main::FileDownloader_ReceivedFile(HTTPFileManager&, const fw::FolderItem& a
         tab->LoadFavIcon(file);
       } else if (SameText(tab->ROOMINFObgname, name)) {
         tab->bgDownloadPercent = -1;
-        if (!tab->LoadBackgroundPic(MediaFolders::LoadMyPictureSmart(file), true, file)) corrupt = true;
+        if (!TheRoom::IsVideoFile(file) && tab->DecodeOffLoop(file, true, true)) continue;  // shown once decoded
+        if (!tab->LoadBackgroundPic(tab->LoadRoomPicture(file, true), true, file)) corrupt = true;
       } else if (std::any_of(tab->PICTURES.begin(), tab->PICTURES.end(),
                              [&](const auto& p) { return p && SameText(p->name, name); })) {
         tab->LoadDoorPic(file, true);
@@ -174,7 +187,7 @@ void Main::FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& 
   if (file && !url.empty() && status == 0 && (err == 103 || err == 102)) {
     if (!mDownloadRetries) mDownloadRetries = std::make_unique<std::map<std::string, int64_t>>();
     int64_t& n = (*mDownloadRetries)[url];
-    if (n < 3) {
+    if (n < 3 && MayFetchAgain(roomarray, file)) {
       ++n;
       Globals::DebugLogCat(Globals::GFX, "[PICFLOOD] retry " + std::to_string(n) + "/3 url=" + url,
                            fw::Color::RGB(0xFF, 0xCC, 0));
@@ -191,7 +204,7 @@ void Main::FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& 
     if (scheme != std::string::npos && scheme > 0) {
       const std::string last = url.substr(url.rfind('/') + 1);
       const std::string lower = fw::String::Lowercase(last);
-      if (!last.empty() && last.find('?') == std::string::npos && last != lower) {
+      if (!last.empty() && last.find('?') == std::string::npos && last != lower && MayFetchAgain(roomarray, file)) {
         Globals::DebugLogCat(Globals::GFX,
                              "[PICFLOOD] " + std::to_string(status) + " for " + last + ", trying " + lower,
                              fw::Color::RGB(0xFF, 0xCC, 0));
@@ -232,7 +245,8 @@ void Main::FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& 
   }
   if (isKeldarHTTP(url)) {
     const std::string urlExt = url.rfind('.') == std::string::npos ? std::string() : url.substr(url.rfind('.') + 1);
-    if (err != 103 && status != 0 && urlExt.size() == 3 && SameText(parent.Name(), "Pictures")) {
+    if (err != 103 && err != HTTPfileSoc::kFileTooLarge && status != 0 && urlExt.size() == 3 &&
+        SameText(parent.Name(), "Pictures")) {
       const std::string fileExt = fw::String::Lowercase(base.size() >= 3 ? base.substr(base.size() - 3) : base);
       std::string first = "png", second = "gif";
       if (fileExt == "gif") second = "jpg";
@@ -240,12 +254,14 @@ void Main::FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& 
       std::string next;
       if (SameText(urlExt, fileExt)) next = first;
       else if (SameText(urlExt, first)) next = second;
-      if (!next.empty()) {
+      if (!next.empty() && MayFetchAgain(roomarray, file)) {
         manager.DownloadFile(file, prefix + next);
         return;
       }
     }
-    if (!tabs.empty()) tabs.front()->DownloadKeldarAsset(file);
+    // A file past the size cap is no more welcome over the chat connection.
+    if (!tabs.empty() && err != HTTPfileSoc::kFileTooLarge && MayFetchAgain(roomarray, file))
+      tabs.front()->DownloadKeldarAsset(file);
   }
   const std::string name = fw::String::Lowercase(base.empty() ? file.Name() : base);
   static const char* kFavicons[] = {"favicon.ico", "favicon.png", "favicon.gif", "favicon.jpg",

@@ -22,6 +22,7 @@
 #include "platform/gui/Slider.h"
 #include "platform/gui/TextField.h"
 #include "room/TheRoom.h"
+#include "room/media/KeldarFiler.h"
 #include "room/model/KeyHolder.h"
 
 // The window's members that are no controls, registered by name like them.
@@ -243,6 +244,8 @@ void Main::_CreateControls0() {
       parts->FileDownloader = std::make_shared<HTTPFileManager>();
       parts->FileDownloader->maxSockets = 4;
       parts->FileDownloader->pageSizeLimit = 5242880;
+      // Room media over HTTP is held to the chat connection's cap.
+      parts->FileDownloader->fileSizeLimit = KeldarFiler::kMaxFileSize;
       parts->FileDownloader->Reverse = false;
       continue;
     }

@@ -307,6 +307,9 @@ private:
   int64_t mResumeTries { 0 };
   uint64_t mBytesSinceConnect { 0 };
   bool mShouldProactiveResume { false };
+  // The server answered a Range request with the whole file: this request asks no more
+  // ranges, or a large file would be fetched from byte 0 again at every cycle.
+  bool mRangeRefused { false };
   std::shared_ptr<fw::URLConnection> mSecureConn;
   int64_t mSecureFed { 0 };
   std::string mSecureEncoding;

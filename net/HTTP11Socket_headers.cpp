@@ -132,6 +132,8 @@ void HTTP11Socket::_parseHeaders(const std::string& head) {
       }
       currentLength = 0;
       mResumeFromOffset = 0;
+      mRangeRefused = true;
+      requestHeaders.erase("Range");
       totalLength = DecimalOrZero(Header(h, "Content-Length"));
     } else {
       _doError(httpStatusCode);

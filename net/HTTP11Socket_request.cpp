@@ -160,6 +160,7 @@ void HTTP11Socket::_executeRequest(const std::string& url) {
   _parseURL(url);
   mResumeFromOffset = 0;
   mResumeTries = 0;
+  mRangeRefused = false;
   mResponseTerminated = false;
   requestHeaders.erase("Range");
   _SecureDrop();
@@ -299,7 +300,7 @@ void HTTP11Socket::_bodyPieceStored(std::string_view piece, int64_t gen) {
   if (totalLength >= 1 && currentLength >= totalLength) {
     _finishBody();
   } else if (mUsePosix && mBytesSinceConnect >= 4194304 && totalLength > 0 && currentLength < totalLength &&
-             !f.IsNil() && !mShouldProactiveResume) {
+             !f.IsNil() && !mShouldProactiveResume && !mRangeRefused) {
     mShouldProactiveResume = true;
   }
 }

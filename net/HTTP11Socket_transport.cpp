@@ -219,6 +219,7 @@ void HTTP11Socket::_PosixError(int64_t code) {
 }
 
 bool HTTP11Socket::_AttemptRangeResume() {
+  if (mRangeRefused) return false;
   Log("posix-http: range-resume from byte " + std::to_string(currentLength) + " / " + std::to_string(totalLength) +
       " (try " + std::to_string(mResumeTries + 1) + ")");
   ++mResumeTries;

@@ -42,6 +42,8 @@ public:
   uint8_t nextPostSoc { 0 };
   // Largest page body accepted, announced or received.
   int64_t pageSizeLimit { 5242880 };
+  // Largest file body accepted, announced or received; 0 for none beyond the video cap.
+  int64_t fileSizeLimit { 0 };
   HTTPHeaders requestHeaders;  // copied into every job as it is queued
   bool Reverse { false };
 

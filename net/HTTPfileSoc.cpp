@@ -104,6 +104,9 @@ bool HTTPfileSoc::overCap(int64_t length, int64_t status) {
   } else if (length > kVideoCap && HTTPFileManager::IsVideoFilename(currentFile.Name())) {
     DoError(currentFile, currentUrl, status, kVideoTooLarge, pageHeaders);
     return true;
+  } else if (HTTPem->fileSizeLimit > 0 && length > HTTPem->fileSizeLimit) {
+    DoError(currentFile, currentUrl, status, kFileTooLarge, pageHeaders);
+    return true;
   }
   return false;
 }

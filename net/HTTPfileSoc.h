@@ -6,7 +6,8 @@
 // the real name; a failed or cancelled job deletes its ".part" file.
 //
 // Size caps count the bytes that arrive as well as the length a server announces: a page
-// over the manager's limit and a video file over 30 MiB fail as soon as they pass the cap.
+// over the manager's limit, a video file over 30 MiB and any file over the manager's file
+// limit fail as soon as they pass the cap.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ public:
   static constexpr int64_t kVideoCap = 31457280;  // 30 MiB
   static constexpr int64_t kShortBody = 100000;
   static constexpr int64_t kVideoTooLarge = 100001;
+  static constexpr int64_t kFileTooLarge = 100002;  // past the manager's fileSizeLimit
 
   fw::FolderItem currentFile;  // none for a page job and while idle
   std::string currentUrl;      // as queued; empty while idle

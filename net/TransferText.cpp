@@ -26,6 +26,7 @@ std::string ErrorMessage(const std::string& url, int64_t status, int64_t code, i
   std::string text = "Error downloading file: " + url;
   if (code == pageSizeLimit) return text + " (Exceeded maximum size limit of " + KBText(pageSizeLimit) + "KB)";
   if (videoCap && code == HTTPfileSoc::kVideoTooLarge) return text + " (video larger than 30 MB cap)";
+  if (code == HTTPfileSoc::kFileTooLarge) return text + " (larger than the size cap)";
   if (!StatusAccepted(status) && code == 0)
     return text + " (HTTPstatus: [" + std::to_string(status) + "] " + HTTPUtils::HTTPStatusMeaning(status) + ")";
   return text + " (" + Globals::errormsg(code) + ")";

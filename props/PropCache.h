@@ -28,7 +28,12 @@ std::shared_ptr<PropInfo> CacheProp(bool fromServer, int64_t bagIndex, const fw:
 // The newest record of the id (and checksum, unless 0).
 std::shared_ptr<PropInfo> PROPfind(int64_t id, int64_t checksum);
 bool propinuse(int64_t id);
+// Unforced, a prune runs when the cache holds many more records than the rooms show, or
+// more picture bytes than kCacheBytes.
 void CacheRemoveProp(bool clearAll, bool force);
+constexpr int64_t kCacheBytes = 256LL << 20;
+// The bytes of the pictures the records hold, frames of animated props included.
+int64_t CacheBytes();
 // Prunes when over the threshold; forced at most once per 1800 ticks.
 void CacheRemovePropThrottled();
 // Reads bag record index into the cache (always a record: a placeholder when unusable).

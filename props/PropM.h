@@ -12,6 +12,7 @@
 #include "graphics/MyColor.h"
 
 class MyPicture;
+struct PropInfo;
 
 namespace PropM {
 
@@ -55,6 +56,23 @@ extern std::function<int64_t()> TickSource;
 extern std::function<void()> DuringDecode;
 // Puts the guard's statics back to their start (between tests).
 void ResetDecodeGuard();
+
+// Large still PNG and WebP props from the server decode on other threads, two at a time in
+// arrival order; their cache records show nothing until the picture is in (then they fade
+// in). Off, every prop decodes where it arrives (fuzzers and tests that need that).
+extern bool DecodeOffLoop;
+constexpr int64_t kOffLoopPixels = 1024 * 1024;
+// The payload of an advanced prop's block when it is a still picture of more than
+// kOffLoopPixels within the canvas limit, else empty.
+std::string_view LargeStillPayload(std::string_view block, int64_t flags);
+// Decodes the payload off the loop and gives the record its picture when it is back (a
+// record pruned meanwhile is left alone); a payload that does not decode shows the failure
+// placeholder.
+void DecodeLater(const std::shared_ptr<PropInfo>& record, std::string payload, int64_t flags);
+// Decodes waiting or under way (tests).
+int64_t DecodesPending();
+// Drops the decodes still waiting; those under way finish on their own.
+void DropWaitingDecodes();
 
 // --- the colour table of 8-bit props
 extern std::vector<std::shared_ptr<MyColor>> palcolor;

@@ -110,7 +110,10 @@ std::shared_ptr<PropInfo> fromServer(const fw::MemoryBlock& m) {
   }
   decodeDropped = false;
   const bool advanced = GetFlag(flags, PropFormatPNG) || GetFlag(flags, PropFormatWebP);
-  auto pic = advanced ? decodeAdvanced(data, flags) : DecodePropData(int64_t(data.size()), flags, data, false);
+  // A large canvas would hold the loop for a long while: it is decoded on another thread.
+  const std::string_view later = advanced && DecodeOffLoop ? LargeStillPayload(data, flags) : std::string_view();
+  std::shared_ptr<MyPicture> pic;
+  if (later.empty()) pic = advanced ? decodeAdvanced(data, flags) : DecodePropData(int64_t(data.size()), flags, data, false);
   auto p = std::make_shared<PropInfo>(id, m.UInt32Value(20), m.Int16Value(80), m.Int16Value(82), flags, native(pic));
   if (decodeDropped && p->isPlaceholder) p->PROP = native(PropInfo::DecodeErrorProp());
   if (GetFlag(flags, PropFormatWebP) && m.Size() >= 4942) {
@@ -119,7 +122,8 @@ std::shared_ptr<PropInfo> fromServer(const fw::MemoryBlock& m) {
     p->speedPercent = speed < 1 ? int16_t(100) : speed;
   }
   prop.insert(prop.begin(), p);
-  p->initPropFader();
+  if (later.empty()) p->initPropFader();
+  else DecodeLater(p, std::string(later), flags);
   if (Bag().FindBagProp(int32_t(p->ID), p->CRC) < 0) {
     std::string record = m.StringValue(44, 44);
     if (m.LittleEndian())
@@ -215,7 +219,7 @@ void CacheRemoveProp(bool clearAll, bool force) {
     for (int64_t u = 0; u < users; ++u) estimate += int64_t(room->WornProps(u).size()) + 1;
     estimate += std::max<int64_t>(0, int64_t(room->LoosePropIDs().size()) - 1);
   }
-  if (!force && int64_t(prop.size()) <= estimate + 20) return;
+  if (!force && int64_t(prop.size()) <= estimate + 20 && CacheBytes() <= kCacheBytes) return;
   // One pass over the rooms for every id in use, then one over the cache: the same answer
   // as asking propinuse of each record, without its rooms × records cost.
   std::vector<int64_t> used;
@@ -235,6 +239,16 @@ void CacheRemoveProp(bool clearAll, bool force) {
   std::erase_if(prop, [&](const std::shared_ptr<PropInfo>& p) {
     return !std::binary_search(used.begin(), used.end(), p->ID);
   });
+}
+
+int64_t CacheBytes() {
+  int64_t bytes = 0;
+  for (const auto& p : prop) {
+    if (p->PROP) bytes += p->PROP->Width() * p->PROP->Height() * 4;
+    for (const auto& frame : p->webpFrames)
+      if (frame) bytes += frame->Width * frame->Height * 4;
+  }
+  return bytes;
 }
 
 void CacheRemovePropThrottled() {
@@ -268,6 +282,7 @@ bool BagHasIdenticalProp(int32_t id, uint32_t crc, const std::string& record) {
 
 void ResetPropCache() {
   prop.clear();
+  DropWaitingDecodes();
   lastForcePrune = 0;
   if (PropInfo::FadeTimer) PropInfo::FadeTimer->SetRunMode(fw::Timer::Mode::Off);
   PropInfo::FadeTimer.reset();

@@ -53,16 +53,32 @@ void removeFirst(std::vector<int64_t>& list, int64_t id) {
 }
 
 // Members of a reply element: a missing or null member gives the default; one of another
-// type raises, and the element is skipped.
-int64_t intMember(const fw::JSONItem& o, const char* name, int64_t fallback) {
+// type, or a number outside lo..hi (checked before any cast), raises, and the element is
+// skipped.
+int64_t intMember(const fw::JSONItem& o, const char* name, int64_t fallback, int64_t lo = INT64_MIN,
+                  int64_t hi = INT64_MAX) {
   if (!o.HasName(name)) return fallback;
+  int64_t value = 0;
   switch (o.TypeOf(name)) {
     case fw::JSONItem::Type::Null: return fallback;
-    case fw::JSONItem::Type::Integer: return o.Value(name).IntegerValue();
-    case fw::JSONItem::Type::Double: return int64_t(std::trunc(o.Value(name).DoubleValue()));
+    case fw::JSONItem::Type::Integer: value = o.Value(name).IntegerValue(); break;
+    case fw::JSONItem::Type::Double: {
+      const double d = std::trunc(o.Value(name).DoubleValue());
+      // 2^63 is exactly representable; anything from it up, below -2^63 or NaN has no int64.
+      if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))
+        throw fw::OutOfBoundsException(std::string("\"") + name + "\" is out of range");
+      value = int64_t(d);
+      break;
+    }
     default: throw fw::TypeMismatchException(std::string("\"") + name + "\" is no number");
   }
+  if (value < lo || value > hi) throw fw::OutOfBoundsException(std::string("\"") + name + "\" is out of range");
+  return value;
 }
+// Prop ids travel as 32-bit numbers, written signed or unsigned; checksums are unsigned 32-bit;
+// offsets and the speed are stored in 16 bits.
+constexpr int64_t kIdLo = INT32_MIN, kIdHi = UINT32_MAX, kCrcHi = UINT32_MAX;
+constexpr int64_t kShortLo = INT16_MIN, kShortHi = INT16_MAX;
 bool boolMember(const fw::JSONItem& o, const char* name) {
   if (!o.HasName(name) || o.TypeOf(name) == fw::JSONItem::Type::Null) return false;
   if (o.TypeOf(name) != fw::JSONItem::Type::Boolean) throw fw::TypeMismatchException("no boolean");
@@ -79,7 +95,7 @@ std::string textOf(const fw::JSONItem& o, const char* name) {
   switch (o.TypeOf(name)) {
     case fw::JSONItem::Type::String: return o.Value(name).StringValue();
     case fw::JSONItem::Type::Integer: return std::to_string(o.Value(name).IntegerValue());
-    case fw::JSONItem::Type::Double: return std::to_string(int64_t(std::trunc(o.Value(name).DoubleValue())));
+    case fw::JSONItem::Type::Double: return std::to_string(intMember(o, name, 0));
     default: return {};
   }
 }
@@ -222,10 +238,10 @@ void propSocGet::processPOSTGETresponce(const std::string& content) {
       if (props.TypeAt(i) == fw::JSONItem::Type::Null) continue;
       if (props.TypeAt(i) != fw::JSONItem::Type::Object) continue;
       const fw::JSONItem e = props.ChildAt(i);
-      const int64_t id = intMember(e, "id", 0);
+      const int64_t id = intMember(e, "id", 0, kIdLo, kIdHi);
       const bool success = boolMember(e, "success");
       if (success) {
-        const auto crc = uint32_t(intMember(e, "crc", 0));
+        const auto crc = uint32_t(intMember(e, "crc", 0, 0, kCrcHi));
         auto size = objectMember(e, "size");
         if (!size) continue;
         const int64_t w = intMember(*size, "w", 0), h = intMember(*size, "h", 0);
@@ -236,8 +252,9 @@ void propSocGet::processPOSTGETresponce(const std::string& content) {
         const int64_t flags = StringUtils::Ascii2Short(bytes, true);
         auto offsets = objectMember(e, "offsets");
         if (!offsets) continue;
-        const int64_t x = intMember(*offsets, "x", 0), y = intMember(*offsets, "y", 0);
-        const int64_t speed = intMember(e, "speed", 100);
+        const int64_t x = intMember(*offsets, "x", 0, kShortLo, kShortHi);
+        const int64_t y = intMember(*offsets, "y", 0, kShortLo, kShortHi);
+        const int64_t speed = intMember(e, "speed", 100, INT64_MIN, kShortHi);
         const std::string name = textMember(e, "name");
         const std::string address = imgURL + std::to_string(id);
         // Only the service's own web addresses are fetched, never a local file or the like.
@@ -431,8 +448,8 @@ void propSocPost::processPOSTNEWresponce(const std::string& content) {
     try {
       if (props.TypeAt(i) != fw::JSONItem::Type::Object) continue;
       const fw::JSONItem e = props.ChildAt(i);
-      id = intMember(e, "id", 0);
-      const auto crc = uint32_t(intMember(e, "crc", 0));
+      id = intMember(e, "id", 0, kIdLo, kIdHi);
+      const auto crc = uint32_t(intMember(e, "crc", 0, 0, kCrcHi));
       if (boolMember(e, "restricted")) {
         room->WebAlready().erase(id);
         room->WebAlreadyDL().erase(id);

@@ -490,6 +490,9 @@ public:
   virtual bool DownloadKeldarFile(fw::FolderItem target, bool background, const std::string& address);
   virtual void DownloadKeldarAsset(const fw::FolderItem& target);
   bool DownloadInProgress(const std::string& name) const;
+  // Counts one more fetch of the picture in this room visit; false once it has had four.
+  bool MayFetchPicture(const std::string& name);
+  static constexpr int64_t kPictureFetchesPerVisit = 4;
   void DownloadsHault();
   void FileData(const fw::MemoryBlock& message);
   int64_t FindFileQuery(const std::string& name) const;
@@ -500,6 +503,14 @@ public:
   fw::FolderItem RequestMediaDirectory(const std::string& filen, const std::string& subfolder);
   virtual void ReloadMedia();
   virtual void LoadDoorPic(const fw::FolderItem& file, bool repaint);
+  // A picture file decoded for this room as its background or a spot picture, within the
+  // room's pixel budget (what its other pictures already hold counted); none when refused.
+  std::shared_ptr<MyPicture> LoadRoomPicture(const fw::FolderItem& file, bool background);
+  int64_t RoomPixelsInUse(bool withBackground) const;
+  // A large still spot picture or background is decoded on another thread and loaded when
+  // it is back: true when that is under way for the file, so the caller leaves it for now.
+  bool DecodeOffLoop(const fw::FolderItem& file, bool background = false, bool fromNetwork = false);
+  void HandOnDecodedPicture();
   static bool IsVideoFile(const fw::FolderItem& file);
   bool AttachVideoSpot(const std::shared_ptr<PictureInfo>& record, const fw::FolderItem& file);
   virtual bool LoadBackgroundPic(std::shared_ptr<MyPicture> picture, bool fromNetwork, const fw::FolderItem& file);

@@ -58,6 +58,7 @@ void TheRoom::clearroomForDispatch(bool all) {
   draw.clear();
   Rpropids.clear();
   if (all) {
+    mPictureFetches.clear();  // a new room visit
     // Entering a room drops a new-spot request still waiting for its answer.
     newdooradded = pendingShapeArmed = pendingCenterArmed = false;
     hideUsers = hideSmileys = lockUserProps = navInProgress = outchatNav = false;

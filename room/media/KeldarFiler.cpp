@@ -69,8 +69,8 @@ void KeldarFiler::Finished() {
     if (room && std::find(rooms.begin(), rooms.end(), room) == rooms.end()) rooms.insert(rooms.begin(), room);
     for (TheRoom* tab : rooms) {
       if (!tab || !SameText(tab->serverMedia, media)) continue;
-      if (SameText(tab->ROOMINFObgname, file.Name()))
-        tab->LoadBackgroundPic(MediaFolders::LoadMyPictureSmart(file), true, file);
+      if (SameText(tab->ROOMINFObgname, file.Name()) && (TheRoom::IsVideoFile(file) || !tab->DecodeOffLoop(file, true, true)))
+        tab->LoadBackgroundPic(tab->LoadRoomPicture(file, true), true, file);
       const bool spotPicture = std::any_of(tab->PICTURES.begin(), tab->PICTURES.end(),
                                            [&](const auto& p) { return p && SameText(p->name, file.Name()); });
       if (spotPicture) tab->LoadDoorPic(file, true);

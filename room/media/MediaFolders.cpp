@@ -69,9 +69,21 @@ std::string FileBytes(const fw::FolderItem& file, int64_t maxBytes) {
   }
 }
 
-std::shared_ptr<MyPicture> LoadMyPictureSmart(const fw::FolderItem& file) {
+bool WithinBudget(const fw::FolderItem& file, int64_t maxPixels) {
+  const auto size = PictureProbe::Dimensions(FileBytes(file, PictureProbe::kHeadBytes));
+  if (!size || size->Pixels() <= maxPixels) return true;
+  Globals::DebugLogCat(Globals::GFX,
+                       "[PICFLOOD] refused as unreadable: " + file.Name() + " claims " + std::to_string(size->width) +
+                           " x " + std::to_string(size->height) + " pixels, past the budget of " +
+                           std::to_string(std::max<int64_t>(maxPixels, 0)),
+                       fw::Color::RGB(0xCC, 0, 0));
+  return false;
+}
+
+std::shared_ptr<MyPicture> LoadMyPictureSmart(const fw::FolderItem& file, int64_t maxPixels) {
   if (!file || !file.Exists() || file.IsFolder()) return nullptr;
   try {
+    if (!WithinBudget(file, maxPixels)) return nullptr;
     const std::string bytes = FileBytes(file);
     const bool webp = bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WEBP") == 0;
     if (webp) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/files/FolderItem.h"
+#include "room/media/PictureProbe.h"
 
 class MyPicture;
 
@@ -24,9 +25,15 @@ bool RenameOver(fw::FolderItem& item, const std::string& newName);
 std::string WithoutTmp(const std::string& name);
 // The file's first maxBytes bytes (all of them for -1); empty when it cannot be read.
 std::string FileBytes(const fw::FolderItem& file, int64_t maxBytes = -1);
+// Whether the picture the file's header describes fits in maxPixels; a file whose size
+// the header does not tell passes. A refusal is logged once, here.
+bool WithinBudget(const fw::FolderItem& file, int64_t maxPixels);
 // Still pictures as the room draws them: PNG, JPEG, GIF's first frame, BMP, ICO and
 // still WebP; an animated WebP gives a blank picture of its canvas size. None for a
-// file that is missing or does not decode, or a picture over the pixel limit.
-std::shared_ptr<MyPicture> LoadMyPictureSmart(const fw::FolderItem& file);
+// file that is missing or does not decode, or a picture over the pixel limit. A picture
+// whose header claims more than maxPixels is refused before it is decoded, with one line
+// in the debug log.
+std::shared_ptr<MyPicture> LoadMyPictureSmart(const fw::FolderItem& file,
+                                              int64_t maxPixels = PictureProbe::kPicturePixels);
 
 }  // namespace MediaFolders

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "room/media/MediaPlayer.h"
 
 class HTTPFileManager;
+class MyPicture;
 
 struct TheRoomStateMedia {
   std::vector<std::shared_ptr<KeldarFiler>> keldarfile;
@@ -43,4 +45,19 @@ struct TheRoomStateMedia {
   int64_t mPreloadOk { 0 };
   int64_t mPreloadFailed { 0 };
   bool mPreloadCheckArmed { false };
+
+  // Fetches of each picture (lower-cased name) in this room visit, on either road and with
+  // every retry: a picture that fails or never fits is not asked for without end.
+  std::map<std::string, int64_t> mPictureFetches;
+
+  // Large still spot pictures decoded off the loop: the paths under way with the pixels
+  // they hold in the room's budget, the pictures come back (handed on one a loop turn),
+  // and the one being handed on now (its picture none when the decode failed).
+  std::map<std::string, int64_t> mOffLoopDecodes;
+  std::map<std::string, bool> mOffLoopFromNetwork;  // backgrounds: whether they were downloaded
+  std::vector<std::pair<std::string, std::shared_ptr<MyPicture>>> mOffLoopDecoded;
+  std::optional<std::pair<std::string, std::shared_ptr<MyPicture>>> mOffLoopTaken;
+  bool mOffLoopDrainArmed { false };
+  // Expires with the room, so work coming back from another thread finds it gone.
+  std::shared_ptr<char> mMediaLife { std::make_shared<char>() };
 };

@@ -24,6 +24,13 @@ std::shared_ptr<PicturePlus> CopyOf(const std::shared_ptr<MyPicture>& picture) {
   return std::make_shared<PicturePlus>(picture->MakeCopy(1.0f, GdiPlus::Format32bppPARGB));
 }
 
+// A picture decoded off the loop for the background alone is taken as it is: nobody else
+// holds it, and copying a large one would hold the loop as long as decoding it.
+std::shared_ptr<PicturePlus> OwnOrCopyOf(const TheRoom& room, const std::shared_ptr<MyPicture>& picture) {
+  if (room.mOffLoopTaken && room.mOffLoopTaken->second == picture) return std::make_shared<PicturePlus>(picture);
+  return CopyOf(picture);
+}
+
 
 }  // namespace
 
@@ -92,7 +99,7 @@ bool TheRoom::LoadBackgroundPic(std::shared_ptr<MyPicture> picture, bool fromNet
   } else {
     backgroundAnimation.reset();
     backgroundWebPAnimation.reset();
-    CurrentBG = CopyOf(picture);
+    CurrentBG = OwnOrCopyOf(*this, picture);
   }
   mBgLoadedFor = ROOMINFObgfullname;
   resetBufferGraphics();

@@ -65,7 +65,7 @@ bool TheRoom::IsVideoFile(const fw::FolderItem& file) {
 }
 
 void TheRoom::LoadDoorPic(const fw::FolderItem& file, bool repaint) {
-  if (!file) return;
+  if (!file || DecodeOffLoop(file)) return;
   const std::string name = file.Name();
   Globals::StallMark("LoadDoorPic " + name + " in");
   auto& hooks = RoomMediaHooks::Current();
@@ -82,7 +82,7 @@ void TheRoom::LoadDoorPic(const fw::FolderItem& file, bool repaint) {
         const bool video = IsVideoFile(file) && AttachVideoSpot(record, file);
         if (!video) {
           record->loaded = true;
-          auto picture = MediaFolders::LoadMyPictureSmart(file);
+          auto picture = LoadRoomPicture(file, false);
           record->image = picture ? picture->RBPicture() : nullptr;
           record->InvalidateAlpha();
           if (!record->image || record->image->Width() == 0) {

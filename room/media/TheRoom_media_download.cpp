@@ -25,6 +25,22 @@ HTTPFileManager* Queue() {
 }
 }  // namespace
 
+bool TheRoom::MayFetchPicture(const std::string& name) {
+  const std::string key = fw::String::Lowercase(name);
+  if (key.rfind("favicon.", 0) == 0) return true;  // the server's icon is asked for whenever wanted
+  int64_t& fetches = mPictureFetches[key];
+  if (fetches >= kPictureFetchesPerVisit) {
+    if (fetches++ == kPictureFetchesPerVisit)
+      Globals::DebugLogCat(Globals::GFX,
+                           "[PICFLOOD] " + name + " fetched " + std::to_string(kPictureFetchesPerVisit) +
+                               " times in this room: not asked for again",
+                           fw::Color::RGB(0xFF, 0, 0));
+    return false;
+  }
+  ++fetches;
+  return true;
+}
+
 bool TheRoom::DownloadKeldarFile(fw::FolderItem target, bool background, const std::string& address) {
   if (!target || target.IsFolder()) {
     Globals::DebugLogCat(Globals::GFX, "[DOWNLOAD] skipped, the target is a folder: " + address,
@@ -47,6 +63,8 @@ bool TheRoom::DownloadKeldarFile(fw::FolderItem target, bool background, const s
   const bool queued = queue && (queue->LookupFile(name + ".tmp") || queue->LookupFile(name));
   const bool goOn = !name.empty() && ((!DownloadInProgress(name) && !queued) || SameText(name, "favicon.ico"));
   if (!goOn) return false;
+  fw::FolderItem folder = target.Parent();
+  if (folder && SameText(folder.Name(), "Pictures") && !MayFetchPicture(name)) return false;
   std::string url = address;
   if (!StringUtils::isHTTPurl(url)) url = serverhttp + url;
   Globals::DebugLog("DownloadKeldarFile: " + name + " url=" + url, fw::Color::RGB(0, 204, 255));

@@ -33,7 +33,8 @@ bool TheRoom::RequestPicture(const std::string& filen, bool bg, const std::strin
   }
   if (bg) {
     if (IsVideoFile(file)) return LoadBackgroundPic(nullptr, false, file);
-    auto picture = MediaFolders::LoadMyPictureSmart(file);
+    if (DecodeOffLoop(file, true, false)) return false;
+    auto picture = LoadRoomPicture(file, true);
     if (picture && picture->Width >= 1) return LoadBackgroundPic(picture, false, file);
     return false;
   }

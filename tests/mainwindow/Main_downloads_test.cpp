@@ -137,7 +137,10 @@ TEST_F(MainDownloadsTest, AnArrivedBackgroundLargerThanTheViewIsFittedToIt) {
   }
   ASSERT_EQ(w->currentroom, second);
   second->RequestPicture("big.png", true, "");
-  ASSERT_TRUE(RunLoopUntil([&] { return first->CurrentBG && first->CurrentBG->Width() == 1800; }, 20000));
+  // Each tab decodes a picture this large off the loop and takes it when it is back.
+  ASSERT_TRUE(RunLoopUntil([&] {
+    return first->CurrentBG && first->CurrentBG->Width() == 1800 && second->CurrentBG && second->CurrentBG->Width() == 1800;
+  }, 20000));
   auto fitted = [&](const std::shared_ptr<TheRoom>& tab) {
     EXPECT_FLOAT_EQ(tab->zoom, 0.5f);
     EXPECT_EQ(w->ChatEnvironment1()->bg->Width(), 900);

@@ -148,3 +148,24 @@ TEST(HTTP11SocketDownload, LongDownloadsReconnectEveryFourMebibytes) {
   }
   EXPECT_TRUE(net_test::readFile(target) == body);
 }
+
+// A server that answers every Range request with the whole file: the one restart from byte
+// 0 is the last range asked, else each cycle would fetch the file from the start again.
+TEST(HTTP11SocketDownload, AServerIgnoringRangesIsAskedForNoMoreRanges) {
+  const std::string body = Body(10 * 1024 * 1024);
+  HttpTestServer server([&](const HttpRequest&) {
+    HttpReply whole = HttpReply::Full(200, body);
+    HttpReply reply;
+    for (size_t at = 0; at < whole.chunks[0].size(); at += 512 * 1024) reply.chunks.push_back(whole.chunks[0].substr(at, 512 * 1024));
+    reply.delayMs = 2;
+    return reply;
+  });
+  auto folder = kc_test::FreshFolder("norange");
+  auto target = folder / "whole.bin";
+  auto sock = std::make_shared<Recorder>();
+  sock->Get(server.BaseURL() + "/whole", fw::FolderItem(target.string()));
+  ASSERT_TRUE(sock->Wait(60000));
+  EXPECT_EQ(sock->log.back(), "download 200");
+  EXPECT_LE(server.RequestCount(), 2u);
+  EXPECT_TRUE(net_test::readFile(target) == body);
+}

@@ -204,6 +204,7 @@ TEST(HTTPFileManager, SizeCapsAtTheLimitAndOneByteOver) {
     int64_t size;
     bool announce;     // Content-Length, else a chunked body
     int64_t code;      // 0: accepted
+    int64_t fileLimit = 0;
   };
   const Case cases[] = {
     { "page at the limit", "", 1000, true, 0 },
@@ -213,6 +214,9 @@ TEST(HTTPFileManager, SizeCapsAtTheLimitAndOneByteOver) {
     { "video one over, announced", "clip.mp4.tmp", video + 1, true, HTTPfileSoc::kVideoTooLarge },
     { "video one over, not announced", "Clip.MOV", video + 1, false, HTTPfileSoc::kVideoTooLarge },
     { "picture over the video cap", "big.png", video + 1, false, 0 },
+    { "file at the file limit", "room.png", 2000, true, 0, 2000 },
+    { "file one over, announced", "room.png.tmp", 2001, true, HTTPfileSoc::kFileTooLarge, 2000 },
+    { "file one over, not announced", "room.png", 2001, false, HTTPfileSoc::kFileTooLarge, 2000 },
   };
   HttpTestServer server([&](const HttpRequest& r) {
     const Case& c = cases[std::stoi(r.path.substr(1))];
@@ -228,6 +232,7 @@ TEST(HTTPFileManager, SizeCapsAtTheLimitAndOneByteOver) {
     const Case& c = cases[i];
     HTTPFileManager m;
     m.pageSizeLimit = 1000;
+    m.fileSizeLimit = c.fileLimit;
     Events ev;
     ev.Attach(m);
     const std::string url = server.BaseURL() + "/" + std::to_string(i);

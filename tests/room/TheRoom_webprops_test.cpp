@@ -289,6 +289,43 @@ TEST_F(WebPropsTest, TheLookupReplyQueuesDescribedPropsAndAsksAgainForTheRest) {
   EXPECT_TRUE(room.GP->props.empty());
 }
 
+// Numbers past what the prop record holds are never cast: each such element is skipped and
+// the well-formed one beside it still read.
+TEST_F(WebPropsTest, NumbersOutOfRangeSkipTheirElement) {
+  const std::string img = server->BaseURL() + "/img/";
+  showRoom();
+  const std::string good = "{\"id\":60,\"success\":true,\"size\":{\"w\":8,\"h\":8},\"offsets\":{\"x\":1,\"y\":2}}";
+  const char* hostile[] = {
+    "{\"id\":1e300,\"success\":true,\"size\":{\"w\":8,\"h\":8},\"offsets\":{\"x\":0,\"y\":0}}",
+    "{\"id\":-1e19,\"success\":true,\"size\":{\"w\":8,\"h\":8},\"offsets\":{\"x\":0,\"y\":0}}",
+    "{\"id\":9223372036854775807,\"success\":true,\"size\":{\"w\":8,\"h\":8},\"offsets\":{\"x\":0,\"y\":0}}",
+    "{\"id\":61,\"success\":true,\"crc\":4294967296,\"size\":{\"w\":8,\"h\":8},\"offsets\":{\"x\":0,\"y\":0}}",
+    "{\"id\":62,\"success\":true,\"crc\":-1,\"size\":{\"w\":8,\"h\":8},\"offsets\":{\"x\":0,\"y\":0}}",
+    "{\"id\":63,\"success\":true,\"size\":{\"w\":1e30,\"h\":8},\"offsets\":{\"x\":0,\"y\":0}}",
+    "{\"id\":64,\"success\":true,\"size\":{\"w\":8,\"h\":8},\"offsets\":{\"x\":40000,\"y\":0}}",
+    "{\"id\":65,\"success\":true,\"size\":{\"w\":8,\"h\":8},\"offsets\":{\"x\":0,\"y\":-1e40}}",
+    "{\"id\":66,\"success\":true,\"size\":{\"w\":8,\"h\":8},\"offsets\":{\"x\":0,\"y\":0},\"speed\":1e20}",
+    "{\"id\":67,\"success\":true,\"size\":{\"w\":8,\"h\":8},\"offsets\":{\"x\":0,\"y\":0},\"speed\":70000}",
+  };
+  for (const char* element : hostile) {
+    SCOPED_TRACE(element);
+    auto soc = std::make_shared<propSocGet>(room.mWebLink);
+    if (room.GP) room.GP->props.clear();
+    soc->processPOSTGETresponce("{\"img_url\":\"" + img + "\",\"props\":[" + element + "," + good + "]}");
+    ASSERT_TRUE(room.GP);
+    std::vector<std::string> fetched;
+    for (const auto& [url, record] : room.GP->props) fetched.push_back(url);
+    EXPECT_EQ(fetched, (std::vector<std::string> { img + "60" }));
+  }
+  // Ids written unsigned are still prop ids.
+  room.GP->props.clear();
+  auto soc = std::make_shared<propSocGet>(room.mWebLink);
+  soc->processPOSTGETresponce("{\"img_url\":\"" + img + "\",\"props\":[{\"id\":4294967295,\"success\":true,"
+                              "\"crc\":4294967295,\"size\":{\"w\":8,\"h\":8},\"offsets\":{\"x\":-32768,\"y\":32767}}]}");
+  ASSERT_EQ(room.GP->props.size(), 1u);
+  EXPECT_EQ(room.GP->props.begin()->second->crc, 4294967295u);
+}
+
 TEST_F(WebPropsTest, ADescribedPropIsDownloadedIntoTheBagAndTheCache) {
   const std::string picture = png(60, 40, 0xFF2040F0u);
   serve([&](const HttpRequest& r) {

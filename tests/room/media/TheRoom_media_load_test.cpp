@@ -3,7 +3,10 @@
 // and the requests that refuse names or fetch what is missing or empty.
 #include <gtest/gtest.h>
 
+#include "core/Globals.h"
+#include "graphics/GdiPlus.h"
 #include "graphics/MyPicture.h"
+#include "graphics/PicturePlus.h"
 #include "platform/draw/Picture.h"
 #include "room/TheRoom.h"
 #include "room/media/MediaFolders.h"
@@ -203,6 +206,80 @@ TEST_F(MediaLoadTest, APictureClaimingTooManyPixelsIsNotDecoded) {
   gif += std::string("\x10\x27\x10\x27\x00\x00\x00", 7);
   gif += std::string(",\0\0\0\0\x10\x27\x10\x27\0\x02\x02\x4c\x01\0;", 16);
   EXPECT_FALSE(MediaFolders::LoadMyPictureSmart(File("huge.gif", gif)));
+}
+
+// A PNG header claiming w x h pixels, with nothing behind it.
+std::string PngClaiming(uint32_t w, uint32_t h) {
+  auto be32 = [](uint32_t v) { return std::string {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+  return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) + be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5);
+}
+
+// The room's pictures share one budget: what its background and other spot pictures hold
+// counts against a new one, and a picture past its own budget is refused from its header.
+TEST_F(MediaLoadTest, SpotPicturesWithinTheRoomsPixelBudget) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int64_t heldByBackground;  // pixels of the background already shown
+    bool loads;
+  };
+  const std::string small = Png(100, 80, [](int, int) { return 0xFF2040C0u; });
+  const Case cases[] = {
+    {"ordinary", small, 0, true},
+    {"beside a large background", small, 4096 * 4096, true},
+    {"past what the room has left", small, 3 * 4096 * 4096 - 4000, false},
+    {"past a picture's own budget", PngClaiming(4097, 4096), 0, false},
+    {"claiming 7000 x 7000", PngClaiming(7000, 7000), 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    room.PICTURES.clear();
+    room.door.clear();
+    room.CurrentBG.reset();
+    if (c.heldByBackground > 0)
+      room.CurrentBG = std::make_shared<PicturePlus>(MyPicture::New(fw::Picture::New(c.heldByBackground / 4096, 4096), GdiPlus::Format32bppPARGB));
+    auto record = Record(1, "spot.png");
+    Spot(1);
+    room.LoadDoorPic(File("Srv/Pictures/spot.png", c.bytes), false);
+    EXPECT_TRUE(record->loaded);
+    EXPECT_EQ(record->image != nullptr, c.loads);
+  }
+  room.CurrentBG.reset();
+  EXPECT_NE(Globals::DumpCrashLog().find("refused as unreadable: spot.png claims 7000 x 7000 pixels"), std::string::npos);
+}
+
+// A large still picture decodes on another thread; the record takes it when it is back,
+// and the room's budget counts it while it is under way.
+TEST_F(MediaLoadTest, ALargeSpotPictureDecodesOffTheLoop) {
+  auto record = Record(1, "big.png");
+  Spot(1);
+  room.LoadDoorPic(File("Srv/Pictures/big.png", Png(1200, 1000, [](int x, int) { return 0xFF000000u | uint32_t(x); })), true);
+  EXPECT_FALSE(record->loaded) << "left for the decode";
+  EXPECT_EQ(room.RoomPixelsInUse(false), 1200 * 1000);
+  ASSERT_TRUE(RunLoopUntil([&] { return record->loaded; }));
+  ASSERT_TRUE(record->image);
+  EXPECT_EQ(record->image->Width(), 1200);
+  EXPECT_EQ(record->image->Height(), 1000);
+  EXPECT_EQ(room.RoomPixelsInUse(false), 1200 * 1000);
+}
+
+TEST_F(MediaLoadTest, ALargeBackgroundDecodesOffTheLoopAndAFileThatDoesNotDecodeGoes) {
+  room.ROOMINFObgname = "wide.png";
+  media.Write("Srv/Pictures/wide.png", Png(1600, 900, [](int, int y) { return 0xFF000000u | uint32_t(y); }));
+  EXPECT_FALSE(room.RequestPicture("wide.png", true, ""));
+  EXPECT_TRUE(events.empty()) << "the room is not ready before its background";
+  ASSERT_TRUE(RunLoopUntil([&] { return room.CurrentBG && room.CurrentBG->Width() == 1600; }));
+  EXPECT_EQ(room.CurrentBG->Height(), 900);
+  EXPECT_EQ(events, (std::vector<std::string> {"ROOMREADY"}));
+
+  // The signature and header of a large picture, then bytes that are no chunk.
+  std::string broken = Png(1600, 900, [](int, int) { return 0xFF000000u; });
+  broken = broken.substr(0, 33) + std::string(100, '\xFF');
+  room.ROOMINFObgname = "broken.png";
+  media.Write("Srv/Pictures/broken.png", broken);
+  room.RequestPicture("broken.png", true, "");
+  ASSERT_TRUE(RunLoopUntil([&] { return !std::filesystem::exists(media.Path("Srv/Pictures/broken.png")); }));
+  EXPECT_EQ(room.CurrentBG->Width(), 1600) << "the old background stays";
 }
 
 }  // namespace

@@ -1,0 +1,251 @@
+// The real program in rooms whose pictures a hostile server makes as costly as it can:
+// pictures whose headers claim far more pixels than they hold, and downloads of files far
+// past the size cap that the server serves whole whatever range is asked. Throughout, the
+// program's peak resident memory stays under 1 GiB and every ping is answered within 2 s
+// (the sanitizer build, where resident sizes mean nothing, within 20); afterwards it still
+// enters a room, answers a ping and closes cleanly.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "graphics/PngBuild.h"
+#include "platform/data/Compression.h"
+#include "room/dispatch/RoomDescription.h"
+#include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramRun.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/ScriptedServer.h"
+#include "tests/support/XObserver.h"
+#include "tests/wire/WireMessages.h"
+
+namespace {
+
+using kc_app_test::ProgramRun;
+using kc_app_test::ReadText;
+using kc_app_test::WaitFor;
+using kc_test::HttpReply;
+using kc_test::HttpRequest;
+using kc_test::Message;
+using kc_test::T;
+namespace fs = std::filesystem;
+
+constexpr int kPingMs = kc_test::kResidentSizeMeaningful ? 2000 : 20000;
+
+using kc_app_test::Big32;
+
+// A complete grey PNG of that size, all zeros: some tens of kilobytes that decode to
+// width x height pixels.
+std::string ZeroPng(uint32_t width, uint32_t height) {
+  const std::string raw(size_t(width + 1) * height, '\0');
+  const std::string ihdr = Big32(width) + Big32(height) + std::string {8, 0, 0, 0, 0};
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  PngBuild::WriteChunk(png, "IHDR", ihdr);
+  PngBuild::WriteChunk(png, "IDAT", fw::Compression::Compress(raw, fw::Compression::Format::Zlib, 9));
+  PngBuild::WriteChunk(png, "IEND", "");
+  return png;
+}
+
+// A room with that background and one spot a picture.
+std::string RoomMessage(int16_t id, const std::string& name, const std::string& background,
+                        const std::vector<std::string>& spotPictures) {
+  RoomDescription room;
+  room.id = id;
+  room.name = name;
+  room.background = background;
+  for (size_t i = 0; i < spotPictures.size(); ++i) {
+    RoomDescription::Spot spot;
+    spot.id = int16_t(10 + i);
+    spot.x = int16_t(60 + 60 * i);
+    spot.y = 150;
+    spot.Points = {0, -20, -20, -20, 20, 20, 20, 20, -20};
+    spot.stateInfos.push_back({int16_t(1 + i), 0, 0});
+    room.spots.push_back(spot);
+    room.pictures.push_back({int16_t(1 + i), spotPictures[i], -1});
+  }
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
+  m.SetLittleEndian(false);
+  m.SetUInt32Value(0, T("room"));
+  return m.ToString();
+}
+
+class ProgramHostileMedia : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+    ASSERT_TRUE(x.Ok()) << "no X display";
+    const std::string port = std::to_string(server.Port());
+    kc_app_test::WriteText(run.ConfigFolder() / "kdns",
+                           "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
+  }
+
+  fs::path Pictures() const { return run.profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures"; }
+
+  // Logs on into that room of "Testbed", after whatever the server sends first.
+  void Enter(const std::string& before, const std::string& room) {
+    server.Send(kc_test::Opening(false));
+    server.WaitForReceived(140);
+    server.Send(Message(T("uSta"), std::string(2, '\0'), 12, false) +
+                Message(T("sinf"), Big32(0) + char(7) + "Testbed", 0, false) + before + room +
+                Message(T("nprs"), kc_app_test::Occupant(12, 400, 300, "Me"), 12, false) +
+                Message(T("endr"), "", 0, false));
+    const std::string port = std::to_string(server.Port());
+    ASSERT_TRUE(run.Start({"keldar://testbed.invalid:" + port + "/1"}));
+    ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - ")).has_value(); }, 20000))
+        << ReadText(run.SessionLog());
+  }
+
+  // The program's peak resident memory so far, in bytes.
+  int64_t PeakResident() const {
+    std::ifstream status("/proc/" + std::to_string(run.pid) + "/status");
+    std::string line;
+    while (std::getline(status, line))
+      if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+    return 0;
+  }
+
+  // One ping, answered in time.
+  bool Pings() {
+    const size_t from = server.ReceivedSize();
+    server.Send(Message(T("ping"), "", 0, false));
+    return server.WaitForText("pong", from, kPingMs);
+  }
+
+  // Under 1 GiB at its peak, where the build makes resident sizes mean something.
+  void ExpectPeakUnderOneGiB() const {
+    if (kc_test::kResidentSizeMeaningful) EXPECT_LT(PeakResident(), kGiB) << "peak resident memory passed 1 GiB";
+  }
+
+  // Pings the program until done holds (at most ms), each answered in time.
+  void PingWhile(const std::function<bool()>& done, int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    int pings = 0;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      ASSERT_TRUE(Pings()) << "ping " << pings << " not answered in time";
+      ++pings;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_TRUE(done()) << "the case did not settle";
+  }
+
+  // Still itself: enters another room, answers a ping, closes cleanly.
+  void StillWorks() {
+    server.Send(RoomMessage(2, "Garden", "", {}) + Message(T("endr"), "", 0, false));
+    EXPECT_TRUE(WaitFor([&] { return x.MappedWindowTitleStarting(run.pid, "Testbed - Garden").has_value(); }, 20000));
+    EXPECT_TRUE(Pings());
+    ASSERT_TRUE(x.SendDelete(*window));
+    EXPECT_TRUE(run.WaitForExit(15000));
+    EXPECT_EQ(run.ExitCode(), 0);
+  }
+
+  static constexpr int64_t kGiB = 1LL << 30;
+
+  kc_test::XObserver x;
+  kc_test::ScriptedServer server;
+  ProgramRun run { "hostilemedia" };
+  std::optional<kc_test::XObserver::WindowId> window;
+};
+
+// A background and eight spot pictures that each decode to 7000 x 7000 pixels, already in
+// the server's media folder: each is refused from its header.
+TEST_F(ProgramHostileMedia, PicturesClaimingTooManyPixelsAreRefused) {
+  const std::string huge = ZeroPng(7000, 7000);
+  ASSERT_LT(huge.size(), 200000u);
+  std::vector<std::string> spots;
+  for (int i = 0; i < 8; ++i) {
+    spots.push_back("claim" + std::to_string(i) + ".png");
+    kc_app_test::WriteText(Pictures() / spots.back(), huge);
+  }
+  kc_app_test::WriteText(Pictures() / "claimbg.png", huge);
+  Enter("", RoomMessage(1, "Lobby", "claimbg.png", spots));
+  // The pictures are read as the room is entered, so pings answered have waited for them.
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(Pings()) << "ping " << i;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ExpectPeakUnderOneGiB();
+  StillWorks();
+}
+
+// Files past the 30 MiB cap: a background that claims 100 GB and a spot picture of 40 MiB
+// sent without a length; the server answers a Range request with the whole file. Each is
+// fetched at most four times in the visit, and neither is kept.
+TEST_F(ProgramHostileMedia, PictureDownloadsPastTheCapAreFetchedAFewTimesAndNotKept) {
+  const std::string big(40 << 20, '\x42');
+  const std::string chunkedBig = kc_test::HttpTestServer::Chunked(big, 1 << 20);
+  kc_test::HttpTestServer http([&](const HttpRequest& r) {
+    HttpReply reply;
+    reply.close = true;
+    if (r.path.rfind("/media/claim", 0) == 0) {
+      reply.chunks = {kc_test::HttpTestServer::StatusLine(200) + "Content-Type: image/png\r\nContent-Length: 107374182400\r\n\r\n" +
+                      std::string(65536, '\0')};
+    } else if (r.path.rfind("/media/flood", 0) == 0) {
+      reply.chunks = {kc_test::HttpTestServer::StatusLine(200) + "Content-Type: image/png\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                      chunkedBig};
+    } else {
+      return HttpReply::Full(404, "missing");
+    }
+    return reply;
+  });
+  auto asked = [&](const std::string& stem) {
+    size_t n = 0;
+    for (const auto& r : http.Requests()) n += r.path.find(stem) != std::string::npos;
+    return n;
+  };
+  auto partsLeft = [&] {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(Pictures(), ec)) {
+      const std::string n = e.path().filename().string();
+      if (n.rfind("claim", 0) == 0 || n.rfind("flood", 0) == 0) return true;
+    }
+    return false;
+  };
+  Enter(Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false),
+        RoomMessage(1, "Lobby", "claim.png", {"flood.png"}));
+  PingWhile([&] { return asked("claim") > 0 && asked("flood") > 0 && !partsLeft(); }, 60000);
+  // Some more loop turns, in which any retry would have been asked for.
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(Pings());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_LE(asked("claim"), 4u);
+  EXPECT_LE(asked("flood"), 4u);
+  EXPECT_FALSE(partsLeft());
+  ExpectPeakUnderOneGiB();
+  StillWorks();
+}
+
+// A hundred props of the largest canvas (4096 x 3072) in one read, as 'sAst' messages:
+// none of them holds the loop while it decodes, and the cache does not keep them all.
+TEST_F(ProgramHostileMedia, PropsOfTheLargestCanvasDoNotHoldTheLoop) {
+  auto canvas = fw::Picture::New(4096, 3072, 32);
+  uint32_t* px = canvas->PixelsForOverwrite();
+  std::fill(px, px + 4096 * 3072, 0xFF3060C0u);
+  const std::string png = canvas->ToData(fw::Picture::FormatPNG).ToString();
+  canvas.reset();
+  const std::string block = std::string(4840, '\0') + Big32(uint32_t(png.size())) + std::string(12, '\0') + png;
+  std::string flood;
+  for (uint32_t id = 5000; id < 5100; ++id) {
+    std::string body(76, '\0');
+    body.replace(4, 4, Big32(id));
+    body.replace(8, 4, Big32(id * 7));
+    body.replace(28, 4, Big32(uint32_t(block.size() + 12)));
+    body.replace(32, 5, std::string("\x04Huge", 5));
+    body[74] = 0x04;  // the PNG format flag, big-endian
+    flood += Message(T("sAst"), body + block, 0, false);
+  }
+  Enter("", RoomMessage(1, "Lobby", "", {}));
+  ASSERT_TRUE(Pings());
+  server.Send(flood);
+  flood.clear();
+  for (int i = 0; i < 30; ++i) {
+    ASSERT_TRUE(Pings()) << "ping " << i;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ExpectPeakUnderOneGiB();
+  StillWorks();
+}
+
+}  // namespace
