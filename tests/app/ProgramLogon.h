@@ -80,7 +80,7 @@ protected:
     server.Send(kc_test::Opening(false));
     server.WaitForReceived(140);  // the log-on
     server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
-                Message(T("sinf"), Big32(0) + static_cast<char>(7) + "Testbed", 0, false) + LobbyMessage() +
+                Message(T("sinf"), Big32(serverFlags) + static_cast<char>(7) + "Testbed", 0, false) + LobbyMessage() +
                 Message(T("nprs"), Occupant(kVisitorId, kVisitorX, kVisitorY, "Visitor"), kVisitorId, false) +
                 Message(T("nprs"), Occupant(kOwnId, 650, 420, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
     ASSERT_TRUE(run.Start({"keldar://testbed.invalid:" + port + "/1"}));
@@ -145,6 +145,7 @@ protected:
     EXPECT_NE(ReadText(run.SessionLog()).find("== clean shutdown "), std::string::npos);
   }
 
+  uint32_t serverFlags { 0 };  // the server's info flags (4: painting on), set before SetUp
   kc_test::XObserver x;
   kc_test::ScriptedServer server;
   ProgramRun run;
