@@ -6,6 +6,8 @@
 
 #include "core/Pref.h"
 #include "core/Strings.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/GraphicsPath.h"
 
 namespace paintpal {
 
@@ -285,8 +287,9 @@ std::string ShapeName(int64_t shape) {
   }
 }
 
-std::vector<int64_t> StampPolygon(int64_t shape, double cx, double cy, double size, double angle) {
-  const auto unit = ShapeUnit(shape);
+namespace {
+// The unit outline placed: the centre, the size and the turn.
+std::vector<int64_t> placed(const std::vector<double>& unit, double cx, double cy, double size, double angle) {
   const double r = size / 2, a = angle * kRad, c = std::cos(a), s = std::sin(a);
   std::vector<int64_t> out;
   out.reserve(unit.size());
@@ -297,9 +300,16 @@ std::vector<int64_t> StampPolygon(int64_t shape, double cx, double cy, double si
   }
   return out;
 }
+}  // namespace
+
+std::vector<int64_t> StampPolygon(int64_t shape, double cx, double cy, double size, double angle) {
+  return placed(ShapeUnit(shape), cx, cy, size, angle);
+}
 
 int64_t ChainBytes(int64_t shape, int64_t n) {
-  const int64_t P = static_cast<int64_t>(ShapeUnit(shape).size()) / 2;
+  // Only the outline's point count matters here; the drag asks for it once per stamp.
+  static constexpr int64_t kPoints[] = {0, 24, 10, 3, 4, 7, 20, 4, 21, 18, 7};
+  const int64_t P = shape >= 1 && shape <= 10 ? kPoints[shape] : 0;
   const int64_t d = n * P;
   const int64_t count = n > 1 ? d + 2 * n - 1 : d;
   return 4 * count + 40;
@@ -331,8 +341,9 @@ void StampTrail::DragTo(const Settings& s, int64_t x, int64_t y) {
 std::vector<int64_t> StampTrail::ChainPoints(const Settings& s) const {
   const bool several = xs.size() > 1;
   std::vector<int64_t> out, anchors;
+  const auto unit = ShapeUnit(s.shape);
   for (size_t i = 0; i < xs.size(); ++i) {
-    const auto poly = StampPolygon(s.shape, xs[i], ys[i], double(s.stampSize), angles[i]);
+    const auto poly = placed(unit, xs[i], ys[i], double(s.stampSize), angles[i]);
     if (poly.size() < 6) continue;
     out.insert(out.end(), poly.begin(), poly.end());
     if (several) out.insert(out.end(), poly.begin(), poly.begin() + 2);
@@ -343,6 +354,25 @@ std::vector<int64_t> StampTrail::ChainPoints(const Settings& s) const {
     out.push_back(anchors[size_t(2 * k + 1)]);
   }
   return out;
+}
+
+void DrawShapeOutline(fw::Graphics& g, int64_t shape, double cx, double cy, double size, double angle) {
+  const auto unit = ShapeUnit(shape);
+  if (unit.size() < 6) return;
+  const double r = size / 2, a = angle * kRad, c = std::cos(a), s = std::sin(a);
+  fw::GraphicsPath path;
+  for (size_t i = 0; i + 1 < unit.size(); i += 2) {
+    const double x = unit[i] * r * c + cx - unit[i + 1] * r * s, y = unit[i] * r * s + cy + unit[i + 1] * r * c;
+    if (i == 0) path.MoveTo(x, y);
+    else path.LineTo(x, y);
+  }
+  path.Close();
+  g.DrawPath(path);
+}
+
+void DrawTrailOutlines(fw::Graphics& g, const Settings& s, const StampTrail& trail, double zoom) {
+  for (size_t i = 0; i < trail.xs.size(); ++i)
+    DrawShapeOutline(g, s.shape, trail.xs[i] * zoom, trail.ys[i] * zoom, double(s.stampSize) * zoom, trail.angles[i]);
 }
 
 double MeterFraction(int64_t strokes, int64_t bytes) {

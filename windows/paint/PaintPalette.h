@@ -10,6 +10,10 @@
 
 #include "platform/base/Color.h"
 
+namespace fw {
+class Graphics;
+}
+
 namespace paintpal {
 
 struct Rect {
@@ -87,6 +91,11 @@ struct StampTrail {
   // One polygon through every stamp and back along the connecting lines.
   std::vector<int64_t> ChainPoints(const Settings& s) const;
 };
+
+// The shape as a closed outline, unrounded, with the graphics' pen; and every stamp of a
+// trail so, at the room's zoom (the stamp ghost).
+void DrawShapeOutline(fw::Graphics& g, int64_t shape, double cx, double cy, double size, double angle);
+void DrawTrailOutlines(fw::Graphics& g, const Settings& s, const StampTrail& trail, double zoom);
 
 // ---- the capacity meter
 constexpr int64_t kMaxStrokes = 128, kMaxBytes = 12000;

@@ -27,7 +27,6 @@ using namespace paintpal;
 
 namespace {
 
-constexpr double kRad = 0.0174532925199433;
 constexpr int64_t kWidth = 330, kBaseHeight = 280;
 
 std::shared_ptr<paint>& slot() {
@@ -61,21 +60,6 @@ void placeFirst(fw::Window& w) {
   }
   w.Move(screen.AvailableLeft + (screen.AvailableWidth - w.Width()) / 2,
          screen.AvailableTop + (screen.AvailableHeight - w.Height()) / 2);
-}
-
-// An outline of the shape placed as a stamp is, unrounded, as a closed path.
-void drawShapeOutline(fw::Graphics& g, int64_t shape, double cx, double cy, double size, double angle) {
-  const auto unit = ShapeUnit(shape);
-  if (unit.size() < 6) return;
-  const double r = size / 2, a = angle * kRad, c = std::cos(a), s = std::sin(a);
-  fw::GraphicsPath path;
-  for (size_t i = 0; i + 1 < unit.size(); i += 2) {
-    const double x = unit[i] * r * c + cx - unit[i + 1] * r * s, y = unit[i] * r * s + cy + unit[i + 1] * r * c;
-    if (i == 0) path.MoveTo(x, y);
-    else path.LineTo(x, y);
-  }
-  path.Close();
-  g.DrawPath(path);
 }
 
 // A card, a button face or a track: the theme slot filled in a rounded rectangle.
@@ -499,10 +483,9 @@ void paint::DrawStampGhost(fw::Graphics& g, double zoom) {
   g.SetTransparency(25);
   g.SetPenSize(2);
   if (mStampActive) {
-    for (size_t i = 0; i < mTrail.xs.size(); ++i)
-      drawShapeOutline(g, mSet.shape, mTrail.xs[i] * zoom, mTrail.ys[i] * zoom, mSet.stampSize * zoom, mTrail.angles[i]);
+    DrawTrailOutlines(g, mSet, mTrail, zoom);
   } else if (mHoverOn) {
-    drawShapeOutline(g, mSet.shape, mHoverX * zoom, mHoverY * zoom, mSet.stampSize * zoom, double(mSet.angle));
+    DrawShapeOutline(g, mSet.shape, mHoverX * zoom, mHoverY * zoom, mSet.stampSize * zoom, double(mSet.angle));
   }
   g.SetTransparency(0);
   g.SetPenSize(1);
@@ -595,7 +578,7 @@ void paint::pnl_Paint(fw::Graphics& g) {
     switch (e) {
       case kPen: g.DrawLine(cx - 8, cy + 8, cx + 8, cy - 8); break;
       case kFill: g.FillOval(cx - 8, cy - 8, 16, 16); break;
-      case kStamp: drawShapeOutline(g, 2, cx, cy, 20, 0); break;
+      case kStamp: DrawShapeOutline(g, 2, cx, cy, 20, 0); break;
       case kText: g.SetTextSize(18); g.SetBold(true); g.DrawString("T", cx - 5, cy + 7); g.SetBold(false); break;
       case kPicker: g.DrawLine(cx - 7, cy + 7, cx + 4, cy - 4); g.FillOval(cx + 2, cy - 8, 7, 7); break;
       case kUndo: g.DrawOval(cx - 7, cy - 7, 14, 14); g.DrawLine(cx - 7, cy, cx - 10, cy - 4); break;
@@ -660,7 +643,7 @@ void paint::pnl_Paint(fw::Graphics& g) {
       const bool sel = mSet.shape == e - 40;
       fillRound(g, sel ? "accent" : e == mHot ? "accent_hover" : "bg_input", r, 6);
       g.SetForeColor(Theme::GetColor(sel ? "bg_window" : "text_primary"));
-      drawShapeOutline(g, e - 40, r.left + 13.0, r.top + 13.0, 18, 0);
+      DrawShapeOutline(g, e - 40, r.left + 13.0, r.top + 13.0, 18, 0);
     }
     slider(kStampSize, (mSet.stampSize - 12) / 108.0, Strings::paintTextSize(), 226);
     slider(kRotation, mSet.angle / 359.0, Strings::paintStampAngle(), 256);
