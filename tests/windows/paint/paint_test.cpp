@@ -7,12 +7,15 @@
 
 #include "core/Pref.h"
 #include "mainwindow/menus/MenuState.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
 #include "platform/gui/ColorChooser.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/TextField.h"
 #include "room/dispatch/RoomDescription.h"
 #include "room/model/RoomViewState.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "ui/Theme.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/wire/WireMessages.h"
 #include "windows/paint/paint.h"
@@ -212,6 +215,13 @@ TEST_F(PaintWindowTest, TheMeterFollowsAnEchoedStroke) {
   ASSERT_TRUE(RunLoopUntil([&] { return room->draw.size() == 1; }, 10000));
   EXPECT_TRUE(RunLoopUntil([&] { return p->UsedStrokes() == 1; }, 5000)) << "the timer did not recount";
   EXPECT_NE(p->MeterText().find("1 / 128 strokes"), std::string::npos) << p->MeterText();
+  // The bar: the accent fill from its left end (at least 6 wide), the border's track at its right.
+  auto picture = fw::Picture::New(330, 280, 32);
+  p->pnl_Paint(*picture->Graphics());
+  const uint32_t* px = picture->Pixels();
+  auto rgb = [&](int x, int y) { return px[y * 330 + x] & 0xFFFFFFu; };
+  EXPECT_EQ(rgb(25, 249), Theme::GetColor("accent").ToInteger() & 0xFFFFFFu);
+  EXPECT_EQ(rgb(300, 249), Theme::GetColor("border").ToInteger() & 0xFFFFFFu);
 }
 
 }  // namespace
