@@ -10,6 +10,7 @@
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/ColorChooser.h"
+#include "platform/gui/MenuItem.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/TextField.h"
 #include "room/dispatch/RoomDescription.h"
@@ -189,12 +190,20 @@ TEST_F(PaintWindowTest, AGestureOrAnEraseOutlivingItsRoomSendsNothing) {
   server.Send(RoomMessage(2));
   ASSERT_TRUE(RunLoopUntil([&] { return room->ROOMINFOid == 2; }, 10000));
   p->StampEnd();
-  // Erase all asked for room 2, answered once the connection is in room 3.
+  // A text press begun in room 2, released in room 3.
+  Press(paintpal::kText);
+  p->txtPaint->SetText("hi");
+  p->TextPressBegin(10, 10);
+  ASSERT_TRUE(p->TextPressActive());
+  server.Send(RoomMessage(3));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->ROOMINFOid == 3; }, 10000));
+  p->TextPressEnd(20, 20);
+  // Erase all asked for room 3, answered once the connection is in room 4.
   bool moved = false;
   fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) -> fw::MessageDialogButton* {
-    if (!moved) server.Send(RoomMessage(3));
+    if (!moved) server.Send(RoomMessage(4));
     moved = true;
-    return room->ROOMINFOid == 3 ? &d.ActionButton : nullptr;
+    return room->ROOMINFOid == 4 ? &d.ActionButton : nullptr;
   };
   Press(paintpal::kClear);
   Settle();
@@ -205,6 +214,31 @@ TEST_F(PaintWindowTest, AGestureOrAnEraseOutlivingItsRoomSendsNothing) {
   Press(paintpal::kClear);
   const std::string clear = Message(T("draw"), std::string(4, '\0') + Big16(3) + std::string(4, '\0'), 0, false);
   EXPECT_TRUE(RunLoopUntil([&] { return server.Received().find(clear, from) != std::string::npos; }, 10000));
+}
+
+TEST_F(PaintWindowTest, TheTextToolSendsTheTrimmedTextInTheChosenFont) {
+  Press(paintpal::kText);
+  fw::MenuItem::PopUpTestHook = [](fw::MenuItem& menu) { return menu.Child("Impact"); };
+  Press(paintpal::kFontChip);
+  fw::MenuItem::PopUpTestHook = nullptr;
+  EXPECT_EQ(p->Settings().font, "Impact");
+  EXPECT_EQ(Pref::paintTextFontName, "Impact");
+  Press(paintpal::kBold);
+  p->txtPaint->SetText("  two  words ");
+  const size_t from = server.ReceivedSize();
+  p->TextPressBegin(30, 40);
+  p->TextPressEnd(50, 60);
+  ASSERT_TRUE(RunLoopUntil([&] { return !Sent("draw", from).empty(); }, 10000));
+  const std::string body = Sent("draw", from)[0].body;
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(body);
+  m.SetLittleEndian(false);
+  EXPECT_EQ(m.Int16Value(20), 50) << "at the release point";
+  EXPECT_EQ(m.Int16Value(22), 60);
+  EXPECT_EQ(m.UInt8Value(28) & 1, 1) << "bold";
+  EXPECT_NE(body.find("two  words"), std::string::npos) << "the inner spaces stay";
+  EXPECT_EQ(body.find(" two"), std::string::npos) << "the outer ones go";
+  EXPECT_EQ(body.find("words "), std::string::npos);
+  EXPECT_NE(body.find("Impact"), std::string::npos);
 }
 
 TEST_F(PaintWindowTest, TheMeterFollowsAnEchoedStroke) {
