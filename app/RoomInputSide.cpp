@@ -5,6 +5,7 @@
 #include "app/RoomInputSide.h"
 
 #include "app/AppMenuServices.h"
+#include "app/PaintSide.h"
 #include "core/GlobalsHelpers.h"
 #include "host/KeldarController.h"
 #include "mainwindow/Main.h"
@@ -27,6 +28,7 @@
 #include "room/model/RoomModelHooks.h"
 #include "ui/Theme.h"
 #include "ui/htmllog/ChatLogPrototype.h"
+#include "windows/paint/paint.h"
 
 namespace {
 
@@ -141,6 +143,43 @@ public:
   bool StampToolOn() override {
     auto& f = RoomViewHooks::Current().StampToolOn;
     return f && f();
+  }
+  // The paint tools window's entries, while Draw is ticked.
+  bool TextPressActive() override {
+    auto p = PaintToolsIfDrawing();
+    return p && p->TextPressActive();
+  }
+  bool StampActive() override {
+    auto p = PaintToolsIfDrawing();
+    return p && p->StampActive();
+  }
+  bool PickerArmed() override {
+    auto p = PaintToolsIfDrawing();
+    return p && p->PickerArmed;
+  }
+  void SetControlPaint(bool on) override {
+    if (auto p = PaintToolsIfDrawing()) p->controlPaint = on;
+  }
+  void TextPressBegin(int64_t x, int64_t y) override {
+    if (auto p = PaintToolsIfDrawing()) p->TextPressBegin(x, y);
+  }
+  void TextPressEnd(int64_t x, int64_t y) override {
+    if (auto p = PaintToolsIfDrawing()) p->TextPressEnd(x, y);
+  }
+  void StampBegin(int64_t x, int64_t y) override {
+    if (auto p = PaintToolsIfDrawing()) p->StampBegin(x, y);
+  }
+  void StampDragTo(int64_t x, int64_t y) override {
+    if (auto p = PaintToolsIfDrawing()) p->StampDragTo(x, y);
+  }
+  void StampEnd() override {
+    if (auto p = PaintToolsIfDrawing()) p->StampEnd();
+  }
+  void HoverAt(int64_t x, int64_t y) override {
+    if (auto p = PaintToolsIfDrawing()) p->HoverAt(x, y);
+  }
+  void TakePickedColor(fw::Color colour) override {
+    if (auto p = PaintToolsIfDrawing()) p->TakePickedColor(colour);
   }
   void DrawNthLine(TheRoom&, bool filled, bool behind, fw::Color colour, int64_t size,
                    const std::vector<int64_t>& points) override {

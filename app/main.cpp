@@ -13,6 +13,7 @@
 #include "app/ClassicChatLogSide.h"
 #include "app/EmoticonsInstall.h"
 #include "app/MainWindowSide.h"
+#include "app/PaintSide.h"
 #include "app/ProgramHooks.h"
 #include "app/PropBagSide.h"
 #include "app/RoomInputSide.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
   InstallCanvasTipSide();  // the room view's canvas tip shows on the shown room
   // The smiley window, the emoji picker, the progress window and the other small windows.
   InstallSmallWindows();
+  InstallPaintTools();  // Draw, Ctrl+D and the toolbar's draw button open the paint tools
   // The chat bar's "~" lines: the command words and "~xt listtest"'s themed list demo window.
   InstallChatCommands();
   // Last of the hooks: it wraps the room hooks installed before it.

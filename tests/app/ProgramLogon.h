@@ -110,7 +110,7 @@ protected:
     EXPECT_NE(ReadText(run.SessionLog()).find("== clean shutdown "), std::string::npos);
   }
 
-  uint32_t serverFlags = 0;  // the server's flags in 'sinf' (2 lets user scripts run)
+  uint32_t serverFlags = 0;  // the server's flags in 'sinf' (2: user scripts run, 4: painting on)
   kc_test::XObserver x;
   kc_test::ScriptedServer server;
   ProgramRun run;

@@ -1,0 +1,139 @@
+// The paint tools window in the running program, driven from outside as a user would:
+// Ctrl+D opens it (Draw is ticked, the room shows the pencil), the pen paints a stroke, a
+// stamp click and a placed word reach the server as 'draw' messages with the palette's
+// settings, undo sends its command, and closing the window ends paint mode.
+#include <gtest/gtest.h>
+
+#include <X11/keysym.h>
+
+#include "tests/app/ProgramLogon.h"
+#include "tests/support/XPointer.h"
+
+namespace {
+
+using kc_app_test::Big16;
+using kc_app_test::Big32;
+using kc_app_test::WaitFor;
+using kc_test::Message;
+using kc_test::T;
+
+// One 'draw' message as the server received it.
+struct Draw {
+  std::string bytes;
+  int PenSize() const { return int(int16_t(uint16_t(uint8_t(bytes[22])) << 8 | uint8_t(bytes[23]))); }
+  uint16_t Command() const { return uint16_t(uint8_t(bytes[16]) << 8 | uint8_t(bytes[17])); }
+  uint8_t PenAlpha() const { return uint8_t(bytes[bytes.size() - 8]); }
+};
+
+// The 'draw' messages after offset `from`, each whole (header and body).
+std::vector<Draw> Draws(const std::string& all, size_t from) {
+  std::vector<Draw> out;
+  for (size_t at = all.find("draw", from); at != std::string::npos && at + 12 <= all.size(); at = all.find("draw", at + 4)) {
+    const uint32_t length = uint32_t(uint8_t(all[at + 4])) << 24 | uint32_t(uint8_t(all[at + 5])) << 16 |
+                            uint32_t(uint8_t(all[at + 6])) << 8 | uint8_t(all[at + 7]);
+    if (length > 100000 || at + 12 + length > all.size()) continue;
+    out.push_back({all.substr(at, 12 + length)});
+  }
+  return out;
+}
+
+class ProgramPaint : public kc_app_test::LoggedOnProgram {
+protected:
+  ProgramPaint() : LoggedOnProgram("paint") { serverFlags = 4; }  // painting allowed on the server
+
+  std::optional<kc_test::XObserver::WindowId> PaintWindow() { return x.MappedWindowTitled(run.pid, "Draw"); }
+
+  // The first new 'draw' message, waited for.
+  std::optional<Draw> NextDraw(size_t from) {
+    std::optional<Draw> got;
+    WaitFor([&] {
+      auto all = Draws(server.Received(), from);
+      if (!all.empty()) got = all.front();
+      return got.has_value();
+    }, 15000);
+    return got;
+  }
+
+  // A click on the palette at a canvas point (the canvas fills the window).
+  void ClickPalette(int cx, int cy) { ASSERT_TRUE(pointer.Click(*paintWindow, cx, cy)); }
+
+  kc_test::XPointer pointer;
+  std::optional<kc_test::XObserver::WindowId> paintWindow;
+};
+
+TEST_F(ProgramPaint, CtrlDOpensThePaletteWhosePenStampTextAndUndoReachTheServer) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  ASSERT_TRUE(FocusMainWindow());
+  const auto image = x.Grab(*window);
+  ASSERT_TRUE(image);
+  const kc_app_test::Box room = RoomBox(*image);
+  const int floorX = 120, floorY = room.top + 60;
+  pointer.MoveTo(*window, floorX, floorY);
+  const unsigned long before = pointer.CursorSerial();
+
+  ASSERT_TRUE(x.PressKey("d", true));
+  ASSERT_TRUE(WaitFor([&] { return (paintWindow = PaintWindow()).has_value(); }, 15000)) << "Ctrl+D showed no Draw window";
+  pointer.MoveTo(*window, floorX + 4, floorY + 4);
+  EXPECT_TRUE(WaitFor([&] {
+    pointer.MoveTo(*window, floorX + 2, floorY + 2);
+    return pointer.CursorSerial() != before;
+  }, 10000)) << "the pointer over the room did not change to the pencil";
+
+  // The pen: a drag in the room is one stroke.
+  size_t from = server.ReceivedSize();
+  ASSERT_TRUE(pointer.Drag(*window, floorX, floorY, floorX + 80, floorY + 40));
+  auto stroke = NextDraw(from);
+  ASSERT_TRUE(stroke) << "the pen stroke did not reach the server";
+  EXPECT_EQ(stroke->Command() & 0x2100, 0) << "a plain line, not a fill or text";
+
+  // The thickness slider at x 200 sets 17; the stamp tool's click sends one star.
+  ClickPalette(200, 120);
+  ClickPalette(123, 34);
+  ASSERT_TRUE(WaitFor([&] {
+    const auto p = x.Grab(*paintWindow);
+    return p && p->height >= 440;
+  }, 10000)) << "the stamp tool did not grow the window";
+  from = server.ReceivedSize();
+  ASSERT_TRUE(pointer.Click(*window, floorX + 150, floorY + 50));
+  auto stamp = NextDraw(from);
+  ASSERT_TRUE(stamp) << "the stamp did not reach the server";
+  EXPECT_EQ(stamp->bytes.size(), 4u * 10 + 40) << "one star of ten points";
+  EXPECT_EQ(stamp->Command() & 0x0100, 0x0100) << "a filled polygon";
+  EXPECT_EQ(stamp->PenSize(), 17);
+  EXPECT_EQ(stamp->PenAlpha(), 255);
+
+  // The text tool: a typed word and a click place it.
+  ClickPalette(160, 34);
+  ASSERT_TRUE(WaitFor([&] {
+    const auto p = x.Grab(*paintWindow);
+    return p && p->height >= 380 && p->height < 440;
+  }, 10000)) << "the text tool did not size the window";
+  ASSERT_TRUE(x.TypeText("hello"));
+  from = server.ReceivedSize();
+  ASSERT_TRUE(pointer.Click(*window, floorX + 200, floorY + 80));
+  auto text = NextDraw(from);
+  ASSERT_TRUE(text) << "the text did not reach the server";
+  EXPECT_EQ(text->Command() & 0x2000, 0x2000);
+  EXPECT_NE(text->bytes.find("Arial"), std::string::npos);
+  EXPECT_NE(text->bytes.find("hello"), std::string::npos);
+  EXPECT_EQ(text->PenSize(), 24) << "the text size";
+
+  // Undo sends command 4.
+  from = server.ReceivedSize();
+  ClickPalette(243, 34);
+  const std::string undo = Message(T("draw"), std::string(4, '\0') + Big16(4) + std::string(4, '\0'), 0, false);
+  EXPECT_TRUE(WaitFor([&] { return server.Received().find(undo, from) != std::string::npos; }, 15000))
+      << "undo sent no command 4";
+
+  // Closing the window ends paint mode: a click in the room walks again.
+  ASSERT_TRUE(x.SendDelete(*paintWindow));
+  ASSERT_TRUE(WaitFor([&] { return !PaintWindow().has_value(); }, 10000));
+  from = server.ReceivedSize();
+  ASSERT_TRUE(pointer.Click(*window, floorX + 40, floorY + 30));
+  EXPECT_TRUE(WaitFor([&] { return server.Received().find("uLoc", from) != std::string::npos; }, 15000))
+      << "the click after closing did not walk";
+  EXPECT_TRUE(Draws(server.Received(), from).empty()) << "the click after closing still painted";
+  CloseAndExpectCleanEnd();
+}
+
+}  // namespace
