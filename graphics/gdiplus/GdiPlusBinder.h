@@ -26,12 +26,12 @@ struct GdiArg {
   static GdiArg F(float v) { return {Single, false, 0, v}; }
   static GdiArg U(uint32_t v) { return {UInt, false, int64_t(v)}; }
   static GdiArg Addr(const void* a) { return {Address, a == nullptr, 0, 0, a}; }
-  // A required argument of any other kind (a geometry value, a list) that may be missing.
-  static GdiArg Given(bool given) { return {Address, !given}; }
   template <typename C>
   static GdiArg Colour(const C* c) { return {UInt, c == nullptr, c ? int64_t(c->GetValue()) : 0}; }
   // A block built by the list step: its bytes' address is taken at the call.
-  static GdiArg Block(const void* block) { return {Blocked, false, 0, 0, block}; }
+  static GdiArg Block(const void* block, bool missing = false) { return {Blocked, missing, 0, 0, block}; }
+  // A native handle read from an object that may be missing.
+  static GdiArg HandleOf(bool missing, int64_t handle) { return {Int, missing, handle}; }
 };
 
 // An argument as the flat function receives it: a number, a handle or an address.

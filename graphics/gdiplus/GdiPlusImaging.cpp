@@ -40,7 +40,7 @@ int32_t GdiPlusBitmap::GetPixel(int64_t x, int64_t y, GdiPlusColor* colour) {
 int32_t GdiPlusBitmap::ApplyEffect(const GdiPlusEffect* effect, const GdiPlusRect* area) {
   fw::MemoryBlock a = area && !area->IsNil() ? area->Operator_Convert() : fw::MemoryBlock();
   return Call(GdiRow(kImageMembers, "ApplyEffect"),
-              {GdiArg::Given(effect != nullptr), GdiArg::Given(area != nullptr && !area->IsNil())});
+              {GdiArg::HandleOf(!effect, effect ? effect->RawHandle() : 0), GdiArg::Block(&a, a.IsNil())});
 }
 
 void GdiPlusBitmap::OpenNative(const std::string& path) {
@@ -78,7 +78,7 @@ int32_t GdiPlusMetaFile::PlayRecord(int32_t type, int64_t flags, int64_t size, c
 int32_t GdiPlusImageAttributes::SetColorMatrix(const GdiPlusColorMatrix* matrix, int32_t flags, int32_t type) {
   fw::MemoryBlock block = matrix ? matrix->Operator_Convert() : fw::MemoryBlock();
   return Call(GdiRow(kAttributesMembers, "SetColorMatrix"),
-              {GdiArg::I(type), GdiArg::I(1), GdiArg::Given(matrix != nullptr), GdiArg::Block(&block), GdiArg::I(flags)});
+              {GdiArg::I(type), GdiArg::I(1), GdiArg::Block(&block, !matrix), GdiArg::Addr(nullptr), GdiArg::I(flags)});
 }
 
 int32_t GdiPlusImageAttributes::SetRemapTable(int64_t count, const std::vector<GdiPlus::ColorMap>* map, int32_t type) {
@@ -102,7 +102,7 @@ GdiPlusMatrix::GdiPlusMatrix(const GdiPlusRectF& rect, const std::vector<GdiPlus
     return 0;
   };
   CallListed(GdiRow(kMatrixMembers, "Constructor", 3),
-             {GdiArg::Given(!rect.IsNil()), GdiArg::Given(points != nullptr), GdiArg::Addr(&mHandle)}, build);
+             {GdiArg::Block(&r, r.IsNil()), GdiArg::Block(&p, !points), GdiArg::Addr(&mHandle)}, build);
 }
 
 int32_t GdiPlusMatrix::RotateAt(float angle, const GdiPlusPointF* centre, int32_t order) {

@@ -85,8 +85,9 @@ public:
   // A copy of an area in another format; none where GDI+ gives none (status kept).
   std::shared_ptr<GdiPlusBitmap> Clone(int64_t x, int64_t y, int64_t width, int64_t height, int32_t format);
   int32_t LockBits(const GdiPlusRect* area, int32_t mode, int32_t format, GdiPlus::BitmapData* data) {
-    return Call(GdiRow(kImageMembers, "LockBits"), {GdiArg::Given(area && !area->IsNil()), GdiArg::I(mode),
-                                                     GdiArg::I(format), GdiArg::Addr(data)});
+    fw::MemoryBlock rect = area && !area->IsNil() ? area->Operator_Convert() : fw::MemoryBlock();
+    return Call(GdiRow(kImageMembers, "LockBits"),
+                {GdiArg::Block(&rect, rect.IsNil()), GdiArg::I(mode), GdiArg::I(format), GdiArg::Addr(data)});
   }
   int32_t UnlockBits(GdiPlus::BitmapData* data) {
     return Call(GdiRow(kImageMembers, "UnlockBits"), {GdiArg::Addr(data)});

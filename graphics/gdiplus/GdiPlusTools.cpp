@@ -17,8 +17,7 @@ GdiPlusLinearGradientBrush::GdiPlusLinearGradientBrush(const GdiPlusRectF& rect,
                                                        const GdiPlusColor& c2, int32_t mode) {
   fw::MemoryBlock r = rect.Operator_Convert();
   Call(GdiRow(kLineBrushMembers, "Constructor"),
-       {GdiArg::Given(!rect.IsNil()), GdiArg::Colour(&c1), GdiArg::Colour(&c2), GdiArg::I(mode), GdiArg::Addr(&mHandle)});
-  (void)r;
+       {GdiArg::Block(&r, r.IsNil()), GdiArg::Colour(&c1), GdiArg::Colour(&c2), GdiArg::I(mode), GdiArg::Addr(&mHandle)});
 }
 
 int32_t GdiPlusLinearGradientBrush::SetBlend(const std::vector<float>* factors, const std::vector<float>* positions,
@@ -137,8 +136,10 @@ int32_t GdiPlusGraphicsPath::GetPathData(GdiPlusPathData* data) {
   int64_t count = 0;
   fw::MemoryBlock points, types, record(24);
   auto build = [&]() -> int32_t {
-    GdiValue v[] = {{GdiArg::Int, mHandle}, {GdiArg::Address, 0, 0, &count}};
+    int32_t n = 0;
+    GdiValue v[] = {{GdiArg::Int, mHandle}, {GdiArg::Address, 0, 0, &n}};
     if (int32_t s = GdiPlus::BindNow("GdipGetPointCount")(v)) return s;
+    count = n;
     if (int32_t s = GdiList::CheckCount(count)) return s;
     points = fw::MemoryBlock(count * 8);
     types = fw::MemoryBlock(count);
@@ -147,7 +148,7 @@ int32_t GdiPlusGraphicsPath::GetPathData(GdiPlusPathData* data) {
     record.SetUInt64Value(16, uint64_t(reinterpret_cast<uintptr_t>(types.Data())));
     return 0;
   };
-  int32_t s = CallListed(GdiRow(kPathMembers, "GetPathData"), {GdiArg::Given(data), GdiArg::Block(&record)}, build);
+  int32_t s = CallListed(GdiRow(kPathMembers, "GetPathData"), {GdiArg::Block(&record, !data)}, build);
   if (s != 0 || !data) return s;
   data->Count = count;
   data->Points.clear();

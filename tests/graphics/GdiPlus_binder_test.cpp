@@ -179,6 +179,37 @@ TEST(GdiPlusBinder, CallbackRoutesHoldDuringTheCallAndComeBackAfter) {
   EXPECT_EQ(GdiPlusGraphics::PrivateImageAbort(nullptr), 1) << "a later callback reaches no stale aborter";
 }
 
+struct Enumerator : MetafileEnumerator {
+  std::vector<int32_t> types;
+  bool EnumerateMetafileProc(int32_t type, int64_t, uint32_t size, const fw::MemoryBlock& data,
+                             const std::any&) override {
+    types.push_back(type);
+    if (size != uint32_t(data.Size())) throw fw::InvalidArgumentException("the record view has another size");
+    if (type == 99) throw fw::IOException("the enumerator failed");
+    return true;
+  }
+};
+
+TEST(GdiPlusBinder, MetafileRecordsReachTheEnumeratorAndItsErrorPassesOn) {
+  WithBinder gdi;
+  GdiPlusGraphics g(int64_t(0));
+  GdiPlusMetaFile mf("m.emf");
+  Enumerator e;
+  const uint8_t record[3] = {1, 2, 3};
+  int32_t answer = -1;
+  gdi->during = [&](const std::string& name, std::span<GdiValue>) {
+    if (name != "GdipEnumerateMetafileDestRect") return;
+    EXPECT_EQ(GdiPlusGraphics::mCurrentMetafileCallback, &e);
+    answer = GdiPlusGraphics::PrivateEnumerateMetafileProc(7, 0, 3, record, nullptr);
+    GdiPlusGraphics::PrivateEnumerateMetafileProc(99, 0, 0, nullptr, nullptr);
+    GdiPlusGraphics::PrivateEnumerateMetafileProc(8, 0, 0, nullptr, nullptr);  // after an error: not asked
+  };
+  EXPECT_THROW(g.EnumerateMetafile(&mf, GdiPlusRectF(0, 0, 5, 5), &e, std::any(), nullptr), fw::IOException);
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(e.types, (std::vector<int32_t>{7, 99}));
+  EXPECT_EQ(GdiPlusGraphics::mCurrentMetafileCallback, nullptr);
+}
+
 TEST(GdiPlusBinder, RefilledOnlyOnSuccessAndRotationOrders) {
   WithBinder gdi;
   GdiPlusGraphics g(int64_t(0));

@@ -219,6 +219,31 @@ TEST(GdiPlusMembers, ConstructorsAndDestructorsHereStoreNothingOrSeventeen) {
   EXPECT_TRUE(binder->lookups.empty()) << "a destructor looked " << binder->lookups.front() << " up";
 }
 
+TEST(GdiPlusMembers, OutArgumentsKeepWhatTheyHeld) {
+  GdiPlusSolidBrush brush{GdiPlusColor(0xFF010203u)};
+  GdiPlusColor colour(0x11223344u);
+  EXPECT_EQ(brush.GetColor(&colour), 17);
+  EXPECT_EQ(colour.GetValue(), 0x11223344u);
+  GdiPlusMatrix m;
+  std::vector<float> elements = {9};
+  EXPECT_EQ(m.GetElements(elements), 17);
+  EXPECT_EQ(elements, std::vector<float>{9});
+  GdiPlusGraphics g(int64_t(0));
+  std::vector<GdiPlusPointF> pts = {GdiPlusPointF(1, 2)};
+  EXPECT_EQ(g.TransformPoints(0, 1, &pts, 5), 17) << "the count is not looked at here";
+  EXPECT_EQ(pts.size(), 1u);
+  GdiPlusGraphicsPath path;
+  GdiPlusPathData data;
+  data.Count = 3;
+  EXPECT_EQ(path.GetPathData(&data), 17);
+  EXPECT_EQ(data.Count, 3);
+  EXPECT_EQ(path.GetPathData(nullptr), 2);
+  std::string name = "kept";
+  GdiPlusFontFamily family;
+  EXPECT_EQ(family.GetFamilyName(name), 17);
+  EXPECT_EQ(name, "kept");
+}
+
 TEST(GdiPlusMembers, MembersThatBindAtOnceRaiseFunctionNotFound) {
   GdiPlusSharpenEffect sharpen;  // with the program's own binder: nothing to bind
   EXPECT_EQ(sharpen.GetLastStatus(), 17);
