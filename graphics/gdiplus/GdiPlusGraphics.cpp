@@ -92,20 +92,59 @@ int32_t GdiPlusGraphics::DrawBezierI(const GdiPlusPen* pen, const GdiPlusPoint& 
                     float(p4.X()), float(p4.Y()));
 }
 
+// The object forms: a missing rectangle or point answers 2 before anything is read.
+#define KC_GDI_OBJECT_FORM(value, ...) \
+  if (value.IsNil()) return mLastResult = 2; \
+  return __VA_ARGS__
+
 int32_t GdiPlusGraphics::DrawEllipseI(const GdiPlusPen* pen, const GdiPlusRect& r) {
-  if (r.IsNil()) return mLastResult = 2;
-  return DrawEllipse(pen, float(r.X()), float(r.Y()), float(r.Width()), float(r.Height()));
+  KC_GDI_OBJECT_FORM(r, DrawEllipse(pen, float(r.X()), float(r.Y()), float(r.Width()), float(r.Height())));
 }
-
+int32_t GdiPlusGraphics::DrawEllipse(const GdiPlusPen* pen, const GdiPlusRectF& r) {
+  KC_GDI_OBJECT_FORM(r, DrawEllipse(pen, r.X(), r.Y(), r.Width(), r.Height()));
+}
 int32_t GdiPlusGraphics::DrawReectangle(const GdiPlusPen* pen, const GdiPlusRectF& r) {
-  if (r.IsNil()) return mLastResult = 2;
-  return DrawReectangle(pen, r.X(), r.Y(), r.Width(), r.Height());
+  KC_GDI_OBJECT_FORM(r, DrawReectangle(pen, r.X(), r.Y(), r.Width(), r.Height()));
 }
-
+int32_t GdiPlusGraphics::DrawReectangleI(const GdiPlusPen* pen, const GdiPlusRect& r) {
+  KC_GDI_OBJECT_FORM(r, DrawReectangle(pen, float(r.X()), float(r.Y()), float(r.Width()), float(r.Height())));
+}
+int32_t GdiPlusGraphics::DrawArc(const GdiPlusPen* pen, const GdiPlusRectF& r, float start, float sweep) {
+  KC_GDI_OBJECT_FORM(r, DrawArc(pen, r.X(), r.Y(), r.Width(), r.Height(), start, sweep));
+}
+int32_t GdiPlusGraphics::DrawArcI(const GdiPlusPen* pen, const GdiPlusRect& r, float start, float sweep) {
+  KC_GDI_OBJECT_FORM(r, DrawArcI(pen, r.X(), r.Y(), r.Width(), r.Height(), start, sweep));
+}
+int32_t GdiPlusGraphics::DrawPie(const GdiPlusPen* pen, const GdiPlusRectF& r, float start, float sweep) {
+  KC_GDI_OBJECT_FORM(r, DrawPie(pen, r.X(), r.Y(), r.Width(), r.Height(), start, sweep));
+}
+int32_t GdiPlusGraphics::DrawPieI(const GdiPlusPen* pen, const GdiPlusRect& r, float start, float sweep) {
+  KC_GDI_OBJECT_FORM(r, DrawPie(pen, float(r.X()), float(r.Y()), float(r.Width()), float(r.Height()), start, sweep));
+}
+int32_t GdiPlusGraphics::DrawLiine(const GdiPlusPen* pen, const GdiPlusPointF& p1, const GdiPlusPointF& p2) {
+  if (p1.IsNil() || p2.IsNil()) return mLastResult = 2;
+  return DrawLiine(pen, p1.X(), p1.Y(), p2.X(), p2.Y());
+}
+int32_t GdiPlusGraphics::DrawLiineI(const GdiPlusPen* pen, const GdiPlusPoint& p1, const GdiPlusPoint& p2) {
+  if (p1.IsNil() || p2.IsNil()) return mLastResult = 2;
+  return DrawLiine(pen, float(p1.X()), float(p1.Y()), float(p2.X()), float(p2.Y()));
+}
 int32_t GdiPlusGraphics::FillReectangle(const GdiPlusBrush* brush, const GdiPlusRectF& r) {
-  if (r.IsNil()) return mLastResult = 2;
-  return FillReectangle(brush, r.X(), r.Y(), r.Width(), r.Height());
+  KC_GDI_OBJECT_FORM(r, FillReectangle(brush, r.X(), r.Y(), r.Width(), r.Height()));
 }
+int32_t GdiPlusGraphics::FillReectangleI(const GdiPlusBrush* brush, const GdiPlusRect& r) {
+  KC_GDI_OBJECT_FORM(r, FillReectangle(brush, float(r.X()), float(r.Y()), float(r.Width()), float(r.Height())));
+}
+int32_t GdiPlusGraphics::FillEllipse(const GdiPlusBrush* brush, const GdiPlusRectF& r) {
+  KC_GDI_OBJECT_FORM(r, FillEllipse(brush, r.X(), r.Y(), r.Width(), r.Height()));
+}
+int32_t GdiPlusGraphics::FillEllipseI(const GdiPlusBrush* brush, const GdiPlusRect& r) {
+  KC_GDI_OBJECT_FORM(r, FillEllipse(brush, float(r.X()), float(r.Y()), float(r.Width()), float(r.Height())));
+}
+int32_t GdiPlusGraphics::FillPieI(const GdiPlusBrush* brush, const GdiPlusRect& r, float start, float sweep) {
+  KC_GDI_OBJECT_FORM(r, FillPieI(brush, r.X(), r.Y(), r.Width(), r.Height(), start, sweep));
+}
+#undef KC_GDI_OBJECT_FORM
 
 int32_t GdiPlusGraphics::Clear(const GdiPlusColor* c) {
   if (!c) return mLastResult = 2;

@@ -227,6 +227,22 @@ public:
     return Call(GraphicsRow("DrawReectangle"), {GdiArg::Obj(pen), F(x), F(y), F(w), F(h)});
   }
   int32_t DrawReectangle(const GdiPlusPen* pen, const GdiPlusRectF& r);
+  int32_t DrawArcI(const GdiPlusPen* pen, int64_t x, int64_t y, int64_t w, int64_t h, float start, float sweep) {
+    return Call(GraphicsRow("DrawArcI"), {GdiArg::Obj(pen), I(x), I(y), I(w), I(h), F(start), F(sweep)});
+  }
+  int32_t DrawPie(const GdiPlusPen* pen, float x, float y, float w, float h, float start, float sweep) {
+    return Call(GraphicsRow("DrawPie"), {GdiArg::Obj(pen), F(x), F(y), F(w), F(h), F(start), F(sweep)});
+  }
+  // The object forms: a missing rectangle or point answers 2; they read the coordinates
+  // and forward, the integer ones mostly to the single-precision form.
+  int32_t DrawArc(const GdiPlusPen* pen, const GdiPlusRectF& r, float start, float sweep);
+  int32_t DrawArcI(const GdiPlusPen* pen, const GdiPlusRect& r, float start, float sweep);
+  int32_t DrawEllipse(const GdiPlusPen* pen, const GdiPlusRectF& r);
+  int32_t DrawLiine(const GdiPlusPen* pen, const GdiPlusPointF& p1, const GdiPlusPointF& p2);
+  int32_t DrawLiineI(const GdiPlusPen* pen, const GdiPlusPoint& p1, const GdiPlusPoint& p2);
+  int32_t DrawPie(const GdiPlusPen* pen, const GdiPlusRectF& r, float start, float sweep);
+  int32_t DrawPieI(const GdiPlusPen* pen, const GdiPlusRect& r, float start, float sweep);
+  int32_t DrawReectangleI(const GdiPlusPen* pen, const GdiPlusRect& r);
   int32_t DrawPath(const GdiPlusPen* pen, const GdiPlusGraphicsPath* path) {
     return Call(GraphicsRow("DrawPath"), {GdiArg::Obj(pen), GdiArg::Obj(path)});
   }
@@ -239,6 +255,16 @@ public:
     return Call(GraphicsRow("FillReectangle"), {GdiArg::Obj(brush), F(x), F(y), F(w), F(h)});
   }
   int32_t FillReectangle(const GdiPlusBrush* brush, const GdiPlusRectF& r);
+  int32_t FillReectangleI(const GdiPlusBrush* brush, const GdiPlusRect& r);
+  int32_t FillEllipse(const GdiPlusBrush* brush, float x, float y, float w, float h) {
+    return Call(GraphicsRow("FillEllipse"), {GdiArg::Obj(brush), F(x), F(y), F(w), F(h)});
+  }
+  int32_t FillEllipse(const GdiPlusBrush* brush, const GdiPlusRectF& r);
+  int32_t FillEllipseI(const GdiPlusBrush* brush, const GdiPlusRect& r);
+  int32_t FillPieI(const GdiPlusBrush* brush, int64_t x, int64_t y, int64_t w, int64_t h, float start, float sweep) {
+    return Call(GraphicsRow("FillPieI"), {GdiArg::Obj(brush), I(x), I(y), I(w), I(h), F(start), F(sweep)});
+  }
+  int32_t FillPieI(const GdiPlusBrush* brush, const GdiPlusRect& r, float start, float sweep);
   int32_t FillPath(const GdiPlusBrush* brush, const GdiPlusGraphicsPath* path) {
     return Call(GraphicsRow("FillPath"), {GdiArg::Obj(brush), GdiArg::Obj(path)});
   }

@@ -34,6 +34,22 @@ TEST(GdiPlusBinder, TheCallConventionWhereGdiPlusAnswers) {
   EXPECT_EQ(gdi->calls.back().args[9].f, 8.0f);
   EXPECT_EQ(g.DrawBezier(nullptr, GdiPlusPointF(), GdiPlusPointF(), GdiPlusPointF(), GdiPlusPointF()), 2)
       << "supported: the nil pen answers";
+  // The integer object forms reach the single-precision functions, rounded to singles;
+  // the arc's and the pie fill's reach the integer ones.
+  EXPECT_EQ(g.DrawEllipseI(&pen, GdiPlusRect((1 << 24) + 1, 0, 1, 1)), 7);
+  EXPECT_EQ(gdi->calls.back().function, "GdipDrawEllipse");
+  EXPECT_EQ(gdi->calls.back().args[2].f, float(1 << 24));
+  g.DrawLiineI(&pen, GdiPlusPoint(1, 2), GdiPlusPoint(3, 4));
+  EXPECT_EQ(gdi->calls.back().function, "GdipDrawLine");
+  g.DrawPieI(&pen, GdiPlusRect(0, 0, 5, 5), 10, 20);
+  EXPECT_EQ(gdi->calls.back().function, "GdipDrawPie");
+  EXPECT_EQ(gdi->calls.back().args[7].f, 20.0f);
+  g.DrawArcI(&pen, GdiPlusRect(0, 0, 5, 5), 10, 20);
+  EXPECT_EQ(gdi->calls.back().function, "GdipDrawArcI");
+  const size_t sofar = gdi->calls.size();
+  EXPECT_EQ(g.DrawArc(&pen, GdiPlusRectF(nullptr), 0, 0), 2);
+  EXPECT_EQ(g.DrawLiine(nullptr, GdiPlusPointF(), GdiPlusPointF()), 2) << "the nil pen reaches the coordinate form";
+  EXPECT_EQ(gdi->calls.size(), sofar);
   // The closed curve's fill mode comes before its tension; GDI+ gets the tension first.
   GdiPlusSolidBrush brush(GdiPlusColor(1u));
   std::vector<GdiPlusPointF> pts = {GdiPlusPointF(0, 0), GdiPlusPointF(4, 0), GdiPlusPointF(4, 4)};
