@@ -70,6 +70,29 @@ TEST(GdiPlusBinder, TheCallConventionWhereGdiPlusAnswers) {
   EXPECT_EQ(gdi->calls.back().function, "GdipDrawImagePoints");
 }
 
+TEST(GdiPlusBinder, DestructorsDeleteOnlyANativeObject) {
+  WithBinder gdi;
+  gdi->during = [](const std::string& name, std::span<GdiValue> args) {
+    if (name == "GdipCreatePen1") *static_cast<int64_t*>(args.back().p) = 77;  // GDI+ hands back a pen
+  };
+  { GdiPlusPen pen(GdiPlusColor(), 1.0f); }
+  ASSERT_FALSE(gdi->calls.empty());
+  EXPECT_EQ(gdi->calls.back().function, "GdipDeletePen");
+  EXPECT_EQ(gdi->calls.back().args[0].i, 77);
+  gdi->calls.clear();
+  { GdiPlusMatrix none; }  // GDI+ wrote no handle: nothing to delete
+  ASSERT_EQ(gdi->calls.size(), 1u);
+  EXPECT_EQ(gdi->calls[0].function, "GdipCreateMatrix");
+  GdiPlusCustomLineCap cap(nullptr, nullptr, 0, 0);
+  cap.SetHandle(5);
+  gdi->calls.clear();
+  cap.SetHandle(6);
+  ASSERT_EQ(gdi->calls.size(), 1u) << "the cap it held is deleted first";
+  EXPECT_EQ(gdi->calls[0].function, "GdipDeleteCustomLineCap");
+  EXPECT_EQ(gdi->calls[0].args[0].i, 5);
+  EXPECT_EQ(cap.Handle(), 6);
+}
+
 TEST(GdiPlusBinder, AMissingEntryPointRaisesAndKeepsTheStatus) {
   WithBinder gdi;
   GdiPlusGraphics g(int64_t(0));
