@@ -42,3 +42,6 @@ foreach(dir IN LISTS test_dirs)
   gtest_discover_tests(test_${folder} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES TIMEOUT 300)
 endforeach()
+# The program test that compares the drawn room with a picture kept in the source tree.
+set_source_files_properties(${CMAKE_SOURCE_DIR}/tests/app/Program_roompicture_test.cpp PROPERTIES
+  COMPILE_DEFINITIONS KC_APP_FIXTURES="${CMAKE_SOURCE_DIR}/tests/app/fixtures")

@@ -7,8 +7,13 @@
 #include "platform/base/Exceptions.h"
 #include "platform/draw/Graphics.h"
 
-MyGraphics::MyGraphics(std::shared_ptr<fw::Graphics> g) {
+static int64_t ContextHandle(const std::shared_ptr<fw::Graphics>& g) {
   if (!g) throw fw::NilObjectException("No graphics context for a drawing surface");
+  return g->Handle(1);
+}
+
+// The device-context constructor of the binding, as GDI+ would make the surface.
+MyGraphics::MyGraphics(std::shared_ptr<fw::Graphics> g) : GdiPlusGraphics(ContextHandle(g)) {
   mSourceHdc = g->Handle(1);
   mNativeG = std::move(g);
 }
@@ -30,42 +35,41 @@ void MyGraphics::DrawRect(int64_t x, int64_t y, int64_t width, int64_t height) {
   mNativeG->DrawRect(double(x), double(y), double(width), double(height));
 }
 
-// The GDI+-only outlines and fills: the pen or brush is made as GDI+ would have it, and
-// the call itself answers "unsupported".
-void MyGraphics::DrawLineFloat(float, float, float, float) {
-  MyPen();
-  unsupported();
+// The GDI+-only outlines: they reach the binding with the surface's pen, and draw
+// nothing where GDI+ is missing.
+void MyGraphics::DrawLineFloat(float x1, float y1, float x2, float y2) { DrawLiine(MyPen().get(), x1, y1, x2, y2); }
+void MyGraphics::DrawLines(const std::vector<int64_t>& points) { DrawLiinesII(MyPen().get(), &points); }
+void MyGraphics::DrawPolygon(const std::vector<int64_t>& points) { DrawPoolygonII(MyPen().get(), &points); }
+void MyGraphics::DrawOval(int64_t x, int64_t y, int64_t width, int64_t height) {
+  DrawEllipseI(MyPen().get(), x, y, width, height);
 }
-void MyGraphics::DrawLines(const std::vector<int64_t>&) {
-  MyPen();
-  unsupported();
+void MyGraphics::DrawPath(const GdiPlusGraphicsPath* path) { GdiPlusGraphics::DrawPath(MyPen().get(), path); }
+void MyGraphics::DrawRoundedRect(int64_t x, int64_t y, int64_t width, int64_t height, int64_t diameter) {
+  auto path = RoundedPath(x, y, width, height, diameter);
+  DrawPath(path.get());
 }
-void MyGraphics::DrawPolygon(const std::vector<int64_t>&) {
-  MyPen();
-  unsupported();
+bool MyGraphics::AntiAlias() { return GetSmoothingMode() == GdiPlus::SmoothingModeAntiAlias; }
+void MyGraphics::SetAntiAlias(bool on) {
+  SetSmoothingMode(on ? GdiPlus::SmoothingModeAntiAlias : GdiPlus::SmoothingModeNone);
 }
-void MyGraphics::DrawOval(int64_t, int64_t, int64_t, int64_t) {
-  MyPen();
-  unsupported();
+bool MyGraphics::TextAntiAlias() { return GetTextRenderingHint() == GdiPlus::TextRenderingHintAntiAlias; }
+void MyGraphics::SetTextAntiAlias(bool on) {
+  SetTextRenderingHint(on ? GdiPlus::TextRenderingHintAntiAlias : GdiPlus::TextRenderingHintSystemDefault);
 }
-void MyGraphics::DrawPath(const GdiPlusGraphicsPath*) {
-  MyPen();
-  unsupported();
+
+// A rounded rectangle as GDI+ builds it: four corner arcs joined into one closed figure.
+std::shared_ptr<GdiPlusGraphicsPath> MyGraphics::RoundedPath(int64_t x, int64_t y, int64_t width, int64_t height,
+                                                             int64_t diameter) {
+  auto path = std::make_shared<GdiPlusGraphicsPath>();
+  const float d = float(std::max<int64_t>(diameter, 1)), fx = float(x), fy = float(y);
+  const float r = fx + float(width) - d, b = fy + float(height) - d;
+  path->AddArc(fx, fy, d, d, 180, 90);
+  path->AddArc(r, fy, d, d, 270, 90);
+  path->AddArc(r, b, d, d, 0, 90);
+  path->AddArc(fx, b, d, d, 90, 90);
+  path->CloseFigure();
+  return path;
 }
-void MyGraphics::DrawRoundedRect(int64_t, int64_t, int64_t, int64_t, int64_t) {
-  MyPen();
-  unsupported();
-}
-bool MyGraphics::AntiAlias() {
-  unsupported();
-  return false;  // smoothing mode -1
-}
-void MyGraphics::SetAntiAlias(bool) { unsupported(); }
-bool MyGraphics::TextAntiAlias() {
-  unsupported();
-  return false;  // hint 0, the system default
-}
-void MyGraphics::SetTextAntiAlias(bool) { unsupported(); }
 
 std::shared_ptr<GdiPlusBrush> MyGraphics::MyBrush() {
   if (!brush) brush = std::make_shared<GdiPlusSolidBrush>(GdiPlusColor(255, 0, 0, 0));
@@ -174,41 +178,47 @@ void MyGraphics::FillRectGradient(fw::Graphics& g, int64_t x, int64_t y, int64_t
   }
 }
 
-void MyGraphics::FillOval(int64_t, int64_t, int64_t, int64_t) {
-  MyBrush();
-  unsupported();
+void MyGraphics::FillOval(int64_t x, int64_t y, int64_t width, int64_t height) {
+  FillEllipseI(MyBrush().get(), x, y, width, height);
 }
-void MyGraphics::FillPath(const GdiPlusGraphicsPath*) {
-  MyBrush();
-  unsupported();
+void MyGraphics::FillPath(const GdiPlusGraphicsPath* path) { GdiPlusGraphics::FillPath(MyBrush().get(), path); }
+void MyGraphics::FillPolygon(const std::vector<int64_t>& points) { FillPoolygonII(MyBrush().get(), &points, 0); }
+void MyGraphics::FillRoundedRect(int64_t x, int64_t y, int64_t width, int64_t height, int64_t diameter) {
+  auto path = RoundedPath(x, y, width, height, diameter);
+  FillPath(path.get());
 }
-void MyGraphics::FillPolygon(const std::vector<int64_t>&) {
-  MyBrush();
-  unsupported();
+void MyGraphics::RoundedRect(int64_t x, int64_t y, int64_t width, int64_t height, int64_t diameter) {
+  auto path = RoundedPath(x, y, width, height, diameter);
+  FillPath(path.get());
+  DrawPath(path.get());
 }
-void MyGraphics::FillRoundedRect(int64_t, int64_t, int64_t, int64_t, int64_t) {
-  MyBrush();
-  unsupported();
+// A cloud: a ring of overlapping circles of the radius around the box.
+void MyGraphics::FillCloud(int64_t width, int64_t height, bool outline, int64_t radius) {
+  auto path = std::make_shared<GdiPlusGraphicsPath>(GdiPlus::FillModeWinding);
+  const int64_t r = std::max<int64_t>(radius, 1);
+  for (int64_t x = 0; x + r <= width; x += r) {
+    path->AddEllipseI(x, 0, 2 * r, 2 * r);
+    path->AddEllipseI(x, height - 2 * r, 2 * r, 2 * r);
+  }
+  for (int64_t y = 0; y + r <= height; y += r) {
+    path->AddEllipseI(0, y, 2 * r, 2 * r);
+    path->AddEllipseI(width - 2 * r, y, 2 * r, 2 * r);
+  }
+  FillPath(path.get());
+  if (outline) DrawPath(path.get());
 }
-void MyGraphics::RoundedRect(int64_t, int64_t, int64_t, int64_t, int64_t) {
-  MyBrush();
-  MyPen();
-  unsupported();
+void MyGraphics::SetClipPath(const GdiPlusGraphicsPath* path, bool exclude) {
+  SetClip(path, exclude ? GdiPlus::CombineExclude : GdiPlus::CombineIntersect);
 }
-void MyGraphics::FillCloud(int64_t, int64_t, bool outline, int64_t) {
-  MyBrush();
-  if (outline) MyPen();
-  unsupported();
-}
-void MyGraphics::SetClipPath(const GdiPlusGraphicsPath* path, bool) { path ? unsupported() : invalid(); }
 
 void MyGraphics::setScale(float sx, float sy) {
   mBaseSX = sx, mBaseSY = sy;
-  unsupported();
+  ScaleTransform(sx, sy);
 }
-void MyGraphics::setRotate(float) {
+void MyGraphics::setRotate(float angle) {
   GdiPlusMatrix m;
+  m.Rotate(angle);
   SetTransform(&m);
 }
-int32_t MyGraphics::SetTransform(const GdiPlusMatrix* matrix) { return matrix ? unsupported() : invalid(); }
-int32_t MyGraphics::ResetTransform() { return unsupported(); }
+int32_t MyGraphics::SetTransform(const GdiPlusMatrix* matrix) { return GdiPlusGraphics::SetTransform(matrix); }
+int32_t MyGraphics::ResetTransform() { return GdiPlusGraphics::ResetTransform(); }

@@ -2,7 +2,7 @@
 // The program's drawing surface over a framework graphics context. Lines, rectangle
 // outlines, rectangle fills (solid or 32-band gradients), text and pictures reach the
 // context; the outlines and fills that only GDI+ has (ovals, polygons, paths, rounded
-// rectangles, clouds, clip paths, transforms) store status 17 and draw nothing.
+// rectangles, clouds, clip paths, transforms) go to the GDI+ binding, which draws nothing here.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,13 +16,13 @@ class Graphics;
 }
 class MyPicture;
 
-class MyGraphics : public GdiPlusBase {
+class MyGraphics : public GdiPlusGraphics {
 public:
   // A surface that draws on g; a nil g raises NilObjectException.
   explicit MyGraphics(std::shared_ptr<fw::Graphics> g);
   // The surface of a picture (MyPicture::Graphics points it at the native picture).
   struct ForPicture {};
-  explicit MyGraphics(ForPicture) {}
+  explicit MyGraphics(ForPicture) : GdiPlusGraphics(int64_t(0)) {}
 
   int64_t SourceHdc() const { return mSourceHdc; }
   const std::shared_ptr<fw::Graphics>& NativeGraphics() const { return mNativeG; }
@@ -74,8 +74,8 @@ public:
   void SetClipPath(const GdiPlusGraphicsPath* path, bool exclude);
   void setScale(float sx, float sy);
   void setRotate(float angle);
-  int32_t SetTransform(const GdiPlusMatrix* matrix);
-  int32_t ResetTransform();
+  int32_t SetTransform(const GdiPlusMatrix* matrix) override;
+  int32_t ResetTransform() override;
 
   // --- pictures. destWidth 0: the picture at its own size; else sourceWidth 0: the
   // whole picture into the destination; else the source rectangle into it. The
@@ -114,6 +114,8 @@ public:
   std::shared_ptr<GdiPlusPen> pen;
 
 private:
+  static std::shared_ptr<GdiPlusGraphicsPath> RoundedPath(int64_t x, int64_t y, int64_t width, int64_t height,
+                                                          int64_t diameter);
   void fontSetUp(fw::Graphics& g) const;
   void prepareOutline(fw::Graphics& g);
   void FillRectGradient(fw::Graphics& g, int64_t x, int64_t y, int64_t width, int64_t height);

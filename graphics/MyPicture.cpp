@@ -28,7 +28,7 @@ MyPicture::~MyPicture() { ReleaseKeptBudget(); }
 
 MyPicture::MyPicture(const fw::FolderItem& file, bool) {
   if (!file) return;
-  unsupported();
+  OpenNative(file.NativePath());
   double t0 = fw::Microseconds();
   std::string name = file.Name();
   bool gif = name.size() >= 4 && fw::String::Lowercase(name.substr(name.size() - 4)) == ".gif";
@@ -55,9 +55,9 @@ MyPicture::MyPicture(const fw::FolderItem& file, bool) {
   });
 }
 
-MyPicture::MyPicture(int64_t width, int64_t height, int64_t stride, GdiPlus::PixelFormat, const fw::MemoryBlock& data,
-                     bool) {
-  unsupported();
+MyPicture::MyPicture(int64_t width, int64_t height, int64_t stride, GdiPlus::PixelFormat format,
+                     const fw::MemoryBlock& data, bool)
+    : GdiPlusBitmap(width, height, stride, format, data.IsNil() ? nullptr : data.Data()) {
   Width = width, Height = height;
   if (width <= 0 || height <= 0 || data.IsNil()) return;
   if (stride < 4 * width || data.Size() < stride * (height - 1) + 4 * width) {
@@ -77,16 +77,20 @@ MyPicture::MyPicture(int64_t width, int64_t height, int64_t stride, GdiPlus::Pix
   mNativePic = std::move(p);
 }
 
-MyPicture::MyPicture(int64_t width, int64_t height, GdiPlus::PixelFormat) {
-  unsupported();
+MyPicture::MyPicture(int64_t width, int64_t height, GdiPlus::PixelFormat format)
+    : GdiPlusBitmap(width, height, 0, format, nullptr) {
   Width = width, Height = height;
   // A new framework picture is already fully transparent black.
   if (width > 0 && height > 0) mNativePic = fw::Picture::New(width, height);
 }
 
-MyPicture::MyPicture(std::shared_ptr<fw::Picture> picture, GdiPlus::PixelFormat) {
+static const std::shared_ptr<fw::Picture>& Present(const std::shared_ptr<fw::Picture>& picture) {
   if (!picture) throw fw::NilObjectException("No picture to wrap");
-  unsupported();
+  return picture;
+}
+
+MyPicture::MyPicture(std::shared_ptr<fw::Picture> picture, GdiPlus::PixelFormat format)
+    : GdiPlusBitmap(Present(picture)->Width(), Present(picture)->Height(), 0, format, nullptr) {
   mNativePic = picture;
   int64_t w = picture->Width(), h = picture->Height();
   if (w > 0 && h > 0) {
@@ -130,8 +134,11 @@ void MyPicture::MakeNativeWritableMac() {
   mNativePic = std::move(d);
 }
 
-std::shared_ptr<MyPicture> MyPicture::Clone(GdiPlus::PixelFormat) {
-  throw fw::FunctionNotFoundException("GdipCloneBitmapAreaI");
+std::shared_ptr<MyPicture> MyPicture::Clone(GdiPlus::PixelFormat format) {
+  // GDI+ hands back a plain bitmap, never a picture: here it hands back none.
+  auto copy = GdiPlusBitmap::Clone(0, 0, Width, Height, format);
+  (void)copy;
+  return nullptr;
 }
 
 void MyPicture::ConvertToPARGB() {

@@ -5,8 +5,9 @@
 // saturation, blur), a drawing surface, and the frame state of animated pictures.
 //
 // Members that only GDI+ could carry out (Clone, ConvertToPARGB, DiscardChannel,
-// InvertColor's matrix, HueSaturationLightness, colour keys, transforms, sharpening)
-// change no pixel here.
+// InvertColor's matrix, HueSaturationLightness, colour keys, transforms, sharpening, the
+// bit lock and palette) go to the GDI+ bitmap binding it derives from, and change no
+// pixel here.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,7 +27,7 @@ class PixbufAnimation;
 class MyGraphics;
 class LinuxGifStream;
 
-class MyPicture : public GdiPlusBase, public std::enable_shared_from_this<MyPicture> {
+class MyPicture : public GdiPlusBitmap, public std::enable_shared_from_this<MyPicture> {
 public:
   // --- constructors
   // An empty picture (the GDI+ handle form: nothing to wrap here).
@@ -56,7 +57,8 @@ public:
   std::shared_ptr<fw::Picture> RBPicture(bool flag = true) const;
   void ResetTransparentMac();
   void MakeNativeWritableMac();
-  std::shared_ptr<MyPicture> Clone(GdiPlus::PixelFormat format);  // FunctionNotFoundException here
+  // A copy in another pixel format through GDI+: none here (status 17).
+  std::shared_ptr<MyPicture> Clone(GdiPlus::PixelFormat format);
   void ConvertToPARGB();
   uint32_t getFormat() { return 0; }
   int64_t GetFrameCount();

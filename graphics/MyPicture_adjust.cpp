@@ -92,8 +92,10 @@ std::shared_ptr<fw::Picture> MyPicture::MakeBrightPic(float amount) {
   return out;
 }
 
+// Turns the picture's surface about its centre (GDI+ only: nothing turns here).
 void MyPicture::setAngle(float angle) {
   auto g = Graphics();
-  (void)angle;
-  g->lastStatus = GdiPlus::UnsupportedGdiplusVersion;  // translate and rotate: GDI+ only
+  g->TranslateTransform(float(Width) / 2, float(Height) / 2);
+  g->RotateTransform(angle);
+  g->TranslateTransform(-float(Width) / 2, -float(Height) / 2);
 }

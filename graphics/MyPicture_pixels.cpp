@@ -7,14 +7,15 @@
 
 using namespace picture_words;
 
-void MyPicture::StartRGBSurface(int32_t) {
-  unsupported();  // the bit lock
+void MyPicture::StartRGBSurface(int32_t lockMode) {
+  GdiPlusRect whole(0, 0, Width, Height);
+  LockBits(&whole, lockMode, GdiPlus::Format32bppARGB, &bmd);
   PixelData = fw::MemoryBlock();
   pixelViewOpen = true;
 }
 
 void MyPicture::EndRGBSurface() {
-  unsupported();
+  UnlockBits(&bmd);
   PixelData = fw::MemoryBlock();
   pixelViewOpen = false;
 }
@@ -74,13 +75,14 @@ void MyPicture::SetPixel(int64_t x, int64_t y, const MyColor& c) {
     writeNative(x, y, fw::Color::RGB(c.Red, c.Green, c.Blue, 255 - c.Alpha));
     return;
   }
-  unsupported();  // GDI+ SetPixel
+  GdiPlusBitmap::SetPixel(x, y, &c);
 }
 
-uint32_t MyPicture::Pixel2(int64_t, int64_t) {
-  // Only the view is read, and it holds nothing here.
-  unsupported();
-  return 0;
+uint32_t MyPicture::Pixel2(int64_t x, int64_t y) {
+  // Only the locked view is read; GDI+'s answer stands in for it, none here.
+  GdiPlusColor c;
+  GetPixel(x, y, &c);
+  return c.GetValue();
 }
 
 void MyPicture::SetPixel2(int64_t x, int64_t y, uint32_t v) {
@@ -88,11 +90,16 @@ void MyPicture::SetPixel2(int64_t x, int64_t y, uint32_t v) {
     writeNative(x, y, fw::Color::FromARGB(v));
     return;
   }
-  unsupported();
+  GdiPlusColor c(v);
+  GdiPlusBitmap::SetPixel(x, y, &c);
 }
 
 std::string MyPicture::GetRawPixels() {
-  unsupported();
+  // The bytes of the locked view, which holds none here.
+  GdiPlusRect whole(0, 0, Width, Height);
+  GdiPlus::BitmapData data;
+  if (LockBits(&whole, GdiPlus::LockRead, GdiPlus::Format32bppARGB, &data) != GdiPlus::Ok) return {};
+  UnlockBits(&data);
   return {};
 }
 
@@ -110,6 +117,7 @@ bool MyPicture::HasTransparency() {
 bool MyPicture::hitTest(int64_t, int64_t) { return false; }  // the view holds nothing here
 
 std::shared_ptr<MyColor> MyPicture::GetPaletteIndexColor(int64_t) {
-  unsupported();  // GDI+ has no palette here, whatever the index
+  // The palette is GDI+'s: none here, whatever the index.
+  if (GetPaletteSize() <= 0) return nullptr;
   return nullptr;
 }

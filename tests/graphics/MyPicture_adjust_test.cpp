@@ -29,9 +29,9 @@ TEST(MyPictureAdjust, MatrixFollowsTheSettings) {
   p->SetContrast(1.5f);
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(p->colormatrix->m(i, j), w[j] + (i == j ? 0.5f : 0.0f));
-  auto before = p->colormatrix->entries;
+  auto before = p->colormatrix->Operator_Convert().ToString();
   p->SetContrast(1.5f);
-  EXPECT_EQ(p->colormatrix->entries, before);
+  EXPECT_EQ(p->colormatrix->Operator_Convert().ToString(), before);
   p->SetBlur(3);
   EXPECT_EQ(p->Blur(), 0);
 
@@ -148,8 +148,11 @@ TEST(MyPictureAdjust, ColourKeysAndGdiOnlyMembers) {
   EXPECT_TRUE(p->TransparencySet());
   EXPECT_NE(p->ima, ima);
 
-  EXPECT_THROW(p->Clone(GdiPlus::Format32bppPARGB), fw::FunctionNotFoundException);
-  EXPECT_THROW(p->ConvertToPARGB(), fw::FunctionNotFoundException);
+  EXPECT_EQ(p->Clone(GdiPlus::Format32bppPARGB), nullptr);
+  EXPECT_EQ(p->GetLastStatus(), 17);
+  const auto unconverted = pictest::Words(*p->mNativePic);
+  EXPECT_NO_THROW(p->ConvertToPARGB());
+  EXPECT_EQ(pictest::Words(*p->mNativePic), unconverted);
   EXPECT_NO_THROW(MyPicture::New(0, 0)->ConvertToPARGB());
   EXPECT_EQ(p->getFormat(), 0u);
   auto before = pictest::Words(*p->mNativePic);

@@ -1,0 +1,134 @@
+#pragma once
+// The one routine every GDI+ wrapper member runs, driven by its row in its class's member
+// table: nil tests of the required object arguments (status 2), the support test (17),
+// the lists, the entry point bound by name at every call, the call with the object's
+// handle first, the status stored and returned.
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "graphics/gdiplus/GdiPlusBinder.h"
+
+// What a member gives back: a status, nothing, or a value whose out location starts at
+// the row's start value.
+enum class GdiResult : uint8_t { Status, None, Value };
+
+enum GdiFlags : uint8_t {
+  kGdiPlain = 0,
+  kGdiQuietUnsupported = 1,  // unsupported: nothing is stored (constructors, Flush, destructors)
+  kGdiDiscard = 2,           // GDI+'s status is not stored
+  kGdiNoSupportTest = 4,     // bound at once, whatever the support test says
+  kGdiOnlyWithHandle = 8,    // destructors: nothing happens while the handle is 0
+};
+
+// One row of a member table. args spells the caller's arguments, one letter each:
+//   N  a required object (or geometry value), tested before the support test: nil -> 2
+//   A  a required object tested after the support test (where GDI+ would read it)
+//   o  an optional object, passed as 0 when nil
+//   i  an integer, narrowed to 32 bits;  I  a 64-bit integer;  u  a 32-bit unsigned value
+//   f  a single;  p  an address (a list, an out location, a structure)
+struct GdiMember {
+  std::string_view member;
+  int8_t overload;  // 1 for the first form of a name, 2 for the next, ...
+  std::string_view entry;
+  std::string_view args;
+  GdiResult result = GdiResult::Status;
+  int32_t start = 0;
+  uint8_t flags = kGdiPlain;
+};
+
+// Row makers for the tables: a status member, a value getter, a constructor (records 17
+// where unsupported), a quiet one (records nothing), a destructor.
+constexpr GdiMember St(std::string_view m, std::string_view e, std::string_view a = "", int8_t o = 1) {
+  return {m, o, e, a};
+}
+constexpr GdiMember Val(std::string_view m, std::string_view e, std::string_view a = "", int32_t start = 0,
+                        int8_t o = 1) {
+  return {m, o, e, a, GdiResult::Value, start};
+}
+constexpr GdiMember Ctor(std::string_view e, std::string_view a = "", int8_t o = 1) {
+  return {"Constructor", o, e, a, GdiResult::None};
+}
+constexpr GdiMember QuietCtor(std::string_view e, std::string_view a = "", int8_t o = 1) {
+  return {"Constructor", o, e, a, GdiResult::None, 0, kGdiQuietUnsupported};
+}
+constexpr GdiMember Dtor(std::string_view e, int8_t o = 1) {
+  return {"Destructor", o, e, "", GdiResult::None, 0, uint8_t(kGdiQuietUnsupported | kGdiOnlyWithHandle | kGdiDiscard)};
+}
+
+// A table's row by name and overload, found while compiling.
+template <size_t N>
+consteval const GdiMember& GdiRow(const GdiMember (&table)[N], std::string_view member, int overload = 1) {
+  for (const auto& r : table)
+    if (r.member == member && r.overload == overload) return r;
+  throw "no such member";
+}
+
+// The root of the binding: no fields.
+class GdiPlusBase {
+public:
+  virtual ~GdiPlusBase() = default;
+  // Asked of the installed binder at every read; false on this platform.
+  static bool IsGdiPlusSupported() { return GdiPlusBinding::IsSupported(); }
+  static int64_t Alloc(int64_t size);
+  static void Free(int64_t address);
+  // Module switch of the picture model's effects; nothing sets it.
+  static inline bool mStartupCalled = false;
+};
+
+// A wrapper of one native object: its handle and the status of its last operation.
+class GdiPlusObject : public GdiPlusBase {
+public:
+  virtual int64_t Handle() const { return mHandle; }
+  // The last status, reset to 0 by reading it.
+  int32_t GetLastStatus() {
+    int32_t s = mLastResult;
+    mLastResult = 0;
+    return s;
+  }
+  // Runs the member of row with arguments made from its letters, the one at nilArg
+  // (0-based; -1 none) missing: how the member tables are checked as a whole.
+  int32_t InvokeRow(const GdiMember& row, int nilArg, int64_t* out);
+
+protected:
+  GdiPlusObject() = default;
+  GdiPlusObject(int64_t handle, int32_t status) : mHandle(handle), mLastResult(status) {}
+  // The call routine. out: the value location of a Value row (set to its start first);
+  // lists: run after the support test, before the binding; a status other than 0 ends
+  // the call with it stored.
+  int32_t Call(const GdiMember& row, std::initializer_list<GdiArg> args, int64_t* out = nullptr,
+               int32_t (*lists)(void*) = nullptr, void* listsData = nullptr);
+  int32_t Call(const GdiMember& row, std::span<const GdiArg> args, int64_t* out, int32_t (*lists)(void*),
+               void* listsData);
+  // A call whose lists build (build(): 0 or status 2) after the support test.
+  template <typename F>
+  int32_t CallListed(const GdiMember& row, std::initializer_list<GdiArg> args, F&& build, int64_t* out = nullptr) {
+    using B = std::remove_reference_t<F>;
+    return Call(row, args, out, [](void* d) -> int32_t { return (*static_cast<B*>(d))(); }, &build);
+  }
+  template <typename T>
+  T Value(const GdiMember& row, std::initializer_list<GdiArg> args) {
+    int64_t out = 0;
+    Call(row, args, &out);
+    if constexpr (std::is_same_v<T, float>) {
+      float f;
+      __builtin_memcpy(&f, &out, sizeof f);
+      return f;
+    } else {
+      return T(int32_t(out));
+    }
+  }
+
+  int64_t mHandle = 0;
+  int32_t mLastResult = 0;
+};
+
+namespace GdiPlus {
+// The function-not-found error a missing entry point raises.
+[[noreturn]] void RaiseNotFound(std::string_view function);
+// Binds function now (no support test): for the members that bind at once.
+GdiFunction BindNow(std::string_view function);
+}  // namespace GdiPlus

@@ -1,0 +1,384 @@
+#include "graphics/gdiplus/GdiPlusGraphics.h"
+
+#include <cstring>
+#include <utility>
+
+#include "platform/base/Exceptions.h"
+
+namespace {
+// Sets the class-wide callback routes for one call and puts back what they held on every
+// exit, so that neither an error nor a nested call leaves a stale route behind.
+class RouteGuard {
+public:
+  RouteGuard(ImageAborter* aborter, MetafileEnumerator* enumerator, const std::any& data)
+      : aborter_(GdiPlusGraphics::mCurrentImageAbortCallback),
+        enumerator_(GdiPlusGraphics::mCurrentMetafileCallback),
+        data_(GdiPlusGraphics::mStupidCallbackDataHack) {
+    if (aborter) GdiPlusGraphics::mCurrentImageAbortCallback = aborter;
+    if (enumerator) GdiPlusGraphics::mCurrentMetafileCallback = enumerator;
+    GdiPlusGraphics::mStupidCallbackDataHack = data;
+  }
+  ~RouteGuard() {
+    GdiPlusGraphics::mCurrentImageAbortCallback = aborter_;
+    GdiPlusGraphics::mCurrentMetafileCallback = enumerator_;
+    GdiPlusGraphics::mStupidCallbackDataHack = std::move(data_);
+  }
+  RouteGuard(const RouteGuard&) = delete;
+  RouteGuard& operator=(const RouteGuard&) = delete;
+
+private:
+  ImageAborter* aborter_;
+  MetafileEnumerator* enumerator_;
+  std::any data_;
+};
+
+// An error a callback object raised, held while GDI+ unwinds its own frames.
+thread_local std::exception_ptr gHeld;
+
+// The temporary UTF-16 copy GDI+ receives (bad bytes become U+FFFD).
+std::u16string Wide(const std::string& s) {
+  std::u16string out;
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    uint32_t cp = 0xFFFD;
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) {
+      ++i;
+    } else {
+      cp = n == 1 ? c : c & (0x7F >> n);
+      for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      i += n;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out += char16_t(0xD800 + (cp >> 10));
+      out += char16_t(0xDC00 + (cp & 0x3FF));
+    } else {
+      out += char16_t(cp);
+    }
+  }
+  return out;
+}
+
+void RaiseHeld() {
+  if (gHeld) std::rethrow_exception(std::exchange(gHeld, nullptr));
+}
+}  // namespace
+
+std::shared_ptr<GdiPlusGraphics> GdiPlusGraphics::FromImage(const GdiPlusImage* image) {
+  auto g = std::make_shared<GdiPlusGraphics>();
+  g->Call(GraphicsRow("Constructor"), {GdiArg::Obj(image), GdiArg::Addr(&g->mHandle)});
+  return g;
+}
+
+int64_t GdiPlusGraphics::GetHalftonePalette() {
+  if (!IsGdiPlusSupported()) return 0;
+  return GdiPlus::BindNow("GdipCreateHalftonePalette")({});
+}
+
+int32_t GdiPlusGraphics::DrawBezier(const GdiPlusPen* pen, const GdiPlusPointF& p1, const GdiPlusPointF& p2,
+                                    const GdiPlusPointF& p3, const GdiPlusPointF& p4) {
+  if (p1.IsNil() || p2.IsNil() || p3.IsNil() || p4.IsNil()) return mLastResult = 2;
+  if (!IsGdiPlusSupported()) return mLastResult = 17;
+  return DrawBezier(pen, p1.X(), p1.Y(), p2.X(), p2.Y(), p3.X(), p3.Y(), p4.X(), p4.Y());
+}
+
+int32_t GdiPlusGraphics::DrawBezierI(const GdiPlusPen* pen, const GdiPlusPoint& p1, const GdiPlusPoint& p2,
+                                     const GdiPlusPoint& p3, const GdiPlusPoint& p4) {
+  if (p1.IsNil() || p2.IsNil() || p3.IsNil() || p4.IsNil()) return mLastResult = 2;
+  if (!IsGdiPlusSupported()) return mLastResult = 17;
+  // The point form reaches the single-precision function, not "GdipDrawBezierI".
+  return DrawBezier(pen, float(p1.X()), float(p1.Y()), float(p2.X()), float(p2.Y()), float(p3.X()), float(p3.Y()),
+                    float(p4.X()), float(p4.Y()));
+}
+
+// The object forms: a missing rectangle or point answers 2 before anything is read.
+#define KC_GDI_OBJECT_FORM(value, ...) \
+  if (value.IsNil()) return mLastResult = 2; \
+  return __VA_ARGS__
+
+int32_t GdiPlusGraphics::DrawEllipseI(const GdiPlusPen* pen, const GdiPlusRect& r) {
+  KC_GDI_OBJECT_FORM(r, DrawEllipse(pen, float(r.X()), float(r.Y()), float(r.Width()), float(r.Height())));
+}
+int32_t GdiPlusGraphics::DrawEllipse(const GdiPlusPen* pen, const GdiPlusRectF& r) {
+  KC_GDI_OBJECT_FORM(r, DrawEllipse(pen, r.X(), r.Y(), r.Width(), r.Height()));
+}
+int32_t GdiPlusGraphics::DrawReectangle(const GdiPlusPen* pen, const GdiPlusRectF& r) {
+  KC_GDI_OBJECT_FORM(r, DrawReectangle(pen, r.X(), r.Y(), r.Width(), r.Height()));
+}
+int32_t GdiPlusGraphics::DrawReectangleI(const GdiPlusPen* pen, const GdiPlusRect& r) {
+  KC_GDI_OBJECT_FORM(r, DrawReectangle(pen, float(r.X()), float(r.Y()), float(r.Width()), float(r.Height())));
+}
+int32_t GdiPlusGraphics::DrawArc(const GdiPlusPen* pen, const GdiPlusRectF& r, float start, float sweep) {
+  KC_GDI_OBJECT_FORM(r, DrawArc(pen, r.X(), r.Y(), r.Width(), r.Height(), start, sweep));
+}
+int32_t GdiPlusGraphics::DrawArcI(const GdiPlusPen* pen, const GdiPlusRect& r, float start, float sweep) {
+  KC_GDI_OBJECT_FORM(r, DrawArcI(pen, r.X(), r.Y(), r.Width(), r.Height(), start, sweep));
+}
+int32_t GdiPlusGraphics::DrawPie(const GdiPlusPen* pen, const GdiPlusRectF& r, float start, float sweep) {
+  KC_GDI_OBJECT_FORM(r, DrawPie(pen, r.X(), r.Y(), r.Width(), r.Height(), start, sweep));
+}
+int32_t GdiPlusGraphics::DrawPieI(const GdiPlusPen* pen, const GdiPlusRect& r, float start, float sweep) {
+  KC_GDI_OBJECT_FORM(r, DrawPie(pen, float(r.X()), float(r.Y()), float(r.Width()), float(r.Height()), start, sweep));
+}
+int32_t GdiPlusGraphics::DrawLiine(const GdiPlusPen* pen, const GdiPlusPointF& p1, const GdiPlusPointF& p2) {
+  if (p1.IsNil() || p2.IsNil()) return mLastResult = 2;
+  return DrawLiine(pen, p1.X(), p1.Y(), p2.X(), p2.Y());
+}
+int32_t GdiPlusGraphics::DrawLiineI(const GdiPlusPen* pen, const GdiPlusPoint& p1, const GdiPlusPoint& p2) {
+  if (p1.IsNil() || p2.IsNil()) return mLastResult = 2;
+  return DrawLiine(pen, float(p1.X()), float(p1.Y()), float(p2.X()), float(p2.Y()));
+}
+int32_t GdiPlusGraphics::FillReectangle(const GdiPlusBrush* brush, const GdiPlusRectF& r) {
+  KC_GDI_OBJECT_FORM(r, FillReectangle(brush, r.X(), r.Y(), r.Width(), r.Height()));
+}
+int32_t GdiPlusGraphics::FillReectangleI(const GdiPlusBrush* brush, const GdiPlusRect& r) {
+  KC_GDI_OBJECT_FORM(r, FillReectangle(brush, float(r.X()), float(r.Y()), float(r.Width()), float(r.Height())));
+}
+int32_t GdiPlusGraphics::FillEllipse(const GdiPlusBrush* brush, const GdiPlusRectF& r) {
+  KC_GDI_OBJECT_FORM(r, FillEllipse(brush, r.X(), r.Y(), r.Width(), r.Height()));
+}
+int32_t GdiPlusGraphics::FillEllipseI(const GdiPlusBrush* brush, const GdiPlusRect& r) {
+  KC_GDI_OBJECT_FORM(r, FillEllipse(brush, float(r.X()), float(r.Y()), float(r.Width()), float(r.Height())));
+}
+int32_t GdiPlusGraphics::FillPieI(const GdiPlusBrush* brush, const GdiPlusRect& r, float start, float sweep) {
+  KC_GDI_OBJECT_FORM(r, FillPieI(brush, r.X(), r.Y(), r.Width(), r.Height(), start, sweep));
+}
+#undef KC_GDI_OBJECT_FORM
+
+int32_t GdiPlusGraphics::Clear(const GdiPlusColor* c) {
+  if (!c) return mLastResult = 2;
+  return Clear(c->GetValue());
+}
+
+namespace {
+template <typename T>
+struct ListStep {
+  fw::MemoryBlock& block;
+  const std::vector<T>* list;
+  int64_t count;
+  int32_t operator()() const { return GdiList::Build(block, list, count); }
+};
+struct CoordinateStep {
+  fw::MemoryBlock& block;
+  const std::vector<int64_t>* list;
+  int64_t& pairs;
+  int32_t operator()() const {
+    block = GdiList::Coordinates(list);
+    pairs = int64_t(list->size()) / 2;
+    return 0;
+  }
+};
+}  // namespace
+
+int32_t GdiPlusGraphics::DrawLiines(const GdiPlusPen* pen, const std::vector<GdiPlusPointF>* points, int64_t count) {
+  fw::MemoryBlock block;
+  return CallListed(GraphicsRow("DrawLiines"), {GdiArg::Obj(pen), GdiArg::Block(&block), I(count)},
+                    ListStep<GdiPlusPointF>{block, points, count});
+}
+
+int32_t GdiPlusGraphics::DrawLiinesI(const GdiPlusPen* pen, const std::vector<GdiPlusPoint>* points, int64_t count) {
+  fw::MemoryBlock block;
+  return CallListed(GraphicsRow("DrawLiinesI"), {GdiArg::Obj(pen), GdiArg::Block(&block), I(count)},
+                    ListStep<GdiPlusPoint>{block, points, count});
+}
+
+// The coordinate forms pass their pair count, known once the list is built: the count
+// argument points at it and is read at the call.
+int32_t GdiPlusGraphics::DrawLiinesII(const GdiPlusPen* pen, const std::vector<int64_t>* coordinates) {
+  fw::MemoryBlock block;
+  int64_t pairs = 0;
+  return CallListed(GraphicsRow("DrawLiinesII"), {GdiArg::Obj(pen), GdiArg::Block(&block), GdiArg::Addr(&pairs)},
+                    CoordinateStep{block, coordinates, pairs});
+}
+
+int32_t GdiPlusGraphics::DrawPoolygonII(const GdiPlusPen* pen, const std::vector<int64_t>* coordinates) {
+  fw::MemoryBlock block;
+  int64_t pairs = 0;
+  return CallListed(GraphicsRow("DrawPoolygonII"), {GdiArg::Obj(pen), GdiArg::Block(&block), GdiArg::Addr(&pairs)},
+                    CoordinateStep{block, coordinates, pairs});
+}
+
+int32_t GdiPlusGraphics::FillPoolygonII(const GdiPlusBrush* brush, const std::vector<int64_t>* coordinates,
+                                        int32_t fillMode) {
+  fw::MemoryBlock block;
+  int64_t pairs = 0;
+  return CallListed(GraphicsRow("FillPoolygonII"),
+                    {GdiArg::Obj(brush), GdiArg::Block(&block), GdiArg::Addr(&pairs), I(fillMode)},
+                    CoordinateStep{block, coordinates, pairs});
+}
+
+int32_t GdiPlusGraphics::FillPoolygon(const GdiPlusBrush* brush, const std::vector<GdiPlusPointF>* points,
+                                      int64_t count, int32_t fillMode) {
+  fw::MemoryBlock block;
+  return CallListed(GraphicsRow("FillPoolygon"), {GdiArg::Obj(brush), GdiArg::Block(&block), I(count), I(fillMode)},
+                    ListStep<GdiPlusPointF>{block, points, count});
+}
+
+int32_t GdiPlusGraphics::DrawReectangles(const GdiPlusPen* pen, const std::vector<GdiPlusRectF>* rects, int64_t count) {
+  fw::MemoryBlock block;
+  return CallListed(GraphicsRow("DrawReectangles"), {GdiArg::Obj(pen), GdiArg::Block(&block), I(count)},
+                    ListStep<GdiPlusRectF>{block, rects, count});
+}
+
+int32_t GdiPlusGraphics::FillReectanglesI(const GdiPlusBrush* brush, const std::vector<GdiPlusRect>* rects,
+                                          int64_t count) {
+  fw::MemoryBlock block;
+  return CallListed(GraphicsRow("FillReectanglesI"), {GdiArg::Obj(brush), GdiArg::Block(&block), I(count)},
+                    ListStep<GdiPlusRect>{block, rects, count});
+}
+
+int32_t GdiPlusGraphics::FillClosedCurve(const GdiPlusBrush* brush, const std::vector<GdiPlusPointF>* points,
+                                         int64_t count, int32_t fillMode, float tension) {
+  fw::MemoryBlock block;
+  return CallListed(GraphicsRow("FillClosedCurve", 2),
+                    {GdiArg::Obj(brush), GdiArg::Block(&block), I(count), F(tension), I(fillMode)},
+                    ListStep<GdiPlusPointF>{block, points, count});
+}
+
+int32_t GdiPlusGraphics::DrawCurve(const GdiPlusPen* pen, const std::vector<GdiPlusPointF>* points, int64_t count,
+                                   float tension) {
+  fw::MemoryBlock block;
+  return CallListed(GraphicsRow("DrawCurve", 3), {GdiArg::Obj(pen), GdiArg::Block(&block), I(count), F(tension)},
+                    ListStep<GdiPlusPointF>{block, points, count});
+}
+
+int32_t GdiPlusGraphics::DrawImage(const GdiPlusImage* image, const std::vector<GdiPlusPointF>* points, int64_t count) {
+  if (count != 3 && count != 4) return mLastResult = 2;
+  fw::MemoryBlock block;
+  return CallListed(GraphicsRow("DrawImage"), {GdiArg::Obj(image), GdiArg::Block(&block), I(count)},
+                    ListStep<GdiPlusPointF>{block, points, count});
+}
+
+int32_t GdiPlusGraphics::DrawImageI(const GdiPlusImage* image, const std::vector<GdiPlusPoint>* points, int64_t count) {
+  if (count != 3 && count != 4) return mLastResult = 2;
+  fw::MemoryBlock block;
+  return CallListed(GraphicsRow("DrawImageI"), {GdiArg::Obj(image), GdiArg::Block(&block), I(count)},
+                    ListStep<GdiPlusPoint>{block, points, count});
+}
+
+int32_t GdiPlusGraphics::DrawImage(const GdiPlusImage* image, const GdiPlusRectF& dest, float sx, float sy, float sw,
+                                   float sh, int32_t unit, const GdiPlusImageAttributes* attributes,
+                                   ImageAborter* aborter, const std::any& callbackData) {
+  if (dest.IsNil()) return mLastResult = 2;
+  RouteGuard routes(aborter, nullptr, callbackData);
+  void* callback = aborter ? reinterpret_cast<void*>(&PrivateImageAbort) : nullptr;
+  int32_t status = Call(GraphicsRow("DrawImage", 5), {GdiArg::Obj(image), F(dest.X()), F(dest.Y()), F(dest.Width()),
+                                              F(dest.Height()), F(sx), F(sy), F(sw), F(sh), I(unit),
+                                              GdiArg::Obj(attributes), GdiArg::Addr(callback), GdiArg::Addr(nullptr),
+                                              GdiArg::Addr(nullptr)});
+  RaiseHeld();
+  return status;
+}
+
+int32_t GdiPlusGraphics::PrivateImageAbort(void*) {
+  if (gHeld || !mCurrentImageAbortCallback) return 1;
+  try {
+    return mCurrentImageAbortCallback->ImageAbort(mStupidCallbackDataHack) ? 1 : 0;
+  } catch (...) {
+    gHeld = std::current_exception();
+    return 1;  // stop: the error passes on once GDI+ returns
+  }
+}
+
+int32_t GdiPlusGraphics::PrivateEnumerateMetafileProc(int32_t type, uint32_t flags, uint32_t size, const uint8_t* data,
+                                                      void*) {
+  if (gHeld || !mCurrentMetafileCallback) return 0;
+  try {
+    fw::MemoryBlock view(int64_t(data ? size : 0));
+    if (data && size) std::memcpy(view.Data(), data, size);
+    return mCurrentMetafileCallback->EnumerateMetafileProc(type, int64_t(flags), size, view, mStupidCallbackDataHack)
+               ? 1
+               : 0;
+  } catch (...) {
+    gHeld = std::current_exception();
+    return 0;
+  }
+}
+
+int32_t GdiPlusGraphics::EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusRectF& dest,
+                                           MetafileEnumerator* enumerator, const std::any& callbackData,
+                                           const GdiPlusImageAttributes* attributes) {
+  if (dest.IsNil()) return mLastResult = 2;
+  RouteGuard routes(nullptr, enumerator, callbackData);
+  fw::MemoryBlock rect = dest.Operator_Convert();
+  int32_t status = Call(GraphicsRow("EnumerateMetafile"),
+                        {GdiArg::Obj(metafile), GdiArg::Block(&rect),
+                         GdiArg::Addr(reinterpret_cast<void*>(&PrivateEnumerateMetafileProc)), GdiArg::Addr(nullptr),
+                         GdiArg::Obj(attributes)});
+  RaiseHeld();
+  return status;
+}
+
+int32_t GdiPlusGraphics::DrawsString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                     const GdiPlusRectF& layout, const GdiPlusStringFormat* format,
+                                     const GdiPlusBrush* brush) {
+  if (layout.IsNil()) return mLastResult = 2;
+  std::u16string wide;
+  fw::MemoryBlock rect = layout.Operator_Convert();
+  struct Step {
+    const std::string& text;
+    int64_t length;
+    std::u16string& wide;
+    int32_t operator()() const {
+      wide = Wide(text);
+      // -1 asks GDI+ to stop at the terminating zero; any other length must lie within.
+      return length < -1 || length > int64_t(wide.size()) ? 2 : 0;
+    }
+  };
+  return CallListed(GraphicsRow("DrawsString"), {GdiArg::Addr(&wide), I(length), GdiArg::Obj(font), GdiArg::Block(&rect),
+                                         GdiArg::Obj(format), GdiArg::Obj(brush), GdiArg::Addr(nullptr)},
+                    Step{text, length, wide});
+}
+
+int32_t GdiPlusGraphics::DrawDriverString(const fw::MemoryBlock* glyphs, int64_t count, const GdiPlusFont* font,
+                                          const GdiPlusBrush* brush, const std::vector<GdiPlusPointF>* positions,
+                                          int32_t flags, const GdiPlusMatrix* matrix) {
+  fw::MemoryBlock block;
+  struct Step {
+    const fw::MemoryBlock* glyphs;
+    int64_t count;
+    const std::vector<GdiPlusPointF>* positions;
+    fw::MemoryBlock& block;
+    int32_t operator()() const {
+      if (int32_t s = GdiList::CheckCount(count)) return s;
+      // GDI+ reads count glyphs of 2 bytes and count positions: fewer given is refused.
+      if (!glyphs || glyphs->IsNil() || glyphs->Size() < count * 2) return 2;
+      if (!positions || int64_t(positions->size()) < count) return 2;
+      block = GdiList::Points(positions, count);
+      return 0;
+    }
+  };
+  return CallListed(GraphicsRow("DrawDriverString"),
+                    {GdiArg::Addr(glyphs && !glyphs->IsNil() ? glyphs->Data() : nullptr), I(count), GdiArg::Obj(font),
+                     GdiArg::Obj(brush), GdiArg::Block(&block), I(flags), GdiArg::Obj(matrix)},
+                    Step{glyphs, count, positions, block});
+}
+
+int32_t GdiPlusGraphics::AddMetafileComment(const fw::MemoryBlock* data, int64_t size) {
+  const bool given = data && !data->IsNil();
+  struct Step {
+    bool given;
+    const fw::MemoryBlock* data;
+    int64_t size;
+    int32_t operator()() const {
+      if (!given) return 0;
+      // GDI+ reads size bytes: more than the block holds is refused.
+      return size < 0 || size > data->Size() || size > 0x7FFFFFFF ? 2 : 0;
+    }
+  };
+  return CallListed(GraphicsRow("AddMetafileComment"),
+                    {GdiArg::U(given ? uint32_t(size) : 0), GdiArg::Addr(given ? data->Data() : nullptr)},
+                    Step{given, data, size});
+}
+
+int32_t GdiPlusGraphics::TransformPoints(int32_t destSpace, int32_t srcSpace, std::vector<GdiPlusPointF>* points,
+                                         int64_t count) {
+  fw::MemoryBlock block;
+  int32_t status = CallListed(GraphicsRow("TransformPoints"), {I(destSpace), I(srcSpace), GdiArg::Block(&block), I(count)},
+                              ListStep<GdiPlusPointF>{block, points, count});
+  if (status != 0 || block.IsNil() || !points) return status;
+  points->clear();
+  for (int64_t i = 0; i < count; ++i) points->emplace_back(block.SingleValue(i * 8), block.SingleValue(i * 8 + 4));
+  return status;
+}

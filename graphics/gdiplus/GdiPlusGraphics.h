@@ -1,0 +1,379 @@
+#pragma once
+// The GDI+ graphics object: every drawing, filling, text, image, clipping, transform and
+// setting operation of the flat interface, each a row of one table run by the one call
+// routine. Image drawing with an abort callback and metafile enumeration route GDI+'s
+// callbacks through class-wide slots that a guard restores on every exit.
+#include <any>
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/gdiplus/GdiPlusImaging.h"
+
+class ImageAborter {
+public:
+  virtual ~ImageAborter() = default;
+  virtual bool ImageAbort(const std::any& data) = 0;
+};
+class MetafileEnumerator {
+public:
+  virtual ~MetafileEnumerator() = default;
+  virtual bool EnumerateMetafileProc(int32_t type, int64_t flags, uint32_t size, const fw::MemoryBlock& data,
+                                     const std::any& callbackData) = 0;
+};
+
+inline constexpr GdiMember kGraphicsMembers[] = {
+    {"Constructor", 1, "GdipGetImageGraphicsContext", "Np", GdiResult::None, 0, kGdiQuietUnsupported},
+    QuietCtor("GdipCreateFromHDC", "Ip", 2),
+    QuietCtor("GdipCreateFromHDC2", "IIp", 3),
+    QuietCtor("GdipCreateFromHWND", "Ip", 4),
+    QuietCtor("GdipCreateFromHWNDICM", "Ip", 5),
+    Dtor("GdipDeleteGraphics"),
+    {"Flush", 1, "GdipFlush", "i", GdiResult::None, 0, uint8_t(kGdiQuietUnsupported | kGdiDiscard)},
+    Val("GetHDC", "GdipGetDC"),
+    St("ReleaseHDC", "GdipReleaseDC", "I"),
+    // Outlines.
+    St("DrawArc", "GdipDrawArc", "Nffffff"),
+    St("DrawArcI", "GdipDrawArcI", "Niiiiff"),
+    St("DrawBezier", "GdipDrawBezier", "Nffffffff"),
+    St("DrawBezierI", "GdipDrawBezierI", "Niiiiiiii"),
+    St("DrawEllipse", "GdipDrawEllipse", "Nffff"),
+    St("DrawEllipseI", "GdipDrawEllipseI", "Niiii"),
+    St("DrawLiine", "GdipDrawLine", "Nffff"),
+    St("DrawLiineI", "GdipDrawLineI", "Niiii"),
+    St("DrawPie", "GdipDrawPie", "Nffffff"),
+    St("DrawPieI", "GdipDrawPieI", "Niiiiff"),
+    St("DrawReectangle", "GdipDrawRectangle", "Nffff"),
+    St("DrawReectangleI", "GdipDrawRectangleI", "Niiii"),
+    St("DrawPath", "GdipDrawPath", "oo"),
+    // Fills.
+    St("FillEllipse", "GdipFillEllipse", "Nffff"),
+    St("FillEllipseI", "GdipFillEllipseI", "Niiii"),
+    St("FillPie", "GdipFillPie", "Nffffff"),
+    St("FillPieI", "GdipFillPieI", "Niiiiff"),
+    St("FillReectangle", "GdipFillRectangle", "Nffff"),
+    St("FillReectangleI", "GdipFillRectangleI", "Niiii"),
+    St("FillPath", "GdipFillPath", "NN"),
+    St("FillRegion", "GdipFillRegion", "NN"),
+    St("Clear", "GdipGraphicsClear", "u"),
+    // Lists.
+    St("DrawBeziers", "GdipDrawBeziers", "Npi"),
+    St("DrawBeziersI", "GdipDrawBeziersI", "Npi"),
+    St("DrawLiines", "GdipDrawLines", "Npi"),
+    St("DrawLiinesI", "GdipDrawLinesI", "Npi"),
+    St("DrawLiinesII", "GdipDrawLinesI", "Npi"),
+    St("DrawPoolygon", "GdipDrawPolygon", "Npi"),
+    St("DrawPoolygonI", "GdipDrawPolygonI", "Npi"),
+    St("DrawPoolygonII", "GdipDrawPolygonI", "Npi"),
+    St("DrawReectangles", "GdipDrawRectangles", "Npi"),
+    St("DrawReectanglesI", "GdipDrawRectanglesI", "Npi"),
+    St("FillPoolygon", "GdipFillPolygon", "Npii"),
+    St("FillPoolygonI", "GdipFillPolygonI", "Npii"),
+    St("FillPoolygonII", "GdipFillPolygonI", "Npii"),
+    St("FillReectangles", "GdipFillRectangles", "Npi"),
+    St("FillReectanglesI", "GdipFillRectanglesI", "Npi"),
+    // Cardinal splines.
+    St("DrawClosedCurve", "GdipDrawClosedCurve", "Npi"),
+    St("DrawClosedCurve", "GdipDrawClosedCurve2", "Npif", 2),
+    St("DrawClosedCurveI", "GdipDrawClosedCurveI", "Npi"),
+    St("DrawClosedCurveI", "GdipDrawClosedCurve2I", "Npif", 2),
+    St("DrawCurve", "GdipDrawCurve", "Npi"),
+    St("DrawCurve", "GdipDrawCurve3", "Npiiif", 2),
+    St("DrawCurve", "GdipDrawCurve2", "Npif", 3),
+    St("DrawCurveI", "GdipDrawCurveI", "Npi"),
+    St("DrawCurveI", "GdipDrawCurve3I", "Npiiif", 2),
+    St("DrawCurveI", "GdipDrawCurve2I", "Npif", 3),
+    St("FillClosedCurve", "GdipFillClosedCurve", "Npi"),
+    St("FillClosedCurve", "GdipFillClosedCurve2", "Npifi", 2),
+    St("FillClosedCurveI", "GdipFillClosedCurveI", "Npi"),
+    St("FillClosedCurveI", "GdipFillClosedCurve2I", "Npifi", 2),
+    // Images.
+    St("DrawImage", "GdipDrawImagePoints", "opi"),
+    St("DrawImage", "GdipDrawImagePointsRect", "opiffffioppp", 2),
+    St("DrawImage", "GdipDrawImage", "off", 4),
+    St("DrawImage", "GdipDrawImageRect", "offff", 6),
+    St("DrawImage", "GdipDrawImageRectRect", "offffffffioppp", 5),
+    St("DrawImage", "GdipDrawImagePointRect", "offffffi", 8),
+    St("DrawImageI", "GdipDrawImagePointsI", "opi"),
+    St("DrawImageI", "GdipDrawImagePointsRectI", "opiiiiiioppp", 2),
+    St("DrawImageI", "GdipDrawImageI", "oii", 5),
+    St("DrawImageI", "GdipDrawImageRectI", "oiiii", 6),
+    St("DrawImageI", "GdipDrawImageRectRectI", "oiiiiiiiiioppp", 7),
+    St("DrawImageI", "GdipDrawImagePointRectI", "oiiiiiii", 8),
+    St("DrawImageFX", "GdipDrawImageFX", "oNoooi"),
+    St("DrawCachedBitmap", "GdipDrawCachedBitmap", "Nii"),
+    // Text.
+    St("DrawsString", "GdipDrawString", "ppooooo"),
+    St("MeasureString", "GdipMeasureString", "ppooopppp"),
+    St("MeasureCharacterRanges", "GdipMeasureCharacterRanges", "ppoppip"),
+    St("DrawDriverString", "GdipDrawDriverString", "pioopio"),
+    St("MeasureDriverString", "GdipMeasureDriverString", "piopiop"),
+    // Metafiles.
+    St("AddMetafileComment", "GdipComment", "up"),
+    St("EnumerateMetafile", "GdipEnumerateMetafileDestRect", "oNppo"),
+    // Clipping.
+    St("SetClip", "GdipSetClipGraphics", "Ni"),
+    St("SetClip", "GdipSetClipPath", "Ni", 2),
+    St("SetClip", "GdipSetClipRectI", "iiiii", 3),
+    St("SetClip", "GdipSetClipRect", "ffffi", 4),
+    St("SetClip", "GdipSetClipRegion", "Ni", 5),
+    St("SetClip", "GdipSetClipHrgn", "Ii", 6),
+    St("ResetClip", "GdipResetClip"),
+    St("TranslateClip", "GdipTranslateClip", "ff"),
+    St("TranslateClipI", "GdipTranslateClipI", "ii"),
+    St("GetClip", "GdipGetClip", "N"),
+    St("GetClipBounds", "GdipGetClipBounds", "N"),
+    St("GetClipBoundsI", "GdipGetClipBoundsI", "N"),
+    St("GetVisibleClipBounds", "GdipGetVisibleClipBounds", "N"),
+    St("GetVisibleClipBoundsI", "GdipGetVisibleClipBoundsI", "N"),
+    Val("IsClipEmpty", "GdipIsClipEmpty"),
+    Val("IsVisibleClipEmpty", "GdipIsVisibleClipEmpty"),
+    Val("IsVisible", "GdipIsVisiblePoint", "ff", 0, 3),
+    Val("IsVisible", "GdipIsVisibleRect", "ffff", 0, 4),
+    Val("IsVisibleI", "GdipIsVisiblePointI", "ii", 0, 3),
+    Val("IsVisibleI", "GdipIsVisibleRectI", "iiii", 0, 4),
+    // Transforms and states.
+    Val("Save", "GdipSaveGraphics"),
+    St("Restore", "GdipRestoreGraphics", "u"),
+    Val("BeginContainer", "GdipBeginContainer2"),
+    Val("BeginContainer", "GdipBeginContainer", "NNi", 0, 2),
+    Val("BeginContainerI", "GdipBeginContainerI", "NNi"),
+    St("EndContainer", "GdipEndContainer", "u"),
+    St("GetTransform", "GdipGetWorldTransform", "N"),
+    St("SetTransform", "GdipSetWorldTransform", "N"),
+    St("MultiplyTransform", "GdipMultiplyWorldTransform", "Ni"),
+    St("ResetTransform", "GdipResetWorldTransform"),
+    St("RotateTransform", "GdipRotateWorldTransform", "fi"),
+    St("ScaleTransform", "GdipScaleWorldTransform", "ffi"),
+    St("TranslateTransform", "GdipTranslateWorldTransform", "ffi"),
+    St("TransformPoints", "GdipTransformPoints", "iipi"),
+    St("TransformPointsI", "GdipTransformPointsI", "iipi"),
+    // Rendering settings.
+    Val("GetCompositingMode", "GdipGetCompositingMode"),
+    Val("GetCompositingQuality", "GdipGetCompositingQuality"),
+    Val("GetDpiX", "GdipGetDpiX"),
+    Val("GetDpiY", "GdipGetDpiY"),
+    Val("GetInterpolationMode", "GdipGetInterpolationMode", "", -1),
+    Val("GetPageScale", "GdipGetPageScale"),
+    Val("GetPageUnit", "GdipGetPageUnit"),
+    Val("GetPixelOffsetMode", "GdipGetPixelOffsetMode", "", -1),
+    Val("GetSmoothingMode", "GdipGetSmoothingMode", "", -1),
+    Val("GetTextContrast", "GdipGetTextContrast"),
+    Val("GetTextRenderingHint", "GdipGetTextRenderingHint"),
+    St("SetCompositingMode", "GdipSetCompositingMode", "i"),
+    St("SetCompositingQuality", "GdipSetCompositingQuality", "i"),
+    St("SetInterpolationMode", "GdipSetInterpolationMode", "i"),
+    St("SetPageScale", "GdipSetPageScale", "f"),
+    St("SetPageUnit", "GdipSetPageUnit", "i"),
+    St("SetPixelOffsetMode", "GdipSetPixelOffsetMode", "i"),
+    St("SetRenderingOrigin", "GdipSetRenderingOrigin", "ii"),
+    St("SetSmoothingMode", "GdipSetSmoothingMode", "i"),
+    St("SetTextContrast", "GdipSetTextContrast", "u"),
+    St("SetTextRenderingHint", "GdipSetTextRenderingHint", "i"),
+    St("GetRenderingOrigin", "GdipGetRenderingOrigin", "pp"),
+    St("GetNearestColor", "GdipGetNearestColor", "N"),
+};
+
+consteval const GdiMember& GraphicsRow(std::string_view member, int overload = 1) {
+  return GdiRow(kGraphicsMembers, member, overload);
+}
+
+class GdiPlusGraphics : public GdiPlusObject {
+public:
+  GDIPLUS_TABLE(kGraphicsMembers)
+  GdiPlusGraphics() = default;
+  explicit GdiPlusGraphics(int64_t hdc) { Call(GraphicsRow("Constructor", 2), {GdiArg::I(hdc), GdiArg::Addr(&mHandle)}); }
+  ~GdiPlusGraphics() override { Call(GraphicsRow("Destructor"), {}); }
+  static std::shared_ptr<GdiPlusGraphics> FromHDC(int64_t hdc) { return std::make_shared<GdiPlusGraphics>(hdc); }
+  static std::shared_ptr<GdiPlusGraphics> FromImage(const GdiPlusImage* image);
+  static int64_t GetHalftonePalette();
+
+  void Flush(int32_t intention = 0) { Call(GraphicsRow("Flush"), {GdiArg::I(intention)}); }
+  int64_t GetHDC() {
+    int64_t out = 0;
+    Call(GraphicsRow("GetHDC"), {}, &out);
+    return out;
+  }
+  void ReleaseHDC(int64_t hdc) { Call(GraphicsRow("ReleaseHDC"), {GdiArg::I(hdc)}); }
+
+  // --- outlines
+  int32_t DrawArc(const GdiPlusPen* pen, float x, float y, float w, float h, float start, float sweep) {
+    return Call(GraphicsRow("DrawArc"), {GdiArg::Obj(pen), F(x), F(y), F(w), F(h), F(start), F(sweep)});
+  }
+  int32_t DrawBezier(const GdiPlusPen* pen, float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                     float y4) {
+    return Call(GraphicsRow("DrawBezier"), {GdiArg::Obj(pen), F(x1), F(y1), F(x2), F(y2), F(x3), F(y3), F(x4), F(y4)});
+  }
+  // The point forms test the support themselves, and reach the single-precision form.
+  int32_t DrawBezier(const GdiPlusPen* pen, const GdiPlusPointF& p1, const GdiPlusPointF& p2, const GdiPlusPointF& p3,
+                     const GdiPlusPointF& p4);
+  int32_t DrawBezierI(const GdiPlusPen* pen, const GdiPlusPoint& p1, const GdiPlusPoint& p2, const GdiPlusPoint& p3,
+                      const GdiPlusPoint& p4);
+  int32_t DrawEllipseI(const GdiPlusPen* pen, int64_t x, int64_t y, int64_t w, int64_t h) {
+    return Call(GraphicsRow("DrawEllipseI"), {GdiArg::Obj(pen), I(x), I(y), I(w), I(h)});
+  }
+  int32_t DrawEllipse(const GdiPlusPen* pen, float x, float y, float w, float h) {
+    return Call(GraphicsRow("DrawEllipse"), {GdiArg::Obj(pen), F(x), F(y), F(w), F(h)});
+  }
+  int32_t DrawEllipseI(const GdiPlusPen* pen, const GdiPlusRect& r);
+  int32_t DrawLiine(const GdiPlusPen* pen, float x1, float y1, float x2, float y2) {
+    return Call(GraphicsRow("DrawLiine"), {GdiArg::Obj(pen), F(x1), F(y1), F(x2), F(y2)});
+  }
+  int32_t DrawLiineI(const GdiPlusPen* pen, int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    return Call(GraphicsRow("DrawLiineI"), {GdiArg::Obj(pen), I(x1), I(y1), I(x2), I(y2)});
+  }
+  int32_t DrawReectangle(const GdiPlusPen* pen, float x, float y, float w, float h) {
+    return Call(GraphicsRow("DrawReectangle"), {GdiArg::Obj(pen), F(x), F(y), F(w), F(h)});
+  }
+  int32_t DrawReectangle(const GdiPlusPen* pen, const GdiPlusRectF& r);
+  int32_t DrawArcI(const GdiPlusPen* pen, int64_t x, int64_t y, int64_t w, int64_t h, float start, float sweep) {
+    return Call(GraphicsRow("DrawArcI"), {GdiArg::Obj(pen), I(x), I(y), I(w), I(h), F(start), F(sweep)});
+  }
+  int32_t DrawPie(const GdiPlusPen* pen, float x, float y, float w, float h, float start, float sweep) {
+    return Call(GraphicsRow("DrawPie"), {GdiArg::Obj(pen), F(x), F(y), F(w), F(h), F(start), F(sweep)});
+  }
+  // The object forms: a missing rectangle or point answers 2; they read the coordinates
+  // and forward, the integer ones mostly to the single-precision form.
+  int32_t DrawArc(const GdiPlusPen* pen, const GdiPlusRectF& r, float start, float sweep);
+  int32_t DrawArcI(const GdiPlusPen* pen, const GdiPlusRect& r, float start, float sweep);
+  int32_t DrawEllipse(const GdiPlusPen* pen, const GdiPlusRectF& r);
+  int32_t DrawLiine(const GdiPlusPen* pen, const GdiPlusPointF& p1, const GdiPlusPointF& p2);
+  int32_t DrawLiineI(const GdiPlusPen* pen, const GdiPlusPoint& p1, const GdiPlusPoint& p2);
+  int32_t DrawPie(const GdiPlusPen* pen, const GdiPlusRectF& r, float start, float sweep);
+  int32_t DrawPieI(const GdiPlusPen* pen, const GdiPlusRect& r, float start, float sweep);
+  int32_t DrawReectangleI(const GdiPlusPen* pen, const GdiPlusRect& r);
+  int32_t DrawPath(const GdiPlusPen* pen, const GdiPlusGraphicsPath* path) {
+    return Call(GraphicsRow("DrawPath"), {GdiArg::Obj(pen), GdiArg::Obj(path)});
+  }
+
+  // --- fills
+  int32_t FillEllipseI(const GdiPlusBrush* brush, int64_t x, int64_t y, int64_t w, int64_t h) {
+    return Call(GraphicsRow("FillEllipseI"), {GdiArg::Obj(brush), I(x), I(y), I(w), I(h)});
+  }
+  int32_t FillReectangle(const GdiPlusBrush* brush, float x, float y, float w, float h) {
+    return Call(GraphicsRow("FillReectangle"), {GdiArg::Obj(brush), F(x), F(y), F(w), F(h)});
+  }
+  int32_t FillReectangle(const GdiPlusBrush* brush, const GdiPlusRectF& r);
+  int32_t FillReectangleI(const GdiPlusBrush* brush, const GdiPlusRect& r);
+  int32_t FillEllipse(const GdiPlusBrush* brush, float x, float y, float w, float h) {
+    return Call(GraphicsRow("FillEllipse"), {GdiArg::Obj(brush), F(x), F(y), F(w), F(h)});
+  }
+  int32_t FillEllipse(const GdiPlusBrush* brush, const GdiPlusRectF& r);
+  int32_t FillEllipseI(const GdiPlusBrush* brush, const GdiPlusRect& r);
+  int32_t FillPieI(const GdiPlusBrush* brush, int64_t x, int64_t y, int64_t w, int64_t h, float start, float sweep) {
+    return Call(GraphicsRow("FillPieI"), {GdiArg::Obj(brush), I(x), I(y), I(w), I(h), F(start), F(sweep)});
+  }
+  int32_t FillPieI(const GdiPlusBrush* brush, const GdiPlusRect& r, float start, float sweep);
+  int32_t FillPath(const GdiPlusBrush* brush, const GdiPlusGraphicsPath* path) {
+    return Call(GraphicsRow("FillPath"), {GdiArg::Obj(brush), GdiArg::Obj(path)});
+  }
+  int32_t FillRegion(const GdiPlusBrush* brush, const GdiPlusRegion* region) {
+    return Call(GraphicsRow("FillRegion"), {GdiArg::Obj(brush), GdiArg::Obj(region)});
+  }
+  int32_t Clear(uint32_t argb) { return Call(GraphicsRow("Clear"), {GdiArg::U(argb)}); }
+  int32_t Clear(const GdiPlusColor* c);
+
+  // --- lists
+  int32_t DrawLiines(const GdiPlusPen* pen, const std::vector<GdiPlusPointF>* points, int64_t count);
+  int32_t DrawLiinesI(const GdiPlusPen* pen, const std::vector<GdiPlusPoint>* points, int64_t count);
+  int32_t DrawLiinesII(const GdiPlusPen* pen, const std::vector<int64_t>* coordinates);
+  int32_t DrawPoolygonII(const GdiPlusPen* pen, const std::vector<int64_t>* coordinates);
+  int32_t FillPoolygon(const GdiPlusBrush* brush, const std::vector<GdiPlusPointF>* points, int64_t count,
+                       int32_t fillMode = 0);
+  int32_t FillPoolygonII(const GdiPlusBrush* brush, const std::vector<int64_t>* coordinates, int32_t fillMode = 0);
+  int32_t DrawReectangles(const GdiPlusPen* pen, const std::vector<GdiPlusRectF>* rects, int64_t count);
+  int32_t FillReectanglesI(const GdiPlusBrush* brush, const std::vector<GdiPlusRect>* rects, int64_t count);
+  // The operation takes the fill mode before the tension; GDI+ the tension first.
+  int32_t FillClosedCurve(const GdiPlusBrush* brush, const std::vector<GdiPlusPointF>* points, int64_t count,
+                          int32_t fillMode, float tension);
+  int32_t DrawCurve(const GdiPlusPen* pen, const std::vector<GdiPlusPointF>* points, int64_t count, float tension);
+
+  // --- images
+  int32_t DrawImage(const GdiPlusImage* image, float x, float y) {
+    return Call(GraphicsRow("DrawImage", 4), {GdiArg::Obj(image), F(x), F(y)});
+  }
+  int32_t DrawImage(const GdiPlusImage* image, float x, float y, float w, float h) {
+    return Call(GraphicsRow("DrawImage", 6), {GdiArg::Obj(image), F(x), F(y), F(w), F(h)});
+  }
+  // GDI+ maps an image to 3 points (parallelogram) or 4; another count is refused first.
+  int32_t DrawImage(const GdiPlusImage* image, const std::vector<GdiPlusPointF>* points, int64_t count);
+  // With an abort callback: GDI+ asks the aborter between bands, through the class-wide
+  // route this call sets and restores.
+  int32_t DrawImage(const GdiPlusImage* image, const GdiPlusRectF& dest, float sx, float sy, float sw, float sh,
+                    int32_t unit, const GdiPlusImageAttributes* attributes, ImageAborter* aborter,
+                    const std::any& callbackData);
+  int32_t DrawImageI(const GdiPlusImage* image, int64_t x, int64_t y, int64_t w, int64_t h) {
+    return Call(GraphicsRow("DrawImageI", 6), {GdiArg::Obj(image), I(x), I(y), I(w), I(h)});
+  }
+  int32_t DrawImageI(const GdiPlusImage* image, const std::vector<GdiPlusPoint>* points, int64_t count);
+  int32_t DrawCachedBitmap(const GdiPlusCachedBitmap* cached, int64_t x, int64_t y) {
+    return Call(GraphicsRow("DrawCachedBitmap"), {GdiArg::Obj(cached), I(x), I(y)});
+  }
+
+  // --- text: GDI+ reads exactly length UTF-16 units of text; a length beyond it is refused.
+  int32_t DrawsString(const std::string& text, int64_t length, const GdiPlusFont* font, const GdiPlusRectF& layout,
+                      const GdiPlusStringFormat* format, const GdiPlusBrush* brush);
+  // glyphs holds count 16-bit glyph indexes, positions count points: GDI+ reads both.
+  int32_t DrawDriverString(const fw::MemoryBlock* glyphs, int64_t count, const GdiPlusFont* font,
+                           const GdiPlusBrush* brush, const std::vector<GdiPlusPointF>* positions, int32_t flags,
+                           const GdiPlusMatrix* matrix);
+
+  // --- metafiles
+  // size bytes of data: a size beyond the block is refused.
+  int32_t AddMetafileComment(const fw::MemoryBlock* data, int64_t size);
+  int32_t EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusRectF& dest, MetafileEnumerator* enumerator,
+                            const std::any& callbackData, const GdiPlusImageAttributes* attributes);
+
+  // --- clipping
+  int32_t SetClip(const GdiPlusGraphicsPath* path, int32_t mode) {
+    return Call(GraphicsRow("SetClip", 2), {GdiArg::Obj(path), I(mode)});
+  }
+  int32_t SetClip(const GdiPlusRegion* region, int32_t mode) {
+    return Call(GraphicsRow("SetClip", 5), {GdiArg::Obj(region), I(mode)});
+  }
+  int32_t ResetClip() { return Call(GraphicsRow("ResetClip"), {}); }
+  bool IsClipEmpty() { return Value<int32_t>(GraphicsRow("IsClipEmpty"), {}) != 0; }
+  bool IsVisible(float x, float y) { return Value<int32_t>(GraphicsRow("IsVisible", 3), {F(x), F(y)}) != 0; }
+
+  // --- transforms and states
+  uint32_t Save() { return uint32_t(Value<int32_t>(GraphicsRow("Save"), {})); }
+  int32_t Restore(uint32_t state) { return Call(GraphicsRow("Restore"), {GdiArg::U(state)}); }
+  virtual int32_t SetTransform(const GdiPlusMatrix* matrix) { return Call(GraphicsRow("SetTransform"), {GdiArg::Obj(matrix)}); }
+  virtual int32_t ResetTransform() { return Call(GraphicsRow("ResetTransform"), {}); }
+  int32_t RotateTransform(float angle, int32_t order = 0) { return Call(GraphicsRow("RotateTransform"), {F(angle), I(order)}); }
+  int32_t ScaleTransform(float sx, float sy, int32_t order = 0) {
+    return Call(GraphicsRow("ScaleTransform"), {F(sx), F(sy), I(order)});
+  }
+  int32_t TranslateTransform(float dx, float dy, int32_t order = 0) {
+    return Call(GraphicsRow("TranslateTransform"), {F(dx), F(dy), I(order)});
+  }
+  // The caller's points are replaced by GDI+'s answer only on status 0.
+  int32_t TransformPoints(int32_t destSpace, int32_t srcSpace, std::vector<GdiPlusPointF>* points, int64_t count);
+
+  // --- rendering settings
+  int32_t GetSmoothingMode() { return Value<int32_t>(GraphicsRow("GetSmoothingMode"), {}); }
+  int32_t SetSmoothingMode(int32_t mode) { return Call(GraphicsRow("SetSmoothingMode"), {I(mode)}); }
+  int32_t GetInterpolationMode() { return Value<int32_t>(GraphicsRow("GetInterpolationMode"), {}); }
+  int32_t SetInterpolationMode(int32_t mode) { return Call(GraphicsRow("SetInterpolationMode"), {I(mode)}); }
+  int32_t GetPixelOffsetMode() { return Value<int32_t>(GraphicsRow("GetPixelOffsetMode"), {}); }
+  int32_t SetPixelOffsetMode(int32_t mode) { return Call(GraphicsRow("SetPixelOffsetMode"), {I(mode)}); }
+  int32_t GetTextRenderingHint() { return Value<int32_t>(GraphicsRow("GetTextRenderingHint"), {}); }
+  int32_t SetTextRenderingHint(int32_t hint) { return Call(GraphicsRow("SetTextRenderingHint"), {I(hint)}); }
+  int32_t SetCompositingQuality(int32_t q) { return Call(GraphicsRow("SetCompositingQuality"), {I(q)}); }
+  float GetDpiX() { return Value<float>(GraphicsRow("GetDpiX"), {}); }
+
+  // Class-wide callback routes: one routed call at a time across all graphics objects.
+  static inline ImageAborter* mCurrentImageAbortCallback = nullptr;
+  static inline MetafileEnumerator* mCurrentMetafileCallback = nullptr;
+  static inline std::any mStupidCallbackDataHack;
+  // GDI+'s callback entries: they answer through the routes; an error raised by the
+  // caller's object is held until GDI+ returns and then passes on.
+  static int32_t PrivateImageAbort(void* data);
+  static int32_t PrivateEnumerateMetafileProc(int32_t type, uint32_t flags, uint32_t size, const uint8_t* data,
+                                              void* callbackData);
+
+protected:
+  static GdiArg F(float v) { return GdiArg::F(v); }
+  static GdiArg I(int64_t v) { return GdiArg::I(v); }
+};

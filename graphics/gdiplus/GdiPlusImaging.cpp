@@ -1,0 +1,142 @@
+#include "graphics/gdiplus/GdiPlusImaging.h"
+
+#include <cstring>
+
+#include "platform/base/Exceptions.h"
+
+int32_t GdiPlusImage::GetPalette(fw::MemoryBlock* palette, int64_t size) {
+  struct Step {
+    fw::MemoryBlock* palette;
+    int64_t size;
+    int32_t operator()() const {
+      // GDI+ writes size bytes into the caller's block: more than it holds is refused.
+      if (!palette || palette->IsNil()) throw fw::NilObjectException("No palette block");
+      return size < 0 || size > palette->Size() || size > 0x7FFFFFFF ? 2 : 0;
+    }
+  };
+  return CallListed(GdiRow(kImageMembers, "GetPalette"), {GdiArg::Block(palette), GdiArg::I(size)}, Step{palette, size});
+}
+
+std::shared_ptr<GdiPlusBitmap> GdiPlusBitmap::Clone(int64_t x, int64_t y, int64_t width, int64_t height,
+                                                    int32_t format) {
+  int64_t handle = 0;
+  int32_t s = Call(GdiRow(kImageMembers, "Clone"), {GdiArg::I(x), GdiArg::I(y), GdiArg::I(width), GdiArg::I(height),
+                                                    GdiArg::I(format), GdiArg::Addr(&handle)});
+  if (s != 0) return nullptr;
+  struct Made : GdiPlusBitmap {
+    Made(int64_t h, int32_t st) : GdiPlusBitmap(h, st) {}
+  };
+  return std::make_shared<Made>(handle, s);
+}
+
+int32_t GdiPlusBitmap::GetPixel(int64_t x, int64_t y, GdiPlusColor* colour) {
+  if (!colour) return mLastResult = 2;
+  int64_t argb = 0;
+  int32_t s = Call(GdiRow(kImageMembers, "GetPixel"), {GdiArg::I(x), GdiArg::I(y)}, &argb);
+  colour->SetValue(uint32_t(argb));
+  return s;
+}
+
+int32_t GdiPlusBitmap::ApplyEffect(const GdiPlusEffect* effect, const GdiPlusRect* area) {
+  fw::MemoryBlock a = area && !area->IsNil() ? area->Operator_Convert() : fw::MemoryBlock();
+  return Call(GdiRow(kImageMembers, "ApplyEffect"),
+              {GdiArg::HandleOf(!effect, effect ? effect->RawHandle() : 0), GdiArg::Block(&a, a.IsNil())});
+}
+
+void GdiPlusBitmap::OpenNative(const std::string& path) {
+  std::u16string wide(path.begin(), path.end());
+  Call(GdiRow(kImageMembers, "Constructor", 4), {GdiArg::Addr(wide.c_str()), GdiArg::Addr(&mHandle)});
+}
+
+GdiPlusMetaFile::GdiPlusMetaFile(const std::string& file) {
+  std::u16string wide(file.begin(), file.end());
+  Call(GdiRow(kMetafileMembers, "Constructor"), {GdiArg::Addr(wide.c_str()), GdiArg::Addr(&mHandle)});
+}
+
+int32_t GdiPlusMetaFile::GetMetafileHeader(GdiPlusMetafileHeader* header) {
+  fw::MemoryBlock block = header ? header->Operator_Convert() : fw::MemoryBlock();
+  return Call(GdiRow(kMetafileMembers, "GetMetafileHeader"), {GdiArg::Block(&block)});
+}
+
+int32_t GdiPlusMetaFile::PlayRecord(int32_t type, int64_t flags, int64_t size, const fw::MemoryBlock* data) {
+  const bool given = data && !data->IsNil();
+  struct Step {
+    bool given;
+    const fw::MemoryBlock* data;
+    int64_t size;
+    int32_t operator()() const {
+      if (size < 0 || size > 0x7FFFFFFF) return 2;
+      // GDI+ reads size bytes of the record: more than given is refused.
+      return size > (given ? data->Size() : 0) ? 2 : 0;
+    }
+  };
+  return CallListed(GdiRow(kMetafileMembers, "PlayRecord"),
+                    {GdiArg::I(type), GdiArg::I(flags), GdiArg::I(size), GdiArg::Addr(given ? data->Data() : nullptr)},
+                    Step{given, data, size});
+}
+
+int32_t GdiPlusImageAttributes::SetColorMatrix(const GdiPlusColorMatrix* matrix, int32_t flags, int32_t type) {
+  fw::MemoryBlock block = matrix ? matrix->Operator_Convert() : fw::MemoryBlock();
+  return Call(GdiRow(kAttributesMembers, "SetColorMatrix"),
+              {GdiArg::I(type), GdiArg::I(1), GdiArg::Block(&block, !matrix), GdiArg::Addr(nullptr), GdiArg::I(flags)});
+}
+
+int32_t GdiPlusImageAttributes::SetRemapTable(int64_t count, const std::vector<GdiPlus::ColorMap>* map, int32_t type) {
+  fw::MemoryBlock block;
+  auto build = [&]() -> int32_t {
+    if (int32_t s = GdiList::CheckCount(count)) return s;
+    GdiList::CheckArray(map, map ? int64_t(map->size()) : 0, count);
+    block = fw::MemoryBlock(count * 8);
+    for (int64_t i = 0; i < count; ++i) std::memcpy(block.Data() + i * 8, (*map)[size_t(i)].bytes.data(), 8);
+    return 0;
+  };
+  return CallListed(GdiRow(kAttributesMembers, "SetRemapTable"),
+                    {GdiArg::I(type), GdiArg::I(1), GdiArg::I(count), GdiArg::Block(&block)}, build);
+}
+
+GdiPlusMatrix::GdiPlusMatrix(const GdiPlusRectF& rect, const std::vector<GdiPlusPointF>* points) {
+  fw::MemoryBlock r = rect.IsNil() ? fw::MemoryBlock() : rect.Operator_Convert(), p;
+  auto build = [&]() -> int32_t {
+    if (!points || points->size() < 3) return 2;
+    p = GdiList::Points(points, 3);
+    return 0;
+  };
+  CallListed(GdiRow(kMatrixMembers, "Constructor", 3),
+             {GdiArg::Block(&r, r.IsNil()), GdiArg::Block(&p, !points), GdiArg::Addr(&mHandle)}, build);
+}
+
+int32_t GdiPlusMatrix::RotateAt(float angle, const GdiPlusPointF* centre, int32_t order) {
+  this->angle = angle;
+  if (!IsGdiPlusSupported()) return mLastResult = 17;
+  if (!centre || centre->IsNil()) throw fw::NilObjectException("No centre to rotate about");
+  const float x = centre->X(), y = centre->Y();
+  const auto& translate = GdiRow(kMatrixMembers, "Translate");
+  const auto& rotate = GdiRow(kMatrixMembers, "Rotate");
+  auto move = [&](float dx, float dy) { return Call(translate, {GdiArg::F(dx), GdiArg::F(dy), GdiArg::I(order)}); };
+  if (order == 0) {
+    move(x, y);
+    Call(rotate, {GdiArg::F(angle), GdiArg::I(order)});
+    return move(-x, -y);
+  }
+  move(-x, -y);
+  Call(rotate, {GdiArg::F(angle), GdiArg::I(order)});
+  return move(x, y);
+}
+
+int32_t GdiPlusMatrix::GetElements(std::vector<float>& elements) {
+  float values[6] = {};
+  int32_t s = Call(GdiRow(kMatrixMembers, "GetElements"), {GdiArg::Addr(values)});
+  if (s != 0) return s;
+  elements.assign(values, values + 6);
+  return s;
+}
+
+int32_t GdiPlusMatrix::TransformPoints(std::vector<GdiPlusPointF>* points, int64_t count) {
+  fw::MemoryBlock block;
+  int32_t s = CallListed(GdiRow(kMatrixMembers, "TransformPoints"), {GdiArg::Block(&block), GdiArg::I(count)},
+                         [&] { return GdiList::Build(block, points, count); });
+  if (s != 0 || !points) return s;
+  points->clear();
+  for (int64_t i = 0; i < count; ++i) points->emplace_back(block.SingleValue(i * 8), block.SingleValue(i * 8 + 4));
+  return s;
+}

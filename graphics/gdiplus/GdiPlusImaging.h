@@ -1,0 +1,314 @@
+#pragma once
+// The image side of the binding: images and bitmaps, cached bitmaps, metafiles, image
+// effects, image attributes, the matrix and the region. Every member runs the one call
+// routine from its row; here every one ends at the support test, and no native object
+// is made.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/gdiplus/GdiPlusTools.h"
+
+inline constexpr GdiMember kImageMembers[] = {
+    Dtor("GdipDisposeImage"),
+    Val("GetEncoderParameterListSize", "GdipGetEncoderParameterListSize", "N"),
+    Val("GetFlags", "GdipGetImageFlags"),
+    Val("GetFrameCount", "GdipImageGetFrameCount", "N"),
+    Val("GetFrameDimensionsCount", "GdipImageGetFrameDimensionsCount"),
+    Val("GetHeight", "GdipGetImageHeight"),
+    Val("GetWidth", "GdipGetImageWidth"),
+    Val("GetHorizontalResolution", "GdipGetImageHorizontalResolution"),
+    Val("GetVerticalResolution", "GdipGetImageVerticalResolution"),
+    Val("GetPaletteSize", "GdipGetImagePaletteSize"),
+    Val("GetPixelFormat", "GdipGetImagePixelFormat"),
+    Val("GetPropertyCount", "GdipGetPropertyCount"),
+    Val("GetPropertyItemSize", "GdipGetPropertyItemSize", "u"),
+    Val("GetType", "GdipGetImageType"),
+    St("GetPalette", "GdipGetImagePalette", "pi"),
+    St("GetRawFormat", "GdipGetImageRawFormat", "N"),
+    St("RemovePropertyItem", "GdipRemovePropertyItem", "u"),
+    St("RotateFlip", "GdipImageRotateFlip", "i"),
+    St("SetPalette", "GdipSetImagePalette", "N"),
+    St("SetPropertyItem", "GdipSetPropertyItem", "N"),
+    St("SelectActiveFrame", "GdipImageSelectActiveFrame", "Ni"),
+    St("GetPropertyItem", "GdipGetPropertyItem", "uip"),
+    // Bitmaps.
+    Ctor("GdipCreateBitmapFromScan0", "iiiipp"),
+    Ctor("GdipCreateBitmapFromGraphics", "iiNp", 2),
+    St("Clone", "GdipCloneBitmapAreaI", "iiiiip"),
+    St("LockBits", "GdipBitmapLockBits", "NiiN"),
+    St("UnlockBits", "GdipBitmapUnlockBits", "N"),
+    Val("GetPixel", "GdipBitmapGetPixel", "ii"),
+    St("SetPixel", "GdipBitmapSetPixel", "iiN"),
+    St("SetResolution", "GdipBitmapSetResolution", "ff"),
+    St("ApplyEffect", "GdipBitmapApplyEffect", "NN"),
+    St("GetHBITMAP", "GdipCreateHBITMAPFromBitmap", "pu"),
+    St("GetHICON", "GdipCreateHICONFromBitmap", "p"),
+    // Cached bitmaps.
+    Ctor("GdipCreateCachedBitmap", "NNp", 3),
+    Ctor("GdipCreateBitmapFromFile", "pp", 4),
+    Dtor("GdipDeleteCachedBitmap", 2),
+};
+
+class GdiPlusImage : public GdiPlusObject {
+public:
+  GDIPLUS_TABLE(kImageMembers)
+  GdiPlusImage() = default;
+  ~GdiPlusImage() override { Call(GdiRow(kImageMembers, "Destructor"), {}); }
+  int64_t GetWidth() { return Value<int32_t>(GdiRow(kImageMembers, "GetWidth"), {}); }
+  int64_t GetHeight() { return Value<int32_t>(GdiRow(kImageMembers, "GetHeight"), {}); }
+  int32_t GetPixelFormat() { return Value<int32_t>(GdiRow(kImageMembers, "GetPixelFormat"), {}); }
+  int64_t GetFrameCount(const GdiPlus::CLSID* dimension) {
+    return Value<int32_t>(GdiRow(kImageMembers, "GetFrameCount"), {GdiArg::Addr(dimension)});
+  }
+  int64_t GetPaletteSize() { return Value<int32_t>(GdiRow(kImageMembers, "GetPaletteSize"), {}); }
+  // GDI+ fills the caller's block in place, size bytes of it.
+  int32_t GetPalette(fw::MemoryBlock* palette, int64_t size);
+  int32_t RotateFlip(int32_t kind) { return Call(GdiRow(kImageMembers, "RotateFlip"), {GdiArg::I(kind)}); }
+  int32_t SelectActiveFrame(const GdiPlus::CLSID* dimension, int64_t index) {
+    return Call(GdiRow(kImageMembers, "SelectActiveFrame"), {GdiArg::Addr(dimension), GdiArg::I(index)});
+  }
+
+protected:
+  GdiPlusImage(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
+};
+
+class GdiPlusEffect;
+class GdiPlusBitmap : public GdiPlusImage {
+public:
+  GdiPlusBitmap() = default;
+  // A bitmap of that size and pixel format, over the caller's pixels when given.
+  GdiPlusBitmap(int64_t width, int64_t height, int64_t stride, int32_t format, const void* pixels) {
+    Call(GdiRow(kImageMembers, "Constructor"), {GdiArg::I(width), GdiArg::I(height), GdiArg::I(stride), GdiArg::I(format),
+                                                GdiArg::Addr(pixels), GdiArg::Addr(&mHandle)});
+  }
+  // A copy of an area in another format; none where GDI+ gives none (status kept).
+  std::shared_ptr<GdiPlusBitmap> Clone(int64_t x, int64_t y, int64_t width, int64_t height, int32_t format);
+  int32_t LockBits(const GdiPlusRect* area, int32_t mode, int32_t format, GdiPlus::BitmapData* data) {
+    fw::MemoryBlock rect = area && !area->IsNil() ? area->Operator_Convert() : fw::MemoryBlock();
+    return Call(GdiRow(kImageMembers, "LockBits"),
+                {GdiArg::Block(&rect, rect.IsNil()), GdiArg::I(mode), GdiArg::I(format), GdiArg::Addr(data)});
+  }
+  int32_t UnlockBits(GdiPlus::BitmapData* data) {
+    return Call(GdiRow(kImageMembers, "UnlockBits"), {GdiArg::Addr(data)});
+  }
+  // The caller's colour receives what GDI+ wrote; 0 where it wrote nothing.
+  int32_t GetPixel(int64_t x, int64_t y, GdiPlusColor* colour);
+  int32_t SetPixel(int64_t x, int64_t y, const GdiPlusColor* colour) {
+    return Call(GdiRow(kImageMembers, "SetPixel"), {GdiArg::I(x), GdiArg::I(y), GdiArg::Colour(colour)});
+  }
+  int32_t ApplyEffect(const GdiPlusEffect* effect, const GdiPlusRect* area);
+
+protected:
+  GdiPlusBitmap(int64_t handle, int32_t status) : GdiPlusImage(handle, status) {}
+  // The file constructor's GDI+ half.
+  void OpenNative(const std::string& path);
+};
+
+class GdiPlusCachedBitmap : public GdiPlusObject {
+public:
+  GdiPlusCachedBitmap(const GdiPlusBitmap* bitmap, const GdiPlusObject* graphics) {
+    Call(GdiRow(kImageMembers, "Constructor", 3), {GdiArg::Obj(bitmap), GdiArg::Obj(graphics), GdiArg::Addr(&mHandle)});
+  }
+  ~GdiPlusCachedBitmap() override { Call(GdiRow(kImageMembers, "Destructor", 2), {}); }
+};
+
+inline constexpr GdiMember kMetafileMembers[] = {
+    Ctor("GdipCreateMetafileFromFile", "pp"),
+    Val("GetDownLevelRasterizationLimit", "GdipGetMetafileDownLevelRasterizationLimit"),
+    St("SetDownLevelRasterizationLimit", "GdipSetMetafileDownLevelRasterizationLimit", "i"),
+    Val("GetHENHMETAFILE", "GdipGetHemfFromMetafile"),
+    St("GetMetafileHeader", "GdipGetMetafileHeaderFromMetafile", "N"),
+    St("PlayRecord", "GdipPlayMetafileRecord", "iiip"),
+};
+
+class GdiPlusMetaFile : public GdiPlusImage {
+public:
+  explicit GdiPlusMetaFile(const std::string& file);
+  int32_t GetMetafileHeader(GdiPlusMetafileHeader* header);
+  // size bytes of data for GDI+ to read: a size beyond the block is refused (2).
+  int32_t PlayRecord(int32_t type, int64_t flags, int64_t size, const fw::MemoryBlock* data);
+  int32_t SetDownLevelRasterizationLimit(int64_t limit) {
+    return Call(GdiRow(kMetafileMembers, "SetDownLevelRasterizationLimit"), {GdiArg::I(limit)});
+  }
+};
+
+inline constexpr GdiMember kEffectMembers[] = {
+    Ctor("GdipCreateEffect", "Np"),
+    Dtor("GdipDeleteEffect"),
+    {"SetParameters", 1, "GdipSetEffectParameters", "pu", GdiResult::Status, 0, uint8_t(kGdiNoSupportTest | kGdiDiscard)},
+    {"GetParameterSize", 1, "GdipGetEffectParameterSize", "", GdiResult::Value, 0, kGdiNoSupportTest},
+    {"GetAuxDataSize", 1, "GdipGetEffectAuxDataSize", "", GdiResult::Value, 0, kGdiNoSupportTest},
+    {"GetAuxData", 1, "GdipGetEffectAuxData", "p", GdiResult::Status, 0, uint8_t(kGdiNoSupportTest | kGdiDiscard)},
+    {"UseAuxData", 1, "GdipGetEffectAuxData", "i", GdiResult::Status, 0, uint8_t(kGdiNoSupportTest | kGdiDiscard)},
+};
+
+class GdiPlusEffect : public GdiPlusObject {
+public:
+  GDIPLUS_TABLE(kEffectMembers)
+  explicit GdiPlusEffect(const GdiPlus::CLSID& id) : mId(id) {
+    Call(GdiRow(kEffectMembers, "Constructor"), {GdiArg::Addr(&mId), GdiArg::Addr(&mHandle)});
+  }
+  ~GdiPlusEffect() override { Call(GdiRow(kEffectMembers, "Destructor"), {}); }
+  int64_t GetParameterSize() { return Value<int32_t>(GdiRow(kEffectMembers, "GetParameterSize"), {}); }
+  int64_t RawHandle() const { return mHandle; }
+  const GdiPlus::CLSID& Id() const { return mId; }
+
+protected:
+  // A copy of exactly the structure's bytes; GDI+'s status comes back unrecorded.
+  template <typename P>
+  int32_t SetParams(const P& params) {
+    P copy = params;
+    return Call(GdiRow(kEffectMembers, "SetParameters"), {GdiArg::Addr(copy.bytes.data()), GdiArg::U(uint32_t(P::Size))});
+  }
+
+private:
+  GdiPlus::CLSID mId;
+};
+
+class GdiPlusBlurEffect : public GdiPlusEffect {
+public:
+  GdiPlusBlurEffect() : GdiPlusEffect(GdiPlus::BlurEffectGuid()) {}
+  int32_t SetParameters(const GdiPlus::BlurParams& p) { return SetParams(p); }
+};
+class GdiPlusSharpenEffect : public GdiPlusEffect {
+public:
+  GdiPlusSharpenEffect() : GdiPlusEffect(GdiPlus::SharpenEffectGuid()) {}
+  int32_t SetParameters(const GdiPlus::SharpenParams& p) { return SetParams(p); }
+};
+class GdiPlusHSLEffect : public GdiPlusEffect {
+public:
+  GdiPlusHSLEffect() : GdiPlusEffect(GdiPlus::HueSaturationLightnessEffectGuid()) {}
+  int32_t SetParameters(const GdiPlus::HueSaturationLightnessParams& p) { return SetParams(p); }
+};
+
+inline constexpr GdiMember kAttributesMembers[] = {
+    Ctor("GdipCreateImageAttributes", "p"),
+    Dtor("GdipDisposeImageAttributes"),
+    St("Reset", "GdipResetImageAttributes", "i"),
+    St("SetToIdentity", "GdipSetImageAttributesToIdentity", "i"),
+    St("SetColorMatrix", "GdipSetImageAttributesColorMatrix", "iiNpi"),
+    St("ClearColorMatrix", "GdipSetImageAttributesColorMatrix", "iiNpi", 2),
+    St("SetThreshold", "GdipSetImageAttributesThreshold", "iif"),
+    St("SetGamma", "GdipSetImageAttributesGamma", "iif"),
+    St("SetNoOp", "GdipSetImageAttributesNoOp", "ii"),
+    St("SetColorKey", "GdipSetImageAttributesColorKeys", "iiNN"),
+    St("SetOutputChannel", "GdipSetImageAttributesOutputChannel", "iii"),
+    St("SetRemapTable", "GdipSetImageAttributesRemapTable", "iiip"),
+    St("SetWrapMode", "GdipSetImageAttributesWrapMode", "iui"),
+    St("GetAdjustedPalette", "GdipGetImageAttributesAdjustedPalette", "Ni"),
+};
+
+class GdiPlusImageAttributes : public GdiPlusObject {
+public:
+  GDIPLUS_TABLE(kAttributesMembers)
+  GdiPlusImageAttributes() { Call(GdiRow(kAttributesMembers, "Constructor"), {GdiArg::Addr(&mHandle)}); }
+  ~GdiPlusImageAttributes() override { Call(GdiRow(kAttributesMembers, "Destructor"), {}); }
+  int32_t SetColorMatrix(const GdiPlusColorMatrix* matrix, int32_t flags = 0, int32_t type = 0);
+  int32_t SetColorKey(const GdiPlusColor* low, const GdiPlusColor* high, int32_t type = 0) {
+    return Call(GdiRow(kAttributesMembers, "SetColorKey"),
+                {GdiArg::I(type), GdiArg::I(1), GdiArg::Colour(low), GdiArg::Colour(high)});
+  }
+  int32_t SetWrapMode(int32_t mode, const GdiPlusColor* colour = nullptr, bool clamp = false) {
+    return Call(GdiRow(kAttributesMembers, "SetWrapMode"),
+                {GdiArg::I(mode), GdiArg::U(colour ? colour->GetValue() : 0), GdiArg::I(clamp)});
+  }
+  // count colour maps for GDI+ to read; a count beyond the array is refused first.
+  int32_t SetRemapTable(int64_t count, const std::vector<GdiPlus::ColorMap>* map, int32_t type = 0);
+};
+
+inline constexpr GdiMember kMatrixMembers[] = {
+    Ctor("GdipCreateMatrix", "p"),
+    Ctor("GdipCreateMatrix3I", "NNp", 2),
+    Ctor("GdipCreateMatrix3", "NNp", 3),
+    Ctor("GdipCreateMatrix2", "ffffffp", 4),
+    Dtor("GdipDeleteMatrix"),
+    Val("Equals", "GdipIsMatrixEqual", "N"),
+    St("GetElements", "GdipGetMatrixElements", "p"),
+    St("Invert", "GdipInvertMatrix"),
+    Val("IsIdentity", "GdipIsMatrixIdentity"),
+    Val("IsInvertible", "GdipIsMatrixInvertible"),
+    St("Multiply", "GdipMultiplyMatrix", "Ni"),
+    St("Rotate", "GdipRotateMatrix", "fi"),
+    St("Scale", "GdipScaleMatrix", "ffi"),
+    St("SetElements", "GdipSetMatrixElements", "ffffff"),
+    St("Shear", "GdipShearMatrix", "ffi"),
+    St("Translate", "GdipTranslateMatrix", "ffi"),
+    St("TransformPoints", "GdipTransformMatrixPoints", "pi"),
+    St("TransformPointsI", "GdipTransformMatrixPointsI", "pi"),
+    St("TransformVectors", "GdipVectorTransformMatrixPoints", "pi"),
+    St("TransformVectorsI", "GdipVectorTransformMatrixPointsI", "pi"),
+};
+
+class GdiPlusMatrix : public GdiPlusObject {
+public:
+  GDIPLUS_TABLE(kMatrixMembers)
+  GdiPlusMatrix() { Call(GdiRow(kMatrixMembers, "Constructor"), {GdiArg::Addr(&mHandle)}); }
+  GdiPlusMatrix(float m11, float m12, float m21, float m22, float dx, float dy) {
+    Call(GdiRow(kMatrixMembers, "Constructor", 4), {GdiArg::F(m11), GdiArg::F(m12), GdiArg::F(m21), GdiArg::F(m22),
+                                                    GdiArg::F(dx), GdiArg::F(dy), GdiArg::Addr(&mHandle)});
+  }
+  // The three points GDI+ maps the rectangle to: exactly three are read, so one point is
+  // refused (2) rather than leaving GDI+ to read past it.
+  GdiPlusMatrix(const GdiPlusRectF& rect, const std::vector<GdiPlusPointF>* points);
+  ~GdiPlusMatrix() override { Call(GdiRow(kMatrixMembers, "Destructor"), {}); }
+  int32_t Rotate(float angle, int32_t order = 0) {
+    this->angle = angle;
+    return Call(GdiRow(kMatrixMembers, "Rotate"), {GdiArg::F(angle), GdiArg::I(order)});
+  }
+  // Translate to the centre, rotate, translate back (the translations change places for
+  // an appended rotation); all three calls are made.
+  int32_t RotateAt(float angle, const GdiPlusPointF* centre, int32_t order = 0);
+  int32_t Translate(float dx, float dy, int32_t order = 0) {
+    return Call(GdiRow(kMatrixMembers, "Translate"), {GdiArg::F(dx), GdiArg::F(dy), GdiArg::I(order)});
+  }
+  int32_t Scale(float sx, float sy, int32_t order = 0) {
+    return Call(GdiRow(kMatrixMembers, "Scale"), {GdiArg::F(sx), GdiArg::F(sy), GdiArg::I(order)});
+  }
+  bool IsIdentity() { return Value<int32_t>(GdiRow(kMatrixMembers, "IsIdentity"), {}) != 0; }
+  // Emptied and refilled with six elements only on status 0.
+  int32_t GetElements(std::vector<float>& elements);
+  // The points are replaced by GDI+'s answer only on status 0.
+  int32_t TransformPoints(std::vector<GdiPlusPointF>* points, int64_t count);
+  void SetHandle(int64_t h) { mHandle = h; }
+
+  float angle = 0;  // the angle of the latest rotation asked for
+};
+
+inline constexpr GdiMember kRegionMembers[] = {
+    Ctor("GdipCreateRegion", "p"),
+    Ctor("GdipCreateRegionPath", "Np", 2),
+    Ctor("GdipCreateRegionRect", "Np", 3),
+    Dtor("GdipDeleteRegion"),
+    St("MakeEmpty", "GdipSetEmpty"),
+    St("MakeInfinite", "GdipSetInfinite"),
+    St("Intersect", "GdipCombineRegionRegion", "Ni"),
+    St("Union", "GdipCombineRegionRegion", "Ni", 2),
+    St("Exclude", "GdipCombineRegionRegion", "Ni", 3),
+    St("Xor", "GdipCombineRegionRegion", "Ni", 4),
+    St("Complement", "GdipCombineRegionRegion", "Ni", 5),
+    St("Translate", "GdipTranslateRegion", "ff"),
+    St("Transform", "GdipTransformRegion", "N"),
+    St("GetBounds", "GdipGetRegionBounds", "NN"),
+    Val("IsEmpty", "GdipIsEmptyRegion", "N"),
+    Val("IsInfinite", "GdipIsInfiniteRegion", "N"),
+    Val("IsVisible", "GdipIsVisibleRegionPoint", "ffo"),
+    Val("Equals", "GdipIsEqualRegion", "NN"),
+};
+
+class GdiPlusRegion : public GdiPlusObject {
+public:
+  GDIPLUS_TABLE(kRegionMembers)
+  GdiPlusRegion() { Call(GdiRow(kRegionMembers, "Constructor"), {GdiArg::Addr(&mHandle)}); }
+  explicit GdiPlusRegion(const GdiPlusGraphicsPath* path) {
+    Call(GdiRow(kRegionMembers, "Constructor", 2), {GdiArg::Obj(path), GdiArg::Addr(&mHandle)});
+  }
+  ~GdiPlusRegion() override { Call(GdiRow(kRegionMembers, "Destructor"), {}); }
+  int32_t MakeEmpty() { return Call(GdiRow(kRegionMembers, "MakeEmpty"), {}); }
+  int32_t Union(const GdiPlusRegion* other) {
+    return Call(GdiRow(kRegionMembers, "Union", 2), {GdiArg::Obj(other), GdiArg::I(2)});
+  }
+  bool IsEmpty(const GdiPlusObject* graphics) {
+    return Value<int32_t>(GdiRow(kRegionMembers, "IsEmpty"), {GdiArg::Obj(graphics)}) != 0;
+  }
+};

@@ -1,0 +1,61 @@
+#include "graphics/gdiplus/GdiPlusLists.h"
+
+#include <cstring>
+#include <limits>
+
+#include "platform/base/Exceptions.h"
+
+namespace GdiList {
+int32_t CheckCount(int64_t count) { return count < 0 || count > std::numeric_limits<int32_t>::max() ? 2 : 0; }
+
+void CheckArray(const void* array, int64_t size, int64_t count) {
+  if (count > 0 && !array) throw fw::NilObjectException("No list for GDI+");
+  if (count > size) throw fw::OutOfBoundsException("The count runs past the list's end");
+}
+
+namespace {
+template <typename T, typename W>
+fw::MemoryBlock Packed(const std::vector<T>* list, int64_t count, int64_t each, W write) {
+  CheckArray(list, list ? int64_t(list->size()) : 0, count);
+  fw::MemoryBlock block(count * each);
+  for (int64_t i = 0; i < count; ++i) write(block, i * each, (*list)[size_t(i)]);
+  return block;
+}
+// Copies a value's own storage whole; one without storage leaves its bytes unwritten.
+template <typename T>
+void CopyStorage(fw::MemoryBlock& block, int64_t at, const T& v) {
+  fw::MemoryBlock own = v.Operator_Convert();
+  if (!own.IsNil()) std::memcpy(block.Data() + at, own.Data(), size_t(own.Size()));
+}
+}  // namespace
+
+fw::MemoryBlock Points(const std::vector<GdiPlusPointF>* points, int64_t count) {
+  return Packed(points, count, 8, [](fw::MemoryBlock& b, int64_t at, const GdiPlusPointF& p) {
+    if (p.IsNil()) throw fw::NilObjectException("A missing point in a GDI+ list");
+    b.SetSingleValue(at, p.X());
+    b.SetSingleValue(at + 4, p.Y());
+  });
+}
+fw::MemoryBlock Points(const std::vector<GdiPlusPoint>* points, int64_t count) {
+  return Packed(points, count, 8, [](fw::MemoryBlock& b, int64_t at, const GdiPlusPoint& p) {
+    if (p.IsNil()) throw fw::NilObjectException("A missing point in a GDI+ list");
+    b.SetInt32Value(at, int32_t(p.X()));
+    b.SetInt32Value(at + 4, int32_t(p.Y()));
+  });
+}
+fw::MemoryBlock Rects(const std::vector<GdiPlusRectF>* rects, int64_t count) {
+  return Packed(rects, count, 16, CopyStorage<GdiPlusRectF>);
+}
+fw::MemoryBlock Rects(const std::vector<GdiPlusRect>* rects, int64_t count) {
+  return Packed(rects, count, 16, CopyStorage<GdiPlusRect>);
+}
+fw::MemoryBlock Singles(const std::vector<float>* values, int64_t count) {
+  return Packed(values, count, 4, [](fw::MemoryBlock& b, int64_t at, float v) { b.SetSingleValue(at, v); });
+}
+fw::MemoryBlock Coordinates(const std::vector<int64_t>* values) {
+  if (!values) throw fw::NilObjectException("No coordinates for GDI+");
+  fw::MemoryBlock block(int64_t(values->size()) * 4);
+  for (size_t k = 0; k < values->size(); ++k) block.SetInt32Value(int64_t(k) * 4, int32_t((*values)[k]));
+  return block;
+}
+}  // namespace GdiList

@@ -1,0 +1,161 @@
+#include "graphics/gdiplus/GdiPlusTools.h"
+
+#include "graphics/gdiplus/GdiPlusImaging.h"
+
+int32_t GdiPlusSolidBrush::GetColor(GdiPlusColor* c) {
+  int64_t argb = 0;
+  int32_t s = Call(GdiRow(kBrushMembers, "GetColor"), {GdiArg::Colour(c), GdiArg::Addr(&argb)});
+  if (c && s != 2 && s != 17) c->SetValue(uint32_t(argb));
+  return s;
+}
+
+GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode) {
+  Call(GdiRow(kBrushMembers, "Constructor", 3), {GdiArg::Obj(image), GdiArg::I(wrapMode), GdiArg::Addr(&mHandle)});
+}
+
+GdiPlusLinearGradientBrush::GdiPlusLinearGradientBrush(const GdiPlusRectF& rect, const GdiPlusColor& c1,
+                                                       const GdiPlusColor& c2, int32_t mode) {
+  fw::MemoryBlock r = rect.Operator_Convert();
+  Call(GdiRow(kLineBrushMembers, "Constructor"),
+       {GdiArg::Block(&r, r.IsNil()), GdiArg::Colour(&c1), GdiArg::Colour(&c2), GdiArg::I(mode), GdiArg::Addr(&mHandle)});
+}
+
+int32_t GdiPlusLinearGradientBrush::SetBlend(const std::vector<float>* factors, const std::vector<float>* positions,
+                                             int64_t count) {
+  fw::MemoryBlock f, p;
+  auto build = [&] {
+    if (int32_t s = GdiList::Build(f, factors, count)) return s;
+    return GdiList::Build(p, positions, count);
+  };
+  return CallListed(GdiRow(kLineBrushMembers, "SetBlend"), {GdiArg::Block(&f), GdiArg::Block(&p), GdiArg::I(count)},
+                    build);
+}
+
+int32_t GdiPlusPen::SetDashPattern(const std::vector<float>* values, int64_t count) {
+  fw::MemoryBlock b;
+  return CallListed(GdiRow(kPenMembers, "SetDashPattern"), {GdiArg::Block(&b), GdiArg::I(count)},
+                    [&] { return GdiList::Build(b, values, count); });
+}
+
+int32_t GdiPlusPen::SetCompoundArray(const std::vector<float>* values, int64_t count) {
+  fw::MemoryBlock b;
+  return CallListed(GdiRow(kPenMembers, "SetCompoundArray"), {GdiArg::Block(&b), GdiArg::I(count)},
+                    [&] { return GdiList::Build(b, values, count); });
+}
+
+GdiPlusCustomLineCap::GdiPlusCustomLineCap(const GdiPlusGraphicsPath* fill, const GdiPlusGraphicsPath* stroke,
+                                           int32_t baseCap, float inset) {
+  Call(GdiRow(kLineCapMembers, "Constructor"),
+       {GdiArg::Obj(fill), GdiArg::Obj(stroke), GdiArg::I(baseCap), GdiArg::F(inset), GdiArg::Addr(&mHandle)});
+}
+
+int32_t GdiPlusStringFormat::SetMeasurableCharacterRanges(int64_t count,
+                                                          const std::vector<GdiPlusCharacterRange>* ranges) {
+  fw::MemoryBlock b;
+  auto build = [&]() -> int32_t {
+    if (int32_t s = GdiList::CheckCount(count)) return s;
+    GdiList::CheckArray(ranges, ranges ? int64_t(ranges->size()) : 0, count);
+    b = fw::MemoryBlock(count * 8);
+    for (int64_t i = 0; i < count; ++i)
+      b.SetStringValue(i * 8, (*ranges)[size_t(i)].Operator_Convert().ToString());
+    return 0;
+  };
+  return CallListed(GdiRow(kStringFormatMembers, "SetMeasurableCharacterRanges"), {GdiArg::I(count), GdiArg::Block(&b)},
+                    build);
+}
+
+int32_t GdiPlusStringFormat::SetTabStops(float firstOffset, int64_t count, const std::vector<float>* stops) {
+  fw::MemoryBlock b;
+  return CallListed(GdiRow(kStringFormatMembers, "SetTabStops"),
+                    {GdiArg::F(firstOffset), GdiArg::I(count), GdiArg::Block(&b)},
+                    [&] { return GdiList::Build(b, stops, count); });
+}
+
+namespace {
+std::shared_ptr<GdiPlusStringFormat> Generic(std::shared_ptr<GdiPlusStringFormat>& cache, const GdiMember& row) {
+  if (cache) return cache;
+  // Bound at once: the one member that calls GDI+ without the support test.
+  int64_t handle = 0;
+  GdiValue v[] = {{GdiArg::Address, 0, 0, &handle}};
+  int32_t status = GdiPlus::BindNow(row.entry)(v);
+  struct Made : GdiPlusStringFormat {
+    Made(int64_t h, int32_t s) : GdiPlusStringFormat(h, s) {}
+  };
+  cache = std::make_shared<Made>(handle, status);
+  return cache;
+}
+std::shared_ptr<GdiPlusStringFormat> gDefault, gTypographic;
+}  // namespace
+
+std::shared_ptr<GdiPlusStringFormat> GdiPlusStringFormat::GenericDefault() {
+  return Generic(gDefault, GdiRow(kStringFormatMembers, "GenericDefault"));
+}
+std::shared_ptr<GdiPlusStringFormat> GdiPlusStringFormat::GenericTypographic() {
+  return Generic(gTypographic, GdiRow(kStringFormatMembers, "GenericTypographic"));
+}
+
+GdiPlusFontFamily::GdiPlusFontFamily(const std::string& name) {
+  std::u16string wide(name.begin(), name.end());
+  Call(GdiRow(kFontMembers, "Constructor", 3), {GdiArg::Addr(wide.c_str()), GdiArg::Obj(nullptr), GdiArg::Addr(&mHandle)});
+}
+
+int32_t GdiPlusFontFamily::GetFamilyName(std::string& name, int32_t language) {
+  char16_t buffer[32] = {};
+  int32_t s = Call(GdiRow(kFontMembers, "GetFamilyName"), {GdiArg::Addr(buffer), GdiArg::I(language)});
+  if (s == 2 || s == 17) return s;
+  // At most the buffer's 32 characters, whether or not GDI+ ended them with a zero.
+  std::string out;
+  for (char16_t c : buffer) {
+    if (c == 0) break;
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
+    }
+  }
+  name = out;
+  return s;
+}
+
+int32_t GdiPlusGraphicsPath::AddLines(const std::vector<GdiPlusPointF>* points, int64_t count) {
+  fw::MemoryBlock b;
+  return CallListed(GdiRow(kPathMembers, "AddLines"), {GdiArg::Block(&b), GdiArg::I(count)},
+                    [&] { return GdiList::Build(b, points, count); });
+}
+
+int32_t GdiPlusGraphicsPath::AddPolygon(const std::vector<GdiPlusPointF>* points, int64_t count) {
+  fw::MemoryBlock b;
+  return CallListed(GdiRow(kPathMembers, "AddPolygon"), {GdiArg::Block(&b), GdiArg::I(count)},
+                    [&] { return GdiList::Build(b, points, count); });
+}
+
+int32_t GdiPlusGraphicsPath::GetPathData(GdiPlusPathData* data) {
+  // GDI+ fills a record of count points and count type bytes that the call sizes first.
+  int64_t count = 0;
+  fw::MemoryBlock points, types, record(24);
+  auto build = [&]() -> int32_t {
+    int32_t n = 0;
+    GdiValue v[] = {{GdiArg::Int, mHandle}, {GdiArg::Address, 0, 0, &n}};
+    if (int32_t s = GdiPlus::BindNow("GdipGetPointCount")(v)) return s;
+    count = n;
+    if (int32_t s = GdiList::CheckCount(count)) return s;
+    points = fw::MemoryBlock(count * 8);
+    types = fw::MemoryBlock(count);
+    record.SetInt32Value(0, int32_t(count));
+    record.SetUInt64Value(8, uint64_t(reinterpret_cast<uintptr_t>(points.Data())));
+    record.SetUInt64Value(16, uint64_t(reinterpret_cast<uintptr_t>(types.Data())));
+    return 0;
+  };
+  int32_t s = CallListed(GdiRow(kPathMembers, "GetPathData"), {GdiArg::Block(&record, !data)}, build);
+  if (s != 0 || !data) return s;
+  data->Count = count;
+  data->Points.clear();
+  data->Types.clear();
+  for (int64_t i = 0; i < count; ++i) {
+    data->Points.emplace_back(points.SingleValue(i * 8), points.SingleValue(i * 8 + 4));
+    data->Types.push_back(types.UInt8Value(i));
+  }
+  return s;
+}

@@ -1,0 +1,389 @@
+#pragma once
+// The drawing tools of the binding: brushes, the pen, custom line caps, string formats,
+// fonts and font families, and the graphics path. Each member runs the one call routine
+// from its row in its class's table; here every one ends at the support test.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/gdiplus/GdiPlusCall.h"
+#include "graphics/gdiplus/GdiPlusColor.h"
+#include "graphics/gdiplus/GdiPlusLists.h"
+#include "graphics/gdiplus/GdiPlusRecords.h"
+
+class GdiPlusMatrix;
+class GdiPlusImage;
+class GdiPlusImageAttributes;
+
+// Gives a class its table for the generic runs.
+#define GDIPLUS_TABLE(table) \
+  static std::span<const GdiMember> Members() { return table; }
+
+inline constexpr GdiMember kBrushMembers[] = {
+    St("Clone", "GdipCloneBrush", "p"),
+    St("Type", "GdipGetBrushType", "p"),
+    Dtor("GdipDeleteBrush"),
+    Ctor("GdipCreateSolidFill", "Np"),
+    St("GetColor", "GdipGetSolidFillColor", "Np"),
+    St("SetColor", "GdipSetSolidFillColor", "N"),
+    Ctor("GdipCreateHatchBrush", "iNop", 2),
+    Val("GetHatchStyle", "GdipGetHatchStyle"),
+    St("GetForegroundColor", "GdipGetHatchForegroundColor", "Np"),
+    St("GetBackgroundColor", "GdipGetHatchBackgroundColor", "Np"),
+    Ctor("GdipCreateTexture", "Nip", 3),
+    Val("GetWrapMode", "GdipGetTextureWrapMode"),
+    St("SetWrapMode", "GdipSetTextureWrapMode", "i"),
+    St("SetTransform", "GdipSetTextureTransform", "N"),
+    St("GetTransform", "GdipGetTextureTransform", "N"),
+    St("MultiplyTransform", "GdipMultiplyTextureTransform", "Ni"),
+    St("ResetTransform", "GdipResetTextureTransform"),
+    St("RotateTransform", "GdipRotateTextureTransform", "fi"),
+    St("ScaleTransform", "GdipScaleTextureTransform", "ffi"),
+    St("TranslateTransform", "GdipTranslateTextureTransform", "ffi"),
+};
+
+class GdiPlusBrush : public GdiPlusObject {
+public:
+  GDIPLUS_TABLE(kBrushMembers)
+  GdiPlusBrush() = default;
+  ~GdiPlusBrush() override { Call(GdiRow(kBrushMembers, "Destructor"), {}); }
+  // Sets a native handle (the pen's brush query wraps what GDI+ hands back).
+  void SetHandle(int64_t h) { mHandle = h; }
+  // GDI+ writes the type straight into the caller's variable.
+  int32_t Type(int32_t& type) { return Call(GdiRow(kBrushMembers, "Type"), {GdiArg::Addr(&type)}); }
+
+protected:
+  GdiPlusBrush(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
+};
+
+class GdiPlusSolidBrush : public GdiPlusBrush {
+public:
+  explicit GdiPlusSolidBrush(const GdiPlusColor& c) {
+    Call(GdiRow(kBrushMembers, "Constructor"), {GdiArg::Colour(&c), GdiArg::Addr(&mHandle)});
+  }
+  int32_t SetColor(const GdiPlusColor* c) { return Call(GdiRow(kBrushMembers, "SetColor"), {GdiArg::Colour(c)}); }
+  int32_t SetColor(const GdiPlusColor& c) { return SetColor(&c); }
+  // The caller's colour receives what GDI+ wrote, whatever the status.
+  int32_t GetColor(GdiPlusColor* c);
+};
+
+class GdiPlusHatchBrush : public GdiPlusBrush {
+public:
+  GdiPlusHatchBrush(int32_t style, const GdiPlusColor* fore, const GdiPlusColor* back = nullptr) {
+    Call(GdiRow(kBrushMembers, "Constructor", 2),
+         {GdiArg::I(style), GdiArg::Colour(fore), GdiArg::Colour(back), GdiArg::Addr(&mHandle)});
+  }
+  int32_t GetHatchStyle() { return Value<int32_t>(GdiRow(kBrushMembers, "GetHatchStyle"), {}); }
+};
+
+class GdiPlusTextureBrush : public GdiPlusBrush {
+public:
+  GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode);
+  int32_t GetWrapMode() { return Value<int32_t>(GdiRow(kBrushMembers, "GetWrapMode"), {}); }
+  int32_t SetWrapMode(int32_t mode) { return Call(GdiRow(kBrushMembers, "SetWrapMode"), {GdiArg::I(mode)}); }
+};
+
+inline constexpr GdiMember kLineBrushMembers[] = {
+    Ctor("GdipCreateLineBrushFromRect", "Nuuip"),
+    Val("GetBlendCount", "GdipGetLineBlendCount"),
+    Val("GetGammaCorrection", "GdipGetLineGammaCorrection"),
+    Val("GetInterpolationColorCount", "GdipGetLinePresetBlendCount"),
+    Val("GetWrapMode", "GdipGetLineWrapMode"),
+    St("GetRectangle", "GdipGetLineRect", "N"),
+    St("GetTransform", "GdipGetLineTransform", "N"),
+    St("MultiplyTransform", "GdipMultiplyLineTransform", "Ni"),
+    St("ResetTransform", "GdipResetLineTransform"),
+    St("RotateTransform", "GdipRotateLineTransform", "fi"),
+    St("ScaleTransform", "GdipScaleLineTransform", "ffi"),
+    St("TranslateTransform", "GdipTranslateLineTransform", "ffi"),
+    St("SetBlend", "GdipSetLineBlend", "ppi"),
+    St("SetBlendBellShape", "GdipSetLineSigmaBlend", "ff"),
+    St("SetBlendTriangularShape", "GdipSetLineLinearBlend", "ff"),
+    St("SetGammaCorrection", "GdipSetLineGammaCorrection", "i"),
+    St("SetLinearColors", "GdipSetLineColors", "NN"),
+    St("SetTransform", "GdipSetLineTransform", "N"),
+    St("SetWrapMode", "GdipSetLineWrapMode", "i"),
+};
+
+class GdiPlusLinearGradientBrush : public GdiPlusBrush {
+public:
+  GDIPLUS_TABLE(kLineBrushMembers)
+  GdiPlusLinearGradientBrush() = default;
+  GdiPlusLinearGradientBrush(const GdiPlusRectF& rect, const GdiPlusColor& c1, const GdiPlusColor& c2, int32_t mode);
+  int32_t SetLinearColors(const GdiPlusColor* c1, const GdiPlusColor* c2) {
+    return Call(GdiRow(kLineBrushMembers, "SetLinearColors"), {GdiArg::Colour(c1), GdiArg::Colour(c2)});
+  }
+  int32_t SetWrapMode(int32_t mode) { return Call(GdiRow(kLineBrushMembers, "SetWrapMode"), {GdiArg::I(mode)}); }
+  int32_t GetWrapMode() { return Value<int32_t>(GdiRow(kLineBrushMembers, "GetWrapMode"), {}); }
+  int64_t GetBlendCount() { return Value<int32_t>(GdiRow(kLineBrushMembers, "GetBlendCount"), {}); }
+  bool GetGammaCorrection() { return Value<int32_t>(GdiRow(kLineBrushMembers, "GetGammaCorrection"), {}) != 0; }
+  int32_t SetBlend(const std::vector<float>* factors, const std::vector<float>* positions, int64_t count);
+};
+
+inline constexpr GdiMember kPenMembers[] = {
+    Ctor("GdipCreatePen1", "Nfip"),
+    Ctor("GdipCreatePen2", "Nfip", 2),
+    Dtor("GdipDeletePen"),
+    St("SetColor", "GdipSetPenColor", "N"),
+    St("SetBrush", "GdipSetPenBrushFill", "N"),
+    St("SetTransform", "GdipSetPenTransform", "N"),
+    St("GetTransform", "GdipGetPenTransform", "N"),
+    St("MultiplyTransform", "GdipMultiplyPenTransform", "Ni"),
+    St("SetAlignment", "GdipSetPenMode", "i"),
+    St("SetDashCap", "GdipSetPenDashCap197819", "i"),
+    St("SetDashStyle", "GdipSetPenDashStyle", "i"),
+    St("SetStartCap", "GdipSetPenStartCap", "i"),
+    St("SetEndCap", "GdipSetPenEndCap", "i"),
+    St("SetLineCap", "GdipSetPenLineCap197819", "iii"),
+    St("SetLineJoin", "GdipSetPenLineJoin", "i"),
+    St("SetDashOffset", "GdipSetPenDashOffset", "f"),
+    St("SetMiterLimit", "GdipSetPenMiterLimit", "f"),
+    St("SetWidth", "GdipSetPenWidth", "f"),
+    St("SetCustomStartCap", "GdipSetPenCustomStartCap", "o"),
+    St("SetCustomEndCap", "GdipSetPenCustomEndCap", "o"),
+    St("GetCustomStartCap", "GdipGetPenCustomStartCap", "N"),
+    St("GetCustomEndCap", "GdipGetPenCustomEndCap", "N"),
+    St("SetDashPattern", "GdipSetPenDashArray", "pi"),
+    St("SetCompoundArray", "GdipSetPenCompoundArray", "pi"),
+    St("ResetTransform", "GdipResetPenTransform"),
+    St("RotateTransform", "GdipRotatePenTransform", "fi"),
+    St("ScaleTransform", "GdipScalePenTransform", "ffi"),
+    St("TranslateTransform", "GdipTranslatePenTransform", "ffi"),
+    Val("GetAlignment", "GdipGetPenMode"),
+    Val("GetDashCap", "GdipGetPenDashCap197819"),
+    Val("GetDashStyle", "GdipGetPenDashStyle"),
+    Val("GetStartCap", "GdipGetPenStartCap"),
+    Val("GetEndCap", "GdipGetPenEndCap"),
+    Val("GetLineJoin", "GdipGetPenLineJoin"),
+    Val("GetPenType", "GdipGetPenFillType"),
+    Val("GetDashOffset", "GdipGetPenDashOffset"),
+    Val("GetMiterLimit", "GdipGetPenMiterLimit"),
+    Val("GetWidth", "GdipGetPenWidth"),
+    Val("GetCompoundArrayCount", "GdipGetPenCompoundCount"),
+    Val("GetDashPatternCount", "GdipGetPenDashCount"),
+};
+
+class GdiPlusCustomLineCap;
+
+class GdiPlusPen : public GdiPlusObject {
+public:
+  GDIPLUS_TABLE(kPenMembers)
+  GdiPlusPen(const GdiPlusColor* c, float width) {
+    if (c) color = *c;
+    Call(GdiRow(kPenMembers, "Constructor"), {GdiArg::Colour(c), GdiArg::F(width), GdiArg::I(0), GdiArg::Addr(&mHandle)});
+  }
+  GdiPlusPen(const GdiPlusColor& c, float width) : GdiPlusPen(&c, width) {}
+  GdiPlusPen(const GdiPlusBrush* brush, float width) {
+    Call(GdiRow(kPenMembers, "Constructor", 2),
+         {GdiArg::Obj(brush), GdiArg::F(width), GdiArg::I(0), GdiArg::Addr(&mHandle)});
+  }
+  ~GdiPlusPen() override { Call(GdiRow(kPenMembers, "Destructor"), {}); }
+
+  int32_t SetColor(const GdiPlusColor& c) {
+    color = c;
+    return Call(GdiRow(kPenMembers, "SetColor"), {GdiArg::Colour(&c)});
+  }
+  int32_t SetBrush(const GdiPlusBrush* b) { return Call(GdiRow(kPenMembers, "SetBrush"), {GdiArg::Obj(b)}); }
+  int32_t SetWidth(float w) { return Call(GdiRow(kPenMembers, "SetWidth"), {GdiArg::F(w)}); }
+  int32_t SetLineCap(int32_t start, int32_t end, int32_t dash) {
+    return Call(GdiRow(kPenMembers, "SetLineCap"), {GdiArg::I(start), GdiArg::I(end), GdiArg::I(dash)});
+  }
+  int32_t SetLineJoin(int32_t join) { return Call(GdiRow(kPenMembers, "SetLineJoin"), {GdiArg::I(join)}); }
+  int32_t SetDashStyle(int32_t style) { return Call(GdiRow(kPenMembers, "SetDashStyle"), {GdiArg::I(style)}); }
+  float GetWidth() { return Value<float>(GdiRow(kPenMembers, "GetWidth"), {}); }
+  int32_t GetLineJoin() { return Value<int32_t>(GdiRow(kPenMembers, "GetLineJoin"), {}); }
+  int32_t SetDashPattern(const std::vector<float>* values, int64_t count);
+  int32_t SetCompoundArray(const std::vector<float>* values, int64_t count);
+
+  GdiPlusColor color;  // the colour last asked for, kept for the caller
+};
+
+inline constexpr GdiMember kLineCapMembers[] = {
+    Ctor("GdipCreateCustomLineCap", "ooifp"),
+    Dtor("GdipDeleteCustomLineCap"),
+    Val("GetBaseCap", "GdipGetCustomLineCapBaseCap"),
+    Val("GetBaseInset", "GdipGetCustomLineCapBaseInset"),
+    Val("GetStrokeJoin", "GdipGetCustomLineCapStrokeJoin"),
+    Val("GetWidthScale", "GdipGetCustomLineCapWidthScale"),
+    St("SetBaseCap", "GdipSetCustomLineCapBaseCap", "i"),
+    St("SetBaseInset", "GdipSetCustomLineCapBaseInset", "f"),
+    St("SetStrokeCaps", "GdipSetCustomLineCapStrokeCaps", "ii"),
+    St("SetStrokeJoin", "GdipSetCustomLineCapStrokeJoin", "i"),
+    St("SetWidthScale", "GdipSetCustomLineCapWidthScale", "f"),
+};
+
+class GdiPlusGraphicsPath;
+class GdiPlusCustomLineCap : public GdiPlusObject {
+public:
+  GDIPLUS_TABLE(kLineCapMembers)
+  GdiPlusCustomLineCap(const GdiPlusGraphicsPath* fill, const GdiPlusGraphicsPath* stroke, int32_t baseCap,
+                       float inset);
+  ~GdiPlusCustomLineCap() override { Call(GdiRow(kLineCapMembers, "Destructor"), {}); }
+  // Deletes the native cap it held first.
+  void SetHandle(int64_t h) {
+    Call(GdiRow(kLineCapMembers, "Destructor"), {});
+    mHandle = h;
+  }
+  int32_t GetBaseCap() { return Value<int32_t>(GdiRow(kLineCapMembers, "GetBaseCap"), {}); }
+  int32_t SetStrokeCaps(int32_t start, int32_t end) {
+    return Call(GdiRow(kLineCapMembers, "SetStrokeCaps"), {GdiArg::I(start), GdiArg::I(end)});
+  }
+};
+
+inline constexpr GdiMember kStringFormatMembers[] = {
+    Ctor("GdipCloneStringFormat", "op"),
+    Ctor("GdipCreateStringFormat", "iip", 2),
+    Dtor("GdipDeleteStringFormat"),
+    Val("GetAlignment", "GdipGetStringFormatAlign"),
+    Val("GetFormatFlags", "GdipGetStringFormatFlags"),
+    Val("GetHotkeyPrefix", "GdipGetStringFormatHotkeyPrefix"),
+    Val("GetLineAlignment", "GdipGetStringFormatLineAlign"),
+    Val("GetMeasurableCharacterRangeCount", "GdipGetStringFormatMeasurableCharacterRangeCount"),
+    Val("GetTabStopCount", "GdipGetStringFormatTabStopCount"),
+    Val("GetTrimming", "GdipGetStringFormatTrimming"),
+    St("SetAlignment", "GdipSetStringFormatAlign", "i"),
+    St("SetDigitSubstitution", "GdipSetStringFormatDigitSubstitution", "ii"),
+    St("SetFormatFlags", "GdipSetStringFormatFlags", "i"),
+    St("SetHotkeyPrefix", "GdipSetStringFormatHotkeyPrefix", "i"),
+    St("SetLineAlignment", "GdipSetStringFormatLineAlign", "i"),
+    St("SetMeasurableCharacterRanges", "GdipSetStringFormatMeasurableCharacterRanges", "ip"),
+    St("SetTabStops", "GdipSetStringFormatTabStops", "fip"),
+    St("SetTrimming", "GdipSetStringFormatTrimming", "i"),
+    {"GenericDefault", 1, "GdipStringFormatGetGenericDefault", "p", GdiResult::Status, 0, kGdiNoSupportTest},
+    {"GenericTypographic", 1, "GdipStringFormatGetGenericTypographic", "p", GdiResult::Status, 0, kGdiNoSupportTest},
+};
+
+class GdiPlusStringFormat : public GdiPlusObject {
+public:
+  GDIPLUS_TABLE(kStringFormatMembers)
+  GdiPlusStringFormat(int32_t flags = 0, int32_t language = 0) {
+    Call(GdiRow(kStringFormatMembers, "Constructor", 2), {GdiArg::I(flags), GdiArg::I(language), GdiArg::Addr(&mHandle)});
+  }
+  ~GdiPlusStringFormat() override { Call(GdiRow(kStringFormatMembers, "Destructor"), {}); }
+  int32_t SetAlignment(int32_t a) { return Call(GdiRow(kStringFormatMembers, "SetAlignment"), {GdiArg::I(a)}); }
+  int32_t GetAlignment() { return Value<int32_t>(GdiRow(kStringFormatMembers, "GetAlignment"), {}); }
+  // The ranges GDI+ measures: count × 8 bytes, each range's own conversion.
+  int32_t SetMeasurableCharacterRanges(int64_t count, const std::vector<GdiPlusCharacterRange>* ranges);
+  int32_t SetTabStops(float firstOffset, int64_t count, const std::vector<float>* stops);
+  // The shared generic formats: bound at once, each kept once made.
+  static std::shared_ptr<GdiPlusStringFormat> GenericDefault();
+  static std::shared_ptr<GdiPlusStringFormat> GenericTypographic();
+
+protected:
+  GdiPlusStringFormat(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
+};
+
+inline constexpr GdiMember kFontMembers[] = {
+    Ctor("GdipCreateFont", "ofiip"),
+    Ctor("GdipCreateFontFromDC", "Ip", 2),
+    Dtor("GdipDeleteFont"),
+    Val("GetHeight", "GdipGetFontHeight", "o"),
+    Val("GetHeight", "GdipGetFontHeightGivenDPI", "f", 0, 2),
+    Val("GetSize", "GdipGetFontSize"),
+    Val("GetStyle", "GdipGetFontStyle"),
+    Val("GetUnit", "GdipGetFontUnit"),
+    St("GetFamily", "GdipGetFamily", "p"),
+    Ctor("GdipCreateFontFamilyFromName", "pop", 3),
+    Dtor("GdipDeleteFontFamily", 2),
+    Val("GetCellAscent", "GdipGetCellAscent", "i"),
+    Val("GetCellDescent", "GdipGetCellDescent", "i"),
+    Val("GetEmHeight", "GdipGetEmHeight", "i"),
+    Val("GetLineSpacing", "GdipGetLineSpacing", "i"),
+    Val("IsStyleAvailable", "GdipIsStyleAvailable", "i"),
+    St("GetFamilyName", "GdipGetFamilyName", "pi"),
+    Val("GetFamilyCount", "GdipGetFontCollectionFamilyCount"),
+};
+
+class GdiPlusFontFamily : public GdiPlusObject {
+public:
+  GDIPLUS_TABLE(kFontMembers)
+  GdiPlusFontFamily() = default;
+  explicit GdiPlusFontFamily(const std::string& name);
+  ~GdiPlusFontFamily() override { Call(GdiRow(kFontMembers, "Destructor", 2), {}); }
+  int64_t GetEmHeight(int32_t style) { return uint16_t(Value<int32_t>(GdiRow(kFontMembers, "GetEmHeight"), {GdiArg::I(style)})); }
+  bool IsStyleAvailable(int32_t style) {
+    return Value<int32_t>(GdiRow(kFontMembers, "IsStyleAvailable"), {GdiArg::I(style)}) != 0;
+  }
+  // Reads at most the 32 wide characters of GDI+'s buffer, up to the first zero.
+  int32_t GetFamilyName(std::string& name, int32_t language = 0);
+};
+
+class GdiPlusFont : public GdiPlusObject {
+public:
+  GDIPLUS_TABLE(kFontMembers)
+  GdiPlusFont(const GdiPlusFontFamily* family, float emSize, int32_t style = 0, int32_t unit = 3) {
+    Call(GdiRow(kFontMembers, "Constructor"),
+         {GdiArg::Obj(family), GdiArg::F(emSize), GdiArg::I(style), GdiArg::I(unit), GdiArg::Addr(&mHandle)});
+  }
+  ~GdiPlusFont() override { Call(GdiRow(kFontMembers, "Destructor"), {}); }
+  float GetSize() { return Value<float>(GdiRow(kFontMembers, "GetSize"), {}); }
+  int32_t GetStyle() { return Value<int32_t>(GdiRow(kFontMembers, "GetStyle"), {}); }
+};
+
+inline constexpr GdiMember kPathMembers[] = {
+    Ctor("GdipCreatePath", "ip"),
+    Dtor("GdipDeletePath"),
+    St("AddArc", "GdipAddPathArc", "ffffff"),
+    St("AddBezier", "GdipAddPathBezier", "ffffffff"),
+    St("AddEllipse", "GdipAddPathEllipse", "ffff"),
+    St("AddEllipseI", "GdipAddPathEllipseI", "iiii"),
+    St("AddLine", "GdipAddPathLine", "ffff"),
+    St("AddLineI", "GdipAddPathLineI", "iiii"),
+    St("AddLines", "GdipAddPathLine2", "pi"),
+    St("AddPath", "GdipAddPathPath", "Ni"),
+    St("AddPie", "GdipAddPathPie", "ffffff"),
+    St("AddPolygon", "GdipAddPathPolygon", "pi"),
+    St("AddRectangle", "GdipAddPathRectangle", "ffff"),
+    St("AddRectangleI", "GdipAddPathRectangleI", "iiii"),
+    St("CloseFigure", "GdipClosePathFigure"),
+    St("CloseAllFigures", "GdipClosePathFigures"),
+    St("StartFigure", "GdipStartPathFigure"),
+    St("SetMarker", "GdipSetPathMarker"),
+    St("Reset", "GdipResetPath"),
+    St("Reverse", "GdipReversePath"),
+    St("SetFillMode", "GdipSetPathFillMode", "i"),
+    Val("GetFillMode", "GdipGetPathFillMode"),
+    Val("GetPointCount", "GdipGetPointCount"),
+    St("GetPathData", "GdipGetPathData", "N"),
+    St("Transform", "GdipTransformPath", "o"),
+    St("Flatten", "GdipFlattenPath", "of"),
+    St("Widen", "GdipWidenPath", "Nof"),
+    St("Outline", "GdipWindingModeOutline", "of"),
+    St("GetBounds", "GdipGetPathWorldBounds", "Noo"),
+    Val("IsVisible", "GdipIsVisiblePathPoint", "ffo", 0, 2),
+    Val("IsOutlineVisible", "GdipIsOutlineVisiblePathPoint", "ffNo", 0, 2),
+};
+
+class GdiPlusGraphicsPath : public GdiPlusObject {
+public:
+  GDIPLUS_TABLE(kPathMembers)
+  explicit GdiPlusGraphicsPath(int32_t fillMode = 0) {
+    Call(GdiRow(kPathMembers, "Constructor"), {GdiArg::I(fillMode), GdiArg::Addr(&mHandle)});
+  }
+  ~GdiPlusGraphicsPath() override { Call(GdiRow(kPathMembers, "Destructor"), {}); }
+  int32_t AddArc(float x, float y, float w, float h, float start, float sweep) {
+    return Call(GdiRow(kPathMembers, "AddArc"),
+                {GdiArg::F(x), GdiArg::F(y), GdiArg::F(w), GdiArg::F(h), GdiArg::F(start), GdiArg::F(sweep)});
+  }
+  int32_t AddEllipseI(int64_t x, int64_t y, int64_t w, int64_t h) {
+    return Call(GdiRow(kPathMembers, "AddEllipseI"), {GdiArg::I(x), GdiArg::I(y), GdiArg::I(w), GdiArg::I(h)});
+  }
+  int32_t AddLine(float x1, float y1, float x2, float y2) {
+    return Call(GdiRow(kPathMembers, "AddLine"), {GdiArg::F(x1), GdiArg::F(y1), GdiArg::F(x2), GdiArg::F(y2)});
+  }
+  int32_t AddLines(const std::vector<GdiPlusPointF>* points, int64_t count);
+  int32_t AddPolygon(const std::vector<GdiPlusPointF>* points, int64_t count);
+  int32_t AddRectangle(float x, float y, float w, float h) {
+    return Call(GdiRow(kPathMembers, "AddRectangle"), {GdiArg::F(x), GdiArg::F(y), GdiArg::F(w), GdiArg::F(h)});
+  }
+  int32_t CloseFigure() { return Call(GdiRow(kPathMembers, "CloseFigure"), {}); }
+  int32_t StartFigure() { return Call(GdiRow(kPathMembers, "StartFigure"), {}); }
+  int32_t Reset() { return Call(GdiRow(kPathMembers, "Reset"), {}); }
+  int64_t GetPointCount() { return Value<int32_t>(GdiRow(kPathMembers, "GetPointCount"), {}); }
+  // Fills the caller's record only on status 0.
+  int32_t GetPathData(GdiPlusPathData* data);
+  // The room keeps its own hit tests; here a point is never inside.
+  bool IsVisible(float x, float y, const GdiPlusObject* graphics = nullptr) {
+    return Value<int32_t>(GdiRow(kPathMembers, "IsVisible", 2), {GdiArg::F(x), GdiArg::F(y), GdiArg::Obj(graphics)}) != 0;
+  }
+};

@@ -1,0 +1,57 @@
+// The real program's drawing of a room, pixel for pixel: the lobby with its two occupants,
+// grabbed once the start-up has settled, equals the picture kept beside this test. A change
+// under the picture model (its drawing surface, its colour values) that moves one pixel of
+// the room shows here. KC_WRITE_FIXTURES=1 writes the picture anew from this run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/draw/Picture.h"
+#include "tests/app/ProgramLogon.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Fixture() { return fs::path(KC_APP_FIXTURES) / "room-drawn.png"; }
+
+class ProgramRoomPicture : public kc_app_test::LoggedOnProgram {
+protected:
+  ProgramRoomPicture() : LoggedOnProgram("roompicture") {}
+};
+
+TEST_F(ProgramRoomPicture, TheDrawnRoomEqualsItsFixture) {
+  WaitForStartUpToSettle();
+  const auto grabbed = x.Grab(*window);
+  ASSERT_TRUE(grabbed.has_value());
+  const auto box = RoomBox(*grabbed);
+  const auto steady = kc_app_test::SteadyImage(x, *window, box);
+  CloseAndExpectCleanEnd();
+  ASSERT_TRUE(steady.has_value()) << "the room kept changing";
+  // The room's own picture (the lobby is 640 × 400) from the room view's top left: the
+  // window's height settles a few rows differently from run to run below it.
+  const int w = std::min(640, box.right - box.left), h = std::min(400, box.bottom - box.top);
+  ASSERT_GT(w, 0);
+  ASSERT_GT(h, 0);
+  if (std::getenv("KC_WRITE_FIXTURES")) {
+    auto picture = fw::Picture::New(w, h, 32);
+    uint32_t* px = picture->PixelsForOverwrite();
+    for (int y = 0; y < h; ++y)
+      for (int x0 = 0; x0 < w; ++x0) px[y * w + x0] = 0xFF000000u | steady->At(box.left + x0, box.top + y);
+    kc_app_test::WriteText(Fixture(), picture->ToData(fw::Picture::FormatPNG).ToString());
+  }
+  auto expected = fw::Picture::Open(Fixture().string());
+  ASSERT_TRUE(expected) << "no fixture at " << Fixture();
+  ASSERT_GE(expected->Width(), w);
+  ASSERT_GE(expected->Height(), h);
+  const uint32_t* want = expected->Pixels();
+  const int64_t stride = expected->Width();
+  int64_t differ = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x0 = 0; x0 < w; ++x0)
+      differ += (want[y * stride + x0] & 0xFFFFFF) != steady->At(box.left + x0, box.top + y);
+  EXPECT_EQ(differ, 0) << "pixels of the drawn room differ from the fixture";
+}
+
+}  // namespace

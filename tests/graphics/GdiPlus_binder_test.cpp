@@ -1,0 +1,317 @@
+// The GDI+ binding where GDI+ answers: a recording binder stands in for it, so that what
+// each member binds and passes, and the deviations of single members, can be seen.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "graphics/GdiPlus.h"
+#include "graphics/MyGraphics.h"
+#include "platform/base/Exceptions.h"
+#include "tests/graphics/GdiPlusBinderFixture.h"
+
+namespace {
+
+using gdiplus_test::WithBinder;
+
+TEST(GdiPlusBinder, TheCallConventionWhereGdiPlusAnswers) {
+  WithBinder gdi;
+  GdiPlusGraphics g(int64_t(0));
+  GdiPlusPen pen(GdiPlusColor(0xFF102030u), 2.0f);
+  gdi->calls.clear();
+  gdi->answer = 7;
+  EXPECT_EQ(g.DrawLiine(&pen, 1, 2, 3, 4), 7);
+  ASSERT_EQ(gdi->calls.size(), 1u);
+  EXPECT_EQ(gdi->calls[0].function, "GdipDrawLine");
+  ASSERT_EQ(gdi->calls[0].args.size(), 6u) << "graphics, pen, four coordinates";
+  EXPECT_EQ(gdi->calls[0].args[4].f, 3.0f);
+  EXPECT_EQ(g.GetLastStatus(), 7);
+  // I forms narrow to 32 bits.
+  g.DrawLiineI(&pen, (int64_t(1) << 32) + 10, 0, 0, 0);
+  EXPECT_EQ(gdi->calls.back().args[2].i, 10);
+  // The point forms of Bézier curves reach the single-precision function.
+  EXPECT_EQ(g.DrawBezierI(&pen, GdiPlusPoint(1, 2), GdiPlusPoint(3, 4), GdiPlusPoint(5, 6), GdiPlusPoint(7, 8)), 7);
+  EXPECT_EQ(gdi->calls.back().function, "GdipDrawBezier");
+  EXPECT_EQ(gdi->calls.back().args[9].f, 8.0f);
+  EXPECT_EQ(g.DrawBezier(nullptr, GdiPlusPointF(), GdiPlusPointF(), GdiPlusPointF(), GdiPlusPointF()), 2)
+      << "supported: the nil pen answers";
+  // The integer object forms reach the single-precision functions, rounded to singles;
+  // the arc's and the pie fill's reach the integer ones.
+  EXPECT_EQ(g.DrawEllipseI(&pen, GdiPlusRect((1 << 24) + 1, 0, 1, 1)), 7);
+  EXPECT_EQ(gdi->calls.back().function, "GdipDrawEllipse");
+  EXPECT_EQ(gdi->calls.back().args[2].f, float(1 << 24));
+  g.DrawLiineI(&pen, GdiPlusPoint(1, 2), GdiPlusPoint(3, 4));
+  EXPECT_EQ(gdi->calls.back().function, "GdipDrawLine");
+  g.DrawPieI(&pen, GdiPlusRect(0, 0, 5, 5), 10, 20);
+  EXPECT_EQ(gdi->calls.back().function, "GdipDrawPie");
+  EXPECT_EQ(gdi->calls.back().args[7].f, 20.0f);
+  g.DrawArcI(&pen, GdiPlusRect(0, 0, 5, 5), 10, 20);
+  EXPECT_EQ(gdi->calls.back().function, "GdipDrawArcI");
+  const size_t sofar = gdi->calls.size();
+  EXPECT_EQ(g.DrawArc(&pen, GdiPlusRectF(nullptr), 0, 0), 2);
+  EXPECT_EQ(g.DrawLiine(nullptr, GdiPlusPointF(), GdiPlusPointF()), 2) << "the nil pen reaches the coordinate form";
+  EXPECT_EQ(gdi->calls.size(), sofar);
+  // The closed curve's fill mode comes before its tension; GDI+ gets the tension first.
+  GdiPlusSolidBrush brush(GdiPlusColor(1u));
+  std::vector<GdiPlusPointF> pts = {GdiPlusPointF(0, 0), GdiPlusPointF(4, 0), GdiPlusPointF(4, 4)};
+  g.FillClosedCurve(&brush, &pts, 3, 1, 0.5f);
+  EXPECT_EQ(gdi->calls.back().function, "GdipFillClosedCurve2");
+  EXPECT_EQ(gdi->calls.back().args[4].f, 0.5f);
+  EXPECT_EQ(gdi->calls.back().args[5].i, 1);
+  // Images map to three or four points only.
+  GdiPlusBitmap image;
+  const size_t before = gdi->calls.size();
+  std::vector<GdiPlusPointF> five(5, GdiPlusPointF(1, 1));
+  EXPECT_EQ(g.DrawImage(&image, &five, 2), 2);
+  EXPECT_EQ(g.DrawImage(&image, &five, 5), 2);
+  std::vector<GdiPlusPoint> fiveI(5, GdiPlusPoint(1, 1));
+  EXPECT_EQ(g.DrawImageI(&image, &fiveI, 5), 2);
+  EXPECT_EQ(gdi->calls.size(), before);
+  EXPECT_EQ(g.DrawImage(&image, &five, 3), 7);
+  EXPECT_EQ(gdi->calls.back().function, "GdipDrawImagePoints");
+}
+
+TEST(GdiPlusBinder, DestructorsDeleteOnlyANativeObject) {
+  WithBinder gdi;
+  gdi->during = [](const std::string& name, std::span<GdiValue> args) {
+    if (name == "GdipCreatePen1") *static_cast<int64_t*>(args.back().p) = 77;  // GDI+ hands back a pen
+  };
+  { GdiPlusPen pen(GdiPlusColor(), 1.0f); }
+  ASSERT_FALSE(gdi->calls.empty());
+  EXPECT_EQ(gdi->calls.back().function, "GdipDeletePen");
+  EXPECT_EQ(gdi->calls.back().args[0].i, 77);
+  gdi->calls.clear();
+  { GdiPlusMatrix none; }  // GDI+ wrote no handle: nothing to delete
+  ASSERT_EQ(gdi->calls.size(), 1u);
+  EXPECT_EQ(gdi->calls[0].function, "GdipCreateMatrix");
+  GdiPlusCustomLineCap cap(nullptr, nullptr, 0, 0);
+  cap.SetHandle(5);
+  gdi->calls.clear();
+  cap.SetHandle(6);
+  ASSERT_EQ(gdi->calls.size(), 1u) << "the cap it held is deleted first";
+  EXPECT_EQ(gdi->calls[0].function, "GdipDeleteCustomLineCap");
+  EXPECT_EQ(gdi->calls[0].args[0].i, 5);
+  EXPECT_EQ(cap.Handle(), 6);
+}
+
+TEST(GdiPlusBinder, AMissingEntryPointRaisesAndKeepsTheStatus) {
+  WithBinder gdi;
+  GdiPlusGraphics g(int64_t(0));
+  GdiPlusPen pen(GdiPlusColor(), 1.0f);
+  gdi->answer = 4;
+  g.SetSmoothingMode(4);
+  gdi->missing = {"GdipFlush", "GdipDrawEllipseI"};
+  try {
+    g.DrawEllipseI(&pen, 0, 0, 1, 1);
+    FAIL() << "nothing raised";
+  } catch (const fw::FunctionNotFoundException& e) {
+    const std::string what = e.what();
+    EXPECT_NE(what.find("GdipDrawEllipseI"), std::string::npos) << what;
+    EXPECT_NE(what.find("gdiplus.dll"), std::string::npos) << what;
+  }
+  EXPECT_THROW(g.Flush(), fw::FunctionNotFoundException);
+  EXPECT_EQ(g.GetLastStatus(), 4) << "the status from before the failed calls";
+}
+
+TEST(GdiPlusBinder, CountsAreCheckedBeforeAnyBlockOrCall) {
+  WithBinder gdi;
+  GdiPlusGraphics g(int64_t(0));
+  GdiPlusPen pen(GdiPlusColor(), 1.0f);
+  GdiPlusSolidBrush brush{GdiPlusColor()};
+  GdiPlusImageAttributes attributes;
+  GdiPlusMetaFile mf("x.emf");
+  std::vector<GdiPlusPointF> two = {GdiPlusPointF(0, 0), GdiPlusPointF(1, 1)};
+  gdi->calls.clear();
+  struct Case {
+    const char* name;
+    std::function<int32_t()> call;
+  } refused[] = {
+      {"negative count", [&] { return g.DrawLiines(&pen, &two, -1); }},
+      {"count beyond 32 bits", [&] { return g.DrawLiines(&pen, &two, int64_t(std::numeric_limits<int32_t>::max()) + 1); }},
+      {"a comment longer than its block", [&] { fw::MemoryBlock b(4); return g.AddMetafileComment(&b, 5); }},
+      {"driver glyphs fewer than the count",
+       [&] {
+         fw::MemoryBlock glyphs(2);
+         return g.DrawDriverString(&glyphs, 2, nullptr, &brush, &two, 0, nullptr);
+       }},
+      {"driver positions fewer than the count",
+       [&] {
+         fw::MemoryBlock glyphs(8);
+         return g.DrawDriverString(&glyphs, 4, nullptr, &brush, &two, 0, nullptr);
+       }},
+      {"a text length past the text", [&] { return g.DrawsString("ab", 3, nullptr, GdiPlusRectF(0, 0, 9, 9), nullptr, &brush); }},
+      {"a negative remap count",
+       [&] { return attributes.SetRemapTable(-2, nullptr); }},
+      {"a dash pattern count beyond 32 bits",
+       [&] {
+         std::vector<float> v(2);
+         return pen.SetDashPattern(&v, int64_t(1) << 33);
+       }},
+      {"a metafile record larger than its data",
+       [&] {
+         fw::MemoryBlock data(4);
+         return mf.PlayRecord(1, 0, 8, &data);
+       }},
+      {"a matrix from one point",
+       [&] {
+         std::vector<GdiPlusPointF> one = {GdiPlusPointF(1, 1)};
+         GdiPlusMatrix m(GdiPlusRectF(0, 0, 1, 1), &one);
+         return m.GetLastStatus();
+       }},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.name);
+    const size_t calls = gdi->calls.size();
+    EXPECT_EQ(c.call(), 2);
+    EXPECT_EQ(gdi->calls.size(), calls) << gdi->calls.back().function << " was called";
+  }
+  // A count beyond the array raises before GDI+ is called.
+  const size_t calls = gdi->calls.size();
+  EXPECT_THROW(g.DrawLiines(&pen, &two, 3), fw::OutOfBoundsException);
+  EXPECT_EQ(gdi->calls.size(), calls);
+  EXPECT_EQ(g.DrawLiines(&pen, &two, 2), 0);
+  EXPECT_EQ(gdi->calls.back().args[3].i, 2);
+  // The coordinate forms pass the pair count.
+  std::vector<int64_t> coords = {1, 2, 3, 4, 5};
+  EXPECT_EQ(g.DrawLiinesII(&pen, &coords), 0);
+  EXPECT_EQ(*static_cast<int64_t*>(gdi->calls.back().args[3].p), 2);
+}
+
+struct Aborter : ImageAborter {
+  std::vector<std::string> seen;
+  bool raise = false;
+  bool ImageAbort(const std::any& data) override {
+    seen.push_back(std::any_cast<std::string>(data));
+    if (raise) throw fw::IOException("the aborter failed");
+    return false;
+  }
+};
+
+TEST(GdiPlusBinder, CallbackRoutesHoldDuringTheCallAndComeBackAfter) {
+  WithBinder gdi;
+  GdiPlusGraphics g(int64_t(0));
+  GdiPlusBitmap image;
+  Aborter outer, inner;
+  int nestedAnswer = -1;
+  gdi->during = [&](const std::string& name, std::span<GdiValue>) {
+    if (name != "GdipDrawImageRectRect" || nestedAnswer == 0) return;
+    EXPECT_EQ(GdiPlusGraphics::mCurrentImageAbortCallback, &outer);
+    GdiPlusGraphics::PrivateImageAbort(nullptr);  // GDI+ asks between bands
+    if (nestedAnswer < 0) {
+      // A nested routed call has its own route, and the outer one comes back after it.
+      nestedAnswer = 0;
+      g.DrawImage(&image, GdiPlusRectF(0, 0, 1, 1), 0, 0, 1, 1, 2, nullptr, &inner, std::any(std::string("in")));
+      EXPECT_EQ(GdiPlusGraphics::mCurrentImageAbortCallback, &outer);
+      EXPECT_EQ(std::any_cast<std::string>(GdiPlusGraphics::mStupidCallbackDataHack), "out");
+    }
+  };
+  g.DrawImage(&image, GdiPlusRectF(0, 0, 1, 1), 0, 0, 1, 1, 2, nullptr, &outer, std::any(std::string("out")));
+  EXPECT_EQ(outer.seen, std::vector<std::string>{"out"});
+  EXPECT_TRUE(inner.seen.empty()) << "the nested call's GDI+ asked nothing here";
+  EXPECT_EQ(GdiPlusGraphics::mCurrentImageAbortCallback, nullptr) << "no stale route after the call";
+  // An aborter that raises: the error passes on after GDI+ returns, the routes restored.
+  outer.raise = true;
+  gdi->during = [&](const std::string&, std::span<GdiValue>) { GdiPlusGraphics::PrivateImageAbort(nullptr); };
+  EXPECT_THROW(g.DrawImage(&image, GdiPlusRectF(0, 0, 1, 1), 0, 0, 1, 1, 2, nullptr, &outer, std::any(std::string("x"))),
+               fw::IOException);
+  EXPECT_EQ(GdiPlusGraphics::mCurrentImageAbortCallback, nullptr);
+  EXPECT_FALSE(GdiPlusGraphics::mStupidCallbackDataHack.has_value());
+  EXPECT_EQ(GdiPlusGraphics::PrivateImageAbort(nullptr), 1) << "a later callback reaches no stale aborter";
+}
+
+struct Enumerator : MetafileEnumerator {
+  std::vector<int32_t> types;
+  bool EnumerateMetafileProc(int32_t type, int64_t, uint32_t size, const fw::MemoryBlock& data,
+                             const std::any&) override {
+    types.push_back(type);
+    if (size != uint32_t(data.Size())) throw fw::InvalidArgumentException("the record view has another size");
+    if (type == 99) throw fw::IOException("the enumerator failed");
+    return true;
+  }
+};
+
+TEST(GdiPlusBinder, MetafileRecordsReachTheEnumeratorAndItsErrorPassesOn) {
+  WithBinder gdi;
+  GdiPlusGraphics g(int64_t(0));
+  GdiPlusMetaFile mf("m.emf");
+  Enumerator e;
+  const uint8_t record[3] = {1, 2, 3};
+  int32_t answer = -1;
+  gdi->during = [&](const std::string& name, std::span<GdiValue>) {
+    if (name != "GdipEnumerateMetafileDestRect") return;
+    EXPECT_EQ(GdiPlusGraphics::mCurrentMetafileCallback, &e);
+    answer = GdiPlusGraphics::PrivateEnumerateMetafileProc(7, 0, 3, record, nullptr);
+    GdiPlusGraphics::PrivateEnumerateMetafileProc(99, 0, 0, nullptr, nullptr);
+    GdiPlusGraphics::PrivateEnumerateMetafileProc(8, 0, 0, nullptr, nullptr);  // after an error: not asked
+  };
+  EXPECT_THROW(g.EnumerateMetafile(&mf, GdiPlusRectF(0, 0, 5, 5), &e, std::any(), nullptr), fw::IOException);
+  EXPECT_EQ(answer, 1);
+  EXPECT_EQ(e.types, (std::vector<int32_t>{7, 99}));
+  EXPECT_EQ(GdiPlusGraphics::mCurrentMetafileCallback, nullptr);
+}
+
+TEST(GdiPlusBinder, RefilledOnlyOnSuccessAndRotationOrders) {
+  WithBinder gdi;
+  GdiPlusGraphics g(int64_t(0));
+  std::vector<GdiPlusPointF> pts = {GdiPlusPointF(1, 2), GdiPlusPointF(3, 4), GdiPlusPointF(9, 9)};
+  const GdiPlusPointF first = pts[0];
+  gdi->during = [](const std::string&, std::span<GdiValue> args) {
+    auto* list = static_cast<float*>(args[3].p);
+    list[0] = 10, list[1] = 20, list[2] = 30, list[3] = 40;
+  };
+  gdi->answer = 1;
+  EXPECT_EQ(g.TransformPoints(2, 0, &pts, 2), 1);
+  EXPECT_EQ(pts.size(), 3u);
+  EXPECT_TRUE(pts[0].Equals(first)) << "left as it was";
+  gdi->answer = 0;
+  EXPECT_EQ(g.TransformPoints(2, 0, &pts, 2), 0);
+  ASSERT_EQ(pts.size(), 2u) << "exactly count new points";
+  EXPECT_EQ(pts[1].Y(), 40.0f);
+  EXPECT_EQ(first.X(), 1.0f) << "the old point object is unchanged";
+  gdi->during = nullptr;
+
+  GdiPlusMatrix m;
+  const GdiPlusPointF centre(5, 7);
+  for (int order : {0, 1}) {
+    SCOPED_TRACE(order);
+    gdi->calls.clear();
+    gdi->answer = 3;  // all three calls are made even when one fails
+    m.RotateAt(90, &centre, order);
+    ASSERT_EQ(gdi->calls.size(), 3u);
+    EXPECT_EQ(gdi->calls[0].function, "GdipTranslateMatrix");
+    EXPECT_EQ(gdi->calls[1].function, "GdipRotateMatrix");
+    EXPECT_EQ(gdi->calls[0].args[1].f, order == 0 ? 5.0f : -5.0f);
+    EXPECT_EQ(gdi->calls[2].args[2].f, order == 0 ? -7.0f : 7.0f);
+  }
+  EXPECT_THROW(m.RotateAt(1, nullptr, 0), fw::NilObjectException);
+}
+
+TEST(GdiPlusBinder, FamilyNameReadsAtMostItsBuffer) {
+  WithBinder gdi;
+  GdiPlusFontFamily family;
+  gdi->during = [](const std::string&, std::span<GdiValue> args) {
+    auto* buffer = static_cast<char16_t*>(args[1].p);
+    for (int i = 0; i < 32; ++i) buffer[i] = u'a' + char16_t(i % 26);  // no terminating zero
+  };
+  std::string name = "kept";
+  EXPECT_EQ(family.GetFamilyName(name), 0);
+  EXPECT_EQ(name.size(), 32u);
+  EXPECT_EQ(name.substr(0, 3), "abc");
+}
+
+TEST(GdiPlusBinder, TheDrawingSurfaceReachesTheBinding) {
+  WithBinder gdi;
+  MyGraphics g{MyGraphics::ForPicture{}};
+  gdi->calls.clear();
+  g.DrawOval(1, 2, 3, 4);
+  g.FillPolygon({0, 0, 5, 0, 5, 5});
+  g.SetAntiAlias(true);
+  g.setRotate(30);
+  g.FillRoundedRect(0, 0, 10, 10, 4);
+  std::vector<std::string> names;
+  for (const auto& c : gdi->calls) names.push_back(c.function);
+  for (const char* want : {"GdipDrawEllipseI", "GdipFillPolygonI", "GdipSetSmoothingMode", "GdipRotateMatrix",
+                           "GdipSetWorldTransform", "GdipAddPathArc", "GdipFillPath"})
+    EXPECT_NE(std::find(names.begin(), names.end(), want), names.end()) << want;
+}
+
+}  // namespace

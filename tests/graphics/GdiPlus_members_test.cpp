@@ -1,0 +1,269 @@
+// Every wrapper member of the GDI+ binding where GDI+ is missing: a missing required
+// argument answers 2, anything else 17 or the member's start value; the status is read
+// once by GetLastStatus; nothing is looked up (constructors and destructors included);
+// the members that bind at once raise function-not-found.
+#include <gtest/gtest.h>
+
+#include "graphics/GdiPlus.h"
+#include "platform/base/Exceptions.h"
+#include "tests/graphics/GdiPlusBinderFixture.h"
+
+namespace {
+
+using gdiplus_test::WithBinder;
+
+// The wrappers a row's member runs on, one of each class.
+struct Objects {
+  GdiPlusGraphics graphics{int64_t(0)};
+  GdiPlusPen pen{GdiPlusColor(), 1.0f};
+  GdiPlusSolidBrush brush{GdiPlusColor()};
+  GdiPlusLinearGradientBrush gradient;
+  GdiPlusCustomLineCap cap{nullptr, nullptr, 0, 0};
+  GdiPlusStringFormat format;
+  GdiPlusFontFamily family;
+  GdiPlusGraphicsPath path;
+  GdiPlusBitmap bitmap;
+  GdiPlusImageAttributes attributes;
+  GdiPlusMatrix matrix;
+  GdiPlusRegion region;
+  GdiPlusBlurEffect effect;
+  GdiPlusMetaFile metafile{"none.emf"};
+
+  struct Class {
+    const char* name;
+    GdiPlusObject* object;
+    std::span<const GdiMember> rows;
+  };
+  std::vector<Class> classes() {
+    return {{"Graphics", &graphics, GdiPlusGraphics::Members()},
+            {"Pen", &pen, GdiPlusPen::Members()},
+            {"Brush", &brush, GdiPlusBrush::Members()},
+            {"LinearGradientBrush", &gradient, GdiPlusLinearGradientBrush::Members()},
+            {"CustomLineCap", &cap, GdiPlusCustomLineCap::Members()},
+            {"StringFormat", &format, GdiPlusStringFormat::Members()},
+            {"Font", &family, GdiPlusFontFamily::Members()},
+            {"GraphicsPath", &path, GdiPlusGraphicsPath::Members()},
+            {"Image", &bitmap, GdiPlusImage::Members()},
+            {"ImageAttributes", &attributes, GdiPlusImageAttributes::Members()},
+            {"Matrix", &matrix, GdiPlusMatrix::Members()},
+            {"Region", &region, GdiPlusRegion::Members()},
+            {"Effect", &effect, GdiPlusEffect::Members()},
+            {"Metafile", &metafile, std::span<const GdiMember>(kMetafileMembers)}};
+  }
+};
+
+// What the members answer here, written from their descriptions: class, member,
+// overload, the argument left out (-1: none), the status, and the value a getter gives.
+struct Expected {
+  const char* cls;
+  const char* member;
+  int overload;
+  int nilArg;
+  int32_t status;
+  int64_t value = 0;
+};
+const Expected kExpected[] = {
+    {"Graphics", "DrawLiine", 1, -1, 17},
+    {"Graphics", "DrawLiine", 1, 0, 2},
+    {"Graphics", "DrawArc", 1, 0, 2},
+    {"Graphics", "DrawEllipseI", 1, 0, 2},
+    {"Graphics", "DrawPath", 1, 0, 17},
+    {"Graphics", "DrawPath", 1, 1, 17},
+    {"Graphics", "FillEllipseI", 1, 0, 2},
+    {"Graphics", "FillPath", 1, 1, 2},
+    {"Graphics", "FillRegion", 1, 0, 2},
+    {"Graphics", "FillRegion", 1, 1, 2},
+    {"Graphics", "DrawLiinesII", 1, 0, 2},
+    {"Graphics", "DrawLiinesII", 1, 1, 17},
+    {"Graphics", "FillPoolygonII", 1, -1, 17},
+    {"Graphics", "FillClosedCurve", 2, 0, 2},
+    {"Graphics", "DrawImage", 1, 0, 17},
+    {"Graphics", "DrawImage", 4, 0, 17},
+    {"Graphics", "DrawImageFX", 1, 1, 2},
+    {"Graphics", "DrawImageFX", 1, 2, 17},
+    {"Graphics", "DrawCachedBitmap", 1, 0, 2},
+    {"Graphics", "DrawsString", 1, 2, 17},
+    {"Graphics", "SetClip", 1, 0, 2},
+    {"Graphics", "SetClip", 2, 0, 2},
+    {"Graphics", "SetClip", 5, 0, 2},
+    {"Graphics", "SetClip", 6, -1, 17},
+    {"Graphics", "GetClipBounds", 1, 0, 2},
+    {"Graphics", "IsClipEmpty", 1, -1, 17, 0},
+    {"Graphics", "Save", 1, -1, 17, 0},
+    {"Graphics", "BeginContainer", 2, 0, 2, 0},
+    {"Graphics", "SetTransform", 1, 0, 2},
+    {"Graphics", "MultiplyTransform", 1, 0, 2},
+    {"Graphics", "TransformPoints", 1, 2, 17},
+    {"Graphics", "GetDpiX", 1, -1, 17, 0},
+    {"Graphics", "GetInterpolationMode", 1, -1, 17, -1},
+    {"Graphics", "GetPixelOffsetMode", 1, -1, 17, -1},
+    {"Graphics", "GetSmoothingMode", 1, -1, 17, -1},
+    {"Graphics", "GetTextRenderingHint", 1, -1, 17, 0},
+    {"Graphics", "GetNearestColor", 1, 0, 2},
+    {"Graphics", "ReleaseHDC", 1, -1, 17},
+    {"Graphics", "GetHDC", 1, -1, 17, 0},
+    {"Pen", "SetWidth", 1, -1, 17},
+    {"Pen", "SetColor", 1, 0, 2},
+    {"Pen", "SetTransform", 1, 0, 2},
+    {"Pen", "GetCustomStartCap", 1, 0, 2},
+    {"Pen", "SetCustomStartCap", 1, 0, 17},
+    {"Pen", "GetWidth", 1, -1, 17, 0},
+    {"Brush", "SetColor", 1, 0, 2},
+    {"Brush", "GetColor", 1, 0, 2},
+    {"Brush", "GetHatchStyle", 1, -1, 17, 0},
+    {"Brush", "SetTransform", 1, 0, 2},
+    {"LinearGradientBrush", "SetLinearColors", 1, 1, 2},
+    {"LinearGradientBrush", "GetBlendCount", 1, -1, 17, 0},
+    {"LinearGradientBrush", "GetRectangle", 1, 0, 2},
+    {"CustomLineCap", "GetBaseInset", 1, -1, 17, 0},
+    {"CustomLineCap", "SetStrokeCaps", 1, -1, 17},
+    {"StringFormat", "SetAlignment", 1, -1, 17},
+    {"StringFormat", "GetTabStopCount", 1, -1, 17, 0},
+    {"Font", "GetEmHeight", 1, -1, 17, 0},
+    {"Font", "GetHeight", 1, 0, 17, 0},
+    {"GraphicsPath", "AddPath", 1, 0, 2},
+    {"GraphicsPath", "GetPathData", 1, 0, 2},
+    {"GraphicsPath", "Widen", 1, 0, 2},
+    {"GraphicsPath", "Flatten", 1, 0, 17},
+    {"GraphicsPath", "GetPointCount", 1, -1, 17, 0},
+    {"Image", "GetWidth", 1, -1, 17, 0},
+    {"Image", "GetFrameCount", 1, 0, 2, 0},
+    {"Image", "SetPalette", 1, 0, 2},
+    {"Image", "LockBits", 1, 0, 2},
+    {"Image", "GetPixel", 1, -1, 17, 0},
+    {"ImageAttributes", "SetColorMatrix", 1, 2, 2},
+    {"ImageAttributes", "SetColorKey", 1, 3, 2},
+    {"ImageAttributes", "SetGamma", 1, -1, 17},
+    {"Matrix", "Multiply", 1, 0, 2},
+    {"Matrix", "IsIdentity", 1, -1, 17, 0},
+    {"Matrix", "Translate", 1, -1, 17},
+    {"Region", "Union", 2, 0, 2},
+    {"Region", "IsEmpty", 1, 0, 2, 0},
+    {"Region", "MakeInfinite", 1, -1, 17},
+    {"Metafile", "GetMetafileHeader", 1, 0, 2},
+    {"Metafile", "SetDownLevelRasterizationLimit", 1, -1, 17},
+};
+
+TEST(GdiPlusMembers, TheExpectedAnswersHereWithNothingLookedUp) {
+  WithBinder binder(false);  // unsupported, as here, but watching the look-ups
+  Objects o;
+  auto classes = o.classes();
+  binder->lookups.clear();
+  for (const auto& e : kExpected) {
+    SCOPED_TRACE(testing::Message() << e.cls << "." << e.member << " #" << e.overload << " nil " << e.nilArg);
+    auto cls = std::find_if(classes.begin(), classes.end(), [&](auto& c) { return std::string(c.name) == e.cls; });
+    ASSERT_NE(cls, classes.end());
+    auto row = std::find_if(cls->rows.begin(), cls->rows.end(),
+                            [&](const GdiMember& r) { return r.member == e.member && r.overload == e.overload; });
+    ASSERT_NE(row, cls->rows.end()) << "no such member in the table";
+    cls->object->GetLastStatus();
+    int64_t out = 12345;
+    EXPECT_EQ(cls->object->InvokeRow(*row, e.nilArg, &out), e.status);
+    if (row->result == GdiResult::Value) EXPECT_EQ(out, e.value);
+    EXPECT_EQ(cls->object->GetLastStatus(), e.status);
+    EXPECT_EQ(cls->object->GetLastStatus(), 0);
+  }
+  EXPECT_TRUE(binder->lookups.empty()) << binder->lookups.front();
+}
+
+TEST(GdiPlusMembers, EveryRowAnswersUnsupportedOrStaysQuiet) {
+  WithBinder binder(false);
+  Objects o;
+  int rows = 0;
+  for (auto& cls : o.classes()) {
+    for (const GdiMember& row : cls.rows) {
+      if (row.flags & kGdiNoSupportTest) continue;
+      SCOPED_TRACE(testing::Message() << cls.name << "." << row.member << " #" << int(row.overload));
+      cls.object->GetLastStatus();
+      int64_t out = 99;
+      const int32_t s = cls.object->InvokeRow(row, -1, &out);
+      EXPECT_EQ(s, 17);
+      if (row.result == GdiResult::Value) EXPECT_EQ(out, row.start) << "the start value";
+      EXPECT_EQ(cls.object->GetLastStatus(), row.flags & kGdiQuietUnsupported ? 0 : 17);
+      for (size_t k = 0; k < row.args.size(); ++k) {
+        if (row.args[k] != 'N') continue;
+        EXPECT_EQ(cls.object->InvokeRow(row, int(k), nullptr), 2) << "argument " << k;
+        EXPECT_EQ(cls.object->GetLastStatus(), 2);
+      }
+      ++rows;
+    }
+  }
+  EXPECT_GT(rows, 0) << "the sweep ran over no row";
+  EXPECT_TRUE(binder->lookups.empty());
+}
+
+TEST(GdiPlusMembers, ConstructorsAndDestructorsHereStoreNothingOrSeventeen) {
+  WithBinder binder(false);
+  {
+    GdiPlusGraphics g(int64_t(5));
+    EXPECT_EQ(g.Handle(), 0);
+    EXPECT_EQ(g.GetLastStatus(), 0) << "the device-context constructor stores nothing";
+    EXPECT_EQ(GdiPlusGraphics::FromImage(nullptr)->GetLastStatus(), 2);
+    EXPECT_NE(GdiPlusGraphics::FromHDC(1), GdiPlusGraphics::FromHDC(1));
+    g.Flush();
+    EXPECT_EQ(g.GetLastStatus(), 0);
+    EXPECT_EQ(GdiPlusGraphics::GetHalftonePalette(), 0);
+    GdiPlusPen nilColour(static_cast<const GdiPlusColor*>(nullptr), 1.0f);
+    EXPECT_EQ(nilColour.GetLastStatus(), 2);
+    GdiPlusPen pen(GdiPlusColor(), 2.0f);
+    EXPECT_EQ(pen.GetLastStatus(), 17);
+    GdiPlusMatrix m;
+    EXPECT_EQ(m.Rotate(30), 17);
+    EXPECT_EQ(m.angle, 30.0f);
+    EXPECT_EQ(m.RotateAt(45, nullptr, 1), 17) << "the centre is not read";
+    EXPECT_EQ(m.angle, 45.0f);
+    EXPECT_EQ(GdiPlusBase::Alloc(64), 0);
+    GdiPlusBase::Free(1234);
+    EXPECT_FALSE(GdiPlusBase::IsGdiPlusSupported());
+  }
+  EXPECT_TRUE(binder->lookups.empty()) << "a destructor looked " << binder->lookups.front() << " up";
+}
+
+TEST(GdiPlusMembers, OutArgumentsKeepWhatTheyHeld) {
+  GdiPlusSolidBrush brush{GdiPlusColor(0xFF010203u)};
+  GdiPlusColor colour(0x11223344u);
+  EXPECT_EQ(brush.GetColor(&colour), 17);
+  EXPECT_EQ(colour.GetValue(), 0x11223344u);
+  GdiPlusMatrix m;
+  std::vector<float> elements = {9};
+  EXPECT_EQ(m.GetElements(elements), 17);
+  EXPECT_EQ(elements, std::vector<float>{9});
+  GdiPlusGraphics g(int64_t(0));
+  std::vector<GdiPlusPointF> pts = {GdiPlusPointF(1, 2)};
+  EXPECT_EQ(g.TransformPoints(0, 1, &pts, 5), 17) << "the count is not looked at here";
+  EXPECT_EQ(pts.size(), 1u);
+  GdiPlusGraphicsPath path;
+  GdiPlusPathData data;
+  data.Count = 3;
+  EXPECT_EQ(path.GetPathData(&data), 17);
+  EXPECT_EQ(data.Count, 3);
+  EXPECT_EQ(path.GetPathData(nullptr), 2);
+  std::string name = "kept";
+  GdiPlusFontFamily family;
+  EXPECT_EQ(family.GetFamilyName(name), 17);
+  EXPECT_EQ(name, "kept");
+}
+
+TEST(GdiPlusMembers, MembersThatBindAtOnceRaiseFunctionNotFound) {
+  GdiPlusSharpenEffect sharpen;  // with the program's own binder: nothing to bind
+  EXPECT_EQ(sharpen.GetLastStatus(), 17);
+  auto names = [](auto&& call) {
+    try {
+      call();
+    } catch (const fw::FunctionNotFoundException& e) {
+      return std::string(e.what());
+    }
+    return std::string("nothing raised");
+  };
+  const std::string set = names([&] { sharpen.SetParameters(GdiPlus::SharpenParams{}); });
+  EXPECT_NE(set.find("GdipSetEffectParameters"), std::string::npos) << set;
+  EXPECT_NE(set.find("gdiplus.dll"), std::string::npos) << set;
+  EXPECT_NE(names([&] { sharpen.GetParameterSize(); }).find("GdipGetEffectParameterSize"), std::string::npos);
+  EXPECT_EQ(sharpen.GetLastStatus(), 0) << "the 17 of the construction was read; nothing stored since";
+  EXPECT_NE(names([] { GdiPlusStringFormat::GenericDefault(); }).find("GdipStringFormatGetGenericDefault"),
+            std::string::npos);
+  EXPECT_NE(names([] { GdiPlusStringFormat::GenericTypographic(); }).find("GdipStringFormatGetGenericTypographic"),
+            std::string::npos);
+}
+
+}  // namespace
