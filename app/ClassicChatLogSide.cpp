@@ -74,7 +74,7 @@ public:
   }
   void HideClassic() override { LogWindow::Instance()->Hide(); }
   void ShowClassic() override { showClassic(true); }
-  void CreateClassicHidden() override { LogWindow::Instance()->CurrentLogSet(nullptr); }
+  void CreateClassicHidden() override { LogWindow::Instance(); }
   void EnsureHTMLChatLog() override { inner_->EnsureHTMLChatLog(); }
   void ApplyTitleBarToOpenLogs() override {
     inner_->ApplyTitleBarToOpenLogs();

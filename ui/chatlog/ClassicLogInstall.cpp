@@ -27,11 +27,6 @@ public:
                       bool whisper) override {
     LogWindow::Instance()->ViewOf(room, true)->logchat(name, colour, text, whisper);
   }
-  void EndOfChatBatch(TheRoom& room) override {
-    if (auto w = LogWindow::IfOpen())
-      if (auto view = w->ViewOf(room, false)) view->FlushPendingLines();
-    ForwardingChatHooks::EndOfChatBatch(room);
-  }
 };
 
 // The session's room hooks installed before, with the room's view released at tear-down.
@@ -68,9 +63,5 @@ void InstallClassicChatLog() {
 
 namespace ClassicLogs {
 void ShowRoom(TheRoom& room) { LogWindow::Instance()->CurrentLogSet(&room); }
-// The log window is made when it is first needed (a line, a tab switch, the start-up's hidden
-// one after the main window shows), not for the first tab while the main window is built.
-void AppendRoom(TheRoom& room) {
-  if (auto w = LogWindow::IfOpen()) w->CurrentLogAppend(room);
-}
+void AppendRoom(TheRoom& room) { LogWindow::Instance()->CurrentLogAppend(room); }
 }  // namespace ClassicLogs
