@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr int kMaxDepth = 32;  // deeper expressions run token by token
+constexpr int kMaxDepth = 32;   // deeper expressions run token by token
+constexpr int kMaxNesting = 8;  // and so do blocks in blocks deeper than this
 
 struct Entry {
   int64_t value;
@@ -25,35 +26,67 @@ int64_t tokenCount(const ZirnToken& list) { return int64_t(static_cast<const Zir
 }  // namespace
 
 bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& out, int resultDepth, bool pure,
-                                  int startDepth) {
+                                  int startDepth, int64_t* worstSteps, int nesting) {
   if (listToken.tokenType() != ZirnConstants::TokenListType) return false;
   const auto& tokens = static_cast<const ZirnTokenList&>(listToken).tokenList->tokens;
+  constexpr int32_t kValue = -1, kBlock = -2;
   // What each stack entry is, checked as the operators will check it: a variable where an
-  // assignment needs one, never fewer entries than an operator takes.
-  std::vector<int32_t> isName(size_t(startDepth), -1);  // per entry: the variable's slot, or -1 for a value
-  auto pop = [&isName, this](bool needName) {
-    if (isName.empty() || (needName && isName.back() < 0)) return false;
+  // assignment needs one, a block where a conditional takes one, never fewer entries than
+  // an operator takes.
+  std::vector<int32_t> isName(size_t(startDepth), kValue);  // per entry: the variable's slot, or a kind
+  std::vector<int64_t> blockOf(size_t(startDepth), -1);      // per entry: the block's index
+  auto pop = [&isName, &blockOf, this](bool needName) {
+    if (isName.empty() || isName.back() == kBlock || (needName && isName.back() < 0)) return false;
     if (needName) slots_[size_t(isName.back())].written = true;
     isName.pop_back();
+    blockOf.pop_back();
+    return true;
+  };
+  auto popBlock = [&isName, &blockOf](int64_t& block) {
+    if (isName.empty() || isName.back() != kBlock) return false;
+    block = blockOf.back();
+    isName.pop_back();
+    blockOf.pop_back();
     return true;
   };
   struct Known { const char* className; Op op; int operands; bool assigns; };
   static const Known known[] = {
       {"AdditionOperator", Op::Add, 2, false},       {"SubtractionOperator", Op::Sub, 2, false},
-      {"MultiplicationOperator", Op::Mul, 2, false}, {"LessThanOperator", Op::Less, 2, false},
+      {"MultiplicationOperator", Op::Mul, 2, false}, {"DivisionOperator", Op::Div, 2, false},
+      {"ModuloOperator", Op::Mod, 2, false},         {"EqualityOperator", Op::Equal, 2, false},
+      {"InequalityOperator", Op::NotEqual, 2, false}, {"LessThanOperator", Op::Less, 2, false},
       {"LessThanOrEqualToOperator", Op::LessEq, 2, false}, {"GreaterThanOperator", Op::Greater, 2, false},
       {"GreaterThanOrEqualToOperator", Op::GreaterEq, 2, false}, {"UnaryIncrementOperator", Op::Inc, 1, true},
       {"UnaryDecrementOperator", Op::Dec, 1, true},  {"AdditionAssignmentOperator", Op::AddTo, 2, true},
-      {"SubtractionAssignmentOperator", Op::SubFrom, 2, true}, {"AssignOperator", Op::Assign, 2, true},
+      {"SubtractionAssignmentOperator", Op::SubFrom, 2, true}, {"MultiplicationAssignmentOperator", Op::MulBy, 2, true},
+      {"DivisionAssignmentOperator", Op::DivBy, 2, true}, {"ModuloAssignmentOperator", Op::ModBy, 2, true},
+      {"AssignOperator", Op::Assign, 2, true},
   };
+  int depth = 0;
   for (const auto& ref : tokens) {
     const ZirnToken& t = *ref;
-    if (!t.isCommand()) {
+    if (!t.isCommand() && t.tokenType() == ZirnConstants::TokenListType) {
+      // A block: compiled on its own, run only by a conditional of this list.
+      if (pure || !worstSteps || nesting >= kMaxNesting) return false;
+      Code block;
+      block.tokens = tokenCount(t);
+      int64_t inner = 0;
+      if (!compileList(t, block.ins, 0, false, 0, &inner, nesting + 1)) return false;
+      block.worstSteps = block.tokens + 1 + inner;
+      nesting_ = std::max(nesting_, nesting + 1);
+      Ins ins{Op::Block};
+      ins.a.value = int64_t(blocks_.size());
+      blocks_.push_back(std::move(block));
+      out.push_back(ins);
+      isName.push_back(kBlock);
+      blockOf.push_back(ins.a.value);
+    } else if (!t.isCommand()) {
       if (t.tokenType() != ZirnConstants::IntegerType || std::strcmp(t.className(), "IntegerToken") != 0) return false;
       Ins ins{Op::Literal};
       ins.a.value = static_cast<const IntegerToken&>(t).data;
       out.push_back(ins);
-      isName.push_back(-1);
+      isName.push_back(kValue);
+      blockOf.push_back(-1);
     } else if (std::strcmp(t.className(), "VariableToken") == 0) {
       const std::string& name = static_cast<const VariableToken&>(t).name;
       if (name == "CHATSTR") return false;  // always a string
@@ -64,6 +97,19 @@ bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& 
       ins.a.slot = int32_t(slot);
       out.push_back(ins);
       isName.push_back(int32_t(slot));
+      blockOf.push_back(-1);
+    } else if (!pure && (std::strcmp(t.className(), "IFCommand") == 0 || std::strcmp(t.className(), "IFELSECommand") == 0)) {
+      const bool withElse = t.className()[2] == 'E';
+      int64_t whenTrue = -1, whenFalse = -1;
+      // The condition on top (a name is read), then the block or blocks.
+      if (!pop(false)) return false;
+      if (withElse ? !(popBlock(whenFalse) && popBlock(whenTrue)) : !popBlock(whenTrue)) return false;
+      Ins ins{withElse ? Op::IfElse : Op::If};
+      ins.a.value = whenTrue;
+      ins.b.value = whenFalse;
+      out.push_back(ins);
+      *worstSteps += withElse ? blocks_[size_t(whenTrue)].worstSteps + blocks_[size_t(whenFalse)].worstSteps
+                              : blocks_[size_t(whenTrue)].worstSteps;
     } else {
       const Known* k = nullptr;
       for (const Known& candidate : known)
@@ -72,12 +118,18 @@ bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& 
       // Assignments take the variable from the top; the rest take values.
       if (!pop(k->assigns)) return false;
       if (k->operands == 2 && !pop(false)) return false;
-      if (!k->assigns) isName.push_back(-1);
+      if (!k->assigns) {
+        isName.push_back(kValue);
+        blockOf.push_back(-1);
+      }
       out.push_back(Ins{k->op});
     }
     if (int(isName.size()) > kMaxDepth) return false;
-    maxDepth_ = std::max(maxDepth_, int(isName.size()));
+    depth = std::max(depth, int(isName.size()));
   }
+  // Every list's entries may stand on the real stack at once (a block runs above the list
+  // that started it).
+  maxDepth_ += depth;
   if (int(isName.size()) != resultDepth) return false;
   fuse(out);
   return true;
@@ -86,6 +138,7 @@ bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& 
 void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
   auto operand = [](const Ins& i) { return i.op == Op::Literal || i.op == Op::Name; };
   auto binary = [](Op op) { return op >= Op::Add && op <= Op::GreaterEq; };
+  auto assigns = [](Op op) { return op >= Op::AddTo && op <= Op::Assign; };
   std::vector<Ins> out;
   for (size_t i = 0; i < code.size(); ++i) {
     const Ins& x = code[i];
@@ -101,7 +154,7 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
       const Ins& y = code[i + 1];
       const Op op = code[i + 2].op;
       // A value, a name, and an assignment to that name.
-      if (y.op == Op::Name && (op == Op::AddTo || op == Op::SubFrom || op == Op::Assign)) {
+      if (y.op == Op::Name && assigns(op)) {
         Ins f{Op::SetSlot, op, y.a.slot};
         f.a = x.a;
         out.push_back(f);
@@ -118,8 +171,7 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
       }
     }
     // A name assigned the value under it.
-    if (x.op == Op::Name && i + 1 < code.size() &&
-        (code[i + 1].op == Op::AddTo || code[i + 1].op == Op::SubFrom || code[i + 1].op == Op::Assign)) {
+    if (x.op == Op::Name && i + 1 < code.size() && assigns(code[i + 1].op)) {
       Ins f{Op::SetSlotFromStack, code[i + 1].op, x.a.slot};
       out.push_back(f);
       ++i;
@@ -133,17 +185,20 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
 bool ZirnIntegerPass::compile(const ZirnToken& condition, const ZirnToken& body) {
   condition_.clear();
   body_.clear();
+  blocks_.clear();
   slots_.clear();
-  maxDepth_ = 0;
-  stepsPerPass_ = 0;
+  maxDepth_ = nesting_ = 0;
+  stepsPerPass_ = worstPerPass_ = 0;
+  int64_t inner = 0;
   // The condition may not change anything: a failing one is left to the token lists.
-  if (!compileList(condition, condition_, 1, true) || !compileList(body, body_, 0, false)) {
+  if (!compileList(condition, condition_, 1, true) || !compileList(body, body_, 0, false, 0, &inner)) {
     slots_.clear();
     return false;
   }
   // The condition's tokens and end, the test that starts the body, the body's tokens and
-  // end, and the step that starts the condition again.
+  // end, and the step that starts the condition again; then the blocks the body starts.
   stepsPerPass_ = tokenCount(condition) + tokenCount(body) + 4;
+  worstPerPass_ = stepsPerPass_ + inner;
   return true;
 }
 
@@ -173,32 +228,57 @@ void ZirnIntegerPass::writeBack() {
     if (s.written) s.variable->setValue(ZirnUtil::integerResult(values_[size_t(&s - slots_.data())]));
 }
 
-int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int seeds, int64_t seed) {
+int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps, int seeds, int64_t seed) {
   Entry stack[kMaxDepth];
   int top = 0;
   while (top < seeds) stack[top++] = {seed, -1};
   int64_t* values = values_.data();
   auto val = [values](const Entry& e) { return e.slot < 0 ? e.value : values[e.slot]; };
   auto read = [values](const Operand& o) { return o.slot < 0 ? o.value : values[o.slot]; };
-  // Sums wrap as the operators' do: computed unsigned.
+  // Sums wrap as the operators' do: computed unsigned; division and remainder as theirs.
   auto apply = [](Op op, int64_t l, int64_t r) -> int64_t {
     switch (op) {
-      case Op::Add: return int64_t(uint64_t(l) + uint64_t(r));
-      case Op::Sub: return int64_t(uint64_t(l) - uint64_t(r));
-      case Op::Mul: return int64_t(uint64_t(l) * uint64_t(r));
+      case Op::Add:
+      case Op::AddTo: return int64_t(uint64_t(l) + uint64_t(r));
+      case Op::Sub:
+      case Op::SubFrom: return int64_t(uint64_t(l) - uint64_t(r));
+      case Op::Mul:
+      case Op::MulBy: return int64_t(uint64_t(l) * uint64_t(r));
+      case Op::Div:
+      case Op::DivBy: return r == 0 ? 0 : (l == INT64_MIN && r == -1) ? INT64_MIN : l / r;
+      case Op::Mod:
+      case Op::ModBy: return (r == 0 || r == -1) ? 0 : l % r;
+      case Op::Equal: return l == r;
+      case Op::NotEqual: return l != r;
       case Op::Less: return l < r;
       case Op::LessEq: return l <= r;
       case Op::Greater: return l > r;
       case Op::GreaterEq: return l >= r;
-      case Op::AddTo: return int64_t(uint64_t(l) + uint64_t(r));
-      case Op::SubFrom: return int64_t(uint64_t(l) - uint64_t(r));
       default: return r;  // Assign
     }
+  };
+  auto start = [this, &steps](int64_t block) {
+    const Code& c = blocks_[size_t(block)];
+    steps += c.tokens + 1;
+    evaluate(c.ins, steps);
   };
   for (const Ins& i : code) {
     switch (i.op) {
       case Op::Literal: stack[top++] = {i.a.value, -1}; break;
       case Op::Name: stack[top++] = {0, i.a.slot}; break;
+      case Op::Block: stack[top++] = {i.a.value, -1}; break;
+      case Op::If: {
+        const bool holds = val(stack[top - 1]) != 0;
+        top -= 2;
+        if (holds) start(i.a.value);
+        break;
+      }
+      case Op::IfElse: {
+        const bool holds = val(stack[top - 1]) != 0;
+        top -= 3;
+        start(holds ? i.a.value : i.b.value);
+        break;
+      }
       case Op::BinaryOf: stack[top++] = {apply(i.sub, read(i.a), read(i.b)), -1}; break;
       case Op::IncSlot: values[i.target] = int64_t(uint64_t(values[i.target]) + 1u); break;
       case Op::DecSlot: values[i.target] = int64_t(uint64_t(values[i.target]) - 1u); break;
@@ -212,6 +292,9 @@ int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int seeds, int64
       }
       case Op::AddTo:
       case Op::SubFrom:
+      case Op::MulBy:
+      case Op::DivBy:
+      case Op::ModBy:
       case Op::Assign: {
         int64_t& v = values[stack[--top].slot];
         int64_t operand = val(stack[--top]);
@@ -224,17 +307,23 @@ int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int seeds, int64
   return top > 0 ? val(stack[top - 1]) : 0;
 }
 
+// Whether the token lists would meet no limit of the stack or the call depth in a pass.
+bool ZirnIntegerPass::fits(ZirnExecutionContext& ctx, int64_t budget) const {
+  if (!enabled || stepsPerPass_ == 0 || budget < worstPerPass_) return false;
+  if (ctx.stack->stack.size() + size_t(maxDepth_) > ZirnTokenStack::kMaxEntries) return false;
+  // The body above the loop, the blocks above the body.
+  return !ctx.manager || ctx.manager->callStack.size() + size_t(nesting_) + 2 < 250;
+}
+
 int64_t ZirnIntegerPass::run(ZirnExecutionContext& ctx, int64_t budget, int64_t esc) {
-  if (!enabled || stepsPerPass_ == 0 || budget < stepsPerPass_) return 0;
-  // The token lists would push onto the real stack: where it could fill, they must run.
-  if (ctx.stack->stack.size() + size_t(maxDepth_) > ZirnTokenStack::kMaxEntries) return 0;
-  if (!bind(ctx)) return 0;
-  int64_t steps = 0;
-  while (steps + stepsPerPass_ <= budget) {
+  if (!fits(ctx, budget) || !bind(ctx)) return 0;
+  int64_t steps = 0, none = 0;
+  // A pass is taken only when it fits whatever blocks it starts.
+  while (steps + worstPerPass_ <= budget) {
     if (steps > 0 && esc != 0 && ZirnManager::escapeKeyDown(esc)) break;
-    if (evaluate(condition_) == 0) break;  // the last pass runs as tokens
-    evaluate(body_);
+    if (evaluate(condition_, none) == 0) break;  // the last pass runs as tokens
     steps += stepsPerPass_;
+    evaluate(body_, steps);
   }
   if (steps > 0) writeBack();
   return steps;
@@ -243,32 +332,33 @@ int64_t ZirnIntegerPass::run(ZirnExecutionContext& ctx, int64_t budget, int64_t 
 bool ZirnIntegerPass::compileEach(const ZirnToken& body) {
   condition_.clear();
   body_.clear();
+  blocks_.clear();
   slots_.clear();
-  maxDepth_ = 0;
-  stepsPerPass_ = 0;
-  if (!compileList(body, body_, 0, false, 1)) {
+  maxDepth_ = nesting_ = 0;
+  stepsPerPass_ = worstPerPass_ = 0;
+  int64_t inner = 0;
+  if (!compileList(body, body_, 0, false, 1, &inner)) {
     slots_.clear();
     return false;
   }
   // The step that pushes the element and starts the body, the body's tokens and its end.
   stepsPerPass_ = tokenCount(body) + 2;
+  worstPerPass_ = stepsPerPass_ + inner;
   return true;
 }
 
 int64_t ZirnIntegerPass::runEach(ZirnExecutionContext& ctx, const std::vector<ZirnRef<ZirnToken>>& elements,
                                  int64_t& index, int64_t budget, int64_t esc) {
-  if (!enabled || stepsPerPass_ == 0 || budget < stepsPerPass_) return 0;
-  if (ctx.stack->stack.size() + size_t(maxDepth_) > ZirnTokenStack::kMaxEntries) return 0;
-  if (!bind(ctx)) return 0;
+  if (!fits(ctx, budget) || !bind(ctx)) return 0;
   int64_t steps = 0;
-  while (steps + stepsPerPass_ <= budget && index < int64_t(elements.size())) {
+  while (steps + worstPerPass_ <= budget && index < int64_t(elements.size())) {
     if (steps > 0 && esc != 0 && ZirnManager::escapeKeyDown(esc)) break;
     const ZirnToken* element = elements[size_t(index)].get();
     // An empty element is pushed as 0; anything but an integer runs as tokens.
     if (element && (element->tokenType() != ZirnConstants::IntegerType || element->isCommand())) break;
-    evaluate(body_, 1, element ? zirnIntegerOf(*element) : 0);
     ++index;
     steps += stepsPerPass_;
+    evaluate(body_, steps, 1, element ? zirnIntegerOf(*element) : 0);
   }
   if (steps > 0) writeBack();
   return steps;

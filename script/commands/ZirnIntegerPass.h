@@ -1,6 +1,7 @@
 #pragma once
-// A WHILE loop whose condition and body are only integer literals, variable names and
-// integer arithmetic, compiled to a flat array over fixed variable slots. Passes of such a
+// A WHILE loop whose condition and body are only integer literals, variable names, integer
+// arithmetic and comparisons, and IF / IFELSE of literal blocks made of the same, compiled
+// to flat arrays over fixed variable slots. Passes of such a
 // loop run here without pushing a token, each counted as the very steps the token lists
 // would take, so step limits, the hot-loop line and the abort fall on the same step.
 #include <cstdint>
@@ -36,7 +37,10 @@ public:
 
 private:
   enum class Op : uint8_t {
-    Literal, Name, Add, Sub, Mul, Less, LessEq, Greater, GreaterEq, Inc, Dec, AddTo, SubFrom, Assign,
+    Literal, Name, Add, Sub, Mul, Div, Mod, Equal, NotEqual, Less, LessEq, Greater, GreaterEq, Inc, Dec, AddTo,
+    SubFrom, MulBy, DivBy, ModBy, Assign,
+    // A literal block (its index in blocks_), and the conditionals that start one.
+    Block, If, IfElse,
     // Fused forms of the frequent runs: both operands of a binary operator at hand, a name
     // that an increment or an assignment takes straight away.
     BinaryOf, IncSlot, DecSlot, SetSlot, SetSlotFromStack
@@ -56,16 +60,29 @@ private:
     ZirnVariable* variable { nullptr };
     bool written { false };  // some instruction assigns it
   };
-  bool compileList(const ZirnToken& list, std::vector<Ins>& out, int resultDepth, bool pure, int startDepth = 0);
+  // A literal block an IF or IFELSE starts: its code, and the steps it takes at most (its
+  // tokens, its end and those of the blocks it starts in turn).
+  struct Code {
+    std::vector<Ins> ins;
+    int64_t tokens { 0 };
+    int64_t worstSteps { 0 };
+  };
+  bool compileList(const ZirnToken& list, std::vector<Ins>& out, int resultDepth, bool pure, int startDepth = 0,
+                   int64_t* worstSteps = nullptr, int nesting = 0);
   static void fuse(std::vector<Ins>& code);
   bool bind(ZirnExecutionContext& ctx);
   void writeBack();
-  // The value left on top, or 0 for none; `seeds` entries of `seed` start the stack.
-  int64_t evaluate(const std::vector<Ins>& code, int seeds = 0, int64_t seed = 0);
+  // The value left on top, or 0 for none; `seeds` entries of `seed` start the stack. Adds
+  // the steps of the blocks it starts to `steps`.
+  int64_t evaluate(const std::vector<Ins>& code, int64_t& steps, int seeds = 0, int64_t seed = 0);
+  bool fits(ZirnExecutionContext& ctx, int64_t budget) const;
 
   std::vector<Ins> condition_, body_;
+  std::vector<Code> blocks_;
+  int nesting_ { 0 };  // blocks within blocks, at most
   std::vector<Slot> slots_;
   std::vector<int64_t> values_;  // the slots' values while passes run
-  int64_t stepsPerPass_ { 0 };
+  int64_t stepsPerPass_ { 0 };  // a pass that starts no block
+  int64_t worstPerPass_ { 0 };  // one that starts every block
   int maxDepth_ { 0 };
 };
