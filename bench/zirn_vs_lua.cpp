@@ -2,14 +2,14 @@
 // whole run repeated. Lua is loaded in-process from liblua5.4 (Debian liblua5.4-dev) at
 // start, so the benchmark needs no link flags of its own. Each Lua twin reports the median
 // time of its Zirnscript loop's runs over the median of its own as "zirn_over_lua" and
-// prints the ratio (run with --benchmark_repetitions=5: the last line of a kind is then
-// the median of five).
+// prints the ratio, both timed in this thread's processor time (run with
+// --benchmark_repetitions=5: the last line of a kind is then the median of five).
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <lua5.4/lua.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -59,6 +59,14 @@ struct Lua {
   }
 };
 
+// Time spent by this thread: on a loaded machine the wall clock also counts the other
+// programs' turns, which would make both sides of a ratio noise.
+double threadNs() {
+  timespec t {};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
 // A script run stops at 500,000 steps, so a loop kind that would take longer than one run
 // may take is timed as `runs` whole runs of the script, and its twin as as many of its chunk.
 struct LoopKind {
@@ -90,7 +98,7 @@ void runLua(benchmark::State& state, const LoopKind& k) {
   }
   double totalNs = 0;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
+    const double t0 = threadNs();
     int64_t got = 0;
     for (int r = 0; r < k.runs; ++r) {
       L.pushvalue(s, -1);
@@ -102,7 +110,7 @@ void runLua(benchmark::State& state, const LoopKind& k) {
       got = L.tointegerx(s, -1, nullptr);
       L.settop(s, -2);
     }
-    totalNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+    totalNs += threadNs() - t0;
     if (got != k.expected) {
       state.SkipWithError(("wrong Lua result " + std::to_string(got)).c_str());
       break;
@@ -131,9 +139,9 @@ void runZirn(benchmark::State& state, const LoopKind& k) {
       auto ctx = zirnMake<ZirnExecutionContext>(&m);
       if (k.prepare) k.prepare(*ctx);
       state.ResumeTiming();
-      auto t0 = std::chrono::steady_clock::now();
+      const double t0 = threadNs();
       m.executeTokenListWithContext(*list, *ctx);
-      totalNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
+      totalNs += threadNs() - t0;
       state.PauseTiming();
       got = ctx->variableStore->getVariable("R")->value()->toInteger();
       ctx->Destructor();
