@@ -38,6 +38,14 @@ bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& 
   auto pop = [&isName, &blockOf, this](bool needName) {
     if (isName.empty() || isName.back() == kBlock || (needName && isName.back() < 0)) return false;
     if (needName) slots_[size_t(isName.back())].written = true;
+    else if (isName.back() >= 0) slots_[size_t(isName.back())].integer = true;
+    isName.pop_back();
+    blockOf.pop_back();
+    return true;
+  };
+  auto popArray = [&isName, &blockOf, this] {
+    if (isName.empty() || isName.back() < 0) return false;
+    slots_[size_t(isName.back())].array = true;
     isName.pop_back();
     blockOf.pop_back();
     return true;
@@ -98,6 +106,15 @@ bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& 
       out.push_back(ins);
       isName.push_back(int32_t(slot));
       blockOf.push_back(-1);
+    } else if (std::strcmp(t.className(), "GETCommand") == 0 || (!pure && std::strcmp(t.className(), "PUTCommand") == 0)) {
+      // The key on top, the array under it, and for PUT the value under that.
+      const bool put = t.className()[0] == 'P';
+      if (!pop(false) || !popArray() || (put && !pop(false))) return false;
+      if (!put) {
+        isName.push_back(kValue);
+        blockOf.push_back(-1);
+      }
+      out.push_back(Ins{put ? Op::Put : Op::Get});
     } else if (!pure && (std::strcmp(t.className(), "IFCommand") == 0 || std::strcmp(t.className(), "IFELSECommand") == 0)) {
       const bool withElse = t.className()[2] == 'E';
       int64_t whenTrue = -1, whenFalse = -1;
@@ -131,6 +148,8 @@ bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& 
   // that started it).
   maxDepth_ += depth;
   if (int(isName.size()) != resultDepth) return false;
+  for (int32_t entry : isName)
+    if (entry >= 0) slots_[size_t(entry)].integer = true;
   fuse(out);
   return true;
 }
@@ -182,6 +201,19 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
   code = std::move(out);
 }
 
+// A name is a number or an array throughout, never both.
+bool ZirnIntegerPass::slotsSound() {
+  touchesArrays_ = false;
+  for (const Slot& slot : slots_) {
+    if (slot.array && (slot.integer || slot.written)) {
+      stepsPerPass_ = 0;
+      return false;
+    }
+    touchesArrays_ |= slot.array;
+  }
+  return true;
+}
+
 bool ZirnIntegerPass::compile(const ZirnToken& condition, const ZirnToken& body) {
   condition_.clear();
   body_.clear();
@@ -199,7 +231,7 @@ bool ZirnIntegerPass::compile(const ZirnToken& condition, const ZirnToken& body)
   // end, and the step that starts the condition again; then the blocks the body starts.
   stepsPerPass_ = tokenCount(condition) + tokenCount(body) + 4;
   worstPerPass_ = stepsPerPass_ + inner;
-  return true;
+  return slotsSound();
 }
 
 bool ZirnIntegerPass::bind(ZirnExecutionContext& ctx) {
@@ -212,8 +244,13 @@ bool ZirnIntegerPass::bind(ZirnExecutionContext& ctx) {
     ZirnVariable* v = it->second.get();
     while (v->_globalized) v = v->_globalVariable.get();
     ZirnRef<ZirnToken> value = v->value();
-    if (value->tokenType() != ZirnConstants::IntegerType) return false;
     s.variable = v;
+    if (s.array) {
+      if (value->tokenType() != ZirnConstants::ArrayType) return false;
+      s.arrayToken = value;
+      continue;
+    }
+    if (value->tokenType() != ZirnConstants::IntegerType) return false;
     values_[size_t(&s - slots_.data())] = zirnIntegerOf(*value);
   }
   // Two names sharing one global cell would each keep a copy.
@@ -226,6 +263,20 @@ bool ZirnIntegerPass::bind(ZirnExecutionContext& ctx) {
 void ZirnIntegerPass::writeBack() {
   for (Slot& s : slots_)
     if (s.written) s.variable->setValue(ZirnUtil::integerResult(values_[size_t(&s - slots_.data())]));
+}
+
+void ZirnIntegerPass::rollBack() {
+  values_ = saved_;
+  for (size_t i = undo_.size(); i-- > 0;)
+    static_cast<ArrayToken*>(undo_[i].array)->data->elements[undo_[i].index] = std::move(undo_[i].old);
+  undo_.clear();
+}
+
+// The passes let go of the arrays and of the elements they replaced: a run holds nothing
+// the token lists would not.
+void ZirnIntegerPass::release() {
+  undo_.clear();
+  for (Slot& s : slots_) s.arrayToken = nullptr;
 }
 
 int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps, int seeds, int64_t seed) {
@@ -262,6 +313,9 @@ int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps, 
     steps += c.tokens + 1;
     evaluate(c.ins, steps);
   };
+  auto elementsOf = [this](const Entry& e) -> std::vector<ZirnRef<ZirnToken>>& {
+    return static_cast<ArrayToken*>(slots_[size_t(e.slot)].arrayToken.get())->data->elements;
+  };
   for (const Ins& i : code) {
     switch (i.op) {
       case Op::Literal: stack[top++] = {i.a.value, -1}; break;
@@ -271,12 +325,42 @@ int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps, 
         const bool holds = val(stack[top - 1]) != 0;
         top -= 2;
         if (holds) start(i.a.value);
+        if (bailed_) return 0;
         break;
       }
       case Op::IfElse: {
         const bool holds = val(stack[top - 1]) != 0;
         top -= 3;
         start(holds ? i.a.value : i.b.value);
+        if (bailed_) return 0;
+        break;
+      }
+      case Op::Get: {
+        const int64_t key = val(stack[top - 1]);
+        const auto& elements = elementsOf(stack[top - 2]);
+        top -= 2;
+        // Past the end, or an element that is no number: the token lists take the pass.
+        const ZirnToken* e = key >= 0 && key < int64_t(elements.size()) ? elements[size_t(key)].get() : nullptr;
+        if ((key < 0 || key >= int64_t(elements.size())) || (e && e->tokenType() != ZirnConstants::IntegerType)) {
+          bailed_ = true;
+          return 0;
+        }
+        stack[top++] = {e ? zirnIntegerOf(*e) : 0, -1};
+        break;
+      }
+      case Op::Put: {
+        const int64_t key = val(stack[top - 1]);
+        ArrayToken* array = static_cast<ArrayToken*>(slots_[size_t(stack[top - 2].slot)].arrayToken.get());
+        const int64_t value = val(stack[top - 3]);
+        top -= 3;
+        auto& elements = array->data->elements;
+        // An array the scripts' memory does not count yet joins it through the token lists.
+        if (key < 0 || key >= int64_t(elements.size()) || !array->data->adopted()) {
+          bailed_ = true;
+          return 0;
+        }
+        undo_.push_back({array, size_t(key), elements[size_t(key)]});
+        elements[size_t(key)] = ZirnUtil::integerResult(value);
         break;
       }
       case Op::BinaryOf: stack[top++] = {apply(i.sub, read(i.a), read(i.b)), -1}; break;
@@ -316,16 +400,28 @@ bool ZirnIntegerPass::fits(ZirnExecutionContext& ctx, int64_t budget) const {
 }
 
 int64_t ZirnIntegerPass::run(ZirnExecutionContext& ctx, int64_t budget, int64_t esc) {
-  if (!fits(ctx, budget) || !bind(ctx)) return 0;
+  if (!fits(ctx, budget) || !bind(ctx)) return release(), 0;
   int64_t steps = 0, none = 0;
   // A pass is taken only when it fits whatever blocks it starts.
   while (steps + worstPerPass_ <= budget) {
     if (steps > 0 && esc != 0 && ZirnManager::escapeKeyDown(esc)) break;
-    if (evaluate(condition_, none) == 0) break;  // the last pass runs as tokens
-    steps += stepsPerPass_;
-    evaluate(body_, steps);
+    if (touchesArrays_) {
+      saved_ = values_;
+      undo_.clear();
+    }
+    bailed_ = false;
+    const int64_t holds = evaluate(condition_, none);
+    if (bailed_ || holds == 0) break;  // the last pass runs as tokens (the condition changes nothing)
+    int64_t pass = stepsPerPass_;
+    evaluate(body_, pass);
+    if (bailed_) {
+      rollBack();
+      break;
+    }
+    steps += pass;
   }
   if (steps > 0) writeBack();
+  release();
   return steps;
 }
 
@@ -344,22 +440,33 @@ bool ZirnIntegerPass::compileEach(const ZirnToken& body) {
   // The step that pushes the element and starts the body, the body's tokens and its end.
   stepsPerPass_ = tokenCount(body) + 2;
   worstPerPass_ = stepsPerPass_ + inner;
-  return true;
+  return slotsSound();
 }
 
 int64_t ZirnIntegerPass::runEach(ZirnExecutionContext& ctx, const std::vector<ZirnRef<ZirnToken>>& elements,
                                  int64_t& index, int64_t budget, int64_t esc) {
-  if (!fits(ctx, budget) || !bind(ctx)) return 0;
+  if (!fits(ctx, budget) || !bind(ctx)) return release(), 0;
   int64_t steps = 0;
   while (steps + worstPerPass_ <= budget && index < int64_t(elements.size())) {
     if (steps > 0 && esc != 0 && ZirnManager::escapeKeyDown(esc)) break;
     const ZirnToken* element = elements[size_t(index)].get();
     // An empty element is pushed as 0; anything but an integer runs as tokens.
     if (element && (element->tokenType() != ZirnConstants::IntegerType || element->isCommand())) break;
+    if (touchesArrays_) {
+      saved_ = values_;
+      undo_.clear();
+    }
+    bailed_ = false;
+    int64_t pass = stepsPerPass_;
+    evaluate(body_, pass, 1, element ? zirnIntegerOf(*element) : 0);
+    if (bailed_) {
+      rollBack();
+      break;
+    }
     ++index;
-    steps += stepsPerPass_;
-    evaluate(body_, steps, 1, element ? zirnIntegerOf(*element) : 0);
+    steps += pass;
   }
   if (steps > 0) writeBack();
+  release();
   return steps;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // A WHILE loop whose condition and body are only integer literals, variable names, integer
-// arithmetic and comparisons, and IF / IFELSE of literal blocks made of the same, compiled
-// to flat arrays over fixed variable slots. Passes of such a
+// arithmetic and comparisons, GET and PUT of integers in arrays, and IF / IFELSE of literal
+// blocks made of the same, compiled to flat arrays over fixed variable slots. Passes of such a
 // loop run here without pushing a token, each counted as the very steps the token lists
 // would take, so step limits, the hot-loop line and the abort fall on the same step.
 #include <cstdint>
@@ -41,6 +41,8 @@ private:
     SubFrom, MulBy, DivBy, ModBy, Assign,
     // A literal block (its index in blocks_), and the conditionals that start one.
     Block, If, IfElse,
+    // An integer element read from or written to the array of a slot.
+    Get, Put,
     // Fused forms of the frequent runs: both operands of a binary operator at hand, a name
     // that an increment or an assignment takes straight away.
     BinaryOf, IncSlot, DecSlot, SetSlot, SetSlotFromStack
@@ -59,6 +61,15 @@ private:
     std::string name;  // upper-case, as the store keys it
     ZirnVariable* variable { nullptr };
     bool written { false };  // some instruction assigns it
+    bool integer { false };  // some instruction reads it as a number
+    bool array { false };    // it names the array of a GET or PUT
+    ZirnRef<ZirnToken> arrayToken;  // that array, while passes run
+  };
+  // An element a pass replaced, put back when the pass cannot finish.
+  struct Undo {
+    ZirnToken* array;
+    size_t index;
+    ZirnRef<ZirnToken> old;
   };
   // A literal block an IF or IFELSE starts: its code, and the steps it takes at most (its
   // tokens, its end and those of the blocks it starts in turn).
@@ -76,12 +87,21 @@ private:
   // the steps of the blocks it starts to `steps`.
   int64_t evaluate(const std::vector<Ins>& code, int64_t& steps, int seeds = 0, int64_t seed = 0);
   bool fits(ZirnExecutionContext& ctx, int64_t budget) const;
+  // Takes back what the pass under way changed (it met an element or an index that the
+  // token lists must handle: the pass then runs as tokens, from its start).
+  void rollBack();
+  void release();
+  bool slotsSound();
 
   std::vector<Ins> condition_, body_;
   std::vector<Code> blocks_;
   int nesting_ { 0 };  // blocks within blocks, at most
   std::vector<Slot> slots_;
   std::vector<int64_t> values_;  // the slots' values while passes run
+  std::vector<int64_t> saved_;   // and at the start of the pass under way
+  std::vector<Undo> undo_;
+  bool touchesArrays_ { false };
+  bool bailed_ { false };
   int64_t stepsPerPass_ { 0 };  // a pass that starts no block
   int64_t worstPerPass_ { 0 };  // one that starts every block
   int maxDepth_ { 0 };

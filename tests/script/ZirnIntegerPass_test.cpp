@@ -89,6 +89,21 @@ TEST(ZirnIntegerPass, WholePassesMatchTokenByToken) {
       // Blocks that are not taken at once, or conditions on texts, run as tokens.
       {"0 I = 0 S = { { S ++ } I 2 % IF { 2 S += } POP I ++ } { I 10 < } WHILE S 0 +", "5"},
       {"\"a\" T = 0 I = 0 S = { { S ++ } T \"A\" == IF I ++ } { I 10 < } WHILE S 0 +", "10"},
+      // GET and PUT of integers; an index past either end, an element that is no number or
+      // a name that is a number and an array hand the pass to the token lists, undoing the
+      // elements the pass had already replaced.
+      {"10 ARRAY A = 0 I = { I I * A I PUT I ++ } { I 10 < } WHILE 0 I = 0 S = { A I GET S += I ++ } { I 10 < } WHILE "
+       "S 0 +", "285"},
+      {"5 ARRAY A = 0 I = { I A I PUT I ++ } { I 9 < } WHILE I 0 +", ""},
+      {"3 ARRAY A = 0 I = 0 S = { A I GET S += I ++ } { I 5 < } WHILE", ""},
+      {"0 I = 0 S = { A -1 I + GET S += I ++ } { I 5 < } WHILE", ""},
+      {"[ 1 2 \"x\" 4 ] A = 4 ARRAY B = 0 I = 0 S = { B I GET I + B I PUT A I GET S += I ++ } { I 4 < } WHILE "
+       "B 2 GET B 3 GET", "2 3"},
+      {"[ 1 2 ] A = 0 N = { A 0 GET N += A ++ N ++ } { N 3 < } WHILE N", ""},
+      {"5 ARRAY B = 0 I = { B I PUT I ++ } [ 5 6 7 8 9 ] FOREACH B 4 GET B 0 GET", "9 5"},
+      {"[ 1 2 3 ] A = 0 S = { A SWAP 1 - GET S += } [ 1 2 3 4 ] FOREACH S 0 +", ""},
+      {"3 ARRAY B = { 0 GET S += } [ 1 2 ] FOREACH", ""},
+      {"100 ARRAY A = 0 I = { I A I 100 % PUT I ++ } { 1 } WHILE", ""},
       // Runs long enough to write the hot-loop line and meet the abort inside a block.
       {"0 I = 0 S = { { S ++ } I 2 % IF { S -- } I 3 % 0 == IF I ++ } { 1 } WHILE", ""},
   };
