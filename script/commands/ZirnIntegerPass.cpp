@@ -198,7 +198,32 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
     }
     out.push_back(x);
   }
-  code = std::move(out);
+  // A binary result that the next operator takes with a value or a name, or with another
+  // such result.
+  code.clear();
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i].op == Op::BinaryOf && i + 2 < out.size() && out[i + 1].op == Op::BinaryOf && binary(out[i + 2].op)) {
+      Ins f = out[i];
+      f.op = Op::BinaryPair;
+      f.then = out[i + 1].sub;
+      f.c = out[i + 1].a;
+      f.d = out[i + 1].b;
+      f.join = out[i + 2].op;
+      code.push_back(f);
+      i += 2;
+      continue;
+    }
+    if (out[i].op == Op::BinaryOf && i + 2 < out.size() && operand(out[i + 1]) && binary(out[i + 2].op)) {
+      Ins f = out[i];
+      f.op = Op::BinaryOfThen;
+      f.then = out[i + 2].op;
+      f.c = out[i + 1].a;
+      code.push_back(f);
+      i += 2;
+      continue;
+    }
+    code.push_back(out[i]);
+  }
 }
 
 // A name is a number or an array throughout, never both.
@@ -279,6 +304,29 @@ void ZirnIntegerPass::release() {
   for (Slot& s : slots_) s.arrayToken = nullptr;
 }
 
+// Sums wrap as the operators' do: computed unsigned; division and remainder as theirs.
+inline int64_t ZirnIntegerPass::apply(Op op, int64_t l, int64_t r) {
+  switch (op) {
+    case Op::Add:
+    case Op::AddTo: return int64_t(uint64_t(l) + uint64_t(r));
+    case Op::Sub:
+    case Op::SubFrom: return int64_t(uint64_t(l) - uint64_t(r));
+    case Op::Mul:
+    case Op::MulBy: return int64_t(uint64_t(l) * uint64_t(r));
+    case Op::Div:
+    case Op::DivBy: return r == 0 ? 0 : (l == INT64_MIN && r == -1) ? INT64_MIN : l / r;
+    case Op::Mod:
+    case Op::ModBy: return (r == 0 || r == -1) ? 0 : l % r;
+    case Op::Equal: return l == r;
+    case Op::NotEqual: return l != r;
+    case Op::Less: return l < r;
+    case Op::LessEq: return l <= r;
+    case Op::Greater: return l > r;
+    case Op::GreaterEq: return l >= r;
+    default: return r;  // Assign
+  }
+}
+
 int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps, int seeds, int64_t seed) {
   Entry stack[kMaxDepth];
   int top = 0;
@@ -286,28 +334,7 @@ int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps, 
   int64_t* values = values_.data();
   auto val = [values](const Entry& e) { return e.slot < 0 ? e.value : values[e.slot]; };
   auto read = [values](const Operand& o) { return o.slot < 0 ? o.value : values[o.slot]; };
-  // Sums wrap as the operators' do: computed unsigned; division and remainder as theirs.
-  auto apply = [](Op op, int64_t l, int64_t r) -> int64_t {
-    switch (op) {
-      case Op::Add:
-      case Op::AddTo: return int64_t(uint64_t(l) + uint64_t(r));
-      case Op::Sub:
-      case Op::SubFrom: return int64_t(uint64_t(l) - uint64_t(r));
-      case Op::Mul:
-      case Op::MulBy: return int64_t(uint64_t(l) * uint64_t(r));
-      case Op::Div:
-      case Op::DivBy: return r == 0 ? 0 : (l == INT64_MIN && r == -1) ? INT64_MIN : l / r;
-      case Op::Mod:
-      case Op::ModBy: return (r == 0 || r == -1) ? 0 : l % r;
-      case Op::Equal: return l == r;
-      case Op::NotEqual: return l != r;
-      case Op::Less: return l < r;
-      case Op::LessEq: return l <= r;
-      case Op::Greater: return l > r;
-      case Op::GreaterEq: return l >= r;
-      default: return r;  // Assign
-    }
-  };
+
   auto start = [this, &steps](int64_t block) {
     const Code& c = blocks_[size_t(block)];
     steps += c.tokens + 1;
@@ -364,6 +391,10 @@ int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps, 
         break;
       }
       case Op::BinaryOf: stack[top++] = {apply(i.sub, read(i.a), read(i.b)), -1}; break;
+      case Op::BinaryOfThen: stack[top++] = {apply(i.then, apply(i.sub, read(i.a), read(i.b)), read(i.c)), -1}; break;
+      case Op::BinaryPair:
+        stack[top++] = {apply(i.join, apply(i.sub, read(i.a), read(i.b)), apply(i.then, read(i.c), read(i.d))), -1};
+        break;
       case Op::IncSlot: values[i.target] = int64_t(uint64_t(values[i.target]) + 1u); break;
       case Op::DecSlot: values[i.target] = int64_t(uint64_t(values[i.target]) - 1u); break;
       case Op::SetSlot: values[i.target] = apply(i.sub, values[i.target], read(i.a)); break;
@@ -402,6 +433,7 @@ bool ZirnIntegerPass::fits(ZirnExecutionContext& ctx, int64_t budget) const {
 int64_t ZirnIntegerPass::run(ZirnExecutionContext& ctx, int64_t budget, int64_t esc) {
   if (!fits(ctx, budget) || !bind(ctx)) return release(), 0;
   int64_t steps = 0, none = 0;
+  const bool simpleCondition = condition_.size() == 1 && condition_.front().op == Op::BinaryOf;
   // A pass is taken only when it fits whatever blocks it starts.
   while (steps + worstPerPass_ <= budget) {
     if (steps > 0 && esc != 0 && ZirnManager::escapeKeyDown(esc)) break;
@@ -410,7 +442,11 @@ int64_t ZirnIntegerPass::run(ZirnExecutionContext& ctx, int64_t budget, int64_t 
       undo_.clear();
     }
     bailed_ = false;
-    const int64_t holds = evaluate(condition_, none);
+    // The usual condition, one comparison of two operands at hand, without a call.
+    const Ins& c = condition_.front();
+    const int64_t holds = simpleCondition ? apply(c.sub, c.a.slot < 0 ? c.a.value : values_[size_t(c.a.slot)],
+                                                  c.b.slot < 0 ? c.b.value : values_[size_t(c.b.slot)])
+                                          : evaluate(condition_, none);
     if (bailed_ || holds == 0) break;  // the last pass runs as tokens (the condition changes nothing)
     int64_t pass = stepsPerPass_;
     evaluate(body_, pass);

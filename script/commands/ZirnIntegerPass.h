@@ -44,8 +44,11 @@ private:
     // An integer element read from or written to the array of a slot.
     Get, Put,
     // Fused forms of the frequent runs: both operands of a binary operator at hand, a name
-    // that an increment or an assignment takes straight away.
-    BinaryOf, IncSlot, DecSlot, SetSlot, SetSlotFromStack
+    // that an increment or an assignment takes straight away, and a result of the first that
+    // a second operator takes with an operand at hand (`I 3 % 1 ==`).
+    BinaryOf, IncSlot, DecSlot, SetSlot, SetSlotFromStack, BinaryOfThen,
+    // Two such results joined by a third operator (`I 7 % I 3 / +`).
+    BinaryPair
   };
   struct Operand {
     int64_t value { 0 };  // the literal
@@ -53,9 +56,11 @@ private:
   };
   struct Ins {
     Op op;
-    Op sub { Op::Literal };  // the operator a fused form stands for
-    int32_t target { -1 };   // the slot an assignment writes
-    Operand a, b;
+    Op sub { Op::Literal };   // the operator a fused form stands for
+    int32_t target { -1 };    // the slot an assignment writes
+    Operand a, b, c, d;
+    Op then { Op::Literal };  // the operator that takes a fused result
+    Op join { Op::Literal };  // the one that joins two fused results
   };
   struct Slot {
     std::string name;  // upper-case, as the store keys it
@@ -87,6 +92,7 @@ private:
   // the steps of the blocks it starts to `steps`.
   int64_t evaluate(const std::vector<Ins>& code, int64_t& steps, int seeds = 0, int64_t seed = 0);
   bool fits(ZirnExecutionContext& ctx, int64_t budget) const;
+  static int64_t apply(Op op, int64_t l, int64_t r);
   // Takes back what the pass under way changed (it met an element or an index that the
   // token lists must handle: the pass then runs as tokens, from its start).
   void rollBack();
