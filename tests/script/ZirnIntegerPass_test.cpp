@@ -117,6 +117,13 @@ TEST(ZirnIntegerPass, WholePassesMatchTokenByToken) {
     EXPECT_EQ(fast.log, slow.log) << r.script;
   }
   EXPECT_EQ(runScript("0 I = { I ++ } { 1 } WHILE", true).log.substr(0, 4), "1/1|");
+  // Whatever step the passes would end on, the hot-loop line and the abort show the same
+  // place in the script.
+  std::string padding;
+  for (int i = 0; i < 7; ++i, padding += "1 POP ") {
+    const std::string script = padding + "0 I = { I ++ } { 1 } WHILE";
+    EXPECT_EQ(runScript(script, true).log, runScript(script, false).log) << script;
+  }
   EXPECT_EQ(runScript("0 I = { I ++ } { 1 } WHILE", true).events, "Start Abort Finish Finish");
 }
 
