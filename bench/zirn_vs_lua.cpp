@@ -79,7 +79,8 @@ struct LoopKind {
   int runs;
 };
 
-// Per-run times of every repetition, by kind, for the ratio of medians.
+// The time of every timed iteration, by kind, for the ratio of medians (the few short
+// calls the library makes to size a run count barely move a median).
 std::map<std::string, std::vector<double>> gZirnRuns, gLuaRuns;
 
 double median(std::vector<double> v) {
@@ -110,7 +111,9 @@ void runLua(benchmark::State& state, const LoopKind& k) {
       got = L.tointegerx(s, -1, nullptr);
       L.settop(s, -2);
     }
-    totalNs += threadNs() - t0;
+    const double ns = threadNs() - t0;
+    totalNs += ns;
+    gLuaRuns[k.name].push_back(ns);
     if (got != k.expected) {
       state.SkipWithError(("wrong Lua result " + std::to_string(got)).c_str());
       break;
@@ -118,7 +121,6 @@ void runLua(benchmark::State& state, const LoopKind& k) {
   }
   L.close(s);
   if (state.iterations() == 0) return;
-  gLuaRuns[k.name].push_back(totalNs / double(state.iterations()));
   double zirn = median(gZirnRuns[k.name]), lua = median(gLuaRuns[k.name]);
   if (zirn > 0 && lua > 0) {
     state.counters["zirn_over_lua"] = zirn / lua;
@@ -131,9 +133,9 @@ void runZirn(benchmark::State& state, const LoopKind& k) {
   std::string error;
   m.OnTrace = [&](const std::string& t) { error = t; };
   ZirnRef<ZirnTokenList> list = m.parser->tokenize(k.zirn, 0, false);
-  double totalNs = 0;
   for (auto _ : state) {
     int64_t got = 0;
+    double ns = 0;
     for (int r = 0; r < k.runs; ++r) {
       state.PauseTiming();
       auto ctx = zirnMake<ZirnExecutionContext>(&m);
@@ -141,18 +143,18 @@ void runZirn(benchmark::State& state, const LoopKind& k) {
       state.ResumeTiming();
       const double t0 = threadNs();
       m.executeTokenListWithContext(*list, *ctx);
-      totalNs += threadNs() - t0;
+      ns += threadNs() - t0;
       state.PauseTiming();
       got = ctx->variableStore->getVariable("R")->value()->toInteger();
       ctx->Destructor();
       state.ResumeTiming();
     }
+    gZirnRuns[k.name].push_back(ns);
     if (!error.empty() || got != k.expected) {
       state.SkipWithError(error.empty() ? ("wrong Zirnscript result " + std::to_string(got)).c_str() : error.c_str());
       break;
     }
   }
-  if (state.iterations() > 0) gZirnRuns[k.name].push_back(totalNs / double(state.iterations()));
 }
 
 ZirnRef<ZirnToken> integerArray(int64_t n) {
@@ -201,13 +203,13 @@ const std::vector<LoopKind>& loopKinds() {
        nullptr, "",
        "local a, i, s = {}, 0, 0 while i < 10000 do a[i + 1] = i * i i = i + 1 end "
        "i = 0 while i < 10000 do s = s + a[i + 1] i = i + 1 end return s",
-       sumOf(10000, [](int64_t i) { return i * i; }), 8},
+       sumOf(10000, [](int64_t i) { return i * i; }), 12},
       // An array filled with PUT and summed with FOREACH.
       {"array foreach", "20000 ARRAY A = 0 I = { I 3 * A I PUT I ++ } { I 20000 < } WHILE 0 R = { R += } A FOREACH",
        nullptr, "",
        "local a, i, s = {}, 0, 0 while i < 20000 do a[i + 1] = i * 3 i = i + 1 end "
        "for _, v in ipairs(a) do s = s + v end return s",
-       sumOf(20000, [](int64_t i) { return i * 3; }), 4},
+       sumOf(20000, [](int64_t i) { return i * 3; }), 6},
       // A hash filled and looked up by key.
       {"hash by key",
        "0 I = { I H \"k\" I ITOA & PUT I ++ } { I 6000 < } WHILE "
@@ -247,7 +249,7 @@ const std::vector<LoopKind>& loopKinds() {
        nullptr, "",
        "local names, s, i = {'alice', 'bob', 'carol', 'dave'}, 0, 0 while i < 10000 do local w = names[i % 4 + 1] "
        "if w == 'bob' then s = s + 1 end if string.find(w, 'a', 1, true) then s = s + 2 end i = i + 1 end return s",
-       sumOf(10000, [](int64_t i) { return i % 4 == 1 ? 1 : 2; }), 4},
+       sumOf(10000, [](int64_t i) { return i % 4 == 1 ? 1 : 2; }), 6},
   };
   return kinds;
 }

@@ -100,7 +100,10 @@ bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& 
       if (name == "CHATSTR") return false;  // always a string
       size_t slot = 0;
       while (slot < slots_.size() && slots_[slot].name != name) ++slot;
-      if (slot == slots_.size()) slots_.push_back({name});
+      if (slot == slots_.size()) {
+        slots_.emplace_back();
+        slots_.back().name = name;
+      }
       Ins ins{Op::Name};
       ins.a.slot = int32_t(slot);
       out.push_back(ins);

@@ -19,9 +19,11 @@ public:
   // Compiles the pair; false when a token falls outside what the flat form covers (the
   // loop then runs token by token).
   bool compile(const ZirnToken& condition, const ZirnToken& body);
-  // Runs whole passes whose condition holds while `budget` leaves room for a pass; stops
-  // before a pass whose condition fails, so the token lists run that last one. Answers the
-  // steps taken (0 when the variables do not all hold integers now).
+  // Runs whole passes whose condition holds while `budget` leaves room for a pass with all
+  // its blocks; stops before a pass whose condition fails, so the token lists run that last
+  // one, and before a pass that meets an element or index the token lists must handle (what
+  // it changed is put back). Answers the steps taken (0 when the names do not all hold
+  // integers, or arrays where GET and PUT want them, now).
   int64_t run(ZirnExecutionContext& ctx, int64_t budget, int64_t esc);
 
   // The same for a FOREACH body over an array: the body starts with the element on the
@@ -55,6 +57,7 @@ private:
     int32_t slot { -1 };  // or the variable's slot
   };
   struct Ins {
+    explicit Ins(Op o = Op::Literal, Op s = Op::Literal, int32_t t = -1) : op(o), sub(s), target(t) {}
     Op op;
     Op sub { Op::Literal };   // the operator a fused form stands for
     int32_t target { -1 };    // the slot an assignment writes
