@@ -16,25 +16,23 @@ namespace {
 constexpr int kMaxDepth = 32;   // deeper expressions run token by token
 constexpr int kMaxNesting = 8;  // and so do blocks in blocks deeper than this
 
-struct Entry {
-  int64_t value;
-  int32_t slot;  // a variable (its value read when used), or -1 for a plain value
-};
 
 int64_t tokenCount(const ZirnToken& list) { return int64_t(static_cast<const ZirnTokenList&>(list).tokenList->tokens.size()); }
 
 }  // namespace
 
 bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& out, int resultDepth, bool pure,
-                                  int startDepth, int64_t* worstSteps, int nesting) {
+                                  int startDepth, int64_t* worstSteps, int nesting, Entries* caller) {
   if (listToken.tokenType() != ZirnConstants::TokenListType) return false;
   const auto& tokens = static_cast<const ZirnTokenList&>(listToken).tokenList->tokens;
   constexpr int32_t kValue = -1, kBlock = -2;
   // What each stack entry is, checked as the operators will check it: a variable where an
   // assignment needs one, a block where a conditional takes one, never fewer entries than
   // an operator takes.
-  std::vector<int32_t> isName(size_t(startDepth), kValue);  // per entry: the variable's slot, or a kind
-  std::vector<int64_t> blockOf(size_t(startDepth), -1);      // per entry: the block's index
+  // A list that EXEC starts works on its caller's entries.
+  Entries own { std::vector<int32_t>(size_t(startDepth), kValue), std::vector<int64_t>(size_t(startDepth), -1) };
+  std::vector<int32_t>& isName = caller ? caller->names : own.names;  // per entry: the variable's slot, or a kind
+  std::vector<int64_t>& blockOf = caller ? caller->blocks : own.blocks;  // per entry: the block's index
   auto pop = [&isName, &blockOf, this](bool needName) {
     if (isName.empty() || isName.back() == kBlock || (needName && isName.back() < 0)) return false;
     if (needName) slots_[size_t(isName.back())].written = true;
@@ -130,6 +128,30 @@ bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& 
       out.push_back(ins);
       *worstSteps += withElse ? blocks_[size_t(whenTrue)].worstSteps + blocks_[size_t(whenFalse)].worstSteps
                               : blocks_[size_t(whenTrue)].worstSteps;
+    } else if (!pure && compiling_ && std::strcmp(t.className(), "EXECCommand") == 0) {
+      // A name on top whose variable holds a list now: compiled here, on this list's entries;
+      // each pass first checks that the name still holds that very list.
+      if (isName.empty() || isName.back() < 0 || nesting >= kMaxNesting) return false;
+      const int32_t slot = isName.back();
+      const ZirnTokenList* callee = calleeOf(slots_[size_t(slot)].name);
+      if (!callee) return false;
+      slots_[size_t(slot)].callee = callee->tokenList.get();
+      isName.pop_back();
+      blockOf.pop_back();
+      Code block;
+      block.tokens = tokenCount(*callee);
+      int64_t inner = 0;
+      Entries entries { isName, blockOf };
+      if (!compileList(*callee, block.ins, 0, false, 0, &inner, nesting + 1, &entries)) return false;
+      isName = std::move(entries.names);
+      blockOf = std::move(entries.blocks);
+      block.worstSteps = block.tokens + 1 + inner;
+      nesting_ = std::max(nesting_, nesting + 1);
+      Ins ins{Op::Call};
+      ins.a.value = int64_t(blocks_.size());
+      *worstSteps += block.worstSteps;
+      blocks_.push_back(std::move(block));
+      out.push_back(ins);
     } else {
       const Known* k = nullptr;
       for (const Known& candidate : known)
@@ -150,6 +172,10 @@ bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& 
   // Every list's entries may stand on the real stack at once (a block runs above the list
   // that started it).
   maxDepth_ += depth;
+  if (caller) {
+    fuse(out);
+    return true;
+  }
   if (int(isName.size()) != resultDepth) return false;
   for (int32_t entry : isName)
     if (entry >= 0) slots_[size_t(entry)].integer = true;
@@ -229,11 +255,30 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
   }
 }
 
+// A list EXEC may take as whole passes: one that runs like a literal block (no ending hook,
+// not running now, not ending the run when it stops).
+bool ZirnIntegerPass::callable(const ZirnTokenList& list) {
+  return !list.finish && !list._running && !list._isOverFlowEvent;
+}
+
+const ZirnTokenList* ZirnIntegerPass::calleeOf(const std::string& name) const {
+  if (!compiling_ || !compiling_->variableStore) return nullptr;
+  auto& variables = compiling_->variableStore->variables;
+  auto it = variables.find(name);
+  if (it == variables.end()) return nullptr;
+  const ZirnVariable* v = it->second.get();
+  while (v->_globalized) v = v->_globalVariable.get();
+  ZirnRef<ZirnToken> value = v->value();
+  if (value->tokenType() != ZirnConstants::TokenListType) return nullptr;
+  const auto* list = static_cast<const ZirnTokenList*>(value.get());
+  return callable(*list) ? list : nullptr;  // the variable holds it
+}
+
 // A name is a number or an array throughout, never both.
 bool ZirnIntegerPass::slotsSound() {
   touchesArrays_ = false;
   for (const Slot& slot : slots_) {
-    if (slot.array && (slot.integer || slot.written)) {
+    if ((slot.array && (slot.integer || slot.written)) || (slot.callee && (slot.integer || slot.written || slot.array))) {
       stepsPerPass_ = 0;
       return false;
     }
@@ -242,7 +287,12 @@ bool ZirnIntegerPass::slotsSound() {
   return true;
 }
 
-bool ZirnIntegerPass::compile(const ZirnToken& condition, const ZirnToken& body) {
+bool ZirnIntegerPass::compile(const ZirnToken& condition, const ZirnToken& body, ZirnExecutionContext* ctx) {
+  compiling_ = ctx;
+  struct Done {
+    ZirnExecutionContext*& c;
+    ~Done() { c = nullptr; }
+  } done { compiling_ };
   condition_.clear();
   body_.clear();
   blocks_.clear();
@@ -273,6 +323,12 @@ bool ZirnIntegerPass::bind(ZirnExecutionContext& ctx) {
     while (v->_globalized) v = v->_globalVariable.get();
     ZirnRef<ZirnToken> value = v->value();
     s.variable = v;
+    if (s.callee) {
+      if (value->tokenType() != ZirnConstants::TokenListType || !callable(static_cast<const ZirnTokenList&>(*value)) ||
+          static_cast<const ZirnTokenList&>(*value).tokenList.get() != s.callee)
+        return false;
+      continue;
+    }
     if (s.array) {
       if (value->tokenType() != ZirnConstants::ArrayType) return false;
       s.arrayToken = value;
@@ -334,6 +390,10 @@ int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps, 
   Entry stack[kMaxDepth];
   int top = 0;
   while (top < seeds) stack[top++] = {seed, -1};
+  return evaluateOn(code, steps, stack, top);
+}
+
+int64_t ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top) {
   int64_t* values = values_.data();
   auto val = [values](const Entry& e) { return e.slot < 0 ? e.value : values[e.slot]; };
   auto read = [values](const Operand& o) { return o.slot < 0 ? o.value : values[o.slot]; };
@@ -362,6 +422,14 @@ int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps, 
         const bool holds = val(stack[top - 1]) != 0;
         top -= 3;
         start(holds ? i.a.value : i.b.value);
+        if (bailed_) return 0;
+        break;
+      }
+      case Op::Call: {
+        --top;  // the name
+        const Code& c = blocks_[size_t(i.a.value)];
+        steps += c.tokens + 1;
+        evaluateOn(c.ins, steps, stack, top);
         if (bailed_) return 0;
         break;
       }
@@ -464,7 +532,12 @@ int64_t ZirnIntegerPass::run(ZirnExecutionContext& ctx, int64_t budget, int64_t 
   return steps;
 }
 
-bool ZirnIntegerPass::compileEach(const ZirnToken& body) {
+bool ZirnIntegerPass::compileEach(const ZirnToken& body, ZirnExecutionContext* ctx) {
+  compiling_ = ctx;
+  struct Done {
+    ZirnExecutionContext*& c;
+    ~Done() { c = nullptr; }
+  } done { compiling_ };
   condition_.clear();
   body_.clear();
   blocks_.clear();

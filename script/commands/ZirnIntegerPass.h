@@ -12,13 +12,15 @@
 
 class ZirnExecutionContext;
 class ZirnToken;
+class ZirnTokenList;
 class ZirnVariable;
 
 class ZirnIntegerPass {
 public:
   // Compiles the pair; false when a token falls outside what the flat form covers (the
   // loop then runs token by token).
-  bool compile(const ZirnToken& condition, const ZirnToken& body);
+  // `ctx` (where the loop starts) names the lists that EXEC may start from variables.
+  bool compile(const ZirnToken& condition, const ZirnToken& body, ZirnExecutionContext* ctx = nullptr);
   // Runs whole passes whose condition holds while `budget` leaves room for a pass with all
   // its blocks; stops before a pass whose condition fails, so the token lists run that last
   // one, and before a pass that meets an element or index the token lists must handle (what
@@ -28,7 +30,7 @@ public:
 
   // The same for a FOREACH body over an array: the body starts with the element on the
   // stack and must take it.
-  bool compileEach(const ZirnToken& body);
+  bool compileEach(const ZirnToken& body, ZirnExecutionContext* ctx = nullptr);
   // Runs the body for elements from `index` on while they are integers (or empty) and
   // `budget` leaves room; advances `index`; answers the steps taken.
   int64_t runEach(ZirnExecutionContext& ctx, const std::vector<ZirnRef<ZirnToken>>& elements, int64_t& index,
@@ -43,6 +45,9 @@ private:
     SubFrom, MulBy, DivBy, ModBy, Assign,
     // A literal block (its index in blocks_), and the conditionals that start one.
     Block, If, IfElse,
+    // The list a name holds, started by EXEC (its index in blocks_): it works on the
+    // entries of the list that starts it.
+    Call,
     // An integer element read from or written to the array of a slot.
     Get, Put,
     // Fused forms of the frequent runs: both operands of a binary operator at hand, a name
@@ -71,6 +76,7 @@ private:
     bool written { false };  // some instruction assigns it
     bool integer { false };  // some instruction reads it as a number
     bool array { false };    // it names the array of a GET or PUT
+    const void* callee { nullptr };  // the token array of the list EXEC starts from it
     ZirnRef<ZirnToken> arrayToken;  // that array, while passes run
   };
   // An element a pass replaced, put back when the pass cannot finish.
@@ -86,14 +92,26 @@ private:
     int64_t tokens { 0 };
     int64_t worstSteps { 0 };
   };
+  // What each stack entry is while a list compiles: a slot, a plain value or a block.
+  struct Entries {
+    std::vector<int32_t> names;
+    std::vector<int64_t> blocks;
+  };
+  struct Entry {
+    int64_t value;
+    int32_t slot;  // a variable (its value read when used), or -1 for a plain value
+  };
   bool compileList(const ZirnToken& list, std::vector<Ins>& out, int resultDepth, bool pure, int startDepth = 0,
-                   int64_t* worstSteps = nullptr, int nesting = 0);
+                   int64_t* worstSteps = nullptr, int nesting = 0, Entries* caller = nullptr);
+  static bool callable(const ZirnTokenList& list);
+  const ZirnTokenList* calleeOf(const std::string& name) const;
   static void fuse(std::vector<Ins>& code);
   bool bind(ZirnExecutionContext& ctx);
   void writeBack();
   // The value left on top, or 0 for none; `seeds` entries of `seed` start the stack. Adds
   // the steps of the blocks it starts to `steps`.
   int64_t evaluate(const std::vector<Ins>& code, int64_t& steps, int seeds = 0, int64_t seed = 0);
+  int64_t evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top);
   bool fits(ZirnExecutionContext& ctx, int64_t budget) const;
   static int64_t apply(Op op, int64_t l, int64_t r);
   // Takes back what the pass under way changed (it met an element or an index that the
@@ -102,6 +120,7 @@ private:
   void release();
   bool slotsSound();
 
+  ZirnExecutionContext* compiling_ { nullptr };  // while compile runs
   std::vector<Ins> condition_, body_;
   std::vector<Code> blocks_;
   int nesting_ { 0 };  // blocks within blocks, at most

@@ -104,6 +104,16 @@ TEST(ZirnIntegerPass, WholePassesMatchTokenByToken) {
       {"[ 1 2 3 ] A = 0 S = { A SWAP 1 - GET S += } [ 1 2 3 4 ] FOREACH S 0 +", ""},
       {"3 ARRAY B = { 0 GET S += } [ 1 2 ] FOREACH", ""},
       {"100 ARRAY A = 0 I = { I A I 100 % PUT I ++ } { 1 } WHILE", ""},
+      // EXEC of a list a name holds: on the caller's entries, with blocks and calls inside,
+      // and as tokens where the name changes or the list would fail.
+      {"{ R += } F = 0 I = 0 R = { I F EXEC I ++ } { I 100 < } WHILE R 0 +", "4950"},
+      {"{ X = { R ++ } X 2 % IF } F = 0 X = 0 I = 0 R = { I F EXEC I ++ } { I 100 < } WHILE R 0 +", "50"},
+      {"{ 2 * } F = 0 I = 0 R = { I F EXEC R += I ++ } { I 10 < } WHILE R 0 +", "90"},
+      {"{ R ++ } G = { G EXEC } F = 0 I = 0 R = { F EXEC I ++ } { I 50 < } WHILE R 0 +", "50"},
+      {"{ R ++ } F = 0 I = 0 R = { F EXEC { 10 R += } F = I ++ } { I 5 < } WHILE R 0 +", "41"},
+      {"{ R += } F = 0 I = 0 R = { F EXEC I ++ } { I 5 < } WHILE", ""},
+      {"{ R += } F = 0 R = { F EXEC } [ 1 2 3 ] FOREACH R 0 +", "6"},
+      {"0 F = 0 I = { F EXEC I ++ } { I 5 < } WHILE I 0 +", "5"},
       // Runs long enough to write the hot-loop line and meet the abort inside a block.
       {"0 I = 0 S = { { S ++ } I 2 % IF { S -- } I 3 % 0 == IF I ++ } { 1 } WHILE", ""},
   };
