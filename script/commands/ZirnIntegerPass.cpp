@@ -68,21 +68,27 @@ bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& 
       {"DivisionAssignmentOperator", Op::DivBy, 2, true}, {"ModuloAssignmentOperator", Op::ModBy, 2, true},
       {"AssignOperator", Op::Assign, 2, true},
   };
+  // Compiles a list that this one starts (a block, or the list EXEC takes) into blocks_;
+  // answers its index, or -1 when it falls outside the flat form.
+  auto addBlock = [&](const ZirnToken& list, Entries* on) -> int64_t {
+    Code block;
+    block.tokens = tokenCount(list);
+    int64_t inner = 0;
+    if (!compileList(list, block.ins, 0, false, 0, &inner, nesting + 1, on)) return -1;
+    block.worstSteps = block.tokens + 1 + inner;
+    nesting_ = std::max(nesting_, nesting + 1);
+    blocks_.push_back(std::move(block));
+    return int64_t(blocks_.size()) - 1;
+  };
   int depth = 0;
   for (const auto& ref : tokens) {
     const ZirnToken& t = *ref;
     if (!t.isCommand() && t.tokenType() == ZirnConstants::TokenListType) {
       // A block: compiled on its own, run only by a conditional of this list.
       if (pure || !worstSteps || nesting >= kMaxNesting) return false;
-      Code block;
-      block.tokens = tokenCount(t);
-      int64_t inner = 0;
-      if (!compileList(t, block.ins, 0, false, 0, &inner, nesting + 1)) return false;
-      block.worstSteps = block.tokens + 1 + inner;
-      nesting_ = std::max(nesting_, nesting + 1);
       Ins ins{Op::Block};
-      ins.a.value = int64_t(blocks_.size());
-      blocks_.push_back(std::move(block));
+      ins.a.value = addBlock(t, nullptr);
+      if (ins.a.value < 0) return false;
       out.push_back(ins);
       isName.push_back(kBlock);
       blockOf.push_back(ins.a.value);
@@ -138,19 +144,13 @@ bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& 
       slots_[size_t(slot)].callee = callee->tokenList.get();
       isName.pop_back();
       blockOf.pop_back();
-      Code block;
-      block.tokens = tokenCount(*callee);
-      int64_t inner = 0;
       Entries entries { isName, blockOf };
-      if (!compileList(*callee, block.ins, 0, false, 0, &inner, nesting + 1, &entries)) return false;
+      Ins ins{Op::Call};
+      ins.a.value = addBlock(*callee, &entries);
+      if (ins.a.value < 0) return false;
       isName = std::move(entries.names);
       blockOf = std::move(entries.blocks);
-      block.worstSteps = block.tokens + 1 + inner;
-      nesting_ = std::max(nesting_, nesting + 1);
-      Ins ins{Op::Call};
-      ins.a.value = int64_t(blocks_.size());
-      *worstSteps += block.worstSteps;
-      blocks_.push_back(std::move(block));
+      *worstSteps += blocks_[size_t(ins.a.value)].worstSteps;
       out.push_back(ins);
     } else {
       const Known* k = nullptr;
