@@ -229,7 +229,7 @@ const std::vector<LoopKind>& loopKinds() {
       // A block called in a loop.
       {"exec", "{ R += } F = 0 I = 0 R = { I F EXEC I ++ } { I 20000 < } WHILE", nullptr, "",
        "local s, i = 0, 0 local function f(x) s = s + x end while i < 20000 do f(i) i = i + 1 end return s",
-       sumOf(20000, [](int64_t i) { return i; }), 8},
+       sumOf(20000, [](int64_t i) { return i; }), 16},
       // Pure built-ins: number and text conversions.
       {"conversions", "0 I = 0 R = { I ITOA ATOI R += I ITOA STRLEN R += I ++ } { I 20000 < } WHILE", nullptr, "",
        "local s, i = 0, 0 while i < 20000 do s = s + tonumber(tostring(i)) s = s + #tostring(i) i = i + 1 end return s",
