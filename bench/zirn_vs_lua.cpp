@@ -1,16 +1,23 @@
-// Three Zirnscript loops beside their Lua 5.4 twins (the same algorithm), each a whole run
-// repeated. Lua is loaded in-process from liblua5.4 (Debian liblua5.4-dev) at start, so the
-// benchmark needs no link flags of its own; each Lua twin reports its Zirnscript loop's
-// time over its own as "zirn_over_lua" and prints the ratio.
+// Zirnscript loops beside their Lua 5.4 twins (the same algorithm, the same result), each a
+// whole run repeated. Lua is loaded in-process from liblua5.4 (Debian liblua5.4-dev) at
+// start, so the benchmark needs no link flags of its own. Each Lua twin reports the median
+// time of its Zirnscript loop's runs over the median of its own as "zirn_over_lua" and
+// prints the ratio, both timed in this thread's processor time (run with
+// --benchmark_repetitions=5: the last line of a kind is then the median of five).
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
 #include <lua5.4/lua.h>
 
-#include <chrono>
+#include <algorithm>
+#include <ctime>
 #include <cstdio>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "script/engine/ZirnHostTokens.h"
 #include "script/engine/ZirnManager.h"
 
 namespace {
@@ -52,118 +59,210 @@ struct Lua {
   }
 };
 
-// Runs `setup` once, then times whole runs of the chunk `loop` (which returns an integer).
-void runLua(benchmark::State& state, const char* label, const char* setup, const char* loop, int64_t expected, double zirnNs) {
+// Time spent by this thread: on a loaded machine the wall clock also counts the other
+// programs' turns, which would make both sides of a ratio noise.
+double threadNs() {
+  timespec t {};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// A script run stops at 500,000 steps, so a loop kind that would take longer than one run
+// may take is timed as `runs` whole runs of the script, and its twin as as many of its chunk.
+struct LoopKind {
+  const char* name;
+  const char* zirn;                                          // the script; leaves the result in R
+  std::function<void(ZirnExecutionContext&)> prepare;        // sets variables of each fresh context
+  const char* luaSetup;
+  const char* lua;                                           // a chunk returning the result
+  int64_t expected;
+  int runs;
+};
+
+// The time of every timed iteration, by kind, for the ratio of medians (the few short
+// calls the library makes to size a run count barely move a median).
+std::map<std::string, std::vector<double>> gZirnRuns, gLuaRuns;
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void runLua(benchmark::State& state, const LoopKind& k) {
   Lua& L = Lua::get();
   lua_State* s = L.newstate();
   L.openlibs(s);
-  if (L.loadstring(s, setup) != 0 || L.pcallk(s, 0, 0, 0, 0, nullptr) != 0) {
-    state.SkipWithError(L.tolstring(s, -1, nullptr));
-    L.close(s);
-    return;
-  }
-  if (L.loadstring(s, loop) != 0) {
+  if (L.loadstring(s, k.luaSetup) != 0 || L.pcallk(s, 0, 0, 0, 0, nullptr) != 0 || L.loadstring(s, k.lua) != 0) {
     state.SkipWithError(L.tolstring(s, -1, nullptr));
     L.close(s);
     return;
   }
   double totalNs = 0;
   for (auto _ : state) {
-    auto t0 = std::chrono::steady_clock::now();
-    L.pushvalue(s, -1);
-    if (L.pcallk(s, 0, 1, 0, 0, nullptr) != 0) {
-      state.SkipWithError(L.tolstring(s, -1, nullptr));
-      break;
+    const double t0 = threadNs();
+    int64_t got = 0;
+    for (int r = 0; r < k.runs; ++r) {
+      L.pushvalue(s, -1);
+      if (L.pcallk(s, 0, 1, 0, 0, nullptr) != 0) {
+        state.SkipWithError(L.tolstring(s, -1, nullptr));
+        L.close(s);
+        return;
+      }
+      got = L.tointegerx(s, -1, nullptr);
+      L.settop(s, -2);
     }
-    int64_t got = L.tointegerx(s, -1, nullptr);
-    L.settop(s, -2);
-    totalNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    if (got != expected) {
-      state.SkipWithError("wrong Lua result");
+    const double ns = threadNs() - t0;
+    totalNs += ns;
+    gLuaRuns[k.name].push_back(ns);
+    if (got != k.expected) {
+      state.SkipWithError(("wrong Lua result " + std::to_string(got)).c_str());
       break;
     }
   }
   L.close(s);
-  if (state.iterations() > 0 && zirnNs > 0) {
-    double ratio = zirnNs / (totalNs / double(state.iterations()));
-    state.counters["zirn_over_lua"] = ratio;
-    std::printf("%s: Zirnscript / Lua = %.2f\n", label, ratio);
+  if (state.iterations() == 0) return;
+  double zirn = median(gZirnRuns[k.name]), lua = median(gLuaRuns[k.name]);
+  if (zirn > 0 && lua > 0) {
+    state.counters["zirn_over_lua"] = zirn / lua;
+    std::printf("%s: Zirnscript / Lua = %.2f\n", k.name, zirn / lua);
   }
 }
 
-// --- Zirnscript ------------------------------------------------------------------------
-double gIntegerNs = 0, gStringNs = 0, gArrayNs = 0;
-
-// Times whole runs of the script; `prepare` sets variables of each run's fresh context.
-template <class Prepare, class Check>
-void runZirn(benchmark::State& state, const std::string& script, Prepare prepare, Check check, double& perRunNs) {
+void runZirn(benchmark::State& state, const LoopKind& k) {
   ZirnManager m;
   std::string error;
   m.OnTrace = [&](const std::string& t) { error = t; };
-  ZirnRef<ZirnTokenList> list = m.parser->tokenize(script, 0, false);
-  double totalNs = 0;
+  ZirnRef<ZirnTokenList> list = m.parser->tokenize(k.zirn, 0, false);
   for (auto _ : state) {
-    state.PauseTiming();
-    auto ctx = zirnMake<ZirnExecutionContext>(&m);
-    prepare(*ctx);
-    state.ResumeTiming();
-    auto t0 = std::chrono::steady_clock::now();
-    m.executeTokenListWithContext(*list, *ctx);
-    totalNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    state.PauseTiming();
-    bool ok = error.empty() && check(*ctx);
-    ctx->Destructor();
-    state.ResumeTiming();
-    if (!ok) {
-      state.SkipWithError(error.empty() ? "wrong Zirnscript result" : error.c_str());
+    int64_t got = 0;
+    double ns = 0;
+    for (int r = 0; r < k.runs; ++r) {
+      state.PauseTiming();
+      auto ctx = zirnMake<ZirnExecutionContext>(&m);
+      if (k.prepare) k.prepare(*ctx);
+      state.ResumeTiming();
+      const double t0 = threadNs();
+      m.executeTokenListWithContext(*list, *ctx);
+      ns += threadNs() - t0;
+      state.PauseTiming();
+      got = ctx->variableStore->getVariable("R")->value()->toInteger();
+      ctx->Destructor();
+      state.ResumeTiming();
+    }
+    gZirnRuns[k.name].push_back(ns);
+    if (!error.empty() || got != k.expected) {
+      state.SkipWithError(error.empty() ? ("wrong Zirnscript result " + std::to_string(got)).c_str() : error.c_str());
       break;
     }
   }
-  if (state.iterations() > 0) perRunNs = totalNs / double(state.iterations());
 }
 
-int64_t variable(ZirnExecutionContext& c, const char* name) { return c.variableStore->getVariable(name)->value()->toInteger(); }
-
-constexpr int64_t kSum = int64_t(29999) * 30000 / 2;
-constexpr int64_t kArraySum = int64_t(39999) * 40000 / 2;
-
-void BM_Zirn_IntegerLoop(benchmark::State& state) {
-  runZirn(
-      state, "0 I = 0 S = { I S += I ++ } { I 30000 < } WHILE", [](ZirnExecutionContext&) {},
-      [](ZirnExecutionContext& c) { return variable(c, "S") == kSum; }, gIntegerNs);
-}
-void BM_Lua_IntegerLoop(benchmark::State& state) {
-  runLua(state, "integer loop", "", "local i, s = 0, 0 while i < 30000 do s = s + i i = i + 1 end return s", kSum, gIntegerNs);
-}
-
-void BM_Zirn_StringBuilding(benchmark::State& state) {
-  runZirn(
-      state, "0 I = \"\" S = { \"x\" S &= I ++ } { I 10000 < } WHILE", [](ZirnExecutionContext&) {},
-      [](ZirnExecutionContext& c) { return c.variableStore->getVariable("S")->value()->toString().size() == 10000; },
-      gStringNs);
-}
-void BM_Lua_StringBuilding(benchmark::State& state) {
-  runLua(state, "string building", "", "local s, i = '', 0 while i < 10000 do s = s .. 'x' i = i + 1 end return #s", 10000, gStringNs);
-}
-
-void BM_Zirn_ArraySum(benchmark::State& state) {
+ZirnRef<ZirnToken> integerArray(int64_t n) {
   auto array = zirnMake<ArrayToken>(nullptr, -1);
-  for (int64_t i = 0; i < 40000; ++i) array->data->elements.push_back(zirnMake<IntegerToken>(i, int64_t(-1)));
-  runZirn(
-      state, "0 S = { S += } A FOREACH",
-      [&](ZirnExecutionContext& c) { c.variableStore->getVariable("A")->setValue(ZirnRef<ZirnToken>(array)); },
-      [](ZirnExecutionContext& c) { return variable(c, "S") == kArraySum; }, gArrayNs);
-}
-void BM_Lua_ArraySum(benchmark::State& state) {
-  runLua(state, "array sum", "t = {} for i = 1, 40000 do t[i] = i - 1 end",
-         "local t, s = t, 0 for i = 1, #t do s = s + t[i] end return s", kArraySum, gArrayNs);
+  for (int64_t i = 0; i < n; ++i) array->data->elements.push_back(zirnMake<IntegerToken>(i, int64_t(-1)));
+  return ZirnRef<ZirnToken>(array);
 }
 
-BENCHMARK(BM_Zirn_IntegerLoop)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Lua_IntegerLoop)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Zirn_StringBuilding)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Lua_StringBuilding)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Zirn_ArraySum)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Lua_ArraySum)->Unit(benchmark::kMicrosecond);
+void set(ZirnExecutionContext& c, const char* name, ZirnRef<ZirnToken> value) {
+  c.variableStore->getVariable(name)->setValue(std::move(value));
+}
+
+// The sums the loops compute, worked out here so that both sides are checked against them.
+int64_t sumOf(int64_t n, const std::function<int64_t(int64_t)>& f) {
+  int64_t s = 0;
+  for (int64_t i = 0; i < n; ++i) s += f(i);
+  return s;
+}
+
+const std::vector<LoopKind>& loopKinds() {
+  static const ZirnRef<ZirnToken> kArray40k = integerArray(40000);
+  static const std::vector<LoopKind> kinds = {
+      // The three first kinds.
+      {"integer loop", "0 I = 0 R = { I R += I ++ } { I 30000 < } WHILE", nullptr, "",
+       "local i, s = 0, 0 while i < 30000 do s = s + i i = i + 1 end return s", int64_t(29999) * 30000 / 2, 12},
+      {"string building", "0 I = \"\" S = { \"x\" S &= I ++ } { I 10000 < } WHILE S STRLEN R =", nullptr, "",
+       "local s, i = '', 0 while i < 10000 do s = s .. 'x' i = i + 1 end return #s", 10000, 4},
+      {"array sum", "0 R = { R += } A FOREACH", [](ZirnExecutionContext& c) { set(c, "A", kArray40k); },
+       "t = {} for i = 1, 40000 do t[i] = i - 1 end", "local t, s = t, 0 for i = 1, #t do s = s + t[i] end return s",
+       int64_t(39999) * 40000 / 2, 12},
+      // Integer arithmetic with % and /.
+      {"modulo and division", "0 I = 0 R = { I 7 % I 3 / + R += I ++ } { I 25000 < } WHILE", nullptr, "",
+       "local i, s = 0, 0 while i < 25000 do s = s + (i % 7 + i // 3) i = i + 1 end return s",
+       sumOf(25000, [](int64_t i) { return i % 7 + i / 3; }), 12},
+      // == and != in IF and IFELSE.
+      {"comparisons",
+       "0 I = 0 R = { { R ++ } I 3 % 0 == IF { 2 R += } { 1 R -= } I 5 % 1 != IFELSE I ++ } { I 12000 < } WHILE",
+       nullptr, "",
+       "local i, s = 0, 0 while i < 12000 do if i % 3 == 0 then s = s + 1 end "
+       "if i % 5 ~= 1 then s = s + 2 else s = s - 1 end i = i + 1 end return s",
+       sumOf(12000, [](int64_t i) { return (i % 3 == 0 ? 1 : 0) + (i % 5 != 1 ? 2 : -1); }), 12},
+      // An array filled with PUT and read with GET.
+      {"array put and get",
+       "10000 ARRAY A = 0 I = { I I * A I PUT I ++ } { I 10000 < } WHILE "
+       "0 I = 0 R = { A I GET R += I ++ } { I 10000 < } WHILE",
+       nullptr, "",
+       "local a, i, s = {}, 0, 0 while i < 10000 do a[i + 1] = i * i i = i + 1 end "
+       "i = 0 while i < 10000 do s = s + a[i + 1] i = i + 1 end return s",
+       sumOf(10000, [](int64_t i) { return i * i; }), 12},
+      // An array filled with PUT and summed with FOREACH.
+      {"array foreach", "20000 ARRAY A = 0 I = { I 3 * A I PUT I ++ } { I 20000 < } WHILE 0 R = { R += } A FOREACH",
+       nullptr, "",
+       "local a, i, s = {}, 0, 0 while i < 20000 do a[i + 1] = i * 3 i = i + 1 end "
+       "for _, v in ipairs(a) do s = s + v end return s",
+       sumOf(20000, [](int64_t i) { return i * 3; }), 6},
+      // A hash filled and looked up by key.
+      {"hash by key",
+       "0 I = { I H \"k\" I ITOA & PUT I ++ } { I 6000 < } WHILE "
+       "0 I = 0 R = { H \"k\" I ITOA & GET R += I ++ } { I 6000 < } WHILE",
+       [](ZirnExecutionContext& c) { set(c, "H", zirnMake<HashToken>(nullptr, false, -1)); }, "",
+       "local h, i, s = {}, 0, 0 while i < 6000 do h['k' .. i] = i i = i + 1 end "
+       "i = 0 while i < 6000 do s = s + h['k' .. i] i = i + 1 end return s",
+       sumOf(6000, [](int64_t i) { return i; }), 4},
+      // Concatenation with length and substring calls.
+      {"strings",
+       "\"hello world, how are you\" T = \"\" U = 0 I = 0 R = "
+       "{ \"ab\" U &= U STRLEN R += T I 10 % 3 SUBSTRING STRLEN R += I ++ } { I 8000 < } WHILE",
+       nullptr, "",
+       "local t, u, i, s = 'hello world, how are you', '', 0, 0 while i < 8000 do u = u .. 'ab' s = s + #u "
+       "s = s + #string.sub(t, i % 10 + 1, i % 10 + 3) i = i + 1 end return s",
+       sumOf(8000, [](int64_t i) { return 2 * (i + 1) + 3; }), 4},
+      // A block called in a loop.
+      {"exec", "{ R += } F = 0 I = 0 R = { I F EXEC I ++ } { I 20000 < } WHILE", nullptr, "",
+       "local s, i = 0, 0 local function f(x) s = s + x end while i < 20000 do f(i) i = i + 1 end return s",
+       sumOf(20000, [](int64_t i) { return i; }), 16},
+      // Pure built-ins: number and text conversions.
+      {"conversions", "0 I = 0 R = { I ITOA ATOI R += I ITOA STRLEN R += I ++ } { I 20000 < } WHILE", nullptr, "",
+       "local s, i = 0, 0 while i < 20000 do s = s + tonumber(tostring(i)) s = s + #tostring(i) i = i + 1 end return s",
+       sumOf(20000, [](int64_t i) { return i + int64_t(std::to_string(i).size()); }), 4},
+      // Branches in branches.
+      {"branches",
+       "0 I = 0 R = { { { 1 R += } { 2 R += } I 3 % 1 == IFELSE } { 3 R += } I 2 % 0 == IFELSE "
+       "{ R ++ } I 7 % 3 > IF I ++ } { I 12000 < } WHILE",
+       nullptr, "",
+       "local s, i = 0, 0 while i < 12000 do if i % 2 == 0 then if i % 3 == 1 then s = s + 1 else s = s + 2 end "
+       "else s = s + 3 end if i % 7 > 3 then s = s + 1 end i = i + 1 end return s",
+       sumOf(12000, [](int64_t i) { return (i % 2 == 0 ? (i % 3 == 1 ? 1 : 2) : 3) + (i % 7 > 3 ? 1 : 0); }), 10},
+      // Shaped like a room script: a text test, a table lookup, a counter.
+      {"room script",
+       "[ \"alice\" \"bob\" \"carol\" \"dave\" ] NAMES = 0 I = 0 R = "
+       "{ NAMES I 4 % GET W = { R ++ } W \"bob\" == IF { 2 R += } W \"a\" SUBSTR IF I ++ } { I 10000 < } WHILE",
+       nullptr, "",
+       "local names, s, i = {'alice', 'bob', 'carol', 'dave'}, 0, 0 while i < 10000 do local w = names[i % 4 + 1] "
+       "if w == 'bob' then s = s + 1 end if string.find(w, 'a', 1, true) then s = s + 2 end i = i + 1 end return s",
+       sumOf(10000, [](int64_t i) { return i % 4 == 1 ? 1 : 2; }), 6},
+  };
+  return kinds;
+}
+
+// Each kind's Zirnscript run, then its twin.
+const bool kRegistered = [] {
+  for (const LoopKind& k : loopKinds()) {
+    benchmark::RegisterBenchmark((std::string("Zirn/") + k.name).c_str(), [&k](benchmark::State& s) { runZirn(s, k); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark((std::string("Lua/") + k.name).c_str(), [&k](benchmark::State& s) { runLua(s, k); })
+        ->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 }  // namespace

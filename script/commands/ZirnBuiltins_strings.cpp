@@ -2,6 +2,7 @@
 // and the pattern commands GREPSTR and GREPSUB. Lengths and positions count characters (UTF-8 code points, a byte that is not valid
 // UTF-8 counting as one) through the framework's text helpers, whose search ignores
 // letter case as the program's other text searches do.
+#include <cstring>
 #include <iterator>
 
 #include "platform/base/String.h"
@@ -28,6 +29,23 @@ ZIRN_SIMPLE_COMMAND(GREPSTRCommand)
 ZIRN_SIMPLE_COMMAND(GREPSUBCommand)
 
 std::string popText(ZirnExecutionContext& ctx) { return ctx.stack->popType(StringType)->toString(); }
+// The text token itself, for commands that only read it (a long text is not copied).
+ZirnRef<ZirnToken> popTextToken(ZirnExecutionContext& ctx) { return ctx.stack->popType(StringType); }
+const std::string& textOf(const ZirnRef<ZirnToken>& t) { return static_cast<const StringToken&>(*t).data; }
+
+// The framework's character count, with runs of plain ASCII taken eight bytes at a time:
+// a loop that asks the length of a growing text must not crawl through it byte by byte.
+int64_t characterCount(std::string_view s) {
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  // A character never starts before an ASCII byte it would include, so the rest counts alone.
+  return int64_t(i) + (i < s.size() ? fw::String::Len(s.substr(i)) : 0);
+}
 int64_t popInteger(ZirnExecutionContext& ctx) { return ctx.stack->popType(IntegerType)->toInteger(); }
 
 void ITOACommand::execute(ZirnExecutionContext& ctx) { ctx.stack->Push(ZirnUtil::stringResult(std::to_string(popInteger(ctx)))); }
@@ -44,7 +62,10 @@ void UPPERCASECommand::execute(ZirnExecutionContext& ctx) {
   ctx.stack->Push(ZirnUtil::stringResult(fw::String::Uppercase(popText(ctx))));
 }
 
-void STRLENCommand::execute(ZirnExecutionContext& ctx) { ctx.stack->Push(ZirnUtil::integerResult(fw::String::Len(popText(ctx)))); }
+void STRLENCommand::execute(ZirnExecutionContext& ctx) {
+  ZirnRef<ZirnToken> text = popTextToken(ctx);
+  ctx.stack->Push(ZirnUtil::integerResult(characterCount(textOf(text))));
+}
 
 void SUBSTRCommand::execute(ZirnExecutionContext& ctx) {
   std::string part = popText(ctx);
@@ -62,14 +83,15 @@ void STRINDEXCommand::execute(ZirnExecutionContext& ctx) {
 void SUBSTRINGCommand::execute(ZirnExecutionContext& ctx) {
   int64_t length = popInteger(ctx);
   int64_t offset = popInteger(ctx);
-  std::string text = popText(ctx);
+  ZirnRef<ZirnToken> textToken = popTextToken(ctx);
+  const std::string& text = textOf(textToken);
   if (offset < 0) throw ZirnError("Offset cannot be negative.", -1);
   if (length < 0) {
-    ctx.stack->Push(ZirnUtil::stringResult(std::move(text)));
+    ctx.stack->Push(ZirnUtil::stringResult(text));
     return;
   }
-  // Past the end gives what remains, or the empty text.
-  ctx.stack->Push(ZirnUtil::stringResult(offset >= fw::String::Len(text) ? std::string() : fw::String::Mid(text, offset + 1, length)));
+  // Past the end gives the empty text (a text has no more characters than bytes).
+  ctx.stack->Push(ZirnUtil::stringResult(offset >= int64_t(text.size()) ? std::string() : fw::String::Mid(text, offset + 1, length)));
 }
 
 // Patterns come from servers' room scripts: a search that backtracks past these bounds

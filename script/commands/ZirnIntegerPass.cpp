@@ -13,57 +13,145 @@
 
 namespace {
 
-constexpr int kMaxDepth = 32;  // deeper expressions run token by token
+constexpr int kMaxDepth = 32;   // deeper expressions run token by token
+constexpr int kMaxNesting = 8;  // and so do blocks in blocks deeper than this
 
-struct Entry {
-  int64_t value;
-  int32_t slot;  // a variable (its value read when used), or -1 for a plain value
-};
 
 int64_t tokenCount(const ZirnToken& list) { return int64_t(static_cast<const ZirnTokenList&>(list).tokenList->tokens.size()); }
 
 }  // namespace
 
 bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& out, int resultDepth, bool pure,
-                                  int startDepth) {
+                                  int startDepth, int64_t* worstSteps, int nesting, Entries* caller) {
   if (listToken.tokenType() != ZirnConstants::TokenListType) return false;
   const auto& tokens = static_cast<const ZirnTokenList&>(listToken).tokenList->tokens;
+  constexpr int32_t kValue = -1, kBlock = -2;
   // What each stack entry is, checked as the operators will check it: a variable where an
-  // assignment needs one, never fewer entries than an operator takes.
-  std::vector<int32_t> isName(size_t(startDepth), -1);  // per entry: the variable's slot, or -1 for a value
-  auto pop = [&isName, this](bool needName) {
-    if (isName.empty() || (needName && isName.back() < 0)) return false;
+  // assignment needs one, a block where a conditional takes one, never fewer entries than
+  // an operator takes.
+  // A list that EXEC starts works on its caller's entries.
+  Entries own { std::vector<int32_t>(size_t(startDepth), kValue), std::vector<int64_t>(size_t(startDepth), -1) };
+  std::vector<int32_t>& isName = caller ? caller->names : own.names;  // per entry: the variable's slot, or a kind
+  std::vector<int64_t>& blockOf = caller ? caller->blocks : own.blocks;  // per entry: the block's index
+  auto pop = [&isName, &blockOf, this](bool needName) {
+    if (isName.empty() || isName.back() == kBlock || (needName && isName.back() < 0)) return false;
     if (needName) slots_[size_t(isName.back())].written = true;
+    else if (isName.back() >= 0) slots_[size_t(isName.back())].integer = true;
     isName.pop_back();
+    blockOf.pop_back();
+    return true;
+  };
+  auto popArray = [&isName, &blockOf, this] {
+    if (isName.empty() || isName.back() < 0) return false;
+    slots_[size_t(isName.back())].array = true;
+    isName.pop_back();
+    blockOf.pop_back();
+    return true;
+  };
+  auto popBlock = [&isName, &blockOf](int64_t& block) {
+    if (isName.empty() || isName.back() != kBlock) return false;
+    block = blockOf.back();
+    isName.pop_back();
+    blockOf.pop_back();
     return true;
   };
   struct Known { const char* className; Op op; int operands; bool assigns; };
   static const Known known[] = {
       {"AdditionOperator", Op::Add, 2, false},       {"SubtractionOperator", Op::Sub, 2, false},
-      {"MultiplicationOperator", Op::Mul, 2, false}, {"LessThanOperator", Op::Less, 2, false},
+      {"MultiplicationOperator", Op::Mul, 2, false}, {"DivisionOperator", Op::Div, 2, false},
+      {"ModuloOperator", Op::Mod, 2, false},         {"EqualityOperator", Op::Equal, 2, false},
+      {"InequalityOperator", Op::NotEqual, 2, false}, {"LessThanOperator", Op::Less, 2, false},
       {"LessThanOrEqualToOperator", Op::LessEq, 2, false}, {"GreaterThanOperator", Op::Greater, 2, false},
       {"GreaterThanOrEqualToOperator", Op::GreaterEq, 2, false}, {"UnaryIncrementOperator", Op::Inc, 1, true},
       {"UnaryDecrementOperator", Op::Dec, 1, true},  {"AdditionAssignmentOperator", Op::AddTo, 2, true},
-      {"SubtractionAssignmentOperator", Op::SubFrom, 2, true}, {"AssignOperator", Op::Assign, 2, true},
+      {"SubtractionAssignmentOperator", Op::SubFrom, 2, true}, {"MultiplicationAssignmentOperator", Op::MulBy, 2, true},
+      {"DivisionAssignmentOperator", Op::DivBy, 2, true}, {"ModuloAssignmentOperator", Op::ModBy, 2, true},
+      {"AssignOperator", Op::Assign, 2, true},
   };
+  // Compiles a list that this one starts (a block, or the list EXEC takes) into blocks_;
+  // answers its index, or -1 when it falls outside the flat form.
+  auto addBlock = [&](const ZirnToken& list, Entries* on) -> int64_t {
+    Code block;
+    block.tokens = tokenCount(list);
+    int64_t inner = 0;
+    if (!compileList(list, block.ins, 0, false, 0, &inner, nesting + 1, on)) return -1;
+    block.worstSteps = block.tokens + 1 + inner;
+    nesting_ = std::max(nesting_, nesting + 1);
+    blocks_.push_back(std::move(block));
+    return int64_t(blocks_.size()) - 1;
+  };
+  int depth = 0;
   for (const auto& ref : tokens) {
     const ZirnToken& t = *ref;
-    if (!t.isCommand()) {
+    if (!t.isCommand() && t.tokenType() == ZirnConstants::TokenListType) {
+      // A block: compiled on its own, run only by a conditional of this list.
+      if (pure || !worstSteps || nesting >= kMaxNesting) return false;
+      Ins ins{Op::Block};
+      ins.a.value = addBlock(t, nullptr);
+      if (ins.a.value < 0) return false;
+      out.push_back(ins);
+      isName.push_back(kBlock);
+      blockOf.push_back(ins.a.value);
+    } else if (!t.isCommand()) {
       if (t.tokenType() != ZirnConstants::IntegerType || std::strcmp(t.className(), "IntegerToken") != 0) return false;
       Ins ins{Op::Literal};
       ins.a.value = static_cast<const IntegerToken&>(t).data;
       out.push_back(ins);
-      isName.push_back(-1);
+      isName.push_back(kValue);
+      blockOf.push_back(-1);
     } else if (std::strcmp(t.className(), "VariableToken") == 0) {
       const std::string& name = static_cast<const VariableToken&>(t).name;
       if (name == "CHATSTR") return false;  // always a string
       size_t slot = 0;
       while (slot < slots_.size() && slots_[slot].name != name) ++slot;
-      if (slot == slots_.size()) slots_.push_back({name});
+      if (slot == slots_.size()) {
+        slots_.emplace_back();
+        slots_.back().name = name;
+      }
       Ins ins{Op::Name};
       ins.a.slot = int32_t(slot);
       out.push_back(ins);
       isName.push_back(int32_t(slot));
+      blockOf.push_back(-1);
+    } else if (std::strcmp(t.className(), "GETCommand") == 0 || (!pure && std::strcmp(t.className(), "PUTCommand") == 0)) {
+      // The key on top, the array under it, and for PUT the value under that.
+      const bool put = t.className()[0] == 'P';
+      if (!pop(false) || !popArray() || (put && !pop(false))) return false;
+      if (!put) {
+        isName.push_back(kValue);
+        blockOf.push_back(-1);
+      }
+      out.push_back(Ins{put ? Op::Put : Op::Get});
+    } else if (!pure && (std::strcmp(t.className(), "IFCommand") == 0 || std::strcmp(t.className(), "IFELSECommand") == 0)) {
+      const bool withElse = t.className()[2] == 'E';
+      int64_t whenTrue = -1, whenFalse = -1;
+      // The condition on top (a name is read), then the block or blocks.
+      if (!pop(false)) return false;
+      if (withElse ? !(popBlock(whenFalse) && popBlock(whenTrue)) : !popBlock(whenTrue)) return false;
+      Ins ins{withElse ? Op::IfElse : Op::If};
+      ins.a.value = whenTrue;
+      ins.b.value = whenFalse;
+      out.push_back(ins);
+      *worstSteps += withElse ? blocks_[size_t(whenTrue)].worstSteps + blocks_[size_t(whenFalse)].worstSteps
+                              : blocks_[size_t(whenTrue)].worstSteps;
+    } else if (!pure && compiling_ && std::strcmp(t.className(), "EXECCommand") == 0) {
+      // A name on top whose variable holds a list now: compiled here, on this list's entries;
+      // each pass first checks that the name still holds that very list.
+      if (isName.empty() || isName.back() < 0 || nesting >= kMaxNesting) return false;
+      const int32_t slot = isName.back();
+      const ZirnTokenList* callee = calleeOf(slots_[size_t(slot)].name);
+      if (!callee) return false;
+      slots_[size_t(slot)].callee = callee->tokenList.get();
+      isName.pop_back();
+      blockOf.pop_back();
+      Entries entries { isName, blockOf };
+      Ins ins{Op::Call};
+      ins.a.value = addBlock(*callee, &entries);
+      if (ins.a.value < 0) return false;
+      isName = std::move(entries.names);
+      blockOf = std::move(entries.blocks);
+      *worstSteps += blocks_[size_t(ins.a.value)].worstSteps;
+      out.push_back(ins);
     } else {
       const Known* k = nullptr;
       for (const Known& candidate : known)
@@ -72,13 +160,25 @@ bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& 
       // Assignments take the variable from the top; the rest take values.
       if (!pop(k->assigns)) return false;
       if (k->operands == 2 && !pop(false)) return false;
-      if (!k->assigns) isName.push_back(-1);
+      if (!k->assigns) {
+        isName.push_back(kValue);
+        blockOf.push_back(-1);
+      }
       out.push_back(Ins{k->op});
     }
     if (int(isName.size()) > kMaxDepth) return false;
-    maxDepth_ = std::max(maxDepth_, int(isName.size()));
+    depth = std::max(depth, int(isName.size()));
+  }
+  // Every list's entries may stand on the real stack at once (a block runs above the list
+  // that started it).
+  maxDepth_ += depth;
+  if (caller) {
+    fuse(out);
+    return true;
   }
   if (int(isName.size()) != resultDepth) return false;
+  for (int32_t entry : isName)
+    if (entry >= 0) slots_[size_t(entry)].integer = true;
   fuse(out);
   return true;
 }
@@ -86,6 +186,7 @@ bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& 
 void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
   auto operand = [](const Ins& i) { return i.op == Op::Literal || i.op == Op::Name; };
   auto binary = [](Op op) { return op >= Op::Add && op <= Op::GreaterEq; };
+  auto assigns = [](Op op) { return op >= Op::AddTo && op <= Op::Assign; };
   std::vector<Ins> out;
   for (size_t i = 0; i < code.size(); ++i) {
     const Ins& x = code[i];
@@ -101,7 +202,7 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
       const Ins& y = code[i + 1];
       const Op op = code[i + 2].op;
       // A value, a name, and an assignment to that name.
-      if (y.op == Op::Name && (op == Op::AddTo || op == Op::SubFrom || op == Op::Assign)) {
+      if (y.op == Op::Name && assigns(op)) {
         Ins f{Op::SetSlot, op, y.a.slot};
         f.a = x.a;
         out.push_back(f);
@@ -118,8 +219,7 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
       }
     }
     // A name assigned the value under it.
-    if (x.op == Op::Name && i + 1 < code.size() &&
-        (code[i + 1].op == Op::AddTo || code[i + 1].op == Op::SubFrom || code[i + 1].op == Op::Assign)) {
+    if (x.op == Op::Name && i + 1 < code.size() && assigns(code[i + 1].op)) {
       Ins f{Op::SetSlotFromStack, code[i + 1].op, x.a.slot};
       out.push_back(f);
       ++i;
@@ -127,24 +227,89 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
     }
     out.push_back(x);
   }
-  code = std::move(out);
+  // A binary result that the next operator takes with a value or a name, or with another
+  // such result.
+  code.clear();
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (out[i].op == Op::BinaryOf && i + 2 < out.size() && out[i + 1].op == Op::BinaryOf && binary(out[i + 2].op)) {
+      Ins f = out[i];
+      f.op = Op::BinaryPair;
+      f.then = out[i + 1].sub;
+      f.c = out[i + 1].a;
+      f.d = out[i + 1].b;
+      f.join = out[i + 2].op;
+      code.push_back(f);
+      i += 2;
+      continue;
+    }
+    if (out[i].op == Op::BinaryOf && i + 2 < out.size() && operand(out[i + 1]) && binary(out[i + 2].op)) {
+      Ins f = out[i];
+      f.op = Op::BinaryOfThen;
+      f.then = out[i + 2].op;
+      f.c = out[i + 1].a;
+      code.push_back(f);
+      i += 2;
+      continue;
+    }
+    code.push_back(out[i]);
+  }
 }
 
-bool ZirnIntegerPass::compile(const ZirnToken& condition, const ZirnToken& body) {
+// A list EXEC may take as whole passes: one that runs like a literal block (no ending hook,
+// not running now, not ending the run when it stops).
+bool ZirnIntegerPass::callable(const ZirnTokenList& list) {
+  return !list.finish && !list._running && !list._isOverFlowEvent;
+}
+
+const ZirnTokenList* ZirnIntegerPass::calleeOf(const std::string& name) const {
+  if (!compiling_ || !compiling_->variableStore) return nullptr;
+  auto& variables = compiling_->variableStore->variables;
+  auto it = variables.find(name);
+  if (it == variables.end()) return nullptr;
+  const ZirnVariable* v = it->second.get();
+  while (v->_globalized) v = v->_globalVariable.get();
+  ZirnRef<ZirnToken> value = v->value();
+  if (value->tokenType() != ZirnConstants::TokenListType) return nullptr;
+  const auto* list = static_cast<const ZirnTokenList*>(value.get());
+  return callable(*list) ? list : nullptr;  // the variable holds it
+}
+
+// A name is a number or an array throughout, never both.
+bool ZirnIntegerPass::slotsSound() {
+  touchesArrays_ = false;
+  for (const Slot& slot : slots_) {
+    if ((slot.array && (slot.integer || slot.written)) || (slot.callee && (slot.integer || slot.written || slot.array))) {
+      stepsPerPass_ = 0;
+      return false;
+    }
+    touchesArrays_ |= slot.array;
+  }
+  return true;
+}
+
+bool ZirnIntegerPass::compile(const ZirnToken& condition, const ZirnToken& body, ZirnExecutionContext* ctx) {
+  compiling_ = ctx;
+  struct Done {
+    ZirnExecutionContext*& c;
+    ~Done() { c = nullptr; }
+  } done { compiling_ };
   condition_.clear();
   body_.clear();
+  blocks_.clear();
   slots_.clear();
-  maxDepth_ = 0;
-  stepsPerPass_ = 0;
+  maxDepth_ = nesting_ = 0;
+  stepsPerPass_ = worstPerPass_ = 0;
+  int64_t inner = 0;
   // The condition may not change anything: a failing one is left to the token lists.
-  if (!compileList(condition, condition_, 1, true) || !compileList(body, body_, 0, false)) {
+  if (!compileList(condition, condition_, 1, true) || !compileList(body, body_, 0, false, 0, &inner)) {
     slots_.clear();
     return false;
   }
   // The condition's tokens and end, the test that starts the body, the body's tokens and
-  // end, and the step that starts the condition again.
+  // end, and the step that starts the condition again; then the blocks the body starts.
   stepsPerPass_ = tokenCount(condition) + tokenCount(body) + 4;
-  return true;
+  worstPerPass_ = stepsPerPass_ + inner;
+  return slotsSound();
 }
 
 bool ZirnIntegerPass::bind(ZirnExecutionContext& ctx) {
@@ -157,8 +322,19 @@ bool ZirnIntegerPass::bind(ZirnExecutionContext& ctx) {
     ZirnVariable* v = it->second.get();
     while (v->_globalized) v = v->_globalVariable.get();
     ZirnRef<ZirnToken> value = v->value();
-    if (value->tokenType() != ZirnConstants::IntegerType) return false;
     s.variable = v;
+    if (s.callee) {
+      if (value->tokenType() != ZirnConstants::TokenListType || !callable(static_cast<const ZirnTokenList&>(*value)) ||
+          static_cast<const ZirnTokenList&>(*value).tokenList.get() != s.callee)
+        return false;
+      continue;
+    }
+    if (s.array) {
+      if (value->tokenType() != ZirnConstants::ArrayType) return false;
+      s.arrayToken = value;
+      continue;
+    }
+    if (value->tokenType() != ZirnConstants::IntegerType) return false;
     values_[size_t(&s - slots_.data())] = zirnIntegerOf(*value);
   }
   // Two names sharing one global cell would each keep a copy.
@@ -173,33 +349,123 @@ void ZirnIntegerPass::writeBack() {
     if (s.written) s.variable->setValue(ZirnUtil::integerResult(values_[size_t(&s - slots_.data())]));
 }
 
-int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int seeds, int64_t seed) {
+void ZirnIntegerPass::rollBack() {
+  values_ = saved_;
+  for (size_t i = undo_.size(); i-- > 0;)
+    static_cast<ArrayToken*>(undo_[i].array)->data->elements[undo_[i].index] = std::move(undo_[i].old);
+  undo_.clear();
+}
+
+// The passes let go of the arrays and of the elements they replaced: a run holds nothing
+// the token lists would not.
+void ZirnIntegerPass::release() {
+  undo_.clear();
+  for (Slot& s : slots_) s.arrayToken = nullptr;
+}
+
+// Sums wrap as the operators' do: computed unsigned; division and remainder as theirs.
+inline int64_t ZirnIntegerPass::apply(Op op, int64_t l, int64_t r) {
+  switch (op) {
+    case Op::Add:
+    case Op::AddTo: return int64_t(uint64_t(l) + uint64_t(r));
+    case Op::Sub:
+    case Op::SubFrom: return int64_t(uint64_t(l) - uint64_t(r));
+    case Op::Mul:
+    case Op::MulBy: return int64_t(uint64_t(l) * uint64_t(r));
+    case Op::Div:
+    case Op::DivBy: return r == 0 ? 0 : (l == INT64_MIN && r == -1) ? INT64_MIN : l / r;
+    case Op::Mod:
+    case Op::ModBy: return (r == 0 || r == -1) ? 0 : l % r;
+    case Op::Equal: return l == r;
+    case Op::NotEqual: return l != r;
+    case Op::Less: return l < r;
+    case Op::LessEq: return l <= r;
+    case Op::Greater: return l > r;
+    case Op::GreaterEq: return l >= r;
+    default: return r;  // Assign
+  }
+}
+
+int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps, int seeds, int64_t seed) {
   Entry stack[kMaxDepth];
   int top = 0;
   while (top < seeds) stack[top++] = {seed, -1};
+  return evaluateOn(code, steps, stack, top);
+}
+
+int64_t ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top) {
   int64_t* values = values_.data();
   auto val = [values](const Entry& e) { return e.slot < 0 ? e.value : values[e.slot]; };
   auto read = [values](const Operand& o) { return o.slot < 0 ? o.value : values[o.slot]; };
-  // Sums wrap as the operators' do: computed unsigned.
-  auto apply = [](Op op, int64_t l, int64_t r) -> int64_t {
-    switch (op) {
-      case Op::Add: return int64_t(uint64_t(l) + uint64_t(r));
-      case Op::Sub: return int64_t(uint64_t(l) - uint64_t(r));
-      case Op::Mul: return int64_t(uint64_t(l) * uint64_t(r));
-      case Op::Less: return l < r;
-      case Op::LessEq: return l <= r;
-      case Op::Greater: return l > r;
-      case Op::GreaterEq: return l >= r;
-      case Op::AddTo: return int64_t(uint64_t(l) + uint64_t(r));
-      case Op::SubFrom: return int64_t(uint64_t(l) - uint64_t(r));
-      default: return r;  // Assign
-    }
+
+  auto start = [this, &steps](int64_t block) {
+    const Code& c = blocks_[size_t(block)];
+    steps += c.tokens + 1;
+    evaluate(c.ins, steps);
+  };
+  auto elementsOf = [this](const Entry& e) -> std::vector<ZirnRef<ZirnToken>>& {
+    return static_cast<ArrayToken*>(slots_[size_t(e.slot)].arrayToken.get())->data->elements;
   };
   for (const Ins& i : code) {
     switch (i.op) {
       case Op::Literal: stack[top++] = {i.a.value, -1}; break;
       case Op::Name: stack[top++] = {0, i.a.slot}; break;
+      case Op::Block: stack[top++] = {i.a.value, -1}; break;
+      case Op::If: {
+        const bool holds = val(stack[top - 1]) != 0;
+        top -= 2;
+        if (holds) start(i.a.value);
+        if (bailed_) return 0;
+        break;
+      }
+      case Op::IfElse: {
+        const bool holds = val(stack[top - 1]) != 0;
+        top -= 3;
+        start(holds ? i.a.value : i.b.value);
+        if (bailed_) return 0;
+        break;
+      }
+      case Op::Call: {
+        --top;  // the name
+        const Code& c = blocks_[size_t(i.a.value)];
+        steps += c.tokens + 1;
+        evaluateOn(c.ins, steps, stack, top);
+        if (bailed_) return 0;
+        break;
+      }
+      case Op::Get: {
+        const int64_t key = val(stack[top - 1]);
+        const auto& elements = elementsOf(stack[top - 2]);
+        top -= 2;
+        // Past the end, or an element that is no number: the token lists take the pass.
+        const ZirnToken* e = key >= 0 && key < int64_t(elements.size()) ? elements[size_t(key)].get() : nullptr;
+        if ((key < 0 || key >= int64_t(elements.size())) || (e && e->tokenType() != ZirnConstants::IntegerType)) {
+          bailed_ = true;
+          return 0;
+        }
+        stack[top++] = {e ? zirnIntegerOf(*e) : 0, -1};
+        break;
+      }
+      case Op::Put: {
+        const int64_t key = val(stack[top - 1]);
+        ArrayToken* array = static_cast<ArrayToken*>(slots_[size_t(stack[top - 2].slot)].arrayToken.get());
+        const int64_t value = val(stack[top - 3]);
+        top -= 3;
+        auto& elements = array->data->elements;
+        // An array the scripts' memory does not count yet joins it through the token lists.
+        if (key < 0 || key >= int64_t(elements.size()) || !array->data->adopted()) {
+          bailed_ = true;
+          return 0;
+        }
+        undo_.push_back({array, size_t(key), elements[size_t(key)]});
+        elements[size_t(key)] = ZirnUtil::integerResult(value);
+        break;
+      }
       case Op::BinaryOf: stack[top++] = {apply(i.sub, read(i.a), read(i.b)), -1}; break;
+      case Op::BinaryOfThen: stack[top++] = {apply(i.then, apply(i.sub, read(i.a), read(i.b)), read(i.c)), -1}; break;
+      case Op::BinaryPair:
+        stack[top++] = {apply(i.join, apply(i.sub, read(i.a), read(i.b)), apply(i.then, read(i.c), read(i.d))), -1};
+        break;
       case Op::IncSlot: values[i.target] = int64_t(uint64_t(values[i.target]) + 1u); break;
       case Op::DecSlot: values[i.target] = int64_t(uint64_t(values[i.target]) - 1u); break;
       case Op::SetSlot: values[i.target] = apply(i.sub, values[i.target], read(i.a)); break;
@@ -212,6 +478,9 @@ int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int seeds, int64
       }
       case Op::AddTo:
       case Op::SubFrom:
+      case Op::MulBy:
+      case Op::DivBy:
+      case Op::ModBy:
       case Op::Assign: {
         int64_t& v = values[stack[--top].slot];
         int64_t operand = val(stack[--top]);
@@ -224,52 +493,92 @@ int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int seeds, int64
   return top > 0 ? val(stack[top - 1]) : 0;
 }
 
+// Whether the token lists would meet no limit of the stack or the call depth in a pass.
+bool ZirnIntegerPass::fits(ZirnExecutionContext& ctx, int64_t budget) const {
+  if (!enabled || stepsPerPass_ == 0 || budget < worstPerPass_) return false;
+  if (ctx.stack->stack.size() + size_t(maxDepth_) > ZirnTokenStack::kMaxEntries) return false;
+  // The body above the loop, the blocks above the body.
+  return !ctx.manager || ctx.manager->callStack.size() + size_t(nesting_) + 2 < 250;
+}
+
 int64_t ZirnIntegerPass::run(ZirnExecutionContext& ctx, int64_t budget, int64_t esc) {
-  if (!enabled || stepsPerPass_ == 0 || budget < stepsPerPass_) return 0;
-  // The token lists would push onto the real stack: where it could fill, they must run.
-  if (ctx.stack->stack.size() + size_t(maxDepth_) > ZirnTokenStack::kMaxEntries) return 0;
-  if (!bind(ctx)) return 0;
-  int64_t steps = 0;
-  while (steps + stepsPerPass_ <= budget) {
+  if (!fits(ctx, budget) || !bind(ctx)) return release(), 0;
+  int64_t steps = 0, none = 0;
+  const bool simpleCondition = condition_.size() == 1 && condition_.front().op == Op::BinaryOf;
+  // A pass is taken only when it fits whatever blocks it starts.
+  while (steps + worstPerPass_ <= budget) {
     if (steps > 0 && esc != 0 && ZirnManager::escapeKeyDown(esc)) break;
-    if (evaluate(condition_) == 0) break;  // the last pass runs as tokens
-    evaluate(body_);
-    steps += stepsPerPass_;
+    if (touchesArrays_) {
+      saved_ = values_;
+      undo_.clear();
+    }
+    bailed_ = false;
+    // The usual condition, one comparison of two operands at hand, without a call.
+    const Ins& c = condition_.front();
+    const int64_t holds = simpleCondition ? apply(c.sub, c.a.slot < 0 ? c.a.value : values_[size_t(c.a.slot)],
+                                                  c.b.slot < 0 ? c.b.value : values_[size_t(c.b.slot)])
+                                          : evaluate(condition_, none);
+    if (bailed_ || holds == 0) break;  // the last pass runs as tokens (the condition changes nothing)
+    int64_t pass = stepsPerPass_;
+    evaluate(body_, pass);
+    if (bailed_) {
+      rollBack();
+      break;
+    }
+    steps += pass;
   }
   if (steps > 0) writeBack();
+  release();
   return steps;
 }
 
-bool ZirnIntegerPass::compileEach(const ZirnToken& body) {
+bool ZirnIntegerPass::compileEach(const ZirnToken& body, ZirnExecutionContext* ctx) {
+  compiling_ = ctx;
+  struct Done {
+    ZirnExecutionContext*& c;
+    ~Done() { c = nullptr; }
+  } done { compiling_ };
   condition_.clear();
   body_.clear();
+  blocks_.clear();
   slots_.clear();
-  maxDepth_ = 0;
-  stepsPerPass_ = 0;
-  if (!compileList(body, body_, 0, false, 1)) {
+  maxDepth_ = nesting_ = 0;
+  stepsPerPass_ = worstPerPass_ = 0;
+  int64_t inner = 0;
+  if (!compileList(body, body_, 0, false, 1, &inner)) {
     slots_.clear();
     return false;
   }
   // The step that pushes the element and starts the body, the body's tokens and its end.
   stepsPerPass_ = tokenCount(body) + 2;
-  return true;
+  worstPerPass_ = stepsPerPass_ + inner;
+  return slotsSound();
 }
 
 int64_t ZirnIntegerPass::runEach(ZirnExecutionContext& ctx, const std::vector<ZirnRef<ZirnToken>>& elements,
                                  int64_t& index, int64_t budget, int64_t esc) {
-  if (!enabled || stepsPerPass_ == 0 || budget < stepsPerPass_) return 0;
-  if (ctx.stack->stack.size() + size_t(maxDepth_) > ZirnTokenStack::kMaxEntries) return 0;
-  if (!bind(ctx)) return 0;
+  if (!fits(ctx, budget) || !bind(ctx)) return release(), 0;
   int64_t steps = 0;
-  while (steps + stepsPerPass_ <= budget && index < int64_t(elements.size())) {
+  while (steps + worstPerPass_ <= budget && index < int64_t(elements.size())) {
     if (steps > 0 && esc != 0 && ZirnManager::escapeKeyDown(esc)) break;
     const ZirnToken* element = elements[size_t(index)].get();
     // An empty element is pushed as 0; anything but an integer runs as tokens.
     if (element && (element->tokenType() != ZirnConstants::IntegerType || element->isCommand())) break;
-    evaluate(body_, 1, element ? zirnIntegerOf(*element) : 0);
+    if (touchesArrays_) {
+      saved_ = values_;
+      undo_.clear();
+    }
+    bailed_ = false;
+    int64_t pass = stepsPerPass_;
+    evaluate(body_, pass, 1, element ? zirnIntegerOf(*element) : 0);
+    if (bailed_) {
+      rollBack();
+      break;
+    }
     ++index;
-    steps += stepsPerPass_;
+    steps += pass;
   }
   if (steps > 0) writeBack();
+  release();
   return steps;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// A WHILE loop whose condition and body are only integer literals, variable names and
-// integer arithmetic, compiled to a flat array over fixed variable slots. Passes of such a
+// A WHILE loop whose condition and body are only integer literals, variable names, integer
+// arithmetic and comparisons, GET and PUT of integers in arrays, and IF / IFELSE of literal
+// blocks made of the same, compiled to flat arrays over fixed variable slots. Passes of such a
 // loop run here without pushing a token, each counted as the very steps the token lists
 // would take, so step limits, the hot-loop line and the abort fall on the same step.
 #include <cstdint>
@@ -11,21 +12,25 @@
 
 class ZirnExecutionContext;
 class ZirnToken;
+class ZirnTokenList;
 class ZirnVariable;
 
 class ZirnIntegerPass {
 public:
   // Compiles the pair; false when a token falls outside what the flat form covers (the
   // loop then runs token by token).
-  bool compile(const ZirnToken& condition, const ZirnToken& body);
-  // Runs whole passes whose condition holds while `budget` leaves room for a pass; stops
-  // before a pass whose condition fails, so the token lists run that last one. Answers the
-  // steps taken (0 when the variables do not all hold integers now).
+  // `ctx` (where the loop starts) names the lists that EXEC may start from variables.
+  bool compile(const ZirnToken& condition, const ZirnToken& body, ZirnExecutionContext* ctx = nullptr);
+  // Runs whole passes whose condition holds while `budget` leaves room for a pass with all
+  // its blocks; stops before a pass whose condition fails, so the token lists run that last
+  // one, and before a pass that meets an element or index the token lists must handle (what
+  // it changed is put back). Answers the steps taken (0 when the names do not all hold
+  // integers, or arrays where GET and PUT want them, now).
   int64_t run(ZirnExecutionContext& ctx, int64_t budget, int64_t esc);
 
   // The same for a FOREACH body over an array: the body starts with the element on the
   // stack and must take it.
-  bool compileEach(const ZirnToken& body);
+  bool compileEach(const ZirnToken& body, ZirnExecutionContext* ctx = nullptr);
   // Runs the body for elements from `index` on while they are integers (or empty) and
   // `budget` leaves room; advances `index`; answers the steps taken.
   int64_t runEach(ZirnExecutionContext& ctx, const std::vector<ZirnRef<ZirnToken>>& elements, int64_t& index,
@@ -36,36 +41,96 @@ public:
 
 private:
   enum class Op : uint8_t {
-    Literal, Name, Add, Sub, Mul, Less, LessEq, Greater, GreaterEq, Inc, Dec, AddTo, SubFrom, Assign,
+    Literal, Name, Add, Sub, Mul, Div, Mod, Equal, NotEqual, Less, LessEq, Greater, GreaterEq, Inc, Dec, AddTo,
+    SubFrom, MulBy, DivBy, ModBy, Assign,
+    // A literal block (its index in blocks_), and the conditionals that start one.
+    Block, If, IfElse,
+    // The list a name holds, started by EXEC (its index in blocks_): it works on the
+    // entries of the list that starts it.
+    Call,
+    // An integer element read from or written to the array of a slot.
+    Get, Put,
     // Fused forms of the frequent runs: both operands of a binary operator at hand, a name
-    // that an increment or an assignment takes straight away.
-    BinaryOf, IncSlot, DecSlot, SetSlot, SetSlotFromStack
+    // that an increment or an assignment takes straight away, and a result of the first that
+    // a second operator takes with an operand at hand (`I 3 % 1 ==`).
+    BinaryOf, IncSlot, DecSlot, SetSlot, SetSlotFromStack, BinaryOfThen,
+    // Two such results joined by a third operator (`I 7 % I 3 / +`).
+    BinaryPair
   };
   struct Operand {
     int64_t value { 0 };  // the literal
     int32_t slot { -1 };  // or the variable's slot
   };
   struct Ins {
+    explicit Ins(Op o = Op::Literal, Op s = Op::Literal, int32_t t = -1) : op(o), sub(s), target(t) {}
     Op op;
-    Op sub { Op::Literal };  // the operator a fused form stands for
-    int32_t target { -1 };   // the slot an assignment writes
-    Operand a, b;
+    Op sub { Op::Literal };   // the operator a fused form stands for
+    int32_t target { -1 };    // the slot an assignment writes
+    Operand a, b, c, d;
+    Op then { Op::Literal };  // the operator that takes a fused result
+    Op join { Op::Literal };  // the one that joins two fused results
   };
   struct Slot {
     std::string name;  // upper-case, as the store keys it
     ZirnVariable* variable { nullptr };
     bool written { false };  // some instruction assigns it
+    bool integer { false };  // some instruction reads it as a number
+    bool array { false };    // it names the array of a GET or PUT
+    const void* callee { nullptr };  // the token array of the list EXEC starts from it
+    ZirnRef<ZirnToken> arrayToken;  // that array, while passes run
   };
-  bool compileList(const ZirnToken& list, std::vector<Ins>& out, int resultDepth, bool pure, int startDepth = 0);
+  // An element a pass replaced, put back when the pass cannot finish.
+  struct Undo {
+    ZirnToken* array;
+    size_t index;
+    ZirnRef<ZirnToken> old;
+  };
+  // A literal block an IF or IFELSE starts: its code, and the steps it takes at most (its
+  // tokens, its end and those of the blocks it starts in turn).
+  struct Code {
+    std::vector<Ins> ins;
+    int64_t tokens { 0 };
+    int64_t worstSteps { 0 };
+  };
+  // What each stack entry is while a list compiles: a slot, a plain value or a block.
+  struct Entries {
+    std::vector<int32_t> names;
+    std::vector<int64_t> blocks;
+  };
+  struct Entry {
+    int64_t value;
+    int32_t slot;  // a variable (its value read when used), or -1 for a plain value
+  };
+  bool compileList(const ZirnToken& list, std::vector<Ins>& out, int resultDepth, bool pure, int startDepth = 0,
+                   int64_t* worstSteps = nullptr, int nesting = 0, Entries* caller = nullptr);
+  static bool callable(const ZirnTokenList& list);
+  const ZirnTokenList* calleeOf(const std::string& name) const;
   static void fuse(std::vector<Ins>& code);
   bool bind(ZirnExecutionContext& ctx);
   void writeBack();
-  // The value left on top, or 0 for none; `seeds` entries of `seed` start the stack.
-  int64_t evaluate(const std::vector<Ins>& code, int seeds = 0, int64_t seed = 0);
+  // The value left on top, or 0 for none; `seeds` entries of `seed` start the stack. Adds
+  // the steps of the blocks it starts to `steps`.
+  int64_t evaluate(const std::vector<Ins>& code, int64_t& steps, int seeds = 0, int64_t seed = 0);
+  int64_t evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top);
+  bool fits(ZirnExecutionContext& ctx, int64_t budget) const;
+  static int64_t apply(Op op, int64_t l, int64_t r);
+  // Takes back what the pass under way changed (it met an element or an index that the
+  // token lists must handle: the pass then runs as tokens, from its start).
+  void rollBack();
+  void release();
+  bool slotsSound();
 
+  ZirnExecutionContext* compiling_ { nullptr };  // while compile runs
   std::vector<Ins> condition_, body_;
+  std::vector<Code> blocks_;
+  int nesting_ { 0 };  // blocks within blocks, at most
   std::vector<Slot> slots_;
   std::vector<int64_t> values_;  // the slots' values while passes run
-  int64_t stepsPerPass_ { 0 };
+  std::vector<int64_t> saved_;   // and at the start of the pass under way
+  std::vector<Undo> undo_;
+  bool touchesArrays_ { false };
+  bool bailed_ { false };
+  int64_t stepsPerPass_ { 0 };  // a pass that starts no block
+  int64_t worstPerPass_ { 0 };  // one that starts every block
   int maxDepth_ { 0 };
 };

@@ -86,6 +86,7 @@ public:
   void adopt() {
     if (!budget_) account(storeBytes());
   }
+  bool adopted() const { return bool(budget_); }
   virtual int64_t storeBytes() const = 0;
   virtual void forEachElement(const std::function<void(ZirnToken*)>& fn) const = 0;
   // Moves every element out (into `into`, released by the caller).

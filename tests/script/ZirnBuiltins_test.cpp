@@ -265,6 +265,8 @@ TEST(ZirnBuiltins, StringCommands) {
       {"\"h\xc3\xa9llo\" 1 2 SUBSTRING", "\"\xc3\xa9l\""},
       {"-12 STRLEN \"\" STRLEN \"\xc3\xa9\xe2\x82\xac\" STRLEN", "3 0 2"},
       {"\"a\xff" "b\" STRLEN", "3"},
+      {"\"abcdefghijklmnopqrst\xc3\xa9xyz\" STRLEN \"abcdefgh\xff\" STRLEN \"abcdefghijklmnop\xe2\x82\" STRLEN", "24 9 18"},
+      {"\"abcdefghijklmnopqrst\xc3\xa9xyz\" 20 2 SUBSTRING \"abc\" 2147483647 1 SUBSTRING", "\"\xc3\xa9x\" \"\""},
       {"123 ATOI \"-3.9\" ATOI \"3.9\" ATOI \"abc\" ATOI", "123 -3 3 0"},
       {"-45 ITOA \"42\" ITOA", "\"-45\" \"42\""},
       {"\"ABC\" V = V LOWERCASE V \"\" &", "\"abc\" \"ABC\""},

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "script/engine/ZirnHostTokens.h"
+
 #include "tests/script/ZirnLogCapture.h"
 #include "tests/script/ZirnTestSupport.h"
 
@@ -15,7 +19,8 @@ struct Outcome {
 };
 
 // One run of a script, with what a script or its host can observe afterwards.
-Outcome runScript(const std::string& script, bool fast) {
+Outcome runScript(const std::string& script, bool fast,
+                  const std::function<void(ZirnExecutionContext&)>& prepare = nullptr) {
   const bool saved = ZirnIntegerPass::enabled;
   ZirnIntegerPass::enabled = fast;
   Outcome o;
@@ -23,14 +28,17 @@ Outcome runScript(const std::string& script, bool fast) {
     RecordingManager m;
     LogCapture log;
     auto ctx = zirnMake<ZirnExecutionContext>(&m);
+    if (prepare) prepare(*ctx);
     m.executeWithContext(script, *ctx, false);
     m.run();
     o.stack = describe(*ctx->stack);
     o.events = m.eventText();
-    for (const char* name : {"I", "S", "N", "F", "X", "T"}) o.variables += std::string(name) + "=" + ctx->variableStore->getVariable(name)->toString() + " ";
+    for (const char* name : {"I", "S", "N", "F", "X", "T", "R", "U", "W"}) o.variables += std::string(name) + "=" + ctx->variableStore->getVariable(name)->toString() + " ";
     o.variables += "G=" + m.globalVariableStore->getVariable("G")->toString();
     o.log = std::to_string(log.starting("!! ZirnManager.run hot loop").size()) + "/" +
             std::to_string(log.starting("!! ZirnManager.run ABORT").size());
+    // The lines themselves show where in the script the run was when they were written.
+    for (const auto& line : log.starting("!! ZirnManager.run")) o.log += "|" + line;
     o.steps = m.stepsOfLastRun;
     for (const auto& t : m.traces) o.events += "|" + t;
     ctx->Destructor();
@@ -63,6 +71,51 @@ TEST(ZirnIntegerPass, WholePassesMatchTokenByToken) {
       {"0 S = { 2 * S += } [ 1 2 3 ] FOREACH S 0 +", "12"},
       {"0 S = 9 A = { A = } [ 4 5 ] FOREACH A 0 +", "5"},
       {"0 S = { S += S ++ } 3 ARRAY FOREACH S 0 +", "3"},
+      // Division and remainder as the operators take them: by 0 gives 0, the most negative
+      // number by -1 itself (remainder 0), signs as C++'s.
+      {"0 I = 0 S = { I 7 % I 3 / + S += I ++ } { I 100 < } WHILE S 0 +", "1912"},
+      {"-7 X = 0 S = { X 0 / S += X 0 % S += X -2 / S += X -2 % S += X 2 % S += X ++ } { X 7 < } WHILE S 0 +", "1"},
+      {"1 X = 0 N = { X X += N ++ } { N 63 < } WHILE 0 N = { X -1 / T = X -1 % F = N ++ } { N 2 < } WHILE T 0 + F 0 +",
+       "-9223372036854775808 0"},
+      {"1 X = 0 N = { 3 X *= 7 X %= 2 X /= 1 X += N ++ } { N 30 < } WHILE X 0 +", "3"},
+      // == and != (and <>) in IF and IFELSE, blocks in blocks, blocks that start nothing.
+      {"0 I = 0 S = { { S ++ } I 3 % 0 == IF { 2 S += } { 1 S -= } I 5 % 1 != IFELSE I ++ } { I 300 < } WHILE S 0 +",
+       "520"},
+      {"0 I = 0 S = { { { 1 S += } { 2 S += } I 3 % 1 == IFELSE } { 3 S += } I 2 % 0 == IFELSE "
+       "{ S ++ } I 7 % 3 > IF I ++ } { I 300 < } WHILE S 0 +", "828"},
+      {"0 I = 0 S = { { { { S ++ } I 4 % 0 <> IF } I 2 % IF } I 3 % IF { } I IF I ++ } { I 99 < } WHILE S 0 +", "33"},
+      {"0 S = { N = { N S += } { 100 S += } N 2 % 1 == IFELSE } [ 1 2 3 4 ] FOREACH S 0 +", "204"},
+      {"0 S = { X = { 2 S *= } X 3 > IF S ++ } [ 1 2 3 4 5 ] FOREACH S 0 +", "15"},
+      // Blocks that are not taken at once, or conditions on texts, run as tokens.
+      {"0 I = 0 S = { { S ++ } I 2 % IF { 2 S += } POP I ++ } { I 10 < } WHILE S 0 +", "5"},
+      {"\"a\" T = 0 I = 0 S = { { S ++ } T \"A\" == IF I ++ } { I 10 < } WHILE S 0 +", "10"},
+      // GET and PUT of integers; an index past either end, an element that is no number or
+      // a name that is a number and an array hand the pass to the token lists, undoing the
+      // elements the pass had already replaced.
+      {"10 ARRAY A = 0 I = { I I * A I PUT I ++ } { I 10 < } WHILE 0 I = 0 S = { A I GET S += I ++ } { I 10 < } WHILE "
+       "S 0 +", "285"},
+      {"5 ARRAY A = 0 I = { I A I PUT I ++ } { I 9 < } WHILE I 0 +", ""},
+      {"3 ARRAY A = 0 I = 0 S = { A I GET S += I ++ } { I 5 < } WHILE", ""},
+      {"0 I = 0 S = { A -1 I + GET S += I ++ } { I 5 < } WHILE", ""},
+      {"[ 1 2 \"x\" 4 ] A = 4 ARRAY B = 0 I = 0 S = { B I GET I + B I PUT A I GET S += I ++ } { I 4 < } WHILE "
+       "B 2 GET B 3 GET", "2 3"},
+      {"[ 1 2 ] A = 0 N = { A 0 GET N += A ++ N ++ } { N 3 < } WHILE N", ""},
+      {"5 ARRAY B = 0 I = { B I PUT I ++ } [ 5 6 7 8 9 ] FOREACH B 4 GET B 0 GET", "9 5"},
+      {"[ 1 2 3 ] A = 0 S = { A SWAP 1 - GET S += } [ 1 2 3 4 ] FOREACH S 0 +", ""},
+      {"3 ARRAY B = { 0 GET S += } [ 1 2 ] FOREACH", ""},
+      {"100 ARRAY A = 0 I = { I A I 100 % PUT I ++ } { 1 } WHILE", ""},
+      // EXEC of a list a name holds: on the caller's entries, with blocks and calls inside,
+      // and as tokens where the name changes or the list would fail.
+      {"{ R += } F = 0 I = 0 R = { I F EXEC I ++ } { I 100 < } WHILE R 0 +", "4950"},
+      {"{ X = { R ++ } X 2 % IF } F = 0 X = 0 I = 0 R = { I F EXEC I ++ } { I 100 < } WHILE R 0 +", "50"},
+      {"{ 2 * } F = 0 I = 0 R = { I F EXEC R += I ++ } { I 10 < } WHILE R 0 +", "90"},
+      {"{ R ++ } G = { G EXEC } F = 0 I = 0 R = { F EXEC I ++ } { I 50 < } WHILE R 0 +", "50"},
+      {"{ R ++ } F = 0 I = 0 R = { F EXEC { 10 R += } F = I ++ } { I 5 < } WHILE R 0 +", "41"},
+      {"{ R += } F = 0 I = 0 R = { F EXEC I ++ } { I 5 < } WHILE", ""},
+      {"{ R += } F = 0 R = { F EXEC } [ 1 2 3 ] FOREACH R 0 +", "6"},
+      {"0 F = 0 I = { F EXEC I ++ } { I 5 < } WHILE I 0 +", "5"},
+      // Runs long enough to write the hot-loop line and meet the abort inside a block.
+      {"0 I = 0 S = { { S ++ } I 2 % IF { S -- } I 3 % 0 == IF I ++ } { 1 } WHILE", ""},
   };
   for (const auto& r : rows) {
     Outcome fast = runScript(r.script, true), slow = runScript(r.script, false);
@@ -73,8 +126,65 @@ TEST(ZirnIntegerPass, WholePassesMatchTokenByToken) {
     EXPECT_EQ(fast.steps, slow.steps) << r.script;
     EXPECT_EQ(fast.log, slow.log) << r.script;
   }
-  EXPECT_EQ(runScript("0 I = { I ++ } { 1 } WHILE", true).log, "1/1");
+  EXPECT_EQ(runScript("0 I = { I ++ } { 1 } WHILE", true).log.substr(0, 4), "1/1|");
+  // Whatever step the passes would end on, the hot-loop line and the abort show the same
+  // place in the script.
+  std::string padding;
+  for (int i = 0; i < 7; ++i, padding += "1 POP ") {
+    const std::string script = padding + "0 I = { I ++ } { 1 } WHILE";
+    EXPECT_EQ(runScript(script, true).log, runScript(script, false).log) << script;
+  }
   EXPECT_EQ(runScript("0 I = { I ++ } { 1 } WHILE", true).events, "Start Abort Finish Finish");
+}
+
+// The loop kinds of the Zirnscript benchmark, run both ways (the loops the whole passes do
+// not cover must come out the same too).
+TEST(ZirnIntegerPass, BenchmarkLoopsMatchTokenByToken) {
+  auto array = [](ZirnExecutionContext& c) {
+    auto a = zirnMake<ArrayToken>(nullptr, -1);
+    for (int64_t i = 0; i < 40000; ++i) a->data->elements.push_back(zirnMake<IntegerToken>(i, int64_t(-1)));
+    c.variableStore->getVariable("A")->setValue(ZirnRef<ZirnToken>(a));
+  };
+  auto hash = [](ZirnExecutionContext& c) {
+    c.variableStore->getVariable("H")->setValue(zirnMake<HashToken>(nullptr, false, -1));
+  };
+  struct Row {
+    const char* script;
+    std::function<void(ZirnExecutionContext&)> prepare;
+  } rows[] = {
+      {"0 I = 0 R = { I R += I ++ } { I 30000 < } WHILE", nullptr},
+      {"0 I = \"\" S = { \"x\" S &= I ++ } { I 10000 < } WHILE S STRLEN R =", nullptr},
+      {"0 R = { R += } A FOREACH", array},
+      {"0 I = 0 R = { I 7 % I 3 / + R += I ++ } { I 25000 < } WHILE", nullptr},
+      {"0 I = 0 R = { { R ++ } I 3 % 0 == IF { 2 R += } { 1 R -= } I 5 % 1 != IFELSE I ++ } { I 12000 < } WHILE",
+       nullptr},
+      {"10000 ARRAY A = 0 I = { I I * A I PUT I ++ } { I 10000 < } WHILE "
+       "0 I = 0 R = { A I GET R += I ++ } { I 10000 < } WHILE",
+       nullptr},
+      {"20000 ARRAY A = 0 I = { I 3 * A I PUT I ++ } { I 20000 < } WHILE 0 R = { R += } A FOREACH", nullptr},
+      {"0 I = { I H \"k\" I ITOA & PUT I ++ } { I 6000 < } WHILE "
+       "0 I = 0 R = { H \"k\" I ITOA & GET R += I ++ } { I 6000 < } WHILE",
+       hash},
+      {"\"hello world, how are you\" T = \"\" U = 0 I = 0 R = "
+       "{ \"ab\" U &= U STRLEN R += T I 10 % 3 SUBSTRING STRLEN R += I ++ } { I 8000 < } WHILE",
+       nullptr},
+      {"{ R += } F = 0 I = 0 R = { I F EXEC I ++ } { I 20000 < } WHILE", nullptr},
+      {"0 I = 0 R = { I ITOA ATOI R += I ITOA STRLEN R += I ++ } { I 20000 < } WHILE", nullptr},
+      {"0 I = 0 R = { { { 1 R += } { 2 R += } I 3 % 1 == IFELSE } { 3 R += } I 2 % 0 == IFELSE "
+       "{ R ++ } I 7 % 3 > IF I ++ } { I 12000 < } WHILE",
+       nullptr},
+      {"[ \"alice\" \"bob\" \"carol\" \"dave\" ] NAMES = 0 I = 0 R = "
+       "{ NAMES I 4 % GET W = { R ++ } W \"bob\" == IF { 2 R += } W \"a\" SUBSTR IF I ++ } { I 10000 < } WHILE",
+       nullptr},
+  };
+  for (const auto& r : rows) {
+    Outcome fast = runScript(r.script, true, r.prepare), slow = runScript(r.script, false, r.prepare);
+    EXPECT_EQ(fast.stack, slow.stack) << r.script;
+    EXPECT_EQ(fast.variables, slow.variables) << r.script;
+    EXPECT_EQ(fast.events, slow.events) << r.script;
+    EXPECT_EQ(fast.steps, slow.steps) << r.script;
+    EXPECT_EQ(fast.log, slow.log) << r.script;
+  }
 }
 
 // The abort key still ends a loop that runs as whole passes.
