@@ -27,6 +27,11 @@ public:
                       bool whisper) override {
     LogWindow::Instance()->ViewOf(room, true)->logchat(name, colour, text, whisper);
   }
+  void EndOfChatBatch(TheRoom& room) override {
+    if (auto w = LogWindow::IfOpen())
+      if (auto view = w->ViewOf(room, false)) view->FlushPendingLines();
+    ForwardingChatHooks::EndOfChatBatch(room);
+  }
 };
 
 // The session's room hooks installed before, with the room's view released at tear-down.
