@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "tests/app/ProgramLogon.h"
+#include "tests/support/TestEnv.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ std::string Talk(int64_t i) {
 }
 
 const std::string kPing = Message(T("ping"), "", 0, false);
+// The sanitized program runs several times slower than a user's; there a ping may wait longer.
+constexpr int64_t kPingMs = kc_test::kResidentSizeMeaningful ? 2000 : 30000;
 
 size_t Pongs(const std::string& received) {
   size_t n = 0;
@@ -81,7 +84,7 @@ TEST_P(ProgramChatFlood, EveryPingIsAnsweredDuringAFloodAndTheProgramGoesOnAfter
   }, 60000);
   ASSERT_EQ(answered.size(), pinged.size()) << "pings went unanswered";
   for (size_t i = 0; i < pinged.size(); ++i)
-    EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(answered[i] - pinged[i]).count(), 2000)
+    EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(answered[i] - pinged[i]).count(), kPingMs)
         << "ping " << i << " of the flood";
 
   // Afterwards: another room is entered and shown, a ping is answered, the close is clean.
