@@ -28,6 +28,13 @@ constexpr int32_t kVisitorId = 31;
 constexpr int kVisitorX = 300, kVisitorY = 330;  // in the room's picture
 inline const std::string kBye = "bye " + std::string(8, '\0');  // in the server's big-endian order
 
+// The profile's name map, taking "testbed.invalid" at the port to the loopback server there
+// (local host names are blanked when an address is read; the map applies after that).
+inline void WriteTestbedNames(const fs::path& configFolder, const std::string& port) {
+  kc_app_test::WriteText(configFolder / "kdns",
+                         "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
+}
+
 class LoggedOnProgram : public ::testing::Test {
 protected:
   explicit LoggedOnProgram(const std::string& name) : run(name) {}
@@ -36,10 +43,7 @@ protected:
     if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
     ASSERT_TRUE(x.Ok()) << "no X display";
     const std::string port = std::to_string(server.Port());
-    // Local host names are blanked when an address is read; the name map takes the test's
-    // name to the server's loopback port after that.
-    kc_app_test::WriteText(run.ConfigFolder() / "kdns",
-                           "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
+    WriteTestbedNames(run.ConfigFolder(), port);
     WriteLobbyPicture(run.profile / "data");
     x.ParkPointer();
     server.Send(kc_test::Opening(false));

@@ -40,8 +40,7 @@ protected:
     ASSERT_TRUE(x.Ok()) << "no X display";
     ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
     const std::string port = std::to_string(server.Port());
-    WriteText(run.ConfigFolder() / "kdns",
-              "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
+    kc_app_test::WriteTestbedNames(run.ConfigFolder(), port);
     WriteLobbyPicture(run.profile / "data");
     x.ParkPointer();
     server.Send(kc_test::Opening(false));

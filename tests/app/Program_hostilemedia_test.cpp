@@ -77,8 +77,7 @@ protected:
     if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
     ASSERT_TRUE(x.Ok()) << "no X display";
     const std::string port = std::to_string(server.Port());
-    kc_app_test::WriteText(run.ConfigFolder() / "kdns",
-                           "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
+    kc_app_test::WriteTestbedNames(run.ConfigFolder(), port);
   }
 
   fs::path Pictures() const { return run.profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures"; }
