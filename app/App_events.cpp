@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "app/BookmarksSide.h"
 #include "app/App.h"
 #include "app/StartupServices.h"
 #include "core/ProgressGuard.h"
@@ -83,6 +84,7 @@ void App::Event_EnableMenuItems() {
   }
   caption("OptionsTranslate", translate);
   enableIf("OptionsSoundVolume", true);
+  BookmarksSide::BookmarksMenuWillShow();
   auto& main = StartupServices::Get<StartupServices::MainWindow>();
   const int64_t index = main.ShownRoomHistoryIndex();
   const int64_t last = int64_t(main.ShownRoomHistory().size()) - 1;

@@ -3,8 +3,12 @@
 #include <any>
 #include <fstream>
 #include <optional>
+#include <iterator>
 #include <sstream>
 
+#include <typeinfo>
+
+#include "app/ForwardingAppMenuServices.h"
 #include "app/StartupServices.h"
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
@@ -13,9 +17,16 @@
 #include "mainwindow/menus/MenuState.h"
 #include "room/media/MediaFolders.h"
 #include "room/media/RoomMediaHooks.h"
+#include "core/StringUtils.h"
 #include "platform/base/String.h"
+#include "platform/files/AtomicSave.h"
+#include "services/bookmarks/BookmarksFile.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/loop/Loop.h"
+#include "services/bookmarks/BookmarkStatus.h"
+#include "services/bookmarks/editbookmark.h"
+#include "services/whatsnew/WhatsNewService.h"
 
 namespace {
 constexpr int64_t kFixedItems = 5;
@@ -23,6 +34,7 @@ constexpr const char* kEntryName = "MenuBookMark";
 
 struct BookmarksService : StartupServices::Bookmarks {
   void Load() override { BookmarksSide::Bookmarksload(); }
+  void CheckWhatsNewOnLaunch() override { WhatsNewService::CheckOnLaunch(); }
 };
 
 // The 16 x 16 menu picture of a favicon file; none when it holds no picture.
@@ -58,6 +70,19 @@ bool entryServer(const std::string& tag, std::string& host, int64_t& port) {
 std::string tagText(const fw::MenuItem& item) {
   const std::string* tag = std::any_cast<std::string>(&item.Tag());
   return tag ? *tag : std::string();
+}
+
+std::string typeNameOf(const std::exception& e) {
+  if (auto* r = dynamic_cast<const fw::RuntimeException*>(&e)) return r->TypeName();
+  return typeid(e).name();
+}
+int64_t errorNumberOf(const std::exception& e) {
+  auto* r = dynamic_cast<const fw::RuntimeException*>(&e);
+  return r ? r->ErrorNumber() : 0;
+}
+// " (errno=N Type msg='...')", as the line and outer guards log a failure.
+std::string failureTail(const std::exception& e) {
+  return " (errno=" + std::to_string(errorNumberOf(e)) + " " + typeNameOf(e) + " msg='" + e.what() + "')";
 }
 
 std::string trimmed(const std::string& s) {
@@ -112,8 +137,17 @@ void CacheBookmarkFavicon(const fw::FolderItem& source, const std::string& host,
   if (key.empty()) return;
   fw::FolderItem target = folder.Child(key);
   if (!target) return;
-  // A failed copy still refreshes from whatever file is in place.
-  fw::FolderItem(source.NativePath()).CopyTo(target);
+  // The copy replaces the old file in one rename: a failed one keeps the favicon there was,
+  // and the refresh below works with whatever file is in place.
+  try {
+    std::ifstream in(source.NativePath(), std::ios::binary);
+    if (in) {
+      std::ostringstream bytes;
+      bytes << in.rdbuf();
+      if (!in.bad()) fw::SaveAtomically(target, bytes.str());
+    }
+  } catch (...) {
+  }
   RefreshBookmarkIcon(target, host, port);
 }
 
@@ -133,52 +167,132 @@ void RefreshBookmarkIcon(const fw::FolderItem& iconFile, const std::string& host
   }
 }
 
+// The entry's icon: the server's cached favicon, the one stored with its room pictures,
+// else the shared bookmark picture (or "bookmark.png" when that was never loaded).
+std::shared_ptr<fw::Picture> EntryIcon(const std::string& caption, const std::string& tag,
+                                       std::optional<fw::FolderItem>& icons) {
+  std::shared_ptr<fw::Picture> icon = Globals::bookmark;
+  bool favicon = false;
+  try {
+    const std::string media = StringUtils::filterMediaName(caption);
+    std::string host;
+    int64_t port = 0;
+    entryServer(tag, host, port);
+    fw::FolderItem candidate;
+    if (!host.empty()) {
+      if (!icons) icons = BookmarkIconsFolder();
+      const std::string key = BookmarkIconKey(host, port);
+      if (*icons && !key.empty()) {
+        fw::FolderItem cached = icons->Child(key);
+        if (cached && cached.Exists()) candidate = cached;
+      }
+    }
+    const fw::FolderItem& data = Globals::App.UserSupport;
+    if (!candidate && data && !media.empty()) {
+      fw::FolderItem room = data.Child("Media").Child(media).Child("Pictures").Child("favicon.ico");
+      if (room && room.Exists()) candidate = room;
+    }
+    if (candidate) {
+      if (auto small = iconOf(candidate)) {
+        icon = small;
+        favicon = true;
+      } else {
+        icon = Globals::bookmark;
+      }
+    }
+    const fw::FolderItem& resources = Globals::App.ResourceFiles;
+    if (!favicon && !icon && resources) {
+      fw::FolderItem png = resources.Child("bookmark.png");
+      if (png && png.Exists()) {
+        try {
+          if (auto picture = MediaFolders::LoadMyPictureSmart(png)) icon = picture->RBPicture();
+        } catch (...) {
+        }
+      }
+    }
+  } catch (const std::exception& e) {
+    Globals::AppendCrashLog("BOOKMARKS", "favicon skipped '" + caption + "' (" + typeNameOf(e) + " msg='" + e.what() + "')");
+  } catch (...) {
+    Globals::AppendCrashLog("BOOKMARKS", "favicon skipped '" + caption + "'");
+  }
+  return icon;
+}
+
 void Bookmarksload() {
   auto menu = MenuState::Item("UntitledMenu9");
   if (!menu) return;
   while (menu->Count() > kFixedItems) menu->Remove(menu->Count() - 1);
-  const fw::FolderItem& folder = Globals::App.UserSupport;
-  const fw::FolderItem file = folder ? folder.Child("Keldar Bookmarks") : fw::FolderItem();
+  const fw::FolderItem file = BookmarksFile::File();
   if (!file || !file.Exists()) return;
-  std::ifstream in(file.NativePath(), std::ios::binary);
-  if (!in) {
-    Globals::AppendCrashLog("BOOKMARKS", "Bookmarksload cannot read " + file.NativePath());
+  std::string bytes;
+  try {
+    if (file.IsFolder()) throw fw::IOException(file.NativePath() + " is a folder");
+    std::ifstream in(file.NativePath(), std::ios::binary);
+    if (!in) throw fw::IOException("cannot open " + file.NativePath());
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    if (in.bad()) throw fw::IOException("cannot read " + file.NativePath());
+  } catch (const std::exception& e) {
+    Globals::AppendCrashLog("BOOKMARKS", "Bookmarksload outer caught" + failureTail(e));
     return;
   }
-  std::stringstream all;
-  all << in.rdbuf();
-  std::string text = fw::String::ReplaceAll(fw::String::ReplaceAll(all.str(), "\r\n", "\n"), "\r", "\n");
-  std::optional<fw::FolderItem> icons;  // the favicon cache, looked up at the first entry
-  for (const std::string& line : fw::String::Split(text, "\n")) {
-    const size_t scheme = line.find("keldar://");
-    if (scheme != std::string::npos) {
-      const std::string tag = line.substr(scheme + 9);
-      const std::string caption = line.substr(0, line.find('\t'));
-      auto item = fw::MenuItem::Create(kEntryName, caption.empty() ? tag : caption);
-      item->SetTag(tag);
-      // The server's cached favicon, when one was stored.
-      std::string host;
-      int64_t port = 0;
-      if (entryServer(tag, host, port)) {
-        if (!icons) icons = BookmarkIconsFolder();
-        if (*icons) {
-          fw::FolderItem cached = icons->Child(BookmarkIconKey(host, port));
-          if (cached && cached.Exists()) item->SetIcon(iconOf(cached));
+  std::optional<fw::FolderItem> icons;  // the favicon cache, looked up at the first bookmark
+  for (const BookmarksFile::Line& line : BookmarksFile::Parse(bytes)) {
+    try {
+      switch (line.kind) {
+        case BookmarksFile::Kind::Empty: break;
+        case BookmarksFile::Kind::Separator: menu->Append(fw::MenuItem::Create("sep", "-")); break;
+        case BookmarksFile::Kind::Caption: menu->Append(fw::MenuItem::Create(kEntryName, line.text)); break;
+        case BookmarksFile::Kind::Bookmark: {
+          // A line without a TAB has no name of its own: its address stands in.
+          const std::string caption = line.name == line.text ? line.address : line.name;
+          auto item = fw::MenuItem::Create(kEntryName, caption);
+          item->SetTag(line.address);
+          if (auto icon = EntryIcon(caption, line.address, icons)) item->SetIcon(icon);
+          menu->Append(item);
+          break;
         }
       }
-      menu->Append(item);
-    } else if (!line.empty() && line[0] == '-') {
-      menu->Append(fw::MenuItem::Create("sep", "-"));
+    } catch (const std::exception& e) {
+      Globals::AppendCrashLog("BOOKMARKS", "Bookmarksload line skipped" + failureTail(e));
     }
   }
 }
 
 }  // namespace BookmarksSide
 
+namespace BookmarksSide {
+std::function<int64_t()> TickClock = [] { return fw::Ticks(); };
+int64_t lastCheckTicks = 0;
+
+void BookmarksMenuWillShow() {
+  if (!MenuState::Checked("StringsbookmarksAutoUpdateBookmarks")) return;
+  const int64_t now = TickClock();
+  if (lastCheckTicks + 36000 >= now) return;
+  lastCheckTicks = now;
+  Bookmarks::RefreshBookmarkStatus();
+}
+}  // namespace BookmarksSide
+
+namespace {
+struct BookmarkMenus : ForwardingAppMenuServices {
+  using ForwardingAppMenuServices::ForwardingAppMenuServices;
+  void ShowBookmarkEditor() override { editbookmark::Instance(); }
+  void RefreshBookmarkStatus() override { Bookmarks::RefreshBookmarkStatus(); }
+  void CloseBookmarkStatusUpdater() override { Bookmarks::CloseBookmarkStatusUpdater(); }
+  void ShowWhatsNew() override { WhatsNewService::ShowFromMenu(); }
+};
+}  // namespace
+
 void InstallBookmarks() {
   StartupServices::Install(std::shared_ptr<StartupServices::Bookmarks>(std::make_shared<BookmarksService>()));
   MainWindowServices::Current().BookmarksLoad = [] { BookmarksSide::Bookmarksload(); };
   RoomMediaHooks::Current().CacheBookmarkFavicon = BookmarksSide::CacheBookmarkFavicon;
+  Bookmarks::BookmarksMenu = [] { return MenuState::Item("UntitledMenu9"); };
+  Bookmarks::AutoUpdateOn = [] { return MenuState::Checked("StringsbookmarksAutoUpdateBookmarks"); };
+  editbookmark::SetEditItemChecked = [](bool on) { MenuState::SetChecked("BookmarksEditBookmarks", on); };
+  editbookmark::RebuildMenu = [] { BookmarksSide::Bookmarksload(); };
+  WhatsNewService::Install();
+  AppMenuServices::Install(std::make_shared<BookmarkMenus>(AppMenuServices::Slot()));
   fw::App().AddMenuHandler(kEntryName, [](fw::MenuItem& item) {
     const std::string address = BookmarksSide::AddressOf(tagText(item));
     if (!address.empty()) Globals::newconnection(false, true, address, "");

@@ -2,6 +2,7 @@
 // The Bookmarks menu's entries from the user's bookmarks file: one entry per bookmark line
 // after the menu's five fixed items, each opening its server in the shown tab when chosen.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/files/FolderItem.h"
@@ -21,6 +22,11 @@ std::string BookmarkIconKey(const std::string& host, int64_t port);
 void CacheBookmarkFavicon(const fw::FolderItem& source, const std::string& host, int64_t port);
 // Every entry of the server at host and port gets a 16 x 16 picture of the file.
 void RefreshBookmarkIcon(const fw::FolderItem& iconFile, const std::string& host, int64_t port);
+// The Bookmarks menu is about to show: while Auto-update Bookmarks is checked, a live count
+// refresh at most once every 36,000 ticks (ten minutes), one stamp for all entries.
+void BookmarksMenuWillShow();
+extern std::function<int64_t()> TickClock;  // the framework's ticks; tests set their own
+extern int64_t lastCheckTicks;
 }  // namespace BookmarksSide
 
 // Installs the loading as the start-up's and the Add item's, and the entries' choice

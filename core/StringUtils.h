@@ -52,6 +52,8 @@ std::string stringfilter(std::string_view text);
 // A server name as a folder name: trailing blanks trimmed, stringfilter, every "." removed
 // (so neither "." nor ".." can come out of it).
 std::string filterMediaName(std::string_view name);
+// A text as HTML character data or attribute value: & < > " ' as entities.
+std::string HtmlEscape(std::string_view text);
 // Each CR LF, then each CR, then each LF becomes the chat line break (byte 11) with
 // keepBreaks, else one blank; every byte 127 is removed.
 std::string SanitizeChatLine(std::string_view text, bool keepBreaks);

@@ -13,6 +13,8 @@
 #include "platform/files/FolderItem.h"
 #include "platform/gui/MenuItem.h"
 #include "room/TheRoom.h"
+#include "services/bookmarks/BookmarksFile.h"
+#include "services/bookmarks/editbookmark.h"
 
 namespace {
 std::string tagText(const fw::MenuItem& item) {
@@ -53,8 +55,13 @@ void Main::addcurrentkeldartobookmarks() {
       }
     }
   }
-  const fw::FolderItem& folder = Globals::App.UserSupport;
-  fw::FolderItem file = folder ? folder.Child("Keldar Bookmarks") : fw::FolderItem();
+  // The open editor writes its list over the file when it closes: the bookmark goes there.
+  if (auto editor = editbookmark::IfOpen()) {
+    editor->AddBookmark(lineSafe(room.servername), address);
+    report(room, room.servername + " has been bookmarked.", 0x0000FF);
+    return;
+  }
+  fw::FolderItem file = BookmarksFile::File();
   if (!file) {
     rebuildMenu();
     return;
@@ -78,7 +85,7 @@ void Main::addcurrentkeldartobookmarks() {
       f.open(path, std::ios::binary | std::ios::out | std::ios::app);
       if (!f) throw fw::IOException("cannot open " + path + " for writing", errno);
       if (needsEnding) f << '\r';
-      f << lineSafe(room.servername) << '\t' << "keldar://" << address << '\r';
+      f << BookmarksFile::BookmarkLine(lineSafe(room.servername), address) << '\r';
       f.flush();
       if (!f) throw fw::IOException("cannot write " + path, errno);
       f.close();

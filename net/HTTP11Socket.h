@@ -253,7 +253,8 @@ private:
   void _LinuxPollTick();
   void _HandleSocketError(int64_t code);
   void _ConnectViaPosix();
-  void _ConnectPosixTo(const std::string& host, const std::string& address, const std::string& note);
+  // port 0: the request's own.
+  void _ConnectPosixTo(const std::string& host, const std::string& address, const std::string& note, int64_t port = 0);
   void _PosixConnected();
   void _PosixDataAvailable();
   void _PosixError(int64_t code);

@@ -2,9 +2,12 @@
 // re-entry guard around its events) and the raw socket of plain GETs (with range resume of
 // cut downloads and the reconnect of long ones), and the small layer the readers use to
 // reach whichever of them carries the request.
+#include <cstdlib>
+
 #include "net/HTTP11Socket.h"
 #include "net/HTTPText.h"
 
+#include "core/Pref.h"
 #include "net/DNS.h"
 
 using HTTPText::Trim;
@@ -140,6 +143,19 @@ void HTTP11Socket::_drainAndFinish() {
 void HTTP11Socket::_ConnectViaPosix() {
   ++mRequestGen;
   std::string host = Trim(Address());
+  // The server-name list applies here as on the client's other connections (ConnectDNS):
+  // a host and port it names are reached at the listed address.
+  const std::string key = host + ":" + std::to_string(httpPort);
+  const std::string listed = Pref::KdnsLookup(key);
+  if (const size_t colon = listed.find(':'); listed != key && colon != std::string::npos) {
+    const std::string address = listed.substr(0, colon);
+    const int64_t port = std::atoll(listed.c_str() + colon + 1);
+    if (DNS::isIpAddress(address) && port > 0 && port <= 65535) {
+      Log("kdns: " + key + " -> " + listed);
+      _ConnectPosixTo(host, address, "", port);
+      return;
+    }
+  }
   if (DNS::isIpAddress(host)) {
     _ConnectPosixTo(host, host, "");
     return;
@@ -162,14 +178,16 @@ void HTTP11Socket::NameResolvedFor(int64_t purpose, const std::string& host, con
   }
 }
 
-void HTTP11Socket::_ConnectPosixTo(const std::string& host, const std::string& address, const std::string& note) {
+void HTTP11Socket::_ConnectPosixTo(const std::string& host, const std::string& address, const std::string& note,
+                                   int64_t port) {
+  if (port <= 0) port = httpPort;
   if (!DNS::isIpAddress(host)) nameAddress = host;
-  Log("posix-http: " + host + " -> " + address + ":" + std::to_string(httpPort) + note);
+  Log("posix-http: " + host + " -> " + address + ":" + std::to_string(port) + note);
   mUsePosix = true;
   mBytesSinceConnect = 0;
   mShouldProactiveResume = false;
   _HoldWhileInFlight(true);
-  mPosixSock->Connect(address, httpPort);
+  mPosixSock->Connect(address, port);
 }
 
 void HTTP11Socket::_PosixConnected() {

@@ -21,6 +21,9 @@ extern std::string updateServiceBase;
 extern std::string betaPageURL;
 // The what's-new service: the feed and the tracking post; plain http, ends in "/".
 extern std::string whatsNewBase;
+// The maker's web services: the server directory ("webservice/directory/get/") that the
+// bookmarks' live counts and the directory window both read; plain http, ends in "/".
+extern std::string webServiceBase;
 // The debug-code sources, tried in this order; plain http, each ends in "/".
 extern std::string debugCodeSources[3];
 // The public-address service (scheme and host; the check asks for "/whatismyip.php").

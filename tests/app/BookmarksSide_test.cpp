@@ -5,16 +5,27 @@
 #include "app/App.h"
 
 #include <any>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 
+#include "app/AppMenuHandlers.h"
+#include "app/AppMenuServices.h"
 #include "app/BookmarksSide.h"
+#include "platform/gui/MessageDialog.h"
+#include "services/bookmarks/editbookmark.h"
+#include "ui/controls/SuperListBox.h"
 #include "core/GlobalsHelpers.h"
 #include "platform/draw/Picture.h"
 #include "room/media/RoomMediaHooks.h"
 #include "mainwindow/menus/MainMenuBar.h"
 #include "mainwindow/menus/MenuState.h"
 #include "platform/gui/MenuItem.h"
+#include "net/HTTP11Socket.h"
+#include "net/TransferHooks.h"
+#include "services/bookmarks/BookmarkStatus.h"
+#include "tests/support/CrashRing.h"
+#include "tests/support/HttpTestServer.h"
 #include "tests/support/TestEnv.h"
 
 namespace kc_test {
@@ -53,15 +64,72 @@ protected:
 TEST_F(BookmarksSideTest, EachBookmarkLineBecomesAnEntryAfterTheFixedItems) {
   ASSERT_TRUE(MenuState::Item("UntitledMenu9"));
   ASSERT_EQ(MenuState::Item("UntitledMenu9")->Count(), 5);
-  write("Moon\tkeldar://moon.example:9998\r-----\r\nno address here\nSun\tkeldar://sun.example/lobby\n");
+  write("Moon\tkeldar://moon.example:9998\r-- old --\r\nno address here\n\nSun\tKELDAR://sun.example/lobby\n");
   BookmarksSide::Bookmarksload();
-  EXPECT_EQ(entries(), (std::vector<std::string>{"Moon=moon.example:9998", "-", "Sun=sun.example/lobby"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"Moon=moon.example:9998", "-", "no address here=?", "Sun=sun.example/lobby"}));
+  BookmarksSide::Bookmarksload();
+  EXPECT_EQ(entries().size(), 4u) << "a second load gives the same entries";
   write("Star\tkeldar://star.example:1\n");
   BookmarksSide::Bookmarksload();
   EXPECT_EQ(entries(), (std::vector<std::string>{"Star=star.example:1"})) << "the previous entries go";
   std::filesystem::remove(data_ / "Keldar Bookmarks");
   BookmarksSide::Bookmarksload();
   EXPECT_TRUE(entries().empty());
+}
+
+TEST_F(BookmarksSideTest, AnEntryShowsTheCachedFaviconElseTheRoomsElseTheSharedPicture) {
+  const auto keptPicture = Globals::bookmark;
+  Globals::bookmark = fw::Picture::New(16, 16, 32);
+  auto png = fw::Picture::New(32, 32, 32);
+  const std::string good = png->ToData(fw::Picture::FormatPNG).ToString();
+  std::filesystem::create_directories(data_ / "Media" / "Room One" / "Pictures");
+  std::ofstream(data_ / "Media" / "Room One" / "Pictures" / "favicon.ico", std::ios::binary) << good;
+  std::filesystem::create_directories(data_ / "BookmarkIcons");
+  std::ofstream(data_ / "BookmarkIcons" / "broken.example_9998.ico", std::ios::binary) << "no picture";
+  write("Room One.\tkeldar://one.example\nBroken\tkeldar://broken.example\nPlain\tkeldar://plain.example\n");
+  kc_test::ClearCrashRing();
+  BookmarksSide::Bookmarksload();
+  auto menu = MenuState::Item("UntitledMenu9");
+  ASSERT_EQ(menu->Count(), 8);
+  EXPECT_NE(menu->ItemAt(5)->Icon(), Globals::bookmark) << "the room pictures' favicon, by media name";
+  EXPECT_EQ(menu->ItemAt(5)->Icon()->Width(), 16);
+  EXPECT_EQ(menu->ItemAt(6)->Icon(), Globals::bookmark) << "an unreadable cached favicon";
+  EXPECT_EQ(menu->ItemAt(7)->Icon(), Globals::bookmark);
+  for (const std::string& line : Globals::mCrashRing) EXPECT_EQ(line.find("BOOKMARKS"), std::string::npos) << line;
+  Globals::bookmark = keptPicture;
+}
+
+TEST_F(BookmarksSideTest, OpeningTheMenuRefreshesTheCountsAtMostEveryTenMinutes) {
+  std::atomic<int> fetches {0};
+  kc_test::HttpTestServer server([&](const kc_test::HttpRequest&) {
+    ++fetches;
+    return kc_test::HttpReply::Full(200, "{\"directory\":[]}");
+  });
+  const std::string keptBase = TransferHooks::webServiceBase;
+  TransferHooks::webServiceBase = server.BaseURL() + "/";
+  Bookmarks::AutoUpdateOn = [] { return MenuState::Checked("StringsbookmarksAutoUpdateBookmarks"); };
+  int64_t now = 100000;
+  const auto keptClock = BookmarksSide::TickClock;
+  BookmarksSide::TickClock = [&] { return now; };
+  BookmarksSide::lastCheckTicks = 0;
+  auto waitFetches = [&](int n) {
+    return kc_test::RunLoopUntil([&] { return fetches == n && HTTP11Socket::HeldCount() == 0; }, 20000);
+  };
+  BookmarksSide::BookmarksMenuWillShow();
+  ASSERT_TRUE(waitFetches(0)) << "not with Auto-update off";
+  MenuState::SetChecked("StringsbookmarksAutoUpdateBookmarks", true);
+  for (int64_t t : {100000, 100001, 136000}) {  // twice within 36,000 ticks, then at exactly 36,000
+    now = t;
+    BookmarksSide::BookmarksMenuWillShow();
+  }
+  ASSERT_TRUE(waitFetches(1));
+  now = 136001;
+  BookmarksSide::BookmarksMenuWillShow();
+  ASSERT_TRUE(waitFetches(2));
+  BookmarksSide::TickClock = keptClock;
+  Bookmarks::AutoUpdateOn = nullptr;
+  Bookmarks::bmStatusUpdater.reset();
+  TransferHooks::webServiceBase = keptBase;
 }
 
 TEST(BookmarksAddress, TheTagNamesHostPortAndRoom) {
@@ -106,12 +174,14 @@ protected:
     app.reset();
   }
   std::unique_ptr<AppClass> app;
-  // The captions of the entries that have a picture.
+  // The captions of the entries that show a favicon of their own.
   static std::string withIcons() {
     std::string out;
     auto menu = MenuState::Item("UntitledMenu9");
-    for (int64_t i = 5; menu && i < menu->Count(); ++i)
-      if (menu->ItemAt(i)->Icon()) out += menu->ItemAt(i)->Caption();
+    for (int64_t i = 5; menu && i < menu->Count(); ++i) {
+      const auto& icon = menu->ItemAt(i)->Icon();
+      if (icon && icon != Globals::bookmark) out += menu->ItemAt(i)->Caption();
+    }
     return out;
   }
   fw::FolderItem favicon() const { return fw::FolderItem((data_ / "favicon.ico").string()); }
@@ -163,6 +233,70 @@ TEST_F(BookmarkFaviconTest, WhatCannotBeCachedOrShownChangesNoEntry) {
   cache(favicon(), "myhost", 9999);
   EXPECT_EQ(ReadFile(data_ / "BookmarkIcons" / "myhost_9999.ico"), icon_);
   EXPECT_EQ(withIcons(), "AB");
+}
+
+}  // namespace
+}  // namespace kc_test
+
+namespace kc_test {
+namespace {
+
+// The editor and the live counts as the program's own menu handlers reach them.
+class BookmarkMenuItemsTest : public BookmarkFaviconTest {
+protected:
+  void SetUp() override {
+    BookmarkFaviconTest::SetUp();
+    RegisterAppMenuHandlers(*app);
+    keptBase_ = TransferHooks::webServiceBase;
+  }
+  void TearDown() override {
+    if (auto e = editbookmark::IfOpen()) e->Close();
+    fw::MessageDialog::TestHook = nullptr;
+    TransferHooks::webServiceBase = keptBase_;
+    Bookmarks::bmStatusUpdater.reset();
+    AppMenuServices::Install(nullptr);
+    BookmarkFaviconTest::TearDown();
+  }
+  bool choose(const std::string& name) {
+    auto item = MainMenuBar::Menu()->Find(name);
+    return item && app->HandleMenu(*item);
+  }
+  static std::vector<std::string> captions() {
+    std::vector<std::string> out;
+    auto menu = MenuState::Item("UntitledMenu9");
+    for (int64_t i = 5; menu && i < menu->Count(); ++i) out.push_back(menu->ItemAt(i)->Caption());
+    return out;
+  }
+  std::string keptBase_;
+};
+
+TEST_F(BookmarkMenuItemsTest, EditBookmarksDeletesFromFileAndMenuAndAutoUpdateShowsTheCounts) {
+  std::ofstream(data_ / "Keldar Bookmarks", std::ios::binary | std::ios::trunc)
+      << "Lobby\tkeldar://lobby.example:9998\nGone\tkeldar://gone.example\n";
+  BookmarksSide::Bookmarksload();
+  ASSERT_TRUE(choose("BookmarksEditBookmarks"));
+  auto editor = editbookmark::IfOpen();
+  ASSERT_TRUE(editor) << "Edit Bookmarks opens the editor";
+  EXPECT_TRUE(MenuState::Checked("BookmarksEditBookmarks"));
+  ASSERT_EQ(editor->book->RowCount(), 2);
+  fw::MessageDialog::TestHook = [](fw::MessageDialog& d) { return &d.ActionButton; };
+  editor->book->SetSelectedRowIndex(1);
+  editor->BevelButton2_Action();
+  editor->Close();
+  EXPECT_FALSE(MenuState::Checked("BookmarksEditBookmarks"));
+  EXPECT_EQ(ReadFile(data_ / "Keldar Bookmarks"), "Lobby\tkeldar://lobby.example:9998\n");
+  EXPECT_EQ(captions(), std::vector<std::string>{"Lobby"}) << "the menu is rebuilt from the file";
+
+  kc_test::HttpTestServer directory([](const kc_test::HttpRequest&) {
+    return kc_test::HttpReply::Full(
+        200, R"({"directory":[{"address":"keldar://lobby.example:9998","name":"Lobby","population":12}]})");
+  });
+  TransferHooks::webServiceBase = directory.BaseURL() + "/";
+  ASSERT_TRUE(choose("StringsbookmarksAutoUpdateBookmarks"));
+  EXPECT_TRUE(MenuState::Checked("StringsbookmarksAutoUpdateBookmarks"));
+  EXPECT_TRUE(kc_test::RunLoopUntil([] { return captions() == std::vector<std::string>{"Lobby\t12 Users"}; }, 20000));
+  ASSERT_TRUE(choose("StringsbookmarksAutoUpdateBookmarks"));
+  EXPECT_EQ(captions(), std::vector<std::string>{"Lobby\t12 Users"}) << "switching off keeps the captions";
 }
 
 }  // namespace

@@ -30,20 +30,24 @@ inline const std::string kBye = "bye " + std::string(8, '\0');  // in the server
 
 // The profile's name map, taking "testbed.invalid" at the port to the loopback server there
 // (local host names are blanked when an address is read; the map applies after that).
-inline void WriteTestbedNames(const fs::path& configFolder, const std::string& port) {
-  kc_app_test::WriteText(configFolder / "kdns",
-                         "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
+// extra: more entries, each as ',"host:port":"127.0.0.1:port"'.
+inline void WriteTestbedNames(const fs::path& configFolder, const std::string& port, const std::string& extra = "") {
+  kc_app_test::WriteText(configFolder / "kdns", "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" +
+                                                    port + "\"" + extra + "}}");
 }
 
 class LoggedOnProgram : public ::testing::Test {
 protected:
   explicit LoggedOnProgram(const std::string& name) : run(name) {}
 
+  // More names the profile's kdns file maps to loopback (the maker's services, say).
+  std::string kdnsExtra;
+
   void SetUp() override {
     if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
     ASSERT_TRUE(x.Ok()) << "no X display";
     const std::string port = std::to_string(server.Port());
-    WriteTestbedNames(run.ConfigFolder(), port);
+    WriteTestbedNames(run.ConfigFolder(), port, kdnsExtra);
     WriteLobbyPicture(run.profile / "data");
     x.ParkPointer();
     server.Send(kc_test::Opening(false));

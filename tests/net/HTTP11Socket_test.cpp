@@ -6,6 +6,7 @@
 
 #include <fstream>
 
+#include "core/Pref.h"
 #include "net/DNS.h"
 #include "tests/net/CompressedPage.h"
 #include "tests/net/HTTPRecorder.h"
@@ -481,4 +482,24 @@ TEST(HTTP11SocketTest, ACompressedPageStopsAtTheInflateCap) {
   HTTP11Socket::sInflateCap = cap;
   EXPECT_EQ(sock->status, 200);
   EXPECT_TRUE(sock->content.empty());
+}
+
+// A plain GET honours the server-name list as the client's other connections do: a name
+// the list maps is reached at the listed loopback address, and keeps its own Host header.
+TEST(HTTP11SocketTest, APlainGetGoesWhereTheServerNameListSays) {
+  HttpTestServer server([](const HttpRequest&) { return HttpReply::Full(200, "listed"); });
+  Pref::kdns = Globals::TextMap {{"news.invalid:80", "127.0.0.1:" + std::to_string(server.Port())}};
+  for (const char* method : {"GET", "POST"}) {
+    auto sock = std::make_shared<Recorder>();
+    if (std::string(method) == "GET") sock->Get("http://news.invalid/feed.json");
+    else {
+      sock->SetPostContent("{}", "application/json");
+      sock->Post("http://news.invalid/feed.json");
+    }
+    ASSERT_TRUE(sock->Wait()) << method;
+    EXPECT_EQ(sock->content, "listed") << method;
+  }
+  Pref::kdns.reset();
+  ASSERT_EQ(server.Requests().size(), 2u);
+  EXPECT_EQ(server.Requests()[0].Header("Host"), "news.invalid");
 }

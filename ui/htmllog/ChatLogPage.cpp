@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+#include "core/StringUtils.h"
 #include "core/Globals.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
@@ -36,20 +37,7 @@ std::string readResource(const std::string& name) {
   return text;
 }
 
-std::string htmlEscape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
+std::string htmlEscape(const std::string& s) { return StringUtils::HtmlEscape(s); }
 
 // A quoted CSS string: anything but plain letters, digits and spaces as a hex escape.
 std::string cssString(const std::string& s) {

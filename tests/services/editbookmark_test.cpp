@@ -1,0 +1,184 @@
+// The bookmarks editor in a real window: the file read into the list and written back, the
+// rules that keep a bookmark from being lost, the status column's colours and order, and
+// the delete question.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "core/Strings.h"
+#include "platform/draw/Picture.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/gui/Application.h"
+#include "platform/loop/Loop.h"
+#include "services/bookmarks/editbookmark.h"
+#include "tests/support/CrashRing.h"
+#include "tests/support/TestEnv.h"
+#include "ui/controls/SuperListBox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool ringHas(const std::string& text) {
+  for (const std::string& line : Globals::mCrashRing)
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
+class EditBookmarkTest : public testing::Test {
+protected:
+  void SetUp() override {
+    fw::Application::StartForTests();
+    data_ = kc_test::FreshFolder("editbookmark");
+    kept_ = Globals::App.UserSupport;
+    Globals::App.UserSupport = fw::FolderItem(data_.string());
+    editbookmark::SetEditItemChecked = [this](bool on) { checked_ = on; };
+    editbookmark::RebuildMenu = [this] { ++rebuilds_; };
+    kc_test::ClearCrashRing();
+    keptPicture_ = Globals::bookmark;
+    Globals::bookmark = fw::Picture::New(16, 16, 32);
+  }
+  void TearDown() override {
+    if (auto e = editbookmark::IfOpen()) e->Close();
+    editbookmark::SetEditItemChecked = nullptr;
+    editbookmark::RebuildMenu = nullptr;
+    fw::MessageDialog::TestHook = nullptr;
+    Globals::App.UserSupport = kept_;
+    Globals::bookmark = keptPicture_;
+  }
+  fs::path file() const { return data_ / "Keldar Bookmarks"; }
+  void write(const std::string& text) { std::ofstream(file(), std::ios::binary) << text; }
+  std::shared_ptr<editbookmark> open() {
+    auto e = editbookmark::Instance();
+    EXPECT_TRUE(checked_) << "Edit Bookmarks carries its check mark while open";
+    return e;
+  }
+  void close(const std::shared_ptr<editbookmark>& e) {
+    e->Close();
+    EXPECT_FALSE(checked_);
+  }
+  static std::vector<std::string> rows(const editbookmark& e) {
+    std::vector<std::string> out;
+    for (int64_t r = 0; r < e.book->RowCount(); ++r) out.push_back(e.book->CellValueAt(r, 0) + "|" + e.book->CellValueAt(r, 1));
+    return out;
+  }
+  fs::path data_;
+  fw::FolderItem kept_;
+  std::shared_ptr<fw::Picture> keptPicture_;
+  bool checked_ { false };
+  int rebuilds_ { 0 };
+};
+
+TEST_F(EditBookmarkTest, TheFileComesBackByteForByteWithLineFeeds) {
+  write("Home\tkeldar://host:9998\r\n-\rGames\tkeldar://games:9999/Lobby\n-- old -- list\nJust a caption\n\n");
+  auto e = open();
+  EXPECT_EQ(rows(*e), (std::vector<std::string>{"Home|host:9998", "-|", "Games|games:9999/Lobby", "-- old -- list|",
+                                                "Just a caption|"}));
+  EXPECT_EQ(e->book->RowPictureAt(0), Globals::bookmark) << "no room favicon: the default picture";
+  EXPECT_FALSE(e->book->RowPictureAt(1)) << "a separator has none";
+  close(e);
+  EXPECT_EQ(readFile(file()),
+            "Home\tkeldar://host:9998\n-\nGames\tkeldar://games:9999/Lobby\n-- old -- list\nJust a caption\n");
+  EXPECT_EQ(rebuilds_, 1) << "the menu is rebuilt from the file";
+}
+
+TEST_F(EditBookmarkTest, NoFileGivesAnEmptyListAndAnAddedRowCreatesIt) {
+  auto e = open();
+  EXPECT_EQ(e->book->RowCount(), 0);
+  e->BevelButton1_Action();
+  ASSERT_EQ(e->book->RowCount(), 1);
+  EXPECT_TRUE(e->book->RowSelected(0));
+  // What a user types into the cells, tabs and line breaks included.
+  e->book->SetCellValueAt(0, 1, "new.example:9998");
+  e->book->SetCellValueAt(0, 0, "My\tServer\n");
+  close(e);
+  EXPECT_EQ(readFile(file()), "My Server \tkeldar://new.example:9998\n");
+}
+
+TEST_F(EditBookmarkTest, AReadCutShortOrAFailedWriteLosesNoBookmark) {
+  // The bookmarks file is a folder: the read fails, and the close must not write.
+  fs::create_directories(file());
+  auto e = open();
+  EXPECT_FALSE(e->bookmarksLoadedOK);
+  EXPECT_TRUE(ringHas("openbookmarks aborted: "));
+  close(e);
+  EXPECT_TRUE(fs::is_directory(file())) << "left as it was";
+  EXPECT_TRUE(ringHas("savebookmarks SKIPPED: openbookmarks did not complete cleanly, leaving file untouched to avoid "
+                      "data loss"));
+  fs::remove(file());
+
+  // The new file cannot be put beside the old one: the old one stays whole.
+  write("Keep\tkeldar://keep.example\n");
+  fs::create_directories(data_ / "Keldar Bookmarks.tmp" / "blocked");
+  e = open();
+  e->book->RemoveAllRows();
+  close(e);
+  EXPECT_EQ(readFile(file()), "Keep\tkeldar://keep.example\n");
+  EXPECT_TRUE(ringHas("savebookmarks failed: errno="));
+}
+
+TEST_F(EditBookmarkTest, ABookmarkAddedWhileTheEditorIsOpenSurvivesItsClose) {
+  write("Old\tkeldar://old.example\n");
+  auto e = open();
+  editbookmark::IfOpen()->AddBookmark("Fresh", "fresh.example:9998");
+  close(e);
+  EXPECT_EQ(readFile(file()), "Old\tkeldar://old.example\nFresh\tkeldar://fresh.example:9998\n");
+}
+
+TEST_F(EditBookmarkTest, StatusIsPaintedAndSortedAsACount) {
+  const std::string users = " " + Strings::users();
+  struct Paint {
+    std::string text;
+    uint32_t colour;  // 0: nothing painted
+  } paints[] = {{"12" + users, 0xDDFFDD}, {Strings::connecting(), 0}, {"", 0}, {"down", 0xFFDDDD},
+                {"12" + users + "!", 0xFFDDDD}};
+  write("");
+  auto e = open();
+  for (const auto& p : paints) {
+    e->book->RemoveAllRows();
+    e->book->AddRow(std::vector<std::string> {"n", "a", p.text});
+    auto pic = fw::Picture::New(8, 8, 32);
+    uint32_t* px = pic->PixelsForOverwrite();
+    for (int i = 0; i < 64; ++i) px[i] = 0xFF000000u;
+    EXPECT_FALSE(e->book_CellBackgroundPaint(*pic->Graphics(), 0, 2)) << "the list paints the rest";
+    EXPECT_EQ(pic->Pixels()[27] & 0xFFFFFFu, p.colour ? p.colour : 0u) << p.text;
+  }
+  e->book->RemoveAllRows();
+  for (const char* s : {"10 Users", "2 Users", "", "Connecting"}) e->book->AddRow(std::vector<std::string> {s, "a", s});
+  int64_t result = 0;
+  EXPECT_TRUE(e->book_CompareRows(1, 0, 2, result));
+  EXPECT_EQ(result, -1) << "2 before 10";
+  EXPECT_TRUE(e->book_CompareRows(2, 3, 2, result));
+  EXPECT_EQ(result, 0) << "no number counts as 0";
+  EXPECT_FALSE(e->book_CompareRows(0, 1, 0, result)) << "other columns compare as text";
+}
+
+TEST_F(EditBookmarkTest, DeleteAsksFirstAndRemovesOnlyTheSelectedRows) {
+  write("A\tkeldar://a\n-\nB\tkeldar://b\n");
+  auto e = open();
+  std::string asked;
+  bool yes = false;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
+    asked = d.Message;
+    return yes ? &d.ActionButton : &d.CancelButton;
+  };
+  e->book->SetSelectedRowIndex(1);
+  e->BevelButton2_Action();
+  EXPECT_EQ(asked, Strings::areyousuredeletebookmark());
+  EXPECT_EQ(e->book->RowCount(), 3) << "No keeps every row";
+  yes = true;
+  e->BevelButton2_Action();
+  EXPECT_EQ(rows(*e), (std::vector<std::string>{"A|a", "B|b"}));
+  close(e);
+  EXPECT_EQ(readFile(file()), "A\tkeldar://a\nB\tkeldar://b\n");
+}
+
+}  // namespace
