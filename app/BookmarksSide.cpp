@@ -26,6 +26,9 @@
 #include "platform/loop/Loop.h"
 #include "services/bookmarks/BookmarkStatus.h"
 #include "services/bookmarks/editbookmark.h"
+#include "services/directory/LiveDirectory.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/menus/WindowMenuBars.h"
 #include "services/whatsnew/WhatsNewService.h"
 
 namespace {
@@ -280,6 +283,11 @@ struct BookmarkMenus : ForwardingAppMenuServices {
   void RefreshBookmarkStatus() override { Bookmarks::RefreshBookmarkStatus(); }
   void CloseBookmarkStatusUpdater() override { Bookmarks::CloseBookmarkStatusUpdater(); }
   void ShowWhatsNew() override { WhatsNewService::ShowFromMenu(); }
+  bool LiveDirectoryOpen() override { return LiveDirectory::IfOpen() != nullptr; }
+  void ShowLiveDirectory() override { LiveDirectory::Instance(); }
+  void CloseLiveDirectories() override {
+    if (auto d = LiveDirectory::IfOpen()) d->Close();
+  }
 };
 }  // namespace
 
@@ -292,6 +300,12 @@ void InstallBookmarks() {
   editbookmark::SetEditItemChecked = [](bool on) { MenuState::SetChecked("BookmarksEditBookmarks", on); };
   editbookmark::RebuildMenu = [] { BookmarksSide::Bookmarksload(); };
   WhatsNewService::Install();
+  LiveDirectory::DirectoryMenuBar = WindowMenuBars::DirectoryMenu;
+  LiveDirectory::SetMainItemChecked = [](bool on) { MenuState::SetChecked("HelpKeldarDirectory", on); };
+  LiveDirectory::ShowMainWindow = [] {
+    if (auto m = MainIfOpen()) m->Show();
+  };
+  LiveDirectory::OpenInBrowser = [](const std::string& url) { AppMenuServices::Get().OpenURL(url); };
   AppMenuServices::Install(std::make_shared<BookmarkMenus>(AppMenuServices::Slot()));
   fw::App().AddMenuHandler(kEntryName, [](fw::MenuItem& item) {
     const std::string address = BookmarksSide::AddressOf(tagText(item));

@@ -8,6 +8,7 @@ std::string updateServiceBase = "http://update." + Pref::kMakerDomain + "/";
 std::string betaPageURL = "https://www." + Pref::kMakerDomain + "/beta/keldarchat-linux-beta.html";
 std::string whatsNewBase = "http://whatsnew." + Pref::kMakerDomain + "/";
 std::string webServiceBase = "http://www." + Pref::kMakerDomain + "/";
+std::string directoryPortalHost = "portal." + Pref::kMakerDomain;
 std::string debugCodeSources[3] = { "http://codes1." + Pref::kMakerDomain + "/", "http://codes2." + Pref::kMakerDomain + "/",
                                     "http://www." + Pref::kMakerDomain + "/" };
 std::string whatIsMyIPBase = "http://www." + Pref::kMakerDomain;

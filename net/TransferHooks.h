@@ -24,6 +24,9 @@ extern std::string whatsNewBase;
 // The maker's web services: the server directory ("webservice/directory/get/") that the
 // bookmarks' live counts and the directory window both read; plain http, ends in "/".
 extern std::string webServiceBase;
+// The server portal's host: server logos, its default logo and the page where operators
+// get their servers listed.
+extern std::string directoryPortalHost;
 // The debug-code sources, tried in this order; plain http, each ends in "/".
 extern std::string debugCodeSources[3];
 // The public-address service (scheme and host; the check asks for "/whatismyip.php").

@@ -1,0 +1,131 @@
+#pragma once
+// The server directory window: the maker's live list of servers with their user counts,
+// to pick one and connect. The classic list (icon, name, web site; category, language and
+// users columns) under a search field, the options, refresh and go-to buttons; a menu bar
+// of its own (File, Categories, View Size, Help). One window, through Instance.
+//
+// The directory answer is held once for the program (Bookmarks::liveDirectoryDic, which
+// the Bookmarks menu's counts share); typing a search or changing a category rebuilds the
+// rows from it without a request. Server icons are fetched once, stored as 100 x 100 PNG
+// files in "Live Directory Icons" (read-only once complete) and reused by later runs.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/files/FolderItem.h"
+#include "platform/gui/Window.h"
+
+class SuperListBox;
+class ThemedButton;
+class ToolTip2;
+class HTTPFileManager;
+class HTTP11Socket;
+namespace fw {
+class HTMLViewer;
+class MenuItem;
+class Picture;
+class TextField;
+}
+
+class LiveDirectory : public fw::Window {
+public:
+  static std::shared_ptr<LiveDirectory> Instance();  // shown
+  static std::shared_ptr<LiveDirectory> IfOpen();
+
+  LiveDirectory();
+  ~LiveDirectory() override;
+
+  // ---- controls
+  std::shared_ptr<SuperListBox> Listbox1;
+  std::shared_ptr<HTTPFileManager> IconSoccer;
+  std::shared_ptr<ThemedButton> gotoButton, refreshButton, OptionsButton;
+  std::shared_ptr<fw::TextField> SearchFilter;
+  std::shared_ptr<fw::HTMLViewer> dirWeb;
+
+  // ---- state
+  std::shared_ptr<ToolTip2> descriptTip;
+  std::set<std::string> FailedIconUrls;
+  std::map<std::string, std::shared_ptr<fw::MenuItem>> mDirItems;
+  std::shared_ptr<fw::MenuItem> mDirMenu;
+  fw::FolderItem iconFolder, picFolder;
+  std::map<std::string, std::shared_ptr<fw::Picture>> NativeIconStore;
+  bool mWebMode { false }, mWebReady { false }, mClosed { false }, mPlaceLoaded { false };
+  std::string mPage;
+
+  // ---- the directory and the rows
+  void GetDirectory();
+  void IconSoccer_ReceivedPage(const std::string& content);
+  void ProccessInfo(const std::string& text);
+  bool ShownCategory(const std::string& category);
+
+  // ---- menus and sizes
+  std::shared_ptr<fw::MenuItem> DirMenu();
+  std::shared_ptr<fw::MenuItem> DirItem(const std::string& name);
+  void AttachClassicMenu();
+  void ShowOptionsPopup();
+  static std::shared_ptr<fw::MenuItem> PopupCheckItem(const std::shared_ptr<fw::MenuItem>& source);
+  void SetDirSize(int64_t size);
+  static std::string SizeLetter();
+  bool CategoryAction(const std::string& item);  // the eight category handlers
+  bool _PortalHelpTheKeldarPortal_Action();
+
+  // ---- the classic list
+  bool Listbox1_CellBackgroundPaint(fw::Graphics& g, int64_t row, int64_t column);
+  bool Listbox1_CellTextPaint(fw::Graphics& g, int64_t row, int64_t column);
+  bool Listbox1_CompareRows(int64_t row1, int64_t row2, int64_t column, int64_t& result);
+  bool Listbox1_CellClick(int64_t row, int64_t column);
+  void Listbox1_DoubleClick();
+  void Listbox1_MouseMove(int64_t x, int64_t y);
+  void gotoButton_Action();
+  void refreshButton_Action();
+  void Connect(int64_t row);
+
+  // ---- icons
+  fw::FolderItem DefaultIcon() const;
+  bool IconUrlUsable(const std::string& address) const;
+  virtual void DisplayIcon(const fw::FolderItem& icon, const std::string& address);
+  void IconFailed(const std::string& address);
+  void IconKeepFailed(const std::string& address, const std::exception& error);
+  void IconSoccer_ReceivedFile(const fw::FolderItem& file, const std::string& address);
+  void IconSoccer_Error(const fw::FolderItem& file, const std::string& address);
+  void IconSoccer_DataReceived(std::string_view data, HTTP11Socket& socket);
+  bool _FileRefreshIcons_Action();
+
+  // ---- the page: none is built into this program, so the classic list always shows
+  static std::string PageHTML();
+  void StartWebDirectory();
+  static std::string WebLink(const std::string& link);
+
+  void Event_Open() override;
+  void Event_Close() override;
+  void Event_Moved() override;
+  void Event_Resized() override;
+  void Event_EnableMenuItems() override;
+
+  // ---- without a display
+  // The icon file name of a picture address: its first "https://" and then "http://"
+  // removed, every "/" removed; usable at 1 to 199 bytes.
+  static std::string IconFileName(const std::string& address);
+  static std::string PictureAddress(const std::string& picture);  // the portal's http to https, trimmed, "//"
+  static std::string WebsiteAddress(const std::string& website);  // "//" gets "http:"
+  static std::string TitleFor(int64_t servers, int64_t users);
+  static std::string PortalHost();
+  static std::string DefaultLogoAddress(bool secure);
+
+  // What the window asks of the main window and the desktop. The application installs them.
+  static std::function<std::shared_ptr<fw::MenuItem>()> DirectoryMenuBar;
+  static std::function<void(bool)> SetMainItemChecked;
+  static std::function<void()> ShowMainWindow;
+  static std::function<void(const std::string&)> OpenInBrowser;
+  // The age question's answer; the default asks with a modal dialog.
+  static std::function<bool()> AskAdultAge;
+
+private:
+  void iconFor(int64_t row);
+  std::shared_ptr<fw::Picture> nativeIcon(const fw::FolderItem& file);
+  void savePlace();
+};

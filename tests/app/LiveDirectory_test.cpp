@@ -1,0 +1,245 @@
+// The server directory window in classic mode against a loopback directory service, as
+// the program's installs open it: the rows, filters and title, the address rules, the
+// category bits and the age question, and the server icons' downloads, store and failures.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "app/AppMenuServices.h"
+#include "app/BookmarksSide.h"
+#include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
+#include "core/StringUtils.h"
+#include "net/HTTP11Socket.h"
+#include "net/TransferHooks.h"
+#include "platform/draw/Picture.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/MenuItem.h"
+#include "platform/gui/Screen.h"
+#include "platform/gui/TextField.h"
+#include "services/bookmarks/BookmarkStatus.h"
+#include "services/directory/LiveDirectory.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/TestEnv.h"
+#include "ui/ThemedButton.h"
+#include "ui/controls/SuperListBox.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DirectoryAddresses, PictureAndWebsiteRules) {
+  const std::string portal = LiveDirectory::PortalHost();
+  struct Case {
+    std::string in, picture, website;
+  } cases[] = {
+      {"http://" + portal + "/a.png", "https://" + portal + "/a.png", "http://" + portal + "/a.png"},
+      {"HTTP://" + portal + "/a.png", "HTTP://" + portal + "/a.png", "HTTP://" + portal + "/a.png"},
+      {"  //cdn.example/x.png ", "https://cdn.example/x.png", "  //cdn.example/x.png "},
+      {"//site.example", "https://site.example", "http://site.example"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LiveDirectory::PictureAddress(c.in), c.picture) << c.in;
+    EXPECT_EQ(LiveDirectory::WebsiteAddress(c.in), c.website) << c.in;
+  }
+  EXPECT_EQ(LiveDirectory::IconFileName("https://cdn.example/logos/a.jpg"), "cdn.examplelogosa.jpg");
+  EXPECT_EQ(LiveDirectory::IconFileName("HTTPS://cdn.example/a.jpg"), "HTTPS:cdn.examplea.jpg");
+  EXPECT_EQ(LiveDirectory::WebLink("a.co"), "");
+  EXPECT_EQ(LiveDirectory::WebLink(" site.example "), "http://site.example");
+  EXPECT_EQ(LiveDirectory::WebLink("FTP://files.example"), "");
+  EXPECT_EQ(LiveDirectory::WebLink("HTTPS://site.example"), "HTTPS://site.example");
+}
+
+std::string picturePNG(int w, int h) {
+  auto p = fw::Picture::New(w, h, 32);
+  uint32_t* px = p->PixelsForOverwrite();
+  for (int i = 0; i < w * h; ++i) px[i] = 0xFF2266AAu;
+  return p->ToData(fw::Picture::FormatPNG).ToString();
+}
+
+class LiveDirectoryTest : public testing::Test {
+protected:
+  void SetUp() override {
+    fw::Application::StartForTests();
+    data_ = kc_test::FreshFolder("livedirectory");
+    fs::create_directories(data_ / "res");
+    std::ofstream(data_ / "res" / "defaultKeldarLogo.png", std::ios::binary) << picturePNG(8, 8);
+    keptData_ = Globals::App.UserSupport;
+    keptRes_ = Globals::App.ResourceFiles;
+    Globals::App.UserSupport = fw::FolderItem(data_.string());
+    Globals::App.ResourceFiles = fw::FolderItem((data_ / "res").string());
+    keptBase_ = TransferHooks::webServiceBase;
+    TransferHooks::webServiceBase = server_.BaseURL() + "/";
+    Pref::classicDirectory = false;  // no page is built in: the classic list all the same
+    Pref::LiveDirectortCats = 0;
+    Bookmarks::liveDirectoryDic.reset();
+    InstallBookmarks();
+    StringUtils::LoadAccentFilters();  // as the start-up does
+  }
+  void TearDown() override {
+    if (auto d = LiveDirectory::IfOpen()) d->Close();
+    kc_test::RunLoopUntil([] { return HTTP11Socket::HeldCount() == 0; }, 10000);
+    LiveDirectory::AskAdultAge = keptAsk_;
+    Bookmarks::liveDirectoryDic.reset();
+    TransferHooks::webServiceBase = keptBase_;
+    Globals::App.UserSupport = keptData_;
+    Globals::App.ResourceFiles = keptRes_;
+    AppMenuServices::Install(nullptr);
+  }
+  // As Bookmarks > Live Directory and the toolbar's button open it.
+  std::shared_ptr<LiveDirectory> open() {
+    AppMenuServices::Get().ShowLiveDirectory();
+    EXPECT_TRUE(AppMenuServices::Get().LiveDirectoryOpen());
+    return LiveDirectory::IfOpen();
+  }
+  std::shared_ptr<LiveDirectory> openAndWait(size_t rows) {
+    auto d = open();
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return size_t(d->Listbox1->RowCount()) == rows && d->refreshButton->Enabled(); },
+                                      20000))
+        << d->Listbox1->RowCount();
+    return d;
+  }
+  static std::vector<std::string> names(const LiveDirectory& d) {
+    std::vector<std::string> out;
+    for (int64_t r = 0; r < d.Listbox1->RowCount(); ++r) out.push_back(d.Listbox1->CellValueAt(r, 0));
+    return out;
+  }
+  size_t requestsFor(const std::string& path) {
+    size_t n = 0;
+    for (const auto& r : server_.Requests()) n += r.path == path;
+    return n;
+  }
+
+  std::mutex m_;
+  std::string directory_;
+  std::map<std::string, kc_test::HttpReply> files_;
+  kc_test::HttpTestServer server_ {[this](const kc_test::HttpRequest& r) {
+    std::lock_guard<std::mutex> lock(m_);
+    if (r.path == "/webservice/directory/get/") return kc_test::HttpReply::Full(200, directory_);
+    if (auto it = files_.find(r.path); it != files_.end()) return it->second;
+    return kc_test::HttpReply::Full(404, "");
+  }};
+  fs::path data_;
+  fw::FolderItem keptData_, keptRes_;
+  std::string keptBase_;
+  std::function<bool()> keptAsk_ = LiveDirectory::AskAdultAge;
+};
+
+TEST_F(LiveDirectoryTest, RowsTitleAndSearchFollowTheHeldDirectory) {
+  directory_ = R"({"directory":[
+      {"name":"Café Lounge","address":"lounge.example:9998","category":"All Ages","population":10},
+      {"name":"Grown Ups","address":"adults.example","category":"Adults","population":"7"},
+      null,
+      {"name":"Quiet","address":"cafe.example:9999","category":"Other"},
+      {"name":"Space Base","address":"space.example","category":"Teens","population":2}]})";
+  const int64_t beeps = fw::BeepCount();
+  auto d = openAndWait(3);
+  EXPECT_EQ(names(*d), (std::vector<std::string>{"Café Lounge", "Quiet", "Space Base"})) << "adults hidden at 0";
+  EXPECT_EQ(d->Title(), "Live Directory   -   5 Keldars. 19 Users Online.");
+  EXPECT_EQ(d->Listbox1->CellValueAt(1, 3), "") << "no population: an empty cell";
+  EXPECT_GE(fw::BeepCount(), beeps + 1) << "the empty element beeps";
+  for (const char* search : {"cafe", "CAFE"}) {
+    d->SearchFilter->SetText(search);
+    EXPECT_EQ(names(*d), (std::vector<std::string>{"Café Lounge", "Quiet"})) << search;
+  }
+  d->SearchFilter->SetText("");
+  EXPECT_EQ(requestsFor("/webservice/directory/get/"), 1u) << "searching fetches nothing";
+
+  // Adults asked for, and refused: nothing changes; accepted: the row comes.
+  LiveDirectory::AskAdultAge = [] { return false; };
+  d->CategoryAction("CategoryOptionsAdults");
+  EXPECT_EQ(d->Listbox1->RowCount(), 3);
+  LiveDirectory::AskAdultAge = [] { return true; };
+  d->CategoryAction("CategoryOptionsAdults");
+  EXPECT_EQ(d->Listbox1->RowCount(), 4);
+  d->CategoryAction("CategoryOptionsTeens");
+  EXPECT_EQ(d->Listbox1->RowCount(), 3);
+  d->Close();
+  EXPECT_EQ(Pref::LiveDirectortCats, 1 | 32) << "adults shown, teens hidden";
+}
+
+TEST_F(LiveDirectoryTest, AFailedRequestLetsTheUserRefreshAgain) {
+  directory_ = "";
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    files_["/webservice/directory/get/"] = kc_test::HttpReply::Full(500, "down");
+  }
+  auto d = open();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return d->refreshButton->Enabled(); }, 20000));
+  EXPECT_EQ(d->Listbox1->RowCount(), 0);
+}
+
+TEST_F(LiveDirectoryTest, IconsAreFetchedOnceStoredSmallAndReadOnlyAndFailuresShowTheDefault) {
+  const std::string base = server_.BaseURL();
+  directory_ = R"({"directory":[)"
+               R"({"name":"Wide","address":"a.example","picture":")" + base + R"(/wide.png"},)"
+               R"({"name":"Page","address":"b.example","picture":")" + base + R"(/page.png"},)"
+               R"({"name":"Missing","address":"c.example","picture":")" + base + R"(/missing.png"},)"
+               R"({"name":"Chat","address":"d.example","picture":")" + base + R"(/chat.png"},)"
+               R"({"name":"Chat2","address":"e.example","picture":")" + base + R"(/chat2.png"}]})";
+  {
+    std::lock_guard<std::mutex> lock(m_);
+    files_["/wide.png"] = kc_test::HttpReply::Full(200, picturePNG(300, 150), {"Content-Type: image/png"});
+    files_["/page.png"] = kc_test::HttpReply::Full(200, "<html>no picture</html>", {"Content-Type: text/html"});
+    kc_test::HttpReply greeting;
+    greeting.chunks = {"ryit\0\0\0\0"};
+    greeting.close = true;
+    files_["/chat.png"] = greeting;
+    greeting.chunks = {"tiyr\0\0\0\0"};
+    files_["/chat2.png"] = greeting;
+  }
+  Pref::LiveDirectorySize = 25;  // every row in sight, so every row is painted
+  auto d = openAndWait(5);
+  d->Listbox1->Refresh();
+  const fs::path icons = data_ / "Live Directory Icons";
+  const std::string wide = LiveDirectory::IconFileName(base + "/wide.png");
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    return d->FailedIconUrls.size() == 4 && fs::exists(icons / wide) && fw::FolderItem((icons / wide).string()).Locked();
+  }, 30000)) << d->FailedIconUrls.size() << " failed; stored: " << fs::exists(icons / wide) << "; requests: "
+              << server_.RequestCount() << [&] {
+                   std::string o;
+                   for (const auto& u : d->FailedIconUrls) o += " F:" + u;
+                   for (const auto& r : server_.Requests()) o += " R:" + r.path;
+                   return o;
+                 }();
+  auto stored = fw::Picture::Open((icons / wide).string());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->Width(), 100);
+  EXPECT_EQ(stored->Height(), 100);
+  EXPECT_FALSE(fs::exists(icons / LiveDirectory::IconFileName(base + "/page.png"))) << "no picture: deleted";
+  for (int64_t r = 1; r < 5; ++r) {
+    const std::any tag = d->Listbox1->CellTagAt(r, 0);
+    const auto* file = std::any_cast<fw::FolderItem>(&tag);
+    ASSERT_TRUE(file) << r;
+    EXPECT_EQ(file->Name(), "defaultKeldarLogo.png") << r;
+  }
+  // Painting again asks nothing more; a second window uses the stored icon.
+  d->Listbox1->Refresh();
+  kc_test::RunLoopUntil([] { return HTTP11Socket::HeldCount() == 0; }, 10000);
+  const size_t wideAsked = requestsFor("/wide.png");
+  EXPECT_EQ(wideAsked, 1u);
+  for (const char* p : {"/page.png", "/missing.png", "/chat.png", "/chat2.png"}) EXPECT_EQ(requestsFor(p), 1u) << p;
+  d->Close();
+  d = openAndWait(5);
+  d->Listbox1->Refresh();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    const std::any tag = d->Listbox1->CellTagAt(0, 0);
+    return std::any_cast<fw::FolderItem>(&tag) != nullptr;
+  }, 20000));
+  EXPECT_EQ(requestsFor("/wide.png"), 1u) << "a stored icon is not fetched again";
+
+  // Refresh Icons empties the folder, locked files included.
+  std::ofstream(icons / "stray.png") << "x";
+  ASSERT_TRUE(d->refreshButton->Enabled());
+  d->_FileRefreshIcons_Action();
+  EXPECT_TRUE(fs::is_empty(icons));
+  EXPECT_TRUE(d->FailedIconUrls.empty());
+  EXPECT_FALSE(d->refreshButton->Enabled());
+}
+
+}  // namespace
