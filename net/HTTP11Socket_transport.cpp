@@ -2,6 +2,7 @@
 // re-entry guard around its events) and the raw socket of plain GETs (with range resume of
 // cut downloads and the reconnect of long ones), and the small layer the readers use to
 // reach whichever of them carries the request.
+#include <cstdio>
 #include <cstdlib>
 
 #include "net/HTTP11Socket.h"

@@ -1,0 +1,82 @@
+// The running program's server directory: Bookmarks > Live Directory opens it, it lists
+// the servers of the maker's directory (a loopback fake, by the profile's kdns file), and
+// a double click on a server's row dials it.
+#include <gtest/gtest.h>
+
+#include "tests/app/ProgramLogon.h"
+#include "tests/support/HttpTestServer.h"
+
+namespace {
+
+using namespace kc_app_test;
+
+class ProgramDirectory : public LoggedOnProgram {
+protected:
+  ProgramDirectory() : LoggedOnProgram("directory") {
+    kdnsExtra = ",\"www.keldarchat.example:80\":\"127.0.0.1:" + std::to_string(services.Port()) +
+                "\",\"garden.invalid:" + std::to_string(garden.Port()) + "\":\"127.0.0.1:" +
+                std::to_string(garden.Port()) + "\"";
+  }
+
+  kc_test::ScriptedServer garden;
+  kc_test::HttpTestServer services {[this](const kc_test::HttpRequest& r) {
+    if (r.path == "/webservice/directory/get/")
+      return kc_test::HttpReply::Full(200, R"({"directory":[{"name":"Garden Server","address":"garden.invalid:)" +
+                                               std::to_string(garden.Port()) +
+                                               R"(","category":"All Ages","population":3,"language":"English"}]})");
+    return kc_test::HttpReply::Full(404, "");
+  }};
+};
+
+TEST_F(ProgramDirectory, LiveDirectoryListsTheServersAndADoubleClickDialsOne) {
+  ASSERT_TRUE(FocusMainWindow());
+  // Bookmarks is the menu bar's fifth menu; Live Directory its third item.
+  ASSERT_TRUE(x.PressKey("F10"));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(x.PressKey("Right"));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(x.PressKey("Down"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  std::optional<kc_test::XObserver::WindowId> directory;
+  ASSERT_TRUE(WaitFor([&] {
+    return (directory = x.MappedWindowTitled(run.pid, "Live Directory   -   1 Keldars. 3 Users Online.")).has_value();
+  }, 30000)) << "no directory window; requests " << services.RequestCount() << " connections " << services.Connections() << [&] {
+    std::string titles;
+    for (auto w : x.WindowsOf(run.pid)) titles += " [" + x.Title(w) + (x.IsMapped(w) ? ", mapped]" : "]");
+    return titles + "\n" + ReadText(run.SessionLog().parent_path() / "crashring.log");
+  }();
+  std::optional<kc_test::XObserver::Image> image;
+  ASSERT_TRUE(WaitFor([&] { return (image = x.Grab(*directory)) && image->width > 0; }, 10000));
+  // The server's row: where its name is drawn, in dark bold letters right of the icon's
+  // square (x 55 on), where the heading has no text.
+  std::optional<std::pair<int, int>> name;
+  ASSERT_TRUE(WaitFor([&] {
+    image = x.Grab(*directory);
+    if (!image) return false;
+    for (int y = 60; y < image->height / 2 && !name; ++y)
+      for (int xx = 56; xx < 190 && !name; ++xx) {
+        const uint32_t p = image->At(xx, y);
+        if (((p >> 16) & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80) name = std::make_pair(xx, y);
+      }
+    return name.has_value();
+  }, 20000)) << "no row drawn";
+  ASSERT_TRUE(x.FocusSteadily(*directory, 15000, 200));
+  // A click selects the row (its background takes the accent colour), then a double click.
+  const int cx = name->first + 10, cy = name->second + 4;
+  const uint32_t before = image->At(cx - 40 > 0 ? cx - 40 : 2, cy);
+  ASSERT_TRUE(x.Click(*directory, cx, cy));
+  ASSERT_TRUE(WaitFor([&] {
+    const auto now = x.Grab(*directory);
+    return now && now->At(cx - 40 > 0 ? cx - 40 : 2, cy) != before;
+  }, 10000)) << "the click selected no row";
+  ASSERT_TRUE(x.Click(*directory, cx, cy));
+  ASSERT_TRUE(x.Click(*directory, cx, cy));
+  garden.Send(kc_test::Opening(false));
+  ASSERT_TRUE(garden.WaitForBytes(140, 30000)) << "the listed server was not dialled";
+  EXPECT_EQ(garden.Received().substr(0, 4), "regi");
+  garden.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
+              Message(T("sinf"), Big32(0) + static_cast<char>(6) + "Garden", 0, false) + LobbyMessage() +
+              Message(T("endr"), "", 0, false));
+  EXPECT_TRUE(WaitFor([&] { return x.MappedWindowTitleStarting(run.pid, "Garden - Lobby").has_value(); }, 30000))
+      << "the tab did not take the server's name";
+}
+
+}  // namespace
