@@ -4,9 +4,12 @@
 #include "tests/host/HostTestSupport.h"
 
 #include "core/GlobalsHelpers.h"
+#include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "room/dispatch/RoomDescription.h"
 #include "room/model/RoomViewState.h"
+#include "room/model/DoorStateInfo.h"
+#include "room/model/PictureInfo.h"
 #include "room/model/UserInfo.h"
 #include "tests/support/CrashRing.h"
 
@@ -342,6 +345,98 @@ TEST_F(SpotCommands, SpotFontIsStoredAndTheTextMeasuredWithItsPadding) {
   EXPECT_EQ(runScript("0 0 99 " + four), "talk 0|talk 0|talk 0|talk 0");
   d.fontPad = INT64_MAX;
   EXPECT_EQ(nums(runScript("0 0 1 " + four))[0], INT64_MAX) << "padding saturates";
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t At(const fw::Picture& p, int64_t x, int64_t y) {
+  return const_cast<fw::Picture&>(p).Pixels()[size_t(y * p.Width() + x)];
+}
+int Red(uint32_t px) { return int((px >> 16) & 0xFF); }
+int Green(uint32_t px) { return int((px >> 8) & 0xFF); }
+int Blue(uint32_t px) { return int(px & 0xFF); }
+
+// What the room draws after the commands: its composed picture.
+class SpotPixels : public SpotCommands {
+protected:
+  void SetUp() override {
+    SpotCommands::SetUp();
+    auto bg = fw::Picture::New(400, 300, 32);
+    auto g = bg->Graphics();
+    g->SetForeColor(fw::Color::RGB(0, 0, 0));
+    g->FillRect(0, 0, 400, 300);
+    room->SetBackground(bg);
+    RoomModelHooks::Current().IsShownRoom = [](const TheRoomModel&) { return true; };
+  }
+  const fw::Picture& drawn() {
+    room->PAINTROOM();
+    return *room->bufferDbl;
+  }
+};
+
+// A 100 x 50 spot at 100,100 from blue to red.
+TEST_F(SpotPixels, LinearGradientsRunAlongTheirAngle) {
+  ASSERT_EQ(roomRun("[0 0 100 0 100 50 0 50] 100 100 ADDSPOT ITOA SAY"), "talk 20000");
+  struct Case {
+    int angle;
+    int64_t blueX, blueY, redX, redY;  // where each colour is strongest
+  } cases[] = {{0, 101, 125, 198, 125}, {180, 198, 125, 101, 125}, {90, 150, 101, 150, 148}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    roomRun("255 16711680 " + std::to_string(c.angle) + " 20000 SETSPOTGRADIENT");
+    const fw::Picture& f = drawn();
+    const uint32_t blue = At(f, c.blueX, c.blueY), red = At(f, c.redX, c.redY);
+    EXPECT_GT(Blue(blue), 240);
+    EXPECT_LT(Red(blue), 15);
+    EXPECT_GT(Red(red), 240);
+    EXPECT_LT(Blue(red), 15);
+    EXPECT_EQ(At(f, 150, 160), 0xFF000000u) << "nothing outside the spot";
+  }
+}
+
+// Five corners, three colours: the corners take red, green, blue, red, green.
+TEST_F(SpotPixels, APathGradientGivesTheCornersTheListsColoursInTurn) {
+  roomRun("[50 0 100 40 80 100 20 100 0 40] 100 100 ADDSPOT POP "
+          "[4294901760 4278255360 4278190335] 4294967295 0 20000 SETSPOTPATHGRADIENT");
+  const fw::Picture& f = drawn();
+  const double cx = 50, cy = 56;  // the corners' mean
+  const int64_t corners[5][2] = {{50, 0}, {100, 40}, {80, 100}, {20, 100}, {0, 40}};
+  const char want[5] = {'r', 'g', 'b', 'r', 'g'};
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    const int64_t x = 100 + int64_t(corners[k][0] + (cx - corners[k][0]) * 0.08);
+    const int64_t y = 100 + int64_t(corners[k][1] + (cy - corners[k][1]) * 0.08);
+    const uint32_t px = At(f, x, y);
+    const int r = Red(px), g = Green(px), b = Blue(px);
+    const char strongest = r > g && r > b ? 'r' : g > b ? 'g' : 'b';
+    EXPECT_EQ(strongest, want[k]) << std::hex << px;
+  }
+  const uint32_t middle = At(f, 150, 156);
+  EXPECT_GT(Red(middle) + Green(middle) + Blue(middle), 3 * 200) << "white at the centre";
+}
+
+// A clip spot cuts its outline out of another spot's picture.
+TEST_F(SpotPixels, AClipSpotCutsAHoleInTheOthersPicture) {
+  auto rec = std::make_shared<PictureInfo>();
+  rec->id = 9;
+  auto blue = fw::Picture::New(60, 60, 32);
+  auto g = blue->Graphics();
+  g->SetForeColor(fw::Color::RGB(0, 0, 255));
+  g->FillRect(0, 0, 60, 60);
+  rec->image = blue;
+  room->PICTURES.push_back(rec);
+  DoorInfo& pictured = spot(2);  // a 40 x 40 square at 0,0; its picture covers 10,10 to 70,70
+  pictured.stateInfos = {std::make_shared<DoorStateInfo>(9, 40, 40, false)};
+  pictured.state = 0;
+  roomRun("[0 0 10 0 10 10 0 10] 30 30 ADDSPOT POP");
+  EXPECT_EQ(At(drawn(), 35, 35), 0xFF0000FFu);
+  runScript("2 20000 SETSPOTCLIP");  // any script may
+  const fw::Picture& f = *room->bufferDbl;  // the command painted the room
+  EXPECT_EQ(At(f, 35, 35), 0xFF000000u) << "the hole";
+  EXPECT_EQ(At(f, 25, 35), 0xFF0000FFu);
+  EXPECT_EQ(At(f, 45, 35), 0xFF0000FFu);
 }
 
 }  // namespace
