@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramRoomPlace.h"
 #include "tests/support/XPointer.h"
 
 namespace {
@@ -24,8 +25,11 @@ std::string SpotRoomMessage() {
       "ON INCHAT {\n"
       "  { \"Sure?\" CONFIRMBOX ITOA SAY } CHATSTR \"box?\" == IF\n"
       "  { \"Tip from the room\" SETTOOLTIP \"tipped\" SAY } CHATSTR \"tip?\" == IF\n"
-      "  { \"key \" 123 ISKEYDOWN ITOA & SAY } CHATSTR \"key?\" == IF\n"
-      "}";
+      // The second code is Left's past 32 bits: it names no key.
+      "  { \"key \" 123 ISKEYDOWN ITOA & \" \" & 65536 65536 * 123 + ISKEYDOWN ITOA & SAY } CHATSTR \"key?\" == IF\n"
+      "  { \"late \" ISRIGHTCLICK ITOA & SAY } CHATSTR \"click?\" == IF\n"
+      "}\n"
+      "ON SELECT { \"click \" ISRIGHTCLICK ITOA & SAY }";
   room.spots = {s};
   fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
   m.SetLittleEndian(false);
@@ -98,14 +102,28 @@ TEST_F(ProgramSpotInterface, AHeldKeyCountsWithTheRoomViewFocusedOnly) {
   const Box room = RoomBox(*image);
   // The chat field has the keyboard after the start-up.
   pointer.HoldKey(0xff51, true);  // Left
-  EXPECT_TRUE(asks("key?", "key 0")) << "a key held in the chat field counted";
+  EXPECT_TRUE(asks("key?", "key 0 0")) << "a key held in the chat field counted";
   pointer.HoldKey(0xff51, false);
   // A click on the room floor gives the room view the keyboard.
   pointer.Click(*window, (room.left + room.right) / 2, (room.top + room.bottom) / 2);
   pointer.HoldKey(0xff51, true);
-  EXPECT_TRUE(asks("key?", "key 1")) << "a key held over the focused room view did not count";
+  EXPECT_TRUE(asks("key?", "key 1 0")) << "a key held over the focused room view did not count";
   pointer.HoldKey(0xff51, false);
-  EXPECT_TRUE(asks("key?", "key 0")) << "a key let go still counted";
+  EXPECT_TRUE(asks("key?", "key 0 0")) << "a key let go still counted";
+}
+
+// A click on the spot runs its SELECT while the press is handled; a right click is
+// contextual only then.
+TEST_F(ProgramSpotInterface, ARightClickIsContextualWhileItsPressIsHandledOnly) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  RoomPlace place;
+  ASSERT_TRUE(place.Locate(pointer, *window, server)) << "a click on the room floor sent no position to the server";
+  const RoomPoint spot = place.OnScreen(35, 35);
+  const size_t from = server.Received().size();
+  pointer.Click(*window, spot.x, spot.y, 3);
+  EXPECT_TRUE(heard("click 1", from)) << "the right click's SELECT did not see it";
+  EXPECT_TRUE(asks("click?", "late 0")) << "the press was over, yet still contextual";
 }
 
 }  // namespace
