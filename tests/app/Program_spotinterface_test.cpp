@@ -72,6 +72,26 @@ TEST_F(ProgramSpotInterface, AConfirmationBoxAsksForTheServerAndItsAnswerIsSaid)
   ASSERT_TRUE(x.PressKey("Return"));
   EXPECT_TRUE(heard("1", from)) << "OK was not said back";
   EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*box); }, 10000));
+
+  // Escape, then the window's close box, answer as Cancel.
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Escape" : "close box");
+    const size_t at = server.Received().size();
+    server.Send(Message(T("talk"), std::string("box?") + '\0', kVisitorId, false));
+    std::optional<kc_test::XObserver::WindowId> again;
+    ASSERT_TRUE(WaitFor([&] {
+      again = x.MappedWindowTitled(run.pid, "The Testbed server says:");
+      return again && x.IsMapped(*again);
+    }, 20000));
+    if (escape) {
+      ASSERT_TRUE(x.FocusSteadily(*again));
+      ASSERT_TRUE(x.PressKey("Escape"));
+    } else {
+      ASSERT_TRUE(x.SendDelete(*again));
+    }
+    EXPECT_TRUE(heard("0", at));
+    EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*again); }, 10000));
+  }
 }
 
 TEST_F(ProgramSpotInterface, AScriptsTipShowsInTheRoomView) {

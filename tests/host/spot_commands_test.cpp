@@ -3,6 +3,8 @@
 // handlers, outlines and hit tests, options, layers, deferred repaints, styles and text.
 #include "tests/host/HostTestSupport.h"
 
+#include <algorithm>
+
 #include "core/GlobalsHelpers.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
@@ -216,8 +218,25 @@ TEST_F(SpotCommands, PinsEmbedLayersAndAvatarLayering) {
     d->parentroom = room.get();
     room->door.push_back(d);
   }
-  runScript("2 MOVESPOTBOTTOM 3 MOVESPOTBOTTOM 2 MOVESPOTTOP");
-  EXPECT_EQ(ids(), (std::vector<int64_t> {3, 1, 4, 2}));
+  // Pins regroup stably: bottom pins, then the rest, then top pins, each in list order.
+  struct Pins {
+    const char* code;
+    std::vector<int64_t> order;
+  } pins[] = {
+      {"2 MOVESPOTTOP", {1, 3, 4, 2}},
+      {"2 MOVESPOTTOP 1 MOVESPOTTOP", {3, 4, 1, 2}},
+      {"4 MOVESPOTBOTTOM 4 MOVESPOTBOTTOM", {4, 1, 2, 3}},
+      {"3 MOVESPOTBOTTOM 4 MOVESPOTBOTTOM 3 MOVESPOTTOP", {4, 1, 2, 3}},
+      {"2 MOVESPOTBOTTOM 3 MOVESPOTBOTTOM 2 MOVESPOTTOP", {3, 1, 4, 2}},
+  };
+  for (const Pins& p : pins) {
+    SCOPED_TRACE(p.code);
+    room->door.resize(4);
+    std::sort(room->door.begin(), room->door.end(), [](auto& a, auto& b) { return a->id < b->id; });
+    for (auto& d : room->door) d->pinLayer = 0;
+    runScript(p.code);
+    EXPECT_EQ(ids(), p.order);
+  }
   EXPECT_NE(ring().find("MOVESPOTTOP spot=2 pinned TOP"), std::string::npos);
   roomRun("[0 0 1 1] 0 0 ADDSPOT POP");
   room->PAINTROOM();
