@@ -64,6 +64,11 @@ public:
     if (!asked || asked->canceled) return std::nullopt;
     return asked->returnvalue;
   }
+  void LoadWebsite(const std::string& address) override {
+    auto w = browserwindow::Instance();
+    w->Show();
+    w->HTMLViewer1->LoadURL(address);
+  }
   void BringRoomForward(TheRoom& room) override {
     auto w = MainIfOpen();
     if (!w) return;

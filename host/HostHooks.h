@@ -68,6 +68,8 @@ struct HostHooks {
                                             const std::string& /*defaultAnswer*/) {
     return std::nullopt;
   }
+  // The program's browser window shows the page of the address (opened when closed).
+  virtual void LoadWebsite(const std::string& /*address*/) {}
   // The room's tab comes to the front of the main window.
   virtual void BringRoomForward(TheRoom& /*room*/) {}
   // The main window's room view holds the keyboard focus.

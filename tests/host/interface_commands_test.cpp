@@ -144,6 +144,21 @@ TEST_F(InterfaceCommands, TheScriptEndsWhenItsTabOrRoomWentWhileTheBoxWasOpen) {
   EXPECT_TRUE(held.expired()) << "let go once the run is over";
 }
 
+// A due alarm's box, and the tab torn down under it: the firing returns into a stopped
+// timer of a manager still held (run under ASan).
+TEST_F(InterfaceCommands, TheTabTornDownUnderAnAlarmsBox) {
+  spotRun("{ \"x\" CONFIRMBOX ITOA SAY } 5 TIMEREXEC");
+  answer = [&] {
+    room->KeldarControl->Destroy();
+    fw::DoEvents(0);
+    return true;
+  };
+  room->sent.clear();
+  advance(10);
+  EXPECT_TRUE(room->sent.empty());
+  EXPECT_EQ(boxes.size(), 1u);
+}
+
 TEST_F(InterfaceCommands, PromptBringsItsRoomForwardAndAnswersTheFieldOrNothing) {
   people->answer = "typed";
   EXPECT_EQ(spotRun("\"Name?\" \"Bob :)\" PROMPT SAY"), "talk typed");
