@@ -161,4 +161,5 @@ void KeldarPenCommands::RegisterWeb() {
   RegisterWebHeaders();
   RegisterWebFiles();
   RegisterWebPages();
+  RegisterWebVideo();
 }
