@@ -7,7 +7,11 @@
 #include "core/Declares.h"
 #include "core/GlobalsHelpers.h"
 #include "room/model/UserInfo.h"
+#include "script/commands/ZirnCommands.h"
+#include "script/engine/ZirnCommand.h"
+#include "script/engine/ZirnTokenStack.h"
 #include "tests/support/CrashRing.h"
+#include "wire/KeldarFramer.h"
 
 using namespace kc_test;
 
@@ -282,6 +286,24 @@ TEST_F(InterfaceCommands, ClientFactsAndTheTopVariablesName) {
   EXPECT_EQ(runScript("CLIENTID ITOA SAY CLIENTID ITOA SAY NBRSERVERUSERS ITOA SAY USERLANGUAGE SAY"),
             "talk " + id + "|talk " + id + "|talk 31|talk " + Declares::LanguageID());
   EXPECT_EQ(runScript("MyVar TOPNAME SAY POP TOPNAME \"<\" & SAY 5 TOPNAME \"<\" & SAY"), "talk myvar|talk <|talk <");
+}
+
+}  // namespace
+
+namespace {
+
+// A signal past the framing's limit is not sent: the server would take it for a broken
+// stream and close the connection.
+TEST_F(InterfaceCommands, ASignalPastTheMessageLimitIsNotSent) {
+  addSpot(1, "");
+  auto ctx = kc().scriptManager->newExecutionContext(1);
+  ctx->stack->Push(ZirnRef<ZirnToken>(new StringToken(std::string(size_t(KeldarFramer::kMaxMessageSize), 'x'))));
+  ctx->stack->Push(ZirnRef<ZirnToken>(new IntegerToken(int64_t(7))));
+  kc().misRoomScript = true;
+  static_cast<ZirnCommand&>(*ZirnCommands::DefaultCommands("SIGNALMSG")).execute(*ctx);
+  kc().misRoomScript = false;
+  EXPECT_NE(Globals::DumpCrashLog().find("SIGNALMSG not sent: 8388608 bytes is too long"), std::string::npos);
+  EXPECT_EQ(ctx->stack->depth(), 0);
 }
 
 }  // namespace
