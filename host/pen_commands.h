@@ -19,6 +19,7 @@ void RegisterWebHeaders();  // web_headers.cpp
 void RegisterWebFiles();  // web_files.cpp
 void RegisterWebPages();  // web_pages.cpp
 void RegisterWebVideo();  // web_video.cpp
+void RegisterWebSelect();  // web_select.cpp
 // A file time as FILEDATE writes it: "Tue, 31 Dec 2024 23:30:00 GMT".
 std::string FileDateText(int64_t secondsSince1970);
 }  // namespace KeldarPenCommands

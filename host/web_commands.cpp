@@ -162,4 +162,5 @@ void KeldarPenCommands::RegisterWeb() {
   RegisterWebFiles();
   RegisterWebPages();
   RegisterWebVideo();
+  RegisterWebSelect();
 }
