@@ -5,10 +5,13 @@
 #include "core/Pref.h"
 #include "host/HostHooks.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/roomview/ChatEnvironment.h"
 #include "room/TheRoom.h"
 #include "ui/chatlog/ChatLog.h"
 #include "windows/ScriptErrors.h"
+#include "ui/emoticons/Emoticons.h"
 #include "windows/browserwindow.h"
+#include "windows/small/prompt.h"
 
 namespace {
 
@@ -53,6 +56,29 @@ public:
     x = w->BGmouseX();
     y = w->BGmouseY();
     return true;
+  }
+  std::string ReplaceWithUnicode(const std::string& text) override { return Emoticons::ReplaceWithUnicode(text); }
+  std::optional<std::string> Prompt(const std::string& title, const std::string& question,
+                                    const std::string& defaultAnswer) override {
+    auto asked = prompt::Ask(title, question, defaultAnswer, false);
+    if (!asked || asked->canceled) return std::nullopt;
+    return asked->returnvalue;
+  }
+  void LoadWebsite(const std::string& address) override {
+    auto w = browserwindow::Instance();
+    w->Show();
+    w->HTMLViewer1->LoadURL(address);
+  }
+  void BringRoomForward(TheRoom& room) override {
+    auto w = MainIfOpen();
+    if (!w) return;
+    for (const auto& r : w->roomarray)
+      if (r.get() == &room && r != w->currentroom) w->ROOMChange(r);
+  }
+  bool RoomViewFocused() override {
+    auto w = MainIfOpen();
+    auto view = w ? w->ChatEnvironment1() : nullptr;
+    return view && view->bgfocus;
   }
 };
 

@@ -247,6 +247,12 @@ std::shared_ptr<fw::Picture> DragPictureAtZoom(const MyPicture* picture, double 
 // clearing. Nothing before the room view has made the tip.
 extern std::function<void(ToolTip2& tip)> ClearToolTip;
 void CloseHelpTag();
+// Shows the text as the room-authoring tip without a title, or hides that tip; the
+// tooltip's own layer installs both. Nothing before the room view has made the tip.
+extern std::function<void(ToolTip2& tip, const std::string& text)> ShowToolTip;
+extern std::function<void(ToolTip2& tip)> HideToolTip;
+void ShowHelpTag(const std::string& text);
+void HideHelpTag();
 // The two controls change left positions, and both become 30 pixels high.
 void flipcancelbuttonwithokbutton(fw::Control& first, fw::Control& second);
 // Scrolls the area so that the line where its selection starts shows with up to three

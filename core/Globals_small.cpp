@@ -7,6 +7,8 @@ namespace Globals {
 
 std::function<bool(const std::string&, const std::string&, bool)> ScriptMessageBoxAsk;
 std::function<void(ToolTip2&)> ClearToolTip;
+std::function<void(ToolTip2&, const std::string&)> ShowToolTip;
+std::function<void(ToolTip2&)> HideToolTip;
 
 fw::MemoryBlock EndianSwap16(fw::MemoryBlock block, int64_t offset, int64_t count) {
   for (int64_t i = 0; i < count; ++i) {
@@ -46,6 +48,14 @@ std::shared_ptr<fw::Picture> DragPictureAtZoom(const MyPicture* picture, double)
 
 void CloseHelpTag() {
   if (AuthorSpotTip && ClearToolTip) ClearToolTip(*AuthorSpotTip);
+}
+
+void ShowHelpTag(const std::string& text) {
+  if (AuthorSpotTip && ShowToolTip) ShowToolTip(*AuthorSpotTip, text);
+}
+
+void HideHelpTag() {
+  if (AuthorSpotTip && HideToolTip) HideToolTip(*AuthorSpotTip);
 }
 
 void flipcancelbuttonwithokbutton(fw::Control& first, fw::Control& second) {

@@ -7,6 +7,7 @@
 //   HostHooks::Install(std::make_shared<MyHostHooks>());
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/base/Color.h"
@@ -58,6 +59,21 @@ struct HostHooks {
   virtual void SetBGcursor(const std::shared_ptr<fw::MouseCursor>& /*cursor*/) {}
   // The mouse over the shown room, in room pixels; false when it cannot tell.
   virtual bool RoomMouse(int64_t& /*x*/, int64_t& /*y*/) { return false; }
+
+  // ---- what scripts show and ask of the user
+  // The text with its emoticon codes as the characters they stand for.
+  virtual std::string ReplaceWithUnicode(const std::string& text) { return text; }
+  // The one-line question window, asked modally: the answer for OK, nothing otherwise.
+  virtual std::optional<std::string> Prompt(const std::string& /*title*/, const std::string& /*question*/,
+                                            const std::string& /*defaultAnswer*/) {
+    return std::nullopt;
+  }
+  // The program's browser window shows the page of the address (opened when closed).
+  virtual void LoadWebsite(const std::string& /*address*/) {}
+  // The room's tab comes to the front of the main window.
+  virtual void BringRoomForward(TheRoom& /*room*/) {}
+  // The main window's room view holds the keyboard focus.
+  virtual bool RoomViewFocused() { return false; }
 
   static std::shared_ptr<HostHooks>& Slot() {
     static std::shared_ptr<HostHooks> installed = std::make_shared<HostHooks>();

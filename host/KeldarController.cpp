@@ -10,6 +10,7 @@
 #include "host/KeldarZirnExecutionContext.h"
 #include "host/KeldarZirnModule.h"
 #include "host/RoomScriptDownloader.h"
+#include "host/spots/SpotHandlers.h"
 #include "platform/gui/Cursor.h"
 #include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
@@ -124,7 +125,9 @@ void KeldarController::Destroy() {
     scriptManager->kc = nullptr;
     // A tear-down from inside a handler must not free the manager under its own run.
     std::shared_ptr<KeldarZirnManager> gone(std::move(scriptManager));
-    fw::CallLater(0, [gone] {});
+    // A box's loop would run the release under the box's own run: its guard does it.
+    if (modalBoxes > 0) retiredManager = gone;
+    else fw::CallLater(0, [gone] {});
   }
   parentroom = nullptr;
 }
@@ -162,6 +165,8 @@ std::shared_ptr<ZirnEventHandlers> KeldarController::SpotHandlers(DoorInfo& spot
 }
 
 ZirnTokenList* KeldarController::spotHandler(DoorInfo& spot, const std::string& eventName) {
+  ZirnTokenList* installed = nullptr;
+  if (SpotHandlers::Changed(spot, eventName, installed)) return installed;
   SpotScript* e = spotEntry(spot);
   if (!e) return nullptr;
   if (e->lastEvent != eventName) {

@@ -55,6 +55,8 @@ public:
   // The spot's parsed handlers (parsed from its script when first asked, or again when the
   // script changed), none when it has no script.
   std::shared_ptr<ZirnEventHandlers> SpotHandlers(DoorInfo& spot);
+  // Whether the event runs a handler of the spot (one a script installed, or its script's).
+  bool hasSpotHandler(DoorInfo& spot, const std::string& eventName) { return spotHandler(spot, eventName) != nullptr; }
   // The user's own script parsed on this tab's manager.
   std::shared_ptr<ZirnEventHandlers> parseCYBORG(const std::string& script);
   // The server's cached handlers (CACHESCRIPT); none until a script caches some.
@@ -175,6 +177,13 @@ public:
   bool staleRun { false };
   int64_t staleSkips { 0 };
   bool cantEscape { false };
+  // ---- script boxes (host/interface/ScriptModal): one open at a time in a tab; a room
+  //      whose scripts keep opening them gets them answered at once for the visit
+  int64_t modalBoxes { 0 };
+  std::vector<int64_t> roomBoxTimesUs;
+  int64_t boxesMutedVisit { -1 };
+  // A manager torn down while a box of its run is open: the box's guard lets it go.
+  std::shared_ptr<KeldarZirnManager> retiredManager;
   // The cursor the room's scripts chose for the room view; none until one does, and again
   // when another room is entered or the connection closes.
   std::shared_ptr<fw::MouseCursor> customCursor;

@@ -14,25 +14,6 @@ ZIRN_SIMPLE_COMMAND(LOGMSGCommand)
 ZIRN_SIMPLE_COMMAND(SETALARMCommand)
 ZIRN_SIMPLE_COMMAND(MECommand)
 ZIRN_SIMPLE_COMMAND(SELECTCommand)
-ZIRN_SIMPLE_COMMAND(MOVESPOTTOPCommand)
-ZIRN_SIMPLE_COMMAND(MOVESPOTBOTTOMCommand)
-
-// spotid MOVESPOTTOP / MOVESPOTBOTTOM: the spot pinned above or below the others on this
-// client; nothing while the room is being authored.
-void pinSpot(ZirnExecutionContext& ctx, int64_t pin, const char* word) {
-  const int64_t id = PopInt(ctx);
-  KeldarController* kc = Controller(ctx);
-  if (!kc || !kc->parentroom) return;
-  auto spot = kc->parentroom->RETURNdoorINDEX(id);
-  if (!spot || kc->parentroom->isAuthoring()) {
-    Globals::DebugLogCat(Globals::HOT, std::string(word) + " " + std::to_string(id) + ": not pinned",
-                         fw::Color::RGB(204, 0, 0));
-    return;
-  }
-  kc->parentroom->SetSpotPin(spot, pin);
-}
-void MOVESPOTTOPCommand::execute(ZirnExecutionContext& ctx) { pinSpot(ctx, 1, "MOVESPOTTOP"); }
-void MOVESPOTBOTTOMCommand::execute(ZirnExecutionContext& ctx) { pinSpot(ctx, -1, "MOVESPOTBOTTOM"); }
 
 void SAYCommand::execute(ZirnExecutionContext& ctx) {
   const std::string text = PopText(ctx);
@@ -75,7 +56,5 @@ void KeldarHostCommands::Register() {
   ZirnCommands::Register("SETALARMCommand", zirnFactory<SETALARMCommand>());
   ZirnCommands::Register("MECommand", zirnFactory<MECommand>());
   ZirnCommands::Register("SELECTCommand", zirnFactory<SELECTCommand>());
-  ZirnCommands::Register("MOVESPOTTOPCommand", zirnFactory<MOVESPOTTOPCommand>());
-  ZirnCommands::Register("MOVESPOTBOTTOMCommand", zirnFactory<MOVESPOTBOTTOMCommand>());
   HostFrame::RegisterAll();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The host commands this layer builds so far (speech, alarms, the running spot, spot
-// selection and pins), registered
+// selection), registered
 // with the keyword table.
 namespace KeldarHostCommands {
 void Register();

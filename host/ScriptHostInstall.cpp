@@ -7,6 +7,8 @@
 #include "host/KeldarHostCommands.h"
 #include "host/pen_commands.h"
 #include "host/props_commands.h"
+#include "host/interface/InterfaceCommands.h"
+#include "host/spots/SpotCommandFrame.h"
 #include "room/TheRoom.h"
 #include "room/model/RoomModelHooks.h"
 #include "room/session/SessionHooks.h"
@@ -60,6 +62,8 @@ void InstallScriptHost() {
   KeldarHostCommands::Register();
   KeldarPropCommands::Register();
   KeldarPenCommands::Register();
+  KeldarSpotCommands::Register();
+  KeldarInterfaceCommands::Register();
   RoomModelHooks& h = RoomModelHooks::Current();
   // The room's own events: never in a stale run's mode, even when such a run raised them.
   h.triggerEvents = [](TheRoomModel& m, const std::string& e) {

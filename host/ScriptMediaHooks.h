@@ -29,6 +29,7 @@ struct ScriptVideoPlayer {
   virtual bool IsAudioEnabled() { return false; }
   virtual void DisableAudio() {}
   virtual void EnableAudio() {}
+  virtual void SetVolume(int64_t /*percent*/) {}  // the player clamps it to 0..100
   virtual void Pause() {}
   virtual void Resume() {}
   virtual void SetFrame(int64_t /*frame*/) {}

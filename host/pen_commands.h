@@ -1,6 +1,9 @@
 #pragma once
 // The pen, drawing, sound and media commands, registered with the keyword table; the
 // connection's text strokes take the pen from here.
+#include <cstdint>
+#include <string>
+
 namespace KeldarPenCommands {
 void Register();
 // One family each (pen_commands.cpp, pen_drawing.cpp, sound_commands.cpp, sound_values.cpp,
@@ -11,4 +14,12 @@ void RegisterSound();
 void RegisterSoundValues();
 void RegisterMedia();
 void RegisterWeb();  // web_commands.cpp
+void RegisterWebCache();  // web_cache.cpp
+void RegisterWebHeaders();  // web_headers.cpp
+void RegisterWebFiles();  // web_files.cpp
+void RegisterWebPages();  // web_pages.cpp
+void RegisterWebVideo();  // web_video.cpp
+void RegisterWebSelect();  // web_select.cpp
+// A file time as FILEDATE writes it: "Tue, 31 Dec 2024 23:30:00 GMT".
+std::string FileDateText(int64_t secondsSince1970);
 }  // namespace KeldarPenCommands

@@ -157,4 +157,10 @@ void RebuildRecycled(TheRoom& room) {
 void KeldarPenCommands::RegisterWeb() {
   ZirnCommands::Register("WEBEMBEDCommand", zirnFactory<WEBEMBEDCommand>());
   WebEmbedLook::Register();
+  RegisterWebCache();
+  RegisterWebHeaders();
+  RegisterWebFiles();
+  RegisterWebPages();
+  RegisterWebVideo();
+  RegisterWebSelect();
 }

@@ -23,6 +23,7 @@ struct ScriptVideo : ScriptVideoPlayer {
   bool IsAudioEnabled() override { return Do([](VideoBGPlayer& v) { return v.IsAudioEnabled(); }); }
   void DisableAudio() override { Do([](VideoBGPlayer& v) { v.DisableAudio(); }); }
   void EnableAudio() override { Do([](VideoBGPlayer& v) { v.EnableAudio(); }); }
+  void SetVolume(int64_t percent) override { Do([percent](VideoBGPlayer& v) { v.SetVolume(percent); }); }
   void Pause() override { Do([](VideoBGPlayer& v) { v.Pause(); }); }
   void Resume() override { Do([](VideoBGPlayer& v) { v.Resume(); }); }
   void SetFrame(int64_t frame) override { Do([frame](VideoBGPlayer& v) { v.SetFrame(frame); }); }

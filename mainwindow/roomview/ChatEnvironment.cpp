@@ -6,6 +6,7 @@
 #include "mainwindow/roomview/RoomViewLayout.h"
 
 #include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
 #include "mainwindow/Main.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
@@ -16,6 +17,7 @@
 #include "room/TheRoom.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/RoomModelHooks.h"
+#include "ui/controls/ToolTip2.h"
 
 int64_t ChatEnvironment::paintDepth = 0;
 int64_t ChatEnvironment::paintDepthPeak = 0;
@@ -146,7 +148,15 @@ void ChatEnvironment::bg_Open() {
 }
 
 // The inherited standard arrow beside the canvas.
-void ChatEnvironment::Event_Open() { SetMouseCursor(nullptr); }
+void ChatEnvironment::Event_Open() {
+  SetMouseCursor(nullptr);
+  // The room-authoring tip, which scripts also use; the shown room draws it.
+  if (!Globals::AuthorSpotTip) {
+    auto tip = std::make_shared<ToolTip2>();
+    tip->DrawOnRoomCanvas = true;
+    Globals::AuthorSpotTip = tip;
+  }
+}
 
 TheRoom* ChatEnvironment::shownRoom() const { return owner ? owner->currentroom.get() : nullptr; }
 

@@ -22,6 +22,8 @@ std::string FileDialog::ShowModal() {
   for (auto& t : Filter) {
     GtkFileFilter* f = gtk_file_filter_new();
     gtk_file_filter_set_name(f, t.Name.c_str());
+    // A kind that names no extensions lets every file through ("All Files").
+    if (t.Extensions.empty()) gtk_file_filter_add_pattern(f, "*");
     for (auto ext : t.Extensions) {
       if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
       // Patterns are matched by case here, so both cases are offered.

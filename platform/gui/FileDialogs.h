@@ -8,7 +8,7 @@
 
 namespace fw {
 
-// A kind of file a dialog offers: a name and its extensions ("png", "jpg").
+// A kind of file a dialog offers: a name and its extensions ("png", "jpg"); none: every file.
 struct FileType {
   std::string Name;
   std::vector<std::string> Extensions;

@@ -38,6 +38,10 @@ constexpr std::array<int16_t, 128> kEvdevToRaw = [] {
 }();
 
 void eventHook(GdkEvent* e, gpointer) {
+  // A press is contextual only while it is handled; one handled inside another (a box
+  // opened from a press handler) gives the outer press its own answer back.
+  const bool press = e->type == GDK_BUTTON_PRESS;
+  const bool outerContextual = gContextual;
   if (e->type == GDK_KEY_PRESS || e->type == GDK_KEY_RELEASE) NoteKey(e->key.hardware_keycode, e->type == GDK_KEY_PRESS);
   else if (e->type == GDK_BUTTON_PRESS) {
     gButtons |= 1 << (e->button.button & 7);
@@ -59,6 +63,7 @@ void eventHook(GdkEvent* e, gpointer) {
     }, GSIZE_TO_POINTER(gSerial));
   }
   gtk_main_do_event(e);
+  if (press) gContextual = outerContextual;
 }
 
 gboolean modalPoll(gpointer data) {

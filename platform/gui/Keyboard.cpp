@@ -39,7 +39,8 @@ const std::array<const char*, 128>& names() {
 }
 }  // namespace
 
-bool AsyncKeyDown(int64_t code) { return glue::KeyHeld(int(code)); }
+// Tested before narrowing: a code past 32 bits must not alias a key.
+bool AsyncKeyDown(int64_t code) { return code >= 0 && code < 256 && glue::KeyHeld(int(code)); }
 void ForgetHeldKeys() { glue::ForgetHeldKeys(); }
 bool AsyncShiftKey() { return glue::KeyHeld(kShift) || glue::KeyHeld(kRightShift) || liveModifier(GDK_SHIFT_MASK); }
 bool AsyncControlKey() {

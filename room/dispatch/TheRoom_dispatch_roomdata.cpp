@@ -53,6 +53,7 @@ void TheRoom::clearroomForDispatch(bool all) {
       SpotCopies::restore(*d, false);
       d->parentroom = nullptr;
       if (d->ZirnEventHandlers) d->ZirnEventHandlers->clear();
+      if (d->scriptHandlers) d->scriptHandlers->clear();
     }
   Globals::StallMark("clearroom: spots torn down");
   draw.clear();

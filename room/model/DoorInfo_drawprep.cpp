@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "platform/draw/Graphics.h"
@@ -88,7 +89,7 @@ void DoorInfo::nameRect(int64_t& left, int64_t& top, int64_t& width, int64_t& he
     s.SetItalic(fontItalic);
     s.SetUnderline(fontUnderline);
     s.SetBold(fontBold);
-    s.SetTextSize(double(fontSize));
+    if (fontSize > 0) s.SetTextSize(double(std::min<int64_t>(fontSize, 1000)));  // else the size it had
     int64_t availH = BottomEdge - TopEdge, availW = RightEdge - LeftEdge;
     if (framed) {
       availH -= fontPad;

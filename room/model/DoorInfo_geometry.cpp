@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdint>
 
 #include "room/model/DoorInfo.h"
 #include "room/model/RoomModelHooks.h"
@@ -16,17 +17,23 @@ void DoorInfo::doorPrep() {
     minV = std::min(minV, v);
     minH = std::min(minH, h);
   }
-  LeftEdge = x + minH;
-  TopEdge = y + minV;
-  RightEdge = maxH + x;
-  BottomEdge = maxV + y;
+  // Places come from scripts and servers as they are: the sums saturate.
+  auto sum = [](int64_t a, int64_t b) {
+    int64_t r;
+    if (__builtin_add_overflow(a, b, &r)) return b > 0 ? INT64_MAX : INT64_MIN;
+    return r;
+  };
+  LeftEdge = sum(x, minH);
+  TopEdge = sum(y, minV);
+  RightEdge = sum(x, maxH);
+  BottomEdge = sum(y, maxV);
 }
 
 bool DoorInfo::IsWithin(int64_t h, int64_t v) const {
   int64_t last = int64_t(Points.size()) - 1;
   if (last < 4) return false;
   int64_t n = last / 2;
-  double px = double(h - x), py = double(v - y);
+  double px = double(h) - double(x), py = double(v) - double(y);
   bool inside = false;
   int64_t j = n;
   for (int64_t i = 1; i <= n; ++i) {

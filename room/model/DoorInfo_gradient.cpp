@@ -1,10 +1,16 @@
 // Linear gradient fills of a spot's outline, kept as a picture drawn behind the spot.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/draw/Picture.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/TheRoomModel.h"
+
+namespace {
+// Halves away from zero, as llround, without its call in the per-pixel loop.
+inline int64_t Round(double v) { return v >= 0 ? int64_t(v + 0.5) : -int64_t(-v + 0.5); }
+}  // namespace
 
 bool DoorInfo::InsideOutline(double px, double py) const {
   const int64_t n = (int64_t(Points.size()) - 1) / 2;
@@ -56,14 +62,32 @@ void DoorInfo::BuildMacGradient(int64_t first, int64_t second, int64_t angleDeg)
   auto pic = fw::Picture::New(k1 - k0, j1 - j0, 32);
   uint32_t* px = pic->PixelsForOverwrite();
   const int64_t pw = k1 - k0;
+  // The outline's crossings of each row, sorted, answer the even-odd test for the whole row
+  // in one walk: a pixel is inside when an odd number of crossings lie right of it.
+  std::vector<double> crossings;
+  crossings.reserve(size_t(n));
   for (int64_t j = j0; j < j1; ++j) {
+    const double py = double(j + minY);
+    crossings.clear();
+    double ppx = double(Points[size_t(2 * n - 1)]), ppy = double(Points[size_t(2 * n)]);
+    for (int64_t q = 1; q <= n; ++q) {
+      const double qx = double(Points[size_t(2 * q - 1)]), qy = double(Points[size_t(2 * q)]);
+      if ((qy > py) != (ppy > py)) crossings.push_back((ppx - qx) * (py - qy) / (ppy - qy) + qx);
+      ppx = qx;
+      ppy = qy;
+    }
+    std::sort(crossings.begin(), crossings.end());
+    size_t passed = 0;  // crossings at or left of the pixel
+    uint32_t* row = px + size_t((j - j0) * pw);
     for (int64_t k = k0; k < k1; ++k) {
+      const double at = double(k + minX);
+      while (passed < crossings.size() && !(crossings[passed] > at)) ++passed;
+      const bool in = (crossings.size() - passed) % 2 == 1;
       const double t = std::clamp((double(k) * c + double(j) * s - lo) / range, 0.0, 1.0);
-      const uint32_t rr = uint32_t(r1 + std::llround(double(r2 - r1) * t));
-      const uint32_t gg = uint32_t(g1 + std::llround(double(g2 - g1) * t));
-      const uint32_t bb = uint32_t(b1 + std::llround(double(b2 - b1) * t));
-      const bool in = InsideOutline(double(k + minX), double(j + minY));
-      px[size_t((j - j0) * pw + (k - k0))] = (in ? 0xFF000000u : 0u) | rr << 16 | gg << 8 | bb;
+      const uint32_t rr = uint32_t(r1 + Round(double(r2 - r1) * t));
+      const uint32_t gg = uint32_t(g1 + Round(double(g2 - g1) * t));
+      const uint32_t bb = uint32_t(b1 + Round(double(b2 - b1) * t));
+      row[k - k0] = (in ? 0xFF000000u : 0u) | rr << 16 | gg << 8 | bb;
     }
   }
   mMacGradientCache = pic;

@@ -79,6 +79,7 @@ void TheRoom::Destroy() {
   for (const auto& d : door) {
     SpotCopies::restore(*d, true);
     if (d->ZirnEventHandlers) d->ZirnEventHandlers->clear();
+    if (d->scriptHandlers) d->scriptHandlers->clear();
     d->parentroom = nullptr;
   }
   door.clear();

@@ -23,6 +23,22 @@ public:
   void Add(std::string name, ZirnRef<ZirnTokenList> list) {
     if (index_.emplace(fold(name), entries_.size()).second) entries_.emplace_back(std::move(name), std::move(list));
   }
+  // The handler of the name replaced (or added at the end).
+  void Set(std::string name, ZirnRef<ZirnTokenList> list) {
+    auto it = index_.find(fold(name));
+    if (it == index_.end()) return Add(std::move(name), std::move(list));
+    entries_[it->second].second = std::move(list);
+  }
+  // The handler of the name gone; the others keep their order.
+  void Remove(std::string_view name) {
+    auto it = index_.find(fold(name));
+    if (it == index_.end()) return;
+    const size_t at = it->second;
+    index_.erase(it);
+    entries_.erase(entries_.begin() + std::ptrdiff_t(at));
+    for (auto& [key, slot] : index_)
+      if (slot > at) --slot;
+  }
   const std::string& Key(int64_t index) const { return entries_.at(size_t(index)).first; }
   const ZirnRef<ZirnTokenList>& ValueAt(int64_t index) const { return entries_.at(size_t(index)).second; }
 

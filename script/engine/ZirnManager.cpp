@@ -303,10 +303,11 @@ void ZirnManager::Destroy() {
   clearCallStack();
   if (parser) parser->manager = nullptr;
   parser.reset();
+  // The timer stays, stopped and unlinked, as long as the manager: a tear-down from a due
+  // alarm's run (a box it opened may let the tab close) returns into its firing.
   if (alarmExecuter) alarmExecuter->Destructor();
   if (globalContext_) globalContext_->Destructor();
   if (globalVariableStore) globalVariableStore->Destructor();
-  alarmExecuter.reset();
   collectCycles();
 }
 

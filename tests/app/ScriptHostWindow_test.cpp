@@ -18,6 +18,8 @@
 #include "mainwindow/MainWindowInstall.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/menus/MainMenuBar.h"
+#include "mainwindow/roomview/ChatEnvironment.h"
+#include "platform/gui/PromptDialog.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Application.h"
 #include "room/TheRoom.h"
@@ -199,6 +201,44 @@ TEST_F(ScriptHostWindowTest, AReceivedPageShowsInTheHTMLWindowWithoutLocalFileAc
   viewer->ExecuteJavaScript("location.href = '/next.html';");
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return viewer->URL() == server.BaseURL() + "/next.html"; }, 10000))
       << viewer->URL();
+}
+
+}  // namespace
+
+namespace {
+
+// PROMPT from a background tab's script: its tab comes forward before the question, which
+// the prompt window asks with the server's title; the answer is what the script gets.
+TEST_F(ScriptHostWindowTest, APromptFromABackgroundTabBringsItForwardAndAnswers) {
+  room->servername = "Testbed";
+  w->ROOMappend(false);
+  w->ROOMchange(1);
+  ASSERT_NE(w->currentroom, room);
+  std::shared_ptr<TheRoom> shownWhenAsked;
+  std::string asked;
+  fw::PromptTestHook = [&](const fw::PromptRequest& r) -> std::optional<std::optional<std::string>> {
+    shownWhenAsked = w->currentroom;
+    asked = r.Title + "|" + r.Message + "|" + r.DefaultText;
+    return std::optional<std::string>("typed");
+  };
+  auto& kc = KeldarController::Of(*room);
+  kc.CachedZirnEvents = kc.scriptManager->parseEventHandlers("ON ASK { \"Name?\" \"Bob\" PROMPT STATUSMSG }");
+  kc.triggerCachedScript("ASK");
+  fw::PromptTestHook = nullptr;
+  EXPECT_EQ(shownWhenAsked, room);
+  EXPECT_EQ(w->currentroom, room);
+  EXPECT_EQ(asked, "The Testbed server says:|Name?|Bob");
+  EXPECT_EQ(w->StatusMsg(), "typed");
+}
+
+// ISKEYDOWN's focus test is the main window's room view.
+TEST_F(ScriptHostWindowTest, KeysNeedTheRoomViewsFocus) {
+  auto view = w->ChatEnvironment1();
+  ASSERT_TRUE(view);
+  view->bg_GotFocus();
+  EXPECT_TRUE(HostHooks::Get().RoomViewFocused());
+  view->bg_LostFocus();
+  EXPECT_FALSE(HostHooks::Get().RoomViewFocused());
 }
 
 }  // namespace

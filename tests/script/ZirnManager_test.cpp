@@ -288,7 +288,10 @@ TEST(ZirnManager, DestroyLetsGoOfEverything) {
   m.Destroy();
   EXPECT_TRUE(m.alarms.empty());
   EXPECT_FALSE(m.parser);
-  EXPECT_FALSE(m.alarmExecuter);
+  // The timer stays with the manager, stopped and unlinked: a firing may be under way.
+  ASSERT_TRUE(m.alarmExecuter);
+  EXPECT_FALSE(m.alarmExecuter->Enabled());
+  EXPECT_EQ(m.alarmExecuter->scriptManager, nullptr);
 }
 
 }  // namespace

@@ -17,4 +17,10 @@ void InstallCustomControls() {
     tip.SetTitle("");
     tip.SetText("");
   };
+  Globals::ShowToolTip = [](ToolTip2& tip, const std::string& text) {
+    tip.SetTitle("");
+    tip.SetText(text);
+    tip.Show();
+  };
+  Globals::HideToolTip = [](ToolTip2& tip) { tip.Hide(); };
 }

@@ -1,0 +1,141 @@
+// The spot commands where scripts lean on them: the hit test on a 100-corner outline, a
+// linear gradient over a 400 x 300 spot beside cairo filling the same polygon with a
+// linear gradient, and 1,000 script spots added and removed in a room of 200 spots.
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "host/KeldarController.h"
+#include "host/ScriptHostInstall.h"
+#include "platform/draw/Picture.h"
+#include "room/TheRoom.h"
+#include "room/model/DoorInfo.h"
+#include "script/commands/ZirnCommands.h"
+#include "script/engine/ZirnCommand.h"
+#include "script/engine/ZirnExecutionContext.h"
+#include "script/engine/ZirnTokenStack.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Room {
+  std::unique_ptr<TheRoom> room;
+  Room(int spots, int64_t corners, int64_t width, int64_t height) {
+    InstallScriptHost();
+    room = std::make_unique<TheRoom>();
+    room->SetBackground(fw::Picture::New(640, 480, 32));
+    for (int i = 1; i <= spots; ++i) {
+      auto d = std::make_shared<DoorInfo>();
+      d->id = i;
+      d->parentroom = room.get();
+      d->x = 100;
+      d->y = 100;
+      // The corners on an ellipse that fills width x height.
+      for (int64_t k = 0; k < corners; ++k) {
+        const double a = 2 * kPi * double(k) / double(corners);
+        d->Points.push_back(int64_t(std::lround(double(width) / 2 * (1 + std::cos(a)))));
+        d->Points.push_back(int64_t(std::lround(double(height) / 2 * (1 + std::sin(a)))));
+      }
+      d->doorPrep();
+      room->door.push_back(d);
+    }
+    KeldarController::Of(*room).misRoomScript = true;
+  }
+  ~Room() {
+    room.reset();
+    UninstallScriptHost();
+  }
+  KeldarController& kc() { return KeldarController::Of(*room); }
+};
+
+// One command run as a room script would: its operands pushed, its answer taken.
+struct Command {
+  ZirnRef<ZirnToken> token;
+  ZirnRef<ZirnExecutionContext> ctx;
+  Command(KeldarController& kc, const char* keyword)
+      : token(ZirnCommands::DefaultCommands(keyword)), ctx(kc.scriptManager->newExecutionContext(1)) {}
+  void run(std::initializer_list<int64_t> operands) {
+    for (int64_t v : operands) ctx->stack->Push(ZirnRef<ZirnToken>(new IntegerToken(v)));
+    static_cast<ZirnCommand&>(*token).execute(*ctx);
+  }
+};
+
+void BM_LocInSpot_100Corners(benchmark::State& state) {
+  Room r(1, 100, 200, 160);
+  Command loc(r.kc(), "LOCINSPOT");
+  int64_t inside = 0;
+  for (auto _ : state) {
+    loc.run({190, 170, 1});
+    inside += loc.ctx->stack->pop()->toInteger();
+  }
+  benchmark::DoNotOptimize(inside);
+}
+BENCHMARK(BM_LocInSpot_100Corners)->Unit(benchmark::kNanosecond);
+
+// cairo's best of five: the same polygon filled with a linear gradient on a surface of
+// the spot's size.
+double CairoGradientSeconds(const DoorInfo& spot) {
+  double best = 1e9;
+  for (int i = 0; i < 5; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 400, 300);
+    cairo_t* cr = cairo_create(s);
+    cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 400, 0);
+    cairo_pattern_add_color_stop_rgb(p, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgb(p, 1, 1, 0, 0);
+    for (size_t k = 1; k + 1 < spot.Points.size(); k += 2)
+      (k == 1 ? cairo_move_to : cairo_line_to)(cr, double(spot.Points[k]), double(spot.Points[k + 1]));
+    cairo_close_path(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    cairo_set_source(cr, p);
+    cairo_fill(cr);
+    cairo_surface_flush(s);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(s));
+    cairo_pattern_destroy(p);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return best;
+}
+
+void BM_SetSpotGradient_400x300(benchmark::State& state) {
+  Room r(1, 64, 400, 300);
+  Command gradient(r.kc(), "SETSPOTGRADIENT");
+  const double cairoSeconds = CairoGradientSeconds(*r.room->door[0]);
+  double total = 0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    gradient.run({0x0000FF, 0xFF0000, 0, 1});
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++runs;
+  }
+  if (!r.room->door[0]->mMacGradientCache) state.SkipWithError("no gradient was built");
+  if (runs > 0 && cairoSeconds > 0) state.counters["x_cairo"] = total / double(runs) / cairoSeconds;
+}
+BENCHMARK(BM_SetSpotGradient_400x300)->Unit(benchmark::kMillisecond);
+
+void BM_AddRemoveSpot_1000PairsIn200(benchmark::State& state) {
+  Room r(200, 4, 20, 20);
+  Command add(r.kc(), "ADDSPOT"), remove(r.kc(), "REMOVESPOT");
+  auto outline = zirnMake<ZirnArray>();
+  for (int64_t v : {0, 0, 10, 0, 10, 10}) outline->elements.push_back(ZirnRef<ZirnToken>(new IntegerToken(v)));
+  for (auto _ : state) {
+    for (int i = 0; i < 1000; ++i) {
+      add.ctx->stack->Push(ZirnRef<ZirnToken>(new ArrayToken(outline)));
+      add.run({5, 5});
+      const int64_t id = add.ctx->stack->pop()->toInteger();
+      remove.run({id});
+    }
+  }
+  if (r.room->door.size() != 200) state.SkipWithError("the script spots did not all go");
+}
+BENCHMARK(BM_AddRemoveSpot_1000PairsIn200)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,86 @@
+#include "host/interface/ScriptModal.h"
+
+#include <algorithm>
+
+#include "core/Globals.h"
+#include "host/HostCommandFrame.h"
+#include "host/KeldarController.h"
+#include "platform/loop/Loop.h"
+#include "room/TheRoom.h"
+
+namespace {
+
+void Debug(const std::string& text) { Globals::DebugLogCat(Globals::ZIRN, text, fw::Color::RGB(0, 255, 0)); }
+
+// Whether the room's scripts may open another box now; counts the one they open.
+bool RoomMayAsk(KeldarController& kc, TheRoom& room) {
+  if (kc.boxesMutedVisit == room.roomVisit) return false;
+  const int64_t now = int64_t(fw::Microseconds());
+  auto& times = kc.roomBoxTimesUs;
+  std::erase_if(times, [&](int64_t t) { return now - t >= ScriptModal::kBurstWindowUs; });
+  if (int64_t(times.size()) >= ScriptModal::kBurstBoxes) {
+    kc.boxesMutedVisit = room.roomVisit;
+    times.clear();
+    room.logmsg("This room's scripts keep opening message boxes: they are answered as cancelled until you leave "
+                "the room.",
+                fw::Color::RGB(204, 0, 0));
+    return false;
+  }
+  times.push_back(now);
+  return true;
+}
+
+}  // namespace
+
+ScriptModal::ScriptModal(ZirnExecutionContext& ctx) {
+  KeldarController* kc = HostFrame::Controller(ctx);
+  if (!kc || !kc->parentroom || !kc->scriptManager) return;
+  TheRoom& room = *kc->parentroom;
+  roomScript_ = kc->isRoomScript();
+  title_ = roomScript_ ? "The " + room.servername + " server says:" : "Your Cyborg says:";
+  if (kc->modalBoxes > 0) {
+    Debug("script box refused: another is open in this tab");
+    return;
+  }
+  if (roomScript_ && !RoomMayAsk(*kc, room)) return;
+  kc_ = room.KeldarControl;
+  roomHold_ = room.weak_from_this().lock();
+  room_ = &room;
+  manager_ = kc->scriptManager.get();
+  spot_ = kc->lastParsedSpotid;
+  visit_ = room.roomVisit;
+  // Set aside as they are: the items go on running once they are back.
+  saved_.swap(manager_->callStack);
+  ++kc->modalBoxes;
+  open_ = true;
+}
+
+bool ScriptModal::Resume() {
+  if (!open_ || resumed_) return false;
+  resumed_ = true;
+  KeldarController& kc = *kc_;
+  --kc.modalBoxes;
+  const bool torn = !kc.parentroom || kc.scriptManager.get() != manager_;
+  const bool moved = !torn && kc.parentroom->roomVisit != visit_;
+  if (torn || moved) {
+    Debug(std::string("script box closed after the ") + (torn ? "tab closed" : "room changed") +
+          ": the script that opened it ends");
+    for (auto& item : saved_)
+      if (item.running()) item.runnable->_end();
+    saved_.clear();
+    if (torn) kc.modalBoxes = 0;
+    return false;
+  }
+  manager_->callStack.swap(saved_);
+  kc.misRoomScript = roomScript_;
+  kc.lastParsedSpotid = spot_;
+  return true;
+}
+
+ScriptModal::~ScriptModal() {
+  if (open_ && !resumed_) Resume();
+  if (!kc_) return;
+  // Let go a turn later: the waiting run is still up the stack, on this manager.
+  std::shared_ptr<KeldarZirnManager> retired = kc_->modalBoxes == 0 ? std::move(kc_->retiredManager) : nullptr;
+  fw::CallLater(0, [kc = std::move(kc_), room = std::move(roomHold_), retired = std::move(retired)] {});
+}

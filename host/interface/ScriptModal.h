@@ -1,0 +1,56 @@
+#pragma once
+// Sets a running script aside while a modal window of its is open (the script boxes, the
+// prompt, file and picture choosers). The loop keeps serving the tab while it waits, so
+// the tab's manager may run alarms and events on its own then; they must not step the
+// waiting script's items. Made before the window opens, Resume after it has closed.
+//
+// Edges:
+// - One box a tab at a time: a second one (an alarm's, say) is refused, and so is every
+//   box of a room whose scripts opened more than three within ten seconds, for the rest
+//   of that visit. A refused box is answered at once as if cancelled.
+// - The tab and its controller are held while the box is open. When the tab was torn
+//   down or the room changed meanwhile, Resume puts nothing back: the waiting script's
+//   run ends after its command, which still pushes its answer.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "script/engine/ZirnManager.h"
+
+class KeldarController;
+class TheRoom;
+class ZirnExecutionContext;
+
+class ScriptModal {
+public:
+  static constexpr int64_t kBurstBoxes = 3;
+  static constexpr int64_t kBurstWindowUs = 10'000'000;
+
+  explicit ScriptModal(ZirnExecutionContext& ctx);
+  ~ScriptModal();
+  ScriptModal(const ScriptModal&) = delete;
+  ScriptModal& operator=(const ScriptModal&) = delete;
+
+  // False: the box is not to open; answer as cancelled.
+  bool open() const { return open_; }
+  // Who speaks, by the kind of script that asked.
+  const std::string& title() const { return title_; }
+  // The tab's room, held while the box is open (null when refused).
+  TheRoom* room() const { return room_; }
+  // Puts the script back after the window closed; false when the run ends instead.
+  bool Resume();
+
+private:
+  std::shared_ptr<KeldarController> kc_;
+  std::shared_ptr<void> roomHold_;
+  TheRoom* room_ { nullptr };
+  ZirnManager* manager_ { nullptr };
+  std::vector<ZirnCallItem> saved_;
+  bool roomScript_ { false };
+  int64_t spot_ { 0 };
+  int64_t visit_ { 0 };
+  bool open_ { false };
+  bool resumed_ { false };
+  std::string title_;
+};

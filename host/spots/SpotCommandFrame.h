@@ -1,0 +1,68 @@
+#pragma once
+// What the spot and interface commands add to the host frame: the spot of an id in the
+// running script's room, the two gates (authoring, the script kind owning the spot), the
+// green debug line, and saturating sums for places taken as the script gives them.
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "core/Globals.h"
+#include "host/HostCommandFrame.h"
+#include "room/model/DoorInfo.h"
+
+namespace SpotFrame {
+
+using namespace HostFrame;
+
+// At most this many spots a script may add to one room, and corners to one outline: each
+// ADDSPOT looks through every spot for a free id, so an endless loop of them would freeze
+// the program.
+constexpr int64_t kMaxTempSpots = 4096;
+constexpr int64_t kMaxOutlinePoints = 4096;
+
+inline std::shared_ptr<DoorInfo> Spot(ZirnExecutionContext& ctx, int64_t id) {
+  TheRoom* r = Room(ctx);
+  return r ? r->RETURNdoorINDEX(id) : nullptr;
+}
+// The running script's kind owns the spot: room scripts own every spot, the user's none.
+inline bool Owns(ZirnExecutionContext& ctx, const DoorInfo& spot) {
+  KeldarController* kc = Controller(ctx);
+  return kc && kc->isRoomScript() == spot.roomGenerated;
+}
+inline bool Authoring(ZirnExecutionContext& ctx) {
+  TheRoom* r = Room(ctx);
+  return r && r->isAuthoring();
+}
+inline void Log(int64_t category, const std::string& text) {
+  Globals::DebugLogCat(category, text, fw::Color::RGB(0, 255, 0));
+}
+inline const char* TrueFalse(bool v) { return v ? "True" : "False"; }
+
+inline int64_t SatAdd(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_add_overflow(a, b, &r))
+    return b > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+  return r;
+}
+inline int64_t SatSub(int64_t a, int64_t b) {
+  int64_t r;
+  if (__builtin_sub_overflow(a, b, &r))
+    return b < 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+  return r;
+}
+
+// An outline operand as the spot keeps it: each entry's integer value (a variable gives
+// its value), after the reserved element. Odd counts and outlines past the cap raise.
+void OutlinePoints(const ZirnArray& outline, std::vector<int64_t>& points);
+
+}  // namespace SpotFrame
+
+namespace KeldarSpotCommands {
+// ADDSPOT ... GETSPOTTEXTSIZE (host/spots/) and the interface commands (host/interface/).
+void Register();
+void RegisterCreate();
+void RegisterOutline();
+void RegisterLayers();
+void RegisterStyle();
+}  // namespace KeldarSpotCommands

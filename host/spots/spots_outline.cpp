@@ -1,0 +1,87 @@
+// Outlines, the hit test and the option words of spots and of the room.
+#include "host/spots/SpotCommandFrame.h"
+
+using namespace SpotFrame;
+
+namespace {
+
+// outline x y spotid SETSPOTPOINTS: any script may reshape any spot, outside authoring.
+void SetSpotPoints(ZirnExecutionContext& c) {
+  const int64_t id = PopInt(c);
+  const int64_t y = PopInt(c);
+  const int64_t x = PopInt(c);
+  ZirnRef<ZirnToken> t = c.stack->popType(ZirnConstants::ArrayType);
+  std::vector<int64_t> points;
+  OutlinePoints(*static_cast<ArrayToken&>(*t).data, points);
+  std::shared_ptr<DoorInfo> spot = Spot(c, id);
+  if (!spot || Authoring(c)) return;
+  const bool unchanged = spot->x == x && spot->y == y;
+  spot->prepDraw(unchanged);
+  spot->storeCopy();
+  spot->Points = std::move(points);
+  spot->x = x;
+  spot->y = y;
+  spot->doorPrep();
+  spot->RefreshMacGradient();
+  spot->prepDraw(unchanged);
+  spot->moveWebViewer();
+  if (TheRoom* r = Room(c)) r->PAINTnow();
+}
+
+void GetSpotPoints(ZirnExecutionContext& c) {
+  const int64_t id = PopInt(c);
+  auto out = zirnMake<ZirnArray>();
+  if (std::shared_ptr<DoorInfo> spot = Spot(c, id)) {
+    out->accountSlots(spot->Points.size());
+    for (size_t k = 1; k < spot->Points.size(); ++k) out->elements.push_back(ZirnUtil::integerResult(spot->Points[k]));
+    out->accountSlots();
+  }
+  c.stack->Push(ZirnRef<ZirnToken>(new ArrayToken(out)));
+}
+
+void LocInSpot(ZirnExecutionContext& c) {
+  const int64_t id = PopInt(c);
+  const int64_t y = PopInt(c);
+  const int64_t x = PopInt(c);
+  std::shared_ptr<DoorInfo> spot = Spot(c, id);
+  PushBool(c, spot && spot->IsWithin(x, y));
+}
+
+// flags layer kind spotid SETSPOTOPTIONS: room scripts only, outside authoring.
+void SetSpotOptions(ZirnExecutionContext& c) {
+  const int64_t id = PopInt(c);
+  const int64_t kind = PopInt(c);
+  const int64_t layer = PopInt(c);
+  const int64_t flags = PopInt(c);
+  std::shared_ptr<DoorInfo> spot = Spot(c, id);
+  if (!spot || Authoring(c) || !Owns(c, *spot)) return;
+  spot->storeCopy();
+  spot->prepDraw(false);
+  spot->flags = flags;
+  spot->drawlayer = uint8_t(uint64_t(layer) & 0xFF);
+  spot->type = kind;
+  spot->prepDraw(false);
+  if (TheRoom* r = Room(c)) r->PAINTnow();
+}
+
+void GetSpotOptions(ZirnExecutionContext& c) {
+  std::shared_ptr<DoorInfo> spot = Spot(c, PopInt(c));
+  PushInt(c, spot ? spot->flags : 0);
+  PushInt(c, spot ? spot->drawlayer : 0);
+  PushInt(c, spot ? spot->type : 0);
+}
+
+void GetRoomOptions(ZirnExecutionContext& c) {
+  TheRoom* r = Room(c);
+  PushInt(c, r ? r->ROOMINFOflags : 0);
+}
+
+const HostCommandRow kRows[] = {
+    {"SETSPOTPOINTSCommand", SetSpotPoints},   {"GETSPOTPOINTSCommand", GetSpotPoints},
+    {"LOCINSPOTCommand", LocInSpot},           {"SETSPOTOPTIONSCommand", SetSpotOptions},
+    {"GETSPOTOPTIONSCommand", GetSpotOptions}, {"GETROOMOPTIONSCommand", GetRoomOptions},
+};
+
+}  // namespace
+
+void KeldarSpotCommands::RegisterOutline() { Register(kRows); }

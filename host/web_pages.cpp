@@ -1,0 +1,96 @@
+// LOADWEBSITE opens an address in the program's browser window; WEBLOCATION, WEBTITLE,
+// WEBSCRIPT, WEBFOCUS and WEBDIALOGS ask about and act on a spot's page.
+#include <exception>
+#include <string>
+
+#include "core/Globals.h"
+#include "core/StringUtils.h"
+#include "host/HostCommandFrame.h"
+#include "host/HostHooks.h"
+#include "host/pen_commands.h"
+#include "platform/base/TextEncoding.h"
+#include "room/embeds/WebViewService.h"
+#include "room/model/DoorInfo.h"
+
+using namespace HostFrame;
+
+namespace {
+
+void Web(const std::string& text) { Globals::DebugLogCat(Globals::WEB, text, fw::Color::RGB(0, 255, 0)); }
+const char* TrueFalse(bool v) { return v ? "True" : "False"; }
+
+std::shared_ptr<DoorInfo> SpotOf(ZirnExecutionContext& c, int64_t id) {
+  TheRoom* r = Room(c);
+  return r ? r->RETURNdoorINDEX(id) : nullptr;
+}
+
+// Only web pages of hosts a script may reach, and only from the tab the user looks at: a
+// script must not open the browser window on a router's page or from a background tab.
+void LoadWebsite(ZirnExecutionContext& c) {
+  const std::string address = PopText(c);
+  KeldarController* kc = Controller(c);
+  if (!kc || !kc->parentroom || kc->staleRun || !kc->isShownRoom()) return;
+  if (!StringUtils::isHTTPurl(address) || !KeldarController::ScriptHostAllowed(address) ||
+      address.find_first_of(" \t\r\n") != std::string::npos) {
+    Globals::AppendCrashLog("SEC", "LOADWEBSITE refused address: " + fw::CutUTF8(address, 96));
+    return;
+  }
+  HostHooks::Get().LoadWebsite(address);
+}
+
+void WebLocation(ZirnExecutionContext& c) {
+  const int64_t id = PopInt(c);
+  auto spot = SpotOf(c, id);
+  const std::string answer = spot && spot->webViewerActive ? spot->webEmbedLastURL : std::string();
+  Web("WEBLOCATION spot=" + std::to_string(id) + " -> " + answer);
+  PushText(c, answer);
+}
+
+// No part of the program keeps a spot page's title: scripts have the WEBTITLE event.
+void WebTitle(ZirnExecutionContext& c) {
+  SpotOf(c, PopInt(c));
+  PushText(c, "");
+}
+
+void WebScript(ZirnExecutionContext& c) {
+  try {
+    const int64_t id = PopInt(c);
+    const std::string script = PopText(c);
+    auto spot = SpotOf(c, id);
+    if (spot && spot->webViewerActive && spot->webViewHandle >= 0)
+      WebViewService::Get().ExecuteScriptView(spot->webViewHandle, script);
+  } catch (const fw::RuntimeException& e) {
+    throw ZirnError("There was an error executing your provided javascript: " + e.Message(), -1);
+  }
+}
+
+void WebFocus(ZirnExecutionContext& c) {
+  try {
+    const int64_t id = PopInt(c);
+    const bool keep = PopInt(c) != 0;
+    TheRoom* r = Room(c);
+    if (!r) return;
+    auto spot = r->RETURNdoorINDEX(id);
+    if (!spot) return Web("WEBFOCUS: no spot " + std::to_string(id));
+    spot->webKeepFocus = keep;
+    Web("WEBFOCUS spot=" + std::to_string(id) + " keep=" + TrueFalse(keep));
+  } catch (const fw::RuntimeException& e) {
+    Globals::DebugLogCat(Globals::WEB, "WEBFOCUS error: " + e.Message(), fw::Color::RGB(204, 0, 0));
+  }
+}
+
+// The room view answers every page's dialogs itself; the flag changes nothing.
+void WebDialogs(ZirnExecutionContext& c) {
+  const int64_t id = PopInt(c);
+  PopInt(c);
+  SpotOf(c, id);
+}
+
+const HostCommandRow kRows[] = {
+    {"LOADWEBSITECommand", LoadWebsite}, {"WEBLOCATIONCommand", WebLocation}, {"WEBTITLECommand", WebTitle},
+    {"WEBSCRIPTCommand", WebScript},     {"WEBFOCUSCommand", WebFocus},       {"WEBDIALOGSCommand", WebDialogs},
+};
+
+}  // namespace
+
+void KeldarPenCommands::RegisterWebPages() { Register(kRows); }

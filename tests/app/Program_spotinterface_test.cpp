@@ -1,0 +1,149 @@
+// The running program answering a visitor through a spot's script: a confirmation box
+// titled by the server comes up and its answer reaches the server, a script's tip shows
+// in the room view, and a held key counts only while the room view has the keyboard.
+#include <gtest/gtest.h>
+
+#include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramRoomPlace.h"
+#include "tests/support/XPointer.h"
+
+namespace {
+
+using namespace kc_app_test;
+
+std::string SpotRoomMessage() {
+  RoomDescription room;
+  room.id = 1;
+  room.name = "Lobby";
+  room.background = "lobby.png";
+  RoomDescription::Spot s;
+  s.id = 1;
+  s.x = 20;
+  s.y = 20;
+  s.Points = {0, 0, 0, 30, 0, 30, 30, 0, 30};
+  s.script =
+      "ON INCHAT {\n"
+      "  { \"Sure?\" CONFIRMBOX ITOA SAY } CHATSTR \"box?\" == IF\n"
+      "  { \"Tip from the room\" SETTOOLTIP \"tipped\" SAY } CHATSTR \"tip?\" == IF\n"
+      // The second code is Left's past 32 bits: it names no key.
+      "  { \"key \" 123 ISKEYDOWN ITOA & \" \" & 65536 65536 * 123 + ISKEYDOWN ITOA & SAY } CHATSTR \"key?\" == IF\n"
+      "  { \"late \" ISRIGHTCLICK ITOA & SAY } CHATSTR \"click?\" == IF\n"
+      "}\n"
+      "ON SELECT { \"click \" ISRIGHTCLICK ITOA & SAY }";
+  room.spots = {s};
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
+  m.SetLittleEndian(false);
+  m.SetUInt32Value(0, T("room"));
+  return m.ToString();
+}
+
+class ProgramSpotInterface : public LoggedOnProgram {
+protected:
+  ProgramSpotInterface() : LoggedOnProgram("spotinterface") {}
+
+  void SetUp() override {
+    LoggedOnProgram::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    WaitForStartUpToSettle();
+    server.Send(SpotRoomMessage() + Message(T("nprs"), Occupant(kVisitorId, kVisitorX, kVisitorY, "Visitor"), kVisitorId, false) +
+                Message(T("nprs"), Occupant(kOwnId, 650, 420, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+  }
+  // The visitor says the line; true once the program said the answer.
+  bool asks(const std::string& line, const std::string& answer) {
+    const size_t from = server.Received().size();
+    server.Send(Message(T("talk"), line + '\0', kVisitorId, false));
+    return heard(answer, from);
+  }
+  bool heard(const std::string& answer, size_t from) {
+    const std::string bytes = Message(T("talk"), answer + '\0', kOwnId, false);
+    return WaitFor([&] { return server.Received().find(bytes, from) != std::string::npos; }, 20000);
+  }
+  kc_test::XPointer pointer;
+};
+
+TEST_F(ProgramSpotInterface, AConfirmationBoxAsksForTheServerAndItsAnswerIsSaid) {
+  const size_t from = server.Received().size();
+  server.Send(Message(T("talk"), std::string("box?") + '\0', kVisitorId, false));
+  std::optional<kc_test::XObserver::WindowId> box;
+  ASSERT_TRUE(WaitFor([&] { return (box = x.MappedWindowTitled(run.pid, "The Testbed server says:")).has_value(); },
+                      20000))
+      << "no box came up\n" << ReadText(run.SessionLog());
+  ASSERT_TRUE(x.FocusSteadily(*box));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(heard("1", from)) << "OK was not said back";
+  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*box); }, 10000));
+
+  // Escape, then the window's close box, answer as Cancel.
+  for (const bool escape : {true, false}) {
+    SCOPED_TRACE(escape ? "Escape" : "close box");
+    const size_t at = server.Received().size();
+    server.Send(Message(T("talk"), std::string("box?") + '\0', kVisitorId, false));
+    std::optional<kc_test::XObserver::WindowId> again;
+    ASSERT_TRUE(WaitFor([&] {
+      again = x.MappedWindowTitled(run.pid, "The Testbed server says:");
+      return again && x.IsMapped(*again);
+    }, 20000));
+    if (escape) {
+      ASSERT_TRUE(x.FocusSteadily(*again));
+      ASSERT_TRUE(x.PressKey("Escape"));
+    } else {
+      ASSERT_TRUE(x.SendDelete(*again));
+    }
+    EXPECT_TRUE(heard("0", at));
+    EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*again); }, 10000));
+  }
+}
+
+TEST_F(ProgramSpotInterface, AScriptsTipShowsInTheRoomView) {
+  const auto before = x.Grab(*window);
+  ASSERT_TRUE(before);
+  EXPECT_FALSE(FindColour(*before, 0xFFFFC4)) << "a tip before any was asked for";
+  ASSERT_TRUE(asks("tip?", "tipped"));
+  std::optional<Box> tip;
+  EXPECT_TRUE(WaitFor([&] {
+    const auto image = x.Grab(*window);
+    return image && (tip = FindColour(*image, 0xFFFFC4)).has_value();
+  }, 20000)) << "the tip's yellow never showed";
+  if (tip) {
+    const auto image = x.Grab(*window);
+    ASSERT_TRUE(image);
+    const Box room = RoomBox(*image);
+    EXPECT_GE(tip->top, room.top);
+    EXPECT_LE(tip->bottom, room.bottom);
+    EXPECT_GT(tip->right - tip->left, 40) << "wide enough for its text";
+  }
+}
+
+TEST_F(ProgramSpotInterface, AHeldKeyCountsWithTheRoomViewFocusedOnly) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  const auto image = x.Grab(*window);
+  ASSERT_TRUE(image);
+  const Box room = RoomBox(*image);
+  // The chat field has the keyboard after the start-up.
+  pointer.HoldKey(0xff51, true);  // Left
+  EXPECT_TRUE(asks("key?", "key 0 0")) << "a key held in the chat field counted";
+  pointer.HoldKey(0xff51, false);
+  // A click on the room floor gives the room view the keyboard.
+  pointer.Click(*window, (room.left + room.right) / 2, (room.top + room.bottom) / 2);
+  pointer.HoldKey(0xff51, true);
+  EXPECT_TRUE(asks("key?", "key 1 0")) << "a key held over the focused room view did not count";
+  pointer.HoldKey(0xff51, false);
+  EXPECT_TRUE(asks("key?", "key 0 0")) << "a key let go still counted";
+}
+
+// A click on the spot runs its SELECT while the press is handled; a right click is
+// contextual only then.
+TEST_F(ProgramSpotInterface, ARightClickIsContextualWhileItsPressIsHandledOnly) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  RoomPlace place;
+  ASSERT_TRUE(place.Locate(pointer, *window, server)) << "a click on the room floor sent no position to the server";
+  const RoomPoint spot = place.OnScreen(35, 35);
+  const size_t from = server.Received().size();
+  pointer.Click(*window, spot.x, spot.y, 3);
+  EXPECT_TRUE(heard("click 1", from)) << "the right click's SELECT did not see it";
+  EXPECT_TRUE(asks("click?", "late 0")) << "the press was over, yet still contextual";
+}
+
+}  // namespace

@@ -1,0 +1,461 @@
+// The spot commands in a room entered from its description, run by the room's own scripts
+// (the cached script and the spots' handlers) and by the user's script: temporary spots,
+// handlers, outlines and hit tests, options, layers, deferred repaints, styles and text.
+#include "tests/host/HostTestSupport.h"
+
+#include <algorithm>
+
+#include "core/GlobalsHelpers.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "room/dispatch/RoomDescription.h"
+#include "room/model/RoomViewState.h"
+#include "room/model/DoorStateInfo.h"
+#include "room/model/PictureInfo.h"
+#include "room/model/UserInfo.h"
+#include "tests/support/CrashRing.h"
+
+using namespace kc_test;
+
+namespace {
+
+class SpotCommands : public HostTest {
+protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    ClearCrashRing();
+    enter(lobby());
+    room->SetBackground(fw::Picture::New(400, 300));
+  }
+  static std::string ring() { return Globals::DumpCrashLog(); }
+  void TearDown() override {
+    RoomViewState::Shared() = RoomViewState {};
+    Globals::mPaintBenchActive = false;
+    HostTest::TearDown();
+  }
+  // Spot 1 a 40 x 40 square at 100,100 that greets on SIGNAL; spot 2 a square at 0,0.
+  static RoomDescription lobby() {
+    RoomDescription d;
+    d.id = 86;
+    d.name = "Lobby";
+    RoomDescription::Spot s;
+    s.id = 1;
+    s.x = 100;
+    s.y = 100;
+    s.Points = {0, 0, 0, 40, 0, 40, 40, 0, 40};
+    s.script = "ON SIGNAL { \"spot one\" SAY } ON LEAVE { \"bye\" SAY }";
+    RoomDescription::Spot t = s;
+    t.id = 2;
+    t.x = 0;
+    t.y = 0;
+    t.script = "";
+    d.spots = {s, t};
+    return d;
+  }
+  void enter(const RoomDescription& d) {
+    room->clearroomForDispatch(true);
+    room->roomdataForDispatch(d, true, nullptr, nullptr);
+  }
+  // Runs the code as the server's cached script (a room script): what the room said.
+  std::string roomRun(const std::string& code) {
+    cachedScript("ON SIGNAL { " + code + " }");
+    room->sent.clear();
+    hooks->lines.clear();
+    kc().triggerCachedScript("SIGNAL");
+    return Joined(room->sent);
+  }
+  std::string signal(int64_t spot) {
+    room->sent.clear();
+    kc().triggerHotspotEvent(spot, "SIGNAL");
+    return Joined(room->sent);
+  }
+  std::vector<int64_t> ids() const {
+    std::vector<int64_t> out;
+    for (auto& d : room->door) out.push_back(d->id);
+    return out;
+  }
+  DoorInfo& spot(int64_t id) { return *room->RETURNdoorINDEX(id); }
+};
+
+TEST_F(SpotCommands, AddSpotGivesTheLeastFreeIdFrom20000AndRemoveSpotFreesIt) {
+  EXPECT_EQ(roomRun("[10 0 20 30] 100 50 ADDSPOT ITOA SAY [] 0 0 ADDSPOT ITOA SAY"), "talk 20000|talk 20001");
+  DoorInfo& a = spot(20000);
+  EXPECT_EQ((std::vector<int64_t> {a.LeftEdge, a.TopEdge, a.RightEdge, a.BottomEdge}),
+            (std::vector<int64_t> {110, 50, 120, 80}));
+  EXPECT_TRUE(a.temp);
+  EXPECT_EQ(spot(20001).Points, std::vector<int64_t> {0}) << "an empty outline keeps only the placeholder";
+  EXPECT_EQ(roomRun("20000 REMOVESPOT [\"15\" 0 1 1] 5 5 ADDSPOT ITOA SAY 1 REMOVESPOT"), "talk 20000");
+  EXPECT_EQ(spot(20000).Points, (std::vector<int64_t> {0, 15, 0, 1, 1})) << "a text entry counts as its number";
+  EXPECT_EQ(ids(), (std::vector<int64_t> {1, 2, 20001, 20000})) << "a spot of the description stays";
+  EXPECT_TRUE(roomRun("[1 2 3] 0 0 ADDSPOT").empty());
+  EXPECT_NE(errorText().find("ArrayToken has an odd number of entries"), std::string::npos);
+
+  // The user's script may remove a script's spot, never add one.
+  EXPECT_EQ(runScript("[0 0 1 1] 0 0 ADDSPOT ITOA SAY 20001 REMOVESPOT"), "talk -1");
+  EXPECT_EQ(ids(), (std::vector<int64_t> {1, 2, 20000}));
+  EXPECT_NE(ring().find("ADDSPOT blocked: only room scripts may create spots"), std::string::npos);
+}
+
+TEST_F(SpotCommands, ScriptSpotsAndOutlinesHaveLimits) {
+  // One corner too many is refused before anything is made.
+  std::string big = "[";
+  for (int i = 0; i <= 4096; ++i) big += " 1 2";
+  EXPECT_TRUE(roomRun(big + " ] 0 0 ADDSPOT").empty());
+  EXPECT_NE(errorText().find("Too many points."), std::string::npos);
+  for (int64_t i = 0; i < 4096; ++i) {
+    auto d = std::make_shared<DoorInfo>();
+    d->id = 30000 + i;
+    d->temp = true;
+    d->parentroom = room.get();
+    room->door.push_back(d);
+  }
+  EXPECT_EQ(roomRun("[0 0 1 1] 0 0 ADDSPOT ITOA SAY"), "talk -1");
+  // Places far out saturate rather than wrap.
+  room->door.resize(2);
+  // (Literals are 32-bit: the far place is a product.)
+  roomRun("65536 65536 * 65536 * 32767 * b = [b 0 1 1] b -10 ADDSPOT POP");
+  EXPECT_EQ(spot(20000).RightEdge, INT64_MAX);
+  EXPECT_EQ(spot(20000).TopEdge, -10);
+}
+
+TEST_F(SpotCommands, SetSpotScriptTakesNamesOf2To30BytesAndWinsOverTheSpotsScript) {
+  struct Case {
+    std::string name;
+    bool taken;
+  } cases[] = {{"A", false}, {"AB", true}, {std::string(30, 'E'), true}, {std::string(31, 'E'), false}, {"\xC3\xA9", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    roomRun("{ } \"" + c.name + "\" 2 SETSPOTSCRIPT");
+    EXPECT_EQ(errorText().find("Invalid event name.") == std::string::npos, c.taken);
+  }
+  roomRun("{ \"installed\" SAY } \"signal\" 1 SETSPOTSCRIPT { } \"LEAVE\" 1 SETSPOTSCRIPT");
+  EXPECT_EQ(signal(1), "talk installed");
+  EXPECT_FALSE(kc().triggerHotspotEvent(1, "LEAVE")) << "an empty list removes the spot script's handler";
+  EXPECT_EQ(spot(1).scriptHandlers->count("LEAVE"), 1u);
+  EXPECT_FALSE((*spot(1).scriptHandlers)["LEAVE"]);
+
+  // The server sends the spot again with another script: the script's changes stay.
+  RoomDescription again = lobby();
+  again.spots[0].script = "ON SIGNAL { \"new\" SAY } ON LEAVE { \"new bye\" SAY } ON ENTER { \"in\" SAY }";
+  room->roomsetForDispatch(again);
+  EXPECT_EQ(signal(1), "talk installed");
+  EXPECT_FALSE(kc().triggerHotspotEvent(1, "LEAVE"));
+  room->sent.clear();
+  kc().triggerHotspotEvent(1, "ENTER");
+  EXPECT_EQ(Joined(room->sent), "talk in");
+
+  // The user's script owns no spot.
+  runScript("{ \"mine\" SAY } \"SIGNAL\" 1 SETSPOTSCRIPT");
+  EXPECT_EQ(signal(1), "talk installed");
+  EXPECT_NE(ring().find("SETSPOTSCRIPT event=SIGNAL spot=1 isRoomScript=False door.roomGenerated=True "
+                                 "match=False"),
+            std::string::npos);
+}
+
+// A handler replacing and removing what runs it: the walk holds copies (run under ASan).
+TEST_F(SpotCommands, AHandlerMayReplaceItselfAndRemoveItsOwnSpot) {
+  roomRun("[0 0 10 0 10 10] 0 0 ADDSPOT s = "
+          "{ { \"second\" SAY } \"SIGNAL\" ME SETSPOTSCRIPT ME REMOVESPOT \"first\" SAY } \"SIGNAL\" s SETSPOTSCRIPT");
+  ASSERT_NE(room->RETURNdoorINDEX(20000), nullptr);
+  kc().CachedZirnEvents.reset();
+  room->sent.clear();
+  kc().triggerHotspotEvents("SIGNAL");
+  EXPECT_EQ(Joined(room->sent), "talk spot one|talk first");
+  EXPECT_EQ(room->RETURNdoorINDEX(20000), nullptr);
+}
+
+TEST_F(SpotCommands, OutlinesAndTheHitTest) {
+  struct Case {
+    int64_t x, y, inside;
+  } cases[] = {{120, 120, 1}, {100, 120, 1}, {120, 100, 1}, {100, 100, 1}, {140, 120, 0},
+               {120, 140, 0}, {140, 140, 0}, {99, 120, 0}};
+  std::string code, want;
+  for (const Case& c : cases) {
+    code += std::to_string(c.x) + " " + std::to_string(c.y) + " 1 LOCINSPOT ITOA SAY ";
+    want += std::string(want.empty() ? "" : "|") + "talk " + std::to_string(c.inside);
+  }
+  EXPECT_EQ(runScript(code + "5 5 99 LOCINSPOT ITOA SAY"), want + "|talk 0");
+
+  // Any script reshapes any spot; read back, the outline goes in again unchanged.
+  runScript("[0 0 \"12\" 0 12 12 \"x\" 12] 50 60 1 SETSPOTPOINTS");
+  EXPECT_EQ(spot(1).Points, (std::vector<int64_t> {0, 0, 0, 12, 0, 12, 12, 0, 12}));
+  EXPECT_EQ((std::vector<int64_t> {spot(1).LeftEdge, spot(1).TopEdge, spot(1).RightEdge, spot(1).BottomEdge}),
+            (std::vector<int64_t> {50, 60, 62, 72}));
+  EXPECT_EQ(runScript("1 GETSPOTPOINTS DUP LENGTH ITOA SAY 50 60 1 SETSPOTPOINTS 1 GETSPOTPOINTS 2 GET ITOA SAY "
+                      "99 GETSPOTPOINTS LENGTH ITOA SAY"),
+            "talk 8|talk 12|talk 0");
+  EXPECT_EQ(spot(1).Points, (std::vector<int64_t> {0, 0, 0, 12, 0, 12, 12, 0, 12}));
+  runScript("[1 2 3 4 5] 0 0 99 SETSPOTPOINTS");
+  EXPECT_NE(errorText().find("ArrayToken has an odd number of entries"), std::string::npos);
+  RoomViewState::Shared().authoring = true;
+  RoomModelHooks::Current().IsShownRoom = [](const TheRoomModel&) { return true; };
+  runScript("[0 0 1 1] 0 0 1 SETSPOTPOINTS");
+  EXPECT_EQ(spot(1).x, 50) << "authoring keeps the outline";
+}
+
+TEST_F(SpotCommands, OptionsAreSetByRoomScriptsAndReadByAll) {
+  struct Case {
+    int64_t layer, stored;
+  } cases[] = {{257, 1}, {-1, 255}, {3, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layer);
+    roomRun("72 " + std::to_string(c.layer) + " 2 1 SETSPOTOPTIONS");
+    EXPECT_EQ(runScript("1 GETSPOTOPTIONS ITOA SAY ITOA SAY ITOA SAY"),
+              "talk 2|talk " + std::to_string(c.stored) + "|talk 72");
+  }
+  ASSERT_TRUE(spot(1).copy) << "the server's copy is kept before the first change";
+  runScript("0 0 0 1 SETSPOTOPTIONS");
+  EXPECT_EQ(spot(1).flags, 72) << "the user's script changes no option";
+  EXPECT_EQ(runScript("99 GETSPOTOPTIONS ITOA SAY ITOA SAY ITOA SAY"), "talk 0|talk 0|talk 0");
+  room->ROOMINFOflags = int64_t(int32_t(0x80000010u));
+  EXPECT_EQ(runScript("GETROOMOPTIONS ITOA SAY"), "talk -2147483632");
+}
+
+TEST_F(SpotCommands, PinsEmbedLayersAndAvatarLayering) {
+  for (int64_t id : {3, 4}) {
+    auto d = std::make_shared<DoorInfo>();
+    d->id = id;
+    d->parentroom = room.get();
+    room->door.push_back(d);
+  }
+  // Pins regroup stably: bottom pins, then the rest, then top pins, each in list order.
+  struct Pins {
+    const char* code;
+    std::vector<int64_t> order;
+  } pins[] = {
+      {"2 MOVESPOTTOP", {1, 3, 4, 2}},
+      {"2 MOVESPOTTOP 1 MOVESPOTTOP", {3, 4, 1, 2}},
+      {"4 MOVESPOTBOTTOM 4 MOVESPOTBOTTOM", {4, 1, 2, 3}},
+      {"3 MOVESPOTBOTTOM 4 MOVESPOTBOTTOM 3 MOVESPOTTOP", {4, 1, 2, 3}},
+      {"2 MOVESPOTBOTTOM 3 MOVESPOTBOTTOM 2 MOVESPOTTOP", {3, 1, 4, 2}},
+  };
+  for (const Pins& p : pins) {
+    SCOPED_TRACE(p.code);
+    room->door.resize(4);
+    std::sort(room->door.begin(), room->door.end(), [](auto& a, auto& b) { return a->id < b->id; });
+    for (auto& d : room->door) d->pinLayer = 0;
+    runScript(p.code);
+    EXPECT_EQ(ids(), p.order);
+  }
+  EXPECT_NE(ring().find("MOVESPOTTOP spot=2 pinned TOP"), std::string::npos);
+  roomRun("[0 0 1 1] 0 0 ADDSPOT POP");
+  room->PAINTROOM();
+  EXPECT_EQ(ids(), (std::vector<int64_t> {3, 1, 4, 20000, 2})) << "a new spot stays under the top pins";
+
+  runScript("-5 1 EMBEDLAYER 9 2 EMBEDLAYER 1 99 EMBEDLAYER");
+  EXPECT_EQ(spot(1).embedLayerOverride, 0);
+  EXPECT_EQ(spot(2).embedLayerOverride, 3);
+  EXPECT_NE(ring().find("EMBEDLAYER spot=2 layer=3 (compositionMode=True active=False)"), std::string::npos);
+  EXPECT_NE(ring().find("EMBEDLAYER: no spot 99"), std::string::npos);
+
+  int64_t n = 0;
+  for (int64_t y : {200, 100, 200}) {
+    auto u = std::make_shared<UserInfo>();
+    u->userid = ++n;
+    u->y = y;
+    room->user.push_back(u);
+    room->userLayered.push_back(u);
+  }
+  auto order = [&] {
+    std::vector<int64_t> out;
+    for (auto& u : room->userLayered) out.push_back(u->userid);
+    return out;
+  };
+  runScript("-1 AUTOUSERLAYER");
+  EXPECT_EQ(order(), (std::vector<int64_t> {2, 1, 3}));
+  runScript("0 AUTOUSERLAYER");
+  EXPECT_EQ(order(), (std::vector<int64_t> {1, 2, 3}));
+}
+
+TEST_F(SpotCommands, UpdateLaterPaintsOnceAtTheEndOfTheRunAndUpdateNowAtOnce) {
+  RoomModelHooks::Current().IsShownRoom = [](const TheRoomModel&) { return true; };
+  Globals::mPaintBenchActive = true;
+  struct Case {
+    const char* code;
+    bool marked;  // an area waits before the run
+    int64_t paints;
+  } cases[] = {
+      {"UPDATELATER UPDATELATER", true, 1}, {"UPDATELATER", false, 0}, {"UPDATENOW", false, 0},
+      {"UPDATENOW", true, 1},
+      // The gradient marks its box for the flush timer; the end of the run paints it.
+      {"UPDATELATER UPDATENOW 255 65280 0 2 SETSPOTGRADIENT", true, 2},
+      {"UPDATENOW 255 65280 0 2 SETSPOTGRADIENT", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    room->ClearPaintRects();
+    if (c.marked) room->paintrect(1, 1, 4, 4, false);
+    Globals::mPaintBenchPaintRoomCount = 0;
+    roomRun(c.code);
+    EXPECT_EQ(Globals::mPaintBenchPaintRoomCount, c.paints);
+    EXPECT_FALSE(room->updateLater);
+  }
+}
+
+TEST_F(SpotCommands, StylesHonourTheScriptKindAndAuthoring) {
+  roomRun("-1 0 0 1 SETSPOTSTYLE");
+  EXPECT_EQ(spot(1).mMacBackgroundARGB, 0xFFFFFFFF);
+  EXPECT_FALSE(spot(1).flags & DoorInfo::kDrawFrame);
+  EXPECT_NE(ring().find("[SETSPOTSTYLE] spot=1 bgARGB=0xFFFFFFFF bordersize=0"), std::string::npos);
+  roomRun("0 4278190335 3 1 SETSPOTSTYLE 125 1 SETSPOTCURVE 257 1 SETSPOTPICMODE 255 1 SETSPOTCLIP");
+  EXPECT_EQ(spot(1).mMacBackgroundARGB, 0);
+  EXPECT_FALSE(spot(1).brush);
+  EXPECT_EQ(spot(1).borderColor, 0xFF0000FFu);
+  EXPECT_TRUE(spot(1).flags & DoorInfo::kDrawFrame);
+  EXPECT_FLOAT_EQ(spot(1).curve, 1.0f);
+  EXPECT_EQ(spot(1).picPosition, 1);
+  EXPECT_EQ(spot(1).Clip, -1);
+
+  // The user's script: only the clip.
+  runScript("255 0 1 2 SETSPOTSTYLE -125 2 SETSPOTCURVE 3 2 SETSPOTPICMODE 2 2 SETSPOTCLIP 1 2 2 1 SETSPOTGRADIENT");
+  EXPECT_EQ(spot(2).mMacBackgroundARGB, 0);
+  EXPECT_EQ(spot(2).curve, 0);
+  EXPECT_EQ(spot(2).picPosition, 0);
+  EXPECT_EQ(spot(2).Clip, 2);
+  EXPECT_FALSE(spot(2).mMacGradientActive);
+
+  // Authoring stops the style alone.
+  RoomViewState::Shared().authoring = true;
+  RoomModelHooks::Current().IsShownRoom = [](const TheRoomModel&) { return true; };
+  roomRun("255 0 1 2 SETSPOTSTYLE -125 2 SETSPOTCURVE");
+  EXPECT_EQ(spot(2).mMacBackgroundARGB, 0);
+  EXPECT_FLOAT_EQ(spot(2).curve, -1.0f);
+
+  // A style takes a gradient away.
+  RoomViewState::Shared().authoring = false;
+  roomRun("255 65280 0 2 SETSPOTGRADIENT");
+  EXPECT_TRUE(spot(2).mMacGradientActive);
+  ASSERT_TRUE(spot(2).mMacGradientCache);
+  roomRun("4278190335 0 1 2 SETSPOTSTYLE");
+  EXPECT_FALSE(spot(2).mMacGradientActive);
+  EXPECT_FALSE(spot(2).mMacGradientCache);
+}
+
+TEST_F(SpotCommands, SpotFontIsStoredAndTheTextMeasuredWithItsPadding) {
+  runScript("1 -3 0 0 255 5000 3 16711680 \"Sans\" 1 SETSPOTFONT");
+  DoorInfo& d = spot(1);
+  EXPECT_TRUE(d.fontBold && d.fontStrikeout && !d.fontUnderline && !d.fontItalic);
+  EXPECT_EQ(d.fontCenter, -1);
+  EXPECT_EQ(d.fontSize, 1000) << "sizes are kept to what the text layout can take";
+  EXPECT_EQ(d.fontColor, 0xFF0000);
+  EXPECT_EQ(d.fontName, "Sans");
+
+  // The same name measured with padding 0 and 3: grown by 1 and 2, then 3 and 5 more.
+  d.name = "Hello";
+  d.fontName.clear();
+  d.fontPad = 0;
+  const std::string four = "GETSPOTTEXTSIZE ITOA SAY ITOA SAY ITOA SAY ITOA SAY";
+  const std::string plain = runScript("0 0 1 " + four);
+  d.fontPad = 3;
+  const std::string padded = runScript("0 99 1 " + four);
+  auto nums = [](const std::string& s) {
+    std::vector<int64_t> v;
+    for (size_t at = s.find("talk "); at != std::string::npos; at = s.find("talk ", at + 1))
+      v.push_back(std::stoll(s.substr(at + 5)));
+    return v;  // height, width, top, left
+  };
+  auto a = nums(plain), b = nums(padded);
+  ASSERT_EQ(a.size(), 4u);
+  EXPECT_EQ(b[0] - a[0], 3);
+  EXPECT_EQ(b[1] - a[1], 3);
+  EXPECT_EQ(a[2] - b[2], 2);
+  EXPECT_EQ(a[3] - b[3], 2);
+  EXPECT_EQ(a[3], 100 - 1 - 1 - (a[1] - 5 - 2) / 2) << "the name tag's rectangle less the padding";
+  EXPECT_EQ(runScript("0 0 99 " + four), "talk 0|talk 0|talk 0|talk 0");
+  d.fontPad = INT64_MAX;
+  EXPECT_EQ(nums(runScript("0 0 1 " + four))[0], INT64_MAX) << "padding saturates";
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t At(const fw::Picture& p, int64_t x, int64_t y) {
+  return const_cast<fw::Picture&>(p).Pixels()[size_t(y * p.Width() + x)];
+}
+int Red(uint32_t px) { return int((px >> 16) & 0xFF); }
+int Green(uint32_t px) { return int((px >> 8) & 0xFF); }
+int Blue(uint32_t px) { return int(px & 0xFF); }
+
+// What the room draws after the commands: its composed picture.
+class SpotPixels : public SpotCommands {
+protected:
+  void SetUp() override {
+    SpotCommands::SetUp();
+    auto bg = fw::Picture::New(400, 300, 32);
+    auto g = bg->Graphics();
+    g->SetForeColor(fw::Color::RGB(0, 0, 0));
+    g->FillRect(0, 0, 400, 300);
+    room->SetBackground(bg);
+    RoomModelHooks::Current().IsShownRoom = [](const TheRoomModel&) { return true; };
+  }
+  const fw::Picture& drawn() {
+    room->PAINTROOM();
+    return *room->bufferDbl;
+  }
+};
+
+// A 100 x 50 spot at 100,100 from blue to red.
+TEST_F(SpotPixels, LinearGradientsRunAlongTheirAngle) {
+  ASSERT_EQ(roomRun("[0 0 100 0 100 50 0 50] 100 100 ADDSPOT ITOA SAY"), "talk 20000");
+  struct Case {
+    int angle;
+    int64_t blueX, blueY, redX, redY;  // where each colour is strongest
+  } cases[] = {{0, 101, 125, 198, 125}, {180, 198, 125, 101, 125}, {90, 150, 101, 150, 148}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    roomRun("255 16711680 " + std::to_string(c.angle) + " 20000 SETSPOTGRADIENT");
+    const fw::Picture& f = drawn();
+    const uint32_t blue = At(f, c.blueX, c.blueY), red = At(f, c.redX, c.redY);
+    EXPECT_GT(Blue(blue), 240);
+    EXPECT_LT(Red(blue), 15);
+    EXPECT_GT(Red(red), 240);
+    EXPECT_LT(Blue(red), 15);
+    EXPECT_EQ(At(f, 150, 160), 0xFF000000u) << "nothing outside the spot";
+  }
+}
+
+// Five corners, three colours: the corners take red, green, blue, red, green.
+TEST_F(SpotPixels, APathGradientGivesTheCornersTheListsColoursInTurn) {
+  roomRun("[50 0 100 40 80 100 20 100 0 40] 100 100 ADDSPOT POP "
+          "[4294901760 4278255360 4278190335] 4294967295 0 20000 SETSPOTPATHGRADIENT");
+  const fw::Picture& f = drawn();
+  const double cx = 50, cy = 56;  // the corners' mean
+  const int64_t corners[5][2] = {{50, 0}, {100, 40}, {80, 100}, {20, 100}, {0, 40}};
+  const char want[5] = {'r', 'g', 'b', 'r', 'g'};
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    const int64_t x = 100 + int64_t(corners[k][0] + (cx - corners[k][0]) * 0.08);
+    const int64_t y = 100 + int64_t(corners[k][1] + (cy - corners[k][1]) * 0.08);
+    const uint32_t px = At(f, x, y);
+    const int r = Red(px), g = Green(px), b = Blue(px);
+    const char strongest = r > g && r > b ? 'r' : g > b ? 'g' : 'b';
+    EXPECT_EQ(strongest, want[k]) << std::hex << px;
+  }
+  const uint32_t middle = At(f, 150, 156);
+  EXPECT_GT(Red(middle) + Green(middle) + Blue(middle), 3 * 200) << "white at the centre";
+}
+
+// A clip spot cuts its outline out of another spot's picture.
+TEST_F(SpotPixels, AClipSpotCutsAHoleInTheOthersPicture) {
+  auto rec = std::make_shared<PictureInfo>();
+  rec->id = 9;
+  auto blue = fw::Picture::New(60, 60, 32);
+  auto g = blue->Graphics();
+  g->SetForeColor(fw::Color::RGB(0, 0, 255));
+  g->FillRect(0, 0, 60, 60);
+  rec->image = blue;
+  room->PICTURES.push_back(rec);
+  DoorInfo& pictured = spot(2);  // a 40 x 40 square at 0,0; its picture covers 10,10 to 70,70
+  pictured.stateInfos = {std::make_shared<DoorStateInfo>(9, 40, 40, false)};
+  pictured.state = 0;
+  roomRun("[0 0 10 0 10 10 0 10] 30 30 ADDSPOT POP");
+  EXPECT_EQ(At(drawn(), 35, 35), 0xFF0000FFu);
+  runScript("2 20000 SETSPOTCLIP");  // any script may
+  const fw::Picture& f = *room->bufferDbl;  // the command painted the room
+  EXPECT_EQ(At(f, 35, 35), 0xFF000000u) << "the hole";
+  EXPECT_EQ(At(f, 25, 35), 0xFF0000FFu);
+  EXPECT_EQ(At(f, 45, 35), 0xFF0000FFu);
+}
+
+}  // namespace
