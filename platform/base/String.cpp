@@ -198,6 +198,29 @@ std::string ReplaceAllB(std::string_view s, std::string_view find, std::string_v
   return replace(s, find, with, true, true);
 }
 
+std::optional<std::string> ReplaceAllWithin(std::string_view s, std::string_view find, std::string_view with,
+                                            size_t maxBytes, bool caseSensitive) {
+  if (find.empty()) return s.size() <= maxBytes ? std::optional<std::string>(std::string(s)) : std::nullopt;
+  // One pass to measure (matches may differ in length from `find` when case is ignored),
+  // then the result is built once at its final size.
+  size_t length = s.size();
+  size_t at = 0;
+  while (detail::Found f = Find(s, find, at, caseSensitive)) {
+    length = length - f.length + with.size();
+    if (length > maxBytes && length - maxBytes > s.size() - (f.pos + f.length)) return std::nullopt;
+    at = f.pos + f.length;
+  }
+  if (length > maxBytes) return std::nullopt;
+  std::string out;
+  out.reserve(length);
+  at = 0;
+  while (detail::Found f = Find(s, find, at, caseSensitive)) {
+    out.append(s.substr(at, f.pos - at)).append(with);
+    at = f.pos + f.length;
+  }
+  return out.append(s.substr(at));
+}
+
 std::vector<std::string> Split(std::string_view s, std::string_view separator, bool caseSensitive) {
   std::vector<std::string> pieces;
   if (s.empty()) return pieces;
@@ -230,7 +253,14 @@ std::string Join(const std::vector<std::string>& pieces, std::string_view separa
 int64_t CountFields(std::string_view s, std::string_view separator, bool caseSensitive) {
   if (s.empty()) return 0;
   if (separator.empty()) return 1;
-  return static_cast<int64_t>(Split(s, separator, caseSensitive).size());
+  // Counted without making the pieces: a long text with many separators costs no memory.
+  int64_t count = 1;
+  size_t at = 0;
+  while (detail::Found f = Find(s, separator, at, caseSensitive)) {
+    ++count;
+    at = f.pos + f.length;
+  }
+  return count;
 }
 
 std::string NthField(std::string_view s, std::string_view separator, int64_t n, bool caseSensitive) {
