@@ -200,25 +200,22 @@ std::string ReplaceAllB(std::string_view s, std::string_view find, std::string_v
 
 std::optional<std::string> ReplaceAllWithin(std::string_view s, std::string_view find, std::string_view with,
                                             size_t maxBytes, bool caseSensitive) {
-  if (find.empty()) return s.size() <= maxBytes ? std::optional<std::string>(std::string(s)) : std::nullopt;
-  // One pass to measure (matches may differ in length from `find` when case is ignored),
-  // then the result is built once at its final size.
-  size_t length = s.size();
-  size_t at = 0;
-  while (detail::Found f = Find(s, find, at, caseSensitive)) {
-    length = length - f.length + with.size();
-    if (length > maxBytes && length - maxBytes > s.size() - (f.pos + f.length)) return std::nullopt;
-    at = f.pos + f.length;
-  }
-  if (length > maxBytes) return std::nullopt;
   std::string out;
-  out.reserve(length);
-  at = 0;
-  while (detail::Found f = Find(s, find, at, caseSensitive)) {
-    out.append(s.substr(at, f.pos - at)).append(with);
+  out.reserve(std::min(s.size(), maxBytes));
+  // One pass, bounded as it goes: the result only grows, so the first piece past the bound
+  // refuses it, and a refusal costs no more copying than the bound.
+  const auto append = [&](std::string_view part) {
+    if (part.size() > maxBytes - out.size()) return false;
+    out.append(part);
+    return true;
+  };
+  size_t at = 0;
+  while (detail::Found f = find.empty() ? detail::Found{} : Find(s, find, at, caseSensitive)) {
+    if (!append(s.substr(at, f.pos - at)) || !append(with)) return std::nullopt;
     at = f.pos + f.length;
   }
-  return out.append(s.substr(at));
+  if (!append(s.substr(at))) return std::nullopt;
+  return out;
 }
 
 std::vector<std::string> Split(std::string_view s, std::string_view separator, bool caseSensitive) {

@@ -62,7 +62,7 @@ int64_t InStrB(int64_t start, std::string_view s, std::string_view find);
 std::string Replace(std::string_view s, std::string_view find, std::string_view with, bool caseSensitive = false);
 std::string ReplaceAll(std::string_view s, std::string_view find, std::string_view with, bool caseSensitive = false);
 std::string ReplaceAllB(std::string_view s, std::string_view find, std::string_view with);
-// ReplaceAll whose result is measured before it is built: none when it would pass `maxBytes`.
+// ReplaceAll whose result is bounded while it is built: none when it would pass `maxBytes`.
 std::optional<std::string> ReplaceAllWithin(std::string_view s, std::string_view find, std::string_view with,
                                             size_t maxBytes, bool caseSensitive = false);
 // The pieces between occurrences of `separator`, empty pieces kept (so "a,,b" gives three);

@@ -67,7 +67,7 @@ TEST(String, ReplaceSplitJoinAndFields) {
   EXPECT_EQ(S::RTrim("  x "), "  x");
 }
 
-TEST(String, ReplaceAllWithinMeasuresBeforeItBuilds) {
+TEST(String, ReplaceAllWithinStopsAtItsBound) {
   struct Case { const char* text; const char* find; const char* with; size_t max; const char* result; };
   const Case cases[] = {
       {"abab", "B", "xyz", 8, "axyzaxyz"},  // exactly the limit, letter case ignored

@@ -1,7 +1,7 @@
 // REPLACE, REPLACEALL, EXPLODE and IMPLODE. The framework's text operations ignore letter
-// case, as the program's other text searches do. Every result is measured before it is
-// built: a script from a server must not make the program copy a gigabyte to learn that
-// the text is too long.
+// case, as the program's other text searches do. No result is built past its bound: a
+// script from a server must not make the program copy a gigabyte to learn that the text
+// is too long.
 #include <algorithm>
 
 #include "platform/base/String.h"
@@ -11,6 +11,7 @@
 namespace {
 
 using ZirnDataFamily::popText;
+using ZirnDataFamily::TextOperand;
 
 ZIRN_SIMPLE_COMMAND(REPLACECommand)
 ZIRN_SIMPLE_COMMAND(REPLACEALLCommand)
@@ -20,25 +21,23 @@ ZIRN_SIMPLE_COMMAND(IMPLODECommand)
 [[noreturn]] void tooLong() { throw ZirnError("Text too long", -1); }
 
 void REPLACECommand::execute(ZirnExecutionContext& ctx) {
-  std::string text = popText(ctx);
-  std::string search = popText(ctx);
-  std::string replacement = popText(ctx);
+  const TextOperand text(ctx), search(ctx), replacement(ctx);
   // One occurrence: at most the two texts together, which the result limit then judges.
-  ctx.stack->Push(ZirnUtil::stringResult(fw::String::Replace(text, search, replacement)));
+  ctx.stack->Push(ZirnUtil::stringResult(fw::String::Replace(text.text(), search.text(), replacement.text())));
 }
 
 void REPLACEALLCommand::execute(ZirnExecutionContext& ctx) {
-  std::string text = popText(ctx);
-  std::string search = popText(ctx);
-  std::string replacement = popText(ctx);
-  std::optional<std::string> out = fw::String::ReplaceAllWithin(text, search, replacement, ZirnUtil::kMaxTextResult);
+  const TextOperand text(ctx), search(ctx), replacement(ctx);
+  std::optional<std::string> out =
+      fw::String::ReplaceAllWithin(text.text(), search.text(), replacement.text(), ZirnUtil::kMaxTextResult);
   if (!out) tooLong();
   ctx.stack->Push(ZirnUtil::stringResult(std::move(*out)));
 }
 
 void EXPLODECommand::execute(ZirnExecutionContext& ctx) {
-  std::string separator = popText(ctx);
-  std::string text = popText(ctx);
+  const TextOperand separatorOperand(ctx), textOperand(ctx);
+  const std::string& separator = separatorOperand.text();
+  const std::string& text = textOperand.text();
   // Counted first, as ARRAY's size is: no piece is made for a text that would give too many.
   const int64_t pieces = text.empty()        ? 0
                          : separator.empty() ? fw::String::Len(text)
