@@ -5,6 +5,7 @@
 
 #include "host/KeldarController.h"
 #include "host/KeldarHostCommands.h"
+#include "host/KeldarPictureCommands.h"
 #include "host/pen_commands.h"
 #include "host/props_commands.h"
 #include "room/TheRoom.h"
@@ -60,6 +61,7 @@ void InstallScriptHost() {
   KeldarHostCommands::Register();
   KeldarPropCommands::Register();
   KeldarPenCommands::Register();
+  KeldarPictureCommands::Register();
   RoomModelHooks& h = RoomModelHooks::Current();
   // The room's own events: never in a stale run's mode, even when such a run raised them.
   h.triggerEvents = [](TheRoomModel& m, const std::string& e) {

@@ -1,0 +1,3 @@
+#include "host/KeldarPictureCommands.h"
+
+void KeldarPictureCommands::Register() { RegisterEffectCommands(); }
