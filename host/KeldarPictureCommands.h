@@ -1,8 +1,10 @@
 #pragma once
-// The picture commands of spot states built so far (effect setters and getters),
-// registered with the keyword table.
+// The picture commands built so far (spot state effects, the room's background name, the
+// paint listing), registered with the keyword table.
 namespace KeldarPictureCommands {
 void Register();
 // The families, one file each.
 void RegisterEffectCommands();
+void RegisterRoomPictureCommands();
+void RegisterPaintListing();
 }  // namespace KeldarPictureCommands

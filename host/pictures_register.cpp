@@ -1,3 +1,7 @@
 #include "host/KeldarPictureCommands.h"
 
-void KeldarPictureCommands::Register() { RegisterEffectCommands(); }
+void KeldarPictureCommands::Register() {
+  RegisterEffectCommands();
+  RegisterRoomPictureCommands();
+  RegisterPaintListing();
+}
