@@ -4,4 +4,5 @@ void KeldarPictureCommands::Register() {
   RegisterEffectCommands();
   RegisterRoomPictureCommands();
   RegisterPaintListing();
+  RegisterCursorCommands();
 }
