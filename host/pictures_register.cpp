@@ -1,6 +1,7 @@
 #include "host/KeldarPictureCommands.h"
 
 void KeldarPictureCommands::Register() {
+  RegisterPictureListCommands();
   RegisterEffectCommands();
   RegisterRoomPictureCommands();
   RegisterPaintListing();
