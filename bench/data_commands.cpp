@@ -15,22 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "bench/ThreadClock.h"
 #include "script/engine/JSONzirn.h"
 #include "script/engine/ZirnHostTokens.h"
 #include "script/engine/ZirnManager.h"
 
 namespace {
 
-double threadNs() {
-  timespec t {};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench_clock::median;
+using bench_clock::threadNs;
 
 // 1,000 entries, each an array nesting another array and an object: about 100 KB.
 std::string jsonText() {

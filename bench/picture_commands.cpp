@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ThreadClock.h"
 #include "host/KeldarController.h"
 #include "host/ScriptHostInstall.h"
 #include "room/TheRoom.h"
@@ -19,16 +20,8 @@
 
 namespace {
 
-double threadNs() {
-  timespec t {};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench_clock::median;
+using bench_clock::threadNs;
 
 std::unique_ptr<TheRoom> RoomOf50() {
   InstallScriptHost();
