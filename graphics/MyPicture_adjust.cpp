@@ -72,7 +72,8 @@ std::shared_ptr<fw::Picture> MyPicture::MakeBrightPic(float amount) {
   if (!mNativePic) return nullptr;
   if (amount == 0) return mNativePic;
   int64_t w = mNativePic->Width(), h = mNativePic->Height();
-  int a = int(double(amount) * 255.0);
+  // Held first: a script may store any brightness, and past the int range the cast is undefined.
+  int a = int(std::clamp(double(amount) * 255.0, -255.0, 255.0));
   auto out = fw::Picture::New(w, h);
   auto mask = MaskSource(mNativeMask, *mNativePic);
   if (mask && (mask->Width() != w || mask->Height() != h)) mask.reset();  // a mask of another size covers nothing

@@ -31,6 +31,8 @@ void KeldarZirnManager::Event_Trace(const std::string& message) {
   Globals::DebugLogCat(Globals::ZIRN, "Zirnscript error: " + message, fw::Color::RGB(0, 128, 0));
 }
 
+bool KeldarZirnManager::isRoomScript() const { return kc && kc->isRoomScript(); }
+
 bool KeldarZirnManager::IsEventImplemented(const std::string& name) const {
   std::string n = name;
   for (char& c : n)

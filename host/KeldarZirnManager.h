@@ -22,6 +22,7 @@ public:
   bool prepareAlarmRun(const ZirnAlarm& alarm) override;
   void addAlarm(const ZirnRef<ZirnAlarm>& alarm) override;
   ZirnReportScope reportScope() const override;
+  bool isRoomScript() const override;
 
   KeldarController* kc;  // cleared by the controller's Destroy
 };

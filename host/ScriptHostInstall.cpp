@@ -5,6 +5,7 @@
 
 #include "host/KeldarController.h"
 #include "host/KeldarHostCommands.h"
+#include "host/KeldarPictureCommands.h"
 #include "host/pen_commands.h"
 #include "host/props_commands.h"
 #include "host/interface/InterfaceCommands.h"
@@ -64,6 +65,7 @@ void InstallScriptHost() {
   KeldarPenCommands::Register();
   KeldarSpotCommands::Register();
   KeldarInterfaceCommands::Register();
+  KeldarPictureCommands::Register();
   RoomModelHooks& h = RoomModelHooks::Current();
   // The room's own events: never in a stale run's mode, even when such a run raised them.
   h.triggerEvents = [](TheRoomModel& m, const std::string& e) {

@@ -198,6 +198,26 @@ std::string ReplaceAllB(std::string_view s, std::string_view find, std::string_v
   return replace(s, find, with, true, true);
 }
 
+std::optional<std::string> ReplaceAllWithin(std::string_view s, std::string_view find, std::string_view with,
+                                            size_t maxBytes, bool caseSensitive) {
+  std::string out;
+  out.reserve(std::min(s.size(), maxBytes));
+  // One pass, bounded as it goes: the result only grows, so the first piece past the bound
+  // refuses it, and a refusal costs no more copying than the bound.
+  const auto append = [&](std::string_view part) {
+    if (part.size() > maxBytes - out.size()) return false;
+    out.append(part);
+    return true;
+  };
+  size_t at = 0;
+  while (detail::Found f = find.empty() ? detail::Found{} : Find(s, find, at, caseSensitive)) {
+    if (!append(s.substr(at, f.pos - at)) || !append(with)) return std::nullopt;
+    at = f.pos + f.length;
+  }
+  if (!append(s.substr(at))) return std::nullopt;
+  return out;
+}
+
 std::vector<std::string> Split(std::string_view s, std::string_view separator, bool caseSensitive) {
   std::vector<std::string> pieces;
   if (s.empty()) return pieces;
@@ -230,7 +250,14 @@ std::string Join(const std::vector<std::string>& pieces, std::string_view separa
 int64_t CountFields(std::string_view s, std::string_view separator, bool caseSensitive) {
   if (s.empty()) return 0;
   if (separator.empty()) return 1;
-  return static_cast<int64_t>(Split(s, separator, caseSensitive).size());
+  // Counted without making the pieces: a long text with many separators costs no memory.
+  int64_t count = 1;
+  size_t at = 0;
+  while (detail::Found f = Find(s, separator, at, caseSensitive)) {
+    ++count;
+    at = f.pos + f.length;
+  }
+  return count;
 }
 
 std::string NthField(std::string_view s, std::string_view separator, int64_t n, bool caseSensitive) {

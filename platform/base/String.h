@@ -4,6 +4,7 @@
 // caller passes caseSensitive = true. The ...B variants count bytes and match exactly.
 #include <cstdint>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,9 @@ int64_t InStrB(int64_t start, std::string_view s, std::string_view find);
 std::string Replace(std::string_view s, std::string_view find, std::string_view with, bool caseSensitive = false);
 std::string ReplaceAll(std::string_view s, std::string_view find, std::string_view with, bool caseSensitive = false);
 std::string ReplaceAllB(std::string_view s, std::string_view find, std::string_view with);
+// ReplaceAll whose result is bounded while it is built: none when it would pass `maxBytes`.
+std::optional<std::string> ReplaceAllWithin(std::string_view s, std::string_view find, std::string_view with,
+                                            size_t maxBytes, bool caseSensitive = false);
 // The pieces between occurrences of `separator`, empty pieces kept (so "a,,b" gives three);
 // an empty text gives no pieces; an empty separator gives one piece per character.
 std::vector<std::string> Split(std::string_view s, std::string_view separator, bool caseSensitive = false);

@@ -1,6 +1,7 @@
 #include "platform/base/StringSearch.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/base/String.h"
@@ -16,11 +17,48 @@ bool isAscii(std::string_view s) {
 
 unsigned char lowerAscii(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
 
+// The first byte at or after `i` (and at most `last`) that is the letter `lower` in either
+// case; last + 1 when none. Eight bytes at a time: OR-ing 0x20 folds only a letter's two
+// cases onto the lower one, so a zero byte of the XOR is exactly a candidate.
+size_t nextEitherCase(std::string_view s, size_t i, size_t last, unsigned char lower) {
+  const uint64_t ones = 0x0101010101010101ull;
+  const uint64_t pattern = ones * lower;
+  for (; i + 8 <= last + 1; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    const uint64_t x = (word | (ones * 0x20)) ^ pattern;
+    const uint64_t zero = (x - ones) & ~x & (ones * 0x80);
+    if (zero) return i + static_cast<size_t>(__builtin_ctzll(zero) >> 3);
+  }
+  for (; i <= last; ++i)
+    if ((static_cast<unsigned char>(s[i]) | 0x20) == lower) return i;
+  return last + 1;
+}
+
+bool hasLetter(std::string_view s) {
+  for (unsigned char c : s)
+    if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') return true;
+  return false;
+}
+
 Found findAsciiNoCase(std::string_view s, std::string_view find, size_t from) {
   if (find.size() > s.size()) return {};
+  // Without letters, ignoring case changes nothing: the library's byte search serves.
+  if (!hasLetter(find)) {
+    size_t pos = s.find(find, from);
+    return pos == std::string_view::npos ? Found{} : Found{pos, find.size()};
+  }
   const unsigned char first = lowerAscii(find[0]);
-  for (size_t i = from; i + find.size() <= s.size(); ++i) {
-    if (lowerAscii(s[i]) != first) continue;
+  const bool firstIsLetter = first >= 'a' && first <= 'z';
+  const size_t last = s.size() - find.size();  // the last place a match can start
+  for (size_t i = from; i <= last; ++i) {
+    if (firstIsLetter) {
+      i = nextEitherCase(s, i, last, first);
+    } else {
+      const void* p = std::memchr(s.data() + i, first, last - i + 1);
+      i = p ? static_cast<size_t>(static_cast<const char*>(p) - s.data()) : last + 1;
+    }
+    if (i > last) return {};
     // A match may start only on a character boundary; ASCII bytes always are one.
     size_t k = 1;
     while (k < find.size() && lowerAscii(s[i + k]) == lowerAscii(find[k])) ++k;

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <sys/time.h>
 
+#include <glib.h>
+
 #include "platform/base/Exceptions.h"
 
 namespace fw {
@@ -79,6 +81,14 @@ DateTime::Fields DateTime::fields() const {
 }
 
 double DateTime::GMTOffset() const { return static_cast<double>(fields().tm.tm_gmtoff) / 3600.0; }
+
+int64_t DateTime::GMTOffsetSecondsNow() {
+  GDateTime* now = g_date_time_new_now_local();
+  if (!now) return 0;
+  const int64_t offset = g_date_time_get_utc_offset(now) / G_TIME_SPAN_SECOND;
+  g_date_time_unref(now);
+  return offset;
+}
 
 double DateTime::TotalSeconds() const {
   return utc_ + static_cast<double>(fields().tm.tm_gmtoff) + kSecondsFrom1904To1970;

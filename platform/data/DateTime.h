@@ -23,6 +23,9 @@ public:
   double TotalSeconds() const;       // local clock, from 1904
   double SecondsFrom1970() const { return utc_; }  // UTC
   double GMTOffset() const;          // hours, e.g. 5.5 for UTC+5:30
+  // Seconds east of UTC of the local zone in effect now, as GLib reads the zone (a change
+  // of TZ is seen at the next call).
+  static int64_t GMTOffsetSecondsNow();
 
   int64_t Year() const;
   int64_t Month() const;      // 1..12

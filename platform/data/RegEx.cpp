@@ -3,6 +3,8 @@
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
 
+#include <algorithm>
+
 #include "platform/base/StringSearch.h"
 
 namespace fw {
@@ -29,7 +31,7 @@ namespace {
 
 bool sameOptions(const RegExOptions& a, const RegExOptions& b) {
   return a.CaseSensitive == b.CaseSensitive && a.DotMatchAll == b.DotMatchAll && a.Greedy == b.Greedy &&
-         a.MatchLimit == b.MatchLimit && a.DepthLimit == b.DepthLimit;
+         a.MatchLimit == b.MatchLimit && a.DepthLimit == b.DepthLimit && a.JIT == b.JIT;
 }
 
 std::string errorText(int code) {
@@ -62,7 +64,7 @@ const RegEx::Compiled& RegEx::compiled() {
     if (Options.MatchLimit) pcre2_set_match_limit(c->context, Options.MatchLimit);
     if (Options.DepthLimit) pcre2_set_depth_limit(c->context, Options.DepthLimit);
   }
-  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // when the JIT is not there, matching still works, slower
+  if (Options.JIT) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // when the JIT is not there, matching still works, slower
   compiled_ = std::move(c);
   return *compiled_;
 }
@@ -131,9 +133,10 @@ int64_t RegExMatch::SubExpressionStartB(int64_t index) const {
   return groups_[static_cast<size_t>(index)].start;
 }
 
-std::string RegExMatch::Replace(std::string_view t) const { return Fill(subject_, groups_, t); }
+std::string RegExMatch::Replace(std::string_view t, size_t maxBytes) const { return Fill(subject_, groups_, t, maxBytes); }
 
-std::string RegExMatch::Fill(std::string_view subject, const std::vector<Group>& groups, std::string_view t) {
+std::string RegExMatch::Fill(std::string_view subject, const std::vector<Group>& groups, std::string_view t,
+                             size_t maxBytes) {
   const int64_t count = static_cast<int64_t>(groups.size());
   auto group = [&](int64_t n) {
     const Group& g = groups[static_cast<size_t>(n)];
@@ -154,7 +157,12 @@ std::string RegExMatch::Fill(std::string_view subject, const std::vector<Group>&
         n = n * 10 + (t[i + 2] - '0');
         used = 2;
       }
-      if (n < count) out += group(n);
+      if (n < count) {
+        // A short template may name a long group many times over.
+        const std::string_view g = group(n);
+        if (g.size() > maxBytes - std::min(out.size(), maxBytes)) throw OutOfBoundsException("replacement too long");
+        out += g;
+      }
       i += used;
     } else {
       out += c;

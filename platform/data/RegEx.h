@@ -38,6 +38,9 @@ struct RegExOptions {
   // sets both, so a pattern that backtracks without end fails fast instead of freezing.
   uint32_t MatchLimit = 0;
   uint32_t DepthLimit = 0;
+  // Off for a pattern searched once: compiling it to machine code costs more than the
+  // one search saves.
+  bool JIT = true;
 };
 
 class RegExMatch {
@@ -48,15 +51,17 @@ public:
   std::string SubExpressionString(int64_t index) const;
   // 0-based byte offset of a group in the subject, -1 for a group that took no part.
   int64_t SubExpressionStartB(int64_t index) const;
-  // The template with "$n" replaced by group n and "\c" by the character c.
-  std::string Replace(std::string_view replacementTemplate) const;
+  // The template with "$n" replaced by group n and "\c" by the character c. A result that
+  // would pass `maxBytes` raises OutOfBoundsException before it is built further.
+  std::string Replace(std::string_view replacementTemplate, size_t maxBytes = SIZE_MAX) const;
 
   struct Group {
     int64_t start = -1;  // byte offset in the subject, -1 when the group took no part
     int64_t length = 0;
   };
   // The template filled from groups found in `subject`, without making a match object.
-  static std::string Fill(std::string_view subject, const std::vector<Group>& groups, std::string_view replacementTemplate);
+  static std::string Fill(std::string_view subject, const std::vector<Group>& groups, std::string_view replacementTemplate,
+                          size_t maxBytes = SIZE_MAX);
 
 private:
   friend class RegEx;

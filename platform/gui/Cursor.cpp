@@ -1,11 +1,14 @@
 #include "platform/gui/Cursor.h"
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "platform/gui/Control.h"
 #include "platform/gui/CursorGlue.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gui/GuiGlue.h"
+#include "platform/draw/Picture.h"
 #include "platform/draw/PictureGlue.h"
 
 namespace fw {
@@ -30,6 +33,22 @@ std::shared_ptr<MouseCursor> MouseCursor::Pencil() { return named("pencil"); }
 std::shared_ptr<MouseCursor> MouseCursor::Eyedropper() { return named("crosshair"); }
 std::shared_ptr<MouseCursor> MouseCursor::Wait() { return named("wait"); }
 std::shared_ptr<MouseCursor> MouseCursor::HandOpen() { return named("grab"); }
+std::shared_ptr<MouseCursor> MouseCursor::HandClosed() { return named("grabbing"); }
+std::shared_ptr<MouseCursor> MouseCursor::ArrowEastWest() { return named("ew-resize"); }
+std::shared_ptr<MouseCursor> MouseCursor::ArrowNortheastSouthwest() { return named("nesw-resize"); }
+std::shared_ptr<MouseCursor> MouseCursor::ArrowNorthSouth() { return named("ns-resize"); }
+std::shared_ptr<MouseCursor> MouseCursor::ArrowNorthwestSoutheast() { return named("nwse-resize"); }
+std::shared_ptr<MouseCursor> MouseCursor::Copy() { return named("copy"); }
+std::shared_ptr<MouseCursor> MouseCursor::MagnifyLarger() { return named("zoom-in"); }
+std::shared_ptr<MouseCursor> MouseCursor::MagnifySmaller() { return named("zoom-out"); }
+std::shared_ptr<MouseCursor> MouseCursor::SplitterEastWest() { return named("col-resize"); }
+std::shared_ptr<MouseCursor> MouseCursor::SplitterNorthSouth() { return named("row-resize"); }
+
+void* MouseCursor::ShownBy(const Control& c) {
+  auto* w = static_cast<GtkWidget*>(c.Handle());
+  GdkWindow* win = w ? gtk_widget_get_window(w) : nullptr;
+  return win && gtk_widget_get_has_window(w) ? gdk_window_get_cursor(win) : nullptr;
+}
 
 std::shared_ptr<MouseCursor> MouseCursor::FromPicture(const std::shared_ptr<Picture>& pic, int64_t hotX, int64_t hotY) {
   glue::EnsureGui();
@@ -37,6 +56,30 @@ std::shared_ptr<MouseCursor> MouseCursor::FromPicture(const std::shared_ptr<Pict
   cairo_surface_t* s = picture_glue::Surface(*pic);
   GdkCursor* c = gdk_cursor_new_from_surface(gdk_display_get_default(), s, double(hotX), double(hotY));
   return std::shared_ptr<MouseCursor>(new MouseCursor(c, hotX, hotY));
+}
+
+std::shared_ptr<MouseCursor> MouseCursor::FromPictureFitting(const std::shared_ptr<Picture>& pic, int64_t hotX,
+                                                             int64_t hotY) {
+  glue::EnsureGui();
+  if (!pic) throw NilObjectException("no picture for the cursor");
+  GdkDisplay* display = gdk_display_get_default();
+  guint maxW = 0, maxH = 0;
+  gdk_display_get_maximal_cursor_size(display, &maxW, &maxH);
+  const double w = double(pic->Width()), h = double(pic->Height());
+  const double scale = maxW && maxH ? std::min({1.0, double(maxW) / w, double(maxH) / h}) : 1.0;
+  const int nw = std::max(1, int(w * scale)), nh = std::max(1, int(h * scale));
+  cairo_surface_t* dst = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, nw, nh);
+  cairo_t* cr = cairo_create(dst);
+  cairo_scale(cr, double(nw) / w, double(nh) / h);
+  cairo_set_source_surface(cr, picture_glue::Surface(*pic), 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  const int64_t x = std::llround(double(hotX) * scale), y = std::llround(double(hotY) * scale);
+  // The toolkit refuses a hot spot outside the picture.
+  GdkCursor* c = gdk_cursor_new_from_surface(display, dst, double(std::clamp<int64_t>(x, 0, nw - 1)),
+                                             double(std::clamp<int64_t>(y, 0, nh - 1)));
+  cairo_surface_destroy(dst);
+  return std::shared_ptr<MouseCursor>(new MouseCursor(c, x, y));
 }
 
 std::shared_ptr<MouseCursor> MouseCursor::FromClassicRecord(const MemoryBlock& record) {

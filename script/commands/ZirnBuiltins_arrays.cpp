@@ -18,10 +18,6 @@ ZIRN_SIMPLE_COMMAND(GETCommand)
 ZIRN_SIMPLE_COMMAND(PUTCommand)
 ZIRN_SIMPLE_COMMAND(LENGTHCommand)
 
-// ARRAY fills its whole list within one step; a count beyond this would stall the program
-// (and exhaust memory) inside that one step, where no step limit helps.
-constexpr int64_t kMaxArray = 1000000;
-
 std::string name(const ZirnRef<ZirnToken>& t) { return ZirnUtil::className(t.get()); }
 
 [[noreturn]] void containerError(const ZirnRef<ZirnToken>& c) {
@@ -41,8 +37,7 @@ void ARRAYCommand::execute(ZirnExecutionContext& ctx) {
     ctx.stack->Push(ZirnUtil::integerResult(0));
     return;
   }
-  if (count > kMaxArray)
-    throw ZirnError("Array size " + std::to_string(count) + " is above the limit of " + std::to_string(kMaxArray) + ".", -1);
+  if (count > ZirnUtil::kMaxArrayElements) throw ZirnError(ZirnUtil::arraySizeError(count), -1);
   auto array = zirnMake<ArrayToken>(nullptr, -1);
   // Counted before the slots are made; the zeros are the one shared zero, which no script
   // can tell from new ones.

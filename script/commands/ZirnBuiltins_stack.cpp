@@ -49,10 +49,7 @@ void VARTYPECommand::execute(ZirnExecutionContext& ctx) {
 void GLOBALCommand::execute(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> holder = ctx.stack->popType(ZirnConstants::VariableType);
   auto& local = *static_cast<ZirnVariable*>(holder.get());
-  ZirnVariable* global = ctx.manager->globalVariableStore->getVariable(local.name());
-  if (global == &local) return;  // never link a cell to itself
-  if (local.initialized) global->setValue(local.value());
-  local.globalize(ZirnRef<ZirnVariable>(global));
+  local.bindTo(*ctx.manager->globalVariableStore->getVariable(local.name()));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "script/engine/ZirnManager.h"
 #include "script/commands/ZirnCommandFamilies.h"
 #include "script/commands/ZirnCommandFrame.h"
+#include "script/commands/ZirnPatternSearch.h"
 #include "script/engine/ZirnUtil.h"
 
 namespace {
@@ -94,11 +95,6 @@ void SUBSTRINGCommand::execute(ZirnExecutionContext& ctx) {
   ctx.stack->Push(ZirnUtil::stringResult(offset >= int64_t(text.size()) ? std::string() : fw::String::Mid(text, offset + 1, length)));
 }
 
-// Patterns come from servers' room scripts: a search that backtracks past these bounds
-// fails as a bad pattern within milliseconds instead of freezing the program in one step.
-constexpr uint32_t kGrepMatchLimit = 1'000'000;
-constexpr uint32_t kGrepDepthLimit = 10'000;
-
 // The classic pattern syntax carried onto the framework's engine by four fixed rewrites.
 std::string classicPattern(std::string pattern) {
   struct Rewrite { const char* search; const char* replacement; bool all; };
@@ -126,21 +122,8 @@ std::string classicPattern(std::string pattern) {
 void GREPSTRCommand::execute(ZirnExecutionContext& ctx) {
   std::string pattern = popText(ctx);
   std::string text = popText(ctx);
-  fw::RegEx re;
-  re.SearchPattern = classicPattern(std::move(pattern));
-  re.Options.CaseSensitive = true;
-  re.Options.DotMatchAll = true;
-  re.Options.MatchLimit = kGrepMatchLimit;
-  re.Options.DepthLimit = kGrepDepthLimit;
-  std::optional<fw::RegExMatch> found;
-  try {
-    found = re.Search(text);
-  } catch (const fw::RegExException& e) {  // rejected, or gave up at a limit: the kept match stays
-    throw ZirnError("Bad GREPSTR search pattern: " + e.Message(), -1);
-  }
-  ZirnManager& manager = *ctx.manager;
-  manager.grepMatchData = found ? std::make_shared<fw::RegExMatch>(std::move(*found)) : nullptr;
-  ctx.stack->Push(ZirnUtil::integerResult(manager.grepMatchData ? 1 : 0));
+  const bool found = ZirnPatternSearch::searchAndRemember(*ctx.manager, classicPattern(std::move(pattern)), text, true);
+  ctx.stack->Push(ZirnUtil::integerResult(found ? 1 : 0));
 }
 
 void GREPSUBCommand::execute(ZirnExecutionContext& ctx) {
@@ -168,6 +151,32 @@ void GREPSUBCommand::execute(ZirnExecutionContext& ctx) {
 }
 
 }  // namespace
+
+namespace {
+// Patterns come from servers' room scripts: a search that backtracks past these bounds
+// fails as a bad pattern within milliseconds instead of freezing the program in one step.
+constexpr uint32_t kGrepMatchLimit = 1'000'000;
+constexpr uint32_t kGrepDepthLimit = 10'000;
+}  // namespace
+
+bool ZirnPatternSearch::searchAndRemember(ZirnManager& manager, const std::string& pattern, const std::string& text,
+                                          bool jit) {
+  fw::RegEx re;
+  re.SearchPattern = pattern;
+  re.Options.CaseSensitive = true;
+  re.Options.DotMatchAll = true;
+  re.Options.MatchLimit = kGrepMatchLimit;
+  re.Options.DepthLimit = kGrepDepthLimit;
+  re.Options.JIT = jit;
+  std::optional<fw::RegExMatch> found;
+  try {
+    found = re.Search(text);
+  } catch (const fw::RegExException& e) {  // rejected, or gave up at a limit: the kept match stays
+    throw ZirnError("Bad GREPSTR search pattern: " + e.Message(), -1);
+  }
+  manager.grepMatchData = found ? std::make_shared<fw::RegExMatch>(std::move(*found)) : nullptr;
+  return bool(manager.grepMatchData);
+}
 
 void ZirnCommandFamilies::registerStringCommands() {
   ZirnCommands::Register("ITOACommand", zirnFactory<ITOACommand>());

@@ -9,4 +9,5 @@ void registerStackCommands();
 void registerStringCommands();
 void registerMathTimeCommands();
 void registerDebugCommands();
+void registerDataCommands();
 }  // namespace ZirnCommandFamilies

@@ -62,6 +62,7 @@ Table& table() {
     ZirnCommandFamilies::registerStringCommands();
     ZirnCommandFamilies::registerMathTimeCommands();
     ZirnCommandFamilies::registerDebugCommands();
+    ZirnCommandFamilies::registerDataCommands();
     building = nullptr;
     return made;
   }();

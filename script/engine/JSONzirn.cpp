@@ -6,6 +6,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
 #include "script/engine/ZirnError.h"
+#include "script/engine/ZirnUtil.h"
 
 namespace JSONzirn {
 
@@ -278,6 +279,9 @@ void escape(const std::string& text, std::string& out) {
 
 void serialise(const ZirnToken* token, std::string& out, int level) {
   if (level > kMaxNesting) throw ZirnError("Cannot write JSON nested deeper than " + std::to_string(kMaxNesting) + " levels.", -1);
+  // Arrays and hashes shared many times over multiply what is written: bounded as every
+  // text result is.
+  if (out.size() > ZirnUtil::kMaxTextResult) throw ZirnError("Text too long", -1);
   if (!token) {
     out += "null";
     return;

@@ -298,6 +298,14 @@ void ZirnManager::collectGarbage() {
   for (const auto& name : zeros) globalVariableStore->removeVariable(name);
 }
 
+ZirnVariableStore& ZirnManager::scriptKindGlobals(bool roomScript) {
+  ZirnRef<ZirnVariableStore>& store = roomScript ? globalVariableStoreRoom : globalVariableStoreCyborg;
+  // Bound to the manager's own context, like the store of GLOBAL: a run's context goes
+  // when the run ends, the store stays.
+  if (!store) store = zirnMake<ZirnVariableStore>(globalContext_.get());
+  return *store;
+}
+
 void ZirnManager::Destroy() {
   clearAlarms();
   clearCallStack();
@@ -308,6 +316,8 @@ void ZirnManager::Destroy() {
   if (alarmExecuter) alarmExecuter->Destructor();
   if (globalContext_) globalContext_->Destructor();
   if (globalVariableStore) globalVariableStore->Destructor();
+  if (globalVariableStoreRoom) globalVariableStoreRoom->Destructor();
+  if (globalVariableStoreCyborg) globalVariableStoreCyborg->Destructor();
   collectCycles();
 }
 

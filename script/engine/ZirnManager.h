@@ -154,6 +154,9 @@ public:
   // notes which script kind and spot now run.
   virtual bool prepareAlarmRun(const ZirnAlarm&) { return true; }
   virtual ZirnReportScope reportScope() const { return {}; }
+  // Whether the script now running is a room script, which chooses SGLOBAL's store; a
+  // plain manager runs none.
+  virtual bool isRoomScript() const { return false; }
 
   // Reads whether the key of a raw code is held; the framework's keyboard by default.
   static bool (*escapeKeyDown)(int64_t code);
@@ -167,6 +170,8 @@ public:
   ZirnRef<ZirnVariableStore> globalVariableStore;
   ZirnRef<ZirnVariableStore> globalVariableStoreCyborg;  // made on first use by SGLOBAL
   ZirnRef<ZirnVariableStore> globalVariableStoreRoom;    // made on first use by SGLOBAL
+  // SGLOBAL's store for room scripts or for the user's script, made when first asked for.
+  ZirnVariableStore& scriptKindGlobals(bool roomScript);
   std::shared_ptr<fw::RegExMatch> grepMatchData;         // the last GREPSTR match
   std::unique_ptr<ZirnParser> parser;
   int64_t stepsOfLastRun { 0 };  // steps the latest call of `run` took (for diagnostics)

@@ -29,10 +29,40 @@ ArrayToken::ArrayToken(ZirnRef<ZirnArray> elements, int64_t offset)
 
 ZirnRef<ZirnToken> ArrayToken::clone() const { return zirnMake<ArrayToken>(data, -1); }
 
+namespace {
+// The arrays whose texts are being written, outermost first. An array met again inside
+// itself writes nothing there, and so does one nested deeper than the bound, so an array
+// that holds itself is written once instead of without end. Arrays shared many times over
+// (each holding the next one twice) would still make an endless walk of empty texts: every
+// element counts against the walk as a byte of text would.
+constexpr size_t kMaxTextNesting = 64;
+thread_local const ZirnArray* beingWritten[kMaxTextNesting];
+thread_local size_t writingDepth = 0;
+thread_local size_t elementsLeft = 0;
+
+struct Writing {
+  explicit Writing(const ZirnArray* a) {
+    if (writingDepth == 0) elementsLeft = ZirnUtil::kMaxTextResult;
+    beingWritten[writingDepth++] = a;
+  }
+  ~Writing() { --writingDepth; }
+  static bool skips(const ZirnArray* a) {
+    if (writingDepth >= kMaxTextNesting) return true;
+    for (size_t i = 0; i < writingDepth; ++i)
+      if (beingWritten[i] == a) return true;
+    return false;
+  }
+};
+}  // namespace
+
 std::string ArrayToken::toString() const {
+  if (Writing::skips(data.get())) return {};
+  Writing writing(data.get());
   // One growing buffer: a long array costs one pass. The same long text may stand in many
   // slots, so the length is bounded as it grows, as every text result is.
   std::string out;
+  if (data->elements.size() > elementsLeft) throw ZirnError("Text too long", -1);
+  elementsLeft -= data->elements.size();
   for (const auto& e : data->elements) {
     if (!e) continue;
     if (e->tokenType() == ZirnConstants::StringType) {

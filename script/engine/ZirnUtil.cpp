@@ -66,6 +66,10 @@ std::string joinedText(const ZirnToken& left, const ZirnToken& right) {
   return out;
 }
 
+std::string arraySizeError(int64_t count) {
+  return "Array size " + std::to_string(count) + " is above the limit of " + std::to_string(kMaxArrayElements) + ".";
+}
+
 ZirnRef<ZirnToken> stringResult(std::string text) {
   if (text.size() > kMaxTextResult) throw ZirnError("Text too long", -1);
   return zirnMake<StringToken>(std::move(text), -1);

@@ -24,6 +24,10 @@ ZirnRef<ZirnToken> integerResult(int64_t value);
 // script that keeps doubling a string ends as a script error rather than taking the memory.
 constexpr size_t kMaxTextResult = size_t(16) << 20;
 ZirnRef<ZirnToken> stringResult(std::string text);
+// Elements one command may make in one step (ARRAY, EXPLODE): beyond, the program would
+// stall and fill its memory inside that one step, where no step limit helps.
+constexpr int64_t kMaxArrayElements = 1000000;
+std::string arraySizeError(int64_t count);
 // The texts of the two tokens joined; "Text too long" before anything is copied when the
 // result would pass the limit above.
 std::string joinedText(const ZirnToken& left, const ZirnToken& right);

@@ -29,6 +29,13 @@ public:
     _globalVariable = std::move(global);
     _globalized = true;
   }
+  // GLOBAL's and SGLOBAL's binding: a variable assigned before it was bound hands its
+  // current value (its own, or the global it was bound to) to the new global first.
+  void bindTo(ZirnVariable& global) {
+    if (&global == this) return;  // never link a cell to itself
+    if (initialized) global.setValue(value());
+    globalize(ZirnRef<ZirnVariable>(&global));
+  }
 
   bool initialized { false };
   bool _globalized { false };

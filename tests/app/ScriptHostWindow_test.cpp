@@ -17,6 +17,7 @@
 #include "mainwindow/MainAccessor.h"
 #include "mainwindow/MainWindowInstall.h"
 #include "mainwindow/MainWindowServices.h"
+#include "mainwindow/roomview/ChatEnvironment.h"
 #include "mainwindow/menus/MainMenuBar.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "platform/gui/PromptDialog.h"
@@ -25,6 +26,9 @@
 #include "room/TheRoom.h"
 #include "room/model/RoomViewState.h"
 #include "host/RoomScriptDownloader.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/Cursor.h"
+#include "tests/support/CrashRing.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestEnv.h"
 #include "ui/ThemedCheckBox.h"
@@ -201,6 +205,53 @@ TEST_F(ScriptHostWindowTest, AReceivedPageShowsInTheHTMLWindowWithoutLocalFileAc
   viewer->ExecuteJavaScript("location.href = '/next.html';");
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return viewer->URL() == server.BaseURL() + "/next.html"; }, 10000))
       << viewer->URL();
+}
+
+TEST_F(ScriptHostWindowTest, ScriptCursorsShowOnTheRoomCanvas) {
+  auto canvas = w->ChatEnvironment1()->bg;
+  ASSERT_TRUE(canvas);
+  struct Case {
+    int64_t shape;
+    std::shared_ptr<fw::MouseCursor> shown;
+  };
+  const Case cases[] = {{7, fw::MouseCursor::FingerPointer()}, {15, fw::MouseCursor::Wait()}, {0, nullptr},
+                        {9, fw::MouseCursor::HandOpen()},      {-1, nullptr},                {2, fw::MouseCursor::ArrowEastWest()},
+                        {16, nullptr}};
+  for (const Case& c : cases) {
+    KeldarController::Of(*room).executeScript(std::to_string(c.shape) + " SETCURSOR", false);
+    EXPECT_EQ(KeldarController::Of(*room).customCursor, c.shown) << c.shape;
+    EXPECT_EQ(fw::MouseCursor::ShownBy(*canvas), c.shown ? c.shown->NativeCursor() : nullptr) << c.shape;
+  }
+}
+
+TEST_F(ScriptHostWindowTest, CursorPicturesComeFromTheGeneralThenTheServersFolder) {
+  namespace fs = std::filesystem;
+  room->serverMedia = "Testbed";
+  const fs::path general = data_ / "Media" / "Pictures", server = data_ / "Media" / "Testbed" / "Pictures";
+  fs::create_directories(general);
+  fs::create_directories(server);
+  const std::string png = fw::Picture::New(8, 8)->ToData(fw::Picture::FormatPNG).ToString();
+  std::ofstream(general / "a.png") << "not a picture";
+  std::ofstream(server / "a.png", std::ios::binary) << png;
+  std::ofstream(server / "b.png", std::ios::binary) << png;
+  KeldarController& kc = KeldarController::Of(*room);
+  auto canvas = w->ChatEnvironment1()->bg;
+
+  kc.executeScript("7 SETCURSOR 3 4 \"a.png\" SETCURSORPIC", false);
+  EXPECT_EQ(kc.customCursor, nullptr) << "the general folder's file is no picture: the standard pointer";
+  kc.executeScript("3 40 \"b.png\" SETCURSORPIC", false);
+  ASSERT_TRUE(kc.customCursor) << "found in the server's folder";
+  EXPECT_EQ(kc.customCursor->HotX(), 3);
+  EXPECT_EQ(kc.customCursor->HotY(), 40) << "a hot spot outside the picture is kept as given";
+  EXPECT_EQ(fw::MouseCursor::ShownBy(*canvas), kc.customCursor->NativeCursor());
+  const auto before = kc.customCursor;
+  kc_test::ClearCrashRing();
+  kc.executeScript("1 1 \"c.png\" SETCURSORPIC 1 1 \"../Testbed/Pictures/b.png\" SETCURSORPIC", false);
+  EXPECT_EQ(kc.customCursor, before) << "neither found nor allowed: nothing changes";
+  bool refused = false;
+  for (const auto& line : Globals::mCrashRing)
+    refused = refused || line.find("SETCURSORPIC rejected filename: ../Testbed/Pictures/b.png") != std::string::npos;
+  EXPECT_TRUE(refused);
 }
 
 }  // namespace

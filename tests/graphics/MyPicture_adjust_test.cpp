@@ -59,6 +59,9 @@ TEST(MyPictureAdjust, MakeBrightPic) {
       {"0.003 adds nothing", 0.003f, 0xFF102030u, -1, 0xFF102030u},
       {"mask more transparent than alpha", 0.25f, 0x7F000000u, 200, 0x373F3F3Fu},
       {"alpha more transparent than mask", 0.25f, 0x37000000u, 50, 0x373F3F3Fu},
+      // A script may store any brightness: far beyond 1 is white, not an undefined cast.
+      {"1e30 is white", 1e30f, 0xFF102030u, -1, 0xFFFFFFFFu},
+      {"-1e30 is black", -1e30f, 0xFF102030u, -1, 0xFF000000u},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -21,7 +21,11 @@ TEST_F(GuiTest, ClassicCursorRecordsGiveTheirHotSpot) {
   EXPECT_THROW(fw::MouseCursor::FromClassicRecord(fw::MemoryBlock(20)), fw::UnsupportedFormatException);
   for (auto& standard : {fw::MouseCursor::StandardArrow(), fw::MouseCursor::FingerPointer(), fw::MouseCursor::IBeam(),
                          fw::MouseCursor::ArrowAllDirections(), fw::MouseCursor::Pencil(), fw::MouseCursor::Eyedropper(),
-                         fw::MouseCursor::Wait(), fw::MouseCursor::HandOpen()})
+                         fw::MouseCursor::Wait(), fw::MouseCursor::HandOpen(), fw::MouseCursor::HandClosed(),
+                         fw::MouseCursor::ArrowEastWest(), fw::MouseCursor::ArrowNortheastSouthwest(),
+                         fw::MouseCursor::ArrowNorthSouth(), fw::MouseCursor::ArrowNorthwestSoutheast(),
+                         fw::MouseCursor::Copy(), fw::MouseCursor::MagnifyLarger(), fw::MouseCursor::MagnifySmaller(),
+                         fw::MouseCursor::SplitterEastWest(), fw::MouseCursor::SplitterNorthSouth()})
     EXPECT_NE(standard->NativeCursor(), nullptr);
 }
 

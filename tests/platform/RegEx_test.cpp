@@ -90,3 +90,17 @@ TEST(RegEx, LimitsStopRunawayBacktracking) {
   deep.Options.MatchLimit = 10000000;
   EXPECT_TRUE(deep.Search("abc").has_value());
 }
+
+TEST(RegEx, WithoutMachineCodeTheSameSearchesAndBounds) {
+  RegEx re;
+  re.SearchPattern = "(a+)+$";
+  re.Options.JIT = false;
+  re.Options.MatchLimit = 100000;
+  EXPECT_THROW(re.Search(std::string(28, 'a') + "b"), fw::RegExLimitException);
+  std::optional<fw::RegExMatch> m = re.Search("xaa");
+  ASSERT_TRUE(m.has_value());
+  EXPECT_EQ(m->Replace("<$0|$1>"), "<aa|aa>");
+  // A template naming a long group often stops at the bound instead of growing past it.
+  EXPECT_EQ(m->Replace("$1$1", 4), "aaaa");
+  EXPECT_THROW(m->Replace("$1$1$1", 5), fw::OutOfBoundsException);
+}

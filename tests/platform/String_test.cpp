@@ -58,12 +58,30 @@ TEST(String, ReplaceSplitJoinAndFields) {
   EXPECT_EQ(S::Join({"a", "b", "c"}, ", "), "a, b, c");
   EXPECT_EQ(S::CountFields("a\tb\t", "\t"), 3);
   EXPECT_EQ(S::CountFields("", "\t"), 0);
+  EXPECT_EQ(S::CountFields("1AND2and3", "and"), 3);
   EXPECT_EQ(S::NthField("name\tkeldar://x:9998", "\t", 2), "keldar://x:9998");
   EXPECT_EQ(S::NthField("a,b", ",", 3), "");
   EXPECT_EQ(S::NthField("a,b", ",", 0), "");
   EXPECT_EQ(S::Trim(" \t x y \r\n\u3000"), "x y");
   EXPECT_EQ(S::LTrim("  x "), "x ");
   EXPECT_EQ(S::RTrim("  x "), "  x");
+}
+
+TEST(String, ReplaceAllWithinStopsAtItsBound) {
+  struct Case { const char* text; const char* find; const char* with; size_t max; const char* result; };
+  const Case cases[] = {
+      {"abab", "B", "xyz", 8, "axyzaxyz"},  // exactly the limit, letter case ignored
+      {"abab", "b", "xyz", 7, nullptr},
+      {"abab", "", "xyz", 4, "abab"},
+      {"abab", "", "xyz", 3, nullptr},
+      {"aaaa", "a", "", 0, ""},          // shrinking results count the rest of the text
+      {"ÄÖ äö", "äö", "x", 3, "x x"},  // matches of another byte length than the search
+  };
+  for (const Case& c : cases) {
+    std::optional<std::string> got = S::ReplaceAllWithin(c.text, c.find, c.with, c.max);
+    if (c.result) EXPECT_EQ(got, std::optional<std::string>(c.result)) << c.text << " " << c.max;
+    else EXPECT_FALSE(got.has_value()) << c.text << " " << c.max;
+  }
 }
 
 TEST(String, CaseMappingWithoutLocale) {

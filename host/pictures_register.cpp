@@ -1,0 +1,9 @@
+#include "host/KeldarPictureCommands.h"
+
+void KeldarPictureCommands::Register() {
+  RegisterPictureListCommands();
+  RegisterEffectCommands();
+  RegisterRoomPictureCommands();
+  RegisterPaintListing();
+  RegisterCursorCommands();
+}

@@ -1,0 +1,46 @@
+// REGEXP and REGEXPREPLACE: the Perl-style pair beside GREPSTR and GREPSUB, sharing their
+// remembered match.
+#include "platform/base/Exceptions.h"
+#include "platform/data/RegEx.h"
+#include "script/commands/ZirnPatternSearch.h"
+#include "script/commands/data/ZirnDataFamily.h"
+#include "script/engine/ZirnManager.h"
+#include "script/engine/ZirnUtil.h"
+
+namespace {
+
+using ZirnDataFamily::popText;
+
+ZIRN_SIMPLE_COMMAND(REGEXPCommand)
+ZIRN_SIMPLE_COMMAND(REGEXPREPLACECommand)
+
+void REGEXPCommand::execute(ZirnExecutionContext& ctx) {
+  std::string pattern = popText(ctx);
+  std::string subject = popText(ctx);
+  // Each call compiles its pattern anew and uses it once: no machine code for it.
+  const bool found = ZirnPatternSearch::searchAndRemember(*ctx.manager, pattern, subject, false);
+  ctx.stack->Push(ZirnUtil::integerResult(found ? 1 : 0));
+}
+
+void REGEXPREPLACECommand::execute(ZirnExecutionContext& ctx) {
+  std::string text = popText(ctx);
+  const std::shared_ptr<fw::RegExMatch> match = ctx.manager->grepMatchData;
+  if (!match) {
+    ctx.stack->Push(ZirnUtil::stringResult(std::move(text)));
+    return;
+  }
+  std::string filled;
+  try {
+    filled = match->Replace(text, ZirnUtil::kMaxTextResult);
+  } catch (const fw::OutOfBoundsException&) {  // a short template naming a long group often
+    throw ZirnError("Text too long", -1);
+  }
+  ctx.stack->Push(ZirnUtil::stringResult(std::move(filled)));
+}
+
+}  // namespace
+
+void ZirnDataFamily::registerPatternCommands() {
+  ZirnCommands::Register("REGEXPCommand", zirnFactory<REGEXPCommand>());
+  ZirnCommands::Register("REGEXPREPLACECommand", zirnFactory<REGEXPREPLACECommand>());
+}

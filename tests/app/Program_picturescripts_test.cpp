@@ -1,0 +1,101 @@
+// The real program in a room whose spot shows a served picture: the spot's script sets the
+// picture's opacity to one half when a visitor speaks, and the room view then shows the
+// plain half blend of the picture and the background under it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/draw/Picture.h"
+#include "tests/app/ProgramPixels.h"
+#include "tests/app/ProgramRoomKit.h"
+#include "tests/app/ProgramRun.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/ScriptedServer.h"
+#include "tests/support/XObserver.h"
+#include "tests/wire/WireMessages.h"
+
+namespace {
+
+using kc_app_test::Occupant;
+using kc_app_test::ProgramRun;
+using kc_app_test::ReadText;
+using kc_app_test::WaitFor;
+using kc_test::Message;
+using kc_test::T;
+
+constexpr int32_t kOwnId = 12;
+constexpr int32_t kVisitorId = 31;
+constexpr uint32_t kBackground = 0x2060A0, kBadge = 0xC03030;
+
+std::string SolidPng(int w, int h, uint32_t rgb) {
+  auto picture = fw::Picture::New(w, h, 32);
+  uint32_t* px = picture->PixelsForOverwrite();
+  for (int i = 0; i < w * h; ++i) px[i] = 0xFF000000u | rgb;
+  return picture->ToData(fw::Picture::FormatPNG).ToString();
+}
+
+std::string Garden() {
+  RoomDescription garden;
+  garden.id = 4;
+  garden.name = "Garden";
+  garden.background = "lawn.png";
+  RoomDescription::Spot spot;
+  spot.id = 2;
+  spot.x = 200;
+  spot.y = 150;
+  spot.Points = {0, -30, -30, -30, 30, 30, 30, 30, -30};
+  spot.stateInfos.push_back({1, 0, 0});
+  spot.script = "ON INCHAT { 50 -1 2 SETPICOPACITY }";
+  garden.spots.push_back(spot);
+  garden.pictures.push_back({1, "badge.png", -1});
+  return kc_app_test::RoomMessage(garden);
+}
+
+// Each channel within the tolerance of the colour.
+bool Near(uint32_t got, uint32_t want, int tolerance) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int((got >> shift) & 255) - int((want >> shift) & 255)) > tolerance) return false;
+  return true;
+}
+
+TEST(ProgramPictureScripts, HalfOpacityFromASpotScriptDrawsTheHalfBlend) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  const std::string lawn = SolidPng(640, 400, kBackground), badge = SolidPng(40, 40, kBadge);
+  kc_test::HttpTestServer http([&](const kc_test::HttpRequest& r) {
+    if (r.path == "/media/lawn.png") return kc_test::HttpReply::Full(200, lawn, {"Content-Type: image/png"});
+    if (r.path == "/media/badge.png") return kc_test::HttpReply::Full(200, badge, {"Content-Type: image/png"});
+    return kc_test::HttpReply::Full(404, "missing");
+  });
+  kc_test::ScriptedServer server;
+  ProgramRun run {"picturescripts"};
+  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
+  server.Send(kc_app_test::Welcome(kOwnId, Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false) + Garden() +
+                                               Message(T("nprs"), Occupant(kVisitorId, 500, 330, "Visitor"), kVisitorId, false) +
+                                               Message(T("nprs"), Occupant(kOwnId, 450, 330, "Me"), kOwnId, false)));
+  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
+  std::optional<kc_test::XObserver::WindowId> window;
+  ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Garden")).has_value(); }, 20000))
+      << ReadText(run.SessionLog());
+  std::optional<kc_app_test::Box> box;
+  ASSERT_TRUE(WaitFor([&] {
+    auto image = x.Grab(*window);
+    return image && (box = kc_app_test::FindColour(*image, kBadge)).has_value() && box->right - box->left >= 20;
+  }, 20000)) << "the spot's picture is not drawn";
+  const int cx = (box->left + box->right) / 2, cy = (box->top + box->bottom) / 2;
+  server.Send(Message(T("talk"), std::string("fade") + '\0', kVisitorId, false));
+  const uint32_t blend = (((kBadge >> 16) + (kBackground >> 16)) / 2) << 16 |
+                         ((((kBadge >> 8) & 255) + ((kBackground >> 8) & 255)) / 2) << 8 | ((kBadge & 255) + (kBackground & 255)) / 2;
+  uint32_t seen = 0;
+  EXPECT_TRUE(WaitFor([&] {
+    auto image = x.Grab(*window);
+    if (!image) return false;
+    seen = image->At(cx, cy);
+    return Near(seen, blend, 2);
+  }, 20000)) << std::hex << "the spot's middle shows " << seen << ", not the half blend " << blend << "\n"
+             << ReadText(run.SessionLog());
+  run.Kill();
+}
+
+}  // namespace
