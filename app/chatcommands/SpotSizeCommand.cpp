@@ -5,12 +5,12 @@
 
 #include "app/chatcommands/Handlers.h"
 #include "app/chatcommands/SpotArgs.h"
-#include "mainwindow/Main.h"
 #include "platform/base/String.h"
 #include "room/TheRoom.h"
 #include "room/authoring/AuthoringSupport.h"
 #include "room/authoring/DoorShapes.h"
 #include "room/model/DoorInfo.h"
+#include "room/model/RoomViewState.h"
 
 namespace ChatCommands {
 
@@ -28,10 +28,8 @@ SpotBox BoxOf(const DoorInfo& spot) {
 
 std::string NameSuffix(const DoorInfo& spot) { return spot.name.empty() ? "" : " (" + spot.name + ")"; }
 
-bool AuthorModeOn() {
-  auto main = MainIfOpen();
-  return main && main->isAuthoring();
-}
+// The main window's author mode, as moving a spot by hand reads it.
+bool AuthorModeOn() { return RoomViewState::Shared().authoring; }
 
 End SpotSize(Command& c) {
   static const std::string kUsage =
