@@ -103,9 +103,10 @@ protected:
     t.mark = t.server->ReceivedSize();
     return out;
   }
-  // What the session sends by itself: keep-alives and the lists it asks for after log-on.
+  // What the session sends by itself: keep-alives, the lists it asks for after log-on and
+  // the props it asks the server for.
   static bool IsOwnTraffic(const std::string& type) {
-    return type == "pong" || type == "ping" || type == "uLst" || type == "rLst";
+    return type == "pong" || type == "ping" || type == "uLst" || type == "rLst" || type == "qAst";
   }
   static std::vector<std::string> Types(const std::vector<Framed>& sent) {
     std::vector<std::string> out;
