@@ -13,6 +13,7 @@
 #include "graphics/MyPicture.h"
 #include "platform/files/SpecialFolder.h"
 #include "props/PropInfo.h"
+#include "props/PropCache.h"
 #include "props/PropM.h"
 #include "tests/app/chatcommands/ChatCommandsFixture.h"
 #include "ui/webviews/WebViewMac.h"
@@ -174,6 +175,63 @@ TEST_F(WebPCommandsTest, WebPTestWritesThePNGOnTheDesktopAndReadsOnlyRegularFile
   ClearLines();
   Say("~webpmuxtest " + file.string());
   EXPECT_EQ(Lines(), (Logged {{"[mux] still.webp is not animated — need an animated WebP to test round-trip", 0xCC0000}}));
+}
+
+
+// An animated prop of the cache: a picture and two frames.
+std::shared_ptr<PropInfo> AnimatedProp(int64_t id) {
+  auto p = std::make_shared<PropInfo>();
+  p->ID = id;
+  p->CRC = uint32_t(id * 7);
+  p->PROP = fw::Picture::New(20, 20, 32);
+  p->webpFrames = {std::make_shared<MyPicture>(), std::make_shared<MyPicture>()};
+  return p;
+}
+
+// The repaint burst runs from the loop's timers: the command returns at once, the room gets
+// 150 loose props cycling through the cache's animated ones, and the last line comes after
+// the 200th paint. A tab closed during the burst is painted no more.
+TEST_F(CommandLineTest, PropTestPaintsFromTimersAndStopsWithItsTab) {
+  Tab& t = LogOn(false);
+  PropM::prop.insert(PropM::prop.begin(), {AnimatedProp(301), AnimatedProp(302)});
+  Say("~xt proptest");
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0].first, "~xt proptest: dropped 150 animated loose props; spamming 200 repaints...");
+  ASSERT_EQ(t.room->loosepropsid.size(), 151u);
+  EXPECT_EQ(t.room->loosepropsid[1], 301);
+  EXPECT_EQ(t.room->loosepropsid[2], 302);
+  EXPECT_EQ(t.room->loosepropsid[3], 301);
+  EXPECT_EQ(t.room->loosepropsx[1], 37);
+  EXPECT_EQ(t.room->loosepropsy[2], 106);
+  const std::pair<std::string, uint32_t> survived {
+      "~xt proptest: SURVIVED 200 repaints x 150 props. Re-enter the room to clear them.", 0x008800};
+  EXPECT_TRUE(RunLoopUntil([&] { return Lines().size() == 2 && Lines()[1] == survived; }, 20000));
+
+  // Again, and the tab closes under the burst.
+  ClearLines();
+  Say("~xt proptest");
+  EXPECT_EQ(t.room->loosepropsid.size(), 301u);
+  w->ROOMremove(int64_t(std::find(w->roomarray.begin(), w->roomarray.end(), t.room) - w->roomarray.begin()));
+  EXPECT_TRUE(t.room->mDestroyed);
+  RunLoopUntil([] { return false; }, 1500);  // longer than the whole burst takes
+  EXPECT_EQ(Lines().size(), 1u) << "a closed tab went on painting";
+  t.room.reset();
+  PropM::ResetPropCache();
+}
+
+// "~xt oom" arms the shown room's next paint, which drops its double buffer and goes on.
+TEST_F(CommandLineTest, OOMArmsTheNextPaintOfTheShownRoom) {
+  Tab& t = LogOn(false);
+  Say("~xt oom");
+  EXPECT_EQ(Lines(), (Logged {{"~xt oom: next bg.Paint will raise OutOfMemoryException. Open Debug Console (~cvdb on "
+                               "<code>) to see catch log.",
+                               0xFF8000}}));
+  EXPECT_TRUE(RunLoopUntil([&] { return !t.room->simulateOOMOnNextPaint; }, 15000)) << "no paint took the fault";
+  ClearLines();
+  Say("~xt paintnest");
+  ASSERT_EQ(Lines().size(), 2u);
+  EXPECT_EQ(Lines()[1].first.rfind("~xt paintnest: NO PAINT", 0), 0u);
+  EXPECT_FALSE(t.room->simulateNestedPaintOnce) << "the request stayed armed";
 }
 
 }  // namespace
