@@ -13,6 +13,7 @@ End XtFault(Command& c, const std::string& sub);
 End XtOOM(Command& c, const std::string& sub);
 End XtOOMRoom(Command& c, const std::string& sub);
 // Self-checks, test windows and update checks (XtChecks.cpp).
+End XtFont(Command& c, const std::string& sub);
 End XtPaintNest(Command& c, const std::string& sub);
 End XtTitle(Command& c, const std::string& sub);
 End XtLogSkin(Command& c, const std::string& sub);

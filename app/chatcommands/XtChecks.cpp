@@ -11,6 +11,7 @@
 #include "platform/gui/Canvas.h"
 #include "props/PropBagStore.h"
 #include "room/TheRoom.h"
+#include "ui/chatlog/ChatLog.h"
 #include "ui/chatlog/LogWindow.h"
 #include "ui/htmllog/ChatLogPrototype.h"
 #include "ui/themedlist/ThemedListTest.h"
@@ -19,6 +20,42 @@ namespace ChatCommands {
 namespace {
 const char* YesNo(bool v) { return v ? "yes" : "no"; }
 }  // namespace
+
+End XtFont(Command& c, const std::string&) {
+  const std::string longName = "AReallyLongDecorativeFontNameWayOver32Characters";
+  auto log = LogWindow::IfOpen();
+  auto view = log ? log->ViewOf(c.room, false) : nullptr;
+  if (!view) {
+    c.log("~xt font: no chat-log control in this room.", kOrange);
+    return End::Common;
+  }
+  const std::string saved = view->TextFont();
+  const double size = view->TextSize();
+  // One attempt with the name and its way back, each failure caught.
+  auto attempt = [&](const std::string& name) {
+    bool raised = false;
+    try {
+      view->SetTextFont(name, size);
+    } catch (...) {
+      raised = true;
+    }
+    try {
+      view->SetTextFont(saved, size);
+    } catch (...) {
+    }
+    return raised;
+  };
+  const bool unguarded = attempt(longName);
+  const bool guarded = attempt(longName.size() > 32 ? "Arial" : longName);
+  auto truth = [](bool v) { return v ? "True" : "False"; };
+  c.log("~xt font (len " + std::to_string(longName.size()) + "): unguarded raised=" + truth(unguarded) +
+            ", guarded raised=" + truth(guarded),
+        kBlue);
+  if (unguarded && !guarded) c.log("~xt font: PASS -- the clamp prevents the crash on this build.", fw::Color::RGB(0, 0x80, 0));
+  else if (unguarded) c.log("~xt font: FAIL -- guarded apply still raised. Investigate.", fw::Color::RGB(0xFF, 0, 0));
+  else c.log("~xt font: this runtime did not raise on a long font (cannot crash here).", kOrange);
+  return End::Common;
+}
 
 End XtPaintNest(Command& c, const std::string&) {
   c.room.simulateNestedPaintOnce = true;

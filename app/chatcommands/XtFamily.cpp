@@ -155,7 +155,7 @@ struct XtRow {
 // In the order they are compared; each is compared whole.
 constexpr XtRow kRows[] = {
     {"", List},
-    {"font", Unbuilt},
+    {"font", XtFont},
     {"oom", XtOOM},
     {"oomroom", XtOOMRoom},
     {"webmax", WebMax},

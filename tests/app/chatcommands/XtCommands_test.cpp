@@ -16,6 +16,8 @@
 #include "props/PropCache.h"
 #include "props/PropM.h"
 #include "tests/app/chatcommands/ChatCommandsFixture.h"
+#include "ui/chatlog/ChatLog.h"
+#include "ui/chatlog/LogWindow.h"
 #include "ui/webviews/WebViewMac.h"
 
 namespace kc_test {
@@ -232,6 +234,19 @@ TEST_F(CommandLineTest, OOMArmsTheNextPaintOfTheShownRoom) {
   ASSERT_EQ(Lines().size(), 2u);
   EXPECT_EQ(Lines()[1].first.rfind("~xt paintnest: NO PAINT", 0), 0u);
   EXPECT_FALSE(t.room->simulateNestedPaintOnce) << "the request stayed armed";
+}
+
+
+// The long font name does not raise here: the check says so and the view keeps its font.
+TEST_F(CommandLineTest, FontCheckReportsAndKeepsTheViewsFont) {
+  Tab& t = LogOn(false);
+  auto view = LogWindow::Instance()->ViewOf(*t.room, true);
+  view->SetTextFont("Sans", 11);
+  Say("~xt font");
+  EXPECT_EQ(Lines(), (Logged {{"~xt font (len 48): unguarded raised=False, guarded raised=False", 0x0000FF},
+                              {"~xt font: this runtime did not raise on a long font (cannot crash here).", 0xFF8000}}));
+  EXPECT_EQ(view->TextFont(), "Sans");
+  EXPECT_EQ(view->TextSize(), 11);
 }
 
 }  // namespace
