@@ -4,6 +4,10 @@
 #include "core/Pref.h"
 #include "core/Strings.h"
 #include "tests/app/chatcommands/ChatCommandsFixture.h"
+#include "room/media/RoomMediaHooks.h"
+#include "mainwindow/MainDownloads.h"
+#include "room/media/RoomMediaInstall.h"
+#include "tests/support/HttpTestServer.h"
 #include "ui/Theme.h"
 #include "ui/webviews/WebView2.h"
 
@@ -98,6 +102,39 @@ TEST_F(CommandLineTest, ListingsWriteTheirLinesAndLeaveTheSettings) {
   EXPECT_EQ(Lines()[0].first.rfind("Usage: ~theme classic | dark | light", 0), 0u) << Lines()[0].first;
   EXPECT_NE(Lines()[0].first.find("  (current: dark)"), std::string::npos) << Lines()[0].first;
   Sent(t);
+}
+
+
+// "~glass" hides the toolbar and the tab strip; again, only the tab strip comes back.
+TEST_F(CommandLineTest, GlassHidesTheToolbarAndBringsBackOnlyTheTabStrip) {
+  LogOn(false);
+  auto strip = w->CustomTabPanelTabs1();
+  ASSERT_GT(strip->Height(), 0);
+  Say("~glass");
+  EXPECT_EQ(strip->Height(), 0);
+  EXPECT_FALSE(w->MainToolbar1()->Visible());
+  Say("~glass");
+  EXPECT_EQ(strip->Height(), 20);
+  EXPECT_EQ(strip->Top(), 0);
+  EXPECT_FALSE(w->MainToolbar1()->Visible());
+}
+
+
+// "~file" asks the server's media address for the name itself, not for the address alone.
+TEST_F(CommandLineTest, FileAsksTheMediaAddressForTheNamedPicture) {
+  InstallRoomMedia();
+  InstallMainDownloads();
+  Tab& t = LogOn(false);
+  HttpTestServer media {[](const HttpRequest&) { return HttpReply::Full(404, ""); }};
+  t.room->serverhttp = media.BaseURL() + "/media/";
+  Say("~file  sky.png ");
+  ASSERT_TRUE(RunLoopUntil([&] { return media.RequestCount() >= 1; }, 20000)) << "no picture was asked for";
+  EXPECT_EQ(media.Requests()[0].path, "/media/sky.png");
+  for (const std::string line : {"~file ../evil.png", "~file   "}) Say(line);
+  RunLoopUntil([] { return false; }, 300);
+  // After a miss the loader tries the name's other picture kinds; never another name.
+  for (const auto& r : media.Requests()) EXPECT_EQ(r.path.rfind("/media/sky.", 0), 0u) << r.path;
+  RoomMediaHooks::Current() = RoomMediaHooks();
 }
 
 }  // namespace

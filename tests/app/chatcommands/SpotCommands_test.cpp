@@ -141,6 +141,13 @@ TEST_F(SpotCommandsTest, DeleteCleanAndRestoreSendTheirMessages) {
   EXPECT_EQ(spot->Points, (std::vector<int64_t> {0, -40, -30, 40, -30, 40, 30, -40, 30}));
   EXPECT_EQ(spot->x, 256);
   EXPECT_EQ(spot->y, 192);
+  // A room that cannot be described takes the restore back, without a success line.
+  t.room->ROOMINFOid = 0;
+  spot->x = 7;
+  Expect(t, "~restoredoor 12", {}, {});
+  EXPECT_EQ(spot->x, 7);
+  EXPECT_EQ(spot->Points, (std::vector<int64_t> {0, -40, -30, 40, -30, 40, 30, -40, 30}));
+  t.room->ROOMINFOid = 5;
 
   // Without the rights: the refusal for each, and nothing sent.
   RoomViewState::Shared().operatorOn = false;
@@ -189,6 +196,28 @@ TEST_F(SpotCommandsTest, CopiedRoomPastesInTheTargetsByteOrder) {
   ClearLines();
   Say("~copyroom");
   EXPECT_EQ(Lines(), (Logged {{Strings::theroomislocked(), 0}}));
+}
+
+
+// The selection commands put the spot's index where the room painter and the authoring
+// code read the selection.
+TEST_F(SpotCommandsTest, SelectionCommandsFindTheSpotByIndexIdOrScript) {
+  Tab& t = LogOnAsAuthor(false);
+  AddSpot(t, 4, 0, 0, {0, 0, 0, 9, 0, 9, 9, 0, 9});
+  AddSpot(t, 12, 0, 0, {0, 0, 0, 9, 0, 9, 9, 0, 9})->script = "ON ENTER { \"HELLO\" SAY }";
+  struct Case {
+    std::string line;
+    int64_t selected;
+  } cases[] = {
+      {"~selectdoorindex 1", 1}, {"~selectdoorid 4", 0},      {"~selectdoorid 12.5", 0},
+      {"~searchscripts hello", 1}, {"~selectdoorindex -1", 1}, {"~searchscripts nowhere", 1},
+  };
+  for (const auto& c : cases) {
+    Say(c.line);
+    EXPECT_EQ(RoomViewState::Shared().authoringSpot, c.selected) << c.line;
+  }
+  EXPECT_EQ(Lines().back(), (std::pair<std::string, uint32_t> {"selectdoorindex: index -1 out of range (doors=2)", 0xCC0000}));
+  EXPECT_TRUE(Sent(t).empty());
 }
 
 }  // namespace
