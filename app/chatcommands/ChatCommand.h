@@ -16,7 +16,6 @@ class TheRoom;
 namespace ChatCommands {
 
 // The colours the commands answer in.
-inline constexpr fw::Color kDefault = fw::Color::RGB(0, 0, 0);
 inline constexpr fw::Color kBlue = fw::Color::RGB(0, 0, 0xFF);
 inline constexpr fw::Color kGreen = fw::Color::RGB(0, 0xCC, 0);
 inline constexpr fw::Color kRed = fw::Color::RGB(0xCC, 0, 0);

@@ -6,6 +6,7 @@
 #include "tests/app/chatcommands/ChatCommandsFixture.h"
 #include "room/media/RoomMediaHooks.h"
 #include "mainwindow/MainDownloads.h"
+#include "net/TransferHooks.h"
 #include "room/media/RoomMediaInstall.h"
 #include "tests/support/HttpTestServer.h"
 #include "ui/Theme.h"
@@ -135,6 +136,40 @@ TEST_F(CommandLineTest, FileAsksTheMediaAddressForTheNamedPicture) {
   // After a miss the loader tries the name's other picture kinds; never another name.
   for (const auto& r : media.Requests()) EXPECT_EQ(r.path.rfind("/media/sky.", 0), 0u) << r.path;
   RoomMediaHooks::Current() = RoomMediaHooks();
+}
+
+
+// Each "~whatismyip" is its own request to the public-address page.
+TEST_F(CommandLineTest, WhatIsMyIPStartsOneRequestEachTime) {
+  LogOn(false);
+  HttpTestServer page {[](const HttpRequest&) { return HttpReply::Full(200, "203.0.113.7\n"); }};
+  const std::string saved = TransferHooks::whatIsMyIPBase;
+  TransferHooks::whatIsMyIPBase = page.BaseURL();
+  Say("~whatismyip");
+  Say("~whatismyip");
+  const std::pair<std::string, uint32_t> looking {"Looking up your public IPv4...", 0x0000FF};
+  EXPECT_EQ(Lines(), (Logged {looking, looking}));
+  EXPECT_TRUE(RunLoopUntil([&] { return page.RequestCount() == 2; }, 20000));
+  for (const auto& r : page.Requests()) EXPECT_EQ(r.path, "/whatismyip.php");
+  TransferHooks::whatIsMyIPBase = saved;
+}
+
+// The data folder is opened and named; without one, the command says so.
+TEST_F(CommandLineTest, BagFolderOpensAndNamesTheDataFolder) {
+  LogOn(false);
+  std::vector<std::string> opened;
+  ChatBarServices::Current().OpenFolder = [&](const fw::FolderItem& f) { opened.push_back(f.NativePath()); };
+  Say("~bagfolder");
+  ASSERT_EQ(Lines().size(), 5u);
+  EXPECT_EQ(Lines()[0], (std::pair<std::string, uint32_t> {"Opened user data folder in file manager:", 0x00CC00}));
+  EXPECT_EQ(Lines()[1].first, "  " + Globals::App.UserSupport.NativePath());
+  EXPECT_EQ(opened, (std::vector<std::string> {Globals::App.UserSupport.NativePath()}));
+  const fw::FolderItem saved = Globals::App.UserSupport;
+  Globals::App.UserSupport = fw::FolderItem();
+  ClearLines();
+  Say("~bagfolder");
+  EXPECT_EQ(Lines(), (Logged {{"User data folder not found.", 0xCC0000}}));
+  Globals::App.UserSupport = saved;
 }
 
 }  // namespace
