@@ -17,6 +17,7 @@
 #include "props/PropM.h"
 #include "tests/app/chatcommands/ChatCommandsFixture.h"
 #include "ui/chatlog/ChatLog.h"
+#include "ui/tabs/CustomTab.h"
 #include "ui/chatlog/LogWindow.h"
 #include "ui/webviews/WebViewMac.h"
 
@@ -247,6 +248,46 @@ TEST_F(CommandLineTest, FontCheckReportsAndKeepsTheViewsFont) {
                               {"~xt font: this runtime did not raise on a long font (cannot crash here).", 0xFF8000}}));
   EXPECT_EQ(view->TextFont(), "Sans");
   EXPECT_EQ(view->TextSize(), 11);
+}
+
+
+// The other subcommands answer in their own words and colours.
+TEST_F(CommandLineTest, XtChecksAnswerWithTheirLines) {
+  LogOn(false);
+  Say("~xt logskin");
+  EXPECT_EQ(Lines(), (Logged {{"~xt logskin: the log window is not open.", 0x0000FF}}));
+  ShowAndSettle(*LogWindow::Instance());
+  struct Case {
+    std::string line, first;  // the start of the first line logged
+    uint32_t colour;
+    size_t count;
+  } cases[] = {
+      {"~xt title", "~xt title: updatetitle wrote [", 0x0000FF, 1},
+      {"~xt logskin", "~xt logskin: Windows only", 0x0000FF, 1},
+      {"~xt propopen", "~xt propopen: calling PropM.updatepropwindow with PropWindow currently CLOSED.", 0xFF8000, 2},
+      {"~xt propdepth", "~xt propdepth: forcing 10 nested web-prop entries (cap is 6)...", 0x0000FF, 2},
+      {"~xt oomroom", "~xt oomroom ARMED, but this room is NOT on the GDI+ path now", 0xFF8000, 1},
+      {"~xt loghide", "~xt loghide: hid the log and ran a switch", 0xFF8000, 1},
+      {"~xt quitrebuild", "~xt quitrebuild: quit now (Cmd+Q).", 0x0000FF, 1},
+      {"~xt fitlean", "~xt fitlean: OFF -- every resize redraws and rebuilds, as before.", 0x0000FF, 1},
+      {"~xt compkeep", "~xt compkeep: OFF -- back to sending everything again on every switch.", 0x0000FF, 1},
+      {"~xt gifpng", "~xt gifpng: ON -- GIF frames go through a PNG, as before.", 0x0000FF, 1},
+      {"~xt tabpaint", "~xt tabpaint: the next tab strip paint will raise", 0xFF8000, 2},
+  };
+  for (const auto& c : cases) {
+    ClearLines();
+    Say(c.line);
+    ASSERT_EQ(Lines().size(), c.count) << c.line;
+    EXPECT_EQ(Lines()[0].first.rfind(c.first, 0), 0u) << Lines()[0].first;
+    EXPECT_EQ(Lines()[0].second, c.colour) << c.line;
+  }
+  EXPECT_FALSE(w->FitLean);
+  EXPECT_TRUE(CustomTab::simulateOOMOnNext);
+  // The switches back as they were for the tests after this one.
+  for (const std::string line : {"~xt fitlean", "~xt compkeep", "~xt gifpng"}) Say(line);
+  EXPECT_TRUE(w->FitLean);
+  CustomTab::simulateOOMOnNext = false;
+  LogWindow::Instance()->Close();
 }
 
 }  // namespace
