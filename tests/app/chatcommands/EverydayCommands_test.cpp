@@ -7,6 +7,7 @@
 #include "room/media/RoomMediaHooks.h"
 #include "mainwindow/MainDownloads.h"
 #include "net/TransferHooks.h"
+#include "platform/gui/FileDialogs.h"
 #include "room/media/RoomMediaInstall.h"
 #include "tests/support/HttpTestServer.h"
 #include "ui/Theme.h"
@@ -170,6 +171,27 @@ TEST_F(CommandLineTest, BagFolderOpensAndNamesTheDataFolder) {
   Say("~bagfolder");
   EXPECT_EQ(Lines(), (Logged {{"User data folder not found.", 0xCC0000}}));
   Globals::App.UserSupport = saved;
+}
+
+
+// "~rpic" leaves the room picture command for the chosen file in the chat input; a cancel
+// leaves the input empty.
+TEST_F(CommandLineTest, RoomPictureLeavesItsCommandInTheChatInput) {
+  Tab& t = LogOn(false);
+  std::vector<std::string> titles;
+  std::optional<std::string> answer = "/somewhere/else/sky.png";
+  fw::FileDialog::TestHook = [&](fw::FileDialog& d) {
+    titles.push_back(d.Title);
+    return answer;
+  };
+  Say("~rpic");
+  EXPECT_EQ(w->TextField2()->Text(), "`rpicture sky.png");
+  EXPECT_EQ(titles, (std::vector<std::string> {Strings::selectfiletousefilename()}));
+  answer = std::string();
+  Say("~rpic");
+  EXPECT_EQ(w->TextField2()->Text(), "");
+  fw::FileDialog::TestHook = nullptr;
+  EXPECT_TRUE(Sent(t).empty());
 }
 
 }  // namespace
