@@ -254,6 +254,14 @@ TEST_F(CommandLineTest, FontCheckReportsAndKeepsTheViewsFont) {
 // The other subcommands answer in their own words and colours.
 TEST_F(CommandLineTest, XtChecksAnswerWithTheirLines) {
   LogOn(false);
+  // An earlier test's log window goes first.
+  auto logOpen = [] {
+    for (int64_t i = 0; i < fw::App().WindowCount(); ++i)
+      if (std::dynamic_pointer_cast<LogWindow>(fw::App().WindowAt(i))) return true;
+    return false;
+  };
+  if (auto lw = LogWindow::IfOpen()) lw->Close();
+  ASSERT_TRUE(RunLoopUntil([&] { return !logOpen(); }, 10000));
   Say("~xt logskin");
   EXPECT_EQ(Lines(), (Logged {{"~xt logskin: the log window is not open.", 0x0000FF}}));
   ShowAndSettle(*LogWindow::Instance());
