@@ -31,7 +31,7 @@ struct Row {
 };
 
 // Idle: the words that do nothing, and those whose service (decorations, translation,
-// media search, the debug consoles) is not part of this program yet.
+// media search) is not part of this program yet.
 const Row kRows[] = {
     {{"reload"}, Reload},
     {{"catpids"}, CategoryIds},
@@ -58,7 +58,8 @@ const Row kRows[] = {
     {{"doorshape"}, SpotShape},
     {{"discord"}, Discord},
     {{"discordtest"}, DiscordTest},
-    {{"bdb", "cvdb"}, Idle},
+    {{"bdb"}, BetaDebugSwitch},
+    {{"cvdb"}, DebugConsoleSwitch},
     {{"perf"}, Perf},
     {{"paintbench"}, PaintBench},
     {{"deco", "decowindow"}, Idle},

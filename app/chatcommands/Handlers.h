@@ -41,6 +41,8 @@ End SpotShape(Command& c);
 End Discord(Command& c);
 End DiscordTest(Command& c);
 // PerformanceCommands.cpp
+End DebugConsoleSwitch(Command& c);
+End BetaDebugSwitch(Command& c);
 End Perf(Command& c);
 End PaintBench(Command& c);
 // VideoCommands.cpp

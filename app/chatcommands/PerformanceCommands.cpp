@@ -1,13 +1,41 @@
 // The performance log's marks, reset and summary, and the paint benchmark switch.
 #include "app/StartupServices.h"
 #include "app/chatcommands/Handlers.h"
+#include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
 #include "core/PerfLog.h"
 #include "mainwindow/Main.h"
 #include "platform/base/String.h"
+#include "platform/data/DateTime.h"
 #include "room/TheRoom.h"
 
 namespace ChatCommands {
+
+// The "on" forms need an access code that the debug access routine accepts; no such
+// routine is part of this program, so every code ends the command without a word, as a
+// refused one does. The "off" forms need none.
+End DebugConsoleSwitch(Command& c) {
+  if (fw::String::Lowercase(c.rest) != "off") return End::Stop;
+  if (auto main = MainIfOpen()) main->DebugEnabled = false;
+  Pref::debugConsoleEnabled = false;
+  c.log("Debug console OFF", kRed);
+  return End::Common;
+}
+
+End BetaDebugSwitch(Command& c) {
+  if (fw::String::Lowercase(c.rest) != "off") return End::Stop;
+  auto main = MainIfOpen();
+  // The end line goes out while the switch is still on, so it reaches the beta log.
+  if (main && main->BetaDebugEnabled) {
+    Globals::BetaLog("=== Beta debug session end " + fw::DateTime::Now().SQLDateTime() + " ===",
+                     fw::Color::RGB(0xFF, 0xFF, 0xFF));
+    Globals::BetaWatchdogStop();
+  }
+  if (main) main->BetaDebugEnabled = false;
+  c.log("Beta debug OFF", kRed);
+  return End::Common;
+}
 
 End Perf(Command& c) {
   const std::string a = fw::String::Trim(c.rest);

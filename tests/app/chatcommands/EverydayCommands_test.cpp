@@ -40,6 +40,9 @@ TEST_F(CommandLineTest, EverydayCommandsSendLogAndSwitch) {
       {"~inputsize 37", {}, {{"Usage: ~inputsize N  (N between 9 and 36)", blue}}},
       {"~discord", {}, {{"Usage: ~discord on / ~discord off", blue}}},
       {"~paintbench off", {}, {{"Paint bench OFF.", red}}},
+      {"~cvdb on CODE", {}, {}},
+      {"~cvdb off", {}, {{"Debug console OFF", red}}},
+      {"~bdb off", {}, {{"Beta debug OFF", red}}},
       {"~perf reset", {}, {{"Perf counters reset; the minute starts over now.", green}}},
       {"~websoft on ", {}, {{"Web software rendering is currently OFF (GPU enabled)", blue}, {"Usage: ~websoft on / ~websoft off", blue}}},
       {"~webcomp off", {}, {{"Web composition mode OFF — new embeds use the standard windowed path", red}}},
@@ -59,6 +62,8 @@ TEST_F(CommandLineTest, EverydayCommandsSendLogAndSwitch) {
   EXPECT_EQ(Pref::chatInputFontSize, 12);
   EXPECT_FALSE(WebView2::compositionMode);
   WebView2::compositionMode = true;
+  EXPECT_FALSE(Pref::debugConsoleEnabled);
+  EXPECT_FALSE(w->DebugEnabled);
 
   // The current room asks for nothing; without user scripts the gated words refuse.
   Expect(t, "~goto 5", {}, {});

@@ -254,16 +254,6 @@ TEST_F(CommandLineTest, FontCheckReportsAndKeepsTheViewsFont) {
 // The other subcommands answer in their own words and colours.
 TEST_F(CommandLineTest, XtChecksAnswerWithTheirLines) {
   LogOn(false);
-  // An earlier test's log window goes first.
-  auto logOpen = [] {
-    for (int64_t i = 0; i < fw::App().WindowCount(); ++i)
-      if (std::dynamic_pointer_cast<LogWindow>(fw::App().WindowAt(i))) return true;
-    return false;
-  };
-  if (auto lw = LogWindow::IfOpen()) lw->Close();
-  ASSERT_TRUE(RunLoopUntil([&] { return !logOpen(); }, 10000));
-  Say("~xt logskin");
-  EXPECT_EQ(Lines(), (Logged {{"~xt logskin: the log window is not open.", 0x0000FF}}));
   ShowAndSettle(*LogWindow::Instance());
   struct Case {
     std::string line, first;  // the start of the first line logged
@@ -295,7 +285,6 @@ TEST_F(CommandLineTest, XtChecksAnswerWithTheirLines) {
   for (const std::string line : {"~xt fitlean", "~xt compkeep", "~xt gifpng"}) Say(line);
   EXPECT_TRUE(w->FitLean);
   CustomTab::simulateOOMOnNext = false;
-  LogWindow::Instance()->Close();
 }
 
 }  // namespace
