@@ -9,6 +9,7 @@
 namespace LinuxGdkPixbuf {
 
 bool StreamGifsOff = false;
+bool ForcePNG = false;
 double AccEncodeUs = 0, AccCopyUs = 0, AccFromDataUs = 0, AccCairoUs = 0;
 int64_t FailConversionAt = -1;
 int64_t ConversionCount = 0;

@@ -31,6 +31,8 @@ std::shared_ptr<fw::Picture> StaticToPicture(const fw::PixbufAnimation& anim);
 
 // Set to build every GIF frame in advance, however large.
 extern bool StreamGifsOff;
+// Set to send GIF frames through a PNG instead of straight into the picture (a session switch).
+extern bool ForcePNG;
 // Microseconds spent in conversions since the last decode report.
 extern double AccEncodeUs, AccCopyUs, AccFromDataUs, AccCairoUs;
 // A frame conversion that fails on purpose (tests): the index of the conversion counted

@@ -1,4 +1,6 @@
 // The update check's handlers: validity of the version file, the offer and what the room reads.
+#include <utility>
+
 #include "net/VersionCheck.h"
 
 #include "core/GlobalsHelpers.h"
@@ -78,6 +80,8 @@ std::string VersionCheck::ChecksumURL(const std::string& downloadURL) {
 
 void VersionCheck::Event_HTTPError(int64_t) {
   if (!Settle()) return;
+  // The test offer is for the check it was asked for: a failed one does not hand it on.
+  Globals::updateTestOnce = false;
   SayCheckFailed();
   Close();
 }
@@ -85,6 +89,7 @@ void VersionCheck::Event_HTTPError(int64_t) {
 void VersionCheck::Event_HeadersReceived(const HTTPHeaders&, int64_t status) {
   if (status < 400) return;
   if (!Settle()) return;
+  Globals::updateTestOnce = false;
   SayCheckFailed();
   Close();
 }
@@ -92,6 +97,7 @@ void VersionCheck::Event_HeadersReceived(const HTTPHeaders&, int64_t status) {
 void VersionCheck::Event_PageReceived(const std::string&, int64_t, const HTTPHeaders&, const std::string& content) {
   if (!Settle()) return;
   auto keep = shared_from_this();
+  const bool testOnce = std::exchange(Globals::updateTestOnce, false);
   const auto e = SplitEntries(content);
   const std::string codeText = e.size() >= 5 ? HTTPText::Trim(e[4]) : std::string();
   if (codeText.empty() || !fw::Variant(codeText).IsNumeric()) {
@@ -100,7 +106,7 @@ void VersionCheck::Event_PageReceived(const std::string&, int64_t, const HTTPHea
     return;
   }
   const double code = fw::Variant(codeText).DoubleValue();
-  const bool newer = e.size() >= 6 && (code > double(Globals::AppVersionCode()) || Globals::updateTestOnce);
+  const bool newer = e.size() >= 6 && (code > double(Globals::AppVersionCode()) || testOnce);
   std::string version = newer ? e[4] : std::string();
   std::string kind, address;
   if (newer) {
@@ -115,7 +121,6 @@ void VersionCheck::Event_PageReceived(const std::string&, int64_t, const HTTPHea
       address = isBeta ? BetaPageURL() : TransferHooks::updateServiceBase;
     }
   }
-  if (!version.empty()) Globals::updateTestOnce = false;
   if (isBeta && !version.empty() && !manual &&
       fw::Variant(version).DoubleValue() == double(Pref::skippedBetaCode))
     address.clear();

@@ -178,6 +178,9 @@ public:
   // The room save: the whole 'sRom' message, or "" when it is refused.
   std::string roomdataSEND(bool measureOnly, bool withPaint);
   void roomdataDeleteTemp();
+  // Re-reads the spot names and the room's name, artist and background name that are not
+  // valid UTF-8 as Windows Latin-1, then sends the room description; the count converted.
+  int64_t aRoomConvertEncoding();
   int64_t PaintBytesUsed();
   RoomDescription describeRoom();
   RoomSaveBuilder::Room roomSave();

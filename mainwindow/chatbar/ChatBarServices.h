@@ -21,7 +21,8 @@ struct ChatBarServices {
   std::function<double()> Microseconds;
 
   // ---- chat line targets
-  std::function<void(TheRoom&, const std::string& line)> ChatComs;  // a "~" line, whole
+  // A "~" line, whole; typed is false for lines a window sends (they leave the chat input alone).
+  std::function<void(TheRoom&, const std::string& line, bool typed)> ChatComs;
 
   // ---- small windows beside the chat bar (screen point of the button's top-left corner)
   std::function<void(int64_t x, int64_t y)> ShowEmojiPicker;

@@ -1,5 +1,10 @@
 #include "mainwindow/chatbar/ChatKey.h"
 
+#include <algorithm>
+#include <string_view>
+
+#include "platform/base/String.h"
+
 namespace ChatKey {
 
 int64_t LineEnds(const std::string& text, const std::string& lineEnd) {
@@ -35,6 +40,16 @@ LineKind Classify(const std::string& line) {
   if (!line.empty() && line[0] == '/') return LineKind::Script;
   if (!line.empty() && line[0] == '~') return LineKind::Command;
   return LineKind::Talk;
+}
+
+std::string HistoryEntry(const std::string& line) {
+  if (Classify(line) != LineKind::Command) return line;
+  const size_t end = std::min(line.find(' '), line.size());
+  const std::string word = fw::String::Lowercase(std::string_view(line).substr(1, end - 1));
+  const std::string rest = end < line.size() ? fw::String::Lowercase(fw::String::Trim(line.substr(end + 1))) : "";
+  const bool secret = word == "susr" || word == "op" ||
+                      ((word == "cvdb" || word == "bdb") && rest.rfind("on", 0) == 0);
+  return secret ? line.substr(0, end) : line;
 }
 
 }  // namespace ChatKey

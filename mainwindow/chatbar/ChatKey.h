@@ -61,5 +61,8 @@ int64_t LineEnds(const std::string& text, const std::string& lineEnd);
 
 enum class LineKind { Script, Command, Talk };
 LineKind Classify(const std::string& line);
+// The line as the input history keeps it: a command that carries a password or an access
+// code ("~op secret", "~cvdb on code") keeps only its word, so Up never shows the secret.
+std::string HistoryEntry(const std::string& line);
 
 }  // namespace ChatKey

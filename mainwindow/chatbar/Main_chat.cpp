@@ -98,7 +98,7 @@ bool Main::TextField2_KeyDown(fw::TextField& field, const std::string& key) {
 
 void Main::SendChatLine(const std::shared_ptr<TheRoom>& room, std::string line, bool whispered) {
   if (line.empty()) return;
-  chathistory.push_back(line);
+  chathistory.push_back(ChatKey::HistoryEntry(line));
   historyindex = int64_t(chathistory.size());
   if (!room) return;
   switch (ChatKey::Classify(line)) {
@@ -115,7 +115,7 @@ void Main::SendChatLine(const std::shared_ptr<TheRoom>& room, std::string line, 
       return;
     }
     case ChatKey::LineKind::Command:
-      if (auto& coms = ChatBarServices::Current().ChatComs) coms(*room, line);
+      if (auto& coms = ChatBarServices::Current().ChatComs) coms(*room, line, true);
       return;
     case ChatKey::LineKind::Talk:
       break;

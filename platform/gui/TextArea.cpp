@@ -365,6 +365,8 @@ void TextArea::SetTextColor(Color c) {
 }
 
 void TextArea::SetTextFont(const std::string& family, double size) {
+  textFont_ = family;
+  textSize_ = size;
   PangoFontDescription* d = pango_font_description_new();
   if (!family.empty() && family != "System" && family != "SmallSystem") pango_font_description_set_family(d, family.c_str());
   if (size > 0) pango_font_description_set_size(d, int(size * PANGO_SCALE));

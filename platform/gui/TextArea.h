@@ -55,6 +55,9 @@ public:
   std::optional<Color> BackColor() const { return backColor_; }
   Color TextColor() const { return textColor_; }
   void SetTextFont(const std::string& family, double size = 0);
+  // The family and size set last (empty and 0: the desktop's).
+  const std::string& TextFont() const { return textFont_; }
+  double TextSize() const { return textSize_; }
 
   int64_t SelectionStart() const;
   int64_t SelectionLength() const;
@@ -132,6 +135,8 @@ private:
   bool endPending_ { false }, topPending_ { false };
   void applyAtSelection(const TextStyle& s);
   Color textColor_ {};
+  std::string textFont_;
+  double textSize_ { 0 };
   std::optional<Color> backColor_;
   bool hasTextColor_ { false };
   TextStyle typing_;  // attributes for the next typed text at an empty selection

@@ -1,11 +1,13 @@
 // Avatar macros: the keys that pick a slot, and dressing the own avatar in a slot's record
 // of the prop bag's macro file (9 prop ids, face, colour, decoration; 42 bytes, big-endian).
 #include <limits>
+#include <utility>
 
 #include "core/Globals.h"
 #include "core/Pref.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
+#include "props/PropBagStore.h"
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
 #include "room/chat/TheRoomChatText.h"
@@ -58,7 +60,7 @@ void TheRoom::MacroSet(int64_t slot) {
   int64_t decoration = 0;
   uint8_t face = 0, colour = 0;
   try {
-    if (chat.TakeMacroIOFault()) throw fw::IOException("Synthetic IO 131 from ~xt macroset", 131);
+    if (chat.TakeMacroIOFault() || std::exchange(PropM::simulateMacroSetIOOnNext, false)) throw fw::IOException("Synthetic IO 131 from ~xt macroset", 131);
     // A slot no record was saved for (or a script's huge number) reads nothing and sends nothing.
     if (slot < 0 || slot > (std::numeric_limits<int64_t>::max() - kRecordBytes) / kRecordBytes) return;
     const int64_t at = slot * kRecordBytes;

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/loop/Loop.h"
@@ -197,6 +198,8 @@ public:
   void backforthbuttonenabler();
   void UpdateRoomTitles();
   void UpdateDiscordPresence();
+  // The presence this room publishes: details and state, both empty when the server is not shown.
+  std::pair<std::string, std::string> DiscordPresence() const;
 
   // ================================================================ room information
   std::string ROOMINFOname, ROOMINFObgfullname, ROOMINFOartist, ROOMINFOpassword;

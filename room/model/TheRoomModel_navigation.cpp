@@ -32,14 +32,8 @@ void TheRoomModel::UpdateRoomTitles() {
   if (h.IsShownRoom && h.IsShownRoom(*this) && h.UpdateTitle) h.UpdateTitle();
 }
 
-void TheRoomModel::UpdateDiscordPresence() {
-  auto& h = RoomModelHooks::Current();
-  if (!h.IsShownRoom || !h.IsShownRoom(*this)) return;
-  RoomModelSettings s = Settings();
-  if (!s.discordActivityEnabled) {
-    if (h.DiscordIsConnected && h.DiscordIsConnected() && h.DiscordDisconnect) h.DiscordDisconnect();
-    return;
-  }
+std::pair<std::string, std::string> TheRoomModel::DiscordPresence() const {
+  const RoomModelSettings s = Settings();
   std::string details, state;
   if (s.discordShowKeldar && !servername.empty()) {
     details = Strings::Fill(Strings::discordInKeldar(), { servername });
@@ -49,5 +43,17 @@ void TheRoomModel::UpdateDiscordPresence() {
       parts.push_back(Strings::Fill(Strings::discordTotalKeldar(), { std::to_string(serverusercount) }));
     for (size_t i = 0; i < parts.size(); ++i) state += (i ? " / " : "") + parts[i];
   }
+  return {details, state};
+}
+
+void TheRoomModel::UpdateDiscordPresence() {
+  auto& h = RoomModelHooks::Current();
+  if (!h.IsShownRoom || !h.IsShownRoom(*this)) return;
+  RoomModelSettings s = Settings();
+  if (!s.discordActivityEnabled) {
+    if (h.DiscordIsConnected && h.DiscordIsConnected() && h.DiscordDisconnect) h.DiscordDisconnect();
+    return;
+  }
+  const auto [details, state] = DiscordPresence();
   if (h.DiscordSetActivity) h.DiscordSetActivity(details, state);
 }

@@ -3,6 +3,7 @@
 // of the themed list each time, and "~videotest"/"~videostop" with a real video.
 #include "app/App.h"
 #include "app/ChatCommandsSide.h"
+#include "app/chatcommands/Handlers.h"
 #include "core/Strings.h"
 #include "graphics/MyPicture.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
@@ -10,7 +11,7 @@
 #include "room/media/RoomMediaHooks.h"
 #include "room/media/RoomMediaInstall.h"
 #include "room/media/RoomVideoPlayers.h"
-#include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/app/chatcommands/ChatCommandsFixture.h"
 #include "tests/support/VideoFixture.h"
 #include "ui/themedlist/ThemedListTest.h"
 
@@ -35,42 +36,15 @@ TEST(ChatCommandSplit, WordEndsAtTheFirstBlankAndOneBlankIsSkipped) {
   }
 }
 
-using Logged = std::vector<std::pair<std::string, uint32_t>>;
-
-// The rooms' log lines; a name of this file's own (the test program holds other recorders).
-struct CommandLog : ChatHooks {
-  Logged lines;
-  fw::FolderItem ChatLogsFolder() override { return {}; }
-  void AppendRealMessage(TheRoom&, const std::string& text, fw::Color colour) override {
-    lines.emplace_back(text, uint32_t(colour.ToInteger() & 0xFFFFFF));
-  }
-};
-
-class ChatCommandsTest : public MainWindowTest {
+class ChatCommandsTest : public CommandLineTest {
 protected:
-  void SetUp() override {
-    // The program's own application object, made first so that it is the current one and
-    // goes with the test (later tests make theirs).
-    app = std::make_unique<AppClass>();
-    MainWindowTest::SetUp();
-    ChatBarServices::Current() = ChatBarServices {};
-    ChatHooks::Install(log);
-    InstallChatCommands();
-  }
   void TearDown() override {
     // Gone from the window list before the application object goes with the test.
     for (auto& demo : Demos()) demo->Close();
     EXPECT_TRUE(RunLoopUntil([] { return Demos().empty(); }, 15000));
     fw::DoEvents(30);
-    ChatBarServices::Current() = ChatBarServices {};
-    MainWindowTest::TearDown();
+    CommandLineTest::TearDown();
     RoomMediaHooks::Current() = RoomMediaHooks();
-    app.reset();
-  }
-  void Say(const std::string& line) {
-    auto field = w->TextField2();
-    field->SetText(line);
-    EXPECT_TRUE(w->TextField2_KeyDown(*field, "\r"));
   }
   static std::vector<std::shared_ptr<ThemedListTest>> Demos() {
     std::vector<std::shared_ptr<ThemedListTest>> out;
@@ -78,9 +52,6 @@ protected:
       if (auto d = std::dynamic_pointer_cast<ThemedListTest>(fw::App().WindowAt(i))) out.push_back(d);
     return out;
   }
-  const Logged& Lines() const { return log->lines; }
-  std::unique_ptr<AppClass> app;
-  std::shared_ptr<CommandLog> log = std::make_shared<CommandLog>();
 };
 
 TEST_F(ChatCommandsTest, ListTestOpensANewDemoWindowOf600RowsEachTime) {
@@ -170,6 +141,43 @@ TEST_F(ChatCommandsTest, VideoTestPlaysAFileAsTheBackgroundAndVideoStopEndsIt) {
   Say("~videotest " + clip.string());
   EXPECT_EQ(Lines(), (Logged {{"~videotest: the video bridge is not available.", red}}));
   EXPECT_FALSE(room->videoBGPlayer);
+}
+
+
+// Every word the client knows has a handler; the words of services not built here are
+// recognised and do nothing.
+TEST(ChatCommandLookup, EveryKnownWordHasItsHandler) {
+  for (const char* word :
+       {"reload", "catpids", "rpic", "susr", "op", "pktlog", "webptest", "webpmuxtest", "emojis", "emotes", "kccheck",
+        "fixroomencoding", "address", "dbg", "bagfolder", "name", "pid", "ping", "glass", "file", "darkmode", "bigprops",
+        "inputsize", "doorsize", "doorshape", "discord", "discordtest", "bdb", "cvdb", "perf", "paintbench", "deco",
+        "decowindow", "videotest", "videostop", "decoid", "offerdeco", "acceptdeco", "websoft", "weblight", "webcomp",
+        "webcache", "tcfg", "translate", "ton", "toff", "tlang", "tcache", "tbubble", "whatismyip", "flushdns", "st", "xt",
+        "debug", "dump", "crash", "realcrash", "simoom", "crashtest", "cvdbicho", "betadebug", "restoredoor",
+        "restoredoorid", "goto", "song", "gmsg", "rmsg", "roomid", "http", "clean", "av", "superslide", "copyroom",
+        "pasteroom", "selectdoorindex", "selectdoorid", "searchscripts", "deletedoorid", "deletedoorindex", "giphy",
+        "theme"})
+    EXPECT_TRUE(ChatCommands::Lookup(word)) << word;
+  EXPECT_EQ(ChatCommands::Lookup("op"), ChatCommands::Lookup("susr"));
+  EXPECT_EQ(ChatCommands::Lookup("restoredoorid"), &ChatCommands::RestoreSpot);
+  EXPECT_EQ(ChatCommands::Lookup("crash"), &ChatCommands::Idle);
+  EXPECT_FALSE(ChatCommands::Lookup("Reload")) << "the lookup takes the lowercased word";
+  EXPECT_FALSE(ChatCommands::Lookup(""));
+}
+
+// The common end sets the chat input only for a typed line: a line a window sends (the
+// layout helper's "~doorsize") leaves what the user is typing alone.
+TEST_F(ChatCommandsTest, ALineAWindowSendsLeavesTheHalfTypedInputAlone) {
+  auto room = AddTab();
+  auto field = w->TextField2();
+  field->SetText("half typ");
+  ChatBarServices::Current().ChatComs(*room, "~doorsize 12 40 40 0 0", false);
+  EXPECT_EQ(field->Text(), "half typ");
+  ChatBarServices::Current().ChatComs(*room, "~nosuchword", false);
+  EXPECT_EQ(field->Text(), "half typ");
+  EXPECT_EQ(Lines().back(), (std::pair<std::string, uint32_t> {Strings::invalidclientcommand(), 0x0000FF}));
+  ChatBarServices::Current().ChatComs(*room, "~debug", true);
+  EXPECT_EQ(field->Text(), "");
 }
 
 }  // namespace

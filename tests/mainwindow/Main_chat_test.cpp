@@ -142,7 +142,8 @@ TEST_F(ChatLineTest, AWhisperToTargetsWhoAllLeftIsNotSent) {
 
 TEST_F(ChatLineTest, TildeLinesGoWholeToTheChatCommandsAndSlashLinesToTheUsersScript) {
   std::vector<std::string> commands;
-  ChatBarServices::Current().ChatComs = [&](TheRoom& r, const std::string& line) {
+  ChatBarServices::Current().ChatComs = [&](TheRoom& r, const std::string& line, bool typed) {
+    EXPECT_TRUE(typed);
     EXPECT_EQ(&r, room.get());
     commands.push_back(line);
   };

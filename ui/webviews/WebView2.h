@@ -10,6 +10,8 @@ namespace WebView2 {
 
 extern bool webView2Available;
 extern bool compositionMode;
+// Parked embeds keep their composition state on a tab switch (a session switch).
+inline bool KeepParkedSurfaces = true;
 
 int32_t WV2_CreateView(int64_t parent);
 int32_t WV2_NavigateView(int32_t handle, const std::string& url);

@@ -1,0 +1,75 @@
+// The performance log's marks, reset and summary, and the paint benchmark switch.
+#include "app/StartupServices.h"
+#include "app/chatcommands/Handlers.h"
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
+#include "core/PerfLog.h"
+#include "mainwindow/Main.h"
+#include "platform/base/String.h"
+#include "platform/data/DateTime.h"
+#include "room/TheRoom.h"
+
+namespace ChatCommands {
+
+// The "on" forms need an access code that the debug access routine accepts; no such
+// routine is part of this program, so every code ends the command without a word, as a
+// refused one does. The "off" forms need none.
+End DebugConsoleSwitch(Command& c) {
+  if (fw::String::Lowercase(c.rest) != "off") return End::Stop;
+  if (auto main = MainIfOpen()) main->DebugEnabled = false;
+  Pref::debugConsoleEnabled = false;
+  c.log("Debug console OFF", kRed);
+  return End::Common;
+}
+
+End BetaDebugSwitch(Command& c) {
+  if (fw::String::Lowercase(c.rest) != "off") return End::Stop;
+  auto main = MainIfOpen();
+  // The end line goes out while the switch is still on, so it reaches the beta log.
+  if (main && main->BetaDebugEnabled) {
+    Globals::BetaLog("=== Beta debug session end " + fw::DateTime::Now().SQLDateTime() + " ===",
+                     fw::Color::RGB(0xFF, 0xFF, 0xFF));
+    Globals::BetaWatchdogStop();
+  }
+  if (main) main->BetaDebugEnabled = false;
+  c.log("Beta debug OFF", kRed);
+  return End::Common;
+}
+
+End Perf(Command& c) {
+  const std::string a = fw::String::Trim(c.rest);
+  if (fw::String::Lowercase(a.substr(0, 4)) == "mark") {
+    PerfLog::Mark(fw::String::Trim(a.substr(4)));
+    c.log("perf.log: mark written", kGreen);
+  } else if (fw::String::Lowercase(a) == "reset") {
+    PerfLog::ResetSession();
+    c.log("Perf counters reset; the minute starts over now.", kGreen);
+  } else {
+    for (const auto& line : PerfLog::SummaryLines()) c.log(line, kBlue);
+  }
+  return End::Common;
+}
+
+End PaintBench(Command& c) {
+  const std::string a = fw::String::Lowercase(c.rest);
+  if (a == "on") {
+    Globals::mPaintBenchActive = true;
+    Globals::mPaintBenchPaintRoomCount = Globals::mPaintBenchPaintRectCount = Globals::mPaintBenchRectsCumul = 0;
+    Globals::mPaintBenchLastDumpMicros = 0;
+    auto main = MainIfOpen();
+    if (main && !main->DebugEnabled) {
+      main->DebugEnabled = true;
+      StartupServices::Get<StartupServices::DebugConsole>().Show();
+    }
+    c.log("Paint bench ON. Stats every 1 s in debug console.", kGreen);
+  } else if (a == "off") {
+    Globals::mPaintBenchActive = false;
+    c.log("Paint bench OFF.", kRed);
+  } else {
+    c.log("Usage: ~paintbench on / ~paintbench off", kBlue);
+  }
+  return End::Common;
+}
+
+}  // namespace ChatCommands
