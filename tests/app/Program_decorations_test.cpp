@@ -8,6 +8,7 @@
 #include "platform/data/Codec.h"
 #include "platform/data/Digest.h"
 #include "platform/draw/Picture.h"
+#include "tests/app/ProgramDecorationKit.h"
 #include "tests/app/ProgramPixels.h"
 #include "tests/app/ProgramRoomKit.h"
 #include "tests/app/ProgramRun.h"
@@ -20,6 +21,7 @@
 namespace {
 
 using kc_app_test::Big32;
+using kc_app_test::SolidPng;
 using kc_app_test::Occupant;
 using kc_app_test::ProgramRun;
 using kc_app_test::ReadText;
@@ -32,13 +34,6 @@ using kc_test::T;
 constexpr int32_t kOwnId = 12;
 constexpr int32_t kVisitorId = 31;
 constexpr uint32_t kMagenta = 0xFF00FF;
-
-std::string SolidPng(int w, int h, uint32_t rgb) {
-  auto p = fw::Picture::New(w, h, 32);
-  uint32_t* px = p->PixelsForOverwrite();
-  for (int i = 0; i < w * h; ++i) px[i] = 0xFF000000u | rgb;
-  return p->ToData(fw::Picture::FormatPNG).ToString();
-}
 
 // The id in a look-up's body {"decorations":[{"id":N}]}.
 std::string IdOf(const std::string& body) {
