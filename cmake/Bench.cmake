@@ -7,7 +7,7 @@ foreach(src IN LISTS bench_srcs)
   add_executable(bench_${name} ${src})
   target_link_libraries(bench_${name} PRIVATE kc_app benchmark::benchmark_main PkgConfig::KC_WEBP)
   add_dependencies(bench_${name} Pictohost)
-  if(name STREQUAL "codecs" OR name STREQUAL "embeds" OR name STREQUAL "small_windows" OR name STREQUAL "decorations"
+  if(name STREQUAL "codecs" OR name STREQUAL "embeds" OR name STREQUAL "small_windows"
      OR name STREQUAL "room_frame")
     # They run libwebp's, gdk-pixbuf's and cairo's own loops beside our code.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
@@ -16,6 +16,10 @@ foreach(src IN LISTS bench_srcs)
     # It makes its videos with GStreamer and plays them through the video bridge.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
     add_dependencies(bench_${name} Reelhost)
+  endif()
+  if(name STREQUAL "decorations")
+    # It scales and decodes the same pictures with cairo and libwebp beside the store.
+    target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
   add_custom_command(TARGET bench POST_BUILD COMMAND bench_${name} VERBATIM)
   add_dependencies(bench bench_${name})

@@ -1,6 +1,7 @@
 // The real program's decoration picker: Tools > Decoration Bag opens it over two stored
 // decorations; a press on a cell wears that decoration (the others are told, the own tag
-// shows it), None takes it off, and the choice is in the preferences after quitting.
+// shows it), None takes it off, Save tells the chat log, and the choice is in the
+// preferences after quitting.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -111,6 +112,22 @@ TEST(ProgramDecoPicker, TheBagWearsACellAndNoneTakesItOff) {
         return server.WaitForText(wornTeal, 0, 1000);
       },
       20000));
+  // Save: the teal one is stored already; the room's chat log (kept on file) says so.
+  auto logged = [&](const std::string& text) {
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(run.profile / "data", ec))
+      if (e.is_regular_file() && e.path().extension() != ".png" &&
+          ReadText(e.path()).find(text) != std::string::npos)
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        x.Click(*picker, 8 + 36, 456 + 11);
+        return WaitFor([&] { return logged("This decoration is already in your bag."); }, 1000);
+      },
+      20000))
+      << "no Save line in the chat log";
   ASSERT_TRUE(x.SendDelete(*main));
   ASSERT_TRUE(run.WaitForExit(20000));
   kc_app_test::WithProfilePrefs(run, [&] {

@@ -9,6 +9,7 @@
 #include "platform/draw/Picture.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/Clipboard.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/MessageDialog.h"
@@ -16,6 +17,7 @@
 #include "platform/loop/Loop.h"
 #include "props/decorations/DecorationManager.h"
 #include "tests/props/decorations/DecorationTestKit.h"
+#include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/TestEnv.h"
 #include "tests/support/VideoFixture.h"
 #include "ui/Theme.h"
@@ -188,6 +190,12 @@ TEST_F(PickerTest, DeleteAsksFirst) {
   ASSERT_TRUE(w->Canvas1_ConstructContextualMenu(*menu, 20, 20));
   ASSERT_EQ(menu->Count(), 4);
   EXPECT_EQ(menu->ItemAt(0)->Caption(), "decoID: " + std::to_string(id));
+  {
+    kc_test::DisplayLock clipboard("clipboard");
+    EXPECT_TRUE(w->Canvas1_ContextualMenuAction(*menu->ItemAt(0)));
+    EXPECT_EQ(fw::Clipboard::Text(), std::to_string(id));
+  }
+  EXPECT_FALSE(w->Canvas1_ContextualMenuAction(*menu->ItemAt(1))) << "the separator does nothing";
   auto remove = menu->ItemAt(3);
   std::string asked;
   fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
