@@ -11,6 +11,7 @@
 #include "app/BookmarksSide.h"
 #include "app/CanvasTipSide.h"
 #include "app/ClassicChatLogSide.h"
+#include "app/DecorationsSide.h"
 #include "app/EmoticonsInstall.h"
 #include "app/MainWindowSide.h"
 #include "app/PaintSide.h"
@@ -66,6 +67,7 @@ int main(int argc, char** argv) {
   StartupServices::Install(std::shared_ptr<StartupServices::ScriptEngine>(std::make_shared<ScriptEngineSide>()));
   StartupServices::Install(std::shared_ptr<StartupServices::PropBag>(std::make_shared<PropBagSide>()));
   InstallPropBagServices();  // File > Export > Current Prop Category reads the bag's category
+  InstallDecorations();  // the start-up loads the decorations folder; the store reaches the shown room
   InstallUserScriptParser();
   // Smiley faces and emoticons: the start-up steps, the users' faces, the chat's emoticon test.
   InstallEmoticons();

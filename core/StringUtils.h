@@ -85,6 +85,9 @@ std::string urlfilename(std::string_view text);
 // backslash, without control characters, leading blanks and trailing blanks and dots;
 // empty when nothing usable is left (".", "..", nothing).
 std::string SafeFileName(std::string_view name);
+// A text as it stands between the quotes of a JSON string the way the services and
+// scripts write it: backslash, slash and quote escaped, and \b \f \n \r \t.
+std::string escapeJsonString(std::string_view text);
 
 // ---- accent filter ----
 // Pairs of texts: a replacement, then the characters it replaces (case kept apart).

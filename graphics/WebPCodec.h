@@ -29,6 +29,12 @@ std::shared_ptr<MyPicture> Decode(std::string_view bytes);
 // for bytes that are no WebP animation.
 std::vector<std::shared_ptr<MyPicture>> DecodeAnimated(std::string_view bytes, std::vector<int64_t>& delays,
                                                        int64_t& loopCount);
+// The first canvas of an animation alone; nil when the bytes do not open as one.
+std::shared_ptr<MyPicture> DecodeAnimatedFrame0(std::string_view bytes);
+// The most complete canvas of an animation (the most opaque pixels; the earliest of equals),
+// looking at no more frames than FrameLimit allows and holding two canvases at a time; nil
+// when the bytes do not open as an animation.
+std::shared_ptr<MyPicture> DecodeAnimatedPreviewFrame(std::string_view bytes);
 
 
 // A file read whole for decoding is refused above this, before it is read.

@@ -211,12 +211,5 @@ void KeldarController::SETFACE(int64_t face) {
 
 void KeldarController::SETDECO(int64_t decorationId) {
   if (!parentroom) return;
-  if (decorationId < 0) decorationId = 0;
-  Pref::currentDecorationID = decorationId;
-  parentroom->lastDecoID = decorationId;
-  if (parentroom->currentUser) parentroom->currentUser->currentDecorationID = decorationId;
-  parentroom->broadcastDecoToRoom();
-  ChatHooks& decorations = ChatHooks::Get();
-  if (decorationId > 0 && !decorations.DecorationKnown(decorationId)) decorations.DecorationRequestRemoteFetch(decorationId);
-  parentroom->forceRoomRepaintNow();
+  parentroom->DecoWear(decorationId < 0 ? 0 : decorationId);
 }

@@ -175,13 +175,18 @@ void propSoc::releaseIds() {
 void propSoc::setHeaders() {
   WebPropRoom* room = Room();
   if (!room) throw fw::NilObjectException("a web prop request without its room");
-  requestHeaders["Accept-Language"] = Declares::LanguageID();
-  requestHeaders["Keldar-Address"] = "keldar://" + room->WebChatHost() + ":" + std::to_string(room->WebChatPort()) +
-                                     "/" + std::to_string(room->WebRoomID());
+  WebProps::SetServiceHeaders(requestHeaders, room->WebChatHost(), room->WebChatPort(), room->WebRoomID(),
+                              room->WebUserKey());
+}
+
+void WebProps::SetServiceHeaders(HTTPHeaders& headers, const std::string& host, int64_t port, int64_t roomId,
+                                 const std::string& userKey) {
+  headers["Accept-Language"] = Declares::LanguageID();
+  headers["Keldar-Address"] = "keldar://" + host + ":" + std::to_string(port) + "/" + std::to_string(roomId);
   // The key goes as stored and is written nowhere else, not to a log either.
-  requestHeaders["Userkey"] = room->WebUserKey();
-  requestHeaders["User-Agent"] = Globals::UserAgent();
-  requestHeaders["Connection"] = "close";
+  headers["Userkey"] = userKey;
+  headers["User-Agent"] = Globals::UserAgent();
+  headers["Connection"] = "close";
 }
 
 void propSoc::Event_HTTPError(int64_t code) {

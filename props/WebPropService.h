@@ -152,6 +152,10 @@ protected:
 };
 
 namespace WebProps {
+// The five headers every request to a server's web services carries, for the room at
+// host:port numbered roomId: language, address, user key, agent and "close".
+void SetServiceHeaders(HTTPHeaders& headers, const std::string& host, int64_t port, int64_t roomId,
+                       const std::string& userKey);
 // Only addresses that a reply may name for us to fetch or post to.
 bool IsWebAddress(const std::string& url);
 // Starts one registration conversation for the room with these ids (the first to go last).

@@ -53,6 +53,7 @@
 #include "room/session/TheRoomStatePresence.h"
 #include "room/session/TheRoomStateRoom.h"
 #include "props/WebPropService.h"
+#include "props/decorations/DecorationRoom.h"
 #include "room/model/TheRoomModel.h"
 #include "room/session/TheRoomStateServer.h"
 #include "room/session/TheRoomStateTokens.h"
@@ -84,7 +85,8 @@ class TheRoom : public KeldarSocket,
                 public TheRoomStateMedia,
                 public TheRoomStateInput,
                 public TheRoomModel,
-                public WebPropRoom {
+                public WebPropRoom,
+                public DecorationRoom {
 public:
   TheRoom();
   ~TheRoom() override;
@@ -134,6 +136,29 @@ public:
   std::unique_ptr<PWSrequestTimer> PWSrt;
   std::shared_ptr<POSTprop> UploadProp;
   void StopWebProps();
+
+  // ---- name-tag decorations (room/TheRoom_decorations.cpp) ----
+  std::string DecoServerHTTP() const override { return serverhttp; }
+  std::string DecoChatHost() const override { return Kaddy; }
+  int64_t DecoChatPort() const override { return Kport; }
+  int64_t DecoRoomID() const override { return ROOMINFOid; }
+  std::string DecoUserKey() const override { return WebUserKey(); }
+  void DecoLog(const std::string& text, fw::Color colour) override { logmsg(text, colour); }
+  int64_t DecoMouseOverUserId() const override { return mouseoveruserid; }
+  bool DecoHasUser(int64_t userId) const override { return getUser(userId) != nullptr; }
+  int64_t DecoUserDecoration(int64_t userId) const override;
+  void DecoRepaintUser(int64_t userId) override;
+  void DecoRepaintNow() override;
+  int64_t DecoLastDecoID() const override { return lastDecoID; }
+  void DecoBroadcast() override { broadcastDecoToRoom(); }
+  std::string DecoOwnName() const override;
+  // The one way the user puts a decoration on (0 takes it off): the preference, the room's
+  // last id, the own user, the others told, a look-up when the store lacks it, a repaint.
+  void DecoWear(int64_t id) override;
+  std::shared_ptr<DecorationGetter>& DecoGetter() override { return DG; }
+  // What the decoration store's fetcher, getter and uploader hold of the room; cleared by Destroy.
+  std::shared_ptr<DecorationLink> mDecoLink { std::make_shared<DecorationLink>(DecorationLink { this }) };
+  std::shared_ptr<DecorationGetter> DG;
 
   // ---- what the performance probes read ----
   std::string PerfHost() const override { return Kaddy; }

@@ -4,6 +4,7 @@
 
 #include "core/Pref.h"
 #include "props/GETprops.h"
+#include "props/decorations/DecorationGetter.h"
 #include "room/TheRoom.h"
 
 void TheRoom::webAddToRequest(int64_t propId, int64_t delayMs) {
@@ -37,4 +38,6 @@ void TheRoom::StopWebProps() {
     PWSrt->SetRunMode(fw::Timer::Mode::Off);
   }
   if (UploadProp) UploadProp->Shutdown();
+  if (mDecoLink) mDecoLink->room = nullptr;
+  if (DG) DG->Shutdown();
 }

@@ -117,19 +117,12 @@ bool Main::_WindowDecorations_Action() {
   UserInfo& me = *room.currentUser;
   auto item = WindowDecorations();
   if (me.currentDecorationID >= 1) {
-    me.currentDecorationID = 0;
-    room.lastDecoID = 0;
-    Pref::currentDecorationID = 0;
-    room.broadcastDecoToRoom();
-    room.forceRoomRepaintNow();
+    room.DecoWear(0);
     if (item) item->SetChecked(false);
   } else if (Pref::currentDecorationID < 1) {
     call(S().ShowDecorationPicker);
   } else {
-    me.currentDecorationID = Pref::currentDecorationID;
-    room.lastDecoID = Pref::currentDecorationID;
-    room.broadcastDecoToRoom();
-    room.forceRoomRepaintNow();
+    room.DecoWear(Pref::currentDecorationID);
     if (item) item->SetChecked(true);
   }
   return true;

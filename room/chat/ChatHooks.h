@@ -88,8 +88,6 @@ struct ChatHooks {
   virtual void ListGagChanged(TheRoom&) {}
 
   // ---- decorations and the prop bag's macro file
-  virtual bool DecorationKnown(int64_t /*id*/) { return false; }
-  virtual void DecorationRequestRemoteFetch(int64_t /*id*/) {}
   // The open macro file (big-endian, 42 bytes a slot), none while the bag is closed.
   virtual std::shared_ptr<fw::BinaryStream> MacroStream() { return nullptr; }
   // The one-shot fault of the ~xt macroset command: true once after it was set.
@@ -152,8 +150,6 @@ struct ForwardingChatHooks : ChatHooks {
   void MouseOverUserAgain(TheRoom& r) override { next->MouseOverUserAgain(r); }
   void PunishChanged(TheRoom& r) override { next->PunishChanged(r); }
   void ListGagChanged(TheRoom& r) override { next->ListGagChanged(r); }
-  bool DecorationKnown(int64_t id) override { return next->DecorationKnown(id); }
-  void DecorationRequestRemoteFetch(int64_t id) override { next->DecorationRequestRemoteFetch(id); }
   std::shared_ptr<fw::BinaryStream> MacroStream() override { return next->MacroStream(); }
   bool TakeMacroIOFault() override { return next->TakeMacroIOFault(); }
   bool AsyncShiftKey() override { return next->AsyncShiftKey(); }

@@ -88,13 +88,7 @@ void TheRoom::MacroSet(int64_t slot) {
     Globals::DebugLogCat(Globals::UI, "[BAG] " + text, TheRoomChatText::RGB(0xFF8000));
     return;
   }
-  if (decoration != Pref::currentDecorationID) {
-    Pref::currentDecorationID = decoration;
-    lastDecoID = decoration;
-    user->currentDecorationID = decoration;
-    broadcastDecoToRoom();
-    if (decoration >= 1 && !chat.DecorationKnown(decoration)) chat.DecorationRequestRemoteFetch(decoration);
-  }
+  if (decoration != Pref::currentDecorationID) DecoWear(decoration);
   if (user->tag)
     paintrect(user->NameXbounds(user->x), user->NameYbounds(user->y), user->tag->Width(), user->tag->Height(), false);
   sendMacroDress(ids, face, colour);

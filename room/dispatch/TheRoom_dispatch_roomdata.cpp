@@ -8,6 +8,7 @@
 #include "core/StringUtils.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/TextEncoding.h"
+#include "props/decorations/DecorationManager.h"
 #include "props/PropCache.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/DrawInfo.h"
@@ -31,6 +32,8 @@ std::string Trimmed(const std::string& s) {
 }  // namespace
 
 void TheRoom::clearroomForDispatch(bool all) {
+  // Decoded animation frames belong to the room being left.
+  DecorationManager::FreeAllFrames();
   if (all)
     if (auto& cleared = RoomModelHooks::Current().scriptRoomCleared) cleared(*this);
   loosepropsid.resize(1);

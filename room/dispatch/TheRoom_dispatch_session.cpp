@@ -13,6 +13,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/loop/Loop.h"
 #include "platform/base/TextEncoding.h"
+#include "props/decorations/DecorationManager.h"
 #include "props/PropCache.h"
 #include "room/chat/ChatHooks.h"
 #include "room/chat/TheRoomChatDispatch.h"
@@ -265,7 +266,11 @@ public:
   }
   bool UserInRoom(int64_t id) override { return r.getUser(id) != nullptr; }
   void UserDecoration(int64_t id, int64_t decorationId) override {
-    if (auto u = r.getUser(id)) u->currentDecorationID = decorationId;
+    auto u = r.getUser(id);
+    if (!u) return;
+    u->currentDecorationID = decorationId;
+    r.DecoRepaintUser(id);
+    if (decorationId >= 1 && !DecorationManager::GetByID(decorationId)) DecorationManager::RequestRemoteFetch(decorationId);
   }
   void sendBagProp(int64_t id, uint32_t crc) override { r.sendBagProp(id, crc); }
 
@@ -313,6 +318,7 @@ public:
     r.pendingOfferDecoFromNick = u->name;
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     r.pendingOfferDecoExpiresAt = std::chrono::duration<double>(now).count() + 60;
+    if (!DecorationManager::GetByID(decorationId)) DecorationManager::RequestRemoteFetch(decorationId);
     std::string text = Strings::decoOfferReceived();
     for (size_t at = text.find("%1"); at != std::string::npos; at = text.find("%1", at + u->name.size()))
       text.replace(at, 2, u->name);

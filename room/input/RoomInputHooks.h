@@ -122,9 +122,6 @@ public:
 
   // ---- chat log, decorations
   virtual void RequestUserDetails(TheRoom&, int64_t userId, const std::string& name) { (void)userId, (void)name; }
-  // Whether the decoration store knows the id and keeps no copy of it yet.
-  virtual bool DecorationSavable(int64_t id) { (void)id; return false; }
-  virtual bool SaveCurrentlyWornDecoration() { return false; }
 
   // The hooks in force; Install(nullptr) goes back to the defaults.
   static RoomInputHooks& Current();

@@ -8,6 +8,7 @@
 #include "core/Strings.h"
 #include "platform/base/MemoryBlock.h"
 #include "platform/gui/MenuItem.h"
+#include "props/decorations/DecorationManager.h"
 #include "props/PropBag.h"
 #include "props/PropCache.h"
 #include "room/TheRoom.h"
@@ -180,7 +181,11 @@ void TheRoom::MENUopenself() {
   root->Append(separator());
   command("ViewShowNames");
   command("AvatarsChangeAvatarName");
-  if (lastDecoID > 0 && h.DecorationSavable(lastDecoID)) root->Append(item(Strings::savedecoration()));
+  if (lastDecoID > 0) {
+    // Only a decoration the store holds in memory alone has something to save.
+    auto deco = DecorationManager::GetByID(lastDecoID);
+    if (deco && !deco->hasDiskFile) root->Append(item(Strings::savedecoration()));
+  }
   if (lastDecoID > 0) root->Append(item(Strings::removedecoration()));
 
   const auto keep = h.Hold(*this);
@@ -199,15 +204,11 @@ void TheRoom::MENUopenself() {
     Pref::lockavatar = !Pref::lockavatar;
   } else if (c == Strings::removedecoration()) {
     if (Pref::currentDecorationID > 0) {
-      Pref::currentDecorationID = 0;
-      lastDecoID = 0;
-      if (currentUser) currentUser->currentDecorationID = 0;
-      broadcastDecoToRoom();
       logmsg("Decoration cleared", fw::Color::RGB(204, 0, 0));
-      forceRoomRepaintNow();
+      DecoWear(0);
     }
   } else if (c == Strings::savedecoration()) {
-    if (h.SaveCurrentlyWornDecoration()) logmsg("Decoration saved.", fw::Color::RGB(0, 204, 0));
+    if (DecorationManager::SaveCurrentlyWornToDisk()) logmsg("Decoration saved.", fw::Color::RGB(0, 204, 0));
     else logmsg("Could not save decoration (no image data cached yet).", fw::Color::RGB(204, 0, 0));
   }
 }

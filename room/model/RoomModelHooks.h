@@ -71,9 +71,6 @@ struct RoomModelHooks {
   // One registration conversation with these ids, the first to go at the end.
   std::function<void(TheRoomModel&, const std::vector<int64_t>& waitingPIDS)> POSTNEWprops;
 
-  // ---- name-tag decorations
-  std::function<void(int64_t decorationId)> DecorationRequestUpload;
-
   // ---- room media and web embeds
   std::function<void(TheRoomModel&, const std::string& path, bool repaint)> LoadDoorPic;
   std::function<void(TheRoomModel&, const std::string& fileName, bool background, const std::string& address)>

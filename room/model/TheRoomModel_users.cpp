@@ -3,6 +3,7 @@
 
 #include "core/Globals.h"
 #include "platform/base/Exceptions.h"
+#include "props/decorations/DecorationManager.h"
 #include "core/Strings.h"
 #include "room/dispatch/RoomText.h"
 #include "room/model/RoomWire.h"
@@ -44,7 +45,7 @@ void TheRoomModel::AppendRoomuser(const std::string& name, int64_t userId, int64
   if (lastDecoID < 0) lastDecoID = Settings().currentDecorationID;
   if (lastDecoID >= 1) {
     u->currentDecorationID = lastDecoID;
-    if (h.DecorationRequestUpload) h.DecorationRequestUpload(lastDecoID);
+    DecorationManager::RequestUpload(lastDecoID);
   }
 }
 

@@ -46,9 +46,6 @@ struct PaintHooks {
   virtual std::shared_ptr<fw::Picture> BackgroundVideoFrame(TheRoom&) { return nullptr; }
   // By default the frame the room's background player shows.
   virtual std::shared_ptr<fw::Picture> BackgroundAnimationFrame(TheRoom& room);
-  // The name-tag decoration under a tag at (left, top, width, height).
-  virtual void DecorationPaintFor(fw::Graphics&, double /*left*/, double /*top*/, double /*width*/,
-                                  double /*height*/, int64_t /*decorationId*/, double /*opacity*/, int64_t /*frame*/) {}
   // Web embeds: what must lie above them, drawn after the frame, and their see-through
   // backgrounds brought up to date; by default the room's own passes.
   virtual void RenderCompositionOverlay(TheRoom& room);

@@ -2,7 +2,7 @@
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "room/TheRoom.h"
-#include "room/paint/PaintHooks.h"
+#include "props/decorations/DecorationManager.h"
 
 void TheRoom::PaintNameTagsMac(fw::Graphics& gr) {
   const bool whispering = HasWhisperTargets();
@@ -16,8 +16,8 @@ void TheRoom::PaintNameTagsMac(fw::Graphics& gr) {
       u->currentDecorationID = lastDecoID;
     const bool dimmed = whispering && u->userid != currentUserId && !IsWhisperTarget(u->userid);
     if (u->currentDecorationID > 0)
-      PaintHooks::Get().DecorationPaintFor(gr, double(left), double(top), double(u->tag->Width()),
-                                           double(u->tag->Height()), u->currentDecorationID, dimmed ? 0.5 : 1.0, -1);
+      DecorationManager::PaintFor(gr, left, top, u->tag->Width(), u->tag->Height(), u->currentDecorationID, u->userid,
+                                  dimmed ? 0.5 : 1.0, -1);
     std::shared_ptr<fw::Picture> pic = u->tag;
     if (dimmed)
       if (auto d = u->DimmedTagPic()) pic = d;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/StringUtils.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
 #include "script/engine/ZirnError.h"
@@ -261,21 +262,7 @@ ZirnRef<ZirnToken> parseValueZirn() {
   throw ZirnError(kBad, -1);
 }
 
-void escape(const std::string& text, std::string& out) {
-  for (char ch : text) {
-    switch (ch) {
-      case '\\': out += "\\\\"; break;
-      case '/': out += "\\/"; break;
-      case '"': out += "\\\""; break;
-      case '\b': out += "\\b"; break;
-      case '\f': out += "\\f"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += ch; break;
-    }
-  }
-}
+void escape(const std::string& text, std::string& out) { out += StringUtils::escapeJsonString(text); }
 
 void serialise(const ZirnToken* token, std::string& out, int level) {
   if (level > kMaxNesting) throw ZirnError("Cannot write JSON nested deeper than " + std::to_string(kMaxNesting) + " levels.", -1);

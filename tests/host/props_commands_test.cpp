@@ -6,6 +6,9 @@
 #include <sstream>
 
 #include "graphics/MyPicture.h"
+#include "props/decorations/DecorationManager.h"
+#include "tests/props/decorations/DecorationTestKit.h"
+#include "tests/support/HttpTestServer.h"
 #include "props/PropAnimHolds.h"
 #include "props/PropBag.h"
 #include "props/PropCache.h"
@@ -40,12 +43,6 @@ public:
     sent.push_back("blow " + std::string(tag == 0x6465636F ? "deco " : "? ") + std::to_string(to.size() / 4) + " " + text);
   }
   void logmsg(const std::string& text, fw::Color) override { logged.push_back(text); }
-};
-
-struct DecorationRecorder : ChatHooks {
-  std::vector<int64_t> known, fetched;
-  bool DecorationKnown(int64_t id) override { return std::count(known.begin(), known.end(), id) > 0; }
-  void DecorationRequestRemoteFetch(int64_t id) override { fetched.push_back(id); }
 };
 
 std::shared_ptr<MyPicture> Frame() { return std::make_shared<MyPicture>(); }
@@ -367,9 +364,12 @@ TEST_F(PropsTest, ColourAndFaceChangeOnlyInRangeAndWhenDifferent) {
 }
 
 TEST_F(PropsTest, SetdecoStoresAnnouncesAndFetches) {
-  auto decorations = std::make_shared<DecorationRecorder>();
-  decorations->known = {8};
-  ChatHooks::Install(decorations);
+  // The store knows 8; an unknown id is looked up at the shown room's web service.
+  decotest::Store store;
+  DecorationManager::CacheInMemory(8, "", "eight", "", decotest::Png(4, 4));
+  kc_test::HttpTestServer service([](const kc_test::HttpRequest&) { return kc_test::HttpReply::Full(200, "{}"); });
+  room->serverhttp = service.BaseURL() + "/";
+  DecorationManager::ShownRoom = [this] { return room->mDecoLink; };
   bool shown = true;
   RoomModelHooks::Current().IsShownRoom = [&](const TheRoomModel&) { return shown; };
   auto other = std::make_shared<UserInfo>();
@@ -380,11 +380,13 @@ TEST_F(PropsTest, SetdecoStoresAnnouncesAndFetches) {
   EXPECT_EQ(Pref::currentDecorationID, 7);
   EXPECT_EQ(room->lastDecoID, 7);
   EXPECT_EQ(me->currentDecorationID, 7);
-  EXPECT_EQ(decorations->fetched, std::vector<int64_t>{7});
   EXPECT_EQ(run("[8] SETDECO"), "blow deco 1 8");
   EXPECT_EQ(run("[-5] SETDECO"), "blow deco 1 0");
   EXPECT_EQ(Pref::currentDecorationID, 0);
-  EXPECT_EQ(decorations->fetched, std::vector<int64_t>{7}) << "the known and the empty decoration are not fetched";
+  ASSERT_TRUE(service.WaitForRequests(1));
+  kc_test::RunPendingCalls();
+  ASSERT_EQ(service.RequestCount(), 1u) << "the known and the empty decoration are not fetched";
+  EXPECT_EQ(service.Requests()[0].body, "{\"decorations\":[{\"id\":7}]}");
   shown = false;
   EXPECT_EQ(run("[3] SETDECO"), "");
   EXPECT_EQ(Pref::currentDecorationID, 3) << "stored all the same";

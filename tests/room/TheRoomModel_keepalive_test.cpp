@@ -1,3 +1,4 @@
+#include "tests/props/decorations/DecorationTestKit.h"
 #include "tests/room/RoomModelTestSupport.h"
 
 using namespace roomtest;
@@ -65,13 +66,15 @@ TEST_F(KeepAliveTest, DecorationsGoToTheOthersInTheRoom) {
 }
 
 TEST_F(KeepAliveTest, ArrivalsSendTheOwnDecorationAndTakeItFromTheSettings) {
-  std::vector<int64_t> uploads;
-  hooks.DecorationRequestUpload = [&](int64_t id) { uploads.push_back(id); };
+  decotest::Store store;
+  decotest::FakeRoom shown;
+  shown.Show();
   settings.currentDecorationID = 44;
   room.ReceiveNewUser(NewUserMessage({ 5, 10, 10, 0, 0, "Me" }, 5));
   EXPECT_EQ(room.lastDecoID, 44);
   EXPECT_EQ(room.currentUser->currentDecorationID, 44);
-  EXPECT_EQ(uploads, (std::vector<int64_t> { 44 }));
+  ASSERT_TRUE(DecorationManager::mLastTouchTime) << "the own decoration is offered for upload";
+  EXPECT_EQ(DecorationManager::mLastTouchTime->count(44), 1u);
   room.ReceiveNewUser(NewUserMessage({ 8, 10, 10, 0, 0, "Other" }, 8));
   EXPECT_EQ(room.sent.back(), "blow 0 0 5 0,0,0,8, 1684366191 44");
 }

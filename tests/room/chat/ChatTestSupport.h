@@ -41,7 +41,6 @@ struct ChatRecorder : ChatHooks {
   std::set<std::string> emoticons;
   std::shared_ptr<fw::BinaryStream> macro;
   bool macroFault = false;
-  std::set<int64_t> knownDecorations;
   bool shift = false, alt = false;
 
   void add(const std::string& s) { calls->push_back(s); }
@@ -80,8 +79,6 @@ struct ChatRecorder : ChatHooks {
   void MouseOverUserAgain(TheRoom&) override { add("rollover"); }
   void PunishChanged(TheRoom&) override { add("PunishChanged"); }
   void ListGagChanged(TheRoom&) override { add("ListGagChanged"); }
-  bool DecorationKnown(int64_t id) override { return knownDecorations.count(id) > 0; }
-  void DecorationRequestRemoteFetch(int64_t id) override { add("decofetch " + std::to_string(id)); }
   std::shared_ptr<fw::BinaryStream> MacroStream() override { return macro; }
   bool TakeMacroIOFault() override { return std::exchange(macroFault, false); }
   bool AsyncShiftKey() override { return shift; }

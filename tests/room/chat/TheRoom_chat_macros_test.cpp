@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "props/decorations/DecorationFetcher.h"
+#include "props/decorations/DecorationManager.h"
 #include "tests/support/TestEnv.h"
 
 using namespace kc_test;
@@ -31,6 +33,8 @@ protected:
     Globals::AsyncControlKey = [this] { return ctrl; };
     RoomModelHooks::Current().IsShownRoom = [](const TheRoomModel&) { return true; };
     room->serverflags = 2;
+    // The store looks up an unknown decoration through the shown room's service.
+    DecorationManager::ShownRoom = [this] { return room->mDecoLink; };
     addUser(5, "Me");
     addUser(7, "Bob");
     calls.clear();
@@ -40,6 +44,7 @@ protected:
     Globals::FunctionKeys = savedFunctions;
     Globals::AsyncKeyDown = savedKeyDown;
     Globals::AsyncControlKey = savedControl;
+    DecorationManager::ResetForTests();
     ChatTest::TearDown();
   }
   // A macro file of records, 42 bytes each, big-endian, as the macros window writes it.
@@ -103,8 +108,9 @@ TEST_F(MacroTest, KeysSelectSlots) {
 TEST_F(MacroTest, ARecordDressesTheAvatarAndTellsServerAndRoom) {
   macroFile({{}, {{101, 102, 0, 55}, 3, 9, 17}, {{1, 2, 3, 4, 5, 6, 7, 8, 9}, 1, 2, 17}});
   room->MacroSet(1);
-  EXPECT_EQ(only({"usrD", "blow", "decofetch"}),
-            (std::vector<std::string>{"blow 17", "decofetch 17", "usrD 101 102 face 3 colour 9"}));
+  EXPECT_EQ(only({"usrD", "blow"}), (std::vector<std::string>{"blow 17", "usrD 101 102 face 3 colour 9"}));
+  ASSERT_TRUE(DecorationManager::mFetcher) << "the unknown decoration is looked up";
+  EXPECT_EQ(DecorationManager::mFetcher->pendingID, 17);
   EXPECT_EQ(room->currentUser->face, 3);
   EXPECT_EQ(room->currentUser->facecolor, 9);
   EXPECT_EQ(Pref::currentDecorationID, 17);
@@ -113,8 +119,7 @@ TEST_F(MacroTest, ARecordDressesTheAvatarAndTellsServerAndRoom) {
 
   calls.clear();
   room->MacroSet(2);
-  EXPECT_EQ(only({"usrD", "blow", "decofetch"}),
-            std::vector<std::string>{"usrD 1 2 3 4 5 6 7 8 9 face 1 colour 2"})
+  EXPECT_EQ(only({"usrD", "blow"}), std::vector<std::string>{"usrD 1 2 3 4 5 6 7 8 9 face 1 colour 2"})
       << "the same decoration is not sent again";
 }
 
@@ -122,7 +127,8 @@ TEST_F(MacroTest, ANegativeDecorationTakesTheCurrentOneOff) {
   Pref::currentDecorationID = 4;
   macroFile({{{}, 0, 0, -5}});
   room->MacroSet(0);
-  EXPECT_EQ(only({"usrD", "blow", "decofetch"}), (std::vector<std::string>{"blow 0", "usrD face 0 colour 0"}));
+  EXPECT_EQ(only({"usrD", "blow"}), (std::vector<std::string>{"blow 0", "usrD face 0 colour 0"}));
+  EXPECT_FALSE(DecorationManager::mFetcher) << "no decoration is looked up";
   EXPECT_EQ(Pref::currentDecorationID, 0);
 }
 

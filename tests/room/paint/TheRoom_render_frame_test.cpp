@@ -1,6 +1,7 @@
 // Frames of a real room, probed by pixel.
 #include "graphics/MyPicture.h"
 #include "props/PropCache.h"
+#include "props/decorations/DecorationManager.h"
 #include "tests/room/paint/PaintTestSupport.h"
 
 using namespace painttest;
@@ -208,11 +209,6 @@ struct Media : PaintHooks {
   std::vector<std::string> calls;
   std::shared_ptr<fw::Picture> BackgroundVideoFrame(TheRoom&) override { return video; }
   std::shared_ptr<fw::Picture> BackgroundAnimationFrame(TheRoom&) override { return animation; }
-  void DecorationPaintFor(fw::Graphics&, double l, double t, double, double, int64_t id, double opacity,
-                          int64_t) override {
-    calls.push_back("deco " + std::to_string(id) + " at " + std::to_string(int(l)) + "," + std::to_string(int(t)) +
-                    " " + std::to_string(opacity));
-  }
   void RenderCompositionOverlay(TheRoom&) override { calls.push_back("overlay"); }
 };
 }  // namespace
@@ -234,10 +230,13 @@ TEST_F(PaintTest, BackgroundIsTheVideoFrameThenTheAnimationFrameThenTheStill) {
   EXPECT_EQ(media->calls, (std::vector<std::string>{ "overlay", "overlay", "overlay" }));
 }
 
+// The store's decorations around the tags: the own tag takes the room's decoration, and a
+// tag dimmed by a whisper dims its decoration to half.
 TEST_F(PaintTest, OwnTagAdoptsTheRoomDecorationAndDimmedTagsDimTheirDecoration) {
   Background(300, 100);
-  auto media = std::make_shared<Media>();
-  PaintHooks::Install(media);
+  auto png = [](fw::Color c) { return Solid(20, 10, c)->ToData(fw::Picture::FormatPNG).ToString(); };
+  DecorationManager::CacheInMemory(12, "", "blue", "", png(fw::Color::RGB(0, 0, 255)));
+  DecorationManager::CacheInMemory(7, "", "green", "", png(fw::Color::RGB(0, 200, 0)));
   room->currentUserId = 1;
   room->lastDecoID = 12;
   auto me = AddUser(1, "Me", 50, 50);
@@ -247,13 +246,17 @@ TEST_F(PaintTest, OwnTagAdoptsTheRoomDecorationAndDimmedTagsDimTheirDecoration) 
   other->currentDecorationID = 7;
   AddUser(3, "Target", 250, 50);
   room->AddWhisperUser(3, "Target");
-  media->calls.clear();
   room->PAINTROOM();
+  DecorationManager::ResetForTests();
   EXPECT_EQ(me->currentDecorationID, 12);
-  ASSERT_EQ(media->calls.size(), 3u) << "two decorations and the overlay";
-  EXPECT_EQ(media->calls[0].substr(0, 8), "deco 12 ");
-  EXPECT_EQ(media->calls[1].substr(0, 7), "deco 7 ");
-  EXPECT_NE(media->calls[1].find("0.5"), std::string::npos) << "not a whisper target: dimmed";
+  // Beside each tag, inside the decoration's box (13 pixels wider a side).
+  auto beside = [&](const std::shared_ptr<UserInfo>& u) {
+    return Pixel(*room->bufferDbl, u->NameXbounds(u->x) - 6, u->NameYbounds(u->y) + 6);
+  };
+  EXPECT_EQ(beside(me), kBlue);
+  const uint32_t dimmed = beside(other);
+  EXPECT_NEAR(int((dimmed >> 8) & 0xFF), 115, 3) << "not a whisper target: half the decoration over the background";
+  EXPECT_NEAR(int((dimmed >> 16) & 0xFF), 100, 3) << "the background's red at half";
 }
 
 TEST_F(PaintTest, StrokesBehindAndInFrontOfTheUsers) {

@@ -1,0 +1,139 @@
+// The real program's decoration picker: Tools > Decoration Bag opens it over two stored
+// decorations; a press on a cell wears that decoration (the others are told, the own tag
+// shows it), None takes it off, Save tells the chat log, and the choice is in the
+// preferences after quitting.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "core/Pref.h"
+#include "platform/data/Digest.h"
+#include "platform/draw/Picture.h"
+#include "tests/app/ProgramDecorationKit.h"
+#include "tests/app/ProgramPixels.h"
+#include "tests/app/ProgramRoomKit.h"
+#include "tests/app/ProgramRun.h"
+#include "tests/app/TestFiles.h"
+#include "tests/support/ScriptedServer.h"
+#include "tests/support/XObserver.h"
+#include "tests/wire/WireMessages.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using kc_app_test::Big32;
+using kc_app_test::DecorationIdOf;
+using kc_app_test::SolidPng;
+using kc_app_test::Occupant;
+using kc_app_test::ProgramRun;
+using kc_app_test::ReadText;
+using kc_app_test::WaitFor;
+using kc_test::Message;
+using kc_test::T;
+
+constexpr int32_t kOwnId = 12;
+constexpr int32_t kVisitorId = 31;
+
+TEST(ProgramDecoPicker, TheBagWearsACellAndNoneTakesItOff) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  x.ParkPointer();
+  ProgramRun run {"decopicker"};
+  // Two stored decorations, the orange one newer: it takes the first cell.
+  const fs::path folder = run.profile / "data" / "KeldarChat" / "decorations";
+  fs::create_directories(folder);
+  const std::string orange = SolidPng(80, 24, 0xFF8800), teal = SolidPng(80, 24, 0x008888);
+  const int64_t orangeId = DecorationIdOf(orange), tealId = DecorationIdOf(teal);
+  kc_app_test::WriteText(folder / (std::to_string(orangeId) + ".png"), orange);
+  kc_app_test::WriteText(folder / (std::to_string(tealId) + ".png"), teal);
+  fs::last_write_time(folder / (std::to_string(tealId) + ".png"), fs::file_time_type::clock::now() - std::chrono::hours(2));
+
+  kc_test::ScriptedServer server;
+  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
+  server.Send(kc_app_test::Welcome(kOwnId, kc_app_test::GardenWithSpot("Gate", "") +
+                                               Message(T("nprs"), Occupant(kVisitorId, 300, 330, "Visitor"), kVisitorId, false) +
+                                               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
+  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
+  std::optional<kc_test::XObserver::WindowId> main;
+  ASSERT_TRUE(WaitFor([&] { return (main = x.MappedWindowTitleStarting(run.pid, "Testbed - ")).has_value(); }, 20000))
+      << ReadText(run.SessionLog());
+  ASSERT_TRUE(x.FocusSteadily(*main));
+
+  // Tools > Decoration Bag: the menu from the bar, its item by the keyboard.
+  std::optional<kc_test::XObserver::WindowId> picker;
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        if ((picker = x.MappedWindowTitled(run.pid, "Decorations"))) return true;
+        x.Click(*main, 341, 11);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (int i = 0; i < 13; ++i) x.PressKey("Down");
+        x.PressKey("Return");
+        return WaitFor([&] { return (picker = x.MappedWindowTitled(run.pid, "Decorations")).has_value(); }, 3000);
+      },
+      30000))
+      << "the picker did not open";
+
+  // The first cell: the orange decoration, worn and announced.
+  const std::string wornOrange = Big32(kVisitorId) + "deco" + std::to_string(orangeId);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        x.Click(*picker, 8 + 8 + 40, 8 + 8 + 20);
+        return server.WaitForText(wornOrange, 0, 1000);
+      },
+      20000))
+      << ReadText(run.SessionLog());
+  // Around the own tag at (200, 220) of the room, left of the picker in the screen's middle.
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        auto image = x.Grab(*main);
+        auto box = image ? kc_app_test::FindColour(*image, 0xFF8800) : std::nullopt;
+        return box && box->left < 400;
+      },
+      20000))
+      << "the own tag does not show the decoration";
+
+  // None: 0 goes out.
+  const size_t before = server.ReceivedSize();
+  const std::string none = Big32(kVisitorId) + "deco0";
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        x.Click(*picker, 216 + 36, 488 + 11);
+        return server.WaitForText(none, before, 1000);
+      },
+      20000));
+  // The teal one, then quit: the choice is kept.
+  const std::string wornTeal = Big32(kVisitorId) + "deco" + std::to_string(tealId);
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        x.Click(*picker, 172 + 40, 8 + 8 + 20);
+        return server.WaitForText(wornTeal, 0, 1000);
+      },
+      20000));
+  // Save: the teal one is stored already; the room's chat log (kept on file) says so.
+  auto logged = [&](const std::string& text) {
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(run.profile / "data", ec))
+      if (e.is_regular_file() && e.path().extension() != ".png" &&
+          ReadText(e.path()).find(text) != std::string::npos)
+        return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        x.Click(*picker, 8 + 36, 456 + 11);
+        return WaitFor([&] { return logged("This decoration is already in your bag."); }, 1000);
+      },
+      20000))
+      << "no Save line in the chat log";
+  ASSERT_TRUE(x.SendDelete(*main));
+  ASSERT_TRUE(run.WaitForExit(20000));
+  kc_app_test::WithProfilePrefs(run, [&] {
+    EXPECT_FALSE(Pref::LoadSavePrefs(true));
+    EXPECT_EQ(Pref::currentDecorationID, tealId);
+  });
+}
+
+}  // namespace
