@@ -14,11 +14,16 @@
 #include "tests/support/XObserver.h"
 #include "ui/Theme.h"
 #include "ui/ThemedButton.h"
+#include "ui/ThemedPopupMenu.h"
 #include "windows/prefs/PrefsAccessor.h"
 #include "windows/prefs/PrefsLayout.h"
+#include "windows/small/prompt.h"
+#include "platform/gui/ColorChooser.h"
+#include "platform/gui/MessageDialog.h"
 
 namespace kc_test {
 namespace {
+namespace fs = std::filesystem;
 
 class PrefsWindowSide : public MainWindowTest {
 protected:
@@ -219,6 +224,67 @@ TEST_F(PrefsWindowSide, TheChosenRowIsDrawnInTheAccentWithItsTextInTheWindowColo
     p->Close();
     fw::DoEvents(1);
   }
+}
+
+// The prompt the next modal question opens gets this text and OK.
+void answerPrompt(const std::string& text) {
+  fw::CallLater(0, [text] {
+    auto& app = fw::App();
+    for (int64_t i = 0; i < app.WindowCount(); ++i)
+      if (auto q = std::dynamic_pointer_cast<prompt>(app.WindowAt(i)); q && !q->IsClosed()) {
+        q->TextField1->SetText(text);
+        q->PushButton2->Push();
+      }
+  });
+}
+
+TEST_F(PrefsWindowSide, NewMakesASavedCopyThatSwatchesEditAndDeleteTakesAway) {
+  Theme::SetTheme("classic");
+  ASSERT_TRUE(w->_ViewThemes_Action());
+  auto p = prefsIfOpen();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->themePopup()->Text(), Theme::DisplayThemeName("classic"));
+  EXPECT_FALSE(p->btnSaveTheme()->Enabled());
+  EXPECT_FALSE(p->btnDeleteTheme()->Enabled());
+  EXPECT_TRUE(p->lblBuiltinReadonly()->Visible());
+
+  // A built-in theme's swatch only says it is read-only.
+  std::vector<std::string> messages;
+  fw::MessageBoxTestHook = [&](const std::string& text) {
+    messages.push_back(text);
+    return true;
+  };
+  int chooserOpened = 0;
+  fw::SelectColorTestHook = [&](const std::string&, fw::Color) -> std::optional<fw::ColorAnswer> {
+    ++chooserOpened;
+    return fw::ColorAnswer {true, fw::Color::RGB(0x12, 0x34, 0x56)};
+  };
+  p->themeSwatch(0)->Event_MouseDown(5, 5);
+  EXPECT_EQ(messages, std::vector<std::string>{Strings::theme_builtin_readonly()});
+  EXPECT_EQ(chooserOpened, 0);
+
+  answerPrompt("  My Theme!  ");
+  p->btnNewTheme()->Push();
+  EXPECT_EQ(Theme::Current(), "my-theme");
+  const fs::path file = fs::path(Theme::ThemesFolder().NativePath()) / "my-theme.json";
+  EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_TRUE(p->btnSaveTheme()->Enabled());
+  EXPECT_FALSE(p->lblBuiltinReadonly()->Visible());
+  EXPECT_EQ(p->themePopup()->RowTagAt(p->themePopup()->ListIndex()).StringValue(), "my-theme");
+
+  // A swatch edit on the user theme changes the colour every window paints with.
+  p->themeSwatch(0)->Event_MouseDown(5, 5);
+  EXPECT_EQ(chooserOpened, 1);
+  EXPECT_EQ(Theme::GetColor("bg_window").ToInteger() & 0xFFFFFF, 0x123456u);
+
+  fw::MessageDialog::TestHook = [](fw::MessageDialog& d) { return &d.ActionButton; };
+  p->btnDeleteTheme()->Push();
+  EXPECT_EQ(Theme::Current(), "classic");
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(p->btnDeleteTheme()->Enabled());
+  fw::MessageDialog::TestHook = nullptr;
+  fw::MessageBoxTestHook = nullptr;
+  fw::SelectColorTestHook = nullptr;
 }
 
 }  // namespace

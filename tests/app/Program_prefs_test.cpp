@@ -2,6 +2,7 @@
 // its full width with "Close" inside it, and "Close" takes it away.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 
 #include "tests/app/ProgramRun.h"
@@ -23,32 +24,40 @@ int toolbarTopOf(const kc_test::XObserver::Image& img) {
   return -1;
 }
 
+// Starts the program and clicks the toolbar's Options button until the window shows.
+std::optional<kc_test::XObserver::WindowId> openPrefs(kc_test::XObserver& x, ProgramRun& run) {
+  if (!run.Start({})) return std::nullopt;
+  EXPECT_TRUE(run.WaitForStartUpEnd(30000));
+  std::optional<kc_test::XObserver::WindowId> main;
+  if (!WaitFor([&] { return (main = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000))
+    return std::nullopt;
+  // The toolbar drawn: its right end shows the Options icon, not the bare gradient.
+  std::optional<kc_test::XObserver::Image> img;
+  int toolbarTop = -1;
+  if (!WaitFor([&] {
+        img = x.Grab(*main);
+        if (!img || (toolbarTop = toolbarTopOf(*img)) < 0) return false;
+        return !img->Uniform(img->width - 42, toolbarTop, 42, kToolbarHeight);
+      }, 20000))
+    return std::nullopt;
+  std::optional<kc_test::XObserver::WindowId> prefs;
+  // A click while the program is still busy with its start-up may be lost: click again
+  // until the window shows.
+  WaitFor([&] {
+    x.Click(*main, img->width - 22, toolbarTop + kToolbarHeight / 2);
+    return WaitFor([&] { return (prefs = x.MappedWindowTitled(run.pid, "KeldarChat Options")).has_value(); }, 3000);
+  }, 30000);
+  return prefs;
+}
+
 TEST(ProgramPrefs, TheToolbarsOptionsButtonOpensTheWindowAndCloseTakesItAway) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   kc_test::XObserver x;
   ASSERT_TRUE(x.Ok()) << "no X display";
   x.ParkPointer();
   ProgramRun run {"prefs"};
-  ASSERT_TRUE(run.Start({}));
-  EXPECT_TRUE(run.WaitForStartUpEnd(30000));
-  std::optional<kc_test::XObserver::WindowId> main;
-  ASSERT_TRUE(WaitFor([&] { return (main = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000));
-  // The toolbar drawn: its right end shows the Options icon, not the bare gradient.
-  std::optional<kc_test::XObserver::Image> img;
-  int toolbarTop = -1;
-  ASSERT_TRUE(WaitFor([&] {
-    img = x.Grab(*main);
-    if (!img || (toolbarTop = toolbarTopOf(*img)) < 0) return false;
-    return !img->Uniform(img->width - 42, toolbarTop, 42, kToolbarHeight);
-  }, 20000));
-
-  std::optional<kc_test::XObserver::WindowId> prefs;
-  // A click while the program is still busy with its start-up may be lost: click again
-  // until the window shows.
-  ASSERT_TRUE(WaitFor([&] {
-    x.Click(*main, img->width - 22, toolbarTop + kToolbarHeight / 2);
-    return WaitFor([&] { return (prefs = x.MappedWindowTitled(run.pid, "KeldarChat Options")).has_value(); }, 3000);
-  }, 30000)) << "no preferences window came up";
+  auto prefs = openPrefs(x, run);
+  ASSERT_TRUE(prefs) << "no preferences window came up";
 
   std::optional<kc_test::XObserver::Image> shot;
   ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width == 720; }, 10000))
@@ -64,6 +73,38 @@ TEST(ProgramPrefs, TheToolbarsOptionsButtonOpensTheWindowAndCloseTakesItAway) {
   ASSERT_TRUE(x.Click(*prefs, 626 + 40, top + 642 + 11));
   EXPECT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 15000))
       << "Close left the window up";
+  run.Kill();
+}
+
+TEST(ProgramPrefs, ANewThemeNamedInThePromptIsSavedInTheProfile) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  x.ParkPointer();
+  ProgramRun run {"prefsthemes"};
+  auto prefs = openPrefs(x, run);
+  ASSERT_TRUE(prefs) << "no preferences window came up";
+  std::optional<kc_test::XObserver::Image> shot;
+  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width == 720; }, 10000));
+  const int top = shot->height - 672;
+  // The "Themes" row, the last of twelve 28-pixel rows; then "New..." at 445, 12.
+  ASSERT_TRUE(x.Click(*prefs, 50, top + 11 * 28 + 14));
+  std::optional<kc_test::XObserver::WindowId> question;
+  ASSERT_TRUE(WaitFor([&] {
+    x.Click(*prefs, 445 + 30, top + 12 + 13);
+    return WaitFor([&] { return (question = x.MappedWindowTitled(run.pid, "New...")).has_value(); }, 3000);
+  }, 20000)) << "no name prompt came up";
+  ASSERT_TRUE(x.FocusSteadily(*question));
+  ASSERT_TRUE(x.TypeText("My Theme!"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  const std::filesystem::path data = run.profile / "data";
+  auto found = [&] {
+    std::error_code ec;
+    for (auto& e : std::filesystem::recursive_directory_iterator(data, ec))
+      if (e.path().filename() == "my-theme.json" && e.path().parent_path().filename() == "Themes") return true;
+    return false;
+  };
+  EXPECT_TRUE(WaitFor(found, 15000)) << "Themes/my-theme.json did not appear under " << data;
   run.Kill();
 }
 

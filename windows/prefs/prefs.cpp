@@ -114,6 +114,22 @@ const std::map<std::string, Bind>& bindings() {
       {"popBagBackupFrequency_Open", opened(&prefs::popBagBackupFrequency_Open)},
       {"popBagBackupKeep_Open", opened(&prefs::popBagBackupKeep_Open)},
       {"btnRestoreBackup_Action", action(&prefs::btnRestoreBackup_Action)},
+      {"themePopup_Change",
+       [](prefs& w, fw::Control& c) {
+         as<ThemedPopupMenu>(c).OnChange = [&w](ThemedPopupMenu&) { w.themePopup_Change(); };
+       }},
+      {"btnNewTheme_Action", action(&prefs::btnNewTheme_Action)},
+      {"btnSaveAsTheme_Action", action(&prefs::btnSaveAsTheme_Action)},
+      {"btnDeleteTheme_Action", action(&prefs::btnDeleteTheme_Action)},
+      {"btnSaveTheme_Action", action(&prefs::btnSaveTheme_Action)},
+      {"btnImportTheme_Action", action(&prefs::btnImportTheme_Action)},
+      {"btnExportTheme_Action", action(&prefs::btnExportTheme_Action)},
+      {"themeSwatch_MouseDown",
+       [](prefs& w, fw::Control& c) {
+         as<fw::Canvas>(c).OnMouseDown = [&w](fw::Canvas& self, int64_t, int64_t) {
+           return w.themeSwatch_MouseDown(self);
+         };
+       }},
       {"themeSwatch_Paint",
        [](prefs& w, fw::Control& c) {
          as<fw::Canvas>(c).OnPaint = [&w](fw::Canvas& self, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) {

@@ -98,8 +98,20 @@ public:
   void btnRestoreBackup_Action();
   void themeSwatch_Paint(int64_t index, fw::Graphics& g);
 
+  // ---- themes pane (prefs_themes.cpp)
+  void RefreshThemesPage();
+  void themePopup_Change();
+  void btnNewTheme_Action();
+  void btnSaveAsTheme_Action();
+  void btnDeleteTheme_Action();
+  void btnSaveTheme_Action();
+  void btnImportTheme_Action();
+  void btnExportTheme_Action();
+  bool themeSwatch_MouseDown(fw::Canvas& swatch);
+
 private:
   void bindHandlers(int step);
   void focusContainer(int64_t index);
   void fillBackupPopups();
+  void newThemeFrom(const std::string& title, const std::string& proposed);
 };

@@ -177,6 +177,8 @@ void prefs::ApplyTheme() {
   const auto locked = lockpropcreation();
   Theme::SetLabelEnabledLook(StaticText24().get(), locked && locked->Value());
   if (auto list = sidebarList()) list->Refresh();
+  for (int64_t k = 0; k < 14; ++k)
+    if (auto s = themeSwatch(k)) s->Invalidate(true);
 }
 
 void prefs::populateFontSizeMenu(ThemedPopupMenu& popup) {
@@ -197,6 +199,8 @@ void prefs::LoadTab(int64_t index) {
   if (index == 0) {
     if (auto f = nametext()) f->SetText(Pref::nametext());
     if (auto f = homekeldar()) f->SetText(Pref::homekeldar);
+  } else if (index == 11) {
+    RefreshThemesPage();
   }
 }
 
