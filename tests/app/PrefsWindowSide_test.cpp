@@ -14,7 +14,12 @@
 #include "tests/support/XObserver.h"
 #include "ui/Theme.h"
 #include "ui/ThemedButton.h"
+#include "ui/ThemedBevelButton.h"
+#include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
+#include "ui/ThemedRadioButton.h"
+#include "platform/gui/DragDrop.h"
+#include "platform/gui/FileDialogs.h"
 #include "windows/prefs/PrefsAccessor.h"
 #include "windows/prefs/PrefsLayout.h"
 #include "windows/small/prompt.h"
@@ -40,6 +45,8 @@ protected:
     fw::DoEvents(1);
     AppMenuServices::Install(nullptr);
     ChatBarServices::Current() = ChatBarServices {};
+    // Themes live in memory for the program's life: the ones a test made go again.
+    for (const char* name : {"my-theme", "my-theme-2", "dropped"}) Theme::DeleteTheme(name);
     Theme::SetTheme("classic");
     MainWindowTest::TearDown();
     app.reset();
@@ -285,6 +292,161 @@ TEST_F(PrefsWindowSide, NewMakesASavedCopyThatSwatchesEditAndDeleteTakesAway) {
   fw::MessageDialog::TestHook = nullptr;
   fw::MessageBoxTestHook = nullptr;
   fw::SelectColorTestHook = nullptr;
+}
+
+TEST_F(PrefsWindowSide, GeneralPaneNamesServersAndEnablingRules) {
+  Pref::nametextAry = {"A", "B", "C"};
+  Pref::rememberTabs = false;
+  Pref::discordActivityEnabled = true;
+  Pref::discordShowKeldar = false;
+  auto p = open(-1);
+  ASSERT_TRUE(p);
+  auto arrow = p->nametextArrow();
+  for (int round = 0; round < 2; ++round) {
+    arrow->Event_MouseDown(5, 5);
+    EXPECT_EQ(arrow->ItemsSnapshot(), (std::vector<std::string>{"A", "B", "C"})) << "round " << round;
+  }
+  arrow->ChooseIndex(1);
+  EXPECT_EQ(p->nametext()->Text(), "B");
+
+  // The tab and Discord boxes that depend on another follow it; values stay.
+  EXPECT_FALSE(p->chkAutoConnectTabs()->Enabled());
+  EXPECT_TRUE(p->chkDiscordKeldar()->Enabled());
+  EXPECT_FALSE(p->chkDiscordRoomUsers()->Enabled());
+  EXPECT_FALSE(p->chkDiscordServerUsers()->Enabled());
+  auto click = [](ThemedCheckBox& c) {
+    c.Event_MouseDown(3, 3);
+    c.Event_MouseUp(3, 3);
+  };
+  click(*p->chkRememberTabs());
+  EXPECT_TRUE(p->chkAutoConnectTabs()->Enabled());
+  click(*p->chkDiscordKeldar());
+  EXPECT_TRUE(p->chkDiscordRoomUsers()->Enabled());
+  EXPECT_TRUE(p->chkDiscordServerUsers()->Enabled());
+  click(*p->chkDiscordActivity());
+  EXPECT_FALSE(p->chkDiscordKeldar()->Enabled());
+  EXPECT_FALSE(p->chkDiscordRoomUsers()->Enabled());
+  EXPECT_TRUE(p->chkDiscordKeldar()->Value()) << "disabling keeps the value";
+
+  // "Server" and "Room" copy the shown tab's connection.
+  ScriptedServer server;
+  DialShownTab(server, false);
+  w->currentroom->ROOMINFOid = 86;
+  const std::string host = "scripted.invalid:" + std::to_string(server.Port());
+  p->PushButton2()->Push();
+  EXPECT_EQ(p->homekeldar()->Text(), host);
+  p->PushButton3()->Push();
+  EXPECT_EQ(p->homekeldar()->Text(), host + "/86");
+}
+
+TEST_F(PrefsWindowSide, PropsPaneSizeRulesAndBackupChoicesStoredAtOnce) {
+  auto p = open(4);
+  ASSERT_TRUE(p);
+  auto slider = p->importavatarsize();
+  auto format = p->propformat();
+  ASSERT_EQ(format->RowCount(), 5);
+  auto choose = [](ThemedRadioButton& r) {
+    r.Event_MouseDown(3, 3);
+    r.Event_MouseUp(3, 3);
+  };
+  choose(*p->lockpropcreation());
+  EXPECT_TRUE(slider->Enabled());
+  EXPECT_TRUE(format->Enabled());
+  slider->SetValue(150);
+  EXPECT_EQ(p->StaticText24()->Text(), "194x194");
+  format->ChooseIndex(2);
+  EXPECT_EQ(slider->Maximum(), 88);
+  EXPECT_EQ(slider->Value(), 88);
+  EXPECT_EQ(p->StaticText24()->Text(), "132x132");
+  format->ChooseIndex(0);
+  EXPECT_EQ(slider->Maximum(), 176);
+  EXPECT_EQ(slider->Value(), 88);
+  slider->SetValue(0);
+  EXPECT_EQ(p->StaticText24()->Text(), "44x44");
+  slider->SetValue(176);
+  EXPECT_EQ(p->StaticText24()->Text(), "220x220");
+  choose(*p->RadioButton12());
+  EXPECT_FALSE(slider->Enabled());
+  EXPECT_FALSE(format->Enabled());
+
+  p->popBagBackupFrequency()->ChooseIndex(2);
+  EXPECT_EQ(Pref::bagBackupIntervalDays, 30);
+  p->popBagBackupKeep()->ChooseIndex(4);
+  EXPECT_EQ(Pref::bagBackupKeepCount, 5);
+  p->popEditPropSaveMode()->ChooseIndex(1);
+  EXPECT_EQ(Pref::editPropSaveMode, 1);
+  auto box = p->chkAutoBackupBag();
+  const bool before = Pref::autoBackupBag;
+  box->Event_MouseDown(3, 3);
+  box->Event_MouseUp(3, 3);
+  EXPECT_EQ(Pref::autoBackupBag, !before);
+}
+
+TEST_F(PrefsWindowSide, TheBackupLineSaysWhenAndHowMuch) {
+  const fs::path backups = data_ / "PropBagBackups";
+  fs::create_directories(backups / "PropBag.bundle-1" / "nested");
+  std::ofstream(backups / "PropBag.bundle-1" / "a", std::ios::binary) << std::string(1048576, 'x');
+  std::ofstream(backups / "PropBag.bundle-1" / "b", std::ios::binary) << std::string(524288, 'x');
+  std::ofstream(backups / "PropBag.bundle-1" / "nested" / "c", std::ios::binary) << std::string(1048576, 'x');
+  Pref::lastBagBackup = 0;
+  auto p = open(-1);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->lblBagBackupStatus()->Text(), "Last backup: never");
+  p->dontSave = true;
+  p->Close();
+  fw::DoEvents(1);
+  Pref::lastBagBackup = 1700000000;
+  p = open(-1);
+  const std::string text = p->lblBagBackupStatus()->Text();
+  EXPECT_EQ(text.rfind("Last backup: ", 0), 0u) << text;
+  EXPECT_NE(text.find("Backups folder: 1.5 MB"), std::string::npos) << text;
+}
+
+TEST_F(PrefsWindowSide, DroppedAndImportedThemeFiles) {
+  Theme::SetTheme("classic");
+  auto p = open(-1);
+  ASSERT_TRUE(p);
+  const fs::path dir = FreshFolder("prefsdrops");
+  const std::string colours = R"("colors": {"bg_window": "#101010", "bg_panel": "#202020", "bg_input": "#303030",
+      "text_primary": "#404040", "text_secondary": "#505050", "accent": "#606060", "accent_hover": "#707070",
+      "accent_pressed": "#808080", "border": "#909090", "shadow": "#a0a0a0", "error": "#b0b0b0", "success": "#c0c0c0"})";
+  auto write = [&](const std::string& file, const std::string& name) {
+    std::ofstream(dir / file) << "{\"name\": \"" << name << "\", \"isDark\": true, " << colours << "}";
+    return (dir / file).string();
+  };
+  std::vector<std::string> messages;
+  fw::MessageBoxTestHook = [&](const std::string& text) {
+    messages.push_back(text);
+    return true;
+  };
+  auto drop = [&](const std::string& path) {
+    fw::DragItem item;
+    item.Files = {path};
+    p->Event_DropObject(item, 0);
+  };
+  drop(write("Dropped.JSON", "dropped"));
+  EXPECT_EQ(Theme::Current(), "dropped") << "the extension is compared without case";
+  drop(write("other.txt", "other"));
+  EXPECT_EQ(Theme::Current(), "dropped");
+  EXPECT_TRUE(messages.empty()) << "a file of another type is ignored";
+  {
+    std::ofstream big(dir / "big.json", std::ios::binary);
+    big << "{\"name\": \"big\", " << colours << ", \"pad\": \"" << std::string(2 * 1024 * 1024, ' ') << "\"}";
+  }
+  drop((dir / "big.json").string());
+  EXPECT_EQ(Theme::Current(), "dropped");
+  EXPECT_EQ(messages, std::vector<std::string>{Strings::theme_import_invalid()});
+
+  // An import under a user theme's name keeps that theme and its file.
+  answerPrompt("my-theme");
+  p->btnNewTheme()->Push();
+  ASSERT_EQ(Theme::Current(), "my-theme");
+  const std::string path = write("my-theme.json", "my-theme");
+  fw::FileDialog::TestHook = [&](fw::FileDialog&) { return std::optional<std::string>(path); };
+  p->btnImportTheme()->Push();
+  fw::FileDialog::TestHook = nullptr;
+  EXPECT_EQ(Theme::Current(), "my-theme-2");
+  fw::MessageBoxTestHook = nullptr;
 }
 
 }  // namespace

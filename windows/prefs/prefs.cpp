@@ -41,6 +41,11 @@ Bind action(void (prefs::*m)()) {
 Bind opened(void (prefs::*m)()) {
   return [m](prefs& w, fw::Control& c) { c.OnOpen = [&w, m](fw::Control&) { (w.*m)(); }; };
 }
+Bind changed(void (prefs::*m)()) {
+  return [m](prefs& w, fw::Control& c) {
+    as<ThemedPopupMenu>(c).OnChange = [&w, m](ThemedPopupMenu&) { (w.*m)(); };
+  };
+}
 Bind keys() {
   return [](prefs& w, fw::Control& c) {
     as<fw::TextField>(c).OnKeyDown = [&w](fw::TextField&, const std::string& key) { return w.DialogKeyDown(key); };
@@ -114,10 +119,21 @@ const std::map<std::string, Bind>& bindings() {
       {"popBagBackupFrequency_Open", opened(&prefs::popBagBackupFrequency_Open)},
       {"popBagBackupKeep_Open", opened(&prefs::popBagBackupKeep_Open)},
       {"btnRestoreBackup_Action", action(&prefs::btnRestoreBackup_Action)},
-      {"themePopup_Change",
+      {"nametextArrow_BuildMenu",
        [](prefs& w, fw::Control& c) {
-         as<ThemedPopupMenu>(c).OnChange = [&w](ThemedPopupMenu&) { w.themePopup_Change(); };
+         as<ThemedBevelButton>(c).OnBuildMenu = [&w](ThemedBevelButton&) { w.nametextArrow_BuildMenu(); };
        }},
+      {"nametextArrow_Action", action(&prefs::nametextArrow_Action)},
+      {"chkRememberTabs_Action", action(&prefs::chkRememberTabs_Action)},
+      {"chkDiscordActivity_Action", action(&prefs::chkDiscordActivity_Action)},
+      {"chkDiscordKeldar_Action", action(&prefs::chkDiscordKeldar_Action)},
+      {"propformat_Open", opened(&prefs::propformat_Open)},
+      {"propformat_Change", changed(&prefs::propformat_Change)},
+      {"popEditPropSaveMode_Change", changed(&prefs::popEditPropSaveMode_Change)},
+      {"chkAutoBackupBag_Action", action(&prefs::chkAutoBackupBag_Action)},
+      {"popBagBackupFrequency_Change", changed(&prefs::popBagBackupFrequency_Change)},
+      {"popBagBackupKeep_Change", changed(&prefs::popBagBackupKeep_Change)},
+      {"themePopup_Change", changed(&prefs::themePopup_Change)},
       {"btnNewTheme_Action", action(&prefs::btnNewTheme_Action)},
       {"btnSaveAsTheme_Action", action(&prefs::btnSaveAsTheme_Action)},
       {"btnDeleteTheme_Action", action(&prefs::btnDeleteTheme_Action)},

@@ -19,6 +19,7 @@
 
 namespace fw {
 class Canvas;
+class DragItem;
 class Graphics;
 class Label;
 class ListBox;
@@ -96,6 +97,20 @@ public:
   void popBagBackupFrequency_Open();
   void popBagBackupKeep_Open();
   void btnRestoreBackup_Action();
+  void nametextArrow_BuildMenu();
+  void nametextArrow_Action();
+  void chkRememberTabs_Action();
+  void chkDiscordActivity_Action();
+  void chkDiscordKeldar_Action();
+  void propformat_Open();
+  void propformat_Change();
+  void popEditPropSaveMode_Change();
+  void chkAutoBackupBag_Action();
+  void popBagBackupFrequency_Change();
+  void popBagBackupKeep_Change();
+  void RefreshBagBackupStatusLabel();
+  // A theme file dropped on the window is imported and made current.
+  void Event_DropObject(fw::DragItem& item, int64_t action) override;
   void themeSwatch_Paint(int64_t index, fw::Graphics& g);
 
   // ---- themes pane (prefs_themes.cpp)
@@ -113,5 +128,6 @@ private:
   void bindHandlers(int step);
   void focusContainer(int64_t index);
   void fillBackupPopups();
+  void applyGeneralEnabling();
   void newThemeFrom(const std::string& title, const std::string& proposed);
 };

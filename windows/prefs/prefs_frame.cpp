@@ -11,6 +11,7 @@
 #include "platform/gui/Controls.h"
 #include "ui/Theme.h"
 #include "ui/ThemedButton.h"
+#include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
 #include "ui/ThemedRadioButton.h"
 #include "ui/controls/SuperTextArea.h"
@@ -65,6 +66,10 @@ void prefs::Event_Open() {
   try {
     if (auto c = PerformanceControls()) c->ApplyTheme();
     if (auto c = AdvancedControls()) c->ApplyTheme();
+  } catch (...) {
+  }
+  try {
+    AcceptFileDrops();
   } catch (...) {
   }
   Theme::AttachScrollSkin(sidebarList().get(), true, false);
@@ -199,6 +204,13 @@ void prefs::LoadTab(int64_t index) {
   if (index == 0) {
     if (auto f = nametext()) f->SetText(Pref::nametext());
     if (auto f = homekeldar()) f->SetText(Pref::homekeldar);
+    if (auto c = chkRememberTabs()) c->SetValue(Pref::rememberTabs);
+    if (auto c = chkAutoConnectTabs()) c->SetValue(Pref::autoConnectTabs && Pref::rememberTabs);
+    if (auto c = chkDiscordActivity()) c->SetValue(Pref::discordActivityEnabled);
+    if (auto c = chkDiscordKeldar()) c->SetValue(Pref::discordShowKeldar);
+    if (auto c = chkDiscordRoomUsers()) c->SetValue(Pref::discordShowRoomUsers);
+    if (auto c = chkDiscordServerUsers()) c->SetValue(Pref::discordShowServerUsers);
+    applyGeneralEnabling();
   } else if (index == 11) {
     RefreshThemesPage();
   }

@@ -1,7 +1,12 @@
 // Handlers of the panes' simpler controls: the set-to-current buttons, the fixed rows of
 // the style and backup popups, the prop creation choice, the name-tag colour choice, the
 // restore button and the theme swatches.
+#include "core/Globals.h"
 #include "core/Pref.h"
+#include "platform/base/String.h"
+#include "platform/data/DateTime.h"
+#include "platform/files/FolderItem.h"
+#include "ui/ThemedBevelButton.h"
 #include "core/Strings.h"
 #include "mainwindow/Main.h"
 #include "platform/draw/Graphics.h"
@@ -35,6 +40,35 @@ void prefs::PushButton3_Action() {
   if (auto f = homekeldar(); f && room) f->SetText(server + "/" + std::to_string(room->ROOMINFOid));
 }
 
+void prefs::nametextArrow_BuildMenu() {
+  auto b = nametextArrow();
+  if (!b) return;
+  b->RemoveAllRows();
+  for (const auto& name : Pref::nametextAry) b->AddRow(name);
+}
+
+void prefs::nametextArrow_Action() {
+  auto b = nametextArrow();
+  auto f = nametext();
+  if (!b || !f) return;
+  f->SetText(b->List(b->MenuValue()));
+  f->SetFocus();
+}
+
+// The tab and Discord boxes that depend on another are usable only while it is ticked;
+// their own values stay.
+void prefs::applyGeneralEnabling() {
+  auto ticked = [](const std::shared_ptr<ThemedCheckBox>& c) { return c && c->Value(); };
+  if (auto c = chkAutoConnectTabs()) c->SetEnabled(ticked(chkRememberTabs()));
+  const bool activity = ticked(chkDiscordActivity()), keldar = ticked(chkDiscordKeldar());
+  if (auto c = chkDiscordKeldar()) c->SetEnabled(activity);
+  if (auto c = chkDiscordRoomUsers()) c->SetEnabled(activity && keldar);
+  if (auto c = chkDiscordServerUsers()) c->SetEnabled(activity && keldar);
+}
+void prefs::chkRememberTabs_Action() { applyGeneralEnabling(); }
+void prefs::chkDiscordActivity_Action() { applyGeneralEnabling(); }
+void prefs::chkDiscordKeldar_Action() { applyGeneralEnabling(); }
+
 void prefs::logstyle_Open() {
   if (auto p = logstyle()) p->AddRows({Strings::modern(), Strings::mixed(), Strings::classic()});
 }
@@ -55,6 +89,67 @@ void prefs::lockpropcreation_Action() {
   if (auto s = importavatarsize()) s->SetEnabled(on);
   if (auto p = propformat()) p->SetEnabled(on);
   Theme::SetLabelEnabledLook(StaticText24().get(), on);
+}
+
+void prefs::propformat_Open() {
+  if (auto p = propformat())
+    p->AddRows({Strings::custom() + " (32 bit)", Strings::legacy() + "  (32 bit)", Strings::legacy() + "  (20 bit)",
+                Strings::legacy() + "  (s20 bit)", Strings::legacy() + "  (8 bit)"});
+}
+
+// Legacy formats hold props of at most 132 x 132: the slider's top comes down with them.
+void prefs::propformat_Change() {
+  auto p = propformat();
+  auto s = importavatarsize();
+  if (!p || !s) return;
+  s->SetMaximum(p->ListIndex() == 0 ? 176 : 88);
+  if (s->Value() > s->Maximum()) s->SetValue(s->Maximum());
+  importavatarsize_ValueChanged();
+}
+
+void prefs::popEditPropSaveMode_Change() {
+  auto p = popEditPropSaveMode();
+  if (p && p->ListIndex() >= 0 && p->ListIndex() <= 2) Pref::editPropSaveMode = int8_t(p->ListIndex());
+}
+
+void prefs::chkAutoBackupBag_Action() {
+  if (auto c = chkAutoBackupBag()) Pref::autoBackupBag = c->Value();
+}
+
+void prefs::popBagBackupFrequency_Change() {
+  auto p = popBagBackupFrequency();
+  const int64_t i = p ? p->ListIndex() : -1;
+  Pref::bagBackupIntervalDays = i == 0 ? 0 : i == 2 ? 30 : 7;
+}
+
+void prefs::popBagBackupKeep_Change() {
+  if (auto p = popBagBackupKeep(); p && p->ListIndex() >= 0) Pref::bagBackupKeepCount = p->ListIndex() + 1;
+}
+
+// When the last backup was made and what the backups take on disk: files in the folder and
+// the plain files one level down.
+void prefs::RefreshBagBackupStatusLabel() {
+  int64_t bytes = 0;
+  const fw::FolderItem folder = Globals::App.UserSupport ? Globals::App.UserSupport.Child("PropBagBackups") : fw::FolderItem();
+  if (folder && folder.Exists() && folder.IsFolder()) {
+    for (const auto& item : folder.Children()) {
+      if (!item.Exists()) continue;
+      if (!item.IsFolder()) {
+        bytes += item.Length();
+        continue;
+      }
+      for (const auto& inner : item.Children())
+        if (inner.Exists() && !inner.IsFolder()) bytes += inner.Length();
+    }
+  }
+  std::string text = Strings::bag_last_backup_never();
+  if (Pref::lastBagBackup > 0) {
+    const auto when = fw::DateTime::FromSecondsFrom1970(double(Pref::lastBagBackup));
+    const std::string date = when.ShortDate() + " " + when.ShortTime();
+    text = bytes > 0 ? Strings::Fill(Strings::bag_last_backup_fmt(), {date, fw::String::Format(double(bytes) / 1048576.0, "-#.#")})
+                     : Strings::Fill(Strings::bag_last_backup_date_only(), {date});
+  }
+  if (auto l = lblBagBackupStatus()) l->SetText(text);
 }
 
 void prefs::importavatarsize_ValueChanged() {
@@ -108,6 +203,7 @@ void prefs::fillBackupPopups() {
     p->SetListIndex(keep >= 1 && keep <= 5 ? keep - 1 : 0);
   }
   if (auto c = chkAutoBackupBag()) c->SetValue(Pref::autoBackupBag);
+  RefreshBagBackupStatusLabel();
   if (auto p = popEditPropSaveMode()) {
     p->DeleteAllRows();
     p->AddRows({Strings::prop_edit_save_overwrite(), Strings::prop_edit_save_start(), Strings::prop_edit_save_end()});

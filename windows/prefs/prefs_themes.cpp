@@ -6,6 +6,7 @@
 #include "platform/files/FolderItem.h"
 #include "platform/gui/ColorChooser.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/MessageDialog.h"
 #include "ui/Theme.h"
@@ -43,6 +44,26 @@ void prefs::RefreshThemesPage() {
   if (auto l = lblBuiltinReadonly()) l->SetVisible(builtin);
   for (int64_t k = 0; k < 14; ++k)
     if (auto s = themeSwatch(k)) s->Invalidate(true);
+}
+
+void prefs::Event_DropObject(fw::DragItem& item, int64_t) {
+  if (item.Files.empty()) return;
+  const fw::FolderItem file(item.Files.front());
+  if (!file.Exists()) return;
+  if (!fw::String::Lowercase(file.Name()).ends_with(".json")) return;
+  std::string name;
+  try {
+    // The one reader of theme files from outside: it refuses oversized files.
+    name = Theme::ImportThemeFile(file);
+    if (!name.empty()) {
+      Theme::SaveTheme(name);
+      Theme::SetTheme(name);
+      if (!IsClosed()) RefreshThemesPage();
+      return;
+    }
+  } catch (...) {
+  }
+  fw::MessageBox(Strings::theme_import_invalid());
 }
 
 void prefs::themePopup_Change() {
