@@ -18,8 +18,12 @@
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
 #include "ui/ThemedRadioButton.h"
+#include "ui/themedlist/ThemedList.h"
+#include "ui/themedlist/ThemedListRow.h"
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/FileDialogs.h"
+#include "core/TTSBridge.h"
+#include "tests/support/SpeechStandIn.h"
 #include "windows/prefs/PrefsAccessor.h"
 #include "windows/prefs/PrefsLayout.h"
 #include "windows/small/prompt.h"
@@ -447,6 +451,129 @@ TEST_F(PrefsWindowSide, DroppedAndImportedThemeFiles) {
   fw::FileDialog::TestHook = nullptr;
   EXPECT_EQ(Theme::Current(), "my-theme-2");
   fw::MessageBoxTestHook = nullptr;
+}
+
+TEST_F(PrefsWindowSide, TextSizesApplyLinkAndReset) {
+  Pref::chatInputFontSize = 14;
+  Pref::speechfontsize = 16;
+  Pref::nametagfontsize = 15;
+  Pref::logfontsizemenu = 17;
+  Pref::statusBandFontSize = 10;
+  Pref::usersListFontSize = 0;
+  auto p = open(5);
+  ASSERT_TRUE(p);
+  auto input = p->chatInputSizePopup();
+  ASSERT_EQ(input->RowCount(), 9);
+  EXPECT_EQ(input->Text(), "14");
+  EXPECT_EQ(p->usersSizePopup()->Text(), "12") << "automatic shows 12";
+  EXPECT_EQ(p->logSizePopup()->Text(), "17");
+
+  // "18" resizes the chat line at once; Reset only shows "14".
+  input->ChooseIndex(4);
+  EXPECT_EQ(Pref::chatInputFontSize, 18);
+  EXPECT_EQ(w->TextField2()->TextSize(), 18);
+  p->chatInputSizeReset()->Push();
+  EXPECT_EQ(input->Text(), "14");
+  EXPECT_EQ(Pref::chatInputFontSize, 18);
+  EXPECT_EQ(w->TextField2()->TextSize(), 18);
+
+  // Linking makes the five follow one; the chat input popup stays out of it.
+  auto link = p->linkSizesCheck();
+  link->Event_MouseDown(3, 3);
+  link->Event_MouseUp(3, 3);
+  for (auto q : {p->bubbleSizePopup(), p->nameSizePopup(), p->logSizePopup(), p->statusSizePopup(), p->usersSizePopup()})
+    EXPECT_EQ(q->Text(), "16");
+  p->usersSizePopup()->ChooseIndex(20 - 9);
+  for (auto q : {p->bubbleSizePopup(), p->nameSizePopup(), p->logSizePopup(), p->statusSizePopup()})
+    EXPECT_EQ(q->Text(), "20");
+  EXPECT_EQ(input->Text(), "14");
+
+  p->resetAllButton()->Push();
+  EXPECT_FALSE(link->Value());
+  std::vector<std::string> shown;
+  for (auto q : {p->bubbleSizePopup(), p->nameSizePopup(), p->logSizePopup(), p->statusSizePopup(), p->usersSizePopup()})
+    shown.push_back(q->Text());
+  EXPECT_EQ(shown, (std::vector<std::string>{"13", "14", "13", "11", "12"}));
+  EXPECT_EQ((std::vector<std::string>{Pref::speechfontmenu, Pref::nametagfontmenu, Pref::logfontmenu}),
+            (std::vector<std::string>{"Tahoma", "Arial", "Arial"}));
+  EXPECT_EQ((std::vector<int64_t>{Pref::speechfontsize, Pref::nametagfontsize, Pref::logfontsizemenu,
+                                  Pref::chatInputFontSize, Pref::statusBandFontSize, Pref::usersListFontSize}),
+            (std::vector<int64_t>{13, 14, 13, 14, 11, 0}));
+}
+
+TEST_F(PrefsWindowSide, SpeechTestAndLevelsReachTheSpeechCommand) {
+  SpeechStandIn speech;
+  TTSBridge::Reset();
+  auto p = open(5);
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(p->speechTestButton()->Visible()) << "speech is available through the stand-in";
+  EXPECT_FALSE(p->speechMoreVoicesButton()->Visible());
+  p->speechRateSlider()->SetValue(150);
+  EXPECT_EQ(Pref::speechRate, 150);
+  EXPECT_EQ(p->speechRateVal()->Text(), "150%");
+  p->speechTestButton()->Push();
+  ASSERT_TRUE(RunLoopUntil([&] { return speech.Runs().find("--end--") != std::string::npos; }, 10000));
+  const std::string run = speech.Runs();
+  EXPECT_NE(run.find("Hello! This is a longer test"), std::string::npos) << run;
+  EXPECT_NE(run.find("-C"), std::string::npos) << "the test interrupts what is being said: " << run;
+  EXPECT_NE(run.find("-r\n50\n"), std::string::npos) << "rate 150% is speech-command rate 50: " << run;
+  TTSBridge::Reset();
+}
+
+TEST_F(PrefsWindowSide, OperatorPaneListsWizardServersOncePerKeyAndClicksToggleWhileEnabled) {
+  ScriptedServer one, two;
+  DialShownTab(one, false);
+  auto first = w->currentroom;
+  AddTab("Second");
+  DialShownTab(two, false);
+  auto second = w->currentroom;
+  auto third = AddTab("Third");
+  DialShownTab(one, false);  // the same server again
+  for (auto& r : {first, second, w->currentroom}) {
+    ASSERT_TRUE(RunLoopUntil([&] { return r->IsConnected(); }, 10000));
+    r->fullyloggedin = true;
+    r->currentUserStatus = 1;  // wizard
+  }
+  first->servername = "Keldar One";
+  const std::string k1 = "scripted.invalid:" + std::to_string(one.Port());
+  const std::string k2 = "scripted.invalid:" + std::to_string(two.Port());
+  Pref::signOnSoundKeldars = "saved.example:9998\tAaa saved\n" + k2 + "\tOld name";
+  Pref::signOnSoundAnyRoom = true;
+  Pref::signOnSoundOnlyChosen = false;
+  auto p = open(7);
+  ASSERT_TRUE(p);
+  auto list = p->signOnKeldarList();
+  ASSERT_EQ(list->RowCount(), 3);
+  std::vector<std::string> keys;
+  std::vector<int64_t> flags;
+  for (int64_t i = 0; i < list->RowCount(); ++i) {
+    keys.push_back(list->RowAt(i)->Cell(2));
+    flags.push_back(list->RowAt(i)->Flags);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"saved.example:9998", "scripted.invalid:" + std::to_string(one.Port()), k2}));
+  EXPECT_EQ(list->RowAt(1)->Cell(1), "Keldar One");
+  EXPECT_EQ(flags, (std::vector<int64_t>{1, 0, 1}));
+  EXPECT_TRUE(p->signOnOnlyChosenChk()->Enabled());
+  EXPECT_FALSE(list->Enabled()) << "only-chosen is off";
+  list->CellClick(*list, 1, 2, 3, 3);
+  EXPECT_EQ(list->RowAt(1)->Flags, 0) << "a disabled list swallows the click";
+  auto only = p->signOnOnlyChosenChk();
+  only->Event_MouseDown(3, 3);
+  only->Event_MouseUp(3, 3);
+  EXPECT_TRUE(list->Enabled());
+  list->CellClick(*list, 1, 2, 3, 3);
+  EXPECT_EQ(list->RowAt(1)->Flags, 1);
+  list->CellClick(*list, 0, 0, 3, 3);
+  EXPECT_EQ(list->RowAt(0)->Flags, 0);
+  p->SaveSignOnKeldars();
+  EXPECT_EQ(Pref::signOnSoundKeldars, k1 + "\tKeldar One\n" + k2 + "\tOld name");
+  auto any = p->signOnSoundAnyRoomChk();
+  any->Event_MouseDown(3, 3);
+  any->Event_MouseUp(3, 3);
+  EXPECT_FALSE(only->Enabled());
+  EXPECT_FALSE(list->Enabled());
+  EXPECT_TRUE(only->Value()) << "disabling keeps the value";
+  (void)third;
 }
 
 }  // namespace

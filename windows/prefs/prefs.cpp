@@ -15,6 +15,7 @@
 #include "ui/ThemedRadioButton.h"
 #include "ui/controls/SuperTextArea.h"
 #include "ui/themedlist/ThemedList.h"
+#include "ui/themedlist/ThemedListRow.h"
 #include "windows/prefs/AdvancedModule.h"
 #include "windows/prefs/PerformanceModule.h"
 #include "windows/prefs/PrefsLayout.h"
@@ -45,6 +46,14 @@ Bind changed(void (prefs::*m)()) {
   return [m](prefs& w, fw::Control& c) {
     as<ThemedPopupMenu>(c).OnChange = [&w, m](ThemedPopupMenu&) { (w.*m)(); };
   };
+}
+Bind sizeChanged() {
+  return [](prefs& w, fw::Control& c) {
+    as<ThemedPopupMenu>(c).OnChange = [&w](ThemedPopupMenu& p) { w.sizePopup_Change(p); };
+  };
+}
+Bind slid(void (prefs::*m)()) {
+  return [m](prefs& w, fw::Control& c) { as<fw::Slider>(c).OnValueChanged = [&w, m](fw::RangeControl&) { (w.*m)(); }; };
 }
 Bind keys() {
   return [](prefs& w, fw::Control& c) {
@@ -111,10 +120,7 @@ const std::map<std::string, Bind>& bindings() {
       {"lockpropcreation_Action", action(&prefs::lockpropcreation_Action)},
       {"nametagcustomcolor_Action", action(&prefs::nametagcustomcolor_Action)},
       {"nametagdefaultcolor_Action", action(&prefs::nametagdefaultcolor_Action)},
-      {"importavatarsize_ValueChanged",
-       [](prefs& w, fw::Control& c) {
-         as<fw::Slider>(c).OnValueChanged = [&w](fw::RangeControl&) { w.importavatarsize_ValueChanged(); };
-       }},
+      {"importavatarsize_ValueChanged", slid(&prefs::importavatarsize_ValueChanged)},
       {"popEditPropSaveMode_Open", opened(&prefs::popEditPropSaveMode_Open)},
       {"popBagBackupFrequency_Open", opened(&prefs::popBagBackupFrequency_Open)},
       {"popBagBackupKeep_Open", opened(&prefs::popBagBackupKeep_Open)},
@@ -134,6 +140,33 @@ const std::map<std::string, Bind>& bindings() {
       {"popBagBackupFrequency_Change", changed(&prefs::popBagBackupFrequency_Change)},
       {"popBagBackupKeep_Change", changed(&prefs::popBagBackupKeep_Change)},
       {"themePopup_Change", changed(&prefs::themePopup_Change)},
+      {"signOnSoundAnyRoomChk_Action", action(&prefs::signOnSoundAnyRoomChk_Action)},
+      {"signOnOnlyChosenChk_Action", action(&prefs::signOnOnlyChosenChk_Action)},
+      {"signOnKeldarList_PaintCell",
+       [](prefs& w, fw::Control& c) {
+         as<ThemedList>(c).PaintCell = [&w](ThemedList&, fw::Graphics& g, int64_t, int64_t col, ThemedListRow& r, bool,
+                                            bool) { return w.signOnKeldarList_PaintCell(g, col, r); };
+       }},
+      {"signOnKeldarList_CellClick",
+       [](prefs& w, fw::Control& c) {
+         as<ThemedList>(c).CellClick = [&w](ThemedList&, int64_t row, int64_t, int64_t, int64_t) {
+           return w.signOnKeldarList_CellClick(row);
+         };
+       }},
+      {"chatInputSizePopup_Change", changed(&prefs::chatInputSizePopup_Change)},
+      {"chatInputSizeReset_Action", action(&prefs::chatInputSizeReset_Action)},
+      {"linkSizesCheck_Action", action(&prefs::linkSizesCheck_Action)},
+      {"bubbleSizePopup_Change", sizeChanged()},
+      {"nameSizePopup_Change", sizeChanged()},
+      {"logSizePopup_Change", sizeChanged()},
+      {"statusSizePopup_Change", sizeChanged()},
+      {"usersSizePopup_Change", sizeChanged()},
+      {"resetAllButton_Action", action(&prefs::resetAllButton_Action)},
+      {"speechVoicePopup_Change", changed(&prefs::speechVoicePopup_Change)},
+      {"speechTestButton_Action", action(&prefs::speechTestButton_Action)},
+      {"speechMoreVoicesButton_Action", action(&prefs::speechMoreVoicesButton_Action)},
+      {"speechRateSlider_ValueChanged", slid(&prefs::speechRateSlider_ValueChanged)},
+      {"speechVolumeSlider_ValueChanged", slid(&prefs::speechVolumeSlider_ValueChanged)},
       {"btnNewTheme_Action", action(&prefs::btnNewTheme_Action)},
       {"btnSaveAsTheme_Action", action(&prefs::btnSaveAsTheme_Action)},
       {"btnDeleteTheme_Action", action(&prefs::btnDeleteTheme_Action)},

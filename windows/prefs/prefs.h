@@ -35,7 +35,9 @@ class SuperTextArea;
 class ThemedBevelButton;
 class ThemedButton;
 class ThemedCheckBox;
+class TheRoom;
 class ThemedList;
+class ThemedListRow;
 class ThemedPopupMenu;
 class ThemedRadioButton;
 
@@ -113,6 +115,31 @@ public:
   void Event_DropObject(fw::DragItem& item, int64_t action) override;
   void themeSwatch_Paint(int64_t index, fw::Graphics& g);
 
+  // ---- operator pane (prefs_operator.cpp)
+  static std::string SignOnKeldarKey(const TheRoom& room);
+  void LoadSignOnKeldars();
+  void SaveSignOnKeldars();
+  void UpdateSignOnEnabled();
+  void signOnSoundAnyRoomChk_Action();
+  void signOnOnlyChosenChk_Action();
+  bool signOnKeldarList_PaintCell(fw::Graphics& g, int64_t column, ThemedListRow& row);
+  bool signOnKeldarList_CellClick(int64_t row);
+
+  // ---- accessibility pane (prefs_accessibility.cpp)
+  void chatInputSizePopup_Change();
+  void chatInputSizeReset_Action();
+  void linkSizesCheck_Action();
+  // bubbleSizePopup_Change, nameSizePopup_Change ... usersSizePopup_Change
+  void sizePopup_Change(ThemedPopupMenu& source);
+  void syncLinkedSizes(ThemedPopupMenu* source);
+  void resetAllButton_Action();
+  void applyAccessibilityDefaults();
+  void speechVoicePopup_Change();
+  void speechTestButton_Action();
+  void speechRateSlider_ValueChanged();
+  void speechVolumeSlider_ValueChanged();
+  void speechMoreVoicesButton_Action();
+
   // ---- themes pane (prefs_themes.cpp)
   void RefreshThemesPage();
   void themePopup_Change();
@@ -129,5 +156,9 @@ private:
   void focusContainer(int64_t index);
   void fillBackupPopups();
   void applyGeneralEnabling();
+  std::vector<std::shared_ptr<ThemedPopupMenu>> linkedSizePopups() const;
+  void loadAccessibility();
+  void loadSpeech();
+  void showSpeechLevels();
   void newThemeFrom(const std::string& title, const std::string& proposed);
 };

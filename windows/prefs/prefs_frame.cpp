@@ -211,6 +211,18 @@ void prefs::LoadTab(int64_t index) {
     if (auto c = chkDiscordRoomUsers()) c->SetValue(Pref::discordShowRoomUsers);
     if (auto c = chkDiscordServerUsers()) c->SetValue(Pref::discordShowServerUsers);
     applyGeneralEnabling();
+  } else if (index == 5) {
+    loadAccessibility();
+  } else if (index == 7) {
+    for (auto [box, on] : {std::pair {blocknewroompages(), Pref::blocknewroompages},
+                           {silentservermessages(), Pref::silentservermessages}, {silentpages(), Pref::silentpages},
+                           {autolist(), Pref::autolist}, {autostar(), Pref::autostar},
+                           {logalldownloads(), Pref::logalldownloads}, {dragUsersChk(), Pref::dragUsers},
+                           {signOnSoundAnyRoomChk(), Pref::signOnSoundAnyRoom},
+                           {signOnOnlyChosenChk(), Pref::signOnSoundOnlyChosen}})
+      if (box) box->SetValue(on);
+    if (auto r = dooroutlinecolor()) r->SetFillColor(Pref::dooroutlinecolor);
+    LoadSignOnKeldars();
   } else if (index == 11) {
     RefreshThemesPage();
   }
