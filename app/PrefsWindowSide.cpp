@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "app/App.h"
 #include "app/ForwardingAppMenuServices.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "windows/prefs/PrefsAccessor.h"
+#include "windows/prefs/PrefsServices.h"
 
 namespace {
 
@@ -25,6 +27,15 @@ public:
 
 void InstallPrefsWindowSide() {
   AppMenuServices::Install(std::make_shared<PrefsMenus>(AppMenuServices::Slot()));
+  // The start-up lock's dialogs and wait table belong to the application object.
+  auto& s = PrefsServices::Current();
+  s.AppLockChoosePassword = [](bool newCode) { return App().AppLockChoosePassword(newCode); };
+  s.AppLockShowCode = [](const std::string& code) { App().AppLockShowCode(code); };
+  s.AppLockWaitChoices = [] { return App().AppLockWaitChoices(); };
+  s.AppLockWaitIndex = [](int64_t hours) { return App().AppLockWaitIndex(hours); };
+  s.AppLockWaitText = [](int64_t hours) { return App().AppLockWaitText(hours); };
+  s.AppLockDelayMs = [](int64_t wrong) { return AppClass::AppLockDelayMs(wrong); };
+  s.AppLockWait = [](int64_t ms) { App().LockWait(ms); };
   auto& bar = ChatBarServices::Current();
   bar.ShowThemesPage = [] {
     auto w = prefs();

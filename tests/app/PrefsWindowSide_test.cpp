@@ -23,6 +23,9 @@
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/FileDialogs.h"
 #include "core/TTSBridge.h"
+#include "core/AppLockStore.h"
+#include "room/session/SessionHooks.h"
+#include <deque>
 #include "tests/support/SpeechStandIn.h"
 #include "windows/prefs/PrefsAccessor.h"
 #include "windows/prefs/PrefsLayout.h"
@@ -574,6 +577,158 @@ TEST_F(PrefsWindowSide, OperatorPaneListsWizardServersOncePerKeyAndClicksToggleW
   EXPECT_FALSE(list->Enabled());
   EXPECT_TRUE(only->Value()) << "disabling keeps the value";
   (void)third;
+}
+
+// The session's prompts answered from a queue; messages recorded.
+struct QueuedDialogs : SessionHooks::Dialogs {
+  std::deque<std::optional<std::string>> answers;
+  std::vector<std::string> asked, told;
+  std::optional<std::string> Prompt(const std::string&, const std::string& question, bool) override {
+    asked.push_back(question);
+    if (answers.empty()) return std::nullopt;
+    auto a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void MessageBox(const std::string& text) override { told.push_back(text); }
+};
+
+class PrefsLock : public PrefsWindowSide {
+protected:
+  void SetUp() override {
+    PrefsWindowSide::SetUp();
+    dialogs = std::make_shared<QueuedDialogs>();
+    SessionHooks::Install(std::shared_ptr<SessionHooks::Dialogs>(dialogs));
+    App().LockWait = [this](int64_t ms) { waits.push_back(ms); };
+  }
+  void TearDown() override {
+    SessionHooks::Install(std::shared_ptr<SessionHooks::Dialogs>());
+    PrefsWindowSide::TearDown();
+  }
+  void clickBox(ThemedCheckBox& c) {
+    c.Event_MouseDown(3, 3);
+    c.Event_MouseUp(3, 3);
+  }
+  std::shared_ptr<QueuedDialogs> dialogs;
+  std::vector<int64_t> waits;
+};
+
+TEST_F(PrefsLock, OnShowsTheCodeAndSavesOffTakesTheCodeAndWrongAnswersBackOff) {
+  auto p = open(10);
+  ASSERT_TRUE(p);
+  EXPECT_FALSE(p->appLockChk()->Value());
+  EXPECT_FALSE(p->appLockChangeBtn()->Enabled());
+  EXPECT_EQ(p->appLockWaitPop()->Text(), "3 days");
+  const fs::path settings = fs::path(Globals::PrefsFolderForApp().NativePath()) / "Settings";
+  fs::remove(settings);
+
+  // On: the new password twice, then the code shown in its prompt window; saved at once.
+  dialogs->answers = {"secret", "secret"};
+  std::string shownCode;
+  fw::CallLater(0, [&] {
+    auto& a = fw::App();
+    for (int64_t i = 0; i < a.WindowCount(); ++i)
+      if (auto q = std::dynamic_pointer_cast<prompt>(a.WindowAt(i)); q && !q->IsClosed()) {
+        shownCode = q->TextField1->Text();
+        q->PushButton2->Push();
+      }
+  });
+  clickBox(*p->appLockChk());
+  EXPECT_TRUE(Pref::appLockOn);
+  EXPECT_TRUE(p->appLockChk()->Value());
+  EXPECT_TRUE(p->appLockChangeBtn()->Enabled());
+  ASSERT_EQ(shownCode.size(), 19u) << shownCode;
+  EXPECT_TRUE(fs::exists(settings)) << "the lock is saved at once";
+
+  // Change refuses the recovery code.
+  dialogs->answers = {shownCode};
+  p->appLockChangeBtn()->Push();
+  EXPECT_EQ(dialogs->told.back(), Strings::appLockWrong());
+
+  // Off with a wrong answer: the box is ticked again. Three wrong answers in (the code given
+  // to Change was the first), the fourth question waits as the start-up gate does.
+  waits.clear();
+  for (int i = 0; i < 3; ++i) {
+    dialogs->answers = {"nope"};
+    clickBox(*p->appLockChk());
+    EXPECT_TRUE(p->appLockChk()->Value());
+    EXPECT_TRUE(Pref::appLockOn);
+    EXPECT_EQ(waits, i < 2 ? std::vector<int64_t>{} : std::vector<int64_t>{1000}) << i;
+  }
+  // The code in lower case with spaces turns it off, after the back-off.
+  std::string typed;
+  for (char c : shownCode) typed += c == '-' ? ' ' : char(std::tolower(static_cast<unsigned char>(c)));
+  dialogs->answers = {typed};
+  clickBox(*p->appLockChk());
+  EXPECT_EQ(waits, (std::vector<int64_t>{1000, 2000}));
+  EXPECT_FALSE(Pref::appLockOn);
+  EXPECT_FALSE(p->appLockChk()->Value());
+  EXPECT_FALSE(p->appLockChangeBtn()->Enabled());
+}
+
+TEST_F(PrefsLock, ALongerWaitNeedsNoQuestionAShorterOneDoes) {
+  Pref::AppLockSetPassword("pw");
+  Pref::appLockWaitHours = 72;
+  auto p = open(10);
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(p->appLockWaitPop()->Enabled());
+  p->appLockWaitPop()->ChooseIndex(3);  // 7 days
+  ASSERT_TRUE(RunLoopUntil([] { return Pref::appLockWaitHours == 168; }, 5000));
+  EXPECT_TRUE(dialogs->asked.empty());
+  dialogs->answers = {"wrong"};
+  p->appLockWaitPop()->ChooseIndex(0);  // 12 hours
+  ASSERT_TRUE(RunLoopUntil([&] { return !dialogs->told.empty(); }, 5000));
+  EXPECT_EQ(Pref::appLockWaitHours, 168);
+  EXPECT_EQ(p->appLockWaitPop()->ListIndex(), 3) << "back on the stored wait";
+  dialogs->answers = {"pw"};
+  p->appLockWaitPop()->ChooseIndex(0);
+  ASSERT_TRUE(RunLoopUntil([] { return Pref::appLockWaitHours == 12; }, 5000));
+  // A change pending when the window closes does nothing.
+  p->appLockWaitPop()->ChooseIndex(5);
+  p->dontSave = true;
+  p->Close();
+  fw::DoEvents(20);
+  EXPECT_EQ(Pref::appLockWaitHours, 12);
+  Pref::AppLockOff();
+}
+
+TEST_F(PrefsWindowSide, RemoveAllEmptiesOnlyTheLogOnPasswordsAndOnlyOnOK) {
+  auto p = open(10);
+  ASSERT_TRUE(p);
+  for (bool ok : {false, true}) {
+    Pref::autoauthlist = {"a"};
+    Pref::autoauthlistPass = {"p"};
+    Pref::autooplist = {"op"};
+    fw::MessageDialog::TestHook = [ok](fw::MessageDialog& d) { return ok ? &d.ActionButton : &d.AlternateActionButton; };
+    p->removeAllAuthBtnNew()->Push();
+    EXPECT_EQ(Pref::autoauthlist.empty(), ok);
+    EXPECT_EQ(Pref::autoauthlistPass.empty(), ok);
+    EXPECT_EQ(Pref::autooplist.size(), 1u);
+  }
+  fw::MessageDialog::TestHook = nullptr;
+}
+
+TEST_F(PrefsWindowSide, TranslatorEngineShowsTheModelControlsAndAModelDropsTheCustomName) {
+  Pref::translateCustomProvider = "deepl";
+  Pref::translateOpenAIModel = "my-own-model";
+  Pref::translateTargetLang = "xx";
+  auto p = open(6);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->translateLangPopup()->RowCount(), 11);
+  EXPECT_EQ(p->translateLangPopup()->ListIndex(), -1) << "an unknown language selects nothing";
+  EXPECT_EQ(p->translateByoProviderPopup()->Text(), "DeepL");
+  EXPECT_FALSE(p->translateByoOpenAIModelPopup()->Visible());
+  EXPECT_EQ(p->translateByoCustomModelField()->Text(), "my-own-model");
+  EXPECT_TRUE(p->translateByoApiKeyField()->Masked());
+  p->translateByoProviderPopup()->ChooseIndex(2);
+  EXPECT_TRUE(p->translateByoOpenAIModelPopup()->Visible());
+  EXPECT_TRUE(p->translateByoCustomModelField()->Visible());
+  EXPECT_EQ(p->translateByoOpenAIModelPopup()->List(0), "gpt-6-luna");
+  p->translateByoOpenAIModelPopup()->ChooseIndex(1);
+  EXPECT_EQ(p->translateByoCustomModelField()->Text(), "");
+  p->translateByoProviderPopup()->ChooseIndex(0);
+  EXPECT_FALSE(p->translateByoOpenAIModelPopup()->Visible());
+  EXPECT_TRUE(p->translateByoApiKeyField()->Visible());
 }
 
 }  // namespace

@@ -15,4 +15,6 @@ struct PrefsState {
   // the sidebar and the page panel led to.
   std::vector<int64_t> mLoads = std::vector<int64_t>(12, 0);
   int64_t mSaves { 0 };  // how often closing saved
+  // Wrong answers to the lock's current-password question in this window's life.
+  int64_t mLockWrongAnswers { 0 };
 };

@@ -115,6 +115,24 @@ public:
   void Event_DropObject(fw::DragItem& item, int64_t action) override;
   void themeSwatch_Paint(int64_t index, fw::Graphics& g);
 
+  // ---- translator pane (prefs_translator.cpp)
+  void UpdateByoOpenAIVisibility();
+  void translateByoProviderPopup_Change();
+  void translateByoOpenAIModelPopup_Change();
+  void translateClearCacheBtn_Action();
+
+  // ---- passwords pane (prefs_passwords.cpp)
+  void operatorPasswordsBtn_Action();
+  void authPasswordsBtnNew_Action();
+  void removeAllAuthBtnNew_Action();
+  void appLockChk_Action();
+  void appLockChangeBtn_Action();
+  void appLockCodeBtn_Action();
+  void appLockWaitPop_Open();
+  void appLockWaitPop_Change();
+  void AppLockWaitApply();
+  void AppLockButtonsUpdate();
+
   // ---- operator pane (prefs_operator.cpp)
   static std::string SignOnKeldarKey(const TheRoom& room);
   void LoadSignOnKeldars();
@@ -156,6 +174,11 @@ private:
   void focusContainer(int64_t index);
   void fillBackupPopups();
   void applyGeneralEnabling();
+  enum class LockAnswer { Cancelled, Wrong, Right };
+  LockAnswer askCurrentLockPassword(bool codeToo);
+  void setLockBox(bool ticked);
+  void loadPasswords();
+  void loadTranslator();
   std::vector<std::shared_ptr<ThemedPopupMenu>> linkedSizePopups() const;
   void loadAccessibility();
   void loadSpeech();

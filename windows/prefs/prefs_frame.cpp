@@ -213,6 +213,8 @@ void prefs::LoadTab(int64_t index) {
     applyGeneralEnabling();
   } else if (index == 5) {
     loadAccessibility();
+  } else if (index == 6) {
+    loadTranslator();
   } else if (index == 7) {
     for (auto [box, on] : {std::pair {blocknewroompages(), Pref::blocknewroompages},
                            {silentservermessages(), Pref::silentservermessages}, {silentpages(), Pref::silentpages},
@@ -223,6 +225,8 @@ void prefs::LoadTab(int64_t index) {
       if (box) box->SetValue(on);
     if (auto r = dooroutlinecolor()) r->SetFillColor(Pref::dooroutlinecolor);
     LoadSignOnKeldars();
+  } else if (index == 10) {
+    loadPasswords();
   } else if (index == 11) {
     RefreshThemesPage();
   }
