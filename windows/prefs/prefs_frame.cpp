@@ -164,23 +164,45 @@ void prefs::profile_TextChange() {
   if (text.size() > 400) area->SetText(fw::CutUTF8(text, 400));
 }
 
+// After the generic theming: the containers theme themselves, hint labels take the quieter
+// colour, and three labels look enabled exactly while their radio button is on.
 void prefs::ApplyTheme() {
+  try {
+    if (auto c = PerformanceControls()) c->ApplyTheme();
+    if (auto c = AdvancedControls()) c->ApplyTheme();
+  } catch (...) {
+  }
+  enum Role { Primary, Secondary, CustomColour, LockedSize };
+  static const std::pair<const char*, Role> labels[] = {
+      {"StaticText1", Primary}, {"StaticText8", Primary}, {"StaticText9", Primary}, {"StaticText10", Primary},
+      {"LabelLanguage", Primary}, {"StaticText25", Primary}, {"StaticText26", Primary}, {"StaticText27", Primary},
+      {"StaticText28", Primary}, {"StaticText29", Primary}, {"StaticText11", CustomColour},
+      {"StaticText12", CustomColour}, {"StaticText30", Primary}, {"StaticText31", Primary}, {"StaticText32", Primary},
+      {"StaticText33", Primary}, {"StaticText34", Primary}, {"StaticText37", Primary}, {"StaticText24", LockedSize},
+      {"StaticText38", Primary}, {"StaticText40", Primary}, {"StaticText13", Primary}, {"StaticText14", Primary},
+      {"chatInputSizeLabel", Primary}, {"textSizeHeader", Primary}, {"bubbleSizeLabel", Primary},
+      {"nameSizeLabel", Primary}, {"logSizeLabel", Primary}, {"speechVoiceLabel", Primary},
+      {"speechRateLabel", Primary}, {"speechRateVal", Primary}, {"speechVolumeLabel", Primary},
+      {"speechVolumeVal", Primary}, {"speechFilterSectionLabel", Primary}, {"speechMaxLengthLabel", Primary},
+      {"speechMaxLengthSuffix", Primary}, {"translateLangLabel", Primary}, {"translateByoProviderLabel", Primary},
+      {"translateByoApiKeyLabel", Primary}, {"translateByoOpenAIModelLabel", Primary},
+      {"passwordsOperatorHeader", Primary}, {"passwordsAuthHeader", Primary}, {"passwordsAppLockHeader", Primary},
+      {"appLockHelp", Primary}, {"appLockWaitLabel", Primary}, {"lblEditPropSaveMode", Primary},
+      {"bagBackupSectionLabel", Primary}, {"lblBagBackupFrequency", Primary}, {"lblBagBackupKeep", Primary},
+      {"bigPropsHintLabel", Secondary}, {"chatInputSizeHint", Secondary}, {"translateExplanation", Secondary},
+      {"translateCacheExplanation", Secondary}, {"translateAllLinesNote", Secondary},
+      {"lblBagBackupStatus", Secondary}, {"TabsLabel", Primary}, {"DiscordLabel", Primary}};
   const fw::Color primary = Theme::GetColor("text_primary"), secondary = Theme::GetColor("text_secondary");
-  static const char* const primaryLabels[] = {
-      "StaticText1",  "StaticText8",  "StaticText9",  "StaticText10", "LabelLanguage", "StaticText25", "StaticText26",
-      "StaticText27", "StaticText28", "StaticText29", "StaticText30", "StaticText31",  "StaticText32", "StaticText33",
-      "StaticText34", "StaticText37", "translateLangLabel", "translateByoProviderLabel", "translateByoApiKeyLabel",
-      "translateByoOpenAIModelLabel", "passwordsOperatorHeader", "passwordsAuthHeader", "passwordsAppLockHeader",
-      "appLockHelp", "appLockWaitLabel"};
-  for (const char* name : primaryLabels)
-    if (auto l = ControlAs<fw::Label>(name)) l->SetTextColor(primary);
-  for (const char* name : {"translateAllLinesNote", "translateExplanation", "translateCacheExplanation"})
-    if (auto l = ControlAs<fw::Label>(name)) l->SetTextColor(secondary);
   const auto custom = nametagcustomcolor();
-  Theme::SetLabelEnabledLook(StaticText11().get(), custom && custom->Value());
-  Theme::SetLabelEnabledLook(StaticText12().get(), custom && custom->Value());
   const auto locked = lockpropcreation();
-  Theme::SetLabelEnabledLook(StaticText24().get(), locked && locked->Value());
+  for (const auto& [name, role] : labels) {
+    auto l = ControlAs<fw::Label>(name);
+    if (!l) continue;
+    if (role == Primary) l->SetTextColor(primary);
+    else if (role == Secondary) l->SetTextColor(secondary);
+    else if (role == CustomColour) Theme::SetLabelEnabledLook(l.get(), custom && custom->Value());
+    else Theme::SetLabelEnabledLook(l.get(), locked && locked->Value());
+  }
   if (auto list = sidebarList()) list->Refresh();
   for (int64_t k = 0; k < 14; ++k)
     if (auto s = themeSwatch(k)) s->Invalidate(true);
