@@ -80,6 +80,7 @@ public:
   // Shows the page of a pane index (0 general .. 11 themes) as a click on its row does.
   void ShowPage(int64_t index);
   void populateFontSizeMenu(ThemedPopupMenu& popup);
+  void populatefontmenu(ThemedPopupMenu& popup, const std::string& stored, const std::string& fallback);
   void fillcolor(fw::RectangleControl& swatch);
 
   // ---- load and save
@@ -179,6 +180,16 @@ private:
   void setLockBox(bool ticked);
   void loadPasswords();
   void loadTranslator();
+  void prepareAccessibilityRows();
+  void loadGeneral();
+  void applyPropsRules();
+  void savePane(int64_t index);
+  void saveGeneral();
+  void saveLog();
+  void saveProps();
+  void saveAccessibility();
+  void saveAccessibilitySizes();
+  void saveTranslator();
   std::vector<std::shared_ptr<ThemedPopupMenu>> linkedSizePopups() const;
   void loadAccessibility();
   void loadSpeech();

@@ -29,9 +29,14 @@ std::vector<std::shared_ptr<ThemedPopupMenu>> prefs::linkedSizePopups() const {
   return {bubbleSizePopup(), nameSizePopup(), logSizePopup(), statusSizePopup(), usersSizePopup()};
 }
 
+// The popups' rows, before the bound values choose among them.
+void prefs::prepareAccessibilityRows() {
+  for (auto& p : linkedSizePopups())
+    if (p && p->RowCount() == 0) populateFontSizeMenu(*p);
+}
+
 void prefs::loadAccessibility() {
   if (auto c = speechEnabledCheck()) c->SetValue(MenuState::Checked("OptionsSpeechOn"));
-  if (auto c = bigPropsCheck()) c->SetValue(Pref::bigPropsEnabled);
   if (auto p = chatInputSizePopup()) {
     p->DeleteAllRows();
     const int64_t stored = Pref::chatInputFontSize;
@@ -56,20 +61,11 @@ void prefs::loadAccessibility() {
   const std::array<int64_t, 5> sizes = {Pref::speechfontsize, Pref::nametagfontsize, Pref::logfontsizemenu,
                                         Pref::statusBandFontSize,
                                         Pref::usersListFontSize == 0 ? kAutomaticListSize : Pref::usersListFontSize};
+  // Held within the rows; the users' automatic size shows as 12.
   const auto popups = linkedSizePopups();
-  for (size_t i = 0; i < popups.size(); ++i) {
-    if (!popups[i]) continue;
-    if (popups[i]->RowCount() == 0) populateFontSizeMenu(*popups[i]);
-    popups[i]->SetListIndex(std::clamp<int64_t>(sizes[i] - 9, 0, popups[i]->RowCount() - 1));
-  }
-  if (auto c = linkSizesCheck()) c->SetValue(Pref::accessibilityLinkSizes);
+  for (size_t i = 0; i < popups.size(); ++i)
+    if (popups[i]) popups[i]->SetListIndex(std::clamp<int64_t>(sizes[i] - 9, 0, popups[i]->RowCount() - 1));
   loadSpeech();
-  for (auto [box, on] : {std::pair {speechFilterChat(), Pref::speechReadChat},
-                         {speechFilterWhispers(), Pref::speechReadWhispers},
-                         {speechFilterServerMsg(), Pref::speechReadServerMsg},
-                         {speechFilterRoomMsg(), Pref::speechReadRoomMsg}, {speechFilterOwn(), Pref::speechReadOwn}})
-    if (box) box->SetValue(on);
-  if (auto f = speechMaxLengthField()) f->SetText(std::to_string(Pref::speechMaxLength));
 }
 
 void prefs::loadSpeech() {

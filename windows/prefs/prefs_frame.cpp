@@ -6,6 +6,8 @@
 #include "core/Pref.h"
 #include "core/Strings.h"
 #include "platform/base/TextEncoding.h"
+#include "platform/base/String.h"
+#include "platform/draw/Fonts.h"
 #include "platform/draw/Graphics.h"
 #include "platform/gui/ColorChooser.h"
 #include "platform/gui/Controls.h"
@@ -208,6 +210,29 @@ void prefs::ApplyTheme() {
     if (auto s = themeSwatch(k)) s->Invalidate(true);
 }
 
+// Installed families of at most 32 characters in the platform's order; a stored family that
+// is not installed stays chosen as a last row; else the fallback, else the first row.
+void prefs::populatefontmenu(ThemedPopupMenu& popup, const std::string& stored, const std::string& fallback) {
+  popup.DeleteAllRows();
+  int64_t storedRow = -1, fallbackRow = -1;
+  for (const auto& family : fw::Fonts::FontFamilies()) {
+    if (fw::String::Len(family) > 32) continue;
+    popup.AddRow(family);
+    if (fw::String::Compare(family, stored) == 0) storedRow = popup.RowCount() - 1;
+    if (!fallback.empty() && fw::String::Compare(family, fallback) == 0) fallbackRow = popup.RowCount() - 1;
+  }
+  if (storedRow >= 0) {
+    popup.SetListIndex(storedRow);
+  } else if (!stored.empty() && fw::String::Len(stored) <= 32) {
+    popup.AddRow(stored);
+    popup.SetListIndex(popup.RowCount() - 1);
+  } else if (fallbackRow >= 0) {
+    popup.SetListIndex(fallbackRow);
+  } else if (popup.RowCount() > 0) {
+    popup.SetListIndex(0);
+  }
+}
+
 void prefs::populateFontSizeMenu(ThemedPopupMenu& popup) {
   for (int size = 9; size <= 30; ++size) popup.AddRow(std::to_string(size));
 }
@@ -215,45 +240,4 @@ void prefs::populateFontSizeMenu(ThemedPopupMenu& popup) {
 void prefs::fillcolor(fw::RectangleControl& swatch) {
   fw::Color c = swatch.FillColor();
   if (fw::SelectColor(c, Strings::selectacolor())) swatch.SetFillColor(c);
-}
-
-void prefs::LoadTab(int64_t index) {
-  // A page panel may report a page the flags do not cover; such an index has nothing to load.
-  if (index < 0 || index >= int64_t(iViewedTab.size()) || index >= int64_t(mLoads.size())) return;
-  if (iViewedTab[size_t(index)]) return;
-  iViewedTab[size_t(index)] = true;
-  ++mLoads[size_t(index)];
-  if (index == 0) {
-    if (auto f = nametext()) f->SetText(Pref::nametext());
-    if (auto f = homekeldar()) f->SetText(Pref::homekeldar);
-    if (auto c = chkRememberTabs()) c->SetValue(Pref::rememberTabs);
-    if (auto c = chkAutoConnectTabs()) c->SetValue(Pref::autoConnectTabs && Pref::rememberTabs);
-    if (auto c = chkDiscordActivity()) c->SetValue(Pref::discordActivityEnabled);
-    if (auto c = chkDiscordKeldar()) c->SetValue(Pref::discordShowKeldar);
-    if (auto c = chkDiscordRoomUsers()) c->SetValue(Pref::discordShowRoomUsers);
-    if (auto c = chkDiscordServerUsers()) c->SetValue(Pref::discordShowServerUsers);
-    applyGeneralEnabling();
-  } else if (index == 5) {
-    loadAccessibility();
-  } else if (index == 6) {
-    loadTranslator();
-  } else if (index == 7) {
-    for (auto [box, on] : {std::pair {blocknewroompages(), Pref::blocknewroompages},
-                           {silentservermessages(), Pref::silentservermessages}, {silentpages(), Pref::silentpages},
-                           {autolist(), Pref::autolist}, {autostar(), Pref::autostar},
-                           {logalldownloads(), Pref::logalldownloads}, {dragUsersChk(), Pref::dragUsers},
-                           {signOnSoundAnyRoomChk(), Pref::signOnSoundAnyRoom},
-                           {signOnOnlyChosenChk(), Pref::signOnSoundOnlyChosen}})
-      if (box) box->SetValue(on);
-    if (auto r = dooroutlinecolor()) r->SetFillColor(Pref::dooroutlinecolor);
-    LoadSignOnKeldars();
-  } else if (index == 10) {
-    loadPasswords();
-  } else if (index == 11) {
-    RefreshThemesPage();
-  }
-}
-
-void prefs::SaveChanges() {
-  ++mSaves;
 }

@@ -30,8 +30,6 @@ void saveAll() { Pref::LoadSavePrefs(false); }
 }  // namespace
 
 void prefs::loadPasswords() {
-  if (auto r = autoop()) r->SetValue(Pref::autoop);
-  if (auto r = RadioButton13()) r->SetValue(!Pref::autoop);
   setLockBox(Pref::appLockOn && !Pref::appLockHash.empty());
   if (auto p = appLockWaitPop()) p->SetListIndex(waitIndex(Pref::appLockWaitHours));
   AppLockButtonsUpdate();

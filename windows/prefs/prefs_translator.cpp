@@ -31,8 +31,6 @@ void prefs::loadTranslator() {
     p->SetListIndex(chosen);
   }
   if (auto c = translateEnabledCheck()) c->SetValue(Pref::translateEnabled);
-  if (auto c = translateAlwaysOnCheck()) c->SetValue(Pref::translateAlwaysOn);
-  if (auto c = translateAllLinesCheck()) c->SetValue(Pref::translateAllLines);
   if (auto p = translateByoProviderPopup()) {
     p->DeleteAllRows();
     const std::pair<std::string, const char*> engines[] = {
