@@ -43,8 +43,8 @@ struct Row {
 };
 
 const std::vector<Row>& Rows();
-void Load(prefs& w, int64_t pane);
+void Load(class prefs& w, int64_t pane);
 // The rows of the pane in the phase (AccessibilitySecond: pane 5's second section).
-void Save(prefs& w, int64_t pane, Phase phase);
+void Save(class prefs& w, int64_t pane, Phase phase);
 
 }  // namespace PrefsBindings
