@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/XObserver.h"
 
@@ -12,25 +13,27 @@ namespace {
 using kc_app_test::ProgramRun;
 using kc_app_test::WaitFor;
 
-// The toolbar's 42 rows end with the Options button at their right edge; under them the
-// tab strip's 20, then the room, which shows the offline splash (a deep blue).
-constexpr int kToolbarHeight = 42, kStripHeight = 20;
+// The toolbar's 42 rows, right under the menu bar, end with the Options button at their
+// right edge.
+constexpr int kToolbarHeight = 42;
 
+// The first row whose right end differs from the menu bar's plain colour.
 int toolbarTopOf(const kc_test::XObserver::Image& img) {
-  for (int y = 0; y < img.height; ++y) {
-    const uint32_t p = img.At(img.width / 2, y);
-    if ((p & 0xFF) > ((p >> 16) & 0xFF) + 40) return y - kStripHeight - kToolbarHeight;
-  }
+  const int x = img.width - 3;
+  const uint32_t bar = img.At(x, 1);
+  auto far = [](uint32_t a, uint32_t b) {
+    for (int s : {0, 8, 16})
+      if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > 6) return true;
+    return false;
+  };
+  for (int y = 1; y < std::min(img.height, 80); ++y)
+    if (far(img.At(x, y), bar)) return y;
   return -1;
 }
 
-// Starts the program and clicks the toolbar's Options button until the window shows.
-std::optional<kc_test::XObserver::WindowId> openPrefs(kc_test::XObserver& x, ProgramRun& run) {
-  if (!run.Start({})) return std::nullopt;
-  EXPECT_TRUE(run.WaitForStartUpEnd(30000));
-  std::optional<kc_test::XObserver::WindowId> main;
-  if (!WaitFor([&] { return (main = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000))
-    return std::nullopt;
+// Clicks the toolbar's Options button until the preferences window shows.
+std::optional<kc_test::XObserver::WindowId> clickOptions(kc_test::XObserver& x, ProgramRun& run,
+                                                         std::optional<kc_test::XObserver::WindowId> main) {
   // The toolbar drawn: its right end shows the Options icon, not the bare gradient.
   std::optional<kc_test::XObserver::Image> img;
   int toolbarTop = -1;
@@ -44,10 +47,24 @@ std::optional<kc_test::XObserver::WindowId> openPrefs(kc_test::XObserver& x, Pro
   // A click while the program is still busy with its start-up may be lost: click again
   // until the window shows.
   WaitFor([&] {
+    // The chat log window may lie over the toolbar's right end; the pointer comes in anew,
+    // as a hand does, so the button sees it enter before the press.
+    x.Raise(*main);
+    x.ParkPointer();
     x.Click(*main, img->width - 22, toolbarTop + kToolbarHeight / 2);
     return WaitFor([&] { return (prefs = x.MappedWindowTitled(run.pid, "KeldarChat Options")).has_value(); }, 3000);
   }, 30000);
   return prefs;
+}
+
+// Starts the program and opens the preferences window from the toolbar.
+std::optional<kc_test::XObserver::WindowId> openPrefs(kc_test::XObserver& x, ProgramRun& run) {
+  if (!run.Start({})) return std::nullopt;
+  EXPECT_TRUE(run.WaitForStartUpEnd(30000));
+  std::optional<kc_test::XObserver::WindowId> main;
+  if (!WaitFor([&] { return (main = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000))
+    return std::nullopt;
+  return clickOptions(x, run, main);
 }
 
 TEST(ProgramPrefs, TheToolbarsOptionsButtonOpensTheWindowAndCloseTakesItAway) {
@@ -106,6 +123,45 @@ TEST(ProgramPrefs, ANewThemeNamedInThePromptIsSavedInTheProfile) {
   };
   EXPECT_TRUE(WaitFor(found, 15000)) << "Themes/my-theme.json did not appear under " << data;
   run.Kill();
+}
+
+class ProgramPrefsName : public kc_app_test::LoggedOnProgram {
+protected:
+  ProgramPrefsName() : LoggedOnProgram("prefsname") {}
+  int NameMessages(const std::string& name) {
+    int n = 0;
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140))
+      if (m.type == "usrN") n += m.body.find(name) != std::string::npos ? 1 : 100;
+    return n;
+  }
+};
+
+TEST_F(ProgramPrefsName, ANewNameTypedOverTheSelectedOneReachesTheServerOnceAndTheDisk) {
+  ASSERT_TRUE(FocusMainWindow());
+  auto prefs = clickOptions(x, run, window);
+  ASSERT_TRUE(prefs) << "no preferences window came up";
+  // The name field has the focus with its text selected: typing replaces it.
+  ASSERT_TRUE(x.FocusSteadily(*prefs));
+  ASSERT_TRUE(x.TypeText("Newname"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 15000));
+  ASSERT_TRUE(WaitFor([&] { return NameMessages("Newname") >= 1; }, 15000)) << "no new name reached the server";
+  EXPECT_EQ(NameMessages("Newname"), 1);
+  // Opened and closed again unchanged, it sends nothing.
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  prefs = clickOptions(x, run, window);
+  ASSERT_TRUE(prefs);
+  ASSERT_TRUE(x.FocusSteadily(*prefs));
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 15000));
+  // The server answers nothing in between, so a second name would already be here with the
+  // next message the client sends: the goodbye.
+  CloseAndExpectCleanEnd();
+  EXPECT_EQ(NameMessages("Newname"), 1) << "an unchanged name was sent again";
+  kc_app_test::WithProfilePrefs(run, [] {
+    Pref::LoadSavePrefs(true);
+    EXPECT_EQ(Pref::nametext(), "Newname") << "the settings file holds it first";
+  });
 }
 
 }  // namespace
