@@ -25,6 +25,8 @@
 #include "core/TTSBridge.h"
 #include "core/AppLockStore.h"
 #include "room/session/SessionHooks.h"
+#include "room/model/RoomModelHooks.h"
+#include "ui/htmllog/ChatLogPrototype.h"
 #include <deque>
 #include "tests/support/SpeechStandIn.h"
 #include "windows/prefs/PrefsAccessor.h"
@@ -729,6 +731,77 @@ TEST_F(PrefsWindowSide, TranslatorEngineShowsTheModelControlsAndAModelDropsTheCu
   p->translateByoProviderPopup()->ChooseIndex(0);
   EXPECT_FALSE(p->translateByoOpenAIModelPopup()->Visible());
   EXPECT_TRUE(p->translateByoApiKeyField()->Visible());
+}
+
+TEST_F(PrefsWindowSide, TheSaveRunsThePanesThenTheSizesAndAlwaysWritesTheStore) {
+  const fs::path settings = fs::path(Globals::PrefsFolderForApp().NativePath()) / "Settings";
+  // Bubbles and accessibility both shown: the accessibility size is the one kept.
+  auto p = open(1);
+  ASSERT_TRUE(p);
+  p->speechfontsize()->ChooseIndex(20 - 9);
+  p->ShowPage(5);
+  p->bubbleSizePopup()->ChooseIndex(16 - 9);
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_EQ(Pref::speechfontsize, 16);
+
+  // The themes pane adds no section, yet the store is written.
+  fs::remove(settings);
+  p = open(11);
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_TRUE(fs::exists(settings));
+
+  // After a reset, and when the program quits, the window writes nothing.
+  fs::remove(settings);
+  p = open(-1);
+  p->nametext()->SetText("Not Saved");
+  EXPECT_FALSE(p->Event_CancelClose(true));
+  EXPECT_EQ(p->mSaves, 0);
+  p->dontSave = true;
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_FALSE(fs::exists(settings));
+  EXPECT_NE(Pref::nametext(), "Not Saved");
+
+  // A failing effect is logged; the other panes are saved and the store is written.
+  RoomModelHooks::Current().TranslatorResetFailureCounter = [] { throw fw::RuntimeException("translator down"); };
+  Pref::translateCustomProvider = "";
+  p = open(6);
+  p->translateByoProviderPopup()->ChooseIndex(1);
+  p->ShowPage(0);
+  p->nametext()->SetText("Saved Anyway");
+  p->Close();
+  fw::DoEvents(1);
+  RoomModelHooks::Current().TranslatorResetFailureCounter = nullptr;
+  EXPECT_EQ(Pref::translateCustomProvider, "deepl");
+  EXPECT_EQ(Pref::nametext(), "Saved Anyway");
+  EXPECT_TRUE(fs::exists(settings));
+}
+
+TEST_F(PrefsWindowSide, AChatInputSizeSetElsewhereSurvivesTheAccessibilityPaneUntouched) {
+  for (int64_t size : {30, 12, 18}) {
+    SCOPED_TRACE(size);
+    Pref::chatInputFontSize = size;
+    auto p = open(5);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->chatInputSizePopup()->Text(), std::to_string(size));
+    p->Close();
+    fw::DoEvents(1);
+    EXPECT_EQ(Pref::chatInputFontSize, size);
+  }
+}
+
+TEST_F(PrefsWindowSide, SavingTheLogPaneReachesEveryTabAndMakesNoHtmlLog) {
+  auto second = AddTab("Second");
+  for (auto& r : w->roomarray) r->logstreamDayLogStarted = 100;
+  Pref::logtofile = true;
+  auto p = open(3);
+  ASSERT_TRUE(p);
+  p->Close();
+  fw::DoEvents(1);
+  for (auto& r : w->roomarray) EXPECT_EQ(r->logstreamDayLogStarted, -1) << "the next line opens the day's file";
+  EXPECT_FALSE(ChatLogPrototypeExists()) << "no HTML chat log is made for the fonts";
 }
 
 }  // namespace
