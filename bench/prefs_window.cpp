@@ -1,7 +1,9 @@
-// Opening the preferences window: its 215 controls made from the table, themed, the first
-// pane filled, until it is on screen and laid out; beside it, the same 215 controls as the
-// framework's plain kinds, unthemed (bench_gui_layout times the 40-control table window).
-// Needs a display (run under xvfb-run).
+// The preferences window: opening it (215 controls from the table, themed, the first pane
+// filled) beside the same 215 controls as the framework's plain kinds, unthemed
+// (bench_gui_layout times the 40-control table window); a swatch edit re-theming it and the
+// main window beside Theme::Apply of the two; a font popup filled from the installed
+// families; the first load of all twelve panes; the save of all twelve beside the store's
+// own write. Needs a display (run under xvfb-run).
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -13,6 +15,11 @@
 #include "platform/loop/Loop.h"
 #include "windows/prefs/PrefsLayout.h"
 #include "windows/prefs/prefs.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/MainAccessor.h"
+#include "mainwindow/MainWindowInstall.h"
+#include "ui/Theme.h"
+#include "ui/ThemedPopupMenu.h"
 
 namespace {
 
@@ -68,5 +75,102 @@ void BM_Open215PlainControls(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_Open215PlainControls)->Unit(benchmark::kMillisecond);
+
+// The preferences window open, with the main window beside it when asked.
+std::shared_ptr<prefs> openWindows(bool withMain) {
+  fw::Application::StartForTests();
+  Pref::ResetToInitialValues();
+  static bool installed = false;
+  if (withMain && !installed) {
+    InstallMainWindowHooks();
+    installed = true;
+  }
+  if (withMain) {
+    auto m = Main();
+    fw::RunLoopUntil([&] { return m->OnScreen(); }, 10000);
+  }
+  auto w = prefs::Instance();
+  fw::RunLoopUntil([&] { return w->OnScreen(); }, 10000);
+  fw::DoEvents();
+  return w;
+}
+void closeWindow(const std::shared_ptr<prefs>& w) {
+  w->dontSave = true;
+  w->Close();
+  fw::DoEvents();
+}
+
+void BM_SwatchEditRethemesBothWindows(benchmark::State& state) {
+  auto w = openWindows(true);
+  const std::string theme = Theme::CreateNewTheme("bench swatch", "classic");
+  Theme::SetTheme(theme);
+  int64_t step = 0;
+  for (auto _ : state) {
+    Theme::SetSlotColor(theme, "bg_window", fw::Color::RGB(int(step++ % 200), 100, 100));
+    fw::DoEvents();
+  }
+  Theme::DeleteTheme(theme);
+  closeWindow(w);
+}
+BENCHMARK(BM_SwatchEditRethemesBothWindows)->Unit(benchmark::kMillisecond);
+
+void BM_ThemeApplyOfBothWindows(benchmark::State& state) {
+  auto w = openWindows(true);
+  auto m = Main();
+  for (auto _ : state) {
+    Theme::Apply(w.get());
+    Theme::Apply(m.get());
+    fw::DoEvents();
+  }
+  closeWindow(w);
+}
+BENCHMARK(BM_ThemeApplyOfBothWindows)->Unit(benchmark::kMillisecond);
+
+void BM_FillFontPopup(benchmark::State& state) {
+  auto w = openWindows(false);
+  auto popup = w->speechfontmenu();
+  for (auto _ : state) w->populatefontmenu(*popup, "Not Installed Here", "Tahoma");
+  closeWindow(w);
+}
+BENCHMARK(BM_FillFontPopup)->Unit(benchmark::kMillisecond);
+
+void BM_FirstLoadOfAllTwelvePanes(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = openWindows(false);
+    state.ResumeTiming();
+    for (int64_t i = 1; i < 12; ++i) w->LoadTab(i);
+    state.PauseTiming();
+    closeWindow(w);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstLoadOfAllTwelvePanes)->Unit(benchmark::kMillisecond);
+
+void BM_SaveAllTwelvePanesWithoutTheWrite(benchmark::State& state) {
+  auto w = openWindows(false);
+  for (int64_t i = 0; i < 12; ++i) w->LoadTab(i);
+  for (auto _ : state) {
+    for (int64_t i = 11; i >= 0; --i) w->savePane(i);
+    w->saveAccessibilitySizes();
+  }
+  closeWindow(w);
+}
+BENCHMARK(BM_SaveAllTwelvePanesWithoutTheWrite)->Unit(benchmark::kMillisecond);
+
+void BM_SaveAllTwelvePanes(benchmark::State& state) {
+  auto w = openWindows(false);
+  for (int64_t i = 0; i < 12; ++i) w->LoadTab(i);
+  for (auto _ : state) w->SaveChanges();
+  closeWindow(w);
+}
+BENCHMARK(BM_SaveAllTwelvePanes)->Unit(benchmark::kMillisecond);
+
+void BM_StoreWriteAlone(benchmark::State& state) {
+  fw::Application::StartForTests();
+  Pref::ResetToInitialValues();
+  for (auto _ : state) Pref::LoadSavePrefs(false);
+}
+BENCHMARK(BM_StoreWriteAlone)->Unit(benchmark::kMillisecond);
 
 }  // namespace

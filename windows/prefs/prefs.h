@@ -85,7 +85,11 @@ public:
 
   // ---- load and save
   void LoadTab(int64_t index);
+  // Every shown pane from the last down, the accessibility sizes, then the store written and
+  // the main window refreshed; the two parts before the write, one pane and the sizes:
   void SaveChanges();
+  void savePane(int64_t index);
+  void saveAccessibilitySizes();
 
   // ---- pane handlers (prefs_panes.cpp)
   void PushButton2_Action();
@@ -183,12 +187,10 @@ private:
   void prepareAccessibilityRows();
   void loadGeneral();
   void applyPropsRules();
-  void savePane(int64_t index);
   void saveGeneral();
   void saveLog();
   void saveProps();
   void saveAccessibility();
-  void saveAccessibilitySizes();
   void saveTranslator();
   std::vector<std::shared_ptr<ThemedPopupMenu>> linkedSizePopups() const;
   void loadAccessibility();
