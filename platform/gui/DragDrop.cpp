@@ -44,6 +44,20 @@ DragItem offered(GdkDragContext* ctx) {
   return item;
 }
 
+// The local paths of the dropped URIs.
+std::vector<std::string> filesOf(GtkSelectionData* data) {
+  std::vector<std::string> files;
+  if (gchar** uris = gtk_selection_data_get_uris(data)) {
+    for (gchar** u = uris; *u; ++u)
+      if (gchar* path = g_filename_from_uri(*u, nullptr, nullptr)) {
+        files.push_back(path);
+        g_free(path);
+      }
+    g_strfreev(uris);
+  }
+  return files;
+}
+
 bool accepts(const Control& c, const DragItem& item) {
   for (auto& k : c.AcceptedDrops()) {
     if (k == "text" && item.TextAvailable()) return true;
@@ -95,14 +109,7 @@ struct Target {
         g_free(t);
       }
     } else if (info == InfoFiles) {
-      if (gchar** uris = gtk_selection_data_get_uris(data)) {
-        for (gchar** u = uris; *u; ++u)
-          if (gchar* path = g_filename_from_uri(*u, nullptr, nullptr)) {
-            item.Files.push_back(path);
-            g_free(path);
-          }
-        g_strfreev(uris);
-      }
+      item.Files = filesOf(data);
     } else if (info == InfoPicture) {
       if (GdkPixbuf* pb = gtk_selection_data_get_pixbuf(data)) {
         item.Picture = picture_glue::FromPixbuf(pb);
@@ -165,14 +172,7 @@ struct WindowTarget {
                        gpointer p) {
     auto& win = *static_cast<Window*>(p);
     DragItem item;
-    if (gchar** uris = gtk_selection_data_get_uris(data)) {
-      for (gchar** u = uris; *u; ++u)
-        if (gchar* path = g_filename_from_uri(*u, nullptr, nullptr)) {
-          item.Files.push_back(path);
-          g_free(path);
-        }
-      g_strfreev(uris);
-    }
+    item.Files = filesOf(data);
     const bool ok = !item.Files.empty();
     if (ok) Guarded([&] { win.Event_DropObject(item, actionOf(gdk_drag_context_get_selected_action(ctx))); });
     gtk_drag_finish(ctx, ok, FALSE, time);

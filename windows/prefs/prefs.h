@@ -18,6 +18,7 @@
 #include "windows/prefs/PrefsState.h"
 
 namespace fw {
+class FolderItem;
 class Canvas;
 class DragItem;
 class Graphics;
@@ -197,4 +198,5 @@ private:
   void loadSpeech();
   void showSpeechLevels();
   void newThemeFrom(const std::string& title, const std::string& proposed);
+  void importTheme(const fw::FolderItem& file, bool save);
 };

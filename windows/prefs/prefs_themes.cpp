@@ -51,19 +51,7 @@ void prefs::Event_DropObject(fw::DragItem& item, int64_t) {
   const fw::FolderItem file(item.Files.front());
   if (!file.Exists()) return;
   if (!fw::String::Lowercase(file.Name()).ends_with(".json")) return;
-  std::string name;
-  try {
-    // The one reader of theme files from outside: it refuses oversized files.
-    name = Theme::ImportThemeFile(file);
-    if (!name.empty()) {
-      Theme::SaveTheme(name);
-      Theme::SetTheme(name);
-      if (!IsClosed()) RefreshThemesPage();
-      return;
-    }
-  } catch (...) {
-  }
-  fw::MessageBox(Strings::theme_import_invalid());
+  importTheme(file, true);
 }
 
 void prefs::themePopup_Change() {
@@ -117,11 +105,17 @@ void prefs::btnImportTheme_Action() {
   if (path.empty()) return;
   fw::FolderItem file(path);
   if (!file.Exists()) return;
-  std::string name;
+  importTheme(file, false);
+}
+
+// A theme file from outside made the current theme (dropped ones saved too), or the
+// message that it is no theme.
+void prefs::importTheme(const fw::FolderItem& file, bool save) {
   try {
     // The one reader of theme files from outside: it refuses oversized files.
-    name = Theme::ImportThemeFile(file);
+    const std::string name = Theme::ImportThemeFile(file);
     if (!name.empty()) {
+      if (save) Theme::SaveTheme(name);
       Theme::SetTheme(name);
       if (!IsClosed()) RefreshThemesPage();
       return;
