@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
   StartupServices::Install(std::shared_ptr<StartupServices::PropBag>(std::make_shared<PropBagSide>()));
   InstallPropBagServices();  // File > Export > Current Prop Category reads the bag's category
   InstallUserScriptParser();
+  InstallBubbleRebuild();
   // Smiley faces and emoticons: the start-up steps, the users' faces, the chat's emoticon test.
   InstallEmoticons();
   // The classic chat log window: each tab's lines in its view, the Log item, the start-up step.

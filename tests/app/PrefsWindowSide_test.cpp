@@ -8,6 +8,10 @@
 #include "app/App.h"
 #include "app/AppMenuServices.h"
 #include "app/PrefsWindowSide.h"
+#include "app/ClassicChatLogSide.h"
+#include "app/MainWindowSide.h"
+#include "ui/chatlog/ChatLog.h"
+#include "ui/chatlog/LogWindow.h"
 #include "core/Strings.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "platform/gui/Controls.h"
@@ -790,6 +794,28 @@ TEST_F(PrefsWindowSide, AChatInputSizeSetElsewhereSurvivesTheAccessibilityPaneUn
     fw::DoEvents(1);
     EXPECT_EQ(Pref::chatInputFontSize, size);
   }
+}
+
+TEST_F(PrefsWindowSide, AClosedWindowsLogSizeReachesTheClassicLogOfEveryTab) {
+  InstallClassicChatLogSide();
+  InstallBubbleRebuild();
+  auto second = AddTab("Second");
+  auto log = LogWindow::Instance();
+  std::vector<std::shared_ptr<ChatLog>> views;
+  for (auto& r : w->roomarray) views.push_back(log->ViewOf(*r, true));
+  Pref::logfontsizemenu = 13;
+  auto p = open(3);
+  ASSERT_TRUE(p);
+  p->logfontsizemenu()->ChooseIndex(17 - 9);
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_EQ(Pref::logfontsizemenu, 17);
+  for (auto& v : views) EXPECT_EQ(v->LogTextSize(), 17);
+  // The main window's own way to the sizes: after View > Make Text Bigger's store change.
+  Pref::logfontsizemenu = 20;
+  w->UpdateGlobalTexts();
+  for (auto& v : views) EXPECT_EQ(v->LogTextSize(), 20);
+  LogWindow::Discard();
 }
 
 TEST_F(PrefsWindowSide, SavingTheLogPaneReachesEveryTabAndMakesNoHtmlLog) {
