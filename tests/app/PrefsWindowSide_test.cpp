@@ -292,10 +292,18 @@ TEST_F(PrefsWindowSide, NewMakesASavedCopyThatSwatchesEditAndDeleteTakesAway) {
   EXPECT_FALSE(p->lblBuiltinReadonly()->Visible());
   EXPECT_EQ(p->themePopup()->RowTagAt(p->themePopup()->ListIndex()).StringValue(), "my-theme");
 
-  // A swatch edit on the user theme changes the colour every window paints with.
+  // A swatch edit on the user theme changes the colour every window paints with: the
+  // window's own background shows it.
   p->themeSwatch(0)->Event_MouseDown(5, 5);
   EXPECT_EQ(chooserOpened, 1);
   EXPECT_EQ(Theme::GetColor("bg_window").ToInteger() & 0xFFFFFF, 0x123456u);
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  EXPECT_TRUE(RunLoopUntil([&] {
+    auto id = x.MappedWindowTitled(getpid(), "KeldarChat Options");
+    auto img = id ? x.Grab(*id) : std::nullopt;
+    return img && img->At(img->width - 10, img->height - 60) == 0x123456u;
+  }, 10000)) << "the open window's background did not take the edited colour";
 
   fw::MessageDialog::TestHook = [](fw::MessageDialog& d) { return &d.ActionButton; };
   p->btnDeleteTheme()->Push();
@@ -816,6 +824,20 @@ TEST_F(PrefsWindowSide, AClosedWindowsLogSizeReachesTheClassicLogOfEveryTab) {
   w->UpdateGlobalTexts();
   for (auto& v : views) EXPECT_EQ(v->LogTextSize(), 20);
   LogWindow::Discard();
+}
+
+TEST_F(PrefsWindowSide, OpeningTheWindowChangesNoSetting) {
+  const fs::path settings = fs::path(Globals::PrefsFolderForApp().NativePath()) / "Settings";
+  Pref::bagBackupIntervalDays = 14;
+  Pref::bagBackupKeepCount = 0;
+  Pref::editPropSaveMode = 5;
+  Pref::LoadSavePrefs(false);
+  const std::string before = ReadFile(settings);
+  ASSERT_FALSE(before.empty());
+  auto p = open(-1);
+  ASSERT_TRUE(p);
+  Pref::LoadSavePrefs(false);
+  EXPECT_EQ(ReadFile(settings), before);
 }
 
 TEST_F(PrefsWindowSide, SavingTheLogPaneReachesEveryTabAndMakesNoHtmlLog) {
