@@ -6,7 +6,7 @@
 #include <ctime>
 
 #include "app/App.h"
-#include "app/AppLockStore.h"
+#include "core/AppLockStore.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
 #include "platform/gui/MessageDialog.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "app/App.h"
-#include "app/AppLockStore.h"
+#include "core/AppLockStore.h"
 #include "app/StartupServices.h"
 #include "core/Globals.h"
 #include "core/PerfLog.h"

@@ -13,6 +13,7 @@
 #include "core/Pref.h"
 #include "mainwindow/MainAccessor.h"
 #include "mainwindow/MainWindowInstall.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "ui/chatlog/ChatLog.h"
 #include "ui/chatlog/ClassicLogInstall.h"
@@ -105,6 +106,23 @@ void InstallClassicChatLogSide() {
   log.ShowArchive = [] { LogArchiveViewer::Instance()->Show(); };
   log.ShowMainWindow = [] {
     if (!Globals::MainClosed) Main()->Show();
+  };
+
+  // The text size of a tab's classic log view, which the main window brings in line with
+  // the log size after a change of the text settings.
+  auto& main = MainWindowServices::Current();
+  main.ClassicLogTextSize = [](TheRoom& room) -> std::optional<int64_t> {
+    auto log = LogWindow::IfOpen();
+    auto v = log ? log->ViewOf(room, false) : nullptr;
+    if (!v) return std::nullopt;
+    return v->LogTextSize();
+  };
+  main.SetClassicLogTextSize = [](TheRoom& room, int64_t size) {
+    auto log = LogWindow::IfOpen();
+    if (auto v = log ? log->ViewOf(room, false) : nullptr) {
+      v->SetLogFont(Pref::logfontmenu, size);
+      v->maxpos = 0;
+    }
   };
 
   auto& view = ChatLogHooks::Current();

@@ -7,6 +7,7 @@
 #include "mainwindow/MainAccessor.h"
 #include "mainwindow/toolbar/MainToolbar.h"
 #include "room/TheRoom.h"
+#include "room/paint/Bubbles.h"
 #include "room/session/TheRoomConnection.h"
 #include "ui/Theme.h"
 #include "ui/WindowExtensions.h"
@@ -96,6 +97,15 @@ std::shared_ptr<ZirnEventHandlers> parseUserScript(TheRoom& room, const std::str
 void ScriptEngineSide::ParseUserScript(const std::string& text) {
   // Start-up reads the script once the window has its first tab.
   if (auto room = ShownRoom()) parseUserScript(*room, text);
+}
+
+void InstallBubbleRebuild() {
+  // Each bubble of the room drawn again in the current text settings, then the room.
+  MainWindowServices::Current().RebuildBubbles = [](TheRoom& room) {
+    for (const auto& b : room.bubble)
+      if (b) b->Create();
+    room.PAINTROOM();
+  };
 }
 
 void InstallUserScriptParser() {

@@ -38,3 +38,5 @@ public:
 };
 // The main window's own re-reading of the user's script goes the same way.
 void InstallUserScriptParser();
+// The main window's texts re-applied draw every live bubble again.
+void InstallBubbleRebuild();

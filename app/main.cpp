@@ -15,6 +15,7 @@
 #include "app/EmoticonsInstall.h"
 #include "app/MainWindowSide.h"
 #include "app/PaintSide.h"
+#include "app/PrefsWindowSide.h"
 #include "app/ProgramHooks.h"
 #include "app/PropBagSide.h"
 #include "app/RoomInputSide.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
   InstallPropBagServices();  // File > Export > Current Prop Category reads the bag's category
   InstallDecorations();  // the start-up loads the decorations folder; the store reaches the shown room
   InstallUserScriptParser();
+  InstallBubbleRebuild();
   // Smiley faces and emoticons: the start-up steps, the users' faces, the chat's emoticon test.
   InstallEmoticons();
   // The classic chat log window: each tab's lines in its view, the Log item, the start-up step.
@@ -91,6 +93,8 @@ int main(int argc, char** argv) {
   // The smiley window, the emoji picker, the progress window and the other small windows.
   InstallSmallWindows();
   InstallPaintTools();  // Draw, Ctrl+D and the toolbar's draw button open the paint tools
+  // Options > Preferences, the toolbar's Options button, View > Themes... and the pane openers.
+  InstallPrefsWindowSide();
   // The chat bar's "~" lines: the command words and "~xt listtest"'s themed list demo window.
   InstallChatCommands();
   // Last of the hooks: it wraps the room hooks installed before it.

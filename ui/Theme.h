@@ -104,8 +104,9 @@ void SkinClockTick(fw::Timer& timer);
 // ------------------------------------------------------------------ user theme files
 fw::FolderItem ThemesFolder();
 void LoadUserThemes();
-// The registered name, or "" when the text is refused.
-std::string RegisterFromJSON(const std::string& json);
+// The registered name, or "" when the text is refused. keepOthers: a name another user
+// theme has is registered as the next free one ("-2", "-3" ...) instead of replacing it.
+std::string RegisterFromJSON(const std::string& json, bool keepOthers = false);
 void SetSlotColor(const std::string& themeName, const std::string& slot, fw::Color colour);
 std::string BuildThemeJSON(const std::string& name);
 bool WriteJSONToFile(const fw::FolderItem& file, const std::string& text);

@@ -22,6 +22,17 @@ constexpr int kMaxNameSuffix = 999;
 
 bool IsReserved(const std::string& name) { return name == "classic" || name == "dark" || name == "light"; }
 
+// The name itself when no theme has it, else the first free of name-2 .. name-999; "" when
+// every one is taken.
+std::string FreeName(const std::string& name) {
+  if (!IsBuiltinTheme(name) && !Registered(name)) return name;
+  for (int n = 2; n <= kMaxNameSuffix; ++n) {
+    std::string candidate = name + "-" + std::to_string(n);
+    if (!IsBuiltinTheme(candidate) && !Registered(candidate)) return candidate;
+  }
+  return {};
+}
+
 // A JSON value as text: strings as they are, numbers and booleans in their JSON spelling.
 // Objects, arrays and null are no text.
 std::optional<std::string> ValueText(const fw::JSONItem& obj, std::string_view member) {
@@ -87,7 +98,7 @@ void LoadUserThemes() {
   }
 }
 
-std::string RegisterFromJSON(const std::string& json) {
+std::string RegisterFromJSON(const std::string& json, bool keepOthers) {
   const std::string text = fw::String::Trim(json);
   if (text.empty()) return {};
   EnsurePalettesLoaded();
@@ -102,8 +113,11 @@ std::string RegisterFromJSON(const std::string& json) {
   std::optional<std::string> nameText = ValueText(root, "name");
   if (!nameText && root.TypeOf("name") == fw::JSONItem::Type::Null) return {};  // no name at all
   if (!nameText) throw fw::TypeMismatchException("the theme's \"name\" is not text");
-  const std::string name = fw::String::Trim(*nameText);
+  std::string name = fw::String::Trim(*nameText);
   if (name.empty() || IsReserved(name)) return {};
+  // Under another user theme's name the import would take that theme's place, and its Save
+  // would write over that theme's file.
+  if (keepOthers && Registered(name) && !IsBuiltinTheme(name) && (name = FreeName(name)).empty()) return {};
 
   bool dark = false;
   if (root.HasName("isDark")) {
@@ -226,15 +240,8 @@ std::string CreateNewTheme(const std::string& displayName, const std::string& ba
   name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of('-') - first + 1);
   if (name.empty()) name = "custom";
   if (name.size() > kMaxNewNameLength) name.resize(kMaxNewNameLength);
-  if (IsBuiltinTheme(name) || Registered(name)) {
-    std::string found;
-    for (int n = 2; n <= kMaxNameSuffix && found.empty(); ++n) {
-      std::string candidate = name + "-" + std::to_string(n);
-      if (!IsBuiltinTheme(candidate) && !Registered(candidate)) found = candidate;
-    }
-    if (found.empty()) return {};
-    name = found;
-  }
+  name = FreeName(name);
+  if (name.empty()) return {};
   const Palette& base = mPalettes->find(baseName)->second;
   Palette copy;
   for (const std::string& slot : GetSlotNames()) {
@@ -251,7 +258,7 @@ std::string CreateNewTheme(const std::string& displayName, const std::string& ba
 std::string ImportThemeFile(const fw::FolderItem& file) {
   if (!file || !file.Exists() || file.IsFolder()) return {};
   try {
-    return RegisterFromJSON(ReadThemeText(file));
+    return RegisterFromJSON(ReadThemeText(file), true);
   } catch (const std::exception& e) {
     SystemDebugLog("Theme.ImportThemeFile: refused " + file.Name() + ": " + e.what());
     return {};

@@ -4,6 +4,15 @@
 #include "platform/draw/Picture.h"
 #include "platform/gui/Mouse.h"
 #include "ui/Theme.h"
+#include "platform/gui/ControlSettings.h"
+
+void ThemedBevelButton::ApplySetting(const std::string& key, const std::string& value) {
+  if (key == "HasMenu") SetHasMenu(fw::settings::Flag(value));
+  else if (key == "MenuValue") SetMenuValue(fw::settings::Integer(value));
+  else if (key == "ButtonType") SetButtonType(fw::settings::Integer(value));
+  else if (key == "Value") SetValue(fw::settings::Flag(value));
+  else ThemedClickable::ApplySetting(key, value);
+}
 
 namespace {
 constexpr double kCornerArc = 6;

@@ -18,6 +18,8 @@ class Picture;
 class ThemedBevelButton : public ThemedClickable, public DropdownOwner {
 public:
   ThemedBevelButton() = default;
+  const char* KindName() const override { return "ThemedBevelButton"; }
+  void ApplySetting(const std::string& key, const std::string& value) override;
 
   bool Value() const { return mValue; }
   void SetValue(bool v) { StoreAndRepaint(mValue, v); }

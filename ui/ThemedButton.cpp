@@ -2,6 +2,13 @@
 
 #include "platform/draw/Graphics.h"
 #include "ui/Theme.h"
+#include "platform/gui/ControlSettings.h"
+
+void ThemedButton::ApplySetting(const std::string& key, const std::string& value) {
+  if (key == "Default") SetDefault(fw::settings::Flag(value));
+  else if (key == "Cancel") SetCancel(fw::settings::Flag(value));
+  else ThemedClickable::ApplySetting(key, value);
+}
 
 namespace {
 constexpr double kCornerArc = 8;

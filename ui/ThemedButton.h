@@ -11,6 +11,8 @@
 class ThemedButton : public ThemedClickable, public Globals::DialogButton {
 public:
   ThemedButton() = default;
+  const char* KindName() const override { return "ThemedButton"; }
+  void ApplySetting(const std::string& key, const std::string& value) override;
 
   bool Default() const { return mDefault; }
   void SetDefault(bool v) { StoreAndRepaint(mDefault, v); }

@@ -1,6 +1,15 @@
 #include "ui/ThemedCanvas.h"
 
 #include "platform/draw/Graphics.h"
+#include "platform/gui/ControlSettings.h"
+
+void ThemedCanvas::ApplySetting(const std::string& key, const std::string& value) {
+  if (key == "Enabled") SetEnabled(fw::settings::Flag(value));
+  else if (key == "Bold") SetBold(fw::settings::Flag(value));
+  else if (key == "CaptionFont") SetCaptionFont(value);
+  else if (key == "CaptionSize") SetCaptionSize(fw::settings::Integer(value));
+  else fw::Canvas::ApplySetting(key, value);
+}
 
 void ThemedCanvas::UseCaptionFont(fw::Graphics& g) const {
   if (!mCaptionFont.empty()) g.SetTextFont(mCaptionFont);

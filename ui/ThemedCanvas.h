@@ -28,6 +28,9 @@ public:
   virtual void SetCaptionSize(int64_t v) { StoreAndRepaint(mCaptionSize, v); }
 
   virtual void ApplyTheme() { Repaint(); }
+  // Layout-table settings: "Enabled" is the control's own flag; "Bold", "CaptionFont" and
+  // "CaptionSize" style the caption; the rest go to the canvas.
+  void ApplySetting(const std::string& key, const std::string& value) override;
 
 protected:
   void Repaint() { Invalidate(true); }

@@ -2,6 +2,12 @@
 
 #include "platform/draw/Graphics.h"
 #include "ui/Theme.h"
+#include "platform/gui/ControlSettings.h"
+
+void ThemedCheckBox::ApplySetting(const std::string& key, const std::string& value) {
+  if (key == "Value") SetValue(fw::settings::Flag(value));
+  else ThemedClickable::ApplySetting(key, value);
+}
 
 namespace {
 constexpr int64_t kBox = 16;

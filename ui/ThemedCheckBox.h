@@ -9,6 +9,8 @@
 class ThemedCheckBox : public ThemedClickable {
 public:
   ThemedCheckBox() = default;
+  const char* KindName() const override { return "ThemedCheckBox"; }
+  void ApplySetting(const std::string& key, const std::string& value) override;
 
   bool Value() const { return mValue; }
   void SetValue(bool v) { StoreAndRepaint(mValue, v); }

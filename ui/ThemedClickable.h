@@ -11,6 +11,10 @@ class ThemedClickable : public ThemedCanvas {
 public:
   const std::string& Caption() const { return mCaption; }
   void SetCaption(const std::string& v) { StoreAndRepaint(mCaption, v); }
+  void ApplySetting(const std::string& key, const std::string& value) override {
+    if (key == "Caption") SetCaption(value);
+    else ThemedCanvas::ApplySetting(key, value);
+  }
   bool Hover() const { return mHover; }
   bool Pressed() const { return mPressed; }
 

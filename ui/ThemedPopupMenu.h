@@ -13,6 +13,7 @@
 class ThemedPopupMenu : public ThemedCanvas, public DropdownOwner {
 public:
   ThemedPopupMenu() = default;
+  const char* KindName() const override { return "ThemedPopupMenu"; }
 
   // Rows. Adding keeps the selection's number (and selects row 0 of a control without a
   // selection); nothing here raises Change.

@@ -4,6 +4,13 @@
 #include "platform/gui/ContainerControl.h"
 #include "platform/gui/Window.h"
 #include "ui/Theme.h"
+#include "platform/gui/ControlSettings.h"
+
+void ThemedRadioButton::ApplySetting(const std::string& key, const std::string& value) {
+  if (key == "Value") SetValue(fw::settings::Flag(value));
+  else if (key == "GroupName") SetGroupName(value);
+  else ThemedClickable::ApplySetting(key, value);
+}
 
 namespace {
 constexpr int64_t kCircle = 14;

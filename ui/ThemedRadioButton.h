@@ -9,6 +9,9 @@
 class ThemedRadioButton : public ThemedClickable {
 public:
   ThemedRadioButton() = default;
+  const char* KindName() const override { return "ThemedRadioButton"; }
+  // "Value" true clears the siblings already made; "GroupName" before it.
+  void ApplySetting(const std::string& key, const std::string& value) override;
 
   bool Value() const { return mValue; }
   // True clears the selected siblings; no event either way.

@@ -122,9 +122,11 @@ struct Section {
   bool group = false;
   bool percent = false;
   bool hasDigits = false;
+  char sign = 0;  // "-" or "+" before the digits: where the sign goes, and whether "+" shows
 };
 
-Section parseSection(std::string_view p) {
+// signSlot: a "-" or "+" before the digits is the number's sign, not text (first section).
+Section parseSection(std::string_view p, bool signSlot = false) {
   Section sec;
   bool inFraction = false, afterDigits = false;
   for (size_t i = 0; i < p.size(); ++i) {
@@ -146,6 +148,8 @@ Section parseSection(std::string_view p) {
       sec.hasDigits = true;
     } else if (c == ',' && sec.hasDigits && !afterDigits && !inFraction) {
       sec.group = true;
+    } else if (signSlot && (c == '-' || c == '+') && !sec.hasDigits && !sec.sign) {
+      sec.sign = c;
     } else {
       if (c == '%') sec.percent = true;
       if (sec.hasDigits) afterDigits = true;
@@ -197,16 +201,21 @@ std::string Format(double v, std::string_view pattern) {
       start = i + 1;
     }
   }
-  Section pos = parseSection(sections[0]);
+  Section pos = parseSection(sections[0], true);
   // Rounding decides the sign: -0.001 through "0.00" is zero, not negative.
   Section probe = pos;
   probe.prefix.clear(), probe.suffix.clear(), probe.group = false;
   bool zero = formatSection(v, probe).find_first_not_of("0.") == std::string::npos;
   if (zero && sections.size() > 2) return formatSection(0, parseSection(sections[2]));
-  if (v < 0 && !zero) {
-    if (sections.size() > 1) return formatSection(v, parseSection(sections[1]));
-    return "-" + formatSection(v, pos);
+  const bool negative = v < 0 && !zero;
+  if (negative && sections.size() > 1) return formatSection(v, parseSection(sections[1]));
+  if (pos.sign) {
+    // The sign stands where the pattern puts it: a minus for negative numbers only, and a
+    // plus for the others when the pattern asks for it.
+    pos.prefix += negative ? "-" : pos.sign == '+' ? "+" : "";
+    return formatSection(v, pos);
   }
+  if (negative) return "-" + formatSection(v, pos);
   return formatSection(v, pos);
 }
 

@@ -103,6 +103,7 @@ void Control::SetFocus() {
 }
 
 bool Control::HasFocus() const { return gtk_widget_has_focus(W(widget_)); }
+bool Control::OnScreen() const { return outer_ && gtk_widget_is_drawable(W(outer_)); }
 
 void Control::Refresh(bool) { gtk_widget_queue_draw(W(outer_)); }
 

@@ -55,6 +55,8 @@ public:
   void SetLocks(bool left, bool top, bool right, bool bottom);
 
   bool Visible() const { return visible_; }
+  // Drawn on the display now: visible itself, on the shown page and in a mapped window.
+  bool OnScreen() const;
   void SetVisible(bool v);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool v);

@@ -6,6 +6,7 @@
 
 #include "platform/gui/Control.h"
 #include "platform/gui/GuiGlue.h"
+#include "platform/gui/Window.h"
 #include "platform/loop/Loop.h"
 #include "platform/draw/PictureGlue.h"
 
@@ -41,6 +42,20 @@ DragItem offered(GdkDragContext* ctx) {
   }
   item.NoteOffered(text, picture, files, raw);
   return item;
+}
+
+// The local paths of the dropped URIs.
+std::vector<std::string> filesOf(GtkSelectionData* data) {
+  std::vector<std::string> files;
+  if (gchar** uris = gtk_selection_data_get_uris(data)) {
+    for (gchar** u = uris; *u; ++u)
+      if (gchar* path = g_filename_from_uri(*u, nullptr, nullptr)) {
+        files.push_back(path);
+        g_free(path);
+      }
+    g_strfreev(uris);
+  }
+  return files;
 }
 
 bool accepts(const Control& c, const DragItem& item) {
@@ -94,14 +109,7 @@ struct Target {
         g_free(t);
       }
     } else if (info == InfoFiles) {
-      if (gchar** uris = gtk_selection_data_get_uris(data)) {
-        for (gchar** u = uris; *u; ++u)
-          if (gchar* path = g_filename_from_uri(*u, nullptr, nullptr)) {
-            item.Files.push_back(path);
-            g_free(path);
-          }
-        g_strfreev(uris);
-      }
+      item.Files = filesOf(data);
     } else if (info == InfoPicture) {
       if (GdkPixbuf* pb = gtk_selection_data_get_pixbuf(data)) {
         item.Picture = picture_glue::FromPixbuf(pb);
@@ -147,6 +155,44 @@ GtkTargetList* targetsFor(const std::vector<std::string>& kinds) {
   return list;
 }
 }  // namespace
+
+namespace {
+struct WindowTarget {
+  static gboolean motion(GtkWidget*, GdkDragContext* ctx, gint, gint, guint time, gpointer) {
+    gdk_drag_status(ctx, gdk_drag_context_get_suggested_action(ctx), time);
+    return TRUE;
+  }
+  static gboolean drop(GtkWidget* w, GdkDragContext* ctx, gint, gint, guint time, gpointer) {
+    GdkAtom target = gtk_drag_dest_find_target(w, ctx, nullptr);
+    if (target == GDK_NONE) gtk_drag_finish(ctx, FALSE, FALSE, time);
+    else gtk_drag_get_data(w, ctx, target, time);
+    return TRUE;
+  }
+  static void received(GtkWidget*, GdkDragContext* ctx, gint, gint, GtkSelectionData* data, guint, guint time,
+                       gpointer p) {
+    auto& win = *static_cast<Window*>(p);
+    DragItem item;
+    item.Files = filesOf(data);
+    const bool ok = !item.Files.empty();
+    if (ok) Guarded([&] { win.Event_DropObject(item, actionOf(gdk_drag_context_get_selected_action(ctx))); });
+    gtk_drag_finish(ctx, ok, FALSE, time);
+  }
+};
+}  // namespace
+
+void Window::AcceptFileDrops() {
+  auto* w = static_cast<GtkWidget*>(Handle());
+  if (g_object_get_data(G_OBJECT(w), "kc-file-drop")) return;
+  g_object_set_data(G_OBJECT(w), "kc-file-drop", this);
+  GtkTargetList* list = gtk_target_list_new(nullptr, 0);
+  gtk_target_list_add_uri_targets(list, InfoFiles);
+  gtk_drag_dest_set(w, GtkDestDefaults(0), nullptr, 0, GdkDragAction(GDK_ACTION_COPY | GDK_ACTION_MOVE | GDK_ACTION_LINK));
+  gtk_drag_dest_set_target_list(w, list);
+  gtk_target_list_unref(list);
+  g_signal_connect(w, "drag-motion", G_CALLBACK(WindowTarget::motion), this);
+  g_signal_connect(w, "drag-drop", G_CALLBACK(WindowTarget::drop), this);
+  g_signal_connect(w, "drag-data-received", G_CALLBACK(WindowTarget::received), this);
+}
 
 void Control::AcceptTextDrop() { acceptDrop("text"); }
 void Control::AcceptPictureDrop() { acceptDrop("picture"); }

@@ -60,6 +60,7 @@ void Label::ApplySetting(const std::string& key, const std::string& value) {
   if (key == "Text" || key == "Caption") SetText(value);
   else if (key == "TextColor") SetTextColor(settings::ColorValue(value));
   else if (key == "Bold") SetBold(settings::Flag(value));
+  else if (key == "Italic") SetItalic(settings::Flag(value));
   else if (key == "TextSize" || key == "FontSize") SetTextSize(settings::Number(value));
   else if (key == "TextFont" || key == "FontName") SetTextFont(value);
   else if (key == "Multiline") SetMultiline(settings::Flag(value));

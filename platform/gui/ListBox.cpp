@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <optional>
 
+#include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/ControlSettings.h"
 #include "platform/gui/DragDrop.h"
@@ -79,7 +81,13 @@ struct ListBox::Glue {
         }
         bool textDone = false;
         if (row) {
-          picture_glue::WithGraphics(cr, int64_t(cw), rh, [&](Graphics& g) { textDone = l.Event_CellTextPaint(g, r, c, 4, rh - 5); });
+          // A handler that answers false may still choose the colour the list draws the text in.
+          std::optional<Color> chosen;
+          picture_glue::WithGraphics(cr, int64_t(cw), rh, [&](Graphics& g) {
+            const uint32_t before = g.ForeColor().ToInteger();
+            textDone = l.Event_CellTextPaint(g, r, c, 4, rh - 5);
+            if (g.ForeColor().ToInteger() != before) chosen = g.ForeColor();
+          });
           if (!textDone) {
             double x = 4;
             if (c == 0 && row->picture) {
@@ -88,7 +96,8 @@ struct ListBox::Glue {
               cairo_paint(cr);
               x += cairo_image_surface_get_width(s) + 2;
             }
-            if (row->selected) cairo_set_source_rgb(cr, 1, 1, 1);
+            if (chosen) cairo_set_source_rgb(cr, chosen->red / 255.0, chosen->green / 255.0, chosen->blue / 255.0);
+            else if (row->selected) cairo_set_source_rgb(cr, 1, 1, 1);
             else cairo_set_source_rgb(cr, 0, 0, 0);
             if (size_t(c) < row->cells.size())
               drawText(cr, row->cells[size_t(c)].text, x, double(rh), l.fontFamily_, l.fontSize_, cw - x - 2, false);

@@ -17,6 +17,7 @@
 
 namespace fw {
 
+class DragItem;
 class MenuItem;
 class Graphics;
 namespace detail { struct Host; struct WindowGlue; }
@@ -148,6 +149,11 @@ public:
     return OnMouseWheel ? OnMouseWheel(*this, x, y, dx, dy) : false;
   }
   virtual void Event_EnableMenuItems() { if (OnEnableMenuItems) OnEnableMenuItems(*this); }
+  // Files of any type dropped anywhere on the window that no control takes; the item holds
+  // the dropped files' paths.
+  void AcceptFileDrops();
+  virtual void Event_DropObject(DragItem& obj, int64_t action) { if (OnDropObject) OnDropObject(*this, obj, action); }
+  std::function<void(Window&, DragItem&, int64_t)> OnDropObject;
   // The window's own drawing over its background, below its controls.
   virtual void Event_Paint(Graphics& g) { if (OnPaint) OnPaint(*this, g); }
   std::function<void(Window&, Graphics&)> OnPaint;

@@ -6,7 +6,7 @@
 #include <deque>
 
 #include "app/AppDialogs.h"
-#include "app/AppLockStore.h"
+#include "core/AppLockStore.h"
 #include "core/Strings.h"
 
 namespace kc_app_test {

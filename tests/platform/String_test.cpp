@@ -125,6 +125,9 @@ TEST(String, FormatPatterns) {
       {0.5, "#.##", ".5"},           {7, "000", "007"},         {0.256, "0%", "26%"},
       {-2, "0;(0)", "(2)"},          {0, "0;-0;zero", "zero"},  {-0.001, "0.00", "0.00"},
       {5, "\\#0", "#5"},             {12.5, "0.0 s", "12.5 s"}, {1e6, "#,0.00", "1,000,000.00"},
+      // A sign before the digits: "-" for negative numbers only, "+" for the others too.
+      {1.5, "-#.#", "1.5"},          {-1.5, "-#.#", "-1.5"},    {2, "+0", "+2"},
+      {-2, "+0", "-2"},              {-2, "0;-0", "-2"},
   };
   for (const Case& c : cases) EXPECT_EQ(S::Format(c.v, c.pattern), c.text) << c.v << " " << c.pattern;
 }

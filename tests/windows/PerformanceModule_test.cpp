@@ -10,7 +10,7 @@
 #include "room/media/RoomVideoPlayers.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/VideoFixture.h"
-#include "windows/PerformanceModule.h"
+#include "windows/prefs/PerformanceModule.h"
 
 namespace kc_test {
 namespace {

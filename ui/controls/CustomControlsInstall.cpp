@@ -3,12 +3,14 @@
 #include "core/GlobalsHelpers.h"
 #include "ui/DropdownOwner.h"
 #include "ui/ThemeSkin.h"
+#include "ui/ThemedKinds.h"
 #include "ui/controls/MacTooltipWin.h"
 #include "ui/controls/ScrollSkin.h"
 #include "ui/controls/ThemedDropdownOverlay.h"
 #include "ui/controls/ToolTip2.h"
 
 void InstallCustomControls() {
+  InstallThemedControlKinds();
   ThemeSkins::Make = [] { return std::shared_ptr<ThemeSkin>(std::make_shared<ScrollSkin>()); };
   Dropdown::Present = PresentThemedDropdown;
   // The tip window is never made a child of the main window.

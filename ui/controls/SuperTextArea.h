@@ -13,6 +13,7 @@
 class SuperTextArea : public fw::TextArea {
 public:
   static constexpr int64_t kSelectAllLength = 999999999;
+  const char* KindName() const override { return "SuperTextArea"; }
 
   void Event_Open() override;
   bool Event_ConstructContextualMenu(fw::MenuItem& base, int64_t x, int64_t y) override;

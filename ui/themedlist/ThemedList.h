@@ -42,6 +42,7 @@ public:
 
   explicit ThemedList(std::shared_ptr<ThemedListPlatform> platform = ThemedListPlatform::System());
   ~ThemedList() override;
+  const char* KindName() const override { return "ThemedList"; }
 
   // ------------------------------------------------------------------ properties
   bool AllowDragReorder() const { return mAllowDrag; }

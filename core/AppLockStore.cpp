@@ -1,4 +1,4 @@
-#include "app/AppLockStore.h"
+#include "core/AppLockStore.h"
 
 #include <cctype>
 #include <cstring>

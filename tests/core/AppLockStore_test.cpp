@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "app/AppLockStore.h"
+#include "core/AppLockStore.h"
 #include "core/Pref.h"
 #include "platform/base/Exceptions.h"
 #include "platform/data/Codec.h"

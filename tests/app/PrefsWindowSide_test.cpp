@@ -1,0 +1,856 @@
+// The preferences window as the program opens it, in the real main window: the menu
+// services and the chat bar's openers, the sidebar and page panel on one index, the keys
+// that close it, and its sidebar drawn in the theme's colours.
+#include "tests/mainwindow/MainWindowFixture.h"
+
+#include <unistd.h>
+
+#include "app/App.h"
+#include "app/AppMenuServices.h"
+#include "app/PrefsWindowSide.h"
+#include "app/ClassicChatLogSide.h"
+#include "app/MainWindowSide.h"
+#include "ui/chatlog/ChatLog.h"
+#include "ui/chatlog/LogWindow.h"
+#include "core/Strings.h"
+#include "mainwindow/chatbar/ChatBarServices.h"
+#include "platform/gui/Controls.h"
+#include "tests/support/XObserver.h"
+#include "ui/Theme.h"
+#include "ui/ThemedButton.h"
+#include "ui/ThemedBevelButton.h"
+#include "ui/ThemedCheckBox.h"
+#include "ui/ThemedPopupMenu.h"
+#include "ui/ThemedRadioButton.h"
+#include "ui/themedlist/ThemedList.h"
+#include "ui/themedlist/ThemedListRow.h"
+#include "platform/gui/DragDrop.h"
+#include "platform/gui/FileDialogs.h"
+#include "core/TTSBridge.h"
+#include "core/AppLockStore.h"
+#include "room/session/SessionHooks.h"
+#include "room/model/RoomModelHooks.h"
+#include "ui/htmllog/ChatLogPrototype.h"
+#include <deque>
+#include "tests/support/SpeechStandIn.h"
+#include "windows/prefs/PrefsAccessor.h"
+#include "windows/prefs/PrefsLayout.h"
+#include "windows/small/prompt.h"
+#include "platform/gui/ColorChooser.h"
+#include "platform/gui/MessageDialog.h"
+
+namespace kc_test {
+namespace {
+namespace fs = std::filesystem;
+
+class PrefsWindowSide : public MainWindowTest {
+protected:
+  void SetUp() override {
+    app = std::make_unique<AppClass>();
+    MainWindowTest::SetUp();
+    InstallPrefsWindowSide();
+  }
+  void TearDown() override {
+    if (auto p = prefsIfOpen()) {
+      p->dontSave = true;
+      p->Close();
+    }
+    fw::DoEvents(1);
+    AppMenuServices::Install(nullptr);
+    ChatBarServices::Current() = ChatBarServices {};
+    // Themes live in memory for the program's life: the ones a test made go again.
+    for (const char* name : {"my-theme", "my-theme-2", "dropped"}) Theme::DeleteTheme(name);
+    Theme::SetTheme("classic");
+    MainWindowTest::TearDown();
+    app.reset();
+  }
+  std::shared_ptr<class prefs> open(int64_t page) {
+    AppMenuServices::Get().ShowPreferences(page);
+    auto p = prefsIfOpen();
+    EXPECT_TRUE(p);
+    if (p) EXPECT_TRUE(RunLoopUntil([&] { return p->OnScreen(); }, 10000));
+    return p;
+  }
+  static std::vector<int64_t> loaded(const class prefs& p) {
+    std::vector<int64_t> out;
+    for (size_t i = 0; i < p.iViewedTab.size(); ++i)
+      if (p.iViewedTab[i]) out.push_back(int64_t(i));
+    return out;
+  }
+  std::unique_ptr<AppClass> app;
+};
+
+TEST_F(PrefsWindowSide, OptionsOpensOneWindowOnTheGeneralPaneWithTheNameSelected) {
+  Pref::nametext("Ada Lovelace");
+  auto p = open(-1);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->Title(), "KeldarChat Options");
+  EXPECT_TRUE(RunLoopUntil([&] { return p->Width() == 720; }, 10000)) << p->Width();
+  EXPECT_EQ(p->PagePanel1()->Width(), 575);
+  auto close = p->PushButton1();
+  EXPECT_EQ(close->Caption(), "Close");
+  EXPECT_TRUE(close->Default());
+  EXPECT_EQ(close->Left(), 626);
+  EXPECT_LE(close->Left() + close->Width(), p->Width()) << "Close lies inside the window";
+  EXPECT_LE(close->Top() + close->Height(), p->Height());
+  EXPECT_TRUE(close->OnScreen());
+
+  auto list = p->sidebarList();
+  ASSERT_EQ(list->RowCount(), 12);
+  const char* names[] = {"General", "Bubbles", "Names",       "Log",       "Props",     "Accessibility",
+                         "Translator", "Operator", "Advanced", "Performance", "Passwords", "Themes"};
+  const char* icons[] = {"\u2699\uFE0F", "\U0001F4AC", "\U0001F464", "\U0001F4CB", "\U0001F3AD", "\u267F",
+                         "\U0001F310",   "\U0001F451", "\U0001F527", "\u26A1",     "\U0001F511", "\U0001F3A8"};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(list->CellValueAt(i, 0), std::string(icons[i]) + "   " + names[i]) << i;
+  EXPECT_EQ(list->ListIndex(), 0);
+  EXPECT_EQ(p->PagePanel1()->Value(), 0);
+  EXPECT_EQ(p->iViewedTab.size(), 13u);
+  EXPECT_EQ(loaded(*p), std::vector<int64_t>{0});
+
+  auto name = p->nametext();
+  EXPECT_EQ(name->Text(), "Ada Lovelace");
+  EXPECT_TRUE(RunLoopUntil([&] { return name->HasFocus(); }, 5000));
+  EXPECT_EQ(name->SelectedText(), "Ada Lovelace");
+
+  // Asked again, the same window comes forward; nothing is loaded twice.
+  AppMenuServices::Get().ShowPreferences(-1);
+  EXPECT_EQ(prefsIfOpen(), p);
+  EXPECT_EQ(prefs(), p);
+  EXPECT_EQ(p->mLoads[0], 1);
+}
+
+TEST_F(PrefsWindowSide, APaneAskedForOnAClosedWindowLoadsTheGeneralPaneToo) {
+  struct Case {
+    int64_t page;
+    std::vector<int64_t> loaded;
+  } cases[] = {{5, {0, 5}}, {6, {0, 6}}, {3, {0, 3}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    auto p = open(c.page);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->PagePanel1()->Value(), c.page);
+    EXPECT_EQ(p->sidebarList()->ListIndex(), c.page);
+    EXPECT_EQ(loaded(*p), c.loaded);
+    p->Close();
+    fw::DoEvents(1);
+    EXPECT_FALSE(prefsIfOpen());
+  }
+}
+
+TEST_F(PrefsWindowSide, ThemesAndChangeNameComeThroughTheMainWindowsMenu) {
+  ASSERT_TRUE(w->_ViewThemes_Action());
+  auto p = prefsIfOpen();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->sidebarList()->ListIndex(), 11);
+  EXPECT_EQ(p->PagePanel1()->Value(), 11);
+  EXPECT_EQ(loaded(*p), (std::vector<int64_t>{0, 11}));
+  ASSERT_TRUE(w->_AvatarsChangeAvatarName_Action());
+  EXPECT_EQ(prefsIfOpen(), p);
+  EXPECT_TRUE(RunLoopUntil([&] { return p->nametext()->HasFocus(); }, 5000));
+}
+
+TEST_F(PrefsWindowSide, EachRowShowsOnlyItsPaneAndLoadsItOnce) {
+  auto p = open(-1);
+  ASSERT_TRUE(p);
+  for (int64_t r : {3, 8, 9, 11, 0, 3, 5}) {
+    SCOPED_TRACE(r);
+    p->sidebarList()->SetListIndex(r);
+    EXPECT_EQ(p->PagePanel1()->Value(), r);
+    fw::DoEvents(5);
+    for (const auto& row : PrefsLayout::Rows()) {
+      const int64_t pane = PrefsLayout::Pane(row);
+      if (pane == 0 || !row.spec.visible) continue;
+      auto c = row.spec.index < 0 ? p->ControlByName(row.spec.name) : p->ControlByName(row.spec.name, row.spec.index);
+      ASSERT_TRUE(c) << row.spec.name;
+      if (!c->Visible()) continue;  // hidden from the start
+      EXPECT_EQ(c->OnScreen(), pane - 1 == r) << row.spec.name;
+    }
+  }
+  EXPECT_EQ(p->mLoads, (std::vector<int64_t>{1, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 1}));
+  // The page panel set from outside moves the sidebar with it.
+  p->PagePanel1()->SetValue(7);
+  EXPECT_EQ(p->sidebarList()->ListIndex(), 7);
+  EXPECT_EQ(p->mLoads[7], 1);
+}
+
+TEST_F(PrefsWindowSide, ReturnInTheTextFieldsClosesAndSavesOnce) {
+  struct Case {
+    const char* field;
+    std::string key;
+    bool control;
+    bool closes;
+  } cases[] = {
+      {"homekeldar", "\r", false, true}, {"propname", std::string(1, char(3)), false, true},
+      {"nametext", "\r", false, true},   {"nametext", "\r", true, false},
+      {"homekeldar", std::string(1, char(27)), false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + (c.control ? " with Control" : ""));
+    HoldControl(c.control);
+    auto p = open(-1);
+    ASSERT_TRUE(p);
+    auto field = p->ControlAs<fw::TextField>(c.field);
+    field->Event_KeyDown(c.key);
+    EXPECT_EQ(p->IsClosed(), c.closes);
+    EXPECT_EQ(p->mSaves, c.closes ? 1 : 0);
+    HoldControl(false);
+    if (!p->IsClosed()) p->Close();
+    fw::DoEvents(1);
+    // A new window starts from scratch.
+    auto next = open(-1);
+    ASSERT_TRUE(next);
+    EXPECT_NE(next, p);
+    EXPECT_EQ(loaded(*next), std::vector<int64_t>{0});
+    EXPECT_EQ(next->mSaves, 0);
+    next->dontSave = true;
+    next->Close();
+    fw::DoEvents(1);
+  }
+}
+
+TEST_F(PrefsWindowSide, TheChosenRowIsDrawnInTheAccentWithItsTextInTheWindowColour) {
+  for (const char* theme : {"classic", "dark"}) {
+    SCOPED_TRACE(theme);
+    Theme::SetTheme(theme);
+    auto p = open(-1);
+    ASSERT_TRUE(p);
+    p->sidebarList()->SetListIndex(2);
+    const fw::Color accent = Theme::GetColor("accent"), panel = Theme::GetColor("bg_panel"),
+                    back = Theme::GetColor("bg_window");
+    XObserver x;
+    ASSERT_TRUE(x.Ok());
+    auto near = [](uint32_t px, fw::Color c, int slack) {
+      const uint32_t want = uint32_t(c.ToInteger()) & 0xFFFFFF;
+      for (int shift : {0, 8, 16})
+        if (std::abs(int((px >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > slack) return false;
+      return true;
+    };
+    // Row 2 spans 56 to 84: its cell is the accent, row 3's the panel colour, and the
+    // chosen row's text shows pixels of the window colour.
+    std::optional<XObserver::Image> img;
+    ASSERT_TRUE(RunLoopUntil([&] {
+      auto id = x.MappedWindowTitled(getpid(), "KeldarChat Options");
+      img = id ? x.Grab(*id) : std::nullopt;
+      if (!img) return false;
+      const int top = img->height - int(p->Height());
+      return near(img->At(100, top + 58), accent, 2) && near(img->At(100, top + 86), panel, 2);
+    }, 10000));
+    const int top = img->height - int(p->Height());
+    int textPixels = 0;
+    for (int y = top + 56; y < top + 84; ++y)
+      for (int xx = 30; xx < 100; ++xx) textPixels += near(img->At(xx, y), back, 40);
+    EXPECT_GT(textPixels, 20) << "the chosen row's name is drawn in the window colour";
+    p->dontSave = true;
+    p->Close();
+    fw::DoEvents(1);
+  }
+}
+
+// The prompt the next modal question opens gets this text and OK.
+void answerPrompt(const std::string& text) {
+  fw::CallLater(0, [text] {
+    auto& app = fw::App();
+    for (int64_t i = 0; i < app.WindowCount(); ++i)
+      if (auto q = std::dynamic_pointer_cast<prompt>(app.WindowAt(i)); q && !q->IsClosed()) {
+        q->TextField1->SetText(text);
+        q->PushButton2->Push();
+      }
+  });
+}
+
+TEST_F(PrefsWindowSide, NewMakesASavedCopyThatSwatchesEditAndDeleteTakesAway) {
+  Theme::SetTheme("classic");
+  ASSERT_TRUE(w->_ViewThemes_Action());
+  auto p = prefsIfOpen();
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->themePopup()->Text(), Theme::DisplayThemeName("classic"));
+  EXPECT_FALSE(p->btnSaveTheme()->Enabled());
+  EXPECT_FALSE(p->btnDeleteTheme()->Enabled());
+  EXPECT_TRUE(p->lblBuiltinReadonly()->Visible());
+
+  // A built-in theme's swatch only says it is read-only.
+  std::vector<std::string> messages;
+  fw::MessageBoxTestHook = [&](const std::string& text) {
+    messages.push_back(text);
+    return true;
+  };
+  int chooserOpened = 0;
+  fw::SelectColorTestHook = [&](const std::string&, fw::Color) -> std::optional<fw::ColorAnswer> {
+    ++chooserOpened;
+    return fw::ColorAnswer {true, fw::Color::RGB(0x12, 0x34, 0x56)};
+  };
+  p->themeSwatch(0)->Event_MouseDown(5, 5);
+  EXPECT_EQ(messages, std::vector<std::string>{Strings::theme_builtin_readonly()});
+  EXPECT_EQ(chooserOpened, 0);
+
+  answerPrompt("  My Theme!  ");
+  p->btnNewTheme()->Push();
+  EXPECT_EQ(Theme::Current(), "my-theme");
+  const fs::path file = fs::path(Theme::ThemesFolder().NativePath()) / "my-theme.json";
+  EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_TRUE(p->btnSaveTheme()->Enabled());
+  EXPECT_FALSE(p->lblBuiltinReadonly()->Visible());
+  EXPECT_EQ(p->themePopup()->RowTagAt(p->themePopup()->ListIndex()).StringValue(), "my-theme");
+
+  // A swatch edit on the user theme changes the colour every window paints with: the
+  // window's own background shows it.
+  p->themeSwatch(0)->Event_MouseDown(5, 5);
+  EXPECT_EQ(chooserOpened, 1);
+  EXPECT_EQ(Theme::GetColor("bg_window").ToInteger() & 0xFFFFFF, 0x123456u);
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  EXPECT_TRUE(RunLoopUntil([&] {
+    auto id = x.MappedWindowTitled(getpid(), "KeldarChat Options");
+    auto img = id ? x.Grab(*id) : std::nullopt;
+    return img && img->At(img->width - 10, img->height - 60) == 0x123456u;
+  }, 10000)) << "the open window's background did not take the edited colour";
+
+  fw::MessageDialog::TestHook = [](fw::MessageDialog& d) { return &d.ActionButton; };
+  p->btnDeleteTheme()->Push();
+  EXPECT_EQ(Theme::Current(), "classic");
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_FALSE(p->btnDeleteTheme()->Enabled());
+  fw::MessageDialog::TestHook = nullptr;
+  fw::MessageBoxTestHook = nullptr;
+  fw::SelectColorTestHook = nullptr;
+}
+
+TEST_F(PrefsWindowSide, GeneralPaneNamesServersAndEnablingRules) {
+  Pref::nametextAry = {"A", "B", "C"};
+  Pref::rememberTabs = false;
+  Pref::discordActivityEnabled = true;
+  Pref::discordShowKeldar = false;
+  auto p = open(-1);
+  ASSERT_TRUE(p);
+  auto arrow = p->nametextArrow();
+  for (int round = 0; round < 2; ++round) {
+    arrow->Event_MouseDown(5, 5);
+    EXPECT_EQ(arrow->ItemsSnapshot(), (std::vector<std::string>{"A", "B", "C"})) << "round " << round;
+  }
+  arrow->ChooseIndex(1);
+  EXPECT_EQ(p->nametext()->Text(), "B");
+
+  // The tab and Discord boxes that depend on another follow it; values stay.
+  EXPECT_FALSE(p->chkAutoConnectTabs()->Enabled());
+  EXPECT_TRUE(p->chkDiscordKeldar()->Enabled());
+  EXPECT_FALSE(p->chkDiscordRoomUsers()->Enabled());
+  EXPECT_FALSE(p->chkDiscordServerUsers()->Enabled());
+  auto click = [](ThemedCheckBox& c) {
+    c.Event_MouseDown(3, 3);
+    c.Event_MouseUp(3, 3);
+  };
+  click(*p->chkRememberTabs());
+  EXPECT_TRUE(p->chkAutoConnectTabs()->Enabled());
+  click(*p->chkDiscordKeldar());
+  EXPECT_TRUE(p->chkDiscordRoomUsers()->Enabled());
+  EXPECT_TRUE(p->chkDiscordServerUsers()->Enabled());
+  click(*p->chkDiscordActivity());
+  EXPECT_FALSE(p->chkDiscordKeldar()->Enabled());
+  EXPECT_FALSE(p->chkDiscordRoomUsers()->Enabled());
+  EXPECT_TRUE(p->chkDiscordKeldar()->Value()) << "disabling keeps the value";
+
+  // "Server" and "Room" copy the shown tab's connection.
+  ScriptedServer server;
+  DialShownTab(server, false);
+  w->currentroom->ROOMINFOid = 86;
+  const std::string host = "scripted.invalid:" + std::to_string(server.Port());
+  p->PushButton2()->Push();
+  EXPECT_EQ(p->homekeldar()->Text(), host);
+  p->PushButton3()->Push();
+  EXPECT_EQ(p->homekeldar()->Text(), host + "/86");
+}
+
+TEST_F(PrefsWindowSide, PropsPaneSizeRulesAndBackupChoicesStoredAtOnce) {
+  auto p = open(4);
+  ASSERT_TRUE(p);
+  auto slider = p->importavatarsize();
+  auto format = p->propformat();
+  ASSERT_EQ(format->RowCount(), 5);
+  auto choose = [](ThemedRadioButton& r) {
+    r.Event_MouseDown(3, 3);
+    r.Event_MouseUp(3, 3);
+  };
+  choose(*p->lockpropcreation());
+  EXPECT_TRUE(slider->Enabled());
+  EXPECT_TRUE(format->Enabled());
+  slider->SetValue(150);
+  EXPECT_EQ(p->StaticText24()->Text(), "194x194");
+  format->ChooseIndex(2);
+  EXPECT_EQ(slider->Maximum(), 88);
+  EXPECT_EQ(slider->Value(), 88);
+  EXPECT_EQ(p->StaticText24()->Text(), "132x132");
+  format->ChooseIndex(0);
+  EXPECT_EQ(slider->Maximum(), 176);
+  EXPECT_EQ(slider->Value(), 88);
+  slider->SetValue(0);
+  EXPECT_EQ(p->StaticText24()->Text(), "44x44");
+  slider->SetValue(176);
+  EXPECT_EQ(p->StaticText24()->Text(), "220x220");
+  choose(*p->RadioButton12());
+  EXPECT_FALSE(slider->Enabled());
+  EXPECT_FALSE(format->Enabled());
+
+  p->popBagBackupFrequency()->ChooseIndex(2);
+  EXPECT_EQ(Pref::bagBackupIntervalDays, 30);
+  p->popBagBackupKeep()->ChooseIndex(4);
+  EXPECT_EQ(Pref::bagBackupKeepCount, 5);
+  p->popEditPropSaveMode()->ChooseIndex(1);
+  EXPECT_EQ(Pref::editPropSaveMode, 1);
+  auto box = p->chkAutoBackupBag();
+  const bool before = Pref::autoBackupBag;
+  box->Event_MouseDown(3, 3);
+  box->Event_MouseUp(3, 3);
+  EXPECT_EQ(Pref::autoBackupBag, !before);
+}
+
+TEST_F(PrefsWindowSide, TheBackupLineSaysWhenAndHowMuch) {
+  const fs::path backups = data_ / "PropBagBackups";
+  fs::create_directories(backups / "PropBag.bundle-1" / "nested");
+  std::ofstream(backups / "PropBag.bundle-1" / "a", std::ios::binary) << std::string(1048576, 'x');
+  std::ofstream(backups / "PropBag.bundle-1" / "b", std::ios::binary) << std::string(524288, 'x');
+  std::ofstream(backups / "PropBag.bundle-1" / "nested" / "c", std::ios::binary) << std::string(1048576, 'x');
+  Pref::lastBagBackup = 0;
+  auto p = open(-1);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->lblBagBackupStatus()->Text(), "Last backup: never");
+  p->dontSave = true;
+  p->Close();
+  fw::DoEvents(1);
+  Pref::lastBagBackup = 1700000000;
+  p = open(-1);
+  const std::string text = p->lblBagBackupStatus()->Text();
+  EXPECT_EQ(text.rfind("Last backup: ", 0), 0u) << text;
+  EXPECT_NE(text.find("Backups folder: 1.5 MB"), std::string::npos) << text;
+}
+
+TEST_F(PrefsWindowSide, DroppedAndImportedThemeFiles) {
+  Theme::SetTheme("classic");
+  auto p = open(-1);
+  ASSERT_TRUE(p);
+  const fs::path dir = FreshFolder("prefsdrops");
+  const std::string colours = R"("colors": {"bg_window": "#101010", "bg_panel": "#202020", "bg_input": "#303030",
+      "text_primary": "#404040", "text_secondary": "#505050", "accent": "#606060", "accent_hover": "#707070",
+      "accent_pressed": "#808080", "border": "#909090", "shadow": "#a0a0a0", "error": "#b0b0b0", "success": "#c0c0c0"})";
+  auto write = [&](const std::string& file, const std::string& name) {
+    std::ofstream(dir / file) << "{\"name\": \"" << name << "\", \"isDark\": true, " << colours << "}";
+    return (dir / file).string();
+  };
+  std::vector<std::string> messages;
+  fw::MessageBoxTestHook = [&](const std::string& text) {
+    messages.push_back(text);
+    return true;
+  };
+  auto drop = [&](const std::string& path) {
+    fw::DragItem item;
+    item.Files = {path};
+    p->Event_DropObject(item, 0);
+  };
+  drop(write("Dropped.JSON", "dropped"));
+  EXPECT_EQ(Theme::Current(), "dropped") << "the extension is compared without case";
+  drop(write("other.txt", "other"));
+  EXPECT_EQ(Theme::Current(), "dropped");
+  EXPECT_TRUE(messages.empty()) << "a file of another type is ignored";
+  {
+    std::ofstream big(dir / "big.json", std::ios::binary);
+    big << "{\"name\": \"big\", " << colours << ", \"pad\": \"" << std::string(2 * 1024 * 1024, ' ') << "\"}";
+  }
+  drop((dir / "big.json").string());
+  EXPECT_EQ(Theme::Current(), "dropped");
+  EXPECT_EQ(messages, std::vector<std::string>{Strings::theme_import_invalid()});
+
+  // An import under a user theme's name keeps that theme and its file.
+  answerPrompt("my-theme");
+  p->btnNewTheme()->Push();
+  ASSERT_EQ(Theme::Current(), "my-theme");
+  const std::string path = write("my-theme.json", "my-theme");
+  fw::FileDialog::TestHook = [&](fw::FileDialog&) { return std::optional<std::string>(path); };
+  p->btnImportTheme()->Push();
+  fw::FileDialog::TestHook = nullptr;
+  EXPECT_EQ(Theme::Current(), "my-theme-2");
+  fw::MessageBoxTestHook = nullptr;
+}
+
+TEST_F(PrefsWindowSide, TextSizesApplyLinkAndReset) {
+  Pref::chatInputFontSize = 14;
+  Pref::speechfontsize = 16;
+  Pref::nametagfontsize = 15;
+  Pref::logfontsizemenu = 17;
+  Pref::statusBandFontSize = 10;
+  Pref::usersListFontSize = 0;
+  auto p = open(5);
+  ASSERT_TRUE(p);
+  auto input = p->chatInputSizePopup();
+  ASSERT_EQ(input->RowCount(), 9);
+  EXPECT_EQ(input->Text(), "14");
+  EXPECT_EQ(p->usersSizePopup()->Text(), "12") << "automatic shows 12";
+  EXPECT_EQ(p->logSizePopup()->Text(), "17");
+
+  // "18" resizes the chat line at once; Reset only shows "14".
+  input->ChooseIndex(4);
+  EXPECT_EQ(Pref::chatInputFontSize, 18);
+  EXPECT_EQ(w->TextField2()->TextSize(), 18);
+  p->chatInputSizeReset()->Push();
+  EXPECT_EQ(input->Text(), "14");
+  EXPECT_EQ(Pref::chatInputFontSize, 18);
+  EXPECT_EQ(w->TextField2()->TextSize(), 18);
+
+  // Linking makes the five follow one; the chat input popup stays out of it.
+  auto link = p->linkSizesCheck();
+  link->Event_MouseDown(3, 3);
+  link->Event_MouseUp(3, 3);
+  for (auto q : {p->bubbleSizePopup(), p->nameSizePopup(), p->logSizePopup(), p->statusSizePopup(), p->usersSizePopup()})
+    EXPECT_EQ(q->Text(), "16");
+  p->usersSizePopup()->ChooseIndex(20 - 9);
+  for (auto q : {p->bubbleSizePopup(), p->nameSizePopup(), p->logSizePopup(), p->statusSizePopup()})
+    EXPECT_EQ(q->Text(), "20");
+  EXPECT_EQ(input->Text(), "14");
+
+  p->resetAllButton()->Push();
+  EXPECT_FALSE(link->Value());
+  std::vector<std::string> shown;
+  for (auto q : {p->bubbleSizePopup(), p->nameSizePopup(), p->logSizePopup(), p->statusSizePopup(), p->usersSizePopup()})
+    shown.push_back(q->Text());
+  EXPECT_EQ(shown, (std::vector<std::string>{"13", "14", "13", "11", "12"}));
+  EXPECT_EQ((std::vector<std::string>{Pref::speechfontmenu, Pref::nametagfontmenu, Pref::logfontmenu}),
+            (std::vector<std::string>{"Tahoma", "Arial", "Arial"}));
+  EXPECT_EQ((std::vector<int64_t>{Pref::speechfontsize, Pref::nametagfontsize, Pref::logfontsizemenu,
+                                  Pref::chatInputFontSize, Pref::statusBandFontSize, Pref::usersListFontSize}),
+            (std::vector<int64_t>{13, 14, 13, 14, 11, 0}));
+}
+
+TEST_F(PrefsWindowSide, SpeechTestAndLevelsReachTheSpeechCommand) {
+  SpeechStandIn speech;
+  TTSBridge::Reset();
+  auto p = open(5);
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(p->speechTestButton()->Visible()) << "speech is available through the stand-in";
+  EXPECT_FALSE(p->speechMoreVoicesButton()->Visible());
+  p->speechRateSlider()->SetValue(150);
+  EXPECT_EQ(Pref::speechRate, 150);
+  EXPECT_EQ(p->speechRateVal()->Text(), "150%");
+  p->speechTestButton()->Push();
+  ASSERT_TRUE(RunLoopUntil([&] { return speech.Runs().find("--end--") != std::string::npos; }, 10000));
+  const std::string run = speech.Runs();
+  EXPECT_NE(run.find("Hello! This is a longer test"), std::string::npos) << run;
+  EXPECT_NE(run.find("-C"), std::string::npos) << "the test interrupts what is being said: " << run;
+  EXPECT_NE(run.find("-r\n50\n"), std::string::npos) << "rate 150% is speech-command rate 50: " << run;
+  TTSBridge::Reset();
+}
+
+TEST_F(PrefsWindowSide, OperatorPaneListsWizardServersOncePerKeyAndClicksToggleWhileEnabled) {
+  ScriptedServer one, two;
+  DialShownTab(one, false);
+  auto first = w->currentroom;
+  AddTab("Second");
+  DialShownTab(two, false);
+  auto second = w->currentroom;
+  auto third = AddTab("Third");
+  DialShownTab(one, false);  // the same server again
+  for (auto& r : {first, second, w->currentroom}) {
+    ASSERT_TRUE(RunLoopUntil([&] { return r->IsConnected(); }, 10000));
+    r->fullyloggedin = true;
+    r->currentUserStatus = 1;  // wizard
+  }
+  first->servername = "Keldar One";
+  const std::string k1 = "scripted.invalid:" + std::to_string(one.Port());
+  const std::string k2 = "scripted.invalid:" + std::to_string(two.Port());
+  Pref::signOnSoundKeldars = "saved.example:9998\tAaa saved\n" + k2 + "\tOld name";
+  Pref::signOnSoundAnyRoom = true;
+  Pref::signOnSoundOnlyChosen = false;
+  auto p = open(7);
+  ASSERT_TRUE(p);
+  auto list = p->signOnKeldarList();
+  ASSERT_EQ(list->RowCount(), 3);
+  std::vector<std::string> keys;
+  std::vector<int64_t> flags;
+  for (int64_t i = 0; i < list->RowCount(); ++i) {
+    keys.push_back(list->RowAt(i)->Cell(2));
+    flags.push_back(list->RowAt(i)->Flags);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"saved.example:9998", "scripted.invalid:" + std::to_string(one.Port()), k2}));
+  EXPECT_EQ(list->RowAt(1)->Cell(1), "Keldar One");
+  EXPECT_EQ(flags, (std::vector<int64_t>{1, 0, 1}));
+  EXPECT_TRUE(p->signOnOnlyChosenChk()->Enabled());
+  EXPECT_FALSE(list->Enabled()) << "only-chosen is off";
+  list->CellClick(*list, 1, 2, 3, 3);
+  EXPECT_EQ(list->RowAt(1)->Flags, 0) << "a disabled list swallows the click";
+  auto only = p->signOnOnlyChosenChk();
+  only->Event_MouseDown(3, 3);
+  only->Event_MouseUp(3, 3);
+  EXPECT_TRUE(list->Enabled());
+  list->CellClick(*list, 1, 2, 3, 3);
+  EXPECT_EQ(list->RowAt(1)->Flags, 1);
+  list->CellClick(*list, 0, 0, 3, 3);
+  EXPECT_EQ(list->RowAt(0)->Flags, 0);
+  p->SaveSignOnKeldars();
+  EXPECT_EQ(Pref::signOnSoundKeldars, k1 + "\tKeldar One\n" + k2 + "\tOld name");
+  auto any = p->signOnSoundAnyRoomChk();
+  any->Event_MouseDown(3, 3);
+  any->Event_MouseUp(3, 3);
+  EXPECT_FALSE(only->Enabled());
+  EXPECT_FALSE(list->Enabled());
+  EXPECT_TRUE(only->Value()) << "disabling keeps the value";
+  (void)third;
+}
+
+// The session's prompts answered from a queue; messages recorded.
+struct QueuedDialogs : SessionHooks::Dialogs {
+  std::deque<std::optional<std::string>> answers;
+  std::vector<std::string> asked, told;
+  std::optional<std::string> Prompt(const std::string&, const std::string& question, bool) override {
+    asked.push_back(question);
+    if (answers.empty()) return std::nullopt;
+    auto a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  void MessageBox(const std::string& text) override { told.push_back(text); }
+};
+
+class PrefsLock : public PrefsWindowSide {
+protected:
+  void SetUp() override {
+    PrefsWindowSide::SetUp();
+    dialogs = std::make_shared<QueuedDialogs>();
+    SessionHooks::Install(std::shared_ptr<SessionHooks::Dialogs>(dialogs));
+    App().LockWait = [this](int64_t ms) { waits.push_back(ms); };
+  }
+  void TearDown() override {
+    SessionHooks::Install(std::shared_ptr<SessionHooks::Dialogs>());
+    PrefsWindowSide::TearDown();
+  }
+  void clickBox(ThemedCheckBox& c) {
+    c.Event_MouseDown(3, 3);
+    c.Event_MouseUp(3, 3);
+  }
+  std::shared_ptr<QueuedDialogs> dialogs;
+  std::vector<int64_t> waits;
+};
+
+TEST_F(PrefsLock, OnShowsTheCodeAndSavesOffTakesTheCodeAndWrongAnswersBackOff) {
+  auto p = open(10);
+  ASSERT_TRUE(p);
+  EXPECT_FALSE(p->appLockChk()->Value());
+  EXPECT_FALSE(p->appLockChangeBtn()->Enabled());
+  EXPECT_EQ(p->appLockWaitPop()->Text(), "3 days");
+  const fs::path settings = fs::path(Globals::PrefsFolderForApp().NativePath()) / "Settings";
+  fs::remove(settings);
+
+  // On: the new password twice, then the code shown in its prompt window; saved at once.
+  dialogs->answers = {"secret", "secret"};
+  std::string shownCode;
+  fw::CallLater(0, [&] {
+    auto& a = fw::App();
+    for (int64_t i = 0; i < a.WindowCount(); ++i)
+      if (auto q = std::dynamic_pointer_cast<prompt>(a.WindowAt(i)); q && !q->IsClosed()) {
+        shownCode = q->TextField1->Text();
+        q->PushButton2->Push();
+      }
+  });
+  clickBox(*p->appLockChk());
+  EXPECT_TRUE(Pref::appLockOn);
+  EXPECT_TRUE(p->appLockChk()->Value());
+  EXPECT_TRUE(p->appLockChangeBtn()->Enabled());
+  ASSERT_EQ(shownCode.size(), 19u) << shownCode;
+  EXPECT_TRUE(fs::exists(settings)) << "the lock is saved at once";
+
+  // Change refuses the recovery code.
+  dialogs->answers = {shownCode};
+  p->appLockChangeBtn()->Push();
+  EXPECT_EQ(dialogs->told.back(), Strings::appLockWrong());
+
+  // Off with a wrong answer: the box is ticked again. Three wrong answers in (the code given
+  // to Change was the first), the fourth question waits as the start-up gate does.
+  waits.clear();
+  for (int i = 0; i < 3; ++i) {
+    dialogs->answers = {"nope"};
+    clickBox(*p->appLockChk());
+    EXPECT_TRUE(p->appLockChk()->Value());
+    EXPECT_TRUE(Pref::appLockOn);
+    EXPECT_EQ(waits, i < 2 ? std::vector<int64_t>{} : std::vector<int64_t>{1000}) << i;
+  }
+  // The code in lower case with spaces turns it off, after the back-off.
+  std::string typed;
+  for (char c : shownCode) typed += c == '-' ? ' ' : char(std::tolower(static_cast<unsigned char>(c)));
+  dialogs->answers = {typed};
+  clickBox(*p->appLockChk());
+  EXPECT_EQ(waits, (std::vector<int64_t>{1000, 2000}));
+  EXPECT_FALSE(Pref::appLockOn);
+  EXPECT_FALSE(p->appLockChk()->Value());
+  EXPECT_FALSE(p->appLockChangeBtn()->Enabled());
+}
+
+TEST_F(PrefsLock, ALongerWaitNeedsNoQuestionAShorterOneDoes) {
+  Pref::AppLockSetPassword("pw");
+  Pref::appLockWaitHours = 72;
+  auto p = open(10);
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(p->appLockWaitPop()->Enabled());
+  p->appLockWaitPop()->ChooseIndex(3);  // 7 days
+  ASSERT_TRUE(RunLoopUntil([] { return Pref::appLockWaitHours == 168; }, 5000));
+  EXPECT_TRUE(dialogs->asked.empty());
+  dialogs->answers = {"wrong"};
+  p->appLockWaitPop()->ChooseIndex(0);  // 12 hours
+  ASSERT_TRUE(RunLoopUntil([&] { return !dialogs->told.empty(); }, 5000));
+  EXPECT_EQ(Pref::appLockWaitHours, 168);
+  EXPECT_EQ(p->appLockWaitPop()->ListIndex(), 3) << "back on the stored wait";
+  dialogs->answers = {"pw"};
+  p->appLockWaitPop()->ChooseIndex(0);
+  ASSERT_TRUE(RunLoopUntil([] { return Pref::appLockWaitHours == 12; }, 5000));
+  // A change pending when the window closes does nothing.
+  p->appLockWaitPop()->ChooseIndex(5);
+  p->dontSave = true;
+  p->Close();
+  fw::DoEvents(20);
+  EXPECT_EQ(Pref::appLockWaitHours, 12);
+  Pref::AppLockOff();
+}
+
+TEST_F(PrefsWindowSide, RemoveAllEmptiesOnlyTheLogOnPasswordsAndOnlyOnOK) {
+  auto p = open(10);
+  ASSERT_TRUE(p);
+  for (bool ok : {false, true}) {
+    Pref::autoauthlist = {"a"};
+    Pref::autoauthlistPass = {"p"};
+    Pref::autooplist = {"op"};
+    fw::MessageDialog::TestHook = [ok](fw::MessageDialog& d) { return ok ? &d.ActionButton : &d.AlternateActionButton; };
+    p->removeAllAuthBtnNew()->Push();
+    EXPECT_EQ(Pref::autoauthlist.empty(), ok);
+    EXPECT_EQ(Pref::autoauthlistPass.empty(), ok);
+    EXPECT_EQ(Pref::autooplist.size(), 1u);
+  }
+  fw::MessageDialog::TestHook = nullptr;
+}
+
+TEST_F(PrefsWindowSide, TranslatorEngineShowsTheModelControlsAndAModelDropsTheCustomName) {
+  Pref::translateCustomProvider = "deepl";
+  Pref::translateOpenAIModel = "my-own-model";
+  Pref::translateTargetLang = "xx";
+  auto p = open(6);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->translateLangPopup()->RowCount(), 11);
+  EXPECT_EQ(p->translateLangPopup()->ListIndex(), -1) << "an unknown language selects nothing";
+  EXPECT_EQ(p->translateByoProviderPopup()->Text(), "DeepL");
+  EXPECT_FALSE(p->translateByoOpenAIModelPopup()->Visible());
+  EXPECT_EQ(p->translateByoCustomModelField()->Text(), "my-own-model");
+  EXPECT_TRUE(p->translateByoApiKeyField()->Masked());
+  p->translateByoProviderPopup()->ChooseIndex(2);
+  EXPECT_TRUE(p->translateByoOpenAIModelPopup()->Visible());
+  EXPECT_TRUE(p->translateByoCustomModelField()->Visible());
+  EXPECT_EQ(p->translateByoOpenAIModelPopup()->List(0), "gpt-6-luna");
+  p->translateByoOpenAIModelPopup()->ChooseIndex(1);
+  EXPECT_EQ(p->translateByoCustomModelField()->Text(), "");
+  p->translateByoProviderPopup()->ChooseIndex(0);
+  EXPECT_FALSE(p->translateByoOpenAIModelPopup()->Visible());
+  EXPECT_TRUE(p->translateByoApiKeyField()->Visible());
+}
+
+TEST_F(PrefsWindowSide, TheSaveRunsThePanesThenTheSizesAndAlwaysWritesTheStore) {
+  const fs::path settings = fs::path(Globals::PrefsFolderForApp().NativePath()) / "Settings";
+  // Bubbles and accessibility both shown: the accessibility size is the one kept.
+  auto p = open(1);
+  ASSERT_TRUE(p);
+  p->speechfontsize()->ChooseIndex(20 - 9);
+  p->ShowPage(5);
+  p->bubbleSizePopup()->ChooseIndex(16 - 9);
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_EQ(Pref::speechfontsize, 16);
+
+  // The themes pane adds no section, yet the store is written.
+  fs::remove(settings);
+  p = open(11);
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_TRUE(fs::exists(settings));
+
+  // After a reset, and when the program quits, the window writes nothing.
+  fs::remove(settings);
+  p = open(-1);
+  p->nametext()->SetText("Not Saved");
+  EXPECT_FALSE(p->Event_CancelClose(true));
+  EXPECT_EQ(p->mSaves, 0);
+  p->dontSave = true;
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_FALSE(fs::exists(settings));
+  EXPECT_NE(Pref::nametext(), "Not Saved");
+
+  // A failing effect is logged; the other panes are saved and the store is written.
+  RoomModelHooks::Current().TranslatorResetFailureCounter = [] { throw fw::RuntimeException("translator down"); };
+  Pref::translateCustomProvider = "";
+  p = open(6);
+  p->translateByoProviderPopup()->ChooseIndex(1);
+  p->ShowPage(0);
+  p->nametext()->SetText("Saved Anyway");
+  p->Close();
+  fw::DoEvents(1);
+  RoomModelHooks::Current().TranslatorResetFailureCounter = nullptr;
+  EXPECT_EQ(Pref::translateCustomProvider, "deepl");
+  EXPECT_EQ(Pref::nametext(), "Saved Anyway");
+  EXPECT_TRUE(fs::exists(settings));
+}
+
+TEST_F(PrefsWindowSide, AChatInputSizeSetElsewhereSurvivesTheAccessibilityPaneUntouched) {
+  for (int64_t size : {30, 12, 18}) {
+    SCOPED_TRACE(size);
+    Pref::chatInputFontSize = size;
+    auto p = open(5);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->chatInputSizePopup()->Text(), std::to_string(size));
+    p->Close();
+    fw::DoEvents(1);
+    EXPECT_EQ(Pref::chatInputFontSize, size);
+  }
+}
+
+TEST_F(PrefsWindowSide, AClosedWindowsLogSizeReachesTheClassicLogOfEveryTab) {
+  InstallClassicChatLogSide();
+  InstallBubbleRebuild();
+  auto second = AddTab("Second");
+  auto log = LogWindow::Instance();
+  std::vector<std::shared_ptr<ChatLog>> views;
+  for (auto& r : w->roomarray) views.push_back(log->ViewOf(*r, true));
+  Pref::logfontsizemenu = 13;
+  auto p = open(3);
+  ASSERT_TRUE(p);
+  p->logfontsizemenu()->ChooseIndex(17 - 9);
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_EQ(Pref::logfontsizemenu, 17);
+  for (auto& v : views) EXPECT_EQ(v->LogTextSize(), 17);
+  // The main window's own way to the sizes: after View > Make Text Bigger's store change.
+  Pref::logfontsizemenu = 20;
+  w->UpdateGlobalTexts();
+  for (auto& v : views) EXPECT_EQ(v->LogTextSize(), 20);
+  LogWindow::Discard();
+}
+
+TEST_F(PrefsWindowSide, OpeningTheWindowChangesNoSetting) {
+  const fs::path settings = fs::path(Globals::PrefsFolderForApp().NativePath()) / "Settings";
+  Pref::bagBackupIntervalDays = 14;
+  Pref::bagBackupKeepCount = 0;
+  Pref::editPropSaveMode = 5;
+  Pref::LoadSavePrefs(false);
+  const std::string before = ReadFile(settings);
+  ASSERT_FALSE(before.empty());
+  auto p = open(-1);
+  ASSERT_TRUE(p);
+  Pref::LoadSavePrefs(false);
+  EXPECT_EQ(ReadFile(settings), before);
+}
+
+TEST_F(PrefsWindowSide, SavingTheLogPaneReachesEveryTabAndMakesNoHtmlLog) {
+  auto second = AddTab("Second");
+  for (auto& r : w->roomarray) r->logstreamDayLogStarted = 100;
+  Pref::logtofile = true;
+  auto p = open(3);
+  ASSERT_TRUE(p);
+  p->Close();
+  fw::DoEvents(1);
+  for (auto& r : w->roomarray) EXPECT_EQ(r->logstreamDayLogStarted, -1) << "the next line opens the day's file";
+  EXPECT_FALSE(ChatLogPrototypeExists()) << "no HTML chat log is made for the fonts";
+}
+
+}  // namespace
+}  // namespace kc_test

@@ -1,0 +1,167 @@
+// The running program's preferences window: the toolbar's Options button brings it up at
+// its full width with "Close" inside it, and "Close" takes it away.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramRun.h"
+#include "tests/support/XObserver.h"
+
+namespace {
+using kc_app_test::ProgramRun;
+using kc_app_test::WaitFor;
+
+// The toolbar's 42 rows, right under the menu bar, end with the Options button at their
+// right edge.
+constexpr int kToolbarHeight = 42;
+
+// The first row whose right end differs from the menu bar's plain colour.
+int toolbarTopOf(const kc_test::XObserver::Image& img) {
+  const int x = img.width - 3;
+  const uint32_t bar = img.At(x, 1);
+  auto far = [](uint32_t a, uint32_t b) {
+    for (int s : {0, 8, 16})
+      if (std::abs(int((a >> s) & 0xFF) - int((b >> s) & 0xFF)) > 6) return true;
+    return false;
+  };
+  for (int y = 1; y < std::min(img.height, 80); ++y)
+    if (far(img.At(x, y), bar)) return y;
+  return -1;
+}
+
+// Clicks the toolbar's Options button until the preferences window shows.
+std::optional<kc_test::XObserver::WindowId> clickOptions(kc_test::XObserver& x, ProgramRun& run,
+                                                         std::optional<kc_test::XObserver::WindowId> main) {
+  // The toolbar drawn: its right end shows the Options icon, not the bare gradient.
+  std::optional<kc_test::XObserver::Image> img;
+  int toolbarTop = -1;
+  if (!WaitFor([&] {
+        img = x.Grab(*main);
+        if (!img || (toolbarTop = toolbarTopOf(*img)) < 0) return false;
+        return !img->Uniform(img->width - 42, toolbarTop, 42, kToolbarHeight);
+      }, 20000))
+    return std::nullopt;
+  std::optional<kc_test::XObserver::WindowId> prefs;
+  // A click while the program is still busy with its start-up may be lost: click again
+  // until the window shows.
+  WaitFor([&] {
+    // The chat log window may lie over the toolbar's right end; the pointer comes in anew,
+    // as a hand does, so the button sees it enter before the press.
+    x.Raise(*main);
+    x.ParkPointer();
+    x.Click(*main, img->width - 22, toolbarTop + kToolbarHeight / 2);
+    return WaitFor([&] { return (prefs = x.MappedWindowTitled(run.pid, "KeldarChat Options")).has_value(); }, 3000);
+  }, 30000);
+  return prefs;
+}
+
+// Starts the program and opens the preferences window from the toolbar.
+std::optional<kc_test::XObserver::WindowId> openPrefs(kc_test::XObserver& x, ProgramRun& run) {
+  if (!run.Start({})) return std::nullopt;
+  EXPECT_TRUE(run.WaitForStartUpEnd(30000));
+  std::optional<kc_test::XObserver::WindowId> main;
+  if (!WaitFor([&] { return (main = x.MappedWindowTitled(run.pid, "KeldarChat v5")).has_value(); }, 20000))
+    return std::nullopt;
+  return clickOptions(x, run, main);
+}
+
+TEST(ProgramPrefs, TheToolbarsOptionsButtonOpensTheWindowAndCloseTakesItAway) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  x.ParkPointer();
+  ProgramRun run {"prefs"};
+  auto prefs = openPrefs(x, run);
+  ASSERT_TRUE(prefs) << "no preferences window came up";
+
+  std::optional<kc_test::XObserver::Image> shot;
+  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width == 720; }, 10000))
+      << "width " << (shot ? shot->width : -1);
+  // "Close" is the accent-filled button at 626, 642, 80 x 22: its pixels are in the window.
+  const int top = shot->height - 672;
+  ASSERT_GE(top, 0);
+  ASSERT_TRUE(WaitFor([&] {
+    shot = x.Grab(*prefs);
+    return shot && shot->At(626 + 4, top + 642 + 4) != shot->At(610, top + 650);
+  }, 10000)) << "Close was not drawn";
+
+  ASSERT_TRUE(x.Click(*prefs, 626 + 40, top + 642 + 11));
+  EXPECT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 15000))
+      << "Close left the window up";
+  run.Kill();
+}
+
+TEST(ProgramPrefs, ANewThemeNamedInThePromptIsSavedInTheProfile) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  x.ParkPointer();
+  ProgramRun run {"prefsthemes"};
+  auto prefs = openPrefs(x, run);
+  ASSERT_TRUE(prefs) << "no preferences window came up";
+  std::optional<kc_test::XObserver::Image> shot;
+  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width == 720; }, 10000));
+  const int top = shot->height - 672;
+  // The "Themes" row, the last of twelve 28-pixel rows; then "New..." at 445, 12.
+  ASSERT_TRUE(x.Click(*prefs, 50, top + 11 * 28 + 14));
+  std::optional<kc_test::XObserver::WindowId> question;
+  ASSERT_TRUE(WaitFor([&] {
+    x.Click(*prefs, 445 + 30, top + 12 + 13);
+    return WaitFor([&] { return (question = x.MappedWindowTitled(run.pid, "New...")).has_value(); }, 3000);
+  }, 20000)) << "no name prompt came up";
+  ASSERT_TRUE(x.FocusSteadily(*question));
+  ASSERT_TRUE(x.TypeText("My Theme!"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  const std::filesystem::path data = run.profile / "data";
+  auto found = [&] {
+    std::error_code ec;
+    for (auto& e : std::filesystem::recursive_directory_iterator(data, ec))
+      if (e.path().filename() == "my-theme.json" && e.path().parent_path().filename() == "Themes") return true;
+    return false;
+  };
+  EXPECT_TRUE(WaitFor(found, 15000)) << "Themes/my-theme.json did not appear under " << data;
+  run.Kill();
+}
+
+class ProgramPrefsName : public kc_app_test::LoggedOnProgram {
+protected:
+  ProgramPrefsName() : LoggedOnProgram("prefsname") {}
+  int NameMessages(const std::string& name) {
+    int n = 0;
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140))
+      if (m.type == "usrN") n += m.body.find(name) != std::string::npos ? 1 : 100;
+    return n;
+  }
+};
+
+TEST_F(ProgramPrefsName, ANewNameTypedOverTheSelectedOneReachesTheServerOnceAndTheDisk) {
+  ASSERT_TRUE(FocusMainWindow());
+  auto prefs = clickOptions(x, run, window);
+  ASSERT_TRUE(prefs) << "no preferences window came up";
+  // The name field has the focus with its text selected: typing replaces it.
+  ASSERT_TRUE(x.FocusSteadily(*prefs));
+  ASSERT_TRUE(x.TypeText("Newname"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 15000));
+  ASSERT_TRUE(WaitFor([&] { return NameMessages("Newname") >= 1; }, 15000)) << "no new name reached the server";
+  EXPECT_EQ(NameMessages("Newname"), 1);
+  // Opened and closed again unchanged, it sends nothing.
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  prefs = clickOptions(x, run, window);
+  ASSERT_TRUE(prefs);
+  ASSERT_TRUE(x.FocusSteadily(*prefs));
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 15000));
+  // The server answers nothing in between, so a second name would already be here with the
+  // next message the client sends: the goodbye.
+  CloseAndExpectCleanEnd();
+  EXPECT_EQ(NameMessages("Newname"), 1) << "an unchanged name was sent again";
+  kc_app_test::WithProfilePrefs(run, [] {
+    Pref::LoadSavePrefs(true);
+    EXPECT_EQ(Pref::nametext(), "Newname") << "the settings file holds it first";
+  });
+}
+
+}  // namespace

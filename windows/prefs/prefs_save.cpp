@@ -1,0 +1,218 @@
+// Loading a pane the first time it is shown and saving the shown panes when the window
+// closes: the binding table moves the plain values, the code here what it cannot say (the
+// user name, the language notice, the engine and its key, the sign-on list) and the effects
+// on the running program.
+#include <algorithm>
+
+#include "core/Globals.h"
+#include "core/Pref.h"
+#include "core/Strings.h"
+#include "mainwindow/Main.h"
+#include "mainwindow/menus/MenuState.h"
+#include "platform/base/String.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/MessageDialog.h"
+#include "room/TheRoom.h"
+#include "room/model/RoomModelHooks.h"
+#include "room/model/UserInfo.h"
+#include "ui/ThemedCheckBox.h"
+#include "ui/ThemedPopupMenu.h"
+#include "ui/ThemedRadioButton.h"
+#include "ui/chatlog/ChatLog.h"
+#include "ui/chatlog/LogWindow.h"
+#include "ui/htmllog/ChatLogPrototype.h"
+#include "windows/prefs/PrefsBindings.h"
+#include "windows/prefs/prefs.h"
+
+namespace {
+using PrefsBindings::Phase;
+
+// One step of the save; a failure is logged and the next step runs.
+template <class Fn>
+void guarded(const char* what, Fn&& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Globals::DebugLogCat(Globals::UI, std::string("[PREFS] ") + what + " failed: " + e.what(), fw::Color::RGB(255, 0, 0));
+  } catch (...) {
+    Globals::DebugLogCat(Globals::UI, std::string("[PREFS] ") + what + " failed", fw::Color::RGB(255, 0, 0));
+  }
+}
+std::shared_ptr<TheRoom> currentRoom() {
+  auto main = Globals::MainClosed ? nullptr : MainIfOpen();
+  return main ? main->currentroom : nullptr;
+}
+std::string trimmed(const std::string& s) { return fw::String::Trim(s); }
+}  // namespace
+
+void prefs::LoadTab(int64_t index) {
+  // A page panel may report a page the flags do not cover; such an index has nothing to load.
+  if (index < 0 || index >= int64_t(iViewedTab.size()) || index >= int64_t(mLoads.size())) return;
+  if (iViewedTab[size_t(index)]) return;
+  iViewedTab[size_t(index)] = true;
+  ++mLoads[size_t(index)];
+  if (index == 5) prepareAccessibilityRows();
+  PrefsBindings::Load(*this, index);
+  switch (index) {
+    case 0: loadGeneral(); break;
+    case 2: nametagcustomcolor_Action(); break;
+    case 4: applyPropsRules(); break;
+    case 5: loadAccessibility(); break;
+    case 6: loadTranslator(); break;
+    case 7: LoadSignOnKeldars(); break;
+    case 10: loadPasswords(); break;
+    case 11: RefreshThemesPage(); break;
+    default: break;
+  }
+}
+
+void prefs::SaveChanges() {
+  ++mSaves;
+  for (int64_t i = int64_t(iViewedTab.size()) - 1; i >= 0; --i)
+    if (iViewedTab[size_t(i)]) guarded("a pane", [&] { savePane(i); });
+  if (iViewedTab.size() > 5 && iViewedTab[5]) guarded("the text sizes", [&] { saveAccessibilitySizes(); });
+  // Written and shown last, whatever failed before.
+  guarded("writing the settings", [] { Pref::LoadSavePrefs(false); });
+  guarded("the main window", [] {
+    if (auto main = Globals::MainClosed ? nullptr : MainIfOpen()) main->UpdateGlobalTexts();
+  });
+}
+
+void prefs::savePane(int64_t index) {
+  PrefsBindings::Save(*this, index, Phase::Pane);
+  switch (index) {
+    case 0: saveGeneral(); break;
+    case 3: saveLog(); break;
+    case 4: saveProps(); break;
+    case 5: saveAccessibility(); break;
+    case 6: saveTranslator(); break;
+    case 7: SaveSignOnKeldars(); break;
+    default: break;
+  }
+}
+
+// ---- general
+
+void prefs::loadGeneral() {
+  std::string name = Pref::nametext();
+  if (auto room = currentRoom(); room && !room->sessionNick.empty()) name = room->sessionNick;
+  if (auto f = nametext()) f->SetText(name);
+  if (auto p = languagePopup()) {
+    p->DeleteAllRows();
+    const std::pair<const char*, const char*> rows[] = {{"System Default", ""}, {"English", "en"},  {"Español", "es"},
+                                                        {"Deutsch", "de"},         {"Français", "fr"}, {"Italiano", "it"},
+                                                        {"Русский", "ru"},         {"Türkçe", "tr"}};
+    int64_t chosen = 0;
+    for (size_t i = 0; i < std::size(rows); ++i) {
+      p->AddRow(rows[i].first);
+      p->SetRowTagAt(int64_t(i), fw::Variant(std::string(rows[i].second)));
+      if (chosen == 0 && i > 0 && fw::String::Compare(rows[i].second, Pref::languageOverride) == 0) chosen = int64_t(i);
+    }
+    p->SetListIndex(chosen);
+  }
+  if (auto c = chkAutoConnectTabs()) c->SetValue(Pref::autoConnectTabs && Pref::rememberTabs);
+  applyGeneralEnabling();
+}
+
+void prefs::saveGeneral() {
+  if (auto f = nametext()) Pref::nametext(f->Text());
+  const std::string name = Pref::nametext();
+  if (auto log = LogWindow::IfOpen()) log->SetTitle(name);
+  // The server hears a name only when it is new to that connection.
+  if (auto room = currentRoom(); room && room->IsConnected() && name != room->sessionNick) room->sendUserName(name, true);
+  if (auto c = chkAutoConnectTabs()) Pref::autoConnectTabs = c->Value();
+  if (!Pref::rememberTabs) Pref::savedTabs.clear();
+  if (auto room = currentRoom()) room->UpdateDiscordPresence();
+  if (auto p = languagePopup(); p && p->ListIndex() >= 0) {
+    const std::string code = p->RowTagAt(p->ListIndex()).StringValue();
+    if (fw::String::Compare(code, Pref::languageOverride) != 0) {
+      Pref::languageOverride = code;
+      fw::MessageBox("Please restart KeldarChat to apply the language change.\nReinicia KeldarChat para aplicar el cambio de idioma.");
+    }
+  }
+}
+
+// ---- log: files, the tabs' views and an open HTML chat log follow at once
+
+void prefs::saveLog() {
+  const std::string font = Pref::logfontmenu;
+  const int64_t size = Pref::logfontsizemenu;
+  auto main = Globals::MainClosed ? nullptr : MainIfOpen();
+  auto log = LogWindow::IfOpen();
+  if (main)
+    for (const auto& room : main->roomarray) {
+      if (!room) continue;
+      if (!Pref::logtofile) room->LogtoFileClose();
+      else room->logstreamDayLogStarted = -1;
+      if (auto view = log ? log->ViewOf(*room, false) : nullptr) view->SetLogFont(font, size);
+    }
+  // Asking for the HTML chat log would make one; one that is not open reads the store when it opens.
+  if (ChatLogPrototypeExists()) {
+    auto html = ChatLogPrototypeInstance();
+    html->ApplyFontSize(size);
+    html->ApplyFontName(font);
+  }
+}
+
+// ---- props
+
+void prefs::applyPropsRules() {
+  lockpropcreation_Action();
+  propformat_Change();
+  if (auto s = importavatarsize()) s->SetValue(std::min<int64_t>(Pref::importavatarsize, s->Maximum()));
+  importavatarsize_ValueChanged();
+}
+
+void prefs::saveProps() {
+  auto main = Globals::MainClosed ? nullptr : MainIfOpen();
+  if (!main) return;
+  for (const auto& room : main->roomarray)
+    if (room)
+      for (size_t i = room->user.size(); i-- > 0;)
+        if (room->user[i]) room->user[i]->InitAnimate();
+}
+
+// ---- accessibility
+
+void prefs::saveAccessibility() {
+  if (auto c = speechEnabledCheck()) MenuState::SetChecked("OptionsSpeechOn", c->Value());
+  if (auto p = chatInputSizePopup(); p && p->ListIndex() >= 0)
+    Pref::chatInputFontSize = std::clamp<int64_t>(fw::String::ToInteger(p->RowTagAt(p->ListIndex()).StringValue()), 9, 36);
+}
+
+void prefs::saveAccessibilitySizes() {
+  PrefsBindings::Save(*this, 5, Phase::AccessibilitySecond);
+  if (auto p = usersSizePopup(); p && p->ListIndex() >= 0) {
+    const int64_t size = fw::String::ToInteger(p->Text());
+    // An automatic size stays automatic while the automatic size is what is chosen.
+    if (!(Pref::usersListFontSize == 0 && size == 12)) Pref::usersListFontSize = size;
+  }
+  if (auto room = currentRoom()) room->PAINTROOM();
+}
+
+// ---- translator: the key is cleaned and kept only with an engine
+
+void prefs::saveTranslator() {
+  auto lang = translateLangPopup();
+  const bool language = lang && lang->ListIndex() >= 0;
+  if (language) Pref::translateTargetLang = lang->RowTagAt(lang->ListIndex()).StringValue();
+  if (auto c = translateEnabledCheck(); c && c->Value() && !language) c->SetValue(false);
+  if (auto c = translateEnabledCheck()) Pref::translateEnabled = c->Value();
+  MenuState::SetChecked("OptionsTranslate", Pref::translateEnabled);
+  const std::string oldEngine = Pref::translateCustomProvider, oldKey = Pref::translateCustomApiKey;
+  auto engine = translateByoProviderPopup();
+  Pref::translateCustomProvider = engine && engine->ListIndex() >= 0 ? engine->RowTagAt(engine->ListIndex()).StringValue() : "";
+  if (auto f = translateByoApiKeyField()) {
+    std::string key = f->Text();
+    key.erase(std::remove_if(key.begin(), key.end(), [](char c) { return c == '\0' || c == '\r' || c == '\n' || c == '\t'; }),
+              key.end());
+    Pref::translateCustomApiKey = trimmed(key);
+  }
+  const std::string custom = translateByoCustomModelField() ? trimmed(translateByoCustomModelField()->Text()) : "";
+  if (!custom.empty()) Pref::translateOpenAIModel = custom;
+  else if (auto m = translateByoOpenAIModelPopup(); m && m->ListIndex() >= 0)
+    Pref::translateOpenAIModel = m->RowTagAt(m->ListIndex()).StringValue();
+  if (Pref::translateCustomProvider.empty()) Pref::translateCustomApiKey.clear();
+  if (Pref::translateCustomProvider != oldEngine || Pref::translateCustomApiKey != oldKey)
+    if (auto& reset = RoomModelHooks::Current().TranslatorResetFailureCounter) reset();
+}
