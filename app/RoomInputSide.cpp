@@ -28,6 +28,7 @@
 #include "room/model/RoomModelHooks.h"
 #include "ui/Theme.h"
 #include "ui/htmllog/ChatLogPrototype.h"
+#include "windows/author/author.h"
 #include "windows/paint/paint.h"
 
 namespace {
@@ -199,9 +200,15 @@ public:
     MenuState::SetChecked("OperatorAuthoring", on);
     return true;
   }
-  // The authoring window is not built yet: the check mark alone says it is open.
-  void ShowSpotInfo(TheRoom&, const SpotInfoPage&) override { MenuState::SetChecked("OperatorDoorInfo", true); }
-  void CloseSpotInfo() override { MenuState::SetChecked("OperatorDoorInfo", false); }
+  // The authoring window on the spot; the check mark says it is open for one.
+  void ShowSpotInfo(TheRoom& room, const SpotInfoPage& page) override {
+    MenuState::SetChecked("OperatorDoorInfo", true);
+    author::Instance()->ShowSpotInfo(room, page);
+  }
+  void CloseSpotInfo() override {
+    if (auto w = author::IfOpen()) w->Close();
+    MenuState::SetChecked("OperatorDoorInfo", false);
+  }
 
   void StartPropDrag(const PropDragRecord& record, int64_t left, int64_t top, int64_t width, int64_t height,
                      const std::shared_ptr<fw::Picture>& picture) override {
