@@ -62,6 +62,8 @@ struct authorState {
   bool picThumbsMade { false };
   std::map<std::string, std::shared_ptr<fw::Picture>> picThumbs;  // folded name -> picture
   double picThumbScale { 0 };
+  // The size last asked for, until the window reports its new size (0: none pending).
+  int64_t sizeAskedW { 0 }, sizeAskedH { 0 };
 };
 
 // The room key window opens from the lock canvas; until it exists, nothing answers.
@@ -200,6 +202,12 @@ public:
   void Event_Resizing() override;
   bool Event_KeyDown(const std::string& key) override;
   void ApplyTheme() override;
+
+  // Resize, remembered until the display has carried it out: what the window reports lags
+  // behind a request, and a page switch reads it straight after its own.
+  void ResizeTo(int64_t w, int64_t h);
+  int64_t W() const { return sizeAskedW ? sizeAskedW : Width(); }
+  int64_t H() const { return sizeAskedH ? sizeAskedH : Height(); }
 
   // The edited spot when it is still one of the room's spots (its index follows it).
   std::shared_ptr<DoorInfo> EditedSpot();

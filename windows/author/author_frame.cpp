@@ -238,7 +238,12 @@ const std::vector<Binding>& eventBindings() {
 
 std::shared_ptr<author> author::Instance() {
   auto& s = slot();
-  if (!s || s->IsClosed()) s = std::make_shared<author>();
+  if (!s || s->IsClosed()) {
+    // Shown as soon as it is made, so that every later size change moves its controls by
+    // their anchors.
+    s = std::make_shared<author>();
+    s->Show();
+  }
   return s;
 }
 

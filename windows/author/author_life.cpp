@@ -76,6 +76,7 @@ void author::Event_Resizing() {
 }
 
 void author::Event_Resized() {
+  sizeAskedW = sizeAskedH = 0;
   const int64_t page = PagePanel1()->Value();
   if (page == 2) LayoutPicPage();
   fw::Window::Event_Resized();

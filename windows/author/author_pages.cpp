@@ -20,10 +20,16 @@ std::shared_ptr<Pref::FrameworkWindow> placed(fw::Window& w) {
 }
 }  // namespace
 
+void author::ResizeTo(int64_t w, int64_t h) {
+  Resize(w, h);
+  sizeAskedW = w;
+  sizeAskedH = h;
+}
+
 void author::SetPageGeometry(int64_t minW, int64_t minH, int64_t maxW, int64_t maxH, int64_t w, int64_t h) {
   SetMinimumSize(minW, minH);
   SetMaximumSize(maxW, maxH);
-  if (w > 0 && h > 0) Resize(w, h);
+  if (w > 0 && h > 0) ResizeTo(w, h);
 }
 
 void author::PagePanel1_Change() {
@@ -35,7 +41,7 @@ void author::PagePanel1_Change() {
     // A fixed width; the height may only grow.
     SetPageGeometry(w, h, w, h, w, h);
     SetMaximumSize(w, 32000);
-    Resize(w, h);
+    ResizeTo(w, h);
   } else if (page == 2) {
     SetMenuBar(nullptr);
     SetPageGeometry(460, 300, 32000, 32000, 520, 420);
@@ -43,14 +49,18 @@ void author::PagePanel1_Change() {
     if (!fw::Window::IsClosed()) Pref::savewindowposition(*placed(*this), Pref::authorWindow);
     SetMenuBar(WindowMenuBars::AuthorMenu());
     SetPageGeometry(350, 64, 32000, 32000, 0, 0);
-    Pref::loadwindowposition(*placed(*this), Pref::authorScriptEditor);
+    // Place and size in one step: a width set after the height would take the old height.
+    if (auto p = Pref::PlacementFor(Pref::authorScriptEditor, Pref::CurrentScreens(), MaximumWidth(), MaximumHeight())) {
+      Move(p->left, p->top);
+      if (p->width && p->height) ResizeTo(*p->width, *p->height);
+    }
     return;
   }
   Pref::loadwindowposition(*placed(*this), Pref::authorWindow);
   LinuxEnsureMinHeight();
   if (page == 2) {
-    if (Width() < MinimumWidth() || Height() < MinimumHeight())
-      Resize(std::max(Width(), MinimumWidth()), std::max(Height(), MinimumHeight()));
+    if (W() < MinimumWidth() || H() < MinimumHeight())
+      ResizeTo(std::max(W(), MinimumWidth()), std::max(H(), MinimumHeight()));
     LayoutPicPage();
   }
 }

@@ -116,12 +116,12 @@ void author::LinuxApplyPageHeight() {
   const int64_t h = page == 0 ? 413 : RoomPageHeight();
   SetMinimumSize(MinimumWidth(), h);
   SetMaximumSize(MaximumWidth(), 32000);
-  Resize(Width(), h);
+  ResizeTo(W(), h);
 }
 
 void author::LinuxEnsureMinHeight() {
   if (MaximumHeight() != 0 && MaximumHeight() < MinimumHeight()) SetMaximumSize(MaximumWidth(), 32000);
-  if (Height() < MinimumHeight()) Resize(Width(), MinimumHeight());
+  if (H() < MinimumHeight()) ResizeTo(W(), MinimumHeight());
 }
 
 void author::CheckBox8_Action() {

@@ -106,7 +106,7 @@ void author::ShowSpotInfo(TheRoom& room, const SpotInfoPage& page) {
   else loadroomlist();
   doorname()->SetFocus();
   if (page.page == 3) {
-    Resize(700, 500);
+    ResizeTo(700, 500);
     PagePanel1()->SetValue(3);
     EditField1()->SetFocus();
   } else if (page.page == 2) {
@@ -114,7 +114,7 @@ void author::ShowSpotInfo(TheRoom& room, const SpotInfoPage& page) {
     picList()->SetFocus();
   } else {
     if (PagePanel1()->Value() != 0) PagePanel1()->SetValue(0);
-    Resize(page.width, page.height);
+    ResizeTo(page.width, page.height);
   }
   Show();
 }

@@ -123,8 +123,11 @@ void author::LayoutPicPage() {
   auto list = picList();
   auto preview = picPreview();
   if (!list || !preview) return;
-  const auto p = AuthorEdit::LayoutPicPage(Width(), list->Height());
+  // The list reaches down to the buttons (a page shown first at another size keeps its
+  // controls where they were laid out).
+  const int64_t listHeight = std::max<int64_t>(40, H() - 28);
+  const auto p = AuthorEdit::LayoutPicPage(W(), listHeight);
   preview->SetBounds(8, 8, p.side, p.previewHeight);
-  list->SetBounds(p.listLeft, list->Top(), p.listWidth, list->Height());
+  list->SetBounds(p.listLeft, list->Top(), p.listWidth, listHeight);
   preview->Refresh(false);
 }
