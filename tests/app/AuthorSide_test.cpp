@@ -88,6 +88,7 @@ protected:
       s.x = 100 * id / 7;
       s.y = 100;
       s.name = id == 7 ? "Front" : "Back";
+      s.dest = id == 7 ? 12 : 0;
       s.Points = {0, -20, -20, 20, -20, 20, 20, -20, 20};
       s.stateInfos = {{1, 0, 0}, {2, 0, 0}};
       d.spots.push_back(s);
@@ -333,6 +334,47 @@ TEST_F(AuthorSideTest, TheEntryPasswordStaysOutOfThePacketLog) {
     EXPECT_EQ(entry.second.find("off"), std::string::npos) << entry.second;
   }
   EXPECT_TRUE(author::IfOpen()) << "the window stays open";
+}
+
+// The dispatcher's news while the window is open: the room list fills the destinations,
+// reported ranks reach the room page, and entering another room ends a spot's editing.
+TEST_F(AuthorSideTest, ServerNewsRefillsOrClosesTheWindow) {
+  Enter(0x10000, 0);
+  size_t from = server.ReceivedSize();
+  room->opendoorinfo(0, false, false);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(RunLoopUntil([&] { return !Sent(from, "rLst").empty() && !Sent(from, "uLst").empty(); }, 10000))
+      << "no room list was asked for";
+  auto entry = [](int32_t id, const std::string& name) {
+    std::string e = Big32(uint32_t(id)) + std::string(4, '\0') + char(name.size()) + name;
+    while ((e.size() - 8) % 4) e.push_back('\0');
+    return e;
+  };
+  // The count stands in the header's reference field.
+  server.Send(Message(T("rLst"), entry(5, "Hall") + entry(12, "Garden"), 2, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return a->roomlist()->RowCount() == 2; }, 10000)) << "the list did not fill";
+  EXPECT_EQ(a->roomlist()->ListIndex(), 1) << "the spot's destination, room 12";
+  EXPECT_EQ(a->roomlist()->RowValueAt(1), "Garden");
+  a->Close();
+
+  w->MenuBar()->Find("OperatorRoomInfo")->Choose();
+  a = Window();
+  ASSERT_TRUE(a);
+  a->chkFrozen()->SetValue(true);  // the operator's own choice stays
+  a->popFreezeRank()->SetListIndex(1);
+  server.Send(Message(T("rPrk"), std::string(4, '\0') + Big16(2) + Big16(3), 0, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return a->popDropRank()->ListIndex() == 2; }, 10000)) << "the drop rank did not follow";
+  EXPECT_EQ(room->roomPropDropRank, 2);
+  EXPECT_TRUE(a->chkFrozen()->Value());
+  EXPECT_EQ(a->popFreezeRank()->ListIndex(), 1);
+  a->Close();
+
+  room->opendoorinfo(1, false, false);
+  ASSERT_TRUE(Window());
+  server.Send(kc_app_test::BareRoomMessage(8, "Garden") + Message(T("endr"), "", 0, false));
+  EXPECT_TRUE(RunLoopUntil([&] { return !author::IfOpen(); }, 10000)) << "another room left the spot page open";
+  EXPECT_FALSE(RoomViewState::Shared().spotInfoOpen);
 }
 
 }  // namespace
