@@ -12,6 +12,10 @@ foreach(src IN LISTS bench_srcs)
     # They run libwebp's, gdk-pixbuf's and cairo's own loops beside our code.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
+  if(name STREQUAL "author")
+    # It scales the same pictures with cairo alone beside the picture list.
+    target_link_libraries(bench_${name} PRIVATE kc_native_deps)
+  endif()
   if(name STREQUAL "media")
     # It makes its videos with GStreamer and plays them through the video bridge.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)

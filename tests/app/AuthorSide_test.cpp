@@ -298,6 +298,28 @@ TEST_F(AuthorSideTest, ThePagesSizeTheWindow) {
 TEST_F(AuthorSideTest, APictureRowShowsItsStateWithoutTheSpotsScript) {
   Enter(0, 0);
   room->door[0]->script = "ON STATECHANGE { \"changed\" LOCALMSG }";
+  // The two pictures, red and blue, large enough to cover the spot's corner wherever they sit.
+  for (auto [at, rgb] : {std::pair {0, 0xFF0000u}, std::pair {1, 0x0000FFu}}) {
+    auto pic = fw::Picture::New(200, 200, 32);
+    uint32_t* px = pic->PixelsForOverwrite();
+    for (int k = 0; k < 200 * 200; ++k) px[k] = 0xFF000000u | rgb;
+    room->PICTURES[size_t(at)]->image = pic;
+    room->PICTURES[size_t(at)]->loaded = true;
+  }
+  room->door[1]->stateInfos.clear();  // the other spot shows nothing
+  room->PAINTrects.resize(1);
+  room->PAINTROOM();
+  std::optional<XObserver::WindowId> main;
+  for (auto id : x.WindowsOf(getpid()))
+    if (x.IsMapped(id) && x.Title(id) != "Author")
+      if (auto img = x.Grab(id); img && img->width == int(w->Width())) main = id;
+  ASSERT_TRUE(main) << "the main window is not on the display";
+  // How many pixels of the main window have the colour.
+  const auto shown = [&](uint32_t rgb) {
+    auto img = x.Grab(*main);
+    return img ? std::count(img->pixels.begin(), img->pixels.end(), rgb) : 0;
+  };
+  ASSERT_TRUE(RunLoopUntil([&] { return shown(0xFF0000) > 1000; }, 10000)) << "the first state is not drawn";
   room->opendoorinfo(0, false, true);
   auto a = Window();
   ASSERT_TRUE(a);
@@ -307,6 +329,8 @@ TEST_F(AuthorSideTest, APictureRowShowsItsStateWithoutTheSpotsScript) {
   a->picList()->SelChanged();
   EXPECT_EQ(room->door[0]->state, 1);
   EXPECT_EQ(a->state()->Text(), "1");
+  EXPECT_TRUE(RunLoopUntil([&] { return shown(0x0000FF) > 1000 && shown(0xFF0000) < 1000; }, 10000))
+      << "the room does not show the state";
   EXPECT_EQ(a->picList()->RowAt(1)->Cell(0), "blue.png");
   EXPECT_EQ(a->picList()->RowAt(1)->Cell(1), "40");
   for (const auto& l : recorder_->lines) EXPECT_EQ(l.text.find("changed"), std::string::npos) << l.text;
