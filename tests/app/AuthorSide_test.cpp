@@ -360,6 +360,47 @@ TEST_F(AuthorSideTest, TheEntryPasswordStaysOutOfThePacketLog) {
   EXPECT_TRUE(author::IfOpen()) << "the window stays open";
 }
 
+// The spot page's Delete asks first: No keeps the window on the spot, Yes asks the server
+// to delete it and closes; a room entered while the question is up leaves nothing to do.
+TEST_F(AuthorSideTest, TheSpotDeleteAsksAndActsOnlyOnTheSpotItShowed) {
+  Enter(0, 0);
+  room->opendoorinfo(1, false, false);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  std::function<void()> meanwhile;
+  bool yes = false;
+  std::vector<std::string> asked;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) -> fw::MessageDialogButton* {
+    asked.push_back(d.Message);
+    if (meanwhile) std::exchange(meanwhile, nullptr)();
+    return yes ? &d.ActionButton : &d.CancelButton;
+  };
+  size_t from = server.ReceivedSize();
+  a->PushButton2_Action();
+  EXPECT_EQ(asked, std::vector<std::string> {"Are you sure you want to delete this door?"});
+  EXPECT_TRUE(author::IfOpen()) << "No keeps the window";
+  yes = true;
+  a->PushButton2_Action();
+  ASSERT_TRUE(RunLoopUntil([&] { return !Sent(from, "opSd").empty(); }, 10000)) << "no delete went out";
+  EXPECT_EQ(Sent(from, "opSd")[0].body, Big16(9));
+  EXPECT_FALSE(author::IfOpen());
+
+  // The room is left while the question waits: the spot is gone, nothing is sent.
+  room->opendoorinfo(0, false, false);
+  a = Window();
+  ASSERT_TRUE(a);
+  meanwhile = [&] {
+    server.Send(kc_app_test::BareRoomMessage(8, "Garden") + Message(T("endr"), "", 0, false));
+    RunLoopUntil([&] { return room->ROOMINFOid == 8; }, 10000);
+  };
+  from = server.ReceivedSize();
+  a->PushButton2_Action();
+  fw::DoEvents(200);
+  EXPECT_TRUE(Sent(from, "opSd").empty());
+  EXPECT_FALSE(author::IfOpen());
+  fw::MessageDialog::TestHook = nullptr;
+}
+
 // The dispatcher's news while the window is open: the room list fills the destinations,
 // reported ranks reach the room page, and entering another room ends a spot's editing.
 TEST_F(AuthorSideTest, ServerNewsRefillsOrClosesTheWindow) {
