@@ -268,6 +268,35 @@ TEST_F(AuthorSideTest, TheRoomApplySavesThenSendsTheRanks) {
   EXPECT_FALSE(author::IfOpen());
 }
 
+// Without rank support the room page is 311 high, its buttons moved up, and the apply sends
+// the room save alone; a room id that does not fit in 16 bits is refused.
+TEST_F(AuthorSideTest, TheRoomPageWithoutRanks) {
+  Enter(0, 8);
+  w->MenuBar()->Find("OperatorRoomInfo")->Choose();
+  auto a = Window();
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(RunLoopUntil([&] { return a->Width() == 335 && a->Height() == 311; }, 5000))
+      << a->Width() << " x " << a->Height();
+  EXPECT_FALSE(a->lblLooseHdr()->Visible());
+  EXPECT_EQ(a->PushButton6()->Top(), 282);
+  size_t from = server.ReceivedSize();
+  for (const char* id : {"abc", "0", "-3", "70000"}) {
+    a->roomid()->SetText(id);
+    a->PushButton6_Action();
+    EXPECT_TRUE(author::IfOpen()) << id;
+  }
+  EXPECT_EQ(room->ROOMINFOid, 5);
+  a->roomid()->SetText("12.9");
+  a->CheckBox(3)->SetValue(true);
+  ClickOn(*a, *a->PushButton6());
+  ASSERT_TRUE(RunLoopUntil([&] { return !Sent(from, "sRom").empty(); }, 10000));
+  const auto back = RoomDescription::Read(block(Message(T("sRom"), Sent(from, "sRom")[0].body, 0, false), false));
+  EXPECT_EQ(back.id, 12);
+  EXPECT_EQ(back.flags, 64 | 8) << "No Guests, and the 8 the room had";
+  fw::DoEvents(200);
+  EXPECT_TRUE(Talk(from).empty()) << "no rank commands";
+}
+
 TEST_F(AuthorSideTest, ThePagesSizeTheWindow) {
   Enter(0, 0);
   Pref::authorScriptEditor = Pref::Place(4, 0);
