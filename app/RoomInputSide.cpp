@@ -24,11 +24,13 @@
 #include "platform/gui/TextField.h"
 #include "platform/draw/Picture.h"
 #include "room/TheRoom.h"
+#include "room/authoring/LayoutShared.h"
 #include "room/input/RoomInputHooks.h"
 #include "room/model/RoomModelHooks.h"
 #include "ui/Theme.h"
 #include "ui/htmllog/ChatLogPrototype.h"
 #include "windows/author/author.h"
+#include "windows/layouthelper/DoorShapeWindow.h"
 #include "windows/paint/paint.h"
 
 namespace {
@@ -96,7 +98,7 @@ public:
       case Cursor::OpenHand: cursor = fw::MouseCursor::HandOpen(); break;
       case Cursor::Pencil: cursor = PaintCursors::Pencil(); break;
       case Cursor::Eyedropper: cursor = PaintCursors::eyedropper(); break;
-      case Cursor::Layout: cursor = Globals::mLayoutCursor ? Globals::mLayoutCursor : fw::MouseCursor::StandardArrow(); break;
+      case Cursor::Layout: cursor = Globals::LayoutCursor(); break;
     }
     // A cursor the shown room's scripts chose stays in force, and stands for the arrow;
     // only the layout helper shows its own over it.
@@ -199,6 +201,13 @@ public:
     if (!MenuState::Item("OperatorAuthoring")) return false;
     MenuState::SetChecked("OperatorAuthoring", on);
     return true;
+  }
+  int64_t LayoutSnapStep() override { return Globals::LayoutSnapStep(); }
+  // Made anew for each use; its outline is read once its modal loop has returned.
+  std::vector<int64_t> OpenDoorShapeWindow(TheRoom&) override {
+    auto w = std::make_shared<DoorShapeWindow>();
+    w->ShowModal();
+    return w->shape;
   }
   // The authoring window on the spot; the check mark says it is open for one.
   void ShowSpotInfo(TheRoom& room, const SpotInfoPage& page) override {

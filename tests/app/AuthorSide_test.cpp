@@ -430,6 +430,29 @@ TEST_F(AuthorSideTest, TheSpotDeleteAsksAndActsOnlyOnTheSpotItShowed) {
   fw::MessageDialog::TestHook = nullptr;
 }
 
+// "New Door with Shape" from the Operator menu opens the shape window modally; Return in it
+// creates, and the room asks the server for the new spot.
+TEST_F(AuthorSideTest, TheShapeWindowFromTheOperatorMenuAsksForANewSpot) {
+  Enter(0, 0);
+  const size_t from = server.ReceivedSize();
+  bool typed = false;
+  std::function<void()> poll = [&] {
+    auto id = x.MappedWindowTitled(getpid(), "New Door with Shape");
+    if (!id || !x.Focus(*id)) {
+      fw::CallLater(20, poll);
+      return;
+    }
+    pointer.TypeKey(XK_Return);
+    typed = true;
+  };
+  fw::CallLater(20, poll);
+  ASSERT_TRUE(w->HandleMenu(*w->MenuBar()->Find("OperatorNewDoorShape")));
+  EXPECT_TRUE(typed);
+  ASSERT_TRUE(RunLoopUntil([&] { return !Sent(from, "opSn").empty(); }, 10000)) << "no new spot was asked for";
+  EXPECT_TRUE(room->pendingShapeArmed);
+  EXPECT_EQ(room->pendingShapePts.size(), 8u) << "the rectangle's four corners";
+}
+
 // The dispatcher's news while the window is open: the room list fills the destinations,
 // reported ranks reach the room page, and entering another room ends a spot's editing.
 TEST_F(AuthorSideTest, ServerNewsRefillsOrClosesTheWindow) {
