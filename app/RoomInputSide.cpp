@@ -268,6 +268,7 @@ void InstallRoomInput() {
   v.PaintCanvasTip = [](TheRoom& room, fw::Graphics& g, int64_t width, int64_t height) {
     room.PaintCanvasTip(g, width, height);
   };
+  v.LayoutAddPin = [](TheRoom& room, int64_t x, int64_t y) { Globals::LayoutAddPin(room, x, y); };
   MainWindowServices::Current().FaceKeys = [](TheRoom& room, bool checkOnly) { return room.keydownface(checkOnly); };
   RoomModelHooks::Current().SetEditModePaused = [](TheRoomModel& model, bool paused) {
     if (auto* room = dynamic_cast<TheRoom*>(&model)) room->SetEditModePaused(paused);
@@ -282,6 +283,7 @@ void UninstallRoomInput() {
   v.MouseOverUser = v.MouseOverDoor = nullptr;
   v.MouseOverUserINDEX = nullptr;
   v.PaintCanvasTip = nullptr;
+  v.LayoutAddPin = nullptr;
   MainWindowServices::Current().FaceKeys = nullptr;
   RoomModelHooks::Current().SetEditModePaused = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Cursor.h"
+#include "room/TheRoom.h"
 
 namespace Globals {
 
@@ -34,6 +35,51 @@ std::shared_ptr<fw::MouseCursor> LayoutCursor() {
       for (int x = b.l; x < b.l + b.w; ++x) px[y * 31 + x] = b.argb;
   mLayoutCursor = fw::MouseCursor::FromPicture(pic, 15, 15);
   return mLayoutCursor;
+}
+
+bool LayoutPinsIn(const TheRoom& room) {
+  return !LayoutPinsX.empty() && LayoutPinsRoom.lock().get() == &room && room.ROOMINFOid == LayoutPinsRoomId;
+}
+
+namespace {
+void dirtyAll(TheRoom& room) {
+  for (size_t k = 0; k < LayoutPinsX.size() && k < LayoutPinsY.size(); ++k) room.LayoutPinDirty(LayoutPinsX[k], LayoutPinsY[k]);
+}
+}  // namespace
+
+void LayoutAddPin(TheRoom& room, int64_t x, int64_t y) {
+  auto held = std::static_pointer_cast<TheRoom>(room.weak_from_this().lock());
+  const auto pinned = LayoutPinsRoom.lock();
+  if (pinned.get() != &room || LayoutPinsRoomId != room.ROOMINFOid) {
+    if (pinned && LayoutPinsIn(*pinned)) dirtyAll(*pinned);
+    LayoutPinsX.clear();
+    LayoutPinsY.clear();
+  }
+  LayoutPinsRoom = held;
+  LayoutPinsRoomId = room.ROOMINFOid;
+  LayoutPinsX.push_back(x);
+  LayoutPinsY.push_back(y);
+  room.LayoutPinDirty(x, y);
+  room.PAINTnow();
+}
+
+void LayoutRemovePin(int64_t index) {
+  if (index < 0 || index >= int64_t(LayoutPinsX.size()) || index >= int64_t(LayoutPinsY.size())) return;
+  auto room = LayoutPinsRoom.lock();
+  if (room) dirtyAll(*room);
+  LayoutPinsX.erase(LayoutPinsX.begin() + index);
+  LayoutPinsY.erase(LayoutPinsY.begin() + index);
+  if (room) room->PAINTnow();
+}
+
+void LayoutClearPins() {
+  auto room = LayoutPinsRoom.lock();
+  const bool here = room && LayoutPinsIn(*room);
+  if (here) dirtyAll(*room);
+  LayoutPinsX.clear();
+  LayoutPinsY.clear();
+  LayoutPinsRoom.reset();
+  if (here) room->PAINTnow();
 }
 
 }  // namespace Globals

@@ -16,6 +16,7 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/PagePanel.h"
+#include "room/authoring/LayoutShared.h"
 #include "room/dispatch/RoomDescription.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/PictureInfo.h"
@@ -451,6 +452,18 @@ TEST_F(AuthorSideTest, TheShapeWindowFromTheOperatorMenuAsksForANewSpot) {
   ASSERT_TRUE(RunLoopUntil([&] { return !Sent(from, "opSn").empty(); }, 10000)) << "no new spot was asked for";
   EXPECT_TRUE(room->pendingShapeArmed);
   EXPECT_EQ(room->pendingShapePts.size(), 8u) << "the rectangle's four corners";
+}
+
+// With pin mode on, a press on the room view drops a layout pin in the shown room.
+TEST_F(AuthorSideTest, APressInPinModeDropsALayoutPin) {
+  Enter(0, 0);
+  Globals::LayoutClearPins();
+  Globals::LayoutPinMode = true;
+  EXPECT_TRUE(w->ChatEnvironment1()->bg_MouseDown(40, 50));
+  Globals::LayoutPinMode = false;
+  EXPECT_TRUE(Globals::LayoutPinsIn(*room));
+  EXPECT_EQ(Globals::LayoutPinsX.size(), 1u);
+  Globals::LayoutClearPins();
 }
 
 // The dispatcher's news while the window is open: the room list fills the destinations,

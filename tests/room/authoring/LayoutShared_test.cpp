@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GlobalsHelpers.h"
+#include "room/TheRoom.h"
 
 TEST(LayoutShared, SnapToTheNearestLine) {
   struct Case {
@@ -26,4 +27,32 @@ TEST(LayoutShared, TheCrossHairIsDrawnOnce) {
   ASSERT_TRUE(first);
   EXPECT_EQ(Globals::LayoutCursor(), first);
   Globals::mLayoutCursor.reset();
+}
+
+// The pins belong to one room object at one room id: another room empties them, a room
+// that moved on hides them, removing renumbers them.
+TEST(LayoutShared, PinsBelongToOneRoomAtATime) {
+  auto a = std::make_shared<TheRoom>(), b = std::make_shared<TheRoom>();
+  a->ROOMINFOid = 5;
+  b->ROOMINFOid = 5;
+  Globals::LayoutClearPins();
+  Globals::LayoutAddPin(*a, 10, 20);
+  Globals::LayoutAddPin(*a, 30, 40);
+  EXPECT_TRUE(Globals::LayoutPinsIn(*a));
+  EXPECT_FALSE(Globals::LayoutPinsIn(*b)) << "the same room id in another tab";
+  a->ROOMINFOid = 6;
+  EXPECT_FALSE(Globals::LayoutPinsIn(*a)) << "the tab moved on";
+  a->ROOMINFOid = 5;
+  EXPECT_TRUE(Globals::LayoutPinsIn(*a)) << "and came back";
+  Globals::LayoutRemovePin(0);
+  EXPECT_EQ(Globals::LayoutPinsX, std::vector<int64_t> {30});
+  Globals::LayoutRemovePin(4);
+  EXPECT_EQ(Globals::LayoutPinsX.size(), 1u);
+  Globals::LayoutAddPin(*b, 1, 2);
+  EXPECT_EQ(Globals::LayoutPinsX, std::vector<int64_t> {1}) << "a pin in another room starts a new list";
+  EXPECT_TRUE(Globals::LayoutPinsIn(*b));
+  b.reset();
+  EXPECT_TRUE(Globals::LayoutPinsRoom.expired());
+  Globals::LayoutClearPins();
+  EXPECT_TRUE(Globals::LayoutPinsX.empty());
 }
