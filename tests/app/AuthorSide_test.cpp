@@ -16,6 +16,7 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/PagePanel.h"
+#include "platform/gui/PromptDialog.h"
 #include "room/authoring/LayoutShared.h"
 #include "room/dispatch/RoomDescription.h"
 #include "room/model/DoorInfo.h"
@@ -454,10 +455,65 @@ TEST_F(AuthorSideTest, TheShapeWindowFromTheOperatorMenuAsksForANewSpot) {
   EXPECT_EQ(room->pendingShapePts.size(), 8u) << "the rectangle's four corners";
 }
 
+// The picture list's edits (a row added by hand, a transparency ticked and one typed, a
+// row deleted) become the spot's states and the room's pictures when the spot is applied.
+TEST_F(AuthorSideTest, ThePictureListsEditsBecomeTheSpotsStates) {
+  Enter(0, 0);
+  room->opendoorinfo(0, false, true);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  auto list = a->picList();
+  ASSERT_EQ(list->RowCount(), 2);
+  fw::PromptTestHook = [](const fw::PromptRequest& r) -> std::optional<std::optional<std::string>> {
+    if (r.Title == "Add Manually") return std::optional<std::string>(" green.png ");
+    if (r.Title == "Transparency") return std::optional<std::string>("12.7");
+    return std::optional<std::string>();
+  };
+  a->BevelButton7_BuildMenu();
+  a->BevelButton7()->ChooseIndex(0);
+  ASSERT_EQ(list->RowCount(), 3);
+  EXPECT_EQ(list->RowAt(2)->Cell(0), "green.png");
+  EXPECT_TRUE(list->RowAt(2)->Selected);
+  EXPECT_EQ(room->door[0]->state, 0) << "a row the window selects itself leaves the room alone";
+  EXPECT_TRUE(a->picList_CellClick(0, 1, 4, 10)) << "the transparency box";
+  EXPECT_EQ(list->RowAt(0)->Number, 0);
+  list->SelectOnly(1);
+  list->SelChanged();
+  a->BevelButton8_Action();
+  ASSERT_EQ(list->RowCount(), 2);
+  EXPECT_EQ(list->RowAt(1)->Cell(0), "green.png");
+  EXPECT_TRUE(list->RowAt(1)->Selected) << "the row that took the deleted one's place";
+  EXPECT_FALSE(a->picList_CellClick(1, 1, 40, 10));
+  a->picList_RowAction(1);
+  EXPECT_EQ(list->RowAt(1)->Number, 12);
+  EXPECT_EQ(list->RowAt(1)->Cell(1), "12");
+  fw::PromptTestHook = nullptr;
+
+  a->savebutton_Action();
+  const size_t from = server.ReceivedSize();
+  a->PushButton3_Action();
+  ASSERT_TRUE(RunLoopUntil([&] { return !Sent(from, "sRom").empty(); }, 10000));
+  const auto back = RoomDescription::Read(block(Message(T("sRom"), Sent(from, "sRom")[0].body, 0, false), false));
+  ASSERT_EQ(back.spots[0].stateInfos.size(), 2u);
+  EXPECT_EQ(back.spots[0].stateInfos[0].picId, 1);
+  int64_t green = -1;
+  for (const auto& p : back.pictures) {
+    if (p.fullname == "red.png") EXPECT_EQ(p.transparency, 0);
+    if (p.fullname == "green.png") {
+      green = p.id;
+      EXPECT_EQ(p.transparency, 12);
+    }
+  }
+  EXPECT_EQ(green, 3) << "the smallest free id";
+  EXPECT_EQ(back.spots[0].stateInfos[1].picId, 3);
+  EXPECT_EQ(back.pictures.size(), 3u) << "blue stays: the other spot shows it";
+}
+
 // With pin mode on, a press on the room view drops a layout pin in the shown room.
 TEST_F(AuthorSideTest, APressInPinModeDropsALayoutPin) {
   Enter(0, 0);
   Globals::LayoutClearPins();
+  Globals::suppressBgClickUntil = 0;  // a question an earlier test answered holds room clicks back
   Globals::LayoutPinMode = true;
   EXPECT_TRUE(w->ChatEnvironment1()->bg_MouseDown(40, 50));
   Globals::LayoutPinMode = false;

@@ -113,7 +113,9 @@ void author::ShowSpotInfo(TheRoom& room, const SpotInfoPage& page) {
     PagePanel1()->SetValue(2);
     picList()->SetFocus();
   } else {
+    // The spot page, with its size limits, also when the window was open on another page.
     if (PagePanel1()->Value() != 0) PagePanel1()->SetValue(0);
+    else PagePanel1_Change();
     ResizeTo(page.width, page.height);
   }
   Show();
