@@ -15,16 +15,6 @@ std::string SpotLabel(const DoorInfo& spot) {
   return label;
 }
 
-namespace {
-std::vector<std::string> split(const std::string& text, char at) {
-  std::vector<std::string> pieces(1);
-  for (char c : text)
-    if (c == at) pieces.emplace_back();
-    else pieces.back().push_back(c);
-  return pieces;
-}
-}  // namespace
-
 std::string ScriptInfo(std::string_view script) {
   std::string text;
   text.reserve(script.size());
@@ -37,11 +27,11 @@ std::string ScriptInfo(std::string_view script) {
     }
   }
   int64_t lines = 0;
-  for (const auto& line : split(text, '\n')) lines += fw::String::Trim(line).empty() ? 0 : 1;
+  for (const auto& line : fw::String::Split(text, "\n", true)) lines += fw::String::Trim(line).empty() ? 0 : 1;
   if (lines == 0) return Strings::layoutScriptNone();
   for (char& c : text)
     if (c == '\n' || c == '\t' || c == '{' || c == '}') c = ' ';
-  const auto pieces = split(fw::String::Uppercase(text), ' ');
+  const auto pieces = fw::String::Split(fw::String::Uppercase(text), " ", true);
   std::vector<std::string> events;
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (pieces[i] != "ON") continue;
