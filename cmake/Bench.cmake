@@ -12,14 +12,14 @@ foreach(src IN LISTS bench_srcs)
     # They run libwebp's, gdk-pixbuf's and cairo's own loops beside our code.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
-  if(name STREQUAL "author")
-    # It scales the same pictures with cairo alone beside the picture list.
-    target_link_libraries(bench_${name} PRIVATE kc_native_deps)
-  endif()
   if(name STREQUAL "media")
     # It makes its videos with GStreamer and plays them through the video bridge.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
     add_dependencies(bench_${name} Reelhost)
+  endif()
+  if(name STREQUAL "author")
+    # It scales the same pictures with cairo alone beside the picture list.
+    target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
   add_custom_command(TARGET bench POST_BUILD COMMAND bench_${name} VERBATIM)
   add_dependencies(bench bench_${name})
