@@ -11,6 +11,7 @@
 #include "room/session/TheRoomConnection.h"
 #include "ui/Theme.h"
 #include "ui/WindowExtensions.h"
+#include "windows/author/author.h"
 
 namespace {
 
@@ -112,4 +113,8 @@ void InstallUserScriptParser() {
   MainWindowServices::Current().ParseUserScript = [](TheRoom& room, const std::string& text) -> std::any {
     return parseUserScript(room, text);
   };
+}
+
+void MainWindowSide::CloseRoomInfoWindow() {
+  if (auto w = author::IfOpen()) w->Close();
 }

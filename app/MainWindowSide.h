@@ -22,6 +22,8 @@ public:
   std::vector<std::shared_ptr<Globals::ConnectionTarget>> Connections() override;
   std::vector<std::string> ShownRoomHistory() override;
   int64_t ShownRoomHistoryIndex() override;
+  // The Operator menu left the bar: the authoring window goes with it.
+  void CloseRoomInfoWindow() override;
 };
 
 // The colour theme's start-up choice.

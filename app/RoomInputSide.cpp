@@ -24,10 +24,13 @@
 #include "platform/gui/TextField.h"
 #include "platform/draw/Picture.h"
 #include "room/TheRoom.h"
+#include "room/authoring/LayoutShared.h"
 #include "room/input/RoomInputHooks.h"
 #include "room/model/RoomModelHooks.h"
 #include "ui/Theme.h"
 #include "ui/htmllog/ChatLogPrototype.h"
+#include "windows/author/author.h"
+#include "windows/layouthelper/DoorShapeWindow.h"
 #include "windows/paint/paint.h"
 
 namespace {
@@ -95,7 +98,7 @@ public:
       case Cursor::OpenHand: cursor = fw::MouseCursor::HandOpen(); break;
       case Cursor::Pencil: cursor = PaintCursors::Pencil(); break;
       case Cursor::Eyedropper: cursor = PaintCursors::eyedropper(); break;
-      case Cursor::Layout: cursor = Globals::mLayoutCursor ? Globals::mLayoutCursor : fw::MouseCursor::StandardArrow(); break;
+      case Cursor::Layout: cursor = Globals::LayoutCursor(); break;
     }
     // A cursor the shown room's scripts chose stays in force, and stands for the arrow;
     // only the layout helper shows its own over it.
@@ -199,9 +202,22 @@ public:
     MenuState::SetChecked("OperatorAuthoring", on);
     return true;
   }
-  // The authoring window is not built yet: the check mark alone says it is open.
-  void ShowSpotInfo(TheRoom&, const SpotInfoPage&) override { MenuState::SetChecked("OperatorDoorInfo", true); }
-  void CloseSpotInfo() override { MenuState::SetChecked("OperatorDoorInfo", false); }
+  int64_t LayoutSnapStep() override { return Globals::LayoutSnapStep(); }
+  // Made anew for each use; its outline is read once its modal loop has returned.
+  std::vector<int64_t> OpenDoorShapeWindow(TheRoom&) override {
+    auto w = std::make_shared<DoorShapeWindow>();
+    w->ShowModal();
+    return w->shape;
+  }
+  // The authoring window on the spot; the check mark says it is open for one.
+  void ShowSpotInfo(TheRoom& room, const SpotInfoPage& page) override {
+    MenuState::SetChecked("OperatorDoorInfo", true);
+    author::Instance()->ShowSpotInfo(room, page);
+  }
+  void CloseSpotInfo() override {
+    if (auto w = author::IfOpen()) w->Close();
+    MenuState::SetChecked("OperatorDoorInfo", false);
+  }
 
   void StartPropDrag(const PropDragRecord& record, int64_t left, int64_t top, int64_t width, int64_t height,
                      const std::shared_ptr<fw::Picture>& picture) override {
@@ -252,6 +268,7 @@ void InstallRoomInput() {
   v.PaintCanvasTip = [](TheRoom& room, fw::Graphics& g, int64_t width, int64_t height) {
     room.PaintCanvasTip(g, width, height);
   };
+  v.LayoutAddPin = [](TheRoom& room, int64_t x, int64_t y) { Globals::LayoutAddPin(room, x, y); };
   MainWindowServices::Current().FaceKeys = [](TheRoom& room, bool checkOnly) { return room.keydownface(checkOnly); };
   RoomModelHooks::Current().SetEditModePaused = [](TheRoomModel& model, bool paused) {
     if (auto* room = dynamic_cast<TheRoom*>(&model)) room->SetEditModePaused(paused);
@@ -266,6 +283,7 @@ void UninstallRoomInput() {
   v.MouseOverUser = v.MouseOverDoor = nullptr;
   v.MouseOverUserINDEX = nullptr;
   v.PaintCanvasTip = nullptr;
+  v.LayoutAddPin = nullptr;
   MainWindowServices::Current().FaceKeys = nullptr;
   RoomModelHooks::Current().SetEditModePaused = nullptr;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/AuthorSide.h"
 #include "app/HtmlChatLogSide.h"
 #include "app/AppMenuHandlers.h"
 #include "app/ChatCommandsSide.h"
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
   InstallChatBar();
   // The room view's pointer and face keys reach the shown room.
   InstallRoomInput();
+  // The authoring window's room page, its one close and the dispatcher's news for it.
+  InstallAuthorSide();
   InstallCanvasTipSide();  // the room view's canvas tip shows on the shown room
   // The smiley window, the emoji picker, the progress window and the other small windows.
   InstallSmallWindows();

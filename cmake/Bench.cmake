@@ -21,8 +21,8 @@ foreach(src IN LISTS bench_srcs)
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
     add_dependencies(bench_${name} Reelhost)
   endif()
-  if(name STREQUAL "decorations")
-    # It scales and decodes the same pictures with cairo and libwebp beside the store.
+  if(name STREQUAL "decorations" OR name STREQUAL "author")
+    # They scale (and decode) the same pictures with cairo and libwebp beside our code.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
   add_custom_command(TARGET bench POST_BUILD COMMAND bench_${name} VERBATIM)

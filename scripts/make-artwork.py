@@ -234,11 +234,45 @@ def emoticons(folder):
         write_png(os.path.join(folder, name + ".png"), 32, 32, pixels)
 
 
+def padlock(locked):
+    """An 18 x 18 padlock: a body with a keyhole and a shackle, closed (dark red) or open
+    to the right (green)."""
+    size = 18
+    body = (170, 30, 30) if locked else (40, 140, 60)
+    px = [[(0, 0, 0, 0)] * size for _ in range(size)]
+    for y in range(8, 17):
+        for x in range(3, 15):
+            edge = x in (3, 14) or y in (8, 16)
+            r, g, b = body
+            px[y][x] = (r // 2, g // 2, b // 2, 255) if edge else (r, g, b, 255)
+    for y in range(11, 14):
+        px[y][8] = px[y][9] = (20, 20, 20, 255)
+    # The shackle: an arch over the body, its right leg lifted out of it when open.
+    lift = 0 if locked else 3
+    for x in range(5, 13):
+        px[1 + (lift if x > 8 else 0)][x] = (90, 90, 90, 255)
+    for y in range(2, 8):
+        px[y][5] = (90, 90, 90, 255)
+        if y + lift < 8 or locked:
+            px[min(y + lift, 7)][12] = (90, 90, 90, 255)
+    if not locked:
+        for y in range(1, 4):
+            px[y][12] = (0, 0, 0, 0)
+    flat = []
+    for row in px:
+        for p in row:
+            flat.extend(p)
+    return size, size, bytes(flat)
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                                               "resources")
     smiley_sheet(os.path.join(root, "Smiley Sets", "defaultsmileys.png"))
     emoticons(os.path.join(root, "Emoticons"))
+    for name, locked in (("locked.png", True), ("lockable.png", False)):
+        w, h, pixels = padlock(locked)
+        write_png(os.path.join(root, "Interface Graphics", name), w, h, pixels)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include "ui/ThemedPopupMenu.h"
 #include "ui/ThemedRadioButton.h"
 #include "ui/controls/SuperTextArea.h"
+#include "ui/controls/TexAreaSearch.h"
 #include "ui/themedlist/ThemedList.h"
 
 namespace {
@@ -27,6 +28,7 @@ void InstallThemedControlKinds() {
     kind<ThemedBevelButton>("ThemedBevelButton");
     kind<ThemedList>("ThemedList");
     kind<SuperTextArea>("SuperTextArea");
+    kind<TexAreaSearch>("TexAreaSearch");
     return true;
   }();
   (void)done;

@@ -44,6 +44,10 @@ std::pair<std::string, std::string> KeldarSocket::PacketLogEntry(const std::stri
   // stay out of the log, enciphered or not.
   if (type == Type("autr") || type == Type("susr") || type == Type("room") || type == Type("sRom"))
     return {label, "\n(" + std::to_string(bodySize) + " bytes not logged)"};
+  // A room's entry password goes out as a talk line.
+  static constexpr std::string_view kRoomPassword = "'roompassword ";
+  if (type == Type("talk") && std::string_view(message).substr(12).starts_with(kRoomPassword))
+    return {label, "\n(" + std::to_string(bodySize) + " bytes not logged)"};
 
   // A prop or picture transfer is megabytes: its start is enough to recognise it, and the
   // view is not flooded.

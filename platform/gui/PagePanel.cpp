@@ -27,7 +27,9 @@ void PagePanel::InsertPage(int64_t index) {
   index = std::clamp<int64_t>(index, 0, PageCount());
   auto host = std::make_unique<detail::Host>();
   host->SetDesignSize(int(Width()), int(Height()));
-  host->adoptFirstSize = true;
+  // A page of the stack is the panel's size, so its controls follow every size the panel
+  // takes; a notebook's page learns its size (the panel less its tabs) when first laid out.
+  host->adoptFirstSize = PageSizeUnknown();
   gtk_widget_show(host->layout);
   addNative(index, host->layout);
   pages_.insert(pages_.begin() + index, std::move(host));

@@ -34,6 +34,7 @@ protected:
   detail::Host* ChildHost(int64_t page) override;
   virtual void addNative(int64_t index, void* layout);
   virtual void showNative(int64_t page);
+  virtual bool PageSizeUnknown() const { return false; }
   std::vector<std::unique_ptr<detail::Host>> pages_;
   int64_t value_ { 0 };
 };
@@ -49,6 +50,7 @@ public:
 protected:
   void addNative(int64_t index, void* layout) override;
   void showNative(int64_t page) override;
+  bool PageSizeUnknown() const override { return true; }
 };
 
 }  // namespace fw

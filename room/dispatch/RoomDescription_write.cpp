@@ -1,5 +1,6 @@
 // Laying out a room description. Offsets are 16-bit and count from the start of the
 // variable area; the save builder's size limits keep every one of them in range.
+#include "platform/base/TextEncoding.h"
 #include "wire/KeldarCrypt.h"
 #include "room/dispatch/RoomDescription.h"
 
@@ -13,7 +14,9 @@ public:
   void int16(int64_t v) { put(static_cast<uint64_t>(v), 2); }
   void int32(int64_t v) { put(static_cast<uint64_t>(v), 4); }
   void pstring(const std::string& bytes) {
-    const size_t n = bytes.size() > 255 ? 255 : bytes.size();
+    // UTF-8 text is cut between characters, never inside one.
+    size_t n = bytes.size() > 255 ? 255 : bytes.size();
+    if (n < bytes.size() && fw::IsValidUTF8(bytes)) n = fw::CutUTF8(bytes, 255).size();
     bytes_.push_back(static_cast<char>(n));
     bytes_.append(bytes, 0, n);
   }

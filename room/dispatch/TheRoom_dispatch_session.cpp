@@ -20,6 +20,7 @@
 #include "room/dispatch/RoomText.h"
 #include "room/input/RoomInputHooks.h"
 #include "room/model/RoomModelHooks.h"
+#include "room/model/RoomViewState.h"
 #include "room/session/SessionHooks.h"
 #include "room/dispatch/SpotCopies.h"
 #include "room/TheRoom.h"
@@ -94,6 +95,9 @@ public:
   }
   void roomdata(const RoomDescription& room, bool entering) override {
     r.roomdataForDispatch(room, entering, nullptr, nullptr);
+    const bool first = !r.authorRoomSeen;
+    r.authorRoomSeen = true;
+    if (auto& arrived = RoomModelHooks::Current().AuthorRoomArrived) arrived(r, first);
   }
   void RoomSet(const RoomDescription& room) override { r.roomsetForDispatch(room); }
 
@@ -248,7 +252,11 @@ public:
     if (auto s = r.ServerSpot(roomId, spotId)) SpotCopies::NoteServerPicLoc(*s);
   }
   void drawCMD(const fw::MemoryBlock& message) override { r.drawCMD(message); }
-  void RoomList(const fw::MemoryBlock& message) override { r.RoomlistDATA = message; }
+  void RoomList(const fw::MemoryBlock& message) override {
+    r.RoomlistDATA = message;
+    auto& arrived = RoomModelHooks::Current().AuthorRoomListArrived;
+    if (arrived && RoomViewState::Shared().spotInfoOpen) arrived(r);
+  }
   void FileData(const fw::MemoryBlock& message) override { r.FileData(message); }
   void FileNotFound(const std::string& name) override { r.FileNotFound(name); }
   std::optional<int64_t> CacheProp(const fw::MemoryBlock& message) override {
@@ -261,8 +269,12 @@ public:
   void LOOSEpropMOVE(int64_t y, int64_t x, int64_t entry) override { r.LOOSEpropMOVE(y, x, entry); }
   void LOOSEpropDELETE(int64_t index) override { r.LOOSEpropDELETE(index); }
   void PropRanks(int64_t dropRank, int64_t freezeRank) override {
+    const int64_t oldDrop = r.roomPropDropRank, oldFreeze = r.roomPropFreezeRank;
     r.roomPropDropRank = dropRank;
     r.roomPropFreezeRank = freezeRank;
+    auto& arrived = RoomModelHooks::Current().AuthorPropRanksArrived;
+    if (arrived && (dropRank != oldDrop || freezeRank != oldFreeze) && RoomViewState::Shared().roomInfoOpen)
+      arrived(r, oldDrop, oldFreeze);
   }
   bool UserInRoom(int64_t id) override { return r.getUser(id) != nullptr; }
   void UserDecoration(int64_t id, int64_t decorationId) override {

@@ -8,6 +8,7 @@
 #include "core/StringUtils.h"
 #include "room/TheRoom.h"
 #include "room/input/RoomInputSupport.h"
+#include "room/authoring/LayoutShared.h"
 
 using namespace RoomInput;
 
@@ -15,10 +16,7 @@ namespace {
 // The last own-avatar point sent during a drag, for every room.
 int64_t gSentX = -2147483647, gSentY = -2147483647;
 
-int64_t snap(int64_t v, int64_t g) {
-  if (g <= 0) return v;
-  return int64_t(std::llround(double(v) / double(g))) * g;
-}
+int64_t snap(int64_t v, int64_t g) { return Globals::LayoutSnap(v, g); }
 
 int64_t penOffset() { return Pref::painttool ? 0 : int64_t(std::floor(double(Pref::paintsize) / 2.0)); }
 

@@ -86,7 +86,8 @@ bool DoorInfo::Delete() {
   int64_t answer = alert ? alert(1, Strings::areyousuredeletedoor(), "", Strings::yes(), Strings::no(), "")
                          : Globals::ShowStandardAlert(nullptr, 1, Strings::areyousuredeletedoor(), "", Strings::yes(),
                                                       Strings::no(), "");
-  if (answer != 1) return false;
+  // The question runs the loop: a room that arrived meanwhile may have taken the spot away.
+  if (answer != 1 || !parentroom) return false;
   room().netSendSpotDelete(id);
   return true;
 }

@@ -87,6 +87,12 @@ struct RoomModelHooks {
   std::function<std::string(const std::string& proposedName)> SavePngDialog;
   std::function<void(TheRoomModel&, const RoomInfoPage&)> ShowRoomInfo;
   std::function<void(TheRoomModel&, bool paused)> SetEditModePaused;
+  // The server reported the room's loose-prop ranks anew (the values held before).
+  std::function<void(TheRoomModel&, int64_t oldDrop, int64_t oldFreeze)> AuthorPropRanksArrived;
+  // A room list arrived: the spot page's destination list refills from it.
+  std::function<void(TheRoomModel&)> AuthorRoomListArrived;
+  // The room entered another room (the first since log-on, or a later one).
+  std::function<void(TheRoomModel&, bool firstAfterLogon)> AuthorRoomArrived;
 
   // The hooks of the running program.
   static RoomModelHooks& Current() {

@@ -4,6 +4,7 @@
 #include "platform/draw/Graphics.h"
 #include "room/TheRoom.h"
 #include "room/model/RoomViewState.h"
+#include "room/authoring/LayoutShared.h"
 
 int64_t TheRoom::LayoutSelectedIndex() const {
   const auto& view = RoomViewState::Shared();
@@ -74,9 +75,7 @@ void TheRoom::PaintLayoutOverlayMac(fw::Graphics& gr) {
     gr.SetPenSize(1);
     gr.SetBold(false);
   }
-  const bool pinsHere = !Globals::LayoutPinsX.empty() && Globals::LayoutPinsRoom.lock().get() == this &&
-                        ROOMINFOid == Globals::LayoutPinsRoomId;
-  if (pinsHere) PaintLayoutPinsMac(gr);
+  if (Globals::LayoutPinsIn(*this)) PaintLayoutPinsMac(gr);
 }
 
 void TheRoom::PaintLayoutPinsMac(fw::Graphics& gr) {

@@ -17,6 +17,7 @@ struct TheRoomStateAuthoring {
   std::vector<int64_t> pendingKnownIds;
   double pendingArmedUs { 0 };
   int64_t doubleclickdoor { 0 };
+  bool authorRoomSeen { false };  // a room was entered since the last connect
   std::array<int64_t, 5> MouseDownDoorXY {};
 
   int64_t mTipAnchorLX { 0 };

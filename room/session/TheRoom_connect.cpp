@@ -94,6 +94,7 @@ void TheRoom::Event_ServerConnected() {
   debugLog(3, "TheRoom.Connected: step D (counter loop)", kStepColour);
   currentUserStatus = 0;
   fullyloggedin = false;
+  authorRoomSeen = false;
   serverhttp.clear();
 
   // Other tabs count by address and port while they are connected or connecting; a tab

@@ -193,3 +193,55 @@ TEST_F(ProgramAuthoring, ANewDoorIsCentredClonedCopiedPastedAndDeleted) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace kc_app_test;
+
+// A double click on a spot while authoring opens the authoring window on it; a name typed
+// there and its OK go to the server as one room save.
+TEST_F(ProgramAuthoring, ADoubleClickedSpotIsRenamedInTheAuthoringWindow) {
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  pointer.TypeChord({0xffe3, 0xffe1, 0x61});  // Ctrl+Shift+A: authoring on
+  RoomDescription lobby = RoomDescription::Read(kc_test::block(LobbyMessage(), false));
+  RoomDescription::Spot spot;
+  spot.id = 1;
+  spot.x = 320;
+  spot.y = 200;
+  spot.name = "Door";
+  spot.Points = {0, -30, -30, 30, -30, 30, 30, -30, 30};
+  lobby.spots = {spot};
+  server.Send(Message(T("sRom"), lobby.Write(false).substr(12), 0, false));
+
+  // Off the spot's anchor (tried again while the save may not have arrived yet), where the own avatar does not stand.
+  const Point at = place.OnScreen(335, 215);
+  std::optional<kc_test::XObserver::WindowId> editor;
+  for (int attempt = 0; attempt < 3 && !editor; ++attempt) {
+    pointer.Click(*window, at.x, at.y);
+    pointer.Click(*window, at.x, at.y);
+    WaitFor([&] { return (editor = x.MappedWindowTitled(run.pid, "Author")).has_value(); }, 5000);
+  }
+  ASSERT_TRUE(editor) << "the double click opened no authoring window";
+  ASSERT_TRUE(WaitFor([&] {
+    const auto image = x.Grab(*editor);
+    return image && image->width == 300 && image->height == 413 && !image->Uniform(0, 0, 300, 413);
+  }, 15000)) << "the spot page is not drawn at its size";
+  ASSERT_TRUE(x.FocusSteadily(*editor));
+  // The name field has the focus: its text replaced by a new name.
+  pointer.TypeChord({0xffe3, 0x61});
+  for (unsigned long k : {0x67, 0x61, 0x74, 0x65}) pointer.TypeKey(k);  // "gate"
+  const size_t from = server.ReceivedSize();
+  // OK stands where Cancel was laid out: left 147, 30 high.
+  pointer.Click(*editor, 147 - 1 + 30, 374 - 1 + 15);
+  std::vector<RoomDescription> saves;
+  ASSERT_TRUE(WaitFor([&] { return !(saves = Saves(server.Received(), from)).empty(); }, 15000))
+      << "OK sent no room save";
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "Author"); }, 10000)) << "the window stays open";
+  saves = Saves(server.Received(), from);
+  ASSERT_EQ(saves.size(), 1u);
+  ASSERT_EQ(saves[0].spots.size(), 1u);
+  EXPECT_EQ(saves[0].spots[0].name, "gate");
+  EXPECT_EQ(saves[0].spots[0].id, 1);
+}
+
+}  // namespace

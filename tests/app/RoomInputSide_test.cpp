@@ -133,10 +133,11 @@ TEST_F(RoomInputSideTest, ChoosingAnOperatorItemChangesWhatThePointerDoes) {
     spot->doorPrep();
     w->TextField2()->SetText("");
   };
+  // From the main window's own bar: the authoring window it opens is in front of it then.
   auto choose = [&](const char* name) {
     auto item = w->MenuBar()->Find(name);
     ASSERT_TRUE(item) << name;
-    item->Choose();
+    if (!w->HandleMenu(*item)) item->Choose();
   };
   struct Case {
     const char* item;
@@ -237,10 +238,11 @@ TEST_F(RoomInputSideTest, TheOperatorMenusSpotItemsAuthorTheShownRoom) {
     d->doorPrep();
     room->door.push_back(d);
   }
+  // From the main window's own bar: the authoring window it opens is in front of it then.
   auto choose = [&](const char* name) {
     auto item = w->MenuBar()->Find(name);
     ASSERT_TRUE(item) << name;
-    item->Choose();
+    if (!w->HandleMenu(*item)) item->Choose();
   };
   MenuState::SetAuthoringSpot(0);
   choose("DoorLayersMovetoTop");

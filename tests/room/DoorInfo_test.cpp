@@ -52,6 +52,15 @@ TEST_F(DoorTest, DeletionAsksFirst) {
   answer = 1;
   EXPECT_TRUE(d->Delete());
   EXPECT_EQ(room.sent.back(), "opSd 12");
+  // A room save that arrived while the question was up took the spot away: nothing goes.
+  hooks.ShowStandardAlert = [&](int64_t, const std::string&, const std::string&, const std::string&,
+                                const std::string&, const std::string&) {
+    d->parentroom = nullptr;
+    return int64_t(1);
+  };
+  const size_t sent = room.sent.size();
+  EXPECT_FALSE(d->Delete());
+  EXPECT_EQ(room.sent.size(), sent);
 }
 
 TEST_F(DoorTest, DrawingPreparationMarksPictureOutlineAndName) {

@@ -77,6 +77,14 @@ TEST(RoomDescription, WriterLayoutDetails) {
   auto m = Block(d.Write(true), true);
   EXPECT_EQ(m.UInt8Value(52), 255);      // cut at 255
   EXPECT_EQ(m.Int16Value(24), 256);
+  // A long UTF-8 name is cut between characters: 127 two-byte letters, not 127 and a half.
+  RoomDescription wide = SampleRoom();
+  std::string letters;
+  for (int i = 0; i < 200; ++i) letters += "\xC3\xA9";
+  wide.name = letters;
+  auto w = Block(wide.Write(true), true);
+  EXPECT_EQ(w.UInt8Value(52), 254);
+  EXPECT_EQ(RoomDescription::Read(w).name, letters.substr(0, 254));
   // The loose-prop chain: 1 -> 2 -> 3 -> the byte after the third.
   const int64_t first = m.Int16Value(46);
   EXPECT_EQ(m.Int16Value(52 + first), first + 24);

@@ -208,6 +208,11 @@ TEST(KeldarSocket, PacketLogEntryHidesRoomDescriptionsAndCutsLongBodies) {
     EXPECT_EQ(label.substr(0, 4), type);
     EXPECT_EQ(text, "\n(300 bytes not logged)") << type;
   }
+  // A room's entry password travels as a talk line; other talk is logged as it is.
+  const std::string password = std::string("talk") + std::string(8, '\0') + "'roompassword off" + '\0';
+  EXPECT_EQ(KeldarSocket::PacketLogEntry(password, false).second, "\n(18 bytes not logged)");
+  const std::string talk = std::string("talk") + std::string(8, '\0') + "off" + '\0';
+  EXPECT_EQ(KeldarSocket::PacketLogEntry(talk, false).second, "\n\\x6F\\x66\\x66\\x00");
   const size_t big = 3 * 1024 * 1024;
   auto [label, text] = KeldarSocket::PacketLogEntry(message("prPn", big), true);
   const std::string tail = "... (" + std::to_string(big) + " bytes)";

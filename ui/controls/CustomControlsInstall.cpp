@@ -8,7 +8,6 @@
 #include "ui/controls/ScrollSkin.h"
 #include "ui/controls/ThemedDropdownOverlay.h"
 #include "ui/controls/ToolTip2.h"
-
 void InstallCustomControls() {
   InstallThemedControlKinds();
   ThemeSkins::Make = [] { return std::shared_ptr<ThemeSkin>(std::make_shared<ScrollSkin>()); };

@@ -1,0 +1,567 @@
+// The room authoring window as the program reaches it from the real main window, with the
+// installs the program makes, on a real session logged on to the scripted server: the spot
+// page filled by the room and applied with real clicks, the room page with its lock canvas,
+// apply and rank commands, the page sizes, the picture list's live state, and the entry
+// password that never reaches the packet log.
+#include <unistd.h>
+
+#include <X11/keysym.h>
+
+#include "app/AuthorSide.h"
+#include "app/RoomInputSide.h"
+#include "core/Pref.h"
+#include "mainwindow/chatbar/ChatBarServices.h"
+#include "mainwindow/menus/MainMenuBar.h"
+#include "platform/draw/Picture.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/gui/PagePanel.h"
+#include "platform/gui/PromptDialog.h"
+#include "room/authoring/LayoutShared.h"
+#include "room/dispatch/RoomDescription.h"
+#include "room/model/DoorInfo.h"
+#include "room/model/PictureInfo.h"
+#include "tests/app/ProgramRoomMessages.h"
+#include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
+#include "platform/gui/Label.h"
+#include "ui/ThemedBevelButton.h"
+#include "ui/ThemedButton.h"
+#include "ui/ThemedCheckBox.h"
+#include "ui/ThemedPopupMenu.h"
+#include "ui/themedlist/ThemedList.h"
+#include "windows/author/author.h"
+
+namespace kc_test {
+namespace {
+
+using kc_app_test::Big16;
+using kc_app_test::Big32;
+
+// The prompts of the sessions, answered with a given text.
+struct Answers : SessionHooks::Dialogs {
+  std::string answer;
+  std::optional<std::string> Prompt(const std::string&, const std::string&, bool) override { return answer; }
+};
+
+class AuthorSideTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    ChatBarServices::Current() = ChatBarServices {};
+    InstallRoomInput();
+    InstallAuthorSide();
+    answers = std::make_shared<Answers>();
+    SessionHooks::Install(std::shared_ptr<SessionHooks::Dialogs>(answers));
+    MainMenuBar::InsertOperatorMenu(*w->MenuBar());
+    savedResources = Globals::App.ResourceFiles;
+    Globals::App.ResourceFiles =
+        fw::FolderItem((std::filesystem::read_symlink("/proc/self/exe").parent_path() / "Interface Graphics").string());
+    ASSERT_TRUE(x.Ok() && pointer.Ok()) << "no X display with XTest";
+  }
+  void TearDown() override {
+    UninstallAuthorSide();
+    UninstallRoomInput();
+    fw::MessageBoxTestHook = nullptr;
+    SessionHooks::Install(std::shared_ptr<SessionHooks::Dialogs>());
+    ChatBarServices::Current() = ChatBarServices {};
+    Pref::authorScriptEditor = Pref::Place(4, 0);
+    Globals::App.ResourceFiles = savedResources;
+    MainWindowTest::TearDown();
+  }
+
+  // Logged on as user 5, with server flags, in room 5 with spots 7 and 9 and two pictures.
+  void Enter(uint32_t serverFlags, int64_t roomFlags, const std::string& lockKey = "") {
+    room = w->currentroom;
+    DialShownTab(server, false);
+    fw::MemoryBlock own(124);
+    own.SetLittleEndian(false);
+    own.SetInt32Value(0, 5);
+    own.SetPString(92, "Me");
+    RoomDescription d;
+    d.id = 5;
+    d.name = "Hall";
+    d.flags = roomFlags;
+    d.password = lockKey;
+    for (int64_t id : {7, 9}) {
+      RoomDescription::Spot s;
+      s.id = id;
+      s.x = 100 * id / 7;
+      s.y = 100;
+      s.name = id == 7 ? "Front" : "Back";
+      s.dest = id == 7 ? 12 : 0;
+      s.Points = {0, -20, -20, 20, -20, 20, 20, -20, 20};
+      s.stateInfos = {{1, 0, 0}, {2, 0, 0}};
+      d.spots.push_back(s);
+    }
+    d.pictures = {{1, "red.png", -1}, {2, "blue.png", 40}};
+    fw::MemoryBlock m = fw::MemoryBlock::FromString(d.Write(false));
+    m.SetLittleEndian(false);
+    m.SetUInt32Value(0, T("room"));
+    server.Send(Message(T("uSta"), Big16(0x2001), 5, false) +
+                Message(T("sinf"), Big32(serverFlags) + char(4) + "Test", 0, false) + m.ToString() +
+                Message(T("nprs"), own.ToString(), 5, false) + Message(T("endr"), "", 0, false));
+    ASSERT_TRUE(RunLoopUntil([&] { return room->fullyloggedin && room->ROOMINFOid == 5 && room->door.size() == 2; },
+                             20000));
+  }
+  std::shared_ptr<author> Window() {
+    auto a = author::IfOpen();
+    if (a) RunLoopUntil([&] { return a->OnScreen(); }, 10000);
+    return a;
+  }
+  // A real click on a control of the window, at its middle.
+  void ClickOn(author& a, const fw::Control& c) {
+    auto id = x.MappedWindowTitled(getpid(), "Author");
+    ASSERT_TRUE(id) << "the window is not mapped";
+    // The display has the window at the size it was last given, drawn.
+    ASSERT_TRUE(RunLoopUntil([&] {
+      auto img = x.Grab(*id);
+      return img && img->width == a.W() && img->height == a.H() && a.Width() == a.W() && a.Height() == a.H() &&
+             !img->Uniform(0, 0, img->width, img->height);
+    }, 5000));
+    // The page panel stands one pixel left of and above the content.
+    pointer.Click(*id, int(c.Left() - 1 + c.Width() / 2), int(c.Top() - 1 + c.Height() / 2));
+    fw::DoEvents(50);
+  }
+  std::vector<Framed> Sent(size_t from, const std::string& type) {
+    std::vector<Framed> out;
+    for (auto& m : SplitMessages(server.Received(), false, from))
+      if (m.type == type) out.push_back(m);
+    return out;
+  }
+  std::vector<std::string> Talk(size_t from) {
+    std::vector<std::string> out;
+    for (auto& m : Sent(from, "talk")) out.push_back(m.body.substr(0, m.body.find('\0')));
+    return out;
+  }
+
+  ScriptedServer server;
+  fw::FolderItem savedResources;
+  std::shared_ptr<TheRoom> room;
+  std::shared_ptr<Answers> answers;
+  XObserver x;
+  XPointer pointer;
+};
+
+TEST_F(AuthorSideTest, TheSpotPageOpensFilledAndItsOkSendsTheEditedSpot) {
+  Enter(0, 0);
+  room->opendoorinfo(0, false, false);
+  auto a = Window();
+  ASSERT_TRUE(a) << "no authoring window";
+  EXPECT_TRUE(RunLoopUntil([&] { return a->Width() == 300 && a->Height() == 413; }, 5000))
+      << a->Width() << " x " << a->Height();
+  EXPECT_EQ(a->doorname()->Text(), "Front");
+  EXPECT_EQ(a->doorid()->Text(), "7");
+  EXPECT_EQ(a->points()->Text(), "4");
+  EXPECT_EQ(a->picList()->RowCount(), 2);
+  EXPECT_TRUE(RoomViewState::Shared().spotInfoOpen);
+  EXPECT_TRUE(room->editModePaused);
+  EXPECT_EQ(a->PushButton3()->Left(), 147) << "OK where Cancel was laid out";
+
+  const size_t from = server.ReceivedSize();
+  ClickOn(*a, *a->option(1));
+  fw::DoEvents(500);
+  ASSERT_TRUE(RunLoopUntil([&] { return a->option(1)->Value(); }, 5000)) << "the click did not tick Don't move here";
+  a->doorname()->SetText("Front door");
+  ClickOn(*a, *a->PushButton3());
+  ASSERT_TRUE(RunLoopUntil([&] { return !Sent(from, "sRom").empty(); }, 10000))
+      << "no room save went out " << a->IsClosed() << " " << room->door[0]->name << " " << a->PushButton3()->Top() << " " << a->PushButton3()->Height() << " " << a->Height();
+  EXPECT_TRUE(RunLoopUntil([&] { return !author::IfOpen(); }, 5000)) << "the window stays open";
+  fw::DoEvents(100);
+  auto saves = Sent(from, "sRom");
+  ASSERT_EQ(saves.size(), 1u);
+  const auto back = RoomDescription::Read(block(Message(T("sRom"), saves[0].body, 0, false), false));
+  ASSERT_EQ(back.spots.size(), 2u);
+  EXPECT_EQ(back.spots[0].name, "Front door");
+  EXPECT_EQ(back.spots[0].flags & 2, 2);
+  EXPECT_EQ(back.spots[0].stateInfos.size(), 2u);
+  EXPECT_FALSE(RoomViewState::Shared().spotInfoOpen);
+  EXPECT_FALSE(room->editModePaused);
+}
+
+TEST_F(AuthorSideTest, TheApplyRefusesNumbersThatWouldWrapAndASpotThatWentAway) {
+  Enter(0, 0);
+  room->opendoorinfo(0, false, false);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  const size_t from = server.ReceivedSize();
+  a->doorid()->SetText("70000");
+  a->PushButton3_Action();
+  EXPECT_TRUE(author::IfOpen()) << "refused: the window stays";
+  EXPECT_EQ(room->door[0]->id, 7);
+  // Another operator's save takes spot 7 away: the window writes nothing and closes.
+  a->doorid()->SetText("8");
+  RoomDescription d;
+  d.id = 5;
+  RoomDescription::Spot s;
+  s.id = 9;
+  s.Points = {0, 0, 0, 10, 0, 10, 10};
+  d.spots = {s};
+  server.Send(Message(T("sRom"), d.Write(false).substr(12), 0, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->door.size() == 1; }, 10000));
+  a->PushButton3_Action();
+  EXPECT_FALSE(author::IfOpen());
+  EXPECT_EQ(room->door[0]->id, 9) << "the spot now at that index is untouched";
+  fw::DoEvents(100);
+  EXPECT_TRUE(Sent(from, "sRom").empty());
+}
+
+TEST_F(AuthorSideTest, ALockedRoomShowsTheLockAndRefusesItsApply) {
+  Enter(0x10000, 1, "key");
+  auto item = w->MenuBar()->Find("OperatorRoomInfo");
+  ASSERT_TRUE(item);
+  item->Choose();
+  auto a = Window();
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->PagePanel1()->Value(), 1);
+  EXPECT_TRUE(a->lock);
+  EXPECT_TRUE(RunLoopUntil([&] { return a->Width() == 335 && a->Height() == 413; }, 5000));
+  auto id = x.MappedWindowTitled(getpid(), "Author");
+  ASSERT_TRUE(id);
+  auto icon = fw::Picture::Open(Globals::App.ResourceFiles.Child("locked.png").NativePath());
+  ASSERT_TRUE(icon) << "locked.png is not beside the program";
+  const auto c = a->Canvas1();
+  // The icon's body, drawn at the canvas's corner.
+  const uint32_t want = icon->Pixels()[12 * icon->Width() + 8] & 0xFFFFFF;
+  EXPECT_TRUE(RunLoopUntil([&] {
+    auto img = x.Grab(*id);
+    return img && img->At(int(c->Left() - 1 + 8), int(c->Top() - 1 + 12)) == want;
+  }, 5000)) << "the lock canvas does not show locked.png";
+
+  std::vector<std::string> boxes;
+  fw::MessageBoxTestHook = [&](const std::string& text) {
+    boxes.push_back(text);
+    return true;
+  };
+  const size_t from = server.ReceivedSize();
+  a->PushButton6_Action();
+  EXPECT_EQ(boxes, std::vector<std::string> {"You must unlock the room first!"});
+  EXPECT_TRUE(author::IfOpen());
+  fw::DoEvents(100);
+  EXPECT_TRUE(Sent(from, "sRom").empty());
+}
+
+TEST_F(AuthorSideTest, TheRoomApplySavesThenSendsTheRanks) {
+  Enter(0x10000, 0);
+  w->MenuBar()->Find("OperatorRoomInfo")->Choose();
+  auto a = Window();
+  ASSERT_TRUE(a);
+  // The page asks for the ranks as it is filled.
+  ASSERT_TRUE(RunLoopUntil([&] { return Talk(0).size() >= 2; }, 10000));
+  EXPECT_FALSE(a->lock);
+  EXPECT_TRUE(a->lblLooseHdr()->Visible());
+  a->roomname()->SetText("Great hall");
+  a->popDropRank()->SetListIndex(2);
+  const size_t from = server.ReceivedSize();
+  ClickOn(*a, *a->PushButton6());
+  ASSERT_TRUE(RunLoopUntil([&] { return Talk(from).size() >= 2; }, 10000)) << "no rank commands";
+  EXPECT_EQ(Talk(from), (std::vector<std::string> {"'propdrop 2", "'propranks"}));
+  auto all = SplitMessages(server.Received(), false, from);
+  ASSERT_FALSE(Sent(from, "sRom").empty());
+  size_t save = all.size(), drop = all.size();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i].type == "sRom" && save == all.size()) save = i;
+    if (all[i].type == "talk" && drop == all.size()) drop = i;
+  }
+  EXPECT_LT(save, drop) << "the room save goes first";
+  const auto back = RoomDescription::Read(block(Message(T("sRom"), all[save].body, 0, false), false));
+  EXPECT_EQ(back.name, "Great hall");
+  EXPECT_FALSE(author::IfOpen());
+}
+
+// Without rank support the room page is 311 high, its buttons moved up, and the apply sends
+// the room save alone; a room id that does not fit in 16 bits is refused.
+TEST_F(AuthorSideTest, TheRoomPageWithoutRanks) {
+  Enter(0, 8);
+  w->MenuBar()->Find("OperatorRoomInfo")->Choose();
+  auto a = Window();
+  ASSERT_TRUE(a);
+  EXPECT_TRUE(RunLoopUntil([&] { return a->Width() == 335 && a->Height() == 311; }, 5000))
+      << a->Width() << " x " << a->Height();
+  EXPECT_FALSE(a->lblLooseHdr()->Visible());
+  EXPECT_EQ(a->PushButton6()->Top(), 282);
+  size_t from = server.ReceivedSize();
+  for (const char* id : {"abc", "0", "-3", "70000"}) {
+    a->roomid()->SetText(id);
+    a->PushButton6_Action();
+    EXPECT_TRUE(author::IfOpen()) << id;
+  }
+  EXPECT_EQ(room->ROOMINFOid, 5);
+  a->roomid()->SetText("12.9");
+  a->CheckBox(3)->SetValue(true);
+  ClickOn(*a, *a->PushButton6());
+  ASSERT_TRUE(RunLoopUntil([&] { return !Sent(from, "sRom").empty(); }, 10000));
+  const auto back = RoomDescription::Read(block(Message(T("sRom"), Sent(from, "sRom")[0].body, 0, false), false));
+  EXPECT_EQ(back.id, 12);
+  EXPECT_EQ(back.flags, 64 | 8) << "No Guests, and the 8 the room had";
+  fw::DoEvents(200);
+  EXPECT_TRUE(Talk(from).empty()) << "no rank commands";
+}
+
+TEST_F(AuthorSideTest, ThePagesSizeTheWindow) {
+  Enter(0, 0);
+  Pref::authorScriptEditor = Pref::Place(4, 0);
+  Pref::authorScriptEditor[0] = 40, Pref::authorScriptEditor[1] = 50;
+  Pref::authorScriptEditor[2] = 380, Pref::authorScriptEditor[3] = 610;
+  room->opendoorinfo(0, false, false);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  ClickOn(*a, *a->BevelButton1());
+  ASSERT_TRUE(RunLoopUntil([&] { return a->PagePanel1()->Value() == 2; }, 5000));
+  EXPECT_TRUE(RunLoopUntil([&] { return a->Width() >= 460 && a->Height() >= 300; }, 5000));
+  EXPECT_EQ(a->MinimumWidth(), 460);
+  EXPECT_EQ(a->MinimumHeight(), 300);
+  EXPECT_TRUE(RunLoopUntil([&] { return a->picPreview()->Width() == 192; }, 5000))
+      << "the page laid out for 520 wide: " << a->picPreview()->Width();
+  a->savebutton_Action();
+  EXPECT_EQ(a->PagePanel1()->Value(), 0);
+  a->BevelButton2_Action();
+  EXPECT_EQ(a->PagePanel1()->Value(), 3);
+  EXPECT_TRUE(RunLoopUntil([&] { return a->Width() == 610 && a->Height() == 380; }, 5000))
+      << a->Width() << " x " << a->Height();
+  // A close on the script page goes back to the spot page instead.
+  EXPECT_FALSE(a->Close());
+  EXPECT_EQ(a->PagePanel1()->Value(), 0);
+  EXPECT_TRUE(a->Close());
+}
+
+TEST_F(AuthorSideTest, APictureRowShowsItsStateWithoutTheSpotsScript) {
+  Enter(0, 0);
+  room->door[0]->script = "ON STATECHANGE { \"changed\" LOCALMSG }";
+  // The two pictures, red and blue, large enough to cover the spot's corner wherever they sit.
+  for (auto [at, rgb] : {std::pair {0, 0xFF0000u}, std::pair {1, 0x0000FFu}}) {
+    auto pic = fw::Picture::New(200, 200, 32);
+    uint32_t* px = pic->PixelsForOverwrite();
+    for (int k = 0; k < 200 * 200; ++k) px[k] = 0xFF000000u | rgb;
+    room->PICTURES[size_t(at)]->image = pic;
+    room->PICTURES[size_t(at)]->loaded = true;
+  }
+  room->door[1]->stateInfos.clear();  // the other spot shows nothing
+  room->PAINTrects.resize(1);
+  room->PAINTROOM();
+  std::optional<XObserver::WindowId> main;
+  for (auto id : x.WindowsOf(getpid()))
+    if (x.IsMapped(id) && x.Title(id) != "Author")
+      if (auto img = x.Grab(id); img && img->width == int(w->Width())) main = id;
+  ASSERT_TRUE(main) << "the main window is not on the display";
+  // How many pixels of the main window have the colour.
+  const auto shown = [&](uint32_t rgb) {
+    auto img = x.Grab(*main);
+    return img ? std::count(img->pixels.begin(), img->pixels.end(), rgb) : 0;
+  };
+  ASSERT_TRUE(RunLoopUntil([&] { return shown(0xFF0000) > 1000; }, 10000)) << "the first state is not drawn";
+  room->opendoorinfo(0, false, true);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->PagePanel1()->Value(), 2);
+  EXPECT_EQ(room->door[0]->state, 0);
+  a->picList()->SelectOnly(1);
+  a->picList()->SelChanged();
+  EXPECT_EQ(room->door[0]->state, 1);
+  EXPECT_EQ(a->state()->Text(), "1");
+  EXPECT_TRUE(RunLoopUntil([&] { return shown(0x0000FF) > 1000 && shown(0xFF0000) < 1000; }, 10000))
+      << "the room does not show the state";
+  EXPECT_EQ(a->picList()->RowAt(1)->Cell(0), "blue.png");
+  EXPECT_EQ(a->picList()->RowAt(1)->Cell(1), "40");
+  for (const auto& l : recorder_->lines) EXPECT_EQ(l.text.find("changed"), std::string::npos) << l.text;
+}
+
+TEST_F(AuthorSideTest, TheEntryPasswordStaysOutOfThePacketLog) {
+  Enter(0x10000, 0);
+  room->serverHasEntryPasswords = true;
+  w->MenuBar()->Find("OperatorRoomInfo")->Choose();
+  auto a = Window();
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(a->entrypassBtn()->Visible());
+  answers->answer = "off";
+  const size_t from = server.ReceivedSize();
+  ClickOn(*a, *a->entrypassBtn());
+  ASSERT_TRUE(RunLoopUntil([&] {
+    for (const auto& t : Talk(from))
+      if (t == "'roompassword off") return true;
+    return false;
+  }, 10000)) << "no password line";
+  for (auto& m : Sent(from, "talk")) {
+    if (m.body.rfind("'roompassword", 0) != 0) continue;
+    const auto entry = KeldarSocket::PacketLogEntry(Message(T("talk"), m.body, m.reference, false), false);
+    EXPECT_EQ(entry.second.find("6F6666"), std::string::npos) << entry.second;
+    EXPECT_EQ(entry.second.find("off"), std::string::npos) << entry.second;
+  }
+  EXPECT_TRUE(author::IfOpen()) << "the window stays open";
+}
+
+// The spot page's Delete asks first: No keeps the window on the spot, Yes asks the server
+// to delete it and closes; a room entered while the question is up leaves nothing to do.
+TEST_F(AuthorSideTest, TheSpotDeleteAsksAndActsOnlyOnTheSpotItShowed) {
+  Enter(0, 0);
+  room->opendoorinfo(1, false, false);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  std::function<void()> meanwhile;
+  bool yes = false;
+  std::vector<std::string> asked;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) -> fw::MessageDialogButton* {
+    asked.push_back(d.Message);
+    if (meanwhile) std::exchange(meanwhile, nullptr)();
+    return yes ? &d.ActionButton : &d.CancelButton;
+  };
+  size_t from = server.ReceivedSize();
+  a->PushButton2_Action();
+  EXPECT_EQ(asked, std::vector<std::string> {"Are you sure you want to delete this door?"});
+  EXPECT_TRUE(author::IfOpen()) << "No keeps the window";
+  yes = true;
+  a->PushButton2_Action();
+  ASSERT_TRUE(RunLoopUntil([&] { return !Sent(from, "opSd").empty(); }, 10000)) << "no delete went out";
+  EXPECT_EQ(Sent(from, "opSd")[0].body, Big16(9));
+  EXPECT_FALSE(author::IfOpen());
+
+  // The room is left while the question waits: the spot is gone, nothing is sent.
+  room->opendoorinfo(0, false, false);
+  a = Window();
+  ASSERT_TRUE(a);
+  meanwhile = [&] {
+    server.Send(kc_app_test::BareRoomMessage(8, "Garden") + Message(T("endr"), "", 0, false));
+    RunLoopUntil([&] { return room->ROOMINFOid == 8; }, 10000);
+  };
+  from = server.ReceivedSize();
+  a->PushButton2_Action();
+  fw::DoEvents(200);
+  EXPECT_TRUE(Sent(from, "opSd").empty());
+  EXPECT_FALSE(author::IfOpen());
+  fw::MessageDialog::TestHook = nullptr;
+}
+
+// "New Door with Shape" from the Operator menu opens the shape window modally; Return in it
+// creates, and the room asks the server for the new spot.
+TEST_F(AuthorSideTest, TheShapeWindowFromTheOperatorMenuAsksForANewSpot) {
+  Enter(0, 0);
+  const size_t from = server.ReceivedSize();
+  bool typed = false;
+  std::function<void()> poll = [&] {
+    auto id = x.MappedWindowTitled(getpid(), "New Door with Shape");
+    if (!id || !x.Focus(*id)) {
+      fw::CallLater(20, poll);
+      return;
+    }
+    pointer.TypeKey(XK_Return);
+    typed = true;
+  };
+  fw::CallLater(20, poll);
+  ASSERT_TRUE(w->HandleMenu(*w->MenuBar()->Find("OperatorNewDoorShape")));
+  EXPECT_TRUE(typed);
+  ASSERT_TRUE(RunLoopUntil([&] { return !Sent(from, "opSn").empty(); }, 10000)) << "no new spot was asked for";
+  EXPECT_TRUE(room->pendingShapeArmed);
+  EXPECT_EQ(room->pendingShapePts.size(), 8u) << "the rectangle's four corners";
+}
+
+// The picture list's edits (a row added by hand, a transparency ticked and one typed, a
+// row deleted) become the spot's states and the room's pictures when the spot is applied.
+TEST_F(AuthorSideTest, ThePictureListsEditsBecomeTheSpotsStates) {
+  Enter(0, 0);
+  room->opendoorinfo(0, false, true);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  auto list = a->picList();
+  ASSERT_EQ(list->RowCount(), 2);
+  fw::PromptTestHook = [](const fw::PromptRequest& r) -> std::optional<std::optional<std::string>> {
+    if (r.Title == "Add Manually") return std::optional<std::string>(" green.png ");
+    if (r.Title == "Transparency") return std::optional<std::string>("12.7");
+    return std::optional<std::string>();
+  };
+  a->BevelButton7_BuildMenu();
+  a->BevelButton7()->ChooseIndex(0);
+  ASSERT_EQ(list->RowCount(), 3);
+  EXPECT_EQ(list->RowAt(2)->Cell(0), "green.png");
+  EXPECT_TRUE(list->RowAt(2)->Selected);
+  EXPECT_EQ(room->door[0]->state, 0) << "a row the window selects itself leaves the room alone";
+  EXPECT_TRUE(a->picList_CellClick(0, 1, 4, 10)) << "the transparency box";
+  EXPECT_EQ(list->RowAt(0)->Number, 0);
+  list->SelectOnly(1);
+  list->SelChanged();
+  a->BevelButton8_Action();
+  ASSERT_EQ(list->RowCount(), 2);
+  EXPECT_EQ(list->RowAt(1)->Cell(0), "green.png");
+  EXPECT_TRUE(list->RowAt(1)->Selected) << "the row that took the deleted one's place";
+  EXPECT_FALSE(a->picList_CellClick(1, 1, 40, 10));
+  a->picList_RowAction(1);
+  EXPECT_EQ(list->RowAt(1)->Number, 12);
+  EXPECT_EQ(list->RowAt(1)->Cell(1), "12");
+  fw::PromptTestHook = nullptr;
+
+  a->savebutton_Action();
+  const size_t from = server.ReceivedSize();
+  a->PushButton3_Action();
+  ASSERT_TRUE(RunLoopUntil([&] { return !Sent(from, "sRom").empty(); }, 10000));
+  const auto back = RoomDescription::Read(block(Message(T("sRom"), Sent(from, "sRom")[0].body, 0, false), false));
+  ASSERT_EQ(back.spots[0].stateInfos.size(), 2u);
+  EXPECT_EQ(back.spots[0].stateInfos[0].picId, 1);
+  int64_t green = -1;
+  for (const auto& p : back.pictures) {
+    if (p.fullname == "red.png") EXPECT_EQ(p.transparency, 0);
+    if (p.fullname == "green.png") {
+      green = p.id;
+      EXPECT_EQ(p.transparency, 12);
+    }
+  }
+  EXPECT_EQ(green, 3) << "the smallest free id";
+  EXPECT_EQ(back.spots[0].stateInfos[1].picId, 3);
+  EXPECT_EQ(back.pictures.size(), 3u) << "blue stays: the other spot shows it";
+}
+
+// With pin mode on, a press on the room view drops a layout pin in the shown room.
+TEST_F(AuthorSideTest, APressInPinModeDropsALayoutPin) {
+  Enter(0, 0);
+  Globals::LayoutClearPins();
+  Globals::suppressBgClickUntil = 0;  // a question an earlier test answered holds room clicks back
+  Globals::LayoutPinMode = true;
+  EXPECT_TRUE(w->ChatEnvironment1()->bg_MouseDown(40, 50));
+  Globals::LayoutPinMode = false;
+  EXPECT_TRUE(Globals::LayoutPinsIn(*room));
+  EXPECT_EQ(Globals::LayoutPinsX.size(), 1u);
+  Globals::LayoutClearPins();
+}
+
+// The dispatcher's news while the window is open: the room list fills the destinations,
+// reported ranks reach the room page, and entering another room ends a spot's editing.
+TEST_F(AuthorSideTest, ServerNewsRefillsOrClosesTheWindow) {
+  Enter(0x10000, 0);
+  size_t from = server.ReceivedSize();
+  room->opendoorinfo(0, false, false);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(RunLoopUntil([&] { return !Sent(from, "rLst").empty() && !Sent(from, "uLst").empty(); }, 10000))
+      << "no room list was asked for";
+  auto entry = [](int32_t id, const std::string& name) {
+    std::string e = Big32(uint32_t(id)) + std::string(4, '\0') + char(name.size()) + name;
+    while ((e.size() - 8) % 4) e.push_back('\0');
+    return e;
+  };
+  // The count stands in the header's reference field.
+  server.Send(Message(T("rLst"), entry(5, "Hall") + entry(12, "Garden"), 2, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return a->roomlist()->RowCount() == 2; }, 10000)) << "the list did not fill";
+  EXPECT_EQ(a->roomlist()->ListIndex(), 1) << "the spot's destination, room 12";
+  EXPECT_EQ(a->roomlist()->RowValueAt(1), "Garden");
+  a->Close();
+
+  w->MenuBar()->Find("OperatorRoomInfo")->Choose();
+  a = Window();
+  ASSERT_TRUE(a);
+  a->chkFrozen()->SetValue(true);  // the operator's own choice stays
+  a->popFreezeRank()->SetListIndex(1);
+  server.Send(Message(T("rPrk"), std::string(4, '\0') + Big16(2) + Big16(3), 0, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return a->popDropRank()->ListIndex() == 2; }, 10000)) << "the drop rank did not follow";
+  EXPECT_EQ(room->roomPropDropRank, 2);
+  EXPECT_TRUE(a->chkFrozen()->Value());
+  EXPECT_EQ(a->popFreezeRank()->ListIndex(), 1);
+  a->Close();
+
+  room->opendoorinfo(1, false, false);
+  ASSERT_TRUE(Window());
+  server.Send(kc_app_test::BareRoomMessage(8, "Garden") + Message(T("endr"), "", 0, false));
+  EXPECT_TRUE(RunLoopUntil([&] { return !author::IfOpen(); }, 10000)) << "another room left the spot page open";
+  EXPECT_FALSE(RoomViewState::Shared().spotInfoOpen);
+}
+
+}  // namespace
+}  // namespace kc_test
