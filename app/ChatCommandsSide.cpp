@@ -11,6 +11,7 @@
 #include "room/TheRoom.h"
 #include "room/media/RoomMediaHooks.h"
 #include "ui/themedlist/ThemedListTest.h"
+#include "windows/bag/BagTest.h"
 
 namespace ChatCommands {
 namespace {
@@ -52,6 +53,10 @@ void RunXt(TheRoom& room, const std::string& rest) {
   if (std::ranges::find(kXtSubcommands, sub) == std::end(kXtSubcommands)) {
     room.logmsg("~xt: unknown subcommand. Run ~xt (no args) for the list.", kRed);
     return;
+  }
+  if (sub == "bagtest") {
+    BagTest::OpenNew();
+    room.logmsg("~xt bagtest: opened the PropGrid test window (read only).", kBlue);
   }
   if (sub == "listtest") {
     ThemedListTest::OpenNew();
