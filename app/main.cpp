@@ -11,6 +11,7 @@
 #include "app/BookmarksSide.h"
 #include "app/CanvasTipSide.h"
 #include "app/ClassicChatLogSide.h"
+#include "app/BagPanelSide.h"
 #include "app/EmoticonsInstall.h"
 #include "app/MainWindowSide.h"
 #include "app/PaintSide.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
   InstallCanvasTipSide();  // the room view's canvas tip shows on the shown room
   // The smiley window, the emoji picker, the progress window and the other small windows.
   InstallSmallWindows();
+  InstallBagPanelSide();  // the menus, toolbar, room drops and store reach the bag window
   InstallPaintTools();  // Draw, Ctrl+D and the toolbar's draw button open the paint tools
   // The chat bar's "~" lines: the command words and "~xt listtest"'s themed list demo window.
   InstallChatCommands();

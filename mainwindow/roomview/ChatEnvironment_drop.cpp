@@ -31,7 +31,7 @@ void propDrop(Main& w, TheRoom& room, const PropDragRecord& rec, int64_t x0, int
   } catch (const std::exception&) {
   }
   if (target && target == room.currentUser) {
-    if (hooks.WearDragged && hooks.WearDragged(*room.currentUser)) return;
+    if (hooks.WearDragged && hooks.WearDragged(*room.currentUser, rec)) return;
     if (hooks.DONPROP) hooks.DONPROP(room, id);
     if (hooks.PropBagSaveFav && hooks.PropBagSaveFav(id, crc, true) && hooks.updatepropwindow) hooks.updatepropwindow();
     if (rec.source == PropDragRecord::Source::Loose) room.sendPropDelete(rec.looseNumber);

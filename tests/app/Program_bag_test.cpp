@@ -5,8 +5,11 @@
 
 #include <cstdlib>
 
+#include "platform/data/Compression.h"
+
 #include "tests/app/ProgramLogon.h"
 #include "tests/support/BagFiles.h"
+#include "tests/support/ClassicPropFile.h"
 
 namespace {
 
@@ -63,6 +66,60 @@ TEST_F(ProgramBag, BagTestCommandOpensTheGridOverTheBagsProps) {
   EXPECT_TRUE(server.Received().find("bagtest") == std::string::npos);
   x.SendDelete(*test);
   CloseAndExpectCleanEnd();
+}
+
+TEST_F(ProgramBag, FileImportOfAClassicPropFileFillsTheBag) {
+  // A little-endian classic file whose favourites are two 32-bit props, one compressed.
+  kc_test::ClassicFile classic;
+  classic.props = {{2001, 0xABCD0001u, "Old cap", 0x100, fw::Compression::Compress(bf::Solid32(200, 100, 0))},
+                   {2002, 0xABCD0002u, "Old coat", 0x100, bf::Solid32(0, 100, 200)}};
+  classic.props[1].image = fw::Compression::Compress(classic.props[1].image);
+  classic.favs = {{2001, 0xABCD0001u}, {2002, 0xABCD0002u}};
+  const fs::path file = run.profile / "home" / "Keldar.prp";
+  bf::Put(file, classic.bytes());
+
+  WaitForStartUpToSettle();
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  // File menu from the keyboard: the last items upward are Quit, Reload Cyborg, Save
+  // Avatar, Export and Import Prop File, whose second item is the classic file.
+  ASSERT_TRUE(x.PressKey("F10"));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(x.PressKey("Up"));
+  ASSERT_TRUE(x.PressKey("Right"));
+  ASSERT_TRUE(x.PressKey("Down"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  std::optional<kc_test::XObserver::WindowId> chooser;
+  ASSERT_TRUE(WaitFor([&] { return (chooser = x.MappedWindowTitled(run.pid, "Select a Keldar.prp file")).has_value(); },
+                      15000))
+      << "no file chooser came up";
+  ASSERT_TRUE(x.FocusSteadily(*chooser));
+  // The location entry first, then the path into it: keys typed while it opens are lost.
+  std::optional<kc_test::XObserver::Image> before;
+  ASSERT_TRUE(WaitFor([&] { return (before = x.Grab(*chooser)).has_value(); }, 5000));
+  ASSERT_TRUE(x.PressKey("l", true));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        auto now = x.Grab(*chooser);
+        return now && now->width == before->width && now->Differences(*before, 0, 0, now->width, 60) > 50;
+      },
+      15000))
+      << "the location entry did not open";
+  ASSERT_TRUE(x.TypeText(file.string()));
+  // The entry completes names as they are typed; a Return that meets a completion still
+  // being worked out is taken by it, so Return is pressed until the chooser goes.
+  auto chooserGone = [&] { return !x.MappedWindowTitled(run.pid, "Select a Keldar.prp file").has_value(); };
+  for (int tries = 0; tries < 10 && !chooserGone(); ++tries) {
+    ASSERT_TRUE(x.PressKey("Return"));
+    WaitFor(chooserGone, 2000);
+  }
+  ASSERT_TRUE(chooserGone()) << "the chooser did not take the typed path";
+  CloseAndExpectCleanEnd();
+
+  EXPECT_EQ(bf::FavIds(bagFolder / "KeldarChat.favs"), (std::vector<int32_t> {1001, 1002, 1003, 2002, 2001}))
+      << "the favourites join the current category, walked from the list's end";
+  const std::string data = bf::Read(bagFolder / "KeldarChat.props");
+  EXPECT_NE(data.find(std::string("\x07Old cap")), std::string::npos);
+  EXPECT_NE(data.find(bf::Solid32(200, 100, 0)), std::string::npos) << "the compressed image is stored inflated";
+  EXPECT_NE(data.find(bf::Solid32(0, 100, 200)), std::string::npos);
 }
 
 }  // namespace
