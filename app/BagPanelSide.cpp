@@ -22,6 +22,7 @@
 #include "props/WebPropService.h"
 #include "room/model/PropDragRecord.h"
 #include "windows/bag/BagPanel.h"
+#include "windows/bag/BagWindow.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ public:
 }  // namespace
 
 void InstallBagPanelSide() {
+  BagPanel::WindowMakers().NewDefault = []() -> std::shared_ptr<fw::Window> { return std::make_shared<BagWindow>(); };
   AppMenuServices::Install(std::make_shared<BagMenus>(AppMenuServices::Slot()));
   PropM::StoreHooks().RefreshBag = [](bool drop) { BagPanel::RefreshBag(drop); };
   BagThumbCache::ThumbsRebuilt = [] { BagPanel::ThumbsRebuilt(); };

@@ -40,8 +40,64 @@ protected:
   ProgramBag() : LoggedOnProgram("bag") {}
   void SetUp() override {
     bagFolder = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
-    bf::WriteBag(bagFolder, kProps, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2}}});
+    bf::WriteBag(bagFolder, kProps, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2}}, {"2-Hats.favs", {}}});
     LoggedOnProgram::SetUp();
+  }
+  // The toolbar's Prop Bag button: the rightmost brown thing of the toolbar band (the door
+  // button left of it is brown too).
+  std::optional<std::pair<int, int>> BagButton() {
+    auto img = x.Grab(*window);
+    if (!img) return std::nullopt;
+    std::vector<int> columns(size_t(img->width), 0);
+    int64_t sy = 0, n = 0;
+    for (int y = 0; y < std::min(img->height, 110); ++y)
+      for (int x0 = 0; x0 < img->width; ++x0)
+        if (near(img->At(x0, y), 150, 95, 45)) ++columns[size_t(x0)], sy += y, ++n;
+    int right = -1;
+    for (int x0 = img->width - 1; x0 >= 0 && right < 0; --x0)
+      if (columns[size_t(x0)] >= 3) right = x0;
+    if (right < 0 || n < 20) return std::nullopt;
+    int64_t cx = 0, cn = 0, cy = 0, yn = 0;
+    for (int x0 = std::max(0, right - 24); x0 <= right; ++x0) cx += int64_t(x0) * columns[size_t(x0)], cn += columns[size_t(x0)];
+    for (int y = 0; y < std::min(img->height, 110); ++y)
+      for (int x0 = std::max(0, right - 24); x0 <= right; ++x0)
+        if (near(img->At(x0, y), 150, 95, 45)) cy += y, ++yn;
+    return std::pair<int, int> {int(cx / cn), int(cy / yn)};
+  }
+  // Opens the bag window from the toolbar and waits until it shows the three props.
+  std::optional<kc_test::XObserver::WindowId> OpenBagFromToolbar() {
+    std::optional<std::pair<int, int>> at;
+    if (!WaitFor([&] { return (at = BagButton()).has_value(); }, 15000)) return std::nullopt;
+    if (!x.Click(*window, at->first, at->second)) return std::nullopt;
+    std::optional<kc_test::XObserver::WindowId> bag;
+    if (!WaitFor([&] { return (bag = x.MappedWindowTitled(run.pid, "Prop Bag")).has_value(); }, 15000)) return std::nullopt;
+    std::optional<kc_test::XObserver::Image> shot;
+    const bool drawn = WaitFor(
+        [&] {
+          shot = x.Grab(*bag);
+          return shot && shows(*shot, kProps[0]) && shows(*shot, kProps[1]) && shows(*shot, kProps[2]);
+        },
+        15000);
+    if (shot && (!drawn || std::getenv("KC_KEEP_SHOTS"))) shot->WritePPM("/tmp/w67-bagwindow.ppm");
+    if (!drawn) return std::nullopt;
+    return bag;
+  }
+  // The centre of the grid's cell at a view position (cells of 66 from the grid's corner).
+  static std::pair<int, int> Cell(int position) { return {4 + position * 66 + 33, 30 + 33}; }
+  // The ids of the last worn-props message at the server.
+  std::optional<std::vector<int32_t>> LastDress() {
+    const std::string got = server.Received();
+    std::optional<std::vector<int32_t>> last;
+    for (size_t at = got.find("usrP"); at != std::string::npos; at = got.find("usrP", at + 1)) {
+      if (at + 16 > got.size()) break;
+      auto be = [&](size_t o) { return int32_t(uint8_t(got[o]) << 24 | uint8_t(got[o + 1]) << 16 | uint8_t(got[o + 2]) << 8 | uint8_t(got[o + 3])); };
+      const int32_t n = be(at + 12);
+      if (n < 0 || at + 16 + size_t(n) * 8 > got.size()) break;
+      std::vector<int32_t> ids;
+      for (int32_t i = 0; i < n; ++i) ids.push_back(be(at + 16 + size_t(i) * 8));
+      last = ids;
+    }
+    return last;
   }
   fs::path bagFolder;
 };
@@ -65,6 +121,19 @@ TEST_F(ProgramBag, BagTestCommandOpensTheGridOverTheBagsProps) {
   EXPECT_TRUE(drawn) << "the test window does not show the three props of the bag";
   EXPECT_TRUE(server.Received().find("bagtest") == std::string::npos);
   x.SendDelete(*test);
+  CloseAndExpectCleanEnd();
+}
+
+TEST_F(ProgramBag, ToolbarOpensTheBagWindowAndADoubleClickWearsTheProp) {
+  WaitForStartUpToSettle();
+  auto bag = OpenBagFromToolbar();
+  ASSERT_TRUE(bag) << "the toolbar's Prop Bag button did not open the bag window with its props";
+  // The newest prop comes first: a double click on the first cell wears "Blue boots".
+  const auto [cx, cy] = Cell(0);
+  ASSERT_TRUE(x.Click(*bag, cx, cy));
+  ASSERT_TRUE(x.Click(*bag, cx, cy));
+  ASSERT_TRUE(WaitFor([&] { return LastDress().has_value(); }, 15000)) << "no usrP reached the server";
+  EXPECT_EQ(*LastDress(), (std::vector<int32_t> {kProps[2].id}));
   CloseAndExpectCleanEnd();
 }
 

@@ -232,6 +232,14 @@ bool XObserver::Click(WindowId w, int x, int y) {
   return true;
 }
 
+bool XObserver::Button(bool down) {
+  if (!display_) return false;
+  Display* d = D(display_);
+  XTestFakeButtonEvent(d, 1, down ? True : False, 0);
+  XFlush(d);
+  return true;
+}
+
 bool XObserver::Focus(WindowId w) {
   if (!display_) return false;
   XRaiseWindow(D(display_), w);

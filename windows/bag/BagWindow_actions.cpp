@@ -1,0 +1,213 @@
+// What the bag window does to the avatar and the bag: wearing, new categories, deleting to
+// the Trash, dragging props out of the grid and dropping them into it or on a category.
+#include <algorithm>
+
+#include "core/GlobalsHelpers.h"
+#include "core/Strings.h"
+#include "mainwindow/MainAccessor.h"
+#include "platform/draw/Picture.h"
+#include "platform/gui/DragDrop.h"
+#include "platform/gui/Screen.h"
+#include "props/BagEdits.h"
+#include "props/PropBagStore.h"
+#include "props/PropCatagory.h"
+#include "room/TheRoom.h"
+#include "room/model/PropDragRecord.h"
+#include "room/model/UserInfo.h"
+#include "ui/themedlist/ThemedList.h"
+#include "windows/bag/BagWindow.h"
+#include "windows/bag/PropGrid.h"
+
+namespace {
+
+constexpr size_t kMaxWorn = 9;
+
+TheRoom* shownRoom() {
+  auto m = MainIfOpen();
+  return m ? m->currentroom.get() : nullptr;
+}
+
+std::vector<PropM::BagEntryRef> refsOf(const PropDragRecord& r) {
+  std::vector<PropM::BagEntryRef> out;
+  for (size_t i = 0; i < r.props.size(); ++i)
+    out.push_back({i < r.positions.size() ? r.positions[i] : -1, r.props[i].first, r.props[i].second});
+  return out;
+}
+
+}  // namespace
+
+void BagWindow::WearSelected() {
+  TheRoom* room = shownRoom();
+  auto* c = Current();
+  if (!room || !c) return;
+  const auto picks = grid()->SelectedIndexes();
+  if (picks.empty()) return;
+  if (picks.size() > kMaxWorn) {
+    fw::Beep();
+    return;
+  }
+  if (!room->currentUser) return;
+  std::vector<int64_t> ids;
+  for (int64_t k : picks)
+    if (k >= 0 && k < int64_t(c->catID.size())) ids.push_back(c->catID[size_t(k)]);
+  room->Setprops(ids, true);
+}
+
+void BagWindow::ToggleWear(int64_t position) {
+  TheRoom* room = shownRoom();
+  auto* c = Current();
+  if (!room || !c || position < 0 || position >= int64_t(c->catID.size()) || !room->currentUser) return;
+  const int64_t id = c->catID[size_t(position)];
+  auto& own = *room->currentUser;
+  if (own.HasProp(id)) {
+    own.RemoveProp(id);
+    return;
+  }
+  auto ids = own.toPropIds();
+  if (ids.size() >= kMaxWorn) return;
+  ids.push_back(id);
+  room->Setprops(ids, true);
+}
+
+void BagWindow::Naked() {
+  if (TheRoom* room = shownRoom(); room && room->currentUser) room->Setprops({}, true);
+}
+
+void BagWindow::AddCategory() {
+  if (mEditorLock || !PropM::PropBagStream) return;
+  std::vector<std::string> taken;
+  for (const auto& c : PropM::PropCatagories) taken.push_back(c ? c->name : std::string());
+  if (!PropM::AddCategory(PropM::UniqueCategoryName(taken))) return;
+  PropM::CurrentCatagoryIndex = int64_t(PropM::PropCatagories.size()) - 1;
+  FillCats();
+}
+
+void BagWindow::DeleteSelected() {
+  auto* c = Current();
+  if (!c || mEditorLock) return;
+  const auto refs = PropM::RefsAt(*c, grid()->SelectedIndexes());
+  if (refs.empty()) return;
+  if (PropM::CurrentCatagoryIndex == 0) {
+    // Out of the Trash they are gone for good: asked first.
+    if (Globals::ShowStandardAlert(this, 1, Strings::delete_() + "?", "", Strings::delete_(), Strings::cancel(), "") != 1)
+      return;
+    auto at = PropM::CurrentPositions(*c, refs);
+    std::sort(at.rbegin(), at.rend());
+    for (int64_t p : at) c->RemoveProp(p);
+    c->Resave();
+  } else if (PropM::PropCatagories.empty() || !PropM::PropCatagories[0] ||
+             PropM::MoveToCategory(*c, refs, *PropM::PropCatagories[0]) < int64_t(refs.size())) {
+    fw::Beep();  // the Trash could not take every one; those stay here
+  }
+  UpdateCounts();
+  grid()->Reload(false);
+  SetButtons();
+}
+
+bool BagWindow::ownDrag(const PropDragRecord& r) const {
+  return r.sourceWindow == this && r.category == PropM::CurrentCatagoryIndex;
+}
+
+void BagWindow::BeginDrag(int64_t pressed) {
+  auto* c = Current();
+  if (!c || pressed < 0 || pressed >= int64_t(c->catID.size())) return;
+  std::vector<int64_t> positions {pressed};
+  auto selected = grid()->SelectedIndexes();
+  std::sort(selected.begin(), selected.end());
+  for (int64_t k : selected)
+    if (k != pressed && k < int64_t(c->catID.size())) positions.push_back(k);
+  PropDragRecord record;
+  record.source = PropDragRecord::Source::Bag;
+  record.sourceWindow = this;
+  record.category = PropM::CurrentCatagoryIndex;
+  for (int64_t k : positions) {
+    record.props.push_back({c->catID[size_t(k)], c->catCRC[size_t(k)]});
+    record.positions.push_back(k);
+  }
+  auto g = grid();
+  const int64_t cell = g->CellSize(), pos = g->PosOfCat(pressed);
+  int64_t x = 0, y = 0;
+  if (pos >= 0 && g->mCols > 0) {
+    x = g->mLeft + (pos % g->mCols) * cell;
+    y = (pos / g->mCols) * cell - g->mTop;
+  }
+  fw::DragItem drag(*g, x, y, cell, cell);
+  drag.SetText("");
+  if (auto it = g->mThumbs.find(PropGrid::ThumbKey(*c, pressed)); it != g->mThumbs.end() && it->second)
+    drag.DragPicture = it->second;
+  Globals::mWinBagDragWidth = cell;
+  Globals::mWinBagDragHeight = cell;
+  PropDragScope scope(record);
+  drag.Drag();
+  // The drag ran a loop of its own; whatever it changed is shown now.
+  grid()->ClearDrop();
+  mDropCatRow = -1;
+  UpdateTitle();
+}
+
+bool BagWindow::gridDragOver(int64_t x, int64_t y) {
+  if (mEditorLock || !PropDragRecord::Current()) return true;
+  mLastGridDropX = x;
+  mLastGridDropY = y;
+  mHaveGridDrop = true;
+  grid()->AutoScrollForDrop(y);
+  grid()->ShowDropAt(x, y);
+  return false;
+}
+
+void BagWindow::DropIntoGrid(int64_t x, int64_t y) {
+  const auto& record = PropDragRecord::Current();
+  auto* c = Current();
+  grid()->ClearDrop();
+  if (!record || record->props.empty() || !c) return;
+  if (mEditorLock) {
+    fw::Beep();
+    return;
+  }
+  const int64_t at = grid()->DropIndexAt(x, y);
+  if (ownDrag(*record)) {
+    const auto moved = PropM::MoveWithinCategory(*c, refsOf(*record), at);
+    grid()->Reload(false);
+    grid()->SelectCats(moved);
+  } else {
+    PropM::InsertIntoCategory(*c, refsOf(*record), at);
+    grid()->Reload(false);
+  }
+  UpdateCounts();
+  SetButtons();
+}
+
+bool BagWindow::catsDragOver(int64_t, int64_t y) {
+  if (mEditorLock || !PropDragRecord::Current()) return true;
+  const int64_t row = cats()->RowAtPoint(y);
+  mLastCatDropRow = row;
+  if (row != mDropCatRow) {
+    mDropCatRow = row;
+    cats()->Refresh(false);
+    auto r = cats()->RowAt(row);
+    UpdateTitle(r ? r->Cell(0) : std::string());
+  }
+  return false;
+}
+
+void BagWindow::DropOnCategory(int64_t row) {
+  const auto& record = PropDragRecord::Current();
+  const int64_t target = CategoryOfRow(row);
+  if (!record || record->props.empty() || target < 0 || target >= int64_t(PropM::PropCatagories.size()) ||
+      !PropM::PropCatagories[size_t(target)])
+    return;
+  if (mEditorLock) {
+    fw::Beep();
+    return;
+  }
+  auto& to = *PropM::PropCatagories[size_t(target)];
+  auto* c = Current();
+  if (target == PropM::CurrentCatagoryIndex) return;
+  if (c && ownDrag(*record))
+    PropM::MoveToCategory(*c, refsOf(*record), to);
+  else
+    PropM::CopyToCategory(refsOf(*record), to);
+  UpdateCounts();
+  grid()->Reload(false);
+  SetButtons();
+}
