@@ -137,6 +137,66 @@ TEST_F(ProgramBag, ToolbarOpensTheBagWindowAndADoubleClickWearsTheProp) {
   CloseAndExpectCleanEnd();
 }
 
+// A press on a cell, a few moves to start the drag, then the pointer to the target and up.
+// During the drag each move waits until the drag's picture has followed the pointer: the
+// program has then read every message before that move, the target's answers to earlier
+// positions among them, so the release is not taken for a drop nobody accepted yet.
+void DragTo(kc_test::XObserver& x, pid_t pid, kc_test::XObserver::WindowId from, std::pair<int, int> start,
+            kc_test::XObserver::WindowId to, std::pair<int, int> end) {
+  auto iconFollows = [&](kc_test::XObserver::WindowId w, int px, int py) {
+    int sx = 0, sy = 0;
+    if (!x.ToScreen(w, px, py, sx, sy)) return false;
+    return WaitFor(
+        [&] {
+          for (auto icon : x.WindowsOf(pid)) {
+            int ix = 0, iy = 0, iw = 0, ih = 0;
+            if (!x.IsMapped(icon) || !x.ScreenRect(icon, ix, iy, iw, ih) || iw > 120 || ih > 120) continue;
+            if (sx >= ix - 4 && sx <= ix + iw + 4 && sy >= iy - 4 && sy <= iy + ih + 4) return true;
+          }
+          return false;
+        },
+        3000);
+  };
+  x.MoveTo(from, start.first, start.second);
+  x.Button(true);
+  for (int i = 1; i <= 6; ++i) x.MoveTo(from, start.first + 2 * i, start.second + i);
+  for (int i = 0; i <= 8; ++i) {
+    const int px = end.first - (8 - i) * 3, py = end.second - (8 - i) * 2;
+    x.MoveTo(to, px, py);
+    iconFollows(to, px, py);
+  }
+  x.Button(false);
+}
+
+TEST_F(ProgramBag, ACellDraggedOntoTheRoomDropsThatProp) {
+  WaitForStartUpToSettle();
+  auto bag = OpenBagFromToolbar();
+  ASSERT_TRUE(bag);
+  DragTo(x, run.pid, *bag, Cell(1), *window, {450, 260});
+  ASSERT_TRUE(WaitFor([&] { return server.Received().find("nPrp") != std::string::npos; }, 15000))
+      << "no nPrp reached the server";
+  const std::string got = server.Received();
+  const size_t at = got.find("nPrp");
+  ASSERT_GE(got.size(), at + 16);
+  auto be = [&](size_t o) { return int32_t(uint8_t(got[o]) << 24 | uint8_t(got[o + 1]) << 16 | uint8_t(got[o + 2]) << 8 | uint8_t(got[o + 3])); };
+  EXPECT_EQ(be(at + 12), kProps[1].id) << "the dragged cell's prop, the green one";
+  CloseAndExpectCleanEnd();
+}
+
+TEST_F(ProgramBag, ACellDraggedOntoAnotherCategoryMovesItThere) {
+  WaitForStartUpToSettle();
+  auto bag = OpenBagFromToolbar();
+  ASSERT_TRUE(bag);
+  // The list shows Hats, Bag, Trash from the top; rows of 24 from the list's top at 290.
+  DragTo(x, run.pid, *bag, Cell(0), *bag, {60, 290 + 12});
+  ASSERT_TRUE(WaitFor([&] { return bf::FavIds(bagFolder / "2-Hats.favs") == std::vector<int32_t> {kProps[2].id}; }, 15000))
+      << "the Hats category's file does not hold the dragged prop";
+  CloseAndExpectCleanEnd();
+  EXPECT_EQ(bf::FavIds(bagFolder / "2-Hats.favs"), (std::vector<int32_t> {kProps[2].id}));
+  EXPECT_EQ(bf::FavIds(bagFolder / "KeldarChat.favs"), (std::vector<int32_t> {kProps[0].id, kProps[1].id}))
+      << "moved, not copied";
+}
+
 TEST_F(ProgramBag, FileImportOfAClassicPropFileFillsTheBag) {
   // A little-endian classic file whose favourites are two 32-bit props, one compressed.
   kc_test::ClassicFile classic;
