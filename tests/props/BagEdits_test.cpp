@@ -1,0 +1,94 @@
+// The bag windows' edits on a bag in a temporary folder, the category files read back:
+// reordering, moving with a target that cannot take the props, found-again positions after
+// the category changed under a drag, inserting, and "NewN" names.
+#include <gtest/gtest.h>
+
+#include "props/BagEdits.h"
+#include "tests/props/PropBagStoreSupport.h"
+#include "tests/support/BagFiles.h"
+
+namespace {
+
+namespace bf = kc_test::bagfiles;
+
+struct EditsFixture : bagtest::BagFixture {
+  std::vector<bf::Prop> props;
+  void SetUp() override {
+    BagFixture::SetUp();
+    for (int i = 0; i < 5; ++i) props.push_back({std::string(1, char('A' + i)), 10 + i, 0x70u + uint32_t(i), 1, 2, 3});
+    bf::WriteBag(bag(), props, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2, 3, 4}}, {"2-Hats.favs", {}}});
+    reopen();
+  }
+  PropM::PropCatagory& cat(int i) { return *PropM::PropCatagories[size_t(i)]; }
+  PropM::BagEntryRef ref(int prop, int64_t position) { return {position, props[size_t(prop)].id, props[size_t(prop)].crc}; }
+  std::vector<int32_t> file(const char* name) {
+    flush();
+    return bf::FavIds(bag() / name);
+  }
+  static std::vector<int32_t> ids(std::initializer_list<int> letters) {
+    std::vector<int32_t> out;
+    for (int l : letters) out.push_back(10 + l);
+    return out;
+  }
+};
+
+TEST_F(EditsFixture, MoveWithinCategoryKeepsOrderAndWritesTheFile) {
+  struct Case {
+    std::vector<int> moved;  // props by letter, at their own positions
+    int64_t insertAt;
+    std::vector<int32_t> after;
+  } cases[] = {
+      {{1, 3}, 5, ids({0, 2, 4, 1, 3})},
+      {{4}, 0, ids({4, 0, 1, 2, 3})},
+      {{0, 2}, 4, ids({1, 3, 0, 2, 4})},
+      {{3}, 3, ids({0, 1, 2, 3, 4})},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    std::vector<PropM::BagEntryRef> refs;
+    for (int m : c.moved) refs.push_back(ref(m, m));
+    PropM::MoveWithinCategory(cat(1), refs, c.insertAt);
+    EXPECT_EQ(cat(1).catID, c.after);
+    EXPECT_EQ(file("KeldarChat.favs"), c.after);
+    TearDown();
+  }
+}
+
+TEST_F(EditsFixture, PositionsChangedUnderADragAreFoundAgainOrSkipped) {
+  // The drag recorded B at 1 and D at 3; meanwhile A left the category.
+  cat(1).RemoveProp(0);
+  const std::vector<PropM::BagEntryRef> refs {ref(1, 1), ref(3, 3), {2, 999, 9}};
+  EXPECT_EQ(PropM::CurrentPositions(cat(1), refs), (std::vector<int64_t> {0, 2}));
+  EXPECT_EQ(PropM::MoveToCategory(cat(1), refs, cat(2)), 2);
+  EXPECT_EQ(file("2-Hats.favs"), ids({1, 3}));
+  EXPECT_EQ(file("KeldarChat.favs"), ids({2, 4}));
+}
+
+TEST_F(EditsFixture, AMoveTakesOutOnlyWhatTheTargetHolds) {
+  // A prop the bag's index does not hold cannot be filed in the target: it stays.
+  cat(1).catID.push_back(77);
+  cat(1).catCRC.push_back(7);
+  cat(1).catStart.push_back(0);
+  cat(1).catLen.push_back(100);
+  const std::vector<PropM::BagEntryRef> refs {ref(0, 0), {5, 77, 7}};
+  EXPECT_EQ(PropM::MoveToCategory(cat(1), refs, cat(2)), 1);
+  EXPECT_EQ(cat(1).catID.front(), 11);
+  EXPECT_EQ(cat(1).catID.back(), 77) << "kept where the target could not take it";
+  // A target without an open file takes nothing, so nothing leaves.
+  cat(2).CloseStream();
+  EXPECT_EQ(PropM::MoveToCategory(cat(1), {ref(1, 0)}, cat(2)), 0);
+  EXPECT_EQ(cat(1).catID.front(), 11);
+}
+
+TEST_F(EditsFixture, InsertAndNames) {
+  EXPECT_EQ(PropM::InsertIntoCategory(cat(2), {ref(2, -1), ref(4, -1), {0, 999, 1}}, 0), 2);
+  EXPECT_EQ(PropM::InsertIntoCategory(cat(2), {ref(0, -1), ref(2, -1)}, 1), 1) << "listed already: skipped";
+  EXPECT_EQ(file("2-Hats.favs"), ids({2, 0, 4}));
+  EXPECT_EQ(PropM::UniqueCategoryName({"Bag", "New1", "new3"}), "New2");
+  EXPECT_EQ(PropM::UniqueCategoryName({"New1", "New2", "New3"}), "New4");
+  auto added = PropM::AddCategory("New1");
+  ASSERT_TRUE(added);
+  EXPECT_TRUE(bagtest::fs::exists(bag() / "3-New1.favs"));
+}
+
+}  // namespace

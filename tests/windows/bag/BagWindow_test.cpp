@@ -1,0 +1,108 @@
+// The bag window's layout rules as numbers, and the real window over a bag on disk: the
+// divider stores its height, the editor lock hides the editing buttons and refuses drops.
+#include <gtest/gtest.h>
+
+#include "core/Pref.h"
+#include "core/Strings.h"
+#include "platform/gui/Application.h"
+#include "props/BagThumbCache.h"
+#include "tests/props/PropBagStoreSupport.h"
+#include "tests/support/BagFiles.h"
+#include "ui/ThemedBevelButton.h"
+#include "ui/themedlist/ThemedList.h"
+#include "windows/bag/BagWindow.h"
+#include "windows/bag/PropGrid.h"
+
+namespace {
+
+namespace bf = kc_test::bagfiles;
+
+TEST(BagWindowLayout, RectanglesAtTheMinimumWidthAndAShortList) {
+  const auto l = BagWindow::LayoutFor(265, 400, 60);
+  EXPECT_EQ(l.L, 163);
+  EXPECT_EQ(l.search.width, 87);
+  EXPECT_EQ(l.btnSize.left, 95);
+  EXPECT_EQ(l.cats.top, 400 - 64);
+  EXPECT_EQ(l.B, 400 - 84);
+  EXPECT_EQ(l.minHeight, 326);
+  // P = B - 248 with B = H - 4 - 80 for lists up to 80: 55 hides, 56 shows at R + 17, 90 at R.
+  for (auto [P, shown, left] : {std::tuple {55, false, 0}, std::tuple {56, true, 17}, std::tuple {90, true, 0}}) {
+    const int64_t H = P + 248 + 84;
+    const auto p = BagWindow::LayoutFor(300, H, 60);
+    EXPECT_EQ(p.P, P);
+    EXPECT_EQ(p.previewShown, shown) << P;
+    if (shown) EXPECT_EQ(p.preview.left, p.R + left) << P;
+  }
+}
+
+TEST(BagWindowLayout, ClampCatsH) {
+  EXPECT_EQ(BagWindow::ClampCatsH(200, 280), 50);
+  EXPECT_EQ(BagWindow::ClampCatsH(400, 700), 350);
+  EXPECT_EQ(BagWindow::ClampCatsH(10, 700), 50);
+  EXPECT_EQ(BagWindow::ClampCatsH(1000, 400), 154);
+}
+
+struct BagWindowOnBag : bagtest::BagFixture {
+  std::shared_ptr<BagWindow> w;
+  void SetUp() override {
+    fw::Application::StartForTests();
+    BagFixture::SetUp();
+    BagThumbCache::Reset();
+    std::vector<bf::Prop> props;
+    for (int i = 0; i < 4; ++i) props.push_back({"p" + std::to_string(i), 40 + i, 0x90u + uint32_t(i), 50, 60, 70});
+    bf::WriteBag(bag(), props, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2, 3}}, {"2-Hats.favs", {}}});
+    reopen();
+    Pref::catListboxHeight = 0;
+    PropM::CurrentCatagoryIndex = 1;
+    w = std::make_shared<BagWindow>();
+    w->Show();
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  }
+  void TearDown() override {
+    if (w) w->Close();
+    w.reset();
+    fw::DoEvents(20);
+    BagThumbCache::Reset();
+    BagFixture::TearDown();
+  }
+};
+
+TEST_F(BagWindowOnBag, OpensOnTheBagAndTheDividerStoresItsHeight) {
+  EXPECT_EQ(w->mCatsH, 86) << "no stored height: 86";
+  EXPECT_EQ(w->cats()->RowCount(), 3);
+  EXPECT_EQ(w->grid()->ItemCount(), 4);
+  EXPECT_EQ(w->Title(), "Prop Bag");
+  const int64_t dividerY = w->grid()->Top() + w->grid()->Height() + 2;
+  ASSERT_TRUE(w->InDivider(10, dividerY));
+  EXPECT_FALSE(w->InDivider(3, dividerY));
+  const int64_t before = w->mCatsH;
+  ASSERT_TRUE(w->DividerDown(10, dividerY));
+  w->DividerDrag(dividerY - 20);
+  w->DividerUp();
+  EXPECT_EQ(w->mCatsH, std::min<int64_t>(before + 20, BagWindow::ClampCatsH(before + 20, w->Height())));
+  EXPECT_EQ(Pref::catListboxHeight, w->mCatsH);
+}
+
+TEST_F(BagWindowOnBag, TheEditorLockHidesTheEditingButtons) {
+  w->SetEditorLock(true);
+  for (const char* name : {"btnNew", "btnEdit", "btnCopy", "btnMove", "btnAddCat", "btnDelCat"})
+    EXPECT_FALSE(w->button(name)->Visible()) << name;
+  EXPECT_TRUE(w->button("btnWear")->Visible());
+  EXPECT_FALSE(w->cats()->Enabled());
+  w->SetEditorLock(false);
+  EXPECT_TRUE(w->button("btnNew")->Visible());
+}
+
+TEST_F(BagWindowOnBag, ButtonsFollowTheSelectionAndTheCategory) {
+  w->grid()->SelectCats({3, 2});
+  EXPECT_TRUE(w->button("btnWear")->Enabled());
+  EXPECT_FALSE(w->button("btnEdit")->Enabled());
+  EXPECT_FALSE(w->button("btnDelCat")->Enabled()) << "the Bag is never deleted";
+  w->PickCategory(0, false);
+  EXPECT_EQ(w->button("btnDelCat")->Caption(), Strings::empty());
+  EXPECT_EQ(w->Title(), "Prop Bag: Trash");
+  w->PickCategory(2, false);
+  EXPECT_EQ(w->Title(), "Prop Bag: Hats");
+}
+
+}  // namespace
