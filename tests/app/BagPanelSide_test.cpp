@@ -20,7 +20,11 @@
 #include "room/model/UserInfo.h"
 #include "tests/support/BagFiles.h"
 #include "tests/support/ScriptedServer.h"
+#include "platform/gui/ProgressBar.h"
+#include "ui/ThemedBevelButton.h"
 #include "windows/bag/BagPanel.h"
+#include "windows/bag/BagWindow.h"
+#include "windows/bag/PropGrid.h"
 
 namespace kc_test {
 namespace {
@@ -131,7 +135,9 @@ TEST_F(BagPanelSideTest, BagPropsDroppedOnTheOwnAvatarAreWornUpToNine) {
     EXPECT_EQ(*lastDress(), c.sent) << c.what;
   }
   // One prop is the room's own drop: worn through the room, not here.
-  EXPECT_FALSE(BagPanel::WearDragged(room->currentUser.get(), PropDragRecord {PropDragRecord::Source::Bag, -1, {bagProp(1)}}));
+  PropDragRecord one;
+  one.props = {bagProp(1)};
+  EXPECT_FALSE(BagPanel::WearDragged(room->currentUser.get(), one));
 }
 
 TEST_F(BagPanelSideTest, PurgeOfferAndThumbnailTipComeOnceARun) {
@@ -180,6 +186,45 @@ TEST_F(BagPanelSideTest, TheInstallsReachTheStoreToolbarAndMenus) {
   EXPECT_EQ(Pref::classicPropBag, !classic);
   AppMenuServices::Get().SwitchClassicPropBag();
   EXPECT_EQ(Pref::classicPropBag, classic);
+}
+
+TEST_F(BagPanelSideTest, ShowToggleLockAndUploadDriveTheRealBagWindow) {
+  Pref::classicPropBag = false;
+  auto bagWindows = [] {
+    int64_t n = 0;
+    for (int64_t i = 0; i < fw::App().WindowCount(); ++i) n += dynamic_cast<BagWindow*>(fw::App().WindowAt(i).get()) != nullptr;
+    return n;
+  };
+  BagPanel::ShowBag();
+  BagPanel::ShowBag();
+  ASSERT_EQ(bagWindows(), 1) << "showing again makes no second window";
+  auto* w = dynamic_cast<BagWindow*>(BagPanel::NewWindow());
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  EXPECT_TRUE(Pref::MenuChecked("OptionsPropWindow"));
+  EXPECT_EQ(w->grid()->ItemCount(), 10);
+  EXPECT_TRUE(Pref::PropBagOpen());
+
+  BagPanel::EditorOpened();
+  EXPECT_FALSE(w->button("btnNew")->Visible());
+  BagPanel::EditorClosed();
+  EXPECT_TRUE(w->button("btnNew")->Visible());
+
+  UploadBar().UploadStart();
+  EXPECT_TRUE(w->progress()->Visible());
+  UploadBar().UploadValue(250, true);
+  EXPECT_EQ(w->progress()->Value(), 100) << "kept within 0 to 100";
+  UploadBar().UploadDoneSoon();
+  ASSERT_TRUE(RunLoopUntil([&] { return !w->progress()->Visible(); }, 10000)) << "hidden 800 ms later";
+
+  // The store's refresh reaches the window: a prop filed elsewhere shows.
+  PropM::PropCatagories[1]->RemoveProp(0);
+  PropM::updatepropwindow();
+  EXPECT_EQ(w->grid()->ItemCount(), 9);
+
+  AppMenuServices::Get().TogglePropBag();
+  ASSERT_TRUE(RunLoopUntil([&] { return bagWindows() == 0; }, 10000)) << "the menu item's toggle closes it";
+  EXPECT_FALSE(Pref::MenuChecked("OptionsPropWindow"));
 }
 
 }  // namespace
