@@ -83,6 +83,13 @@ public:
   void Naked();
   void AddCategory();
   void DeleteSelected();
+  void DeleteOrEmptyCategory();
+  void CopySelectedTo(int64_t category);
+  void MoveSelectedTo(int64_t category);
+  // The Copy to and Move to menus: a row per category (user ones from the highest, the Bag,
+  // a separator, the Trash), the category index behind each row in mMenuCats (-1: none).
+  void BuildCategoryMenu(ThemedBevelButton& button, bool forMove);
+  std::vector<int64_t> mMenuCats;
   void BeginDrag(int64_t pressed);
   void DropIntoGrid(int64_t x, int64_t y);
   void DropOnCategory(int64_t row);

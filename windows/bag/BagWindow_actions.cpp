@@ -14,6 +14,7 @@
 #include "room/TheRoom.h"
 #include "room/model/PropDragRecord.h"
 #include "room/model/UserInfo.h"
+#include "ui/ThemedBevelButton.h"
 #include "ui/themedlist/ThemedList.h"
 #include "windows/bag/BagWindow.h"
 #include "windows/bag/PropGrid.h"
@@ -89,7 +90,10 @@ void BagWindow::DeleteSelected() {
   if (refs.empty()) return;
   if (PropM::CurrentCatagoryIndex == 0) {
     // Out of the Trash they are gone for good: asked first.
-    if (Globals::ShowStandardAlert(this, 1, Strings::delete_() + "?", "", Strings::delete_(), Strings::cancel(), "") != 1)
+    std::string text = Strings::bagDeleteForeverMsg();
+    if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, std::to_string(refs.size()));
+    if (Globals::ShowStandardAlert(MainIfOpen().get(), 1, Strings::bagDeleteForeverTitle(), text, Strings::delete_(),
+                                   Strings::cancel(), "") == 2)
       return;
     auto at = PropM::CurrentPositions(*c, refs);
     std::sort(at.rbegin(), at.rend());
@@ -99,6 +103,99 @@ void BagWindow::DeleteSelected() {
              PropM::MoveToCategory(*c, refs, *PropM::PropCatagories[0]) < int64_t(refs.size())) {
     fw::Beep();  // the Trash could not take every one; those stay here
   }
+  UpdateCounts();
+  grid()->Reload(false);
+  SetButtons();
+}
+
+void BagWindow::DeleteOrEmptyCategory() {
+  if (mEditorLock || !CatValid()) return;
+  const int64_t c = PropM::CurrentCatagoryIndex;
+  if (c == 0) {
+    PropM::EmptyPropTrash();
+    return;
+  }
+  const std::shared_ptr<PropM::PropCatagory> cat = PropM::PropCatagories[size_t(c)];
+  if (c == 1 || cat->LoadFailed) {
+    fw::Beep();
+    return;
+  }
+  if (Globals::ShowStandardAlert(MainIfOpen().get(), 1, Strings::deletecategory(), Strings::bagDeleteCategoryMsg(),
+                                 Strings::delete_(), Strings::cancel(), "") == 2)
+    return;
+  // The question ran a loop of its own: the category is found again by itself, not by the
+  // number it had before.
+  const auto it = std::find(PropM::PropCatagories.begin(), PropM::PropCatagories.end(), cat);
+  if (it == PropM::PropCatagories.end() || it == PropM::PropCatagories.begin() || !PropM::PropCatagories[0]) return;
+  auto& trash = *PropM::PropCatagories[0];
+  PropM::CopyToCategory(PropM::RefsAt(*cat, [&] {
+    std::vector<int64_t> all(cat->catID.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = int64_t(i);
+    return all;
+  }()), trash);
+  // A category whose props the Trash could not take stays, so no prop is lost.
+  for (size_t j = 0; j < cat->catID.size(); ++j)
+    if (!trash.ContainsProp(cat->catID[j], cat->catCRC[j])) {
+      fw::Beep();
+      return;
+    }
+  const auto index = int64_t(it - PropM::PropCatagories.begin());
+  cat->CloseStream();
+  if (!cat->thefile.IsNil()) cat->thefile.Delete();
+  PropM::PropCatagories.erase(it);
+  for (size_t i = 2; i < PropM::PropCatagories.size(); ++i)
+    if (PropM::PropCatagories[i]) PropM::PropCatagories[i]->Rename(PropM::PropCatagories[i]->name, int64_t(i));
+  PropM::CurrentCatagoryIndex = std::clamp<int64_t>(index - 1, 1, int64_t(PropM::PropCatagories.size()) - 1);
+  FillCats();
+}
+
+void BagWindow::BuildCategoryMenu(ThemedBevelButton& b, bool forMove) {
+  b.RemoveAllRows();
+  mMenuCats.clear();
+  for (int64_t n = int64_t(PropM::PropCatagories.size()) - 1; n >= 1; --n) {
+    const auto& c = PropM::PropCatagories[size_t(n)];
+    if (!c || (forMove && n == PropM::CurrentCatagoryIndex)) continue;
+    b.AddRow(n == 1 && c->name.empty() ? Strings::bag() : c->name);
+    mMenuCats.push_back(n);
+  }
+  if (forMove && PropM::CurrentCatagoryIndex == 0) return;
+  b.AddSeparator();
+  mMenuCats.push_back(-1);
+  b.AddRow(Strings::trash());
+  mMenuCats.push_back(0);
+}
+
+void BagWindow::CopySelectedTo(int64_t category) {
+  auto* c = Current();
+  if (!c || mEditorLock || category < 0 || category >= int64_t(PropM::PropCatagories.size()) ||
+      !PropM::PropCatagories[size_t(category)])
+    return;
+  auto positions = grid()->SelectedIndexes();
+  std::sort(positions.begin(), positions.end());
+  const auto refs = PropM::RefsAt(*c, positions);
+  if (refs.empty()) return;
+  if (category == PropM::CurrentCatagoryIndex) {
+    // Copies in place: right after the last of the selected, in their order.
+    int64_t at = positions.back() + 1;
+    for (const auto& r : refs) c->InsertProp(at++, r.id, r.crc, false);
+    c->Resave();
+  } else {
+    PropM::CopyToCategory(refs, *PropM::PropCatagories[size_t(category)]);
+  }
+  UpdateCounts();
+  grid()->Reload(false);
+  SetButtons();
+}
+
+void BagWindow::MoveSelectedTo(int64_t category) {
+  auto* c = Current();
+  if (!c || mEditorLock || category == PropM::CurrentCatagoryIndex || category < 0 ||
+      category >= int64_t(PropM::PropCatagories.size()) || !PropM::PropCatagories[size_t(category)])
+    return;
+  auto positions = grid()->SelectedIndexes();
+  std::sort(positions.begin(), positions.end());
+  const auto refs = PropM::RefsAt(*c, positions);
+  if (PropM::MoveToCategory(*c, refs, *PropM::PropCatagories[size_t(category)]) < int64_t(refs.size())) fw::Beep();
   UpdateCounts();
   grid()->Reload(false);
   SetButtons();

@@ -116,14 +116,7 @@ void BagWindow::bindEvents() {
     grid()->SetShowTags(b.Value());
   };
   button("btnAddCat")->OnAction = [this](ThemedBevelButton&) { AddCategory(); };
-  button("btnDelCat")->OnAction = [this](ThemedBevelButton&) {
-    if (PropM::CurrentCatagoryIndex == 0) {
-      PropM::EmptyPropTrash();
-      return;
-    }
-    grid()->SelectAll();
-    DeleteSelected();
-  };
+  button("btnDelCat")->OnAction = [this](ThemedBevelButton&) { DeleteOrEmptyCategory(); };
   button("btnNew")->OnBuildMenu = [](ThemedBevelButton& b) {
     b.RemoveAllRows();
     b.AddRow(Strings::paste());
@@ -134,6 +127,18 @@ void BagWindow::bindEvents() {
     if (b.MenuValue() == 0) BagPanel::PasteImage();
     if (b.MenuValue() == 1) BagPanel::ImportImageFile();
     if (b.MenuValue() == 2) BagPanel::ImportImageFolder();
+  };
+  button("btnCopy")->OnBuildMenu = [this](ThemedBevelButton& b) { BuildCategoryMenu(b, false); };
+  button("btnMove")->OnBuildMenu = [this](ThemedBevelButton& b) { BuildCategoryMenu(b, true); };
+  auto chosen = [this](ThemedBevelButton& b) {
+    const int64_t v = b.MenuValue();
+    return v >= 0 && v < int64_t(mMenuCats.size()) ? mMenuCats[size_t(v)] : -1;
+  };
+  button("btnCopy")->OnAction = [this, chosen](ThemedBevelButton& b) {
+    if (const int64_t c = chosen(b); c >= 0) CopySelectedTo(c);
+  };
+  button("btnMove")->OnAction = [this, chosen](ThemedBevelButton& b) {
+    if (const int64_t c = chosen(b); c >= 0) MoveSelectedTo(c);
   };
   button("btnEdit")->OnAction = [](ThemedBevelButton&) {
     // The prop editor is its own window; until it is open here the bag only refuses.

@@ -5,6 +5,7 @@
 #include "core/Pref.h"
 #include "core/Strings.h"
 #include "platform/gui/Application.h"
+#include "platform/gui/MessageDialog.h"
 #include "props/BagThumbCache.h"
 #include "tests/props/PropBagStoreSupport.h"
 #include "tests/support/BagFiles.h"
@@ -103,6 +104,46 @@ TEST_F(BagWindowOnBag, ButtonsFollowTheSelectionAndTheCategory) {
   EXPECT_EQ(w->Title(), "Prop Bag: Trash");
   w->PickCategory(2, false);
   EXPECT_EQ(w->Title(), "Prop Bag: Hats");
+}
+
+TEST_F(BagWindowOnBag, CopyInPlaceMoveAndDeleteReachTheFiles) {
+  // The Bag holds p0..p3 (ids 40..43): B and D are positions 1 and 3.
+  w->grid()->SelectCats({1, 3});
+  w->CopySelectedTo(1);
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), (std::vector<int32_t> {40, 41, 42, 43, 41, 43}))
+      << "copies in place follow the last selected";
+  w->grid()->SelectCats({0, 2});
+  w->MoveSelectedTo(2);
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "2-Hats.favs"), (std::vector<int32_t> {40, 42}));
+  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), (std::vector<int32_t> {41, 43, 41, 43}));
+
+  // To the Trash, then out of it for good after the question.
+  int asked = 0;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
+    ++asked;
+    return &d.ActionButton;
+  };
+  w->grid()->SelectCats({0});
+  w->DeleteSelected();
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "Trash.favs"), (std::vector<int32_t> {41}));
+  EXPECT_EQ(asked, 0) << "to the Trash without a question";
+  w->PickCategory(0, false);
+  w->grid()->SelectAll();
+  w->DeleteSelected();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(bf::FavIds(bag() / "Trash.favs").empty());
+
+  // Deleting the lowest user category: its props go to the Trash, the Bag becomes current.
+  w->PickCategory(2, false);
+  w->DeleteOrEmptyCategory();
+  fw::MessageDialog::TestHook = nullptr;
+  EXPECT_FALSE(bagtest::fs::exists(bag() / "2-Hats.favs"));
+  EXPECT_EQ(PropM::CurrentCatagoryIndex, 1);
+  EXPECT_EQ(bf::FavIds(bag() / "Trash.favs"), (std::vector<int32_t> {40, 42}));
+  EXPECT_EQ(w->cats()->RowCount(), 2);
 }
 
 }  // namespace
