@@ -26,6 +26,7 @@ class ThemedListRow;
 class ThemedBevelButton;
 struct PropDragRecord;
 namespace fw {
+class RuntimeException;
 class DragItem;
 class Graphics;
 class Label;
@@ -94,6 +95,12 @@ public:
   void DropIntoGrid(int64_t x, int64_t y);
   void DropOnCategory(int64_t row);
   int64_t CategoryOfRow(int64_t row) const;
+
+  // --- failures: a failed operation is logged, beeps and the category list is refilled once
+  void Guard(const fw::RuntimeException& e, const std::string& where);
+  void Note(const std::string& text);
+  void PaintGiphy(fw::Graphics& g);
+  bool mGuarding = false, mGiphyHover = false;
 
   // --- BagPanel's calls
   bool IsClassicBag() const override { return false; }

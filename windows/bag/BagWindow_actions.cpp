@@ -2,7 +2,9 @@
 // the Trash, dragging props out of the grid and dropping them into it or on a category.
 #include <algorithm>
 
+#include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
+#include "platform/base/Exceptions.h"
 #include "core/Strings.h"
 #include "mainwindow/MainAccessor.h"
 #include "platform/draw/Picture.h"
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr size_t kMaxWorn = 9;
+const fw::Color kNoteGreen = fw::Color::RGB(0, 0xFF, 0);
 
 TheRoom* shownRoom() {
   auto m = MainIfOpen();
@@ -38,36 +41,44 @@ std::vector<PropM::BagEntryRef> refsOf(const PropDragRecord& r) {
 }  // namespace
 
 void BagWindow::WearSelected() {
-  TheRoom* room = shownRoom();
-  auto* c = Current();
-  if (!room || !c) return;
-  const auto picks = grid()->SelectedIndexes();
-  if (picks.empty()) return;
-  if (picks.size() > kMaxWorn) {
-    fw::Beep();
-    return;
+  try {
+    TheRoom* room = shownRoom();
+    auto* c = Current();
+    if (!room || !c) return;
+    const auto picks = grid()->SelectedIndexes();
+    if (picks.empty()) return;
+    if (picks.size() > kMaxWorn) {
+      fw::Beep();
+      return;
+    }
+    if (!room->currentUser) return;
+    std::vector<int64_t> ids;
+    for (int64_t k : picks)
+      if (k >= 0 && k < int64_t(c->catID.size())) ids.push_back(c->catID[size_t(k)]);
+    room->Setprops(ids, true);
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "WearSelected");
   }
-  if (!room->currentUser) return;
-  std::vector<int64_t> ids;
-  for (int64_t k : picks)
-    if (k >= 0 && k < int64_t(c->catID.size())) ids.push_back(c->catID[size_t(k)]);
-  room->Setprops(ids, true);
 }
 
 void BagWindow::ToggleWear(int64_t position) {
-  TheRoom* room = shownRoom();
-  auto* c = Current();
-  if (!room || !c || position < 0 || position >= int64_t(c->catID.size()) || !room->currentUser) return;
-  const int64_t id = c->catID[size_t(position)];
-  auto& own = *room->currentUser;
-  if (own.HasProp(id)) {
-    own.RemoveProp(id);
-    return;
+  try {
+    TheRoom* room = shownRoom();
+    auto* c = Current();
+    if (!room || !c || position < 0 || position >= int64_t(c->catID.size()) || !room->currentUser) return;
+    const int64_t id = c->catID[size_t(position)];
+    auto& own = *room->currentUser;
+    if (own.HasProp(id)) {
+      own.RemoveProp(id);
+      return;
+    }
+    auto ids = own.toPropIds();
+    if (ids.size() >= kMaxWorn) return;
+    ids.push_back(id);
+    room->Setprops(ids, true);
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "ToggleWear");
   }
-  auto ids = own.toPropIds();
-  if (ids.size() >= kMaxWorn) return;
-  ids.push_back(id);
-  room->Setprops(ids, true);
 }
 
 void BagWindow::Naked() {
@@ -75,78 +86,90 @@ void BagWindow::Naked() {
 }
 
 void BagWindow::AddCategory() {
-  if (mEditorLock || !PropM::PropBagStream) return;
-  std::vector<std::string> taken;
-  for (const auto& c : PropM::PropCatagories) taken.push_back(c ? c->name : std::string());
-  if (!PropM::AddCategory(PropM::UniqueCategoryName(taken))) return;
-  PropM::CurrentCatagoryIndex = int64_t(PropM::PropCatagories.size()) - 1;
-  FillCats();
+  try {
+    if (mEditorLock || !PropM::PropBagStream) return;
+    std::vector<std::string> taken;
+    for (const auto& c : PropM::PropCatagories) taken.push_back(c ? c->name : std::string());
+    if (!PropM::AddCategory(PropM::UniqueCategoryName(taken))) return;
+    PropM::CurrentCatagoryIndex = int64_t(PropM::PropCatagories.size()) - 1;
+    FillCats();
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "AddCategory");
+  }
 }
 
 void BagWindow::DeleteSelected() {
-  auto* c = Current();
-  if (!c || mEditorLock) return;
-  const auto refs = PropM::RefsAt(*c, grid()->SelectedIndexes());
-  if (refs.empty()) return;
-  if (PropM::CurrentCatagoryIndex == 0) {
-    // Out of the Trash they are gone for good: asked first.
-    std::string text = Strings::bagDeleteForeverMsg();
-    if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, std::to_string(refs.size()));
-    if (Globals::ShowStandardAlert(MainIfOpen().get(), 1, Strings::bagDeleteForeverTitle(), text, Strings::delete_(),
-                                   Strings::cancel(), "") == 2)
-      return;
-    auto at = PropM::CurrentPositions(*c, refs);
-    std::sort(at.rbegin(), at.rend());
-    for (int64_t p : at) c->RemoveProp(p);
-    c->Resave();
-  } else if (PropM::PropCatagories.empty() || !PropM::PropCatagories[0] ||
-             PropM::MoveToCategory(*c, refs, *PropM::PropCatagories[0]) < int64_t(refs.size())) {
-    fw::Beep();  // the Trash could not take every one; those stay here
+  try {
+    auto* c = Current();
+    if (!c || mEditorLock) return;
+    const auto refs = PropM::RefsAt(*c, grid()->SelectedIndexes());
+    if (refs.empty()) return;
+    if (PropM::CurrentCatagoryIndex == 0) {
+      // Out of the Trash they are gone for good: asked first.
+      std::string text = Strings::bagDeleteForeverMsg();
+      if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, std::to_string(refs.size()));
+      if (Globals::ShowStandardAlert(MainIfOpen().get(), 1, Strings::bagDeleteForeverTitle(), text, Strings::delete_(),
+                                     Strings::cancel(), "") == 2)
+        return;
+      auto at = PropM::CurrentPositions(*c, refs);
+      std::sort(at.rbegin(), at.rend());
+      for (int64_t p : at) c->RemoveProp(p);
+      c->Resave();
+    } else if (PropM::PropCatagories.empty() || !PropM::PropCatagories[0] ||
+               PropM::MoveToCategory(*c, refs, *PropM::PropCatagories[0]) < int64_t(refs.size())) {
+      fw::Beep();  // the Trash could not take every one; those stay here
+    }
+    UpdateCounts();
+    grid()->Reload(false);
+    SetButtons();
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "DeleteSelected");
   }
-  UpdateCounts();
-  grid()->Reload(false);
-  SetButtons();
 }
 
 void BagWindow::DeleteOrEmptyCategory() {
-  if (mEditorLock || !CatValid()) return;
-  const int64_t c = PropM::CurrentCatagoryIndex;
-  if (c == 0) {
-    PropM::EmptyPropTrash();
-    return;
-  }
-  const std::shared_ptr<PropM::PropCatagory> cat = PropM::PropCatagories[size_t(c)];
-  if (c == 1 || cat->LoadFailed) {
-    fw::Beep();
-    return;
-  }
-  if (Globals::ShowStandardAlert(MainIfOpen().get(), 1, Strings::deletecategory(), Strings::bagDeleteCategoryMsg(),
-                                 Strings::delete_(), Strings::cancel(), "") == 2)
-    return;
-  // The question ran a loop of its own: the category is found again by itself, not by the
-  // number it had before.
-  const auto it = std::find(PropM::PropCatagories.begin(), PropM::PropCatagories.end(), cat);
-  if (it == PropM::PropCatagories.end() || it == PropM::PropCatagories.begin() || !PropM::PropCatagories[0]) return;
-  auto& trash = *PropM::PropCatagories[0];
-  PropM::CopyToCategory(PropM::RefsAt(*cat, [&] {
-    std::vector<int64_t> all(cat->catID.size());
-    for (size_t i = 0; i < all.size(); ++i) all[i] = int64_t(i);
-    return all;
-  }()), trash);
-  // A category whose props the Trash could not take stays, so no prop is lost.
-  for (size_t j = 0; j < cat->catID.size(); ++j)
-    if (!trash.ContainsProp(cat->catID[j], cat->catCRC[j])) {
+  try {
+    if (mEditorLock || !CatValid()) return;
+    const int64_t c = PropM::CurrentCatagoryIndex;
+    if (c == 0) {
+      PropM::EmptyPropTrash();
+      return;
+    }
+    const std::shared_ptr<PropM::PropCatagory> cat = PropM::PropCatagories[size_t(c)];
+    if (c == 1 || cat->LoadFailed) {
       fw::Beep();
       return;
     }
-  const auto index = int64_t(it - PropM::PropCatagories.begin());
-  cat->CloseStream();
-  if (!cat->thefile.IsNil()) cat->thefile.Delete();
-  PropM::PropCatagories.erase(it);
-  for (size_t i = 2; i < PropM::PropCatagories.size(); ++i)
-    if (PropM::PropCatagories[i]) PropM::PropCatagories[i]->Rename(PropM::PropCatagories[i]->name, int64_t(i));
-  PropM::CurrentCatagoryIndex = std::clamp<int64_t>(index - 1, 1, int64_t(PropM::PropCatagories.size()) - 1);
-  FillCats();
+    if (Globals::ShowStandardAlert(MainIfOpen().get(), 1, Strings::deletecategory(), Strings::bagDeleteCategoryMsg(),
+                                   Strings::delete_(), Strings::cancel(), "") == 2)
+      return;
+    // The question ran a loop of its own: the category is found again by itself, not by the
+    // number it had before.
+    const auto it = std::find(PropM::PropCatagories.begin(), PropM::PropCatagories.end(), cat);
+    if (it == PropM::PropCatagories.end() || it == PropM::PropCatagories.begin() || !PropM::PropCatagories[0]) return;
+    auto& trash = *PropM::PropCatagories[0];
+    PropM::CopyToCategory(PropM::RefsAt(*cat, [&] {
+      std::vector<int64_t> all(cat->catID.size());
+      for (size_t i = 0; i < all.size(); ++i) all[i] = int64_t(i);
+      return all;
+    }()), trash);
+    // A category whose props the Trash could not take stays, so no prop is lost.
+    for (size_t j = 0; j < cat->catID.size(); ++j)
+      if (!trash.ContainsProp(cat->catID[j], cat->catCRC[j])) {
+        fw::Beep();
+        return;
+      }
+    const auto index = int64_t(it - PropM::PropCatagories.begin());
+    cat->CloseStream();
+    if (!cat->thefile.IsNil()) cat->thefile.Delete();
+    PropM::PropCatagories.erase(it);
+    for (size_t i = 2; i < PropM::PropCatagories.size(); ++i)
+      if (PropM::PropCatagories[i]) PropM::PropCatagories[i]->Rename(PropM::PropCatagories[i]->name, int64_t(i));
+    PropM::CurrentCatagoryIndex = std::clamp<int64_t>(index - 1, 1, int64_t(PropM::PropCatagories.size()) - 1);
+    FillCats();
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "DeleteOrEmptyCategory");
+  }
 }
 
 void BagWindow::BuildCategoryMenu(ThemedBevelButton& b, bool forMove) {
@@ -166,39 +189,47 @@ void BagWindow::BuildCategoryMenu(ThemedBevelButton& b, bool forMove) {
 }
 
 void BagWindow::CopySelectedTo(int64_t category) {
-  auto* c = Current();
-  if (!c || mEditorLock || category < 0 || category >= int64_t(PropM::PropCatagories.size()) ||
-      !PropM::PropCatagories[size_t(category)])
-    return;
-  auto positions = grid()->SelectedIndexes();
-  std::sort(positions.begin(), positions.end());
-  const auto refs = PropM::RefsAt(*c, positions);
-  if (refs.empty()) return;
-  if (category == PropM::CurrentCatagoryIndex) {
-    // Copies in place: right after the last of the selected, in their order.
-    int64_t at = positions.back() + 1;
-    for (const auto& r : refs) c->InsertProp(at++, r.id, r.crc, false);
-    c->Resave();
-  } else {
-    PropM::CopyToCategory(refs, *PropM::PropCatagories[size_t(category)]);
+  try {
+    auto* c = Current();
+    if (!c || mEditorLock || category < 0 || category >= int64_t(PropM::PropCatagories.size()) ||
+        !PropM::PropCatagories[size_t(category)])
+      return;
+    auto positions = grid()->SelectedIndexes();
+    std::sort(positions.begin(), positions.end());
+    const auto refs = PropM::RefsAt(*c, positions);
+    if (refs.empty()) return;
+    if (category == PropM::CurrentCatagoryIndex) {
+      // Copies in place: right after the last of the selected, in their order.
+      int64_t at = positions.back() + 1;
+      for (const auto& r : refs) c->InsertProp(at++, r.id, r.crc, false);
+      c->Resave();
+    } else {
+      PropM::CopyToCategory(refs, *PropM::PropCatagories[size_t(category)]);
+    }
+    UpdateCounts();
+    grid()->Reload(false);
+    SetButtons();
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "CopySelectedTo");
   }
-  UpdateCounts();
-  grid()->Reload(false);
-  SetButtons();
 }
 
 void BagWindow::MoveSelectedTo(int64_t category) {
-  auto* c = Current();
-  if (!c || mEditorLock || category == PropM::CurrentCatagoryIndex || category < 0 ||
-      category >= int64_t(PropM::PropCatagories.size()) || !PropM::PropCatagories[size_t(category)])
-    return;
-  auto positions = grid()->SelectedIndexes();
-  std::sort(positions.begin(), positions.end());
-  const auto refs = PropM::RefsAt(*c, positions);
-  if (PropM::MoveToCategory(*c, refs, *PropM::PropCatagories[size_t(category)]) < int64_t(refs.size())) fw::Beep();
-  UpdateCounts();
-  grid()->Reload(false);
-  SetButtons();
+  try {
+    auto* c = Current();
+    if (!c || mEditorLock || category == PropM::CurrentCatagoryIndex || category < 0 ||
+        category >= int64_t(PropM::PropCatagories.size()) || !PropM::PropCatagories[size_t(category)])
+      return;
+    auto positions = grid()->SelectedIndexes();
+    std::sort(positions.begin(), positions.end());
+    const auto refs = PropM::RefsAt(*c, positions);
+    if (PropM::MoveToCategory(*c, refs, *PropM::PropCatagories[size_t(category)]) < int64_t(refs.size())) fw::Beep();
+    UpdateCounts();
+    grid()->Reload(false);
+    SetButtons();
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "MoveSelectedTo");
+  }
 }
 
 bool BagWindow::ownDrag(const PropDragRecord& r) const {
@@ -253,25 +284,29 @@ bool BagWindow::gridDragOver(int64_t x, int64_t y) {
 }
 
 void BagWindow::DropIntoGrid(int64_t x, int64_t y) {
-  const auto& record = PropDragRecord::Current();
-  auto* c = Current();
-  grid()->ClearDrop();
-  if (!record || record->props.empty() || !c) return;
-  if (mEditorLock) {
-    fw::Beep();
-    return;
+  try {
+    const auto& record = PropDragRecord::Current();
+    auto* c = Current();
+    grid()->ClearDrop();
+    if (!record || record->props.empty() || !c) return;
+    if (mEditorLock) {
+      fw::Beep();
+      return;
+    }
+    const int64_t at = grid()->DropIndexAt(x, y);
+    if (ownDrag(*record)) {
+      const auto moved = PropM::MoveWithinCategory(*c, refsOf(*record), at);
+      grid()->Reload(false);
+      grid()->SelectCats(moved);
+    } else {
+      PropM::InsertIntoCategory(*c, refsOf(*record), at);
+      grid()->Reload(false);
+    }
+    UpdateCounts();
+    SetButtons();
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "DropIntoGrid");
   }
-  const int64_t at = grid()->DropIndexAt(x, y);
-  if (ownDrag(*record)) {
-    const auto moved = PropM::MoveWithinCategory(*c, refsOf(*record), at);
-    grid()->Reload(false);
-    grid()->SelectCats(moved);
-  } else {
-    PropM::InsertIntoCategory(*c, refsOf(*record), at);
-    grid()->Reload(false);
-  }
-  UpdateCounts();
-  SetButtons();
 }
 
 bool BagWindow::catsDragOver(int64_t, int64_t y) {
@@ -288,23 +323,44 @@ bool BagWindow::catsDragOver(int64_t, int64_t y) {
 }
 
 void BagWindow::DropOnCategory(int64_t row) {
-  const auto& record = PropDragRecord::Current();
-  const int64_t target = CategoryOfRow(row);
-  if (!record || record->props.empty() || target < 0 || target >= int64_t(PropM::PropCatagories.size()) ||
-      !PropM::PropCatagories[size_t(target)])
-    return;
-  if (mEditorLock) {
-    fw::Beep();
-    return;
+  try {
+    const auto& record = PropDragRecord::Current();
+    const int64_t target = CategoryOfRow(row);
+    if (!record || record->props.empty() || target < 0 || target >= int64_t(PropM::PropCatagories.size()) ||
+        !PropM::PropCatagories[size_t(target)])
+      return;
+    if (mEditorLock) {
+      fw::Beep();
+      return;
+    }
+    auto& to = *PropM::PropCatagories[size_t(target)];
+    auto* c = Current();
+    if (target == PropM::CurrentCatagoryIndex) return;
+    if (c && ownDrag(*record))
+      PropM::MoveToCategory(*c, refsOf(*record), to);
+    else
+      PropM::CopyToCategory(refsOf(*record), to);
+    UpdateCounts();
+    grid()->Reload(false);
+    SetButtons();
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "DropOnCategory");
   }
-  auto& to = *PropM::PropCatagories[size_t(target)];
-  auto* c = Current();
-  if (target == PropM::CurrentCatagoryIndex) return;
-  if (c && ownDrag(*record))
-    PropM::MoveToCategory(*c, refsOf(*record), to);
-  else
-    PropM::CopyToCategory(refsOf(*record), to);
-  UpdateCounts();
-  grid()->Reload(false);
-  SetButtons();
+}
+
+void BagWindow::Note(const std::string& text) { Globals::DebugLogCat(Globals::UI, "[BAG] " + text, kNoteGreen); }
+
+void BagWindow::Guard(const fw::RuntimeException& e, const std::string& where) {
+  const std::string detail = where + ": " + e.TypeName() + " " + e.Message();
+  Note("FAILED " + detail);
+  Globals::AppendCrashLog("BAG", detail);
+  fw::Beep();
+  if (mGuarding) return;
+  mGuarding = true;
+  try {
+    FillCats();
+  } catch (const fw::RuntimeException&) {
+    // Logged once above; a second failure in the refill starts no further refill.
+  }
+  mGuarding = false;
 }

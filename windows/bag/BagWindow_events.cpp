@@ -152,6 +152,18 @@ void BagWindow::bindEvents() {
   divider->SetMouseCursor(fw::MouseCursor::ResizeNorthSouth());
 
   progTimer.Action = [this](fw::Timer&) { progress()->SetVisible(false); };
+
+  auto giphy = ControlAs<fw::Canvas>("btnGiphy");
+  giphy->OnPaint = [this](fw::Canvas&, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) { PaintGiphy(g); };
+  giphy->OnMouseEnter = [this](fw::Canvas& c) {
+    mGiphyHover = true;
+    c.SetMouseCursor(fw::MouseCursor::FingerPointer());
+    c.Invalidate();
+  };
+  giphy->OnMouseExit = [this](fw::Canvas& c) {
+    mGiphyHover = false;
+    c.Invalidate();
+  };
 }
 
 void BagWindow::Event_Open() {

@@ -8,6 +8,8 @@
 #include "platform/gui/LayoutTable.h"
 #include "platform/gui/ProgressBar.h"
 #include "platform/gui/TextField.h"
+#include "platform/draw/Graphics.h"
+#include "ui/Theme.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/themedlist/ThemedList.h"
 #include "windows/bag/BagWindow.h"
@@ -190,6 +192,15 @@ void BagWindow::LayoutAll() {
     p->Clear();
   }
   mLayingOut = false;
+}
+
+// A magnifying glass: the sticker search's button.
+void BagWindow::PaintGiphy(fw::Graphics& g) {
+  g.SetForeColor(Theme::GetColor(mGiphyHover ? "accent" : "text_secondary"));
+  g.SetPenSize(2);
+  g.DrawOval(3, 3, 13, 13);
+  g.DrawLine(14, 14, 21, 21);
+  g.SetPenSize(1);
 }
 
 bool BagWindow::InDivider(int64_t x, int64_t y) {

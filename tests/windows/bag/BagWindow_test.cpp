@@ -9,6 +9,9 @@
 #include "props/BagThumbCache.h"
 #include "tests/props/PropBagStoreSupport.h"
 #include "tests/support/BagFiles.h"
+#include "tests/support/XObserver.h"
+#include "platform/gui/TextField.h"
+#include <unistd.h>
 #include "ui/ThemedBevelButton.h"
 #include "ui/themedlist/ThemedList.h"
 #include "windows/bag/BagWindow.h"
@@ -104,6 +107,25 @@ TEST_F(BagWindowOnBag, ButtonsFollowTheSelectionAndTheCategory) {
   EXPECT_EQ(w->Title(), "Prop Bag: Trash");
   w->PickCategory(2, false);
   EXPECT_EQ(w->Title(), "Prop Bag: Hats");
+}
+
+TEST_F(BagWindowOnBag, TextTypedIntoTheSearchFieldFiltersTheGrid) {
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  const bool found = kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "Prop Bag")).has_value(); }, 3000);
+  ASSERT_TRUE(found);
+  x.Focus(*id);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return x.HasFocus(*id); }, 10000));
+  x.Click(*id, 30, 15);  // as a person clicks into the field
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->search()->HasFocus(); }, 10000));
+  ASSERT_TRUE(x.TypeText("p2"));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->grid()->ItemCount() == 1; }, 10000))
+      << w->search()->Text() << " shows " << w->grid()->ItemCount();
+  EXPECT_EQ(w->grid()->CatIndexAt(0), 2);
+  EXPECT_EQ(w->grid()->EmptyText(), Strings::bagNoMatch()) << "the text for a filter that matches nothing";
+  ASSERT_TRUE(x.PressKey("Escape"));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->grid()->ItemCount() == 4; }, 10000)) << "Escape clears the filter";
 }
 
 TEST_F(BagWindowOnBag, CopyInPlaceMoveAndDeleteReachTheFiles) {
