@@ -20,6 +20,7 @@ struct Prop {
   uint8_t r = 0, g = 0, b = 0;
   int16_t flags = 0x100;  // 32-bit format
   std::string data;       // the image data; empty: the solid colour
+  int16_t dx = 0, dy = 0;  // the stored offsets (header words 2 and 3)
 };
 
 inline std::string BE32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
@@ -38,7 +39,7 @@ inline std::string Record(const Prop& p) {
   const std::string name = p.name.substr(0, 31);
   r[0] = char(name.size());
   r.replace(1, name.size(), name);
-  r += BE16(44) + BE16(44) + BE16(0) + BE16(0) + BE16(0) + BE16(uint16_t(p.flags));
+  r += BE16(44) + BE16(44) + BE16(uint16_t(p.dx)) + BE16(uint16_t(p.dy)) + BE16(0) + BE16(uint16_t(p.flags));
   return r + (p.data.empty() ? Solid32(p.r, p.g, p.b) : p.data);
 }
 

@@ -19,6 +19,7 @@
 #include "ui/ThemeAware.h"
 #include "windows/bag/BagPanel.h"
 
+class MyPicture;
 class PropGrid;
 class PropPreview;
 class ThemedList;
@@ -95,6 +96,15 @@ public:
   void DropIntoGrid(int64_t x, int64_t y);
   void DropOnCategory(int64_t row);
   int64_t CategoryOfRow(int64_t row) const;
+
+  // --- combine mode: picks in order become an animated prop's frames
+  void UpdateHint();
+  void EnterCombine();
+  void ExitCombine();
+  void ConfirmCombine();
+  std::shared_ptr<MyPicture> DecodeBagPropAsFrame(int64_t bagIndex);
+  std::vector<std::shared_ptr<MyPicture>> CombineFrames(const std::vector<int64_t>& picks);
+  bool combineMode = false;
 
   // --- failures: a failed operation is logged, beeps and the category list is refilled once
   void Guard(const fw::RuntimeException& e, const std::string& where);

@@ -87,7 +87,7 @@ void BagWindow::Naked() {
 
 void BagWindow::AddCategory() {
   try {
-    if (mEditorLock || !PropM::PropBagStream) return;
+    if (mEditorLock || combineMode || !PropM::PropBagStream) return;
     std::vector<std::string> taken;
     for (const auto& c : PropM::PropCatagories) taken.push_back(c ? c->name : std::string());
     if (!PropM::AddCategory(PropM::UniqueCategoryName(taken))) return;
@@ -101,7 +101,7 @@ void BagWindow::AddCategory() {
 void BagWindow::DeleteSelected() {
   try {
     auto* c = Current();
-    if (!c || mEditorLock) return;
+    if (!c || mEditorLock || combineMode) return;
     const auto refs = PropM::RefsAt(*c, grid()->SelectedIndexes());
     if (refs.empty()) return;
     if (PropM::CurrentCatagoryIndex == 0) {
@@ -129,7 +129,7 @@ void BagWindow::DeleteSelected() {
 
 void BagWindow::DeleteOrEmptyCategory() {
   try {
-    if (mEditorLock || !CatValid()) return;
+    if (mEditorLock || combineMode || !CatValid()) return;
     const int64_t c = PropM::CurrentCatagoryIndex;
     if (c == 0) {
       PropM::EmptyPropTrash();
@@ -274,7 +274,7 @@ void BagWindow::BeginDrag(int64_t pressed) {
 }
 
 bool BagWindow::gridDragOver(int64_t x, int64_t y) {
-  if (mEditorLock || !PropDragRecord::Current()) return true;
+  if (mEditorLock || combineMode || !PropDragRecord::Current()) return true;
   mLastGridDropX = x;
   mLastGridDropY = y;
   mHaveGridDrop = true;

@@ -32,6 +32,7 @@ std::string (*const kSizeNames[3])(std::string_view) = {Strings::small, Strings:
 void BagWindow::bindEvents() {
   auto g = grid();
   g->ItemAction = [this](int64_t k) {
+    if (combineMode) return;
     if (grid()->SelectedCount() > 1)
       WearSelected();
     else
@@ -40,6 +41,7 @@ void BagWindow::bindEvents() {
   g->DeleteRequested = [this] { DeleteSelected(); };
   g->SelectionChanged = [this] {
     SetButtons();
+    if (combineMode) UpdateHint();
     UpdatePreview();
   };
   g->HoverChanged = [this](int64_t k) {
@@ -114,6 +116,14 @@ void BagWindow::bindEvents() {
   button("btnTags")->OnAction = [this](ThemedBevelButton& b) {
     Pref::showPropIndicators = b.Value();
     grid()->SetShowTags(b.Value());
+  };
+  button("btnCombine")->OnAction = [this](ThemedBevelButton&) {
+    if (!combineMode)
+      EnterCombine();
+    else if (grid()->PickedIndexes().size() >= 2)
+      ConfirmCombine();
+    else
+      ExitCombine();
   };
   button("btnAddCat")->OnAction = [this](ThemedBevelButton&) { AddCategory(); };
   button("btnDelCat")->OnAction = [this](ThemedBevelButton&) { DeleteOrEmptyCategory(); };
@@ -225,6 +235,11 @@ void BagWindow::Event_Activate() {
 }
 
 bool BagWindow::Event_KeyDown(const std::string& key) {
+  if (combineMode && key == std::string(1, char(27))) {
+    grid()->ClearPicks();
+    UpdateHint();
+    return true;
+  }
   // What the bag does not use goes to the chat line of the main window.
   if (auto m = MainIfOpen()) return m->KeyDown(key, true);
   return false;

@@ -82,16 +82,17 @@ void BagWindow::PickCategory(int64_t index, bool force) {
   UpdateEmptyText();
   UpdateTitle();
   SetButtons();
+  UpdateHint();
 }
 
 void BagWindow::SetButtons() {
   const int64_t n = grid()->SelectedCount();
-  const bool free = !mEditorLock;
+  const bool free = !mEditorLock && !combineMode;
   button("btnNew")->SetEnabled(free);
   button("btnEdit")->SetEnabled(free && n == 1);
   button("btnCopy")->SetEnabled(free && n >= 1);
   button("btnMove")->SetEnabled(free && n >= 1);
-  button("btnWear")->SetEnabled(n >= 1);
+  button("btnWear")->SetEnabled(!combineMode && n >= 1);
   button("btnCombine")->SetEnabled(!mEditorLock);
   button("btnAddCat")->SetEnabled(free);
   button("btnDelCat")->SetEnabled(free && PropM::CurrentCatagoryIndex != 1);
@@ -170,6 +171,7 @@ void BagWindow::RefreshBag(bool dropSelection) {
 
 void BagWindow::SetEditorLock(bool locked) {
   mEditorLock = locked;
+  if (locked && combineMode) ExitCombine();
   for (const char* name : {"search", "btnSize", "btnNew", "btnEdit", "btnCopy", "btnMove", "btnNaked", "btnTags",
                            "btnCombine", "btnAddCat", "btnDelCat", "btnGiphy"})
     if (auto c = ControlAs<fw::Control>(name)) c->SetVisible(!locked);
@@ -181,6 +183,7 @@ void BagWindow::SetBackColor(fw::Color colour) { fw::Window::SetBackColor(colour
 
 void BagWindow::LocateProps(const std::vector<std::shared_ptr<PropInfo>>& props) {
   if (props.empty()) return;
+  if (combineMode) ExitCombine();
   // The first category, current one first, that holds any of the props.
   std::vector<int64_t> order {PropM::CurrentCatagoryIndex};
   for (int64_t i = 1; i <= upper(); ++i) order.push_back(i);

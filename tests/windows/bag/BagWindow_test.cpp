@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include "ui/ThemedBevelButton.h"
 #include "ui/themedlist/ThemedList.h"
+#include "graphics/MyPicture.h"
 #include "windows/bag/BagWindow.h"
 #include "windows/bag/PropGrid.h"
 
@@ -166,6 +167,45 @@ TEST_F(BagWindowOnBag, CopyInPlaceMoveAndDeleteReachTheFiles) {
   EXPECT_EQ(PropM::CurrentCatagoryIndex, 1);
   EXPECT_EQ(bf::FavIds(bag() / "Trash.favs"), (std::vector<int32_t> {40, 42}));
   EXPECT_EQ(w->cats()->RowCount(), 2);
+}
+
+TEST_F(BagWindowOnBag, CombinePicksBecomeFramesInPickOrder) {
+  // p1 gets offsets -10, 5: its frame puts it at 79, 94; the others at 89, 89.
+  std::vector<bf::Prop> props;
+  for (int i = 0; i < 3; ++i) props.push_back({"c" + std::to_string(i), 60 + i, 0xA0u + uint32_t(i), uint8_t(80 * i), 200, 40});
+  props[1].dx = -10;
+  props[1].dy = 5;
+  bf::WriteBag(bag(), props, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2}}});
+  w->Close();
+  reopen();
+  w = std::make_shared<BagWindow>();
+  w->Show();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+
+  fw::MessageBoxTestHook = [](const std::string&) { return true; };
+  w->EnterCombine();
+  EXPECT_TRUE(w->combineMode);
+  EXPECT_FALSE(w->button("btnWear")->Enabled());
+  // Picks C, A, B: view positions 0, 2, 1 of the view 2 1 0.
+  w->grid()->TogglePick(0);
+  w->grid()->TogglePick(2);
+  w->grid()->TogglePick(1);
+  EXPECT_EQ(w->grid()->PickedIndexes(), (std::vector<int64_t> {2, 0, 1}));
+  const auto frames = w->CombineFrames(w->grid()->PickedIndexes());
+  ASSERT_EQ(frames.size(), 3u);
+  auto px = [](const MyPicture& f, int x, int y) { return f.mNativePic->Pixels()[y * 220 + x]; };
+  EXPECT_EQ(px(*frames[0], 89 + 20, 89 + 20) & 0xFFFFFF, 0xA0C828u) << "C first, at 89 + 0";
+  EXPECT_EQ(px(*frames[0], 88, 88) >> 24, 0u) << "transparent around the prop";
+  EXPECT_EQ(px(*frames[2], 79, 94) >> 24, 0xFFu) << "B at 89 - 10, 89 + 5";
+  EXPECT_EQ(px(*frames[2], 78, 94) >> 24, 0u);
+
+  // Escape starts over; a range of thousands of picks makes no more than 180 frames.
+  EXPECT_TRUE(w->Event_KeyDown(std::string(1, char(27))));
+  EXPECT_TRUE(w->grid()->PickedIndexes().empty());
+  EXPECT_EQ(w->CombineFrames(std::vector<int64_t>(181, 0)).size(), 180u);
+  w->ExitCombine();
+  fw::MessageBoxTestHook = nullptr;
+  EXPECT_TRUE(w->button("btnNew")->Enabled());
 }
 
 }  // namespace
