@@ -5,7 +5,9 @@
 
 #include "platform/base/String.h"
 #include "props/PropBagStore.h"
+#include "platform/base/Exceptions.h"
 #include "props/PropCatagory.h"
+#include "props/PropM.h"
 
 namespace PropM {
 
@@ -98,6 +100,44 @@ int64_t InsertIntoCategory(PropCatagory& c, const std::vector<BagEntryRef>& entr
   }
   if (inserted > 0) c.Resave();
   return inserted;
+}
+
+Duplicated DuplicateEntry(PropCatagory& c, int64_t position) {
+  Duplicated out;
+  if (position < 0 || position >= int64_t(c.catID.size())) return out;
+  const int32_t id = c.catID[size_t(position)];
+  const uint32_t crc = c.catCRC[size_t(position)];
+  const int64_t k = BagFindProp(id, crc);
+  if (k < 0) return out;
+  const int64_t start = PBstart[size_t(k)], length = PBlen[size_t(k)];
+  if (length < 44 || length > kMaxRecordBytes) {
+    out.result = DuplicateResult::Size;
+    return out;
+  }
+  std::string bytes;
+  try {
+    if (!PropBagStream || PropBagStream->IsClosed()) throw fw::IOException("the bag is not open");
+    PropBagStream->SetPosition(start);
+    bytes = PropBagStream->Read(length);
+  } catch (const fw::IOException& e) {
+    out.result = DuplicateResult::Read;
+    out.error = e.Message();
+    return out;
+  }
+  if (int64_t(bytes.size()) != length) {
+    out.result = DuplicateResult::ShortRead;
+    return out;
+  }
+  const int64_t newId = createpropid(crc);
+  if (newId == 0) {
+    out.result = DuplicateResult::NoId;
+    return out;
+  }
+  PropBagWrite(bytes, newId, crc, 1);
+  c.InsertProp(position + 1, newId, crc, true);
+  out.result = DuplicateResult::Done;
+  out.newId = newId;
+  return out;
 }
 
 std::string UniqueCategoryName(const std::vector<std::string>& taken) {

@@ -47,6 +47,16 @@ int64_t MoveToCategory(PropCatagory& source, const std::vector<BagEntryRef>& ent
 // the category lists already; rewrites the file. Returns how many were inserted.
 int64_t InsertIntoCategory(PropCatagory& category, const std::vector<BagEntryRef>& entries, int64_t at);
 
+// A copy of the prop at the position under a new id, entered right after it. Nothing is
+// written when the record cannot be had whole; the result says why.
+enum class DuplicateResult { Done, Missing, Size, Read, ShortRead, NoId };
+struct Duplicated {
+  DuplicateResult result = DuplicateResult::Missing;
+  int64_t newId = 0;
+  std::string error;  // the read failure's message
+};
+Duplicated DuplicateEntry(PropCatagory& category, int64_t position);
+
 // "New1", "New2" ...: the first such name no category has (compared without regard to case).
 std::string UniqueCategoryName(const std::vector<std::string>& taken);
 // A new empty user category at the end of the list ("<index>-<name>.favs" in the bag folder).

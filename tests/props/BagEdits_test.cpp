@@ -91,4 +91,40 @@ TEST_F(EditsFixture, InsertAndNames) {
   EXPECT_TRUE(bagtest::fs::exists(bag() / "3-New1.favs"));
 }
 
+TEST_F(EditsFixture, DuplicateChecksTheRecordsLength) {
+  // A big record at the end: 3 MiB exactly is copied, one byte more is refused.
+  bf::Prop big {"big", 90, 0x99, 1, 1, 1};
+  big.data = std::string(3145728 - 44, 'z');
+  props.push_back(big);
+  bf::WriteBag(bag(), props, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2, 3, 4, 5}}});
+  reopen();
+  struct Case {
+    int64_t position, length;
+    PropM::DuplicateResult result;
+  } cases[] = {
+      {0, 43, PropM::DuplicateResult::Size},
+      {0, 44, PropM::DuplicateResult::Done},
+      {5, 3145728, PropM::DuplicateResult::Done},
+      {5, 3145729, PropM::DuplicateResult::Size},
+  };
+  for (const auto& c : cases) {
+    const int64_t k = PropM::FindBagProp(cat(1).catID[size_t(c.position)], cat(1).catCRC[size_t(c.position)]);
+    ASSERT_GE(k, 0);
+    const uint32_t kept = PropM::PBlen[size_t(k)];
+    PropM::PBlen[size_t(k)] = uint32_t(c.length);
+    const size_t before = cat(1).catID.size();
+    const auto d = PropM::DuplicateEntry(cat(1), c.position);
+    PropM::PBlen[size_t(k)] = kept;
+    EXPECT_EQ(d.result, c.result) << c.length;
+    if (c.result == PropM::DuplicateResult::Done) {
+      EXPECT_EQ(cat(1).catID.size(), before + 1) << c.length;
+      EXPECT_EQ(cat(1).catID[size_t(c.position) + 1], d.newId) << "the copy follows its source";
+      EXPECT_NE(d.newId, cat(1).catID[size_t(c.position)]);
+    } else {
+      EXPECT_EQ(cat(1).catID.size(), before) << c.length;
+    }
+  }
+  EXPECT_EQ(PropM::DuplicateEntry(cat(1), 99).result, PropM::DuplicateResult::Missing);
+}
+
 }  // namespace

@@ -97,6 +97,12 @@ public:
   void DropOnCategory(int64_t row);
   int64_t CategoryOfRow(int64_t row) const;
 
+  // --- the grid's right-click menu and its commands
+  void ShowGridMenu(int64_t index);
+  void DoGridMenu(const std::string& tag);
+  void RebuildThumb(int64_t position);
+  void DuplicateProp(int64_t position);
+
   // --- combine mode: picks in order become an animated prop's frames
   void UpdateHint();
   void EnterCombine();

@@ -39,6 +39,7 @@ void BagWindow::bindEvents() {
       ToggleWear(k);
   };
   g->DeleteRequested = [this] { DeleteSelected(); };
+  g->ContextClick = [this](int64_t k, int64_t, int64_t) { ShowGridMenu(k); };
   g->SelectionChanged = [this] {
     SetButtons();
     if (combineMode) UpdateHint();

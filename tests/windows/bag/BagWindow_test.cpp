@@ -6,6 +6,9 @@
 #include "core/Strings.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageDialog.h"
+#include "platform/gui/MenuItem.h"
+#include "platform/gui/Clipboard.h"
+#include <any>
 #include "props/BagThumbCache.h"
 #include "tests/props/PropBagStoreSupport.h"
 #include "tests/support/BagFiles.h"
@@ -167,6 +170,44 @@ TEST_F(BagWindowOnBag, CopyInPlaceMoveAndDeleteReachTheFiles) {
   EXPECT_EQ(PropM::CurrentCatagoryIndex, 1);
   EXPECT_EQ(bf::FavIds(bag() / "Trash.favs"), (std::vector<int32_t> {40, 42}));
   EXPECT_EQ(w->cats()->RowCount(), 2);
+}
+
+TEST_F(BagWindowOnBag, GridMenuRowsFollowTheSelectionAndTheLock) {
+  struct Row {
+    std::string caption;
+    bool enabled;
+  };
+  std::vector<Row> rows;
+  std::string choose;
+  fw::MenuItem::PopUpTestHook = [&](fw::MenuItem& root) -> std::shared_ptr<fw::MenuItem> {
+    rows.clear();
+    std::shared_ptr<fw::MenuItem> picked;
+    for (int64_t i = 0; i < root.Count(); ++i) {
+      auto it = root.ItemAt(i);
+      rows.push_back({it->Caption(), it->Enabled()});
+      if (const auto* t = std::any_cast<std::string>(&it->Tag()); t && *t == choose) picked = it;
+    }
+    return picked;
+  };
+  w->grid()->SelectCats({3, 2, 1});
+  w->ShowGridMenu(2);
+  auto captions = [&] {
+    std::vector<std::string> out;
+    for (const auto& r : rows) out.push_back(r.caption + (r.enabled ? "" : " (off)"));
+    return out;
+  };
+  EXPECT_EQ(captions(), (std::vector<std::string> {"Wear", "Edit (off)", "-", "Move to", "Copy to", "Delete",
+                                                   "Duplicate (off)", "-", "Naked", "-", "Rebuild thumbnail (off)"}))
+      << "three selected";
+  w->grid()->SelectCats({2});
+  w->SetEditorLock(true);
+  choose = "copyid:42";
+  w->ShowGridMenu(2);
+  EXPECT_EQ(fw::Clipboard::Text(), "42") << "the id row put the id on the clipboard";
+  EXPECT_EQ(captions().front(), "Name: p2");
+  EXPECT_EQ(captions()[5], "Edit (off)") << "the lock keeps editing out";
+  EXPECT_EQ(captions().back(), "Rebuild thumbnail") << "the thumbnail may be rebuilt under the lock";
+  fw::MenuItem::PopUpTestHook = nullptr;
 }
 
 TEST_F(BagWindowOnBag, CombinePicksBecomeFramesInPickOrder) {
