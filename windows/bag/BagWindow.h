@@ -151,6 +151,10 @@ public:
   int64_t mDivY = 0, mHoverCat = -1, mDropCatRow = -1, mLastCatDropRow = -1;
   int64_t mLastGridDropX = 0, mLastGridDropY = 0;
   fw::Timer progTimer;
+  // Every 300 ms: the preview empties while the pointer is away from the window.
+  void AwayTick();
+  bool mAway = false;
+  fw::Timer mAwayTimer;
 
 private:
   void bindEvents();

@@ -207,6 +207,9 @@ void BagWindow::Event_Open() {
   FillCats();
   LayoutAll();
   if (PropM::propEditorOpen) SetEditorLock(true);
+  mAwayTimer.Action = [this](fw::Timer&) { AwayTick(); };
+  mAwayTimer.SetPeriod(300);
+  mAwayTimer.SetRunMode(fw::Timer::Mode::Multiple);
   mOpening = false;
   fw::Window::Event_Open();
 }
@@ -219,6 +222,8 @@ bool BagWindow::Event_CancelClose(bool appQuitting) {
 void BagWindow::Event_Close() {
   BagPanel::ReleaseFromBag(this);
   progTimer.SetRunMode(fw::Timer::Mode::Off);
+  mAwayTimer.SetRunMode(fw::Timer::Mode::Off);
+  mAwayTimer.Action = nullptr;
   if (!mQuitting) Pref::SetMenuChecked("OptionsPropWindow", false);
   {
     auto self = std::dynamic_pointer_cast<fw::Window>(shared_from_this());

@@ -114,7 +114,10 @@ BagWindow::BagWindow() : fw::Window(fw::Window::Kind::Floating, 300, 380) {
   bindEvents();
 }
 
-BagWindow::~BagWindow() { progTimer.SetRunMode(fw::Timer::Mode::Off); }
+BagWindow::~BagWindow() {
+  progTimer.SetRunMode(fw::Timer::Mode::Off);
+  mAwayTimer.SetRunMode(fw::Timer::Mode::Off);
+}
 
 std::shared_ptr<PropGrid> BagWindow::grid() const { return ControlAs<PropGrid>("grid"); }
 std::shared_ptr<fw::TextField> BagWindow::search() const { return ControlAs<fw::TextField>("search"); }

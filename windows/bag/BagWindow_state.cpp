@@ -5,6 +5,7 @@
 #include "core/Strings.h"
 #include "platform/draw/Graphics.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/Mouse.h"
 #include "platform/gui/ProgressBar.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/TextField.h"
@@ -116,9 +117,21 @@ void BagWindow::UpdateEmptyText() {
   grid()->SetEmptyText(grid()->FilterText().empty() ? Strings::bagEmpty() : Strings::bagNoMatch());
 }
 
+void BagWindow::AwayTick() {
+  const int64_t mx = fw::Mouse::X(), my = fw::Mouse::Y();
+  const bool inside = mx >= Left() && mx < Left() + Width() && my >= Top() && my < Top() + Height();
+  if (mAway != inside) return;
+  mAway = !inside;
+  UpdatePreview();
+}
+
 void BagWindow::UpdatePreview() {
   auto p = preview();
   if (!p->Visible()) return;
+  if (mAway) {
+    p->Clear();
+    return;
+  }
   int64_t k = mHoverCat;
   if (k < 0) {
     const auto selected = grid()->SelectedIndexes();

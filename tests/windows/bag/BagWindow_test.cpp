@@ -20,6 +20,8 @@
 #include "graphics/MyPicture.h"
 #include "windows/bag/BagWindow.h"
 #include "windows/bag/PropGrid.h"
+#include "platform/gui/DragDrop.h"
+#include "room/model/PropDragRecord.h"
 
 namespace {
 
@@ -208,6 +210,43 @@ TEST_F(BagWindowOnBag, GridMenuRowsFollowTheSelectionAndTheLock) {
   EXPECT_EQ(captions()[5], "Edit (off)") << "the lock keeps editing out";
   EXPECT_EQ(captions().back(), "Rebuild thumbnail") << "the thumbnail may be rebuilt under the lock";
   fw::MenuItem::PopUpTestHook = nullptr;
+}
+
+TEST_F(BagWindowOnBag, ADropAfterAFinishedDragChangesNothing) {
+  // A drag out of the grid ends (its scope clears the record) without a drop here; a text
+  // dropped later from another window meets no prop drag and moves nothing.
+  {
+    PropDragRecord record;
+    record.sourceWindow = w.get();
+    record.category = 1;
+    record.props = {{40, 0x90u}};
+    record.positions = {0};
+    PropDragScope scope(record);
+  }
+  fw::DragItem text(*w->grid(), 0, 0, 10, 10);
+  text.SetText("hello");
+  w->grid()->Event_DragOver(10, 10, text, fw::DragItem::ActionMove);
+  w->grid()->Event_DropObject(text, fw::DragItem::ActionMove);
+  w->cats()->Event_DropObject(text, fw::DragItem::ActionMove);
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), (std::vector<int32_t> {40, 41, 42, 43}));
+  EXPECT_TRUE(bf::FavIds(bag() / "2-Hats.favs").empty());
+
+  // While a drag of the window's own props is on, a drop in the grid reorders.
+  PropDragRecord record;
+  record.sourceWindow = w.get();
+  record.category = 1;
+  record.props = {{40, 0x90u}};
+  record.positions = {0};
+  PropDragScope scope(record);
+  w->DropIntoGrid(2, 10);  // before the first cell: the newest place
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), (std::vector<int32_t> {41, 42, 43, 40}));
+  // Under the editor lock a drop is refused.
+  w->SetEditorLock(true);
+  w->DropIntoGrid(2, 10);
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), (std::vector<int32_t> {41, 42, 43, 40}));
 }
 
 TEST_F(BagWindowOnBag, CombinePicksBecomeFramesInPickOrder) {
