@@ -86,6 +86,8 @@ public:
   void AddCategory();
   void DeleteSelected();
   void DeleteOrEmptyCategory();
+  void RenameCategory(int64_t index);
+  void SayFixedCategories();
   void CopySelectedTo(int64_t category);
   void MoveSelectedTo(int64_t category);
   // The Copy to and Move to menus: a row per category (user ones from the highest, the Bag,

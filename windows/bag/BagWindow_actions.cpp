@@ -8,7 +8,9 @@
 #include "core/Strings.h"
 #include "mainwindow/MainAccessor.h"
 #include "platform/draw/Picture.h"
+#include "platform/base/String.h"
 #include "platform/gui/DragDrop.h"
+#include "platform/gui/PromptDialog.h"
 #include "platform/gui/Screen.h"
 #include "props/BagEdits.h"
 #include "props/PropBagStore.h"
@@ -93,6 +95,7 @@ void BagWindow::AddCategory() {
     if (!PropM::AddCategory(PropM::UniqueCategoryName(taken))) return;
     PropM::CurrentCatagoryIndex = int64_t(PropM::PropCatagories.size()) - 1;
     FillCats();
+    RenameCategory(PropM::CurrentCatagoryIndex);
   } catch (const fw::RuntimeException& e) {
     Guard(e, "AddCategory");
   }
@@ -169,6 +172,58 @@ void BagWindow::DeleteOrEmptyCategory() {
     FillCats();
   } catch (const fw::RuntimeException& e) {
     Guard(e, "DeleteOrEmptyCategory");
+  }
+}
+
+void BagWindow::SayFixedCategories() {
+  TheRoom* room = shownRoom();
+  if (!room) {
+    fw::Beep();
+    return;
+  }
+  std::string bagName = Strings::bag();
+  if (PropM::PropCatagories.size() > 1 && PropM::PropCatagories[1] && !PropM::PropCatagories[1]->name.empty())
+    bagName = PropM::PropCatagories[1]->name;
+  std::string text = Strings::bagFixedCategories();
+  for (size_t at; (at = text.find("%1")) != std::string::npos;) text.replace(at, 2, bagName);
+  for (size_t at; (at = text.find("%2")) != std::string::npos;) text.replace(at, 2, Strings::trash());
+  room->logmsg(text, fw::Color::RGB(0xC6, 0x28, 0x28));
+}
+
+void BagWindow::RenameCategory(int64_t index) {
+  try {
+    if (index == 0 || index == 1) {
+      SayFixedCategories();
+      return;
+    }
+    if (mEditorLock || index < 2 || index >= int64_t(PropM::PropCatagories.size()) ||
+        !PropM::PropCatagories[size_t(index)])
+      return;
+    const std::shared_ptr<PropM::PropCatagory> cat = PropM::PropCatagories[size_t(index)];
+    const std::string old = cat->name;
+    fw::PromptRequest ask;
+    ask.Title = Strings::rename();
+    ask.Message = Strings::rename() + ":";
+    ask.DefaultText = old;
+    const auto answer = fw::PromptText(ask);
+    if (!answer) return;
+    std::string name = fw::String::Trim(*answer);
+    if (name.empty() || name == old) return;
+    // The prompt ran a loop of its own: the category is found again by itself.
+    const auto it = std::find(PropM::PropCatagories.begin(), PropM::PropCatagories.end(), cat);
+    if (it == PropM::PropCatagories.end()) return;
+    const auto at = int64_t(it - PropM::PropCatagories.begin());
+    std::vector<std::string> others;
+    for (int64_t i = 0; i < int64_t(PropM::PropCatagories.size()); ++i)
+      if (i != at && PropM::PropCatagories[size_t(i)]) others.push_back(PropM::PropCatagories[size_t(i)]->name);
+    if (std::find(others.begin(), others.end(), name) != others.end()) {
+      name = PropM::UniqueCategoryName(others);
+      fw::Beep();
+    }
+    cat->Rename(name, at);
+    FillCats();
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "RenameCategory");
   }
 }
 

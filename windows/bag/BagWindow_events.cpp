@@ -95,6 +95,9 @@ void BagWindow::bindEvents() {
     if (mFilling) return;
     if (auto r = l.RowAt(l.SelectedIndex())) PickCategory(r->Tag.IntegerValue(), false);
   };
+  list->RowAction = [this](ThemedList& l, int64_t row) {
+    if (auto r = l.RowAt(row)) RenameCategory(r->Tag.IntegerValue());
+  };
   list->PaintCell = [this](ThemedList&, fw::Graphics& g, int64_t row, int64_t col, ThemedListRow& r, bool selected,
                            bool) { return PaintCatCell(g, row, col, r, selected); };
   list->AcceptTextDrop();

@@ -7,8 +7,10 @@
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/PromptDialog.h"
 #include "platform/gui/Clipboard.h"
 #include <any>
+#include "props/BagEdits.h"
 #include "props/BagThumbCache.h"
 #include "tests/props/PropBagStoreSupport.h"
 #include "tests/support/BagFiles.h"
@@ -247,6 +249,31 @@ TEST_F(BagWindowOnBag, ADropAfterAFinishedDragChangesNothing) {
   w->DropIntoGrid(2, 10);
   flush();
   EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), (std::vector<int32_t> {41, 42, 43, 40}));
+}
+
+TEST_F(BagWindowOnBag, RenamingACategory) {
+  // A second user category, so that a name can be taken.
+  ASSERT_TRUE(PropM::AddCategory("Shoes"));
+  w->FillCats();
+  std::string answer;
+  fw::PromptTestHook = [&](const fw::PromptRequest&) { return std::optional<std::optional<std::string>>(answer); };
+  struct Case {
+    std::string typed, name;
+  } cases[] = {
+      {"  Caps  ", "Caps"},   // spaces trimmed
+      {"Shoes", "New1"},      // taken by another: a free default name instead
+      {"Trash", "New1"},      // the Trash's name is taken too (New1 is this one's own now)
+      {"", "New1"},           // empty: unchanged
+  };
+  for (const auto& c : cases) {
+    answer = c.typed;
+    w->RenameCategory(2);
+    EXPECT_EQ(PropM::PropCatagories[2]->name, c.name) << c.typed;
+    EXPECT_TRUE(bagtest::fs::exists(bag() / ("2-" + c.name + ".favs"))) << c.typed;
+  }
+  fw::PromptTestHook = nullptr;
+  w->RenameCategory(1);  // fixed: a notice, no prompt (and a beep without a room)
+  EXPECT_EQ(PropM::PropCatagories[1]->name, Strings::bag());
 }
 
 TEST_F(BagWindowOnBag, CombinePicksBecomeFramesInPickOrder) {
