@@ -11,6 +11,7 @@
 // - While an editor lock is on, drops are refused and the editing buttons are hidden.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,12 @@ public:
   void DeleteSelected();
   void DeleteOrEmptyCategory();
   void RenameCategory(int64_t index);
+  // A user category to a gap of the list (gap g lies above row g; row r shows index U - r).
+  // The new order as old indexes by new index, or nothing when the move is refused or
+  // changes nothing (why, in the reason).
+  static std::optional<std::vector<int64_t>> MoveCategoryOrder(int64_t upper, int64_t from, int64_t to,
+                                                                std::string& reason);
+  void MoveCategory(int64_t from, int64_t to);
   void SayFixedCategories();
   void CopySelectedTo(int64_t category);
   void MoveSelectedTo(int64_t category);

@@ -227,6 +227,63 @@ void BagWindow::RenameCategory(int64_t index) {
   }
 }
 
+std::optional<std::vector<int64_t>> BagWindow::MoveCategoryOrder(int64_t U, int64_t from, int64_t to,
+                                                                std::string& reason) {
+  if (from < 2 || from > U || to < 0 || to > U - 1) {
+    reason = "move refused: not a user category, or below the Bag";
+    return std::nullopt;
+  }
+  std::vector<int64_t> rows;  // old indexes in row order
+  for (int64_t r = 0; r <= U; ++r) rows.push_back(U - r);
+  const int64_t r = U - from;
+  rows.erase(rows.begin() + r);
+  if (r < to) --to;
+  if (to == r) {
+    reason = "move: already there";
+    return std::nullopt;
+  }
+  rows.insert(rows.begin() + to, from);
+  std::vector<int64_t> byIndex(size_t(U + 1));
+  for (int64_t j = 0; j <= U; ++j) byIndex[size_t(U - j)] = rows[size_t(j)];
+  reason = std::to_string(to);
+  return byIndex;
+}
+
+void BagWindow::MoveCategory(int64_t from, int64_t to) {
+  const auto U = int64_t(PropM::PropCatagories.size()) - 1;
+  Note("move category " + std::to_string(from) + " to gap " + std::to_string(to) + " of " + std::to_string(U + 1) +
+       " rows");
+  if (mEditorLock || combineMode) {
+    Note(std::string("move refused: ") + (mEditorLock ? "editor open" : "combining"));
+    return;
+  }
+  std::string reason;
+  const auto order = MoveCategoryOrder(U, from, to, reason);
+  if (!order) {
+    Note(reason);
+    if (reason.rfind("move refused", 0) == 0) SayFixedCategories();
+    return;
+  }
+  try {
+    const auto old = PropM::PropCatagories;
+    for (int64_t i = 0; i <= U; ++i) PropM::PropCatagories[size_t(i)] = old[size_t((*order)[size_t(i)])];
+    PropM::renameAllPropCategories();
+    const int64_t row = std::stoll(reason);
+    PropM::CurrentCatagoryIndex = U - row;
+    std::string summary;
+    for (int64_t i = U; i >= 2; --i) {
+      const auto& c = PropM::PropCatagories[size_t(i)];
+      if (!summary.empty()) summary += ", ";
+      summary += std::to_string(i) + ":" + (c ? c->name : std::string()) + "=" +
+                 (c && !c->thefile.IsNil() ? c->thefile.Name() : std::string("nil"));
+    }
+    Note("moved to row " + std::to_string(row) + "; now " + summary);
+  } catch (const fw::RuntimeException& e) {
+    Note(std::string("move failed: ") + e.TypeName() + " " + e.Message());
+  }
+  FillCats();
+}
+
 void BagWindow::BuildCategoryMenu(ThemedBevelButton& b, bool forMove) {
   b.RemoveAllRows();
   mMenuCats.clear();

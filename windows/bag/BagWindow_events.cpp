@@ -98,6 +98,14 @@ void BagWindow::bindEvents() {
   list->RowAction = [this](ThemedList& l, int64_t row) {
     if (auto r = l.RowAt(row)) RenameCategory(r->Tag.IntegerValue());
   };
+  list->SetAllowDragReorder(true);
+  list->DragReorder = [this](ThemedList&, const ThemedList::Rows& rows, int64_t gap) {
+    if (rows.size() != 1) {
+      Note("reorder refused: " + std::to_string(rows.size()) + " rows");
+      return;
+    }
+    MoveCategory(rows.front()->Tag.IntegerValue(), gap);
+  };
   list->PaintCell = [this](ThemedList&, fw::Graphics& g, int64_t row, int64_t col, ThemedListRow& r, bool selected,
                            bool) { return PaintCatCell(g, row, col, r, selected); };
   list->AcceptTextDrop();

@@ -276,6 +276,40 @@ TEST_F(BagWindowOnBag, RenamingACategory) {
   EXPECT_EQ(PropM::PropCatagories[1]->name, Strings::bag());
 }
 
+TEST(BagWindowMoveCategory, RowAndGapArithmetic) {
+  std::string reason;
+  // Trash, Bag, A, B, C: A (2) to gap 0 puts A on top, then C, B.
+  EXPECT_EQ(BagWindow::MoveCategoryOrder(4, 2, 0, reason), (std::vector<int64_t> {0, 1, 3, 4, 2}));
+  for (auto [from, to] : {std::pair {0, 0}, {1, 0}, {5, 0}, {2, 4}, {2, 5}, {2, -1}}) {
+    EXPECT_FALSE(BagWindow::MoveCategoryOrder(4, from, to, reason)) << from << " to " << to;
+    EXPECT_EQ(reason, "move refused: not a user category, or below the Bag");
+  }
+  for (int to : {2, 3}) {  // the gaps just above and below A's own row
+    EXPECT_FALSE(BagWindow::MoveCategoryOrder(4, 2, to, reason));
+    EXPECT_EQ(reason, "move: already there");
+  }
+}
+
+TEST_F(BagWindowOnBag, MovingACategoryRenamesTheFilesAndLogs) {
+  w->Close();
+  bagtest::fs::remove(bag() / "2-Hats.favs");
+  bf::WriteBag(bag(), {{"x", 40, 0x90u, 1, 2, 3}},
+               {{"Trash.favs", {}}, {"KeldarChat.favs", {0}}, {"2-A.favs", {}}, {"3-B.favs", {}}, {"4-C.favs", {}}});
+  reopen();
+  w = std::make_shared<BagWindow>();
+  w->Show();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  w->MoveCategory(2, 0);
+  for (const char* f : {"4-A.favs", "3-C.favs", "2-B.favs"}) EXPECT_TRUE(bagtest::fs::exists(bag() / f)) << f;
+  EXPECT_EQ(PropM::CurrentCatagoryIndex, 4);
+  EXPECT_EQ(logged("[BAG] move category 2 to gap 0 of 5 rows"), 1);
+  EXPECT_EQ(logged("[BAG] moved to row 0; now 4:A=4-A.favs, 3:C=3-C.favs, 2:B=2-B.favs"), 1);
+  EXPECT_EQ(w->cats()->RowAt(0)->Cell(0), "A");
+  w->SetEditorLock(true);
+  w->MoveCategory(2, 0);
+  EXPECT_EQ(logged("[BAG] move refused: editor open"), 1);
+}
+
 TEST_F(BagWindowOnBag, CombinePicksBecomeFramesInPickOrder) {
   // p1 gets offsets -10, 5: its frame puts it at 79, 94; the others at 89, 89.
   std::vector<bf::Prop> props;
