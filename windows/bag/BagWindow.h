@@ -108,6 +108,7 @@ public:
 
   // --- the grid's right-click menu and its commands
   void ShowGridMenu(int64_t index);
+  void ShowCategoryMenu(int64_t row);
   void DoGridMenu(const std::string& tag);
   void RebuildThumb(int64_t position);
   void DuplicateProp(int64_t position);

@@ -98,6 +98,7 @@ void BagWindow::bindEvents() {
   list->RowAction = [this](ThemedList& l, int64_t row) {
     if (auto r = l.RowAt(row)) RenameCategory(r->Tag.IntegerValue());
   };
+  list->ContextClick = [this](ThemedList&, int64_t row, int64_t, int64_t) { ShowCategoryMenu(row); };
   list->SetAllowDragReorder(true);
   list->DragReorder = [this](ThemedList&, const ThemedList::Rows& rows, int64_t gap) {
     if (rows.size() != 1) {

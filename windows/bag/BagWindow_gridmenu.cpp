@@ -15,6 +15,7 @@
 #include "props/PropBagStore.h"
 #include "props/PropCatagory.h"
 #include "room/TheRoom.h"
+#include "ui/themedlist/ThemedList.h"
 #include "windows/bag/BagWindow.h"
 #include "windows/bag/PropGrid.h"
 
@@ -87,6 +88,35 @@ void BagWindow::ShowGridMenu(int64_t index) {
   auto chosen = root->PopUp();
   if (!chosen) return;
   if (const auto* tag = std::any_cast<std::string>(&chosen->Tag())) DoGridMenu(*tag);
+}
+
+void BagWindow::ShowCategoryMenu(int64_t row) {
+  try {
+    auto r = cats()->RowAt(row);
+    if (!r) return;
+    const int64_t index = r->Tag.IntegerValue(), U = int64_t(PropM::PropCatagories.size()) - 1, p = U - index;
+    const bool moves = index >= 2 && !mEditorLock && !combineMode;
+    auto root = fw::MenuItem::Create("CategoryMenu");
+    root->Append(item(Strings::rename(), "rename", index >= 2 && !mEditorLock));
+    root->Append(item("-", "", true));
+    root->Append(item(index == 0 ? Strings::empty() : Strings::delete_(), "delcat", index != 1 && !mEditorLock && !combineMode));
+    root->Append(item("-", "", true));
+    root->Append(item(Strings::moveup(), "up", moves && p > 0));
+    root->Append(item(Strings::movedown(), "down", moves && p < U - 2));
+    root->Append(item(Strings::movetotop(), "top", moves && p > 0));
+    root->Append(item(Strings::movetobottom(), "bottom", moves && p < U - 2));
+    auto chosen = root->PopUp();
+    const auto* tag = chosen ? std::any_cast<std::string>(&chosen->Tag()) : nullptr;
+    if (!tag) return;
+    if (*tag == "rename") RenameCategory(index);
+    if (*tag == "delcat" && index == PropM::CurrentCatagoryIndex) DeleteOrEmptyCategory();
+    if (*tag == "up") MoveCategory(index, p - 1);
+    if (*tag == "down") MoveCategory(index, p + 2);
+    if (*tag == "top") MoveCategory(index, 0);
+    if (*tag == "bottom") MoveCategory(index, U - 1);
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "ShowCategoryMenu");
+  }
 }
 
 void BagWindow::DoGridMenu(const std::string& tag) {

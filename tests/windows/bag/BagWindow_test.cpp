@@ -310,6 +310,24 @@ TEST_F(BagWindowOnBag, MovingACategoryRenamesTheFilesAndLogs) {
   EXPECT_EQ(logged("[BAG] move refused: editor open"), 1);
 }
 
+TEST_F(BagWindowOnBag, CategoryMenuRowsByRow) {
+  std::vector<bool> enabled;
+  fw::MenuItem::PopUpTestHook = [&](fw::MenuItem& root) -> std::shared_ptr<fw::MenuItem> {
+    enabled.clear();
+    for (int64_t i = 0; i < root.Count(); ++i)
+      if (root.ItemAt(i)->Caption() != "-") enabled.push_back(root.ItemAt(i)->Enabled());
+    return nullptr;
+  };
+  // Rows: Hats (the only user category), Bag, Trash. Rename, Delete, Up, Down, Top, Bottom.
+  w->ShowCategoryMenu(0);
+  EXPECT_EQ(enabled, (std::vector<bool> {true, true, false, false, false, false})) << "Hats: nowhere to move";
+  w->ShowCategoryMenu(1);
+  EXPECT_EQ(enabled, (std::vector<bool> {false, false, false, false, false, false})) << "the Bag";
+  w->ShowCategoryMenu(2);
+  EXPECT_EQ(enabled, (std::vector<bool> {false, true, false, false, false, false})) << "the Trash: Empty only";
+  fw::MenuItem::PopUpTestHook = nullptr;
+}
+
 TEST_F(BagWindowOnBag, CombinePicksBecomeFramesInPickOrder) {
   // p1 gets offsets -10, 5: its frame puts it at 79, 94; the others at 89, 89.
   std::vector<bf::Prop> props;
