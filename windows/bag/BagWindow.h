@@ -105,6 +105,12 @@ public:
   void DropIntoGrid(int64_t x, int64_t y);
   void DropOnCategory(int64_t row);
   int64_t CategoryOfRow(int64_t row) const;
+  // A drag followed in screen coordinates instead of delivered to the controls; nothing
+  // calls these on this platform, where drags arrive as drop events.
+  bool MacDragOver(int64_t x, int64_t y);
+  bool MacDragDrop(int64_t x, int64_t y);
+  void MacDragEnd();
+  bool ContainsScreenPoint(int64_t x, int64_t y) const;
 
   // --- the grid's right-click menu and its commands
   void ShowGridMenu(int64_t index);

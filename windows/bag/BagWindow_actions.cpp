@@ -284,6 +284,82 @@ void BagWindow::MoveCategory(int64_t from, int64_t to) {
   FillCats();
 }
 
+bool BagWindow::ContainsScreenPoint(int64_t x, int64_t y) const {
+  return x >= Left() && x < Left() + Width() && y >= Top() && y < Top() + Height();
+}
+
+void BagWindow::MacDragEnd() {
+  grid()->ClearDrop();
+  if (mDropCatRow != -1) {
+    mDropCatRow = -1;
+    cats()->Refresh(false);
+    UpdateTitle();
+  }
+}
+
+namespace {
+bool inside(const fw::Control& c, int64_t lx, int64_t ly) {
+  return c.Visible() && lx >= 0 && lx < c.Width() && ly >= 0 && ly < c.Height();
+}
+}  // namespace
+
+bool BagWindow::MacDragOver(int64_t x, int64_t y) {
+  try {
+    if (!Visible() || !ContainsScreenPoint(x, y)) {
+      MacDragEnd();
+      return false;
+    }
+    if (mEditorLock || combineMode) return true;
+    auto g = grid();
+    auto l = cats();
+    const int64_t gx = x - Left() - g->Left(), gy = y - Top() - g->Top();
+    if (inside(*g, gx, gy)) {
+      g->AutoScrollForDrop(gy);
+      g->ShowDropAt(gx, gy);
+      if (mDropCatRow != -1) {
+        mDropCatRow = -1;
+        l->Refresh(false);
+        UpdateTitle();
+      }
+      return true;
+    }
+    g->ClearDrop();
+    const int64_t lx = x - Left() - l->Left(), ly = y - Top() - l->Top();
+    const int64_t row = inside(*l, lx, ly) ? l->RowAtPoint(ly) : -1;
+    if (row != mDropCatRow) {
+      mDropCatRow = row;
+      l->Refresh(false);
+      auto r = l->RowAt(row);
+      UpdateTitle(r ? r->Cell(0) : std::string());
+    }
+    return true;
+  } catch (const fw::RuntimeException& e) {
+    Note("Mac drag over the bag failed: " + e.Message());
+    return true;
+  }
+}
+
+bool BagWindow::MacDragDrop(int64_t x, int64_t y) {
+  try {
+    const bool in = Visible() && ContainsScreenPoint(x, y);
+    MacDragEnd();
+    if (!in) return false;
+    Note("Mac drop over the bag, action 2");
+    auto g = grid();
+    auto l = cats();
+    const int64_t gx = x - Left() - g->Left(), gy = y - Top() - g->Top();
+    const int64_t lx = x - Left() - l->Left(), ly = y - Top() - l->Top();
+    if (inside(*g, gx, gy))
+      DropIntoGrid(gx, gy);
+    else if (inside(*l, lx, ly))
+      DropOnCategory(l->RowAtPoint(ly));
+    return true;
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "MacDragDrop");
+    return true;
+  }
+}
+
 void BagWindow::BuildCategoryMenu(ThemedBevelButton& b, bool forMove) {
   b.RemoveAllRows();
   mMenuCats.clear();

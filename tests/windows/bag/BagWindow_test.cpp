@@ -328,6 +328,29 @@ TEST_F(BagWindowOnBag, CategoryMenuRowsByRow) {
   fw::MenuItem::PopUpTestHook = nullptr;
 }
 
+TEST_F(BagWindowOnBag, DragTrackedInScreenCoordinates) {
+  const int64_t gx = w->Left() + w->grid()->Left() + 10, gy = w->Top() + w->grid()->Top() + 10;
+  EXPECT_FALSE(w->MacDragOver(w->Left() + w->Width(), gy)) << "the right edge is outside";
+  EXPECT_FALSE(w->MacDragDrop(w->Left() - 1, gy));
+  // With the window's own drag on: over the grid a mark, over Hats the drop title.
+  PropDragRecord record;
+  record.sourceWindow = w.get();
+  record.category = 1;
+  record.props = {{40, 0x90u}};
+  record.positions = {0};
+  PropDragScope scope(record);
+  EXPECT_TRUE(w->MacDragOver(gx, gy));
+  EXPECT_GE(w->grid()->mDropPos, 0);
+  const int64_t hx = w->Left() + w->cats()->Left() + 20, hy = w->Top() + w->cats()->Top() + 12;
+  EXPECT_TRUE(w->MacDragOver(hx, hy));
+  EXPECT_EQ(w->grid()->mDropPos, -1);
+  EXPECT_EQ(w->Title(), "Prop Bag: \u2192 Hats");
+  EXPECT_TRUE(w->MacDragDrop(hx, hy));
+  EXPECT_EQ(w->Title(), "Prop Bag");
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "2-Hats.favs"), (std::vector<int32_t> {40}));
+}
+
 TEST_F(BagWindowOnBag, CombinePicksBecomeFramesInPickOrder) {
   // p1 gets offsets -10, 5: its frame puts it at 79, 94; the others at 89, 89.
   std::vector<bf::Prop> props;
