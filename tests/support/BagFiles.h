@@ -14,6 +14,9 @@ namespace kc_test::bagfiles {
 namespace fs = std::filesystem;
 
 struct Prop {
+  Prop() = default;
+  Prop(std::string n, int32_t i, uint32_t c, uint8_t red, uint8_t green, uint8_t blue)
+      : name(std::move(n)), id(i), crc(c), r(red), g(green), b(blue) {}
   std::string name;
   int32_t id = 0;
   uint32_t crc = 0;

@@ -43,7 +43,9 @@ TEST(BagWindowLayout, RectanglesAtTheMinimumWidthAndAShortList) {
     const auto p = BagWindow::LayoutFor(300, H, 60);
     EXPECT_EQ(p.P, P);
     EXPECT_EQ(p.previewShown, shown) << P;
-    if (shown) EXPECT_EQ(p.preview.left, p.R + left) << P;
+    if (shown) {
+      EXPECT_EQ(p.preview.left, p.R + left) << P;
+    }
   }
 }
 
