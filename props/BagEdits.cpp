@@ -39,8 +39,10 @@ std::vector<BagEntryRef> RefsAt(const PropCatagory& c, const std::vector<int64_t
 }
 
 std::vector<int64_t> MoveWithinCategory(PropCatagory& c, const std::vector<BagEntryRef>& entries, int64_t insertAt) {
-  const std::vector<int64_t> from = CurrentPositions(c, entries);
+  std::vector<int64_t> from = CurrentPositions(c, entries);
   if (from.empty()) return {};
+  // The moved props keep their order in the category, whichever was grabbed first.
+  std::sort(from.begin(), from.end());
   const std::set<int64_t> moving(from.begin(), from.end());
   struct Row {
     int32_t id;

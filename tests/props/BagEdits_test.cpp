@@ -54,6 +54,33 @@ TEST_F(EditsFixture, MoveWithinCategoryKeepsOrderAndWritesTheFile) {
   }
 }
 
+TEST_F(EditsFixture, ReorderTable) {
+  // A B C D E F at positions 0 to 5.
+  props.push_back({"F", 15, 0x75u, 1, 2, 3});
+  struct Case {
+    std::vector<int64_t> positions;
+    int64_t target;
+    std::vector<int32_t> after;
+    std::vector<int64_t> now;
+  } cases[] = {
+      {{1, 3}, 5, ids({0, 2, 4, 1, 3, 5}), {3, 4}},
+      {{3, 1, 3}, 0, ids({1, 3, 0, 2, 4, 5}), {0, 1}},
+      {{1, 3}, 2, ids({0, 1, 3, 2, 4, 5}), {1, 2}},
+      {{4}, 6, ids({0, 1, 2, 3, 5, 4}), {5}},
+      {{2, 3}, 3, ids({0, 1, 2, 3, 4, 5}), {2, 3}},
+      {{9, -1}, 2, ids({0, 1, 2, 3, 4, 5}), {}},
+  };
+  for (const auto& c : cases) {
+    bf::WriteBag(bag(), props, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2, 3, 4, 5}}, {"2-Hats.favs", {}}});
+    reopen();
+    std::vector<PropM::BagEntryRef> refs;
+    for (int64_t p : c.positions)
+      refs.push_back(p >= 0 && p < 6 ? ref(int(p), p) : PropM::BagEntryRef {p, 999, 9});
+    EXPECT_EQ(PropM::MoveWithinCategory(cat(1), refs, c.target), c.now) << c.target;
+    EXPECT_EQ(file("KeldarChat.favs"), c.after) << c.target;
+  }
+}
+
 TEST_F(EditsFixture, PositionsChangedUnderADragAreFoundAgainOrSkipped) {
   // The drag recorded B at 1 and D at 3; meanwhile A left the category.
   cat(1).RemoveProp(0);
