@@ -12,7 +12,9 @@
 #include "platform/gui/ProgressBar.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/TextField.h"
+#include "graphics/MyPicture.h"
 #include "props/PropAnimHolds.h"
+#include "props/PropImport.h"
 #include "props/PropM.h"
 #include "props/PropBagStore.h"
 #include "props/PropCatagory.h"
@@ -142,14 +144,32 @@ void BagWindow::bindEvents() {
   button("btnDelCat")->OnAction = [this](ThemedBevelButton&) { DeleteOrEmptyCategory(); };
   button("btnNew")->OnBuildMenu = [](ThemedBevelButton& b) {
     b.RemoveAllRows();
-    b.AddRow(Strings::paste());
+    b.AddRow(Strings::pasteimage());
+    b.AddSeparator();
     b.AddRow(Strings::importimagefile());
     b.AddRow(Strings::importimagefolder());
+    b.AddSeparator();
+    b.AddRow(Strings::prop());
+    b.AddRow(Strings::animatedpropfromscratch());
   };
   button("btnNew")->OnAction = [](ThemedBevelButton& b) {
-    if (b.MenuValue() == 0) BagPanel::PasteImage();
-    if (b.MenuValue() == 1) BagPanel::ImportImageFile();
-    if (b.MenuValue() == 2) BagPanel::ImportImageFolder();
+    switch (b.MenuValue()) {
+      case 0: BagPanel::PasteImage(); break;
+      case 2: BagPanel::ImportImageFile(); break;
+      case 3: BagPanel::ImportImageFolder(); break;
+      case 5: {
+        // A blank picture in the avatar import dialog, to be painted and saved as a prop.
+        auto blank = std::make_shared<MyPicture>(220, 220, GdiPlus::Format32bppPARGB);
+        PropM::ImportServices().LoadImage(blank);
+        break;
+      }
+      case 6: {
+        auto frame = std::make_shared<MyPicture>(220, 220, GdiPlus::Format32bppARGB);
+        PropM::ImportServices().EditorLoadFrames({frame}, {100}, true, 100);
+        break;
+      }
+      default: break;
+    }
   };
   button("btnCopy")->OnBuildMenu = [this](ThemedBevelButton& b) { BuildCategoryMenu(b, false); };
   button("btnMove")->OnBuildMenu = [this](ThemedBevelButton& b) { BuildCategoryMenu(b, true); };

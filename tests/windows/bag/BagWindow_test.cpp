@@ -353,6 +353,21 @@ TEST_F(BagWindowOnBag, DragTrackedInScreenCoordinates) {
   EXPECT_EQ(bf::FavIds(bag() / "2-Hats.favs"), (std::vector<int32_t> {40}));
 }
 
+TEST_F(BagWindowOnBag, TheNewMenuAndTheCategoryMenusRows) {
+  auto rows = [&](const char* name) {
+    auto b = w->button(name);
+    b->OnBuildMenu(*b);
+    return b->ItemsSnapshot();
+  };
+  EXPECT_EQ(rows("btnNew"), (std::vector<std::string> {"Paste image", "", "Import file", "Import folder", "",
+                                                        "Prop", "Animated prop (paint from scratch)"}));
+  EXPECT_EQ(rows("btnCopy"), (std::vector<std::string> {"Hats", "Bag", "", "Trash"}));
+  EXPECT_EQ(w->mMenuCats, (std::vector<int64_t> {2, 1, -1, 0}));
+  EXPECT_EQ(rows("btnMove"), (std::vector<std::string> {"Hats", "", "Trash"})) << "not the category shown";
+  w->PickCategory(0, false);
+  EXPECT_EQ(rows("btnMove"), (std::vector<std::string> {"Hats", "Bag"})) << "from the Trash: no Trash row";
+}
+
 TEST_F(BagWindowOnBag, CombinePicksBecomeFramesInPickOrder) {
   // p1 gets offsets -10, 5: its frame puts it at 79, 94; the others at 89, 89.
   std::vector<bf::Prop> props;
