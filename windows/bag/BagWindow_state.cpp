@@ -231,17 +231,15 @@ void BagWindow::UploadStart() {
 
 void BagWindow::UploadValue(int64_t value, bool show) {
   if (show && !progress()->Visible()) progress()->SetVisible(true);
-  progress()->SetValue(std::clamp<int64_t>(value, 0, 100));
+  // A full bar stays full until the next upload starts.
+  if (progress()->Value() < progress()->Maximum()) progress()->SetValue(std::clamp<int64_t>(value, 0, 100));
 }
 
 void BagWindow::UploadDoneSoon() {
-  progTimer.SetRunMode(fw::Timer::Mode::Off);
-  progTimer.SetPeriod(800);
   progTimer.SetRunMode(fw::Timer::Mode::Single);
 }
 
 void BagWindow::UploadHide() {
-  progTimer.SetRunMode(fw::Timer::Mode::Off);
   progress()->SetVisible(false);
 }
 

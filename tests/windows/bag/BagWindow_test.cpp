@@ -9,6 +9,7 @@
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/PromptDialog.h"
 #include "platform/gui/Clipboard.h"
+#include "platform/gui/ProgressBar.h"
 #include <any>
 #include "props/BagEdits.h"
 #include "props/BagThumbCache.h"
@@ -366,6 +367,29 @@ TEST_F(BagWindowOnBag, TheNewMenuAndTheCategoryMenusRows) {
   EXPECT_EQ(rows("btnMove"), (std::vector<std::string> {"Hats", "", "Trash"})) << "not the category shown";
   w->PickCategory(0, false);
   EXPECT_EQ(rows("btnMove"), (std::vector<std::string> {"Hats", "Bag"})) << "from the Trash: no Trash row";
+}
+
+TEST_F(BagWindowOnBag, UploadProgressSequence) {
+  auto bar = w->progress();
+  EXPECT_FALSE(bar->Visible());
+  w->UploadStart();
+  EXPECT_TRUE(bar->Visible());
+  EXPECT_EQ(bar->Value(), 10);
+  w->UploadValue(20, false);
+  EXPECT_EQ(bar->Value(), 20);
+  w->UploadValue(-5, true);
+  EXPECT_EQ(bar->Value(), 0) << "clamped, and a lower value moves the bar back";
+  w->UploadValue(150, true);
+  EXPECT_EQ(bar->Value(), 100);
+  w->UploadValue(40, true);
+  EXPECT_EQ(bar->Value(), 100) << "a full bar stays full";
+  w->UploadDoneSoon();
+  w->UploadStart();  // within 800 ms: the pending hide is cancelled
+  EXPECT_EQ(bar->Value(), 10);
+  fw::DoEvents(900);
+  EXPECT_TRUE(bar->Visible());
+  w->UploadDoneSoon();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !bar->Visible(); }, 10000));
 }
 
 TEST_F(BagWindowOnBag, CombinePicksBecomeFramesInPickOrder) {
