@@ -8,6 +8,7 @@
 #include "platform/gui/MessageDialog.h"
 #include "props/PropBagStore.h"
 #include "props/PropCatagory.h"
+#include "windows/bag/BagPanel.h"
 
 PropBagSide::PropBagSide() {
   PropM::InstallDiskPropBag();
@@ -35,6 +36,8 @@ int64_t PropBagSide::FavPropLength() { return int64_t(PropM::GetFavPropLength())
 void PropBagSide::PropBagClose() { PropM::PropBagClose(); }
 
 void PropBagSide::PurgeProps() { PropM::purgeprops(); }
+
+void PropBagSide::ShowBag() { BagPanel::ShowBag(); }
 
 void InstallPropBagServices() {
   auto& s = ChatBarServices::Current();

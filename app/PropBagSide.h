@@ -15,6 +15,7 @@ public:
   int64_t FavPropLength() override;
   void PurgeProps() override;
   void PropBagClose() override;
+  void ShowBag() override;
 };
 
 // The bag store's answers to the window: the current category for File > Export > Current

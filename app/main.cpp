@@ -12,6 +12,7 @@
 #include "app/BookmarksSide.h"
 #include "app/CanvasTipSide.h"
 #include "app/ClassicChatLogSide.h"
+#include "app/BagPanelSide.h"
 #include "app/DecorationsSide.h"
 #include "app/EmoticonsInstall.h"
 #include "app/MainWindowSide.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
   InstallCanvasTipSide();  // the room view's canvas tip shows on the shown room
   // The smiley window, the emoji picker, the progress window and the other small windows.
   InstallSmallWindows();
+  InstallBagPanelSide();  // the menus, toolbar, room drops and store reach the bag window
   InstallPaintTools();  // Draw, Ctrl+D and the toolbar's draw button open the paint tools
   // Options > Preferences, the toolbar's Options button, View > Themes... and the pane openers.
   InstallPrefsWindowSide();

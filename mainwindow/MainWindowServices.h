@@ -58,6 +58,7 @@ struct MainWindowServices {
   std::function<void()> CloseAuthorWindow;
   std::function<void()> ListSounds;        // refills the sounds window
   std::function<void()> BookmarksLoad;     // rebuilds the Bookmarks menu from the file
+  std::function<void()> ToolbarTogglePropBag;  // the toolbar's Prop Bag button
 
   // The hooks of the running program.
   static MainWindowServices& Current() {

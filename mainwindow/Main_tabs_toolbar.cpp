@@ -17,6 +17,7 @@
 #include "mainwindow/toolbar/MainToolbar.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MenuItem.h"
+#include "mainwindow/MainWindowServices.h"
 #include "props/PropCache.h"
 #include "room/TheRoom.h"
 #include "ui/toolbar/tBarItem.h"
@@ -30,7 +31,10 @@ struct ToolbarCommand {
 
 const std::vector<ToolbarCommand>& commands() {
   static const std::vector<ToolbarCommand> table = {
-      {Strings::propwindow, "OptionsPropWindow", nullptr},
+      {Strings::propwindow, nullptr,
+       [](Main&) {
+         if (auto& f = MainWindowServices::Current().ToolbarTogglePropBag) f();
+       }},
       {Strings::decorationbag, "WindowDecorations", nullptr},
       {Strings::goback, "OptionsBack", nullptr},
       {Strings::goforward, "optionsforth", nullptr},

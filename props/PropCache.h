@@ -39,6 +39,8 @@ void CacheRemovePropThrottled();
 // Reads bag record index into the cache (always a record: a placeholder when unusable).
 std::shared_ptr<PropInfo> RetrieveBagProp(int64_t index, bool pruneAfter = false);
 int64_t FindBagProp(int64_t id, uint32_t crc);
+// The size a classic format's zlib-compressed image inflates to; 0 for the others.
+int64_t ClassicInflatedSize(int64_t flags);
 bool BagHasIdenticalProp(int32_t id, uint32_t crc, const std::string& record);
 constexpr int64_t BagMaxBytes() { return 4294967296LL; }
 

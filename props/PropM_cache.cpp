@@ -178,6 +178,8 @@ bool inUse(const std::vector<PropRoom*>& rooms, int64_t id) {
 }
 }  // namespace
 
+int64_t ClassicInflatedSize(int64_t flags) { return inflatedSize(flags); }
+
 PropRooms& Rooms() { return *roomsRef(); }
 
 void SetPropRooms(std::shared_ptr<PropRooms> rooms) {

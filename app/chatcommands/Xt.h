@@ -20,6 +20,7 @@ End XtLogSkin(Command& c, const std::string& sub);
 End XtLogHide(Command& c, const std::string& sub);
 End XtPropOpen(Command& c, const std::string& sub);
 End XtListTest(Command& c, const std::string& sub);
+End XtBagTest(Command& c, const std::string& sub);
 End XtUpdateTest(Command& c, const std::string& sub);
 End XtUpdateTestBeta(Command& c, const std::string& sub);
 End XtQuitRebuild(Command& c, const std::string& sub);

@@ -15,6 +15,7 @@
 #include "ui/chatlog/LogWindow.h"
 #include "ui/htmllog/ChatLogPrototype.h"
 #include "ui/themedlist/ThemedListTest.h"
+#include "windows/bag/BagTest.h"
 
 namespace ChatCommands {
 namespace {
@@ -133,6 +134,12 @@ End XtPropOpen(Command& c, const std::string&) {
 End XtListTest(Command& c, const std::string&) {
   ThemedListTest::OpenNew();
   c.log("~xt listtest: opened the ThemedList test window (600 made-up rows).", kBlue);
+  return End::Common;
+}
+
+End XtBagTest(Command& c, const std::string&) {
+  BagTest::OpenNew();
+  c.log("~xt bagtest: opened the PropGrid test window (read only).", kBlue);
   return End::Common;
 }
 

@@ -174,7 +174,7 @@ constexpr XtRow kRows[] = {
     {"sharpzones", PlatformAnswer},
     {"title", XtTitle},
     {"logskin", XtLogSkin},
-    {"bagtest", Unbuilt},
+    {"bagtest", XtBagTest},
     {"listtest", XtListTest},
     {"updatetest", XtUpdateTest},
     {"quitrebuild", XtQuitRebuild},

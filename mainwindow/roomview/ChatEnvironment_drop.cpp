@@ -20,18 +20,21 @@ void propDrop(Main& w, TheRoom& room, const PropDragRecord& rec, int64_t x0, int
   if (rec.props.empty()) return;
   auto& hooks = RoomViewHooks::Current();
   const auto [dragId, dragCrc] = rec.props.front();
-  const int64_t index = PropM::FindBagProp(dragId, dragCrc);
-  if (index < 0 || !room.currentUser || room.lockUserProps) return;
-  // What is sent or worn comes from the bag's own entry, not from the drag.
-  const auto [id, crc] = hooks.BagEntry ? hooks.BagEntry(index) : std::pair<int32_t, uint32_t> {dragId, dragCrc};
-
+  if (!room.currentUser || room.lockUserProps) return;
   std::shared_ptr<UserInfo> target;
   try {
     if (hooks.MouseOverUserINDEX) target = hooks.MouseOverUserINDEX(room, w.BGmouseX(), w.BGmouseY());
   } catch (const std::exception&) {
   }
-  if (target && target == room.currentUser) {
-    if (hooks.WearDragged && hooks.WearDragged(*room.currentUser)) return;
+  const bool ontoOwn = target && target == room.currentUser;
+  // Several bag props are worn together, the ones the bag still holds, whichever is first.
+  if (ontoOwn && hooks.WearDragged && hooks.WearDragged(*room.currentUser, rec)) return;
+  const int64_t index = PropM::FindBagProp(dragId, dragCrc);
+  if (index < 0) return;
+  // What is sent or worn comes from the bag's own entry, not from the drag.
+  const auto [id, crc] = hooks.BagEntry ? hooks.BagEntry(index) : std::pair<int32_t, uint32_t> {dragId, dragCrc};
+
+  if (ontoOwn) {
     if (hooks.DONPROP) hooks.DONPROP(room, id);
     if (hooks.PropBagSaveFav && hooks.PropBagSaveFav(id, crc, true) && hooks.updatepropwindow) hooks.updatepropwindow();
     if (rec.source == PropDragRecord::Source::Loose) room.sendPropDelete(rec.looseNumber);

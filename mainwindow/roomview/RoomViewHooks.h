@@ -13,6 +13,7 @@
 class TheRoom;
 class UserInfo;
 class DoorInfo;
+struct PropDragRecord;
 namespace fw {
 class Graphics;
 class Picture;
@@ -43,7 +44,8 @@ struct RoomViewHooks {
 
   // ---- prop bag: an entry's id and checksum by index (absent: {0, 0})
   std::function<std::pair<int32_t, uint32_t>(int64_t index)> BagEntry;
-  std::function<bool(UserInfo& own)> WearDragged;
+  // Several bag props dropped on the own avatar; the drag as it was when dropped.
+  std::function<bool(UserInfo& own, const PropDragRecord& drag)> WearDragged;
   std::function<void(TheRoom&, int64_t propId)> DONPROP;
   std::function<bool(int32_t id, uint32_t checksum, bool toCategory)> PropBagSaveFav;
   std::function<void()> updatepropwindow;

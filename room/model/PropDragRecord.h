@@ -13,6 +13,11 @@ struct PropDragRecord {
   Source source { Source::Bag };
   int64_t looseNumber { -1 };  // the loose prop's number on the server (Source::Loose)
   std::vector<std::pair<int32_t, uint32_t>> props;  // id and checksum; the first is the dragged one
+  // A drag out of a bag window: that window, the category it showed and the props'
+  // positions in it (one per entry of props), so that its own drops edit the right entries.
+  const void* sourceWindow { nullptr };
+  int64_t category { -1 };
+  std::vector<int64_t> positions;
 
   static std::optional<PropDragRecord>& Current() {
     static std::optional<PropDragRecord> record;

@@ -152,7 +152,7 @@ TEST_F(DropTest, APropDroppedOnTheOwnAvatarIsWornAndALooseOneDeleted) {
 
   // A bag drag of several props worn by the bag itself: nothing more here.
   worn.clear();
-  RoomViewHooks::Current().WearDragged = [](UserInfo&) { return true; };
+  RoomViewHooks::Current().WearDragged = [](UserInfo&, const PropDragRecord&) { return true; };
   PropDragScope drag(Record(PropDragRecord::Source::Bag, 500));
   Drop("prop", 10, 10);
   EXPECT_TRUE(worn.empty());

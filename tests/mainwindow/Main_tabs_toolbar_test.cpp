@@ -1,6 +1,7 @@
 // The toolbar's buttons in the real window: each runs the command of its menu item (or
 // its own), and props dropped on Prop Bag and Prop Trash.
 #include "core/Strings.h"
+#include "mainwindow/MainWindowServices.h"
 #include "room/model/PropDragRecord.h"
 #include "tests/mainwindow/MainTabsFixture.h"
 
@@ -19,7 +20,8 @@ TEST_F(TabsTest, ToolbarButtonsRunTheirMenuItemsCommands) {
     std::string caption;
     const char* item;  // the menu item whose handler runs; null: none
   } cases[] = {
-      {Strings::propwindow(), "OptionsPropWindow"}, {Strings::goback(), "OptionsBack"},
+      {Strings::propwindow(), nullptr},  // its own row: the bag panel's toolbar toggle
+      {Strings::goback(), "OptionsBack"},
       {Strings::goforward(), "optionsforth"},       {Strings::userlist(), "OptionsFindUsers"},
       {Strings::roomlist(), "OptionsGotoRoom"},     {Strings::log(), "OptionsChatLog"},
       {Strings::sounds(), "OptionsSoundsWindow"},   {Strings::togglenames(), "ViewShowNames"},
@@ -44,7 +46,12 @@ TEST_F(TabsTest, ToolbarButtonsRunTheirMenuItemsCommands) {
       EXPECT_TRUE(ran.empty()) << c.caption;
     }
   }
-  EXPECT_EQ(withItem, 9) << "every listed item is in the menu bar";
+  EXPECT_EQ(withItem, 8) << "every listed item is in the menu bar";
+  int toggled = 0;
+  MainWindowServices::Current().ToolbarTogglePropBag = [&] { ++toggled; };
+  w->MainToolbar1_Action(Strings::propwindow());
+  MainWindowServices::Current().ToolbarTogglePropBag = nullptr;
+  EXPECT_EQ(toggled, 1);
   // The zoom buttons step the shown room's zoom.
   Background(w->currentroom, 400, 300);
   w->MainToolbar1_Action(Strings::larger());

@@ -232,6 +232,32 @@ bool XObserver::Click(WindowId w, int x, int y) {
   return true;
 }
 
+bool XObserver::Button(bool down) {
+  if (!display_) return false;
+  Display* d = D(display_);
+  XTestFakeButtonEvent(d, 1, down ? True : False, 0);
+  XFlush(d);
+  return true;
+}
+
+bool XObserver::ScreenRect(WindowId w, int& x, int& y, int& width, int& height) {
+  if (!display_) return false;
+  Display* d = D(display_);
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a)) return false;
+  ::Window child = 0;
+  if (!XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &x, &y, &child)) return false;
+  width = a.width;
+  height = a.height;
+  return true;
+}
+
+bool XObserver::ToScreen(WindowId w, int x, int y, int& sx, int& sy) {
+  if (!display_) return false;
+  ::Window child = 0;
+  return XTranslateCoordinates(D(display_), w, DefaultRootWindow(D(display_)), x, y, &sx, &sy, &child);
+}
+
 bool XObserver::Focus(WindowId w) {
   if (!display_) return false;
   XRaiseWindow(D(display_), w);

@@ -52,6 +52,13 @@ public:
   bool Click(WindowId w, int x, int y);
   // The pointer moved to a point of the window, no button held.
   bool MoveTo(WindowId w, int x, int y);
+  // The left button pressed (down) or released where the pointer is: with MoveTo between
+  // them, a drag as a person makes it.
+  bool Button(bool down);
+  // The window's rectangle in screen coordinates; false when it is gone.
+  bool ScreenRect(WindowId w, int& x, int& y, int& width, int& height);
+  // A point of the window in screen coordinates.
+  bool ToScreen(WindowId w, int x, int y, int& sx, int& sy);
   // The pointer to the screen's bottom right corner, off the program's windows: a pointer
   // left by an earlier test where a new window comes up would hover what lies under it.
   bool ParkPointer();

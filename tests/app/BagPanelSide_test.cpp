@@ -1,0 +1,231 @@
+// The bag panel as the program installs it, in the real main window over a bag on disk:
+// several bag props dropped on the own avatar are worn (the server told), the purge offer
+// and the thumbnail tip come once a run, and the installs reach the store and the toolbar.
+#include "tests/mainwindow/RoomViewFixture.h"
+
+#include "app/AppMenuServices.h"
+#include "app/BagPanelSide.h"
+#include "core/Pref.h"
+#include "core/Strings.h"
+#include "mainwindow/MainWindowServices.h"
+#include "mainwindow/chatbar/ChatBarServices.h"
+#include "platform/base/MemoryBlock.h"
+#include "platform/gui/DragDrop.h"
+#include "platform/gui/MessageDialog.h"
+#include "props/BagThumbCache.h"
+#include "props/PropBagStore.h"
+#include "props/PropCache.h"
+#include "props/PropInfo.h"
+#include "props/WebPropService.h"
+#include "room/model/UserInfo.h"
+#include "tests/support/BagFiles.h"
+#include "tests/support/ScriptedServer.h"
+#include "platform/gui/ProgressBar.h"
+#include "ui/ThemedBevelButton.h"
+#include "windows/bag/BagPanel.h"
+#include "windows/bag/BagWindow.h"
+#include "windows/bag/PropGrid.h"
+
+namespace kc_test {
+namespace {
+
+namespace bf = kc_test::bagfiles;
+namespace fs = std::filesystem;
+
+class BagPanelSideTest : public RoomViewTest {
+protected:
+  void SetUp() override {
+    RoomViewTest::SetUp();
+    savedMenus_ = AppMenuServices::Slot();
+    // Ten props in the bag's main category: ids 100..109.
+    for (int i = 0; i < 10; ++i) props.push_back({"p" + std::to_string(i), 100 + i, 0x500u + uint32_t(i), 10, 20, 30});
+    std::vector<size_t> all(props.size());
+    for (size_t i = 0; i < all.size(); ++i) all[i] = i;
+    bf::WriteBag(fs::path(Globals::App.UserSupport.NativePath()) / "PropBag.bundle", props,
+                 {{"Trash.favs", {}}, {"KeldarChat.favs", all}});
+    PropM::ResetBagStore();
+    PropM::InstallDiskPropBag();
+    PropM::PropBagInitialize();
+    BagPanel::ResetForTests();
+    InstallBagPanelSide();
+
+    room->servertype = false;
+    room->SetAddress("127.0.0.1");
+    room->SetPort(server.Port());
+    room->Connect();
+    ASSERT_TRUE(RunLoopUntil([&] { return room->IsConnected(); }, 10000));
+    room->fullyloggedin = true;
+    room->error = false;
+    room->currentUser = std::make_shared<UserInfo>();
+    // The pointer is over the own avatar wherever the drop lands.
+    RoomViewHooks::Current().MouseOverUserINDEX = [](TheRoom& r, int64_t, int64_t) { return r.currentUser; };
+  }
+  void TearDown() override {
+    AppMenuServices::Install(savedMenus_);
+    PropM::StoreHooks().RefreshBag = nullptr;
+    BagThumbCache::ThumbsRebuilt = nullptr;
+    UploadBar() = WebPropUploadBar {};
+    Pref::PropBagOpen = nullptr;
+    Pref::SetBagBackColor = nullptr;
+    ChatBarServices::Current().LocateProps = nullptr;
+    fw::MessageDialog::TestHook = nullptr;
+    PropM::ResetBagStore();
+    PropM::ResetPropCache();
+    RoomViewTest::TearDown();
+  }
+  void wear(std::initializer_list<int64_t> ids) {
+    for (int64_t id : ids) room->currentUser->props.push_back(std::make_shared<PropInfo>(id));
+  }
+  void dropBagProps(const std::vector<std::pair<int32_t, uint32_t>>& dragged) {
+    PropDragRecord record;
+    record.source = PropDragRecord::Source::Bag;
+    record.props = dragged;
+    PropDragScope scope(record);
+    fw::DragItem item(*view->bg, 10, 10, 44, 44);
+    item.SetText("prop");
+    view->bg->Event_DropObject(item, fw::DragItem::ActionMove);
+  }
+  std::pair<int32_t, uint32_t> bagProp(int i) const { return {props[size_t(i)].id, props[size_t(i)].crc}; }
+  // The ids of the last worn-props message the server received.
+  std::optional<std::vector<int32_t>> lastDress() {
+    const std::string got = server.Received();
+    std::optional<std::vector<int32_t>> last;
+    for (size_t at = 0; at + 12 <= got.size();) {
+      auto m = fw::MemoryBlock::FromString(std::string_view(got).substr(at));
+      m.SetLittleEndian(false);
+      const int64_t length = m.UInt32Value(4);
+      if (at + 12 + size_t(length) > got.size()) break;
+      if (got.compare(at, 4, "usrP") == 0) {
+        std::vector<int32_t> ids;
+        for (int64_t i = 0; i < m.Int32Value(12); ++i) ids.push_back(m.Int32Value(16 + 8 * i));
+        last = ids;
+      }
+      at += size_t(12 + length);
+    }
+    return last;
+  }
+
+  ScriptedServer server;
+  std::vector<bf::Prop> props;
+
+private:
+  std::shared_ptr<AppMenuServices> savedMenus_;
+};
+
+TEST_F(BagPanelSideTest, BagPropsDroppedOnTheOwnAvatarAreWornUpToNine) {
+  struct Case {
+    const char* what;
+    std::vector<int64_t> worn;
+    std::vector<int> dragged;  // bag props by number; -1 a prop the bag does not hold
+    std::vector<int32_t> sent;
+  } cases[] = {
+      {"new props follow the worn ones in drag order", {100}, {3, 2}, {100, 103, 102}},
+      {"a worn prop is not added twice", {100, 101}, {1, 4, 4}, {100, 101, 104}},
+      {"a missing prop is skipped, the rest worn", {}, {-1, 5, 6}, {105, 106}},
+      {"nine worn and no more", {100, 101, 102, 103, 104, 105, 106}, {7, 8, 9}, {100, 101, 102, 103, 104, 105, 106, 107, 108}},
+  };
+  for (const auto& c : cases) {
+    room->currentUser->props.clear();
+    for (int64_t id : c.worn) wear({id});
+    std::vector<std::pair<int32_t, uint32_t>> dragged;
+    for (int n : c.dragged) dragged.push_back(n < 0 ? std::pair<int32_t, uint32_t> {999, 9} : bagProp(n));
+    const size_t before = server.Received().size();
+    dropBagProps(dragged);
+    ASSERT_TRUE(RunLoopUntil([&] { return server.Received().size() > before && lastDress(); }, 10000)) << c.what;
+    EXPECT_EQ(*lastDress(), c.sent) << c.what;
+  }
+  // One prop is the room's own drop: worn through the room, not here.
+  PropDragRecord one;
+  one.props = {bagProp(1)};
+  EXPECT_FALSE(BagPanel::WearDragged(room->currentUser.get(), one));
+}
+
+TEST_F(BagPanelSideTest, PurgeOfferAndThumbnailTipComeOnceARun) {
+  int alerts = 0;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
+    ++alerts;
+    return &d.CancelButton;
+  };
+  BagPanel::OfferPurgeOnce();
+  BagPanel::OfferPurgeOnce();
+  ASSERT_TRUE(RunLoopUntil([&] { return alerts == 1; }, 10000));
+  fw::DoEvents(600);
+  EXPECT_EQ(alerts, 1);
+  BagPanel::OfferPurgeOnce();
+  fw::DoEvents(600);
+  EXPECT_EQ(alerts, 1) << "cancelled: no further offer this run";
+
+  BagPanel::SayRebuildTipOnce();
+  BagPanel::SayRebuildTipOnce();
+  const std::string tip = "rebuild the bag's thumbnails: " + Strings::options() + " > " + Strings::performance() +
+                          " > " + Strings::thumb_rebuild_btn() + ".";
+  int64_t said = 0;
+  for (const auto& line : recorder_->lines) said += line.text.find(tip) != std::string::npos;
+  EXPECT_EQ(said, 1);
+}
+
+TEST_F(BagPanelSideTest, TheInstallsReachTheStoreToolbarAndMenus) {
+  // Nothing is open, so the toggle on the Trash moves off it; closing with none open clears
+  // the menu mark; the store's refresh and the upload bar reach the panel without a window.
+  PropM::CurrentCatagoryIndex = 0;
+  Pref::SetMenuChecked("OptionsPropWindow", false);
+  ASSERT_TRUE(MainWindowServices::Current().ToolbarTogglePropBag);
+  MainWindowServices::Current().ToolbarTogglePropBag();
+  EXPECT_EQ(PropM::CurrentCatagoryIndex, 1);
+  Pref::SetMenuChecked("OptionsPropWindow", true);
+  BagPanel::CloseBag();
+  EXPECT_FALSE(Pref::MenuChecked("OptionsPropWindow"));
+  ASSERT_TRUE(Pref::PropBagOpen);
+  EXPECT_FALSE(Pref::PropBagOpen());
+  PropM::updatepropwindow();
+  UploadBar().UploadValue(50, true);
+
+  // The classic switch flips the preference and its menu mark.
+  const bool classic = Pref::classicPropBag;
+  AppMenuServices::Get().SwitchClassicPropBag();
+  EXPECT_EQ(Pref::classicPropBag, !classic);
+  AppMenuServices::Get().SwitchClassicPropBag();
+  EXPECT_EQ(Pref::classicPropBag, classic);
+}
+
+TEST_F(BagPanelSideTest, ShowToggleLockAndUploadDriveTheRealBagWindow) {
+  Pref::classicPropBag = false;
+  auto bagWindows = [] {
+    int64_t n = 0;
+    for (int64_t i = 0; i < fw::App().WindowCount(); ++i) n += dynamic_cast<BagWindow*>(fw::App().WindowAt(i).get()) != nullptr;
+    return n;
+  };
+  BagPanel::ShowBag();
+  BagPanel::ShowBag();
+  ASSERT_EQ(bagWindows(), 1) << "showing again makes no second window";
+  auto* w = dynamic_cast<BagWindow*>(BagPanel::NewWindow());
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  EXPECT_TRUE(Pref::MenuChecked("OptionsPropWindow"));
+  EXPECT_EQ(w->grid()->ItemCount(), 10);
+  EXPECT_TRUE(Pref::PropBagOpen());
+
+  BagPanel::EditorOpened();
+  EXPECT_FALSE(w->button("btnNew")->Visible());
+  BagPanel::EditorClosed();
+  EXPECT_TRUE(w->button("btnNew")->Visible());
+
+  UploadBar().UploadStart();
+  EXPECT_TRUE(w->progress()->Visible());
+  UploadBar().UploadValue(250, true);
+  EXPECT_EQ(w->progress()->Value(), 100) << "kept within 0 to 100";
+  UploadBar().UploadDoneSoon();
+  ASSERT_TRUE(RunLoopUntil([&] { return !w->progress()->Visible(); }, 10000)) << "hidden 800 ms later";
+
+  // The store's refresh reaches the window: a prop filed elsewhere shows.
+  PropM::PropCatagories[1]->RemoveProp(0);
+  PropM::updatepropwindow();
+  EXPECT_EQ(w->grid()->ItemCount(), 9);
+
+  AppMenuServices::Get().TogglePropBag();
+  ASSERT_TRUE(RunLoopUntil([&] { return bagWindows() == 0; }, 10000)) << "the menu item's toggle closes it";
+  EXPECT_FALSE(Pref::MenuChecked("OptionsPropWindow"));
+}
+
+}  // namespace
+}  // namespace kc_test

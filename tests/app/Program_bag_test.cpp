@@ -1,0 +1,254 @@
+// The running program with a bag of known props in its profile: "~xt bagtest" typed into
+// the chat line opens the grid test window with those props drawn; File > Import with a
+// classic prop file's path typed into the real file chooser puts its props into the bag.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/data/Compression.h"
+
+#include "tests/app/ProgramLogon.h"
+#include "tests/support/BagFiles.h"
+#include "tests/support/ClassicPropFile.h"
+
+namespace {
+
+using namespace kc_app_test;
+namespace bf = kc_test::bagfiles;
+
+// Three props in the bag's main category, each a colour no theme draws.
+const std::vector<bf::Prop> kProps = {
+    {"Red hat", 1001, 0x11111111u, 230, 20, 20},
+    {"Green scarf", 1002, 0x22222222u, 20, 210, 20},
+    {"Blue boots", 1003, 0x33333333u, 20, 20, 230},
+};
+
+bool near(uint32_t px, uint8_t r, uint8_t g, uint8_t b) {
+  auto d = [](int a, int c) { return std::abs(a - c) <= 12; };
+  return d(int(px >> 16 & 0xFF), r) && d(int(px >> 8 & 0xFF), g) && d(int(px & 0xFF), b);
+}
+
+bool shows(const kc_test::XObserver::Image& img, const bf::Prop& p) {
+  int64_t hits = 0;
+  for (uint32_t px : img.pixels)
+    if (near(px, p.r, p.g, p.b)) ++hits;
+  return hits >= 30 * 30;  // a whole cell's picture, not a stray pixel
+}
+
+class ProgramBag : public LoggedOnProgram {
+protected:
+  ProgramBag() : LoggedOnProgram("bag") {}
+  void SetUp() override {
+    bagFolder = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
+    bf::WriteBag(bagFolder, kProps, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2}}, {"2-Hats.favs", {}}});
+    LoggedOnProgram::SetUp();
+  }
+  // The toolbar's Prop Bag button: the rightmost brown thing of the toolbar band (the door
+  // button left of it is brown too).
+  std::optional<std::pair<int, int>> BagButton() {
+    auto img = x.Grab(*window);
+    if (!img) return std::nullopt;
+    std::vector<int> columns(size_t(img->width), 0);
+    int64_t sy = 0, n = 0;
+    for (int y = 0; y < std::min(img->height, 110); ++y)
+      for (int x0 = 0; x0 < img->width; ++x0)
+        if (near(img->At(x0, y), 150, 95, 45)) ++columns[size_t(x0)], sy += y, ++n;
+    int right = -1;
+    for (int x0 = img->width - 1; x0 >= 0 && right < 0; --x0)
+      if (columns[size_t(x0)] >= 3) right = x0;
+    if (right < 0 || n < 20) return std::nullopt;
+    int64_t cx = 0, cn = 0, cy = 0, yn = 0;
+    for (int x0 = std::max(0, right - 24); x0 <= right; ++x0) cx += int64_t(x0) * columns[size_t(x0)], cn += columns[size_t(x0)];
+    for (int y = 0; y < std::min(img->height, 110); ++y)
+      for (int x0 = std::max(0, right - 24); x0 <= right; ++x0)
+        if (near(img->At(x0, y), 150, 95, 45)) cy += y, ++yn;
+    return std::pair<int, int> {int(cx / cn), int(cy / yn)};
+  }
+  // Opens the bag window from the toolbar and waits until it shows the three props.
+  std::optional<kc_test::XObserver::WindowId> OpenBagFromToolbar() {
+    std::optional<std::pair<int, int>> at;
+    if (!WaitFor([&] { return (at = BagButton()).has_value(); }, 15000)) return std::nullopt;
+    if (!x.Click(*window, at->first, at->second)) return std::nullopt;
+    std::optional<kc_test::XObserver::WindowId> bag;
+    if (!WaitFor([&] { return (bag = x.MappedWindowTitled(run.pid, "Prop Bag")).has_value(); }, 15000)) return std::nullopt;
+    std::optional<kc_test::XObserver::Image> shot;
+    const bool drawn = WaitFor(
+        [&] {
+          shot = x.Grab(*bag);
+          return shot && shows(*shot, kProps[0]) && shows(*shot, kProps[1]) && shows(*shot, kProps[2]);
+        },
+        15000);
+    if (shot && (!drawn || std::getenv("KC_KEEP_SHOTS"))) shot->WritePPM("/tmp/w67-bagwindow.ppm");
+    if (!drawn) return std::nullopt;
+    return bag;
+  }
+  // The centre of the grid's cell at a view position (cells of 66 from the grid's corner).
+  static std::pair<int, int> Cell(int position) { return {4 + position * 66 + 33, 30 + 33}; }
+  // The ids of the last worn-props message at the server.
+  std::optional<std::vector<int32_t>> LastDress() {
+    const std::string got = server.Received();
+    std::optional<std::vector<int32_t>> last;
+    for (size_t at = got.find("usrP"); at != std::string::npos; at = got.find("usrP", at + 1)) {
+      if (at + 16 > got.size()) break;
+      auto be = [&](size_t o) { return int32_t(uint8_t(got[o]) << 24 | uint8_t(got[o + 1]) << 16 | uint8_t(got[o + 2]) << 8 | uint8_t(got[o + 3])); };
+      const int32_t n = be(at + 12);
+      if (n < 0 || at + 16 + size_t(n) * 8 > got.size()) break;
+      std::vector<int32_t> ids;
+      for (int32_t i = 0; i < n; ++i) ids.push_back(be(at + 16 + size_t(i) * 8));
+      last = ids;
+    }
+    return last;
+  }
+  fs::path bagFolder;
+};
+
+TEST_F(ProgramBag, BagTestCommandOpensTheGridOverTheBagsProps) {
+  WaitForStartUpToSettle();
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  ASSERT_TRUE(x.TypeText("~xt bagtest"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  std::optional<kc_test::XObserver::WindowId> test;
+  ASSERT_TRUE(WaitFor([&] { return (test = x.MappedWindowTitled(run.pid, "PropGrid test (read only)")).has_value(); },
+                      15000));
+  std::optional<kc_test::XObserver::Image> shot;
+  const bool drawn = WaitFor(
+      [&] {
+        shot = x.Grab(*test);
+        return shot && shows(*shot, kProps[0]) && shows(*shot, kProps[1]) && shows(*shot, kProps[2]);
+      },
+      15000);
+  if (shot && (!drawn || std::getenv("KC_KEEP_SHOTS"))) shot->WritePPM((std::getenv("KC_KEEP_SHOTS") ? std::string("/tmp/w67-bagtest.ppm") : (run.profile / "bagtest.ppm").string()));
+  EXPECT_TRUE(drawn) << "the test window does not show the three props of the bag";
+  EXPECT_TRUE(server.Received().find("bagtest") == std::string::npos);
+  x.SendDelete(*test);
+  CloseAndExpectCleanEnd();
+}
+
+TEST_F(ProgramBag, ToolbarOpensTheBagWindowAndADoubleClickWearsTheProp) {
+  WaitForStartUpToSettle();
+  auto bag = OpenBagFromToolbar();
+  ASSERT_TRUE(bag) << "the toolbar's Prop Bag button did not open the bag window with its props";
+  // The newest prop comes first: a double click on the first cell wears "Blue boots".
+  const auto [cx, cy] = Cell(0);
+  ASSERT_TRUE(x.Click(*bag, cx, cy));
+  ASSERT_TRUE(x.Click(*bag, cx, cy));
+  ASSERT_TRUE(WaitFor([&] { return LastDress().has_value(); }, 15000)) << "no usrP reached the server";
+  EXPECT_EQ(*LastDress(), (std::vector<int32_t> {kProps[2].id}));
+  CloseAndExpectCleanEnd();
+}
+
+// A press on a cell, a few moves to start the drag, then the pointer to the target and up.
+// During the drag each move waits until the drag's picture has followed the pointer: the
+// program has then read every message before that move, the target's answers to earlier
+// positions among them, so the release is not taken for a drop nobody accepted yet.
+void DragTo(kc_test::XObserver& x, pid_t pid, kc_test::XObserver::WindowId from, std::pair<int, int> start,
+            kc_test::XObserver::WindowId to, std::pair<int, int> end) {
+  auto iconFollows = [&](kc_test::XObserver::WindowId w, int px, int py) {
+    int sx = 0, sy = 0;
+    if (!x.ToScreen(w, px, py, sx, sy)) return false;
+    return WaitFor(
+        [&] {
+          for (auto icon : x.WindowsOf(pid)) {
+            int ix = 0, iy = 0, iw = 0, ih = 0;
+            if (!x.IsMapped(icon) || !x.ScreenRect(icon, ix, iy, iw, ih) || iw > 120 || ih > 120) continue;
+            if (sx >= ix - 4 && sx <= ix + iw + 4 && sy >= iy - 4 && sy <= iy + ih + 4) return true;
+          }
+          return false;
+        },
+        3000);
+  };
+  x.MoveTo(from, start.first, start.second);
+  x.Button(true);
+  for (int i = 1; i <= 6; ++i) x.MoveTo(from, start.first + 2 * i, start.second + i);
+  for (int i = 0; i <= 8; ++i) {
+    const int px = end.first - (8 - i) * 3, py = end.second - (8 - i) * 2;
+    x.MoveTo(to, px, py);
+    iconFollows(to, px, py);
+  }
+  x.Button(false);
+}
+
+TEST_F(ProgramBag, ACellDraggedOntoTheRoomDropsThatProp) {
+  WaitForStartUpToSettle();
+  auto bag = OpenBagFromToolbar();
+  ASSERT_TRUE(bag);
+  DragTo(x, run.pid, *bag, Cell(1), *window, {450, 260});
+  ASSERT_TRUE(WaitFor([&] { return server.Received().find("nPrp") != std::string::npos; }, 15000))
+      << "no nPrp reached the server";
+  const std::string got = server.Received();
+  const size_t at = got.find("nPrp");
+  ASSERT_GE(got.size(), at + 16);
+  auto be = [&](size_t o) { return int32_t(uint8_t(got[o]) << 24 | uint8_t(got[o + 1]) << 16 | uint8_t(got[o + 2]) << 8 | uint8_t(got[o + 3])); };
+  EXPECT_EQ(be(at + 12), kProps[1].id) << "the dragged cell's prop, the green one";
+  CloseAndExpectCleanEnd();
+}
+
+TEST_F(ProgramBag, ACellDraggedOntoAnotherCategoryMovesItThere) {
+  WaitForStartUpToSettle();
+  auto bag = OpenBagFromToolbar();
+  ASSERT_TRUE(bag);
+  // The list shows Hats, Bag, Trash from the top; rows of 24 from the list's top at 290.
+  DragTo(x, run.pid, *bag, Cell(0), *bag, {60, 290 + 12});
+  ASSERT_TRUE(WaitFor([&] { return bf::FavIds(bagFolder / "2-Hats.favs") == std::vector<int32_t> {kProps[2].id}; }, 15000))
+      << "the Hats category's file does not hold the dragged prop";
+  CloseAndExpectCleanEnd();
+  EXPECT_EQ(bf::FavIds(bagFolder / "2-Hats.favs"), (std::vector<int32_t> {kProps[2].id}));
+  EXPECT_EQ(bf::FavIds(bagFolder / "KeldarChat.favs"), (std::vector<int32_t> {kProps[0].id, kProps[1].id}))
+      << "moved, not copied";
+}
+
+TEST_F(ProgramBag, FileImportOfAClassicPropFileFillsTheBag) {
+  // A little-endian classic file whose favourites are two 32-bit props, one compressed.
+  kc_test::ClassicFile classic;
+  classic.props = {{2001, 0xABCD0001u, "Old cap", 0x100, fw::Compression::Compress(bf::Solid32(200, 100, 0))},
+                   {2002, 0xABCD0002u, "Old coat", 0x100, bf::Solid32(0, 100, 200)}};
+  classic.props[1].image = fw::Compression::Compress(classic.props[1].image);
+  classic.favs = {{2001, 0xABCD0001u}, {2002, 0xABCD0002u}};
+  const fs::path file = run.profile / "home" / "Keldar.prp";
+  bf::Put(file, classic.bytes());
+
+  WaitForStartUpToSettle();
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  // File menu from the keyboard: the last items upward are Quit, Reload Cyborg, Save
+  // Avatar, Export and Import Prop File, whose second item is the classic file.
+  ASSERT_TRUE(x.PressKey("F10"));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(x.PressKey("Up"));
+  ASSERT_TRUE(x.PressKey("Right"));
+  ASSERT_TRUE(x.PressKey("Down"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  std::optional<kc_test::XObserver::WindowId> chooser;
+  ASSERT_TRUE(WaitFor([&] { return (chooser = x.MappedWindowTitled(run.pid, "Select a Keldar.prp file")).has_value(); },
+                      15000))
+      << "no file chooser came up";
+  ASSERT_TRUE(x.FocusSteadily(*chooser));
+  // The location entry first, then the path into it: keys typed while it opens are lost.
+  std::optional<kc_test::XObserver::Image> before;
+  ASSERT_TRUE(WaitFor([&] { return (before = x.Grab(*chooser)).has_value(); }, 5000));
+  ASSERT_TRUE(x.PressKey("l", true));
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        auto now = x.Grab(*chooser);
+        return now && now->width == before->width && now->Differences(*before, 0, 0, now->width, 60) > 50;
+      },
+      15000))
+      << "the location entry did not open";
+  ASSERT_TRUE(x.TypeText(file.string()));
+  // The entry completes names as they are typed; a Return that meets a completion still
+  // being worked out is taken by it, so Return is pressed until the chooser goes.
+  auto chooserGone = [&] { return !x.MappedWindowTitled(run.pid, "Select a Keldar.prp file").has_value(); };
+  for (int tries = 0; tries < 10 && !chooserGone(); ++tries) {
+    ASSERT_TRUE(x.PressKey("Return"));
+    WaitFor(chooserGone, 2000);
+  }
+  ASSERT_TRUE(chooserGone()) << "the chooser did not take the typed path";
+  CloseAndExpectCleanEnd();
+
+  EXPECT_EQ(bf::FavIds(bagFolder / "KeldarChat.favs"), (std::vector<int32_t> {1001, 1002, 1003, 2002, 2001}))
+      << "the favourites join the current category, walked from the list's end";
+  const std::string data = bf::Read(bagFolder / "KeldarChat.props");
+  EXPECT_NE(data.find(std::string("\x07Old cap")), std::string::npos);
+  EXPECT_NE(data.find(bf::Solid32(200, 100, 0)), std::string::npos) << "the compressed image is stored inflated";
+  EXPECT_NE(data.find(bf::Solid32(0, 100, 200)), std::string::npos);
+}
+
+}  // namespace

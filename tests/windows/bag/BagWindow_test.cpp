@@ -1,0 +1,434 @@
+// The bag window's layout rules as numbers, and the real window over a bag on disk: the
+// divider stores its height, the editor lock hides the editing buttons and refuses drops.
+#include <gtest/gtest.h>
+
+#include "core/Pref.h"
+#include "core/Strings.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/gui/MenuItem.h"
+#include "platform/gui/PromptDialog.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/ProgressBar.h"
+#include <any>
+#include "props/BagEdits.h"
+#include "props/BagThumbCache.h"
+#include "tests/props/PropBagStoreSupport.h"
+#include "tests/support/BagFiles.h"
+#include "tests/support/XObserver.h"
+#include "platform/gui/TextField.h"
+#include <unistd.h>
+#include "ui/ThemedBevelButton.h"
+#include "ui/themedlist/ThemedList.h"
+#include "graphics/MyPicture.h"
+#include "windows/bag/BagWindow.h"
+#include "windows/bag/PropGrid.h"
+#include "platform/gui/DragDrop.h"
+#include "room/model/PropDragRecord.h"
+
+namespace {
+
+namespace bf = kc_test::bagfiles;
+
+TEST(BagWindowLayout, RectanglesAtTheMinimumWidthAndAShortList) {
+  const auto l = BagWindow::LayoutFor(265, 400, 60);
+  EXPECT_EQ(l.L, 163);
+  EXPECT_EQ(l.search.width, 87);
+  EXPECT_EQ(l.btnSize.left, 95);
+  EXPECT_EQ(l.cats.top, 400 - 64);
+  EXPECT_EQ(l.B, 400 - 84);
+  EXPECT_EQ(l.minHeight, 326);
+  // P = B - 248 with B = H - 4 - 80 for lists up to 80: 55 hides, 56 shows at R + 17, 90 at R.
+  for (auto [P, shown, left] : {std::tuple {55, false, 0}, std::tuple {56, true, 17}, std::tuple {90, true, 0}}) {
+    const int64_t H = P + 248 + 84;
+    const auto p = BagWindow::LayoutFor(300, H, 60);
+    EXPECT_EQ(p.P, P);
+    EXPECT_EQ(p.previewShown, shown) << P;
+    if (shown) {
+      EXPECT_EQ(p.preview.left, p.R + left) << P;
+    }
+  }
+}
+
+TEST(BagWindowLayout, ClampCatsH) {
+  EXPECT_EQ(BagWindow::ClampCatsH(200, 280), 50);
+  EXPECT_EQ(BagWindow::ClampCatsH(400, 700), 350);
+  EXPECT_EQ(BagWindow::ClampCatsH(10, 700), 50);
+  EXPECT_EQ(BagWindow::ClampCatsH(1000, 400), 154);
+}
+
+struct BagWindowOnBag : bagtest::BagFixture {
+  std::shared_ptr<BagWindow> w;
+  void SetUp() override {
+    fw::Application::StartForTests();
+    BagFixture::SetUp();
+    BagThumbCache::Reset();
+    std::vector<bf::Prop> props;
+    for (int i = 0; i < 4; ++i) props.push_back({"p" + std::to_string(i), 40 + i, 0x90u + uint32_t(i), 50, 60, 70});
+    bf::WriteBag(bag(), props, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2, 3}}, {"2-Hats.favs", {}}});
+    reopen();
+    Pref::catListboxHeight = 0;
+    PropM::CurrentCatagoryIndex = 1;
+    w = std::make_shared<BagWindow>();
+    w->Show();
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  }
+  void TearDown() override {
+    if (w) w->Close();
+    w.reset();
+    fw::DoEvents(20);
+    BagThumbCache::Reset();
+    BagFixture::TearDown();
+  }
+};
+
+TEST_F(BagWindowOnBag, OpensOnTheBagAndTheDividerStoresItsHeight) {
+  EXPECT_EQ(w->mCatsH, 86) << "no stored height: 86";
+  EXPECT_EQ(w->cats()->RowCount(), 3);
+  EXPECT_EQ(w->grid()->ItemCount(), 4);
+  EXPECT_EQ(w->Title(), "Prop Bag");
+  const int64_t dividerY = w->grid()->Top() + w->grid()->Height() + 2;
+  ASSERT_TRUE(w->InDivider(10, dividerY));
+  EXPECT_FALSE(w->InDivider(3, dividerY));
+  const int64_t before = w->mCatsH;
+  ASSERT_TRUE(w->DividerDown(10, dividerY));
+  w->DividerDrag(dividerY - 20);
+  w->DividerUp();
+  EXPECT_EQ(w->mCatsH, std::min<int64_t>(before + 20, BagWindow::ClampCatsH(before + 20, w->Height())));
+  EXPECT_EQ(Pref::catListboxHeight, w->mCatsH);
+}
+
+TEST_F(BagWindowOnBag, TheEditorLockHidesTheEditingButtons) {
+  w->SetEditorLock(true);
+  for (const char* name : {"btnNew", "btnEdit", "btnCopy", "btnMove", "btnAddCat", "btnDelCat"})
+    EXPECT_FALSE(w->button(name)->Visible()) << name;
+  EXPECT_TRUE(w->button("btnWear")->Visible());
+  EXPECT_FALSE(w->cats()->Enabled());
+  w->SetEditorLock(false);
+  EXPECT_TRUE(w->button("btnNew")->Visible());
+}
+
+TEST_F(BagWindowOnBag, ButtonsFollowTheSelectionAndTheCategory) {
+  w->grid()->SelectCats({3, 2});
+  EXPECT_TRUE(w->button("btnWear")->Enabled());
+  EXPECT_FALSE(w->button("btnEdit")->Enabled());
+  EXPECT_FALSE(w->button("btnDelCat")->Enabled()) << "the Bag is never deleted";
+  w->PickCategory(0, false);
+  EXPECT_EQ(w->button("btnDelCat")->Caption(), Strings::empty());
+  EXPECT_EQ(w->Title(), "Prop Bag: Trash");
+  w->PickCategory(2, false);
+  EXPECT_EQ(w->Title(), "Prop Bag: Hats");
+}
+
+TEST_F(BagWindowOnBag, TextTypedIntoTheSearchFieldFiltersTheGrid) {
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  const bool found = kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "Prop Bag")).has_value(); }, 3000);
+  ASSERT_TRUE(found);
+  x.Focus(*id);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return x.HasFocus(*id); }, 10000));
+  x.Click(*id, 30, 15);  // as a person clicks into the field
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->search()->HasFocus(); }, 10000));
+  ASSERT_TRUE(x.TypeText("p2"));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->grid()->ItemCount() == 1; }, 10000))
+      << w->search()->Text() << " shows " << w->grid()->ItemCount();
+  EXPECT_EQ(w->grid()->CatIndexAt(0), 2);
+  EXPECT_EQ(w->grid()->EmptyText(), Strings::bagNoMatch()) << "the text for a filter that matches nothing";
+  ASSERT_TRUE(x.PressKey("Escape"));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->grid()->ItemCount() == 4; }, 10000)) << "Escape clears the filter";
+}
+
+TEST_F(BagWindowOnBag, CopyInPlaceMoveAndDeleteReachTheFiles) {
+  // The Bag holds p0..p3 (ids 40..43): B and D are positions 1 and 3.
+  w->grid()->SelectCats({1, 3});
+  w->CopySelectedTo(1);
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), (std::vector<int32_t> {40, 41, 42, 43, 41, 43}))
+      << "copies in place follow the last selected";
+  w->grid()->SelectCats({0, 2});
+  w->MoveSelectedTo(2);
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "2-Hats.favs"), (std::vector<int32_t> {40, 42}));
+  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), (std::vector<int32_t> {41, 43, 41, 43}));
+
+  // To the Trash, then out of it for good after the question.
+  int asked = 0;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
+    ++asked;
+    return &d.ActionButton;
+  };
+  w->grid()->SelectCats({0});
+  w->DeleteSelected();
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "Trash.favs"), (std::vector<int32_t> {41}));
+  EXPECT_EQ(asked, 0) << "to the Trash without a question";
+  w->PickCategory(0, false);
+  w->grid()->SelectAll();
+  w->DeleteSelected();
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(bf::FavIds(bag() / "Trash.favs").empty());
+
+  // Deleting the lowest user category: its props go to the Trash, the Bag becomes current.
+  w->PickCategory(2, false);
+  w->DeleteOrEmptyCategory();
+  fw::MessageDialog::TestHook = nullptr;
+  EXPECT_FALSE(bagtest::fs::exists(bag() / "2-Hats.favs"));
+  EXPECT_EQ(PropM::CurrentCatagoryIndex, 1);
+  EXPECT_EQ(bf::FavIds(bag() / "Trash.favs"), (std::vector<int32_t> {40, 42}));
+  EXPECT_EQ(w->cats()->RowCount(), 2);
+}
+
+TEST_F(BagWindowOnBag, GridMenuRowsFollowTheSelectionAndTheLock) {
+  struct Row {
+    std::string caption;
+    bool enabled;
+  };
+  std::vector<Row> rows;
+  std::string choose;
+  fw::MenuItem::PopUpTestHook = [&](fw::MenuItem& root) -> std::shared_ptr<fw::MenuItem> {
+    rows.clear();
+    std::shared_ptr<fw::MenuItem> picked;
+    for (int64_t i = 0; i < root.Count(); ++i) {
+      auto it = root.ItemAt(i);
+      rows.push_back({it->Caption(), it->Enabled()});
+      if (const auto* t = std::any_cast<std::string>(&it->Tag()); t && *t == choose) picked = it;
+    }
+    return picked;
+  };
+  w->grid()->SelectCats({3, 2, 1});
+  w->ShowGridMenu(2);
+  auto captions = [&] {
+    std::vector<std::string> out;
+    for (const auto& r : rows) out.push_back(r.caption + (r.enabled ? "" : " (off)"));
+    return out;
+  };
+  EXPECT_EQ(captions(), (std::vector<std::string> {"Wear", "Edit (off)", "-", "Move to", "Copy to", "Delete",
+                                                   "Duplicate (off)", "-", "Naked", "-", "Rebuild thumbnail (off)"}))
+      << "three selected";
+  w->grid()->SelectCats({2});
+  w->SetEditorLock(true);
+  choose = "copyid:42";
+  w->ShowGridMenu(2);
+  EXPECT_EQ(fw::Clipboard::Text(), "42") << "the id row put the id on the clipboard";
+  EXPECT_EQ(captions().front(), "Name: p2");
+  EXPECT_EQ(captions()[5], "Edit (off)") << "the lock keeps editing out";
+  EXPECT_EQ(captions().back(), "Rebuild thumbnail") << "the thumbnail may be rebuilt under the lock";
+  fw::MenuItem::PopUpTestHook = nullptr;
+}
+
+TEST_F(BagWindowOnBag, ADropAfterAFinishedDragChangesNothing) {
+  // A drag out of the grid ends (its scope clears the record) without a drop here; a text
+  // dropped later from another window meets no prop drag and moves nothing.
+  {
+    PropDragRecord record;
+    record.sourceWindow = w.get();
+    record.category = 1;
+    record.props = {{40, 0x90u}};
+    record.positions = {0};
+    PropDragScope scope(record);
+  }
+  fw::DragItem text(*w->grid(), 0, 0, 10, 10);
+  text.SetText("hello");
+  w->grid()->Event_DragOver(10, 10, text, fw::DragItem::ActionMove);
+  w->grid()->Event_DropObject(text, fw::DragItem::ActionMove);
+  w->cats()->Event_DropObject(text, fw::DragItem::ActionMove);
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), (std::vector<int32_t> {40, 41, 42, 43}));
+  EXPECT_TRUE(bf::FavIds(bag() / "2-Hats.favs").empty());
+
+  // While a drag of the window's own props is on, a drop in the grid reorders.
+  PropDragRecord record;
+  record.sourceWindow = w.get();
+  record.category = 1;
+  record.props = {{40, 0x90u}};
+  record.positions = {0};
+  PropDragScope scope(record);
+  w->DropIntoGrid(2, 10);  // before the first cell: the newest place
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), (std::vector<int32_t> {41, 42, 43, 40}));
+  // Under the editor lock a drop is refused.
+  w->SetEditorLock(true);
+  w->DropIntoGrid(2, 10);
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), (std::vector<int32_t> {41, 42, 43, 40}));
+}
+
+TEST_F(BagWindowOnBag, RenamingACategory) {
+  // A second user category, so that a name can be taken.
+  ASSERT_TRUE(PropM::AddCategory("Shoes"));
+  w->FillCats();
+  std::string answer;
+  fw::PromptTestHook = [&](const fw::PromptRequest&) { return std::optional<std::optional<std::string>>(answer); };
+  struct Case {
+    std::string typed, name;
+  } cases[] = {
+      {"  Caps  ", "Caps"},   // spaces trimmed
+      {"Shoes", "New1"},      // taken by another: a free default name instead
+      {"Trash", "New1"},      // the Trash's name is taken too (New1 is this one's own now)
+      {"", "New1"},           // empty: unchanged
+  };
+  for (const auto& c : cases) {
+    answer = c.typed;
+    w->RenameCategory(2);
+    EXPECT_EQ(PropM::PropCatagories[2]->name, c.name) << c.typed;
+    EXPECT_TRUE(bagtest::fs::exists(bag() / ("2-" + c.name + ".favs"))) << c.typed;
+  }
+  fw::PromptTestHook = nullptr;
+  w->RenameCategory(1);  // fixed: a notice, no prompt (and a beep without a room)
+  EXPECT_EQ(PropM::PropCatagories[1]->name, Strings::bag());
+}
+
+TEST(BagWindowMoveCategory, RowAndGapArithmetic) {
+  std::string reason;
+  // Trash, Bag, A, B, C: A (2) to gap 0 puts A on top, then C, B.
+  EXPECT_EQ(BagWindow::MoveCategoryOrder(4, 2, 0, reason), (std::vector<int64_t> {0, 1, 3, 4, 2}));
+  for (auto [from, to] : {std::pair {0, 0}, {1, 0}, {5, 0}, {2, 4}, {2, 5}, {2, -1}}) {
+    EXPECT_FALSE(BagWindow::MoveCategoryOrder(4, from, to, reason)) << from << " to " << to;
+    EXPECT_EQ(reason, "move refused: not a user category, or below the Bag");
+  }
+  for (int to : {2, 3}) {  // the gaps just above and below A's own row
+    EXPECT_FALSE(BagWindow::MoveCategoryOrder(4, 2, to, reason));
+    EXPECT_EQ(reason, "move: already there");
+  }
+}
+
+TEST_F(BagWindowOnBag, MovingACategoryRenamesTheFilesAndLogs) {
+  w->Close();
+  bagtest::fs::remove(bag() / "2-Hats.favs");
+  bf::WriteBag(bag(), {{"x", 40, 0x90u, 1, 2, 3}},
+               {{"Trash.favs", {}}, {"KeldarChat.favs", {0}}, {"2-A.favs", {}}, {"3-B.favs", {}}, {"4-C.favs", {}}});
+  reopen();
+  w = std::make_shared<BagWindow>();
+  w->Show();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  w->MoveCategory(2, 0);
+  for (const char* f : {"4-A.favs", "3-C.favs", "2-B.favs"}) EXPECT_TRUE(bagtest::fs::exists(bag() / f)) << f;
+  EXPECT_EQ(PropM::CurrentCatagoryIndex, 4);
+  EXPECT_EQ(logged("[BAG] move category 2 to gap 0 of 5 rows"), 1);
+  EXPECT_EQ(logged("[BAG] moved to row 0; now 4:A=4-A.favs, 3:C=3-C.favs, 2:B=2-B.favs"), 1);
+  EXPECT_EQ(w->cats()->RowAt(0)->Cell(0), "A");
+  w->SetEditorLock(true);
+  w->MoveCategory(2, 0);
+  EXPECT_EQ(logged("[BAG] move refused: editor open"), 1);
+}
+
+TEST_F(BagWindowOnBag, CategoryMenuRowsByRow) {
+  std::vector<bool> enabled;
+  fw::MenuItem::PopUpTestHook = [&](fw::MenuItem& root) -> std::shared_ptr<fw::MenuItem> {
+    enabled.clear();
+    for (int64_t i = 0; i < root.Count(); ++i)
+      if (root.ItemAt(i)->Caption() != "-") enabled.push_back(root.ItemAt(i)->Enabled());
+    return nullptr;
+  };
+  // Rows: Hats (the only user category), Bag, Trash. Rename, Delete, Up, Down, Top, Bottom.
+  w->ShowCategoryMenu(0);
+  EXPECT_EQ(enabled, (std::vector<bool> {true, true, false, false, false, false})) << "Hats: nowhere to move";
+  w->ShowCategoryMenu(1);
+  EXPECT_EQ(enabled, (std::vector<bool> {false, false, false, false, false, false})) << "the Bag";
+  w->ShowCategoryMenu(2);
+  EXPECT_EQ(enabled, (std::vector<bool> {false, true, false, false, false, false})) << "the Trash: Empty only";
+  fw::MenuItem::PopUpTestHook = nullptr;
+}
+
+TEST_F(BagWindowOnBag, DragTrackedInScreenCoordinates) {
+  const int64_t gx = w->Left() + w->grid()->Left() + 10, gy = w->Top() + w->grid()->Top() + 10;
+  EXPECT_FALSE(w->MacDragOver(w->Left() + w->Width(), gy)) << "the right edge is outside";
+  EXPECT_FALSE(w->MacDragDrop(w->Left() - 1, gy));
+  // With the window's own drag on: over the grid a mark, over Hats the drop title.
+  PropDragRecord record;
+  record.sourceWindow = w.get();
+  record.category = 1;
+  record.props = {{40, 0x90u}};
+  record.positions = {0};
+  PropDragScope scope(record);
+  EXPECT_TRUE(w->MacDragOver(gx, gy));
+  EXPECT_GE(w->grid()->mDropPos, 0);
+  const int64_t hx = w->Left() + w->cats()->Left() + 20, hy = w->Top() + w->cats()->Top() + 12;
+  EXPECT_TRUE(w->MacDragOver(hx, hy));
+  EXPECT_EQ(w->grid()->mDropPos, -1);
+  EXPECT_EQ(w->Title(), "Prop Bag: \u2192 Hats");
+  EXPECT_TRUE(w->MacDragDrop(hx, hy));
+  EXPECT_EQ(w->Title(), "Prop Bag");
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "2-Hats.favs"), (std::vector<int32_t> {40}));
+}
+
+TEST_F(BagWindowOnBag, TheNewMenuAndTheCategoryMenusRows) {
+  auto rows = [&](const char* name) {
+    auto b = w->button(name);
+    b->OnBuildMenu(*b);
+    return b->ItemsSnapshot();
+  };
+  EXPECT_EQ(rows("btnNew"), (std::vector<std::string> {"Paste image", "", "Import file", "Import folder", "",
+                                                        "Prop", "Animated prop (paint from scratch)"}));
+  EXPECT_EQ(rows("btnCopy"), (std::vector<std::string> {"Hats", "Bag", "", "Trash"}));
+  EXPECT_EQ(w->mMenuCats, (std::vector<int64_t> {2, 1, -1, 0}));
+  EXPECT_EQ(rows("btnMove"), (std::vector<std::string> {"Hats", "", "Trash"})) << "not the category shown";
+  w->PickCategory(0, false);
+  EXPECT_EQ(rows("btnMove"), (std::vector<std::string> {"Hats", "Bag"})) << "from the Trash: no Trash row";
+}
+
+TEST_F(BagWindowOnBag, UploadProgressSequence) {
+  auto bar = w->progress();
+  EXPECT_FALSE(bar->Visible());
+  w->UploadStart();
+  EXPECT_TRUE(bar->Visible());
+  EXPECT_EQ(bar->Value(), 10);
+  w->UploadValue(20, false);
+  EXPECT_EQ(bar->Value(), 20);
+  w->UploadValue(-5, true);
+  EXPECT_EQ(bar->Value(), 0) << "clamped, and a lower value moves the bar back";
+  w->UploadValue(150, true);
+  EXPECT_EQ(bar->Value(), 100);
+  w->UploadValue(40, true);
+  EXPECT_EQ(bar->Value(), 100) << "a full bar stays full";
+  w->UploadDoneSoon();
+  w->UploadStart();  // within 800 ms: the pending hide is cancelled
+  EXPECT_EQ(bar->Value(), 10);
+  fw::DoEvents(900);
+  EXPECT_TRUE(bar->Visible());
+  w->UploadDoneSoon();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !bar->Visible(); }, 10000));
+}
+
+TEST_F(BagWindowOnBag, CombinePicksBecomeFramesInPickOrder) {
+  // p1 gets offsets -10, 5: its frame puts it at 79, 94; the others at 89, 89.
+  std::vector<bf::Prop> props;
+  for (int i = 0; i < 3; ++i) props.push_back({"c" + std::to_string(i), 60 + i, 0xA0u + uint32_t(i), uint8_t(80 * i), 200, 40});
+  props[1].dx = -10;
+  props[1].dy = 5;
+  bf::WriteBag(bag(), props, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2}}});
+  w->Close();
+  reopen();
+  w = std::make_shared<BagWindow>();
+  w->Show();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+
+  fw::MessageBoxTestHook = [](const std::string&) { return true; };
+  w->EnterCombine();
+  EXPECT_TRUE(w->combineMode);
+  EXPECT_FALSE(w->button("btnWear")->Enabled());
+  // Picks C, A, B: view positions 0, 2, 1 of the view 2 1 0.
+  w->grid()->TogglePick(0);
+  w->grid()->TogglePick(2);
+  w->grid()->TogglePick(1);
+  EXPECT_EQ(w->grid()->PickedIndexes(), (std::vector<int64_t> {2, 0, 1}));
+  const auto frames = w->CombineFrames(w->grid()->PickedIndexes());
+  ASSERT_EQ(frames.size(), 3u);
+  auto px = [](const MyPicture& f, int x, int y) { return f.mNativePic->Pixels()[y * 220 + x]; };
+  EXPECT_EQ(px(*frames[0], 89 + 20, 89 + 20) & 0xFFFFFF, 0xA0C828u) << "C first, at 89 + 0";
+  EXPECT_EQ(px(*frames[0], 88, 88) >> 24, 0u) << "transparent around the prop";
+  EXPECT_EQ(px(*frames[2], 79, 94) >> 24, 0xFFu) << "B at 89 - 10, 89 + 5";
+  EXPECT_EQ(px(*frames[2], 78, 94) >> 24, 0u);
+
+  // Escape starts over; a range of thousands of picks makes no more than 180 frames.
+  EXPECT_TRUE(w->Event_KeyDown(std::string(1, char(27))));
+  EXPECT_TRUE(w->grid()->PickedIndexes().empty());
+  EXPECT_EQ(w->CombineFrames(std::vector<int64_t>(181, 0)).size(), 180u);
+  w->ExitCombine();
+  fw::MessageBoxTestHook = nullptr;
+  EXPECT_TRUE(w->button("btnNew")->Enabled());
+}
+
+}  // namespace
