@@ -51,7 +51,8 @@ TEST_F(ProgramDirectory, LiveDirectoryListsTheServersAndADoubleClickDialsOne) {
   ASSERT_TRUE(WaitFor([&] {
     image = x.Grab(*directory);
     if (!image) return false;
-    for (int y = 60; y < image->height / 2 && !name; ++y)
+    // From below: the lowest dark pixel is the name's, never the heading's line or text.
+    for (int y = image->height / 2; y >= 60 && !name; --y)
       for (int xx = 56; xx < 190 && !name; ++xx) {
         const uint32_t p = image->At(xx, y);
         if (((p >> 16) & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80) name = std::make_pair(xx, y);
@@ -59,8 +60,9 @@ TEST_F(ProgramDirectory, LiveDirectoryListsTheServersAndADoubleClickDialsOne) {
     return name.has_value();
   }, 20000)) << "no row drawn";
   ASSERT_TRUE(x.FocusSteadily(*directory, 15000, 200));
-  // A click selects the row (its background takes the accent colour), then a double click.
-  const int cx = name->first + 10, cy = name->second + 4;
+  // A click selects the row (its background takes the accent colour), then a double click,
+  // both in the category column, away from the name's description tip.
+  const int cx = name->first + 10, cy = name->second - 3;
   const uint32_t before = image->At(cx - 40 > 0 ? cx - 40 : 2, cy);
   ASSERT_TRUE(x.Click(*directory, cx, cy));
   ASSERT_TRUE(WaitFor([&] {
