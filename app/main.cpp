@@ -14,6 +14,7 @@
 #include "app/EmoticonsInstall.h"
 #include "app/MainWindowSide.h"
 #include "app/PaintSide.h"
+#include "app/PropEditorSide.h"
 #include "app/ProgramHooks.h"
 #include "app/PropBagSide.h"
 #include "app/RoomInputSide.h"
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
   // The smiley window, the emoji picker, the progress window and the other small windows.
   InstallSmallWindows();
   InstallPaintTools();  // Draw, Ctrl+D and the toolbar's draw button open the paint tools
+  InstallPropEditor();  // the prop editor commands and the bag's in-use guard reach the editor
   // The chat bar's "~" lines: the command words and "~xt listtest"'s themed list demo window.
   InstallChatCommands();
   // Last of the hooks: it wraps the room hooks installed before it.

@@ -30,6 +30,8 @@ std::shared_ptr<MouseCursor> MouseCursor::Pencil() { return named("pencil"); }
 std::shared_ptr<MouseCursor> MouseCursor::Eyedropper() { return named("crosshair"); }
 std::shared_ptr<MouseCursor> MouseCursor::Wait() { return named("wait"); }
 std::shared_ptr<MouseCursor> MouseCursor::HandOpen() { return named("grab"); }
+std::shared_ptr<MouseCursor> MouseCursor::ZoomIn() { return named("zoom-in"); }
+std::shared_ptr<MouseCursor> MouseCursor::ZoomOut() { return named("zoom-out"); }
 
 std::shared_ptr<MouseCursor> MouseCursor::FromPicture(const std::shared_ptr<Picture>& pic, int64_t hotX, int64_t hotY) {
   glue::EnsureGui();

@@ -22,6 +22,8 @@ public:
   static std::shared_ptr<MouseCursor> Eyedropper();
   static std::shared_ptr<MouseCursor> Wait();
   static std::shared_ptr<MouseCursor> HandOpen();  // the open hand that drags a view
+  static std::shared_ptr<MouseCursor> ZoomIn();    // the magnifier with a plus
+  static std::shared_ptr<MouseCursor> ZoomOut();   // the magnifier with a minus
   static std::shared_ptr<MouseCursor> FromPicture(const std::shared_ptr<Picture>& pic, int64_t hotX, int64_t hotY);
   // Raises UnsupportedFormatException for a record shorter than 68 bytes.
   static std::shared_ptr<MouseCursor> FromClassicRecord(const MemoryBlock& record);

@@ -1,0 +1,332 @@
+// The edit canvas: the magnified buffer, its scrolling, and the tools on press, drag and
+// release.
+#include <algorithm>
+#include <cstring>
+
+#include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
+#include "graphics/MyPicture.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/Keyboard.h"
+#include "platform/gui/Slider.h"
+#include "ui/ThemedCheckBox.h"
+#include "ui/controls/NumberDialContainer.h"
+#include "windows/propeditor/PropEditor.h"
+
+namespace {
+bool spaceHeld() {
+  const auto code = Globals::Keys[Globals::kSpace];
+  return code != 0 && fw::Keyboard::AsyncKeyDown(code);
+}
+
+// One magnified pixel row of a straight-alpha word over the background row.
+inline uint32_t over(uint32_t s, uint32_t d) {
+  const uint32_t a = s >> 24;
+  if (a == 255) return s;
+  if (a == 0) return d;
+  const auto mix = [&](int shift) { return (((s >> shift) & 255) * a + ((d >> shift) & 255) * (255 - a)) / 255; };
+  return 0xFF000000u | mix(16) << 16 | mix(8) << 8 | mix(0);
+}
+
+// The words of a picture drawn magnified m times with its top-left pixel at (ox, oy) of
+// the buffer, blended over what the buffer holds; clipped to the buffer.
+void magnifyInto(uint32_t* out, int64_t bw, int64_t bh, const uint32_t* src, int64_t sw, int64_t sh, int64_t ox,
+                 int64_t oy, int64_t m) {
+  const int64_t j0 = std::max<int64_t>(0, (-oy + m - 1) / m - 1), i0 = std::max<int64_t>(0, (-ox + m - 1) / m - 1);
+  for (int64_t j = j0; j < sh; ++j) {
+    const int64_t y0 = oy + j * m;
+    if (y0 >= bh) break;
+    for (int64_t i = i0; i < sw; ++i) {
+      const int64_t x0 = ox + i * m;
+      if (x0 >= bw) break;
+      const uint32_t s = src[j * sw + i];
+      if ((s >> 24) == 0) continue;
+      const int64_t xa = std::max<int64_t>(0, x0), xb = std::min(bw, x0 + m);
+      for (int64_t y = std::max<int64_t>(0, y0), ye = std::min(bh, y0 + m); y < ye; ++y) {
+        uint32_t* row = out + y * bw;
+        if ((s >> 24) == 255) {
+          std::fill(row + xa, row + xb, s);
+        } else {
+          for (int64_t x = xa; x < xb; ++x) row[x] = over(s, row[x]);
+        }
+      }
+    }
+  }
+}
+}  // namespace
+
+// ---- display
+
+void PropEditor::UpdateDisplay(bool rebuild) {
+  if (rebuild) UpdateBuffer();
+  Canvas2()->Invalidate(false);
+  Canvas1()->Invalidate(false);
+  if (rebuild) titleTimer.SetRunMode(fw::Timer::Mode::Single);
+}
+
+void PropEditor::UpdateBuffer() {
+  magnify = FitZoom(magnify, PW(), PH());
+  const int64_t bw = std::max<int64_t>(1, PW() * magnify), bh = std::max<int64_t>(1, PH() * magnify);
+  buffer = fw::Picture::New(bw, bh);
+  if (!checkerboard || checkerboard->Width() != bw || checkerboard->Height() != bh) {
+    checkerboard = fw::Picture::New(bw, bh);
+    uint32_t* c = checkerboard->PixelsForOverwrite();
+    const uint32_t c1 = checker1.ToARGB() | 0xFF000000u, c2 = checker2.ToARGB() | 0xFF000000u;
+    // Even rows of 10-pixel cells begin with the second colour.
+    for (int64_t y = 0; y < bh; ++y)
+      for (int64_t x = 0; x < bw; ++x) c[y * bw + x] = ((y / 10 + x / 10) % 2 == 0) ? c2 : c1;
+  }
+}
+
+void PropEditor::setscrollers() {
+  auto c = Canvas2();
+  const int64_t hmax = ScrollMax(PW() * magnify, c->Width()), vmax = ScrollMax(PH() * magnify, c->Height());
+  auto h = ScrollBarH(), v = ScrollBarV();
+  dontupdate = true;
+  if (h->Maximum() != hmax) h->SetMaximum(hmax);
+  if (v->Maximum() != vmax) v->SetMaximum(vmax);
+  if (h->Value() > hmax) h->SetValue(hmax);
+  if (v->Value() > vmax) v->SetValue(vmax);
+  dontupdate = false;
+}
+
+int64_t PropEditor::GetRelativeX(int64_t x) const { return RelativeX(x, Canvas2()->Width(), ScrollBarH()->Value()); }
+int64_t PropEditor::GetRelativeY(int64_t y) const { return RelativeY(y, Canvas2()->Height(), ScrollBarV()->Value()); }
+
+void PropEditor::UpdateRect(fw::Graphics& g) {
+  setscrollers();
+  g.SetForeColor(fw::Color::RGB(0xC0, 0xC0, 0xC0));
+  g.FillRect(0, 0, g.Width(), g.Height());
+  if (!prop || !buffer) return;
+  const int64_t bw = buffer->Width(), bh = buffer->Height();
+  uint32_t* out = buffer->PixelsForOverwrite();
+  if (Pref::editcheckerboard && checkerboard) {
+    std::memcpy(out, checkerboard->Pixels(), size_t(bw * bh) * 4);
+  } else {
+    std::fill(out, out + bw * bh, Pref::editBGcolor.ToARGB() | 0xFF000000u);
+  }
+  if (auto pic = prop->RBPicture(true)) {
+    if (straightlineMode) {
+      // The line is previewed on a copy; the picture changes at the release.
+      PropEditorState preview;
+      preview.prop = prop->MakeCopy(1.0f, GdiPlus::Format32bppARGB);
+      preview.Stroke(lastx, lasty, GetRelativeX(straightLineX), GetRelativeY(straightLineY), pensizedial()->intValue(),
+                     false, Pref::editpencolor);
+      magnifyInto(out, bw, bh, preview.prop->mNativePic->Pixels(), pic->Width(), pic->Height(), 0, 0, magnify);
+    } else {
+      magnifyInto(out, bw, bh, pic->Pixels(), pic->Width(), pic->Height(), 0, 0, magnify);
+    }
+  }
+  auto c = Canvas2();
+  const int64_t ox = Origin(c->Width(), bw), oy = Origin(c->Height(), bh);
+  if (selectionOn) DrawSelection(*buffer);
+  const int64_t sh = ScrollBarH()->Value(), sv = ScrollBarV()->Value();
+  g.SetPenSize(1);
+  g.SetForeColor(fw::Color::RGB(0, 0, 0));
+  g.DrawRect(double(ox - sh - 1), double(oy - sv - 1), double(bw + 2), double(bh + 2));
+  g.DrawPicture(*buffer, double(ox - sh), double(oy - sv));
+}
+
+void PropEditor::DrawSelection(fw::Picture& into) {
+  const int64_t m = magnify, bw = into.Width(), bh = into.Height();
+  const int64_t SL = std::min(m * selectionx1, m * selectionx2), SR = std::max(m * selectionx1, m * selectionx2);
+  const int64_t ST = std::min(m * selectiony1, m * selectiony2), SB = std::max(m * selectiony1, m * selectiony2);
+  uint32_t* out = into.PixelsForWriting();
+  if (selectionpic)
+    if (auto s = selectionpic->RBPicture(true)) magnifyInto(out, bw, bh, s->Pixels(), s->Width(), s->Height(), SL, ST, m);
+  const auto put = [&](int64_t x, int64_t y, bool white) {
+    if (x >= 0 && y >= 0 && x < bw && y < bh) out[y * bw + x] = white ? 0xFFFFFFFFu : 0xFF000000u;
+  };
+  const auto horizontal = [&](int64_t x1, int64_t x2, int64_t y) {
+    DashedEdge(x1, x2, selectinc, [&](int64_t a, int64_t b, bool white) {
+      for (int64_t u = a; u <= b; ++u) put(u, y, white);
+    });
+  };
+  const auto vertical = [&](int64_t y1, int64_t y2, int64_t x) {
+    DashedEdge(y1, y2, selectinc, [&](int64_t a, int64_t b, bool white) {
+      for (int64_t u = a; u <= b; ++u) put(x, u, white);
+    });
+  };
+  horizontal(SL + 1, SR, ST + 1);
+  horizontal(SL + 1, SR, SB);
+  vertical(ST + 1, SB, SL + 1);
+  vertical(ST + 1, SB, SR);
+}
+
+void PropEditor::SetSelection(bool on) {
+  selectionOn = on;
+  SelectionTimer.SetRunMode(on ? fw::Timer::Mode::Multiple : fw::Timer::Mode::Off);
+}
+
+void PropEditor::ClearSelection(bool commit) {
+  const bool dropped = commit && selectionpic;
+  EndSelection(commit);
+  SetSelection(false);
+  if (dropped) Canvas1()->Invalidate(false);
+  UpdateDisplay(true);
+}
+
+void PropEditor::SelectionTimer_Action() {
+  Canvas2()->Invalidate(false);
+  selectinc = uint8_t((selectinc + 1) % 8);
+}
+
+// ---- the tools
+
+void PropEditor::pickAt(int64_t px, int64_t py) {
+  const fw::Color c = prop->Pixel(px, py)->RBcolor();
+  Pref::editpencolor = Get8BitColor(c);
+  ForeColor()->Invalidate(false);
+}
+
+bool PropEditor::Canvas2_MouseDown(int64_t x, int64_t y, bool contextual) {
+  if (!prop) return false;
+  const bool control = fw::Keyboard::AsyncControlKey();
+  if (spaceHeld() || tool == 7) {
+    lastx = x, lasty = y;
+    lastSH = ScrollBarH()->Value(), lastSV = ScrollBarV()->Value();
+    return true;
+  }
+  const int64_t px = GetRelativeX(x), py = GetRelativeY(y);
+  if (tool == 5) {
+    const int64_t L = SelL(), T = SelT();
+    if (InSelection(px, py)) {
+      lastx = px - L, lasty = py - T;
+      if (!selectionpic) selectionpic = PicFromSelection(cutselection()->Value());
+    } else {
+      ClearSelection(true);
+      selectionx1 = selectionx2 = boundryX(px);
+      selectiony1 = selectiony2 = boundryY(py);
+    }
+    SetSelection(true);
+    return true;
+  }
+  if (tool == 8) {
+    Zoom(!(contextual || fw::Keyboard::AsyncAltKey()));
+    UpdateBuffer();
+    Canvas2()->Invalidate(false);
+    return false;
+  }
+  if (tool == 6 || ((tool == 1 || tool == 4) && control)) {
+    pickAt(px, py);
+    return true;
+  }
+  if (tool == 4) {
+    saveundo();
+    MacFloodFillPaint(px, py, false, filltolerance()->intValue(), Pref::editpencolor);
+    UpdateDisplay(true);
+    return false;
+  }
+  if (tool == 3) {
+    saveundo();
+    if (flooderase()->Value()) {
+      MacFloodFillPaint(px, py, true, filltolerance()->intValue(), Pref::editpencolor);
+      UpdateDisplay(true);
+      return false;
+    }
+    lastx = px, lasty = py;
+    PutPixel(px, py, true, fw::Color());
+    Canvas1()->Invalidate(false);
+    Canvas2()->Invalidate(false);
+    return true;
+  }
+  if (tool == 1) {
+    saveundo();
+    lastx = px, lasty = py;
+    if (fw::Keyboard::AsyncShiftKey()) {
+      straightLineX = x, straightLineY = y;
+      straightlineMode = true;
+    } else {
+      PutPixel(px, py, false, Pref::editpencolor);
+    }
+    Canvas1()->Invalidate(false);
+    Canvas2()->Invalidate(false);
+    return true;
+  }
+  return false;
+}
+
+void PropEditor::Canvas2_MouseDrag(int64_t x, int64_t y) {
+  if (!prop) return;
+  SetCursor(0, 0);
+  if (straightlineMode) {
+    straightLineX = x, straightLineY = y;
+    Canvas2()->Invalidate(false);
+    return;
+  }
+  if (tool == 7 || spaceHeld()) {
+    dontupdate = true;
+    ScrollBarH()->SetValue(lastx - x + lastSH);
+    ScrollBarV()->SetValue(lasty - y + lastSV);
+    dontupdate = false;
+    Canvas2()->Invalidate(false);
+    return;
+  }
+  const int64_t px = GetRelativeX(x), py = GetRelativeY(y);
+  if (tool == 6 || fw::Keyboard::AsyncControlKey()) {
+    pickAt(px, py);
+    lastx = px, lasty = py;
+    return;
+  }
+  if (tool == 5) {
+    if (selectionpic) {
+      const int64_t w = SelR() - SelL(), h = SelB() - SelT();
+      selectionx1 = px - lastx, selectiony1 = py - lasty;
+      selectionx2 = selectionx1 + w, selectiony2 = selectiony1 + h;
+    } else {
+      selectionx2 = boundryX(px), selectiony2 = boundryY(py);
+    }
+    Canvas2()->Invalidate(false);
+    return;
+  }
+  if (tool == 1 || tool == 3) {
+    if (px == lastx && py == lasty) return;
+    Stroke(lastx, lasty, px, py, pensizedial()->intValue(), tool == 3, Pref::editpencolor);
+    Canvas2()->Invalidate(false);
+    Canvas1()->Invalidate(false);
+    lastx = px, lasty = py;
+  }
+}
+
+void PropEditor::Canvas2_MouseUp(int64_t x, int64_t y) {
+  if (!prop) return;
+  if (straightlineMode) {
+    straightlineMode = false;
+    Stroke(lastx, lasty, GetRelativeX(x), GetRelativeY(y), pensizedial()->intValue(), false, Pref::editpencolor);
+  }
+  lastx = lasty = -10000;
+  if (selectionx1 == selectionx2 || selectiony1 == selectiony2) ClearSelection(true);
+  if (legacy8bit && tool >= 1 && tool <= 3) snapTo8Bit();
+  UpdateDisplay(true);
+  Canvas2()->SetFocus();
+}
+
+void PropEditor::Canvas2_MouseMove(int64_t x, int64_t y) { SetCursor(GetRelativeX(x), GetRelativeY(y)); }
+
+bool PropEditor::Canvas2_MouseWheel(int64_t deltaY) {
+  auto bar = fw::Keyboard::AsyncShiftKey() ? ScrollBarH() : ScrollBarV();
+  bar->SetValue(bar->Value() + deltaY * magnify * 2);
+  return true;
+}
+
+bool PropEditor::Canvas2_KeyDown(const std::string&) {
+  const auto held = [](int i) {
+    const auto code = Globals::Keys[size_t(i)];
+    return code != 0 && fw::Keyboard::AsyncKeyDown(code);
+  };
+  if (held(Globals::kDelete) || held(Globals::kBackspace)) {
+    EditDelete();
+    return true;
+  }
+  return false;
+}
+
+void PropEditor::Timer1_Action() {
+  const bool held = fw::Keyboard::AsyncShiftKey() || fw::Keyboard::AsyncControlKey() || spaceHeld();
+  if (held || mReset) {
+    mReset = held;
+    SetCursor(0, 0);
+  }
+}
