@@ -45,8 +45,9 @@ const std::vector<fw::ControlSpec>& controlRows() {
   static const std::vector<fw::ControlSpec> rows = [] {
     std::vector<fw::ControlSpec> r = {
         row("PagePanel1", "PagePanel", 337, 0, 227, 27, L | T | R),
-        row("cutselection", "ThemedCheckBox", 348, 7, 171, 14, L | T, true, "PagePanel1", 4),
-        row("flooderase", "ThemedCheckBox", 348, 7, 114, 14, L | T, true, "PagePanel1", 2),
+        // On the panel's pages, placed from the panel's corner: (348, 7) in the window.
+        row("cutselection", "ThemedCheckBox", 11, 7, 171, 14, L | T, true, "PagePanel1", 4),
+        row("flooderase", "ThemedCheckBox", 11, 7, 114, 14, L | T, true, "PagePanel1", 2),
         row("Canvas1", "Canvas", 10, 183, 220, 220, L | B),
         row("BevelButton1", "SuperButton", 10, 39, 32, 32, L | T),
         row("BevelButton4", "SuperButton", 44, 73, 32, 32, L | T),
