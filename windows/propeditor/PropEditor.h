@@ -91,7 +91,11 @@ public:
   int64_t GetRelativeY(int64_t y) const;
   void SetSelection(bool on);  // the selection state with its timer
   void ClearSelection(bool commit);
-  void DrawSelection(fw::Picture& into);
+  // A rectangle of the buffer, x0..x1 and y0..y1 exclusive.
+  struct Clip {
+    int64_t x0, y0, x1, y1;
+  };
+  void DrawSelection(fw::Picture& into, const Clip& clip);
   const std::shared_ptr<fw::Picture>& Buffer() const { return buffer; }
 
   // ---- canvas events (public so that tests drive them as the toolkit does)

@@ -31,20 +31,23 @@ inline uint32_t over(uint32_t s, uint32_t d) {
 }
 
 // The words of a picture drawn magnified m times with its top-left pixel at (ox, oy) of
-// the buffer, blended over what the buffer holds; clipped to the buffer.
-void magnifyInto(uint32_t* out, int64_t bw, int64_t bh, const uint32_t* src, int64_t sw, int64_t sh, int64_t ox,
-                 int64_t oy, int64_t m) {
-  const int64_t j0 = std::max<int64_t>(0, (-oy + m - 1) / m - 1), i0 = std::max<int64_t>(0, (-ox + m - 1) / m - 1);
-  for (int64_t j = j0; j < sh; ++j) {
+// the buffer, blended over what the buffer holds, within the clip of the buffer.
+void magnifyInto(uint32_t* out, int64_t bw, const PropEditor::Clip& clip, const uint32_t* src, int64_t sw,
+                 int64_t sh, int64_t ox, int64_t oy, int64_t m) {
+  const auto firstCell = [m](int64_t from, int64_t origin) {
+    return std::max<int64_t>(0, from - origin >= 0 ? (from - origin) / m : -((origin - from + m - 1) / m));
+  };
+  for (int64_t j = firstCell(clip.y0, oy); j < sh; ++j) {
     const int64_t y0 = oy + j * m;
-    if (y0 >= bh) break;
-    for (int64_t i = i0; i < sw; ++i) {
+    if (y0 >= clip.y1) break;
+    const int64_t ya = std::max(clip.y0, y0), yb = std::min(clip.y1, y0 + m);
+    for (int64_t i = firstCell(clip.x0, ox); i < sw; ++i) {
       const int64_t x0 = ox + i * m;
-      if (x0 >= bw) break;
+      if (x0 >= clip.x1) break;
       const uint32_t s = src[j * sw + i];
       if ((s >> 24) == 0) continue;
-      const int64_t xa = std::max<int64_t>(0, x0), xb = std::min(bw, x0 + m);
-      for (int64_t y = std::max<int64_t>(0, y0), ye = std::min(bh, y0 + m); y < ye; ++y) {
+      const int64_t xa = std::max(clip.x0, x0), xb = std::min(clip.x1, x0 + m);
+      for (int64_t y = ya; y < yb; ++y) {
         uint32_t* row = out + y * bw;
         if ((s >> 24) == 255) {
           std::fill(row + xa, row + xb, s);
@@ -69,7 +72,8 @@ void PropEditor::UpdateDisplay(bool rebuild) {
 void PropEditor::UpdateBuffer() {
   magnify = FitZoom(magnify, PW(), PH());
   const int64_t bw = std::max<int64_t>(1, PW() * magnify), bh = std::max<int64_t>(1, PH() * magnify);
-  buffer = fw::Picture::New(bw, bh);
+  // Opaque once composed: a 24-bit buffer goes to the screen without premultiplying.
+  buffer = fw::Picture::New(bw, bh, 24);
   if (!checkerboard || checkerboard->Width() != bw || checkerboard->Height() != bh) {
     checkerboard = fw::Picture::New(bw, bh);
     uint32_t* c = checkerboard->PixelsForOverwrite();
@@ -100,44 +104,55 @@ void PropEditor::UpdateRect(fw::Graphics& g) {
   g.SetForeColor(fw::Color::RGB(0xC0, 0xC0, 0xC0));
   g.FillRect(0, 0, g.Width(), g.Height());
   if (!prop || !buffer) return;
-  const int64_t bw = buffer->Width(), bh = buffer->Height();
-  uint32_t* out = buffer->PixelsForOverwrite();
-  if (Pref::editcheckerboard && checkerboard) {
-    std::memcpy(out, checkerboard->Pixels(), size_t(bw * bh) * 4);
-  } else {
-    std::fill(out, out + bw * bh, Pref::editBGcolor.ToARGB() | 0xFF000000u);
-  }
-  if (auto pic = prop->RBPicture(true)) {
-    if (straightlineMode) {
-      // The line is previewed on a copy; the picture changes at the release.
-      PropEditorState preview;
-      preview.prop = prop->MakeCopy(1.0f, GdiPlus::Format32bppARGB);
-      preview.Stroke(lastx, lasty, GetRelativeX(straightLineX), GetRelativeY(straightLineY), pensizedial()->intValue(),
-                     false, Pref::editpencolor);
-      magnifyInto(out, bw, bh, preview.prop->mNativePic->Pixels(), pic->Width(), pic->Height(), 0, 0, magnify);
-    } else {
-      magnifyInto(out, bw, bh, pic->Pixels(), pic->Width(), pic->Height(), 0, 0, magnify);
-    }
-  }
   auto c = Canvas2();
+  const int64_t bw = buffer->Width(), bh = buffer->Height();
   const int64_t ox = Origin(c->Width(), bw), oy = Origin(c->Height(), bh);
-  if (selectionOn) DrawSelection(*buffer);
   const int64_t sh = ScrollBarH()->Value(), sv = ScrollBarV()->Value();
+  // Only the part of the buffer the canvas shows is composed: at zoom 8 that is a small
+  // piece of it.
+  const int64_t left = ox - sh, top = oy - sv;
+  Clip clip {std::max<int64_t>(0, -left), std::max<int64_t>(0, -top), std::min(bw, c->Width() - left),
+             std::min(bh, c->Height() - top)};
+  if (clip.x1 > clip.x0 && clip.y1 > clip.y0) {
+    uint32_t* out = buffer->PixelsForWriting(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
+    const uint32_t* board = Pref::editcheckerboard && checkerboard ? checkerboard->Pixels() : nullptr;
+    const uint32_t solid = Pref::editBGcolor.ToARGB() | 0xFF000000u;
+    for (int64_t y = clip.y0; y < clip.y1; ++y) {
+      if (board) std::memcpy(out + y * bw + clip.x0, board + y * bw + clip.x0, size_t(clip.x1 - clip.x0) * 4);
+      else std::fill(out + y * bw + clip.x0, out + y * bw + clip.x1, solid);
+    }
+    if (auto pic = prop->RBPicture(true)) {
+      if (straightlineMode) {
+        // The line is previewed on a copy; the picture changes at the release.
+        PropEditorState preview;
+        preview.prop = prop->MakeCopy(1.0f, GdiPlus::Format32bppARGB);
+        preview.Stroke(lastx, lasty, GetRelativeX(straightLineX), GetRelativeY(straightLineY),
+                       pensizedial()->intValue(), false, Pref::editpencolor);
+        magnifyInto(out, bw, clip, preview.prop->mNativePic->Pixels(), pic->Width(), pic->Height(), 0, 0, magnify);
+      } else {
+        magnifyInto(out, bw, clip, pic->Pixels(), pic->Width(), pic->Height(), 0, 0, magnify);
+      }
+    }
+    if (selectionOn) DrawSelection(*buffer, clip);
+  }
   g.SetPenSize(1);
   g.SetForeColor(fw::Color::RGB(0, 0, 0));
-  g.DrawRect(double(ox - sh - 1), double(oy - sv - 1), double(bw + 2), double(bh + 2));
-  g.DrawPicture(*buffer, double(ox - sh), double(oy - sv));
+  g.DrawRect(double(left - 1), double(top - 1), double(bw + 2), double(bh + 2));
+  if (clip.x1 > clip.x0 && clip.y1 > clip.y0)
+    g.DrawPicture(*buffer, double(left + clip.x0), double(top + clip.y0), double(clip.x1 - clip.x0),
+                  double(clip.y1 - clip.y0), double(clip.x0), double(clip.y0), double(clip.x1 - clip.x0),
+                  double(clip.y1 - clip.y0));
 }
 
-void PropEditor::DrawSelection(fw::Picture& into) {
-  const int64_t m = magnify, bw = into.Width(), bh = into.Height();
+void PropEditor::DrawSelection(fw::Picture& into, const Clip& clip) {
+  const int64_t m = magnify, bw = into.Width();
   const int64_t SL = std::min(m * selectionx1, m * selectionx2), SR = std::max(m * selectionx1, m * selectionx2);
   const int64_t ST = std::min(m * selectiony1, m * selectiony2), SB = std::max(m * selectiony1, m * selectiony2);
-  uint32_t* out = into.PixelsForWriting();
+  uint32_t* out = into.PixelsForWriting(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
   if (selectionpic)
-    if (auto s = selectionpic->RBPicture(true)) magnifyInto(out, bw, bh, s->Pixels(), s->Width(), s->Height(), SL, ST, m);
+    if (auto s = selectionpic->RBPicture(true)) magnifyInto(out, bw, clip, s->Pixels(), s->Width(), s->Height(), SL, ST, m);
   const auto put = [&](int64_t x, int64_t y, bool white) {
-    if (x >= 0 && y >= 0 && x < bw && y < bh) out[y * bw + x] = white ? 0xFFFFFFFFu : 0xFF000000u;
+    if (x >= clip.x0 && y >= clip.y0 && x < clip.x1 && y < clip.y1) out[y * bw + x] = white ? 0xFFFFFFFFu : 0xFF000000u;
   };
   const auto horizontal = [&](int64_t x1, int64_t x2, int64_t y) {
     DashedEdge(x1, x2, selectinc, [&](int64_t a, int64_t b, bool white) {
