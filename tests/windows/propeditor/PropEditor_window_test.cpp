@@ -218,3 +218,41 @@ TEST_F(EditorBag, ToolsAndOptionsComeBackNextTime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorBag, AHugePastedPictureShowsAtAZoomThatFits) {
+  auto w = Open(AddProp(0x400, pe_test::Sample(100, 60)), 0);
+  w->magnify = 8;
+  std::vector<uint32_t> words(5000 * 20, 0xFF00FF00u);
+  w->SetPasted(PropEditorState::FromWords(5000, 20, words.data()));
+  w->SetSelection(true);
+  auto c = w->Canvas2();
+  auto shot = fw::Picture::New(c->Width(), c->Height());
+  w->UpdateDisplay(true);
+  EXPECT_NO_THROW(w->UpdateRect(*shot->Graphics())) << "the floating picture is drawn clipped";
+  ASSERT_TRUE(w->MacMenuInvoke("ImageCropToSelection"));
+  EXPECT_EQ(w->PW(), 5000);
+  EXPECT_EQ(w->magnify, 1);
+  EXPECT_LE(w->Buffer()->Width(), 32767);
+  EXPECT_NO_THROW(w->UpdateRect(*shot->Graphics()));
+  EXPECT_EQ(shot->Pixels()[140 * c->Width() + 10] & 0xFFFFFFu, 0x00FF00u) << "centred in height, scrolled from the left";
+  w->Zoom(true);
+  EXPECT_EQ(w->magnify, 1) << "zoom in stops before the buffer passes 4096";
+}
+
+TEST_F(EditorBag, ThePickerStripPicksOnlyOnItsPicture) {
+  auto w = Open(AddProp(0x40), 0);
+  std::vector<uint32_t> words(10 * 10, 0xFF00FF00u);
+  auto small = PropEditorState::FromWords(10, 10, words.data());
+  w->Canvas3()->SetBackdrop(small->mNativePic);
+  Pref::editpencolor = fw::Color::RGB(1, 2, 3);
+  w->Canvas3_MouseDrag(150, 30);  // on the strip, beside its picture
+  EXPECT_EQ(Pref::editpencolor, fw::Color::RGB(1, 2, 3));
+  w->Canvas3_MouseDrag(5, 5);
+  EXPECT_EQ(Pref::editpencolor, fw::Color::RGB(0, 255, 0));
+  w->Canvas3_MouseDrag(-1, 5);  // off the strip
+  EXPECT_EQ(Pref::editpencolor, fw::Color::RGB(0, 255, 0));
+}
+
+}  // namespace
