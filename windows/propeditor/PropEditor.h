@@ -43,6 +43,8 @@ public:
   PropEditor();
 
   // ---- construction
+  // The control kinds of the editor and its dialogs, for their tables (once).
+  static void RegisterKinds();
   void _Layout();
   void CreateControls();
 

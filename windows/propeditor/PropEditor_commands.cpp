@@ -15,6 +15,8 @@
 #include "platform/gui/TextField.h"
 #include "ui/SuperButton.h"
 #include "windows/propeditor/PropEditor.h"
+#include "windows/propeditor/PropEditorBrightnessContrast.h"
+#include "windows/propeditor/PropEditorImageSize.h"
 
 bool PropEditor::_EditUndo_Action() {
   if (Undo()) UpdateDisplay(true);
@@ -102,9 +104,15 @@ bool PropEditor::MacDo_ImageRotationFlipHorizontal() { return wholePicture(*this
 bool PropEditor::MacDo_ImageRotationFlipVertical() { return wholePicture(*this, [this] { FlipProp(false); }); }
 bool PropEditor::MacDo_AdjustmentsInvert() { return wholePicture(*this, [this] { InvertProp(); }); }
 
-// The two dialogs come with their own window family; until then the items do nothing.
-bool PropEditor::MacDo_ImageAdjustmentsBrightnessContrast() { return true; }
-bool PropEditor::MacDo_ImageImageSize() { return true; }
+bool PropEditor::MacDo_ImageAdjustmentsBrightnessContrast() {
+  PropEditorBrightnessContrast::Instance()->Show();
+  return true;
+}
+
+bool PropEditor::MacDo_ImageImageSize() {
+  PropEditorImageSize::Instance()->Show();
+  return true;
+}
 
 bool PropEditor::MacDo_FileExportasPNG() {
   std::string name = propname()->Text();

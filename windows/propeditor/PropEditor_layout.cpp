@@ -20,6 +20,7 @@
 #include "ui/SuperButton.h"
 #include "ui/ThemedButton.h"
 #include "ui/ThemedCheckBox.h"
+#include "ui/ThemedPopupMenu.h"
 #include "ui/controls/NumberDialContainer.h"
 #include "windows/propeditor/PropEditor.h"
 
@@ -85,15 +86,20 @@ const std::vector<fw::ControlSpec>& controlRows() {
   return rows;
 }
 
-void registerKinds() {
+}  // namespace
+
+void PropEditor::RegisterKinds() {
   static bool done = false;
   if (done) return;
   done = true;
+  fw::LayoutTable::RegisterKind("ThemedPopupMenu", [] { return std::make_shared<ThemedPopupMenu>(); });
   fw::LayoutTable::RegisterKind("SuperButton", [] { return std::make_shared<SuperButton>(); });
   fw::LayoutTable::RegisterKind("ThemedCheckBox", [] { return std::make_shared<ThemedCheckBox>(); });
   fw::LayoutTable::RegisterKind("ThemedButton", [] { return std::make_shared<ThemedButton>(); });
   fw::LayoutTable::RegisterKind("NumberDialContainer", [] { return std::make_shared<NumberDialContainer>(); });
 }
+
+namespace {
 
 const char* const kToolIcons[] = {"tool-pencil",     "tool-paintbrush",   "tool-eraser", "tool-bucket-fill",
                                   "tool-rect-select", "tool-color-picker", "tool-move",   "tool-zoom"};
@@ -136,7 +142,7 @@ void PropEditor::_Layout() {
 }
 
 void PropEditor::CreateControls() {
-  registerKinds();
+  RegisterKinds();
   fw::LayoutTable::Apply(*this, controlRows());
   BindControls();
   Timer1.SetPeriod(220);
