@@ -150,7 +150,7 @@ private:
   void BindControls();
   void pickAt(int64_t px, int64_t py);
   void preparePen();
-  std::shared_ptr<fw::Picture> buffer, checkerboard;
+  std::shared_ptr<fw::Picture> buffer;
   bool mReset { false };
   CursorKind mShownCursor { CursorKind::Keep };
 };

@@ -194,6 +194,8 @@ void PropEditorImageSize::Event_Open() {
     wwidth()->SetText(std::to_string(e->prop->Width));
     hheight()->SetText(std::to_string(e->prop->Height));
     savedProp = e->prop->MakeCopy(1.0f, GdiPlus::Format32bppARGB);
+    // Its alpha carries the mask: every resize then scales one picture, not two.
+    savedProp->mNativeMask.reset();
     savedPropx = e->propx, savedPropy = e->propy;
   }
   constrain()->SetValue(Pref::propeditconstrainproportions);

@@ -2,6 +2,7 @@
 // release.
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
@@ -74,14 +75,6 @@ void PropEditor::UpdateBuffer() {
   const int64_t bw = std::max<int64_t>(1, PW() * magnify), bh = std::max<int64_t>(1, PH() * magnify);
   // Opaque once composed: a 24-bit buffer goes to the screen without premultiplying.
   buffer = fw::Picture::New(bw, bh, 24);
-  if (!checkerboard || checkerboard->Width() != bw || checkerboard->Height() != bh) {
-    checkerboard = fw::Picture::New(bw, bh);
-    uint32_t* c = checkerboard->PixelsForOverwrite();
-    const uint32_t c1 = checker1.ToARGB() | 0xFF000000u, c2 = checker2.ToARGB() | 0xFF000000u;
-    // Even rows of 10-pixel cells begin with the second colour.
-    for (int64_t y = 0; y < bh; ++y)
-      for (int64_t x = 0; x < bw; ++x) c[y * bw + x] = ((y / 10 + x / 10) % 2 == 0) ? c2 : c1;
-  }
 }
 
 void PropEditor::setscrollers() {
@@ -115,12 +108,19 @@ void PropEditor::UpdateRect(fw::Graphics& g) {
              std::min(bh, c->Height() - top)};
   if (clip.x1 > clip.x0 && clip.y1 > clip.y0) {
     uint32_t* out = buffer->PixelsForWriting(clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0);
-    const uint32_t* board = Pref::editcheckerboard && checkerboard ? checkerboard->Pixels() : nullptr;
+    // The background: 10-pixel cells of the buffer, even rows of cells beginning with the
+    // second colour, made as two row patterns of the shown part; or the solid colour.
+    const int64_t cw = clip.x1 - clip.x0;
+    const uint32_t c1 = checker1.ToARGB() | 0xFF000000u, c2 = checker2.ToARGB() | 0xFF000000u;
     const uint32_t solid = Pref::editBGcolor.ToARGB() | 0xFF000000u;
-    for (int64_t y = clip.y0; y < clip.y1; ++y) {
-      if (board) std::memcpy(out + y * bw + clip.x0, board + y * bw + clip.x0, size_t(clip.x1 - clip.x0) * 4);
-      else std::fill(out + y * bw + clip.x0, out + y * bw + clip.x1, solid);
-    }
+    std::vector<uint32_t> even(static_cast<size_t>(cw), solid), odd(static_cast<size_t>(cw), solid);
+    if (Pref::editcheckerboard)
+      for (int64_t x = 0; x < cw; ++x) {
+        const bool first = ((clip.x0 + x) / 10) % 2 == 0;
+        even[size_t(x)] = first ? c2 : c1, odd[size_t(x)] = first ? c1 : c2;
+      }
+    for (int64_t y = clip.y0; y < clip.y1; ++y)
+      std::memcpy(out + y * bw + clip.x0, ((y / 10) % 2 == 0 ? even : odd).data(), size_t(cw) * 4);
     if (auto pic = prop->RBPicture(true)) {
       if (straightlineMode) {
         // The line is previewed on a copy; the picture changes at the release.
