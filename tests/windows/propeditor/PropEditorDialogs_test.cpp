@@ -5,6 +5,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+#include <set>
+
 #include "graphics/MyPictureFunctions.h"
 #include "platform/base/String.h"
 #include "platform/gui/Keyboard.h"
@@ -106,6 +109,13 @@ struct Dialogs : EditorBag {
     ASSERT_TRUE(kc_test::RunLoopUntil([&] { return control.HasFocus(); }, 5000)) << dialog.Title();
   }
   static std::vector<uint32_t> Words(MyPicture& p) { return p.PixelValues(p.Width, p.Height); }
+  // For a look at the dialog over the editor: KC_PROPEDITOR_SHOT names a folder.
+  static void Shot(const std::string& name) {
+    if (const char* folder = std::getenv("KC_PROPEDITOR_SHOT")) {
+      fw::DoEvents(500);
+      std::system(("import -window root " + std::string(folder) + "/" + name + ".png").c_str());
+    }
+  }
 };
 
 TEST_F(Dialogs, BrightnessShowsTheBakeAndOkKeepsItWithOneUndoStep) {
@@ -120,6 +130,15 @@ TEST_F(Dialogs, BrightnessShowsTheBakeAndOkKeepsItWithOneUndoStep) {
   Focus(*d, *d->Slider1(), "Brightness/Contrast");
   d->Slider1()->SetValue(300);
   EXPECT_EQ(d->brightness()->Text(), "150") << "the slider reports a value set from code at once";
+  Shot("brightness");
+  // The slider shows in its 23-pixel row, not only the grey behind it.
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+    auto img = x.Grab(*x.MappedWindowTitled(getpid(), "Brightness/Contrast"));
+    std::set<uint32_t> colours;
+    for (int yy = 48; img && yy < 71; ++yy)
+      for (int xx = 20; xx < 232; ++xx) colours.insert(img->At(xx, yy));
+    return colours.size() > 4;
+  }, 5000));
   auto want = MyPictureFunctions::BakeColorAdjustMac(original->MakeCopy(1.0f, GdiPlus::Format32bppARGB), 0.3f, 1, 1, 0);
   EXPECT_EQ(Words(*w->prop), Words(*want));
   EXPECT_EQ(w->prop->PixelValues(44, 44)[0] >> 24, 0u) << "clear pixels stay clear";
@@ -195,6 +214,7 @@ TEST_F(Dialogs, ImageSizeKeepsTheAspectRatioAndPreviewsFromTheSavedCopy) {
   EXPECT_EQ(w->PW(), 88);
   EXPECT_EQ(w->PH(), 60);
   EXPECT_EQ(w->propx, -22);
+  Shot("imagesize");
   d->Slider1()->SetValue(100);
   d->Slider1()->SetValue(44);
   EXPECT_EQ(w->PW(), 44);

@@ -159,7 +159,7 @@ TEST_F(EditorBag, KeysThroughTheDisplay) {
     w->ToolButton(3)->Push();
     w->UpdateDisplay(true);
     fw::DoEvents(800);
-    std::system((std::string("import -window root ") + shot).c_str());
+    std::system((std::string("import -window root ") + shot + "/editor.png").c_str());
   }
 }
 
@@ -253,6 +253,41 @@ TEST_F(EditorBag, ThePickerStripPicksOnlyOnItsPicture) {
   EXPECT_EQ(Pref::editpencolor, fw::Color::RGB(0, 255, 0));
   w->Canvas3_MouseDrag(-1, 5);  // off the strip
   EXPECT_EQ(Pref::editpencolor, fw::Color::RGB(0, 255, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(EditorBag, DraggingOnTheHeadPreviewMovesThePropWithinItsField) {
+  struct Case {
+    int64_t flags, far;
+  } cases[] = {{0x400, 88}, {0x40, 44}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    auto w = Open(AddProp(c.flags), 0);
+    w->propx = 0, w->propy = 0;
+    // Grabbed 10 pixels right of the prop's left edge: that point stays under the pointer.
+    ASSERT_TRUE(w->Canvas1_MouseDown(98, 100));
+    EXPECT_TRUE(w->undoprop) << "a press takes the undo step";
+    w->Canvas1_MouseDrag(108, 90);
+    EXPECT_EQ(w->propx, 10);
+    EXPECT_EQ(w->propy, -10);
+    w->Canvas1_MouseDrag(-500, -500);
+    EXPECT_EQ(w->propx, -c.far);
+    EXPECT_EQ(w->propy, -c.far);
+    w->Canvas1_MouseDrag(900, 900);
+    EXPECT_EQ(w->propx, c.far);
+    w->Canvas1()->OnMouseUp(*w->Canvas1(), 900, 900);
+    EXPECT_EQ(w->lastx, -10000);
+    // The preview draws the prop at 88 + its offset, framed one pixel outside.
+    auto shot = fw::Picture::New(220, 220);
+    w->Canvas1_Paint(*shot->Graphics());
+    const uint32_t* px = shot->Pixels();
+    EXPECT_EQ(px[(88 + c.far + 20) * 220 + 88 + c.far + 20] & 0xFFFFFFu, 0xFF0000u);
+    EXPECT_EQ(px[(87 + c.far) * 220 + 87 + c.far + 20] & 0xFFFFFFu, 0x000000u);
+    w->Close();
+  }
 }
 
 }  // namespace
