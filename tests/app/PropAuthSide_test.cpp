@@ -102,6 +102,19 @@ TEST_F(PropAuthRooms, TheAnswerGoesToTheRoomThatAsked) {
   first.Send(Message(T("json"), R"({"name":"propauth","body":{"ids":[404],"open":1}})", 0, false));
   ASSERT_TRUE(RunLoopUntil([] { return fw::FirstOpenWindow<PropAuthWindow>() != nullptr; }, 10000));
   auto one = fw::FirstOpenWindow<PropAuthWindow>();
+  EXPECT_FALSE(one->chkSession()->Visible()) << "an open request offers no stop-asking";
+  // Return presses Allow.
+  EXPECT_TRUE(one->Event_KeyDown("\r"));
+  ASSERT_TRUE(RunLoopUntil([&] {
+    const auto t = Talk(first);
+    return !t.empty() && t.back() == "`propauth yes #404";
+  }, 20000));
+  first.Send(Message(T("json"), R"({"name":"propauth","body":{"ids":[404],"open":1}})", 0, false));
+  ASSERT_TRUE(RunLoopUntil([&] {
+    auto p = fw::FirstOpenWindow<PropAuthWindow>();
+    return p && p != one;
+  }, 10000));
+  one = fw::FirstOpenWindow<PropAuthWindow>();
   first.Send(Message(T("json"), R"({"name":"propauth","body":{"ids":[505]}})", 0, false));
   ASSERT_TRUE(RunLoopUntil([&] { return one->IsClosed(); }, 10000));
   ASSERT_TRUE(RunLoopUntil([&] {
