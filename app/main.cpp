@@ -15,6 +15,7 @@
 #include "app/MainWindowSide.h"
 #include "app/PaintSide.h"
 #include "app/PropEditorSide.h"
+#include "app/AvatarSide.h"
 #include "app/ProgramHooks.h"
 #include "app/PropBagSide.h"
 #include "app/RoomInputSide.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv) {
   InstallSmallWindows();
   InstallPaintTools();  // Draw, Ctrl+D and the toolbar's draw button open the paint tools
   InstallPropEditor();  // the prop editor commands and the bag's in-use guard reach the editor
+  InstallAvatarMacros();  // the macro keys put on the outfits of the bag's macro file
   // The chat bar's "~" lines: the command words and "~xt listtest"'s themed list demo window.
   InstallChatCommands();
   // Last of the hooks: it wraps the room hooks installed before it.
