@@ -1,5 +1,7 @@
 #include "app/AppDialogs.h"
 
+#include "windows/avatar/PropAuthWindow.h"
+
 #include "platform/gui/MessageDialog.h"
 #include "windows/small/prompt.h"
 
@@ -10,3 +12,9 @@ std::optional<std::string> AppDialogs::Prompt(const std::string& title, const st
 }
 
 void AppDialogs::MessageBox(const std::string& text) { fw::MessageBox(text); }
+
+// The room's request for prop approval: the prompt answers the room that asked.
+std::shared_ptr<SessionHooks::OpenWindow> AppDialogs::OpenPropAuth(TheRoom& room, const std::vector<int64_t>& ids,
+                                                                   int64_t minutes, bool open) {
+  return OpenPropAuthWindow(room, ids, minutes, open);
+}

@@ -18,6 +18,8 @@
 #include "app/MainWindowSide.h"
 #include "app/PaintSide.h"
 #include "app/PrefsWindowSide.h"
+#include "app/PropEditorSide.h"
+#include "app/AvatarSide.h"
 #include "app/ProgramHooks.h"
 #include "app/PropBagSide.h"
 #include "app/RoomInputSide.h"
@@ -100,6 +102,8 @@ int main(int argc, char** argv) {
   InstallPaintTools();  // Draw, Ctrl+D and the toolbar's draw button open the paint tools
   // Options > Preferences, the toolbar's Options button, View > Themes... and the pane openers.
   InstallPrefsWindowSide();
+  InstallPropEditor();  // the prop editor commands and the bag's in-use guard reach the editor
+  InstallAvatarMacros();  // the macro keys put on the outfits of the bag's macro file
   // The chat bar's "~" lines: the command words and "~xt listtest"'s themed list demo window.
   InstallChatCommands();
   // Last of the hooks: it wraps the room hooks installed before it.

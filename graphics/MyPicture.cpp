@@ -165,16 +165,20 @@ std::shared_ptr<MyGraphics> MyPicture::Graphics() {
   return PicGraphics;
 }
 
-void MyPicture::SaveToFile(const fw::FolderItem& file) {
-  if (!file) return;
-  std::string bytes;
-  if (Width != 0) {
-    if (auto pic = RBPicture(true)) bytes = pic->ToData(fw::Picture::FormatPNG, fw::Picture::QualityDefault).ToString();
-  }
+bool MyPicture::SaveToFile(const fw::FolderItem& file) {
+  if (!file) return false;
+  // A picture without pixels has nothing to write: the old file stays as it was.
+  if (Width <= 0 || Height <= 0) return false;
+  auto pic = RBPicture(true);
+  if (!pic) return false;
+  const std::string bytes = pic->ToData(fw::Picture::FormatPNG, fw::Picture::QualityDefault).ToString();
+  if (bytes.empty()) return false;
   try {
     fw::SaveAtomically(file, bytes);
+    return true;
   } catch (const fw::IOException&) {
-    // The user's save dialog already answered; a disk that refuses keeps the old file.
+    // A disk that refuses keeps the old file; the caller tells the user.
+    return false;
   }
 }
 

@@ -69,8 +69,9 @@ public:
   std::shared_ptr<MyGraphics> Graphics();
   void SetGraphics(std::shared_ptr<MyGraphics> g) { PicGraphics = std::move(g); }
   // PNG into a new file, or over an existing one through name + ".tmp" and a rename;
-  // a failed write keeps the old file. I/O failures are dropped.
-  void SaveToFile(const fw::FolderItem& file);
+  // a failed write keeps the old file. False when nothing was written: no file, a picture
+  // without pixels, an encoding or I/O failure.
+  bool SaveToFile(const fw::FolderItem& file);
   std::string toPngData();
 
   // --- frames (the animation players fill these in)

@@ -45,7 +45,9 @@ std::shared_ptr<MyPicture> BakeColorAdjustMac(const std::shared_ptr<MyPicture>& 
   static thread_local double share[9][256];
   for (int e = 0; e < 9; ++e)
     for (int v = 0; v < 256; ++v) share[e][v] = double(v) * M[size_t(e)];
-  auto level = [](double v) { return uint32_t(std::clamp<int64_t>(int64_t(v), 0, 255)); };
+  // Held in double first: adjustments typed without limit give sums past any integer
+  // range, whose cast would be undefined (NaN counts as 0).
+  auto level = [](double v) { return v >= 255.0 ? 255u : v > 0.0 ? uint32_t(v) : 0u; };
   const uint32_t* src = picture->mNativePic->Pixels();
   uint32_t* dst = result->mNativePic->PixelsForOverwrite();
   for (int64_t i = 0, n = W * H; i < n; ++i) {

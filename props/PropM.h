@@ -49,6 +49,8 @@ std::shared_ptr<MyPicture> propdecode16BIT(std::string_view block, int mode);
 extern std::vector<std::shared_ptr<MyPicture>> tmpAnimFrames;
 extern std::vector<int64_t> tmpAnimDelays;
 extern bool decodeDropped;
+// Set when the last DecodePropData gave the failure placeholder in place of the prop.
+extern bool lastDecodeFailed;
 extern bool simulatePropDecodeNOEOnNext;
 // Sixtieths of a second; tests put a fake clock here.
 extern std::function<int64_t()> TickSource;

@@ -18,6 +18,7 @@ namespace PropM {
 std::vector<std::shared_ptr<MyPicture>> tmpAnimFrames;
 std::vector<int64_t> tmpAnimDelays;
 bool decodeDropped = false;
+bool lastDecodeFailed = false;
 bool simulatePropDecodeNOEOnNext = false;
 std::function<int64_t()> TickSource = [] { return fw::Ticks(); };
 std::function<void()> DuringDecode;
@@ -37,7 +38,10 @@ std::string lengthAndFlag(int64_t length, int64_t flags) {
   return " leng=" + std::to_string(length) + " flag=" + std::to_string(flags);
 }
 
-std::shared_ptr<MyPicture> failed() { return PropInfo::FailedProp(); }
+std::shared_ptr<MyPicture> failed() {
+  lastDecodeFailed = true;
+  return PropInfo::FailedProp();
+}
 
 std::shared_ptr<MyPicture> ghost(const std::shared_ptr<MyPicture>& p, bool ghostMode, float opacity) {
   return ghostMode ? p->MakeCopy(opacity, GdiPlus::Format32bppPARGB) : p;
@@ -116,6 +120,7 @@ std::shared_ptr<MyPicture> picturePath(int64_t length, std::string_view data, bo
 void ResetDecodeGuard() { dpDepth = dpDepthMax = dpLastTick = 0; }
 
 std::shared_ptr<MyPicture> DecodePropData(int64_t length, int64_t flags, std::string_view data, bool flag) {
+  lastDecodeFailed = false;
   if (dpDepth <= 0) {
     int64_t now = TickSource();
     if (now - dpLastTick > 60) dpDepth = dpDepthMax = 0;

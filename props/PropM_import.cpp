@@ -174,7 +174,13 @@ bool CreateAvatarFromFile(bool flag, const fw::FolderItem& file, bool direct, bo
   const std::string name = file.Name();
   // Only a WebP is read whole here: a video may be hundreds of megabytes.
   if (fw::WebP::IsWebP(fileBytes(file, 12))) {
-    const std::string bytes = fileBytes(file, -1);
+    // A dropped file or a script's picture can be any size: past the decoder's cap it is
+    // refused before a byte is read.
+    const std::string bytes = WebPCodec::ReadFileCapped(file);
+    if (bytes.empty()) {
+      log("[webp] CreateAvatarFromFile: too large or unreadable, " + name, 0xCC0000);
+      return true;
+    }
     if (WebPCodec::IsAnimated(bytes)) {
       std::vector<int64_t> delays;
       int64_t loops = 0;

@@ -4,7 +4,10 @@
   scripts/make-artwork.py [resources folder]
 
 writes "Smiley Sets/defaultsmileys.png" (13 faces in 16 colours, 44 x 44 cells on a
-45-pixel grid, colour c in row c) and "Emoticons/<name>.png" (32 x 32) below the folder
+45-pixel grid, colour c in row c), "Emoticons/<name>.png" (32 x 32), and for the prop
+editor "Interface Graphics/ColorSelect1.png" and "ColorSelect2.png" (the 200 x 52 colour
+strips: every hue and grey, and the 256 colours of 8-bit props) and the 24 x 24 tool
+icons "Interface Graphics/tool-<name>.png" below the folder
 (default: resources/ of the tree). Needs only the Python standard library; the output is
 the same on every run, so the pictures in the tree can be checked against the script.
 """
@@ -265,6 +268,89 @@ def padlock(locked):
     return size, size, bytes(flat)
 
 
+def hsv(h, s, v):
+    i = int(h * 6) % 6
+    f = h * 6 - int(h * 6)
+    p, q, t = v * (1 - s), v * (1 - f * s), v * (1 - (1 - f) * s)
+    return [(v, t, p), (q, v, p), (p, v, t), (p, q, v), (t, p, v), (v, p, q)][i]
+
+
+def palette8():
+    table = [(r, g, b) for b in (255, 170, 85, 0) for g in (255, 223, 191, 159, 127, 95, 63, 31, 0)
+             for r in (255, 204, 153, 102, 51, 0)]
+    for index, grey in ((54, 0xEE), (55, 0xDD), (56, 0xCC), (57, 0xBB), (76, 0xAA), (113, 0x99), (114, 0x88),
+                        (115, 0x77), (116, 0x66), (153, 0x55), (172, 0x44), (173, 0x33), (174, 0x22), (175, 0x11)):
+        table.insert(index, (grey, grey, grey))
+    return table + [(0, 0, 0)] * (256 - len(table))
+
+
+def color_strips(folder):
+    w, h = 200, 52
+    full = bytearray()
+    for y in range(h):
+        for x in range(w):
+            if x >= 184:
+                g = round(255 * (1 - y / (h - 1)))
+                c = (g, g, g)
+            else:
+                r, g, b = hsv(x / 184, 1, 1)
+                half = (h - 1) / 2
+                if y <= half:
+                    k = y / half
+                    r, g, b = (1 - k) + k * r, (1 - k) + k * g, (1 - k) + k * b
+                else:
+                    k = (y - half) / half
+                    r, g, b = r * (1 - k), g * (1 - k), b * (1 - k)
+                c = (round(r * 255), round(g * 255), round(b * 255))
+            full += bytes((*c, 255))
+    write_png(os.path.join(folder, "ColorSelect1.png"), w, h, full)
+    table = palette8()
+    cells = bytearray()
+    for y in range(h):
+        for x in range(w):
+            cells += bytes((*table[(y * 8 // h) * 32 + x * 32 // w], 255))
+    write_png(os.path.join(folder, "ColorSelect2.png"), w, h, cells)
+
+
+def tool_icon(name):
+    s = 24
+    px = bytearray(s * s * 4)
+
+    def shape(x, y):
+        cx, cy = x + 0.5, y + 0.5
+        if name == "pencil":
+            return seg_dist(cx, cy, 5, 19, 19, 5) < 2.2 and not (cx < 7.5 and cy > 16.5)
+        if name == "paintbrush":
+            return seg_dist(cx, cy, 9, 15, 20, 4) < 1.3 or math.hypot(cx - 6.5, cy - 17.5) < 3.6
+        if name == "eraser":
+            return abs((cx - cy) * 0.7071) < 9 and abs((cx + cy - 24) * 0.7071) < 4.5
+        if name == "bucket-fill":
+            return (abs(cx - 11) < 6 and abs(cy - 14) < 5) or math.hypot(cx - 19.5, cy - 19) < 2.2
+        if name == "rect-select":
+            edge = (cx < 5 or cx > 19 or cy < 5 or cy > 19) and 3 < cx < 21 and 3 < cy < 21
+            return edge and (int(cx) + int(cy)) // 3 % 2 == 0
+        if name == "color-picker":
+            return seg_dist(cx, cy, 5, 19, 15, 9) < 1.6 or math.hypot(cx - 17, cy - 7) < 3.6
+        if name == "move":
+            return seg_dist(cx, cy, 3, 12, 21, 12) < 1.2 or seg_dist(cx, cy, 12, 3, 12, 21) < 1.2 or \
+                abs(cx - 12) + abs(cy - 4) < 4 and cy < 6 or abs(cx - 12) + abs(cy - 20) < 4 and cy > 18
+        if name == "zoom":
+            return abs(math.hypot(cx - 10, cy - 10) - 6) < 1.4 or seg_dist(cx, cy, 15, 15, 21, 21) < 2
+        return False
+
+    for y in range(s):
+        for x in range(s):
+            if shape(x, y):
+                px[(y * s + x) * 4:(y * s + x) * 4 + 4] = bytes((*INK, 255))
+    return px
+
+
+def editor_artwork(folder):
+    color_strips(folder)
+    for name in ("pencil", "paintbrush", "eraser", "bucket-fill", "rect-select", "color-picker", "move", "zoom"):
+        write_png(os.path.join(folder, "tool-" + name + ".png"), 24, 24, tool_icon(name))
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..",
                                                               "resources")
@@ -273,6 +359,7 @@ def main():
     for name, locked in (("locked.png", True), ("lockable.png", False)):
         w, h, pixels = padlock(locked)
         write_png(os.path.join(root, "Interface Graphics", name), w, h, pixels)
+    editor_artwork(os.path.join(root, "Interface Graphics"))
 
 
 if __name__ == "__main__":

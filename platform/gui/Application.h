@@ -78,4 +78,15 @@ private:
 // The current application object; StartForTests's when the program made none.
 Application& App();
 
+// The frontmost open window of the class T (a window closing counts as gone), or nullptr;
+// never makes one.
+template <class T>
+std::shared_ptr<T> FirstOpenWindow() {
+  auto* app = Application::Current();
+  if (!app) return nullptr;
+  for (int64_t i = 0, n = app->WindowCount(); i < n; ++i)
+    if (auto w = std::dynamic_pointer_cast<T>(app->WindowAt(i)); w && !w->IsClosed()) return w;
+  return nullptr;
+}
+
 }  // namespace fw

@@ -30,7 +30,6 @@ std::shared_ptr<MouseCursor> MouseCursor::FingerPointer() { return named("pointe
 std::shared_ptr<MouseCursor> MouseCursor::IBeam() { return named("text"); }
 std::shared_ptr<MouseCursor> MouseCursor::ArrowAllDirections() { return named("move"); }
 std::shared_ptr<MouseCursor> MouseCursor::Pencil() { return named("pencil"); }
-std::shared_ptr<MouseCursor> MouseCursor::ResizeNorthSouth() { return named("ns-resize"); }
 std::shared_ptr<MouseCursor> MouseCursor::Eyedropper() { return named("crosshair"); }
 std::shared_ptr<MouseCursor> MouseCursor::Wait() { return named("wait"); }
 std::shared_ptr<MouseCursor> MouseCursor::HandOpen() { return named("grab"); }

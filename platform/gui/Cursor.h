@@ -20,7 +20,6 @@ public:
   static std::shared_ptr<MouseCursor> IBeam();
   static std::shared_ptr<MouseCursor> ArrowAllDirections();  // the four-way move
   static std::shared_ptr<MouseCursor> Pencil();
-  static std::shared_ptr<MouseCursor> ResizeNorthSouth();  // a divider dragged up and down
   static std::shared_ptr<MouseCursor> Eyedropper();
   static std::shared_ptr<MouseCursor> Wait();
   static std::shared_ptr<MouseCursor> HandOpen();  // the open hand that drags a view

@@ -60,6 +60,15 @@ void RangeControl::ApplySetting(const std::string& key, const std::string& value
 
 Slider::Slider() : RangeControl(gtk_scale_new_with_range(GTK_ORIENTATION_HORIZONTAL, 0, 100, 1)) {
   gtk_scale_set_draw_value(GTK_SCALE(widget()), FALSE);
+  // The desktop theme pads a scale by 12 pixels on each side; in the 23-pixel rows that
+  // windows give their sliders that leaves no room and GTK draws nothing at all.
+  static GtkCssProvider* fit = [] {
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, "scale { padding: 4px; }", -1, nullptr);
+    return css;
+  }();
+  gtk_style_context_add_provider(gtk_widget_get_style_context(GTK_WIDGET(widget())), GTK_STYLE_PROVIDER(fit),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   gtk_range_set_round_digits(GTK_RANGE(widget()), 0);
   gtk_adjustment_set_page_increment(A(adjustment()), 10);
 }

@@ -130,15 +130,19 @@ TEST(MyPictureConstruct, SaveToFileReplacesAnExistingFile) {
   auto path = dir / "avatar.png";
   { std::ofstream(path) << "old"; }
   auto p = pictest::Made(2, 2, {0xFF0000FFu, 0xFF00FF00u, 0xFFFF0000u, 0x80FFFFFFu});
-  p->SaveToFile(fw::FolderItem(path.string()));
+  EXPECT_TRUE(p->SaveToFile(fw::FolderItem(path.string())));
   auto back = fw::Picture::Open(path.string());
   EXPECT_EQ(pictest::Words(*back), pictest::Words(*p->mNativePic));
   EXPECT_FALSE(std::filesystem::exists(dir / "avatar.png.tmp"));
-  // A picture of width 0 leaves an empty file; a folder that cannot be written keeps the old one.
-  MyPicture::New(0, 0)->SaveToFile(fw::FolderItem((dir / "empty.png").string()));
-  EXPECT_EQ(std::filesystem::file_size(dir / "empty.png"), 0u);
-  EXPECT_NO_THROW(p->SaveToFile(fw::FolderItem((dir / "missing" / "x.png").string())));
-  p->SaveToFile(fw::FolderItem());
+  // A picture of width 0 writes nothing, not even an empty file; a folder that cannot be
+  // written keeps the old one; both answer false.
+  EXPECT_FALSE(MyPicture::New(0, 0)->SaveToFile(fw::FolderItem((dir / "empty.png").string())));
+  EXPECT_FALSE(std::filesystem::exists(dir / "empty.png"));
+  { std::ofstream(dir / "kept.png") << "old"; }
+  EXPECT_FALSE(MyPicture::New(0, 0)->SaveToFile(fw::FolderItem((dir / "kept.png").string())));
+  EXPECT_EQ(std::filesystem::file_size(dir / "kept.png"), 3u);
+  EXPECT_FALSE(p->SaveToFile(fw::FolderItem((dir / "missing" / "x.png").string())));
+  EXPECT_FALSE(p->SaveToFile(fw::FolderItem()));
 }
 
 TEST(MyPictureConstruct, FileConstructor) {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/Pref.h"
+#include "graphics/WebPCodec.h"
 #include "platform/draw/WebP.h"
 #include "platform/gui/MessageDialog.h"
 #include "props/PropPaste.h"
@@ -165,6 +166,15 @@ TEST_F(Import, AStillWebPIsOneFrameWithDelayZeroEvenUnderAVideoName) {
   EXPECT_FALSE(PropM::CreateAvatarFromFile(true, f, false, true));
   ASSERT_EQ(bag->entries.size(), 1u);
   EXPECT_EQ(bag->entries[0].record.substr(44 + 4856, 4), "RIFF");
+}
+
+TEST_F(Import, AWebPPastTheDecodersCapIsRefusedUnread) {
+  const std::string webp = fw::WebP::Encode(*Filled44(0xFF123456u)->mNativePic, 90, true);
+  // Sparse: the file claims 64 MiB and one byte, taking no room on the disk.
+  const auto f = file("huge.webp", webp, WebPCodec::kMaxFileBytes + 1);
+  EXPECT_TRUE(PropM::CreateAvatarFromFile(true, f, false, true));
+  EXPECT_TRUE(services->calls.empty());
+  EXPECT_TRUE(bag->entries.empty());
 }
 
 TEST_F(Import, StillsAndGifsWithoutWebPAreCutIntoPropsLastFrameFirst) {

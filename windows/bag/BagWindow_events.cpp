@@ -192,7 +192,7 @@ void BagWindow::bindEvents() {
   divider->OnMouseDown = [this](fw::Canvas& c, int64_t x, int64_t y) { return DividerDown(c.Left() + x, c.Top() + y); };
   divider->OnMouseDrag = [this](fw::Canvas& c, int64_t, int64_t y) { DividerDrag(c.Top() + y); };
   divider->OnMouseUp = [this](fw::Canvas&, int64_t, int64_t) { DividerUp(); };
-  divider->SetMouseCursor(fw::MouseCursor::ResizeNorthSouth());
+  divider->SetMouseCursor(fw::MouseCursor::ArrowNorthSouth());
 
   progTimer.Action = [this](fw::Timer&) { progress()->SetVisible(false); };
 

@@ -1,0 +1,4 @@
+#pragma once
+// Avatar macros in the running program: a room reads the bag's macro file when the user
+// puts a macro on, and the macro keys (Alt+digit, the function keys) put one on.
+void InstallAvatarMacros();

@@ -1,0 +1,31 @@
+#include "app/PropEditorSide.h"
+
+#include <memory>
+
+#include "app/AppMenuServices.h"
+#include "app/ForwardingAppMenuServices.h"
+#include "platform/gui/Application.h"
+#include "props/PropAnimHolds.h"
+#include "windows/propeditor/PropEditor.h"
+
+namespace {
+
+class PropEditorMenus : public ForwardingAppMenuServices {
+public:
+  using ForwardingAppMenuServices::ForwardingAppMenuServices;
+  // Only an editor already shown runs the command: none is made for it.
+  std::optional<bool> PropEditorCommand(const std::string& command) override {
+    auto w = fw::FirstOpenWindow<PropEditor>();
+    if (!w || !w->Visible()) return true;
+    return w->MacMenuInvoke(command);
+  }
+};
+
+}  // namespace
+
+void InstallPropEditor() {
+  AppMenuServices::Install(std::make_shared<PropEditorMenus>(AppMenuServices::Slot()));
+  PropM::ShowPropEditor = [] {
+    if (auto w = fw::FirstOpenWindow<PropEditor>()) w->Show();
+  };
+}
