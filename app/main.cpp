@@ -21,6 +21,7 @@
 #include "app/ScriptHostWindow.h"
 #include "app/SmallWindowsSide.h"
 #include "app/TabSessionSide.h"
+#include "app/UsersPanelSide.h"
 #include "app/WebViewsInstall.h"
 #include "core/Globals.h"
 #include "graphics/AnimatedPictures.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
   InstallCanvasTipSide();  // the room view's canvas tip shows on the shown room
   // The smiley window, the emoji picker, the progress window and the other small windows.
   InstallSmallWindows();
+  InstallUsersPanel();  // Ctrl+F and Ctrl+G open the users-and-rooms window; the rooms feed it
   InstallPaintTools();  // Draw, Ctrl+D and the toolbar's draw button open the paint tools
   // The chat bar's "~" lines: the command words and "~xt listtest"'s themed list demo window.
   InstallChatCommands();
