@@ -40,7 +40,7 @@ fw::MemoryBlock Build(const std::string& type, const std::vector<Entry>& entries
   for (size_t i = 0; i < 4; ++i) code = code << 8 | uint8_t(i < type.size() ? type[i] : ' ');
   m.SetUInt32Value(0, code);
   m.SetInt32Value(4, int32_t(size - 12));
-  m.SetInt32Value(8, int32_t(count < 0 ? int64_t(entries.size()) : count));
+  m.SetInt32Value(8, int32_t(count == kEntriesCount ? int64_t(entries.size()) : count));
   int64_t off = 12;
   for (const auto& e : entries) {
     const int64_t len = int64_t(e.name.size() & 0xFF);

@@ -8,6 +8,7 @@
 // length byte and the name, padded to a multiple of 4. Numbers are read in the block's
 // byte order. The count alone is not trusted: a record that would pass the end of the
 // message ends the walk, so a lying count never reads outside the message.
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -59,12 +60,14 @@ int64_t RankKey(int64_t flags);
 // State of room flags: locked 3, lockable 2, hidden 1, else 0.
 int64_t RoomKey(int64_t flags);
 
-// Builds a list message (tests, benchmarks): type, count and records in the given order.
+// Builds a list message (tests, benchmarks): type, count (by default the number of
+// entries) and records in the given order.
+constexpr int64_t kEntriesCount = INT64_MIN;
 struct Entry {
   int64_t id = 0, flags = 0, number = 0;
   std::string name;
 };
 fw::MemoryBlock Build(const std::string& type, const std::vector<Entry>& entries, bool littleEndian,
-                      int64_t count = -1);
+                      int64_t count = kEntriesCount);
 
 }  // namespace UsersLists
