@@ -244,6 +244,13 @@ TEST_F(UsersWindowTest, QueueEntersAgainAfterAHandMoveBeforeItSpeaks) {
       << "the line is said in its own room, never in the one the user walked to";
 }
 
+TEST_F(UsersWindowTest, QueueSkipsAMissingLineInsteadOfSayingNothing) {
+  UsersPanel::RunQueue(room, {12, 15}, {"`delete 12"}, {}, false, Strings::roomsDeleting());
+  RunQueueToEnd();
+  EXPECT_EQ(UsersPanel::Queue()->Step(), 2) << "the step without a line still counts";
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"xtlk `delete 12", "rLst", "uLst"})) << "no empty talk";
+}
+
 TEST_F(UsersWindowTest, QueueEndsOnALostConnectionAndOnStopNow) {
   UsersPanel::RunQueue(room, {12, 15}, {"`delete 12", "`delete 15"}, {}, false, Strings::roomsDeleting());
   auto* q = UsersPanel::Queue();
