@@ -574,3 +574,31 @@ TEST_F(UsersWindowTest, AUserRowShowsTheFaceThePinBandAndTwoBadges) {
 
 }  // namespace
 }  // namespace kc_test
+
+namespace kc_test {
+namespace {
+
+TEST_F(UsersWindowTest, RowHeightsCountsAndTheWaitingLimit) {
+  auto u = Open();
+  for (auto [size, rowH] : std::vector<std::pair<int64_t, int64_t>>{{0, 24}, {-3, 24}, {10, 24}, {12, 24}, {13, 25}, {30, 42}}) {
+    Pref::usersListFontSize = size;
+    UsersPanel::ApplyListFontSize();
+    EXPECT_EQ(u->userList()->RowHeight(), rowH) << size;
+    EXPECT_EQ(u->roomList()->RowHeight(), rowH) << size;
+  }
+  EXPECT_EQ(UsersRooms::CountText(3, 5), "3/5");
+  EXPECT_EQ(UsersRooms::CountText(5, 5), "5");
+  EXPECT_EQ(UsersRooms::CountText(6, 5), "5");
+  EXPECT_EQ(UsersRooms::CountText(0, 0), "0");
+  u->SetWaiting(true);
+  now += 9'999'999;
+  EXPECT_TRUE(u->Waiting());
+  now += 1;
+  EXPECT_FALSE(u->Waiting()) << "a wait counts for less than 10 s";
+  EXPECT_FALSE(u->refreshButton()->Enabled()) << "until CheckWaiting has run";
+  u->CheckWaiting();
+  EXPECT_TRUE(u->refreshButton()->Enabled());
+}
+
+}  // namespace
+}  // namespace kc_test
