@@ -10,6 +10,7 @@
 #include "room/TheRoom.h"
 #include "room/embeds/WebViewService.h"
 #include "ui/ThemeHooks.h"
+#include "windows/users/UsersPanel.h"
 
 namespace {
 struct AppTabsHooks : MainTabsHooks {
@@ -24,6 +25,8 @@ struct AppTabsHooks : MainTabsHooks {
     if (spot.webViewHandle >= 0) WebViewService::Get().SetTransparentView(spot.webViewHandle, spot.webViewTransparent);
   }
   void ZoomWebEmbeds(TheRoom& room) override { room.zoomWebEmbeds(); }
+  void UsersPanelSyncOperator() override { UsersPanel::SyncOperator(); }
+  void UsersPanelSyncAuthoring() override { UsersPanel::SyncAuthoring(); }
   // A prop dropped on the toolbar's Prop Bag joins the bag's current category.
   void FileBagProp(int64_t index) override {
     if (index < 0 || index >= int64_t(PropM::PBid.size())) return;

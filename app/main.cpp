@@ -27,6 +27,7 @@
 #include "app/ScriptHostWindow.h"
 #include "app/SmallWindowsSide.h"
 #include "app/TabSessionSide.h"
+#include "app/UsersPanelSide.h"
 #include "app/WebViewsInstall.h"
 #include "core/Globals.h"
 #include "graphics/AnimatedPictures.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
   // The smiley window, the emoji picker, the progress window and the other small windows.
   InstallSmallWindows();
   InstallBagPanelSide();  // the menus, toolbar, room drops and store reach the bag window
+  InstallUsersPanel();  // Ctrl+F and Ctrl+G open the users-and-rooms window; the rooms feed it
   InstallPaintTools();  // Draw, Ctrl+D and the toolbar's draw button open the paint tools
   // Options > Preferences, the toolbar's Options button, View > Themes... and the pane openers.
   InstallPrefsWindowSide();

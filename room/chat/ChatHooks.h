@@ -86,6 +86,13 @@ struct ChatHooks {
   // ---- the users panel
   virtual void PunishChanged(TheRoom&) {}
   virtual void ListGagChanged(TheRoom&) {}
+  // A room list or user list stored in RoomlistDATA / UserlistDATA; someone entered or left
+  // the room or the server; the own status changed. The panel acts only for the shown room
+  // while a users window is open.
+  virtual void RoomsArrived(TheRoom&) {}
+  virtual void UsersArrived(TheRoom&) {}
+  virtual void NoteChange(TheRoom&) {}
+  virtual void SyncOperator(TheRoom&) {}
 
   // ---- decorations and the prop bag's macro file
   // The open macro file (big-endian, 42 bytes a slot), none while the bag is closed.
@@ -150,6 +157,10 @@ struct ForwardingChatHooks : ChatHooks {
   void MouseOverUserAgain(TheRoom& r) override { next->MouseOverUserAgain(r); }
   void PunishChanged(TheRoom& r) override { next->PunishChanged(r); }
   void ListGagChanged(TheRoom& r) override { next->ListGagChanged(r); }
+  void RoomsArrived(TheRoom& r) override { next->RoomsArrived(r); }
+  void UsersArrived(TheRoom& r) override { next->UsersArrived(r); }
+  void NoteChange(TheRoom& r) override { next->NoteChange(r); }
+  void SyncOperator(TheRoom& r) override { next->SyncOperator(r); }
   std::shared_ptr<fw::BinaryStream> MacroStream() override { return next->MacroStream(); }
   bool TakeMacroIOFault() override { return next->TakeMacroIOFault(); }
   bool AsyncShiftKey() override { return next->AsyncShiftKey(); }

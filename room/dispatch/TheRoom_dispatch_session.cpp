@@ -128,6 +128,7 @@ public:
     if ((r.currentUserStatus & 1) != 0) r.pwSent = false;
     auto& tabs = SessionHooks::Get<SessionHooks::Tabs>();
     if ((r.currentUserStatus & 1) != 0 && tabs.IsCurrentRoom(r)) tabs.OperatorStatusGained(r);
+    ChatHooks::Get().SyncOperator(r);
   }
   void UserFace(int64_t id, int64_t face) override {
     if (auto u = r.getUser(id)) u->changeFace(face);
@@ -163,6 +164,7 @@ public:
       r.ROOMUserLeft(u, false);
       r.usercount();
     }
+    ChatHooks::Get().NoteChange(r);
   }
   void UserName(int64_t id, const std::string& name) override {
     const std::string text = serverText(name);
@@ -186,6 +188,7 @@ public:
       r.EntryEnterRan();
     }
     r.runscriptUSERENTER(user.id);
+    ChatHooks::Get().NoteChange(r);
   }
   void RoomUsers(const std::vector<Arrival>& users, const fw::MemoryBlock& message) override {
     r.transfering = true;
@@ -199,6 +202,7 @@ public:
     r.tempInt = id;
     if (r.SignOnAnyRoomHere() && id != r.currentUserId) r.SignOnSoundWait(id);
     r.UserSignedOnServer(id);
+    ChatHooks::Get().NoteChange(r);
   }
   void SignedOff(int64_t id, int64_t serverUsers) override {
     r.MarkUserOffline(id);
@@ -215,10 +219,12 @@ public:
     }
     if (serverUsers >= 0) r.serverusercount = serverUsers;
     r.usercount();
+    ChatHooks::Get().NoteChange(r);
   }
   void ServerUserList(const fw::MemoryBlock& message) override {
     r.UserlistDATA = message;
     r.PopulateOnlineFromUserList(message);
+    ChatHooks::Get().UsersArrived(r);
   }
 
   int64_t currentUserId() override { return r.currentUserId; }
@@ -256,6 +262,7 @@ public:
     r.RoomlistDATA = message;
     auto& arrived = RoomModelHooks::Current().AuthorRoomListArrived;
     if (arrived && RoomViewState::Shared().spotInfoOpen) arrived(r);
+    ChatHooks::Get().RoomsArrived(r);
   }
   void FileData(const fw::MemoryBlock& message) override { r.FileData(message); }
   void FileNotFound(const std::string& name) override { r.FileNotFound(name); }

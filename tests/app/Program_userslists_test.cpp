@@ -1,0 +1,91 @@
+// The running program's users-and-rooms window: Ctrl+F brings it up and asks the server
+// for both lists, the answers fill it, a row's go button takes the user to that room, an
+// arrival in the room brings fresh lists about 5 s later, and once the window is closed
+// arrivals ask for nothing.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "tests/app/ProgramLogon.h"
+#include "windows/users/UsersLists.h"
+
+namespace {
+
+using namespace kc_app_test;
+
+class ProgramUsersLists : public LoggedOnProgram {
+protected:
+  ProgramUsersLists() : LoggedOnProgram("userslists") {}
+
+  std::vector<kc_test::Framed> Sent(const std::string& type) {
+    std::vector<kc_test::Framed> out;
+    for (auto& m : kc_test::SplitMessages(server.Received(), false, 140))
+      if (m.type == type) out.push_back(m);
+    return out;
+  }
+  // The types of the list requests, in the order they arrived.
+  std::string Requests() {
+    std::string out;
+    for (auto& m : kc_test::SplitMessages(server.Received(), false, 140))
+      if (m.type == "rLst" || m.type == "uLst") out += m.type[0];
+    return out;
+  }
+};
+
+TEST_F(ProgramUsersLists, CtrlFAsksFillsGoesAndFollowsArrivals) {
+  ASSERT_TRUE(FocusMainWindow());
+  const std::string logon = Requests();  // the log-on asks for both lists itself
+  ASSERT_TRUE(x.PressKey("f", true)) << "Ctrl+F";
+  std::optional<kc_test::XObserver::WindowId> users;
+  ASSERT_TRUE(WaitFor([&] { return (users = x.MappedWindowTitled(run.pid, "Users & Rooms")).has_value(); }, 20000))
+      << "no users-and-rooms window came up";
+  ASSERT_TRUE(WaitFor([&] { return Requests() == logon + "ru"; }, 15000)) << "requests: " << Requests();
+
+  std::optional<kc_test::XObserver::Image> empty;
+  ASSERT_TRUE(WaitFor([&] { return (empty = x.Grab(*users)).has_value(); }, 10000));
+  const int top = empty->height - 380;  // a menu bar above the window's own content
+  ASSERT_GE(top, 0);
+  const std::string answers =
+      UsersLists::Build("rLst", {{1, 0, 2, "Lobby"}, {7, 0, 0, "Attic"}, {9, 8, 1, "Vault"}}, false).ToString() +
+      UsersLists::Build("uLst", {{kOwnId, 0, 1, "Me"}, {kVisitorId, 2, 1, "Visitor"}, {40, 0, 9, "Far"}}, false)
+          .ToString();
+  server.Send(answers);
+  // The user rows are drawn: the list's area no longer looks as it did while waiting.
+  ASSERT_TRUE(WaitFor([&] {
+    auto now = x.Grab(*users);
+    return now && now->Differences(*empty, 0, top + 84, 340, 72) > 100;
+  }, 10000)) << "the user rows were not drawn";
+
+  // Ctrl+G switches the open window to its rooms and asks again, as nothing is awaited;
+  // the go button of the second row (Attic) sits in the last 23 pixels of the name
+  // column, less its 4-pixel margin.
+  ASSERT_TRUE(x.PressKey("g", true)) << "Ctrl+G";
+  ASSERT_TRUE(WaitFor([&] { return Requests() == logon + "ruru"; }, 15000)) << "requests: " << Requests();
+  server.Send(answers);
+  const int nameRight = 340 - 64, rowY = top + 60 + 24 + 24 + 12;
+  ASSERT_TRUE(WaitFor([&] {
+    x.Click(*users, nameRight - 23 + 9, rowY);
+    return !Sent("navR").empty();
+  }, 15000)) << "no navigation reached the server";
+  const auto nav = Sent("navR");
+  ASSERT_GE(nav[0].body.size(), 2u);
+  EXPECT_EQ(nav[0].body.substr(0, 2), Big16(7)) << "the go button names the row's room";
+
+  // A visitor arrives: one more request pair, about 5 s later.
+  const auto arrived = std::chrono::steady_clock::now();
+  server.Send(Message(T("nprs"), Occupant(44, 100, 100, "Newcomer"), 44, false));
+  ASSERT_TRUE(WaitFor([&] { return Requests() == logon + "rururu"; }, 20000)) << "requests: " << Requests();
+  EXPECT_GE(std::chrono::steady_clock::now() - arrived, std::chrono::milliseconds(4000))
+      << "the refresh did not wait for the burst to end";
+
+  // Closed: the open mark is gone, and a later arrival asks for nothing.
+  ASSERT_TRUE(x.SendDelete(*users));
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "Users & Rooms"); }, 10000));
+  server.Send(Message(T("nprs"), Occupant(45, 120, 100, "Later"), 45, false));
+  std::this_thread::sleep_for(std::chrono::milliseconds(7000));  // past the 5 s a refresh would need
+  EXPECT_EQ(Requests(), logon + "rururu");
+  CloseAndExpectCleanEnd();
+}
+
+}  // namespace

@@ -1,0 +1,604 @@
+// The users-and-rooms window, its panel and the room command queue on the real main
+// window, with a room logged on to a scripted server on loopback and a clock of the
+// test's own: pacing of list requests, the queue's steps, the fills, the buttons, the
+// operator's room menu and the pixels of a user row.
+#include <gtest/gtest.h>
+
+#include <any>
+#include <cmath>
+#include <set>
+
+#include "core/Strings.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "platform/files/SpecialFolder.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/Cursor.h"
+#include "platform/gui/MenuItem.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/gui/TextField.h"
+#include "room/dispatch/RoomDescription.h"
+#include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/ScriptedServer.h"
+#include "tests/wire/WireMessages.h"
+#include "ui/ThemedButton.h"
+#include "ui/ThemedCheckBox.h"
+#include "ui/controls/ToolTip2.h"
+#include "windows/users/RoomCommandQueue.h"
+#include "windows/users/UsersLists.h"
+#include "windows/users/UsersPanel.h"
+#include "windows/users/UsersRooms.h"
+
+namespace kc_test {
+namespace {
+
+constexpr int32_t kOwnId = 5;
+
+std::string UserRecord(int32_t id, const std::string& name) {
+  fw::MemoryBlock b(124);
+  b.SetLittleEndian(false);
+  b.SetInt32Value(0, id);
+  b.SetPString(92, name);
+  return b.ToString();
+}
+
+std::string RoomMessage(int64_t id, const std::string& name = "Lobby") {
+  RoomDescription r;
+  r.id = id;
+  r.name = name;
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(r.Write(false));
+  m.SetLittleEndian(false);
+  m.SetUInt32Value(0, T("room"));
+  return m.ToString();
+}
+
+fw::MemoryBlock Rooms(const std::vector<UsersLists::Entry>& e, int64_t count = UsersLists::kEntriesCount) {
+  return UsersLists::Build("rLst", e, false, count);
+}
+fw::MemoryBlock Users(const std::vector<UsersLists::Entry>& e, int64_t count = UsersLists::kEntriesCount) {
+  return UsersLists::Build("uLst", e, false, count);
+}
+
+class UsersWindowTest : public MainWindowTest {
+protected:
+  void SetUp() override {
+    MainWindowTest::SetUp();
+    savedResources_ = Globals::App.ResourceFiles;
+    Globals::App.ResourceFiles = fw::SpecialFolder::ProgramFolder().Child("Interface Graphics");
+    UsersPanel::Clock = [this] { return now; };
+    UsersPanel::MouseHeld = [this] { return held; };
+    UsersPanel::mLastRequestUS = UsersPanel::mPendingSinceUS = 0;
+    UsersPanel::mLastTab = 0;
+    UsersPanel::ForgetPunishPic();
+    room = w->currentroom;
+    DialShownTab(server, false);
+    server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) + RoomMessage(1) +
+                Message(T("nprs"), UserRecord(kOwnId, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+    ASSERT_TRUE(RunLoopUntil([&] { return room->fullyloggedin && room->ROOMINFOid == 1; }, 20000));
+    // The log-on asks for both lists itself; what the tests look at comes after.
+    ASSERT_TRUE(RunLoopUntil([&] { return Requests() == "ur"; }, 10000));
+    from = server.Received().size();
+  }
+  void TearDown() override {
+    fw::MenuItem::PopUpTestHook = nullptr;
+    fw::MessageDialog::TestHook = nullptr;
+    if (auto q = UsersPanel::Queue()) q->StopNow();
+    if (auto u = UsersPanel::NewWindow()) u->Close();
+    UsersPanel::StopClock();
+    UsersPanel::Classic() = {};
+    UsersPanel::Clock = nullptr;
+    UsersPanel::MouseHeld = nullptr;
+    Globals::App.ResourceFiles = savedResources_;
+    room.reset();
+    MainWindowTest::TearDown();
+  }
+
+  std::vector<Framed> Sent() { return SplitMessages(server.Received(), false, from); }
+  // The list requests since the start: "r" and "u" in order.
+  std::string Requests() {
+    std::string out;
+    for (auto& m : Sent())
+      if (m.type == "rLst" || m.type == "uLst") out += m.type[0];
+    return out;
+  }
+  std::vector<std::string> Talk() {
+    std::vector<std::string> out;
+    for (auto& m : Sent())
+      if (m.type == "xtlk") out.push_back(ChatText(m, false));
+    return out;
+  }
+  // The messages since the start as "navR 4", "xtlk `uplist 3", "rLst"...
+  std::vector<std::string> Trace() {
+    std::vector<std::string> out;
+    for (auto& m : Sent()) {
+      if (m.type == "navR" && m.body.size() >= 2)
+        out.push_back("navR " + std::to_string(int16_t(uint8_t(m.body[0]) << 8 | uint8_t(m.body[1]))));
+      else if (m.type == "xtlk")
+        out.push_back("xtlk " + ChatText(m, false));
+      else if (m.type == "rLst" || m.type == "uLst")
+        out.push_back(m.type);
+    }
+    return out;
+  }
+  bool ServerSees(size_t messages) {
+    return RunLoopUntil([&] { return Sent().size() >= messages; }, 10000);
+  }
+  // Waits until the server has seen exactly these list requests since the start.
+  bool Asked(const std::string& requests) {
+    return RunLoopUntil([&] { return Requests() == requests; }, 10000);
+  }
+  std::shared_ptr<UsersRooms> Open(int64_t tab = 0) {
+    const std::string before = Requests();
+    UsersPanel::ShowOn(tab);
+    EXPECT_TRUE(Asked(before + "ru")) << Requests();
+    auto u = UsersPanel::NewWindow();
+    EXPECT_TRUE(u);
+    if (u) EXPECT_TRUE(RunLoopUntil([&] { return u->OnScreen(); }, 10000));
+    return u;
+  }
+  // Runs the queue on the test's clock, answering each navigation as a server does,
+  // until the run ends (at most `limit` ticks of 0.2 s).
+  void RunQueueToEnd(int limit = 400, std::set<int64_t> unreachable = {}) {
+    auto* q = UsersPanel::Queue();
+    ASSERT_TRUE(q);
+    size_t navs = 0;  // the navigations answered already are not answered again
+    for (auto& m : Sent()) navs += m.type == "navR" ? 1 : 0;
+    for (int i = 0; i < limit && q->Busy(); ++i) {
+      q->Tick();
+      fw::DoEvents(0);
+      std::vector<int64_t> wanted;
+      for (auto& m : Sent())
+        if (m.type == "navR" && m.body.size() >= 2) wanted.push_back(int16_t(uint8_t(m.body[0]) << 8 | uint8_t(m.body[1])));
+      for (; navs < wanted.size(); ++navs) {
+        if (unreachable.count(wanted[navs])) continue;
+        const int64_t id = wanted[navs];
+        server.Send(RoomMessage(id, "R" + std::to_string(id)));
+        ASSERT_TRUE(RunLoopUntil([&] { return room->ROOMINFOid == id; }, 10000));
+      }
+      now += 200'000;
+    }
+    ASSERT_FALSE(q->Busy());
+    fw::DoEvents(30);
+  }
+
+  double now = 1e12;
+  bool held = false;
+  ScriptedServer server;
+  std::shared_ptr<TheRoom> room;
+  size_t from = 140;
+  fw::FolderItem savedResources_;
+};
+
+// ------------------------------------------------------------------ the queue
+
+TEST_F(UsersWindowTest, QueueWithoutEnteringSpacesItsLinesAndAsksForTheListsAtTheEnd) {
+  UsersPanel::RunQueue(room, {12, 15, 18}, {"`delete 12", "`delete 15", "`delete 18"}, {}, false,
+                       Strings::roomsDeleting());
+  auto* q = UsersPanel::Queue();
+  ASSERT_TRUE(q && q->Busy());
+  q->Tick();
+  q->Tick();  // the first line needs no wait
+  ASSERT_TRUE(RunLoopUntil([&] { return Talk().size() == 1; }, 10000));
+  now += 1'400'000;
+  q->Tick();
+  q->Tick();
+  EXPECT_EQ(q->Step(), 1) << "sent again before 1.5 s";
+  now += 100'000;
+  q->Tick();
+  EXPECT_EQ(q->Step(), 2);
+  now += 1'500'000;
+  q->Tick();
+  q->Tick();
+  q->Tick();  // past the last step: the end
+  EXPECT_FALSE(q->Busy());
+  ASSERT_TRUE(RunLoopUntil([&] { return Requests() == "ru"; }, 10000));
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"xtlk `delete 12", "xtlk `delete 15", "xtlk `delete 18", "rLst", "uLst"}))
+      << "no navigation, there or back";
+}
+
+TEST_F(UsersWindowTest, QueueInTheStartRoomSendsAtOnceAndStaysThere) {
+  UsersPanel::RunQueue(room, {1}, {"`duplicate"}, {"Lobby"}, true, Strings::roomsDuplicating());
+  RunQueueToEnd();
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"xtlk `duplicate", "rLst", "uLst"}));
+}
+
+TEST_F(UsersWindowTest, QueueAcceptsAnEntryAtSixSecondsAndSkipsARoomAfterThem) {
+  UsersPanel::RunQueue(room, {5, 6}, {"`uplist 1", "`uplist 2"}, {"Attic", "Cellar"}, true, Strings::roomsMoving());
+  auto* q = UsersPanel::Queue();
+  q->Tick();
+  ASSERT_TRUE(ServerSees(1));
+  now += 6'000'000;  // not yet "more than 6 s"
+  q->Tick();
+  EXPECT_EQ(q->Phase(), 1) << "given up at exactly 6 s";
+  server.Send(RoomMessage(5, "Attic"));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->ROOMINFOid == 5; }, 10000));
+  q->Tick();
+  q->Tick();  // the navigation was 6 s ago: no further wait
+  q->Tick();  // the next room
+  now += 6'100'000;
+  q->Tick();  // not entered in time: skipped
+  q->Tick();  // the end: back to the start room
+  EXPECT_FALSE(q->Busy());
+  EXPECT_EQ(q->Skipped(), std::vector<std::string>{"Cellar"});
+  ASSERT_TRUE(RunLoopUntil([&] { return Requests() == "ru"; }, 10000));
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"navR 5", "xtlk `uplist 1", "navR 6", "navR 1", "rLst", "uLst"}));
+  bool told = false;
+  for (auto& l : recorder_->lines)
+    told = told || (l.text == "Could not enter Cellar, so nothing was done there." && l.colour == 0x0000FF);
+  EXPECT_TRUE(told) << "the blue line naming the skipped room";
+}
+
+TEST_F(UsersWindowTest, QueueEntersAgainAfterAHandMoveBeforeItSpeaks) {
+  UsersPanel::RunQueue(room, {5}, {"`uplist 1"}, {"Attic"}, true, Strings::roomsMoving());
+  auto* q = UsersPanel::Queue();
+  q->Tick();
+  server.Send(RoomMessage(5, "Attic"));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->ROOMINFOid == 5; }, 10000));
+  q->Tick();
+  EXPECT_EQ(q->Phase(), 2);
+  server.Send(RoomMessage(9, "Elsewhere"));  // the user walks out while the line waits
+  ASSERT_TRUE(RunLoopUntil([&] { return room->ROOMINFOid == 9; }, 10000));
+  now += 1'500'000;
+  RunQueueToEnd();
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"navR 5", "navR 5", "xtlk `uplist 1", "navR 1", "rLst", "uLst"}))
+      << "the line is said in its own room, never in the one the user walked to";
+}
+
+TEST_F(UsersWindowTest, QueueSkipsAMissingLineInsteadOfSayingNothing) {
+  UsersPanel::RunQueue(room, {12, 15}, {"`delete 12"}, {}, false, Strings::roomsDeleting());
+  RunQueueToEnd();
+  EXPECT_EQ(UsersPanel::Queue()->Step(), 2) << "the step without a line still counts";
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"xtlk `delete 12", "rLst", "uLst"})) << "no empty talk";
+}
+
+TEST_F(UsersWindowTest, QueueEndsOnALostConnectionAndOnStopNow) {
+  UsersPanel::RunQueue(room, {12, 15}, {"`delete 12", "`delete 15"}, {}, false, Strings::roomsDeleting());
+  auto* q = UsersPanel::Queue();
+  q->StopNow();
+  EXPECT_FALSE(q->Busy());
+  ASSERT_TRUE(RunLoopUntil([&] { return Requests() == "ru"; }, 10000)) << "a stopped run still asks for the lists";
+
+  UsersPanel::RunQueue(room, {12, 15}, {"`delete 12", "`delete 15"}, {}, false, Strings::roomsDeleting());
+  q->Tick();
+  q->Tick();
+  ASSERT_TRUE(RunLoopUntil([&] { return Talk().size() == 1; }, 10000));
+  room->disconnect();
+  now += 2'000'000;
+  q->Tick();
+  EXPECT_FALSE(q->Busy());
+  EXPECT_EQ(Talk().size(), 1u);
+  EXPECT_EQ(Requests(), "ru") << "nothing goes out on a lost connection";
+}
+
+TEST_F(UsersWindowTest, QueueOfAClosedTabEndsAndSendsNothing) {
+  ScriptedServer second;
+  AddTab();
+  DialShownTab(second, false);
+  second.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) + RoomMessage(1) +
+              Message(T("nprs"), UserRecord(kOwnId, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+  std::weak_ptr<TheRoom> tab = w->currentroom;
+  ASSERT_TRUE(RunLoopUntil([&] { auto t = tab.lock(); return t && t->fullyloggedin && t->ROOMINFOid == 1; }, 20000));
+  const size_t before = second.Received().size();
+  UsersPanel::RunQueue(tab.lock(), {12}, {"`delete 12"}, {}, false, Strings::roomsDeleting());
+  ASSERT_TRUE(w->_FileCloseTab_Action());
+  ASSERT_TRUE(RunLoopUntil([&] { return tab.expired(); }, 10000)) << "the queue keeps the closed tab alive";
+  UsersPanel::Queue()->Tick();
+  EXPECT_FALSE(UsersPanel::QueueBusy());
+  bool talked = false;
+  for (auto& m : SplitMessages(second.Received(), false, before)) talked = talked || m.type == "xtlk";
+  EXPECT_FALSE(talked);
+}
+
+// ------------------------------------------------------------------ pacing
+
+TEST_F(UsersWindowTest, ABurstOfArrivalsAsksOnce5SecondsAfterTheFirst) {
+  auto u = Open();
+  u->ListRooms(Rooms({{1, 0, 1, "Lobby"}}));  // answered: no longer waiting
+  const double first = now;
+  for (int i = 0; i < 10; ++i) {
+    UsersPanel::NoteChange(*room);
+    now += 200'000;
+  }
+  now = first + 4'900'000;
+  UsersPanel::ClockTick();
+  EXPECT_TRUE(Asked("ru"));
+  now = first + 5'000'000;
+  UsersPanel::ClockTick();
+  UsersPanel::ClockTick();
+  EXPECT_TRUE(Asked("ruru")) << "one pair for the whole burst";
+  u->ListRooms(Rooms({{1, 0, 1, "Lobby"}}));
+  now += 59'000'000;
+  UsersPanel::ClockTick();
+  EXPECT_TRUE(Asked("ruru"));
+  now += 1'000'000;
+  UsersPanel::ClockTick();
+  EXPECT_TRUE(Asked("rururu")) << "60 s without a request";
+}
+
+TEST_F(UsersWindowTest, AutomaticRequestsWaitForTheQueueTheButtonAndAnAnswer) {
+  auto u = Open();
+  u->ListRooms(Rooms({{1, 0, 1, "Lobby"}}));
+  UsersPanel::NoteChange(*room);
+  now += 5'000'000;
+  held = true;
+  UsersPanel::ClockTick();
+  EXPECT_TRUE(Asked("ru")) << "held back while a mouse button is down";
+  held = false;
+  UsersPanel::RunQueue(room, {12}, {"`delete 12"}, {}, false, Strings::roomsDeleting());
+  UsersPanel::ClockTick();
+  EXPECT_TRUE(Asked("ru")) << "held back while the queue runs";
+  UsersPanel::Queue()->StopNow();  // the stopped run asks for the lists itself
+  ASSERT_TRUE(RunLoopUntil([&] { return Requests() == "ruru"; }, 10000));
+  UsersPanel::ClockTick();
+  EXPECT_TRUE(Asked("rururu")) << "the due request goes out once nothing holds it";
+  // A request the server has not answered holds the next one back for 10 s.
+  u->ListRooms(Rooms({{1, 0, 1, "Lobby"}}));
+  UsersPanel::RequestLists(false);
+  const std::string asked = "rurururu";
+  ASSERT_TRUE(Asked(asked));
+  UsersPanel::NoteChange(*room);
+  now += 9'000'000;
+  UsersPanel::ClockTick();
+  EXPECT_TRUE(Asked(asked)) << "an answer younger than 10 s is awaited";
+  EXPECT_FALSE(u->refreshButton()->Enabled());
+  now += 1'000'000;
+  UsersPanel::ClockTick();
+  EXPECT_TRUE(Asked(asked + "ru"));
+}
+
+TEST_F(UsersWindowTest, AListGagClearsBothWindowsAndSendsNothing) {
+  int classicCleared = 0;
+  UsersPanel::Classic().IsOpen = [] { return true; };
+  UsersPanel::Classic().ClearLists = [&] { ++classicCleared; };
+  auto u = Open();
+  u->ListRooms(Rooms({{1, 0, 1, "Lobby"}}));
+  u->ListUsers(Users({{kOwnId, 0, 1, "Me"}}), std::nullopt);
+  ASSERT_TRUE(u->HasData());
+  room->SetPunishGags(kOwnId, "listgag");
+  UsersPanel::ListGagChanged(*room);
+  EXPECT_FALSE(u->HasData());
+  EXPECT_GE(classicCleared, 1);
+  UsersPanel::RequestLists(false);
+  UsersPanel::ToggleTab(1);
+  now += 61'000'000;
+  UsersPanel::ClockTick();
+  EXPECT_TRUE(Asked("ru")) << "only the opening's pair, before the gag";
+  EXPECT_EQ(u->userList()->EmptyText(), Strings::listGagged());
+  room->SetPunishGags(kOwnId, "");
+  UsersPanel::ListGagChanged(*room);
+  EXPECT_TRUE(Asked("ruru")) << "lifted: asked at once";
+}
+
+TEST_F(UsersWindowTest, TogglesAndTheRememberedTab) {
+  auto u = Open(1);
+  EXPECT_EQ(u->CurrentTab(), 1);
+  EXPECT_TRUE(UsersPanel::ToggleTab(0));
+  EXPECT_EQ(u->CurrentTab(), 0) << "open on the other tab: switched";
+  EXPECT_TRUE(UsersPanel::ToggleTab(0));
+  EXPECT_TRUE(u->IsClosed()) << "open on that tab: closed";
+  EXPECT_FALSE(UsersPanel::OpenMark());
+  EXPECT_FALSE(UsersPanel::ClockRunning());
+  UsersPanel::ShowOn(1);
+  UsersPanel::ToggleWindow();
+  EXPECT_FALSE(UsersPanel::NewWindow());
+  UsersPanel::ToggleWindow();
+  ASSERT_TRUE(UsersPanel::NewWindow());
+  EXPECT_EQ(UsersPanel::NewWindow()->CurrentTab(), 1) << "reopened on the tab it was closed on";
+  UsersPanel::NewWindow()->Close();
+
+  const auto shown = w->currentroom;
+  w->currentroom = nullptr;
+  EXPECT_TRUE(UsersPanel::ToggleTab(0)) << "handled without a room";
+  EXPECT_FALSE(UsersPanel::NewWindow());
+  UsersPanel::ToggleWindow();
+  EXPECT_TRUE(UsersPanel::NewWindow()) << "the window command opens it even so";
+  UsersPanel::NewWindow()->Close();
+  w->currentroom = shown;
+}
+
+// ------------------------------------------------------------------ the window
+
+TEST_F(UsersWindowTest, FillsCaptionsFilterAndHiddenEntries) {
+  Pref::showHiddenUsers = false;
+  auto u = Open();
+  std::vector<UsersLists::Entry> users;
+  for (int i = 0; i < 40; ++i)
+    users.push_back({100 + i, i < 2 ? 0x200 : 0, i % 3 == 0 ? 1 : i % 3 == 1 ? 7 : 77, "User" + std::to_string(i)});
+  const auto rooms = Rooms({{1, 0, 3, "Lobby"}, {7, 0x20, 1, "Secret"}});
+  u->ListRooms(rooms);
+  u->ListUsers(Users(users), rooms);
+  EXPECT_EQ(u->TabCaptions(), (std::vector<std::string>{"Users (38/40)", "Rooms (2)"}));
+  auto row = u->userList()->RowAt(0);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->Cell(1), "User10") << "sorted by name";
+  EXPECT_EQ(row->Tag.IntegerValue(), 110);
+  EXPECT_EQ(row->Cell(2), "Secret") << "a hidden room still names its users' room";
+  bool hiddenText = false;
+  for (int64_t i = 0; i < u->userList()->RowCount(); ++i) hiddenText = hiddenText || u->userList()->RowAt(i)->Cell(2) == "(hidden)";
+  EXPECT_TRUE(hiddenText) << "room 77 is in no list";
+  EXPECT_EQ(u->AllRoomIds(), (std::vector<int64_t>{1, 7}));
+
+  u->filter()->SetText("User1");
+  EXPECT_EQ(u->TabCaptions()[0], "Users (10/40)") << "User10 to User19; User1 is hidden";
+  u->TabHeader_SelectionChanged(1);
+  EXPECT_EQ(u->filter()->Text(), "") << "the rooms keep their own filter";
+  EXPECT_TRUE(u->roomList()->Visible());
+  u->filter()->SetText("sec");
+  EXPECT_EQ(u->TabCaptions()[1], "Rooms (1/2)");
+  u->TabHeader_SelectionChanged(0);
+  EXPECT_EQ(u->filter()->Text(), "User1");
+  EXPECT_EQ(u->userList()->FilterText(), "User1");
+
+  room->currentUserStatus = 1;
+  u->SyncOperator();
+  EXPECT_TRUE(u->showhidden()->Visible());
+  u->showhidden()->SetValue(true);
+  u->showhidden_Action();
+  EXPECT_TRUE(Pref::showHiddenUsers);
+  u->filter()->SetText("");
+  EXPECT_EQ(u->TabCaptions()[0], "Users (40)");
+  int dimmed = 0;
+  for (int64_t i = 0; i < u->userList()->RowCount(); ++i) dimmed += u->userList()->RowAt(i)->Dimmed ? 1 : 0;
+  EXPECT_EQ(dimmed, 2);
+
+  u->ListRooms(Rooms({}, 0));
+  EXPECT_EQ(u->roomList()->RowCount(), 0) << "count 0 empties the list";
+  u->ListUsers(Users({{1, 0, 1, "A"}, {2, 0, 1, "B"}}, 9), std::nullopt);
+  EXPECT_EQ(u->userList()->RowCount(), 2) << "a count past the end stops at the last record";
+  EXPECT_EQ(u->userList()->RowAt(0)->Cell(2), "Lobby") << "the current room's name";
+}
+
+TEST_F(UsersWindowTest, ButtonsTipsAndWhisper) {
+  auto u = Open();
+  const auto rooms = Rooms({{1, 0, 2, "Lobby"}, {7, 0, 0, "Attic"}});
+  u->ListRooms(rooms);
+  u->ListUsers(Users({{kOwnId, 0, 1, "Me"}, {31, 0, 7, "Visitor"}}), rooms);
+  const int64_t g = UsersRooms::GoButtonX(u->userList()->ColumnWidth(1));
+  const int64_t visitor = u->userList()->RowAt(1)->Cell(1) == "Visitor" ? 1 : 0;
+  u->userList_MouseOverCell(visitor, 1, g + 5);
+  EXPECT_EQ(u->TipU()->Text(), "Go to");
+  EXPECT_EQ(u->userList()->Cursor(), fw::MouseCursor::FingerPointer());
+  u->userList_MouseOverCell(visitor, 1, g - 10);
+  EXPECT_EQ(u->TipU()->Text(), "Whisper to Visitor");
+  u->userList_MouseOverCell(visitor, 1, 10);
+  EXPECT_EQ(u->TipU()->Text(), "");
+  EXPECT_EQ(u->userList()->Cursor(), fw::MouseCursor::StandardArrow());
+
+  EXPECT_TRUE(u->userList_CellClick(visitor, 1, g - 10));
+  EXPECT_TRUE(room->IsWhisperTarget(31));
+  EXPECT_TRUE(u->userList_CellClick(visitor, 1, g - 10));
+  EXPECT_FALSE(room->IsWhisperTarget(31)) << "a second click takes the target off";
+
+  EXPECT_TRUE(u->userList_CellClick(visitor, 1, g + 2));
+  ASSERT_TRUE(RunLoopUntil([&] { return !Trace().empty() && Trace().back() == "navR 7"; }, 10000))
+      << "the go button follows the user into the room";
+}
+
+TEST_F(UsersWindowTest, OperatorSendsRoomsToTheTopFromInsideEach) {
+  room->currentUserStatus = 1;
+  auto u = Open(1);
+  u->ListRooms(Rooms({{1, 0, 1, "R1"}, {2, 0, 0, "R2"}, {3, 0, 0, "R3"}, {4, 0, 0, "R4"}, {5, 0, 0, "R5"}}));
+  u->roomList()->SelectRange(3, 4);
+  std::vector<std::string> captions;
+  fw::MenuItem::PopUpTestHook = [&](fw::MenuItem& menu) -> std::shared_ptr<fw::MenuItem> {
+    for (int64_t i = 0; i < menu.Count(); ++i) captions.push_back(menu.ItemAt(i)->Caption());
+    return menu.Child("top");
+  };
+  const size_t start = Sent().size();
+  u->roomList_ContextClick(3);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Room ID: 4", "-", "Send to the Top (2)", "Send to the Bottom (2)", "-",
+                                                "`duplicate (2)", "-", "`delete (2)"}));
+  ASSERT_TRUE(UsersPanel::QueueBusy());
+  EXPECT_EQ(u->Title(), "Users & Rooms - Moving rooms: 0 of 2");
+  RunQueueToEnd();
+  std::vector<std::string> trace = Trace();
+  trace.erase(trace.begin(), trace.begin() + int64_t(start));
+  EXPECT_EQ(trace, (std::vector<std::string>{"navR 4", "xtlk `uplist 3", "navR 5", "xtlk `uplist 3", "navR 1", "rLst",
+                                             "uLst"}));
+  EXPECT_EQ(u->Title(), "Users & Rooms");
+}
+
+TEST_F(UsersWindowTest, DeleteAsksAndSendsFromWhereTheUserIs) {
+  room->currentUserStatus = 1;
+  auto u = Open(1);
+  u->ListRooms(Rooms({{12, 0, 0, "Old"}, {15, 0, 0, "Older"}}));
+  u->roomList()->SelectRange(0, 1);
+  std::string asked;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) -> fw::MessageDialogButton* {
+    asked = d.Message + " | " + d.ActionButton.Caption + " | " + d.CancelButton.Caption;
+    return &d.CancelButton;
+  };
+  fw::MenuItem::PopUpTestHook = [](fw::MenuItem& menu) { return menu.Child("del"); };
+  u->roomList_ContextClick(0);
+  EXPECT_EQ(asked, "Delete these 2 rooms? | Delete | Cancel");
+  EXPECT_FALSE(UsersPanel::QueueBusy()) << "cancelled: nothing";
+  fw::MessageDialog::TestHook = [](fw::MessageDialog& d) { return &d.ActionButton; };
+  u->roomList_ContextClick(0);
+  RunQueueToEnd();
+  EXPECT_EQ(Trace(), (std::vector<std::string>{"rLst", "uLst", "xtlk `delete 12", "xtlk `delete 15", "rLst", "uLst"}));
+}
+
+TEST_F(UsersWindowTest, ADropThatStartsNoRunShowsTheServerOrderAgain) {
+  room->currentUserStatus = 1;
+  auto u = Open(1);
+  u->ListRooms(Rooms({{1, 0, 0, "R1"}, {2, 0, 0, "R2"}, {3, 0, 0, "R3"}}));
+  u->roomList()->SelectRange(0, 0);
+  u->roomList_DragReorder(u->roomList()->SelectedRows(), 1);  // before R2: where it stands
+  std::vector<std::string> names;
+  for (int64_t i = 0; i < u->roomList()->RowCount(); ++i) names.push_back(u->roomList()->RowAt(i)->Cell(1));
+  EXPECT_EQ(names, (std::vector<std::string>{"R1", "R2", "R3"}));
+  EXPECT_FALSE(UsersPanel::QueueBusy());
+}
+
+TEST_F(UsersWindowTest, AUserRowShowsTheFaceThePinBandAndTwoBadges) {
+  auto u = Open();
+  room->SetPunishGags(31, "paintgag,listgag");
+  u->ListUsers(Users({{31, 0x100, 1, "Pinned"}}), std::nullopt);
+  auto list = u->userList();
+  const int64_t w = list->Width(), h = list->Height();
+  auto pic = fw::Picture::New(w, h, 32);
+  auto g = pic->Graphics();
+  list->PaintAll(*g, {fw::Canvas::Area{0, 0, w, h}});
+  const uint32_t* px = pic->Pixels();
+  const int64_t rowTop = list->RowY(0), rowH = list->RowHeight();
+  auto at = [&](int64_t x, int64_t y) { return px[y * w + x] & 0xFFFFFF; };
+  // The face: column 0 holds pixels of more than one colour.
+  std::set<uint32_t> face;
+  for (int64_t y = rowTop; y < rowTop + rowH; ++y)
+    for (int64_t x = 0; x < 28; ++x) face.insert(at(x, y));
+  EXPECT_GT(face.size(), 3u) << "no face";
+  // The pin band's red head sits in the face's top rows.
+  const int64_t fx = (28 - 17) / 2, fy = rowTop + (rowH - 17) / 2;
+  bool red = false;
+  for (int64_t y = fy; y < fy + 11; ++y)
+    for (int64_t x = fx; x < fx + 17; ++x) {
+      const uint32_t c = at(x, y);
+      red = red || (((c >> 16) & 255) > 180 && ((c >> 8) & 255) < 90 && (c & 255) < 90);
+    }
+  EXPECT_TRUE(red) << "no pin band";
+  // Two badges after the name, each a copy of its sheet cell.
+  auto sheet = UsersPanel::PunishPic();
+  ASSERT_TRUE(sheet);
+  auto probePic = fw::Picture::New(4, 4, 32);
+  auto probe = probePic->Graphics();
+  probe->SetTextFont("System");
+  probe->SetTextSize(double(list->FontSize()));
+  const int64_t x0 = 28 + 6 + int64_t(std::ceil(probe->TextWidth("Pinned"))) + 2, y0 = rowTop + (rowH - 14) / 2;
+  for (int b = 0; b < 2; ++b) {
+    const int64_t cell = b == 0 ? 1 : 4;
+    const uint32_t* sp = sheet->Pixels();
+    const uint32_t centre = sp[7 * sheet->Width() + 14 * cell + 7] & 0xFFFFFF;
+    EXPECT_EQ(at(x0 + 16 * b + 7, y0 + 7), centre) << "badge " << b;
+  }
+}
+
+}  // namespace
+}  // namespace kc_test
+
+namespace kc_test {
+namespace {
+
+TEST_F(UsersWindowTest, RowHeightsCountsAndTheWaitingLimit) {
+  auto u = Open();
+  for (auto [size, rowH] : std::vector<std::pair<int64_t, int64_t>>{{0, 24}, {-3, 24}, {10, 24}, {12, 24}, {13, 25}, {30, 42}}) {
+    Pref::usersListFontSize = size;
+    UsersPanel::ApplyListFontSize();
+    EXPECT_EQ(u->userList()->RowHeight(), rowH) << size;
+    EXPECT_EQ(u->roomList()->RowHeight(), rowH) << size;
+  }
+  EXPECT_EQ(UsersRooms::CountText(3, 5), "3/5");
+  EXPECT_EQ(UsersRooms::CountText(5, 5), "5");
+  EXPECT_EQ(UsersRooms::CountText(6, 5), "5");
+  EXPECT_EQ(UsersRooms::CountText(0, 0), "0");
+  u->SetWaiting(true);
+  now += 9'999'999;
+  EXPECT_TRUE(u->Waiting());
+  now += 1;
+  EXPECT_FALSE(u->Waiting()) << "a wait counts for less than 10 s";
+  EXPECT_FALSE(u->refreshButton()->Enabled()) << "until CheckWaiting has run";
+  u->CheckWaiting();
+  EXPECT_TRUE(u->refreshButton()->Enabled());
+}
+
+}  // namespace
+}  // namespace kc_test

@@ -1,0 +1,66 @@
+#include "windows/users/UsersIcons.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/GlobalsHelpers.h"
+#include "graphics/MyPicture.h"
+#include "platform/base/Exceptions.h"
+#include "platform/draw/Picture.h"
+#include "props/PropSmileys.h"
+
+namespace UsersIcons {
+
+std::shared_ptr<fw::Picture> Faded(const std::shared_ptr<fw::Picture>& src, double opacity) {
+  if (!src) return nullptr;
+  auto out = fw::Picture::New(src->Width(), src->Height(), 32);
+  const uint32_t* in = src->Pixels();
+  uint32_t* px = out->PixelsForOverwrite();
+  for (int64_t i = 0, n = src->Width() * src->Height(); i < n; ++i) {
+    const uint32_t a = uint32_t(std::lround(double(in[i] >> 24) * opacity));
+    px[i] = (std::min<uint32_t>(a, 255) << 24) | (in[i] & 0xFFFFFF);
+  }
+  return out;
+}
+
+std::shared_ptr<fw::Picture> Grey(const std::shared_ptr<fw::Picture>& src) {
+  if (!src) return nullptr;
+  auto out = fw::Picture::New(src->Width(), src->Height(), 32);
+  const uint32_t* in = src->Pixels();
+  uint32_t* px = out->PixelsForOverwrite();
+  for (int64_t i = 0, n = src->Width() * src->Height(); i < n; ++i) {
+    const uint32_t c = in[i];
+    const double l = 0.299 * double((c >> 16) & 255) + 0.587 * double((c >> 8) & 255) + 0.114 * double(c & 255);
+    const uint32_t g = std::min<uint32_t>(uint32_t(std::lround(l)), 255);
+    px[i] = (c & 0xFF000000u) | g << 16 | g << 8 | g;
+  }
+  return out;
+}
+
+std::shared_ptr<fw::Picture> Mirrored(const std::shared_ptr<fw::Picture>& src) {
+  if (!src) return nullptr;
+  const int64_t w = src->Width(), h = src->Height();
+  auto out = fw::Picture::New(w, h, 32);
+  const uint32_t* in = src->Pixels();
+  uint32_t* px = out->PixelsForOverwrite();
+  for (int64_t y = 0; y < h; ++y)
+    for (int64_t x = 0; x < w; ++x) px[y * w + x] = in[y * w + (w - 1 - x)];
+  return out;
+}
+
+std::shared_ptr<fw::Picture> Face(uint8_t colour) {
+  auto smiley = PropM::GetSmiley(5, colour);
+  if (!smiley) return nullptr;
+  auto scaled = smiley->MakeCopy(1.0f)->Resize(17, 17, 7, false);
+  return scaled ? scaled->RBPicture(true) : nullptr;
+}
+
+std::shared_ptr<fw::Picture> Resource(const std::string& name) {
+  const fw::FolderItem f = Globals::App.ResourceFiles.Child(name);
+  if (!f.Exists()) throw fw::IOException("no " + name);
+  auto p = fw::Picture::Open(f.NativePath());
+  if (!p) throw fw::UnsupportedFormatException("cannot open " + name);
+  return p;
+}
+
+}  // namespace UsersIcons
