@@ -56,15 +56,6 @@ def goto():
     png(os.path.join(OUT, "goto.png"), 16, 16, render(16, 16, shape))
 
 
-def lock(open_shackle, colour):
-    body = rect(3, 7.5, 13, 14, colour)
-    if open_shackle:
-        shackle = layers(ring(11, 5.5, 2.4, 3.6, colour), rect(7, 5.5, 14.6, 7.5, None and colour))
-    else:
-        shackle = ring(8, 6, 2.6, 3.8, colour)
-    return layers(shackle, body, disc(8, 10.5, 1.2, WHITE))
-
-
 def icons():
     # "locked.png" and "lockable.png" come from make-artwork.py, shared with the author window.
     door = layers(rect(4, 2, 12, 14, (76, 175, 80, 255)), rect(5.5, 3.5, 10.5, 14, (200, 230, 201, 255)),
