@@ -239,6 +239,18 @@ TEST_F(UsersWindowTest, QueueEntersAgainAfterAHandMoveBeforeItSpeaks) {
   server.Send(RoomMessage(9, "Elsewhere"));  // the user walks out while the line waits
   ASSERT_TRUE(RunLoopUntil([&] { return room->ROOMINFOid == 9; }, 10000));
   now += 1'500'000;
+  // The queue enters Attic again; the room answers once the server has that navigation.
+  auto navigations = [&] {
+    size_t n = 0;
+    for (auto& m : Sent()) n += m.type == "navR" ? 1 : 0;
+    return n;
+  };
+  ASSERT_TRUE(RunLoopUntil([&] {
+    if (navigations() < 2) q->Tick();
+    return navigations() == 2;
+  }, 10000));
+  server.Send(RoomMessage(5, "Attic"));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->ROOMINFOid == 5; }, 10000));
   RunQueueToEnd();
   EXPECT_EQ(Trace(), (std::vector<std::string>{"navR 5", "navR 5", "xtlk `uplist 1", "navR 1", "rLst", "uLst"}))
       << "the line is said in its own room, never in the one the user walked to";
