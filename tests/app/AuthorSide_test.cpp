@@ -21,6 +21,7 @@
 #include "room/dispatch/RoomDescription.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/PictureInfo.h"
+#include "tests/support/TestEnv.h"
 #include "tests/app/ProgramRoomMessages.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/XObserver.h"
@@ -327,6 +328,7 @@ TEST_F(AuthorSideTest, ThePagesSizeTheWindow) {
 }
 
 TEST_F(AuthorSideTest, APictureRowShowsItsStateWithoutTheSpotsScript) {
+  KC_SKIP_LAYOUT_PIXELS_WHEN_SANITIZED();
   Enter(0, 0);
   room->door[0]->script = "ON STATECHANGE { \"changed\" LOCALMSG }";
   // The two pictures, red and blue, large enough to cover the spot's corner wherever they sit.

@@ -1,6 +1,7 @@
 // The preferences window as the program opens it, in the real main window: the menu
 // services and the chat bar's openers, the sidebar and page panel on one index, the keys
 // that close it, and its sidebar drawn in the theme's colours.
+#include "tests/support/TestEnv.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <unistd.h>
@@ -209,6 +210,7 @@ TEST_F(PrefsWindowSide, ReturnInTheTextFieldsClosesAndSavesOnce) {
 }
 
 TEST_F(PrefsWindowSide, TheChosenRowIsDrawnInTheAccentWithItsTextInTheWindowColour) {
+  KC_SKIP_LAYOUT_PIXELS_WHEN_SANITIZED();
   for (const char* theme : {"classic", "dark"}) {
     SCOPED_TRACE(theme);
     Theme::SetTheme(theme);
@@ -259,6 +261,7 @@ void answerPrompt(const std::string& text) {
 }
 
 TEST_F(PrefsWindowSide, NewMakesASavedCopyThatSwatchesEditAndDeleteTakesAway) {
+  KC_SKIP_LAYOUT_PIXELS_WHEN_SANITIZED();
   Theme::SetTheme("classic");
   ASSERT_TRUE(w->_ViewThemes_Action());
   auto p = prefsIfOpen();

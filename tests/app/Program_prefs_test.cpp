@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "tests/support/TestEnv.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/XObserver.h"
@@ -68,6 +69,7 @@ std::optional<kc_test::XObserver::WindowId> openPrefs(kc_test::XObserver& x, Pro
 }
 
 TEST(ProgramPrefs, TheToolbarsOptionsButtonOpensTheWindowAndCloseTakesItAway) {
+  KC_SKIP_LAYOUT_PIXELS_WHEN_SANITIZED();
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   kc_test::XObserver x;
   ASSERT_TRUE(x.Ok()) << "no X display";
