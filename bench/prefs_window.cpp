@@ -55,7 +55,7 @@ std::vector<fw::ControlSpec> plainRows() {
       {"AdvancedModule", "ContainerControl"}, {"PerformanceModule", "ContainerControl"}};
   std::vector<fw::ControlSpec> rows;
   for (const auto& r : PrefsLayout::Rows()) {
-    fw::ControlSpec s = r.spec;
+    fw::ControlSpec s = r.control;
     if (auto it = plain.find(s.kind); it != plain.end()) s.kind = it->second;
     s.settings.clear();
     if (s.kind == "PagePanel") s.settings = {{"PageCount", "12"}};

@@ -11,9 +11,9 @@ import importlib.util
 import os
 
 HERE = os.path.dirname(__file__)
-spec = importlib.util.spec_from_file_location("art", os.path.join(HERE, "make-tab-toolbar-art.py"))
-art = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(art)
+source = importlib.util.spec_from_file_location("art", os.path.join(HERE, "make-tab-toolbar-art.py"))
+art = importlib.util.module_from_spec(source)
+source.loader.exec_module(art)
 OUT = art.OUT
 render, layers, disc, ring, rect, seg, png = art.render, art.layers, art.disc, art.ring, art.rect, art.seg, art.png
 

@@ -160,11 +160,11 @@ TEST_F(PrefsWindowSide, EachRowShowsOnlyItsPaneAndLoadsItOnce) {
     fw::DoEvents(5);
     for (const auto& row : PrefsLayout::Rows()) {
       const int64_t pane = PrefsLayout::Pane(row);
-      if (pane == 0 || !row.spec.visible) continue;
-      auto c = row.spec.index < 0 ? p->ControlByName(row.spec.name) : p->ControlByName(row.spec.name, row.spec.index);
-      ASSERT_TRUE(c) << row.spec.name;
+      if (pane == 0 || !row.control.visible) continue;
+      auto c = row.control.index < 0 ? p->ControlByName(row.control.name) : p->ControlByName(row.control.name, row.control.index);
+      ASSERT_TRUE(c) << row.control.name;
       if (!c->Visible()) continue;  // hidden from the start
-      EXPECT_EQ(c->OnScreen(), pane - 1 == r) << row.spec.name;
+      EXPECT_EQ(c->OnScreen(), pane - 1 == r) << row.control.name;
     }
   }
   EXPECT_EQ(p->mLoads, (std::vector<int64_t>{1, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 1}));

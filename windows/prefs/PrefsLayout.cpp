@@ -30,7 +30,7 @@ PrefsRow row(int step, const char* name, const char* kind, int64_t pane, int64_t
              unsigned locks = L | T, const char* textAs = nullptr) {
   PrefsRow r;
   r.step = step;
-  auto& s = r.spec;
+  auto& s = r.control;
   s.name = name;
   s.kind = kind;
   s.left = left;
@@ -86,10 +86,10 @@ void swatchPair(std::vector<PrefsRow>& rows, int step, int64_t i) {
   const int64_t left = column == 0 ? 155 : 365, top = 80 + 30 * line;
   auto s = row(step, "themeSwatch", "prefs.themeSwatch", 12, left, top, 28, 22, -1, nullptr,
                {{"Transparent", "true"}, {"AcceptFocus", "false"}}, {"Paint", "MouseDown"});
-  s.spec.index = i;
+  s.control.index = i;
   rows.push_back(std::move(s));
   auto l = row(step, "themeSwatchLabel", "prefs.themeSwatchLabel", 12, left + 35, top + 1, 180, 22, -1, labels[i]);
-  l.spec.index = i;
+  l.control.index = i;
   rows.push_back(std::move(l));
 }
 

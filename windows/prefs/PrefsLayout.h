@@ -9,7 +9,7 @@
 
 struct PrefsRow {
   int step;             // 0 to 7
-  fw::ControlSpec spec;  // page = pane - 1 on PagePanel1; pane 0 is the window itself
+  fw::ControlSpec control;  // page = pane - 1 on PagePanel1; pane 0 is the window itself
   std::string text;     // key of Strings; empty for none
   std::string textAs;   // the setting the text goes to ("Caption", "Text", "CueText", "HelpTag")
   std::vector<std::string> handlers;  // "control_Event" names
@@ -18,7 +18,7 @@ struct PrefsRow {
 namespace PrefsLayout {
 const std::vector<PrefsRow>& Rows();
 // The pane a row's control sits on (1 to 12), 0 for the window itself.
-inline int64_t Pane(const PrefsRow& row) { return row.spec.parent.empty() ? 0 : row.spec.page + 1; }
+inline int64_t Pane(const PrefsRow& row) { return row.control.parent.empty() ? 0 : row.control.page + 1; }
 // The program's own kinds the table uses; registering again changes nothing.
 void InstallKinds();
 }  // namespace PrefsLayout

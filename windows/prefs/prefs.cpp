@@ -232,16 +232,16 @@ void prefs::CreateControls() {
 void prefs::_CreateControls(int step) {
   for (const auto& row : PrefsLayout::Rows()) {
     if (row.step != step) continue;
-    auto spec = std::make_shared<fw::ControlSpec>(row.spec);
+    auto made = std::make_shared<fw::ControlSpec>(row.control);
     // The text first, so that the row's own settings may style it.
-    if (!row.text.empty()) spec->settings.insert(spec->settings.begin(), {row.textAs, Strings::Lookup(row.text)});
+    if (!row.text.empty()) made->settings.insert(made->settings.begin(), {row.textAs, Strings::Lookup(row.text)});
     // The table gives window coordinates; a page's controls are placed inside the panel.
-    if (!spec->parent.empty())
-      if (auto parent = ControlByName(spec->parent)) {
-        spec->left -= parent->Left();
-        spec->top -= parent->Top();
+    if (!made->parent.empty())
+      if (auto parent = ControlByName(made->parent)) {
+        made->left -= parent->Left();
+        made->top -= parent->Top();
       }
-    auto c = fw::LayoutTable::Create(*this, spec);
+    auto c = fw::LayoutTable::Create(*this, made);
     for (const auto& name : row.handlers)
       if (auto it = bindings().find(name); it != bindings().end()) it->second(*this, *c);
   }

@@ -72,7 +72,7 @@ TEST(PrefsBindings, RowsNameControlsOfTheLayoutOnTheirPane) {
   using C = PrefsBindings::Conversion;
   std::map<std::string, const PrefsRow*> layout;
   for (const auto& r : PrefsLayout::Rows())
-    if (r.spec.index < 0) layout[r.spec.name] = &r;
+    if (r.control.index < 0) layout[r.control.name] = &r;
   const std::map<C, std::set<std::string>> kinds = {
       {C::Check, {"ThemedCheckBox"}},        {C::RadioPair, {"ThemedRadioButton"}}, {C::Text, {"TextField"}},
       {C::Number, {"TextField"}},            {C::PopupRow, {"ThemedPopupMenu"}},    {C::SizeRow, {"ThemedPopupMenu"}},
@@ -83,10 +83,10 @@ TEST(PrefsBindings, RowsNameControlsOfTheLayoutOnTheirPane) {
     auto it = layout.find(r.control);
     ASSERT_NE(it, layout.end()) << "no such control";
     EXPECT_EQ(PrefsLayout::Pane(*it->second), r.pane + 1);
-    EXPECT_TRUE(kinds.at(r.conversion).count(it->second->spec.kind)) << it->second->spec.kind;
+    EXPECT_TRUE(kinds.at(r.conversion).count(it->second->control.kind)) << it->second->control.kind;
     if (r.partner) {
       ASSERT_TRUE(layout.count(r.partner)) << r.partner;
-      EXPECT_EQ(layout.at(r.partner)->spec.kind, "ThemedRadioButton");
+      EXPECT_EQ(layout.at(r.partner)->control.kind, "ThemedRadioButton");
     }
   }
 }

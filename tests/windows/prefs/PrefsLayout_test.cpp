@@ -227,7 +227,7 @@ std::set<std::string> words(const std::string& text) {
 
 const PrefsRow* find(const std::string& name, int64_t index = -1) {
   for (const auto& r : PrefsLayout::Rows())
-    if (r.spec.name == name && r.spec.index == index) return &r;
+    if (r.control.name == name && r.control.index == index) return &r;
   return nullptr;
 }
 
@@ -237,14 +237,14 @@ TEST(PrefsLayout, EveryControlStandsWhereItWasDesigned) {
     const PrefsRow* r = find(c.name);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->step, c.step);
-    EXPECT_EQ(r->spec.kind, c.kind);
+    EXPECT_EQ(r->control.kind, c.kind);
     EXPECT_EQ(PrefsLayout::Pane(*r), c.pane);
-    if (c.pane > 0) EXPECT_EQ(r->spec.parent, "PagePanel1");
-    EXPECT_EQ(r->spec.left, c.left);
-    EXPECT_EQ(r->spec.top, c.top);
-    EXPECT_EQ(r->spec.width, c.width);
-    EXPECT_EQ(r->spec.height, c.height);
-    if (c.tab >= 0) EXPECT_EQ(r->spec.tabIndex, c.tab);
+    if (c.pane > 0) EXPECT_EQ(r->control.parent, "PagePanel1");
+    EXPECT_EQ(r->control.left, c.left);
+    EXPECT_EQ(r->control.top, c.top);
+    EXPECT_EQ(r->control.width, c.width);
+    EXPECT_EQ(r->control.height, c.height);
+    if (c.tab >= 0) EXPECT_EQ(r->control.tabIndex, c.tab);
     if (*c.text) EXPECT_EQ(r->text, c.text);
     EXPECT_TRUE(r->text.empty() || Strings::HasKey(r->text)) << r->text;
     EXPECT_EQ(std::set<std::string>(r->handlers.begin(), r->handlers.end()), words(c.handlers));
@@ -259,16 +259,16 @@ TEST(PrefsLayout, LocksFollowTheEdgesEachControlKeeps) {
       {"lblBagBackupStatus", fw::LockLeftEdge | fw::LockTopEdge | fw::LockRightEdge},
   };
   for (const auto& r : PrefsLayout::Rows()) {
-    auto it = own.find(r.spec.name);
-    EXPECT_EQ(r.spec.locks, it == own.end() ? unsigned(fw::LockLeftEdge | fw::LockTopEdge) : it->second)
-        << r.spec.name;
+    auto it = own.find(r.control.name);
+    EXPECT_EQ(r.control.locks, it == own.end() ? unsigned(fw::LockLeftEdge | fw::LockTopEdge) : it->second)
+        << r.control.name;
   }
 }
 
 TEST(PrefsLayout, CreationOrderPutsTheSwatchPairsAroundTheFileButtons) {
   std::vector<std::string> order;
   for (const auto& r : PrefsLayout::Rows())
-    order.push_back(r.spec.index < 0 ? r.spec.name : r.spec.name + "(" + std::to_string(r.spec.index) + ")");
+    order.push_back(r.control.index < 0 ? r.control.name : r.control.name + "(" + std::to_string(r.control.index) + ")");
   std::vector<std::string> expected;
   auto pair = [&](int k) {
     expected.push_back("themeSwatch(" + std::to_string(k) + ")");
@@ -296,8 +296,8 @@ TEST(PrefsLayout, CountsByKind) {
   std::map<std::string, int> controls;
   std::set<std::string> names;
   for (const auto& r : PrefsLayout::Rows()) {
-    ++controls[r.spec.kind];
-    names.insert(r.spec.name);
+    ++controls[r.control.kind];
+    names.insert(r.control.name);
   }
   EXPECT_EQ(PrefsLayout::Rows().size(), 215u);
   EXPECT_EQ(names.size(), 189u);
@@ -326,10 +326,10 @@ TEST(PrefsLayout, TheSwatchGridHasTwoColumnsOfSeven) {
     const PrefsRow* l = find("themeSwatchLabel", k);
     ASSERT_TRUE(s && l);
     EXPECT_EQ(PrefsLayout::Pane(*s), 12);
-    EXPECT_EQ(std::make_pair(s->spec.left, s->spec.top), std::make_pair(at[k].left, at[k].top));
-    EXPECT_EQ(std::make_pair(s->spec.width, s->spec.height), std::make_pair(int64_t(28), int64_t(22)));
-    EXPECT_EQ(std::make_pair(l->spec.left, l->spec.top), std::make_pair(at[k].left + 35, at[k].top + 1));
-    EXPECT_EQ(std::make_pair(l->spec.width, l->spec.height), std::make_pair(int64_t(180), int64_t(22)));
+    EXPECT_EQ(std::make_pair(s->control.left, s->control.top), std::make_pair(at[k].left, at[k].top));
+    EXPECT_EQ(std::make_pair(s->control.width, s->control.height), std::make_pair(int64_t(28), int64_t(22)));
+    EXPECT_EQ(std::make_pair(l->control.left, l->control.top), std::make_pair(at[k].left + 35, at[k].top + 1));
+    EXPECT_EQ(std::make_pair(l->control.width, l->control.height), std::make_pair(int64_t(180), int64_t(22)));
     EXPECT_EQ(l->text, std::string("theme_slot_") + slots[k]);
     EXPECT_EQ(words(s->handlers.empty() ? "" : s->handlers[0] + " " + s->handlers[1]),
               words("themeSwatch_Paint themeSwatch_MouseDown"));
