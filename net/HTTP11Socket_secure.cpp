@@ -71,8 +71,9 @@ void HTTP11Socket::_SecureRequest() {
   };
   for (const auto& [name, value] : requestHeaders) {
     std::string lower = Lower(name);
-    if (lower == "host" || lower == "connection" || lower == "accept-encoding" || lower == "content-length" ||
-        lower == "content-type")
+    // A caller's "Connection: close" holds here too; the library adds its own otherwise.
+    if (lower == "host" || (lower == "connection" && Lower(value) != "close") || lower == "accept-encoding" ||
+        lower == "content-length" || lower == "content-type")
       continue;
     if (!value.empty()) conn->SetRequestHeader(name, value);
   }
