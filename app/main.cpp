@@ -1,6 +1,7 @@
 // The composition root: makes the application object, installs every layer's hook
 // implementations that exist, and runs the loop until the application quits.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,7 @@
 #include "host/audio/DesktopPresence.h"
 #include "mainwindow/MainDownloads.h"
 #include "mainwindow/MainWindowInstall.h"
+#include "net/HTTP11Socket.h"
 #include "room/media/RoomMediaInstall.h"
 #include "room/media/RoomVideoPlayers.h"
 #include "mainwindow/chatbar/ChatBarInstall.h"
@@ -51,6 +53,9 @@ int main(int argc, char** argv) {
               (long long)data.MinorVersion, (long long)data.BugVersion, Globals::UserAgent().c_str());
   std::fflush(stdout);
 
+  // A CA file the environment names is trusted beside the system's on every https request,
+  // as the program's other TLS connections already do.
+  if (const char* ca = std::getenv("SSL_CERT_FILE"); ca && *ca) HTTP11Socket::sExtraCAFile = ca;
   InstallProgramHooks();
   MyPictureFunctions::InstallGlobalsHooks();
   AnimatedPictures::Install();  // pictures opened from GIF and WebP files learn their frames

@@ -23,12 +23,22 @@ GTlsCertificate*& extraCA() {
 // Called when the system refused the server's certificate: it may still chain to the
 // extra CA, checked against the same host name.
 gboolean acceptWithExtraCA(SoupMessage* msg, GTlsCertificate* peer, GTlsCertificateFlags, gpointer) {
-  if (!extraCA()) return FALSE;
+  const char* named = static_cast<const char*>(g_object_get_data(G_OBJECT(msg), "kc-identity"));
   GUri* uri = soup_message_get_uri(msg);
-  GSocketConnectable* identity = g_network_address_new(g_uri_get_host(uri), static_cast<guint16>(g_uri_get_port(uri)));
-  const GTlsCertificateFlags problems = g_tls_certificate_verify(peer, identity, extraCA());
+  GSocketConnectable* identity =
+      g_network_address_new(named ? named : g_uri_get_host(uri), static_cast<guint16>(g_uri_get_port(uri)));
+  bool good = extraCA() && g_tls_certificate_verify(peer, identity, extraCA()) == 0;
+  if (!good && named) {
+    // The address was the listed one: the system's trust decides, for the host's own name.
+    GTlsDatabase* db = g_tls_backend_get_default_database(g_tls_backend_get_default());
+    if (db) {
+      good = g_tls_database_verify_chain(db, peer, G_TLS_DATABASE_PURPOSE_AUTHENTICATE_SERVER, identity, nullptr,
+                                         G_TLS_DATABASE_VERIFY_NONE, nullptr, nullptr) == 0;
+      g_object_unref(db);
+    }
+  }
   g_object_unref(identity);
-  return problems == 0;
+  return good;
 }
 
 }  // namespace
@@ -239,6 +249,7 @@ void URLConnection::Send(const std::string& method, const std::string& url, int6
     g_bytes_unref(bytes);
   }
   if (!allowRedirects_) soup_message_add_flags(msg, SOUP_MESSAGE_NO_REDIRECT);
+  if (!identity_.empty()) g_object_set_data_full(G_OBJECT(msg), "kc-identity", g_strdup(identity_.c_str()), g_free);
   g_signal_connect(msg, "accept-certificate", G_CALLBACK(acceptWithExtraCA), nullptr);
   responseHeaders_.clear();
   status_ = 0;

@@ -107,6 +107,9 @@ ReportBugDialog::ReportBugDialog() : fw::Window(Kind::MovableModal, 520, 482) {
   btnCancel()->SetCancel(true);
   btnSend()->SetCaption(Strings::reportbug_send());
   btnSend()->SetDefault(true);
+  // The fields take Return and Escape before the window would: the dialog's keys go first.
+  for (auto field : {txtSummary(), txtEmail()})
+    field->OnKeyDown = [this](fw::TextField&, const std::string& key) { return Globals::DialogKey(this, key); };
   btnCancel()->OnAction = [this](ThemedButton&) { btnCancel_Action(); };
   btnSend()->OnAction = [this](ThemedButton&) { btnSend_Action(); };
   fw::Screen s = fw::ScreenAt(0);
