@@ -204,39 +204,48 @@ size_t wellFormedAt(std::string_view s, size_t i) {
 }
 }  // namespace
 
-// Own walk rather than g_utf8_validate, which refuses NUL bytes that binary-safe text may hold.
-bool IsValidUTF8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    const size_t n = wellFormedAt(text, i);
-    if (n == 0) return false;
-    i += n;
+// The end of the well-formed prefix of the text: ASCII is skipped eight bytes at a time.
+size_t wellFormedPrefix(std::string_view text, size_t i) {
+  const size_t n = text.size();
+  while (i < n) {
+    while (i + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if (word & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t len = wellFormedAt(text, i);
+    if (len == 0) return i;
+    i += len;
   }
-  return true;
+  return n;
 }
+
+// Own walk rather than g_utf8_validate, which refuses NUL bytes that binary-safe text may hold.
+bool IsValidUTF8(std::string_view text) { return wellFormedPrefix(text, 0) == text.size(); }
 
 // One pass into a buffer sized for the worst case (every byte replaced); each byte that
 // starts no well-formed sequence becomes one U+FFFD, so what follows a broken sequence is kept.
 std::string MakeValidUTF8(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const size_t n = wellFormedAt(text, i);
-    if (n == 0) break;
-    i += n;
-  }
+  size_t i = wellFormedPrefix(text, 0);
   if (i == text.size()) return std::string(text);
   std::string out(text.size() * 3, '\0');
   std::memcpy(out.data(), text.data(), i);
   char* to = out.data() + i;
   while (i < text.size()) {
-    const size_t n = wellFormedAt(text, i);
-    if (n == 0) {
+    const size_t good = wellFormedPrefix(text, i);
+    std::memcpy(to, text.data() + i, good - i);
+    to += good - i;
+    i = good;
+    if (i < text.size()) {
       std::memcpy(to, kReplacement, 3);
       to += 3;
       ++i;
-    } else {
-      std::memcpy(to, text.data() + i, n);
-      to += n;
-      i += n;
     }
   }
   out.resize(static_cast<size_t>(to - out.data()));

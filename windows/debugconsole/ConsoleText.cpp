@@ -23,7 +23,17 @@ std::string localNow(const char* pattern) {
 }
 }  // namespace
 
-std::string Stamped(const std::string& text) { return "[" + localNow("%H:%M:%S") + "] " + text; }
+// The stamp is made once a second: a flood of lines shares it.
+std::string Stamped(const std::string& text) {
+  static std::time_t last = -1;
+  static std::string stamp;
+  const std::time_t now = std::time(nullptr);
+  if (now != last) {
+    last = now;
+    stamp = "[" + localNow("%H:%M:%S") + "] ";
+  }
+  return stamp + text;
+}
 
 std::string BannerTime() {
   const fw::DateTime now;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
@@ -102,6 +103,10 @@ template <typename V>
 void dropFirstPast(V& a, size_t cap) {
   if (a.size() > cap) a.erase(a.begin());
 }
+template <typename T>
+void dropFirstPast(std::deque<T>& a, size_t cap) {
+  if (a.size() > cap) a.pop_front();
+}
 
 }  // namespace
 
@@ -148,6 +153,8 @@ DebugConsole::DebugConsole() : fw::Window(Kind::Floating, 760, 380) {
     const int64_t bit = int64_t(1) << (n - 1);
     CategoryBox(n)->OnAction = [this, n, bit](ThemedCheckBox&) { setCatFlag(bit, CategoryBox(n)->Value()); };
   }
+  mSearchField = fldSearch();
+  for (int64_t n = 1; n <= 8; ++n) mBoxes[n - 1] = CategoryBox(n);
   // A console made hidden by the first line takes lines by the stored switches at once.
   ApplyCategoryFlags();
 }
@@ -171,7 +178,7 @@ void DebugConsole::ApplyCategoryFlags() {
 }
 
 bool DebugConsole::IsCategoryEnabled(int64_t category) {
-  return category >= 1 && category <= 8 && CategoryBox(category)->Value();
+  return category >= 1 && category <= 8 && mBoxes[category - 1]->Value();
 }
 
 void DebugConsole::setCatFlag(int64_t mask, bool on) {
@@ -188,7 +195,12 @@ void DebugConsole::Log(const std::string& text, fw::Color colour) {
   if (!debuggingOn() || Paused) return;
   const std::string line = ConsoleText::Stamped(text);
   try {
-    if (!FileStream) openLogFile("==== DebugConsole log started (lazy) " + ConsoleText::BannerTime() + " ====");
+    // A file that could not be opened is tried again, at most once a second: looking for the
+    // desktop folder on every line of a flood would cost more than the lines.
+    if (!FileStream && std::time(nullptr) != mLastOpenTry) {
+      mLastOpenTry = std::time(nullptr);
+      openLogFile("==== DebugConsole log started (lazy) " + ConsoleText::BannerTime() + " ====");
+    }
     if (FileStream) writeToFile(line);
   } catch (...) {
     // The file is best effort; the line still reaches the history and the view.
@@ -275,20 +287,29 @@ void DebugConsole::FlushView() {
   updateSearchCount();
 }
 
+// The batch goes in as one set of coloured runs (a line feed before each line but the view's
+// first, uncoloured), then whole lines are cut from the top while the view is past its cap.
 void DebugConsole::appendBatchToView(const std::vector<std::string>& texts, const std::vector<fw::Color>& colours) {
-  if (!txtLog() || texts.empty()) return;
-  for (size_t i = 0; i < texts.size(); ++i) appendToView(texts[i], colours[i]);
-}
-
-void DebugConsole::appendToView(const std::string& text, fw::Color colour) {
+  auto view = txtLog();
+  if (!view || texts.empty()) return;
   try {
-    auto view = txtLog();
-    ConsoleText::AppendLine(*view, text, colour);
-    if (view->Length() > kViewCap) {
-      // Whole lines go from the top, about the first 10,000 characters at a time.
-      const int64_t at = fw::String::InStr(kViewCut + 1, view->Text(), "\n");  // 1-based, in characters
-      if (at > 0) view->DeleteText(0, at);
+    std::vector<fw::TextRun> runs;
+    runs.reserve(texts.size() * 2);
+    bool first = view->Length() == 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      if (!first) runs.push_back({"\n", {}});
+      first = false;
+      fw::TextRun line {texts[i], {}};
+      line.style.color = colours[i];
+      runs.push_back(std::move(line));
     }
+    view->AppendRuns(runs);
+    while (view->Length() > kViewCap) {
+      const int64_t at = fw::String::InStr(kViewCut + 1, view->Text(), "\n");  // 1-based, in characters
+      if (at <= 0) break;
+      view->DeleteText(0, at);
+    }
+    view->SetSelection(view->Length(), 0);
   } catch (const std::exception& e) {
     writeFileLine(std::string("[LOG-RENDER-EXC] ") + e.what());
   }
@@ -330,9 +351,8 @@ void DebugConsole::updateSearchCount() {
 // ---- the search filter: terms split at commas and bars, any one of them found will do
 
 bool DebugConsole::MatchesFilter(const std::string& line) {
-  auto field = fldSearch();
-  if (!field) return true;
-  const std::string query = fw::String::Trim(field->Text());
+  if (!mSearchField) return true;
+  const std::string query = fw::String::Trim(mSearchField->Text());
   if (query.empty()) return true;
   if (query != mSearchQuery) {
     mSearchQuery = query;

@@ -5,6 +5,7 @@
 // debug log file on the desktop, and moved into the view in batches at most every 100 ms.
 // At most one console; it is made hidden and shown by whoever opens it.
 #include <cstdint>
+#include <deque>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -64,7 +65,7 @@ public:
   void RebuildView();
   bool MatchesFilter(const std::string& line);
 
-  const std::vector<std::string>& Entries() const { return mEntries; }
+  const std::deque<std::string>& Entries() const { return mEntries; }
   const std::vector<std::string>& SearchTerms() const { return mSearchTerms; }
 
 protected:
@@ -78,18 +79,21 @@ private:
   void writeToFile(const std::string& line);
   void armFlush();
   void appendBatchToView(const std::vector<std::string>& texts, const std::vector<fw::Color>& colours);
-  void appendToView(const std::string& text, fw::Color colour);
   void updateSearchCount();
   void setCatFlag(int64_t mask, bool on);
 
-  std::vector<std::string> mEntries;
-  std::vector<fw::Color> mEntryColors;
+  std::deque<std::string> mEntries;
+  std::deque<fw::Color> mEntryColors;
   std::unique_ptr<fw::Timer> mSearchTimer;
   std::string mSearchQuery;
   std::vector<std::string> mSearchTerms;
   bool mFileDirty { false };
   int64_t mFileBytes { 0 };
+  int64_t mLastOpenTry { -1 };
   std::unique_ptr<fw::Timer> mFlushTimer;
   std::vector<fw::Color> mPendingColors;
   std::vector<std::string> mPendingText;
+  // The controls the intake asks on every line, found once.
+  std::shared_ptr<fw::TextField> mSearchField;
+  std::shared_ptr<ThemedCheckBox> mBoxes[8];
 };
