@@ -31,6 +31,7 @@ protected:
     else unsetenv("SSL_CERT_FILE");
     LoggedOnProgram::TearDown();
   }
+  void sendReport(const std::string& summary);
   std::vector<fs::path> pendingFiles() const {
     std::vector<fs::path> out;
     const fs::path folder = run.profile / "data" / "KeldarChat" / "pending_reports";
@@ -41,9 +42,10 @@ protected:
 
   std::optional<std::string> keptCA;
   std::atomic<bool> release { false };
+  std::atomic<int> status { 200 };
   // The reply waits until the test has seen the pending file.
   kc_test::HttpTestServer support {[this](const kc_test::HttpRequest&) {
-                                     kc_test::HttpReply r = kc_test::HttpReply::Full(200, "{\"ok\":true}");
+                                     kc_test::HttpReply r = kc_test::HttpReply::Full(status, "{\"ok\":true}");
                                      r.beforeChunk = [this](size_t) {
                                        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(10));
                                      };
@@ -54,17 +56,7 @@ protected:
 
 TEST_F(ProgramReports, TheHelpMenusReportIsStoredPrivatelyPostedOverTlsAndDeletedOnceAccepted) {
   ASSERT_TRUE(FocusMainWindow());
-  // The Help menu is the bar's last: Left from the first; its fifth item is the report.
-  ASSERT_TRUE(x.PressKey("F10"));
-  ASSERT_TRUE(x.PressKey("Left"));
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(x.PressKey("Down"));
-  ASSERT_TRUE(x.PressKey("Return"));
-  std::optional<kc_test::XObserver::WindowId> dialog;
-  ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Report a Bug")).has_value(); }, 20000))
-      << "no report dialog came up";
-  ASSERT_TRUE(x.FocusSteadily(*dialog));
-  ASSERT_TRUE(x.TypeText("The room froze"));
-  ASSERT_TRUE(x.PressKey("Return"));
+  sendReport("The room froze");
   ASSERT_TRUE(support.WaitForRequests(1, 30000))
       << "pending files: " << pendingFiles().size() << "\n"
       << ReadText(run.profile / "data" / "KeldarChat" / "logs" / "crashring.log");
@@ -83,6 +75,42 @@ TEST_F(ProgramReports, TheHelpMenusReportIsStoredPrivatelyPostedOverTlsAndDelete
   release = true;
   EXPECT_TRUE(WaitFor([&] { return pendingFiles().empty(); }, 20000)) << "the accepted report's file stays";
   CloseAndExpectCleanEnd();
+}
+
+TEST_F(ProgramReports, AReportTheServiceFailsIsKeptAndSentAgainAtTheNextStart) {
+  status = 500;
+  release = true;
+  ASSERT_TRUE(FocusMainWindow());
+  sendReport("Lost my props");
+  ASSERT_TRUE(support.WaitForRequests(1, 30000));
+  // The failure is handled once the reply is in; the file stays for the next start.
+  ASSERT_TRUE(WaitFor([&] {
+    return ReadText(run.profile / "data" / "KeldarChat" / "logs" / "crashring.log").find("report kept pending") !=
+           std::string::npos;
+  }, 20000));
+  ASSERT_EQ(pendingFiles().size(), 1u);
+  const std::string kept = ReadText(pendingFiles()[0]);
+  CloseAndExpectCleanEnd();
+  run.exitStatus.reset();
+  ASSERT_TRUE(run.Start({}));
+  ASSERT_TRUE(support.WaitForRequests(2, 30000)) << "the kept report was not sent again";
+  EXPECT_EQ(support.Requests()[1].body, kept);
+  EXPECT_EQ(pendingFiles().size(), 1u);
+  run.Kill();
+}
+
+void ProgramReports::sendReport(const std::string& summary) {
+  // The Help menu is the bar's last: Left from the first; its fifth item is the report.
+  ASSERT_TRUE(x.PressKey("F10"));
+  ASSERT_TRUE(x.PressKey("Left"));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(x.PressKey("Down"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  std::optional<kc_test::XObserver::WindowId> dialog;
+  ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Report a Bug")).has_value(); }, 20000))
+      << "no report dialog came up";
+  ASSERT_TRUE(x.FocusSteadily(*dialog));
+  ASSERT_TRUE(x.TypeText(summary));
+  ASSERT_TRUE(x.PressKey("Return"));
 }
 
 }  // namespace
