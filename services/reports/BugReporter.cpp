@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Globals_diagnostics_support.h"
+#include "core/InFlight.h"
 #include "core/Pref.h"
 #include "net/TransferHooks.h"
 #include "platform/base/String.h"
@@ -206,13 +207,6 @@ void DispatchPost(const std::string& payload, const fw::FolderItem& file, bool s
   }
 }
 
-void ForgetSender(BugReporterSocket* socket) {
-  if (!socket) return;
-  for (size_t i = mPendingSenders.size(); i-- > 0;)
-    if (mPendingSenders[i].get() == socket) {
-      mPendingSenders.erase(mPendingSenders.begin() + std::ptrdiff_t(i));
-      return;
-    }
-}
+void ForgetSender(BugReporterSocket* socket) { Globals::ForgetInFlight(mPendingSenders, socket); }
 
 }  // namespace BugReporter

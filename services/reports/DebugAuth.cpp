@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "core/Globals.h"
+#include "core/InFlight.h"
 #include "core/Pref.h"
 #include "net/DebugAuthSocket.h"
 #include "net/TransferHooks.h"
@@ -121,14 +122,7 @@ void OnFetchSuccess(const std::string& body, int64_t index) {
 
 void OnFetchFailed(int64_t index) { FetchFromSource(index + 1); }
 
-void ForgetFetcher(DebugAuthSocket* socket) {
-  if (!socket) return;
-  for (size_t i = mFetchers.size(); i-- > 0;)
-    if (mFetchers[i].get() == socket) {
-      mFetchers.erase(mFetchers.begin() + std::ptrdiff_t(i));
-      return;
-    }
-}
+void ForgetFetcher(DebugAuthSocket* socket) { Globals::ForgetInFlight(mFetchers, socket); }
 
 int64_t SecondsSinceEpoch() {
   const double now = Now();

@@ -53,13 +53,7 @@ BetaDebugConsole::BetaDebugConsole() : fw::Window(Kind::Floating, 560, 360) {
   SetBackColor(kConsoleBack);
   InstallThemedControlKinds();
   fw::LayoutTable::Apply(*this, controlRows());
-  auto log = txtLog();
-  log->SetReadOnly(true);
-  log->SetMultiline(true);
-  log->SetTextFont("Consolas", 11);
-  log->SetTextColor(fw::Color::RGB(0xFF, 0xFF, 0));
-  log->SetBackColor(kConsoleBack);
-  log->SetTabStop(false);
+  ConsoleText::SetUpLogArea(*txtLog(), fw::Color::RGB(0xFF, 0xFF, 0));
   btnPause()->SetCaption("Pause");
   btnSave()->SetCaption("Save Log");
   btnClear()->SetCaption("Clear");

@@ -13,6 +13,8 @@
 namespace ConsoleText {
 
 namespace {
+const fw::Color kConsoleBack = fw::Color::RGB(0x1E, 0x1E, 0x1E);
+
 std::string localNow(const char* pattern) {
   const std::time_t t = std::time(nullptr);
   std::tm local {};
@@ -33,6 +35,15 @@ std::string Stamped(const std::string& text) {
     stamp = "[" + localNow("%H:%M:%S") + "] ";
   }
   return stamp + text;
+}
+
+void SetUpLogArea(fw::TextArea& area, fw::Color text) {
+  area.SetReadOnly(true);
+  area.SetMultiline(true);
+  area.SetTextFont("Consolas", 11);
+  area.SetTextColor(text);
+  area.SetBackColor(kConsoleBack);
+  area.SetTabStop(false);
 }
 
 std::string BannerTime() {

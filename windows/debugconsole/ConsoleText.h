@@ -11,6 +11,9 @@ class TextArea;
 
 namespace ConsoleText {
 
+// The log area of a console: read-only, wrapping, "Consolas" 11 in the given colour on the
+// consoles' dark back, out of the Tab order.
+void SetUpLogArea(fw::TextArea& area, fw::Color text);
 // "[HH:mm:ss] " + text, on the local clock.
 std::string Stamped(const std::string& text);
 // Appends the line at the end (after a line feed unless the area is empty) and colours the

@@ -134,13 +134,7 @@ DebugConsole::DebugConsole() : fw::Window(Kind::Floating, 760, 380) {
   SetBackColor(kConsoleBack);
   InstallThemedControlKinds();
   fw::LayoutTable::Apply(*this, controlRows());
-  auto log = txtLog();
-  log->SetReadOnly(true);
-  log->SetMultiline(true);
-  log->SetTextFont("Consolas", 11);
-  log->SetTextColor(kGreen);
-  log->SetBackColor(kConsoleBack);
-  log->SetTabStop(false);
+  ConsoleText::SetUpLogArea(*txtLog(), kGreen);
   for (int64_t n = 1; n <= 8; ++n) {
     CategoryBox(n)->SetHelpTag(kTips[n - 1]);
     ControlAs<fw::Label>(kCategories[n - 1].label)->SetTextColor(fw::Color::RGB(0xCC, 0xCC, 0xCC));
