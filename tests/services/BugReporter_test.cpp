@@ -355,6 +355,9 @@ TEST_F(CodesTest, CodesPassByTheStoredDocumentAndItsDates) {
                {"cvdb", "nested", 0}, {"cvdb", "nobody", 0}};
   for (const auto& c : cases) EXPECT_EQ(DebugAuth::CheckCode(c.feature, c.code), c.grade) << c.feature << " '" << c.code << "'";
   EXPECT_FALSE(DebugAuth::mFetchInProgress) << "a fresh copy is not fetched again";
+  DebugAuth::masterCode.clear();  // no master code built in: only the document decides
+  EXPECT_EQ(DebugAuth::CheckCode("cvdb", "abcde-fg-1234-ABCDEFGHijklmnop"), 0);
+  EXPECT_EQ(DebugAuth::CheckCode("cvdb", "boss"), 2);
   Pref::debugAuthCacheJSON = "{broken";
   EXPECT_EQ(DebugAuth::CheckCode("cvdb", "boss"), 0);
   EXPECT_EQ(DebugAuth::TodayISO(), "2026-03-20");
