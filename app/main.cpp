@@ -12,6 +12,7 @@
 #include "app/ChatCommandsSide.h"
 #include "app/BookmarksSide.h"
 #include "app/ReportsSide.h"
+#include "app/LogonSide.h"
 #include "app/CanvasTipSide.h"
 #include "app/ClassicChatLogSide.h"
 #include "app/BagPanelSide.h"
@@ -120,7 +121,8 @@ int main(int argc, char** argv) {
   RegisterAppMenuHandlers(*app);
   // The Bookmarks menu's entries from the bookmarks file, each opening its server.
   InstallBookmarks();
-  InstallReports();  // Help > Report a Bug, the crash prompt, pending reports and the debug codes
+  InstallReports();
+  InstallLogon();  // File > New Connection, an offline tab's room, Window > Operator, the room key  // Help > Report a Bug, the crash prompt, pending reports and the debug codes
   // Asked by the system to end (a logout, Ctrl+C in a terminal): quit as the menu's Quit
   // does, so that the shutdown runs and the next start sees a clean end.
   fw::OnTerminateRequest([&app] { app->RequestQuit(); });
