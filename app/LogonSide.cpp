@@ -6,10 +6,14 @@
 #include "app/ForwardingAppMenuServices.h"
 #include "core/Strings.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
+#include "net/HTTP11Socket.h"
 #include "platform/gui/Canvas.h"
 #include "services/logon/Connect.h"
+#include "services/logon/HTTPAuthWindow.h"
 #include "services/logon/OperatorDialog.h"
+#include "services/logon/PasswordLists.h"
 #include "windows/author/author.h"
+#include "windows/prefs/PrefsServices.h"
 
 namespace {
 
@@ -43,4 +47,11 @@ void InstallLogon() {
   AppMenuServices::Install(std::make_shared<LogonMenus>(AppMenuServices::Slot()));
   ChatBarServices::Current().ShowOperatorDialog = [] { OperatorDialog::Instance()->Show(); };
   RoomKeyHooks::Install(std::make_shared<RoomKey>());
+  HTTP11Socket::PromptCredentials = AskHTTPCredentials;
+  auto& prefs = PrefsServices::Current();
+  prefs.ShowOperatorPasswords = [] { OperatorPasswords::Instance()->Show(); };
+  prefs.ShowAuthPasswords = [] { AuthPasswords::Instance()->Show(); };
+  prefs.ForgetAuthPasswordRows = [] {
+    if (auto w = AuthPasswords::IfOpen()) w->ForgetRows();
+  };
 }

@@ -3,14 +3,23 @@
 // and what reaches the server.
 #include "app/AppDialogs.h"
 #include "app/LogonSide.h"
+#include "net/HTTP11Socket.h"
+#include "platform/gui/Application.h"
+#include "platform/loop/Loop.h"
+#include "tests/support/HttpTestServer.h"
+#include "ui/controls/SuperListBox.h"
+#include "windows/prefs/PrefsServices.h"
 #include "core/Pref.h"
 #include "core/StringUtils.h"
 #include "platform/base/String.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/PushButton.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/TextField.h"
 #include "services/logon/Connect.h"
+#include "services/logon/HTTPAuthWindow.h"
 #include "services/logon/OperatorDialog.h"
+#include "services/logon/PasswordLists.h"
 #include "services/logon/authenticate.h"
 #include "tests/app/chatcommands/ChatCommandsFixture.h"
 #include "ui/ThemedButton.h"
@@ -173,6 +182,70 @@ TEST_F(LogonDialogsTest, TheOperatorDialogSendsToTheTabShownAtOkAndTheRoomKeyLoc
     EXPECT_EQ(t.room->ROOMINFOpassword, s.keyAfter) << s.typed;
   }
   EXPECT_EQ(Types(Sent(t)), std::vector<std::string> {}) << "the room key goes out only with the room";
+}
+
+// The HTTP client's prompt as the program installs it: a window per challenge, filled here
+// while it waits modally; the request goes again with the typed pair.
+TEST_F(LogonDialogsTest, AnHttpChallengeOpensTheLogInWindowAndItsAnswerIsSent) {
+  HTTP11Socket::authentications.clear();
+  kc_test::HttpTestServer server([](const kc_test::HttpRequest& r) {
+    if (r.Header("Authorization").rfind("Digest username=\"ann\"", 0) == 0) return kc_test::HttpReply::Full(200, "in");
+    return kc_test::HttpReply::Full(401, "no", {"WWW-Authenticate: Digest realm=\"staff\", nonce=\"n\", qop=\"auth\""});
+  });
+  std::string message;
+  fw::Timer answer;
+  answer.SetPeriod(20);
+  answer.Action = [&](fw::Timer&) {
+    for (int64_t i = 0; i < fw::App().WindowCount(); ++i)
+      if (auto w = std::dynamic_pointer_cast<HTTPAuthWindow>(fw::App().WindowAt(i)); w && !w->IsClosed()) {
+        message = w->Label1()->Text();
+        w->username()->SetText("ann");
+        w->password()->SetText("pw");
+        w->PushButton2()->Push();
+        answer.SetRunMode(fw::Timer::Mode::Off);
+      }
+  };
+  answer.SetRunMode(fw::Timer::Mode::Multiple);
+  struct Page : HTTP11Socket {
+    std::string body;
+    void Event_PageReceived(const std::string&, int64_t, const HTTPHeaders&, const std::string& content) override {
+      body = content;
+    }
+  };
+  auto page = std::make_shared<Page>();
+  page->Get(server.BaseURL() + "/staff/");
+  ASSERT_TRUE(RunLoopUntil([&] { return !page->body.empty(); }, 20000));
+  EXPECT_EQ(page->body, "in");
+  EXPECT_EQ(message, "The server 127.0.0.1:" + std::to_string(server.Port()) + " at staff requires a username and password.");
+  HTTP11Socket::authentications.clear();
+}
+
+// The saved log-ons as the preferences window's button opens them: masked, deleted by
+// selection, and written back by key so that an entry saved meanwhile stays.
+TEST_F(LogonDialogsTest, TheSavedLogOnsWindowEditsAndDeletesByKey) {
+  Pref::autoauthlist = {"a:1", "b:2", "c:3", "d:4", "e:5"};
+  Pref::autoauthlistPass.clear();
+  for (const char* p : {"u:1", "u:2", "u:3", "u:4", "u:5"}) Pref::autoauthlistPass.push_back(enciphered(p));
+  PrefsServices::Current().ShowAuthPasswords();
+  auto w = AuthPasswords::IfOpen();
+  ASSERT_TRUE(w);
+  auto list = w->List();
+  ASSERT_EQ(list->RowCount(), 5);
+  EXPECT_EQ(list->CellValueAt(2, 1), "u:3");
+  EXPECT_FALSE(w->PushButton1()->Enabled());
+  for (int64_t row : {0, 2, 3}) list->SetSelected(row, true);
+  list->OnChange(*list);
+  EXPECT_TRUE(w->PushButton1()->Enabled());
+  w->PushButton1()->Push();
+  ASSERT_EQ(list->RowCount(), 2);
+  EXPECT_EQ(list->CellValueAt(0, 0), "b:2");
+  list->SetCellValueAt(1, 1, "new:pw");
+  // Saved by the log-on dialog while the window is open.
+  Pref::autoauthlist.push_back("f:6");
+  Pref::autoauthlistPass.push_back(enciphered("u:6"));
+  w->Close();
+  EXPECT_EQ(Pref::autoauthlist, (Pref::TextList {"b:2", "e:5", "f:6"}));
+  EXPECT_EQ(Pref::autoauthlistPass, (Pref::TextList {enciphered("u:2"), enciphered("new:pw"), enciphered("u:6")}));
 }
 
 }  // namespace
