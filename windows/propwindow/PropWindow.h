@@ -111,6 +111,10 @@ public:
   // (selecting), or a drag in the top or bottom band (dropping).
   void BandTick();
   void StopBandScroll();
+  // Whether a drop with this action copies: this desktop suggests "copy" for a plain drag
+  // too, so a copy is one the user asked for with Control held.
+  std::function<bool()> mControlHeld;
+  bool CopyAsked(int64_t action) const;
   bool BandScrolling() const { return mBand != Band::None; }
   // The pointer in the grid's pixels (tests set it; by default the real pointer).
   std::function<std::pair<int64_t, int64_t>()> mPointer;

@@ -134,7 +134,7 @@ void PropWindow::Listbox1_DropObject(int64_t row, int64_t action) {
   });
   if (duplicate) {
     if (auto m = MainIfOpen(); m && m->currentroom) m->currentroom->logmsg(Strings::bag_chat_dupe_skipped(), kDupeRed);
-  } else if (auto* source = Current(); source && ownDrag(*record) && action != fw::DragItem::ActionCopy) {
+  } else if (auto* source = Current(); source && ownDrag(*record) && !CopyAsked(action)) {
     PropM::MoveToCategory(*source, refs, target);
     SelectedProps.clear();
   } else {

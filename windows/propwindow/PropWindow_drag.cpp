@@ -273,7 +273,7 @@ void PropWindow::Canvas1_DropObject(int64_t action) {
       // Each goes in at the same place, so the first dragged prop ends highest and the
       // group keeps its order on screen.
       const auto refs = record->Refs();
-      if (ownDrag(*record) && action != fw::DragItem::ActionCopy) {
+      if (ownDrag(*record) && !CopyAsked(action)) {
         PropM::MoveWithinCategory(*c, refs, k);
       } else {
         for (const auto& r : refs)

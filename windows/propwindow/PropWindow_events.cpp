@@ -47,6 +47,7 @@ void PropWindow::bindEvents() {
   };
   mButtonDown = [] { return fw::Mouse::Down(); };
   mShiftHeld = [] { return fw::Keyboard::AsyncShiftKey(); };
+  mControlHeld = [] { return fw::Keyboard::AsyncControlKey(); };
   mDoubleClicked = [] { return Declares::DoubleClicked(); };
   mTicks = [] { return fw::Ticks(); };
   mBandTimer.Action = [this](fw::Timer&) { BandTick(); };
@@ -147,7 +148,12 @@ void PropWindow::bindEvents() {
     clearDragHighlight();
     c.Refresh();
   };
-  list->OnDropObject = [this](fw::Control&, fw::DragItem&, int64_t action) { Listbox1_DropObject(mDropRow, action); };
+  // The row under the pointer: the drag's exit, which the toolkit sends before the drop,
+  // has taken the highlight away.
+  list->OnDropObject = [this](fw::Control& c, fw::DragItem&, int64_t action) {
+    auto& l = static_cast<fw::ListBox&>(c);
+    Listbox1_DropObject(l.RowFromXY(fw::Mouse::X() - Left() - l.Left(), fw::Mouse::Y() - Top() - l.Top()), action);
+  };
   list->OnCellBackgroundPaint = [this](fw::ListBox& l, fw::Graphics& g, int64_t row, int64_t) {
     const bool real = row < l.RowCount();
     g.SetForeColor(Theme::GetColor(real && l.Selected(row) ? "accent" : "bg_panel"));
@@ -196,6 +202,10 @@ void PropWindow::bindEvents() {
   back->OnMouseDrag = [this](fw::Canvas& c, int64_t x, int64_t y) { WindowMouseDrag(c.Left() + x, c.Top() + y); };
   back->OnMouseUp = [this](fw::Canvas&, int64_t, int64_t) { mDividerDrag = false; };
   back->OnMouseMove = [this](fw::Canvas& c, int64_t x, int64_t y) { WindowMouseMove(c.Left() + x, c.Top() + y); };
+}
+
+bool PropWindow::CopyAsked(int64_t action) const {
+  return action == fw::DragItem::ActionCopy && mControlHeld && mControlHeld();
 }
 
 void PropWindow::SetControls(bool done) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <unistd.h>
 
 #include "core/Pref.h"
 #include "core/Strings.h"
@@ -25,6 +26,11 @@
 #include "tests/props/PropBagStoreSupport.h"
 #include "tests/support/BagFiles.h"
 #include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
+#include "platform/gui/Keyboard.h"
+#include "platform/loop/Loop.h"
+#include "ui/Theme.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/controls/SuperListBox.h"
 #include "windows/propwindow/PropWindow.h"
@@ -445,6 +451,19 @@ TEST_F(PropWindowOnBag, DropsFromElsewhereAndOnACategoryRow) {
   flush();
   EXPECT_EQ(bf::FavIds(bag() / "3-Shoes.favs"), ids({38, 39}));
   EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), range(0, 37));
+  // With Control held the drop copies: the Bag keeps its props.
+  w->SelectedProps = {37};
+  own.props = {{kFirstId + 37, 0x1025u}};
+  own.positions = {37};
+  w->mControlHeld = [] { return true; };
+  {
+    PropDragScope scope(own);
+    w->Listbox1_DropObject(1, fw::DragItem::ActionCopy);
+  }
+  w->mControlHeld = [] { return false; };
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "2-Hats.favs").back(), kFirstId + 37);
+  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), range(0, 37));
   // A drag that ended before the drop (its scope gone) moves nothing.
   w->Listbox1_DropObject(3, fw::DragItem::ActionMove);
   w->Canvas1_DropObject(fw::DragItem::ActionMove);
@@ -542,3 +561,137 @@ TEST_F(PropWindowOnBag, ClosingStoresPlaceListHeightAndScroll) {
 }
 
 }  // namespace
+
+// The same window driven by the real pointer on the display. A drag runs a loop of its own,
+// so the pointer's steps come from a timer: each step acts, or waits until its condition
+// holds, and the next comes on a later tick.
+struct PropWindowByPointer : PropWindowOnBag {
+  kc_test::XObserver x;
+  kc_test::XPointer pointer;
+  kc_test::DisplayPointerLock lock;
+  std::optional<kc_test::XObserver::WindowId> id;
+  std::vector<std::function<bool()>> steps;
+  size_t step = 0;
+  fw::Timer runner;
+
+  void SetUp() override {
+    PropWindowOnBag::SetUp();
+    ASSERT_TRUE(x.Ok() && pointer.Ok());
+    // The real pointer and clock; the double click by time alone would wear nothing here.
+    w->mShiftHeld = [] { return fw::Keyboard::AsyncShiftKey(); };
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "Prop Bag")).has_value(); }, 10000));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+      auto img = x.Grab(*id);
+      return img && img->width == w->Width() && !img->Uniform(4, 3, 132, 44);
+    }, 10000));
+    runner.SetPeriod(20);
+    runner.Action = [this](fw::Timer&) {
+      if (step < steps.size() && steps[step]()) ++step;
+    };
+  }
+  void TearDown() override {
+    runner.SetRunMode(fw::Timer::Mode::Off);
+    pointer.Release(1);
+    PropWindowOnBag::TearDown();
+  }
+  // The steps, run to their end (or to the time-out).
+  bool run(int64_t timeoutMs = 20000) {
+    step = 0;
+    runner.SetRunMode(fw::Timer::Mode::Multiple);
+    const bool done = kc_test::RunLoopUntil([&] { return step >= steps.size(); }, timeoutMs);
+    runner.SetRunMode(fw::Timer::Mode::Off);
+    return done;
+  }
+  // A point of the window: the canvas's origin is at (4, 3).
+  std::pair<int, int> inWindow(std::pair<int64_t, int64_t> p) const {
+    return {int(w->Canvas1()->Left() + p.first), int(w->Canvas1()->Top() + p.second)};
+  }
+  std::function<bool()> moveTo(std::pair<int, int> p) {
+    return [this, p] { return pointer.MoveTo(*id, p.first, p.second) || true; };
+  }
+  std::function<bool()> until(std::function<bool()> cond) { return cond; }
+};
+
+TEST_F(PropWindowByPointer, AShiftRangeDraggedOntoACategoryRowMovesIt) {
+  const auto a = inWindow(cellOf(39)), b = inWindow(cellOf(37)), mid = inWindow(cellOf(38));
+  // The Shoes row is the list's first, under its header.
+  auto list = w->Listbox1();
+  const std::pair<int, int> shoes {int(list->Left() + 20), int(list->Top() + 13 + 13 / 2 + 2)};
+  steps = {
+      moveTo(a), [&] { pointer.Click(*id, a.first, a.second); return true; },
+      until([&] { return w->SelectedProps == std::vector<int64_t> {39}; }),
+      [&] { pointer.HoldKey(0xffe1, true); pointer.Click(*id, b.first, b.second); return true; },
+      until([&] { return w->SelectedProps.size() == 3; }),
+      [&] { pointer.HoldKey(0xffe1, false); return true; },
+      moveTo(mid), [&] { pointer.Press(1); return true; },
+      until([&] { return w->Pdragi == 38; }),
+      moveTo({mid.first + 2, mid.second + 1}),
+      until([&] { return PropDragRecord::Current().has_value(); }),
+      moveTo({shoes.first + 10, shoes.second - 30}), moveTo({shoes.first + 5, shoes.second}), moveTo(shoes),
+      until([&] { return w->Listbox1()->RowFromXY(20, 13 + 5) == 0 && std::any_cast<bool>(list->CellTagAt(0, 0)); }),
+      [&] { pointer.Release(1); return true; },
+      until([&] { return !PropDragRecord::Current(); }),
+  };
+  ASSERT_TRUE(run()) << "stopped at step " << step;
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "3-Shoes.favs"), ids({37, 38, 39}));
+  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), range(0, 36));
+}
+
+TEST_F(PropWindowByPointer, AHeldTopBandScrollsAfterThirtyTicksAndACancelledDragChangesNothing) {
+  w->ScrollBar1()->SetValue(9);
+  w->SelectedProps = {30};
+  w->SetControls(true);
+  const auto p = inWindow(cellOf(30));
+  int64_t entered = 0, scrolled = 0;
+  steps = {
+      moveTo(p), [&] { pointer.Press(1); return true; },
+      until([&] { return w->Pdragi == 30; }),
+      moveTo({p.first + 2, p.second + 1}),
+      until([&] { return PropDragRecord::Current().has_value(); }),
+      moveTo({60, 40}), moveTo({60, 20}),
+      [&] { entered = fw::Ticks(); return pointer.MoveTo(*id, 60, 3 + 5) || true; },
+      until([&] {
+        if (w->ScrollBar1()->Value() < 9 && !scrolled) scrolled = fw::Ticks();
+        return scrolled != 0;
+      }),
+      // Out of the window, onto the bare screen, and let go: the drag is cancelled.
+      [&] { return pointer.MoveTo(*id, w->Width() + 300, 40) || true; },
+      until([&] { return !w->BandScrolling(); }),
+      [&] { pointer.Release(1); return true; },
+      until([&] { return !PropDragRecord::Current(); }),
+  };
+  ASSERT_TRUE(run()) << "stopped at step " << step;
+  EXPECT_GE(scrolled - entered, 30) << "no scroll before half a second in the band";
+  // A text from another window meets no prop drag.
+  fw::DragItem text(*w->Canvas1(), 0, 0, 10, 10);
+  text.SetText("hello");
+  w->Canvas1()->Event_DragOver(10, 30, text, fw::DragItem::ActionMove);
+  w->Canvas1()->Event_DropObject(text, fw::DragItem::ActionMove);
+  w->Listbox1()->Event_DropObject(text, fw::DragItem::ActionMove);
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), range(0, 39));
+  EXPECT_TRUE(bf::FavIds(bag() / "3-Shoes.favs").empty());
+}
+
+TEST_F(PropWindowByPointer, PixelsShowTheSelectionAndTheArrow) {
+  const fw::Color accent = Theme::GetColor("accent");
+  const uint32_t want = uint32_t(accent.red) << 16 | uint32_t(accent.green) << 8 | accent.blue;
+  auto near = [&](uint32_t px) {
+    auto d = [](int a, int b) { return std::abs(a - b) <= 8; };
+    return d(int(px >> 16 & 0xFF), int(want >> 16 & 0xFF)) && d(int(px >> 8 & 0xFF), int(want >> 8 & 0xFF)) &&
+           d(int(px & 0xFF), int(want & 0xFF));
+  };
+  // Prop 38 (the second cell) selected: its frame; the gap between prop 37 (the third cell)
+  // and 36 (the next row's first) marked: the line on the third cell's right edge.
+  w->SelectedProps = {38};
+  w->DragIndex = 37;
+  w->ForceArrowRepaint();
+  std::optional<kc_test::XObserver::Image> img;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    img = x.Grab(*id);
+    return img && near(img->At(4 + 44, 3 + 20)) && near(img->At(4 + 3 * 44 - 1, 3 + 20));
+  }, 10000)) << "frame " << std::hex << (img ? img->At(4 + 44, 3 + 20) : 0) << " line " << (img ? img->At(4 + 131, 3 + 20) : 0);
+  EXPECT_FALSE(near(img->At(4, 3 + 20))) << "prop 39 is not selected";
+  w->DragIndex = -1;
+}
