@@ -98,7 +98,9 @@ void PropWindow::drawCell(fw::Graphics& g, int64_t i, int64_t x, int64_t y, int6
   if (i >= int64_t(c->catStart.size()) || i >= int64_t(c->catID.size()) || i >= int64_t(c->catLen.size()))
     throw fw::OutOfBoundsException("index " + fw::String::Str(i) + " past the category's lists");
   const int64_t start = c->catStart[size_t(i)];
+  // A record shorter than its header has no flags: the word there belongs to the next one.
   auto readFlags = [&] {
+    if (c->catLen[size_t(i)] < 44) return int64_t(0);
     file.SetPosition(start + 42);
     return int64_t(file.ReadInt16());
   };
