@@ -550,12 +550,17 @@ TEST_F(PropWindowOnBag, ClosingStoresPlaceListHeightAndScroll) {
   int64_t d = 40;
   w->adjustCatBox(d, 0, false);
   w->ScrollBar1()->SetValue(6);
+  w->Move(120, 90);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->Left() == 120 && w->Top() == 90; }, 10000));
+  const int64_t height = w->Height(), width = w->Width();
   w->Close();
+  EXPECT_EQ(Pref::PropwinXY, (Pref::Place {90, 120, height, width}));
   EXPECT_EQ(Pref::catListboxHeight, 126);
   EXPECT_EQ(Pref::propwindowscrollpos, 7);
   EXPECT_FALSE(Pref::MenuChecked("OptionsPropWindow"));
   w.reset();
   open();
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->Left() == 120 && w->Top() == 90; }, 10000)) << "placed again";
   EXPECT_EQ(w->Listbox1()->Height(), 126);
   EXPECT_EQ(w->ScrollBar1()->Value(), 6);
 }
