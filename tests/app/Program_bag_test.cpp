@@ -100,6 +100,14 @@ protected:
     }
     return last;
   }
+  // The prop id of the first prop dropped into the room that reached the server, whole.
+  std::optional<int32_t> FirstDroppedId() {
+    const std::string got = server.Received();
+    const size_t at = got.find("nPrp");
+    if (at == std::string::npos || got.size() < at + 16) return std::nullopt;
+    auto be = [&](size_t o) { return int32_t(uint8_t(got[o]) << 24 | uint8_t(got[o + 1]) << 16 | uint8_t(got[o + 2]) << 8 | uint8_t(got[o + 3])); };
+    return be(at + 12);
+  }
   fs::path bagFolder;
 };
 
@@ -177,13 +185,8 @@ TEST_F(ProgramBag, ACellDraggedOntoTheRoomDropsThatProp) {
   auto bag = OpenBagFromToolbar();
   ASSERT_TRUE(bag);
   DragTo(x, run.pid, *bag, Cell(1), *window, {450, 260});
-  ASSERT_TRUE(WaitFor([&] { return server.Received().find("nPrp") != std::string::npos; }, 15000))
-      << "no nPrp reached the server";
-  const std::string got = server.Received();
-  const size_t at = got.find("nPrp");
-  ASSERT_GE(got.size(), at + 16);
-  auto be = [&](size_t o) { return int32_t(uint8_t(got[o]) << 24 | uint8_t(got[o + 1]) << 16 | uint8_t(got[o + 2]) << 8 | uint8_t(got[o + 3])); };
-  EXPECT_EQ(be(at + 12), kProps[1].id) << "the dragged cell's prop, the green one";
+  ASSERT_TRUE(WaitFor([&] { return FirstDroppedId().has_value(); }, 15000)) << "no nPrp reached the server";
+  EXPECT_EQ(*FirstDroppedId(), kProps[1].id) << "the dragged cell's prop, the green one";
   CloseAndExpectCleanEnd();
 }
 
@@ -240,13 +243,8 @@ TEST_F(ProgramClassicBag, ASelectedCellDraggedOntoTheRoomDropsThatProp) {
   // A drag starts from a prop already selected: the green one, the second cell.
   ASSERT_TRUE(x.Click(*bag, ClassicCell(1).first, ClassicCell(1).second));
   DragTo(x, run.pid, *bag, ClassicCell(1), *window, {450, 260});
-  ASSERT_TRUE(WaitFor([&] { return server.Received().find("nPrp") != std::string::npos; }, 15000))
-      << "no nPrp reached the server";
-  const std::string got = server.Received();
-  const size_t at = got.find("nPrp");
-  ASSERT_GE(got.size(), at + 16);
-  auto be = [&](size_t o) { return int32_t(uint8_t(got[o]) << 24 | uint8_t(got[o + 1]) << 16 | uint8_t(got[o + 2]) << 8 | uint8_t(got[o + 3])); };
-  EXPECT_EQ(be(at + 12), kProps[1].id) << "the dragged cell's prop, the green one";
+  ASSERT_TRUE(WaitFor([&] { return FirstDroppedId().has_value(); }, 15000)) << "no nPrp reached the server";
+  EXPECT_EQ(*FirstDroppedId(), kProps[1].id) << "the dragged cell's prop, the green one";
   CloseAndExpectCleanEnd();
 }
 
