@@ -22,6 +22,7 @@
 #include "props/BagThumbCache.h"
 #include "props/PropBagStore.h"
 #include "props/PropCatagory.h"
+#include "props/PropInfo.h"
 #include "room/model/PropDragRecord.h"
 #include "tests/props/PropBagStoreSupport.h"
 #include "tests/support/BagFiles.h"
@@ -544,6 +545,31 @@ TEST_F(PropWindowOnBag, CombineFramesInPickOrder) {
   w->PropClick(1);
   w->btnCombine_Action();
   EXPECT_FALSE(w->combineMode);
+  // A Shift range can pick thousands: no more frames than the editor holds.
+  w->SelectedProps.assign(181, 0);
+  EXPECT_EQ(w->CombineFrames().size(), 180u);
+  w->SelectedProps.clear();
+}
+
+TEST_F(PropWindowOnBag, LocatingPropsShowsTheirCategory) {
+  auto info = [](int32_t id) { return std::make_shared<PropInfo>(id); };
+  // In the shown category: selected and scrolled to the highest.
+  w->LocateProps({info(kFirstId + 5), info(kFirstId + 7)});
+  EXPECT_EQ(w->SelectedProps, (std::vector<int64_t> {5, 7}));
+  EXPECT_EQ(w->ScrollBar1()->Value(), 25) << "39 − 7, within the range";
+  // In another: that category shown, nothing selected.
+  w->LocateProps({info(kFirstId + 44)});
+  EXPECT_EQ(PropM::CurrentCatagoryIndex, 2);
+  EXPECT_TRUE(w->SelectedProps.empty());
+  // Nowhere: said so, nothing changes.
+  int said = 0;
+  fw::MessageBoxTestHook = [&](const std::string& text) {
+    said += text == Strings::currentlywornpropsnotfound();
+    return true;
+  };
+  w->LocateProps({info(999)});
+  EXPECT_EQ(said, 1);
+  EXPECT_EQ(PropM::CurrentCatagoryIndex, 2);
 }
 
 TEST_F(PropWindowOnBag, ClosingStoresPlaceListHeightAndScroll) {
