@@ -551,6 +551,25 @@ TEST_F(PropWindowOnBag, CombineFramesInPickOrder) {
   w->SelectedProps.clear();
 }
 
+TEST_F(PropWindowOnBag, EditOpensTheEntryShownByItsChecksum) {
+  // Two WebP records share an id: the second one shown opens, not the oldest.
+  struct Editors : PropWindowServices {
+    std::vector<std::pair<int64_t, int64_t>> opened;
+    void OpenAnimatedEditor(int64_t bagIndex, int64_t id) override { opened.push_back({bagIndex, id}); }
+  };
+  auto editors = std::make_shared<Editors>();
+  PropWindowServices::Install(editors);
+  props[0].flags = props[1].flags = 0x800;
+  props[1].id = props[0].id;
+  rewrite(2);
+  w->SelectedProps = {1};
+  w->EditSelected();
+  w->SelectedProps = {0, 1};
+  w->EditSelected();  // two selected: a beep only
+  PropWindowServices::Install(nullptr);
+  EXPECT_EQ(editors->opened, (std::vector<std::pair<int64_t, int64_t>> {{1, kFirstId}}));
+}
+
 TEST_F(PropWindowOnBag, LocatingPropsShowsTheirCategory) {
   auto info = [](int32_t id) { return std::make_shared<PropInfo>(id); };
   // In the shown category: selected and scrolled to the highest.
