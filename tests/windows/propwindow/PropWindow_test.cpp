@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "core/Pref.h"
@@ -742,6 +743,7 @@ TEST_F(PropWindowByPointer, PixelsShowTheSelectionAndTheArrow) {
     img = x.Grab(*id);
     return img && near(img->At(4 + 44, 3 + 20)) && near(img->At(4 + 3 * 44 - 1, 3 + 20));
   }, 10000)) << "frame " << std::hex << (img ? img->At(4 + 44, 3 + 20) : 0) << " line " << (img ? img->At(4 + 131, 3 + 20) : 0);
+  if (std::getenv("KC_KEEP_SHOTS")) img->WritePPM("/tmp/w68-classic-selection.ppm");
   EXPECT_FALSE(near(img->At(4, 3 + 20))) << "prop 39 is not selected";
   w->DragIndex = -1;
 }
