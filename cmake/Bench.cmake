@@ -12,7 +12,7 @@ foreach(src IN LISTS bench_srcs)
   add_dependencies(bench_${name} Pictohost)
   if(name STREQUAL "codecs" OR name STREQUAL "embeds" OR name STREQUAL "small_windows"
      OR name STREQUAL "room_frame" OR name STREQUAL "spot_commands" OR name STREQUAL "propgrid"
-     OR name STREQUAL "propeditor")
+     OR name STREQUAL "propeditor" OR name STREQUAL "propwindow")
     # They run libwebp's, gdk-pixbuf's and cairo's own loops beside our code.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
