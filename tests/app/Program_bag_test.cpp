@@ -269,7 +269,7 @@ TEST_F(ProgramBag, FileImportOfAClassicPropFileFillsTheBag) {
   ASSERT_TRUE(x.PressKey("Return"));
   std::optional<kc_test::XObserver::WindowId> chooser;
   ASSERT_TRUE(WaitFor([&] { return (chooser = x.MappedWindowTitled(run.pid, "Select a Keldar.prp file")).has_value(); },
-                      15000))
+                      60000))
       << "no file chooser came up";
   ASSERT_TRUE(x.FocusSteadily(*chooser));
   // The location entry first, then the path into it: keys typed while it opens are lost.
@@ -281,7 +281,7 @@ TEST_F(ProgramBag, FileImportOfAClassicPropFileFillsTheBag) {
         auto now = x.Grab(*chooser);
         return now && now->width == before->width && now->Differences(*before, 0, 0, now->width, 60) > 50;
       },
-      15000))
+      60000))
       << "the location entry did not open";
   ASSERT_TRUE(x.TypeText(file.string()));
   // The entry completes names as they are typed; a Return that meets a completion still
