@@ -228,8 +228,14 @@ struct ListBox::Glue {
         if (l.Event_DragRow(item, row)) item.Drag();
         return;
       }
-      if (l.pressRow_ >= 0 && l.dragReorder_ && (e->state & GDK_BUTTON1_MASK) && std::abs(y - l.pressY_) > 4) {
-        l.dragging_ = true;
+      if (l.pressRow_ >= 0 && l.dragReorder_ && (e->state & GDK_BUTTON1_MASK) &&
+          (l.dragging_ || std::abs(y - l.pressY_) > 4)) {
+        static DragItem reordering;
+        if (!l.dragging_) {
+          l.dragging_ = true;
+          l.Event_DragRow(reordering, l.pressRow_);
+        }
+        l.Event_DragOver(x, y, reordering, DragItem::ActionMove);
         const int64_t at = l.scroll_ + (y - l.headerHeight() + l.rowHeight_ / 2) / l.rowHeight_;
         l.dropAt_ = std::clamp<int64_t>(at, 0, l.RowCount());
         l.Refresh();
@@ -556,6 +562,20 @@ int64_t ListBox::RowFromXY(int64_t x, int64_t y) const {
   if (y < headerHeight()) return -1;
   const int64_t r = scroll_ + (y - headerHeight()) / rowHeight_;
   return r < RowCount() ? r : -1;
+}
+
+bool ListBox::PointerPosition(int64_t& x, int64_t& y) const {
+  GtkWidget* a = GTK_WIDGET(area_);
+  GtkWidget* top = gtk_widget_get_toplevel(a);
+  GdkWindow* win = gtk_widget_get_window(top);
+  if (!win || !gtk_widget_get_realized(a)) return false;
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(win)));
+  int px = 0, py = 0, lx = 0, ly = 0;
+  gdk_window_get_device_position(win, pointer, &px, &py, nullptr);
+  if (!gtk_widget_translate_coordinates(top, a, px, py, &lx, &ly)) return false;
+  x = lx;
+  y = ly;
+  return true;
 }
 
 int64_t ListBox::ColumnFromXY(int64_t x, int64_t) const {

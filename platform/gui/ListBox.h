@@ -79,6 +79,8 @@ public:
   int64_t VisibleRowCount() const;
   int64_t RowFromXY(int64_t x, int64_t y) const;     // -1 when none
   int64_t ColumnFromXY(int64_t x, int64_t y) const;  // -1 when none
+  // Where the pointer is now, in the list's pixels (outside it too); false when unknown.
+  bool PointerPosition(int64_t& x, int64_t& y) const;
   void SetFont(const std::string& family, double size);
   void SetAllowDragReorder(bool v) { dragReorder_ = v; }
   bool AllowDragReorder() const { return dragReorder_; }
@@ -132,7 +134,8 @@ public:
   }
   virtual bool Event_KeyDown(const std::string& key) { return OnKeyDown ? OnKeyDown(*this, key) : false; }
   // Rows dragged out of the list (when they are not being reordered): fill the item and
-  // answer true to start the drag.
+  // answer true to start the drag. A reordering drag raises it once as it starts, with an
+  // empty item, and DragOver at each move; their answers are not used.
   virtual bool Event_DragRow(DragItem& item, int64_t row) { return OnDragRow ? OnDragRow(*this, item, row) : false; }
 
   std::function<bool(ListBox&, Graphics&, int64_t, int64_t)> OnCellBackgroundPaint;
