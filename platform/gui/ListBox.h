@@ -50,6 +50,10 @@ public:
   void RemoveRowAt(int64_t index);
   void RemoveAllRows();
   void DeleteAllRows() { RemoveAllRows(); }
+  // Between these, rows change without the scroll bar and the drawing following each one;
+  // the end brings both up to date once.
+  void BeginUpdate() { ++batch_; }
+  void EndUpdate();
   std::string CellValueAt(int64_t row, int64_t col) const;  // "" out of range
   void SetCellValueAt(int64_t row, int64_t col, const std::string& v);
   std::any CellTagAt(int64_t row, int64_t col) const;
@@ -194,6 +198,7 @@ private:
   int64_t anchor_ { -1 }, overRow_ { -1 }, pressRow_ { -1 }, dropAt_ { -1 }, pressY_ { 0 };
   int64_t editRow_ { -1 }, editCol_ { -1 };
   bool dragging_ { false };
+  int64_t batch_ { 0 };
   void* area_ { nullptr };
   void* scrollbar_ { nullptr };
   void* editor_ { nullptr };

@@ -274,6 +274,18 @@ TEST_F(ClassicUsersTest, ButtonZonesCursorsAndTips) {
     EXPECT_EQ(c->Tip2->Text(), in ? "Go To" : "");
     EXPECT_EQ(r->Cursor(), in ? fw::MouseCursor::FingerPointer() : fw::MouseCursor::StandardArrow());
   }
+  // The row under the pointer shows both buttons at the right end of its name.
+  auto shot = [&](int64_t over) {
+    u->lastOverRow = over;
+    return u->PaintToPicture();
+  };
+  c->talkLit = c->gotoLit = false;
+  auto plain = shot(-1), hovered = shot(0);
+  int64_t changed = 0;
+  for (int64_t y = u->RowHeight(); y < 2 * u->RowHeight(); ++y)
+    for (int64_t x = R - 37; x < R - 3; ++x)
+      changed += (plain->Pixels()[y * plain->Width() + x] != hovered->Pixels()[y * plain->Width() + x]) ? 1 : 0;
+  EXPECT_GT(changed, 40) << "no buttons drawn on the hovered row";
   // Pressed on Ann's talk button, let go over Bob's: Ann becomes the whisper target.
   const int64_t header = u->RowHeight(), rh = u->RowHeight();
   EXPECT_TRUE(c->userlist_MouseDown(R - 30, header + rh / 2));

@@ -25,15 +25,25 @@ bool passes(const std::string& name, const std::string& filterLower) {
 
 std::string encodingOf(TheRoom* room) { return room ? room->serverTextEncoding : std::string(); }
 
-// Rows are rebuilt with the scroll bar's place kept; the list sorts once at the end.
+// Rows are rebuilt with the scroll bar's place kept; the list draws and sorts once at the end.
 struct Refill {
   SuperListBox& list;
   int64_t top;
-  explicit Refill(SuperListBox& l) : list(l), top(l.ScrollPosition()) { list.RemoveAllRows(); }
+  explicit Refill(SuperListBox& l) : list(l), top(l.ScrollPosition()) {
+    list.RemoveAllRows();
+    list.BeginUpdate();
+  }
+  // A fill that throws leaves the rows it added, drawn.
+  ~Refill() {
+    if (!done) list.EndUpdate();
+  }
   void Done() {
+    done = true;
+    list.EndUpdate();
     list.Sort();
     list.SetScrollPosition(top);
   }
+  bool done = false;
 };
 
 }  // namespace
@@ -65,12 +75,10 @@ void Users::listrooms(const fw::MemoryBlock& rooms) {
   UsersLists::ForEach(rooms, [&](const UsersLists::Record& rec) {
     const std::string name = UsersLists::DecodeName(rec.name, enc);
     if (!passes(name, wanted) || ((rec.flags & 0x20) && !showHidden)) return;
-    list->AddRow(std::vector<std::string>{""});
+    list->AddRow(std::vector<std::string>{"", name, std::to_string(rec.number)});
     const int64_t at = list->LastIndex();
-    list->SetCellValueAt(at, 1, name);
-    list->SetCellTagAt(at, 1, int32_t(rec.id));
     list->SetCellTagAt(at, 0, int32_t(rec.flags));
-    list->SetCellValueAt(at, 2, std::to_string(rec.number));
+    list->SetCellTagAt(at, 1, int32_t(rec.id));
     list->SetCellTagAt(at, 2, int32_t(rec.number));
   });
   refill.Done();
@@ -109,14 +117,13 @@ void Users::listusers(const std::optional<fw::MemoryBlock>& users, const std::op
   UsersLists::ForEach(*users, [&](const UsersLists::Record& rec) {
     const std::string name = UsersLists::DecodeName(rec.name, enc);
     if (!passes(name, wanted) || ((rec.flags & 0x200) && !showHidden)) return;
-    list->AddRow(std::vector<std::string>{""});
-    const int64_t at = list->LastIndex();
-    list->SetCellValueAt(at, 1, name);
-    list->SetCellTagAt(at, 2, int32_t(rec.number));
-    list->SetCellTagAt(at, 1, int32_t(rec.id));
     auto it = names.find(rec.number);
-    list->SetCellValueAt(at, 2, it != names.end() ? it->second : rec.number == fallbackId ? fallback : hidden);
+    list->AddRow(std::vector<std::string>{
+        "", name, it != names.end() ? it->second : rec.number == fallbackId ? fallback : hidden});
+    const int64_t at = list->LastIndex();
     list->SetCellTagAt(at, 0, int32_t(rec.flags));
+    list->SetCellTagAt(at, 1, int32_t(rec.id));
+    list->SetCellTagAt(at, 2, int32_t(rec.number));
   });
   refill.Done();
   refreshButton()->SetEnabled(true);
