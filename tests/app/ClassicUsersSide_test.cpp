@@ -147,6 +147,79 @@ TEST_F(ClassicUsersTest, UsersReadTheirRoomsNames) {
   EXPECT_EQ(c->userlist()->RowCount(), 4) << "no user message changes nothing";
 }
 
+TEST_F(ClassicUsersTest, SortsKeepTiesInTheirOrderBothWays) {
+  auto c = OpenClassic();
+  room->currentUserStatus = 1;
+  c->listrooms(RoomsMsg({{1, 0, 2, "P"}, {2, 8, 5, "Q"}, {3, 0x20, 2, "R"}, {4, 2, 2, "S"}, {5, 0, 5, "T"}}));
+  c->listusers(UsersMsg({{1, 0, 1, "a"}, {2, 2, 1, "b"}, {3, 0x1002, 1, "c"}, {4, 0, 1, "d"}, {5, 0x100, 1, "e"}}),
+               std::nullopt);
+  auto r = c->roomlistbox();
+  auto u = c->userlist();
+  struct Case {
+    fw::ListBox* list;
+    int64_t column;
+    fw::ListBox::SortDirection direction;
+    std::vector<std::string> names;
+  };
+  using D = fw::ListBox::SortDirection;
+  for (const Case& k : {Case{r.get(), 2, D::Ascending, {"Q", "T", "P", "R", "S"}},
+                        Case{r.get(), 2, D::Descending, {"P", "R", "S", "Q", "T"}},
+                        Case{r.get(), 0, D::Ascending, {"Q", "S", "R", "P", "T"}},
+                        Case{u.get(), 0, D::Ascending, {"b", "c", "e", "a", "d"}},
+                        Case{u.get(), 0, D::Descending, {"a", "d", "e", "b", "c"}}}) {
+    SCOPED_TRACE(std::to_string(k.column) + (k.direction == D::Ascending ? " up" : " down"));
+    // From the order of the names each time, so that ties show the order they came in.
+    k.list->SetSortedColumn(1);
+    k.list->SetColumnSortDirection(D::Ascending);
+    k.list->Sort();
+    k.list->SetSortedColumn(k.column);
+    k.list->SetColumnSortDirection(k.direction);
+    k.list->Sort();
+    EXPECT_EQ(column(*k.list, 1), k.names);
+  }
+}
+
+TEST_F(ClassicUsersTest, ShowHiddenRefillsTheShownTabFromTheLastMessage) {
+  room->currentUserStatus = 1;
+  auto c = OpenClassic();
+  EXPECT_TRUE(c->showhidden()->Visible()) << "an operator";
+  Pref::showHiddenUsers = true;
+  Pref::showHiddenRooms = false;
+  c->listrooms(RoomsMsg({{1, 0, 0, "Open"}, {2, 0x20, 0, "Hidden"}}));
+  c->listusers(UsersMsg({{7, 0x200, 1, "Ghost"}}), std::nullopt);
+  EXPECT_EQ(c->roomlistbox()->RowCount(), 1);
+  EXPECT_EQ(c->userlist()->RowCount(), 1);
+  c->TabHeader()->SetSelectedTabIndex(1);
+  c->TabHeader_SelectionChanged(1);
+  EXPECT_FALSE(c->showhidden()->Value()) << "the rooms' own setting";
+  c->showhidden()->SetValue(true);
+  c->showhidden_Action();
+  EXPECT_TRUE(Pref::showHiddenRooms);
+  EXPECT_EQ(c->roomlistbox()->RowCount(), 2) << "refilled with no request";
+  EXPECT_EQ(Requests(), "");
+  Pref::showHiddenUsers = false;
+  c->Close();
+  EXPECT_TRUE(Pref::showHidden);
+}
+
+TEST_F(ClassicUsersTest, TheListCommandsOpenSwitchAndCloseTheWindow) {
+  auto& menus = AppMenuServices::Get();
+  EXPECT_TRUE(menus.ToggleListPage(1));
+  auto c = Classic::IfOpen();
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(Asked("ru"));
+  EXPECT_EQ(c->TabHeader()->SelectedTabIndex(), 1);
+  EXPECT_TRUE(menus.RoomListPageShowing());
+  EXPECT_TRUE(menus.ToggleListPage(0));
+  EXPECT_EQ(c->TabHeader()->SelectedTabIndex(), 0);
+  EXPECT_EQ(c->TabPanel1()->Value(), 0);
+  fw::DoEvents(100);
+  EXPECT_EQ(Requests(), "ru") << "the window still waits for its lists";
+  EXPECT_TRUE(menus.ToggleListPage(0));
+  EXPECT_FALSE(Classic::IfOpen()) << "the shown tab's command closes it";
+  EXPECT_FALSE(menus.UserListsOpen());
+}
+
 // ------------------------------------------------------------------ life
 
 TEST_F(ClassicUsersTest, OneWindowRefreshesOnceUntilTheAnswersRefillIt) {
