@@ -395,6 +395,11 @@ protected:
     ClassicUsersTest::SetUp();
     if (!pointer.Ok()) GTEST_SKIP() << "the display has no XTest";
   }
+  // The pointer is left where no later test's window looks for hover colours.
+  void TearDown() override {
+    x.ParkPointer();
+    ClassicUsersTest::TearDown();
+  }
   // The window's X id and where the room list sits in it, read back from the pointer.
   bool Find(Classic& c) {
     if (!RunLoopUntil([&] { return (xid = x.MappedWindowTitleStarting(getpid(), "Users")).has_value(); }, 10000))
@@ -581,7 +586,9 @@ TEST_F(ClassicDragTest, DropsEndInTheServersOrderOrTheListsAndRefuseWhenSortedOr
     DragRowToGap(*c, k.rows[0], k.gap);
     ASSERT_TRUE(RunLoopUntil([&] { return !c->refreshButton()->Enabled(); }, 10000)) << "no drop";
     Serve(server_side);
-    EXPECT_EQ(server_side.Letters(), k.order);
+    std::string said;
+    for (const auto& t : Trace()) said += " [" + t + "]";
+    EXPECT_EQ(server_side.Letters(), k.order) << "the client sent:" << said;
     ASSERT_TRUE(RunLoopUntil([&] { return c->refreshButton()->Enabled(); }, 10000));
     std::string shown;
     for (const auto& name : column(*list, 1)) shown += name;
