@@ -4,8 +4,12 @@
 
 #include "app/AppMenuServices.h"
 #include "app/ForwardingAppMenuServices.h"
+#include "mainwindow/Main.h"
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
+#include "ui/ThemedButton.h"
+#include "ui/ThemedTabHeader.h"
+#include "windows/users/Users.h"
 #include "windows/users/UsersPanel.h"
 #include "windows/users/UsersRooms.h"
 
@@ -26,7 +30,23 @@ public:
   }
   bool ToggleListPage(int64_t page) override {
     if (UsersPanel::IsNew()) return UsersPanel::ToggleTab(page);
-    return inner_->ToggleListPage(page);
+    auto open = Users::IfOpen();
+    if (open && UsersPanel::OpenMark() && open->TabHeader()->SelectedTabIndex() == page) {
+      open->Close();
+      return true;
+    }
+    // A window already waiting for its lists asks for nothing more.
+    if (!(open && !open->refreshButton()->Enabled()))
+      if (TheRoom* room = UsersPanel::CurrentRoom()) {
+        room->sendRoomListRequest();
+        room->sendUserListRequest();
+      }
+    if (auto m = MainIfOpen()) m->Show();
+    auto w = Users::Instance();
+    w->refreshButton()->SetEnabled(false);
+    w->ShowTab(page);
+    w->Show();
+    return true;
   }
 };
 
@@ -61,6 +81,7 @@ struct UsersPanelChat : ForwardingChatHooks {
 }  // namespace
 
 void InstallUsersPanel() {
+  InstallClassicUsers();
   AppMenuServices::Install(std::make_shared<UsersPanelMenus>(AppMenuServices::Slot()));
   ChatHooks::Install(std::make_shared<UsersPanelChat>(ChatHooks::Slot()));
 }

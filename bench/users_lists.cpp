@@ -2,9 +2,14 @@
 // 2,000 users filled together (target: under 5 ms); a block of 100 rooms planned in a list
 // of 2,000 (target: under 1 ms); a page of 20 user rows painted with faces, badges and
 // room names (target: under 2 ms), beside the themed list's own plain-text paint of the
-// same rows (the ratio is reported). Runs under an X display (xvfb-run) for the window.
+// same rows (the ratio is reported). The classic users window's user fill of 2,000 users
+// with 500 rooms (target: under 5 ms), its room names taken from one table, beside a walk
+// of the room message for every user (the ratio is reported). Runs under an X display
+// (xvfb-run) for the windows.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <random>
 
 #include "core/GlobalsHelpers.h"
@@ -16,6 +21,8 @@
 #include "platform/gui/Application.h"
 #include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
+#include "ui/controls/SuperListBox.h"
+#include "windows/users/Users.h"
 #include "windows/users/UsersLists.h"
 #include "windows/users/UsersPanel.h"
 #include "windows/users/UsersRooms.h"
@@ -97,5 +104,31 @@ void BM_UserPagePaint(benchmark::State& state) { PaintPage(state, false); }
 void BM_UserPagePlainTextPaint(benchmark::State& state) { PaintPage(state, true); }
 BENCHMARK(BM_UserPagePaint)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_UserPagePlainTextPaint)->Unit(benchmark::kMicrosecond);
+
+void BM_ClassicUserFill(benchmark::State& state) {
+  OpenWindow()->Close();
+  fw::DoEvents(0);
+  auto w = Users::Instance();
+  fw::DoEvents(50);
+  const auto rooms = RoomList(500), users = UserList(2000, 500);
+  for (auto _ : state) {
+    w->listusers(users, rooms);
+    benchmark::DoNotOptimize(w->userlist()->RowCount());
+  }
+  // The same names found by walking the room message from its start for every user.
+  const auto t0 = std::chrono::steady_clock::now();
+  size_t length = 0;
+  UsersLists::ForEach(users, [&](const UsersLists::Record& r) { length += w->giveroomname(r.number, rooms, "").size(); });
+  const double walkMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  benchmark::DoNotOptimize(length);
+  const auto t1 = std::chrono::steady_clock::now();
+  w->listusers(users, rooms);
+  const double fillMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t1).count();
+  state.counters["walk_ms"] = walkMs;
+  state.counters["walk_over_fill"] = walkMs / std::max(fillMs, 1e-6);
+  w->Close();
+  fw::DoEvents(0);
+}
+BENCHMARK(BM_ClassicUserFill)->Unit(benchmark::kMillisecond);
 
 }  // namespace

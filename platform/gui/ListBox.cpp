@@ -228,8 +228,14 @@ struct ListBox::Glue {
         if (l.Event_DragRow(item, row)) item.Drag();
         return;
       }
-      if (l.pressRow_ >= 0 && l.dragReorder_ && (e->state & GDK_BUTTON1_MASK) && std::abs(y - l.pressY_) > 4) {
-        l.dragging_ = true;
+      if (l.pressRow_ >= 0 && l.dragReorder_ && (e->state & GDK_BUTTON1_MASK) &&
+          (l.dragging_ || std::abs(y - l.pressY_) > 4)) {
+        static DragItem reordering;
+        if (!l.dragging_) {
+          l.dragging_ = true;
+          l.Event_DragRow(reordering, l.pressRow_);
+        }
+        l.Event_DragOver(x, y, reordering, DragItem::ActionMove);
         const int64_t at = l.scroll_ + (y - l.headerHeight() + l.rowHeight_ / 2) / l.rowHeight_;
         l.dropAt_ = std::clamp<int64_t>(at, 0, l.RowCount());
         l.Refresh();
@@ -438,8 +444,16 @@ void ListBox::AddRowAt(int64_t index, const std::vector<std::string>& cells) {
   for (auto& c : cells) r.cells.push_back(Cell { c, {} });
   rows_.insert(rows_.begin() + index, std::move(r));
   if (anchor_ >= index) ++anchor_;
+  if (batch_) return;
   updateScrollbar();
   Refresh();
+}
+
+void ListBox::EndUpdate() {
+  if (batch_ > 0 && --batch_ == 0) {
+    updateScrollbar();
+    Refresh();
+  }
 }
 
 void ListBox::RemoveRowAt(int64_t index) {
@@ -473,7 +487,7 @@ void ListBox::SetCellValueAt(int64_t row, int64_t col, const std::string& v) {
   if (!r || col < 0) return;
   if (size_t(col) >= r->cells.size()) r->cells.resize(size_t(col) + 1);
   r->cells[size_t(col)].text = v;
-  Refresh();
+  if (!batch_) Refresh();
 }
 std::any ListBox::CellTagAt(int64_t row, int64_t col) const {
   const Row* r = rowAt(row);
@@ -558,6 +572,20 @@ int64_t ListBox::RowFromXY(int64_t x, int64_t y) const {
   return r < RowCount() ? r : -1;
 }
 
+bool ListBox::PointerPosition(int64_t& x, int64_t& y) const {
+  GtkWidget* a = GTK_WIDGET(area_);
+  GtkWidget* top = gtk_widget_get_toplevel(a);
+  GdkWindow* win = gtk_widget_get_window(top);
+  if (!win || !gtk_widget_get_realized(a)) return false;
+  GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_window_get_display(win)));
+  int px = 0, py = 0, lx = 0, ly = 0;
+  gdk_window_get_device_position(win, pointer, &px, &py, nullptr);
+  if (!gtk_widget_translate_coordinates(top, a, px, py, &lx, &ly)) return false;
+  x = lx;
+  y = ly;
+  return true;
+}
+
 int64_t ListBox::ColumnFromXY(int64_t x, int64_t) const {
   auto lefts = columnLefts();
   for (int64_t c = 0; c < columnCount_; ++c)
@@ -576,15 +604,20 @@ void ListBox::Sort() {
   const int64_t col = sortColumn_;
   std::vector<int64_t> order(rows_.size());
   std::iota(order.begin(), order.end(), 0);
+  // Each row's collation key is made once, the first time a comparison needs it.
+  std::vector<std::optional<std::string>> keys(rows_.size());
+  auto key = [&](int64_t row) -> const std::string& {
+    auto& k = keys[size_t(row)];
+    if (!k) {
+      gchar* made = g_utf8_collate_key(CellValueAt(row, col).c_str(), -1);
+      k = std::string(made);
+      g_free(made);
+    }
+    return *k;
+  };
   std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t b) {
     int64_t result = 0;
-    if (!Event_CompareRows(a, b, col, result)) {
-      gchar* ka = g_utf8_collate_key(CellValueAt(a, col).c_str(), -1);
-      gchar* kb = g_utf8_collate_key(CellValueAt(b, col).c_str(), -1);
-      result = std::strcmp(ka, kb);
-      g_free(ka);
-      g_free(kb);
-    }
+    if (!Event_CompareRows(a, b, col, result)) result = key(a).compare(key(b));
     return sortDirection_ == SortDirection::Descending ? result > 0 : result < 0;
   });
   std::vector<Row> sorted;

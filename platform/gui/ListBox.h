@@ -50,6 +50,10 @@ public:
   void RemoveRowAt(int64_t index);
   void RemoveAllRows();
   void DeleteAllRows() { RemoveAllRows(); }
+  // Between these, rows change without the scroll bar and the drawing following each one;
+  // the end brings both up to date once.
+  void BeginUpdate() { ++batch_; }
+  void EndUpdate();
   std::string CellValueAt(int64_t row, int64_t col) const;  // "" out of range
   void SetCellValueAt(int64_t row, int64_t col, const std::string& v);
   std::any CellTagAt(int64_t row, int64_t col) const;
@@ -79,6 +83,8 @@ public:
   int64_t VisibleRowCount() const;
   int64_t RowFromXY(int64_t x, int64_t y) const;     // -1 when none
   int64_t ColumnFromXY(int64_t x, int64_t y) const;  // -1 when none
+  // Where the pointer is now, in the list's pixels (outside it too); false when unknown.
+  bool PointerPosition(int64_t& x, int64_t& y) const;
   void SetFont(const std::string& family, double size);
   void SetAllowDragReorder(bool v) { dragReorder_ = v; }
   bool AllowDragReorder() const { return dragReorder_; }
@@ -133,7 +139,8 @@ public:
   }
   virtual bool Event_KeyDown(const std::string& key) { return OnKeyDown ? OnKeyDown(*this, key) : false; }
   // Rows dragged out of the list (when they are not being reordered): fill the item and
-  // answer true to start the drag.
+  // answer true to start the drag. A reordering drag raises it once as it starts, with an
+  // empty item, and DragOver at each move; their answers are not used.
   virtual bool Event_DragRow(DragItem& item, int64_t row) { return OnDragRow ? OnDragRow(*this, item, row) : false; }
 
   std::function<bool(ListBox&, Graphics&, int64_t, int64_t)> OnCellBackgroundPaint;
@@ -192,6 +199,7 @@ private:
   int64_t anchor_ { -1 }, overRow_ { -1 }, pressRow_ { -1 }, dropAt_ { -1 }, pressY_ { 0 };
   int64_t editRow_ { -1 }, editCol_ { -1 };
   bool dragging_ { false };
+  int64_t batch_ { 0 };
   void* area_ { nullptr };
   void* scrollbar_ { nullptr };
   void* editor_ { nullptr };

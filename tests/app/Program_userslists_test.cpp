@@ -1,12 +1,16 @@
-// The running program's users-and-rooms window: Ctrl+F brings it up and asks the server
-// for both lists, the answers fill it, a row's go button takes the user to that room, an
-// arrival in the room brings fresh lists about 5 s later, and once the window is closed
-// arrivals ask for nothing.
+// The running program's users windows. The users-and-rooms window: Ctrl+F brings it up
+// and asks the server for both lists, the answers fill it, a row's go button takes the
+// user to that room, an arrival in the room brings fresh lists about 5 s later, and once
+// the window is closed arrivals ask for nothing. The classic window, chosen in the View
+// menu: Ctrl+F brings it up, the answers fill it and name its title, a double click on a
+// room goes there, and its place is stored when it closes.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
+#include "core/Pref.h"
 #include "tests/app/ProgramLogon.h"
 #include "windows/users/UsersLists.h"
 
@@ -86,6 +90,83 @@ TEST_F(ProgramUsersLists, CtrlFAsksFillsGoesAndFollowsArrivals) {
   std::this_thread::sleep_for(std::chrono::milliseconds(7000));  // past the 5 s a refresh would need
   EXPECT_EQ(Requests(), logon + "rururu");
   CloseAndExpectCleanEnd();
+}
+
+// With the classic kind chosen in View > Classic Windows, Ctrl+F maps the classic window.
+TEST_F(ProgramUsersLists, TheClassicKindOpensFillsGoesAndKeepsItsPlace) {
+  ASSERT_TRUE(FocusMainWindow());
+  // View is the menu bar's third menu, Classic Windows its eighth item, the users
+  // window's kind the third item of that.
+  ASSERT_TRUE(x.PressKey("F10"));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(x.PressKey("Right"));
+  for (int i = 0; i < 8; ++i) ASSERT_TRUE(x.PressKey("Down"));
+  ASSERT_TRUE(x.PressKey("Right"));
+  for (int i = 0; i < 2; ++i) ASSERT_TRUE(x.PressKey("Down"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(FocusMainWindow());
+  const std::string logon = Requests();
+  ASSERT_TRUE(x.PressKey("f", true)) << "Ctrl+F";
+  std::optional<kc_test::XObserver::WindowId> users;
+  ASSERT_TRUE(WaitFor([&] { return (users = x.MappedWindowTitled(run.pid, "Users & Rooms")).has_value(); }, 20000))
+      << "no users window came up";
+  ASSERT_TRUE(WaitFor([&] { return Requests() == logon + "ru"; }, 15000)) << "requests: " << Requests();
+  std::optional<kc_test::XObserver::Image> empty;
+  ASSERT_TRUE(WaitFor([&] { return (empty = x.Grab(*users)).has_value(); }, 10000));
+  const int top = empty->height - 340;  // the classic window's content is 340 high
+  ASSERT_GE(top, 0) << "not the classic window";
+  ASSERT_LT(top, 40) << "not the classic window";
+
+  const std::string answers =
+      UsersLists::Build("rLst", {{1, 0, 2, "Lobby"}, {7, 0, 0, "Attic"}, {9, 8, 1, "Vault"}}, false).ToString() +
+      UsersLists::Build("uLst", {{kOwnId, 0, 1, "Me"}, {kVisitorId, 2, 1, "Visitor"}, {40, 0, 9, "Far"}}, false)
+          .ToString();
+  server.Send(answers);
+  ASSERT_TRUE(WaitFor([&] { return x.Title(*users) == "Users: 3    Rooms: 3"; }, 15000)) << x.Title(*users);
+  // The user rows are drawn: the list under its heading no longer looks as it did empty.
+  ASSERT_TRUE(WaitFor([&] {
+    auto now = x.Grab(*users);
+    return now && now->Differences(*empty, 0, top + 26 + 18, 339, 54) > 100;
+  }, 10000)) << "the user rows were not drawn";
+
+  // Ctrl+G shows the rooms and asks again; a double click on Attic goes there.
+  ASSERT_TRUE(x.PressKey("g", true)) << "Ctrl+G";
+  ASSERT_TRUE(WaitFor([&] { return Requests() == logon + "ruru"; }, 15000)) << "requests: " << Requests();
+  server.Send(answers);
+  const int rowY = top + 26 + 18 + 18 + 9;  // the rooms sorted as the server sent them
+  // Pictures of both pages for a person to look at, when asked for them.
+  if (const char* shots = std::getenv("KC_TEST_SHOTS")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    x.MoveTo(*users, 150, rowY);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (auto img = x.Grab(*users)) img->WritePPM(std::string(shots) + "/classic-rooms.ppm");
+    x.Click(*users, 40, top + 12);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    x.MoveTo(*users, 150, top + 26 + 18 + 18 + 9);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x.MoveTo(*users, 152, top + 26 + 18 + 18 + 9);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    if (auto img = x.Grab(*users)) img->WritePPM(std::string(shots) + "/classic-users.ppm");
+    x.Click(*users, 250, top + 12);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  }
+  ASSERT_TRUE(WaitFor([&] {
+    x.Click(*users, 100, rowY);
+    x.Click(*users, 100, rowY);
+    return !Sent("navR").empty();
+  }, 15000)) << "no navigation reached the server";
+  const auto nav = Sent("navR");
+  ASSERT_GE(nav[0].body.size(), 2u);
+  EXPECT_EQ(nav[0].body.substr(0, 2), Big16(7)) << "the double click names the row's room";
+
+  ASSERT_TRUE(x.SendDelete(*users));
+  ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*users); }, 10000));
+  CloseAndExpectCleanEnd();
+  kc_app_test::WithProfilePrefs(run, [] {
+    Pref::LoadSavePrefs(true);
+    EXPECT_TRUE(Pref::classicUsersRooms) << "the kind chosen in the menu";
+    EXPECT_GT(Pref::usersXY[2], 0) << "the closed window's height";
+    EXPECT_GT(Pref::usersXY[3], 0) << "the closed window's width";
+  });
 }
 
 }  // namespace

@@ -63,4 +63,28 @@ std::shared_ptr<fw::Picture> Resource(const std::string& name) {
   return p;
 }
 
+Set Load() {
+  Set s;
+  if (auto smiley = PropM::GetSmiley(5, 0)) {
+    s.godface = smiley->MakeCopy(1.0f)->Resize(17, 17, 7, false)->RBPicture(true);
+    s.propgagface = Grey(s.godface);
+  }
+  s.wizface = Face(9);
+  s.memberface = Face(3);
+  s.pingag = Resource("pin-gag.png");
+  s.talkPic = Resource("tab-whisper.png");
+  s.gotoPic = Resource("goto.png");
+  s.goto2Pic = Mirrored(s.gotoPic);
+  s.talkPicDim = Faded(Grey(s.talkPic), 0.3);
+  s.gotoPicDim = Faded(Grey(s.gotoPic), 0.3);
+  s.goto2PicDim = Faded(Grey(s.goto2Pic), 0.3);
+  s.lockedIcon = Resource("locked.png");
+  s.lockableIcon = Resource("lockable.png");
+  s.openIcon = Resource("open.png");
+  s.lockedGhost = Faded(s.lockedIcon, 0.5);
+  s.lockableGhost = Faded(s.lockableIcon, 0.5);
+  s.openGhost = Faded(s.openIcon, 0.5);
+  return s;
+}
+
 }  // namespace UsersIcons

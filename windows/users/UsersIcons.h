@@ -12,6 +12,17 @@ class Picture;
 }
 
 namespace UsersIcons {
+// Every picture a users window's lists draw: the rank faces, the pin and gag sheet, the
+// talk and go buttons lit and dim (the room list's go button mirrored), and the room state
+// icons with their faded copies for hidden rooms.
+struct Set {
+  std::shared_ptr<fw::Picture> godface, wizface, memberface, propgagface, pingag, talkPic, talkPicDim, gotoPic,
+      gotoPicDim, goto2Pic, goto2PicDim, lockedIcon, lockedGhost, lockableIcon, lockableGhost, openIcon, openGhost;
+};
+// Makes the set; a missing or unreadable interface picture throws, and the faces stay
+// empty when the smileys are not there.
+Set Load();
+
 // A copy whose every pixel's opacity is multiplied by `opacity`.
 std::shared_ptr<fw::Picture> Faded(const std::shared_ptr<fw::Picture>& src, double opacity);
 // A copy in grey by the luminance weights, opacity kept.

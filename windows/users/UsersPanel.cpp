@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
+#include "core/Strings.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/menus/MenuState.h"
 #include "platform/base/Exceptions.h"
@@ -15,6 +16,7 @@
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/MessageDialog.h"
 #include "platform/gui/Mouse.h"
 #include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
@@ -395,6 +397,22 @@ void RunQueue(const std::shared_ptr<TheRoom>& room, const std::vector<int64_t>& 
 }
 
 bool QueueBusy() { return queue() && queue()->Busy(); }
+
+bool ConfirmRoomDelete(fw::Window* owner, const std::vector<std::string>& names) {
+  if (names.empty()) return false;
+  fw::MessageDialog d;
+  d.Message = names.size() == 1 ? fw::String::ReplaceAll(Strings::deleteRoomAsk(), "%1", names[0])
+                                : fw::String::ReplaceAll(Strings::deleteRoomsAsk(), "%1", std::to_string(names.size()));
+  d.Explanation = Strings::deleteRoomsExplain();
+  d.ActionButton.Caption = Strings::delete_();
+  d.ActionButton.Visible = true;
+  d.ActionButton.Default = true;
+  d.CancelButton.Caption = Strings::cancel();
+  d.CancelButton.Visible = true;
+  d.CancelButton.Cancel = true;
+  d.Owner = owner;
+  return d.ShowModal() == &d.ActionButton;
+}
 RoomCommandQueue* Queue() { return queue().get(); }
 
 void QueueProgress(int64_t done, int64_t total, const std::string& text) {

@@ -18,6 +18,7 @@ class RoomCommandQueue;
 namespace fw {
 class Graphics;
 class Picture;
+class Window;
 }  // namespace fw
 
 namespace UsersPanel {
@@ -92,6 +93,9 @@ void RunQueue(const std::shared_ptr<TheRoom>& room, const std::vector<int64_t>& 
               const std::vector<std::string>& cmds, const std::vector<std::string>& names, bool enter,
               const std::string& progressText);
 bool QueueBusy();
+// Asks the operator before rooms are deleted on the server: true for Delete. The names
+// are those of the rooms, in the order they would go.
+bool ConfirmRoomDelete(fw::Window* owner, const std::vector<std::string>& names);
 RoomCommandQueue* Queue();  // none before the first run
 void QueueProgress(int64_t done, int64_t total, const std::string& text);
 void QueueDone();

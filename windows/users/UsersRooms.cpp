@@ -10,14 +10,12 @@
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
-#include "graphics/MyPicture.h"
 #include "mainwindow/Main.h"
 #include "platform/base/Exceptions.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/TextField.h"
-#include "props/PropSmileys.h"
 #include "room/TheRoom.h"
 #include "ui/Theme.h"
 #include "ui/ThemedButton.h"
@@ -166,28 +164,7 @@ void UsersRooms::Opening() {
 
 void UsersRooms::LoadIcons() {
   try {
-    auto god = PropM::GetSmiley(5, 0);
-    auto copy = god ? god->MakeCopy(1.0f) : nullptr;
-    if (copy) godface = copy->Resize(17, 17, 7, false)->RBPicture(true);
-    wizface = Face(9);
-    memberface = Face(3);
-    if (godface) propgagface = Grey(godface);
-    pingag = Resource("pin-gag.png");
-    auto w = Resource("tab-whisper.png"), p = Resource("goto.png");
-    auto p2 = Mirrored(p);
-    talkPic = w;
-    gotoPic = p;
-    goto2Pic = p2;
-    talkPicDim = Faded(Grey(w), 0.3);
-    gotoPicDim = Faded(Grey(p), 0.3);
-    goto2PicDim = Faded(Grey(p2), 0.3);
-    auto l = Resource("locked.png"), b = Resource("lockable.png"), o = Resource("open.png");
-    lockedIcon = l;
-    lockableIcon = b;
-    openIcon = o;
-    lockedGhost = Faded(l, 0.5);
-    lockableGhost = Faded(b, 0.5);
-    openGhost = Faded(o, 0.5);
+    static_cast<UsersIcons::Set&>(*this) = UsersIcons::Load();
   } catch (const fw::RuntimeException& e) {
     Globals::DebugLogCat(7, std::string("[USERSWIN] icons failed: ") + typeid(e).name() + " " + e.Message(),
                          fw::Color::RGB(0, 0xFF, 0));

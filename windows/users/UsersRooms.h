@@ -14,6 +14,7 @@
 #include "platform/base/MemoryBlock.h"
 #include "platform/gui/Window.h"
 #include "ui/themedlist/ThemedList.h"
+#include "windows/users/UsersIcons.h"
 
 class TheRoom;
 class ThemedTabHeader;
@@ -27,7 +28,7 @@ class Picture;
 class TextField;
 }  // namespace fw
 
-class UsersRooms : public fw::Window {
+class UsersRooms : public fw::Window, public UsersIcons::Set {
 public:
   UsersRooms();
   ~UsersRooms() override;
@@ -107,10 +108,6 @@ public:
   const std::vector<std::string>& TabCaptions() const { return mCaptions; }
   std::shared_ptr<ToolTip2> TipU() const { return mTipU; }
   std::shared_ptr<ToolTip2> TipR() const { return mTipR; }
-
-  // The pictures, made at opening.
-  std::shared_ptr<fw::Picture> godface, wizface, memberface, propgagface, pingag, talkPic, talkPicDim, gotoPic,
-      gotoPicDim, goto2Pic, goto2PicDim, lockedIcon, lockedGhost, lockableIcon, lockableGhost, openIcon, openGhost;
 
 private:
   void LoadIcons();

@@ -14,7 +14,6 @@
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/MenuItem.h"
-#include "platform/gui/MessageDialog.h"
 #include "room/TheRoom.h"
 #include "ui/Theme.h"
 #include "ui/controls/ToolTip2.h"
@@ -485,18 +484,9 @@ void UsersRooms::ConfirmDelete(const ThemedList::Rows& rows) {
     BusyLine();
     return;
   }
-  fw::MessageDialog d;
-  d.Message = rows.size() == 1 ? fw::String::ReplaceAll(Strings::deleteRoomAsk(), "%1", rows[0]->Cell(1))
-                               : fw::String::ReplaceAll(Strings::deleteRoomsAsk(), "%1", std::to_string(rows.size()));
-  d.Explanation = Strings::deleteRoomsExplain();
-  d.ActionButton.Caption = Strings::delete_();
-  d.ActionButton.Visible = true;
-  d.ActionButton.Default = true;
-  d.CancelButton.Caption = Strings::cancel();
-  d.CancelButton.Visible = true;
-  d.CancelButton.Cancel = true;
-  d.Owner = this;
-  if (d.ShowModal() != &d.ActionButton) return;
+  std::vector<std::string> asked;
+  for (const auto& r : rows) asked.push_back(r->Cell(1));
+  if (!UsersPanel::ConfirmRoomDelete(this, asked)) return;
   room = UsersPanel::CurrentRoomShared();  // the dialog waited: the tab may be gone
   if (!room || UsersPanel::QueueBusy()) return;
   std::vector<int64_t> ids;

@@ -8,166 +8,10 @@
 #include <cmath>
 #include <set>
 
-#include "core/Strings.h"
-#include "platform/draw/Graphics.h"
-#include "platform/draw/Picture.h"
-#include "platform/files/SpecialFolder.h"
-#include "platform/gui/Clipboard.h"
-#include "platform/gui/Cursor.h"
-#include "platform/gui/MenuItem.h"
-#include "platform/gui/MessageDialog.h"
-#include "platform/gui/TextField.h"
-#include "room/dispatch/RoomDescription.h"
-#include "tests/mainwindow/MainWindowFixture.h"
-#include "tests/support/ScriptedServer.h"
-#include "tests/wire/WireMessages.h"
-#include "ui/ThemedButton.h"
-#include "ui/ThemedCheckBox.h"
-#include "ui/controls/ToolTip2.h"
-#include "windows/users/RoomCommandQueue.h"
-#include "windows/users/UsersLists.h"
-#include "windows/users/UsersPanel.h"
-#include "windows/users/UsersRooms.h"
+#include "tests/windows/users/UsersWindowFixture.h"
 
 namespace kc_test {
 namespace {
-
-constexpr int32_t kOwnId = 5;
-
-std::string UserRecord(int32_t id, const std::string& name) {
-  fw::MemoryBlock b(124);
-  b.SetLittleEndian(false);
-  b.SetInt32Value(0, id);
-  b.SetPString(92, name);
-  return b.ToString();
-}
-
-std::string RoomMessage(int64_t id, const std::string& name = "Lobby") {
-  RoomDescription r;
-  r.id = id;
-  r.name = name;
-  fw::MemoryBlock m = fw::MemoryBlock::FromString(r.Write(false));
-  m.SetLittleEndian(false);
-  m.SetUInt32Value(0, T("room"));
-  return m.ToString();
-}
-
-fw::MemoryBlock Rooms(const std::vector<UsersLists::Entry>& e, int64_t count = UsersLists::kEntriesCount) {
-  return UsersLists::Build("rLst", e, false, count);
-}
-fw::MemoryBlock Users(const std::vector<UsersLists::Entry>& e, int64_t count = UsersLists::kEntriesCount) {
-  return UsersLists::Build("uLst", e, false, count);
-}
-
-class UsersWindowTest : public MainWindowTest {
-protected:
-  void SetUp() override {
-    MainWindowTest::SetUp();
-    savedResources_ = Globals::App.ResourceFiles;
-    Globals::App.ResourceFiles = fw::SpecialFolder::ProgramFolder().Child("Interface Graphics");
-    UsersPanel::Clock = [this] { return now; };
-    UsersPanel::MouseHeld = [this] { return held; };
-    UsersPanel::mLastRequestUS = UsersPanel::mPendingSinceUS = 0;
-    UsersPanel::mLastTab = 0;
-    UsersPanel::ForgetPunishPic();
-    room = w->currentroom;
-    DialShownTab(server, false);
-    server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) + RoomMessage(1) +
-                Message(T("nprs"), UserRecord(kOwnId, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
-    ASSERT_TRUE(RunLoopUntil([&] { return room->fullyloggedin && room->ROOMINFOid == 1; }, 20000));
-    // The log-on asks for both lists itself; what the tests look at comes after.
-    ASSERT_TRUE(RunLoopUntil([&] { return Requests() == "ur"; }, 10000));
-    from = server.Received().size();
-  }
-  void TearDown() override {
-    fw::MenuItem::PopUpTestHook = nullptr;
-    fw::MessageDialog::TestHook = nullptr;
-    if (auto q = UsersPanel::Queue()) q->StopNow();
-    if (auto u = UsersPanel::NewWindow()) u->Close();
-    UsersPanel::StopClock();
-    UsersPanel::Classic() = {};
-    UsersPanel::Clock = nullptr;
-    UsersPanel::MouseHeld = nullptr;
-    Globals::App.ResourceFiles = savedResources_;
-    room.reset();
-    MainWindowTest::TearDown();
-  }
-
-  std::vector<Framed> Sent() { return SplitMessages(server.Received(), false, from); }
-  // The list requests since the start: "r" and "u" in order.
-  std::string Requests() {
-    std::string out;
-    for (auto& m : Sent())
-      if (m.type == "rLst" || m.type == "uLst") out += m.type[0];
-    return out;
-  }
-  std::vector<std::string> Talk() {
-    std::vector<std::string> out;
-    for (auto& m : Sent())
-      if (m.type == "xtlk") out.push_back(ChatText(m, false));
-    return out;
-  }
-  // The messages since the start as "navR 4", "xtlk `uplist 3", "rLst"...
-  std::vector<std::string> Trace() {
-    std::vector<std::string> out;
-    for (auto& m : Sent()) {
-      if (m.type == "navR" && m.body.size() >= 2)
-        out.push_back("navR " + std::to_string(int16_t(uint8_t(m.body[0]) << 8 | uint8_t(m.body[1]))));
-      else if (m.type == "xtlk")
-        out.push_back("xtlk " + ChatText(m, false));
-      else if (m.type == "rLst" || m.type == "uLst")
-        out.push_back(m.type);
-    }
-    return out;
-  }
-  bool ServerSees(size_t messages) {
-    return RunLoopUntil([&] { return Sent().size() >= messages; }, 10000);
-  }
-  // Waits until the server has seen exactly these list requests since the start.
-  bool Asked(const std::string& requests) {
-    return RunLoopUntil([&] { return Requests() == requests; }, 10000);
-  }
-  std::shared_ptr<UsersRooms> Open(int64_t tab = 0) {
-    const std::string before = Requests();
-    UsersPanel::ShowOn(tab);
-    EXPECT_TRUE(Asked(before + "ru")) << Requests();
-    auto u = UsersPanel::NewWindow();
-    EXPECT_TRUE(u);
-    if (u) EXPECT_TRUE(RunLoopUntil([&] { return u->OnScreen(); }, 10000));
-    return u;
-  }
-  // Runs the queue on the test's clock, answering each navigation as a server does,
-  // until the run ends (at most `limit` ticks of 0.2 s).
-  void RunQueueToEnd(int limit = 400, std::set<int64_t> unreachable = {}) {
-    auto* q = UsersPanel::Queue();
-    ASSERT_TRUE(q);
-    size_t navs = 0;  // the navigations answered already are not answered again
-    for (auto& m : Sent()) navs += m.type == "navR" ? 1 : 0;
-    for (int i = 0; i < limit && q->Busy(); ++i) {
-      q->Tick();
-      fw::DoEvents(0);
-      std::vector<int64_t> wanted;
-      for (auto& m : Sent())
-        if (m.type == "navR" && m.body.size() >= 2) wanted.push_back(int16_t(uint8_t(m.body[0]) << 8 | uint8_t(m.body[1])));
-      for (; navs < wanted.size(); ++navs) {
-        if (unreachable.count(wanted[navs])) continue;
-        const int64_t id = wanted[navs];
-        server.Send(RoomMessage(id, "R" + std::to_string(id)));
-        ASSERT_TRUE(RunLoopUntil([&] { return room->ROOMINFOid == id; }, 10000));
-      }
-      now += 200'000;
-    }
-    ASSERT_FALSE(q->Busy());
-    fw::DoEvents(30);
-  }
-
-  double now = 1e12;
-  bool held = false;
-  ScriptedServer server;
-  std::shared_ptr<TheRoom> room;
-  size_t from = 140;
-  fw::FolderItem savedResources_;
-};
 
 // ------------------------------------------------------------------ the queue
 
@@ -305,7 +149,7 @@ TEST_F(UsersWindowTest, QueueOfAClosedTabEndsAndSendsNothing) {
 
 TEST_F(UsersWindowTest, ABurstOfArrivalsAsksOnce5SecondsAfterTheFirst) {
   auto u = Open();
-  u->ListRooms(Rooms({{1, 0, 1, "Lobby"}}));  // answered: no longer waiting
+  u->ListRooms(RoomsMsg({{1, 0, 1, "Lobby"}}));  // answered: no longer waiting
   const double first = now;
   for (int i = 0; i < 10; ++i) {
     UsersPanel::NoteChange(*room);
@@ -318,7 +162,7 @@ TEST_F(UsersWindowTest, ABurstOfArrivalsAsksOnce5SecondsAfterTheFirst) {
   UsersPanel::ClockTick();
   UsersPanel::ClockTick();
   EXPECT_TRUE(Asked("ruru")) << "one pair for the whole burst";
-  u->ListRooms(Rooms({{1, 0, 1, "Lobby"}}));
+  u->ListRooms(RoomsMsg({{1, 0, 1, "Lobby"}}));
   now += 59'000'000;
   UsersPanel::ClockTick();
   EXPECT_TRUE(Asked("ruru"));
@@ -329,7 +173,7 @@ TEST_F(UsersWindowTest, ABurstOfArrivalsAsksOnce5SecondsAfterTheFirst) {
 
 TEST_F(UsersWindowTest, AutomaticRequestsWaitForTheQueueTheButtonAndAnAnswer) {
   auto u = Open();
-  u->ListRooms(Rooms({{1, 0, 1, "Lobby"}}));
+  u->ListRooms(RoomsMsg({{1, 0, 1, "Lobby"}}));
   UsersPanel::NoteChange(*room);
   now += 5'000'000;
   held = true;
@@ -344,7 +188,7 @@ TEST_F(UsersWindowTest, AutomaticRequestsWaitForTheQueueTheButtonAndAnAnswer) {
   UsersPanel::ClockTick();
   EXPECT_TRUE(Asked("rururu")) << "the due request goes out once nothing holds it";
   // A request the server has not answered holds the next one back for 10 s.
-  u->ListRooms(Rooms({{1, 0, 1, "Lobby"}}));
+  u->ListRooms(RoomsMsg({{1, 0, 1, "Lobby"}}));
   UsersPanel::RequestLists(false);
   const std::string asked = "rurururu";
   ASSERT_TRUE(Asked(asked));
@@ -363,8 +207,8 @@ TEST_F(UsersWindowTest, AListGagClearsBothWindowsAndSendsNothing) {
   UsersPanel::Classic().IsOpen = [] { return true; };
   UsersPanel::Classic().ClearLists = [&] { ++classicCleared; };
   auto u = Open();
-  u->ListRooms(Rooms({{1, 0, 1, "Lobby"}}));
-  u->ListUsers(Users({{kOwnId, 0, 1, "Me"}}), std::nullopt);
+  u->ListRooms(RoomsMsg({{1, 0, 1, "Lobby"}}));
+  u->ListUsers(UsersMsg({{kOwnId, 0, 1, "Me"}}), std::nullopt);
   ASSERT_TRUE(u->HasData());
   room->SetPunishGags(kOwnId, "listgag");
   UsersPanel::ListGagChanged(*room);
@@ -416,9 +260,9 @@ TEST_F(UsersWindowTest, FillsCaptionsFilterAndHiddenEntries) {
   std::vector<UsersLists::Entry> users;
   for (int i = 0; i < 40; ++i)
     users.push_back({100 + i, i < 2 ? 0x200 : 0, i % 3 == 0 ? 1 : i % 3 == 1 ? 7 : 77, "User" + std::to_string(i)});
-  const auto rooms = Rooms({{1, 0, 3, "Lobby"}, {7, 0x20, 1, "Secret"}});
+  const auto rooms = RoomsMsg({{1, 0, 3, "Lobby"}, {7, 0x20, 1, "Secret"}});
   u->ListRooms(rooms);
-  u->ListUsers(Users(users), rooms);
+  u->ListUsers(UsersMsg(users), rooms);
   EXPECT_EQ(u->TabCaptions(), (std::vector<std::string>{"Users (38/40)", "Rooms (2)"}));
   auto row = u->userList()->RowAt(0);
   ASSERT_TRUE(row);
@@ -453,18 +297,18 @@ TEST_F(UsersWindowTest, FillsCaptionsFilterAndHiddenEntries) {
   for (int64_t i = 0; i < u->userList()->RowCount(); ++i) dimmed += u->userList()->RowAt(i)->Dimmed ? 1 : 0;
   EXPECT_EQ(dimmed, 2);
 
-  u->ListRooms(Rooms({}, 0));
+  u->ListRooms(RoomsMsg({}, 0));
   EXPECT_EQ(u->roomList()->RowCount(), 0) << "count 0 empties the list";
-  u->ListUsers(Users({{1, 0, 1, "A"}, {2, 0, 1, "B"}}, 9), std::nullopt);
+  u->ListUsers(UsersMsg({{1, 0, 1, "A"}, {2, 0, 1, "B"}}, 9), std::nullopt);
   EXPECT_EQ(u->userList()->RowCount(), 2) << "a count past the end stops at the last record";
   EXPECT_EQ(u->userList()->RowAt(0)->Cell(2), "Lobby") << "the current room's name";
 }
 
 TEST_F(UsersWindowTest, ButtonsTipsAndWhisper) {
   auto u = Open();
-  const auto rooms = Rooms({{1, 0, 2, "Lobby"}, {7, 0, 0, "Attic"}});
+  const auto rooms = RoomsMsg({{1, 0, 2, "Lobby"}, {7, 0, 0, "Attic"}});
   u->ListRooms(rooms);
-  u->ListUsers(Users({{kOwnId, 0, 1, "Me"}, {31, 0, 7, "Visitor"}}), rooms);
+  u->ListUsers(UsersMsg({{kOwnId, 0, 1, "Me"}, {31, 0, 7, "Visitor"}}), rooms);
   const int64_t g = UsersRooms::GoButtonX(u->userList()->ColumnWidth(1));
   const int64_t visitor = u->userList()->RowAt(1)->Cell(1) == "Visitor" ? 1 : 0;
   u->userList_MouseOverCell(visitor, 1, g + 5);
@@ -489,7 +333,7 @@ TEST_F(UsersWindowTest, ButtonsTipsAndWhisper) {
 TEST_F(UsersWindowTest, OperatorSendsRoomsToTheTopFromInsideEach) {
   room->currentUserStatus = 1;
   auto u = Open(1);
-  u->ListRooms(Rooms({{1, 0, 1, "R1"}, {2, 0, 0, "R2"}, {3, 0, 0, "R3"}, {4, 0, 0, "R4"}, {5, 0, 0, "R5"}}));
+  u->ListRooms(RoomsMsg({{1, 0, 1, "R1"}, {2, 0, 0, "R2"}, {3, 0, 0, "R3"}, {4, 0, 0, "R4"}, {5, 0, 0, "R5"}}));
   u->roomList()->SelectRange(3, 4);
   std::vector<std::string> captions;
   fw::MenuItem::PopUpTestHook = [&](fw::MenuItem& menu) -> std::shared_ptr<fw::MenuItem> {
@@ -513,7 +357,7 @@ TEST_F(UsersWindowTest, OperatorSendsRoomsToTheTopFromInsideEach) {
 TEST_F(UsersWindowTest, DeleteAsksAndSendsFromWhereTheUserIs) {
   room->currentUserStatus = 1;
   auto u = Open(1);
-  u->ListRooms(Rooms({{12, 0, 0, "Old"}, {15, 0, 0, "Older"}}));
+  u->ListRooms(RoomsMsg({{12, 0, 0, "Old"}, {15, 0, 0, "Older"}}));
   u->roomList()->SelectRange(0, 1);
   std::string asked;
   fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) -> fw::MessageDialogButton* {
@@ -533,7 +377,7 @@ TEST_F(UsersWindowTest, DeleteAsksAndSendsFromWhereTheUserIs) {
 TEST_F(UsersWindowTest, ADropThatStartsNoRunShowsTheServerOrderAgain) {
   room->currentUserStatus = 1;
   auto u = Open(1);
-  u->ListRooms(Rooms({{1, 0, 0, "R1"}, {2, 0, 0, "R2"}, {3, 0, 0, "R3"}}));
+  u->ListRooms(RoomsMsg({{1, 0, 0, "R1"}, {2, 0, 0, "R2"}, {3, 0, 0, "R3"}}));
   u->roomList()->SelectRange(0, 0);
   u->roomList_DragReorder(u->roomList()->SelectedRows(), 1);  // before R2: where it stands
   std::vector<std::string> names;
@@ -545,7 +389,7 @@ TEST_F(UsersWindowTest, ADropThatStartsNoRunShowsTheServerOrderAgain) {
 TEST_F(UsersWindowTest, AUserRowShowsTheFaceThePinBandAndTwoBadges) {
   auto u = Open();
   room->SetPunishGags(31, "paintgag,listgag");
-  u->ListUsers(Users({{31, 0x100, 1, "Pinned"}}), std::nullopt);
+  u->ListUsers(UsersMsg({{31, 0x100, 1, "Pinned"}}), std::nullopt);
   auto list = u->userList();
   const int64_t w = list->Width(), h = list->Height();
   auto pic = fw::Picture::New(w, h, 32);
