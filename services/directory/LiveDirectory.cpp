@@ -34,7 +34,7 @@ std::function<bool()> LiveDirectory::AskAdultAge = [] {
 
 namespace {
 const fw::Color kRed = fw::Color::RGB(0xCC, 0, 0);
-const fw::Color kGreen = fw::Color::RGB(0, 0xAA, 0);
+const fw::Color kGreen = fw::Color::RGB(0, 0xFF, 0);
 
 std::shared_ptr<LiveDirectory>& slot() {
   static std::shared_ptr<LiveDirectory> instance;
@@ -137,6 +137,8 @@ LiveDirectory::LiveDirectory() : fw::Window(Kind::Floating, 414, 519) {
   dirWeb->SetBounds(0, 0, 414, 519);
   dirWeb->SetLocks(true, true, true, true);
   dirWeb->SetVisible(false);
+  dirWeb->OnTitleChanged = [this](fw::HTMLViewer&, const std::string& title) { HandlePageTitle(title); };
+  dirWeb->OnCancelLoad = [this](fw::HTMLViewer&, const std::string& address) { return dirWeb_CancelLoad(address); };
   AddControl(dirWeb, "dirWeb");
 
   IconSoccer = std::make_shared<HTTPFileManager>();
@@ -238,8 +240,7 @@ void LiveDirectory::Event_Close() {
   for (int bit = 1; bit < 8; ++bit)
     if (!DirItem(kCategoryBits[bit])->Checked()) cats |= 1 << bit;
   Pref::LiveDirectortCats = uint8_t(cats);
-  mWebMode = mWebReady = false;
-  mPage.clear();
+  StopWebDirectory();
   IconSoccer->Shutdown();
   if (SetMainItemChecked) SetMainItemChecked(false);
   fw::Window::Event_Close();
@@ -251,6 +252,7 @@ void LiveDirectory::Event_Moved() {
 }
 
 void LiveDirectory::Event_Resized() {
+  if (mWebMode) PlaceWebView();
   if (mPlaceLoaded) savePlace();
   fw::Window::Event_Resized();
 }
@@ -266,17 +268,7 @@ void LiveDirectory::refreshButton_Action() {
   refreshButton->SetEnabled(false);
 }
 
-// ---------------------------------------------------------------- the page
-
-std::string LiveDirectory::PageHTML() { return {}; }
-
-void LiveDirectory::StartWebDirectory() {
-  const std::string page = PageHTML();
-  if (page.empty()) {
-    Globals::DebugLogCat(Globals::UI, "[DIR] the page did not come out of the program -- the classic directory", kGreen);
-    return;
-  }
-}
+// ---------------------------------------------------------------- links
 
 std::string LiveDirectory::WebLink(const std::string& link) {
   const std::string t = fw::String::Trim(link);
@@ -372,6 +364,7 @@ void LiveDirectory::SetDirSize(int64_t size) {
   if (size != 25 && size != 100) size = 50;
   if (mWebMode) {
     Pref::liveDirectoryPageSize = size;
+    if (mWebReady) PageJS("kcDir.setSize(" + JSQuote(SizeLetter()) + ");");
     return;
   }
   Pref::LiveDirectorySize = uint8_t(size);
