@@ -13,8 +13,8 @@ foreach(src IN LISTS bench_srcs)
     # They run libwebp's, gdk-pixbuf's and cairo's own loops beside our code.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
-  if(name STREQUAL "data_commands")
-    # It runs nlohmann::json and PCRE2 beside the script commands.
+  if(name STREQUAL "data_commands" OR name STREQUAL "directory")
+    # They run nlohmann::json (and PCRE2) beside our own code.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
   if(name STREQUAL "media")

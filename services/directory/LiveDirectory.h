@@ -121,6 +121,7 @@ public:
   void PlaceWebView();
   void PageJS(const std::string& statement);
   static std::string JSQuote(const std::string& value);
+  static void AppendJSQuoted(std::string& out, std::string_view value);
   static std::string MixHex(fw::Color a, fw::Color b, double fraction);
   static std::string AccentText(fw::Color accent);  // "#111111" on a light accent, else "#ffffff"
   void HandlePageTitle(const std::string& title);
@@ -142,8 +143,7 @@ public:
   fw::FolderItem PicFileFor(const std::string& address) const;
   static bool IsDefaultPicUrl(const std::string& address);
   void ClearPagePictures();
-  void ApplyTheme() override;
-  void ThemeChanged() override;
+  void ApplyTheme() override;  // Theme.Apply: every opening and every switch of the theme
   // The whole "kcDir.setKeldars([...]);" statement for a directory list, with the totals and
   // the picture addresses it names; throws on an element that is neither null nor an object.
   struct KeldarsStatement {

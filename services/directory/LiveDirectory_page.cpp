@@ -138,14 +138,31 @@ void LiveDirectory::PageJS(const std::string& statement) {
 std::string LiveDirectory::JSQuote(const std::string& value) {
   std::string out;
   out.reserve(value.size() + 8);
+  AppendJSQuoted(out, value);
+  return out;
+}
+
+void LiveDirectory::AppendJSQuoted(std::string& out, std::string_view value) {
   out += '"';
   const size_t n = value.size();
   for (size_t i = 0; i < n; ++i) {
     const unsigned char c = static_cast<unsigned char>(value[i]);
     if (c >= 0x20 && c < 0x80) {
-      if (c == '\\') out += "\\\\";
-      else if (c == '"') out += "\\\"";
-      else out += char(c);
+      if (c == '\\') {
+        out += "\\\\";
+      } else if (c == '"') {
+        out += "\\\"";
+      } else {
+        // A run of plain characters goes over at once.
+        size_t end = i + 1;
+        while (end < n) {
+          const unsigned char d = static_cast<unsigned char>(value[end]);
+          if (d < 0x20 || d >= 0x80 || d == '\\' || d == '"') break;
+          ++end;
+        }
+        out.append(value, i, end - i);
+        i = end - 1;
+      }
       continue;
     }
     if (c < 0x20) {
@@ -176,7 +193,6 @@ std::string LiveDirectory::JSQuote(const std::string& value) {
     i += len - 1;
   }
   out += '"';
-  return out;
 }
 
 std::string LiveDirectory::MixHex(fw::Color a, fw::Color b, double fraction) {

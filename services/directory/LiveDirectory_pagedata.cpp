@@ -109,8 +109,6 @@ void LiveDirectory::ApplyTheme() {
   if (mWebMode && mWebReady) SendTheme();
 }
 
-void LiveDirectory::ThemeChanged() { ApplyTheme(); }
-
 // ---------------------------------------------------------------- categories, servers, choices
 
 void LiveDirectory::SendCategories() {
@@ -148,21 +146,21 @@ LiveDirectory::KeldarsStatement LiveDirectory::KeldarsFor(const fw::JSONItem& li
     if (!first) s += ',';
     first = false;
     s += "{name:";
-    s += JSQuote(DirectoryEntry::Text(server, "name"));
+    AppendJSQuoted(s, DirectoryEntry::Text(server, "name"));
     s += ",address:";
-    s += JSQuote(DirectoryEntry::Text(server, "address"));
+    AppendJSQuoted(s, DirectoryEntry::Text(server, "address"));
     s += ",category:";
-    s += JSQuote(DirectoryEntry::Text(server, "category"));
+    AppendJSQuoted(s, DirectoryEntry::Text(server, "category"));
     s += ",language:";
-    s += JSQuote(DirectoryEntry::Text(server, "language"));
+    AppendJSQuoted(s, DirectoryEntry::Text(server, "language"));
     s += ",population:";
     s += std::to_string(users);
     s += ",picture:";
-    s += JSQuote(picture);
+    AppendJSQuoted(s, picture);
     s += ",website:";
-    s += JSQuote(website);
+    AppendJSQuoted(s, website);
     s += ",description:";
-    s += JSQuote(DirectoryEntry::Text(server, "description"));
+    AppendJSQuoted(s, DirectoryEntry::Text(server, "description"));
     s += '}';
   }
   s += "]);";

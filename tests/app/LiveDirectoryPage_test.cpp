@@ -97,15 +97,22 @@ protected:
     Pref::classicDirectory = false;
   }
 
-  // The page's own account of what it holds.
-  static fw::JSONItem state(LiveDirectory& d) {
+  // A script's value in the page, as JSON text.
+  static std::string eval(LiveDirectory& d, const std::string& script) {
     std::optional<std::string> json;
-    d.dirWeb->EvaluateJavaScript("kcDir.state()", [&](const std::string& j, const std::string& e) {
-      json = e.empty() ? j : "{\"error\":" + fw::JSONItem::EscapeString(e) + "}";
+    d.dirWeb->EvaluateJavaScript(script, [&](const std::string& j, const std::string& e) {
+      json = e.empty() ? j : "{\"error\":\"" + fw::JSONItem::EscapeString(e) + "\"}";
     });
     kc_test::RunLoopUntil([&] { return json.has_value(); }, 10000);
+    return json.value_or("{}");
+  }
+  static std::string colour(LiveDirectory& d, const char* name) {
+    return eval(d, std::string("getComputedStyle(document.documentElement).getPropertyValue('--") + name + "').trim()");
+  }
+  // The page's own account of what it holds.
+  static fw::JSONItem state(LiveDirectory& d) {
     try {
-      return fw::JSONItem::Parse(json.value_or("{}"));
+      return fw::JSONItem::Parse(eval(d, "kcDir.state()"));
     } catch (...) {
       return fw::JSONItem();
     }
@@ -168,17 +175,23 @@ TEST_F(LiveDirectoryPageTest, ReadyIsAnsweredWithEverythingThePageShows) {
                            "setLanguage", "setSize"})
     EXPECT_EQ(calls(*d, call), 1) << call;
   // The colours, the mixed ones among them, as the page took them.
-  std::optional<std::string> sel;
-  d->dirWeb->EvaluateJavaScript("getComputedStyle(document.documentElement).getPropertyValue('--sel').trim()",
-                                [&](const std::string& j, const std::string&) { sel = j; });
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return sel.has_value(); }, 10000));
-  EXPECT_EQ(*sel, "\"" + LiveDirectory::MixHex(Theme::GetColor("bg_window"), Theme::GetColor("accent"), 0.22) + "\"");
+  EXPECT_EQ(colour(*d, "sel"),
+            "\"" + LiveDirectory::MixHex(Theme::GetColor("bg_window"), Theme::GetColor("accent"), 0.22) + "\"");
+
+  // A switch of the theme recolours the ready page at once.
+  const std::string theme = Theme::Current();
+  Theme::SetTheme(theme == "dark" ? "light" : "dark");
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return calls(*d, "setTheme") == 2; }, 10000)) << calls(*d, "setTheme");
+  EXPECT_EQ(colour(*d, "bg"), "\"" + Theme::HexFromColor(Theme::GetColor("bg_window")) + "\"");
+  Theme::SetTheme(theme);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return calls(*d, "setTheme") == 3; }, 10000));
 
   // A second "ready" (a reload) is answered again in full.
   title(*d, "kcdir|again|ready");
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return calls(*d, "setKeldars") == 2; }, 10000));
-  for (const char* call : {"setTexts", "setTheme", "setDefaultLogo", "setCategories", "setSort", "setLanguage", "setSize"})
+  for (const char* call : {"setTexts", "setDefaultLogo", "setCategories", "setSort", "setLanguage", "setSize"})
     EXPECT_EQ(calls(*d, call), 2) << call;
+  EXPECT_EQ(calls(*d, "setTheme"), 4);
 }
 
 TEST_F(LiveDirectoryPageTest, ThePagesTitleCommands) {
