@@ -62,6 +62,20 @@ TEST_F(LiveDirectoryTest, RowsTitleAndSearchFollowTheHeldDirectory) {
   EXPECT_EQ(Pref::LiveDirectortCats, 1 | 32) << "adults shown, teens hidden";
 }
 
+TEST_F(LiveDirectoryTest, ASearchKeepsTheListsScrollPosition) {
+  directory_ = R"({"directory":[)";
+  for (int i = 0; i < 60; ++i)
+    directory_ += std::string(i ? "," : "") + R"({"name":"Server )" + std::to_string(i) + R"(","address":"s)" +
+                  std::to_string(i) + R"(.example","category":"All Ages","population":1})";
+  directory_ += "]}";
+  auto d = openAndWait(60);
+  d->Listbox1->SetScrollPosition(12);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return d->Listbox1->ScrollPosition() == 12; }, 10000));
+  d->SearchFilter->SetText("server");
+  EXPECT_EQ(d->Listbox1->RowCount(), 60);
+  EXPECT_EQ(d->Listbox1->ScrollPosition(), 12);
+}
+
 TEST_F(LiveDirectoryTest, AFailedRequestLetsTheUserRefreshAgain) {
   directory_ = "";
   {
