@@ -211,7 +211,7 @@ std::string LiveDirectory::AccentText(fw::Color accent) {
 // ---------------------------------------------------------------- what the page says
 
 void LiveDirectory::HandlePageTitle(const std::string& title) {
-  if (title.compare(0, 6, "kcdir|") != 0) return;
+  if (!startsWith(title, "kcdir|")) return;
   const std::string rest = title.substr(6);
   const size_t field = rest.find('|');
   if (field == std::string::npos) return;
