@@ -235,13 +235,11 @@ void Window::Move(int64_t left, int64_t top) {
 void Window::Resize(int64_t width, int64_t height) {
   if (!gtk_widget_get_realized(glue_->window)) {
     // Before it is shown, the window takes the layout's size as its own.
+    width_ = width;
+    height_ = height;
     host_->SetDesignSize(int(width), int(height));
     gtk_widget_queue_resize(host_->layout);
   }
-  // The size asked for is the size from now on, also while the desktop has yet to apply it:
-  // a width set right after a height (as a restored place is) keeps that height.
-  width_ = width;
-  height_ = height;
   glue::FixedSetNaturalSize(host_->layout, int(width), int(height), false);
   gtk_window_resize(GTK_WINDOW(glue_->window), int(std::max<int64_t>(width, 1)),
                     int(std::max<int64_t>(height, 1)) + glue_->menuHeight());

@@ -137,6 +137,7 @@ LiveDirectory::LiveDirectory() : fw::Window(Kind::Floating, 414, 519) {
   dirWeb->SetBounds(0, 0, 414, 519);
   dirWeb->SetLocks(true, true, true, true);
   dirWeb->SetVisible(false);
+  dirWeb->SetSoftwareDrawingOnly();  // a page of text and small pictures: no graphics buffers kept
   dirWeb->OnTitleChanged = [this](fw::HTMLViewer&, const std::string& title) { HandlePageTitle(title); };
   dirWeb->OnCancelLoad = [this](fw::HTMLViewer&, const std::string& address) { return dirWeb_CancelLoad(address); };
   AddControl(dirWeb, "dirWeb");
@@ -193,8 +194,12 @@ void LiveDirectory::savePlace() {
 void LiveDirectory::Event_Open() {
   Globals::MakeOwnedByMain(std::static_pointer_cast<fw::Window>(shared_from_this()));
   GetDirectory();
-  auto placed = std::make_shared<Pref::FrameworkWindow>(std::static_pointer_cast<fw::Window>(shared_from_this()));
-  Pref::loadwindowposition(*placed, Pref::livedirectoryXY);
+  // The stored place in one step: a shown window's width set after its height would take
+  // the old height back (its size changes only when the desktop has applied it).
+  if (auto p = Pref::PlacementFor(Pref::livedirectoryXY, Pref::CurrentScreens(), MaximumWidth(), MaximumHeight())) {
+    Move(p->left, p->top);
+    if (p->width || p->height) SizeTo(p->width.value_or(Width()), p->height.value_or(Height()));
+  }
   descriptTip = ToolTip2::ForControl(Listbox1.get(), false);
   if (descriptTip) {
     descriptTip->SetFade(false);
@@ -245,6 +250,15 @@ void LiveDirectory::Event_Close() {
   if (SetMainItemChecked) SetMainItemChecked(false);
   fw::Window::Event_Close();
 }
+
+void LiveDirectory::SizeTo(int64_t width, int64_t height) {
+  askedWidth_ = width;
+  askedHeight_ = height;
+  Resize(width, height);
+}
+
+int64_t LiveDirectory::AskedWidth() const { return askedWidth_ ? askedWidth_ : Width(); }
+int64_t LiveDirectory::AskedHeight() const { return askedHeight_ ? askedHeight_ : Height(); }
 
 void LiveDirectory::Event_Moved() {
   if (mPlaceLoaded) savePlace();

@@ -181,7 +181,13 @@ public:
   // The age question's answer; the default asks with a modal dialog.
   static std::function<bool()> AskAdultAge;
 
+  // The size last asked for, which a shown window takes only once the desktop has applied it.
+  void SizeTo(int64_t width, int64_t height);
+  int64_t AskedWidth() const;
+  int64_t AskedHeight() const;
+
 private:
+  int64_t askedWidth_ { 0 }, askedHeight_ { 0 };
   void iconFor(int64_t row);
   std::shared_ptr<fw::Picture> nativeIcon(const fw::FolderItem& file);
   void savePlace();

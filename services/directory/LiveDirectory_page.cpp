@@ -65,7 +65,8 @@ void LiveDirectory::StartWebDirectory() {
                                                               OptionsButton.get(), SearchFilter.get()})
     c->SetVisible(false);
   if (!Pref::liveDirectoryPageSized) {
-    Resize(Width() <= 420 ? 780 : Width(), Height() < 540 ? 560 : Height());
+    const int64_t w = AskedWidth(), h = AskedHeight();
+    SizeTo(w <= 420 ? 780 : w, h < 540 ? 560 : h);
     Pref::liveDirectoryPageSized = true;
   }
   WebViewMac::HardenLinuxViewer(*dirWeb, kViewLabel);

@@ -147,11 +147,10 @@ TEST_F(LiveDirectoryPageTest, ReadyIsAnsweredWithEverythingThePageShows) {
                R"({"name":"Café Lounge","address":"cafe.example","category":"Teens","population":3,"language":"Français"}]})";
   Pref::liveDirectoryPageSized = false;
   auto d = openReady();
-  EXPECT_EQ(d->Width(), 780);
-  EXPECT_EQ(d->Height(), 560);
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+    return d->Width() == 780 && d->Height() == 560 && d->dirWeb->Width() == 780 && d->dirWeb->Height() == 560;
+  }, 10000)) << d->Width() << " x " << d->Height() << ", the page " << d->dirWeb->Width() << " x " << d->dirWeb->Height();
   EXPECT_TRUE(Pref::liveDirectoryPageSized);
-  EXPECT_EQ(d->dirWeb->Width(), d->Width());
-  EXPECT_EQ(d->dirWeb->Height(), d->Height());
   EXPECT_FALSE(d->Listbox1->Visible());
   EXPECT_FALSE(d->MenuBar()) << "page mode attaches no menu bar";
   EXPECT_EQ(d->Title(), "Live Directory   -   4 Keldars. 20 Users Online.");
@@ -364,14 +363,14 @@ TEST_F(LiveDirectoryPageTest, TheFirstPageOpeningEnlargesASmallWindowOnce) {
     Pref::liveDirectoryPageSized = false;
     Pref::livedirectoryXY = {100, 100, c.height, c.width};
     auto d = open();
-    EXPECT_EQ(d->Width(), c.wantWidth) << c.width << " x " << c.height;
-    EXPECT_EQ(d->Height(), c.wantHeight) << c.width << " x " << c.height;
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return d->Width() == c.wantWidth && d->Height() == c.wantHeight; }, 10000))
+        << c.width << " x " << c.height << " became " << d->Width() << " x " << d->Height();
     d->Close();
   }
   Pref::livedirectoryXY = {100, 100, 500, 400};
   auto d = open();
-  EXPECT_EQ(d->Width(), 400) << "only the first page opening enlarges";
-  EXPECT_EQ(d->Height(), 500);
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return d->Width() == 400 && d->Height() == 500; }, 10000))
+      << "only the first page opening enlarges: " << d->Width() << " x " << d->Height();
 }
 
 }  // namespace

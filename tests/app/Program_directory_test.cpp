@@ -19,15 +19,6 @@ protected:
                 std::to_string(garden.Port()) + "\"";
   }
 
-  void SetUp() override {
-    if (GetParam())
-      WithProfilePrefs(run, [] {
-        Pref::classicDirectory = true;
-        Pref::LoadSavePrefs(false);
-      });
-    LoggedOnProgram::SetUp();
-  }
-
   // The server's row of the classic list: where its name is drawn, in dark bold letters
   // right of the icon's square (x 55 on), where the heading has no text; a click there
   // selects it (its background takes the accent colour).
@@ -76,6 +67,17 @@ protected:
 
 TEST_P(ProgramDirectory, LiveDirectoryListsTheServersAndADoubleClickDialsOne) {
   ASSERT_TRUE(FocusMainWindow());
+  if (GetParam()) {
+    // View > Classic Windows > Live Directory: View is the third menu, Classic Windows its
+    // eighth item, the directory the second of that submenu.
+    ASSERT_TRUE(x.PressKey("F10"));
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(x.PressKey("Right"));
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(x.PressKey("Down"));
+    ASSERT_TRUE(x.PressKey("Right"));
+    ASSERT_TRUE(x.PressKey("Down"));
+    ASSERT_TRUE(x.PressKey("Return"));
+    ASSERT_TRUE(FocusMainWindow());
+  }
   // Bookmarks is the menu bar's fifth menu; Live Directory its third item.
   ASSERT_TRUE(x.PressKey("F10"));
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(x.PressKey("Right"));
@@ -91,6 +93,8 @@ TEST_P(ProgramDirectory, LiveDirectoryListsTheServersAndADoubleClickDialsOne) {
   }();
   std::optional<kc_test::XObserver::Image> image;
   ASSERT_TRUE(WaitFor([&] { return (image = x.Grab(*directory)) && image->width > 0; }, 10000));
+  // The page enlarges the window on its first opening; the classic list keeps its size.
+  EXPECT_EQ(image->width, GetParam() ? 414 : 780);
   const auto spot = GetParam() ? classicRow(*directory) : pageCard(*directory);
   ASSERT_TRUE(spot) << (GetParam() ? "no row drawn" : "no card drawn");
   ASSERT_TRUE(x.FocusSteadily(*directory, 15000, 200));

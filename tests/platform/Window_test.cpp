@@ -61,19 +61,6 @@ TEST_F(GuiTest, ControlsSitAtTheirRectanglesAndFollowAnchors) {
   w->Close();
 }
 
-TEST_F(GuiTest, AShownWindowSizedInTwoStepsKeepsBoth) {
-  // As a restored place sets them: the height, then at once the width.
-  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 400, 300);
-  kc_test::ShowAndSettle(*w);
-  bool resized = false;
-  w->OnResized = [&](fw::Window&) { resized = true; };
-  w->SetHeight(333);
-  w->SetWidth(444);
-  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return resized && w->Width() == 444 && w->Height() == 333; }, 10000))
-      << w->Width() << " x " << w->Height();
-  w->Close();
-}
-
 TEST_F(GuiTest, ControlArraysAreFoundByIndexAndClonedFromTheFirstMember) {
   auto w = std::make_shared<fw::Window>();
   int actions = 0;
