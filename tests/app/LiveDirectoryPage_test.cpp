@@ -178,11 +178,14 @@ TEST_F(LiveDirectoryPageTest, ReadyIsAnsweredWithEverythingThePageShows) {
             "\"" + LiveDirectory::MixHex(Theme::GetColor("bg_window"), Theme::GetColor("accent"), 0.22) + "\"");
 
   // A switch of the theme recolours the ready page at once.
-  const std::string theme = Theme::Current();
+  const std::string theme = Theme::Current(), themeName = Pref::themeName;
+  const bool logDark = Pref::chatLogDark;
   Theme::SetTheme(theme == "dark" ? "light" : "dark");
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return calls(*d, "setTheme") == 2; }, 10000)) << calls(*d, "setTheme");
   EXPECT_EQ(colour(*d, "bg"), "\"" + Theme::HexFromColor(Theme::GetColor("bg_window")) + "\"");
   Theme::SetTheme(theme);
+  Pref::themeName = themeName;
+  Pref::chatLogDark = logDark;
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return calls(*d, "setTheme") == 3; }, 10000));
 
   // A second "ready" (a reload) is answered again in full.
