@@ -20,8 +20,8 @@ foreach(src IN LISTS bench_srcs)
     # It runs GLib's UTF-8 validation beside the report's repair.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
-  if(name STREQUAL "data_commands")
-    # It runs nlohmann::json and PCRE2 beside the script commands.
+  if(name STREQUAL "data_commands" OR name STREQUAL "directory")
+    # They run nlohmann::json (and PCRE2) beside our own code.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
   if(name STREQUAL "media")

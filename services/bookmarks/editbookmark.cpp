@@ -15,6 +15,7 @@
 #include "room/media/MediaFolders.h"
 #include "services/bookmarks/BookmarkStatus.h"
 #include "services/bookmarks/BookmarksFile.h"
+#include "services/directory/DirectoryEntry.h"
 #include "ui/Theme.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/controls/SuperListBox.h"
@@ -217,15 +218,7 @@ bool editbookmark::StatusIsCount(const std::string& text) {
   return i > 0 && text.compare(i, std::string::npos, " " + Strings::users()) == 0;
 }
 
-int64_t editbookmark::StatusNumber(const std::string& text) {
-  try {
-    size_t used = 0;
-    const double v = std::stod(text, &used);
-    return used ? int64_t(v) : 0;
-  } catch (...) {
-    return 0;
-  }
-}
+int64_t editbookmark::StatusNumber(const std::string& text) { return DirectoryEntry::WholeNumber(text); }
 
 bool editbookmark::book_CellBackgroundPaint(fw::Graphics& g, int64_t row, int64_t column) {
   if (column != 2 || row < 0 || row >= book->RowCount()) return false;

@@ -34,7 +34,7 @@ std::function<bool()> LiveDirectory::AskAdultAge = [] {
 
 namespace {
 const fw::Color kRed = fw::Color::RGB(0xCC, 0, 0);
-const fw::Color kGreen = fw::Color::RGB(0, 0xAA, 0);
+const fw::Color kGreen = fw::Color::RGB(0, 0xFF, 0);
 
 std::shared_ptr<LiveDirectory>& slot() {
   static std::shared_ptr<LiveDirectory> instance;
@@ -137,6 +137,9 @@ LiveDirectory::LiveDirectory() : fw::Window(Kind::Floating, 414, 519) {
   dirWeb->SetBounds(0, 0, 414, 519);
   dirWeb->SetLocks(true, true, true, true);
   dirWeb->SetVisible(false);
+  dirWeb->SetSoftwareDrawingOnly();  // a page of text and small pictures: no graphics buffers kept
+  dirWeb->OnTitleChanged = [this](fw::HTMLViewer&, const std::string& title) { HandlePageTitle(title); };
+  dirWeb->OnCancelLoad = [this](fw::HTMLViewer&, const std::string& address) { return dirWeb_CancelLoad(address); };
   AddControl(dirWeb, "dirWeb");
 
   IconSoccer = std::make_shared<HTTPFileManager>();
@@ -191,8 +194,12 @@ void LiveDirectory::savePlace() {
 void LiveDirectory::Event_Open() {
   Globals::MakeOwnedByMain(std::static_pointer_cast<fw::Window>(shared_from_this()));
   GetDirectory();
-  auto placed = std::make_shared<Pref::FrameworkWindow>(std::static_pointer_cast<fw::Window>(shared_from_this()));
-  Pref::loadwindowposition(*placed, Pref::livedirectoryXY);
+  // The stored place in one step: a shown window's width set after its height would take
+  // the old height back (its size changes only when the desktop has applied it).
+  if (auto p = Pref::PlacementFor(Pref::livedirectoryXY, Pref::CurrentScreens(), MaximumWidth(), MaximumHeight())) {
+    Move(p->left, p->top);
+    if (p->width || p->height) SizeTo(p->width.value_or(Width()), p->height.value_or(Height()));
+  }
   descriptTip = ToolTip2::ForControl(Listbox1.get(), false);
   if (descriptTip) {
     descriptTip->SetFade(false);
@@ -238,12 +245,20 @@ void LiveDirectory::Event_Close() {
   for (int bit = 1; bit < 8; ++bit)
     if (!DirItem(kCategoryBits[bit])->Checked()) cats |= 1 << bit;
   Pref::LiveDirectortCats = uint8_t(cats);
-  mWebMode = mWebReady = false;
-  mPage.clear();
+  StopWebDirectory();
   IconSoccer->Shutdown();
   if (SetMainItemChecked) SetMainItemChecked(false);
   fw::Window::Event_Close();
 }
+
+void LiveDirectory::SizeTo(int64_t width, int64_t height) {
+  askedWidth_ = width;
+  askedHeight_ = height;
+  Resize(width, height);
+}
+
+int64_t LiveDirectory::AskedWidth() const { return askedWidth_ ? askedWidth_ : Width(); }
+int64_t LiveDirectory::AskedHeight() const { return askedHeight_ ? askedHeight_ : Height(); }
 
 void LiveDirectory::Event_Moved() {
   if (mPlaceLoaded) savePlace();
@@ -251,6 +266,7 @@ void LiveDirectory::Event_Moved() {
 }
 
 void LiveDirectory::Event_Resized() {
+  if (mWebMode) PlaceWebView();
   if (mPlaceLoaded) savePlace();
   fw::Window::Event_Resized();
 }
@@ -266,17 +282,7 @@ void LiveDirectory::refreshButton_Action() {
   refreshButton->SetEnabled(false);
 }
 
-// ---------------------------------------------------------------- the page
-
-std::string LiveDirectory::PageHTML() { return {}; }
-
-void LiveDirectory::StartWebDirectory() {
-  const std::string page = PageHTML();
-  if (page.empty()) {
-    Globals::DebugLogCat(Globals::UI, "[DIR] the page did not come out of the program -- the classic directory", kGreen);
-    return;
-  }
-}
+// ---------------------------------------------------------------- links
 
 std::string LiveDirectory::WebLink(const std::string& link) {
   const std::string t = fw::String::Trim(link);
@@ -372,6 +378,7 @@ void LiveDirectory::SetDirSize(int64_t size) {
   if (size != 25 && size != 100) size = 50;
   if (mWebMode) {
     Pref::liveDirectoryPageSize = size;
+    if (mWebReady) PageJS("kcDir.setSize(" + JSQuote(SizeLetter()) + ");");
     return;
   }
   Pref::LiveDirectorySize = uint8_t(size);

@@ -8,6 +8,10 @@
 // the Bookmarks menu's counts share); typing a search or changing a category rebuilds the
 // rows from it without a request. Server icons are fetched once, stored as 100 x 100 PNG
 // files in "Live Directory Icons" (read-only once complete) and reused by later runs.
+//
+// Unless the classic directory is chosen, the window shows the directory as a page of its
+// own in a web view instead (the classic list comes back when the page never says it is
+// ready); the servers' pictures go to it as data addresses from "Live Directory Pictures".
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -18,6 +22,7 @@
 
 #include "platform/files/FolderItem.h"
 #include "platform/gui/Window.h"
+#include "ui/ThemeAware.h"
 
 class SuperListBox;
 class ThemedButton;
@@ -26,12 +31,13 @@ class HTTPFileManager;
 class HTTP11Socket;
 namespace fw {
 class HTMLViewer;
+class JSONItem;
 class MenuItem;
 class Picture;
 class TextField;
 }
 
-class LiveDirectory : public fw::Window {
+class LiveDirectory : public fw::Window, public ThemeAware {
 public:
   static std::shared_ptr<LiveDirectory> Instance();  // shown
   static std::shared_ptr<LiveDirectory> IfOpen();
@@ -55,6 +61,10 @@ public:
   std::map<std::string, std::shared_ptr<fw::Picture>> NativeIconStore;
   bool mWebMode { false }, mWebReady { false }, mClosed { false }, mPlaceLoaded { false };
   std::string mPage;
+  bool mPageLoaded { false }, mPageWatching { false };
+  int64_t mPageWatchTries { 0 };
+  std::vector<std::string> mPageCmds;
+  std::set<std::string> mPicSent;
 
   // ---- the directory and the rows
   void GetDirectory();
@@ -95,15 +105,62 @@ public:
   void IconSoccer_DataReceived(std::string_view data, HTTP11Socket& socket);
   bool _FileRefreshIcons_Action();
 
-  // ---- the page: none is built into this program, so the classic list always shows
+  // ---- the page: the directory as our own HTML page in dirWeb, fed by kcDir script calls,
+  // answering through its document title ("kcdir|" field "|" command ["|" argument])
+  struct StoredPage {
+    std::string base64;
+    uint32_t seed;
+  };
+  static StoredPage PageData();  // made by the build from resources/directory
   static std::string PageHTML();
+  static std::string PageHTML(const StoredPage& stored);
   void StartWebDirectory();
+  void PageWatch();
+  void FallBackToClassic();
+  void StopWebDirectory();
+  void PlaceWebView();
+  void PageJS(const std::string& statement);
+  static std::string JSQuote(const std::string& value);
+  static void AppendJSQuoted(std::string& out, std::string_view value);
+  static std::string MixHex(fw::Color a, fw::Color b, double fraction);
+  static std::string AccentText(fw::Color accent);  // "#111111" on a light accent, else "#ffffff"
+  void HandlePageTitle(const std::string& title);
+  bool dirWeb_CancelLoad(const std::string& address);
+  void RunPageCommands();
+  void ToggleCategory(const std::string& label);
   static std::string WebLink(const std::string& link);
+
+  // ---- what the page is sent
+  void SendTexts();
+  void SendTheme();
+  void SendCategories();
+  void SendKeldars();
+  void SendPageChoices();
+  void SendDefaultLogo();
+  void SendPagePictures(const std::vector<std::string>& addresses);
+  void SendPagePicture(const std::string& address, const fw::FolderItem& file);
+  static std::string PicMime(std::string_view data);
+  fw::FolderItem PicFileFor(const std::string& address) const;
+  static bool IsDefaultPicUrl(const std::string& address);
+  void ClearPagePictures();
+  void ApplyTheme() override;  // Theme.Apply: every opening and every switch of the theme
+  // The whole "kcDir.setKeldars([...]);" statement for a directory list, with the totals and
+  // the picture addresses it names; throws on an element that is neither null nor an object.
+  struct KeldarsStatement {
+    std::string statement;
+    int64_t servers { 0 }, users { 0 };
+    std::vector<std::string> pictures;
+  };
+  static KeldarsStatement KeldarsFor(const fw::JSONItem& list);
+  // A page picture larger than this is refused as failed: it would go to the page whole,
+  // in one script call.
+  static constexpr int64_t kMaxPagePicture = 2 * 1024 * 1024;
 
   void Event_Open() override;
   void Event_Close() override;
   void Event_Moved() override;
   void Event_Resized() override;
+  void Event_Resizing() override;
   void Event_EnableMenuItems() override;
 
   // ---- without a display
@@ -124,7 +181,13 @@ public:
   // The age question's answer; the default asks with a modal dialog.
   static std::function<bool()> AskAdultAge;
 
+  // The size last asked for, which a shown window takes only once the desktop has applied it.
+  void SizeTo(int64_t width, int64_t height);
+  int64_t AskedWidth() const;
+  int64_t AskedHeight() const;
+
 private:
+  int64_t askedWidth_ { 0 }, askedHeight_ { 0 };
   void iconFor(int64_t row);
   std::shared_ptr<fw::Picture> nativeIcon(const fw::FolderItem& file);
   void savePlace();

@@ -19,6 +19,7 @@
 #include "platform/gui/Screen.h"
 #include "platform/gui/TextField.h"
 #include "services/bookmarks/BookmarkStatus.h"
+#include "services/directory/DirectoryEntry.h"
 #include "services/directory/LiveDirectory.h"
 #include "ui/Theme.h"
 #include "ui/ThemedButton.h"
@@ -28,28 +29,12 @@
 namespace {
 const fw::Color kRed = fw::Color::RGB(0xCC, 0, 0);
 
-std::string textOf(const fw::JSONItem& server, const char* key) {
-  if (!server.HasName(key)) return {};
-  const fw::Variant v = server.Value(key);
-  if (v.IsNil()) return {};
-  if (v.GetType() == fw::Variant::Type::Object) return {};
-  return v.StringValue();
-}
 
 std::string tagText(const std::any& tag) {
   const std::string* s = std::any_cast<std::string>(&tag);
   return s ? *s : std::string();
 }
 
-int64_t wholeNumber(const std::string& text) {
-  try {
-    size_t used = 0;
-    const double v = std::stod(text, &used);
-    return used ? int64_t(v) : 0;
-  } catch (...) {
-    return 0;
-  }
-}
 
 bool contains(const std::string& haystack, const std::string& needle, bool caseSensitive) {
   if (caseSensitive) return haystack.find(needle) != std::string::npos;
@@ -98,7 +83,14 @@ void LiveDirectory::ProccessInfo(const std::string& text) {
     }
   }
   if (!Bookmarks::liveDirectoryDic) return;
-  if (mWebMode) return;
+  if (mWebMode) {
+    // The page filters and sorts for itself: it gets everything, with the category state.
+    if (mWebReady) {
+      SendCategories();
+      SendKeldars();
+    }
+    return;
+  }
   const fw::JSONItem& dic = *Bookmarks::liveDirectoryDic;
   if (!dic.HasName("directory") || dic.TypeOf("directory") == fw::JSONItem::Type::Null) return;
   try {
@@ -116,10 +108,10 @@ void LiveDirectory::ProccessInfo(const std::string& text) {
       }
       if (servers.TypeAt(i) != fw::JSONItem::Type::Object) throw fw::TypeMismatchException("a server is no object");
       const fw::JSONItem server = servers.ChildAt(i);
-      const std::string category = textOf(server, "category"), population = textOf(server, "population");
-      users += wholeNumber(population);
+      const std::string category = DirectoryEntry::Text(server, "category"), population = DirectoryEntry::Text(server, "population");
+      users += DirectoryEntry::WholeNumber(population);
       if (!ShownCategory(category)) continue;
-      const std::string name = textOf(server, "name"), address = textOf(server, "address");
+      const std::string name = DirectoryEntry::Text(server, "name"), address = DirectoryEntry::Text(server, "address");
       if (!search.empty()) {
         const std::string lname = fw::String::Lowercase(name);
         if (lname.find(search) == std::string::npos &&
@@ -127,12 +119,12 @@ void LiveDirectory::ProccessInfo(const std::string& text) {
             fw::String::Lowercase(address).find(search) == std::string::npos)
           continue;
       }
-      Listbox1->AddRow(std::vector<std::string> {name, category, textOf(server, "language"), population});
+      Listbox1->AddRow(std::vector<std::string> {name, category, DirectoryEntry::Text(server, "language"), population});
       const int64_t row = Listbox1->LastIndex();
-      Listbox1->SetCellTagAt(row, 0, PictureAddress(textOf(server, "picture")));
+      Listbox1->SetCellTagAt(row, 0, PictureAddress(DirectoryEntry::Text(server, "picture")));
       Listbox1->SetCellTagAt(row, 1, address);
-      Listbox1->SetCellTagAt(row, 2, WebsiteAddress(textOf(server, "website")));
-      Listbox1->SetCellTagAt(row, 3, textOf(server, "description"));
+      Listbox1->SetCellTagAt(row, 2, WebsiteAddress(DirectoryEntry::Text(server, "website")));
+      Listbox1->SetCellTagAt(row, 3, DirectoryEntry::Text(server, "description"));
     }
     Listbox1->SetScrollPosition(scroll);
     SetTitle(TitleFor(count, users));
@@ -294,7 +286,7 @@ bool LiveDirectory::Listbox1_CellTextPaint(fw::Graphics& g, int64_t row, int64_t
 
 bool LiveDirectory::Listbox1_CompareRows(int64_t row1, int64_t row2, int64_t column, int64_t& result) {
   if (column != 3) return false;
-  const int64_t a = wholeNumber(Listbox1->CellValueAt(row1, 3)), b = wholeNumber(Listbox1->CellValueAt(row2, 3));
+  const int64_t a = DirectoryEntry::WholeNumber(Listbox1->CellValueAt(row1, 3)), b = DirectoryEntry::WholeNumber(Listbox1->CellValueAt(row2, 3));
   result = a == b ? 0 : (a > b ? -1 : 1);
   return true;
 }
@@ -430,8 +422,12 @@ void LiveDirectory::IconKeepFailed(const std::string& address, const std::except
 void LiveDirectory::IconSoccer_ReceivedFile(const fw::FolderItem& file, const std::string& address) {
   try {
     if (file && picFolder && file.Parent() && file.Parent().NativePath() == picFolder.NativePath()) {
-      if (file.Exists()) fw::FolderItem(file).SetLocked(true);
-      else IconFailed(address);
+      if (!file.Exists()) {
+        IconFailed(address);
+        return;
+      }
+      fw::FolderItem(file).SetLocked(true);
+      if (mWebMode && mWebReady) SendPagePicture(address, file);
       return;
     }
     if (!file || !file.Exists()) {

@@ -1,6 +1,6 @@
 // The running program's server directory: Bookmarks > Live Directory opens it, it lists
 // the servers of the maker's directory (a loopback fake, by the profile's kdns file), and
-// a double click on a server's row dials it.
+// a double click on a server's card of the page, or on its row of the classic list, dials it.
 #include <gtest/gtest.h>
 
 #include "tests/app/ProgramLogon.h"
@@ -10,12 +10,49 @@ namespace {
 
 using namespace kc_app_test;
 
-class ProgramDirectory : public LoggedOnProgram {
+// The parameter: true for the classic list, false for the page (the default).
+class ProgramDirectory : public LoggedOnProgram, public ::testing::WithParamInterface<bool> {
 protected:
   ProgramDirectory() : LoggedOnProgram("directory") {
     kdnsExtra = ",\"www.keldarchat.example:80\":\"127.0.0.1:" + std::to_string(services.Port()) +
                 "\",\"garden.invalid:" + std::to_string(garden.Port()) + "\":\"127.0.0.1:" +
                 std::to_string(garden.Port()) + "\"";
+  }
+
+  // The server's row of the classic list: where its name is drawn, in dark bold letters
+  // right of the icon's square (x 55 on), where the heading has no text; a click there
+  // selects it (its background takes the accent colour).
+  std::optional<std::pair<int, int>> classicRow(kc_test::XObserver::WindowId directory) {
+    std::optional<kc_test::XObserver::Image> image;
+    std::optional<std::pair<int, int>> name;
+    const bool drawn = WaitFor([&] {
+      image = x.Grab(directory);
+      if (!image || image->height < 200) return false;
+      // Not before the list is painted: a window not yet drawn is dark all over.
+      const uint32_t empty = image->At(image->width / 2, image->height - 80);
+      if (((empty >> 16) & 0xFF) + ((empty >> 8) & 0xFF) + (empty & 0xFF) < 3 * 150) return false;
+      // From below: the lowest dark pixel is the name's, never the heading's line or text.
+      for (int y = image->height / 2; y >= 60 && !name; --y)
+        for (int xx = 56; xx < 190 && !name; ++xx) {
+          const uint32_t p = image->At(xx, y);
+          if (((p >> 16) & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80) name = std::make_pair(xx, y);
+        }
+      return name.has_value();
+    }, 20000);
+    if (!drawn) return std::nullopt;
+    return std::make_pair(name->first + 10, name->second - 3);
+  }
+
+  // The server's card of the page: the first card, under the search bar and the category
+  // buttons, once the page has drawn it where the empty list was.
+  std::optional<std::pair<int, int>> pageCard(kc_test::XObserver::WindowId directory) {
+    const int cx = 250, cy = 118, emptyY = 400;
+    const bool drawn = WaitFor([&] {
+      const auto image = x.Grab(directory);
+      return image && image->height > emptyY && image->At(cx, cy) != image->At(cx, emptyY);
+    }, 20000);
+    if (!drawn) return std::nullopt;
+    return std::make_pair(cx, cy);
   }
 
   kc_test::ScriptedServer garden;
@@ -28,8 +65,19 @@ protected:
   }};
 };
 
-TEST_F(ProgramDirectory, LiveDirectoryListsTheServersAndADoubleClickDialsOne) {
+TEST_P(ProgramDirectory, LiveDirectoryListsTheServersAndADoubleClickDialsOne) {
   ASSERT_TRUE(FocusMainWindow());
+  if (GetParam()) {
+    // View > Classic Windows > Live Directory: View is the third menu, Classic Windows its
+    // eighth item, the directory the second of that submenu.
+    ASSERT_TRUE(x.PressKey("F10"));
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(x.PressKey("Right"));
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(x.PressKey("Down"));
+    ASSERT_TRUE(x.PressKey("Right"));
+    ASSERT_TRUE(x.PressKey("Down"));
+    ASSERT_TRUE(x.PressKey("Return"));
+    ASSERT_TRUE(FocusMainWindow());
+  }
   // Bookmarks is the menu bar's fifth menu; Live Directory its third item.
   ASSERT_TRUE(x.PressKey("F10"));
   for (int i = 0; i < 4; ++i) ASSERT_TRUE(x.PressKey("Right"));
@@ -45,30 +93,22 @@ TEST_F(ProgramDirectory, LiveDirectoryListsTheServersAndADoubleClickDialsOne) {
   }();
   std::optional<kc_test::XObserver::Image> image;
   ASSERT_TRUE(WaitFor([&] { return (image = x.Grab(*directory)) && image->width > 0; }, 10000));
-  // The server's row: where its name is drawn, in dark bold letters right of the icon's
-  // square (x 55 on), where the heading has no text.
-  std::optional<std::pair<int, int>> name;
-  ASSERT_TRUE(WaitFor([&] {
-    image = x.Grab(*directory);
-    if (!image) return false;
-    // From below: the lowest dark pixel is the name's, never the heading's line or text.
-    for (int y = image->height / 2; y >= 60 && !name; --y)
-      for (int xx = 56; xx < 190 && !name; ++xx) {
-        const uint32_t p = image->At(xx, y);
-        if (((p >> 16) & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 && (p & 0xFF) < 80) name = std::make_pair(xx, y);
-      }
-    return name.has_value();
-  }, 20000)) << "no row drawn";
+  // The page enlarges the window on its first opening; the classic list keeps its size.
+  EXPECT_EQ(image->width, GetParam() ? 414 : 780);
+  const auto spot = GetParam() ? classicRow(*directory) : pageCard(*directory);
+  ASSERT_TRUE(spot) << (GetParam() ? "no row drawn" : "no card drawn");
   ASSERT_TRUE(x.FocusSteadily(*directory, 15000, 200));
-  // A click selects the row (its background takes the accent colour), then a double click,
-  // both in the category column, away from the name's description tip.
-  const int cx = name->first + 10, cy = name->second - 3;
-  const uint32_t before = image->At(cx - 40 > 0 ? cx - 40 : 2, cy);
-  ASSERT_TRUE(x.Click(*directory, cx, cy));
-  ASSERT_TRUE(WaitFor([&] {
-    const auto now = x.Grab(*directory);
-    return now && now->At(cx - 40 > 0 ? cx - 40 : 2, cy) != before;
-  }, 10000)) << "the click selected no row";
+  const auto [cx, cy] = *spot;
+  if (GetParam()) {
+    // A click selects the row first, in the category column, away from the name's tip.
+    image = x.Grab(*directory);
+    const uint32_t before = image->At(cx - 40 > 0 ? cx - 40 : 2, cy);
+    ASSERT_TRUE(x.Click(*directory, cx, cy));
+    ASSERT_TRUE(WaitFor([&] {
+      const auto now = x.Grab(*directory);
+      return now && now->At(cx - 40 > 0 ? cx - 40 : 2, cy) != before;
+    }, 10000)) << "the click selected no row";
+  }
   ASSERT_TRUE(x.Click(*directory, cx, cy));
   ASSERT_TRUE(x.Click(*directory, cx, cy));
   garden.Send(kc_test::Opening(false));
@@ -80,5 +120,8 @@ TEST_F(ProgramDirectory, LiveDirectoryListsTheServersAndADoubleClickDialsOne) {
   EXPECT_TRUE(WaitFor([&] { return x.MappedWindowTitleStarting(run.pid, "Garden - Lobby").has_value(); }, 30000))
       << "the tab did not take the server's name";
 }
+
+INSTANTIATE_TEST_SUITE_P(PageAndClassic, ProgramDirectory, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Classic" : "Page"; });
 
 }  // namespace
