@@ -20,6 +20,7 @@
 #include "platform/gui/Window.h"
 #include "platform/loop/Loop.h"
 #include "windows/layouthelper/LayoutBox.h"
+#include "windows/layouthelper/LayoutOverlay.h"
 #include "windows/layouthelper/LayoutUndo.h"
 
 namespace fw {
@@ -57,6 +58,7 @@ public:
 
   bool mAuthorByUs { false };
   std::string mDoorsSig, mInfoKey, mLastBox, mOverlaySig;
+  LayoutOverlay::SigInputs mOverlayInputs;  // what mOverlaySig was built from
   int64_t mLastSpotId { -1 };
   int64_t mPinCount { -1 };
   bool mSyncingDoors { false };

@@ -98,9 +98,17 @@ void LayoutHelper::UpdateInfo() {
   }
 
   auto doors = lstDoors();
-  std::string doorsSig = n(room->ROOMINFOid);
-  for (const auto& d : room->door)
-    if (d) doorsSig += "\n" + n(d->id) + "\t" + d->name + (d->temp ? "*" : "");
+  std::string doorsSig;
+  doorsSig.reserve(mDoorsSig.size() + 16);
+  LayoutOverlay::AppendNumber(doorsSig, room->ROOMINFOid);
+  for (const auto& d : room->door) {
+    if (!d) continue;
+    doorsSig += '\n';
+    LayoutOverlay::AppendNumber(doorsSig, d->id);
+    doorsSig += '\t';
+    doorsSig += d->name;
+    if (d->temp) doorsSig += '*';
+  }
   if (doorsSig != mDoorsSig) {
     mDoorsSig = doorsSig;
     mSyncingDoors = true;
@@ -152,10 +160,14 @@ void LayoutHelper::UpdateInfo() {
   o.gridStep = Globals::LayoutGridStep;
   o.authoring = view.authoring;
   o.selectedSpot = view.authoringSpot;
-  std::string overlaySig = LayoutOverlay::OverlaySig(room->ROOMINFOid, o, room->door);
-  if (overlaySig != mOverlaySig) {
-    mOverlaySig = std::move(overlaySig);
-    room->LayoutRepaintAll();
+  // Built anew only when what it is built from changed; then compared as text.
+  if (mOverlaySig.empty() || !mOverlayInputs.Same(room->ROOMINFOid, o, room->door)) {
+    mOverlayInputs.Take(room->ROOMINFOid, o, room->door);
+    std::string overlaySig = LayoutOverlay::OverlaySig(room->ROOMINFOid, o, room->door);
+    if (overlaySig != mOverlaySig) {
+      mOverlaySig = std::move(overlaySig);
+      room->LayoutRepaintAll();
+    }
   }
 }
 
