@@ -363,18 +363,46 @@ TEST_F(LayoutHelperSideTest, TheTrashIconDeletesAndClosesTheAuthoringWindowKeptA
   ASSERT_TRUE(h);
   EXPECT_EQ(a->Owner(), h.get());
 
-  int asked = 0;
-  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
-    ++asked;
-    EXPECT_EQ(d.Message, "Are you sure you want to delete this door?");
-    return &d.ActionButton;
+  // While the question is open another operator's save brings a third spot: the poll
+  // holds off (the list keeps its two rows over two ticks), and Yes deletes spot 12, found
+  // again by its id.
+  int ticks = 0;
+  auto poll = h->tmrPoll.Action;
+  h->tmrPoll.Action = [&](fw::Timer& t) {
+    ++ticks;
+    poll(t);
+  };
+  RoomDescription d;
+  d.id = 5;
+  d.name = "Hall";
+  d.background = "hall.png";
+  for (auto& spot : room->door) {
+    RoomDescription::Spot s;
+    s.id = spot->id, s.x = spot->x, s.y = spot->y, s.name = spot->name, s.Points = spot->Points;
+    d.spots.push_back(s);
+  }
+  d.spots.push_back(d.spots.back());
+  d.spots.back().id = 20;
+  int asked = 0, ticksThen = -1;
+  int64_t rowsWhileAsked = -1;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& dialog) -> fw::MessageDialogButton* {
+    if (asked++ == 0) {
+      EXPECT_EQ(dialog.Message, "Are you sure you want to delete this door?");
+      server.Send(Message(T("sRom"), d.Write(false).substr(12), 0, false));
+    }
+    if (room->door.size() != 3) return nullptr;
+    if (ticksThen < 0) ticksThen = ticks;
+    if (ticks < ticksThen + 2) return nullptr;
+    rowsWhileAsked = h->lstDoors()->RowCount();
+    return &dialog.ActionButton;
   };
   const size_t from = server.ReceivedSize();
   ClickOn(*h->lstDoors(), 11, 8);
-  ASSERT_TRUE(RunLoopUntil([&] { return !Sent(from, "opSd").empty(); }, 10000)) << "no delete reached the server";
-  EXPECT_EQ(asked, 1);
+  ASSERT_TRUE(RunLoopUntil([&] { return !Sent(from, "opSd").empty(); }, 15000)) << "no delete reached the server";
+  EXPECT_EQ(rowsWhileAsked, 2) << "the poll refilled the list under the question";
   EXPECT_EQ(Sent(from, "opSd")[0].body, Big16(12));
   EXPECT_TRUE(RunLoopUntil([&] { return !author::IfOpen(); }, 5000)) << "the authoring window stays open";
+  EXPECT_TRUE(RunLoopUntil([&] { return h->lstDoors()->RowCount() == 3; }, 5000)) << "the poll did not go on";
 }
 
 }  // namespace
