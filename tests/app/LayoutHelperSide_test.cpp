@@ -193,8 +193,14 @@ protected:
 TEST_F(LayoutHelperSideTest, TheOperatorItemOpensOneHelperThatAuthorsWhileOpenAndReadsTheMouse) {
   Enter();
   ASSERT_FALSE(w->isAuthoring());
+  Pref::layoutHelperXY = {0, 0};  // no place saved: next to the main window's right edge
   auto h = Open();
   ASSERT_TRUE(h) << "no helper window";
+  EXPECT_TRUE(RunLoopUntil([&] {
+    return h->Left() == std::max<int64_t>(0, w->Left() + w->Width() - 640 - 24) && h->Top() == w->Top() + 90;
+  }, 5000)) << h->Left() << ", " << h->Top();
+  h->Move(640, 300);  // off the room's left side, where the pointer goes
+  ASSERT_TRUE(RunLoopUntil([&] { return h->Left() == 640 && h->Top() == 300; }, 5000));
   EXPECT_EQ(h->Title(), "Layout Helper");
   EXPECT_TRUE(w->isAuthoring()) << "opening it turns authoring on";
   EXPECT_EQ(Open(), h) << "a second choice brings the same window forward";
@@ -285,6 +291,18 @@ TEST_F(LayoutHelperSideTest, TheBoxIsAppliedCopiedSteppedFittedAndUndone) {
   spot = SpotOf(saves[0], 12);
   ASSERT_TRUE(spot);
   EXPECT_EQ(spot->Points[3] - spot->Points[1], 43);
+
+  // Return in a box field applies the four fields at once, through the default button.
+  ASSERT_TRUE(RunLoopUntil([&] { return h->txtWidth()->Text() == "43"; }, 5000));
+  ClickOn(*h->txtTop());
+  ASSERT_TRUE(RunLoopUntil([&] { return h->txtTop()->HasFocus(); }, 5000));
+  h->txtTop()->SetText("30");
+  from = server.ReceivedSize();
+  pointer.TypeKey(XK_Return);
+  ASSERT_TRUE(RunLoopUntil([&] { return !Saves(from).empty(); }, 10000)) << "Return applied nothing";
+  spot = SpotOf(Saves(from)[0], 12);
+  ASSERT_TRUE(spot);
+  EXPECT_EQ(spot->y + spot->Points[2], 30);
 
   // Fit: the spot takes the three pins as corners, with a green line in the log.
   auto& view = RoomViewHooks::Current();
