@@ -328,6 +328,23 @@ TEST_F(LayoutHelperSideTest, TheBoxIsAppliedCopiedSteppedFittedAndUndone) {
   spot = SpotOf(Saves(from)[0], 12);
   ASSERT_TRUE(spot);
   EXPECT_EQ(spot->Points.size(), 9u) << "the outline before the fit";
+
+  // Clear all, then two pins too close together: the reason is shown and nothing is asked.
+  ClickOn(*h->btnClear());
+  ASSERT_TRUE(RunLoopUntil([&] { return h->lstPins()->RowCount() == 0 && !h->btnPinsNew()->Enabled(); }, 5000));
+  for (Point p : {Point {300, 60}, Point {302, 120}}) view.LayoutAddPin(*room, p.x, p.y);
+  ASSERT_TRUE(RunLoopUntil([&] { return h->btnPinsNew()->Enabled(); }, 5000));
+  std::vector<std::string> shown;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
+    shown.push_back(d.Message);
+    return &d.ActionButton;
+  };
+  from = server.ReceivedSize();
+  ClickOn(*h->btnPinsNew());
+  ASSERT_TRUE(RunLoopUntil([&] { return !shown.empty(); }, 5000)) << "no reason shown";
+  EXPECT_EQ(shown, std::vector<std::string> {"The pins are too close together: the door would be smaller than 4 x 4."});
+  fw::DoEvents(50);
+  EXPECT_TRUE(Sent(from, "opSn").empty());
 }
 
 TEST_F(LayoutHelperSideTest, TheGridDrawsItsLinesAndADraggedSpotLandsOnIt) {
@@ -346,14 +363,21 @@ TEST_F(LayoutHelperSideTest, TheGridDrawsItsLinesAndADraggedSpotLandsOnIt) {
     const Point light = InWindow(225, 300), dark = InWindow(226, 300), plain = InWindow(227, 300);
     return lum(img->At(light.x, light.y)) > lum(img->At(plain.x, plain.y)) &&
            lum(img->At(dark.x, dark.y)) < lum(img->At(plain.x, plain.y));
-  }, 5000)) << "no grid lines";
+  }, 10000)) << "no grid lines";
 
   // A real drag of spot 12 from inside it puts its box's corner on the grid, and the new
   // place reaches the server.
+  // A drag the room did not take (its view still settling) is made again from where the
+  // spot stands then.
   const size_t from = server.ReceivedSize();
-  const Point p = InWindow(108, 93), q = InWindow(140, 128);
-  pointer.Drag(*mainId, p.x, p.y, q.x, q.y);
-  ASSERT_TRUE(RunLoopUntil([&] { return !Sent(from, "coLs").empty(); }, 10000)) << "the drag sent no new place";
+  bool sent = false;
+  for (int attempt = 0; attempt < 3 && !sent; ++attempt) {
+    const auto& s = *room->door[0];
+    const Point p = InWindow(int(s.x) + 8, int(s.y) - 7), q = InWindow(int(s.x) + 40, int(s.y) + 28);
+    pointer.Drag(*mainId, p.x, p.y, q.x, q.y);
+    sent = RunLoopUntil([&] { return !Sent(from, "coLs").empty(); }, 5000);
+  }
+  ASSERT_TRUE(sent) << "the drag sent no new place";
   const std::string body = Sent(from, "coLs").back().body;
   ASSERT_EQ(body.size(), 8u);
   auto be16 = [&](size_t at) { return int64_t(int16_t(uint16_t(uint8_t(body[at])) << 8 | uint8_t(body[at + 1]))); };

@@ -121,7 +121,11 @@ std::vector<int64_t> LayoutHelper::PinsOutline(const std::vector<int64_t>& xs, c
   auto outline = LayoutPins::PinsOutline(xs, ys);
   if (outline.points.empty()) {
     Wait wait(*this);
-    fw::MessageBox(outline.message);
+    fw::MessageDialog d;
+    d.Message = outline.message;
+    d.IconKind = fw::MessageDialog::Caution;
+    d.Owner = this;  // over the helper, which floats above the other windows
+    d.ShowModal();
   }
   return outline.points;
 }
