@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "app/AuthorSide.h"
+#include "app/LayoutHelperSide.h"
 #include "app/HtmlChatLogSide.h"
 #include "app/AppMenuHandlers.h"
 #include "app/ChatCommandsSide.h"
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
   InstallRoomInput();
   // The authoring window's room page, its one close and the dispatcher's news for it.
   InstallAuthorSide();
+  InstallLayoutHelperSide();  // Operator > Layout Helper... and the room's menus open the helper
   InstallCanvasTipSide();  // the room view's canvas tip shows on the shown room
   // The smiley window, the emoji picker, the progress window and the other small windows.
   InstallSmallWindows();

@@ -261,6 +261,14 @@ void Window::SetResizeable(bool v) { gtk_window_set_resizable(GTK_WINDOW(glue_->
 void Window::SetOwner(Window* owner) {
   gtk_window_set_transient_for(GTK_WINDOW(glue_->window), owner ? GTK_WINDOW(owner->Handle()) : nullptr);
 }
+Window* Window::Owner() const {
+  GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(glue_->window));
+  auto* app = Application::Current();
+  if (!parent || !app) return nullptr;
+  for (int64_t i = 0, n = app->WindowCount(); i < n; ++i)
+    if (auto w = app->WindowAt(i); w && w->Handle() == parent) return w.get();
+  return nullptr;
+}
 void Window::SetTypeHint(TypeHint hint) {
   for (auto [ours, gdk] : kHints)
     if (ours == hint) gtk_window_set_type_hint(GTK_WINDOW(glue_->window), gdk);

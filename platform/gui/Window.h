@@ -59,6 +59,8 @@ public:
   bool HasTitleBar() const;
   void SetHasTitleBar(bool v);
   void SetOwner(Window* owner);  // stays above its owner
+  // The open window of the application this one stays above; nullptr when none is.
+  Window* Owner() const;
   // What the window manager is told the window is; it picks the frame, stacking and
   // task bar entry by it. The kinds set Utility (floating) or Dialog (modal) at the start.
   enum class TypeHint { Normal, Dialog, Utility, Tooltip };

@@ -245,3 +245,115 @@ TEST_F(ProgramAuthoring, ADoubleClickedSpotIsRenamedInTheAuthoringWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace kc_app_test;
+
+// A red pin ring (or its cross) lies within a few pixels of the window point.
+bool RedNear(const kc_test::XObserver::Image& image, Point at) {
+  for (int dy = -3; dy <= 3; ++dy)
+    for (int dx = -3; dx <= 3; ++dx) {
+      const int x = at.x + dx, y = at.y + dy;
+      if (x < 0 || y < 0 || x >= image.width || y >= image.height) continue;
+      const uint32_t c = image.At(x, y);
+      if (((c >> 16) & 255) > 180 && ((c >> 8) & 255) < 90 && (c & 255) < 110) return true;
+    }
+  return false;
+}
+int Lum(uint32_t c) { return int((c >> 16) & 255) + int((c >> 8) & 255) + int(c & 255); }
+
+// "Layout Helper..." from the floor's menu while authoring opens the helper; its pin box
+// and three clicks in the room drop three rings, which become the corners of the new spot
+// that "New door from the pins" asks the server for. Closing the helper takes the rings
+// and the grid it chose off the room again.
+TEST_F(ProgramAuthoring, PinsDroppedThroughTheLayoutHelperBecomeANewSpot) {
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  pointer.TypeChord({0xffe3, 0xffe1, 0x61});  // Ctrl+Shift+A: authoring on
+  ASSERT_TRUE(PickFromMenu({80, 80}, 3)) << "no menu came up on the floor (is authoring on?)";
+  std::optional<kc_test::XObserver::WindowId> helper;
+  ASSERT_TRUE(WaitFor([&] { return (helper = x.MappedWindowTitled(run.pid, "Layout Helper")).has_value(); }, 15000))
+      << "Layout Helper... opened no helper window";
+  ASSERT_TRUE(WaitFor([&] {
+    const auto image = x.Grab(*helper);
+    return image && image->width == 640 && image->height == 478 && !image->Uniform(0, 0, 640, 478);
+  }, 15000)) << "the helper is not drawn at its size";
+  // It opens over the narrow main window: moved below it, clear of the room.
+  ASSERT_TRUE(x.Move(*helper, 640, 540));
+  ASSERT_TRUE(WaitFor([&] {
+    int hx = 0, hy = 0, hw = 0, hh = 0;
+    return x.ScreenRect(*helper, hx, hy, hw, hh) && hx == 640 && hy == 540;
+  }, 10000));
+  // Away from the own avatar.
+  const std::vector<Point> pins {{40, 120}, {200, 120}, {120, 230}};
+  const Point gridLine = place.OnScreen(150, 60), besideLine = place.OnScreen(152, 60);
+
+  // The pin box: its square changes look once ticked.
+  const auto box = x.Grab(*helper);
+  ASSERT_TRUE(box);
+  pointer.Click(*helper, 342, 196);
+  ASSERT_TRUE(WaitFor([&] {
+    const auto now = x.Grab(*helper);
+    return now && now->Differences(*box, 332, 186, 24, 20) > 0;
+  }, 10000)) << "the pin box did not tick";
+  // The grid popup's third row, "25 px", from the list that opens under it.
+  const auto shut = x.Grab(*helper);
+  ASSERT_TRUE(shut);
+  pointer.Click(*helper, 216, 138);
+  ASSERT_TRUE(WaitFor([&] {
+    const auto now = x.Grab(*helper);
+    return now && now->Differences(*shut, 170, 152, 90, 84) > 100;
+  }, 10000)) << "the grid popup shows no list";
+  pointer.Click(*helper, 216, 149 + 22 * 2 + 11);
+  ASSERT_TRUE(WaitFor([&] {
+    const auto image = x.Grab(*window);
+    return image && Lum(image->At(gridLine.x, gridLine.y)) != Lum(image->At(besideLine.x, besideLine.y));
+  }, 10000)) << "no grid line is drawn at x = 150";
+
+  for (const Point& p : pins) {
+    const Point at = place.OnScreen(p.x, p.y);
+    pointer.Click(*window, at.x, at.y);
+    ASSERT_TRUE(WaitFor([&] {
+      const auto image = x.Grab(*window);
+      return image && RedNear(*image, {at.x + 9, at.y});
+    }, 10000)) << "no ring at " << p.x << ", " << p.y;
+  }
+
+  // New door from the pins asks for a spot; the server's save brings it, and the program
+  // saves it with the pins as its corners.
+  size_t from = server.ReceivedSize();
+  pointer.Click(*helper, 480, 353);
+  ASSERT_TRUE(WaitFor([&] { return Sent(server.Received(), from, "opSn"); }, 15000)) << "no new spot was asked for";
+  RoomDescription lobby = RoomDescription::Read(kc_test::block(LobbyMessage(), false));
+  RoomDescription::Spot spot;
+  spot.id = 1;
+  spot.x = spot.y = 300;
+  spot.Points = {0, -30, -30, 30, -30, 30, 30, -30, 30};
+  lobby.spots = {spot};
+  from = server.ReceivedSize();
+  server.Send(Message(T("sRom"), lobby.Write(false).substr(12), 0, false));
+  std::vector<RoomDescription> saves;
+  ASSERT_TRUE(WaitFor([&] { return !(saves = Saves(server.Received(), from)).empty(); }, 15000))
+      << "the new spot was not saved";
+  ASSERT_EQ(saves[0].spots.size(), 1u);
+  const auto& made = saves[0].spots[0];
+  ASSERT_EQ(made.Points.size(), 7u) << "three corners";
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_NEAR(double(made.x + made.Points[2 * k + 1]), double(pins[k].x), 2.0) << "corner " << k;
+    EXPECT_NEAR(double(made.y + made.Points[2 * k + 2]), double(pins[k].y), 2.0) << "corner " << k;
+  }
+
+  // Closed, the helper leaves neither rings nor grid in the room.
+  ASSERT_TRUE(x.SendDelete(*helper));
+  EXPECT_TRUE(WaitFor([&] {
+    const auto image = x.Grab(*window);
+    if (!image || Lum(image->At(gridLine.x, gridLine.y)) != Lum(image->At(besideLine.x, besideLine.y))) return false;
+    for (const Point& p : pins) {
+      const Point at = place.OnScreen(p.x, p.y);
+      if (RedNear(*image, {at.x + 9, at.y})) return false;
+    }
+    return true;
+  }, 15000)) << "rings or grid stay in the room";
+}
+
+}  // namespace

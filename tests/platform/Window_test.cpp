@@ -149,6 +149,27 @@ TEST_F(GuiTest, TypeHintsReachTheDisplayBeforeAndAfterTheWindowIsShown) {
   shown->Close();
 }
 
+// The owner read back from the toolkit's transient parent: one of the application's open
+// windows, or none for no parent and for a parent that is not an open window of ours.
+TEST_F(GuiTest, TheOwnerIsTheOpenWindowItStaysAbove) {
+  auto owner = std::make_shared<fw::Window>(fw::Window::Kind::Document, 120, 80);
+  auto other = std::make_shared<fw::Window>(fw::Window::Kind::Document, 120, 80);
+  auto held = std::make_shared<fw::Window>(fw::Window::Kind::Floating, 60, 40);
+  for (auto w : {owner, other, held}) kc_test::ShowAndSettle(*w);
+  EXPECT_EQ(held->Owner(), nullptr);
+  held->SetOwner(owner.get());
+  EXPECT_EQ(held->Owner(), owner.get());
+  held->SetOwner(other.get());
+  EXPECT_EQ(held->Owner(), other.get());
+  EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(held->Handle())), GTK_WINDOW(other->Handle()));
+  fw::Window unshown(fw::Window::Kind::Document, 50, 50);
+  held->SetOwner(&unshown);
+  EXPECT_EQ(held->Owner(), nullptr) << "not an open window of the application";
+  held->SetOwner(nullptr);
+  EXPECT_EQ(held->Owner(), nullptr);
+  for (auto w : {held, other, owner}) w->Close();
+}
+
 // What a window manager does when it maximises or hides a window: it rewrites the
 // window's state property. No window manager runs on the test display, so the test does.
 void SetStateAsTheWindowManager(fw::Window& w, std::vector<const char*> states) {

@@ -309,6 +309,13 @@ bool XObserver::Raise(WindowId w) {
   return true;
 }
 
+bool XObserver::Move(WindowId w, int x, int y) {
+  if (!display_) return false;
+  XMoveWindow(D(display_), w, x, y);
+  XSync(D(display_), False);
+  return true;
+}
+
 bool XObserver::TypeText(const std::string& text) {
   if (!display_ || !hasXTest(D(display_))) return false;
   for (char c : text) {

@@ -74,6 +74,9 @@ public:
   // The window to the top of the stack, as a window manager raises a clicked window: with
   // no window manager, a window mapped later covers it where they overlap.
   bool Raise(WindowId w);
+  // The top-level window moved to a screen position, as a person dragging its title bar
+  // would (with no window manager, nothing else moves it).
+  bool Move(WindowId w, int x, int y);
   // Presses and releases keys through the XTest extension, as a person types them: each
   // printable ASCII character of text (Shift held where the layout needs it), or one key
   // by its keysym name ("Return", "KP_Enter", "Up", "BackSpace"), with Control held when

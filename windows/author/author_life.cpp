@@ -13,6 +13,7 @@
 #include "ui/controls/SuperTextArea.h"
 #include "ui/controls/TexAreaSearch.h"
 #include "windows/author/author.h"
+#include "windows/layouthelper/LayoutHelper.h"
 
 namespace {
 std::shared_ptr<RoomKeyHooks>& keyHooks() {
@@ -29,6 +30,7 @@ void RoomKeyHooks::Install(std::shared_ptr<RoomKeyHooks> hooks) {
 
 void author::Event_Open() {
   Globals::MakeOwnedByMain(std::static_pointer_cast<fw::Window>(shared_from_this()));
+  Globals::LayoutHelperHold(this);
   auto at = placed(*this);
   Pref::loadwindowposition(at, Pref::authorWindow);
   if (MenuState::Item("OperatorDoorInfo")) MenuState::SetChecked("OperatorRoomInfo", true);
@@ -46,7 +48,11 @@ void author::Event_Open() {
   fw::Window::Event_Open();
 }
 
-void author::Event_Activate() { fw::Window::Event_Activate(); }
+void author::Event_Activate() {
+  // Kept above an open layout helper, which would otherwise cover it.
+  Globals::LayoutHelperHold(this);
+  fw::Window::Event_Activate();
+}
 
 bool author::Event_CancelClose(bool appQuitting) {
   if (appQuitting || PagePanel1()->Value() != 3) return false;

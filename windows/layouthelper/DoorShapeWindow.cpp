@@ -19,24 +19,14 @@
 #include "ui/ThemedButton.h"
 #include "ui/ThemedPopupMenu.h"
 #include "ui/controls/CustomControlsInstall.h"
+#include "windows/layouthelper/LayoutRows.h"
 
 namespace {
 using fw::ControlSpec;
 
 bool takesCount(const std::string& kind) { return kind == "polygon" || kind == "star" || kind == "circle"; }
 
-ControlSpec row(const std::string& name, const std::string& kind, int64_t l, int64_t t, int64_t w, int64_t h,
-                int64_t tab, std::vector<std::pair<std::string, std::string>> settings = {},
-                std::function<void(fw::Control&)> hook = {}) {
-  ControlSpec r;
-  r.name = name;
-  r.kind = kind;
-  r.left = l, r.top = t, r.width = w, r.height = h;
-  r.tabIndex = tab;
-  r.settings = std::move(settings);
-  r.hook = std::move(hook);
-  return r;
-}
+using LayoutRows::Row;
 std::vector<std::pair<std::string, std::string>> label(const std::string& text) { return {{"Text", text}}; }
 std::vector<std::pair<std::string, std::string>> field() { return {{"MaximumCharactersAllowed", "5"}}; }
 std::function<void(fw::Control&)> button(const std::string& caption) {
@@ -48,26 +38,26 @@ std::function<void(fw::Control&)> button(const std::string& caption) {
 
 std::vector<ControlSpec> controlRows() {
   using namespace Strings;
-  auto hint = row("lblHint", "Label", 20, 222, 400, 34, 12, label(doorshapeHint()));
+  auto hint = Row("lblHint", "Label", 20, 222, 400, 34, 12, label(doorshapeHint()));
   hint.settings.push_back({"Multiline", "true"});
-  auto canvas = row("preview", "Canvas", 220, 16, 200, 194, 20, {{"AcceptFocus", "false"}});
+  auto canvas = Row("preview", "Canvas", 220, 16, 200, 194, 20, {{"AcceptFocus", "false"}});
   return {
-      row("lblShape", "Label", 20, 16, 180, 18, 0, label(doorshapeShape())),
-      row("popShape", "ThemedPopupMenu", 20, 36, 180, 22, 1),
-      row("lblPoints", "Label", 20, 68, 84, 18, 2, label(doorshapePoints())),
-      row("txtPoints", "TextField", 20, 86, 70, 22, 3, field()),
-      row("lblThick", "Label", 112, 68, 96, 18, 4, label(doorshapeThick())),
-      row("txtThick", "TextField", 112, 86, 70, 22, 5, field()),
-      row("lblWidth", "Label", 20, 118, 84, 18, 6, label(doorshapeWidth())),
-      row("txtWidth", "TextField", 20, 136, 70, 22, 7, field()),
-      row("lblHeight", "Label", 112, 118, 96, 18, 8, label(doorshapeHeight())),
-      row("txtHeight", "TextField", 112, 136, 70, 22, 9, field()),
-      row("lblTurn", "Label", 20, 168, 180, 18, 10, label(doorshapeTurn())),
-      row("txtTurn", "TextField", 20, 186, 70, 22, 11, field()),
+      Row("lblShape", "Label", 20, 16, 180, 18, 0, label(doorshapeShape())),
+      Row("popShape", "ThemedPopupMenu", 20, 36, 180, 22, 1),
+      Row("lblPoints", "Label", 20, 68, 84, 18, 2, label(doorshapePoints())),
+      Row("txtPoints", "TextField", 20, 86, 70, 22, 3, field()),
+      Row("lblThick", "Label", 112, 68, 96, 18, 4, label(doorshapeThick())),
+      Row("txtThick", "TextField", 112, 86, 70, 22, 5, field()),
+      Row("lblWidth", "Label", 20, 118, 84, 18, 6, label(doorshapeWidth())),
+      Row("txtWidth", "TextField", 20, 136, 70, 22, 7, field()),
+      Row("lblHeight", "Label", 112, 118, 96, 18, 8, label(doorshapeHeight())),
+      Row("txtHeight", "TextField", 112, 136, 70, 22, 9, field()),
+      Row("lblTurn", "Label", 20, 168, 180, 18, 10, label(doorshapeTurn())),
+      Row("txtTurn", "TextField", 20, 186, 70, 22, 11, field()),
       canvas,
       hint,
-      row("btnCreate", "ThemedButton", 236, 264, 86, 22, 13, {}, button(doorshapeCreate())),
-      row("btnCancel", "ThemedButton", 334, 264, 86, 22, 14, {}, button(cancel())),
+      Row("btnCreate", "ThemedButton", 236, 264, 86, 22, 13, {}, button(doorshapeCreate())),
+      Row("btnCancel", "ThemedButton", 334, 264, 86, 22, 14, {}, button(cancel())),
   };
 }
 }  // namespace

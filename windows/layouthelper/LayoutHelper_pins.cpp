@@ -1,7 +1,23 @@
+// The layout helper's pins: the chosen ones, the outline they give (refused with its
+// reason when tiny or self-crossing), the measure between two, and the window's pin list
+// and buttons.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "core/GlobalsHelpers.h"
 #include "core/Strings.h"
+#include "platform/base/String.h"
+#include "platform/draw/Graphics.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/gui/Screen.h"
+#include "room/TheRoom.h"
+#include "room/authoring/LayoutShared.h"
+#include "room/model/DoorInfo.h"
+#include "ui/Theme.h"
+#include "ui/ThemedCheckBox.h"
+#include "windows/layouthelper/LayoutHelper.h"
 #include "windows/layouthelper/LayoutPins.h"
 
 namespace LayoutPins {
@@ -20,6 +36,24 @@ void ChosenPins(const std::vector<int64_t>& pinsX, const std::vector<int64_t>& p
     xs.pop_back();
     ys.pop_back();
   }
+}
+
+std::string Measure(const std::vector<int64_t>& pinsX, const std::vector<int64_t>& pinsY,
+                    const std::vector<bool>& rowSelected) {
+  const size_t n = std::min(pinsX.size(), pinsY.size());
+  std::vector<size_t> chosen;
+  for (size_t r = 0; r < rowSelected.size(); ++r)
+    if (rowSelected[r]) chosen.push_back(r);
+  if (chosen.empty() && n == 2) chosen = {0, 1};
+  if (chosen.size() != 2 || chosen[1] >= n) return Strings::layoutMeasureHint();
+  const size_t a = chosen[0], b = chosen[1];
+  const int64_t dx = std::llabs(pinsX[b] - pinsX[a]), dy = std::llabs(pinsY[b] - pinsY[a]);
+  const int64_t distance = std::llround(std::sqrt(double(dx) * double(dx) + double(dy) * double(dy)));
+  std::string text = Strings::layoutMeasure();
+  const std::pair<const char*, int64_t> fills[] = {
+      {"%1", int64_t(a) + 1}, {"%2", int64_t(b) + 1}, {"%3", dx}, {"%4", dy}, {"%5", distance}};
+  for (auto [mark, value] : fills) text = fw::String::Replace(text, mark, std::to_string(value), true);
+  return text;
 }
 
 Outline PinsOutline(const std::vector<int64_t>& xs, const std::vector<int64_t>& ys) {
@@ -74,3 +108,112 @@ int64_t Orient(int64_t px, int64_t py, int64_t qx, int64_t qy, int64_t rx, int64
 }
 
 }  // namespace LayoutPins
+
+// ---- the window's pins
+
+void LayoutHelper::ChosenPins(std::vector<int64_t>& xs, std::vector<int64_t>& ys) const {
+  auto room = RoomNow();
+  if (!room || !Globals::LayoutPinsIn(*room)) return;
+  LayoutPins::ChosenPins(Globals::LayoutPinsX, Globals::LayoutPinsY, pinRowsSelected(), xs, ys);
+}
+
+std::vector<int64_t> LayoutHelper::PinsOutline(const std::vector<int64_t>& xs, const std::vector<int64_t>& ys) {
+  auto outline = LayoutPins::PinsOutline(xs, ys);
+  if (outline.points.empty()) {
+    Wait wait(*this);
+    fw::MessageDialog d;
+    d.Message = outline.message;
+    d.IconKind = fw::MessageDialog::Caution;
+    d.Owner = this;  // over the helper, which floats above the other windows
+    d.ShowModal();
+  }
+  return outline.points;
+}
+
+bool LayoutHelper::lstPins_CellBackgroundPaint(fw::Graphics& g, int64_t row) {
+  auto list = lstPins();
+  g.SetForeColor(Theme::GetColor(row < list->RowCount() && list->Selected(row) ? "accent" : "bg_panel"));
+  g.FillRect(0, 0, g.Width(), g.Height());
+  return true;
+}
+
+bool LayoutHelper::lstPins_CellTextPaint(fw::Graphics& g, int64_t row) {
+  auto list = lstPins();
+  g.SetForeColor(Theme::GetColor(row < list->RowCount() && list->Selected(row) ? "bg_window" : "text_primary"));
+  return false;
+}
+
+void LayoutHelper::chkPins_Action() { Globals::LayoutPinMode = chkPins()->Value(); }
+
+void LayoutHelper::btnRemove_Action() {
+  auto list = lstPins();
+  // From the last row down, so that the rows still to go keep their pin numbers.
+  for (int64_t r = list->RowCount() - 1; r >= 0; --r)
+    if (list->Selected(r)) Globals::LayoutRemovePin(r);
+  mPinCount = -1;
+  UpdateInfo();
+}
+
+void LayoutHelper::btnClear_Action() {
+  Globals::LayoutClearPins();
+  mPinCount = -1;
+  UpdateInfo();
+}
+
+void LayoutHelper::btnPinsNew_Action() {
+  auto room = RoomNow();
+  if (!room) {
+    fw::Beep();
+    return;
+  }
+  std::vector<int64_t> xs, ys;
+  ChosenPins(xs, ys);
+  const auto outline = PinsOutline(xs, ys);
+  // The message's wait may have closed the room's tab.
+  if (outline.empty() || room != RoomNow()) return;
+  room->AuthorNewSpotFromPins(outline);
+}
+
+void LayoutHelper::btnPinsFit_Action() {
+  auto room = RoomNow();
+  auto spot = SelectedSpot(room.get());
+  if (!spot || spot->temp) {
+    fw::Beep();
+    return;
+  }
+  std::vector<int64_t> xs, ys;
+  ChosenPins(xs, ys);
+  const int64_t id = spot->id;
+  const auto outline = PinsOutline(xs, ys);
+  if (outline.empty()) return;
+  // After the message's wait the spot is found again by its id.
+  const int64_t index = DoorIndexOf(room.get(), id);
+  if (index < 0 || room != RoomNow()) {
+    fw::Beep();
+    return;
+  }
+  spot = room->door[size_t(index)];
+  PushUndo(room, *spot);
+  if (!room->LayoutSetCorners(spot, outline)) fw::Beep();
+  KeepUndoIfChanged(*room, id);
+  mLastBox.clear();
+  UpdateInfo();
+}
+
+void LayoutHelper::btnShape_Action() {
+  auto room = RoomNow();
+  auto spot = SelectedSpot(room.get());
+  if (!spot) {
+    fw::Beep();
+    return;
+  }
+  PushUndo(room, *spot);
+  const int64_t id = spot->id;
+  {
+    Wait wait(*this);
+    room->DoorShapePopup(spot);
+  }
+  KeepUndoIfChanged(*room, id);
+  mLastBox.clear();
+  UpdateInfo();
+}

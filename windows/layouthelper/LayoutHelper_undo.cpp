@@ -1,9 +1,15 @@
+// The layout helper's undo of its own spot changes: the state texts, the stack, and the
+// window's push, keep and undo.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/base/String.h"
+#include "platform/gui/Screen.h"
+#include "room/TheRoom.h"
 #include "room/model/DoorInfo.h"
+#include "room/model/RoomViewState.h"
+#include "windows/layouthelper/LayoutHelper.h"
 #include "windows/layouthelper/LayoutUndo.h"
 
 namespace LayoutUndo {
@@ -66,3 +72,33 @@ const std::string& Stack::NewestState() const {
 }
 
 }  // namespace LayoutUndo
+
+// ---- the window's undo
+
+void LayoutHelper::PushUndo(const std::shared_ptr<TheRoom>& room, const DoorInfo& spot) {
+  mUndo.Push(room, room->ROOMINFOid, spot.id, LayoutUndo::DoorState(spot));
+}
+
+void LayoutHelper::KeepUndoIfChanged(const TheRoom& room, int64_t spotId) {
+  const int64_t index = DoorIndexOf(&room, spotId);
+  mUndo.KeepIfChanged(index < 0 ? nullptr : room.door[size_t(index)].get());
+}
+
+bool LayoutHelper::UndoReady(const TheRoom* room) const {
+  return room && mUndo.Ready(room, room->ROOMINFOid, RoomViewState::Shared().authoring);
+}
+
+void LayoutHelper::btnUndo_Action() {
+  auto room = RoomNow();
+  if (!UndoReady(room.get())) {
+    fw::Beep();
+    return;
+  }
+  const int64_t spotId = mUndo.NewestSpot();
+  const auto restore = LayoutUndo::ParseDoorState(mUndo.NewestState());
+  mUndo.Pop();
+  if (!restore) return;
+  if (!room->LayoutRestoreDoor(spotId, restore->outline, restore->x, restore->y)) fw::Beep();
+  mLastBox.clear();
+  UpdateInfo();
+}

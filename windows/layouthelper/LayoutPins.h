@@ -16,6 +16,10 @@ struct Outline {
   std::vector<int64_t> points;  // x0, y0, x1, y1, ... in room pixels; empty when refused
   std::string message;          // why it was refused
 };
+// The measure line between the two chosen pins (the two selected rows, or pins 1 and 2
+// when there are two and none is selected), or the hint to pick two.
+std::string Measure(const std::vector<int64_t>& pinsX, const std::vector<int64_t>& pinsY,
+                    const std::vector<bool>& rowSelected);
 Outline PinsOutline(const std::vector<int64_t>& xs, const std::vector<int64_t>& ys);
 // Two edges of the closed polygon that are not neighbours meet.
 bool PinsCross(const std::vector<int64_t>& xs, const std::vector<int64_t>& ys);

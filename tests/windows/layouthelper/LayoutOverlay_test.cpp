@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "room/model/DoorInfo.h"
 
 using namespace LayoutOverlay;
@@ -34,4 +36,36 @@ TEST(LayoutOverlay, GridRowsAndStoredLabels) {
   EXPECT_EQ(LabelsPref(false, true), 2);
   EXPECT_EQ(LabelsPref(false, false), 0);
   EXPECT_EQ(LabelsPref(true, true), 3);
+}
+
+// What a signature was built from answers "the same" only while every value is.
+TEST(LayoutOverlay, TheInputsOfASignatureSeeEveryChange) {
+  auto spot = std::make_shared<DoorInfo>();
+  spot->id = 3;
+  spot->name = "Exit";
+  spot->x = 100, spot->y = 200;
+  spot->Points = {0, -10, -5, 10, -5, 10, 5};
+  std::vector<std::shared_ptr<DoorInfo>> spots {spot};
+  const Options shown {true, true, 25, true, -1};
+  SigInputs inputs;
+  EXPECT_FALSE(inputs.Same(12, shown, spots)) << "nothing taken yet";
+  inputs.Take(12, shown, spots);
+  EXPECT_TRUE(inputs.Same(12, shown, spots));
+  const std::function<void(DoorInfo&, Options&, int64_t&)> changes[] = {
+      [](DoorInfo& d, Options&, int64_t&) { d.Points[6] = 6; },
+      [](DoorInfo& d, Options&, int64_t&) { d.Points.push_back(1); },
+      [](DoorInfo& d, Options&, int64_t&) { d.name = "exit"; },
+      [](DoorInfo& d, Options&, int64_t&) { d.y = 201; },
+      [](DoorInfo&, Options& o, int64_t&) { o.gridStep = 50; },
+      [](DoorInfo&, Options& o, int64_t&) { o.selectedSpot = 0; },
+      [](DoorInfo&, Options&, int64_t& room) { room = 13; },
+  };
+  for (size_t i = 0; i < std::size(changes); ++i) {
+    DoorInfo changed = *spot;
+    Options o = shown;
+    int64_t room = 12;
+    changes[i](changed, o, room);
+    EXPECT_FALSE(inputs.Same(room, o, {std::make_shared<DoorInfo>(changed)})) << "change " << i;
+  }
+  EXPECT_FALSE(inputs.Same(12, shown, {spot, spot})) << "a spot more";
 }

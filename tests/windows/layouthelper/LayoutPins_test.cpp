@@ -78,3 +78,24 @@ TEST(LayoutPins, SegmentsMeetWhenTheyCrossOrTouch) {
   EXPECT_EQ(Orient(0, 0, 10, 0, 5, -5), -1);
   EXPECT_EQ(Orient(0, 0, 10, 0, 20, 0), 0);
 }
+
+TEST(LayoutPins, TheMeasureLineNeedsExactlyTwoChosenPins) {
+  const std::string hint = Strings::layoutMeasureHint();
+  struct Case {
+    std::initializer_list<std::pair<int64_t, int64_t>> pins;
+    std::vector<bool> selected;
+    std::string text;
+  } cases[] = {
+      {{{10, 10}, {13, 14}}, {}, "Pins 1 to 2: 3 x 4, distance 5"},  // two, none selected
+      {{{10, 10}, {13, 14}, {0, 0}}, {}, hint},                      // three, none selected
+      {{{10, 10}, {0, 0}, {13, 14}}, {true, false, true}, "Pins 1 to 3: 3 x 4, distance 5"},
+      {{{50, 0}, {0, 0}, {10, 10}}, {false, true, true}, "Pins 2 to 3: 10 x 10, distance 14"},
+      {{{10, 10}, {13, 14}, {0, 0}}, {true, false, false}, hint},  // one selected
+      {{{10, 10}, {13, 14}, {0, 0}}, {true, true, true}, hint},    // three selected
+      {{{10, 10}}, {}, hint},
+  };
+  for (const auto& c : cases) {
+    const Pins p = pins(c.pins);
+    EXPECT_EQ(Measure(p.x, p.y, c.selected), c.text) << c.pins.size() << " pins";
+  }
+}
