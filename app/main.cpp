@@ -123,8 +123,8 @@ int main(int argc, char** argv) {
   RegisterAppMenuHandlers(*app);
   // The Bookmarks menu's entries from the bookmarks file, each opening its server.
   InstallBookmarks();
-  InstallReports();
-  InstallLogon();  // File > New Connection, an offline tab's room, Window > Operator, the room key  // Help > Report a Bug, the crash prompt, pending reports and the debug codes
+  InstallReports();  // Help > Report a Bug, the crash prompt, pending reports and the debug codes
+  InstallLogon();  // File > New Connection, an offline tab's room, Window > Operator, the room key
   // Asked by the system to end (a logout, Ctrl+C in a terminal): quit as the menu's Quit
   // does, so that the shutdown runs and the next start sees a clean end.
   fw::OnTerminateRequest([&app] { app->RequestQuit(); });

@@ -51,8 +51,9 @@ std::string HTTPAuth::DigestParam(const std::string& name) const {
 }
 
 std::string HTTPAuth::credentials() {
-  if (type == "Basic") return "Basic " + fw::Codec::EncodeBase64(username + ":" + password);
-  if (type != "Digest") return {};
+  // The scheme word is the server's, in whatever case it wrote it.
+  if (strcasecmp(type.c_str(), "Basic") == 0) return type + " " + fw::Codec::EncodeBase64(username + ":" + password);
+  if (strcasecmp(type.c_str(), "Digest") != 0) return {};
   std::string nonce = DigestParam("nonce");
   std::string opaque = DigestParam("opaque");
   std::string ha1 = MD5Hex(username + ":" + realm + ":" + password);
@@ -67,7 +68,7 @@ std::string HTTPAuth::credentials() {
     if (comma == std::string::npos) break;
     start = comma + 1;
   }
-  std::string header = "Digest username=" + Quoted(username) + ", realm=" + Quoted(realm) +
+  std::string header = type + " username=" + Quoted(username) + ", realm=" + Quoted(realm) +
                        ", nonce=" + Quoted(nonce) + ", uri=" + Quoted(uri);
   if (qopAuth) {
     ++requestCount;

@@ -46,6 +46,10 @@ protected:
   // The reply waits until the test has seen the pending file.
   kc_test::HttpTestServer support {[this](const kc_test::HttpRequest&) {
                                      kc_test::HttpReply r = kc_test::HttpReply::Full(status, "{\"ok\":true}");
+                                     // The head goes at once, the body once the test lets it.
+                                     const std::string whole = r.chunks.front();
+                                     const size_t body = whole.find("\r\n\r\n") + 4;
+                                     r.chunks = {whole.substr(0, body), whole.substr(body)};
                                      r.beforeChunk = [this](size_t) {
                                        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(10));
                                      };
