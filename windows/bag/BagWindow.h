@@ -117,6 +117,8 @@ public:
   void ShowCategoryMenu(int64_t row);
   void DoGridMenu(const std::string& tag);
   void RebuildThumb(int64_t position);
+  // The one selected prop into its editor (BagPanel::Editors); any other selection beeps.
+  void EditSelected();
   void DuplicateProp(int64_t position);
 
   // --- combine mode: picks in order become an animated prop's frames

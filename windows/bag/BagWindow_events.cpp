@@ -183,10 +183,7 @@ void BagWindow::bindEvents() {
   button("btnMove")->OnAction = [this, chosen](ThemedBevelButton& b) {
     if (const int64_t c = chosen(b); c >= 0) MoveSelectedTo(c);
   };
-  button("btnEdit")->OnAction = [](ThemedBevelButton&) {
-    // The prop editor is its own window; until it is open here the bag only refuses.
-    if (!PropM::PropEditorInUse() && PropM::ShowPropEditor) PropM::ShowPropEditor();
-  };
+  button("btnEdit")->OnAction = [this](ThemedBevelButton&) { EditSelected(); };
 
   auto divider = ControlAs<fw::Canvas>("divider");
   divider->OnMouseDown = [this](fw::Canvas& c, int64_t x, int64_t y) { return DividerDown(c.Left() + x, c.Top() + y); };
