@@ -102,6 +102,12 @@ public:
   void BuildCategoryMenu(ThemedBevelButton& button, bool forMove);
   std::vector<int64_t> mMenuCats;
   void BeginDrag(int64_t pressed);
+  // The outline of a drag: the prop's picture (w × h, 0 × 0 when none) at the room's zoom,
+  // else the setting's cell, centred on the pointer.
+  static Rect DragRect(int64_t pointerX, int64_t pointerY, int64_t w, int64_t h, double factor, bool bigProps);
+  // The record whose picture a drag shows: the cached one when larger than a cell, else the
+  // bag's copy, else the cached one.
+  std::shared_ptr<PropInfo> DragPropInfo(int32_t id, uint32_t crc);
   void DropIntoGrid(int64_t x, int64_t y);
   void DropOnCategory(int64_t row);
   int64_t CategoryOfRow(int64_t row) const;
@@ -142,6 +148,9 @@ public:
   void SetEditorLock(bool locked) override;
   void SetBackColor(fw::Color colour) override;
   void LocateProps(const std::vector<std::shared_ptr<PropInfo>>& props) override;
+  // The category holding most of the props (candidates: the shown one, the Bag, the user
+  // ones newest first, the Trash; the earlier wins a tie), -1 when none holds any.
+  static int64_t BestCategoryFor(const std::vector<std::shared_ptr<PropInfo>>& props);
   void ForgetThumbs() override;
   void UploadStart() override;
   void UploadValue(int64_t value, bool show) override;

@@ -1,9 +1,15 @@
 // What the bag window does to the avatar and the bag: wearing, new categories, deleting to
 // the Trash, dragging props out of the grid and dropping them into it or on a category.
 #include <algorithm>
+#include <cmath>
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
+#include "platform/gui/Cursor.h"
+#include "props/PropAnimHolds.h"
+#include "props/PropCache.h"
+#include "props/PropInfo.h"
 #include "platform/base/Exceptions.h"
 #include "core/Strings.h"
 #include "mainwindow/MainAccessor.h"
@@ -424,37 +430,75 @@ bool BagWindow::ownDrag(const PropDragRecord& r) const {
   return r.sourceWindow == this && r.category == PropM::CurrentCatagoryIndex;
 }
 
+BagWindow::Rect BagWindow::DragRect(int64_t pointerX, int64_t pointerY, int64_t w, int64_t h, double factor,
+                                    bool bigProps) {
+  Rect r;
+  if (w > 0 && h > 0) {
+    r.width = std::max<int64_t>(1, std::llround(double(w) * factor));
+    r.height = std::max<int64_t>(1, std::llround(double(h) * factor));
+  } else {
+    r.width = r.height = bigProps ? 88 : 44;
+  }
+  r.left = pointerX - r.width / 2;
+  r.top = pointerY - r.height / 2;
+  return r;
+}
+
+std::shared_ptr<PropInfo> BagWindow::DragPropInfo(int32_t id, uint32_t crc) {
+  auto cached = PropM::PROPfind(id, 0);
+  const int64_t cell = grid()->CellSize();
+  if (cached && cached->PROP && (cached->PROP->Width() > cell || cached->PROP->Height() > cell)) return cached;
+  if (const int64_t index = PropM::FindBagProp(id, crc); index >= 0)
+    if (auto fromBag = PropM::RetrieveBagProp(index, false)) return fromBag;
+  return cached;
+}
+
 void BagWindow::BeginDrag(int64_t pressed) {
-  auto* c = Current();
-  if (!c || pressed < 0 || pressed >= int64_t(c->catID.size())) return;
-  std::vector<int64_t> positions {pressed};
-  auto selected = grid()->SelectedIndexes();
-  std::sort(selected.begin(), selected.end());
-  for (int64_t k : selected)
-    if (k != pressed && k < int64_t(c->catID.size())) positions.push_back(k);
-  PropDragRecord record;
-  record.source = PropDragRecord::Source::Bag;
-  record.sourceWindow = this;
-  record.category = PropM::CurrentCatagoryIndex;
-  for (int64_t k : positions) {
-    record.props.push_back({c->catID[size_t(k)], c->catCRC[size_t(k)]});
-    record.positions.push_back(k);
+  try {
+    // Asked first and always: with an editor open it beeps and brings the editor forward.
+    const bool editing = PropM::PropEditorInUse();
+    if (editing || mEditorLock || combineMode || !CatValid()) return;
+    auto* c = Current();
+    if (pressed < 0 || pressed >= int64_t(c->catID.size())) return;
+    std::vector<int64_t> positions {pressed};
+    auto selected = grid()->SelectedIndexes();
+    std::sort(selected.begin(), selected.end());
+    for (int64_t k : selected)
+      if (k != pressed && k >= 0 && k < int64_t(c->catID.size())) positions.push_back(k);
+    PropDragRecord record;
+    record.source = PropDragRecord::Source::Bag;
+    record.sourceWindow = this;
+    record.category = PropM::CurrentCatagoryIndex;
+    for (int64_t k : positions) {
+      record.props.push_back({c->catID[size_t(k)], c->catCRC[size_t(k)]});
+      record.positions.push_back(k);
+    }
+    auto g = grid();
+    auto info = DragPropInfo(c->catID[size_t(pressed)], c->catCRC[size_t(pressed)]);
+    const auto picture = info ? info->PROP : nullptr;
+    const int64_t w = picture ? picture->Width() : 0, h = picture ? picture->Height() : 0;
+    TheRoom* room = Globals::MainClosed ? nullptr : shownRoom();
+    const double factor = room ? double(room->zoom) : 1.0;
+    const Rect r = DragRect(g->mDragOutX, g->mDragOutY, w, h, factor, Pref::bigPropsEnabled);
+    fw::DragItem drag(*g, r.left, r.top, r.width, r.height);
+    drag.SetText("");
+    // At its own size: the desktop scales drag pictures itself.
+    drag.DragPicture = picture;
+    // A prop without a picture of its own still shows its thumbnail.
+    if (!drag.DragPicture)
+      if (auto it = g->mThumbs.find(PropGrid::ThumbKey(*c, pressed)); it != g->mThumbs.end() && it->second)
+        drag.DragPicture = it->second;
+    Globals::DragGrabSet = false;
+    drag.Cursor = fw::MouseCursor::HandClosed();
+    Globals::mWinBagDragWidth = w;
+    Globals::mWinBagDragHeight = h;
+    PropDragScope scope(record);
+    Globals::StallMark("bag OS drag in");
+    drag.Drag();
+    Globals::StallMark("bag OS drag out");
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "BeginDrag");
   }
-  auto g = grid();
-  const int64_t cell = g->CellSize(), pos = g->PosOfCat(pressed);
-  int64_t x = 0, y = 0;
-  if (pos >= 0 && g->mCols > 0) {
-    x = g->mLeft + (pos % g->mCols) * cell;
-    y = (pos / g->mCols) * cell - g->mTop;
-  }
-  fw::DragItem drag(*g, x, y, cell, cell);
-  drag.SetText("");
-  if (auto it = g->mThumbs.find(PropGrid::ThumbKey(*c, pressed)); it != g->mThumbs.end() && it->second)
-    drag.DragPicture = it->second;
-  Globals::mWinBagDragWidth = cell;
-  Globals::mWinBagDragHeight = cell;
-  PropDragScope scope(record);
-  drag.Drag();
   // The drag ran a loop of its own; whatever it changed is shown now.
   grid()->ClearDrop();
   mDropCatRow = -1;

@@ -13,6 +13,9 @@
 #include <any>
 #include "props/BagEdits.h"
 #include "props/BagThumbCache.h"
+#include "props/PropCatagory.h"
+#include "props/PropInfo.h"
+#include "ui/Theme.h"
 #include "tests/props/PropBagStoreSupport.h"
 #include "tests/support/BagFiles.h"
 #include "tests/support/XObserver.h"
@@ -429,6 +432,126 @@ TEST_F(BagWindowOnBag, CombinePicksBecomeFramesInPickOrder) {
   w->ExitCombine();
   fw::MessageBoxTestHook = nullptr;
   EXPECT_TRUE(w->button("btnNew")->Enabled());
+}
+
+TEST(BagWindowDrag, TheOutlineFollowsThePictureTheZoomAndTheCellSetting) {
+  struct Case {
+    int64_t w, h;
+    double zoom;
+    bool big;
+    BagWindow::Rect want;
+  };
+  // The pointer at (100, 50) in every case.
+  for (const Case& c : {Case {30, 20, 1.5, false, {78, 35, 45, 30}}, Case {0, 0, 1.5, false, {78, 28, 44, 44}},
+                        Case {0, 0, 1.0, true, {56, 6, 88, 88}}, Case {1, 1, 0.3, false, {100, 50, 1, 1}},
+                        Case {44, 0, 1.0, false, {78, 28, 44, 44}}}) {
+    const auto r = BagWindow::DragRect(100, 50, c.w, c.h, c.zoom, c.big);
+    EXPECT_EQ((std::vector<int64_t> {r.left, r.top, r.width, r.height}),
+              (std::vector<int64_t> {c.want.left, c.want.top, c.want.width, c.want.height}))
+        << c.w << " x " << c.h << " at " << c.zoom;
+  }
+}
+
+TEST(BagWindowLocate, TheCategoryHoldingMostWinsTheEarlierOnATie) {
+  const auto saved = PropM::PropCatagories;
+  const int64_t savedIndex = PropM::CurrentCatagoryIndex;
+  // 0 the Trash, 1 the Bag, 2 to 7 user categories.
+  const std::vector<std::vector<int32_t>> held = {{9}, {1, 2}, {}, {}, {}, {1, 2}, {3}, {}};
+  PropM::PropCatagories.clear();
+  for (const auto& ids : held) {
+    auto c = std::make_shared<PropM::PropCatagory>();
+    c->catID = ids;
+    c->catCRC.assign(ids.size(), 0);
+    PropM::PropCatagories.push_back(c);
+  }
+  auto props = [](std::vector<int64_t> ids) {
+    std::vector<std::shared_ptr<PropInfo>> out;
+    for (int64_t id : ids) out.push_back(id ? std::make_shared<PropInfo>(id) : nullptr);
+    return out;
+  };
+  struct Case {
+    int64_t shown;
+    std::vector<int64_t> ids;
+    int64_t best;
+  };
+  for (const Case& c : {Case {7, {1, 2}, 1}, Case {5, {1, 2}, 5}, Case {1, {9}, 0}, Case {7, {}, -1},
+                        Case {7, {4}, -1}, Case {7, {0, 3, 1}, 1}, Case {1, {3, 3}, 6}}) {
+    PropM::CurrentCatagoryIndex = c.shown;
+    EXPECT_EQ(BagWindow::BestCategoryFor(props(c.ids)), c.best) << "shown " << c.shown << ", " << c.ids.size() << " props";
+  }
+  PropM::PropCatagories = saved;
+  PropM::CurrentCatagoryIndex = savedIndex;
+}
+
+TEST_F(BagWindowOnBag, LocatingPropsShowsTheirCategoryOrSaysTheyAreNotThere) {
+  // p1 and p2 leave the Bag for Hats, p1 listed there twice.
+  auto& bagCat = *PropM::PropCatagories[1];
+  auto& hats = *PropM::PropCatagories[2];
+  hats.InsertProp(0, 41, 0x91u, true);
+  hats.InsertProp(1, 42, 0x92u, true);
+  hats.InsertProp(2, 41, 0x91u, true);
+  bagCat.RemoveProp(2);
+  bagCat.RemoveProp(1);
+  w->FillCats();
+  ASSERT_EQ(hats.catID, (std::vector<int32_t> {41, 42, 41}));
+  w->search()->SetText("p");
+  std::vector<std::string> boxes;
+  fw::MessageBoxTestHook = [&](const std::string& text) {
+    boxes.push_back(text);
+    return true;
+  };
+  w->LocateProps({std::make_shared<PropInfo>(12345)});
+  EXPECT_EQ(boxes, (std::vector<std::string> {Strings::currentlywornpropsnotfound()}));
+  EXPECT_EQ(PropM::CurrentCatagoryIndex, 1);
+  EXPECT_EQ(w->search()->Text(), "p") << "nothing else changes";
+
+  w->LocateProps({std::make_shared<PropInfo>(41), std::make_shared<PropInfo>(42)});
+  fw::MessageBoxTestHook = nullptr;
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(PropM::CurrentCatagoryIndex, 2);
+  EXPECT_EQ(w->grid()->CategoryIndex(), 2);
+  EXPECT_EQ(w->search()->Text(), "");
+  auto picked = w->grid()->SelectedIndexes();
+  std::sort(picked.begin(), picked.end());
+  EXPECT_EQ(picked, (std::vector<int64_t> {0, 1})) << "the first entry of a prop listed twice";
+}
+
+TEST_F(BagWindowOnBag, CountPillsAndTheDropRowAreDrawnInTheirColours) {
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "Prop Bag")).has_value(); }, 3000));
+  auto list = w->cats();
+  // Rows from the top: Hats, Bag (selected), Trash.
+  auto rowMiddle = [&](int64_t row) { return int(list->Top() + list->RowY(row) + list->RowHeight() / 2); };
+  const fw::Color panel = Theme::GetColor("bg_panel");
+  auto rgb = [](fw::Color c) { return uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | uint32_t(c.blue); };
+  auto close = [](uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 3) return false;
+    return true;
+  };
+  auto count = [&](const kc_test::XObserver::Image& img, int y, uint32_t colour) {
+    int n = 0;
+    for (int64_t x0 = list->Left(); x0 < list->Left() + list->Width(); ++x0) n += close(img.At(int(x0), y), colour);
+    return n;
+  };
+  const uint32_t pill = rgb(PropGrid::Blend(panel, Theme::GetColor("text_secondary"), 0.16));
+  const uint32_t selectedPill = rgb(Theme::GetColor("bg_window"));
+  std::optional<kc_test::XObserver::Image> img;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (img = x.Grab(*id)) && count(*img, rowMiddle(2), pill) >= 8; }, 10000))
+      << "no count pill on the Trash row";
+  EXPECT_LT(count(*img, rowMiddle(2), pill), list->Width() / 3) << "a pill, not the row's background";
+  EXPECT_GE(count(*img, rowMiddle(1), selectedPill), 8) << "the selected row's pill";
+  EXPECT_LT(count(*img, rowMiddle(1), selectedPill), list->Width() / 3);
+
+  // The row a drag is over is filled with the accent blended into the panel at 0.35.
+  const uint32_t drop = rgb(PropGrid::Blend(panel, Theme::GetColor("accent"), 0.35));
+  w->mDropCatRow = 0;
+  list->Refresh(false);
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return (img = x.Grab(*id)) && count(*img, rowMiddle(0), drop) >= 60; }, 10000))
+      << "the drop row is not filled";
+  w->mDropCatRow = -1;
 }
 
 }  // namespace
