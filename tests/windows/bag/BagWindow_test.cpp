@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Pref.h"
+#include "props/PropM.h"
+#include "platform/gui/Screen.h"
+#include "core/GlobalsHelpers.h"
 #include "core/Strings.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageDialog.h"
@@ -552,6 +555,25 @@ TEST_F(BagWindowOnBag, CountPillsAndTheDropRowAreDrawnInTheirColours) {
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return (img = x.Grab(*id)) && count(*img, rowMiddle(0), drop) >= 60; }, 10000))
       << "the drop row is not filled";
   w->mDropCatRow = -1;
+}
+
+TEST_F(BagWindowOnBag, NoDragStartsUnderAnEditorOrInCombineMode) {
+  // A drag that starts records the pressed prop's size; none of these may.
+  Globals::mWinBagDragWidth = -7;
+  PropM::propEditorOpen = true;
+  int64_t beeps = fw::BeepCount();
+  w->BeginDrag(0);
+  EXPECT_EQ(fw::BeepCount(), beeps + 1) << "an open editor beeps";
+  PropM::propEditorOpen = false;
+  fw::MessageBoxTestHook = [](const std::string&) { return true; };
+  w->EnterCombine();
+  beeps = fw::BeepCount();
+  w->BeginDrag(0);
+  EXPECT_EQ(fw::BeepCount(), beeps) << "combine mode refuses silently";
+  w->ExitCombine();
+  fw::MessageBoxTestHook = nullptr;
+  w->BeginDrag(int64_t(PropM::PropCatagories[1]->catID.size()));
+  EXPECT_EQ(Globals::mWinBagDragWidth, -7);
 }
 
 }  // namespace
