@@ -109,7 +109,8 @@ public:
   // bag's copy, else the cached one.
   std::shared_ptr<PropInfo> DragPropInfo(int32_t id, uint32_t crc);
   void DropIntoGrid(int64_t x, int64_t y);
-  void DropOnCategory(int64_t row);
+  // action 1 (copy) leaves the source as it is; any other moves.
+  void DropOnCategory(int64_t row, int64_t action = 2);
   int64_t CategoryOfRow(int64_t row) const;
   // A drag followed in screen coordinates instead of delivered to the controls; nothing
   // calls these on this platform, where drags arrive as drop events.

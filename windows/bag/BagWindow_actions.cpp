@@ -10,6 +10,7 @@
 #include "props/PropAnimHolds.h"
 #include "props/PropCache.h"
 #include "props/PropInfo.h"
+#include "props/PropM.h"
 #include "platform/base/Exceptions.h"
 #include "core/Strings.h"
 #include "mainwindow/MainAccessor.h"
@@ -358,7 +359,7 @@ bool BagWindow::MacDragDrop(int64_t x, int64_t y) {
     if (inside(*g, gx, gy))
       DropIntoGrid(gx, gy);
     else if (inside(*l, lx, ly))
-      DropOnCategory(l->RowAtPoint(ly));
+      DropOnCategory(l->RowAtPoint(ly), 2);
     return true;
   } catch (const fw::RuntimeException& e) {
     Guard(e, "MacDragDrop");
@@ -554,26 +555,51 @@ bool BagWindow::catsDragOver(int64_t, int64_t y) {
   return false;
 }
 
-void BagWindow::DropOnCategory(int64_t row) {
+void BagWindow::DropOnCategory(int64_t row, int64_t action) {
   try {
     const auto& record = PropDragRecord::Current();
-    const int64_t target = CategoryOfRow(row);
-    if (!record || record->props.empty() || target < 0 || target >= int64_t(PropM::PropCatagories.size()) ||
-        !PropM::PropCatagories[size_t(target)])
-      return;
-    if (mEditorLock) {
+    const size_t n = record ? record->props.size() : 0;
+    Note("drop on category row " + std::to_string(row) + ", action " + std::to_string(action) + ", data " +
+         (record ? std::to_string(n) + " props" : std::string("none")));
+    // The drop is taken here whatever becomes of it: nothing of it is left for a later drop.
+    auto consume = [] { PropDragRecord::Current().reset(); };
+    if (mEditorLock || PropM::propEditorOpen) {
       fw::Beep();
-      return;
+      return consume();
     }
+    if (!record || n == 0) return;
+    auto r = cats()->RowAt(row);
+    if (!r) {
+      Note("drop on category: no row there");
+      return consume();
+    }
+    const int64_t target = r->Tag.IntegerValue();
+    if (target < 0 || target >= int64_t(PropM::PropCatagories.size()) || !PropM::PropCatagories[size_t(target)])
+      return consume();
     auto& to = *PropM::PropCatagories[size_t(target)];
+    // One prop the target already holds refuses the whole drop.
+    for (size_t k = n; k-- > 0;) {
+      if (!to.ContainsProp(record->props[k].first, record->props[k].second)) continue;
+      Note("drop on category " + std::to_string(target) + ": it already has one of them");
+      if (TheRoom* room = Globals::MainClosed ? nullptr : shownRoom())
+        room->logLine(Strings::bag_chat_dupe_skipped(), 0xC62828u);
+      return consume();
+    }
+    Note("drop on category " + std::to_string(target) + ": saving " + std::to_string(n));
+    // The last dragged prop first: the target ends with them in reverse drag order.
+    auto refs = refsOf(*record);
+    std::reverse(refs.begin(), refs.end());
     auto* c = Current();
-    if (target == PropM::CurrentCatagoryIndex) return;
-    if (c && ownDrag(*record))
-      PropM::MoveToCategory(*c, refsOf(*record), to);
+    const bool move = record->source == PropDragRecord::Source::Bag && !record->positions.empty() && action != 1 &&
+                      target != PropM::CurrentCatagoryIndex && CatValid() && ownDrag(*record);
+    // A move takes out of the shown category only what the target holds afterwards.
+    if (move)
+      PropM::MoveToCategory(*c, refs, to);
     else
-      PropM::CopyToCategory(refsOf(*record), to);
-    UpdateCounts();
+      PropM::CopyToCategory(refs, to);
+    consume();
     grid()->Reload(false);
+    UpdateCounts();
     SetButtons();
   } catch (const fw::RuntimeException& e) {
     Guard(e, "DropOnCategory");

@@ -2,12 +2,14 @@
 // grid, the search field, the size menu, the category list and the buttons.
 #include <algorithm>
 
+#include "core/Globals.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
 #include "mainwindow/MainAccessor.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/DragDrop.h"
+#include "platform/gui/Keyboard.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ProgressBar.h"
 #include "platform/gui/Screen.h"
@@ -121,7 +123,11 @@ void BagWindow::bindEvents() {
   list->OnDropObject = [this](fw::Control&, fw::DragItem&, int64_t) {
     const int64_t row = mLastCatDropRow;
     mLastCatDropRow = mDropCatRow = -1;
-    DropOnCategory(row);
+    // This desktop calls every plain drag a copy; Control held down asks for one.
+    const int64_t action = fw::Keyboard::AsyncControlKey() ? fw::DragItem::ActionCopy : fw::DragItem::ActionMove;
+    Globals::StallMark("bag category drop in");
+    DropOnCategory(row, action);
+    Globals::StallMark("bag category drop out");
     cats()->Refresh(false);
     UpdateTitle();
   };

@@ -576,4 +576,58 @@ TEST_F(BagWindowOnBag, NoDragStartsUnderAnEditorOrInCombineMode) {
   EXPECT_EQ(Globals::mWinBagDragWidth, -7);
 }
 
+TEST_F(BagWindowOnBag, DropsOnACategoryRow) {
+  // The Bag holds A B C D (ids 40 to 43); rows from the top: Hats, Bag, Trash.
+  const std::pair<int32_t, uint32_t> A {40, 0x90u}, B {41, 0x91u}, C {42, 0x92u}, D {43, 0x93u};
+  struct Case {
+    const char* what;
+    PropDragRecord::Source source;
+    std::vector<std::pair<int32_t, uint32_t>> props;
+    std::vector<int64_t> positions;
+    std::vector<int32_t> hatsBefore;
+    int64_t row, action;
+    bool locked;
+    std::vector<int32_t> hats, bagAfter;
+  };
+  using S = PropDragRecord::Source;
+  const std::vector<Case> cases = {
+      {"a move saves the last dragged first", S::Bag, {A, D, B}, {0, 3, 1}, {}, 0, 2, false, {41, 43, 40}, {42}},
+      {"a copy leaves the source", S::Bag, {A, D, B}, {0, 3, 1}, {}, 0, 1, false, {41, 43, 40}, {40, 41, 42, 43}},
+      {"one already there refuses all", S::Bag, {A, D, B}, {0, 3, 1}, {43}, 0, 2, false, {43}, {40, 41, 42, 43}},
+      {"onto its own row", S::Bag, {B}, {1}, {}, 1, 2, false, {}, {40, 41, 42, 43}},
+      {"below the last row", S::Bag, {B}, {1}, {}, 7, 2, false, {}, {40, 41, 42, 43}},
+      {"under the editor lock", S::Bag, {B}, {1}, {}, 0, 2, true, {}, {40, 41, 42, 43}},
+      {"from the room", S::WornOrCopy, {C}, {}, {}, 0, 2, false, {42}, {40, 41, 42, 43}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<bf::Prop> props;
+    for (int i = 0; i < 4; ++i) props.push_back({"p" + std::to_string(i), 40 + i, 0x90u + uint32_t(i), 50, 60, 70});
+    std::vector<size_t> hats;
+    for (int32_t id : c.hatsBefore) hats.push_back(size_t(id - 40));
+    w->Close();
+    bf::WriteBag(bag(), props, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2, 3}}, {"2-Hats.favs", hats}});
+    reopen();
+    PropM::CurrentCatagoryIndex = 1;
+    w = std::make_shared<BagWindow>();
+    w->Show();
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+    if (c.locked) w->SetEditorLock(true);
+    PropDragRecord record;
+    record.source = c.source;
+    record.sourceWindow = c.source == S::Bag ? w.get() : nullptr;
+    record.category = c.source == S::Bag ? 1 : -1;
+    record.props = c.props;
+    record.positions = c.positions;
+    PropDragScope scope(record);
+    const int64_t beeps = fw::BeepCount();
+    w->DropOnCategory(c.row, c.action);
+    EXPECT_FALSE(PropDragRecord::Current()) << "the drop is used up";
+    EXPECT_EQ(fw::BeepCount(), beeps + (c.locked ? 1 : 0));
+    flush();
+    EXPECT_EQ(bf::FavIds(bag() / "2-Hats.favs"), c.hats);
+    EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), c.bagAfter);
+  }
+}
+
 }  // namespace
