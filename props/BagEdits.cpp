@@ -97,8 +97,8 @@ int64_t InsertIntoCategory(PropCatagory& c, const std::vector<BagEntryRef>& entr
   at = std::clamp<int64_t>(at, 0, int64_t(c.catID.size()));
   int64_t inserted = 0;
   for (const auto& e : entries) {
-    if (c.ContainsProp(e.id, e.crc) || BagFindProp(e.id, e.crc) < 0) continue;
-    c.InsertProp(at + inserted, e.id, e.crc, false);
+    if (BagFindProp(e.id, e.crc) < 0) continue;
+    c.InsertProp(at, e.id, e.crc, false);
     ++inserted;
   }
   if (inserted > 0) c.Resave();

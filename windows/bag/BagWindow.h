@@ -108,7 +108,7 @@ public:
   // The record whose picture a drag shows: the cached one when larger than a cell, else the
   // bag's copy, else the cached one.
   std::shared_ptr<PropInfo> DragPropInfo(int32_t id, uint32_t crc);
-  void DropIntoGrid(int64_t x, int64_t y);
+  void DropIntoGrid(int64_t x, int64_t y, int64_t action = 2);
   // action 1 (copy) leaves the source as it is; any other moves.
   void DropOnCategory(int64_t row, int64_t action = 2);
   int64_t CategoryOfRow(int64_t row) const;

@@ -516,23 +516,39 @@ bool BagWindow::gridDragOver(int64_t x, int64_t y) {
   return false;
 }
 
-void BagWindow::DropIntoGrid(int64_t x, int64_t y) {
+void BagWindow::DropIntoGrid(int64_t x, int64_t y, int64_t action) {
   try {
-    const auto& record = PropDragRecord::Current();
-    auto* c = Current();
-    grid()->ClearDrop();
-    if (!record || record->props.empty() || !c) return;
-    if (mEditorLock) {
-      fw::Beep();
-      return;
-    }
     const int64_t at = grid()->DropIndexAt(x, y);
-    if (ownDrag(*record)) {
+    grid()->ClearDrop();
+    // The drop is taken here whatever becomes of it: nothing of it is left for a later drop.
+    auto consume = [] { PropDragRecord::Current().reset(); };
+    // Asked every time: with an editor open it beeps and brings the editor forward.
+    const bool editing = PropM::PropEditorInUse();
+    if (editing || mEditorLock || combineMode) {
+      if (!editing) fw::Beep();
+      return consume();
+    }
+    const auto& record = PropDragRecord::Current();
+    if (!record || record->props.empty()) return consume();
+    if (!CatValid()) return consume();
+    auto* c = Current();
+    const bool internal = record->source == PropDragRecord::Source::Bag && !record->positions.empty() && ownDrag(*record);
+    if (internal && action != fw::DragItem::ActionCopy) {
       const auto moved = PropM::MoveWithinCategory(*c, refsOf(*record), at);
+      consume();
       grid()->Reload(false);
       grid()->SelectCats(moved);
     } else {
+      // From elsewhere, one prop the category holds already refuses the whole drop.
+      if (!internal)
+        for (const auto& [id, crc] : record->props)
+          if (c->ContainsProp(id, crc)) {
+            if (TheRoom* room = Globals::MainClosed ? nullptr : shownRoom())
+              room->logLine(Strings::bag_chat_dupe_skipped(), 0xC62828u);
+            return consume();
+          }
       PropM::InsertIntoCategory(*c, refsOf(*record), at);
+      consume();
       grid()->Reload(false);
     }
     UpdateCounts();

@@ -29,6 +29,9 @@
 #include "windows/bag/PropPreview.h"
 
 namespace {
+
+// This desktop calls every plain drag a copy; Control held down asks for one.
+int64_t dropAction() { return fw::Keyboard::AsyncControlKey() ? fw::DragItem::ActionCopy : fw::DragItem::ActionMove; }
 constexpr int64_t kCellSizes[3] = {44, 66, 88};
 std::string (*const kSizeNames[3])(std::string_view) = {Strings::small, Strings::medium, Strings::large};
 }  // namespace
@@ -60,7 +63,7 @@ void BagWindow::bindEvents() {
   g->OnDragExit = [this](fw::Control&, fw::DragItem&, int64_t) { grid()->ClearDrop(); };
   g->OnDropObject = [this](fw::Control&, fw::DragItem&, int64_t) {
     const int64_t x = mHaveGridDrop ? mLastGridDropX : grid()->mPressX, y = mHaveGridDrop ? mLastGridDropY : grid()->mPressY;
-    DropIntoGrid(x, y);
+    DropIntoGrid(x, y, dropAction());
     mHaveGridDrop = false;
   };
 
@@ -123,10 +126,8 @@ void BagWindow::bindEvents() {
   list->OnDropObject = [this](fw::Control&, fw::DragItem&, int64_t) {
     const int64_t row = mLastCatDropRow;
     mLastCatDropRow = mDropCatRow = -1;
-    // This desktop calls every plain drag a copy; Control held down asks for one.
-    const int64_t action = fw::Keyboard::AsyncControlKey() ? fw::DragItem::ActionCopy : fw::DragItem::ActionMove;
     Globals::StallMark("bag category drop in");
-    DropOnCategory(row, action);
+    DropOnCategory(row, dropAction());
     Globals::StallMark("bag category drop out");
     cats()->Refresh(false);
     UpdateTitle();

@@ -630,4 +630,56 @@ TEST_F(BagWindowOnBag, DropsOnACategoryRow) {
   }
 }
 
+TEST_F(BagWindowOnBag, DropsIntoTheGrid) {
+  // The Bag lists A B C D (ids 40 to 43); E and F (44, 45) are in the bag's index only. Every
+  // drop lands before the first cell, the category's end.
+  const std::pair<int32_t, uint32_t> A {40, 0x90u}, E {44, 0x94u}, F {45, 0x95u};
+  using S = PropDragRecord::Source;
+  struct Case {
+    const char* what;
+    S source;
+    std::vector<std::pair<int32_t, uint32_t>> props;
+    int64_t action;
+    bool combine;
+    std::vector<int32_t> bagAfter;
+    int64_t beeps;
+  };
+  const std::vector<Case> cases = {
+      {"from the room, each at the drop place", S::WornOrCopy, {E, F}, 2, false, {40, 41, 42, 43, 45, 44}, 0},
+      {"one already listed refuses all", S::WornOrCopy, {E, A}, 2, false, {40, 41, 42, 43}, 0},
+      {"an own copy enters a second entry", S::Bag, {A}, 1, false, {40, 41, 42, 43, 40}, 0},
+      {"an own move reorders", S::Bag, {A}, 2, false, {41, 42, 43, 40}, 0},
+      {"combine mode refuses", S::WornOrCopy, {E}, 2, true, {40, 41, 42, 43}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<bf::Prop> props;
+    for (int i = 0; i < 6; ++i) props.push_back({"p" + std::to_string(i), 40 + i, 0x90u + uint32_t(i), 50, 60, 70});
+    w->Close();
+    bf::WriteBag(bag(), props, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2, 3}}, {"2-Hats.favs", {}}});
+    reopen();
+    PropM::CurrentCatagoryIndex = 1;
+    w = std::make_shared<BagWindow>();
+    w->Show();
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+    fw::MessageBoxTestHook = [](const std::string&) { return true; };
+    if (c.combine) w->EnterCombine();
+    PropDragRecord record;
+    record.source = c.source;
+    record.sourceWindow = c.source == S::Bag ? w.get() : nullptr;
+    record.category = c.source == S::Bag ? 1 : -1;
+    record.props = c.props;
+    if (c.source == S::Bag) record.positions = {0};
+    PropDragScope scope(record);
+    const int64_t beeps = fw::BeepCount();
+    w->DropIntoGrid(2, 10, c.action);
+    EXPECT_FALSE(PropDragRecord::Current()) << "the drop is used up";
+    EXPECT_EQ(fw::BeepCount(), beeps + c.beeps);
+    if (c.combine) w->ExitCombine();
+    fw::MessageBoxTestHook = nullptr;
+    flush();
+    EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), c.bagAfter);
+  }
+}
+
 }  // namespace
