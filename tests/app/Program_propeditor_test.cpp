@@ -146,7 +146,7 @@ protected:
   // The canvas point of a prop pixel of a 44 × 44 prop at the editor's first zoom of 4.
   std::pair<int, int> Pixel(int px, int py) const { return At(243 + 64 + px * 4 + 2, 32 + 55 + py * 4 + 2); }
 
-  // A press, moves in small steps, a release; each step waits for the pointer to be there.
+  // A press, moves in ten steps, a release, as a hand drags; the program reads them in order.
   void Drag(Window w, std::pair<int, int> from, std::pair<int, int> to) {
     x.MoveTo(w, from.first, from.second);
     x.Button(true);
