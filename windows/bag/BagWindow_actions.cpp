@@ -462,9 +462,8 @@ void BagWindow::BeginDrag(int64_t pressed) {
     auto* c = Current();
     if (pressed < 0 || pressed >= int64_t(c->catID.size())) return;
     std::vector<int64_t> positions {pressed};
-    auto selected = grid()->SelectedIndexes();
-    std::sort(selected.begin(), selected.end());
-    for (int64_t k : selected)
+    // The rest of the selection as the grid gives it, highest position first.
+    for (int64_t k : grid()->SelectedIndexes())
       if (k != pressed && k >= 0 && k < int64_t(c->catID.size())) positions.push_back(k);
     PropDragRecord record;
     record.source = PropDragRecord::Source::Bag;
