@@ -6,6 +6,7 @@
 #include "app/ForwardingAppMenuServices.h"
 #include "platform/gui/Application.h"
 #include "props/PropAnimHolds.h"
+#include "windows/bag/BagPanel.h"
 #include "windows/propeditor/PropEditor.h"
 
 namespace {
@@ -27,5 +28,11 @@ void InstallPropEditor() {
   AppMenuServices::Install(std::make_shared<PropEditorMenus>(AppMenuServices::Slot()));
   PropM::ShowPropEditor = [] {
     if (auto w = fw::FirstOpenWindow<PropEditor>()) w->Show();
+  };
+  BagPanel::Editors().Still = [](int64_t bagIndex, int64_t position) {
+    auto w = PropEditor::Instance();
+    w->openprop(bagIndex, position);
+    // A record it cannot edit has closed it again.
+    if (!w->IsClosed()) w->Show();
   };
 }

@@ -49,7 +49,8 @@ std::vector<int64_t> MoveWithinCategory(PropCatagory& c, const std::vector<BagEn
   if (from.empty()) return {};
   // The moved props keep their order in the category, whichever was grabbed first.
   std::sort(from.begin(), from.end());
-  const std::set<int64_t> moving(from.begin(), from.end());
+  std::vector<char> moving(c.catID.size(), 0);
+  for (int64_t p : from) moving[size_t(p)] = 1;
   struct Row {
     int32_t id;
     uint32_t crc;
@@ -60,7 +61,7 @@ std::vector<int64_t> MoveWithinCategory(PropCatagory& c, const std::vector<BagEn
   std::vector<Row> kept, moved;
   int64_t before = 0;  // kept rows ahead of the insertion point
   for (int64_t p = 0; p < int64_t(c.catID.size()); ++p) {
-    if (moving.count(p)) continue;
+    if (moving[size_t(p)]) continue;
     if (p < insertAt) ++before;
     kept.push_back(rowAt(p));
   }
@@ -110,8 +111,8 @@ int64_t InsertIntoCategory(PropCatagory& c, const std::vector<BagEntryRef>& entr
   at = std::clamp<int64_t>(at, 0, int64_t(c.catID.size()));
   int64_t inserted = 0;
   for (const auto& e : entries) {
-    if (c.ContainsProp(e.id, e.crc) || BagFindProp(e.id, e.crc) < 0) continue;
-    c.InsertProp(at + inserted, e.id, e.crc, false);
+    if (BagFindProp(e.id, e.crc) < 0) continue;
+    c.InsertProp(at, e.id, e.crc, false);
     ++inserted;
   }
   if (inserted > 0) c.Resave();

@@ -49,8 +49,9 @@ int64_t MoveToCategory(PropCatagory& source, const std::vector<BagEntryRef>& ent
 // how many left.
 int64_t RemoveFromCategory(PropCatagory& category, const std::vector<BagEntryRef>& entries);
 
-// Inserts props the bag holds at a position (from another window or the room), skipping those
-// the category lists already; rewrites the file. Returns how many were inserted.
+// Inserts each prop the bag holds at the same position (from another window or the room), so
+// they stand there in reverse order; a prop the category lists already is entered again (the
+// callers refuse such drops first). Rewrites the file. Returns how many were inserted.
 int64_t InsertIntoCategory(PropCatagory& category, const std::vector<BagEntryRef>& entries, int64_t at);
 
 // A copy of the prop at the position under a new id, entered right after it. Nothing is

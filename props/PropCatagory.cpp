@@ -182,10 +182,20 @@ int64_t PropCatagory::Resave() {
   try {
     if (PropStream) PropStream->Close();
     PropStream.reset();
-    fw::SaveAtomically(thefile, [this](fw::BinaryStream& s) {
-      s.SetLittleEndian(false);
-      for (size_t i = 0; i < catID.size(); ++i) writeEntry(s, catID[i], catCRC[i], catStart[i], catLen[i]);
-    });
+    // The whole file in one write: a category of thousands rewritten on every reorder.
+    std::string bytes;
+    bytes.reserve(catID.size() * 16);
+    auto put = [&bytes](uint32_t v) {
+      const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+      bytes.append(b, 4);
+    };
+    for (size_t i = 0; i < catID.size(); ++i) {
+      put(uint32_t(catID[i]));
+      put(catCRC[i]);
+      put(uint32_t(catStart[i]));
+      put(catLen[i]);
+    }
+    fw::SaveAtomically(thefile, [&bytes](fw::BinaryStream& s) { s.Write(bytes); });
   } catch (const fw::IOException& e) {
     code = e.ErrorNumber() != 0 ? e.ErrorNumber() : 100003;
   } catch (const fw::NilObjectException&) {

@@ -44,6 +44,19 @@ void onChanged(GtkEditable*, gpointer self) { Guarded([&] { static_cast<TextFiel
 
 TextField::TextField() : Control(gtk_entry_new()) {
   gtk_entry_set_width_chars(E(widget()), 1);
+  // The desktop theme pads an entry by 8 pixels a side, which leaves a 34-pixel number
+  // field room for two digits; narrow fields keep 3. One rule for the screen, matching only
+  // the fields marked narrow, so the other fields keep sharing their styles.
+  static const bool narrowRule = [] {
+    GdkScreen* screen = gdk_screen_get_default();
+    if (!screen) return false;
+    GtkCssProvider* css = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(css, "entry.kc-narrow { padding-left: 3px; padding-right: 3px; min-width: 0; }", -1,
+                                    nullptr);
+    gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(css), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    return true;
+  }();
+  (void)narrowRule;
   gtk_entry_set_activates_default(E(widget()), TRUE);
   g_signal_connect(widget(), "key-press-event", G_CALLBACK(onKey), this);
   g_signal_connect(widget(), "changed", G_CALLBACK(onChanged), this);
@@ -52,6 +65,12 @@ TextField::TextField() : Control(gtk_entry_new()) {
   g_signal_connect(widget(), "enter-notify-event", G_CALLBACK(onCrossing), this);
   g_signal_connect(widget(), "leave-notify-event", G_CALLBACK(onCrossing), this);
   g_signal_connect(widget(), "scroll-event", G_CALLBACK(onScroll), this);
+}
+
+void TextField::Event_Resized() {
+  GtkStyleContext* style = gtk_widget_get_style_context(GTK_WIDGET(widget()));
+  if (Width() < 48) gtk_style_context_add_class(style, "kc-narrow");
+  else gtk_style_context_remove_class(style, "kc-narrow");
 }
 
 std::string TextField::Text() const { return gtk_entry_get_text(E(widget())); }

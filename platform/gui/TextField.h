@@ -13,6 +13,8 @@ class TextField : public Control {
 public:
   TextField();
   const char* KindName() const override { return "TextField"; }
+  // A field too narrow for the theme's side padding keeps only a little of it.
+  void Event_Resized() override;
   std::string Text() const;
   void SetText(const std::string& t);
   bool Masked() const;

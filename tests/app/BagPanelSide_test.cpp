@@ -5,6 +5,7 @@
 
 #include "app/AppMenuServices.h"
 #include "app/BagPanelSide.h"
+#include "app/PropEditorSide.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
 #include "mainwindow/MainWindowServices.h"
@@ -27,6 +28,12 @@
 #include "windows/bag/PropGrid.h"
 #include "windows/propwindow/PropWindow.h"
 #include "ui/controls/SuperListBox.h"
+#include "windows/propeditor/PropEditor.h"
+#include "platform/gui/Screen.h"
+#include "platform/gui/TextField.h"
+#include "props/PropAnimHolds.h"
+#include "props/PropM.h"
+#include "ui/themedlist/ThemedList.h"
 
 namespace kc_test {
 namespace {
@@ -63,6 +70,10 @@ protected:
     RoomViewHooks::Current().MouseOverUserINDEX = [](TheRoom& r, int64_t, int64_t) { return r.currentUser; };
   }
   void TearDown() override {
+    if (auto e = PropEditor::IfOpen()) e->Close();
+    RunLoopUntil([] { return !PropM::propEditorOpen; }, 2000);
+    BagPanel::Editors() = {};
+    PropM::ShowPropEditor = nullptr;
     AppMenuServices::Install(savedMenus_);
     PropM::StoreHooks().RefreshBag = nullptr;
     BagThumbCache::ThumbsRebuilt = nullptr;
@@ -283,6 +294,48 @@ TEST_F(BagPanelSideTest, TheClassicWindowIsShownLockedFedAndWorn) {
   EXPECT_FALSE(PropWindow::IfOpen());
   ASSERT_TRUE(BagPanel::NewWindow()) << "the bag shown before the switch shows again, the other kind";
   BagPanel::CloseBag();
+
+TEST_F(BagPanelSideTest, EditHandsTheOneSelectedPropToTheEditorWhichLocksTheBagUntilItCloses) {
+  Pref::classicPropBag = false;
+  InstallPropEditor();
+  BagPanel::ShowBag();
+  auto* w = dynamic_cast<BagWindow*>(BagPanel::NewWindow());
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  auto edit = [&] { w->button("btnEdit")->Event_Action(); };
+
+  // Anything but one selected prop beeps and opens nothing.
+  for (const std::vector<int64_t>& picks : {std::vector<int64_t> {}, std::vector<int64_t> {1, 2}}) {
+    w->grid()->SelectCats(picks);
+    const int64_t beeps = fw::BeepCount();
+    edit();
+    EXPECT_EQ(fw::BeepCount(), beeps + 1) << picks.size();
+    EXPECT_FALSE(PropEditor::IfOpen()) << picks.size();
+  }
+
+  w->grid()->SelectCats({3});
+  edit();
+  auto editor = PropEditor::IfOpen();
+  ASSERT_TRUE(editor) << "Edit opened no editor";
+  ASSERT_TRUE(RunLoopUntil([&] { return editor->OnScreen(); }, 10000));
+  EXPECT_EQ(editor->propname()->Text(), "p3");
+  EXPECT_EQ(editor->favpropID, 3) << "the position it saves over";
+  EXPECT_TRUE(PropM::propEditorOpen);
+  for (const char* name : {"btnEdit", "btnNew", "btnCopy", "btnMove", "btnDelCat"})
+    EXPECT_FALSE(w->button(name)->Visible()) << name << " stays shown under the editor";
+  EXPECT_TRUE(w->button("btnWear")->Visible());
+  EXPECT_FALSE(w->cats()->Enabled());
+
+  // The grid menu's Edit does nothing more while the editor holds the bag.
+  const int64_t beeps = fw::BeepCount();
+  w->DoGridMenu("edit");
+  EXPECT_EQ(fw::BeepCount(), beeps);
+  EXPECT_EQ(PropEditor::IfOpen(), editor);
+
+  editor->Close();
+  ASSERT_TRUE(RunLoopUntil([] { return !PropM::propEditorOpen; }, 10000));
+  EXPECT_TRUE(w->button("btnEdit")->Visible());
+  EXPECT_TRUE(w->cats()->Enabled());
 }
 
 }  // namespace

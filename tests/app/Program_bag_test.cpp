@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "core/Pref.h"
 #include "platform/data/Compression.h"
@@ -150,8 +151,9 @@ TEST_F(ProgramBag, ToolbarOpensTheBagWindowAndADoubleClickWearsTheProp) {
 // During the drag each move waits until the drag's picture has followed the pointer: the
 // program has then read every message before that move, the target's answers to earlier
 // positions among them, so the release is not taken for a drop nobody accepted yet.
+// whileOver runs with the pointer at the target, the button still down.
 void DragTo(kc_test::XObserver& x, pid_t pid, kc_test::XObserver::WindowId from, std::pair<int, int> start,
-            kc_test::XObserver::WindowId to, std::pair<int, int> end) {
+            kc_test::XObserver::WindowId to, std::pair<int, int> end, const std::function<void()>& whileOver = {}) {
   auto iconFollows = [&](kc_test::XObserver::WindowId w, int px, int py) {
     int sx = 0, sy = 0;
     if (!x.ToScreen(w, px, py, sx, sy)) return false;
@@ -177,6 +179,7 @@ void DragTo(kc_test::XObserver& x, pid_t pid, kc_test::XObserver::WindowId from,
     x.MoveTo(to, px, py);
     iconFollows(to, px, py);
   }
+  if (whileOver) whileOver();
   x.Button(false);
 }
 
@@ -195,7 +198,11 @@ TEST_F(ProgramBag, ACellDraggedOntoAnotherCategoryMovesItThere) {
   auto bag = OpenBagFromToolbar();
   ASSERT_TRUE(bag);
   // The list shows Hats, Bag, Trash from the top; rows of 24 from the list's top at 290.
-  DragTo(x, run.pid, *bag, Cell(0), *bag, {60, 290 + 12});
+  bool titled = false;
+  DragTo(x, run.pid, *bag, Cell(0), *bag, {60, 290 + 12},
+         [&] { titled = WaitFor([&] { return x.Title(*bag) == "Prop Bag: \u2192 Hats"; }, 10000); });
+  EXPECT_TRUE(titled) << "the title does not name the category under the drag";
+  EXPECT_TRUE(WaitFor([&] { return x.Title(*bag) == "Prop Bag"; }, 10000)) << "the title is not put back after the drop";
   ASSERT_TRUE(WaitFor([&] { return bf::FavIds(bagFolder / "2-Hats.favs") == std::vector<int32_t> {kProps[2].id}; }, 15000))
       << "the Hats category's file does not hold the dragged prop";
   CloseAndExpectCleanEnd();

@@ -71,3 +71,33 @@ TEST_F(GuiTest, ATextFieldsTypeSizeAndColoursReachTheDrawnField) {
   w->Close();
 }
 }  // namespace
+
+namespace {
+// A 34-pixel number field, as dialogs lay them out, has room for three digits: the text
+// area the entry keeps inside its padding is as wide as "150" is drawn.
+TEST_F(GuiTest, ANarrowFieldKeepsRoomForThreeDigits) {
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 60);
+  auto f = std::make_shared<fw::TextField>();
+  f->SetBounds(10, 10, 34, 22);
+  f->SetText("150");
+  w->AddControl(f, "field");
+  auto* entry = GTK_ENTRY(f->Handle());
+  kc_test::ShowAndSettle(*w);
+  int textW = 0, textH = 0;
+  pango_layout_get_pixel_size(gtk_entry_get_layout(entry), &textW, &textH);
+  GdkRectangle area {};
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    gtk_entry_get_text_area(entry, &area);
+    return area.width > 0;
+  }));
+  EXPECT_GE(area.width, textW) << "the field shows " << area.width << " of the text's " << textW << " pixels";
+  // A wide field keeps the theme's padding.
+  f->SetBounds(10, 10, 150, 22);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    GdkRectangle wide {};
+    gtk_entry_get_text_area(entry, &wide);
+    return wide.width > 0 && wide.width <= 150 - 2 * 6;
+  }));
+  w->Close();
+}
+}  // namespace

@@ -108,9 +108,9 @@ TEST_F(EditsFixture, AMoveTakesOutOnlyWhatTheTargetHolds) {
 }
 
 TEST_F(EditsFixture, InsertAndNames) {
-  EXPECT_EQ(PropM::InsertIntoCategory(cat(2), {ref(2, -1), ref(4, -1), {0, 999, 1}}, 0), 2);
-  EXPECT_EQ(PropM::InsertIntoCategory(cat(2), {ref(0, -1), ref(2, -1)}, 1), 1) << "listed already: skipped";
-  EXPECT_EQ(file("2-Hats.favs"), ids({2, 0, 4}));
+  EXPECT_EQ(PropM::InsertIntoCategory(cat(2), {ref(2, -1), ref(4, -1), {0, 999, 1}}, 0), 2) << "not in the bag: skipped";
+  EXPECT_EQ(PropM::InsertIntoCategory(cat(2), {ref(0, -1), ref(2, -1)}, 1), 2) << "listed already: entered again";
+  EXPECT_EQ(file("2-Hats.favs"), ids({4, 2, 0, 2})) << "each at the same place";
   EXPECT_EQ(PropM::UniqueCategoryName({"Bag", "New1", "new3"}), "New2");
   EXPECT_EQ(PropM::UniqueCategoryName({"New1", "New2", "New3"}), "New4");
   auto added = PropM::AddCategory("New1");

@@ -46,6 +46,11 @@ Makers& WindowMakers() {
   return makers;
 }
 
+EditorOpeners& Editors() {
+  static EditorOpeners editors;
+  return editors;
+}
+
 bool IsNew() { return !Pref::classicPropBag; }
 fw::Window* NewWindow() { return findOpen(false); }
 fw::Window* ClassicWindow() { return findOpen(true); }

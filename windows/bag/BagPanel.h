@@ -58,6 +58,15 @@ struct Makers {
 };
 Makers& WindowMakers();
 
+// How a bag window hands one prop to an editor: the still editor gets the bag index and the
+// position in the shown category, the animated one the bag index and the id. The program
+// installs them at start-up; left empty, an edit of that kind beeps.
+struct EditorOpeners {
+  std::function<void(int64_t bagIndex, int64_t position)> Still;
+  std::function<void(int64_t bagIndex, int32_t id)> Animated;
+};
+EditorOpeners& Editors();
+
 // --- choosing and driving the window
 bool IsNew();
 fw::Window* NewWindow();      // the open default window, or null

@@ -102,8 +102,15 @@ public:
   void BuildCategoryMenu(ThemedBevelButton& button, bool forMove);
   std::vector<int64_t> mMenuCats;
   void BeginDrag(int64_t pressed);
-  void DropIntoGrid(int64_t x, int64_t y);
-  void DropOnCategory(int64_t row);
+  // The outline of a drag: the prop's picture (w × h, 0 × 0 when none) at the room's zoom,
+  // else the setting's cell, centred on the pointer.
+  static Rect DragRect(int64_t pointerX, int64_t pointerY, int64_t w, int64_t h, double factor, bool bigProps);
+  // The record whose picture a drag shows: the cached one when larger than a cell, else the
+  // bag's copy, else the cached one.
+  std::shared_ptr<PropInfo> DragPropInfo(int32_t id, uint32_t crc);
+  void DropIntoGrid(int64_t x, int64_t y, int64_t action = 2);
+  // action 1 (copy) leaves the source as it is; any other moves.
+  void DropOnCategory(int64_t row, int64_t action = 2);
   int64_t CategoryOfRow(int64_t row) const;
   // A drag followed in screen coordinates instead of delivered to the controls; nothing
   // calls these on this platform, where drags arrive as drop events.
@@ -117,6 +124,8 @@ public:
   void ShowCategoryMenu(int64_t row);
   void DoGridMenu(const std::string& tag);
   void RebuildThumb(int64_t position);
+  // The one selected prop into its editor (BagPanel::Editors); any other selection beeps.
+  void EditSelected();
   void DuplicateProp(int64_t position);
 
   // --- combine mode: picks in order become an animated prop's frames
@@ -140,6 +149,9 @@ public:
   void SetEditorLock(bool locked) override;
   void SetBackColor(fw::Color colour) override;
   void LocateProps(const std::vector<std::shared_ptr<PropInfo>>& props) override;
+  // The category holding most of the props (candidates: the shown one, the Bag, the user
+  // ones newest first, the Trash; the earlier wins a tie), -1 when none holds any.
+  static int64_t BestCategoryFor(const std::vector<std::shared_ptr<PropInfo>>& props);
   void ForgetThumbs() override;
   void UploadStart() override;
   void UploadValue(int64_t value, bool show) override;

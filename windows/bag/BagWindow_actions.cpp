@@ -1,9 +1,16 @@
 // What the bag window does to the avatar and the bag: wearing, new categories, deleting to
 // the Trash, dragging props out of the grid and dropping them into it or on a category.
 #include <algorithm>
+#include <cmath>
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
+#include "platform/gui/Cursor.h"
+#include "props/PropAnimHolds.h"
+#include "props/PropCache.h"
+#include "props/PropInfo.h"
+#include "props/PropM.h"
 #include "platform/base/Exceptions.h"
 #include "core/Strings.h"
 #include "mainwindow/MainAccessor.h"
@@ -331,7 +338,7 @@ bool BagWindow::MacDragDrop(int64_t x, int64_t y) {
     if (inside(*g, gx, gy))
       DropIntoGrid(gx, gy);
     else if (inside(*l, lx, ly))
-      DropOnCategory(l->RowAtPoint(ly));
+      DropOnCategory(l->RowAtPoint(ly), 2);
     return true;
   } catch (const fw::RuntimeException& e) {
     Guard(e, "MacDragDrop");
@@ -403,37 +410,74 @@ bool BagWindow::ownDrag(const PropDragRecord& r) const {
   return r.sourceWindow == this && r.category == PropM::CurrentCatagoryIndex;
 }
 
+BagWindow::Rect BagWindow::DragRect(int64_t pointerX, int64_t pointerY, int64_t w, int64_t h, double factor,
+                                    bool bigProps) {
+  Rect r;
+  if (w > 0 && h > 0) {
+    r.width = std::max<int64_t>(1, std::llround(double(w) * factor));
+    r.height = std::max<int64_t>(1, std::llround(double(h) * factor));
+  } else {
+    r.width = r.height = bigProps ? 88 : 44;
+  }
+  r.left = pointerX - r.width / 2;
+  r.top = pointerY - r.height / 2;
+  return r;
+}
+
+std::shared_ptr<PropInfo> BagWindow::DragPropInfo(int32_t id, uint32_t crc) {
+  auto cached = PropM::PROPfind(id, 0);
+  const int64_t cell = grid()->CellSize();
+  if (cached && cached->PROP && (cached->PROP->Width() > cell || cached->PROP->Height() > cell)) return cached;
+  if (const int64_t index = PropM::FindBagProp(id, crc); index >= 0)
+    if (auto fromBag = PropM::RetrieveBagProp(index, false)) return fromBag;
+  return cached;
+}
+
 void BagWindow::BeginDrag(int64_t pressed) {
-  auto* c = Current();
-  if (!c || pressed < 0 || pressed >= int64_t(c->catID.size())) return;
-  std::vector<int64_t> positions {pressed};
-  auto selected = grid()->SelectedIndexes();
-  std::sort(selected.begin(), selected.end());
-  for (int64_t k : selected)
-    if (k != pressed && k < int64_t(c->catID.size())) positions.push_back(k);
-  PropDragRecord record;
-  record.source = PropDragRecord::Source::Bag;
-  record.sourceWindow = this;
-  record.category = PropM::CurrentCatagoryIndex;
-  for (int64_t k : positions) {
-    record.props.push_back({c->catID[size_t(k)], c->catCRC[size_t(k)]});
-    record.positions.push_back(k);
+  try {
+    // Asked first and always: with an editor open it beeps and brings the editor forward.
+    const bool editing = PropM::PropEditorInUse();
+    if (editing || mEditorLock || combineMode || !CatValid()) return;
+    auto* c = Current();
+    if (pressed < 0 || pressed >= int64_t(c->catID.size())) return;
+    std::vector<int64_t> positions {pressed};
+    // The rest of the selection as the grid gives it, highest position first.
+    for (int64_t k : grid()->SelectedIndexes())
+      if (k != pressed && k >= 0 && k < int64_t(c->catID.size())) positions.push_back(k);
+    PropDragRecord record;
+    record.source = PropDragRecord::Source::Bag;
+    record.sourceWindow = this;
+    record.category = PropM::CurrentCatagoryIndex;
+    for (int64_t k : positions) {
+      record.props.push_back({c->catID[size_t(k)], c->catCRC[size_t(k)]});
+      record.positions.push_back(k);
+    }
+    auto g = grid();
+    auto info = DragPropInfo(c->catID[size_t(pressed)], c->catCRC[size_t(pressed)]);
+    const auto picture = info ? info->PROP : nullptr;
+    const int64_t w = picture ? picture->Width() : 0, h = picture ? picture->Height() : 0;
+    TheRoom* room = Globals::MainClosed ? nullptr : shownRoom();
+    const double factor = room ? double(room->zoom) : 1.0;
+    const Rect r = DragRect(g->mDragOutX, g->mDragOutY, w, h, factor, Pref::bigPropsEnabled);
+    fw::DragItem drag(*g, r.left, r.top, r.width, r.height);
+    drag.SetText("");
+    // At its own size: the desktop scales drag pictures itself.
+    drag.DragPicture = picture;
+    // A prop without a picture of its own still shows its thumbnail.
+    if (!drag.DragPicture)
+      if (auto it = g->mThumbs.find(PropGrid::ThumbKey(*c, pressed)); it != g->mThumbs.end() && it->second)
+        drag.DragPicture = it->second;
+    Globals::DragGrabSet = false;
+    drag.Cursor = fw::MouseCursor::HandClosed();
+    Globals::mWinBagDragWidth = w;
+    Globals::mWinBagDragHeight = h;
+    PropDragScope scope(record);
+    Globals::StallMark("bag OS drag in");
+    drag.Drag();
+    Globals::StallMark("bag OS drag out");
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "BeginDrag");
   }
-  auto g = grid();
-  const int64_t cell = g->CellSize(), pos = g->PosOfCat(pressed);
-  int64_t x = 0, y = 0;
-  if (pos >= 0 && g->mCols > 0) {
-    x = g->mLeft + (pos % g->mCols) * cell;
-    y = (pos / g->mCols) * cell - g->mTop;
-  }
-  fw::DragItem drag(*g, x, y, cell, cell);
-  drag.SetText("");
-  if (auto it = g->mThumbs.find(PropGrid::ThumbKey(*c, pressed)); it != g->mThumbs.end() && it->second)
-    drag.DragPicture = it->second;
-  Globals::mWinBagDragWidth = cell;
-  Globals::mWinBagDragHeight = cell;
-  PropDragScope scope(record);
-  drag.Drag();
   // The drag ran a loop of its own; whatever it changed is shown now.
   grid()->ClearDrop();
   mDropCatRow = -1;
@@ -450,23 +494,39 @@ bool BagWindow::gridDragOver(int64_t x, int64_t y) {
   return false;
 }
 
-void BagWindow::DropIntoGrid(int64_t x, int64_t y) {
+void BagWindow::DropIntoGrid(int64_t x, int64_t y, int64_t action) {
   try {
-    const auto& record = PropDragRecord::Current();
-    auto* c = Current();
-    grid()->ClearDrop();
-    if (!record || record->props.empty() || !c) return;
-    if (mEditorLock) {
-      fw::Beep();
-      return;
-    }
     const int64_t at = grid()->DropIndexAt(x, y);
-    if (ownDrag(*record)) {
+    grid()->ClearDrop();
+    // The drop is taken here whatever becomes of it: nothing of it is left for a later drop.
+    auto consume = [] { PropDragRecord::Current().reset(); };
+    // Asked every time: with an editor open it beeps and brings the editor forward.
+    const bool editing = PropM::PropEditorInUse();
+    if (editing || mEditorLock || combineMode) {
+      if (!editing) fw::Beep();
+      return consume();
+    }
+    const auto& record = PropDragRecord::Current();
+    if (!record || record->props.empty()) return consume();
+    if (!CatValid()) return consume();
+    auto* c = Current();
+    const bool internal = record->source == PropDragRecord::Source::Bag && !record->positions.empty() && ownDrag(*record);
+    if (internal && action != fw::DragItem::ActionCopy) {
       const auto moved = PropM::MoveWithinCategory(*c, record->Refs(), at);
+      consume();
       grid()->Reload(false);
       grid()->SelectCats(moved);
     } else {
+      // From elsewhere, one prop the category holds already refuses the whole drop.
+      if (!internal)
+        for (const auto& [id, crc] : record->props)
+          if (c->ContainsProp(id, crc)) {
+            if (TheRoom* room = Globals::MainClosed ? nullptr : shownRoom())
+              room->logLine(Strings::bag_chat_dupe_skipped(), 0xC62828u);
+            return consume();
+          }
       PropM::InsertIntoCategory(*c, record->Refs(), at);
+      consume();
       grid()->Reload(false);
     }
     UpdateCounts();
@@ -489,26 +549,51 @@ bool BagWindow::catsDragOver(int64_t, int64_t y) {
   return false;
 }
 
-void BagWindow::DropOnCategory(int64_t row) {
+void BagWindow::DropOnCategory(int64_t row, int64_t action) {
   try {
     const auto& record = PropDragRecord::Current();
-    const int64_t target = CategoryOfRow(row);
-    if (!record || record->props.empty() || target < 0 || target >= int64_t(PropM::PropCatagories.size()) ||
-        !PropM::PropCatagories[size_t(target)])
-      return;
-    if (mEditorLock) {
+    const size_t n = record ? record->props.size() : 0;
+    Note("drop on category row " + std::to_string(row) + ", action " + std::to_string(action) + ", data " +
+         (record ? std::to_string(n) + " props" : std::string("none")));
+    // The drop is taken here whatever becomes of it: nothing of it is left for a later drop.
+    auto consume = [] { PropDragRecord::Current().reset(); };
+    if (mEditorLock || PropM::propEditorOpen) {
       fw::Beep();
-      return;
+      return consume();
     }
+    if (!record || n == 0) return;
+    auto r = cats()->RowAt(row);
+    if (!r) {
+      Note("drop on category: no row there");
+      return consume();
+    }
+    const int64_t target = r->Tag.IntegerValue();
+    if (target < 0 || target >= int64_t(PropM::PropCatagories.size()) || !PropM::PropCatagories[size_t(target)])
+      return consume();
     auto& to = *PropM::PropCatagories[size_t(target)];
+    // One prop the target already holds refuses the whole drop.
+    for (size_t k = n; k-- > 0;) {
+      if (!to.ContainsProp(record->props[k].first, record->props[k].second)) continue;
+      Note("drop on category " + std::to_string(target) + ": it already has one of them");
+      if (TheRoom* room = Globals::MainClosed ? nullptr : shownRoom())
+        room->logLine(Strings::bag_chat_dupe_skipped(), 0xC62828u);
+      return consume();
+    }
+    Note("drop on category " + std::to_string(target) + ": saving " + std::to_string(n));
+    // The last dragged prop first: the target ends with them in reverse drag order.
+    auto refs = record->Refs();
+    std::reverse(refs.begin(), refs.end());
     auto* c = Current();
-    if (target == PropM::CurrentCatagoryIndex) return;
-    if (c && ownDrag(*record))
-      PropM::MoveToCategory(*c, record->Refs(), to);
+    const bool move = record->source == PropDragRecord::Source::Bag && !record->positions.empty() && action != 1 &&
+                      target != PropM::CurrentCatagoryIndex && CatValid() && ownDrag(*record);
+    // A move takes out of the shown category only what the target holds afterwards.
+    if (move)
+      PropM::MoveToCategory(*c, refs, to);
     else
-      PropM::CopyToCategory(record->Refs(), to);
-    UpdateCounts();
+      PropM::CopyToCategory(refs, to);
+    consume();
     grid()->Reload(false);
+    UpdateCounts();
     SetButtons();
   } catch (const fw::RuntimeException& e) {
     Guard(e, "DropOnCategory");

@@ -2,12 +2,14 @@
 // grid, the search field, the size menu, the category list and the buttons.
 #include <algorithm>
 
+#include "core/Globals.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
 #include "mainwindow/MainAccessor.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/DragDrop.h"
+#include "platform/gui/Keyboard.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ProgressBar.h"
 #include "platform/gui/Screen.h"
@@ -28,6 +30,9 @@
 #include "windows/bag/PropPreview.h"
 
 namespace {
+
+// This desktop calls every plain drag a copy; Control held down asks for one.
+int64_t dropAction() { return fw::Keyboard::AsyncControlKey() ? fw::DragItem::ActionCopy : fw::DragItem::ActionMove; }
 constexpr int64_t kCellSizes[3] = {44, 66, 88};
 std::string (*const kSizeNames[3])(std::string_view) = {Strings::small, Strings::medium, Strings::large};
 }  // namespace
@@ -59,7 +64,7 @@ void BagWindow::bindEvents() {
   g->OnDragExit = [this](fw::Control&, fw::DragItem&, int64_t) { grid()->ClearDrop(); };
   g->OnDropObject = [this](fw::Control&, fw::DragItem&, int64_t) {
     const int64_t x = mHaveGridDrop ? mLastGridDropX : grid()->mPressX, y = mHaveGridDrop ? mLastGridDropY : grid()->mPressY;
-    DropIntoGrid(x, y);
+    DropIntoGrid(x, y, dropAction());
     mHaveGridDrop = false;
   };
 
@@ -122,7 +127,9 @@ void BagWindow::bindEvents() {
   list->OnDropObject = [this](fw::Control&, fw::DragItem&, int64_t) {
     const int64_t row = mLastCatDropRow;
     mLastCatDropRow = mDropCatRow = -1;
-    DropOnCategory(row);
+    Globals::StallMark("bag category drop in");
+    DropOnCategory(row, dropAction());
+    Globals::StallMark("bag category drop out");
     cats()->Refresh(false);
     UpdateTitle();
   };
@@ -175,10 +182,7 @@ void BagWindow::bindEvents() {
   button("btnMove")->OnAction = [this, chosen](ThemedBevelButton& b) {
     if (const int64_t c = chosen(b); c >= 0) MoveSelectedTo(c);
   };
-  button("btnEdit")->OnAction = [](ThemedBevelButton&) {
-    // The prop editor is its own window; until it is open here the bag only refuses.
-    if (!PropM::PropEditorInUse() && PropM::ShowPropEditor) PropM::ShowPropEditor();
-  };
+  button("btnEdit")->OnAction = [this](ThemedBevelButton&) { EditSelected(); };
 
   auto divider = ControlAs<fw::Canvas>("divider");
   divider->OnMouseDown = [this](fw::Canvas& c, int64_t x, int64_t y) { return DividerDown(c.Left() + x, c.Top() + y); };

@@ -9,11 +9,15 @@
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/MessageDialog.h"
+#include "platform/gui/Screen.h"
 #include "props/BagEdits.h"
+#include "props/BagPropFields.h"
 #include "props/BagThumbCache.h"
 #include "props/PropAnimHolds.h"
 #include "props/PropBagStore.h"
+#include "props/PropCache.h"
 #include "props/PropCatagory.h"
+#include "props/PropM.h"
 #include "room/TheRoom.h"
 #include "ui/themedlist/ThemedList.h"
 #include "windows/bag/BagMenuRows.h"
@@ -88,7 +92,7 @@ void BagWindow::DoGridMenu(const std::string& tag) {
     } else if (tag == "wear") {
       WearSelected();
     } else if (tag == "edit") {
-      if (!PropM::PropEditorInUse() && PropM::ShowPropEditor) PropM::ShowPropEditor();
+      EditSelected();
     } else if (tag == "delete") {
       DeleteSelected();
     } else if (tag == "naked") {
@@ -96,6 +100,33 @@ void BagWindow::DoGridMenu(const std::string& tag) {
     }
   } catch (const fw::RuntimeException& e) {
     Guard(e, "DoGridMenu");
+  }
+}
+
+void BagWindow::EditSelected() {
+  try {
+    if (!PropM::PropBagStream || !CatValid() || mEditorLock) return;
+    const auto sel = grid()->SelectedIndexes();
+    if (sel.size() != 1) return fw::Beep();
+    const int64_t p = sel.front();
+    auto* c = Current();
+    if (p < 0 || p >= int64_t(c->catID.size())) return;
+    const int32_t id = c->catID[size_t(p)];
+    const int64_t bagIndex = PropM::FindBagProp(id, c->catCRC[size_t(p)]);
+    if (bagIndex < 0) return fw::Beep();
+    // The flag word through the checked reader: a record it refuses is no edit either.
+    const auto fields = PropM::ReadBagPropFields(bagIndex);
+    if (!fields) return fw::Beep();
+    auto& editors = BagPanel::Editors();
+    if (PropM::GetFlag(fields->flags, 0x800)) {
+      if (!editors.Animated) return fw::Beep();
+      editors.Animated(bagIndex, id);
+    } else {
+      if (!editors.Still) return fw::Beep();
+      editors.Still(bagIndex, p);
+    }
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "EditSelected");
   }
 }
 

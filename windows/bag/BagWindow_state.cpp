@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "core/Strings.h"
+#include "platform/base/Exceptions.h"
 #include "platform/draw/Graphics.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/MessageDialog.h"
 #include "platform/gui/Mouse.h"
 #include "platform/gui/ProgressBar.h"
 #include "platform/gui/Screen.h"
@@ -194,31 +196,50 @@ void BagWindow::SetEditorLock(bool locked) {
 
 void BagWindow::SetBackColor(fw::Color colour) { fw::Window::SetBackColor(colour); }
 
-void BagWindow::LocateProps(const std::vector<std::shared_ptr<PropInfo>>& props) {
-  if (props.empty()) return;
-  if (combineMode) ExitCombine();
-  // The first category, current one first, that holds any of the props.
-  std::vector<int64_t> order {PropM::CurrentCatagoryIndex};
-  for (int64_t i = 1; i <= upper(); ++i) order.push_back(i);
-  order.push_back(0);
+int64_t BagWindow::BestCategoryFor(const std::vector<std::shared_ptr<PropInfo>>& props) {
+  const int64_t shown = PropM::CurrentCatagoryIndex, top = upper();
+  // The shown category, the Bag, the user ones newest first, the Trash last.
+  std::vector<int64_t> order;
+  if (shown >= 0 && shown <= top) order.push_back(shown);
+  if (top >= 1 && shown != 1) order.push_back(1);
+  for (int64_t i = top; i >= 2; --i)
+    if (i != shown) order.push_back(i);
+  if (top >= 0 && shown != 0) order.push_back(0);
+  int64_t best = -1, bestCount = 0;
   for (int64_t c : order) {
-    if (c < 0 || c > upper() || !PropM::PropCatagories[size_t(c)]) continue;
-    const auto& cat = *PropM::PropCatagories[size_t(c)];
+    const auto& cat = PropM::PropCatagories[size_t(c)];
+    if (!cat) continue;
+    int64_t count = 0;
+    for (const auto& p : props)
+      if (p && cat->FindProp(int32_t(p->ID)) >= 0) ++count;
+    // Only a larger count wins: on a tie the earlier candidate stays.
+    if (count > bestCount) best = c, bestCount = count;
+  }
+  return best;
+}
+
+void BagWindow::LocateProps(const std::vector<std::shared_ptr<PropInfo>>& props) {
+  try {
+    const int64_t best = BestCategoryFor(props);
+    if (best < 0) {
+      fw::MessageBox(Strings::currentlywornpropsnotfound());
+      return;
+    }
+    if (combineMode) ExitCombine();
+    if (!search()->Text().empty()) search()->SetText("");
+    if (best != PropM::CurrentCatagoryIndex || grid()->CategoryIndex() != best) {
+      PropM::CurrentCatagoryIndex = best;
+      FillCats();
+    }
+    const auto& cat = *PropM::PropCatagories[size_t(best)];
     std::vector<int64_t> found;
     for (const auto& p : props)
       if (p)
-        for (size_t k = 0; k < cat.catID.size(); ++k)
-          if (cat.catID[k] == p->ID) found.push_back(int64_t(k));
-    if (found.empty()) continue;
-    search()->SetText("");
-    if (c != PropM::CurrentCatagoryIndex) {
-      PropM::CurrentCatagoryIndex = c;
-      FillCats();
-    }
+        if (const int64_t at = cat.FindProp(int32_t(p->ID)); at >= 0) found.push_back(at);
     grid()->SelectCats(found);
-    return;
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "LocateProps");
   }
-  fw::Beep();
 }
 
 void BagWindow::ForgetThumbs() { grid()->ForgetAllThumbs(); }

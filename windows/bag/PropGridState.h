@@ -130,6 +130,8 @@ public:
   int64_t mArrowHeld = 0, mArrowOver = 0, mTrackHeld = 0, mTrackY = 0, mBarGrab = 0;
   bool mBarDrag = false, mBarHover = false;
   // press and sweep
+  // Where the pointer was when a press became a drag out.
+  int64_t mDragOutX = 0, mDragOutY = 0;
   int64_t mPressX = 0, mPressY = 0, mDragFrom = -1, mToggleOnUp = -1, mCollapseOnUp = -1, mLastClickPos = -1;
   int64_t mDragX = 0, mDragY = 0, mAutoDir = 0;
   double mLastClickUS = 0;

@@ -135,6 +135,7 @@ void PropGridState::HandleMouseDrag(int64_t x, int64_t y) {
     mDragArmed = false;
     mDragOutDone = true;
     mCollapseOnUp = mToggleOnUp = -1;
+    mDragOutX = x, mDragOutY = y;
     if (DragOut) DragOut(mDragFrom);
     return;
   }

@@ -20,6 +20,7 @@
 #include "ui/SuperButton.h"
 #include "ui/Theme.h"
 #include "ui/ThemedCheckBox.h"
+#include "windows/bag/BagPanel.h"
 #include "windows/propeditor/PropEditor.h"
 
 namespace {
@@ -35,8 +36,8 @@ void PropEditor::Event_Open() {
     // The window opens unthemed.
   }
   if (auto bc = Item("ImageAdjustmentsBrightnessContrast")) bc->SetCaption(Strings::brightness() + "/" + Strings::contrast());
-  // The bag windows read this mark and refuse changes while it is set.
-  PropM::propEditorOpen = true;
+  // The bag windows lock while an editor holds one of their props.
+  BagPanel::EditorOpened();
   Pref::loadwindowposition(*placed(*this), Pref::PropEditWinXY);
   if (auto i = Item("ViewCheckerBoard")) i->SetChecked(Pref::editcheckerboard);
   if (auto i = Item("BackgroundSolidColor")) i->SetChecked(!Pref::editcheckerboard);
@@ -48,7 +49,7 @@ void PropEditor::Event_Open() {
 }
 
 void PropEditor::Event_Close() {
-  PropM::propEditorOpen = false;
+  BagPanel::EditorClosed();
   Pref::savewindowposition(*placed(*this), Pref::PropEditWinXY);
   Pref::edittool = tool;
   if (auto i = Item("ViewCheckerBoard")) Pref::editcheckerboard = i->Checked();

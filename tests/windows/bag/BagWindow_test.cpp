@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Pref.h"
+#include "props/PropM.h"
+#include "platform/gui/Screen.h"
+#include "core/GlobalsHelpers.h"
 #include "core/Strings.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageDialog.h"
@@ -13,6 +16,9 @@
 #include <any>
 #include "props/BagEdits.h"
 #include "props/BagThumbCache.h"
+#include "props/PropCatagory.h"
+#include "props/PropInfo.h"
+#include "ui/Theme.h"
 #include "tests/props/PropBagStoreSupport.h"
 #include "tests/support/BagFiles.h"
 #include "tests/support/XObserver.h"
@@ -429,6 +435,251 @@ TEST_F(BagWindowOnBag, CombinePicksBecomeFramesInPickOrder) {
   w->ExitCombine();
   fw::MessageBoxTestHook = nullptr;
   EXPECT_TRUE(w->button("btnNew")->Enabled());
+}
+
+TEST(BagWindowDrag, TheOutlineFollowsThePictureTheZoomAndTheCellSetting) {
+  struct Case {
+    int64_t w, h;
+    double zoom;
+    bool big;
+    BagWindow::Rect want;
+  };
+  // The pointer at (100, 50) in every case.
+  for (const Case& c : {Case {30, 20, 1.5, false, {78, 35, 45, 30}}, Case {0, 0, 1.5, false, {78, 28, 44, 44}},
+                        Case {0, 0, 1.0, true, {56, 6, 88, 88}}, Case {1, 1, 0.3, false, {100, 50, 1, 1}},
+                        Case {44, 0, 1.0, false, {78, 28, 44, 44}}}) {
+    const auto r = BagWindow::DragRect(100, 50, c.w, c.h, c.zoom, c.big);
+    EXPECT_EQ((std::vector<int64_t> {r.left, r.top, r.width, r.height}),
+              (std::vector<int64_t> {c.want.left, c.want.top, c.want.width, c.want.height}))
+        << c.w << " x " << c.h << " at " << c.zoom;
+  }
+}
+
+TEST(BagWindowLocate, TheCategoryHoldingMostWinsTheEarlierOnATie) {
+  const auto saved = PropM::PropCatagories;
+  const int64_t savedIndex = PropM::CurrentCatagoryIndex;
+  // 0 the Trash, 1 the Bag, 2 to 7 user categories.
+  const std::vector<std::vector<int32_t>> held = {{9}, {1, 2}, {}, {}, {}, {1, 2}, {3}, {}};
+  PropM::PropCatagories.clear();
+  for (const auto& ids : held) {
+    auto c = std::make_shared<PropM::PropCatagory>();
+    c->catID = ids;
+    c->catCRC.assign(ids.size(), 0);
+    PropM::PropCatagories.push_back(c);
+  }
+  auto props = [](std::vector<int64_t> ids) {
+    std::vector<std::shared_ptr<PropInfo>> out;
+    for (int64_t id : ids) out.push_back(id ? std::make_shared<PropInfo>(id) : nullptr);
+    return out;
+  };
+  struct Case {
+    int64_t shown;
+    std::vector<int64_t> ids;
+    int64_t best;
+  };
+  for (const Case& c : {Case {7, {1, 2}, 1}, Case {5, {1, 2}, 5}, Case {1, {9}, 0}, Case {7, {}, -1},
+                        Case {7, {4}, -1}, Case {7, {0, 3, 1}, 1}, Case {1, {3, 3}, 6}}) {
+    PropM::CurrentCatagoryIndex = c.shown;
+    EXPECT_EQ(BagWindow::BestCategoryFor(props(c.ids)), c.best) << "shown " << c.shown << ", " << c.ids.size() << " props";
+  }
+  PropM::PropCatagories = saved;
+  PropM::CurrentCatagoryIndex = savedIndex;
+}
+
+TEST_F(BagWindowOnBag, LocatingPropsShowsTheirCategoryOrSaysTheyAreNotThere) {
+  // p1 and p2 leave the Bag for Hats, p1 listed there twice.
+  auto& bagCat = *PropM::PropCatagories[1];
+  auto& hats = *PropM::PropCatagories[2];
+  hats.InsertProp(0, 41, 0x91u, true);
+  hats.InsertProp(1, 42, 0x92u, true);
+  hats.InsertProp(2, 41, 0x91u, true);
+  bagCat.RemoveProp(2);
+  bagCat.RemoveProp(1);
+  w->FillCats();
+  ASSERT_EQ(hats.catID, (std::vector<int32_t> {41, 42, 41}));
+  w->search()->SetText("p");
+  std::vector<std::string> boxes;
+  fw::MessageBoxTestHook = [&](const std::string& text) {
+    boxes.push_back(text);
+    return true;
+  };
+  w->LocateProps({std::make_shared<PropInfo>(12345)});
+  EXPECT_EQ(boxes, (std::vector<std::string> {Strings::currentlywornpropsnotfound()}));
+  EXPECT_EQ(PropM::CurrentCatagoryIndex, 1);
+  EXPECT_EQ(w->search()->Text(), "p") << "nothing else changes";
+
+  w->LocateProps({std::make_shared<PropInfo>(41), std::make_shared<PropInfo>(42)});
+  fw::MessageBoxTestHook = nullptr;
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(PropM::CurrentCatagoryIndex, 2);
+  EXPECT_EQ(w->grid()->CategoryIndex(), 2);
+  EXPECT_EQ(w->search()->Text(), "");
+  auto picked = w->grid()->SelectedIndexes();
+  std::sort(picked.begin(), picked.end());
+  EXPECT_EQ(picked, (std::vector<int64_t> {0, 1})) << "the first entry of a prop listed twice";
+}
+
+TEST_F(BagWindowOnBag, CountPillsAndTheDropRowAreDrawnInTheirColours) {
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "Prop Bag")).has_value(); }, 3000));
+  auto list = w->cats();
+  // Rows from the top: Hats, Bag (selected), Trash.
+  auto rowMiddle = [&](int64_t row) { return int(list->Top() + list->RowY(row) + list->RowHeight() / 2); };
+  const fw::Color panel = Theme::GetColor("bg_panel");
+  auto rgb = [](fw::Color c) { return uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | uint32_t(c.blue); };
+  auto close = [](uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 3) return false;
+    return true;
+  };
+  auto count = [&](const kc_test::XObserver::Image& img, int y, uint32_t colour) {
+    int n = 0;
+    for (int64_t x0 = list->Left(); x0 < list->Left() + list->Width(); ++x0) n += close(img.At(int(x0), y), colour);
+    return n;
+  };
+  const uint32_t pill = rgb(PropGrid::Blend(panel, Theme::GetColor("text_secondary"), 0.16));
+  const uint32_t selectedPill = rgb(Theme::GetColor("bg_window"));
+  std::optional<kc_test::XObserver::Image> img;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (img = x.Grab(*id)) && count(*img, rowMiddle(2), pill) >= 8; }, 10000))
+      << "no count pill on the Trash row";
+  EXPECT_LT(count(*img, rowMiddle(2), pill), list->Width() / 3) << "a pill, not the row's background";
+  EXPECT_GE(count(*img, rowMiddle(1), selectedPill), 8) << "the selected row's pill";
+  EXPECT_LT(count(*img, rowMiddle(1), selectedPill), list->Width() / 3);
+
+  // The row a drag is over is filled with the accent blended into the panel at 0.35.
+  const uint32_t drop = rgb(PropGrid::Blend(panel, Theme::GetColor("accent"), 0.35));
+  w->mDropCatRow = 0;
+  list->Refresh(false);
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return (img = x.Grab(*id)) && count(*img, rowMiddle(0), drop) >= 60; }, 10000))
+      << "the drop row is not filled";
+  w->mDropCatRow = -1;
+}
+
+TEST_F(BagWindowOnBag, NoDragStartsUnderAnEditorOrInCombineMode) {
+  // A drag that starts records the pressed prop's size; none of these may.
+  Globals::mWinBagDragWidth = -7;
+  PropM::propEditorOpen = true;
+  int64_t beeps = fw::BeepCount();
+  w->BeginDrag(0);
+  EXPECT_EQ(fw::BeepCount(), beeps + 1) << "an open editor beeps";
+  PropM::propEditorOpen = false;
+  fw::MessageBoxTestHook = [](const std::string&) { return true; };
+  w->EnterCombine();
+  beeps = fw::BeepCount();
+  w->BeginDrag(0);
+  EXPECT_EQ(fw::BeepCount(), beeps) << "combine mode refuses silently";
+  w->ExitCombine();
+  fw::MessageBoxTestHook = nullptr;
+  w->BeginDrag(int64_t(PropM::PropCatagories[1]->catID.size()));
+  EXPECT_EQ(Globals::mWinBagDragWidth, -7);
+}
+
+TEST_F(BagWindowOnBag, DropsOnACategoryRow) {
+  // The Bag holds A B C D (ids 40 to 43); rows from the top: Hats, Bag, Trash.
+  const std::pair<int32_t, uint32_t> A {40, 0x90u}, B {41, 0x91u}, C {42, 0x92u}, D {43, 0x93u};
+  struct Case {
+    const char* what;
+    PropDragRecord::Source source;
+    std::vector<std::pair<int32_t, uint32_t>> props;
+    std::vector<int64_t> positions;
+    std::vector<int32_t> hatsBefore;
+    int64_t row, action;
+    bool locked;
+    std::vector<int32_t> hats, bagAfter;
+  };
+  using S = PropDragRecord::Source;
+  const std::vector<Case> cases = {
+      {"a move saves the last dragged first", S::Bag, {A, D, B}, {0, 3, 1}, {}, 0, 2, false, {41, 43, 40}, {42}},
+      {"a copy leaves the source", S::Bag, {A, D, B}, {0, 3, 1}, {}, 0, 1, false, {41, 43, 40}, {40, 41, 42, 43}},
+      {"one already there refuses all", S::Bag, {A, D, B}, {0, 3, 1}, {43}, 0, 2, false, {43}, {40, 41, 42, 43}},
+      {"onto its own row", S::Bag, {B}, {1}, {}, 1, 2, false, {}, {40, 41, 42, 43}},
+      {"below the last row", S::Bag, {B}, {1}, {}, 7, 2, false, {}, {40, 41, 42, 43}},
+      {"under the editor lock", S::Bag, {B}, {1}, {}, 0, 2, true, {}, {40, 41, 42, 43}},
+      {"from the room", S::WornOrCopy, {C}, {}, {}, 0, 2, false, {42}, {40, 41, 42, 43}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<bf::Prop> props;
+    for (int i = 0; i < 4; ++i) props.push_back({"p" + std::to_string(i), 40 + i, 0x90u + uint32_t(i), 50, 60, 70});
+    std::vector<size_t> hats;
+    for (int32_t id : c.hatsBefore) hats.push_back(size_t(id - 40));
+    w->Close();
+    bf::WriteBag(bag(), props, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2, 3}}, {"2-Hats.favs", hats}});
+    reopen();
+    PropM::CurrentCatagoryIndex = 1;
+    w = std::make_shared<BagWindow>();
+    w->Show();
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+    if (c.locked) w->SetEditorLock(true);
+    PropDragRecord record;
+    record.source = c.source;
+    record.sourceWindow = c.source == S::Bag ? w.get() : nullptr;
+    record.category = c.source == S::Bag ? 1 : -1;
+    record.props = c.props;
+    record.positions = c.positions;
+    PropDragScope scope(record);
+    const int64_t beeps = fw::BeepCount();
+    w->DropOnCategory(c.row, c.action);
+    EXPECT_FALSE(PropDragRecord::Current()) << "the drop is used up";
+    EXPECT_EQ(fw::BeepCount(), beeps + (c.locked ? 1 : 0));
+    flush();
+    EXPECT_EQ(bf::FavIds(bag() / "2-Hats.favs"), c.hats);
+    EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), c.bagAfter);
+  }
+}
+
+TEST_F(BagWindowOnBag, DropsIntoTheGrid) {
+  // The Bag lists A B C D (ids 40 to 43); E and F (44, 45) are in the bag's index only. Every
+  // drop lands before the first cell, the category's end.
+  const std::pair<int32_t, uint32_t> A {40, 0x90u}, E {44, 0x94u}, F {45, 0x95u};
+  using S = PropDragRecord::Source;
+  struct Case {
+    const char* what;
+    S source;
+    std::vector<std::pair<int32_t, uint32_t>> props;
+    int64_t action;
+    bool combine;
+    std::vector<int32_t> bagAfter;
+    int64_t beeps;
+  };
+  const std::vector<Case> cases = {
+      {"from the room, each at the drop place", S::WornOrCopy, {E, F}, 2, false, {40, 41, 42, 43, 45, 44}, 0},
+      {"one already listed refuses all", S::WornOrCopy, {E, A}, 2, false, {40, 41, 42, 43}, 0},
+      {"an own copy enters a second entry", S::Bag, {A}, 1, false, {40, 41, 42, 43, 40}, 0},
+      {"an own move reorders", S::Bag, {A}, 2, false, {41, 42, 43, 40}, 0},
+      {"combine mode refuses", S::WornOrCopy, {E}, 2, true, {40, 41, 42, 43}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<bf::Prop> props;
+    for (int i = 0; i < 6; ++i) props.push_back({"p" + std::to_string(i), 40 + i, 0x90u + uint32_t(i), 50, 60, 70});
+    w->Close();
+    bf::WriteBag(bag(), props, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2, 3}}, {"2-Hats.favs", {}}});
+    reopen();
+    PropM::CurrentCatagoryIndex = 1;
+    w = std::make_shared<BagWindow>();
+    w->Show();
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+    fw::MessageBoxTestHook = [](const std::string&) { return true; };
+    if (c.combine) w->EnterCombine();
+    PropDragRecord record;
+    record.source = c.source;
+    record.sourceWindow = c.source == S::Bag ? w.get() : nullptr;
+    record.category = c.source == S::Bag ? 1 : -1;
+    record.props = c.props;
+    if (c.source == S::Bag) record.positions = {0};
+    PropDragScope scope(record);
+    const int64_t beeps = fw::BeepCount();
+    w->DropIntoGrid(2, 10, c.action);
+    EXPECT_FALSE(PropDragRecord::Current()) << "the drop is used up";
+    EXPECT_EQ(fw::BeepCount(), beeps + c.beeps);
+    if (c.combine) w->ExitCombine();
+    fw::MessageBoxTestHook = nullptr;
+    flush();
+    EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), c.bagAfter);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,294 @@
+// The running program with a prop in its bag: Window > Props opens the bag window, the prop
+// selected and Edit clicked opens the prop editor on it; a pencil stroke (or the editor's
+// Brightness/Contrast and Image Size dialogs) and Save leave a new prop in the edited one's
+// place in the bag's files, the old record kept.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/GlobalsHelpers.h"
+#include "core/StringUtils.h"
+#include "graphics/MyPicture.h"
+#include "graphics/MyPictureFunctions.h"
+#include "platform/draw/Picture.h"
+#include "platform/gui/MessageDialog.h"
+#include "props/BagPropFields.h"
+#include "props/PropBagStore.h"
+#include "props/PropCache.h"
+#include "props/PropCatagory.h"
+#include "props/PropM.h"
+#include "tests/app/ProgramLogon.h"
+#include "tests/support/BagFiles.h"
+#include "windows/bag/BagWindow.h"
+#include "windows/propeditor/PropEditorImageSize.h"
+#include "windows/propeditor/PropEditorState.h"
+
+namespace {
+
+using namespace kc_app_test;
+using Window = kc_test::XObserver::WindowId;
+
+constexpr uint32_t kRed = 0xFFC81E1Eu, kTeal = 0xFF1E8C8Cu;
+
+// 44 × 44: red on the left half, teal on the right.
+std::shared_ptr<MyPicture> TwoColours() {
+  std::vector<uint32_t> words(44 * 44);
+  for (size_t i = 0; i < words.size(); ++i) words[i] = i % 44 < 22 ? kRed : kTeal;
+  return PropEditorState::FromWords(44, 44, words.data());
+}
+
+// Colours within tol on every channel (the 20-bit format keeps five bits or so of each).
+bool Near(uint32_t a, uint32_t b, int tol) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tol) return false;
+  return true;
+}
+
+// The store in this process over the profile's bag, the way the program opens it; let go
+// again afterwards, so the program (or the next test) opens the files afresh.
+template <class F>
+void WithBag(const fs::path& data, F&& body) {
+  const auto savedSupport = Globals::App.UserSupport;
+  const auto savedBox = fw::MessageBoxTestHook;
+  fw::MessageBoxTestHook = [](const std::string&) { return true; };
+  Globals::App.UserSupport = fw::FolderItem(data.string());
+  PropM::ResetBagStore();
+  PropM::ResetPropCache();
+  PropM::InstallDiskPropBag();
+  PropM::PropBagInitialize();
+  PropM::CurrentCatagoryIndex = 1;
+  body();
+  PropM::FlushTimer flush;
+  flush.Event_Action();
+  PropM::ResetBagStore();
+  PropM::ResetPropCache();
+  Globals::App.UserSupport = savedSupport;
+  fw::MessageBoxTestHook = savedBox;
+}
+
+// What the bag holds after the program has quit: the Bag category's ids, every record's id,
+// and the picture of the Bag's first entry.
+struct BagAfter {
+  std::vector<int32_t> bagIds, recordIds;
+  std::shared_ptr<MyPicture> first;
+};
+BagAfter ReadBack(const fs::path& data) {
+  BagAfter out;
+  WithBag(data, [&] {
+    const auto& c = PropM::PropCatagories.at(1);
+    out.bagIds = c->catID;
+    out.recordIds = PropM::PBid;
+    if (c->catID.empty()) return;
+    const auto fields = PropM::ReadBagPropFields(PropM::FindBagProp(c->catID[0], c->catCRC[0]));
+    if (!fields) return;
+    out.first = PropM::DecodePropData(int64_t(fields->data.size()), fields->flags, fields->data, true);
+  });
+  return out;
+}
+
+class ProgramPropEditor : public LoggedOnProgram {
+protected:
+  ProgramPropEditor() : LoggedOnProgram("propeditor") {}
+  fs::path Data() const { return run.profile / "data" / "KeldarChat"; }
+  // The bag the program finds at its start: empty categories, then what Fill files.
+  void SetUp() override {
+    kc_test::bagfiles::WriteBag(Data() / "PropBag.bundle", {}, {{"Trash.favs", {}}, {"KeldarChat.favs", {}}});
+    WithBag(Data(), [&] { Fill(); });
+    LoggedOnProgram::SetUp();
+  }
+  virtual void Fill() = 0;
+
+  // Window > Props (the seventh item of the sixth menu) with the main window in front.
+  std::optional<Window> OpenBagFromMenu() {
+    WaitForStartUpToSettle();
+    if (!x.FocusSteadily(*window)) return std::nullopt;
+    x.PressKey("F10");
+    for (int i = 0; i < 5; ++i) x.PressKey("Right");
+    for (int i = 0; i < 7; ++i) x.PressKey("Down");
+    x.PressKey("Return");
+    std::optional<Window> bag;
+    if (!WaitFor([&] { return (bag = x.MappedWindowTitled(run.pid, "Prop Bag")).has_value(); }, 15000)) return std::nullopt;
+    return bag;
+  }
+
+  // The bag's only prop clicked, then Edit; the editor once it is mapped and drawn.
+  std::optional<Window> EditFirstProp(Window bag, const std::string& title) {
+    std::optional<kc_test::XObserver::Image> shot;
+    // The cell drawn: its middle is no longer the grid's background.
+    if (!WaitFor([&] { return (shot = x.Grab(bag)) && shot->At(4 + 10, 30 + 33) != shot->At(4 + 120, 30 + 33); }, 15000))
+      return std::nullopt;
+    const auto edit = BagWindow::LayoutFor(shot->width, shot->height, 86).btnEdit;
+    const int ex = int(edit.left + edit.width / 2), ey = int(edit.top + edit.height / 2);
+    const auto before = *shot;
+    x.Click(bag, 4 + 33, 30 + 33);
+    // Edit is enabled once the one prop is selected: the button is drawn anew.
+    WaitFor([&] { return (shot = x.Grab(bag)) && shot->Differences(before, int(edit.left), int(edit.top), int(edit.width), int(edit.height)) > 10; }, 10000);
+    x.Click(bag, ex, ey);
+    std::optional<Window> editor;
+    if (!WaitFor([&] { return (editor = x.MappedWindowTitleStarting(run.pid, title)).has_value(); }, 15000))
+      return std::nullopt;
+    WaitFor([&] {
+      auto img = x.Grab(*editor);
+      return img && !img->Uniform(243, 60, 304, 250);
+    }, 15000);
+    return editor;
+  }
+
+  // The editor's menu bar sits above its 567 × 411 of controls, inside the same X window.
+  int bar = 0;
+  bool MeasureBar(Window editor) {
+    int ex = 0, ey = 0, ew = 0, eh = 0;
+    if (!x.ScreenRect(editor, ex, ey, ew, eh)) return false;
+    bar = eh - 411;
+    return ew == 567 && bar >= 0 && bar < 60;
+  }
+  std::pair<int, int> At(int cx, int cy) const { return {cx, cy + bar}; }
+  // The canvas point of a prop pixel of a 44 × 44 prop at the editor's first zoom of 4.
+  std::pair<int, int> Pixel(int px, int py) const { return At(243 + 64 + px * 4 + 2, 32 + 55 + py * 4 + 2); }
+
+  // A press, moves in ten steps, a release, as a hand drags; the program reads them in order.
+  void Drag(Window w, std::pair<int, int> from, std::pair<int, int> to) {
+    x.MoveTo(w, from.first, from.second);
+    x.Button(true);
+    for (int i = 1; i <= 10; ++i)
+      x.MoveTo(w, from.first + (to.first - from.first) * i / 10, from.second + (to.second - from.second) * i / 10);
+    x.Button(false);
+  }
+
+  // The dialog a menu path of the editor opens: F10, Rights to the menu, then the keys.
+  std::optional<Window> EditorMenu(Window editor, int rights, const std::vector<std::string>& keys, const std::string& title) {
+    if (!x.FocusSteadily(editor)) return std::nullopt;
+    x.PressKey("F10");
+    for (int i = 0; i < rights; ++i) x.PressKey("Right");
+    for (const auto& k : keys) x.PressKey(k);
+    std::optional<Window> dialog;
+    if (!WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, title)).has_value(); }, 15000)) return std::nullopt;
+    if (!x.FocusSteadily(*dialog)) return std::nullopt;
+    return dialog;
+  }
+
+  bool Gone(const std::string& title) {
+    return WaitFor([&] { return !x.MappedWindowTitleStarting(run.pid, title).has_value(); }, 15000);
+  }
+};
+
+// A legacy 20-bit prop, written as an older client stored it.
+class ProgramPropEditor20 : public ProgramPropEditor {
+protected:
+  static constexpr int32_t oldId = 5151;
+  void Fill() override {
+    auto pic = TwoColours();
+    const auto be = [](int64_t v) { return StringUtils::Short2Ascii(v, false); };
+    const std::string record = StringUtils::PstringPADDING("Sign", 32) + be(44) + be(44) + be(0) + be(0) + be(0) +
+                               be(0x40) + PropM::propencode20BIT(*pic);
+    ASSERT_TRUE(PropM::PropBagWrite(record, oldId, 0x5151u, 0));
+    PropM::PropBagSaveFav(oldId, 0x5151u, true);
+  }
+};
+
+// A custom 32-bit prop, as the program's own import makes one.
+class ProgramPropEditor32 : public ProgramPropEditor {
+protected:
+  void Fill() override {
+    PropM::KeldarClutOpen();
+    ASSERT_TRUE(PropM::editpropdata("Sun", TwoColours(), 0x400, 0, 0, 0).filed);
+  }
+};
+
+TEST_F(ProgramPropEditor20, EditFromTheBagWindowAndSaveFilesTheStrokeInTheOldPlace) {
+  auto bag = OpenBagFromMenu();
+  ASSERT_TRUE(bag) << "Window > Props did not open the bag window";
+  auto editor = EditFirstProp(*bag, "Prop Editor  -  Legacy 20bit");
+  ASSERT_TRUE(editor) << "Edit did not open the editor on the 20-bit prop";
+  ASSERT_TRUE(MeasureBar(*editor)) << "not 567 × 411 under its menu bar";
+
+  ASSERT_TRUE(x.Click(*editor, At(10 + 16, 39 + 16).first, At(10 + 16, 39 + 16).second)) << "the pencil";
+  const auto before = x.Grab(*editor);
+  ASSERT_TRUE(before);
+  Drag(*editor, Pixel(10, 30), Pixel(30, 30));
+  // The stroke shows on the canvas, across both halves.
+  ASSERT_TRUE(WaitFor([&] {
+    auto img = x.Grab(*editor);
+    if (!img) return false;
+    for (int px : {12, 20, 28})
+      if (img->At(Pixel(px, 30).first, Pixel(px, 30).second) == before->At(Pixel(px, 30).first, Pixel(px, 30).second)) return false;
+    return true;
+  }, 10000)) << "no stroke on the canvas";
+  ASSERT_TRUE(x.Click(*editor, At(467 + 40, 381 + 11).first, At(467 + 40, 381 + 11).second)) << "Save";
+  ASSERT_TRUE(Gone("Prop Editor")) << "the editor stays after Save";
+  CloseAndExpectCleanEnd();
+
+  const BagAfter after = ReadBack(Data());
+  ASSERT_EQ(after.bagIds.size(), 1u);
+  EXPECT_NE(after.bagIds[0], oldId) << "a new prop in the edited one's place";
+  EXPECT_NE(std::find(after.recordIds.begin(), after.recordIds.end(), oldId), after.recordIds.end())
+      << "the old record is kept";
+  ASSERT_TRUE(after.first);
+  ASSERT_EQ(after.first->Width, 44);
+  const auto px = after.first->PixelValues(44, 44);
+  // One pen colour along the stroke, over both halves of the picture.
+  const uint32_t pen = px[size_t(30 * 44 + 12)];
+  EXPECT_FALSE(Near(pen, kRed, 12));
+  EXPECT_FALSE(Near(pen, kTeal, 12));
+  for (int x0 : {12, 20, 28}) EXPECT_TRUE(Near(px[size_t(30 * 44 + x0)], pen, 0)) << "stroke at " << x0;
+  EXPECT_TRUE(Near(px[size_t(5 * 44 + 5)], kRed, 12)) << "the rest unchanged";
+  EXPECT_TRUE(Near(px[size_t(5 * 44 + 40)], kTeal, 12));
+}
+
+TEST_F(ProgramPropEditor32, BrightnessAndImageSizeFromTheEditorsMenuReachTheSavedProp) {
+  auto bag = OpenBagFromMenu();
+  ASSERT_TRUE(bag);
+  auto editor = EditFirstProp(*bag, "Prop Editor");
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(MeasureBar(*editor));
+
+  // Image > Adjustments > Brightness/Contrast; the brightness slider dragged past its end.
+  auto bc = EditorMenu(*editor, 2, {"Down", "Right", "Return"}, "Brightness/Contrast");
+  ASSERT_TRUE(bc) << "no Brightness/Contrast dialog";
+  auto before = x.Grab(*editor);
+  ASSERT_TRUE(before);
+  Drag(*bc, {20 + 106, 48 + 11}, {350, 48 + 11});
+  ASSERT_TRUE(WaitFor([&] {
+    auto img = x.Grab(*editor);
+    return img && img->Differences(*before, 243, 32 + bar, 304, 286) > 1000;
+  }, 10000)) << "the editor does not show the brighter picture";
+  ASSERT_TRUE(x.Click(*bc, 260 + 40, 15 + 11)) << "OK";
+  ASSERT_TRUE(Gone("Brightness/Contrast"));
+
+  // Image > Image Size with Keep Aspect Ratio on: the width slider taken to 88.
+  auto size = EditorMenu(*editor, 2, {"Down", "Down", "Return"}, "Image Size");
+  ASSERT_TRUE(size) << "no Image Size dialog";
+  Drag(*size, {20 + 106, 48 + 11}, {0, 48 + 11});
+  ASSERT_TRUE(x.PressKey("Home"));
+  for (int i = 1; i < 88; ++i) ASSERT_TRUE(x.PressKey("Right"));
+  ASSERT_TRUE(x.Click(*size, 276 + 40, 14 + 11)) << "OK";
+  ASSERT_TRUE(Gone("Image Size"));
+  ASSERT_TRUE(x.Click(*editor, At(467 + 40, 381 + 11).first, At(467 + 40, 381 + 11).second)) << "Save";
+  ASSERT_TRUE(Gone("Prop Editor")) << "the editor stays after Save";
+  CloseAndExpectCleanEnd();
+
+  // What the two dialogs make of the picture: the bake at +0.3, then one resize of it.
+  auto original = TwoColours();
+  auto baked = MyPictureFunctions::BakeColorAdjustMac(original->MakeCopy(1.0f, GdiPlus::Format32bppARGB), 0.3f, 1, 1, 0);
+  ASSERT_TRUE(baked);
+  auto shown = PropEditorState::FromWords(baked->Width, baked->Height, baked->mNativePic->Pixels());
+  auto saved = shown->MakeCopy(1.0f, GdiPlus::Format32bppARGB);
+  saved->mNativeMask.reset();
+  auto expected = saved->Resize(88, 88, PropEditorImageSize::InterpolationFor(2), true);
+  ASSERT_TRUE(expected);
+
+  const BagAfter after = ReadBack(Data());
+  ASSERT_EQ(after.bagIds.size(), 1u);
+  ASSERT_TRUE(after.first);
+  EXPECT_EQ(after.first->Width, 88);
+  EXPECT_EQ(after.first->Height, 88);
+  if (after.first->Width != 88 || after.first->Height != 88) return;
+  const auto got = after.first->PixelValues(88, 88), want = expected->PixelValues(88, 88);
+  int64_t off = 0;
+  for (size_t i = 0; i < got.size(); ++i)
+    if (!Near(got[i], want[i], 2) || !Near(got[i] >> 24, want[i] >> 24, 2)) ++off;
+  EXPECT_EQ(off, 0) << "pixels that are not the brightened picture resized";
+  EXPECT_GT(int(got[size_t(44 * 88 + 10)] >> 16 & 0xFF), int(kRed >> 16 & 0xFF)) << "brighter than the original";
+}
+
+}  // namespace
