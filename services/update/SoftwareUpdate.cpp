@@ -12,6 +12,7 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/LayoutTable.h"
 #include "platform/gui/RectangleControl.h"
+#include "platform/loop/Loop.h"
 #include "platform/web/HTMLViewer.h"
 #include "services/update/UpdateHandOff.h"
 #include "ui/Theme.h"
@@ -131,6 +132,9 @@ SoftwareUpdate::~SoftwareUpdate() {
   mDl->OnError = nullptr;
   mDl->OnReceivedFile = nullptr;
   mDl->Shutdown();
+  // The window may close inside one of the queue's own events: the queue goes once that
+  // event is over, not under it.
+  fw::CallLater(0, [held = std::shared_ptr<HTTPFileManager>(std::move(mDl))] {});
 }
 
 std::shared_ptr<fw::Canvas> SoftwareUpdate::Canvas1() const { return ControlAs<fw::Canvas>("Canvas1"); }

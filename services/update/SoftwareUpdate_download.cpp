@@ -121,6 +121,7 @@ void SoftwareUpdate::dl_Error(const fw::FolderItem& file) {
 }
 
 void SoftwareUpdate::dl_ReceivedFile(const fw::FolderItem& file) {
+  auto keep = shared_from_this();
   auto& progress = ProgressDisplay::Get();
   progress.Message("Download complete", "100%");
   progress.Value(100);

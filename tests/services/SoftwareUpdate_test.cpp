@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -385,6 +386,19 @@ TEST_F(SoftwareUpdateTest, AnOfferFromAnotherHostOrWithoutTlsIsOfferedAsAWebPage
   EXPECT_EQ(release.RequestCount(), 0u);
 }
 
+TEST_F(SoftwareUpdateTest, AnAurInstallationIsToldHowToUpdateAndNothingIsFetched) {
+  TransferHooks::UpdateOffer o;
+  o.newversionurl = TransferHooks::updateServiceBase;
+  o.linuxKind = "aur";
+  SoftwareUpdate::ShowOffer(o);
+  auto w = SoftwareUpdate::IfOpen();
+  ASSERT_TRUE(w);
+  w->btnInstall()->Push();
+  EXPECT_EQ(messages, std::vector<std::string> {UpdateHandOff::AurMessage()});
+  EXPECT_TRUE(w->IsClosed());
+  EXPECT_EQ(release.RequestCount(), 0u);
+}
+
 TEST_F(SoftwareUpdateTest, TheDownloadFolderComesFromXdgUserDirThenFallsBack) {
   const fs::path home = folder / "home";
   const fs::path elsewhere = folder / "elsewhere";
@@ -420,6 +434,7 @@ protected:
     return HttpReply::Full(200, versionFile);
   }};
   std::string oldBase;
+  std::array<int64_t, 4> keptVersion {};
   void SetUp() override {
     SoftwareUpdateTest::SetUp();
     oldBase = TransferHooks::updateServiceBase;
@@ -427,6 +442,8 @@ protected:
     TransferHooks::ShowUpdateOffer = SoftwareUpdate::ShowOffer;
     TransferHooks::RoomLocalChat = [this](const std::string&) { ++latestSaid; };
     VersionCheck::sInstallKind = [] { return std::string("deb"); };
+    keptVersion = {Globals::App.MajorVersion, Globals::App.MinorVersion, Globals::App.BugVersion,
+                   Globals::App.NonReleaseVersion};
     Globals::App.MajorVersion = 5;
     Globals::App.MinorVersion = 0;
     Globals::App.BugVersion = 1;
@@ -439,6 +456,10 @@ protected:
     TransferHooks::updateServiceBase = oldBase;
     VersionCheck::sInstallKind = [] { return Globals::LinuxInstallKind(); };
     Globals::updateTestOnce = false;
+    Globals::App.MajorVersion = keptVersion[0];
+    Globals::App.MinorVersion = keptVersion[1];
+    Globals::App.BugVersion = keptVersion[2];
+    Globals::App.NonReleaseVersion = keptVersion[3];
     SoftwareUpdateTest::TearDown();
   }
   int latestSaid { 0 };
