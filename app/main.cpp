@@ -14,6 +14,7 @@
 #include "app/BookmarksSide.h"
 #include "app/ReportsSide.h"
 #include "app/LogonSide.h"
+#include "app/UpdateSide.h"
 #include "app/CanvasTipSide.h"
 #include "app/ClassicChatLogSide.h"
 #include "app/BagPanelSide.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
   // The Bookmarks menu's entries from the bookmarks file, each opening its server.
   InstallBookmarks();
   InstallReports();  // Help > Report a Bug, the crash prompt, pending reports and the debug codes
+  InstallUpdate();  // the version check's offers open the software update window
   InstallLogon();  // File > New Connection, an offline tab's room, Window > Operator, the room key
   // Asked by the system to end (a logout, Ctrl+C in a terminal): quit as the menu's Quit
   // does, so that the shutdown runs and the next start sees a clean end.

@@ -1,0 +1,3 @@
+#pragma once
+// The software update window receives the version check's offers.
+void InstallUpdate();
