@@ -294,6 +294,7 @@ TEST_F(BagPanelSideTest, TheClassicWindowIsShownLockedFedAndWorn) {
   EXPECT_FALSE(PropWindow::IfOpen());
   ASSERT_TRUE(BagPanel::NewWindow()) << "the bag shown before the switch shows again, the other kind";
   BagPanel::CloseBag();
+}
 
 TEST_F(BagPanelSideTest, EditHandsTheOneSelectedPropToTheEditorWhichLocksTheBagUntilItCloses) {
   Pref::classicPropBag = false;

@@ -3,6 +3,8 @@
 // and what reaches the server.
 #include "app/AppDialogs.h"
 #include "app/LogonSide.h"
+#include "app/RoomInputSide.h"
+#include "room/input/RoomInputHooks.h"
 #include "net/HTTP11Socket.h"
 #include "platform/gui/Application.h"
 #include "platform/loop/Loop.h"
@@ -87,6 +89,24 @@ TEST_F(LogonDialogsTest, ConnectFillsFromTheShownTabOrTheHistoryAndHandsOnTheAdd
   EXPECT_EQ(d->address1()->Text(), "");
   d->Close();
 
+}
+
+// A press on an offline tab's room, as the program's room input hands it on: the connect
+// window with that tab's server and its room.
+TEST_F(LogonDialogsTest, AnOfflineTabsRoomOpensConnectWithItsServerAndRoom) {
+  InstallRoomInput();
+  w->currentroom->Kaddy = "garden.example";
+  w->currentroom->Kport = 7000;
+  RoomInputHooks::Current().ShowConnect(9);
+  auto d = Connect::IfOpen();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->address1()->Text(), "garden.example:7000");
+  EXPECT_EQ(d->roomid()->Text(), "9");
+  d->roomid()->SetText("3");
+  RoomInputHooks::Current().ShowConnect(0);
+  EXPECT_EQ(Connect::IfOpen(), d) << "the open window comes forward";
+  EXPECT_EQ(d->roomid()->Text(), "3") << "a room id of 0 leaves the field";
+  RoomInputHooks::Install(nullptr);
 }
 
 TEST_F(LogonDialogsTest, TheLogOnAnswerGoesToTheServerThatAskedAndARemberedKeyIsUpdatedInPlace) {
