@@ -189,7 +189,7 @@ int64_t TheRoom::PruneRoomMedia() {
 }
 
 void TheRoom::StopSpotMediaNamed(const std::string& name) {
-  for (Players* list : {&doorWebPAnimations, &doorVideoPlayers})
+  for (Players* list : {&doorAnimations, &doorWebPAnimations, &doorVideoPlayers})
     for (int64_t i = int64_t(list->size()) - 1; i >= 0; --i) {
       auto p = (*list)[size_t(i)];
       if (!p || !fw::String::Equals(p->name, name)) continue;

@@ -7,6 +7,7 @@
 
 #include "platform/draw/Picture.h"
 #include "tests/app/ProgramPixels.h"
+#include "tests/graphics/GifFixture.h"
 #include "tests/app/ProgramRoomKit.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/HttpTestServer.h"
@@ -34,18 +35,19 @@ std::string SolidPng(int w, int h, uint32_t rgb) {
   return picture->ToData(fw::Picture::FormatPNG).ToString();
 }
 
-std::string Garden() {
+std::string Garden(const std::string& background = "lawn.png",
+                   const std::string& script = "ON INCHAT { 50 -1 2 SETPICOPACITY }") {
   RoomDescription garden;
   garden.id = 4;
   garden.name = "Garden";
-  garden.background = "lawn.png";
+  garden.background = background;
   RoomDescription::Spot spot;
   spot.id = 2;
   spot.x = 200;
   spot.y = 150;
   spot.Points = {0, -30, -30, -30, 30, 30, 30, 30, -30};
   spot.stateInfos.push_back({1, 0, 0});
-  spot.script = "ON INCHAT { 50 -1 2 SETPICOPACITY }";
+  spot.script = script;
   garden.spots.push_back(spot);
   garden.pictures.push_back({1, "badge.png", -1});
   return kc_app_test::RoomMessage(garden);
@@ -56,6 +58,24 @@ bool Near(uint32_t got, uint32_t want, int tolerance) {
   for (int shift : {0, 8, 16})
     if (std::abs(int((got >> shift) & 255) - int((want >> shift) & 255)) > tolerance) return false;
   return true;
+}
+
+// The program started in the garden, with the visitor and the user in it: its window
+// and the box where the spot's picture is drawn.
+void EnterGarden(kc_test::XObserver& x, kc_test::ScriptedServer& server, ProgramRun& run, const std::string& http,
+                 const std::string& garden, std::optional<kc_test::XObserver::WindowId>& window,
+                 std::optional<kc_app_test::Box>& box) {
+  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
+  server.Send(kc_app_test::Welcome(kOwnId, Message(T("HTTP"), http + "/media/" + '\0', 0, false) + garden +
+                                               Message(T("nprs"), Occupant(kVisitorId, 500, 330, "Visitor"), kVisitorId, false) +
+                                               Message(T("nprs"), Occupant(kOwnId, 450, 330, "Me"), kOwnId, false)));
+  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
+  ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Garden")).has_value(); }, 20000))
+      << ReadText(run.SessionLog());
+  ASSERT_TRUE(WaitFor([&] {
+    auto image = x.Grab(*window);
+    return image && (box = kc_app_test::FindColour(*image, kBadge)).has_value() && box->right - box->left >= 20;
+  }, 20000)) << "the spot's picture is not drawn";
 }
 
 TEST(ProgramPictureScripts, HalfOpacityFromASpotScriptDrawsTheHalfBlend) {
@@ -70,19 +90,9 @@ TEST(ProgramPictureScripts, HalfOpacityFromASpotScriptDrawsTheHalfBlend) {
   });
   kc_test::ScriptedServer server;
   ProgramRun run {"picturescripts"};
-  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
-  server.Send(kc_app_test::Welcome(kOwnId, Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false) + Garden() +
-                                               Message(T("nprs"), Occupant(kVisitorId, 500, 330, "Visitor"), kVisitorId, false) +
-                                               Message(T("nprs"), Occupant(kOwnId, 450, 330, "Me"), kOwnId, false)));
-  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   std::optional<kc_test::XObserver::WindowId> window;
-  ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Garden")).has_value(); }, 20000))
-      << ReadText(run.SessionLog());
   std::optional<kc_app_test::Box> box;
-  ASSERT_TRUE(WaitFor([&] {
-    auto image = x.Grab(*window);
-    return image && (box = kc_app_test::FindColour(*image, kBadge)).has_value() && box->right - box->left >= 20;
-  }, 20000)) << "the spot's picture is not drawn";
+  ASSERT_NO_FATAL_FAILURE(EnterGarden(x, server, run, http.BaseURL(), Garden(), window, box));
   const int cx = (box->left + box->right) / 2, cy = (box->top + box->bottom) / 2;
   server.Send(Message(T("talk"), std::string("fade") + '\0', kVisitorId, false));
   const uint32_t blend = (((kBadge >> 16) + (kBackground >> 16)) / 2) << 16 |
@@ -95,6 +105,51 @@ TEST(ProgramPictureScripts, HalfOpacityFromASpotScriptDrawsTheHalfBlend) {
     return Near(seen, blend, 2);
   }, 20000)) << std::hex << "the spot's middle shows " << seen << ", not the half blend " << blend << "\n"
              << ReadText(run.SessionLog());
+  run.Kill();
+}
+
+// The spot's script reads its picture's middle pixel, the picture's and the animated
+// background's frames, pauses the background and resizes bytes that are no picture; then
+// it stores bytes over its own picture's file, and the room lets the old picture go.
+TEST(ProgramPictureScripts, ImageAndAnimationCommandsFromASpotScript) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  const std::string lawn = giftest::Bytes(320, 200, {{2, 10}, {2, 10}, {2, 10}}), badge = SolidPng(40, 40, kBadge);
+  kc_test::HttpTestServer http([&](const kc_test::HttpRequest& r) {
+    if (r.path == "/media/lawn.gif") return kc_test::HttpReply::Full(200, lawn, {"Content-Type: image/gif"});
+    if (r.path == "/media/badge.png") return kc_test::HttpReply::Full(200, badge, {"Content-Type: image/png"});
+    return kc_test::HttpReply::Full(404, "missing");
+  });
+  const std::string script =
+      R"z(ON INCHAT { )z"
+      R"z({ 200 150 -1 2 GETPICPIXEL ITOA " " & -1 2 NBRPICFRAMES ITOA & " " & NBRBGFRAMES ITOA & " " & )z"
+      R"z(PAUSEBGANIM BGANIMSTATE ITOA & " " & 5 20 "junk" IMAGERESIZE ITOA & SAY } CHATSTR "look" == IF )z"
+      R"z({ "badge.png" "not a picture" IMAGETOMEDIA "notes/a.png" "plain bytes" IMAGESAVEAS "done" SAY } )z"
+      R"z(CHATSTR "drop" == IF })z";
+  kc_test::ScriptedServer server;
+  ProgramRun run {"imagescripts"};
+  std::optional<kc_test::XObserver::WindowId> window;
+  std::optional<kc_app_test::Box> box;
+  ASSERT_NO_FATAL_FAILURE(EnterGarden(x, server, run, http.BaseURL(), Garden("lawn.gif", script), window, box));
+  const auto said = [](const std::string& text) { return Message(T("talk"), text + '\0', kOwnId, false); };
+  const auto heard = [&](const std::string& text) {
+    return WaitFor([&] { return server.Received().find(said(text)) != std::string::npos; }, 20000);
+  };
+  server.Send(Message(T("talk"), std::string("look") + '\0', kVisitorId, false));
+  EXPECT_TRUE(heard("4290785328 1 3 1 0")) << ReadText(run.SessionLog());
+
+  server.Send(Message(T("talk"), std::string("drop") + '\0', kVisitorId, false));
+  ASSERT_TRUE(heard("done")) << ReadText(run.SessionLog());
+  const std::filesystem::path pictures = run.profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures";
+  EXPECT_EQ(ReadText(pictures / "badge.png"), "not a picture");
+  EXPECT_EQ(ReadText(pictures / "notes" / "a.png"), "plain bytes");
+  const int cx = (box->left + box->right) / 2, cy = (box->top + box->bottom) / 2;
+  uint32_t seen = 0;
+  EXPECT_TRUE(WaitFor([&] {
+    auto image = x.Grab(*window);
+    return image && Near(seen = image->At(cx, cy), 0x0000FF, 2);
+  }, 20000)) << std::hex << "the spot still shows " << seen;
   run.Kill();
 }
 
