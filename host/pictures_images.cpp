@@ -6,7 +6,6 @@
 
 #include "core/Globals.h"
 #include "core/ScriptFilename.h"
-#include "graphics/GdiPlus.h"
 #include "graphics/LinuxGdkPixbuf.h"
 #include "graphics/MyColor.h"
 #include "graphics/MyPicture.h"
@@ -26,6 +25,15 @@ int64_t saturated(__int128 v) {
   if (v > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
   if (v < std::numeric_limits<int64_t>::min()) return std::numeric_limits<int64_t>::min();
   return int64_t(v);
+}
+
+// The picture as the picture model sees it, without the mask copy a new MyPicture makes:
+// pixel reads take the alpha from the pixels, and the PNG encoder never reads a mask.
+std::shared_ptr<MyPicture> viewOf(const std::shared_ptr<fw::Picture>& picture) {
+  auto view = std::make_shared<MyPicture>();
+  view->mNativePic = picture;
+  view->Width = picture->Width(), view->Height = picture->Height();
+  return view;
 }
 
 // The import opens its windows after the script's step, one a tab at a time and within
@@ -86,8 +94,7 @@ const HostCommandRow kRows[] = {
          PushInt(c, 0);
          return;
        }
-       MyPicture source(picture, GdiPlus::Format32bppARGB);
-       auto resized = source.Resize(width, height, 7, true);
+       auto resized = viewOf(picture)->Resize(width, height, 7, true);
        PushText(c, resized ? resized->toPngData() : std::string());
      }},
     // x y state spotid GETPICPIXEL: the ARGB value of the state picture's pixel at that
@@ -109,10 +116,7 @@ const HostCommandRow kRows[] = {
          const int64_t top = saturated(__int128(a.spot->y) + a.state->picY - h / 2);
          const int64_t col = saturated(__int128(x) - left), row = saturated(__int128(y) - top);
          if (col >= 0 && row >= 0 && col < w && row < h) {
-           MyPicture view;
-           view.mNativePic = image;
-           view.Width = w, view.Height = h;
-           value = int64_t(view.Pixel(col, row)->GetValue());
+           value = int64_t(viewOf(image)->Pixel(col, row)->GetValue());
          }
        }
        PushInt(c, value);
