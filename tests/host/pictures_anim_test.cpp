@@ -12,11 +12,13 @@
 #include "room/media/MediaFolders.h"
 #include "room/media/RoomAnimationPlayers.h"
 #include "room/media/RoomMediaInstall.h"
+#include "room/media/RoomVideoPlayers.h"
 #include "room/model/DoorStateInfo.h"
 #include "room/model/PictureInfo.h"
 #include "tests/graphics/GifFixture.h"
 #include "tests/host/HostTestSupport.h"
 #include "tests/room/media/MediaTestKit.h"
+#include "tests/support/VideoFixture.h"
 
 using namespace kc_test;
 
@@ -236,6 +238,22 @@ TEST_F(BackgroundAnimation, GifAndWebPBackgroundsPauseStepAndShowFrames) {
     room->backgroundAnimation.reset();
     room->backgroundWebPAnimation.reset();
   }
+}
+
+// A video of 25 frames at 25 a second as the first background player present: paused
+// and resumed, its frame count read from the video.
+TEST_F(BackgroundAnimation, AVideoBackgroundPausesAndResumes) {
+  RoomVideoPlayers::Install();
+  const auto path = media.Path("Srv/Pictures/bg.mp4");
+  std::filesystem::create_directories(path.parent_path());
+  if (!MakeTestVideo(path, VideoKind::MP4, 64, 48, 25, 25)) GTEST_SKIP() << "no video encoder here";
+  room->LoadBackgroundPic(nullptr, true, fw::FolderItem(path.string()));
+  ASSERT_TRUE(room->videoBGPlayer && room->videoBGPlayer->IsValid()) << "the video does not play";
+  const std::string count = runScript("NBRBGFRAMES ITOA SAY");
+  EXPECT_TRUE(count == "talk 25" || count == "talk 26") << count << " (the container's duration rounds up)";
+  EXPECT_EQ(runScript("BGANIMSTATE ITOA SAY PAUSEBGANIM BGANIMSTATE ITOA SAY STEPBGANIM BGANIMSTATE ITOA SAY"),
+            "talk 2|talk 1|talk 1");
+  EXPECT_EQ(runScript("RESUMEBGANIM BGANIMSTATE ITOA SAY \"\" GETBGFRAME 0 < & SAY"), "talk 2|talk 0");
 }
 
 }  // namespace
