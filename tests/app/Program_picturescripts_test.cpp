@@ -153,4 +153,49 @@ TEST(ProgramPictureScripts, ImageAndAnimationCommandsFromASpotScript) {
   run.Kill();
 }
 
+// The whole text of every file below the folder.
+std::string AllFilesBelow(const std::filesystem::path& folder) {
+  std::string out;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec); !ec && it != std::filesystem::end(it);
+       it.increment(ec))
+    if (it->is_regular_file()) out += ReadText(it->path());
+  return out;
+}
+
+// A stroke the server sends is listed by SHOWPAINT as script lines in the chat log file.
+TEST(ProgramPictureScripts, ShowPaintListsAReceivedStrokeInTheChatLogFile) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  const std::string lawn = SolidPng(640, 400, kBackground), badge = SolidPng(40, 40, kBadge);
+  kc_test::HttpTestServer http([&](const kc_test::HttpRequest& r) {
+    if (r.path == "/media/lawn.png") return kc_test::HttpReply::Full(200, lawn, {"Content-Type: image/png"});
+    if (r.path == "/media/badge.png") return kc_test::HttpReply::Full(200, badge, {"Content-Type: image/png"});
+    return kc_test::HttpReply::Full(404, "missing");
+  });
+  kc_test::ScriptedServer server;
+  ProgramRun run {"showpaint"};
+  std::optional<kc_test::XObserver::WindowId> window;
+  std::optional<kc_app_test::Box> box;
+  ASSERT_NO_FATAL_FAILURE(
+      EnterGarden(x, server, run, http.BaseURL(), Garden("lawn.png", "ON INCHAT { SHOWPAINT \"listed\" SAY }"), window, box));
+  const auto big16 = [](int v) { return std::string {char((v >> 8) & 255), char(v & 255)}; };
+  // A red line of pen size 4 from (10, 20) to (110, 20): the first point, then one step.
+  const std::string line = big16(4) + big16(1) + big16(0xFFFF) + big16(0) + big16(0) + big16(20) + big16(10) +
+                           big16(0) + big16(100);
+  server.Send(Message(T("draw"), std::string(4, '\0') + big16(0) + std::string(4, '\0') + line, 0, false));
+  server.Send(Message(T("talk"), std::string("list") + '\0', kVisitorId, false));
+  ASSERT_TRUE(WaitFor([&] { return server.Received().find(Message(T("talk"), std::string("listed") + '\0', kOwnId, false)) !=
+                                   std::string::npos; }, 20000))
+      << ReadText(run.SessionLog());
+  std::string logged;
+  EXPECT_TRUE(WaitFor([&] {
+    logged = AllFilesBelow(run.profile / "home");
+    return logged.find("8 18 108 18 LINE") != std::string::npos;
+  }, 20000)) << "the chat log files hold:\n" << logged;
+  for (const char* text : {"PENBACK", "4 PENSIZE", "255 0 0 PENCOLOR"}) EXPECT_NE(logged.find(text), std::string::npos) << text;
+  run.Kill();
+}
+
 }  // namespace
