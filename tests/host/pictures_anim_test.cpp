@@ -91,7 +91,7 @@ protected:
     record(3, "anim.webp");
     record(4, "dot.png");
     spot(5, {1, 2}, "ON FRAMECHANGE { \"five \" FRAME & SAY }");
-    spot(6, {1}, "ON FRAMECHANGE { \"six \" FRAME & SAY }");
+    spot(6, {1, 4}, "ON FRAMECHANGE { \"six \" FRAME & SAY }");
     spot(8, {4});
     room->LoadDoorPic(write("anim.gif", giftest::Bytes(2, 2, {{0, 10}, {1, 10}, {2, 10}, {3, 10}})), false);
     write("still.png", "");
@@ -121,8 +121,8 @@ TEST_F(SpotAnimation, FramesAreCountedReadAndSet) {
       // A frame out of range changes nothing and raises nothing; in range both spots hear it.
       {"-1 -1 5 SETPICFRAME 4 -1 5 SETPICFRAME -1 6 GETPICFRAME ITOA SAY", "talk 0"},
       {"3 -1 6 SETPICFRAME -1 5 GETPICFRAME ITOA SAY", "talk five 3|talk six 3|talk 3"},
-      // Through the state that is not shown: the frame moves, no spot shows it.
       {"1 0 5 SETPICFRAME", "talk five 1|talk six 1"},
+      // State 1 shows a picture not loaded: no player to set.
       {"0 1 5 SETPICFRAME -1 6 GETPICFRAME ITOA SAY", "talk 1"},
       // Too few operands: what was there is consumed.
       {"1 SETPICFRAME", ""},
@@ -130,6 +130,10 @@ TEST_F(SpotAnimation, FramesAreCountedReadAndSet) {
   for (const Case& c : cases) EXPECT_EQ(runScript(c.script), c.said) << c.script << "\n" << errorText();
   EXPECT_NE(errorText().find("Cannot pop from an empty stack."), std::string::npos);
   EXPECT_EQ(spotGif()->currentFrame, 1);
+  // Through a state no spot shows now: the frame moves, no spot hears it.
+  room->door[0]->state = room->door[1]->state = 1;
+  EXPECT_EQ(runScript("2 0 5 SETPICFRAME 0 6 GETPICFRAME ITOA SAY"), "talk 2");
+  room->door[0]->state = room->door[1]->state = 0;
   if (webp.empty()) return;
   // The WebP player counts its frames and takes none of the GIF commands.
   ASSERT_EQ(room->doorWebPAnimations.size(), 1u);
