@@ -128,31 +128,47 @@ TEST_F(ProgramPictureScripts, HalfOpacityFromASpotScriptDrawsTheHalfBlend) {
 }
 
 // The spot's script reads its picture's middle pixel, the picture's and the animated
-// background's frames, pauses the background and resizes bytes that are no picture; then
-// it stores bytes over its own picture's file, and the room lets the old picture go.
+// background's frames, pauses the background and shows the frame after the one it paused
+// on, and resizes bytes that are no picture; then it stores bytes over its own picture's
+// file, and the room lets the old picture go.
 TEST_F(ProgramPictureScripts, ImageAndAnimationCommandsFromASpotScript) {
-  media["lawn.gif"] = giftest::Bytes(320, 200, {{2, 10}, {2, 10}, {2, 10}});
+  media["lawn.gif"] = giftest::Bytes(320, 200, {{2, 10}, {1, 10}, {0, 10}});  // blue, green, red
   const std::string script =
       R"z(ON INCHAT { )z"
       R"z({ 200 150 -1 2 GETPICPIXEL ITOA " " & -1 2 NBRPICFRAMES ITOA & " " & NBRBGFRAMES ITOA & " " & )z"
-      R"z(PAUSEBGANIM BGANIMSTATE ITOA & " " & 5 20 "junk" IMAGERESIZE ITOA & SAY } CHATSTR "look" == IF )z"
+      R"z(PAUSEBGANIM GETBGFRAME 1 + 3 % SETBGFRAME BGANIMSTATE ITOA & " " & 5 20 "junk" IMAGERESIZE ITOA & " " & )z"
+      R"z(GETBGFRAME ITOA & )z"
+      R"z(SAY } CHATSTR "look" == IF )z"
       R"z({ "badge.png" "not a picture" IMAGETOMEDIA "notes/a.png" "plain bytes" IMAGESAVEAS "done" SAY } )z"
       R"z(CHATSTR "drop" == IF })z";
   ASSERT_NO_FATAL_FAILURE(EnterGarden("imagescripts", Garden("lawn.gif", script)));
+  const int cx = (box->left + box->right) / 2, cy = (box->top + box->bottom) / 2;
+  const auto shows = [&](int px, int py, uint32_t colour) {
+    uint32_t seen = 0;
+    const bool ok = WaitFor([&] {
+      auto image = x.Grab(*window);
+      return image && Near(seen = image->At(px, py), colour, 2);
+    }, 20000);
+    if (!ok) ADD_FAILURE() << std::hex << "(" << std::dec << px << ", " << py << ") shows " << std::hex << seen;
+    return ok;
+  };
   Say("look");
-  EXPECT_TRUE(Heard("4290785328 1 3 1 0")) << ReadText(run->SessionLog());
+  const std::string answer = Message(T("talk"), "4290785328 1 3 1 0 ", kOwnId, false).substr(12);
+  size_t at = std::string::npos;
+  ASSERT_TRUE(WaitFor([&] { return (at = server.Received().find(answer)) != std::string::npos; }, 20000))
+      << ReadText(run->SessionLog());
+  const char frame = server.Received().at(at + answer.size());
+  ASSERT_TRUE(frame >= '0' && frame <= '2') << frame;
+  const uint32_t frameColours[] = {0x0000FF, 0x00FF00, 0xFF0000};
+  const uint32_t colour = frameColours[frame - '0'];
+  EXPECT_TRUE(shows(cx, box->top - 20, colour)) << "the background shows frame " << frame;
 
   Say("drop");
   ASSERT_TRUE(Heard("done")) << ReadText(run->SessionLog());
   const std::filesystem::path pictures = run->profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures";
   EXPECT_EQ(ReadText(pictures / "badge.png"), "not a picture");
   EXPECT_EQ(ReadText(pictures / "notes" / "a.png"), "plain bytes");
-  const int cx = (box->left + box->right) / 2, cy = (box->top + box->bottom) / 2;
-  uint32_t seen = 0;
-  EXPECT_TRUE(WaitFor([&] {
-    auto image = x.Grab(*window);
-    return image && Near(seen = image->At(cx, cy), 0x0000FF, 2);
-  }, 20000)) << std::hex << "the spot still shows " << seen;
+  EXPECT_TRUE(shows(cx, cy, colour)) << "the spot still shows its old picture";
 }
 
 // The whole text of every file below the folder.
