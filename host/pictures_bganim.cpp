@@ -38,7 +38,7 @@ Players players(ZirnExecutionContext& ctx) {
 // its timer and pause request stay as they are.
 void showGifFrame(ZirnExecutionContext& ctx, GifAnimation& gif, int64_t frame) {
   gif.currentFrame = frame;
-  if (gif.currentPic) gif.currentPic->SelectFrame(frame);
+  if (gif.currentPic) gif.currentPic->SelectFrameDecoded(frame);
   TheRoom* room = Room(ctx);
   const auto& hooks = RoomModelHooks::Current();
   if (room && hooks.IsShownRoom && hooks.IsShownRoom(*room) && hooks.UpdateEnvironment) hooks.UpdateEnvironment();

@@ -77,6 +77,7 @@ public:
   ~GifPlayer() override {
     if (gif_) gif_->SetRunMode(fw::Timer::Mode::Off);
   }
+  const fw::Picture* RecordPicture() const override { return side_ ? side_->identity() : nullptr; }
   void RequestPause() override { gif_->RequestPause(); }
   void HideFromView() override { gif_->HideFromView(); }
   void ShowAgain() override { gif_->ShowAgain(); }
@@ -98,6 +99,7 @@ public:
   ~WebPPlayer() override {
     if (webp_) webp_->SetRunMode(fw::Timer::Mode::Off);
   }
+  const fw::Picture* RecordPicture() const override { return side_ ? side_->identity() : nullptr; }
   void RequestPause() override { webp_->RequestPause(); }
   void ShowAgain() override { webp_->RequestResume(); }
   void SetTimerRunning(bool running) override {

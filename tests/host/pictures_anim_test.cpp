@@ -15,6 +15,7 @@
 #include "room/media/RoomVideoPlayers.h"
 #include "room/model/DoorStateInfo.h"
 #include "room/model/PictureInfo.h"
+#include "room/paint/PaintHooks.h"
 #include "tests/graphics/GifFixture.h"
 #include "tests/host/HostTestSupport.h"
 #include "tests/room/media/MediaTestKit.h"
@@ -178,6 +179,21 @@ TEST_F(SpotAnimation, AHandlerMayRemoveThePictureWhileItsFrameIsShown) {
   EXPECT_TRUE(room->doorAnimations.empty()) << "the picture no state shows lost its player";
 }
 
+// The room's paint takes the spots' pictures for the players that play them: a player on
+// a later frame is still seen, kept and played.
+TEST_F(SpotAnimation, APlayerOnALaterFrameKeepsPlayingThroughTheRoomsPaint) {
+  auto gif = spotGif();
+  ASSERT_TRUE(RunLoopUntil([&] { return gif->currentPic->GetMaxDecodedFrame() == 3; })) << "the frames are decoded";
+  gif->Event_Action();
+  ASSERT_EQ(gif->currentFrame, 1);
+  room->PAINTROOM();
+  room->PruneRoomMedia();
+  EXPECT_FALSE(gif->IsHiddenPaused());
+  EXPECT_TRUE(gif->Enabled());
+  EXPECT_EQ(spotGif(), gif);
+  EXPECT_EQ(runScript("-1 6 GETPICFRAME ITOA SAY"), "talk 1");
+}
+
 // Backgrounds: a 3-frame GIF, or a 3-frame WebP.
 class BackgroundAnimation : public PictureAnimation {
 protected:
@@ -209,6 +225,14 @@ TEST_F(BackgroundAnimation, GifAndWebPBackgroundsPauseStepAndShowFrames) {
     ASSERT_TRUE(room->backgroundAnimation || room->backgroundWebPAnimation);
     if (auto webpPlayer = RoomAnimationPlayers::WebPOf(room->backgroundWebPAnimation.get()))
       ASSERT_TRUE(RunLoopUntil([&] { return webpPlayer->FrameCount() == 3; })) << "the WebP's frames are decoded";
+    if (room->backgroundAnimation) {
+      // The GIF's frames still decode in steps: a frame set on the paused player shows at once.
+      runScript("PAUSEBGANIM 2 SETBGFRAME");
+      auto shown = PaintHooks::Get().BackgroundAnimationFrame(*room);
+      ASSERT_TRUE(shown);
+      EXPECT_EQ(shown->Pixels()[0], giftest::kColours[2]);
+      runScript("0 SETBGFRAME RESUMEBGANIM");
+    }
     struct Case {
       const char* script;
       const char* said;
@@ -242,6 +266,20 @@ TEST_F(BackgroundAnimation, GifAndWebPBackgroundsPauseStepAndShowFrames) {
     room->backgroundAnimation.reset();
     room->backgroundWebPAnimation.reset();
   }
+}
+
+// A frame set on a paused GIF just before its stepwise decode ends stays shown after it.
+TEST_F(BackgroundAnimation, AFrameSetWhileTheGifStillDecodesStaysShown) {
+  loadBackground("bg.gif", giftest::Bytes(4, 4, {{0, 10}, {1, 10}, {2, 10}}));
+  auto gif = RoomAnimationPlayers::GifOf(room->backgroundAnimation.get());
+  ASSERT_TRUE(gif && gif->currentPic);
+  auto pic = gif->currentPic;
+  ASSERT_TRUE(RunLoopUntil([&] { return pic->GetMaxDecodedFrame() == 2; })) << "the frames are decoded";
+  runScript("PAUSEBGANIM 2 SETBGFRAME");
+  ASSERT_TRUE(RunLoopUntil([&] { return !pic->IsAsyncDecoding(); }));
+  auto shown = PaintHooks::Get().BackgroundAnimationFrame(*room);
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->Pixels()[0], giftest::kColours[2]);
 }
 
 // A video of 25 frames at 25 a second as the first background player present: paused
