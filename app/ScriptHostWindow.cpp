@@ -4,8 +4,10 @@
 
 #include "core/Pref.h"
 #include "host/HostHooks.h"
+#include "host/KeldarController.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
+#include "props/PropImport.h"
 #include "room/TheRoom.h"
 #include "ui/chatlog/ChatLog.h"
 #include "windows/ScriptErrors.h"
@@ -34,6 +36,12 @@ public:
   }
   // An identity the servers trust: handed on as stored, never written to a log.
   std::string UserKey() override { return Pref::UserKey; }
+  // Received and script-made media files of the room's server, below its media folder.
+  fw::FolderItem MediaFile(TheRoom& room, const std::string& name, const std::string& kind) override {
+    return KeldarController::MediaFileFor(room, name, kind);
+  }
+  // As a picture file imported into the prop bag by hand: the import may ask the user.
+  void CreateAvatarFromFile(const fw::FolderItem& file) override { PropM::CreateAvatarFromFile(true, file, false, false); }
   bool IsCurrentRoom(TheRoom& room) override {
     auto w = MainIfOpen();
     return w && w->currentroom.get() == &room;

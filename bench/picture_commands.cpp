@@ -1,8 +1,10 @@
 // Picture commands of a real room: SETPICOPACITY/GETPICOPACITY pairs in a room of 50 spots
-// beside the same loop with plain stack work in their places (the bar: 1.3 times), and
-// SHOWPAINT of 8,192 strokes (the bar: 20 ms). The ratio is the median of alternate runs,
-// in this thread's processor time.
+// beside the same loop with plain stack work in their places (the bar: 1.3 times),
+// IMAGERESIZE of a 512 × 512 PNG to 128 × 128 beside gdk-pixbuf loading, scaling and saving
+// it as PNG (the bar: 1.5 times), and SHOWPAINT of 8,192 strokes (the bar: 20 ms). The
+// ratios are medians of alternate runs, in this thread's processor time.
 #include <benchmark/benchmark.h>
+#include <gdk-pixbuf/gdk-pixbuf.h>
 
 #include <algorithm>
 #include <ctime>
@@ -17,6 +19,11 @@
 #include "room/model/DoorInfo.h"
 #include "room/model/DoorStateInfo.h"
 #include "room/model/DrawInfo.h"
+#include "platform/draw/Picture.h"
+#include "script/engine/ZirnManager.h"
+#include "script/engine/ZirnToken.h"
+#include "script/engine/ZirnVariable.h"
+#include "host/KeldarZirnManager.h"
 
 namespace {
 
@@ -57,6 +64,54 @@ void BM_OpacityPairsBesideStackWork(benchmark::State& state) {
   UninstallScriptHost();
 }
 BENCHMARK(BM_OpacityPairsBesideStackWork)->Unit(benchmark::kMillisecond);
+
+// A 512 × 512 PNG of smooth colours, as a photograph would compress.
+std::string Png512() {
+  auto p = fw::Picture::New(512, 512, 32);
+  uint32_t* px = p->PixelsForOverwrite();
+  for (uint32_t y = 0; y < 512; ++y)
+    for (uint32_t x = 0; x < 512; ++x) px[y * 512 + x] = 0xFF000000u | (x / 2) << 16 | (y / 2) << 8 | ((x + y) / 4);
+  return p->ToData(fw::Picture::FormatPNG).ToString();
+}
+
+// What a plain program does with gdk-pixbuf: decode, scale, encode as PNG.
+size_t PixbufResize(const std::string& png) {
+  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+  gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr);
+  gdk_pixbuf_loader_close(loader, nullptr);
+  GdkPixbuf* scaled = gdk_pixbuf_scale_simple(gdk_pixbuf_loader_get_pixbuf(loader), 128, 128, GDK_INTERP_BILINEAR);
+  gchar* out = nullptr;
+  gsize size = 0;
+  gdk_pixbuf_save_to_buffer(scaled, &out, &size, "png", nullptr, nullptr);
+  g_free(out);
+  g_object_unref(scaled);
+  g_object_unref(loader);
+  return size;
+}
+
+void BM_ImageResizeBesidePixbuf(benchmark::State& state) {
+  auto room = RoomOf50();
+  KeldarController& kc = KeldarController::Of(*room);
+  const std::string png = Png512();
+  std::vector<double> ours, plain;
+  for (auto _ : state) {
+    auto ctx = kc.scriptManager->newExecutionContext(0);
+    ctx->variableStore->getVariable("D")->setValue(zirnMake<StringToken>(png, int64_t(-1)));
+    double t0 = threadNs();
+    kc.scriptManager->executeWithContext("128 128 D IMAGERESIZE R =", *ctx, false);
+    kc.scriptManager->run();
+    ours.push_back(threadNs() - t0);
+    benchmark::DoNotOptimize(ctx->variableStore->getVariable("R")->toString().size());
+    ctx->Destructor();
+    t0 = threadNs();
+    benchmark::DoNotOptimize(PixbufResize(png));
+    plain.push_back(threadNs() - t0);
+  }
+  if (median(plain) > 0) state.counters["ours_over_pixbuf"] = median(ours) / median(plain);
+  room.reset();
+  UninstallScriptHost();
+}
+BENCHMARK(BM_ImageResizeBesidePixbuf)->Unit(benchmark::kMillisecond);
 
 void BM_ShowPaint8192(benchmark::State& state) {
   auto room = RoomOf50();

@@ -33,6 +33,10 @@ foreach(src IN LISTS bench_srcs)
     # They scale (and decode) the same pictures with cairo and libwebp beside our code.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
+  if(name STREQUAL "picture_commands")
+    # It resizes the same picture with gdk-pixbuf beside IMAGERESIZE.
+    target_link_libraries(bench_${name} PRIVATE kc_native_deps)
+  endif()
   add_custom_command(TARGET bench POST_BUILD COMMAND bench_${name} VERBATIM)
   add_dependencies(bench bench_${name})
 endforeach()

@@ -121,7 +121,7 @@ void GifAnimation::Event_Action() {
 void GifAnimation::updateGifDisplay() {
   auto pic = currentPic;
   if (!pic) return;
-  pic->SelectFrame(currentFrame);
+  pic->SelectFrameDecoded(currentFrame);
   auto room = parentroom.lock();
   if (!room) return;
   int64_t frame = currentFrame;

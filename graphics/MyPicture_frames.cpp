@@ -268,8 +268,10 @@ void MyPicture::DecodeOneLinuxFrame() {
         kGreen);
     LinuxGdkPixbuf::AccEncodeUs = LinuxGdkPixbuf::AccCopyUs = LinuxGdkPixbuf::AccFromDataUs =
         LinuxGdkPixbuf::AccCairoUs = 0;
-    if (!mMacFrames.empty() && mMacFrames[0]) {
-      mNativePic = mMacFrames[0];
+    // The frame selected meanwhile stays shown: a paused player would not select it again.
+    const int64_t shown = mMacShownFrame > 0 && mMacShownFrame < int64_t(mMacFrames.size()) ? mMacShownFrame : 0;
+    if (!mMacFrames.empty() && mMacFrames[size_t(shown)]) {
+      mNativePic = mMacFrames[size_t(shown)];
       Width = mNativePic->Width(), Height = mNativePic->Height();
     }
     return;
@@ -355,6 +357,13 @@ void MyPicture::SelectFrame(int64_t index) {
     mNativePic = f;
     mMacShownFrame = index;
   }
+}
+
+void MyPicture::SelectFrameDecoded(int64_t index) {
+  EnsureMacFramesLoaded();
+  if (IsAsyncDecoding() && index >= 0 && index < int64_t(mMacFrames.size()) && !mMacFrames[size_t(index)])
+    EnsureAllFramesSync();
+  SelectFrame(index);
 }
 
 int64_t MyPicture::GetMaxDecodedFrame() const {

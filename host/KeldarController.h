@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/base/Color.h"
+#include "platform/files/FolderItem.h"
 #include "script/engine/ZirnEventHandlers.h"
 #include "host/KeldarZirnManager.h"
 
@@ -166,6 +167,16 @@ public:
   void MIDIPLAY(const std::string& name);
   void MIDILOOP(int64_t count, const std::string& name);
   void MIDISTOP();
+
+  // ---- media pictures from scripts (KeldarController_media.cpp)
+  // The bytes become the picture file of that name in the room's server "Pictures" media
+  // folder, and every open tab of the same room on the same media server shows it again.
+  // A name that fails the script file name check is one SEC line, label first; a failed
+  // write leaves the old file and the rooms as they were.
+  void SaveMediaPicture(const std::string& label, const std::string& name, const std::string& data);
+  // The file of a checked script name below the folder kind of the room's server media
+  // folder, subfolders made part by part; nil when it cannot be had.
+  static fw::FolderItem MediaFileFor(TheRoom& room, const std::string& name, const std::string& kind);
 
   bool isRoomScript() const { return misRoomScript; }
   void setIsRoomScript(bool v) { misRoomScript = v; }

@@ -1,6 +1,6 @@
 #pragma once
-// The picture commands built so far (spot picture lists and effects, the room's background
-// name, the paint listing, cursors), registered with the keyword table.
+// The picture commands (spot picture lists, effects and animation, the room's background
+// name and animation, the paint listing, cursors, images), registered with the keyword table.
 namespace KeldarPictureCommands {
 void Register();
 // The families, one file each.
@@ -9,4 +9,7 @@ void RegisterRoomPictureCommands();
 void RegisterPaintListing();
 void RegisterCursorCommands();
 void RegisterPictureListCommands();
+void RegisterSpotAnimationCommands();
+void RegisterBackgroundAnimationCommands();
+void RegisterImageCommands();
 }  // namespace KeldarPictureCommands

@@ -11,7 +11,6 @@
 #include "platform/files/BinaryStream.h"
 #include "platform/files/SpecialFolder.h"
 #include "room/TheRoom.h"
-#include "room/model/RoomModelHooks.h"
 
 namespace {
 
@@ -61,17 +60,7 @@ void ScriptDownloader::saveSound(const std::string& filename, const std::string&
 }
 
 void RoomScriptDownloader::saveImage(const std::string& name, const std::string& data) {
-  if (!Globals::ValidateScriptFilename(name)) {
-    Globals::AppendCrashLog("SEC", "saveImage rejected filename: " + name.substr(0, 64));
-    return;
-  }
-  if (!controller || !controller->parentroom) return;
-  TheRoom& room = *controller->parentroom;
-  fw::FolderItem file = HostHooks::Get().MediaFile(room, name, "Pictures");
-  if (file.IsNil()) return;
-  WriteAll(file, data);
-  if (auto& load = RoomModelHooks::Current().LoadDoorPic) load(room, file.NativePath(), true);
-  room.PAINTnow();
+  if (controller) controller->SaveMediaPicture("saveImage", name, data);
 }
 
 void CyborgScriptDownloader::createAvatarFromImage(const std::string& name, const std::string& data) {

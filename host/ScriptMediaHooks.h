@@ -44,7 +44,10 @@ struct ScriptAnimationPlayer {
   virtual void RequestResume() {}
   virtual void SetFrame(int64_t /*frame*/) {}  // WebP
   virtual void updateGifDisplay() {}           // GIF: shows currentFrame, raises FRAMECHANGE
+  // The frames of the picture it plays (1 for a still one); 0 when it has none.
+  virtual int64_t FrameCount() { return 0; }
   int64_t currentFrame { 0 };                  // GIF
+  int64_t lastFrame { -1 };                    // GIF: the last frame that has a delay
 };
 
 // A spot's live web embed. The note is SOUNDSTOP's; WEBUNMUTE clears it too.

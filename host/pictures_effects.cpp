@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "host/HostCommandFrame.h"
+#include "host/PictureAddress.h"
 #include "host/KeldarPictureCommands.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/DoorStateInfo.h"
@@ -14,24 +15,6 @@
 using namespace HostFrame;
 
 namespace {
-
-struct Addressed {
-  std::shared_ptr<DoorInfo> spot;
-  std::shared_ptr<DoorStateInfo> state;
-  int64_t index { 0 };
-};
-
-// The spot and state record addressed by the operands (a negative state the current
-// one); no record for a missing spot, a stale run or a state past the last.
-Addressed address(ZirnExecutionContext& ctx, int64_t spotId, int64_t state) {
-  TheRoom* room = Room(ctx);
-  Addressed a;
-  a.spot = room ? room->RETURNdoorINDEX(spotId) : nullptr;
-  if (!a.spot) return a;
-  a.index = state < 0 ? a.spot->state : state;
-  a.state = a.spot->getStateInfo(a.index);
-  return a;
-}
 
 void repaintIfShown(ZirnExecutionContext& ctx, const Addressed& a) {
   if (a.index != a.spot->state) return;
@@ -45,7 +28,7 @@ void setEffect(ZirnExecutionContext& ctx, Field DoorStateInfo::*field, Convert c
   const int64_t spotId = PopInt(ctx);
   const int64_t state = PopInt(ctx);
   const int64_t value = PopInt(ctx);
-  const Addressed a = address(ctx, spotId, state);
+  const Addressed a = Address(ctx, spotId, state);
   if (!a.state) return;
   const Field next = convert(value);
   if (!always && a.state.get()->*field == next) return;
@@ -71,7 +54,7 @@ template <class Read>
 void getEffect(ZirnExecutionContext& ctx, Read read) {
   const int64_t spotId = PopInt(ctx);
   const int64_t state = PopInt(ctx);
-  const Addressed a = address(ctx, spotId, state);
+  const Addressed a = Address(ctx, spotId, state);
   PushInt(ctx, a.state ? read(*a.state) : 0);
 }
 

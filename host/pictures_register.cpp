@@ -6,4 +6,7 @@ void KeldarPictureCommands::Register() {
   RegisterRoomPictureCommands();
   RegisterPaintListing();
   RegisterCursorCommands();
+  RegisterSpotAnimationCommands();
+  RegisterBackgroundAnimationCommands();
+  RegisterImageCommands();
 }

@@ -4,6 +4,7 @@
 
 #include "core/DiscordRPC.h"
 #include "graphics/GifAnimation.h"
+#include "graphics/MyPicture.h"
 #include "graphics/VideoBGPlayer.h"
 #include "graphics/WebPAnimation.h"
 #include "host/ScriptMediaHooks.h"
@@ -42,7 +43,14 @@ private:
 struct ScriptGif : ScriptAnimationPlayer {
   std::weak_ptr<GifAnimation> gif;
   explicit ScriptGif(std::weak_ptr<GifAnimation> g) : gif(std::move(g)) {
-    if (auto p = gif.lock()) currentFrame = p->currentFrame;
+    if (auto p = gif.lock()) {
+      currentFrame = p->currentFrame;
+      lastFrame = int64_t(p->FrameDelays.size()) - 1;
+    }
+  }
+  int64_t FrameCount() override {
+    auto p = gif.lock();
+    return p && p->currentPic ? p->currentPic->GetFrameCount() : 0;
   }
   void RequestPause() override {
     if (auto p = gif.lock()) p->RequestPause();
@@ -69,6 +77,10 @@ struct ScriptWebP : ScriptAnimationPlayer {
   }
   void SetFrame(int64_t frame) override {
     if (auto p = webp.lock()) p->SetFrame(frame);
+  }
+  int64_t FrameCount() override {
+    auto p = webp.lock();
+    return p ? p->FrameCount() : 0;
   }
 };
 

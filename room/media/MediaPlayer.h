@@ -9,6 +9,9 @@
 
 class MyPicture;
 class PictureInfo;
+namespace fw {
+class Picture;
+}
 class TheRoom;
 
 class MediaPlayer {
@@ -20,6 +23,10 @@ public:
   TheRoom* parentroom = nullptr;          // none: it touches no room any more
   double HiddenSinceUs = 0;               // when it was hidden; 0 while shown
   bool asyncDecoding = false;             // further frames are still being added
+
+  // The picture the spots' picture records hold for what it plays (the first frame as
+  // loaded), whichever frame it shows now; none: the picture it draws stands for it.
+  virtual const fw::Picture* RecordPicture() const { return nullptr; }
 
   virtual void RequestPause() {}
   virtual void HideFromView() {}

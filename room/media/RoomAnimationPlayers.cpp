@@ -77,6 +77,7 @@ public:
   ~GifPlayer() override {
     if (gif_) gif_->SetRunMode(fw::Timer::Mode::Off);
   }
+  const fw::Picture* RecordPicture() const override { return side_ ? side_->identity() : nullptr; }
   void RequestPause() override { gif_->RequestPause(); }
   void HideFromView() override { gif_->HideFromView(); }
   void ShowAgain() override { gif_->ShowAgain(); }
@@ -98,6 +99,7 @@ public:
   ~WebPPlayer() override {
     if (webp_) webp_->SetRunMode(fw::Timer::Mode::Off);
   }
+  const fw::Picture* RecordPicture() const override { return side_ ? side_->identity() : nullptr; }
   void RequestPause() override { webp_->RequestPause(); }
   void ShowAgain() override { webp_->RequestResume(); }
   void SetTimerRunning(bool running) override {
@@ -112,10 +114,7 @@ private:
   std::shared_ptr<WebPAnimation> webp_;
 };
 
-std::shared_ptr<WebPAnimation> WebPOf(const MediaPlayer* player) {
-  auto* p = dynamic_cast<const WebPPlayer*>(player);
-  return p ? p->webp() : nullptr;
-}
+using RoomAnimationPlayers::WebPOf;
 
 // A stepwise decoder or cache reader in the room's media lists. Its pending steps own the
 // feeder: the room letting go of this does not stop it; CancelFor does.
@@ -133,6 +132,16 @@ private:
 };
 
 }  // namespace
+
+std::shared_ptr<WebPAnimation> RoomAnimationPlayers::WebPOf(const MediaPlayer* player) {
+  auto* p = dynamic_cast<const WebPPlayer*>(player);
+  return p ? p->webp() : nullptr;
+}
+
+std::shared_ptr<GifAnimation> RoomAnimationPlayers::GifOf(const MediaPlayer* player) {
+  auto* p = dynamic_cast<const GifPlayer*>(player);
+  return p ? p->gif() : nullptr;
+}
 
 std::shared_ptr<AnimationRoom> RoomAnimationPlayers::SideFor(TheRoom& room, std::shared_ptr<fw::Picture> identity) {
   return std::make_shared<RoomAnimation>(room, std::move(identity));

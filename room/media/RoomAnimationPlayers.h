@@ -45,4 +45,8 @@ bool LoadFromCache(const fw::FolderItem& file, std::shared_ptr<MyPicture>& frame
 // when none plays it.
 std::shared_ptr<GifAnimation> GifShowing(TheRoom& room, const fw::Picture* identity);
 std::shared_ptr<WebPAnimation> WebPShowing(TheRoom& room, const fw::Picture* identity);
+// The GIF or WebP player inside one of the room's media players (the background's, say);
+// nil for another kind.
+std::shared_ptr<GifAnimation> GifOf(const MediaPlayer* player);
+std::shared_ptr<WebPAnimation> WebPOf(const MediaPlayer* player);
 }  // namespace RoomAnimationPlayers

@@ -31,7 +31,9 @@ void InstallRoomMedia() {
     auto* room = dynamic_cast<TheRoom*>(&model);
     if (!room || !picture) return;
     auto shows = [&](const std::shared_ptr<MediaPlayer>& p) {
-      if (!p || !p->currentPic || p->currentPic->mNativePic != picture) return false;
+      if (!p || !p->currentPic) return false;
+      const fw::Picture* held = p->RecordPicture();
+      if ((held ? held : p->currentPic->mNativePic.get()) != picture.get()) return false;
       p->RequestPause();
       p->parentroom = nullptr;
       return true;

@@ -24,8 +24,12 @@ std::shared_ptr<MediaPlayer> Drawing(const Players& list, const std::shared_ptr<
     if (p && picture && p->currentPic == picture) return p;
   return nullptr;
 }
-const fw::Picture* NativeOf(const std::shared_ptr<MyPicture>& picture) {
-  return picture ? picture->mNativePic.get() : nullptr;
+// The picture the records hold for what the player plays: an animation shows its other
+// frames in its own picture, never in the records'.
+const fw::Picture* NativeOf(const std::shared_ptr<MediaPlayer>& player) {
+  if (!player) return nullptr;
+  if (const fw::Picture* held = player->RecordPicture()) return held;
+  return player->currentPic ? player->currentPic->mNativePic.get() : nullptr;
 }
 double Now() {
   auto& clock = RoomModelHooks::Current().Microseconds;
@@ -65,7 +69,7 @@ void TheRoom::SyncDoorAnimations() {
   bool newlyHidden = false;
   for (const auto& p : doorAnimations) {
     if (!p || !p->currentPic) continue;
-    if (shownPictures.count(NativeOf(p->currentPic))) {
+    if (shownPictures.count(NativeOf(p))) {
       if (p->IsHiddenPaused()) p->ShowAgain();
     } else if (!p->IsHiddenPaused()) {
       p->HideFromView();
@@ -104,7 +108,7 @@ void TheRoom::FreeHiddenDoorAnimations() {
     }
     p->RequestPause();
     for (const auto& record : PICTURES) {
-      if (!record || !record->image || record->image.get() != NativeOf(p->currentPic)) continue;
+      if (!record || !record->image || record->image.get() != NativeOf(p)) continue;
       if (!mFreedHiddenGifs) mFreedHiddenGifs = std::make_unique<std::set<std::string>>();
       mFreedHiddenGifs->insert(fw::String::Lowercase(record->name));
       names += (names.empty() ? "" : ", ") + record->name;
@@ -151,7 +155,7 @@ int64_t TheRoom::PruneRoomMedia() {
   auto prune = [&](Players& list, bool web) {
     for (int64_t i = int64_t(list.size()) - 1; i >= 0; --i) {
       auto p = list[size_t(i)];
-      if (p && p->currentPic && usedPictures.count(NativeOf(p->currentPic))) continue;
+      if (p && p->currentPic && usedPictures.count(NativeOf(p))) continue;
       if (p) {
         p->RequestPause();
         if (web) {
@@ -159,7 +163,7 @@ int64_t TheRoom::PruneRoomMedia() {
           for (auto& r : doorWebPCacheReaders) if (r) r->CancelFor(*p);
           p->parentroom = nullptr;
         }
-        unload(NativeOf(p->currentPic));
+        unload(NativeOf(p));
       }
       list.erase(list.begin() + i);
       ++dropped;
@@ -189,7 +193,7 @@ int64_t TheRoom::PruneRoomMedia() {
 }
 
 void TheRoom::StopSpotMediaNamed(const std::string& name) {
-  for (Players* list : {&doorWebPAnimations, &doorVideoPlayers})
+  for (Players* list : {&doorAnimations, &doorWebPAnimations, &doorVideoPlayers})
     for (int64_t i = int64_t(list->size()) - 1; i >= 0; --i) {
       auto p = (*list)[size_t(i)];
       if (!p || !fw::String::Equals(p->name, name)) continue;

@@ -244,6 +244,45 @@ TEST_F(ProgramAuthoring, ADoubleClickedSpotIsRenamedInTheAuthoringWindow) {
   EXPECT_EQ(saves[0].spots[0].id, 1);
 }
 
+// A spot script's picture list changes wait while the room is authored: its operands are
+// consumed and the spot keeps its states.
+TEST_F(ProgramAuthoring, PictureListCommandsWaitWhileTheRoomIsAuthored) {
+  RoomDescription lobby = RoomDescription::Read(kc_test::block(LobbyMessage(), false));
+  RoomDescription::Spot spot;
+  spot.id = 1;
+  spot.x = 500;
+  spot.y = 300;
+  spot.Points = {0, -20, -20, 20, -20, 20, 20, -20, 20};
+  spot.script = R"z(ON INCHAT { "x.png" 1 ADDPIC STACKDEPTH ITOA CHATSTR 1 GETPICNAME & SAY })z";
+  lobby.spots = {spot};
+  server.Send(Message(T("sRom"), lobby.Write(false).substr(12), 0, false) +
+              Message(T("nprs"), Occupant(kVisitorId, kVisitorX, kVisitorY, "Visitor"), kVisitorId, false));
+  const auto heard = [&](const std::string& text) {
+    return WaitFor([&] { return server.Received().find(Message(T("talk"), text + '\0', kOwnId, false)) != std::string::npos; },
+                   15000);
+  };
+  // Without authoring the state is added: state 0 is the new one.
+  server.Send(Message(T("talk"), std::string("0") + '\0', kVisitorId, false));
+  ASSERT_TRUE(heard("0x.png")) << ReadText(run.SessionLog());
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  pointer.TypeChord({0xffe3, 0xffe1, 0x61});  // Ctrl+Shift+A: authoring on
+  // Asked until the keys have turned authoring on: until then each answer is one more
+  // added state; then the state asked for is not there.
+  const auto count = [&](const std::string& text) {
+    const std::string said = Message(T("talk"), text + '\0', kOwnId, false), got = server.Received();
+    size_t n = 0;
+    for (size_t at = got.find(said); at != std::string::npos; at = got.find(said, at + 1)) ++n;
+    return n;
+  };
+  bool refused = false;
+  for (size_t added = 1; added < 6 && !refused; ++added) {
+    server.Send(Message(T("talk"), std::to_string(added) + '\0', kVisitorId, false));
+    ASSERT_TRUE(WaitFor([&] { return count("0x.png") > added || count("0") > 0; }, 15000)) << ReadText(run.SessionLog());
+    refused = count("0") > 0;
+  }
+  EXPECT_TRUE(refused) << "ADDPIC went on adding states while the room was authored\n" << ReadText(run.SessionLog());
+}
+
 }  // namespace
 
 namespace {

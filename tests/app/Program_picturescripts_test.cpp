@@ -1,12 +1,16 @@
-// The real program in a room whose spot shows a served picture: the spot's script sets the
-// picture's opacity to one half when a visitor speaks, and the room view then shows the
-// plain half blend of the picture and the background under it.
+// The real program in a room whose spot shows a served picture, the spot's script run by
+// a visitor's chat line: half opacity draws the plain half blend of the picture and the
+// background; the image and animation commands answer and store media files; SHOWPAINT
+// lists a received stroke in the chat log file.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <memory>
 
 #include "platform/draw/Picture.h"
 #include "tests/app/ProgramPixels.h"
+#include "tests/graphics/GifFixture.h"
 #include "tests/app/ProgramRoomKit.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/HttpTestServer.h"
@@ -34,18 +38,19 @@ std::string SolidPng(int w, int h, uint32_t rgb) {
   return picture->ToData(fw::Picture::FormatPNG).ToString();
 }
 
-std::string Garden() {
+std::string Garden(const std::string& background = "lawn.png",
+                   const std::string& script = "ON INCHAT { 50 -1 2 SETPICOPACITY }") {
   RoomDescription garden;
   garden.id = 4;
   garden.name = "Garden";
-  garden.background = "lawn.png";
+  garden.background = background;
   RoomDescription::Spot spot;
   spot.id = 2;
   spot.x = 200;
   spot.y = 150;
   spot.Points = {0, -30, -30, -30, 30, 30, 30, 30, -30};
   spot.stateInfos.push_back({1, 0, 0});
-  spot.script = "ON INCHAT { 50 -1 2 SETPICOPACITY }";
+  spot.script = script;
   garden.spots.push_back(spot);
   garden.pictures.push_back({1, "badge.png", -1});
   return kc_app_test::RoomMessage(garden);
@@ -58,33 +63,58 @@ bool Near(uint32_t got, uint32_t want, int tolerance) {
   return true;
 }
 
-TEST(ProgramPictureScripts, HalfOpacityFromASpotScriptDrawsTheHalfBlend) {
-  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+// The program's window in the garden, its media served over HTTP.
+class ProgramPictureScripts : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+    ASSERT_TRUE(x.Ok()) << "no X display";
+  }
+  void TearDown() override {
+    if (run) run->Kill();
+  }
+  // The program started in the garden, with the visitor and the user in it; box is where
+  // the spot's picture is drawn.
+  void EnterGarden(const std::string& name, const std::string& garden) {
+    run = std::make_unique<ProgramRun>(name);
+    const std::string port = kc_app_test::ReadyGarden(server, run->ConfigFolder());
+    server.Send(kc_app_test::Welcome(kOwnId, Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false) + garden +
+                                                 Message(T("nprs"), Occupant(kVisitorId, 500, 330, "Visitor"), kVisitorId, false) +
+                                                 Message(T("nprs"), Occupant(kOwnId, 450, 330, "Me"), kOwnId, false)));
+    ASSERT_TRUE(run->Start({"keldar://garden.invalid:" + port + "/4"}));
+    ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run->pid, "Testbed - Garden")).has_value(); }, 20000))
+        << ReadText(run->SessionLog());
+    ASSERT_TRUE(WaitFor([&] {
+      auto image = x.Grab(*window);
+      return image && (box = kc_app_test::FindColour(*image, kBadge)).has_value() && box->right - box->left >= 20;
+    }, 20000)) << "the spot's picture is not drawn";
+  }
+  void Say(const std::string& text) { server.Send(Message(T("talk"), text + '\0', kVisitorId, false)); }
+  bool Heard(const std::string& text) {
+    const std::string said = Message(T("talk"), text + '\0', kOwnId, false);
+    return WaitFor([&] { return server.Received().find(said) != std::string::npos; }, 20000);
+  }
+
   kc_test::XObserver x;
-  ASSERT_TRUE(x.Ok()) << "no X display";
-  const std::string lawn = SolidPng(640, 400, kBackground), badge = SolidPng(40, 40, kBadge);
-  kc_test::HttpTestServer http([&](const kc_test::HttpRequest& r) {
-    if (r.path == "/media/lawn.png") return kc_test::HttpReply::Full(200, lawn, {"Content-Type: image/png"});
-    if (r.path == "/media/badge.png") return kc_test::HttpReply::Full(200, badge, {"Content-Type: image/png"});
-    return kc_test::HttpReply::Full(404, "missing");
-  });
+  // Served below /media/ by name; set before the program starts.
+  std::map<std::string, std::string> media {{"lawn.png", SolidPng(640, 400, kBackground)},
+                                            {"badge.png", SolidPng(40, 40, kBadge)}};
+  kc_test::HttpTestServer http {[this](const kc_test::HttpRequest& r) {
+    const auto it = r.path.rfind("/media/", 0) == 0 ? media.find(r.path.substr(7)) : media.end();
+    if (it == media.end()) return kc_test::HttpReply::Full(404, "missing");
+    const bool gif = it->first.size() > 4 && it->first.compare(it->first.size() - 4, 4, ".gif") == 0;
+    return kc_test::HttpReply::Full(200, it->second, {gif ? "Content-Type: image/gif" : "Content-Type: image/png"});
+  }};
   kc_test::ScriptedServer server;
-  ProgramRun run {"picturescripts"};
-  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
-  server.Send(kc_app_test::Welcome(kOwnId, Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false) + Garden() +
-                                               Message(T("nprs"), Occupant(kVisitorId, 500, 330, "Visitor"), kVisitorId, false) +
-                                               Message(T("nprs"), Occupant(kOwnId, 450, 330, "Me"), kOwnId, false)));
-  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
+  std::unique_ptr<ProgramRun> run;
   std::optional<kc_test::XObserver::WindowId> window;
-  ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Garden")).has_value(); }, 20000))
-      << ReadText(run.SessionLog());
   std::optional<kc_app_test::Box> box;
-  ASSERT_TRUE(WaitFor([&] {
-    auto image = x.Grab(*window);
-    return image && (box = kc_app_test::FindColour(*image, kBadge)).has_value() && box->right - box->left >= 20;
-  }, 20000)) << "the spot's picture is not drawn";
+};
+
+TEST_F(ProgramPictureScripts, HalfOpacityFromASpotScriptDrawsTheHalfBlend) {
+  ASSERT_NO_FATAL_FAILURE(EnterGarden("picturescripts", Garden()));
   const int cx = (box->left + box->right) / 2, cy = (box->top + box->bottom) / 2;
-  server.Send(Message(T("talk"), std::string("fade") + '\0', kVisitorId, false));
+  Say("fade");
   const uint32_t blend = (((kBadge >> 16) + (kBackground >> 16)) / 2) << 16 |
                          ((((kBadge >> 8) & 255) + ((kBackground >> 8) & 255)) / 2) << 8 | ((kBadge & 255) + (kBackground & 255)) / 2;
   uint32_t seen = 0;
@@ -94,8 +124,79 @@ TEST(ProgramPictureScripts, HalfOpacityFromASpotScriptDrawsTheHalfBlend) {
     seen = image->At(cx, cy);
     return Near(seen, blend, 2);
   }, 20000)) << std::hex << "the spot's middle shows " << seen << ", not the half blend " << blend << "\n"
-             << ReadText(run.SessionLog());
-  run.Kill();
+             << ReadText(run->SessionLog());
+}
+
+// The spot's script reads its picture's middle pixel, the picture's and the animated
+// background's frames, pauses the background and shows the frame after the one it paused
+// on, and resizes bytes that are no picture; then it stores bytes over its own picture's
+// file, and the room lets the old picture go.
+TEST_F(ProgramPictureScripts, ImageAndAnimationCommandsFromASpotScript) {
+  media["lawn.gif"] = giftest::Bytes(320, 200, {{2, 10}, {1, 10}, {0, 10}});  // blue, green, red
+  const std::string script =
+      R"z(ON INCHAT { )z"
+      R"z({ 200 150 -1 2 GETPICPIXEL ITOA " " & -1 2 NBRPICFRAMES ITOA & " " & NBRBGFRAMES ITOA & " " & )z"
+      R"z(PAUSEBGANIM GETBGFRAME 1 + 3 % SETBGFRAME BGANIMSTATE ITOA & " " & 5 20 "junk" IMAGERESIZE ITOA & " " & )z"
+      R"z(GETBGFRAME ITOA & )z"
+      R"z(SAY } CHATSTR "look" == IF )z"
+      R"z({ "badge.png" "not a picture" IMAGETOMEDIA "notes/a.png" "plain bytes" IMAGESAVEAS "done" SAY } )z"
+      R"z(CHATSTR "drop" == IF })z";
+  ASSERT_NO_FATAL_FAILURE(EnterGarden("imagescripts", Garden("lawn.gif", script)));
+  const int cx = (box->left + box->right) / 2, cy = (box->top + box->bottom) / 2;
+  const auto shows = [&](int px, int py, uint32_t colour) {
+    uint32_t seen = 0;
+    const bool ok = WaitFor([&] {
+      auto image = x.Grab(*window);
+      return image && Near(seen = image->At(px, py), colour, 2);
+    }, 20000);
+    if (!ok) ADD_FAILURE() << std::hex << "(" << std::dec << px << ", " << py << ") shows " << std::hex << seen;
+    return ok;
+  };
+  Say("look");
+  const std::string answer = Message(T("talk"), "4290785328 1 3 1 0 ", kOwnId, false).substr(12);
+  size_t at = std::string::npos;
+  ASSERT_TRUE(WaitFor([&] { return (at = server.Received().find(answer)) != std::string::npos; }, 20000))
+      << ReadText(run->SessionLog());
+  const char frame = server.Received().at(at + answer.size());
+  ASSERT_TRUE(frame >= '0' && frame <= '2') << frame;
+  const uint32_t frameColours[] = {0x0000FF, 0x00FF00, 0xFF0000};
+  const uint32_t colour = frameColours[frame - '0'];
+  EXPECT_TRUE(shows(cx, box->top - 20, colour)) << "the background shows frame " << frame;
+
+  Say("drop");
+  ASSERT_TRUE(Heard("done")) << ReadText(run->SessionLog());
+  const std::filesystem::path pictures = run->profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures";
+  EXPECT_EQ(ReadText(pictures / "badge.png"), "not a picture");
+  EXPECT_EQ(ReadText(pictures / "notes" / "a.png"), "plain bytes");
+  EXPECT_TRUE(shows(cx, cy, colour)) << "the spot still shows its old picture";
+}
+
+// The whole text of every file below the folder.
+std::string AllFilesBelow(const std::filesystem::path& folder) {
+  std::string out;
+  std::error_code ec;
+  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec); !ec && it != std::filesystem::end(it);
+       it.increment(ec))
+    if (it->is_regular_file()) out += ReadText(it->path());
+  return out;
+}
+
+// A stroke the server sends is listed by SHOWPAINT as script lines in the chat log file.
+TEST_F(ProgramPictureScripts, ShowPaintListsAReceivedStrokeInTheChatLogFile) {
+  ASSERT_NO_FATAL_FAILURE(EnterGarden("showpaint", Garden("lawn.png", "ON INCHAT { SHOWPAINT \"listed\" SAY }")));
+  const auto big16 = [](int v) { return std::string {char((v >> 8) & 255), char(v & 255)}; };
+  // A red line of pen size 4 from (10, 20) to (110, 20): the first point, then one step.
+  const std::string line = big16(4) + big16(1) + big16(0xFFFF) + big16(0) + big16(0) + big16(20) + big16(10) +
+                           big16(0) + big16(100);
+  server.Send(Message(T("draw"), std::string(4, '\0') + big16(0) + std::string(4, '\0') + line, 0, false));
+  Say("list");
+  ASSERT_TRUE(Heard("listed")) << ReadText(run->SessionLog());
+  std::string logged;
+  EXPECT_TRUE(WaitFor([&] {
+    logged = AllFilesBelow(run->profile / "home");
+    return logged.find("8 18 108 18 LINE") != std::string::npos;
+  }, 20000)) << "the chat log files hold:\n" << logged;
+  for (const char* text : {"PENBACK", "4 PENSIZE", "255 0 0 PENCOLOR"}) EXPECT_NE(logged.find(text), std::string::npos) << text;
 }
 
 }  // namespace
