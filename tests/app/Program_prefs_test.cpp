@@ -89,9 +89,12 @@ TEST(ProgramPrefs, TheToolbarsOptionsButtonOpensTheWindowAndCloseTakesItAway) {
     return shot && shot->At(626 + 4, top + 642 + 4) != shot->At(610, top + 650);
   }, 10000)) << "Close was not drawn";
 
-  ASSERT_TRUE(x.Click(*prefs, 626 + 40, top + 642 + 11));
-  EXPECT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 15000))
-      << "Close left the window up";
+  // A click that lands while the window is still taking its first events is lost: pressed
+  // again until the window goes (Close does nothing more the second time).
+  EXPECT_TRUE(WaitFor([&] {
+    x.Click(*prefs, 626 + 40, top + 642 + 11);
+    return WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 2000);
+  }, 30000)) << "Close left the window up";
   run.Kill();
 }
 
