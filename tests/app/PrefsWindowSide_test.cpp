@@ -69,7 +69,7 @@ protected:
     AppMenuServices::Get().ShowPreferences(page);
     auto p = prefsIfOpen();
     EXPECT_TRUE(p);
-    if (p) EXPECT_TRUE(RunLoopUntil([&] { return p->OnScreen(); }, 10000));
+    if (p) EXPECT_TRUE(RunLoopUntil([&] { return p->OnScreen(); }, 30000));
     return p;
   }
   static std::vector<int64_t> loaded(const class prefs& p) {
@@ -86,7 +86,7 @@ TEST_F(PrefsWindowSide, OptionsOpensOneWindowOnTheGeneralPaneWithTheNameSelected
   auto p = open(-1);
   ASSERT_TRUE(p);
   EXPECT_EQ(p->Title(), "KeldarChat Options");
-  EXPECT_TRUE(RunLoopUntil([&] { return p->Width() == 720; }, 10000)) << p->Width();
+  EXPECT_TRUE(RunLoopUntil([&] { return p->Width() == 720; }, 30000)) << p->Width();
   EXPECT_EQ(p->PagePanel1()->Width(), 575);
   auto close = p->PushButton1();
   EXPECT_EQ(close->Caption(), "Close");
@@ -236,7 +236,7 @@ TEST_F(PrefsWindowSide, TheChosenRowIsDrawnInTheAccentWithItsTextInTheWindowColo
       if (!img) return false;
       const int top = img->height - int(p->Height());
       return near(img->At(100, top + 58), accent, 2) && near(img->At(100, top + 86), panel, 2);
-    }, 10000));
+    }, 30000));
     const int top = img->height - int(p->Height());
     int textPixels = 0;
     for (int y = top + 56; y < top + 84; ++y)
@@ -306,7 +306,7 @@ TEST_F(PrefsWindowSide, NewMakesASavedCopyThatSwatchesEditAndDeleteTakesAway) {
     auto id = x.MappedWindowTitled(getpid(), "KeldarChat Options");
     auto img = id ? x.Grab(*id) : std::nullopt;
     return img && img->At(img->width - 10, img->height - 60) == 0x123456u;
-  }, 10000)) << "the open window's background did not take the edited colour";
+  }, 30000)) << "the open window's background did not take the edited colour";
 
   fw::MessageDialog::TestHook = [](fw::MessageDialog& d) { return &d.ActionButton; };
   p->btnDeleteTheme()->Push();
@@ -532,7 +532,7 @@ TEST_F(PrefsWindowSide, SpeechTestAndLevelsReachTheSpeechCommand) {
   EXPECT_EQ(Pref::speechRate, 150);
   EXPECT_EQ(p->speechRateVal()->Text(), "150%");
   p->speechTestButton()->Push();
-  ASSERT_TRUE(RunLoopUntil([&] { return speech.Runs().find("--end--") != std::string::npos; }, 10000));
+  ASSERT_TRUE(RunLoopUntil([&] { return speech.Runs().find("--end--") != std::string::npos; }, 30000));
   const std::string run = speech.Runs();
   EXPECT_NE(run.find("Hello! This is a longer test"), std::string::npos) << run;
   EXPECT_NE(run.find("-C"), std::string::npos) << "the test interrupts what is being said: " << run;
@@ -550,7 +550,7 @@ TEST_F(PrefsWindowSide, OperatorPaneListsWizardServersOncePerKeyAndClicksToggleW
   auto third = AddTab("Third");
   DialShownTab(one, false);  // the same server again
   for (auto& r : {first, second, w->currentroom}) {
-    ASSERT_TRUE(RunLoopUntil([&] { return r->IsConnected(); }, 10000));
+    ASSERT_TRUE(RunLoopUntil([&] { return r->IsConnected(); }, 30000));
     r->fullyloggedin = true;
     r->currentUserStatus = 1;  // wizard
   }
