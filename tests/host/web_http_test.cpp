@@ -203,6 +203,14 @@ TEST_F(WebHttp, AnswersCrossingEachOtherReachTheirOwnSpots) {
   EXPECT_EQ(server.Received().find("got2 slow"), std::string::npos);
 }
 
+// A request of a cached handler is answered to the cached handlers, not to a spot.
+TEST_F(WebHttp, ACachedHandlersRequestIsAnsweredToTheCachedHandlers) {
+  run(1, "{ \"cached.txt\" HTTPGET } \"LEAVE\" CACHESCRIPT { \"cached \" CONTENTS & SAY } \"HTTPRECEIVED\" CACHESCRIPT");
+  KeldarController::Of(session).triggerHotspotEvents("LEAVE");
+  ASSERT_TRUE(said("cached page /media/cached.txt"));
+  EXPECT_EQ(server.Received().find("got1 page /media/cached.txt"), std::string::npos);
+}
+
 TEST_F(WebHttp, CancelStopsOnlyTheTransfersOfItsOwnScriptKind) {
   auto& kc = KeldarController::Of(session);
   // The user's own script asks too, on its own downloader.
