@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "host/HostCommandFrame.h"
 #include "host/KeldarPictureCommands.h"
+#include "host/ScriptPictureAddresses.h"
 #include "platform/files/AtomicSave.h"
 #include "room/dispatch/RoomText.h"
 #include "room/media/MediaFolders.h"
@@ -79,7 +80,8 @@ const HostCommandRow kRows[] = {
        } else {
          text = picture->toString();
        }
-       if (mayAdd(*room, *spot, text, false)) PictureInfo::AddPicture(*spot, text, true);
+       if (ScriptPictureAddresses::Admit(*room, text, "ADDPIC") && mayAdd(*room, *spot, text, false))
+         PictureInfo::AddPicture(*spot, text, true);
      }},
     // fullname name spotid ADDPICNAME
     {"ADDPICNAMECommand",
@@ -90,7 +92,8 @@ const HostCommandRow kRows[] = {
        TheRoom* room = Room(c);
        auto spot = spotOf(room, id);
        if (!spot || room->isAuthoring()) return;
-       if (mayAdd(*room, *spot, name, true)) PictureInfo::AddPicture(*spot, fullName, name, true);
+       if (ScriptPictureAddresses::Admit(*room, fullName, "ADDPICNAME") && mayAdd(*room, *spot, name, true))
+         PictureInfo::AddPicture(*spot, fullName, name, true);
      }},
     // picture position spotid INSERTPIC
     {"INSERTPICCommand",
@@ -101,7 +104,8 @@ const HostCommandRow kRows[] = {
        TheRoom* room = Room(c);
        auto spot = spotOf(room, id);
        if (!spot || position < 0 || position > int64_t(spot->stateInfos.size()) || room->isAuthoring()) return;
-       if (mayAdd(*room, *spot, text, false)) PictureInfo::InsertPicture(*room, *spot, text, position, true);
+       if (ScriptPictureAddresses::Admit(*room, text, "INSERTPIC") && mayAdd(*room, *spot, text, false))
+         PictureInfo::InsertPicture(*room, *spot, text, position, true);
      }},
     // position spotid REMOVEPIC
     {"REMOVEPICCommand",

@@ -1,7 +1,7 @@
 // The real program in a room whose spot script fetches a file from the server's media
 // address on entry and says what it got; its request of an address on a private network
 // is refused before any connection, the script hears HTTPERROR and the crash ring keeps
-// the refusal.
+// the refusal, as it does for a picture the script would add from there.
 #include <gtest/gtest.h>
 
 #include "tests/app/ProgramRoomKit.h"
@@ -22,7 +22,8 @@ using kc_test::T;
 
 constexpr int32_t kOwnId = 12;
 
-constexpr const char* kFetchingScript = "ON ENTER { \"greeting.txt\" HTTPGET \"http://10.0.0.1/\" HTTPGET }\n"
+constexpr const char* kFetchingScript = "ON ENTER { \"greeting.txt\" HTTPGET \"http://10.0.0.1/\" HTTPGET "
+                                       "\"http://10.0.0.1/cam.png\" ME ADDPIC }\n"
                                        "ON HTTPRECEIVED { CONTENTS SAY }\n"
                                        "ON HTTPERROR { \"failed: \" ERRORMSG & SAY }";
 
@@ -50,6 +51,10 @@ TEST(ProgramScriptHttp, ASpotFetchesFromTheMediaHostAndIsRefusedAPrivateAddress)
       [&] { return ReadText(ring).find("[SEC] HTTPGET blocked private host: http://10.0.0.1/") != std::string::npos; },
       20000))
       << ReadText(ring);
+  // A picture address on the user's network is refused as the request is.
+  EXPECT_TRUE(WaitFor(
+      [&] { return ReadText(ring).find("[SEC] ADDPIC blocked private host: http://10.0.0.1/cam.png") != std::string::npos; },
+      20000));
   const std::string lines = ReadText(ring);
   EXPECT_NE(lines.find("[HTTPGET] " + web.BaseURL() + "/media/greeting.txt"), std::string::npos);
   EXPECT_EQ(lines.find("-> 10.0.0.1"), std::string::npos) << "a connection to the refused address was made";
