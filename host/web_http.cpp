@@ -11,6 +11,7 @@
 #include "host/HostCommandFrame.h"
 #include "host/RoomScriptDownloader.h"
 #include "host/ScriptDownloader.h"
+#include "host/ScriptHttp.h"
 #include "host/pen_commands.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
@@ -88,11 +89,10 @@ struct Request {
   }
 };
 
-Request Prepare(ZirnExecutionContext& c, const std::string& name, const char* keyword) {
-  KeldarController* kc = Controller(c);
+Request Prepare(KeldarController* kc, const std::string& name, const char* keyword, int64_t spot) {
   if (!kc || !kc->parentroom) return {};
   TheRoom& room = *kc->parentroom;
-  Request r {&kc->initScriptLoader(), StringUtils::isHTTPurl(name) ? name : room.serverhttp + name, HotspotId(c),
+  Request r {&kc->initScriptLoader(), StringUtils::isHTTPurl(name) ? name : room.serverhttp + name, spot,
              room.roomVisit};
   r.loader->setGetHeaders();
   if (!Globals::IsAllowedScriptHost(r.address, Globals::ScriptHostOf(room.serverhttp))) {
@@ -104,10 +104,8 @@ Request Prepare(ZirnExecutionContext& c, const std::string& name, const char* ke
   return r;
 }
 
-// name HTTPGET
-void HttpGet(ZirnExecutionContext& c) {
-  const std::string name = PopText(c);
-  const Request r = Prepare(c, name, "HTTPGET");
+void Get(KeldarController* kc, const std::string& name, int64_t spot) {
+  const Request r = Prepare(kc, name, "HTTPGET", spot);
   if (!r.loader) return;
   std::string shown = r.address.substr(0, r.address.find('?'));
   if (shown.size() < r.address.size()) shown += "?...";
@@ -115,6 +113,12 @@ void HttpGet(ZirnExecutionContext& c) {
   Globals::DebugLogCat(Globals::NET, "[HTTPGET] " + fw::String::Left(shown, 200), kGreen);
   r.Tag();
   r.loader->DownloadPage(r.address, true);
+}
+
+// name HTTPGET
+void HttpGet(ZirnExecutionContext& c) {
+  const std::string name = PopText(c);
+  Get(Controller(c), name, HotspotId(c));
 }
 
 // HTTPCANCEL: every transfer of the script's kind stops; the other kind's go on.
@@ -131,7 +135,7 @@ void HttpPost(ZirnExecutionContext& c) {
   const std::string name = PopText(c);
   const ZirnRef<ZirnToken> body = c.stack->pop()->dereference();
   const fw::Variant content = PostBody(body);
-  const Request r = Prepare(c, name, "HTTPPOST");
+  const Request r = Prepare(Controller(c), name, "HTTPPOST", HotspotId(c));
   if (!r.loader || content.IsNil()) return;
   r.Tag();
   // A file in the body is one the user chose for this script (only SELECTFILE makes them).
@@ -147,3 +151,11 @@ const HostCommandRow kRows[] = {
 }  // namespace
 
 void KeldarPenCommands::RegisterWebHttp() { Register(kRows); }
+
+void ScriptHttp::GetAsUserScript(TheRoom& room, const std::string& address) {
+  KeldarController& kc = KeldarController::Of(room);
+  const bool wasRoom = kc.isRoomScript();
+  kc.setIsRoomScript(false);
+  Get(&kc, address, 0);
+  kc.setIsRoomScript(wasRoom);
+}
