@@ -3,6 +3,7 @@
 #include "windows/avatar/PropAuthWindow.h"
 
 #include "platform/gui/MessageDialog.h"
+#include "services/logon/authenticate.h"
 #include "windows/small/prompt.h"
 
 std::optional<std::string> AppDialogs::Prompt(const std::string& title, const std::string& question, bool password) {
@@ -12,6 +13,11 @@ std::optional<std::string> AppDialogs::Prompt(const std::string& title, const st
 }
 
 void AppDialogs::MessageBox(const std::string& text) { fw::MessageBox(text); }
+
+// A server's request for a user name and password: the log-on dialog, one server at a time.
+void AppDialogs::ShowAuthenticate(TheRoom& room) { authenticate::Ask(room, false); }
+void AppDialogs::ShowAuthenticateWithError(TheRoom& room) { authenticate::Ask(room, true); }
+void AppDialogs::CloseAuthenticate() { authenticate::Forget(); }
 
 // The room's request for prop approval: the prompt answers the room that asked.
 std::shared_ptr<SessionHooks::OpenWindow> AppDialogs::OpenPropAuth(TheRoom& room, const std::vector<int64_t>& ids,

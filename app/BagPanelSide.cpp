@@ -23,6 +23,7 @@
 #include "room/model/PropDragRecord.h"
 #include "windows/bag/BagPanel.h"
 #include "windows/bag/BagWindow.h"
+#include "windows/propwindow/PropWindow.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ public:
 
 void InstallBagPanelSide() {
   BagPanel::WindowMakers().NewDefault = []() -> std::shared_ptr<fw::Window> { return std::make_shared<BagWindow>(); };
+  BagPanel::WindowMakers().ClassicInstance = []() -> std::shared_ptr<fw::Window> { return PropWindow::Instance(); };
   AppMenuServices::Install(std::make_shared<BagMenus>(AppMenuServices::Slot()));
   PropM::StoreHooks().RefreshBag = [](bool drop) { BagPanel::RefreshBag(drop); };
   BagThumbCache::ThumbsRebuilt = [] { BagPanel::ThumbsRebuilt(); };

@@ -29,6 +29,7 @@ void MainWindowSide::Show() {
   WindowExtensions::ApplyMainWindowCSS();  // the menu bar's and tooltip's fixed look, the themed scroll bars
   Main()->Show();
 }
+void MainWindowSide::SetDebugEnabled(bool on) { Main()->DebugEnabled = on; }
 void MainWindowSide::ToggleToolBar(bool shown, bool animate) { Main()->ToggleToolBar(shown, animate); }
 void MainWindowSide::Resizer(bool a, bool b, bool c) { Main()->Resizer(a, b, c); }
 void MainWindowSide::ApplySavedWindowPosition() { Main()->ApplySavedWindowPosition(); }

@@ -8,6 +8,7 @@ class MainWindowSide : public StartupServices::MainWindow {
 public:
   void Hide() override;
   void Show() override;
+  void SetDebugEnabled(bool on) override;
   void ToggleToolBar(bool shown, bool animate) override;
   void Resizer(bool a, bool b, bool c) override;
   void ApplySavedWindowPosition() override;

@@ -5,6 +5,7 @@
 #include "app/RoomInputSide.h"
 
 #include "app/AppMenuServices.h"
+#include "services/logon/Connect.h"
 #include "app/PaintSide.h"
 #include "core/GlobalsHelpers.h"
 #include "host/KeldarController.h"
@@ -126,9 +127,11 @@ public:
   void UpdateEnvironment() override {
     if (auto w = MainIfOpen()) w->UpdateEnvironment();
   }
+  // An offline tab's room: the connect window, with that tab's room when it had one.
   void ShowConnect(int64_t roomId) override {
-    (void)roomId;  // the connect window has no room field yet
-    AppMenuServices::Get().ShowConnectDialog();
+    auto w = Connect::Instance();
+    w->Show();
+    if (roomId > 0) w->roomid()->SetText(std::to_string(roomId));
   }
   void Beep() override { fw::Beep(); }
   std::shared_ptr<TheRoom> Hold(TheRoom& room) override {

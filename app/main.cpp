@@ -1,6 +1,7 @@
 // The composition root: makes the application object, installs every layer's hook
 // implementations that exist, and runs the loop until the application quits.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "app/AppMenuHandlers.h"
 #include "app/ChatCommandsSide.h"
 #include "app/BookmarksSide.h"
+#include "app/ReportsSide.h"
+#include "app/LogonSide.h"
 #include "app/CanvasTipSide.h"
 #include "app/ClassicChatLogSide.h"
 #include "app/BagPanelSide.h"
@@ -37,6 +40,7 @@
 #include "host/audio/DesktopPresence.h"
 #include "mainwindow/MainDownloads.h"
 #include "mainwindow/MainWindowInstall.h"
+#include "net/HTTP11Socket.h"
 #include "room/media/RoomMediaInstall.h"
 #include "room/media/RoomVideoPlayers.h"
 #include "mainwindow/chatbar/ChatBarInstall.h"
@@ -50,6 +54,9 @@ int main(int argc, char** argv) {
               (long long)data.MinorVersion, (long long)data.BugVersion, Globals::UserAgent().c_str());
   std::fflush(stdout);
 
+  // A CA file the environment names is trusted beside the system's on every https request,
+  // as the program's other TLS connections already do.
+  if (const char* ca = std::getenv("SSL_CERT_FILE"); ca && *ca) HTTP11Socket::sExtraCAFile = ca;
   InstallProgramHooks();
   MyPictureFunctions::InstallGlobalsHooks();
   AnimatedPictures::Install();  // pictures opened from GIF and WebP files learn their frames
@@ -114,6 +121,8 @@ int main(int argc, char** argv) {
   RegisterAppMenuHandlers(*app);
   // The Bookmarks menu's entries from the bookmarks file, each opening its server.
   InstallBookmarks();
+  InstallReports();
+  InstallLogon();  // File > New Connection, an offline tab's room, Window > Operator, the room key  // Help > Report a Bug, the crash prompt, pending reports and the debug codes
   // Asked by the system to end (a logout, Ctrl+C in a terminal): quit as the menu's Quit
   // does, so that the shutdown runs and the next start sees a clean end.
   fw::OnTerminateRequest([&app] { app->RequestQuit(); });

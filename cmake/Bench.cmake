@@ -6,15 +6,22 @@ foreach(src IN LISTS bench_srcs)
   get_filename_component(name ${src} NAME_WE)
   add_executable(bench_${name} ${src})
   target_link_libraries(bench_${name} PRIVATE kc_app benchmark::benchmark_main PkgConfig::KC_WEBP)
+  # A hundred programs that each carry the whole program's debug information would fill a
+  # disk; a benchmark is read by its numbers, not in a debugger.
+  target_link_options(bench_${name} PRIVATE -Wl,--strip-debug)
   add_dependencies(bench_${name} Pictohost)
   if(name STREQUAL "codecs" OR name STREQUAL "embeds" OR name STREQUAL "small_windows"
      OR name STREQUAL "room_frame" OR name STREQUAL "spot_commands" OR name STREQUAL "propgrid"
-     OR name STREQUAL "propeditor")
+     OR name STREQUAL "propeditor" OR name STREQUAL "propwindow")
     # They run libwebp's, gdk-pixbuf's and cairo's own loops beside our code.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
   if(name STREQUAL "script_http")
     # It fetches the same pages with a plain libsoup session beside the script commands.
+    target_link_libraries(bench_${name} PRIVATE kc_native_deps)
+  endif()
+  if(name STREQUAL "debugconsole")
+    # It runs GLib's UTF-8 validation beside the report's repair.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
   if(name STREQUAL "data_commands")

@@ -81,6 +81,8 @@ void CrashRingFlush();
 // The ring, oldest line first, joined by line feeds; "" when empty. Chat texts are hidden
 // unless a debug or beta debug console is on.
 std::string DumpCrashLog();
+// The same with chat texts always hidden: what leaves the machine in a bug report.
+std::string DumpCrashLogRedacted();
 
 extern std::array<std::string, kCrashRingSize> mCrashRing;     // lines as shown, by slot
 extern std::array<std::string, kCrashRingSize> mCrashFirst;    // first full line of each slot

@@ -128,6 +128,7 @@ void CrashRingFlush() {
 }
 
 std::string DumpCrashLog() { return ringText(!consoleShowsAll()); }
+std::string DumpCrashLogRedacted() { return ringText(true); }
 
 namespace diagnostics {
 void CrashRingDataFolderKnown() {

@@ -39,6 +39,8 @@ bool HTTP11Socket::_authorization() {
   ++mPrompts;
   std::string server = hostAddress + ":" + std::to_string(httpPort);
   bool confirmed = PromptCredentials && PromptCredentials(server, *answer);
+  // The loop ran while the user typed: a request closed or replaced meanwhile is not sent again.
+  if (confirmed && !_isCurrent(gen)) return true;
   if (confirmed) {
     authentications[location()] = answer;
     mRepeatingForAuth = true;

@@ -5,6 +5,9 @@
 #include <execinfo.h>
 
 #include "net/HTTP11Socket.h"
+
+#include "core/Pref.h"
+#include "net/DNS.h"
 #include "net/HTTPText.h"
 #include "platform/base/Exceptions.h"
 #include "platform/net/URLConnection.h"
@@ -71,8 +74,9 @@ void HTTP11Socket::_SecureRequest() {
   };
   for (const auto& [name, value] : requestHeaders) {
     std::string lower = Lower(name);
-    if (lower == "host" || lower == "connection" || lower == "accept-encoding" || lower == "content-length" ||
-        lower == "content-type")
+    // A caller's "Connection: close" holds here too; the library adds its own otherwise.
+    if (lower == "host" || (lower == "connection" && Lower(value) != "close") || lower == "accept-encoding" ||
+        lower == "content-length" || lower == "content-type")
       continue;
     if (!value.empty()) conn->SetRequestHeader(name, value);
   }
@@ -90,11 +94,22 @@ void HTTP11Socket::_SecureRequest() {
   if (!postContentEncoding.empty()) conn->SetRequestHeader("Content-Encoding", postContentEncoding);
   if (!postContent.empty() || !postContentType.empty())
     conn->SetRequestContent(postContent, postContentType.empty() ? "application/x-www-form-urlencoded" : postContentType);
+  // The server-name list applies here as on the plain connections: a listed host and port
+  // are asked at the listed address, and the certificate must still name the host.
+  std::string target = processingURL;
+  const std::string key = Trim(Address()) + ":" + std::to_string(httpPort);
+  const std::string listed = Pref::KdnsLookup(key);
+  if (const size_t colon = listed.find(':'); listed != key && colon != std::string::npos &&
+                                             DNS::isIpAddress(listed.substr(0, colon))) {
+    target = "https://" + listed + path;
+    conn->SetServerIdentity(Trim(Address()));
+    Log("kdns: " + key + " -> " + listed);
+  }
   mSecureConn = conn;
   _SecureHold(true);
   Log("https: " + method + " " + processingURL);
   try {
-    conn->Send(method, processingURL, 60);
+    conn->Send(method, target, 60);
   } catch (const fw::RuntimeException& e) {
     Log("https: Send threw for " + processingURL + ": " + e.Message(), kFailColour);
     // Reported from the loop, after the call that started the request has returned.

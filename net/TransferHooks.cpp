@@ -12,6 +12,8 @@ std::string directoryPortalHost = "portal." + Pref::kMakerDomain;
 std::string debugCodeSources[3] = { "http://codes1." + Pref::kMakerDomain + "/", "http://codes2." + Pref::kMakerDomain + "/",
                                     "http://www." + Pref::kMakerDomain + "/" };
 std::string whatIsMyIPBase = "http://www." + Pref::kMakerDomain;
+std::string supportServiceBase = "https://support." + Pref::kMakerDomain + "/";
+std::string productSiteHost = "www." + Pref::kMakerDomain;
 int64_t fetchTimeoutMs = 30000;
 
 std::function<void(const std::string&, fw::Color)> RoomLogMsg = [](const std::string&, fw::Color) {};

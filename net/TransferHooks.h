@@ -31,6 +31,10 @@ extern std::string directoryPortalHost;
 extern std::string debugCodeSources[3];
 // The public-address service (scheme and host; the check asks for "/whatismyip.php").
 extern std::string whatIsMyIPBase;
+// The support service that takes bug reports ("support/submitreport.php"); https only, ends in "/".
+extern std::string supportServiceBase;
+// The product web site's host (the beta page is "https://" + host + "/beta").
+extern std::string productSiteHost;
 // How long a fetcher waits for its whole answer before it counts as failed (milliseconds).
 extern int64_t fetchTimeoutMs;
 

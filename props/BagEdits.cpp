@@ -3,15 +3,21 @@
 #include <algorithm>
 #include <set>
 
+#include "graphics/MyPicture.h"
 #include "platform/base/String.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "platform/files/BinaryStream.h"
 #include "props/PropBagStore.h"
 #include "platform/base/Exceptions.h"
+#include "props/PropCache.h"
 #include "props/PropCatagory.h"
 #include "props/PropM.h"
 
 namespace PropM {
 
 namespace {
+constexpr int64_t kFrameSide = 220, kFrameOrigin = 89;
 bool holds(const PropCatagory& c, int64_t p, int32_t id, uint32_t crc) {
   return p >= 0 && p < int64_t(c.catID.size()) && c.catID[size_t(p)] == id && c.catCRC[size_t(p)] == crc;
 }
@@ -72,10 +78,10 @@ std::vector<int64_t> MoveWithinCategory(PropCatagory& c, const std::vector<BagEn
   return now;
 }
 
-int64_t CopyToCategory(const std::vector<BagEntryRef>& entries, PropCatagory& target) {
+int64_t CopyToCategory(const std::vector<BagEntryRef>& entries, PropCatagory& target, bool skipListed) {
   int64_t taken = 0;
   for (const auto& e : entries)
-    if (!target.ContainsProp(e.id, e.crc) && target.SaveProp(e.id, e.crc, false)) ++taken;
+    if (!(skipListed && target.ContainsProp(e.id, e.crc)) && target.SaveProp(e.id, e.crc, false)) ++taken;
   if (target.PropStream && !target.PropStream->IsClosed()) target.PropStream->Flush();
   return taken;
 }
@@ -90,6 +96,14 @@ int64_t MoveToCategory(PropCatagory& source, const std::vector<BagEntryRef>& ent
   for (int64_t p : remove) source.RemoveProp(p);
   if (!remove.empty()) source.Resave();
   return int64_t(remove.size());
+}
+
+int64_t RemoveFromCategory(PropCatagory& c, const std::vector<BagEntryRef>& entries) {
+  auto at = CurrentPositions(c, entries);
+  std::sort(at.rbegin(), at.rend());
+  for (int64_t p : at) c.RemoveProp(p);
+  if (!at.empty()) c.Resave();
+  return int64_t(at.size());
 }
 
 int64_t InsertIntoCategory(PropCatagory& c, const std::vector<BagEntryRef>& entries, int64_t at) {
@@ -140,6 +154,58 @@ Duplicated DuplicateEntry(PropCatagory& c, int64_t position) {
   out.result = DuplicateResult::Done;
   out.newId = newId;
   return out;
+}
+
+std::shared_ptr<MyPicture> FrameFromRecord(int64_t bagIndex) {
+  try {
+    auto& s = PropBagStream;
+    if (bagIndex < 0 || bagIndex >= int64_t(PBstart.size()) || !s || s->IsClosed()) return nullptr;
+    const int64_t start = PBstart[size_t(bagIndex)], length = PBlen[size_t(bagIndex)];
+    if (length < 44 || start + length > s->Length()) return nullptr;
+    s->SetPosition(start + 42);
+    const int64_t flags = s->ReadInt16();
+    int64_t dataLength = 0, dx = 0, dy = 0, dataAt = 0;
+    if (GetFlag(flags, PropFormatPNG) || GetFlag(flags, PropFormatWebP)) {
+      if (length < 4900) return nullptr;
+      s->SetPosition(start + 4884);
+      dataLength = s->ReadInt32();
+      // The payload lies within its record, or the record is not a prop.
+      if (dataLength <= 0 || dataLength > length - 4900) return nullptr;
+      s->SetPosition(start + 4892);
+      dx = s->ReadInt16();
+      dy = s->ReadInt16();
+      dataAt = start + 4900;
+    } else {
+      s->SetPosition(start + 36);
+      dx = s->ReadInt16();
+      dy = s->ReadInt16();
+      dataLength = length - 44;
+      dataAt = start + 44;
+    }
+    s->SetPosition(dataAt);
+    const std::string data = s->Read(dataLength);
+    auto picture = DecodePropData(dataLength, flags, data, true);
+    if (!picture || !picture->mNativePic) return nullptr;
+    auto frame = std::make_shared<MyPicture>(kFrameSide, kFrameSide, GdiPlus::Format32bppARGB);
+    auto g = frame->mNativePic->Graphics();
+    g->ClearRect(0, 0, double(kFrameSide), double(kFrameSide));
+    g->DrawPicture(*picture->mNativePic, double(kFrameOrigin + dx), double(kFrameOrigin + dy));
+    return frame;
+  } catch (const fw::RuntimeException&) {
+    return nullptr;
+  }
+}
+
+std::vector<std::shared_ptr<MyPicture>> CombineFrames(const PropCatagory& category, const std::vector<int64_t>& picks) {
+  std::vector<std::shared_ptr<MyPicture>> frames;
+  const auto* cat = &category;
+  for (int64_t p : picks) {
+    if (frames.size() >= kMaxCombineFrames) break;
+    if (p < 0 || p >= int64_t(cat->catID.size())) continue;
+    if (auto frame = FrameFromRecord(FindBagProp(cat->catID[size_t(p)], cat->catCRC[size_t(p)])))
+      frames.push_back(frame);
+  }
+  return frames;
 }
 
 std::string UniqueCategoryName(const std::vector<std::string>& taken) {

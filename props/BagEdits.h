@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class MyPicture;
+
 namespace PropM {
 
 class PropCatagory;
@@ -35,13 +37,17 @@ std::vector<BagEntryRef> RefsAt(const PropCatagory& category, const std::vector<
 // Returns the positions the moved props now hold.
 std::vector<int64_t> MoveWithinCategory(PropCatagory& category, const std::vector<BagEntryRef>& entries, int64_t insertAt);
 
-// Appends each entry the target does not list yet (through the bag's index). Returns how many
-// the target took.
-int64_t CopyToCategory(const std::vector<BagEntryRef>& entries, PropCatagory& target);
+// Appends each entry the target does not list yet (through the bag's index); with
+// skipListed false, those too. Returns how many the target took.
+int64_t CopyToCategory(const std::vector<BagEntryRef>& entries, PropCatagory& target, bool skipListed = true);
 
 // Copies, then takes out of the source only the entries the target now lists, and rewrites
 // the source. Returns how many left the source.
 int64_t MoveToCategory(PropCatagory& source, const std::vector<BagEntryRef>& entries, PropCatagory& target);
+
+// Takes the entries out (found again by id and checksum) and rewrites the file. Returns
+// how many left.
+int64_t RemoveFromCategory(PropCatagory& category, const std::vector<BagEntryRef>& entries);
 
 // Inserts props the bag holds at a position (from another window or the room), skipping those
 // the category lists already; rewrites the file. Returns how many were inserted.
@@ -56,6 +62,15 @@ struct Duplicated {
   std::string error;  // the read failure's message
 };
 Duplicated DuplicateEntry(PropCatagory& category, int64_t position);
+
+// A frame of combine mode: the record's picture on a clear 220 × 220 picture at 89 plus its
+// stored offsets (which carry the room's +21, so a prop with offsets 0, 0 sits as it does
+// in the room). None when the record is not a readable prop.
+std::shared_ptr<MyPicture> FrameFromRecord(int64_t bagIndex);
+// The frames of the picks in pick order, skipping those that give none; at most as many as
+// the animated prop editor holds.
+constexpr size_t kMaxCombineFrames = 180;
+std::vector<std::shared_ptr<MyPicture>> CombineFrames(const PropCatagory& category, const std::vector<int64_t>& picks);
 
 // "New1", "New2" ...: the first such name no category has (compared without regard to case).
 std::string UniqueCategoryName(const std::vector<std::string>& taken);

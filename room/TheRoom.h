@@ -180,6 +180,9 @@ public:
 
   // Restarts the log-on deadline, which waits while the user types the credentials.
   void sendAutr(const std::string& answer) override;
+  // Enciphers the password, keeps that form in `password` (the one the user-status answer
+  // offers to remember) and sends it as the operator request.
+  void RequestOperator(const std::string& plainPassword);
 
   // Handles one incoming message to its end, catching and logging its own failures.
   virtual void PacketReceivedImpl(int64_t type, fw::MemoryBlock data);

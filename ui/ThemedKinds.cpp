@@ -8,6 +8,7 @@
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
 #include "ui/ThemedRadioButton.h"
+#include "ui/controls/SuperListBox.h"
 #include "ui/controls/SuperTextArea.h"
 #include "ui/controls/TexAreaSearch.h"
 #include "ui/themedlist/ThemedList.h"
@@ -28,6 +29,7 @@ void InstallThemedControlKinds() {
     kind<ThemedBevelButton>("ThemedBevelButton");
     kind<ThemedList>("ThemedList");
     kind<SuperTextArea>("SuperTextArea");
+    kind<SuperListBox>("SuperListBox");
     kind<TexAreaSearch>("TexAreaSearch");
     return true;
   }();

@@ -5,13 +5,11 @@
 #include "platform/base/String.h"
 #include "platform/base/TextEncoding.h"
 #include "room/TheRoom.h"
-#include "wire/KeldarCrypt.h"
 
 namespace ChatCommands {
 
 End OperatorRequest(Command& c) {
-  c.room.password = KeldarCrypt::EncryptString(StringUtils::str2block(c.rest, true));
-  c.room.sendOperatorRequest(c.room.password);
+  c.room.RequestOperator(c.rest);
   return End::Common;
 }
 

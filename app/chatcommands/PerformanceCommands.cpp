@@ -9,31 +9,67 @@
 #include "platform/base/String.h"
 #include "platform/data/DateTime.h"
 #include "room/TheRoom.h"
+#include "services/reports/DebugAuth.h"
+#include "windows/debugconsole/BetaDebugConsole.h"
+#include "windows/debugconsole/DebugConsole.h"
 
 namespace ChatCommands {
 
-// The "on" forms need an access code that the debug access routine accepts; no such
-// routine is part of this program, so every code ends the command without a word, as a
-// refused one does. The "off" forms need none.
+namespace {
+// The code after "on ", trimmed; "" when the argument is no "on" form.
+std::string onCode(const std::string& rest) {
+  if (fw::String::Lowercase(rest.substr(0, 3)) != "on ") return {};
+  return fw::String::Trim(rest.substr(3));
+}
+}  // namespace
+
+// The "on" forms need an access code that the debug access codes accept; a refused one
+// ends the command without a word. The "off" forms need none.
 End DebugConsoleSwitch(Command& c) {
-  if (fw::String::Lowercase(c.rest) != "off") return End::Stop;
-  if (auto main = MainIfOpen()) main->DebugEnabled = false;
-  Pref::debugConsoleEnabled = false;
-  c.log("Debug console OFF", kRed);
+  if (fw::String::Lowercase(c.rest) == "off") {
+    if (auto main = MainIfOpen()) main->DebugEnabled = false;
+    Pref::debugConsoleEnabled = false;
+    if (auto console = DebugConsole::IfOpen()) console->Close();
+    c.log("Debug console OFF", kRed);
+    return End::Common;
+  }
+  const std::string code = onCode(c.rest);
+  if (code.empty()) return End::Stop;
+  const int64_t grade = DebugAuth::CheckCode("cvdb", code);
+  if (grade == 0) return End::Stop;
+  if (auto main = MainIfOpen()) main->DebugEnabled = true;
+  if (grade == 2) Pref::debugConsoleEnabled = true;
+  if (Pref::debugCategoryFlags == 0) Pref::debugCategoryFlags = 255;
+  auto console = DebugConsole::Instance();
+  console->Show();
+  console->ApplyCategoryFlags();
+  console->Log("Debug console enabled", fw::Color::RGB(0, 0xFF, 0));
+  c.log("Debug console ON", kGreen);
   return End::Common;
 }
 
 End BetaDebugSwitch(Command& c) {
-  if (fw::String::Lowercase(c.rest) != "off") return End::Stop;
-  auto main = MainIfOpen();
-  // The end line goes out while the switch is still on, so it reaches the beta log.
-  if (main && main->BetaDebugEnabled) {
-    Globals::BetaLog("=== Beta debug session end " + fw::DateTime::Now().SQLDateTime() + " ===",
-                     fw::Color::RGB(0xFF, 0xFF, 0xFF));
-    Globals::BetaWatchdogStop();
+  if (fw::String::Lowercase(c.rest) == "off") {
+    auto main = MainIfOpen();
+    // The end line goes out while the switch is still on, so it reaches the beta log.
+    if (main && main->BetaDebugEnabled) {
+      Globals::BetaLog("=== Beta debug session end " + fw::DateTime::Now().SQLDateTime() + " ===",
+                       fw::Color::RGB(0xFF, 0xFF, 0xFF));
+      Globals::BetaWatchdogStop();
+    }
+    if (auto console = BetaDebugConsole::IfOpen()) console->Close();
+    if (main) main->BetaDebugEnabled = false;
+    c.log("Beta debug OFF", kRed);
+    return End::Common;
   }
-  if (main) main->BetaDebugEnabled = false;
-  c.log("Beta debug OFF", kRed);
+  const std::string code = onCode(c.rest);
+  if (code.empty() || DebugAuth::CheckCode("beta", code) == 0) return End::Stop;
+  if (auto main = MainIfOpen()) main->BetaDebugEnabled = true;
+  BetaDebugConsole::Instance()->Log("Beta debug ON", fw::Color::RGB(0xFF, 0xFF, 0));
+  c.log("Beta debug ON", kGreen);
+  Globals::BetaWatchdogStart();
+  Globals::BetaLog("=== Beta debug session start " + fw::DateTime::Now().SQLDateTime() + " ===",
+                   fw::Color::RGB(0xFF, 0xFF, 0xFF));
   return End::Common;
 }
 

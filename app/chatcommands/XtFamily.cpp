@@ -9,7 +9,9 @@
 #include "graphics/LinuxGdkPixbuf.h"
 #include "mainwindow/Main.h"
 #include "platform/base/String.h"
+#include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
+#include "services/reports/ReportBugDialog.h"
 #include "ui/webviews/WebView2.h"
 #include "ui/webviews/WebViewMac.h"
 
@@ -148,6 +150,17 @@ End WebMax(Command& c, const std::string& count) {
 
 End Unbuilt(Command&, const std::string&) { return End::Common; }
 
+// A made-up crash handed to the report dialog, shown once the command has ended (a modal
+// wait inside the command would run the loop under it).
+End XtDialog(Command& c, const std::string&) {
+  Globals::pendingCrashSummary = "NilObjectException (0): synthetic crash from ~xt dialog";
+  Globals::pendingCrashStack = "Main.Paint\nMain.Event_Paint\n(~xt dialog: no real crash)";
+  Globals::pendingCrashException = Globals::pendingCrashSummary;
+  fw::CallLater(0, [] { ReportBugDialog::Instance()->ShowModal(); });
+  c.log("~xt dialog: the report dialog opens with a made-up crash; Cancel sends nothing.", kBlue);
+  return End::Common;
+}
+
 struct XtRow {
   std::string_view name;
   XtHandler run;
@@ -200,7 +213,7 @@ constexpr XtRow kRows[] = {
     {"macros", XtFault},
     {"propopen", XtPropOpen},
     {"packetoob", XtPacketOOB},
-    {"dialog", Unbuilt},
+    {"dialog", XtDialog},
     {"hard", XtHard},
     {"reentry", XtReentry},
     {"proptest", XtPropTest},

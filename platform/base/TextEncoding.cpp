@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include <array>
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 
@@ -178,28 +179,76 @@ std::string ConvertEncoding(std::string_view bytes, const TextEncoding& from, co
 }
 
 namespace {
-bool isBadChar(gunichar c) { return c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2); }
+// The length of the well-formed UTF-8 sequence at i, or 0 when the byte there starts none.
+// The ranges of the first continuation byte keep out overlong forms, surrogates and values
+// past U+10FFFF, so the accepted sequences are exactly the well-formed ones.
+size_t wellFormedAt(std::string_view s, size_t i) {
+  const auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char b = at(i);
+  if (b < 0x80) return 1;
+  size_t more;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b >= 0xC2 && b <= 0xDF) more = 1;
+  else if (b == 0xE0) more = 2, lo = 0xA0;
+  else if ((b >= 0xE1 && b <= 0xEC) || b == 0xEE || b == 0xEF) more = 2;
+  else if (b == 0xED) more = 2, hi = 0x9F;
+  else if (b == 0xF0) more = 3, lo = 0x90;
+  else if (b >= 0xF1 && b <= 0xF3) more = 3;
+  else if (b == 0xF4) more = 3, hi = 0x8F;
+  else return 0;
+  if (i + more >= s.size()) return 0;
+  if (at(i + 1) < lo || at(i + 1) > hi) return 0;
+  for (size_t k = 2; k <= more; ++k)
+    if (at(i + k) < 0x80 || at(i + k) > 0xBF) return 0;
+  return more + 1;
+}
 }  // namespace
 
-// Own walk rather than g_utf8_validate, which refuses NUL bytes that binary-safe text may hold.
-bool IsValidUTF8(std::string_view text) {
-  for (size_t i = 0; i < text.size();) {
-    if (static_cast<unsigned char>(text[i]) < 0x80) { ++i; continue; }
-    if (isBadChar(decodeOne(text, i))) return false;
+// The end of the well-formed prefix of the text: ASCII is skipped eight bytes at a time.
+size_t wellFormedPrefix(std::string_view text, size_t i) {
+  const size_t n = text.size();
+  while (i < n) {
+    while (i + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + i, 8);
+      if (word & 0x8080808080808080ull) break;
+      i += 8;
+    }
+    if (i >= n) break;
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t len = wellFormedAt(text, i);
+    if (len == 0) return i;
+    i += len;
   }
-  return true;
+  return n;
 }
 
+// Own walk rather than g_utf8_validate, which refuses NUL bytes that binary-safe text may hold.
+bool IsValidUTF8(std::string_view text) { return wellFormedPrefix(text, 0) == text.size(); }
+
+// One pass into a buffer sized for the worst case (every byte replaced); each byte that
+// starts no well-formed sequence becomes one U+FFFD, so what follows a broken sequence is kept.
 std::string MakeValidUTF8(std::string_view text) {
-  if (IsValidUTF8(text)) return std::string(text);
-  std::string out;
-  out.reserve(text.size() + 8);
-  for (size_t i = 0; i < text.size();) {
-    size_t start = i;
-    if (static_cast<unsigned char>(text[i]) < 0x80) { out += text[i++]; continue; }
-    if (isBadChar(decodeOne(text, i))) out += kReplacement;
-    else out.append(text.substr(start, i - start));
+  size_t i = wellFormedPrefix(text, 0);
+  if (i == text.size()) return std::string(text);
+  std::string out(text.size() * 3, '\0');
+  std::memcpy(out.data(), text.data(), i);
+  char* to = out.data() + i;
+  while (i < text.size()) {
+    const size_t good = wellFormedPrefix(text, i);
+    std::memcpy(to, text.data() + i, good - i);
+    to += good - i;
+    i = good;
+    if (i < text.size()) {
+      std::memcpy(to, kReplacement, 3);
+      to += 3;
+      ++i;
+    }
   }
+  out.resize(static_cast<size_t>(to - out.data()));
   return out;
 }
 

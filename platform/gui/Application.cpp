@@ -134,7 +134,8 @@ void Application::NoteFocus(bool gained) {
   focusCount_ += gained ? 1 : -1;
   // Focus moving between two of our windows passes through zero for a moment; look
   // again once the loop is free.
-  CallLater(0, [this] {
+  CallLater(0, [this, alive = std::weak_ptr<int>(lifetime_)] {
+    if (alive.expired()) return;
     bool now = focusCount_ > 0;
     if (now == active_) return;
     active_ = now;

@@ -73,6 +73,8 @@ private:
   std::map<std::string, MenuHandler> menuHandlers_;
   bool active_ { false };
   int focusCount_ { 0 };
+  // Dropped with the application, so a focus check still queued never reaches a freed one.
+  std::shared_ptr<int> lifetime_ { std::make_shared<int>(0) };
 };
 
 // The current application object; StartForTests's when the program made none.

@@ -617,7 +617,7 @@ void ListBox::SetColumnEditable(int64_t col, bool v) {
   editable_[size_t(col)] = v;
 }
 
-void ListBox::EditCellAt(int64_t row, int64_t col) {
+void ListBox::EditCellAt(int64_t row, int64_t col, bool masked) {
   if (!rowAt(row) || col < 0 || col >= columnCount_) return;
   if (row < scroll_ || row >= scroll_ + VisibleRowCount()) SetScrollPosition(row);
   editRow_ = row;
@@ -627,6 +627,7 @@ void ListBox::EditCellAt(int64_t row, int64_t col) {
   gtk_widget_set_margin_start(e, int(lefts[size_t(col)]));
   gtk_widget_set_margin_top(e, int(headerHeight() + (row - scroll_) * rowHeight_));
   gtk_widget_set_size_request(e, int(lefts[size_t(col) + 1] - lefts[size_t(col)]), int(rowHeight_));
+  gtk_entry_set_visibility(GTK_ENTRY(e), !masked);
   gtk_entry_set_text(GTK_ENTRY(e), CellValueAt(row, col).c_str());
   gtk_widget_show(e);
   gtk_widget_grab_focus(e);

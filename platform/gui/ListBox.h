@@ -93,7 +93,8 @@ public:
 
   // ---- editing ----
   void SetColumnEditable(int64_t col, bool v);
-  void EditCellAt(int64_t row, int64_t col);
+  // masked: the editor shows bullets for what is typed (a password cell).
+  void EditCellAt(int64_t row, int64_t col, bool masked = false);
   void ApplySetting(const std::string& key, const std::string& value) override;
 
   // ---- events ----

@@ -23,12 +23,22 @@ GTlsCertificate*& extraCA() {
 // Called when the system refused the server's certificate: it may still chain to the
 // extra CA, checked against the same host name.
 gboolean acceptWithExtraCA(SoupMessage* msg, GTlsCertificate* peer, GTlsCertificateFlags, gpointer) {
-  if (!extraCA()) return FALSE;
+  const char* named = static_cast<const char*>(g_object_get_data(G_OBJECT(msg), "kc-identity"));
   GUri* uri = soup_message_get_uri(msg);
-  GSocketConnectable* identity = g_network_address_new(g_uri_get_host(uri), static_cast<guint16>(g_uri_get_port(uri)));
-  const GTlsCertificateFlags problems = g_tls_certificate_verify(peer, identity, extraCA());
+  GSocketConnectable* identity =
+      g_network_address_new(named ? named : g_uri_get_host(uri), static_cast<guint16>(g_uri_get_port(uri)));
+  bool good = extraCA() && g_tls_certificate_verify(peer, identity, extraCA()) == 0;
+  if (!good && named) {
+    // The address was the listed one: the system's trust decides, for the host's own name.
+    GTlsDatabase* db = g_tls_backend_get_default_database(g_tls_backend_get_default());
+    if (db) {
+      good = g_tls_database_verify_chain(db, peer, G_TLS_DATABASE_PURPOSE_AUTHENTICATE_SERVER, identity, nullptr,
+                                         G_TLS_DATABASE_VERIFY_NONE, nullptr, nullptr) == 0;
+      g_object_unref(db);
+    }
+  }
   g_object_unref(identity);
-  return problems == 0;
+  return good;
 }
 
 }  // namespace
@@ -207,6 +217,10 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
     }
     if (ok) return;
     r->refused = true;
+    // GIO connects right after this event, whatever the cancellable says: a closed socket
+    // makes that connect fail before any packet leaves.
+    if (G_IS_SOCKET_CONNECTION(connection))
+      g_socket_close(g_socket_connection_get_socket(G_SOCKET_CONNECTION(connection)), nullptr);
     g_cancellable_cancel(r->cancellable);
   }
 
@@ -280,6 +294,7 @@ void URLConnection::Send(const std::string& method, const std::string& url, int6
                           [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<Request>*>(data); },
                           GConnectFlags(0));
   }
+  if (!identity_.empty()) g_object_set_data_full(G_OBJECT(msg), "kc-identity", g_strdup(identity_.c_str()), g_free);
   g_signal_connect(msg, "accept-certificate", G_CALLBACK(acceptWithExtraCA), nullptr);
   responseHeaders_.clear();
   status_ = 0;

@@ -34,6 +34,9 @@ public:
   void SetRequestContent(const std::string& content, const std::string& mimeType);
   bool AllowRedirects() const { return allowRedirects_; }
   void SetAllowRedirects(bool allow) { allowRedirects_ = allow; }
+  // The host name the server's certificate must name, when the address asked is another
+  // (a name reached at an address a local name list gives); empty: the address's own host.
+  void SetServerIdentity(const std::string& host) { identity_ = host; }
 
   // Starts the request, cancelling one under way. timeoutSeconds <= 0: no time-out.
   // Throws InvalidArgumentException for an address that is not an http or https URL.
@@ -82,6 +85,7 @@ private:
   std::string contentType_;
   bool hasContent_ { false };
   bool allowRedirects_ { true };
+  std::string identity_;
   std::shared_ptr<Request> current_;
   std::vector<std::pair<std::string, std::string>> responseHeaders_;
   int64_t status_ { 0 };

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "props/BagEdits.h"
+
 struct PropDragRecord {
   enum class Source { Bag, WornOrCopy, Loose };
   Source source { Source::Bag };
@@ -18,6 +20,14 @@ struct PropDragRecord {
   const void* sourceWindow { nullptr };
   int64_t category { -1 };
   std::vector<int64_t> positions;
+
+  // The dragged props as the bag's edits take them: each with its recorded position.
+  std::vector<PropM::BagEntryRef> Refs() const {
+    std::vector<PropM::BagEntryRef> out;
+    for (size_t i = 0; i < props.size(); ++i)
+      out.push_back({i < positions.size() ? positions[i] : -1, props[i].first, props[i].second});
+    return out;
+  }
 
   static std::optional<PropDragRecord>& Current() {
     static std::optional<PropDragRecord> record;

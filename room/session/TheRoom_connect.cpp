@@ -5,7 +5,9 @@
 
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "core/StringUtils.h"
 #include "core/Strings.h"
+#include "wire/KeldarCrypt.h"
 #include "wire/KeldarSocketHooks.h"
 #include "room/session/SessionHooks.h"
 #include "net/HTTPFileManager.h"
@@ -151,6 +153,11 @@ void TheRoom::AnswerCredentialsRequest() {
     pauseLogonDeadline();
     dialogs.ShowAuthenticate(*this);
   }
+}
+
+void TheRoom::RequestOperator(const std::string& plainPassword) {
+  password = KeldarCrypt::EncryptString(StringUtils::str2block(plainPassword, true));
+  sendOperatorRequest(password);
 }
 
 void TheRoom::sendAutr(const std::string& answer) {

@@ -7,6 +7,7 @@
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
+#include "core/InFlight.h"
 #include "core/Pref.h"
 #include "core/StringUtils.h"
 #include "core/Strings.h"
@@ -277,14 +278,7 @@ void PostTrackEvent(const std::string& event, int64_t card, int64_t total, const
   }
 }
 
-void ForgetTrackSender(WhatsNewTrackSocket* socket) {
-  if (!socket) return;
-  for (size_t i = mTrackSenders.size(); i-- > 0;)
-    if (mTrackSenders[i].get() == socket) {
-      mTrackSenders.erase(mTrackSenders.begin() + std::ptrdiff_t(i));
-      return;
-    }
-}
+void ForgetTrackSender(WhatsNewTrackSocket* socket) { Globals::ForgetInFlight(mTrackSenders, socket); }
 
 void Install() {
   TransferHooks::WhatsNewFetchSucceeded = OnFetchSucceeded;

@@ -25,6 +25,8 @@
 #include "windows/bag/BagPanel.h"
 #include "windows/bag/BagWindow.h"
 #include "windows/bag/PropGrid.h"
+#include "windows/propwindow/PropWindow.h"
+#include "ui/controls/SuperListBox.h"
 
 namespace kc_test {
 namespace {
@@ -225,6 +227,62 @@ TEST_F(BagPanelSideTest, ShowToggleLockAndUploadDriveTheRealBagWindow) {
   AppMenuServices::Get().TogglePropBag();
   ASSERT_TRUE(RunLoopUntil([&] { return bagWindows() == 0; }, 10000)) << "the menu item's toggle closes it";
   EXPECT_FALSE(Pref::MenuChecked("OptionsPropWindow"));
+}
+
+TEST_F(BagPanelSideTest, TheClassicWindowIsShownLockedFedAndWorn) {
+  Pref::classicPropBag = true;
+  Pref::SetMenuChecked("OptionsPropWindow", false);
+  BagPanel::ShowBag();
+  auto w = PropWindow::IfOpen();
+  ASSERT_TRUE(w) << "the classic window is the one shown";
+  ASSERT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  EXPECT_EQ(BagPanel::ClassicWindow(), w.get());
+  EXPECT_FALSE(BagPanel::NewWindow());
+  EXPECT_TRUE(Pref::MenuChecked("OptionsPropWindow"));
+  EXPECT_EQ(w->Listbox1()->CellValueAt(0, 1), "10");
+
+  // An editor holds the bag: only the grid, its bar, the list and Wear stay, the list off.
+  BagPanel::EditorOpened();
+  EXPECT_FALSE(w->Button("BevelButton5")->Visible());
+  EXPECT_FALSE(w->Listbox1()->Enabled());
+  BagPanel::EditorClosed();
+  EXPECT_TRUE(w->Button("BevelButton5")->Visible());
+  EXPECT_FALSE(w->ProgressBar1()->Visible()) << "the bar stays hidden until an upload";
+
+  UploadBar().UploadStart();
+  EXPECT_TRUE(w->ProgressBar1()->Visible());
+  EXPECT_EQ(w->ProgressBar1()->Value(), 10);
+  UploadBar().UploadDoneSoon();
+  UploadBar().UploadStart();  // a new upload stops the hide
+  fw::DoEvents(0);
+  EXPECT_FALSE(w->progTimer.Enabled());
+  UploadBar().UploadDoneSoon();
+  ASSERT_TRUE(RunLoopUntil([&] { return !w->ProgressBar1()->Visible(); }, 10000)) << "hidden 800 ms later";
+
+  // A double click on the newest prop wears it; the Wear button dresses in the selection.
+  w->mDoubleClicked = [n = 0]() mutable { return ++n % 2 == 0; };
+  w->PropClick(9);
+  w->PropClick(9);
+  ASSERT_TRUE(RunLoopUntil([&] { return lastDress().has_value(); }, 10000)) << "no usrP reached the server";
+  EXPECT_EQ(*lastDress(), (std::vector<int32_t> {props[9].id}));
+  w->SelectedProps = {3, 2};
+  w->Button("BevelButton1")->OnAction(*w->Button("BevelButton1"));
+  ASSERT_TRUE(RunLoopUntil([&] { return lastDress() == std::vector<int32_t> {props[3].id, props[2].id}; }, 10000));
+
+  // The store's refresh reaches it; the menu's toggle closes it; the switch shows the other.
+  PropM::PropCatagories[1]->RemoveProp(0);
+  PropM::updatepropwindow();
+  EXPECT_EQ(w->Listbox1()->CellValueAt(0, 1), "9");
+  AppMenuServices::Get().TogglePropBag();
+  ASSERT_TRUE(RunLoopUntil([&] { return !PropWindow::IfOpen(); }, 10000));
+  EXPECT_FALSE(Pref::MenuChecked("OptionsPropWindow"));
+  BagPanel::ShowBag();
+  ASSERT_TRUE(PropWindow::IfOpen());
+  AppMenuServices::Get().SwitchClassicPropBag();
+  EXPECT_FALSE(Pref::classicPropBag);
+  EXPECT_FALSE(PropWindow::IfOpen());
+  ASSERT_TRUE(BagPanel::NewWindow()) << "the bag shown before the switch shows again, the other kind";
+  BagPanel::CloseBag();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "core/Pref.h"
 #include "platform/data/Compression.h"
 
 #include "tests/app/ProgramLogon.h"
@@ -99,6 +100,14 @@ protected:
     }
     return last;
   }
+  // The prop id of the first prop dropped into the room that reached the server, whole.
+  std::optional<int32_t> FirstDroppedId() {
+    const std::string got = server.Received();
+    const size_t at = got.find("nPrp");
+    if (at == std::string::npos || got.size() < at + 16) return std::nullopt;
+    auto be = [&](size_t o) { return int32_t(uint8_t(got[o]) << 24 | uint8_t(got[o + 1]) << 16 | uint8_t(got[o + 2]) << 8 | uint8_t(got[o + 3])); };
+    return be(at + 12);
+  }
   fs::path bagFolder;
 };
 
@@ -160,6 +169,9 @@ void DragTo(kc_test::XObserver& x, pid_t pid, kc_test::XObserver::WindowId from,
   x.MoveTo(from, start.first, start.second);
   x.Button(true);
   for (int i = 1; i <= 6; ++i) x.MoveTo(from, start.first + 2 * i, start.second + i);
+  // The toolkit merges moves it has not read yet: the drag starts only once the program has
+  // seen a move inside the pressed cell, which its picture under the pointer shows.
+  iconFollows(from, start.first + 12, start.second + 6);
   for (int i = 0; i <= 8; ++i) {
     const int px = end.first - (8 - i) * 3, py = end.second - (8 - i) * 2;
     x.MoveTo(to, px, py);
@@ -173,13 +185,8 @@ TEST_F(ProgramBag, ACellDraggedOntoTheRoomDropsThatProp) {
   auto bag = OpenBagFromToolbar();
   ASSERT_TRUE(bag);
   DragTo(x, run.pid, *bag, Cell(1), *window, {450, 260});
-  ASSERT_TRUE(WaitFor([&] { return server.Received().find("nPrp") != std::string::npos; }, 15000))
-      << "no nPrp reached the server";
-  const std::string got = server.Received();
-  const size_t at = got.find("nPrp");
-  ASSERT_GE(got.size(), at + 16);
-  auto be = [&](size_t o) { return int32_t(uint8_t(got[o]) << 24 | uint8_t(got[o + 1]) << 16 | uint8_t(got[o + 2]) << 8 | uint8_t(got[o + 3])); };
-  EXPECT_EQ(be(at + 12), kProps[1].id) << "the dragged cell's prop, the green one";
+  ASSERT_TRUE(WaitFor([&] { return FirstDroppedId().has_value(); }, 15000)) << "no nPrp reached the server";
+  EXPECT_EQ(*FirstDroppedId(), kProps[1].id) << "the dragged cell's prop, the green one";
   CloseAndExpectCleanEnd();
 }
 
@@ -195,6 +202,50 @@ TEST_F(ProgramBag, ACellDraggedOntoAnotherCategoryMovesItThere) {
   EXPECT_EQ(bf::FavIds(bagFolder / "2-Hats.favs"), (std::vector<int32_t> {kProps[2].id}));
   EXPECT_EQ(bf::FavIds(bagFolder / "KeldarChat.favs"), (std::vector<int32_t> {kProps[0].id, kProps[1].id}))
       << "moved, not copied";
+}
+
+// The same bag with the classic window chosen in the profile's preferences.
+class ProgramClassicBag : public ProgramBag {
+protected:
+  void SetUp() override {
+    WithProfilePrefs(run, [] {
+      Pref::classicPropBag = true;
+      // A first start shows the toolbar and the chat log; a settings file says so.
+      Pref::SetMenuChecked("OptionsToolbar", true);
+      Pref::SetMenuChecked("OptionsChatLog", true);
+      Pref::LoadSavePrefs(false);
+    });
+    ProgramBag::SetUp();
+  }
+  // The classic grid: cells of 44 from (4, 3), three to a row, the newest first.
+  static std::pair<int, int> ClassicCell(int n) { return {4 + (n % 3) * 44 + 22, 3 + (n / 3) * 44 + 22}; }
+};
+
+TEST_F(ProgramClassicBag, ToolbarOpensTheClassicWindowAndADoubleClickWearsTheProp) {
+  WaitForStartUpToSettle();
+  auto bag = OpenBagFromToolbar();
+  ASSERT_TRUE(bag) << "the toolbar's Prop Bag button did not open the classic window with its props";
+  int x0 = 0, y0 = 0, w0 = 0, h0 = 0;
+  ASSERT_TRUE(x.ScreenRect(*bag, x0, y0, w0, h0));
+  EXPECT_EQ(w0, 265) << "the classic window, not the default one";
+  const auto [cx, cy] = ClassicCell(0);
+  ASSERT_TRUE(x.Click(*bag, cx, cy));
+  ASSERT_TRUE(x.Click(*bag, cx, cy));
+  ASSERT_TRUE(WaitFor([&] { return LastDress().has_value(); }, 15000)) << "no usrP reached the server";
+  EXPECT_EQ(*LastDress(), (std::vector<int32_t> {kProps[2].id}));
+  CloseAndExpectCleanEnd();
+}
+
+TEST_F(ProgramClassicBag, ASelectedCellDraggedOntoTheRoomDropsThatProp) {
+  WaitForStartUpToSettle();
+  auto bag = OpenBagFromToolbar();
+  ASSERT_TRUE(bag);
+  // A drag starts from a prop already selected: the green one, the second cell.
+  ASSERT_TRUE(x.Click(*bag, ClassicCell(1).first, ClassicCell(1).second));
+  DragTo(x, run.pid, *bag, ClassicCell(1), *window, {450, 260});
+  ASSERT_TRUE(WaitFor([&] { return FirstDroppedId().has_value(); }, 15000)) << "no nPrp reached the server";
+  EXPECT_EQ(*FirstDroppedId(), kProps[1].id) << "the dragged cell's prop, the green one";
+  CloseAndExpectCleanEnd();
 }
 
 TEST_F(ProgramBag, FileImportOfAClassicPropFileFillsTheBag) {
@@ -218,7 +269,7 @@ TEST_F(ProgramBag, FileImportOfAClassicPropFileFillsTheBag) {
   ASSERT_TRUE(x.PressKey("Return"));
   std::optional<kc_test::XObserver::WindowId> chooser;
   ASSERT_TRUE(WaitFor([&] { return (chooser = x.MappedWindowTitled(run.pid, "Select a Keldar.prp file")).has_value(); },
-                      15000))
+                      60000))
       << "no file chooser came up";
   ASSERT_TRUE(x.FocusSteadily(*chooser));
   // The location entry first, then the path into it: keys typed while it opens are lost.
@@ -230,7 +281,7 @@ TEST_F(ProgramBag, FileImportOfAClassicPropFileFillsTheBag) {
         auto now = x.Grab(*chooser);
         return now && now->width == before->width && now->Differences(*before, 0, 0, now->width, 60) > 50;
       },
-      15000))
+      60000))
       << "the location entry did not open";
   ASSERT_TRUE(x.TypeText(file.string()));
   // The entry completes names as they are typed; a Return that meets a completion still

@@ -7,7 +7,9 @@
 #include "platform/data/Codec.h"
 #include "platform/data/Digest.h"
 #include "tests/net/HTTPRecorder.h"
+#include "platform/loop/Loop.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/TestEnv.h"
 
 using kc_net_test::Recorder;
 using kc_test::HttpReply;
@@ -151,6 +153,23 @@ TEST_F(HTTPAuthTest, CancelDeliversTheChallengeAndPromptsAreBounded) {
   EXPECT_EQ(server.RequestCount(), 1u + 1u + 3u);
 }
 
+// The prompt runs the loop: a request closed while it is open is not sent again.
+TEST_F(HTTPAuthTest, ARequestClosedWhileThePromptIsOpenIsNotSentAgain) {
+  HttpTestServer server(DigestServer);
+  auto sock = std::make_shared<AuthRecorder>();
+  HTTP11Socket::PromptCredentials = [&](const std::string&, HTTPAuth& answer) {
+    ++prompts;
+    sock->Close();
+    answer.username = "ann";
+    answer.password = "pw";
+    return true;
+  };
+  sock->Get(server.BaseURL() + "/x");
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return prompts == 1; }, 20000));
+  fw::DoEvents(20);
+  EXPECT_EQ(server.RequestCount(), 1u);
+}
+
 TEST_F(HTTPAuthTest, OnlyA401Prompts) {
   struct Case {
     const char* name;
@@ -191,6 +210,25 @@ TEST(HTTPAuthCredentials, DigestCountsAndBasicEncodes) {
   std::string second = digest.credentials();
   EXPECT_NE(second.find("nc=00000002"), std::string::npos);
   EXPECT_NE(second.find("username=\"u\\\"x\""), std::string::npos);
+
+  // A server that offers only auth-int gets the older form: no qop, nc or cnonce.
+  HTTPAuth older = digest;
+  older.digest = ", nonce=\"n1\", qop=\"auth-int\"";
+  older.username = "u";
+  const std::string plain = older.credentials();
+  EXPECT_EQ(plain.find("qop="), std::string::npos) << plain;
+  EXPECT_EQ(plain.find("nc="), std::string::npos);
+  EXPECT_NE(plain.find("response=\"" + MD5Hex(MD5Hex("u:r:") + ":n1:" + MD5Hex("GET:/p")) + "\""), std::string::npos);
+
+  // A user name and password past 57 bytes still make one Base64 line.
+  HTTPAuth longer;
+  longer.type = "basic";
+  longer.username = std::string(40, 'a');
+  longer.password = std::string(18, 'b');
+  const std::string line = longer.credentials();
+  EXPECT_EQ(line.rfind("basic ", 0), 0u);
+  EXPECT_GT(line.size(), 6u + 76u);
+  EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
 
   HTTPAuth other;
   other.type = "Negotiate";

@@ -39,8 +39,18 @@ TEST(TextEncoding, LookUpByInternetName) {
 TEST(TextEncoding, UTF8RepairAndCutting) {
   EXPECT_TRUE(fw::IsValidUTF8(std::string("a\0b", 3)));
   EXPECT_FALSE(fw::IsValidUTF8("a\xC3"));
-  EXPECT_EQ(fw::MakeValidUTF8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
-  EXPECT_EQ(TextEncoding::UTF8().ToUTF8("\xC0\xAF!"), "\xEF\xBF\xBD!");
+  // Each byte that starts no well-formed sequence becomes one U+FFFD; what follows is kept.
+  const std::string R = "\xEF\xBF\xBD";
+  const std::pair<std::string, std::string> repairs[] = {
+      {"", ""}, {"plain", "plain"}, {"a\xFF" "b", "a" + R + "b"}, {"\xC0", R},
+      {"x\xE2\x82", "x" + R + R}, {"\xE2\x82" "A", R + R + "A"}, {"\xED\xA0\x80", R + R + R},
+      {"\xF4\x90\x80\x80", R + R + R + R}, {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"\xE0\x80\xAF", R + R + R}, {std::string("\0\x01", 2), std::string("\0\x01", 2)}};
+  for (const auto& [in, want] : repairs) {
+    EXPECT_EQ(fw::MakeValidUTF8(in), want) << testing::PrintToString(in);
+    EXPECT_EQ(fw::IsValidUTF8(in), in == want) << testing::PrintToString(in);
+  }
+  EXPECT_EQ(TextEncoding::UTF8().ToUTF8("\xC0\xAF!"), R + R + "!");
   const std::string s = "a€😀";  // 1 + 3 + 4 bytes
   const std::pair<size_t, std::string> cuts[] = {{0, ""}, {1, "a"}, {2, "a"}, {3, "a"}, {4, "a€"},
                                                  {7, "a€"}, {8, s}, {100, s}};

@@ -292,6 +292,7 @@ TEST(URLConnection, TheAddressRuleDecidesEachConnectionBeforeAnythingIsSent) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const size_t before = plain.RequestCount() + secure.RequestCount();
+    const int connectionsBefore = plain.Connections() + secure.Connections();
     fw::URLConnection conn;
     Events ev(conn);
     std::vector<std::string> asked;
@@ -310,6 +311,8 @@ TEST(URLConnection, TheAddressRuleDecidesEachConnectionBeforeAnythingIsSent) {
     EXPECT_EQ(ev.content, c.content);
     if (c.content.empty()) EXPECT_EQ(code, fw::URLConnection::kAddressRefused);
     EXPECT_EQ(plain.RequestCount() + secure.RequestCount() - before, c.requests);
+    // A refused connection is not even opened.
+    if (c.requests == 0) EXPECT_EQ(plain.Connections() + secure.Connections(), connectionsBefore);
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back().substr(0, c.lastAsked.size()), c.lastAsked);
   }

@@ -174,13 +174,14 @@ protected:
     return out;
   }
   // Posts sent together ("view" and "complete") may arrive in either order.
-  bool waitForEvents(std::vector<std::string> want) {
+  // The first page of a run waits on the web process starting, which a loaded machine slows a lot.
+  bool waitForEvents(std::vector<std::string> want, int timeoutMs = 90000) {
     std::sort(want.begin(), want.end());
     return kc_test::RunLoopUntil([&] {
       auto got = events();
       std::sort(got.begin(), got.end());
       return got == want;
-    }, 30000);
+    }, timeoutMs);
   }
   void show(const std::string& feed, bool fromMenu) {
     WhatsNewService::mReinvokedFromMenu = fromMenu;

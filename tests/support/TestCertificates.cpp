@@ -78,6 +78,8 @@ TestCertificates make() {
   out.serverKey = dir + "server-key.pem";
   out.wrongNameCert = dir + "wrong.pem";
   out.wrongNameKey = dir + "wrong-key.pem";
+  out.makerCert = dir + "maker.pem";
+  out.makerKey = dir + "maker-key.pem";
 
   KeyPtr caKey = newKey();
   CertPtr ca = makeCert(caKey.get(), "KeldarChat Test CA", 1, nullptr, nullptr, nullptr);
@@ -92,6 +94,7 @@ TestCertificates make() {
   } leaves[] = {
     { out.serverCert, out.serverKey, "localhost", "IP:127.0.0.1,IP:::1,DNS:localhost", 2 },
     { out.wrongNameCert, out.wrongNameKey, "wrong-name.invalid", "DNS:wrong-name.invalid", 3 },
+    { out.makerCert, out.makerKey, "keldarchat.example", "DNS:*.keldarchat.example,DNS:keldarchat.example", 4 },
   };
   for (const auto& leaf : leaves) {
     KeyPtr key = newKey();

@@ -12,6 +12,8 @@ struct TestCertificates {
   std::string serverKey;
   std::string wrongNameCert;  // valid chain, names only "wrong-name.invalid"
   std::string wrongNameKey;
+  std::string makerCert;  // names the maker's hosts ("*.keldarchat.example"), reached through kdns
+  std::string makerKey;
 };
 
 // Made on first use, once per test process.

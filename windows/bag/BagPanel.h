@@ -21,11 +21,15 @@
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FolderItem.h"
 
+class TheRoom;
 class UserInfo;
 struct PropDragRecord;
 struct PropInfo;
 namespace fw {
 class Window;
+}
+namespace PropM {
+struct Duplicated;
 }
 
 namespace BagPanel {
@@ -79,8 +83,12 @@ void ReleaseFromBag(fw::Window* window);
 
 // --- pictures into props, wear by drag, chores
 void ImportImageFile();
-void ImportImageFolder();
-void PasteImage();
+// afterEach runs after every file taken, so a window can show the props as they come.
+void ImportImageFolder(const std::function<void()>& afterEach = {});
+// noPicture: what to say when the clipboard holds none (empty: the usual text).
+void PasteImage(const std::string& noPicture = {});
+// Takes the prop off when the user wears it, else puts it on (nine at most).
+void ToggleWorn(TheRoom& room, int64_t id);
 // True when the drag held two or more bag props and was worn here.
 bool WearDragged(UserInfo* own, const PropDragRecord& drag);
 void LocateProps(const std::vector<std::shared_ptr<PropInfo>>& props);
@@ -88,6 +96,8 @@ void OfferPurgeOnce();
 void OfferBagPurge();
 void SayRebuildTipOnce();
 int64_t FindFav(int32_t id);
+// Tells the user why a duplicate was not made; true when it was.
+bool ReportDuplicate(const PropM::Duplicated& outcome);
 
 // --- the two imports of older stores, into the current category
 void ImportOldProps(fw::BinaryStream& stream);

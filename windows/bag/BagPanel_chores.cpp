@@ -17,6 +17,7 @@
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/Screen.h"
 #include "platform/loop/Loop.h"
+#include "props/BagEdits.h"
 #include "props/BagImport.h"
 #include "props/PropAnimHolds.h"
 #include "props/PropBagStore.h"
@@ -75,7 +76,7 @@ void ImportImageFile() {
   if (file.Exists()) PropM::CreateAvatarFromFile(true, file, false, false);
 }
 
-void ImportImageFolder() {
+void ImportImageFolder(const std::function<void()>& afterEach) {
   if (PropM::PropEditorInUse()) return;
   const std::string path = fw::SelectFolder();
   if (path.empty()) return;
@@ -90,16 +91,17 @@ void ImportImageFolder() {
       ++failed;
     else
       ++imported;
+    if (afterEach) afterEach();
   }
   fw::MessageBox(Strings::importfoldertitle() + "\n\n" + fill(Strings::importfolderok(), fw::String::Str(imported)) +
                  "\n" + fill(Strings::importfolderfail(), fw::String::Str(failed)));
 }
 
-void PasteImage() {
+void PasteImage(const std::string& noPicture) {
   if (PropM::PropEditorInUse()) return;
   auto picture = WindowsClipboard::picFromClipboard();
   if (!picture) {
-    fw::MessageBox(Strings::bagNoClipboardImage());
+    fw::MessageBox(noPicture.empty() ? Strings::bagNoClipboardImage() : noPicture);
     return;
   }
   if (Pref::lockpropcreation) {
@@ -109,6 +111,19 @@ void PasteImage() {
     return;
   }
   PropM::ImportServices().LoadImage(picture);
+}
+
+void ToggleWorn(TheRoom& room, int64_t id) {
+  if (!room.currentUser) return;
+  auto& own = *room.currentUser;
+  if (own.HasProp(id)) {
+    own.RemoveProp(id);
+    return;
+  }
+  auto ids = own.toPropIds();
+  if (int64_t(ids.size()) >= kMaxWorn) return;
+  ids.push_back(id);
+  room.Setprops(ids, true);
 }
 
 bool WearDragged(UserInfo* own, const PropDragRecord& drag) {
@@ -168,6 +183,19 @@ void SayRebuildTipOnce() {
   mRebuildTipSaid = true;
   const std::string path = Strings::options() + " > " + Strings::performance() + " > " + Strings::thumb_rebuild_btn();
   room->logmsg(fill(Strings::bagRebuildTip(), path), kTipBlue);
+}
+
+bool ReportDuplicate(const PropM::Duplicated& d) {
+  using R = PropM::DuplicateResult;
+  switch (d.result) {
+    case R::Done: return true;
+    case R::Missing: fw::MessageBox(Strings::prop_dup_err_missing()); return false;
+    case R::Size: fw::MessageBox(Strings::prop_dup_err_size()); return false;
+    case R::Read: fw::MessageBox(fill(Strings::prop_dup_err_read(), d.error)); return false;
+    case R::ShortRead: fw::MessageBox(Strings::prop_dup_err_shortread()); return false;
+    case R::NoId: fw::MessageBox(Strings::prop_dup_err_id()); return false;
+  }
+  return false;
 }
 
 int64_t FindFav(int32_t id) { return PropM::FindClassicRecord(PropM::CurrentClassicTable(), id); }

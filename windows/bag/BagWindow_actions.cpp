@@ -20,6 +20,7 @@
 #include "room/model/UserInfo.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/themedlist/ThemedList.h"
+#include "windows/bag/BagMenuRows.h"
 #include "windows/bag/BagWindow.h"
 #include "windows/bag/PropGrid.h"
 
@@ -33,12 +34,6 @@ TheRoom* shownRoom() {
   return m ? m->currentroom.get() : nullptr;
 }
 
-std::vector<PropM::BagEntryRef> refsOf(const PropDragRecord& r) {
-  std::vector<PropM::BagEntryRef> out;
-  for (size_t i = 0; i < r.props.size(); ++i)
-    out.push_back({i < r.positions.size() ? r.positions[i] : -1, r.props[i].first, r.props[i].second});
-  return out;
-}
 
 }  // namespace
 
@@ -68,16 +63,7 @@ void BagWindow::ToggleWear(int64_t position) {
     TheRoom* room = shownRoom();
     auto* c = Current();
     if (!room || !c || position < 0 || position >= int64_t(c->catID.size()) || !room->currentUser) return;
-    const int64_t id = c->catID[size_t(position)];
-    auto& own = *room->currentUser;
-    if (own.HasProp(id)) {
-      own.RemoveProp(id);
-      return;
-    }
-    auto ids = own.toPropIds();
-    if (ids.size() >= kMaxWorn) return;
-    ids.push_back(id);
-    room->Setprops(ids, true);
+    BagPanel::ToggleWorn(*room, c->catID[size_t(position)]);
   } catch (const fw::RuntimeException& e) {
     Guard(e, "ToggleWear");
   }
@@ -114,10 +100,7 @@ void BagWindow::DeleteSelected() {
       if (Globals::ShowStandardAlert(MainIfOpen().get(), 1, Strings::bagDeleteForeverTitle(), text, Strings::delete_(),
                                      Strings::cancel(), "") == 2)
         return;
-      auto at = PropM::CurrentPositions(*c, refs);
-      std::sort(at.rbegin(), at.rend());
-      for (int64_t p : at) c->RemoveProp(p);
-      c->Resave();
+      PropM::RemoveFromCategory(*c, refs);
     } else if (PropM::PropCatagories.empty() || !PropM::PropCatagories[0] ||
                PropM::MoveToCategory(*c, refs, *PropM::PropCatagories[0]) < int64_t(refs.size())) {
       fw::Beep();  // the Trash could not take every one; those stay here
@@ -201,13 +184,9 @@ void BagWindow::RenameCategory(int64_t index) {
       return;
     const std::shared_ptr<PropM::PropCatagory> cat = PropM::PropCatagories[size_t(index)];
     const std::string old = cat->name;
-    fw::PromptRequest ask;
-    ask.Title = Strings::rename();
-    ask.Message = Strings::rename() + ":";
-    ask.DefaultText = old;
-    const auto answer = fw::PromptText(ask);
+    const auto answer = BagMenuRows::AskCategoryName(old);
     if (!answer) return;
-    std::string name = fw::String::Trim(*answer);
+    std::string name = *answer;
     if (name.empty() || name == old) return;
     // The prompt ran a loop of its own: the category is found again by itself.
     const auto it = std::find(PropM::PropCatagories.begin(), PropM::PropCatagories.end(), cat);
@@ -483,11 +462,11 @@ void BagWindow::DropIntoGrid(int64_t x, int64_t y) {
     }
     const int64_t at = grid()->DropIndexAt(x, y);
     if (ownDrag(*record)) {
-      const auto moved = PropM::MoveWithinCategory(*c, refsOf(*record), at);
+      const auto moved = PropM::MoveWithinCategory(*c, record->Refs(), at);
       grid()->Reload(false);
       grid()->SelectCats(moved);
     } else {
-      PropM::InsertIntoCategory(*c, refsOf(*record), at);
+      PropM::InsertIntoCategory(*c, record->Refs(), at);
       grid()->Reload(false);
     }
     UpdateCounts();
@@ -525,9 +504,9 @@ void BagWindow::DropOnCategory(int64_t row) {
     auto* c = Current();
     if (target == PropM::CurrentCatagoryIndex) return;
     if (c && ownDrag(*record))
-      PropM::MoveToCategory(*c, refsOf(*record), to);
+      PropM::MoveToCategory(*c, record->Refs(), to);
     else
-      PropM::CopyToCategory(refsOf(*record), to);
+      PropM::CopyToCategory(record->Refs(), to);
     UpdateCounts();
     grid()->Reload(false);
     SetButtons();

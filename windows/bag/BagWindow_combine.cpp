@@ -11,6 +11,7 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/TextField.h"
+#include "props/BagEdits.h"
 #include "props/PropBagStore.h"
 #include "props/PropCache.h"
 #include "props/PropCatagory.h"
@@ -22,9 +23,7 @@
 #include "windows/bag/PropGrid.h"
 
 namespace {
-constexpr int64_t kFrameSide = 220, kFrameOrigin = 89, kFrameDelay = 100, kEditorSpeed = 29;
-// The animated editor holds no more frames than this; a Shift range can pick thousands.
-constexpr size_t kMaxFrames = 180;
+constexpr int64_t kFrameDelay = 100, kEditorSpeed = 29;
 }  // namespace
 
 void BagWindow::UpdateHint() {
@@ -63,57 +62,11 @@ void BagWindow::ExitCombine() {
   UpdateHint();
 }
 
-std::shared_ptr<MyPicture> BagWindow::DecodeBagPropAsFrame(int64_t bagIndex) {
-  try {
-    auto& s = PropM::PropBagStream;
-    if (bagIndex < 0 || bagIndex >= int64_t(PropM::PBstart.size()) || !s || s->IsClosed()) return nullptr;
-    const int64_t start = PropM::PBstart[size_t(bagIndex)], length = PropM::PBlen[size_t(bagIndex)];
-    if (length < 44 || start + length > s->Length()) return nullptr;
-    s->SetPosition(start + 42);
-    const int64_t flags = s->ReadInt16();
-    int64_t dataLength = 0, dx = 0, dy = 0, dataAt = 0;
-    if (PropM::GetFlag(flags, PropM::PropFormatPNG) || PropM::GetFlag(flags, PropM::PropFormatWebP)) {
-      if (length < 4900) return nullptr;
-      s->SetPosition(start + 4884);
-      dataLength = s->ReadInt32();
-      // The payload lies within its record, or the record is not a prop.
-      if (dataLength <= 0 || dataLength > length - 4900) return nullptr;
-      s->SetPosition(start + 4892);
-      dx = s->ReadInt16();
-      dy = s->ReadInt16();
-      dataAt = start + 4900;
-    } else {
-      s->SetPosition(start + 36);
-      dx = s->ReadInt16();
-      dy = s->ReadInt16();
-      dataLength = length - 44;
-      dataAt = start + 44;
-    }
-    s->SetPosition(dataAt);
-    const std::string data = s->Read(dataLength);
-    auto picture = PropM::DecodePropData(dataLength, flags, data, true);
-    if (!picture || !picture->mNativePic) return nullptr;
-    auto frame = std::make_shared<MyPicture>(kFrameSide, kFrameSide, GdiPlus::Format32bppARGB);
-    auto g = frame->mNativePic->Graphics();
-    g->ClearRect(0, 0, double(kFrameSide), double(kFrameSide));
-    g->DrawPicture(*picture->mNativePic, double(kFrameOrigin + dx), double(kFrameOrigin + dy));
-    return frame;
-  } catch (const fw::RuntimeException&) {
-    return nullptr;
-  }
-}
+std::shared_ptr<MyPicture> BagWindow::DecodeBagPropAsFrame(int64_t bagIndex) { return PropM::FrameFromRecord(bagIndex); }
 
 std::vector<std::shared_ptr<MyPicture>> BagWindow::CombineFrames(const std::vector<int64_t>& picks) {
-  std::vector<std::shared_ptr<MyPicture>> frames;
   auto* cat = Current();
-  if (!cat) return frames;
-  for (int64_t p : picks) {
-    if (frames.size() >= kMaxFrames) break;
-    if (p < 0 || p >= int64_t(cat->catID.size())) continue;
-    if (auto frame = DecodeBagPropAsFrame(PropM::FindBagProp(cat->catID[size_t(p)], cat->catCRC[size_t(p)])))
-      frames.push_back(frame);
-  }
-  return frames;
+  return cat ? PropM::CombineFrames(*cat, picks) : std::vector<std::shared_ptr<MyPicture>> {};
 }
 
 void BagWindow::ConfirmCombine() {

@@ -22,6 +22,7 @@
 #include "ui/Theme.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/themedlist/ThemedList.h"
+#include "windows/bag/BagMenuRows.h"
 #include "windows/bag/BagWindow.h"
 #include "windows/bag/PropGrid.h"
 #include "windows/bag/PropPreview.h"
@@ -142,16 +143,7 @@ void BagWindow::bindEvents() {
   };
   button("btnAddCat")->OnAction = [this](ThemedBevelButton&) { AddCategory(); };
   button("btnDelCat")->OnAction = [this](ThemedBevelButton&) { DeleteOrEmptyCategory(); };
-  button("btnNew")->OnBuildMenu = [](ThemedBevelButton& b) {
-    b.RemoveAllRows();
-    b.AddRow(Strings::pasteimage());
-    b.AddSeparator();
-    b.AddRow(Strings::importimagefile());
-    b.AddRow(Strings::importimagefolder());
-    b.AddSeparator();
-    b.AddRow(Strings::prop());
-    b.AddRow(Strings::animatedpropfromscratch());
-  };
+  button("btnNew")->OnBuildMenu = [](ThemedBevelButton& b) { BagMenuRows::FillNewMenu(b); };
   button("btnNew")->OnAction = [](ThemedBevelButton& b) {
     switch (b.MenuValue()) {
       case 0: BagPanel::PasteImage(); break;

@@ -16,74 +16,26 @@
 #include "props/PropCatagory.h"
 #include "room/TheRoom.h"
 #include "ui/themedlist/ThemedList.h"
+#include "windows/bag/BagMenuRows.h"
 #include "windows/bag/BagWindow.h"
 #include "windows/bag/PropGrid.h"
 
 namespace {
-
-// A caption shows "&" as "&&", which the menu would otherwise take for a mnemonic.
-std::string escaped(const std::string& name) {
-  std::string out;
-  for (char ch : name) out += ch == '&' ? std::string("&&") : std::string(1, ch);
-  return out;
-}
-
-std::shared_ptr<fw::MenuItem> item(const std::string& caption, const std::string& tag, bool enabled) {
-  auto i = fw::MenuItem::Create(caption, caption);
-  i->SetAutoEnable(false);
-  i->SetEnabled(enabled);
-  if (!tag.empty()) i->SetTag(tag);
-  return i;
-}
-
-int64_t numberAfter(const std::string& tag, size_t at) {
-  try {
-    return std::stoll(tag.substr(at));
-  } catch (const std::exception&) {
-    return -1;
-  }
-}
-
+using BagMenuRows::Escaped;
+using BagMenuRows::Item;
+using BagMenuRows::NumberAfter;
 }  // namespace
 
 void BagWindow::ShowGridMenu(int64_t index) {
-  auto root = fw::MenuItem::Create("GridMenu");
+  std::shared_ptr<fw::MenuItem> root;
   if (combineMode) {
-    root->Append(item(Strings::cancel(), "combine-cancel", true));
+    root = BagMenuRows::PropMenu(true, index, 0, false, "", false);
   } else {
     auto* c = Current();
     if (index < 0 || !c || index >= int64_t(c->catID.size())) return;
-    const bool single = grid()->SelectedCount() == 1, free = !mEditorLock;
-    const std::string id = std::to_string(c->catID[size_t(index)]);
-    if (single) {
-      if (const std::string name = grid()->PropName(index); !name.empty())
-        root->Append(item(Strings::name() + ": " + escaped(name), "copyname:" + name, true));
-      root->Append(item(Strings::propid() + " " + id, "", false));
-      root->Append(item(Strings::prop_copy_id(), "copyid:" + id, true));
-      root->Append(item("-", "", true));
-    }
-    root->Append(item(Strings::wear(), "wear", true));
-    root->Append(item(Strings::edit(), "edit", single && free));
-    root->Append(item("-", "", true));
-    auto move = item(Strings::moveto(), "", free), copy = item(Strings::copyto(), "", free);
-    for (int64_t i = int64_t(PropM::PropCatagories.size()) - 1; i >= 1; --i) {
-      const auto& cat = PropM::PropCatagories[size_t(i)];
-      if (!cat) continue;
-      move->Append(item(escaped(cat->name), "move:" + std::to_string(i), i != PropM::CurrentCatagoryIndex));
-      copy->Append(item(escaped(cat->name), "copy:" + std::to_string(i), true));
-    }
-    move->Append(item("-", "", true));
-    move->Append(item(Strings::trash(), "move:0", PropM::CurrentCatagoryIndex != 0));
-    copy->Append(item("-", "", true));
-    copy->Append(item(Strings::trash(), "copy:0", true));
-    root->Append(move);
-    root->Append(copy);
-    root->Append(item(Strings::delete_(), "delete", free));
-    root->Append(item(Strings::prop_duplicate(), "duplicate:" + std::to_string(index), single && free));
-    root->Append(item("-", "", true));
-    root->Append(item(Strings::naked(), "naked", true));
-    root->Append(item("-", "", true));
-    root->Append(item(Strings::prop_rebuild_thumbnail(), "rebuildthumb:" + std::to_string(index), single));
+    const bool single = grid()->SelectedCount() == 1;
+    root = BagMenuRows::PropMenu(false, index, c->catID[size_t(index)], single, single ? grid()->PropName(index) : "",
+                                 !mEditorLock);
   }
   auto chosen = root->PopUp();
   if (!chosen) return;
@@ -97,14 +49,14 @@ void BagWindow::ShowCategoryMenu(int64_t row) {
     const int64_t index = r->Tag.IntegerValue(), U = int64_t(PropM::PropCatagories.size()) - 1, p = U - index;
     const bool moves = index >= 2 && !mEditorLock && !combineMode;
     auto root = fw::MenuItem::Create("CategoryMenu");
-    root->Append(item(Strings::rename(), "rename", index >= 2 && !mEditorLock));
-    root->Append(item("-", "", true));
-    root->Append(item(index == 0 ? Strings::empty() : Strings::delete_(), "delcat", index != 1 && !mEditorLock && !combineMode));
-    root->Append(item("-", "", true));
-    root->Append(item(Strings::moveup(), "up", moves && p > 0));
-    root->Append(item(Strings::movedown(), "down", moves && p < U - 2));
-    root->Append(item(Strings::movetotop(), "top", moves && p > 0));
-    root->Append(item(Strings::movetobottom(), "bottom", moves && p < U - 2));
+    root->Append(Item(Strings::rename(), "rename", index >= 2 && !mEditorLock));
+    root->Append(Item("-", "", true));
+    root->Append(Item(index == 0 ? Strings::empty() : Strings::delete_(), "delcat", index != 1 && !mEditorLock && !combineMode));
+    root->Append(Item("-", "", true));
+    root->Append(Item(Strings::moveup(), "up", moves && p > 0));
+    root->Append(Item(Strings::movedown(), "down", moves && p < U - 2));
+    root->Append(Item(Strings::movetotop(), "top", moves && p > 0));
+    root->Append(Item(Strings::movetobottom(), "bottom", moves && p < U - 2));
     auto chosen = root->PopUp();
     const auto* tag = chosen ? std::any_cast<std::string>(&chosen->Tag()) : nullptr;
     if (!tag) return;
@@ -124,13 +76,13 @@ void BagWindow::DoGridMenu(const std::string& tag) {
     if (tag == "combine-cancel") {
       ExitCombine();
     } else if (tag.rfind("move:", 0) == 0) {
-      MoveSelectedTo(numberAfter(tag, 5));
+      MoveSelectedTo(NumberAfter(tag, 5));
     } else if (tag.rfind("copy:", 0) == 0) {
-      CopySelectedTo(numberAfter(tag, 5));
+      CopySelectedTo(NumberAfter(tag, 5));
     } else if (tag.rfind("rebuildthumb:", 0) == 0) {
-      RebuildThumb(numberAfter(tag, 13));
+      RebuildThumb(NumberAfter(tag, 13));
     } else if (tag.rfind("duplicate:", 0) == 0) {
-      DuplicateProp(numberAfter(tag, 10));
+      DuplicateProp(NumberAfter(tag, 10));
     } else if (tag.rfind("copyname:", 0) == 0 || tag.rfind("copyid:", 0) == 0) {
       fw::Clipboard::SetText(tag.substr(tag.find(':') + 1));
     } else if (tag == "wear") {
@@ -159,23 +111,8 @@ void BagWindow::DuplicateProp(int64_t position) {
   try {
     auto* c = Current();
     if (!c) return;
-    const auto d = PropM::DuplicateEntry(*c, position);
-    using R = PropM::DuplicateResult;
-    switch (d.result) {
-      case R::Done: break;
-      case R::Missing:
-        if (position >= 0 && position < int64_t(c->catID.size())) fw::MessageBox(Strings::prop_dup_err_missing());
-        return;
-      case R::Size: fw::MessageBox(Strings::prop_dup_err_size()); return;
-      case R::Read: {
-        std::string text = Strings::prop_dup_err_read();
-        if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, d.error);
-        fw::MessageBox(text);
-        return;
-      }
-      case R::ShortRead: fw::MessageBox(Strings::prop_dup_err_shortread()); return;
-      case R::NoId: fw::MessageBox(Strings::prop_dup_err_id()); return;
-    }
+    if (position < 0 || position >= int64_t(c->catID.size())) return;
+    if (!BagPanel::ReportDuplicate(PropM::DuplicateEntry(*c, position))) return;
     grid()->Reload(false);
     grid()->SelectCats({position + 1});
     UpdateCounts();

@@ -13,6 +13,7 @@
 #include "app/ChatCommandsSide.h"
 #include "app/ScriptEditorSide.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
+#include "net/TransferHooks.h"
 #include "room/model/RoomViewState.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/wire/WireMessages.h"
@@ -45,6 +46,11 @@ protected:
     MainWindowTest::SetUp();
     ChatBarServices::Current() = ChatBarServices {};
     ChatHooks::Install(log);
+    // A code that is no master code asks the code sources: here a closed port on loopback.
+    for (int i = 0; i < 3; ++i) {
+      keptCodeSources[i] = TransferHooks::debugCodeSources[i];
+      TransferHooks::debugCodeSources[i] = "http://127.0.0.1:9/";
+    }
     InstallChatCommands();
     InstallScriptEditorSide();
   }
@@ -52,6 +58,7 @@ protected:
     for (auto& t : tabs)
       if (t.room) t.room->disconnect();
     tabs.clear();
+    for (int i = 0; i < 3; ++i) TransferHooks::debugCodeSources[i] = keptCodeSources[i];
     ChatBarServices::Current() = ChatBarServices {};
     MainWindowTest::TearDown();
     app.reset();
@@ -126,6 +133,7 @@ protected:
     return sent;
   }
   const Logged& Lines() const { return log->lines; }
+  std::string keptCodeSources[3];
   void ClearLines() { log->lines.clear(); }
 
   std::unique_ptr<AppClass> app;

@@ -1,0 +1,37 @@
+#include "services/logon/LogonShared.h"
+
+#include "core/GlobalsHelpers.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/gui/Screen.h"
+#include "platform/gui/TextField.h"
+#include "platform/gui/Window.h"
+#include "room/TheRoom.h"
+#include "room/session/SessionHooks.h"
+
+namespace Logon {
+
+TheRoom* ShownRoom() {
+  auto& tabs = SessionHooks::Get<SessionHooks::Tabs>();
+  for (TheRoom* room : tabs.Rooms())
+    if (room && tabs.IsCurrentRoom(*room)) return room;
+  return nullptr;
+}
+
+void GiveDialogKeys(fw::Window& window, fw::TextField& field) {
+  field.OnKeyDown = [&window](fw::TextField&, const std::string& key) { return Globals::DialogKey(&window, key); };
+}
+
+void Centre(fw::Window& window) {
+  const fw::Screen s = fw::ScreenAt(0);
+  if (s.AvailableWidth > 0)
+    window.Move(s.AvailableLeft + (s.AvailableWidth - window.Width()) / 2,
+                s.AvailableTop + (s.AvailableHeight - window.Height()) / 2);
+}
+
+bool FitsTheWire(const std::string& text) {
+  if (text.size() <= kMaxWireBytes) return true;
+  fw::MessageBox("That is too long: at most " + std::to_string(kMaxWireBytes) + " bytes reach the server.");
+  return false;
+}
+
+}  // namespace Logon

@@ -1,0 +1,172 @@
+#include "services/logon/PasswordLists.h"
+
+#include <any>
+
+#include "core/StringUtils.h"
+#include "core/Strings.h"
+#include "platform/draw/Graphics.h"
+#include "platform/gui/LayoutTable.h"
+#include "services/logon/LogonShared.h"
+#include "ui/Declares.h"
+#include "ui/Theme.h"
+#include "ui/ThemedButton.h"
+#include "ui/ThemedKinds.h"
+#include "ui/controls/SuperListBox.h"
+#include "wire/KeldarCrypt.h"
+
+namespace {
+
+constexpr unsigned L = fw::LockLeftEdge, T = fw::LockTopEdge, R = fw::LockRightEdge, B = fw::LockBottomEdge;
+
+std::string decipher(const std::string& enciphered) {
+  return KeldarCrypt::DecryptString(StringUtils::str2block(enciphered, true));
+}
+std::string encipher(const std::string& clear) {
+  return KeldarCrypt::EncryptString(StringUtils::str2block(clear, true));
+}
+
+std::weak_ptr<OperatorPasswords> gOperator;
+std::weak_ptr<AuthPasswords> gAuth;
+
+template <typename W>
+std::shared_ptr<W> openOne(std::weak_ptr<W>& slot) {
+  auto w = slot.lock();
+  return w && !w->IsClosed() ? w : nullptr;
+}
+
+}  // namespace
+
+PasswordList::PasswordList(const std::string& title, const std::string& listName, Pref::TextList& names,
+                           Pref::TextList& passwords)
+    : fw::Window(Kind::Document, 319, 204), listName_(listName), names_(names), passwords_(passwords) {
+  KeldarCrypt::InitializeEncryption();
+  SetTitle(title);
+  SetMinimumSize(64, 64);
+  InstallThemedControlKinds();
+  fw::ControlSpec list {listName, "SuperListBox", 0, 0, 319, 154, L | T | R | B};
+  list.tabIndex = 0;
+  fw::ControlSpec del {"PushButton1", "ThemedButton", 215, 166, 84, 22, R | B};
+  fw::LayoutTable::Apply(*this, {list, del});
+  auto l = List();
+  l->SetColumnCount(2);
+  l->SetColumnWidths("65%,*");
+  l->SetHasHeading(true);
+  l->SetHeading(0, Strings::servername());
+  l->SetHeading(1, Strings::password());
+  l->SetSelectionType(fw::ListBox::Selection::Multiple);
+  PushButton1()->SetCaption(Strings::delete_());
+  PushButton1()->SetEnabled(false);
+  PushButton1()->OnAction = [this](ThemedButton&) { PushButton1_Action(); };
+  l->OnChange = [this](fw::ListBox& box) { PushButton1()->SetEnabled(box.SelectedRowIndex() != -1); };
+  l->OnCellClick = [this](fw::ListBox&, int64_t row, int64_t col, int64_t, int64_t) { return cellClick(row, col); };
+  // A password is never drawn: the same six asterisks for every one.
+  l->OnCellTextPaint = [](fw::ListBox&, fw::Graphics& g, int64_t, int64_t col, int64_t x, int64_t) {
+    if (col != 1) return false;
+    g.DrawString("******", double(x), g.TextAscent());
+    return true;
+  };
+  fill();
+  Logon::Centre(*this);
+}
+
+PasswordList::~PasswordList() = default;
+
+std::shared_ptr<SuperListBox> PasswordList::List() const { return ControlAs<SuperListBox>(listName_); }
+std::shared_ptr<ThemedButton> PasswordList::PushButton1() const { return ControlAs<ThemedButton>("PushButton1"); }
+
+void PasswordList::fill() {
+  auto l = List();
+  for (size_t i = 0; i < names_.size(); ++i) {
+    const std::string enciphered = i < passwords_.size() ? passwords_[i] : std::string();
+    originals_.push_back({names_[i], enciphered});
+    l->AddRow({names_[i], decipher(enciphered)});
+    l->SetRowTagAt(l->LastIndex(), std::any(i));
+  }
+}
+
+bool PasswordList::cellClick(int64_t row, int64_t col) {
+  if (Declares::DoubleClicked() && row == rowval) List()->EditCellAt(rowval, col, col == 1);
+  else rowval = row;
+  return false;  // the list goes on: it selects the row
+}
+
+void PasswordList::PushButton1_Action() {
+  auto l = List();
+  if (l->RowCount() == 0) return;
+  for (int64_t row = l->LastIndex(); row >= 0; --row)
+    if (l->Selected(row)) l->RemoveRowAt(row);
+  PushButton1()->SetEnabled(l->SelectedRowIndex() != -1);
+}
+
+void PasswordList::ForgetRows() {
+  List()->RemoveAllRows();
+  originals_.clear();
+}
+
+// The rows as edits of the entries they came from, applied to the settings as they are now:
+// a changed name or password replaces that entry's, a deleted row removes its entry, and
+// entries the window never showed stay where they are.
+void PasswordList::writeBack() {
+  if (written_) return;
+  written_ = true;
+  auto l = List();
+  std::vector<bool> kept(originals_.size(), false);
+  std::vector<std::pair<std::string, std::string>> edits(originals_.size());
+  for (int64_t row = 0; row < l->RowCount(); ++row) {
+    const size_t i = std::any_cast<size_t>(l->RowTagAt(row));
+    kept[i] = true;
+    edits[i] = {l->CellValueAt(row, 0), l->CellValueAt(row, 1)};
+  }
+  passwords_.resize(names_.size());
+  for (size_t i = originals_.size(); i-- > 0;) {
+    const Original& o = originals_[i];
+    size_t at = names_.size();
+    for (size_t k = 0; k < names_.size(); ++k)
+      if (names_[k] == o.name && passwords_[k] == o.enciphered) {
+        at = k;
+        break;
+      }
+    if (at == names_.size()) continue;  // replaced or removed meanwhile: that change stands
+    if (!kept[i]) {
+      names_.erase(names_.begin() + std::ptrdiff_t(at));
+      passwords_.erase(passwords_.begin() + std::ptrdiff_t(at));
+      continue;
+    }
+    if (edits[i].first != o.name) names_[at] = edits[i].first;
+    if (edits[i].second != decipher(o.enciphered)) passwords_[at] = encipher(edits[i].second);
+  }
+}
+
+void PasswordList::Event_Open() {
+  try {
+    Theme::Apply(this);
+  } catch (...) {
+  }
+  Theme::AttachScrollSkin(List().get(), true, false);
+  fw::Window::Event_Open();
+}
+
+void PasswordList::Event_Close() {
+  writeBack();
+  fw::Window::Event_Close();
+}
+
+std::shared_ptr<OperatorPasswords> OperatorPasswords::Instance() {
+  if (auto open = IfOpen()) return open;
+  auto made = std::make_shared<OperatorPasswords>();
+  gOperator = made;
+  return made;
+}
+std::shared_ptr<OperatorPasswords> OperatorPasswords::IfOpen() { return openOne(gOperator); }
+OperatorPasswords::OperatorPasswords()
+    : PasswordList(Strings::operatorpasswords(), "autooplist", Pref::autooplist, Pref::autooplistPass) {}
+
+std::shared_ptr<AuthPasswords> AuthPasswords::Instance() {
+  if (auto open = IfOpen()) return open;
+  auto made = std::make_shared<AuthPasswords>();
+  gAuth = made;
+  return made;
+}
+std::shared_ptr<AuthPasswords> AuthPasswords::IfOpen() { return openOne(gAuth); }
+AuthPasswords::AuthPasswords()
+    : PasswordList(Strings::authpasswords(), "autoauthlist", Pref::autoauthlist, Pref::autoauthlistPass) {}

@@ -1,0 +1,117 @@
+// The running program's bug report: Help > Report a Bug opens the dialog, a summary and
+// Return store the report as a private pending file and post it over TLS to the support
+// service (its host mapped to a loopback server by the profile's name list), whose 200
+// deletes the file.
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstdlib>
+
+#include "tests/app/ProgramLogon.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/TestCertificates.h"
+
+namespace kc_app_test {
+namespace {
+
+class ProgramReports : public LoggedOnProgram {
+protected:
+  ProgramReports() : LoggedOnProgram("reports") {
+    kdnsExtra = ",\"support.keldarchat.example:443\":\"127.0.0.1:" + std::to_string(support.Port()) + "\"";
+  }
+  void SetUp() override {
+    const char* old = std::getenv("SSL_CERT_FILE");
+    keptCA = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv("SSL_CERT_FILE", kc_test::TestCerts().caFile.c_str(), 1);  // the program trusts the test CA
+    LoggedOnProgram::SetUp();
+  }
+  void TearDown() override {
+    release = true;
+    if (keptCA) setenv("SSL_CERT_FILE", keptCA->c_str(), 1);
+    else unsetenv("SSL_CERT_FILE");
+    LoggedOnProgram::TearDown();
+  }
+  void sendReport(const std::string& summary);
+  std::vector<fs::path> pendingFiles() const {
+    std::vector<fs::path> out;
+    const fs::path folder = run.profile / "data" / "KeldarChat" / "pending_reports";
+    if (fs::exists(folder))
+      for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path());
+    return out;
+  }
+
+  std::optional<std::string> keptCA;
+  std::atomic<bool> release { false };
+  std::atomic<int> status { 200 };
+  // The reply waits until the test has seen the pending file.
+  kc_test::HttpTestServer support {[this](const kc_test::HttpRequest&) {
+                                     kc_test::HttpReply r = kc_test::HttpReply::Full(status, "{\"ok\":true}");
+                                     r.beforeChunk = [this](size_t) {
+                                       while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                                     };
+                                     return r;
+                                   },
+                                   true, kc_test::TestCerts().makerCert, kc_test::TestCerts().makerKey};
+};
+
+TEST_F(ProgramReports, TheHelpMenusReportIsStoredPrivatelyPostedOverTlsAndDeletedOnceAccepted) {
+  ASSERT_TRUE(FocusMainWindow());
+  sendReport("The room froze");
+  ASSERT_TRUE(support.WaitForRequests(1, 30000))
+      << "pending files: " << pendingFiles().size() << "\n"
+      << ReadText(run.profile / "data" / "KeldarChat" / "logs" / "crashring.log");
+  const auto files = pendingFiles();
+  ASSERT_EQ(files.size(), 1u);
+  struct stat st {};
+  ASSERT_EQ(stat(files[0].c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  const auto request = support.Requests().front();
+  EXPECT_EQ(request.path, "/support/submitreport.php");
+  EXPECT_EQ(request.Header("Keldar-Address"), "keldar://testbed.invalid:" + std::to_string(server.Port()) + "/1");
+  const std::string body = request.body;
+  EXPECT_NE(body.find("\"summary\":\"The room froze\""), std::string::npos) << body;
+  EXPECT_NE(body.find("\"type\":\"user\""), std::string::npos);
+  EXPECT_EQ(ReadText(files[0]), body) << "the file holds what was posted";
+  release = true;
+  EXPECT_TRUE(WaitFor([&] { return pendingFiles().empty(); }, 20000)) << "the accepted report's file stays";
+  CloseAndExpectCleanEnd();
+}
+
+TEST_F(ProgramReports, AReportTheServiceFailsIsKeptAndSentAgainAtTheNextStart) {
+  status = 500;
+  release = true;
+  ASSERT_TRUE(FocusMainWindow());
+  sendReport("Lost my props");
+  ASSERT_TRUE(support.WaitForRequests(1, 30000));
+  // The failure is handled once the reply is in; the file stays for the next start.
+  ASSERT_TRUE(WaitFor([&] {
+    return ReadText(run.profile / "data" / "KeldarChat" / "logs" / "crashring.log").find("report kept pending") !=
+           std::string::npos;
+  }, 20000));
+  ASSERT_EQ(pendingFiles().size(), 1u);
+  const std::string kept = ReadText(pendingFiles()[0]);
+  CloseAndExpectCleanEnd();
+  run.exitStatus.reset();
+  ASSERT_TRUE(run.Start({}));
+  ASSERT_TRUE(support.WaitForRequests(2, 30000)) << "the kept report was not sent again";
+  EXPECT_EQ(support.Requests()[1].body, kept);
+  EXPECT_EQ(pendingFiles().size(), 1u);
+  run.Kill();
+}
+
+void ProgramReports::sendReport(const std::string& summary) {
+  // The Help menu is the bar's last: Left from the first; its fifth item is the report.
+  ASSERT_TRUE(x.PressKey("F10"));
+  ASSERT_TRUE(x.PressKey("Left"));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(x.PressKey("Down"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  std::optional<kc_test::XObserver::WindowId> dialog;
+  ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Report a Bug")).has_value(); }, 20000))
+      << "no report dialog came up";
+  ASSERT_TRUE(x.FocusSteadily(*dialog));
+  ASSERT_TRUE(x.TypeText(summary));
+  ASSERT_TRUE(x.PressKey("Return"));
+}
+
+}  // namespace
+}  // namespace kc_app_test

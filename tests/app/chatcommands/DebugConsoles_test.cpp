@@ -1,0 +1,227 @@
+// The two debug consoles as the program installs them, switched on by "~cvdb on" and
+// "~bdb on" typed into the real main window: the codes they take, the lines the logging
+// helpers bring them, the category boxes, history, batching, pause, save, search and the
+// log file on the desktop.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/ReportsSide.h"
+#include "core/Globals.h"
+#include "core/Pref.h"
+#include "platform/base/String.h"
+#include "platform/data/DateTime.h"
+#include "platform/files/SpecialFolder.h"
+#include "platform/gui/FileDialogs.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/TextArea.h"
+#include "platform/gui/TextField.h"
+#include "services/reports/DebugAuth.h"
+#include "tests/app/chatcommands/ChatCommandsFixture.h"
+#include "ui/ThemedButton.h"
+#include "ui/ThemedCheckBox.h"
+#include "windows/debugconsole/BetaDebugConsole.h"
+#include "windows/debugconsole/DebugConsole.h"
+
+namespace kc_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kMaster = "abcde-fg-1234-ABCDEFGHijklmnop";
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class DebugConsolesTest : public CommandLineTest {
+protected:
+  void SetUp() override {
+    CommandLineTest::SetUp();
+    InstallReports();
+    DebugAuth::masterCode = kMaster;
+    desktop = fs::path(fw::SpecialFolder::Home().NativePath()) / "Desktop";
+    fs::create_directories(desktop);
+    fs::remove(desktop / DebugConsole::kLogFileName);
+    Pref::debugCategoryFlags = 0;
+    Pref::debugConsoleEnabled = false;
+    Pref::debugAuthCacheJSON.clear();
+    Pref::debugAuthCacheTime = 0;
+    LogOn(false);
+  }
+  void TearDown() override {
+    fw::FileDialog::TestHook = nullptr;
+    if (auto c = DebugConsole::IfOpen()) c->Close();
+    if (auto c = BetaDebugConsole::IfOpen()) c->Close();
+    Globals::BetaWatchdogStop();
+    w->DebugEnabled = w->BetaDebugEnabled = false;
+    DebugAuth::masterCode.clear();
+    DebugAuth::mFetchInProgress = false;
+    DebugAuth::mFetchers.clear();
+    Pref::debugCategoryFlags = 0;
+    Pref::debugConsoleEnabled = false;
+    CommandLineTest::TearDown();
+  }
+  std::shared_ptr<DebugConsole> console() {
+    auto c = DebugConsole::IfOpen();
+    EXPECT_TRUE(c);
+    return c;
+  }
+  // The view once the pending batch has been drawn.
+  std::string shown(const std::shared_ptr<DebugConsole>& c, const std::string& waitFor) {
+    RunLoopUntil([&] { return c->txtLog()->Text().find(waitFor) != std::string::npos; }, 10000);
+    return c->txtLog()->Text();
+  }
+  fs::path desktop;
+};
+
+TEST_F(DebugConsolesTest, ARefusedCodeEndsTheCommandAndTheMasterCodeOpensTheConsoleForGood) {
+  Say("~cvdb on wrong-code");
+  EXPECT_FALSE(DebugConsole::IfOpen());
+  EXPECT_FALSE(w->DebugEnabled);
+  EXPECT_TRUE(Lines().empty());
+
+  Say("~cvdb on  " + kMaster + " ");
+  auto c = console();
+  EXPECT_TRUE(w->DebugEnabled);
+  EXPECT_TRUE(Pref::debugConsoleEnabled) << "a master code keeps it on at the next start";
+  EXPECT_EQ(Pref::debugCategoryFlags, 255);
+  EXPECT_EQ(Lines(), (Logged {{"Debug console ON", 0x00CC00}}));
+  EXPECT_TRUE(RunLoopUntil([&] { return c->OnScreen(); }, 10000));
+  for (int64_t n = 1; n <= 8; ++n) EXPECT_TRUE(c->CategoryBox(n)->Value()) << n;
+  EXPECT_NE(shown(c, "Debug console enabled").find("[LOGDIR] chat logs"), std::string::npos);
+
+  // The program's own logging helpers reach it.
+  Globals::DebugLogCat(Globals::NET, "net line", fw::Color::RGB(1, 2, 3));
+  Globals::DebugLogCat(9, "no such category", fw::Color::RGB(1, 2, 3));
+  const std::string text = shown(c, "[NET] net line");
+  EXPECT_EQ(text.find("no such category"), std::string::npos);
+  const int64_t at = int64_t(fw::String::Len(text.substr(0, text.find("[NET] net line")))) - 11;  // the stamp
+  EXPECT_EQ(c->txtLog()->CharTextColor(at), fw::Color::RGB(1, 2, 3)) << "the stamp takes the line's colour";
+
+  // Unticking a box stops its lines and clears its bit; the file holds what was taken.
+  c->CategoryBox(3)->SetValue(false);
+  c->CategoryBox(3)->OnAction(*c->CategoryBox(3));
+  EXPECT_EQ(Pref::debugCategoryFlags, 255 - 4);
+  Globals::DebugLogCat(Globals::NET, "dropped line", fw::Color::RGB(1, 2, 3));
+  Globals::DebugLogCat(Globals::UI, "ui line", fw::Color::RGB(1, 2, 3));
+  EXPECT_EQ(shown(c, "[UI ] ui line").find("dropped line"), std::string::npos);
+
+  Say("~cvdb off");
+  EXPECT_FALSE(w->DebugEnabled);
+  EXPECT_FALSE(Pref::debugConsoleEnabled);
+  EXPECT_TRUE(RunLoopUntil([] { return !DebugConsole::IfOpen(); }, 10000));
+  const std::string file = readFile(desktop / DebugConsole::kLogFileName);
+  EXPECT_NE(file.find("==== DebugConsole opened "), std::string::npos);
+  EXPECT_NE(file.find("[NET] net line\n"), std::string::npos);
+  EXPECT_EQ(file.find("dropped line"), std::string::npos);
+  EXPECT_NE(file.find("==== DebugConsole closed "), std::string::npos);
+  struct stat st {};
+  ASSERT_EQ(stat((desktop / DebugConsole::kLogFileName).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(DebugConsolesTest, HistoryBatchesPauseSearchAndSave) {
+  Say("~cvdb on " + kMaster);
+  auto c = console();
+  shown(c, "Debug console enabled");
+  // Lines reach the view together on the next flush, not one by one.
+  const int64_t before = c->txtLog()->Length();
+  for (int i = 0; i < 600; ++i) c->Log("line " + std::to_string(i), fw::Color::RGB(0, 0, 255));
+  EXPECT_EQ(c->txtLog()->Length(), before) << "nothing drawn before the flush";
+  shown(c, "line 599");
+  ASSERT_EQ(c->Entries().size(), DebugConsole::kHistory);
+  EXPECT_NE(c->Entries().front().find("line 100"), std::string::npos) << "the 501st line drops the first";
+
+  c->btnPause_Action(*c->btnPause());
+  EXPECT_EQ(c->btnPause()->Caption(), "Resume");
+  c->Log("while paused", fw::Color::RGB(0, 0, 0));
+  c->btnPause_Action(*c->btnPause());
+  EXPECT_EQ(c->btnPause()->Caption(), "Pause");
+  c->Log("after", fw::Color::RGB(0, 0, 0));
+  EXPECT_EQ(shown(c, "] after").find("while paused"), std::string::npos);
+
+  struct Query {
+    std::string text;
+    std::vector<std::string> terms;
+  } queries[] = {{"perf | stall", {"perf", "stall"}}, {"perf,stall", {"perf", "stall"}},
+                 {"Net Error", {"net error"}},       {"[net]", {"[net]"}},
+                 {" , | ,", {}},                      {"a,  ,b", {"a", "b"}}};
+  for (const auto& q : queries) {
+    c->fldSearch()->SetText(q.text);
+    c->MatchesFilter("x");
+    EXPECT_EQ(c->SearchTerms(), q.terms) << q.text;
+  }
+  c->Log("a net errors line", fw::Color::RGB(0, 0, 0));
+  c->Log("[NET] error", fw::Color::RGB(0, 0, 0));
+  c->fldSearch()->SetText("net error");
+  // The view is rebuilt once the typing has paused.
+  EXPECT_TRUE(RunLoopUntil([&] { return c->txtLog()->Text().find("line 599") == std::string::npos; }, 10000));
+  EXPECT_EQ(c->lblSearchCount()->Text(), "1 of 500 lines");
+  EXPECT_NE(c->txtLog()->Text().find("a net errors line"), std::string::npos);
+
+  const fs::path saved = desktop / "saved.txt";
+  std::ofstream(saved) << "old content that is longer";
+  fw::FileDialog::TestHook = [&](fw::FileDialog& d) -> std::optional<std::string> {
+    EXPECT_EQ(d.SuggestedFileName.rfind("KeldarChat_debug_", 0), 0u);
+    return saved.string();
+  };
+  c->btnSave_Action();
+  EXPECT_EQ(readFile(saved), c->txtLog()->Text());
+  c->btnClear_Action();
+  EXPECT_EQ(c->txtLog()->Text(), "");
+  fw::FileDialog::TestHook = [](fw::FileDialog&) -> std::optional<std::string> { return std::string(); };
+  c->btnSave_Action();  // cancelled: nothing written
+  EXPECT_NE(readFile(saved), "");
+}
+
+TEST_F(DebugConsolesTest, ClosingByHandEndsDebuggingButQuittingKeepsIt) {
+  Say("~cvdb on " + kMaster);
+  auto c = console();
+  EXPECT_TRUE(c->Close());
+  EXPECT_FALSE(w->DebugEnabled);
+  EXPECT_FALSE(Pref::debugConsoleEnabled);
+  Globals::DebugLogCat(Globals::NET, "after the close", fw::Color::RGB(0, 0, 0));
+  EXPECT_FALSE(DebugConsole::IfOpen()) << "no console comes back while debugging is off";
+}
+
+TEST_F(DebugConsolesTest, TheBetaConsoleShowsBetaLinesKeepsAThousandAndItsCloseEndsBetaDebugging) {
+  Pref::debugAuthCacheJSON = R"({"beta":["tester"]})";
+  Pref::debugAuthCacheTime = int64_t(fw::DateTime::Now().SecondsFrom1970());
+  Say("~bdb on tester");
+  auto c = BetaDebugConsole::IfOpen();
+  ASSERT_TRUE(c);
+  EXPECT_TRUE(w->BetaDebugEnabled);
+  EXPECT_EQ(Lines(), (Logged {{"Beta debug ON", 0x00CC00}}));
+  EXPECT_EQ(c->Title(), "KeldarChat Beta Debug");
+  EXPECT_EQ(c->btnSave()->Caption(), "Save");
+  EXPECT_NE(c->txtLog()->Text().find("] Beta debug ON"), std::string::npos);
+  EXPECT_EQ(c->txtLog()->Text().rfind("[", 0), 0u) << "the first line has no line feed before it";
+  Globals::BetaLog("from the beta log", fw::Color::RGB(0, 0, 0));
+  EXPECT_NE(c->txtLog()->Text().find("] from the beta log"), std::string::npos);
+  for (int i = 0; i < 1100; ++i) c->Log("b" + std::to_string(i), fw::Color::RGB(0, 0, 0));
+  const std::string text = c->txtLog()->Text();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n') + 1, BetaDebugConsole::kMaxLines);
+  EXPECT_NE(text.find("] b1099"), std::string::npos);
+  EXPECT_EQ(text.find("] b99\n"), std::string::npos);
+  EXPECT_TRUE(c->Close());
+  EXPECT_FALSE(w->BetaDebugEnabled);
+  Globals::BetaLog("after the close", fw::Color::RGB(0, 0, 0));
+  EXPECT_FALSE(BetaDebugConsole::IfOpen());
+}
+
+TEST_F(DebugConsolesTest, ALogFilePastTenMebibytesIsSetAsideAndBegunAnew) {
+  const fs::path file = desktop / DebugConsole::kLogFileName;
+  std::ofstream(file) << std::string(DebugConsole::kLogFileCap + 1, 'x');
+  Say("~cvdb on " + kMaster);
+  auto c = console();
+  shown(c, "Debug console enabled");
+  EXPECT_EQ(fs::file_size(desktop / (std::string(DebugConsole::kLogFileName) + ".old")),
+            uintmax_t(DebugConsole::kLogFileCap + 1));
+  EXPECT_LT(fs::file_size(file), 4096u);
+}
+
+}  // namespace
+}  // namespace kc_test

@@ -1,0 +1,252 @@
+// The connect, log-on and operator dialogs in the real main window with the program's
+// installs, on tabs logged on to scripted servers: what they fill in, what they remember
+// and what reaches the server.
+#include "app/AppDialogs.h"
+#include "app/LogonSide.h"
+#include "net/HTTP11Socket.h"
+#include "platform/gui/Application.h"
+#include "platform/loop/Loop.h"
+#include "tests/support/HttpTestServer.h"
+#include "ui/controls/SuperListBox.h"
+#include "windows/prefs/PrefsServices.h"
+#include "core/Pref.h"
+#include "core/StringUtils.h"
+#include "platform/base/String.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/PushButton.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/gui/TextField.h"
+#include "services/logon/Connect.h"
+#include "services/logon/HTTPAuthWindow.h"
+#include "services/logon/OperatorDialog.h"
+#include "services/logon/PasswordLists.h"
+#include "services/logon/authenticate.h"
+#include "tests/app/chatcommands/ChatCommandsFixture.h"
+#include "ui/ThemedButton.h"
+#include "ui/ThemedCheckBox.h"
+#include "wire/KeldarCrypt.h"
+
+namespace kc_test {
+namespace {
+
+class LogonDialogsTest : public CommandLineTest {
+protected:
+  void SetUp() override {
+    CommandLineTest::SetUp();
+    InstallLogon();
+    SessionHooks::Install(std::shared_ptr<SessionHooks::Dialogs>(std::make_shared<AppDialogs>()));
+    KeldarCrypt::InitializeEncryption();
+    keptNames = Pref::nametextAry;
+    keptHistory = Pref::connecthistory;
+    keptAuth = Pref::autoauthlist;
+    keptAuthPass = Pref::autoauthlistPass;
+    fw::MessageBoxTestHook = [this](const std::string& text) {
+      boxes.push_back(text);
+      return true;
+    };
+  }
+  void TearDown() override {
+    fw::MessageBoxTestHook = nullptr;
+    for (auto w : std::vector<std::shared_ptr<fw::Window>> {Connect::IfOpen(), authenticate::IfOpen(),
+                                                           OperatorDialog::IfOpen()})
+      if (w) w->Close();
+    authenticate::Forget();
+    Pref::nametextAry = keptNames;
+    Pref::connecthistory = keptHistory;
+    Pref::autoauthlist = keptAuth;
+    Pref::autoauthlistPass = keptAuthPass;
+    CommandLineTest::TearDown();
+  }
+  static std::string enciphered(const std::string& text) {
+    return KeldarCrypt::EncryptString(StringUtils::str2block(text, true));
+  }
+  std::vector<std::string> boxes;
+  Pref::TextList keptNames, keptHistory, keptAuth, keptAuthPass;
+};
+
+TEST_F(LogonDialogsTest, ConnectFillsFromTheShownTabOrTheHistoryAndHandsOnTheAddressAndRoom) {
+  Pref::connecthistory = {"recent.example:9998"};
+  Pref::nametextAry.clear();
+  struct Case {
+    std::string host;
+    int64_t port;
+    std::string shown;
+  } cases[] = {{"lobby.example", 9998, "lobby.example"}, {"lobby.example", 7000, "lobby.example:7000"},
+               {"", 9998, "recent.example:9998"}};
+  for (const auto& c : cases) {
+    w->currentroom->Kaddy = c.host;
+    w->currentroom->Kport = c.port;
+    auto d = Connect::Instance();
+    EXPECT_EQ(d->address1()->Text(), c.shown) << c.host << ":" << c.port;
+    EXPECT_EQ(d->name()->Text(), "KeldarChat User") << "no name stored yet";
+    d->Close();
+  }
+  Pref::connecthistory.clear();
+  w->currentroom->Kaddy.clear();
+  auto d = Connect::Instance();
+  EXPECT_EQ(d->address1()->Text(), "");
+  d->Close();
+
+}
+
+TEST_F(LogonDialogsTest, TheLogOnAnswerGoesToTheServerThatAskedAndARemberedKeyIsUpdatedInPlace) {
+  Tab& t = LogOn(false);
+  const std::string key = t.room->Kaddy + ":" + std::to_string(t.room->Kport);
+  Pref::autoauthlist = {fw::String::Uppercase(key), "other:1"};
+  Pref::autoauthlistPass = {"old", "kept"};
+
+  authenticate::Ask(*t.room, false);
+  auto d = authenticate::IfOpen();
+  ASSERT_TRUE(d);
+  EXPECT_EQ(d->Title(), key) << "titled with the server it answers";
+  EXPECT_FALSE(d->errorLabel()->Visible());
+  d->rememberCheck()->SetValue(true);
+  d->username()->SetText(std::string(200, 'u'));
+  d->password()->SetText(std::string(60, 'p'));
+  d->PushButton1()->Push();
+  EXPECT_EQ(boxes.size(), 1u) << "a text the wire would cut is refused";
+  EXPECT_FALSE(d->IsClosed());
+  d->username()->SetText("");
+  d->password()->SetText("");
+  d->PushButton1()->Push();  // empty fields: ":" goes out
+  EXPECT_TRUE(d->IsClosed());
+  const auto sent = Sent(t);
+  ASSERT_EQ(Types(sent), std::vector<std::string> {"autr"});
+  EXPECT_EQ(sent[0].body, std::string(1, char(1)) + enciphered(":"));
+  EXPECT_EQ(Pref::autoauthlist, (Pref::TextList {fw::String::Uppercase(key), "other:1"})) << "the key keeps its case";
+  EXPECT_EQ(Pref::autoauthlistPass, (Pref::TextList {enciphered(":"), "kept"}));
+}
+
+TEST_F(LogonDialogsTest, ASecondServersRequestWaitsAndARepeatedOneShowsTheError) {
+  Tab& a = LogOn(false);
+  Tab& b = LogOn(true);
+  authenticate::Ask(*a.room, false);
+  auto first = authenticate::IfOpen();
+  ASSERT_TRUE(first);
+  first->username()->SetText("typed");
+  authenticate::Ask(*b.room, false);
+  EXPECT_EQ(authenticate::IfOpen(), first) << "the open dialog still answers the first server";
+  EXPECT_EQ(authenticate::Waiting(), 1u);
+  authenticate::Ask(*a.room, true);
+  EXPECT_EQ(first->username()->Text(), "typed");
+  EXPECT_TRUE(first->errorLabel()->Visible());
+  first->PushButton2()->Push();  // Cancel: nothing sent, the next server is asked
+  EXPECT_TRUE(RunLoopUntil([&] { return authenticate::IfOpen() && authenticate::IfOpen() != first; }, 10000));
+  auto second = authenticate::IfOpen();
+  EXPECT_EQ(second->Answering(), b.room.get());
+  EXPECT_EQ(second->username()->Text(), "") << "a fresh dialog";
+  second->username()->SetText("bob");
+  second->password()->SetText("pw");
+  EXPECT_TRUE(Globals::DialogKey(second.get(), "\r"));
+  const auto sent = Sent(b);  // the shown tab's; the first server's bytes are in by then too
+  EXPECT_EQ(a.server->Received().find("autr", a.mark), std::string::npos) << "nothing to the first server";
+  ASSERT_EQ(Types(sent), std::vector<std::string> {"autr"});
+  EXPECT_EQ(sent[0].body.substr(1), enciphered("bob:pw"));
+}
+
+TEST_F(LogonDialogsTest, TheOperatorDialogSendsToTheTabShownAtOkAndTheRoomKeyLocksAndUnlocks) {
+  Tab& t = LogOn(false);
+  auto d = OperatorDialog::Instance();
+  d->Show();
+  EXPECT_EQ(d->Title(), "Operator");
+  d->PushButton1()->Push();  // an empty password still asks, with an empty text
+  const auto sent = Sent(t);
+  ASSERT_EQ(Types(sent), std::vector<std::string> {"susr"});
+  EXPECT_EQ(sent[0].body, std::string(1, '\0'));
+  EXPECT_EQ(t.room->password, "");
+
+  auto again = OperatorDialog::Instance();
+  EXPECT_NE(again, d) << "a closed dialog is made anew";
+  again->EditField1()->SetText("opsecret");
+  again->PushButton1()->Push();
+  EXPECT_EQ(t.room->password, enciphered("opsecret"));
+  EXPECT_EQ(Sent(t)[0].body.substr(1), enciphered("opsecret"));
+
+  bool locked = false;
+  struct Step {
+    bool isLocked;
+    std::string typed;
+    bool lockAfter;
+    std::string keyAfter;
+  } steps[] = {{false, "", false, ""}, {false, "Key1", true, "Key1"}, {true, "key1", true, "Key1"},
+               {true, "Key1", false, ""}};
+  for (const auto& s : steps) {
+    auto k = OperatorDialog::Instance();
+    k->authorlock = true;
+    k->ISlocked = s.isLocked;
+    k->SetAuthorLock = [&](bool on) { locked = on; };
+    k->EditField1()->SetText(s.typed);
+    k->PushButton1()->Push();
+    EXPECT_TRUE(k->IsClosed());
+    EXPECT_EQ(locked, s.lockAfter) << s.typed;
+    EXPECT_EQ(t.room->ROOMINFOpassword, s.keyAfter) << s.typed;
+  }
+  EXPECT_EQ(Types(Sent(t)), std::vector<std::string> {}) << "the room key goes out only with the room";
+}
+
+// The HTTP client's prompt as the program installs it: a window per challenge, filled here
+// while it waits modally; the request goes again with the typed pair.
+TEST_F(LogonDialogsTest, AnHttpChallengeOpensTheLogInWindowAndItsAnswerIsSent) {
+  HTTP11Socket::authentications.clear();
+  kc_test::HttpTestServer server([](const kc_test::HttpRequest& r) {
+    if (r.Header("Authorization").rfind("Digest username=\"ann\"", 0) == 0) return kc_test::HttpReply::Full(200, "in");
+    return kc_test::HttpReply::Full(401, "no", {"WWW-Authenticate: Digest realm=\"staff\", nonce=\"n\", qop=\"auth\""});
+  });
+  std::string message;
+  fw::Timer answer;
+  answer.SetPeriod(20);
+  answer.Action = [&](fw::Timer&) {
+    for (int64_t i = 0; i < fw::App().WindowCount(); ++i)
+      if (auto w = std::dynamic_pointer_cast<HTTPAuthWindow>(fw::App().WindowAt(i)); w && !w->IsClosed()) {
+        message = w->Label1()->Text();
+        w->username()->SetText("ann");
+        w->password()->SetText("pw");
+        w->PushButton2()->Push();
+        answer.SetRunMode(fw::Timer::Mode::Off);
+      }
+  };
+  answer.SetRunMode(fw::Timer::Mode::Multiple);
+  struct Page : HTTP11Socket {
+    std::string body;
+    void Event_PageReceived(const std::string&, int64_t, const HTTPHeaders&, const std::string& content) override {
+      body = content;
+    }
+  };
+  auto page = std::make_shared<Page>();
+  page->Get(server.BaseURL() + "/staff/");
+  ASSERT_TRUE(RunLoopUntil([&] { return !page->body.empty(); }, 20000));
+  EXPECT_EQ(page->body, "in");
+  EXPECT_EQ(message, "The server 127.0.0.1:" + std::to_string(server.Port()) + " at staff requires a username and password.");
+  HTTP11Socket::authentications.clear();
+}
+
+// The saved log-ons as the preferences window's button opens them: masked, deleted by
+// selection, and written back by key so that an entry saved meanwhile stays.
+TEST_F(LogonDialogsTest, TheSavedLogOnsWindowEditsAndDeletesByKey) {
+  Pref::autoauthlist = {"a:1", "b:2", "c:3", "d:4", "e:5"};
+  Pref::autoauthlistPass.clear();
+  for (const char* p : {"u:1", "u:2", "u:3", "u:4", "u:5"}) Pref::autoauthlistPass.push_back(enciphered(p));
+  PrefsServices::Current().ShowAuthPasswords();
+  auto w = AuthPasswords::IfOpen();
+  ASSERT_TRUE(w);
+  auto list = w->List();
+  ASSERT_EQ(list->RowCount(), 5);
+  EXPECT_EQ(list->CellValueAt(2, 1), "u:3");
+  EXPECT_FALSE(w->PushButton1()->Enabled());
+  for (int64_t row : {0, 2, 3}) list->SetSelected(row, true);
+  list->OnChange(*list);
+  EXPECT_TRUE(w->PushButton1()->Enabled());
+  w->PushButton1()->Push();
+  ASSERT_EQ(list->RowCount(), 2);
+  EXPECT_EQ(list->CellValueAt(0, 0), "b:2");
+  list->SetCellValueAt(1, 1, "new:pw");
+  // Saved by the log-on dialog while the window is open.
+  Pref::autoauthlist.push_back("f:6");
+  Pref::autoauthlistPass.push_back(enciphered("u:6"));
+  w->Close();
+  EXPECT_EQ(Pref::autoauthlist, (Pref::TextList {"b:2", "e:5", "f:6"}));
+  EXPECT_EQ(Pref::autoauthlistPass, (Pref::TextList {enciphered("u:2"), enciphered("new:pw"), enciphered("u:6")}));
+}
+
+}  // namespace
+}  // namespace kc_test

@@ -1,0 +1,109 @@
+// What the menu and the buttons do to the selected props: move and copy them to a category,
+// delete them (to the Trash; out of the Trash for good, asked first), duplicate one and
+// rebuild one's thumbnail. A move takes out of the shown category only what the target
+// holds afterwards, so a target that cannot take a prop never loses it for both.
+#include <algorithm>
+
+#include "core/GlobalsHelpers.h"
+#include "core/Strings.h"
+#include "mainwindow/MainAccessor.h"
+#include "platform/gui/Screen.h"
+#include "platform/gui/Canvas.h"
+#include "platform/gui/MessageDialog.h"
+#include "props/BagEdits.h"
+#include "props/BagThumbCache.h"
+#include "props/PropBagStore.h"
+#include "props/PropCatagory.h"
+#include "windows/propwindow/PropWindow.h"
+
+namespace {
+
+PropM::PropCatagory* category(int64_t index) {
+  if (index < 0 || index >= int64_t(PropM::PropCatagories.size())) return nullptr;
+  return PropM::PropCatagories[size_t(index)].get();
+}
+
+// The selection's entries in the order of their positions, lowest first.
+std::vector<PropM::BagEntryRef> ascending(const PropM::PropCatagory& c, std::vector<int64_t> positions) {
+  std::sort(positions.begin(), positions.end());
+  return PropM::RefsAt(c, positions);
+}
+
+}  // namespace
+
+void PropWindow::afterContentsChanged() {
+  SetControls(true);
+  updatepropcounts();
+}
+
+void PropWindow::contextMoveSelectedTo(int64_t t) {
+  auto* source = Current();
+  auto* target = category(t);
+  if (!source || !target || SelectedProps.empty() || mEditorLock) return;
+  const auto refs = ascending(*source, SelectedProps);
+  if (target == source)
+    PropM::MoveWithinCategory(*source, refs, int64_t(source->catID.size()));
+  else if (PropM::MoveToCategory(*source, refs, *target) < int64_t(refs.size()))
+    fw::Beep();  // the target could not take every one; those stay here
+  SelectedProps.clear();
+  afterContentsChanged();
+}
+
+void PropWindow::contextCopySelectedTo(int64_t t) {
+  auto* source = Current();
+  auto* target = category(t);
+  if (!source || !target || SelectedProps.empty() || mEditorLock) return;
+  if (target != source) {
+    PropM::CopyToCategory(ascending(*source, SelectedProps), *target, false);
+  } else {
+    // Copies right after the highest selected entry, in the order of their originals.
+    auto refs = ascending(*source, SelectedProps);
+    if (refs.empty()) return;
+    const int64_t at = refs.back().position + 1;
+    std::reverse(refs.begin(), refs.end());
+    for (const auto& r : refs) source->InsertProp(at, r.id, r.crc, false);
+    source->Resave();
+  }
+  afterContentsChanged();
+}
+
+void PropWindow::contextDeleteSelectedDirect() {
+  auto* c = Current();
+  if (!c || SelectedProps.empty() || mEditorLock) return;
+  const auto refs = ascending(*c, SelectedProps);
+  if (refs.empty()) return;
+  if (PropM::CurrentCatagoryIndex == 0) {
+    // Out of the Trash they are gone for good once the bag is purged: asked first.
+    const std::string text = Strings::Fill(Strings::bagDeleteForeverMsg(), {std::to_string(refs.size())});
+    if (Globals::ShowStandardAlert(MainIfOpen().get(), 1, Strings::bagDeleteForeverTitle(), text, Strings::delete_(),
+                                   Strings::cancel(), "") != 1)
+      return;
+    if (Current() != c) return;  // the question ran a loop of its own
+    PropM::RemoveFromCategory(*c, refs);
+  } else if (auto* trash = category(0); !trash || PropM::MoveToCategory(*c, refs, *trash) < int64_t(refs.size())) {
+    fw::Beep();  // the Trash could not take every one; those stay here
+  }
+  SelectedProps.clear();
+  afterContentsChanged();
+}
+
+void PropWindow::contextDuplicateSingleProp(int64_t position) {
+  auto* c = Current();
+  if (!c || !PropM::PropBagStream || position < 0 || position >= int64_t(c->catID.size()) || mEditorLock) return;
+  if (!BagPanel::ReportDuplicate(PropM::DuplicateEntry(*c, position))) return;
+  afterContentsChanged();
+  DrawBag(nullptr);
+}
+
+void PropWindow::contextRebuildSingleThumb(int64_t position) {
+  auto* c = Current();
+  if (!c || position < 0 || position >= int64_t(c->catID.size()) || position >= int64_t(c->catStart.size())) return;
+  try {
+    auto file = BagThumbCache::CacheFile(c->catID[size_t(position)], int32_t(c->catCRC[size_t(position)]));
+    if (!file.IsNil() && file.Exists()) file.Delete();
+  } catch (const fw::RuntimeException&) {
+    // A cache file that cannot go is made again over itself.
+  }
+  mThumbCache.erase(c->catStart[size_t(position)]);
+  DrawBag(nullptr);
+}
