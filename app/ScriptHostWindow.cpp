@@ -5,8 +5,10 @@
 #include "core/Pref.h"
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
+#include "host/ScriptHttp.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
+#include "mainwindow/roomview/RoomViewHooks.h"
 #include "props/PropImport.h"
 #include "room/TheRoom.h"
 #include "ui/chatlog/ChatLog.h"
@@ -98,4 +100,8 @@ void InstallScriptHostWindow() {
   auto hooks = std::make_shared<WindowHostHooks>();
   hooks->SetCyborgZirn(kept);
   HostHooks::Install(hooks);
+  // A web address dropped on the room view is fetched as the user's script would fetch it.
+  RoomViewHooks::Current().HTTPGET = [](TheRoom& room, const std::string& address) {
+    ScriptHttp::GetAsUserScript(room, address);
+  };
 }

@@ -16,6 +16,10 @@ foreach(src IN LISTS bench_srcs)
     # They run libwebp's, gdk-pixbuf's and cairo's own loops beside our code.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
+  if(name STREQUAL "script_http")
+    # It fetches the same pages with a plain libsoup session beside the script commands.
+    target_link_libraries(bench_${name} PRIVATE kc_native_deps)
+  endif()
   if(name STREQUAL "debugconsole")
     # It runs GLib's UTF-8 validation beside the report's repair.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)

@@ -84,11 +84,17 @@ void KeldarController::ConnectReset() {
 
 ScriptDownloader& KeldarController::initScriptLoader() {
   if (misRoomScript) {
-    if (!ScriptLoader) ScriptLoader = std::make_shared<RoomScriptDownloader>(nullptr, false);
+    if (!ScriptLoader) {
+      ScriptLoader = std::make_shared<RoomScriptDownloader>(nullptr, false);
+      ScriptDownloader::GuardConnections(ScriptLoader);
+    }
     ScriptLoader->controller = this;
     return *ScriptLoader;
   }
-  if (!CyborgScriptLoader) CyborgScriptLoader = std::make_shared<CyborgScriptDownloader>(nullptr, false);
+  if (!CyborgScriptLoader) {
+    CyborgScriptLoader = std::make_shared<CyborgScriptDownloader>(nullptr, false);
+    ScriptDownloader::GuardConnections(CyborgScriptLoader);
+  }
   CyborgScriptLoader->controller = this;
   return *CyborgScriptLoader;
 }

@@ -17,16 +17,24 @@ void RoomScriptDownloader::QueueSpot(int64_t spot, int64_t visit) {
   mHasNext = true;
 }
 
-void RoomScriptDownloader::DownloadPage(const std::string& url, bool allowRepeat) {
+void RoomScriptDownloader::tagNext(const std::string& url) {
   mTags[url].push_back(mHasNext ? mNext : Tag {});
   mHasNext = false;
+}
+
+void RoomScriptDownloader::DownloadPage(const std::string& url, bool allowRepeat) {
+  tagNext(url);
   ScriptDownloader::DownloadPage(url, allowRepeat);
 }
 
 void RoomScriptDownloader::Post(const std::string& url, const fw::Variant& content, PostOrigin origin) {
-  mTags[url].push_back(mHasNext ? mNext : Tag {});
-  mHasNext = false;
+  tagNext(url);
   ScriptDownloader::Post(url, content, origin);
+}
+
+void RoomScriptDownloader::Refuse(const std::string& url) {
+  tagNext(url);
+  ScriptDownloader::Refuse(url);
 }
 
 void RoomScriptDownloader::Shutdown() {

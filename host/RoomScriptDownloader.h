@@ -21,6 +21,7 @@ public:
   void DownloadPage(const std::string& url, bool allowRepeat) override;
   void Post(const std::string& url, const fw::Variant& content, PostOrigin origin = PostOrigin::Program) override;
   void Shutdown() override;
+  void Refuse(const std::string& url) override;
 
   // Stores a received picture in the server's "Pictures" media folder and shows it again.
   virtual void saveImage(const std::string& name, const std::string& data);
@@ -41,6 +42,7 @@ protected:
                          const std::string& type, const std::string& subtype) override;
 
 private:
+  void tagNext(const std::string& url);  // the queued spot and visit go with this request
   Tag take(const std::string& url);
   Tag peek(const std::string& url) const;
   void runReceived(int64_t spot, bool stale);

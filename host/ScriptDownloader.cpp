@@ -5,7 +5,11 @@
 #include "core/Declares.h"
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
+#include "core/ScriptHosts.h"
+#include "platform/base/TextEncoding.h"
 #include "host/HostHooks.h"
+#include "net/TCPDNSSocket.h"
+#include "net/TransferText.h"
 #include "host/KeldarController.h"
 #include "host/KeldarZirnModule.h"
 #include "room/TheRoom.h"
@@ -69,6 +73,33 @@ void ScriptDownloader::setGetHeaders() {
   }
   requestHeaders["Keldar-Address"] = address;
   requestHeaders["Referer"] = address;
+}
+
+std::string ScriptDownloader::chatServerAddress() const {
+  return controller && controller->parentroom ? controller->parentroom->ResolvedAddress() : std::string();
+}
+
+void ScriptDownloader::GuardConnections(const std::shared_ptr<ScriptDownloader>& downloader) {
+  std::weak_ptr<ScriptDownloader> weak = downloader;
+  downloader->ConnectAllowed = [weak](const std::string& host, const std::string& address) {
+    auto d = weak.lock();
+    if (d && Globals::ScriptAddressAllowed(address, d->chatServerAddress())) return true;
+    Globals::AppendCrashLog("SEC", "script HTTP blocked private address: " + fw::CutUTF8(host, 96) + " -> " + address);
+    return false;
+  };
+}
+
+void ScriptDownloader::Refuse(const std::string& url) {
+  fw::CallLater(0, [this, life = std::weak_ptr<bool>(mLife), gen = mShutdowns, url] {
+    if (!life.lock() || gen != mShutdowns) return;
+    const int64_t code = TCPDNSSocket::kAddressRefused;
+    HandleError({}, url, TransferText::ErrorMessage(url, 0, code, pageSizeLimit, false), 0, code, nullptr);
+  });
+}
+
+void ScriptDownloader::Shutdown() {
+  ++mShutdowns;
+  HTTPFileManager::Shutdown();
 }
 
 void ScriptDownloader::resetHeaders() { requestHeaders = HTTPHeaders(); }

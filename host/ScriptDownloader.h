@@ -4,6 +4,7 @@
 // server vouched for, and on each outcome marks the script kind, shows the answer's headers
 // to scripts as a hash and hands the event to the subclass.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "net/HTTPFileManager.h"
@@ -33,6 +34,17 @@ public:
   void saveSound(const std::string& filename, const std::string& data);
 
   virtual bool isRoomDownloader() const { return false; }
+  // Every connection the downloader's sockets make goes only to an address the script
+  // address policy allows beside the tab's chat server; a refused one is recorded under
+  // "SEC" and its request ends in HTTPERROR.
+  static void GuardConnections(const std::shared_ptr<ScriptDownloader>& downloader);
+  // The chat server's resolved address of the downloader's tab; "" when not connected.
+  std::string chatServerAddress() const;
+  // A request the host check refused ends as a failed transfer does: its HTTPERROR comes
+  // on the loop after the command that asked, to the script that asked, unless the
+  // downloader is shut down first. Nothing is sent.
+  virtual void Refuse(const std::string& url);
+  void Shutdown() override;
 
   int64_t bytesDone { 0 };
   int64_t bytesLeft { 0 };
@@ -41,6 +53,9 @@ public:
   std::string typemime;
 
 protected:
+  int64_t mShutdowns { 0 };
+  std::shared_ptr<bool> mLife { std::make_shared<bool>(true) };
+
   // The subclass's events.
   virtual void ErrorEvent(const std::string& /*url*/) {}
   virtual void PostProgressEvent(const std::string& /*url*/, int64_t /*sent*/, uint64_t /*left*/) {}

@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
+#include "core/ScriptHosts.h"
 #include "core/Pref.h"
 #include "core/StringUtils.h"
 #include "host/HostHooks.h"
@@ -29,51 +30,12 @@ bool StartsWithNoCase(const std::string& s, const std::string& prefix) {
   return true;
 }
 
-// The host part of "scheme://host[:port][/...]" in lower case.
-std::string HostOf(const std::string& address) {
-  size_t at = address.find("://");
-  at = at == std::string::npos ? 0 : at + 3;
-  std::string rest = address.substr(at);
-  rest = rest.substr(0, rest.find_first_of("/?#"));
-  if (const size_t user = rest.rfind('@'); user != std::string::npos) rest = rest.substr(user + 1);
-  if (!rest.empty() && rest[0] == '[') return rest.substr(0, rest.find(']') + 1);
-  rest = rest.substr(0, rest.find(':'));
-  std::transform(rest.begin(), rest.end(), rest.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return rest;
-}
-
-// A dotted IPv4 literal's four parts; false for anything else.
-bool IPv4Parts(const std::string& host, int parts[4]) {
-  int n = 0;
-  size_t i = 0;
-  while (n < 4) {
-    if (i >= host.size() || !std::isdigit(uint8_t(host[i]))) return false;
-    int v = 0;
-    size_t digits = 0;
-    while (i < host.size() && std::isdigit(uint8_t(host[i])) && digits < 4) v = v * 10 + (host[i++] - '0'), ++digits;
-    if (v > 255) return false;
-    parts[n++] = v;
-    if (n < 4) {
-      if (i >= host.size() || host[i] != '.') return false;
-      ++i;
-    }
-  }
-  return i == host.size();
-}
-
 }  // namespace
 
 // A script may send the user only to a host out on the network: not this machine, not a
 // private or link-local address, not an IPv6 literal (which could name either).
 bool KeldarController::ScriptHostAllowed(const std::string& address) {
-  const std::string host = HostOf(address);
-  if (host.empty() || host == "localhost" || host.front() == '[') return false;
-  if (host.size() > 10 && host.compare(host.size() - 10, 10, ".localhost") == 0) return false;
-  int p[4];
-  if (!IPv4Parts(host, p)) return true;
-  return !(p[0] == 0 || p[0] == 10 || p[0] == 127 || (p[0] == 169 && p[1] == 254) ||
-           (p[0] == 172 && p[1] >= 16 && p[1] <= 31) || (p[0] == 192 && p[1] == 168) ||
-           (p[0] == 100 && p[1] >= 64 && p[1] <= 127) || p[0] >= 224);
+  return Globals::IsAllowedScriptHost(address, "");
 }
 
 bool KeldarController::isShownRoom() {

@@ -20,6 +20,7 @@ void RegisterWebFiles();  // web_files.cpp
 void RegisterWebPages();  // web_pages.cpp
 void RegisterWebVideo();  // web_video.cpp
 void RegisterWebSelect();  // web_select.cpp
+void RegisterWebHttp();  // web_http.cpp
 // A file time as FILEDATE writes it: "Tue, 31 Dec 2024 23:30:00 GMT".
 std::string FileDateText(int64_t secondsSince1970);
 }  // namespace KeldarPenCommands

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "host/HostCommandFrame.h"
 #include "host/KeldarPictureCommands.h"
+#include "host/ScriptPictureAddresses.h"
 #include "platform/files/AtomicSave.h"
 #include "room/dispatch/RoomText.h"
 #include "room/media/MediaFolders.h"
@@ -29,21 +30,14 @@ bool hasRecord(const TheRoom& room, const std::string& text, bool byName) {
   return false;
 }
 
-// Why a script may not have the picture of that source fetched (ADDPIC, ADDPICNAME and
-// INSERTPIC start its download): the place for the address policy of scripts' web
-// requests. Empty while every source passes.
-std::string addressRefusal(const std::string& /*source*/) { return {}; }
-
 // Whether the spot may take one more state showing the picture of that key (its full
-// name, or its name byName) fetched from source; a refusal goes to the debug log.
-bool mayAdd(const TheRoom& room, const DoorInfo& spot, const std::string& key, bool byName, const std::string& source) {
+// name, or its name byName); a refusal goes to the debug log.
+bool mayAdd(const TheRoom& room, const DoorInfo& spot, const std::string& key, bool byName) {
   std::string refusal;
   if (spot.stateInfos.size() >= kMaxScriptStates)
     refusal = "scripts may make " + std::to_string(kMaxScriptStates) + " states on one spot";
   else if (!key.empty() && !hasRecord(room, key, byName) && room.PICTURES.size() >= kMaxPictureRecords)
     refusal = "scripts may make " + std::to_string(kMaxPictureRecords) + " pictures in one room";
-  else
-    refusal = addressRefusal(source);
   if (refusal.empty()) return true;
   Globals::DebugLogCat(Globals::ZIRN, "[ZIRN] picture not added: " + refusal, fw::Color::RGB(200, 120, 0));
   return false;
@@ -86,7 +80,8 @@ const HostCommandRow kRows[] = {
        } else {
          text = picture->toString();
        }
-       if (mayAdd(*room, *spot, text, false, text)) PictureInfo::AddPicture(*spot, text, true);
+       if (ScriptPictureAddresses::Admit(*room, text, "ADDPIC") && mayAdd(*room, *spot, text, false))
+         PictureInfo::AddPicture(*spot, text, true);
      }},
     // fullname name spotid ADDPICNAME
     {"ADDPICNAMECommand",
@@ -97,7 +92,8 @@ const HostCommandRow kRows[] = {
        TheRoom* room = Room(c);
        auto spot = spotOf(room, id);
        if (!spot || room->isAuthoring()) return;
-       if (mayAdd(*room, *spot, name, true, fullName)) PictureInfo::AddPicture(*spot, fullName, name, true);
+       if (ScriptPictureAddresses::Admit(*room, fullName, "ADDPICNAME") && mayAdd(*room, *spot, name, true))
+         PictureInfo::AddPicture(*spot, fullName, name, true);
      }},
     // picture position spotid INSERTPIC
     {"INSERTPICCommand",
@@ -108,7 +104,8 @@ const HostCommandRow kRows[] = {
        TheRoom* room = Room(c);
        auto spot = spotOf(room, id);
        if (!spot || position < 0 || position > int64_t(spot->stateInfos.size()) || room->isAuthoring()) return;
-       if (mayAdd(*room, *spot, text, false, text)) PictureInfo::InsertPicture(*room, *spot, text, position, true);
+       if (ScriptPictureAddresses::Admit(*room, text, "INSERTPIC") && mayAdd(*room, *spot, text, false))
+         PictureInfo::InsertPicture(*room, *spot, text, position, true);
      }},
     // position spotid REMOVEPIC
     {"REMOVEPICCommand",

@@ -6,10 +6,12 @@
 
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "core/ScriptHosts.h"
 #include "core/Strings.h"
 #include "host/KeldarCommandOperands.h"
 #include "host/pen_commands.h"
 #include "platform/base/Exceptions.h"
+#include "platform/base/String.h"
 #include "room/TheRoom.h"
 #include "room/embeds/WebViewService.h"
 #include "script/commands/ZirnCommandFrame.h"
@@ -55,6 +57,12 @@ void RunIn(KeldarController& host, TheRoom& room, int64_t id, const std::string&
           (spot->webRecycledUrl.empty() ? ""
                                         : " (its page gave its slot away; it opens again when its tab is shown)"));
     }
+    return;
+  }
+  // The page's own scripts could read what a view of this machine or the user's network
+  // shows and send it on: such pages open only from the server's own media host.
+  if (!Globals::IsAllowedScriptHost(address, Globals::ScriptHostOf(room.serverhttp))) {
+    Globals::AppendCrashLog("SEC", "WEBEMBED blocked private host: " + fw::String::Left(address, 96));
     return;
   }
   spot->webRecycledUrl.clear();
@@ -163,4 +171,5 @@ void KeldarPenCommands::RegisterWeb() {
   RegisterWebPages();
   RegisterWebVideo();
   RegisterWebSelect();
+  RegisterWebHttp();
 }

@@ -83,6 +83,7 @@ void HTTP11Socket::_SecureRequest() {
   // Redirects come back here so that our own rules apply to them: no https to http, no
   // credentials or server token to another host.
   conn->SetAllowRedirects(false);
+  if (ConnectAllowed) conn->AddressAllowed = ConnectAllowed;
   auto auth = authentications.find(location());
   if (auth != authentications.end()) {
     auth->second->uri = path;
@@ -192,7 +193,7 @@ void HTTP11Socket::_SecureOnError(fw::URLConnection* conn, const fw::RuntimeExce
   if (conn != mSecureConn.get() || mResponseTerminated) return;
   std::string text = error.Message().empty() ? error.TypeName() : error.Message();
   Log("https: " + processingURL + " failed: " + text + " (" + std::to_string(error.ErrorNumber()) + ")", kFailColour);
-  _doError(102);
+  _doError(error.ErrorNumber() == kAddressRefused ? kAddressRefused : 102);
 }
 
 void HTTP11Socket::_SecureFailLater() {

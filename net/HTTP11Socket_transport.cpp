@@ -183,6 +183,11 @@ void HTTP11Socket::_ConnectPosixTo(const std::string& host, const std::string& a
                                    int64_t port) {
   if (port <= 0) port = httpPort;
   if (!DNS::isIpAddress(host)) nameAddress = host;
+  if (ConnectAllowed && !ConnectAllowed(host, address)) {
+    Log("posix-http: " + host + " -> " + address + " refused by the address rule");
+    _failLater(kAddressRefused);
+    return;
+  }
   Log("posix-http: " + host + " -> " + address + ":" + std::to_string(port) + note);
   mUsePosix = true;
   mBytesSinceConnect = 0;

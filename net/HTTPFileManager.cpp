@@ -43,6 +43,7 @@ void HTTPFileManager::Download(const fw::FolderItem& file, const std::string& ur
     s->rHeaders.insert(s->rHeaders.begin(), std::move(headers));
   }
   s->HTTPem = this;
+  s->ConnectAllowed = ConnectAllowed;
   s->NextFile();
   TransferPool::Advance(nextSoc, maxSockets);
 }
@@ -54,6 +55,7 @@ void HTTPFileManager::Post(const std::string& url, const fw::Variant& content, P
   s->rHeaders.insert(s->rHeaders.begin(), HeadersForURL(url));
   s->originQue.insert(s->originQue.begin(), origin);
   s->HTTPem = this;
+  s->ConnectAllowed = ConnectAllowed;
   s->NextFile();
   TransferPool::Advance(nextPostSoc, maxSockets);
 }

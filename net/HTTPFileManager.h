@@ -45,6 +45,9 @@ public:
   // Largest file body accepted, announced or received; 0 for none beyond the video cap.
   int64_t fileSizeLimit { 0 };
   HTTPHeaders requestHeaders;  // copied into every job as it is queued
+  // The address rule of every connection this queue's sockets make (TCPDNSSocket::
+  // ConnectAllowed); empty: every address.
+  std::function<bool(const std::string& host, const std::string& address)> ConnectAllowed;
   bool Reverse { false };
 
   // The headers of one job, asked once when it is queued.

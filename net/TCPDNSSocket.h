@@ -14,10 +14,15 @@
 // - After Close() (or closeDNS) the answer of an outstanding lookup is dropped. A socket
 //   owned by a shared_ptr is kept alive by its lookup until answered.
 // - Close() hides the framework's non-virtual Close: call it on a TCPDNSSocket.
+// - With ConnectAllowed set, every connect first asks it about the resolved address; a
+//   refused one opens no connection and ends in Event_SocketError(kAddressRefused), on the
+//   loop after the call.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+#include "platform/loop/Loop.h"
 #include "platform/net/TCPSocket.h"
 
 class DNSLookup;
@@ -25,6 +30,7 @@ class DNSLookup;
 class TCPDNSSocket : public fw::TCPSocket, public std::enable_shared_from_this<TCPDNSSocket> {
 public:
   static constexpr int64_t kNotResolved = 103;
+  static constexpr int64_t kAddressRefused = fw::TCPSocket::kAddressRefused;
 
   TCPDNSSocket();
   ~TCPDNSSocket() override;
@@ -52,6 +58,12 @@ public:
   // Connects to an address resolved for nameAddress (TLS still checks the caller's name).
   void ConnectResolved(const std::string& address);
 
+  // Asked before each connect with the host as given (a name, or the address itself) and
+  // the address about to be used; false refuses the connection. Empty: every address.
+  std::function<bool(const std::string& host, const std::string& address)> ConnectAllowed;
+  // The address the last connect went to (or was refused).
+  const std::string& ResolvedAddress() const { return mResolvedAddress; }
+
   // Lives as long as this socket: lookups that hold no reference use it to tell.
   std::weak_ptr<void> LifeToken() const { return mAlive; }
 
@@ -66,4 +78,5 @@ private:
   std::string mTLSName;          // the name the caller gave; "" when it gave an address
   std::string mResolvedAddress;  // what the last connect went to
   std::shared_ptr<bool> mAlive { std::make_shared<bool>(true) };
+  fw::CallLaterHandle mRefusal;  // the pending report of a refused connect
 };

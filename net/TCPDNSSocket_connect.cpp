@@ -87,5 +87,13 @@ void TCPDNSSocket::connectTo(const std::string& address) {
   SetAddress(address);
   SetTLSHostName(mTLSName);
   mResolvedAddress = address;
+  mRefusal.Cancel();
+  if (ConnectAllowed && !ConnectAllowed(mTLSName.empty() ? address : mTLSName, address)) {
+    NetLog::Line("tcp: connect(" + address + ") refused by the address rule");
+    mRefusal = fw::CallLater(0, [this, alive = std::weak_ptr<bool>(mAlive)] {
+      if (alive.lock()) Event_SocketError(kAddressRefused);
+    });
+    return;
+  }
   fw::TCPSocket::Connect();
 }

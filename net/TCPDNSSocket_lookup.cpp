@@ -37,5 +37,6 @@ void TCPDNSSocket::closeDNS() {
 
 void TCPDNSSocket::Close() {
   closeDNS();
+  mRefusal.Cancel();
   fw::TCPSocket::Close();
 }

@@ -36,6 +36,8 @@ public:
   static constexpr int kInvalidPort = 107;
   static constexpr int kOutOfMemory = 108;
   static constexpr int kTLSError = -1;  // handshake or certificate verification failed
+  // A connection that its owner's address rule refused before it was opened.
+  static constexpr int kAddressRefused = 1010;
 
   TCPSocket();
   virtual ~TCPSocket();

@@ -57,7 +57,9 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
   int64_t received { 0 };
   std::string body;
   bool timedOut { false };
+  bool refused { false };  // the address rule refused a connection
   bool done { false };  // the final event is being raised
+  std::function<bool(const std::string&, const std::string&)> addressAllowed;
 
   ~Request() {
     if (stream) g_object_unref(stream);
@@ -189,10 +191,45 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
     if (o->current_.get() == this) o->current_.reset();  // may destroy this
   }
 
+  // A connection is about to be made: the rule sees the address it will go to (GIO tells
+  // it while connecting). One it refuses, or that cannot be told, cancels the request.
+  static void networkEvent(SoupMessage*, GSocketClientEvent event, GIOStream* connection, gpointer data) {
+    if (event != G_SOCKET_CLIENT_CONNECTING) return;
+    auto r = static_cast<std::weak_ptr<Request>*>(data)->lock();
+    if (!r || !r->owner || !r->addressAllowed || r->refused) return;
+    std::string address;
+    if (G_IS_SOCKET_CONNECTION(connection)) {
+      if (GSocketAddress* remote = g_socket_connection_get_remote_address(G_SOCKET_CONNECTION(connection), nullptr)) {
+        if (G_IS_INET_SOCKET_ADDRESS(remote)) {
+          char* text = g_inet_address_to_string(g_inet_socket_address_get_address(G_INET_SOCKET_ADDRESS(remote)));
+          address = text;
+          g_free(text);
+        }
+        g_object_unref(remote);
+      }
+    }
+    const char* host = g_uri_get_host(soup_message_get_uri(r->msg));
+    bool ok = false;
+    try {
+      ok = !address.empty() && r->addressAllowed(host ? host : "", address);
+    } catch (...) {
+      ok = false;
+    }
+    if (ok) return;
+    r->refused = true;
+    // GIO connects right after this event, whatever the cancellable says: a closed socket
+    // makes that connect fail before any packet leaves.
+    if (G_IS_SOCKET_CONNECTION(connection))
+      g_socket_close(g_socket_connection_get_socket(G_SOCKET_CONNECTION(connection)), nullptr);
+    g_cancellable_cancel(r->cancellable);
+  }
+
   void failed(GError* error) {
     idle.SetRunMode(Timer::Mode::Off);
-    std::string message = timedOut ? "The request timed out" : (error ? error->message : "request failed");
-    const int64_t code = timedOut ? G_IO_ERROR_TIMED_OUT : (error ? error->code : 0);
+    std::string message = timedOut ? "The request timed out"
+                          : refused ? "The address is not open to this request"
+                                    : (error ? error->message : "request failed");
+    const int64_t code = timedOut ? int64_t(G_IO_ERROR_TIMED_OUT) : refused ? kAddressRefused : (error ? int64_t(error->code) : 0);
     if (error) g_error_free(error);
     const RuntimeException e(message, code);
     done = true;
@@ -249,6 +286,14 @@ void URLConnection::Send(const std::string& method, const std::string& url, int6
     g_bytes_unref(bytes);
   }
   if (!allowRedirects_) soup_message_add_flags(msg, SOUP_MESSAGE_NO_REDIRECT);
+  if (AddressAllowed) {
+    request->addressAllowed = AddressAllowed;
+    soup_message_add_flags(msg, SOUP_MESSAGE_NEW_CONNECTION);
+    g_signal_connect_data(msg, "network-event", G_CALLBACK(&Request::networkEvent),
+                          new std::weak_ptr<Request>(request),
+                          [](gpointer data, GClosure*) { delete static_cast<std::weak_ptr<Request>*>(data); },
+                          GConnectFlags(0));
+  }
   if (!identity_.empty()) g_object_set_data_full(G_OBJECT(msg), "kc-identity", g_strdup(identity_.c_str()), g_free);
   g_signal_connect(msg, "accept-certificate", G_CALLBACK(acceptWithExtraCA), nullptr);
   responseHeaders_.clear();

@@ -49,6 +49,13 @@ public:
   std::string ResponseHeader(const std::string& name) const;  // "" when absent
   int64_t HTTPStatusCode() const { return status_; }
 
+  // When set, asked at each connection a request opens (redirects and retries included),
+  // with the URL's host and the resolved address it is about to use; false cancels the
+  // request before anything is sent, and it ends in Error with kAddressRefused. Such
+  // requests never reuse a kept-alive connection, which no one asked this rule about.
+  std::function<bool(const std::string& host, const std::string& address)> AddressAllowed;
+  static constexpr int64_t kAddressRefused = 1010;
+
   // Process-wide: certificates that chain to this CA (PEM) are trusted as well. For tests.
   static void TrustExtraCAFile(const std::string& pemPath);
 

@@ -60,8 +60,10 @@ TEST(ProgramWebEmbed, ARoomScriptsPageShowsOverItsSpotAndTheScriptHearsItLoad) {
   kc_test::ScriptedServer server;
   ProgramRun run {"webembed"};
   const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
+  // The page comes from the server's own media host, the one private host a room's page
+  // may come from.
   server.Send(kc_app_test::Welcome(kOwnId,
-              RoomWithEmbed(pageUrl) +
+              Message(T("HTTP"), web.BaseURL() + "/media/" + '\0', 0, false) + RoomWithEmbed(pageUrl) +
               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
   ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   const auto said = [&](const std::string& text) {

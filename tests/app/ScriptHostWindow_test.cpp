@@ -28,6 +28,7 @@
 #include "host/RoomScriptDownloader.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Cursor.h"
+#include "platform/gui/DragDrop.h"
 #include "tests/support/CrashRing.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestEnv.h"
@@ -180,6 +181,9 @@ TEST_F(ScriptHostWindowTest, AReceivedPageShowsInTheHTMLWindowWithoutLocalFileAc
   kc.setIsRoomScript(true);
   auto& loader = static_cast<RoomScriptDownloader&>(kc.initScriptLoader());
   kc.setIsRoomScript(false);
+  // This room has no chat server, beside which the address rule would admit the loopback
+  // server; the rule is tested with a real session.
+  loader.ConnectAllowed = nullptr;
   loader.QueueSpot(5, room->roomVisit);
   loader.setGetHeaders();
   loader.DownloadPage(server.BaseURL() + "/media/page.html", true);
@@ -293,3 +297,19 @@ TEST_F(ScriptHostWindowTest, KeysNeedTheRoomViewsFocus) {
 }
 
 }  // namespace
+
+// A web address dropped on the room view goes to HTTPGET as the user's script's value:
+// a quote in it ends nothing, and its host is checked as a script's would be.
+TEST_F(ScriptHostWindowTest, ADroppedAddressIsFetchedAsTheUsersScriptWould) {
+  kc_test::ClearCrashRing();
+  fw::DragItem item;
+  item.SetText("http://10.0.0.1/a\" SAY \"b");
+  room->error = false;  // drops reach a room that is online
+  w->ChatEnvironment1()->bg_DropObject(item, 0);
+  room->error = true;
+  EXPECT_NE(Globals::DumpCrashLog().find("[SEC] HTTPGET blocked private host: http://10.0.0.1/a\" SAY \"b"),
+            std::string::npos)
+      << Globals::DumpCrashLog();
+  EXPECT_TRUE(KeldarController::Of(*room).CyborgScriptLoader) << "the user's downloader asked";
+  EXPECT_FALSE(KeldarController::Of(*room).ScriptLoader);
+}

@@ -82,6 +82,7 @@ struct PageEventsTest : RoomViewTest {
     d->RightEdge = d->LeftEdge + 50;
     d->BottomEdge = 60;
     d->webViewClickThrough = clickThrough;
+    in.serverhttp = server->BaseURL() + "/";  // the pages come from the room's own media host
     d->script = "ON SELECT { \"" + server->BaseURL() + path + "\" " + std::to_string(id) +
                 " WEBEMBED }\nON WEBTITLE { \"title \" NEWTITLE & LOGMSG }\nON WEBDOCDONE { \"done \" DOCURL & LOGMSG }";
     in.door.push_back(d);

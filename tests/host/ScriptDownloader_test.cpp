@@ -48,15 +48,20 @@ protected:
     room->SetPort(9998);
     room->ROOMINFOid = 86;
   }
+  // The room here is never connected, so the downloaders' address rule (tested through the
+  // commands in a real session) would refuse the loopback server: these tests go without it.
   RoomScriptDownloader& roomLoader() {
     kc().setIsRoomScript(true);
     auto& d = static_cast<RoomScriptDownloader&>(kc().initScriptLoader());
     kc().setIsRoomScript(false);
+    d.ConnectAllowed = nullptr;
     return d;
   }
   ScriptDownloader& userLoader() {
     kc().setIsRoomScript(false);
-    return kc().initScriptLoader();
+    auto& d = kc().initScriptLoader();
+    d.ConnectAllowed = nullptr;
+    return d;
   }
   void get(RoomScriptDownloader& d, int64_t spot, const std::string& url) {
     d.QueueSpot(spot, room->roomVisit);

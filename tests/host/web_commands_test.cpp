@@ -113,6 +113,33 @@ TEST_F(WebEmbedTest, PageScriptsComeOnlyFromTheRoomAndOnlyIntoALivePage) {
   EXPECT_EQ(asRoom("\"javascript:go()\" 5 WEBEMBED"), "");
 }
 
+// A page of this machine or the user's network would let the room's scripts read it through
+// "javascript:": only the server's own media host may be private.
+TEST_F(WebEmbedTest, PagesOfPrivateHostsOpenOnlyFromTheMediaHost) {
+  room->serverhttp = "http://192.168.7.7:8080/media/";
+  struct Case {
+    const char* address;
+    bool opens;
+  } cases[] = {
+      {"http://192.168.1.1/admin", false},
+      {"http://10.0.0.1/", false},
+      {"http://127.1/", false},
+      {"http://localhost:631/", false},
+      {"http://192.168.7.7:8080/media/page.html", true},
+      {"https://a.test/", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    asRoom("\"\" 5 WEBEMBED");
+    const std::string calls = asRoom(std::string("\"") + c.address + "\" 5 WEBEMBED");
+    EXPECT_EQ(calls.find("navigate") != std::string::npos, c.opens) << calls;
+    EXPECT_EQ(screen->webEmbedLastURL == c.address, c.opens);
+    EXPECT_EQ(Globals::DumpCrashLog().find(std::string("[SEC] WEBEMBED blocked private host: ") + c.address) !=
+                  std::string::npos,
+              !c.opens);
+  }
+}
+
 TEST_F(WebEmbedTest, AFullPoolLeavesTheSpotWithoutAViewAndTheAddressKept) {
   views->free.clear();
   EXPECT_EQ(asRoom("\"http://a.test/\" 5 WEBEMBED"), "create -1");

@@ -263,3 +263,57 @@ TEST(URLConnection, AddressesThatAreNotWebURLsAreRefusedAtOnce) {
     EXPECT_FALSE(c.Busy());
   }
 }
+
+// The address rule sees every connection a request opens, a followed redirect's included,
+// with the resolved address; a refusal sends nothing and ends the request in an error.
+TEST(URLConnection, TheAddressRuleDecidesEachConnectionBeforeAnythingIsSent) {
+  const auto& certs = kc_test::TestCerts();
+  fw::URLConnection::TrustExtraCAFile(certs.caFile);
+  HttpTestServer plain([](const HttpRequest& req) {
+    if (req.path == "/hop") return HttpReply::Full(302, "", {"Location: http://127.0.0.1:1/next"});
+    return HttpReply::Full(200, "page");
+  });
+  HttpTestServer secure([](const HttpRequest&) { return HttpReply::Full(200, "secret"); }, true);
+  const std::string plainAt = "http://localhost:" + std::to_string(plain.Port());
+  const std::string secureAt = "https://localhost:" + std::to_string(secure.Port());
+  struct Case {
+    const char* name;
+    std::string url;
+    bool allowLocalhost;   // the rule lets the name "localhost" through, nothing else
+    std::string content;   // "" when refused
+    size_t requests;       // at the two servers
+    std::string lastAsked; // the last connection the rule saw
+  } cases[] = {
+      {"allowed", secureAt + "/", true, "secret", 1, "localhost 127.0.0.1"},
+      {"refused over TLS", secureAt + "/", false, "", 0, "localhost"},
+      {"refused in the clear", plainAt + "/", false, "", 0, "localhost"},
+      {"a redirect's next host", plainAt + "/hop", true, "", 1, "127.0.0.1 127.0.0.1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = plain.RequestCount() + secure.RequestCount();
+    const int connectionsBefore = plain.Connections() + secure.Connections();
+    fw::URLConnection conn;
+    Events ev(conn);
+    std::vector<std::string> asked;
+    int64_t code = 0;
+    conn.OnError = [&](fw::URLConnection&, const fw::RuntimeException& e) {
+      ev.log.push_back("error");
+      code = e.ErrorNumber();
+    };
+    const bool allow = c.allowLocalhost;
+    conn.AddressAllowed = [&, allow](const std::string& host, const std::string& address) {
+      asked.push_back(host + " " + address);
+      return allow && host == "localhost";
+    };
+    conn.Send("GET", c.url, 30);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return ev.finished(); }, 30000));
+    EXPECT_EQ(ev.content, c.content);
+    if (c.content.empty()) EXPECT_EQ(code, fw::URLConnection::kAddressRefused);
+    EXPECT_EQ(plain.RequestCount() + secure.RequestCount() - before, c.requests);
+    // A refused connection is not even opened.
+    if (c.requests == 0) EXPECT_EQ(plain.Connections() + secure.Connections(), connectionsBefore);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.back().substr(0, c.lastAsked.size()), c.lastAsked);
+  }
+}

@@ -1,0 +1,155 @@
+#include "core/ScriptHosts.h"
+
+#include <arpa/inet.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+namespace Globals {
+
+namespace {
+
+std::string Trimmed(const std::string& s) {
+  const char* ws = " \t\r\n\v\f";
+  const size_t a = s.find_first_not_of(ws);
+  if (a == std::string::npos) return {};
+  return s.substr(a, s.find_last_not_of(ws) - a + 1);
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+// One part of a numeric host as a resolver reads it: 0x... hex, 0... octal, else decimal.
+std::optional<uint64_t> NumberPart(const std::string& part) {
+  if (part.empty()) return std::nullopt;
+  int base = 10;
+  size_t at = 0;
+  if (part.size() > 1 && part[0] == '0' && (part[1] == 'x' || part[1] == 'X')) base = 16, at = 2;
+  else if (part.size() > 1 && part[0] == '0') base = 8, at = 1;
+  uint64_t v = 0;
+  for (size_t i = at; i < part.size(); ++i) {
+    const char c = char(std::tolower(uint8_t(part[i])));
+    int d;
+    if (c >= '0' && c <= '9') d = c - '0';
+    else if (base == 16 && c >= 'a' && c <= 'f') d = c - 'a' + 10;
+    else return std::nullopt;
+    if (d >= base) return std::nullopt;
+    v = v * uint64_t(base) + uint64_t(d);
+    if (v > 0xFFFFFFFFull) return std::nullopt;
+  }
+  return v;
+}
+
+// The IPv4 address a host names when a resolver would take it as a number: one to four
+// dot-separated parts, the last filling the remaining bytes ("127.1", "2130706433").
+std::optional<uint32_t> NumericIPv4(std::string host) {
+  while (!host.empty() && host.back() == '.') host.pop_back();
+  if (host.empty()) return std::nullopt;
+  uint64_t parts[4];
+  size_t n = 0, at = 0;
+  while (true) {
+    if (n == 4) return std::nullopt;
+    const size_t dot = host.find('.', at);
+    auto v = NumberPart(host.substr(at, dot == std::string::npos ? std::string::npos : dot - at));
+    if (!v) return std::nullopt;
+    parts[n++] = *v;
+    if (dot == std::string::npos) break;
+    at = dot + 1;
+  }
+  uint64_t value = 0;
+  for (size_t i = 0; i + 1 < n; ++i) {
+    if (parts[i] > 255) return std::nullopt;
+    value |= parts[i] << (24 - 8 * i);
+  }
+  const uint64_t lastMax = n == 1 ? 0xFFFFFFFFull : (1ull << (8 * (5 - n))) - 1;
+  if (parts[n - 1] > lastMax) return std::nullopt;
+  return uint32_t(value | parts[n - 1]);
+}
+
+const char* RangeOf(uint32_t a) {
+  const uint32_t b1 = a >> 24, b2 = (a >> 16) & 0xFF;
+  if (b1 == 0) return "unspecified";
+  if (b1 == 10) return "private-10";
+  if (b1 == 127) return "loopback";
+  if (b1 == 100 && b2 >= 64 && b2 <= 127) return "shared";
+  if (b1 == 169 && b2 == 254) return "link-local";
+  if (b1 == 172 && b2 >= 16 && b2 <= 31) return "private-172";
+  if (b1 == 192 && b2 == 168) return "private-192";
+  if (b1 >= 224 && b1 <= 239) return "multicast";
+  if (b1 >= 240) return "reserved";
+  return "";
+}
+
+uint32_t V4At(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+
+const char* RangeOf6(const uint8_t b[16]) {
+  static const uint8_t zero[16] = {};
+  if (std::memcmp(b, zero, 15) == 0 && (b[15] == 0 || b[15] == 1)) return b[15] ? "loopback" : "unspecified";
+  // Forms that carry an IPv4 address: mapped ::ffff:a.b.c.d, compatible ::a.b.c.d, the
+  // NAT64 prefix 64:ff9b::/96 and 6to4 2002:aabb:ccdd::/48.
+  static const uint8_t mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF};
+  static const uint8_t nat64[12] = {0, 0x64, 0xFF, 0x9B, 0, 0, 0, 0, 0, 0, 0, 0};
+  if (std::memcmp(b, mapped, 12) == 0 || std::memcmp(b, zero, 12) == 0 || std::memcmp(b, nat64, 12) == 0)
+    return RangeOf(V4At(b + 12));
+  if (b[0] == 0x20 && b[1] == 0x02) return RangeOf(V4At(b + 2));
+  if (b[0] == 0xFE && (b[1] & 0xC0) == 0x80) return "link-local";
+  if (b[0] == 0xFE && (b[1] & 0xC0) == 0xC0) return "private-6";  // the old site-local block
+  if ((b[0] & 0xFE) == 0xFC) return "private-6";
+  if (b[0] == 0xFF) return "multicast";
+  return "";
+}
+
+}  // namespace
+
+std::string ScriptHostOf(const std::string& address) {
+  const size_t scheme = address.find("://");
+  std::string rest = address.substr(scheme == std::string::npos ? 0 : scheme + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#\\"));
+  if (const size_t user = rest.rfind('@'); user != std::string::npos) rest = rest.substr(user + 1);
+  rest = Trimmed(rest);
+  if (!rest.empty() && rest[0] == '[') {
+    const size_t close = rest.find(']');
+    return Lower(close == std::string::npos ? rest : rest.substr(0, close + 1));
+  }
+  return Lower(Trimmed(rest.substr(0, rest.find(':'))));
+}
+
+bool IsAllowedScriptHost(const std::string& address, const std::string& mediaHost) {
+  if (address.empty()) return false;
+  const std::string host = ScriptHostOf(address);
+  if (host.empty()) return false;
+  const std::string media = Lower(Trimmed(mediaHost));
+  if (!media.empty() && media == host) return true;
+  if (host.front() == '[') return false;
+  std::string bare = host;
+  while (!bare.empty() && bare.back() == '.') bare.pop_back();
+  if (bare.empty() || bare == "localhost") return false;
+  if (bare.size() > 10 && bare.compare(bare.size() - 10, 10, ".localhost") == 0) return false;
+  const auto v4 = NumericIPv4(bare);
+  return !v4 || *RangeOf(*v4) == '\0';
+}
+
+std::string AddressRange(const std::string& address) {
+  std::string text = Trimmed(address);
+  if (text.size() > 2 && text.front() == '[' && text.back() == ']') text = text.substr(1, text.size() - 2);
+  if (const size_t zone = text.find('%'); zone != std::string::npos) text = text.substr(0, zone);
+  in_addr v4;
+  if (inet_pton(AF_INET, text.c_str(), &v4) == 1) return RangeOf(ntohl(v4.s_addr));
+  in6_addr v6;
+  if (inet_pton(AF_INET6, text.c_str(), &v6) == 1) return RangeOf6(v6.s6_addr);
+  return "invalid";
+}
+
+bool ScriptAddressAllowed(const std::string& address, const std::string& chatServerAddress) {
+  const std::string range = AddressRange(address);
+  if (range.empty()) return true;
+  if (range == "invalid") return false;
+  return AddressRange(chatServerAddress) == range;
+}
+
+}  // namespace Globals

@@ -1,0 +1,67 @@
+// The real program in a room whose spot script fetches a file from the server's media
+// address on entry and says what it got; its request of an address on a private network
+// is refused before any connection, the script hears HTTPERROR and the crash ring keeps
+// the refusal, as it does for a picture the script would add from there.
+#include <gtest/gtest.h>
+
+#include "tests/app/ProgramRoomKit.h"
+#include "tests/app/ProgramRun.h"
+#include "tests/app/TestFiles.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/ScriptedServer.h"
+#include "tests/wire/WireMessages.h"
+
+namespace {
+
+using kc_app_test::Occupant;
+using kc_app_test::ProgramRun;
+using kc_app_test::ReadText;
+using kc_app_test::WaitFor;
+using kc_test::Message;
+using kc_test::T;
+
+constexpr int32_t kOwnId = 12;
+
+constexpr const char* kFetchingScript = "ON ENTER { \"greeting.txt\" HTTPGET \"http://10.0.0.1/\" HTTPGET "
+                                       "\"http://10.0.0.1/cam.png\" ME ADDPIC }\n"
+                                       "ON HTTPRECEIVED { CONTENTS SAY }\n"
+                                       "ON HTTPERROR { \"failed: \" ERRORMSG & SAY }";
+
+TEST(ProgramScriptHttp, ASpotFetchesFromTheMediaHostAndIsRefusedAPrivateAddress) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::HttpTestServer web([](const kc_test::HttpRequest& r) {
+    if (r.path == "/media/greeting.txt")
+      return kc_test::HttpReply::Full(200, "hello from the media host", {"Content-Type: text/plain"});
+    return kc_test::HttpReply::Full(404, "");
+  });
+  kc_test::ScriptedServer server;
+  ProgramRun run {"scripthttp"};
+  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
+  server.Send(kc_app_test::Welcome(kOwnId, Message(T("HTTP"), web.BaseURL() + "/media/" + '\0', 0, false) +
+                                               kc_app_test::GardenWithSpot("Board", kFetchingScript) +
+                                               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
+  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
+  const auto said = [&](const std::string& text) {
+    return WaitFor([&] { return server.Received().find(text) != std::string::npos; }, 30000);
+  };
+  ASSERT_TRUE(said("hello from the media host")) << ReadText(run.SessionLog());
+  ASSERT_TRUE(said("failed: Error downloading file: http://10.0.0.1/ (Address refused"));
+  const auto ring = run.SessionLog().parent_path() / "crashring.log";
+  EXPECT_TRUE(WaitFor(
+      [&] { return ReadText(ring).find("[SEC] HTTPGET blocked private host: http://10.0.0.1/") != std::string::npos; },
+      20000))
+      << ReadText(ring);
+  // A picture address on the user's network is refused as the request is.
+  EXPECT_TRUE(WaitFor(
+      [&] { return ReadText(ring).find("[SEC] ADDPIC blocked private host: http://10.0.0.1/cam.png") != std::string::npos; },
+      20000));
+  const std::string lines = ReadText(ring);
+  EXPECT_NE(lines.find("[HTTPGET] " + web.BaseURL() + "/media/greeting.txt"), std::string::npos);
+  EXPECT_EQ(lines.find("-> 10.0.0.1"), std::string::npos) << "a connection to the refused address was made";
+  size_t greetings = 0;
+  for (const auto& r : web.Requests()) greetings += r.path == "/media/greeting.txt";
+  EXPECT_EQ(greetings, 1u);
+  run.Kill();
+}
+
+}  // namespace

@@ -1,0 +1,308 @@
+// HTTPGET, HTTPCANCEL and HTTPPOST in a real session on the scripted server, fetching from
+// a loopback web server that the server announced as its media address. The answers come
+// back to the spot that asked; an address on this machine or a private network is refused
+// however it is spelt or reached (name map, redirect), with the script told by HTTPERROR.
+#include "tests/room/TheRoomFixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/Declares.h"
+#include "core/Globals.h"
+#include "core/Pref.h"
+#include "host/HostHooks.h"
+#include "host/KeldarController.h"
+#include "host/ScriptHostInstall.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/FileDialogs.h"
+#include "platform/base/String.h"
+#include "room/model/DoorInfo.h"
+#include "room/model/RoomModelHooks.h"
+#include "tests/support/CrashRing.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/TestEnv.h"
+
+using namespace kc_test;
+
+namespace {
+
+struct KeyedHooks : HostHooks {
+  std::string UserKey() override { return "k3y"; }
+  void ScriptErrorLine(const std::string& text, fw::Color) override { errors += text + "\n"; }
+  std::string errors;
+};
+
+class WebHttp : public SessionTest {
+protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    ClearCrashRing();
+    RoomModelHooks::Current() = RoomModelHooks();
+    hooks = std::make_shared<KeyedHooks>();
+    HostHooks::Install(hooks);
+    InstallScriptHost();
+    web = std::make_unique<HttpTestServer>([this](const HttpRequest& r) { return serve(r); });
+    tabs->rooms = {&session};
+    connect(session, server, false);
+    server.Send(Message(T("HTTP"), web->BaseURL() + "/media/" + '\0', 0, false));
+    letIn(session, server, false, 5);
+    ASSERT_EQ(session.serverhttp, web->BaseURL() + "/media/");
+  }
+  void TearDown() override {
+    session.Destroy();
+    web.reset();
+    fw::FileDialog::TestHook = nullptr;
+    UninstallScriptHost();
+    HostHooks::Install(nullptr);
+    RoomModelHooks::Current() = RoomModelHooks();
+    SessionTest::TearDown();
+  }
+  HttpReply serve(const HttpRequest& r) {
+    if (r.path == "/media/redirect") return HttpReply::Full(302, "", {"Location: http://10.0.0.1/inside"});
+    if (r.path.rfind("/media/slow", 0) == 0) {
+      HttpReply reply = HttpReply::Full(200, "slow", {"Content-Type: application/octet-stream"});
+      reply.beforeChunk = [this](size_t) {
+        for (int i = 0; i < 2000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      };
+      // The head goes first; the body waits for the test.
+      const std::string whole = reply.chunks.front();
+      const size_t body = whole.find("\r\n\r\n") + 4;
+      reply.chunks = {whole.substr(0, body), whole.substr(body)};
+      return reply;
+    }
+    if (r.method == "POST") return HttpReply::Full(200, "posted", {"Content-Type: text/plain"});
+    return HttpReply::Full(200, "page " + r.path, {"Content-Type: text/plain"});
+  }
+  // Spot id whose script runs code on SIGNAL and says what it hears of its requests.
+  void spot(int64_t id, const std::string& code, bool roomGenerated = true) {
+    auto d = session.RETURNdoorINDEX(id);
+    if (!d) {
+      d = std::make_shared<DoorInfo>();
+      d->id = id;
+      d->parentroom = &session;
+      session.door.push_back(d);
+    }
+    d->roomGenerated = roomGenerated;
+    const std::string tag = std::to_string(id);
+    d->script = "ON SIGNAL { " + code + " } ON HTTPRECEIVED { \"got" + tag + " \" CONTENTS & SAY } " +
+                "ON HTTPERROR { \"err" + tag + " \" ERRORMSG & SAY }";
+  }
+  void signal(int64_t id) { KeldarController::Of(session).triggerHotspotEvent(id, "SIGNAL"); }
+  void run(int64_t id, const std::string& code) {
+    spot(id, code);
+    signal(id);
+  }
+  bool said(const std::string& text) {
+    return RunLoopUntil([&] { return server.Received().find(text) != std::string::npos; }, 20000);
+  }
+  bool inRing(const std::string& text) { return Globals::DumpCrashLog().find(text) != std::string::npos; }
+  std::vector<std::string> paths() {
+    std::vector<std::string> out;
+    for (const auto& r : web->Requests()) out.push_back(r.path);
+    return out;
+  }
+  std::string mediaPort() const { return std::to_string(web->Port()); }
+
+  ScriptedServer server;
+  TheRoom session;
+  std::shared_ptr<KeyedHooks> hooks;
+  std::unique_ptr<HttpTestServer> web;
+  std::atomic<bool> release { false };
+};
+
+TEST_F(WebHttp, NamesJoinTheMediaAddressAndTheAnswerReachesTheSpot) {
+  struct Case {
+    std::string operand;  // as written in the script
+    std::string path;     // what the web server was asked for
+    std::string logged;   // the NET line's ending
+  } cases[] = {
+      {"\"greeting.txt\"", "/media/greeting.txt", "/media/greeting.txt"},
+      {"\"\"", "/media/", "/media/  <- the script asked for an EMPTY name"},
+      {"\"q?secret=7&b=2\"", "/media/q?secret=7&b=2", "/media/q?..."},
+      {"42", "/media/42", "/media/42"},
+      {"\"" + web->BaseURL() + "/elsewhere\"", "/elsewhere", "/elsewhere"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.operand);
+    const size_t before = web->RequestCount();
+    run(1, c.operand + " HTTPGET");
+    ASSERT_TRUE(web->WaitForRequests(before + 1));
+    EXPECT_EQ(web->Requests().back().path, c.path);
+    ASSERT_TRUE(said("got1 page " + c.path));
+    EXPECT_TRUE(inRing("[NET] [HTTPGET] " + web->BaseURL() + c.logged)) << Globals::DumpCrashLog();
+    ++n;
+  }
+  for (const std::string& line : fw::String::Split(Globals::DumpCrashLog(), "\n"))
+    if (line.find("[HTTPGET]") != std::string::npos) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+  // The same address twice: two requests, two answers.
+  const size_t before = web->RequestCount();
+  run(1, "\"twice\" HTTPGET \"twice\" HTTPGET");
+  ASSERT_TRUE(web->WaitForRequests(before + 2));
+  ASSERT_TRUE(RunLoopUntil([&] {
+    const std::string got = server.Received();
+    size_t count = 0;
+    for (size_t at = got.find("got1 page /media/twice"); at != std::string::npos; at = got.find("got1 page /media/twice", at + 1))
+      ++count;
+    return count == 2;
+  }, 20000));
+}
+
+// Spelt as a number, an IPv6 literal, a trailing dot, a name the name map takes to the
+// user's network, a redirect of the media host there: the request never reaches it, the
+// refusal is in the crash ring and the spot hears HTTPERROR. Loopback itself is admitted
+// through a name, since the chat server is on loopback too.
+TEST_F(WebHttp, PrivateAddressesAreRefusedHoweverTheyAreReached) {
+  if (!Pref::kdns) Pref::kdns.emplace();
+  (*Pref::kdns)["lan.invalid:80"] = "10.0.0.1:80";
+  (*Pref::kdns)["loop.invalid:" + mediaPort()] = "127.0.0.1:" + mediaPort();
+  const std::string port = ":" + mediaPort();
+  struct Case {
+    std::string code;
+    std::string ring;  // the crash-ring line
+  } cases[] = {
+      {"\"http://10.1.2.3/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://10.1.2.3/x"},
+      {"\"http://127.1" + port + "/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://127.1"},
+      {"\"http://2130706433" + port + "/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://2130706433"},
+      {"\"http://[::1]" + port + "/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://[::1]"},
+      {"\"http://127.0.0.1." + port + "/x\" HTTPGET", "[SEC] HTTPGET blocked private host: http://127.0.0.1."},
+      {"\"http://lan.invalid/x\" HTTPGET", "[SEC] script HTTP blocked private address: lan.invalid -> 10.0.0.1"},
+      {"\"redirect\" HTTPGET", "[SEC] script HTTP blocked private address: 10.0.0.1 -> 10.0.0.1"},
+      {"\"a=1\" \"http://lan.invalid/p\" HTTPPOST", "[SEC] script HTTP blocked private address: lan.invalid -> 10.0.0.1"},
+      {"\"a=1\" \"http://192.168.0.10/p\" HTTPPOST", "[SEC] HTTPPOST blocked private host: http://192.168.0.10/p"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    ClearCrashRing();
+    const std::string before = server.Received();
+    run(2, c.code);
+    ASSERT_TRUE(RunLoopUntil([&] { return server.Received().size() > before.size() &&
+                                          server.Received().find("err2 ", before.size()) != std::string::npos; },
+                             20000))
+        << "no HTTPERROR";
+    EXPECT_NE(server.Received().find("Address refused", before.size()), std::string::npos);
+    EXPECT_TRUE(inRing(c.ring)) << Globals::DumpCrashLog();
+  }
+  for (const std::string& p : paths()) EXPECT_NE(p, "/x") << "a refused address reached the server";
+  // The media host's own redirect was asked for, once; what it pointed at never.
+  run(3, "\"http://loop.invalid" + port + "/fine\" HTTPGET");
+  ASSERT_TRUE(said("got3 page /fine"));
+}
+
+// A post runs beside a page download, so its answer overtakes the one asked for first.
+TEST_F(WebHttp, AnswersCrossingEachOtherReachTheirOwnSpots) {
+  spot(1, "\"slow\" HTTPGET");
+  spot(2, "\"x=1\" \"quick\" HTTPPOST");
+  signal(1);
+  ASSERT_TRUE(web->WaitForRequests(1));
+  signal(2);
+  ASSERT_TRUE(said("got2 posted"));
+  EXPECT_EQ(server.Received().find("got1"), std::string::npos);
+  release = true;
+  ASSERT_TRUE(said("got1 slow"));
+  EXPECT_EQ(server.Received().find("got2 slow"), std::string::npos);
+}
+
+// A request of a cached handler is answered to the cached handlers, not to a spot.
+TEST_F(WebHttp, ACachedHandlersRequestIsAnsweredToTheCachedHandlers) {
+  run(1, "{ \"cached.txt\" HTTPGET } \"LEAVE\" CACHESCRIPT { \"cached \" CONTENTS & SAY } \"HTTPRECEIVED\" CACHESCRIPT");
+  KeldarController::Of(session).triggerHotspotEvents("LEAVE");
+  ASSERT_TRUE(said("cached page /media/cached.txt"));
+  EXPECT_EQ(server.Received().find("got1 page /media/cached.txt"), std::string::npos);
+}
+
+TEST_F(WebHttp, CancelStopsOnlyTheTransfersOfItsOwnScriptKind) {
+  auto& kc = KeldarController::Of(session);
+  // The user's own script asks too, on its own downloader.
+  HostHooks::Get().SetCyborgZirn(kc.parseCYBORG(
+      "ON INCHAT { \"slow?mine\" HTTPGET } ON HTTPRECEIVED { \"user \" CONTENTS & SAY }"));
+  server.Send(Message(T("sinf"), std::string("\x00\x00\x80\x02", 4) + std::string(1, char(7)) + "Testbed", 0, false));
+  run(1, "\"slow?room\" HTTPGET");
+  std::string bob(124, '\0');
+  bob[92] = 3;
+  bob.replace(93, 3, "Bob");
+  server.Send(Message(T("nprs"), bob, 9, false) + Message(T("talk"), std::string("hi") + '\0', 9, false));
+  ASSERT_TRUE(web->WaitForRequests(2));
+  run(1, "HTTPCANCEL");
+  release = true;
+  ASSERT_TRUE(said("user slow")) << server.Received() << hooks->errors;
+  ASSERT_TRUE(kc.CyborgScriptLoader);
+  // The room's downloader goes on working after the cancel, for its own spot.
+  run(4, "\"after\" HTTPGET");
+  ASSERT_TRUE(said("got4 page /media/after"));
+  EXPECT_EQ(server.Received().find("got1"), std::string::npos) << "the cancelled request still answered";
+}
+
+TEST_F(WebHttp, TheDefaultHeadersGoOutAsTheyAreAndTheUserKeyOnlyToTheMediaHost) {
+  if (!Pref::kdns) Pref::kdns.emplace();
+  (*Pref::kdns)["other.invalid:" + mediaPort()] = "127.0.0.1:" + mediaPort();
+  run(1, "\"X-Mine\" \"yes\" ADDHEADER \"X-Bad\" \"1\r\nHost: evil\" ADDHEADER \"Userkey\" \"forged\" ADDHEADER "
+         "\"h\" HTTPGET \"http://other.invalid:" + mediaPort() + "/o\" HTTPGET");
+  ASSERT_TRUE(web->WaitForRequests(2));
+  HttpRequest media, other;
+  for (const auto& r : web->Requests()) (r.path == "/media/h" ? media : other) = r;
+  const std::string address = "keldar://" + session.Address() + ":" + std::to_string(session.Port()) + "/" +
+                              std::to_string(session.ROOMINFOid);
+  for (const std::string& line : std::vector<std::string> {"Accept-Charset: utf-8", "User-Agent: " + Globals::UserAgent(), "Userkey: k3y",
+                                 "Origin: room", "Accept-Language: " + Declares::LanguageID(),
+                                 "Keldar-Address: " + address, "Referer: " + address, "X-Mine: yes"})
+    EXPECT_NE(media.raw.find("\r\n" + line + "\r\n"), std::string::npos) << line << "\n" << media.raw;
+  EXPECT_FALSE(media.HasHeader("X-Bad"));
+  EXPECT_EQ(media.raw.find("evil"), std::string::npos);
+  EXPECT_EQ(other.path, "/o");
+  EXPECT_FALSE(other.HasHeader("Userkey")) << other.raw;
+  EXPECT_TRUE(other.HasHeader("X-Mine"));
+}
+
+TEST_F(WebHttp, PostBodiesAsFormsFilePartsAndRawText) {
+  fw::Application::StartForTests();
+  const auto folder = FreshFolder("httppost");
+  const std::string chosen = (folder / "photo.png").string();
+  std::ofstream(chosen) << "PNGDATA";
+  fw::FileDialog::TestHook = [&](fw::FileDialog&) -> std::optional<std::string> { return chosen; };
+  struct Case {
+    std::string body;          // the script's body operand
+    std::vector<std::string> parts;  // what the request body holds ("" for none expected)
+    std::string contentType;   // its start
+    const char* error;         // the script error, nullptr when posted
+  } cases[] = {
+      {"[ \"a\" \"1\" \"b\" 2 ]", {"name=\"a\"\r\n\r\n1\r\n", "name=\"b\"\r\n\r\n2\r\n"}, "multipart/form-data", nullptr},
+      {"[ \"a\" \"1\" \"a\" \"3\" ]", {"name=\"a\"\r\n\r\n3\r\n"}, "multipart/form-data", nullptr},
+      {"[ 5 7 ]", {"name=\"5\"\r\n\r\n7\r\n"}, "multipart/form-data", nullptr},
+      {"\"{\\\"k\\\":\\\"v\\\"}\" JSONTOHASH", {"name=\"k\"\r\n\r\nv\r\n"}, "multipart/form-data", nullptr},
+      {"\"name=a%20b\"", {"name=a%20b"}, "application/x-www-form-urlencoded", nullptr},
+      {"42", {"42"}, "application/x-www-form-urlencoded", nullptr},
+      {"\"image/*\" SELECTFILE", {"name=\"file\"; filename=\"photo.png\"\r\nContent-Type: application/octet-stream\r\n\r\nPNGDATA"},
+       "multipart/form-data", nullptr},
+      {"[ \"pic\" \"image/*\" SELECTFILE ]", {"name=\"pic\"; filename=\"photo.png\"", "PNGDATA"}, "multipart/form-data",
+       nullptr},
+      {"[ \"a\" \"1\" \"b\" ]", {}, "", "ArrayToken has an odd number of entries, there must be a value for every key."},
+      {"[ [ ] \"1\" ]", {}, "", "Expected StringToken but got ArrayToken instead."},
+      {"\"{\\\"k\\\":[1]}\" JSONTOHASH", {}, "", "Expected StringToken, IntegerToken or FileToken but got ArrayToken instead."},
+      {"{ 1 }", {}, "", "Expected ArrayToken, HashToken, StringToken, IntegerToken or FileToken but got ZirnTokenList instead."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    hooks->errors.clear();
+    const size_t before = web->RequestCount();
+    const std::string heard = server.Received();
+    run(1, c.body + " \"form\" HTTPPOST");
+    if (c.error) {
+      EXPECT_NE(hooks->errors.find(c.error), std::string::npos) << hooks->errors;
+      continue;
+    }
+    ASSERT_TRUE(web->WaitForRequests(before + 1)) << hooks->errors;
+    const HttpRequest r = web->Requests().back();
+    EXPECT_EQ(r.method, "POST");
+    EXPECT_EQ(r.path, "/media/form");
+    EXPECT_EQ(r.Header("Content-Type").substr(0, c.contentType.size()), c.contentType);
+    for (const std::string& part : c.parts) EXPECT_NE(r.body.find(part), std::string::npos) << r.body;
+    ASSERT_TRUE(RunLoopUntil([&] { return server.Received().find("got1 posted", heard.size()) != std::string::npos; },
+                             20000));
+  }
+  // A script error leaves no spot queued: the next answer reaches its own spot.
+  run(6, "\"after\" HTTPGET");
+  ASSERT_TRUE(said("got6 page /media/after"));
+}
+
+}  // namespace
