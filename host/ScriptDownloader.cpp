@@ -8,6 +8,7 @@
 #include "core/ScriptHosts.h"
 #include "platform/base/TextEncoding.h"
 #include "host/HostHooks.h"
+#include "net/NetLog.h"
 #include "net/TCPDNSSocket.h"
 #include "net/TransferText.h"
 #include "host/KeldarController.h"
@@ -173,7 +174,7 @@ void ScriptDownloader::Event_ReceivedPage(const std::string& content, const std:
   setOrigin();
   try {
     Globals::DebugLogCat(Globals::ZIRN,
-                         "[RECV] url=" + url + " t=" + type + " m=" + subtype + " CT=" + Value(headers, "Content-Type") +
+                         "[RECV] url=" + NetLog::Shown(url) + " t=" + type + " m=" + subtype + " CT=" + Value(headers, "Content-Type") +
                              " CE=" + Value(headers, "Content-Encoding") + " CL=" + Value(headers, "Content-Length") +
                              " bytes=" + std::to_string(Characters(content)) + " preview=" + Preview(content, 160),
                          kGreen);

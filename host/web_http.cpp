@@ -13,6 +13,7 @@
 #include "host/ScriptDownloader.h"
 #include "host/ScriptHttp.h"
 #include "host/pen_commands.h"
+#include "net/NetLog.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
 #include "script/engine/ZirnError.h"
@@ -107,8 +108,7 @@ Request Prepare(KeldarController* kc, const std::string& name, const char* keywo
 void Get(KeldarController* kc, const std::string& name, int64_t spot) {
   const Request r = Prepare(kc, name, "HTTPGET", spot);
   if (!r.loader) return;
-  std::string shown = r.address.substr(0, r.address.find('?'));
-  if (shown.size() < r.address.size()) shown += "?...";
+  std::string shown = NetLog::Shown(r.address);
   if (fw::String::Trim(name).empty()) shown += "  <- the script asked for an EMPTY name";
   Globals::DebugLogCat(Globals::NET, "[HTTPGET] " + fw::String::Left(shown, 200), kGreen);
   r.Tag();

@@ -17,4 +17,9 @@ void StallMark(const std::string& place) {
   else Globals::StallMark(place);
 }
 
+std::string Shown(const std::string& url) {
+  const size_t q = url.find('?');
+  return q == std::string::npos ? url : url.substr(0, q) + "?...";
+}
+
 }  // namespace NetLog

@@ -18,5 +18,8 @@ extern std::function<void(const std::string& place)> stallMark;
 // One NET line, green unless told otherwise.
 void Line(const std::string& text, fw::Color colour = kGreen);
 void StallMark(const std::string& place);
+// An address as a log line may show it: its query (which can hold a key or a password)
+// becomes "?...".
+std::string Shown(const std::string& url);
 
 }  // namespace NetLog
