@@ -126,6 +126,21 @@ void ContainerControl::EmbedWithinPanel(PagePanel& panel, int64_t page, int64_t 
     }
 }
 
+void ContainerControl::Attached() {
+  for (auto& c : controls_) c->window_ = TrueWindow();
+}
+
+void ContainerControl::Event_Open() {
+  for (auto& c : std::vector<std::shared_ptr<Control>>(controls_)) {
+    c->window_ = TrueWindow();
+    if (!c->opened_) {
+      c->opened_ = true;
+      c->Event_Open();
+    }
+  }
+  Control::Event_Open();
+}
+
 void ContainerControl::Close() {
   auto keep = shared_from_this();
   Guarded([&] { Event_Close(); });
