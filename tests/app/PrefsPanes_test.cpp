@@ -17,6 +17,8 @@
 #include "platform/gui/MessageDialog.h"
 #include "platform/web/HTMLViewer.h"
 #include "props/BagThumbCache.h"
+#include "props/GETprops.h"
+#include "room/model/DoorInfo.h"
 #include "room/media/MediaPlayer.h"
 #include "room/media/RoomMediaHooks.h"
 #include "room/media/RoomMediaInstall.h"
@@ -422,6 +424,58 @@ TEST_F(PrefsPanes, TheCacheControlsAskBeforeDeletingAndStoreOnlyTheirSetting) {
   Pref::cacheAnimFramesToDisk = true;
   closeSaving(p);
   EXPECT_TRUE(Pref::cacheAnimFramesToDisk);
+}
+
+// A spot whose web view only records that it was closed.
+struct EmbedSpot : DoorInfo {
+  std::vector<bool> closes;
+  void closeWebEmbed(bool recycle) override {
+    closes.push_back(recycle);
+    webViewerActive = false;
+  }
+};
+
+TEST_F(PrefsPanes, SavingReachesEveryTabsDownloadsAndRequestsAndClosesEveryTabsEmbeds) {
+  auto first = AddTab("One");
+  auto second = AddTab("Two");
+  first->GP = std::make_shared<GETprops>();
+  std::vector<std::shared_ptr<EmbedSpot>> spots;
+  for (auto& room : {first, second}) {
+    auto spot = std::make_shared<EmbedSpot>();
+    spot->webViewerActive = true;
+    room->door = {std::make_shared<EmbedSpot>(), spot};  // the first shows no web page
+    spots.push_back(spot);
+  }
+  Pref::webEmbedDisabled = false;
+  auto p = openOn(8);
+  auto adv = p->AdvancedControls();
+  adv->proprequestdelay()->SetValue(0);
+  adv->maxpropdownloada()->SetValue(1);
+  p->sidebarList()->SetListIndex(9);
+  click(*p->PerformanceControls()->chkWebEmbedOff());
+  EXPECT_FALSE(Pref::webEmbedDisabled) << "stored only when the window closes";
+  closeSaving(p);
+  EXPECT_EQ(Pref::proprequestdelay, 1) << "no delay is stored as one millisecond";
+  EXPECT_EQ(Pref::maxpropdownloadvalue, 0);
+  EXPECT_EQ(first->GP->maxSockets, 0);
+  EXPECT_FALSE(second->GP) << "a tab without a downloader takes the limit when it makes one";
+  for (auto& room : {first, second}) {
+    EXPECT_EQ(room->PropRequester.Period(), 1);
+  }
+  EXPECT_TRUE(Pref::webEmbedDisabled);
+  for (auto& spot : spots) EXPECT_EQ(spot->closes, std::vector<bool> {false}) << "every tab's embed, not recycled";
+
+  // Already off, or turned on again: nothing closes, nothing reopens.
+  for (auto& spot : spots) spot->webViewerActive = true;
+  p = openOn(9);
+  closeSaving(p);
+  p = openOn(9);
+  click(*p->PerformanceControls()->chkWebEmbedOff());
+  closeSaving(p);
+  EXPECT_FALSE(Pref::webEmbedDisabled);
+  for (auto& spot : spots) EXPECT_EQ(spot->closes.size(), 1u);
+  for (auto& room : {first, second}) EXPECT_TRUE(std::static_pointer_cast<EmbedSpot>(room->door[0])->closes.empty());
+  for (auto& room : {first, second}) room->door.clear();
 }
 
 TEST_F(PrefsPanes, TheResetAsksThenReopensTheWindowOnTheDefaults) {
