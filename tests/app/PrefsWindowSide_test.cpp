@@ -36,6 +36,8 @@
 #include "tests/support/SpeechStandIn.h"
 #include "windows/prefs/PrefsAccessor.h"
 #include "windows/prefs/PrefsLayout.h"
+#include "windows/users/UsersPanel.h"
+#include "windows/users/UsersRooms.h"
 #include "windows/small/prompt.h"
 #include "platform/gui/ColorChooser.h"
 #include "platform/gui/MessageDialog.h"
@@ -519,6 +521,35 @@ TEST_F(PrefsWindowSide, TextSizesApplyLinkAndReset) {
   EXPECT_EQ((std::vector<int64_t>{Pref::speechfontsize, Pref::nametagfontsize, Pref::logfontsizemenu,
                                   Pref::chatInputFontSize, Pref::statusBandFontSize, Pref::usersListFontSize}),
             (std::vector<int64_t>{13, 14, 13, 14, 11, 0}));
+}
+
+TEST_F(PrefsWindowSide, TheUsersListSizeReachesAnOpenUsersWindowAtCloseAndAtTheDefaults) {
+  Pref::usersListFontSize = 0;
+  UsersPanel::ShowOn(0);
+  auto u = UsersPanel::NewWindow();
+  ASSERT_TRUE(u);
+  ASSERT_TRUE(RunLoopUntil([&] { return u->OnScreen(); }, 10000));
+  ASSERT_EQ(u->userList()->RowHeight(), 24);
+  auto p = open(5);
+  p->usersSizePopup()->ChooseIndex(20 - 9);
+  EXPECT_EQ(u->userList()->RowHeight(), 24) << "the list follows when the window closes";
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_EQ(Pref::usersListFontSize, 20);
+  EXPECT_EQ(u->userList()->RowHeight(), 32);
+  EXPECT_EQ(u->roomList()->RowHeight(), 32);
+  // The defaults give the lists their automatic size at once.
+  p = open(5);
+  p->resetAllButton()->Push();
+  EXPECT_EQ(Pref::usersListFontSize, 0);
+  EXPECT_EQ(u->userList()->RowHeight(), 24);
+  // Automatic stays automatic when the size it shows is chosen.
+  p->usersSizePopup()->ChooseIndex(12 - 9);
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_EQ(Pref::usersListFontSize, 0);
+  u->Close();
+  fw::DoEvents(1);
 }
 
 TEST_F(PrefsWindowSide, SpeechTestAndLevelsReachTheSpeechCommand) {

@@ -24,6 +24,7 @@
 #include "windows/prefs/PrefsBindings.h"
 #include "windows/prefs/PrefsGuard.h"
 #include "windows/prefs/prefs.h"
+#include "windows/users/UsersPanel.h"
 
 namespace {
 using PrefsBindings::Phase;
@@ -183,8 +184,9 @@ void prefs::saveAccessibilitySizes() {
   PrefsBindings::Save(*this, 5, Phase::AccessibilitySecond);
   if (auto p = usersSizePopup(); p && p->ListIndex() >= 0) {
     const int64_t size = fw::String::ToInteger(p->Text());
-    // An automatic size stays automatic while the automatic size is what is chosen.
-    if (!(Pref::usersListFontSize == 0 && size == 12)) Pref::usersListFontSize = size;
+    // An automatic size stays automatic while the size chosen is the one the lists use.
+    if (Pref::usersListFontSize > 0 || size != UsersPanel::ListFontSize()) Pref::usersListFontSize = size;
+    UsersPanel::ApplyListFontSize();
   }
   if (auto room = currentRoom()) room->PAINTROOM();
 }
