@@ -242,6 +242,20 @@ TEST_F(PrefsPanes, EachIdentityPickedSetsItsAgentAndSaysSoAndNewWebViewsAskWithI
   holder->Close();
 }
 
+TEST_F(PrefsPanes, TheStoredIdentityReachesTheApplicationWhenTheSettingsAreRead) {
+  const auto& rows = Pref::BrowserIdentities();
+  for (int64_t stored : {1, 2, 4, 9}) {
+    SCOPED_TRACE(stored);
+    Pref::IEversion = uint8_t(stored);
+    Pref::LoadSavePrefs(false);
+    Pref::ResetToInitialValues();
+    app->SetBrowserUA("unset");
+    Pref::LoadSavePrefs(true);
+    EXPECT_EQ(app->browserUserAgent, Pref::BrowserIdentityOf(stored).userAgent);
+  }
+  EXPECT_EQ(std::string(Pref::BrowserIdentityOf(9).userAgent), rows[0].userAgent) << "an unknown row is Chrome's";
+}
+
 TEST_F(PrefsPanes, ThePerformancePaneOpensWideAndLoadsTheCapsRowsWithoutActing) {
   const struct {
     int64_t stored, row;

@@ -11,6 +11,9 @@
 #include "app/PrefsWindowSide.h"
 #include "app/ClassicChatLogSide.h"
 #include "app/MainWindowSide.h"
+#include "mainwindow/MainWindowServices.h"
+#include "platform/files/BinaryStream.h"
+#include "room/paint/Bubbles.h"
 #include "ui/chatlog/ChatLog.h"
 #include "ui/chatlog/LogWindow.h"
 #include "core/Strings.h"
@@ -550,6 +553,52 @@ TEST_F(PrefsWindowSide, TheUsersListSizeReachesAnOpenUsersWindowAtCloseAndAtTheD
   EXPECT_EQ(Pref::usersListFontSize, 0);
   u->Close();
   fw::DoEvents(1);
+}
+
+TEST_F(PrefsWindowSide, TheSaveRefreshesPresenceClosesLogFilesAndRedrawsBubbles) {
+  // Presence: the shown room's activity is sent again at every close.
+  auto& hooks = RoomModelHooks::Current();
+  const auto setActivity = hooks.DiscordSetActivity;
+  int activities = 0;
+  hooks.DiscordSetActivity = [&](const std::string&, const std::string&) { ++activities; };
+  Pref::discordActivityEnabled = true;
+  auto p = open(-1);
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_GE(activities, 1);
+  hooks.DiscordSetActivity = setActivity;
+
+  // "Save Logs" off: every tab's day file closes.
+  auto first = w->currentroom;
+  auto second = AddTab("Two");
+  const auto folder = FreshFolder("prefs-logfiles");
+  for (auto& [room, name] : {std::pair {first, "one.txt"}, {second, "two.txt"}})
+    room->logstream = fw::BinaryStream::Create(fw::FolderItem((folder / name).string()));
+  Pref::logtofile = true;
+  p = open(3);
+  auto save = p->logchat();
+  save->Event_MouseDown(3, 3);
+  save->Event_MouseUp(3, 3);
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_FALSE(Pref::logtofile);
+  EXPECT_FALSE(first->logstream);
+  EXPECT_FALSE(second->logstream);
+
+  // A larger bubble text: the bubble shown is drawn again.
+  InstallBubbleRebuild();
+  second->BUBBLEcreate(false, "hello there", nullptr, 100, 100, Bubbles::kPlaced, 0);
+  ASSERT_FALSE(second->bubble.empty());
+  auto bubble = second->bubble.back();
+  const auto before = bubble->image;
+  Pref::speechfontsize = 12;
+  p = open(1);
+  p->speechfontsize()->ChooseIndex(20 - 9);
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_EQ(Pref::speechfontsize, 20);
+  EXPECT_NE(bubble->image, before) << "the bubble keeps its old picture";
+  MainWindowServices::Current().RebuildBubbles = nullptr;
 }
 
 TEST_F(PrefsWindowSide, SpeechTestAndLevelsReachTheSpeechCommand) {
