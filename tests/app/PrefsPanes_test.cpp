@@ -124,6 +124,7 @@ TEST_F(PrefsPanes, BothPanesStandOnTheirPagesWithoutABackgroundAndTakeTheFocusWh
   };
   EXPECT_TRUE(RunLoopUntil([&] {
     auto id = x.MappedWindowTitled(getpid(), "KeldarChat Options");
+    if (id) x.Raise(*id);  // a window another test left open may lie over it
     img = id ? x.Grab(*id) : std::nullopt;
     return img && pixel(*adv, 5, 40) == back && pixel(*adv, 430, 300) == back;
   }, 10000)) << "the advanced pane paints a background of its own";
@@ -143,6 +144,7 @@ TEST_F(PrefsPanes, BothPanesStandOnTheirPagesWithoutABackgroundAndTakeTheFocusWh
   EXPECT_TRUE(RunLoopUntil([&] { return perf->HasFocus(); }, 5000));
   EXPECT_TRUE(RunLoopUntil([&] {
     auto id2 = x.MappedWindowTitled(getpid(), "KeldarChat Options");
+    if (id2) x.Raise(*id2);
     img = id2 ? x.Grab(*id2) : std::nullopt;
     return img && pixel(*perf, 5, 225) == back;
   }, 10000)) << "the performance pane paints a background of its own";

@@ -237,6 +237,7 @@ TEST_F(PrefsWindowSide, TheChosenRowIsDrawnInTheAccentWithItsTextInTheWindowColo
     std::optional<XObserver::Image> img;
     ASSERT_TRUE(RunLoopUntil([&] {
       auto id = x.MappedWindowTitled(getpid(), "KeldarChat Options");
+      if (id) x.Raise(*id);  // a window another test left open may lie over it
       img = id ? x.Grab(*id) : std::nullopt;
       if (!img) return false;
       const int top = img->height - int(p->Height());
