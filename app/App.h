@@ -41,7 +41,7 @@ public:
   bool QuitMaximized { false };
   bool QuitMaximizedKnown { false };
   double dpiScale { 0 };
-  std::string browserUserAgent;
+  std::string& browserUserAgent = Globals::App.browserUserAgent;
   bool XPorOLDER() const { return false; }
 
   // ---- events ----

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "app/ForwardingAppMenuServices.h"
+#include "core/Pref.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "windows/prefs/PrefsAccessor.h"
 #include "windows/prefs/PrefsServices.h"
@@ -36,6 +37,10 @@ void InstallPrefsWindowSide() {
   s.AppLockWaitText = [](int64_t hours) { return App().AppLockWaitText(hours); };
   s.AppLockDelayMs = [](int64_t wrong) { return AppClass::AppLockDelayMs(wrong); };
   s.AppLockWait = [](int64_t ms) { App().LockWait(ms); };
+  // The stored browser identity at start-up and each one picked in the advanced settings.
+  Pref::SetBrowserProfile = [](int64_t, const std::string& agent) {
+    if (auto* app = dynamic_cast<AppClass*>(fw::Application::Current())) app->SetBrowserUA(agent);
+  };
   auto& bar = ChatBarServices::Current();
   bar.ShowThemesPage = [] {
     auto w = prefs();

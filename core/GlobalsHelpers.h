@@ -58,6 +58,7 @@ struct ApplicationData {
   fw::FolderItem ResourceFiles;   // "Interface Graphics" beside the program
   fw::FolderItem ExecutableFile;  // nil: the running program's file as the framework finds it
   bool AppLocked = false;         // the start-up lock is in force
+  std::string browserUserAgent;   // web views made from now on ask with it; empty: the engine's own
 };
 extern ApplicationData App;
 

@@ -497,6 +497,18 @@ inline int64_t soundVolumeSteps = 11;
 inline std::function<void(int64_t step)> SetAudioVolume;
 // The browser level and user agent chosen for the embedded web views.
 inline std::function<void(int64_t level, const std::string& userAgent)> SetBrowserProfile;
+// The browser identities the advanced settings offer, by row of Pref::IEversion: the name
+// shown, the user agent (empty: the web engine's own), the browser level, and whether the
+// change waits for a restart.
+struct BrowserIdentity {
+  const char* name;
+  const char* userAgent;
+  int64_t level;
+  bool needsRestart;
+};
+const std::vector<BrowserIdentity>& BrowserIdentities();
+// The row's identity; the first (Chrome) for a row outside the table.
+const BrowserIdentity& BrowserIdentityOf(int64_t row);
 // The standard question of the alert: 1 for the first button.
 inline std::function<int64_t(const std::string& message, const std::string& first, const std::string& second)> AskAlert;
 // The screens, first the main one; unset, the desktop's.

@@ -60,19 +60,8 @@ void fixFontName(std::string& font, const char* fallback) {
 void applyFixups(int64_t soundByte) {
   if (!roomFitScreenOnV1) roomFitScreen = roomFitScreenOnV1 = true;
 
-  static const char* const kChrome =
-      "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
-      "Chrome/124.0.0.0 Safari/537.36";
-  int64_t level = 12001;
-  std::string agent = kChrome;
-  switch (IEversion) {
-    case 1: agent = "Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:124.0) Gecko/20100101 Firefox/124.0"; break;
-    case 2: agent = std::string(kChrome) + " Edg/124.0.0.0"; break;
-    case 3: level = 11001; agent.clear(); break;
-    case 4: level = 10001; agent.clear(); break;
-    default: break;
-  }
-  if (SetBrowserProfile) SetBrowserProfile(level, agent);
+  const BrowserIdentity& identity = BrowserIdentityOf(IEversion);
+  if (SetBrowserProfile) SetBrowserProfile(identity.level, identity.userAgent);
 
   int64_t step = SoundStep(soundByte);
   SetMenuChecked("Soundvolume" + std::to_string(step), true);
@@ -206,6 +195,28 @@ void SaveSettings(const fw::FolderItem& file) {
 std::string DecodeStoredText(std::string_view bytes) {
   if (fw::IsValidUTF8(bytes)) return std::string(bytes);
   return fw::TextEncoding::WindowsLatin1().ToUTF8(bytes);
+}
+
+const std::vector<BrowserIdentity>& BrowserIdentities() {
+  static const std::vector<BrowserIdentity> rows = {
+      {"Chrome",
+       "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0.0.0 "
+       "Safari/537.36",
+       12001, false},
+      {"Firefox", "Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:124.0) Gecko/20100101 Firefox/124.0", 12001, false},
+      {"Edge",
+       "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/124.0.0.0 "
+       "Safari/537.36 Edg/124.0.0.0",
+       12001, false},
+      {"IE 11", "", 11001, true},
+      {"IE 10", "", 10001, true},
+  };
+  return rows;
+}
+
+const BrowserIdentity& BrowserIdentityOf(int64_t row) {
+  const auto& rows = BrowserIdentities();
+  return row >= 0 && row < int64_t(rows.size()) ? rows[size_t(row)] : rows.front();
 }
 
 }  // namespace Pref

@@ -38,6 +38,15 @@ struct ContainerControl::Glue {
     Guarded([&] { c->Event_MouseDrag(int64_t(e->x), int64_t(e->y)); });
     return TRUE;
   }
+  // The box may hold the focus itself (it is given it as a whole); Tab from it or from one of
+  // its children walks the children, and past the last it leaves the box instead of landing
+  // on the box again.
+  static gboolean focus(GtkWidget* w, GtkDirectionType direction, gpointer p) {
+    auto* c = static_cast<ContainerControl*>(p);
+    if (!gtk_widget_has_focus(w) && !gtk_container_get_focus_child(GTK_CONTAINER(w))) return FALSE;
+    g_signal_stop_emission_by_name(w, "focus");
+    return gtk_widget_child_focus(GTK_WIDGET(c->host_->layout), direction);
+  }
   static gboolean scroll(GtkWidget*, GdkEventScroll* e, gpointer p) {
     auto* c = static_cast<ContainerControl*>(p);
     bool handled = false;
@@ -60,6 +69,7 @@ ContainerControl::ContainerControl() : Control(gtk_event_box_new()), host_(std::
   g_signal_connect(box, "button-release-event", G_CALLBACK(Glue::release), this);
   g_signal_connect(box, "motion-notify-event", G_CALLBACK(Glue::motion), this);
   g_signal_connect(box, "scroll-event", G_CALLBACK(Glue::scroll), this);
+  g_signal_connect(box, "focus", G_CALLBACK(Glue::focus), this);
 }
 
 ContainerControl::~ContainerControl() {
@@ -124,6 +134,21 @@ void ContainerControl::EmbedWithinPanel(PagePanel& panel, int64_t page, int64_t 
       c->opened_ = true;
       c->Event_Open();
     }
+}
+
+void ContainerControl::Attached() {
+  for (auto& c : controls_) c->window_ = TrueWindow();
+}
+
+void ContainerControl::Event_Open() {
+  for (auto& c : std::vector<std::shared_ptr<Control>>(controls_)) {
+    c->window_ = TrueWindow();
+    if (!c->opened_) {
+      c->opened_ = true;
+      c->Event_Open();
+    }
+  }
+  Control::Event_Open();
 }
 
 void ContainerControl::Close() {

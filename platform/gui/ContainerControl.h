@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Exceptions.h"
 #include "platform/gui/Control.h"
 
 namespace fw {
@@ -28,6 +29,17 @@ public:
   std::shared_ptr<Control> ControlByName(const std::string& name) const;
   std::shared_ptr<Control> ControlByName(const std::string& name, int64_t index) const;
   const std::vector<std::shared_ptr<Control>>& Controls() const { return controls_; }
+  // The child of that name as T; null when absent, TypeMismatchException for another class.
+  template <class T>
+  std::shared_ptr<T> ControlAs(const std::string& name) const {
+    auto c = ControlByName(name);
+    if (!c) return nullptr;
+    auto t = std::dynamic_pointer_cast<T>(c);
+    if (!t) throw TypeMismatchException("control " + name + " is a " + c->KindName());
+    return t;
+  }
+  // Placed in a window by its control table, the children open with the container.
+  void Event_Open() override;
 
   void EmbedWithin(Window& w, int64_t left, int64_t top, int64_t width, int64_t height);
   void EmbedWithinPanel(PagePanel& panel, int64_t page, int64_t left, int64_t top, int64_t width, int64_t height);
@@ -48,6 +60,7 @@ public:
 
 protected:
   detail::Host* ChildHost(int64_t page) override;
+  void Attached() override;
 
 private:
   std::unique_ptr<detail::Host> host_;

@@ -233,6 +233,10 @@ void HTMLViewer::SetMediaStream(bool on) {
   webkit_settings_set_enable_webrtc(s, on);
 }
 
+void HTMLViewer::SetUserAgent(const std::string& agent) {
+  webkit_settings_set_user_agent(webkit_web_view_get_settings(V(widget())), agent.empty() ? nullptr : agent.c_str());
+}
+
 void HTMLViewer::SetDeveloperExtras(bool on) {
   webkit_settings_set_enable_developer_extras(webkit_web_view_get_settings(V(widget())), on);
 }

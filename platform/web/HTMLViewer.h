@@ -86,6 +86,8 @@ public:
   void SetMediaSettings(bool mediaStream);
   void SetMediaStream(bool on);
   void SetDeveloperExtras(bool on);
+  // The user agent of the view's requests from now on; empty gives the engine's own back.
+  void SetUserAgent(const std::string& agent);
   // For tests: the engine's own stand-in camera and microphone, where a display has none.
   void SetMockCaptureDevices(bool on);
   // The address of the WebKitWebView (the widget itself), for the few callers that walk it.

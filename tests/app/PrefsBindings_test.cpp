@@ -4,6 +4,8 @@
 // the settings file.
 #include "tests/mainwindow/MainWindowFixture.h"
 
+#include <algorithm>
+#include <optional>
 #include <variant>
 
 #include "app/App.h"
@@ -13,6 +15,7 @@
 #include "platform/base/String.h"
 #include "platform/draw/Fonts.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/MessageDialog.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
 #include "ui/ThemedRadioButton.h"
@@ -55,8 +58,15 @@ bool same(const Value& a, const Value& b) {
 }
 
 struct Case {
-  Value stored, kept;  // kept: what closing the pane untouched leaves
+  Value stored, kept;         // kept: what closing the pane untouched leaves
+  std::optional<Value> seen;  // what the control shows, when not what is kept
 };
+
+template <class T>
+std::shared_ptr<T> ctl(const class prefs& p, const PrefsBindings::Row& r, const char* name = nullptr) {
+  return std::dynamic_pointer_cast<T>(PrefsBindings::ControlOf(p, r, name ? name : r.control));
+}
+bool narrow(const PrefFields::Target& t) { return std::holds_alternative<uint8_t*>(t); }
 
 class PrefsBindingsTest : public MainWindowTest {
 protected:
@@ -64,11 +74,14 @@ protected:
     app = std::make_unique<AppClass>();
     MainWindowTest::SetUp();
     InstallPrefsWindowSide();
+    // A browser identity picked says so in a message.
+    fw::MessageBoxTestHook = [](const std::string&) { return true; };
     const auto families = fw::Fonts::FontFamilies();
     for (const auto& f : families)
       if (f.size() <= 32) installed.push_back(f);
   }
   void TearDown() override {
+    fw::MessageBoxTestHook = nullptr;
     if (auto p = prefsIfOpen()) {
       p->dontSave = true;
       p->Close();
@@ -93,21 +106,43 @@ protected:
   std::vector<Case> cases(const PrefsBindings::Row& r, int64_t rows) {
     switch (r.conversion) {
       case Conversion::Check:
+      case Conversion::Inverted:
       case Conversion::RadioPair: return {{false, false}, {true, true}};
       case Conversion::Text: return {{std::string(), std::string()}, {std::string("Home 1"), std::string("Home 1")},
                                      {std::string("  ünï  "), std::string("  ünï  ")}};
-      case Conversion::Number:
-        return {{int64_t(0), int64_t(0)}, {int64_t(250), int64_t(250)}, {r.max, r.max},
-                {r.min - 1, r.min}, {r.max + 1, r.max}};
-      case Conversion::PopupRow:
-        return {{int64_t(0), int64_t(0)}, {rows - 1, rows - 1}, {rows, rows - 1}, {int64_t(-1), int64_t(-1)}};
+      case Conversion::Number: {
+        // A number shows as stored and is held within its limits when saved.
+        std::vector<Case> out;
+        for (int64_t v : {int64_t(0), int64_t(250), r.max, r.min - 1, r.max + 1})
+          out.push_back({v, std::clamp(v, r.min, r.max), Value(v)});
+        return out;
+      }
+      case Conversion::PopupRow: {
+        std::vector<Case> out = {{int64_t(0), int64_t(0)}, {rows - 1, rows - 1}, {rows, rows - 1}};
+        if (!narrow(r.target)) out.push_back({int64_t(-1), int64_t(-1)});
+        return out;
+      }
+      case Conversion::RowOrFirst:
+        return {{int64_t(0), int64_t(0)}, {rows - 1, rows - 1}, {rows, int64_t(0)}, {int64_t(-1), int64_t(0)}};
+      case Conversion::PopupTag:
+        return {{int64_t(0), int64_t(0)}, {int64_t(60), int64_t(60)}, {int64_t(15), int64_t(15)},
+                {int64_t(24), int64_t(0)}, {int64_t(-5), int64_t(0)}};
+      case Conversion::SliderLess1: {
+        auto s = ctl<fw::Slider>(*probe, r);
+        const int64_t lo = s->Minimum() - 1, hi = s->Maximum() - 1;
+        return {{lo, lo}, {(lo + hi) / 2, (lo + hi) / 2}, {hi, hi}, {hi + 1, hi}};
+      }
       case Conversion::SizeRow:
         return {{int64_t(9), int64_t(9)}, {int64_t(13), int64_t(13)}, {int64_t(30), int64_t(30)}, {int64_t(31), int64_t(30)}};
       case Conversion::Slider: {
-        auto s = probe->ControlAs<fw::Slider>(r.control);
+        auto s = ctl<fw::Slider>(*probe, r);
         const int64_t lo = s->Minimum(), hi = s->Maximum();
         std::vector<Case> out = {{lo, lo}, {(lo + hi) / 2, (lo + hi) / 2}, {hi, hi}, {hi + 1, hi}};
         if (lo > 0) out.push_back({lo - 1, lo});
+        // A floor on saving: shown as stored, saved at least the floor.
+        if (r.min > 0)
+          for (auto& c : out)
+            if (std::get<int64_t>(c.kept) < r.min) c = {c.stored, r.min, c.kept};
         return out;
       }
       case Conversion::Swatch:
@@ -121,65 +156,74 @@ protected:
         if (!installed.empty()) out.push_back({installed.back(), installed.back()});
         return out;
       }
-      case Conversion::PopupTag: return {};
     }
     return {};
   }
   // What the control shows, as a value of the setting's kind.
   Value shown(class prefs& p, const PrefsBindings::Row& r) {
     switch (r.conversion) {
-      case Conversion::Check: return p.ControlAs<ThemedCheckBox>(r.control)->Value();
+      case Conversion::Check: return ctl<ThemedCheckBox>(p, r)->Value();
+      case Conversion::Inverted: return !ctl<ThemedCheckBox>(p, r)->Value();
+      case Conversion::RowOrFirst: return ctl<ThemedPopupMenu>(p, r)->ListIndex();
+      case Conversion::SliderLess1: return ctl<fw::Slider>(p, r)->Value() - 1;
       case Conversion::RadioPair: {
-        const bool on = p.ControlAs<ThemedRadioButton>(r.control)->Value();
-        EXPECT_NE(on, p.ControlAs<ThemedRadioButton>(r.partner)->Value()) << "exactly one of the pair";
+        const bool on = ctl<ThemedRadioButton>(p, r)->Value();
+        EXPECT_NE(on, ctl<ThemedRadioButton>(p, r, r.partner)->Value()) << "exactly one of the pair";
         return on;
       }
-      case Conversion::Text: return p.ControlAs<fw::TextField>(r.control)->Text();
-      case Conversion::Number: return fw::String::ToInteger(p.ControlAs<fw::TextField>(r.control)->Text());
-      case Conversion::PopupRow: return p.ControlAs<ThemedPopupMenu>(r.control)->ListIndex();
+      case Conversion::Text: return ctl<fw::TextField>(p, r)->Text();
+      case Conversion::Number: return fw::String::ToInteger(ctl<fw::TextField>(p, r)->Text());
+      case Conversion::PopupRow: return ctl<ThemedPopupMenu>(p, r)->ListIndex();
       case Conversion::SizeRow: {
-        auto q = p.ControlAs<ThemedPopupMenu>(r.control);
+        auto q = ctl<ThemedPopupMenu>(p, r);
         return q->ListIndex() < 0 ? int64_t(-1) : fw::String::ToInteger(q->Text());
       }
-      case Conversion::Slider: return p.ControlAs<fw::Slider>(r.control)->Value();
-      case Conversion::Swatch: return p.ControlAs<fw::RectangleControl>(r.control)->FillColor();
-      case Conversion::FontPopup: return p.ControlAs<ThemedPopupMenu>(r.control)->Text();
-      case Conversion::PopupTag: return std::string();
+      case Conversion::Slider: return ctl<fw::Slider>(p, r)->Value();
+      case Conversion::Swatch: return ctl<fw::RectangleControl>(p, r)->FillColor();
+      case Conversion::FontPopup: return ctl<ThemedPopupMenu>(p, r)->Text();
+      case Conversion::PopupTag: {
+        auto q = ctl<ThemedPopupMenu>(p, r);
+        return q->ListIndex() < 0 ? int64_t(-1) : fw::String::ToInteger(q->RowTagAt(q->ListIndex()).StringValue());
+      }
     }
     return false;
   }
   // A change made as a user makes it.
   void change(class prefs& p, const PrefsBindings::Row& r) {
     switch (r.conversion) {
-      case Conversion::Check: {
-        auto c = p.ControlAs<ThemedCheckBox>(r.control);
+      case Conversion::Check:
+      case Conversion::Inverted: {
+        auto c = ctl<ThemedCheckBox>(p, r);
         c->Event_MouseDown(3, 3);
         c->Event_MouseUp(3, 3);
         break;
       }
       case Conversion::RadioPair: {
-        auto c = p.ControlAs<ThemedRadioButton>(r.control);
-        auto target = c->Value() ? p.ControlAs<ThemedRadioButton>(r.partner) : c;
+        auto c = ctl<ThemedRadioButton>(p, r);
+        auto target = c->Value() ? ctl<ThemedRadioButton>(p, r, r.partner) : c;
         target->Event_MouseDown(3, 3);
         target->Event_MouseUp(3, 3);
         break;
       }
-      case Conversion::Text: p.ControlAs<fw::TextField>(r.control)->SetText("Changed"); break;
-      case Conversion::Number: p.ControlAs<fw::TextField>(r.control)->SetText("123"); break;
+      case Conversion::Text: ctl<fw::TextField>(p, r)->SetText("Changed"); break;
+      case Conversion::Number: ctl<fw::TextField>(p, r)->SetText("123"); break;
       case Conversion::PopupRow:
+      case Conversion::RowOrFirst:
+      case Conversion::PopupTag:
       case Conversion::SizeRow:
       case Conversion::FontPopup: {
-        auto q = p.ControlAs<ThemedPopupMenu>(r.control);
+        auto q = ctl<ThemedPopupMenu>(p, r);
         q->ChooseIndex(q->ListIndex() == 1 ? 2 : 1);
         break;
       }
-      case Conversion::Slider: {
-        auto s = p.ControlAs<fw::Slider>(r.control);
-        s->SetValue(s->Value() == s->Minimum() ? s->Minimum() + 1 : s->Minimum());
+      case Conversion::Slider:
+      case Conversion::SliderLess1: {
+        auto s = ctl<fw::Slider>(p, r);
+        const int64_t low = std::max(s->Minimum(), r.conversion == Conversion::Slider ? r.min : int64_t(0));
+        s->SetValue(s->Value() == low ? low + 1 : low);
         break;
       }
-      case Conversion::Swatch: p.ControlAs<fw::RectangleControl>(r.control)->SetFillColor(fw::Color::RGB(1, 2, 3)); break;
-      case Conversion::PopupTag: break;
+      case Conversion::Swatch: ctl<fw::RectangleControl>(p, r)->SetFillColor(fw::Color::RGB(1, 2, 3)); break;
     }
   }
   std::unique_ptr<AppClass> app;
@@ -192,7 +236,8 @@ TEST_F(PrefsBindingsTest, EveryRowShowsItsSettingKeepsItUntouchedAndStoresAChang
     SCOPED_TRACE(std::string(r.control));
     probe = openOn(r.pane);
     int64_t rows = 0;
-    if (r.conversion == Conversion::PopupRow) rows = probe->ControlAs<ThemedPopupMenu>(r.control)->RowCount();
+    if (r.conversion == Conversion::PopupRow || r.conversion == Conversion::RowOrFirst)
+      rows = ctl<ThemedPopupMenu>(*probe, r)->RowCount();
     const auto all = cases(r, rows);
     probe->dontSave = true;
     close(probe);
@@ -203,8 +248,7 @@ TEST_F(PrefsBindingsTest, EveryRowShowsItsSettingKeepsItUntouchedAndStoresAChang
       set(r.target, c.stored);
       auto p = openOn(r.pane);
       const Value seen = shown(*p, r);
-      // A number shows as stored and is held within its limits when saved.
-      const Value expected = r.conversion == Conversion::Number ? c.stored : c.kept;
+      const Value expected = c.seen ? *c.seen : c.kept;
       if (r.conversion != Conversion::PopupRow || std::get<int64_t>(c.stored) >= 0)
         EXPECT_TRUE(same(seen, expected)) << "shows " << show(seen);
       close(p);

@@ -11,6 +11,9 @@
 #include "app/PrefsWindowSide.h"
 #include "app/ClassicChatLogSide.h"
 #include "app/MainWindowSide.h"
+#include "mainwindow/MainWindowServices.h"
+#include "platform/files/BinaryStream.h"
+#include "room/paint/Bubbles.h"
 #include "ui/chatlog/ChatLog.h"
 #include "ui/chatlog/LogWindow.h"
 #include "core/Strings.h"
@@ -36,6 +39,8 @@
 #include "tests/support/SpeechStandIn.h"
 #include "windows/prefs/PrefsAccessor.h"
 #include "windows/prefs/PrefsLayout.h"
+#include "windows/users/UsersPanel.h"
+#include "windows/users/UsersRooms.h"
 #include "windows/small/prompt.h"
 #include "platform/gui/ColorChooser.h"
 #include "platform/gui/MessageDialog.h"
@@ -232,6 +237,7 @@ TEST_F(PrefsWindowSide, TheChosenRowIsDrawnInTheAccentWithItsTextInTheWindowColo
     std::optional<XObserver::Image> img;
     ASSERT_TRUE(RunLoopUntil([&] {
       auto id = x.MappedWindowTitled(getpid(), "KeldarChat Options");
+      if (id) x.Raise(*id);  // a window another test left open may lie over it
       img = id ? x.Grab(*id) : std::nullopt;
       if (!img) return false;
       const int top = img->height - int(p->Height());
@@ -519,6 +525,81 @@ TEST_F(PrefsWindowSide, TextSizesApplyLinkAndReset) {
   EXPECT_EQ((std::vector<int64_t>{Pref::speechfontsize, Pref::nametagfontsize, Pref::logfontsizemenu,
                                   Pref::chatInputFontSize, Pref::statusBandFontSize, Pref::usersListFontSize}),
             (std::vector<int64_t>{13, 14, 13, 14, 11, 0}));
+}
+
+TEST_F(PrefsWindowSide, TheUsersListSizeReachesAnOpenUsersWindowAtCloseAndAtTheDefaults) {
+  Pref::usersListFontSize = 0;
+  UsersPanel::ShowOn(0);
+  auto u = UsersPanel::NewWindow();
+  ASSERT_TRUE(u);
+  ASSERT_TRUE(RunLoopUntil([&] { return u->OnScreen(); }, 10000));
+  ASSERT_EQ(u->userList()->RowHeight(), 24);
+  auto p = open(5);
+  p->usersSizePopup()->ChooseIndex(20 - 9);
+  EXPECT_EQ(u->userList()->RowHeight(), 24) << "the list follows when the window closes";
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_EQ(Pref::usersListFontSize, 20);
+  EXPECT_EQ(u->userList()->RowHeight(), 32);
+  EXPECT_EQ(u->roomList()->RowHeight(), 32);
+  // The defaults give the lists their automatic size at once.
+  p = open(5);
+  p->resetAllButton()->Push();
+  EXPECT_EQ(Pref::usersListFontSize, 0);
+  EXPECT_EQ(u->userList()->RowHeight(), 24);
+  // Automatic stays automatic when the size it shows is chosen.
+  p->usersSizePopup()->ChooseIndex(12 - 9);
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_EQ(Pref::usersListFontSize, 0);
+  u->Close();
+  fw::DoEvents(1);
+}
+
+TEST_F(PrefsWindowSide, TheSaveRefreshesPresenceClosesLogFilesAndRedrawsBubbles) {
+  // Presence: the shown room's activity is sent again at every close.
+  auto& hooks = RoomModelHooks::Current();
+  const auto setActivity = hooks.DiscordSetActivity;
+  int activities = 0;
+  hooks.DiscordSetActivity = [&](const std::string&, const std::string&) { ++activities; };
+  Pref::discordActivityEnabled = true;
+  auto p = open(-1);
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_GE(activities, 1);
+  hooks.DiscordSetActivity = setActivity;
+
+  // "Save Logs" off: every tab's day file closes.
+  auto first = w->currentroom;
+  auto second = AddTab("Two");
+  const auto folder = FreshFolder("prefs-logfiles");
+  for (auto& [room, name] : {std::pair {first, "one.txt"}, {second, "two.txt"}})
+    room->logstream = fw::BinaryStream::Create(fw::FolderItem((folder / name).string()));
+  Pref::logtofile = true;
+  p = open(3);
+  auto save = p->logchat();
+  save->Event_MouseDown(3, 3);
+  save->Event_MouseUp(3, 3);
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_FALSE(Pref::logtofile);
+  EXPECT_FALSE(first->logstream);
+  EXPECT_FALSE(second->logstream);
+
+  // A larger bubble text: the bubble shown is drawn again.
+  InstallBubbleRebuild();
+  second->BUBBLEcreate(false, "hello there", nullptr, 100, 100, Bubbles::kPlaced, 0);
+  ASSERT_FALSE(second->bubble.empty());
+  auto bubble = second->bubble.back();
+  const auto before = bubble->image;
+  Pref::speechfontsize = 12;
+  p = open(1);
+  p->speechfontsize()->ChooseIndex(20 - 9);
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_EQ(Pref::speechfontsize, 20);
+  EXPECT_NE(bubble->image, before) << "the bubble keeps its old picture";
+  MainWindowServices::Current().RebuildBubbles = nullptr;
 }
 
 TEST_F(PrefsWindowSide, SpeechTestAndLevelsReachTheSpeechCommand) {

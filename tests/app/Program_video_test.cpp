@@ -1,8 +1,10 @@
 // The real program plays a room's video background: a room whose background is a video
-// in the server's media folder shows the video's frames moving in the room view.
+// in the server's media folder shows the video's frames moving in the room view; the
+// performance settings' switch stops it and starts it again.
 #include <gtest/gtest.h>
 
 #include "room/dispatch/RoomDescription.h"
+#include "tests/app/ProgramOptions.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/VideoFixture.h"
@@ -31,47 +33,134 @@ std::string RoomMessage(const std::string& background) {
   return m.ToString();
 }
 
-TEST(ProgramVideo, AVideoBackgroundMovesInTheRoomView) {
-  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
-  kc_test::XObserver x;
-  ASSERT_TRUE(x.Ok()) << "no X display";
-  kc_test::ScriptedServer server;
-  ProgramRun run{"video"};
-  const std::string port = std::to_string(server.Port());
-  kc_app_test::WriteText(run.ConfigFolder() / "kdns",
-                         "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
-  const fs::path video = run.profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures" / "lobby.webm";
-  fs::create_directories(video.parent_path());
-  // Four seconds of a bouncing ball at 320 x 240.
-  ASSERT_TRUE(kc_test::MakeTestVideo(video, kc_test::VideoKind::WebM, 320, 240, 25, 100));
-
-  server.Send(kc_test::Opening(false));
-  server.WaitForReceived(140);
-  server.Send(Message(T("uSta"), std::string(2, '\0'), 12, false) +
-              Message(T("sinf"), Big32(0) + char(7) + "Testbed", 0, false) + RoomMessage("lobby.webm") +
-              Message(T("endr"), "", 0, false));
-  ASSERT_TRUE(run.Start({"keldar://testbed.invalid:" + port + "/1"}));
-  std::optional<kc_test::XObserver::WindowId> window;
-  ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Lobby")).has_value(); },
-                      20000))
-      << ReadText(run.SessionLog());
-  // The ball is white on black: the white pixels of the view move from grab to grab.
-  auto whitePixels = [&]() -> std::vector<size_t> {
+// The program, logged on to a server whose lobby has a video background, in that room.
+class VideoRoom {
+public:
+  explicit VideoRoom(const char* name) : run {name} {}
+  bool Start() {
+    const std::string port = std::to_string(server.Port());
+    kc_app_test::WriteText(run.ConfigFolder() / "kdns",
+                           "{\"mtime\":1,\"entries\":{\"testbed.invalid:" + port + "\":\"127.0.0.1:" + port + "\"}}");
+    const fs::path video = run.profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures" / "lobby.webm";
+    fs::create_directories(video.parent_path());
+    // Four seconds of a bouncing ball at 320 x 240.
+    if (!kc_test::MakeTestVideo(video, kc_test::VideoKind::WebM, 320, 240, 25, 100)) return false;
+    server.Send(kc_test::Opening(false));
+    server.WaitForReceived(140);
+    server.Send(Message(T("uSta"), std::string(2, '\0'), 12, false) +
+                Message(T("sinf"), Big32(0) + char(7) + "Testbed", 0, false) + RoomMessage("lobby.webm") +
+                Message(T("endr"), "", 0, false));
+    if (!run.Start({"keldar://testbed.invalid:" + port + "/1"})) return false;
+    return WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Lobby")).has_value(); }, 20000);
+  }
+  // The ball is white on black: the white pixels of the view, the room window on top.
+  std::vector<size_t> WhitePixels() {
     std::vector<size_t> out;
+    x.Raise(*window);
     auto image = x.Grab(*window);
     if (!image) return out;
     for (size_t i = 0; i < image->pixels.size(); ++i)
       if ((image->pixels[i] & 0xFFFFFF) == 0xFFFFFF) out.push_back(i);
     return out;
-  };
+  }
+  kc_test::XObserver x;
+  kc_test::ScriptedServer server;
+  ProgramRun run;
+  std::optional<kc_test::XObserver::WindowId> window;
+};
+
+TEST(ProgramVideo, AVideoBackgroundMovesInTheRoomView) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  VideoRoom room {"video"};
+  ASSERT_TRUE(room.x.Ok()) << "no X display";
+  ASSERT_TRUE(room.Start()) << ReadText(room.run.SessionLog());
   std::vector<size_t> first;
-  ASSERT_TRUE(WaitFor([&] { return (first = whitePixels()).size() > 50; }, 20000)) << "no video frame is drawn";
+  ASSERT_TRUE(WaitFor([&] { return (first = room.WhitePixels()).size() > 50; }, 20000)) << "no video frame is drawn";
   EXPECT_TRUE(WaitFor([&] {
-    auto now = whitePixels();
+    auto now = room.WhitePixels();
     return now.size() > 50 && now != first;
   }, 15000)) << "the video does not move";
-  ASSERT_TRUE(x.SendDelete(*window));
-  EXPECT_TRUE(run.WaitForExit(15000));
+  ASSERT_TRUE(room.x.SendDelete(*room.window));
+  EXPECT_TRUE(room.run.WaitForExit(15000));
+}
+
+// Some file of the profile holds the text (the room's chat log file among them).
+bool ProfileHolds(const fs::path& profile, const std::string& text) {
+  std::error_code ec;
+  for (auto& e : fs::recursive_directory_iterator(profile, ec))
+    if (e.is_regular_file() && e.path().filename() != "session.log" &&
+        ReadText(e.path()).find(text) != std::string::npos)
+      return true;
+  return false;
+}
+
+TEST(ProgramVideo, ThePerformanceSwitchFreezesTheVideoBackgroundAndLetsItGoAgain) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  VideoRoom room {"videoswitch"};
+  auto& x = room.x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  x.ParkPointer();
+  ASSERT_TRUE(room.Start()) << ReadText(room.run.SessionLog());
+  std::vector<size_t> first;
+  ASSERT_TRUE(WaitFor([&] { return (first = room.WhitePixels()).size() > 50; }, 20000)) << "no video frame is drawn";
+  auto prefs = kc_app_test::clickOptions(x, room.run, room.window);
+  ASSERT_TRUE(prefs) << "no preferences window came up";
+  std::optional<kc_test::XObserver::Image> shot;
+  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width == 720; }, 10000));
+  const int top = shot->height - 672;
+  // The "Performance" row, the tenth of the 28-pixel rows; the switch at 40, 90 of the pane
+  // that stands at 155, 12.
+  const int switchX = 155 + 40 + 8, switchY = top + 12 + 90 + 10;
+  // The row is chosen once it is drawn apart from the row above it, and the page is shown
+  // once two grabs of it agree.
+  auto pageShown = [&] {
+    x.Raise(*prefs);
+    shot = x.Grab(*prefs);
+    if (!shot || shot->At(100, top + 9 * 28 + 2) == shot->At(100, top + 8 * 28 + 2)) return false;
+    const auto again = x.Grab(*prefs);
+    return again && again->Differences(*shot, 150, top, 570, 600) == 0;
+  };
+  ASSERT_TRUE(WaitFor([&] {
+    x.Click(*prefs, 50, top + 9 * 28 + 14);
+    return WaitFor(pageShown, 3000);
+  }, 20000)) << "the performance page did not show";
+  // The tick of the switch's box crosses (5, 10) of it; (12, 12) stays the box's ground.
+  auto ticked = [&] {
+    x.Raise(*prefs);
+    shot = x.Grab(*prefs);
+    return shot && shot->At(195 + 5, top + 12 + 90 + 12) != shot->At(195 + 12, top + 12 + 90 + 12);
+  };
+  // What shows there before the page is drawn may look like a tick.
+  ASSERT_TRUE(WaitFor([&] { return !ticked(); }, 10000));
+  ASSERT_TRUE(x.Click(*prefs, switchX, switchY));
+  ASSERT_TRUE(WaitFor(ticked, 10000)) << "the switch did not take the click";
+  EXPECT_TRUE(WaitFor([&] { return ProfileHolds(room.run.profile, "Disable backgrounds & doors animations: ON"); }, 15000))
+      << "no line in the room's log file";
+  // Frozen: two grabs a second apart show the ball in one place.
+  EXPECT_TRUE(WaitFor([&] {
+    const auto before = room.WhitePixels();
+    kc_app_test::WaitFor([] { return false; }, 1000);
+    const auto after = room.WhitePixels();
+    return before.size() > 50 && before == after;
+  }, 20000)) << "the video goes on moving";
+  // Unticked: it moves again.
+  x.Raise(*prefs);
+  ASSERT_TRUE(x.Click(*prefs, switchX, switchY));
+  ASSERT_TRUE(WaitFor([&] { return !ticked(); }, 10000));
+  const auto frozen = room.WhitePixels();
+  EXPECT_TRUE(WaitFor([&] {
+    auto now = room.WhitePixels();
+    return now.size() > 50 && now != frozen;
+  }, 15000)) << "the video stays still";
+  // "Manage..." at 420, 540 of the widened pane shows the cache manager.
+  std::optional<kc_test::XObserver::WindowId> manager;
+  EXPECT_TRUE(WaitFor([&] {
+    x.Raise(*prefs);
+    x.Click(*prefs, 155 + 420 + 60, top + 12 + 540 + 11);
+    return WaitFor([&] { return (manager = x.MappedWindowTitled(room.run.pid, "Animation Cache Manager")).has_value(); },
+                   3000);
+  }, 20000)) << "no cache manager came up";
+  room.run.Kill();
 }
 
 }  // namespace

@@ -110,6 +110,7 @@ int32_t CreateView() {
       EnableInspector(*viewer);
       EnableAutoplay(*viewer);
     }
+    ApplyUserAgent(*viewer);
     if (i >= 6 && !mLxWebView[i]) {
       mInUse[i] = false;
       mInspectorEnabled[i] = false;
@@ -380,7 +381,10 @@ void EnableAutoplay(fw::HTMLViewer& viewer) {
   log("Linux WebKitGTK: autoplay + media settings applied");
 }
 
+void ApplyUserAgent(fw::HTMLViewer& viewer) { viewer.SetUserAgent(Globals::App.browserUserAgent); }
+
 void HardenLinuxViewer(fw::HTMLViewer& viewer, const std::string& label) {
+  ApplyUserAgent(viewer);
   viewer.OnPermissionAsk = nullptr;
   viewer.OnPermissionRequest = nullptr;
   viewer.SetMediaStream(false);

@@ -99,6 +99,9 @@ void ForgetOverlayState();
 // ---- viewer set-up and hardening
 void EnableInspector(fw::HTMLViewer& viewer);
 void EnableAutoplay(fw::HTMLViewer& viewer);
+// The browser identity chosen for web content (Globals::App.browserUserAgent); empty, the
+// engine's own. Given at each claim of a slot and to every hardened viewer.
+void ApplyUserAgent(fw::HTMLViewer& viewer);
 void HardenLinuxViewer(fw::HTMLViewer& viewer, const std::string& label);
 void NoInspector(fw::HTMLViewer& viewer, const std::string& label);
 bool LoadHTMLLinux(fw::HTMLViewer& viewer, const std::string& html, const std::string& label);

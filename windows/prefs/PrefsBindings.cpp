@@ -4,6 +4,7 @@
 
 #include "core/Pref.h"
 #include "platform/base/String.h"
+#include "platform/gui/ContainerControl.h"
 #include "platform/gui/Controls.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
@@ -34,6 +35,18 @@ Row number(int64_t pane, const char* control, int64_t* target, int64_t min, int6
   r.min = min;
   r.max = max;
   return r;
+}
+
+Row in(const char* container, int64_t pane, const char* control, PrefFields::Target target, Conversion c) {
+  Row r = row(pane, control, target, c);
+  r.container = container;
+  return r;
+}
+Row advanced(const char* control, PrefFields::Target target, Conversion c) {
+  return in("AdvancedControls", 8, control, target, c);
+}
+Row performance(const char* control, PrefFields::Target target, Conversion c) {
+  return in("PerformanceControls", 9, control, target, c);
 }
 
 std::vector<Row> build() {
@@ -104,6 +117,43 @@ std::vector<Row> build() {
       row(7, "signOnSoundAnyRoomChk", &signOnSoundAnyRoom, C::Check),
       row(7, "signOnOnlyChosenChk", &signOnSoundOnlyChosen, C::Check),
       row(7, "dooroutlinecolor", &dooroutlinecolor, C::Swatch),
+      // advanced
+      advanced("disablepropFading", &disablePropFading, C::Check),
+      advanced("dontHighlightAvatars", &dontHighlightAvatars, C::Check),
+      advanced("roomFitWindow", &roomFitWindow, C::RowOrFirst),
+      advanced("roomFitScreen", &roomFitScreen, C::Check),
+      advanced("hideRoomScrollbars", &hideRoomScrollbars, C::Check),
+      advanced("tabLinks", &tabLinks, C::Check),
+      advanced("chkTabUnread", &showTabUnread, C::Check),
+      advanced("disableZirnPropNames", &disableZirnPropNames, C::Check),
+      advanced("dlsound", &dlsound, C::Check),
+      [] {  // a delay of 0 is stored as 1
+        Row r = advanced("proprequestdelay", &proprequestdelay, C::Slider);
+        r.min = 1;
+        return r;
+      }(),
+      advanced("IEversion", &IEversion, C::PopupRow),
+      advanced("maxpropdownloada", &maxpropdownloadvalue, C::SliderLess1),
+      advanced("enableJavascriptErrors", &webBrowserSilent, C::Check),
+      advanced("webCacheAutoClean", &webCacheAutoClean, C::Check),
+      [] {
+        Row r = advanced("webCacheThresholdField", &webCacheAutoCleanMB, C::Number);
+        r.min = 10;
+        r.max = 10000;
+        return r;
+      }(),
+      advanced("crashReportsCheck", &crashReportingEnabled, C::Check),
+      advanced("showScriptErrorsCheck", &scriptErrorsHidden, C::Inverted),
+      // performance
+      performance("hideDecorations", &hideDecorations, C::Check),
+      performance("animation", &animation, C::Check),
+      performance("sharpRoomOff", &sharpRoomOff, C::Check),
+      performance("webSoftwareRendering", &webEmbedSoftwareRendering, C::Check),
+      performance("chkWebEmbedOff", &webEmbedDisabled, C::Check),
+      performance("webForceLowQuality", &webForceLowQuality, C::Check),
+      performance("roomAnimDisabled", &roomAnimDisabled, C::Check),
+      performance("popAnimPropsFps", &animPropsFps, C::PopupTag),
+      performance("popAnimBgFps", &animBgFps, C::PopupTag),
       // passwords
       pair(10, "autoop", &autoop, "RadioButton13"),
   };
@@ -126,46 +176,71 @@ bool& flag(const PrefFields::Target& t) { return *std::get<bool*>(t); }
 std::string& text(const PrefFields::Target& t) { return *std::get<std::string*>(t); }
 fw::Color& colour(const PrefFields::Target& t) { return *std::get<fw::Color*>(t); }
 
+template <class T>
+std::shared_ptr<T> at(const prefs& w, const Row& r, const char* name = nullptr) {
+  return std::dynamic_pointer_cast<T>(ControlOf(w, r, name ? name : r.control));
+}
+bool isText(const PrefFields::Target& t) { return std::holds_alternative<std::string*>(t); }
+// A tag as the setting's kind: a text as it is, a number read from its start.
+bool tagMatches(const fw::Variant& tag, const PrefFields::Target& t) {
+  return isText(t) ? tag.StringValue() == text(t) : fw::String::ToInteger(tag.StringValue()) == integer(t);
+}
+
 void load(prefs& w, const Row& r) {
   switch (r.conversion) {
     case C::Check:
-      if (auto c = w.ControlAs<ThemedCheckBox>(r.control)) c->SetValue(flag(r.target));
+      if (auto c = at<ThemedCheckBox>(w, r)) c->SetValue(flag(r.target));
+      break;
+    case C::Inverted:
+      if (auto c = at<ThemedCheckBox>(w, r)) c->SetValue(!flag(r.target));
       break;
     case C::RadioPair: {
-      auto c = w.ControlAs<ThemedRadioButton>(r.control);
-      auto other = w.ControlAs<ThemedRadioButton>(r.partner);
+      auto c = at<ThemedRadioButton>(w, r);
+      auto other = at<ThemedRadioButton>(w, r, r.partner);
       if (c) c->SetValue(flag(r.target));
       if (other) other->SetValue(!flag(r.target));
       break;
     }
     case C::Text:
-      if (auto f = w.ControlAs<fw::TextField>(r.control)) f->SetText(text(r.target));
+      if (auto f = at<fw::TextField>(w, r)) f->SetText(text(r.target));
       break;
     case C::Number:
-      if (auto f = w.ControlAs<fw::TextField>(r.control)) f->SetText(std::to_string(integer(r.target)));
+      if (auto f = at<fw::TextField>(w, r)) f->SetText(std::to_string(integer(r.target)));
       break;
     case C::PopupRow:
-      if (auto p = w.ControlAs<ThemedPopupMenu>(r.control)) p->SetListIndex(integer(r.target));
+      if (auto p = at<ThemedPopupMenu>(w, r)) p->SetListIndex(integer(r.target));
+      break;
+    case C::RowOrFirst:
+      if (auto p = at<ThemedPopupMenu>(w, r)) {
+        const int64_t v = integer(r.target);
+        p->SetListIndex(v >= 0 && v < p->RowCount() ? v : 0);
+      }
       break;
     case C::SizeRow:
-      if (auto p = w.ControlAs<ThemedPopupMenu>(r.control)) p->SetListIndex(integer(r.target) - 9);
+      if (auto p = at<ThemedPopupMenu>(w, r)) p->SetListIndex(integer(r.target) - 9);
       break;
     case C::PopupTag:
-      if (auto p = w.ControlAs<ThemedPopupMenu>(r.control))
+      if (auto p = at<ThemedPopupMenu>(w, r)) {
+        int64_t chosen = 0;
         for (int64_t i = 0; i < p->RowCount(); ++i)
-          if (p->RowTagAt(i).StringValue() == text(r.target)) {
-            p->SetListIndex(i);
+          if (tagMatches(p->RowTagAt(i), r.target)) {
+            chosen = i;
             break;
           }
+        p->SetListIndex(chosen);
+      }
       break;
     case C::Slider:
-      if (auto s = w.ControlAs<fw::Slider>(r.control)) s->SetValue(integer(r.target));
+      if (auto s = at<fw::Slider>(w, r)) s->SetValue(integer(r.target));
+      break;
+    case C::SliderLess1:
+      if (auto s = at<fw::Slider>(w, r)) s->SetValue(integer(r.target) + 1);
       break;
     case C::Swatch:
-      if (auto s = w.ControlAs<fw::RectangleControl>(r.control)) s->SetFillColor(colour(r.target));
+      if (auto s = at<fw::RectangleControl>(w, r)) s->SetFillColor(colour(r.target));
       break;
     case C::FontPopup:
-      if (auto p = w.ControlAs<ThemedPopupMenu>(r.control)) w.populatefontmenu(*p, text(r.target), r.fallback);
+      if (auto p = at<ThemedPopupMenu>(w, r)) w.populatefontmenu(*p, text(r.target), r.fallback);
       break;
   }
 }
@@ -174,37 +249,47 @@ void load(prefs& w, const Row& r) {
 void save(prefs& w, const Row& r) {
   switch (r.conversion) {
     case C::Check:
-      if (auto c = w.ControlAs<ThemedCheckBox>(r.control)) flag(r.target) = c->Value();
+      if (auto c = at<ThemedCheckBox>(w, r)) flag(r.target) = c->Value();
+      break;
+    case C::Inverted:
+      if (auto c = at<ThemedCheckBox>(w, r)) flag(r.target) = !c->Value();
       break;
     case C::RadioPair:
-      if (auto c = w.ControlAs<ThemedRadioButton>(r.control)) flag(r.target) = c->Value();
+      if (auto c = at<ThemedRadioButton>(w, r)) flag(r.target) = c->Value();
       break;
     case C::Text:
-      if (auto f = w.ControlAs<fw::TextField>(r.control)) text(r.target) = f->Text();
+      if (auto f = at<fw::TextField>(w, r)) text(r.target) = f->Text();
       break;
     case C::Number:
-      if (auto f = w.ControlAs<fw::TextField>(r.control))
+      if (auto f = at<fw::TextField>(w, r))
         setInteger(r.target, std::clamp<int64_t>(fw::String::ToInteger(f->Text()), r.min, r.max));
       break;
     case C::PopupRow:
-      if (auto p = w.ControlAs<ThemedPopupMenu>(r.control); p && p->ListIndex() >= 0) setInteger(r.target, p->ListIndex());
+    case C::RowOrFirst:
+      if (auto p = at<ThemedPopupMenu>(w, r); p && p->ListIndex() >= 0) setInteger(r.target, p->ListIndex());
       break;
     case C::SizeRow:
-      if (auto p = w.ControlAs<ThemedPopupMenu>(r.control); p && p->ListIndex() >= 0)
+      if (auto p = at<ThemedPopupMenu>(w, r); p && p->ListIndex() >= 0)
         setInteger(r.target, fw::String::ToInteger(p->Text()));
       break;
     case C::PopupTag:
-      if (auto p = w.ControlAs<ThemedPopupMenu>(r.control); p && p->ListIndex() >= 0)
-        text(r.target) = p->RowTagAt(p->ListIndex()).StringValue();
+      if (auto p = at<ThemedPopupMenu>(w, r); p && p->ListIndex() >= 0) {
+        const std::string tag = p->RowTagAt(p->ListIndex()).StringValue();
+        if (isText(r.target)) text(r.target) = tag;
+        else setInteger(r.target, fw::String::ToInteger(tag));
+      }
       break;
     case C::Slider:
-      if (auto s = w.ControlAs<fw::Slider>(r.control)) setInteger(r.target, s->Value());
+      if (auto s = at<fw::Slider>(w, r)) setInteger(r.target, r.min > 0 ? std::max(r.min, s->Value()) : s->Value());
+      break;
+    case C::SliderLess1:
+      if (auto s = at<fw::Slider>(w, r)) setInteger(r.target, s->Value() - 1);
       break;
     case C::Swatch:
-      if (auto s = w.ControlAs<fw::RectangleControl>(r.control)) colour(r.target) = s->FillColor();
+      if (auto s = at<fw::RectangleControl>(w, r)) colour(r.target) = s->FillColor();
       break;
     case C::FontPopup:
-      if (auto p = w.ControlAs<ThemedPopupMenu>(r.control); p && p->ListIndex() >= 0) {
+      if (auto p = at<ThemedPopupMenu>(w, r); p && p->ListIndex() >= 0) {
         const std::string name = p->Text();
         text(r.target) = r.max > 0 && fw::String::Len(name) > r.max ? std::string(r.fallback) : name;
       }
@@ -212,6 +297,12 @@ void save(prefs& w, const Row& r) {
   }
 }
 }  // namespace
+
+std::shared_ptr<fw::Control> ControlOf(const prefs& w, const Row& r, const char* name) {
+  if (!r.container) return w.ControlByName(name);
+  auto box = w.ControlAs<fw::ContainerControl>(r.container);
+  return box ? box->ControlByName(name) : nullptr;
+}
 
 const std::vector<Row>& Rows() {
   static const std::vector<Row> rows = build();

@@ -81,6 +81,8 @@ public:
   // Shows the page of a pane index (0 general .. 11 themes) as a click on its row does.
   void ShowPage(int64_t index);
   void populateFontSizeMenu(ThemedPopupMenu& popup);
+  // The four frame-rate rows, tagged by rate.
+  static void populateRateMenu(ThemedPopupMenu& popup);
   void populatefontmenu(ThemedPopupMenu& popup, const std::string& stored, const std::string& fallback);
   void fillcolor(fw::RectangleControl& swatch);
 
@@ -193,6 +195,12 @@ private:
   void saveProps();
   void saveAccessibility();
   void saveTranslator();
+  void prepareAdvanced();
+  void loadAdvanced();
+  void saveAdvanced(bool scrollbarsHiddenBefore);
+  void preparePerformance();
+  void loadPerformance();
+  void savePerformance(bool embedsOffBefore, bool roomAnimOffBefore);
   std::vector<std::shared_ptr<ThemedPopupMenu>> linkedSizePopups() const;
   void loadAccessibility();
   void loadSpeech();

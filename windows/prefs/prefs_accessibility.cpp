@@ -19,6 +19,7 @@
 #include "ui/chatlog/ChatLog.h"
 #include "ui/chatlog/LogWindow.h"
 #include "windows/prefs/prefs.h"
+#include "windows/users/UsersPanel.h"
 
 namespace {
 constexpr std::array<int64_t, 9> kChatInputSizes = {11, 13, 14, 15, 18, 20, 21, 23, 25};
@@ -60,7 +61,7 @@ void prefs::loadAccessibility() {
   }
   const std::array<int64_t, 5> sizes = {Pref::speechfontsize, Pref::nametagfontsize, Pref::logfontsizemenu,
                                         Pref::statusBandFontSize,
-                                        Pref::usersListFontSize == 0 ? kAutomaticListSize : Pref::usersListFontSize};
+                                        UsersPanel::ListFontSize()};
   // Held within the rows; the users' automatic size shows as 12.
   const auto popups = linkedSizePopups();
   for (size_t i = 0; i < popups.size(); ++i)
@@ -157,6 +158,8 @@ void prefs::applyAccessibilityDefaults() {
   Pref::chatInputFontSize = 14;
   Pref::statusBandFontSize = 11;
   Pref::usersListFontSize = 0;
+  // The open users and rooms lists take the automatic size at once.
+  UsersPanel::ApplyListFontSize();
   Pref::accessibilityLinkSizes = false;
   if (auto c = linkSizesCheck()) c->SetValue(false);
   const std::array<int64_t, 5> rows = {13 - 9, 14 - 9, 13 - 9, 11 - 9, kAutomaticListSize - 9};

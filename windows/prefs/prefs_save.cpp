@@ -22,22 +22,13 @@
 #include "ui/chatlog/LogWindow.h"
 #include "ui/htmllog/ChatLogPrototype.h"
 #include "windows/prefs/PrefsBindings.h"
+#include "windows/prefs/PrefsGuard.h"
 #include "windows/prefs/prefs.h"
+#include "windows/users/UsersPanel.h"
 
 namespace {
 using PrefsBindings::Phase;
 
-// One step of the save; a failure is logged and the next step runs.
-template <class Fn>
-void guarded(const char* what, Fn&& fn) {
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    Globals::DebugLogCat(Globals::UI, std::string("[PREFS] ") + what + " failed: " + e.what(), fw::Color::RGB(255, 0, 0));
-  } catch (...) {
-    Globals::DebugLogCat(Globals::UI, std::string("[PREFS] ") + what + " failed", fw::Color::RGB(255, 0, 0));
-  }
-}
 std::shared_ptr<TheRoom> currentRoom() {
   auto main = Globals::MainClosed ? nullptr : MainIfOpen();
   return main ? main->currentroom : nullptr;
@@ -52,6 +43,8 @@ void prefs::LoadTab(int64_t index) {
   iViewedTab[size_t(index)] = true;
   ++mLoads[size_t(index)];
   if (index == 5) prepareAccessibilityRows();
+  if (index == 8) prepareAdvanced();
+  if (index == 9) preparePerformance();
   PrefsBindings::Load(*this, index);
   switch (index) {
     case 0: loadGeneral(); break;
@@ -60,6 +53,8 @@ void prefs::LoadTab(int64_t index) {
     case 5: loadAccessibility(); break;
     case 6: loadTranslator(); break;
     case 7: LoadSignOnKeldars(); break;
+    case 8: loadAdvanced(); break;
+    case 9: loadPerformance(); break;
     case 10: loadPasswords(); break;
     case 11: RefreshThemesPage(); break;
     default: break;
@@ -69,16 +64,19 @@ void prefs::LoadTab(int64_t index) {
 void prefs::SaveChanges() {
   ++mSaves;
   for (int64_t i = int64_t(iViewedTab.size()) - 1; i >= 0; --i)
-    if (iViewedTab[size_t(i)]) guarded("a pane", [&] { savePane(i); });
-  if (iViewedTab.size() > 5 && iViewedTab[5]) guarded("the text sizes", [&] { saveAccessibilitySizes(); });
+    if (iViewedTab[size_t(i)]) PrefsGuard::Step("a pane", [&] { savePane(i); });
+  if (iViewedTab.size() > 5 && iViewedTab[5]) PrefsGuard::Step("the text sizes", [&] { saveAccessibilitySizes(); });
   // Written and shown last, whatever failed before.
-  guarded("writing the settings", [] { Pref::LoadSavePrefs(false); });
-  guarded("the main window", [] {
+  PrefsGuard::Step("writing the settings", [] { Pref::LoadSavePrefs(false); });
+  PrefsGuard::Step("the main window", [] {
     if (auto main = Globals::MainClosed ? nullptr : MainIfOpen()) main->UpdateGlobalTexts();
   });
 }
 
 void prefs::savePane(int64_t index) {
+  // What some effects compare with: the stored values before this pane's save.
+  const bool scrollbarsHidden = Pref::hideRoomScrollbars, embedsOff = Pref::webEmbedDisabled,
+             roomAnimOff = Pref::roomAnimDisabled;
   PrefsBindings::Save(*this, index, Phase::Pane);
   switch (index) {
     case 0: saveGeneral(); break;
@@ -87,6 +85,8 @@ void prefs::savePane(int64_t index) {
     case 5: saveAccessibility(); break;
     case 6: saveTranslator(); break;
     case 7: SaveSignOnKeldars(); break;
+    case 8: saveAdvanced(scrollbarsHidden); break;
+    case 9: savePerformance(embedsOff, roomAnimOff); break;
     default: break;
   }
 }
@@ -184,8 +184,9 @@ void prefs::saveAccessibilitySizes() {
   PrefsBindings::Save(*this, 5, Phase::AccessibilitySecond);
   if (auto p = usersSizePopup(); p && p->ListIndex() >= 0) {
     const int64_t size = fw::String::ToInteger(p->Text());
-    // An automatic size stays automatic while the automatic size is what is chosen.
-    if (!(Pref::usersListFontSize == 0 && size == 12)) Pref::usersListFontSize = size;
+    // An automatic size stays automatic while the size chosen is the one the lists use.
+    if (Pref::usersListFontSize > 0 || size != UsersPanel::ListFontSize()) Pref::usersListFontSize = size;
+    UsersPanel::ApplyListFontSize();
   }
   if (auto room = currentRoom()) room->PAINTROOM();
 }

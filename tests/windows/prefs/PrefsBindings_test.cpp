@@ -7,6 +7,10 @@
 #include <set>
 #include <string>
 
+#include <algorithm>
+
+#include "windows/prefs/AdvancedModule.h"
+#include "windows/prefs/PerformanceModule.h"
 #include "windows/prefs/PrefsBindings.h"
 #include "windows/prefs/PrefsLayout.h"
 
@@ -25,12 +29,19 @@ TEST(PrefsBindings, EverySettingsControlIsBoundOrMovedByItsPane) {
       "speechMaxLengthField", "blocknewroompages", "silentservermessages", "silentpages", "autolist", "autostar",
       "dooroutlinecolor", "propformat", "nametagcustomcolor", "nametext", "translateEnabledCheck", "translateLangPopup",
       "translateAlwaysOnCheck", "translateAllLinesCheck", "translateByoProviderPopup", "translateByoApiKeyField",
-      "translateByoOpenAIModelPopup", "translateByoCustomModelField", "AdvancedControls", "speechBubbleDelay",
+      "translateByoOpenAIModelPopup", "translateByoCustomModelField", "speechBubbleDelay",
       "nametagdefaultcolor", "importavatarsize", "logalldownloads", "dragUsersChk", "signOnSoundAnyRoomChk",
-      "signOnOnlyChosenChk", "signOnKeldarList", "PerformanceControls", "autoop", "RadioButton13", "appLockChk",
+      "signOnOnlyChosenChk", "signOnKeldarList", "autoop", "RadioButton13", "appLockChk",
       "appLockWaitPop", "themePopup", "themeSwatch", "popEditPropSaveMode", "chkAutoBackupBag",
       "popBagBackupFrequency", "popBagBackupKeep", "chkRememberTabs", "chkAutoConnectTabs", "chkDiscordActivity",
-      "chkDiscordKeldar", "chkDiscordRoomUsers", "chkDiscordServerUsers"};
+      "chkDiscordKeldar", "chkDiscordRoomUsers", "chkDiscordServerUsers",
+      // the advanced and performance panes
+      "disablepropFading", "dontHighlightAvatars", "roomFitWindow", "roomFitScreen", "hideRoomScrollbars", "tabLinks",
+      "chkTabUnread", "disableZirnPropNames", "dlsound", "proprequestdelay", "IEversion", "maxpropdownloada",
+      "enableJavascriptErrors", "webCacheAutoClean", "webCacheThresholdField", "crashReportsCheck",
+      "showScriptErrorsCheck", "animation", "hideDecorations", "roomAnimDisabled", "webForceLowQuality",
+      "sharpRoomOff", "webSoftwareRendering", "chkWebEmbedOff", "popAnimPropsFps", "popAnimBgFps",
+      "chkCacheAnimFrames"};
   // Moved by their pane's own code, for the reason given.
   const std::map<std::string, const char*> paneCode = {
       {"nametext", "the user name and the connection's name"},
@@ -55,8 +66,7 @@ TEST(PrefsBindings, EverySettingsControlIsBoundOrMovedByItsPane) {
       {"chkAutoBackupBag", "stored by its handler, shown at open"},
       {"popBagBackupFrequency", "stored by its handler, shown at open"},
       {"popBagBackupKeep", "stored by its handler, shown at open"},
-      {"AdvancedControls", "the advanced pane's own controls"},
-      {"PerformanceControls", "the performance pane's own controls"},
+      {"chkCacheAnimFrames", "stored by its handler alone, shown by the pane's opening"},
   };
   std::set<std::string> bound;
   for (const auto& r : PrefsBindings::Rows()) {
@@ -73,13 +83,26 @@ TEST(PrefsBindings, RowsNameControlsOfTheLayoutOnTheirPane) {
   std::map<std::string, const PrefsRow*> layout;
   for (const auto& r : PrefsLayout::Rows())
     if (r.control.index < 0) layout[r.control.name] = &r;
+  // A pane control's own controls, by container.
+  const std::map<std::string, std::vector<fw::ControlSpec>> containers = {
+      {"AdvancedControls", AdvancedModule::Layout()}, {"PerformanceControls", PerformanceModule::Layout()}};
   const std::map<C, std::set<std::string>> kinds = {
       {C::Check, {"ThemedCheckBox"}},        {C::RadioPair, {"ThemedRadioButton"}}, {C::Text, {"TextField"}},
       {C::Number, {"TextField"}},            {C::PopupRow, {"ThemedPopupMenu"}},    {C::SizeRow, {"ThemedPopupMenu"}},
       {C::PopupTag, {"ThemedPopupMenu"}},    {C::Slider, {"Slider"}},               {C::Swatch, {"RectangleControl"}},
-      {C::FontPopup, {"ThemedPopupMenu"}}};
+      {C::FontPopup, {"ThemedPopupMenu"}},  {C::Inverted, {"ThemedCheckBox"}},    {C::RowOrFirst, {"ThemedPopupMenu"}},
+      {C::SliderLess1, {"Slider"}}};
   for (const auto& r : PrefsBindings::Rows()) {
     SCOPED_TRACE(r.control);
+    if (r.container) {
+      ASSERT_TRUE(layout.count(r.container)) << r.container;
+      EXPECT_EQ(PrefsLayout::Pane(*layout.at(r.container)), r.pane + 1);
+      const auto& own = containers.at(r.container);
+      auto spec = std::find_if(own.begin(), own.end(), [&](const fw::ControlSpec& s) { return s.name == r.control; });
+      ASSERT_NE(spec, own.end()) << "no such control in " << r.container;
+      EXPECT_TRUE(kinds.at(r.conversion).count(spec->kind)) << spec->kind;
+      continue;
+    }
     auto it = layout.find(r.control);
     ASSERT_NE(it, layout.end()) << "no such control";
     EXPECT_EQ(PrefsLayout::Pane(*it->second), r.pane + 1);
