@@ -94,8 +94,13 @@ TEST_F(ProgramUpdate, ReturnInTheOfferSwapsTheVerifiedAppImageIntoPlace) {
   // The message that says so; Return dismisses it.
   std::optional<kc_test::XObserver::WindowId> box;
   ASSERT_TRUE(WaitFor([&] {
-    for (auto w : x.WindowsOf(run.pid))
-      if (x.IsMapped(w) && w != *window && x.Title(w).rfind("Testbed", 0) != 0) box = w;
+    // Not the main window, its chat log or the offer (gone or going): the message box.
+    for (auto w : x.WindowsOf(run.pid)) {
+      const std::string title = x.Title(w);
+      if (x.IsMapped(w) && w != *window && title.rfind("Testbed", 0) != 0 && title != "Chat Log" &&
+          title != "Software Update")
+        box = w;
+    }
     return box.has_value();
   }, 20000));
   ASSERT_TRUE(x.FocusSteadily(*box));
