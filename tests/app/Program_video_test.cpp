@@ -132,8 +132,13 @@ TEST(ProgramVideo, ThePerformanceSwitchFreezesTheVideoBackgroundAndLetsItGoAgain
   };
   // What shows there before the page is drawn may look like a tick.
   ASSERT_TRUE(WaitFor([&] { return !ticked(); }, 10000));
-  ASSERT_TRUE(x.Click(*prefs, switchX, switchY));
-  ASSERT_TRUE(WaitFor(ticked, 10000)) << "the switch did not take the click";
+  // A click that lands while the window is still taking its first events is lost: clicked
+  // again while the box shows no tick.
+  ASSERT_TRUE(WaitFor([&] {
+    if (ticked()) return true;
+    x.Click(*prefs, switchX, switchY);
+    return WaitFor(ticked, 5000);
+  }, 30000)) << "the switch did not take the click";
   EXPECT_TRUE(WaitFor([&] { return ProfileHolds(room.run.profile, "Disable backgrounds & doors animations: ON"); }, 15000))
       << "no line in the room's log file";
   // Frozen: two grabs a second apart show the ball in one place.
@@ -145,8 +150,11 @@ TEST(ProgramVideo, ThePerformanceSwitchFreezesTheVideoBackgroundAndLetsItGoAgain
   }, 20000)) << "the video goes on moving";
   // Unticked: it moves again.
   x.Raise(*prefs);
-  ASSERT_TRUE(x.Click(*prefs, switchX, switchY));
-  ASSERT_TRUE(WaitFor([&] { return !ticked(); }, 10000));
+  ASSERT_TRUE(WaitFor([&] {
+    if (!ticked()) return true;
+    x.Click(*prefs, switchX, switchY);
+    return WaitFor([&] { return !ticked(); }, 5000);
+  }, 30000)) << "the switch did not take the second click";
   const auto frozen = room.WhitePixels();
   EXPECT_TRUE(WaitFor([&] {
     auto now = room.WhitePixels();
