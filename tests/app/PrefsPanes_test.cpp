@@ -2,6 +2,7 @@
 // stand, what loading shows and leaves alone, the readouts, the cache field, the browser
 // identity, the switches acting on the shown room, the caps, the cache controls, the reset
 // and the theming.
+#include "tests/support/TestEnv.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <unistd.h>
@@ -114,6 +115,7 @@ TEST_F(PrefsPanes, BothPanesStandOnTheirPagesWithoutABackgroundAndTakeTheFocusWh
   EXPECT_TRUE(RunLoopUntil([&] { return adv->HasFocus() || adv->IEversion()->HasFocus(); }, 5000));
 
   // The page shows through the pane: an empty stretch of it is the window's colour.
+  KC_SKIP_LAYOUT_PIXELS_WHEN_SANITIZED();
   XObserver x;
   ASSERT_TRUE(x.Ok());
   const uint32_t back = rgb(Theme::GetColor("bg_window"));
