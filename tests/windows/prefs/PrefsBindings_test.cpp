@@ -98,9 +98,9 @@ TEST(PrefsBindings, RowsNameControlsOfTheLayoutOnTheirPane) {
       ASSERT_TRUE(layout.count(r.container)) << r.container;
       EXPECT_EQ(PrefsLayout::Pane(*layout.at(r.container)), r.pane + 1);
       const auto& own = containers.at(r.container);
-      auto spec = std::find_if(own.begin(), own.end(), [&](const fw::ControlSpec& s) { return s.name == r.control; });
-      ASSERT_NE(spec, own.end()) << "no such control in " << r.container;
-      EXPECT_TRUE(kinds.at(r.conversion).count(spec->kind)) << spec->kind;
+      auto row = std::find_if(own.begin(), own.end(), [&](const fw::ControlSpec& s) { return s.name == r.control; });
+      ASSERT_NE(row, own.end()) << "no such control in " << r.container;
+      EXPECT_TRUE(kinds.at(r.conversion).count(row->kind)) << row->kind;
       continue;
     }
     auto it = layout.find(r.control);
