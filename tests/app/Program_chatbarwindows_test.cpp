@@ -36,18 +36,24 @@ protected:
       }
     return first >= 0 && x.Click(*window, cx, (first + last) / 2);
   }
+  // The window a chat bar button brings up. The bar is drawn once the room is entered, which
+  // a slow program may not have done yet, and a click that lands while the window is still
+  // settling can be lost: press again until the window is mapped.
+  std::optional<kc_test::XObserver::WindowId> OpenFromChatBarButton(int fromRight, const std::string& title) {
+    std::optional<kc_test::XObserver::WindowId> opened;
+    WaitFor([&] {
+      if (!ClickChatBarButton(fromRight)) return false;
+      return WaitFor([&] { return (opened = x.MappedWindowTitled(run.pid, title)).has_value(); }, 5000);
+    }, 60000);
+    return opened;
+  }
 };
 
 TEST_F(ProgramChatBarWindows, APickedEmojiGoesIntoTheChatLineAtTheCaret) {
-  // The sanitized program does not bring the picker up from the button found by its pixels
-  // (the normal build does): a fault to find in that build, not skipped in the normal one.
-  if (kc_test::kSanitized) GTEST_SKIP() << "the picker does not come up in the sanitized build";
   ASSERT_TRUE(FocusMainWindow());
   ASSERT_TRUE(x.TypeText("hi"));
-  ASSERT_TRUE(ClickChatBarButton(0)) << "no emoji button drawn in the chat bar";
-  std::optional<kc_test::XObserver::WindowId> picker;
-  ASSERT_TRUE(WaitFor([&] { return (picker = x.MappedWindowTitled(run.pid, "Emoji")).has_value(); }, 20000))
-      << "no picker came up";
+  auto picker = OpenFromChatBarButton(0, "Emoji");
+  ASSERT_TRUE(picker) << "no picker came up from the chat bar's emoji button";
   std::optional<kc_test::XObserver::Image> grid;
   // The third cell, clear of the main window (with no window manager the two may overlap).
   ASSERT_TRUE(WaitFor([&] { return (grid = x.Grab(*picker)) && !grid->Uniform(75, 1, 36, 36); }, 10000))
@@ -70,11 +76,8 @@ TEST_F(ProgramChatBarWindows, APickedEmojiGoesIntoTheChatLineAtTheCaret) {
 // there goes out as typed, with the notice in the chat log.
 TEST_F(ProgramChatBarWindows, TheComposerSendsALineTheTranslatorCannotTake) {
   ASSERT_TRUE(FocusMainWindow());
-  ASSERT_TRUE(ClickChatBarButton(1)) << "no translate button drawn in the chat bar";
-  std::optional<kc_test::XObserver::WindowId> composer;
-  ASSERT_TRUE(WaitFor([&] { return (composer = x.MappedWindowTitled(run.pid, "Translate outgoing message")).has_value(); },
-                      20000))
-      << "no composer came up";
+  auto composer = OpenFromChatBarButton(1, "Translate outgoing message");
+  ASSERT_TRUE(composer) << "no composer came up from the chat bar's translate button";
   ASSERT_TRUE(x.FocusSteadily(*composer));
   ASSERT_TRUE(x.TypeText("good morning everyone"));
   ASSERT_TRUE(x.PressKey("Return"));
