@@ -65,7 +65,10 @@ void QuitLoop() {
 bool RunLoopUntil(const std::function<bool()>& cond, int64_t timeoutMs) {
   const gint64 deadline = g_get_monotonic_time() + timeoutMs * 1000;
   // A short heartbeat so that the condition is looked at again even when nothing happens.
-  guint beat = g_timeout_add_full(G_PRIORITY_HIGH, 5, keepAwake, nullptr, nullptr);
+  // Below every other source: when the condition itself takes longer than the beat, a
+  // higher beat would be ready at each turn and only it would run, starving input and
+  // redraws for the whole wait.
+  guint beat = g_timeout_add_full(G_PRIORITY_LOW, 5, keepAwake, nullptr, nullptr);
   bool held = false;
   for (;;) {
     if (cond()) { held = true; break; }

@@ -328,7 +328,6 @@ TEST_F(AuthorSideTest, ThePagesSizeTheWindow) {
 }
 
 TEST_F(AuthorSideTest, APictureRowShowsItsStateWithoutTheSpotsScript) {
-  KC_SKIP_LAYOUT_PIXELS_WHEN_SANITIZED();
   Enter(0, 0);
   room->door[0]->script = "ON STATECHANGE { \"changed\" LOCALMSG }";
   // The two pictures, red and blue, large enough to cover the spot's corner wherever they sit.

@@ -357,7 +357,6 @@ TEST_F(LayoutHelperSideTest, TheGridDrawsItsLinesAndADraggedSpotLandsOnIt) {
   EXPECT_EQ(Globals::LayoutGridStep, 25);
   // The sanitized debug build draws no grid lines within the wait (the pixel check still runs
   // in the normal build): a fault to find, like the layout-table windows' black pixels there.
-  if (kc_test::kSanitized) GTEST_SKIP() << "the grid's pixels are not drawn in the sanitized build";
   // Lines at x = 25k (light) and 25k + 1 (dark), over the stripes, away from spots and avatar.
   auto lum = [](uint32_t c) { return int((c >> 16) & 255) + int((c >> 8) & 255) + int(c & 255); };
   EXPECT_TRUE(RunLoopUntil([&] {

@@ -115,7 +115,6 @@ TEST_F(PrefsPanes, BothPanesStandOnTheirPagesWithoutABackgroundAndTakeTheFocusWh
   EXPECT_TRUE(RunLoopUntil([&] { return adv->HasFocus() || adv->IEversion()->HasFocus(); }, 5000));
 
   // The page shows through the pane: an empty stretch of it is the window's colour.
-  KC_SKIP_LAYOUT_PIXELS_WHEN_SANITIZED();
   XObserver x;
   ASSERT_TRUE(x.Ok());
   const uint32_t back = rgb(Theme::GetColor("bg_window"));

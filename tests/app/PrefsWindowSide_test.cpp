@@ -215,7 +215,6 @@ TEST_F(PrefsWindowSide, ReturnInTheTextFieldsClosesAndSavesOnce) {
 }
 
 TEST_F(PrefsWindowSide, TheChosenRowIsDrawnInTheAccentWithItsTextInTheWindowColour) {
-  KC_SKIP_LAYOUT_PIXELS_WHEN_SANITIZED();
   for (const char* theme : {"classic", "dark"}) {
     SCOPED_TRACE(theme);
     Theme::SetTheme(theme);
@@ -267,7 +266,6 @@ void answerPrompt(const std::string& text) {
 }
 
 TEST_F(PrefsWindowSide, NewMakesASavedCopyThatSwatchesEditAndDeleteTakesAway) {
-  KC_SKIP_LAYOUT_PIXELS_WHEN_SANITIZED();
   Theme::SetTheme("classic");
   ASSERT_TRUE(w->_ViewThemes_Action());
   auto p = prefsIfOpen();

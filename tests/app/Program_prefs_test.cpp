@@ -27,7 +27,6 @@ std::optional<kc_test::XObserver::WindowId> openPrefs(kc_test::XObserver& x, Pro
 }
 
 TEST(ProgramPrefs, TheToolbarsOptionsButtonOpensTheWindowAndCloseTakesItAway) {
-  KC_SKIP_LAYOUT_PIXELS_WHEN_SANITIZED();
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   kc_test::XObserver x;
   ASSERT_TRUE(x.Ok()) << "no X display";
@@ -39,13 +38,16 @@ TEST(ProgramPrefs, TheToolbarsOptionsButtonOpensTheWindowAndCloseTakesItAway) {
   std::optional<kc_test::XObserver::Image> shot;
   ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width == 720; }, 10000))
       << "width " << (shot ? shot->width : -1);
-  // "Close" is the accent-filled button at 626, 642, 80 x 22: its pixels are in the window.
+  // "Close" is the accent-filled button at 626, 642, 80 x 22, in the colour of the chosen
+  // sidebar row and unlike the window around it: its pixels are the window's own, not what
+  // lay on the screen before the window first painted.
   const int top = shot->height - 672;
   ASSERT_GE(top, 0);
   ASSERT_TRUE(WaitFor([&] {
     shot = x.Grab(*prefs);
-    return shot && shot->At(626 + 4, top + 642 + 4) != shot->At(610, top + 650);
-  }, 10000)) << "Close was not drawn";
+    return shot && shot->At(626 + 4, top + 642 + 4) == shot->At(50, top + 14) &&
+           shot->At(626 + 4, top + 642 + 4) != shot->At(610, top + 650);
+  }, 30000)) << "Close was not drawn";
 
   // A click that lands while the window is still taking its first events is lost: pressed
   // again until the window goes (Close does nothing more the second time).

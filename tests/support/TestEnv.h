@@ -38,10 +38,6 @@ inline constexpr bool kResidentSizeMeaningful = true;
 inline constexpr bool kResidentSizeMeaningful = true;
 #endif
 inline constexpr bool kSanitized = !kResidentSizeMeaningful;
-// The windows made from layout tables (preferences, authoring) show nothing in the
-// sanitized debug build, so their pixel checks cannot run there; a fault still to find.
-#define KC_SKIP_LAYOUT_PIXELS_WHEN_SANITIZED() \
-  if (kc_test::kSanitized) GTEST_SKIP() << "layout-table windows draw nothing in the sanitized build"
 
 // The resident memory of this process in MiB, from the kernel's view; 0 when unreadable.
 inline double ResidentMiB() {
