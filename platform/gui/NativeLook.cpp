@@ -12,7 +12,9 @@ std::string gSheetText;
 }  // namespace
 
 void SetPreferDarkTheme(bool dark) {
-  if (GtkSettings* s = gtk_settings_get_default())
+  // Setting the flag restyles every widget on the screen even when it does not change, and
+  // each swatch edit sets it again.
+  if (GtkSettings* s = gtk_settings_get_default(); s && PreferDarkTheme() != dark)
     g_object_set(s, "gtk-application-prefer-dark-theme", dark ? TRUE : FALSE, nullptr);
 }
 
@@ -26,6 +28,7 @@ void SetScreenStyleSheet(const std::string& css) {
   glue::EnsureGui();  // a sheet set before the first window must still reach the screen
   GdkScreen* screen = gdk_screen_get_default();
   if (!screen) return;
+  if (css == gSheetText && (gSheet != nullptr) == !css.empty()) return;  // the same sheet: no restyle
   if (gSheet) {
     gtk_style_context_remove_provider_for_screen(screen, GTK_STYLE_PROVIDER(gSheet));
     g_object_unref(gSheet);
