@@ -415,6 +415,8 @@ TEST_F(BagWindowOnBag, CombinePicksBecomeFramesInPickOrder) {
   w->EnterCombine();
   EXPECT_TRUE(w->combineMode);
   EXPECT_FALSE(w->button("btnWear")->Enabled());
+  // The grid's view is filled on a loop turn after the window shows (late on a slow machine).
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->grid()->LastPos() == 2; }, 20000));
   // Picks C, A, B: view positions 0, 2, 1 of the view 2 1 0.
   w->grid()->TogglePick(0);
   w->grid()->TogglePick(2);
