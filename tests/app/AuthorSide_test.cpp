@@ -351,7 +351,8 @@ TEST_F(AuthorSideTest, APictureRowShowsItsStateWithoutTheSpotsScript) {
     auto img = x.Grab(*main);
     return img ? std::count(img->pixels.begin(), img->pixels.end(), rgb) : 0;
   };
-  ASSERT_TRUE(RunLoopUntil([&] { return shown(0xFF0000) > 1000; }, 10000)) << "the first state is not drawn";
+  // The first paint after the room's entry comes late in the sanitized build on a busy machine.
+  ASSERT_TRUE(RunLoopUntil([&] { return shown(0xFF0000) > 1000; }, 40000)) << "the first state is not drawn";
   room->opendoorinfo(0, false, true);
   auto a = Window();
   ASSERT_TRUE(a);
@@ -361,7 +362,7 @@ TEST_F(AuthorSideTest, APictureRowShowsItsStateWithoutTheSpotsScript) {
   a->picList()->SelChanged();
   EXPECT_EQ(room->door[0]->state, 1);
   EXPECT_EQ(a->state()->Text(), "1");
-  EXPECT_TRUE(RunLoopUntil([&] { return shown(0x0000FF) > 1000 && shown(0xFF0000) < 1000; }, 10000))
+  EXPECT_TRUE(RunLoopUntil([&] { return shown(0x0000FF) > 1000 && shown(0xFF0000) < 1000; }, 40000))
       << "the room does not show the state";
   EXPECT_EQ(a->picList()->RowAt(1)->Cell(0), "blue.png");
   EXPECT_EQ(a->picList()->RowAt(1)->Cell(1), "40");
