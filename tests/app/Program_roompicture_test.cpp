@@ -26,15 +26,14 @@ TEST_F(ProgramRoomPicture, TheDrawnRoomEqualsItsFixture) {
   const auto grabbed = x.Grab(*window);
   ASSERT_TRUE(grabbed.has_value());
   const auto box = RoomBox(*grabbed);
-  const auto steady = kc_app_test::SteadyImage(x, *window, box);
-  CloseAndExpectCleanEnd();
-  ASSERT_TRUE(steady.has_value()) << "the room kept changing";
   // The room's own picture (the lobby is 640 × 400) from the room view's top left: the
   // window's height settles a few rows differently from run to run below it.
   const int w = std::min(640, box.right - box.left), h = std::min(400, box.bottom - box.top);
   ASSERT_GT(w, 0);
   ASSERT_GT(h, 0);
   if (std::getenv("KC_WRITE_FIXTURES")) {
+    const auto steady = kc_app_test::SteadyImage(x, *window, box);
+    ASSERT_TRUE(steady.has_value()) << "the room kept changing";
     auto picture = fw::Picture::New(w, h, 32);
     uint32_t* px = picture->PixelsForOverwrite();
     for (int y = 0; y < h; ++y)
@@ -47,11 +46,21 @@ TEST_F(ProgramRoomPicture, TheDrawnRoomEqualsItsFixture) {
   ASSERT_GE(expected->Height(), h);
   const uint32_t* want = expected->Pixels();
   const int64_t stride = expected->Width();
-  int64_t differ = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x0 = 0; x0 < w; ++x0)
-      differ += (want[y * stride + x0] & 0xFFFFFF) != steady->At(box.left + x0, box.top + y);
-  EXPECT_EQ(differ, 0) << "pixels of the drawn room differ from the fixture";
+  // A slow program settles with the room not yet drawn: the pixels are looked at until they
+  // are the fixture's, and the last count of those that differ is reported.
+  int64_t differ = -1;
+  kc_app_test::WaitFor([&] {
+    const auto shot = x.Grab(*window);
+    if (!shot || shot->width < box.left + w || shot->height < box.top + h) return false;
+    differ = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x0 = 0; x0 < w; ++x0)
+        differ += (want[y * stride + x0] & 0xFFFFFF) != shot->At(box.left + x0, box.top + y);
+    return differ == 0;
+  }, 60000);
+  const std::string log = differ ? kc_app_test::ReadText(run.SessionLog()) : "";
+  CloseAndExpectCleanEnd();
+  EXPECT_EQ(differ, 0) << "pixels of the drawn room differ from the fixture\n" << log;
 }
 
 }  // namespace

@@ -116,7 +116,8 @@ TEST_F(ProgramSpotInterface, AScriptsTipShowsInTheRoomView) {
 
 TEST_F(ProgramSpotInterface, AHeldKeyCountsWithTheRoomViewFocusedOnly) {
   ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
-  ASSERT_TRUE(x.FocusSteadily(*window));
+  // Once the start-up has settled: until then the room view may still hold the keyboard.
+  ASSERT_TRUE(FocusMainWindow());
   const auto image = x.Grab(*window);
   ASSERT_TRUE(image);
   const Box room = RoomBox(*image);
