@@ -35,6 +35,12 @@ void PlaybackTick(PropEditorAdvancedState& s) {
   s.showFrame();
 }
 
+void SeekTimeline(PropEditorAdvancedState& s, int64_t x) {
+  if (s.allFrames.empty()) return;
+  StopPlayback(s);
+  s.seekFromTimelineX(x);
+}
+
 void PlayPause(PropEditorAdvancedState& s) { setPlaying(s, !s.playing); }
 
 void RestartAtTrimStart(PropEditorAdvancedState& s) {

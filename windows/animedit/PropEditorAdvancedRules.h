@@ -28,6 +28,8 @@ namespace PropEditorAdvancedRules {
 void StopPlayback(PropEditorAdvancedState& s);
 void PlaybackTick(PropEditorAdvancedState& s);
 void PlayPause(PropEditorAdvancedState& s);
+// A press or drag on the timeline: playback stops and the frame under x shows.
+void SeekTimeline(PropEditorAdvancedState& s, int64_t x);
 // The edit step's Preview: from the trim start, playing.
 void RestartAtTrimStart(PropEditorAdvancedState& s);
 

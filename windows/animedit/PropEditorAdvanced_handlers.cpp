@@ -69,12 +69,12 @@ void PropEditorAdvanced::sldSpeed_ValueChanged() {
 
 bool PropEditorAdvanced::canvasTimeline_MouseDown(int64_t x, int64_t) {
   if (videoMode) return false;
-  seekFromTimelineX(x);
+  R::SeekTimeline(*this, x);
   return true;
 }
 
 void PropEditorAdvanced::canvasTimeline_MouseDrag(int64_t x, int64_t) {
-  if (!videoMode) seekFromTimelineX(x);
+  if (!videoMode) R::SeekTimeline(*this, x);
 }
 
 // ---- the preview
