@@ -17,7 +17,12 @@ public:
     w->Show();
   }
   // The video segment step; false (after its own message) when the editor refused the file.
-  bool EditorLoadVideo(const fw::FolderItem& file) override { return PropEditorAdvanced::Instance()->LoadVideo(file); }
+  bool EditorLoadVideo(const fw::FolderItem& file) override {
+    auto w = PropEditorAdvanced::Instance();
+    const bool shown = w->LoadVideo(file);
+    if (shown) w->Show();
+    return shown;
+  }
 };
 
 }  // namespace

@@ -217,5 +217,6 @@ private:
   // The mirrors of the controls the operations read, taken from the controls.
   void readControls();
   fw::Timer mAnimTimer;
-  int mBusy { 0 };  // inside a repaint that lets waiting events run
+  int mBusy { 0 };         // inside a repaint that lets waiting events run
+  int mViewSetting { 0 };  // a control is being set for the operations, not by the user
 };

@@ -259,17 +259,23 @@ void PropEditorAdvanced::btnDeleteOverlay_Action() { R::DeleteSelected(*this); }
 
 // ---- overlay properties
 
-void PropEditorAdvanced::sldOvScale_ValueChanged() { R::SetProperty(*this, R::Property::Scale, sldOvScale()->Value()); }
+void PropEditorAdvanced::sldOvScale_ValueChanged() {
+  if (mViewSetting > 0) return;
+  R::SetProperty(*this, R::Property::Scale, sldOvScale()->Value());
+}
 
 void PropEditorAdvanced::sldOvRotation_ValueChanged() {
+  if (mViewSetting > 0) return;
   R::SetProperty(*this, R::Property::Rotation, sldOvRotation()->Value());
 }
 
 void PropEditorAdvanced::sldOvOpacity_ValueChanged() {
+  if (mViewSetting > 0) return;
   R::SetProperty(*this, R::Property::Opacity, sldOvOpacity()->Value());
 }
 
 void PropEditorAdvanced::sldOvFontSize_ValueChanged() {
+  if (mViewSetting > 0) return;
   R::SetProperty(*this, R::Property::FontSize, sldOvFontSize()->Value());
 }
 
@@ -282,6 +288,7 @@ void PropEditorAdvanced::chkOvOutline_Action() {
 }
 
 void PropEditorAdvanced::txtOverlayText_TextChange() {
+  if (mViewSetting > 0) return;
   auto area = txtOverlayText();
   std::string text = area->Text();
   // The text area itself sets no length limit.

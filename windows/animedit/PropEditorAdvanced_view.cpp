@@ -20,8 +20,12 @@ namespace {
 std::string key(std::string_view name) { return std::string(name); }
 }  // namespace
 
+// Values set here raise the sliders' change events (the trim and video handlers count on
+// that); the layer property handlers know them by mViewSetting and leave the layer alone.
 void PropEditorAdvanced::SetControlValue(std::string_view control, int64_t value) {
+  ++mViewSetting;
   if (auto s = ControlAs<fw::Slider>(key(control))) s->SetValue(value);
+  --mViewSetting;
 }
 
 void PropEditorAdvanced::SetControlMaximum(std::string_view control, int64_t maximum) {
@@ -32,7 +36,14 @@ void PropEditorAdvanced::SetControlChecked(std::string_view control, bool on) {
   if (auto c = ControlAs<ThemedCheckBox>(key(control))) c->SetValue(on);
 }
 
-void PropEditorAdvanced::SetControlText(std::string_view control, const std::string& text) {
+void PropEditorAdvanced::SetControlText(std::string_view control, const std::string& given) {
+  // A copy: the text may be a layer's own, which a change handler could rewrite meanwhile.
+  const std::string text = given;
+  ++mViewSetting;
+  struct Done {
+    int& n;
+    ~Done() { --n; }
+  } done {mViewSetting};
   auto c = ControlByName(key(control));
   if (auto l = std::dynamic_pointer_cast<fw::Label>(c)) l->SetText(text);
   else if (auto f = std::dynamic_pointer_cast<fw::TextField>(c)) f->SetText(text);
