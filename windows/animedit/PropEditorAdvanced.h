@@ -206,6 +206,13 @@ public:
   void RefreshEditPanelCanvas() override;
 
 private:
+  // Keeps the editor alive across a modal show or a turn of the loop, and lets it go only
+  // a loop turn later, so the control whose event is running outlives the handler.
+  struct Hold {
+    explicit Hold(PropEditorAdvanced& w);
+    ~Hold();
+    std::shared_ptr<fw::Window> window;
+  };
   void bindHandlers();
   // The trim range as the save (the editor's own pictures) or the export (copies, delays
   // at the speed) takes it, zoomed, panned and reversed as the controls say.

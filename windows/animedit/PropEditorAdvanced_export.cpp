@@ -31,7 +31,7 @@ bool mayReplace(const fw::FolderItem& target) {
 
 void PropEditorAdvanced::btnExport_Action() {
   if (allFrames.empty()) return ShowMessage("Nothing to export.");
-  auto self = shared_from_this();
+  Hold hold(*this);
   fw::FileDialog dialog(fw::FileDialog::Kind::Save);
   dialog.Title = "Export Animated WebP";
   dialog.SuggestedFileName = "prop.webp";

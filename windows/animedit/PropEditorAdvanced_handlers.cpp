@@ -135,7 +135,7 @@ void PropEditorAdvanced::sldVideoDur_ValueChanged() { R::VideoDurChanged(*this, 
 void PropEditorAdvanced::chkFitToDuration_Action() { R::FitToDurationChanged(*this, chkFitToDuration()->Value()); }
 
 void PropEditorAdvanced::btnExtract_Action() {
-  auto self = shared_from_this();
+  Hold hold(*this);
   doExtractFrames();
 }
 
@@ -189,7 +189,7 @@ void PropEditorAdvanced::chkShowNametag_Action() {
 void PropEditorAdvanced::btnAddEmoticon_Action() {
   if (R::CountKind(*this, OverlayItem::kEmoticon) >= kMaxEmoticonLayers)
     return ShowMessage(R::LimitMessage(OverlayItem::kEmoticon));
-  auto self = shared_from_this();
+  Hold hold(*this);
   const int64_t index = PaneOpeners().PickEmoticon ? PaneOpeners().PickEmoticon(*this) : -1;
   if (!IsClosed()) R::AddEmoticonLayer(*this, index);
 }
@@ -204,7 +204,7 @@ void PropEditorAdvanced::btnAddText_Action() {
 void PropEditorAdvanced::btnAddSticker_Action() {
   if (R::CountKind(*this, OverlayItem::kSticker) >= kMaxStickerLayers)
     return ShowMessage(R::LimitMessage(OverlayItem::kSticker));
-  auto self = shared_from_this();
+  Hold hold(*this);
   fw::FileDialog d(fw::FileDialog::Kind::Open);
   d.Title = "Import sticker image";
   d.Filter = {{"PNG", {"png"}}, {"JPEG", {"jpg", "jpeg"}}, {"BMP", {"bmp"}}, {"GIF", {"gif"}}};
@@ -214,7 +214,7 @@ void PropEditorAdvanced::btnAddSticker_Action() {
 }
 
 void PropEditorAdvanced::btnDraw_Action() {
-  auto self = shared_from_this();
+  Hold hold(*this);
   if (paintMode) PaintExit();
   else PaintEnter();
 }
@@ -320,7 +320,7 @@ void PropEditorAdvanced::canvasOvColor_Paint(fw::Graphics& g) {
 
 bool PropEditorAdvanced::canvasOvColor_MouseDown(int64_t, int64_t) {
   if (!HasValidSelection() || overlays[size_t(selectedOverlay)]->overlayType != OverlayItem::kText) return true;
-  auto self = shared_from_this();
+  Hold hold(*this);
   const auto chosen = ChooseColor("Choose text color", overlayTextColor);
   if (!chosen || IsClosed() || !HasValidSelection()) return true;
   overlayTextColor = *chosen;

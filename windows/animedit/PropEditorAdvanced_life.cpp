@@ -9,6 +9,7 @@
 #include "ui/ThemedButton.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
+#include "platform/loop/Loop.h"
 #include "windows/animedit/PropEditorAdvanced.h"
 #include "windows/bag/BagPanel.h"
 
@@ -40,6 +41,12 @@ PropEditorAdvanced::PropEditorAdvanced() : fw::Window(Kind::Floating, 580, 590) 
 }
 
 PropEditorAdvanced::~PropEditorAdvanced() { view = nullptr; }
+
+PropEditorAdvanced::Hold::Hold(PropEditorAdvanced& w) : window(w.shared_from_this()) {}
+
+PropEditorAdvanced::Hold::~Hold() {
+  fw::CallLater(0, [w = std::move(window)] {});
+}
 
 PropEditorAdvanced::Panes& PropEditorAdvanced::PaneOpeners() {
   static Panes panes;

@@ -76,7 +76,7 @@ bool PropEditorAdvanced::FinishFrames(O::FrameList& list, const char* burnText) 
 }
 
 void PropEditorAdvanced::btnOK_Action() {
-  auto self = shared_from_this();
+  Hold hold(*this);
   stopPlayback();
   if (allFrames.empty()) {
     Close();

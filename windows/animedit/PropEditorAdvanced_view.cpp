@@ -116,7 +116,7 @@ void PropEditorAdvanced::SetWindowSize(int64_t width, int64_t height) {
 // Event_CancelClose).
 void PropEditorAdvanced::RepaintWindowNow() {
   if (IsClosed()) return;
-  auto self = std::static_pointer_cast<PropEditorAdvanced>(shared_from_this());
+  Hold hold(*this);
   Refresh();
   ++mBusy;
   fw::DoEvents(0);
@@ -142,7 +142,7 @@ void PropEditorAdvanced::SetAnimTimer(int64_t periodMs, bool running) {
 bool PropEditorAdvanced::IsContextualClick() { return fw::Mouse::IsContextualClick(); }
 
 void PropEditorAdvanced::PumpEvents(int64_t ms) {
-  auto self = shared_from_this();
+  Hold hold(*this);
   fw::DoEvents(ms);
 }
 
@@ -154,17 +154,17 @@ std::optional<fw::Color> PropEditorAdvanced::ChooseColor(const std::string& prom
 
 // ---- the panes: each one's opener, empty until the pane windows install theirs
 ColorAdjustChoice PropEditorAdvanced::RunColorAdjustPane(const std::shared_ptr<MyPicture>& preview) {
-  auto self = shared_from_this();
+  Hold hold(*this);
   return PaneOpeners().ColorAdjust ? PaneOpeners().ColorAdjust(*this, preview) : ColorAdjustChoice {};
 }
 
 BgRemoveChoice PropEditorAdvanced::RunBgRemovePane(const std::shared_ptr<MyPicture>& preview) {
-  auto self = shared_from_this();
+  Hold hold(*this);
   return PaneOpeners().BgRemove ? PaneOpeners().BgRemove(*this, preview) : BgRemoveChoice {};
 }
 
 ShapeCropChoice PropEditorAdvanced::RunShapeCropPane(const std::shared_ptr<MyPicture>& preview) {
-  auto self = shared_from_this();
+  Hold hold(*this);
   return PaneOpeners().ShapeCrop ? PaneOpeners().ShapeCrop(*this, preview) : ShapeCropChoice {};
 }
 
@@ -183,7 +183,7 @@ std::shared_ptr<MyPicture> PropEditorAdvanced::ApplyShapeMask(const std::shared_
 // every window): the editor is held for the call, and paint mode leaves nothing to redraw
 // once windowClosed is set.
 void PropEditorAdvanced::ShowPaintPaneModal() {
-  auto self = shared_from_this();
+  Hold hold(*this);
   if (PaneOpeners().ShowPaint && !IsClosed()) PaneOpeners().ShowPaint(*this);
 }
 

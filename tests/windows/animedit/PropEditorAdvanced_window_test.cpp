@@ -336,3 +336,35 @@ TEST_F(AnimEditor, ExportWritesTheEncodersBytesAsksAndReports) {
 }
 
 }  // namespace
+
+namespace {
+
+// The paint pane's modal show returns into an editor that quitting closed meanwhile: the
+// editor is still held for the call, and nothing is drawn or changed after its close.
+TEST_F(AnimEditor, APaintPaneReturningIntoAClosedEditorChangesNothing) {
+  auto& panes = PropEditorAdvanced::PaneOpeners();
+  const auto saved = panes.ShowPaint;
+  int shown = 0;
+  panes.ShowPaint = [&](PropEditorAdvanced& w) {
+    ++shown;
+    w.Close();
+    // The application lets the closed window go a loop turn later.
+    kc_test::RunLoopUntil([] { return !PropEditorAdvanced::IfOpen(); }, 5000);
+    fw::DoEvents(0);
+  };
+  std::weak_ptr<PropEditorAdvanced> weak;
+  {
+    auto w = OpenOn({kTeal, kRed});
+    weak = w;
+    PropEditorAdvanced* raw = w.get();
+    w.reset();
+    raw->btnDraw()->Push();
+  }
+  panes.ShowPaint = saved;
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(PropM::propEditorOpen);
+  fw::DoEvents(0);
+  EXPECT_TRUE(weak.expired() || weak.lock()->IsClosed());
+}
+
+}  // namespace
