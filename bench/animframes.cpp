@@ -5,6 +5,8 @@
 // tracking frame of 49 x 49 candidates (under 5 ms).
 #include <benchmark/benchmark.h>
 
+#include "bench/BestOf.h"
+
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -47,15 +49,7 @@ std::vector<std::shared_ptr<OverlayItem>> Layers(int texts, int stickers) {
   return out;
 }
 
-double BestOf(const std::function<void()>& run) {
-  double best = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
-}
+using kc_bench::BestOf;
 
 }  // namespace
 
