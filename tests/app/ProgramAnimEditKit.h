@@ -15,6 +15,7 @@
 #include "props/PropCache.h"
 #include "props/PropM.h"
 #include "props/PropPaste.h"
+#include "tests/app/ProgramBagStore.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/support/BagFiles.h"
 #include "windows/bag/BagWindow.h"
@@ -30,32 +31,6 @@ inline std::shared_ptr<MyPicture> Plain(uint32_t colour) {
   uint32_t* px = p->mNativePic->PixelsForWriting();
   std::fill(px, px + 220 * 220, colour);
   return p;
-}
-
-inline bool Near(uint32_t a, uint32_t b) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 12) return false;
-  return true;
-}
-
-template <class F>
-void WithBag(const fs::path& data, F&& body) {
-  const auto savedSupport = Globals::App.UserSupport;
-  const auto savedBox = fw::MessageBoxTestHook;
-  fw::MessageBoxTestHook = [](const std::string&) { return true; };
-  Globals::App.UserSupport = fw::FolderItem(data.string());
-  PropM::ResetBagStore();
-  PropM::ResetPropCache();
-  PropM::InstallDiskPropBag();
-  PropM::PropBagInitialize();
-  PropM::CurrentCatagoryIndex = 1;
-  body();
-  PropM::FlushTimer flush;
-  flush.Event_Action();
-  PropM::ResetBagStore();
-  PropM::ResetPropCache();
-  Globals::App.UserSupport = savedSupport;
-  fw::MessageBoxTestHook = savedBox;
 }
 
 class ProgramAnimEdit : public LoggedOnProgram {
