@@ -163,6 +163,9 @@ public:
     std::function<int64_t(PropEditorAdvanced&)> PickEmoticon;
   };
   static Panes& PaneOpeners();
+  // Inside a wait text's repaint, which lets waiting events run: the editor's own control
+  // events and playback ticks are dropped meanwhile.
+  bool Busy() const { return mBusy > 0; }
 
   // ---- AnimFramesView: the operations' view of this window
   void SetControlValue(std::string_view control, int64_t value) override;
@@ -212,6 +215,11 @@ private:
     explicit Hold(PropEditorAdvanced& w);
     ~Hold();
     std::shared_ptr<fw::Window> window;
+  };
+  struct ViewSetting {
+    explicit ViewSetting(PropEditorAdvanced& w) : n(w.mViewSetting) { ++n; }
+    ~ViewSetting() { --n; }
+    int& n;
   };
   void bindHandlers();
   // The trim range as the save (the editor's own pictures) or the export (copies, delays
