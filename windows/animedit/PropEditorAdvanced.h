@@ -145,7 +145,10 @@ public:
   void btnExport_Action();
 
   // ---- the panes: each opener does nothing until its pane is installed (the pane
-  // windows put their makers here at start-up).
+  // windows put theirs here at start-up). The three frame panes are shown modally with the
+  // preview picture and give back their choice; ShowPaint shows the paint pane modally
+  // (PaintEnter), HidePaint hides it (PaintExit), ClosePaint closes it at the editor's
+  // close (HidePaint when there is none, windowClosed being set then); the edit panel is opened, closed and redrawn; PickEmoticon shows the picker.
   struct Panes {
     std::function<ColorAdjustChoice(PropEditorAdvanced&, const std::shared_ptr<MyPicture>&)> ColorAdjust;
     std::function<BgRemoveChoice(PropEditorAdvanced&, const std::shared_ptr<MyPicture>&)> BgRemove;
@@ -156,7 +159,7 @@ public:
     std::function<std::shared_ptr<MyPicture>(const std::shared_ptr<MyPicture>&, int64_t, int64_t, int64_t, int64_t,
                                              int64_t, float)>
         ShapeMask;
-    std::function<void(PropEditorAdvanced&)> ShowPaint, HidePaint, RefreshPaint;
+    std::function<void(PropEditorAdvanced&)> ShowPaint, HidePaint, ClosePaint, RefreshPaint;
     std::function<bool()> PaintOpen, PaintAllFrames, EditPanelOpen;
     std::function<void(PropEditorAdvanced&)> OpenEditPanel, CloseEditPanel, RefreshEditPanel;
     // The emoticon picker shown modally: the chosen emoticon's index, -1 when cancelled.
