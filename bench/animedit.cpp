@@ -29,7 +29,8 @@ std::vector<std::shared_ptr<MyPicture>> Frames(int n) {
     uint32_t* px = p->mNativePic->PixelsForOverwrite();
     for (int y = 0; y < 220; ++y)
       for (int x = 0; x < 220; ++x)
-        px[y * 220 + x] = 0xFF000000u | uint32_t((x + k) & 255) << 16 | uint32_t((y * 2 + k) & 255) << 8 | uint32_t(k & 255);
+        px[y * 220 + x] =
+            0xFF000000u | uint32_t((x + k) & 255) << 16 | uint32_t((y * 2 + k) & 255) << 8 | uint32_t(k & 255);
     out.push_back(p);
   }
   return out;

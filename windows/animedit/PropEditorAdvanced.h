@@ -148,7 +148,8 @@ public:
   // windows put theirs here at start-up). The three frame panes are shown modally with the
   // preview picture and give back their choice; ShowPaint shows the paint pane modally
   // (PaintEnter), HidePaint hides it (PaintExit), ClosePaint closes it at the editor's
-  // close (HidePaint when there is none, windowClosed being set then); the edit panel is opened, closed and redrawn; PickEmoticon shows the picker.
+  // close (HidePaint when there is none, windowClosed being set then); the edit panel is
+  // opened, closed and redrawn; PickEmoticon shows the picker.
   struct Panes {
     std::function<ColorAdjustChoice(PropEditorAdvanced&, const std::shared_ptr<MyPicture>&)> ColorAdjust;
     std::function<BgRemoveChoice(PropEditorAdvanced&, const std::shared_ptr<MyPicture>&)> BgRemove;

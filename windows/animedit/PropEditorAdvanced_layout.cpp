@@ -219,7 +219,8 @@ const Binding kBindings[] = {
      [](fw::Control& c, W& w) {
        auto& k = as<fw::Canvas>(c);
        k.OnPaint = [&w](fw::Canvas&, fw::Graphics& g, const auto&) { w.canvasPreview_Paint(g); };
-       k.OnMouseDown = unlessBusy(w, [&w](fw::Canvas&, int64_t x, int64_t y) { return w.canvasPreview_MouseDown(x, y); });
+       k.OnMouseDown =
+           unlessBusy(w, [&w](fw::Canvas&, int64_t x, int64_t y) { return w.canvasPreview_MouseDown(x, y); });
        k.OnMouseDrag = unlessBusy(w, [&w](fw::Canvas&, int64_t x, int64_t y) { w.canvasPreview_MouseDrag(x, y); });
        k.OnMouseUp = unlessBusy(w, [&w](fw::Canvas&, int64_t x, int64_t y) { w.canvasPreview_MouseUp(x, y); });
        k.OnKeyDown = unlessBusy(w, [&w](fw::Canvas&, const std::string& key) { return w.canvasPreview_KeyDown(key); });
@@ -228,7 +229,8 @@ const Binding kBindings[] = {
      [](fw::Control& c, W& w) {
        auto& k = as<fw::Canvas>(c);
        k.OnPaint = [&w](fw::Canvas&, fw::Graphics& g, const auto&) { w.drawTimeline(g); };
-       k.OnMouseDown = unlessBusy(w, [&w](fw::Canvas&, int64_t x, int64_t y) { return w.canvasTimeline_MouseDown(x, y); });
+       k.OnMouseDown =
+           unlessBusy(w, [&w](fw::Canvas&, int64_t x, int64_t y) { return w.canvasTimeline_MouseDown(x, y); });
        k.OnMouseDrag = unlessBusy(w, [&w](fw::Canvas&, int64_t x, int64_t y) { w.canvasTimeline_MouseDrag(x, y); });
      }},
     {"sldTrimStart", [](fw::Control& c, W& w) { slid(c, w, &W::sldTrimStart_ValueChanged); }},
@@ -267,7 +269,8 @@ const Binding kBindings[] = {
      [](fw::Control& c, W& w) {
        auto& l = as<fw::ListBox>(c);
        l.OnChange = unlessBusy(w, [&w](fw::ListBox&) { w.lstOverlays_Change(); });
-       l.OnCellAction = unlessBusy(w, [&w](fw::ListBox&, int64_t row, int64_t column) { w.lstOverlays_CellAction(row, column); });
+       l.OnCellAction =
+           unlessBusy(w, [&w](fw::ListBox&, int64_t row, int64_t column) { w.lstOverlays_CellAction(row, column); });
        l.OnMouseDown = unlessBusy(w, [&w](fw::ListBox&, int64_t x, int64_t y) {
          if (!fw::Mouse::IsContextualClick()) return false;
          auto base = fw::MenuItem::Create("lstOverlaysMenu");
@@ -293,7 +296,8 @@ const Binding kBindings[] = {
      [](fw::Control& c, W& w) {
        auto& k = as<fw::Canvas>(c);
        k.OnPaint = [&w](fw::Canvas&, fw::Graphics& g, const auto&) { w.canvasOvColor_Paint(g); };
-       k.OnMouseDown = unlessBusy(w, [&w](fw::Canvas&, int64_t x, int64_t y) { return w.canvasOvColor_MouseDown(x, y); });
+       k.OnMouseDown =
+           unlessBusy(w, [&w](fw::Canvas&, int64_t x, int64_t y) { return w.canvasOvColor_MouseDown(x, y); });
      }},
     {"popOvFont",
      [](fw::Control& c, W& w) {

@@ -232,7 +232,9 @@ TEST(PropEditorAdvancedRules, LayerStack) {
   struct L {
     int64_t kind, limit;
     const char* message;
-  } limits[] = {{0, 5, "Maximum 5 emoticon overlays"}, {1, 3, "Maximum 3 text overlay"}, {2, 8, "Maximum 8 sticker overlays"}};
+  } limits[] = {{0, 5, "Maximum 5 emoticon overlays"},
+                {1, 3, "Maximum 3 text overlay"},
+                {2, 8, "Maximum 8 sticker overlays"}};
   for (const auto& l : limits) {
     Ed e(1);
     for (int64_t i = 0; i < l.limit; ++i) e.overlays.push_back(std::make_shared<OverlayItem>(l.kind));
