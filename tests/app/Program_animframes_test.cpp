@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "props/BagPropFields.h"
@@ -30,6 +31,23 @@ protected:
     return frames;
   }
   kc_test::XPointer pointer;
+
+  // The preview's context menu opened by a right click and its n-th entry chosen by keys
+  // (they go to the menu once it is up).
+  bool ChooseFromPreviewMenu(Window editor, int n) {
+    const auto mapped = [&] {
+      size_t count = 0;
+      for (auto w : x.WindowsOf(run.pid)) count += x.IsMapped(w);
+      return count;
+    };
+    const size_t before = mapped();
+    if (!pointer.Click(editor, 10 + 180, 10 + 100, 3)) return false;
+    if (!WaitFor([&] { return mapped() > before; }, 15000)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < n; ++i) pointer.TypeKey(0xff54);
+    pointer.TypeKey(0xff0d);
+    return WaitFor([&] { return mapped() == before; }, 15000);
+  }
 };
 
 // Dark (text) pixels of a 220 × 220 picture in the square of side 50 around (cx, cy).
@@ -68,19 +86,8 @@ TEST_F(ProgramAnimTurn, ADraggedTextTurnsWithTheFramesIntoTheSavedProp) {
   ASSERT_TRUE(WaitFor([&] { return textAt(60, 160) > 10 && textAt(110, 110) < 5; }, 15000))
       << "the text did not follow the drag";
 
-  // The preview's menu: its seventh entry turns every frame clockwise. The keys go to the
-  // menu once it is up (it takes the keyboard then).
-  const auto mappedWindows = [&] {
-    size_t n = 0;
-    for (auto w : x.WindowsOf(run.pid)) n += x.IsMapped(w);
-    return n;
-  };
-  const size_t windowsBefore = mappedWindows();
-  ASSERT_TRUE(pointer.Click(*editor, 10 + 180, 10 + 100, 3));
-  ASSERT_TRUE(WaitFor([&] { return mappedWindows() > windowsBefore; }, 15000)) << "no menu came up";
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  for (int i = 0; i < 7; ++i) pointer.TypeKey(0xff54);
-  pointer.TypeKey(0xff0d);
+  // The preview's menu: its seventh entry turns every frame clockwise.
+  ASSERT_TRUE(ChooseFromPreviewMenu(*editor, 7)) << "Rotate 90° clockwise";
   ASSERT_TRUE(WaitFor([&] {
     auto img = x.Grab(*editor);
     return img && Near(img->At(10 + 200, 10 + 200), kWhite) && !Near(img->At(10 + 200, 10 + 20), kWhite);
@@ -114,6 +121,72 @@ TEST_F(ProgramAnimTurn, ADraggedTextTurnsWithTheFramesIntoTheSavedProp) {
     EXPECT_EQ(DarkAround(px, 220, 0, 0, 60, 160), 0) << "nothing left where it was before the turn";
     EXPECT_EQ(DarkAround(px, 220, 0, 0, 110, 110), 0);
   }
+}
+
+// On the preview: an arrow key steps (and stops playback), the menu's "Copy frame" and
+// "Paste frame after current" put a copy of the shown frame after it, "g" draws the grid;
+// OK files the four frames.
+TEST_F(ProgramAnimTurn, TheMenuCopiesAndPastesAFrameIntoTheSavedProp) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  auto bag = OpenBagFromMenu();
+  ASSERT_TRUE(bag) << "Window > Props did not open the bag window";
+  auto editor = EditFirstProp(*bag, "Animated Prop Editor - Prop ID " + std::to_string(oldId));
+  ASSERT_TRUE(editor) << "Edit did not open the animated editor";
+  const auto editorShows = [&](const std::function<bool(const kc_test::XObserver::Image&)>& look) {
+    return WaitFor([&] {
+      auto img = x.Grab(*editor);
+      return img && look(*img);
+    }, 15000);
+  };
+  // A press on the preview gives it the keys (no layer there: nothing is selected).
+  ASSERT_TRUE(x.Click(*editor, 10 + 110, 10 + 110));
+  x.PressKey("Right");
+  std::optional<kc_test::XObserver::Image> still;
+  ASSERT_TRUE(WaitFor([&] {
+    auto a = x.Grab(*editor);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto b = x.Grab(*editor);
+    if (!a || !b || a->Differences(*b, 10, 10, 220, 220) != 0) return false;
+    still = b;
+    return true;
+  }, 15000)) << "the arrow did not stop playback";
+  const uint32_t shown = still->At(10 + 30, 10 + 110);
+  ASSERT_TRUE(ChooseFromPreviewMenu(*editor, 14)) << "Copy frame";
+  ASSERT_TRUE(ChooseFromPreviewMenu(*editor, 15)) << "Paste frame after current";
+  // The timeline (220 wide at 10, 260) shows four cells: gaps at 54, 109 and 164.
+  ASSERT_TRUE(editorShows([&](const auto& img) {
+    int gaps = 0;
+    for (int g : {54, 109, 164}) gaps += Near(img.At(10 + g, 260 + 40), 0xFFE0E0E0u, 4);
+    return gaps >= 2;
+  })) << "the timeline does not show four frames";
+  ASSERT_TRUE(x.Click(*editor, 10 + 110, 10 + 110));
+  x.PressKey("g");
+  ASSERT_TRUE(editorShows([&](const auto& img) { return Near(img.At(10 + 22, 10 + 5), 0xFF808080u, 8); }))
+      << "no grid on the preview";
+  ASSERT_TRUE(x.Click(*editor, 477 + 46, 547 + 15)) << "OK";
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitleStarting(run.pid, "Animated Prop Editor").has_value(); }, 30000))
+      << "the editor stays after OK";
+  CloseAndExpectCleanEnd();
+
+  std::optional<PropM::BagPropFields> fields;
+  WithBag(Data(), [&] {
+    const auto& c = PropM::PropCatagories.at(1);
+    if (!c->catID.empty()) fields = PropM::ReadBagPropFields(PropM::FindBagProp(c->catID[0], c->catCRC[0]));
+  });
+  ASSERT_TRUE(fields);
+  std::vector<int64_t> delays;
+  int64_t loops = -1;
+  const auto frames = WebPCodec::DecodeAnimated(fields->data, delays, loops);
+  // The encoder keeps a frame equal to the one before as a longer showing of that one:
+  // four showings of 120 ms, the pasted one after its original.
+  int64_t total = 0;
+  for (int64_t d : delays) total += d;
+  EXPECT_EQ(total, 480) << "four frames of 120 ms";
+  ASSERT_EQ(frames.size(), delays.size());
+  bool doubled = false;
+  for (size_t k = 0; k < frames.size(); ++k)
+    if (delays[k] == 240) doubled = Near(frames[k]->mNativePic->Pixels()[110 * 220 + 30], shown);
+  EXPECT_TRUE(doubled) << "the shown frame stands twice as long";
 }
 
 }  // namespace
