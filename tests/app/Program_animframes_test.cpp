@@ -32,6 +32,25 @@ protected:
   }
   kc_test::XPointer pointer;
 
+  // OK pressed, the program let go, the frames and delays of the bag's prop read back
+  // (none when the editor stays or the bag holds no prop).
+  std::vector<std::shared_ptr<MyPicture>> OkAndReadSaved(Window editor, std::vector<int64_t>& delays) {
+    if (!x.Click(editor, 477 + 46, 547 + 15)) return {};
+    if (!WaitFor([&] { return !x.MappedWindowTitleStarting(run.pid, "Animated Prop Editor").has_value(); }, 30000)) {
+      ADD_FAILURE() << "the editor stays after OK";
+      return {};
+    }
+    CloseAndExpectCleanEnd();
+    std::optional<PropM::BagPropFields> fields;
+    WithBag(Data(), [&] {
+      const auto& c = PropM::PropCatagories.at(1);
+      if (!c->catID.empty()) fields = PropM::ReadBagPropFields(PropM::FindBagProp(c->catID[0], c->catCRC[0]));
+    });
+    if (!fields) return {};
+    int64_t loops = -1;
+    return WebPCodec::DecodeAnimated(fields->data, delays, loops);
+  }
+
   // The preview's context menu opened by a right click and its n-th entry chosen by keys
   // (they go to the menu once it is up).
   bool ChooseFromPreviewMenu(Window editor, int n) {
@@ -96,20 +115,8 @@ TEST_F(ProgramAnimTurn, ADraggedTextTurnsWithTheFramesIntoTheSavedProp) {
   ASSERT_TRUE(WaitFor([&] { return textAt(60, 60) > 10 && textAt(60, 160) < 5; }, 15000))
       << "the text layer did not turn with the frames";
 
-  ASSERT_TRUE(x.Click(*editor, 477 + 46, 547 + 15)) << "OK";
-  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitleStarting(run.pid, "Animated Prop Editor").has_value(); }, 30000))
-      << "the editor stays after OK";
-  CloseAndExpectCleanEnd();
-
-  std::optional<PropM::BagPropFields> fields;
-  WithBag(Data(), [&] {
-    const auto& c = PropM::PropCatagories.at(1);
-    if (!c->catID.empty()) fields = PropM::ReadBagPropFields(PropM::FindBagProp(c->catID[0], c->catCRC[0]));
-  });
-  ASSERT_TRUE(fields);
   std::vector<int64_t> delays;
-  int64_t loops = -1;
-  const auto frames = WebPCodec::DecodeAnimated(fields->data, delays, loops);
+  const auto frames = OkAndReadSaved(*editor, delays);
   ASSERT_EQ(frames.size(), 3u);
   for (size_t k = 0; k < frames.size(); ++k) {
     SCOPED_TRACE("frame " + std::to_string(k));
@@ -163,20 +170,8 @@ TEST_F(ProgramAnimTurn, TheMenuCopiesAndPastesAFrameIntoTheSavedProp) {
   x.PressKey("g");
   ASSERT_TRUE(editorShows([&](const auto& img) { return Near(img.At(10 + 22, 10 + 5), 0xFF808080u, 8); }))
       << "no grid on the preview";
-  ASSERT_TRUE(x.Click(*editor, 477 + 46, 547 + 15)) << "OK";
-  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitleStarting(run.pid, "Animated Prop Editor").has_value(); }, 30000))
-      << "the editor stays after OK";
-  CloseAndExpectCleanEnd();
-
-  std::optional<PropM::BagPropFields> fields;
-  WithBag(Data(), [&] {
-    const auto& c = PropM::PropCatagories.at(1);
-    if (!c->catID.empty()) fields = PropM::ReadBagPropFields(PropM::FindBagProp(c->catID[0], c->catCRC[0]));
-  });
-  ASSERT_TRUE(fields);
   std::vector<int64_t> delays;
-  int64_t loops = -1;
-  const auto frames = WebPCodec::DecodeAnimated(fields->data, delays, loops);
+  const auto frames = OkAndReadSaved(*editor, delays);
   // The encoder keeps a frame equal to the one before as a longer showing of that one:
   // four showings of 120 ms, the pasted one after its original.
   int64_t total = 0;
