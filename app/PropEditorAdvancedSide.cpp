@@ -16,21 +16,24 @@ void openBagProp(int64_t bagIndex, int64_t id) {
   if (!w->IsClosed()) w->Show();
 }
 
+// The blank canvas is shown before it loads: it opens in paint mode, whose pane is modal.
+void openBlank(int64_t frames) {
+  auto w = PropEditorAdvanced::Instance();
+  w->Show();
+  w->StartBlankCanvas(frames);
+}
+
 class ClassicBagEditors : public PropWindowServices {
 public:
   void OpenAnimatedEditor(int64_t bagIndex, int64_t id) override { openBagProp(bagIndex, id); }
-  // The blank canvas is shown before it loads: it opens in paint mode, whose pane is modal.
-  void StartBlankAnimation(int64_t frames) override {
-    auto w = PropEditorAdvanced::Instance();
-    w->Show();
-    w->StartBlankCanvas(frames);
-  }
+  void StartBlankAnimation(int64_t frames) override { openBlank(frames); }
 };
 
 }  // namespace
 
 void InstallPropEditorAdvanced() {
   BagPanel::Editors().Animated = [](int64_t bagIndex, int32_t id) { openBagProp(bagIndex, id); };
+  BagPanel::Editors().Blank = openBlank;
   PropWindowServices::Install(std::make_shared<ClassicBagEditors>());
   InstallPropImportServices();
 }

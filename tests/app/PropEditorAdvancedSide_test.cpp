@@ -57,6 +57,7 @@ protected:
     kc_test::RunLoopUntil([] { return !PropM::propEditorOpen; }, 5000);
     fw::MessageDialog::TestHook = nullptr;
     BagPanel::Editors().Animated = nullptr;
+    BagPanel::Editors().Blank = nullptr;
     PropWindowServices::Install(nullptr);
     PropM::SetImportServices(nullptr);
     PropM::ResetBagStore();
@@ -82,12 +83,18 @@ TEST_F(AnimEditorSide, TheBagWindowsOpenTheEditorOnAPropOrABlankCanvas) {
   w->Close();
   ASSERT_TRUE(kc_test::RunLoopUntil([] { return !PropM::propEditorOpen; }, 5000));
 
-  PropWindowServices::Current().StartBlankAnimation(1);
-  w = PropEditorAdvanced::IfOpen();
-  ASSERT_TRUE(w);
-  EXPECT_EQ(w->allFrames.size(), 1u);
-  EXPECT_TRUE(w->paintMode) << "a blank canvas opens in paint mode";
-  EXPECT_EQ(w->editPindex, -1);
+  // "Animated prop (paint from scratch)" of either bag window.
+  for (const auto& blank : std::vector<std::function<void()>> {
+           [] { PropWindowServices::Current().StartBlankAnimation(1); }, [] { BagPanel::Editors().Blank(1); }}) {
+    blank();
+    w = PropEditorAdvanced::IfOpen();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->allFrames.size(), 1u);
+    EXPECT_TRUE(w->paintMode) << "a blank canvas opens in paint mode";
+    EXPECT_EQ(w->editPindex, -1);
+    w->Close();
+    ASSERT_TRUE(kc_test::RunLoopUntil([] { return !PropM::propEditorOpen; }, 5000));
+  }
 }
 
 TEST_F(AnimEditorSide, ManualImportOfAnAnimatedWebPAndOfAVideo) {
