@@ -64,6 +64,8 @@ Makers& WindowMakers();
 struct EditorOpeners {
   std::function<void(int64_t bagIndex, int64_t position)> Still;
   std::function<void(int64_t bagIndex, int32_t id)> Animated;
+  // "Animated prop (paint from scratch)": the animated editor on blank frames.
+  std::function<void(int64_t frames)> Blank;
 };
 EditorOpeners& Editors();
 

@@ -162,11 +162,10 @@ void BagWindow::bindEvents() {
         PropM::ImportServices().LoadImage(blank);
         break;
       }
-      case 6: {
-        auto frame = std::make_shared<MyPicture>(220, 220, GdiPlus::Format32bppARGB);
-        PropM::ImportServices().EditorLoadFrames({frame}, {100}, true, 100);
+      case 6:
+        if (auto& blank = BagPanel::Editors().Blank) blank(1);
+        else fw::Beep();
         break;
-      }
       default: break;
     }
   };
