@@ -15,6 +15,8 @@
 #include "ui/Theme.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/ThemedCheckBox.h"
+#include "ui/ThemedClickable.h"
+#include "ui/ThemedKinds.h"
 #include "ui/ThemedPopupMenu.h"
 #include "windows/decorations/DecorationWindow.h"
 
@@ -231,6 +233,7 @@ DecorationEditor::DecorationEditor() : fw::Window(Kind::Document, 720, 560) {
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
+  InstallThemedControlKinds();
   // The lists that the popups show are filled when the window opens.
   fw::LayoutTable::Apply(*this, controlRows());
   for (const Binding& b : eventBindings())
@@ -309,8 +312,7 @@ void DecorationEditor::setTexts() {
       {"chkShadow", Strings::shadow()},           {"btnSaveWear", Strings::decoBtnSaveWear()},
       {"btnCancel", Strings::cancel()}};
   for (const auto& [name, text] : captions) {
-    if (auto b = ControlAs<ThemedBevelButton>(name)) b->SetCaption(text);
-    else if (auto c = ControlAs<ThemedCheckBox>(name)) c->SetCaption(text);
+    if (auto c = std::dynamic_pointer_cast<ThemedClickable>(ControlAs<fw::Control>(name))) c->SetCaption(text);
   }
   const std::pair<const char*, std::string> labels[] = {
       {"DecoLabelShowNick", Strings::showNickOnPreviews()}, {"DecoLabelLayers", Strings::decoLabelLayers()},

@@ -77,9 +77,13 @@ void DecorationEditor::populatePopups() {
 
 void DecorationEditor::rebuildLayerList() {
   auto list = lstLayers();
+  // Emptying the list clears its selection, which its change handler would take for the
+  // user's: the selection stays what it was.
+  const int64_t selected = mSel;
   list->DeleteAllRows();
   for (const auto& l : mLayers)
     if (l) list->AddRow(l->GetLabel());
+  mSel = selected;
   if (mSel >= 0 && mSel < int64_t(mLayers.size())) list->SetListIndex(mSel);
 }
 
