@@ -33,7 +33,7 @@ foreach(src IN LISTS bench_srcs)
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
     add_dependencies(bench_${name} Reelhost)
   endif()
-  if(name STREQUAL "decorations" OR name STREQUAL "author")
+  if(name STREQUAL "decorations" OR name STREQUAL "author" OR name STREQUAL "decoeditor")
     # They scale (and decode) the same pictures with cairo and libwebp beside our code.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()

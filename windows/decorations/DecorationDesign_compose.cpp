@@ -5,6 +5,8 @@
 
 #include "graphics/MyGraphics.h"
 #include "graphics/MyPicture.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
 #include "windows/animedit/OverlayItem.h"
 #include "windows/decorations/DecorationDesign.h"
 
@@ -149,6 +151,13 @@ std::shared_ptr<MyPicture> ComposeStatic(const DecorationEditorState& s) {
 
 std::shared_ptr<fw::Picture> highQualityFit(const std::shared_ptr<MyPicture>& pic, int64_t w, int64_t h) {
   if (!pic || w <= 0 || h < 1) return nullptr;
+  // Every repaint shrinks a whole composition for the canvas: the framework's filtered
+  // draw does that at a fraction of the area-averaging resize's cost, which the save keeps.
+  if (auto native = pic->RBPicture(true); native && w <= pic->Width && h <= pic->Height) {
+    auto fitted = fw::Picture::New(w, h, 32);
+    fitted->Graphics()->DrawPicture(*native, 0, 0, double(w), double(h));
+    return fitted;
+  }
   if (auto resized = pic->Resize(w, h, 7, false)) return resized->RBPicture(true);
   return pic->RBPicture(true);
 }
