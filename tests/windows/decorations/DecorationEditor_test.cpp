@@ -8,6 +8,7 @@
 
 #include "core/Pref.h"
 #include "graphics/MyPicture.h"
+#include "graphics/libmf.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Application.h"
@@ -26,6 +27,7 @@
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
 #include "windows/animedit/OverlayItem.h"
+#include "windows/decorations/DecorationDesign.h"
 #include "windows/decorations/DecorationEditor.h"
 #include "windows/decorations/DecorationWindow.h"
 
@@ -365,6 +367,20 @@ TEST_F(EditorTest, BackgroundControlsSetTheModeAndThePopup) {
   EXPECT_EQ(boxes[0].rfind("That image is too large", 0), 0u);
   EXPECT_EQ(boxes[1], "Could not load that file.");
   EXPECT_EQ(e->mBgFrames.size(), 48u);
+  // A video without the video bridge: the bridge's message, then the import's.
+  libmf::SetFolderForTests(kc_test::FreshFolder("deco-editor-no-bridge").string());
+  libmf::ResetForTests();
+  store.Write("../clip.mp4", "not looked at");
+  fw::FileDialog::TestHook = [&](fw::FileDialog&) -> std::optional<std::string> {
+    return (store.data / "clip.mp4").string();
+  };
+  boxes.clear();
+  e->btnBgImport_Action();
+  libmf::SetFolderForTests("");
+  libmf::ResetForTests();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0], "Importing video requires the media bridge (Reelhost), which is not available here.");
+  EXPECT_EQ(boxes[1], "Could not load that file.");
 }
 
 TEST_F(EditorTest, ThePreviewPlaysTheEffectAndStops) {
@@ -429,6 +445,21 @@ TEST_F(EditorTest, EditOpensAStoredDecorationAndAsksBeforeDroppingUnsavedWork) {
   fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) { return &d.ActionButton; };
   EditFirstCell();
   EXPECT_TRUE(e->mLayers.empty());
+  // With a project beside it, Edit opens the design itself.
+  struct Design : DecorationEditorState {
+    Design() {
+      ResetModel();
+      mBgMode = 1;
+      mLayers.push_back(std::make_shared<OverlayItem>(1));
+      mLayers.back()->text = "saved";
+    }
+  } design;
+  DecorationDesign::writeProjectFile(design, id);
+  EditFirstCell();
+  EXPECT_EQ(e->mBgMode, 1);
+  EXPECT_EQ(e->popBackground()->ListIndex(), 1);
+  ASSERT_EQ(e->mLayers.size(), 1u);
+  EXPECT_EQ(e->lstLayers()->CellValueAt(0, 0), "saved");
   // Just loaded: no question.
   asked.clear();
   fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
