@@ -123,18 +123,34 @@ TEST(ProgramDecoEditor, CreateComposeSaveAndWearThenCancelWritesNothing) {
       },
       30000))
       << "the canvas shows no gradient";
-  // "+ Text", then the text typed over the seed text.
-  x.Click(*editor, 12 + 40, 445 + 12);
+  // "+ Text": the seed text and its selection frame; then the text typed over it.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        x.Click(*editor, 12 + 40, 445 + 12);
+        return WaitFor(
+            [&] {
+              shown = x.Grab(*editor);
+              return shown && kc_app_test::FindColour(*shown, 0x2D78FF);
+            },
+            3000);
+      },
+      20000))
+      << "no text layer with its selection frame";
+  const auto seeded = *shown;
   ASSERT_TRUE(WaitFor(
       [&] {
         x.Click(*editor, 416 + 142, 252 + 11);
         x.PressKey("a", true);
         x.TypeText("Hi");
-        shown = x.Grab(*editor);
-        return shown && kc_app_test::FindColour(*shown, 0xFFFFFF) && kc_app_test::FindColour(*shown, 0x2D78FF);
+        return WaitFor(
+            [&] {
+              shown = x.Grab(*editor);
+              return shown && shown->Differences(seeded, 12, 20, 512, 128) > 50;
+            },
+            2000);
       },
       20000))
-      << "no text layer with its selection frame";
+      << "the typed text does not reach the canvas";
   if (const char* dir = std::getenv("KC_SCREENSHOTS")) shown->WritePPM(std::string(dir) + "/decoeditor.ppm");
 
   // Save & Wear: the picture and its project in the decorations folder, under one id.
