@@ -9,6 +9,7 @@
 #include "core/Pref.h"
 #include "graphics/MyPicture.h"
 #include "graphics/libmf.h"
+#include "graphics/WebPCodec.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Application.h"
@@ -417,6 +418,37 @@ TEST_F(EditorTest, SaveRefusesAnEmptyDecorationAndCancelWritesNothing) {
   EXPECT_FALSE(DecorationEditor::IfOpen());
   EXPECT_FALSE(std::filesystem::exists(store.Folder()) && !std::filesystem::is_empty(store.Folder()));
   EXPECT_EQ(Pref::currentDecorationID, 0);
+}
+
+TEST_F(EditorTest, AnAnimatedSaveStoresAWebPOfItsFramesAndWearsIt) {
+  Create();
+  auto layer = AddText("Hop");
+  e->popLayerEffect()->SetListIndex(6);
+  e->popLayerEffect_Change();
+  // Without a data folder the store refuses: the message, the editor stays, nothing worn.
+  const fw::FolderItem data = Globals::App.UserSupport;
+  Globals::App.UserSupport = fw::FolderItem();
+  e->btnSaveWear_Action();
+  Globals::App.UserSupport = data;
+  EXPECT_EQ(boxes, std::vector<std::string> {"Could not save the decoration."});
+  EXPECT_TRUE(DecorationEditor::IfOpen());
+  EXPECT_EQ(Pref::currentDecorationID, 0);
+  e->btnSaveWear_Action();
+  kc_test::RunPendingCalls();
+  EXPECT_FALSE(DecorationEditor::IfOpen());
+  const int64_t id = Pref::currentDecorationID;
+  ASSERT_GT(id, 0);
+  ASSERT_TRUE(store.Has(std::to_string(id) + ".webp"));
+  EXPECT_TRUE(store.Has(std::to_string(id) + ".kcdeco"));
+  std::vector<int64_t> delays;
+  int64_t loops = -1;
+  const auto frames = WebPCodec::DecodeAnimated(store.Read(std::to_string(id) + ".webp"), delays, loops);
+  ASSERT_EQ(frames.size(), 16u);
+  EXPECT_EQ(frames[0]->Width, 512);
+  EXPECT_EQ(frames[0]->Height, 128);
+  EXPECT_EQ(delays, std::vector<int64_t>(16, 130));
+  EXPECT_EQ(loops, 0);
+  EXPECT_EQ(layer->keyframes.size(), 3u) << "the effect's keyframes were made for the save";
 }
 
 TEST_F(EditorTest, EditOpensAStoredDecorationAndAsksBeforeDroppingUnsavedWork) {
