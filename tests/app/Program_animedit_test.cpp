@@ -1,0 +1,88 @@
+// The running program with a 3-frame animated WebP prop in its bag: Window > Props, the
+// prop selected and Edit clicked open the animated prop editor on it; "+ Text" and a typed
+// text, then OK, leave a new animated prop in the edited one's place in the bag's files,
+// its frames showing the text, the old record kept.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/GlobalsHelpers.h"
+#include "graphics/MyPicture.h"
+#include "graphics/WebPCodec.h"
+#include "platform/gui/MessageDialog.h"
+#include "props/BagPropFields.h"
+#include "props/PropBagStore.h"
+#include "props/PropCache.h"
+#include "props/PropCatagory.h"
+#include "props/PropM.h"
+#include "props/PropPaste.h"
+#include "tests/app/ProgramAnimEditKit.h"
+#include "tests/app/ProgramLogon.h"
+#include "tests/support/BagFiles.h"
+#include "windows/bag/BagWindow.h"
+
+namespace {
+
+using namespace kc_app_test;
+
+TEST_F(ProgramAnimEdit, EditFromTheBagAddTextAndOkFilesTheTextInTheOldPlace) {
+  auto bag = OpenBagFromMenu();
+  ASSERT_TRUE(bag) << "Window > Props did not open the bag window";
+  auto editor = EditFirstProp(*bag, "Animated Prop Editor - Prop ID " + std::to_string(oldId));
+  ASSERT_TRUE(editor) << "Edit did not open the animated editor titled with the prop's id";
+
+  // "+ Text" (the overlay panel's second button): the text area takes the focus with its
+  // text selected, so typing replaces it.
+  const auto before = x.Grab(*editor);
+  ASSERT_TRUE(before);
+  ASSERT_TRUE(x.Click(*editor, 356 + 31, 32 + 11)) << "+ Text";
+  ASSERT_TRUE(WaitFor([&] {
+    auto img = x.Grab(*editor);
+    return img && img->Differences(*before, 240, 54, 330, 120) > 50;
+  }, 15000)) << "no layer row in the list";
+  ASSERT_TRUE(x.TypeText("HI"));
+  // The preview shows the typed text: dark pixels over the frame's middle.
+  ASSERT_TRUE(WaitFor([&] {
+    auto img = x.Grab(*editor);
+    if (!img) return false;
+    int dark = 0;
+    for (int py = 95; py < 155; ++py)
+      for (int px = 80; px < 160; ++px)
+        if (Near(img->At(px, py), 0xFF000000u)) ++dark;
+    return dark > 10;
+  }, 15000)) << "the text does not show on the preview";
+  ASSERT_TRUE(x.Click(*editor, 477 + 46, 547 + 15)) << "OK";
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitleStarting(run.pid, "Animated Prop Editor").has_value(); }, 30000))
+      << "the editor stays after OK";
+  CloseAndExpectCleanEnd();
+
+  std::vector<int32_t> bagIds, recordIds;
+  std::optional<PropM::BagPropFields> fields;
+  WithBag(Data(), [&] {
+    const auto& c = PropM::PropCatagories.at(1);
+    bagIds = c->catID;
+    recordIds = PropM::PBid;
+    if (!c->catID.empty()) fields = PropM::ReadBagPropFields(PropM::FindBagProp(c->catID[0], c->catCRC[0]));
+  });
+  ASSERT_EQ(bagIds.size(), 1u);
+  EXPECT_NE(bagIds[0], oldId) << "a new prop in the edited one's place";
+  EXPECT_NE(std::find(recordIds.begin(), recordIds.end(), oldId), recordIds.end()) << "the old record is kept";
+  ASSERT_TRUE(fields);
+  EXPECT_TRUE(fields->flags & PropM::PropFormatWebP);
+  std::vector<int64_t> delays;
+  int64_t loops = -1;
+  const auto frames = WebPCodec::DecodeAnimated(fields->data, delays, loops);
+  ASSERT_EQ(frames.size(), 3u);
+  for (size_t k = 0; k < frames.size(); ++k) {
+    const uint32_t* px = frames[k]->mNativePic->Pixels();
+    int dark = 0;
+    for (int py = 85; py < 145; ++py)
+      for (int qx = 70; qx < 150; ++qx)
+        if (Near(px[py * 220 + qx], 0xFF000000u)) ++dark;
+    EXPECT_GT(dark, 10) << "frame " << k << " without the text";
+    EXPECT_NE(px[5 * 220 + 5] & 0xFFFFFF, 0u) << "the frame's own colour away from the text";
+  }
+}
+
+}  // namespace
