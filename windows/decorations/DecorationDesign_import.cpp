@@ -231,6 +231,13 @@ bool extractBaseFrames(const fw::FolderItem& file, Frames& frames, Delays& delay
     return false;
   }
   const bool gif = lowerName(file, ".gif");
+  // A GIF's frames are composed on its whole logical screen, which a small file can
+  // declare huge: its header is held to the same area.
+  if (int64_t gw = 0, gh = 0; gif && fw::PixbufAnimation::ProbeSize(file.NativePath(), gw, gh) &&
+                              double(gw) * double(gh) > kMaxPixels) {
+    refuse(Strings::decoImageTooLarge());
+    return false;
+  }
   if (gif && VideoCodec::IsAvailable()) {
     if (VideoCodec::ExtractFrames(file, frames, delays, kMaxBgFrames, 15000, 0, 0, kMaxBgSide) && !frames.empty())
       return finalizeFrames(frames, delays);

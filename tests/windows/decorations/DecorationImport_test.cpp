@@ -109,6 +109,8 @@ TEST_F(ImportTest, OversizedFilesAreRefusedBeforeDecoding) {
       {"long.jpg", std::string(12582913, '\x01'), true},
       {"edge.jpg", std::string(12582912, '\x01'), false},  // passes the gate, then does not decode
       {"short.png", "\x89PNG", false},
+      // A few bytes of GIF whose screen is 20000 x 20000: never composed.
+      {"screen.gif", "GIF89a" + le16(20000) + le16(20000) + std::string("\xF7\0\0", 3) + std::string(768 + 64, '\0'), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
