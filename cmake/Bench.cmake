@@ -37,6 +37,10 @@ foreach(src IN LISTS bench_srcs)
     # They scale (and decode) the same pictures with cairo and libwebp beside our code.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
+  if(name STREQUAL "animframes")
+    # It draws the same turned stickers with plain cairo beside the burn-in.
+    target_link_libraries(bench_${name} PRIVATE kc_native_deps)
+  endif()
   if(name STREQUAL "picture_commands")
     # It resizes the same picture with gdk-pixbuf beside IMAGERESIZE.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)

@@ -32,6 +32,25 @@ protected:
   }
   kc_test::XPointer pointer;
 
+  // OK pressed, the program let go, the frames and delays of the bag's prop read back
+  // (none when the editor stays or the bag holds no prop).
+  std::vector<std::shared_ptr<MyPicture>> OkAndReadSaved(Window editor, std::vector<int64_t>& delays) {
+    if (!x.Click(editor, 477 + 46, 547 + 15)) return {};
+    if (!WaitFor([&] { return !x.MappedWindowTitleStarting(run.pid, "Animated Prop Editor").has_value(); }, 30000)) {
+      ADD_FAILURE() << "the editor stays after OK";
+      return {};
+    }
+    CloseAndExpectCleanEnd();
+    std::optional<PropM::BagPropFields> fields;
+    WithBag(Data(), [&] {
+      const auto& c = PropM::PropCatagories.at(1);
+      if (!c->catID.empty()) fields = PropM::ReadBagPropFields(PropM::FindBagProp(c->catID[0], c->catCRC[0]));
+    });
+    if (!fields) return {};
+    int64_t loops = -1;
+    return WebPCodec::DecodeAnimated(fields->data, delays, loops);
+  }
+
   // The preview's context menu opened by a right click and its n-th entry chosen by keys
   // (they go to the menu once it is up).
   bool ChooseFromPreviewMenu(Window editor, int n) {
@@ -96,20 +115,8 @@ TEST_F(ProgramAnimTurn, ADraggedTextTurnsWithTheFramesIntoTheSavedProp) {
   ASSERT_TRUE(WaitFor([&] { return textAt(60, 60) > 10 && textAt(60, 160) < 5; }, 15000))
       << "the text layer did not turn with the frames";
 
-  ASSERT_TRUE(x.Click(*editor, 477 + 46, 547 + 15)) << "OK";
-  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitleStarting(run.pid, "Animated Prop Editor").has_value(); }, 30000))
-      << "the editor stays after OK";
-  CloseAndExpectCleanEnd();
-
-  std::optional<PropM::BagPropFields> fields;
-  WithBag(Data(), [&] {
-    const auto& c = PropM::PropCatagories.at(1);
-    if (!c->catID.empty()) fields = PropM::ReadBagPropFields(PropM::FindBagProp(c->catID[0], c->catCRC[0]));
-  });
-  ASSERT_TRUE(fields);
   std::vector<int64_t> delays;
-  int64_t loops = -1;
-  const auto frames = WebPCodec::DecodeAnimated(fields->data, delays, loops);
+  const auto frames = OkAndReadSaved(*editor, delays);
   ASSERT_EQ(frames.size(), 3u);
   for (size_t k = 0; k < frames.size(); ++k) {
     SCOPED_TRACE("frame " + std::to_string(k));
@@ -163,20 +170,8 @@ TEST_F(ProgramAnimTurn, TheMenuCopiesAndPastesAFrameIntoTheSavedProp) {
   x.PressKey("g");
   ASSERT_TRUE(editorShows([&](const auto& img) { return Near(img.At(10 + 22, 10 + 5), 0xFF808080u, 8); }))
       << "no grid on the preview";
-  ASSERT_TRUE(x.Click(*editor, 477 + 46, 547 + 15)) << "OK";
-  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitleStarting(run.pid, "Animated Prop Editor").has_value(); }, 30000))
-      << "the editor stays after OK";
-  CloseAndExpectCleanEnd();
-
-  std::optional<PropM::BagPropFields> fields;
-  WithBag(Data(), [&] {
-    const auto& c = PropM::PropCatagories.at(1);
-    if (!c->catID.empty()) fields = PropM::ReadBagPropFields(PropM::FindBagProp(c->catID[0], c->catCRC[0]));
-  });
-  ASSERT_TRUE(fields);
   std::vector<int64_t> delays;
-  int64_t loops = -1;
-  const auto frames = WebPCodec::DecodeAnimated(fields->data, delays, loops);
+  const auto frames = OkAndReadSaved(*editor, delays);
   // The encoder keeps a frame equal to the one before as a longer showing of that one:
   // four showings of 120 ms, the pasted one after its original.
   int64_t total = 0;
@@ -187,6 +182,80 @@ TEST_F(ProgramAnimTurn, TheMenuCopiesAndPastesAFrameIntoTheSavedProp) {
   for (size_t k = 0; k < frames.size(); ++k)
     if (delays[k] == 240) doubled = Near(frames[k]->mNativePic->Pixels()[110 * 220 + 30], shown);
   EXPECT_TRUE(doubled) << "the shown frame stands twice as long";
+}
+
+// Frames of kColours[k] with a white 24-pixel square centred 20 pixels further right in
+// each: the text layer at the centre, tracked from frame 0, follows it into the saved prop.
+class ProgramAnimTrack : public ProgramAnimTurn {
+protected:
+  std::vector<std::shared_ptr<MyPicture>> Frames() const override {
+    auto frames = ProgramAnimEdit::Frames();
+    for (size_t k = 0; k < frames.size(); ++k) {
+      uint32_t* px = frames[k]->mNativePic->PixelsForWriting();
+      for (int y = 98; y < 122; ++y)
+        for (int x = 98 + 20 * int(k); x < 122 + 20 * int(k); ++x) px[y * 220 + x] = kWhite;
+    }
+    return frames;
+  }
+};
+
+// The mean column of the dark (text) pixels of a 220 × 220 picture.
+double DarkColumn(const uint32_t* px) {
+  double sum = 0;
+  int n = 0;
+  for (int y = 0; y < 220; ++y)
+    for (int x = 0; x < 220; ++x)
+      if (Near(px[y * 220 + x], 0xFF000000u)) sum += x, ++n;
+  return n ? sum / n : -1;
+}
+
+TEST_F(ProgramAnimTrack, ATrackedTextFollowsTheSquareIntoTheSavedProp) {
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  auto bag = OpenBagFromMenu();
+  ASSERT_TRUE(bag) << "Window > Props did not open the bag window";
+  auto editor = EditFirstProp(*bag, "Animated Prop Editor - Prop ID " + std::to_string(oldId));
+  ASSERT_TRUE(editor) << "Edit did not open the animated editor";
+  ASSERT_TRUE(x.Click(*editor, 356 + 31, 32 + 11)) << "+ Text";
+  // The timeline's first pixel seeks frame 0 and stops playback.
+  ASSERT_TRUE(x.Click(*editor, 10 + 2, 260 + 30));
+  ASSERT_TRUE(WaitFor([&] {
+    auto img = x.Grab(*editor);
+    return img && Near(img->At(10 + 100, 10 + 100), kWhite) && !Near(img->At(10 + 130, 10 + 100), kWhite);
+  }, 15000)) << "frame 0 is not shown";
+  // The menu's last entry (the selected layer's tracking) through Up.
+  const auto mappedNow = [&] {
+    std::vector<Window> out;
+    for (auto w : x.WindowsOf(run.pid))
+      if (x.IsMapped(w)) out.push_back(w);
+    return out;
+  };
+  const size_t before = mappedNow().size();
+  ASSERT_TRUE(pointer.Click(*editor, 10 + 180, 10 + 180, 3));
+  ASSERT_TRUE(WaitFor([&] { return mappedNow().size() > before; }, 15000)) << "no menu came up";
+  const auto withMenu = mappedNow();
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  pointer.TypeKey(0xff52);
+  pointer.TypeKey(0xff0d);
+  // The run ends with its message box (a window that was not up with the menu); Return
+  // answers it.
+  std::optional<Window> box;
+  ASSERT_TRUE(WaitFor([&] {
+    for (auto w : mappedNow())
+      if (std::find(withMenu.begin(), withMenu.end(), w) == withMenu.end()) box = w;
+    return box.has_value();
+  }, 15000)) << "no message after the tracking";
+  ASSERT_TRUE(WaitFor([&] {
+    pointer.TypeKey(0xff0d);
+    return WaitFor([&] { return !x.IsMapped(*box); }, 2000);
+  }, 20000)) << "the message stays";
+  std::vector<int64_t> delays;
+  const auto frames = OkAndReadSaved(*editor, delays);
+  ASSERT_EQ(frames.size(), 3u);
+  std::vector<double> columns;
+  for (const auto& f : frames) columns.push_back(DarkColumn(f->mNativePic->Pixels()));
+  EXPECT_NEAR(columns[0], 110, 6);
+  EXPECT_NEAR(columns[1] - columns[0], 20, 3) << "the text moved with the square";
+  EXPECT_NEAR(columns[2] - columns[0], 40, 3);
 }
 
 }  // namespace

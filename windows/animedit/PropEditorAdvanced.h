@@ -145,7 +145,11 @@ public:
   void btnExport_Action();
 
   // ---- the panes: each opener does nothing until its pane is installed (the pane
-  // windows put their makers here at start-up).
+  // windows put theirs here at start-up). The three frame panes are shown modally with the
+  // preview picture and give back their choice; ShowPaint shows the paint pane modally
+  // (PaintEnter), HidePaint hides it (PaintExit), ClosePaint closes it at the editor's
+  // close (HidePaint when there is none, windowClosed being set then); the edit panel is
+  // opened, closed and redrawn; PickEmoticon shows the picker.
   struct Panes {
     std::function<ColorAdjustChoice(PropEditorAdvanced&, const std::shared_ptr<MyPicture>&)> ColorAdjust;
     std::function<BgRemoveChoice(PropEditorAdvanced&, const std::shared_ptr<MyPicture>&)> BgRemove;
@@ -156,13 +160,16 @@ public:
     std::function<std::shared_ptr<MyPicture>(const std::shared_ptr<MyPicture>&, int64_t, int64_t, int64_t, int64_t,
                                              int64_t, float)>
         ShapeMask;
-    std::function<void(PropEditorAdvanced&)> ShowPaint, HidePaint, RefreshPaint;
+    std::function<void(PropEditorAdvanced&)> ShowPaint, HidePaint, ClosePaint, RefreshPaint;
     std::function<bool()> PaintOpen, PaintAllFrames, EditPanelOpen;
     std::function<void(PropEditorAdvanced&)> OpenEditPanel, CloseEditPanel, RefreshEditPanel;
     // The emoticon picker shown modally: the chosen emoticon's index, -1 when cancelled.
     std::function<int64_t(PropEditorAdvanced&)> PickEmoticon;
   };
   static Panes& PaneOpeners();
+  // Inside a wait text's repaint, which lets waiting events run: the editor's own control
+  // events and playback ticks are dropped meanwhile.
+  bool Busy() const { return mBusy > 0; }
 
   // ---- AnimFramesView: the operations' view of this window
   void SetControlValue(std::string_view control, int64_t value) override;
@@ -212,6 +219,11 @@ private:
     explicit Hold(PropEditorAdvanced& w);
     ~Hold();
     std::shared_ptr<fw::Window> window;
+  };
+  struct ViewSetting {
+    explicit ViewSetting(PropEditorAdvanced& w) : n(w.mViewSetting) { ++n; }
+    ~ViewSetting() { --n; }
+    int& n;
   };
   void bindHandlers();
   // The trim range as the save (the editor's own pictures) or the export (copies, delays

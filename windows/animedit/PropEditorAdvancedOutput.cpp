@@ -111,7 +111,8 @@ Encoded EncodeForBag(const FrameList& list, int64_t budget) {
   Globals::DebugLogCat(5, "[editor] preserving " + std::to_string(list.size()) + " source frames (no resample)",
                        kStepColour);
   auto encode = [&] {
-    return PropM::EncodeAnimatedWebP ? PropM::EncodeAnimatedWebP(out.frames, out.delays, out.quality, 0) : std::string();
+    return PropM::EncodeAnimatedWebP ? PropM::EncodeAnimatedWebP(out.frames, out.delays, out.quality, 0)
+                                     : std::string();
   };
   out.bytes = encode();
   while (!out.bytes.empty() && int64_t(out.bytes.size()) > budget && out.frames.size() >= 3 && out.passes < 10) {

@@ -30,7 +30,8 @@ void PlaybackTick(PropEditorAdvancedState& s) {
     s.showFrame();
     return;
   }
-  const int64_t period = PropEditorAdvancedOutput::PlaybackPeriod(s.DelayAt(s.currentFrame), s.ctl.sldSpeed, s.videoMode);
+  const int64_t period =
+      PropEditorAdvancedOutput::PlaybackPeriod(s.DelayAt(s.currentFrame), s.ctl.sldSpeed, s.videoMode);
   V(s).SetAnimTimer(period, true);
   s.showFrame();
 }

@@ -34,7 +34,8 @@ void SeekTimeline(PropEditorAdvancedState& s, int64_t x);
 void RestartAtTrimStart(PropEditorAdvancedState& s);
 
 // ---- the preview's keys (modifier: Control or the command key held)
-bool PreviewKey(PropEditorAdvancedState& s, const std::string& key, bool modifier, const std::function<void()>& pushPlayPause);
+bool PreviewKey(PropEditorAdvancedState& s, const std::string& key, bool modifier,
+                const std::function<void()>& pushPlayPause);
 
 // ---- context menus
 struct MenuRow {
@@ -46,10 +47,12 @@ struct MenuRow {
 };
 std::vector<MenuRow> PreviewMenu(const PropEditorAdvancedState& s, bool editPanelOpen);
 // True when the tag is one of the menu's; toggleEditPanel opens or closes the 2x panel.
-bool PreviewMenuAction(PropEditorAdvancedState& s, const std::string& tag, const std::function<void()>& toggleEditPanel);
+bool PreviewMenuAction(PropEditorAdvancedState& s, const std::string& tag,
+                       const std::function<void()>& toggleEditPanel);
 std::vector<MenuRow> LayerMenu(const PropEditorAdvancedState& s);
 // rename: puts the layer's own name into its row's cell and opens it for editing.
-bool LayerMenuAction(PropEditorAdvancedState& s, const std::string& tag, const std::function<void(int64_t row, const std::string&)>& rename);
+bool LayerMenuAction(PropEditorAdvancedState& s, const std::string& tag,
+                     const std::function<void(int64_t row, const std::string&)>& rename);
 
 // ---- the layer stack
 int64_t CountKind(const PropEditorAdvancedState& s, int64_t type);

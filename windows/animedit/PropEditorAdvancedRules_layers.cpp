@@ -34,7 +34,8 @@ void selectAndLoad(PropEditorAdvancedState& s) {
 }  // namespace
 
 int64_t CountKind(const PropEditorAdvancedState& s, int64_t type) {
-  return std::count_if(s.overlays.begin(), s.overlays.end(), [type](const auto& o) { return o && o->overlayType == type; });
+  return std::count_if(s.overlays.begin(), s.overlays.end(),
+                       [type](const auto& o) { return o && o->overlayType == type; });
 }
 
 int64_t LimitOf(int64_t type) {

@@ -85,7 +85,8 @@ std::vector<MenuRow> PreviewMenu(const PropEditorAdvancedState& s, bool editPane
   return rows;
 }
 
-bool PreviewMenuAction(PropEditorAdvancedState& s, const std::string& tag, const std::function<void()>& toggleEditPanel) {
+bool PreviewMenuAction(PropEditorAdvancedState& s, const std::string& tag,
+                       const std::function<void()>& toggleEditPanel) {
   auto toggle = [&](bool& flag, bool redraw) {
     flag = !flag;
     if (redraw) s.showFrame();

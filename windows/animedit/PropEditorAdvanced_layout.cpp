@@ -180,7 +180,9 @@ void PropEditorAdvanced::CreateControls() {
   btnCancel()->SetCaption(Strings::cancel());
   mAnimTimer.SetPeriod(100);
   mAnimTimer.SetRunMode(fw::Timer::Mode::Off);
-  mAnimTimer.Action = [this](fw::Timer&) { tmrAnim_Action(); };
+  mAnimTimer.Action = [this](fw::Timer&) {
+    if (!Busy()) tmrAnim_Action();
+  };
   bindHandlers();
 }
 
@@ -188,9 +190,24 @@ namespace {
 using W = PropEditorAdvanced;
 template <class T>
 T& as(fw::Control& c) { return dynamic_cast<T&>(c); }
-void button(fw::Control& c, W& w, void (W::*f)()) { as<ThemedButton>(c).OnAction = [&w, f](ThemedButton&) { (w.*f)(); }; }
-void check(fw::Control& c, W& w, void (W::*f)()) { as<ThemedCheckBox>(c).OnAction = [&w, f](ThemedCheckBox&) { (w.*f)(); }; }
-void slid(fw::Control& c, W& w, void (W::*f)()) { as<fw::Slider>(c).OnValueChanged = [&w, f](fw::RangeControl&) { (w.*f)(); }; }
+// Every handler is dropped while the editor is busy (see Busy).
+template <class F>
+auto unlessBusy(W& w, F f) {
+  return [&w, f](auto&&... args) {
+    using R = decltype(f(args...));
+    if (w.Busy()) return R();
+    return f(args...);
+  };
+}
+void button(fw::Control& c, W& w, void (W::*f)()) {
+  as<ThemedButton>(c).OnAction = unlessBusy(w, [&w, f](ThemedButton&) { (w.*f)(); });
+}
+void check(fw::Control& c, W& w, void (W::*f)()) {
+  as<ThemedCheckBox>(c).OnAction = unlessBusy(w, [&w, f](ThemedCheckBox&) { (w.*f)(); });
+}
+void slid(fw::Control& c, W& w, void (W::*f)()) {
+  as<fw::Slider>(c).OnValueChanged = unlessBusy(w, [&w, f](fw::RangeControl&) { (w.*f)(); });
+}
 
 // Each control's events to the window's handlers, in the order the controls are made.
 struct Binding {
@@ -202,24 +219,27 @@ const Binding kBindings[] = {
      [](fw::Control& c, W& w) {
        auto& k = as<fw::Canvas>(c);
        k.OnPaint = [&w](fw::Canvas&, fw::Graphics& g, const auto&) { w.canvasPreview_Paint(g); };
-       k.OnMouseDown = [&w](fw::Canvas&, int64_t x, int64_t y) { return w.canvasPreview_MouseDown(x, y); };
-       k.OnMouseDrag = [&w](fw::Canvas&, int64_t x, int64_t y) { w.canvasPreview_MouseDrag(x, y); };
-       k.OnMouseUp = [&w](fw::Canvas&, int64_t x, int64_t y) { w.canvasPreview_MouseUp(x, y); };
-       k.OnKeyDown = [&w](fw::Canvas&, const std::string& key) { return w.canvasPreview_KeyDown(key); };
+       k.OnMouseDown =
+           unlessBusy(w, [&w](fw::Canvas&, int64_t x, int64_t y) { return w.canvasPreview_MouseDown(x, y); });
+       k.OnMouseDrag = unlessBusy(w, [&w](fw::Canvas&, int64_t x, int64_t y) { w.canvasPreview_MouseDrag(x, y); });
+       k.OnMouseUp = unlessBusy(w, [&w](fw::Canvas&, int64_t x, int64_t y) { w.canvasPreview_MouseUp(x, y); });
+       k.OnKeyDown = unlessBusy(w, [&w](fw::Canvas&, const std::string& key) { return w.canvasPreview_KeyDown(key); });
      }},
     {"canvasTimeline",
      [](fw::Control& c, W& w) {
        auto& k = as<fw::Canvas>(c);
        k.OnPaint = [&w](fw::Canvas&, fw::Graphics& g, const auto&) { w.drawTimeline(g); };
-       k.OnMouseDown = [&w](fw::Canvas&, int64_t x, int64_t y) { return w.canvasTimeline_MouseDown(x, y); };
-       k.OnMouseDrag = [&w](fw::Canvas&, int64_t x, int64_t y) { w.canvasTimeline_MouseDrag(x, y); };
+       k.OnMouseDown =
+           unlessBusy(w, [&w](fw::Canvas&, int64_t x, int64_t y) { return w.canvasTimeline_MouseDown(x, y); });
+       k.OnMouseDrag = unlessBusy(w, [&w](fw::Canvas&, int64_t x, int64_t y) { w.canvasTimeline_MouseDrag(x, y); });
      }},
     {"sldTrimStart", [](fw::Control& c, W& w) { slid(c, w, &W::sldTrimStart_ValueChanged); }},
     {"sldTrimEnd", [](fw::Control& c, W& w) { slid(c, w, &W::sldTrimEnd_ValueChanged); }},
     {"sldSpeed", [](fw::Control& c, W& w) { slid(c, w, &W::sldSpeed_ValueChanged); }},
     {"txtPropName",
      [](fw::Control& c, W& w) {
-       as<fw::TextField>(c).OnKeyDown = [&w](fw::TextField&, const std::string& key) { return w.txtPropName_KeyDown(key); };
+       as<fw::TextField>(c).OnKeyDown =
+           unlessBusy(w, [&w](fw::TextField&, const std::string& key) { return w.txtPropName_KeyDown(key); });
      }},
     {"chkHead", [](fw::Control& c, W& w) { check(c, w, &W::chkHead_Action); }},
     {"btnExport", [](fw::Control& c, W& w) { button(c, w, &W::btnExport_Action); }},
@@ -248,16 +268,17 @@ const Binding kBindings[] = {
     {"lstOverlays",
      [](fw::Control& c, W& w) {
        auto& l = as<fw::ListBox>(c);
-       l.OnChange = [&w](fw::ListBox&) { w.lstOverlays_Change(); };
-       l.OnCellAction = [&w](fw::ListBox&, int64_t row, int64_t column) { w.lstOverlays_CellAction(row, column); };
-       l.OnMouseDown = [&w](fw::ListBox&, int64_t x, int64_t y) {
+       l.OnChange = unlessBusy(w, [&w](fw::ListBox&) { w.lstOverlays_Change(); });
+       l.OnCellAction =
+           unlessBusy(w, [&w](fw::ListBox&, int64_t row, int64_t column) { w.lstOverlays_CellAction(row, column); });
+       l.OnMouseDown = unlessBusy(w, [&w](fw::ListBox&, int64_t x, int64_t y) {
          if (!fw::Mouse::IsContextualClick()) return false;
          auto base = fw::MenuItem::Create("lstOverlaysMenu");
          if (!w.lstOverlays_ConstructContextualMenu(*base, x, y)) return true;
          auto chosen = base->PopUp();
          w.lstOverlays_ContextualMenuAction(chosen.get());
          return true;
-       };
+       });
      }},
     {"btnOverlayUp", [](fw::Control& c, W& w) { button(c, w, &W::btnOverlayUp_Action); }},
     {"btnOverlayDown", [](fw::Control& c, W& w) { button(c, w, &W::btnOverlayDown_Action); }},
@@ -266,17 +287,22 @@ const Binding kBindings[] = {
     {"sldOvRotation", [](fw::Control& c, W& w) { slid(c, w, &W::sldOvRotation_ValueChanged); }},
     {"sldOvOpacity", [](fw::Control& c, W& w) { slid(c, w, &W::sldOvOpacity_ValueChanged); }},
     {"txtOverlayText",
-     [](fw::Control& c, W& w) { as<fw::TextArea>(c).OnTextChange = [&w](fw::TextArea&) { w.txtOverlayText_TextChange(); }; }},
+     [](fw::Control& c, W& w) {
+       as<fw::TextArea>(c).OnTextChange = unlessBusy(w, [&w](fw::TextArea&) { w.txtOverlayText_TextChange(); });
+     }},
     {"chkWordWrap", [](fw::Control& c, W& w) { check(c, w, &W::chkWordWrap_Action); }},
     {"sldOvFontSize", [](fw::Control& c, W& w) { slid(c, w, &W::sldOvFontSize_ValueChanged); }},
     {"canvasOvColor",
      [](fw::Control& c, W& w) {
        auto& k = as<fw::Canvas>(c);
        k.OnPaint = [&w](fw::Canvas&, fw::Graphics& g, const auto&) { w.canvasOvColor_Paint(g); };
-       k.OnMouseDown = [&w](fw::Canvas&, int64_t x, int64_t y) { return w.canvasOvColor_MouseDown(x, y); };
+       k.OnMouseDown =
+           unlessBusy(w, [&w](fw::Canvas&, int64_t x, int64_t y) { return w.canvasOvColor_MouseDown(x, y); });
      }},
     {"popOvFont",
-     [](fw::Control& c, W& w) { as<ThemedPopupMenu>(c).OnChange = [&w](ThemedPopupMenu&) { w.popOvFont_Change(); }; }},
+     [](fw::Control& c, W& w) {
+       as<ThemedPopupMenu>(c).OnChange = unlessBusy(w, [&w](ThemedPopupMenu&) { w.popOvFont_Change(); });
+     }},
     {"chkOvShadow", [](fw::Control& c, W& w) { check(c, w, &W::chkOvShadow_Action); }},
     {"chkOvOutline", [](fw::Control& c, W& w) { check(c, w, &W::chkOvOutline_Action); }},
 };

@@ -96,7 +96,10 @@ void PropEditorAdvanced::Event_Close() {
   BagPanel::EditorClosed();
   auto& panes = PaneOpeners();
   if (panes.EditPanelOpen && panes.EditPanelOpen() && panes.CloseEditPanel) panes.CloseEditPanel(*this);
-  if (panes.PaintOpen && panes.PaintOpen() && panes.HidePaint) panes.HidePaint(*this);
+  if (panes.PaintOpen && panes.PaintOpen()) {
+    if (panes.ClosePaint) panes.ClosePaint(*this);
+    else if (panes.HidePaint) panes.HidePaint(*this);  // told apart by windowClosed
+  }
   fw::Window::Event_Close();
 }
 

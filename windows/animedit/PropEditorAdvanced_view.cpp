@@ -23,9 +23,8 @@ std::string key(std::string_view name) { return std::string(name); }
 // Values set here raise the sliders' change events (the trim and video handlers count on
 // that); the layer property handlers know them by mViewSetting and leave the layer alone.
 void PropEditorAdvanced::SetControlValue(std::string_view control, int64_t value) {
-  ++mViewSetting;
+  ViewSetting setting(*this);
   if (auto s = ControlAs<fw::Slider>(key(control))) s->SetValue(value);
-  --mViewSetting;
 }
 
 void PropEditorAdvanced::SetControlMaximum(std::string_view control, int64_t maximum) {
@@ -39,11 +38,7 @@ void PropEditorAdvanced::SetControlChecked(std::string_view control, bool on) {
 void PropEditorAdvanced::SetControlText(std::string_view control, const std::string& given) {
   // A copy: the text may be a layer's own, which a change handler could rewrite meanwhile.
   const std::string text = given;
-  ++mViewSetting;
-  struct Done {
-    int& n;
-    ~Done() { --n; }
-  } done {mViewSetting};
+  ViewSetting setting(*this);
   auto c = ControlByName(key(control));
   if (auto l = std::dynamic_pointer_cast<fw::Label>(c)) l->SetText(text);
   else if (auto f = std::dynamic_pointer_cast<fw::TextField>(c)) f->SetText(text);
@@ -93,9 +88,10 @@ void PropEditorAdvanced::SetPopupIndex(std::string_view control, int64_t index) 
   if (auto p = ControlAs<ThemedPopupMenu>(key(control))) p->SetListIndex(index);
 }
 
-void PropEditorAdvanced::RepaintControl(std::string_view control, bool now) {
+// A control's repaint is asked for and drawn when the loop next paints; only the wait
+// texts (RepaintWindowNow) let the loop run under a handler.
+void PropEditorAdvanced::RepaintControl(std::string_view control, bool) {
   if (auto c = ControlByName(key(control))) c->Refresh(false);
-  if (now) RepaintWindowNow();
 }
 
 int64_t PropEditorAdvanced::TimelineWidth() { return canvasTimeline()->Width(); }
@@ -112,8 +108,9 @@ void PropEditorAdvanced::SetWindowSize(int64_t width, int64_t height) {
 }
 
 // The wait texts must show while the work runs in the handler: the window is drawn, and
-// the events waiting so far are handled once (a close meanwhile is held off, see
-// Event_CancelClose).
+// the events waiting so far are handled once. Meanwhile the editor is busy: its controls'
+// events and the playback ticks are dropped and a close is held off (Event_CancelClose),
+// so nothing changes the frames under the work.
 void PropEditorAdvanced::RepaintWindowNow() {
   if (IsClosed()) return;
   Hold hold(*this);

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "platform/draw/Picture.h"
+
 #include "tests/windows/animedit/AnimRecordingView.h"
 #include "windows/animedit/OverlayItem.h"
 
@@ -228,7 +232,9 @@ TEST(PropEditorAdvancedRules, LayerStack) {
   struct L {
     int64_t kind, limit;
     const char* message;
-  } limits[] = {{0, 5, "Maximum 5 emoticon overlays"}, {1, 3, "Maximum 3 text overlay"}, {2, 8, "Maximum 8 sticker overlays"}};
+  } limits[] = {{0, 5, "Maximum 5 emoticon overlays"},
+                {1, 3, "Maximum 3 text overlay"},
+                {2, 8, "Maximum 8 sticker overlays"}};
   for (const auto& l : limits) {
     Ed e(1);
     for (int64_t i = 0; i < l.limit; ++i) e.overlays.push_back(std::make_shared<OverlayItem>(l.kind));
@@ -332,6 +338,38 @@ TEST(PropEditorAdvancedRules, LayerPropertiesAndText) {
     EXPECT_EQ(!putBack.empty(), t.cut);
     if (t.cut) EXPECT_EQ(start, int64_t(t.stored.size()));
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Stickers from picture files: scaled to at most 110 a side (a side never below 1), a
+// file the loader cannot read refused with its message.
+TEST(PropEditorAdvancedRules, StickersFromFiles) {
+  const auto folder = kc_test::FreshFolder("animstickers");
+  struct Case {
+    int64_t w, h, keptW, keptH;
+  } cases[] = {{400, 300, 110, 82}, {1000, 5, 110, 1}, {110, 90, 110, 90}};
+  for (const auto& c : cases) {
+    auto pic = fw::Picture::New(c.w, c.h);
+    const auto png = pic->ToData(fw::Picture::FormatPNG);
+    const auto path = folder / ("s" + std::to_string(c.w) + ".png");
+    { std::ofstream(path, std::ios::binary) << png.ToString(); }
+    Ed e(1);
+    ASSERT_TRUE(R::AddStickerLayer(e, path.string())) << c.w;
+    ASSERT_EQ(e.overlays.size(), 1u);
+    EXPECT_EQ(e.overlays[0]->stickerImage->Width, c.keptW);
+    EXPECT_EQ(e.overlays[0]->stickerImage->Height, c.keptH);
+    EXPECT_EQ(e.overlays[0]->stickerSourcePath, path.string());
+    EXPECT_EQ(e.selectedOverlay, 0);
+  }
+  { std::ofstream(folder / "junk.png") << "not a picture"; }
+  Ed e(1);
+  EXPECT_FALSE(R::AddStickerLayer(e, (folder / "junk.png").string()));
+  ASSERT_EQ(e.rec.messages.size(), 1u);
+  EXPECT_EQ(e.rec.messages[0], "Unsupported image format.");
+  EXPECT_TRUE(e.overlays.empty());
 }
 
 }  // namespace

@@ -162,7 +162,8 @@ TEST_F(AnimEditor, EditStepShowsTheFrameAndReturnSaves) {
   EXPECT_TRUE(w->lstOverlays()->Visible());
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->Height() == 612; }, 10000));
   std::optional<kc_test::XObserver::WindowId> win;
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (win = x.MappedWindowTitleStarting(getpid(), "Animated Prop Editor")).has_value(); }, 10000));
+  ASSERT_TRUE(kc_test::RunLoopUntil(
+      [&] { return (win = x.MappedWindowTitleStarting(getpid(), "Animated Prop Editor")).has_value(); }, 10000));
   // The preview reads back as one of the frames' colours.
   ASSERT_TRUE(kc_test::RunLoopUntil([&] {
     auto img = x.Grab(*win);
@@ -201,7 +202,8 @@ TEST_F(AnimEditor, VideoStepSlidersTextsAndExtraction) {
   w->chkFitToDuration()->SetValue(true);
   w->chkFitToDuration_Action();
   EXPECT_EQ(w->lblVideoSegVal()->Text(), "full");
-  EXPECT_EQ(w->lblInfo()->Text().rfind("Fit: full video (25.0s) \u2192 10s  (2.5x faster)", 0), 0u) << w->lblInfo()->Text();
+  EXPECT_EQ(w->lblInfo()->Text().rfind("Fit: full video (25.0s) \u2192 10s  (2.5x faster)", 0), 0u)
+      << w->lblInfo()->Text();
   EXPECT_FALSE(w->sldVideoWindow()->Enabled());
   w->chkFitToDuration()->SetValue(false);
   w->chkFitToDuration_Action();
