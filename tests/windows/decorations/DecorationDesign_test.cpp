@@ -50,6 +50,10 @@ TEST(DecorationCompose, GradientRunsFromTheFirstColourToTheLast) {
   auto two = DD::ComposeStatic(s);
   EXPECT_EQ(at(*two, 500, 0), rgb(s.mGrad1));
   EXPECT_EQ(at(*two, 500, 255), rgb(s.mGrad2));
+  // As saved: shrunk and encoded, the top row still the first colour, opaque.
+  auto saved = fw::Picture::FromData(two->Resize(512, 128, 7, false)->toPngData());
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->Pixels()[7], rgb(s.mGrad1));
   s.mGrad3Used = true;
   s.mGrad3 = fw::Color::RGB(0, 255, 0);
   auto three = DD::ComposeStatic(s);
