@@ -85,16 +85,21 @@ void DrawBackground(const DecorationEditorState& s, MyGraphics& g, int64_t bgFra
       g.FillColor(255, s.mBgColor);
       g.FillRect(0, 0, kComposeW, kComposeH);
       return;
-    case 2:
+    case 2: {
+      // The 256 rows as one column, stretched across: each row keeps its exact colour
+      // (its pixels are all alike), at a fraction of the cost of 256 row fills.
+      auto column = fw::Picture::New(1, kComposeH, 32);
+      uint32_t* px = column->PixelsForOverwrite();
       for (int64_t i = 0; i < kComposeH; ++i) {
         const double t = double(i) / 255.0;
-        fw::Color c = !s.mGrad3Used ? blendColor(s.mGrad1, s.mGrad2, t)
-                      : t < 0.5     ? blendColor(s.mGrad1, s.mGrad2, 2 * t)
-                                    : blendColor(s.mGrad2, s.mGrad3, (t - 0.5) * 2);
-        g.FillColor(255, c);
-        g.FillRect(0, i, kComposeW, 1);
+        const fw::Color c = !s.mGrad3Used ? blendColor(s.mGrad1, s.mGrad2, t)
+                            : t < 0.5     ? blendColor(s.mGrad1, s.mGrad2, 2 * t)
+                                          : blendColor(s.mGrad2, s.mGrad3, (t - 0.5) * 2);
+        px[i] = 0xFF000000u | uint32_t(c.red) << 16 | uint32_t(c.green) << 8 | uint32_t(c.blue);
       }
+      if (const auto& native = g.NativeGraphics()) native->DrawPicture(*column, 0, 0, double(kComposeW), double(kComposeH));
       return;
+    }
     case 3: {
       std::shared_ptr<MyPicture> pic = s.mBgPic;
       if (!s.mBgFrames.empty()) {

@@ -50,6 +50,8 @@ TEST(DecorationCompose, GradientRunsFromTheFirstColourToTheLast) {
   auto two = DD::ComposeStatic(s);
   EXPECT_EQ(at(*two, 500, 0), rgb(s.mGrad1));
   EXPECT_EQ(at(*two, 500, 255), rgb(s.mGrad2));
+  EXPECT_EQ(at(*two, 0, 255), rgb(s.mGrad2));
+  EXPECT_EQ(at(*two, 1023, 0), rgb(s.mGrad1)) << "edge to edge";
   // As saved: shrunk and encoded, the top row still the first colour, opaque.
   auto saved = fw::Picture::FromData(two->Resize(512, 128, 7, false)->toPngData());
   ASSERT_TRUE(saved);
