@@ -9,6 +9,7 @@
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "props/decorations/DecorationManager.h"
 #include "room/TheRoom.h"
+#include "windows/decorations/DecorationEditor.h"
 #include "windows/decorations/DecorationWindow.h"
 
 namespace {
@@ -32,6 +33,8 @@ void InstallDecorations() {
     DecorationManager::EnsureInit();
     DecorationWindow::Instance()->Show();
   };
+  // The picker's Create and Edit open the editor.
+  InstallDecorationEditor();
   // The store refreshes a shown picker and repaints an open one; it never makes one.
   DecorationManager::PickerVisible = [] {
     auto w = DecorationWindow::IfOpen();

@@ -2,8 +2,11 @@
 // with onion skin and 16 layers (target: under 2 ms); burning 5 text and 8 sticker layers
 // into 180 frames of 220 x 220 (under 200 ms); turning those 180 frames a quarter (under
 // 40 ms), beside a plain loop over the same 32-bit buffers (ratio 1.5 or less); one
-// tracking frame of 49 x 49 candidates (under 5 ms).
+// tracking frame of 49 x 49 candidates (under 5 ms). The turned stickers alone are drawn
+// beside plain cairo drawing the same turned pictures into the same frames: cairo's own
+// cost of a turned picture is most of the burn-in's.
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
 #include "bench/BestOf.h"
 
@@ -86,6 +89,51 @@ static void BurnThirteenLayersInto180Frames(benchmark::State& state) {
   }
 }
 BENCHMARK(BurnThirteenLayersInto180Frames)->Unit(benchmark::kMillisecond);
+
+static void BurnEightTurnedStickersBesideCairo(benchmark::State& state) {
+  AnimFramesState s;
+  s.overlays = Layers(0, 8);
+  std::vector<int64_t> indexes;
+  for (int i = 0; i < 180; ++i) indexes.push_back(i);
+  // Plain cairo: each sticker's pose at the frame, the picture turned and scaled into it.
+  auto frames = Frames(180);
+  const double plain = BestOf([&] {
+    for (size_t f = 0; f < frames.size(); ++f) {
+      auto* target = static_cast<cairo_surface_t*>(frames[f]->mNativePic->NativeSurface());
+      cairo_t* cr = cairo_create(target);
+      for (const auto& o : s.overlays) {
+        const OverlayKeyframe k = o->GetInterpolatedAt(int64_t(f));
+        auto* pic = static_cast<cairo_surface_t*>(o->stickerImage->mNativePic->NativeSurface());
+        const double side = 48.0 * double(k.scalePercent) / 100.0;
+        cairo_save(cr);
+        cairo_translate(cr, double(k.x) * 220, double(k.y) * 220);
+        cairo_rotate(cr, double(k.angle) * 3.14159265358979 / 180);
+        cairo_rectangle(cr, -side / 2, -side / 2, side, side);
+        cairo_clip(cr);
+        cairo_translate(cr, -side / 2, -side / 2);
+        cairo_scale(cr, side / 48, side / 48);
+        cairo_set_source_surface(cr, pic, 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint(cr);
+        cairo_restore(cr);
+      }
+      cairo_destroy(cr);
+    }
+  });
+  double total = 0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    frames = Frames(180);
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    s.burnOverlaysIntoFrames(frames, indexes);
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++runs;
+  }
+  state.counters["ratio_to_cairo"] = runs ? total / double(runs) / plain : 0;
+}
+BENCHMARK(BurnEightTurnedStickersBesideCairo)->Unit(benchmark::kMillisecond);
 
 static void Rotate180FramesBesidePlainLoop(benchmark::State& state) {
   auto frames = Frames(180);

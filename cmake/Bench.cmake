@@ -33,8 +33,12 @@ foreach(src IN LISTS bench_srcs)
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
     add_dependencies(bench_${name} Reelhost)
   endif()
-  if(name STREQUAL "decorations" OR name STREQUAL "author")
+  if(name STREQUAL "decorations" OR name STREQUAL "author" OR name STREQUAL "decoeditor")
     # They scale (and decode) the same pictures with cairo and libwebp beside our code.
+    target_link_libraries(bench_${name} PRIVATE kc_native_deps)
+  endif()
+  if(name STREQUAL "animframes")
+    # It draws the same turned stickers with plain cairo beside the burn-in.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
   if(name STREQUAL "picture_commands")

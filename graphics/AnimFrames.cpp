@@ -161,7 +161,9 @@ void CropFramesToSquare(std::vector<std::shared_ptr<MyPicture>>& frames, const S
   for (auto& f : frames) {
     if (!f) continue;
     auto square = MyPicture::New(cut.side, cut.side, GdiPlus::Format32bppARGB);
-    square->Graphics()->DrawPicture(false, f, 0, 0, cut.side, cut.side, cut.offX, cut.offY, cut.side, cut.side);
+    // A frame smaller than frame 0 gives only what it has; the rest of the square stays clear.
+    const int64_t w = std::min(cut.side, f->Width - cut.offX), h = std::min(cut.side, f->Height - cut.offY);
+    if (w > 0 && h > 0) square->Graphics()->DrawPicture(false, f, 0, 0, w, h, cut.offX, cut.offY, w, h);
     f = square;
   }
 }

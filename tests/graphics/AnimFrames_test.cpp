@@ -154,6 +154,12 @@ TEST(AnimFrames, QuarterTurnsMirrorsAndSquareCuts) {
   EXPECT_EQ(At(frames[0], 0, 40), 0xFF00FF00u);
   EXPECT_EQ(At(frames[0], 1, 40), 0xFF000000u);
   EXPECT_FALSE(frames[1]);
+  // A later frame smaller than frame 0 keeps what it has; beyond it the square is clear.
+  std::vector<std::shared_ptr<MyPicture>> mixed{Solid(200, 100, 0xFF000000), Solid(120, 100, 0xFF00FF00)};
+  AnimFrames::CropFramesToSquare(mixed, cut);
+  ASSERT_EQ(mixed[1]->Width, 100);
+  EXPECT_EQ(At(mixed[1], 69, 50), 0xFF00FF00u);
+  EXPECT_EQ(At(mixed[1], 70, 50), 0u);
 }
 
 TEST(AnimFrames, GreyLevelsAndTheBlockMatch) {

@@ -63,6 +63,12 @@ void OverlayItem::sortKeyframes() {
   }
 }
 
+int64_t OverlayItem::Trunc(double v) {
+  constexpr double kLimit = 4611686018427387904.0;  // 2^62
+  if (!(v == v)) return 0;
+  return int64_t(std::clamp(v, -kLimit, kLimit));
+}
+
 double OverlayItem::applyEase(double t, int64_t easeType) {
   switch (easeType) {
     case 1:
@@ -124,7 +130,7 @@ OverlayKeyframe OverlayItem::GetInterpolatedAt(int64_t frame) const {
   r.y = lerp(prev.y, next.y, e);
   r.angle = lerp(prev.angle, next.angle, e);
   r.opacity = lerp(prev.opacity, next.opacity, e);
-  r.scalePercent = prev.scalePercent + int64_t(double(next.scalePercent - prev.scalePercent) * e);
+  r.scalePercent = Trunc(double(prev.scalePercent) + double(Trunc((double(next.scalePercent) - double(prev.scalePercent)) * e)));
   return r;
 }
 
@@ -161,21 +167,21 @@ std::vector<std::string> OverlayItem::SplitParagraphs(const std::string& text) {
 
 int64_t OverlayItem::GetHalfSize(int64_t) const {
   if (overlayType == kEmoticon) {
-    const int64_t side = std::max<int64_t>(8, int64_t(double(scalePercent) * 48 / 100));
+    const int64_t side = std::max<int64_t>(8, Trunc(double(scalePercent) * 48 / 100));
     return side / 2;
   }
   if (overlayType == kSticker) {
     if (!stickerImage) return 24;
     const int64_t big = std::max(stickerImage->Width, stickerImage->Height);
-    const int64_t side = std::max<int64_t>(8, int64_t(double(scalePercent) * double(big) / 100));
+    const int64_t side = std::max<int64_t>(8, Trunc(double(scalePercent) * double(big) / 100));
     return side / 2;
   }
-  const int64_t p = std::max<int64_t>(6, int64_t(double(scalePercent) * double(fontSize) / 100));
+  const int64_t p = std::max<int64_t>(6, Trunc(double(scalePercent) * double(fontSize) / 100));
   const auto lines = SplitParagraphs(text);
   int64_t m = 1;
   for (const auto& l : lines) m = std::max(m, fw::String::Len(l));
   const int64_t n = std::max<int64_t>(1, int64_t(lines.size()));
-  return std::max(int64_t(double(p) * double(n) * 0.7), int64_t(double(p) * double(m) / 3));
+  return std::max(Trunc(double(p) * double(n) * 0.7), Trunc(double(p) * double(m) / 3));
 }
 
 bool OverlayItem::HitTest(int64_t px, int64_t py, int64_t w, int64_t h) const {

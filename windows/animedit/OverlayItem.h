@@ -75,6 +75,9 @@ public:
   static double applyEase(double t, int64_t easeType);
   // The paragraphs of text, split at CR LF, CR and LF.
   static std::vector<std::string> SplitParagraphs(const std::string& text);
+  // Truncation toward zero of a size or position, held within ±2^62 (NaN gives 0), so that
+  // fields read from files cannot make the conversion undefined.
+  static int64_t Trunc(double v);
 
   // --- fields (declaration order of the layer's record)
   int64_t overlayType { kEmoticon };

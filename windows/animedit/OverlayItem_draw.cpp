@@ -38,22 +38,22 @@ void OverlayItem::drawPictureAt(MyGraphics& g, const std::shared_ptr<MyPicture>&
 void OverlayItem::drawEmoticon(MyGraphics& g, float ox, float oy, float f) {
   auto pic = Emoticons::EmoticonImage(emoticonIndex);
   if (!pic) return;
-  const int64_t side = std::max<int64_t>(8, int64_t(48.0 * double(f) * double(scalePercent) / 100.0));
+  const int64_t side = std::max<int64_t>(8, Trunc(48.0 * double(f) * double(scalePercent) / 100.0));
   const int64_t half = side / 2;
-  drawPictureAt(g, pic, int64_t(double(ox) - double(half)), int64_t(double(oy) - double(half)), side, side);
+  drawPictureAt(g, pic, Trunc(double(ox) - double(half)), Trunc(double(oy) - double(half)), side, side);
 }
 
 void OverlayItem::drawSticker(MyGraphics& g, float ox, float oy, float f) {
   if (!stickerImage || stickerImage->Width <= 0 || stickerImage->Height <= 0) return;
   const double k = double(f) * double(scalePercent) / 100.0;
-  const int64_t dw = std::max<int64_t>(4, int64_t(double(stickerImage->Width) * k));
-  const int64_t dh = std::max<int64_t>(4, int64_t(double(stickerImage->Height) * k));
-  drawPictureAt(g, stickerImage, int64_t(double(ox) - double(dw / 2)), int64_t(double(oy) - double(dh / 2)), dw, dh);
+  const int64_t dw = std::max<int64_t>(4, Trunc(double(stickerImage->Width) * k));
+  const int64_t dh = std::max<int64_t>(4, Trunc(double(stickerImage->Height) * k));
+  drawPictureAt(g, stickerImage, Trunc(double(ox) - double(dw / 2)), Trunc(double(oy) - double(dh / 2)), dw, dh);
 }
 
 void OverlayItem::drawText(MyGraphics& g, int64_t w, float ox, float oy, float f) {
   if (text.empty()) return;
-  const int64_t p = std::max<int64_t>(6, int64_t(double(fontSize) * double(f) * double(scalePercent) / 100.0));
+  const int64_t p = std::max<int64_t>(6, Trunc(double(fontSize) * double(f) * double(scalePercent) / 100.0));
   g.TextFont = fontName.empty() ? "Arial" : fontName;
   g.TextSize = float(p);
   g.bold = true;
@@ -61,9 +61,9 @@ void OverlayItem::drawText(MyGraphics& g, int64_t w, float ox, float oy, float f
   const int64_t n = int64_t(lines.size());
   if (n == 0) return;
   const float L = float(p) * 1.2f;
-  const uint8_t alpha = uint8_t(std::clamp<int64_t>(int64_t(double(opacity) * 255.0), 0, 255));
+  const uint8_t alpha = uint8_t(std::clamp<int64_t>(Trunc(double(opacity) * 255.0), 0, 255));
   const float T = -(L * float(n)) / 2 + float(p) * 0.85f;
-  const float o = float(std::max<int64_t>(1, int64_t(double(f) + 0.5)));
+  const float o = float(std::max<int64_t>(1, Trunc(double(f) + 0.5)));
   const float s = float(std::max<int64_t>(2, p / 12));
   const uint8_t shadowAlpha = uint8_t(std::clamp<int64_t>(int64_t(double(alpha) * 0.55), 0, 255));
   const fw::Color black = fw::Color::RGB(0, 0, 0);

@@ -88,4 +88,11 @@ std::optional<std::string> CopiedId(const std::string& tag) {
   return std::to_string(int64_t(std::trunc(v)));
 }
 
+const std::vector<fw::FileType>& ImageFileTypes() {
+  static const std::vector<fw::FileType> types {
+      {"Images", {".png", ".jpg", ".jpeg", ".gif", ".bmp", ".ico", ".tif", ".tiff", ".wmf", ".emf", ".webp", ".mp4",
+                  ".avi", ".mov", ".wmv", ".mkv", ".m4v", ".mpg", ".mpeg", ".webm"}}};
+  return types;
+}
+
 }  // namespace DecorationGrid

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/gui/FileDialogs.h"
 
 namespace DecorationGrid {
 
@@ -34,5 +37,7 @@ void TagBox(int64_t x, int64_t y, int64_t w, int64_t h, int64_t tagW, int64_t ta
 std::string ImportName(const std::string& fileName);
 // The clipboard's text for a context menu tag "copyid:" + id: the id's whole number.
 std::optional<std::string> CopiedId(const std::string& tag);
+// The picture and video kinds a decoration or its background is made from ("Images").
+const std::vector<fw::FileType>& ImageFileTypes();
 
 }  // namespace DecorationGrid

@@ -118,7 +118,7 @@ DecorationWindow::DecorationWindow() : fw::Window(Kind::Floating, 380, 552) {
   const fw::Screen screen = fw::ScreenAt(0);
   if (screen.Width > 0)
     Move(screen.AvailableLeft + (screen.AvailableWidth - 380) / 2, screen.AvailableTop + (screen.AvailableHeight - 552) / 2);
-  // The editor opens from here once it exists; until then its button is off.
+  // Without an installed editor there is nothing to create with.
   btnCreate()->SetEnabled(bool(ShowEditor));
 }
 

@@ -47,7 +47,8 @@ public:
   static std::shared_ptr<DecorationWindow> IfOpen();
   // The preview's microsecond clock (tests set a fake one).
   static std::function<double()> Clock;
-  // Whether the decoration editor can be opened: until it exists, Create and Edit are off.
+  // How Create and Edit open the decoration editor (installed at start-up); while empty,
+  // both are off.
   static std::function<void()> ShowEditor;
   static std::function<void(int64_t id)> EditDecoration;
 

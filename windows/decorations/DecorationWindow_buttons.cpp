@@ -15,13 +15,6 @@
 
 namespace {
 
-const std::vector<fw::FileType>& imageTypes() {
-  static const std::vector<fw::FileType> types {
-      {"Images", {".png", ".jpg", ".jpeg", ".gif", ".bmp", ".ico", ".tif", ".tiff", ".wmf", ".emf", ".webp", ".mp4",
-                  ".avi", ".mov", ".wmv", ".mkv", ".m4v", ".mpg", ".mpeg", ".webm"}}};
-  return types;
-}
-
 const char* kImportFailed =
     "Could not import this file. Make sure it is a valid image (PNG, JPG, GIF, WebP) or video (MP4, MOV).";
 
@@ -33,7 +26,7 @@ void roomLine(const std::string& text, fw::Color colour) {
 }  // namespace
 
 void DecorationWindow::btnImport_Action() {
-  const std::string path = fw::GetOpenFile(imageTypes(), "Select decoration image (PNG, WebP, GIF, JPG, MP4, etc)");
+  const std::string path = fw::GetOpenFile(DecorationGrid::ImageFileTypes(), "Select decoration image (PNG, WebP, GIF, JPG, MP4, etc)");
   if (path.empty()) return;
   fw::FolderItem file(path);
   if (!file.Exists()) return;

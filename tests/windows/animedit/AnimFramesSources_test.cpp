@@ -6,6 +6,8 @@
 
 #include "graphics/WebPCodec.h"
 #include "props/PropBagStore.h"
+#include "props/PropPaste.h"
+#include "tests/props/PropBagStoreSupport.h"
 #include "tests/windows/animedit/AnimRecordingView.h"
 
 namespace {
@@ -160,6 +162,33 @@ TEST(AnimFramesSources, AStoredLengthOutsideTheRecordIsRefused) {
   EXPECT_EQ(closed.rec.messages, std::vector<std::string>{"Failed to decode prop frames"});
   EXPECT_EQ(closed.rec.closes, 1);
   EXPECT_TRUE(closed.allFrames.empty());
+}
+
+// Through the bag's own reader: a filed animated prop loads; a position outside the index
+// is refused like a record that does not decode.
+struct FromTheBag : bagtest::BagFixture {};
+
+TEST_F(FromTheBag, TheReaderTakesOnlyRecordsInsideTheIndex) {
+  PropM::PropBagInitialize();
+  PropM::CurrentCatagoryIndex = 1;
+  const auto frames = Solids({0xFFFF0000, 0xFF00FF00, 0xFF0000FF}, 30, 30);
+  const std::string webp = WebPCodec::EncodeAnimated(frames, {50, 60, 70}, 90, 0);
+  const auto made = PropM::makepasteLARGEprops(frames[0], PropM::PropFormatWebP, true, webp, 100, 0, 0, "Anim");
+  ASSERT_TRUE(made.filed);
+  const int64_t index =
+      std::find(PropM::PBid.begin(), PropM::PBid.end(), int32_t(made.id)) - PropM::PBid.begin();
+  Editor e;
+  e.LoadFromPropBag(index, made.id);
+  EXPECT_EQ(e.allFrames.size(), 3u);
+  EXPECT_EQ(e.allDelays, (std::vector<int64_t>{50, 60, 70}));
+  EXPECT_EQ(e.ctl.txtPropName, "Anim");
+  EXPECT_TRUE(e.rec.messages.empty());
+  for (int64_t outside : {int64_t(PropM::PBid.size()), int64_t(-1)}) {
+    Editor bad;
+    bad.LoadFromPropBag(outside, made.id);
+    EXPECT_EQ(bad.rec.messages, std::vector<std::string>{"Failed to decode prop frames"}) << outside;
+    EXPECT_EQ(bad.rec.closes, 1);
+  }
 }
 
 TEST(AnimFramesSources, SummaryTitleAndTrimHandlers) {

@@ -2,6 +2,8 @@
 // half size and hit test.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -319,6 +321,33 @@ TEST(OverlayItem, TextSizesOutlineShadowAndLines) {
   EXPECT_LT(wide, narrow);
   EXPECT_EQ(narrow, 6u) << "a word wider than the limit stands alone";
   EXPECT_EQ(lines.GetRenderLines(g, 30).size(), narrow) << "30 counts as 40";
+}
+
+TEST(OverlayItem, FieldsFromAFileAtTheirExtremesStayDefined) {
+  // What a project file may hold: sizes and opacities far outside the editors' ranges.
+  const double nan = std::nan("");
+  struct Case {
+    int64_t scale;
+    float opacity;
+  } cases[] = {{INT64_MAX, 1e30f}, {INT64_MIN, -1e30f}, {0, float(nan)}, {100, float(nan)}};
+  for (const auto& c : cases) {
+    for (int64_t type : {0, 1, 2}) {
+      OverlayItem o(type);
+      o.stickerImage = Solid(30, 20, kBlue);
+      o.scalePercent = c.scale;
+      o.opacity = c.opacity;
+      o.SetKeyframeAtPose(0, 0.5f, 0.5f, 0, INT64_MIN, 1, 0);
+      o.SetKeyframeAtPose(4, 0.5f, 0.5f, 0, INT64_MAX, 1, 0);
+      EXPECT_GE(o.GetInterpolatedAt(2).scalePercent, -(int64_t(1) << 62));
+      EXPECT_GE(o.GetHalfSize(220), 0) << c.scale;
+      auto t = Target();
+      o.DrawOnto(*t->Graphics(), 220, 220, 1);
+      o.HitTest(110, 110, 220, 220);
+    }
+  }
+  EXPECT_EQ(OverlayItem::Trunc(nan), 0);
+  EXPECT_EQ(OverlayItem::Trunc(-2.9), -2);
+  EXPECT_EQ(OverlayItem::Trunc(1e300), int64_t(1) << 62);
 }
 
 TEST(OverlayItem, HalfSizeAndHitTest) {
