@@ -9,6 +9,11 @@
 
 namespace {
 constexpr double kPi = 3.14159265358979;
+// The largest text and picture sides drawn. A text size far beyond any target (a field read
+// from a file) leaves the font machinery unable to draw any text afterwards, and picture
+// sides past a few million overflow the surface's fixed-point coordinates.
+constexpr int64_t kMaxTextPixels = 4096;
+constexpr int64_t kMaxPictureSide = int64_t(1) << 22;
 
 // Puts the native canvas's state back however the drawing ends.
 struct CanvasState {
@@ -38,7 +43,7 @@ void OverlayItem::drawPictureAt(MyGraphics& g, const std::shared_ptr<MyPicture>&
 void OverlayItem::drawEmoticon(MyGraphics& g, float ox, float oy, float f) {
   auto pic = Emoticons::EmoticonImage(emoticonIndex);
   if (!pic) return;
-  const int64_t side = std::max<int64_t>(8, Trunc(48.0 * double(f) * double(scalePercent) / 100.0));
+  const int64_t side = std::clamp<int64_t>(Trunc(48.0 * double(f) * double(scalePercent) / 100.0), 8, kMaxPictureSide);
   const int64_t half = side / 2;
   drawPictureAt(g, pic, Trunc(double(ox) - double(half)), Trunc(double(oy) - double(half)), side, side);
 }
@@ -46,14 +51,15 @@ void OverlayItem::drawEmoticon(MyGraphics& g, float ox, float oy, float f) {
 void OverlayItem::drawSticker(MyGraphics& g, float ox, float oy, float f) {
   if (!stickerImage || stickerImage->Width <= 0 || stickerImage->Height <= 0) return;
   const double k = double(f) * double(scalePercent) / 100.0;
-  const int64_t dw = std::max<int64_t>(4, Trunc(double(stickerImage->Width) * k));
-  const int64_t dh = std::max<int64_t>(4, Trunc(double(stickerImage->Height) * k));
+  const int64_t dw = std::clamp<int64_t>(Trunc(double(stickerImage->Width) * k), 4, kMaxPictureSide);
+  const int64_t dh = std::clamp<int64_t>(Trunc(double(stickerImage->Height) * k), 4, kMaxPictureSide);
   drawPictureAt(g, stickerImage, Trunc(double(ox) - double(dw / 2)), Trunc(double(oy) - double(dh / 2)), dw, dh);
 }
 
 void OverlayItem::drawText(MyGraphics& g, int64_t w, float ox, float oy, float f) {
   if (text.empty()) return;
-  const int64_t p = std::max<int64_t>(6, Trunc(double(fontSize) * double(f) * double(scalePercent) / 100.0));
+  const int64_t p =
+      std::clamp<int64_t>(Trunc(double(fontSize) * double(f) * double(scalePercent) / 100.0), 6, kMaxTextPixels);
   g.TextFont = fontName.empty() ? "Arial" : fontName;
   g.TextSize = float(p);
   g.bold = true;

@@ -326,6 +326,15 @@ TEST(OverlayItem, TextSizesOutlineShadowAndLines) {
 TEST(OverlayItem, FieldsFromAFileAtTheirExtremesStayDefined) {
   // What a project file may hold: sizes and opacities far outside the editors' ranges.
   const double nan = std::nan("");
+  OverlayItem plain(1);
+  plain.text = "H";
+  auto drawn = [&] {
+    auto t = Target();
+    plain.DrawOnto(*t->Graphics(), 220, 220, 1);
+    return Opaque(t);
+  };
+  const Box first = drawn();
+  ASSERT_GT(first.Width(), 3);
   struct Case {
     int64_t scale;
     float opacity;
@@ -345,6 +354,10 @@ TEST(OverlayItem, FieldsFromAFileAtTheirExtremesStayDefined) {
       o.HitTest(110, 110, 220, 220);
     }
   }
+  // Text still draws afterwards, as before.
+  const Box again = drawn();
+  EXPECT_EQ(again.Width(), first.Width()) << "text no longer draws after a huge one";
+  EXPECT_EQ(again.Height(), first.Height());
   EXPECT_EQ(OverlayItem::Trunc(nan), 0);
   EXPECT_EQ(OverlayItem::Trunc(-2.9), -2);
   EXPECT_EQ(OverlayItem::Trunc(1e300), int64_t(1) << 62);
