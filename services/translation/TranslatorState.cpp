@@ -58,6 +58,10 @@ CaseMap<int64_t> mSpeakerSince;
 CaseMap<double> mSpeakerSeen;
 CaseMap<bool> mSpeakerForeign;
 
+std::function<std::shared_ptr<TheRoom>()> CurrentRoom;
+
+std::shared_ptr<TheRoom> CurrentRoomOrNull() { return CurrentRoom ? CurrentRoom() : nullptr; }
+
 std::function<double()> ClockSeconds = SystemSeconds;
 std::function<int64_t()> ClockTicks = [] { return fw::Ticks(); };
 std::function<double()> ClockMicroseconds = [] { return fw::Microseconds(); };

@@ -121,6 +121,11 @@ extern CaseMap<int64_t> mSpeakerSince;
 extern CaseMap<double> mSpeakerSeen;  // seconds of the microsecond clock
 extern CaseMap<bool> mSpeakerForeign;
 
+// ---- what the module reaches of the program, installed at start-up
+// The main window's current room; empty or answering null: none.
+extern std::function<std::shared_ptr<TheRoom>()> CurrentRoom;
+std::shared_ptr<TheRoom> CurrentRoomOrNull();
+
 // ---- clocks, replaced by tests
 // Whole seconds since 1970, the 60-a-second tick counter, and the microsecond clock.
 extern std::function<double()> ClockSeconds;  // seconds since 1970 with fraction
