@@ -23,5 +23,8 @@ int64_t EntryCount();
 double SizeMB();
 void Clear();
 std::string FormatStats();
+bool IsOpen();
+// Closes the database so that a test can open another profile's.
+void CloseForTesting();
 
 }  // namespace TranslatorCache

@@ -1,6 +1,7 @@
 #include "services/translation/TranslatorState.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "net/URLRequestSocket.h"
 #include "platform/loop/Loop.h"
@@ -59,6 +60,8 @@ CaseMap<double> mSpeakerSeen;
 CaseMap<bool> mSpeakerForeign;
 
 std::function<std::shared_ptr<TheRoom>()> CurrentRoom;
+
+int64_t SecondsSince1970() { return static_cast<int64_t>(std::trunc(ClockSeconds())); }
 
 std::shared_ptr<TheRoom> CurrentRoomOrNull() { return CurrentRoom ? CurrentRoom() : nullptr; }
 

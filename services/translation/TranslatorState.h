@@ -131,6 +131,7 @@ std::shared_ptr<TheRoom> CurrentRoomOrNull();
 extern std::function<double()> ClockSeconds;  // seconds since 1970 with fraction
 extern std::function<int64_t()> ClockTicks;
 extern std::function<double()> ClockMicroseconds;
+int64_t SecondsSince1970();  // ClockSeconds with the fraction dropped
 
 // Everything above back to its start value (sockets dropped, timer stopped); for tests.
 void ResetStateForTesting();

@@ -3,10 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "services/translation/TranslatorState.h"
+
 namespace TranslatorModule {
 
 std::string FormatStatus();
 std::string AgeToHuman(int64_t seconds);
-int64_t SecondsSince1970();  // from ClockSeconds, the fraction dropped
 
 }  // namespace TranslatorModule
