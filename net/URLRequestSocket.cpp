@@ -49,7 +49,7 @@ void URLRequestSocket::BeginRequest(const std::string& method, const std::string
   try {
     mConn->Send(method, url, Timeout);
   } catch (const fw::RuntimeException& e) {
-    Log("[url] Send threw for " + url + ": " + e.Message());
+    Log("[url] Send threw for " + NetLog::Shown(url) + ": " + NetLog::ShownIn(e.Message(), url));
     FailLater();
   }
 }
