@@ -78,6 +78,7 @@ protected:
   void TearDown() override {
     kept.Restore();
     ChatHooks::Install(nullptr);
+    TranslatorModule::CurrentRoom = nullptr;
     TranslatorModule::ResetStateForTesting();
     TranslatorCache::CloseForTesting();
     setenv("XDG_CONFIG_HOME", keptConfigHome.c_str(), 1);
