@@ -1,6 +1,7 @@
 #include "services/translation/TranslatorCache.h"
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "core/Globals.h"
@@ -10,6 +11,7 @@
 #include "platform/base/String.h"
 #include "platform/data/SQLiteDatabase.h"
 #include "platform/files/FolderItem.h"
+#include "platform/loop/Loop.h"
 #include "services/translation/TranslatorState.h"
 #include "services/translation/TranslatorStatus.h"
 #include "services/translation/TranslatorText.h"
@@ -53,6 +55,51 @@ int64_t storesSincePrune = 0;
 // Stores between two trims of the table to its row limit.
 constexpr int64_t kPruneEvery = 1000;
 
+// A hit's new access time is written with others in one transaction, a moment later or
+// once enough have gathered: a write of its own costs each hit a commit.
+constexpr size_t kAccessBatch = 200;
+constexpr int64_t kAccessFlushMs = 2000;
+std::unordered_map<std::string, int64_t> pendingAccess;
+std::unique_ptr<fw::Timer> accessTimer;
+
+void FlushAccessTimes() {
+  if (accessTimer) accessTimer->SetRunMode(fw::Timer::Mode::Off);
+  if (!mDB || pendingAccess.empty()) {
+    pendingAccess.clear();
+    return;
+  }
+  try {
+    mDB->BeginTransaction();
+    for (const auto& [key, when] : pendingAccess) {
+      try {
+        mDB->ExecuteSQL("UPDATE translations SET accessed = ? WHERE cache_key = ?", {fw::Variant(when), fw::Variant(key)});
+      } catch (const fw::RuntimeException&) {
+      }
+    }
+    mDB->CommitTransaction();
+  } catch (const fw::RuntimeException&) {
+    try {
+      mDB->RollbackTransaction();
+    } catch (const fw::RuntimeException&) {
+    }
+  }
+  pendingAccess.clear();
+}
+
+void NoteAccess(const std::string& key, int64_t when) {
+  pendingAccess[key] = when;
+  if (pendingAccess.size() >= kAccessBatch) {
+    FlushAccessTimes();
+    return;
+  }
+  if (!accessTimer) {
+    accessTimer = std::make_unique<fw::Timer>();
+    accessTimer->Action = [](fw::Timer&) { FlushAccessTimes(); };
+    accessTimer->SetPeriod(kAccessFlushMs);
+  }
+  if (!accessTimer->Enabled()) accessTimer->SetRunMode(fw::Timer::Mode::Single);
+}
+
 // The profile folder and every missing folder above it; nil when one cannot be made.
 fw::FolderItem MadeFolder(const fw::FolderItem& folder) {
   if (folder.IsNil()) return {};
@@ -68,6 +115,7 @@ fw::FolderItem MadeFolder(const fw::FolderItem& folder) {
 void Prune() {
   storesSincePrune = 0;
   if (!mDB) return;
+  FlushAccessTimes();  // the order of use must be on disk before the oldest go
   const int64_t limit = Pref::translateCacheMaxRows;
   if (limit <= 0) return;
   try {
@@ -104,6 +152,8 @@ void Init() {
   try {
     db->ExecuteSQL("PRAGMA journal_mode=WAL");
     db->ExecuteSQL("PRAGMA synchronous=NORMAL");
+    // Lookups land anywhere in a large table; mapped pages spare a read call for each.
+    db->SelectSQL("PRAGMA mmap_size=67108864");
   } catch (const fw::RuntimeException&) {
   }
   mDB = std::move(db);
@@ -125,11 +175,7 @@ std::string Lookup(const std::string& key) {
   } catch (const fw::RuntimeException&) {
     return {};
   }
-  try {
-    mDB->ExecuteSQL("UPDATE translations SET accessed = ? WHERE cache_key = ?",
-                    {fw::Variant(TranslatorModule::SecondsSince1970()), fw::Variant(key)});
-  } catch (const fw::RuntimeException&) {
-  }
+  NoteAccess(key, TranslatorModule::SecondsSince1970());
   ++mHits;
   return text;
 }
@@ -138,6 +184,7 @@ void Store(const std::string& key, const std::string& sourceLang, const std::str
            const std::string& sourceText, const std::string& translation) {
   if (!mDB) return;
   const int64_t now = TranslatorModule::SecondsSince1970();
+  pendingAccess.erase(key);  // the row written now carries its own access time
   try {
     mDB->ExecuteSQL(
         "INSERT OR REPLACE INTO translations (cache_key, src_lang, tgt_lang, original, translated, created, accessed) "
@@ -169,6 +216,8 @@ double SizeMB() {
 
 void Clear() {
   if (!mDB) return;
+  pendingAccess.clear();
+  if (accessTimer) accessTimer->SetRunMode(fw::Timer::Mode::Off);
   try {
     mDB->ExecuteSQL("DELETE FROM translations");
     mDB->ExecuteSQL("VACUUM");
@@ -195,6 +244,8 @@ std::string FormatStats() {
 bool IsOpen() { return mDB != nullptr; }
 
 void CloseForTesting() {
+  FlushAccessTimes();
+  accessTimer.reset();
   mDB.reset();
   mHits = 0;
   mMisses = 0;

@@ -67,7 +67,8 @@ TEST_F(TranslatorCacheTest, FirstRunMakesTheFolderAndStoresHitsReplacesAndClears
   EXPECT_EQ(column("SELECT created FROM translations"), 1700000000);
   now = 1700000100;
   EXPECT_EQ(TranslatorCache::Lookup("auto|en|Hola"), "Hello");
-  EXPECT_EQ(column("SELECT accessed FROM translations"), 1700000100) << "a hit moves the access time";
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return column("SELECT accessed FROM translations") == 1700000100; }))
+      << "a hit moves the access time, written a moment later";
   EXPECT_EQ(column("SELECT created FROM translations"), 1700000000);
 
   now = 1700000200;
