@@ -172,6 +172,8 @@ void Clear() {
   try {
     mDB->ExecuteSQL("DELETE FROM translations");
     mDB->ExecuteSQL("VACUUM");
+    // Under the write-ahead log the compacted file reaches the disk only at a checkpoint.
+    mDB->SelectSQL("PRAGMA wal_checkpoint(TRUNCATE)");
   } catch (const fw::RuntimeException&) {
   }
   mHits = 0;

@@ -144,3 +144,33 @@ TEST_F(TranslatorCacheTest, MemoryCacheEvictsHalfAndLookupCachedCleansLikeTheEnt
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TranslatorCacheTest, HitRatioTexts) {
+  struct Case { int hits, misses; const char* ratio; } cases[] = {
+      {3, 1, "3/4 (75.0%)"}, {1, 2, "1/3 (33.3%)"}, {4, 0, "4/4 (100%)"}, {0, 3, "0/3 (0%)"}, {0, 0, "0/0"},
+  };
+  TranslatorCache::Init();
+  TranslatorCache::Store("k", "auto", "en", "a", "b");
+  for (const auto& c : cases) {
+    TranslatorCache::Clear();
+    TranslatorCache::Store("k", "auto", "en", "a", "b");
+    for (int i = 0; i < c.hits; ++i) TranslatorCache::Lookup("k");
+    for (int i = 0; i < c.misses; ++i) TranslatorCache::Lookup("none");
+    const std::string stats = TranslatorCache::FormatStats();
+    EXPECT_TRUE(stats.ends_with(std::string("\n  Hit ratio: ") + c.ratio)) << stats;
+  }
+}
+
+TEST_F(TranslatorCacheTest, ClearingGivesTheFileBack) {
+  TranslatorCache::Init();
+  const std::string big(2000, 'x');
+  for (int i = 0; i < 2000; ++i) TranslatorCache::Store("k" + std::to_string(i), "auto", "en", big, big);
+  const double full = TranslatorCache::SizeMB();
+  EXPECT_GT(full, 4.0);
+  TranslatorCache::Clear();
+  EXPECT_LT(TranslatorCache::SizeMB(), full / 10) << "the emptied file is compacted";
+}
+
+}  // namespace
