@@ -1,11 +1,8 @@
 #include "services/translation/TranslatorCluster.h"
 
-#include <cctype>
-
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "platform/base/String.h"
-#include "platform/data/JSONItem.h"
 #include "services/translation/TranslatorConfig.h"
 #include "services/translation/TranslatorFallback.h"
 #include "services/translation/TranslatorLanguage.h"
