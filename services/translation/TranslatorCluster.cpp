@@ -1,11 +1,8 @@
 #include "services/translation/TranslatorCluster.h"
 
-#include <cctype>
-
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "platform/base/String.h"
-#include "platform/data/JSONItem.h"
 #include "services/translation/TranslatorConfig.h"
 #include "services/translation/TranslatorFallback.h"
 #include "services/translation/TranslatorLanguage.h"
@@ -52,7 +49,7 @@ std::string Member(const std::string& name, const std::string& value) { return "
 void SendTranslateRequest(const PendingPtr& request) {
   if (!request || request->Completed) return;
   if (OwnEngineSetUp() && !request->CustomEngineTried) {
-    if (request->Purpose == "chatlog" && !request->IsPrivate && !request->OurClusterTried && Config &&
+    if (fw::String::Equals(request->Purpose, "chatlog") && !request->IsPrivate && !request->OurClusterTried && Config &&
         !Config->Servers.empty()) {
       request->ClusterWasDetector = true;  // a line already in the reader's language never reaches the paid engine
     } else {

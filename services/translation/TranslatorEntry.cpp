@@ -91,7 +91,7 @@ int64_t Translate(const std::string& text, const std::string& source, const std:
   const std::string src = NormalizeLangCode(source), tgt = NormalizeLangCode(target);
 
   std::string speakerKey;
-  if (purpose == "chatlog" && !speakerTag.empty() && !isPrivate && !Pref::translateAllLines) {
+  if (fw::String::Equals(purpose, "chatlog") && !speakerTag.empty() && !isPrivate && !Pref::translateAllLines) {
     speakerKey = speakerTag + "|" + tgt;
     if (SpeakerSkips(speakerKey, clean)) return -1;
   }

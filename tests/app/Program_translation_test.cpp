@@ -1,7 +1,8 @@
 // The running program's translator: preferences written into the profile point the seed
 // at a loopback TLS fake (trusted through SSL_CERT_FILE) and set the target language;
 // Tools > Translate is ticked from the keyboard; another user's line goes to the fake
-// cluster, and its answer stands under the line in the chat log file.
+// cluster, and its answer stands under the line in the chat log file; the same line again
+// is answered from the cache.
 #include <atomic>
 #include <cstdlib>
 
@@ -85,7 +86,21 @@ TEST_F(ProgramTranslation, AnotherUsersLineIsTranslatedOnceToolsTranslateIsTicke
   ASSERT_TRUE(WaitFor([&] { return ChatLogFiles().find("  >> Hallo zusammen, wie geht es euch?") != std::string::npos; },
                       30000))
       << ChatLogFiles();
+
+  // The same line again is answered from the translator's cache: shown, not asked again.
+  auto count = [&](const std::string& text) {
+    const std::string all = ChatLogFiles();
+    size_t n = 0;
+    for (size_t at = all.find(text); at != std::string::npos; at = all.find(text, at + 1)) ++n;
+    return n;
+  };
+  server.Send(Message(T("talk"), std::string("Hello everybody, how are you?") + '\0', kVisitorId, false));
+  ASSERT_TRUE(WaitFor([&] { return count("  >> Hallo zusammen, wie geht es euch?") == 2; }, 30000)) << ChatLogFiles();
   EXPECT_EQ(Posted().size(), 1u);
+  bool cacheFile = false;
+  for (const auto& e : fs::recursive_directory_iterator(run.profile))
+    cacheFile = cacheFile || e.path().filename() == "translator_cache.db";
+  EXPECT_TRUE(cacheFile) << "the first run made no disk cache";
   CloseAndExpectCleanEnd();
 }
 

@@ -50,6 +50,19 @@ TEST_F(TranslatorQueueTest, AFailingServerHandsTheRequestToTheNextOneAndReleasin
   EXPECT_EQ(request.body, R"({"q":"\u00FCber alles","source":"auto","target":"en","format":"text","api_key":"clusterkey"})");
   EXPECT_EQ(mMemCache["auto|en|über alles"], "über alles [de]");
 
+  // Two servers failing, the free engine answers; a new request starts at the first server.
+  kc_test::HttpTestServer mymemory([](const kc_test::HttpRequest&) {
+    return kc_test::HttpReply::Full(200, R"({"responseStatus":200,"responseData":{"translatedText":"Good night"}})");
+  }, true);
+  Pref::translateMyMemoryURL = mymemory.BaseURL();
+  useServers({broken.BaseURL(), empty.BaseURL()});
+  Translate("Gute Nacht", "auto", "en", "chatlog", nullptr, false, "");
+  ASSERT_TRUE(kc_test::RunLoopUntil([] { return mPending->empty(); }, 30000));
+  EXPECT_EQ(broken.RequestCount(), 2u);
+  EXPECT_EQ(empty.RequestCount(), 2u);
+  EXPECT_EQ(mymemory.RequestCount(), 1u);
+  EXPECT_EQ(mMemCache["auto|en|Gute Nacht"], "Good night");
+
   auto lone = std::make_shared<PendingTranslation>(99, "x", "en", "fr", "chatlog");
   (*mPending)[99] = lone;
   mActiveSends = 1;
