@@ -33,6 +33,7 @@
 #include "app/ScriptHostWindow.h"
 #include "app/SmallWindowsSide.h"
 #include "app/TabSessionSide.h"
+#include "app/TranslationSide.h"
 #include "app/UsersPanelSide.h"
 #include "app/WebViewsInstall.h"
 #include "core/Globals.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
   InstallScriptHostWindow();
   // The script editor's menu items and close question, the packet log, the script message box.
   InstallScriptEditorSide();
+  // Room chat, Tools > Translate, the connect reminder and start-up reach the translator.
+  InstallTranslationSide();
   // The chat bar's status, whisper pill and group PM; wraps the chat hooks installed before it.
   InstallChatBar();
   // The room view's pointer and face keys reach the shown room.

@@ -242,6 +242,12 @@ inline const std::string kSeedURL3 = "https://" + kMakerDomain + "/qzr4m2w/confi
   X(std::string, translateLastConfigJSON, std::string()) \
   X(int64_t, translateLastConfigFetchTime, 0) \
   X(bool, translateCacheInvalidatedV2, false) \
+  X(int64_t, translateCacheMaxRows, 100000) \
+  X(std::string, translateMyMemoryURL, std::string("https://api.mymemory.translated.net")) \
+  X(std::string, translateDeepLFreeURL, std::string("https://api-free.deepl.com")) \
+  X(std::string, translateDeepLPaidURL, std::string("https://api.deepl.com")) \
+  X(std::string, translateGoogleURL, std::string("https://translation.googleapis.com")) \
+  X(std::string, translateOpenAIURL, std::string("https://api.openai.com")) \
   X(std::string, translateCustomProvider, std::string()) \
   X(std::string, translateCustomApiKey, std::string()) \
   X(std::string, UserKey, std::string()) \

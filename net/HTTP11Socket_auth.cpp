@@ -19,7 +19,7 @@ bool HTTP11Socket::_authorization() {
   bool basic = strcasecmp(scheme.c_str(), "Basic") == 0;
   // Basic sends the password readable to anyone on the way: only over TLS.
   if (basic && !Secure()) {
-    Log("http: not answering a Basic challenge over a plain connection: " + processingURL);
+    Log("http: not answering a Basic challenge over a plain connection: " + NetLog::Shown(processingURL));
     return false;
   }
   if (mPrompts >= kMaxPrompts) return false;

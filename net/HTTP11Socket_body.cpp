@@ -50,7 +50,7 @@ void HTTP11Socket::_readData() {
     if (end == std::string::npos || end + 4 > size_t(kMaxHeadBytes)) {
       mHeadScanned = buffered.size();
       if (int64_t(buffered.size()) > kMaxHeadBytes) {
-        Log("http: the answer's head passed " + std::to_string(kMaxHeadBytes) + " bytes: " + processingURL);
+        Log("http: the answer's head passed " + std::to_string(kMaxHeadBytes) + " bytes: " + NetLog::Shown(processingURL));
         _doError(kAnswerTooLarge);
       }
       return;
@@ -93,7 +93,7 @@ void HTTP11Socket::_readChunk() {
     size_t eol = line.find("\r\n");
     if (eol == std::string::npos) {
       if (int64_t(line.size()) > kMaxChunkLine) {
-        Log("http: a chunk-size line passed " + std::to_string(kMaxChunkLine) + " bytes: " + processingURL);
+        Log("http: a chunk-size line passed " + std::to_string(kMaxChunkLine) + " bytes: " + NetLog::Shown(processingURL));
         _doError(kAnswerTooLarge);
       }
       return;

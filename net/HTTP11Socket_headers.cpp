@@ -91,7 +91,7 @@ void HTTP11Socket::_parseHeaders(const std::string& head) {
       if (httpStatusCode == 100) {
         ++continueCount;
         if (continueCount > kMaxContinues) {
-          Log("http: too many 100-Continue responses, giving up on " + processingURL);
+          Log("http: too many 100-Continue responses, giving up on " + NetLog::Shown(processingURL));
           _doError(_hLastErrorCode());
           return;
         }

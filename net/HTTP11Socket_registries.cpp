@@ -129,7 +129,7 @@ void HTTP11Socket::_NoteReadDepth(const char* where) {
   if (mReadDepth <= mReadDepthMax) return;
   mReadDepthMax = mReadDepth;
   if (mReadDepth >= 3)
-    Log("http: NEW MAX socket re-entry depth " + std::to_string(mReadDepth) + " in " + where + ", " + processingURL +
+    Log("http: NEW MAX socket re-entry depth " + std::to_string(mReadDepth) + " in " + where + ", " + NetLog::Shown(processingURL) +
             "   (under: " + mReadDepthUnder + ")",
         fw::Color::RGB(255, 0, 0));
 }

@@ -243,7 +243,7 @@ void HTTP11Socket::_addToBuffer(const std::string& data, int64_t length) {
     }
   } else {
     if (int64_t(pageBuffer->size()) + length > sMaxPageBytes) {
-      Log("http: the page passed " + std::to_string(sMaxPageBytes) + " bytes, dropped: " + processingURL);
+      Log("http: the page passed " + std::to_string(sMaxPageBytes) + " bytes, dropped: " + NetLog::Shown(processingURL));
       pageBuffer.reset();
       _doError(kAnswerTooLarge);
       return;
@@ -283,7 +283,7 @@ void HTTP11Socket::_bodyReceivedInPlace(size_t bytes) {
     return;
   }
   if (int64_t(pageBuffer->size()) > sMaxPageBytes) {
-    Log("http: the page passed " + std::to_string(sMaxPageBytes) + " bytes, dropped: " + processingURL);
+    Log("http: the page passed " + std::to_string(sMaxPageBytes) + " bytes, dropped: " + NetLog::Shown(processingURL));
     pageBuffer.reset();
     _doError(kAnswerTooLarge);
     return;

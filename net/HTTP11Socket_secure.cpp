@@ -48,7 +48,7 @@ void HTTP11Socket::_SecureNoteEscape(const char* handlerName, const std::excepti
     free(names);
   }
   if (stack.size() > 1500) stack.resize(1500);
-  Log("https: " + std::string(handlerName) + " for " + processingURL + " let out " + type + " " + number + " " +
+  Log("https: " + std::string(handlerName) + " for " + NetLog::Shown(processingURL) + " let out " + type + " " + number + " " +
           e.what() + " | " + stack,
       fw::Color::RGB(0xCC, 0, 0));
 }
@@ -107,11 +107,12 @@ void HTTP11Socket::_SecureRequest() {
   }
   mSecureConn = conn;
   _SecureHold(true);
-  Log("https: " + method + " " + processingURL);
+  Log("https: " + method + " " + NetLog::Shown(processingURL));
   try {
     conn->Send(method, target, 60);
   } catch (const fw::RuntimeException& e) {
-    Log("https: Send threw for " + processingURL + ": " + e.Message(), kFailColour);
+    Log("https: Send threw for " + NetLog::Shown(processingURL) + ": " + NetLog::ShownIn(e.Message(), target),
+        kFailColour);
     // Reported from the loop, after the call that started the request has returned.
     mFailLater = fw::CallLater(1, [this, self = selfRef(), gen = mRequestGen] {
       if (gen == mRequestGen) _SecureFailLater();
@@ -192,7 +193,7 @@ void HTTP11Socket::_SecureFinish() {
 void HTTP11Socket::_SecureOnError(fw::URLConnection* conn, const fw::RuntimeException& error) {
   if (conn != mSecureConn.get() || mResponseTerminated) return;
   std::string text = error.Message().empty() ? error.TypeName() : error.Message();
-  Log("https: " + processingURL + " failed: " + text + " (" + std::to_string(error.ErrorNumber()) + ")", kFailColour);
+  Log("https: " + NetLog::Shown(processingURL) + " failed: " + text + " (" + std::to_string(error.ErrorNumber()) + ")", kFailColour);
   _doError(error.ErrorNumber() == kAddressRefused ? kAddressRefused : 102);
 }
 

@@ -60,7 +60,7 @@ void HTTP11Socket::_guarded(const char* where, Work work) {
     if (what == "DataAvailable") {
       if (mReadDepthAborting) return;
       Log("http: DataAvailable went past depth 12, aborting the download instead of blowing the stack: " +
-              processingURL,
+              NetLog::Shown(processingURL),
           kRed);
       mReadDepthAborting = true;
       try {
@@ -71,7 +71,7 @@ void HTTP11Socket::_guarded(const char* where, Work work) {
       }
       mReadDepthAborting = false;
     } else {
-      Log("http: " + what + " went past depth 12, not going deeper: " + processingURL, kRed);
+      Log("http: " + what + " went past depth 12, not going deeper: " + NetLog::Shown(processingURL), kRed);
     }
     return;
   }
@@ -133,7 +133,7 @@ void HTTP11Socket::_drainAndFinish() {
   if (cut) {
     // Fewer bytes than announced, or no last chunk: the body is incomplete.
     Log("http: connection ended with the body incomplete (" + std::to_string(currentLength) + " of " +
-        std::to_string(totalLength) + "): " + processingURL);
+        std::to_string(totalLength) + "): " + NetLog::Shown(processingURL));
     _doError(kLostConnection);
     return;
   }

@@ -22,4 +22,14 @@ std::string Shown(const std::string& url) {
   return q == std::string::npos ? url : url.substr(0, q) + "?...";
 }
 
+std::string ShownIn(const std::string& text, const std::string& url) {
+  if (url.empty() || url.find('?') == std::string::npos) return text;
+  const std::string shown = Shown(url);
+  std::string out;
+  size_t from = 0;
+  for (size_t at; (at = text.find(url, from)) != std::string::npos; from = at + url.size())
+    out.append(text, from, at - from).append(shown);
+  return out.append(text, from, std::string::npos);
+}
+
 }  // namespace NetLog

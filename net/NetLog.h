@@ -21,5 +21,7 @@ void StallMark(const std::string& place);
 // An address as a log line may show it: its query (which can hold a key or a password)
 // becomes "?...".
 std::string Shown(const std::string& url);
+// A message that may quote the address (a failure's text), with the address as Shown.
+std::string ShownIn(const std::string& text, const std::string& url);
 
 }  // namespace NetLog

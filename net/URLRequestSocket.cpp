@@ -1,5 +1,6 @@
 #include "net/URLRequestSocket.h"
 
+#include "net/HTTP11Socket.h"
 #include "net/NetLog.h"
 #include "net/URLConnectionLinger.h"
 #include "platform/base/Exceptions.h"
@@ -38,6 +39,14 @@ void URLRequestSocket::Close() { Cleanup(); }
 
 void URLRequestSocket::BeginRequest(const std::string& method, const std::string& url) {
   if (mConn) return;  // one request per object
+  // The CA file the environment names is trusted here as on the program's other https paths.
+  if (!HTTP11Socket::sExtraCAFile.empty()) {
+    try {
+      fw::URLConnection::TrustExtraCAFile(HTTP11Socket::sExtraCAFile);
+    } catch (const fw::RuntimeException& e) {
+      Log("[url] " + e.Message());
+    }
+  }
   mConn = std::make_shared<fw::URLConnection>();
   mConn->OnContentReceived = [this](fw::URLConnection&, const std::string& u, int64_t status, const std::string& body) {
     HandleContentReceived(u, status, body);
@@ -49,7 +58,7 @@ void URLRequestSocket::BeginRequest(const std::string& method, const std::string
   try {
     mConn->Send(method, url, Timeout);
   } catch (const fw::RuntimeException& e) {
-    Log("[url] Send threw for " + url + ": " + e.Message());
+    Log("[url] Send threw for " + NetLog::Shown(url) + ": " + NetLog::ShownIn(e.Message(), url));
     FailLater();
   }
 }

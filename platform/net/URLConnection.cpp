@@ -11,7 +11,10 @@ namespace {
 // One session for the whole program, so that kept-alive connections are reused.
 SoupSession* session() {
   // Our own idle timer counts the time-out, per request; the session has none of its own.
-  static SoupSession* shared = soup_session_new_with_options("timeout", 0u, "idle-timeout", 30u, nullptr);
+  // The translator keeps six requests to one host in flight; the library's own two per
+  // host would hold four of them back.
+  static SoupSession* shared = soup_session_new_with_options("timeout", 0u, "idle-timeout", 30u,
+                                                             "max-conns-per-host", 8, "max-conns", 32, nullptr);
   return shared;
 }
 

@@ -1,0 +1,109 @@
+// The running program's translator when the cluster fails: the line moves on to the free
+// engine (its address a setting written into the profile), whose answer stands under the
+// line in the chat log file and is kept in the profile's translation cache.
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <mutex>
+
+#include "tests/app/ProgramLogon.h"
+#include "tests/support/HttpTestServer.h"
+#include "tests/support/TestCertificates.h"
+
+namespace kc_app_test {
+namespace {
+
+class ProgramTranslationFallback : public LoggedOnProgram {
+protected:
+  ProgramTranslationFallback() : LoggedOnProgram("translationfallback") {}
+  void SetUp() override {
+    const char* old = std::getenv("SSL_CERT_FILE");
+    keptCA = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv("SSL_CERT_FILE", kc_test::TestCerts().caFile.c_str(), 1);
+    WithProfilePrefs(run, [&] {
+      Pref::translateConfigSeedURL1 = fake.BaseURL() + "/seed/config.json";
+      Pref::translateConfigSeedURL2 = "";
+      Pref::translateConfigSeedURL3 = "";
+      Pref::translateMyMemoryURL = fake.BaseURL() + "/mm";
+      Pref::translateTargetLang = "de";
+      Pref::logtofile = true;
+      Pref::LoadSavePrefs(false);
+    });
+    LoggedOnProgram::SetUp();
+  }
+  void TearDown() override {
+    if (keptCA) setenv("SSL_CERT_FILE", keptCA->c_str(), 1);
+    else unsetenv("SSL_CERT_FILE");
+    LoggedOnProgram::TearDown();
+  }
+  std::string ChatLogFiles() const {
+    std::string all;
+    for (const auto& e : fs::recursive_directory_iterator(run.profile))
+      if (e.is_regular_file() && e.path().parent_path().filename() == "Chat Logs") all += ReadText(e.path());
+    for (const auto& [entity, c] : {std::pair{"&gt;", ">"}, {"&lt;", "<"}, {"&nbsp;", " "}, {"&amp;", "&"}})
+      for (size_t at; (at = all.find(entity)) != std::string::npos;) all.replace(at, std::string(entity).size(), c);
+    return all;
+  }
+  std::vector<std::string> Paths() const {
+    std::vector<std::string> out;
+    for (const auto& r : fake.Requests()) out.push_back(r.path.substr(0, r.path.find('?')));
+    return out;
+  }
+  // The translation the profile's cache file holds under the key, or "".
+  std::string CachedOnDisk(const std::string& key) const {
+    const fs::path file = run.ConfigFolder() / "translator_cache.db";
+    sqlite3* db = nullptr;
+    std::string out;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+      sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "SELECT translated FROM translations WHERE cache_key = ?", -1, &st, nullptr);
+      sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+      if (st && sqlite3_step(st) == SQLITE_ROW) out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+      sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+  }
+
+  std::optional<std::string> keptCA;
+  kc_test::HttpTestServer fake {[this](const kc_test::HttpRequest& r) {
+                                  const std::string path = r.path.substr(0, r.path.find('?'));
+                                  if (path == "/seed/config.json")
+                                    return kc_test::HttpReply::Full(
+                                        200, "{\"apiKey\":\"clusterkey\",\"servers\":[\"" + fake.BaseURL() +
+                                                 "/down/\"]}");
+                                  if (path == "/mm/get")
+                                    return kc_test::HttpReply::Full(
+                                        200, R"({"responseStatus":200,"responseData":{"translatedText":"Hallo zusammen, wie geht es euch?"}})");
+                                  return kc_test::HttpReply::Full(503, "busy");
+                                },
+                                true};
+};
+
+TEST_F(ProgramTranslationFallback, AFailedClusterLineIsAnsweredByTheFreeEngineAndCached) {
+  ASSERT_TRUE(fake.WaitForRequests(1, 30000)) << "the configuration was not fetched from the seed";
+  ASSERT_TRUE(FocusMainWindow());
+  // Tools is the menu bar's sixth menu, Translate its third item.
+  ASSERT_TRUE(x.PressKey("F10"));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(x.PressKey("Right"));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(x.PressKey("Down"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(WaitFor([&] { return ChatLogFiles().find("Auto-translate ON -> DE") != std::string::npos; }, 30000))
+      << ChatLogFiles();
+
+  server.Send(Message(T("talk"), std::string("Hola a todos, que tal estais?") + '\0', kVisitorId, false));
+  ASSERT_TRUE(WaitFor([&] { return ChatLogFiles().find("  >> Hallo zusammen, wie geht es euch?") != std::string::npos; },
+                      60000))
+      << ChatLogFiles();
+  const auto paths = Paths();
+  ASSERT_GE(paths.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(paths.end() - 2, paths.end()), (std::vector<std::string>{"/down/translate", "/mm/get"}));
+  const std::string query = fake.Requests().back().path;
+  EXPECT_NE(query.find("&langpair=en%7Cde"), std::string::npos) << query;
+  ASSERT_TRUE(WaitFor([&] { return !CachedOnDisk("auto|de|Hola a todos, que tal estais?").empty(); }, 30000));
+  EXPECT_EQ(CachedOnDisk("auto|de|Hola a todos, que tal estais?"), "Hallo zusammen, wie geht es euch?");
+  CloseAndExpectCleanEnd();
+}
+
+}  // namespace
+}  // namespace kc_app_test
