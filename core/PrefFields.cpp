@@ -316,6 +316,11 @@ const Entry kTagged[] = {
     TB(761, &signOnSoundAnyRoom),
     TB(762, &signOnSoundOnlyChosen),
     TUtf8(763, &signOnSoundKeldars, 0, Special::None, SkipEmpty, 60000),
+    TText(770, &giphyApiBase),
+    TText(771, &pixabayApiBase),
+    TText(772, &makerWebAddress),
+    TText(773, &makerSupportSite),
+    TI64(774, &mediaAssetMaxBytes),
 };
 
 // The untagged tail: texts with a length byte, every value read only while data is left.

@@ -93,7 +93,7 @@ const Row kRows[] = {
     {{"searchscripts"}, SearchScripts},
     {{"deletedoorid"}, DeleteSpotId},
     {{"deletedoorindex"}, DeleteSpotIndex},
-    {{"giphy"}, Idle},
+    {{"giphy"}, MediaSearch},
     {{"theme"}, ThemeSwitch},
 };
 
