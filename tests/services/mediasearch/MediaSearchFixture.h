@@ -14,6 +14,7 @@
 #include "core/Pref.h"
 #include "graphics/MyPicture.h"
 #include "graphics/WebPCodec.h"
+#include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/files/FolderItem.h"
