@@ -16,6 +16,11 @@ const char* kEditorInUse = "A prop editor is open. Close it, then pick this one 
 const char* kNoWindow = "import window not available";
 
 void handoffLog(const std::string& text) { MediaSearchHttp::Log(text, MediaSearchHttp::kProgress); }
+// The status line says so; the debug line names what found no window.
+std::string noWindow(const std::string& what) {
+  handoffLog("[Handoff] " + what + ": import window not available");
+  return kNoWindow;
+}
 void removeQuietly(fw::FolderItem file) {
   if (file && file.Exists()) file.Delete();
 }
@@ -32,12 +37,12 @@ void GiphySearchDialog::HandleAssetReady(const std::vector<std::shared_ptr<MyPic
   if (services.PropEditorInUse()) return done(kEditorInUse);
   if (frames.empty()) return done("Import failed: no frames decoded");
   if (frames.size() == 1) {
-    if (!services.ImportWindowInstalled(Import::Still)) return done(kNoWindow);
+    if (!services.ImportWindowInstalled(Import::Still)) return done(noWindow("single frame"));
     handoffLog("[Handoff] single-frame -> avatarimport (legacy static)");
     services.LoadImage(frames[0]);
     return done("Imported 1 frame. Pick size in the import dialog, or pick another sticker here.");
   }
-  if (!services.ImportWindowInstalled(Import::Editor)) return done(kNoWindow);
+  if (!services.ImportWindowInstalled(Import::Editor)) return done(noWindow("animation"));
   const std::string n = std::to_string(frames.size());
   handoffLog("[Handoff] " + n + " frames -> PropEditorAdvanced");
   services.EditorLoadFrames(frames, delays, true, 100);
@@ -105,7 +110,7 @@ void GiphySearchDialog::ImportVideo(const fw::FolderItem& file, bool manual) {
   const Import target = manual ? Import::Editor : Import::Animated;
   if (!services.ImportWindowInstalled(target)) {
     removeQuietly(file);
-    SetStatus(kNoWindow);
+    SetStatus(noWindow("video"));
     Enable(btnUseThis(), true);
     return;
   }

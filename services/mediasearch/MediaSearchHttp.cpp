@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "net/HTTP11Socket.h"
 #include "net/URLConnectionLinger.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
@@ -40,6 +41,17 @@ std::string MessageOf(const fw::RuntimeException& error) {
 }
 
 std::shared_ptr<fw::URLConnection> NewRequest(const std::string& accept, ContentHandler content, ErrorHandler error) {
+  // The CA file the program was started with (SSL_CERT_FILE) counts here as for every
+  // secure request of ours.
+  static std::string trusted;
+  if (!HTTP11Socket::sExtraCAFile.empty() && HTTP11Socket::sExtraCAFile != trusted) {
+    trusted = HTTP11Socket::sExtraCAFile;
+    try {
+      fw::URLConnection::TrustExtraCAFile(trusted);
+    } catch (const fw::RuntimeException& e) {
+      Log("[MediaSearch] " + e.Message(), kFailure);
+    }
+  }
   auto conn = std::make_shared<fw::URLConnection>();
   conn->OnContentReceived = [content = std::move(content)](fw::URLConnection&, const std::string& url, int64_t status,
                                                           const std::string& body) { content(url, status, body); };
