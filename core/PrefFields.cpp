@@ -248,6 +248,11 @@ const Entry kTagged[] = {
     TI32(400, &currentDecorationID, [](int64_t v) -> int64_t { return v < 0 ? 0 : v; }),
     TXY(401, &decorationWindowXY, 4),
     TXY(701, &giphyWindowXY, 4),
+    TText(770, &giphyApiBase),
+    TText(771, &pixabayApiBase),
+    TText(772, &makerWebAddress),
+    TText(773, &makerSupportSite),
+    TI64(774, &mediaAssetMaxBytes),
     TXY(50, &chatLogPrototypeXY, 4),
     TB(51, &chatLogPrototypeVisible),
     TB(52, &useNewChatLog),
@@ -316,11 +321,6 @@ const Entry kTagged[] = {
     TB(761, &signOnSoundAnyRoom),
     TB(762, &signOnSoundOnlyChosen),
     TUtf8(763, &signOnSoundKeldars, 0, Special::None, SkipEmpty, 60000),
-    TText(770, &giphyApiBase),
-    TText(771, &pixabayApiBase),
-    TText(772, &makerWebAddress),
-    TText(773, &makerSupportSite),
-    TI64(774, &mediaAssetMaxBytes),
 };
 
 // The untagged tail: texts with a length byte, every value read only while data is left.
