@@ -52,6 +52,7 @@ void BM_ParseGiphyAnswer24(benchmark::State& state) {
     plain += std::chrono::duration<double>(t2 - t1).count();
   }
   state.counters["records"] = double(records);
+  state.counters["body_bytes"] = double(body.size());
   state.counters["ours_ms"] = state.iterations() ? ours * 1000 / double(state.iterations()) : 0;
   state.counters["ours_per_nlohmann"] = plain > 0 ? ours / plain : 0;
 }
