@@ -20,6 +20,7 @@
 #include "app/BagPanelSide.h"
 #include "app/DecorationsSide.h"
 #include "app/EmoticonsInstall.h"
+#include "app/MediaSearchSide.h"
 #include "app/MainWindowSide.h"
 #include "app/PaintSide.h"
 #include "app/PrefsWindowSide.h"
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
   InstallBookmarks();
   InstallReports();  // Help > Report a Bug, the crash prompt, pending reports and the debug codes
   InstallUpdate();  // the version check's offers open the software update window
+  InstallMediaSearch();  // the service keys at start-up; "~giphy" opens the search window
   InstallLogon();  // File > New Connection, an offline tab's room, Window > Operator, the room key
   // Asked by the system to end (a logout, Ctrl+C in a terminal): quit as the menu's Quit
   // does, so that the shutdown runs and the next start sees a clean end.

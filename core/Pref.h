@@ -42,6 +42,10 @@ inline const std::string kDefaultHomeServer = kWelcomeServerHost + ":7777";
 inline const std::string kSeedURL1 = "https://tr1." + kMakerDomain + "/qzr4m2w/config.json";
 inline const std::string kSeedURL2 = "https://tr2." + kMakerDomain + "/qzr4m2w/config.json";
 inline const std::string kSeedURL3 = "https://" + kMakerDomain + "/qzr4m2w/config.json";
+// The maker's web address (named in the media search's User-Agent) and its support site,
+// which serves the search services' key files.
+inline const std::string kMakerWebAddress = "https://www." + kMakerDomain;
+inline const std::string kMakerSupportSite = "https://support." + kMakerDomain;
 
 // ============================================================ Settings and initial values
 // type, name, initial value
@@ -295,6 +299,13 @@ inline const std::string kSeedURL3 = "https://" + kMakerDomain + "/qzr4m2w/confi
   X(Place, authorScriptEditor, Place(4, 0)) \
   X(Place, authorWindow, Place(2, 0)) \
   X(Place, layoutHelperXY, Place(2, 0)) \
+  X(std::string, giphyApiBase, std::string("https://api.giphy.com")) \
+  X(std::string, pixabayApiBase, std::string("https://pixabay.com")) \
+  X(std::string, makerWebAddress, kMakerWebAddress) \
+  X(std::string, makerSupportSite, kMakerSupportSite) \
+  X(int64_t, mediaAssetMaxBytes, 64LL * 1024 * 1024) \
+  /* A key issued by the service is configuration: held for the run, never stored. */ \
+  X(std::string, giphyFallbackApiKey, std::string()) \
   X(int64_t, mPlacedTop, 0) \
   X(int64_t, mPlacedLeft, 0)
 

@@ -17,9 +17,9 @@ constexpr fw::Color kRed = fw::Color::RGB(0xCC, 0, 0);
 void log(const std::string& text, fw::Color c) { Globals::DebugLogCat(Globals::WEB, text, c); }
 }  // namespace
 
-int64_t FrameLimit(int64_t w, int64_t h) {
+int64_t FrameLimit(int64_t w, int64_t h, int64_t budgetBytes) {
   int64_t bytes = w * h * 4, limit = 180;
-  if (bytes > 0 && kFrameBudgetBytes / bytes < limit) limit = kFrameBudgetBytes / bytes;
+  if (bytes > 0 && budgetBytes / bytes < limit) limit = budgetBytes / bytes;
   return limit < 2 ? 2 : limit;
 }
 
@@ -48,7 +48,7 @@ std::shared_ptr<MyPicture> Decode(std::string_view bytes) {
 }
 
 std::vector<std::shared_ptr<MyPicture>> DecodeAnimated(std::string_view bytes, std::vector<int64_t>& delays,
-                                                       int64_t& loopCount) {
+                                                       int64_t& loopCount, int64_t budgetBytes) {
   std::vector<std::shared_ptr<MyPicture>> frames;
   if (bytes.size() < 12) return frames;
   fw::WebP::Features f;
@@ -58,7 +58,7 @@ std::vector<std::shared_ptr<MyPicture>> DecodeAnimated(std::string_view bytes, s
   }
   fw::WebP::Animation a;
   try {
-    a = fw::WebP::DecodeAnimated(bytes, FrameLimit(f.width, f.height));
+    a = fw::WebP::DecodeAnimated(bytes, FrameLimit(f.width, f.height, budgetBytes));
   } catch (const fw::UnsupportedFormatException&) {
     log("[webp] DecodeAnimated: DecoderNew failed", kRed);
     return frames;

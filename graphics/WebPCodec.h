@@ -17,8 +17,8 @@ namespace WebPCodec {
 // The raw pixels of the kept frames of one animation stay within this.
 inline constexpr int64_t kFrameBudgetBytes = 50331648;  // 48 MiB
 // How many frames of a canvas of w × h are kept: the budget's worth, at most 180 and at
-// least 2.
-int64_t FrameLimit(int64_t width, int64_t height);
+// least 2 (or the same for another budget).
+int64_t FrameLimit(int64_t width, int64_t height, int64_t budgetBytes = kFrameBudgetBytes);
 
 // True for a WebP whose header says it is an animation.
 bool IsAnimated(std::string_view bytes);
@@ -28,7 +28,7 @@ std::shared_ptr<MyPicture> Decode(std::string_view bytes);
 // delays and loop count are set once the animation's header has been read. No frames
 // for bytes that are no WebP animation.
 std::vector<std::shared_ptr<MyPicture>> DecodeAnimated(std::string_view bytes, std::vector<int64_t>& delays,
-                                                       int64_t& loopCount);
+                                                       int64_t& loopCount, int64_t budgetBytes = kFrameBudgetBytes);
 // The first canvas of an animation alone; nil when the bytes do not open as one.
 std::shared_ptr<MyPicture> DecodeAnimatedFrame0(std::string_view bytes);
 // The most complete canvas of an animation (the most opaque pixels; the earliest of equals),

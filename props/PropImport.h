@@ -53,6 +53,12 @@ public:
                                 bool flag, int64_t speed) { (void)flag; (void)speed; }
   virtual bool EditorLoadVideo(const fw::FolderItem&) { return false; }
   virtual void LoadImage(const std::shared_ptr<MyPicture>&) {}
+  // Which of the windows above the layer that owns it has installed (LoadImage,
+  // LoadAnimatedFrames, EditorLoadFrames); until then a hand-off to it is refused.
+  enum class ImportWindow { Still, Animated, Editor };
+  virtual bool ImportWindowInstalled(ImportWindow which) { (void)which; return false; }
+  // True (after a beep, the editor brought forward) while a prop editor is in use.
+  virtual bool PropEditorInUse();
 };
 
 namespace PropM {

@@ -25,6 +25,8 @@ std::shared_ptr<MyPicture> PropImportServices::OpenPicture(const fw::FolderItem&
   }
 }
 
+bool PropImportServices::PropEditorInUse() { return PropM::PropEditorInUse(); }
+
 int64_t PropImportServices::FrameCount(MyPicture& picture) {
   picture.EnsureMacFramesLoaded();
   return picture.isAnimated() ? picture.GetFrameCount() : 1;

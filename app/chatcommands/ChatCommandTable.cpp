@@ -30,8 +30,8 @@ struct Row {
   Handler run;
 };
 
-// Idle: the words that do nothing, and those whose service (decorations, translation,
-// media search) is not part of this program yet.
+// Idle: the words that do nothing, and those whose service (decorations, translation) is
+// not part of this program yet.
 const Row kRows[] = {
     {{"reload"}, Reload},
     {{"catpids"}, CategoryIds},
@@ -93,7 +93,7 @@ const Row kRows[] = {
     {{"searchscripts"}, SearchScripts},
     {{"deletedoorid"}, DeleteSpotId},
     {{"deletedoorindex"}, DeleteSpotIndex},
-    {{"giphy"}, Idle},
+    {{"giphy"}, MediaSearch},
     {{"theme"}, ThemeSwitch},
 };
 

@@ -9,6 +9,8 @@ namespace ChatCommands {
 
 // Words that are recognised and do nothing (and those whose service is not built yet).
 End Idle(Command& c);
+// "~giphy" (MediaSearchSide.cpp): shows the media search window.
+End MediaSearch(Command& c);
 
 // ConnectionCommands.cpp
 End OperatorRequest(Command& c);
