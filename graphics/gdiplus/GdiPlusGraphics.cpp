@@ -310,25 +310,177 @@ int32_t GdiPlusGraphics::EnumerateMetafile(const GdiPlusMetaFile* metafile, cons
   return status;
 }
 
+namespace {
+// The text step of the string members: the UTF-16 copy GDI+ reads, zero-ended, made
+// after the support test. -1 asks GDI+ to stop at the zero; any other length must lie
+// within the text, so that GDI+ never reads past it.
+struct TextStep {
+  const std::string& text;
+  int64_t length;
+  fw::MemoryBlock& wide;
+  int32_t operator()() const {
+    const std::u16string copy = Wide(text);
+    if (length < -1 || length > int64_t(copy.size())) return 2;
+    wide = fw::MemoryBlock(int64_t(copy.size() + 1) * 2);
+    std::memcpy(wide.Data(), copy.data(), copy.size() * 2);
+    return 0;
+  }
+};
+fw::MemoryBlock StorageOf(const GdiPlusRectF& r) { return r.IsNil() ? fw::MemoryBlock() : r.Operator_Convert(); }
+}  // namespace
+
 int32_t GdiPlusGraphics::DrawsString(const std::string& text, int64_t length, const GdiPlusFont* font,
                                      const GdiPlusRectF& layout, const GdiPlusStringFormat* format,
                                      const GdiPlusBrush* brush) {
   if (layout.IsNil()) return mLastResult = 2;
-  std::u16string wide;
+  fw::MemoryBlock wide;
   fw::MemoryBlock rect = layout.Operator_Convert();
-  struct Step {
-    const std::string& text;
-    int64_t length;
-    std::u16string& wide;
-    int32_t operator()() const {
-      wide = Wide(text);
-      // -1 asks GDI+ to stop at the terminating zero; any other length must lie within.
-      return length < -1 || length > int64_t(wide.size()) ? 2 : 0;
-    }
-  };
-  return CallListed(GraphicsRow("DrawsString"), {GdiArg::Addr(&wide), I(length), GdiArg::Obj(font), GdiArg::Block(&rect),
+  return CallListed(GraphicsRow("DrawsString"), {GdiArg::Block(&wide), I(length), GdiArg::Obj(font), GdiArg::Block(&rect),
                                          GdiArg::Obj(format), GdiArg::Obj(brush), GdiArg::Addr(nullptr)},
-                    Step{text, length, wide});
+                    TextStep{text, length, wide});
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusRectF& layout, const GdiPlusStringFormat* format,
+                                       GdiPlusRectF& bounds, int64_t& codepointsFitted, int64_t& linesFilled) {
+  fw::MemoryBlock wide;
+  fw::MemoryBlock rect = StorageOf(layout);
+  fw::MemoryBlock out = StorageOf(bounds);
+  int32_t fitted = 0, filled = 0;
+  const int32_t status =
+      CallListed(GraphicsRow("MeasureString", 7),
+                 {GdiArg::Block(&wide), I(length), GdiArg::Obj(font), GdiArg::Block(&rect, rect.IsNil()),
+                  GdiArg::Obj(format), GdiArg::Block(&out, out.IsNil()), GdiArg::Addr(&fitted), GdiArg::Addr(&filled)},
+                 TextStep{text, length, wide});
+  if (wide.IsNil()) return status;  // GDI+ was not called
+  codepointsFitted = fitted;
+  linesFilled = filled;
+  return status;
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusRectF& layout, const GdiPlusStringFormat* format,
+                                       GdiPlusRectF& bounds, int64_t& codepointsFitted) {
+  int64_t lines = 0;
+  return MeasureString(text, length, font, layout, format, bounds, codepointsFitted, lines);
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusRectF& layout, const GdiPlusStringFormat* format,
+                                       GdiPlusRectF& bounds) {
+  int64_t fitted = 0, lines = 0;
+  return MeasureString(text, length, font, layout, format, bounds, fitted, lines);
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusPointF& origin, const GdiPlusSizeF& size,
+                                       const GdiPlusStringFormat* format, GdiPlusRectF& bounds,
+                                       int64_t& codepointsFitted, int64_t& linesFilled) {
+  if (bounds.IsNil() || size.IsNil() || origin.IsNil()) return mLastResult = 2;
+  return mLastResult = MeasureString(text, length, font, GdiPlusRectF(origin.X(), origin.Y(), size.Width(), size.Height()),
+                                     format, bounds, codepointsFitted, linesFilled);
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusPointF& origin, const GdiPlusSizeF& size,
+                                       const GdiPlusStringFormat* format, GdiPlusRectF& bounds,
+                                       int64_t& codepointsFitted) {
+  if (bounds.IsNil() || size.IsNil() || origin.IsNil()) return mLastResult = 2;
+  return mLastResult = MeasureString(text, length, font, GdiPlusRectF(origin.X(), origin.Y(), size.Width(), size.Height()),
+                                     format, bounds, codepointsFitted);
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusPointF& origin, const GdiPlusSizeF& size,
+                                       const GdiPlusStringFormat* format, GdiPlusRectF& bounds) {
+  if (bounds.IsNil() || size.IsNil() || origin.IsNil()) return mLastResult = 2;
+  return mLastResult = MeasureString(text, length, font, GdiPlusRectF(origin.X(), origin.Y(), size.Width(), size.Height()),
+                                     format, bounds);
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusPointF& origin, const GdiPlusStringFormat* format,
+                                       GdiPlusRectF& bounds) {
+  const bool missing = bounds.IsNil() || origin.IsNil();
+  fw::MemoryBlock wide;
+  fw::MemoryBlock rect = missing ? fw::MemoryBlock() : GdiPlusRectF(origin.X(), origin.Y(), 0, 0).Operator_Convert();
+  fw::MemoryBlock out = StorageOf(bounds);
+  int32_t fitted = 0, filled = 0;
+  // This form hands GDI+ the font and the format it was given, never a handle 0.
+  auto step = [&]() -> int32_t {
+    if (!font || !format) {
+      GdiPlus::BindNow(GraphicsRow("MeasureString", 4).entry);
+      throw fw::NilObjectException(font ? "No string format to measure with" : "No font to measure with");
+    }
+    return TextStep{text, length, wide}();
+  };
+  return CallListed(GraphicsRow("MeasureString", 4),
+                    {GdiArg::Block(&wide), I(length), GdiArg::Obj(font), GdiArg::Block(&rect, rect.IsNil()),
+                     GdiArg::Obj(format), GdiArg::Block(&out, out.IsNil()), GdiArg::Addr(&fitted), GdiArg::Addr(&filled)},
+                    step);
+}
+
+namespace {
+// The size forms measure in (0, 0, size) and hand on the measured extent only on 0.
+template <typename Measure>
+int32_t MeasureToSize(int32_t& last, const GdiPlusSizeF& size, GdiPlusSizeF& outSize, Measure measure) {
+  if (outSize.IsNil() || size.IsNil()) return last = 2;
+  GdiPlusRectF layout(0, 0, size.Width(), size.Height());
+  GdiPlusRectF bounds;
+  const int32_t status = last = measure(layout, bounds);
+  if (status != 0) return status;
+  outSize.SetWidth(bounds.Width());
+  outSize.SetHeight(bounds.Height());
+  return status;
+}
+}  // namespace
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusSizeF& size, const GdiPlusStringFormat* format,
+                                       GdiPlusSizeF& outSize) {
+  return MeasureToSize(mLastResult, size, outSize, [&](const GdiPlusRectF& layout, GdiPlusRectF& bounds) {
+    return MeasureString(text, length, font, layout, format, bounds);
+  });
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusSizeF& size, const GdiPlusStringFormat* format,
+                                       GdiPlusSizeF& outSize, int64_t& codepointsFitted) {
+  return MeasureToSize(mLastResult, size, outSize, [&](const GdiPlusRectF& layout, GdiPlusRectF& bounds) {
+    return MeasureString(text, length, font, layout, format, bounds, codepointsFitted);
+  });
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusSizeF& size, const GdiPlusStringFormat* format,
+                                       GdiPlusSizeF& outSize, int64_t& codepointsFitted, int64_t& linesFilled) {
+  return MeasureToSize(mLastResult, size, outSize, [&](const GdiPlusRectF& layout, GdiPlusRectF& bounds) {
+    return MeasureString(text, length, font, layout, format, bounds, codepointsFitted, linesFilled);
+  });
+}
+
+int32_t GdiPlusGraphics::MeasureCharacterRanges(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                                const GdiPlusRectF& layout, const GdiPlusStringFormat* format,
+                                                int64_t count, const std::vector<const GdiPlusRegion*>* regions) {
+  if (layout.IsNil() || count < 0) return mLastResult = 2;
+  fw::MemoryBlock wide;
+  fw::MemoryBlock handles;
+  fw::MemoryBlock rect = layout.Operator_Convert();
+  auto step = [&]() -> int32_t {
+    if (int32_t s = GdiList::CheckCount(count)) return s;
+    GdiList::CheckArray(regions, regions ? int64_t(regions->size()) : 0, count);
+    handles = fw::MemoryBlock(count * 8);
+    for (int64_t i = 0; i < count; ++i) {
+      const GdiPlusRegion* region = (*regions)[size_t(i)];
+      if (!region) throw fw::NilObjectException("A missing region in a GDI+ list");
+      handles.SetInt64Value(i * 8, region->Handle());
+    }
+    return TextStep{text, length, wide}();
+  };
+  return CallListed(GraphicsRow("MeasureCharacterRanges"),
+                    {GdiArg::Block(&wide), I(length), GdiArg::Obj(font), GdiArg::Block(&rect), GdiArg::Obj(format),
+                     I(count), GdiArg::Block(&handles)},
+                    step);
 }
 
 int32_t GdiPlusGraphics::DrawDriverString(const fw::MemoryBlock* glyphs, int64_t count, const GdiPlusFont* font,

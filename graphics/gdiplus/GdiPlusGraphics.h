@@ -105,8 +105,20 @@ inline constexpr GdiMember kGraphicsMembers[] = {
     St("DrawCachedBitmap", "GdipDrawCachedBitmap", "Nii"),
     // Text.
     St("DrawsString", "GdipDrawString", "ppooooo"),
-    St("MeasureString", "GdipMeasureString", "ppooopppp"),
-    St("MeasureCharacterRanges", "GdipMeasureCharacterRanges", "ppoppip"),
+    // Measuring, in the class's overload order: origin and size (forward to the layout
+    // form), origin alone (calls GDI+ itself), layout rectangle (the last one calls GDI+),
+    // size alone (forward). Each with none, one or two of the out counts.
+    St("MeasureString", "GdipMeasureString", "pioNNoN", 1),
+    St("MeasureString", "GdipMeasureString", "pioNNoNp", 2),
+    St("MeasureString", "GdipMeasureString", "pioNNoNpp", 3),
+    St("MeasureString", "GdipMeasureString", "pioNoNpp", 4),
+    St("MeasureString", "GdipMeasureString", "pioAoA", 5),
+    St("MeasureString", "GdipMeasureString", "pioAoAp", 6),
+    St("MeasureString", "GdipMeasureString", "pioAoApp", 7),
+    St("MeasureString", "GdipMeasureString", "pioNoN", 8),
+    St("MeasureString", "GdipMeasureString", "pioNoNp", 9),
+    St("MeasureString", "GdipMeasureString", "pioNoNpp", 10),
+    St("MeasureCharacterRanges", "GdipMeasureCharacterRanges", "pioNoip"),
     St("DrawDriverString", "GdipDrawDriverString", "pioopio"),
     St("MeasureDriverString", "GdipMeasureDriverString", "piopiop"),
     // Metafiles.
@@ -314,6 +326,41 @@ public:
   // --- text: GDI+ reads exactly length UTF-16 units of text; a length beyond it is refused.
   int32_t DrawsString(const std::string& text, int64_t length, const GdiPlusFont* font, const GdiPlusRectF& layout,
                       const GdiPlusStringFormat* format, const GdiPlusBrush* brush);
+  // Measuring: the forms with an origin and a size, or a size alone, reach the last
+  // layout-rectangle form through this class's dispatch; the size forms set the out size
+  // only on status 0. The counts GDI+ reports as 32 bits reach the caller sign-extended.
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusPointF& origin, const GdiPlusSizeF& size, const GdiPlusStringFormat* format,
+                                GdiPlusRectF& bounds);
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusPointF& origin, const GdiPlusSizeF& size, const GdiPlusStringFormat* format,
+                                GdiPlusRectF& bounds, int64_t& codepointsFitted);
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusPointF& origin, const GdiPlusSizeF& size, const GdiPlusStringFormat* format,
+                                GdiPlusRectF& bounds, int64_t& codepointsFitted, int64_t& linesFilled);
+  // The origin form calls GDI+ itself, and needs a font and a format there.
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusPointF& origin, const GdiPlusStringFormat* format, GdiPlusRectF& bounds);
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusRectF& layout, const GdiPlusStringFormat* format, GdiPlusRectF& bounds);
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusRectF& layout, const GdiPlusStringFormat* format, GdiPlusRectF& bounds,
+                                int64_t& codepointsFitted);
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusRectF& layout, const GdiPlusStringFormat* format, GdiPlusRectF& bounds,
+                                int64_t& codepointsFitted, int64_t& linesFilled);
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusSizeF& size, const GdiPlusStringFormat* format, GdiPlusSizeF& outSize);
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusSizeF& size, const GdiPlusStringFormat* format, GdiPlusSizeF& outSize,
+                                int64_t& codepointsFitted);
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusSizeF& size, const GdiPlusStringFormat* format, GdiPlusSizeF& outSize,
+                                int64_t& codepointsFitted, int64_t& linesFilled);
+  // GDI+ receives count region handles, 8 bytes each, in a list made for the call.
+  int32_t MeasureCharacterRanges(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                 const GdiPlusRectF& layout, const GdiPlusStringFormat* format, int64_t count,
+                                 const std::vector<const GdiPlusRegion*>* regions);
   // glyphs holds count 16-bit glyph indexes, positions count points: GDI+ reads both.
   int32_t DrawDriverString(const fw::MemoryBlock* glyphs, int64_t count, const GdiPlusFont* font,
                            const GdiPlusBrush* brush, const std::vector<GdiPlusPointF>* positions, int32_t flags,

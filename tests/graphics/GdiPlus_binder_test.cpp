@@ -177,6 +177,125 @@ TEST(GdiPlusBinder, CountsAreCheckedBeforeAnyBlockOrCall) {
   EXPECT_NE(gdi->calls.back().args[3].p, nullptr);
 }
 
+// The four singles of a rectangle's storage as GDI+ receives it.
+std::vector<float> Singles(const GdiValue& v) {
+  const auto* f = static_cast<const float*>(v.p);
+  return {f[0], f[1], f[2], f[3]};
+}
+
+TEST(GdiPlusBinder, TextMeasuringReachesOneCallAndHandsBackOnlyOnSuccess) {
+  WithBinder gdi;
+  GdiPlusGraphics g(int64_t(0));
+  GdiPlusFont font(nullptr, 10, 0, 0);
+  GdiPlusStringFormat format;
+  std::vector<float> layout;
+  std::u16string text;
+  gdi->during = [&](const std::string& name, std::span<GdiValue> args) {
+    if (name != "GdipMeasureString") return;
+    layout = Singles(args[4]);
+    text = static_cast<const char16_t*>(args[1].p);
+    auto* bounds = static_cast<float*>(args[6].p);
+    bounds[0] = 0, bounds[1] = 0, bounds[2] = 42, bounds[3] = 12;
+    *static_cast<int32_t*>(args[7].p) = 7;
+    *static_cast<int32_t*>(args[8].p) = -3;
+  };
+  // A size form measures in (0, 0, size) and takes the extent only on 0.
+  GdiPlusSizeF out(1, 2);
+  EXPECT_EQ(g.MeasureString("ab", 2, &font, GdiPlusSizeF(100, 50), &format, out), 0);
+  EXPECT_EQ(layout, (std::vector<float>{0, 0, 100, 50}));
+  EXPECT_EQ(text, u"ab");
+  EXPECT_EQ(out.Width(), 42);
+  EXPECT_EQ(out.Height(), 12);
+  gdi->answer = 5;
+  GdiPlusSizeF kept(1, 2);
+  EXPECT_EQ(g.MeasureString("ab", 2, &font, GdiPlusSizeF(100, 50), &format, kept), 5);
+  EXPECT_EQ(g.GetLastStatus(), 5);
+  EXPECT_EQ(kept.Width(), 1);
+  EXPECT_EQ(kept.Height(), 2);
+  gdi->answer = 0;
+  // The counts GDI+ reports as 32 bits reach the caller whole, sign-extended.
+  int64_t fitted = -1, lines = 99;
+  GdiPlusRectF bounds;
+  EXPECT_EQ(g.MeasureString("abc", -1, &font, GdiPlusPointF(3, 4), GdiPlusSizeF(5, 6), &format, bounds, fitted, lines), 0);
+  EXPECT_EQ(layout, (std::vector<float>{3, 4, 5, 6}));
+  EXPECT_EQ(fitted, 7);
+  EXPECT_EQ(lines, -3);
+  EXPECT_EQ(bounds.Width(), 42) << "GDI+ wrote into the caller's rectangle";
+  // The origin form: layout (x, y, 0, 0), and it needs a font and a format.
+  EXPECT_EQ(g.MeasureString("a", 1, &font, GdiPlusPointF(10, 20), &format, bounds), 0);
+  EXPECT_EQ(layout, (std::vector<float>{10, 20, 0, 0}));
+  const size_t calls = gdi->calls.size();
+  EXPECT_THROW(g.MeasureString("a", 1, nullptr, GdiPlusPointF(10, 20), &format, bounds), fw::NilObjectException);
+  EXPECT_THROW(g.MeasureString("a", 1, &font, GdiPlusPointF(10, 20), nullptr, bounds), fw::NilObjectException);
+  // Where GDI+ answers, the layout forms refuse a missing rectangle, and a length past the text.
+  GdiPlusRectF none(nullptr);
+  EXPECT_EQ(g.MeasureString("a", 1, nullptr, none, nullptr, bounds), 2);
+  EXPECT_EQ(g.MeasureString("a", 1, nullptr, GdiPlusRectF(0, 0, 1, 1), nullptr, none), 2);
+  EXPECT_EQ(g.MeasureString("a", 2, nullptr, GdiPlusRectF(0, 0, 1, 1), nullptr, bounds, fitted), 2);
+  EXPECT_EQ(fitted, 7) << "a count GDI+ did not report is kept";
+  EXPECT_EQ(gdi->calls.size(), calls);
+}
+
+// A graphics object whose last layout form is its own: the other forms reach it.
+struct CountingGraphics : GdiPlusGraphics {
+  using GdiPlusGraphics::MeasureString;
+  int reached = 0;
+  CountingGraphics() : GdiPlusGraphics(int64_t(0)) {}
+  int32_t MeasureString(const std::string&, int64_t, const GdiPlusFont*, const GdiPlusRectF&,
+                        const GdiPlusStringFormat*, GdiPlusRectF&, int64_t&, int64_t&) override {
+    ++reached;
+    return 9;
+  }
+};
+
+TEST(GdiPlusBinder, MeasuringFormsForwardThroughTheClassDispatch) {
+  WithBinder gdi;
+  CountingGraphics g;
+  GdiPlusRectF bounds;
+  GdiPlusSizeF out;
+  int64_t n = 0;
+  EXPECT_EQ(g.MeasureString("a", 1, nullptr, GdiPlusRectF(0, 0, 1, 1), nullptr, bounds), 9);
+  EXPECT_EQ(g.MeasureString("a", 1, nullptr, GdiPlusPointF(0, 0), GdiPlusSizeF(1, 1), nullptr, bounds, n), 9);
+  EXPECT_EQ(g.MeasureString("a", 1, nullptr, GdiPlusSizeF(1, 1), nullptr, out, n), 9);
+  EXPECT_EQ(g.GetLastStatus(), 9);
+  EXPECT_EQ(g.reached, 3);
+}
+
+TEST(GdiPlusBinder, CharacterRangesPassTheRegionHandles) {
+  WithBinder gdi;
+  int64_t next = 0x100;
+  std::vector<int64_t> handles;
+  int64_t passedCount = -1;
+  gdi->during = [&](const std::string& name, std::span<GdiValue> args) {
+    if (name == "GdipCreateRegion") *static_cast<int64_t*>(args.back().p) = next++;
+    if (name != "GdipMeasureCharacterRanges") return;
+    passedCount = args[6].i;
+    handles.clear();
+    for (int64_t i = 0; i < passedCount; ++i) handles.push_back(static_cast<const int64_t*>(args[7].p)[i]);
+  };
+  GdiPlusRegion a, b;
+  GdiPlusGraphics g(int64_t(0));
+  std::vector<const GdiPlusRegion*> regions = {&a, &b};
+  EXPECT_EQ(g.MeasureCharacterRanges("abc", 3, nullptr, GdiPlusRectF(0, 0, 9, 9), nullptr, 2, &regions), 0);
+  EXPECT_EQ(handles, (std::vector<int64_t>{0x100, 0x101}));
+  // More regions than given: out-of-bounds before GDI+, the status kept.
+  gdi->answer = 4;
+  g.DrawLiine(nullptr, 0, 0, 0, 0);
+  const size_t calls = gdi->calls.size();
+  EXPECT_THROW(g.MeasureCharacterRanges("abc", 3, nullptr, GdiPlusRectF(0, 0, 9, 9), nullptr, 3, &regions),
+               fw::OutOfBoundsException);
+  EXPECT_EQ(gdi->calls.size(), calls);
+  EXPECT_EQ(g.GetLastStatus(), 2) << "the nil pen's status, untouched by the raise";
+  std::vector<const GdiPlusRegion*> withNil = {&a, nullptr};
+  EXPECT_THROW(g.MeasureCharacterRanges("a", 1, nullptr, GdiPlusRectF(0, 0, 9, 9), nullptr, 2, &withNil),
+               fw::NilObjectException);
+  // None: no element read, GDI+ still asked with 0.
+  EXPECT_EQ(g.MeasureCharacterRanges("a", 1, nullptr, GdiPlusRectF(0, 0, 9, 9), nullptr, 0, nullptr), 4);
+  EXPECT_EQ(passedCount, 0);
+  EXPECT_EQ(g.MeasureCharacterRanges("a", 1, nullptr, GdiPlusRectF(0, 0, 9, 9), nullptr, -1, &regions), 2);
+  EXPECT_EQ(g.MeasureCharacterRanges("a", 1, nullptr, GdiPlusRectF(nullptr), nullptr, 1, &regions), 2);
+}
+
 struct Aborter : ImageAborter {
   std::vector<std::string> seen;
   bool raise = false;

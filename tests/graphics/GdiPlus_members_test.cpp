@@ -4,6 +4,8 @@
 // the members that bind at once raise function-not-found.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "graphics/GdiPlus.h"
 #include "platform/base/Exceptions.h"
 #include "tests/graphics/GdiPlusBinderFixture.h"
@@ -83,6 +85,22 @@ const Expected kExpected[] = {
     {"Graphics", "DrawImageFX", 1, 2, 17},
     {"Graphics", "DrawCachedBitmap", 1, 0, 2},
     {"Graphics", "DrawsString", 1, 2, 17},
+    {"Graphics", "MeasureString", 1, 6, 2},  // origin and size: bounds, size, origin tested first
+    {"Graphics", "MeasureString", 2, 4, 2},
+    {"Graphics", "MeasureString", 3, 3, 2},
+    {"Graphics", "MeasureString", 3, -1, 17},
+    {"Graphics", "MeasureString", 4, 5, 2},  // origin alone: bounds and origin first
+    {"Graphics", "MeasureString", 4, 3, 2},
+    {"Graphics", "MeasureString", 4, 2, 17},  // the font is looked at only where GDI+ is
+    {"Graphics", "MeasureString", 4, 4, 17},
+    {"Graphics", "MeasureString", 5, 3, 17},  // layout forms: the support test first
+    {"Graphics", "MeasureString", 6, 5, 17},
+    {"Graphics", "MeasureString", 7, 3, 17},
+    {"Graphics", "MeasureString", 8, 5, 2},  // size forms: out size and size first
+    {"Graphics", "MeasureString", 9, 3, 2},
+    {"Graphics", "MeasureString", 10, -1, 17},
+    {"Graphics", "MeasureCharacterRanges", 1, 3, 2},
+    {"Graphics", "MeasureCharacterRanges", 1, 6, 17},  // count 0, no array
     {"Graphics", "SetClip", 1, 0, 2},
     {"Graphics", "SetClip", 2, 0, 2},
     {"Graphics", "SetClip", 5, 0, 2},
@@ -242,6 +260,49 @@ TEST(GdiPlusMembers, OutArgumentsKeepWhatTheyHeld) {
   GdiPlusFontFamily family;
   EXPECT_EQ(family.GetFamilyName(name), 17);
   EXPECT_EQ(name, "kept");
+}
+
+TEST(GdiPlusMembers, TextMeasuringHereKeepsWhatTheCallerGave) {
+  GdiPlusGraphics g(int64_t(0));
+  GdiPlusRectF bounds(1, 2, 3, 4), none(nullptr);
+  GdiPlusSizeF out(5, 6);
+  int64_t fitted = -7, lines = -8;
+  const GdiPlusPointF origin(1, 1);
+  const GdiPlusSizeF size(9, 9);
+  struct Case {
+    const char* name;
+    std::function<int32_t()> call;
+    int32_t status;
+  } cases[] = {
+      {"layout, nil layout", [&] { return g.MeasureString("a", 1, nullptr, none, nullptr, bounds, fitted, lines); }, 17},
+      {"layout, nil bounds", [&] { return g.MeasureString("a", 1, nullptr, GdiPlusRectF(), nullptr, none); }, 17},
+      {"origin and size, nil size", [&] { return g.MeasureString("a", 1, nullptr, origin, GdiPlusSizeF(nullptr), nullptr, bounds); }, 2},
+      {"origin and size, nil bounds", [&] { return g.MeasureString("a", 1, nullptr, origin, size, nullptr, none, fitted); }, 2},
+      {"origin and size", [&] { return g.MeasureString("a", 1, nullptr, origin, size, nullptr, bounds, fitted, lines); }, 17},
+      {"origin alone, nil origin", [&] { return g.MeasureString("a", 1, nullptr, GdiPlusPointF(nullptr), nullptr, bounds); }, 2},
+      {"origin alone, no font or format", [&] { return g.MeasureString("a", 1, nullptr, origin, nullptr, bounds); }, 17},
+      {"size, nil out size",
+       [&] {
+         GdiPlusSizeF nil(nullptr);
+         return g.MeasureString("a", 1, nullptr, size, nullptr, nil);
+       },
+       2},
+      {"size", [&] { return g.MeasureString("a", 1, nullptr, size, nullptr, out, fitted, lines); }, 17},
+      {"ranges, count -1", [&] { return g.MeasureCharacterRanges("a", 1, nullptr, GdiPlusRectF(), nullptr, -1, nullptr); }, 2},
+      {"ranges, count 0 without regions",
+       [&] { return g.MeasureCharacterRanges("a", 1, nullptr, GdiPlusRectF(), nullptr, 0, nullptr); }, 17},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.call(), c.status);
+    EXPECT_EQ(g.GetLastStatus(), c.status);
+    EXPECT_EQ(g.GetLastStatus(), 0);
+  }
+  EXPECT_EQ(bounds.Width(), 3);
+  EXPECT_EQ(out.Width(), 5);
+  EXPECT_EQ(out.Height(), 6);
+  EXPECT_EQ(fitted, -7);
+  EXPECT_EQ(lines, -8);
 }
 
 TEST(GdiPlusMembers, MembersThatBindAtOnceRaiseFunctionNotFound) {
