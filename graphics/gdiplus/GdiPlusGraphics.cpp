@@ -296,18 +296,83 @@ int32_t GdiPlusGraphics::PrivateEnumerateMetafileProc(int32_t type, uint32_t fla
   }
 }
 
-int32_t GdiPlusGraphics::EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusRectF& dest,
-                                           MetafileEnumerator* enumerator, const std::any& callbackData,
-                                           const GdiPlusImageAttributes* attributes) {
-  if (dest.IsNil()) return mLastResult = 2;
+namespace {
+void* EnumerationCallback(const MetafileEnumerator* enumerator) {
+  return enumerator ? reinterpret_cast<void*>(&GdiPlusGraphics::PrivateEnumerateMetafileProc) : nullptr;
+}
+}  // namespace
+
+template <typename P, typename R>
+int32_t GdiPlusGraphics::EnumeratePoints(const GdiMember& row, const GdiPlusMetaFile* metafile,
+                                         const std::vector<P>* points, int64_t count, const R* src, int32_t unit,
+                                         MetafileEnumerator* enumerator, const std::any& callbackData,
+                                         const GdiPlusImageAttributes* attributes) {
   RouteGuard routes(nullptr, enumerator, callbackData);
-  fw::MemoryBlock rect = dest.Operator_Convert();
-  int32_t status = Call(GraphicsRow("EnumerateMetafile"),
-                        {GdiArg::Obj(metafile), GdiArg::Block(&rect),
-                         GdiArg::Addr(reinterpret_cast<void*>(&PrivateEnumerateMetafileProc)), GdiArg::Addr(nullptr),
-                         GdiArg::Obj(attributes)});
+  fw::MemoryBlock list;
+  fw::MemoryBlock source = src && !src->IsNil() ? src->Operator_Convert() : fw::MemoryBlock();
+  std::vector<GdiArg> args = {GdiArg::Obj(metafile), GdiArg::Block(&list), I(count)};
+  if (src) args.insert(args.end(), {GdiArg::Block(&source, source.IsNil()), I(unit)});
+  args.insert(args.end(), {GdiArg::Addr(EnumerationCallback(enumerator)), GdiArg::Addr(nullptr), GdiArg::Obj(attributes)});
+  ListStep<P> step{list, points, count};
+  const int32_t status = Call(row, std::span<const GdiArg>(args), nullptr,
+                              [](void* d) -> int32_t { return (*static_cast<ListStep<P>*>(d))(); }, &step);
   RaiseHeld();
   return status;
+}
+
+template <typename D, typename R>
+int32_t GdiPlusGraphics::EnumerateAt(const GdiMember& row, const GdiPlusMetaFile* metafile, const D& dest,
+                                     const R* src, int32_t unit, MetafileEnumerator* enumerator,
+                                     const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  RouteGuard routes(nullptr, enumerator, callbackData);
+  fw::MemoryBlock target = dest.IsNil() ? fw::MemoryBlock() : dest.Operator_Convert();
+  fw::MemoryBlock source = src && !src->IsNil() ? src->Operator_Convert() : fw::MemoryBlock();
+  std::vector<GdiArg> args = {GdiArg::Obj(metafile), GdiArg::Block(&target, target.IsNil())};
+  if (src) args.insert(args.end(), {GdiArg::Block(&source, source.IsNil()), I(unit)});
+  args.insert(args.end(), {GdiArg::Addr(EnumerationCallback(enumerator)), GdiArg::Addr(nullptr), GdiArg::Obj(attributes)});
+  const int32_t status = Call(row, std::span<const GdiArg>(args), nullptr, nullptr, nullptr);
+  RaiseHeld();
+  return status;
+}
+
+int32_t GdiPlusGraphics::EnumerateMetafile(const GdiPlusMetaFile* metafile, const std::vector<GdiPlusPointF>* points, int64_t count,
+                                 const GdiPlusRectF& src, int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumeratePoints(GraphicsRow("EnumerateMetafile", 1), metafile, points, count, &src, unit, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafile(const GdiPlusMetaFile* metafile, const std::vector<GdiPlusPointF>* points, int64_t count, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumeratePoints(GraphicsRow("EnumerateMetafile", 2), metafile, points, count, static_cast<const GdiPlusRectF*>(nullptr), 0, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusPointF& dest, const GdiPlusRectF& src, int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumerateAt(GraphicsRow("EnumerateMetafile", 3), metafile, dest, &src, unit, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusPointF& dest, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumerateAt(GraphicsRow("EnumerateMetafile", 4), metafile, dest, static_cast<const GdiPlusRectF*>(nullptr), 0, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusRectF& dest, const GdiPlusRectF& src, int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumerateAt(GraphicsRow("EnumerateMetafile", 5), metafile, dest, &src, unit, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusRectF& dest, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumerateAt(GraphicsRow("EnumerateMetafile", 6), metafile, dest, static_cast<const GdiPlusRectF*>(nullptr), 0, enumerator, callbackData, attributes);
+}
+
+int32_t GdiPlusGraphics::EnumerateMetafileI(const GdiPlusMetaFile* metafile, const std::vector<GdiPlusPoint>* points, int64_t count,
+                                 const GdiPlusRect& src, int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumeratePoints(GraphicsRow("EnumerateMetafileI", 1), metafile, points, count, &src, unit, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafileI(const GdiPlusMetaFile* metafile, const std::vector<GdiPlusPoint>* points, int64_t count, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumeratePoints(GraphicsRow("EnumerateMetafileI", 2), metafile, points, count, static_cast<const GdiPlusRect*>(nullptr), 0, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafileI(const GdiPlusMetaFile* metafile, const GdiPlusPoint& dest, const GdiPlusRect& src, int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumerateAt(GraphicsRow("EnumerateMetafileI", 3), metafile, dest, &src, unit, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafileI(const GdiPlusMetaFile* metafile, const GdiPlusPoint& dest, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumerateAt(GraphicsRow("EnumerateMetafileI", 4), metafile, dest, static_cast<const GdiPlusRect*>(nullptr), 0, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafileI(const GdiPlusMetaFile* metafile, const GdiPlusRect& dest, const GdiPlusRect& src, int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumerateAt(GraphicsRow("EnumerateMetafileI", 5), metafile, dest, &src, unit, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafileI(const GdiPlusMetaFile* metafile, const GdiPlusRect& dest, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumerateAt(GraphicsRow("EnumerateMetafileI", 6), metafile, dest, static_cast<const GdiPlusRect*>(nullptr), 0, enumerator, callbackData, attributes);
 }
 
 namespace {

@@ -123,7 +123,19 @@ inline constexpr GdiMember kGraphicsMembers[] = {
     St("MeasureDriverString", "GdipMeasureDriverString", "piopiop"),
     // Metafiles.
     St("AddMetafileComment", "GdipComment", "up"),
-    St("EnumerateMetafile", "GdipEnumerateMetafileDestRect", "oNppo"),
+    // Enumeration: the callback address stands for the enumerator, so a missing one is 2.
+    St("EnumerateMetafile", "GdipEnumerateMetafileSrcRectDestPoints", "opiNiNpo", 1),
+    St("EnumerateMetafile", "GdipEnumerateMetafileDestPoints", "opiNpo", 2),
+    St("EnumerateMetafile", "GdipEnumerateMetafileSrcRectDestPoint", "oNNiNpo", 3),
+    St("EnumerateMetafile", "GdipEnumerateMetafileDestPoint", "oNNpo", 4),
+    St("EnumerateMetafile", "GdipEnumerateMetafileSrcRectDestRect", "oNNiNpo", 5),
+    St("EnumerateMetafile", "GdipEnumerateMetafileDestRect", "oNNpo", 6),
+    St("EnumerateMetafileI", "GdipEnumerateMetafileSrcRectDestPointsI", "opiNiNpo", 1),
+    St("EnumerateMetafileI", "GdipEnumerateMetafileDestPointsI", "opiNpo", 2),
+    St("EnumerateMetafileI", "GdipEnumerateMetafileSrcRectDestPointI", "oNNiNpo", 3),
+    St("EnumerateMetafileI", "GdipEnumerateMetafileDestPointI", "oNNpo", 4),
+    St("EnumerateMetafileI", "GdipEnumerateMetafileSrcRectDestRectI", "oNNiNpo", 5),
+    St("EnumerateMetafileI", "GdipEnumerateMetafileDestRectI", "oNNpo", 6),
     // Clipping.
     St("SetClip", "GdipSetClipGraphics", "Ni"),
     St("SetClip", "GdipSetClipPath", "Ni", 2),
@@ -369,8 +381,40 @@ public:
   // --- metafiles
   // size bytes of data: a size beyond the block is refused.
   int32_t AddMetafileComment(const fw::MemoryBlock* data, int64_t size);
+  // GDI+ hands each record to the enumerator through the class-wide route; a missing
+  // enumerator, source rectangle or destination point or rectangle is 2 before anything.
+  int32_t EnumerateMetafile(const GdiPlusMetaFile* metafile, const std::vector<GdiPlusPointF>* points, int64_t count,
+                            const GdiPlusRectF& src, int32_t unit, MetafileEnumerator* enumerator,
+                            const std::any& callbackData, const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafile(const GdiPlusMetaFile* metafile, const std::vector<GdiPlusPointF>* points, int64_t count,
+                            MetafileEnumerator* enumerator, const std::any& callbackData,
+                            const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusPointF& dest, const GdiPlusRectF& src,
+                            int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData,
+                            const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusPointF& dest, MetafileEnumerator* enumerator,
+                            const std::any& callbackData, const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusRectF& dest, const GdiPlusRectF& src,
+                            int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData,
+                            const GdiPlusImageAttributes* attributes);
   int32_t EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusRectF& dest, MetafileEnumerator* enumerator,
                             const std::any& callbackData, const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafileI(const GdiPlusMetaFile* metafile, const std::vector<GdiPlusPoint>* points, int64_t count,
+                             const GdiPlusRect& src, int32_t unit, MetafileEnumerator* enumerator,
+                             const std::any& callbackData, const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafileI(const GdiPlusMetaFile* metafile, const std::vector<GdiPlusPoint>* points, int64_t count,
+                             MetafileEnumerator* enumerator, const std::any& callbackData,
+                             const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafileI(const GdiPlusMetaFile* metafile, const GdiPlusPoint& dest, const GdiPlusRect& src,
+                             int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData,
+                             const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafileI(const GdiPlusMetaFile* metafile, const GdiPlusPoint& dest, MetafileEnumerator* enumerator,
+                             const std::any& callbackData, const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafileI(const GdiPlusMetaFile* metafile, const GdiPlusRect& dest, const GdiPlusRect& src,
+                             int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData,
+                             const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafileI(const GdiPlusMetaFile* metafile, const GdiPlusRect& dest, MetafileEnumerator* enumerator,
+                             const std::any& callbackData, const GdiPlusImageAttributes* attributes);
 
   // --- clipping
   int32_t SetClip(const GdiPlusGraphicsPath* path, int32_t mode) {
@@ -421,6 +465,15 @@ public:
                                               void* callbackData);
 
 protected:
+  // The enumeration forms: routes set around the one call, the enumerator's error passed on.
+  template <typename P, typename R>
+  int32_t EnumeratePoints(const GdiMember& row, const GdiPlusMetaFile* metafile, const std::vector<P>* points,
+                          int64_t count, const R* src, int32_t unit, MetafileEnumerator* enumerator,
+                          const std::any& callbackData, const GdiPlusImageAttributes* attributes);
+  template <typename D, typename R>
+  int32_t EnumerateAt(const GdiMember& row, const GdiPlusMetaFile* metafile, const D& dest, const R* src, int32_t unit,
+                      MetafileEnumerator* enumerator, const std::any& callbackData,
+                      const GdiPlusImageAttributes* attributes);
   static GdiArg F(float v) { return GdiArg::F(v); }
   static GdiArg I(int64_t v) { return GdiArg::I(v); }
 };

@@ -369,6 +369,74 @@ TEST(GdiPlusBinder, MetafileRecordsReachTheEnumeratorAndItsErrorPassesOn) {
   EXPECT_EQ(GdiPlusGraphics::mCurrentMetafileCallback, nullptr);
 }
 
+TEST(GdiPlusBinder, EveryEnumerationFormRoutesItsOneCall) {
+  WithBinder gdi;
+  GdiPlusGraphics g(int64_t(0));
+  GdiPlusMetaFile mf("m.emf");
+  Enumerator e;
+  std::vector<GdiPlusPointF> pts = {GdiPlusPointF(1, 2), GdiPlusPointF(3, 4), GdiPlusPointF(5, 6)};
+  std::vector<GdiPlusPoint> ptsI = {GdiPlusPoint(1, 2), GdiPlusPoint(3, 4), GdiPlusPoint(5, 6)};
+  const GdiPlusRectF r(0, 0, 8, 8);
+  const GdiPlusRect rI(0, 0, 8, 8);
+  const GdiPlusPointF p(1, 1);
+  const GdiPlusPoint pI(1, 1);
+  const uint8_t record[1] = {0};
+  gdi->during = [&](const std::string&, std::span<GdiValue> args) {
+    EXPECT_EQ(GdiPlusGraphics::mCurrentMetafileCallback, &e);
+    // The callback, then GDI+'s null callback data, then the attributes come last.
+    EXPECT_EQ(args[args.size() - 3].p, reinterpret_cast<void*>(&GdiPlusGraphics::PrivateEnumerateMetafileProc));
+    GdiPlusGraphics::PrivateEnumerateMetafileProc(5, 0, 1, record, nullptr);
+  };
+  using Form = std::function<int32_t(MetafileEnumerator*)>;
+  struct Case {
+    const char* entry;
+    Form call;
+    size_t args;  // passed after the graphics handle
+  } cases[] = {
+      {"GdipEnumerateMetafileSrcRectDestPoints",
+       [&](MetafileEnumerator* x) { return g.EnumerateMetafile(&mf, &pts, 3, r, 2, x, std::any(), nullptr); }, 8},
+      {"GdipEnumerateMetafileDestPoints", [&](MetafileEnumerator* x) { return g.EnumerateMetafile(&mf, &pts, 3, x, std::any(), nullptr); }, 6},
+      {"GdipEnumerateMetafileSrcRectDestPoint",
+       [&](MetafileEnumerator* x) { return g.EnumerateMetafile(&mf, p, r, 2, x, std::any(), nullptr); }, 7},
+      {"GdipEnumerateMetafileDestPoint", [&](MetafileEnumerator* x) { return g.EnumerateMetafile(&mf, p, x, std::any(), nullptr); }, 5},
+      {"GdipEnumerateMetafileSrcRectDestRect",
+       [&](MetafileEnumerator* x) { return g.EnumerateMetafile(&mf, r, r, 2, x, std::any(), nullptr); }, 7},
+      {"GdipEnumerateMetafileDestRect", [&](MetafileEnumerator* x) { return g.EnumerateMetafile(&mf, r, x, std::any(), nullptr); }, 5},
+      {"GdipEnumerateMetafileSrcRectDestPointsI",
+       [&](MetafileEnumerator* x) { return g.EnumerateMetafileI(&mf, &ptsI, 3, rI, 2, x, std::any(), nullptr); }, 8},
+      {"GdipEnumerateMetafileDestPointsI",
+       [&](MetafileEnumerator* x) { return g.EnumerateMetafileI(&mf, &ptsI, 3, x, std::any(), nullptr); }, 6},
+      {"GdipEnumerateMetafileSrcRectDestPointI",
+       [&](MetafileEnumerator* x) { return g.EnumerateMetafileI(&mf, pI, rI, 2, x, std::any(), nullptr); }, 7},
+      {"GdipEnumerateMetafileDestPointI", [&](MetafileEnumerator* x) { return g.EnumerateMetafileI(&mf, pI, x, std::any(), nullptr); }, 5},
+      {"GdipEnumerateMetafileSrcRectDestRectI",
+       [&](MetafileEnumerator* x) { return g.EnumerateMetafileI(&mf, rI, rI, 2, x, std::any(), nullptr); }, 7},
+      {"GdipEnumerateMetafileDestRectI", [&](MetafileEnumerator* x) { return g.EnumerateMetafileI(&mf, rI, x, std::any(), nullptr); }, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    e.types.clear();
+    EXPECT_EQ(c.call(&e), 0);
+    ASSERT_FALSE(gdi->calls.empty());
+    EXPECT_EQ(gdi->calls.back().function, c.entry);
+    EXPECT_EQ(gdi->calls.back().args.size(), c.args + 1);
+    EXPECT_EQ(e.types, std::vector<int32_t>{5});
+    EXPECT_EQ(GdiPlusGraphics::mCurrentMetafileCallback, nullptr);
+    const size_t calls = gdi->calls.size();
+    EXPECT_EQ(c.call(nullptr), 2) << "no enumerator";
+    EXPECT_EQ(gdi->calls.size(), calls);
+  }
+  // A missing source rectangle or destination is 2 before anything; the count is checked.
+  const size_t calls = gdi->calls.size();
+  EXPECT_EQ(g.EnumerateMetafile(&mf, &pts, 3, GdiPlusRectF(nullptr), 2, &e, std::any(), nullptr), 2);
+  EXPECT_EQ(g.EnumerateMetafile(&mf, GdiPlusPointF(nullptr), &e, std::any(), nullptr), 2);
+  EXPECT_EQ(g.EnumerateMetafileI(&mf, GdiPlusRect(nullptr), &e, std::any(), nullptr), 2);
+  EXPECT_EQ(g.EnumerateMetafile(&mf, &pts, -1, &e, std::any(), nullptr), 2);
+  EXPECT_THROW(g.EnumerateMetafile(&mf, &pts, 4, &e, std::any(), nullptr), fw::OutOfBoundsException);
+  EXPECT_EQ(gdi->calls.size(), calls);
+  EXPECT_EQ(GdiPlusGraphics::mCurrentMetafileCallback, nullptr);
+}
+
 TEST(GdiPlusBinder, RefilledOnlyOnSuccessAndRotationOrders) {
   WithBinder gdi;
   GdiPlusGraphics g(int64_t(0));

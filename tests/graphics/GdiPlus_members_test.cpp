@@ -101,6 +101,20 @@ const Expected kExpected[] = {
     {"Graphics", "MeasureString", 10, -1, 17},
     {"Graphics", "MeasureCharacterRanges", 1, 3, 2},
     {"Graphics", "MeasureCharacterRanges", 1, 6, 17},  // count 0, no array
+    {"Graphics", "EnumerateMetafile", 1, 3, 2},  // source rectangle
+    {"Graphics", "EnumerateMetafile", 1, 5, 2},  // enumerator
+    {"Graphics", "EnumerateMetafile", 1, 1, 17},  // the points are not tested
+    {"Graphics", "EnumerateMetafile", 2, 3, 2},
+    {"Graphics", "EnumerateMetafile", 2, 0, 17},  // the metafile neither
+    {"Graphics", "EnumerateMetafile", 3, 1, 2},
+    {"Graphics", "EnumerateMetafile", 4, 1, 2},
+    {"Graphics", "EnumerateMetafile", 5, 2, 2},
+    {"Graphics", "EnumerateMetafile", 6, 1, 2},
+    {"Graphics", "EnumerateMetafile", 6, -1, 17},
+    {"Graphics", "EnumerateMetafileI", 1, 5, 2},
+    {"Graphics", "EnumerateMetafileI", 2, 1, 17},
+    {"Graphics", "EnumerateMetafileI", 4, 2, 2},
+    {"Graphics", "EnumerateMetafileI", 6, 4, 17},  // the attributes may be missing
     {"Graphics", "SetClip", 1, 0, 2},
     {"Graphics", "SetClip", 2, 0, 2},
     {"Graphics", "SetClip", 5, 0, 2},
