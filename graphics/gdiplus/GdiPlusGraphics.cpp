@@ -35,30 +35,6 @@ private:
 // An error a callback object raised, held while GDI+ unwinds its own frames.
 thread_local std::exception_ptr gHeld;
 
-// The temporary UTF-16 copy GDI+ receives (bad bytes become U+FFFD).
-std::u16string Wide(const std::string& s) {
-  std::u16string out;
-  for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    uint32_t cp = 0xFFFD;
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) {
-      ++i;
-    } else {
-      cp = n == 1 ? c : c & (0x7F >> n);
-      for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-      i += n;
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out += char16_t(0xD800 + (cp >> 10));
-      out += char16_t(0xDC00 + (cp & 0x3FF));
-    } else {
-      out += char16_t(cp);
-    }
-  }
-  return out;
-}
 
 void RaiseHeld() {
   if (gHeld) std::rethrow_exception(std::exchange(gHeld, nullptr));
@@ -384,10 +360,9 @@ struct TextStep {
   int64_t length;
   fw::MemoryBlock& wide;
   int32_t operator()() const {
-    const std::u16string copy = Wide(text);
-    if (length < -1 || length > int64_t(copy.size())) return 2;
-    wide = fw::MemoryBlock(int64_t(copy.size() + 1) * 2);
-    std::memcpy(wide.Data(), copy.data(), copy.size() * 2);
+    fw::MemoryBlock copy = GdiList::WideCopy(text);
+    if (length < -1 || length > copy.Size() / 2 - 1) return 2;
+    wide = copy;
     return 0;
   }
 };

@@ -81,6 +81,23 @@ int32_t GdiPlusImageAttributes::SetColorMatrix(const GdiPlusColorMatrix* matrix,
               {GdiArg::I(type), GdiArg::I(1), GdiArg::Block(&block, !matrix), GdiArg::Addr(nullptr), GdiArg::I(flags)});
 }
 
+int32_t GdiPlusImageAttributes::SetColorMatrices(const GdiPlusColorMatrix* colour, const GdiPlusColorMatrix* grey,
+                                                 int32_t flags, int32_t type) {
+  fw::MemoryBlock c = colour ? colour->Operator_Convert() : fw::MemoryBlock();
+  fw::MemoryBlock g = grey ? grey->Operator_Convert() : fw::MemoryBlock();
+  return Call(GdiRow(kAttributesMembers, "SetColorMatrices"),
+              {GdiArg::I(type), GdiArg::I(1), GdiArg::Block(&c, !colour), GdiArg::Block(&g, !grey), GdiArg::I(flags)});
+}
+
+int32_t GdiPlusImageAttributes::SetOutputChannelColorProfile(const std::string& profile, int32_t type) {
+  fw::MemoryBlock name;
+  return CallListed(GdiRow(kAttributesMembers, "SetOutputChannelColorProfile"),
+                    {GdiArg::I(type), GdiArg::I(1), GdiArg::Block(&name)}, [&]() -> int32_t {
+                      name = GdiList::WideCopy(profile);
+                      return 0;
+                    });
+}
+
 int32_t GdiPlusImageAttributes::SetRemapTable(int64_t count, const std::vector<GdiPlus::ColorMap>* map, int32_t type) {
   fw::MemoryBlock block;
   auto build = [&]() -> int32_t {

@@ -188,16 +188,28 @@ inline constexpr GdiMember kAttributesMembers[] = {
     St("Reset", "GdipResetImageAttributes", "i"),
     St("SetToIdentity", "GdipSetImageAttributesToIdentity", "i"),
     St("SetColorMatrix", "GdipSetImageAttributesColorMatrix", "iiNpi"),
-    St("ClearColorMatrix", "GdipSetImageAttributesColorMatrix", "iiNpi", 2),
+    St("SetColorMatrices", "GdipSetImageAttributesColorMatrix", "iiNNi"),
+    St("ClearColorMatrix", "GdipSetImageAttributesColorMatrix", "iippi"),
+    St("ClearColorMatrices", "GdipSetImageAttributesColorMatrix", "iippi"),
     St("SetThreshold", "GdipSetImageAttributesThreshold", "iif"),
+    St("ClearThreshold", "GdipSetImageAttributesThreshold", "iif"),
     St("SetGamma", "GdipSetImageAttributesGamma", "iif"),
+    St("ClearGamma", "GdipSetImageAttributesGamma", "iif"),
     St("SetNoOp", "GdipSetImageAttributesNoOp", "ii"),
+    St("ClearNoOp", "GdipSetImageAttributesNoOp", "ii"),
     St("SetColorKey", "GdipSetImageAttributesColorKeys", "iiNN"),
+    St("ClearColorKey", "GdipSetImageAttributesColorKeys", "iiuu"),
     St("SetOutputChannel", "GdipSetImageAttributesOutputChannel", "iii"),
+    St("ClearOutputChannel", "GdipSetImageAttributesOutputChannel", "iii"),
+    St("SetOutputChannelColorProfile", "GdipSetImageAttributesOutputChannelColorProfile", "iip"),
+    St("ClearOutputChannelColorProfile", "GdipSetImageAttributesOutputChannelColorProfile", "iip"),
     St("SetRemapTable", "GdipSetImageAttributesRemapTable", "iiip"),
+    St("ClearRemapTable", "GdipSetImageAttributesRemapTable", "iiip"),
     St("SetWrapMode", "GdipSetImageAttributesWrapMode", "iui"),
     St("GetAdjustedPalette", "GdipGetImageAttributesAdjustedPalette", "Ni"),
 };
+
+consteval const GdiMember& AttributesRow(std::string_view member) { return GdiRow(kAttributesMembers, member); }
 
 class GdiPlusImageAttributes : public GdiPlusObject {
 public:
@@ -214,7 +226,55 @@ public:
                 {GdiArg::I(mode), GdiArg::U(colour ? colour->GetValue() : 0), GdiArg::I(clamp)});
   }
   // count colour maps for GDI+ to read; a count beyond the array is refused first.
-  int32_t SetRemapTable(int64_t count, const std::vector<GdiPlus::ColorMap>* map, int32_t type = 0);
+  virtual int32_t SetRemapTable(int64_t count, const std::vector<GdiPlus::ColorMap>* map, int32_t type = 0);
+  int32_t SetColorMatrices(const GdiPlusColorMatrix* colour, const GdiPlusColorMatrix* grey, int32_t flags = 0,
+                           int32_t type = 0);
+  int32_t Reset(int32_t type = 0) { return Call(AttributesRow("Reset"), {GdiArg::I(type)}); }
+  int32_t SetToIdentity(int32_t type = 0) { return Call(AttributesRow("SetToIdentity"), {GdiArg::I(type)}); }
+  int32_t SetThreshold(float threshold, int32_t type = 0) {
+    return Call(AttributesRow("SetThreshold"), {GdiArg::I(type), GdiArg::I(1), GdiArg::F(threshold)});
+  }
+  int32_t SetGamma(float gamma, int32_t type = 0) {
+    return Call(AttributesRow("SetGamma"), {GdiArg::I(type), GdiArg::I(1), GdiArg::F(gamma)});
+  }
+  int32_t SetNoOp(int32_t type = 0) { return Call(AttributesRow("SetNoOp"), {GdiArg::I(type), GdiArg::I(1)}); }
+  int32_t SetOutputChannel(int32_t channel, int32_t type = 0) {
+    return Call(AttributesRow("SetOutputChannel"), {GdiArg::I(type), GdiArg::I(1), GdiArg::I(channel)});
+  }
+  // The profile's name goes to GDI+ as a zero-ended UTF-16 copy made for the call.
+  int32_t SetOutputChannelColorProfile(const std::string& profile, int32_t type = 0);
+  // The clears: the same functions with the enable flag off and empty values.
+  int32_t ClearColorMatrix(int32_t type = 0) { return ClearMatrices(AttributesRow("ClearColorMatrix"), type); }
+  int32_t ClearColorMatrices(int32_t type = 0) { return ClearMatrices(AttributesRow("ClearColorMatrices"), type); }
+  int32_t ClearThreshold(int32_t type = 0) {
+    return Call(AttributesRow("ClearThreshold"), {GdiArg::I(type), GdiArg::I(0), GdiArg::F(0)});
+  }
+  int32_t ClearGamma(int32_t type = 0) { return Call(AttributesRow("ClearGamma"), {GdiArg::I(type), GdiArg::I(0), GdiArg::F(0)}); }
+  int32_t ClearNoOp(int32_t type = 0) { return Call(AttributesRow("ClearNoOp"), {GdiArg::I(type), GdiArg::I(0)}); }
+  int32_t ClearColorKey(int32_t type = 0) {
+    return Call(AttributesRow("ClearColorKey"), {GdiArg::I(type), GdiArg::I(0), GdiArg::U(0), GdiArg::U(0)});
+  }
+  // 4 ends GDI+'s list of channels: no channel.
+  int32_t ClearOutputChannel(int32_t type = 0) {
+    return Call(AttributesRow("ClearOutputChannel"), {GdiArg::I(type), GdiArg::I(0), GdiArg::I(4)});
+  }
+  int32_t ClearOutputChannelColorProfile(int32_t type = 0) {
+    return Call(AttributesRow("ClearOutputChannelColorProfile"), {GdiArg::I(type), GdiArg::I(0), GdiArg::Addr(nullptr)});
+  }
+  virtual int32_t ClearRemapTable(int32_t type = 0) {
+    return Call(AttributesRow("ClearRemapTable"), {GdiArg::I(type), GdiArg::I(0), GdiArg::I(0), GdiArg::Addr(nullptr)});
+  }
+  // The brush shortcuts go through this class's own remap members.
+  int32_t SetBrushRemapTable(int64_t count, const std::vector<GdiPlus::ColorMap>* map) {
+    return SetRemapTable(count, map, 2);
+  }
+  int32_t ClearBrushRemapTable() { return ClearRemapTable(2); }
+
+private:
+  int32_t ClearMatrices(const GdiMember& row, int32_t type) {
+    return Call(row,
+                {GdiArg::I(type), GdiArg::I(0), GdiArg::Addr(nullptr), GdiArg::Addr(nullptr), GdiArg::I(0)});
+  }
 };
 
 inline constexpr GdiMember kMatrixMembers[] = {

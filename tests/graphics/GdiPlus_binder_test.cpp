@@ -437,6 +437,67 @@ TEST(GdiPlusBinder, EveryEnumerationFormRoutesItsOneCall) {
   EXPECT_EQ(GdiPlusGraphics::mCurrentMetafileCallback, nullptr);
 }
 
+// Image attributes whose remap members are their own: the brush shortcuts reach them.
+struct OwnRemaps : GdiPlusImageAttributes {
+  std::vector<int32_t> types;
+  int32_t SetRemapTable(int64_t, const std::vector<GdiPlus::ColorMap>*, int32_t type) override {
+    types.push_back(type);
+    return 21;
+  }
+  int32_t ClearRemapTable(int32_t type) override {
+    types.push_back(-type);
+    return 22;
+  }
+};
+
+TEST(GdiPlusBinder, AttributeClearsTurnTheAdjustmentOff) {
+  WithBinder gdi;
+  GdiPlusImageAttributes a;
+  struct Case {
+    const char* entry;
+    std::function<int32_t()> call;
+    std::vector<int64_t> ints;  // type, enable, then the integer values passed after them
+  } cases[] = {
+      {"GdipSetImageAttributesColorMatrix", [&] { return a.ClearColorMatrix(1); }, {1, 0}},
+      {"GdipSetImageAttributesColorMatrix", [&] { return a.ClearColorMatrices(3); }, {3, 0}},
+      {"GdipSetImageAttributesThreshold", [&] { return a.ClearThreshold(2); }, {2, 0}},
+      {"GdipSetImageAttributesGamma", [&] { return a.ClearGamma(4); }, {4, 0}},
+      {"GdipSetImageAttributesNoOp", [&] { return a.ClearNoOp(1); }, {1, 0}},
+      {"GdipSetImageAttributesColorKeys", [&] { return a.ClearColorKey(1); }, {1, 0, 0, 0}},
+      {"GdipSetImageAttributesOutputChannel", [&] { return a.ClearOutputChannel(1); }, {1, 0, 4}},
+      {"GdipSetImageAttributesOutputChannelColorProfile", [&] { return a.ClearOutputChannelColorProfile(1); }, {1, 0}},
+      {"GdipSetImageAttributesRemapTable", [&] { return a.ClearBrushRemapTable(); }, {2, 0, 0}},
+      {"GdipSetImageAttributesThreshold", [&] { return a.SetThreshold(0.5f, 2); }, {2, 1}},
+      {"GdipSetImageAttributesOutputChannel", [&] { return a.SetOutputChannel(3, 1); }, {1, 1, 3}},
+  };
+  gdi->answer = 6;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    EXPECT_EQ(c.call(), 6);
+    EXPECT_EQ(a.GetLastStatus(), 6);
+    const auto& args = gdi->calls.back().args;
+    EXPECT_EQ(gdi->calls.back().function, c.entry);
+    for (size_t k = 0; k < c.ints.size(); ++k) EXPECT_EQ(args[k + 1].i, c.ints[k]) << "argument " << k + 1;
+    for (size_t k = 1; k < args.size(); ++k)
+      if (args[k].kind == GdiArg::Address) EXPECT_EQ(args[k].p, nullptr) << "a clear passes no block";
+  }
+  // The grey matrix, the profile's name as UTF-16.
+  GdiPlusColorMatrix m;
+  EXPECT_EQ(a.SetColorMatrices(&m, nullptr), 2);
+  EXPECT_EQ(a.SetColorMatrices(&m, &m, 1, 2), 6);
+  EXPECT_NE(gdi->calls.back().args[4].p, nullptr);
+  std::u16string name;
+  gdi->during = [&](const std::string&, std::span<GdiValue> args) { name = static_cast<const char16_t*>(args[3].p); };
+  EXPECT_EQ(a.SetOutputChannelColorProfile("sRGB \xC3\xA9"), 6);
+  gdi->during = nullptr;
+  EXPECT_EQ(name, u"sRGB \u00e9");
+  // The brush shortcuts go through the object's own remap members.
+  OwnRemaps own;
+  EXPECT_EQ(own.SetBrushRemapTable(0, nullptr), 21);
+  EXPECT_EQ(own.ClearBrushRemapTable(), 22);
+  EXPECT_EQ(own.types, (std::vector<int32_t>{2, -2}));
+}
+
 TEST(GdiPlusBinder, RefilledOnlyOnSuccessAndRotationOrders) {
   WithBinder gdi;
   GdiPlusGraphics g(int64_t(0));
