@@ -498,6 +498,55 @@ TEST(GdiPlusBinder, AttributeClearsTurnTheAdjustmentOff) {
   EXPECT_EQ(own.types, (std::vector<int32_t>{2, -2}));
 }
 
+TEST(GdiPlusBinder, PathPointsRefillOnlyOnSuccessAndWarpReadsItsPoints) {
+  WithBinder gdi;
+  GdiPlusGraphicsPath path;
+  gdi->during = [](const std::string& name, std::span<GdiValue> args) {
+    if (name == "GdipGetPathPoints") {
+      auto* f = static_cast<float*>(args[1].p);
+      f[0] = 1.5f, f[1] = 2.5f, f[2] = 3.5f, f[3] = 4.5f;
+    } else if (name == "GdipGetPathPointsI") {
+      auto* n = static_cast<int32_t*>(args[1].p);
+      n[0] = -1, n[1] = 2, n[2] = 3, n[3] = 4;
+    }
+  };
+  std::vector<GdiPlusPointF> pts(5, GdiPlusPointF(9, 9));
+  EXPECT_EQ(path.GetPathPoints(&pts, 2), 0);
+  ASSERT_EQ(pts.size(), 2u) << "exactly count points, whatever it held";
+  EXPECT_EQ(pts[1].X(), 3.5f);
+  EXPECT_EQ(gdi->calls.back().args[2].i, 2);
+  std::vector<GdiPlusPoint> ptsI;
+  EXPECT_EQ(path.GetPathPointsI(&ptsI, 2), 0);
+  ASSERT_EQ(ptsI.size(), 2u);
+  EXPECT_EQ(ptsI[0].X(), -1);
+  EXPECT_EQ(ptsI[1].Y(), 4);
+  EXPECT_THROW(path.GetPathPoints(nullptr, 2), fw::NilObjectException) << "raised once GDI+ answered 0";
+  gdi->answer = 3;
+  std::vector<GdiPlusPointF> kept = {GdiPlusPointF(7, 7)};
+  EXPECT_EQ(path.GetPathPoints(&kept, 2), 3);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].X(), 7);
+  EXPECT_EQ(path.GetPathPoints(&kept, -1), 2) << "no buffer for a negative count";
+  // Warp: the points packed, the source rectangle as four singles, matrix 0 when none.
+  gdi->answer = 0;
+  gdi->during = nullptr;
+  std::vector<GdiPlusPointF> dest = {GdiPlusPointF(1, 2), GdiPlusPointF(3, 4), GdiPlusPointF(5, 6)};
+  EXPECT_EQ(path.Warp(&dest, 3, GdiPlusRectF(10, 20, 30, 40), nullptr, 1, 0.5f), 0);
+  const auto& w = gdi->calls.back();
+  EXPECT_EQ(w.function, "GdipWarpPath");
+  ASSERT_EQ(w.args.size(), 10u);
+  EXPECT_EQ(w.args[1].i, 0);
+  EXPECT_EQ(static_cast<const float*>(w.args[2].p)[5], 6.0f);
+  EXPECT_EQ(w.args[3].i, 3);
+  EXPECT_EQ((std::vector<float>{w.args[4].f, w.args[5].f, w.args[6].f, w.args[7].f}), (std::vector<float>{10, 20, 30, 40}));
+  EXPECT_EQ(w.args[8].i, 1);
+  EXPECT_EQ(w.args[9].f, 0.5f);
+  const size_t calls = gdi->calls.size();
+  EXPECT_THROW(path.Warp(&dest, 4, GdiPlusRectF(0, 0, 1, 1), nullptr, 0, 0), fw::OutOfBoundsException);
+  EXPECT_THROW(path.Warp(nullptr, 3, GdiPlusRectF(0, 0, 1, 1), nullptr, 0, 0), fw::NilObjectException);
+  EXPECT_EQ(gdi->calls.size(), calls);
+}
+
 TEST(GdiPlusBinder, RefilledOnlyOnSuccessAndRotationOrders) {
   WithBinder gdi;
   GdiPlusGraphics g(int64_t(0));

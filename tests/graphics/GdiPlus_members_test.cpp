@@ -158,6 +158,11 @@ const Expected kExpected[] = {
     {"GraphicsPath", "Widen", 1, 0, 2},
     {"GraphicsPath", "Flatten", 1, 0, 17},
     {"GraphicsPath", "GetPointCount", 1, -1, 17, 0},
+    {"GraphicsPath", "GetPathPoints", 1, 0, 17},  // the array is looked at only after GDI+
+    {"GraphicsPath", "GetPathPointsI", 1, -1, 17},
+    {"GraphicsPath", "Warp", 1, 3, 2},  // the source rectangle
+    {"GraphicsPath", "Warp", 1, 0, 17},  // no matrix
+    {"GraphicsPath", "Warp", 1, 1, 17},
     {"Image", "GetWidth", 1, -1, 17, 0},
     {"Image", "GetFrameCount", 1, 0, 2, 0},
     {"Image", "SetPalette", 1, 0, 2},
@@ -328,6 +333,18 @@ TEST(GdiPlusMembers, TextMeasuringHereKeepsWhatTheCallerGave) {
   EXPECT_EQ(out.Height(), 6);
   EXPECT_EQ(fitted, -7);
   EXPECT_EQ(lines, -8);
+}
+
+TEST(GdiPlusMembers, PathPointsAndWarpHere) {
+  GdiPlusGraphicsPath path;
+  std::vector<GdiPlusPointF> kept = {GdiPlusPointF(1, 2)};
+  EXPECT_EQ(path.GetPathPoints(&kept, 4), 17);
+  EXPECT_EQ(path.GetPathPoints(nullptr, 4), 17);
+  EXPECT_EQ(kept.size(), 1u);
+  EXPECT_EQ(path.Warp(nullptr, 4, GdiPlusRectF(nullptr), nullptr, 0, 0.25f), 2);
+  EXPECT_EQ(path.GetLastStatus(), 2);
+  EXPECT_EQ(path.Warp(nullptr, 4, GdiPlusRectF(0, 0, 1, 1), nullptr, 0, 0.25f), 17) << "no list built here";
+  EXPECT_EQ(path.GetLastStatus(), 17);
 }
 
 TEST(GdiPlusMembers, MembersThatBindAtOnceRaiseFunctionNotFound) {
