@@ -338,7 +338,9 @@ public:
 inline constexpr GdiMember kRegionMembers[] = {
     Ctor("GdipCreateRegion", "p"),
     Ctor("GdipCreateRegionPath", "Np", 2),
-    Ctor("GdipCreateRegionRect", "Np", 3),
+    Ctor("GdipCreateRegionRectI", "Np", 3),
+    Ctor("GdipCreateRegionRect", "Np", 4),
+    Ctor("GdipCreateRegionHrgn", "Ip", 5),
     Dtor("GdipDeleteRegion"),
     St("MakeEmpty", "GdipSetEmpty"),
     St("MakeInfinite", "GdipSetInfinite"),
@@ -363,6 +365,13 @@ public:
   explicit GdiPlusRegion(const GdiPlusGraphicsPath* path) {
     Call(GdiRow(kRegionMembers, "Constructor", 2), {GdiArg::Obj(path), GdiArg::Addr(&mHandle)});
   }
+  // A region of one rectangle: GDI+ reads the rectangle's own 16 bytes.
+  explicit GdiPlusRegion(const GdiPlusRect& rect) { FromRect(GdiRow(kRegionMembers, "Constructor", 3), rect); }
+  explicit GdiPlusRegion(const GdiPlusRectF& rect) { FromRect(GdiRow(kRegionMembers, "Constructor", 4), rect); }
+  explicit GdiPlusRegion(int64_t hrgn) {
+    Call(GdiRow(kRegionMembers, "Constructor", 5), {GdiArg::I(hrgn), GdiArg::Addr(&mHandle)});
+  }
+  static std::shared_ptr<GdiPlusRegion> FromHRGN(int64_t hrgn) { return std::make_shared<GdiPlusRegion>(hrgn); }
   ~GdiPlusRegion() override { Call(GdiRow(kRegionMembers, "Destructor"), {}); }
   int32_t MakeEmpty() { return Call(GdiRow(kRegionMembers, "MakeEmpty"), {}); }
   int32_t Union(const GdiPlusRegion* other) {
@@ -370,5 +379,11 @@ public:
   }
   bool IsEmpty(const GdiPlusObject* graphics) {
     return Value<int32_t>(GdiRow(kRegionMembers, "IsEmpty"), {GdiArg::Obj(graphics)}) != 0;
+  }
+private:
+  template <typename R>
+  void FromRect(const GdiMember& row, const R& rect) {
+    fw::MemoryBlock block = rect.IsNil() ? fw::MemoryBlock() : rect.Operator_Convert();
+    Call(row, {GdiArg::Block(&block, block.IsNil()), GdiArg::Addr(&mHandle)});
   }
 };

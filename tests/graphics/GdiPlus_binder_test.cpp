@@ -547,6 +547,30 @@ TEST(GdiPlusBinder, PathPointsRefillOnlyOnSuccessAndWarpReadsItsPoints) {
   EXPECT_EQ(gdi->calls.size(), calls);
 }
 
+TEST(GdiPlusBinder, RegionsFromRectanglesReadTheRectanglesOwnBytes) {
+  WithBinder gdi;
+  std::vector<float> seen;
+  std::vector<int32_t> seenI;
+  gdi->during = [&](const std::string& name, std::span<GdiValue> args) {
+    if (name == "GdipCreateRegionRect") seen = Singles(args[1]);
+    if (name == "GdipCreateRegionRectI") {
+      const auto* n = static_cast<const int32_t*>(args[1].p);
+      seenI = {n[0], n[1], n[2], n[3]};
+    }
+    if (name.rfind("GdipCreateRegion", 0) == 0) *static_cast<int64_t*>(args.back().p) = 0x44;
+  };
+  GdiPlusRegion f(GdiPlusRectF(1.5f, 2, 3, 4));
+  EXPECT_EQ(seen, (std::vector<float>{1.5f, 2, 3, 4}));
+  EXPECT_EQ(f.Handle(), 0x44);
+  GdiPlusRegion i(GdiPlusRect(-1, 2, 3, 4));
+  EXPECT_EQ(seenI, (std::vector<int32_t>{-1, 2, 3, 4}));
+  auto h = GdiPlusRegion::FromHRGN(77);
+  EXPECT_EQ(h->Handle(), 0x44);
+  EXPECT_EQ(gdi->calls.back().function, "GdipCreateRegionHrgn");
+  EXPECT_EQ(gdi->calls.back().args[1].i, 77);
+  gdi->during = nullptr;
+}
+
 TEST(GdiPlusBinder, RefilledOnlyOnSuccessAndRotationOrders) {
   WithBinder gdi;
   GdiPlusGraphics g(int64_t(0));

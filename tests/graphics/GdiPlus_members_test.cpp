@@ -188,6 +188,10 @@ const Expected kExpected[] = {
     {"Region", "Union", 2, 0, 2},
     {"Region", "IsEmpty", 1, 0, 2, 0},
     {"Region", "MakeInfinite", 1, -1, 17},
+    {"Region", "Constructor", 3, 0, 2},  // from an integer rectangle
+    {"Region", "Constructor", 4, 0, 2},  // from a single-precision one
+    {"Region", "Constructor", 4, -1, 17},
+    {"Region", "Constructor", 5, -1, 17},  // from a native region handle
     {"Metafile", "GetMetafileHeader", 1, 0, 2},
     {"Metafile", "SetDownLevelRasterizationLimit", 1, -1, 17},
 };
@@ -255,6 +259,9 @@ TEST(GdiPlusMembers, ConstructorsAndDestructorsHereStoreNothingOrSeventeen) {
     EXPECT_EQ(nilColour.GetLastStatus(), 2);
     GdiPlusPen pen(GdiPlusColor(), 2.0f);
     EXPECT_EQ(pen.GetLastStatus(), 17);
+    EXPECT_EQ(GdiPlusRegion(GdiPlusRect(nullptr)).GetLastStatus(), 2);
+    EXPECT_EQ(GdiPlusRegion(GdiPlusRectF(1, 2, 3, 4)).GetLastStatus(), 17);
+    EXPECT_EQ(GdiPlusRegion::FromHRGN(9)->Handle(), 0);
     GdiPlusMatrix m;
     EXPECT_EQ(m.Rotate(30), 17);
     EXPECT_EQ(m.angle, 30.0f);
