@@ -114,7 +114,16 @@ public:
 };
 
 inline constexpr GdiMember kMetafileMembers[] = {
-    Ctor("GdipCreateMetafileFromFile", "pp"),
+    Ctor("GdipCreateMetafileFromEmf", "Iip", 1),
+    Ctor("GdipRecordMetafileI", "Iipipp", 2),
+    Ctor("GdipRecordMetafile", "Iipipp", 3),
+    Ctor("GdipRecordMetafile", "Iipipp", 4),
+    Ctor("GdipCreateMetafileFromWmf", "Iipp", 5),
+    Ctor("GdipCreateMetafileFromFile", "pp", 6),
+    Ctor("GdipRecordMetafileFileNameI", "pIipipp", 7),
+    Ctor("GdipRecordMetafileFileName", "pIipipp", 8),
+    Ctor("GdipRecordMetafileFileName", "pIipipp", 9),
+    Ctor("GdipCreateMetafileFromWmfFile", "ppp", 10),
     Val("GetDownLevelRasterizationLimit", "GdipGetMetafileDownLevelRasterizationLimit"),
     St("SetDownLevelRasterizationLimit", "GdipSetMetafileDownLevelRasterizationLimit", "i"),
     Val("GetHENHMETAFILE", "GdipGetHemfFromMetafile"),
@@ -125,12 +134,32 @@ inline constexpr GdiMember kMetafileMembers[] = {
 class GdiPlusMetaFile : public GdiPlusImage {
 public:
   explicit GdiPlusMetaFile(const std::string& file);
+  GdiPlusMetaFile(int64_t emf, bool deleteEmf);
+  GdiPlusMetaFile(int64_t wmf, const Metafile::WmfPlaceableFileHeader& header, bool deleteWmf);
+  GdiPlusMetaFile(const std::string& file, const Metafile::WmfPlaceableFileHeader& header);
+  // Recording into memory or into a file, against a reference device context; without a
+  // frame GDI+ takes the frame from what is drawn, in millimetres (unit 6).
+  GdiPlusMetaFile(int64_t referenceDc, const GdiPlusRect& frame, int64_t frameUnit, int64_t type,
+                  const std::string& description);
+  GdiPlusMetaFile(int64_t referenceDc, const GdiPlusRectF& frame, int64_t frameUnit, int64_t type,
+                  const std::string& description);
+  GdiPlusMetaFile(int64_t referenceDc, int64_t type, const std::string& description);
+  GdiPlusMetaFile(const std::string& file, int64_t referenceDc, const GdiPlusRect& frame, int64_t frameUnit,
+                  int64_t type, const std::string& description);
+  GdiPlusMetaFile(const std::string& file, int64_t referenceDc, const GdiPlusRectF& frame, int64_t frameUnit,
+                  int64_t type, const std::string& description);
+  GdiPlusMetaFile(const std::string& file, int64_t referenceDc, int64_t type, const std::string& description);
   int32_t GetMetafileHeader(GdiPlusMetafileHeader* header);
   // size bytes of data for GDI+ to read: a size beyond the block is refused (2).
   int32_t PlayRecord(int32_t type, int64_t flags, int64_t size, const fw::MemoryBlock* data);
   int32_t SetDownLevelRasterizationLimit(int64_t limit) {
     return Call(GdiRow(kMetafileMembers, "SetDownLevelRasterizationLimit"), {GdiArg::I(limit)});
   }
+
+private:
+  // The recording constructors' one call; file null for a metafile in memory.
+  void Record(const GdiMember& row, const std::string* file, int64_t dc, int64_t type, const fw::MemoryBlock& frame,
+              int64_t unit, const std::string& description);
 };
 
 inline constexpr GdiMember kEffectMembers[] = {

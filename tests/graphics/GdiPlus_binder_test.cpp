@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 
 #include "graphics/GdiPlus.h"
 #include "graphics/MyGraphics.h"
@@ -568,6 +569,47 @@ TEST(GdiPlusBinder, RegionsFromRectanglesReadTheRectanglesOwnBytes) {
   EXPECT_EQ(h->Handle(), 0x44);
   EXPECT_EQ(gdi->calls.back().function, "GdipCreateRegionHrgn");
   EXPECT_EQ(gdi->calls.back().args[1].i, 77);
+  gdi->during = nullptr;
+}
+
+TEST(GdiPlusBinder, RecordingMetafilesPassTheirNamesFramesAndUnits) {
+  WithBinder gdi;
+  // What GDI+ reads lives only for the call: looked at during it.
+  std::map<std::string, std::vector<std::u16string>> texts;
+  std::vector<int32_t> frame;
+  const std::map<std::string, std::vector<size_t>> textAt = {
+      {"GdipRecordMetafile", {5}}, {"GdipRecordMetafileFileNameI", {1, 6}}, {"GdipCreateMetafileFromFile", {1}}};
+  gdi->during = [&](const std::string& name, std::span<GdiValue> args) {
+    if (auto at = textAt.find(name); at != textAt.end())
+      for (size_t k : at->second) texts[name].push_back(static_cast<const char16_t*>(args[k].p));
+    if (name == "GdipRecordMetafileFileNameI") {
+      const auto* n = static_cast<const int32_t*>(args[4].p);
+      frame = {n[0], n[1], n[2], n[3]};
+    }
+  };
+  GdiPlusMetaFile memory(int64_t(0x5D), int64_t(3), "r\xC3\xA9sum\xC3\xA9");
+  const auto c = gdi->calls.back();
+  EXPECT_EQ(c.function, "GdipRecordMetafile");
+  ASSERT_EQ(c.args.size(), 7u);
+  EXPECT_EQ(c.args[1].i, 0x5D);
+  EXPECT_EQ(c.args[2].i, 3) << "the type before the frame";
+  EXPECT_EQ(c.args[3].p, nullptr) << "no frame";
+  EXPECT_EQ(c.args[4].i, 6) << "millimetres";
+  EXPECT_EQ(texts["GdipRecordMetafile"], std::vector<std::u16string>{u"r\u00e9sum\u00e9"});
+  GdiPlusMetaFile file("d\xC3\xA9.emf", int64_t(1), GdiPlusRect(1, 2, 3, 4), int64_t(2), int64_t(4), "x");
+  EXPECT_EQ(gdi->calls.back().function, "GdipRecordMetafileFileNameI");
+  ASSERT_EQ(gdi->calls.back().args.size(), 8u);
+  EXPECT_EQ(gdi->calls.back().args[5].i, 2);
+  EXPECT_EQ(texts["GdipRecordMetafileFileNameI"], (std::vector<std::u16string>{u"d\u00e9.emf", u"x"}));
+  EXPECT_EQ(frame, (std::vector<int32_t>{1, 2, 3, 4})) << "the frame's own bytes";
+  GdiPlusMetaFile opened("\xC3\xA9.emf");
+  EXPECT_EQ(texts["GdipCreateMetafileFromFile"], std::vector<std::u16string>{u"\u00e9.emf"})
+      << "the name decoded, not byte by byte";
+  Metafile::WmfPlaceableFileHeader header;
+  GdiPlusMetaFile wmf(int64_t(9), header, true);
+  EXPECT_EQ(gdi->calls.back().function, "GdipCreateMetafileFromWmf");
+  EXPECT_EQ(gdi->calls.back().args[2].i, 1);
+  EXPECT_EQ(gdi->calls.back().args[3].p, header.bytes.data()) << "the caller's header, unchanged";
   gdi->during = nullptr;
 }
 

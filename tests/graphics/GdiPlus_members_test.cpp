@@ -194,6 +194,15 @@ const Expected kExpected[] = {
     {"Region", "Constructor", 5, -1, 17},  // from a native region handle
     {"Metafile", "GetMetafileHeader", 1, 0, 2},
     {"Metafile", "SetDownLevelRasterizationLimit", 1, -1, 17},
+    {"Metafile", "Constructor", 1, -1, 17},  // recording and opening constructors record 17
+    {"Metafile", "Constructor", 2, -1, 17},
+    {"Metafile", "Constructor", 3, 2, 17},  // no frame is no error
+    {"Metafile", "Constructor", 4, -1, 17},
+    {"Metafile", "Constructor", 5, -1, 17},
+    {"Metafile", "Constructor", 7, -1, 17},
+    {"Metafile", "Constructor", 8, -1, 17},
+    {"Metafile", "Constructor", 9, 0, 17},
+    {"Metafile", "Constructor", 10, -1, 17},
 };
 
 TEST(GdiPlusMembers, TheExpectedAnswersHereWithNothingLookedUp) {
@@ -259,6 +268,8 @@ TEST(GdiPlusMembers, ConstructorsAndDestructorsHereStoreNothingOrSeventeen) {
     EXPECT_EQ(nilColour.GetLastStatus(), 2);
     GdiPlusPen pen(GdiPlusColor(), 2.0f);
     EXPECT_EQ(pen.GetLastStatus(), 17);
+    EXPECT_EQ(GdiPlusMetaFile(int64_t(1), int64_t(3), "drawn").GetLastStatus(), 17);
+    EXPECT_EQ(GdiPlusMetaFile("out.emf", int64_t(1), GdiPlusRectF(0, 0, 5, 5), 6, 3, "d").GetLastStatus(), 17);
     EXPECT_EQ(GdiPlusRegion(GdiPlusRect(nullptr)).GetLastStatus(), 2);
     EXPECT_EQ(GdiPlusRegion(GdiPlusRectF(1, 2, 3, 4)).GetLastStatus(), 17);
     EXPECT_EQ(GdiPlusRegion::FromHRGN(9)->Handle(), 0);
