@@ -35,30 +35,6 @@ private:
 // An error a callback object raised, held while GDI+ unwinds its own frames.
 thread_local std::exception_ptr gHeld;
 
-// The temporary UTF-16 copy GDI+ receives (bad bytes become U+FFFD).
-std::u16string Wide(const std::string& s) {
-  std::u16string out;
-  for (size_t i = 0; i < s.size();) {
-    const auto c = static_cast<unsigned char>(s[i]);
-    uint32_t cp = 0xFFFD;
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + n > s.size()) {
-      ++i;
-    } else {
-      cp = n == 1 ? c : c & (0x7F >> n);
-      for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-      i += n;
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out += char16_t(0xD800 + (cp >> 10));
-      out += char16_t(0xDC00 + (cp & 0x3FF));
-    } else {
-      out += char16_t(cp);
-    }
-  }
-  return out;
-}
 
 void RaiseHeld() {
   if (gHeld) std::rethrow_exception(std::exchange(gHeld, nullptr));
@@ -296,39 +272,255 @@ int32_t GdiPlusGraphics::PrivateEnumerateMetafileProc(int32_t type, uint32_t fla
   }
 }
 
-int32_t GdiPlusGraphics::EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusRectF& dest,
-                                           MetafileEnumerator* enumerator, const std::any& callbackData,
-                                           const GdiPlusImageAttributes* attributes) {
-  if (dest.IsNil()) return mLastResult = 2;
+namespace {
+void* EnumerationCallback(const MetafileEnumerator* enumerator) {
+  return enumerator ? reinterpret_cast<void*>(&GdiPlusGraphics::PrivateEnumerateMetafileProc) : nullptr;
+}
+}  // namespace
+
+template <typename P, typename R>
+int32_t GdiPlusGraphics::EnumeratePoints(const GdiMember& row, const GdiPlusMetaFile* metafile,
+                                         const std::vector<P>* points, int64_t count, const R* src, int32_t unit,
+                                         MetafileEnumerator* enumerator, const std::any& callbackData,
+                                         const GdiPlusImageAttributes* attributes) {
   RouteGuard routes(nullptr, enumerator, callbackData);
-  fw::MemoryBlock rect = dest.Operator_Convert();
-  int32_t status = Call(GraphicsRow("EnumerateMetafile"),
-                        {GdiArg::Obj(metafile), GdiArg::Block(&rect),
-                         GdiArg::Addr(reinterpret_cast<void*>(&PrivateEnumerateMetafileProc)), GdiArg::Addr(nullptr),
-                         GdiArg::Obj(attributes)});
+  fw::MemoryBlock list;
+  fw::MemoryBlock source = src && !src->IsNil() ? src->Operator_Convert() : fw::MemoryBlock();
+  std::vector<GdiArg> args = {GdiArg::Obj(metafile), GdiArg::Block(&list), I(count)};
+  if (src) args.insert(args.end(), {GdiArg::Block(&source, source.IsNil()), I(unit)});
+  args.insert(args.end(), {GdiArg::Addr(EnumerationCallback(enumerator)), GdiArg::Addr(nullptr), GdiArg::Obj(attributes)});
+  ListStep<P> step{list, points, count};
+  const int32_t status = Call(row, std::span<const GdiArg>(args), nullptr,
+                              [](void* d) -> int32_t { return (*static_cast<ListStep<P>*>(d))(); }, &step);
   RaiseHeld();
   return status;
 }
+
+template <typename D, typename R>
+int32_t GdiPlusGraphics::EnumerateAt(const GdiMember& row, const GdiPlusMetaFile* metafile, const D& dest,
+                                     const R* src, int32_t unit, MetafileEnumerator* enumerator,
+                                     const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  RouteGuard routes(nullptr, enumerator, callbackData);
+  fw::MemoryBlock target = dest.IsNil() ? fw::MemoryBlock() : dest.Operator_Convert();
+  fw::MemoryBlock source = src && !src->IsNil() ? src->Operator_Convert() : fw::MemoryBlock();
+  std::vector<GdiArg> args = {GdiArg::Obj(metafile), GdiArg::Block(&target, target.IsNil())};
+  if (src) args.insert(args.end(), {GdiArg::Block(&source, source.IsNil()), I(unit)});
+  args.insert(args.end(), {GdiArg::Addr(EnumerationCallback(enumerator)), GdiArg::Addr(nullptr), GdiArg::Obj(attributes)});
+  const int32_t status = Call(row, std::span<const GdiArg>(args), nullptr, nullptr, nullptr);
+  RaiseHeld();
+  return status;
+}
+
+int32_t GdiPlusGraphics::EnumerateMetafile(const GdiPlusMetaFile* metafile, const std::vector<GdiPlusPointF>* points, int64_t count,
+                                 const GdiPlusRectF& src, int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumeratePoints(GraphicsRow("EnumerateMetafile", 1), metafile, points, count, &src, unit, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafile(const GdiPlusMetaFile* metafile, const std::vector<GdiPlusPointF>* points, int64_t count, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumeratePoints(GraphicsRow("EnumerateMetafile", 2), metafile, points, count, static_cast<const GdiPlusRectF*>(nullptr), 0, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusPointF& dest, const GdiPlusRectF& src, int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumerateAt(GraphicsRow("EnumerateMetafile", 3), metafile, dest, &src, unit, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusPointF& dest, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumerateAt(GraphicsRow("EnumerateMetafile", 4), metafile, dest, static_cast<const GdiPlusRectF*>(nullptr), 0, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusRectF& dest, const GdiPlusRectF& src, int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumerateAt(GraphicsRow("EnumerateMetafile", 5), metafile, dest, &src, unit, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusRectF& dest, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumerateAt(GraphicsRow("EnumerateMetafile", 6), metafile, dest, static_cast<const GdiPlusRectF*>(nullptr), 0, enumerator, callbackData, attributes);
+}
+
+int32_t GdiPlusGraphics::EnumerateMetafileI(const GdiPlusMetaFile* metafile, const std::vector<GdiPlusPoint>* points, int64_t count,
+                                 const GdiPlusRect& src, int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumeratePoints(GraphicsRow("EnumerateMetafileI", 1), metafile, points, count, &src, unit, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafileI(const GdiPlusMetaFile* metafile, const std::vector<GdiPlusPoint>* points, int64_t count, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumeratePoints(GraphicsRow("EnumerateMetafileI", 2), metafile, points, count, static_cast<const GdiPlusRect*>(nullptr), 0, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafileI(const GdiPlusMetaFile* metafile, const GdiPlusPoint& dest, const GdiPlusRect& src, int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumerateAt(GraphicsRow("EnumerateMetafileI", 3), metafile, dest, &src, unit, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafileI(const GdiPlusMetaFile* metafile, const GdiPlusPoint& dest, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumerateAt(GraphicsRow("EnumerateMetafileI", 4), metafile, dest, static_cast<const GdiPlusRect*>(nullptr), 0, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafileI(const GdiPlusMetaFile* metafile, const GdiPlusRect& dest, const GdiPlusRect& src, int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumerateAt(GraphicsRow("EnumerateMetafileI", 5), metafile, dest, &src, unit, enumerator, callbackData, attributes);
+}
+int32_t GdiPlusGraphics::EnumerateMetafileI(const GdiPlusMetaFile* metafile, const GdiPlusRect& dest, MetafileEnumerator* enumerator, const std::any& callbackData, const GdiPlusImageAttributes* attributes) {
+  return EnumerateAt(GraphicsRow("EnumerateMetafileI", 6), metafile, dest, static_cast<const GdiPlusRect*>(nullptr), 0, enumerator, callbackData, attributes);
+}
+
+namespace {
+// The text step of the string members: the UTF-16 copy GDI+ reads, zero-ended, made
+// after the support test. -1 asks GDI+ to stop at the zero; any other length must lie
+// within the text, so that GDI+ never reads past it.
+struct TextStep {
+  const std::string& text;
+  int64_t length;
+  fw::MemoryBlock& wide;
+  int32_t operator()() const {
+    fw::MemoryBlock copy = GdiList::WideCopy(text);
+    if (length < -1 || length > copy.Size() / 2 - 1) return 2;
+    wide = copy;
+    return 0;
+  }
+};
+fw::MemoryBlock StorageOf(const GdiPlusRectF& r) { return r.IsNil() ? fw::MemoryBlock() : r.Operator_Convert(); }
+}  // namespace
 
 int32_t GdiPlusGraphics::DrawsString(const std::string& text, int64_t length, const GdiPlusFont* font,
                                      const GdiPlusRectF& layout, const GdiPlusStringFormat* format,
                                      const GdiPlusBrush* brush) {
   if (layout.IsNil()) return mLastResult = 2;
-  std::u16string wide;
+  fw::MemoryBlock wide;
   fw::MemoryBlock rect = layout.Operator_Convert();
-  struct Step {
-    const std::string& text;
-    int64_t length;
-    std::u16string& wide;
-    int32_t operator()() const {
-      wide = Wide(text);
-      // -1 asks GDI+ to stop at the terminating zero; any other length must lie within.
-      return length < -1 || length > int64_t(wide.size()) ? 2 : 0;
-    }
-  };
-  return CallListed(GraphicsRow("DrawsString"), {GdiArg::Addr(&wide), I(length), GdiArg::Obj(font), GdiArg::Block(&rect),
+  return CallListed(GraphicsRow("DrawsString"), {GdiArg::Block(&wide), I(length), GdiArg::Obj(font), GdiArg::Block(&rect),
                                          GdiArg::Obj(format), GdiArg::Obj(brush), GdiArg::Addr(nullptr)},
-                    Step{text, length, wide});
+                    TextStep{text, length, wide});
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusRectF& layout, const GdiPlusStringFormat* format,
+                                       GdiPlusRectF& bounds, int64_t& codepointsFitted, int64_t& linesFilled) {
+  fw::MemoryBlock wide;
+  fw::MemoryBlock rect = StorageOf(layout);
+  fw::MemoryBlock out = StorageOf(bounds);
+  int32_t fitted = 0, filled = 0;
+  const int32_t status =
+      CallListed(GraphicsRow("MeasureString", 7),
+                 {GdiArg::Block(&wide), I(length), GdiArg::Obj(font), GdiArg::Block(&rect, rect.IsNil()),
+                  GdiArg::Obj(format), GdiArg::Block(&out, out.IsNil()), GdiArg::Addr(&fitted), GdiArg::Addr(&filled)},
+                 TextStep{text, length, wide});
+  if (wide.IsNil()) return status;  // GDI+ was not called
+  codepointsFitted = fitted;
+  linesFilled = filled;
+  return status;
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusRectF& layout, const GdiPlusStringFormat* format,
+                                       GdiPlusRectF& bounds, int64_t& codepointsFitted) {
+  int64_t lines = 0;
+  return MeasureString(text, length, font, layout, format, bounds, codepointsFitted, lines);
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusRectF& layout, const GdiPlusStringFormat* format,
+                                       GdiPlusRectF& bounds) {
+  int64_t fitted = 0, lines = 0;
+  return MeasureString(text, length, font, layout, format, bounds, fitted, lines);
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusPointF& origin, const GdiPlusSizeF& size,
+                                       const GdiPlusStringFormat* format, GdiPlusRectF& bounds,
+                                       int64_t& codepointsFitted, int64_t& linesFilled) {
+  if (bounds.IsNil() || size.IsNil() || origin.IsNil()) return mLastResult = 2;
+  return mLastResult = MeasureString(text, length, font, GdiPlusRectF(origin.X(), origin.Y(), size.Width(), size.Height()),
+                                     format, bounds, codepointsFitted, linesFilled);
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusPointF& origin, const GdiPlusSizeF& size,
+                                       const GdiPlusStringFormat* format, GdiPlusRectF& bounds,
+                                       int64_t& codepointsFitted) {
+  if (bounds.IsNil() || size.IsNil() || origin.IsNil()) return mLastResult = 2;
+  return mLastResult = MeasureString(text, length, font, GdiPlusRectF(origin.X(), origin.Y(), size.Width(), size.Height()),
+                                     format, bounds, codepointsFitted);
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusPointF& origin, const GdiPlusSizeF& size,
+                                       const GdiPlusStringFormat* format, GdiPlusRectF& bounds) {
+  if (bounds.IsNil() || size.IsNil() || origin.IsNil()) return mLastResult = 2;
+  return mLastResult = MeasureString(text, length, font, GdiPlusRectF(origin.X(), origin.Y(), size.Width(), size.Height()),
+                                     format, bounds);
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusPointF& origin, const GdiPlusStringFormat* format,
+                                       GdiPlusRectF& bounds) {
+  const bool missing = bounds.IsNil() || origin.IsNil();
+  fw::MemoryBlock wide;
+  fw::MemoryBlock rect = missing ? fw::MemoryBlock() : GdiPlusRectF(origin.X(), origin.Y(), 0, 0).Operator_Convert();
+  fw::MemoryBlock out = StorageOf(bounds);
+  int32_t fitted = 0, filled = 0;
+  // This form hands GDI+ the font and the format it was given, never a handle 0.
+  auto step = [&]() -> int32_t {
+    if (!font || !format) {
+      GdiPlus::BindNow(GraphicsRow("MeasureString", 4).entry);
+      throw fw::NilObjectException(font ? "No string format to measure with" : "No font to measure with");
+    }
+    return TextStep{text, length, wide}();
+  };
+  return CallListed(GraphicsRow("MeasureString", 4),
+                    {GdiArg::Block(&wide), I(length), GdiArg::Obj(font), GdiArg::Block(&rect, rect.IsNil()),
+                     GdiArg::Obj(format), GdiArg::Block(&out, out.IsNil()), GdiArg::Addr(&fitted), GdiArg::Addr(&filled)},
+                    step);
+}
+
+namespace {
+// The size forms measure in (0, 0, size) and hand on the measured extent only on 0.
+template <typename Measure>
+int32_t MeasureToSize(int32_t& last, const GdiPlusSizeF& size, GdiPlusSizeF& outSize, Measure measure) {
+  if (outSize.IsNil() || size.IsNil()) return last = 2;
+  GdiPlusRectF layout(0, 0, size.Width(), size.Height());
+  GdiPlusRectF bounds;
+  const int32_t status = last = measure(layout, bounds);
+  if (status != 0) return status;
+  outSize.SetWidth(bounds.Width());
+  outSize.SetHeight(bounds.Height());
+  return status;
+}
+}  // namespace
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusSizeF& size, const GdiPlusStringFormat* format,
+                                       GdiPlusSizeF& outSize) {
+  return MeasureToSize(mLastResult, size, outSize, [&](const GdiPlusRectF& layout, GdiPlusRectF& bounds) {
+    return MeasureString(text, length, font, layout, format, bounds);
+  });
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusSizeF& size, const GdiPlusStringFormat* format,
+                                       GdiPlusSizeF& outSize, int64_t& codepointsFitted) {
+  return MeasureToSize(mLastResult, size, outSize, [&](const GdiPlusRectF& layout, GdiPlusRectF& bounds) {
+    return MeasureString(text, length, font, layout, format, bounds, codepointsFitted);
+  });
+}
+
+int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                       const GdiPlusSizeF& size, const GdiPlusStringFormat* format,
+                                       GdiPlusSizeF& outSize, int64_t& codepointsFitted, int64_t& linesFilled) {
+  return MeasureToSize(mLastResult, size, outSize, [&](const GdiPlusRectF& layout, GdiPlusRectF& bounds) {
+    return MeasureString(text, length, font, layout, format, bounds, codepointsFitted, linesFilled);
+  });
+}
+
+int32_t GdiPlusGraphics::MeasureCharacterRanges(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                                const GdiPlusRectF& layout, const GdiPlusStringFormat* format,
+                                                int64_t count, const std::vector<const GdiPlusRegion*>* regions) {
+  if (layout.IsNil() || count < 0) return mLastResult = 2;
+  fw::MemoryBlock wide;
+  fw::MemoryBlock handles;
+  fw::MemoryBlock rect = layout.Operator_Convert();
+  auto step = [&]() -> int32_t {
+    if (int32_t s = GdiList::CheckCount(count)) return s;
+    GdiList::CheckArray(regions, regions ? int64_t(regions->size()) : 0, count);
+    handles = fw::MemoryBlock(count * 8);
+    for (int64_t i = 0; i < count; ++i) {
+      const GdiPlusRegion* region = (*regions)[size_t(i)];
+      if (!region) throw fw::NilObjectException("A missing region in a GDI+ list");
+      handles.SetInt64Value(i * 8, region->Handle());
+    }
+    return TextStep{text, length, wide}();
+  };
+  return CallListed(GraphicsRow("MeasureCharacterRanges"),
+                    {GdiArg::Block(&wide), I(length), GdiArg::Obj(font), GdiArg::Block(&rect), GdiArg::Obj(format),
+                     I(count), GdiArg::Block(&handles)},
+                    step);
 }
 
 int32_t GdiPlusGraphics::DrawDriverString(const fw::MemoryBlock* glyphs, int64_t count, const GdiPlusFont* font,

@@ -105,13 +105,37 @@ inline constexpr GdiMember kGraphicsMembers[] = {
     St("DrawCachedBitmap", "GdipDrawCachedBitmap", "Nii"),
     // Text.
     St("DrawsString", "GdipDrawString", "ppooooo"),
-    St("MeasureString", "GdipMeasureString", "ppooopppp"),
-    St("MeasureCharacterRanges", "GdipMeasureCharacterRanges", "ppoppip"),
+    // Measuring, in the class's overload order: origin and size (forward to the layout
+    // form), origin alone (calls GDI+ itself), layout rectangle (the last one calls GDI+),
+    // size alone (forward). Each with none, one or two of the out counts.
+    St("MeasureString", "GdipMeasureString", "pioNNoN", 1),
+    St("MeasureString", "GdipMeasureString", "pioNNoNp", 2),
+    St("MeasureString", "GdipMeasureString", "pioNNoNpp", 3),
+    St("MeasureString", "GdipMeasureString", "pioNoNpp", 4),
+    St("MeasureString", "GdipMeasureString", "pioAoA", 5),
+    St("MeasureString", "GdipMeasureString", "pioAoAp", 6),
+    St("MeasureString", "GdipMeasureString", "pioAoApp", 7),
+    St("MeasureString", "GdipMeasureString", "pioNoN", 8),
+    St("MeasureString", "GdipMeasureString", "pioNoNp", 9),
+    St("MeasureString", "GdipMeasureString", "pioNoNpp", 10),
+    St("MeasureCharacterRanges", "GdipMeasureCharacterRanges", "pioNoip"),
     St("DrawDriverString", "GdipDrawDriverString", "pioopio"),
     St("MeasureDriverString", "GdipMeasureDriverString", "piopiop"),
     // Metafiles.
     St("AddMetafileComment", "GdipComment", "up"),
-    St("EnumerateMetafile", "GdipEnumerateMetafileDestRect", "oNppo"),
+    // Enumeration: the callback address stands for the enumerator, so a missing one is 2.
+    St("EnumerateMetafile", "GdipEnumerateMetafileSrcRectDestPoints", "opiNiNpo", 1),
+    St("EnumerateMetafile", "GdipEnumerateMetafileDestPoints", "opiNpo", 2),
+    St("EnumerateMetafile", "GdipEnumerateMetafileSrcRectDestPoint", "oNNiNpo", 3),
+    St("EnumerateMetafile", "GdipEnumerateMetafileDestPoint", "oNNpo", 4),
+    St("EnumerateMetafile", "GdipEnumerateMetafileSrcRectDestRect", "oNNiNpo", 5),
+    St("EnumerateMetafile", "GdipEnumerateMetafileDestRect", "oNNpo", 6),
+    St("EnumerateMetafileI", "GdipEnumerateMetafileSrcRectDestPointsI", "opiNiNpo", 1),
+    St("EnumerateMetafileI", "GdipEnumerateMetafileDestPointsI", "opiNpo", 2),
+    St("EnumerateMetafileI", "GdipEnumerateMetafileSrcRectDestPointI", "oNNiNpo", 3),
+    St("EnumerateMetafileI", "GdipEnumerateMetafileDestPointI", "oNNpo", 4),
+    St("EnumerateMetafileI", "GdipEnumerateMetafileSrcRectDestRectI", "oNNiNpo", 5),
+    St("EnumerateMetafileI", "GdipEnumerateMetafileDestRectI", "oNNpo", 6),
     // Clipping.
     St("SetClip", "GdipSetClipGraphics", "Ni"),
     St("SetClip", "GdipSetClipPath", "Ni", 2),
@@ -314,6 +338,41 @@ public:
   // --- text: GDI+ reads exactly length UTF-16 units of text; a length beyond it is refused.
   int32_t DrawsString(const std::string& text, int64_t length, const GdiPlusFont* font, const GdiPlusRectF& layout,
                       const GdiPlusStringFormat* format, const GdiPlusBrush* brush);
+  // Measuring: the forms with an origin and a size, or a size alone, reach the last
+  // layout-rectangle form through this class's dispatch; the size forms set the out size
+  // only on status 0. The counts GDI+ reports as 32 bits reach the caller sign-extended.
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusPointF& origin, const GdiPlusSizeF& size, const GdiPlusStringFormat* format,
+                                GdiPlusRectF& bounds);
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusPointF& origin, const GdiPlusSizeF& size, const GdiPlusStringFormat* format,
+                                GdiPlusRectF& bounds, int64_t& codepointsFitted);
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusPointF& origin, const GdiPlusSizeF& size, const GdiPlusStringFormat* format,
+                                GdiPlusRectF& bounds, int64_t& codepointsFitted, int64_t& linesFilled);
+  // The origin form calls GDI+ itself, and needs a font and a format there.
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusPointF& origin, const GdiPlusStringFormat* format, GdiPlusRectF& bounds);
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusRectF& layout, const GdiPlusStringFormat* format, GdiPlusRectF& bounds);
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusRectF& layout, const GdiPlusStringFormat* format, GdiPlusRectF& bounds,
+                                int64_t& codepointsFitted);
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusRectF& layout, const GdiPlusStringFormat* format, GdiPlusRectF& bounds,
+                                int64_t& codepointsFitted, int64_t& linesFilled);
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusSizeF& size, const GdiPlusStringFormat* format, GdiPlusSizeF& outSize);
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusSizeF& size, const GdiPlusStringFormat* format, GdiPlusSizeF& outSize,
+                                int64_t& codepointsFitted);
+  virtual int32_t MeasureString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                const GdiPlusSizeF& size, const GdiPlusStringFormat* format, GdiPlusSizeF& outSize,
+                                int64_t& codepointsFitted, int64_t& linesFilled);
+  // GDI+ receives count region handles, 8 bytes each, in a list made for the call.
+  int32_t MeasureCharacterRanges(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                 const GdiPlusRectF& layout, const GdiPlusStringFormat* format, int64_t count,
+                                 const std::vector<const GdiPlusRegion*>* regions);
   // glyphs holds count 16-bit glyph indexes, positions count points: GDI+ reads both.
   int32_t DrawDriverString(const fw::MemoryBlock* glyphs, int64_t count, const GdiPlusFont* font,
                            const GdiPlusBrush* brush, const std::vector<GdiPlusPointF>* positions, int32_t flags,
@@ -322,8 +381,40 @@ public:
   // --- metafiles
   // size bytes of data: a size beyond the block is refused.
   int32_t AddMetafileComment(const fw::MemoryBlock* data, int64_t size);
+  // GDI+ hands each record to the enumerator through the class-wide route; a missing
+  // enumerator, source rectangle or destination point or rectangle is 2 before anything.
+  int32_t EnumerateMetafile(const GdiPlusMetaFile* metafile, const std::vector<GdiPlusPointF>* points, int64_t count,
+                            const GdiPlusRectF& src, int32_t unit, MetafileEnumerator* enumerator,
+                            const std::any& callbackData, const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafile(const GdiPlusMetaFile* metafile, const std::vector<GdiPlusPointF>* points, int64_t count,
+                            MetafileEnumerator* enumerator, const std::any& callbackData,
+                            const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusPointF& dest, const GdiPlusRectF& src,
+                            int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData,
+                            const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusPointF& dest, MetafileEnumerator* enumerator,
+                            const std::any& callbackData, const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusRectF& dest, const GdiPlusRectF& src,
+                            int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData,
+                            const GdiPlusImageAttributes* attributes);
   int32_t EnumerateMetafile(const GdiPlusMetaFile* metafile, const GdiPlusRectF& dest, MetafileEnumerator* enumerator,
                             const std::any& callbackData, const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafileI(const GdiPlusMetaFile* metafile, const std::vector<GdiPlusPoint>* points, int64_t count,
+                             const GdiPlusRect& src, int32_t unit, MetafileEnumerator* enumerator,
+                             const std::any& callbackData, const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafileI(const GdiPlusMetaFile* metafile, const std::vector<GdiPlusPoint>* points, int64_t count,
+                             MetafileEnumerator* enumerator, const std::any& callbackData,
+                             const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafileI(const GdiPlusMetaFile* metafile, const GdiPlusPoint& dest, const GdiPlusRect& src,
+                             int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData,
+                             const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafileI(const GdiPlusMetaFile* metafile, const GdiPlusPoint& dest, MetafileEnumerator* enumerator,
+                             const std::any& callbackData, const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafileI(const GdiPlusMetaFile* metafile, const GdiPlusRect& dest, const GdiPlusRect& src,
+                             int32_t unit, MetafileEnumerator* enumerator, const std::any& callbackData,
+                             const GdiPlusImageAttributes* attributes);
+  int32_t EnumerateMetafileI(const GdiPlusMetaFile* metafile, const GdiPlusRect& dest, MetafileEnumerator* enumerator,
+                             const std::any& callbackData, const GdiPlusImageAttributes* attributes);
 
   // --- clipping
   int32_t SetClip(const GdiPlusGraphicsPath* path, int32_t mode) {
@@ -374,6 +465,15 @@ public:
                                               void* callbackData);
 
 protected:
+  // The enumeration forms: routes set around the one call, the enumerator's error passed on.
+  template <typename P, typename R>
+  int32_t EnumeratePoints(const GdiMember& row, const GdiPlusMetaFile* metafile, const std::vector<P>* points,
+                          int64_t count, const R* src, int32_t unit, MetafileEnumerator* enumerator,
+                          const std::any& callbackData, const GdiPlusImageAttributes* attributes);
+  template <typename D, typename R>
+  int32_t EnumerateAt(const GdiMember& row, const GdiPlusMetaFile* metafile, const D& dest, const R* src, int32_t unit,
+                      MetafileEnumerator* enumerator, const std::any& callbackData,
+                      const GdiPlusImageAttributes* attributes);
   static GdiArg F(float v) { return GdiArg::F(v); }
   static GdiArg I(int64_t v) { return GdiArg::I(v); }
 };

@@ -48,9 +48,84 @@ void GdiPlusBitmap::OpenNative(const std::string& path) {
   Call(GdiRow(kImageMembers, "Constructor", 4), {GdiArg::Addr(wide.c_str()), GdiArg::Addr(&mHandle)});
 }
 
+namespace {
+// The wide copy of a name, made only once GDI+ is there.
+struct NameStep {
+  const std::string& text;
+  fw::MemoryBlock& wide;
+  int32_t operator()() const {
+    wide = GdiList::WideCopy(text);
+    return 0;
+  }
+};
+template <typename R>
+fw::MemoryBlock FrameOf(const R& frame) {
+  return frame.IsNil() ? fw::MemoryBlock() : frame.Operator_Convert();
+}
+}  // namespace
+
 GdiPlusMetaFile::GdiPlusMetaFile(const std::string& file) {
-  std::u16string wide(file.begin(), file.end());
-  Call(GdiRow(kMetafileMembers, "Constructor"), {GdiArg::Addr(wide.c_str()), GdiArg::Addr(&mHandle)});
+  fw::MemoryBlock wide;
+  CallListed(GdiRow(kMetafileMembers, "Constructor", 6), {GdiArg::Block(&wide), GdiArg::Addr(&mHandle)},
+             NameStep{file, wide});
+}
+
+GdiPlusMetaFile::GdiPlusMetaFile(int64_t emf, bool deleteEmf) {
+  Call(GdiRow(kMetafileMembers, "Constructor", 1), {GdiArg::I(emf), GdiArg::I(deleteEmf ? 1 : 0), GdiArg::Addr(&mHandle)});
+}
+
+GdiPlusMetaFile::GdiPlusMetaFile(int64_t wmf, const Metafile::WmfPlaceableFileHeader& header, bool deleteWmf) {
+  Call(GdiRow(kMetafileMembers, "Constructor", 5),
+       {GdiArg::I(wmf), GdiArg::I(deleteWmf ? 1 : 0), GdiArg::Addr(header.bytes.data()), GdiArg::Addr(&mHandle)});
+}
+
+GdiPlusMetaFile::GdiPlusMetaFile(const std::string& file, const Metafile::WmfPlaceableFileHeader& header) {
+  fw::MemoryBlock wide;
+  CallListed(GdiRow(kMetafileMembers, "Constructor", 10),
+             {GdiArg::Block(&wide), GdiArg::Addr(header.bytes.data()), GdiArg::Addr(&mHandle)}, NameStep{file, wide});
+}
+
+void GdiPlusMetaFile::Record(const GdiMember& row, const std::string* file, int64_t dc, int64_t type,
+                             const fw::MemoryBlock& frame, int64_t unit, const std::string& description) {
+  fw::MemoryBlock name, text;
+  fw::MemoryBlock box = frame;
+  auto step = [&]() -> int32_t {
+    if (file) name = GdiList::WideCopy(*file);
+    text = GdiList::WideCopy(description);
+    return 0;
+  };
+  // GDI+ takes the frame unit and the type as its 32-bit enumerations.
+  const std::initializer_list<GdiArg> tail = {GdiArg::I(dc), GdiArg::I(type), GdiArg::Block(&box), GdiArg::I(unit),
+                                              GdiArg::Block(&text), GdiArg::Addr(&mHandle)};
+  std::vector<GdiArg> args;
+  if (file) args.push_back(GdiArg::Block(&name));
+  args.insert(args.end(), tail);
+  Call(row, std::span<const GdiArg>(args), nullptr, [](void* d) -> int32_t { return (*static_cast<decltype(step)*>(d))(); },
+       &step);
+}
+
+GdiPlusMetaFile::GdiPlusMetaFile(int64_t referenceDc, const GdiPlusRect& frame, int64_t frameUnit, int64_t type,
+                                 const std::string& description) {
+  Record(GdiRow(kMetafileMembers, "Constructor", 2), nullptr, referenceDc, type, FrameOf(frame), frameUnit, description);
+}
+GdiPlusMetaFile::GdiPlusMetaFile(int64_t referenceDc, const GdiPlusRectF& frame, int64_t frameUnit, int64_t type,
+                                 const std::string& description) {
+  Record(GdiRow(kMetafileMembers, "Constructor", 3), nullptr, referenceDc, type, FrameOf(frame), frameUnit, description);
+}
+GdiPlusMetaFile::GdiPlusMetaFile(int64_t referenceDc, int64_t type, const std::string& description) {
+  Record(GdiRow(kMetafileMembers, "Constructor", 4), nullptr, referenceDc, type, fw::MemoryBlock(), 6, description);
+}
+GdiPlusMetaFile::GdiPlusMetaFile(const std::string& file, int64_t referenceDc, const GdiPlusRect& frame,
+                                 int64_t frameUnit, int64_t type, const std::string& description) {
+  Record(GdiRow(kMetafileMembers, "Constructor", 7), &file, referenceDc, type, FrameOf(frame), frameUnit, description);
+}
+GdiPlusMetaFile::GdiPlusMetaFile(const std::string& file, int64_t referenceDc, const GdiPlusRectF& frame,
+                                 int64_t frameUnit, int64_t type, const std::string& description) {
+  Record(GdiRow(kMetafileMembers, "Constructor", 8), &file, referenceDc, type, FrameOf(frame), frameUnit, description);
+}
+GdiPlusMetaFile::GdiPlusMetaFile(const std::string& file, int64_t referenceDc, int64_t type,
+                                 const std::string& description) {
+  Record(GdiRow(kMetafileMembers, "Constructor", 9), &file, referenceDc, type, fw::MemoryBlock(), 6, description);
 }
 
 int32_t GdiPlusMetaFile::GetMetafileHeader(GdiPlusMetafileHeader* header) {
@@ -79,6 +154,23 @@ int32_t GdiPlusImageAttributes::SetColorMatrix(const GdiPlusColorMatrix* matrix,
   fw::MemoryBlock block = matrix ? matrix->Operator_Convert() : fw::MemoryBlock();
   return Call(GdiRow(kAttributesMembers, "SetColorMatrix"),
               {GdiArg::I(type), GdiArg::I(1), GdiArg::Block(&block, !matrix), GdiArg::Addr(nullptr), GdiArg::I(flags)});
+}
+
+int32_t GdiPlusImageAttributes::SetColorMatrices(const GdiPlusColorMatrix* colour, const GdiPlusColorMatrix* grey,
+                                                 int32_t flags, int32_t type) {
+  fw::MemoryBlock c = colour ? colour->Operator_Convert() : fw::MemoryBlock();
+  fw::MemoryBlock g = grey ? grey->Operator_Convert() : fw::MemoryBlock();
+  return Call(GdiRow(kAttributesMembers, "SetColorMatrices"),
+              {GdiArg::I(type), GdiArg::I(1), GdiArg::Block(&c, !colour), GdiArg::Block(&g, !grey), GdiArg::I(flags)});
+}
+
+int32_t GdiPlusImageAttributes::SetOutputChannelColorProfile(const std::string& profile, int32_t type) {
+  fw::MemoryBlock name;
+  return CallListed(GdiRow(kAttributesMembers, "SetOutputChannelColorProfile"),
+                    {GdiArg::I(type), GdiArg::I(1), GdiArg::Block(&name)}, [&]() -> int32_t {
+                      name = GdiList::WideCopy(profile);
+                      return 0;
+                    });
 }
 
 int32_t GdiPlusImageAttributes::SetRemapTable(int64_t count, const std::vector<GdiPlus::ColorMap>* map, int32_t type) {

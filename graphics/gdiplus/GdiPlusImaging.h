@@ -114,7 +114,16 @@ public:
 };
 
 inline constexpr GdiMember kMetafileMembers[] = {
-    Ctor("GdipCreateMetafileFromFile", "pp"),
+    Ctor("GdipCreateMetafileFromEmf", "Iip", 1),
+    Ctor("GdipRecordMetafileI", "Iipipp", 2),
+    Ctor("GdipRecordMetafile", "Iipipp", 3),
+    Ctor("GdipRecordMetafile", "Iipipp", 4),
+    Ctor("GdipCreateMetafileFromWmf", "Iipp", 5),
+    Ctor("GdipCreateMetafileFromFile", "pp", 6),
+    Ctor("GdipRecordMetafileFileNameI", "pIipipp", 7),
+    Ctor("GdipRecordMetafileFileName", "pIipipp", 8),
+    Ctor("GdipRecordMetafileFileName", "pIipipp", 9),
+    Ctor("GdipCreateMetafileFromWmfFile", "ppp", 10),
     Val("GetDownLevelRasterizationLimit", "GdipGetMetafileDownLevelRasterizationLimit"),
     St("SetDownLevelRasterizationLimit", "GdipSetMetafileDownLevelRasterizationLimit", "i"),
     Val("GetHENHMETAFILE", "GdipGetHemfFromMetafile"),
@@ -125,12 +134,32 @@ inline constexpr GdiMember kMetafileMembers[] = {
 class GdiPlusMetaFile : public GdiPlusImage {
 public:
   explicit GdiPlusMetaFile(const std::string& file);
+  GdiPlusMetaFile(int64_t emf, bool deleteEmf);
+  GdiPlusMetaFile(int64_t wmf, const Metafile::WmfPlaceableFileHeader& header, bool deleteWmf);
+  GdiPlusMetaFile(const std::string& file, const Metafile::WmfPlaceableFileHeader& header);
+  // Recording into memory or into a file, against a reference device context; without a
+  // frame GDI+ takes the frame from what is drawn, in millimetres (unit 6).
+  GdiPlusMetaFile(int64_t referenceDc, const GdiPlusRect& frame, int64_t frameUnit, int64_t type,
+                  const std::string& description);
+  GdiPlusMetaFile(int64_t referenceDc, const GdiPlusRectF& frame, int64_t frameUnit, int64_t type,
+                  const std::string& description);
+  GdiPlusMetaFile(int64_t referenceDc, int64_t type, const std::string& description);
+  GdiPlusMetaFile(const std::string& file, int64_t referenceDc, const GdiPlusRect& frame, int64_t frameUnit,
+                  int64_t type, const std::string& description);
+  GdiPlusMetaFile(const std::string& file, int64_t referenceDc, const GdiPlusRectF& frame, int64_t frameUnit,
+                  int64_t type, const std::string& description);
+  GdiPlusMetaFile(const std::string& file, int64_t referenceDc, int64_t type, const std::string& description);
   int32_t GetMetafileHeader(GdiPlusMetafileHeader* header);
   // size bytes of data for GDI+ to read: a size beyond the block is refused (2).
   int32_t PlayRecord(int32_t type, int64_t flags, int64_t size, const fw::MemoryBlock* data);
   int32_t SetDownLevelRasterizationLimit(int64_t limit) {
     return Call(GdiRow(kMetafileMembers, "SetDownLevelRasterizationLimit"), {GdiArg::I(limit)});
   }
+
+private:
+  // The recording constructors' one call; file null for a metafile in memory.
+  void Record(const GdiMember& row, const std::string* file, int64_t dc, int64_t type, const fw::MemoryBlock& frame,
+              int64_t unit, const std::string& description);
 };
 
 inline constexpr GdiMember kEffectMembers[] = {
@@ -188,16 +217,28 @@ inline constexpr GdiMember kAttributesMembers[] = {
     St("Reset", "GdipResetImageAttributes", "i"),
     St("SetToIdentity", "GdipSetImageAttributesToIdentity", "i"),
     St("SetColorMatrix", "GdipSetImageAttributesColorMatrix", "iiNpi"),
-    St("ClearColorMatrix", "GdipSetImageAttributesColorMatrix", "iiNpi", 2),
+    St("SetColorMatrices", "GdipSetImageAttributesColorMatrix", "iiNNi"),
+    St("ClearColorMatrix", "GdipSetImageAttributesColorMatrix", "iippi"),
+    St("ClearColorMatrices", "GdipSetImageAttributesColorMatrix", "iippi"),
     St("SetThreshold", "GdipSetImageAttributesThreshold", "iif"),
+    St("ClearThreshold", "GdipSetImageAttributesThreshold", "iif"),
     St("SetGamma", "GdipSetImageAttributesGamma", "iif"),
+    St("ClearGamma", "GdipSetImageAttributesGamma", "iif"),
     St("SetNoOp", "GdipSetImageAttributesNoOp", "ii"),
+    St("ClearNoOp", "GdipSetImageAttributesNoOp", "ii"),
     St("SetColorKey", "GdipSetImageAttributesColorKeys", "iiNN"),
+    St("ClearColorKey", "GdipSetImageAttributesColorKeys", "iiuu"),
     St("SetOutputChannel", "GdipSetImageAttributesOutputChannel", "iii"),
+    St("ClearOutputChannel", "GdipSetImageAttributesOutputChannel", "iii"),
+    St("SetOutputChannelColorProfile", "GdipSetImageAttributesOutputChannelColorProfile", "iip"),
+    St("ClearOutputChannelColorProfile", "GdipSetImageAttributesOutputChannelColorProfile", "iip"),
     St("SetRemapTable", "GdipSetImageAttributesRemapTable", "iiip"),
+    St("ClearRemapTable", "GdipSetImageAttributesRemapTable", "iiip"),
     St("SetWrapMode", "GdipSetImageAttributesWrapMode", "iui"),
     St("GetAdjustedPalette", "GdipGetImageAttributesAdjustedPalette", "Ni"),
 };
+
+consteval const GdiMember& AttributesRow(std::string_view member) { return GdiRow(kAttributesMembers, member); }
 
 class GdiPlusImageAttributes : public GdiPlusObject {
 public:
@@ -214,7 +255,55 @@ public:
                 {GdiArg::I(mode), GdiArg::U(colour ? colour->GetValue() : 0), GdiArg::I(clamp)});
   }
   // count colour maps for GDI+ to read; a count beyond the array is refused first.
-  int32_t SetRemapTable(int64_t count, const std::vector<GdiPlus::ColorMap>* map, int32_t type = 0);
+  virtual int32_t SetRemapTable(int64_t count, const std::vector<GdiPlus::ColorMap>* map, int32_t type = 0);
+  int32_t SetColorMatrices(const GdiPlusColorMatrix* colour, const GdiPlusColorMatrix* grey, int32_t flags = 0,
+                           int32_t type = 0);
+  int32_t Reset(int32_t type = 0) { return Call(AttributesRow("Reset"), {GdiArg::I(type)}); }
+  int32_t SetToIdentity(int32_t type = 0) { return Call(AttributesRow("SetToIdentity"), {GdiArg::I(type)}); }
+  int32_t SetThreshold(float threshold, int32_t type = 0) {
+    return Call(AttributesRow("SetThreshold"), {GdiArg::I(type), GdiArg::I(1), GdiArg::F(threshold)});
+  }
+  int32_t SetGamma(float gamma, int32_t type = 0) {
+    return Call(AttributesRow("SetGamma"), {GdiArg::I(type), GdiArg::I(1), GdiArg::F(gamma)});
+  }
+  int32_t SetNoOp(int32_t type = 0) { return Call(AttributesRow("SetNoOp"), {GdiArg::I(type), GdiArg::I(1)}); }
+  int32_t SetOutputChannel(int32_t channel, int32_t type = 0) {
+    return Call(AttributesRow("SetOutputChannel"), {GdiArg::I(type), GdiArg::I(1), GdiArg::I(channel)});
+  }
+  // The profile's name goes to GDI+ as a zero-ended UTF-16 copy made for the call.
+  int32_t SetOutputChannelColorProfile(const std::string& profile, int32_t type = 0);
+  // The clears: the same functions with the enable flag off and empty values.
+  int32_t ClearColorMatrix(int32_t type = 0) { return ClearMatrices(AttributesRow("ClearColorMatrix"), type); }
+  int32_t ClearColorMatrices(int32_t type = 0) { return ClearMatrices(AttributesRow("ClearColorMatrices"), type); }
+  int32_t ClearThreshold(int32_t type = 0) {
+    return Call(AttributesRow("ClearThreshold"), {GdiArg::I(type), GdiArg::I(0), GdiArg::F(0)});
+  }
+  int32_t ClearGamma(int32_t type = 0) { return Call(AttributesRow("ClearGamma"), {GdiArg::I(type), GdiArg::I(0), GdiArg::F(0)}); }
+  int32_t ClearNoOp(int32_t type = 0) { return Call(AttributesRow("ClearNoOp"), {GdiArg::I(type), GdiArg::I(0)}); }
+  int32_t ClearColorKey(int32_t type = 0) {
+    return Call(AttributesRow("ClearColorKey"), {GdiArg::I(type), GdiArg::I(0), GdiArg::U(0), GdiArg::U(0)});
+  }
+  // 4 ends GDI+'s list of channels: no channel.
+  int32_t ClearOutputChannel(int32_t type = 0) {
+    return Call(AttributesRow("ClearOutputChannel"), {GdiArg::I(type), GdiArg::I(0), GdiArg::I(4)});
+  }
+  int32_t ClearOutputChannelColorProfile(int32_t type = 0) {
+    return Call(AttributesRow("ClearOutputChannelColorProfile"), {GdiArg::I(type), GdiArg::I(0), GdiArg::Addr(nullptr)});
+  }
+  virtual int32_t ClearRemapTable(int32_t type = 0) {
+    return Call(AttributesRow("ClearRemapTable"), {GdiArg::I(type), GdiArg::I(0), GdiArg::I(0), GdiArg::Addr(nullptr)});
+  }
+  // The brush shortcuts go through this class's own remap members.
+  int32_t SetBrushRemapTable(int64_t count, const std::vector<GdiPlus::ColorMap>* map) {
+    return SetRemapTable(count, map, 2);
+  }
+  int32_t ClearBrushRemapTable() { return ClearRemapTable(2); }
+
+private:
+  int32_t ClearMatrices(const GdiMember& row, int32_t type) {
+    return Call(row,
+                {GdiArg::I(type), GdiArg::I(0), GdiArg::Addr(nullptr), GdiArg::Addr(nullptr), GdiArg::I(0)});
+  }
 };
 
 inline constexpr GdiMember kMatrixMembers[] = {
@@ -278,7 +367,9 @@ public:
 inline constexpr GdiMember kRegionMembers[] = {
     Ctor("GdipCreateRegion", "p"),
     Ctor("GdipCreateRegionPath", "Np", 2),
-    Ctor("GdipCreateRegionRect", "Np", 3),
+    Ctor("GdipCreateRegionRectI", "Np", 3),
+    Ctor("GdipCreateRegionRect", "Np", 4),
+    Ctor("GdipCreateRegionHrgn", "Ip", 5),
     Dtor("GdipDeleteRegion"),
     St("MakeEmpty", "GdipSetEmpty"),
     St("MakeInfinite", "GdipSetInfinite"),
@@ -303,6 +394,13 @@ public:
   explicit GdiPlusRegion(const GdiPlusGraphicsPath* path) {
     Call(GdiRow(kRegionMembers, "Constructor", 2), {GdiArg::Obj(path), GdiArg::Addr(&mHandle)});
   }
+  // A region of one rectangle: GDI+ reads the rectangle's own 16 bytes.
+  explicit GdiPlusRegion(const GdiPlusRect& rect) { FromRect(GdiRow(kRegionMembers, "Constructor", 3), rect); }
+  explicit GdiPlusRegion(const GdiPlusRectF& rect) { FromRect(GdiRow(kRegionMembers, "Constructor", 4), rect); }
+  explicit GdiPlusRegion(int64_t hrgn) {
+    Call(GdiRow(kRegionMembers, "Constructor", 5), {GdiArg::I(hrgn), GdiArg::Addr(&mHandle)});
+  }
+  static std::shared_ptr<GdiPlusRegion> FromHRGN(int64_t hrgn) { return std::make_shared<GdiPlusRegion>(hrgn); }
   ~GdiPlusRegion() override { Call(GdiRow(kRegionMembers, "Destructor"), {}); }
   int32_t MakeEmpty() { return Call(GdiRow(kRegionMembers, "MakeEmpty"), {}); }
   int32_t Union(const GdiPlusRegion* other) {
@@ -310,5 +408,11 @@ public:
   }
   bool IsEmpty(const GdiPlusObject* graphics) {
     return Value<int32_t>(GdiRow(kRegionMembers, "IsEmpty"), {GdiArg::Obj(graphics)}) != 0;
+  }
+private:
+  template <typename R>
+  void FromRect(const GdiMember& row, const R& rect) {
+    fw::MemoryBlock block = rect.IsNil() ? fw::MemoryBlock() : rect.Operator_Convert();
+    Call(row, {GdiArg::Block(&block, block.IsNil()), GdiArg::Addr(&mHandle)});
   }
 };

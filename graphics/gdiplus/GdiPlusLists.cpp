@@ -2,10 +2,43 @@
 
 #include <cstring>
 #include <limits>
+#include <string>
 
 #include "platform/base/Exceptions.h"
 
 namespace GdiList {
+// The temporary UTF-16 copy GDI+ receives (bad bytes become U+FFFD).
+std::u16string Utf16(const std::string& s) {
+  std::u16string out;
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    uint32_t cp = 0xFFFD;
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) {
+      ++i;
+    } else {
+      cp = n == 1 ? c : c & (0x7F >> n);
+      for (size_t k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+      i += n;
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out += char16_t(0xD800 + (cp >> 10));
+      out += char16_t(0xDC00 + (cp & 0x3FF));
+    } else {
+      out += char16_t(cp);
+    }
+  }
+  return out;
+}
+
+fw::MemoryBlock WideCopy(const std::string& text) {
+  const std::u16string copy = Utf16(text);
+  fw::MemoryBlock block(int64_t(copy.size() + 1) * 2);
+  std::memcpy(block.Data(), copy.data(), copy.size() * 2);
+  return block;
+}
+
 int32_t CheckCount(int64_t count) { return count < 0 || count > std::numeric_limits<int32_t>::max() ? 2 : 0; }
 
 void CheckArray(const void* array, int64_t size, int64_t count) {

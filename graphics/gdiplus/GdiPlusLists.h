@@ -5,6 +5,7 @@
 // refused with status 2 before any block is made, and one beyond the array raises
 // out-of-bounds before GDI+ is called, so GDI+ never reads past what was given.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/GdiPlusPoint.h"
@@ -27,6 +28,9 @@ fw::MemoryBlock Rects(const std::vector<GdiPlusRect>* rects, int64_t count);
 fw::MemoryBlock Singles(const std::vector<float>* values, int64_t count);
 // The whole flat array, each integer cut to 32 bits.
 fw::MemoryBlock Coordinates(const std::vector<int64_t>* values);
+
+// The zero-ended UTF-16 copy of a text GDI+ reads (bad bytes become U+FFFD).
+fw::MemoryBlock WideCopy(const std::string& text);
 
 // Builds block from list with count checked first: 0 or the status 2 for the call.
 template <typename T>

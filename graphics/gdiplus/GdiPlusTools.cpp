@@ -159,3 +159,50 @@ int32_t GdiPlusGraphicsPath::GetPathData(GdiPlusPathData* data) {
   }
   return s;
 }
+
+namespace {
+// Reads point i of a buffer GDI+ filled: two singles, or two 32-bit integers.
+void Append(std::vector<GdiPlusPointF>& out, const fw::MemoryBlock& b, int64_t at) {
+  out.emplace_back(b.SingleValue(at), b.SingleValue(at + 4));
+}
+void Append(std::vector<GdiPlusPoint>& out, const fw::MemoryBlock& b, int64_t at) {
+  out.emplace_back(b.Int32Value(at), b.Int32Value(at + 4));
+}
+}  // namespace
+
+template <typename P>
+int32_t GdiPlusGraphicsPath::ReadPoints(const GdiMember& row, std::vector<P>* points, int64_t count) {
+  fw::MemoryBlock buffer;
+  auto build = [&]() -> int32_t {
+    if (int32_t s = GdiList::CheckCount(count)) return s;
+    buffer = fw::MemoryBlock(count * 8);
+    return 0;
+  };
+  const int32_t s = CallListed(row, {GdiArg::Block(&buffer), GdiArg::I(count)}, build);
+  if (s != 0) return s;
+  if (!points) throw fw::NilObjectException("No array for the path's points");
+  points->clear();
+  for (int64_t i = 0; i < count; ++i) Append(*points, buffer, i * 8);
+  return s;
+}
+
+int32_t GdiPlusGraphicsPath::GetPathPoints(std::vector<GdiPlusPointF>* points, int64_t count) {
+  return ReadPoints(GdiRow(kPathMembers, "GetPathPoints"), points, count);
+}
+
+int32_t GdiPlusGraphicsPath::GetPathPointsI(std::vector<GdiPlusPoint>* points, int64_t count) {
+  return ReadPoints(GdiRow(kPathMembers, "GetPathPointsI"), points, count);
+}
+
+int32_t GdiPlusGraphicsPath::Warp(const std::vector<GdiPlusPointF>* points, int64_t count, const GdiPlusRectF& src,
+                                  const GdiPlusMatrix* matrix, int32_t mode, float flatness) {
+  const bool missing = src.IsNil();
+  fw::MemoryBlock list;
+  auto build = [&]() -> int32_t { return GdiList::Build(list, points, count); };
+  return CallListed(GdiRow(kPathMembers, "Warp"),
+                    {GdiArg::Obj(matrix), GdiArg::Block(&list), GdiArg::I(count),
+                     {GdiArg::Single, missing, 0, missing ? 0 : src.X()}, GdiArg::F(missing ? 0 : src.Y()),
+                     GdiArg::F(missing ? 0 : src.Width()), GdiArg::F(missing ? 0 : src.Height()), GdiArg::I(mode),
+                     GdiArg::F(flatness)},
+                    build);
+}

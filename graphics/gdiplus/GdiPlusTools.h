@@ -345,6 +345,9 @@ inline constexpr GdiMember kPathMembers[] = {
     Val("GetFillMode", "GdipGetPathFillMode"),
     Val("GetPointCount", "GdipGetPointCount"),
     St("GetPathData", "GdipGetPathData", "N"),
+    St("GetPathPoints", "GdipGetPathPoints", "pi"),
+    St("GetPathPointsI", "GdipGetPathPointsI", "pi"),
+    St("Warp", "GdipWarpPath", "opiNfffif"),
     St("Transform", "GdipTransformPath", "o"),
     St("Flatten", "GdipFlattenPath", "of"),
     St("Widen", "GdipWidenPath", "Nof"),
@@ -382,8 +385,19 @@ public:
   int64_t GetPointCount() { return Value<int32_t>(GdiRow(kPathMembers, "GetPointCount"), {}); }
   // Fills the caller's record only on status 0.
   int32_t GetPathData(GdiPlusPathData* data);
+  // count points from GDI+: the caller's array holds exactly them on status 0 and is
+  // kept on any other.
+  int32_t GetPathPoints(std::vector<GdiPlusPointF>* points, int64_t count);
+  int32_t GetPathPointsI(std::vector<GdiPlusPoint>* points, int64_t count);
+  // Maps the source rectangle onto count destination points (3 or 4 for GDI+).
+  int32_t Warp(const std::vector<GdiPlusPointF>* points, int64_t count, const GdiPlusRectF& src,
+               const GdiPlusMatrix* matrix, int32_t mode, float flatness);
   // The room keeps its own hit tests; here a point is never inside.
   bool IsVisible(float x, float y, const GdiPlusObject* graphics = nullptr) {
     return Value<int32_t>(GdiRow(kPathMembers, "IsVisible", 2), {GdiArg::F(x), GdiArg::F(y), GdiArg::Obj(graphics)}) != 0;
   }
+
+private:
+  template <typename P>
+  int32_t ReadPoints(const GdiMember& row, std::vector<P>* points, int64_t count);
 };

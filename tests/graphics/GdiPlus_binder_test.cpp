@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 
 #include "graphics/GdiPlus.h"
 #include "graphics/MyGraphics.h"
@@ -177,6 +178,125 @@ TEST(GdiPlusBinder, CountsAreCheckedBeforeAnyBlockOrCall) {
   EXPECT_NE(gdi->calls.back().args[3].p, nullptr);
 }
 
+// The four singles of a rectangle's storage as GDI+ receives it.
+std::vector<float> Singles(const GdiValue& v) {
+  const auto* f = static_cast<const float*>(v.p);
+  return {f[0], f[1], f[2], f[3]};
+}
+
+TEST(GdiPlusBinder, TextMeasuringReachesOneCallAndHandsBackOnlyOnSuccess) {
+  WithBinder gdi;
+  GdiPlusGraphics g(int64_t(0));
+  GdiPlusFont font(nullptr, 10, 0, 0);
+  GdiPlusStringFormat format;
+  std::vector<float> layout;
+  std::u16string text;
+  gdi->during = [&](const std::string& name, std::span<GdiValue> args) {
+    if (name != "GdipMeasureString") return;
+    layout = Singles(args[4]);
+    text = static_cast<const char16_t*>(args[1].p);
+    auto* bounds = static_cast<float*>(args[6].p);
+    bounds[0] = 0, bounds[1] = 0, bounds[2] = 42, bounds[3] = 12;
+    *static_cast<int32_t*>(args[7].p) = 7;
+    *static_cast<int32_t*>(args[8].p) = -3;
+  };
+  // A size form measures in (0, 0, size) and takes the extent only on 0.
+  GdiPlusSizeF out(1, 2);
+  EXPECT_EQ(g.MeasureString("ab", 2, &font, GdiPlusSizeF(100, 50), &format, out), 0);
+  EXPECT_EQ(layout, (std::vector<float>{0, 0, 100, 50}));
+  EXPECT_EQ(text, u"ab");
+  EXPECT_EQ(out.Width(), 42);
+  EXPECT_EQ(out.Height(), 12);
+  gdi->answer = 5;
+  GdiPlusSizeF kept(1, 2);
+  EXPECT_EQ(g.MeasureString("ab", 2, &font, GdiPlusSizeF(100, 50), &format, kept), 5);
+  EXPECT_EQ(g.GetLastStatus(), 5);
+  EXPECT_EQ(kept.Width(), 1);
+  EXPECT_EQ(kept.Height(), 2);
+  gdi->answer = 0;
+  // The counts GDI+ reports as 32 bits reach the caller whole, sign-extended.
+  int64_t fitted = -1, lines = 99;
+  GdiPlusRectF bounds;
+  EXPECT_EQ(g.MeasureString("abc", -1, &font, GdiPlusPointF(3, 4), GdiPlusSizeF(5, 6), &format, bounds, fitted, lines), 0);
+  EXPECT_EQ(layout, (std::vector<float>{3, 4, 5, 6}));
+  EXPECT_EQ(fitted, 7);
+  EXPECT_EQ(lines, -3);
+  EXPECT_EQ(bounds.Width(), 42) << "GDI+ wrote into the caller's rectangle";
+  // The origin form: layout (x, y, 0, 0), and it needs a font and a format.
+  EXPECT_EQ(g.MeasureString("a", 1, &font, GdiPlusPointF(10, 20), &format, bounds), 0);
+  EXPECT_EQ(layout, (std::vector<float>{10, 20, 0, 0}));
+  const size_t calls = gdi->calls.size();
+  EXPECT_THROW(g.MeasureString("a", 1, nullptr, GdiPlusPointF(10, 20), &format, bounds), fw::NilObjectException);
+  EXPECT_THROW(g.MeasureString("a", 1, &font, GdiPlusPointF(10, 20), nullptr, bounds), fw::NilObjectException);
+  // Where GDI+ answers, the layout forms refuse a missing rectangle, and a length past the text.
+  GdiPlusRectF none(nullptr);
+  EXPECT_EQ(g.MeasureString("a", 1, nullptr, none, nullptr, bounds), 2);
+  EXPECT_EQ(g.MeasureString("a", 1, nullptr, GdiPlusRectF(0, 0, 1, 1), nullptr, none), 2);
+  EXPECT_EQ(g.MeasureString("a", 2, nullptr, GdiPlusRectF(0, 0, 1, 1), nullptr, bounds, fitted), 2);
+  EXPECT_EQ(fitted, 7) << "a count GDI+ did not report is kept";
+  EXPECT_EQ(gdi->calls.size(), calls);
+}
+
+// A graphics object whose last layout form is its own: the other forms reach it.
+struct CountingGraphics : GdiPlusGraphics {
+  using GdiPlusGraphics::MeasureString;
+  int reached = 0;
+  CountingGraphics() : GdiPlusGraphics(int64_t(0)) {}
+  int32_t MeasureString(const std::string&, int64_t, const GdiPlusFont*, const GdiPlusRectF&,
+                        const GdiPlusStringFormat*, GdiPlusRectF&, int64_t&, int64_t&) override {
+    ++reached;
+    return 9;
+  }
+};
+
+TEST(GdiPlusBinder, MeasuringFormsForwardThroughTheClassDispatch) {
+  WithBinder gdi;
+  CountingGraphics g;
+  GdiPlusRectF bounds;
+  GdiPlusSizeF out;
+  int64_t n = 0;
+  EXPECT_EQ(g.MeasureString("a", 1, nullptr, GdiPlusRectF(0, 0, 1, 1), nullptr, bounds), 9);
+  EXPECT_EQ(g.MeasureString("a", 1, nullptr, GdiPlusPointF(0, 0), GdiPlusSizeF(1, 1), nullptr, bounds, n), 9);
+  EXPECT_EQ(g.MeasureString("a", 1, nullptr, GdiPlusSizeF(1, 1), nullptr, out, n), 9);
+  EXPECT_EQ(g.GetLastStatus(), 9);
+  EXPECT_EQ(g.reached, 3);
+}
+
+TEST(GdiPlusBinder, CharacterRangesPassTheRegionHandles) {
+  WithBinder gdi;
+  int64_t next = 0x100;
+  std::vector<int64_t> handles;
+  int64_t passedCount = -1;
+  gdi->during = [&](const std::string& name, std::span<GdiValue> args) {
+    if (name == "GdipCreateRegion") *static_cast<int64_t*>(args.back().p) = next++;
+    if (name != "GdipMeasureCharacterRanges") return;
+    passedCount = args[6].i;
+    handles.clear();
+    for (int64_t i = 0; i < passedCount; ++i) handles.push_back(static_cast<const int64_t*>(args[7].p)[i]);
+  };
+  GdiPlusRegion a, b;
+  GdiPlusGraphics g(int64_t(0));
+  std::vector<const GdiPlusRegion*> regions = {&a, &b};
+  EXPECT_EQ(g.MeasureCharacterRanges("abc", 3, nullptr, GdiPlusRectF(0, 0, 9, 9), nullptr, 2, &regions), 0);
+  EXPECT_EQ(handles, (std::vector<int64_t>{0x100, 0x101}));
+  // More regions than given: out-of-bounds before GDI+, the status kept.
+  gdi->answer = 4;
+  g.DrawLiine(nullptr, 0, 0, 0, 0);
+  const size_t calls = gdi->calls.size();
+  EXPECT_THROW(g.MeasureCharacterRanges("abc", 3, nullptr, GdiPlusRectF(0, 0, 9, 9), nullptr, 3, &regions),
+               fw::OutOfBoundsException);
+  EXPECT_EQ(gdi->calls.size(), calls);
+  EXPECT_EQ(g.GetLastStatus(), 2) << "the nil pen's status, untouched by the raise";
+  std::vector<const GdiPlusRegion*> withNil = {&a, nullptr};
+  EXPECT_THROW(g.MeasureCharacterRanges("a", 1, nullptr, GdiPlusRectF(0, 0, 9, 9), nullptr, 2, &withNil),
+               fw::NilObjectException);
+  // None: no element read, GDI+ still asked with 0.
+  EXPECT_EQ(g.MeasureCharacterRanges("a", 1, nullptr, GdiPlusRectF(0, 0, 9, 9), nullptr, 0, nullptr), 4);
+  EXPECT_EQ(passedCount, 0);
+  EXPECT_EQ(g.MeasureCharacterRanges("a", 1, nullptr, GdiPlusRectF(0, 0, 9, 9), nullptr, -1, &regions), 2);
+  EXPECT_EQ(g.MeasureCharacterRanges("a", 1, nullptr, GdiPlusRectF(nullptr), nullptr, 1, &regions), 2);
+}
+
 struct Aborter : ImageAborter {
   std::vector<std::string> seen;
   bool raise = false;
@@ -248,6 +368,249 @@ TEST(GdiPlusBinder, MetafileRecordsReachTheEnumeratorAndItsErrorPassesOn) {
   EXPECT_EQ(answer, 1);
   EXPECT_EQ(e.types, (std::vector<int32_t>{7, 99}));
   EXPECT_EQ(GdiPlusGraphics::mCurrentMetafileCallback, nullptr);
+}
+
+TEST(GdiPlusBinder, EveryEnumerationFormRoutesItsOneCall) {
+  WithBinder gdi;
+  GdiPlusGraphics g(int64_t(0));
+  GdiPlusMetaFile mf("m.emf");
+  Enumerator e;
+  std::vector<GdiPlusPointF> pts = {GdiPlusPointF(1, 2), GdiPlusPointF(3, 4), GdiPlusPointF(5, 6)};
+  std::vector<GdiPlusPoint> ptsI = {GdiPlusPoint(1, 2), GdiPlusPoint(3, 4), GdiPlusPoint(5, 6)};
+  const GdiPlusRectF r(0, 0, 8, 8);
+  const GdiPlusRect rI(0, 0, 8, 8);
+  const GdiPlusPointF p(1, 1);
+  const GdiPlusPoint pI(1, 1);
+  const uint8_t record[1] = {0};
+  gdi->during = [&](const std::string&, std::span<GdiValue> args) {
+    EXPECT_EQ(GdiPlusGraphics::mCurrentMetafileCallback, &e);
+    // The callback, then GDI+'s null callback data, then the attributes come last.
+    EXPECT_EQ(args[args.size() - 3].p, reinterpret_cast<void*>(&GdiPlusGraphics::PrivateEnumerateMetafileProc));
+    GdiPlusGraphics::PrivateEnumerateMetafileProc(5, 0, 1, record, nullptr);
+  };
+  using Form = std::function<int32_t(MetafileEnumerator*)>;
+  struct Case {
+    const char* entry;
+    Form call;
+    size_t args;  // passed after the graphics handle
+  } cases[] = {
+      {"GdipEnumerateMetafileSrcRectDestPoints",
+       [&](MetafileEnumerator* x) { return g.EnumerateMetafile(&mf, &pts, 3, r, 2, x, std::any(), nullptr); }, 8},
+      {"GdipEnumerateMetafileDestPoints", [&](MetafileEnumerator* x) { return g.EnumerateMetafile(&mf, &pts, 3, x, std::any(), nullptr); }, 6},
+      {"GdipEnumerateMetafileSrcRectDestPoint",
+       [&](MetafileEnumerator* x) { return g.EnumerateMetafile(&mf, p, r, 2, x, std::any(), nullptr); }, 7},
+      {"GdipEnumerateMetafileDestPoint", [&](MetafileEnumerator* x) { return g.EnumerateMetafile(&mf, p, x, std::any(), nullptr); }, 5},
+      {"GdipEnumerateMetafileSrcRectDestRect",
+       [&](MetafileEnumerator* x) { return g.EnumerateMetafile(&mf, r, r, 2, x, std::any(), nullptr); }, 7},
+      {"GdipEnumerateMetafileDestRect", [&](MetafileEnumerator* x) { return g.EnumerateMetafile(&mf, r, x, std::any(), nullptr); }, 5},
+      {"GdipEnumerateMetafileSrcRectDestPointsI",
+       [&](MetafileEnumerator* x) { return g.EnumerateMetafileI(&mf, &ptsI, 3, rI, 2, x, std::any(), nullptr); }, 8},
+      {"GdipEnumerateMetafileDestPointsI",
+       [&](MetafileEnumerator* x) { return g.EnumerateMetafileI(&mf, &ptsI, 3, x, std::any(), nullptr); }, 6},
+      {"GdipEnumerateMetafileSrcRectDestPointI",
+       [&](MetafileEnumerator* x) { return g.EnumerateMetafileI(&mf, pI, rI, 2, x, std::any(), nullptr); }, 7},
+      {"GdipEnumerateMetafileDestPointI", [&](MetafileEnumerator* x) { return g.EnumerateMetafileI(&mf, pI, x, std::any(), nullptr); }, 5},
+      {"GdipEnumerateMetafileSrcRectDestRectI",
+       [&](MetafileEnumerator* x) { return g.EnumerateMetafileI(&mf, rI, rI, 2, x, std::any(), nullptr); }, 7},
+      {"GdipEnumerateMetafileDestRectI", [&](MetafileEnumerator* x) { return g.EnumerateMetafileI(&mf, rI, x, std::any(), nullptr); }, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    e.types.clear();
+    EXPECT_EQ(c.call(&e), 0);
+    ASSERT_FALSE(gdi->calls.empty());
+    EXPECT_EQ(gdi->calls.back().function, c.entry);
+    EXPECT_EQ(gdi->calls.back().args.size(), c.args + 1);
+    EXPECT_EQ(e.types, std::vector<int32_t>{5});
+    EXPECT_EQ(GdiPlusGraphics::mCurrentMetafileCallback, nullptr);
+    const size_t calls = gdi->calls.size();
+    EXPECT_EQ(c.call(nullptr), 2) << "no enumerator";
+    EXPECT_EQ(gdi->calls.size(), calls);
+  }
+  // A missing source rectangle or destination is 2 before anything; the count is checked.
+  const size_t calls = gdi->calls.size();
+  EXPECT_EQ(g.EnumerateMetafile(&mf, &pts, 3, GdiPlusRectF(nullptr), 2, &e, std::any(), nullptr), 2);
+  EXPECT_EQ(g.EnumerateMetafile(&mf, GdiPlusPointF(nullptr), &e, std::any(), nullptr), 2);
+  EXPECT_EQ(g.EnumerateMetafileI(&mf, GdiPlusRect(nullptr), &e, std::any(), nullptr), 2);
+  EXPECT_EQ(g.EnumerateMetafile(&mf, &pts, -1, &e, std::any(), nullptr), 2);
+  EXPECT_THROW(g.EnumerateMetafile(&mf, &pts, 4, &e, std::any(), nullptr), fw::OutOfBoundsException);
+  EXPECT_EQ(gdi->calls.size(), calls);
+  EXPECT_EQ(GdiPlusGraphics::mCurrentMetafileCallback, nullptr);
+}
+
+// Image attributes whose remap members are their own: the brush shortcuts reach them.
+struct OwnRemaps : GdiPlusImageAttributes {
+  std::vector<int32_t> types;
+  int32_t SetRemapTable(int64_t, const std::vector<GdiPlus::ColorMap>*, int32_t type) override {
+    types.push_back(type);
+    return 21;
+  }
+  int32_t ClearRemapTable(int32_t type) override {
+    types.push_back(-type);
+    return 22;
+  }
+};
+
+TEST(GdiPlusBinder, AttributeClearsTurnTheAdjustmentOff) {
+  WithBinder gdi;
+  GdiPlusImageAttributes a;
+  struct Case {
+    const char* entry;
+    std::function<int32_t()> call;
+    std::vector<int64_t> ints;  // type, enable, then the integer values passed after them
+  } cases[] = {
+      {"GdipSetImageAttributesColorMatrix", [&] { return a.ClearColorMatrix(1); }, {1, 0}},
+      {"GdipSetImageAttributesColorMatrix", [&] { return a.ClearColorMatrices(3); }, {3, 0}},
+      {"GdipSetImageAttributesThreshold", [&] { return a.ClearThreshold(2); }, {2, 0}},
+      {"GdipSetImageAttributesGamma", [&] { return a.ClearGamma(4); }, {4, 0}},
+      {"GdipSetImageAttributesNoOp", [&] { return a.ClearNoOp(1); }, {1, 0}},
+      {"GdipSetImageAttributesColorKeys", [&] { return a.ClearColorKey(1); }, {1, 0, 0, 0}},
+      {"GdipSetImageAttributesOutputChannel", [&] { return a.ClearOutputChannel(1); }, {1, 0, 4}},
+      {"GdipSetImageAttributesOutputChannelColorProfile", [&] { return a.ClearOutputChannelColorProfile(1); }, {1, 0}},
+      {"GdipSetImageAttributesRemapTable", [&] { return a.ClearBrushRemapTable(); }, {2, 0, 0}},
+      {"GdipSetImageAttributesThreshold", [&] { return a.SetThreshold(0.5f, 2); }, {2, 1}},
+      {"GdipSetImageAttributesOutputChannel", [&] { return a.SetOutputChannel(3, 1); }, {1, 1, 3}},
+  };
+  gdi->answer = 6;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    EXPECT_EQ(c.call(), 6);
+    EXPECT_EQ(a.GetLastStatus(), 6);
+    const auto& args = gdi->calls.back().args;
+    EXPECT_EQ(gdi->calls.back().function, c.entry);
+    for (size_t k = 0; k < c.ints.size(); ++k) EXPECT_EQ(args[k + 1].i, c.ints[k]) << "argument " << k + 1;
+    for (size_t k = 1; k < args.size(); ++k)
+      if (args[k].kind == GdiArg::Address) EXPECT_EQ(args[k].p, nullptr) << "a clear passes no block";
+  }
+  // The grey matrix, the profile's name as UTF-16.
+  GdiPlusColorMatrix m;
+  EXPECT_EQ(a.SetColorMatrices(&m, nullptr), 2);
+  EXPECT_EQ(a.SetColorMatrices(&m, &m, 1, 2), 6);
+  EXPECT_NE(gdi->calls.back().args[4].p, nullptr);
+  std::u16string name;
+  gdi->during = [&](const std::string&, std::span<GdiValue> args) { name = static_cast<const char16_t*>(args[3].p); };
+  EXPECT_EQ(a.SetOutputChannelColorProfile("sRGB \xC3\xA9"), 6);
+  gdi->during = nullptr;
+  EXPECT_EQ(name, u"sRGB \u00e9");
+  // The brush shortcuts go through the object's own remap members.
+  OwnRemaps own;
+  EXPECT_EQ(own.SetBrushRemapTable(0, nullptr), 21);
+  EXPECT_EQ(own.ClearBrushRemapTable(), 22);
+  EXPECT_EQ(own.types, (std::vector<int32_t>{2, -2}));
+}
+
+TEST(GdiPlusBinder, PathPointsRefillOnlyOnSuccessAndWarpReadsItsPoints) {
+  WithBinder gdi;
+  GdiPlusGraphicsPath path;
+  gdi->during = [](const std::string& name, std::span<GdiValue> args) {
+    if (name == "GdipGetPathPoints") {
+      auto* f = static_cast<float*>(args[1].p);
+      f[0] = 1.5f, f[1] = 2.5f, f[2] = 3.5f, f[3] = 4.5f;
+    } else if (name == "GdipGetPathPointsI") {
+      auto* n = static_cast<int32_t*>(args[1].p);
+      n[0] = -1, n[1] = 2, n[2] = 3, n[3] = 4;
+    }
+  };
+  std::vector<GdiPlusPointF> pts(5, GdiPlusPointF(9, 9));
+  EXPECT_EQ(path.GetPathPoints(&pts, 2), 0);
+  ASSERT_EQ(pts.size(), 2u) << "exactly count points, whatever it held";
+  EXPECT_EQ(pts[1].X(), 3.5f);
+  EXPECT_EQ(gdi->calls.back().args[2].i, 2);
+  std::vector<GdiPlusPoint> ptsI;
+  EXPECT_EQ(path.GetPathPointsI(&ptsI, 2), 0);
+  ASSERT_EQ(ptsI.size(), 2u);
+  EXPECT_EQ(ptsI[0].X(), -1);
+  EXPECT_EQ(ptsI[1].Y(), 4);
+  EXPECT_THROW(path.GetPathPoints(nullptr, 2), fw::NilObjectException) << "raised once GDI+ answered 0";
+  gdi->answer = 3;
+  std::vector<GdiPlusPointF> kept = {GdiPlusPointF(7, 7)};
+  EXPECT_EQ(path.GetPathPoints(&kept, 2), 3);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].X(), 7);
+  EXPECT_EQ(path.GetPathPoints(&kept, -1), 2) << "no buffer for a negative count";
+  // Warp: the points packed, the source rectangle as four singles, matrix 0 when none.
+  gdi->answer = 0;
+  gdi->during = nullptr;
+  std::vector<GdiPlusPointF> dest = {GdiPlusPointF(1, 2), GdiPlusPointF(3, 4), GdiPlusPointF(5, 6)};
+  EXPECT_EQ(path.Warp(&dest, 3, GdiPlusRectF(10, 20, 30, 40), nullptr, 1, 0.5f), 0);
+  const auto& w = gdi->calls.back();
+  EXPECT_EQ(w.function, "GdipWarpPath");
+  ASSERT_EQ(w.args.size(), 10u);
+  EXPECT_EQ(w.args[1].i, 0);
+  EXPECT_EQ(static_cast<const float*>(w.args[2].p)[5], 6.0f);
+  EXPECT_EQ(w.args[3].i, 3);
+  EXPECT_EQ((std::vector<float>{w.args[4].f, w.args[5].f, w.args[6].f, w.args[7].f}), (std::vector<float>{10, 20, 30, 40}));
+  EXPECT_EQ(w.args[8].i, 1);
+  EXPECT_EQ(w.args[9].f, 0.5f);
+  const size_t calls = gdi->calls.size();
+  EXPECT_THROW(path.Warp(&dest, 4, GdiPlusRectF(0, 0, 1, 1), nullptr, 0, 0), fw::OutOfBoundsException);
+  EXPECT_THROW(path.Warp(nullptr, 3, GdiPlusRectF(0, 0, 1, 1), nullptr, 0, 0), fw::NilObjectException);
+  EXPECT_EQ(gdi->calls.size(), calls);
+}
+
+TEST(GdiPlusBinder, RegionsFromRectanglesReadTheRectanglesOwnBytes) {
+  WithBinder gdi;
+  std::vector<float> seen;
+  std::vector<int32_t> seenI;
+  gdi->during = [&](const std::string& name, std::span<GdiValue> args) {
+    if (name == "GdipCreateRegionRect") seen = Singles(args[1]);
+    if (name == "GdipCreateRegionRectI") {
+      const auto* n = static_cast<const int32_t*>(args[1].p);
+      seenI = {n[0], n[1], n[2], n[3]};
+    }
+    if (name.rfind("GdipCreateRegion", 0) == 0) *static_cast<int64_t*>(args.back().p) = 0x44;
+  };
+  GdiPlusRegion f(GdiPlusRectF(1.5f, 2, 3, 4));
+  EXPECT_EQ(seen, (std::vector<float>{1.5f, 2, 3, 4}));
+  EXPECT_EQ(f.Handle(), 0x44);
+  GdiPlusRegion i(GdiPlusRect(-1, 2, 3, 4));
+  EXPECT_EQ(seenI, (std::vector<int32_t>{-1, 2, 3, 4}));
+  auto h = GdiPlusRegion::FromHRGN(77);
+  EXPECT_EQ(h->Handle(), 0x44);
+  EXPECT_EQ(gdi->calls.back().function, "GdipCreateRegionHrgn");
+  EXPECT_EQ(gdi->calls.back().args[1].i, 77);
+  gdi->during = nullptr;
+}
+
+TEST(GdiPlusBinder, RecordingMetafilesPassTheirNamesFramesAndUnits) {
+  WithBinder gdi;
+  // What GDI+ reads lives only for the call: looked at during it.
+  std::map<std::string, std::vector<std::u16string>> texts;
+  std::vector<int32_t> frame;
+  const std::map<std::string, std::vector<size_t>> textAt = {
+      {"GdipRecordMetafile", {5}}, {"GdipRecordMetafileFileNameI", {1, 6}}, {"GdipCreateMetafileFromFile", {1}}};
+  gdi->during = [&](const std::string& name, std::span<GdiValue> args) {
+    if (auto at = textAt.find(name); at != textAt.end())
+      for (size_t k : at->second) texts[name].push_back(static_cast<const char16_t*>(args[k].p));
+    if (name == "GdipRecordMetafileFileNameI") {
+      const auto* n = static_cast<const int32_t*>(args[4].p);
+      frame = {n[0], n[1], n[2], n[3]};
+    }
+  };
+  GdiPlusMetaFile memory(int64_t(0x5D), int64_t(3), "r\xC3\xA9sum\xC3\xA9");
+  const auto c = gdi->calls.back();
+  EXPECT_EQ(c.function, "GdipRecordMetafile");
+  ASSERT_EQ(c.args.size(), 7u);
+  EXPECT_EQ(c.args[1].i, 0x5D);
+  EXPECT_EQ(c.args[2].i, 3) << "the type before the frame";
+  EXPECT_EQ(c.args[3].p, nullptr) << "no frame";
+  EXPECT_EQ(c.args[4].i, 6) << "millimetres";
+  EXPECT_EQ(texts["GdipRecordMetafile"], std::vector<std::u16string>{u"r\u00e9sum\u00e9"});
+  GdiPlusMetaFile file("d\xC3\xA9.emf", int64_t(1), GdiPlusRect(1, 2, 3, 4), int64_t(2), int64_t(4), "x");
+  EXPECT_EQ(gdi->calls.back().function, "GdipRecordMetafileFileNameI");
+  ASSERT_EQ(gdi->calls.back().args.size(), 8u);
+  EXPECT_EQ(gdi->calls.back().args[5].i, 2);
+  EXPECT_EQ(texts["GdipRecordMetafileFileNameI"], (std::vector<std::u16string>{u"d\u00e9.emf", u"x"}));
+  EXPECT_EQ(frame, (std::vector<int32_t>{1, 2, 3, 4})) << "the frame's own bytes";
+  GdiPlusMetaFile opened("\xC3\xA9.emf");
+  EXPECT_EQ(texts["GdipCreateMetafileFromFile"], std::vector<std::u16string>{u"\u00e9.emf"})
+      << "the name decoded, not byte by byte";
+  Metafile::WmfPlaceableFileHeader header;
+  GdiPlusMetaFile wmf(int64_t(9), header, true);
+  EXPECT_EQ(gdi->calls.back().function, "GdipCreateMetafileFromWmf");
+  EXPECT_EQ(gdi->calls.back().args[2].i, 1);
+  EXPECT_EQ(gdi->calls.back().args[3].p, header.bytes.data()) << "the caller's header, unchanged";
+  gdi->during = nullptr;
 }
 
 TEST(GdiPlusBinder, RefilledOnlyOnSuccessAndRotationOrders) {

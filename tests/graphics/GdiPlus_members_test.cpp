@@ -4,6 +4,8 @@
 // the members that bind at once raise function-not-found.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "graphics/GdiPlus.h"
 #include "platform/base/Exceptions.h"
 #include "tests/graphics/GdiPlusBinderFixture.h"
@@ -83,6 +85,36 @@ const Expected kExpected[] = {
     {"Graphics", "DrawImageFX", 1, 2, 17},
     {"Graphics", "DrawCachedBitmap", 1, 0, 2},
     {"Graphics", "DrawsString", 1, 2, 17},
+    {"Graphics", "MeasureString", 1, 6, 2},  // origin and size: bounds, size, origin tested first
+    {"Graphics", "MeasureString", 2, 4, 2},
+    {"Graphics", "MeasureString", 3, 3, 2},
+    {"Graphics", "MeasureString", 3, -1, 17},
+    {"Graphics", "MeasureString", 4, 5, 2},  // origin alone: bounds and origin first
+    {"Graphics", "MeasureString", 4, 3, 2},
+    {"Graphics", "MeasureString", 4, 2, 17},  // the font is looked at only where GDI+ is
+    {"Graphics", "MeasureString", 4, 4, 17},
+    {"Graphics", "MeasureString", 5, 3, 17},  // layout forms: the support test first
+    {"Graphics", "MeasureString", 6, 5, 17},
+    {"Graphics", "MeasureString", 7, 3, 17},
+    {"Graphics", "MeasureString", 8, 5, 2},  // size forms: out size and size first
+    {"Graphics", "MeasureString", 9, 3, 2},
+    {"Graphics", "MeasureString", 10, -1, 17},
+    {"Graphics", "MeasureCharacterRanges", 1, 3, 2},
+    {"Graphics", "MeasureCharacterRanges", 1, 6, 17},  // count 0, no array
+    {"Graphics", "EnumerateMetafile", 1, 3, 2},  // source rectangle
+    {"Graphics", "EnumerateMetafile", 1, 5, 2},  // enumerator
+    {"Graphics", "EnumerateMetafile", 1, 1, 17},  // the points are not tested
+    {"Graphics", "EnumerateMetafile", 2, 3, 2},
+    {"Graphics", "EnumerateMetafile", 2, 0, 17},  // the metafile neither
+    {"Graphics", "EnumerateMetafile", 3, 1, 2},
+    {"Graphics", "EnumerateMetafile", 4, 1, 2},
+    {"Graphics", "EnumerateMetafile", 5, 2, 2},
+    {"Graphics", "EnumerateMetafile", 6, 1, 2},
+    {"Graphics", "EnumerateMetafile", 6, -1, 17},
+    {"Graphics", "EnumerateMetafileI", 1, 5, 2},
+    {"Graphics", "EnumerateMetafileI", 2, 1, 17},
+    {"Graphics", "EnumerateMetafileI", 4, 2, 2},
+    {"Graphics", "EnumerateMetafileI", 6, 4, 17},  // the attributes may be missing
     {"Graphics", "SetClip", 1, 0, 2},
     {"Graphics", "SetClip", 2, 0, 2},
     {"Graphics", "SetClip", 5, 0, 2},
@@ -126,6 +158,11 @@ const Expected kExpected[] = {
     {"GraphicsPath", "Widen", 1, 0, 2},
     {"GraphicsPath", "Flatten", 1, 0, 17},
     {"GraphicsPath", "GetPointCount", 1, -1, 17, 0},
+    {"GraphicsPath", "GetPathPoints", 1, 0, 17},  // the array is looked at only after GDI+
+    {"GraphicsPath", "GetPathPointsI", 1, -1, 17},
+    {"GraphicsPath", "Warp", 1, 3, 2},  // the source rectangle
+    {"GraphicsPath", "Warp", 1, 0, 17},  // no matrix
+    {"GraphicsPath", "Warp", 1, 1, 17},
     {"Image", "GetWidth", 1, -1, 17, 0},
     {"Image", "GetFrameCount", 1, 0, 2, 0},
     {"Image", "SetPalette", 1, 0, 2},
@@ -134,14 +171,38 @@ const Expected kExpected[] = {
     {"ImageAttributes", "SetColorMatrix", 1, 2, 2},
     {"ImageAttributes", "SetColorKey", 1, 3, 2},
     {"ImageAttributes", "SetGamma", 1, -1, 17},
+    {"ImageAttributes", "SetColorMatrices", 1, 3, 2},  // the grey matrix alone missing
+    {"ImageAttributes", "ClearColorMatrix", 1, -1, 17},
+    {"ImageAttributes", "ClearColorMatrices", 1, -1, 17},
+    {"ImageAttributes", "ClearThreshold", 1, -1, 17},
+    {"ImageAttributes", "ClearGamma", 1, -1, 17},
+    {"ImageAttributes", "ClearNoOp", 1, -1, 17},
+    {"ImageAttributes", "ClearColorKey", 1, -1, 17},
+    {"ImageAttributes", "ClearOutputChannel", 1, -1, 17},
+    {"ImageAttributes", "SetOutputChannelColorProfile", 1, -1, 17},
+    {"ImageAttributes", "ClearOutputChannelColorProfile", 1, -1, 17},
+    {"ImageAttributes", "ClearRemapTable", 1, -1, 17},
     {"Matrix", "Multiply", 1, 0, 2},
     {"Matrix", "IsIdentity", 1, -1, 17, 0},
     {"Matrix", "Translate", 1, -1, 17},
     {"Region", "Union", 2, 0, 2},
     {"Region", "IsEmpty", 1, 0, 2, 0},
     {"Region", "MakeInfinite", 1, -1, 17},
+    {"Region", "Constructor", 3, 0, 2},  // from an integer rectangle
+    {"Region", "Constructor", 4, 0, 2},  // from a single-precision one
+    {"Region", "Constructor", 4, -1, 17},
+    {"Region", "Constructor", 5, -1, 17},  // from a native region handle
     {"Metafile", "GetMetafileHeader", 1, 0, 2},
     {"Metafile", "SetDownLevelRasterizationLimit", 1, -1, 17},
+    {"Metafile", "Constructor", 1, -1, 17},  // recording and opening constructors record 17
+    {"Metafile", "Constructor", 2, -1, 17},
+    {"Metafile", "Constructor", 3, 2, 17},  // no frame is no error
+    {"Metafile", "Constructor", 4, -1, 17},
+    {"Metafile", "Constructor", 5, -1, 17},
+    {"Metafile", "Constructor", 7, -1, 17},
+    {"Metafile", "Constructor", 8, -1, 17},
+    {"Metafile", "Constructor", 9, 0, 17},
+    {"Metafile", "Constructor", 10, -1, 17},
 };
 
 TEST(GdiPlusMembers, TheExpectedAnswersHereWithNothingLookedUp) {
@@ -207,6 +268,11 @@ TEST(GdiPlusMembers, ConstructorsAndDestructorsHereStoreNothingOrSeventeen) {
     EXPECT_EQ(nilColour.GetLastStatus(), 2);
     GdiPlusPen pen(GdiPlusColor(), 2.0f);
     EXPECT_EQ(pen.GetLastStatus(), 17);
+    EXPECT_EQ(GdiPlusMetaFile(int64_t(1), int64_t(3), "drawn").GetLastStatus(), 17);
+    EXPECT_EQ(GdiPlusMetaFile("out.emf", int64_t(1), GdiPlusRectF(0, 0, 5, 5), 6, 3, "d").GetLastStatus(), 17);
+    EXPECT_EQ(GdiPlusRegion(GdiPlusRect(nullptr)).GetLastStatus(), 2);
+    EXPECT_EQ(GdiPlusRegion(GdiPlusRectF(1, 2, 3, 4)).GetLastStatus(), 17);
+    EXPECT_EQ(GdiPlusRegion::FromHRGN(9)->Handle(), 0);
     GdiPlusMatrix m;
     EXPECT_EQ(m.Rotate(30), 17);
     EXPECT_EQ(m.angle, 30.0f);
@@ -242,6 +308,61 @@ TEST(GdiPlusMembers, OutArgumentsKeepWhatTheyHeld) {
   GdiPlusFontFamily family;
   EXPECT_EQ(family.GetFamilyName(name), 17);
   EXPECT_EQ(name, "kept");
+}
+
+TEST(GdiPlusMembers, TextMeasuringHereKeepsWhatTheCallerGave) {
+  GdiPlusGraphics g(int64_t(0));
+  GdiPlusRectF bounds(1, 2, 3, 4), none(nullptr);
+  GdiPlusSizeF out(5, 6);
+  int64_t fitted = -7, lines = -8;
+  const GdiPlusPointF origin(1, 1);
+  const GdiPlusSizeF size(9, 9);
+  struct Case {
+    const char* name;
+    std::function<int32_t()> call;
+    int32_t status;
+  } cases[] = {
+      {"layout, nil layout", [&] { return g.MeasureString("a", 1, nullptr, none, nullptr, bounds, fitted, lines); }, 17},
+      {"layout, nil bounds", [&] { return g.MeasureString("a", 1, nullptr, GdiPlusRectF(), nullptr, none); }, 17},
+      {"origin and size, nil size", [&] { return g.MeasureString("a", 1, nullptr, origin, GdiPlusSizeF(nullptr), nullptr, bounds); }, 2},
+      {"origin and size, nil bounds", [&] { return g.MeasureString("a", 1, nullptr, origin, size, nullptr, none, fitted); }, 2},
+      {"origin and size", [&] { return g.MeasureString("a", 1, nullptr, origin, size, nullptr, bounds, fitted, lines); }, 17},
+      {"origin alone, nil origin", [&] { return g.MeasureString("a", 1, nullptr, GdiPlusPointF(nullptr), nullptr, bounds); }, 2},
+      {"origin alone, no font or format", [&] { return g.MeasureString("a", 1, nullptr, origin, nullptr, bounds); }, 17},
+      {"size, nil out size",
+       [&] {
+         GdiPlusSizeF nil(nullptr);
+         return g.MeasureString("a", 1, nullptr, size, nullptr, nil);
+       },
+       2},
+      {"size", [&] { return g.MeasureString("a", 1, nullptr, size, nullptr, out, fitted, lines); }, 17},
+      {"ranges, count -1", [&] { return g.MeasureCharacterRanges("a", 1, nullptr, GdiPlusRectF(), nullptr, -1, nullptr); }, 2},
+      {"ranges, count 0 without regions",
+       [&] { return g.MeasureCharacterRanges("a", 1, nullptr, GdiPlusRectF(), nullptr, 0, nullptr); }, 17},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.call(), c.status);
+    EXPECT_EQ(g.GetLastStatus(), c.status);
+    EXPECT_EQ(g.GetLastStatus(), 0);
+  }
+  EXPECT_EQ(bounds.Width(), 3);
+  EXPECT_EQ(out.Width(), 5);
+  EXPECT_EQ(out.Height(), 6);
+  EXPECT_EQ(fitted, -7);
+  EXPECT_EQ(lines, -8);
+}
+
+TEST(GdiPlusMembers, PathPointsAndWarpHere) {
+  GdiPlusGraphicsPath path;
+  std::vector<GdiPlusPointF> kept = {GdiPlusPointF(1, 2)};
+  EXPECT_EQ(path.GetPathPoints(&kept, 4), 17);
+  EXPECT_EQ(path.GetPathPoints(nullptr, 4), 17);
+  EXPECT_EQ(kept.size(), 1u);
+  EXPECT_EQ(path.Warp(nullptr, 4, GdiPlusRectF(nullptr), nullptr, 0, 0.25f), 2);
+  EXPECT_EQ(path.GetLastStatus(), 2);
+  EXPECT_EQ(path.Warp(nullptr, 4, GdiPlusRectF(0, 0, 1, 1), nullptr, 0, 0.25f), 17) << "no list built here";
+  EXPECT_EQ(path.GetLastStatus(), 17);
 }
 
 TEST(GdiPlusMembers, MembersThatBindAtOnceRaiseFunctionNotFound) {
