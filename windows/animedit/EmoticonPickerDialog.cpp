@@ -30,6 +30,15 @@ const std::vector<fw::ControlSpec>& controlRows() {
 std::shared_ptr<EmoticonPickerDialog> EmoticonPickerDialog::Instance() { return Slot::Instance(); }
 std::shared_ptr<EmoticonPickerDialog> EmoticonPickerDialog::IfOpen() { return Slot::IfOpen(); }
 
+int64_t EmoticonPickerDialog::Pick() {
+  auto d = Instance();
+  d->selectedIndex = -1;
+  d->ShowModal();
+  const int64_t chosen = d->selectedIndex;
+  d->Close();
+  return chosen;
+}
+
 int64_t EmoticonPickerDialog::CellAt(int64_t x, int64_t y) {
   const auto column = int64_t(double(x) / double(kCell)), row = int64_t(double(y) / double(kCell));
   return row * kColumns + column;

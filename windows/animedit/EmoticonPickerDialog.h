@@ -20,6 +20,8 @@ class EmoticonPickerDialog : public fw::Window {
 public:
   static std::shared_ptr<EmoticonPickerDialog> Instance();
   static std::shared_ptr<EmoticonPickerDialog> IfOpen();
+  // One use as the editor makes it: no choice yet, shown modally, read, closed; -1 for none.
+  static int64_t Pick();
   static constexpr int64_t kCell = 50, kColumns = 10, kRows = 5;
   // The cell index under a canvas point: row × 10 + column, each divided in floating
   // point and truncated toward zero.

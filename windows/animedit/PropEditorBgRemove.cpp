@@ -65,6 +65,16 @@ bool themeColor(const char* role, fw::Color& out) {
 std::shared_ptr<PropEditorBgRemove> PropEditorBgRemove::Instance() { return Slot::Instance(); }
 std::shared_ptr<PropEditorBgRemove> PropEditorBgRemove::IfOpen() { return Slot::IfOpen(); }
 
+BgRemoveChoice PropEditorBgRemove::Run(const std::shared_ptr<MyPicture>& frame) {
+  auto d = Instance();
+  d->SetupPreview(frame);
+  d->ShowModal();
+  const BgRemoveChoice c {d->accepted, d->hasPicked, d->pickedR, d->pickedG, d->pickedB,
+                          d->tolerance, d->feather, d->applyToAll};
+  d->Close();
+  return c;
+}
+
 std::shared_ptr<MyPicture> PropEditorBgRemove::BakeChromaKey(const std::shared_ptr<MyPicture>& source, int64_t r,
                                                              int64_t g, int64_t b, int64_t tolerance, int64_t feather) {
   return ChromaKey::BakeChromaKey(source, r, g, b, tolerance, feather);

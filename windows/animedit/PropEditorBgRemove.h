@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/gui/Window.h"
+#include "windows/animedit/AnimFramesView.h"
 
 namespace fw {
 class Canvas;
@@ -26,6 +27,8 @@ class PropEditorBgRemove : public fw::Window {
 public:
   static std::shared_ptr<PropEditorBgRemove> Instance();
   static std::shared_ptr<PropEditorBgRemove> IfOpen();
+  // One use as the editor makes it: set up with frame, shown modally, read, closed.
+  static BgRemoveChoice Run(const std::shared_ptr<MyPicture>& frame);
   // The keying pass (ChromaKey::BakeChromaKey) and the hue angle it measures by.
   static std::shared_ptr<MyPicture> BakeChromaKey(const std::shared_ptr<MyPicture>& source, int64_t keyR,
                                                   int64_t keyG, int64_t keyB, int64_t tolerance, int64_t feather);

@@ -46,6 +46,15 @@ const std::vector<fw::ControlSpec>& controlRows() {
 std::shared_ptr<PropEditorColorAdjust> PropEditorColorAdjust::Instance() { return Slot::Instance(); }
 std::shared_ptr<PropEditorColorAdjust> PropEditorColorAdjust::IfOpen() { return Slot::IfOpen(); }
 
+ColorAdjustChoice PropEditorColorAdjust::Run(const std::shared_ptr<MyPicture>& frame) {
+  auto d = Instance();
+  d->SetupPreview(frame);
+  d->ShowModal();
+  const ColorAdjustChoice c {d->accepted, d->brightness, d->contrast, d->saturation, d->hue};
+  d->Close();
+  return c;
+}
+
 PropEditorColorAdjust::Parameters PropEditorColorAdjust::ParametersFor(int64_t b, int64_t c, int64_t s, int64_t h) {
   return {float(double(b) / 200), float(1 + double(c) / 200), float(1 + double(s) / 100), float(double(h))};
 }

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/gui/Window.h"
+#include "windows/animedit/AnimFramesView.h"
 
 namespace fw {
 class Canvas;
@@ -26,6 +27,8 @@ class PropEditorColorAdjust : public fw::Window {
 public:
   static std::shared_ptr<PropEditorColorAdjust> Instance();
   static std::shared_ptr<PropEditorColorAdjust> IfOpen();
+  // One use as the editor makes it: set up with frame, shown modally, read, closed.
+  static ColorAdjustChoice Run(const std::shared_ptr<MyPicture>& frame);
 
   // The adjustment's four parameters for the slider values, each formed in double and
   // rounded to float: brightness / 200, 1 + contrast / 200, 1 + saturation / 100, hue.

@@ -47,6 +47,15 @@ void Checkerboard(fw::Graphics& g, int64_t width, int64_t height, int64_t cell, 
     }
 }
 
+void PaintStretchedView(fw::Graphics& g, int64_t width, int64_t height, const std::shared_ptr<MyPicture>& picture) {
+  Checkerboard(g, width, height, 11, fw::Color::RGB(224, 224, 224), fw::Color::RGB(191, 191, 191));
+  if (!picture || !picture->RBPicture(true)) return;
+  DrawModelPicture(g, picture, 0, 0, width, height);
+  g.SetForeColor(fw::Color::RGB(128, 128, 128));
+  g.SetPenSize(1);
+  g.DrawRect(0, 0, double(width), double(height));
+}
+
 void DrawModelPicture(fw::Graphics& g, const std::shared_ptr<MyPicture>& picture, int64_t x, int64_t y, int64_t width,
                       int64_t height) {
   if (!picture || picture->Width < 1 || !picture->RBPicture(true)) return;

@@ -53,6 +53,10 @@ void ThemeWithLabels(fw::Window& w, std::initializer_list<const char*> labels);
 // Squares of cell pixels over (0, 0, width, height): even where x / cell + y / cell is
 // even, odd elsewhere; the top-left square is even.
 void Checkerboard(fw::Graphics& g, int64_t width, int64_t height, int64_t cell, fw::Color even, fw::Color odd);
+// The paint pane's and the edit panel's view: an 11-pixel light and dark grey
+// checkerboard over the canvas, then (when there is one) the picture stretched over all of
+// it and a 1-pixel grey frame.
+void PaintStretchedView(fw::Graphics& g, int64_t width, int64_t height, const std::shared_ptr<MyPicture>& picture);
 // The picture at (x, y) scaled into width × height (0: its own size), through the
 // picture model's drawing surface so its opacity and brightness apply; nothing for a
 // picture without pixels.

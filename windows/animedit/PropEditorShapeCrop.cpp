@@ -62,6 +62,16 @@ const std::vector<fw::ControlSpec>& controlRows() {
 std::shared_ptr<PropEditorShapeCrop> PropEditorShapeCrop::Instance() { return Slot::Instance(); }
 std::shared_ptr<PropEditorShapeCrop> PropEditorShapeCrop::IfOpen() { return Slot::IfOpen(); }
 
+ShapeCropChoice PropEditorShapeCrop::Run(const std::shared_ptr<MyPicture>& frame) {
+  auto d = Instance();
+  d->SetupPreview(frame);
+  d->ShowModal();
+  const ShapeCropChoice c {d->accepted, d->shapeType, d->hasSelection, d->x1, d->y1, d->x2, d->y2,
+                           d->shapeRotation, d->applyToAll};
+  d->Close();
+  return c;
+}
+
 std::shared_ptr<MyPicture> PropEditorShapeCrop::ApplyShapeMask(const std::shared_ptr<MyPicture>& picture, int64_t shape,
                                                                int64_t x1, int64_t y1, int64_t x2, int64_t y2,
                                                                float rotation) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/gui/Window.h"
+#include "windows/animedit/AnimFramesView.h"
 
 namespace fw {
 class Canvas;
@@ -28,6 +29,8 @@ class PropEditorShapeCrop : public fw::Window {
 public:
   static std::shared_ptr<PropEditorShapeCrop> Instance();
   static std::shared_ptr<PropEditorShapeCrop> IfOpen();
+  // One use as the editor makes it: set up with frame, shown modally, read, closed.
+  static ShapeCropChoice Run(const std::shared_ptr<MyPicture>& frame);
   // The mask pass (ShapeMask::ApplyShapeMask).
   static std::shared_ptr<MyPicture> ApplyShapeMask(const std::shared_ptr<MyPicture>& picture, int64_t shape, int64_t x1,
                                                    int64_t y1, int64_t x2, int64_t y2, float rotation);

@@ -32,30 +32,42 @@ inline std::shared_ptr<MyPicture> Filled(int64_t w, int64_t h, uint32_t word) {
 }
 inline std::vector<uint32_t> Words(MyPicture& p) { return p.PixelValues(p.Width, p.Height); }
 
-// Shows w modally; once it is on screen, answer runs inside the modal call (it must end
-// it, by a button, a key or the close box). A window that never maps is closed after
-// the limit, so a fault fails the test instead of hanging it.
-inline void ShowModalAnswering(fw::Window& w, std::function<void()> answer, int64_t limitMs = 60000) {
-  const double deadline = fw::Microseconds() + double(limitMs) * 1000;
-  bool answered = false;
-  std::shared_ptr<std::function<void()>> poll = std::make_shared<std::function<void()>>();
-  std::weak_ptr<std::function<void()>> weak = poll;
-  *poll = [&w, &answered, answer, deadline, weak] {
-    if (w.IsClosed() || !w.Visible()) return;
-    if (w.OnScreen()) {
-      answered = true;
+// Once find() gives a window on screen, answer runs (inside whatever modal call is under
+// way; it must end it, by a button, a key or the close box). A window that never maps is
+// closed after the limit, so a fault fails the test instead of hanging it. Returns a flag
+// that tells whether answer ran.
+struct AnswerPoll : std::enable_shared_from_this<AnswerPoll> {
+  std::function<fw::Window*()> find;
+  std::function<void()> answer;
+  double deadline = 0;
+  std::shared_ptr<bool> answered = std::make_shared<bool>(false);
+  void step() {
+    fw::Window* w = find();
+    if (w && !w->IsClosed() && w->OnScreen()) {
+      *answered = true;
       answer();
-      return;
+    } else if (fw::Microseconds() > deadline) {
+      if (w) w->Close();
+    } else {
+      fw::CallLater(10, [self = shared_from_this()] { self->step(); });
     }
-    if (fw::Microseconds() > deadline) {
-      w.Close();
-      return;
-    }
-    if (auto p = weak.lock()) fw::CallLater(10, *p);
-  };
-  fw::CallLater(0, *poll);
+  }
+};
+inline std::shared_ptr<bool> AnswerWhenShown(std::function<fw::Window*()> find, std::function<void()> answer,
+                                             int64_t limitMs = 60000) {
+  auto poll = std::make_shared<AnswerPoll>();
+  poll->find = std::move(find);
+  poll->answer = std::move(answer);
+  poll->deadline = fw::Microseconds() + double(limitMs) * 1000;
+  fw::CallLater(0, [poll] { poll->step(); });
+  return poll->answered;
+}
+
+// Shows w modally and answers it (see AnswerWhenShown).
+inline void ShowModalAnswering(fw::Window& w, std::function<void()> answer, int64_t limitMs = 60000) {
+  auto answered = AnswerWhenShown([&w] { return &w; }, std::move(answer), limitMs);
   w.ShowModal();
-  EXPECT_TRUE(answered) << "the pane never came on screen";
+  EXPECT_TRUE(*answered) << "the pane never came on screen";
 }
 
 // A pixel of the mapped window titled title, in its content coordinates; waits until
