@@ -7,6 +7,7 @@
 #include "platform/gui/Application.h"
 #include "props/PropAnimHolds.h"
 #include "windows/bag/BagPanel.h"
+#include "windows/animedit/PropEditorAdvanced.h"
 #include "windows/propeditor/PropEditor.h"
 
 namespace {
@@ -26,8 +27,10 @@ public:
 
 void InstallPropEditor() {
   AppMenuServices::Install(std::make_shared<PropEditorMenus>(AppMenuServices::Slot()));
+  // Either editor open (each sets the bag's in-use mark) is brought to the front.
   PropM::ShowPropEditor = [] {
     if (auto w = fw::FirstOpenWindow<PropEditor>()) w->Show();
+    else if (auto a = fw::FirstOpenWindow<PropEditorAdvanced>()) a->Show();
   };
   BagPanel::Editors().Still = [](int64_t bagIndex, int64_t position) {
     auto w = PropEditor::Instance();

@@ -23,6 +23,7 @@
 #include "app/MainWindowSide.h"
 #include "app/PaintSide.h"
 #include "app/PrefsWindowSide.h"
+#include "app/PropEditorAdvancedSide.h"
 #include "app/PropEditorSide.h"
 #include "app/AvatarSide.h"
 #include "app/ProgramHooks.h"
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
   // Options > Preferences, the toolbar's Options button, View > Themes... and the pane openers.
   InstallPrefsWindowSide();
   InstallPropEditor();  // the prop editor commands and the bag's in-use guard reach the editor
+  InstallPropEditorAdvanced();  // the bag windows' animated edit and the file import's "Manual" open the editor
   InstallAvatarMacros();  // the macro keys put on the outfits of the bag's macro file
   // The chat bar's "~" lines: the command words and "~xt listtest"'s themed list demo window.
   InstallChatCommands();

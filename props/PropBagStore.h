@@ -45,6 +45,8 @@ extern bool simulatePropBagWriteIOOnNext, simulatePropBagReadIOOnNext, simulateP
     simulatePOSTNewIOOnNext, simulateMacroSetIOOnNext, simulateMacrosCellIOOnNext;
 
 constexpr int64_t kMaxRecordBytes = 3145728;
+// The WebP data a record can carry: the limit counts the 4,900 bytes of name, header and icon too.
+constexpr int64_t kMaxWebPDataBytes = kMaxRecordBytes - 4900;
 constexpr int64_t kBagMaxBytes = 4294967296LL;
 
 // What the store needs of the windows above it; every default does nothing and never throws.

@@ -1,0 +1,370 @@
+// The animated prop editor window on a real bag in a fresh folder, in a real X display:
+// its controls as made, the open and close with the bag's in-use mark, both step layouts
+// with Return and Escape, the preview read back, the video step's sliders on a real clip,
+// the save into the bag (the edited prop's place, the text burnt in, the budget, a failing
+// encoder) and the export (exact bytes, an extended name over a file, a failed write).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/GlobalsHelpers.h"
+#include "graphics/MyPicture.h"
+#include "graphics/WebPCodec.h"
+#include "platform/files/SpecialFolder.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/FileDialogs.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/ListBox.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/gui/Slider.h"
+#include "platform/gui/TextArea.h"
+#include "props/BagPropFields.h"
+#include "props/PropCatagory.h"
+#include "props/PropM.h"
+#include "props/PropPaste.h"
+#include "tests/props/PropBagStoreSupport.h"
+#include "tests/support/TestEnv.h"
+#include "tests/support/VideoFixture.h"
+#include "tests/support/XObserver.h"
+#include "tests/windows/animedit/AnimRecordingView.h"
+#include "ui/ThemedButton.h"
+#include "ui/ThemedCheckBox.h"
+#include "ui/ThemedPopupMenu.h"
+#include "windows/animedit/PropEditorAdvanced.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using animtest::Solids;
+constexpr uint32_t kTeal = 0xFF1E8C8Cu, kRed = 0xFFC81E1Eu, kGold = 0xFFC8A01Eu;
+
+bool Near(uint32_t a, uint32_t b, int tol = 12) {
+  for (int shift : {0, 8, 16})
+    if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tol) return false;
+  return true;
+}
+
+// Dark pixels in the middle of a 220 × 220 picture (where a new text layer sits).
+int DarkInMiddle(const uint32_t* px, int stride) {
+  int dark = 0;
+  for (int y = 85; y < 145; ++y)
+    for (int x = 70; x < 150; ++x)
+      if (Near(px[y * stride + x], 0xFF000000u, 40)) ++dark;
+  return dark;
+}
+
+struct AnimEditor : bagtest::BagFixture {
+  fw::FolderItem savedResources;
+  std::vector<std::string> asked;  // message dialogs' main lines
+  void SetUp() override {
+    BagFixture::SetUp();
+    fw::Application::StartForTests();
+    PropM::PropBagInitialize();
+    PropM::CurrentCatagoryIndex = 1;
+    savedResources = Globals::App.ResourceFiles;
+    Globals::App.ResourceFiles = fw::SpecialFolder::ProgramFolder().Child("Interface Graphics");
+  }
+  void TearDown() override {
+    if (auto w = PropEditorAdvanced::IfOpen()) w->Close();
+    kc_test::RunLoopUntil([] { return !PropEditorAdvanced::IfOpen(); }, 5000);
+    fw::FileDialog::TestHook = nullptr;
+    fw::MessageDialog::TestHook = nullptr;
+    PropM::ResetWebPEncoders();
+    PropM::propEditorOpen = false;
+    PropM::mEditingOldPropID = 0;
+    Globals::App.ResourceFiles = savedResources;
+    BagFixture::TearDown();
+  }
+  // An animated prop of 220 × 220 frames filed in the current category: its bag index and id.
+  std::pair<int64_t, int64_t> AddAnimated(std::vector<uint32_t> colours) {
+    const auto frames = Solids(colours, 220, 220);
+    const std::string webp = WebPCodec::EncodeAnimated(frames, std::vector<int64_t>(frames.size(), 100), 90, 0);
+    EXPECT_FALSE(webp.empty());
+    const auto made = PropM::makepasteLARGEprops(frames[0], PropM::PropFormatWebP, true, webp, 100, 0, 0, "Anim");
+    EXPECT_TRUE(made.filed);
+    const auto at = std::find(PropM::PBid.begin(), PropM::PBid.end(), int32_t(made.id));
+    return {int64_t(at - PropM::PBid.begin()), made.id};
+  }
+  std::shared_ptr<PropEditorAdvanced> OpenOn(std::vector<uint32_t> colours) {
+    auto w = PropEditorAdvanced::Instance();
+    w->LoadFrames(Solids(colours, 220, 220), std::vector<int64_t>(colours.size(), 100), true, 100);
+    w->Show();
+    return w;
+  }
+  // The first record of the current category, decoded.
+  std::vector<std::shared_ptr<MyPicture>> FirstPropFrames(int32_t* id = nullptr) {
+    const auto& c = PropM::PropCatagories.at(1);
+    if (c->catID.empty()) return {};
+    if (id) *id = c->catID[0];
+    const auto fields = PropM::ReadBagPropFields(PropM::FindBagProp(c->catID[0], c->catCRC[0]));
+    if (!fields) return {};
+    std::vector<int64_t> delays;
+    int64_t loops = 0;
+    return WebPCodec::DecodeAnimated(fields->data, delays, loops);
+  }
+};
+
+TEST_F(AnimEditor, ControlsAsMadeAndTheLifeOfTheWindow) {
+  const auto& rows = PropEditorAdvanced::ControlRows();
+  std::vector<std::string> names;
+#define KC_NAME(name, kind) names.push_back(#name);
+  KC_ANIMEDIT_CONTROLS(KC_NAME)
+#undef KC_NAME
+  ASSERT_EQ(rows.size(), names.size());
+  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].name, names[i]);
+  EXPECT_EQ(rows.size() + 1, 76u) << "the table and the playback timer";
+
+  auto w = PropEditorAdvanced::Instance();
+  EXPECT_EQ(PropEditorAdvanced::IfOpen(), w);
+  EXPECT_TRUE(PropM::propEditorOpen);
+  EXPECT_EQ(w->sldTrimStart()->Maximum(), 100);
+  EXPECT_EQ(w->sldTrimEnd()->Value(), 100);
+  EXPECT_EQ(w->sldSpeed()->Value(), 100);
+  EXPECT_EQ(w->lblSpeedVal()->Text(), "1.0x");
+  EXPECT_EQ(w->sldOvRotation()->Maximum(), 359);
+  EXPECT_EQ(w->sldOpacityBase()->Minimum(), 20);
+  EXPECT_EQ(w->sldZoom2()->Maximum(), 400);
+  EXPECT_EQ(w->btnExtract()->Caption(), "Extract && Continue >>");
+  EXPECT_EQ(w->btnExport()->Caption(), "Export\u2026");
+  EXPECT_EQ(w->lblEmoCount()->Text(), "0/5");
+  ASSERT_EQ(w->popOvFont()->RowCount(), 10);
+  EXPECT_EQ(w->popOvFont()->ListIndex(), 0);
+  EXPECT_EQ(w->popOvFont()->List(0), "Arial");
+  EXPECT_TRUE(w->btnOK()->Default() && !w->btnOK()->Cancel());
+  EXPECT_TRUE(w->btnCancel()->Cancel());
+  EXPECT_EQ(w->btnOK()->Height(), 30) << "OK and Cancel made 30 high at open";
+  EXPECT_FALSE(w->tmrAnim().Enabled()) << "the timer waits for frames";
+
+  // Escape closes without saving and lets the bag go; a new instance starts afresh.
+  EXPECT_TRUE(w->Event_KeyDown(std::string(1, char(27))));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->IsClosed(); }, 5000));
+  EXPECT_FALSE(PropM::propEditorOpen);
+  EXPECT_EQ(PropEditorAdvanced::IfOpen(), nullptr);
+  auto again = PropEditorAdvanced::Instance();
+  EXPECT_NE(again, w);
+  EXPECT_TRUE(again->playing && again->snapToCenter);
+  EXPECT_EQ(again->selectedOverlay, -1);
+  EXPECT_EQ(again->videoWindowMs, 10000);
+  EXPECT_EQ(again->paintSize, 4);
+  EXPECT_EQ(again->frameClipboardDelay, 100);
+}
+
+TEST_F(AnimEditor, EditStepShowsTheFrameAndReturnSaves) {
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  auto w = OpenOn({kTeal, kRed, kGold});
+  EXPECT_FALSE(w->videoMode);
+  EXPECT_EQ(w->Title(), "Animated Prop Editor");
+  EXPECT_TRUE(w->btnOK()->Visible() && w->btnExport()->Visible());
+  EXPECT_FALSE(w->btnExtract()->Visible());
+  EXPECT_TRUE(w->lstOverlays()->Visible());
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->Height() == 612; }, 10000));
+  std::optional<kc_test::XObserver::WindowId> win;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (win = x.MappedWindowTitleStarting(getpid(), "Animated Prop Editor")).has_value(); }, 10000));
+  // The preview reads back as one of the frames' colours.
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    auto img = x.Grab(*win);
+    return img && (Near(img->At(40, 40), kTeal) || Near(img->At(40, 40), kRed) || Near(img->At(40, 40), kGold));
+  }, 10000)) << "the preview does not show a frame";
+  if (const char* shot = std::getenv("KC_ANIMEDIT_SHOT")) {
+    const std::string cmd = "import -window root " + std::string(shot);
+    (void)std::system(cmd.c_str());
+  }
+  // Return presses OK: the frames are filed and the window goes.
+  EXPECT_TRUE(w->Event_KeyDown("\r"));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->IsClosed(); }, 20000));
+  EXPECT_EQ(FirstPropFrames().size(), 3u);
+}
+
+TEST_F(AnimEditor, VideoStepSlidersTextsAndExtraction) {
+  const fs::path clip = kc_test::FreshFolder("animclip") / "clip.webm";
+  ASSERT_TRUE(kc_test::MakeTestVideo(clip, kc_test::VideoKind::WebM, 64, 48, 5, 125)) << "no test clip";
+  auto w = PropEditorAdvanced::Instance();
+  ASSERT_TRUE(w->LoadVideo(fw::FolderItem(clip.string()))) << (boxes.empty() ? "" : boxes.back());
+  w->Show();
+  EXPECT_TRUE(w->videoMode);
+  EXPECT_EQ(w->Title(), "Step 1: Select Video Segment");
+  EXPECT_TRUE(w->btnExtract()->Visible());
+  EXPECT_FALSE(w->btnOK()->Visible());
+  EXPECT_FALSE(w->Event_KeyDown("\r")) << "Return with OK hidden";
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->Height() == 520; }, 10000));
+  EXPECT_EQ(w->sldVideoWindow()->Maximum(), 150);
+  w->sldVideoWindow()->SetValue(130);
+  w->sldVideoDur()->SetValue(15);
+  EXPECT_EQ(w->sldVideoWindow()->Maximum(), 100);
+  EXPECT_EQ(w->sldVideoWindow()->Value(), 100);
+  EXPECT_EQ(w->lblVideoSegVal()->Text(), "10.0s");
+  EXPECT_EQ(w->lblVideoDurVal()->Text(), "15s");
+  w->sldVideoDur()->SetValue(10);
+  w->chkFitToDuration()->SetValue(true);
+  w->chkFitToDuration_Action();
+  EXPECT_EQ(w->lblVideoSegVal()->Text(), "full");
+  EXPECT_EQ(w->lblInfo()->Text().rfind("Fit: full video (25.0s) \u2192 10s  (2.5x faster)", 0), 0u) << w->lblInfo()->Text();
+  EXPECT_FALSE(w->sldVideoWindow()->Enabled());
+  w->chkFitToDuration()->SetValue(false);
+  w->chkFitToDuration_Action();
+  w->btnExtract()->Push();
+  ASSERT_FALSE(w->videoMode) << "extraction leads to the edit step";
+  EXPECT_EQ(w->Title(), "Step 2: Edit Animation");
+  EXPECT_GT(w->allFrames.size(), 1u);
+  EXPECT_EQ(w->allFrames[0]->Width, 220);
+  EXPECT_TRUE(w->btnOK()->Visible());
+}
+
+TEST_F(AnimEditor, SaveFilesTheTextInTheEditedPropsPlace) {
+  AddAnimated({kGold});  // another prop first, so the place is not simply the end
+  const auto [index, id] = AddAnimated({kTeal, kRed, kGold});
+  auto& cat = *PropM::PropCatagories.at(1);
+  const auto place = std::find(cat.catID.begin(), cat.catID.end(), int32_t(id)) - cat.catID.begin();
+  auto w = PropEditorAdvanced::Instance();
+  w->LoadFromPropBag(index, id);
+  ASSERT_FALSE(w->IsClosed());
+  w->Show();
+  EXPECT_EQ(w->Title(), "Animated Prop Editor - Prop ID " + std::to_string(id));
+  w->btnAddText()->Push();
+  ASSERT_EQ(w->overlays.size(), 1u);
+  w->txtOverlayText()->SetText("OK");
+  kc_test::RunLoopUntil([&] { return w->overlays[0]->text == "OK"; }, 5000);
+  ASSERT_EQ(w->overlays[0]->text, "OK");
+  w->btnOK()->Push();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->IsClosed(); }, 20000));
+  EXPECT_EQ(PropM::mEditingOldPropID, 0);
+  ASSERT_EQ(cat.catID.size(), 2u) << "the new prop takes the old one's place";
+  EXPECT_NE(cat.catID[size_t(place)], int32_t(id));
+  EXPECT_NE(std::find(PropM::PBid.begin(), PropM::PBid.end(), int32_t(id)), PropM::PBid.end()) << "old record kept";
+  std::vector<int64_t> delays;
+  int64_t loops = 0;
+  const auto fields = PropM::ReadBagPropFields(PropM::FindBagProp(cat.catID[size_t(place)], cat.catCRC[size_t(place)]));
+  ASSERT_TRUE(fields);
+  EXPECT_EQ(fields->flags & 0xFFFF, 0x800);
+  const auto frames = WebPCodec::DecodeAnimated(fields->data, delays, loops);
+  ASSERT_EQ(frames.size(), 3u);
+  for (const auto& f : frames) EXPECT_GT(DarkInMiddle(f->mNativePic->Pixels(), 220), 10) << "a frame without the text";
+  EXPECT_TRUE(Near(frames[1]->mNativePic->Pixels()[5 * 220 + 5], kRed)) << "the frame's own colour kept";
+}
+
+TEST_F(AnimEditor, AResultOverTheRecordBudgetShrinksUntilTheBagTakesIt) {
+  // Under the data limit of 3 MiB but over what a record of 4,900 bytes more may carry.
+  std::vector<size_t> encoded;
+  PropM::EncodeAnimatedWebP = [&](const auto& frames, const auto&, float, int64_t) {
+    encoded.push_back(frames.size());
+    return std::string(frames.size() * 104800, 'w');
+  };
+  auto w = OpenOn(std::vector<uint32_t>(30, kTeal));
+  w->btnOK()->Push();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->IsClosed(); }, 20000)) << (boxes.empty() ? "" : boxes.back());
+  ASSERT_GE(encoded.size(), 2u);
+  EXPECT_EQ(encoded[0], 30u);
+  EXPECT_LT(encoded.back(), 30u);
+  EXPECT_EQ(PropM::PropCatagories.at(1)->catID.size(), 1u);
+}
+
+TEST_F(AnimEditor, AFailingEncoderKeepsTheWindowAndSaysWhy) {
+  const auto [index, id] = AddAnimated({kTeal, kRed});
+  PropM::EncodeAnimatedWebP = [](const auto&, const auto&, float, int64_t) { return std::string(); };
+  auto w = PropEditorAdvanced::Instance();
+  w->LoadFromPropBag(index, id);
+  w->Show();
+  boxes.clear();
+  w->btnOK()->Push();
+  fw::DoEvents(0);
+  EXPECT_FALSE(w->IsClosed());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("could not be encoded"), std::string::npos);
+  EXPECT_EQ(PropM::mEditingOldPropID, 0) << "the next new prop takes no edited prop's place";
+  EXPECT_EQ(PropM::PropCatagories.at(1)->catID.size(), 1u);
+}
+
+TEST_F(AnimEditor, ExportWritesTheEncodersBytesAsksAndReports) {
+  const fs::path folder = kc_test::FreshFolder("animexport");
+  std::string produced;
+  PropM::EncodeAnimatedWebP = [&](const auto& f, const auto& d, float q, int64_t loops) {
+    produced = WebPCodec::EncodeAnimated(f, d, q, loops);
+    return produced;
+  };
+  std::string chosen;
+  fw::FileDialog::TestHook = [&](fw::FileDialog& d) -> std::optional<std::string> {
+    EXPECT_EQ(d.Title, "Export Animated WebP");
+    EXPECT_EQ(d.SuggestedFileName, "prop.webp");
+    return chosen;
+  };
+  auto w = PropEditorAdvanced::Instance();
+  w->btnExport()->Push();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Nothing to export.");
+  w->Close();
+  kc_test::RunLoopUntil([&] { return w->IsClosed(); }, 5000);
+
+  w = OpenOn({kTeal, kRed, kGold});
+  auto read = [](const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  chosen = (folder / "anim").string();
+  w->btnExport()->Push();
+  ASSERT_FALSE(produced.empty());
+  EXPECT_EQ(read(folder / "anim.webp"), produced) << "exactly the encoder's bytes";
+  EXPECT_EQ(w->lblInfo()->Text(), "Exported: anim.webp (" + std::to_string(produced.size()) + " bytes)");
+
+  // The extended name is asked about before a file of that name is replaced.
+  { std::ofstream(folder / "anim.webp", std::ios::binary) << "old"; }
+  std::vector<std::string> questions;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
+    questions.push_back(d.Message);
+    return &d.CancelButton;
+  };
+  w->btnExport()->Push();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_NE(questions[0].find("anim.webp"), std::string::npos);
+  EXPECT_EQ(read(folder / "anim.webp"), "old");
+  // A name the dialog itself asked about is written without a second question.
+  chosen = (folder / "anim.webp").string();
+  w->btnExport()->Push();
+  EXPECT_EQ(questions.size(), 1u);
+  EXPECT_EQ(read(folder / "anim.webp"), produced);
+
+  // A folder that cannot hold the file: the message, no file, the old one kept.
+  { std::ofstream(folder / "plain", std::ios::binary) << "x"; }
+  boxes.clear();
+  chosen = (folder / "plain" / "anim.webp").string();
+  w->btnExport()->Push();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Could not create output file.");
+  EXPECT_EQ(w->lblInfo()->Text(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The paint pane's modal show returns into an editor that quitting closed meanwhile: the
+// editor is still held for the call, and nothing is drawn or changed after its close.
+TEST_F(AnimEditor, APaintPaneReturningIntoAClosedEditorChangesNothing) {
+  auto& panes = PropEditorAdvanced::PaneOpeners();
+  const auto saved = panes.ShowPaint;
+  int shown = 0;
+  panes.ShowPaint = [&](PropEditorAdvanced& w) {
+    ++shown;
+    w.Close();
+    // The application lets the closed window go a loop turn later.
+    kc_test::RunLoopUntil([] { return !PropEditorAdvanced::IfOpen(); }, 5000);
+    fw::DoEvents(0);
+  };
+  std::weak_ptr<PropEditorAdvanced> weak;
+  {
+    auto w = OpenOn({kTeal, kRed});
+    weak = w;
+    PropEditorAdvanced* raw = w.get();
+    w.reset();
+    raw->btnDraw()->Push();
+  }
+  panes.ShowPaint = saved;
+  EXPECT_EQ(shown, 1);
+  EXPECT_FALSE(PropM::propEditorOpen);
+  fw::DoEvents(0);
+  EXPECT_TRUE(weak.expired() || weak.lock()->IsClosed());
+}
+
+}  // namespace
