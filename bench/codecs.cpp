@@ -6,6 +6,8 @@
 // frame, as a room entered again reads before it shows its animated WebP (under 3 ms).
 // The "x_plain" counter is ours over the plain loop's best time.
 #include <benchmark/benchmark.h>
+
+#include "bench/BestOf.h"
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <unistd.h>
 #include <webp/demux.h>
@@ -31,16 +33,7 @@ namespace {
 
 constexpr int kW = 320, kH = 240, kFrames = 100;
 
-// The plain loop's best of five runs, in seconds.
-double BestOf(const std::function<void()>& run) {
-  double best = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
-}
+using kc_bench::BestOf;
 
 // Ours, timed by the benchmark, and the ratio to the plain loop.
 void AgainstPlain(benchmark::State& state, const std::function<bool()>& ours, const std::function<void()>& plain) {

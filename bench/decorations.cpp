@@ -2,6 +2,8 @@
 // plain cairo scaled paints of the same pictures; a 24-frame animation decoded to its end
 // in the store's steps, beside libwebp's own loop; the folder scan over 200 stored PNGs.
 #include <benchmark/benchmark.h>
+
+#include "bench/BestOf.h"
 #include <cairo.h>
 #include <unistd.h>
 #include <webp/demux.h>
@@ -21,15 +23,7 @@ namespace {
 
 namespace DM = DecorationManager;
 
-double BestOf(const std::function<void()>& run) {
-  double best = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
-}
+using kc_bench::BestOf;
 
 std::string Png(int w, int h, uint32_t argb) {
   auto p = fw::Picture::New(w, h, 32);

@@ -17,6 +17,7 @@
 #include "props/PropCache.h"
 #include "props/PropCatagory.h"
 #include "props/PropM.h"
+#include "tests/app/ProgramBagStore.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/support/BagFiles.h"
 #include "windows/bag/BagWindow.h"
@@ -35,35 +36,6 @@ std::shared_ptr<MyPicture> TwoColours() {
   std::vector<uint32_t> words(44 * 44);
   for (size_t i = 0; i < words.size(); ++i) words[i] = i % 44 < 22 ? kRed : kTeal;
   return PropEditorState::FromWords(44, 44, words.data());
-}
-
-// Colours within tol on every channel (the 20-bit format keeps five bits or so of each).
-bool Near(uint32_t a, uint32_t b, int tol) {
-  for (int shift : {0, 8, 16})
-    if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > tol) return false;
-  return true;
-}
-
-// The store in this process over the profile's bag, the way the program opens it; let go
-// again afterwards, so the program (or the next test) opens the files afresh.
-template <class F>
-void WithBag(const fs::path& data, F&& body) {
-  const auto savedSupport = Globals::App.UserSupport;
-  const auto savedBox = fw::MessageBoxTestHook;
-  fw::MessageBoxTestHook = [](const std::string&) { return true; };
-  Globals::App.UserSupport = fw::FolderItem(data.string());
-  PropM::ResetBagStore();
-  PropM::ResetPropCache();
-  PropM::InstallDiskPropBag();
-  PropM::PropBagInitialize();
-  PropM::CurrentCatagoryIndex = 1;
-  body();
-  PropM::FlushTimer flush;
-  flush.Event_Action();
-  PropM::ResetBagStore();
-  PropM::ResetPropCache();
-  Globals::App.UserSupport = savedSupport;
-  fw::MessageBoxTestHook = savedBox;
 }
 
 // What the bag holds after the program has quit: the Bag category's ids, every record's id,

@@ -209,6 +209,16 @@ struct AnimFramesState {
   std::shared_ptr<MyPicture> cropFrame(const std::shared_ptr<MyPicture>& picture) const;
   int64_t VideoSourceSide() const;
   double VideoExtractFps(int64_t lengthMs) const;
+  // LoadVideo's rules: the refusal of a file of that many bytes and of a video of that
+  // length (empty when accepted), the duration from the bridge's or the open's answer,
+  // and the length slider's maximum and value with the start slider's maximum.
+  static std::string VideoSizeRefusal(int64_t bytes);
+  static std::string VideoLengthRefusal(int64_t durationMs);
+  static int64_t VideoDurationMs(int64_t bridgeMs, double openSeconds);
+  struct VideoSliders {
+    int64_t lengthMax, lengthValue, startMax;
+  };
+  static VideoSliders VideoSlidersFor(int64_t durationMs);
 
   // ===== paint mode and the panes' entry points
   void PaintEnter();

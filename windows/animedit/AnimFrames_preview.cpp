@@ -50,6 +50,14 @@ void AnimFramesState::showFrame() {
     const AnimFrames::Placement p = AnimFrames::PreviewPlacement(frame->Width, frame->Height, ctl.sldZoom2,
                                                                  ctl.sldPanX2, ctl.sldPanY2, mBaseOffsetX, mBaseOffsetY);
     auto drawAt = [&](const std::shared_ptr<MyPicture>& pic, float opacity) {
+      if (pic->Width == p.w && pic->Height == p.h) {
+        // Unscaled (every playback tick at zoom 100): the frame itself, its opacity lent.
+        const float was = pic->Opacity();
+        pic->SetOpacity(opacity);
+        g->DrawPicture(false, pic, p.x, p.y, 0, 0, 0, 0, 0, 0);
+        pic->SetOpacity(was);
+        return;
+      }
       auto scaled = pic->Resize(p.w, p.h, 7, true);
       if (!scaled) return;
       scaled->SetOpacity(opacity);

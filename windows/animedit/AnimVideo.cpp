@@ -34,13 +34,36 @@ double AnimFramesState::VideoExtractFps(int64_t lengthMs) const {
   return AnimFrames::VideoExtractFps(lengthMs, videoFps);
 }
 
+std::string AnimFramesState::VideoSizeRefusal(int64_t bytes) {
+  if (bytes <= 524288000) return {};
+  return "Video too large (" + std::to_string(bytes / 1048576) +
+         " MB).\nMaximum supported size is 500 MB.\n\nPlease trim or re-encode the video first.";
+}
+
+std::string AnimFramesState::VideoLengthRefusal(int64_t durationMs) {
+  if (durationMs <= 900000) return {};
+  return "Video too long (" + oneDecimal(double(durationMs) / 60000.0) +
+         " min).\nMaximum supported length is 15 min.\n\nPlease trim the video first.";
+}
+
+int64_t AnimFramesState::VideoDurationMs(int64_t bridgeMs, double openSeconds) {
+  return bridgeMs >= 1 ? bridgeMs : int64_t(openSeconds * 1000);
+}
+
+AnimFramesState::VideoSliders AnimFramesState::VideoSlidersFor(int64_t durationMs) {
+  VideoSliders s{};
+  s.lengthMax = std::max<int64_t>(3, std::min<int64_t>(15, int64_t(double(durationMs) / 1000.0)));
+  s.lengthValue = std::min<int64_t>(10, s.lengthMax);
+  s.startMax = std::max<int64_t>(0, (durationMs - s.lengthValue * 1000) / 100);
+  return s;
+}
+
 bool AnimFramesState::LoadVideo(const fw::FolderItem& videoFile) {
   if (windowClosed || refusedWhileTracking()) return false;
   if (!videoFile || !videoFile.Exists()) return false;
-  const int64_t bytes = videoFile.Length();
-  if (bytes > 524288000) {
-    View().ShowMessage("Video too large (" + std::to_string(bytes / 1048576) + " MB).\nMaximum supported size is 500 MB." +
-                       "\n\nPlease trim or re-encode the video first.");
+  const std::string tooLarge = VideoSizeRefusal(videoFile.Length());
+  if (!tooLarge.empty()) {
+    View().ShowMessage(tooLarge);
     return false;
   }
   videoFilePath = videoFile.NativePath();
@@ -62,28 +85,27 @@ bool AnimFramesState::LoadVideo(const fw::FolderItem& videoFile) {
   videoWidth = w;
   videoHeight = h;
   videoFps = fps;
-  videoDurationMs = libmf::MFGetDuration(handle);
-  if (videoDurationMs < 1) videoDurationMs = int64_t(seconds * 1000);
+  videoDurationMs = VideoDurationMs(libmf::MFGetDuration(handle), seconds);
   libmf::MFClose(handle);
   if (videoDurationMs < 1) {
     View().ShowMessage("Could not determine video duration");
     videoFilePath.clear();
     return false;
   }
-  if (videoDurationMs > 900000) {
-    View().ShowMessage("Video too long (" + oneDecimal(double(videoDurationMs) / 60000.0) +
-                       " min).\nMaximum supported length is 15 min.\n\nPlease trim the video first.");
+  const std::string tooLong = VideoLengthRefusal(videoDurationMs);
+  if (!tooLong.empty()) {
+    View().ShowMessage(tooLong);
     videoFilePath.clear();
     return false;
   }
-  const int64_t lengthMax = std::max<int64_t>(3, std::min<int64_t>(15, int64_t(double(videoDurationMs) / 1000.0)));
-  ctl.sldVideoDurMax = lengthMax;
-  View().SetControlMaximum("sldVideoDur", lengthMax);
-  setSlider(ctl.sldVideoDur, "sldVideoDur", std::min<int64_t>(10, lengthMax));
+  const VideoSliders sliders = VideoSlidersFor(videoDurationMs);
+  ctl.sldVideoDurMax = sliders.lengthMax;
+  View().SetControlMaximum("sldVideoDur", sliders.lengthMax);
+  setSlider(ctl.sldVideoDur, "sldVideoDur", sliders.lengthValue);
   videoWindowMs = ctl.sldVideoDur * 1000;
   View().SetControlText("lblVideoDurVal", std::to_string(ctl.sldVideoDur) + "s");
   setVideoMode(true);
-  ctl.sldVideoWindowMax = std::max<int64_t>(0, (videoDurationMs - videoWindowMs) / 100);
+  ctl.sldVideoWindowMax = sliders.startMax;
   View().SetControlMaximum("sldVideoWindow", ctl.sldVideoWindowMax);
   setSlider(ctl.sldVideoWindow, "sldVideoWindow", 0);
   updateVideoInfo();

@@ -27,6 +27,10 @@ struct RecordingView : AnimFramesView {
   std::vector<AnimListRow> listRows;
   int64_t listSelected = -1;
   std::vector<std::string> messages;
+  std::vector<std::string> infoHistory;
+  // The panes' picture passes: keying clears the picture; the mask keeps it.
+  int64_t chromaCalls = 0, maskCalls = 0;
+  ShapeCropChoice maskArgs;
   std::string title;
   int64_t width = 0, height = 0;
   int64_t beeps = 0, closes = 0, previewRepaints = 0, timelineRepaints = 0, windowRepaints = 0;
@@ -49,7 +53,10 @@ struct RecordingView : AnimFramesView {
   void SetControlValue(std::string_view c, int64_t v) override { values[std::string(c)] = v; }
   void SetControlMaximum(std::string_view c, int64_t v) override { maxima[std::string(c)] = v; }
   void SetControlChecked(std::string_view c, bool on) override { checked[std::string(c)] = on; }
-  void SetControlText(std::string_view c, const std::string& t) override { texts[std::string(c)] = t; }
+  void SetControlText(std::string_view c, const std::string& t) override {
+    texts[std::string(c)] = t;
+    if (c == "lblInfo") infoHistory.push_back(t);
+  }
   void SetControlEnabled(std::string_view c, bool on) override { enabled[std::string(c)] = on; }
   void SetControlVisible(std::string_view c, bool on) override { visible[std::string(c)] = on; }
   void PlaceControl(std::string_view c, int64_t l, int64_t t, int64_t w) override {
@@ -95,6 +102,17 @@ struct RecordingView : AnimFramesView {
   ShapeCropChoice RunShapeCropPane(const std::shared_ptr<MyPicture>&) override {
     ++panesShown;
     return shapeChoice;
+  }
+  std::shared_ptr<MyPicture> BakeChromaKey(const std::shared_ptr<MyPicture>& p, int64_t, int64_t, int64_t, int64_t,
+                                           int64_t) override {
+    ++chromaCalls;
+    return MyPicture::New(p->Width, p->Height, GdiPlus::Format32bppARGB);
+  }
+  std::shared_ptr<MyPicture> ApplyShapeMask(const std::shared_ptr<MyPicture>& p, int64_t type, int64_t x1, int64_t y1,
+                                            int64_t x2, int64_t y2, float rotation) override {
+    ++maskCalls;
+    maskArgs = {true, type, true, x1, y1, x2, y2, rotation, true};
+    return p;
   }
   void ShowPaintPaneModal() override {
     ++paintPaneShows;
