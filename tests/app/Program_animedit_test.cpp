@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "core/GlobalsHelpers.h"
 #include "graphics/MyPicture.h"
@@ -53,8 +54,9 @@ TEST_F(ProgramAnimEdit, EditFromTheBagAddTextAndOkFilesTheTextInTheOldPlace) {
     return dark > 10;
   }, 15000)) << "the text does not show on the preview";
   ASSERT_TRUE(x.Click(*editor, 477 + 46, 547 + 15)) << "OK";
-  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitleStarting(run.pid, "Animated Prop Editor").has_value(); }, 30000))
-      << "the editor stays after OK";
+  const bool gone = WaitFor([&] { return !x.MappedWindowTitleStarting(run.pid, "Animated Prop Editor").has_value(); }, 30000);
+  if (!gone && std::getenv("KC_ANIMEDIT_SHOT")) (void)std::system("import -window root /tmp/w72fail.png");
+  ASSERT_TRUE(gone) << "the editor stays after OK";
   CloseAndExpectCleanEnd();
 
   std::vector<int32_t> bagIds, recordIds;
