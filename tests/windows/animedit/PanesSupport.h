@@ -43,9 +43,21 @@ struct AnswerPoll : std::enable_shared_from_this<AnswerPoll> {
   std::shared_ptr<bool> answered = std::make_shared<bool>(false);
   void step() {
     fw::Window* w = find();
-    if (w && !w->IsClosed() && w->OnScreen()) {
+    if (*answered) {
+      // An answer that left the pane up: closed at the limit, so the modal call ends.
+      if (w && !w->IsClosed() && w->Visible()) {
+        if (fw::Microseconds() > deadline) {
+          ADD_FAILURE() << "the answer did not end the pane";
+          w->Close();
+        } else {
+          fw::CallLater(50, [self = shared_from_this()] { self->step(); });
+        }
+      }
+    } else if (w && !w->IsClosed() && w->OnScreen()) {
       *answered = true;
       answer();
+      deadline = fw::Microseconds() + 60e6;
+      fw::CallLater(50, [self = shared_from_this()] { self->step(); });
     } else if (fw::Microseconds() > deadline) {
       if (w) w->Close();
     } else {
