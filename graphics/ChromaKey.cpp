@@ -7,25 +7,17 @@
 
 namespace ChromaKey {
 
-double HueDeg(int64_t r, int64_t g, int64_t b, int64_t max, int64_t delta) {
-  double h;
-  if (max == r) h = double(g - b) / double(delta) * 60.0;
-  else if (max == g) h = double(b - r) / double(delta) * 60.0 + 120.0;
-  else h = double(r - g) / double(delta) * 60.0 + 240.0;
-  if (h < 0) h += 360.0;
-  return h;
-}
-
 namespace {
 
 // The hot loop, one read and at most one write a pixel; the distance is the only part
 // that differs between the two modes.
-template <class Distance>
-void keyPass(const pane_copy::Source& s, uint32_t* out, double tol, double fth, Distance distance) {
+template <bool kMasked, class Distance>
+void keyWords(const pane_copy::Source& s, uint32_t* out, double tol, double fth, Distance distance) {
   const bool feathered = fth > 0;
   const double outer = tol + fth;
+  const uint32_t* words = s.words;
   for (int64_t i = 0, n = s.width * s.height; i < n; ++i) {
-    const uint32_t p = s.At(i);
+    const uint32_t p = kMasked ? s.At(i) : words[i];
     const int R = int(p >> 16 & 255), G = int(p >> 8 & 255), B = int(p & 255);
     const double d = distance(R, G, B);
     if (d <= tol) {
@@ -39,6 +31,13 @@ void keyPass(const pane_copy::Source& s, uint32_t* out, double tol, double fth, 
       out[i] = p;
     }
   }
+}
+
+// A mask to fold in is rare: the common case reads the words straight.
+template <class Distance>
+void keyPass(const pane_copy::Source& s, uint32_t* out, double tol, double fth, Distance distance) {
+  if (s.levels) keyWords<true>(s, out, tol, fth, distance);
+  else keyWords<false>(s, out, tol, fth, distance);
 }
 
 }  // namespace

@@ -17,7 +17,14 @@ inline constexpr double kDegreesPerUnit = 0.9;
 
 // The hue of (r, g, b) in degrees, 0 up to 360; max is the largest channel (only used to
 // tell which one it is) and delta, above 0, max minus the smallest. Ties go red, then green.
-double HueDeg(int64_t r, int64_t g, int64_t b, int64_t max, int64_t delta);
+// Inline: the keying pass calls it once a coloured pixel.
+inline double HueDeg(int64_t r, int64_t g, int64_t b, int64_t max, int64_t delta) {
+  double h;
+  if (max == r) h = double(g - b) / double(delta) * 60.0;
+  else if (max == g) h = double(b - r) / double(delta) * 60.0 + 120.0;
+  else h = double(r - g) / double(delta) * 60.0 + 240.0;
+  return h < 0 ? h + 360.0 : h;
+}
 
 // A keyed copy of source (its mask, if any, folded into the alpha); source itself when
 // it is nil or has a side of 0. Negative tolerance and feather count as 0.

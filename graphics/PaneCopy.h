@@ -40,11 +40,13 @@ inline Source Read(MyPicture& picture) {
 // A new 32-bit picture of the source's size whose every word the caller writes; its
 // alpha carries the transparency (no stored mask).
 inline std::shared_ptr<MyPicture> NewResult(const MyPicture& picture, const Source& s, uint32_t*& out) {
-  auto result = MyPicture::New(picture.Width, picture.Height, GdiPlus::Format32bppARGB);
   out = nullptr;
-  if (s.width < 1 || s.height < 1) return result;
+  if (s.width < 1 || s.height < 1) return MyPicture::New(picture.Width, picture.Height, GdiPlus::Format32bppARGB);
+  // Empty first: the sized constructor would clear a buffer that is written whole anyway.
+  auto result = MyPicture::New();
+  result->Width = picture.Width;
+  result->Height = picture.Height;
   result->mNativePic = fw::Picture::New(s.width, s.height);
-  result->mNativeMask.reset();
   out = result->mNativePic->PixelsForOverwrite();
   return result;
 }

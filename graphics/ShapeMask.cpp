@@ -106,18 +106,45 @@ std::vector<Point> OutlinePoints(int64_t shape, int64_t left, int64_t top, int64
 
 namespace {
 
-// Even-odd crossing test against a closed polygon of n vertices.
-inline bool crossingInside(const float* X, const float* Y, int n, float px, float py) {
-  bool inside = false;
-  for (int k = 0, j = n - 1; k < n; j = k++) {
-    if ((Y[k] > py) != (Y[j] > py)) {
-      const float num = (X[j] - X[k]) * (py - Y[k]);
-      const float xi = float(double(num) / double(Y[j] - Y[k]) + double(X[k]));
-      if (xi > px) inside = !inside;
+// Even-odd crossing test against a closed polygon. An edge can only be crossed at a
+// height within its own span, so the edges are sorted once into 1-pixel bands of height:
+// a pixel tests the few edges of its band (a superset of those it can cross) instead of
+// all of them, with the same arithmetic and so the same answer.
+class Crossing {
+public:
+  Crossing(const std::vector<float>& X, const std::vector<float>& Y) {
+    const int n = int(X.size());
+    if (n == 0) return;
+    lowY = *std::min_element(Y.begin(), Y.end());
+    highY = *std::max_element(Y.begin(), Y.end());
+    bands.resize(size_t(double(highY) - double(lowY)) + 2);
+    for (int k = 0, j = n - 1; k < n; j = k++) {
+      const Edge e {X[k], Y[k], X[j], Y[j]};
+      const double lo = std::min(Y[k], Y[j]) - double(lowY), hi = std::max(Y[k], Y[j]) - double(lowY);
+      for (size_t b = size_t(std::max(0.0, lo)), last = std::min(size_t(hi) + 1, bands.size() - 1); b <= last; ++b)
+        bands[b].push_back(e);
     }
   }
-  return inside;
-}
+  bool inside(float px, float py) const {
+    if (bands.empty() || !(py >= lowY) || py > highY) return false;  // no edge spans it
+    bool in = false;
+    for (const Edge& e : bands[std::min(size_t(double(py) - double(lowY)), bands.size() - 1)]) {
+      if ((e.yk > py) != (e.yj > py)) {
+        const float num = (e.xj - e.xk) * (py - e.yk);
+        const float xi = float(double(num) / double(e.yj - e.yk) + double(e.xk));
+        if (xi > px) in = !in;
+      }
+    }
+    return in;
+  }
+
+private:
+  struct Edge {
+    float xk, yk, xj, yj;
+  };
+  float lowY = 0, highY = 0;
+  std::vector<std::vector<Edge>> bands;
+};
 
 }  // namespace
 
@@ -164,7 +191,7 @@ std::shared_ptr<MyPicture> ApplyShapeMask(const std::shared_ptr<MyPicture>& pict
       Y.push_back(unit[i].uy * ry + cy);
     }
   }
-  const int n = int(X.size());
+  const Crossing crossing(X, Y);
 
   const float a = float(-double(rotation) * kPi / 180);
   const float ca = float(std::cos(double(a))), sa = float(std::sin(double(a)));
@@ -190,7 +217,7 @@ std::shared_ptr<MyPicture> ApplyShapeMask(const std::shared_ptr<MyPicture>& pict
       case Square: return fx1 <= px && px <= fx2 && fy1 <= py && py <= fy2;
       case Star:
       case Heart:
-      case Arrow: return crossingInside(X.data(), Y.data(), n, px, py);
+      case Arrow: return crossing.inside(px, py);
       default: return false;
     }
   };

@@ -4,6 +4,10 @@
 // answered from inside that modal call.
 #include "tests/windows/animedit/PanesSupport.h"
 
+#include <filesystem>
+
+#include "core/GlobalsHelpers.h"
+#include "platform/files/FolderItem.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/ColorChooser.h"
 #include "platform/gui/Label.h"
@@ -173,6 +177,50 @@ TEST_F(PanesOnState, CloseBoxExitHideAndNoEditor) {
   auto orphan = PropEditorPaint::Instance();
   EXPECT_FALSE(orphan->cvsPaint_MouseDown(10, 10));
   orphan->Close();
+}
+
+TEST_F(PanesOnState, IconsAndTheFrameLabelWithoutFrames) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("kc-paint-icons-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const auto write = [&](const char* name, int64_t w, int64_t h) {
+    const auto data = fw::Picture::New(w, h)->ToData(fw::Picture::FormatPNG);
+    std::FILE* f = std::fopen((folder / name).c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fwrite(data.Data(), 1, size_t(data.Size()), f);
+    std::fclose(f);
+  };
+  write("paint_brush.png", 18, 18);
+  write("paint_eraser.png", 36, 36);
+  write("paint_undo.png", 18, 20);
+  write("paint_clear.png", 18, 18);  // and no paint_fill.png
+  const fw::FolderItem saved = Globals::App.ResourceFiles;
+  Globals::App.ResourceFiles = fw::FolderItem(folder.string());
+  Paint([&](PropEditorPaint& p) {
+    for (auto b : {p.btnBrush(), p.btnEraser(), p.btnUndo(), p.btnClear()}) {
+      ASSERT_TRUE(b->Icon()) << b->Name();
+      EXPECT_EQ(b->Icon()->Width(), 18) << b->Name();
+      EXPECT_EQ(b->Icon()->Height(), 18) << b->Name();
+    }
+    EXPECT_FALSE(p.btnFill()->Icon()) << "a missing file leaves its button blank";
+    p.btnDone_Action();
+  });
+  Globals::App.ResourceFiles = fw::FolderItem();
+  Paint([&](PropEditorPaint& p) {
+    EXPECT_FALSE(p.btnBrush()->Icon()) << "no resource folder: no icons";
+    p.btnDone_Action();
+  });
+  Globals::App.ResourceFiles = saved;
+  fs::remove_all(folder);
+  // No frames: paint mode shows no pane, and a pane's label says so.
+  e->allFrames.clear();
+  e->PaintEnter();
+  EXPECT_FALSE(PropEditorPaint::IsOpen());
+  EXPECT_FALSE(e->IsInPaintMode());
+  auto p = PropEditorPaint::Instance();
+  p->RefreshPaintCanvas();
+  EXPECT_EQ(p->lblFrameInfo()->Text(), "Frame: (none)");
+  p->Close();
 }
 
 TEST(EditPanelMath, HalvesTowardZero) {
