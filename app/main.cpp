@@ -25,6 +25,7 @@
 #include "app/PaintSide.h"
 #include "app/PrefsWindowSide.h"
 #include "app/PropEditorAdvancedSide.h"
+#include "windows/animedit/PropEditorPanesInstall.h"
 #include "app/PropEditorSide.h"
 #include "app/AvatarSide.h"
 #include "app/ProgramHooks.h"
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
   InstallPrefsWindowSide();
   InstallPropEditor();  // the prop editor commands and the bag's in-use guard reach the editor
   InstallPropEditorAdvanced();  // the bag windows' animated edit and the file import's "Manual" open the editor
+  InstallAnimEditorPanes();  // the animated editor's colour, background, shape, paint, 2x and emoticon panes
   InstallAvatarMacros();  // the macro keys put on the outfits of the bag's macro file
   // The chat bar's "~" lines: the command words and "~xt listtest"'s themed list demo window.
   InstallChatCommands();

@@ -81,13 +81,14 @@ private:
 Application& App();
 
 // The frontmost open window of the class T (a window closing counts as gone), or nullptr;
-// never makes one.
-template <class T>
+// never makes one. T may also be an interface a window class implements besides Window.
+template <class T, class W = Window>  // W: the window type, named late so Window may be incomplete here
 std::shared_ptr<T> FirstOpenWindow() {
   auto* app = Application::Current();
   if (!app) return nullptr;
   for (int64_t i = 0, n = app->WindowCount(); i < n; ++i)
-    if (auto w = std::dynamic_pointer_cast<T>(app->WindowAt(i)); w && !w->IsClosed()) return w;
+    if (std::shared_ptr<W> w = app->WindowAt(i); w && !w->IsClosed())
+      if (auto t = std::dynamic_pointer_cast<T>(w)) return t;
   return nullptr;
 }
 
