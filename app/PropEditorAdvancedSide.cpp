@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/PropImportSide.h"
+#include "services/mediasearch/GiphySearchDialog.h"
 #include "windows/animedit/PropEditorAdvanced.h"
 #include "windows/bag/BagPanel.h"
 #include "windows/propwindow/PropWindow.h"
@@ -27,6 +28,7 @@ class ClassicBagEditors : public PropWindowServices {
 public:
   void OpenAnimatedEditor(int64_t bagIndex, int64_t id) override { openBagProp(bagIndex, id); }
   void StartBlankAnimation(int64_t frames) override { openBlank(frames); }
+  void ShowStickerSearch() override { GiphySearchDialog::Instance()->Show(); }
 };
 
 }  // namespace

@@ -13,6 +13,7 @@ public:
                         bool flag, int64_t speed) override;
   // The video segment step, shown only when the editor took the file (it says why not).
   bool EditorLoadVideo(const fw::FolderItem& file) override;
+  bool ImportWindowInstalled(ImportWindow which) override { return which == ImportWindow::Editor; }
 };
 
 void InstallPropImportServices();

@@ -21,6 +21,7 @@
 #include "props/PropBagStore.h"
 #include "props/PropCatagory.h"
 #include "room/TheRoom.h"
+#include "services/mediasearch/GiphySearchDialog.h"
 #include "ui/Theme.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/themedlist/ThemedList.h"
@@ -201,6 +202,10 @@ void BagWindow::bindEvents() {
   giphy->OnMouseExit = [this](fw::Canvas& c) {
     mGiphyHover = false;
     c.Invalidate();
+  };
+  giphy->OnMouseDown = [this](fw::Canvas&, int64_t, int64_t) {
+    if (!mEditorLock) GiphySearchDialog::Instance()->Show();
+    return true;
   };
 }
 
