@@ -117,26 +117,26 @@ struct ListBox::Glue {
       for (int64_t c = 0; c < l.columnCount_; ++c) {
         cairo_save(cr);
         const double cx = double(lefts[size_t(c)]), cw = double(lefts[size_t(c) + 1] - lefts[size_t(c)]);
-        cairo_rectangle(cr, cx, 0, cw, double(rh));
+        cairo_rectangle(cr, cx, 0, cw, double(top));
         cairo_clip(cr);
         cairo_translate(cr, cx, 0);
         // Each hook answers true when it painted, and the list draws nothing of its own there.
         bool background = false, content = false;
-        picture_glue::WithGraphics(cr, int64_t(cw), rh, [&](Graphics& g) { background = l.Event_HeaderBackgroundPaint(g, c); });
+        picture_glue::WithGraphics(cr, int64_t(cw), top, [&](Graphics& g) { background = l.Event_HeaderBackgroundPaint(g, c); });
         if (!background) {
           cairo_set_source_rgb(cr, 0.93, 0.93, 0.93);
           cairo_paint(cr);
         }
-        picture_glue::WithGraphics(cr, int64_t(cw), rh, [&](Graphics& g) { content = l.Event_HeaderContentPaint(g, c); });
+        picture_glue::WithGraphics(cr, int64_t(cw), top, [&](Graphics& g) { content = l.Event_HeaderContentPaint(g, c); });
         if (!content) {
           cairo_set_source_rgb(cr, 0, 0, 0);
           std::string h = l.Heading(c);
           if (c == l.sortColumn_) h += l.sortDirection_ == SortDirection::Descending ? " \u25BC" : " \u25B2";
-          drawText(cr, h, 4, double(rh), l.fontFamily_, l.fontSize_, cw - 6, true);
+          drawText(cr, h, 4, double(top), l.fontFamily_, l.fontSize_, cw - 6, true);
         }
         if (!background) {
           cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
-          cairo_rectangle(cr, cw - 1, 0, 1, double(rh));
+          cairo_rectangle(cr, cw - 1, 0, 1, double(top));
           cairo_fill(cr);
         }
         cairo_restore(cr);
@@ -692,6 +692,7 @@ void ListBox::ApplySetting(const std::string& key, const std::string& value) {
   else if (key == "HasHeading" || key == "HeaderVisible") SetHasHeading(Flag(value));
   else if (key == "InitialValue") SetInitialValue(value);
   else if (key == "RowHeight" || key == "DefaultRowHeight") SetRowHeight(Integer(value));
+  else if (key == "HeaderHeight") SetHeaderHeight(Integer(value));
   else if (key == "MultiSelect") SetSelectionType(Flag(value) ? Selection::Multiple : Selection::Single);
   else if (key == "SelectionType") SetSelectionType(value == "Multiple" || value == "1" ? Selection::Multiple : Selection::Single);
   else if (key == "AllowDragReorder") SetAllowDragReorder(Flag(value));

@@ -1,11 +1,14 @@
 // The real program asked by its server to approve a prop: the prompt maps by itself, and
 // Allow (its default button, pressed by Return) brings the answer to the server. And a
-// macro of the bag's macro file put on with Alt+1: the outfit reaches the server.
+// macro of the bag's macro file put on with Alt+1: the outfit reaches the server. The
+// avatar macros window from the Window menu: its rows show the saved outfits, and Save
+// writes the worn props into the clicked slot of the bag's macro file.
 #include <gtest/gtest.h>
 
 #include <fstream>
 
 #include "tests/app/ProgramLogon.h"
+#include "tests/support/BagFiles.h"
 #include "tests/support/XPointer.h"
 
 namespace {
@@ -66,6 +69,68 @@ TEST_F(ProgramAvatar, AltOnePutsOnTheFirstMacro) {
                                    uint8_t(m.body[11]) == (404 & 255);
     return false;
   }, 20000)) << "no outfit reached the server";
+  CloseAndExpectCleanEnd();
+}
+
+// The bag holds a red prop 404 and a blue one 505, 44 × 44, both offset 10 to the right;
+// slot 0 of the macro file wears them.
+class ProgramAvatarMacros : public ProgramAvatar {
+protected:
+  void SetUp() override {
+    namespace bf = kc_test::bagfiles;
+    const auto bag = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
+    bf::Prop red("red", 404, 0, 220, 20, 20), blue("blue", 505, 0, 20, 20, 220);
+    red.dx = blue.dx = 10;
+    bf::WriteBag(bag, {red, blue}, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1}}});
+    ProgramAvatar::SetUp();  // writes slot 0
+  }
+  std::string MacroFile() const {
+    return kc_test::bagfiles::Read(run.profile / "data" / "KeldarChat" / "PropBag.bundle" / "macro");
+  }
+};
+
+TEST_F(ProgramAvatarMacros, TheWindowMenuOpensTheMacrosAndSaveStoresTheWornOutfit) {
+  ASSERT_TRUE(FocusMainWindow());
+  // Put slot 0 on, so that the user wears 404 and 505 with face 2 and colour 3.
+  const size_t before = server.ReceivedSize();
+  kc_test::XPointer keys;
+  ASSERT_TRUE(keys.Ok());
+  keys.TypeChord({0xffe9, 0x31});  // Alt_L, 1
+  ASSERT_TRUE(WaitFor([&] {
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false, before))
+      if (m.type == "usrD") return true;
+    return false;
+  }, 20000)) << "the macro was not put on";
+
+  // Window > Avatar Macros: the sixth menu, its eleventh item.
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  x.PressKey("F10");
+  for (int i = 0; i < 5; ++i) x.PressKey("Right");
+  for (int i = 0; i < 11; ++i) x.PressKey("Down");
+  x.PressKey("Return");
+  std::optional<kc_test::XObserver::WindowId> list;
+  ASSERT_TRUE(WaitFor([&] { return (list = x.MappedWindowTitled(run.pid, "Avatar Macros")).has_value(); }, 20000))
+      << "no macros window";
+  // Row 0 (below the 20-pixel header) shows the outfit: the blue prop over the red one,
+  // both at (87 + 10, 87) in the cell.
+  std::optional<kc_test::XObserver::Image> shot;
+  ASSERT_TRUE(WaitFor([&] {
+    if (!(shot = x.Grab(*list)) || shot->width < 200 || shot->height < 200) return false;
+    const int top = shot->height - 442 + 20;
+    return top >= 0 && shot->At(87 + 10 + 22, top + 87 + 22) == 0x1414DCu;
+  }, 20000)) << "row 0 does not show the saved outfit";
+  const int top = shot->height - 442 + 20;
+
+  // Row 1 clicked enables Save; Save writes the worn props, face and colour into slot 1.
+  ASSERT_TRUE(x.Click(*list, 100, top + 220 + 100));
+  ASSERT_TRUE(WaitFor([&] { return x.Click(*list, 20 + 33, shot->height - 442 + 412 + 11) && MacroFile().size() >= 84; },
+                      20000))
+      << "Save wrote nothing";
+  const std::string slot1 = MacroFile().substr(42, 42);
+  EXPECT_EQ(slot1.substr(0, 8), kc_test::bagfiles::BE32(404) + kc_test::bagfiles::BE32(505));
+  EXPECT_EQ(slot1.substr(8, 28), std::string(28, '\0'));
+  EXPECT_EQ(uint8_t(slot1[36]), 2);
+  EXPECT_EQ(uint8_t(slot1[37]), 3);
   CloseAndExpectCleanEnd();
 }
 
