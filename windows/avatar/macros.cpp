@@ -91,7 +91,7 @@ macros::macros() : fw::Window(Kind::Floating, 295, 442) {
   };
   list->KeyDown = [this](SuperListBox&, const std::string& key) { return ListBox1_KeyDown(key); };
   list->OnDragOver = [this](fw::Control&, int64_t x, int64_t y, fw::DragItem&, int64_t) { return ListBox1_DragOver(x, y); };
-  list->OnDropObject = [this](fw::Control&, fw::DragItem& item, int64_t) { ListBox1_DropObject(item); };
+  list->OnDropObject = [this](fw::Control&, fw::DragItem&, int64_t) { ListBox1_DropObject(); };
   BevelButton2()->OnAction = [this](ThemedBevelButton&) { BevelButton2_Action(); };
   savebutton()->OnAction = [this](ThemedBevelButton&) { savebutton_Action(); };
   wearbutton()->OnAction = [this](ThemedBevelButton&) { wear(); };
@@ -180,14 +180,15 @@ bool macros::ListBox1_DragOver(int64_t x, int64_t y) {
   return false;
 }
 
-void macros::ListBox1_DropObject(fw::DragItem&) {
+void macros::ListBox1_DropObject() {
   auto& record = PropDragRecord::Current();
   if (!record) return;
   const PropDragRecord taken = *record;
   record.reset();
   auto list = ListBox1();
   int64_t x = 0, y = 0;
-  const int64_t row = list->PointerPosition(x, y) ? list->RowFromXY(x, y) : -1;
+  const bool known = mPointer ? mPointer(x, y) : list->PointerPosition(x, y);
+  const int64_t row = known ? list->RowFromXY(x, y) : -1;
   if (row < 0) {
     fw::Beep();
     return;

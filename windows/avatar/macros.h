@@ -9,6 +9,7 @@
 // Edges: with no shown room or no own user Save, Wear and Naked do nothing. A drop always
 // uses up the drag's record, stored or not.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +44,8 @@ public:
   bool ListBox1_CellClick(int64_t row, int64_t column);
   bool ListBox1_CellBackgroundPaint(fw::Graphics& g, int64_t row, int64_t column);
   bool ListBox1_CellTextPaint(fw::Graphics& g, int64_t row, int64_t column);
-  void ListBox1_DropObject(fw::DragItem& item);
+  // The drag item itself is not read: the props come from the drag's record.
+  void ListBox1_DropObject();
   bool ListBox1_DragOver(int64_t x, int64_t y);
   void BevelButton2_Action();
   void savebutton_Action();
@@ -55,6 +57,9 @@ public:
   void wear();
 
   int64_t rowval { 0 };  // the row of the last single click, for the double click
+  // Where the pointer is in the list's pixels, false when unknown (tests set it; by default
+  // the real pointer).
+  std::function<bool(int64_t& x, int64_t& y)> mPointer;
 
 private:
   static TheRoom* room();
