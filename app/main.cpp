@@ -25,6 +25,7 @@
 #include "app/PrefsWindowSide.h"
 #include "app/PropEditorSide.h"
 #include "app/AvatarSide.h"
+#include "app/PropImportSide.h"
 #include "app/ProgramHooks.h"
 #include "app/PropBagSide.h"
 #include "app/RoomInputSide.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
   InstallPrefsWindowSide();
   InstallPropEditor();  // the prop editor commands and the bag's in-use guard reach the editor
   InstallAvatarMacros();  // the macro keys put on the outfits of the bag's macro file
+  InstallPropImport();  // picture, animation and video files into props, through the import windows
   // The chat bar's "~" lines: the command words and "~xt listtest"'s themed list demo window.
   InstallChatCommands();
   // Last of the hooks: it wraps the room hooks installed before it.

@@ -2,10 +2,17 @@
 // Allow (its default button, pressed by Return) brings the answer to the server. And a
 // macro of the bag's macro file put on with Alt+1: the outfit reaches the server. The
 // avatar macros window from the Window menu: its rows show the saved outfits, and Save
-// writes the worn props into the clicked slot of the bag's macro file.
+// writes the worn props into the clicked slot of the bag's macro file. A picture on the
+// clipboard pasted with Ctrl+V opens "Import as Avatar", and Return makes the props.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+
+#include "platform/draw/Picture.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/loop/Loop.h"
+#include "tests/support/DisplayClipboardLock.h"
 
 #include "tests/app/ProgramLogon.h"
 #include "tests/support/BagFiles.h"
@@ -132,6 +139,38 @@ TEST_F(ProgramAvatarMacros, TheWindowMenuOpensTheMacrosAndSaveStoresTheWornOutfi
   EXPECT_EQ(uint8_t(slot1[36]), 2);
   EXPECT_EQ(uint8_t(slot1[37]), 3);
   CloseAndExpectCleanEnd();
+}
+
+TEST_F(ProgramAvatarMacros, APastedPictureBecomesPropsThroughTheImportWindow) {
+  kc_test::DisplayClipboardLock lock;
+  const auto bag = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
+  const size_t entriesBefore = kc_test::bagfiles::Read(bag / "KeldarChat.pids").size();
+  const size_t recordsBefore = kc_test::bagfiles::Read(bag / "KeldarChat.props").size();
+  auto picture = fw::Picture::New(60, 40);
+  uint32_t* px = picture->PixelsForWriting();
+  std::fill(px, px + 60 * 40, 0xFF20B040u);
+  fw::Clipboard::SetPicture(picture);
+  ASSERT_TRUE(FocusMainWindow());
+  // This process serves the clipboard while the program reads it. The program learns that
+  // the clipboard holds a picture only once it has asked this process for its kinds, so
+  // Ctrl+V is pressed again until the window comes.
+  std::optional<kc_test::XObserver::WindowId> dialog;
+  auto pressed = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+  ASSERT_TRUE(fw::RunLoopUntil([&] {
+    if ((dialog = x.MappedWindowTitled(run.pid, "Import as Avatar"))) return true;
+    if (std::chrono::steady_clock::now() - pressed > std::chrono::seconds(2)) {
+      x.PressKey("v", true);
+      pressed = std::chrono::steady_clock::now();
+    }
+    return false;
+  }, 40000)) << "no import window";
+  ASSERT_TRUE(x.FocusSteadily(*dialog));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(fw::RunLoopUntil([&] { return !x.IsMapped(*dialog); }, 20000)) << "OK did not close the window";
+  CloseAndExpectCleanEnd();
+  // The custom format (the default) makes one prop of the whole picture.
+  EXPECT_EQ(kc_test::bagfiles::Read(bag / "KeldarChat.pids").size(), entriesBefore + 16);
+  EXPECT_GT(kc_test::bagfiles::Read(bag / "KeldarChat.props").size(), recordsBefore + 4900u);
 }
 
 }  // namespace

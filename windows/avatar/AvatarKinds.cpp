@@ -20,4 +20,12 @@ void Register() {
   fw::LayoutTable::RegisterKind("ThemedPopupMenu", [] { return std::make_shared<ThemedPopupMenu>(); });
   fw::LayoutTable::RegisterKind("SuperListBox", [] { return std::make_shared<SuperListBox>(); });
 }
+
+fw::ControlSpec Row(const char* name, const char* kind, int64_t left, int64_t top, int64_t width, int64_t height,
+                    unsigned locks, std::vector<std::pair<std::string, std::string>> settings) {
+  fw::ControlSpec c;
+  c.name = name, c.kind = kind, c.left = left, c.top = top, c.width = width, c.height = height, c.locks = locks;
+  c.settings = std::move(settings);
+  return c;
+}
 }  // namespace AvatarKinds

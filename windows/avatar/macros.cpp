@@ -32,17 +32,11 @@ std::shared_ptr<macros>& slot() {
 const std::vector<fw::ControlSpec>& controlRows() {
   static const std::vector<fw::ControlSpec> rows = [] {
     AvatarKinds::Register();
-    const auto row = [](const char* name, const char* kind, int64_t l, int64_t t, int64_t w, int64_t h,
-                        unsigned locks) {
-      fw::ControlSpec c;
-      c.name = name, c.kind = kind, c.left = l, c.top = t, c.width = w, c.height = h, c.locks = locks;
-      return c;
-    };
     std::vector<fw::ControlSpec> r {
-        row("ListBox1", "SuperListBox", 0, 0, 295, 400, LockLeftEdge | LockTopEdge | LockRightEdge | LockBottomEdge),
-        row("BevelButton2", "ThemedBevelButton", 209, 412, 66, 22, LockBottomEdge | LockRightEdge),
-        row("savebutton", "ThemedBevelButton", 20, 412, 67, 22, LockBottomEdge | LockLeftEdge),
-        row("wearbutton", "ThemedBevelButton", 99, 412, 67, 22, LockBottomEdge | LockLeftEdge),
+        AvatarKinds::Row("ListBox1", "SuperListBox", 0, 0, 295, 400, LockLeftEdge | LockTopEdge | LockRightEdge | LockBottomEdge),
+        AvatarKinds::Row("BevelButton2", "ThemedBevelButton", 209, 412, 66, 22, LockBottomEdge | LockRightEdge),
+        AvatarKinds::Row("savebutton", "ThemedBevelButton", 20, 412, 67, 22, LockBottomEdge | LockLeftEdge),
+        AvatarKinds::Row("wearbutton", "ThemedBevelButton", 99, 412, 67, 22, LockBottomEdge | LockLeftEdge),
     };
     r[0].settings = {{"ColumnCount", "2"}, {"ColumnWidths", "220,*"}, {"HasHeading", "true"},
                      {"HeaderHeight", "20"}, {"RowHeight", "220"}, {"MultiSelect", "false"}};
