@@ -70,13 +70,15 @@ void blit(fw::Picture& src, fw::Picture& dst, int64_t x, int64_t y) {
 }
 }  // namespace
 
+// h × s / w in whole numbers: the ratio as a double can fall a hair short of a whole
+// result (a 300 × 300 picture would fit as 220 × 219).
 void FitInto(int64_t s, int64_t& w, int64_t& h) {
   if (w > s) {
-    h = int64_t(double(h) * (double(s) / double(w)));
+    h = h * s / w;
     w = s;
   }
   if (h > s) {
-    w = int64_t(double(w) * (double(s) / double(h)));
+    w = w * s / h;
     h = s;
   }
 }

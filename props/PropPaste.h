@@ -22,7 +22,7 @@ extern std::function<std::string(const std::vector<std::shared_ptr<MyPicture>>&,
     EncodeAnimatedWebP;
 void ResetWebPEncoders();
 
-// W × H fitted into S × S keeping the aspect (truncating), never enlarged.
+// W × H fitted into S × S keeping the aspect (truncating exactly), never enlarged.
 void FitInto(int64_t s, int64_t& w, int64_t& h);
 // The WebP quality for an animation of n frames.
 float AnimatedQuality(int64_t frames);

@@ -19,6 +19,7 @@
 #include "tests/graphics/GifFixture.h"
 #include "tests/props/PropBagStoreSupport.h"
 #include "tests/support/VideoFixture.h"
+#include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
 #include "windows/avatar/animavatarimport.h"
 #include "windows/avatar/avatarimport.h"
@@ -228,6 +229,36 @@ TEST_F(Imports, TheStillWindowFitsThePictureAndOKMakesTheProps) {
   EXPECT_EQ(flags(), (std::vector<int64_t> {PropM::PropFormatPNG | PropM::PropFlagHead}));
   EXPECT_TRUE(Pref::lockpropcreation) << "\"Always ask\" left unticked";
   Pref::lockpropcreation = false;
+}
+
+TEST_F(Imports, TheFormatPopupAndTheNewPropUse) {
+  auto w = avatarimport::Instance();
+  w->loadimage(solid(300, 300, 0xFF2080C0u));
+  auto popup = w->PopupMenu2();
+  ASSERT_EQ(popup->RowCount(), 5);
+  EXPECT_EQ(popup->RowValueAt(0), "Custom (32 bit)");
+  EXPECT_EQ(popup->RowValueAt(3), "Legacy  (s20 bit)");
+  w->Slider1()->SetValue(176);
+  popup->ChooseIndex(2);
+  EXPECT_EQ(w->Slider1()->Maximum(), 88);
+  EXPECT_EQ(Pref::propformat, 2);
+  EXPECT_EQ(Pref::importavatarsize, 88) << "the lowered maximum holds the size";
+  EXPECT_EQ(w->StaticText1()->Text(), "132x132");
+  popup->ChooseIndex(0);
+  EXPECT_EQ(w->Slider1()->Maximum(), 176);
+  w->Close();
+
+  // A blank picture from a bag window's new-prop entry.
+  Pref::propformat = 0;
+  PropM::ImportServices().LoadNewPropImage(MyPicture::New(220, 220));
+  ASSERT_TRUE(w = avatarimport::IfOpen());
+  EXPECT_EQ(w->Title(), "Create New Prop");
+  EXPECT_FALSE(w->CheckBox1()->Visible());
+  EXPECT_EQ(w->PopupMenu2()->Left(), 94);
+  Pref::lockpropcreation = false;
+  w->PushButton1_Action();
+  EXPECT_FALSE(Pref::lockpropcreation) << "the hidden box writes nothing";
+  EXPECT_EQ(flags().size(), 1u) << "a prop of the blank picture";
 }
 
 }  // namespace

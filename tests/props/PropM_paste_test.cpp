@@ -66,7 +66,7 @@ TEST_F(Paste, TheCustomFormatFitsIntoTheCapOfAtMost220) {
     uint16_t importSize;
     int16_t wantW, wantH, wantX, wantY;
   } cases[] = { { 300, 200, 176, 220, 146, -88, -51 }, { 300, 200, 200, 220, 146, -88, -51 },
-                { 30, 20, 176, 30, 20, 7, 12 } };
+                { 30, 20, 176, 30, 20, 7, 12 }, { 300, 300, 176, 220, 220, -88, -88 } };  // a square stays square
   for (const auto& c : cases) {
     bag->entries.clear();
     Pref::importavatarsize = c.importSize;

@@ -135,10 +135,12 @@ void avatarimport::PopupMenu2_Open() {
 
 void avatarimport::PopupMenu2_Change() {
   const int64_t row = PopupMenu2()->SelectedRowIndex();
-  Slider1()->SetMaximum(row == 0 ? 176 : 88);
+  auto slider = Slider1();
+  slider->SetMaximum(row == 0 ? 176 : 88);
   Pref::propformat = row;
-  // A lowered maximum holds the slider's value within it; the preference follows it.
-  Pref::importavatarsize = uint16_t(Slider1()->Value());
+  // A lowered maximum brings the value down with it, and the preference follows.
+  if (slider->Value() > slider->Maximum()) slider->SetValue(slider->Maximum());
+  Pref::importavatarsize = uint16_t(slider->Value());
   if (image2) loadimage(image2);
 }
 
