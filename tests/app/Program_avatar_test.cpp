@@ -3,16 +3,19 @@
 // macro of the bag's macro file put on with Alt+1: the outfit reaches the server. The
 // avatar macros window from the Window menu: its rows show the saved outfits, and Save
 // writes the worn props into the clicked slot of the bag's macro file. A picture on the
-// clipboard pasted with Ctrl+V opens "Import as Avatar", and Return makes the props.
+// clipboard pasted with Ctrl+V opens "Import as Avatar", and Return makes the props; so
+// does a picture file dropped on the room.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
 
+#include "graphics/MyPicture.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/loop/Loop.h"
 #include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/XFileDrop.h"
 
 #include "tests/app/ProgramLogon.h"
 #include "tests/support/BagFiles.h"
@@ -171,6 +174,33 @@ TEST_F(ProgramAvatarMacros, APastedPictureBecomesPropsThroughTheImportWindow) {
   // The custom format (the default) makes one prop of the whole picture.
   EXPECT_EQ(kc_test::bagfiles::Read(bag / "KeldarChat.pids").size(), entriesBefore + 16);
   EXPECT_GT(kc_test::bagfiles::Read(bag / "KeldarChat.props").size(), recordsBefore + 4900u);
+}
+
+TEST_F(ProgramAvatarMacros, APictureFileDroppedOnTheRoomBecomesProps) {
+  const auto bag = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
+  const size_t entriesBefore = kc_test::bagfiles::Read(bag / "KeldarChat.pids").size();
+  const auto file = run.profile / "dropped.png";
+  {
+    auto picture = fw::Picture::New(80, 50);
+    uint32_t* px = picture->PixelsForWriting();
+    std::fill(px, px + 80 * 50, 0xFFB04020u);
+    ASSERT_TRUE(MyPicture::New(picture, GdiPlus::Format32bppARGB)->SaveToFile(fw::FolderItem(file.string())));
+  }
+  ASSERT_TRUE(FocusMainWindow());
+  kc_test::XFileDrop drop;
+  ASSERT_TRUE(drop.Ok());
+  // The middle of the room, below the window's bars.
+  auto shot = x.Grab(*window);
+  ASSERT_TRUE(shot);
+  ASSERT_TRUE(drop.Drop(*window, shot->width / 3, shot->height / 3, {file.string()})) << "the room took no drop";
+  std::optional<kc_test::XObserver::WindowId> dialog;
+  ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Import as Avatar")).has_value(); }, 20000))
+      << "no import window";
+  ASSERT_TRUE(x.FocusSteadily(*dialog));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*dialog); }, 20000)) << "OK did not close the window";
+  CloseAndExpectCleanEnd();
+  EXPECT_EQ(kc_test::bagfiles::Read(bag / "KeldarChat.pids").size(), entriesBefore + 16);
 }
 
 }  // namespace
