@@ -141,6 +141,16 @@ TEST_F(ProgramAvatarMacros, TheWindowMenuOpensTheMacrosAndSaveStoresTheWornOutfi
   EXPECT_EQ(slot1.substr(8, 28), std::string(28, '\0'));
   EXPECT_EQ(uint8_t(slot1[36]), 2);
   EXPECT_EQ(uint8_t(slot1[37]), 3);
+
+  // Return in the list puts the selected slot on: the outfit goes to the server again.
+  const size_t beforeWear = server.ReceivedSize();
+  ASSERT_TRUE(x.Click(*list, 100, top + 220 + 100));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(WaitFor([&] {
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false, beforeWear))
+      if (m.type == "usrD") return true;
+    return false;
+  }, 20000)) << "Return did not put the macro on";
   CloseAndExpectCleanEnd();
 }
 

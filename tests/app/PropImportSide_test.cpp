@@ -145,10 +145,12 @@ TEST_F(Imports, AnAnimationIsTrimmedUnderTheBagsLimitOrTheWindowSaysSo) {
     float quality;
   };
   std::vector<Encoded> encodes;
+  std::vector<int64_t> lastDelays;
   int64_t perFrame = 0;
-  PropM::EncodeAnimatedWebP = [&](const std::vector<std::shared_ptr<MyPicture>>& f, const std::vector<int64_t>&,
+  PropM::EncodeAnimatedWebP = [&](const std::vector<std::shared_ptr<MyPicture>>& f, const std::vector<int64_t>& d,
                                   float q, int64_t) {
     encodes.push_back({f.size(), q});
+    lastDelays = d;
     std::string data = "RIFF....WEBPVP8X";
     data.resize(size_t(perFrame) * f.size(), 'w');
     return data;
@@ -173,8 +175,9 @@ TEST_F(Imports, AnAnimationIsTrimmedUnderTheBagsLimitOrTheWindowSaysSo) {
     perFrame = c.perFrame;
     const size_t before = PropM::PBid.size();
     auto w = animavatarimport::Instance();
-    w->loadAnimatedFrames(std::vector<std::shared_ptr<MyPicture>>(nine.begin(), nine.begin() + long(c.frames)), {},
-                          true, true, false);
+    // Each frame's delay tells it apart: frame i shows for 10 × (i + 1) ms.
+    w->loadAnimatedFrames(std::vector<std::shared_ptr<MyPicture>>(nine.begin(), nine.begin() + long(c.frames)),
+                          {10, 20, 30, 40, 50, 60, 70, 80, 90}, true, true, false);
     w->btnOK_Action();
     std::vector<size_t> counts;
     for (const auto& e : encodes) {
@@ -182,6 +185,8 @@ TEST_F(Imports, AnAnimationIsTrimmedUnderTheBagsLimitOrTheWindowSaysSo) {
       EXPECT_EQ(e.quality, 85) << "chosen once, for the frames given";
     }
     EXPECT_EQ(counts, c.encoded) << c.perFrame;
+    if (c.encoded == std::vector<size_t> {9, 6})
+      EXPECT_EQ(lastDelays, (std::vector<int64_t> {10, 30, 40, 60, 70, 90})) << "frames 0, 2, 3, 5, 6 and 8 kept";
     EXPECT_EQ(PropM::PBid.size(), before + (c.stored ? 1 : 0)) << c.perFrame;
     EXPECT_EQ(w->IsClosed(), c.stored) << "the window stays open when nothing was stored";
     EXPECT_EQ(said.size(), c.stored ? 0u : 1u);
