@@ -4,11 +4,12 @@
 // avatar macros window from the Window menu: its rows show the saved outfits, and Save
 // writes the worn props into the clicked slot of the bag's macro file. A picture on the
 // clipboard pasted with Ctrl+V opens "Import as Avatar", and Return makes the props; so
-// does a picture file dropped on the room.
+// does a picture file dropped on the room, and a dropped GIF becomes one animated prop.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <fstream>
+#include <set>
 
 #include "graphics/MyPicture.h"
 #include "platform/draw/Picture.h"
@@ -18,6 +19,7 @@
 #include "tests/support/XFileDrop.h"
 
 #include "tests/app/ProgramLogon.h"
+#include "tests/graphics/GifFixture.h"
 #include "tests/support/BagFiles.h"
 #include "tests/support/XPointer.h"
 
@@ -211,6 +213,49 @@ TEST_F(ProgramAvatarMacros, APictureFileDroppedOnTheRoomBecomesProps) {
   EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*dialog); }, 20000)) << "OK did not close the window";
   CloseAndExpectCleanEnd();
   EXPECT_EQ(kc_test::bagfiles::Read(bag / "KeldarChat.pids").size(), entriesBefore + 16);
+}
+
+TEST_F(ProgramAvatarMacros, ADroppedGifBecomesOneAnimatedProp) {
+  const auto bag = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
+  const std::string entriesBefore = kc_test::bagfiles::Read(bag / "KeldarChat.pids");
+  const auto file = run.profile / "dropped.gif";
+  giftest::Write(file, giftest::Bytes(40, 30, {{0, 10}, {1, 20}, {2, 30}}));
+  ASSERT_TRUE(FocusMainWindow());
+  std::set<kc_test::XObserver::WindowId> shown;
+  for (auto w : x.WindowsOf(run.pid))
+    if (x.IsMapped(w)) shown.insert(w);
+  kc_test::XFileDrop drop;
+  ASSERT_TRUE(drop.Ok());
+  auto shot = x.Grab(*window);
+  ASSERT_TRUE(shot);
+  ASSERT_TRUE(drop.Drop(*window, shot->width / 3, shot->height / 3, {file.string()})) << "the room took no drop";
+  // First the choice between the automatic import and trimming by hand: Return takes the first.
+  std::optional<kc_test::XObserver::WindowId> chooser;
+  ASSERT_TRUE(WaitFor([&] {
+    for (auto w : x.WindowsOf(run.pid))
+      if (!shown.count(w) && x.IsMapped(w)) chooser = w;
+    return chooser.has_value();
+  }, 20000)) << "no choice came up";
+  ASSERT_TRUE(x.FocusSteadily(*chooser));
+  ASSERT_TRUE(x.PressKey("Return"));
+  std::optional<kc_test::XObserver::WindowId> dialog;
+  ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Import as Avatar")).has_value(); }, 20000))
+      << "no animated import window";
+  ASSERT_TRUE(x.FocusSteadily(*dialog));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*dialog); }, 20000)) << "OK did not close the window";
+  CloseAndExpectCleanEnd();
+  const std::string entries = kc_test::bagfiles::Read(bag / "KeldarChat.pids");
+  ASSERT_EQ(entries.size(), entriesBefore.size() + 16);
+  const auto be32 = [](const std::string& b, size_t at) {
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
+           uint8_t(b[at + 3]);
+  };
+  const std::string records = kc_test::bagfiles::Read(bag / "KeldarChat.props");
+  const uint32_t start = be32(entries, entries.size() - 8);
+  ASSERT_GT(records.size(), size_t(start) + 4904);
+  EXPECT_EQ(uint8_t(records[start + 42]) << 8 | uint8_t(records[start + 43]), 2048 | 2) << "one WebP head prop";
+  EXPECT_EQ(records.substr(start + 4900, 4), "RIFF");
 }
 
 }  // namespace

@@ -108,6 +108,9 @@ bool XFileDrop::Drop(unsigned long window, int x, int y, const std::vector<std::
       }
       XSendEvent(d, r.requestor, False, NoEventMask, &reply);
       XFlush(d);
+      // The target works on the drop now, and may hold its finish back behind a dialog of
+      // its own: the list taken is what counts.
+      if (r.target == uris) return true;
     } else if (e.type == ClientMessage && Atom(e.xclient.message_type) == finished) {
       return true;
     }

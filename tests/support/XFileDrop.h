@@ -16,7 +16,7 @@ public:
   bool Ok() const { return display_ != nullptr; }
 
   // Drops the files at (x, y) of the window (in its own pixels); true once the target has
-  // taken the list and said it is finished. False when it refused or stayed silent.
+  // taken the list. False when it refused the drop or stayed silent.
   bool Drop(unsigned long window, int x, int y, const std::vector<std::string>& paths, int timeoutMs = 20000);
 
 private:
