@@ -133,11 +133,17 @@ TEST_F(ProgramAvatarMacros, TheWindowMenuOpensTheMacrosAndSaveStoresTheWornOutfi
   }, 20000)) << "row 0 does not show the saved outfit";
   const int top = shot->height - 442 + 20;
 
-  // Row 1 clicked enables Save; Save writes the worn props, face and colour into slot 1.
+  // A click on the "Key" heading leaves the rows in slot order. Row 1 clicked enables Save;
+  // Save writes the worn props, face and colour into slot 1.
+  ASSERT_TRUE(x.Click(*list, 250, top - 10));
   ASSERT_TRUE(x.Click(*list, 100, top + 220 + 100));
   ASSERT_TRUE(WaitFor([&] { return x.Click(*list, 20 + 33, shot->height - 442 + 412 + 11) && MacroFile().size() >= 84; },
                       20000))
       << "Save wrote nothing";
+  // Row 0's key text is where it was: the heading's click sorted nothing.
+  auto after = x.Grab(*list);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->Differences(*shot, 222, top, 50, 200), 0) << "the rows moved";
   const std::string slot1 = MacroFile().substr(42, 42);
   EXPECT_EQ(slot1.substr(0, 8), kc_test::bagfiles::BE32(404) + kc_test::bagfiles::BE32(505));
   EXPECT_EQ(slot1.substr(8, 28), std::string(28, '\0'));

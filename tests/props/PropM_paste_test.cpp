@@ -128,7 +128,7 @@ TEST_F(Paste, AnAnimatedSaveDropsFramesUntilItFitsAndSaysWhenTheBagRefusedIt) {
   EXPECT_EQ(delaysSeen[1], (std::vector<int64_t> { 10, 30, 40, 60, 70, 100 }));
   for (const auto& e : encodes) EXPECT_EQ(e.second, 85);  // chosen once, for 9 frames
 
-  // Two frames over the limit are not dropped, and the bag refuses the record: false.
+  // Two frames over the limit are not dropped, nor handed to the bag: false.
   encodes.clear();
   bag->entries.clear();
   bytesPerFrame = 2000000;

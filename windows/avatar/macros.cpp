@@ -84,6 +84,8 @@ macros::macros() : fw::Window(Kind::Floating, 295, 442) {
     return ListBox1_CellClick(row, column);
   };
   list->KeyDown = [this](SuperListBox&, const std::string& key) { return ListBox1_KeyDown(key); };
+  // Row r is slot r: a header click must not sort them.
+  list->OnHeaderPressed = [](fw::ListBox&, int64_t) { return true; };
   list->OnDragOver = [this](fw::Control&, int64_t x, int64_t y, fw::DragItem&, int64_t) { return ListBox1_DragOver(x, y); };
   list->OnDropObject = [this](fw::Control&, fw::DragItem&, int64_t) { ListBox1_DropObject(); };
   BevelButton2()->OnAction = [this](ThemedBevelButton&) { BevelButton2_Action(); };
