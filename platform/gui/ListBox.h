@@ -65,6 +65,9 @@ public:
   int64_t RowHeight() const { return rowHeight_; }
   void SetRowHeight(int64_t h);
   int64_t DefaultRowHeight() const { return rowHeight_; }
+  // A column whose cell texts the list draws centred in the cell (left aligned by default).
+  void SetColumnCentred(int64_t col, bool centred);
+  bool ColumnCentred(int64_t col) const;
   // The header row's height; 0 (the default) makes it as high as a row.
   void SetHeaderHeight(int64_t h) { headerHeight_ = h; Refresh(); }
 
@@ -193,6 +196,7 @@ private:
   std::vector<Row> rows_;
   int64_t rowHeight_ { 20 };
   int64_t headerHeight_ { 0 };  // 0: as high as a row
+  std::vector<bool> centred_;
   Selection selection_ { Selection::Single };
   int64_t scroll_ { 0 };
   int64_t sortColumn_ { -1 };

@@ -115,6 +115,7 @@ void macros::ListBox1_Open() {
   list->AcceptTextDrop();
   list->SetHeading(0, Strings::avatar());
   list->SetHeading(1, Strings::key());
+  list->SetColumnCentred(1, true);
   list->BeginUpdate();
   for (int64_t r = 0; r < PropM::kMacroSlots; ++r) list->AddRow({"", KeyText(r)});
   list->EndUpdate();
