@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "mainwindow/MainWindowServices.h"
+#include "mainwindow/chatbar/ChatBarServices.h"
 #include "props/PropBagStore.h"
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
+#include "windows/avatar/macros.h"
 
 namespace {
 
@@ -23,5 +25,10 @@ void InstallAvatarMacros() {
   ChatHooks::Install(std::make_shared<MacroChat>(ChatHooks::Slot()));
   MainWindowServices::Current().MacroKeys = [](TheRoom& room, int64_t code, bool testOnly) {
     return room.MacroKeys(code, testOnly);
+  };
+  auto& bar = ChatBarServices::Current();
+  bar.ShowAvatarMacros = [] { macros::Instance()->Show(); };
+  bar.CloseAvatarMacros = [] {
+    if (auto w = macros::IfOpen()) w->Close();
   };
 }

@@ -37,5 +37,5 @@ void InstallPropEditorAdvanced() {
   BagPanel::Editors().Animated = [](int64_t bagIndex, int32_t id) { openBagProp(bagIndex, id); };
   BagPanel::Editors().Blank = openBlank;
   PropWindowServices::Install(std::make_shared<ClassicBagEditors>());
-  InstallPropImportServices();
+  InstallPropImport();
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The file import's services in the running program: the windows that take imported
-// frames or a video.
+// Picture, animation and video files into props in the running program: the codecs (APNG,
+// GIF frames with their delays, the video bridge) and the import windows the prop import
+// hands its material to (the still and animated import windows, the animated editor).
 #include <memory>
 #include <vector>
 
@@ -8,12 +9,29 @@
 
 class ProgramImportServices : public PropImportServices {
 public:
+  using Frames = std::vector<std::shared_ptr<MyPicture>>;
+  bool IsAPNGFile(const fw::FolderItem& file) override;
+  Frames DecodeAPNGFile(const fw::FolderItem& file, std::vector<int64_t>& delays) override;
+  bool WebPAvailable() override;
+  bool VideoAvailable() override;
+  VideoOpen OpenVideo(const fw::FolderItem& file) override;
+  bool ExtractFrames(const fw::FolderItem& file, Frames& frames, std::vector<int64_t>& delays, int64_t budget,
+                     int64_t spanMs, double fps, int64_t startMs, int64_t sizeCap) override;
+  bool LastExtractOutOfMemory() override;
+  // A GIF's frames come from the file with its own delays, as many as an animated prop of
+  // that canvas keeps; the picture model decodes them only stepwise, for playing.
+  int64_t FrameCount(MyPicture& picture) override;
+  Frames OpenMultipleFrames(const std::shared_ptr<MyPicture>& picture) override;
+  void ExtractGifFrames(const std::shared_ptr<MyPicture>& picture, Frames& frames, std::vector<int64_t>& delays) override;
+
+  void LoadAnimatedFrames(const Frames& frames, const std::vector<int64_t>& delays, bool flag) override;
+  void LoadImage(const std::shared_ptr<MyPicture>& picture) override;
+  void LoadNewPropImage(const std::shared_ptr<MyPicture>& blank) override;
   // "Manual": the animated editor takes the frames and shows them.
-  void EditorLoadFrames(const std::vector<std::shared_ptr<MyPicture>>& frames, const std::vector<int64_t>& delays,
-                        bool flag, int64_t speed) override;
+  void EditorLoadFrames(const Frames& frames, const std::vector<int64_t>& delays, bool flag, int64_t speed) override;
   // The video segment step, shown only when the editor took the file (it says why not).
   bool EditorLoadVideo(const fw::FolderItem& file) override;
-  bool ImportWindowInstalled(ImportWindow which) override { return which == ImportWindow::Editor; }
+  bool ImportWindowInstalled(ImportWindow) override { return true; }
 };
 
-void InstallPropImportServices();
+void InstallPropImport();

@@ -28,6 +28,7 @@
 #include "windows/animedit/PropEditorPanesInstall.h"
 #include "app/PropEditorSide.h"
 #include "app/AvatarSide.h"
+#include "app/PropImportSide.h"
 #include "app/ProgramHooks.h"
 #include "app/PropBagSide.h"
 #include "app/RoomInputSide.h"
@@ -124,6 +125,7 @@ int main(int argc, char** argv) {
   InstallPropEditorAdvanced();  // the bag windows' animated edit and the file import's "Manual" open the editor
   InstallAnimEditorPanes();  // the animated editor's colour, background, shape, paint, 2x and emoticon panes
   InstallAvatarMacros();  // the macro keys put on the outfits of the bag's macro file
+  InstallPropImport();  // picture, animation and video files into props, through the import windows
   // The chat bar's "~" lines: the command words and "~xt listtest"'s themed list demo window.
   InstallChatCommands();
   // Last of the hooks: it wraps the room hooks installed before it.

@@ -53,6 +53,8 @@ public:
                                 bool flag, int64_t speed) { (void)flag; (void)speed; }
   virtual bool EditorLoadVideo(const fw::FolderItem&) { return false; }
   virtual void LoadImage(const std::shared_ptr<MyPicture>&) {}
+  // A blank picture in the still import window, to be made into a new prop.
+  virtual void LoadNewPropImage(const std::shared_ptr<MyPicture>&) {}
   // Which of the windows above the layer that owns it has installed (LoadImage,
   // LoadAnimatedFrames, EditorLoadFrames); until then a hand-off to it is refused.
   enum class ImportWindow { Still, Animated, Editor };

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/Globals.h"
 #include "core/Pref.h"
 #include "graphics/MyPicture.h"
 #include "graphics/WebPCodec.h"
@@ -24,7 +25,6 @@ void ResetWebPEncoders() {
 }
 
 namespace {
-constexpr int64_t kBagLimit = 3145728;
 
 struct EncodersInit {
   EncodersInit() { ResetWebPEncoders(); }
@@ -38,6 +38,10 @@ int64_t formatBit() {
     case 3: return PropFormatS20Bit;
     default: return 0;
   }
+}
+
+void log(const std::string& text, int rgb) {
+  Globals::DebugLogCat(Globals::WEB, text, fw::Color::RGB((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255));
 }
 
 int64_t advancedCap() { return std::min<int64_t>(int64_t(Pref::importavatarsize) + 44, 220); }
@@ -66,13 +70,15 @@ void blit(fw::Picture& src, fw::Picture& dst, int64_t x, int64_t y) {
 }
 }  // namespace
 
+// h × s / w in whole numbers: the ratio as a double can fall a hair short of a whole
+// result (a 300 × 300 picture would fit as 220 × 219).
 void FitInto(int64_t s, int64_t& w, int64_t& h) {
   if (w > s) {
-    h = int64_t(double(h) * (double(s) / double(w)));
+    h = h * s / w;
     w = s;
   }
   if (h > s) {
-    w = int64_t(double(w) * (double(s) / double(h)));
+    w = w * s / h;
     h = s;
   }
 }
@@ -85,7 +91,7 @@ float AnimatedQuality(int64_t n) {
 }
 
 std::vector<int64_t> KeptFrames(int64_t n, int64_t length) {
-  const int64_t keep = std::max<int64_t>(2, int64_t(double(n * kBagLimit) / double(length)));
+  const int64_t keep = std::max<int64_t>(2, int64_t(double(n * kAnimatedBudget) / double(length)));
   const double step = double(n - 1) / double(keep - 1);
   std::vector<int64_t> out;
   for (int64_t k = 0; k < keep; ++k) out.push_back(std::min<int64_t>(n - 1, int64_t(std::lround(double(k) * step))));
@@ -134,6 +140,53 @@ MadeProp makepasteLARGEprops(const std::shared_ptr<MyPicture>& picture, int64_t 
   return made;
 }
 
+AnimatedSave SaveAnimatedProp(const std::vector<std::shared_ptr<MyPicture>>& frames, const std::vector<int64_t>& delays,
+                              int64_t w, int64_t h, int64_t flags, bool flag) {
+  AnimatedSave out;
+  std::vector<std::shared_ptr<MyPicture>> list;
+  std::vector<int64_t> times;
+  // Each frame is resized once; the dropping passes reuse the resized ones.
+  for (size_t i = 0; i < frames.size(); ++i) {
+    if (!frames[i]) throw fw::NilObjectException("SaveAnimatedProp: a frame is missing");
+    list.push_back(frames[i]->Resize(w, h, 7, true));
+    times.push_back(i < delays.size() ? delays[i] : 100);
+  }
+  log("[anim-import] preserving " + std::to_string(list.size()) + " source frames (no resample)", 0x008800);
+  out.quality = AnimatedQuality(int64_t(list.size()));
+  auto encode = [&] {
+    return EncodeAnimatedWebP && !list.empty() ? EncodeAnimatedWebP(list, times, out.quality, 0) : std::string();
+  };
+  std::string data = encode();
+  int passes = 0;
+  for (; !data.empty() && int64_t(data.size()) > kAnimatedBudget && list.size() >= 3 && passes < 10; ++passes) {
+    std::vector<std::shared_ptr<MyPicture>> keptFrames;
+    std::vector<int64_t> keptTimes;
+    for (int64_t i : KeptFrames(int64_t(list.size()), int64_t(data.size()))) {
+      keptFrames.push_back(list[size_t(i)]);
+      keptTimes.push_back(times[size_t(i)]);
+    }
+    list = std::move(keptFrames);
+    times = std::move(keptTimes);
+    data = encode();
+  }
+  out.frames = int64_t(list.size());
+  out.bytes = int64_t(data.size());
+  out.trimmed = passes > 0;
+  if (passes > 0)
+    log("[anim-import] trimmed to " + std::to_string(list.size()) + " frames q=" + std::to_string(int(out.quality)) +
+            " \u2192 " + std::to_string(data.size()) + "B",
+        0xCC8800);
+  // The record holds the data after 4,900 bytes of its own: data past the budget would be
+  // refused by the bag whatever we hand it.
+  if (data.empty() || int64_t(data.size()) > kAnimatedBudget) return out;
+  out.filed = makepasteLARGEprops(list[0], flags, flag, data, 100, 0, 0, "").filed;
+  if (out.filed)
+    log("[anim-import] encoded " + std::to_string(list.size()) + " frames " + std::to_string(w) + "x" +
+            std::to_string(h) + " \u2192 " + std::to_string(data.size()) + "B",
+        0x008800);
+  return out;
+}
+
 bool SaveAnimatedPropSilent(const std::vector<std::shared_ptr<MyPicture>>& frames, const std::vector<int64_t>& delays,
                             bool flag, bool head, bool ghost) {
   if (frames.empty()) return false;
@@ -150,29 +203,7 @@ bool SaveAnimatedPropSilent(const std::vector<std::shared_ptr<MyPicture>>& frame
     if (data.empty()) return false;
     return makepasteLARGEprops(one, flags, flag, data, 100, 0, 0, "").filed;
   }
-  std::vector<std::shared_ptr<MyPicture>> list;
-  std::vector<int64_t> times;
-  for (size_t i = 0; i < frames.size(); ++i) {
-    list.push_back(frames[i]->Resize(w, h, 7, true));
-    times.push_back(i < delays.size() ? delays[i] : 100);
-  }
-  const float quality = AnimatedQuality(int64_t(list.size()));
-  auto encode = [&] { return EncodeAnimatedWebP ? EncodeAnimatedWebP(list, times, quality, 0) : std::string(); };
-  std::string data = encode();
-  for (int pass = 0; !data.empty() && int64_t(data.size()) > kBagLimit && list.size() >= 3 && pass < 10; ++pass) {
-    std::vector<std::shared_ptr<MyPicture>> keptFrames;
-    std::vector<int64_t> keptTimes;
-    for (int64_t i : KeptFrames(int64_t(list.size()), int64_t(data.size()))) {
-      keptFrames.push_back(list[size_t(i)]);
-      keptTimes.push_back(times[size_t(i)]);
-    }
-    list = std::move(keptFrames);
-    times = std::move(keptTimes);
-    data = encode();
-  }
-  if (data.empty()) return false;
-  // The bag refuses a record past its limit; say so rather than count a prop never stored.
-  return makepasteLARGEprops(list[0], flags, flag, data, 100, 0, 0, "").filed;
+  return SaveAnimatedProp(frames, delays, w, h, flags, flag).filed;
 }
 
 }  // namespace PropM

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "props/PropBagStore.h"
 #include "props/PropM.h"
 
 class MyPicture;
@@ -21,10 +22,13 @@ extern std::function<std::string(const std::vector<std::shared_ptr<MyPicture>>&,
     EncodeAnimatedWebP;
 void ResetWebPEncoders();
 
-// W × H fitted into S × S keeping the aspect (truncating), never enlarged.
+// W × H fitted into S × S keeping the aspect (truncating exactly), never enlarged.
 void FitInto(int64_t s, int64_t& w, int64_t& h);
 // The WebP quality for an animation of n frames.
 float AnimatedQuality(int64_t frames);
+// The most WebP data an animated prop may carry: the bag's record limit less the 4,900
+// bytes of the record's own before its data.
+constexpr int64_t kAnimatedBudget = kMaxRecordBytes - 4900;
 // The indices a dropping pass keeps of n frames whose data is `length` bytes.
 std::vector<int64_t> KeptFrames(int64_t frames, int64_t length);
 
@@ -32,8 +36,21 @@ void makepasteprops(const std::shared_ptr<MyPicture>& picture, bool flag, int64_
 MadeProp makepasteLARGEprops(const std::shared_ptr<MyPicture>& picture, int64_t flags, bool flag,
                              const std::string& webp, int64_t speed, int64_t shiftX, int64_t shiftY,
                              const std::string& name);
+// One animated WebP prop of the frames at w × h (a missing delay is 100 ms): the quality
+// chosen once from the frame count, then up to ten passes that drop frames evenly while
+// the data is over kAnimatedBudget and three or more frames are left. Data still over the
+// budget, or none, is not handed to the bag.
+struct AnimatedSave {
+  bool filed = false;  // the bag took the prop
+  int64_t bytes = 0;   // the last encoding's length (0: the encoder gave nothing)
+  int64_t frames = 0;  // the frames of the last encoding
+  float quality = 0;
+  bool trimmed = false;
+};
+AnimatedSave SaveAnimatedProp(const std::vector<std::shared_ptr<MyPicture>>& frames, const std::vector<int64_t>& delays,
+                              int64_t w, int64_t h, int64_t flags, bool flag);
 // True when the bag took the animated prop (false for no frames, no data, or a record the
-// bag refuses, such as one still over its 3 MiB limit).
+// bag refuses, such as one still over its limit).
 bool SaveAnimatedPropSilent(const std::vector<std::shared_ptr<MyPicture>>& frames, const std::vector<int64_t>& delays,
                             bool flag, bool head, bool ghost);
 

@@ -31,7 +31,7 @@ std::vector<std::string> splitTabs(const std::string& s) {
 }
 
 void drawText(cairo_t* cr, const std::string& text, double x, double h, const std::string& family, double size,
-              double width, bool bold) {
+              double width, bool bold, bool centred = false) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
   PangoFontDescription* d = pango_font_description_from_string(family.empty() ? "Sans" : family.c_str());
   pango_font_description_set_size(d, int((size > 0 ? size : 10) * PANGO_SCALE));
@@ -40,6 +40,7 @@ void drawText(cairo_t* cr, const std::string& text, double x, double h, const st
   pango_layout_set_text(layout, text.c_str(), -1);
   pango_layout_set_width(layout, int(std::max(width, 1.0) * PANGO_SCALE));
   pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+  if (centred) pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER);
   int tw = 0, th = 0;
   pango_layout_get_pixel_size(layout, &tw, &th);
   cairo_move_to(cr, x, (h - th) / 2);
@@ -100,7 +101,8 @@ struct ListBox::Glue {
             else if (row->selected) cairo_set_source_rgb(cr, 1, 1, 1);
             else cairo_set_source_rgb(cr, 0, 0, 0);
             if (size_t(c) < row->cells.size())
-              drawText(cr, row->cells[size_t(c)].text, x, double(rh), l.fontFamily_, l.fontSize_, cw - x - 2, false);
+              drawText(cr, row->cells[size_t(c)].text, x, double(rh), l.fontFamily_, l.fontSize_, cw - x - 2, false,
+                       l.ColumnCentred(c));
           }
         }
         cairo_restore(cr);
@@ -117,26 +119,26 @@ struct ListBox::Glue {
       for (int64_t c = 0; c < l.columnCount_; ++c) {
         cairo_save(cr);
         const double cx = double(lefts[size_t(c)]), cw = double(lefts[size_t(c) + 1] - lefts[size_t(c)]);
-        cairo_rectangle(cr, cx, 0, cw, double(rh));
+        cairo_rectangle(cr, cx, 0, cw, double(top));
         cairo_clip(cr);
         cairo_translate(cr, cx, 0);
         // Each hook answers true when it painted, and the list draws nothing of its own there.
         bool background = false, content = false;
-        picture_glue::WithGraphics(cr, int64_t(cw), rh, [&](Graphics& g) { background = l.Event_HeaderBackgroundPaint(g, c); });
+        picture_glue::WithGraphics(cr, int64_t(cw), top, [&](Graphics& g) { background = l.Event_HeaderBackgroundPaint(g, c); });
         if (!background) {
           cairo_set_source_rgb(cr, 0.93, 0.93, 0.93);
           cairo_paint(cr);
         }
-        picture_glue::WithGraphics(cr, int64_t(cw), rh, [&](Graphics& g) { content = l.Event_HeaderContentPaint(g, c); });
+        picture_glue::WithGraphics(cr, int64_t(cw), top, [&](Graphics& g) { content = l.Event_HeaderContentPaint(g, c); });
         if (!content) {
           cairo_set_source_rgb(cr, 0, 0, 0);
           std::string h = l.Heading(c);
           if (c == l.sortColumn_) h += l.sortDirection_ == SortDirection::Descending ? " \u25BC" : " \u25B2";
-          drawText(cr, h, 4, double(rh), l.fontFamily_, l.fontSize_, cw - 6, true);
+          drawText(cr, h, 4, double(top), l.fontFamily_, l.fontSize_, cw - 6, true);
         }
         if (!background) {
           cairo_set_source_rgb(cr, 0.75, 0.75, 0.75);
-          cairo_rectangle(cr, cw - 1, 0, 1, double(rh));
+          cairo_rectangle(cr, cw - 1, 0, 1, double(top));
           cairo_fill(cr);
         }
         cairo_restore(cr);
@@ -418,6 +420,15 @@ int64_t ListBox::ColumnWidth(int64_t col) const {
 std::string ListBox::Heading(int64_t col) const {
   return col >= 0 && size_t(col) < headings_.size() ? headings_[size_t(col)] : std::string();
 }
+void ListBox::SetColumnCentred(int64_t col, bool centred) {
+  if (col < 0) return;
+  if (size_t(col) >= centred_.size()) centred_.resize(size_t(col) + 1, false);
+  centred_[size_t(col)] = centred;
+  Refresh();
+}
+
+bool ListBox::ColumnCentred(int64_t col) const { return col >= 0 && size_t(col) < centred_.size() && centred_[size_t(col)]; }
+
 void ListBox::SetHeading(int64_t col, const std::string& text) {
   if (col < 0) return;
   if (size_t(col) >= headings_.size()) headings_.resize(size_t(col) + 1);
@@ -692,6 +703,7 @@ void ListBox::ApplySetting(const std::string& key, const std::string& value) {
   else if (key == "HasHeading" || key == "HeaderVisible") SetHasHeading(Flag(value));
   else if (key == "InitialValue") SetInitialValue(value);
   else if (key == "RowHeight" || key == "DefaultRowHeight") SetRowHeight(Integer(value));
+  else if (key == "HeaderHeight") SetHeaderHeight(Integer(value));
   else if (key == "MultiSelect") SetSelectionType(Flag(value) ? Selection::Multiple : Selection::Single);
   else if (key == "SelectionType") SetSelectionType(value == "Multiple" || value == "1" ? Selection::Multiple : Selection::Single);
   else if (key == "AllowDragReorder") SetAllowDragReorder(Flag(value));

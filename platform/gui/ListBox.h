@@ -65,6 +65,11 @@ public:
   int64_t RowHeight() const { return rowHeight_; }
   void SetRowHeight(int64_t h);
   int64_t DefaultRowHeight() const { return rowHeight_; }
+  // A column whose cell texts the list draws centred in the cell (left aligned by default).
+  void SetColumnCentred(int64_t col, bool centred);
+  bool ColumnCentred(int64_t col) const;
+  // The header row's height; 0 (the default) makes it as high as a row.
+  void SetHeaderHeight(int64_t h) { headerHeight_ = h; Refresh(); }
 
   // ---- selection ----
   Selection SelectionType() const { return selection_; }
@@ -178,7 +183,7 @@ public:
   std::shared_ptr<Picture> PaintToPicture();
 private:
   std::vector<int64_t> columnLefts() const;  // ColumnCount + 1 edges
-  int64_t headerHeight() const { return hasHeading_ ? rowHeight_ : 0; }
+  int64_t headerHeight() const { return hasHeading_ ? (headerHeight_ > 0 ? headerHeight_ : rowHeight_) : 0; }
   void updateScrollbar();
   void moveRows(int64_t to);
   void endEdit(bool commit);
@@ -190,6 +195,8 @@ private:
   bool hasHeading_ { false }, dragReorder_ { false };
   std::vector<Row> rows_;
   int64_t rowHeight_ { 20 };
+  int64_t headerHeight_ { 0 };  // 0: as high as a row
+  std::vector<bool> centred_;
   Selection selection_ { Selection::Single };
   int64_t scroll_ { 0 };
   int64_t sortColumn_ { -1 };

@@ -1,11 +1,26 @@
 // The real program asked by its server to approve a prop: the prompt maps by itself, and
 // Allow (its default button, pressed by Return) brings the answer to the server. And a
-// macro of the bag's macro file put on with Alt+1: the outfit reaches the server.
+// macro of the bag's macro file put on with Alt+1: the outfit reaches the server. The
+// avatar macros window from the Window menu: its rows show the saved outfits, and Save
+// writes the worn props into the clicked slot of the bag's macro file. A picture on the
+// clipboard pasted with Ctrl+V opens "Import as Avatar", and Return makes the props; so
+// does a picture file dropped on the room, and a dropped GIF becomes one animated prop.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <set>
+
+#include "graphics/MyPicture.h"
+#include "platform/draw/Picture.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/loop/Loop.h"
+#include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/XFileDrop.h"
 
 #include "tests/app/ProgramLogon.h"
+#include "tests/graphics/GifFixture.h"
+#include "tests/support/BagFiles.h"
 #include "tests/support/XPointer.h"
 
 namespace {
@@ -67,6 +82,186 @@ TEST_F(ProgramAvatar, AltOnePutsOnTheFirstMacro) {
     return false;
   }, 20000)) << "no outfit reached the server";
   CloseAndExpectCleanEnd();
+}
+
+// The bag holds a red prop 404 and a blue one 505, 44 × 44, both offset 10 to the right;
+// slot 0 of the macro file wears them.
+class ProgramAvatarMacros : public ProgramAvatar {
+protected:
+  void SetUp() override {
+    namespace bf = kc_test::bagfiles;
+    const auto bag = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
+    bf::Prop red("red", 404, 0, 220, 20, 20), blue("blue", 505, 0, 20, 20, 220);
+    red.dx = blue.dx = 10;
+    bf::WriteBag(bag, {red, blue}, {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1}}});
+    ProgramAvatar::SetUp();  // writes slot 0
+  }
+  std::string MacroFile() const {
+    return kc_test::bagfiles::Read(run.profile / "data" / "KeldarChat" / "PropBag.bundle" / "macro");
+  }
+};
+
+TEST_F(ProgramAvatarMacros, TheWindowMenuOpensTheMacrosAndSaveStoresTheWornOutfit) {
+  ASSERT_TRUE(FocusMainWindow());
+  // Put slot 0 on, so that the user wears 404 and 505 with face 2 and colour 3.
+  const size_t before = server.ReceivedSize();
+  kc_test::XPointer keys;
+  ASSERT_TRUE(keys.Ok());
+  keys.TypeChord({0xffe9, 0x31});  // Alt_L, 1
+  ASSERT_TRUE(WaitFor([&] {
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false, before))
+      if (m.type == "usrD") return true;
+    return false;
+  }, 20000)) << "the macro was not put on";
+
+  // Window > Avatar Macros: the sixth menu, its eleventh item.
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  x.PressKey("F10");
+  for (int i = 0; i < 5; ++i) x.PressKey("Right");
+  for (int i = 0; i < 11; ++i) x.PressKey("Down");
+  x.PressKey("Return");
+  std::optional<kc_test::XObserver::WindowId> list;
+  ASSERT_TRUE(WaitFor([&] { return (list = x.MappedWindowTitled(run.pid, "Avatar Macros")).has_value(); }, 20000))
+      << "no macros window";
+  // Row 0 (below the 20-pixel header) shows the outfit: the blue prop over the red one,
+  // both at (87 + 10, 87) in the cell.
+  std::optional<kc_test::XObserver::Image> shot;
+  ASSERT_TRUE(WaitFor([&] {
+    if (!(shot = x.Grab(*list)) || shot->width < 200 || shot->height < 200) return false;
+    const int top = shot->height - 442 + 20;
+    return top >= 0 && shot->At(87 + 10 + 22, top + 87 + 22) == 0x1414DCu;
+  }, 20000)) << "row 0 does not show the saved outfit";
+  const int top = shot->height - 442 + 20;
+
+  // A click on the "Key" heading leaves the rows in slot order. Row 1 clicked enables Save;
+  // Save writes the worn props, face and colour into slot 1.
+  ASSERT_TRUE(x.Click(*list, 250, top - 10));
+  ASSERT_TRUE(x.Click(*list, 100, top + 220 + 100));
+  ASSERT_TRUE(WaitFor([&] { return x.Click(*list, 20 + 33, shot->height - 442 + 412 + 11) && MacroFile().size() >= 84; },
+                      20000))
+      << "Save wrote nothing";
+  // Row 0's key text is where it was: the heading's click sorted nothing.
+  auto after = x.Grab(*list);
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->Differences(*shot, 222, top, 50, 200), 0) << "the rows moved";
+  const std::string slot1 = MacroFile().substr(42, 42);
+  EXPECT_EQ(slot1.substr(0, 8), kc_test::bagfiles::BE32(404) + kc_test::bagfiles::BE32(505));
+  EXPECT_EQ(slot1.substr(8, 28), std::string(28, '\0'));
+  EXPECT_EQ(uint8_t(slot1[36]), 2);
+  EXPECT_EQ(uint8_t(slot1[37]), 3);
+
+  // Return in the list puts the selected slot on: the outfit goes to the server again.
+  const size_t beforeWear = server.ReceivedSize();
+  ASSERT_TRUE(x.Click(*list, 100, top + 220 + 100));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(WaitFor([&] {
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false, beforeWear))
+      if (m.type == "usrD") return true;
+    return false;
+  }, 20000)) << "Return did not put the macro on";
+  CloseAndExpectCleanEnd();
+}
+
+TEST_F(ProgramAvatarMacros, APastedPictureBecomesPropsThroughTheImportWindow) {
+  kc_test::DisplayClipboardLock lock;
+  const auto bag = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
+  const size_t entriesBefore = kc_test::bagfiles::Read(bag / "KeldarChat.pids").size();
+  const size_t recordsBefore = kc_test::bagfiles::Read(bag / "KeldarChat.props").size();
+  auto picture = fw::Picture::New(60, 40);
+  uint32_t* px = picture->PixelsForWriting();
+  std::fill(px, px + 60 * 40, 0xFF20B040u);
+  fw::Clipboard::SetPicture(picture);
+  ASSERT_TRUE(FocusMainWindow());
+  // This process serves the clipboard while the program reads it. The program learns that
+  // the clipboard holds a picture only once it has asked this process for its kinds, so
+  // Ctrl+V is pressed again until the window comes.
+  std::optional<kc_test::XObserver::WindowId> dialog;
+  auto pressed = std::chrono::steady_clock::now() - std::chrono::seconds(10);
+  ASSERT_TRUE(fw::RunLoopUntil([&] {
+    if ((dialog = x.MappedWindowTitled(run.pid, "Import as Avatar"))) return true;
+    if (std::chrono::steady_clock::now() - pressed > std::chrono::seconds(2)) {
+      x.PressKey("v", true);
+      pressed = std::chrono::steady_clock::now();
+    }
+    return false;
+  }, 40000)) << "no import window";
+  ASSERT_TRUE(x.FocusSteadily(*dialog));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(fw::RunLoopUntil([&] { return !x.IsMapped(*dialog); }, 20000)) << "OK did not close the window";
+  CloseAndExpectCleanEnd();
+  // The custom format (the default) makes one prop of the whole picture.
+  EXPECT_EQ(kc_test::bagfiles::Read(bag / "KeldarChat.pids").size(), entriesBefore + 16);
+  EXPECT_GT(kc_test::bagfiles::Read(bag / "KeldarChat.props").size(), recordsBefore + 4900u);
+}
+
+TEST_F(ProgramAvatarMacros, APictureFileDroppedOnTheRoomBecomesProps) {
+  const auto bag = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
+  const size_t entriesBefore = kc_test::bagfiles::Read(bag / "KeldarChat.pids").size();
+  const auto file = run.profile / "dropped.png";
+  {
+    auto picture = fw::Picture::New(80, 50);
+    uint32_t* px = picture->PixelsForWriting();
+    std::fill(px, px + 80 * 50, 0xFFB04020u);
+    ASSERT_TRUE(MyPicture::New(picture, GdiPlus::Format32bppARGB)->SaveToFile(fw::FolderItem(file.string())));
+  }
+  ASSERT_TRUE(FocusMainWindow());
+  kc_test::XFileDrop drop;
+  ASSERT_TRUE(drop.Ok());
+  // The middle of the room, below the window's bars.
+  auto shot = x.Grab(*window);
+  ASSERT_TRUE(shot);
+  ASSERT_TRUE(drop.Drop(*window, shot->width / 3, shot->height / 3, {file.string()})) << "the room took no drop";
+  std::optional<kc_test::XObserver::WindowId> dialog;
+  ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Import as Avatar")).has_value(); }, 20000))
+      << "no import window";
+  ASSERT_TRUE(x.FocusSteadily(*dialog));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*dialog); }, 20000)) << "OK did not close the window";
+  CloseAndExpectCleanEnd();
+  EXPECT_EQ(kc_test::bagfiles::Read(bag / "KeldarChat.pids").size(), entriesBefore + 16);
+}
+
+TEST_F(ProgramAvatarMacros, ADroppedGifBecomesOneAnimatedProp) {
+  const auto bag = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
+  const std::string entriesBefore = kc_test::bagfiles::Read(bag / "KeldarChat.pids");
+  const auto file = run.profile / "dropped.gif";
+  giftest::Write(file, giftest::Bytes(40, 30, {{0, 10}, {1, 20}, {2, 30}}));
+  ASSERT_TRUE(FocusMainWindow());
+  std::set<kc_test::XObserver::WindowId> shown;
+  for (auto w : x.WindowsOf(run.pid))
+    if (x.IsMapped(w)) shown.insert(w);
+  kc_test::XFileDrop drop;
+  ASSERT_TRUE(drop.Ok());
+  auto shot = x.Grab(*window);
+  ASSERT_TRUE(shot);
+  ASSERT_TRUE(drop.Drop(*window, shot->width / 3, shot->height / 3, {file.string()})) << "the room took no drop";
+  // First the choice between the automatic import and trimming by hand: Return takes the first.
+  std::optional<kc_test::XObserver::WindowId> chooser;
+  ASSERT_TRUE(WaitFor([&] {
+    for (auto w : x.WindowsOf(run.pid))
+      if (!shown.count(w) && x.IsMapped(w)) chooser = w;
+    return chooser.has_value();
+  }, 20000)) << "no choice came up";
+  ASSERT_TRUE(x.FocusSteadily(*chooser));
+  ASSERT_TRUE(x.PressKey("Return"));
+  std::optional<kc_test::XObserver::WindowId> dialog;
+  ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Import as Avatar")).has_value(); }, 20000))
+      << "no animated import window";
+  ASSERT_TRUE(x.FocusSteadily(*dialog));
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*dialog); }, 20000)) << "OK did not close the window";
+  CloseAndExpectCleanEnd();
+  const std::string entries = kc_test::bagfiles::Read(bag / "KeldarChat.pids");
+  ASSERT_EQ(entries.size(), entriesBefore.size() + 16);
+  const auto be32 = [](const std::string& b, size_t at) {
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
+           uint8_t(b[at + 3]);
+  };
+  const std::string records = kc_test::bagfiles::Read(bag / "KeldarChat.props");
+  const uint32_t start = be32(entries, entries.size() - 8);
+  ASSERT_GT(records.size(), size_t(start) + 4904);
+  EXPECT_EQ(uint8_t(records[start + 42]) << 8 | uint8_t(records[start + 43]), 2048 | 2) << "one WebP head prop";
+  EXPECT_EQ(records.substr(start + 4900, 4), "RIFF");
 }
 
 }  // namespace

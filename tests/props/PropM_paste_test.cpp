@@ -66,7 +66,7 @@ TEST_F(Paste, TheCustomFormatFitsIntoTheCapOfAtMost220) {
     uint16_t importSize;
     int16_t wantW, wantH, wantX, wantY;
   } cases[] = { { 300, 200, 176, 220, 146, -88, -51 }, { 300, 200, 200, 220, 146, -88, -51 },
-                { 30, 20, 176, 30, 20, 7, 12 } };
+                { 30, 20, 176, 30, 20, 7, 12 }, { 300, 300, 176, 220, 220, -88, -88 } };  // a square stays square
   for (const auto& c : cases) {
     bag->entries.clear();
     Pref::importavatarsize = c.importSize;
@@ -128,7 +128,7 @@ TEST_F(Paste, AnAnimatedSaveDropsFramesUntilItFitsAndSaysWhenTheBagRefusedIt) {
   EXPECT_EQ(delaysSeen[1], (std::vector<int64_t> { 10, 30, 40, 60, 70, 100 }));
   for (const auto& e : encodes) EXPECT_EQ(e.second, 85);  // chosen once, for 9 frames
 
-  // Two frames over the limit are not dropped, and the bag refuses the record: false.
+  // Two frames over the limit are not dropped, nor handed to the bag: false.
   encodes.clear();
   bag->entries.clear();
   bytesPerFrame = 2000000;

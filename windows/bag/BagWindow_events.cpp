@@ -158,9 +158,9 @@ void BagWindow::bindEvents() {
       case 2: BagPanel::ImportImageFile(); break;
       case 3: BagPanel::ImportImageFolder(); break;
       case 5: {
-        // A blank picture in the avatar import dialog, to be painted and saved as a prop.
+        // A blank picture in the avatar import dialog, to be saved as a new prop.
         auto blank = std::make_shared<MyPicture>(220, 220, GdiPlus::Format32bppPARGB);
-        PropM::ImportServices().LoadImage(blank);
+        PropM::ImportServices().LoadNewPropImage(blank);
         break;
       }
       case 6:

@@ -40,15 +40,14 @@ namespace PropM {
 class PropCatagory;
 }
 
-// What the window hands to windows that are not built yet (the animated prop editor, the
-// new-prop dialog, the sticker search). Each does nothing by default; the still-prop editor
+// What the window hands to windows that are not built yet (the animated prop editor and
+// the sticker search). Each does nothing by default; the still-prop editor
 // is opened directly.
 class PropWindowServices {
 public:
   virtual ~PropWindowServices() = default;
   virtual void OpenAnimatedEditor(int64_t bagIndex, int64_t id) { (void)bagIndex, (void)id; }
   virtual void StartBlankAnimation(int64_t frames) { (void)frames; }
-  virtual void NewPropDialog(const std::shared_ptr<MyPicture>& blank) { (void)blank; }
   virtual void ShowStickerSearch() {}
   static PropWindowServices& Current();
   static void Install(std::shared_ptr<PropWindowServices> services);

@@ -7,6 +7,7 @@
 #include "props/BagEdits.h"
 #include "props/PropBagStore.h"
 #include "props/PropCatagory.h"
+#include "props/PropImport.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/controls/SuperListBox.h"
 #include "windows/bag/BagMenuRows.h"
@@ -37,8 +38,8 @@ void PropWindow::BevelButton5_Action(ThemedBevelButton& b) {
     case 2: ImageFile2Props(); break;
     case 3: ImportFolder(); break;
     case 5:
-      // A blank picture in the new-prop dialog, to be painted and saved as a prop.
-      PropWindowServices::Current().NewPropDialog(std::make_shared<MyPicture>(220, 220, GdiPlus::Format32bppPARGB));
+      // A blank picture in the still import window, to be saved as a new prop.
+      PropM::ImportServices().LoadNewPropImage(std::make_shared<MyPicture>(220, 220, GdiPlus::Format32bppPARGB));
       break;
     case 6: PropWindowServices::Current().StartBlankAnimation(1); break;
     default: break;

@@ -122,4 +122,37 @@ TEST_F(SuperListBoxTest, TheHeaderIsDrawnInThemeColoursOnly) {
     EXPECT_EQ(PixelAt(pic, pic->Width() - 4, y), Slot("bg_panel")) << "the wide caption stops 12 px short, y " << y;
 }
 
+TEST_F(SuperListBoxTest, AHeaderOfItsOwnHeightAndACentredColumn) {
+  list->SetColumnCount(2);
+  list->SetColumnWidths("150,*");
+  list->SetHasHeading(true);
+  list->SetHeaderHeight(20);
+  list->SetRowHeight(60);
+  list->RemoveAllRows();
+  list->AddRow(std::vector<std::string> {"l", "c"});
+  list->SetColumnCentred(1, true);
+  fw::DoEvents(50);
+  auto pic = list->PaintToPicture();
+  EXPECT_EQ(list->RowFromXY(10, 25), 0) << "the first row starts below the 20-pixel header";
+  EXPECT_EQ(list->RowFromXY(10, 15), -1);
+  // The ink of each text in row 0: the left column's at its start, the centred one's near
+  // its cell's middle.
+  const auto inkColumns = [&](int64_t from, int64_t to) {
+    std::vector<int64_t> xs;
+    for (int64_t x = from; x < to; ++x)
+      for (int64_t y = 22; y < 78; ++y)
+        if (PixelAt(pic, x, y) != PixelAt(pic, from, 21)) {
+          xs.push_back(x);
+          break;
+        }
+    return xs;
+  };
+  const int64_t end = std::min<int64_t>(150 + list->ColumnWidth(1), pic->Width());
+  const auto left = inkColumns(0, 148), centred = inkColumns(152, end);
+  ASSERT_FALSE(left.empty());
+  ASSERT_FALSE(centred.empty());
+  EXPECT_LT(left.front(), 12);
+  EXPECT_NEAR(double(centred.front() + centred.back()) / 2, double(150 + end) / 2, 8);
+}
+
 }  // namespace
