@@ -1,14 +1,17 @@
 // Translation commands: automatic translation on and off, the reader's language, bubble
 // translation, one text on demand, the cache and the translator's status.
 #include "app/chatcommands/Handlers.h"
+#include "app/chatcommands/Xt.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
 #include "platform/base/String.h"
+#include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
 #include "services/translation/TranslatorCache.h"
 #include "services/translation/TranslatorDelivery.h"
 #include "services/translation/TranslatorEntry.h"
 #include "services/translation/TranslatorFallback.h"
+#include "services/translation/TranslatorQueue.h"
 #include "services/translation/TranslatorStatus.h"
 
 namespace ChatCommands {
@@ -95,6 +98,39 @@ End TranslationCache(Command& c) {
 End TranslatorStatus(Command& c) {
   for (const auto& line : Lines(TranslatorModule::FormatStatus()))
     if (!line.empty()) c.log(line, kBlue);
+  return End::Common;
+}
+
+// A burst of distinct requests at the translator's connection cap; the first one tells
+// whether the translator takes requests at all.
+End XtTranslateFlood(Command& c, const std::string&) {
+  constexpr int64_t kTotal = 80;
+  const std::string stamp = std::to_string(fw::Ticks());
+  auto fire = [&](int64_t i) {
+    return TranslatorModule::Translate("xtflood " + stamp + " " + std::to_string(i), "en", "fr", "xtflood", nullptr,
+                                       false, "");
+  };
+  if (fire(0) < 0) {
+    c.log("~xt transflood: translation is OFF or not ready -- turn it on in Options > Translator, then retry. "
+          "Nothing was sent.", kOrange);
+    return End::Common;
+  }
+  c.log("~xt transflood: firing " + std::to_string(kTotal) +
+            " unique translate requests. Watch [TRANSLATE] in ~cvdb -- inflight must NEVER exceed cap=6; the "
+            "overflow shows as queued= and drains as slots free.",
+        kBlue);
+  for (int64_t i = 1; i < kTotal; ++i) fire(i);
+  c.log("~xt transflood: burst sent. PASS = inflight stayed <= cap=6 the whole time (rest queued). An old/unpatched "
+        "build climbs toward " + std::to_string(kTotal) + " and stack-overflows -- the HCBFHMEI crash.",
+        kOrange);
+  return End::Common;
+}
+
+End XtTranslateStuck(Command& c, const std::string&) {
+  TranslatorModule::DebugInjectStaleRequest();
+  c.log("~xt transstuck: injected a stale request -- watch ~cvdb for [TRANSLATE] reaped stale within ~15s (the "
+        "timeout sweep). If it never appears, the reaper Timer is not armed.",
+        kOrange);
   return End::Common;
 }
 

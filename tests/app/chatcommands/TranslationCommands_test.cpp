@@ -11,6 +11,7 @@
 #include "platform/net/URLConnection.h"
 #include "services/translation/TranslatorCache.h"
 #include "services/translation/TranslatorConfig.h"
+#include "services/translation/TranslatorQueue.h"
 #include "services/translation/TranslatorState.h"
 #include "services/translation/TranslatorStatus.h"
 #include "tests/app/chatcommands/ChatCommandsFixture.h"
@@ -180,6 +181,35 @@ TEST_F(TranslationCommandsTest, AComposerLineReachesTheServerExactlyOnce) {
   size_t notices = 0;
   for (const auto& l : Lines()) notices += l.first == Strings::translateOutFailed();
   EXPECT_EQ(notices, 1u);
+}
+
+TEST_F(TranslationCommandsTest, TheFloodStaysWithinTheCapAndTheStaleRequestIsPlanted) {
+  Tab& t = LogOn(false);
+  constexpr uint32_t kOrange = 0xFF8000;
+  Expect(t, "~xt transflood", {},
+         {{"~xt transflood: translation is OFF or not ready -- turn it on in Options > Translator, then retry. "
+           "Nothing was sent.", kOrange}});
+  UseCluster();
+  ClearLines();
+  Say("~xt transflood");
+  ASSERT_EQ(Lines().size(), 2u);
+  EXPECT_EQ(Lines()[0].second, kBlue);
+  EXPECT_EQ(Lines()[1].second, kOrange);
+  int64_t most = 0;
+  EXPECT_TRUE(RunLoopUntil([&] {
+    most = std::max(most, TranslatorModule::mActiveSends);
+    return fake.Requests().size() >= 80 && TranslatorModule::mActiveSends == 0;
+  }, 60000)) << fake.Requests().size() << " of 80 requests reached the cluster";
+  EXPECT_LE(most, TranslatorModule::mMaxConcurrentTranslate);
+  EXPECT_EQ(fake.Requests().size(), 80u);
+
+  const size_t pending = TranslatorModule::mPending ? TranslatorModule::mPending->size() : 0;
+  ClearLines();
+  Say("~xt transstuck");
+  ASSERT_TRUE(TranslatorModule::mPending);
+  EXPECT_EQ(TranslatorModule::mPending->size(), pending + 1);
+  ASSERT_EQ(Lines().size(), 1u);
+  EXPECT_EQ(Lines()[0].second, kOrange);
 }
 
 }  // namespace
