@@ -122,6 +122,12 @@ End AcceptDecoration(Command& c) {
   // Copies first: saving replaces the stored record d points into.
   const std::string crc = d->CRC, name = d->Name, from = room.pendingOfferDecoFromNick;
   DecorationManager::SaveLocal(id, crc, name, from, data, format);
+  // A save that could not write leaves the old record in the store: no success to report,
+  // and the offer stays for another try.
+  if (DecorationManager::GetByID(id) == d) {
+    c.log("Could not save decoration.", kRed);
+    return End::Stop;
+  }
   c.log(WithCount(Strings::decoOfferAccepted(), from), kGreen);
   room.DecoWear(id);
   ClearOffer(room);

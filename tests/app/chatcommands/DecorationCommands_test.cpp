@@ -2,6 +2,7 @@
 // wearing and taking off stored decorations, the offer to whisper targets on the wire, an
 // offer from the server taken with "~acceptdeco", and the picker opening.
 #include <filesystem>
+#include <fstream>
 
 #include "app/DecorationsSide.h"
 #include "core/Pref.h"
@@ -132,6 +133,16 @@ TEST_F(DecorationCommandsTest, AnOfferFromTheServerIsSavedAndWornOnceItHasArrive
   ASSERT_TRUE(held);
   held->rawBytes.clear();
   held->format = "webp";
+  // A folder that cannot be written to: no success, nothing worn, the offer kept.
+  const std::filesystem::path folder = DecorationManager::Folder().NativePath();
+  std::filesystem::rename(folder, folder.string() + ".kept");
+  std::ofstream(folder) << "not a folder";
+  Expect(t, "~acceptdeco", {}, {{"Could not save decoration.", kRed}});
+  EXPECT_EQ(Pref::currentDecorationID, 0);
+  EXPECT_EQ(t.room->pendingOfferDecoID, 5);
+  std::filesystem::remove(folder);
+  std::filesystem::rename(folder.string() + ".kept", folder);
+
   const auto sent = Expect(t, "~acceptdeco", {"blow"}, {{"Decoration from Ann saved.", kGreen}});
   EXPECT_EQ(Read(sent.at(0), false).tag, "deco");
   EXPECT_EQ(Pref::currentDecorationID, 5);
