@@ -19,6 +19,7 @@
 #include "services/translation/TranslatorFallback.h"
 #include "services/translation/TranslatorState.h"
 #include "windows/prefs/PrefsServices.h"
+#include "windows/small/TranslatorComposer.h"
 
 namespace {
 
@@ -91,4 +92,14 @@ void InstallTranslationSide() {
   prefs.TranslatorCacheEntryCount = [] { return TranslatorCache::EntryCount(); };
   prefs.TranslatorCacheClear = [] { TranslatorCache::Clear(); };
   prefs.OpenAIModelList = [] { return TranslatorModule::OpenAIModelList(); };
+
+  // The composer's line goes to the module as an "outgoing" request, which sends the line
+  // itself (translated, or as typed when the translation fails), so done is never called:
+  // the composer sends the line only when the module did not take it.
+  TranslatorComposer::Translate = [](const std::string& text, const std::string& target, TranslatorComposer::Done) {
+    auto room = TranslatorComposer::ShownRoomForTests ? TranslatorComposer::ShownRoomForTests()
+                                                      : TranslatorModule::CurrentRoomOrNull();
+    if (!room) return false;
+    return TranslatorModule::Translate(text, "auto", target, "outgoing", room, false, "") >= 0;
+  };
 }

@@ -30,8 +30,7 @@ struct Row {
   Handler run;
 };
 
-// Idle: the words that do nothing, and those whose service (decorations, translation) is
-// not part of this program yet.
+// Idle: the words that do nothing.
 const Row kRows[] = {
     {{"reload"}, Reload},
     {{"catpids"}, CategoryIds},
@@ -62,15 +61,24 @@ const Row kRows[] = {
     {{"cvdb"}, DebugConsoleSwitch},
     {{"perf"}, Perf},
     {{"paintbench"}, PaintBench},
-    {{"deco", "decowindow"}, Idle},
+    {{"deco"}, Decoration},
+    {{"decowindow"}, DecorationWindowCommand},
     {{"videotest"}, VideoTest},
     {{"videostop"}, VideoStop},
-    {{"decoid", "offerdeco", "acceptdeco"}, Idle},
+    {{"decoid"}, DecorationId},
+    {{"offerdeco"}, OfferDecoration},
+    {{"acceptdeco"}, AcceptDecoration},
     {{"websoft"}, WebSoft},
     {{"weblight"}, WebLight},
     {{"webcomp"}, WebComp},
     {{"webcache"}, WebCache},
-    {{"tcfg", "translate", "ton", "toff", "tlang", "tcache", "tbubble"}, Idle},
+    {{"tcfg"}, TranslatorStatus},
+    {{"translate"}, TranslateText},
+    {{"ton"}, TranslateOn},
+    {{"toff"}, TranslateOff},
+    {{"tlang"}, TranslateLanguage},
+    {{"tcache"}, TranslationCache},
+    {{"tbubble"}, TranslateBubbles},
     {{"whatismyip"}, WhatIsMyIP},
     {{"flushdns"}, FlushDNS},
     {{"st"}, Stats},

@@ -83,6 +83,20 @@ End Wear(Command& c);
 End SuperSlide(Command& c);
 // ThemeCommand.cpp
 End ThemeSwitch(Command& c);
+// DecorationCommands.cpp
+End Decoration(Command& c);
+End DecorationWindowCommand(Command& c);
+End DecorationId(Command& c);
+End OfferDecoration(Command& c);
+End AcceptDecoration(Command& c);
+// TranslationCommands.cpp
+End TranslateOn(Command& c);
+End TranslateOff(Command& c);
+End TranslateLanguage(Command& c);
+End TranslateBubbles(Command& c);
+End TranslateText(Command& c);
+End TranslationCache(Command& c);
+End TranslatorStatus(Command& c);
 // XtFamily.cpp
 End Xt(Command& c);
 

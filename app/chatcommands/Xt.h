@@ -26,6 +26,9 @@ End XtUpdateTestBeta(Command& c, const std::string& sub);
 End XtQuitRebuild(Command& c, const std::string& sub);
 // Stress tests and crash simulations (XtStress.cpp).
 End XtPropDepth(Command& c, const std::string& sub);
+// TranslationCommands.cpp
+End XtTranslateFlood(Command& c, const std::string& sub);
+End XtTranslateStuck(Command& c, const std::string& sub);
 End XtPropTest(Command& c, const std::string& sub);
 End XtPacketOOB(Command& c, const std::string& sub);
 End XtHard(Command& c, const std::string& sub);

@@ -148,8 +148,6 @@ End WebMax(Command& c, const std::string& count) {
   return End::Common;
 }
 
-End Unbuilt(Command&, const std::string&) { return End::Common; }
-
 // A made-up crash handed to the report dialog, shown once the command has ended (a modal
 // wait inside the command would run the loop under it).
 End XtDialog(Command& c, const std::string&) {
@@ -173,8 +171,8 @@ constexpr XtRow kRows[] = {
     {"oomroom", XtOOMRoom},
     {"webmax", WebMax},
     {"loghide", XtLogHide},
-    {"transflood", Unbuilt},
-    {"transstuck", Unbuilt},
+    {"transflood", XtTranslateFlood},
+    {"transstuck", XtTranslateStuck},
     {"propdepth", XtPropDepth},
     {"glide", Flip},
     {"pump", PlatformAnswer},

@@ -49,7 +49,8 @@ public:
 
   // The translator: starts a job for the text into the target language and answers
   // through done (ok, translated text), perhaps before it returns; false when it did not
-  // take the job. Empty until the translation module installs one.
+  // take the job. Empty until the translation module installs one. A translator that
+  // sends the line itself takes the job and never calls done.
   using Done = std::function<void(bool ok, const std::string& translated)>;
   static std::function<bool(const std::string& text, const std::string& target, Done done)> Translate;
   // Tests stand in for the main window's shown tab.

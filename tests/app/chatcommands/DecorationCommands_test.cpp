@@ -1,0 +1,181 @@
+// The decoration commands on a logged-on tab with another user in the room: listing,
+// wearing and taking off stored decorations, the offer to whisper targets on the wire, an
+// offer from the server taken with "~acceptdeco", and the picker opening.
+#include <filesystem>
+#include <fstream>
+
+#include "app/DecorationsSide.h"
+#include "core/Pref.h"
+#include "core/Strings.h"
+#include "graphics/MyPicture.h"
+#include "tests/app/chatcommands/ChatCommandsFixture.h"
+#include "tests/props/decorations/DecorationTestKit.h"
+#include "windows/decorations/DecorationWindow.h"
+
+namespace kc_test {
+namespace {
+
+constexpr uint32_t kBlue = 0x0000FF, kGreen = 0x00CC00, kRed = 0xCC0000;
+
+class DecorationCommandsTest : public CommandLineTest {
+protected:
+  void SetUp() override {
+    CommandLineTest::SetUp();
+    DecorationManager::ResetForTests();
+    Pref::currentDecorationID = 0;
+  }
+  void TearDown() override {
+    if (auto w = DecorationWindow::IfOpen()) w->Close();
+    CommandLineTest::TearDown();
+    DecorationManager::ResetForTests();
+    Pref::currentDecorationID = 0;
+  }
+  // Logged on as 12 with Ann (40) in the room.
+  Tab& WithAnn(bool little) {
+    Tab& t = LogOn(little);
+    fw::MemoryBlock ann(124);
+    ann.SetLittleEndian(little);
+    ann.SetInt32Value(0, 40);
+    ann.SetInt16Value(86, 1);
+    ann.SetPString(92, "Ann");
+    t.server->Send(Message(T("nprs"), ann.ToString(), 40, little));
+    EXPECT_TRUE(RunLoopUntil([&] { return t.room->getUser(40) != nullptr; }, 20000));
+    Sent(t);
+    ClearLines();
+    return t;
+  }
+  // The sub-tag and text of a 'blow' the client sent, and its one target.
+  struct Blow {
+    int32_t reference, flags, count, target;
+    std::string tag, text;
+  };
+  static Blow Read(const Framed& m, bool little) {
+    const auto b = block(m.body, little);
+    const std::string tag = m.body.substr(12, 4);
+    return {m.reference, b.Int32Value(0), b.Int32Value(4), b.Int32Value(8),
+            little ? std::string(tag.rbegin(), tag.rend()) : tag, b.CString(16)};
+  }
+};
+
+TEST_F(DecorationCommandsTest, ListWearAndTakeOff) {
+  Tab& t = WithAnn(false);
+  DecorationManager::EnsureInit();
+  const std::string folder = DecorationManager::Folder().NativePath();
+  Expect(t, "~deco", {}, {{"No decorations found. Drop PNGs named 1.png, 2.png... in " + folder + "/", kBlue},
+                          {"Currently wearing: 0  (0 = none)", kBlue}});
+  DecorationManager::SaveLocal(7, "crc7", "Seven", "me", decotest::Png(16, 16), "png");
+  struct Case {
+    std::string line;
+    std::vector<std::string> sent;
+    Logged lines;
+    int64_t worn;
+  } cases[] = {
+      {"~deco", {}, {{"Available deco IDs: 7", kBlue}, {"Currently wearing: 0  (0 = none)", kBlue}}, 0},
+      {"~deco 7.9", {"blow"}, {{"Decoration set to ID 7", kGreen}}, 7},
+      {"~decoid", {}, {{"7", kBlue}}, 7},
+      {"~deco OFF", {"blow"}, {{"Decoration cleared", kRed}}, 0},
+      {"~deco 7abc", {"blow"}, {{"Decoration set to ID 7", kGreen}}, 7},
+      {"~deco 0", {"blow"}, {{"Decoration cleared", kRed}}, 0},
+      {"~deco 00", {}, {{"Usage: ~deco N (positive integer) | ~deco off | ~deco (no arg = list)", kBlue}}, 0},
+      {"~deco -3", {}, {{"Usage: ~deco N (positive integer) | ~deco off | ~deco (no arg = list)", kBlue}}, 0},
+      {"~deco 8", {}, {{"Decoration ID 8 not found. Run ~deco for the list.", kRed}}, 0},
+  };
+  for (const auto& c : cases) {
+    const auto sent = Expect(t, c.line, c.sent, c.lines);
+    EXPECT_EQ(Pref::currentDecorationID, c.worn) << c.line;
+    EXPECT_EQ(t.room->lastDecoID, c.worn) << c.line;
+    EXPECT_EQ(t.room->currentUser->currentDecorationID, c.worn) << c.line;
+    if (!sent.empty()) {
+      const Blow b = Read(sent[0], false);
+      EXPECT_EQ(b.tag, "deco");
+      EXPECT_EQ(b.text, std::to_string(c.worn)) << c.line;
+      EXPECT_EQ(b.target, 40);
+    }
+  }
+}
+
+TEST_F(DecorationCommandsTest, OfferGoesToEachOtherWhisperTargetInTheConnectionsOrder) {
+  for (const bool little : {false, true}) {
+    Tab& t = WithAnn(little);
+    Expect(t, "~offerdeco", {}, {});  // no whisper target: nothing at all
+    t.room->whisperIds = {12, 40};
+    Expect(t, "~offerdeco", {}, {{Strings::decoOfferNoneToOffer(), kBlue}});
+    t.room->lastDecoID = 9;
+    const auto sent = Expect(t, "~offerdeco", {"blow"}, {{"Decoration offered to 1 user(s) in your whisper.", kGreen}});
+    ASSERT_EQ(sent.size(), 1u);
+    const Blow b = Read(sent[0], little);
+    EXPECT_EQ(b.reference, 12);
+    EXPECT_EQ(b.flags, 0);
+    EXPECT_EQ(b.count, 1);
+    EXPECT_EQ(b.target, 40) << "little " << little;
+    EXPECT_EQ(b.tag, "offe");
+    EXPECT_EQ(b.text, "9");
+    EXPECT_EQ(sent[0].body.size(), 16u + 2) << "the text and its zero byte";
+  }
+}
+
+TEST_F(DecorationCommandsTest, AnOfferFromTheServerIsSavedAndWornOnceItHasArrived) {
+  Tab& t = WithAnn(false);
+  DecorationManager::EnsureInit();
+  Expect(t, "~acceptdeco", {}, {{Strings::decoOfferNonePending(), kBlue}});
+
+  // Ann offers 5; it is not stored yet (its fetch has no web service here).
+  t.server->Send(Message(T("blow"), "offe5" + std::string(1, '\0'), 40, false));
+  ASSERT_TRUE(RunLoopUntil([&] { return t.room->pendingOfferDecoID == 5; }, 20000));
+  EXPECT_EQ(t.room->pendingOfferDecoFromNick, "Ann");
+  Sent(t);
+  Expect(t, "~acceptdeco", {}, {{Strings::decoOfferStillLoading(), kBlue}});
+  EXPECT_EQ(t.room->pendingOfferDecoID, 5) << "a loading offer stays pending";
+
+  // Held in memory without its file's bytes: saved as PNG made from its picture.
+  DecorationManager::CacheInMemory(5, "crc5", "Five", "Bob", decotest::Png(20, 10));
+  auto held = DecorationManager::GetByID(5);
+  ASSERT_TRUE(held);
+  held->rawBytes.clear();
+  held->format = "webp";
+  // A folder that cannot be written to: no success, nothing worn, the offer kept.
+  const std::filesystem::path folder = DecorationManager::Folder().NativePath();
+  std::filesystem::rename(folder, folder.string() + ".kept");
+  std::ofstream(folder) << "not a folder";
+  Expect(t, "~acceptdeco", {}, {{"Could not save decoration.", kRed}});
+  EXPECT_EQ(Pref::currentDecorationID, 0);
+  EXPECT_EQ(t.room->pendingOfferDecoID, 5);
+  std::filesystem::remove(folder);
+  std::filesystem::rename(folder.string() + ".kept", folder);
+
+  const auto sent = Expect(t, "~acceptdeco", {"blow"}, {{"Decoration from Ann saved.", kGreen}});
+  EXPECT_EQ(Read(sent.at(0), false).tag, "deco");
+  EXPECT_EQ(Pref::currentDecorationID, 5);
+  EXPECT_EQ(t.room->pendingOfferDecoID, 0);
+  EXPECT_TRUE(t.room->pendingOfferDecoFromNick.empty());
+  const std::filesystem::path png = DecorationManager::Folder().Child("5.png").NativePath();
+  ASSERT_TRUE(std::filesystem::is_regular_file(png));
+  std::ifstream in(png, std::ios::binary);
+  std::string head(8, '\0');
+  in.read(head.data(), 8);
+  EXPECT_EQ(head, "\x89PNG\r\n\x1a\n");
+  EXPECT_EQ(DecorationManager::GetByID(5)->Uploader, "Ann");
+
+  // An offer older than its minute is gone.
+  const double now = DecorationManager::NowSeconds();
+  DecorationManager::Now = [now] { return now + 61; };
+  t.room->pendingOfferDecoID = 5;
+  t.room->pendingOfferDecoFromNick = "Ann";
+  t.room->pendingOfferDecoExpiresAt = now + 60;
+  Expect(t, "~acceptdeco", {}, {{Strings::decoOfferNonePending(), kBlue}});
+  EXPECT_EQ(t.room->pendingOfferDecoID, 0);
+  EXPECT_EQ(t.room->pendingOfferDecoExpiresAt, 0);
+}
+
+TEST_F(DecorationCommandsTest, DecoWindowOpensThePicker) {
+  InstallDecorations();
+  Tab& t = LogOn(false);
+  Expect(t, "~decowindow", {}, {});
+  auto w = DecorationWindow::IfOpen();
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(RunLoopUntil([&] { return w->Visible(); }, 20000));
+  EXPECT_TRUE(DecorationManager::mInitialized);
+}
+
+}  // namespace
+}  // namespace kc_test
