@@ -26,9 +26,8 @@ void ResetWebPEncoders();
 void FitInto(int64_t s, int64_t& w, int64_t& h);
 // The WebP quality for an animation of n frames.
 float AnimatedQuality(int64_t frames);
-// The most WebP data an animated prop may carry: the bag's record limit less the 4,900
-// bytes of the record's own before its data.
-constexpr int64_t kAnimatedBudget = kMaxRecordBytes - 4900;
+// The most WebP data an animated prop may carry (the bag's own limit).
+constexpr int64_t kAnimatedBudget = kMaxWebPDataBytes;
 // The indices a dropping pass keeps of n frames whose data is `length` bytes.
 std::vector<int64_t> KeptFrames(int64_t frames, int64_t length);
 
