@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "bench/BestOf.h"
 #include "core/GlobalsHelpers.h"
 #include "graphics/MyPicture.h"
 #include "graphics/WebPCodec.h"
@@ -23,15 +24,7 @@ namespace {
 
 namespace DD = DecorationDesign;
 
-double BestOf(const std::function<void()>& run) {
-  double best = 1e9;
-  for (int i = 0; i < 5; ++i) {
-    const auto t0 = std::chrono::steady_clock::now();
-    run();
-    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-  }
-  return best;
-}
+using kc_bench::BestOf;
 
 std::shared_ptr<MyPicture> Sticker(int w, int h, uint32_t argb) {
   auto p = fw::Picture::New(w, h, 32);

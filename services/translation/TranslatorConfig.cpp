@@ -117,8 +117,12 @@ void ConfigFetchSocket::Event_PageReceived(const std::string&, int64_t status, c
 namespace TranslatorModule {
 
 namespace {
-// A socket may be let go from inside its own event (its connection lingers on).
-void Release(std::shared_ptr<ConfigFetchSocket>& socket) { socket.reset(); }
+// A socket is let go from inside its own event, which goes on using it after the module's
+// handler returns: it is kept until the loop's next turn.
+void Release(std::shared_ptr<ConfigFetchSocket>& socket) {
+  if (socket) fw::CallLater(0, [held = std::move(socket)] {});
+  socket.reset();
+}
 
 int64_t NowSeconds() { return int64_t(std::floor(ClockSeconds())); }
 }  // namespace
