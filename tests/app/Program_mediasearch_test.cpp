@@ -109,14 +109,19 @@ TEST_F(ProgramMediaSearch, TheTypedWordOpensASearchThatShowsItsThumbnails) {
   EXPECT_TRUE(WaitFor(drawn, 30000)) << "the grid does not show the 16 thumbnails";
   EXPECT_EQ(Ring().find(kKey), std::string::npos) << "the key reached the log";
 
-  // Use This on the first cell: the asset comes, and no import window takes it.
+  // Use This on the first cell: the asset comes and the still import window takes it.
   ASSERT_TRUE(x.Click(*search, 16 + 76, 76 + 70));
   ASSERT_TRUE(WaitFor([&] {
     x.Click(*search, 16 + 60, 656 + 11);
     return Asked("/full/") >= 1;
   }, 30000));
-  EXPECT_TRUE(WaitFor([&] { return Ring().find("[Handoff] single frame: import window not available") !=
-                                   std::string::npos; }, 30000));
+  std::optional<kc_test::XObserver::WindowId> import;
+  EXPECT_TRUE(WaitFor([&] { return (import = x.MappedWindowTitled(run.pid, "Import as Avatar")).has_value(); }, 30000))
+      << "the picture reached no import window";
+  if (import) {
+    x.SendDelete(*import);
+    EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*import); }, 20000));
+  }
   x.SendDelete(*search);
   ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*search); }, 20000));
   CloseAndExpectCleanEnd();
