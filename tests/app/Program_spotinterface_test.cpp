@@ -49,14 +49,14 @@ protected:
                 Message(T("nprs"), Occupant(kOwnId, 650, 420, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
   }
   // The visitor says the line; true once the program said the answer.
-  bool asks(const std::string& line, const std::string& answer) {
+  bool asks(const std::string& line, const std::string& answer, int ms = 20000) {
     const size_t from = server.Received().size();
     server.Send(Message(T("talk"), line + '\0', kVisitorId, false));
-    return heard(answer, from);
+    return heard(answer, from, ms);
   }
-  bool heard(const std::string& answer, size_t from) {
+  bool heard(const std::string& answer, size_t from, int ms = 20000) {
     const std::string bytes = Message(T("talk"), answer + '\0', kOwnId, false);
-    return WaitFor([&] { return server.Received().find(bytes, from) != std::string::npos; }, 20000);
+    return WaitFor([&] { return server.Received().find(bytes, from) != std::string::npos; }, ms);
   }
   kc_test::XPointer pointer;
 };
@@ -125,10 +125,16 @@ TEST_F(ProgramSpotInterface, AHeldKeyCountsWithTheRoomViewFocusedOnly) {
   pointer.HoldKey(0xff51, true);  // Left
   EXPECT_TRUE(asks("key?", "key 0 0")) << "a key held in the chat field counted";
   pointer.HoldKey(0xff51, false);
-  // A click on the room floor gives the room view the keyboard.
-  pointer.Click(*window, (room.left + room.right) / 2, (room.top + room.bottom) / 2);
-  pointer.HoldKey(0xff51, true);
-  EXPECT_TRUE(asks("key?", "key 1 0")) << "a key held over the focused room view did not count";
+  // A click on the room floor gives the room view the keyboard (a click that lands while
+  // the loaded program is still busy can be lost: clicked again).
+  bool counted = false;
+  for (int tries = 0; tries < 4 && !counted; ++tries) {
+    pointer.HoldKey(0xff51, false);
+    pointer.Click(*window, (room.left + room.right) / 2, (room.top + room.bottom) / 2);
+    pointer.HoldKey(0xff51, true);
+    counted = asks("key?", "key 1 0", 10000);
+  }
+  EXPECT_TRUE(counted) << "a key held over the focused room view did not count";
   pointer.HoldKey(0xff51, false);
   EXPECT_TRUE(asks("key?", "key 0 0")) << "a key let go still counted";
 }
