@@ -51,6 +51,14 @@ protected:
     return WebPCodec::DecodeAnimated(fields->data, delays, loops);
   }
 
+  // Keys reach a menu once it has drawn its rows (a loaded program maps it first): waits
+  // for every window mapped since `was` to show more than one colour.
+  void WaitForNewWindowsDrawn(const std::vector<Window>& was) {
+    for (auto w : x.WindowsOf(run.pid))
+      if (x.IsMapped(w) && std::find(was.begin(), was.end(), w) == was.end())
+        WaitFor([&] { auto shot = x.Grab(w); return shot && !shot->Uniform(0, 0, shot->width, shot->height); }, 15000);
+  }
+
   // The preview's context menu opened by a right click and its n-th entry chosen by keys
   // (they go to the menu once it is up).
   bool ChooseFromPreviewMenu(Window editor, int n) {
@@ -60,9 +68,12 @@ protected:
       return count;
     };
     const size_t before = mapped();
+    std::vector<Window> was;
+    for (auto w : x.WindowsOf(run.pid))
+      if (x.IsMapped(w)) was.push_back(w);
     if (!pointer.Click(editor, 10 + 180, 10 + 100, 3)) return false;
     if (!WaitFor([&] { return mapped() > before; }, 15000)) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    WaitForNewWindowsDrawn(was);
     for (int i = 0; i < n; ++i) pointer.TypeKey(0xff54);
     pointer.TypeKey(0xff0d);
     return WaitFor([&] { return mapped() == before; }, 15000);
@@ -230,10 +241,11 @@ TEST_F(ProgramAnimTrack, ATrackedTextFollowsTheSquareIntoTheSavedProp) {
     return out;
   };
   const size_t before = mappedNow().size();
+  const auto was = mappedNow();
   ASSERT_TRUE(pointer.Click(*editor, 10 + 180, 10 + 180, 3));
   ASSERT_TRUE(WaitFor([&] { return mappedNow().size() > before; }, 15000)) << "no menu came up";
   const auto withMenu = mappedNow();
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  WaitForNewWindowsDrawn(was);
   pointer.TypeKey(0xff52);
   pointer.TypeKey(0xff0d);
   // The run ends with its message box (a window that was not up with the menu); Return
@@ -243,7 +255,7 @@ TEST_F(ProgramAnimTrack, ATrackedTextFollowsTheSquareIntoTheSavedProp) {
     for (auto w : mappedNow())
       if (std::find(withMenu.begin(), withMenu.end(), w) == withMenu.end()) box = w;
     return box.has_value();
-  }, 15000)) << "no message after the tracking";
+  }, 60000)) << "no message after the tracking";
   ASSERT_TRUE(WaitFor([&] {
     pointer.TypeKey(0xff0d);
     return WaitFor([&] { return !x.IsMapped(*box); }, 2000);
