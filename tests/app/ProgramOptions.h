@@ -38,7 +38,7 @@ inline std::optional<kc_test::XObserver::WindowId> clickOptions(kc_test::XObserv
         img = x.Grab(*main);
         if (!img || (toolbarTop = toolbarTopOf(*img)) < 0) return false;
         return !img->Uniform(img->width - 42, toolbarTop, 42, kToolbarHeight);
-      }, 20000))
+      }, 40000))
     return std::nullopt;
   std::optional<kc_test::XObserver::WindowId> prefs;
   // A click while the program is still busy with its start-up may be lost: click again
@@ -49,8 +49,9 @@ inline std::optional<kc_test::XObserver::WindowId> clickOptions(kc_test::XObserv
     x.Raise(*main);
     x.ParkPointer();
     x.Click(*main, img->width - 22, toolbarTop + kToolbarHeight / 2);
-    return WaitFor([&] { return (prefs = x.MappedWindowTitled(run.pid, "KeldarChat Options")).has_value(); }, 3000);
-  }, 30000);
+    // The window of 215 controls takes seconds to build in a slow (sanitized, loaded) run.
+    return WaitFor([&] { return (prefs = x.MappedWindowTitled(run.pid, "KeldarChat Options")).has_value(); }, 8000);
+  }, 60000);
   return prefs;
 }
 

@@ -63,7 +63,7 @@ TEST_F(ProgramChatCommands, TypedCommandsReachTheServerTheArchiveAndTheErrorWind
   std::optional<kc_test::XObserver::WindowId> errors;
   ASSERT_TRUE(WaitFor([&] { return (errors = x.MappedWindowTitled(run.pid, "Error")).has_value(); }, 20000))
       << "the packet log opened no Error window";
-  EXPECT_FALSE(Received("xtlk").empty());
+  EXPECT_TRUE(WaitFor([&] { return !Received("xtlk").empty(); }, 15000)) << "the logged line did not reach the server";
   auto green = [&] {
     const auto shot = x.Grab(*errors);
     if (!shot) return false;
