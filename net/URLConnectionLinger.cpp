@@ -7,21 +7,30 @@
 
 namespace {
 constexpr double kLingerUs = 300e6;
-std::vector<std::shared_ptr<fw::URLConnection>> mLingerConns;
-std::vector<double> mLingerAt;
-bool mLingerArmed = false;
+// Never destroyed: sockets held by other statics let their connections go while the
+// program's statics are being destroyed at exit, after this file's would have been.
+struct Lingering {
+  std::vector<std::shared_ptr<fw::URLConnection>> conns;
+  std::vector<double> at;
+  bool armed = false;
+};
+Lingering& L() {
+  static Lingering* lingering = new Lingering;
+  return *lingering;
+}
 
 void ReapLingeringURLConnections() {
-  mLingerArmed = false;
+  auto& l = L();
+  l.armed = false;
   double now = fw::Microseconds();
-  for (size_t i = mLingerConns.size(); i-- > 0;) {
-    if (now - mLingerAt[i] > kLingerUs) {
-      mLingerConns.erase(mLingerConns.begin() + i);
-      mLingerAt.erase(mLingerAt.begin() + i);
+  for (size_t i = l.conns.size(); i-- > 0;) {
+    if (now - l.at[i] > kLingerUs) {
+      l.conns.erase(l.conns.begin() + i);
+      l.at.erase(l.at.begin() + i);
     }
   }
-  if (!mLingerConns.empty()) {
-    mLingerArmed = true;
+  if (!l.conns.empty()) {
+    l.armed = true;
     fw::CallLater(1000, ReapLingeringURLConnections);
   }
 }
@@ -29,12 +38,13 @@ void ReapLingeringURLConnections() {
 
 void LingerURLConnection(std::shared_ptr<fw::URLConnection> connection) {
   if (!connection) return;
-  mLingerConns.push_back(std::move(connection));
-  mLingerAt.push_back(fw::Microseconds());
-  if (!mLingerArmed) {
-    mLingerArmed = true;
+  auto& l = L();
+  l.conns.push_back(std::move(connection));
+  l.at.push_back(fw::Microseconds());
+  if (!l.armed) {
+    l.armed = true;
     fw::CallLater(1000, ReapLingeringURLConnections);
   }
 }
 
-size_t LingeringURLConnections() { return mLingerConns.size(); }
+size_t LingeringURLConnections() { return L().conns.size(); }

@@ -79,7 +79,9 @@ void URLRequestSocket::HandleFailTimer() {
 void URLRequestSocket::HandleContentReceived(const std::string& url, int64_t status, const std::string& content) {
   Cleanup();
   HTTPHeaders none;
+  const std::weak_ptr<char> alive = mAlive;
   Event_PageReceived(url, status, none, content);
+  if (alive.expired()) return;  // the event's handler let this socket go
   if (OnPageReceived) OnPageReceived(*this, url, status, none, content);
 }
 
@@ -91,7 +93,9 @@ void URLRequestSocket::HandleError(const fw::RuntimeException& err) {
 }
 
 void URLRequestSocket::RaiseError() {
+  const std::weak_ptr<char> alive = mAlive;
   Event_Error(-1);
+  if (alive.expired()) return;  // the event's handler let this socket go
   if (OnError) OnError(*this, -1);
 }
 

@@ -68,4 +68,7 @@ private:
   std::string mBodyType;
   std::shared_ptr<fw::URLConnection> mConn;
   std::unique_ptr<fw::Timer> mFailTimer;
+  // Gone with the socket: an owner may let the socket go from inside its own event, and
+  // what the event does next must see that.
+  std::shared_ptr<char> mAlive = std::make_shared<char>();
 };

@@ -530,14 +530,19 @@ TEST(GdiPlusBinder, PathPointsRefillOnlyOnSuccessAndWarpReadsItsPoints) {
   EXPECT_EQ(path.GetPathPoints(&kept, -1), 2) << "no buffer for a negative count";
   // Warp: the points packed, the source rectangle as four singles, matrix 0 when none.
   gdi->answer = 0;
-  gdi->during = nullptr;
+  // The packed points live only for the call: read while GDI+ has them.
+  float lastY = 0;
+  gdi->during = [&](const std::string& name, std::span<GdiValue> args) {
+    if (name == "GdipWarpPath") lastY = static_cast<const float*>(args[2].p)[5];
+  };
   std::vector<GdiPlusPointF> dest = {GdiPlusPointF(1, 2), GdiPlusPointF(3, 4), GdiPlusPointF(5, 6)};
   EXPECT_EQ(path.Warp(&dest, 3, GdiPlusRectF(10, 20, 30, 40), nullptr, 1, 0.5f), 0);
   const auto& w = gdi->calls.back();
   EXPECT_EQ(w.function, "GdipWarpPath");
   ASSERT_EQ(w.args.size(), 10u);
   EXPECT_EQ(w.args[1].i, 0);
-  EXPECT_EQ(static_cast<const float*>(w.args[2].p)[5], 6.0f);
+  EXPECT_EQ(lastY, 6.0f);
+  gdi->during = nullptr;
   EXPECT_EQ(w.args[3].i, 3);
   EXPECT_EQ((std::vector<float>{w.args[4].f, w.args[5].f, w.args[6].f, w.args[7].f}), (std::vector<float>{10, 20, 30, 40}));
   EXPECT_EQ(w.args[8].i, 1);

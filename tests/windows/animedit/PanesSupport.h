@@ -65,21 +65,27 @@ struct AnswerPoll : std::enable_shared_from_this<AnswerPoll> {
     }
   }
 };
-inline std::shared_ptr<bool> AnswerWhenShown(std::function<fw::Window*()> find, std::function<void()> answer,
-                                             int64_t limitMs = 60000) {
+inline std::shared_ptr<AnswerPoll> StartAnswerPoll(std::function<fw::Window*()> find, std::function<void()> answer,
+                                                   int64_t limitMs) {
   auto poll = std::make_shared<AnswerPoll>();
   poll->find = std::move(find);
   poll->answer = std::move(answer);
   poll->deadline = fw::Microseconds() + double(limitMs) * 1000;
   fw::CallLater(0, [poll] { poll->step(); });
-  return poll->answered;
+  return poll;
+}
+inline std::shared_ptr<bool> AnswerWhenShown(std::function<fw::Window*()> find, std::function<void()> answer,
+                                             int64_t limitMs = 60000) {
+  return StartAnswerPoll(std::move(find), std::move(answer), limitMs)->answered;
 }
 
-// Shows w modally and answers it (see AnswerWhenShown).
+// Shows w modally and answers it (see AnswerWhenShown). Once the modal show returns the
+// poll looks at w no more: the caller may let it go before the poll's next turn.
 inline void ShowModalAnswering(fw::Window& w, std::function<void()> answer, int64_t limitMs = 60000) {
-  auto answered = AnswerWhenShown([&w] { return &w; }, std::move(answer), limitMs);
+  auto poll = StartAnswerPoll([&w] { return &w; }, std::move(answer), limitMs);
   w.ShowModal();
-  EXPECT_TRUE(*answered) << "the pane never came on screen";
+  poll->find = [] { return static_cast<fw::Window*>(nullptr); };
+  EXPECT_TRUE(*poll->answered) << "the pane never came on screen";
 }
 
 // A pixel of the mapped window titled title, in its content coordinates; waits until
