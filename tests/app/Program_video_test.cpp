@@ -3,8 +3,10 @@
 // performance settings' switch stops it and starts it again.
 #include <gtest/gtest.h>
 
+#include "core/Pref.h"
 #include "room/dispatch/RoomDescription.h"
 #include "tests/app/ProgramOptions.h"
+#include "tests/app/ProgramRoomMessages.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/VideoFixture.h"
@@ -13,14 +15,13 @@
 
 namespace {
 
+using kc_app_test::Big32;
 using kc_app_test::ProgramRun;
 using kc_app_test::ReadText;
 using kc_app_test::WaitFor;
 using kc_test::Message;
 using kc_test::T;
 namespace fs = std::filesystem;
-
-std::string Big32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
 
 std::string RoomMessage(const std::string& background) {
   RoomDescription room;
@@ -47,22 +48,40 @@ public:
     if (!kc_test::MakeTestVideo(video, kc_test::VideoKind::WebM, 320, 240, 25, 100)) return false;
     server.Send(kc_test::Opening(false));
     server.WaitForReceived(140);
-    server.Send(Message(T("uSta"), std::string(2, '\0'), 12, false) +
+    // The user's own arrival completes the log-on: without it the program gives the
+    // connection up as timed out once the log-on deadline passes.
+    server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
                 Message(T("sinf"), Big32(0) + char(7) + "Testbed", 0, false) + RoomMessage("lobby.webm") +
+                Message(T("nprs"), kc_app_test::Occupant(kOwnId, 300, 230, "Me"), kOwnId, false) +
                 Message(T("endr"), "", 0, false));
     if (!run.Start({"keldar://testbed.invalid:" + port + "/1"})) return false;
     return WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Lobby")).has_value(); }, 20000);
   }
-  // The ball is white on black: the white pixels of the view, the room window on top.
-  std::vector<size_t> WhitePixels() {
+  // The ball is white on black: the white pixels of the view's left columns, where the
+  // video stands, with the room window raised first unless another window is kept clear
+  // of those columns (a window just raised shows what covered it until it has repainted).
+  std::vector<size_t> WhitePixels(bool raise = true) {
     std::vector<size_t> out;
-    x.Raise(*window);
+    if (raise) x.Raise(*window);
     auto image = x.Grab(*window);
     if (!image) return out;
     for (size_t i = 0; i < image->pixels.size(); ++i)
-      if ((image->pixels[i] & 0xFFFFFF) == 0xFFFFFF) out.push_back(i);
+      if (int(i % size_t(image->width)) < kVideoColumns && (image->pixels[i] & 0xFFFFFF) == 0xFFFFFF) out.push_back(i);
     return out;
   }
+  // The window keeps its size (a room window snapped to the small video has no room for
+  // the toolbar's Options button, and when it snaps depends on the machine's speed) and
+  // no chat log window comes up over the others.
+  void KeepTheWindowAlone() {
+    kc_app_test::WithProfilePrefs(run, [] {
+      Pref::SetMenuChecked("ViewSnapWindowtoRoomSize", false);
+      Pref::SetMenuChecked("OptionsToolbar", true);
+      Pref::SetMenuChecked("OptionsChatLog", false);
+      Pref::LoadSavePrefs(false);
+    });
+  }
+  static constexpr int kOwnId = 12;
+  static constexpr int kVideoColumns = 400;
   kc_test::XObserver x;
   kc_test::ScriptedServer server;
   ProgramRun run;
@@ -96,19 +115,19 @@ bool ProfileHolds(const fs::path& profile, const std::string& text) {
 
 TEST(ProgramVideo, ThePerformanceSwitchFreezesTheVideoBackgroundAndLetsItGoAgain) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
-  // The sanitized program playing the video background loses its connection to the test
-  // server ("Connection has timed out!") and then takes no click on Options: a stall still
-  // to find, so the check runs in the normal build only.
-  if (kc_test::kSanitized) GTEST_SKIP() << "the sanitized program's video room times out its connection";
   VideoRoom room {"videoswitch"};
   auto& x = room.x;
   ASSERT_TRUE(x.Ok()) << "no X display";
   x.ParkPointer();
+  room.KeepTheWindowAlone();
   ASSERT_TRUE(room.Start()) << ReadText(room.run.SessionLog());
   std::vector<size_t> first;
   ASSERT_TRUE(WaitFor([&] { return (first = room.WhitePixels()).size() > 50; }, 20000)) << "no video frame is drawn";
   auto prefs = kc_app_test::clickOptions(x, room.run, room.window);
   ASSERT_TRUE(prefs) << "no preferences window came up";
+  // The preferences to the right of the video's columns (the display is 1280 wide): from
+  // here on neither window is raised over the other, so each grab shows its own drawing.
+  ASSERT_TRUE(x.Move(*prefs, 1280 - 720, 0));
   std::optional<kc_test::XObserver::Image> shot;
   ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width == 720; }, 10000));
   const int top = shot->height - 672;
@@ -147,9 +166,9 @@ TEST(ProgramVideo, ThePerformanceSwitchFreezesTheVideoBackgroundAndLetsItGoAgain
       << "no line in the room's log file";
   // Frozen: two grabs a second apart show the ball in one place.
   EXPECT_TRUE(WaitFor([&] {
-    const auto before = room.WhitePixels();
+    const auto before = room.WhitePixels(false);
     kc_app_test::WaitFor([] { return false; }, 1000);
-    const auto after = room.WhitePixels();
+    const auto after = room.WhitePixels(false);
     return before.size() > 50 && before == after;
   }, 20000)) << "the video goes on moving";
   // Unticked: it moves again.
@@ -159,9 +178,9 @@ TEST(ProgramVideo, ThePerformanceSwitchFreezesTheVideoBackgroundAndLetsItGoAgain
     x.Click(*prefs, switchX, switchY);
     return WaitFor([&] { return !ticked(); }, 5000);
   }, 30000)) << "the switch did not take the second click";
-  const auto frozen = room.WhitePixels();
+  const auto frozen = room.WhitePixels(false);
   EXPECT_TRUE(WaitFor([&] {
-    auto now = room.WhitePixels();
+    auto now = room.WhitePixels(false);
     return now.size() > 50 && now != frozen;
   }, 15000)) << "the video stays still";
   // "Manage..." at 420, 540 of the widened pane shows the cache manager.

@@ -142,14 +142,26 @@ protected:
   void RunQueueToEnd(int limit = 400, std::set<int64_t> unreachable = {}) {
     auto* q = UsersPanel::Queue();
     ASSERT_TRUE(q);
+    // Only the test's ticks step the run, so each navigation it makes is seen here; the
+    // clock moves on only once the server has that navigation, or a slow socket would
+    // let the 6 s for entering run out on the test's clock and skip the room.
+    q->SetRunMode(fw::Timer::Mode::Off);
     size_t navs = 0;  // the navigations answered already are not answered again
     for (auto& m : Sent()) navs += m.type == "navR" ? 1 : 0;
+    size_t made = navs;  // the navigations the run has made
+    const size_t requests = Requests().size();
     for (int i = 0; i < limit && q->Busy(); ++i) {
+      const int64_t phase = q->Phase();
       q->Tick();
-      fw::DoEvents(0);
+      if (q->Busy() && q->Phase() == 1 && phase != 1) ++made;
       std::vector<int64_t> wanted;
-      for (auto& m : Sent())
-        if (m.type == "navR" && m.body.size() >= 2) wanted.push_back(int16_t(uint8_t(m.body[0]) << 8 | uint8_t(m.body[1])));
+      ASSERT_TRUE(RunLoopUntil([&] {
+        wanted.clear();
+        for (auto& m : Sent())
+          if (m.type == "navR" && m.body.size() >= 2)
+            wanted.push_back(int16_t(uint8_t(m.body[0]) << 8 | uint8_t(m.body[1])));
+        return wanted.size() >= made;
+      }, 10000)) << "the server never saw the run's navigation";
       for (; navs < wanted.size(); ++navs) {
         if (unreachable.count(wanted[navs])) continue;
         const int64_t id = wanted[navs];
@@ -159,7 +171,10 @@ protected:
       now += 200'000;
     }
     ASSERT_FALSE(q->Busy());
-    fw::DoEvents(30);
+    // A run that ends connected asks for both lists once more: the trace is whole once
+    // the server has them.
+    if (room->IsConnected())
+      ASSERT_TRUE(RunLoopUntil([&] { return Requests().size() >= requests + 2; }, 10000)) << Requests();
   }
 
   double now = 1e12;
