@@ -2,10 +2,8 @@
 // laid out. Needs a display (run under xvfb-run).
 #include <benchmark/benchmark.h>
 
-#include "platform/gui/Application.h"
+#include "bench/ShownWindow.h"
 #include "platform/gui/LayoutTable.h"
-#include "platform/loop/Loop.h"
-#include "platform/gui/Window.h"
 
 namespace {
 
@@ -30,20 +28,8 @@ std::vector<fw::ControlSpec> table() {
 }
 
 void BM_OpenWindowWith40Controls(benchmark::State& state) {
-  fw::Application::StartForTests();
   const auto rows = table();
-  for (auto _ : state) {
-    auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 640, 440);
-    fw::LayoutTable::Apply(*w, rows);
-    w->Show();
-    fw::RunLoopUntil([&] { return w->OnScreen(); }, 10000);
-    fw::DoEvents();
-    state.PauseTiming();
-    w->Close();
-    w.reset();
-    fw::DoEvents();
-    state.ResumeTiming();
-  }
+  kc_bench::TimeShowingWindow(state, 640, 440, [&](fw::Window& w) { fw::LayoutTable::Apply(w, rows); });
 }
 BENCHMARK(BM_OpenWindowWith40Controls)->Unit(benchmark::kMillisecond);
 

@@ -6,6 +6,7 @@
 
 #include <map>
 
+#include "bench/ShownWindow.h"
 #include "core/Pref.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/ContainerControl.h"
@@ -18,23 +19,10 @@
 
 namespace {
 
-// Each round shows a window holding the two containers until it is on screen; closing it
-// is not timed.
+// Each round shows a window holding the two containers until it is on screen.
 template <class Fill>
 void timeShowing(benchmark::State& state, Fill fill) {
-  fw::Application::StartForTests();
-  for (auto _ : state) {
-    auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 720, 672);
-    fill(*w);
-    w->Show();
-    fw::RunLoopUntil([&] { return w->OnScreen(); }, 10000);
-    fw::DoEvents();
-    state.PauseTiming();
-    w->Close();
-    w.reset();
-    fw::DoEvents();
-    state.ResumeTiming();
-  }
+  kc_bench::TimeShowingWindow(state, 720, 672, fill);
 }
 
 void BM_BuildBothPanes(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 
+#include "bench/BenchBag.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "platform/data/Compression.h"
@@ -29,15 +30,8 @@ namespace bf = kc_test::bagfiles;
 
 // A fresh data folder holding a bag whose main category lists n props.
 void openBag(const char* name, int64_t n, int16_t flags) {
-  const fs::path dir = fs::temp_directory_path() / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  PropM::ResetBagStore();
-  BagThumbCache::Reset();
-  Globals::App.UserSupport = fw::FolderItem(dir.string());
   std::mt19937 random(7);
   std::vector<bf::Prop> props;
-  std::vector<size_t> all;
   for (int64_t i = 0; i < n; ++i) {
     bf::Prop p;
     p.name = (i % 3 ? "hat " : "scarf ") + std::to_string(random() % 100000);
@@ -51,11 +45,8 @@ void openBag(const char* name, int64_t n, int16_t flags) {
       p.r = uint8_t(i * 3), p.g = uint8_t(i * 5), p.b = uint8_t(i * 7);
     }
     props.push_back(p);
-    all.push_back(size_t(i));
   }
-  bf::WriteBag(dir / "PropBag.bundle", props, {{"Trash.favs", {}}, {"KeldarChat.favs", all}});
-  PropM::InstallDiskPropBag();
-  PropM::PropBagInitialize();
+  kc_bench::OpenBenchBag(name, props);
 }
 
 std::shared_ptr<PropGrid> gridOver(int64_t w, int64_t h) {
@@ -79,15 +70,7 @@ BENCHMARK(BM_GridPaintFromHeldThumbnails)->Unit(benchmark::kMillisecond);
 // The floor: cairo alone drawing 64 pictures of 44 × 44 scaled to 60 × 60 on a panel.
 void BM_PlainCairoSixtyFourScaledPictures(benchmark::State& state) {
   cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 600, 480);
-  std::vector<cairo_surface_t*> pictures;
-  for (int i = 0; i < 64; ++i) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 44, 44);
-    cairo_t* c = cairo_create(s);
-    cairo_set_source_rgb(c, i / 64.0, 0.5, 1 - i / 64.0);
-    cairo_paint(c);
-    cairo_destroy(c);
-    pictures.push_back(s);
-  }
+  const std::vector<cairo_surface_t*> pictures = kc_bench::RampPictures(64);
   for (auto _ : state) {
     cairo_t* c = cairo_create(target);
     cairo_set_source_rgb(c, 0.9, 0.9, 0.9);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 
+#include "bench/BenchBag.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "platform/draw/Graphics.h"
@@ -29,23 +30,12 @@ namespace bf = kc_test::bagfiles;
 
 // A fresh data folder holding a bag whose main category lists n props of one colour each.
 void openBag(const char* name, int64_t n) {
-  const fs::path dir = fs::temp_directory_path() / name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  PropM::ResetBagStore();
-  BagThumbCache::Reset();
-  Globals::App.UserSupport = fw::FolderItem(dir.string());
   std::mt19937 random(11);
   std::vector<bf::Prop> props;
-  std::vector<size_t> all;
-  for (int64_t i = 0; i < n; ++i) {
+  for (int64_t i = 0; i < n; ++i)
     props.push_back({"prop " + std::to_string(i), int32_t(1000 + i), uint32_t(random()), uint8_t(i * 3), uint8_t(i * 5),
                      uint8_t(i * 7)});
-    all.push_back(size_t(i));
-  }
-  bf::WriteBag(dir / "PropBag.bundle", props, {{"Trash.favs", {}}, {"KeldarChat.favs", all}});
-  PropM::InstallDiskPropBag();
-  PropM::PropBagInitialize();
+  kc_bench::OpenBenchBag(name, props);
   PropM::CurrentCatagoryIndex = 1;
   Pref::catListboxHeight = 86;
   Pref::PropwinXY = Pref::Place(4, 0);
@@ -112,15 +102,7 @@ BENCHMARK(BM_Paint200CellsFromTheDiskThumbnailCache)->Unit(benchmark::kMilliseco
 // The floor: cairo alone drawing 200 pictures of 44 × 44, each at its cell.
 void BM_PlainCairo200Pictures(benchmark::State& state) {
   cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 440, 880);
-  std::vector<cairo_surface_t*> pictures;
-  for (int i = 0; i < 200; ++i) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 44, 44);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, i / 200.0, 0.5, 1 - i / 200.0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    pictures.push_back(s);
-  }
+  const std::vector<cairo_surface_t*> pictures = kc_bench::RampPictures(200);
   for (auto _ : state) {
     cairo_t* cr = cairo_create(target);
     cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);

@@ -22,6 +22,8 @@
 #include "net/kdnsSocket.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/PromptDialog.h"
+#include "props/PropBagStore.h"
+#include "props/PropM.h"
 #include "room/session/SessionHooks.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/app/TestFiles.h"
@@ -250,6 +252,16 @@ public:
     fw::MessageBoxTestHook = nullptr;
     fw::MessageDialog::TestHook = nullptr;
     AppMenuServices::Install(nullptr);  // the program's hooks wrap it with the standard alert
+  }
+  // A new empty bag on disk under the test's folder, opened as the program's store opens
+  // it; a message box that would ask on the way is answered yes.
+  void OpenFreshDiskBag() {
+    fs::create_directories(root / "bag");
+    Globals::App.UserSupport = fw::FolderItem((root / "bag").string());
+    fw::MessageBoxTestHook = [](const std::string&) { return true; };
+    PropM::ResetBagStore();
+    PropM::InstallDiskPropBag();
+    PropM::PropBagInitialize();
   }
   // Installs a recorder for every service.
   void Record() {

@@ -8,6 +8,7 @@
 #include "platform/base/MemoryBlock.h"
 #include "room/dispatch/RoomDescription.h"
 #include "room/model/DoorInfo.h"
+#include "tests/app/ProgramRun.h"
 #include "tests/app/TestFiles.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/wire/WireMessages.h"
@@ -75,6 +76,15 @@ inline std::string Welcome(int32_t ownId, const std::string& roomMessages) {
   return Message(T("uSta"), std::string(2, '\0'), ownId, false) +
          Message(T("sinf"), Big32(0) + static_cast<char>(7) + "Testbed", 0, false) + roomMessages +
          Message(T("endr"), "", 0, false);
+}
+
+// The program started at the garden of a server made ready (ReadyGarden) that answers the
+// log-on with Welcome(ownId, roomMessages); false when the program did not start.
+inline bool StartInGarden(kc_test::ScriptedServer& server, ProgramRun& run, int32_t ownId,
+                          const std::string& roomMessages) {
+  const std::string port = ReadyGarden(server, run.ConfigFolder());
+  server.Send(Welcome(ownId, roomMessages));
+  return run.Start({"keldar://garden.invalid:" + port + "/4"});
 }
 
 }  // namespace kc_app_test

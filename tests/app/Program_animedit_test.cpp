@@ -57,14 +57,7 @@ TEST_F(ProgramAnimEdit, EditFromTheBagAddTextAndOkFilesTheTextInTheOldPlace) {
       << "the editor stays after OK";
   CloseAndExpectCleanEnd();
 
-  std::vector<int32_t> bagIds, recordIds;
-  std::optional<PropM::BagPropFields> fields;
-  WithBag(Data(), [&] {
-    const auto& c = PropM::PropCatagories.at(1);
-    bagIds = c->catID;
-    recordIds = PropM::PBid;
-    if (!c->catID.empty()) fields = PropM::ReadBagPropFields(PropM::FindBagProp(c->catID[0], c->catCRC[0]));
-  });
+  const auto [bagIds, recordIds, fields] = ReadBagBack(Data());
   ASSERT_EQ(bagIds.size(), 1u);
   EXPECT_NE(bagIds[0], oldId) << "a new prop in the edited one's place";
   EXPECT_NE(std::find(recordIds.begin(), recordIds.end(), oldId), recordIds.end()) << "the old record is kept";

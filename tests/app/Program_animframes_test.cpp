@@ -41,11 +41,7 @@ protected:
       return {};
     }
     CloseAndExpectCleanEnd();
-    std::optional<PropM::BagPropFields> fields;
-    WithBag(Data(), [&] {
-      const auto& c = PropM::PropCatagories.at(1);
-      if (!c->catID.empty()) fields = PropM::ReadBagPropFields(PropM::FindBagProp(c->catID[0], c->catCRC[0]));
-    });
+    const auto fields = ReadBagBack(Data()).first;
     if (!fields) return {};
     int64_t loops = -1;
     return WebPCodec::DecodeAnimated(fields->data, delays, loops);

@@ -115,11 +115,7 @@ TEST_F(ProgramAnimPanes, AStrokeAndARemovedBackgroundReachTheSavedProp) {
       << "the editor stays after OK";
   CloseAndExpectCleanEnd();
 
-  std::optional<PropM::BagPropFields> fields;
-  WithBag(Data(), [&] {
-    const auto& c = PropM::PropCatagories.at(1);
-    if (!c->catID.empty()) fields = PropM::ReadBagPropFields(PropM::FindBagProp(c->catID[0], c->catCRC[0]));
-  });
+  const auto fields = ReadBagBack(Data()).first;
   ASSERT_TRUE(fields);
   std::vector<int64_t> delays;
   int64_t loops = -1;

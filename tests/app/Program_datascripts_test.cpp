@@ -26,21 +26,16 @@ TEST(ProgramDataScripts, ChatIsAnsweredThroughJsonArraysAndPatterns) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   kc_test::ScriptedServer server;
   ProgramRun run {"datascripts"};
-  const std::string port = std::to_string(server.Port());
-  kc_app_test::WriteGardenNames(run.ConfigFolder(), port);
   const std::string script =
       R"z(ON INCHAT { )z"
       R"z({ CHATSTR JSONTOHASH HASHTOJSON SAY } CHATSTR "^\\{" REGEXP IF )z"
       R"z({ CHATSTR "," EXPLODE "|" IMPLODE SAY "b is $1" REGEXPREPLACE SAY } CHATSTR "\"b\":\"(\\w+)\"" REGEXP IF )z"
       R"z({ 0 ARRAY A = A A ARRAYAPPEND "self:" A "," IMPLODE & SAY } CHATSTR "self" == IF )z"
       R"z(CHATSTR "(a+)+$" REGEXP POP "done " CHATSTR & SAY })z";
-  server.Send(kc_test::Opening(false));
-  server.WaitForReceived(140);
-  server.Send(kc_app_test::Welcome(kOwnId,
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId,
               kc_app_test::GardenWithSpot("Gate", script) +
               Message(T("nprs"), Occupant(kVisitorId, 300, 330, "Visitor"), kVisitorId, false) +
               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
-  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   const auto said = [](const std::string& text) { return Message(T("talk"), text + '\0', kOwnId, false); };
   const auto got = [&](const std::string& text, int ms) {
     return WaitFor([&] { return server.Received().find(said(text)) != std::string::npos; }, ms);

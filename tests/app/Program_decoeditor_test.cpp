@@ -65,29 +65,16 @@ TEST(ProgramDecoEditor, CreateComposeSaveAndWearThenCancelWritesNothing) {
   const fs::path folder = run.profile / "data" / "KeldarChat" / "decorations";
 
   kc_test::ScriptedServer server;
-  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
-  server.Send(kc_app_test::Welcome(kOwnId, kc_app_test::GardenWithSpot("Gate", "") +
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId, kc_app_test::GardenWithSpot("Gate", "") +
                                                Message(T("nprs"), Occupant(kVisitorId, 300, 330, "Visitor"), kVisitorId, false) +
                                                Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
-  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   std::optional<Window> main;
   ASSERT_TRUE(WaitFor([&] { return (main = x.MappedWindowTitleStarting(run.pid, "Testbed - ")).has_value(); }, 20000))
       << ReadText(run.SessionLog());
   ASSERT_TRUE(x.FocusSteadily(*main));
 
-  // Tools > Decoration Bag: the menu from the bar, its item by the keyboard.
-  std::optional<Window> picker;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        if ((picker = x.MappedWindowTitled(run.pid, "Decorations"))) return true;
-        x.Click(*main, 341, 11);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        for (int i = 0; i < 13; ++i) x.PressKey("Down");
-        x.PressKey("Return");
-        return WaitFor([&] { return (picker = x.MappedWindowTitled(run.pid, "Decorations")).has_value(); }, 3000);
-      },
-      30000))
-      << "the picker did not open";
+  const auto picker = kc_app_test::OpenDecorationBag(x, run, *main);
+  ASSERT_TRUE(picker) << "the picker did not open";
   std::optional<kc_test::XObserver::Image> bare;
   ASSERT_TRUE(WaitFor([&] { return (bare = x.Grab(*main)).has_value(); }, 20000));
   // The left of the room, where the own tag stands (the picker is in the screen's middle).

@@ -69,13 +69,11 @@ TEST(ProgramDecorations, AnotherUsersDecorationIsFetchedAndDrawnAndSetdecoTellsT
   }
   kc_test::ScriptedServer server;
   ProgramRun run {"decorations"};
-  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
-  server.Send(kc_app_test::Welcome(
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, 
       kOwnId, Message(T("HTTP"), service.BaseURL() + "/" + '\0', 0, false) +
                   kc_app_test::GardenWithSpot("Gate", "ON ENTER { [5150] SETDECO }") +
                   Message(T("nprs"), Occupant(kVisitorId, 300, 330, "Visitor"), kVisitorId, false) +
                   Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
-  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   std::optional<kc_test::XObserver::WindowId> window;
   ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - ")).has_value(); }, 20000))
       << ReadText(run.SessionLog());

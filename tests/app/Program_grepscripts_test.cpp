@@ -26,17 +26,12 @@ TEST(ProgramGrepScripts, ChatIsMatchedAndAHostilePatternFailsFast) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   kc_test::ScriptedServer server;
   ProgramRun run {"grepscripts"};
-  const std::string port = std::to_string(server.Port());
-  kc_app_test::WriteGardenNames(run.ConfigFolder(), port);
   const std::string script =
       R"z(ON INCHAT { { "$2 then $1" GREPSUB SAY } CHATSTR "^swap (\\w+) (\\w+)" GREPSTR IF "tail " CHATSTR "(a+)+$" GREPSTR ITOA & SAY })z";
-  server.Send(kc_test::Opening(false));
-  server.WaitForReceived(140);
-  server.Send(kc_app_test::Welcome(kOwnId,
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId,
               kc_app_test::GardenWithSpot("Gate", script) +
               Message(T("nprs"), Occupant(kVisitorId, 300, 330, "Visitor"), kVisitorId, false) +
               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
-  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   const auto got = [&](const std::string& bytes, int ms) {
     return WaitFor([&] { return server.Received().find(bytes) != std::string::npos; }, ms);
   };

@@ -45,18 +45,13 @@ TEST(ProgramMediaPreload, AnEntryScriptFetchesNamedMediaAndAsksNothingForRefused
   });
   kc_test::ScriptedServer server;
   ProgramRun run {"mediapreload"};
-  const std::string port = std::to_string(server.Port());
-  kc_app_test::WriteGardenNames(run.ConfigFolder(), port);
   const std::string garden = kc_app_test::GardenWithSpot(
       "Gate",
       "ON ENTER { \"../up.wav\" MEDIAPRELOAD \"notes.txt\" MEDIAPRELOAD \"  intro.wav \" MEDIAPRELOAD "
       "\"later.png\" MEDIAPRELOAD \"later.png\" MEDIAPRELOAD \"done\" SAY }");
-  server.Send(kc_test::Opening(false));
-  server.WaitForReceived(140);
-  server.Send(kc_app_test::Welcome(12,
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, 12,
               Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false) + garden +
               Message(T("nprs"), Occupant(12, 200, 220, "Me"), 12, false)));
-  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   ASSERT_TRUE(WaitFor([&] { return server.Received().find(std::string("done") + '\0') != std::string::npos; }, 20000))
       << "the entry script did not run to its end\n" << ReadText(run.SessionLog());
   const fs::path media = run.profile / "data" / "KeldarChat" / "Media" / "Testbed";

@@ -17,17 +17,13 @@
 #include "props/PropCache.h"
 #include "props/PropCatagory.h"
 #include "props/PropM.h"
-#include "tests/app/ProgramBagStore.h"
-#include "tests/app/ProgramLogon.h"
-#include "tests/support/BagFiles.h"
-#include "windows/bag/BagWindow.h"
+#include "tests/app/ProgramBagEditKit.h"
 #include "windows/propeditor/PropEditorImageSize.h"
 #include "windows/propeditor/PropEditorState.h"
 
 namespace {
 
 using namespace kc_app_test;
-using Window = kc_test::XObserver::WindowId;
 
 constexpr uint32_t kRed = 0xFFC81E1Eu, kTeal = 0xFF1E8C8Cu;
 
@@ -38,72 +34,27 @@ std::shared_ptr<MyPicture> TwoColours() {
   return PropEditorState::FromWords(44, 44, words.data());
 }
 
-// What the bag holds after the program has quit: the Bag category's ids, every record's id,
-// and the picture of the Bag's first entry.
-struct BagAfter {
+// What the bag holds after the program has quit, the Bag's first entry as its picture.
+struct BagPictureAfter {
   std::vector<int32_t> bagIds, recordIds;
   std::shared_ptr<MyPicture> first;
 };
-BagAfter ReadBack(const fs::path& data) {
-  BagAfter out;
-  WithBag(data, [&] {
-    const auto& c = PropM::PropCatagories.at(1);
-    out.bagIds = c->catID;
-    out.recordIds = PropM::PBid;
-    if (c->catID.empty()) return;
-    const auto fields = PropM::ReadBagPropFields(PropM::FindBagProp(c->catID[0], c->catCRC[0]));
-    if (!fields) return;
-    out.first = PropM::DecodePropData(int64_t(fields->data.size()), fields->flags, fields->data, true);
-  });
+BagPictureAfter ReadBack(const fs::path& data) {
+  const BagAfter after = ReadBagBack(data);
+  BagPictureAfter out {after.bagIds, after.recordIds, nullptr};
+  if (after.first)
+    out.first = PropM::DecodePropData(int64_t(after.first->data.size()), after.first->flags, after.first->data, true);
   return out;
 }
 
-class ProgramPropEditor : public LoggedOnProgram {
+class ProgramPropEditor : public BagEditingProgram {
 protected:
-  ProgramPropEditor() : LoggedOnProgram("propeditor") {}
-  fs::path Data() const { return run.profile / "data" / "KeldarChat"; }
-  // The bag the program finds at its start: empty categories, then what Fill files.
-  void SetUp() override {
-    kc_test::bagfiles::WriteBag(Data() / "PropBag.bundle", {}, {{"Trash.favs", {}}, {"KeldarChat.favs", {}}});
-    WithBag(Data(), [&] { Fill(); });
-    LoggedOnProgram::SetUp();
-  }
-  virtual void Fill() = 0;
+  ProgramPropEditor() : BagEditingProgram("propeditor") {}
 
-  // Window > Props (the seventh item of the sixth menu) with the main window in front.
-  std::optional<Window> OpenBagFromMenu() {
-    WaitForStartUpToSettle();
-    if (!x.FocusSteadily(*window)) return std::nullopt;
-    x.PressKey("F10");
-    for (int i = 0; i < 5; ++i) x.PressKey("Right");
-    for (int i = 0; i < 7; ++i) x.PressKey("Down");
-    x.PressKey("Return");
-    std::optional<Window> bag;
-    if (!WaitFor([&] { return (bag = x.MappedWindowTitled(run.pid, "Prop Bag")).has_value(); }, 15000)) return std::nullopt;
-    return bag;
-  }
-
-  // The bag's only prop clicked, then Edit; the editor once it is mapped and drawn.
+  // The editor once its canvas is drawn.
   std::optional<Window> EditFirstProp(Window bag, const std::string& title) {
-    std::optional<kc_test::XObserver::Image> shot;
-    // The cell drawn: its middle is no longer the grid's background.
-    if (!WaitFor([&] { return (shot = x.Grab(bag)) && shot->At(4 + 10, 30 + 33) != shot->At(4 + 120, 30 + 33); }, 15000))
-      return std::nullopt;
-    const auto edit = BagWindow::LayoutFor(shot->width, shot->height, 86).btnEdit;
-    const int ex = int(edit.left + edit.width / 2), ey = int(edit.top + edit.height / 2);
-    const auto before = *shot;
-    x.Click(bag, 4 + 33, 30 + 33);
-    // Edit is enabled once the one prop is selected: the button is drawn anew.
-    WaitFor([&] { return (shot = x.Grab(bag)) && shot->Differences(before, int(edit.left), int(edit.top), int(edit.width), int(edit.height)) > 10; }, 10000);
-    x.Click(bag, ex, ey);
-    std::optional<Window> editor;
-    if (!WaitFor([&] { return (editor = x.MappedWindowTitleStarting(run.pid, title)).has_value(); }, 15000))
-      return std::nullopt;
-    WaitFor([&] {
-      auto img = x.Grab(*editor);
-      return img && !img->Uniform(243, 60, 304, 250);
-    }, 15000);
-    return editor;
+    return BagEditingProgram::EditFirstProp(
+        bag, title, [](const kc_test::XObserver::Image& img) { return !img.Uniform(243, 60, 304, 250); });
   }
 
   // The editor's menu bar sits above its 567 × 411 of controls, inside the same X window.
@@ -190,7 +141,7 @@ TEST_F(ProgramPropEditor20, EditFromTheBagWindowAndSaveFilesTheStrokeInTheOldPla
   ASSERT_TRUE(Gone("Prop Editor")) << "the editor stays after Save";
   CloseAndExpectCleanEnd();
 
-  const BagAfter after = ReadBack(Data());
+  const BagPictureAfter after = ReadBack(Data());
   ASSERT_EQ(after.bagIds.size(), 1u);
   EXPECT_NE(after.bagIds[0], oldId) << "a new prop in the edited one's place";
   EXPECT_NE(std::find(after.recordIds.begin(), after.recordIds.end(), oldId), after.recordIds.end())
@@ -249,7 +200,7 @@ TEST_F(ProgramPropEditor32, BrightnessAndImageSizeFromTheEditorsMenuReachTheSave
   auto expected = saved->Resize(88, 88, PropEditorImageSize::InterpolationFor(2), true);
   ASSERT_TRUE(expected);
 
-  const BagAfter after = ReadBack(Data());
+  const BagPictureAfter after = ReadBack(Data());
   ASSERT_EQ(after.bagIds.size(), 1u);
   ASSERT_TRUE(after.first);
   EXPECT_EQ(after.first->Width, 88);

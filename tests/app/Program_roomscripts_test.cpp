@@ -33,12 +33,10 @@ TEST(ProgramRoomScripts, ASpotsEntryAndChatScriptsAnswerTheServer) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   kc_test::ScriptedServer server;
   ProgramRun run {"roomscripts"};
-  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
-  server.Send(kc_app_test::Welcome(kOwnId,
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId,
               GardenMessage() +
               Message(T("nprs"), Occupant(kVisitorId, 300, 330, "Visitor"), kVisitorId, false) +
               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
-  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   const auto got = [&](const std::string& bytes) {
     return WaitFor([&] { return server.Received().find(bytes) != std::string::npos; }, 20000);
   };

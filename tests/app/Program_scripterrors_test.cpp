@@ -26,11 +26,9 @@ TEST(ProgramScriptErrors, AFailingSpotScriptOpensTheErrorWindowWithTheReport) {
   ASSERT_TRUE(x.Ok());
   kc_test::ScriptedServer server;
   ProgramRun run {"scripterrors"};
-  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
-  server.Send(kc_app_test::Welcome(kOwnId,
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId,
               kc_app_test::GardenWithSpot("Gate", "ON ENTER { POP }") +
               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
-  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   std::optional<kc_test::XObserver::WindowId> window;
   ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitled(run.pid, "Error")).has_value(); }, 20000))
       << "no Error window\n" << ReadText(run.SessionLog());

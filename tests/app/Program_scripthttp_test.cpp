@@ -36,11 +36,9 @@ TEST(ProgramScriptHttp, ASpotFetchesFromTheMediaHostAndIsRefusedAPrivateAddress)
   });
   kc_test::ScriptedServer server;
   ProgramRun run {"scripthttp"};
-  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
-  server.Send(kc_app_test::Welcome(kOwnId, Message(T("HTTP"), web.BaseURL() + "/media/" + '\0', 0, false) +
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId, Message(T("HTTP"), web.BaseURL() + "/media/" + '\0', 0, false) +
                                                kc_app_test::GardenWithSpot("Board", kFetchingScript) +
                                                Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
-  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   const auto said = [&](const std::string& text) {
     return WaitFor([&] { return server.Received().find(text) != std::string::npos; }, 30000);
   };

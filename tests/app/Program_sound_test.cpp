@@ -44,13 +44,11 @@ TEST(ProgramSound, ARoomScriptsStreamIsFetchedByThePlayer) {
   const std::string base = "http://127.0.0.1:" + std::to_string(http.Port());
   kc_test::ScriptedServer server;
   ProgramRun run {"programsound"};
-  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
   // The refused address comes first: had it been opened, the stream after it would end it.
   const std::string script = "ON ENTER { \"file:///etc/hostname\" SOUND \"" + base + "/radio/live\" SOUND \"on air\" SAY }";
-  server.Send(kc_app_test::Welcome(kOwnId,
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId,
               kc_app_test::GardenWithSpot("Radio", script) +
               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
-  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   ASSERT_TRUE(WaitFor([&] { return server.Received().find(Message(T("talk"), std::string("on air") + '\0', kOwnId,
                                                                   false)) != std::string::npos; }, 20000))
       << "the entry script did not run\n" << ReadText(run.SessionLog());

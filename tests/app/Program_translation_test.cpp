@@ -4,49 +4,17 @@
 // cluster, and its answer stands under the line in the chat log file; the same line again
 // is answered from the cache.
 #include <atomic>
-#include <cstdlib>
 
-#include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramTranslationKit.h"
 #include "tests/support/HttpTestServer.h"
-#include "tests/support/TestCertificates.h"
 
 namespace kc_app_test {
 namespace {
 
-class ProgramTranslation : public LoggedOnProgram {
+class ProgramTranslation : public TranslatingProgram {
 protected:
-  ProgramTranslation() : LoggedOnProgram("translation") {}
-  void SetUp() override {
-    const char* old = std::getenv("SSL_CERT_FILE");
-    keptCA = old ? std::optional<std::string>(old) : std::nullopt;
-    setenv("SSL_CERT_FILE", kc_test::TestCerts().caFile.c_str(), 1);
-    const std::string seed = fake.BaseURL() + "/qzr4m2w/config.json";
-    WithProfilePrefs(run, [&] {
-      Pref::translateConfigSeedURL1 = seed;
-      Pref::translateConfigSeedURL2 = "";
-      Pref::translateConfigSeedURL3 = "";
-      Pref::translateTargetLang = "de";
-      Pref::logtofile = true;
-      Pref::LoadSavePrefs(false);
-    });
-    LoggedOnProgram::SetUp();
-  }
-  void TearDown() override {
-    if (keptCA) setenv("SSL_CERT_FILE", keptCA->c_str(), 1);
-    else unsetenv("SSL_CERT_FILE");
-    LoggedOnProgram::TearDown();
-  }
-  // Every chat log file the program wrote, one after another, with the HTML's entities
-  // read back as the characters they stand for.
-  std::string ChatLogFiles() const {
-    std::string all;
-    for (const auto& e : fs::recursive_directory_iterator(run.profile))
-      if (e.is_regular_file() && e.path().parent_path().filename() == "Chat Logs") all += ReadText(e.path());
-    for (const auto& [entity, c] : {std::pair{"&gt;", ">"}, {"&lt;", "<"}, {"&nbsp;", " "}, {"&quot;", "\""},
-                                    {"&amp;", "&"}})
-      for (size_t at; (at = all.find(entity)) != std::string::npos;) all.replace(at, std::string(entity).size(), c);
-    return all;
-  }
+  ProgramTranslation() : TranslatingProgram("translation") {}
+  void TranslationPrefs() override { Pref::translateConfigSeedURL1 = fake.BaseURL() + "/qzr4m2w/config.json"; }
   std::vector<kc_test::HttpRequest> Posted() const {
     std::vector<kc_test::HttpRequest> out;
     for (const auto& r : fake.Requests())
@@ -54,7 +22,6 @@ protected:
     return out;
   }
 
-  std::optional<std::string> keptCA;
   kc_test::HttpTestServer fake {[this](const kc_test::HttpRequest& r) {
                                   if (r.path == "/qzr4m2w/config.json")
                                     return kc_test::HttpReply::Full(
@@ -70,14 +37,8 @@ protected:
 
 TEST_F(ProgramTranslation, AnotherUsersLineIsTranslatedOnceToolsTranslateIsTicked) {
   ASSERT_TRUE(fake.WaitForRequests(1, 30000)) << "the configuration was not fetched from the seed";
-  ASSERT_TRUE(FocusMainWindow());
-  // Tools is the menu bar's sixth menu, Translate its third item.
-  ASSERT_TRUE(x.PressKey("F10"));
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(x.PressKey("Right"));
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(x.PressKey("Down"));
-  ASSERT_TRUE(x.PressKey("Return"));
-  ASSERT_TRUE(WaitFor([&] { return ChatLogFiles().find("Auto-translate ON -> DE") != std::string::npos; }, 30000))
-      << "the menu item did not switch translation on\n" << ChatLogFiles();
+  TickToolsTranslate();
+  if (HasFatalFailure()) return;
 
   server.Send(Message(T("talk"), std::string("Hello everybody, how are you?") + '\0', kVisitorId, false));
   ASSERT_TRUE(WaitFor([&] { return !Posted().empty(); }, 30000)) << "no line reached the cluster";

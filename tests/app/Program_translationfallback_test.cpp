@@ -3,46 +3,20 @@
 // line in the chat log file and is kept in the profile's translation cache.
 #include <sqlite3.h>
 
-#include <cstdlib>
 #include <mutex>
 
-#include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramTranslationKit.h"
 #include "tests/support/HttpTestServer.h"
-#include "tests/support/TestCertificates.h"
 
 namespace kc_app_test {
 namespace {
 
-class ProgramTranslationFallback : public LoggedOnProgram {
+class ProgramTranslationFallback : public TranslatingProgram {
 protected:
-  ProgramTranslationFallback() : LoggedOnProgram("translationfallback") {}
-  void SetUp() override {
-    const char* old = std::getenv("SSL_CERT_FILE");
-    keptCA = old ? std::optional<std::string>(old) : std::nullopt;
-    setenv("SSL_CERT_FILE", kc_test::TestCerts().caFile.c_str(), 1);
-    WithProfilePrefs(run, [&] {
-      Pref::translateConfigSeedURL1 = fake.BaseURL() + "/seed/config.json";
-      Pref::translateConfigSeedURL2 = "";
-      Pref::translateConfigSeedURL3 = "";
-      Pref::translateMyMemoryURL = fake.BaseURL() + "/mm";
-      Pref::translateTargetLang = "de";
-      Pref::logtofile = true;
-      Pref::LoadSavePrefs(false);
-    });
-    LoggedOnProgram::SetUp();
-  }
-  void TearDown() override {
-    if (keptCA) setenv("SSL_CERT_FILE", keptCA->c_str(), 1);
-    else unsetenv("SSL_CERT_FILE");
-    LoggedOnProgram::TearDown();
-  }
-  std::string ChatLogFiles() const {
-    std::string all;
-    for (const auto& e : fs::recursive_directory_iterator(run.profile))
-      if (e.is_regular_file() && e.path().parent_path().filename() == "Chat Logs") all += ReadText(e.path());
-    for (const auto& [entity, c] : {std::pair{"&gt;", ">"}, {"&lt;", "<"}, {"&nbsp;", " "}, {"&amp;", "&"}})
-      for (size_t at; (at = all.find(entity)) != std::string::npos;) all.replace(at, std::string(entity).size(), c);
-    return all;
+  ProgramTranslationFallback() : TranslatingProgram("translationfallback") {}
+  void TranslationPrefs() override {
+    Pref::translateConfigSeedURL1 = fake.BaseURL() + "/seed/config.json";
+    Pref::translateMyMemoryURL = fake.BaseURL() + "/mm";
   }
   std::vector<std::string> Paths() const {
     std::vector<std::string> out;
@@ -65,7 +39,6 @@ protected:
     return out;
   }
 
-  std::optional<std::string> keptCA;
   kc_test::HttpTestServer fake {[this](const kc_test::HttpRequest& r) {
                                   const std::string path = r.path.substr(0, r.path.find('?'));
                                   if (path == "/seed/config.json")
@@ -82,14 +55,8 @@ protected:
 
 TEST_F(ProgramTranslationFallback, AFailedClusterLineIsAnsweredByTheFreeEngineAndCached) {
   ASSERT_TRUE(fake.WaitForRequests(1, 30000)) << "the configuration was not fetched from the seed";
-  ASSERT_TRUE(FocusMainWindow());
-  // Tools is the menu bar's sixth menu, Translate its third item.
-  ASSERT_TRUE(x.PressKey("F10"));
-  for (int i = 0; i < 5; ++i) ASSERT_TRUE(x.PressKey("Right"));
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(x.PressKey("Down"));
-  ASSERT_TRUE(x.PressKey("Return"));
-  ASSERT_TRUE(WaitFor([&] { return ChatLogFiles().find("Auto-translate ON -> DE") != std::string::npos; }, 30000))
-      << ChatLogFiles();
+  TickToolsTranslate();
+  if (HasFatalFailure()) return;
 
   server.Send(Message(T("talk"), std::string("Hola a todos, que tal estais?") + '\0', kVisitorId, false));
   ASSERT_TRUE(WaitFor([&] { return ChatLogFiles().find("  >> Hallo zusammen, wie geht es euch?") != std::string::npos; },

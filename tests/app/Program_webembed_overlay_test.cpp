@@ -91,12 +91,10 @@ TEST(ProgramWebEmbedOverlay, AUserOnAPageShowsOverItAndTheOtherPageStaysWhole) {
   });
   kc_test::ScriptedServer server;
   ProgramRun run {"webembed-overlay"};
-  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
-  server.Send(kc_app_test::Welcome(kOwnId,
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId,
               Message(T("HTTP"), web.BaseURL() + "/media/" + '\0', 0, false) + RoomWithTwoEmbeds(web.BaseURL()) +
               Message(T("nprs"), Occupant(kOwnId, 480, 360, "Me"), kOwnId, false) +
               Message(T("nprs"), Occupant(kBobId, 300, 300, "Bob"), kBobId, false)));
-  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   std::optional<kc_test::XObserver::WindowId> window;
   ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Garden")).has_value(); },
                       20000))

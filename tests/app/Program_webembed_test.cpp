@@ -59,13 +59,11 @@ TEST(ProgramWebEmbed, ARoomScriptsPageShowsOverItsSpotAndTheScriptHearsItLoad) {
   const std::string pageUrl = web.BaseURL() + "/embed.html";
   kc_test::ScriptedServer server;
   ProgramRun run {"webembed"};
-  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
   // The page comes from the server's own media host, the one private host a room's page
   // may come from.
-  server.Send(kc_app_test::Welcome(kOwnId,
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId,
               Message(T("HTTP"), web.BaseURL() + "/media/" + '\0', 0, false) + RoomWithEmbed(pageUrl) +
               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
-  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
   const auto said = [&](const std::string& text) {
     return WaitFor([&] { return server.Received().find(text) != std::string::npos; }, 40000);
   };

@@ -41,12 +41,7 @@ class AnimEditorSide : public AppTest {
 protected:
   void SetUp() override {
     AppTest::SetUp();
-    fs::create_directories(root / "bag");
-    Globals::App.UserSupport = fw::FolderItem((root / "bag").string());
-    fw::MessageBoxTestHook = [](const std::string&) { return true; };
-    PropM::ResetBagStore();
-    PropM::InstallDiskPropBag();
-    PropM::PropBagInitialize();
+    OpenFreshDiskBag();
     PropM::CurrentCatagoryIndex = 1;
     InstallPropEditorAdvanced();
     // "Manual Trim" in the import's question.

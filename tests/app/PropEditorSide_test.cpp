@@ -24,12 +24,7 @@ class PropEditorMenuTest : public AppTest {
 protected:
   void SetUp() override {
     AppTest::SetUp();
-    fs::create_directories(root / "bag");
-    Globals::App.UserSupport = fw::FolderItem((root / "bag").string());
-    fw::MessageBoxTestHook = [](const std::string&) { return true; };
-    PropM::ResetBagStore();
-    PropM::InstallDiskPropBag();
-    PropM::PropBagInitialize();
+    OpenFreshDiskBag();
     MainMenuBar::Menu() = MainMenuBar::Build();
     InstallPropEditor();
     RegisterAppMenuHandlers(*app);
