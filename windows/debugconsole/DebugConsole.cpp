@@ -55,31 +55,37 @@ fw::ControlSpec row(const char* name, const char* kind, int64_t l, int64_t t, in
   return s;
 }
 
+// The category switches along the bottom: a box at (x, 325), its caption 22 pixels to the
+// right of it and 2 lower.
+struct Switch {
+  const char* box;
+  const char* caption;
+  int64_t x, captionWidth;
+  const char* text;
+};
+constexpr Switch kSwitches[] = {
+    {"chkPersistent", "lblPersistent", 10, 95, "Users"}, {"chkHotspots", "lblHotspots", 100, 95, "Hotspots"},
+    {"chkNetwork", "lblCommon", 195, 95, "Network"},     {"chkGfx", "lblGfx", 285, 95, "Graphics"},
+    {"chkWeb", "lblWeb", 380, 95, "Web"},                {"chkUI", "lblUI", 605, 30, "UI"},
+    {"chkZirn", "lblZirn", 480, 100, "Zirn errors"},     {"chkBoot", "lblBoot", 670, 55, "Boot"},
+};
+
 const std::vector<fw::ControlSpec>& controlRows() {
-  static const std::vector<fw::ControlSpec> rows = {
-      row("txtLog", "TextArea", 0, 0, 760, 318, L | T | R | B),
-      row("btnPause", "ThemedButton", 10, 353, 80, 22, L | B, {{"Caption", "Pause"}}),
-      row("btnSave", "ThemedButton", 100, 353, 80, 22, L | B, {{"Caption", "Save Log"}}),
-      row("btnClear", "ThemedButton", 570, 353, 80, 22, R | B, {{"Caption", "Clear"}}),
-      row("fldSearch", "TextField", 190, 353, 250, 22, L | B),
-      row("lblSearchCount", "Label", 450, 356, 112, 20, L | B),
-      row("chkPersistent", "ThemedCheckBox", 10, 325, 20, 20, L | B),
-      row("lblPersistent", "Label", 32, 327, 95, 20, L | B, {{"Text", "Users"}}),
-      row("chkHotspots", "ThemedCheckBox", 100, 325, 20, 20, L | B),
-      row("lblHotspots", "Label", 122, 327, 95, 20, L | B, {{"Text", "Hotspots"}}),
-      row("chkNetwork", "ThemedCheckBox", 195, 325, 20, 20, L | B),
-      row("lblCommon", "Label", 217, 327, 95, 20, L | B, {{"Text", "Network"}}),
-      row("chkGfx", "ThemedCheckBox", 285, 325, 20, 20, L | B),
-      row("lblGfx", "Label", 307, 327, 95, 20, L | B, {{"Text", "Graphics"}}),
-      row("chkWeb", "ThemedCheckBox", 380, 325, 20, 20, L | B),
-      row("lblWeb", "Label", 402, 327, 95, 20, L | B, {{"Text", "Web"}}),
-      row("chkUI", "ThemedCheckBox", 605, 325, 20, 20, L | B),
-      row("lblUI", "Label", 627, 327, 30, 20, L | B, {{"Text", "UI"}}),
-      row("chkZirn", "ThemedCheckBox", 480, 325, 20, 20, L | B),
-      row("lblZirn", "Label", 502, 327, 100, 20, L | B, {{"Text", "Zirn errors"}}),
-      row("chkBoot", "ThemedCheckBox", 670, 325, 20, 20, L | B),
-      row("lblBoot", "Label", 692, 327, 55, 20, L | B, {{"Text", "Boot"}}),
-  };
+  static const std::vector<fw::ControlSpec> rows = [] {
+    std::vector<fw::ControlSpec> out = {
+        row("txtLog", "TextArea", 0, 0, 760, 318, L | T | R | B),
+        row("btnPause", "ThemedButton", 10, 353, 80, 22, L | B, {{"Caption", "Pause"}}),
+        row("btnSave", "ThemedButton", 100, 353, 80, 22, L | B, {{"Caption", "Save Log"}}),
+        row("btnClear", "ThemedButton", 570, 353, 80, 22, R | B, {{"Caption", "Clear"}}),
+        row("fldSearch", "TextField", 190, 353, 250, 22, L | B),
+        row("lblSearchCount", "Label", 450, 356, 112, 20, L | B),
+    };
+    for (const Switch& s : kSwitches) {
+      out.push_back(row(s.box, "ThemedCheckBox", s.x, 325, 20, 20, L | B));
+      out.push_back(row(s.caption, "Label", s.x + 22, 327, s.captionWidth, 20, L | B, {{"Text", s.text}}));
+    }
+    return out;
+  }();
   return rows;
 }
 

@@ -15,6 +15,7 @@
 #include "ui/Theme.h"
 #include "ui/ThemedButton.h"
 #include "windows/propeditor/PropEditor.h"
+#include "windows/propeditor/PropEditorDialogs.h"
 
 namespace {
 
@@ -39,37 +40,16 @@ const std::vector<fw::ControlSpec>& controlRows() {
   return rows;
 }
 
-// The editor the dialog works on: the open one with a picture, never a new one.
-std::shared_ptr<PropEditor> editor() {
-  auto e = fw::FirstOpenWindow<PropEditor>();
-  return e && e->prop ? e : nullptr;
-}
-
 }  // namespace
 
-std::shared_ptr<PropEditorBrightnessContrast> PropEditorBrightnessContrast::Instance() {
-  auto& s = slot();
-  if (!s || s->IsClosed()) s = std::make_shared<PropEditorBrightnessContrast>();
-  return s;
-}
+std::shared_ptr<PropEditorBrightnessContrast> PropEditorBrightnessContrast::Instance() { return PropEditorDialogs::Instance(slot()); }
 
-std::shared_ptr<PropEditorBrightnessContrast> PropEditorBrightnessContrast::IfOpen() {
-  auto& s = slot();
-  return s && !s->IsClosed() ? s : nullptr;
-}
+std::shared_ptr<PropEditorBrightnessContrast> PropEditorBrightnessContrast::IfOpen() { return PropEditorDialogs::IfOpen(slot()); }
 
 PropEditorBrightnessContrast::PropEditorBrightnessContrast() : fw::Window(Kind::MovableModal, 360, 160) {
-  SetMinimumSize(64, 64);
-  SetMaximumSize(32000, 32000);
-  SetResizeable(false);
-  fw::Screen s = fw::ScreenAt(0);
-  if (s.AvailableWidth > 0) Move(s.AvailableLeft + (s.AvailableWidth - 360) / 2, s.AvailableTop + (s.AvailableHeight - 160) / 2);
-  PropEditor::RegisterKinds();
+  PropEditorDialogs::SetUpWindow(*this, 360, 160);
   fw::LayoutTable::Apply(*this, controlRows());
-  PushButton1()->SetCaption(Strings::okay());
-  PushButton1()->SetDefault(true);
-  PushButton2()->SetCaption(Strings::cancel());
-  PushButton2()->SetCancel(true);
+  PropEditorDialogs::OkCancel(*PushButton1(), *PushButton2());
   ControlAs<fw::Label>("StaticText1")->SetText(Strings::brightness() + ":");
   ControlAs<fw::Label>("StaticText2")->SetText(Strings::contrast() + ":");
   const struct {
@@ -127,7 +107,7 @@ void PropEditorBrightnessContrast::Field_TextChange(bool isBrightness) {
 // The opening's picture baked with the chosen values, shown at once; the pixels of the
 // opening stay untouched for Cancel and for the undo step.
 void PropEditorBrightnessContrast::apply() {
-  auto e = editor();
+  auto e = PropEditorDialogs::Editor();
   if (!e || !original) return;
   auto baked = MyPictureFunctions::BakeColorAdjustMac(original->MakeCopy(1.0f, GdiPlus::Format32bppARGB),
                                                       chosenBrightness, chosenContrast, 1, 0);
@@ -146,12 +126,12 @@ void PropEditorBrightnessContrast::Event_Open() {
   }
   for (const char* name : {"StaticText1", "StaticText2"})
     ControlAs<fw::Label>(name)->SetTextColor(Theme::GetColor("text_primary"));
-  if (auto e = editor()) original = e->prop;
+  if (auto e = PropEditorDialogs::Editor()) original = e->prop;
   fw::Window::Event_Open();
 }
 
 void PropEditorBrightnessContrast::Event_Close() {
-  auto e = editor();
+  auto e = PropEditorDialogs::Editor();
   if (e && original) {
     auto shown = e->prop;
     e->prop = original;

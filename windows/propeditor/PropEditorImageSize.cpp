@@ -18,6 +18,7 @@
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
 #include "windows/propeditor/PropEditor.h"
+#include "windows/propeditor/PropEditorDialogs.h"
 
 namespace {
 
@@ -45,23 +46,11 @@ const std::vector<fw::ControlSpec>& controlRows() {
   return rows;
 }
 
-std::shared_ptr<PropEditor> editor() {
-  auto e = fw::FirstOpenWindow<PropEditor>();
-  return e && e->prop ? e : nullptr;
-}
-
 }  // namespace
 
-std::shared_ptr<PropEditorImageSize> PropEditorImageSize::Instance() {
-  auto& s = slot();
-  if (!s || s->IsClosed()) s = std::make_shared<PropEditorImageSize>();
-  return s;
-}
+std::shared_ptr<PropEditorImageSize> PropEditorImageSize::Instance() { return PropEditorDialogs::Instance(slot()); }
 
-std::shared_ptr<PropEditorImageSize> PropEditorImageSize::IfOpen() {
-  auto& s = slot();
-  return s && !s->IsClosed() ? s : nullptr;
-}
+std::shared_ptr<PropEditorImageSize> PropEditorImageSize::IfOpen() { return PropEditorDialogs::IfOpen(slot()); }
 
 std::optional<int64_t> PropEditorImageSize::RatioSide(int64_t savedThis, int64_t savedOther, int64_t value) {
   // A side of 0 would divide by zero and cast the infinity.
@@ -71,17 +60,9 @@ std::optional<int64_t> PropEditorImageSize::RatioSide(int64_t savedThis, int64_t
 
 PropEditorImageSize::PropEditorImageSize() : fw::Window(Kind::MovableModal, 376, 224) {
   SetTitle(Strings::imagesize());
-  SetMinimumSize(64, 64);
-  SetMaximumSize(32000, 32000);
-  SetResizeable(false);
-  fw::Screen s = fw::ScreenAt(0);
-  if (s.AvailableWidth > 0) Move(s.AvailableLeft + (s.AvailableWidth - 376) / 2, s.AvailableTop + (s.AvailableHeight - 224) / 2);
-  PropEditor::RegisterKinds();
+  PropEditorDialogs::SetUpWindow(*this, 376, 224);
   fw::LayoutTable::Apply(*this, controlRows());
-  PushButton1()->SetCaption(Strings::okay());
-  PushButton1()->SetDefault(true);
-  PushButton2()->SetCaption(Strings::cancel());
-  PushButton2()->SetCancel(true);
+  PropEditorDialogs::OkCancel(*PushButton1(), *PushButton2());
   constrain()->SetCaption(Strings::keepaspectratio());
   constrain()->SetValue(true);
   ControlAs<fw::Label>("Label3")->SetText(Strings::interpolation());
@@ -150,7 +131,7 @@ void PropEditorImageSize::constrain_Action() {
 }
 
 void PropEditorImageSize::update(bool commit) {
-  auto e = editor();
+  auto e = PropEditorDialogs::Editor();
   if (!savedProp || !e) return;
   const int64_t w = Slider1()->Value(), h = Slider2()->Value();
   const int64_t w0 = savedProp->Width, h0 = savedProp->Height;
@@ -187,7 +168,7 @@ void PropEditorImageSize::PushButton1_Action() {
 void PropEditorImageSize::PushButton2_Action() { Close(); }
 
 void PropEditorImageSize::Event_Open() {
-  auto e = editor();
+  auto e = PropEditorDialogs::Editor();
   if (e) {
     Slider1()->SetValue(e->prop->Width);
     Slider2()->SetValue(e->prop->Height);
@@ -210,7 +191,7 @@ void PropEditorImageSize::Event_Open() {
 void PropEditorImageSize::Event_Close() {
   if (saving) {
     update(true);
-  } else if (auto e = editor(); e && savedProp) {
+  } else if (auto e = PropEditorDialogs::Editor(); e && savedProp) {
     e->prop = savedProp;
     e->propx = savedPropx, e->propy = savedPropy;
     e->UpdateDisplay(true);
