@@ -14,15 +14,15 @@
 namespace {
 
 // Blocks of 100 KiB (below the allocator's threshold for mapping a block of its own), each
-// followed by a small one kept, so that freeing them leaves holes amid the heap that the
-// allocator never gives back by itself.
+// followed by one as large that is kept (a small one could come from a hole elsewhere), so
+// that freeing them leaves holes amid the heap that the allocator never gives back itself.
 struct Holes {
   std::vector<void*> blocks, fences;
   explicit Holes(size_t count) {
     for (size_t i = 0; i < count; ++i) {
       blocks.push_back(std::malloc(100 << 10));
       std::memset(blocks.back(), 1, 100 << 10);
-      fences.push_back(std::malloc(64));
+      fences.push_back(std::malloc(100 << 10));
     }
   }
   void FreeBlocks() {
@@ -42,22 +42,22 @@ TEST(HeapTrim, FreedPagesGoBackOnceEnoughIsFreed) {
   fw::TrimHeapIfFreed(kMinimum);
   EXPECT_FALSE(fw::TrimHeapIfFreed(kMinimum)) << "nothing freed since the last check";
 
-  Holes holes(400);  // 40 MiB
+  Holes holes(300);  // 30 MiB freed
   holes.FreeBlocks();
   const double held = kc_test::ResidentMiB();
-  EXPECT_GE(fw::HeapFreeBytes(), size_t(38) << 20);
+  EXPECT_GE(fw::HeapFreeBytes(), size_t(29) << 20);
   EXPECT_TRUE(fw::TrimHeapIfFreed(kMinimum));
-  EXPECT_LT(kc_test::ResidentMiB(), held - 30) << "the holes' pages stayed resident";
+  EXPECT_LT(kc_test::ResidentMiB(), held - 20) << "the holes' pages stayed resident";
   EXPECT_FALSE(fw::TrimHeapIfFreed(kMinimum)) << "the same holes trimmed twice";
 
   // Less than the minimum taken and freed since: left for a later check.
   {
-    Holes few(20);  // 2 MiB, taken from the holes
+    Holes few(10);  // 1 MiB taken from the holes and freed, 1 MiB kept
     few.FreeBlocks();
   }
   EXPECT_FALSE(fw::TrimHeapIfFreed(kMinimum));
   // Taken again and freed again: new garbage, trimmed.
-  Holes again(400);
+  Holes again(300);
   again.FreeBlocks();
   EXPECT_TRUE(fw::TrimHeapIfFreed(kMinimum));
 }
