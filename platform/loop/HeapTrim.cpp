@@ -4,15 +4,17 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace fw {
 
 namespace {
-// The resident size after the last trim, or the least seen since. Freed memory that was
-// taken again and freed again between two checks leaves the free bytes as they were, but
-// its pages are resident again: the resident size tells.
-size_t gBaseline = 0;
+// What the last trim left, each lowered to the least seen since: the free bytes, and the
+// resident size. Memory freed since shows in the first; memory taken again and freed again
+// between two checks leaves the free bytes as they were, but its pages are resident again,
+// which the second shows.
+size_t gFreeBaseline = 0, gResidentBaseline = 0;
 guint gSource = 0;
 size_t gMinimum = 0;
 
@@ -34,13 +36,17 @@ gboolean onTick(gpointer) {
 size_t HeapFreeBytes() { return mallinfo2().fordblks; }
 
 bool TrimHeapIfFreed(size_t minimumBytes) {
-  const size_t resident = residentBytes();
-  if (resident < gBaseline) gBaseline = resident;
+  const size_t free = HeapFreeBytes(), resident = residentBytes();
+  gFreeBaseline = std::min(gFreeBaseline, free);
+  gResidentBaseline = std::min(gResidentBaseline, resident);
   // Trimming walks every free block, so it waits until there is enough to give back and
-  // the program has grown by as much since it last did.
-  if (resident < gBaseline + minimumBytes || HeapFreeBytes() < minimumBytes) return false;
+  // as much has been freed, or faulted in again, since it last did.
+  if (free < minimumBytes ||
+      (free < gFreeBaseline + minimumBytes && resident < gResidentBaseline + minimumBytes))
+    return false;
   malloc_trim(0);
-  gBaseline = residentBytes();
+  gFreeBaseline = HeapFreeBytes();  // the blocks stay free, only their pages go
+  gResidentBaseline = residentBytes();
   return true;
 }
 

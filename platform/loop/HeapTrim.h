@@ -10,7 +10,8 @@
 namespace fw {
 
 // Checks every periodMs, at low priority on the loop, and trims when at least minimumBytes
-// are free and the program has grown by as much since the last trim. Calling it again
+// are free and as much has been freed, or the program has grown by as much, since the last
+// trim. Calling it again
 // changes the period and amount; periodMs 0 stops it.
 void TrimHeapAtRest(int64_t periodMs = 5000, size_t minimumBytes = size_t(4) << 20);
 

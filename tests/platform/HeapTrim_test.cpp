@@ -42,12 +42,17 @@ TEST(HeapTrim, FreedPagesGoBackOnceEnoughIsFreed) {
   fw::TrimHeapIfFreed(kMinimum);
   EXPECT_FALSE(fw::TrimHeapIfFreed(kMinimum)) << "nothing freed since the last check";
 
-  Holes holes(300);  // 30 MiB freed
-  holes.FreeBlocks();
-  const double held = kc_test::ResidentMiB();
+  // A room's pictures held, with some garbage beside: trimmed while they are held.
+  Holes held(300);  // 30 MiB
+  Holes garbage(60);
+  garbage.FreeBlocks();
+  EXPECT_TRUE(fw::TrimHeapIfFreed(kMinimum));
+  // The room left: what it held goes back, though the program has not grown since.
+  held.FreeBlocks();
+  const double holding = kc_test::ResidentMiB();
   EXPECT_GE(fw::HeapFreeBytes(), size_t(29) << 20);
   EXPECT_TRUE(fw::TrimHeapIfFreed(kMinimum));
-  EXPECT_LT(kc_test::ResidentMiB(), held - 20) << "the holes' pages stayed resident";
+  EXPECT_LT(kc_test::ResidentMiB(), holding - 20) << "the holes' pages stayed resident";
   EXPECT_FALSE(fw::TrimHeapIfFreed(kMinimum)) << "the same holes trimmed twice";
 
   // Less than the minimum taken and freed since: left for a later check.
@@ -56,7 +61,8 @@ TEST(HeapTrim, FreedPagesGoBackOnceEnoughIsFreed) {
     few.FreeBlocks();
   }
   EXPECT_FALSE(fw::TrimHeapIfFreed(kMinimum));
-  // Taken again and freed again: new garbage, trimmed.
+  // Taken again and freed again between two checks: the free bytes as they were, the
+  // pages resident again, and trimmed.
   Holes again(300);
   again.FreeBlocks();
   EXPECT_TRUE(fw::TrimHeapIfFreed(kMinimum));
