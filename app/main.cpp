@@ -54,6 +54,7 @@
 #include "room/PropCacheInstall.h"
 #include "ui/controls/CustomControlsInstall.h"
 #include "ui/tabs/TabStripInstall.h"
+#include "platform/loop/HeapTrim.h"
 
 int main(int argc, char** argv) {
   const auto& data = Globals::App;
@@ -141,6 +142,8 @@ int main(int argc, char** argv) {
   // Asked by the system to end (a logout, Ctrl+C in a terminal): quit as the menu's Quit
   // does, so that the shutdown runs and the next start sees a clean end.
   fw::OnTerminateRequest([&app] { app->RequestQuit(); });
+  // What start-up, a left room's pictures and closed windows freed goes back to the system.
+  fw::TrimHeapAtRest();
   const int rc = app->Run(argc, argv);
   fw::OnTerminateRequest(nullptr);
   return rc;

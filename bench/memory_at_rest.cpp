@@ -1,9 +1,13 @@
 // The resident memory of the real program at rest: logged on by a loopback server of its
 // own into one small room, the HTML chat log open as a first start shows it, with the
 // program and every process it started (the web engine's) read from /proc once the sum has
-// settled. Goal: 250 MB or less for the whole (the resident sizes summed; the proportional
-// sum, which counts a shared library once, is reported beside it). Run under Xvfb.
+// settled: each kind of process and the sums, resident, proportional (a shared library
+// counted once) and anonymous, and on standard error each process's largest mappings.
+// Beside it the web engine alone, a plain window with one web view, and the ratio. Goal:
+// 250 MB or less for the whole (the resident sizes summed). Run under Xvfb.
 #include <benchmark/benchmark.h>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include <arpa/inet.h>
 #include <dirent.h>
@@ -15,11 +19,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,17 +39,50 @@ namespace fs = std::filesystem;
 using namespace kc_app_test;
 using kc_test::Message;
 
-// A kB field of one process's /proc file ("VmRSS:" of status, "Pss:" of smaps_rollup).
-int64_t procKb(int pid, const char* file, const std::string& field) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/" + file);
-  for (std::string line; std::getline(f, line);)
-    if (line.rfind(field, 0) == 0) return std::stoll(line.substr(field.size()));
-  return 0;
+// One process's memory as its smaps tell it, in kB: resident, proportional (a library that
+// several processes map counts once over them all), anonymous, and the resident and
+// anonymous sizes of each mapped file (by its base name) so that a report can say where the
+// memory goes.
+struct ProcessMemory {
+  int pid = 0;
+  std::string name;
+  int64_t rss = 0, pss = 0, anon = 0;
+  std::map<std::string, std::pair<int64_t, int64_t>> byMapping;  // name -> rss, anonymous
+};
+
+ProcessMemory readProcess(int pid) {
+  ProcessMemory m;
+  m.pid = pid;
+  std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+  std::getline(comm, m.name);
+  std::ifstream f("/proc/" + std::to_string(pid) + "/smaps");
+  std::string mapping = "[anon]";
+  for (std::string line; std::getline(f, line);) {
+    const size_t colon = line.find(':');
+    const bool field = colon != std::string::npos && line.find(' ') > colon;
+    if (!field) {  // a mapping's header: range, rights, offset, device, inode, path
+      std::istringstream h(line);
+      std::string range, rights, offset, device, inode, path;
+      h >> range >> rights >> offset >> device >> inode;
+      std::getline(h, path);
+      path.erase(0, path.find_first_not_of(' '));
+      mapping = path.empty() ? "[anon]" : path.substr(path.rfind('/') + 1);
+      continue;
+    }
+    const std::string key = line.substr(0, colon);
+    const int64_t kb = std::atoll(line.c_str() + colon + 1);
+    if (key == "Rss") {
+      m.rss += kb;
+      m.byMapping[mapping].first += kb;
+    } else if (key == "Pss") {
+      m.pss += kb;
+    } else if (key == "Anonymous") {
+      m.anon += kb;
+      m.byMapping[mapping].second += kb;
+    }
+  }
+  return m;
 }
-int64_t residentKb(int pid) { return procKb(pid, "status", "VmRSS:"); }
-// The process's share of what it holds: a library that several processes map counts once
-// over them all, where the resident sizes count it in each.
-int64_t proportionalKb(int pid) { return procKb(pid, "smaps_rollup", "Pss:"); }
 
 // The processes whose parent it is.
 std::vector<int> childrenOf(int pid) {
@@ -65,23 +104,114 @@ std::vector<int> childrenOf(int pid) {
   if (d) closedir(d);
   return out;
 }
-// The resident sum of the process and all below it; its own part, the proportional sum
-// and the count of processes on the side.
-int64_t treeKb(int pid, int64_t& own, int64_t& proportional, size_t& processes) {
-  own = residentKb(pid);
-  proportional = proportionalKb(pid);
-  int64_t total = own;
+
+// The process and all below it, the process first.
+std::vector<ProcessMemory> readTree(int pid) {
+  std::vector<ProcessMemory> out { readProcess(pid) };
   std::vector<int> todo = childrenOf(pid);
-  processes = 1;
   while (!todo.empty()) {
     const int c = todo.back();
     todo.pop_back();
-    total += residentKb(c);
-    proportional += proportionalKb(c);
-    ++processes;
+    out.push_back(readProcess(c));
     for (int g : childrenOf(c)) todo.push_back(g);
   }
-  return total;
+  return out;
+}
+
+int64_t residentSum(const std::vector<ProcessMemory>& tree) {
+  int64_t sum = 0;
+  for (const auto& p : tree) sum += p.rss;
+  return sum;
+}
+
+// Each process's largest mappings, on standard error, for finding where the memory goes.
+void reportWhere(const std::vector<ProcessMemory>& tree) {
+  for (const auto& p : tree) {
+    std::fprintf(stderr, "%s (%d): resident %.1f MB, proportional %.1f MB, anonymous %.1f MB\n", p.name.c_str(), p.pid,
+                 double(p.rss) / 1024, double(p.pss) / 1024, double(p.anon) / 1024);
+    std::vector<std::pair<std::string, std::pair<int64_t, int64_t>>> rows(p.byMapping.begin(), p.byMapping.end());
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second.first > b.second.first; });
+    for (size_t i = 0; i < rows.size() && i < 12; ++i)
+      std::fprintf(stderr, "  %7.1f MB (%5.1f anonymous)  %s\n", double(rows[i].second.first) / 1024,
+                   double(rows[i].second.second) / 1024, rows[i].first.c_str());
+  }
+}
+
+// The tree of the process once at rest: the web engine's processes up, 10 s since the
+// start (the program gives freed memory back at rest every few seconds) and the sum grown
+// less than 1 % over the last 3 s; at most 60 s in all.
+std::vector<ProcessMemory> treeAtRest(int pid) {
+  std::vector<ProcessMemory> tree;
+  int64_t steadySince = 0, last = 0;
+  for (int tick = 0; tick < 240; ++tick) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    tree = readTree(pid);
+    const int64_t total = residentSum(tree);
+    if (tree.size() < 3 || total > last + last / 100) {
+      last = total;
+      steadySince = tick;
+    } else if (tick >= 40 && tick - steadySince >= 12) {
+      break;
+    }
+  }
+  return tree;
+}
+
+// The counters of one tree, named from prefix: per kind of process (the web engine's by
+// the name it gives itself) resident, proportional and anonymous, then the sums.
+int64_t count(benchmark::State& state, const std::string& prefix, const std::vector<ProcessMemory>& tree) {
+  struct Sums {
+    int64_t rss = 0, pss = 0, anon = 0;
+  };
+  std::map<std::string, Sums> byKind;
+  Sums all;
+  for (size_t i = 0; i < tree.size(); ++i) {
+    const std::string& n = tree[i].name;
+    const std::string kind = i == 0                          ? "main"
+                             : n.find("WebProces") != n.npos ? "web"
+                             : n.find("NetworkPr") != n.npos ? "network"
+                                                             : "other";
+    for (Sums* s : { &byKind[kind], &all }) {
+      s->rss += tree[i].rss;
+      s->pss += tree[i].pss;
+      s->anon += tree[i].anon;
+    }
+  }
+  byKind["total"] = all;
+  for (const auto& [kind, kb] : byKind) {
+    state.counters[prefix + kind + "_MB"] = double(kb.rss) / 1024;
+    state.counters[prefix + kind + "_PSS_MB"] = double(kb.pss) / 1024;
+    state.counters[prefix + kind + "_anon_MB"] = double(kb.anon) / 1024;
+  }
+  state.counters[prefix + "processes"] = double(tree.size());
+  return all.rss;
+}
+
+// The engine alone, beside the program: a plain GTK window holding one web view that shows
+// a few chat lines, drawn in software as the chat log is, in a child of its own with a
+// fresh profile. What the program holds past this is its own.
+pid_t startBareWebView(const fs::path& profile) {
+  const pid_t pid = fork();
+  if (pid != 0) return pid;
+  for (const char* sub : { "home", "data", "config", "cache" }) fs::create_directories(profile / sub);
+  setenv("HOME", (profile / "home").c_str(), 1);
+  setenv("XDG_DATA_HOME", (profile / "data").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (profile / "config").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (profile / "cache").c_str(), 1);
+  gtk_init(nullptr, nullptr);
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_default_size(GTK_WINDOW(window), 400, 600);
+  GtkWidget* view = webkit_web_view_new();
+  webkit_settings_set_hardware_acceleration_policy(webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  gtk_container_add(GTK_CONTAINER(window), view);
+  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view),
+                            "<html><body><p><b>Visitor:</b> hello</p><p><b>Me:</b> "
+                            "<a href='http://127.0.0.1/'>a link</a></p></body></html>",
+                            "file:///");
+  gtk_widget_show_all(window);
+  gtk_main();
+  _exit(0);
 }
 
 // The log-on a test server gives: the program's own id 12, the room, one other user.
@@ -114,6 +244,18 @@ void BM_ResidentMemoryInARoomWithTheChatLog(benchmark::State& state) {
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
   const fs::path program = fs::path(std::string(self, size_t(std::max<ssize_t>(n, 0)))).parent_path() / "keldarchat";
   for (auto _ : state) {
+    // The engine alone first, while this process has no other thread.
+    int64_t bareTotal = 0;
+    const fs::path bareProfile = fs::temp_directory_path() / ("kc-bench-rest-bare-" + std::to_string(getpid()));
+    if (const pid_t bare = startBareWebView(bareProfile); bare > 0) {
+      const std::vector<ProcessMemory> bareTree = treeAtRest(bare);
+      bareTotal = count(state, "bare_", bareTree);
+      reportWhere(bareTree);
+      kill(bare, SIGTERM);
+      waitpid(bare, nullptr, 0);
+    }
+    fs::remove_all(bareProfile);
+
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a {};
     a.sin_family = AF_INET;
@@ -149,27 +291,15 @@ void BM_ResidentMemoryInARoomWithTheChatLog(benchmark::State& state) {
     if (spawned != 0) {
       state.SkipWithError("the program did not start");
     } else {
-      // At rest: the web engine's processes are up and the sum has grown less than 1 % over
-      // the last 3 s (at most 60 s in all).
-      int64_t total = 0, own = 0, proportional = 0, steadySince = 0, last = 0;
-      size_t processes = 0;
-      for (int tick = 0; tick < 240; ++tick) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        total = treeKb(pid, own, proportional, processes);
-        if (processes < 3 || total > last + last / 100) {
-          last = total;
-          steadySince = tick;
-        } else if (tick - steadySince >= 12) {
-          break;
-        }
-      }
-      state.counters["main_MB"] = double(own) / 1024;
-      state.counters["children_MB"] = double(total - own) / 1024;
-      state.counters["total_MB"] = double(total) / 1024;
-      state.counters["total_PSS_MB"] = double(proportional) / 1024;
-      state.counters["processes"] = double(processes);
+      const std::vector<ProcessMemory> tree = treeAtRest(pid);
+      const int64_t total = count(state, "", tree);
+      reportWhere(tree);
       kill(pid, SIGTERM);
       waitpid(pid, nullptr, 0);
+      if (bareTotal > 0) {
+        state.counters["over_bare_MB"] = double(total - bareTotal) / 1024;
+        state.counters["ratio_to_bare"] = double(total) / double(bareTotal);
+      }
     }
     stop = true;
     shutdown(listener, SHUT_RDWR);

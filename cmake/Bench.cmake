@@ -16,6 +16,10 @@ foreach(src IN LISTS bench_srcs)
     # They run libwebp's, gdk-pixbuf's and cairo's own loops beside our code.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)
   endif()
+  if(name STREQUAL "memory_at_rest")
+    # It shows a plain GTK window with one web view beside the program, for the engine's share.
+    target_link_libraries(bench_${name} PRIVATE kc_native_deps)
+  endif()
   if(name STREQUAL "script_http")
     # It fetches the same pages with a plain libsoup session beside the script commands.
     target_link_libraries(bench_${name} PRIVATE kc_native_deps)

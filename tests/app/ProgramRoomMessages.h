@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "graphics/PngBuild.h"
 #include "platform/base/MemoryBlock.h"
+#include "platform/data/Compression.h"
 #include "platform/draw/Picture.h"
 #include "room/dispatch/RoomDescription.h"
 #include "tests/app/TestFiles.h"
@@ -36,6 +39,42 @@ inline std::string BareRoomMessage(int64_t id, const std::string& name) {
   room.id = id;
   room.name = name;
   room.background = "lobby.png";
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
+  m.SetLittleEndian(false);
+  m.SetUInt32Value(0, T("room"));
+  return m.ToString();
+}
+
+// A complete grey PNG of that size, all zeros: some tens of kilobytes that decode to
+// width x height pixels.
+inline std::string ZeroPng(uint32_t width, uint32_t height) {
+  const std::string raw(size_t(width + 1) * height, '\0');
+  const std::string ihdr = Big32(width) + Big32(height) + std::string {8, 0, 0, 0, 0};
+  std::string png("\x89PNG\r\n\x1a\n", 8);
+  PngBuild::WriteChunk(png, "IHDR", ihdr);
+  PngBuild::WriteChunk(png, "IDAT", fw::Compression::Compress(raw, fw::Compression::Format::Zlib, 9));
+  PngBuild::WriteChunk(png, "IEND", "");
+  return png;
+}
+
+// The 'room' message of a room on that background (none: "") with one spot a picture, in a
+// row across the room.
+inline std::string RoomWithSpotPictures(int16_t id, const std::string& name, const std::string& background,
+                                        const std::vector<std::string>& spotPictures) {
+  RoomDescription room;
+  room.id = id;
+  room.name = name;
+  room.background = background;
+  for (size_t i = 0; i < spotPictures.size(); ++i) {
+    RoomDescription::Spot spot;
+    spot.id = int16_t(10 + i);
+    spot.x = int16_t(60 + 60 * i);
+    spot.y = 150;
+    spot.Points = {0, -20, -20, -20, 20, 20, 20, 20, -20};
+    spot.stateInfos.push_back({int16_t(1 + i), 0, 0});
+    room.spots.push_back(spot);
+    room.pictures.push_back({int16_t(1 + i), spotPictures[i], -1});
+  }
   fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
   m.SetLittleEndian(false);
   m.SetUInt32Value(0, T("room"));
