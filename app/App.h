@@ -65,6 +65,10 @@ public:
   bool mFirstRun { false };
   bool mMaximizedFromFile { false };
   fw::FolderItem mDataRoot;
+  // Start-up work the first window does not need (network look-ups, the translation
+  // cache): the main window step runs it once the window is on the screen and has
+  // painted; a start-up that ends before then runs none of it.
+  std::vector<std::function<void()>> mAfterFirstWindow;
 
   // ---- folders and shipped files ----
   // The folder of the running program; tests point it elsewhere.

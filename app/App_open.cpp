@@ -130,18 +130,24 @@ bool step14(class App& app) {
   app.mMaximizedFromFile = Pref::MaximizedFromFile;
   return true;
 }
-bool step15(class App&) {
-  Get<Translation>().Init();
-  Get<Translation>().CacheInit();
-  Get<MediaSearch>().FetchGiphyKey();
-  Get<MediaSearch>().FetchPixabayKey();
+bool step15(class App& app) {
+  // The translator's configuration and the media keys come over the network, and the cache
+  // is a database to open: none of it is needed to show the window.
+  app.mAfterFirstWindow.emplace_back([] {
+    Get<Translation>().Init();
+    Get<Translation>().CacheInit();
+    Get<MediaSearch>().FetchGiphyKey();
+    Get<MediaSearch>().FetchPixabayKey();
+  });
   return true;
 }
-bool step16(class App&) {
-  if (!Pref::translateCacheInvalidatedV2) {
-    Get<Translation>().CacheClear();
-    Pref::translateCacheInvalidatedV2 = true;
-  }
+bool step16(class App& app) {
+  app.mAfterFirstWindow.emplace_back([] {
+    if (!Pref::translateCacheInvalidatedV2) {
+      Get<Translation>().CacheClear();
+      Pref::translateCacheInvalidatedV2 = true;
+    }
+  });
   return true;
 }
 bool step17(class App&) {
@@ -217,7 +223,11 @@ bool step24(class App& app) {
   Pref::TakeDeferredSecrets();
   // A quit that came in during the pump ends the start-up here: the shutdown already ran
   // (and did nothing), so nothing after this may connect or load.
-  return !app.mCloseWorkDone;
+  if (app.mCloseWorkDone) return false;
+  auto later = std::move(app.mAfterFirstWindow);
+  app.mAfterFirstWindow.clear();
+  for (auto& work : later) work();
+  return true;
 }
 bool step25(class App&) {
   if (Pref::debugConsoleEnabled) {
@@ -365,6 +375,7 @@ const std::vector<App::StartupStep>& App::StartupSteps() {
 
 void App::Event_Open() {
   mStepsRun.clear();
+  mAfterFirstWindow.clear();
   for (const auto& step : StartupSteps()) {
     mStepsRun.emplace_back(step.name);
     Globals::StallMark(std::string("App.Open ") + step.name);

@@ -95,6 +95,8 @@ public:
   void AcceptFileDrop(const std::string& fileType);
   void AcceptRawDataDrop(const std::string& type);
   const std::vector<std::string>& AcceptedDrops() const { return accepted_; }
+  // The toolkit's names of the drops it takes now ("text/uri-list", "UTF8_STRING", ...).
+  std::vector<std::string> DropTargetNames() const;
   // True refuses the drop at that point.
   virtual bool Event_DragOver(int64_t x, int64_t y, DragItem& obj, int64_t action) {
     return OnDragOver ? OnDragOver(*this, x, y, obj, action) : false;
@@ -148,7 +150,9 @@ private:
   bool tabStop_ { true };
   bool opened_ { false };
   std::vector<std::string> accepted_;  // "text", "picture", "file:png", "raw:TYPE"
+  bool fileTargetsQueued_ { false };
   void acceptDrop(const std::string& kind);
+  void applyDropTargets(bool filesNow);
 };
 
 // Internal: the layout-table row a control was made from (for cloning array members).

@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/gui/Control.h"
 #include "platform/gui/GuiGlue.h"
@@ -203,6 +204,17 @@ void Control::AcceptFileDrop(const std::string& fileType) {
 }
 void Control::AcceptRawDataDrop(const std::string& type) { acceptDrop("raw:" + type); }
 
+namespace {
+// GTK makes the first target list that holds files only after asking the desktop's file
+// transfer portal over D-Bus, and waits for the answer: tens of milliseconds, more when
+// the bus has to be started first. Until one such list exists, a control whose window is
+// not on the screen yet gets its file targets when the loop is next idle, so that the
+// window is not held back by it; its other targets are set at once.
+bool gFileTargetsMade = false;
+
+bool isFileKind(const std::string& kind) { return kind.rfind("file:", 0) == 0; }
+}  // namespace
+
 void Control::acceptDrop(const std::string& kind) {
   if (std::find(accepted_.begin(), accepted_.end(), kind) != accepted_.end()) return;
   auto* w = static_cast<GtkWidget*>(widget_);
@@ -214,9 +226,48 @@ void Control::acceptDrop(const std::string& kind) {
     g_signal_connect(w, "drag-data-received", G_CALLBACK(Target::received), this);
   }
   accepted_.push_back(kind);
-  GtkTargetList* list = targetsFor(accepted_);
+  applyDropTargets(false);
+}
+
+void Control::applyDropTargets(bool filesNow) {
+  auto* w = static_cast<GtkWidget*>(widget_);
+  const bool files = std::any_of(accepted_.begin(), accepted_.end(), isFileKind);
+  std::vector<std::string> kinds = accepted_;
+  if (files && !filesNow && !gFileTargetsMade && !gtk_widget_get_mapped(gtk_widget_get_toplevel(w))) {
+    std::weak_ptr<Control> self = weak_from_this();
+    if (!self.expired()) {
+      kinds.erase(std::remove_if(kinds.begin(), kinds.end(), isFileKind), kinds.end());
+      if (!fileTargetsQueued_) {
+        fileTargetsQueued_ = true;
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT_IDLE,
+            +[](gpointer p) -> gboolean {
+              auto c = static_cast<std::weak_ptr<Control>*>(p)->lock();
+              if (c && gtk_drag_dest_get_target_list(static_cast<GtkWidget*>(c->widget_))) {
+                c->fileTargetsQueued_ = false;
+                c->applyDropTargets(true);  // once, whether or not its window is shown by now
+              }
+              return G_SOURCE_REMOVE;
+            },
+            new std::weak_ptr<Control>(std::move(self)), +[](gpointer p) { delete static_cast<std::weak_ptr<Control>*>(p); });
+      }
+    }
+  }
+  GtkTargetList* list = targetsFor(kinds);
   gtk_drag_dest_set_target_list(w, list);
   gtk_target_list_unref(list);
+  if (std::any_of(kinds.begin(), kinds.end(), isFileKind)) gFileTargetsMade = true;
+}
+
+std::vector<std::string> Control::DropTargetNames() const {
+  std::vector<std::string> names;
+  GtkTargetList* list = gtk_drag_dest_get_target_list(static_cast<GtkWidget*>(widget_));
+  if (!list) return names;
+  gint n = 0;
+  GtkTargetEntry* table = gtk_target_table_new_from_list(list, &n);
+  for (gint i = 0; i < n; ++i) names.emplace_back(table[i].target);
+  gtk_target_table_free(table, n);
+  return names;
 }
 
 DragItem::DragItem(Control& owner, int64_t left, int64_t top, int64_t width, int64_t height) : owner_(&owner) {

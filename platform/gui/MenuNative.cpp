@@ -84,9 +84,49 @@ void onActivate(GtkMenuItem*, gpointer p) {
   });
 }
 
-void onSubmenuShow(GtkWidget*, gpointer p) {
+// A menu of the bar is filled when the loop is next idle, or when it first opens if that
+// comes sooner: a window's bar of some hundred items does not hold back its first showing.
+const char* const kUnfilled = "kc-menu-unfilled";
+
+void fillIfUnfilled(GtkWidget* sub, const std::shared_ptr<MenuItem>& menu) {
+  if (!g_object_get_data(G_OBJECT(sub), kUnfilled)) return;
+  if (!gtk_menu_get_attach_widget(GTK_MENU(sub))) return;  // its bar is gone
+  g_object_set_data(G_OBJECT(sub), kUnfilled, nullptr);
+  fill(GTK_MENU_SHELL(sub), menu, false);
+}
+
+struct LaterFill {
+  GtkWidget* sub;
+  WeakItem menu;
+};
+
+void queueFill(GtkWidget* sub, const std::shared_ptr<MenuItem>& menu) {
+  g_object_set_data(G_OBJECT(sub), kUnfilled, GINT_TO_POINTER(1));
+  // Until then the model's changes have no native menu to reach: the fill reads the model.
+  menu->ChildrenChanged = nullptr;
+  menu->ChildRemoved = nullptr;
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT_IDLE,
+      +[](gpointer p) -> gboolean {
+        auto* later = static_cast<LaterFill*>(p);
+        if (auto menu = later->menu.lock()) Guarded([&] { fillIfUnfilled(later->sub, menu); });
+        return G_SOURCE_REMOVE;
+      },
+      new LaterFill {GTK_WIDGET(g_object_ref(sub)), menu},
+      +[](gpointer p) {
+        auto* later = static_cast<LaterFill*>(p);
+        g_object_unref(later->sub);
+        delete later;
+      });
+}
+
+void onSubmenuShow(GtkWidget* sub, gpointer p) {
   auto item = lock(p);
-  if (item) Guarded([&] { rootOf(item.get())->RunEnabling(); });
+  if (!item) return;
+  Guarded([&] {
+    fillIfUnfilled(sub, item);
+    rootOf(item.get())->RunEnabling();
+  });
 }
 
 void onNativeDestroy(GtkWidget* w, gpointer p) {
@@ -106,7 +146,8 @@ GtkWidget* makeItem(const std::shared_ptr<MenuItem>& c, bool topLevel) {
   g_signal_connect_data(w, "destroy", G_CALLBACK(onNativeDestroy), new WeakItem(c), freeWeak, GConnectFlags(0));
   if (c->Count() || topLevel) {
     GtkWidget* sub = gtk_menu_new();
-    fill(GTK_MENU_SHELL(sub), c, false);
+    if (topLevel) queueFill(sub, c);
+    else fill(GTK_MENU_SHELL(sub), c, false);
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(w), sub);
     g_signal_connect_data(sub, "show", G_CALLBACK(onSubmenuShow), new WeakItem(c), freeWeak, GConnectFlags(0));
   } else if (!c->IsSeparator()) {

@@ -204,6 +204,9 @@ TEST_F(LockTest, TheStartUpAsksThroughTheRealPromptAndStopsWhenRefused) {
       EXPECT_EQ(quitRequests, 1);
       EXPECT_EQ(std::count(calls.begin(), calls.end(), "PropBag.PropBagInitialize"), 0);
       EXPECT_EQ(std::count(calls.begin(), calls.end(), "Main.Show"), 0);
+      // Nothing goes out on the network while the program stays locked.
+      for (const char* lookUp : {"Translation.Init", "MediaSearch.FetchGiphyKey", "MediaSearch.FetchPixabayKey"})
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), lookUp), 0) << lookUp;
       app->CloseWork();
       EXPECT_EQ(SessionLog().find("== clean shutdown "), std::string::npos);
     } else {

@@ -19,13 +19,14 @@ TEST_F(AppTest, RunsEveryStepInOrderAndCallsTheServicesInTheirOrder) {
   EXPECT_TRUE(app->AppOpenComplete);
   EXPECT_EQ(quitRequests, 0);
   // A first run: the defaults check the chat log window and the toolbar, not the prop bag.
+  // The translator, its cache and the media keys wait until the window is up.
   const Calls expected = {
-      "Translation.Init", "Translation.CacheInit", "MediaSearch.FetchGiphyKey", "MediaSearch.FetchPixabayKey",
-      "Translation.CacheClear",
       "WebViews.AutoCleanCacheIfNeeded", "BugReports.FlushPendingOnStartup",
       "Bookmarks.Load", "Theme.Init",
       "Main.Hide", "Main.SetFitHold", "Main.ToggleToolBar", "Main.SetFitHold", "Main.SetAuthoringButtonEnabled",
       "Main.CloseRoomInfoWindow", "Main.Resizer", "Main.Show", "Main.ApplySavedWindowPosition", "Main.RefreshToolbar",
+      "Translation.Init", "Translation.CacheInit", "MediaSearch.FetchGiphyKey", "MediaSearch.FetchPixabayKey",
+      "Translation.CacheClear",
       "Main.MarkShownRoomUnconnected",
       "PropBag.RestorePropBagIfPending", "PropBag.BackupPropBagIfDue", "PropBag.PropBagInitialize",
       "Decorations.Init", "Emoticons.CacheSmileys", "Emoticons.InitEmoticons", "Emoticons.InitSeasonal",
@@ -246,6 +247,9 @@ TEST_F(AppTest, AQuitDuringTheStartUpsPumpEndsTheStartUpThere) {
   EXPECT_FALSE(app->AppOpenComplete);
   EXPECT_EQ(connection->host, "");  // no connection started behind the quit
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "PropBag.PropBagInitialize"), 0);
+  // Nor a look-up or the translation cache, which wait for the window.
+  for (const char* later : {"Translation.Init", "Translation.CacheInit", "MediaSearch.FetchGiphyKey"})
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), later), 0) << later;
 }
 
 // The whole program's life on the real loop: open runs when the loop starts, the quit

@@ -265,5 +265,19 @@ TEST_F(MainWindowTest, LayingOutTheScrollBarsLeavesTheBusyFlagAsItWas) {
   Pref::hideRoomScrollbars = false;
   w->interfaceBusy = false;
 }
+
+// Picture and video files dropped on the room reach it once the window is up: the window
+// made with its room view before it was shown still gets the file targets.
+TEST_F(MainWindowTest, TheRoomTakesDroppedFilesOnceTheWindowIsUp) {
+  auto view = w->ChatEnvironment1();
+  ASSERT_TRUE(view && view->bg);
+  auto has = [&](const char* name) {
+    const auto names = view->bg->DropTargetNames();
+    return std::find(names.begin(), names.end(), name) != names.end();
+  };
+  ASSERT_TRUE(RunLoopUntil([&] { return has("text/uri-list"); }, 10000));
+  EXPECT_TRUE(has("UTF8_STRING"));
+}
+
 }  // namespace
 }  // namespace kc_test

@@ -82,3 +82,36 @@ TEST_F(GuiTest, TextDraggedFromOneCanvasDropsOnAnother) {
 }
 
 }  // namespace
+
+namespace {
+
+bool holds(const std::vector<std::string>& names, const std::string& name) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Files dropped on a control of a window not yet shown: the control says at once what it
+// takes, its text target is there at once, and the file targets arrive once the loop is
+// idle (or at once, when the program made a file target list before).
+TEST_F(GuiTest, FileDropTargetsOfAWindowNotYetShownArriveOnceTheLoopIsIdle) {
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 100);
+  auto c = std::make_shared<fw::Canvas>();
+  c->SetBounds(0, 0, 100, 100);
+  w->AddControl(c, "target");
+  c->AcceptTextDrop();
+  c->AcceptFileDrop("png");
+  c->AcceptFileDrop(".webp");
+  EXPECT_EQ(c->AcceptedDrops(), (std::vector<std::string> {"text", "file:png", "file:webp"}));
+  EXPECT_TRUE(holds(c->DropTargetNames(), "UTF8_STRING"));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return holds(c->DropTargetNames(), "text/uri-list"); }, 10000));
+  EXPECT_TRUE(holds(c->DropTargetNames(), "UTF8_STRING"));
+  // A control let go before the loop came round is no fault.
+  auto gone = std::make_shared<fw::Canvas>();
+  w->AddControl(gone, "gone");
+  gone->AcceptFileDrop("gif");
+  w->Close();
+  w.reset();
+  gone.reset();
+  fw::DoEvents(0);
+}
+
+}  // namespace

@@ -171,6 +171,46 @@ TEST_F(MenuFixture, PopUpMenusAnswerThroughTheTestHook) {
   EXPECT_EQ(log, (std::vector<std::string> {"window save"}));  // and its handler ran
 }
 
+// A window's bar has its own items at once; each of its menus gets its items when the loop
+// is next idle, or as it opens when that comes first, and follows the model after that.
+TEST_F(GuiTest, TheBarsMenusAreFilledWhenTheLoopIsIdleOrAsTheyOpen) {
+  auto bar = MenuItem::Create("bar");
+  auto file = item("FileMenu", "&File");
+  file->Append(item("FileSave", "Save", "Ctrl+S"));
+  auto edit = item("EditMenu", "Edit");
+  edit->Append(item("EditCopy", "Copy"));
+  auto more = item("EditMore", "More");
+  more->Append(item("EditDeep", "Deep"));
+  edit->Append(more);
+  bar->Append(file);
+  bar->Append(edit);
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
+  w->SetMenuBar(bar);
+  ASSERT_TRUE(file->NativeItem());
+  ASSERT_TRUE(edit->NativeItem());
+  EXPECT_FALSE(bar->Find("EditCopy")->NativeItem());
+  // Opened before the loop came round: filled as it opens.
+  GtkWidget* fileMenu = gtk_menu_item_get_submenu(GTK_MENU_ITEM(file->NativeItem()));
+  ASSERT_TRUE(fileMenu);
+  gtk_widget_show(fileMenu);
+  EXPECT_TRUE(bar->Find("FileSave")->NativeItem());
+  gtk_widget_hide(fileMenu);
+  // The other, with the menu inside it, once the loop is idle.
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return bar->Find("EditDeep")->NativeItem() != nullptr; }, 10000));
+  EXPECT_TRUE(bar->Find("EditCopy")->NativeItem());
+  edit->Append(item("EditPaste", "Paste"));
+  EXPECT_TRUE(bar->Find("EditPaste")->NativeItem());
+  // A bar let go before its menus were filled leaves nothing behind to fill.
+  auto other = MenuItem::Create("bar");
+  other->Append(item("ViewMenu", "View"));
+  other->Child("ViewMenu")->Append(item("ViewZoom", "Zoom"));
+  w->SetMenuBar(other);
+  w->SetMenuBar(nullptr);
+  fw::DoEvents(20);
+  EXPECT_FALSE(other->Find("ViewZoom")->NativeItem());
+  w->Close();
+}
+
 }  // namespace
 
 namespace {
