@@ -35,7 +35,7 @@ int64_t compute(Op op, int64_t a, int64_t b) {
   return 0;
 }
 
-ZirnRef<ZirnToken> popValue(ZirnTokenStack& s) { return s.pop()->dereference(); }
+ZirnRef<ZirnToken> popValue(ZirnTokenStack& s) { return s.popValue(); }
 
 void binaryInteger(ZirnExecutionContext& ctx, Op op) {
   ZirnTokenStack& s = *ctx.stack;

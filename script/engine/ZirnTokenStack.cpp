@@ -15,7 +15,7 @@ ZirnRef<ZirnToken> ZirnTokenStack::pick(uint32_t n) const {
   return stack[stack.size() - 1 - n];
 }
 
-ZirnRef<ZirnToken> ZirnTokenStack::popType(int64_t type) {
+ZirnRef<ZirnToken> ZirnTokenStack::popConverted(int64_t type) {
   ZirnRef<ZirnToken> e = pop();
   if (e->tokenType() == ZirnConstants::VariableType && type != ZirnConstants::VariableType) e = e->dereference();
   if (type == ZirnConstants::TokenType || e->tokenType() == type) return e;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "script/engine/ZirnToken.h"
+#include "script/engine/ZirnVariable.h"
 
 class ZirnTokenStack : public ZirnRefCounted {
 public:
@@ -27,16 +28,31 @@ public:
     stack.pop_back();
     return t;
   }
+  // Pops the top, a variable read to its value.
+  ZirnRef<ZirnToken> popValue() {
+    ZirnRef<ZirnToken> t = pop();
+    if (t->tokenType() == ZirnConstants::VariableType) return static_cast<ZirnVariable*>(t.get())->value();
+    return t;
+  }
   // n places below the top (0 is the top), without removing it.
   ZirnRef<ZirnToken> pick(uint32_t n) const;
   void duplicate() { Push(pick(0)); }
   // Pops the top and answers it as the wanted type: a variable is read (unless a variable
   // is wanted), a string, integer, file or sound converts to a string or integer.
-  ZirnRef<ZirnToken> popType(int64_t type);
+  ZirnRef<ZirnToken> popType(int64_t type) {
+    // The common case inline: the top already is what is wanted.
+    if (!stack.empty() && stack.back()->tokenType() == type) {
+      ZirnRef<ZirnToken> t = std::move(stack.back());
+      stack.pop_back();
+      return t;
+    }
+    return popConverted(type);
+  }
 
   std::vector<ZirnRef<ZirnToken>> stack;  // bottom first
 
 private:
+  ZirnRef<ZirnToken> popConverted(int64_t type);
   [[noreturn]] static void throwDepthError();
   [[noreturn]] static void throwEmptyError();
 };
