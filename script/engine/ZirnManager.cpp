@@ -6,6 +6,7 @@
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
+#include "script/engine/ZirnParserTokens.h"
 #include "platform/gui/Keyboard.h"
 
 bool (*ZirnManager::escapeKeyDown)(int64_t) = &fw::Keyboard::AsyncKeyDown;
@@ -249,16 +250,20 @@ int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& en
       list->position = next;
       ++n;
       // A fault of a step is reported and empties the call stack, as in `_step`.
+      const bool name = t->isName();
       if (!reported(
               [&] {
                 try {
-                  static_cast<ZirnCommand*>(t)->execute(*ctx);
+                  if (name) static_cast<VariableToken*>(t)->pushInto(*ctx);
+                  else static_cast<ZirnCommand*>(t)->execute(*ctx);
                 } catch (const ZirnError& e) {
                   throw list->wrapCommandError(e, t);
                 }
               },
               currentScript, 0, "_step"))
         clearCallStack();
+      else if (name)
+        continue;  // a name only pushes its variable
       if (callStack.size() != depthAtEntry || callStack.back().token.get() != list || !list->_running) {
         // The command started something, or the list is over: the full step's ending.
         cleanupCurrentItem();

@@ -75,6 +75,7 @@ public:
   static constexpr uint8_t kVariant = 1;   // one host value: string, integer, file, sound
   static constexpr uint8_t kCommand = 2;   // a ZirnCommand (keywords, operators, names, "]")
   static constexpr uint8_t kShared = 4;    // an immutable token of the shared cache
+  static constexpr uint8_t kName = 8;      // a VariableToken, which the step loop runs without a virtual call
 
   explicit ZirnToken(int64_t offset = -1) : scriptCharacterOffset(offset) {}
 
@@ -94,12 +95,14 @@ public:
   bool isVariant() const { return flags_ & kVariant; }
   bool isCommand() const { return flags_ & kCommand; }
   bool isSharedConstant() const { return flags_ & kShared; }
+  bool isName() const { return flags_ & kName; }
 
   int64_t scriptCharacterOffset;
 
 protected:
   ZirnToken(int64_t offset, uint8_t kind, uint8_t flags) : scriptCharacterOffset(offset), kind_(kind), flags_(flags) {}
   void markShared() { flags_ |= kShared; }
+  void markName() { flags_ |= kName; }
   friend struct ZirnUtil_internal;
 
 private:
