@@ -139,9 +139,10 @@ TEST_F(ProgramScriptLimits, RoomScriptLoopsComputeAndStopOnTheirStep) {
              "{ NAMES I 4 % GET W = { R ++ } W \"bob\" == IF { 2 R += } W \"a\" SUBSTR IF I ++ } { I 1000 < } WHILE "
              "R ITOA SAY }",
              "ON ENTER { " + endless + " }"});
-  EXPECT_TRUE(SaidLine("1750")) << ReadText(run.SessionLog());
+  // The endless loop's 500,000 steps run many times slower in the sanitizer build.
+  EXPECT_TRUE(SaidLine("1750", 60000)) << ReadText(run.SessionLog());
   EnterRoom(8, "Brook", {"ON ENTER { C GLOBAL \"count \" C ITOA & SAY }"});
-  EXPECT_TRUE(SaidLine("count " + std::to_string(expected))) << ReadText(run.SessionLog());
+  EXPECT_TRUE(SaidLine("count " + std::to_string(expected), 60000)) << ReadText(run.SessionLog());
   EXPECT_TRUE(PingAnswered());
   CloseAndExpectCleanEnd();
 }
