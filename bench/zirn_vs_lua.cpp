@@ -9,6 +9,7 @@
 #include <lua5.4/lua.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <ctime>
 #include <cstdio>
 #include <functional>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "script/commands/ZirnIntegerPass.h"
 #include "script/engine/ZirnHostTokens.h"
 #include "script/engine/ZirnManager.h"
 
@@ -256,6 +258,8 @@ const std::vector<LoopKind>& loopKinds() {
 
 // Each kind's Zirnscript run, then its twin.
 const bool kRegistered = [] {
+  // ZIRN_TOKEN_RUN=1 times every loop without the whole-pass form, to show what it gives.
+  if (const char* v = std::getenv("ZIRN_TOKEN_RUN"); v && *v == '1') ZirnIntegerPass::enabled = false;
   for (const LoopKind& k : loopKinds()) {
     benchmark::RegisterBenchmark((std::string("Zirn/") + k.name).c_str(), [&k](benchmark::State& s) { runZirn(s, k); })
         ->Unit(benchmark::kMillisecond);

@@ -36,6 +36,8 @@ foreach(dir IN LISTS test_dirs)
   # Fixtures of WebP pictures are made with libwebp itself; the bridge sits beside the tests.
   target_link_libraries(test_${folder} PRIVATE PkgConfig::KC_WEBP)
   add_dependencies(test_${folder} Pictohost)
+  # The video tests open their clips through the video bridge beside the tests.
+  add_dependencies(test_${folder} Reelhost)
   # Each test on a display of its own: windows of tests running side by side never overlap,
   # take each other's focus or read each other's pixels.
   set_property(TARGET test_${folder} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tests/support/own-display.sh)

@@ -48,8 +48,8 @@ void ARRAYCommand::execute(ZirnExecutionContext& ctx) {
 }
 
 void GETCommand::execute(ZirnExecutionContext& ctx) {
-  ZirnRef<ZirnToken> key = ctx.stack->pop()->dereference();
-  ZirnRef<ZirnToken> container = ctx.stack->pop()->dereference();
+  ZirnRef<ZirnToken> key = ctx.stack->popValue();
+  ZirnRef<ZirnToken> container = ctx.stack->popValue();
   if (container->tokenType() == ArrayType) {
     if (key->tokenType() != IntegerType)
       throw ZirnError("Expected Integertoken element since an ArrayToken was passed.  Got " + name(key) + " element instead.",
@@ -74,9 +74,9 @@ void GETCommand::execute(ZirnExecutionContext& ctx) {
 }
 
 void PUTCommand::execute(ZirnExecutionContext& ctx) {
-  ZirnRef<ZirnToken> key = ctx.stack->pop()->dereference();
-  ZirnRef<ZirnToken> container = ctx.stack->pop()->dereference();
-  ZirnRef<ZirnToken> value = ctx.stack->pop()->dereference();
+  ZirnRef<ZirnToken> key = ctx.stack->popValue();
+  ZirnRef<ZirnToken> container = ctx.stack->popValue();
+  ZirnRef<ZirnToken> value = ctx.stack->popValue();
   if (container->tokenType() == ArrayType) {
     if (key->tokenType() != IntegerType)
       throw ZirnError("Expected IntegerToken element since an ArrayToken was passed.  Got " + name(key) + " element instead.",
@@ -106,7 +106,7 @@ void PUTCommand::execute(ZirnExecutionContext& ctx) {
 }
 
 void LENGTHCommand::execute(ZirnExecutionContext& ctx) {
-  ZirnRef<ZirnToken> container = ctx.stack->pop()->dereference();
+  ZirnRef<ZirnToken> container = ctx.stack->popValue();
   if (container->tokenType() == ArrayType) {
     ctx.stack->Push(ZirnUtil::integerResult(int64_t(static_cast<ArrayToken*>(container.get())->data->elements.size())));
   } else if (container->tokenType() == HashType) {

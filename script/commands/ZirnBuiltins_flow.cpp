@@ -25,20 +25,20 @@ ZIRN_SIMPLE_COMMAND(EXITCommand)
 ZIRN_SIMPLE_COMMAND(RETURNCommand)
 
 void IFCommand::execute(ZirnExecutionContext& ctx) {
-  ZirnRef<ZirnToken> condition = ctx.stack->pop()->dereference();
+  ZirnRef<ZirnToken> condition = ctx.stack->popValue();
   ZirnRef<ZirnToken> list = ctx.stack->popType(TokenListType);
   if (condition->toBoolean()) asList(list).execute(ctx);
 }
 
 void IFELSECommand::execute(ZirnExecutionContext& ctx) {
-  ZirnRef<ZirnToken> condition = ctx.stack->pop()->dereference();
+  ZirnRef<ZirnToken> condition = ctx.stack->popValue();
   ZirnRef<ZirnToken> whenFalse = ctx.stack->popType(TokenListType);
   ZirnRef<ZirnToken> whenTrue = ctx.stack->popType(TokenListType);
   asList(condition->toBoolean() ? whenTrue : whenFalse).execute(ctx);
 }
 
 void EXECCommand::execute(ZirnExecutionContext& ctx) {
-  ZirnRef<ZirnToken> t = ctx.stack->pop()->dereference();
+  ZirnRef<ZirnToken> t = ctx.stack->popValue();
   if (t->tokenType() == ZirnConstants::IntegerType && t->toInteger() == 0) return;
   if (t->tokenType() != TokenListType)
     throw ZirnError("Expected an ZirnTokenList object.  Got a " + ZirnUtil::className(t.get()), -1);
@@ -141,7 +141,7 @@ public:
 
   void execute(ZirnExecutionContext& ctx) override {
     enter(ctx);
-    ZirnRef<ZirnToken> collection = ctx.stack->pop()->dereference();
+    ZirnRef<ZirnToken> collection = ctx.stack->popValue();
     if (collection->tokenType() == ZirnConstants::ArrayType) {
       _array = collection;
       _hash = nullptr;

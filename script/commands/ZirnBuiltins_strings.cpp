@@ -53,7 +53,7 @@ void ITOACommand::execute(ZirnExecutionContext& ctx) { ctx.stack->Push(ZirnUtil:
 
 void ATOICommand::execute(ZirnExecutionContext& ctx) {
   // The engine's own reading of text as a number, so the two always agree.
-  ctx.stack->Push(ZirnUtil::integerResult(StringToken(popText(ctx), -1).toInteger()));
+  ctx.stack->Push(ZirnUtil::integerResult(popTextToken(ctx)->toInteger()));
 }
 
 void LOWERCASECommand::execute(ZirnExecutionContext& ctx) {
@@ -69,14 +69,16 @@ void STRLENCommand::execute(ZirnExecutionContext& ctx) {
 }
 
 void SUBSTRCommand::execute(ZirnExecutionContext& ctx) {
-  std::string part = popText(ctx);
-  std::string text = popText(ctx);
+  ZirnRef<ZirnToken> partToken = popTextToken(ctx);
+  ZirnRef<ZirnToken> textToken = popTextToken(ctx);
+  const std::string &part = textOf(partToken), &text = textOf(textToken);
   ctx.stack->Push(ZirnUtil::integerResult(!part.empty() && fw::String::InStr(text, part) > 0 ? 1 : 0));
 }
 
 void STRINDEXCommand::execute(ZirnExecutionContext& ctx) {
-  std::string part = popText(ctx);
-  std::string text = popText(ctx);
+  ZirnRef<ZirnToken> partToken = popTextToken(ctx);
+  ZirnRef<ZirnToken> textToken = popTextToken(ctx);
+  const std::string &part = textOf(partToken), &text = textOf(textToken);
   // An empty part in a non-empty text is found at its start.
   ctx.stack->Push(ZirnUtil::integerResult(text.empty() ? -1 : fw::String::InStr(text, part) - 1));
 }

@@ -35,7 +35,14 @@ int64_t compute(Op op, int64_t a, int64_t b) {
   return 0;
 }
 
-ZirnRef<ZirnToken> popValue(ZirnTokenStack& s) { return s.pop()->dereference(); }
+ZirnRef<ZirnToken> popValue(ZirnTokenStack& s) { return s.popValue(); }
+
+// Sets the variable to an integer; its current value (`current`, read by the caller) takes
+// it in place when nothing else holds it.
+void setInteger(ZirnVariable& var, const ZirnRef<ZirnToken>& current, int64_t value) {
+  if (!var._globalized && var._value == current && IntegerToken::replaceInPlace(current, value)) return;
+  var.setValue(ZirnUtil::integerResult(value));
+}
 
 void binaryInteger(ZirnExecutionContext& ctx, Op op) {
   ZirnTokenStack& s = *ctx.stack;
@@ -52,7 +59,8 @@ void compoundAssign(ZirnExecutionContext& ctx, Op op) {
   auto& var = *static_cast<ZirnVariable*>(holder.get());
   if (!var.value()->isVariant()) throw ZirnError("Variable '" + var.name() + "' does not contain a number.", -1);
   int64_t operand = zirnIntegerOf(*s.popType(IntegerType));
-  var.setValue(ZirnUtil::integerResult(compute(op, zirnIntegerOf(*var.value()), operand)));
+  ZirnRef<ZirnToken> current = var.value();
+  setInteger(var, current, compute(op, zirnIntegerOf(*current), operand));
 }
 
 // Sets the variable to its text followed by the operand's. A text that only this variable
@@ -103,7 +111,7 @@ void step(ZirnExecutionContext& ctx, int64_t by) {
   auto& var = *static_cast<ZirnVariable*>(holder.get());
   ZirnRef<ZirnToken> value = var.value();
   if (!value->isVariant()) throw ZirnError("Variable '" + var.name() + "' does not contain a number.", -1);
-  var.setValue(ZirnUtil::integerResult(compute(Op::Add, zirnIntegerOf(*value), by)));
+  setInteger(var, value, compute(Op::Add, zirnIntegerOf(*value), by));
 }
 }  // namespace
 
@@ -133,7 +141,9 @@ void AdditionAssignmentOperator::execute(ZirnExecutionContext& ctx) {
     appendText(var, current, *operand);
     return;
   }
-  var.setValue(ZirnUtil::integerResult(compute(Op::Add, zirnIntegerOf(*current), zirnIntegerOf(*operand))));
+  const int64_t sum = compute(Op::Add, zirnIntegerOf(*current), zirnIntegerOf(*operand));
+  operand = nullptr;  // it may be the current value itself (R R +=)
+  setInteger(var, current, sum);
 }
 
 void SubtractionAssignmentOperator::execute(ZirnExecutionContext& ctx) { compoundAssign(ctx, Op::Sub); }

@@ -18,18 +18,35 @@ struct Operands {
 Operands popTwo(ZirnExecutionContext& ctx) {
   ZirnTokenStack& s = *ctx.stack;
   Operands o;
-  o.right = s.pop()->dereference();
-  o.left = s.pop()->dereference();
+  o.right = s.popValue();
+  o.left = s.popValue();
   return o;
 }
 
 void pushTruth(ZirnExecutionContext& ctx, bool truth) { ctx.stack->Push(ZirnUtil::integerResult(truth ? 1 : 0)); }
 
+// The text of a value, read in place when it is a text token (a comparison in a loop must
+// not copy both sides at every step).
+struct TextOf {
+  explicit TextOf(const ZirnToken& t) {
+    if (t.tokenType() == ZirnConstants::StringType) {
+      view = static_cast<const StringToken&>(t).data;
+    } else {
+      copy = t.toString();
+      view = copy;
+    }
+  }
+  std::string copy;
+  std::string_view view;
+};
+
+int compareTexts(const ZirnToken& l, const ZirnToken& r) { return fw::String::Compare(TextOf(l).view, TextOf(r).view); }
+
 bool looseEqual(const ZirnToken& l, const ZirnToken& r) {
   if (l.tokenType() == IntegerType && r.tokenType() == IntegerType) return zirnIntegerOf(l) == zirnIntegerOf(r);
   if (l.tokenType() == IntegerType || r.tokenType() == IntegerType)
     return l.toInteger() == r.toInteger() && l.isNumerical() && r.isNumerical();
-  return fw::String::Compare(l.toString(), r.toString()) == 0;
+  return compareTexts(l, r) == 0;
 }
 
 bool exactEqual(const ZirnToken& l, const ZirnToken& r) {
@@ -52,7 +69,7 @@ int order(const ZirnToken& l, const ZirnToken& r) {
     int64_t a = l.toInteger(), b = r.toInteger();
     return a < b ? -1 : a > b ? 1 : 0;
   }
-  int c = fw::String::Compare(l.toString(), r.toString());
+  int c = compareTexts(l, r);
   return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
@@ -101,6 +118,6 @@ void LogicalOrOperator::execute(ZirnExecutionContext& ctx) {
   pushTruth(ctx, left->toBoolean() || right->toBoolean());
 }
 void LogicalNotOperator::execute(ZirnExecutionContext& ctx) {
-  ZirnRef<ZirnToken> v = ctx.stack->pop()->dereference();
+  ZirnRef<ZirnToken> v = ctx.stack->popValue();
   pushTruth(ctx, !v->toBoolean());
 }

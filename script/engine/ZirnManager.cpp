@@ -6,6 +6,7 @@
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
+#include "script/engine/ZirnParserTokens.h"
 #include "platform/gui/Keyboard.h"
 
 bool (*ZirnManager::escapeKeyDown)(int64_t) = &fw::Keyboard::AsyncKeyDown;
@@ -125,7 +126,7 @@ void ZirnManager::run(size_t floor) {
       abort();
     } else {
       bool endRun = false;
-      int64_t taken = stepTop((hot ? kMaxSteps + 1 : kHotLoopSteps) - steps, esc, endRun);
+      int64_t taken = stepTop((hot ? kMaxSteps + 1 : kHotLoopSteps) - steps, esc, floor, endRun);
       if (endRun) break;
       steps += taken - 1;  // the last one is counted below, as every step
       if (budget.work >= ZirnMemory::kWorkBytesPerStep) {
@@ -159,97 +160,129 @@ void ZirnManager::collectCycles() {
   collectAt_ = memory->used + memory->limit / 4;
 }
 
-int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, bool& endRun) {
-  const ZirnCallItem& top = callStack.back();
-  ZirnTokenList* list = top.list;
-  if (!list) {
-    // A loop that can take whole passes at once, counted step by step as it would take them.
-    ZirnRef<ZirnToken> holdItem = top.token;
-    Runnable* runnable = top.runnable;
-    int64_t fast = 0;
-    if (!reported([&] { fast = runnable->_fastSteps(budget, esc); }, currentScript, 0, "_step")) {
-      clearCallStack();
-      return 1;
-    }
-    if (fast > 0) return fast;
-  }
-  if (!list || !list->_running) return endRun = _step(), 1;
-  // Held while this list is stepped here: a command may start a nested run that clears
-  // the call stack, ends the list or drops its context.
-  ZirnRef<ZirnToken> holdList(list);
-  ZirnRef<ZirnExecutionContext> holdContext = list->context;
-  ZirnExecutionContext* ctx = holdContext.get();
-  const auto& tokens = list->tokenList->tokens;  // the held list holds its array
-  const size_t depthAtEntry = callStack.size();
-  const int64_t size = int64_t(tokens.size());
-
-  // Each pass of this loop is one step of the list, exactly as its own `_step` takes it,
-  // without the frame of a full step: the list, its context and tokens stay at hand while
-  // the list stays on top. Steps that end the list or meet a request go the full way.
+int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& endRun) {
+  if (stepByStep) return endRun = _step(), 1;
+  ZirnMemory& memory = *this->memory;
   int64_t n = 0;
-  while (n < budget) {
-    if (n > 0 && esc != 0 && escapeKeyDown(esc)) break;  // the caller looked before the first
-    const int64_t next = list->position + 1;
-    if (!list->_running || ctx->anyRequest()) break;
-    if (next >= size) {
-      // The list's last step: it ends, and the full step's cleanup removes it.
-      list->_end();
-      ++n;
-      cleanupCurrentItem();
-      endRun = list->_isOverFlowEvent;
-      return n;
+  // Whether the next step may be taken here rather than by the caller's loop: the caller
+  // would look at the key, the floor and the budget before it, and count the copying done
+  // so far, so any of these hands the step back.
+  auto goOn = [&] {
+    return !endRun && n < budget && callStack.size() > floor && memory.work < ZirnMemory::kWorkBytesPerStep &&
+           !(esc != 0 && escapeKeyDown(esc));
+  };
+  for (;;) {
+    const ZirnCallItem& top = callStack.back();
+    ZirnTokenList* list = top.list;
+    if (!list) {
+      // A loop that can take whole passes at once, counted step by step as it would take them.
+      ZirnRef<ZirnToken> holdItem = top.token;
+      Runnable* runnable = top.runnable;
+      int64_t fast = 0;
+      if (!reported([&] { fast = runnable->_fastSteps(budget - n, esc); }, currentScript, 0, "_step")) {
+        clearCallStack();
+        return n + 1;
+      }
+      if (fast > 0) return n + fast;
     }
-    ZirnToken* t = tokens[size_t(next)].get();
-    if (!t->isCommand()) {
-      if (t->tokenType() == ZirnConstants::TokenListType) {
-        ++list->position;
-        ++n;
-        if (!reported([&] { ctx->stack->Push(t->clone()); }, currentScript, 0, "_step")) {
-          clearCallStack();
-          return n;
-        }
-        continue;
-      }
-      // A run of values: nothing between them can change the list, the requests or the
-      // stack but the pushes themselves.
-      auto& stack = ctx->stack->stack;
-      int64_t limit = std::min<int64_t>(budget - n, size - next);
-      limit = std::min<int64_t>(limit, int64_t(ZirnTokenStack::kMaxEntries) - int64_t(stack.size()));
-      if (limit <= 0) break;  // a full stack: the full step raises the error
-      int64_t k = 0;
-      for (; k < limit; ++k) {
-        ZirnToken* v = tokens[size_t(next + k)].get();
-        if (v->isCommand() || v->tokenType() == ZirnConstants::TokenListType) break;
-        if ((n + k) > 0 && esc != 0 && escapeKeyDown(esc)) break;
-        stack.emplace_back(v);
-      }
-      list->position = next + k - 1;
-      n += k;
-      if (k == 0) break;  // the key went down before the first of them
+    if (!list || !list->_running) {
+      endRun = _step();
+      ++n;
+      if (!goOn()) return n;
       continue;
     }
-    list->position = next;
-    ++n;
-    // A fault of a step is reported and empties the call stack, as in `_step`.
-    if (!reported(
-            [&] {
-              try {
-                static_cast<ZirnCommand*>(t)->execute(*ctx);
-              } catch (const ZirnError& e) {
-                throw list->wrapCommandError(e, t);
-              }
-            },
-            currentScript, 0, "_step"))
-      clearCallStack();
-    if (callStack.size() != depthAtEntry || callStack.back().token.get() != list || !list->_running) {
-      // The command started something, or the list is over: the full step's ending.
-      cleanupCurrentItem();
-      endRun = !list->_running && list->_isOverFlowEvent;
-      return n;
+    // Held while this list is stepped here: a command may start a nested run that clears
+    // the call stack, ends the list or drops its context.
+    ZirnRef<ZirnToken> holdList(list);
+    ZirnRef<ZirnExecutionContext> holdContext = list->context;
+    ZirnExecutionContext* ctx = holdContext.get();
+    const auto& tokens = list->tokenList->tokens;  // the held list holds its array
+    const size_t depthAtEntry = callStack.size();
+    const int64_t size = int64_t(tokens.size());
+    const int64_t stepsAtEntry = n;
+
+    // Each pass of this loop is one step of the list, exactly as its own `_step` takes it,
+    // without the frame of a full step: the list, its context and tokens stay at hand while
+    // the list stays on top. Steps that end the list or meet a request go the full way.
+    bool changed = false;  // the top of the call stack is no longer this list
+    while (n < budget) {
+      if (n > stepsAtEntry && esc != 0 && escapeKeyDown(esc)) return n;  // the caller looked before the first
+      const int64_t next = list->position + 1;
+      if (!list->_running || ctx->anyRequest()) break;
+      if (next >= size) {
+        // The list's last step: it ends, and the full step's cleanup removes it.
+        list->_end();
+        ++n;
+        cleanupCurrentItem();
+        endRun = list->_isOverFlowEvent;
+        changed = true;
+        break;
+      }
+      ZirnToken* t = tokens[size_t(next)].get();
+      if (!t->isCommand()) {
+        if (t->tokenType() == ZirnConstants::TokenListType) {
+          ++list->position;
+          ++n;
+          if (!reported([&] { ctx->stack->Push(t->clone()); }, currentScript, 0, "_step")) {
+            clearCallStack();
+            return n;
+          }
+          continue;
+        }
+        // A run of values: nothing between them can change the list, the requests or the
+        // stack but the pushes themselves.
+        auto& stack = ctx->stack->stack;
+        int64_t limit = std::min<int64_t>(budget - n, size - next);
+        limit = std::min<int64_t>(limit, int64_t(ZirnTokenStack::kMaxEntries) - int64_t(stack.size()));
+        if (limit <= 0) break;  // a full stack: the full step raises the error
+        int64_t k = 0;
+        for (; k < limit; ++k) {
+          ZirnToken* v = tokens[size_t(next + k)].get();
+          if (v->isCommand() || v->tokenType() == ZirnConstants::TokenListType) break;
+          // The first of them was looked at above (or by the caller).
+          if (k > 0 && esc != 0 && escapeKeyDown(esc)) break;
+          stack.emplace_back(v);
+        }
+        list->position = next + k - 1;
+        n += k;
+        continue;
+      }
+      list->position = next;
+      ++n;
+      // A fault of a step is reported and empties the call stack, as in `_step`.
+      const bool name = t->isName();
+      if (!reported(
+              [&] {
+                try {
+                  if (name) static_cast<VariableToken*>(t)->pushInto(*ctx);
+                  else static_cast<ZirnCommand*>(t)->execute(*ctx);
+                } catch (const ZirnError& e) {
+                  throw list->wrapCommandError(e, t);
+                }
+              },
+              currentScript, 0, "_step"))
+        clearCallStack();
+      else if (name)
+        continue;  // a name only pushes its variable
+      if (callStack.size() != depthAtEntry || callStack.back().token.get() != list || !list->_running) {
+        // The command started something, or the list is over: the full step's ending.
+        cleanupCurrentItem();
+        endRun = !list->_running && list->_isOverFlowEvent;
+        changed = true;
+        break;
+      }
+      // Copying counts as steps, which the caller adds before the next step.
+      if (memory.work >= ZirnMemory::kWorkBytesPerStep) return n;
     }
+    if (!changed) {
+      if (n >= budget) return n;
+      if (n > stepsAtEntry) return n;  // a request or a full stack: the caller's next step takes it
+      // The list cannot take its next step here: the full step does.
+      endRun = _step();
+      ++n;
+    }
+    if (!goOn()) return n;
   }
-  if (n == 0) return endRun = _step(), 1;
-  return n;
 }
 
 bool ZirnManager::_step() {

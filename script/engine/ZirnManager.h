@@ -79,6 +79,9 @@ public:
   // Steps until the call stack holds no more than `floor` items (all of them by default).
   void run(size_t floor = 0);
   bool _step();
+  // Every step through `_step` alone, without runs of steps taken at once: the plain form
+  // that the quicker ways of stepping are checked against.
+  static inline bool stepByStep = false;
 
   // --- call stack ------------------------------------------------------------------
   Runnable* currentRunnableItem() const { return callStack.empty() ? nullptr : callStack.back().runnable; }
@@ -179,10 +182,11 @@ public:
   ZirnRef<ZirnMemory> memory { zirnMake<ZirnMemory>() };
 
 private:
-  // One step of the top item, or a run of steps while the top list's next tokens are
-  // plain values (at most `budget`, stopping when the abort key goes down). Answers the
-  // steps taken; `endRun` as `_step` answers.
-  int64_t stepTop(int64_t budget, int64_t esc, bool& endRun);
+  // Steps from the top item on, at most `budget`, through the lists and loops it starts and
+  // back into those that started them, while the stack stays above `floor`, the abort key
+  // is up and the copying done stays under one step's worth. Answers the steps taken;
+  // `endRun` as `_step` answers.
+  int64_t stepTop(int64_t budget, int64_t esc, size_t floor, bool& endRun);
   template <class Fn>
   bool reported(Fn&& fn, const std::string& script, int64_t compensation, const char* site);
   template <class Fn>

@@ -5,15 +5,13 @@
 #include "script/engine/ZirnExecutionContext.h"
 
 VariableToken::VariableToken(std::string upperName, int64_t offset)
-    : ZirnCommand(offset), name(std::move(upperName)), alwaysLookUp_(name == "CHATSTR") {}
+    : ZirnCommand(offset), name(std::move(upperName)), alwaysLookUp_(name == "CHATSTR") {
+  markName();
+}
 
-void VariableToken::execute(ZirnExecutionContext& ctx) {
-  ZirnVariableStore& store = *ctx.variableStore;
-  if (alwaysLookUp_ || store.serial() != cachedSerial_) {
-    cached_ = store.getVariable(name);
-    cachedSerial_ = alwaysLookUp_ ? 0 : store.serial();
-  }
-  ctx.stack->Push(cached_);
+void VariableToken::lookUp(ZirnVariableStore& store) {
+  cached_ = store.getVariable(name);
+  cachedSerial_ = alwaysLookUp_ ? 0 : store.serial();
 }
 
 void ArrayParseToken::execute(ZirnExecutionContext& ctx) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "script/engine/ZirnCommand.h"
+#include "script/engine/ZirnExecutionContext.h"
 
 class ZirnVariable;
 
@@ -13,13 +14,19 @@ public:
   VariableToken(std::string upperName, int64_t offset);
 
   // Pushes the context's variable of this name (made when new), the variable itself.
-  void execute(ZirnExecutionContext& context) override;
+  void execute(ZirnExecutionContext& context) override { pushInto(context); }
+  void pushInto(ZirnExecutionContext& context) {
+    ZirnVariableStore& store = *context.variableStore;
+    if (alwaysLookUp_ || store.serial() != cachedSerial_) lookUp(store);
+    context.stack->Push(cached_);
+  }
   std::string toString() const override { return name; }
   const char* className() const override { return "VariableToken"; }
 
   const std::string name;
 
 private:
+  void lookUp(ZirnVariableStore& store);
   // The variable found in the store of the last run: looked up by name only when the
   // context's store (or its serial) differs. CHATSTR is always looked up, for its rule.
   uint64_t cachedSerial_ { 0 };

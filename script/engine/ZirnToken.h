@@ -75,6 +75,7 @@ public:
   static constexpr uint8_t kVariant = 1;   // one host value: string, integer, file, sound
   static constexpr uint8_t kCommand = 2;   // a ZirnCommand (keywords, operators, names, "]")
   static constexpr uint8_t kShared = 4;    // an immutable token of the shared cache
+  static constexpr uint8_t kName = 8;      // a VariableToken, which the step loop runs without a virtual call
 
   explicit ZirnToken(int64_t offset = -1) : scriptCharacterOffset(offset) {}
 
@@ -94,12 +95,14 @@ public:
   bool isVariant() const { return flags_ & kVariant; }
   bool isCommand() const { return flags_ & kCommand; }
   bool isSharedConstant() const { return flags_ & kShared; }
+  bool isName() const { return flags_ & kName; }
 
   int64_t scriptCharacterOffset;
 
 protected:
   ZirnToken(int64_t offset, uint8_t kind, uint8_t flags) : scriptCharacterOffset(offset), kind_(kind), flags_(flags) {}
   void markShared() { flags_ |= kShared; }
+  void markName() { flags_ |= kName; }
   friend struct ZirnUtil_internal;
 
 private:
@@ -159,7 +162,20 @@ public:
   std::string toString() const override;
   const char* className() const override { return "IntegerToken"; }
 
-  const int64_t data;
+  // Read only, but for `replaceInPlace`.
+  int64_t data;
+
+  // Gives a token held by one variable alone (its cell and the caller's reference) a new
+  // value without making another: a counter costs no allocation per step. Shared
+  // constants and tokens held anywhere else are left alone.
+  static bool replaceInPlace(const ZirnRef<ZirnToken>& held, int64_t value) {
+    ZirnToken* t = held.get();
+    if (t->tokenType() != ZirnConstants::IntegerType || t->refCount() != 2 || t->isSharedConstant()) return false;
+    auto* i = static_cast<IntegerToken*>(t);
+    if (i->scriptCharacterOffset != -1) return false;
+    i->data = value;
+    return true;
+  }
 
 private:
   friend struct ZirnUtil_internal;

@@ -16,21 +16,13 @@ ZirnRef<ZirnToken> ZirnVariable::clone() const {
   return v;
 }
 
-ZirnRef<ZirnToken> ZirnVariable::value() const {
+ZirnRef<ZirnToken> ZirnVariable::linkedOrZero() const {
   if (_globalized) return _globalVariable->value();
   if (_value) return _value;
   return zirnMake<IntegerToken>(int64_t(0), int64_t(-1));
 }
 
-void ZirnVariable::setValue(ZirnRef<ZirnToken> token) {
-  if (_globalized) {
-    _globalVariable->setValue(std::move(token));
-    return;
-  }
-  if (!token) return;
-  _value = std::move(token);
-  initialized = true;
-}
+void ZirnVariable::setLinked(ZirnRef<ZirnToken> token) { _globalVariable->setValue(std::move(token)); }
 
 uint64_t ZirnVariableStore::nextSerial() {
   static uint64_t next = 0;

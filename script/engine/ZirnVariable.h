@@ -22,9 +22,17 @@ public:
   const std::string& name() const { return _name; }
   // The linked global's value when linked; else the stored value, or a fresh integer 0
   // (not stored) while unset.
-  ZirnRef<ZirnToken> value() const;
+  ZirnRef<ZirnToken> value() const {
+    if (!_globalized && _value) return _value;
+    return linkedOrZero();
+  }
   // Nothing changes nothing.
-  void setValue(ZirnRef<ZirnToken> token);
+  void setValue(ZirnRef<ZirnToken> token) {
+    if (_globalized) return setLinked(std::move(token));
+    if (!token) return;
+    _value = std::move(token);
+    initialized = true;
+  }
   void globalize(ZirnRef<ZirnVariable> global) {
     _globalVariable = std::move(global);
     _globalized = true;
@@ -42,6 +50,10 @@ public:
   ZirnRef<ZirnVariable> _globalVariable;
   std::string _name;
   ZirnRef<ZirnToken> _value;
+
+private:
+  ZirnRef<ZirnToken> linkedOrZero() const;
+  void setLinked(ZirnRef<ZirnToken> token);
 };
 
 class ZirnVariableStore : public ZirnRefCounted {

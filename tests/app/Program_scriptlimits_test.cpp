@@ -7,6 +7,7 @@
 
 #include <fstream>
 
+#include "script/engine/ZirnManager.h"
 #include "tests/app/ProgramLogon.h"
 
 namespace {
@@ -110,6 +111,38 @@ TEST_F(ProgramScriptLimits, HostileRoomScriptsNeitherFillMemoryNorHoldTheLoop) {
 
   EnterRoom(6, "Lawn", {"ON ENTER { \"arrived\" SAY }"});
   EXPECT_TRUE(SaidLine("arrived"));
+  EXPECT_TRUE(PingAnswered());
+  CloseAndExpectCleanEnd();
+}
+
+// A room script shaped like most (a text test, a table lookup, a counter, blocks started by
+// IF) computes its result in the running program, and a loop without end is stopped on the
+// very step where stepping one token at a time stops it: the count it leaves in a global
+// is the one a plain run of the same text, step by step, leaves.
+TEST_F(ProgramScriptLimits, RoomScriptLoopsComputeAndStopOnTheirStep) {
+  const std::string endless = "C GLOBAL 0 C = { { C ++ } C 3 % 0 == IF \"a\" \"A\" == POP C ++ } { 1 } WHILE";
+  int64_t expected = 0;
+  {
+    const bool saved = ZirnManager::stepByStep;
+    ZirnManager::stepByStep = true;
+    ZirnManager m;
+    auto ctx = zirnMake<ZirnExecutionContext>(&m);
+    m.executeWithContext(endless, *ctx, false);
+    m.run();
+    expected = m.globalVariableStore->getVariable("C")->value()->toInteger();
+    ctx->Destructor();
+    ZirnManager::stepByStep = saved;
+  }
+  ASSERT_GT(expected, 10000);
+  EnterRoom(7, "Pond",
+            {"ON ENTER { [ \"alice\" \"bob\" \"carol\" \"dave\" ] NAMES = 0 I = 0 R = "
+             "{ NAMES I 4 % GET W = { R ++ } W \"bob\" == IF { 2 R += } W \"a\" SUBSTR IF I ++ } { I 1000 < } WHILE "
+             "R ITOA SAY }",
+             "ON ENTER { " + endless + " }"});
+  // The endless loop's 500,000 steps run many times slower in the sanitizer build.
+  EXPECT_TRUE(SaidLine("1750", 60000)) << ReadText(run.SessionLog());
+  EnterRoom(8, "Brook", {"ON ENTER { C GLOBAL \"count \" C ITOA & SAY }"});
+  EXPECT_TRUE(SaidLine("count " + std::to_string(expected), 60000)) << ReadText(run.SessionLog());
   EXPECT_TRUE(PingAnswered());
   CloseAndExpectCleanEnd();
 }

@@ -21,8 +21,9 @@ struct Outcome {
 // One run of a script, with what a script or its host can observe afterwards.
 Outcome runScript(const std::string& script, bool fast,
                   const std::function<void(ZirnExecutionContext&)>& prepare = nullptr) {
-  const bool saved = ZirnIntegerPass::enabled;
+  const bool saved = ZirnIntegerPass::enabled, savedStepping = ZirnManager::stepByStep;
   ZirnIntegerPass::enabled = fast;
+  ZirnManager::stepByStep = !fast;
   Outcome o;
   {
     RecordingManager m;
@@ -44,6 +45,7 @@ Outcome runScript(const std::string& script, bool fast,
     ctx->Destructor();
   }
   ZirnIntegerPass::enabled = saved;
+  ZirnManager::stepByStep = savedStepping;
   return o;
 }
 
@@ -185,6 +187,100 @@ TEST(ZirnIntegerPass, BenchmarkLoopsMatchTokenByToken) {
     EXPECT_EQ(fast.steps, slow.steps) << r.script;
     EXPECT_EQ(fast.log, slow.log) << r.script;
   }
+}
+
+// Scripts of every kind (calls, requests, loops over texts and hashes, errors with their
+// places, traces) leave what stepping one token at a time through the full step leaves.
+TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
+  const char* scripts[] = {
+      "{ 1 } \"\" IF { 2 } \"0\" IF { 3 } 0 IF { 4 } -1 IF",
+      "{ 1 } V IF V EXEC 9",
+      "5 EXEC",
+      "\"s\" EXEC 4",
+      "{ 1 } { 2 } 0 IFELSE { 1 } { 2 } 1 IFELSE",
+      "\"1 2\" STRTOATOM EXEC",
+      "\"}\" STRTOATOM",
+      "{ 1 RETURN 2 } EXEC 3",
+      "{ { RETURN } 1 IF 4 } EXEC 5",
+      "{ { RETURN 9 } 1 IF 4 } EXEC 5",
+      "{ 1 EXIT 2 } EXEC 3",
+      "1 BREAK 2",
+      "{ 99 } { 0 } WHILE 7",
+      "1 { 0 } { } WHILE",
+      "0 I = { I ++ { BREAK } I 3 == IF } { 1 } WHILE I 0 +",
+      "0 I = { I ++ 0 N = { N ++ { BREAK } N 2 == IF } { 1 } WHILE } { I 3 < } WHILE I 0 + N 0 +",
+      "0 I = { I ++ RETURN 9 } { I 3 < } WHILE I 0 +",
+      "0 I = { I ++ EXIT } { 1 } WHILE 5",
+      "{ X = X 0 + { BREAK } X 2 == IF } [ 1 2 3 ] FOREACH",
+      "{ } 5 FOREACH",
+      "[ 1 ] -1 GET",
+      "1 [ 1 ] 1 PUT",
+      "NEWH H = 5 H \"k\" PUT 0 H \"k\" PUT H LENGTH H \"k\" GET",
+      "NEWH H = 1 H \"a\" PUT 2 H \"b\" PUT \"\" S = { N = S & S = } H FOREACH S",
+      "10 20 30 3 PICK",
+      "1 SWAP",
+      "\"hello world\" \"lo w\" SUBSTR \"x\" \"\" SUBSTR \"Hello\" \"LL\" STRINDEX",
+      "\"a\" \"b\" + 5 *",
+      "\"12\" 9 > \"2.9\" 2 > \"10\" \"9\" < [ 1 ] 2 <",
+      "\"x\" T = \"\" S = 0 I = { T S &= I ++ } { I 3000 < } WHILE S STRLEN",
+      "[ \"ab\" \"cd\" \"ef\" ] A = \"\" S = { \"-\" & S &= } A FOREACH S",
+      "0 I = 0 R = { { R ++ } \"bob\" \"BOB\" == IF { I R += } \"abc\" \"b\" SUBSTR IF I ++ } { I 100 < } WHILE R 0 +",
+      "{ N ++ { N 2 * } N 5 < IF } F = 0 N = F EXEC F EXEC F EXEC N 0 +",
+      "{ R ++ F EXEC } F = 0 R = F EXEC",
+      "0 I = { \"line \" I ITOA & TRACE I ++ } { I 3 < } WHILE",
+      "\"x\" T = { T T & T = } { T STRLEN 200000 < } WHILE T STRLEN",
+      "0 I = { I ++ { \"a\" } I 2 % IF } { 1 } WHILE",
+      "1 2 3 + + 4 5 NOSUCH 6",
+      "{ 1 2 + 3 ] } EXEC",
+  };
+  for (const char* script : scripts) {
+    Outcome fast = runScript(script, true), slow = runScript(script, false);
+    EXPECT_EQ(fast.stack, slow.stack) << script;
+    EXPECT_EQ(fast.variables, slow.variables) << script;
+    EXPECT_EQ(fast.events, slow.events) << script;
+    EXPECT_EQ(fast.steps, slow.steps) << script;
+    EXPECT_EQ(fast.log, slow.log) << script;
+  }
+  // The errors name their place in the text, the same either way.
+  EXPECT_NE(runScript("[ 1 ] -1 GET", true).events.find("Trace"), std::string::npos);
+}
+
+// The abort key, looked at before every step, stops the run on the same step whether the
+// steps are taken one by one or many at a time.
+TEST(ZirnIntegerPass, EscapeStopsOnTheSameStepEitherWay) {
+  struct HostManager : RecordingManager {
+    bool abortKeyHonoured() override { return true; }
+  };
+  static int looks = 0, downAfter = 0;
+  auto savedReader = ZirnManager::escapeKeyDown;
+  auto savedKey = Globals::Keys[Globals::kEsc];
+  const bool savedPass = ZirnIntegerPass::enabled, savedStepping = ZirnManager::stepByStep;
+  ZirnManager::escapeKeyDown = [](int64_t code) { return code == 53 && ++looks > downAfter; };
+  Globals::Keys[Globals::kEsc] = 53;
+  // Whole passes look at the key less often; here only the stepping differs.
+  ZirnIntegerPass::enabled = false;
+  auto stepsUntilAbort = [](const char* script, bool oneByOne) {
+    ZirnManager::stepByStep = oneByOne;
+    looks = 0;
+    HostManager m;
+    auto ctx = zirnMake<ZirnExecutionContext>(&m);
+    m.executeWithContext(script, *ctx, false);
+    m.run();
+    std::string seen = m.eventText() + " " + std::to_string(m.stepsOfLastRun) + " " + describe(*ctx->stack);
+    ctx->Destructor();
+    return seen;
+  };
+  for (const char* script : {"0 I = { I ++ } { 1 } WHILE", "{ 1 2 + POP { 3 POP } 1 IF } { 1 } WHILE",
+                             "{ \"a\" \"b\" == POP } F = { F EXEC 1 POP F EXEC } { 1 } WHILE"}) {
+    for (int after : {1, 2, 3, 7, 50, 333}) {
+      downAfter = after;
+      EXPECT_EQ(stepsUntilAbort(script, false), stepsUntilAbort(script, true)) << script << " " << after;
+    }
+  }
+  ZirnManager::stepByStep = savedStepping;
+  ZirnIntegerPass::enabled = savedPass;
+  ZirnManager::escapeKeyDown = savedReader;
+  Globals::Keys[Globals::kEsc] = savedKey;
 }
 
 // The abort key still ends a loop that runs as whole passes.

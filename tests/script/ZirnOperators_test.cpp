@@ -165,4 +165,19 @@ TEST(ZirnOperators, IncrementAndAssignment) {
   CHECK_TABLE(cases);
 }
 
+// A counter only its variable holds is updated in place; a value another variable, an
+// array or a hash also holds, or that is its own operand, keeps what they see.
+TEST(ZirnOperators, ACounterChangedInPlaceLeavesItsOtherHoldersAlone) {
+  const Case cases[] = {
+      {"2000 1 + X = X Y = X ++ 5 X += 2 X *= X 0 + Y 0 +", "4014 2001"},
+      {"2000 1 + X = X ++ X Y = X -- 3 X -= X 0 + Y 0 +", "1998 2002"},
+      {"3000 1 + X = [ 0 ] A = X A 0 PUT X ++ A 0 GET X 0 +", "3001 3002"},
+      {"NEWHASH H = 3000 1 + X = X H \"k\" PUT 7 X += H \"k\" GET X 0 +", "3001 3008"},
+      {"2000 1 + X = X X += X 0 + X X *= X 0 +", "4002 16016004"},
+      {"2000 X = 0 I = { X ++ X Y = I ++ } { I 5 < } WHILE X 0 + Y 0 + I 0 +", "2005 2005 5"},
+      {"2000 1 + X = { X ++ } F = X Y = F EXEC F EXEC X 0 + Y 0 +", "2003 2001"},
+  };
+  CHECK_TABLE(cases);
+}
+
 }  // namespace
