@@ -30,6 +30,8 @@ enum GdiFlags : uint8_t {
 //   o  an optional object, passed as 0 when nil
 //   i  an integer, narrowed to 32 bits;  I  a 64-bit integer;  u  a 32-bit unsigned value
 //   f  a single;  p  an address (a list, an out location, a structure)
+//   r  where a Value row's out location goes when GDI+ takes it before later arguments
+//      (the caller passes a placeholder there); without it the location goes last
 struct GdiMember {
   std::string_view member;
   int8_t overload;  // 1 for the first form of a name, 2 for the next, ...

@@ -1,5 +1,6 @@
 #include "graphics/gdiplus/GdiPlusImaging.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/base/Exceptions.h"
@@ -232,3 +233,111 @@ int32_t GdiPlusMatrix::TransformPoints(std::vector<GdiPlusPointF>* points, int64
   for (int64_t i = 0; i < count; ++i) points->emplace_back(block.SingleValue(i * 8), block.SingleValue(i * 8 + 4));
   return s;
 }
+
+GdiPlusRegion::GdiPlusRegion(const fw::MemoryBlock& data, int64_t size) {
+  // GDI+ reads size bytes: never more than the block holds.
+  auto step = [&]() -> int32_t { return size < 0 || size > data.Size() || size > 0x7FFFFFFF ? 2 : 0; };
+  CallListed(GdiRow(kRegionMembers, "Constructor", 7),
+             {GdiArg::Block(&data, data.IsNil()), GdiArg::I(size), GdiArg::Addr(&mHandle)}, step);
+}
+
+std::shared_ptr<GdiPlusRegion> GdiPlusRegion::Clone() {
+  int64_t handle = 0;
+  if (Call(GdiRow(kRegionMembers, "Clone"), {GdiArg::Addr(&handle)}) != 0) return nullptr;
+  return std::shared_ptr<GdiPlusRegion>(new GdiPlusRegion(handle, mLastResult));
+}
+
+int32_t GdiPlusRegion::GetData(fw::MemoryBlock& buffer, int64_t bufferSize, int64_t& sizeFilled) {
+  // GDI+ writes a 32-bit count: the caller's variable takes it whole, only once GDI+ had it.
+  uint32_t filled = 0;
+  bool called = false;
+  auto step = [&]() -> int32_t {
+    if (bufferSize < 0 || bufferSize > buffer.Size() || bufferSize > 0xFFFFFFFFll) return 2;
+    filled = uint32_t(sizeFilled);
+    called = true;
+    return 0;
+  };
+  const int32_t s = CallListed(GdiRow(kRegionMembers, "GetData"),
+                               {GdiArg::Block(&buffer, buffer.IsNil()), GdiArg::U(uint32_t(bufferSize)), GdiArg::Addr(&filled)},
+                               step);
+  if (called) sizeFilled = filled;
+  return s;
+}
+
+namespace {
+// A coordinate of a point or rectangle that may be missing (nil: the member answers 2).
+GdiArg Coordinate(bool nil, int64_t v) { return {GdiArg::Int, nil, v}; }
+GdiArg Coordinate(bool nil, float v) { return {GdiArg::Single, nil, 0, v}; }
+
+void AppendScan(std::vector<GdiPlusRect>& rects, const fw::MemoryBlock& b, int64_t at) {
+  rects.emplace_back(b.Int32Value(at), b.Int32Value(at + 4), b.Int32Value(at + 8), b.Int32Value(at + 12));
+}
+void AppendScan(std::vector<GdiPlusRectF>& rects, const fw::MemoryBlock& b, int64_t at) {
+  rects.emplace_back(b.SingleValue(at), b.SingleValue(at + 4), b.SingleValue(at + 8), b.SingleValue(at + 12));
+}
+}  // namespace
+
+template <typename P>
+bool GdiPlusRegion::VisibleAt(const GdiMember& row, const P& point, const GdiPlusObject* graphics) {
+  using V = decltype(point.X());
+  const bool nil = point.IsNil();
+  return Value<int32_t>(row, {Coordinate(nil, nil ? V(0) : point.X()), Coordinate(false, nil ? V(0) : point.Y()),
+                              GdiArg::Obj(graphics)}) != 0;
+}
+
+template <typename R>
+bool GdiPlusRegion::VisibleIn(const GdiMember& row, const R& rect, const GdiPlusObject* graphics) {
+  using V = decltype(rect.X());
+  const bool nil = rect.IsNil();
+  return Value<int32_t>(row, {Coordinate(nil, nil ? V(0) : rect.X()), Coordinate(false, nil ? V(0) : rect.Y()),
+                              Coordinate(false, nil ? V(0) : rect.Width()),
+                              Coordinate(false, nil ? V(0) : rect.Height()), GdiArg::Obj(graphics)}) != 0;
+}
+
+bool GdiPlusRegion::IsVisible(const GdiPlusPoint& point, const GdiPlusObject* graphics) {
+  return VisibleAt(GdiRow(kRegionMembers, "IsVisible"), point, graphics);
+}
+bool GdiPlusRegion::IsVisible(const GdiPlusPointF& point, const GdiPlusObject* graphics) {
+  return VisibleAt(GdiRow(kRegionMembers, "IsVisible", 2), point, graphics);
+}
+bool GdiPlusRegion::IsVisible(const GdiPlusRect& rect, const GdiPlusObject* graphics) {
+  return VisibleIn(GdiRow(kRegionMembers, "IsVisible", 3), rect, graphics);
+}
+bool GdiPlusRegion::IsVisible(const GdiPlusRectF& rect, const GdiPlusObject* graphics) {
+  return VisibleIn(GdiRow(kRegionMembers, "IsVisible", 4), rect, graphics);
+}
+
+template <typename R>
+int32_t GdiPlusRegion::Scans(const GdiMember& row, const GdiPlusMatrix* matrix, std::vector<R>& rects,
+                             int64_t& count) {
+  constexpr int64_t kRecord = 16;
+  const bool query = rects.empty();
+  fw::MemoryBlock block;
+  int32_t n = 0;  // GDI+ writes a 32-bit count; the caller's variable takes it sign-extended
+  bool called = false;
+  auto step = [&]() -> int32_t {
+    if (!query) {
+      if (int32_t s = GdiList::CheckCount(count)) return s;
+      // GDI+ writes every scan it has, whatever room it was given.
+      int64_t scans = 0;
+      if (int32_t s = Call(GdiRow(kRegionMembers, "GetRegionScansCount"), {GdiArg::I(0), GdiArg::Obj(matrix)}, &scans))
+        return s;
+      if (count < int64_t(uint32_t(scans))) return 2;
+      block = fw::MemoryBlock(count * kRecord);
+      n = int32_t(count);
+    }
+    called = true;
+    return 0;
+  };
+  const int32_t s = CallListed(row, {GdiArg::Block(&block, query), GdiArg::Addr(&n), GdiArg::Obj(matrix)}, step);
+  if (!called) return s;
+  count = n;
+  if (query || s != 0) return s;
+  rects.clear();
+  const int64_t filled = std::min<int64_t>(count, block.Size() / kRecord);
+  for (int64_t k = 0; k < filled; ++k) AppendScan(rects, block, k * kRecord);
+  return s;
+}
+
+template int32_t GdiPlusRegion::Scans(const GdiMember&, const GdiPlusMatrix*, std::vector<GdiPlusRect>&, int64_t&);
+template int32_t GdiPlusRegion::Scans(const GdiMember&, const GdiPlusMatrix*, std::vector<GdiPlusRectF>&, int64_t&);

@@ -364,28 +364,71 @@ public:
   float angle = 0;  // the angle of the latest rotation asked for
 };
 
+// The region's rows. A combine binds the function of its argument's kind (path, integer
+// rectangle, single rectangle, region: overloads 1 to 4) and passes the mode of its name.
 inline constexpr GdiMember kRegionMembers[] = {
     Ctor("GdipCreateRegion", "p"),
     Ctor("GdipCreateRegionPath", "Np", 2),
     Ctor("GdipCreateRegionRectI", "Np", 3),
     Ctor("GdipCreateRegionRect", "Np", 4),
     Ctor("GdipCreateRegionHrgn", "Ip", 5),
+    // 6 wraps a handle and a status and calls nothing.
+    Ctor("GdipCreateRegionRgnData", "Nip", 7),
     Dtor("GdipDeleteRegion"),
-    St("MakeEmpty", "GdipSetEmpty"),
-    St("MakeInfinite", "GdipSetInfinite"),
-    St("Intersect", "GdipCombineRegionRegion", "Ni"),
-    St("Union", "GdipCombineRegionRegion", "Ni", 2),
-    St("Exclude", "GdipCombineRegionRegion", "Ni", 3),
-    St("Xor", "GdipCombineRegionRegion", "Ni", 4),
-    St("Complement", "GdipCombineRegionRegion", "Ni", 5),
-    St("Translate", "GdipTranslateRegion", "ff"),
-    St("Transform", "GdipTransformRegion", "N"),
-    St("GetBounds", "GdipGetRegionBounds", "NN"),
+    St("Clone", "GdipCloneRegion", "p"),
+    St("Complement", "GdipCombineRegionPath", "Ni"),
+    St("Complement", "GdipCombineRegionRectI", "Ni", 2),
+    St("Complement", "GdipCombineRegionRect", "Ni", 3),
+    St("Complement", "GdipCombineRegionRegion", "Ni", 4),
+    St("Exclude", "GdipCombineRegionPath", "Ni"),
+    St("Exclude", "GdipCombineRegionRectI", "Ni", 2),
+    St("Exclude", "GdipCombineRegionRect", "Ni", 3),
+    St("Exclude", "GdipCombineRegionRegion", "Ni", 4),
+    St("ExclusiveOr", "GdipCombineRegionPath", "Ni"),
+    St("ExclusiveOr", "GdipCombineRegionRectI", "Ni", 2),
+    St("ExclusiveOr", "GdipCombineRegionRect", "Ni", 3),
+    St("ExclusiveOr", "GdipCombineRegionRegion", "Ni", 4),
+    St("Intersect", "GdipCombineRegionPath", "Ni"),
+    St("Intersect", "GdipCombineRegionRectI", "Ni", 2),
+    St("Intersect", "GdipCombineRegionRect", "Ni", 3),
+    St("Intersect", "GdipCombineRegionRegion", "Ni", 4),
+    St("Union", "GdipCombineRegionPath", "Ni"),
+    St("Union", "GdipCombineRegionRectI", "Ni", 2),
+    St("Union", "GdipCombineRegionRect", "Ni", 3),
+    St("Union", "GdipCombineRegionRegion", "Ni", 4),
+    Val("Equals", "GdipIsEqualRegion", "NN"),
+    St("GetBounds", "GdipGetRegionBoundsI", "NN"),
+    St("GetBounds", "GdipGetRegionBounds", "NN", 2),
+    St("GetData", "GdipGetRegionData", "Nup"),
+    Val("GetDataSize", "GdipGetRegionDataSize"),
+    Val("GetHRGN", "GdipGetRegionHRgn", "N"),
+    St("GetRegionScans", "GdipGetRegionScansI", "ppN"),
+    St("GetRegionScans", "GdipGetRegionScans", "ppN", 2),
+    Val("GetRegionScansCount", "GdipGetRegionScansCount", "rN"),
     Val("IsEmpty", "GdipIsEmptyRegion", "N"),
     Val("IsInfinite", "GdipIsInfiniteRegion", "N"),
-    Val("IsVisible", "GdipIsVisibleRegionPoint", "ffo"),
-    Val("Equals", "GdipIsEqualRegion", "NN"),
+    Val("IsVisible", "GdipIsVisibleRegionPointI", "NiN"),
+    Val("IsVisible", "GdipIsVisibleRegionPoint", "NfN", 0, 2),
+    Val("IsVisible", "GdipIsVisibleRegionRectI", "NiiiN", 0, 3),
+    Val("IsVisible", "GdipIsVisibleRegionRect", "NfffN", 0, 4),
+    St("MakeEmpty", "GdipSetEmpty"),
+    St("MakeInfinite", "GdipSetInfinite"),
+    St("Transform", "GdipTransformRegion", "N"),
+    St("Translate", "GdipTranslateRegionI", "ii"),
+    St("Translate", "GdipTranslateRegion", "ff", 2),
 };
+
+// The five combines with a path, an integer rectangle, a single rectangle or a region;
+// mode is GDI+'s combine mode (1 intersect, 2 union, 3 exclusive or, 4 exclude, 5 complement).
+#define GDIPLUS_REGION_COMBINE(name, mode)                                                        \
+  int32_t name(const GdiPlusGraphicsPath* path) {                                                 \
+    return Call(GdiRow(kRegionMembers, #name), {GdiArg::Obj(path), GdiArg::I(mode)});           \
+  }                                                                                               \
+  int32_t name(const GdiPlusRect& rect) { return CombineRect(GdiRow(kRegionMembers, #name, 2), rect, mode); } \
+  int32_t name(const GdiPlusRectF& rect) { return CombineRect(GdiRow(kRegionMembers, #name, 3), rect, mode); } \
+  int32_t name(const GdiPlusRegion* region) {                                                     \
+    return Call(GdiRow(kRegionMembers, #name, 4), {GdiArg::Obj(region), GdiArg::I(mode)});      \
+  }
 
 class GdiPlusRegion : public GdiPlusObject {
 public:
@@ -400,19 +443,108 @@ public:
   explicit GdiPlusRegion(int64_t hrgn) {
     Call(GdiRow(kRegionMembers, "Constructor", 5), {GdiArg::I(hrgn), GdiArg::Addr(&mHandle)});
   }
+  // A region from the serialised form GetData gave: GDI+ reads size bytes of data, so a
+  // size beyond the block is refused (2).
+  GdiPlusRegion(const fw::MemoryBlock& data, int64_t size);
   static std::shared_ptr<GdiPlusRegion> FromHRGN(int64_t hrgn) { return std::make_shared<GdiPlusRegion>(hrgn); }
   ~GdiPlusRegion() override { Call(GdiRow(kRegionMembers, "Destructor"), {}); }
-  int32_t MakeEmpty() { return Call(GdiRow(kRegionMembers, "MakeEmpty"), {}); }
-  int32_t Union(const GdiPlusRegion* other) {
-    return Call(GdiRow(kRegionMembers, "Union", 2), {GdiArg::Obj(other), GdiArg::I(2)});
+
+  // Assigning a handle releases the one held first; no status is stored.
+  void SetHandle(int64_t h) {
+    Call(GdiRow(kRegionMembers, "Destructor"), {});
+    mHandle = h;
+  }
+  // A new region of this class owning GDI+'s copy; none where GDI+ gives none.
+  std::shared_ptr<GdiPlusRegion> Clone();
+
+  GDIPLUS_REGION_COMBINE(Complement, 5)
+  GDIPLUS_REGION_COMBINE(Exclude, 4)
+  GDIPLUS_REGION_COMBINE(ExclusiveOr, 3)
+  GDIPLUS_REGION_COMBINE(Intersect, 1)
+  GDIPLUS_REGION_COMBINE(Union, 2)
+
+  bool Equals(const GdiPlusRegion* other, const GdiPlusObject* graphics) {
+    return Value<int32_t>(GdiRow(kRegionMembers, "Equals"), {GdiArg::Obj(other), GdiArg::Obj(graphics)}) != 0;
+  }
+  // GDI+ writes the bounds into the caller's rectangle itself; it is never replaced.
+  int32_t GetBounds(GdiPlusRect& rect, const GdiPlusObject* graphics) {
+    return Bounds(GdiRow(kRegionMembers, "GetBounds"), rect, graphics);
+  }
+  int32_t GetBounds(GdiPlusRectF& rect, const GdiPlusObject* graphics) {
+    return Bounds(GdiRow(kRegionMembers, "GetBounds", 2), rect, graphics);
+  }
+  // GDI+ writes at most bufferSize bytes into the caller's block and the number written
+  // into sizeFilled; a size beyond the block is refused (2).
+  int32_t GetData(fw::MemoryBlock& buffer, int64_t bufferSize, int64_t& sizeFilled);
+  int64_t GetDataSize() { return Value<uint32_t>(GdiRow(kRegionMembers, "GetDataSize"), {}); }
+  int64_t GetHRGN(const GdiPlusObject* graphics) {
+    int64_t hrgn = 0;
+    Call(GdiRow(kRegionMembers, "GetHRGN"), {GdiArg::Obj(graphics)}, &hrgn);
+    return hrgn;
+  }
+  // The scan rectangles: with an empty array only the count is asked for; else count
+  // places, the array refilled only on 0. A count below the region's is refused (2):
+  // GDI+ writes every scan.
+  int32_t GetRegionScans(const GdiPlusMatrix* matrix, std::vector<GdiPlusRect>& rects, int64_t& count) {
+    return Scans(GdiRow(kRegionMembers, "GetRegionScans"), matrix, rects, count);
+  }
+  int32_t GetRegionScans(const GdiPlusMatrix* matrix, std::vector<GdiPlusRectF>& rects, int64_t& count) {
+    return Scans(GdiRow(kRegionMembers, "GetRegionScans", 2), matrix, rects, count);
+  }
+  int64_t GetRegionScansCount(const GdiPlusMatrix* matrix) {
+    return Value<uint32_t>(GdiRow(kRegionMembers, "GetRegionScansCount"), {GdiArg::I(0), GdiArg::Obj(matrix)});
   }
   bool IsEmpty(const GdiPlusObject* graphics) {
     return Value<int32_t>(GdiRow(kRegionMembers, "IsEmpty"), {GdiArg::Obj(graphics)}) != 0;
   }
+  bool IsInfinite(const GdiPlusObject* graphics) {
+    return Value<int32_t>(GdiRow(kRegionMembers, "IsInfinite"), {GdiArg::Obj(graphics)}) != 0;
+  }
+  // The coordinates go to GDI+ one by one.
+  bool IsVisible(const GdiPlusPoint& point, const GdiPlusObject* graphics);
+  bool IsVisible(const GdiPlusPointF& point, const GdiPlusObject* graphics);
+  bool IsVisible(const GdiPlusRect& rect, const GdiPlusObject* graphics);
+  bool IsVisible(const GdiPlusRectF& rect, const GdiPlusObject* graphics);
+  int32_t MakeEmpty() { return Call(GdiRow(kRegionMembers, "MakeEmpty"), {}); }
+  int32_t MakeInfinite() { return Call(GdiRow(kRegionMembers, "MakeInfinite"), {}); }
+  int32_t Transform(const GdiPlusMatrix* matrix) {
+    return Call(GdiRow(kRegionMembers, "Transform"), {GdiArg::Obj(matrix)});
+  }
+  int32_t Translate(int64_t dx, int64_t dy) {
+    return Call(GdiRow(kRegionMembers, "Translate"), {GdiArg::I(dx), GdiArg::I(dy)});
+  }
+  int32_t Translate(float dx, float dy) {
+    return Call(GdiRow(kRegionMembers, "Translate", 2), {GdiArg::F(dx), GdiArg::F(dy)});
+  }
+
+protected:
+  GdiPlusRegion(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
+
 private:
   template <typename R>
+  static fw::MemoryBlock BlockOf(const R& rect) {
+    return rect.IsNil() ? fw::MemoryBlock() : rect.Operator_Convert();
+  }
+  template <typename R>
   void FromRect(const GdiMember& row, const R& rect) {
-    fw::MemoryBlock block = rect.IsNil() ? fw::MemoryBlock() : rect.Operator_Convert();
+    fw::MemoryBlock block = BlockOf(rect);
     Call(row, {GdiArg::Block(&block, block.IsNil()), GdiArg::Addr(&mHandle)});
   }
+  template <typename R>
+  int32_t CombineRect(const GdiMember& row, const R& rect, int32_t mode) {
+    fw::MemoryBlock block = BlockOf(rect);
+    return Call(row, {GdiArg::Block(&block, block.IsNil()), GdiArg::I(mode)});
+  }
+  template <typename R>
+  int32_t Bounds(const GdiMember& row, R& rect, const GdiPlusObject* graphics) {
+    fw::MemoryBlock block = BlockOf(rect);
+    return Call(row, {GdiArg::Obj(graphics), GdiArg::Block(&block, block.IsNil())});
+  }
+  template <typename P>
+  bool VisibleAt(const GdiMember& row, const P& point, const GdiPlusObject* graphics);
+  template <typename R>
+  bool VisibleIn(const GdiMember& row, const R& rect, const GdiPlusObject* graphics);
+  template <typename R>
+  int32_t Scans(const GdiMember& row, const GdiPlusMatrix* matrix, std::vector<R>& rects, int64_t& count);
 };
+#undef GDIPLUS_REGION_COMBINE
