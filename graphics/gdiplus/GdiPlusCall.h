@@ -3,6 +3,7 @@
 // table: nil tests of the required object arguments (status 2), the support test (17),
 // the lists, the entry point bound by name at every call, the call with the object's
 // handle first, the status stored and returned.
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -11,6 +12,7 @@
 #include <type_traits>
 
 #include "graphics/gdiplus/GdiPlusBinder.h"
+#include "platform/base/MemoryBlock.h"
 
 // What a member gives back: a status, nothing, or a value whose out location starts at
 // the row's start value.
@@ -42,6 +44,9 @@ struct GdiMember {
   uint8_t flags = kGdiPlain;
 };
 
+inline GdiArg GdiCoordinate(bool nil, int64_t v) { return {GdiArg::Int, nil, v}; }
+inline GdiArg GdiCoordinate(bool nil, float v) { return {GdiArg::Single, nil, 0, v}; }
+
 // Row makers for the tables: a status member, a value getter, a constructor (records 17
 // where unsupported), a quiet one (records nothing), a destructor.
 constexpr GdiMember St(std::string_view m, std::string_view e, std::string_view a = "", int8_t o = 1) {
@@ -67,6 +72,28 @@ consteval const GdiMember& GdiRow(const GdiMember (&table)[N], std::string_view 
   for (const auto& r : table)
     if (r.member == member && r.overload == overload) return r;
   throw "no such member";
+}
+
+// The coordinates of a point or rectangle that may be missing, for the flat functions
+// that take them one by one: a missing one answers 2 at its first coordinate.
+template <typename P>
+std::array<GdiArg, 2> GdiPointArgs(const P& point) {
+  using V = decltype(point.X());
+  const bool nil = point.IsNil();
+  return {GdiCoordinate(nil, nil ? V(0) : point.X()), GdiCoordinate(false, nil ? V(0) : point.Y())};
+}
+template <typename R>
+std::array<GdiArg, 4> GdiRectArgs(const R& rect) {
+  using V = decltype(rect.X());
+  const bool nil = rect.IsNil();
+  return {GdiCoordinate(nil, nil ? V(0) : rect.X()), GdiCoordinate(false, nil ? V(0) : rect.Y()),
+          GdiCoordinate(false, nil ? V(0) : rect.Width()), GdiCoordinate(false, nil ? V(0) : rect.Height())};
+}
+
+// The very block of a geometry value, for GDI+ to read or fill in place; nil for a missing one.
+template <typename V>
+fw::MemoryBlock GdiBlockOf(const V& value) {
+  return value.IsNil() ? fw::MemoryBlock() : value.Operator_Convert();
 }
 
 // The root of the binding: no fields.

@@ -366,7 +366,6 @@ struct TextStep {
     return 0;
   }
 };
-fw::MemoryBlock StorageOf(const GdiPlusRectF& r) { return r.IsNil() ? fw::MemoryBlock() : r.Operator_Convert(); }
 }  // namespace
 
 int32_t GdiPlusGraphics::DrawsString(const std::string& text, int64_t length, const GdiPlusFont* font,
@@ -384,8 +383,8 @@ int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, 
                                        const GdiPlusRectF& layout, const GdiPlusStringFormat* format,
                                        GdiPlusRectF& bounds, int64_t& codepointsFitted, int64_t& linesFilled) {
   fw::MemoryBlock wide;
-  fw::MemoryBlock rect = StorageOf(layout);
-  fw::MemoryBlock out = StorageOf(bounds);
+  fw::MemoryBlock rect = GdiBlockOf(layout);
+  fw::MemoryBlock out = GdiBlockOf(bounds);
   int32_t fitted = 0, filled = 0;
   const int32_t status =
       CallListed(GraphicsRow("MeasureString", 7),
@@ -444,7 +443,7 @@ int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, 
   const bool missing = bounds.IsNil() || origin.IsNil();
   fw::MemoryBlock wide;
   fw::MemoryBlock rect = missing ? fw::MemoryBlock() : GdiPlusRectF(origin.X(), origin.Y(), 0, 0).Operator_Convert();
-  fw::MemoryBlock out = StorageOf(bounds);
+  fw::MemoryBlock out = GdiBlockOf(bounds);
   int32_t fitted = 0, filled = 0;
   // This form hands GDI+ the font and the format it was given, never a handle 0.
   auto step = [&]() -> int32_t {

@@ -265,10 +265,6 @@ int32_t GdiPlusRegion::GetData(fw::MemoryBlock& buffer, int64_t bufferSize, int6
 }
 
 namespace {
-// A coordinate of a point or rectangle that may be missing (nil: the member answers 2).
-GdiArg Coordinate(bool nil, int64_t v) { return {GdiArg::Int, nil, v}; }
-GdiArg Coordinate(bool nil, float v) { return {GdiArg::Single, nil, 0, v}; }
-
 void AppendScan(std::vector<GdiPlusRect>& rects, const fw::MemoryBlock& b, int64_t at) {
   rects.emplace_back(b.Int32Value(at), b.Int32Value(at + 4), b.Int32Value(at + 8), b.Int32Value(at + 12));
 }
@@ -279,19 +275,14 @@ void AppendScan(std::vector<GdiPlusRectF>& rects, const fw::MemoryBlock& b, int6
 
 template <typename P>
 bool GdiPlusRegion::VisibleAt(const GdiMember& row, const P& point, const GdiPlusObject* graphics) {
-  using V = decltype(point.X());
-  const bool nil = point.IsNil();
-  return Value<int32_t>(row, {Coordinate(nil, nil ? V(0) : point.X()), Coordinate(false, nil ? V(0) : point.Y()),
-                              GdiArg::Obj(graphics)}) != 0;
+  const auto c = GdiPointArgs(point);
+  return Value<int32_t>(row, {c[0], c[1], GdiArg::Obj(graphics)}) != 0;
 }
 
 template <typename R>
 bool GdiPlusRegion::VisibleIn(const GdiMember& row, const R& rect, const GdiPlusObject* graphics) {
-  using V = decltype(rect.X());
-  const bool nil = rect.IsNil();
-  return Value<int32_t>(row, {Coordinate(nil, nil ? V(0) : rect.X()), Coordinate(false, nil ? V(0) : rect.Y()),
-                              Coordinate(false, nil ? V(0) : rect.Width()),
-                              Coordinate(false, nil ? V(0) : rect.Height()), GdiArg::Obj(graphics)}) != 0;
+  const auto c = GdiRectArgs(rect);
+  return Value<int32_t>(row, {c[0], c[1], c[2], c[3], GdiArg::Obj(graphics)}) != 0;
 }
 
 bool GdiPlusRegion::IsVisible(const GdiPlusPoint& point, const GdiPlusObject* graphics) {

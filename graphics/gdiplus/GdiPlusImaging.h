@@ -522,22 +522,18 @@ protected:
 
 private:
   template <typename R>
-  static fw::MemoryBlock BlockOf(const R& rect) {
-    return rect.IsNil() ? fw::MemoryBlock() : rect.Operator_Convert();
-  }
-  template <typename R>
   void FromRect(const GdiMember& row, const R& rect) {
-    fw::MemoryBlock block = BlockOf(rect);
+    fw::MemoryBlock block = GdiBlockOf(rect);
     Call(row, {GdiArg::Block(&block, block.IsNil()), GdiArg::Addr(&mHandle)});
   }
   template <typename R>
   int32_t CombineRect(const GdiMember& row, const R& rect, int32_t mode) {
-    fw::MemoryBlock block = BlockOf(rect);
+    fw::MemoryBlock block = GdiBlockOf(rect);
     return Call(row, {GdiArg::Block(&block, block.IsNil()), GdiArg::I(mode)});
   }
   template <typename R>
   int32_t Bounds(const GdiMember& row, R& rect, const GdiPlusObject* graphics) {
-    fw::MemoryBlock block = BlockOf(rect);
+    fw::MemoryBlock block = GdiBlockOf(rect);
     return Call(row, {GdiArg::Obj(graphics), GdiArg::Block(&block, block.IsNil())});
   }
   template <typename P>

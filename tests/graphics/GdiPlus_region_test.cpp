@@ -89,12 +89,7 @@ TEST(GdiPlusRegionHere, QueriesAndTestsLeaveWhatTheCallerGave) {
   std::vector<GdiPlusRect> scans;
   std::vector<GdiPlusRectF> kept = {GdiPlusRectF(1, 1, 1, 1)};
   int64_t count = 5;
-  struct Case {
-    const char* name;
-    std::function<int64_t()> call;
-    int64_t answer;
-    int32_t status;
-  } cases[] = {
+  const gdiplus_test::AnswerCase cases[] = {
       {"Equals, no other", [&] { return int64_t(region.Equals(nullptr, &g)); }, 0, 2},
       {"Equals, no graphics", [&] { return int64_t(region.Equals(&other, nullptr)); }, 0, 2},
       {"Equals", [&] { return int64_t(region.Equals(&other, &g)); }, 0, 17},
@@ -125,13 +120,7 @@ TEST(GdiPlusRegionHere, QueriesAndTestsLeaveWhatTheCallerGave) {
       {"Translate, integers", [&] { return int64_t(region.Translate(int64_t(1), int64_t(2))); }, 17, 17},
       {"Translate, singles", [&] { return int64_t(region.Translate(1.5f, 2.5f)); }, 17, 17},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    region.GetLastStatus();
-    EXPECT_EQ(c.call(), c.answer);
-    EXPECT_EQ(region.GetLastStatus(), c.status);
-    EXPECT_EQ(region.GetLastStatus(), 0);
-  }
+  gdiplus_test::ExpectAnswers(region, cases);
   EXPECT_TRUE(bounds.Operator_Convert().SameBlock(storage));
   EXPECT_EQ((std::vector<int64_t>{bounds.X(), bounds.Y(), bounds.Width(), bounds.Height()}),
             (std::vector<int64_t>{5, 6, 7, 8}));
