@@ -1,12 +1,22 @@
 #include "graphics/gdiplus/GdiPlusCall.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/MemoryBlock.h"
 
 namespace GdiPlus {
+namespace {
+thread_local std::exception_ptr gHeld;
+}
+void HoldError(std::exception_ptr error) { gHeld = std::move(error); }
+bool ErrorHeld() { return gHeld != nullptr; }
+void RaiseHeld() {
+  if (gHeld) std::rethrow_exception(std::exchange(gHeld, nullptr));
+}
+
 void RaiseNotFound(std::string_view function) {
   throw fw::FunctionNotFoundException("Function \"" + std::string(function) + "\" not found in \"" +
                                       std::string(GdiPlusBinding::kLibrary) + "\"");

@@ -5,11 +5,13 @@
 // handle first, the status stored and returned.
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "graphics/gdiplus/GdiPlusBinder.h"
 #include "platform/base/MemoryBlock.h"
@@ -156,6 +158,27 @@ protected:
 };
 
 namespace GdiPlus {
+// An error a caller's callback object raised inside GDI+, held while GDI+ unwinds its own
+// frames and raised once the flat call has returned.
+void HoldError(std::exception_ptr error);
+bool ErrorHeld();
+void RaiseHeld();
+
+// Sets a class-wide callback slot for one call and puts back what it held on every exit,
+// so that neither an error nor a nested call leaves a stale route behind.
+template <typename T>
+class SlotGuard {
+public:
+  SlotGuard(T& slot, T value) : slot_(slot), saved_(std::move(slot)) { slot_ = std::move(value); }
+  ~SlotGuard() { slot_ = std::move(saved_); }
+  SlotGuard(const SlotGuard&) = delete;
+  SlotGuard& operator=(const SlotGuard&) = delete;
+
+private:
+  T& slot_;
+  T saved_;
+};
+
 // The function-not-found error a missing entry point raises.
 [[noreturn]] void RaiseNotFound(std::string_view function);
 // Binds function now (no support test): for the members that bind at once.

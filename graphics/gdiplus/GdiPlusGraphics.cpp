@@ -32,13 +32,7 @@ private:
   std::any data_;
 };
 
-// An error a callback object raised, held while GDI+ unwinds its own frames.
-thread_local std::exception_ptr gHeld;
-
-
-void RaiseHeld() {
-  if (gHeld) std::rethrow_exception(std::exchange(gHeld, nullptr));
-}
+using GdiPlus::RaiseHeld;
 }  // namespace
 
 std::shared_ptr<GdiPlusGraphics> GdiPlusGraphics::FromImage(const GdiPlusImage* image) {
@@ -248,18 +242,18 @@ int32_t GdiPlusGraphics::DrawImage(const GdiPlusImage* image, const GdiPlusRectF
 }
 
 int32_t GdiPlusGraphics::PrivateImageAbort(void*) {
-  if (gHeld || !mCurrentImageAbortCallback) return 1;
+  if (GdiPlus::ErrorHeld() || !mCurrentImageAbortCallback) return 1;
   try {
     return mCurrentImageAbortCallback->ImageAbort(mStupidCallbackDataHack) ? 1 : 0;
   } catch (...) {
-    gHeld = std::current_exception();
+    GdiPlus::HoldError(std::current_exception());
     return 1;  // stop: the error passes on once GDI+ returns
   }
 }
 
 int32_t GdiPlusGraphics::PrivateEnumerateMetafileProc(int32_t type, uint32_t flags, uint32_t size, const uint8_t* data,
                                                       void*) {
-  if (gHeld || !mCurrentMetafileCallback) return 0;
+  if (GdiPlus::ErrorHeld() || !mCurrentMetafileCallback) return 0;
   try {
     fw::MemoryBlock view(int64_t(data ? size : 0));
     if (data && size) std::memcpy(view.Data(), data, size);
@@ -267,7 +261,7 @@ int32_t GdiPlusGraphics::PrivateEnumerateMetafileProc(int32_t type, uint32_t fla
                ? 1
                : 0;
   } catch (...) {
-    gHeld = std::current_exception();
+    GdiPlus::HoldError(std::current_exception());
     return 0;
   }
 }

@@ -11,11 +11,6 @@
 
 #include "graphics/gdiplus/GdiPlusImaging.h"
 
-class ImageAborter {
-public:
-  virtual ~ImageAborter() = default;
-  virtual bool ImageAbort(const std::any& data) = 0;
-};
 class MetafileEnumerator {
 public:
   virtual ~MetafileEnumerator() = default;

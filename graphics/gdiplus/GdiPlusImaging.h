@@ -3,10 +3,12 @@
 // effects, image attributes, the matrix and the region. Every member runs the one call
 // routine from its row; here every one ends at the support test, and no native object
 // is made.
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/GdiPlusSizeF.h"
 #include "graphics/gdiplus/GdiPlusTools.h"
 
 inline constexpr GdiMember kImageMembers[] = {
@@ -48,13 +50,67 @@ inline constexpr GdiMember kImageMembers[] = {
     Ctor("GdipCreateCachedBitmap", "NNp", 3),
     Ctor("GdipCreateBitmapFromFile", "pp", 4),
     Dtor("GdipDeleteCachedBitmap", 2),
+    // The image's own: loading a file, with or without colour management, and the rest.
+    Ctor("GdipLoadImageFromFile", "pp", 5),
+    Ctor("GdipLoadImageFromFileICM", "pp", 6),
+    St("Clone", "GdipCloneImage", "p", 2),
+    St("GetAllPropertyItems", "GdipGetAllPropertyItems", "uup"),
+    St("GetBounds", "GdipGetImageBounds", "Np"),
+    St("GetEncoderParameterList", "GdipGetEncoderParameterList", "puN"),
+    St("GetFrameDimensionsList", "GdipImageGetFrameDimensionsList", "pu"),
+    St("GetPhysicalDimension", "GdipGetImageDimension", "Np"),
+    St("GetPropertyIdList", "GdipGetPropertyIdList", "up"),
+    St("GetPropertySize", "GdipGetPropertySize", "pp"),
+    St("GetThumbnailImage", "GdipGetImageThumbnail", "uuppp"),
+    St("Save", "GdipSaveImageToFile", "ppp"),
+    St("SaveAdd", "GdipSaveAdd", "p"),
+    St("SaveAdd", "GdipSaveAddImage", "Np", 2),
+};
+
+// Asked by GDI+, through the image's or the graphics' class-wide route, whether to stop a
+// long image operation.
+class ImageAborter {
+public:
+  virtual ~ImageAborter() = default;
+  virtual bool ImageAbort(const std::any& data) = 0;
 };
 
 class GdiPlusImage : public GdiPlusObject {
 public:
   GDIPLUS_TABLE(kImageMembers)
   GdiPlusImage() = default;
+  // Loads an image file; the path goes to GDI+ as a zero-ended UTF-16 copy.
+  GdiPlusImage(const std::string& path, bool useColourManagement);
+  static std::shared_ptr<GdiPlusImage> FromFile(const std::string& path, bool useColourManagement = false);
   ~GdiPlusImage() override { Call(GdiRow(kImageMembers, "Destructor"), {}); }
+  // The object owns the handle given; the one it held is not released.
+  void SetHandle(int64_t h) { mHandle = h; }
+  // A plain image owning GDI+'s copy; none where GDI+ gives none.
+  std::shared_ptr<GdiPlusImage> Clone();
+  // The 18-byte records GDI+ writes, read back on status 0.
+  int32_t GetAllPropertyItems(int64_t totalBufferSize, int64_t numProperties, std::vector<GdiPlus::PropertyItem>& items);
+  // GDI+ writes the bounds into the caller's rectangle and its unit.
+  int32_t GetBounds(GdiPlusRectF& rect, int32_t& unit);
+  // size bytes of the buffer's block for GDI+ to fill: a size beyond it is refused (2).
+  int32_t GetEncoderParameterList(const GdiPlus::CLSID& encoder, int64_t size, GdiPlusEncoderParameters* buffer);
+  // count identifiers written over the caller's first count elements on status 0; a
+  // count beyond the array raises out-of-bounds before GDI+ is called.
+  int32_t GetFrameDimensionsList(std::vector<GdiPlus::CLSID>& dimensions, int64_t count);
+  // Sets the size from what GDI+ wrote, whatever its status.
+  int32_t GetPhysicalDimension(GdiPlusSizeF& size);
+  int32_t GetPropertyIdList(int64_t numProperties, std::vector<uint32_t>& list);
+  int32_t GetPropertySize(int64_t& totalBufferSize, int64_t& numProperties);
+  // A plain image of GDI+'s thumbnail; an aborter answers GDI+ through the class-wide
+  // route while the call lasts.
+  std::shared_ptr<GdiPlusImage> GetThumbnailImage(int64_t width, int64_t height, ImageAborter* aborter = nullptr,
+                                                  const std::any& callbackData = {});
+  int32_t Save(const std::string& file, const GdiPlus::CLSID& encoder, const GdiPlusEncoderParameters* parameters);
+  int32_t SaveAdd(const GdiPlusEncoderParameters* parameters);
+  int32_t SaveAdd(const GdiPlusImage* image, const GdiPlusEncoderParameters* parameters);
+  // GDI+'s abort callback: it answers through the route, false without one.
+  static int32_t PrivateImageAbort(void* data);
+  static inline ImageAborter* mCurrentImageAbortCallback = nullptr;
+  static inline std::any mStupidCallbackDataHack;
   int64_t GetWidth() { return Value<int32_t>(GdiRow(kImageMembers, "GetWidth"), {}); }
   int64_t GetHeight() { return Value<int32_t>(GdiRow(kImageMembers, "GetHeight"), {}); }
   int32_t GetPixelFormat() { return Value<int32_t>(GdiRow(kImageMembers, "GetPixelFormat"), {}); }
@@ -64,7 +120,31 @@ public:
   int64_t GetPaletteSize() { return Value<int32_t>(GdiRow(kImageMembers, "GetPaletteSize"), {}); }
   // GDI+ fills the caller's block in place, size bytes of it.
   int32_t GetPalette(fw::MemoryBlock* palette, int64_t size);
+  int32_t GetPropertyItem(uint32_t id, int64_t size, fw::MemoryBlock* buffer);
   int32_t RotateFlip(int32_t kind) { return Call(GdiRow(kImageMembers, "RotateFlip"), {GdiArg::I(kind)}); }
+  int64_t GetEncoderParameterListSize(const GdiPlus::CLSID* encoder) {
+    return Value<uint32_t>(GdiRow(kImageMembers, "GetEncoderParameterListSize"), {GdiArg::Addr(encoder)});
+  }
+  int32_t GetFlags() { return Value<int32_t>(GdiRow(kImageMembers, "GetFlags"), {}); }
+  int64_t GetFrameDimensionsCount() { return Value<uint32_t>(GdiRow(kImageMembers, "GetFrameDimensionsCount"), {}); }
+  float GetHorizontalResolution() { return Value<float>(GdiRow(kImageMembers, "GetHorizontalResolution"), {}); }
+  float GetVerticalResolution() { return Value<float>(GdiRow(kImageMembers, "GetVerticalResolution"), {}); }
+  int64_t GetPropertyCount() { return Value<uint32_t>(GdiRow(kImageMembers, "GetPropertyCount"), {}); }
+  int64_t GetPropertyItemSize(uint32_t id) {
+    return Value<uint32_t>(GdiRow(kImageMembers, "GetPropertyItemSize"), {GdiArg::U(id)});
+  }
+  int32_t GetType() { return Value<int32_t>(GdiRow(kImageMembers, "GetType"), {}); }
+  // GDI+ fills the caller's structure in place.
+  int32_t GetRawFormat(GdiPlus::CLSID* format) {
+    return Call(GdiRow(kImageMembers, "GetRawFormat"), {GdiArg::Addr(format ? format->bytes.data() : nullptr)});
+  }
+  int32_t RemovePropertyItem(uint32_t id) { return Call(GdiRow(kImageMembers, "RemovePropertyItem"), {GdiArg::U(id)}); }
+  int32_t SetPalette(const GdiPlus::ColorPalette* palette) {
+    return Call(GdiRow(kImageMembers, "SetPalette"), {GdiArg::Addr(palette ? palette->bytes.data() : nullptr)});
+  }
+  int32_t SetPropertyItem(const GdiPlus::PropertyItem* item) {
+    return Call(GdiRow(kImageMembers, "SetPropertyItem"), {GdiArg::Addr(item ? item->bytes.data() : nullptr)});
+  }
   int32_t SelectActiveFrame(const GdiPlus::CLSID* dimension, int64_t index) {
     return Call(GdiRow(kImageMembers, "SelectActiveFrame"), {GdiArg::Addr(dimension), GdiArg::I(index)});
   }
@@ -76,6 +156,7 @@ protected:
 class GdiPlusEffect;
 class GdiPlusBitmap : public GdiPlusImage {
 public:
+  using GdiPlusImage::Clone;
   GdiPlusBitmap() = default;
   // A bitmap of that size and pixel format, over the caller's pixels when given.
   GdiPlusBitmap(int64_t width, int64_t height, int64_t stride, int32_t format, const void* pixels) {

@@ -180,6 +180,21 @@ const Expected kExpected[] = {
     {"Image", "SetPalette", 1, 0, 2},
     {"Image", "LockBits", 1, 0, 2},
     {"Image", "GetPixel", 1, -1, 17, 0},
+    {"Image", "Constructor", 5, -1, 17},  // loading a file
+    {"Image", "Constructor", 6, -1, 17},  // with colour management
+    {"Image", "Clone", 2, -1, 17},  // the image's own, beside the bitmap's area copy
+    {"Image", "GetAllPropertyItems", 1, -1, 17},
+    {"Image", "GetBounds", 1, 0, 2},
+    {"Image", "GetEncoderParameterList", 1, 2, 2},  // the buffer
+    {"Image", "GetEncoderParameterList", 1, 0, 17},  // the class id is not tested
+    {"Image", "GetFrameDimensionsList", 1, -1, 17},
+    {"Image", "GetPhysicalDimension", 1, 0, 2},
+    {"Image", "GetPropertyIdList", 1, -1, 17},
+    {"Image", "GetPropertySize", 1, -1, 17},
+    {"Image", "GetThumbnailImage", 1, -1, 17},
+    {"Image", "Save", 1, 2, 17},  // the parameters are looked at only where GDI+ is
+    {"Image", "SaveAdd", 1, 0, 17},
+    {"Image", "SaveAdd", 2, 0, 2},  // the new image
     {"ImageAttributes", "SetColorMatrix", 1, 2, 2},
     {"ImageAttributes", "SetColorKey", 1, 3, 2},
     {"ImageAttributes", "SetGamma", 1, -1, 17},
