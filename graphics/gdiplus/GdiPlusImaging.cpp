@@ -49,9 +49,15 @@ int32_t GdiPlusBitmap::GetPixel(int64_t x, int64_t y, GdiPlusColor* colour) {
 }
 
 int32_t GdiPlusBitmap::ApplyEffect(const GdiPlusEffect* effect, const GdiPlusRect* area) {
-  fw::MemoryBlock a = area && !area->IsNil() ? area->Operator_Convert() : fw::MemoryBlock();
-  return Call(GdiRow(kImageMembers, "ApplyEffect"),
-              {GdiArg::HandleOf(!effect, effect ? effect->RawHandle() : 0), GdiArg::Block(&a, a.IsNil())});
+  const GdiMember& row = GdiRow(kImageMembers, "ApplyEffect");
+  fw::MemoryBlock a = area ? GdiBlockOf(*area) : fw::MemoryBlock();
+  return CallListed(row, {GdiArg::I(effect ? effect->RawHandle() : 0), GdiArg::Block(&a, a.IsNil())}, [&]() -> int32_t {
+    if (!effect) {
+      GdiPlus::BindNow(row.entry);
+      throw fw::NilObjectException("No effect to apply");
+    }
+    return 0;
+  });
 }
 
 namespace {
@@ -75,6 +81,34 @@ void GdiPlusBitmap::OpenNative(const std::string& path) {
   fw::MemoryBlock wide;
   CallListed(GdiRow(kImageMembers, "Constructor", 4), {GdiArg::Block(&wide), GdiArg::Addr(&mHandle)},
              NameStep{path, wide});
+}
+
+GdiPlusBitmap::GdiPlusBitmap(int64_t instance, const std::string& name) {
+  fw::MemoryBlock wide;
+  CallListed(GdiRow(kImageMembers, "Constructor", 9), {GdiArg::I(instance), GdiArg::Block(&wide), GdiArg::Addr(&mHandle)},
+             NameStep{name, wide});
+}
+
+GdiPlusBitmap::GdiPlusBitmap(const std::string& path, bool useColourManagement) {
+  if (!useColourManagement) {
+    OpenNative(path);
+    return;
+  }
+  fw::MemoryBlock wide;
+  CallListed(GdiRow(kImageMembers, "Constructor", 10), {GdiArg::Block(&wide), GdiArg::Addr(&mHandle)},
+             NameStep{path, wide});
+}
+
+std::shared_ptr<GdiPlusImage> GdiPlusBitmap::FromFile(const std::string& path, bool useColourManagement) {
+  return std::make_shared<GdiPlusBitmap>(path, useColourManagement);
+}
+
+std::shared_ptr<GdiPlusBitmap> GdiPlusBitmap::FromHBITMAP(int64_t bitmap, int64_t palette) {
+  return std::make_shared<GdiPlusBitmap>(HBitmap{bitmap, palette});
+}
+
+std::shared_ptr<GdiPlusBitmap> GdiPlusBitmap::FromResource(int64_t instance, const std::string& name) {
+  return std::make_shared<GdiPlusBitmap>(instance, name);
 }
 
 GdiPlusImage::GdiPlusImage(const std::string& path, bool useColourManagement) {

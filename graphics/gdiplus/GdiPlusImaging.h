@@ -43,9 +43,14 @@ inline constexpr GdiMember kImageMembers[] = {
     Val("GetPixel", "GdipBitmapGetPixel", "ii"),
     St("SetPixel", "GdipBitmapSetPixel", "iiN"),
     St("SetResolution", "GdipBitmapSetResolution", "ff"),
-    St("ApplyEffect", "GdipBitmapApplyEffect", "NN"),
-    St("GetHBITMAP", "GdipCreateHBITMAPFromBitmap", "pu"),
+    St("ApplyEffect", "GdipBitmapApplyEffect", "IN"),  // the effect is looked at once bound
+    St("GetHBITMAP", "GdipCreateHBITMAPFromBitmap", "pN"),
     St("GetHICON", "GdipCreateHICONFromBitmap", "p"),
+    Ctor("GdipCreateBitmapFromHICON", "Ip", 7),
+    Ctor("GdipCreateBitmapFromHBITMAP", "IIp", 8),
+    Ctor("GdipCreateBitmapFromResource", "Ipp", 9),
+    Ctor("GdipCreateBitmapFromFileICM", "pp", 10),
+    St("ApplyEffect", "GdipBitmapCreateApplyEffect", "NiiN", 2),
     // Cached bitmaps.
     Ctor("GdipCreateCachedBitmap", "NNp", 3),
     Ctor("GdipCreateBitmapFromFile", "pp", 4),
@@ -154,17 +159,62 @@ protected:
 };
 
 class GdiPlusEffect;
+class MyPicture;
 class GdiPlusBitmap : public GdiPlusImage {
 public:
   using GdiPlusImage::Clone;
+  // A native device bitmap and its palette, for the constructor that copies them.
+  struct HBitmap {
+    int64_t bitmap;
+    int64_t palette = 0;
+  };
   GdiPlusBitmap() = default;
   // A bitmap of that size and pixel format, over the caller's pixels when given.
   GdiPlusBitmap(int64_t width, int64_t height, int64_t stride, int32_t format, const void* pixels) {
     Call(GdiRow(kImageMembers, "Constructor"), {GdiArg::I(width), GdiArg::I(height), GdiArg::I(stride), GdiArg::I(format),
                                                 GdiArg::Addr(pixels), GdiArg::Addr(&mHandle)});
   }
+  // GDI+ makes the pixels itself.
+  GdiPlusBitmap(int64_t width, int64_t height, int32_t format) : GdiPlusBitmap(width, height, 0, format, nullptr) {}
+  GdiPlusBitmap(int64_t width, int64_t height, const GdiPlusObject* graphics) {
+    Call(GdiRow(kImageMembers, "Constructor", 2),
+         {GdiArg::I(width), GdiArg::I(height), GdiArg::Obj(graphics), GdiArg::Addr(&mHandle)});
+  }
+  explicit GdiPlusBitmap(int64_t icon) { Call(GdiRow(kImageMembers, "Constructor", 7), {GdiArg::I(icon), GdiArg::Addr(&mHandle)}); }
+  explicit GdiPlusBitmap(HBitmap handles) {
+    Call(GdiRow(kImageMembers, "Constructor", 8),
+         {GdiArg::I(handles.bitmap), GdiArg::I(handles.palette), GdiArg::Addr(&mHandle)});
+  }
+  // A program resource by name, and a file; the strings go to GDI+ as UTF-16 copies.
+  GdiPlusBitmap(int64_t instance, const std::string& name);
+  GdiPlusBitmap(const std::string& path, bool useColourManagement);
+  static std::shared_ptr<GdiPlusImage> FromFile(const std::string& path, bool useColourManagement = false);
+  static std::shared_ptr<GdiPlusBitmap> FromHBITMAP(int64_t bitmap, int64_t palette);
+  // A picture through its one-handle constructor.
+  static std::shared_ptr<MyPicture> FromHICON(int64_t icon);
+  static std::shared_ptr<GdiPlusBitmap> FromResource(int64_t instance, const std::string& name);
   // A copy of an area in another format; none where GDI+ gives none (status kept).
   std::shared_ptr<GdiPlusBitmap> Clone(int64_t x, int64_t y, int64_t width, int64_t height, int32_t format);
+  // The other area copies and the conversions do nothing and ask nothing of GDI+.
+  std::shared_ptr<GdiPlusBitmap> Clone(const GdiPlusRect&, int32_t) { return nullptr; }
+  std::shared_ptr<GdiPlusBitmap> Clone(const GdiPlusRectF&, int32_t) { return nullptr; }
+  std::shared_ptr<GdiPlusBitmap> CloneS(float, float, float, float, int32_t) { return nullptr; }
+  int32_t ConvertFormat(int32_t, int32_t, int32_t, GdiPlus::ColorPalette*, float) { return 0; }
+  int32_t InitializePalette(int32_t, int32_t, GdiPlus::ColorPalette*) { return 0; }
+  // The native bitmap and icon GDI+ makes land in the caller's variable.
+  int32_t GetHBITMAP(const GdiPlusColor* background, int64_t& bitmap) {
+    return Call(GdiRow(kImageMembers, "GetHBITMAP"), {GdiArg::Addr(&bitmap), GdiArg::Colour(background)});
+  }
+  int32_t GetHICON(int64_t& icon) { return Call(GdiRow(kImageMembers, "GetHICON"), {GdiArg::Addr(&icon)}); }
+  int32_t SetResolution(float horizontal, float vertical) {
+    return Call(GdiRow(kImageMembers, "SetResolution"), {GdiArg::F(horizontal), GdiArg::F(vertical)});
+  }
+  // Creates and applies an effect over the area; no area answers 2.
+  int32_t ApplyEffect(const GdiPlusRect* area, int32_t mode, int32_t format, GdiPlus::BitmapData* data) {
+    fw::MemoryBlock rect = area ? GdiBlockOf(*area) : fw::MemoryBlock();
+    return Call(GdiRow(kImageMembers, "ApplyEffect", 2),
+                {GdiArg::Block(&rect, rect.IsNil()), GdiArg::I(mode), GdiArg::I(format), GdiArg::Addr(data)});
+  }
   int32_t LockBits(const GdiPlusRect* area, int32_t mode, int32_t format, GdiPlus::BitmapData* data) {
     fw::MemoryBlock rect = area && !area->IsNil() ? area->Operator_Convert() : fw::MemoryBlock();
     return Call(GdiRow(kImageMembers, "LockBits"),

@@ -4,6 +4,7 @@
 // abort route set for its call alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <typeinfo>
@@ -76,6 +77,75 @@ TEST(GdiPlusImageHere, AnswersAndUntouchedArguments) {
   EXPECT_TRUE(gdi->lookups.empty()) << gdi->lookups.front();
 }
 
+TEST(GdiPlusBitmapHere, EveryWayOfMakingOneAndWhatItKeeps) {
+  WithBinder gdi(false);
+  GdiPlusGraphics surface(int64_t(0));
+  struct Made {
+    const char* name;
+    std::function<std::shared_ptr<GdiPlusImage>()> make;
+    int32_t status;
+  } made[] = {
+      {"icon", [] { return std::make_shared<GdiPlusBitmap>(int64_t(4)); }, 17},
+      {"device bitmap", [] { return std::make_shared<GdiPlusBitmap>(GdiPlusBitmap::HBitmap{4, 5}); }, 17},
+      {"surface", [&] { return std::make_shared<GdiPlusBitmap>(8, 8, &surface); }, 17},
+      {"no surface", [] { return std::make_shared<GdiPlusBitmap>(8, 8, static_cast<const GdiPlusObject*>(nullptr)); }, 2},
+      {"size and format", [] { return std::make_shared<GdiPlusBitmap>(8, 8, GdiPlus::Format32bppARGB); }, 17},
+      {"resource", [] { return std::make_shared<GdiPlusBitmap>(int64_t(1), std::string("LOGO")); }, 17},
+      {"file", [] { return GdiPlusBitmap::FromFile("a.png", true); }, 17},
+      {"FromHBITMAP", [] { return GdiPlusBitmap::FromHBITMAP(1, 2); }, 17},
+      {"FromResource", [] { return GdiPlusBitmap::FromResource(1, "LOGO"); }, 17},
+      {"FromHICON", [] { return GdiPlusBitmap::FromHICON(3); }, 17},
+  };
+  for (const auto& m : made) {
+    SCOPED_TRACE(m.name);
+    auto image = m.make();
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(dynamic_cast<GdiPlusBitmap*>(image.get()), nullptr);
+    EXPECT_EQ(image->Handle(), 0);
+    EXPECT_EQ(image->GetLastStatus(), m.status);
+  }
+  auto icon = GdiPlusBitmap::FromHICON(3);
+  EXPECT_EQ(icon->Width, 0);
+  GdiPlusBitmap bitmap(4, 4, GdiPlus::Format32bppARGB);
+  int64_t hbitmap = 77, hicon = 78;
+  const GdiPlusColor background(0xFF112233u);
+  GdiPlusRect area(0, 0, 2, 2);
+  GdiPlusBlurEffect effect;
+  GdiPlus::BitmapData data;
+  data.Set<uint32_t>(0, 9);
+  const gdiplus_test::AnswerCase cases[] = {
+      {"GetHBITMAP", [&] { return int64_t(bitmap.GetHBITMAP(&background, hbitmap)); }, 17, 17},
+      {"GetHBITMAP, no background", [&] { return int64_t(bitmap.GetHBITMAP(nullptr, hbitmap)); }, 2, 2},
+      {"GetHICON", [&] { return int64_t(bitmap.GetHICON(hicon)); }, 17, 17},
+      {"SetResolution", [&] { return int64_t(bitmap.SetResolution(96, 96)); }, 17, 17},
+      {"ApplyEffect, no effect", [&] { return int64_t(bitmap.ApplyEffect(nullptr, &area)); }, 17, 17},
+      {"ApplyEffect, no area", [&] { return int64_t(bitmap.ApplyEffect(&effect, nullptr)); }, 2, 2},
+      {"ApplyEffect, creating", [&] { return int64_t(bitmap.ApplyEffect(&area, 1, GdiPlus::Format32bppARGB, &data)); }, 17, 17},
+      {"ApplyEffect, creating, no area",
+       [&] { return int64_t(bitmap.ApplyEffect(nullptr, 1, GdiPlus::Format32bppARGB, &data)); }, 2, 2},
+  };
+  gdiplus_test::ExpectAnswers(bitmap, cases);
+  EXPECT_EQ(hbitmap, 77);
+  EXPECT_EQ(hicon, 78);
+  EXPECT_EQ(data.width(), 9u);
+}
+
+TEST(GdiPlusBitmapBinding, TheEmptyFormsAskNothingEvenWhereGdiPlusIs) {
+  WithBinder gdi;
+  GdiPlusBitmap bitmap(4, 4, GdiPlus::Format32bppARGB);
+  gdi->answer = 5;
+  bitmap.SetResolution(72, 72);
+  const size_t calls = gdi->calls.size();
+  GdiPlus::ColorPalette palette;
+  EXPECT_EQ(bitmap.Clone(GdiPlusRect(0, 0, 1, 1), GdiPlus::Format32bppARGB), nullptr);
+  EXPECT_EQ(bitmap.Clone(GdiPlusRectF(0, 0, 1, 1), GdiPlus::Format32bppARGB), nullptr);
+  EXPECT_EQ(bitmap.CloneS(0, 0, 1, 1, GdiPlus::Format32bppARGB), nullptr);
+  EXPECT_EQ(bitmap.ConvertFormat(GdiPlus::Format24bppRGB, 0, 0, &palette, 0), 0);
+  EXPECT_EQ(bitmap.InitializePalette(0, 0, &palette), 0);
+  EXPECT_EQ(gdi->calls.size(), calls);
+  EXPECT_EQ(bitmap.GetLastStatus(), 5) << "SetResolution's, untouched";
+}
+
 // A GDI+ stand-in that hands out handles and lets a test act inside a named call.
 struct Native {
   WithBinder gdi;
@@ -83,8 +153,9 @@ struct Native {
   std::function<void(const std::string&, std::span<GdiValue>)> onCall;
   Native() {
     gdi->during = [this](const std::string& name, std::span<GdiValue> args) {
-      if (name.rfind("GdipCreate", 0) == 0 || name.rfind("GdipLoadImage", 0) == 0)
-        *static_cast<int64_t*>(args.back().p) = next++;
+      // The new handle's address comes last in each creating call.
+      const bool making = name.rfind("GdipCreate", 0) == 0 || name.rfind("GdipLoadImage", 0) == 0;
+      if (making && args.back().kind == GdiArg::Address && args.back().p) *static_cast<int64_t*>(args.back().p) = next++;
       if (onCall) onCall(name, args);
     };
   }
@@ -120,6 +191,50 @@ TEST(GdiPlusImageBinding, FileNamesReachGdiPlusDecoded) {
   const size_t calls = native.gdi->calls.size();
   EXPECT_THROW(managed.Save(path, Id(1), nullptr), fw::NilObjectException);
   EXPECT_THROW(managed.SaveAdd(nullptr), fw::NilObjectException);
+  EXPECT_EQ(native.gdi->calls.size(), calls);
+}
+
+TEST(GdiPlusBitmapBinding, HandlesResourcesAndThePicturesOneHandleConstructor) {
+  Native native;
+  std::u16string resource;
+  native.onCall = [&](const std::string& name, std::span<GdiValue> args) {
+    if (name == "GdipGetImageWidth") *static_cast<int32_t*>(args[1].p) = 12;
+    if (name == "GdipGetImageHeight") *static_cast<int32_t*>(args[1].p) = 7;
+    if (name == "GdipCreateBitmapFromResource") resource = static_cast<const char16_t*>(args[2].p);
+    if (name == "GdipCreateHBITMAPFromBitmap") *static_cast<int64_t*>(args[1].p) = 0x4444;
+  };
+  auto fromDevice = GdiPlusBitmap::FromHBITMAP(0x10, 0x11);
+  auto call = native.Last();
+  EXPECT_EQ(call.function, "GdipCreateBitmapFromHBITMAP");
+  EXPECT_EQ((std::vector<int64_t>{call.args[1].i, call.args[2].i}), (std::vector<int64_t>{0x10, 0x11}));
+  EXPECT_NE(fromDevice->Handle(), 0);
+  // The picture's own one-handle form: the handle with no palette, then GDI+'s size.
+  auto picture = GdiPlusBitmap::FromHICON(0x20);
+  std::vector<std::string> names;
+  for (const auto& c : native.gdi->calls) names.push_back(c.function);
+  EXPECT_NE(std::find(names.begin(), names.end(), "GdipCreateBitmapFromHBITMAP"), names.end());
+  EXPECT_EQ(std::count(names.begin(), names.end(), "GdipCreateBitmapFromHICON"), 0)
+      << "the picture stands in the icon constructor's place";
+  EXPECT_EQ((std::vector<int64_t>{picture->Width, picture->Height}), (std::vector<int64_t>{12, 7}));
+  GdiPlusBitmap fromResource(int64_t(3), std::string("r\xC3\xA9sum\xC3\xA9"));
+  EXPECT_EQ(resource, u"r\u00E9sum\u00E9");
+  GdiPlusBitmap managed(std::string("a.png"), true);
+  EXPECT_EQ(native.Last().function, "GdipCreateBitmapFromFileICM");
+  GdiPlusBitmap plain(std::string("a.png"), false);
+  EXPECT_EQ(native.Last().function, "GdipCreateBitmapFromFile");
+  int64_t hbitmap = 0;
+  const GdiPlusColor background(0x80112233u);
+  EXPECT_EQ(plain.GetHBITMAP(&background, hbitmap), 0);
+  EXPECT_EQ(hbitmap, 0x4444);
+  EXPECT_EQ(uint32_t(native.Last().args[2].i), 0x80112233u);
+  // An effect is applied by its own handle; a missing one is an error once GDI+ is there.
+  GdiPlusBlurEffect blur;
+  const GdiPlusRect area(0, 0, 2, 2);
+  EXPECT_EQ(plain.ApplyEffect(&blur, &area), 0);
+  EXPECT_EQ(native.Last().function, "GdipBitmapApplyEffect");
+  EXPECT_EQ(native.Last().args[1].i, blur.RawHandle());
+  const size_t calls = native.gdi->calls.size();
+  EXPECT_THROW(plain.ApplyEffect(nullptr, &area), fw::NilObjectException);
   EXPECT_EQ(native.gdi->calls.size(), calls);
 }
 

@@ -180,6 +180,17 @@ const Expected kExpected[] = {
     {"Image", "SetPalette", 1, 0, 2},
     {"Image", "LockBits", 1, 0, 2},
     {"Image", "GetPixel", 1, -1, 17, 0},
+    {"Image", "Constructor", 2, 2, 2},  // a bitmap for a surface: the surface
+    {"Image", "Constructor", 7, -1, 17},  // a bitmap from an icon
+    {"Image", "Constructor", 8, -1, 17},  // from a device bitmap and palette
+    {"Image", "Constructor", 9, -1, 17},  // from a resource
+    {"Image", "Constructor", 10, -1, 17},  // from a file, colour managed
+    {"Image", "ApplyEffect", 2, 0, 2},  // creating the effect: the area
+    {"Image", "ApplyEffect", 1, 1, 2},  // the area
+    {"Image", "ApplyEffect", 1, 0, 17},  // the effect is looked at only where GDI+ is
+    {"Image", "GetHBITMAP", 1, 1, 2},  // the background
+    {"Image", "GetHICON", 1, -1, 17},
+    {"Image", "SetResolution", 1, -1, 17},
     {"Image", "Constructor", 5, -1, 17},  // loading a file
     {"Image", "Constructor", 6, -1, 17},  // with colour management
     {"Image", "Clone", 2, -1, 17},  // the image's own, beside the bitmap's area copy
