@@ -31,16 +31,72 @@ int32_t GdiPlusLinearGradientBrush::SetBlend(const std::vector<float>* factors, 
                     build);
 }
 
-int32_t GdiPlusPen::SetDashPattern(const std::vector<float>* values, int64_t count) {
+int32_t GdiPlusPen::WriteSingles(const GdiMember& row, const std::vector<float>* values, int64_t count) {
+  if (count < 0) return mLastResult = 2;
   fw::MemoryBlock b;
-  return CallListed(GdiRow(kPenMembers, "SetDashPattern"), {GdiArg::Block(&b), GdiArg::I(count)},
-                    [&] { return GdiList::Build(b, values, count); });
+  return CallListed(row, {GdiArg::Block(&b), GdiArg::I(count)}, [&] { return GdiList::Build(b, values, count); });
 }
 
-int32_t GdiPlusPen::SetCompoundArray(const std::vector<float>* values, int64_t count) {
+int32_t GdiPlusPen::ReadSingles(const GdiMember& row, std::vector<float>* values, int64_t count) {
+  if (count < 0) return mLastResult = 2;
   fw::MemoryBlock b;
-  return CallListed(GdiRow(kPenMembers, "SetCompoundArray"), {GdiArg::Block(&b), GdiArg::I(count)},
-                    [&] { return GdiList::Build(b, values, count); });
+  const int32_t s = CallListed(row, {GdiArg::Block(&b), GdiArg::I(count)}, [&]() -> int32_t {
+    if (int32_t c = GdiList::CheckCount(count)) return c;
+    b = fw::MemoryBlock(count * 4);
+    return 0;
+  });
+  if (s != 0) return s;
+  if (!values) throw fw::NilObjectException("No array for the pen's values");
+  values->clear();
+  for (int64_t i = 0; i < count; ++i) values->push_back(b.SingleValue(i * 4));
+  return s;
+}
+
+int32_t GdiPlusPen::SetDashPattern(const std::vector<float>* values, int64_t count) {
+  return WriteSingles(GdiRow(kPenMembers, "SetDashPattern"), values, count);
+}
+int32_t GdiPlusPen::SetCompoundArray(const std::vector<float>* values, int64_t count) {
+  return WriteSingles(GdiRow(kPenMembers, "SetCompoundArray"), values, count);
+}
+int32_t GdiPlusPen::GetDashPattern(std::vector<float>* values, int64_t count) {
+  return ReadSingles(GdiRow(kPenMembers, "GetDashPattern"), values, count);
+}
+int32_t GdiPlusPen::GetCompoundArray(std::vector<float>* values, int64_t count) {
+  return ReadSingles(GdiRow(kPenMembers, "GetCompoundArray"), values, count);
+}
+
+std::shared_ptr<GdiPlusPen> GdiPlusPen::Clone() {
+  int64_t handle = 0;
+  if (Call(GdiRow(kPenMembers, "Clone"), {GdiArg::Addr(&handle)}) != 0) return nullptr;
+  return std::shared_ptr<GdiPlusPen>(new GdiPlusPen(handle, mLastResult));
+}
+
+std::shared_ptr<GdiPlusBrush> GdiPlusPen::GetBrush() {
+  if (!IsGdiPlusSupported()) {
+    mLastResult = 17;
+    return nullptr;
+  }
+  std::shared_ptr<GdiPlusBrush> brush;
+  switch (GetPenType()) {
+    case 0: brush = std::make_shared<GdiPlusSolidBrush>(); break;
+    case 1: brush = std::make_shared<GdiPlusHatchBrush>(); break;
+    case 2: brush = std::make_shared<GdiPlusTextureBrush>(); break;
+    case 3: brush = std::make_shared<GdiPlusBrush>(); break;  // path gradients have no class of their own
+    case 4: brush = std::make_shared<GdiPlusLinearGradientBrush>(); break;
+    default: return nullptr;
+  }
+  int64_t handle = 0;
+  Call(GdiRow(kPenMembers, "GetBrush"), {GdiArg::Addr(&handle)});
+  brush->SetHandle(handle);
+  return brush;
+}
+
+int32_t GdiPlusPen::GetColor(GdiPlusColor* colour) {
+  uint32_t argb = 0;
+  const int32_t s = CallListed(GdiRow(kPenMembers, "GetColor"), {{GdiArg::Address, colour == nullptr, 0, 0, &argb}},
+                               [this]() -> int32_t { return GetPenType() == 0 ? 0 : 8; });
+  if (s == 0) colour->SetValue(argb);
+  return s;
 }
 
 GdiPlusCustomLineCap::GdiPlusCustomLineCap(const GdiPlusGraphicsPath* fill, const GdiPlusGraphicsPath* stroke,

@@ -58,6 +58,7 @@ protected:
 
 class GdiPlusSolidBrush : public GdiPlusBrush {
 public:
+  GdiPlusSolidBrush() = default;  // no native brush, as every brush's plain constructor
   explicit GdiPlusSolidBrush(const GdiPlusColor& c) {
     Call(GdiRow(kBrushMembers, "Constructor"), {GdiArg::Colour(&c), GdiArg::Addr(&mHandle)});
   }
@@ -69,6 +70,7 @@ public:
 
 class GdiPlusHatchBrush : public GdiPlusBrush {
 public:
+  GdiPlusHatchBrush() = default;
   GdiPlusHatchBrush(int32_t style, const GdiPlusColor* fore, const GdiPlusColor* back = nullptr) {
     Call(GdiRow(kBrushMembers, "Constructor", 2),
          {GdiArg::I(style), GdiArg::Colour(fore), GdiArg::Colour(back), GdiArg::Addr(&mHandle)});
@@ -78,6 +80,7 @@ public:
 
 class GdiPlusTextureBrush : public GdiPlusBrush {
 public:
+  GdiPlusTextureBrush() = default;
   GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode);
   int32_t GetWrapMode() { return Value<int32_t>(GdiRow(kBrushMembers, "GetWrapMode"), {}); }
   int32_t SetWrapMode(int32_t mode) { return Call(GdiRow(kBrushMembers, "SetWrapMode"), {GdiArg::I(mode)}); }
@@ -121,8 +124,14 @@ public:
 };
 
 inline constexpr GdiMember kPenMembers[] = {
-    Ctor("GdipCreatePen1", "Nfip"),
-    Ctor("GdipCreatePen2", "Nfip", 2),
+    // The creating constructors ask about support before they look at their argument.
+    Ctor("GdipCreatePen1", "Afip"),
+    Ctor("GdipCreatePen2", "Afip", 2),
+    St("Clone", "GdipClonePen", "p"),
+    St("GetBrush", "GdipGetPenBrushFill", "p"),
+    St("GetColor", "GdipGetPenColor", "A"),
+    St("GetCompoundArray", "GdipGetPenCompoundArray", "pi"),
+    St("GetDashPattern", "GdipGetPenDashArray", "pi"),
     Dtor("GdipDeletePen"),
     St("SetColor", "GdipSetPenColor", "N"),
     St("SetBrush", "GdipSetPenBrushFill", "N"),
@@ -192,10 +201,30 @@ public:
   int32_t SetDashStyle(int32_t style) { return Call(GdiRow(kPenMembers, "SetDashStyle"), {GdiArg::I(style)}); }
   float GetWidth() { return Value<float>(GdiRow(kPenMembers, "GetWidth"), {}); }
   int32_t GetLineJoin() { return Value<int32_t>(GdiRow(kPenMembers, "GetLineJoin"), {}); }
+  virtual int32_t GetPenType() { return Value<int32_t>(GdiRow(kPenMembers, "GetPenType"), {}); }
+  int64_t GetCompoundArrayCount() { return Value<int32_t>(GdiRow(kPenMembers, "GetCompoundArrayCount"), {}); }
+  int64_t GetDashPatternCount() { return Value<int32_t>(GdiRow(kPenMembers, "GetDashPatternCount"), {}); }
+  // count singles for GDI+ to read; a count below 0 answers 2 before anything else.
   int32_t SetDashPattern(const std::vector<float>* values, int64_t count);
   int32_t SetCompoundArray(const std::vector<float>* values, int64_t count);
+  // count singles from GDI+, the caller's array refilled only on 0.
+  int32_t GetDashPattern(std::vector<float>* values, int64_t count);
+  int32_t GetCompoundArray(std::vector<float>* values, int64_t count);
+  // A plain pen owning GDI+'s copy; none where GDI+ gives none.
+  std::shared_ptr<GdiPlusPen> Clone();
+  // The brush the pen fills with, of the class its pen type names; none here.
+  std::shared_ptr<GdiPlusBrush> GetBrush();
+  // Only a solid-colour pen has a colour (8 for any other); set into the caller's colour on 0.
+  int32_t GetColor(GdiPlusColor* colour);
 
   GdiPlusColor color;  // the colour last asked for, kept for the caller
+
+protected:
+  GdiPlusPen(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
+
+private:
+  int32_t ReadSingles(const GdiMember& row, std::vector<float>* values, int64_t count);
+  int32_t WriteSingles(const GdiMember& row, const std::vector<float>* values, int64_t count);
 };
 
 inline constexpr GdiMember kLineCapMembers[] = {

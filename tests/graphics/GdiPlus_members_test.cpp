@@ -152,6 +152,13 @@ const Expected kExpected[] = {
     {"Pen", "GetCustomStartCap", 1, 0, 2},
     {"Pen", "SetCustomStartCap", 1, 0, 17},
     {"Pen", "GetWidth", 1, -1, 17, 0},
+    {"Pen", "Constructor", 1, 0, 17},  // support first, then the colour
+    {"Pen", "Constructor", 2, 0, 17},
+    {"Pen", "Clone", 1, -1, 17},
+    {"Pen", "GetBrush", 1, -1, 17},
+    {"Pen", "GetColor", 1, 0, 17},
+    {"Pen", "GetCompoundArray", 1, -1, 17},
+    {"Pen", "GetDashPattern", 1, -1, 17},
     {"Brush", "SetColor", 1, 0, 2},
     {"Brush", "GetColor", 1, 0, 2},
     {"Brush", "GetHatchStyle", 1, -1, 17, 0},
@@ -343,7 +350,7 @@ TEST(GdiPlusMembers, ConstructorsAndDestructorsHereStoreNothingOrSeventeen) {
     EXPECT_EQ(g.GetLastStatus(), 0);
     EXPECT_EQ(GdiPlusGraphics::GetHalftonePalette(), 0);
     GdiPlusPen nilColour(static_cast<const GdiPlusColor*>(nullptr), 1.0f);
-    EXPECT_EQ(nilColour.GetLastStatus(), 2);
+    EXPECT_EQ(nilColour.GetLastStatus(), 17) << "the pen asks about support before it looks at the colour";
     GdiPlusPen pen(GdiPlusColor(), 2.0f);
     EXPECT_EQ(pen.GetLastStatus(), 17);
     EXPECT_EQ(GdiPlusMetaFile(int64_t(1), int64_t(3), "drawn").GetLastStatus(), 17);
