@@ -13,11 +13,124 @@ GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrap
   Call(GdiRow(kBrushMembers, "Constructor", 3), {GdiArg::Obj(image), GdiArg::I(wrapMode), GdiArg::Addr(&mHandle)});
 }
 
-GdiPlusLinearGradientBrush::GdiPlusLinearGradientBrush(const GdiPlusRectF& rect, const GdiPlusColor& c1,
-                                                       const GdiPlusColor& c2, int32_t mode) {
-  fw::MemoryBlock r = rect.Operator_Convert();
-  Call(GdiRow(kLineBrushMembers, "Constructor"),
-       {GdiArg::Block(&r, r.IsNil()), GdiArg::Colour(&c1), GdiArg::Colour(&c2), GdiArg::I(mode), GdiArg::Addr(&mHandle)});
+template <typename V>
+void GdiPlusLinearGradientBrush::Make(const GdiMember& row, const V& a, const V* b, const GdiPlusColor* c1,
+                                      const GdiPlusColor* c2, std::initializer_list<GdiArg> rest) {
+  fw::MemoryBlock first = GdiBlockOf(a);
+  fw::MemoryBlock second = b ? GdiBlockOf(*b) : fw::MemoryBlock();
+  std::vector<GdiArg> args = {GdiArg::Block(&first, first.IsNil())};
+  if (b) args.push_back(GdiArg::Block(&second, second.IsNil()));
+  args.push_back(GdiArg::Colour(c1));
+  args.push_back(GdiArg::Colour(c2));
+  args.insert(args.end(), rest);
+  args.push_back(GdiArg::Addr(&mHandle));
+  Call(row, std::span<const GdiArg>(args), nullptr, nullptr, nullptr);
+}
+
+GdiPlusLinearGradientBrush::GdiPlusLinearGradientBrush(const GdiPlusPoint& p1, const GdiPlusPoint& p2,
+                                                       const GdiPlusColor* c1, const GdiPlusColor* c2) {
+  Make(GdiRow(kLineBrushMembers, "Constructor"), p1, &p2, c1, c2, {GdiArg::I(0)});
+}
+GdiPlusLinearGradientBrush::GdiPlusLinearGradientBrush(const GdiPlusPointF& p1, const GdiPlusPointF& p2,
+                                                       const GdiPlusColor* c1, const GdiPlusColor* c2, int32_t wrapMode) {
+  Make(GdiRow(kLineBrushMembers, "Constructor", 2), p1, &p2, c1, c2, {GdiArg::I(wrapMode)});
+}
+GdiPlusLinearGradientBrush::GdiPlusLinearGradientBrush(const GdiPlusRect& rect, const GdiPlusColor* c1,
+                                                       const GdiPlusColor* c2, int32_t mode) {
+  Make<GdiPlusRect>(GdiRow(kLineBrushMembers, "Constructor", 3), rect, nullptr, c1, c2, {GdiArg::I(mode), GdiArg::I(0)});
+}
+GdiPlusLinearGradientBrush::GdiPlusLinearGradientBrush(const GdiPlusRect& rect, const GdiPlusColor* c1,
+                                                       const GdiPlusColor* c2, float angle, bool scalable) {
+  Make<GdiPlusRect>(GdiRow(kLineBrushMembers, "Constructor", 4), rect, nullptr, c1, c2,
+                    {GdiArg::F(angle), GdiArg::I(scalable ? 1 : 0), GdiArg::I(0)});
+}
+GdiPlusLinearGradientBrush::GdiPlusLinearGradientBrush(const GdiPlusRectF& rect, const GdiPlusColor* c1,
+                                                       const GdiPlusColor* c2, int32_t mode) {
+  Make<GdiPlusRectF>(GdiRow(kLineBrushMembers, "Constructor", 5), rect, nullptr, c1, c2, {GdiArg::I(mode), GdiArg::I(0)});
+}
+GdiPlusLinearGradientBrush::GdiPlusLinearGradientBrush(const GdiPlusRectF& rect, const GdiPlusColor* c1,
+                                                       const GdiPlusColor* c2, float angle, bool scalable) {
+  Make<GdiPlusRectF>(GdiRow(kLineBrushMembers, "Constructor", 6), rect, nullptr, c1, c2,
+                     {GdiArg::F(angle), GdiArg::I(scalable ? 1 : 0), GdiArg::I(0)});
+}
+
+namespace {
+// Two blocks of count 4-byte values for GDI+ to fill: 0, or 2 for a count it cannot take.
+int32_t MakePair(fw::MemoryBlock& a, fw::MemoryBlock& b, int64_t count) {
+  if (int32_t s = GdiList::CheckCount(count)) return s;
+  a = fw::MemoryBlock(count * 4);
+  b = fw::MemoryBlock(count * 4);
+  return 0;
+}
+
+// Two count × 4-byte blocks GDI+ fills, read back into both arrays only on status 0.
+template <typename First, typename Read>
+int32_t ReadPairs(int32_t status, const fw::MemoryBlock& a, const fw::MemoryBlock& b, std::vector<First>* first,
+                  std::vector<float>* positions, int64_t count, Read read) {
+  if (status != 0) return status;
+  if (!first || !positions) throw fw::NilObjectException("No array for the gradient's blend");
+  first->clear();
+  positions->clear();
+  for (int64_t i = 0; i < count; ++i) {
+    first->push_back(read(a, i * 4));
+    positions->push_back(b.SingleValue(i * 4));
+  }
+  return status;
+}
+}  // namespace
+
+int32_t GdiPlusLinearGradientBrush::GetBlend(std::vector<float>* factors, std::vector<float>* positions, int64_t count) {
+  fw::MemoryBlock f, p;
+  auto make = [&] { return MakePair(f, p, count); };
+  const int32_t s =
+      CallListed(GdiRow(kLineBrushMembers, "GetBlend"), {GdiArg::Block(&f), GdiArg::Block(&p), GdiArg::I(count)}, make);
+  return ReadPairs(s, f, p, factors, positions, count,
+                   [](const fw::MemoryBlock& b, int64_t at) { return b.SingleValue(at); });
+}
+
+int32_t GdiPlusLinearGradientBrush::GetInterpolationColors(std::vector<GdiPlusColor>* colours,
+                                                           std::vector<float>* positions, int64_t count) {
+  fw::MemoryBlock c, p;
+  auto make = [&] { return MakePair(c, p, count); };
+  const int32_t s = CallListed(GdiRow(kLineBrushMembers, "GetInterpolationColors"),
+                               {GdiArg::Block(&c), GdiArg::Block(&p), GdiArg::I(count)}, make);
+  return ReadPairs(s, c, p, colours, positions, count,
+                   [](const fw::MemoryBlock& b, int64_t at) { return GdiPlusColor(b.UInt32Value(at)); });
+}
+
+int32_t GdiPlusLinearGradientBrush::GetLinearColors(std::vector<GdiPlusColor>& colours) {
+  fw::MemoryBlock block(8);
+  const int32_t s = Call(GdiRow(kLineBrushMembers, "GetLinearColors"), {GdiArg::Block(&block)});
+  if (s != 0) return s;
+  colours.clear();
+  colours.emplace_back(block.UInt32Value(0));
+  colours.emplace_back(block.UInt32Value(4));
+  return s;
+}
+
+int32_t GdiPlusLinearGradientBrush::SetInterpolationColors(const std::vector<GdiPlusColor>* colours,
+                                                           const std::vector<float>* positions, int64_t count) {
+  fw::MemoryBlock c, p;
+  auto build = [&]() -> int32_t {
+    if (int32_t s = GdiList::CheckCount(count)) return s;
+    GdiList::CheckArray(colours, colours ? int64_t(colours->size()) : 0, count);
+    GdiList::CheckArray(positions, positions ? int64_t(positions->size()) : 0, count);
+    c = fw::MemoryBlock(count * 4);
+    for (int64_t i = 0; i < count; ++i) c.SetUInt32Value(i * 4, (*colours)[size_t(i)].GetValue());
+    return GdiList::Build(p, positions, count);
+  };
+  return CallListed(GdiRow(kLineBrushMembers, "SetInterpolationColors"),
+                    {GdiArg::Block(&c), GdiArg::Block(&p), GdiArg::I(count)}, build);
+}
+
+int32_t GdiPlusLinearGradientBrush::GetTransform(GdiPlusMatrix* matrix) {
+  return Call(GdiRow(kLineBrushMembers, "GetTransform"), {GdiArg::Obj(matrix)});
+}
+int32_t GdiPlusLinearGradientBrush::SetTransform(const GdiPlusMatrix* matrix) {
+  return Call(GdiRow(kLineBrushMembers, "SetTransform"), {GdiArg::Obj(matrix)});
+}
+int32_t GdiPlusLinearGradientBrush::MultiplyTransform(const GdiPlusMatrix* matrix, int32_t order) {
+  return Call(GdiRow(kLineBrushMembers, "MultiplyTransform"), {GdiArg::Obj(matrix), GdiArg::I(order)});
 }
 
 int32_t GdiPlusLinearGradientBrush::SetBlend(const std::vector<float>* factors, const std::vector<float>* positions,

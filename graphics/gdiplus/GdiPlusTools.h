@@ -87,7 +87,19 @@ public:
 };
 
 inline constexpr GdiMember kLineBrushMembers[] = {
-    Ctor("GdipCreateLineBrushFromRect", "Nuuip"),
+    // Two points or a rectangle and two colours; only the float points take a wrap mode,
+    // the others ask for 0.
+    Ctor("GdipCreateLineBrushI", "NNNNip"),
+    Ctor("GdipCreateLineBrush", "NNNNip", 2),
+    Ctor("GdipCreateLineBrushFromRectI", "NNNiip", 3),
+    Ctor("GdipCreateLineBrushFromRectWithAngleI", "NNNfiip", 4),
+    Ctor("GdipCreateLineBrushFromRect", "NNNiip", 5),
+    Ctor("GdipCreateLineBrushFromRectWithAngle", "NNNfiip", 6),
+    St("GetBlend", "GdipGetLineBlend", "ppi"),
+    St("GetInterpolationColors", "GdipGetLinePresetBlend", "ppi"),
+    St("GetLinearColors", "GdipGetLineColors", "p"),
+    St("SetInterpolationColors", "GdipSetLinePresetBlend", "ppi"),
+    St("GetRectangle", "GdipGetLineRectI", "N", 2),
     Val("GetBlendCount", "GdipGetLineBlendCount"),
     Val("GetGammaCorrection", "GdipGetLineGammaCorrection"),
     Val("GetInterpolationColorCount", "GdipGetLinePresetBlendCount"),
@@ -112,7 +124,52 @@ class GdiPlusLinearGradientBrush : public GdiPlusBrush {
 public:
   GDIPLUS_TABLE(kLineBrushMembers)
   GdiPlusLinearGradientBrush() = default;
-  GdiPlusLinearGradientBrush(const GdiPlusRectF& rect, const GdiPlusColor& c1, const GdiPlusColor& c2, int32_t mode);
+  GdiPlusLinearGradientBrush(const GdiPlusPoint& p1, const GdiPlusPoint& p2, const GdiPlusColor* c1,
+                             const GdiPlusColor* c2);
+  GdiPlusLinearGradientBrush(const GdiPlusPointF& p1, const GdiPlusPointF& p2, const GdiPlusColor* c1,
+                             const GdiPlusColor* c2, int32_t wrapMode);
+  GdiPlusLinearGradientBrush(const GdiPlusRect& rect, const GdiPlusColor* c1, const GdiPlusColor* c2, int32_t mode);
+  GdiPlusLinearGradientBrush(const GdiPlusRect& rect, const GdiPlusColor* c1, const GdiPlusColor* c2, float angle,
+                             bool scalable);
+  GdiPlusLinearGradientBrush(const GdiPlusRectF& rect, const GdiPlusColor* c1, const GdiPlusColor* c2, int32_t mode);
+  GdiPlusLinearGradientBrush(const GdiPlusRectF& rect, const GdiPlusColor* c1, const GdiPlusColor* c2, float angle,
+                             bool scalable);
+  // count factors and positions (or colours and positions) from GDI+: both arrays hold
+  // exactly count on 0 and keep what they held otherwise.
+  int32_t GetBlend(std::vector<float>* factors, std::vector<float>* positions, int64_t count);
+  int32_t GetInterpolationColors(std::vector<GdiPlusColor>* colours, std::vector<float>* positions, int64_t count);
+  // Exactly the two line colours on 0.
+  int32_t GetLinearColors(std::vector<GdiPlusColor>& colours);
+  int32_t SetInterpolationColors(const std::vector<GdiPlusColor>* colours, const std::vector<float>* positions,
+                                 int64_t count);
+  // GDI+ fills the caller's rectangle itself.
+  int32_t GetRectangle(GdiPlusRect& rect) { return Filled(GdiRow(kLineBrushMembers, "GetRectangle", 2), rect); }
+  int32_t GetRectangle(GdiPlusRectF& rect) { return Filled(GdiRow(kLineBrushMembers, "GetRectangle"), rect); }
+  int32_t GetTransform(GdiPlusMatrix* matrix);
+  int32_t SetTransform(const GdiPlusMatrix* matrix);
+  int32_t MultiplyTransform(const GdiPlusMatrix* matrix, int32_t order = 0);
+  int32_t ResetTransform() { return Call(GdiRow(kLineBrushMembers, "ResetTransform"), {}); }
+  int32_t RotateTransform(float angle, int32_t order = 0) {
+    return Call(GdiRow(kLineBrushMembers, "RotateTransform"), {GdiArg::F(angle), GdiArg::I(order)});
+  }
+  int32_t ScaleTransform(float sx, float sy, int32_t order = 0) {
+    return Call(GdiRow(kLineBrushMembers, "ScaleTransform"), {GdiArg::F(sx), GdiArg::F(sy), GdiArg::I(order)});
+  }
+  int32_t TranslateTransform(float dx, float dy, int32_t order = 0) {
+    return Call(GdiRow(kLineBrushMembers, "TranslateTransform"), {GdiArg::F(dx), GdiArg::F(dy), GdiArg::I(order)});
+  }
+  int32_t SetBlendBellShape(float focus, float scale) {
+    return Call(GdiRow(kLineBrushMembers, "SetBlendBellShape"), {GdiArg::F(focus), GdiArg::F(scale)});
+  }
+  int32_t SetBlendTriangularShape(float focus, float scale) {
+    return Call(GdiRow(kLineBrushMembers, "SetBlendTriangularShape"), {GdiArg::F(focus), GdiArg::F(scale)});
+  }
+  int32_t SetGammaCorrection(bool use) {
+    return Call(GdiRow(kLineBrushMembers, "SetGammaCorrection"), {GdiArg::I(use ? 1 : 0)});
+  }
+  int64_t GetInterpolationColorCount() {
+    return Value<int32_t>(GdiRow(kLineBrushMembers, "GetInterpolationColorCount"), {});
+  }
   int32_t SetLinearColors(const GdiPlusColor* c1, const GdiPlusColor* c2) {
     return Call(GdiRow(kLineBrushMembers, "SetLinearColors"), {GdiArg::Colour(c1), GdiArg::Colour(c2)});
   }
@@ -121,6 +178,16 @@ public:
   int64_t GetBlendCount() { return Value<int32_t>(GdiRow(kLineBrushMembers, "GetBlendCount"), {}); }
   bool GetGammaCorrection() { return Value<int32_t>(GdiRow(kLineBrushMembers, "GetGammaCorrection"), {}) != 0; }
   int32_t SetBlend(const std::vector<float>* factors, const std::vector<float>* positions, int64_t count);
+
+private:
+  template <typename R>
+  int32_t Filled(const GdiMember& row, R& rect) {
+    fw::MemoryBlock block = GdiBlockOf(rect);
+    return Call(row, {GdiArg::Block(&block, block.IsNil())});
+  }
+  template <typename V>
+  void Make(const GdiMember& row, const V& a, const V* b, const GdiPlusColor* c1, const GdiPlusColor* c2,
+            std::initializer_list<GdiArg> rest);
 };
 
 inline constexpr GdiMember kPenMembers[] = {

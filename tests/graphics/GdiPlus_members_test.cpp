@@ -166,6 +166,16 @@ const Expected kExpected[] = {
     {"LinearGradientBrush", "SetLinearColors", 1, 1, 2},
     {"LinearGradientBrush", "GetBlendCount", 1, -1, 17, 0},
     {"LinearGradientBrush", "GetRectangle", 1, 0, 2},
+    {"LinearGradientBrush", "GetRectangle", 2, 0, 2},  // the integer rectangle
+    {"LinearGradientBrush", "Constructor", 1, 1, 2},  // the second point
+    {"LinearGradientBrush", "Constructor", 2, 3, 2},  // the second colour
+    {"LinearGradientBrush", "Constructor", 2, -1, 17},
+    {"LinearGradientBrush", "Constructor", 4, 0, 2},  // the rectangle
+    {"LinearGradientBrush", "Constructor", 6, -1, 17},
+    {"LinearGradientBrush", "GetBlend", 1, -1, 17},
+    {"LinearGradientBrush", "GetInterpolationColors", 1, -1, 17},
+    {"LinearGradientBrush", "GetLinearColors", 1, -1, 17},
+    {"LinearGradientBrush", "SetInterpolationColors", 1, -1, 17},
     {"CustomLineCap", "GetBaseInset", 1, -1, 17, 0},
     {"CustomLineCap", "SetStrokeCaps", 1, -1, 17},
     {"StringFormat", "SetAlignment", 1, -1, 17},
