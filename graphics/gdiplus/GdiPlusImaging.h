@@ -344,6 +344,7 @@ public:
 
 inline constexpr GdiMember kAttributesMembers[] = {
     Ctor("GdipCreateImageAttributes", "p"),
+    St("Clone", "GdipCloneImageAttributes", "p"),
     Dtor("GdipDisposeImageAttributes"),
     St("Reset", "GdipResetImageAttributes", "i"),
     St("SetToIdentity", "GdipSetImageAttributesToIdentity", "i"),
@@ -376,6 +377,12 @@ public:
   GDIPLUS_TABLE(kAttributesMembers)
   GdiPlusImageAttributes() { Call(GdiRow(kAttributesMembers, "Constructor"), {GdiArg::Addr(&mHandle)}); }
   ~GdiPlusImageAttributes() override { Call(GdiRow(kAttributesMembers, "Destructor"), {}); }
+  // Attributes owning GDI+'s copy; none where GDI+ gives none.
+  std::shared_ptr<GdiPlusImageAttributes> Clone() {
+    int64_t handle = 0;
+    if (Call(GdiRow(kAttributesMembers, "Clone"), {GdiArg::Addr(&handle)}) != 0) return nullptr;
+    return std::shared_ptr<GdiPlusImageAttributes>(new GdiPlusImageAttributes(handle, mLastResult));
+  }
   int32_t SetColorMatrix(const GdiPlusColorMatrix* matrix, int32_t flags = 0, int32_t type = 0);
   int32_t SetColorKey(const GdiPlusColor* low, const GdiPlusColor* high, int32_t type = 0) {
     return Call(GdiRow(kAttributesMembers, "SetColorKey"),
@@ -429,6 +436,9 @@ public:
     return SetRemapTable(count, map, 2);
   }
   int32_t ClearBrushRemapTable() { return ClearRemapTable(2); }
+
+protected:
+  GdiPlusImageAttributes(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
 
 private:
   int32_t ClearMatrices(const GdiMember& row, int32_t type) {

@@ -212,6 +212,40 @@ int32_t GdiPlusPen::GetColor(GdiPlusColor* colour) {
   return s;
 }
 
+std::shared_ptr<GdiPlusCustomLineCap> GdiPlusCustomLineCap::Clone() {
+  int64_t handle = 0;
+  if (Call(GdiRow(kLineCapMembers, "Clone"), {GdiArg::Addr(&handle)}) != 0) return nullptr;
+  return std::shared_ptr<GdiPlusCustomLineCap>(new GdiPlusCustomLineCap(handle, mLastResult));
+}
+
+std::shared_ptr<GdiPlusStringFormat> GdiPlusStringFormat::Clone(const GdiPlusStringFormat* source) {
+  int64_t handle = 0;
+  bool called = false;
+  const int32_t s = CallListed(GdiRow(kStringFormatMembers, "Clone"), {GdiArg::Obj(source), GdiArg::Addr(&handle)}, [&] {
+    called = true;
+    return 0;
+  });
+  if (!called) return nullptr;
+  return std::shared_ptr<GdiPlusStringFormat>(new GdiPlusStringFormat(handle, s));
+}
+
+int32_t GdiPlusStringFormat::GetTabStops(int64_t count, float& firstOffset, std::vector<float>* stops) {
+  if (!stops) throw fw::NilObjectException("No array for the tab stops");
+  stops->clear();
+  fw::MemoryBlock block;
+  bool called = false;
+  const int32_t s = CallListed(GdiRow(kStringFormatMembers, "GetTabStops"),
+                               {GdiArg::I(count), GdiArg::Addr(&firstOffset), GdiArg::Block(&block)}, [&]() -> int32_t {
+                                 if (int32_t c = GdiList::CheckCount(count)) return c;
+                                 block = fw::MemoryBlock(count * 4);
+                                 called = true;
+                                 return 0;
+                               });
+  if (!called) return s;
+  for (int64_t i = 0; i < count; ++i) stops->push_back(block.SingleValue(i * 4));
+  return s;
+}
+
 GdiPlusCustomLineCap::GdiPlusCustomLineCap(const GdiPlusGraphicsPath* fill, const GdiPlusGraphicsPath* stroke,
                                            int32_t baseCap, float inset) {
   Call(GdiRow(kLineCapMembers, "Constructor"),

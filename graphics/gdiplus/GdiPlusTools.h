@@ -4,6 +4,7 @@
 // from its row in its class's table; here every one ends at the support test.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/gdiplus/GdiPlusCall.h"
@@ -296,6 +297,8 @@ private:
 
 inline constexpr GdiMember kLineCapMembers[] = {
     Ctor("GdipCreateCustomLineCap", "ooifp"),
+    St("Clone", "GdipCloneCustomLineCap", "p"),
+    St("GetStrokeCaps", "GdipGetCustomLineCapStrokeCaps", "pp"),
     Dtor("GdipDeleteCustomLineCap"),
     Val("GetBaseCap", "GdipGetCustomLineCapBaseCap"),
     Val("GetBaseInset", "GdipGetCustomLineCapBaseInset"),
@@ -312,6 +315,7 @@ class GdiPlusGraphicsPath;
 class GdiPlusCustomLineCap : public GdiPlusObject {
 public:
   GDIPLUS_TABLE(kLineCapMembers)
+  GdiPlusCustomLineCap() = default;
   GdiPlusCustomLineCap(const GdiPlusGraphicsPath* fill, const GdiPlusGraphicsPath* stroke, int32_t baseCap,
                        float inset);
   ~GdiPlusCustomLineCap() override { Call(GdiRow(kLineCapMembers, "Destructor"), {}); }
@@ -324,10 +328,27 @@ public:
   int32_t SetStrokeCaps(int32_t start, int32_t end) {
     return Call(GdiRow(kLineCapMembers, "SetStrokeCaps"), {GdiArg::I(start), GdiArg::I(end)});
   }
+  // GDI+ writes both caps straight into the caller's variables.
+  int32_t GetStrokeCaps(int32_t& start, int32_t& end) {
+    return Call(GdiRow(kLineCapMembers, "GetStrokeCaps"), {GdiArg::Addr(&start), GdiArg::Addr(&end)});
+  }
+  float GetBaseInset() { return Value<float>(GdiRow(kLineCapMembers, "GetBaseInset"), {}); }
+  int32_t GetStrokeJoin() { return Value<int32_t>(GdiRow(kLineCapMembers, "GetStrokeJoin"), {}); }
+  float GetWidthScale() { return Value<float>(GdiRow(kLineCapMembers, "GetWidthScale"), {}); }
+  // A cap owning GDI+'s copy; none where GDI+ gives none.
+  std::shared_ptr<GdiPlusCustomLineCap> Clone();
+
+protected:
+  GdiPlusCustomLineCap(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
 };
 
 inline constexpr GdiMember kStringFormatMembers[] = {
     Ctor("GdipCloneStringFormat", "op"),
+    St("Clone", "GdipCloneStringFormat", "op"),
+    // Both digit-substitution getters read the one call's language and method.
+    St("GetDigitSubstitutionLanguage", "GdipGetStringFormatDigitSubstitution", "pp"),
+    St("GetDigitSubstitutionMethod", "GdipGetStringFormatDigitSubstitution", "pp"),
+    St("GetTabStops", "GdipGetStringFormatTabStops", "ipp"),
     Ctor("GdipCreateStringFormat", "iip", 2),
     Dtor("GdipDeleteStringFormat"),
     Val("GetAlignment", "GdipGetStringFormatAlign"),
@@ -361,12 +382,30 @@ public:
   // The ranges GDI+ measures: count × 8 bytes, each range's own conversion.
   int32_t SetMeasurableCharacterRanges(int64_t count, const std::vector<GdiPlusCharacterRange>* ranges);
   int32_t SetTabStops(float firstOffset, int64_t count, const std::vector<float>* stops);
+  // The caller's array is emptied first and then holds the count values GDI+ gave
+  // (none here); GDI+ writes the first offset into the caller's variable.
+  int32_t GetTabStops(int64_t count, float& firstOffset, std::vector<float>* stops);
+  // A copy of source (0 for none) in a new format, whatever GDI+ answered; none here.
+  std::shared_ptr<GdiPlusStringFormat> Clone(const GdiPlusStringFormat* source);
+  explicit GdiPlusStringFormat(const GdiPlusStringFormat* source) {
+    Call(GdiRow(kStringFormatMembers, "Constructor"), {GdiArg::Obj(source), GdiArg::Addr(&mHandle)});
+  }
+  int64_t GetDigitSubstitutionLanguage() { return DigitSubstitution(GdiRow(kStringFormatMembers, "GetDigitSubstitutionLanguage")).first; }
+  int32_t GetDigitSubstitutionMethod() { return DigitSubstitution(GdiRow(kStringFormatMembers, "GetDigitSubstitutionMethod")).second; }
   // The shared generic formats: bound at once, each kept once made.
   static std::shared_ptr<GdiPlusStringFormat> GenericDefault();
   static std::shared_ptr<GdiPlusStringFormat> GenericTypographic();
 
 protected:
   GdiPlusStringFormat(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
+
+private:
+  std::pair<uint16_t, int32_t> DigitSubstitution(const GdiMember& row) {
+    uint16_t language = 0;
+    int32_t method = 0;
+    Call(row, {GdiArg::Addr(&language), GdiArg::Addr(&method)});
+    return {language, method};
+  }
 };
 
 inline constexpr GdiMember kFontMembers[] = {

@@ -178,6 +178,12 @@ const Expected kExpected[] = {
     {"LinearGradientBrush", "SetInterpolationColors", 1, -1, 17},
     {"CustomLineCap", "GetBaseInset", 1, -1, 17, 0},
     {"CustomLineCap", "SetStrokeCaps", 1, -1, 17},
+    {"CustomLineCap", "Clone", 1, -1, 17},
+    {"CustomLineCap", "GetStrokeCaps", 1, -1, 17},
+    {"StringFormat", "Clone", 1, 0, 17},  // a missing source goes as 0
+    {"StringFormat", "GetDigitSubstitutionLanguage", 1, -1, 17},
+    {"StringFormat", "GetTabStops", 1, -1, 17},
+    {"ImageAttributes", "Clone", 1, -1, 17},
     {"StringFormat", "SetAlignment", 1, -1, 17},
     {"StringFormat", "GetTabStopCount", 1, -1, 17, 0},
     {"Font", "GetEmHeight", 1, -1, 17, 0},
