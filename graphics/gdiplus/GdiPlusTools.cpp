@@ -298,8 +298,64 @@ std::shared_ptr<GdiPlusStringFormat> GdiPlusStringFormat::GenericTypographic() {
 }
 
 GdiPlusFontFamily::GdiPlusFontFamily(const std::string& name) {
-  std::u16string wide(name.begin(), name.end());
-  Call(GdiRow(kFontMembers, "Constructor", 3), {GdiArg::Addr(wide.c_str()), GdiArg::Obj(nullptr), GdiArg::Addr(&mHandle)});
+  // The name is UTF-8: GDI+ gets it decoded, not byte by byte.
+  fw::MemoryBlock wide;
+  CallListed(GdiRow(kFontMembers, "Constructor", 3), {GdiArg::Block(&wide), GdiArg::Obj(nullptr), GdiArg::Addr(&mHandle)},
+             [&] {
+               wide = GdiList::WideCopy(name);
+               return 0;
+             });
+}
+
+std::shared_ptr<GdiPlusFontFamily> GdiPlusFontFamily::Clone() {
+  int64_t handle = 0;
+  if (Call(GdiRow(kFontMembers, "Clone", 2), {GdiArg::Addr(&handle)}) != 0) return nullptr;
+  return std::make_shared<GdiPlusFontFamily>(handle, 0);
+}
+
+namespace {
+std::shared_ptr<GdiPlusFontFamily> GenericFamily(std::shared_ptr<GdiPlusFontFamily>& cache, const GdiMember& row) {
+  if (cache) return cache;
+  if (!GdiPlusBase::IsGdiPlusSupported()) return nullptr;
+  int64_t handle = 0;
+  GdiValue v[] = {{GdiArg::Address, 0, 0, &handle}};
+  const int32_t status = GdiPlus::BindNow(row.entry)(v);
+  if (status != 0) return nullptr;  // the next call asks again
+  cache = std::make_shared<GdiPlusFontFamily>(handle, status);
+  return cache;
+}
+std::shared_ptr<GdiPlusFontFamily> gMonospace, gSansSerif, gSerif;
+}  // namespace
+
+std::shared_ptr<GdiPlusFontFamily> GdiPlusFontFamily::GenericMonospace() {
+  return GenericFamily(gMonospace, GdiRow(kFontMembers, "GenericMonospace"));
+}
+std::shared_ptr<GdiPlusFontFamily> GdiPlusFontFamily::GenericSansSerif() {
+  return GenericFamily(gSansSerif, GdiRow(kFontMembers, "GenericSansSerif"));
+}
+std::shared_ptr<GdiPlusFontFamily> GdiPlusFontFamily::GenericSerif() {
+  return GenericFamily(gSerif, GdiRow(kFontMembers, "GenericSerif"));
+}
+
+std::shared_ptr<GdiPlusFont> GdiPlusFont::Clone() {
+  int64_t handle = 0;
+  bool called = false;
+  const int32_t s = CallListed(GdiRow(kFontMembers, "Clone"), {GdiArg::Addr(&handle)}, [&] {
+    called = true;
+    return 0;
+  });
+  if (!called) return nullptr;
+  std::shared_ptr<GdiPlusFont> clone(new GdiPlusFont());
+  clone->mHandle = handle;
+  clone->mLastResult = s;
+  return clone;
+}
+
+int32_t GdiPlusFont::GetFamily(std::shared_ptr<GdiPlusFontFamily>& family) {
+  int64_t handle = 0;
+  const int32_t s = Call(GdiRow(kFontMembers, "GetFamily"), {GdiArg::Addr(&handle)});
+  if (s == 0) family = std::make_shared<GdiPlusFontFamily>(handle, mLastResult);
+  return s;
 }
 
 int32_t GdiPlusFontFamily::GetFamilyName(std::string& name, int32_t language) {
@@ -307,18 +363,9 @@ int32_t GdiPlusFontFamily::GetFamilyName(std::string& name, int32_t language) {
   int32_t s = Call(GdiRow(kFontMembers, "GetFamilyName"), {GdiArg::Addr(buffer), GdiArg::I(language)});
   if (s == 2 || s == 17) return s;
   // At most the buffer's 32 characters, whether or not GDI+ ended them with a zero.
-  std::string out;
-  for (char16_t c : buffer) {
-    if (c == 0) break;
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-    }
-  }
-  name = out;
+  size_t length = 0;
+  while (length < std::size(buffer) && buffer[length] != 0) ++length;
+  name = GdiList::Utf8(std::u16string_view(buffer, length));
   return s;
 }
 

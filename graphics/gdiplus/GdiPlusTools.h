@@ -427,13 +427,29 @@ inline constexpr GdiMember kFontMembers[] = {
     Val("IsStyleAvailable", "GdipIsStyleAvailable", "i"),
     St("GetFamilyName", "GdipGetFamilyName", "pi"),
     Val("GetFamilyCount", "GdipGetFontCollectionFamilyCount"),
+    // A font's clone keeps the font's own status as it was.
+    {"Clone", 1, "GdipCloneFont", "p", GdiResult::Status, 0, kGdiDiscard},
+    St("Clone", "GdipCloneFontFamily", "p", 2),
+    // The generic families record nothing anywhere.
+    {"GenericMonospace", 1, "GdipGetGenericFontFamilyMonospace", "p", GdiResult::Status, 0, kGdiQuietUnsupported},
+    {"GenericSansSerif", 1, "GdipGetGenericFontFamilySansSerif", "p", GdiResult::Status, 0, kGdiQuietUnsupported},
+    {"GenericSerif", 1, "GdipGetGenericFontFamilySerif", "p", GdiResult::Status, 0, kGdiQuietUnsupported},
 };
 
 class GdiPlusFontFamily : public GdiPlusObject {
 public:
   GDIPLUS_TABLE(kFontMembers)
   GdiPlusFontFamily() = default;
+  GdiPlusFontFamily(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
+  // The name goes to GDI+ as a zero-ended UTF-16 copy.
   explicit GdiPlusFontFamily(const std::string& name);
+  bool IsAvailable() const { return mHandle != 0; }
+  // A family holding GDI+'s copy, made only on 0.
+  std::shared_ptr<GdiPlusFontFamily> Clone();
+  // The shared generic families, each kept once GDI+ gave it; none here.
+  static std::shared_ptr<GdiPlusFontFamily> GenericMonospace();
+  static std::shared_ptr<GdiPlusFontFamily> GenericSansSerif();
+  static std::shared_ptr<GdiPlusFontFamily> GenericSerif();
   ~GdiPlusFontFamily() override { Call(GdiRow(kFontMembers, "Destructor", 2), {}); }
   int64_t GetEmHeight(int32_t style) { return uint16_t(Value<int32_t>(GdiRow(kFontMembers, "GetEmHeight"), {GdiArg::I(style)})); }
   bool IsStyleAvailable(int32_t style) {
@@ -451,8 +467,16 @@ public:
          {GdiArg::Obj(family), GdiArg::F(emSize), GdiArg::I(style), GdiArg::I(unit), GdiArg::Addr(&mHandle)});
   }
   ~GdiPlusFont() override { Call(GdiRow(kFontMembers, "Destructor"), {}); }
+  bool IsAvailable() const { return mHandle != 0; }
+  // A font holding GDI+'s copy with the call's status, whatever it is; none here.
+  std::shared_ptr<GdiPlusFont> Clone();
+  // On 0 the caller's family is replaced by one holding the font's family.
+  int32_t GetFamily(std::shared_ptr<GdiPlusFontFamily>& family);
   float GetSize() { return Value<float>(GdiRow(kFontMembers, "GetSize"), {}); }
   int32_t GetStyle() { return Value<int32_t>(GdiRow(kFontMembers, "GetStyle"), {}); }
+
+protected:
+  GdiPlusFont() = default;
 };
 
 inline constexpr GdiMember kPathMembers[] = {

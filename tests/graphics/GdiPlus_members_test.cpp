@@ -188,6 +188,8 @@ const Expected kExpected[] = {
     {"StringFormat", "GetTabStopCount", 1, -1, 17, 0},
     {"Font", "GetEmHeight", 1, -1, 17, 0},
     {"Font", "GetHeight", 1, 0, 17, 0},
+    {"Font", "Clone", 1, -1, 17},  // the font's
+    {"Font", "Clone", 2, -1, 17},  // the family's
     {"GraphicsPath", "AddPath", 1, 0, 2},
     {"GraphicsPath", "GetPathData", 1, 0, 2},
     {"GraphicsPath", "Widen", 1, 0, 2},

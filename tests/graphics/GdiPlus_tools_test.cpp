@@ -104,4 +104,75 @@ TEST(GdiPlusToolsBinding, ClonesTabStopsAndDigitSubstitution) {
   EXPECT_EQ(attributesClone->Handle(), 0x700);
 }
 
+TEST(GdiPlusFontsHere, NothingIsAvailable) {
+  WithBinder gdi(false);
+  GdiPlusFontFamily family("Caf\xC3\xA9");
+  EXPECT_EQ(family.GetLastStatus(), 17);
+  EXPECT_FALSE(family.IsAvailable());
+  GdiPlusFont font(nullptr, 12);
+  EXPECT_EQ(font.GetLastStatus(), 17);
+  EXPECT_FALSE(font.IsAvailable());
+  auto kept = std::make_shared<GdiPlusFontFamily>();
+  auto before = kept;
+  const gdiplus_test::AnswerCase cases[] = {
+      {"Clone", [&] { return int64_t(font.Clone() != nullptr); }, 0, 17},
+      {"GetFamily", [&] { return int64_t(font.GetFamily(kept)); }, 17, 17},
+  };
+  gdiplus_test::ExpectAnswers(font, cases);
+  EXPECT_EQ(kept, before);
+  EXPECT_EQ(family.Clone(), nullptr);
+  EXPECT_EQ(family.GetLastStatus(), 17);
+  // The generic families (the serif one is left to the test where GDI+ answers).
+  EXPECT_EQ(GdiPlusFontFamily::GenericMonospace(), nullptr);
+  EXPECT_EQ(GdiPlusFontFamily::GenericSansSerif(), nullptr);
+  EXPECT_TRUE(gdi->lookups.empty()) << gdi->lookups.front();
+}
+
+TEST(GdiPlusFontsBinding, NamesClonesFamiliesAndTheGenericSerif) {
+  WithBinder gdi;
+  std::u16string passed;
+  int32_t serifAnswer = 3;
+  gdi->during = [&](const std::string& name, std::span<GdiValue> args) {
+    if (name == "GdipCreateFontFamilyFromName") {
+      passed = static_cast<const char16_t*>(args[1].p);
+      *static_cast<int64_t*>(args[3].p) = 0x800;
+    }
+    if (name == "GdipCreateFont" || name == "GdipCloneFont" || name == "GdipCloneFontFamily" || name == "GdipGetFamily")
+      *static_cast<int64_t*>(args.back().p) = 0x801;
+    if (name == "GdipGetFamilyName") {
+      const std::u16string clef = u"G\U0001D11E";  // a character outside the first plane
+      std::copy(clef.begin(), clef.end(), static_cast<char16_t*>(args[1].p));
+    }
+  };
+  GdiPlusFontFamily family("Caf\xC3\xA9");
+  EXPECT_EQ(passed, u"Caf\u00E9");
+  EXPECT_TRUE(family.IsAvailable());
+  std::string name;
+  EXPECT_EQ(family.GetFamilyName(name), 0);
+  EXPECT_EQ(name, "G\xF0\x9D\x84\x9E") << "the surrogate pair is one character";
+  GdiPlusFont font(&family, 12);
+  gdi->answer = 5;
+  auto clone = font.Clone();
+  ASSERT_NE(clone, nullptr) << "made whatever the status";
+  EXPECT_EQ(clone->GetLastStatus(), 5);
+  EXPECT_EQ(font.GetLastStatus(), 0) << "the font's own status is left as it was";
+  auto kept = std::make_shared<GdiPlusFontFamily>();
+  auto before = kept;
+  EXPECT_EQ(font.GetFamily(kept), 5);
+  EXPECT_EQ(kept, before);
+  gdi->answer = 0;
+  EXPECT_EQ(font.GetFamily(kept), 0);
+  EXPECT_NE(kept, before);
+  EXPECT_EQ(kept->Handle(), 0x801);
+  // The generic serif family: a failure is not kept, a success is, and is not asked again.
+  gdi->answer = serifAnswer;
+  EXPECT_EQ(GdiPlusFontFamily::GenericSerif(), nullptr);
+  gdi->answer = 0;
+  auto serif = GdiPlusFontFamily::GenericSerif();
+  ASSERT_NE(serif, nullptr);
+  const size_t calls = gdi->calls.size();
+  EXPECT_EQ(GdiPlusFontFamily::GenericSerif(), serif);
+  EXPECT_EQ(gdi->calls.size(), calls);
+}
+
 }  // namespace
