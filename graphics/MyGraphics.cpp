@@ -147,15 +147,18 @@ void MyGraphics::FillRect(int64_t x, int64_t y, int64_t width, int64_t height) {
 }
 
 void MyGraphics::GradientLinear(float x1, float y1, float x2, float y2, uint8_t alpha1, fw::Color colour1,
-                                uint8_t alpha2, fw::Color colour2, int64_t) {
+                                uint8_t alpha2, fw::Color colour2, int64_t mode) {
   mGradStartColor = colour1;
   mGradEndColor = colour2;
   mGradX1 = int64_t(x1), mGradY1 = int64_t(y1), mGradX2 = int64_t(x2), mGradY2 = int64_t(y2);
   mGradHasGradient = true;
   mCurrentColor = colour2;
   mCurrentColorSet = true;
-  (void)alpha1, (void)alpha2;  // they reach only the GDI+ gradient brush
-  brush = std::make_shared<GdiPlusLinearGradientBrush>();
+  // The alphas and the mode reach only the GDI+ gradient brush.
+  const GdiPlusColor start(alpha1, colour1.red, colour1.green, colour1.blue);
+  const GdiPlusColor end(alpha2, colour2.red, colour2.green, colour2.blue);
+  brush = std::make_shared<GdiPlusLinearGradientBrush>(GdiPlusPointF(x1, y1), GdiPlusPointF(x2, y2), &start, &end,
+                                                       int32_t(mode));
 }
 
 void MyGraphics::FillRectGradient(fw::Graphics& g, int64_t x, int64_t y, int64_t width, int64_t height) {

@@ -77,6 +77,13 @@ MyPicture::MyPicture(int64_t width, int64_t height, int64_t stride, GdiPlus::Pix
   mNativePic = std::move(p);
 }
 
+MyPicture::MyPicture(int64_t handle) : GdiPlusBitmap(HBitmap{handle, 0}) {
+  Width = GetWidth();
+  Height = GetHeight();
+}
+
+std::shared_ptr<MyPicture> GdiPlusBitmap::FromHICON(int64_t icon) { return MyPicture::New(icon); }
+
 MyPicture::MyPicture(int64_t width, int64_t height, GdiPlus::PixelFormat format)
     : GdiPlusBitmap(width, height, 0, format, nullptr) {
   Width = width, Height = height;

@@ -41,6 +41,9 @@ public:
   // written. Nil data or a side below 1 leaves the picture empty with that size.
   MyPicture(int64_t width, int64_t height, int64_t stride, GdiPlus::PixelFormat format, const fw::MemoryBlock& data,
             bool flag);
+  // A native bitmap handle's picture: GDI+ would copy it (with no palette) and give its
+  // size; here the picture is empty with size 0.
+  explicit MyPicture(int64_t handle);
   // Fully transparent black of that size; a side below 1 leaves it empty with that size.
   MyPicture(int64_t width, int64_t height, GdiPlus::PixelFormat format = GdiPlus::Format32bppPARGB);
   // Wraps the framework picture itself (shared) with its own mask, or a mask built from

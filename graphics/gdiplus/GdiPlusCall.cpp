@@ -1,12 +1,22 @@
 #include "graphics/gdiplus/GdiPlusCall.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/MemoryBlock.h"
 
 namespace GdiPlus {
+namespace {
+thread_local std::exception_ptr gHeld;
+}
+void HoldError(std::exception_ptr error) { gHeld = std::move(error); }
+bool ErrorHeld() { return gHeld != nullptr; }
+void RaiseHeld() {
+  if (gHeld) std::rethrow_exception(std::exchange(gHeld, nullptr));
+}
+
 void RaiseNotFound(std::string_view function) {
   throw fw::FunctionNotFoundException("Function \"" + std::string(function) + "\" not found in \"" +
                                       std::string(GdiPlusBinding::kLibrary) + "\"");
@@ -65,10 +75,17 @@ int32_t GdiPlusObject::Call(const GdiMember& row, std::span<const GdiArg> args, 
     v = more.data();
   }
   size_t k = 0;
+  bool outPlaced = false;
   v[k++] = {GdiArg::Int, mHandle};
   for (size_t j = 0; j < args.size(); ++j) {
     const GdiArg& a = args[j];
-    const bool wide = j < row.args.size() && row.args[j] == 'I';
+    const char letter = j < row.args.size() ? row.args[j] : 0;
+    if (letter == 'r' && out) {
+      v[k++] = {GdiArg::Address, 0, 0, out};
+      outPlaced = true;
+      continue;
+    }
+    const bool wide = letter == 'I';
     switch (a.kind) {
       case GdiArg::Object: v[k++] = {GdiArg::Int, a.obj ? a.obj->Handle() : 0}; break;
       case GdiArg::Int: v[k++] = {GdiArg::Int, wide ? a.i : int64_t(int32_t(a.i))}; break;
@@ -82,7 +99,7 @@ int32_t GdiPlusObject::Call(const GdiMember& row, std::span<const GdiArg> args, 
       }
     }
   }
-  if (out) v[k++] = {GdiArg::Address, 0, 0, out};
+  if (out && !outPlaced) v[k++] = {GdiArg::Address, 0, 0, out};
   int32_t status = fn(std::span<GdiValue>(v, k));
   // 6. The status.
   if (!(row.flags & kGdiDiscard)) mLastResult = status;
@@ -108,7 +125,8 @@ int32_t GdiPlusObject::InvokeRow(const GdiMember& row, int nilArg, int64_t* out)
       case 'A':
       case 'o': args.push_back(GdiArg::Obj(nil ? nullptr : &any)); break;
       case 'i':
-      case 'I': args.push_back(GdiArg::I(0)); break;
+      case 'I':
+      case 'r': args.push_back(GdiArg::I(0)); break;
       case 'u': args.push_back(GdiArg::U(0)); break;
       case 'f': args.push_back(GdiArg::F(0)); break;
       default: args.push_back(GdiArg::Addr(nil ? nullptr : scratch)); break;

@@ -3,14 +3,18 @@
 // table: nil tests of the required object arguments (status 2), the support test (17),
 // the lists, the entry point bound by name at every call, the call with the object's
 // handle first, the status stored and returned.
+#include <array>
 #include <cstdint>
+#include <exception>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "graphics/gdiplus/GdiPlusBinder.h"
+#include "platform/base/MemoryBlock.h"
 
 // What a member gives back: a status, nothing, or a value whose out location starts at
 // the row's start value.
@@ -30,6 +34,8 @@ enum GdiFlags : uint8_t {
 //   o  an optional object, passed as 0 when nil
 //   i  an integer, narrowed to 32 bits;  I  a 64-bit integer;  u  a 32-bit unsigned value
 //   f  a single;  p  an address (a list, an out location, a structure)
+//   r  where a Value row's out location goes when GDI+ takes it before later arguments
+//      (the caller passes a placeholder there); without it the location goes last
 struct GdiMember {
   std::string_view member;
   int8_t overload;  // 1 for the first form of a name, 2 for the next, ...
@@ -39,6 +45,9 @@ struct GdiMember {
   int32_t start = 0;
   uint8_t flags = kGdiPlain;
 };
+
+inline GdiArg GdiCoordinate(bool nil, int64_t v) { return {GdiArg::Int, nil, v}; }
+inline GdiArg GdiCoordinate(bool nil, float v) { return {GdiArg::Single, nil, 0, v}; }
 
 // Row makers for the tables: a status member, a value getter, a constructor (records 17
 // where unsupported), a quiet one (records nothing), a destructor.
@@ -65,6 +74,28 @@ consteval const GdiMember& GdiRow(const GdiMember (&table)[N], std::string_view 
   for (const auto& r : table)
     if (r.member == member && r.overload == overload) return r;
   throw "no such member";
+}
+
+// The coordinates of a point or rectangle that may be missing, for the flat functions
+// that take them one by one: a missing one answers 2 at its first coordinate.
+template <typename P>
+std::array<GdiArg, 2> GdiPointArgs(const P& point) {
+  using V = decltype(point.X());
+  const bool nil = point.IsNil();
+  return {GdiCoordinate(nil, nil ? V(0) : point.X()), GdiCoordinate(false, nil ? V(0) : point.Y())};
+}
+template <typename R>
+std::array<GdiArg, 4> GdiRectArgs(const R& rect) {
+  using V = decltype(rect.X());
+  const bool nil = rect.IsNil();
+  return {GdiCoordinate(nil, nil ? V(0) : rect.X()), GdiCoordinate(false, nil ? V(0) : rect.Y()),
+          GdiCoordinate(false, nil ? V(0) : rect.Width()), GdiCoordinate(false, nil ? V(0) : rect.Height())};
+}
+
+// The very block of a geometry value, for GDI+ to read or fill in place; nil for a missing one.
+template <typename V>
+fw::MemoryBlock GdiBlockOf(const V& value) {
+  return value.IsNil() ? fw::MemoryBlock() : value.Operator_Convert();
 }
 
 // The root of the binding: no fields.
@@ -127,6 +158,27 @@ protected:
 };
 
 namespace GdiPlus {
+// An error a caller's callback object raised inside GDI+, held while GDI+ unwinds its own
+// frames and raised once the flat call has returned.
+void HoldError(std::exception_ptr error);
+bool ErrorHeld();
+void RaiseHeld();
+
+// Sets a class-wide callback slot for one call and puts back what it held on every exit,
+// so that neither an error nor a nested call leaves a stale route behind.
+template <typename T>
+class SlotGuard {
+public:
+  SlotGuard(T& slot, T value) : slot_(slot), saved_(std::move(slot)) { slot_ = std::move(value); }
+  ~SlotGuard() { slot_ = std::move(saved_); }
+  SlotGuard(const SlotGuard&) = delete;
+  SlotGuard& operator=(const SlotGuard&) = delete;
+
+private:
+  T& slot_;
+  T saved_;
+};
+
 // The function-not-found error a missing entry point raises.
 [[noreturn]] void RaiseNotFound(std::string_view function);
 // Binds function now (no support test): for the members that bind at once.

@@ -32,13 +32,7 @@ private:
   std::any data_;
 };
 
-// An error a callback object raised, held while GDI+ unwinds its own frames.
-thread_local std::exception_ptr gHeld;
-
-
-void RaiseHeld() {
-  if (gHeld) std::rethrow_exception(std::exchange(gHeld, nullptr));
-}
+using GdiPlus::RaiseHeld;
 }  // namespace
 
 std::shared_ptr<GdiPlusGraphics> GdiPlusGraphics::FromImage(const GdiPlusImage* image) {
@@ -248,18 +242,18 @@ int32_t GdiPlusGraphics::DrawImage(const GdiPlusImage* image, const GdiPlusRectF
 }
 
 int32_t GdiPlusGraphics::PrivateImageAbort(void*) {
-  if (gHeld || !mCurrentImageAbortCallback) return 1;
+  if (GdiPlus::ErrorHeld() || !mCurrentImageAbortCallback) return 1;
   try {
     return mCurrentImageAbortCallback->ImageAbort(mStupidCallbackDataHack) ? 1 : 0;
   } catch (...) {
-    gHeld = std::current_exception();
+    GdiPlus::HoldError(std::current_exception());
     return 1;  // stop: the error passes on once GDI+ returns
   }
 }
 
 int32_t GdiPlusGraphics::PrivateEnumerateMetafileProc(int32_t type, uint32_t flags, uint32_t size, const uint8_t* data,
                                                       void*) {
-  if (gHeld || !mCurrentMetafileCallback) return 0;
+  if (GdiPlus::ErrorHeld() || !mCurrentMetafileCallback) return 0;
   try {
     fw::MemoryBlock view(int64_t(data ? size : 0));
     if (data && size) std::memcpy(view.Data(), data, size);
@@ -267,7 +261,7 @@ int32_t GdiPlusGraphics::PrivateEnumerateMetafileProc(int32_t type, uint32_t fla
                ? 1
                : 0;
   } catch (...) {
-    gHeld = std::current_exception();
+    GdiPlus::HoldError(std::current_exception());
     return 0;
   }
 }
@@ -366,7 +360,6 @@ struct TextStep {
     return 0;
   }
 };
-fw::MemoryBlock StorageOf(const GdiPlusRectF& r) { return r.IsNil() ? fw::MemoryBlock() : r.Operator_Convert(); }
 }  // namespace
 
 int32_t GdiPlusGraphics::DrawsString(const std::string& text, int64_t length, const GdiPlusFont* font,
@@ -384,8 +377,8 @@ int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, 
                                        const GdiPlusRectF& layout, const GdiPlusStringFormat* format,
                                        GdiPlusRectF& bounds, int64_t& codepointsFitted, int64_t& linesFilled) {
   fw::MemoryBlock wide;
-  fw::MemoryBlock rect = StorageOf(layout);
-  fw::MemoryBlock out = StorageOf(bounds);
+  fw::MemoryBlock rect = GdiBlockOf(layout);
+  fw::MemoryBlock out = GdiBlockOf(bounds);
   int32_t fitted = 0, filled = 0;
   const int32_t status =
       CallListed(GraphicsRow("MeasureString", 7),
@@ -444,7 +437,7 @@ int32_t GdiPlusGraphics::MeasureString(const std::string& text, int64_t length, 
   const bool missing = bounds.IsNil() || origin.IsNil();
   fw::MemoryBlock wide;
   fw::MemoryBlock rect = missing ? fw::MemoryBlock() : GdiPlusRectF(origin.X(), origin.Y(), 0, 0).Operator_Convert();
-  fw::MemoryBlock out = StorageOf(bounds);
+  fw::MemoryBlock out = GdiBlockOf(bounds);
   int32_t fitted = 0, filled = 0;
   // This form hands GDI+ the font and the format it was given, never a handle 0.
   auto step = [&]() -> int32_t {

@@ -11,11 +11,6 @@
 
 #include "graphics/gdiplus/GdiPlusImaging.h"
 
-class ImageAborter {
-public:
-  virtual ~ImageAborter() = default;
-  virtual bool ImageAbort(const std::any& data) = 0;
-};
 class MetafileEnumerator {
 public:
   virtual ~MetafileEnumerator() = default;
@@ -139,10 +134,17 @@ inline constexpr GdiMember kGraphicsMembers[] = {
     // Clipping.
     St("SetClip", "GdipSetClipGraphics", "Ni"),
     St("SetClip", "GdipSetClipPath", "Ni", 2),
-    St("SetClip", "GdipSetClipRectI", "iiiii", 3),
-    St("SetClip", "GdipSetClipRect", "ffffi", 4),
+    St("SetClip", "GdipSetClipRectI", "Niiii", 3),
+    St("SetClip", "GdipSetClipRect", "Nfffi", 4),
     St("SetClip", "GdipSetClipRegion", "Ni", 5),
     St("SetClip", "GdipSetClipHrgn", "Ii", 6),
+    // Exclude passes combine mode 4, intersect 1, through SetClip's functions.
+    St("ExcludeClip", "GdipSetClipRect", "Nfffi"),
+    St("ExcludeClip", "GdipSetClipRegion", "Ni", 2),
+    St("ExcludeClipI", "GdipSetClipRectI", "Niiii"),
+    St("IntersectClip", "GdipSetClipRect", "Nfffi"),
+    St("IntersectClip", "GdipSetClipRegion", "Ni", 2),
+    St("IntersectClipI", "GdipSetClipRectI", "Niiii"),
     St("ResetClip", "GdipResetClip"),
     St("TranslateClip", "GdipTranslateClip", "ff"),
     St("TranslateClipI", "GdipTranslateClipI", "ii"),
@@ -417,15 +419,56 @@ public:
                              const std::any& callbackData, const GdiPlusImageAttributes* attributes);
 
   // --- clipping
+  int32_t SetClip(const GdiPlusGraphics* other, int32_t mode) {
+    return Call(GraphicsRow("SetClip"), {GdiArg::Obj(other), I(mode)});
+  }
   int32_t SetClip(const GdiPlusGraphicsPath* path, int32_t mode) {
     return Call(GraphicsRow("SetClip", 2), {GdiArg::Obj(path), I(mode)});
   }
+  int32_t SetClip(const GdiPlusRect& rect, int32_t mode) { return ClipRect(GraphicsRow("SetClip", 3), rect, mode); }
+  int32_t SetClip(const GdiPlusRectF& rect, int32_t mode) { return ClipRect(GraphicsRow("SetClip", 4), rect, mode); }
   int32_t SetClip(const GdiPlusRegion* region, int32_t mode) {
     return Call(GraphicsRow("SetClip", 5), {GdiArg::Obj(region), I(mode)});
   }
+  // A native region handle, passed as it is.
+  int32_t SetClip(int64_t hrgn, int32_t mode) { return Call(GraphicsRow("SetClip", 6), {GdiArg::I(hrgn), I(mode)}); }
+  int32_t ExcludeClip(const GdiPlusRectF& rect) { return ClipRect(GraphicsRow("ExcludeClip"), rect, 4); }
+  int32_t ExcludeClip(const GdiPlusRegion* region) {
+    return Call(GraphicsRow("ExcludeClip", 2), {GdiArg::Obj(region), I(4)});
+  }
+  int32_t ExcludeClipI(const GdiPlusRect& rect) { return ClipRect(GraphicsRow("ExcludeClipI"), rect, 4); }
+  int32_t IntersectClip(const GdiPlusRectF& rect) { return ClipRect(GraphicsRow("IntersectClip"), rect, 1); }
+  int32_t IntersectClip(const GdiPlusRegion* region) {
+    return Call(GraphicsRow("IntersectClip", 2), {GdiArg::Obj(region), I(1)});
+  }
+  int32_t IntersectClipI(const GdiPlusRect& rect) { return ClipRect(GraphicsRow("IntersectClipI"), rect, 1); }
   int32_t ResetClip() { return Call(GraphicsRow("ResetClip"), {}); }
+  int32_t TranslateClip(float dx, float dy) { return Call(GraphicsRow("TranslateClip"), {F(dx), F(dy)}); }
+  int32_t TranslateClipI(int64_t dx, int64_t dy) { return Call(GraphicsRow("TranslateClipI"), {I(dx), I(dy)}); }
+  // GDI+ writes the clip into the caller's region, and bounds into the caller's rectangle.
+  int32_t GetClip(GdiPlusRegion* region) { return Call(GraphicsRow("GetClip"), {GdiArg::Obj(region)}); }
+  int32_t GetClipBounds(GdiPlusRectF& rect) { return ClipBounds(GraphicsRow("GetClipBounds"), rect); }
+  int32_t GetClipBoundsI(GdiPlusRect& rect) { return ClipBounds(GraphicsRow("GetClipBoundsI"), rect); }
+  int32_t GetVisibleClipBounds(GdiPlusRectF& rect) { return ClipBounds(GraphicsRow("GetVisibleClipBounds"), rect); }
+  int32_t GetVisibleClipBoundsI(GdiPlusRect& rect) { return ClipBounds(GraphicsRow("GetVisibleClipBoundsI"), rect); }
   bool IsClipEmpty() { return Value<int32_t>(GraphicsRow("IsClipEmpty"), {}) != 0; }
-  bool IsVisible(float x, float y) { return Value<int32_t>(GraphicsRow("IsVisible", 3), {F(x), F(y)}) != 0; }
+  bool IsVisibleClipEmpty() { return Value<int32_t>(GraphicsRow("IsVisibleClipEmpty"), {}) != 0; }
+  virtual bool IsVisible(float x, float y) { return Value<int32_t>(GraphicsRow("IsVisible", 3), {F(x), F(y)}) != 0; }
+  virtual bool IsVisible(float x, float y, float w, float h) {
+    return Value<int32_t>(GraphicsRow("IsVisible", 4), {F(x), F(y), F(w), F(h)}) != 0;
+  }
+  bool IsVisibleI(int64_t x, int64_t y) { return Value<int32_t>(GraphicsRow("IsVisibleI", 3), {I(x), I(y)}) != 0; }
+  bool IsVisibleI(int64_t x, int64_t y, int64_t w, int64_t h) {
+    return Value<int32_t>(GraphicsRow("IsVisibleI", 4), {I(x), I(y), I(w), I(h)}) != 0;
+  }
+  // The value forms test their point or rectangle and hand on to the single-precision
+  // forms above (an override's, where there is one), integers converted to singles.
+  bool IsVisible(const GdiPlusPointF& p) { return p.IsNil() ? Missing() : IsVisible(p.X(), p.Y()); }
+  bool IsVisible(const GdiPlusRectF& r) { return r.IsNil() ? Missing() : IsVisible(r.X(), r.Y(), r.Width(), r.Height()); }
+  bool IsVisibleI(const GdiPlusPoint& p) { return p.IsNil() ? Missing() : IsVisible(float(p.X()), float(p.Y())); }
+  bool IsVisibleI(const GdiPlusRect& r) {
+    return r.IsNil() ? Missing() : IsVisible(float(r.X()), float(r.Y()), float(r.Width()), float(r.Height()));
+  }
 
   // --- transforms and states
   uint32_t Save() { return uint32_t(Value<int32_t>(GraphicsRow("Save"), {})); }
@@ -476,4 +519,20 @@ protected:
                       const GdiPlusImageAttributes* attributes);
   static GdiArg F(float v) { return GdiArg::F(v); }
   static GdiArg I(int64_t v) { return GdiArg::I(v); }
+
+private:
+  bool Missing() {
+    mLastResult = 2;
+    return false;
+  }
+  template <typename R>
+  int32_t ClipRect(const GdiMember& row, const R& rect, int32_t mode) {
+    const auto c = GdiRectArgs(rect);
+    return Call(row, {c[0], c[1], c[2], c[3], I(mode)});
+  }
+  template <typename R>
+  int32_t ClipBounds(const GdiMember& row, R& rect) {
+    fw::MemoryBlock block = GdiBlockOf(rect);
+    return Call(row, {GdiArg::Block(&block, block.IsNil())});
+  }
 };

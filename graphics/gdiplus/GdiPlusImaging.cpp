@@ -1,20 +1,31 @@
 #include "graphics/gdiplus/GdiPlusImaging.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/base/Exceptions.h"
 
+namespace {
+// A caller's block GDI+ writes size bytes into: more than it holds is refused.
+struct FillStep {
+  fw::MemoryBlock* block;
+  int64_t size;
+  const char* what;
+  int32_t operator()() const {
+    if (!block || block->IsNil()) throw fw::NilObjectException(what);
+    return size < 0 || size > block->Size() || size > 0x7FFFFFFF ? 2 : 0;
+  }
+};
+}  // namespace
+
 int32_t GdiPlusImage::GetPalette(fw::MemoryBlock* palette, int64_t size) {
-  struct Step {
-    fw::MemoryBlock* palette;
-    int64_t size;
-    int32_t operator()() const {
-      // GDI+ writes size bytes into the caller's block: more than it holds is refused.
-      if (!palette || palette->IsNil()) throw fw::NilObjectException("No palette block");
-      return size < 0 || size > palette->Size() || size > 0x7FFFFFFF ? 2 : 0;
-    }
-  };
-  return CallListed(GdiRow(kImageMembers, "GetPalette"), {GdiArg::Block(palette), GdiArg::I(size)}, Step{palette, size});
+  return CallListed(GdiRow(kImageMembers, "GetPalette"), {GdiArg::Block(palette), GdiArg::I(size)},
+                    FillStep{palette, size, "No palette block"});
+}
+
+int32_t GdiPlusImage::GetPropertyItem(uint32_t id, int64_t size, fw::MemoryBlock* buffer) {
+  return CallListed(GdiRow(kImageMembers, "GetPropertyItem"), {GdiArg::U(id), GdiArg::I(size), GdiArg::Block(buffer)},
+                    FillStep{buffer, size, "No property item buffer"});
 }
 
 std::shared_ptr<GdiPlusBitmap> GdiPlusBitmap::Clone(int64_t x, int64_t y, int64_t width, int64_t height,
@@ -38,14 +49,15 @@ int32_t GdiPlusBitmap::GetPixel(int64_t x, int64_t y, GdiPlusColor* colour) {
 }
 
 int32_t GdiPlusBitmap::ApplyEffect(const GdiPlusEffect* effect, const GdiPlusRect* area) {
-  fw::MemoryBlock a = area && !area->IsNil() ? area->Operator_Convert() : fw::MemoryBlock();
-  return Call(GdiRow(kImageMembers, "ApplyEffect"),
-              {GdiArg::HandleOf(!effect, effect ? effect->RawHandle() : 0), GdiArg::Block(&a, a.IsNil())});
-}
-
-void GdiPlusBitmap::OpenNative(const std::string& path) {
-  std::u16string wide(path.begin(), path.end());
-  Call(GdiRow(kImageMembers, "Constructor", 4), {GdiArg::Addr(wide.c_str()), GdiArg::Addr(&mHandle)});
+  const GdiMember& row = GdiRow(kImageMembers, "ApplyEffect");
+  fw::MemoryBlock a = area ? GdiBlockOf(*area) : fw::MemoryBlock();
+  return CallListed(row, {GdiArg::I(effect ? effect->RawHandle() : 0), GdiArg::Block(&a, a.IsNil())}, [&]() -> int32_t {
+    if (!effect) {
+      GdiPlus::BindNow(row.entry);
+      throw fw::NilObjectException("No effect to apply");
+    }
+    return 0;
+  });
 }
 
 namespace {
@@ -63,6 +75,224 @@ fw::MemoryBlock FrameOf(const R& frame) {
   return frame.IsNil() ? fw::MemoryBlock() : frame.Operator_Convert();
 }
 }  // namespace
+
+void GdiPlusBitmap::OpenNative(const std::string& path) {
+  // The path is UTF-8: GDI+ gets it decoded, not byte by byte.
+  fw::MemoryBlock wide;
+  CallListed(GdiRow(kImageMembers, "Constructor", 4), {GdiArg::Block(&wide), GdiArg::Addr(&mHandle)},
+             NameStep{path, wide});
+}
+
+GdiPlusBitmap::GdiPlusBitmap(int64_t instance, const std::string& name) {
+  fw::MemoryBlock wide;
+  CallListed(GdiRow(kImageMembers, "Constructor", 9), {GdiArg::I(instance), GdiArg::Block(&wide), GdiArg::Addr(&mHandle)},
+             NameStep{name, wide});
+}
+
+GdiPlusBitmap::GdiPlusBitmap(const std::string& path, bool useColourManagement) {
+  if (!useColourManagement) {
+    OpenNative(path);
+    return;
+  }
+  fw::MemoryBlock wide;
+  CallListed(GdiRow(kImageMembers, "Constructor", 10), {GdiArg::Block(&wide), GdiArg::Addr(&mHandle)},
+             NameStep{path, wide});
+}
+
+std::shared_ptr<GdiPlusImage> GdiPlusBitmap::FromFile(const std::string& path, bool useColourManagement) {
+  return std::make_shared<GdiPlusBitmap>(path, useColourManagement);
+}
+
+std::shared_ptr<GdiPlusBitmap> GdiPlusBitmap::FromHBITMAP(int64_t bitmap, int64_t palette) {
+  return std::make_shared<GdiPlusBitmap>(HBitmap{bitmap, palette});
+}
+
+std::shared_ptr<GdiPlusBitmap> GdiPlusBitmap::FromResource(int64_t instance, const std::string& name) {
+  return std::make_shared<GdiPlusBitmap>(instance, name);
+}
+
+GdiPlusImage::GdiPlusImage(const std::string& path, bool useColourManagement) {
+  fw::MemoryBlock wide;
+  CallListed(useColourManagement ? GdiRow(kImageMembers, "Constructor", 6) : GdiRow(kImageMembers, "Constructor", 5),
+             {GdiArg::Block(&wide), GdiArg::Addr(&mHandle)}, NameStep{path, wide});
+}
+
+std::shared_ptr<GdiPlusImage> GdiPlusImage::FromFile(const std::string& path, bool useColourManagement) {
+  return std::make_shared<GdiPlusImage>(path, useColourManagement);
+}
+
+std::shared_ptr<GdiPlusImage> GdiPlusImage::Clone() {
+  int64_t handle = 0;
+  if (Call(GdiRow(kImageMembers, "Clone", 2), {GdiArg::Addr(&handle)}) != 0) return nullptr;
+  return std::shared_ptr<GdiPlusImage>(new GdiPlusImage(handle, mLastResult));
+}
+
+int32_t GdiPlusImage::GetAllPropertyItems(int64_t totalBufferSize, int64_t numProperties,
+                                          std::vector<GdiPlus::PropertyItem>& items) {
+  constexpr int64_t kRecord = int64_t(GdiPlus::PropertyItem::Size);
+  fw::MemoryBlock block;
+  auto step = [&]() -> int32_t {
+    if (totalBufferSize < 0 || totalBufferSize > 0xFFFFFFFFll) return 2;
+    if (int32_t s = GdiList::CheckCount(numProperties)) return s;
+    block = fw::MemoryBlock(std::max(totalBufferSize, numProperties * kRecord));
+    return 0;
+  };
+  const int32_t s = CallListed(GdiRow(kImageMembers, "GetAllPropertyItems"),
+                               {GdiArg::U(uint32_t(totalBufferSize)), GdiArg::U(uint32_t(numProperties)), GdiArg::Block(&block)},
+                               step);
+  if (s != 0) return s;
+  items.clear();
+  for (int64_t k = 0; k < numProperties; ++k) {
+    GdiPlus::PropertyItem item;
+    std::memcpy(item.bytes.data(), block.Data() + k * kRecord, size_t(kRecord));
+    items.push_back(item);
+  }
+  return s;
+}
+
+int32_t GdiPlusImage::GetBounds(GdiPlusRectF& rect, int32_t& unit) {
+  fw::MemoryBlock block = GdiBlockOf(rect);
+  return Call(GdiRow(kImageMembers, "GetBounds"), {GdiArg::Block(&block, block.IsNil()), GdiArg::Addr(&unit)});
+}
+
+int32_t GdiPlusImage::GetEncoderParameterList(const GdiPlus::CLSID& encoder, int64_t size,
+                                              GdiPlusEncoderParameters* buffer) {
+  fw::MemoryBlock block = buffer ? buffer->Operator_Convert() : fw::MemoryBlock();
+  // GDI+ fills size bytes of the list's block: more than it holds is refused.
+  auto step = [&]() -> int32_t { return size < 0 || size > block.Size() || size > 0xFFFFFFFFll ? 2 : 0; };
+  return CallListed(GdiRow(kImageMembers, "GetEncoderParameterList"),
+                    {GdiArg::Addr(encoder.bytes.data()), GdiArg::U(uint32_t(size)), GdiArg::Block(&block, !buffer)}, step);
+}
+
+int32_t GdiPlusImage::GetFrameDimensionsList(std::vector<GdiPlus::CLSID>& dimensions, int64_t count) {
+  constexpr int64_t kRecord = int64_t(GdiPlus::CLSID::Size);
+  fw::MemoryBlock block;
+  auto step = [&]() -> int32_t {
+    if (int32_t s = GdiList::CheckCount(count)) return s;
+    GdiList::CheckArray(&dimensions, int64_t(dimensions.size()), count);
+    block = fw::MemoryBlock(count * kRecord);
+    return 0;
+  };
+  const int32_t s = CallListed(GdiRow(kImageMembers, "GetFrameDimensionsList"),
+                               {GdiArg::Block(&block), GdiArg::U(uint32_t(count))}, step);
+  if (s != 0) return s;
+  for (int64_t k = 0; k < count; ++k)
+    std::memcpy(dimensions[size_t(k)].bytes.data(), block.Data() + k * kRecord, size_t(kRecord));
+  return s;
+}
+
+int32_t GdiPlusImage::GetPhysicalDimension(GdiPlusSizeF& size) {
+  float width = 0, height = 0;
+  bool called = false;
+  const int32_t s = CallListed(GdiRow(kImageMembers, "GetPhysicalDimension"),
+                               {{GdiArg::Address, size.IsNil(), 0, 0, &width}, GdiArg::Addr(&height)}, [&] {
+                                 called = true;
+                                 return 0;
+                               });
+  if (!called) return s;
+  size.SetWidth(width);
+  size.SetHeight(height);
+  return s;
+}
+
+int32_t GdiPlusImage::GetPropertyIdList(int64_t numProperties, std::vector<uint32_t>& list) {
+  fw::MemoryBlock block;
+  auto step = [&]() -> int32_t {
+    if (int32_t s = GdiList::CheckCount(numProperties)) return s;
+    block = fw::MemoryBlock(numProperties * 4);
+    return 0;
+  };
+  const int32_t s = CallListed(GdiRow(kImageMembers, "GetPropertyIdList"),
+                               {GdiArg::U(uint32_t(numProperties)), GdiArg::Block(&block)}, step);
+  if (s != 0) return s;
+  list.clear();
+  for (int64_t k = 0; k < numProperties; ++k) list.push_back(block.UInt32Value(k * 4));
+  return s;
+}
+
+int32_t GdiPlusImage::GetPropertySize(int64_t& totalBufferSize, int64_t& numProperties) {
+  // GDI+ writes two 32-bit counts: the caller's variables take them whole, once GDI+ had them.
+  uint32_t total = 0, number = 0;
+  bool called = false;
+  const int32_t s = CallListed(GdiRow(kImageMembers, "GetPropertySize"), {GdiArg::Addr(&total), GdiArg::Addr(&number)},
+                               [&] {
+                                 called = true;
+                                 return 0;
+                               });
+  if (called) {
+    totalBufferSize = total;
+    numProperties = number;
+  }
+  return s;
+}
+
+std::shared_ptr<GdiPlusImage> GdiPlusImage::GetThumbnailImage(int64_t width, int64_t height, ImageAborter* aborter,
+                                                              const std::any& callbackData) {
+  int64_t handle = 0;
+  int32_t s;
+  if (aborter) {
+    GdiPlus::SlotGuard<std::any> data(mStupidCallbackDataHack, callbackData);
+    GdiPlus::SlotGuard<ImageAborter*> route(mCurrentImageAbortCallback, aborter);
+    s = Call(GdiRow(kImageMembers, "GetThumbnailImage"),
+             {GdiArg::U(uint32_t(width)), GdiArg::U(uint32_t(height)), GdiArg::Addr(&handle),
+              GdiArg::Addr(reinterpret_cast<void*>(&PrivateImageAbort)), GdiArg::Addr(nullptr)});
+  } else {
+    s = Call(GdiRow(kImageMembers, "GetThumbnailImage"), {GdiArg::U(uint32_t(width)), GdiArg::U(uint32_t(height)),
+                                                          GdiArg::Addr(&handle), GdiArg::Addr(nullptr), GdiArg::Addr(nullptr)});
+  }
+  GdiPlus::RaiseHeld();
+  if (s != 0) return nullptr;
+  return std::shared_ptr<GdiPlusImage>(new GdiPlusImage(handle, mLastResult));
+}
+
+int32_t GdiPlusImage::PrivateImageAbort(void*) {
+  if (GdiPlus::ErrorHeld()) return 1;
+  if (!mCurrentImageAbortCallback) return 0;
+  try {
+    return mCurrentImageAbortCallback->ImageAbort(mStupidCallbackDataHack) ? 1 : 0;
+  } catch (...) {
+    GdiPlus::HoldError(std::current_exception());
+    return 1;  // stop: the error passes on once GDI+ returns
+  }
+}
+
+namespace {
+// The parameters' block, which GDI+ reads: a missing one is an error once GDI+ is there.
+struct ParametersStep {
+  std::string_view entry;
+  const GdiPlusEncoderParameters* parameters;
+  int32_t operator()() const {
+    if (!parameters) {
+      GdiPlus::BindNow(entry);
+      throw fw::NilObjectException("No encoder parameters");
+    }
+    return 0;
+  }
+};
+}  // namespace
+
+int32_t GdiPlusImage::Save(const std::string& file, const GdiPlus::CLSID& encoder,
+                           const GdiPlusEncoderParameters* parameters) {
+  const GdiMember& row = GdiRow(kImageMembers, "Save");
+  fw::MemoryBlock wide;
+  fw::MemoryBlock block = parameters ? parameters->Operator_Convert() : fw::MemoryBlock();
+  return CallListed(row, {GdiArg::Block(&wide), GdiArg::Addr(encoder.bytes.data()), GdiArg::Block(&block)}, [&] {
+    ParametersStep{row.entry, parameters}();
+    return NameStep{file, wide}();
+  });
+}
+
+int32_t GdiPlusImage::SaveAdd(const GdiPlusEncoderParameters* parameters) {
+  const GdiMember& row = GdiRow(kImageMembers, "SaveAdd");
+  fw::MemoryBlock block = parameters ? parameters->Operator_Convert() : fw::MemoryBlock();
+  return CallListed(row, {GdiArg::Block(&block)}, ParametersStep{row.entry, parameters});
+}
+
+int32_t GdiPlusImage::SaveAdd(const GdiPlusImage* image, const GdiPlusEncoderParameters* parameters) {
+  const GdiMember& row = GdiRow(kImageMembers, "SaveAdd", 2);
+  fw::MemoryBlock block = parameters ? parameters->Operator_Convert() : fw::MemoryBlock();
+  return CallListed(row, {GdiArg::Obj(image), GdiArg::Block(&block)}, ParametersStep{row.entry, parameters});
+}
 
 GdiPlusMetaFile::GdiPlusMetaFile(const std::string& file) {
   fw::MemoryBlock wide;
@@ -232,3 +462,102 @@ int32_t GdiPlusMatrix::TransformPoints(std::vector<GdiPlusPointF>* points, int64
   for (int64_t i = 0; i < count; ++i) points->emplace_back(block.SingleValue(i * 8), block.SingleValue(i * 8 + 4));
   return s;
 }
+
+GdiPlusRegion::GdiPlusRegion(const fw::MemoryBlock& data, int64_t size) {
+  // GDI+ reads size bytes: never more than the block holds.
+  auto step = [&]() -> int32_t { return size < 0 || size > data.Size() || size > 0x7FFFFFFF ? 2 : 0; };
+  CallListed(GdiRow(kRegionMembers, "Constructor", 7),
+             {GdiArg::Block(&data, data.IsNil()), GdiArg::I(size), GdiArg::Addr(&mHandle)}, step);
+}
+
+std::shared_ptr<GdiPlusRegion> GdiPlusRegion::Clone() {
+  int64_t handle = 0;
+  if (Call(GdiRow(kRegionMembers, "Clone"), {GdiArg::Addr(&handle)}) != 0) return nullptr;
+  return std::shared_ptr<GdiPlusRegion>(new GdiPlusRegion(handle, mLastResult));
+}
+
+int32_t GdiPlusRegion::GetData(fw::MemoryBlock& buffer, int64_t bufferSize, int64_t& sizeFilled) {
+  // GDI+ writes a 32-bit count: the caller's variable takes it whole, only once GDI+ had it.
+  uint32_t filled = 0;
+  bool called = false;
+  auto step = [&]() -> int32_t {
+    if (bufferSize < 0 || bufferSize > buffer.Size() || bufferSize > 0xFFFFFFFFll) return 2;
+    filled = uint32_t(sizeFilled);
+    called = true;
+    return 0;
+  };
+  const int32_t s = CallListed(GdiRow(kRegionMembers, "GetData"),
+                               {GdiArg::Block(&buffer, buffer.IsNil()), GdiArg::U(uint32_t(bufferSize)), GdiArg::Addr(&filled)},
+                               step);
+  if (called) sizeFilled = filled;
+  return s;
+}
+
+namespace {
+void AppendScan(std::vector<GdiPlusRect>& rects, const fw::MemoryBlock& b, int64_t at) {
+  rects.emplace_back(b.Int32Value(at), b.Int32Value(at + 4), b.Int32Value(at + 8), b.Int32Value(at + 12));
+}
+void AppendScan(std::vector<GdiPlusRectF>& rects, const fw::MemoryBlock& b, int64_t at) {
+  rects.emplace_back(b.SingleValue(at), b.SingleValue(at + 4), b.SingleValue(at + 8), b.SingleValue(at + 12));
+}
+}  // namespace
+
+template <typename P>
+bool GdiPlusRegion::VisibleAt(const GdiMember& row, const P& point, const GdiPlusObject* graphics) {
+  const auto c = GdiPointArgs(point);
+  return Value<int32_t>(row, {c[0], c[1], GdiArg::Obj(graphics)}) != 0;
+}
+
+template <typename R>
+bool GdiPlusRegion::VisibleIn(const GdiMember& row, const R& rect, const GdiPlusObject* graphics) {
+  const auto c = GdiRectArgs(rect);
+  return Value<int32_t>(row, {c[0], c[1], c[2], c[3], GdiArg::Obj(graphics)}) != 0;
+}
+
+bool GdiPlusRegion::IsVisible(const GdiPlusPoint& point, const GdiPlusObject* graphics) {
+  return VisibleAt(GdiRow(kRegionMembers, "IsVisible"), point, graphics);
+}
+bool GdiPlusRegion::IsVisible(const GdiPlusPointF& point, const GdiPlusObject* graphics) {
+  return VisibleAt(GdiRow(kRegionMembers, "IsVisible", 2), point, graphics);
+}
+bool GdiPlusRegion::IsVisible(const GdiPlusRect& rect, const GdiPlusObject* graphics) {
+  return VisibleIn(GdiRow(kRegionMembers, "IsVisible", 3), rect, graphics);
+}
+bool GdiPlusRegion::IsVisible(const GdiPlusRectF& rect, const GdiPlusObject* graphics) {
+  return VisibleIn(GdiRow(kRegionMembers, "IsVisible", 4), rect, graphics);
+}
+
+template <typename R>
+int32_t GdiPlusRegion::Scans(const GdiMember& row, const GdiPlusMatrix* matrix, std::vector<R>& rects,
+                             int64_t& count) {
+  constexpr int64_t kRecord = 16;
+  const bool query = rects.empty();
+  fw::MemoryBlock block;
+  int32_t n = 0;  // GDI+ writes a 32-bit count; the caller's variable takes it sign-extended
+  bool called = false;
+  auto step = [&]() -> int32_t {
+    if (!query) {
+      if (int32_t s = GdiList::CheckCount(count)) return s;
+      // GDI+ writes every scan it has, whatever room it was given.
+      int64_t scans = 0;
+      if (int32_t s = Call(GdiRow(kRegionMembers, "GetRegionScansCount"), {GdiArg::I(0), GdiArg::Obj(matrix)}, &scans))
+        return s;
+      if (count < int64_t(uint32_t(scans))) return 2;
+      block = fw::MemoryBlock(count * kRecord);
+      n = int32_t(count);
+    }
+    called = true;
+    return 0;
+  };
+  const int32_t s = CallListed(row, {GdiArg::Block(&block, query), GdiArg::Addr(&n), GdiArg::Obj(matrix)}, step);
+  if (!called) return s;
+  count = n;
+  if (query || s != 0) return s;
+  rects.clear();
+  const int64_t filled = std::min<int64_t>(count, block.Size() / kRecord);
+  for (int64_t k = 0; k < filled; ++k) AppendScan(rects, block, k * kRecord);
+  return s;
+}
+
+template int32_t GdiPlusRegion::Scans(const GdiMember&, const GdiPlusMatrix*, std::vector<GdiPlusRect>&, int64_t&);
+template int32_t GdiPlusRegion::Scans(const GdiMember&, const GdiPlusMatrix*, std::vector<GdiPlusRectF>&, int64_t&);

@@ -3,10 +3,12 @@
 // effects, image attributes, the matrix and the region. Every member runs the one call
 // routine from its row; here every one ends at the support test, and no native object
 // is made.
+#include <any>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "core/GdiPlusSizeF.h"
 #include "graphics/gdiplus/GdiPlusTools.h"
 
 inline constexpr GdiMember kImageMembers[] = {
@@ -41,20 +43,79 @@ inline constexpr GdiMember kImageMembers[] = {
     Val("GetPixel", "GdipBitmapGetPixel", "ii"),
     St("SetPixel", "GdipBitmapSetPixel", "iiN"),
     St("SetResolution", "GdipBitmapSetResolution", "ff"),
-    St("ApplyEffect", "GdipBitmapApplyEffect", "NN"),
-    St("GetHBITMAP", "GdipCreateHBITMAPFromBitmap", "pu"),
+    St("ApplyEffect", "GdipBitmapApplyEffect", "IN"),  // the effect is looked at once bound
+    St("GetHBITMAP", "GdipCreateHBITMAPFromBitmap", "pN"),
     St("GetHICON", "GdipCreateHICONFromBitmap", "p"),
+    Ctor("GdipCreateBitmapFromHICON", "Ip", 7),
+    Ctor("GdipCreateBitmapFromHBITMAP", "IIp", 8),
+    Ctor("GdipCreateBitmapFromResource", "Ipp", 9),
+    Ctor("GdipCreateBitmapFromFileICM", "pp", 10),
+    St("ApplyEffect", "GdipBitmapCreateApplyEffect", "NiiN", 2),
     // Cached bitmaps.
     Ctor("GdipCreateCachedBitmap", "NNp", 3),
     Ctor("GdipCreateBitmapFromFile", "pp", 4),
     Dtor("GdipDeleteCachedBitmap", 2),
+    // The image's own: loading a file, with or without colour management, and the rest.
+    Ctor("GdipLoadImageFromFile", "pp", 5),
+    Ctor("GdipLoadImageFromFileICM", "pp", 6),
+    St("Clone", "GdipCloneImage", "p", 2),
+    St("GetAllPropertyItems", "GdipGetAllPropertyItems", "uup"),
+    St("GetBounds", "GdipGetImageBounds", "Np"),
+    St("GetEncoderParameterList", "GdipGetEncoderParameterList", "puN"),
+    St("GetFrameDimensionsList", "GdipImageGetFrameDimensionsList", "pu"),
+    St("GetPhysicalDimension", "GdipGetImageDimension", "Np"),
+    St("GetPropertyIdList", "GdipGetPropertyIdList", "up"),
+    St("GetPropertySize", "GdipGetPropertySize", "pp"),
+    St("GetThumbnailImage", "GdipGetImageThumbnail", "uuppp"),
+    St("Save", "GdipSaveImageToFile", "ppp"),
+    St("SaveAdd", "GdipSaveAdd", "p"),
+    St("SaveAdd", "GdipSaveAddImage", "Np", 2),
+};
+
+// Asked by GDI+, through the image's or the graphics' class-wide route, whether to stop a
+// long image operation.
+class ImageAborter {
+public:
+  virtual ~ImageAborter() = default;
+  virtual bool ImageAbort(const std::any& data) = 0;
 };
 
 class GdiPlusImage : public GdiPlusObject {
 public:
   GDIPLUS_TABLE(kImageMembers)
   GdiPlusImage() = default;
+  // Loads an image file; the path goes to GDI+ as a zero-ended UTF-16 copy.
+  GdiPlusImage(const std::string& path, bool useColourManagement);
+  static std::shared_ptr<GdiPlusImage> FromFile(const std::string& path, bool useColourManagement = false);
   ~GdiPlusImage() override { Call(GdiRow(kImageMembers, "Destructor"), {}); }
+  // The object owns the handle given; the one it held is not released.
+  void SetHandle(int64_t h) { mHandle = h; }
+  // A plain image owning GDI+'s copy; none where GDI+ gives none.
+  std::shared_ptr<GdiPlusImage> Clone();
+  // The 18-byte records GDI+ writes, read back on status 0.
+  int32_t GetAllPropertyItems(int64_t totalBufferSize, int64_t numProperties, std::vector<GdiPlus::PropertyItem>& items);
+  // GDI+ writes the bounds into the caller's rectangle and its unit.
+  int32_t GetBounds(GdiPlusRectF& rect, int32_t& unit);
+  // size bytes of the buffer's block for GDI+ to fill: a size beyond it is refused (2).
+  int32_t GetEncoderParameterList(const GdiPlus::CLSID& encoder, int64_t size, GdiPlusEncoderParameters* buffer);
+  // count identifiers written over the caller's first count elements on status 0; a
+  // count beyond the array raises out-of-bounds before GDI+ is called.
+  int32_t GetFrameDimensionsList(std::vector<GdiPlus::CLSID>& dimensions, int64_t count);
+  // Sets the size from what GDI+ wrote, whatever its status.
+  int32_t GetPhysicalDimension(GdiPlusSizeF& size);
+  int32_t GetPropertyIdList(int64_t numProperties, std::vector<uint32_t>& list);
+  int32_t GetPropertySize(int64_t& totalBufferSize, int64_t& numProperties);
+  // A plain image of GDI+'s thumbnail; an aborter answers GDI+ through the class-wide
+  // route while the call lasts.
+  std::shared_ptr<GdiPlusImage> GetThumbnailImage(int64_t width, int64_t height, ImageAborter* aborter = nullptr,
+                                                  const std::any& callbackData = {});
+  int32_t Save(const std::string& file, const GdiPlus::CLSID& encoder, const GdiPlusEncoderParameters* parameters);
+  int32_t SaveAdd(const GdiPlusEncoderParameters* parameters);
+  int32_t SaveAdd(const GdiPlusImage* image, const GdiPlusEncoderParameters* parameters);
+  // GDI+'s abort callback: it answers through the route, false without one.
+  static int32_t PrivateImageAbort(void* data);
+  static inline ImageAborter* mCurrentImageAbortCallback = nullptr;
+  static inline std::any mStupidCallbackDataHack;
   int64_t GetWidth() { return Value<int32_t>(GdiRow(kImageMembers, "GetWidth"), {}); }
   int64_t GetHeight() { return Value<int32_t>(GdiRow(kImageMembers, "GetHeight"), {}); }
   int32_t GetPixelFormat() { return Value<int32_t>(GdiRow(kImageMembers, "GetPixelFormat"), {}); }
@@ -64,7 +125,31 @@ public:
   int64_t GetPaletteSize() { return Value<int32_t>(GdiRow(kImageMembers, "GetPaletteSize"), {}); }
   // GDI+ fills the caller's block in place, size bytes of it.
   int32_t GetPalette(fw::MemoryBlock* palette, int64_t size);
+  int32_t GetPropertyItem(uint32_t id, int64_t size, fw::MemoryBlock* buffer);
   int32_t RotateFlip(int32_t kind) { return Call(GdiRow(kImageMembers, "RotateFlip"), {GdiArg::I(kind)}); }
+  int64_t GetEncoderParameterListSize(const GdiPlus::CLSID* encoder) {
+    return Value<uint32_t>(GdiRow(kImageMembers, "GetEncoderParameterListSize"), {GdiArg::Addr(encoder)});
+  }
+  int32_t GetFlags() { return Value<int32_t>(GdiRow(kImageMembers, "GetFlags"), {}); }
+  int64_t GetFrameDimensionsCount() { return Value<uint32_t>(GdiRow(kImageMembers, "GetFrameDimensionsCount"), {}); }
+  float GetHorizontalResolution() { return Value<float>(GdiRow(kImageMembers, "GetHorizontalResolution"), {}); }
+  float GetVerticalResolution() { return Value<float>(GdiRow(kImageMembers, "GetVerticalResolution"), {}); }
+  int64_t GetPropertyCount() { return Value<uint32_t>(GdiRow(kImageMembers, "GetPropertyCount"), {}); }
+  int64_t GetPropertyItemSize(uint32_t id) {
+    return Value<uint32_t>(GdiRow(kImageMembers, "GetPropertyItemSize"), {GdiArg::U(id)});
+  }
+  int32_t GetType() { return Value<int32_t>(GdiRow(kImageMembers, "GetType"), {}); }
+  // GDI+ fills the caller's structure in place.
+  int32_t GetRawFormat(GdiPlus::CLSID* format) {
+    return Call(GdiRow(kImageMembers, "GetRawFormat"), {GdiArg::Addr(format ? format->bytes.data() : nullptr)});
+  }
+  int32_t RemovePropertyItem(uint32_t id) { return Call(GdiRow(kImageMembers, "RemovePropertyItem"), {GdiArg::U(id)}); }
+  int32_t SetPalette(const GdiPlus::ColorPalette* palette) {
+    return Call(GdiRow(kImageMembers, "SetPalette"), {GdiArg::Addr(palette ? palette->bytes.data() : nullptr)});
+  }
+  int32_t SetPropertyItem(const GdiPlus::PropertyItem* item) {
+    return Call(GdiRow(kImageMembers, "SetPropertyItem"), {GdiArg::Addr(item ? item->bytes.data() : nullptr)});
+  }
   int32_t SelectActiveFrame(const GdiPlus::CLSID* dimension, int64_t index) {
     return Call(GdiRow(kImageMembers, "SelectActiveFrame"), {GdiArg::Addr(dimension), GdiArg::I(index)});
   }
@@ -74,16 +159,62 @@ protected:
 };
 
 class GdiPlusEffect;
+class MyPicture;
 class GdiPlusBitmap : public GdiPlusImage {
 public:
+  using GdiPlusImage::Clone;
+  // A native device bitmap and its palette, for the constructor that copies them.
+  struct HBitmap {
+    int64_t bitmap;
+    int64_t palette = 0;
+  };
   GdiPlusBitmap() = default;
   // A bitmap of that size and pixel format, over the caller's pixels when given.
   GdiPlusBitmap(int64_t width, int64_t height, int64_t stride, int32_t format, const void* pixels) {
     Call(GdiRow(kImageMembers, "Constructor"), {GdiArg::I(width), GdiArg::I(height), GdiArg::I(stride), GdiArg::I(format),
                                                 GdiArg::Addr(pixels), GdiArg::Addr(&mHandle)});
   }
+  // GDI+ makes the pixels itself.
+  GdiPlusBitmap(int64_t width, int64_t height, int32_t format) : GdiPlusBitmap(width, height, 0, format, nullptr) {}
+  GdiPlusBitmap(int64_t width, int64_t height, const GdiPlusObject* graphics) {
+    Call(GdiRow(kImageMembers, "Constructor", 2),
+         {GdiArg::I(width), GdiArg::I(height), GdiArg::Obj(graphics), GdiArg::Addr(&mHandle)});
+  }
+  explicit GdiPlusBitmap(int64_t icon) { Call(GdiRow(kImageMembers, "Constructor", 7), {GdiArg::I(icon), GdiArg::Addr(&mHandle)}); }
+  explicit GdiPlusBitmap(HBitmap handles) {
+    Call(GdiRow(kImageMembers, "Constructor", 8),
+         {GdiArg::I(handles.bitmap), GdiArg::I(handles.palette), GdiArg::Addr(&mHandle)});
+  }
+  // A program resource by name, and a file; the strings go to GDI+ as UTF-16 copies.
+  GdiPlusBitmap(int64_t instance, const std::string& name);
+  GdiPlusBitmap(const std::string& path, bool useColourManagement);
+  static std::shared_ptr<GdiPlusImage> FromFile(const std::string& path, bool useColourManagement = false);
+  static std::shared_ptr<GdiPlusBitmap> FromHBITMAP(int64_t bitmap, int64_t palette);
+  // A picture through its one-handle constructor.
+  static std::shared_ptr<MyPicture> FromHICON(int64_t icon);
+  static std::shared_ptr<GdiPlusBitmap> FromResource(int64_t instance, const std::string& name);
   // A copy of an area in another format; none where GDI+ gives none (status kept).
   std::shared_ptr<GdiPlusBitmap> Clone(int64_t x, int64_t y, int64_t width, int64_t height, int32_t format);
+  // The other area copies and the conversions do nothing and ask nothing of GDI+.
+  std::shared_ptr<GdiPlusBitmap> Clone(const GdiPlusRect&, int32_t) { return nullptr; }
+  std::shared_ptr<GdiPlusBitmap> Clone(const GdiPlusRectF&, int32_t) { return nullptr; }
+  std::shared_ptr<GdiPlusBitmap> CloneS(float, float, float, float, int32_t) { return nullptr; }
+  int32_t ConvertFormat(int32_t, int32_t, int32_t, GdiPlus::ColorPalette*, float) { return 0; }
+  int32_t InitializePalette(int32_t, int32_t, GdiPlus::ColorPalette*) { return 0; }
+  // The native bitmap and icon GDI+ makes land in the caller's variable.
+  int32_t GetHBITMAP(const GdiPlusColor* background, int64_t& bitmap) {
+    return Call(GdiRow(kImageMembers, "GetHBITMAP"), {GdiArg::Addr(&bitmap), GdiArg::Colour(background)});
+  }
+  int32_t GetHICON(int64_t& icon) { return Call(GdiRow(kImageMembers, "GetHICON"), {GdiArg::Addr(&icon)}); }
+  int32_t SetResolution(float horizontal, float vertical) {
+    return Call(GdiRow(kImageMembers, "SetResolution"), {GdiArg::F(horizontal), GdiArg::F(vertical)});
+  }
+  // Creates and applies an effect over the area; no area answers 2.
+  int32_t ApplyEffect(const GdiPlusRect* area, int32_t mode, int32_t format, GdiPlus::BitmapData* data) {
+    fw::MemoryBlock rect = area ? GdiBlockOf(*area) : fw::MemoryBlock();
+    return Call(GdiRow(kImageMembers, "ApplyEffect", 2),
+                {GdiArg::Block(&rect, rect.IsNil()), GdiArg::I(mode), GdiArg::I(format), GdiArg::Addr(data)});
+  }
   int32_t LockBits(const GdiPlusRect* area, int32_t mode, int32_t format, GdiPlus::BitmapData* data) {
     fw::MemoryBlock rect = area && !area->IsNil() ? area->Operator_Convert() : fw::MemoryBlock();
     return Call(GdiRow(kImageMembers, "LockBits"),
@@ -213,6 +344,7 @@ public:
 
 inline constexpr GdiMember kAttributesMembers[] = {
     Ctor("GdipCreateImageAttributes", "p"),
+    St("Clone", "GdipCloneImageAttributes", "p"),
     Dtor("GdipDisposeImageAttributes"),
     St("Reset", "GdipResetImageAttributes", "i"),
     St("SetToIdentity", "GdipSetImageAttributesToIdentity", "i"),
@@ -245,6 +377,12 @@ public:
   GDIPLUS_TABLE(kAttributesMembers)
   GdiPlusImageAttributes() { Call(GdiRow(kAttributesMembers, "Constructor"), {GdiArg::Addr(&mHandle)}); }
   ~GdiPlusImageAttributes() override { Call(GdiRow(kAttributesMembers, "Destructor"), {}); }
+  // Attributes owning GDI+'s copy; none where GDI+ gives none.
+  std::shared_ptr<GdiPlusImageAttributes> Clone() {
+    int64_t handle = 0;
+    if (Call(GdiRow(kAttributesMembers, "Clone"), {GdiArg::Addr(&handle)}) != 0) return nullptr;
+    return std::shared_ptr<GdiPlusImageAttributes>(new GdiPlusImageAttributes(handle, mLastResult));
+  }
   int32_t SetColorMatrix(const GdiPlusColorMatrix* matrix, int32_t flags = 0, int32_t type = 0);
   int32_t SetColorKey(const GdiPlusColor* low, const GdiPlusColor* high, int32_t type = 0) {
     return Call(GdiRow(kAttributesMembers, "SetColorKey"),
@@ -298,6 +436,9 @@ public:
     return SetRemapTable(count, map, 2);
   }
   int32_t ClearBrushRemapTable() { return ClearRemapTable(2); }
+
+protected:
+  GdiPlusImageAttributes(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
 
 private:
   int32_t ClearMatrices(const GdiMember& row, int32_t type) {
@@ -364,28 +505,71 @@ public:
   float angle = 0;  // the angle of the latest rotation asked for
 };
 
+// The region's rows. A combine binds the function of its argument's kind (path, integer
+// rectangle, single rectangle, region: overloads 1 to 4) and passes the mode of its name.
 inline constexpr GdiMember kRegionMembers[] = {
     Ctor("GdipCreateRegion", "p"),
     Ctor("GdipCreateRegionPath", "Np", 2),
     Ctor("GdipCreateRegionRectI", "Np", 3),
     Ctor("GdipCreateRegionRect", "Np", 4),
     Ctor("GdipCreateRegionHrgn", "Ip", 5),
+    // 6 wraps a handle and a status and calls nothing.
+    Ctor("GdipCreateRegionRgnData", "Nip", 7),
     Dtor("GdipDeleteRegion"),
-    St("MakeEmpty", "GdipSetEmpty"),
-    St("MakeInfinite", "GdipSetInfinite"),
-    St("Intersect", "GdipCombineRegionRegion", "Ni"),
-    St("Union", "GdipCombineRegionRegion", "Ni", 2),
-    St("Exclude", "GdipCombineRegionRegion", "Ni", 3),
-    St("Xor", "GdipCombineRegionRegion", "Ni", 4),
-    St("Complement", "GdipCombineRegionRegion", "Ni", 5),
-    St("Translate", "GdipTranslateRegion", "ff"),
-    St("Transform", "GdipTransformRegion", "N"),
-    St("GetBounds", "GdipGetRegionBounds", "NN"),
+    St("Clone", "GdipCloneRegion", "p"),
+    St("Complement", "GdipCombineRegionPath", "Ni"),
+    St("Complement", "GdipCombineRegionRectI", "Ni", 2),
+    St("Complement", "GdipCombineRegionRect", "Ni", 3),
+    St("Complement", "GdipCombineRegionRegion", "Ni", 4),
+    St("Exclude", "GdipCombineRegionPath", "Ni"),
+    St("Exclude", "GdipCombineRegionRectI", "Ni", 2),
+    St("Exclude", "GdipCombineRegionRect", "Ni", 3),
+    St("Exclude", "GdipCombineRegionRegion", "Ni", 4),
+    St("ExclusiveOr", "GdipCombineRegionPath", "Ni"),
+    St("ExclusiveOr", "GdipCombineRegionRectI", "Ni", 2),
+    St("ExclusiveOr", "GdipCombineRegionRect", "Ni", 3),
+    St("ExclusiveOr", "GdipCombineRegionRegion", "Ni", 4),
+    St("Intersect", "GdipCombineRegionPath", "Ni"),
+    St("Intersect", "GdipCombineRegionRectI", "Ni", 2),
+    St("Intersect", "GdipCombineRegionRect", "Ni", 3),
+    St("Intersect", "GdipCombineRegionRegion", "Ni", 4),
+    St("Union", "GdipCombineRegionPath", "Ni"),
+    St("Union", "GdipCombineRegionRectI", "Ni", 2),
+    St("Union", "GdipCombineRegionRect", "Ni", 3),
+    St("Union", "GdipCombineRegionRegion", "Ni", 4),
+    Val("Equals", "GdipIsEqualRegion", "NN"),
+    St("GetBounds", "GdipGetRegionBoundsI", "NN"),
+    St("GetBounds", "GdipGetRegionBounds", "NN", 2),
+    St("GetData", "GdipGetRegionData", "Nup"),
+    Val("GetDataSize", "GdipGetRegionDataSize"),
+    Val("GetHRGN", "GdipGetRegionHRgn", "N"),
+    St("GetRegionScans", "GdipGetRegionScansI", "ppN"),
+    St("GetRegionScans", "GdipGetRegionScans", "ppN", 2),
+    Val("GetRegionScansCount", "GdipGetRegionScansCount", "rN"),
     Val("IsEmpty", "GdipIsEmptyRegion", "N"),
     Val("IsInfinite", "GdipIsInfiniteRegion", "N"),
-    Val("IsVisible", "GdipIsVisibleRegionPoint", "ffo"),
-    Val("Equals", "GdipIsEqualRegion", "NN"),
+    Val("IsVisible", "GdipIsVisibleRegionPointI", "NiN"),
+    Val("IsVisible", "GdipIsVisibleRegionPoint", "NfN", 0, 2),
+    Val("IsVisible", "GdipIsVisibleRegionRectI", "NiiiN", 0, 3),
+    Val("IsVisible", "GdipIsVisibleRegionRect", "NfffN", 0, 4),
+    St("MakeEmpty", "GdipSetEmpty"),
+    St("MakeInfinite", "GdipSetInfinite"),
+    St("Transform", "GdipTransformRegion", "N"),
+    St("Translate", "GdipTranslateRegionI", "ii"),
+    St("Translate", "GdipTranslateRegion", "ff", 2),
 };
+
+// The five combines with a path, an integer rectangle, a single rectangle or a region;
+// mode is GDI+'s combine mode (1 intersect, 2 union, 3 exclusive or, 4 exclude, 5 complement).
+#define GDIPLUS_REGION_COMBINE(name, mode)                                                        \
+  int32_t name(const GdiPlusGraphicsPath* path) {                                                 \
+    return Call(GdiRow(kRegionMembers, #name), {GdiArg::Obj(path), GdiArg::I(mode)});           \
+  }                                                                                               \
+  int32_t name(const GdiPlusRect& rect) { return CombineRect(GdiRow(kRegionMembers, #name, 2), rect, mode); } \
+  int32_t name(const GdiPlusRectF& rect) { return CombineRect(GdiRow(kRegionMembers, #name, 3), rect, mode); } \
+  int32_t name(const GdiPlusRegion* region) {                                                     \
+    return Call(GdiRow(kRegionMembers, #name, 4), {GdiArg::Obj(region), GdiArg::I(mode)});      \
+  }
 
 class GdiPlusRegion : public GdiPlusObject {
 public:
@@ -400,19 +584,104 @@ public:
   explicit GdiPlusRegion(int64_t hrgn) {
     Call(GdiRow(kRegionMembers, "Constructor", 5), {GdiArg::I(hrgn), GdiArg::Addr(&mHandle)});
   }
+  // A region from the serialised form GetData gave: GDI+ reads size bytes of data, so a
+  // size beyond the block is refused (2).
+  GdiPlusRegion(const fw::MemoryBlock& data, int64_t size);
   static std::shared_ptr<GdiPlusRegion> FromHRGN(int64_t hrgn) { return std::make_shared<GdiPlusRegion>(hrgn); }
   ~GdiPlusRegion() override { Call(GdiRow(kRegionMembers, "Destructor"), {}); }
-  int32_t MakeEmpty() { return Call(GdiRow(kRegionMembers, "MakeEmpty"), {}); }
-  int32_t Union(const GdiPlusRegion* other) {
-    return Call(GdiRow(kRegionMembers, "Union", 2), {GdiArg::Obj(other), GdiArg::I(2)});
+
+  // Assigning a handle releases the one held first; no status is stored.
+  void SetHandle(int64_t h) {
+    Call(GdiRow(kRegionMembers, "Destructor"), {});
+    mHandle = h;
+  }
+  // A new region of this class owning GDI+'s copy; none where GDI+ gives none.
+  std::shared_ptr<GdiPlusRegion> Clone();
+
+  GDIPLUS_REGION_COMBINE(Complement, 5)
+  GDIPLUS_REGION_COMBINE(Exclude, 4)
+  GDIPLUS_REGION_COMBINE(ExclusiveOr, 3)
+  GDIPLUS_REGION_COMBINE(Intersect, 1)
+  GDIPLUS_REGION_COMBINE(Union, 2)
+
+  bool Equals(const GdiPlusRegion* other, const GdiPlusObject* graphics) {
+    return Value<int32_t>(GdiRow(kRegionMembers, "Equals"), {GdiArg::Obj(other), GdiArg::Obj(graphics)}) != 0;
+  }
+  // GDI+ writes the bounds into the caller's rectangle itself; it is never replaced.
+  int32_t GetBounds(GdiPlusRect& rect, const GdiPlusObject* graphics) {
+    return Bounds(GdiRow(kRegionMembers, "GetBounds"), rect, graphics);
+  }
+  int32_t GetBounds(GdiPlusRectF& rect, const GdiPlusObject* graphics) {
+    return Bounds(GdiRow(kRegionMembers, "GetBounds", 2), rect, graphics);
+  }
+  // GDI+ writes at most bufferSize bytes into the caller's block and the number written
+  // into sizeFilled; a size beyond the block is refused (2).
+  int32_t GetData(fw::MemoryBlock& buffer, int64_t bufferSize, int64_t& sizeFilled);
+  int64_t GetDataSize() { return Value<uint32_t>(GdiRow(kRegionMembers, "GetDataSize"), {}); }
+  int64_t GetHRGN(const GdiPlusObject* graphics) {
+    int64_t hrgn = 0;
+    Call(GdiRow(kRegionMembers, "GetHRGN"), {GdiArg::Obj(graphics)}, &hrgn);
+    return hrgn;
+  }
+  // The scan rectangles: with an empty array only the count is asked for; else count
+  // places, the array refilled only on 0. A count below the region's is refused (2):
+  // GDI+ writes every scan.
+  int32_t GetRegionScans(const GdiPlusMatrix* matrix, std::vector<GdiPlusRect>& rects, int64_t& count) {
+    return Scans(GdiRow(kRegionMembers, "GetRegionScans"), matrix, rects, count);
+  }
+  int32_t GetRegionScans(const GdiPlusMatrix* matrix, std::vector<GdiPlusRectF>& rects, int64_t& count) {
+    return Scans(GdiRow(kRegionMembers, "GetRegionScans", 2), matrix, rects, count);
+  }
+  int64_t GetRegionScansCount(const GdiPlusMatrix* matrix) {
+    return Value<uint32_t>(GdiRow(kRegionMembers, "GetRegionScansCount"), {GdiArg::I(0), GdiArg::Obj(matrix)});
   }
   bool IsEmpty(const GdiPlusObject* graphics) {
     return Value<int32_t>(GdiRow(kRegionMembers, "IsEmpty"), {GdiArg::Obj(graphics)}) != 0;
   }
+  bool IsInfinite(const GdiPlusObject* graphics) {
+    return Value<int32_t>(GdiRow(kRegionMembers, "IsInfinite"), {GdiArg::Obj(graphics)}) != 0;
+  }
+  // The coordinates go to GDI+ one by one.
+  bool IsVisible(const GdiPlusPoint& point, const GdiPlusObject* graphics);
+  bool IsVisible(const GdiPlusPointF& point, const GdiPlusObject* graphics);
+  bool IsVisible(const GdiPlusRect& rect, const GdiPlusObject* graphics);
+  bool IsVisible(const GdiPlusRectF& rect, const GdiPlusObject* graphics);
+  int32_t MakeEmpty() { return Call(GdiRow(kRegionMembers, "MakeEmpty"), {}); }
+  int32_t MakeInfinite() { return Call(GdiRow(kRegionMembers, "MakeInfinite"), {}); }
+  int32_t Transform(const GdiPlusMatrix* matrix) {
+    return Call(GdiRow(kRegionMembers, "Transform"), {GdiArg::Obj(matrix)});
+  }
+  int32_t Translate(int64_t dx, int64_t dy) {
+    return Call(GdiRow(kRegionMembers, "Translate"), {GdiArg::I(dx), GdiArg::I(dy)});
+  }
+  int32_t Translate(float dx, float dy) {
+    return Call(GdiRow(kRegionMembers, "Translate", 2), {GdiArg::F(dx), GdiArg::F(dy)});
+  }
+
+protected:
+  GdiPlusRegion(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
+
 private:
   template <typename R>
   void FromRect(const GdiMember& row, const R& rect) {
-    fw::MemoryBlock block = rect.IsNil() ? fw::MemoryBlock() : rect.Operator_Convert();
+    fw::MemoryBlock block = GdiBlockOf(rect);
     Call(row, {GdiArg::Block(&block, block.IsNil()), GdiArg::Addr(&mHandle)});
   }
+  template <typename R>
+  int32_t CombineRect(const GdiMember& row, const R& rect, int32_t mode) {
+    fw::MemoryBlock block = GdiBlockOf(rect);
+    return Call(row, {GdiArg::Block(&block, block.IsNil()), GdiArg::I(mode)});
+  }
+  template <typename R>
+  int32_t Bounds(const GdiMember& row, R& rect, const GdiPlusObject* graphics) {
+    fw::MemoryBlock block = GdiBlockOf(rect);
+    return Call(row, {GdiArg::Obj(graphics), GdiArg::Block(&block, block.IsNil())});
+  }
+  template <typename P>
+  bool VisibleAt(const GdiMember& row, const P& point, const GdiPlusObject* graphics);
+  template <typename R>
+  bool VisibleIn(const GdiMember& row, const R& rect, const GdiPlusObject* graphics);
+  template <typename R>
+  int32_t Scans(const GdiMember& row, const GdiPlusMatrix* matrix, std::vector<R>& rects, int64_t& count);
 };
+#undef GDIPLUS_REGION_COMBINE

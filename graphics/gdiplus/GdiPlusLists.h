@@ -6,6 +6,7 @@
 // out-of-bounds before GDI+ is called, so GDI+ never reads past what was given.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GdiPlusPoint.h"
@@ -31,6 +32,8 @@ fw::MemoryBlock Coordinates(const std::vector<int64_t>* values);
 
 // The zero-ended UTF-16 copy of a text GDI+ reads (bad bytes become U+FFFD).
 fw::MemoryBlock WideCopy(const std::string& text);
+// UTF-8 of UTF-16 text GDI+ wrote: a pair of surrogates is one character, a lone one U+FFFD.
+std::string Utf8(std::u16string_view text);
 
 // Builds block from list with count checked first: 0 or the status 2 for the call.
 template <typename T>

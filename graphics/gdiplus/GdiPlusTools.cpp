@@ -13,11 +13,124 @@ GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrap
   Call(GdiRow(kBrushMembers, "Constructor", 3), {GdiArg::Obj(image), GdiArg::I(wrapMode), GdiArg::Addr(&mHandle)});
 }
 
-GdiPlusLinearGradientBrush::GdiPlusLinearGradientBrush(const GdiPlusRectF& rect, const GdiPlusColor& c1,
-                                                       const GdiPlusColor& c2, int32_t mode) {
-  fw::MemoryBlock r = rect.Operator_Convert();
-  Call(GdiRow(kLineBrushMembers, "Constructor"),
-       {GdiArg::Block(&r, r.IsNil()), GdiArg::Colour(&c1), GdiArg::Colour(&c2), GdiArg::I(mode), GdiArg::Addr(&mHandle)});
+template <typename V>
+void GdiPlusLinearGradientBrush::Make(const GdiMember& row, const V& a, const V* b, const GdiPlusColor* c1,
+                                      const GdiPlusColor* c2, std::initializer_list<GdiArg> rest) {
+  fw::MemoryBlock first = GdiBlockOf(a);
+  fw::MemoryBlock second = b ? GdiBlockOf(*b) : fw::MemoryBlock();
+  std::vector<GdiArg> args = {GdiArg::Block(&first, first.IsNil())};
+  if (b) args.push_back(GdiArg::Block(&second, second.IsNil()));
+  args.push_back(GdiArg::Colour(c1));
+  args.push_back(GdiArg::Colour(c2));
+  args.insert(args.end(), rest);
+  args.push_back(GdiArg::Addr(&mHandle));
+  Call(row, std::span<const GdiArg>(args), nullptr, nullptr, nullptr);
+}
+
+GdiPlusLinearGradientBrush::GdiPlusLinearGradientBrush(const GdiPlusPoint& p1, const GdiPlusPoint& p2,
+                                                       const GdiPlusColor* c1, const GdiPlusColor* c2) {
+  Make(GdiRow(kLineBrushMembers, "Constructor"), p1, &p2, c1, c2, {GdiArg::I(0)});
+}
+GdiPlusLinearGradientBrush::GdiPlusLinearGradientBrush(const GdiPlusPointF& p1, const GdiPlusPointF& p2,
+                                                       const GdiPlusColor* c1, const GdiPlusColor* c2, int32_t wrapMode) {
+  Make(GdiRow(kLineBrushMembers, "Constructor", 2), p1, &p2, c1, c2, {GdiArg::I(wrapMode)});
+}
+GdiPlusLinearGradientBrush::GdiPlusLinearGradientBrush(const GdiPlusRect& rect, const GdiPlusColor* c1,
+                                                       const GdiPlusColor* c2, int32_t mode) {
+  Make<GdiPlusRect>(GdiRow(kLineBrushMembers, "Constructor", 3), rect, nullptr, c1, c2, {GdiArg::I(mode), GdiArg::I(0)});
+}
+GdiPlusLinearGradientBrush::GdiPlusLinearGradientBrush(const GdiPlusRect& rect, const GdiPlusColor* c1,
+                                                       const GdiPlusColor* c2, float angle, bool scalable) {
+  Make<GdiPlusRect>(GdiRow(kLineBrushMembers, "Constructor", 4), rect, nullptr, c1, c2,
+                    {GdiArg::F(angle), GdiArg::I(scalable ? 1 : 0), GdiArg::I(0)});
+}
+GdiPlusLinearGradientBrush::GdiPlusLinearGradientBrush(const GdiPlusRectF& rect, const GdiPlusColor* c1,
+                                                       const GdiPlusColor* c2, int32_t mode) {
+  Make<GdiPlusRectF>(GdiRow(kLineBrushMembers, "Constructor", 5), rect, nullptr, c1, c2, {GdiArg::I(mode), GdiArg::I(0)});
+}
+GdiPlusLinearGradientBrush::GdiPlusLinearGradientBrush(const GdiPlusRectF& rect, const GdiPlusColor* c1,
+                                                       const GdiPlusColor* c2, float angle, bool scalable) {
+  Make<GdiPlusRectF>(GdiRow(kLineBrushMembers, "Constructor", 6), rect, nullptr, c1, c2,
+                     {GdiArg::F(angle), GdiArg::I(scalable ? 1 : 0), GdiArg::I(0)});
+}
+
+namespace {
+// Two blocks of count 4-byte values for GDI+ to fill: 0, or 2 for a count it cannot take.
+int32_t MakePair(fw::MemoryBlock& a, fw::MemoryBlock& b, int64_t count) {
+  if (int32_t s = GdiList::CheckCount(count)) return s;
+  a = fw::MemoryBlock(count * 4);
+  b = fw::MemoryBlock(count * 4);
+  return 0;
+}
+
+// Two count × 4-byte blocks GDI+ fills, read back into both arrays only on status 0.
+template <typename First, typename Read>
+int32_t ReadPairs(int32_t status, const fw::MemoryBlock& a, const fw::MemoryBlock& b, std::vector<First>* first,
+                  std::vector<float>* positions, int64_t count, Read read) {
+  if (status != 0) return status;
+  if (!first || !positions) throw fw::NilObjectException("No array for the gradient's blend");
+  first->clear();
+  positions->clear();
+  for (int64_t i = 0; i < count; ++i) {
+    first->push_back(read(a, i * 4));
+    positions->push_back(b.SingleValue(i * 4));
+  }
+  return status;
+}
+}  // namespace
+
+int32_t GdiPlusLinearGradientBrush::GetBlend(std::vector<float>* factors, std::vector<float>* positions, int64_t count) {
+  fw::MemoryBlock f, p;
+  auto make = [&] { return MakePair(f, p, count); };
+  const int32_t s =
+      CallListed(GdiRow(kLineBrushMembers, "GetBlend"), {GdiArg::Block(&f), GdiArg::Block(&p), GdiArg::I(count)}, make);
+  return ReadPairs(s, f, p, factors, positions, count,
+                   [](const fw::MemoryBlock& b, int64_t at) { return b.SingleValue(at); });
+}
+
+int32_t GdiPlusLinearGradientBrush::GetInterpolationColors(std::vector<GdiPlusColor>* colours,
+                                                           std::vector<float>* positions, int64_t count) {
+  fw::MemoryBlock c, p;
+  auto make = [&] { return MakePair(c, p, count); };
+  const int32_t s = CallListed(GdiRow(kLineBrushMembers, "GetInterpolationColors"),
+                               {GdiArg::Block(&c), GdiArg::Block(&p), GdiArg::I(count)}, make);
+  return ReadPairs(s, c, p, colours, positions, count,
+                   [](const fw::MemoryBlock& b, int64_t at) { return GdiPlusColor(b.UInt32Value(at)); });
+}
+
+int32_t GdiPlusLinearGradientBrush::GetLinearColors(std::vector<GdiPlusColor>& colours) {
+  fw::MemoryBlock block(8);
+  const int32_t s = Call(GdiRow(kLineBrushMembers, "GetLinearColors"), {GdiArg::Block(&block)});
+  if (s != 0) return s;
+  colours.clear();
+  colours.emplace_back(block.UInt32Value(0));
+  colours.emplace_back(block.UInt32Value(4));
+  return s;
+}
+
+int32_t GdiPlusLinearGradientBrush::SetInterpolationColors(const std::vector<GdiPlusColor>* colours,
+                                                           const std::vector<float>* positions, int64_t count) {
+  fw::MemoryBlock c, p;
+  auto build = [&]() -> int32_t {
+    if (int32_t s = GdiList::CheckCount(count)) return s;
+    GdiList::CheckArray(colours, colours ? int64_t(colours->size()) : 0, count);
+    GdiList::CheckArray(positions, positions ? int64_t(positions->size()) : 0, count);
+    c = fw::MemoryBlock(count * 4);
+    for (int64_t i = 0; i < count; ++i) c.SetUInt32Value(i * 4, (*colours)[size_t(i)].GetValue());
+    return GdiList::Build(p, positions, count);
+  };
+  return CallListed(GdiRow(kLineBrushMembers, "SetInterpolationColors"),
+                    {GdiArg::Block(&c), GdiArg::Block(&p), GdiArg::I(count)}, build);
+}
+
+int32_t GdiPlusLinearGradientBrush::GetTransform(GdiPlusMatrix* matrix) {
+  return Call(GdiRow(kLineBrushMembers, "GetTransform"), {GdiArg::Obj(matrix)});
+}
+int32_t GdiPlusLinearGradientBrush::SetTransform(const GdiPlusMatrix* matrix) {
+  return Call(GdiRow(kLineBrushMembers, "SetTransform"), {GdiArg::Obj(matrix)});
+}
+int32_t GdiPlusLinearGradientBrush::MultiplyTransform(const GdiPlusMatrix* matrix, int32_t order) {
+  return Call(GdiRow(kLineBrushMembers, "MultiplyTransform"), {GdiArg::Obj(matrix), GdiArg::I(order)});
 }
 
 int32_t GdiPlusLinearGradientBrush::SetBlend(const std::vector<float>* factors, const std::vector<float>* positions,
@@ -31,16 +144,106 @@ int32_t GdiPlusLinearGradientBrush::SetBlend(const std::vector<float>* factors, 
                     build);
 }
 
-int32_t GdiPlusPen::SetDashPattern(const std::vector<float>* values, int64_t count) {
+int32_t GdiPlusPen::WriteSingles(const GdiMember& row, const std::vector<float>* values, int64_t count) {
+  if (count < 0) return mLastResult = 2;
   fw::MemoryBlock b;
-  return CallListed(GdiRow(kPenMembers, "SetDashPattern"), {GdiArg::Block(&b), GdiArg::I(count)},
-                    [&] { return GdiList::Build(b, values, count); });
+  return CallListed(row, {GdiArg::Block(&b), GdiArg::I(count)}, [&] { return GdiList::Build(b, values, count); });
 }
 
-int32_t GdiPlusPen::SetCompoundArray(const std::vector<float>* values, int64_t count) {
+int32_t GdiPlusPen::ReadSingles(const GdiMember& row, std::vector<float>* values, int64_t count) {
+  if (count < 0) return mLastResult = 2;
   fw::MemoryBlock b;
-  return CallListed(GdiRow(kPenMembers, "SetCompoundArray"), {GdiArg::Block(&b), GdiArg::I(count)},
-                    [&] { return GdiList::Build(b, values, count); });
+  const int32_t s = CallListed(row, {GdiArg::Block(&b), GdiArg::I(count)}, [&]() -> int32_t {
+    if (int32_t c = GdiList::CheckCount(count)) return c;
+    b = fw::MemoryBlock(count * 4);
+    return 0;
+  });
+  if (s != 0) return s;
+  if (!values) throw fw::NilObjectException("No array for the pen's values");
+  values->clear();
+  for (int64_t i = 0; i < count; ++i) values->push_back(b.SingleValue(i * 4));
+  return s;
+}
+
+int32_t GdiPlusPen::SetDashPattern(const std::vector<float>* values, int64_t count) {
+  return WriteSingles(GdiRow(kPenMembers, "SetDashPattern"), values, count);
+}
+int32_t GdiPlusPen::SetCompoundArray(const std::vector<float>* values, int64_t count) {
+  return WriteSingles(GdiRow(kPenMembers, "SetCompoundArray"), values, count);
+}
+int32_t GdiPlusPen::GetDashPattern(std::vector<float>* values, int64_t count) {
+  return ReadSingles(GdiRow(kPenMembers, "GetDashPattern"), values, count);
+}
+int32_t GdiPlusPen::GetCompoundArray(std::vector<float>* values, int64_t count) {
+  return ReadSingles(GdiRow(kPenMembers, "GetCompoundArray"), values, count);
+}
+
+std::shared_ptr<GdiPlusPen> GdiPlusPen::Clone() {
+  int64_t handle = 0;
+  if (Call(GdiRow(kPenMembers, "Clone"), {GdiArg::Addr(&handle)}) != 0) return nullptr;
+  return std::shared_ptr<GdiPlusPen>(new GdiPlusPen(handle, mLastResult));
+}
+
+std::shared_ptr<GdiPlusBrush> GdiPlusPen::GetBrush() {
+  if (!IsGdiPlusSupported()) {
+    mLastResult = 17;
+    return nullptr;
+  }
+  std::shared_ptr<GdiPlusBrush> brush;
+  switch (GetPenType()) {
+    case 0: brush = std::make_shared<GdiPlusSolidBrush>(); break;
+    case 1: brush = std::make_shared<GdiPlusHatchBrush>(); break;
+    case 2: brush = std::make_shared<GdiPlusTextureBrush>(); break;
+    case 3: brush = std::make_shared<GdiPlusBrush>(); break;  // path gradients have no class of their own
+    case 4: brush = std::make_shared<GdiPlusLinearGradientBrush>(); break;
+    default: return nullptr;
+  }
+  int64_t handle = 0;
+  Call(GdiRow(kPenMembers, "GetBrush"), {GdiArg::Addr(&handle)});
+  brush->SetHandle(handle);
+  return brush;
+}
+
+int32_t GdiPlusPen::GetColor(GdiPlusColor* colour) {
+  uint32_t argb = 0;
+  const int32_t s = CallListed(GdiRow(kPenMembers, "GetColor"), {{GdiArg::Address, colour == nullptr, 0, 0, &argb}},
+                               [this]() -> int32_t { return GetPenType() == 0 ? 0 : 8; });
+  if (s == 0) colour->SetValue(argb);
+  return s;
+}
+
+std::shared_ptr<GdiPlusCustomLineCap> GdiPlusCustomLineCap::Clone() {
+  int64_t handle = 0;
+  if (Call(GdiRow(kLineCapMembers, "Clone"), {GdiArg::Addr(&handle)}) != 0) return nullptr;
+  return std::shared_ptr<GdiPlusCustomLineCap>(new GdiPlusCustomLineCap(handle, mLastResult));
+}
+
+std::shared_ptr<GdiPlusStringFormat> GdiPlusStringFormat::Clone(const GdiPlusStringFormat* source) {
+  int64_t handle = 0;
+  bool called = false;
+  const int32_t s = CallListed(GdiRow(kStringFormatMembers, "Clone"), {GdiArg::Obj(source), GdiArg::Addr(&handle)}, [&] {
+    called = true;
+    return 0;
+  });
+  if (!called) return nullptr;
+  return std::shared_ptr<GdiPlusStringFormat>(new GdiPlusStringFormat(handle, s));
+}
+
+int32_t GdiPlusStringFormat::GetTabStops(int64_t count, float& firstOffset, std::vector<float>* stops) {
+  if (!stops) throw fw::NilObjectException("No array for the tab stops");
+  stops->clear();
+  fw::MemoryBlock block;
+  bool called = false;
+  const int32_t s = CallListed(GdiRow(kStringFormatMembers, "GetTabStops"),
+                               {GdiArg::I(count), GdiArg::Addr(&firstOffset), GdiArg::Block(&block)}, [&]() -> int32_t {
+                                 if (int32_t c = GdiList::CheckCount(count)) return c;
+                                 block = fw::MemoryBlock(count * 4);
+                                 called = true;
+                                 return 0;
+                               });
+  if (!called) return s;
+  for (int64_t i = 0; i < count; ++i) stops->push_back(block.SingleValue(i * 4));
+  return s;
 }
 
 GdiPlusCustomLineCap::GdiPlusCustomLineCap(const GdiPlusGraphicsPath* fill, const GdiPlusGraphicsPath* stroke,
@@ -95,8 +298,64 @@ std::shared_ptr<GdiPlusStringFormat> GdiPlusStringFormat::GenericTypographic() {
 }
 
 GdiPlusFontFamily::GdiPlusFontFamily(const std::string& name) {
-  std::u16string wide(name.begin(), name.end());
-  Call(GdiRow(kFontMembers, "Constructor", 3), {GdiArg::Addr(wide.c_str()), GdiArg::Obj(nullptr), GdiArg::Addr(&mHandle)});
+  // The name is UTF-8: GDI+ gets it decoded, not byte by byte.
+  fw::MemoryBlock wide;
+  CallListed(GdiRow(kFontMembers, "Constructor", 3), {GdiArg::Block(&wide), GdiArg::Obj(nullptr), GdiArg::Addr(&mHandle)},
+             [&] {
+               wide = GdiList::WideCopy(name);
+               return 0;
+             });
+}
+
+std::shared_ptr<GdiPlusFontFamily> GdiPlusFontFamily::Clone() {
+  int64_t handle = 0;
+  if (Call(GdiRow(kFontMembers, "Clone", 2), {GdiArg::Addr(&handle)}) != 0) return nullptr;
+  return std::make_shared<GdiPlusFontFamily>(handle, 0);
+}
+
+namespace {
+std::shared_ptr<GdiPlusFontFamily> GenericFamily(std::shared_ptr<GdiPlusFontFamily>& cache, const GdiMember& row) {
+  if (cache) return cache;
+  if (!GdiPlusBase::IsGdiPlusSupported()) return nullptr;
+  int64_t handle = 0;
+  GdiValue v[] = {{GdiArg::Address, 0, 0, &handle}};
+  const int32_t status = GdiPlus::BindNow(row.entry)(v);
+  if (status != 0) return nullptr;  // the next call asks again
+  cache = std::make_shared<GdiPlusFontFamily>(handle, status);
+  return cache;
+}
+std::shared_ptr<GdiPlusFontFamily> gMonospace, gSansSerif, gSerif;
+}  // namespace
+
+std::shared_ptr<GdiPlusFontFamily> GdiPlusFontFamily::GenericMonospace() {
+  return GenericFamily(gMonospace, GdiRow(kFontMembers, "GenericMonospace"));
+}
+std::shared_ptr<GdiPlusFontFamily> GdiPlusFontFamily::GenericSansSerif() {
+  return GenericFamily(gSansSerif, GdiRow(kFontMembers, "GenericSansSerif"));
+}
+std::shared_ptr<GdiPlusFontFamily> GdiPlusFontFamily::GenericSerif() {
+  return GenericFamily(gSerif, GdiRow(kFontMembers, "GenericSerif"));
+}
+
+std::shared_ptr<GdiPlusFont> GdiPlusFont::Clone() {
+  int64_t handle = 0;
+  bool called = false;
+  const int32_t s = CallListed(GdiRow(kFontMembers, "Clone"), {GdiArg::Addr(&handle)}, [&] {
+    called = true;
+    return 0;
+  });
+  if (!called) return nullptr;
+  std::shared_ptr<GdiPlusFont> clone(new GdiPlusFont());
+  clone->mHandle = handle;
+  clone->mLastResult = s;
+  return clone;
+}
+
+int32_t GdiPlusFont::GetFamily(std::shared_ptr<GdiPlusFontFamily>& family) {
+  int64_t handle = 0;
+  const int32_t s = Call(GdiRow(kFontMembers, "GetFamily"), {GdiArg::Addr(&handle)});
+  if (s == 0) family = std::make_shared<GdiPlusFontFamily>(handle, mLastResult);
+  return s;
 }
 
 int32_t GdiPlusFontFamily::GetFamilyName(std::string& name, int32_t language) {
@@ -104,18 +363,9 @@ int32_t GdiPlusFontFamily::GetFamilyName(std::string& name, int32_t language) {
   int32_t s = Call(GdiRow(kFontMembers, "GetFamilyName"), {GdiArg::Addr(buffer), GdiArg::I(language)});
   if (s == 2 || s == 17) return s;
   // At most the buffer's 32 characters, whether or not GDI+ ended them with a zero.
-  std::string out;
-  for (char16_t c : buffer) {
-    if (c == 0) break;
-    if (c < 0x80) {
-      out += char(c);
-    } else if (c < 0x800) {
-      out += char(0xC0 | (c >> 6)), out += char(0x80 | (c & 0x3F));
-    } else {
-      out += char(0xE0 | (c >> 12)), out += char(0x80 | ((c >> 6) & 0x3F)), out += char(0x80 | (c & 0x3F));
-    }
-  }
-  name = out;
+  size_t length = 0;
+  while (length < std::size(buffer) && buffer[length] != 0) ++length;
+  name = GdiList::Utf8(std::u16string_view(buffer, length));
   return s;
 }
 

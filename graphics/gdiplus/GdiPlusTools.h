@@ -4,6 +4,7 @@
 // from its row in its class's table; here every one ends at the support test.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/gdiplus/GdiPlusCall.h"
@@ -58,6 +59,7 @@ protected:
 
 class GdiPlusSolidBrush : public GdiPlusBrush {
 public:
+  GdiPlusSolidBrush() = default;  // no native brush, as every brush's plain constructor
   explicit GdiPlusSolidBrush(const GdiPlusColor& c) {
     Call(GdiRow(kBrushMembers, "Constructor"), {GdiArg::Colour(&c), GdiArg::Addr(&mHandle)});
   }
@@ -69,6 +71,7 @@ public:
 
 class GdiPlusHatchBrush : public GdiPlusBrush {
 public:
+  GdiPlusHatchBrush() = default;
   GdiPlusHatchBrush(int32_t style, const GdiPlusColor* fore, const GdiPlusColor* back = nullptr) {
     Call(GdiRow(kBrushMembers, "Constructor", 2),
          {GdiArg::I(style), GdiArg::Colour(fore), GdiArg::Colour(back), GdiArg::Addr(&mHandle)});
@@ -78,13 +81,26 @@ public:
 
 class GdiPlusTextureBrush : public GdiPlusBrush {
 public:
+  GdiPlusTextureBrush() = default;
   GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode);
   int32_t GetWrapMode() { return Value<int32_t>(GdiRow(kBrushMembers, "GetWrapMode"), {}); }
   int32_t SetWrapMode(int32_t mode) { return Call(GdiRow(kBrushMembers, "SetWrapMode"), {GdiArg::I(mode)}); }
 };
 
 inline constexpr GdiMember kLineBrushMembers[] = {
-    Ctor("GdipCreateLineBrushFromRect", "Nuuip"),
+    // Two points or a rectangle and two colours; only the float points take a wrap mode,
+    // the others ask for 0.
+    Ctor("GdipCreateLineBrushI", "NNNNip"),
+    Ctor("GdipCreateLineBrush", "NNNNip", 2),
+    Ctor("GdipCreateLineBrushFromRectI", "NNNiip", 3),
+    Ctor("GdipCreateLineBrushFromRectWithAngleI", "NNNfiip", 4),
+    Ctor("GdipCreateLineBrushFromRect", "NNNiip", 5),
+    Ctor("GdipCreateLineBrushFromRectWithAngle", "NNNfiip", 6),
+    St("GetBlend", "GdipGetLineBlend", "ppi"),
+    St("GetInterpolationColors", "GdipGetLinePresetBlend", "ppi"),
+    St("GetLinearColors", "GdipGetLineColors", "p"),
+    St("SetInterpolationColors", "GdipSetLinePresetBlend", "ppi"),
+    St("GetRectangle", "GdipGetLineRectI", "N", 2),
     Val("GetBlendCount", "GdipGetLineBlendCount"),
     Val("GetGammaCorrection", "GdipGetLineGammaCorrection"),
     Val("GetInterpolationColorCount", "GdipGetLinePresetBlendCount"),
@@ -109,7 +125,52 @@ class GdiPlusLinearGradientBrush : public GdiPlusBrush {
 public:
   GDIPLUS_TABLE(kLineBrushMembers)
   GdiPlusLinearGradientBrush() = default;
-  GdiPlusLinearGradientBrush(const GdiPlusRectF& rect, const GdiPlusColor& c1, const GdiPlusColor& c2, int32_t mode);
+  GdiPlusLinearGradientBrush(const GdiPlusPoint& p1, const GdiPlusPoint& p2, const GdiPlusColor* c1,
+                             const GdiPlusColor* c2);
+  GdiPlusLinearGradientBrush(const GdiPlusPointF& p1, const GdiPlusPointF& p2, const GdiPlusColor* c1,
+                             const GdiPlusColor* c2, int32_t wrapMode);
+  GdiPlusLinearGradientBrush(const GdiPlusRect& rect, const GdiPlusColor* c1, const GdiPlusColor* c2, int32_t mode);
+  GdiPlusLinearGradientBrush(const GdiPlusRect& rect, const GdiPlusColor* c1, const GdiPlusColor* c2, float angle,
+                             bool scalable);
+  GdiPlusLinearGradientBrush(const GdiPlusRectF& rect, const GdiPlusColor* c1, const GdiPlusColor* c2, int32_t mode);
+  GdiPlusLinearGradientBrush(const GdiPlusRectF& rect, const GdiPlusColor* c1, const GdiPlusColor* c2, float angle,
+                             bool scalable);
+  // count factors and positions (or colours and positions) from GDI+: both arrays hold
+  // exactly count on 0 and keep what they held otherwise.
+  int32_t GetBlend(std::vector<float>* factors, std::vector<float>* positions, int64_t count);
+  int32_t GetInterpolationColors(std::vector<GdiPlusColor>* colours, std::vector<float>* positions, int64_t count);
+  // Exactly the two line colours on 0.
+  int32_t GetLinearColors(std::vector<GdiPlusColor>& colours);
+  int32_t SetInterpolationColors(const std::vector<GdiPlusColor>* colours, const std::vector<float>* positions,
+                                 int64_t count);
+  // GDI+ fills the caller's rectangle itself.
+  int32_t GetRectangle(GdiPlusRect& rect) { return Filled(GdiRow(kLineBrushMembers, "GetRectangle", 2), rect); }
+  int32_t GetRectangle(GdiPlusRectF& rect) { return Filled(GdiRow(kLineBrushMembers, "GetRectangle"), rect); }
+  int32_t GetTransform(GdiPlusMatrix* matrix);
+  int32_t SetTransform(const GdiPlusMatrix* matrix);
+  int32_t MultiplyTransform(const GdiPlusMatrix* matrix, int32_t order = 0);
+  int32_t ResetTransform() { return Call(GdiRow(kLineBrushMembers, "ResetTransform"), {}); }
+  int32_t RotateTransform(float angle, int32_t order = 0) {
+    return Call(GdiRow(kLineBrushMembers, "RotateTransform"), {GdiArg::F(angle), GdiArg::I(order)});
+  }
+  int32_t ScaleTransform(float sx, float sy, int32_t order = 0) {
+    return Call(GdiRow(kLineBrushMembers, "ScaleTransform"), {GdiArg::F(sx), GdiArg::F(sy), GdiArg::I(order)});
+  }
+  int32_t TranslateTransform(float dx, float dy, int32_t order = 0) {
+    return Call(GdiRow(kLineBrushMembers, "TranslateTransform"), {GdiArg::F(dx), GdiArg::F(dy), GdiArg::I(order)});
+  }
+  int32_t SetBlendBellShape(float focus, float scale) {
+    return Call(GdiRow(kLineBrushMembers, "SetBlendBellShape"), {GdiArg::F(focus), GdiArg::F(scale)});
+  }
+  int32_t SetBlendTriangularShape(float focus, float scale) {
+    return Call(GdiRow(kLineBrushMembers, "SetBlendTriangularShape"), {GdiArg::F(focus), GdiArg::F(scale)});
+  }
+  int32_t SetGammaCorrection(bool use) {
+    return Call(GdiRow(kLineBrushMembers, "SetGammaCorrection"), {GdiArg::I(use ? 1 : 0)});
+  }
+  int64_t GetInterpolationColorCount() {
+    return Value<int32_t>(GdiRow(kLineBrushMembers, "GetInterpolationColorCount"), {});
+  }
   int32_t SetLinearColors(const GdiPlusColor* c1, const GdiPlusColor* c2) {
     return Call(GdiRow(kLineBrushMembers, "SetLinearColors"), {GdiArg::Colour(c1), GdiArg::Colour(c2)});
   }
@@ -118,11 +179,27 @@ public:
   int64_t GetBlendCount() { return Value<int32_t>(GdiRow(kLineBrushMembers, "GetBlendCount"), {}); }
   bool GetGammaCorrection() { return Value<int32_t>(GdiRow(kLineBrushMembers, "GetGammaCorrection"), {}) != 0; }
   int32_t SetBlend(const std::vector<float>* factors, const std::vector<float>* positions, int64_t count);
+
+private:
+  template <typename R>
+  int32_t Filled(const GdiMember& row, R& rect) {
+    fw::MemoryBlock block = GdiBlockOf(rect);
+    return Call(row, {GdiArg::Block(&block, block.IsNil())});
+  }
+  template <typename V>
+  void Make(const GdiMember& row, const V& a, const V* b, const GdiPlusColor* c1, const GdiPlusColor* c2,
+            std::initializer_list<GdiArg> rest);
 };
 
 inline constexpr GdiMember kPenMembers[] = {
-    Ctor("GdipCreatePen1", "Nfip"),
-    Ctor("GdipCreatePen2", "Nfip", 2),
+    // The creating constructors ask about support before they look at their argument.
+    Ctor("GdipCreatePen1", "Afip"),
+    Ctor("GdipCreatePen2", "Afip", 2),
+    St("Clone", "GdipClonePen", "p"),
+    St("GetBrush", "GdipGetPenBrushFill", "p"),
+    St("GetColor", "GdipGetPenColor", "A"),
+    St("GetCompoundArray", "GdipGetPenCompoundArray", "pi"),
+    St("GetDashPattern", "GdipGetPenDashArray", "pi"),
     Dtor("GdipDeletePen"),
     St("SetColor", "GdipSetPenColor", "N"),
     St("SetBrush", "GdipSetPenBrushFill", "N"),
@@ -192,14 +269,36 @@ public:
   int32_t SetDashStyle(int32_t style) { return Call(GdiRow(kPenMembers, "SetDashStyle"), {GdiArg::I(style)}); }
   float GetWidth() { return Value<float>(GdiRow(kPenMembers, "GetWidth"), {}); }
   int32_t GetLineJoin() { return Value<int32_t>(GdiRow(kPenMembers, "GetLineJoin"), {}); }
+  virtual int32_t GetPenType() { return Value<int32_t>(GdiRow(kPenMembers, "GetPenType"), {}); }
+  int64_t GetCompoundArrayCount() { return Value<int32_t>(GdiRow(kPenMembers, "GetCompoundArrayCount"), {}); }
+  int64_t GetDashPatternCount() { return Value<int32_t>(GdiRow(kPenMembers, "GetDashPatternCount"), {}); }
+  // count singles for GDI+ to read; a count below 0 answers 2 before anything else.
   int32_t SetDashPattern(const std::vector<float>* values, int64_t count);
   int32_t SetCompoundArray(const std::vector<float>* values, int64_t count);
+  // count singles from GDI+, the caller's array refilled only on 0.
+  int32_t GetDashPattern(std::vector<float>* values, int64_t count);
+  int32_t GetCompoundArray(std::vector<float>* values, int64_t count);
+  // A plain pen owning GDI+'s copy; none where GDI+ gives none.
+  std::shared_ptr<GdiPlusPen> Clone();
+  // The brush the pen fills with, of the class its pen type names; none here.
+  std::shared_ptr<GdiPlusBrush> GetBrush();
+  // Only a solid-colour pen has a colour (8 for any other); set into the caller's colour on 0.
+  int32_t GetColor(GdiPlusColor* colour);
 
   GdiPlusColor color;  // the colour last asked for, kept for the caller
+
+protected:
+  GdiPlusPen(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
+
+private:
+  int32_t ReadSingles(const GdiMember& row, std::vector<float>* values, int64_t count);
+  int32_t WriteSingles(const GdiMember& row, const std::vector<float>* values, int64_t count);
 };
 
 inline constexpr GdiMember kLineCapMembers[] = {
     Ctor("GdipCreateCustomLineCap", "ooifp"),
+    St("Clone", "GdipCloneCustomLineCap", "p"),
+    St("GetStrokeCaps", "GdipGetCustomLineCapStrokeCaps", "pp"),
     Dtor("GdipDeleteCustomLineCap"),
     Val("GetBaseCap", "GdipGetCustomLineCapBaseCap"),
     Val("GetBaseInset", "GdipGetCustomLineCapBaseInset"),
@@ -216,6 +315,7 @@ class GdiPlusGraphicsPath;
 class GdiPlusCustomLineCap : public GdiPlusObject {
 public:
   GDIPLUS_TABLE(kLineCapMembers)
+  GdiPlusCustomLineCap() = default;
   GdiPlusCustomLineCap(const GdiPlusGraphicsPath* fill, const GdiPlusGraphicsPath* stroke, int32_t baseCap,
                        float inset);
   ~GdiPlusCustomLineCap() override { Call(GdiRow(kLineCapMembers, "Destructor"), {}); }
@@ -228,10 +328,27 @@ public:
   int32_t SetStrokeCaps(int32_t start, int32_t end) {
     return Call(GdiRow(kLineCapMembers, "SetStrokeCaps"), {GdiArg::I(start), GdiArg::I(end)});
   }
+  // GDI+ writes both caps straight into the caller's variables.
+  int32_t GetStrokeCaps(int32_t& start, int32_t& end) {
+    return Call(GdiRow(kLineCapMembers, "GetStrokeCaps"), {GdiArg::Addr(&start), GdiArg::Addr(&end)});
+  }
+  float GetBaseInset() { return Value<float>(GdiRow(kLineCapMembers, "GetBaseInset"), {}); }
+  int32_t GetStrokeJoin() { return Value<int32_t>(GdiRow(kLineCapMembers, "GetStrokeJoin"), {}); }
+  float GetWidthScale() { return Value<float>(GdiRow(kLineCapMembers, "GetWidthScale"), {}); }
+  // A cap owning GDI+'s copy; none where GDI+ gives none.
+  std::shared_ptr<GdiPlusCustomLineCap> Clone();
+
+protected:
+  GdiPlusCustomLineCap(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
 };
 
 inline constexpr GdiMember kStringFormatMembers[] = {
     Ctor("GdipCloneStringFormat", "op"),
+    St("Clone", "GdipCloneStringFormat", "op"),
+    // Both digit-substitution getters read the one call's language and method.
+    St("GetDigitSubstitutionLanguage", "GdipGetStringFormatDigitSubstitution", "pp"),
+    St("GetDigitSubstitutionMethod", "GdipGetStringFormatDigitSubstitution", "pp"),
+    St("GetTabStops", "GdipGetStringFormatTabStops", "ipp"),
     Ctor("GdipCreateStringFormat", "iip", 2),
     Dtor("GdipDeleteStringFormat"),
     Val("GetAlignment", "GdipGetStringFormatAlign"),
@@ -265,12 +382,30 @@ public:
   // The ranges GDI+ measures: count × 8 bytes, each range's own conversion.
   int32_t SetMeasurableCharacterRanges(int64_t count, const std::vector<GdiPlusCharacterRange>* ranges);
   int32_t SetTabStops(float firstOffset, int64_t count, const std::vector<float>* stops);
+  // The caller's array is emptied first and then holds the count values GDI+ gave
+  // (none here); GDI+ writes the first offset into the caller's variable.
+  int32_t GetTabStops(int64_t count, float& firstOffset, std::vector<float>* stops);
+  // A copy of source (0 for none) in a new format, whatever GDI+ answered; none here.
+  std::shared_ptr<GdiPlusStringFormat> Clone(const GdiPlusStringFormat* source);
+  explicit GdiPlusStringFormat(const GdiPlusStringFormat* source) {
+    Call(GdiRow(kStringFormatMembers, "Constructor"), {GdiArg::Obj(source), GdiArg::Addr(&mHandle)});
+  }
+  int64_t GetDigitSubstitutionLanguage() { return DigitSubstitution(GdiRow(kStringFormatMembers, "GetDigitSubstitutionLanguage")).first; }
+  int32_t GetDigitSubstitutionMethod() { return DigitSubstitution(GdiRow(kStringFormatMembers, "GetDigitSubstitutionMethod")).second; }
   // The shared generic formats: bound at once, each kept once made.
   static std::shared_ptr<GdiPlusStringFormat> GenericDefault();
   static std::shared_ptr<GdiPlusStringFormat> GenericTypographic();
 
 protected:
   GdiPlusStringFormat(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
+
+private:
+  std::pair<uint16_t, int32_t> DigitSubstitution(const GdiMember& row) {
+    uint16_t language = 0;
+    int32_t method = 0;
+    Call(row, {GdiArg::Addr(&language), GdiArg::Addr(&method)});
+    return {language, method};
+  }
 };
 
 inline constexpr GdiMember kFontMembers[] = {
@@ -292,13 +427,29 @@ inline constexpr GdiMember kFontMembers[] = {
     Val("IsStyleAvailable", "GdipIsStyleAvailable", "i"),
     St("GetFamilyName", "GdipGetFamilyName", "pi"),
     Val("GetFamilyCount", "GdipGetFontCollectionFamilyCount"),
+    // A font's clone keeps the font's own status as it was.
+    {"Clone", 1, "GdipCloneFont", "p", GdiResult::Status, 0, kGdiDiscard},
+    St("Clone", "GdipCloneFontFamily", "p", 2),
+    // The generic families record nothing anywhere.
+    {"GenericMonospace", 1, "GdipGetGenericFontFamilyMonospace", "p", GdiResult::Status, 0, kGdiQuietUnsupported},
+    {"GenericSansSerif", 1, "GdipGetGenericFontFamilySansSerif", "p", GdiResult::Status, 0, kGdiQuietUnsupported},
+    {"GenericSerif", 1, "GdipGetGenericFontFamilySerif", "p", GdiResult::Status, 0, kGdiQuietUnsupported},
 };
 
 class GdiPlusFontFamily : public GdiPlusObject {
 public:
   GDIPLUS_TABLE(kFontMembers)
   GdiPlusFontFamily() = default;
+  GdiPlusFontFamily(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
+  // The name goes to GDI+ as a zero-ended UTF-16 copy.
   explicit GdiPlusFontFamily(const std::string& name);
+  bool IsAvailable() const { return mHandle != 0; }
+  // A family holding GDI+'s copy, made only on 0.
+  std::shared_ptr<GdiPlusFontFamily> Clone();
+  // The shared generic families, each kept once GDI+ gave it; none here.
+  static std::shared_ptr<GdiPlusFontFamily> GenericMonospace();
+  static std::shared_ptr<GdiPlusFontFamily> GenericSansSerif();
+  static std::shared_ptr<GdiPlusFontFamily> GenericSerif();
   ~GdiPlusFontFamily() override { Call(GdiRow(kFontMembers, "Destructor", 2), {}); }
   int64_t GetEmHeight(int32_t style) { return uint16_t(Value<int32_t>(GdiRow(kFontMembers, "GetEmHeight"), {GdiArg::I(style)})); }
   bool IsStyleAvailable(int32_t style) {
@@ -316,8 +467,16 @@ public:
          {GdiArg::Obj(family), GdiArg::F(emSize), GdiArg::I(style), GdiArg::I(unit), GdiArg::Addr(&mHandle)});
   }
   ~GdiPlusFont() override { Call(GdiRow(kFontMembers, "Destructor"), {}); }
+  bool IsAvailable() const { return mHandle != 0; }
+  // A font holding GDI+'s copy with the call's status, whatever it is; none here.
+  std::shared_ptr<GdiPlusFont> Clone();
+  // On 0 the caller's family is replaced by one holding the font's family.
+  int32_t GetFamily(std::shared_ptr<GdiPlusFontFamily>& family);
   float GetSize() { return Value<float>(GdiRow(kFontMembers, "GetSize"), {}); }
   int32_t GetStyle() { return Value<int32_t>(GdiRow(kFontMembers, "GetStyle"), {}); }
+
+protected:
+  GdiPlusFont() = default;
 };
 
 inline constexpr GdiMember kPathMembers[] = {

@@ -2,6 +2,8 @@
 // A binder for the GDI+ wrapper tests: it answers "supported" as asked, records every
 // look-up and call with its arguments, answers a set status, and lets a test act inside
 // a call (GDI+ calling back) or leave an entry point out.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <set>
@@ -50,5 +52,24 @@ struct WithBinder {
   ~WithBinder() { GdiPlusBinding::Install(before); }
   RecordingBinder* operator->() { return binder.get(); }
 };
+
+// A member's call with what it answers and the status it leaves for GetLastStatus, which
+// reads it once: each case runs on a status cleared first.
+struct AnswerCase {
+  const char* name;
+  std::function<int64_t()> call;
+  int64_t answer;
+  int32_t status;
+};
+template <size_t N>
+void ExpectAnswers(GdiPlusObject& object, const AnswerCase (&cases)[N]) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    object.GetLastStatus();
+    EXPECT_EQ(c.call(), c.answer);
+    EXPECT_EQ(object.GetLastStatus(), c.status);
+    EXPECT_EQ(object.GetLastStatus(), 0);
+  }
+}
 
 }  // namespace gdiplus_test

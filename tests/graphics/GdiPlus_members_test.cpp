@@ -118,7 +118,19 @@ const Expected kExpected[] = {
     {"Graphics", "SetClip", 1, 0, 2},
     {"Graphics", "SetClip", 2, 0, 2},
     {"Graphics", "SetClip", 5, 0, 2},
-    {"Graphics", "SetClip", 6, -1, 17},
+    {"Graphics", "SetClip", 3, 0, 2},  // the integer rectangle
+    {"Graphics", "SetClip", 4, -1, 17},
+    {"Graphics", "SetClip", 6, -1, 17},  // a native region handle 0 is not tested
+    {"Graphics", "ExcludeClip", 1, 0, 2},
+    {"Graphics", "ExcludeClip", 2, 0, 2},
+    {"Graphics", "ExcludeClipI", 1, -1, 17},
+    {"Graphics", "IntersectClip", 1, -1, 17},
+    {"Graphics", "IntersectClip", 2, 0, 2},
+    {"Graphics", "IntersectClipI", 1, 0, 2},
+    {"Graphics", "GetClip", 1, 0, 2},
+    {"Graphics", "TranslateClipI", 1, -1, 17},
+    {"Graphics", "IsVisibleClipEmpty", 1, -1, 17, 0},
+    {"Graphics", "IsVisibleI", 4, -1, 17, 0},
     {"Graphics", "GetClipBounds", 1, 0, 2},
     {"Graphics", "IsClipEmpty", 1, -1, 17, 0},
     {"Graphics", "Save", 1, -1, 17, 0},
@@ -140,6 +152,13 @@ const Expected kExpected[] = {
     {"Pen", "GetCustomStartCap", 1, 0, 2},
     {"Pen", "SetCustomStartCap", 1, 0, 17},
     {"Pen", "GetWidth", 1, -1, 17, 0},
+    {"Pen", "Constructor", 1, 0, 17},  // support first, then the colour
+    {"Pen", "Constructor", 2, 0, 17},
+    {"Pen", "Clone", 1, -1, 17},
+    {"Pen", "GetBrush", 1, -1, 17},
+    {"Pen", "GetColor", 1, 0, 17},
+    {"Pen", "GetCompoundArray", 1, -1, 17},
+    {"Pen", "GetDashPattern", 1, -1, 17},
     {"Brush", "SetColor", 1, 0, 2},
     {"Brush", "GetColor", 1, 0, 2},
     {"Brush", "GetHatchStyle", 1, -1, 17, 0},
@@ -147,12 +166,30 @@ const Expected kExpected[] = {
     {"LinearGradientBrush", "SetLinearColors", 1, 1, 2},
     {"LinearGradientBrush", "GetBlendCount", 1, -1, 17, 0},
     {"LinearGradientBrush", "GetRectangle", 1, 0, 2},
+    {"LinearGradientBrush", "GetRectangle", 2, 0, 2},  // the integer rectangle
+    {"LinearGradientBrush", "Constructor", 1, 1, 2},  // the second point
+    {"LinearGradientBrush", "Constructor", 2, 3, 2},  // the second colour
+    {"LinearGradientBrush", "Constructor", 2, -1, 17},
+    {"LinearGradientBrush", "Constructor", 4, 0, 2},  // the rectangle
+    {"LinearGradientBrush", "Constructor", 6, -1, 17},
+    {"LinearGradientBrush", "GetBlend", 1, -1, 17},
+    {"LinearGradientBrush", "GetInterpolationColors", 1, -1, 17},
+    {"LinearGradientBrush", "GetLinearColors", 1, -1, 17},
+    {"LinearGradientBrush", "SetInterpolationColors", 1, -1, 17},
     {"CustomLineCap", "GetBaseInset", 1, -1, 17, 0},
     {"CustomLineCap", "SetStrokeCaps", 1, -1, 17},
+    {"CustomLineCap", "Clone", 1, -1, 17},
+    {"CustomLineCap", "GetStrokeCaps", 1, -1, 17},
+    {"StringFormat", "Clone", 1, 0, 17},  // a missing source goes as 0
+    {"StringFormat", "GetDigitSubstitutionLanguage", 1, -1, 17},
+    {"StringFormat", "GetTabStops", 1, -1, 17},
+    {"ImageAttributes", "Clone", 1, -1, 17},
     {"StringFormat", "SetAlignment", 1, -1, 17},
     {"StringFormat", "GetTabStopCount", 1, -1, 17, 0},
     {"Font", "GetEmHeight", 1, -1, 17, 0},
     {"Font", "GetHeight", 1, 0, 17, 0},
+    {"Font", "Clone", 1, -1, 17},  // the font's
+    {"Font", "Clone", 2, -1, 17},  // the family's
     {"GraphicsPath", "AddPath", 1, 0, 2},
     {"GraphicsPath", "GetPathData", 1, 0, 2},
     {"GraphicsPath", "Widen", 1, 0, 2},
@@ -168,6 +205,32 @@ const Expected kExpected[] = {
     {"Image", "SetPalette", 1, 0, 2},
     {"Image", "LockBits", 1, 0, 2},
     {"Image", "GetPixel", 1, -1, 17, 0},
+    {"Image", "Constructor", 2, 2, 2},  // a bitmap for a surface: the surface
+    {"Image", "Constructor", 7, -1, 17},  // a bitmap from an icon
+    {"Image", "Constructor", 8, -1, 17},  // from a device bitmap and palette
+    {"Image", "Constructor", 9, -1, 17},  // from a resource
+    {"Image", "Constructor", 10, -1, 17},  // from a file, colour managed
+    {"Image", "ApplyEffect", 2, 0, 2},  // creating the effect: the area
+    {"Image", "ApplyEffect", 1, 1, 2},  // the area
+    {"Image", "ApplyEffect", 1, 0, 17},  // the effect is looked at only where GDI+ is
+    {"Image", "GetHBITMAP", 1, 1, 2},  // the background
+    {"Image", "GetHICON", 1, -1, 17},
+    {"Image", "SetResolution", 1, -1, 17},
+    {"Image", "Constructor", 5, -1, 17},  // loading a file
+    {"Image", "Constructor", 6, -1, 17},  // with colour management
+    {"Image", "Clone", 2, -1, 17},  // the image's own, beside the bitmap's area copy
+    {"Image", "GetAllPropertyItems", 1, -1, 17},
+    {"Image", "GetBounds", 1, 0, 2},
+    {"Image", "GetEncoderParameterList", 1, 2, 2},  // the buffer
+    {"Image", "GetEncoderParameterList", 1, 0, 17},  // the class id is not tested
+    {"Image", "GetFrameDimensionsList", 1, -1, 17},
+    {"Image", "GetPhysicalDimension", 1, 0, 2},
+    {"Image", "GetPropertyIdList", 1, -1, 17},
+    {"Image", "GetPropertySize", 1, -1, 17},
+    {"Image", "GetThumbnailImage", 1, -1, 17},
+    {"Image", "Save", 1, 2, 17},  // the parameters are looked at only where GDI+ is
+    {"Image", "SaveAdd", 1, 0, 17},
+    {"Image", "SaveAdd", 2, 0, 2},  // the new image
     {"ImageAttributes", "SetColorMatrix", 1, 2, 2},
     {"ImageAttributes", "SetColorKey", 1, 3, 2},
     {"ImageAttributes", "SetGamma", 1, -1, 17},
@@ -185,13 +248,53 @@ const Expected kExpected[] = {
     {"Matrix", "Multiply", 1, 0, 2},
     {"Matrix", "IsIdentity", 1, -1, 17, 0},
     {"Matrix", "Translate", 1, -1, 17},
-    {"Region", "Union", 2, 0, 2},
-    {"Region", "IsEmpty", 1, 0, 2, 0},
-    {"Region", "MakeInfinite", 1, -1, 17},
+    {"Region", "Constructor", 1, -1, 17},
+    {"Region", "Constructor", 2, 0, 2},  // from a path
     {"Region", "Constructor", 3, 0, 2},  // from an integer rectangle
     {"Region", "Constructor", 4, 0, 2},  // from a single-precision one
     {"Region", "Constructor", 4, -1, 17},
     {"Region", "Constructor", 5, -1, 17},  // from a native region handle
+    {"Region", "Constructor", 7, 0, 2},  // from a data block
+    {"Region", "Constructor", 7, -1, 17},
+    {"Region", "Clone", 1, -1, 17},
+    {"Region", "Complement", 1, 0, 2},  // path, integer rectangle, single rectangle, region
+    {"Region", "Complement", 4, -1, 17},
+    {"Region", "Exclude", 2, 0, 2},
+    {"Region", "Exclude", 3, -1, 17},
+    {"Region", "ExclusiveOr", 3, 0, 2},
+    {"Region", "ExclusiveOr", 1, -1, 17},
+    {"Region", "Intersect", 4, 0, 2},
+    {"Region", "Intersect", 2, -1, 17},
+    {"Region", "Union", 2, 0, 2},
+    {"Region", "Union", 4, -1, 17},
+    {"Region", "Equals", 1, 0, 2, 0},
+    {"Region", "Equals", 1, 1, 2, 0},
+    {"Region", "Equals", 1, -1, 17, 0},
+    {"Region", "GetBounds", 1, 0, 2},  // the graphics
+    {"Region", "GetBounds", 2, 1, 2},  // the rectangle
+    {"Region", "GetBounds", 2, -1, 17},
+    {"Region", "GetData", 1, 0, 2},
+    {"Region", "GetData", 1, -1, 17},
+    {"Region", "GetDataSize", 1, -1, 17, 0},
+    {"Region", "GetHRGN", 1, 0, 2, 0},
+    {"Region", "GetHRGN", 1, -1, 17, 0},
+    {"Region", "GetRegionScans", 1, 2, 2},  // the matrix
+    {"Region", "GetRegionScans", 2, -1, 17},
+    {"Region", "GetRegionScansCount", 1, 1, 2, 0},
+    {"Region", "GetRegionScansCount", 1, -1, 17, 0},
+    {"Region", "IsEmpty", 1, 0, 2, 0},
+    {"Region", "IsInfinite", 1, 0, 2, 0},
+    {"Region", "IsInfinite", 1, -1, 17, 0},
+    {"Region", "IsVisible", 1, 0, 2, 0},  // the point
+    {"Region", "IsVisible", 2, 2, 2, 0},  // the graphics
+    {"Region", "IsVisible", 3, 0, 2, 0},  // the rectangle
+    {"Region", "IsVisible", 4, 4, 2, 0},
+    {"Region", "IsVisible", 4, -1, 17, 0},
+    {"Region", "MakeEmpty", 1, -1, 17},
+    {"Region", "MakeInfinite", 1, -1, 17},
+    {"Region", "Transform", 1, 0, 2},
+    {"Region", "Translate", 1, -1, 17},
+    {"Region", "Translate", 2, -1, 17},
     {"Metafile", "GetMetafileHeader", 1, 0, 2},
     {"Metafile", "SetDownLevelRasterizationLimit", 1, -1, 17},
     {"Metafile", "Constructor", 1, -1, 17},  // recording and opening constructors record 17
@@ -265,7 +368,7 @@ TEST(GdiPlusMembers, ConstructorsAndDestructorsHereStoreNothingOrSeventeen) {
     EXPECT_EQ(g.GetLastStatus(), 0);
     EXPECT_EQ(GdiPlusGraphics::GetHalftonePalette(), 0);
     GdiPlusPen nilColour(static_cast<const GdiPlusColor*>(nullptr), 1.0f);
-    EXPECT_EQ(nilColour.GetLastStatus(), 2);
+    EXPECT_EQ(nilColour.GetLastStatus(), 17) << "the pen asks about support before it looks at the colour";
     GdiPlusPen pen(GdiPlusColor(), 2.0f);
     EXPECT_EQ(pen.GetLastStatus(), 17);
     EXPECT_EQ(GdiPlusMetaFile(int64_t(1), int64_t(3), "drawn").GetLastStatus(), 17);
