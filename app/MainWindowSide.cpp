@@ -8,6 +8,7 @@
 #include "mainwindow/toolbar/MainToolbar.h"
 #include "room/TheRoom.h"
 #include "room/paint/Bubbles.h"
+#include "room/session/SessionHooks.h"
 #include "room/session/TheRoomConnection.h"
 #include "ui/Theme.h"
 #include "ui/WindowExtensions.h"
@@ -37,6 +38,14 @@ void MainWindowSide::LinuxSplashResizeAgain() {
   if (auto main = MainIfOpen()) main->LinuxSplashResizeAgain();
 }
 void MainWindowSide::Maximize() { Main()->Maximize(); }
+void MainWindowSide::SetFitHold(bool hold) { Main()->fuckerSnatch = hold; }
+// The toolbar's button, as the session's operator status sets it.
+void MainWindowSide::SetAuthoringButtonEnabled(bool enabled) {
+  SessionHooks::Get<SessionHooks::Tabs>().SetAuthoringButtonEnabled(enabled);
+}
+void MainWindowSide::MarkShownRoomUnconnected() {
+  if (auto room = ShownRoom()) room->error = true;
+}
 void MainWindowSide::RefreshToolbar() {
   if (auto main = MainIfOpen()) {
     if (auto bar = main->MainToolbar1()) bar->reDraw();
