@@ -11,7 +11,6 @@
 #include "room/session/SessionHooks.h"
 #include "room/session/TheRoomConnection.h"
 #include "ui/Theme.h"
-#include "ui/WindowExtensions.h"
 #include "windows/author/author.h"
 
 namespace {
@@ -26,10 +25,7 @@ std::shared_ptr<TheRoom> ShownRoom() {
 void MainWindowSide::Hide() {
   if (auto main = MainIfOpen()) main->Hide();
 }
-void MainWindowSide::Show() {
-  WindowExtensions::ApplyMainWindowCSS();  // the menu bar's and tooltip's fixed look, the themed scroll bars
-  Main()->Show();
-}
+void MainWindowSide::Show() { Main()->Show(); }
 void MainWindowSide::SetDebugEnabled(bool on) { Main()->DebugEnabled = on; }
 void MainWindowSide::ToggleToolBar(bool shown, bool animate) { Main()->ToggleToolBar(shown, animate); }
 void MainWindowSide::Resizer(bool a, bool b, bool c) { Main()->Resizer(a, b, c); }

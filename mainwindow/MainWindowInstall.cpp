@@ -24,6 +24,7 @@
 #include "room/session/TheRoomConnection.h"
 #include "ui/Theme.h"
 #include "ui/ThemeHooks.h"
+#include "ui/WindowExtensions.h"
 
 namespace {
 // The tab hooks answer from the open window and never make one: a session may run
@@ -100,9 +101,12 @@ void installThemeChrome() {
     w->currentroom->setWhisperStatus();
     return true;
   };
-  MainWindowServices::Current().ThemeColor = [](const std::string& role) -> std::optional<fw::Color> {
-    return Theme::GetColor(role);
-  };
+  auto& services = MainWindowServices::Current();
+  services.ThemeColor = [](const std::string& role) -> std::optional<fw::Color> { return Theme::GetColor(role); };
+  // The menu bar's and tooltip's fixed look and the themed scroll bars, as the window opens.
+  services.InjectMenubarCSS = [](class Main&) { WindowExtensions::InjectLinuxMenubarCSS(); };
+  services.InjectTooltipCSS = [](class Main&) { WindowExtensions::InjectLinuxTooltipCSS(); };
+  services.ApplyScrollbarCSS = [](class Main&) { WindowExtensions::ApplyLinuxScrollbarCSS(); };
 }
 
 bool isShown(const TheRoomModel& model) {
@@ -203,7 +207,9 @@ void UninstallMainWindowHooks() {
   ThemeHooks::ChatInputField = nullptr;
   ThemeHooks::PopulationLabel = ThemeHooks::StatusLabel = nullptr;
   ThemeHooks::SetWhisperStatusOfCurrentRoom = nullptr;
-  MainWindowServices::Current().ThemeColor = nullptr;
+  auto& services = MainWindowServices::Current();
+  services.ThemeColor = nullptr;
+  services.InjectMenubarCSS = services.InjectTooltipCSS = services.ApplyScrollbarCSS = nullptr;
   auto& h = RoomModelHooks::Current();
   h.IsShownRoom = nullptr;
   h.UpdateTitle = nullptr;
