@@ -51,7 +51,6 @@ struct MainWindowServices {
   std::function<bool(TheRoom&, int64_t code, bool flag)> MacroKeys;
   std::function<bool(TheRoom&, bool flag)> FaceKeys;
   std::function<void(TheRoom&)> RebuildBubbles;
-  std::function<void()> UpdateUserNameTags;
   std::function<void()> SetAuthorMode;     // flips authoring mode
   std::function<void()> CloseAuthorWindow;
   std::function<void()> ListSounds;        // refills the sounds window
