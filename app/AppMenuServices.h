@@ -62,7 +62,6 @@ struct AppMenuServices {
   virtual void StopSounds();
   // Through the desktop's speech when it has one, cutting off what it is saying.
   virtual void Speak(const std::string& text);
-  virtual void SetAudioVolume(int64_t level) { (void)level; }  // 0 to 255
   virtual void RefreshBookmarkStatus() {}
   virtual void CloseBookmarkStatusUpdater() {}
   virtual void ClearWebCache() {}

@@ -448,7 +448,6 @@ void setSoundVolume(int64_t step) {
     audiodeclares::stop();
     audiodeclares::midistop();
   }
-  S().SetAudioVolume(int64_t(std::lround(double(s) * 25.5)));
 }
 
 void opmenuopen(AppClass& app) {
@@ -487,4 +486,8 @@ void RegisterAppMenuHandlers(AppClass& app) {
   auto& services = MainWindowServices::Current();
   services.opmenuopen = [&app] { AppMenus::opmenuopen(app); };
   services.opmenuclose = [&app] { app.opmenuclose(); };
+  services.QuitMaximized = [&app](bool maximized) {
+    app.QuitMaximized = maximized;
+    app.QuitMaximizedKnown = true;
+  };
 }

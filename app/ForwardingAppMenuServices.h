@@ -53,7 +53,6 @@ public:
   void CloseSoundsWindow() override { inner_->CloseSoundsWindow(); }
   void StopSounds() override { inner_->StopSounds(); }
   void Speak(const std::string& text) override { inner_->Speak(text); }
-  void SetAudioVolume(int64_t level) override { inner_->SetAudioVolume(level); }
   void RefreshBookmarkStatus() override { inner_->RefreshBookmarkStatus(); }
   void CloseBookmarkStatusUpdater() override { inner_->CloseBookmarkStatusUpdater(); }
   void ClearWebCache() override { inner_->ClearWebCache(); }

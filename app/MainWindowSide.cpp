@@ -8,9 +8,9 @@
 #include "mainwindow/toolbar/MainToolbar.h"
 #include "room/TheRoom.h"
 #include "room/paint/Bubbles.h"
+#include "room/session/SessionHooks.h"
 #include "room/session/TheRoomConnection.h"
 #include "ui/Theme.h"
-#include "ui/WindowExtensions.h"
 #include "windows/author/author.h"
 
 namespace {
@@ -25,10 +25,7 @@ std::shared_ptr<TheRoom> ShownRoom() {
 void MainWindowSide::Hide() {
   if (auto main = MainIfOpen()) main->Hide();
 }
-void MainWindowSide::Show() {
-  WindowExtensions::ApplyMainWindowCSS();  // the menu bar's and tooltip's fixed look, the themed scroll bars
-  Main()->Show();
-}
+void MainWindowSide::Show() { Main()->Show(); }
 void MainWindowSide::SetDebugEnabled(bool on) { Main()->DebugEnabled = on; }
 void MainWindowSide::ToggleToolBar(bool shown, bool animate) { Main()->ToggleToolBar(shown, animate); }
 void MainWindowSide::Resizer(bool a, bool b, bool c) { Main()->Resizer(a, b, c); }
@@ -37,6 +34,14 @@ void MainWindowSide::LinuxSplashResizeAgain() {
   if (auto main = MainIfOpen()) main->LinuxSplashResizeAgain();
 }
 void MainWindowSide::Maximize() { Main()->Maximize(); }
+void MainWindowSide::SetFitHold(bool hold) { Main()->fuckerSnatch = hold; }
+// The toolbar's button, as the session's operator status sets it.
+void MainWindowSide::SetAuthoringButtonEnabled(bool enabled) {
+  SessionHooks::Get<SessionHooks::Tabs>().SetAuthoringButtonEnabled(enabled);
+}
+void MainWindowSide::MarkShownRoomUnconnected() {
+  if (auto room = ShownRoom()) room->error = true;
+}
 void MainWindowSide::RefreshToolbar() {
   if (auto main = MainIfOpen()) {
     if (auto bar = main->MainToolbar1()) bar->reDraw();

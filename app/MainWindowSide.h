@@ -14,6 +14,9 @@ public:
   void ApplySavedWindowPosition() override;
   void LinuxSplashResizeAgain() override;
   void Maximize() override;
+  void SetFitHold(bool hold) override;
+  void SetAuthoringButtonEnabled(bool enabled) override;
+  void MarkShownRoomUnconnected() override;
   void RefreshToolbar() override;
   void RefreshEmojiButtonIcon() override;
   void ApplyChatBarStyle(bool relayout) override;

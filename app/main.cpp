@@ -39,6 +39,7 @@
 #include "app/TranslationSide.h"
 #include "app/UsersPanelSide.h"
 #include "app/WebViewsInstall.h"
+#include "app/WindowMenusSide.h"
 #include "core/Globals.h"
 #include "graphics/AnimatedPictures.h"
 #include "graphics/MyPictureFunctions.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
   InstallCanvasTipSide();  // the room view's canvas tip shows on the shown room
   // The smiley window, the emoji picker, the progress window and the other small windows.
   InstallSmallWindows();
+  InstallWindowMenus();  // File > Close Window, Save Avatar to Bag, View > Fullscreen, the cache purges
   InstallBagPanelSide();  // the menus, toolbar, room drops and store reach the bag window
   InstallUsersPanel();  // Ctrl+F and Ctrl+G open the users-and-rooms window; the rooms feed it
   InstallPaintTools();  // Draw, Ctrl+D and the toolbar's draw button open the paint tools

@@ -146,6 +146,9 @@ public:
   int64_t LOOSEPROPY(int64_t index);
   int64_t NBRLOOSEPROPS();
   void SHOWLOOSEPROPS();
+  // The props the own avatar wears join the bag's current category (none while a prop
+  // editor is open).
+  void SAVEAVATAR();
   void HIDEAVATARS();
   void SHOWAVATARS();
   void SETCOLOR(int64_t colour);

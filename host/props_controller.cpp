@@ -8,7 +8,9 @@
 
 #include "core/Pref.h"
 #include "host/KeldarController.h"
+#include "props/PropAnimHolds.h"
 #include "props/PropBag.h"
+#include "props/PropBagStore.h"
 #include "props/PropCache.h"
 #include "props/PropNameLoader.h"
 #include "room/TheRoom.h"
@@ -176,6 +178,17 @@ void KeldarController::SHOWLOOSEPROPS() {
 }
 
 // ---- the avatar's look
+
+void KeldarController::SAVEAVATAR() {
+  if (PropM::PropEditorInUse() || !parentroom) return;
+  std::shared_ptr<UserInfo> me = parentroom->currentUser;
+  if (!me) return;
+  bool saved = false;
+  // The window is redrawn when any prop was new to the category, not only the first worn.
+  for (auto it = me->props.rbegin(); it != me->props.rend(); ++it)
+    if (*it && PropM::PropBagSaveFav((*it)->ID, (*it)->CRC, true)) saved = true;
+  if (saved) PropM::updatepropwindow();
+}
 
 void KeldarController::HIDEAVATARS() {
   if (!parentroom) return;

@@ -22,6 +22,9 @@
 #include "room/model/RoomViewState.h"
 #include "room/session/SessionHooks.h"
 #include "room/session/TheRoomConnection.h"
+#include "ui/Theme.h"
+#include "ui/ThemeHooks.h"
+#include "ui/WindowExtensions.h"
 
 namespace {
 // The tab hooks answer from the open window and never make one: a session may run
@@ -77,6 +80,35 @@ int64_t tabOf(const class Main& w, const TheRoomModel& model) {
   return -1;
 }
 
+// What a theme switch recolours of the main window: only a window that is open already.
+void installThemeChrome() {
+  ThemeHooks::MainExists = [] { return MainIfOpen() != nullptr; };
+  ThemeHooks::ChatInputField = []() -> fw::TextField* {
+    auto w = MainIfOpen();
+    return w ? w->TextField2().get() : nullptr;
+  };
+  ThemeHooks::PopulationLabel = []() -> fw::Label* {
+    auto w = MainIfOpen();
+    return w ? w->population().get() : nullptr;
+  };
+  ThemeHooks::StatusLabel = []() -> fw::Label* {
+    auto w = MainIfOpen();
+    return w ? w->StaticText2().get() : nullptr;
+  };
+  ThemeHooks::SetWhisperStatusOfCurrentRoom = [] {
+    auto w = MainIfOpen();
+    if (!w || !w->currentroom || !w->currentroom->IsConnected()) return false;
+    w->currentroom->setWhisperStatus();
+    return true;
+  };
+  auto& services = MainWindowServices::Current();
+  services.ThemeColor = [](const std::string& role) -> std::optional<fw::Color> { return Theme::GetColor(role); };
+  // The menu bar's and tooltip's fixed look and the themed scroll bars, as the window opens.
+  services.InjectMenubarCSS = [](class Main&) { WindowExtensions::InjectLinuxMenubarCSS(); };
+  services.InjectTooltipCSS = [](class Main&) { WindowExtensions::InjectLinuxTooltipCSS(); };
+  services.ApplyScrollbarCSS = [](class Main&) { WindowExtensions::ApplyLinuxScrollbarCSS(); };
+}
+
 bool isShown(const TheRoomModel& model) {
   auto w = MainIfOpen();
   return w && w->currentroom && static_cast<const TheRoomModel*>(w->currentroom.get()) == &model;
@@ -86,6 +118,7 @@ bool isShown(const TheRoomModel& model) {
 void InstallMainWindowHooks() {
   SessionHooks::Install(std::make_shared<MainTabs>());
   InstallRoomPaintJoin();
+  installThemeChrome();
   auto& h = RoomModelHooks::Current();
   h.IsShownRoom = isShown;
   h.UpdateTitle = [] {
@@ -170,6 +203,13 @@ void InstallMainWindowHooks() {
 void UninstallMainWindowHooks() {
   SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>());
   UninstallRoomPaintJoin();
+  ThemeHooks::MainExists = nullptr;
+  ThemeHooks::ChatInputField = nullptr;
+  ThemeHooks::PopulationLabel = ThemeHooks::StatusLabel = nullptr;
+  ThemeHooks::SetWhisperStatusOfCurrentRoom = nullptr;
+  auto& services = MainWindowServices::Current();
+  services.ThemeColor = nullptr;
+  services.InjectMenubarCSS = services.InjectTooltipCSS = services.ApplyScrollbarCSS = nullptr;
   auto& h = RoomModelHooks::Current();
   h.IsShownRoom = nullptr;
   h.UpdateTitle = nullptr;

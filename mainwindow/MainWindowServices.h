@@ -23,7 +23,6 @@ struct MainWindowServices {
   // ---- theme and desktop styling
   // A colour of the current theme by role ("bg_panel", "text_primary", "border", ...).
   std::function<std::optional<fw::Color>(const std::string& role)> ThemeColor;
-  std::function<void(MainToolbar&)> ApplyToolbarTheme;
   // The menu bar, tooltip and scroll-bar styling of the desktop, in this order.
   std::function<void(class Main&)> InjectMenubarCSS, InjectTooltipCSS, ApplyScrollbarCSS;
 
@@ -34,7 +33,6 @@ struct MainWindowServices {
   std::function<void(bool maximized)> QuitMaximized;  // what the quit found, for the shutdown
   std::function<void()> Zlarger, Zsmaller;        // one zoom step of the shown room
   std::function<void()> opmenuopen, opmenuclose;  // empty: the window's own Operator menu
-  std::function<void()> Quit;                     // empty: the framework's quit
 
   // ---- chat logs
   std::function<void(TheRoom* shown)> ChatLogShowAndReplay;  // the HTML chat log window
@@ -53,7 +51,6 @@ struct MainWindowServices {
   std::function<bool(TheRoom&, int64_t code, bool flag)> MacroKeys;
   std::function<bool(TheRoom&, bool flag)> FaceKeys;
   std::function<void(TheRoom&)> RebuildBubbles;
-  std::function<void()> UpdateUserNameTags;
   std::function<void()> SetAuthorMode;     // flips authoring mode
   std::function<void()> CloseAuthorWindow;
   std::function<void()> ListSounds;        // refills the sounds window

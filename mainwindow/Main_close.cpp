@@ -115,6 +115,5 @@ void Main::Event_Close() {
   }
   quitLog("[QUIT] all rooms closed");
   Globals::MainClosed = true;
-  if (services.Quit) services.Quit();
-  else fw::App().Quit();
+  fw::App().Quit();
 }

@@ -81,8 +81,7 @@ void Main::UpdateGlobalTexts() {
       if (size && *size != Pref::logfontsizemenu) services.SetClassicLogTextSize(*room, Pref::logfontsizemenu);
     }
   }
-  if (services.UpdateUserNameTags) services.UpdateUserNameTags();
-  else updateusernametags();
+  updateusernametags();
   UpdateEnvironment();
 }
 

@@ -14,10 +14,8 @@ inline constexpr const char* kTooltipCSS =
 
 // The scroll-bar sheet from the current theme, in place of the one applied before.
 void ApplyLinuxScrollbarCSS();
+// The fixed sheets, each added once per run however often asked.
 void InjectLinuxMenubarCSS();
 void InjectLinuxTooltipCSS();
 void SetLinuxGtkDarkPreference(bool dark);
-// What the main window applies when it opens: menu bar, tooltip, scroll bars; the first
-// two once per run.
-void ApplyMainWindowCSS();
 }  // namespace WindowExtensions

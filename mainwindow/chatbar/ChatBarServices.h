@@ -37,12 +37,10 @@ struct ChatBarServices {
   // ---- windows the menu commands open
   std::function<void()> ShowThemesPage;      // the preferences window on its themes pane
   std::function<void()> SelectUserNameText;  // the preferences window, its user name selected
-  std::function<void()> ShowCustomizeToolbar;
   std::function<void()> ShowAvatarMacros, CloseAvatarMacros;
   std::function<void()> ShowSmileys, CloseSmileys;
   std::function<void()> ShowDecorationPicker;  // after loading the decoration store when needed
   std::function<void()> ShowOperatorDialog;
-  std::function<void()> CloseOperatorMenu;   // the Operator menu leaves the bar
   // The room authoring window on its room page, focus in the room id field; and its close.
   std::function<void(TheRoom&)> ShowRoomInfoPage;
   std::function<void()> CloseAuthorWindow;

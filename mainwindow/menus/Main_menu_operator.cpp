@@ -31,8 +31,7 @@ bool Main::_OptionsOperator_Action() {
   auto& s = ChatBarServices::Current();
   if (item && item->Checked()) {
     MenuState::SetChecked("OptionsOperator", false);
-    if (s.CloseOperatorMenu) s.CloseOperatorMenu();
-    else if (auto& close = MainWindowServices::Current().opmenuclose) close();
+    if (auto& close = MainWindowServices::Current().opmenuclose) close();
     else if (auto bar = MenuBar()) MainMenuBar::RemoveOperatorMenu(*bar);
   } else if (s.ShowOperatorDialog) {
     s.ShowOperatorDialog();

@@ -4,6 +4,7 @@
 #include "core/Pref.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
+#include "mainwindow/toolbar/ToolbarMenu.h"
 #include "platform/gui/MenuItem.h"
 #include "props/PropAnimHolds.h"
 #include "room/TheRoom.h"
@@ -60,12 +61,7 @@ bool Main::_OptionsMuteSounds_Action() {
 }
 
 bool Main::_ViewCustomizeToolbar_Action() {
-  auto item = OptionsToolbar();
-  if (item && !item->Checked()) {
-    item->SetChecked(true);
-    ToggleToolBar(true, true);
-  }
-  call(S().ShowCustomizeToolbar);
+  ToolbarMenu::ShowCustomizeWindow(*this);
   return true;
 }
 

@@ -94,6 +94,7 @@ struct WindowGlue {
     auto* g = static_cast<WindowGlue*>(p);
     Guarded([&] {
       const auto changed = e->changed_mask, now = e->new_window_state;
+      if (changed & GDK_WINDOW_STATE_FULLSCREEN) g->win.fullScreen_ = (now & GDK_WINDOW_STATE_FULLSCREEN) != 0;
       if (changed & GDK_WINDOW_STATE_MAXIMIZED && now & GDK_WINDOW_STATE_MAXIMIZED) g->win.Event_Maximize();
       else if (changed & GDK_WINDOW_STATE_ICONIFIED && now & GDK_WINDOW_STATE_ICONIFIED) g->win.Event_Minimize();
       else if (changed & (GDK_WINDOW_STATE_ICONIFIED | GDK_WINDOW_STATE_MAXIMIZED)) g->win.Event_Restore();
@@ -346,6 +347,11 @@ void Window::Minimize() { gtk_window_iconify(GTK_WINDOW(glue_->window)); }
 void Window::Restore() {
   gtk_window_unmaximize(GTK_WINDOW(glue_->window));
   gtk_window_deiconify(GTK_WINDOW(glue_->window));
+}
+void Window::SetFullScreen(bool on) {
+  fullScreen_ = on;
+  if (on) gtk_window_fullscreen(GTK_WINDOW(glue_->window));
+  else gtk_window_unfullscreen(GTK_WINDOW(glue_->window));
 }
 bool Window::IsMaximized() const { return gtk_window_is_maximized(GTK_WINDOW(glue_->window)); }
 bool Window::IsMinimized() const {

@@ -92,6 +92,10 @@ public:
   // window manager has carried it out.
   bool IsMaximized() const;
   bool IsMinimized() const;
+  // Full screen asked of the window manager; FullScreen reads the last request until the
+  // window manager reports a change of its own.
+  void SetFullScreen(bool on);
+  bool FullScreen() const { return fullScreen_; }
   void Refresh();
   // Repaints a rectangle of the content area (its own coordinates).
   void RefreshRect(int64_t left, int64_t top, int64_t width, int64_t height);
@@ -191,6 +195,7 @@ private:
   std::shared_ptr<MenuItem> menuBar_;
   std::optional<Color> backColor_;
   bool opened_ { false }, closed_ { false }, inClose_ { false };
+  bool fullScreen_ { false };
 };
 
 }  // namespace fw

@@ -9,6 +9,7 @@
 #include "app/AppMenuServices.h"
 #include "app/ScriptEditorSide.h"
 #include "core/GlobalsHelpers.h"
+#include "core/audiodeclares.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/loop/Loop.h"
 #include "ui/controls/SuperTextArea.h"
@@ -33,7 +34,6 @@ struct RecMenus : AppMenuServices {
   Calls& c;
   bool editorOpen = false, confirm = false, reportShows = true;
   std::optional<bool> propEditor;
-  int64_t volume = -1;
   std::vector<std::string> steps;
   explicit RecMenus(Calls& calls) : c(calls) {}
   void ShowAbout() override { c.push_back("about"); }
@@ -50,7 +50,6 @@ struct RecMenus : AppMenuServices {
   void ShowPreferences(int64_t page) override { c.push_back("prefs:" + std::to_string(page)); }
   void StopSounds() override { c.push_back("stop"); }
   void Speak(const std::string& text) override { c.push_back("speak:" + text); }
-  void SetAudioVolume(int64_t level) override { volume = level; }
   bool directoryOpen = false;
   bool LiveDirectoryOpen() override { return directoryOpen; }
   void ShowLiveDirectory() override { c.push_back("directory.show"); }
@@ -237,12 +236,12 @@ TEST_F(AppMenuTest, PropEditorCommandsGoToTheEditorWhileItIsVisible) {
 
 TEST_F(AppMenuTest, VolumeStepsMarkOneItemAndSetThePlayer) {
   struct Case {
-    int64_t step, marked, level;
-  } cases[] = {{7, 7, 179}, {0, 0, 0}, {-3, 0, 0}, {10, 10, 255}};
+    int64_t step, marked;
+  } cases[] = {{7, 7}, {0, 0}, {-3, 0}, {10, 10}};
   for (const auto& c : cases) {
     AppMenus::setSoundVolume(c.step);
     EXPECT_EQ(AppMenus::getSoundVolume(), c.marked) << c.step;
-    EXPECT_EQ(menus->volume, c.level) << c.step;
+    EXPECT_EQ(audiodeclares::volumeStep, c.marked) << c.step;  // the step the next sounds play at
     int marks = 0;
     for (int64_t i = 0; i <= 10; ++i) marks += bar()->Find("Soundvolume", i)->Checked();
     EXPECT_EQ(marks, 1) << c.step;

@@ -42,6 +42,8 @@ protected:
 
   // More names the profile's kdns file maps to loopback (the maker's services, say).
   std::string kdnsExtra;
+  // The own user's 'nprs' record, when a test dresses it (empty: "Me" at 650, 420, no props).
+  std::string ownOccupant;
 
   void SetUp() override {
     if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
@@ -55,7 +57,7 @@ protected:
     server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
                 Message(T("sinf"), Big32(serverFlags) + static_cast<char>(7) + "Testbed", 0, false) + LobbyMessage() +
                 Message(T("nprs"), Occupant(kVisitorId, kVisitorX, kVisitorY, "Visitor"), kVisitorId, false) +
-                Message(T("nprs"), Occupant(kOwnId, 650, 420, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+                Message(T("nprs"), ownOccupant.empty() ? Occupant(kOwnId, 650, 420, "Me") : ownOccupant, kOwnId, false) + Message(T("endr"), "", 0, false));
     ASSERT_TRUE(run.Start({"keldar://testbed.invalid:" + port + "/1"}));
     ASSERT_TRUE(WaitFor([&] { return server.ReceivedSize() >= 140; }, 20000))
         << "no log-on reached the server\n" << ReadText(run.SessionLog());

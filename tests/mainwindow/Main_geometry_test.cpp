@@ -3,6 +3,7 @@
 
 #include "platform/gui/Label.h"
 #include "platform/gui/Mouse.h"
+#include "room/model/UserInfo.h"
 
 namespace kc_test {
 namespace {
@@ -57,9 +58,15 @@ TEST_F(MainWindowTest, TextSizesStepWithinTheirLimits) {
   auto& services = MainWindowServices::Current();
   services.ChatLogApplyFontSize = [&](int64_t size) { applied = size; };
   services.RebuildBubbles = [&](TheRoom&) { ++rebuilt; };
-  services.UpdateUserNameTags = [&] { ++tagsRedone; };
   AddTab();
+  // A user standing in the first tab: its name tag is made again at every step.
+  auto visitor = std::make_shared<UserInfo>();
+  visitor->name = "Visitor";
+  visitor->parentroom = w->roomarray[0].get();
+  w->roomarray[0]->user.push_back(visitor);
+  visitor->CreateNameTag();
   for (const Case& c : cases) {
+    const auto tagBefore = visitor->tag;
     Pref::logfontsizemenu = c.log;
     Pref::speechfontsize = c.bubble;
     Pref::nametagfontsize = c.tag;
@@ -68,6 +75,7 @@ TEST_F(MainWindowTest, TextSizesStepWithinTheirLimits) {
     EXPECT_EQ(Pref::speechfontsize, c.wantBubble);
     EXPECT_EQ(Pref::nametagfontsize, c.wantTag);
     EXPECT_EQ(applied, c.wantLog);
+    tagsRedone += visitor->tag && visitor->tag != tagBefore;
   }
   EXPECT_EQ(rebuilt, 2 * 4);  // every tab, every time
   EXPECT_EQ(tagsRedone, 4);

@@ -72,8 +72,12 @@ TEST_F(WindowExtensionsTest, TheScrollBarSheetFollowsTheThemeAndIsReplaced) {
 }
 
 TEST_F(WindowExtensionsTest, TheMenuBarAndTooltipLabelTakeTheirFixedLook) {
-  WindowExtensions::ApplyMainWindowCSS();
-  WindowExtensions::ApplyMainWindowCSS();
+  // As two openings of the main window ask for them.
+  for (int i = 0; i < 2; ++i) {
+    WindowExtensions::InjectLinuxMenubarCSS();
+    WindowExtensions::InjectLinuxTooltipCSS();
+    WindowExtensions::ApplyLinuxScrollbarCSS();
+  }
   EXPECT_EQ(fw::NativeLook::ScreenStyleSheetsAttached(), 1);
   const GdkRGBA bar = ColourOf("menubar", true), ink = ColourOf("menubar", false), tip = ColourOf("label", false);
   EXPECT_EQ(Byte(bar.red), 0xec);

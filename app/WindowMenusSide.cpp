@@ -1,0 +1,51 @@
+#include "app/WindowMenusSide.h"
+
+#include <memory>
+
+#include "app/ForwardingAppMenuServices.h"
+#include "host/KeldarController.h"
+#include "mainwindow/Main.h"
+#include "platform/gui/Application.h"
+#include "platform/gui/Window.h"
+#include "room/TheRoom.h"
+#include "ui/webviews/WebControls.h"
+
+namespace {
+
+class WindowMenus : public ForwardingAppMenuServices {
+public:
+  using ForwardingAppMenuServices::ForwardingAppMenuServices;
+
+  // The front window the user sees: windows made hidden are put at the front of the list
+  // too, and closing one of those would look like the item did nothing.
+  void CloseFrontWindow() override {
+    auto* app = fw::Application::Current();
+    if (!app) return;
+    for (int64_t i = 0; i < app->WindowCount(); ++i) {
+      auto w = app->WindowAt(i);
+      if (w && !w->IsClosed() && w->Visible()) {
+        w->Close();
+        return;
+      }
+    }
+  }
+
+  void SaveAvatarToBag() override {
+    if (auto w = MainIfOpen()) KeldarController::Of(w->CurrentController()).SAVEAVATAR();
+  }
+
+  void ClearWebCache() override { WebControls::ClearWebView2Cache(); }
+
+  bool ToggleFullScreen() override {
+    auto w = MainIfOpen();
+    if (!w) return false;
+    w->SetFullScreen(!w->FullScreen());
+    return w->FullScreen();
+  }
+
+  void ReloadMedia(TheRoom& room) override { room.ReloadMedia(); }
+};
+
+}  // namespace
+
+void InstallWindowMenus() { AppMenuServices::Install(std::make_shared<WindowMenus>(AppMenuServices::Slot())); }
