@@ -10,8 +10,10 @@
 #include "platform/data/Compression.h"
 
 #include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramRoomPlace.h"
 #include "tests/support/BagFiles.h"
 #include "tests/support/ClassicPropFile.h"
+#include "tests/support/XPointer.h"
 
 namespace {
 
@@ -190,6 +192,24 @@ TEST_F(ProgramBag, ACellDraggedOntoTheRoomDropsThatProp) {
   DragTo(x, run.pid, *bag, Cell(1), *window, {450, 260});
   ASSERT_TRUE(WaitFor([&] { return FirstDroppedId().has_value(); }, 15000)) << "no nPrp reached the server";
   EXPECT_EQ(*FirstDroppedId(), kProps[1].id) << "the dragged cell's prop, the green one";
+  CloseAndExpectCleanEnd();
+}
+
+TEST_F(ProgramBag, ACellDraggedOntoTheOwnAvatarWearsThatProp) {
+  WaitForStartUpToSettle();
+  // Two clicks on the floor walk the avatar; it then stands under the second click.
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  RoomPlace place;
+  ASSERT_TRUE(place.Locate(pointer, *window, server)) << "a click on the room floor sent no position to the server";
+  auto bag = OpenBagFromToolbar();
+  ASSERT_TRUE(bag);
+  const size_t before = server.ReceivedSize();
+  DragTo(x, run.pid, *bag, Cell(1), *window, {RoomPlace::kSecond.x, RoomPlace::kSecond.y});
+  ASSERT_TRUE(WaitFor([&] { return server.Received().find("usrP", before) != std::string::npos; }, 15000))
+      << "no usrP reached the server";
+  EXPECT_EQ(*LastDress(), (std::vector<int32_t> {kProps[1].id})) << "the dragged cell's prop, the green one, worn";
+  EXPECT_EQ(server.Received().find("nPrp", before), std::string::npos) << "nothing dropped into the room";
   CloseAndExpectCleanEnd();
 }
 
