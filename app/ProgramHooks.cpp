@@ -1,5 +1,7 @@
 #include "app/ProgramHooks.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 
@@ -8,6 +10,7 @@
 #include "app/StartupServices.h"
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
 #include "core/Strings.h"
 #include "net/TransferHooks.h"
 #include "platform/gui/Keyboard.h"
@@ -26,9 +29,23 @@ public:
   }
   void PurgeProps() override { StartupServices::Get<StartupServices::PropBag>().PurgeProps(); }
 };
+
+// The sessions' attestation key is a setting; one that is not 40 hexadecimal digits would
+// sign every answer wrong, so the default stands for it.
+class ProgramSessionPrefs : public SessionHooks::Prefs {
+public:
+  SessionSettings Read() override {
+    SessionSettings s;
+    const std::string& key = Pref::attestKeyHex;
+    if (key.size() == 40 && std::all_of(key.begin(), key.end(), [](unsigned char c) { return std::isxdigit(c) != 0; }))
+      s.attestKeyHex = key;
+    return s;
+  }
+};
 }  // namespace
 
 void InstallProgramHooks() {
+  SessionHooks::Install(std::shared_ptr<SessionHooks::Prefs>(std::make_shared<ProgramSessionPrefs>()));
   // Prompts and message boxes of the sessions and the start-up lock, until the program's
   // own prompt window exists.
   SessionHooks::Install(std::shared_ptr<SessionHooks::Dialogs>(std::make_shared<AppDialogs>()));

@@ -3,11 +3,13 @@
 #include <cstdlib>
 
 #include "core/GlobalsHelpers.h"
+#include "core/Strings.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/MessageDialog.h"
 #include "props/PropBagStore.h"
 #include "props/PropCatagory.h"
+#include "room/model/RoomModelHooks.h"
 #include "windows/bag/BagPanel.h"
 
 PropBagSide::PropBagSide() {
@@ -55,5 +57,13 @@ void InstallPropBagServices() {
   s.ChooseNewFolder = [](const std::string& proposedName) {
     const std::string path = fw::GetSaveFile(proposedName);
     return path.empty() ? fw::FolderItem() : fw::FolderItem(path);
+  };
+  // File > Export > Current Avatar asks where its picture goes.
+  RoomModelHooks::Current().SavePngDialog = [](const std::string& proposedName) {
+    fw::FileDialog dialog(fw::FileDialog::Kind::Save);
+    dialog.Title = Strings::exportas() + " PNG";
+    dialog.SuggestedFileName = proposedName;
+    dialog.Filter = {{"PNG", {"png"}}};
+    return dialog.ShowModal();
   };
 }

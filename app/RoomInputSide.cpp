@@ -36,6 +36,10 @@
 
 namespace {
 
+// A prop taken from a loose prop's menu or dropped on the own avatar is worn as the room's
+// script host wears one: on top, nine at most.
+void wearProp(TheRoom& room, int64_t propId) { KeldarController::Of(room).DONPROP(propId); }
+
 std::shared_ptr<fw::Canvas> canvas() {
   auto w = MainIfOpen();
   auto view = w ? w->ChatEnvironment1() : nullptr;
@@ -241,15 +245,7 @@ public:
   void updatepropwindow() override {
     if (auto& f = RoomViewHooks::Current().updatepropwindow) f();
   }
-  void DONPROP(TheRoom& room, int64_t propId) override {
-    if (auto& f = RoomViewHooks::Current().DONPROP) return f(room, propId);
-    // Worn on top of the present props, nine at most.
-    if (!room.currentUser || room.currentUser->HasProp(propId)) return;
-    auto ids = room.currentUser->toPropIds();
-    if (ids.size() >= 9) return;
-    ids.push_back(propId);
-    room.Setprops(ids, true);
-  }
+  void DONPROP(TheRoom& room, int64_t propId) override { wearProp(room, propId); }
 };
 
 }  // namespace
@@ -257,6 +253,7 @@ public:
 void InstallRoomInput() {
   RoomInputHooks::Install(std::make_shared<Side>());
   auto& v = RoomViewHooks::Current();
+  v.DONPROP = wearProp;
   v.bgmousedown = [](TheRoom& room, int64_t x, int64_t y) {
     // A press may pop up a menu, whose nested loop could see the tab closed.
     const auto keep = RoomInputHooks::Current().Hold(room);

@@ -10,6 +10,7 @@
 #include "room/TheRoom.h"
 #include "room/embeds/WebViewService.h"
 #include "ui/ThemeHooks.h"
+#include "ui/htmllog/ChatLogPrototype.h"
 #include "windows/users/UsersPanel.h"
 
 namespace {
@@ -25,6 +26,13 @@ struct AppTabsHooks : MainTabsHooks {
     if (spot.webViewHandle >= 0) WebViewService::Get().SetTransparentView(spot.webViewHandle, spot.webViewTransparent);
   }
   void ZoomWebEmbeds(TheRoom& room) override { room.zoomWebEmbeds(); }
+  // The HTML chat log shows the new tab's lines at once and lets a closed tab's go.
+  void ChatLogSwitchToRoom(TheRoom& room) override {
+    if (ChatLogPrototypeExists()) ChatLogPrototypeInstance()->SwitchToRoom(room);
+  }
+  void ChatLogRemoveRoomBuffer(TheRoom& room) override {
+    if (ChatLogPrototypeExists()) ChatLogPrototypeInstance()->RemoveRoomBuffer(room);
+  }
   void UsersPanelSyncOperator() override { UsersPanel::SyncOperator(); }
   void UsersPanelSyncAuthoring() override { UsersPanel::SyncAuthoring(); }
   // A prop dropped on the toolbar's Prop Bag joins the bag's current category.

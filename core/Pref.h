@@ -47,6 +47,9 @@ inline const std::string kSeedURL3 = "https://" + kMakerDomain + "/qzr4m2w/confi
 inline const std::string kMakerWebAddress = "https://www." + kMakerDomain;
 inline const std::string kMakerSupportSite = "https://support." + kMakerDomain;
 
+// The key the servers check a session's attestation digest with (40 hexadecimal digits).
+inline const std::string kDefaultAttestKeyHex = "5e1c0a9b3f7d2e4a8c6b1f0e9d3a7c5b2e8f4a6d";
+
 // ============================================================ Settings and initial values
 // type, name, initial value
 #define KC_PREF_PROPERTIES(X) \
@@ -162,6 +165,7 @@ inline const std::string kMakerSupportSite = "https://support." + kMakerDomain;
   X(bool, signOnSoundAnyRoom, false) \
   X(bool, signOnSoundOnlyChosen, false) \
   X(std::string, signOnSoundKeldars, std::string()) \
+  X(std::string, attestKeyHex, kDefaultAttestKeyHex) \
   X(std::string, propname, std::string()) \
   X(int64_t, propformat, 0) \
   X(uint16_t, importavatarsize, 0) \

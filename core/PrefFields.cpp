@@ -327,6 +327,7 @@ const Entry kTagged[] = {
     TB(761, &signOnSoundAnyRoom),
     TB(762, &signOnSoundOnlyChosen),
     TUtf8(763, &signOnSoundKeldars, 0, Special::None, SkipEmpty, 60000),
+    TText(900, &attestKeyHex),
 };
 
 // The untagged tail: texts with a length byte, every value read only while data is left.

@@ -1,7 +1,6 @@
 #pragma once
 // What the window's tab, fit and scroll code asks of parts that sit beside or above it:
-// the splash picture, the chat logs' per-room views, the chat bar's group message button,
-// the user list's operator controls, the room's web embeds, and the clock the tab timers
+// the splash picture, the HTML chat log's per-room buffers, the user list's operator controls, the room's web embeds, and the clock the tab timers
 // read. Each default does nothing (or reads the framework's clock), so tabs open, switch
 // and close without any of them; the owners install their own at start-up.
 #include <cstdint>
@@ -20,17 +19,9 @@ struct MainTabsHooks {
   virtual ~MainTabsHooks() = default;
   // The picture a room without a background shows; none keeps the room's own.
   virtual std::shared_ptr<fw::Picture> Splash(bool graphicsToggle) { (void)graphicsToggle; return nullptr; }
-  // The classic log window: a log for a new tab (the built-in first one for the first
-  // tab, which also hides the window), the closed tab's log gone, the shown tab's log.
-  virtual void ClassicLogAppend(TheRoom& room, bool firstTab) { (void)room; (void)firstTab; }
-  virtual void ClassicLogRemove(TheRoom& room) { (void)room; }
-  virtual void ClassicLogSet(int64_t index) { (void)index; }
   // The HTML chat log follows the shown room and forgets a closed one.
   virtual void ChatLogSwitchToRoom(TheRoom& room) { (void)room; }
   virtual void ChatLogRemoveRoomBuffer(TheRoom& room) { (void)room; }
-  // The chat bar's group message button back to its idle look; enabled or not.
-  virtual void GroupPMReset(bool enabled) { (void)enabled; }
-  virtual void RefreshGroupPM() {}
   // The user and room list's operator-only controls, when the list is shown.
   virtual void UsersPanelSyncOperator() {}
   virtual void UsersPanelSyncAuthoring() {}

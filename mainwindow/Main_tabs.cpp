@@ -70,7 +70,6 @@ void Main::ROOMappend(bool firstTab) {
     if (roomarray.size() > 1 && !strip->closeBox(0)) strip->closeBox(0, true);
   }
   auto& hooks = MainTabsHooks::Get();
-  hooks.ClassicLogAppend(*room, firstTab);
   ClassicLogs::AppendRoom(*room);  // the tab's view in the classic chat log window
   room->usercount();
   room->setWhisperStatus();
@@ -103,7 +102,6 @@ void Main::ROOMremove(int64_t index) {
     room->Destroy();
   }
   roomarray.erase(roomarray.begin() + index);
-  if (room) hooks.ClassicLogRemove(*room);
   if (auto strip = CustomTabPanelTabs1()) ROOMchange(strip->value());
   PropM::CacheRemoveProp(false, true);
 }
@@ -195,7 +193,7 @@ void Main::ROOMchange(int64_t index) {
     multi->SetEnabled(next->fullyloggedin);
     multi->SetValue(next->multiWhisperOn);
   }
-  hooks.RefreshGroupPM();
+  RefreshGroupPM();
   updatetitle();
   SetBGcursor(hooks.ScriptCursor(*next));
   const double t9 = fw::Microseconds();
@@ -206,7 +204,6 @@ void Main::ROOMchange(int64_t index) {
     interfaceBusy = false;
     return;
   }
-  hooks.ClassicLogSet(at - roomarray.begin());
   hooks.ChatLogSwitchToRoom(*next);
   const double t10 = fw::Microseconds();
 
@@ -274,12 +271,10 @@ void Main::ConnectedUI(TheRoom& room) {
   }
   // The group PM toggle starts over with the shown connection's every connect and drop.
   if (currentroom.get() == &room) ResetGroupPM(room, false);
-  MainTabsHooks::Get().GroupPMReset(true);
 }
 
 void Main::DisconnectedUI(TheRoom& room) {
   if (currentroom.get() == &room) ResetGroupPM(room, true);
-  MainTabsHooks::Get().GroupPMReset(false);
 }
 
 void Main::ShowOffline(TheRoom& room) {

@@ -40,6 +40,11 @@ public:
     if (auto w = MainIfOpen()) w->UpdateWhisperPill();
     next->UpdateWhisperPill();
   }
+  // The user under the mouse keeps the status line: its roll-over shows again there.
+  void MouseOverUserAgain(TheRoom& room) override {
+    if (auto w = MainIfOpen(); w && w->currentroom.get() == &room) room.MouseOverUser(w->BGmouseX(), w->BGmouseY());
+    next->MouseOverUserAgain(room);
+  }
   void ShowAndFocusChatInput() override {
     if (auto w = MainIfOpen()) {
       w->Show();

@@ -69,7 +69,6 @@ struct ChatHooks {
   // By default the room's own sounds (room media) play the sound and hold the flag.
   virtual void playsound(TheRoom& room, const std::string& name, bool loop, bool midi, bool download);
   virtual void SoundStopped(bool stopped);
-  virtual void FlashWindow(int64_t /*count*/) {}
 
   // ---- the main window's chat bar and status line
   virtual void SetStatusLabelItalic(bool /*italic*/) {}
@@ -97,8 +96,6 @@ struct ChatHooks {
   // ---- decorations and the prop bag's macro file
   // The open macro file (big-endian, 42 bytes a slot), none while the bag is closed.
   virtual std::shared_ptr<fw::BinaryStream> MacroStream() { return nullptr; }
-  // The one-shot fault of the ~xt macroset command: true once after it was set.
-  virtual bool TakeMacroIOFault() { return false; }
 
   // ---- the keyboard at this moment (digit and function keys go through Globals)
   virtual bool AsyncShiftKey() { return fw::Keyboard::AsyncShiftKey(); }
@@ -148,7 +145,6 @@ struct ForwardingChatHooks : ChatHooks {
   bool IsWholeEmoticon(const std::string& t) override { return next->IsWholeEmoticon(t); }
   void playsound(TheRoom& r, const std::string& n, bool a, bool b, bool d) override { next->playsound(r, n, a, b, d); }
   void SoundStopped(bool s) override { next->SoundStopped(s); }
-  void FlashWindow(int64_t n) override { next->FlashWindow(n); }
   void SetStatusLabelItalic(bool i) override { next->SetStatusLabelItalic(i); }
   void SetStatusLabelAccent(bool a) override { next->SetStatusLabelAccent(a); }
   void SetWhisperStatusLine(const std::string& t) override { next->SetWhisperStatusLine(t); }
@@ -162,7 +158,6 @@ struct ForwardingChatHooks : ChatHooks {
   void NoteChange(TheRoom& r) override { next->NoteChange(r); }
   void SyncOperator(TheRoom& r) override { next->SyncOperator(r); }
   std::shared_ptr<fw::BinaryStream> MacroStream() override { return next->MacroStream(); }
-  bool TakeMacroIOFault() override { return next->TakeMacroIOFault(); }
   bool AsyncShiftKey() override { return next->AsyncShiftKey(); }
   bool AsyncAltKey() override { return next->AsyncAltKey(); }
 };

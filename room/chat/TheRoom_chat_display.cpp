@@ -128,7 +128,6 @@ void TheRoom::CHAT(const std::shared_ptr<UserInfo>& user, const std::string& tex
     if (translating && ServerLineWorthTranslating(shown))
       chat.Translate(shown, "auto", chat.ResolveTargetLang(), "chatlog", *this, true, "");
     runscriptINCHAT(shown, 0, true);
-    if (!Globals::AppActive) chat.FlashWindow(1);
     if (!tabs.IsCurrentRoom(*this)) tabs.ChangeTabStatus(*this, 6);
     if (!Globals::AppActive) SessionHooks::Get<SessionHooks::Sounds>().PlayInternalSound("Whispered");
     chatBubble(shown, nullptr, true, 3);

@@ -60,7 +60,7 @@ void TheRoom::MacroSet(int64_t slot) {
   int64_t decoration = 0;
   uint8_t face = 0, colour = 0;
   try {
-    if (chat.TakeMacroIOFault() || std::exchange(PropM::simulateMacroSetIOOnNext, false)) throw fw::IOException("Synthetic IO 131 from ~xt macroset", 131);
+    if (std::exchange(PropM::simulateMacroSetIOOnNext, false)) throw fw::IOException("Synthetic IO 131 from ~xt macroset", 131);
     // A slot no record was saved for (or a script's huge number) reads nothing and sends nothing.
     if (slot < 0 || slot > (std::numeric_limits<int64_t>::max() - kRecordBytes) / kRecordBytes) return;
     const int64_t at = slot * kRecordBytes;

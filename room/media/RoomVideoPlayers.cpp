@@ -10,6 +10,7 @@
 #include "room/media/MediaFolders.h"
 #include "room/media/RoomAnimationPlayers.h"
 #include "room/media/RoomMediaHooks.h"
+#include "room/paint/PaintHooks.h"
 
 namespace {
 
@@ -128,4 +129,11 @@ void RoomVideoPlayers::Install() {
                         });
     return {};
   };
+}
+
+std::shared_ptr<fw::Picture> PaintHooks::BackgroundVideoFrame(TheRoom& room) {
+  // A video with no frame yet leaves the background to the animation or the still picture.
+  const auto video = RoomVideoPlayers::VideoOf(room.videoBGPlayer);
+  if (!video || !video->currentPic) return nullptr;
+  return video->currentPic->mNativePic;
 }

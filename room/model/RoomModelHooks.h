@@ -66,11 +66,6 @@ struct RoomModelHooks {
   // ---- faces from the smiley set (the prop cache and bag are called directly)
   std::function<std::shared_ptr<fw::Picture>(int64_t face, int64_t colour)> BuildSmileyFromSet;
 
-  // ---- web prop service
-  std::function<void(TheRoomModel&, int64_t propId, int64_t delayMs)> PWSaddtorequest;
-  // One registration conversation with these ids, the first to go at the end.
-  std::function<void(TheRoomModel&, const std::vector<int64_t>& waitingPIDS)> POSTNEWprops;
-
   // ---- room media and web embeds
   std::function<void(TheRoomModel&, const std::string& path, bool repaint)> LoadDoorPic;
   std::function<void(TheRoomModel&, const std::string& fileName, bool background, const std::string& address)>

@@ -36,10 +36,7 @@ void TheRoomModel::SuggestPropUploads(const std::vector<int64_t>& ids) {
     quepids.push_back(id);
   }
   if (waiting.empty()) return;
-  if (auto& h = RoomModelHooks::Current().POSTNEWprops)
-    h(*this, waiting);
-  else
-    webRegister(waiting);
+  webRegister(waiting);
 }
 
 void TheRoomModel::StartPropKeepAlive() {

@@ -106,10 +106,7 @@ void TheRoomModel::requestPWSprop(int64_t propId, int64_t delayUnit) {
   int64_t& n = alreadyDL[propId];
   if (n >= 10) return;
   ++n;
-  if (auto& h = RoomModelHooks::Current().PWSaddtorequest)
-    h(*this, propId, n * delayUnit);
-  else
-    webAddToRequest(propId, n * delayUnit);
+  webAddToRequest(propId, n * delayUnit);
 }
 
 bool TheRoomModel::propIsBeingWorn(int64_t propId) const {

@@ -42,9 +42,8 @@ struct PaintHooks {
   // room media plays any for it.
   virtual bool HasDoorVideos(TheRoom& room);
   // Room media's current background frames: the video's, else the animation's; none
-  // leaves the still background.
-  virtual std::shared_ptr<fw::Picture> BackgroundVideoFrame(TheRoom&) { return nullptr; }
-  // By default the frame the room's background player shows.
+  // leaves the still background. By default the frames the room's players show.
+  virtual std::shared_ptr<fw::Picture> BackgroundVideoFrame(TheRoom& room);
   virtual std::shared_ptr<fw::Picture> BackgroundAnimationFrame(TheRoom& room);
   // Web embeds: what must lie above them, drawn after the frame, and their see-through
   // backgrounds brought up to date; by default the room's own passes.

@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Pref.h"
+
 struct SessionSettings {
   // The attestation key, 40 hexadecimal digits. Servers check the digest with the same key.
-  std::string attestKeyHex { "5e1c0a9b3f7d2e4a8c6b1f0e9d3a7c5b2e8f4a6d" };
+  std::string attestKeyHex { Pref::kDefaultAttestKeyHex };
 
   // ---- periods ----
   int64_t keepAliveMs { 100000 };       // idle time on the send path before a 'ping'

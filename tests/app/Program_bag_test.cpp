@@ -1,6 +1,7 @@
 // The running program with a bag of known props in its profile: "~xt bagtest" typed into
 // the chat line opens the grid test window with those props drawn; File > Import with a
-// classic prop file's path typed into the real file chooser puts its props into the bag.
+// classic prop file's path typed into the real file chooser puts its props into the bag. A
+// cell dropped on the own avatar is worn; the worn props export as one picture.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,10 +9,14 @@
 
 #include "core/Pref.h"
 #include "platform/data/Compression.h"
+#include "platform/draw/Picture.h"
+#include "platform/draw/RGBSurface.h"
 
 #include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramRoomPlace.h"
 #include "tests/support/BagFiles.h"
 #include "tests/support/ClassicPropFile.h"
+#include "tests/support/XPointer.h"
 
 namespace {
 
@@ -147,6 +152,46 @@ TEST_F(ProgramBag, ToolbarOpensTheBagWindowAndADoubleClickWearsTheProp) {
   CloseAndExpectCleanEnd();
 }
 
+// A worn prop exported from File > Export > Current Avatar: the save dialog takes a path and
+// the picture of the worn props, trimmed to them, is written there.
+TEST_F(ProgramBag, TheExportedAvatarIsThePictureOfTheWornProps) {
+  WaitForStartUpToSettle();
+  auto bag = OpenBagFromToolbar();
+  ASSERT_TRUE(bag);
+  ASSERT_TRUE(x.Click(*bag, Cell(1).first, Cell(1).second));
+  ASSERT_TRUE(x.Click(*bag, Cell(1).first, Cell(1).second));
+  ASSERT_TRUE(WaitFor([&] { return LastDress() == std::vector<int32_t> {kProps[1].id}; }, 15000)) << "the green prop is not worn";
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  // File menu from the keyboard: upward from its end Quit, Reload Cyborg, Save Avatar, then
+  // Export, whose first item is the current avatar.
+  ASSERT_TRUE(x.PressKey("F10"));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(x.PressKey("Up"));
+  ASSERT_TRUE(x.PressKey("Right"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  const char* title = "Export as PNG";
+  std::optional<kc_test::XObserver::WindowId> chooser;
+  ASSERT_TRUE(WaitFor([&] { return (chooser = x.MappedWindowTitled(run.pid, title)).has_value(); }, 60000))
+      << "no save dialog came up";
+  ASSERT_TRUE(x.FocusSteadily(*chooser));
+  // The name field holds the proposed name, selected: the typed path replaces it.
+  const fs::path file = run.profile / "avatar.png";
+  ASSERT_TRUE(x.PressKey("a", true));
+  ASSERT_TRUE(x.TypeText(file.string()));
+  auto chooserGone = [&] { return !x.MappedWindowTitled(run.pid, title).has_value(); };
+  for (int tries = 0; tries < 10 && !chooserGone(); ++tries) {
+    ASSERT_TRUE(x.PressKey("Return"));
+    WaitFor(chooserGone, 2000);
+  }
+  ASSERT_TRUE(chooserGone()) << "the dialog did not take the typed path";
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(file); }, 15000)) << "no picture was written";
+  std::shared_ptr<fw::Picture> picture;
+  ASSERT_TRUE(WaitFor([&] { return (picture = fw::Picture::FromData(bf::Read(file))) != nullptr; }, 15000));
+  EXPECT_EQ(picture->Width(), 44);
+  EXPECT_EQ(picture->Height(), 44);
+  EXPECT_TRUE(near(picture->RGBSurface()->Pixel(22, 22).ToARGB(), kProps[1].r, kProps[1].g, kProps[1].b));
+  CloseAndExpectCleanEnd();
+}
+
 // A press on a cell, a few moves to start the drag, then the pointer to the target and up.
 // During the drag each move waits until the drag's picture has followed the pointer: the
 // program has then read every message before that move, the target's answers to earlier
@@ -190,6 +235,24 @@ TEST_F(ProgramBag, ACellDraggedOntoTheRoomDropsThatProp) {
   DragTo(x, run.pid, *bag, Cell(1), *window, {450, 260});
   ASSERT_TRUE(WaitFor([&] { return FirstDroppedId().has_value(); }, 15000)) << "no nPrp reached the server";
   EXPECT_EQ(*FirstDroppedId(), kProps[1].id) << "the dragged cell's prop, the green one";
+  CloseAndExpectCleanEnd();
+}
+
+TEST_F(ProgramBag, ACellDraggedOntoTheOwnAvatarWearsThatProp) {
+  WaitForStartUpToSettle();
+  // Two clicks on the floor walk the avatar; it then stands under the second click.
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  RoomPlace place;
+  ASSERT_TRUE(place.Locate(pointer, *window, server)) << "a click on the room floor sent no position to the server";
+  auto bag = OpenBagFromToolbar();
+  ASSERT_TRUE(bag);
+  const size_t before = server.ReceivedSize();
+  DragTo(x, run.pid, *bag, Cell(1), *window, {RoomPlace::kSecond.x, RoomPlace::kSecond.y});
+  ASSERT_TRUE(WaitFor([&] { return server.Received().find("usrP", before) != std::string::npos; }, 15000))
+      << "no usrP reached the server";
+  EXPECT_EQ(*LastDress(), (std::vector<int32_t> {kProps[1].id})) << "the dragged cell's prop, the green one, worn";
+  EXPECT_EQ(server.Received().find("nPrp", before), std::string::npos) << "nothing dropped into the room";
   CloseAndExpectCleanEnd();
 }
 

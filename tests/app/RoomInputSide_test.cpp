@@ -2,6 +2,7 @@
 // pointer events reach the shown room, the menu bar's items chosen change what they do,
 // and the status line, chat field and cursor are the window's own.
 #include <any>
+#include <functional>
 
 #include "app/App.h"
 #include "app/AppMenuHandlers.h"
@@ -13,6 +14,7 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/Label.h"
+#include "mainwindow/roomview/RoomViewHooks.h"
 #include "room/input/RoomInputHooks.h"
 #include "room/model/DoorStateInfo.h"
 #include "room/model/PictureInfo.h"
@@ -215,12 +217,25 @@ TEST_F(RoomInputSideTest, TheDrawMarkTurnsAPressIntoAPenStroke) {
   }
 }
 
-TEST_F(RoomInputSideTest, CopyAndWearPutsTheBagsPropOnTheOwnAvatar) {
-  auto& h = RoomInputHooks::Current();
-  h.DONPROP(*room, 500);
-  EXPECT_TRUE(room->currentUser->HasProp(500));
-  h.DONPROP(*room, 500);
-  EXPECT_EQ(room->currentUser->toPropIds().size(), 1u) << "a prop worn already is not added twice";
+// The loose prop menu's wear entries and a drop on the own avatar wear the prop as a script's
+// DONPROP does: on top of the worn ones, nine at most, the prop lock not holding it back.
+TEST_F(RoomInputSideTest, CopyAndWearAndADropOnTheAvatarPutTheBagsPropOnTop) {
+  const std::vector<std::function<void(int64_t)>> ways = {
+      [&](int64_t id) { RoomInputHooks::Current().DONPROP(*room, id); },
+      [&](int64_t id) { RoomViewHooks::Current().DONPROP(*room, id); },
+  };
+  for (size_t way = 0; way < ways.size(); ++way) {
+    SCOPED_TRACE(way);
+    room->Setprops({}, false);
+    room->lockUserProps = true;
+    ways[way](500);
+    ways[way](500);
+    EXPECT_EQ(room->currentUser->toPropIds(), (std::vector<int64_t> {500, 500}));
+    for (int64_t id = 1; id <= 8; ++id) ways[way](id);
+    EXPECT_EQ(room->currentUser->toPropIds().size(), 9u) << "nine worn at most";
+    EXPECT_EQ(room->currentUser->toPropIds().back(), 7);
+    room->lockUserProps = false;
+  }
 }
 
 // The Operator menu's spot items act on the shown room through the room's own operations;

@@ -8,11 +8,10 @@
 namespace kc_test {
 
 struct RecordingTabsHooks : MainTabsHooks {
-  int beeps = 0, embedZooms = 0, groupResets = 0;
+  int beeps = 0, embedZooms = 0;
   int64_t now = 0;
   void Beep() override { ++beeps; }
   void ZoomWebEmbeds(TheRoom&) override { ++embedZooms; }
-  void GroupPMReset(bool) override { ++groupResets; }
   int64_t Ticks() override { return now; }
 };
 

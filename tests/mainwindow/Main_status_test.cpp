@@ -4,6 +4,8 @@
 #include "mainwindow/chatbar/ChatBarInstall.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "platform/gui/Label.h"
+#include "room/model/RoomModelHooks.h"
+#include "room/model/UserInfo.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 
 namespace kc_test {
@@ -160,6 +162,27 @@ TEST_F(StatusTest, TheRoomsStatusTextAndWhisperStatusReachTheLabelAndTheBandTheR
   room->CancelWhisper();
   EXPECT_FALSE(w->StaticText2()->Italic());
   EXPECT_EQ(w->StatusMsg(), "");
+}
+
+// A whisper status change while the mouse rests on a user: the roll-over runs again there,
+// so the user's scripts see it and the status line keeps showing that user.
+TEST_F(StatusTest, AWhisperStatusChangeOverAUserRunsTheRollOverAgain) {
+  InstallChatBar();
+  auto ann = std::make_shared<UserInfo>();
+  ann->userid = 31;
+  ann->name = "Ann";
+  ann->parentroom = room.get();
+  // Wherever the pointer rests, Ann stands under it.
+  ann->x = w->BGmouseX();
+  ann->y = w->BGmouseY();
+  room->user.push_back(ann);
+  std::vector<std::string> events;
+  RoomModelHooks::Current().triggerEvents = [&](TheRoomModel&, const std::string& e) { events.push_back(e); };
+  room->mouseoveruserid = 31;
+  room->setWhisperStatus();
+  RoomModelHooks::Current().triggerEvents = nullptr;
+  EXPECT_EQ(room->mouseoveruserid, 31);
+  EXPECT_EQ(events, std::vector<std::string> {"ROLLOVERUSER"});
 }
 
 }  // namespace

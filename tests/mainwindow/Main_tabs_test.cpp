@@ -10,6 +10,7 @@
 #include "host/KeldarController.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/KeyHolder.h"
+#include "platform/gui/PushButton.h"
 #include "tests/mainwindow/MainTabsFixture.h"
 
 namespace kc_test {
@@ -224,12 +225,19 @@ TEST_F(TabsTest, AConnectionResetsTheChatBarAndAnOfflineRoomShowsTheSplash) {
   // A connection closes the Operator menu and unchecks its item.
   MainMenuBar::InsertOperatorMenu(*w->MenuBar());
   w->OptionsOperator()->SetChecked(true);
+  auto toggle = w->btnMultiWhisper();
+  toggle->SetEnabled(true);
+  toggle->SetValue(true);
+  b->multiWhisperOn = true;
   w->ConnectedUI(*b);
   EXPECT_FALSE(w->OptionsOperator()->Checked());
   EXPECT_FALSE(w->MenuBar()->Child("oper")) << "the Operator menu is taken out";
   EXPECT_EQ(w->ChatEnvironment1()->bg->Cursor(), nullptr);
+  EXPECT_FALSE(toggle->Value()) << "the group message toggle starts over";
+  EXPECT_FALSE(b->multiWhisperOn);
+  EXPECT_TRUE(toggle->Enabled());
   w->DisconnectedUI(*b);
-  EXPECT_EQ(withSplash->groupResets, 2);
+  EXPECT_FALSE(toggle->Enabled()) << "no group messages without a connection";
 }
 
 TEST_F(TabsTest, HoldingCtrlAltInvertsTheNameTagsUntilReleased) {

@@ -51,6 +51,15 @@ public:
   void paintCall(const std::string& c) {
     if (onPaintCall) onPaintCall(c);
   }
+  // The web prop service's requests and registrations.
+  std::function<void(int64_t id, int64_t delayMs)> onWebRequest;
+  std::function<void(const std::vector<int64_t>& waiting)> onWebRegister;
+  void webAddToRequest(int64_t id, int64_t delayMs) override {
+    if (onWebRequest) onWebRequest(id, delayMs);
+  }
+  void webRegister(const std::vector<int64_t>& waiting) override {
+    if (onWebRegister) onWebRegister(waiting);
+  }
   bool little { false };
   bool connected { true };
   std::vector<std::string> sent;  // one line per message: "uLoc 30 40"

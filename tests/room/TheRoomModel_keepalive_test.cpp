@@ -9,7 +9,7 @@ protected:
   std::vector<std::vector<int64_t>> posts;
   void SetUp() override {
     RoomFixture::SetUp();
-    hooks.POSTNEWprops = [this](TheRoomModel&, const std::vector<int64_t>& w) { posts.push_back(w); };
+    room.onWebRegister = [this](const std::vector<int64_t>& w) { posts.push_back(w); };
   }
 };
 }  // namespace

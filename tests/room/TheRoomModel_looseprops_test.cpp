@@ -58,7 +58,7 @@ TEST_F(LoosePropsTest, AFloodOfAddsStaysAtTheCap) {
 
 TEST_F(LoosePropsTest, ADropAsksTheServerAndOffersBagPropsOnce) {
   std::vector<std::vector<int64_t>> posts;
-  hooks.POSTNEWprops = [&](TheRoomModel&, const std::vector<int64_t>& w) { posts.push_back(w); };
+  room.onWebRegister = [&](const std::vector<int64_t>& w) { posts.push_back(w); };
   PropM::Bag().PropBagWrite(std::string(48, '\0'), 9, 5, 0);  // only prop 9 is in the bag
   room.PropDrop(30, 40, 9, 5);
   room.PropDrop(30, 40, 9, 5);

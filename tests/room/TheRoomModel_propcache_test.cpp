@@ -5,7 +5,7 @@ using namespace roomtest;
 
 TEST_F(RoomFixture, AFailedWebPropIsAskedForAgainAt3000MsTimesTheRequestCount) {
   std::vector<int64_t> delays;
-  hooks.PWSaddtorequest = [&](TheRoomModel&, int64_t id, int64_t ms) {
+  room.onWebRequest = [&](int64_t id, int64_t ms) {
     if (id == 42) delays.push_back(ms);
   };
   std::vector<int64_t> ids { 42 };

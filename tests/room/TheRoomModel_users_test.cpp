@@ -184,7 +184,7 @@ TEST_F(UsersTest, WornPropsDressRepaintAndRequestOnlyWhatChanged) {
 
 TEST_F(UsersTest, WebPropRequestsStopAfterTenPerConnection) {
   std::vector<int64_t> delays;
-  hooks.PWSaddtorequest = [&](TheRoomModel&, int64_t, int64_t d) { delays.push_back(d); };
+  room.onWebRequest = [&](int64_t, int64_t d) { delays.push_back(d); };
   for (int i = 0; i < 12; ++i) room.requestPWSprop(77, 50);
   ASSERT_EQ(delays.size(), 10u);
   EXPECT_EQ(delays.front(), 50);

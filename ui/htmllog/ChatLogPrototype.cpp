@@ -331,6 +331,17 @@ ChatLogPrototype::RoomEntry* ChatLogPrototype::entryForRid(const std::string& ri
   return nullptr;
 }
 
+void ChatLogPrototype::RemoveRoomBuffer(TheRoom& room) {
+  for (auto it = mRooms.begin(); it != mRooms.end();) {
+    if (it->first != &room && !it->second.life.expired()) {
+      ++it;
+      continue;
+    }
+    mSeededRids.erase(it->second.rid);
+    it = mRooms.erase(it);
+  }
+}
+
 std::string ChatLogPrototype::getRid(TheRoom* room) { return room ? entryFor(*room, true)->rid : std::string(); }
 
 TheRoom* ChatLogPrototype::findRoomByRid(const std::string& rid) {

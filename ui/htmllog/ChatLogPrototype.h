@@ -61,6 +61,8 @@ public:
   void AppendRealMessage(TheRoom& room, const std::string& text, fw::Color colour);
   void ShowAndReplay(TheRoom* shown);
   void SwitchToRoom(TheRoom& room);
+  // A closed tab's lines go, with those of any other room that is gone.
+  void RemoveRoomBuffer(TheRoom& room);
   // Whether the hidden window should come back by itself: the HTML log is the chosen one,
   // the main window is open and not minimised, and its Chat Log item is checked.
   bool ShouldShowAgain();

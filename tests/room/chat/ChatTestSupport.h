@@ -40,7 +40,6 @@ struct ChatRecorder : ChatHooks {
   std::string cached;
   std::set<std::string> emoticons;
   std::shared_ptr<fw::BinaryStream> macro;
-  bool macroFault = false;
   bool shift = false, alt = false;
 
   void add(const std::string& s) { calls->push_back(s); }
@@ -70,7 +69,6 @@ struct ChatRecorder : ChatHooks {
   void playsound(TheRoom&, const std::string& name, bool, bool, bool dl) override {
     add("sound|" + name + "|" + std::to_string(dl));
   }
-  void FlashWindow(int64_t n) override { add("flash " + std::to_string(n)); }
   void SetStatusLabelItalic(bool on) override { add(std::string("italic ") + (on ? "on" : "off")); }
   void SetStatusLabelAccent(bool on) override { add(std::string("accent ") + (on ? "on" : "off")); }
   void SetWhisperStatusLine(const std::string& t) override { add("status|" + t); }
@@ -80,7 +78,6 @@ struct ChatRecorder : ChatHooks {
   void PunishChanged(TheRoom&) override { add("PunishChanged"); }
   void ListGagChanged(TheRoom&) override { add("ListGagChanged"); }
   std::shared_ptr<fw::BinaryStream> MacroStream() override { return macro; }
-  bool TakeMacroIOFault() override { return std::exchange(macroFault, false); }
   bool AsyncShiftKey() override { return shift; }
   bool AsyncAltKey() override { return alt; }
 };

@@ -46,7 +46,7 @@ TEST_F(DisplayTest, EachPathReachesItsOutputsInOrder) {
       {"server whisper, inactive app", false, true, false, false, "Page from Ann: yo",
        {"classic|Page from Ann: yo|009600", "html|Page from Ann: yo|009600",
         "translate|Page from Ann: yo|auto>de|chatlog|1|", "room INCHAT 0 [Page from Ann: yo]",
-        "cyborg INCHAT 0 [Page from Ann: yo]", "flash 1", "tab 6", "internal Whispered",
+        "cyborg INCHAT 0 [Page from Ann: yo]", "tab 6", "internal Whispered",
         "bubble|Page from Ann: yo|-1,-1|style 0|kind 3|1|-"}},
       {"server message", false, false, false, true, "Welcome",
        {"room SERVERMSG 0 [Welcome]", "cyborg SERVERMSG 0 [Welcome]", "classic|*** Welcome|FF0000",

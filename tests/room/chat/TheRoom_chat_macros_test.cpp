@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "props/PropBagStore.h"
 #include "props/decorations/DecorationFetcher.h"
 #include "props/decorations/DecorationManager.h"
 #include "tests/support/TestEnv.h"
@@ -154,10 +155,10 @@ TEST_F(MacroTest, TheUsersScriptOrALockOrNoRecordTakesPrecedence) {
 
 TEST_F(MacroTest, AnInjectedIOErrorLogsTwiceAndSendsNothing) {
   macroFile({{{101}, 3, 3, 9}});
-  chat->macroFault = true;
+  PropM::simulateMacroSetIOOnNext = true;  // what "~xt macroset" sets
   room->MacroSet(0);
   EXPECT_TRUE(only({"usrD", "blow"}).empty());
-  EXPECT_FALSE(chat->macroFault);
+  EXPECT_FALSE(PropM::simulateMacroSetIOOnNext);
   int found = 0;
   for (const auto& line : Globals::mCrashRing)
     found += line.find("MacroSet: IO 131 reading macro slot 0, skipped (no broadcast)") != std::string::npos;
