@@ -17,13 +17,13 @@ void RaiseHeld() {
   if (gHeld) std::rethrow_exception(std::exchange(gHeld, nullptr));
 }
 
-void RaiseNotFound(std::string_view function) {
+void RaiseNotFound(std::string_view function, std::string_view library) {
   throw fw::FunctionNotFoundException("Function \"" + std::string(function) + "\" not found in \"" +
-                                      std::string(GdiPlusBinding::kLibrary) + "\"");
+                                      std::string(library) + "\"");
 }
-GdiFunction BindNow(std::string_view function) {
-  GdiFunction fn = GdiPlusBinding::Current().Bind(GdiPlusBinding::kLibrary, function);
-  if (!fn) RaiseNotFound(function);
+GdiFunction BindNow(std::string_view function, std::string_view library) {
+  GdiFunction fn = GdiPlusBinding::Current().Bind(library, function);
+  if (!fn) RaiseNotFound(function, library);
   return fn;
 }
 }  // namespace GdiPlus

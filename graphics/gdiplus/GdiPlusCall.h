@@ -180,7 +180,8 @@ private:
 };
 
 // The function-not-found error a missing entry point raises.
-[[noreturn]] void RaiseNotFound(std::string_view function);
-// Binds function now (no support test): for the members that bind at once.
-GdiFunction BindNow(std::string_view function);
+[[noreturn]] void RaiseNotFound(std::string_view function, std::string_view library = GdiPlusBinding::kLibrary);
+// Binds function now (no support test): for the members that bind at once, and the few
+// calls into a library beside GDI+.
+GdiFunction BindNow(std::string_view function, std::string_view library = GdiPlusBinding::kLibrary);
 }  // namespace GdiPlus

@@ -1,6 +1,9 @@
 #include "graphics/gdiplus/GdiPlusTools.h"
 
+#include <algorithm>
+
 #include "graphics/gdiplus/GdiPlusImaging.h"
+#include "platform/base/Exceptions.h"
 
 int32_t GdiPlusSolidBrush::GetColor(GdiPlusColor* c) {
   int64_t argb = 0;
@@ -297,14 +300,67 @@ std::shared_ptr<GdiPlusStringFormat> GdiPlusStringFormat::GenericTypographic() {
   return Generic(gTypographic, GdiRow(kStringFormatMembers, "GenericTypographic"));
 }
 
-GdiPlusFontFamily::GdiPlusFontFamily(const std::string& name) {
-  // The name is UTF-8: GDI+ gets it decoded, not byte by byte.
-  fw::MemoryBlock wide;
-  CallListed(GdiRow(kFontMembers, "Constructor", 3), {GdiArg::Block(&wide), GdiArg::Obj(nullptr), GdiArg::Addr(&mHandle)},
-             [&] {
-               wide = GdiList::WideCopy(name);
-               return 0;
-             });
+namespace {
+// Kept once made, for the program's life.
+std::shared_ptr<GdiPlusFontFamily> gMonospace, gSansSerif, gSerif;
+std::shared_ptr<GdiPlusInstalledFontCollection> gInstalled;
+}  // namespace
+
+void GdiPlusFontFamily::ResetSharedForTests() {
+  gMonospace.reset();
+  gSansSerif.reset();
+  gSerif.reset();
+  gInstalled.reset();
+}
+
+GdiPlusFontFamily::GdiPlusFontFamily(const std::string& name, const GdiPlusFontCollection* collection) {
+  if (!IsGdiPlusSupported()) {
+    mLastResult = 17;
+    return;
+  }
+  // The name is UTF-8: GDI+ gets it decoded, not byte by byte, a fresh copy each call.
+  auto fromName = [&](const GdiPlusObject* in) {
+    fw::MemoryBlock wide;
+    return CallListed(GdiRow(kFontMembers, "Constructor", 3),
+                      {GdiArg::Block(&wide), GdiArg::Obj(in), GdiArg::Addr(&mHandle)}, [&] {
+                        wide = GdiList::WideCopy(name);
+                        return 0;
+                      });
+  };
+  int32_t s = fromName(collection);
+  if (collection) return;  // a collection's answer stands
+  if (s == 14) {  // not found: the installed fonts are asked
+    if (!gInstalled) gInstalled = std::make_shared<GdiPlusInstalledFontCollection>();
+    if (gInstalled->Handle() != 0) s = fromName(gInstalled.get());
+  }
+  if (s != 0) {
+    GdiValue v[] = {{GdiArg::Address, 0, 0, &mHandle}};
+    mLastResult = GdiPlus::BindNow(GdiRow(kFontMembers, "GenericSansSerif").entry)(v);
+  }
+}
+
+int32_t GdiPlusFontCollection::GetFamilies(int64_t sought, std::vector<std::shared_ptr<GdiPlusFontFamily>>* families,
+                                           int64_t& found) {
+  fw::MemoryBlock addresses;
+  const int32_t s = CallListed(GdiRow(kFontCollectionMembers, "GetFamilies"),
+                               {GdiArg::I(sought), GdiArg::Block(&addresses), GdiArg::Addr(&found)}, [&] {
+                                 if (sought < 1 || GdiList::CheckCount(sought)) return 2;
+                                 found = 0;  // GDI+ writes only its low 32 bits
+                                 addresses = fw::MemoryBlock(sought * 8);
+                                 return 0;
+                               });
+  if (s != 0) return s;
+  // A count past the block GDI+ was given would read beyond it.
+  found = std::clamp<int64_t>(int64_t(uint32_t(found)), 0, sought);
+  const std::string_view clone = GdiRow(kFontMembers, "Clone", 2).entry;
+  for (int64_t i = 0; i < found; ++i) {
+    if (!families) throw fw::NilObjectException("No array for the collection's families");
+    int64_t handle = 0;
+    GdiValue v[] = {{GdiArg::Int, addresses.Int64Value(i * 8)}, {GdiArg::Address, 0, 0, &handle}};
+    const int32_t status = GdiPlus::BindNow(clone)(v);
+    families->push_back(std::make_shared<GdiPlusFontFamily>(handle, status));
+  }
+  return s;
 }
 
 std::shared_ptr<GdiPlusFontFamily> GdiPlusFontFamily::Clone() {
@@ -324,7 +380,6 @@ std::shared_ptr<GdiPlusFontFamily> GenericFamily(std::shared_ptr<GdiPlusFontFami
   cache = std::make_shared<GdiPlusFontFamily>(handle, status);
   return cache;
 }
-std::shared_ptr<GdiPlusFontFamily> gMonospace, gSansSerif, gSerif;
 }  // namespace
 
 std::shared_ptr<GdiPlusFontFamily> GdiPlusFontFamily::GenericMonospace() {
@@ -349,6 +404,43 @@ std::shared_ptr<GdiPlusFont> GdiPlusFont::Clone() {
   clone->mHandle = handle;
   clone->mLastResult = s;
   return clone;
+}
+
+GdiPlusFont::GdiPlusFont(int64_t deviceContext, int64_t font) {
+  if (font != 0 && IsGdiPlusSupported()) {
+    uint8_t logfont[60] = {};  // the ANSI logical font record
+    GdiValue v[] = {{GdiArg::Int, font}, {GdiArg::Int, int64_t(sizeof logfont)}, {GdiArg::Address, 0, 0, logfont}};
+    if (GdiPlus::BindNow("GetObjectA", "Gdi32")(v) != 0) {
+      Call(GdiRow(kFontMembers, "Constructor", 4),
+           {GdiArg::I(deviceContext), GdiArg::Addr(logfont), GdiArg::Addr(&mHandle)});
+      return;
+    }
+  }
+  Call(GdiRow(kFontMembers, "Constructor", 2), {GdiArg::I(deviceContext), GdiArg::Addr(&mHandle)});
+}
+
+GdiPlusFont::GdiPlusFont(const std::string& familyName, float emSize, int32_t style, int32_t unit,
+                         const GdiPlusFontCollection* collection) {
+  GdiPlusFontFamily named(familyName, collection);
+  const GdiPlusFontFamily* family = &named;
+  mLastResult = named.GetLastStatus();
+  // A family standing in is taken only with its status 0.
+  auto standIn = [&](std::shared_ptr<GdiPlusFontFamily> generic) {
+    if (!generic) return false;
+    family = generic.get();
+    return (mLastResult = generic->GetLastStatus()) == 0;
+  };
+  if (mLastResult != 0 && !standIn(GdiPlusFontFamily::GenericSerif())) return;
+  if (!IsGdiPlusSupported()) {
+    mLastResult = 17;
+    return;
+  }
+  auto create = [&] {
+    return Call(GdiRow(kFontMembers, "Constructor", 5),
+                {GdiArg::Obj(family), GdiArg::F(emSize), GdiArg::I(style), GdiArg::I(unit), GdiArg::Addr(&mHandle)});
+  };
+  if (create() == 0) return;
+  if (standIn(GdiPlusFontFamily::GenericSansSerif())) create();
 }
 
 int32_t GdiPlusFont::GetFamily(std::shared_ptr<GdiPlusFontFamily>& family) {

@@ -411,6 +411,10 @@ private:
 inline constexpr GdiMember kFontMembers[] = {
     Ctor("GdipCreateFont", "ofiip"),
     Ctor("GdipCreateFontFromDC", "Ip", 2),
+    // From a device context and the 60-byte logical font "GetObjectA" filled.
+    Ctor("GdipCreateFontFromLogfontA", "Ipp", 4),
+    // From a family name: the family first, then this call with its handle.
+    Ctor("GdipCreateFont", "ofiip", 5),
     Dtor("GdipDeleteFont"),
     Val("GetHeight", "GdipGetFontHeight", "o"),
     Val("GetHeight", "GdipGetFontHeightGivenDPI", "f", 0, 2),
@@ -426,7 +430,6 @@ inline constexpr GdiMember kFontMembers[] = {
     Val("GetLineSpacing", "GdipGetLineSpacing", "i"),
     Val("IsStyleAvailable", "GdipIsStyleAvailable", "i"),
     St("GetFamilyName", "GdipGetFamilyName", "pi"),
-    Val("GetFamilyCount", "GdipGetFontCollectionFamilyCount"),
     // A font's clone keeps the font's own status as it was.
     {"Clone", 1, "GdipCloneFont", "p", GdiResult::Status, 0, kGdiDiscard},
     St("Clone", "GdipCloneFontFamily", "p", 2),
@@ -436,13 +439,45 @@ inline constexpr GdiMember kFontMembers[] = {
     {"GenericSerif", 1, "GdipGetGenericFontFamilySerif", "p", GdiResult::Status, 0, kGdiQuietUnsupported},
 };
 
+inline constexpr GdiMember kFontCollectionMembers[] = {
+    // Number sought, the block of family addresses, the number found.
+    St("GetFamilies", "GdipGetFontCollectionFamilyList", "ipp"),
+    Val("GetFamilyCount", "GdipGetFontCollectionFamilyCount"),
+    Ctor("GdipNewInstalledFontCollection", "p"),
+};
+
+class GdiPlusFontFamily;
+
+// A set of families. A plain one has handle 0; no native collection is ever deleted.
+class GdiPlusFontCollection : public GdiPlusObject {
+public:
+  GDIPLUS_TABLE(kFontCollectionMembers)
+  GdiPlusFontCollection() = default;
+  int64_t GetFamilyCount() { return Value<int32_t>(GdiRow(kFontCollectionMembers, "GetFamilyCount"), {}); }
+  // Appends a family for each of the (at most sought) families GDI+ lists, each holding
+  // GDI+'s copy with its copy's status; found says how many. Where GDI+ is missing the
+  // caller's found and families are left as they were.
+  int32_t GetFamilies(int64_t sought, std::vector<std::shared_ptr<GdiPlusFontFamily>>* families, int64_t& found);
+};
+
+class GdiPlusInstalledFontCollection : public GdiPlusFontCollection {
+public:
+  GdiPlusInstalledFontCollection() {
+    Call(GdiRow(kFontCollectionMembers, "Constructor"), {GdiArg::Addr(&mHandle)});
+  }
+};
+
 class GdiPlusFontFamily : public GdiPlusObject {
 public:
   GDIPLUS_TABLE(kFontMembers)
   GdiPlusFontFamily() = default;
   GdiPlusFontFamily(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
-  // The name goes to GDI+ as a zero-ended UTF-16 copy.
-  explicit GdiPlusFontFamily(const std::string& name);
+  // The name goes to GDI+ as a zero-ended UTF-16 copy. Without a collection a name GDI+
+  // does not know is sought among the installed fonts, and failing that the family is
+  // the generic sans-serif one.
+  explicit GdiPlusFontFamily(const std::string& name, const GdiPlusFontCollection* collection = nullptr);
+  // Forgets the shared generic families and installed collection (a fresh start for tests).
+  static void ResetSharedForTests();
   bool IsAvailable() const { return mHandle != 0; }
   // A family holding GDI+'s copy, made only on 0.
   std::shared_ptr<GdiPlusFontFamily> Clone();
@@ -466,6 +501,15 @@ public:
     Call(GdiRow(kFontMembers, "Constructor"),
          {GdiArg::Obj(family), GdiArg::F(emSize), GdiArg::I(style), GdiArg::I(unit), GdiArg::Addr(&mHandle)});
   }
+  explicit GdiPlusFont(int64_t deviceContext) {
+    Call(GdiRow(kFontMembers, "Constructor", 2), {GdiArg::I(deviceContext), GdiArg::Addr(&mHandle)});
+  }
+  // The font a native font handle names (0: the context's own font).
+  GdiPlusFont(int64_t deviceContext, int64_t font);
+  // From the named family in collection (nil: the installed fonts); the generic serif,
+  // then the generic sans-serif family stand in where the name or the font fails.
+  GdiPlusFont(const std::string& familyName, float emSize, int32_t style = 0, int32_t unit = 3,
+              const GdiPlusFontCollection* collection = nullptr);
   ~GdiPlusFont() override { Call(GdiRow(kFontMembers, "Destructor"), {}); }
   bool IsAvailable() const { return mHandle != 0; }
   // A font holding GDI+'s copy with the call's status, whatever it is; none here.

@@ -4,7 +4,9 @@
 // a call (GDI+ calling back) or leave an entry point out.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -23,6 +25,10 @@ class RecordingBinder : public GdiPlusBinder {
 public:
   bool supported = true;
   int32_t answer = 0;
+  // Answers of a function's next calls, each used once, before answer.
+  std::map<std::string, std::deque<int32_t>> queued;
+  // The libraries it has functions in.
+  std::set<std::string> libraries = {"gdiplus.dll"};
   std::set<std::string> missing;
   std::vector<std::string> lookups;
   std::vector<Recorded> calls;
@@ -32,11 +38,16 @@ public:
   bool IsSupported() override { return supported; }
   GdiFunction Bind(std::string_view library, std::string_view function) override {
     lookups.emplace_back(function);
-    if (library != "gdiplus.dll" || missing.count(std::string(function))) return {};
+    if (!libraries.count(std::string(library)) || missing.count(std::string(function))) return {};
     return [this, name = std::string(function)](std::span<GdiValue> args) {
+      int32_t result = answer;
+      if (auto q = queued.find(name); q != queued.end() && !q->second.empty()) {
+        result = q->second.front();
+        q->second.pop_front();
+      }
       calls.push_back({name, std::vector<GdiValue>(args.begin(), args.end())});
       if (during) during(name, args);
-      return answer;
+      return result;
     };
   }
 };

@@ -23,6 +23,7 @@ struct Objects {
   GdiPlusCustomLineCap cap{nullptr, nullptr, 0, 0};
   GdiPlusStringFormat format;
   GdiPlusFontFamily family;
+  GdiPlusFontCollection collection;
   GdiPlusGraphicsPath path;
   GdiPlusBitmap bitmap;
   GdiPlusImageAttributes attributes;
@@ -44,6 +45,7 @@ struct Objects {
             {"CustomLineCap", &cap, GdiPlusCustomLineCap::Members()},
             {"StringFormat", &format, GdiPlusStringFormat::Members()},
             {"Font", &family, GdiPlusFontFamily::Members()},
+            {"FontCollection", &collection, GdiPlusFontCollection::Members()},
             {"GraphicsPath", &path, GdiPlusGraphicsPath::Members()},
             {"Image", &bitmap, GdiPlusImage::Members()},
             {"ImageAttributes", &attributes, GdiPlusImageAttributes::Members()},
@@ -190,6 +192,12 @@ const Expected kExpected[] = {
     {"Font", "GetHeight", 1, 0, 17, 0},
     {"Font", "Clone", 1, -1, 17},  // the font's
     {"Font", "Clone", 2, -1, 17},  // the family's
+    {"Font", "Constructor", 4, -1, 17},  // from a device context's native font
+    {"Font", "Constructor", 5, 0, 17},  // from a name: a missing family goes as 0
+    {"FontCollection", "GetFamilies", 1, -1, 17},
+    {"FontCollection", "GetFamilies", 1, 1, 17},  // the array is looked at only where GDI+ is
+    {"FontCollection", "GetFamilyCount", 1, -1, 17, 0},
+    {"FontCollection", "Constructor", 1, -1, 17},  // the installed fonts
     {"GraphicsPath", "AddPath", 1, 0, 2},
     {"GraphicsPath", "GetPathData", 1, 0, 2},
     {"GraphicsPath", "Widen", 1, 0, 2},

@@ -105,6 +105,7 @@ TEST(GdiPlusToolsBinding, ClonesTabStopsAndDigitSubstitution) {
 }
 
 TEST(GdiPlusFontsHere, NothingIsAvailable) {
+  GdiPlusFontFamily::ResetSharedForTests();
   WithBinder gdi(false);
   GdiPlusFontFamily family("Caf\xC3\xA9");
   EXPECT_EQ(family.GetLastStatus(), 17);
@@ -129,6 +130,7 @@ TEST(GdiPlusFontsHere, NothingIsAvailable) {
 }
 
 TEST(GdiPlusFontsBinding, NamesClonesFamiliesAndTheGenericSerif) {
+  GdiPlusFontFamily::ResetSharedForTests();
   WithBinder gdi;
   std::u16string passed;
   int32_t serifAnswer = 3;
@@ -173,6 +175,7 @@ TEST(GdiPlusFontsBinding, NamesClonesFamiliesAndTheGenericSerif) {
   const size_t calls = gdi->calls.size();
   EXPECT_EQ(GdiPlusFontFamily::GenericSerif(), serif);
   EXPECT_EQ(gdi->calls.size(), calls);
+  GdiPlusFontFamily::ResetSharedForTests();
 }
 
 }  // namespace
