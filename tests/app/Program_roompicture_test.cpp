@@ -14,6 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The window's own background, which the room's picture never shows at its left edge.
+constexpr uint32_t kChatBarBackground = 0xF6F5F4;
+
 fs::path Fixture() { return fs::path(KC_APP_FIXTURES) / "room-drawn.png"; }
 
 class ProgramRoomPicture : public kc_app_test::LoggedOnProgram {
@@ -48,12 +51,23 @@ TEST_F(ProgramRoomPicture, TheDrawnRoomEqualsItsFixture) {
   const int64_t stride = expected->Width();
   // A slow program settles with the room not yet drawn: the pixels are looked at until they
   // are the fixture's, and the last count of those that differ is reported.
+  // Only the rows the room view shows are compared: below it the chat bar's place moves
+  // by a row or two with the window's settled height, and its focus ring comes and goes.
+  const auto roomRows = [&](auto pixelAt) {
+    int rows = 0;
+    while (rows < h && (pixelAt(rows) & 0xFFFFFF) != kChatBarBackground) ++rows;
+    return rows;
+  };
+  const int fixtureRows = roomRows([&](int y) { return want[y * stride]; });
+  ASSERT_GT(fixtureRows, h / 2) << "the fixture shows no room";
   int64_t differ = -1;
   kc_app_test::WaitFor([&] {
     const auto shot = x.Grab(*window);
     if (!shot || shot->width < box.left + w || shot->height < box.top + h) return false;
+    const int rows = std::min(fixtureRows, roomRows([&](int y) { return shot->At(box.left, box.top + y); }));
+    if (rows < fixtureRows - 4) return false;  // the room view not yet at its size
     differ = 0;
-    for (int y = 0; y < h; ++y)
+    for (int y = 0; y < rows; ++y)
       for (int x0 = 0; x0 < w; ++x0)
         differ += (want[y * stride + x0] & 0xFFFFFF) != shot->At(box.left + x0, box.top + y);
     return differ == 0;

@@ -101,8 +101,10 @@ TEST_F(PrefRecord, InitialValuesGiveTheDefaultRecord) {
   EXPECT_EQ(e[224].second, 0u);
   EXPECT_EQ(e[732].second, 0u);
   EXPECT_EQ(r.substr(e[700].first, e[700].second), "classic");
-  // The last entry is tag 762, a boolean.
-  EXPECT_EQ(be16(r, r.size() - 5), 762);
+  EXPECT_EQ(e[762].second, 1u);
+  // The last entry is the attestation key, written with its default.
+  EXPECT_EQ(r.substr(e[900].first, e[900].second), Pref::kDefaultAttestKeyHex);
+  EXPECT_EQ(e[900].first + e[900].second, r.size());
 }
 
 TEST_F(PrefRecord, EverySettingOffItsDefaultRoundTripsByteForByte) {
