@@ -242,8 +242,19 @@ TEST_F(ProgramAnimTrack, ATrackedTextFollowsTheSquareIntoTheSavedProp) {
   ASSERT_TRUE(WaitFor([&] { return mappedNow().size() > before; }, 15000)) << "no menu came up";
   const auto withMenu = mappedNow();
   WaitForNewWindowsDrawn(was);
-  pointer.TypeKey(0xff52);
-  pointer.TypeKey(0xff0d);
+  // A loaded program may take the keys before its menu holds the keyboard: while the menu
+  // is still up, they are typed again.
+  std::vector<Window> menu;
+  for (auto w : withMenu)
+    if (std::find(was.begin(), was.end(), w) == was.end()) menu.push_back(w);
+  const auto menuUp = [&] {
+    return std::any_of(menu.begin(), menu.end(), [&](Window w) { return x.IsMapped(w); });
+  };
+  for (int tries = 0; tries < 3 && menuUp(); ++tries) {
+    pointer.TypeKey(0xff52);
+    pointer.TypeKey(0xff0d);
+    WaitFor([&] { return !menuUp(); }, 10000);
+  }
   // The run ends with its message box (a window that was not up with the menu); Return
   // answers it.
   std::optional<Window> box;
