@@ -159,13 +159,13 @@ TEST_F(ProgramWindowMenus, TheCachePurgesEmptyTheWebCacheAndFetchThePicturesAgai
   // Purge Media Cache, the submenu's second item, asks first; Return answers OK.
   const size_t asked = FileRequests("lobby.png");
   Choose(0, -6, {"Right", "Down"});
-  std::optional<kc_test::XObserver::WindowId> question;
+  // The menu's own popups may still be mapped as the question comes up: the window that
+  // takes the focus and keeps it is the question.
   ASSERT_TRUE(WaitFor([&] {
     for (auto w : x.WindowsOf(run.pid))
-      if (x.IsMapped(w) && w != *window && x.Title(w) != "Chat Log") return (question = w).has_value();
+      if (x.IsMapped(w) && w != *window && x.Title(w) != "Chat Log" && x.FocusSteadily(w, 3000)) return true;
     return false;
-  }, 20000)) << "no question";
-  ASSERT_TRUE(x.FocusSteadily(*question));
+  }, 30000)) << "no question";
   ASSERT_TRUE(x.PressKey("Return"));
   EXPECT_TRUE(WaitFor([&] { return FileRequests("lobby.png") > asked; }, 20000))
       << "the room did not ask for its background again";
