@@ -1,6 +1,5 @@
 // Memory figures from the kernel's view of this process, and a census of live objects for
 // the classes that count themselves.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,21 +9,17 @@
 #include "core/Globals.h"
 #include "core/Globals_diagnostics_support.h"
 #include "platform/base/Census.h"
+#include "platform/base/ProcessMemory.h"
 
 namespace Globals {
 
 namespace diagnostics {
-// Resident and virtual size in MiB from /proc/self/statm; false when it cannot be read.
+// Resident and virtual size in MiB; false when they cannot be read.
 bool ProcessMemoryMiB(double& rssMiB, double& vmMiB) {
-  FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (!statm) return false;
-  unsigned long long sizePages = 0, residentPages = 0;
-  const bool read = std::fscanf(statm, "%llu %llu", &sizePages, &residentPages) == 2;
-  std::fclose(statm);
-  if (!read) return false;
-  const double page = double(sysconf(_SC_PAGESIZE));
-  rssMiB = double(residentPages) * page / 1048576;
-  vmMiB = double(sizePages) * page / 1048576;
+  size_t resident = 0, size = 0;
+  if (!fw::ProcessMemoryBytes(resident, size)) return false;
+  rssMiB = double(resident) / 1048576;
+  vmMiB = double(size) / 1048576;
   return true;
 }
 

@@ -2,10 +2,10 @@
 
 #include <glib.h>
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
+
+#include "platform/base/ProcessMemory.h"
 
 namespace fw {
 
@@ -19,12 +19,8 @@ guint gSource = 0;
 size_t gMinimum = 0;
 
 size_t residentBytes() {
-  FILE* statm = std::fopen("/proc/self/statm", "r");
-  if (!statm) return 0;
-  unsigned long long size = 0, resident = 0;
-  const bool read = std::fscanf(statm, "%llu %llu", &size, &resident) == 2;
-  std::fclose(statm);
-  return read ? size_t(resident) * size_t(sysconf(_SC_PAGESIZE)) : 0;
+  size_t resident = 0, size = 0;
+  return ProcessMemoryBytes(resident, size) ? resident : 0;
 }
 
 gboolean onTick(gpointer) {
