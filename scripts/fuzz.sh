@@ -20,9 +20,14 @@ for target in "$build_dir"/fuzz_*; do
   name="$(basename "$target")"
   corpus="$build_dir/corpus/$name"
   mkdir -p "$corpus"
+  # Inputs that once failed stay as seeds (tests/fuzz/seeds/<name without fuzz_>), read
+  # before fuzzing starts, so a fault found once is checked on every run.
+  seeds="tests/fuzz/seeds/${name#fuzz_}"
+  dirs=("$corpus")
+  [ -d "$seeds" ] && dirs+=("$seeds")
   # libFuzzer reports every new input; keep that in a log and show its end.
   "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -artifact_prefix="$build_dir/$name-" \
-    "$corpus" >"$build_dir/$name.log" 2>&1 &
+    "${dirs[@]}" >"$build_dir/$name.log" 2>&1 &
   names+=("$name")
   pids+=("$!")
 done

@@ -29,15 +29,18 @@ std::string takeMessage(GError* error, const char* fallback) {
 }
 
 // The loader reports the size before it allocates; an over-size picture stops the feed
-// after the chunk that held its header instead of being decoded.
+// after the chunk that held its header instead of being decoded. A zero size tells the
+// format's module not to allocate at all: a short file is only parsed when the loader
+// closes, so stopping the feed alone would still let a 19-byte header take gigabytes.
 struct SizeCheck {
   bool tooLarge = false;
 };
 
-void onSizePrepared(GdkPixbufLoader*, int width, int height, gpointer data) {
+void onSizePrepared(GdkPixbufLoader* loader, int width, int height, gpointer data) {
   if (width < 1 || height < 1 || width > Picture::kMaxSide || height > Picture::kMaxSide ||
       int64_t(width) * int64_t(height) > Picture::kMaxPixels) {
     static_cast<SizeCheck*>(data)->tooLarge = true;
+    gdk_pixbuf_loader_set_size(loader, 0, 0);
   }
 }
 

@@ -347,6 +347,28 @@ TEST(Picture, OverSizeFilesAreRefused) {
   }
 }
 
+// The process's peak virtual size, in bytes: an untouched allocation raises it as well.
+int64_t PeakVirtual() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmPeak:", 0) == 0) return std::stoll(line.substr(7)) * 1024;
+  return 0;
+}
+
+// A file too short to be parsed before the loader closes: an 18-byte TGA header claiming
+// 32767 x 4000 pixels (half a gigabyte) is refused without its pixel memory being taken.
+TEST(Picture, AShortHeaderClaimingTooManyPixelsTakesNoPixelMemory) {
+  std::string tga(18, '\0');
+  tga[2] = 2;  // uncompressed true colour
+  tga[12] = char(0xFF), tga[13] = char(0x7F), tga[14] = char(4000 & 255), tga[15] = char(4000 >> 8);
+  tga[16] = 32, tga[17] = 8;
+  tga += '\0';
+  const int64_t before = PeakVirtual();
+  EXPECT_THROW(Picture::FromData(tga), fw::UnsupportedFormatException);
+  EXPECT_LT(PeakVirtual() - before, 256LL << 20) << "the claimed pixels were allocated";
+}
+
 TEST(Picture, CopiesAreIndependent) {
   Picture p(2, 2);
   p.RGBSurface()->SetPixel(1, 1, Color::RGB(1, 2, 3, 4));
