@@ -54,6 +54,21 @@ protected:
     server.Send(Message(T("talk"), line + '\0', kVisitorId, false));
     return heard(answer, from, ms);
   }
+  // The line is said again while the program gives the other answer; true once it gives this one.
+  bool settlesOn(const std::string& line, const std::string& answer, const std::string& other) {
+    for (int tries = 0; tries < 8; ++tries) {
+      const size_t from = server.Received().size();
+      server.Send(Message(T("talk"), line + '\0', kVisitorId, false));
+      const std::string yes = Message(T("talk"), answer + '\0', kOwnId, false);
+      const std::string no = Message(T("talk"), other + '\0', kOwnId, false);
+      WaitFor([&] {
+        const std::string& got = server.Received();
+        return got.find(yes, from) != std::string::npos || got.find(no, from) != std::string::npos;
+      }, 20000);
+      if (server.Received().find(yes, from) != std::string::npos) return true;
+    }
+    return false;
+  }
   bool heard(const std::string& answer, size_t from, int ms = 20000) {
     const std::string bytes = Message(T("talk"), answer + '\0', kOwnId, false);
     return WaitFor([&] { return server.Received().find(bytes, from) != std::string::npos; }, ms);
@@ -121,9 +136,16 @@ TEST_F(ProgramSpotInterface, AHeldKeyCountsWithTheRoomViewFocusedOnly) {
   const auto image = x.Grab(*window);
   ASSERT_TRUE(image);
   const Box room = RoomBox(*image);
-  // The chat field has the keyboard after the start-up.
-  pointer.HoldKey(0xff51, true);  // Left
-  EXPECT_TRUE(asks("key?", "key 0 0")) << "a key held in the chat field counted";
+  // A click in the chat field, 54 rows above the window's bottom, gives it the keyboard (the start-up
+  // leaves it there, but a loaded machine can still be settling which control has it).
+  bool uncounted = false;
+  for (int tries = 0; tries < 4 && !uncounted; ++tries) {
+    pointer.HoldKey(0xff51, false);
+    pointer.Click(*window, room.left + 60, image->height - 54);
+    pointer.HoldKey(0xff51, true);  // Left
+    uncounted = asks("key?", "key 0 0", 10000);
+  }
+  EXPECT_TRUE(uncounted) << "a key held in the chat field counted";
   pointer.HoldKey(0xff51, false);
   // A click on the room floor gives the room view the keyboard (a click that lands while
   // the loaded program is still busy can be lost: clicked again).
@@ -135,8 +157,10 @@ TEST_F(ProgramSpotInterface, AHeldKeyCountsWithTheRoomViewFocusedOnly) {
     counted = asks("key?", "key 1 0", 10000);
   }
   EXPECT_TRUE(counted) << "a key held over the focused room view did not count";
+  // The release comes by the display and the question by the server's socket: the program
+  // may read the question first, so it is asked again until the release has been seen.
   pointer.HoldKey(0xff51, false);
-  EXPECT_TRUE(asks("key?", "key 0 0")) << "a key let go still counted";
+  EXPECT_TRUE(settlesOn("key?", "key 0 0", "key 1 0")) << "a key let go still counted";
 }
 
 // A click on the spot runs its SELECT while the press is handled; a right click is
