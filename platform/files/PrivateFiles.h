@@ -14,4 +14,11 @@ bool WritePrivateFile(const std::string& path, const std::string& bytes, std::st
 // The same for a copy of a plain file (a pipe or a device is refused), read in pieces.
 bool CopyPrivateFile(const std::string& source, const std::string& path, std::string& error);
 
+// A file of this running program's own in a folder several runs share: prefix, process
+// number, suffix ("chatlog-123.html"), so that a second instance neither loads nor
+// overwrites the first one's.
+std::string RunFileName(const std::string& prefix, const std::string& suffix);
+// Removes the folder's files named so whose program has ended.
+void RemoveFilesOfEndedRuns(const std::string& folder, const std::string& prefix, const std::string& suffix);
+
 }  // namespace fw

@@ -242,8 +242,11 @@ void ShowDialog(const std::vector<fw::JSONItem>& items) {
   const std::string folder = pageFolder();
   std::string error;
   if (!fw::MakePrivateFolder(folder, error)) return;
-  const std::string path = folder + "/whatsnew.html";
+  // One file per running program, as for the chat log's page: a second instance of the
+  // user's must not show, or overwrite, this one's cards.
+  const std::string path = folder + "/" + fw::RunFileName("whatsnew-", ".html");
   if (!fw::WritePrivateFile(path, html, error)) return;
+  fw::RemoveFilesOfEndedRuns(folder, "whatsnew-", ".html");
   auto window = WhatsNew::Instance();
   window->viewer->LoadURL(fw::FolderItem(path).URLPath());
   window->mCurrentVersionCode = codeOf(items.front());

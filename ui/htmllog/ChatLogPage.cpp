@@ -89,18 +89,6 @@ std::string fill(const std::string& text, const std::map<std::string, std::strin
   return out;
 }
 
-// The pages of runs that have ended, left in the folder, go.
-void removeStalePages(const std::string& folder) {
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("chatlog-", 0) != 0 || name.size() < 14 || name.compare(name.size() - 5, 5, ".html") != 0) continue;
-    const std::string digits = name.substr(8, name.size() - 13);
-    if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
-    const pid_t pid = static_cast<pid_t>(std::stol(digits));
-    if (pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH) std::filesystem::remove(entry.path(), ec);
-  }
-}
 
 }  // namespace
 
@@ -168,9 +156,9 @@ bool ChatLogPrototype::loadExamples() {
       if (folder.empty() || !fw::MakePrivateFolder(folder, error)) continue;
       // One file per running program: a second instance of the user's must not load, or
       // overwrite, this one's page.
-      const std::string path = folder + "/chatlog-" + std::to_string(::getpid()) + ".html";
+      const std::string path = folder + "/" + fw::RunFileName("chatlog-", ".html");
       if (!fw::WritePrivateFile(path, page, error)) continue;
-      removeStalePages(folder);
+      fw::RemoveFilesOfEndedRuns(folder, "chatlog-", ".html");
       mPageFile = path;
       mPageURL = fw::FolderItem(path).URLPath();
       mDocEverLoaded = false;
