@@ -92,6 +92,22 @@ void ExactInequalityOperator::execute(ZirnExecutionContext& ctx) {
   pushTruth(ctx, !exactEqual(*o.left, *o.right));
 }
 
+bool ZirnOperatorWork::compares(Binary op, const ZirnToken& a, const ZirnToken& b) {
+  switch (op) {
+    case Binary::Equal: return looseEqual(a, b);
+    case Binary::NotEqual: return !looseEqual(a, b);
+    default: break;
+  }
+  const int c = order(a, b);
+  if (c == 2) return false;
+  switch (op) {
+    case Binary::Less: return c < 0;
+    case Binary::LessEq: return c <= 0;
+    case Binary::Greater: return c > 0;
+    default: return c >= 0;
+  }
+}
+
 // The relation of an ordering operator, from the order of its operands.
 template <class Holds>
 void ordering(ZirnExecutionContext& ctx, Holds holds) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "script/engine/ZirnCode.h"
 #include "script/engine/ZirnCommand.h"
 #include "script/engine/ZirnError.h"
 #include "script/engine/ZirnExecutionContext.h"
@@ -30,7 +31,15 @@ public:
   }
   std::vector<ZirnRef<ZirnToken>> tokens;
 
+  // The flat form the step loop runs, made at the first run (the tokens no longer change
+  // once parsed).
+  const ZirnOp* code() {
+    if (code_.size() != tokens.size()) code_ = ZirnCode::compile(tokens);
+    return code_.data();
+  }
+
 private:
+  std::vector<ZirnOp> code_;
   ZirnRef<ZirnMemory> budget_;
   int64_t charged_ { 0 };
 };
