@@ -46,7 +46,7 @@ bool looseEqual(const ZirnToken& l, const ZirnToken& r) {
   if (l.tokenType() == IntegerType && r.tokenType() == IntegerType) return zirnIntegerOf(l) == zirnIntegerOf(r);
   if (l.tokenType() == IntegerType || r.tokenType() == IntegerType)
     return l.toInteger() == r.toInteger() && l.isNumerical() && r.isNumerical();
-  return compareTexts(l, r) == 0;
+  return fw::String::Equals(TextOf(l).view, TextOf(r).view);
 }
 
 bool exactEqual(const ZirnToken& l, const ZirnToken& r) {

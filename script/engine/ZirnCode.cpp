@@ -65,7 +65,7 @@ ZirnVariable* variableOf(ZirnToken* name, ZirnExecutionContext& ctx) {
 
 // What the variable reads as, without making the fresh 0 an unset one reads as (null then).
 // False for a chain of links too long to follow here.
-bool peek(const ZirnVariable* v, const ZirnToken*& value) {
+[[gnu::always_inline]] inline bool peek(const ZirnVariable* v, const ZirnToken*& value) {
   for (int links = 0; v->_globalized; ++links) {
     if (links == 8) return false;
     v = v->_globalVariable.get();
@@ -74,19 +74,17 @@ bool peek(const ZirnVariable* v, const ZirnToken*& value) {
   return true;
 }
 
-const ZirnToken& zero() {
-  static const ZirnRef<ZirnToken> z = ZirnUtil::integerResult(0);
-  return *z;
-}
+// What an unset variable reads as.
+const IntegerToken kZero(int64_t(0), int64_t(-1));
 
 // The value an operand of a fused form reads as: a literal itself, a name its variable's.
-bool operandValue(ZirnToken* t, bool name, ZirnVariable* var, const ZirnToken*& value) {
+[[gnu::always_inline]] inline bool operandValue(ZirnToken* t, bool name, ZirnVariable* var, const ZirnToken*& value) {
   if (!name) {
     value = t;
     return true;
   }
   if (!peek(var, value)) return false;
-  if (!value) value = &zero();
+  if (!value) value = &kZero;
   return true;
 }
 

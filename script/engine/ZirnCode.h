@@ -31,6 +31,8 @@ struct ZirnOp {
   ZirnToken* token { nullptr };  // this entry's own token (held by the array)
   ZirnToken* a { nullptr };      // the fused form's operands; the name it writes is `b`
   ZirnToken* b { nullptr };
+  // For a literal block: the copy pushed last, pushed again once nothing else holds it.
+  mutable ZirnRef<ZirnToken> spare;
 };
 
 namespace ZirnCode {

@@ -24,6 +24,9 @@ ZirnManager::ZirnManager() {
 
 ZirnManager::~ZirnManager() {
   clearAlarms();
+  // A list left running lets go of its context: a literal block's kept copy would hold it.
+  for (auto& item : callStack)
+    if (item.list) item.list->Destructor();
   callStack.clear();
   // Whatever the scripts left in cycles goes with the manager.
   memory->breakAll();
@@ -245,7 +248,8 @@ int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& en
       if (op.kind == ZirnOp::Kind::Block) {
         ++list->position;
         ++n;
-        if (!reported([&] { ctx->stack->Push(t->clone()); }, currentScript, 0, "_step")) {
+        if (!reported([&] { ctx->stack->Push(static_cast<ZirnTokenList*>(t)->literalCopy(op.spare)); }, currentScript,
+                      0, "_step")) {
           clearCallStack();
           return n;
         }

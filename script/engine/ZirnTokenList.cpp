@@ -18,6 +18,22 @@ ZirnRef<ZirnToken> ZirnTokenList::clone() const {
   return l;
 }
 
+ZirnRef<ZirnToken> ZirnTokenList::literalCopy(ZirnRef<ZirnToken>& spare) const {
+  auto* s = static_cast<ZirnTokenList*>(spare.get());
+  if (!s || s->refCount() != 1) return spare = clone();
+  // Everything `clone` sets, and what running and ending it left behind.
+  s->tokenList = tokenList;
+  s->source_ = source_;
+  s->scriptCharacterOffset = scriptCharacterOffset;
+  s->position = -1;
+  s->context = nullptr;
+  s->characterOffsetCompensation = 0;
+  s->_isOverFlowEvent = false;
+  s->_running = false;
+  s->finish = nullptr;
+  return spare;
+}
+
 const std::string& ZirnTokenList::sourceScript() const {
   static const std::string empty;
   return source_ ? source_->text : empty;

@@ -68,6 +68,10 @@ public:
   ~ZirnTokenList() override;
 
   ZirnRef<ZirnToken> clone() const override;
+  // A copy of this literal block as `clone` makes it: the spare kept from the last push when
+  // nothing else holds it any more (no script can tell it from a new one), else a new one
+  // that becomes the spare.
+  ZirnRef<ZirnToken> literalCopy(ZirnRef<ZirnToken>& spare) const;
   std::string toString() const override { return sourceScript(); }
   const char* className() const override { return "ZirnTokenList"; }
 

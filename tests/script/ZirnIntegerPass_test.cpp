@@ -232,6 +232,19 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "0 I = { I ++ { \"a\" } I 2 % IF } { 1 } WHILE",
       "1 2 3 + + 4 5 NOSUCH 6",
       "{ 1 2 + 3 ] } EXEC",
+      // A name or literal with an operator, taken at once where the operands allow.
+      "\"5\" A = A 2 * A ++ A 0 + \"a\" \"b\" + \"3\" 4 - \"x\" 1 <",
+      "U 1 + Q ++ Q 0 + Z Y = Y 0 + 2 V -= V 0 +",
+      "7 G = G GLOBAL G ++ G 3 + 4 G += G G * H G = H 0 +",
+      "5 R = R R += R R *= R 0 + 5 0 / 5 0 % -9 2 % 9 -2 /",
+      "\"Bob\" W = W \"bOB\" == W \"bo\" != W 2 < 3 W >= [ 1 ] A = A A ==",
+      "CHATSTR \"\" == CHATSTR 1 + 3 CHATSTR = CHATSTR 0 +",
+      "[ 1 ] A = A ++",
+      "{ } F = F 1 + ",
+      // A literal block pushed again while an earlier copy is held or running.
+      "3 ARRAY A = 0 I = { { I 10 * } A I PUT I ++ } { I 3 < } WHILE 5 I = A 0 GET EXEC A 2 GET EXEC",
+      "{ N ++ { F EXEC N 10 * M += } N 4 < IF } F = 0 N = 0 M = F EXEC M 0 +",
+      "0 I = { { I 2 % } B = B EXEC POP I ++ } { I 5 < } WHILE B EXEC",
   };
   for (const char* script : scripts) {
     Outcome fast = runScript(script, true), slow = runScript(script, false);
@@ -271,7 +284,8 @@ TEST(ZirnIntegerPass, EscapeStopsOnTheSameStepEitherWay) {
     return seen;
   };
   for (const char* script : {"0 I = { I ++ } { 1 } WHILE", "{ 1 2 + POP { 3 POP } 1 IF } { 1 } WHILE",
-                             "{ \"a\" \"b\" == POP } F = { F EXEC 1 POP F EXEC } { 1 } WHILE"}) {
+                             "{ \"a\" \"b\" == POP } F = { F EXEC 1 POP F EXEC } { 1 } WHILE",
+                             "0 I = 0 J = { I J + POP I J < POP 1 J += J ++ I J = } { 1 } WHILE"}) {
     for (int after : {1, 2, 3, 7, 50, 333}) {
       downAfter = after;
       EXPECT_EQ(stepsUntilAbort(script, false), stepsUntilAbort(script, true)) << script << " " << after;
