@@ -55,7 +55,7 @@ void ZirnTokenList::execute(ZirnExecutionContext& ctx) {
   if (!m) throw ZirnError("No script manager for this context.", -1);
   if (int64_t(m->callStack.size()) - 1 > 256) throw ZirnError("Max call stack depth of 256 exceeded.", -1);
   reset();
-  m->callStack.push_back(ZirnCallItem(this));
+  m->callStack.emplace_back(this);
 }
 
 ZirnRef<ZirnToken> ZirnTokenList::getNextToken() {

@@ -34,12 +34,16 @@ public:
   // The flat form the step loop runs, made at the first run (the tokens no longer change
   // once parsed).
   const ZirnOp* code() {
-    if (code_.size() != tokens.size()) code_ = ZirnCode::compile(tokens);
+    if (compiledFor_ != tokens.size()) {
+      code_ = ZirnCode::compile(tokens);
+      compiledFor_ = tokens.size();
+    }
     return code_.data();
   }
 
 private:
   std::vector<ZirnOp> code_;
+  size_t compiledFor_ { 0 };
   ZirnRef<ZirnMemory> budget_;
   int64_t charged_ { 0 };
 };
