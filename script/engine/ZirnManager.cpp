@@ -188,7 +188,23 @@ int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& en
       }
       if (fast > 0) return n + fast;
     }
-    if (!list || !list->_running) {
+    if (!list) {
+      // A loop's step (WHILE, FOREACH), as `_step` takes it.
+      ZirnRef<ZirnToken> holdItem = top.token;
+      Runnable* runnable = top.runnable;
+      if (!runnable->running()) {
+        callStack.pop_back();
+        endRun = false;
+      } else {
+        if (!reported([&] { runnable->_step(); }, currentScript, 0, "_step")) clearCallStack();
+        cleanupCurrentItem();
+        endRun = !runnable->running() && runnable->isOverFlowEvent();
+      }
+      ++n;
+      if (!goOn()) return n;
+      continue;
+    }
+    if (!list->_running) {
       endRun = _step();
       ++n;
       if (!goOn()) return n;
