@@ -127,8 +127,10 @@ std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tok
     }
     if (u && isName(t)) {
       const OperatorForm f = formOf(u);
-      if (f.form == Form::Increment || f.form == Form::Decrement || f.form == Form::Assign) {
-        op.fused = f.form == Form::Assign ? ZirnOp::Fused::AssignTop : ZirnOp::Fused::Step;
+      if (f.form == Form::Increment || f.form == Form::Decrement || f.form == Form::Assign || f.form == Form::Compound) {
+        op.fused = f.form == Form::Assign     ? ZirnOp::Fused::AssignTop
+                   : f.form == Form::Compound ? ZirnOp::Fused::CompoundTop
+                                              : ZirnOp::Fused::Step;
         op.width = 2;
         op.oper = f.oper;
         op.b = t;
@@ -194,6 +196,20 @@ bool ZirnCode::runFused(const ZirnOp& op, ZirnExecutionContext& ctx) {
       ZirnVariable* va = op.aName ? variableOf(op.a, ctx) : nullptr;
       ZirnVariable* var = variableOf(op.b, ctx);
       var->setValue(va ? va->value() : ZirnRef<ZirnToken>(op.a));
+      return true;
+    }
+    case ZirnOp::Fused::CompoundTop: {
+      if (!roomFor(ctx, 1) || stack.empty()) return false;
+      const ZirnToken* operand = stack.back().get();
+      if (!operand || operand->tokenType() != IntegerType) return false;
+      const int64_t by = static_cast<const IntegerToken*>(operand)->data;
+      ZirnVariable* var = variableOf(op.b, ctx);
+      ZirnRef<ZirnToken> current = var->value();
+      if (current->tokenType() != IntegerType) return false;
+      // The operand goes before the variable is set: it may be the value itself.
+      stack.pop_back();
+      const int64_t v = static_cast<const IntegerToken*>(current.get())->data;
+      ZirnOperatorWork::setInteger(*var, current, ZirnOperatorWork::compound(Compound(op.oper), v, by));
       return true;
     }
     case ZirnOp::Fused::AssignTop: {

@@ -21,6 +21,7 @@ struct ZirnOp {
     Compound,   // a name += (and -=, *=, /=, %=) with integers
     Assign,     // a name =
     AssignTop,  // name = of the value on the stack
+    CompoundTop,  // name += (and the others) of the integer on the stack
   };
   Kind kind { Kind::Value };
   Fused fused { Fused::None };

@@ -241,6 +241,7 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "CHATSTR \"\" == CHATSTR 1 + 3 CHATSTR = CHATSTR 0 +",
       "[ 1 ] A = A ++",
       "{ } F = F 1 + ",
+      "0 R = 1 2 + R += 7 R *= 2 R /= R 0 + \"ab\" \"c\" & R += \"x\" S = 1 2 + S += S R 0 + 9 U %= U 0 +",
       // A literal block pushed again while an earlier copy is held or running.
       "3 ARRAY A = 0 I = { { I 10 * } A I PUT I ++ } { I 3 < } WHILE 5 I = A 0 GET EXEC A 2 GET EXEC",
       "{ N ++ { F EXEC N 10 * M += } N 4 < IF } F = 0 N = 0 M = F EXEC M 0 +",
