@@ -144,6 +144,11 @@ int64_t InStr(std::string_view s, std::string_view find, bool caseSensitive) {
   return InStr(1, s, find, caseSensitive);
 }
 
+bool Contains(std::string_view s, std::string_view find, bool caseSensitive) {
+  if (find.empty()) return !s.empty();
+  return bool(Find(s, find, 0, caseSensitive));
+}
+
 int64_t InStr(int64_t start, std::string_view s, std::string_view find, bool caseSensitive) {
   if (start < 1) start = 1;
   if (find.empty()) return start <= Len(s) ? start : 0;

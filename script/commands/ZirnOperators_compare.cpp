@@ -46,6 +46,8 @@ bool looseEqual(const ZirnToken& l, const ZirnToken& r) {
   if (l.tokenType() == IntegerType && r.tokenType() == IntegerType) return zirnIntegerOf(l) == zirnIntegerOf(r);
   if (l.tokenType() == IntegerType || r.tokenType() == IntegerType)
     return l.toInteger() == r.toInteger() && l.isNumerical() && r.isNumerical();
+  if (l.tokenType() == ZirnConstants::StringType && r.tokenType() == ZirnConstants::StringType)
+    return fw::String::Equals(static_cast<const StringToken&>(l).data, static_cast<const StringToken&>(r).data);
   return fw::String::Equals(TextOf(l).view, TextOf(r).view);
 }
 

@@ -32,6 +32,15 @@ TEST(String, EqualityAgreesWithTheOrdering) {
   }
 }
 
+// Whether a text holds another is what finding its place says, case ignored or not.
+TEST(String, ContainsAgreesWithFindingThePlace) {
+  const char* pairs[][2] = {{"alice", "a"}, {"bob", "A"}, {"dave", "VE"}, {"", ""}, {"x", ""}, {"", "x"},
+                            {"Straße ÖL", "öl"}, {"añb€c", "B€"}, {"a\xC3" "b", "\xC3"}, {"ab", "abc"}};
+  for (const auto& p : pairs)
+    for (bool exact : {false, true})
+      EXPECT_EQ(S::Contains(p[0], p[1], exact), S::InStr(p[0], p[1], exact) > 0) << p[0] << " / " << p[1] << exact;
+}
+
 TEST(String, CharacterPositionsAreOneBasedAndCountCharacters) {
   const std::string s = "añb€c";  // 5 characters, 8 bytes
   EXPECT_EQ(S::Len(s), 5);
