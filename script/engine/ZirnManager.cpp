@@ -228,6 +228,9 @@ int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& en
     // done and found up (the caller looked before the first), `downAt` where it was found
     // down ahead of a fused run.
     int64_t looked = n, downAt = -1;
+    // Only a command can end the list or raise a request; the steps of values, names, blocks
+    // and fused runs leave both as they were.
+    bool afterCommand = true;
     while (n < budget) {
       if (n == downAt) return n;
       if (n > looked) {
@@ -235,7 +238,10 @@ int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& en
         looked = n;
       }
       const int64_t next = list->position + 1;
-      if (!list->_running || ctx->anyRequest()) break;
+      if (afterCommand) {
+        if (!list->_running || ctx->anyRequest()) break;
+        afterCommand = false;
+      }
       if (next >= size) {
         // The list's last step: it ends, and the full step's cleanup removes it.
         list->_end();
@@ -320,6 +326,7 @@ int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& en
       }
       // Copying counts as steps, which the caller adds before the next step.
       if (memory.work >= ZirnMemory::kWorkBytesPerStep) return n;
+      afterCommand = true;
     }
     if (!changed) {
       if (n >= budget) return n;
