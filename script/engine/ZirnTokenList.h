@@ -37,6 +37,13 @@ public:
     if (compiledFor_ != tokens.size()) {
       code_ = ZirnCode::compile(tokens);
       compiledFor_ = tokens.size();
+      // A counted array counts its flat form too; the next allocation past the limit fails.
+      if (budget_) {
+        const int64_t bytes = int64_t(code_.capacity() * sizeof(ZirnOp));
+        budget_->used += bytes - codeCharged_;
+        charged_ += bytes - codeCharged_;
+        codeCharged_ = bytes;
+      }
     }
     return code_.data();
   }
@@ -44,6 +51,7 @@ public:
 private:
   std::vector<ZirnOp> code_;
   size_t compiledFor_ { 0 };
+  int64_t codeCharged_ { 0 };
   ZirnRef<ZirnMemory> budget_;
   int64_t charged_ { 0 };
 };
