@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/base/String.h"
 #include "script/engine/ZirnExecutionContext.h"
 #include "script/engine/ZirnOperators.h"
 #include "script/engine/ZirnParserTokens.h"
@@ -156,13 +157,26 @@ bool ZirnCode::runFused(const ZirnOp& op, ZirnExecutionContext& ctx) {
       if (l->tokenType() == IntegerType && r->tokenType() == IntegerType) {
         const int64_t x = static_cast<const IntegerToken*>(l)->data, y = static_cast<const IntegerToken*>(r)->data;
         int64_t result;
-        if (b <= Binary::Mod) result = ZirnOperatorWork::integers(b, x, y);
-        else result = ZirnOperatorWork::compares(b, *l, *r) ? 1 : 0;
+        switch (b) {
+          // Two integers compare as numbers, as the comparisons compare them.
+          case Binary::Less: result = x < y; break;
+          case Binary::LessEq: result = x <= y; break;
+          case Binary::Greater: result = x > y; break;
+          case Binary::GreaterEq: result = x >= y; break;
+          case Binary::Equal: result = x == y; break;
+          case Binary::NotEqual: result = x != y; break;
+          default: result = ZirnOperatorWork::integers(b, x, y); break;
+        }
         stack.emplace_back(ZirnUtil::integerResult(result));
         return true;
       }
       // Texts take part only in comparisons (a sum of texts joins them).
       if (b <= Binary::Mod) return false;
+      if ((b == Binary::Equal || b == Binary::NotEqual) && l->tokenType() == StringType && r->tokenType() == StringType) {
+        const bool same = fw::String::Equals(static_cast<const StringToken*>(l)->data, static_cast<const StringToken*>(r)->data);
+        stack.emplace_back(ZirnUtil::integerResult(same == (b == Binary::Equal) ? 1 : 0));
+        return true;
+      }
       if ((l->tokenType() != IntegerType && l->tokenType() != StringType) ||
           (r->tokenType() != IntegerType && r->tokenType() != StringType))
         return false;
