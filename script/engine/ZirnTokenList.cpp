@@ -22,15 +22,15 @@ ZirnRef<ZirnToken> ZirnTokenList::literalCopy(ZirnRef<ZirnToken>& spare) const {
   auto* s = static_cast<ZirnTokenList*>(spare.get());
   if (!s || s->refCount() != 1) return spare = clone();
   // Everything `clone` sets, and what running and ending it left behind.
-  s->tokenList = tokenList;
-  s->source_ = source_;
+  if (s->tokenList != tokenList) s->tokenList = tokenList;
+  if (s->source_ != source_) s->source_ = source_;
   s->scriptCharacterOffset = scriptCharacterOffset;
   s->position = -1;
-  s->context = nullptr;
+  if (s->context) s->context = nullptr;
   s->characterOffsetCompensation = 0;
   s->_isOverFlowEvent = false;
   s->_running = false;
-  s->finish = nullptr;
+  if (s->finish) s->finish = nullptr;
   return spare;
 }
 
