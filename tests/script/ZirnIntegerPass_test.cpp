@@ -242,6 +242,9 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "[ 1 ] A = A ++",
       "{ } F = F 1 + ",
       "0 R = 1 2 + R += 7 R *= 2 R /= R 0 + \"ab\" \"c\" & R += \"x\" S = 1 2 + S += S R 0 + 9 U %= U 0 +",
+      // A fused run with no room left on the stack: its tokens run alone and meet the limit.
+      "0 I = { I } { I ++ I 100000 < } WHILE",
+      "0 I = { I 1 } { I 1 + I = I 100000 < } WHILE",
       // A literal block pushed again while an earlier copy is held or running.
       "3 ARRAY A = 0 I = { { I 10 * } A I PUT I ++ } { I 3 < } WHILE 5 I = A 0 GET EXEC A 2 GET EXEC",
       "{ N ++ { F EXEC N 10 * M += } N 4 < IF } F = 0 N = 0 M = F EXEC M 0 +",
@@ -257,6 +260,8 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
   }
   // The errors name their place in the text, the same either way.
   EXPECT_NE(runScript("[ 1 ] -1 GET", true).events.find("Trace"), std::string::npos);
+  EXPECT_NE(runScript("0 I = { I } { I ++ I 100000 < } WHILE", true).events.find("Stack depth of 15048 exceeded"),
+            std::string::npos);
 }
 
 // The abort key, looked at before every step, stops the run on the same step whether the
