@@ -85,7 +85,7 @@ public:
     checkingCondition = true;
     conditionTokenList = ctx.stack->popType(TokenListType);
     executeTokenList = ctx.stack->popType(TokenListType);
-    hasFastSteps = fast_ = integerPass_.compile(*conditionTokenList, *executeTokenList, &ctx);
+    fast_ = integerPass_.compile(*conditionTokenList, *executeTokenList, &ctx);
     _step();
   }
 
@@ -162,7 +162,7 @@ public:
     }
     tokenList = ctx.stack->popType(TokenListType);
     currentItemIndex = 0;
-    hasFastSteps = fast_ = _array && integerPass_.compileEach(*tokenList, &ctx);
+    fast_ = _array && integerPass_.compileEach(*tokenList, &ctx);
     _step();
   }
 

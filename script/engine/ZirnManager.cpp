@@ -177,7 +177,7 @@ int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& en
   for (;;) {
     const ZirnCallItem& top = callStack.back();
     ZirnTokenList* list = top.list;
-    if (!list && top.runnable->hasFastSteps) {
+    if (!list) {
       // A loop that can take whole passes at once, counted step by step as it would take them.
       ZirnRef<ZirnToken> holdItem = top.token;
       Runnable* runnable = top.runnable;
