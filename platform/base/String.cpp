@@ -83,7 +83,19 @@ int Compare(std::string_view a, std::string_view b, bool caseSensitive) {
 
 bool Equals(std::string_view a, std::string_view b, bool caseSensitive) {
   if (caseSensitive) return a == b;
-  if (isAscii(a) && isAscii(b)) return a.size() == b.size() && Compare(a, b) == 0;
+  // One walk over texts of one length: a differing ASCII letter after an ASCII start
+  // decides, as folding keeps ASCII in place; any other byte needs the folded texts.
+  if (a.size() == b.size()) {
+    for (size_t i = 0; i < a.size(); ++i) {
+      unsigned char x = a[i], y = b[i];
+      if ((x | y) & 0x80) return CaseFold(a) == CaseFold(b);
+      if (x >= 'A' && x <= 'Z') x += 32;
+      if (y >= 'A' && y <= 'Z') y += 32;
+      if (x != y) return false;
+    }
+    return true;
+  }
+  if (isAscii(a) && isAscii(b)) return false;
   return CaseFold(a) == CaseFold(b);
 }
 
@@ -130,6 +142,11 @@ std::string Mid(std::string_view s, int64_t start, int64_t count) {
 
 int64_t InStr(std::string_view s, std::string_view find, bool caseSensitive) {
   return InStr(1, s, find, caseSensitive);
+}
+
+bool Contains(std::string_view s, std::string_view find, bool caseSensitive) {
+  if (find.empty()) return !s.empty();
+  return bool(Find(s, find, 0, caseSensitive));
 }
 
 int64_t InStr(int64_t start, std::string_view s, std::string_view find, bool caseSensitive) {

@@ -45,6 +45,8 @@ std::string Mid(std::string_view s, int64_t start, int64_t count = -1);
 // 1-based character position of `find` at or after `start`, 0 when absent. An empty
 // `find` is found at `start` (when start lies within the text).
 int64_t InStr(std::string_view s, std::string_view find, bool caseSensitive = false);
+// Whether InStr would find it, without counting the characters before it.
+bool Contains(std::string_view s, std::string_view find, bool caseSensitive = false);
 int64_t InStr(int64_t start, std::string_view s, std::string_view find, bool caseSensitive = false);
 // Code point of the first character (0 for an empty text); the UTF-8 text of one code point
 // (empty for a value that is no Unicode scalar value).

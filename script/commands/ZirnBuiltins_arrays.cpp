@@ -58,8 +58,9 @@ void GETCommand::execute(ZirnExecutionContext& ctx) {
     int64_t index = key->toInteger();
     if (index < 0 || index >= int64_t(elements.size()))
       throw ZirnError("Attempted to fetch nonexistant array item at index " + std::to_string(index) + ".", -1);
-    ZirnRef<ZirnToken> element = elements[size_t(index)];
-    ctx.stack->Push(element ? oneLevelCopyOfHash(element) : ZirnUtil::integerResult(0));
+    ZirnToken* element = elements[size_t(index)].get();
+    if (element && element->tokenType() != HashType) ctx.stack->Push(element);
+    else ctx.stack->Push(element ? element->clone() : ZirnUtil::integerResult(0));
     return;
   }
   if (container->tokenType() == HashType) {

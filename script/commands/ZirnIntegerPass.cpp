@@ -458,7 +458,7 @@ int64_t ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps
           return 0;
         }
         undo_.push_back({array, size_t(key), elements[size_t(key)]});
-        elements[size_t(key)] = ZirnUtil::integerResult(value);
+        elements[size_t(key)] = ZirnUtil::integerResultCall(value);
         break;
       }
       case Op::BinaryOf: stack[top++] = {apply(i.sub, read(i.a), read(i.b)), -1}; break;

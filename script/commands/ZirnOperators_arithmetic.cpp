@@ -151,6 +151,19 @@ void MultiplicationAssignmentOperator::execute(ZirnExecutionContext& ctx) { comp
 void DivisionAssignmentOperator::execute(ZirnExecutionContext& ctx) { compoundAssign(ctx, Op::Div); }
 void ModuloAssignmentOperator::execute(ZirnExecutionContext& ctx) { compoundAssign(ctx, Op::Mod); }
 
+int64_t ZirnOperatorWork::integers(Binary op, int64_t a, int64_t b) {
+  static constexpr Op kOps[] = {Op::Add, Op::Sub, Op::Mul, Op::Div, Op::Mod};
+  return compute(kOps[size_t(op)], a, b);
+}
+
+int64_t ZirnOperatorWork::compound(Compound op, int64_t current, int64_t operand) {
+  return integers(Binary(op), current, operand);
+}
+
+void ZirnOperatorWork::setInteger(ZirnVariable& var, const ZirnRef<ZirnToken>& current, int64_t value) {
+  ::setInteger(var, current, value);
+}
+
 void ConcatAssignmentOperator::execute(ZirnExecutionContext& ctx) {
   ZirnTokenStack& s = *ctx.stack;
   ZirnRef<ZirnToken> holder = s.popType(VariableType);

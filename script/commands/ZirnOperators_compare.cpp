@@ -46,7 +46,9 @@ bool looseEqual(const ZirnToken& l, const ZirnToken& r) {
   if (l.tokenType() == IntegerType && r.tokenType() == IntegerType) return zirnIntegerOf(l) == zirnIntegerOf(r);
   if (l.tokenType() == IntegerType || r.tokenType() == IntegerType)
     return l.toInteger() == r.toInteger() && l.isNumerical() && r.isNumerical();
-  return compareTexts(l, r) == 0;
+  if (l.tokenType() == ZirnConstants::StringType && r.tokenType() == ZirnConstants::StringType)
+    return fw::String::Equals(static_cast<const StringToken&>(l).data, static_cast<const StringToken&>(r).data);
+  return fw::String::Equals(TextOf(l).view, TextOf(r).view);
 }
 
 bool exactEqual(const ZirnToken& l, const ZirnToken& r) {
@@ -90,6 +92,22 @@ void ExactEqualityOperator::execute(ZirnExecutionContext& ctx) {
 void ExactInequalityOperator::execute(ZirnExecutionContext& ctx) {
   Operands o = popTwo(ctx);
   pushTruth(ctx, !exactEqual(*o.left, *o.right));
+}
+
+bool ZirnOperatorWork::compares(Binary op, const ZirnToken& a, const ZirnToken& b) {
+  switch (op) {
+    case Binary::Equal: return looseEqual(a, b);
+    case Binary::NotEqual: return !looseEqual(a, b);
+    default: break;
+  }
+  const int c = order(a, b);
+  if (c == 2) return false;
+  switch (op) {
+    case Binary::Less: return c < 0;
+    case Binary::LessEq: return c <= 0;
+    case Binary::Greater: return c > 0;
+    default: return c >= 0;
+  }
 }
 
 // The relation of an ordering operator, from the order of its operands.

@@ -24,6 +24,9 @@ ZirnManager::ZirnManager() {
 
 ZirnManager::~ZirnManager() {
   clearAlarms();
+  // A list left running lets go of its context: a literal block's kept copy would hold it.
+  for (auto& item : callStack)
+    if (item.list) item.list->Destructor();
   callStack.clear();
   // Whatever the scripts left in cycles goes with the manager.
   memory->breakAll();
@@ -185,7 +188,23 @@ int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& en
       }
       if (fast > 0) return n + fast;
     }
-    if (!list || !list->_running) {
+    if (!list) {
+      // A loop's step (WHILE, FOREACH), as `_step` takes it.
+      ZirnRef<ZirnToken> holdItem = top.token;
+      Runnable* runnable = top.runnable;
+      if (!runnable->running()) {
+        callStack.pop_back();
+        endRun = false;
+      } else {
+        if (!reported([&] { runnable->_step(); }, currentScript, 0, "_step")) clearCallStack();
+        cleanupCurrentItem();
+        endRun = !runnable->running() && runnable->isOverFlowEvent();
+      }
+      ++n;
+      if (!goOn()) return n;
+      continue;
+    }
+    if (!list->_running) {
       endRun = _step();
       ++n;
       if (!goOn()) return n;
@@ -196,19 +215,33 @@ int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& en
     ZirnRef<ZirnToken> holdList(list);
     ZirnRef<ZirnExecutionContext> holdContext = list->context;
     ZirnExecutionContext* ctx = holdContext.get();
-    const auto& tokens = list->tokenList->tokens;  // the held list holds its array
+    const ZirnOp* code = list->tokenList->code();  // the held list holds its array
     const size_t depthAtEntry = callStack.size();
-    const int64_t size = int64_t(tokens.size());
+    const int64_t size = int64_t(list->tokenList->tokens.size());
     const int64_t stepsAtEntry = n;
 
     // Each pass of this loop is one step of the list, exactly as its own `_step` takes it,
     // without the frame of a full step: the list, its context and tokens stay at hand while
     // the list stays on top. Steps that end the list or meet a request go the full way.
     bool changed = false;  // the top of the call stack is no longer this list
+    // The key is looked at before every step: `looked` is the step count up to which that is
+    // done and found up (the caller looked before the first), `downAt` where it was found
+    // down ahead of a fused run.
+    int64_t looked = n, downAt = -1;
+    // Only a command can end the list or raise a request; the steps of values, names, blocks
+    // and fused runs leave both as they were.
+    bool afterCommand = true;
     while (n < budget) {
-      if (n > stepsAtEntry && esc != 0 && escapeKeyDown(esc)) return n;  // the caller looked before the first
+      if (n == downAt) return n;
+      if (n > looked) {
+        if (esc != 0 && escapeKeyDown(esc)) return n;
+        looked = n;
+      }
       const int64_t next = list->position + 1;
-      if (!list->_running || ctx->anyRequest()) break;
+      if (afterCommand) {
+        if (!list->_running || ctx->anyRequest()) break;
+        afterCommand = false;
+      }
       if (next >= size) {
         // The list's last step: it ends, and the full step's cleanup removes it.
         list->_end();
@@ -218,30 +251,50 @@ int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& en
         changed = true;
         break;
       }
-      ZirnToken* t = tokens[size_t(next)].get();
-      if (!t->isCommand()) {
-        if (t->tokenType() == ZirnConstants::TokenListType) {
-          ++list->position;
-          ++n;
-          if (!reported([&] { ctx->stack->Push(t->clone()); }, currentScript, 0, "_step")) {
-            clearCallStack();
-            return n;
-          }
+      const ZirnOp& op = code[next];
+      // A fused run takes its steps at once where the caller would not have looked at the
+      // key between them; it changes nothing when it cannot, and its tokens then run alone.
+      if (op.fused != ZirnOp::Fused::None && downAt < 0 && n + op.width <= budget) {
+        const int64_t last = n + op.width - 1;  // the count before the run's last step
+        if (esc == 0) looked = std::max(looked, last);
+        for (; looked < last && downAt < 0;)
+          if (escapeKeyDown(esc)) downAt = looked + 1;
+          else ++looked;
+        if (downAt < 0 && ZirnCode::runFused(op, *ctx)) {
+          list->position = next + op.width - 1;
+          n += op.width;
           continue;
         }
+      }
+      ZirnToken* t = op.token;
+      if (op.kind == ZirnOp::Kind::Block) {
+        ++list->position;
+        ++n;
+        if (!reported([&] { ctx->stack->Push(static_cast<ZirnTokenList*>(t)->literalCopy(op.spare)); }, currentScript,
+                      0, "_step")) {
+          clearCallStack();
+          return n;
+        }
+        continue;
+      }
+      if (op.kind == ZirnOp::Kind::Value) {
         // A run of values: nothing between them can change the list, the requests or the
         // stack but the pushes themselves.
         auto& stack = ctx->stack->stack;
         int64_t limit = std::min<int64_t>(budget - n, size - next);
         limit = std::min<int64_t>(limit, int64_t(ZirnTokenStack::kMaxEntries) - int64_t(stack.size()));
         if (limit <= 0) break;  // a full stack: the full step raises the error
+        if (downAt > n) limit = std::min(limit, downAt - n);
         int64_t k = 0;
         for (; k < limit; ++k) {
-          ZirnToken* v = tokens[size_t(next + k)].get();
-          if (v->isCommand() || v->tokenType() == ZirnConstants::TokenListType) break;
+          const ZirnOp& v = code[next + k];
+          if (v.kind != ZirnOp::Kind::Value) break;
           // The first of them was looked at above (or by the caller).
-          if (k > 0 && esc != 0 && escapeKeyDown(esc)) break;
-          stack.emplace_back(v);
+          if (k > 0 && n + k > looked) {
+            if (esc != 0 && escapeKeyDown(esc)) break;
+            looked = n + k;
+          }
+          stack.emplace_back(v.token);
         }
         list->position = next + k - 1;
         n += k;
@@ -250,7 +303,7 @@ int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& en
       list->position = next;
       ++n;
       // A fault of a step is reported and empties the call stack, as in `_step`.
-      const bool name = t->isName();
+      const bool name = op.kind == ZirnOp::Kind::Name;
       if (!reported(
               [&] {
                 try {
@@ -273,6 +326,7 @@ int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& en
       }
       // Copying counts as steps, which the caller adds before the next step.
       if (memory.work >= ZirnMemory::kWorkBytesPerStep) return n;
+      afterCommand = true;
     }
     if (!changed) {
       if (n >= budget) return n;

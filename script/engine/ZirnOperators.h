@@ -43,3 +43,19 @@
   };
 ZIRN_OPERATORS(ZIRN_DECLARE_OPERATOR)
 #undef ZIRN_DECLARE_OPERATOR
+
+class ZirnVariable;
+
+// What the operators do to plain integers and texts, for the step loop's fused runs of a
+// name or literal and an operator: the same code the operators run, without the stack.
+namespace ZirnOperatorWork {
+enum class Binary : uint8_t { Add, Sub, Mul, Div, Mod, Less, LessEq, Greater, GreaterEq, Equal, NotEqual };
+enum class Compound : uint8_t { Add, Sub, Mul, Div, Mod };
+// The integer result of `a b op` for two integers.
+int64_t integers(Binary op, int64_t a, int64_t b);
+// The truth of a comparison of two plain values (texts or integers).
+bool compares(Binary op, const ZirnToken& a, const ZirnToken& b);
+// `var` set to the integer, its `current` value taking it in place when nothing else holds it.
+void setInteger(ZirnVariable& var, const ZirnRef<ZirnToken>& current, int64_t value);
+int64_t compound(Compound op, int64_t current, int64_t operand);
+}  // namespace ZirnOperatorWork

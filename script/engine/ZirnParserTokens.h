@@ -15,10 +15,12 @@ public:
 
   // Pushes the context's variable of this name (made when new), the variable itself.
   void execute(ZirnExecutionContext& context) override { pushInto(context); }
-  void pushInto(ZirnExecutionContext& context) {
+  void pushInto(ZirnExecutionContext& context) { context.stack->Push(variableIn(context)); }
+  // The variable a push would push, found (or made) as the push finds it.
+  ZirnVariable* variableIn(ZirnExecutionContext& context) {
     ZirnVariableStore& store = *context.variableStore;
     if (alwaysLookUp_ || store.serial() != cachedSerial_) lookUp(store);
-    context.stack->Push(cached_);
+    return cached_;
   }
   std::string toString() const override { return name; }
   const char* className() const override { return "VariableToken"; }

@@ -113,4 +113,11 @@ void StringToken::appendInPlace(const std::string& more) {
   }
   data.append(more);
   ZirnMemory::addWork(int64_t(more.size()));
+  if (ascii_ == 1)
+    for (unsigned char c : more)
+      if (c >= 0x80) {
+        ascii_ = -1;
+        break;
+      }
+  if (ascii_ == 0) ascii_ = -1;
 }

@@ -142,7 +142,13 @@ public:
 
   std::string data;  // changed only by appendInPlace
 
+  // Whether the text is known to be plain ASCII (then it has as many characters as bytes):
+  // a length asked again and again of a growing text need not walk it each time.
+  bool knownAscii() const { return ascii_ == 1; }
+  void noteAscii(bool ascii) const { ascii_ = ascii ? 1 : 0; }
+
 private:
+  mutable int8_t ascii_ { -1 };  // -1 unknown
   void count();
   void chargeCapacity(size_t capacity);
   ZirnRef<ZirnMemory> budget_;

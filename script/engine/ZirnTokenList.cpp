@@ -18,6 +18,22 @@ ZirnRef<ZirnToken> ZirnTokenList::clone() const {
   return l;
 }
 
+ZirnRef<ZirnToken> ZirnTokenList::literalCopy(ZirnRef<ZirnToken>& spare) const {
+  auto* s = static_cast<ZirnTokenList*>(spare.get());
+  if (!s || s->refCount() != 1) return spare = clone();
+  // Everything `clone` sets, and what running and ending it left behind.
+  if (s->tokenList != tokenList) s->tokenList = tokenList;
+  if (s->source_ != source_) s->source_ = source_;
+  s->scriptCharacterOffset = scriptCharacterOffset;
+  s->position = -1;
+  if (s->context) s->context = nullptr;
+  s->characterOffsetCompensation = 0;
+  s->_isOverFlowEvent = false;
+  s->_running = false;
+  if (s->finish) s->finish = nullptr;
+  return spare;
+}
+
 const std::string& ZirnTokenList::sourceScript() const {
   static const std::string empty;
   return source_ ? source_->text : empty;
@@ -39,7 +55,7 @@ void ZirnTokenList::execute(ZirnExecutionContext& ctx) {
   if (!m) throw ZirnError("No script manager for this context.", -1);
   if (int64_t(m->callStack.size()) - 1 > 256) throw ZirnError("Max call stack depth of 256 exceeded.", -1);
   reset();
-  m->callStack.push_back(ZirnCallItem(this));
+  m->callStack.emplace_back(this);
 }
 
 ZirnRef<ZirnToken> ZirnTokenList::getNextToken() {

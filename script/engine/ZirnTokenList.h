@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "script/engine/ZirnCode.h"
 #include "script/engine/ZirnCommand.h"
 #include "script/engine/ZirnError.h"
 #include "script/engine/ZirnExecutionContext.h"
@@ -30,7 +31,27 @@ public:
   }
   std::vector<ZirnRef<ZirnToken>> tokens;
 
+  // The flat form the step loop runs, made at the first run (the tokens no longer change
+  // once parsed).
+  const ZirnOp* code() {
+    if (compiledFor_ != tokens.size()) {
+      code_ = ZirnCode::compile(tokens);
+      compiledFor_ = tokens.size();
+      // A counted array counts its flat form too; the next allocation past the limit fails.
+      if (budget_) {
+        const int64_t bytes = int64_t(code_.capacity() * sizeof(ZirnOp));
+        budget_->used += bytes - codeCharged_;
+        charged_ += bytes - codeCharged_;
+        codeCharged_ = bytes;
+      }
+    }
+    return code_.data();
+  }
+
 private:
+  std::vector<ZirnOp> code_;
+  size_t compiledFor_ { 0 };
+  int64_t codeCharged_ { 0 };
   ZirnRef<ZirnMemory> budget_;
   int64_t charged_ { 0 };
 };
@@ -59,6 +80,10 @@ public:
   ~ZirnTokenList() override;
 
   ZirnRef<ZirnToken> clone() const override;
+  // A copy of this literal block as `clone` makes it: the spare kept from the last push when
+  // nothing else holds it any more (no script can tell it from a new one), else a new one
+  // that becomes the spare.
+  ZirnRef<ZirnToken> literalCopy(ZirnRef<ZirnToken>& spare) const;
   std::string toString() const override { return sourceScript(); }
   const char* className() const override { return "ZirnTokenList"; }
 

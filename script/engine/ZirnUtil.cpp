@@ -7,7 +7,7 @@
 
 // Builds the shared small integers; a friend of the token so it may mark them.
 struct ZirnUtil_internal {
-  static constexpr int64_t kLow = -256, kHigh = 1023;
+  static constexpr int64_t kLow = ZirnUtil::kSmallIntegerLow, kHigh = ZirnUtil::kSmallIntegerHigh;
   static ZirnToken* make(int64_t v) {
     auto* t = new IntegerToken(v, int64_t(-1));
     t->markShared();
@@ -44,9 +44,13 @@ ZirnRef<ZirnToken> varToZirnToken(const fw::Variant& value) {
   return zirnMake<IntegerToken>(value.IntegerValue(), int64_t(-1));
 }
 
-ZirnRef<ZirnToken> integerResult(int64_t value) {
-  if (value >= ZirnUtil_internal::kLow && value <= ZirnUtil_internal::kHigh)
-    return ZirnRef<ZirnToken>(ZirnUtil_internal::table()[size_t(value - ZirnUtil_internal::kLow)]);
+ZirnToken* const* smallIntegers = nullptr;
+
+ZirnRef<ZirnToken> integerResultCall(int64_t value) {
+  if (value >= ZirnUtil_internal::kLow && value <= ZirnUtil_internal::kHigh) {
+    smallIntegers = ZirnUtil_internal::table().data();
+    return ZirnRef<ZirnToken>(smallIntegers[size_t(value - ZirnUtil_internal::kLow)]);
+  }
   return zirnMake<IntegerToken>(value, int64_t(-1));
 }
 

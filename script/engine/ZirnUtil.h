@@ -19,7 +19,16 @@ ZirnRef<ZirnToken> varToZirnToken(const fw::Variant& value);
 
 // An integer result of a command. Small values come from a shared cache of immutable
 // tokens (offset -1, never given another): no script can tell them from new ones.
-ZirnRef<ZirnToken> integerResult(int64_t value);
+// The inline form finds the cache once the out-of-line one has made it.
+inline constexpr int64_t kSmallIntegerLow = -256, kSmallIntegerHigh = 1023;
+extern ZirnToken* const* smallIntegers;
+// The same out of line, for hot loops that have no room for the inline form.
+ZirnRef<ZirnToken> integerResultCall(int64_t value);
+inline ZirnRef<ZirnToken> integerResult(int64_t value) {
+  const uint64_t i = uint64_t(value) - uint64_t(kSmallIntegerLow);
+  if (i <= uint64_t(kSmallIntegerHigh - kSmallIntegerLow) && smallIntegers) return ZirnRef<ZirnToken>(smallIntegers[i]);
+  return integerResultCall(value);
+}
 // A text result of a command. Texts over 16 MiB are refused with "Text too long", so a
 // script that keeps doubling a string ends as a script error rather than taking the memory.
 constexpr size_t kMaxTextResult = size_t(16) << 20;

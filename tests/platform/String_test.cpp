@@ -19,6 +19,28 @@ TEST(String, ComparisonIgnoresCaseUnlessAsked) {
   EXPECT_EQ(S::CaseHash()("ÉTÉ"), S::CaseHash()("été"));
 }
 
+// Equality ignoring case says what the ordering says, wherever the letters beyond ASCII
+// stand and whatever byte lengths the texts have.
+TEST(String, EqualityAgreesWithTheOrdering) {
+  const char* pairs[][2] = {
+      {"alice", "bob"}, {"Bob", "bOB"}, {"bob", "bod"}, {"", ""}, {"a", ""}, {"aÄ", "aä"}, {"bÄ", "aä"},
+      {"Äa", "äb"}, {"ÄRGER", "ärgeR"}, {"k", "\u212A"}, {"xk", "x\u212A"}, {"Straße", "STRASSE"}, {"é", "e"},
+  };
+  for (const auto& p : pairs) {
+    EXPECT_EQ(S::Equals(p[0], p[1]), S::Compare(p[0], p[1]) == 0) << p[0] << " / " << p[1];
+    EXPECT_EQ(S::Equals(p[1], p[0]), S::Equals(p[0], p[1])) << p[0] << " / " << p[1];
+  }
+}
+
+// Whether a text holds another is what finding its place says, case ignored or not.
+TEST(String, ContainsAgreesWithFindingThePlace) {
+  const char* pairs[][2] = {{"alice", "a"}, {"bob", "A"}, {"dave", "VE"}, {"", ""}, {"x", ""}, {"", "x"},
+                            {"Straße ÖL", "öl"}, {"añb€c", "B€"}, {"a\xC3" "b", "\xC3"}, {"ab", "abc"}};
+  for (const auto& p : pairs)
+    for (bool exact : {false, true})
+      EXPECT_EQ(S::Contains(p[0], p[1], exact), S::InStr(p[0], p[1], exact) > 0) << p[0] << " / " << p[1] << exact;
+}
+
 TEST(String, CharacterPositionsAreOneBasedAndCountCharacters) {
   const std::string s = "añb€c";  // 5 characters, 8 bytes
   EXPECT_EQ(S::Len(s), 5);

@@ -265,6 +265,10 @@ TEST(ZirnBuiltins, StringCommands) {
       {"\"h\xc3\xa9llo\" 1 2 SUBSTRING", "\"\xc3\xa9l\""},
       {"-12 STRLEN \"\" STRLEN \"\xc3\xa9\xe2\x82\xac\" STRLEN", "3 0 2"},
       {"\"a\xff" "b\" STRLEN", "3"},
+      // A text that grows in place is counted anew once what it gains is not plain ASCII.
+      {"\"\" S = \"ab\" S &= S STRLEN \"\xc3\xa9\" S &= S STRLEN \"c\" S &= S STRLEN \"\xe2\" S &= S STRLEN "
+       "\"\x82\xac\" S &= S STRLEN",
+       "2 3 4 5 5"},
       {"\"abcdefghijklmnopqrst\xc3\xa9xyz\" STRLEN \"abcdefgh\xff\" STRLEN \"abcdefghijklmnop\xe2\x82\" STRLEN", "24 9 18"},
       {"\"abcdefghijklmnopqrst\xc3\xa9xyz\" 20 2 SUBSTRING \"abc\" 2147483647 1 SUBSTRING", "\"\xc3\xa9x\" \"\""},
       {"123 ATOI \"-3.9\" ATOI \"3.9\" ATOI \"abc\" ATOI", "123 -3 3 0"},

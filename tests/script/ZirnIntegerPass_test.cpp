@@ -232,6 +232,23 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "0 I = { I ++ { \"a\" } I 2 % IF } { 1 } WHILE",
       "1 2 3 + + 4 5 NOSUCH 6",
       "{ 1 2 + 3 ] } EXEC",
+      // A name or literal with an operator, taken at once where the operands allow.
+      "\"5\" A = A 2 * A ++ A 0 + \"a\" \"b\" + \"3\" 4 - \"x\" 1 <",
+      "U 1 + Q ++ Q 0 + Z Y = Y 0 + 2 V -= V 0 +",
+      "7 G = G GLOBAL G ++ G 3 + 4 G += G G * H G = H 0 +",
+      "5 R = R R += R R *= R 0 + 5 0 / 5 0 % -9 2 % 9 -2 /",
+      "\"Bob\" W = W \"bOB\" == W \"bo\" != W 2 < 3 W >= [ 1 ] A = A A ==",
+      "CHATSTR \"\" == CHATSTR 1 + 3 CHATSTR = CHATSTR 0 +",
+      "[ 1 ] A = A ++",
+      "{ } F = F 1 + ",
+      "0 R = 1 2 + R += 7 R *= 2 R /= R 0 + \"ab\" \"c\" & R += \"x\" S = 1 2 + S += S R 0 + 9 U %= U 0 +",
+      // A fused run with no room left on the stack: its tokens run alone and meet the limit.
+      "0 I = { I } { I ++ I 100000 < } WHILE",
+      "0 I = { I 1 } { I 1 + I = I 100000 < } WHILE",
+      // A literal block pushed again while an earlier copy is held or running.
+      "3 ARRAY A = 0 I = { { I 10 * } A I PUT I ++ } { I 3 < } WHILE 5 I = A 0 GET EXEC A 2 GET EXEC",
+      "{ N ++ { F EXEC N 10 * M += } N 4 < IF } F = 0 N = 0 M = F EXEC M 0 +",
+      "0 I = { { I 2 % } B = B EXEC POP I ++ } { I 5 < } WHILE B EXEC",
   };
   for (const char* script : scripts) {
     Outcome fast = runScript(script, true), slow = runScript(script, false);
@@ -243,6 +260,8 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
   }
   // The errors name their place in the text, the same either way.
   EXPECT_NE(runScript("[ 1 ] -1 GET", true).events.find("Trace"), std::string::npos);
+  EXPECT_NE(runScript("0 I = { I } { I ++ I 100000 < } WHILE", true).events.find("Stack depth of 15048 exceeded"),
+            std::string::npos);
 }
 
 // The abort key, looked at before every step, stops the run on the same step whether the
@@ -271,7 +290,8 @@ TEST(ZirnIntegerPass, EscapeStopsOnTheSameStepEitherWay) {
     return seen;
   };
   for (const char* script : {"0 I = { I ++ } { 1 } WHILE", "{ 1 2 + POP { 3 POP } 1 IF } { 1 } WHILE",
-                             "{ \"a\" \"b\" == POP } F = { F EXEC 1 POP F EXEC } { 1 } WHILE"}) {
+                             "{ \"a\" \"b\" == POP } F = { F EXEC 1 POP F EXEC } { 1 } WHILE",
+                             "0 I = 0 J = { I J + POP I J < POP 1 J += J ++ I J = } { 1 } WHILE"}) {
     for (int after : {1, 2, 3, 7, 50, 333}) {
       downAfter = after;
       EXPECT_EQ(stepsUntilAbort(script, false), stepsUntilAbort(script, true)) << script << " " << after;

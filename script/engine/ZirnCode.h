@@ -1,0 +1,45 @@
+#pragma once
+// The flat form of a token array that the manager's step loop runs, made at the first run of
+// the array and kept with it: one entry per token, its kind read from the entry rather than
+// from the token, and where a name or literal starts a short run that ends in an operator
+// (`I 4 %`, `R ++`, `2 R +=`, `W "bob" ==`, `X =`), that run as one fused form. A fused
+// form takes all its steps at once when its operands are plain integers or texts, and leaves
+// everything untouched otherwise, so the tokens then run one by one as before.
+#include <cstdint>
+#include <vector>
+
+#include "script/engine/ZirnToken.h"
+
+class ZirnExecutionContext;
+
+struct ZirnOp {
+  enum class Kind : uint8_t { Value, Block, Name, Command };
+  enum class Fused : uint8_t {
+    None,
+    Binary,     // a b op: an integer result or a comparison's truth
+    Step,       // name ++ / name --
+    Compound,   // a name += (and -=, *=, /=, %=) with integers
+    Assign,     // a name =
+    AssignTop,  // name = of the value on the stack
+    CompoundTop,  // name += (and the others) of the integer on the stack
+  };
+  Kind kind { Kind::Value };
+  Fused fused { Fused::None };
+  uint8_t width { 1 };     // the steps (tokens) the fused form stands for
+  uint8_t oper { 0 };      // ZirnOperatorWork::Binary or Compound; for Step 1 (++) or 0 (--)
+  bool aName { false };    // whether `a` is a name token (else a literal)
+  bool bName { false };
+  ZirnToken* token { nullptr };  // this entry's own token (held by the array)
+  ZirnToken* a { nullptr };      // the fused form's operands; the name it writes is `b`
+  ZirnToken* b { nullptr };
+  // For a literal block: the copy pushed last, pushed again once nothing else holds it.
+  mutable ZirnRef<ZirnToken> spare;
+};
+
+namespace ZirnCode {
+// One entry per token of the array.
+std::vector<ZirnOp> compile(const std::vector<ZirnRef<ZirnToken>>& tokens);
+// Takes the fused form's steps in the context and answers true, or answers false having
+// changed nothing (the operands are not what the form covers, or the stack has no room).
+bool runFused(const ZirnOp& op, ZirnExecutionContext& ctx);
+}  // namespace ZirnCode
