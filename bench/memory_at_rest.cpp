@@ -11,7 +11,6 @@
 #include <webkit2/webkit2.h>
 
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -32,6 +31,7 @@
 #include <vector>
 
 #include "tests/app/ProgramRoomMessages.h"
+#include "tests/support/ProcessTree.h"
 #include "tests/support/ProfileEnv.h"
 
 namespace {
@@ -88,21 +88,7 @@ ProcessMemory readProcess(int pid) {
 // The processes whose parent it is.
 std::vector<int> childrenOf(int pid) {
   std::vector<int> out;
-  DIR* d = opendir("/proc");
-  while (dirent* e = d ? readdir(d) : nullptr) {
-    const int c = std::atoi(e->d_name);
-    if (c <= 0) continue;
-    std::ifstream f("/proc/" + std::to_string(c) + "/stat");
-    std::string stat;
-    std::getline(f, stat);
-    const size_t close = stat.rfind(')');
-    int parent = 0;
-    char state = 0;
-    if (close != std::string::npos && std::sscanf(stat.c_str() + close + 2, "%c %d", &state, &parent) == 2 &&
-        parent == pid)
-      out.push_back(c);
-  }
-  if (d) closedir(d);
+  for (const kc_test::ChildProcess& c : kc_test::ChildrenOf(pid)) out.push_back(c.pid);
   return out;
 }
 

@@ -4,14 +4,12 @@
 // the server brings the page back, with that line and those that came while it woke.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramPixels.h"
+#include "tests/support/ProcessTree.h"
 #include "tests/support/XPointer.h"
 
 namespace kc_app_test {
@@ -23,23 +21,10 @@ std::vector<int> WebProcessesUnder(int pid) {
   while (!todo.empty()) {
     const int parent = todo.back();
     todo.pop_back();
-    DIR* d = opendir("/proc");
-    while (dirent* e = d ? readdir(d) : nullptr) {
-      const int c = std::atoi(e->d_name);
-      if (c <= 0) continue;
-      std::ifstream f("/proc/" + std::to_string(c) + "/stat");
-      std::string stat;
-      std::getline(f, stat);
-      const size_t open = stat.find('('), close = stat.rfind(')');
-      int ppid = 0;
-      char state = 0;
-      if (open == std::string::npos || close == std::string::npos ||
-          std::sscanf(stat.c_str() + close + 2, "%c %d", &state, &ppid) != 2 || ppid != parent || state == 'Z')
-        continue;
-      todo.push_back(c);
-      if (stat.compare(open + 1, 9, "WebKitWeb") == 0) found.push_back(c);
+    for (const kc_test::ChildProcess& c : kc_test::ChildrenOf(parent)) {
+      todo.push_back(c.pid);
+      if (c.name.rfind("WebKitWeb", 0) == 0) found.push_back(c.pid);
     }
-    if (d) closedir(d);
   }
   return found;
 }
