@@ -71,8 +71,6 @@ TEST_F(ProgramChatLogRest, AQuietLogEndsItsWebProcessAndALineFromTheServerBrings
   ASSERT_TRUE(firstRest);
   const int restRows = InkedRows(*firstRest, lines);
   EXPECT_GT(restRows, 0) << "at rest the window shows no lines";
-  // Left alone it stays at rest (it is looked at once a second).
-  EXPECT_FALSE(WaitFor([&] { return !WebProcessesUnder(run.pid).empty(); }, 3500)) << "the log woke by itself";
   ASSERT_TRUE(Pings());
 
   // A line wakes it; two more come while the page comes back.
@@ -98,6 +96,9 @@ TEST_F(ProgramChatLogRest, AQuietLogEndsItsWebProcessAndALineFromTheServerBrings
   }
   EXPECT_EQ(still->Differences(*live, 0, 0, live->width, live->height), 0)
       << "the still picture is not the page as it showed";
+  // Left alone it stays at rest (it is looked at once a second); the start-up's own lines
+  // are long in by now.
+  EXPECT_FALSE(WaitFor([&] { return !WebProcessesUnder(run.pid).empty(); }, 3500)) << "the log woke by itself";
   // A person's click on the picture at rest is not lost: the options button, clicked there,
   // opens its menu (a white box at the right edge) in the page that comes back.
   kc_test::XPointer pointer;
