@@ -7,7 +7,6 @@
 #include <string>
 
 #include "core/Globals.h"
-#include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Mouse.h"
 #include "ui/htmllog/ChatLogPrototype.h"
