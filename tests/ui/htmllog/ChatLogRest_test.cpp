@@ -63,6 +63,14 @@ TEST_F(HtmlLogRestTest, APageBroughtBackHasEveryLineAndCallInOrder) {
   EXPECT_TRUE(RunUntil([&] { return log->RestState() == Rest::Resting; }));
   // A script of the page's reader alone brings it back too.
   EXPECT_EQ(Bodies(), "\"before rest|woke it|while waking\"");
+
+  // A user-details bubble shown before a rest is in the page rebuilt after it.
+  room->currentUserStatus = 2;
+  log->RequestUserDetails(*room, 9, "Zed");
+  log->userDetailsTimeoutFired();
+  ASSERT_EQ(Eval("document.querySelectorAll('[data-rid=\"r1\"] .userdetails').length"), "1");
+  EXPECT_TRUE(RunUntil([&] { return log->RestState() == Rest::Resting; }));
+  EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"r1\"] .userdetails').length"), "1");
 }
 
 // Whatever would be lost by rebuilding the page keeps it alive; once that ends, it rests.
