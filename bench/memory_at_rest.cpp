@@ -1,7 +1,8 @@
 // The resident memory of the real program at rest: logged on by a loopback server of its
 // own into one small room, the HTML chat log open as a first start shows it, with the
 // program and every process it started (the web engine's) read from /proc once the sum has
-// settled: each kind of process and the sums, resident, proportional (a shared library
+// settled, after the chat log's quiet time has put its page to rest: each kind of process
+// and the sums, resident, proportional (a shared library
 // counted once) and anonymous, and on standard error each process's largest mappings.
 // Beside it the web engine alone, a plain window with one web view, and the ratio. Goal:
 // 250 MB or less for the whole (the resident sizes summed). Run under Xvfb.
@@ -10,7 +11,6 @@
 #include <webkit2/webkit2.h>
 
 #include <arpa/inet.h>
-#include <dirent.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "tests/app/ProgramRoomMessages.h"
+#include "tests/support/ProcessTree.h"
 #include "tests/support/ProfileEnv.h"
 
 namespace {
@@ -87,21 +88,7 @@ ProcessMemory readProcess(int pid) {
 // The processes whose parent it is.
 std::vector<int> childrenOf(int pid) {
   std::vector<int> out;
-  DIR* d = opendir("/proc");
-  while (dirent* e = d ? readdir(d) : nullptr) {
-    const int c = std::atoi(e->d_name);
-    if (c <= 0) continue;
-    std::ifstream f("/proc/" + std::to_string(c) + "/stat");
-    std::string stat;
-    std::getline(f, stat);
-    const size_t close = stat.rfind(')');
-    int parent = 0;
-    char state = 0;
-    if (close != std::string::npos && std::sscanf(stat.c_str() + close + 2, "%c %d", &state, &parent) == 2 &&
-        parent == pid)
-      out.push_back(c);
-  }
-  if (d) closedir(d);
+  for (const kc_test::ChildProcess& c : kc_test::ChildrenOf(pid)) out.push_back(c.pid);
   return out;
 }
 
@@ -137,24 +124,50 @@ void reportWhere(const std::vector<ProcessMemory>& tree) {
   }
 }
 
-// The tree of the process once at rest: the web engine's processes up, 10 s since the
-// start (the program gives freed memory back at rest every few seconds) and the sum grown
-// less than 1 % over the last 3 s; at most 60 s in all.
-std::vector<ProcessMemory> treeAtRest(int pid) {
+bool isWebProcess(const ProcessMemory& p) { return p.name.find("WebProces") != std::string::npos; }
+
+// The tree of the process once at rest: up for at least minSeconds (the program gives freed
+// memory back at rest every few seconds, and its chat log rests after a quiet time), the
+// web engine's processes as wanted (up, or the page's gone: the log at rest), and the sum
+// grown less than 1 % over the last 3 s; at most 60 s past minSeconds.
+std::vector<ProcessMemory> treeAtRest(int pid, int minSeconds, bool pageGone) {
   std::vector<ProcessMemory> tree;
   int64_t steadySince = 0, last = 0;
-  for (int tick = 0; tick < 240; ++tick) {
+  const int minTicks = minSeconds * 4;
+  for (int tick = 0; tick < minTicks + 240; ++tick) {
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
     tree = readTree(pid);
     const int64_t total = residentSum(tree);
-    if (tree.size() < 3 || total > last + last / 100) {
+    const bool web = std::any_of(tree.begin(), tree.end(), isWebProcess);
+    if ((pageGone ? web : tree.size() < 3) || total > last + last / 100) {
       last = total;
       steadySince = tick;
-    } else if (tick >= 40 && tick - steadySince >= 12) {
+    } else if (tick >= minTicks && tick - steadySince >= 12) {
       break;
     }
   }
   return tree;
+}
+
+// The pointer to the screen's bottom right corner, off every window, as a user's pointer
+// rests elsewhere: a pointer over the chat log keeps its page awake.
+void parkPointer() {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (gtk_init_check(nullptr, nullptr)) {
+      GdkDisplay* display = gdk_display_get_default();
+      GdkScreen* screen = gdk_display_get_default_screen(display);
+      GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+      GdkRectangle area {};
+      gdk_monitor_get_geometry(gdk_display_get_primary_monitor(display) ? gdk_display_get_primary_monitor(display)
+                                                                        : gdk_display_get_monitor(display, 0),
+                               &area);
+      gdk_device_warp(pointer, screen, area.x + area.width - 1, area.y + area.height - 1);
+      gdk_display_flush(display);
+    }
+    _exit(0);
+  }
+  if (pid > 0) waitpid(pid, nullptr, 0);
 }
 
 // The counters of one tree, named from prefix: per kind of process (the web engine's by
@@ -248,7 +261,7 @@ void BM_ResidentMemoryInARoomWithTheChatLog(benchmark::State& state) {
     int64_t bareTotal = 0;
     const fs::path bareProfile = fs::temp_directory_path() / ("kc-bench-rest-bare-" + std::to_string(getpid()));
     if (const pid_t bare = startBareWebView(bareProfile); bare > 0) {
-      const std::vector<ProcessMemory> bareTree = treeAtRest(bare);
+      const std::vector<ProcessMemory> bareTree = treeAtRest(bare, 10, false);
       bareTotal = count(state, "bare_", bareTree);
       reportWhere(bareTree);
       kill(bare, SIGTERM);
@@ -282,6 +295,7 @@ void BM_ResidentMemoryInARoomWithTheChatLog(benchmark::State& state) {
     envp.push_back(nullptr);
     std::string arg0 = program.string(), address = "keldar://testbed.invalid:" + port + "/1";
     char* argv[] = { arg0.data(), address.data(), nullptr };
+    parkPointer();
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
@@ -291,7 +305,8 @@ void BM_ResidentMemoryInARoomWithTheChatLog(benchmark::State& state) {
     if (spawned != 0) {
       state.SkipWithError("the program did not start");
     } else {
-      const std::vector<ProcessMemory> tree = treeAtRest(pid);
+      // The chat log's quiet time (30 s) and its settling after it.
+      const std::vector<ProcessMemory> tree = treeAtRest(pid, 40, true);
       const int64_t total = count(state, "", tree);
       reportWhere(tree);
       kill(pid, SIGTERM);

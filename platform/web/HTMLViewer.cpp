@@ -2,8 +2,10 @@
 
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "platform/draw/Picture.h"
 #include "platform/loop/Loop.h"
 
 namespace fw {
@@ -150,8 +152,35 @@ void HTMLViewer::LoadPage(const std::string& html, const std::string& baseURL) {
 }
 
 void HTMLViewer::ExecuteJavaScript(const std::string& script) {
+  if (held_) {
+    heldScripts_.emplace_back(script, EvalDone());
+    if (heldScripts_.size() == 1 && OnScriptHeld) OnScriptHeld(*this);
+    return;
+  }
+  ExecuteJavaScriptAhead(script);
+}
+
+void HTMLViewer::ExecuteJavaScriptAhead(const std::string& script) {
   webkit_web_view_evaluate_javascript(V(widget()), script.c_str(), gssize(script.size()), nullptr, nullptr, nullptr,
                                       nullptr, nullptr);
+}
+
+void HTMLViewer::HoldScripts() { held_ = true; }
+
+void HTMLViewer::ReleaseScripts() {
+  held_ = false;
+  // A call answered now may hold the viewer again: what it did not reach waits on.
+  std::vector<std::pair<std::string, EvalDone>> due;
+  due.swap(heldScripts_);
+  for (size_t i = 0; i < due.size(); ++i) {
+    if (held_) {
+      heldScripts_.insert(heldScripts_.begin(), std::make_move_iterator(due.begin() + long(i)),
+                          std::make_move_iterator(due.end()));
+      return;
+    }
+    if (due[i].second) run(due[i].first, std::move(due[i].second));
+    else ExecuteJavaScriptAhead(due[i].first);
+  }
 }
 
 namespace {
@@ -178,8 +207,75 @@ void evalFinished(GObject* source, GAsyncResult* result, gpointer data) {
 
 void HTMLViewer::EvaluateJavaScript(const std::string& script,
                                     std::function<void(const std::string&, const std::string&)> done) {
+  if (!done) done = [](const std::string&, const std::string&) {};
+  if (held_) {
+    heldScripts_.emplace_back(script, std::move(done));
+    if (heldScripts_.size() == 1 && OnScriptHeld) OnScriptHeld(*this);
+    return;
+  }
+  run(script, std::move(done));
+}
+
+void HTMLViewer::run(const std::string& script, EvalDone done) {
   webkit_web_view_evaluate_javascript(V(widget()), script.c_str(), gssize(script.size()), nullptr, nullptr, nullptr,
                                       evalFinished, new EvalCall{std::move(done)});
+}
+
+namespace {
+struct SnapshotCall {
+  std::function<void(std::shared_ptr<Picture>)> done;
+  int width = 0, height = 0;
+};
+void snapshotFinished(GObject* source, GAsyncResult* result, gpointer data) {
+  std::unique_ptr<SnapshotCall> call(static_cast<SnapshotCall*>(data));
+  GError* error = nullptr;
+  cairo_surface_t* shot = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  if (error) g_error_free(error);
+  std::shared_ptr<Picture> picture;
+  if (shot && cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS && call->width > 0 && call->height > 0) {
+    // Drawn at the widget's size into plain pixels, whatever surface and scale the engine gave.
+    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, call->width, call->height);
+    cairo_t* cr = cairo_create(img);
+    double sx = 1, sy = 1;
+    if (cairo_surface_get_type(shot) == CAIRO_SURFACE_TYPE_IMAGE) {
+      cairo_surface_get_device_scale(shot, &sx, &sy);
+      const int w = cairo_image_surface_get_width(shot), h = cairo_image_surface_get_height(shot);
+      if (w > 0 && h > 0) cairo_scale(cr, double(call->width) * sx / w, double(call->height) * sy / h);
+    }
+    cairo_set_source_surface(cr, shot, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(img);
+    picture = Picture::New(call->width, call->height);
+    uint32_t* out = picture->PixelsForOverwrite();
+    const unsigned char* base = cairo_image_surface_get_data(img);
+    const int stride = cairo_image_surface_get_stride(img);
+    for (int y = 0; y < call->height; ++y) {
+      const auto* row = reinterpret_cast<const uint32_t*>(base + size_t(y) * size_t(stride));
+      for (int x = 0; x < call->width; ++x) {
+        const uint32_t p = row[x], a = p >> 24;
+        if (a == 255 || a == 0) {
+          out[size_t(y) * size_t(call->width) + size_t(x)] = p;
+          continue;
+        }
+        auto straight = [&](int shift) { return std::min<uint32_t>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a); };
+        out[size_t(y) * size_t(call->width) + size_t(x)] =
+            (a << 24) | (straight(16) << 16) | (straight(8) << 8) | straight(0);
+      }
+    }
+    cairo_surface_destroy(img);
+  }
+  if (shot) cairo_surface_destroy(shot);
+  Guarded([&] { call->done(picture); });
+}
+}  // namespace
+
+void HTMLViewer::SnapshotVisible(std::function<void(std::shared_ptr<Picture>)> done) {
+  auto* call = new SnapshotCall { std::move(done), gtk_widget_get_allocated_width(GTK_WIDGET(widget())),
+                                  gtk_widget_get_allocated_height(GTK_WIDGET(widget())) };
+  webkit_web_view_get_snapshot(V(widget()), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+                               snapshotFinished, call);
 }
 
 void HTMLViewer::SetPageClipboardWrite(bool on) {

@@ -5,10 +5,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gui/Control.h"
 
 namespace fw {
+
+class Picture;
 
 // A page's request for a permission, kept alive until it is answered. Answered once:
 // later Allow or Deny calls do nothing. One dropped unanswered is denied.
@@ -52,6 +55,17 @@ public:
   // Runs script text and hands its value back as JSON text, or an error message.
   void EvaluateJavaScript(const std::string& script,
                           std::function<void(const std::string& json, const std::string& error)> done);
+  // While held, ExecuteJavaScript and EvaluateJavaScript calls wait, in order, for
+  // ReleaseScripts (an owner that ended the page's process brings the page back first);
+  // the first call that waits raises OnScriptHeld.
+  void HoldScripts();
+  void ReleaseScripts();
+  bool ScriptsHeld() const { return held_; }
+  // Runs now, ahead of any held calls: the owner refilling the page that came back.
+  void ExecuteJavaScriptAhead(const std::string& script);
+  std::function<void(HTMLViewer&)> OnScriptHeld;
+  // A picture of the page's visible area as it shows, or nullptr when there is none.
+  void SnapshotVisible(std::function<void(std::shared_ptr<Picture>)> done);
   // Whether the page may write the clipboard.
   void SetPageClipboardWrite(bool on);
   // Draws the page in software, with no GPU compositing: a page of text then keeps no
@@ -118,6 +132,13 @@ public:
   std::function<void(HTMLViewer&, const std::string&)> OnDocumentBegin, OnDocumentComplete, OnTitleChanged;
 
   struct Glue;
+
+private:
+  using EvalDone = std::function<void(const std::string& json, const std::string& error)>;
+  void run(const std::string& script, EvalDone done);
+  bool held_ { false };
+  // Held calls in order; an empty done is a call that wants no answer.
+  std::vector<std::pair<std::string, EvalDone>> heldScripts_;
 };
 
 }  // namespace fw

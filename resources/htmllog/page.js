@@ -98,6 +98,15 @@
     if (b) b.classList.toggle('show', !atBottom());
   }
   window.jumpToBottom = function () { scrollBottom(); updateJumpBtn(); };
+  // Whether the page may be put away and rebuilt later from the host's lines without the
+  // reader losing anything: at the bottom, following, no find bar, menu, selection or
+  // pending bubble.
+  window.restReady = function () {
+    var shown = function (id) { var e = $(id); return !!e && (e.style.display === 'block' || e.classList.contains('show')); };
+    var sel = window.getSelection ? window.getSelection() : null;
+    return atBottom() && !gPaused && !shown('findbar') && !shown('ctxmenu') && !shown('textctxmenu') &&
+      !window.__udPendingBubble && !(sel && !sel.isCollapsed);
+  };
 
   // A full room division loses its oldest lines; a hidden one is trimmed without scrolling.
   function trim(s) { while (s.childNodes.length > MAXNODES) s.removeChild(s.firstChild); }

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "platform/draw/Picture.h"
 #include "tests/platform/GuiTestSupport.h"
 
 namespace {
@@ -69,6 +70,54 @@ TEST_F(ViewerTest, PermissionRequestsAreRefusedUnlessTheProgramAllows) {
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return v->Title().rfind("refused", 0) == 0; }, 30000)) << v->Title();
   EXPECT_EQ(v->Title(), "refused 1");  // PERMISSION_DENIED
   EXPECT_EQ(kinds, (std::vector<std::string> {"geolocation"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Held calls wait while the page is away (its process ended), bring it back through
+// OnScriptHeld, then run in the order they were made, after what the owner runs ahead.
+TEST_F(ViewerTest, HeldScriptsWaitForTheNewPageAndRunInOrderAfterTheRefill) {
+  bool complete = false;
+  v->OnDocumentComplete = [&](fw::HTMLViewer&, const std::string&) { complete = true; };
+  const std::string page = "<html><body><script>window.calls=[];</script>page</body></html>";
+  v->LoadPage(page, "http://127.0.0.1/");
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return complete; }, 30000));
+  // A still picture of what shows: the viewer's size, a white page with dark text.
+  std::shared_ptr<fw::Picture> shot;
+  bool shotDone = false;
+  v->SnapshotVisible([&](std::shared_ptr<fw::Picture> p) {
+    shot = p;
+    shotDone = true;
+  });
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return shotDone; }, 30000));
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->Width(), 320);
+  EXPECT_EQ(shot->Height(), 240);
+  EXPECT_EQ(shot->Pixels()[320 * 200 + 300], 0xFFFFFFFFu);
+
+  int wanted = 0;
+  v->OnScriptHeld = [&](fw::HTMLViewer&) { ++wanted; };
+  v->HoldScripts();
+  v->TerminateWebProcess();
+  v->ExecuteJavaScript("calls.push('first');");
+  std::string answer = "unanswered";
+  v->EvaluateJavaScript("calls.push('second'); calls.join(',')",
+                        [&](const std::string& json, const std::string&) { answer = json; });
+  v->ExecuteJavaScript("calls.push('third');");
+  EXPECT_EQ(wanted, 1) << "the first waiting call asks for the page once";
+  complete = false;
+  v->LoadPage(page, "http://127.0.0.1/");
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return complete; }, 30000));
+  v->ExecuteJavaScriptAhead("calls.push('refill');");
+  v->ReleaseScripts();
+  EXPECT_FALSE(v->ScriptsHeld());
+  std::string all;
+  v->EvaluateJavaScript("calls.join(',')", [&](const std::string& json, const std::string&) { all = json; });
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !all.empty(); }, 30000));
+  EXPECT_EQ(answer, "\"refill,first,second\"");
+  EXPECT_EQ(all, "\"refill,first,second,third\"");
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ void ChatLogPrototype::ApplyTitleBar() {
   LayoutGrip();
   mApplyingGeometry = false;
   mQuietUntil = fw::Microseconds() + 500000;
+  NoteActivity();  // the viewer moved: a page at rest comes back rather than a picture out of place
   if (!mDocEverLoaded) {
     Globals::DebugLogCat(Globals::UI,
                          "[HTMLLOG] ApplyTitleBar: no document yet for the menu mark (not loaded); the page carries it",

@@ -264,6 +264,7 @@ ChatLogPrototype::~ChatLogPrototype() {
   mFollow.SetRunMode(fw::Timer::Mode::Off);
   mLoadWatchdog.SetRunMode(fw::Timer::Mode::Off);
   mPendingDetailsTimer.SetRunMode(fw::Timer::Mode::Off);
+  mRestTimer.SetRunMode(fw::Timer::Mode::Off);
 }
 
 void ChatLogPrototype::KeepGeometry() {
@@ -282,6 +283,7 @@ void ChatLogPrototype::Event_Moved() {
 
 void ChatLogPrototype::Event_Resized() {
   fw::Window::Event_Resized();
+  NoteActivity();
   KeepGeometry();
 }
 
@@ -388,17 +390,28 @@ void ChatLogPrototype::replay(RoomEntry& e) {
 // ---------------------------------------------------------------- host to page
 
 void ChatLogPrototype::ExecJS(const std::string& script) {
+  NoteActivity();
+  if (!mDocEverLoaded && mRest != Rest::Awake && mViewer) {
+    // The page is away at rest or on its way back: the call waits, in order, in the viewer.
+    if (!script.empty()) mViewer->ExecuteJavaScript(script);
+    return;
+  }
   if (!mDocEverLoaded || !mViewer) {
     mPendingScript.clear();  // the buffer replays them once there is a page
     return;
   }
+  // The page just came back: its refill goes ahead of the calls that waited for it.
+  const auto run = [this](const std::string& text) {
+    if (mViewer->ScriptsHeld()) mViewer->ExecuteJavaScriptAhead(text);
+    else mViewer->ExecuteJavaScript(text);
+  };
   if (mPendingScript.empty()) {
-    mViewer->ExecuteJavaScript(script);
+    run(script);
     return;
   }
   std::string all = std::move(mPendingScript);
   mPendingScript.clear();
-  mViewer->ExecuteJavaScript(all + script);
+  run(all + script);
 }
 
 void ChatLogPrototype::FlushPendingScript() {
@@ -410,6 +423,11 @@ void ChatLogPrototype::FlushPendingScript() {
 }
 
 void ChatLogPrototype::execAppend(TheRoom& room, const std::string& call) {
+  if (!mDocEverLoaded && mRest != Rest::Awake) {
+    // In the buffer already: the page that comes back replays it, in its place.
+    NoteActivity();
+    return;
+  }
   if (room.ReceivingMessages() && mDocEverLoaded && mViewer) {
     // Each in its own guard, as separate scripts would be: one failing line stops no other.
     mPendingScript += "try{" + call + "}catch(e){}\n";
@@ -629,6 +647,16 @@ void ChatLogPrototype::viewer_DocumentComplete(const std::string& url) {
   if (!r && services.ShownRoom) r = services.ShownRoom();
   if (r) SwitchToRoom(*r);
   mAutoReplayPending = false;
+  if (mRest == Rest::Waking) {
+    // Refilled: the calls that waited run now, in order; the still picture goes once the
+    // page has drawn a frame.
+    // It rested at the bottom, so it comes back there, once laid out.
+    mViewer->ReleaseScripts();
+    mViewer->ExecuteJavaScript(
+        "try{jumpToBottom();}catch(e){}" + takeStillClick() +
+        "requestAnimationFrame(function(){try{jumpToBottom();}catch(e){}"
+        "requestAnimationFrame(function(){goCmd('page-drawn');});});");
+  }
 }
 
 // ---------------------------------------------------------------- page to host
@@ -713,6 +741,8 @@ void ChatLogPrototype::dispatchInternalCmd(const std::string& command) {
     }
   } else if (fw::String::Equals(command, "next-tab") || fw::String::Equals(command, "prev-tab")) {
     if (services.SelectTab) services.SelectTab(fw::String::Equals(command, "next-tab"));
+  } else if (fw::String::Equals(command, "page-drawn")) {
+    wokenPageDrawn();
   } else if (fw::String::Equals(command, "toggle-titlebar")) {
     if (services.ToggleTitleBar) services.ToggleTitleBar();
   } else if (fw::String::Equals(command, "open-archive")) {
@@ -729,6 +759,7 @@ std::shared_ptr<ChatLogPrototype> ChatLogPrototypeInstance() {
   if (!w) {
     w = std::make_shared<ChatLogPrototype>();
     w->services = ChatLogPrototypeServices();
+    if (w->services.RestAfter) w->SetRestAfter(w->services.RestAfter());
   }
   return w;
 }

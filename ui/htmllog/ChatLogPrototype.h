@@ -129,11 +129,28 @@ public:
     // Where the page file goes: a private folder of ours, then the fallback.
     std::function<std::string()> PrivateFolder, FallbackFolder;
     std::function<int64_t()> Ticks;  // empty: the loop's tick count
+    std::function<int64_t()> RestAfter;  // the quiet time before the page rests (ms); empty: never
   } services;
+
+  // ---- rest: after a quiet time the page's web process ends and a still picture of the
+  // page stands in its place; any activity brings the page back, rebuilt from the buffers.
+  // Quiet means: no line, no page call, the pointer outside the window, the window not
+  // focused, no user-details request, and the page at its bottom with nothing open.
+  // 0 (the default) never rests.
+  void SetRestAfter(int64_t milliseconds);
+  int64_t RestAfter() const { return mRestAfterMs; }
+  enum class Rest { Awake, Probing, Resting, Waking };
+  Rest RestState() const { return mRest; }
+  // How often a rest was weighed once the quiet time had passed (tests wait on it).
+  int64_t RestQuestions() const { return mRestQuestions; }
+  // Brings a resting page back (and counts as activity while awake).
+  void NoteActivity();
 
   bool Event_CancelClose(bool appQuitting) override;
   void Event_Moved() override;
   void Event_Resized() override;
+  void Event_Activate() override;
+  void Event_Deactivate() override;
 
 private:
   struct RoomEntry {
@@ -189,6 +206,22 @@ private:
   TheRoom* mVerifyRoom = nullptr;
   std::map<std::string, std::string> mPendingDetailsData;  // flags as "1"
   fw::Timer mPendingDetailsTimer;
+
+  void restTick();
+  bool quietNow();
+  void goToRest(const std::shared_ptr<fw::Picture>& still);
+  void wake();
+  void wokenPageDrawn();
+  // The page script that gives the page back the click made on its picture, if any.
+  std::string takeStillClick();
+  int64_t mStillClickX = -1, mStillClickY = -1;
+  Rest mRest = Rest::Awake;
+  int64_t mRestAfterMs = 0, mRestQuestions = 0;
+  double mLastActivity = 0, mWokenAt = 0;  // microseconds
+  bool mWindowActive = false;
+  fw::Timer mRestTimer;
+  std::shared_ptr<fw::Canvas> mStill;
+  std::shared_ptr<const void> mLife = std::make_shared<int>(0);
 };
 
 // The window's single instance, made hidden on first use.

@@ -279,10 +279,13 @@ void ChatLogPrototype::renderUserDetailsBubble() {
   if (regcode.empty()) regcode = "Guest";
   const bool verified = value("verified") == "1", unverified = value("unverified") == "1";
   if (unverified && !verified) software = software.empty() ? "unverified" : software + ", unverified";
-  ExecJS("try{" +
-         PageCall("appendUserDetails", {getRid(mPendingDetailsRoom), RawTime(), name, value("rank"), value("ip"),
-                                        value("room"), value("zcode"), software, verified ? "1" : ""}) +
-         "}catch(e){}");
+  // Kept in the room's buffer like a line, so that a page rebuilt later (after a rest) still
+  // shows it in its place.
+  const std::string call =
+      PageCall("appendUserDetails", {getRid(mPendingDetailsRoom), RawTime(), name, value("rank"), value("ip"),
+                                     value("room"), value("zcode"), software, verified ? "1" : ""});
+  bufferAppend(*mPendingDetailsRoom, call);
+  execAppend(*mPendingDetailsRoom, call);
   const std::string entry = Strings::userdetails_title() + ": " + name + "\n  " + Strings::lbl_rank() + ": " +
                             value("rank") + "\n  IP: " + value("ip") + "\n  " + Strings::lbl_room() + ": " +
                             value("room") + "\n  " + Strings::lbl_regcode() + ": " + regcode + "\n  " +

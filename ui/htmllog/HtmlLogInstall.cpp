@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include "core/Globals.h"
 #include "platform/files/SpecialFolder.h"
 #include "room/TheRoom.h"
@@ -47,6 +49,17 @@ std::string fallbackFolder() {
   return data ? data.Child("HTML Log").NativePath() : std::string();
 }
 
+// Half a minute of quiet before the page rests: longer than a pause in a conversation or a
+// glance away, short enough that a program left alone soon sheds the page's web process.
+// KELDARCHAT_CHATLOG_REST_MS sets another (0: never), for tests and for measuring.
+int64_t restAfter() {
+  const std::string set = fw::EnvironmentVariable("KELDARCHAT_CHATLOG_REST_MS");
+  if (set.empty()) return 30000;
+  char* end = nullptr;
+  const long long ms = std::strtoll(set.c_str(), &end, 10);
+  return end && *end == '\0' && ms >= 0 ? int64_t(ms) : 30000;
+}
+
 }  // namespace
 
 void InstallHtmlChatLog() {
@@ -55,4 +68,5 @@ void InstallHtmlChatLog() {
   s.ShownRoom = shownRoom;
   s.PrivateFolder = privateFolder;
   s.FallbackFolder = fallbackFolder;
+  s.RestAfter = restAfter;
 }
