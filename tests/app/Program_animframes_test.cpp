@@ -94,6 +94,9 @@ TEST_F(ProgramAnimTurn, ADraggedTextTurnsWithTheFramesIntoTheSavedProp) {
 
   const auto before = x.Grab(*editor);
   ASSERT_TRUE(before);
+  // A click that lands while the editor still draws its buttons can be lost: they are
+  // first left to settle (the preview beside them keeps playing).
+  ASSERT_TRUE(SteadyImage(x, *editor, {340, 20, before->width, 70}, 30000)) << "the editor's buttons kept changing";
   ASSERT_TRUE(x.Click(*editor, 356 + 31, 32 + 11)) << "+ Text";
   // The new layer's text "Text" at the preview's centre (the preview lies at 10, 10).
   const auto textAt = [&](int cx, int cy) {
@@ -105,7 +108,7 @@ TEST_F(ProgramAnimTurn, ADraggedTextTurnsWithTheFramesIntoTheSavedProp) {
         if (Near(img->At(10 + px, 10 + y), 0xFF000000u)) ++dark;
     return dark;
   };
-  ASSERT_TRUE(WaitFor([&] { return textAt(110, 110) > 10; }, 15000)) << "no text layer on the preview";
+  ASSERT_TRUE(WaitFor([&] { return textAt(110, 110) > 10; }, 30000)) << "no text layer on the preview";
 
   // Dragged by the mouse to (60, 160) of the preview.
   ASSERT_TRUE(pointer.Drag(*editor, 10 + 110, 10 + 110, 10 + 60, 10 + 160));
