@@ -237,6 +237,9 @@ void ChatLogPrototype::loadWatchdogFired() {
                          kError);
     DumpLogDiagnostics("watchdog ran out of retries");
     mLoadRetries = 0;
+    // A page woken from rest that will not load gives up as a first load does: the still
+    // picture goes and the calls that waited for the page are no longer held.
+    if (mRest == Rest::Waking) wokenPageDrawn();
     return;
   }
   ++mLoadRetries;

@@ -41,6 +41,19 @@ protected:
   }
 };
 
+// A woken page that never loads (the watchdog out of its retries) leaves the rest for
+// good, as a first load that fails does: no calls stay held behind it.
+TEST_F(HtmlLogRestTest, AWokenPageThatNeverLoadsHoldsNothingBack) {
+  room->logmsg("before rest", fw::Color());
+  log->SetRestAfter(200);
+  ASSERT_TRUE(RunUntil([&] { return log->RestState() == Rest::Resting; })) << "the quiet log never rested";
+  room->logmsg("woke it", fw::Color());
+  ASSERT_EQ(log->RestState(), Rest::Waking);
+  for (int i = 0; i < 3; ++i) log->loadWatchdogFired();
+  EXPECT_EQ(log->RestState(), Rest::Awake);
+  EXPECT_FALSE(log->viewer()->ScriptsHeld());
+}
+
 // Lines that come while the page is away, a page call between them and a reader's script
 // all reach the page that comes back, once each and in the order they were made.
 TEST_F(HtmlLogRestTest, APageBroughtBackHasEveryLineAndCallInOrder) {
