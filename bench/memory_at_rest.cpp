@@ -85,23 +85,10 @@ ProcessMemory readProcess(int pid) {
   return m;
 }
 
-// The processes whose parent it is.
-std::vector<int> childrenOf(int pid) {
-  std::vector<int> out;
-  for (const kc_test::ChildProcess& c : kc_test::ChildrenOf(pid)) out.push_back(c.pid);
-  return out;
-}
-
 // The process and all below it, the process first.
 std::vector<ProcessMemory> readTree(int pid) {
   std::vector<ProcessMemory> out { readProcess(pid) };
-  std::vector<int> todo = childrenOf(pid);
-  while (!todo.empty()) {
-    const int c = todo.back();
-    todo.pop_back();
-    out.push_back(readProcess(c));
-    for (int g : childrenOf(c)) todo.push_back(g);
-  }
+  for (const kc_test::ChildProcess& c : kc_test::DescendantsOf(pid)) out.push_back(readProcess(c.pid));
   return out;
 }
 

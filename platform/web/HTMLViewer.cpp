@@ -2,9 +2,9 @@
 
 #include <webkit2/webkit2.h>
 
-#include <algorithm>
 #include <memory>
 
+#include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/loop/Loop.h"
 
@@ -233,11 +233,13 @@ void snapshotFinished(GObject* source, GAsyncResult* result, gpointer data) {
   if (error) g_error_free(error);
   std::shared_ptr<Picture> picture;
   if (shot && cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS && call->width > 0 && call->height > 0) {
-    // Drawn at the widget's size into plain pixels, whatever surface and scale the engine gave.
-    cairo_surface_t* img = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, call->width, call->height);
-    cairo_t* cr = cairo_create(img);
-    double sx = 1, sy = 1;
+    // Drawn at the widget's size into the picture, whatever surface and scale the engine gave.
+    picture = Picture::New(call->width, call->height);
+    std::shared_ptr<Graphics> g = picture->Graphics();
+    auto* cr = static_cast<cairo_t*>(g->NativeContext());
+    cairo_save(cr);
     if (cairo_surface_get_type(shot) == CAIRO_SURFACE_TYPE_IMAGE) {
+      double sx = 1, sy = 1;
       cairo_surface_get_device_scale(shot, &sx, &sy);
       const int w = cairo_image_surface_get_width(shot), h = cairo_image_surface_get_height(shot);
       if (w > 0 && h > 0) cairo_scale(cr, double(call->width) * sx / w, double(call->height) * sy / h);
@@ -245,26 +247,7 @@ void snapshotFinished(GObject* source, GAsyncResult* result, gpointer data) {
     cairo_set_source_surface(cr, shot, 0, 0);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(img);
-    picture = Picture::New(call->width, call->height);
-    uint32_t* out = picture->PixelsForOverwrite();
-    const unsigned char* base = cairo_image_surface_get_data(img);
-    const int stride = cairo_image_surface_get_stride(img);
-    for (int y = 0; y < call->height; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(base + size_t(y) * size_t(stride));
-      for (int x = 0; x < call->width; ++x) {
-        const uint32_t p = row[x], a = p >> 24;
-        if (a == 255 || a == 0) {
-          out[size_t(y) * size_t(call->width) + size_t(x)] = p;
-          continue;
-        }
-        auto straight = [&](int shift) { return std::min<uint32_t>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a); };
-        out[size_t(y) * size_t(call->width) + size_t(x)] =
-            (a << 24) | (straight(16) << 16) | (straight(8) << 8) | straight(0);
-      }
-    }
-    cairo_surface_destroy(img);
+    cairo_restore(cr);
   }
   if (shot) cairo_surface_destroy(shot);
   Guarded([&] { call->done(picture); });

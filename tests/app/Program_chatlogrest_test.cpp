@@ -17,15 +17,9 @@ namespace {
 
 // The web engine's page processes among pid's descendants.
 std::vector<int> WebProcessesUnder(int pid) {
-  std::vector<int> found, todo { pid };
-  while (!todo.empty()) {
-    const int parent = todo.back();
-    todo.pop_back();
-    for (const kc_test::ChildProcess& c : kc_test::ChildrenOf(parent)) {
-      todo.push_back(c.pid);
-      if (c.name.rfind("WebKitWeb", 0) == 0) found.push_back(c.pid);
-    }
-  }
+  std::vector<int> found;
+  for (const kc_test::ChildProcess& c : kc_test::DescendantsOf(pid))
+    if (c.name.rfind("WebKitWeb", 0) == 0) found.push_back(c.pid);
   return found;
 }
 

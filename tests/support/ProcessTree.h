@@ -38,4 +38,16 @@ inline std::vector<ChildProcess> ChildrenOf(int pid) {
   return out;
 }
 
+// Every live process below pid: its children, theirs, and so on.
+inline std::vector<ChildProcess> DescendantsOf(int pid) {
+  std::vector<ChildProcess> out, todo = ChildrenOf(pid);
+  while (!todo.empty()) {
+    const ChildProcess c = todo.back();
+    todo.pop_back();
+    out.push_back(c);
+    for (const ChildProcess& g : ChildrenOf(c.pid)) todo.push_back(g);
+  }
+  return out;
+}
+
 }  // namespace kc_test

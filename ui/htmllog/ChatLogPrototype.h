@@ -221,7 +221,6 @@ private:
   bool mWindowActive = false;
   fw::Timer mRestTimer;
   std::shared_ptr<fw::Canvas> mStill;
-  std::shared_ptr<const void> mLife = std::make_shared<int>(0);
 };
 
 // The window's single instance, made hidden on first use.

@@ -100,7 +100,7 @@ void ChatLogPrototype::restTick() {
   // The page decides whether it can be rebuilt as it stands; a reader scrolled up keeps it.
   mRest = Rest::Probing;
   const double asked = now;
-  std::weak_ptr<const void> life = mLife;
+  std::weak_ptr<fw::Window> life = weak_from_this();
   mViewer->EvaluateJavaScript("window.restReady&&window.restReady()", [this, life, asked](const std::string& json,
                                                                                             const std::string&) {
     if (life.expired()) return;
