@@ -16,6 +16,18 @@ namespace fw::String {
 int Compare(std::string_view a, std::string_view b, bool caseSensitive = false);
 bool Equals(std::string_view a, std::string_view b, bool caseSensitive = false);
 std::string CaseFold(std::string_view s);  // the key under which case-blind texts meet
+// Equals without case sensitivity for texts the caller knows to be plain ASCII, where
+// folding is only the 26 letters: no walk to find that out, no folded copies.
+inline bool EqualsAscii(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x == y) continue;
+    // Letters of either case differ by 0x20 alone, and only letters fold.
+    if ((x ^ y) != 0x20 || static_cast<unsigned char>((x | 0x20) - 'a') > 'z' - 'a') return false;
+  }
+  return true;
+}
 
 // For std::map / std::unordered_map keyed by text without regard to case.
 struct CaseLess {

@@ -41,8 +41,22 @@ bool hasLetter(std::string_view s) {
   return false;
 }
 
+// Short texts (a name, a word of a line): a plain walk costs less than setting up the wider
+// search below. Only ASCII bytes of the text can match, and each is a character boundary.
+Found findShortAsciiNoCase(std::string_view s, std::string_view find, size_t from) {
+  const unsigned char first = lowerAscii(find[0]);
+  for (size_t i = from, last = s.size() - find.size(); i <= last; ++i) {
+    if (lowerAscii(s[i]) != first) continue;
+    size_t k = 1;
+    while (k < find.size() && lowerAscii(s[i + k]) == lowerAscii(find[k])) ++k;
+    if (k == find.size()) return {i, find.size()};
+  }
+  return {};
+}
+
 Found findAsciiNoCase(std::string_view s, std::string_view find, size_t from) {
-  if (find.size() > s.size()) return {};
+  if (find.size() > s.size() || from > s.size() - find.size()) return {};
+  if (s.size() - from <= 16) return findShortAsciiNoCase(s, find, from);
   // Without letters, ignoring case changes nothing: the library's byte search serves.
   if (!hasLetter(find)) {
     size_t pos = s.find(find, from);

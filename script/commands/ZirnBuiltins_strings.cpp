@@ -81,7 +81,7 @@ void SUBSTRCommand::execute(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> partToken = popTextToken(ctx);
   ZirnRef<ZirnToken> textToken = popTextToken(ctx);
   const std::string &part = textOf(partToken), &text = textOf(textToken);
-  ctx.stack->Push(ZirnUtil::integerResult(!part.empty() && fw::String::Contains(text, part) ? 1 : 0));
+  ctx.stack->Push(ZirnUtil::integerResult(ZirnUtil::holdsText(text, part) ? 1 : 0));
 }
 
 void STRINDEXCommand::execute(ZirnExecutionContext& ctx) {

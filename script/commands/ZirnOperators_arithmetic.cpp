@@ -1,7 +1,5 @@
-// Arithmetic, concatenation, increment and the assignment operators. Integer sums,
-// differences and products wrap around: they are computed in unsigned 64-bit arithmetic,
-// where wrapping is defined (a signed overflow would be undefined behaviour). The most
-// negative integer divided by -1 gives itself, remainder 0, instead of trapping.
+// Arithmetic, concatenation, increment and the assignment operators. The integer work is
+// the fused forms' own (ZirnOperators.h), so the two always agree.
 #include <cstdint>
 
 #include "script/engine/ZirnError.h"
@@ -16,33 +14,12 @@ using ZirnConstants::StringType;
 using ZirnConstants::TokenType;
 using ZirnConstants::VariableType;
 
-enum class Op { Add, Sub, Mul, Div, Mod };
+using Op = ZirnOperatorWork::Binary;
+using ZirnOperatorWork::setInteger;
 
-int64_t compute(Op op, int64_t a, int64_t b) {
-  const uint64_t ua = uint64_t(a), ub = uint64_t(b);
-  switch (op) {
-    case Op::Add: return int64_t(ua + ub);
-    case Op::Sub: return int64_t(ua - ub);
-    case Op::Mul: return int64_t(ua * ub);
-    case Op::Div:
-      if (b == 0) return 0;
-      if (a == INT64_MIN && b == -1) return INT64_MIN;
-      return a / b;
-    case Op::Mod:
-      if (b == 0 || b == -1) return 0;
-      return a % b;
-  }
-  return 0;
-}
+int64_t compute(Op op, int64_t a, int64_t b) { return ZirnOperatorWork::integers(op, a, b); }
 
 ZirnRef<ZirnToken> popValue(ZirnTokenStack& s) { return s.popValue(); }
-
-// Sets the variable to an integer; its current value (`current`, read by the caller) takes
-// it in place when nothing else holds it.
-void setInteger(ZirnVariable& var, const ZirnRef<ZirnToken>& current, int64_t value) {
-  if (!var._globalized && var._value == current && IntegerToken::replaceInPlace(current, value)) return;
-  var.setValue(ZirnUtil::integerResult(value));
-}
 
 void binaryInteger(ZirnExecutionContext& ctx, Op op) {
   ZirnTokenStack& s = *ctx.stack;
@@ -150,19 +127,6 @@ void SubtractionAssignmentOperator::execute(ZirnExecutionContext& ctx) { compoun
 void MultiplicationAssignmentOperator::execute(ZirnExecutionContext& ctx) { compoundAssign(ctx, Op::Mul); }
 void DivisionAssignmentOperator::execute(ZirnExecutionContext& ctx) { compoundAssign(ctx, Op::Div); }
 void ModuloAssignmentOperator::execute(ZirnExecutionContext& ctx) { compoundAssign(ctx, Op::Mod); }
-
-int64_t ZirnOperatorWork::integers(Binary op, int64_t a, int64_t b) {
-  static constexpr Op kOps[] = {Op::Add, Op::Sub, Op::Mul, Op::Div, Op::Mod};
-  return compute(kOps[size_t(op)], a, b);
-}
-
-int64_t ZirnOperatorWork::compound(Compound op, int64_t current, int64_t operand) {
-  return integers(Binary(op), current, operand);
-}
-
-void ZirnOperatorWork::setInteger(ZirnVariable& var, const ZirnRef<ZirnToken>& current, int64_t value) {
-  ::setInteger(var, current, value);
-}
 
 void ConcatAssignmentOperator::execute(ZirnExecutionContext& ctx) {
   ZirnTokenStack& s = *ctx.stack;

@@ -12,6 +12,8 @@ namespace {
 
 using Binary = ZirnOperatorWork::Binary;
 using Compound = ZirnOperatorWork::Compound;
+// A compound operator's work is that of the arithmetic operator of the same number.
+static_assert(uint8_t(Compound::Mod) == uint8_t(Binary::Mod));
 using ZirnConstants::IntegerType;
 using ZirnConstants::StringType;
 
@@ -23,7 +25,7 @@ bool isLiteral(const ZirnToken* t) {
 bool isOperand(const ZirnToken* t) { return isName(t) || isLiteral(t); }
 
 // The operator a command token is, by its class.
-enum class Form : uint8_t { Other, Binary, Compound, Increment, Decrement, Assign };
+enum class Form : uint8_t { Other, Binary, Compound, Increment, Decrement, Assign, Contains };
 struct OperatorForm {
   Form form;
   uint8_t oper;
@@ -52,6 +54,7 @@ OperatorForm formOf(const ZirnToken* t) {
       {"UnaryIncrementOperator", {Form::Increment, 1}},
       {"UnaryDecrementOperator", {Form::Decrement, 0}},
       {"AssignOperator", {Form::Assign, 0}},
+      {"SUBSTRCommand", {Form::Contains, 0}},
   };
   if (!t->isCommand() || t->isName()) return {Form::Other, 0};
   const char* name = t->className();
@@ -64,33 +67,203 @@ ZirnVariable* variableOf(ZirnToken* name, ZirnExecutionContext& ctx) {
   return static_cast<VariableToken*>(name)->variableIn(ctx);
 }
 
-// What the variable reads as, without making the fresh 0 an unset one reads as (null then).
-// False for a chain of links too long to follow here.
-[[gnu::always_inline]] inline bool peek(const ZirnVariable* v, const ZirnToken*& value) {
+// What an unset variable reads as.
+const IntegerToken kZero(int64_t(0), int64_t(-1));
+
+// What a variable linked to a global reads as, without making the fresh 0 an unset one
+// reads as (kZero then). False for a chain of links too long to follow here.
+[[gnu::noinline]] bool linkedValue(const ZirnVariable* v, const ZirnToken*& value) {
   for (int links = 0; v->_globalized; ++links) {
     if (links == 8) return false;
     v = v->_globalVariable.get();
   }
   value = v->_value.get();
+  if (!value) value = &kZero;
   return true;
 }
 
-// What an unset variable reads as.
-const IntegerToken kZero(int64_t(0), int64_t(-1));
-
-// The value an operand of a fused form reads as: a literal itself, a name its variable's.
-[[gnu::always_inline]] inline bool operandValue(ZirnToken* t, bool name, ZirnVariable* var, const ZirnToken*& value) {
-  if (!name) {
+// The value an operand of a fused form reads as: a literal itself (`var` null), a name its
+// variable's.
+[[gnu::always_inline]] inline bool operandValue(const ZirnToken* t, const ZirnVariable* var, const ZirnToken*& value) {
+  if (!var) {
     value = t;
     return true;
   }
-  if (!peek(var, value)) return false;
+  if (var->_globalized) [[unlikely]]
+    return linkedValue(var, value);
+  value = var->_value.get();
   if (!value) value = &kZero;
   return true;
 }
 
 bool roomFor(ZirnExecutionContext& ctx, size_t pushes) {
   return ctx.stack->stack.size() + pushes <= ZirnTokenStack::kMaxEntries;
+}
+
+// Pushes an integer result; a shared small one without a temporary reference.
+[[gnu::always_inline]] inline void pushInteger(ZirnStackEntries& stack, int64_t value) {
+  const uint64_t i = uint64_t(value) - uint64_t(ZirnUtil::kSmallIntegerLow);
+  if (i <= uint64_t(ZirnUtil::kSmallIntegerHigh - ZirnUtil::kSmallIntegerLow) && ZirnUtil::smallIntegers) [[likely]]
+    stack.emplace_back(ZirnUtil::smallIntegers[i]);
+  else
+    stack.emplace_back(ZirnUtil::integerResultCall(value));
+}
+
+int64_t integerOf(const ZirnToken* t) { return static_cast<const IntegerToken*>(t)->data; }
+
+// `a b op` of two integers; a comparison gives its truth as 1 or 0, as the comparisons of
+// two integers do.
+[[gnu::always_inline]] inline int64_t integerBinary(Binary b, int64_t x, int64_t y) {
+  switch (b) {
+    case Binary::Less: return x < y;
+    case Binary::LessEq: return x <= y;
+    case Binary::Greater: return x > y;
+    case Binary::GreaterEq: return x >= y;
+    case Binary::Equal: return x == y;
+    case Binary::NotEqual: return x != y;
+    default: return ZirnOperatorWork::integers(b, x, y);
+  }
+}
+
+// Whether the text is plain ASCII, noted on the token once a short text has been looked at:
+// the operands of a loop's text tests are mostly the same tokens pass after pass. Long
+// texts are left to the general helpers, which walk them anyway.
+bool asciiText(const StringToken& t) {
+  if (t.knownAscii()) return true;
+  if (t.data.size() > 64) return false;
+  for (unsigned char c : t.data)
+    if (c >= 0x80) return false;
+  t.noteAscii(true);
+  return true;
+}
+
+// Loose equality of two texts (letter case ignored), without the general folding when both
+// are plain ASCII.
+bool textsEqual(const StringToken& l, const StringToken& r) {
+  if (!asciiText(l) || !asciiText(r)) return fw::String::Equals(l.data, r.data);
+  return fw::String::EqualsAscii(l.data, r.data);
+}
+
+// The general forms: names linked to globals, values that need the operators' conversions.
+[[gnu::noinline]] bool binaryText(Binary b, const ZirnToken* l, const ZirnToken* r, ZirnStackEntries& stack) {
+  // Texts take part only in comparisons (a sum of texts joins them).
+  if (b <= Binary::Mod) return false;
+  bool truth;
+  if ((b == Binary::Equal || b == Binary::NotEqual) && l->tokenType() == StringType && r->tokenType() == StringType) {
+    truth = textsEqual(*static_cast<const StringToken*>(l), *static_cast<const StringToken*>(r)) == (b == Binary::Equal);
+  } else {
+    if ((l->tokenType() != IntegerType && l->tokenType() != StringType) ||
+        (r->tokenType() != IntegerType && r->tokenType() != StringType))
+      return false;
+    truth = ZirnOperatorWork::compares(b, *l, *r);
+  }
+  pushInteger(stack, truth ? 1 : 0);
+  return true;
+}
+
+[[gnu::noinline]] bool setLinkedInteger(ZirnVariable& var, Binary op, int64_t by) {
+  ZirnRef<ZirnToken> current = var.value();
+  if (current->tokenType() != IntegerType) return false;
+  ZirnOperatorWork::setInteger(var, current, ZirnOperatorWork::integers(op, integerOf(current.get()), by));
+  return true;
+}
+
+// `var` set to `var by op` (unset reads as 0); false, changing nothing, when it holds no
+// integer.
+[[gnu::always_inline]] inline bool updateInteger(ZirnVariable& var, Binary op, int64_t by) {
+  if (var._globalized) [[unlikely]]
+    return setLinkedInteger(var, op, by);
+  const ZirnToken* current = var._value.get();
+  if (!current) current = &kZero;
+  if (current->tokenType() != IntegerType) return false;
+  ZirnOperatorWork::setPlainInteger(var, ZirnOperatorWork::integers(op, integerOf(current), by));
+  return true;
+}
+
+// The values of a two-operand form's operands, where the stack has room for their pushes.
+[[gnu::always_inline]] inline bool twoOperands(const ZirnOp& op, ZirnExecutionContext& ctx, const ZirnToken*& l,
+                                               const ZirnToken*& r) {
+  if (!roomFor(ctx, 2)) return false;
+  // Names are found in the order their pushes would find them.
+  const ZirnVariable* va = op.aName ? variableOf(op.a, ctx) : nullptr;
+  const ZirnVariable* vb = op.bName ? variableOf(op.b, ctx) : nullptr;
+  return operandValue(op.a, va, l) && operandValue(op.b, vb, r);
+}
+
+// Each fused form, its common case (integers, unlinked variables) inline and without a change
+// of reference counts. Kept apart so that each has only the registers it needs.
+[[gnu::noinline]] bool binary(const ZirnOp& op, ZirnExecutionContext& ctx) {
+  auto& stack = ctx.stack->stack;
+  const ZirnToken *l, *r;
+  if (!twoOperands(op, ctx, l, r)) return false;
+  const Binary b = Binary(op.oper);
+  if (l->tokenType() == IntegerType && r->tokenType() == IntegerType) [[likely]] {
+    pushInteger(stack, integerBinary(b, integerOf(l), integerOf(r)));
+    return true;
+  }
+  return binaryText(b, l, r, stack);
+}
+
+[[gnu::noinline]] bool stepName(const ZirnOp& op, ZirnExecutionContext& ctx) {
+  if (!roomFor(ctx, 1)) return false;
+  return updateInteger(*variableOf(op.b, ctx), Binary::Add, op.oper ? 1 : -1);
+}
+
+[[gnu::noinline]] bool compoundName(const ZirnOp& op, ZirnExecutionContext& ctx) {
+  if (!roomFor(ctx, 2)) return false;
+  const ZirnVariable* va = op.aName ? variableOf(op.a, ctx) : nullptr;
+  ZirnVariable* var = variableOf(op.b, ctx);
+  const ZirnToken* operand;
+  if (!operandValue(op.a, va, operand) || operand->tokenType() != IntegerType) return false;
+  // The operand is read before the variable changes: it may be the variable's value itself.
+  return updateInteger(*var, Binary(op.oper), integerOf(operand));
+}
+
+[[gnu::noinline]] bool assign(const ZirnOp& op, ZirnExecutionContext& ctx) {
+  if (!roomFor(ctx, 2)) return false;
+  ZirnVariable* va = op.aName ? variableOf(op.a, ctx) : nullptr;
+  ZirnVariable* var = variableOf(op.b, ctx);
+  var->setValue(va ? va->value() : ZirnRef<ZirnToken>(op.a));
+  return true;
+}
+
+[[gnu::noinline]] bool compoundTop(const ZirnOp& op, ZirnExecutionContext& ctx) {
+  auto& stack = ctx.stack->stack;
+  if (!roomFor(ctx, 1) || stack.empty()) return false;
+  const ZirnToken* operand = stack.back().get();
+  if (!operand || operand->tokenType() != IntegerType) return false;
+  const int64_t by = integerOf(operand);
+  ZirnVariable* var = variableOf(op.b, ctx);
+  const ZirnToken* current;
+  if (!operandValue(nullptr, var, current) || current->tokenType() != IntegerType) return false;
+  // The operand goes before the variable is set: it may be the value itself, and it must
+  // not count as a holder of it.
+  stack.pop_back();
+  return updateInteger(*var, Binary(op.oper), by);
+}
+
+// SUBSTR of two texts: whether the first holds the second, as the command answers.
+[[gnu::noinline]] bool contains(const ZirnOp& op, ZirnExecutionContext& ctx) {
+  auto& stack = ctx.stack->stack;
+  const ZirnToken *text, *part;
+  if (!twoOperands(op, ctx, text, part)) return false;
+  if (text->tokenType() != StringType || part->tokenType() != StringType) return false;
+  pushInteger(stack, ZirnUtil::holdsText(static_cast<const StringToken*>(text)->data,
+                                          static_cast<const StringToken*>(part)->data));
+  return true;
+}
+
+[[gnu::noinline]] bool assignTop(const ZirnOp& op, ZirnExecutionContext& ctx) {
+  auto& stack = ctx.stack->stack;
+  if (!roomFor(ctx, 1) || stack.empty()) return false;
+  ZirnVariable* var = variableOf(op.b, ctx);
+  ZirnRef<ZirnToken> value = std::move(stack.back());
+  stack.pop_back();
+  if (!value) return true;
+  // Only a variable reads as something other than itself.
+  if (value->tokenType() == ZirnConstants::VariableType) value = value->dereference();
+  var->setValue(std::move(value));
+  return true;
 }
 
 }  // namespace
@@ -113,8 +286,10 @@ std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tok
     if (u && w && isOperand(u)) {
       const OperatorForm f = formOf(w);
       const bool named = isName(u);
-      if (f.form == Form::Binary || (named && (f.form == Form::Compound || f.form == Form::Assign))) {
+      if (f.form == Form::Binary || f.form == Form::Contains ||
+          (named && (f.form == Form::Compound || f.form == Form::Assign))) {
         op.fused = f.form == Form::Binary     ? ZirnOp::Fused::Binary
+                   : f.form == Form::Contains ? ZirnOp::Fused::Contains
                    : f.form == Form::Compound ? ZirnOp::Fused::Compound
                                               : ZirnOp::Fused::Assign;
         op.width = 3;
@@ -143,97 +318,15 @@ std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tok
 }
 
 bool ZirnCode::runFused(const ZirnOp& op, ZirnExecutionContext& ctx) {
-  auto& stack = ctx.stack->stack;
   switch (op.fused) {
     case ZirnOp::Fused::None: return false;
-    case ZirnOp::Fused::Binary: {
-      if (!roomFor(ctx, 2)) return false;
-      // Names are found in the order their pushes would find them.
-      ZirnVariable* va = op.aName ? variableOf(op.a, ctx) : nullptr;
-      ZirnVariable* vb = op.bName ? variableOf(op.b, ctx) : nullptr;
-      const ZirnToken *l, *r;
-      if (!operandValue(op.a, op.aName, va, l) || !operandValue(op.b, op.bName, vb, r)) return false;
-      const Binary b = Binary(op.oper);
-      if (l->tokenType() == IntegerType && r->tokenType() == IntegerType) {
-        const int64_t x = static_cast<const IntegerToken*>(l)->data, y = static_cast<const IntegerToken*>(r)->data;
-        int64_t result;
-        switch (b) {
-          // Two integers compare as numbers, as the comparisons compare them.
-          case Binary::Less: result = x < y; break;
-          case Binary::LessEq: result = x <= y; break;
-          case Binary::Greater: result = x > y; break;
-          case Binary::GreaterEq: result = x >= y; break;
-          case Binary::Equal: result = x == y; break;
-          case Binary::NotEqual: result = x != y; break;
-          default: result = ZirnOperatorWork::integers(b, x, y); break;
-        }
-        stack.emplace_back(ZirnUtil::integerResult(result));
-        return true;
-      }
-      // Texts take part only in comparisons (a sum of texts joins them).
-      if (b <= Binary::Mod) return false;
-      if ((b == Binary::Equal || b == Binary::NotEqual) && l->tokenType() == StringType && r->tokenType() == StringType) {
-        const bool same = fw::String::Equals(static_cast<const StringToken*>(l)->data, static_cast<const StringToken*>(r)->data);
-        stack.emplace_back(ZirnUtil::integerResult(same == (b == Binary::Equal) ? 1 : 0));
-        return true;
-      }
-      if ((l->tokenType() != IntegerType && l->tokenType() != StringType) ||
-          (r->tokenType() != IntegerType && r->tokenType() != StringType))
-        return false;
-      stack.emplace_back(ZirnUtil::integerResult(ZirnOperatorWork::compares(b, *l, *r) ? 1 : 0));
-      return true;
-    }
-    case ZirnOp::Fused::Step: {
-      if (!roomFor(ctx, 1)) return false;
-      ZirnVariable* var = variableOf(op.b, ctx);
-      ZirnRef<ZirnToken> value = var->value();
-      if (value->tokenType() != IntegerType) return false;
-      const int64_t v = static_cast<const IntegerToken*>(value.get())->data;
-      ZirnOperatorWork::setInteger(*var, value, ZirnOperatorWork::integers(Binary::Add, v, op.oper ? 1 : -1));
-      return true;
-    }
-    case ZirnOp::Fused::Compound: {
-      if (!roomFor(ctx, 2)) return false;
-      ZirnVariable* va = op.aName ? variableOf(op.a, ctx) : nullptr;
-      ZirnVariable* var = variableOf(op.b, ctx);
-      const ZirnToken* operand;
-      if (!operandValue(op.a, op.aName, va, operand) || operand->tokenType() != IntegerType) return false;
-      const int64_t by = static_cast<const IntegerToken*>(operand)->data;
-      ZirnRef<ZirnToken> current = var->value();
-      if (current->tokenType() != IntegerType) return false;
-      const int64_t v = static_cast<const IntegerToken*>(current.get())->data;
-      ZirnOperatorWork::setInteger(*var, current, ZirnOperatorWork::compound(Compound(op.oper), v, by));
-      return true;
-    }
-    case ZirnOp::Fused::Assign: {
-      if (!roomFor(ctx, 2)) return false;
-      ZirnVariable* va = op.aName ? variableOf(op.a, ctx) : nullptr;
-      ZirnVariable* var = variableOf(op.b, ctx);
-      var->setValue(va ? va->value() : ZirnRef<ZirnToken>(op.a));
-      return true;
-    }
-    case ZirnOp::Fused::CompoundTop: {
-      if (!roomFor(ctx, 1) || stack.empty()) return false;
-      const ZirnToken* operand = stack.back().get();
-      if (!operand || operand->tokenType() != IntegerType) return false;
-      const int64_t by = static_cast<const IntegerToken*>(operand)->data;
-      ZirnVariable* var = variableOf(op.b, ctx);
-      ZirnRef<ZirnToken> current = var->value();
-      if (current->tokenType() != IntegerType) return false;
-      // The operand goes before the variable is set: it may be the value itself.
-      stack.pop_back();
-      const int64_t v = static_cast<const IntegerToken*>(current.get())->data;
-      ZirnOperatorWork::setInteger(*var, current, ZirnOperatorWork::compound(Compound(op.oper), v, by));
-      return true;
-    }
-    case ZirnOp::Fused::AssignTop: {
-      if (!roomFor(ctx, 1) || stack.empty()) return false;
-      ZirnVariable* var = variableOf(op.b, ctx);
-      ZirnRef<ZirnToken> value = std::move(stack.back());
-      stack.pop_back();
-      if (value) var->setValue(value->dereference());
-      return true;
-    }
+    case ZirnOp::Fused::Binary: return binary(op, ctx);
+    case ZirnOp::Fused::Step: return stepName(op, ctx);
+    case ZirnOp::Fused::Compound: return compoundName(op, ctx);
+    case ZirnOp::Fused::Assign: return assign(op, ctx);
+    case ZirnOp::Fused::AssignTop: return assignTop(op, ctx);
+    case ZirnOp::Fused::CompoundTop: return compoundTop(op, ctx);
+    case ZirnOp::Fused::Contains: return contains(op, ctx);
   }
   return false;
 }

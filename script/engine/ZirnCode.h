@@ -2,7 +2,8 @@
 // The flat form of a token array that the manager's step loop runs, made at the first run of
 // the array and kept with it: one entry per token, its kind read from the entry rather than
 // from the token, and where a name or literal starts a short run that ends in an operator
-// (`I 4 %`, `R ++`, `2 R +=`, `W "bob" ==`, `X =`), that run as one fused form. A fused
+// (`I 4 %`, `R ++`, `2 R +=`, `W "bob" ==`, `X =`) or in SUBSTR (`W "a" SUBSTR`), that run
+// as one fused form. A fused
 // form takes all its steps at once when its operands are plain integers or texts, and leaves
 // everything untouched otherwise, so the tokens then run one by one as before.
 #include <cstdint>
@@ -22,6 +23,7 @@ struct ZirnOp {
     Assign,     // a name =
     AssignTop,  // name = of the value on the stack
     CompoundTop,  // name += (and the others) of the integer on the stack
+    Contains,   // a b SUBSTR with two texts
   };
   Kind kind { Kind::Value };
   Fused fused { Fused::None };

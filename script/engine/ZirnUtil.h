@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/String.h"
 #include "platform/base/Variant.h"
 #include "script/engine/ZirnToken.h"
 
@@ -40,5 +41,11 @@ std::string arraySizeError(int64_t count);
 // The texts of the two tokens joined; "Text too long" before anything is copied when the
 // result would pass the limit above.
 std::string joinedText(const ZirnToken& left, const ZirnToken& right);
+
+// SUBSTR's answer: whether the text holds the part, letter case ignored; an empty part is
+// held by no text.
+inline bool holdsText(std::string_view text, std::string_view part) {
+  return !part.empty() && fw::String::Contains(text, part);
+}
 
 }  // namespace ZirnUtil

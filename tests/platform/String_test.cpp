@@ -41,6 +41,38 @@ TEST(String, ContainsAgreesWithFindingThePlace) {
       EXPECT_EQ(S::Contains(p[0], p[1], exact), S::InStr(p[0], p[1], exact) > 0) << p[0] << " / " << p[1] << exact;
 }
 
+// Short texts are searched by a plain walk, longer ones by the wider search: a part finds the
+// same place either way, from the start or from within the text.
+TEST(String, ShortAndLongTextsAreSearchedAlike) {
+  const struct {
+    const char* text;
+    const char* part;
+    int64_t at;  // 1-based, 0 for absent
+  } cases[] = {
+      {"alice", "A", 1},       {"carol", "a", 2},         {"bob", "a", 0},          {"dave", "VE", 3},
+      {"Bob", "bOB", 1},       {"bo", "bob", 0},          {"x@y", "`", 0},          {"a[b", "{", 0},
+      {"0123456789abcdef", "F", 16}, {"0123456789abcdefg", "G", 17}, {"a\xC3\xA4" "b", "B", 3}, {"\xC3\x84" "a", "a", 2},
+      {"aab", "ab", 2},        {"abab", "bab", 2},        {"12.5", ".5", 3},        {"a-b", "-B", 2},
+  };
+  const std::string pad(20, '#');
+  for (const auto& c : cases) {
+    EXPECT_EQ(S::InStr(c.text, c.part), c.at) << c.text << " / " << c.part;
+    EXPECT_EQ(S::Contains(c.text, c.part), c.at > 0) << c.text << " / " << c.part;
+    EXPECT_EQ(S::InStr(pad + c.text, c.part), c.at ? c.at + 20 : 0) << c.text << " / " << c.part;
+    EXPECT_EQ(S::InStr(21, pad + c.text, c.part), c.at ? c.at + 20 : 0) << c.text << " / " << c.part;
+  }
+}
+
+// The ASCII-only comparison folds letters alone: bytes 0x20 apart that are no letters differ.
+TEST(String, AsciiEqualityFoldsOnlyLetters) {
+  const char* pairs[][2] = {{"bob", "BOB"}, {"bob", "bod"}, {"@", "`"}, {"[", "{"}, {"]", "}"}, {"^", "~"},
+                            {"0", "\x10"}, {"", ""}, {"a", ""}, {"Zz", "zZ"}, {"a b", "A B"}, {"a\tb", "A)B"}};
+  for (const auto& p : pairs) {
+    EXPECT_EQ(S::EqualsAscii(p[0], p[1]), S::Equals(p[0], p[1])) << p[0] << " / " << p[1];
+    EXPECT_EQ(S::EqualsAscii(p[1], p[0]), S::Equals(p[0], p[1])) << p[0] << " / " << p[1];
+  }
+}
+
 TEST(String, CharacterPositionsAreOneBasedAndCountCharacters) {
   const std::string s = "añb€c";  // 5 characters, 8 bytes
   EXPECT_EQ(S::Len(s), 5);

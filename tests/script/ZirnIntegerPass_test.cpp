@@ -242,8 +242,18 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "[ 1 ] A = A ++",
       "{ } F = F 1 + ",
       "0 R = 1 2 + R += 7 R *= 2 R /= R 0 + \"ab\" \"c\" & R += \"x\" S = 1 2 + S += S R 0 + 9 U %= U 0 +",
+      // SUBSTR of names and literals: two texts at once; numbers, unset, global and
+      // self-referencing names, containers and a changing text as tokens.
+      "\"Carol\" W = W \"A\" SUBSTR W \"ol\" SUBSTR W \"x\" SUBSTR W \"\" SUBSTR \"\" W SUBSTR W W SUBSTR",
+      "12345 N = N 23 SUBSTR N \"5\" SUBSTR U \"0\" SUBSTR U U SUBSTR \"abc\" Q SUBSTR 1234 \"23\" SUBSTR",
+      "\"Grüße aus Köln\" W = W \"KÖ\" SUBSTR W \"e a\" SUBSTR W \"ÜSSE\" SUBSTR W \"longer than the text is\" SUBSTR",
+      "\"xyz\" G = G GLOBAL G \"Y\" SUBSTR G G SUBSTR \"Y\" G = \"xyz\" G SUBSTR",
+      "\"ab\" S = 0 I = 0 R = { S \"ba\" SUBSTR R += \"b\" S &= I ++ } { I 5 < } WHILE R 0 +",
+      "[ \"a\" ] A = A \"a\" SUBSTR",
+      "\"a\" \"a\" SUBSTR NEWHASH \"a\" SUBSTR",
       // A fused run with no room left on the stack: its tokens run alone and meet the limit.
       "0 I = { I } { I ++ I 100000 < } WHILE",
+      "0 I = { \"ab\" \"a\" SUBSTR } { I ++ I 100000 < } WHILE",
       "0 I = { I 1 } { I 1 + I = I 100000 < } WHILE",
       // A literal block pushed again while an earlier copy is held or running.
       "3 ARRAY A = 0 I = { { I 10 * } A I PUT I ++ } { I 3 < } WHILE 5 I = A 0 GET EXEC A 2 GET EXEC",
