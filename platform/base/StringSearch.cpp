@@ -45,6 +45,7 @@ bool hasLetter(std::string_view s) {
 // search below. Only ASCII bytes of the text can match, and each is a character boundary.
 Found findShortAsciiNoCase(std::string_view s, std::string_view find, size_t from) {
   const unsigned char first = lowerAscii(find[0]);
+  if (find.size() > s.size() - from) return {};
   for (size_t i = from, last = s.size() - find.size(); i <= last; ++i) {
     if (lowerAscii(s[i]) != first) continue;
     size_t k = 1;
@@ -55,8 +56,7 @@ Found findShortAsciiNoCase(std::string_view s, std::string_view find, size_t fro
 }
 
 Found findAsciiNoCase(std::string_view s, std::string_view find, size_t from) {
-  if (find.size() > s.size() || from > s.size() - find.size()) return {};
-  if (s.size() - from <= 16) return findShortAsciiNoCase(s, find, from);
+  if (find.size() > s.size()) return {};
   // Without letters, ignoring case changes nothing: the library's byte search serves.
   if (!hasLetter(find)) {
     size_t pos = s.find(find, from);
@@ -113,15 +113,26 @@ size_t CharOffset(std::string_view s, int64_t n, size_t from) {
   return i;
 }
 
-Found Find(std::string_view s, std::string_view find, size_t from, bool caseSensitive) {
-  if (from > s.size()) return {};
-  if (find.empty()) return {from, 0};
+namespace {
+
+// Everything but a short text searched without regard to case, kept out of line so that the
+// short search needs no more than a few registers.
+[[gnu::noinline]] Found findGeneral(std::string_view s, std::string_view find, size_t from, bool caseSensitive) {
   if (caseSensitive) {
     // Any UTF-8 match of whole characters starts on a boundary, so the byte search holds.
     size_t pos = s.find(find, from);
     return pos == std::string_view::npos ? Found{} : Found{pos, find.size()};
   }
   return isAscii(find) ? findAsciiNoCase(s, find, from) : findFolded(s, find, from);
+}
+
+}  // namespace
+
+Found Find(std::string_view s, std::string_view find, size_t from, bool caseSensitive) {
+  if (from > s.size()) return {};
+  if (find.empty()) return {from, 0};
+  if (!caseSensitive && s.size() - from <= 16 && isAscii(find)) return findShortAsciiNoCase(s, find, from);
+  return findGeneral(s, find, from, caseSensitive);
 }
 
 }  // namespace fw::String::detail

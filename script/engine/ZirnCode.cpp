@@ -1,6 +1,7 @@
 #include "script/engine/ZirnCode.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "platform/base/String.h"
 #include "script/engine/ZirnExecutionContext.h"
@@ -180,22 +181,26 @@ bool textsEqual(const StringToken& l, const StringToken& r) {
   return true;
 }
 
-// The values of a two-operand form's operands, where the stack has room for their pushes.
+// The values of a two-operand form's operands (`A`, `B`: whether each is a name), where the
+// stack has room for their pushes.
+template <bool A, bool B>
 [[gnu::always_inline]] inline bool twoOperands(const ZirnOp& op, ZirnExecutionContext& ctx, const ZirnToken*& l,
                                                const ZirnToken*& r) {
   if (!roomFor(ctx, 2)) return false;
   // Names are found in the order their pushes would find them.
-  const ZirnVariable* va = op.aName ? variableOf(op.a, ctx) : nullptr;
-  const ZirnVariable* vb = op.bName ? variableOf(op.b, ctx) : nullptr;
+  const ZirnVariable* va = A ? variableOf(op.a, ctx) : nullptr;
+  const ZirnVariable* vb = B ? variableOf(op.b, ctx) : nullptr;
   return operandValue(op.a, va, l) && operandValue(op.b, vb, r);
 }
 
 // Each fused form, its common case (integers, unlinked variables) inline and without a change
-// of reference counts. Kept apart so that each has only the registers it needs.
-[[gnu::noinline]] bool binary(const ZirnOp& op, ZirnExecutionContext& ctx) {
+// of reference counts; one runner for each shape of operands, so that each has only the
+// branches and registers it needs.
+template <bool A, bool B>
+bool binary(const ZirnOp& op, ZirnExecutionContext& ctx) {
   auto& stack = ctx.stack->stack;
   const ZirnToken *l, *r;
-  if (!twoOperands(op, ctx, l, r)) return false;
+  if (!twoOperands<A, B>(op, ctx, l, r)) return false;
   const Binary b = Binary(op.oper);
   if (l->tokenType() == IntegerType && r->tokenType() == IntegerType) [[likely]] {
     pushInteger(stack, integerBinary(b, integerOf(l), integerOf(r)));
@@ -204,14 +209,15 @@ bool textsEqual(const StringToken& l, const StringToken& r) {
   return binaryText(b, l, r, stack);
 }
 
-[[gnu::noinline]] bool stepName(const ZirnOp& op, ZirnExecutionContext& ctx) {
+bool stepName(const ZirnOp& op, ZirnExecutionContext& ctx) {
   if (!roomFor(ctx, 1)) return false;
   return updateInteger(*variableOf(op.b, ctx), Binary::Add, op.oper ? 1 : -1);
 }
 
-[[gnu::noinline]] bool compoundName(const ZirnOp& op, ZirnExecutionContext& ctx) {
+template <bool A>
+bool compoundName(const ZirnOp& op, ZirnExecutionContext& ctx) {
   if (!roomFor(ctx, 2)) return false;
-  const ZirnVariable* va = op.aName ? variableOf(op.a, ctx) : nullptr;
+  const ZirnVariable* va = A ? variableOf(op.a, ctx) : nullptr;
   ZirnVariable* var = variableOf(op.b, ctx);
   const ZirnToken* operand;
   if (!operandValue(op.a, va, operand) || operand->tokenType() != IntegerType) return false;
@@ -219,15 +225,16 @@ bool textsEqual(const StringToken& l, const StringToken& r) {
   return updateInteger(*var, Binary(op.oper), integerOf(operand));
 }
 
-[[gnu::noinline]] bool assign(const ZirnOp& op, ZirnExecutionContext& ctx) {
+template <bool A>
+bool assign(const ZirnOp& op, ZirnExecutionContext& ctx) {
   if (!roomFor(ctx, 2)) return false;
-  ZirnVariable* va = op.aName ? variableOf(op.a, ctx) : nullptr;
+  ZirnVariable* va = A ? variableOf(op.a, ctx) : nullptr;
   ZirnVariable* var = variableOf(op.b, ctx);
   var->setValue(va ? va->value() : ZirnRef<ZirnToken>(op.a));
   return true;
 }
 
-[[gnu::noinline]] bool compoundTop(const ZirnOp& op, ZirnExecutionContext& ctx) {
+bool compoundTop(const ZirnOp& op, ZirnExecutionContext& ctx) {
   auto& stack = ctx.stack->stack;
   if (!roomFor(ctx, 1) || stack.empty()) return false;
   const ZirnToken* operand = stack.back().get();
@@ -243,17 +250,18 @@ bool textsEqual(const StringToken& l, const StringToken& r) {
 }
 
 // SUBSTR of two texts: whether the first holds the second, as the command answers.
-[[gnu::noinline]] bool contains(const ZirnOp& op, ZirnExecutionContext& ctx) {
+template <bool A, bool B>
+bool contains(const ZirnOp& op, ZirnExecutionContext& ctx) {
   auto& stack = ctx.stack->stack;
   const ZirnToken *text, *part;
-  if (!twoOperands(op, ctx, text, part)) return false;
+  if (!twoOperands<A, B>(op, ctx, text, part)) return false;
   if (text->tokenType() != StringType || part->tokenType() != StringType) return false;
   pushInteger(stack, ZirnUtil::holdsText(static_cast<const StringToken*>(text)->data,
                                           static_cast<const StringToken*>(part)->data));
   return true;
 }
 
-[[gnu::noinline]] bool assignTop(const ZirnOp& op, ZirnExecutionContext& ctx) {
+bool assignTop(const ZirnOp& op, ZirnExecutionContext& ctx) {
   auto& stack = ctx.stack->stack;
   if (!roomFor(ctx, 1) || stack.empty()) return false;
   ZirnVariable* var = variableOf(op.b, ctx);
@@ -266,7 +274,31 @@ bool textsEqual(const StringToken& l, const StringToken& r) {
   return true;
 }
 
+bool none(const ZirnOp&, ZirnExecutionContext&) { return false; }
+
+// The runners by number: a fused form's number is its first runner's plus its shape's.
+enum Runner : uint8_t {
+  kNone = 0,
+  kBinary = 1,     // + 2 * (a is a name) + (b is a name)
+  kContains = 5,   // the same
+  kCompound = 9,   // + (a is a name)
+  kAssign = 11,    // the same
+  kStep = 13,
+  kAssignTop = 14,
+  kCompoundTop = 15,
+};
+
 }  // namespace
+
+const ZirnCode::Runner ZirnCode::kRunners[] = {
+    none,
+    binary<false, false>, binary<false, true>, binary<true, false>, binary<true, true>,
+    contains<false, false>, contains<false, true>, contains<true, false>, contains<true, true>,
+    compoundName<false>, compoundName<true>,
+    assign<false>, assign<true>,
+    stepName, assignTop, compoundTop,
+};
+static_assert(std::size(ZirnCode::kRunners) == kCompoundTop + 1);
 
 std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tokens) {
   std::vector<ZirnOp> code(tokens.size());
@@ -298,6 +330,11 @@ std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tok
         op.aName = isName(t);
         op.b = u;
         op.bName = named;
+        const uint8_t shape = uint8_t(op.aName ? 2 : 0) + uint8_t(named ? 1 : 0);
+        op.runner = f.form == Form::Binary     ? kBinary + shape
+                    : f.form == Form::Contains ? kContains + shape
+                    : f.form == Form::Compound ? kCompound + (op.aName ? 1 : 0)
+                                               : kAssign + (op.aName ? 1 : 0);
         continue;
       }
     }
@@ -311,22 +348,9 @@ std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tok
         op.oper = f.oper;
         op.b = t;
         op.bName = true;
+        op.runner = f.form == Form::Assign ? kAssignTop : f.form == Form::Compound ? kCompoundTop : kStep;
       }
     }
   }
   return code;
-}
-
-bool ZirnCode::runFused(const ZirnOp& op, ZirnExecutionContext& ctx) {
-  switch (op.fused) {
-    case ZirnOp::Fused::None: return false;
-    case ZirnOp::Fused::Binary: return binary(op, ctx);
-    case ZirnOp::Fused::Step: return stepName(op, ctx);
-    case ZirnOp::Fused::Compound: return compoundName(op, ctx);
-    case ZirnOp::Fused::Assign: return assign(op, ctx);
-    case ZirnOp::Fused::AssignTop: return assignTop(op, ctx);
-    case ZirnOp::Fused::CompoundTop: return compoundTop(op, ctx);
-    case ZirnOp::Fused::Contains: return contains(op, ctx);
-  }
-  return false;
 }

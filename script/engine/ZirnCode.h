@@ -28,6 +28,7 @@ struct ZirnOp {
   Kind kind { Kind::Value };
   Fused fused { Fused::None };
   uint8_t width { 1 };     // the steps (tokens) the fused form stands for
+  uint8_t runner { 0 };    // the fused form's runner for its operator and operands (0: none)
   uint8_t oper { 0 };      // ZirnOperatorWork::Binary or Compound; for Step 1 (++) or 0 (--)
   bool aName { false };    // whether `a` is a name token (else a literal)
   bool bName { false };
@@ -41,7 +42,10 @@ struct ZirnOp {
 namespace ZirnCode {
 // One entry per token of the array.
 std::vector<ZirnOp> compile(const std::vector<ZirnRef<ZirnToken>>& tokens);
+using Runner = bool (*)(const ZirnOp&, ZirnExecutionContext&);
+extern const Runner kRunners[];
 // Takes the fused form's steps in the context and answers true, or answers false having
 // changed nothing (the operands are not what the form covers, or the stack has no room).
-bool runFused(const ZirnOp& op, ZirnExecutionContext& ctx);
+// Inline, one indirect call: the step loop calls it for most of a loop's steps.
+inline bool runFused(const ZirnOp& op, ZirnExecutionContext& ctx) { return kRunners[op.runner](op, ctx); }
 }  // namespace ZirnCode

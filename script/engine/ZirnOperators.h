@@ -93,7 +93,7 @@ inline void setInteger(ZirnVariable& var, const ZirnRef<ZirnToken>& current, int
 }
 // The same for a variable not linked to a global whose value the caller does not hold: a
 // counter costs neither an allocation nor a change of counts per step.
-inline void setPlainInteger(ZirnVariable& var, int64_t value) {
+[[gnu::always_inline]] inline void setPlainInteger(ZirnVariable& var, int64_t value) {
   ZirnToken* t = var._value.get();
   if (t && takesValueInPlace(*t, 1)) {
     static_cast<IntegerToken*>(t)->data = value;
