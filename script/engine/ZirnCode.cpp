@@ -145,20 +145,14 @@ bool textsEqual(const StringToken& l, const StringToken& r) {
   return fw::String::EqualsAscii(l.data, r.data);
 }
 
-// The general forms: names linked to globals, values that need the operators' conversions.
+// The comparisons of a text with a number, or of texts by their order.
 [[gnu::noinline]] bool binaryText(Binary b, const ZirnToken* l, const ZirnToken* r, ZirnStackEntries& stack) {
   // Texts take part only in comparisons (a sum of texts joins them).
   if (b <= Binary::Mod) return false;
-  bool truth;
-  if ((b == Binary::Equal || b == Binary::NotEqual) && l->tokenType() == StringType && r->tokenType() == StringType) {
-    truth = textsEqual(*static_cast<const StringToken*>(l), *static_cast<const StringToken*>(r)) == (b == Binary::Equal);
-  } else {
-    if ((l->tokenType() != IntegerType && l->tokenType() != StringType) ||
-        (r->tokenType() != IntegerType && r->tokenType() != StringType))
-      return false;
-    truth = ZirnOperatorWork::compares(b, *l, *r);
-  }
-  pushInteger(stack, truth ? 1 : 0);
+  if ((l->tokenType() != IntegerType && l->tokenType() != StringType) ||
+      (r->tokenType() != IntegerType && r->tokenType() != StringType))
+    return false;
+  pushInteger(stack, ZirnOperatorWork::compares(b, *l, *r) ? 1 : 0);
   return true;
 }
 
@@ -204,6 +198,12 @@ bool binary(const ZirnOp& op, ZirnExecutionContext& ctx) {
   const Binary b = Binary(op.oper);
   if (l->tokenType() == IntegerType && r->tokenType() == IntegerType) [[likely]] {
     pushInteger(stack, integerBinary(b, integerOf(l), integerOf(r)));
+    return true;
+  }
+  // Texts tested for equality, as in a script's test of a name or a command word.
+  if ((b == Binary::Equal || b == Binary::NotEqual) && l->tokenType() == StringType && r->tokenType() == StringType) {
+    const bool same = textsEqual(*static_cast<const StringToken*>(l), *static_cast<const StringToken*>(r));
+    pushInteger(stack, same == (b == Binary::Equal));
     return true;
   }
   return binaryText(b, l, r, stack);
