@@ -251,8 +251,16 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "\"ab\" S = 0 I = 0 R = { S \"ba\" SUBSTR R += \"b\" S &= I ++ } { I 5 < } WHILE R 0 +",
       "[ \"a\" ] A = A \"a\" SUBSTR",
       "\"a\" \"a\" SUBSTR NEWHASH \"a\" SUBSTR",
+      // Fused tests of IF that fail, hold, or hold for a while; tests that fall back to the
+      // tokens; a block that starts nothing.
+      "\"ab\" W = 0 I = 0 R = { { R ++ } W \"AB\" == IF { R -- } W \"x\" SUBSTR IF { 5 R += } I 2 % IF "
+      "{ R ++ } I 250 < IF { } I 7 % 3 > IF I ++ } { I 300 < } WHILE R 0 +",
+      "{ 1 } \"b\" \"a\" > IF { 2 } U \"\" == IF [ 1 ] A = { 3 } A 1 == IF { 4 } \"x\" 5 * IF { 5 } A \"x\" SUBSTR IF",
+      "{ 1 } 9 0 / IF { 2 } 9 G != IF G GLOBAL 4 G = { 3 } G 4 == IF { 6 } G G == IF",
       // A fused run with no room left on the stack: its tokens run alone and meet the limit.
       "0 I = { I } { I ++ I 100000 < } WHILE",
+      "0 I = { { 7 } I 2 % IF \"a\" POP } { I ++ I 100000 < } WHILE",
+      "0 I = { { 7 } I 2 % 0 == IF \"a\" POP } { I ++ I 100000 < } WHILE",
       "0 I = { \"ab\" \"a\" SUBSTR } { I ++ I 100000 < } WHILE",
       "0 I = { I 1 } { I 1 + I = I 100000 < } WHILE",
       // A literal block pushed again while an earlier copy is held or running.
@@ -301,7 +309,8 @@ TEST(ZirnIntegerPass, EscapeStopsOnTheSameStepEitherWay) {
   };
   for (const char* script : {"0 I = { I ++ } { 1 } WHILE", "{ 1 2 + POP { 3 POP } 1 IF } { 1 } WHILE",
                              "{ \"a\" \"b\" == POP } F = { F EXEC 1 POP F EXEC } { 1 } WHILE",
-                             "0 I = 0 J = { I J + POP I J < POP 1 J += J ++ I J = } { 1 } WHILE"}) {
+                             "0 I = 0 J = { I J + POP I J < POP 1 J += J ++ I J = } { 1 } WHILE",
+                             "0 I = 0 R = { { R ++ } I 3 % 0 == IF { R -- } I 2 % IF I ++ } { 1 } WHILE"}) {
     for (int after : {1, 2, 3, 7, 50, 333}) {
       downAfter = after;
       EXPECT_EQ(stepsUntilAbort(script, false), stepsUntilAbort(script, true)) << script << " " << after;
