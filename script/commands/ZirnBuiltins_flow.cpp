@@ -86,6 +86,7 @@ public:
     conditionTokenList = ctx.stack->popType(TokenListType);
     executeTokenList = ctx.stack->popType(TokenListType);
     fast_ = integerPass_.compile(*conditionTokenList, *executeTokenList, &ctx);
+    takesWholePasses = fast_;
     _step();
   }
 
@@ -98,7 +99,9 @@ public:
   }
 
   void _step() override {
-    ZirnRef<ZirnExecutionContext> ctx = context;  // held: _end drops the field
+    // Not held: the context is used only before `_end` drops the field, and a list started
+    // here holds it.
+    ZirnExecutionContext* ctx = context.get();
     if (ctx->returnRequested || ctx->exitRequested) {
       _end();
       return;
@@ -163,6 +166,7 @@ public:
     tokenList = ctx.stack->popType(TokenListType);
     currentItemIndex = 0;
     fast_ = _array && integerPass_.compileEach(*tokenList, &ctx);
+    takesWholePasses = fast_;
     _step();
   }
 

@@ -21,6 +21,8 @@ public:
   // Takes as many steps as it can at once, at most `budget`, each the step `_step` would
   // take; answers how many (0: take one `_step`). `esc` is the abort key to watch, or 0.
   virtual int64_t _fastSteps(int64_t /*budget*/, int64_t /*esc*/) { return 0; }
+  // Whether `_fastSteps` may take any: the manager asks it only then.
+  bool takesWholePasses { false };
 };
 
 // Every keyword command, operator, name and "]" of a script. A command reports a fault by

@@ -187,6 +187,8 @@ private:
   // is up and the copying done stays under one step's worth. Answers the steps taken;
   // `endRun` as `_step` answers.
   int64_t stepTop(int64_t budget, int64_t esc, size_t floor, bool& endRun);
+  template <bool Watch>
+  int64_t stepTopWatching(int64_t budget, int64_t esc, size_t floor, bool& endRun);
   template <class Fn>
   bool reported(Fn&& fn, const std::string& script, int64_t compensation, const char* site);
   template <class Fn>
