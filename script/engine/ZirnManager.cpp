@@ -235,37 +235,24 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
     }
     // Each pass of this loop is one step of the list on top, exactly as its own `_step` takes
     // it, without the frame of a full step. Nothing but a command can end the list, drop it
-    // or its context, or raise a request, so only a command's step holds them. The list's
-    // position is kept in `pos` and written back before anything that may read it.
+    // or its context, or raise a request, so only a command's step holds them and is
+    // followed by a look at the requests. The list's position is kept in `pos` and written
+    // back before anything that may read it.
     ZirnExecutionContext* const ctx = list->context.get();
     const ZirnOp* const code = list->tokenList->code();  // the list holds its array
     const size_t depthAtEntry = callStack.size();
-    const int64_t size = int64_t(list->tokenList->tokens.size());
     const int64_t stepsAtEntry = n;
     int64_t pos = list->position;
     bool changed = false;  // the top of the call stack is no longer this list
-    bool afterCommand = true;
-    while (n < budget) {
+    bool request = ctx->anyRequest();
+    for (;;) {
+      if (n >= budget) break;
       if (keyDown()) {
         list->position = pos;
         return n;
       }
+      if (request) break;
       const int64_t next = pos + 1;
-      if (afterCommand) {
-        if (!list->_running || ctx->anyRequest()) break;
-        afterCommand = false;
-      }
-      if (next >= size) {
-        // The list's last step: it ends, and the full step's cleanup removes it.
-        list->position = pos;
-        ZirnRef<ZirnToken> holdList(list->finish ? list : nullptr);  // what `finish` runs may drop it
-        list->_end();
-        ++n;
-        endRun = list->_isOverFlowEvent;
-        cleanupCurrentItem();
-        changed = true;
-        break;
-      }
       const ZirnOp& op = code[next];
       // A fused run takes its steps at once where the caller would not have looked at the
       // key between them; it changes nothing when it cannot, and its tokens then run alone.
@@ -285,76 +272,94 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
         }
       }
       ZirnToken* const t = op.token;
-      if (op.kind == ZirnOp::Kind::Value) {
-        // A run of values: nothing between them can change the list, the requests or the
-        // stack but the pushes themselves.
-        auto& stack = ctx->stack->stack;
-        int64_t limit = std::min<int64_t>(budget - n, size - next);
-        limit = std::min<int64_t>(limit, int64_t(ZirnTokenStack::kMaxEntries) - int64_t(stack.size()));
-        if (limit <= 0) break;  // a full stack: the full step raises the error
-        if (Watch && downAt > n) limit = std::min(limit, downAt - n);
-        stack.emplace_back(t);  // the first was looked at above
-        int64_t k = 1;
-        for (; k < limit; ++k) {
-          const ZirnOp& v = code[next + k];
-          if (v.kind != ZirnOp::Kind::Value) break;
-          if constexpr (Watch) {
-            if (n + k > looked) {
-              if (escapeKeyDown(esc)) break;
-              looked = n + k;
+      switch (op.kind) {
+        case ZirnOp::Kind::Value: {
+          // A run of values: nothing between them can change the list, the requests or the
+          // stack but the pushes themselves.
+          auto& stack = ctx->stack->stack;
+          int64_t limit = std::min<int64_t>(budget - n, int64_t(ZirnTokenStack::kMaxEntries) - int64_t(stack.size()));
+          if (limit <= 0) goto handBack;  // a full stack: the full step raises the error
+          if (Watch && downAt > n) limit = std::min(limit, downAt - n);
+          stack.emplace_back(t);  // the first was looked at above
+          int64_t k = 1;
+          for (; k < limit; ++k) {
+            const ZirnOp& v = code[next + k];
+            if (v.kind != ZirnOp::Kind::Value) break;
+            if constexpr (Watch) {
+              if (n + k > looked) {
+                if (escapeKeyDown(esc)) break;
+                looked = n + k;
+              }
             }
+            stack.emplace_back(v.token);
           }
-          stack.emplace_back(v.token);
+          pos = next + k - 1;
+          n += k;
+          continue;
         }
-        pos = next + k - 1;
-        n += k;
-        continue;
+        case ZirnOp::Kind::Name: {
+          // A name only pushes its variable.
+          pos = next;
+          ++n;
+          auto& stack = ctx->stack->stack;
+          auto* name = static_cast<VariableToken*>(t);
+          if (ZirnVariable* v = name->cachedIn(*ctx); v && stack.size() < ZirnTokenStack::kMaxEntries) {
+            stack.emplace_back(v);
+            continue;
+          }
+          // A lookup that is due, or a full stack (its error): reported as a command's fault.
+          list->position = pos;
+          ZirnRef<ZirnToken> holdList(list);
+          if (!reported(
+                  [name, ctx, list, t] {
+                    try {
+                      name->pushInto(*ctx);
+                    } catch (const ZirnError& e) {
+                      throw list->wrapCommandError(e, t);
+                    }
+                  },
+                  currentScript, 0, "_step")) {
+            clearCallStack();
+            endRun = !list->_running && list->_isOverFlowEvent;
+            changed = true;
+            goto handBack;
+          }
+          continue;
+        }
+        case ZirnOp::Kind::Block: {
+          pos = next;
+          ++n;
+          // A literal block pushes a copy of itself: the last one again when nothing holds it.
+          auto& stack = ctx->stack->stack;
+          if (ZirnTokenList* again = static_cast<ZirnTokenList*>(t)->reusedSpare(op.spare);
+              again && stack.size() < ZirnTokenStack::kMaxEntries) {
+            stack.emplace_back(again);
+            continue;
+          }
+          list->position = pos;
+          if (!reported([ctx, t, &op] { ctx->stack->Push(static_cast<ZirnTokenList*>(t)->literalCopy(op.spare)); },
+                        currentScript, 0, "_step")) {
+            clearCallStack();
+            return n;
+          }
+          continue;
+        }
+        case ZirnOp::Kind::End: {
+          // The list's last step: it ends, and the full step's cleanup removes it.
+          list->position = pos;
+          ZirnRef<ZirnToken> holdList(list->finish ? list : nullptr);  // what `finish` runs may drop it
+          list->_end();
+          ++n;
+          endRun = list->_isOverFlowEvent;
+          cleanupCurrentItem();
+          changed = true;
+          goto handBack;
+        }
+        case ZirnOp::Kind::Command: break;
       }
       pos = next;
       ++n;
-      if (op.kind == ZirnOp::Kind::Name) {
-        // A name only pushes its variable.
-        auto& stack = ctx->stack->stack;
-        auto* name = static_cast<VariableToken*>(t);
-        if (ZirnVariable* v = name->cachedIn(*ctx); v && stack.size() < ZirnTokenStack::kMaxEntries) {
-          stack.emplace_back(v);
-          continue;
-        }
-        // A lookup that is due, or a full stack (its error): reported as a command's fault.
-        list->position = pos;
-        ZirnRef<ZirnToken> holdList(list);
-        if (!reported(
-                [name, ctx, list, t] {
-                  try {
-                    name->pushInto(*ctx);
-                  } catch (const ZirnError& e) {
-                    throw list->wrapCommandError(e, t);
-                  }
-                },
-                currentScript, 0, "_step")) {
-          clearCallStack();
-          endRun = !list->_running && list->_isOverFlowEvent;
-          changed = true;
-          break;
-        }
-        continue;
-      }
       list->position = pos;
-      if (op.kind == ZirnOp::Kind::Block) {
-        // A literal block pushes a copy of itself: the last one again when nothing holds it.
-        auto& stack = ctx->stack->stack;
-        if (ZirnTokenList* again = static_cast<ZirnTokenList*>(t)->reusedSpare(op.spare);
-            again && stack.size() < ZirnTokenStack::kMaxEntries) {
-          stack.emplace_back(again);
-          continue;
-        }
-        if (!reported([ctx, t, &op] { ctx->stack->Push(static_cast<ZirnTokenList*>(t)->literalCopy(op.spare)); },
-                      currentScript, 0, "_step")) {
-          clearCallStack();
-          return n;
-        }
-        continue;
-      }
       {
         // Held through the command: it may start a nested run that clears the call stack,
         // ends the list or drops its context.
@@ -382,14 +387,15 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
           cleanupCurrentItem();
           endRun = !list->_running && list->_isOverFlowEvent;
           changed = true;
-          break;
+          goto handBack;
         }
       }
       pos = list->position;
       // Copying counts as steps, which the caller adds before the next step.
       if (memory.work >= ZirnMemory::kWorkBytesPerStep) return n;
-      afterCommand = true;
+      request = ctx->anyRequest();
     }
+  handBack:
     if (!changed) {
       list->position = pos;
       if (n >= budget) return n;

@@ -42,6 +42,8 @@ public:
 private:
   [[gnu::noinline]] void compile() {
     code_ = ZirnCode::compile(tokens);
+    // The step loop meets the list's end as an entry of its own.
+    code_.emplace_back().kind = ZirnOp::Kind::End;
     compiledFor_ = tokens.size();
     // A counted array counts its flat form too; the next allocation past the limit fails.
     if (budget_) {
@@ -53,7 +55,7 @@ private:
   }
 
   std::vector<ZirnOp> code_;
-  size_t compiledFor_ { 0 };
+  size_t compiledFor_ { SIZE_MAX };  // never made yet, for an empty array too
   int64_t codeCharged_ { 0 };
   ZirnRef<ZirnMemory> budget_;
   int64_t charged_ { 0 };
