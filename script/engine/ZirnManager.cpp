@@ -200,13 +200,15 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
     ZirnTokenList* list = top.list;
     if (!list) {
       // A loop's step (WHILE, FOREACH), as `_step` takes it, or whole passes where it can.
-      ZirnRef<ZirnToken> holdItem = top.token;
+      // A fault is reported and empties the call stack, as in `_step`.
       Runnable* runnable = top.runnable;
+      ZirnToken* item = top.token.get();
       if (runnable->takesWholePasses) {
         int64_t fast = 0;
-        const int64_t room = budget - n;
-        if (!reported([&fast, runnable, room, esc] { fast = runnable->_fastSteps(room, esc); }, currentScript, 0,
-                      "_step")) {
+        try {
+          fast = runnable->_fastSteps(budget - n, esc);
+        } catch (...) {
+          reported([] { throw; }, currentScript, 0, "_step");
           clearCallStack();
           return n + 1;
         }
@@ -216,12 +218,19 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
         callStack.pop_back();
         endRun = false;
       } else {
-        if (!reported([runnable] { runnable->_step(); }, currentScript, 0, "_step")) clearCallStack();
+        ZirnRef<ZirnToken> holdItem;  // through a fault: emptying the stack may drop the loop
+        try {
+          runnable->_step();
+        } catch (...) {
+          holdItem = ZirnRef<ZirnToken>(item);
+          reported([] { throw; }, currentScript, 0, "_step");
+          clearCallStack();
+        }
         // A loop still running is on the stack below what it started (or on top): nothing to
-        // clean up then.
+        // clean up then. The list it is in holds it when it is removed.
         const bool stillRunning = runnable->running();
-        if (!stillRunning) cleanupCurrentItem();
         endRun = !stillRunning && runnable->isOverFlowEvent();
+        if (!stillRunning) cleanupCurrentItem();
       }
       ++n;
       if (!goOn()) return n;
