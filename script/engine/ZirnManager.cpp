@@ -178,11 +178,22 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
   // found up (the caller looked before the first step), and `downAt` is where it was found
   // down ahead of a fused run.
   int64_t looked = 0, downAt = -1;
+  // The program's own reader answers from the key events the loop has taken in, and only a
+  // command or a loop's step can let more in (through a nested loop or a dialog): between
+  // them its answer (up, or the run would have stopped) stands and it is not asked again.
+  // Any other reader is asked before every step.
+  const bool fromEvents = Watch && escapeKeyDown == &fw::Keyboard::AsyncKeyDown;
+  bool eventsMayHaveCome = false;
+  auto keyIsDown = [&]() -> bool {
+    if (fromEvents && !eventsMayHaveCome) return false;
+    eventsMayHaveCome = false;
+    return escapeKeyDown(esc);
+  };
   auto keyDown = [&]() -> bool {
     if constexpr (Watch) {
       if (n == downAt) return true;
       if (n > looked) {
-        if (escapeKeyDown(esc)) return true;
+        if (keyIsDown()) return true;
         looked = n;
       }
     }
@@ -220,7 +231,7 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
       } else {
         ZirnRef<ZirnToken> holdItem;  // through a fault: emptying the stack may drop the loop
         try {
-          runnable->_step();
+          runnable->_step();  // starts a list or ends the loop: no events come in
         } catch (...) {
           holdItem = ZirnRef<ZirnToken>(item);
           reported([] { throw; }, currentScript, 0, "_step");
@@ -238,6 +249,7 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
     }
     if (!list->_running) {
       endRun = _step();
+      eventsMayHaveCome = true;
       ++n;
       if (!goOn()) return n;
       continue;
@@ -270,7 +282,7 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
         if constexpr (Watch) {
           const int64_t last = n + op.width - 1;  // the count before the run's last step
           for (; looked < last && downAt < 0;)
-            if (escapeKeyDown(esc)) downAt = looked + 1;
+            if (keyIsDown()) downAt = looked + 1;
             else ++looked;
           clear = downAt < 0;
         }
@@ -296,7 +308,7 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
             if (v.kind != ZirnOp::Kind::Value) break;
             if constexpr (Watch) {
               if (n + k > looked) {
-                if (escapeKeyDown(esc)) break;
+                if (keyIsDown()) break;
                 looked = n + k;
               }
             }
@@ -358,6 +370,7 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
           list->position = pos;
           ZirnRef<ZirnToken> holdList(list->finish ? list : nullptr);  // what `finish` runs may drop it
           list->_end();
+          eventsMayHaveCome = true;
           ++n;
           endRun = list->_isOverFlowEvent;
           cleanupCurrentItem();
@@ -377,6 +390,7 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
         // A fault of a step is reported (as the list reports its commands' errors) and
         // empties the call stack, as in `_step`; the handlers stay out of the way of the call.
         try {
+          eventsMayHaveCome = true;
           static_cast<ZirnCommand*>(t)->execute(*ctx);
         } catch (...) {
           reported(
@@ -411,6 +425,7 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
       if (n > stepsAtEntry) return n;  // a request or a full stack: the caller's next step takes it
       // The list cannot take its next step here: the full step does.
       endRun = _step();
+      eventsMayHaveCome = true;
       ++n;
     }
     if (!goOn()) return n;
