@@ -63,6 +63,7 @@ public:
   bool running() const override { return _running; }
   void _end() override {
     _running = false;
+    conditionAhead = nullptr;
     context = nullptr;
   }
 
@@ -90,6 +91,11 @@ public:
     _step();
   }
 
+  void _conditionRan() override {
+    checkingCondition = false;
+    conditionAhead = nullptr;
+  }
+
   int64_t _fastSteps(int64_t budget, int64_t esc) override {
     // Only from where a pass begins: the step that starts the condition.
     if (!fast_ || !checkingCondition || !_running) return 0;
@@ -107,7 +113,7 @@ public:
       return;
     }
     if (checkingCondition) {
-      checkingCondition = false;
+      _conditionRan();
       asList(conditionTokenList).execute(*ctx);
       return;
     }
@@ -127,6 +133,8 @@ public:
       return;
     }
     checkingCondition = true;
+    conditionAhead = &asList(conditionTokenList);
+    conditionContext = ctx;  // held by the loop while it runs
     asList(executeTokenList).execute(*ctx);
   }
 

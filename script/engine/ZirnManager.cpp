@@ -225,6 +225,26 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
         }
         if (fast > 0) return n + fast;
       }
+      // A condition that is one fused form (`I 10000 <`) runs in place: the loop's step that
+      // starts it, the form's steps and the list's end, counted as they would be taken, where
+      // nothing can be seen between them (no key can have gone down, no request or limit
+      // stands in the way). The list is left as its end leaves it.
+      if (ZirnTokenList* condition = runnable->conditionAhead;
+          condition && (!Watch || (fromEvents && !eventsMayHaveCome)) && callStack.size() <= kMaxCallDepth) {
+        ZirnExecutionContext& c = *runnable->conditionContext;
+        const ZirnOp& op = *condition->tokenList->code();
+        if (op.fused != ZirnOp::Fused::None && size_t(op.width) == condition->tokenList->tokens.size() &&
+            n + op.width + 2 <= budget && !c.anyRequest() && !condition->finish && !condition->_isOverFlowEvent &&
+            runnable->running() && ZirnCode::runFused(op, c)) {
+          if (condition->context) condition->context = nullptr;
+          condition->position = op.width - 1;
+          condition->_running = false;
+          runnable->_conditionRan();
+          n += op.width + 2;
+          if (!goOn()) return n;
+          continue;
+        }
+      }
       if (!runnable->running()) {
         callStack.pop_back();
         endRun = false;

@@ -90,6 +90,7 @@ public:
     if (!callStack.empty() && !callStack.back().running()) callStack.pop_back();
   }
   bool moreToExecute() const { return !callStack.empty(); }
+  static constexpr size_t kMaxCallDepth = 257;  // items on the call stack a list may join
   std::vector<ZirnCallItem> cloneCallStack() const { return callStack; }
   // Empties the call stack, ending the items still running, so that the handler lists and
   // loop commands kept in parsed scripts let go of their contexts (and all a failed run

@@ -42,7 +42,7 @@ void ZirnTokenList::execute(ZirnExecutionContext& ctx) {
   if (context.get() != &ctx) context = ZirnRef<ZirnExecutionContext>(&ctx);
   ZirnManager* m = ctx.manager;
   if (!m) throw ZirnError("No script manager for this context.", -1);
-  if (int64_t(m->callStack.size()) - 1 > 256) throw ZirnError("Max call stack depth of 256 exceeded.", -1);
+  if (m->callStack.size() > ZirnManager::kMaxCallDepth) throw ZirnError("Max call stack depth of 256 exceeded.", -1);
   reset();
   m->callStack.emplace_back(this);
 }

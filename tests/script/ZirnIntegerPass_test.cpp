@@ -256,6 +256,14 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "3 ARRAY A = 0 I = { { I 10 * } A I PUT I ++ } { I 3 < } WHILE 5 I = A 0 GET EXEC A 2 GET EXEC",
       "{ N ++ { F EXEC N 10 * M += } N 4 < IF } F = 0 N = 0 M = F EXEC M 0 +",
       "0 I = { { I 2 % } B = B EXEC POP I ++ } { I 5 < } WHILE B EXEC",
+      // Conditions of one fused form, run in place, beside those that are not, a request
+      // from the body, an unset counter and loops nested until the call stack is too deep.
+      "0 I = { I ++ { BREAK } I 5 == IF } { I 10 < } WHILE I 0 +",
+      "0 I = { I ++ { RETURN } I 3 == IF } { I 10 < } WHILE I 0 +",
+      "\"a\" S = { \"b\" S &= } { S STRLEN 5 < } WHILE S \"x\" { S \"ab\" != } WHILE",
+      "{ J ++ } { J 3 < } WHILE J 0 + { K -- } { K -3 > } WHILE K 0 +",
+      "\"q\" W = 0 I = { I ++ } { W \"q\" == I 4 < AND } WHILE { W \"z\" = } { W \"q\" == } WHILE W",
+      "{ N ++ 0 J = { F EXEC J ++ } { J 1 < } WHILE } F = 0 N = F EXEC N 0 +",
   };
   for (const char* script : scripts) {
     Outcome fast = runScript(script, true), slow = runScript(script, false);
