@@ -63,6 +63,7 @@ public:
   bool running() const override { return _running; }
   void _end() override {
     _running = false;
+    conditionAhead = nullptr;
     context = nullptr;
   }
 
@@ -86,7 +87,13 @@ public:
     conditionTokenList = ctx.stack->popType(TokenListType);
     executeTokenList = ctx.stack->popType(TokenListType);
     fast_ = integerPass_.compile(*conditionTokenList, *executeTokenList, &ctx);
+    takesWholePasses = fast_;
     _step();
+  }
+
+  void _conditionRan() override {
+    checkingCondition = false;
+    conditionAhead = nullptr;
   }
 
   int64_t _fastSteps(int64_t budget, int64_t esc) override {
@@ -98,13 +105,15 @@ public:
   }
 
   void _step() override {
-    ZirnRef<ZirnExecutionContext> ctx = context;  // held: _end drops the field
+    // Not held: the context is used only before `_end` drops the field, and a list started
+    // here holds it.
+    ZirnExecutionContext* ctx = context.get();
     if (ctx->returnRequested || ctx->exitRequested) {
       _end();
       return;
     }
     if (checkingCondition) {
-      checkingCondition = false;
+      _conditionRan();
       asList(conditionTokenList).execute(*ctx);
       return;
     }
@@ -124,6 +133,8 @@ public:
       return;
     }
     checkingCondition = true;
+    conditionAhead = &asList(conditionTokenList);
+    conditionContext = ctx;  // held by the loop while it runs
     asList(executeTokenList).execute(*ctx);
   }
 
@@ -163,6 +174,7 @@ public:
     tokenList = ctx.stack->popType(TokenListType);
     currentItemIndex = 0;
     fast_ = _array && integerPass_.compileEach(*tokenList, &ctx);
+    takesWholePasses = fast_;
     _step();
   }
 

@@ -14,7 +14,7 @@
 class ZirnExecutionContext;
 
 struct ZirnOp {
-  enum class Kind : uint8_t { Value, Block, Name, Command };
+  enum class Kind : uint8_t { Value, Block, Name, Command, End };  // End: past the last token
   enum class Fused : uint8_t {
     None,
     Binary,     // a b op: an integer result or a comparison's truth

@@ -6,6 +6,7 @@
 #include "script/engine/ZirnToken.h"
 
 class ZirnExecutionContext;
+class ZirnTokenList;
 
 class Runnable {
 public:
@@ -21,6 +22,13 @@ public:
   // Takes as many steps as it can at once, at most `budget`, each the step `_step` would
   // take; answers how many (0: take one `_step`). `esc` is the abort key to watch, or 0.
   virtual int64_t _fastSteps(int64_t /*budget*/, int64_t /*esc*/) { return 0; }
+  // Whether `_fastSteps` may take any: the manager asks it only then.
+  bool takesWholePasses { false };
+  // The list a loop's next step starts and whose result the step after takes (a WHILE's
+  // condition), or null: the manager may run it in place, then calls `_conditionRan`.
+  ZirnTokenList* conditionAhead { nullptr };
+  ZirnExecutionContext* conditionContext { nullptr };  // the context it would run in
+  virtual void _conditionRan() {}
 };
 
 // Every keyword command, operator, name and "]" of a script. A command reports a fault by

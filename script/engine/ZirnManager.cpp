@@ -165,40 +165,103 @@ void ZirnManager::collectCycles() {
 
 int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& endRun) {
   if (stepByStep) return endRun = _step(), 1;
+  // Without a key to watch (no keyboard map) the looking compiles away.
+  return esc != 0 ? stepTopWatching<true>(budget, esc, floor, endRun) : stepTopWatching<false>(budget, 0, floor, endRun);
+}
+
+template <bool Watch>
+int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, bool& endRun) {
   ZirnMemory& memory = *this->memory;
+  // The counts stay in registers: no lambda that is not inlined takes them by reference.
   int64_t n = 0;
-  // Whether the next step may be taken here rather than by the caller's loop: the caller
-  // would look at the key, the floor and the budget before it, and count the copying done
-  // so far, so any of these hands the step back.
+  // The key is looked at before every step, once per step: up to the count `looked` it was
+  // found up (the caller looked before the first step), and `downAt` is where it was found
+  // down ahead of a fused run.
+  int64_t looked = 0, downAt = -1;
+  // The program's own reader answers from the key events the loop has taken in, and only a
+  // command or a loop's step can let more in (through a nested loop or a dialog): between
+  // them its answer (up, or the run would have stopped) stands and it is not asked again.
+  // Any other reader is asked before every step.
+  const bool fromEvents = Watch && escapeKeyDown == &fw::Keyboard::AsyncKeyDown;
+  bool eventsMayHaveCome = false;
+  auto keyIsDown = [&]() -> bool {
+    if (fromEvents && !eventsMayHaveCome) return false;
+    eventsMayHaveCome = false;
+    return escapeKeyDown(esc);
+  };
+  auto keyDown = [&]() -> bool {
+    if constexpr (Watch) {
+      if (n == downAt) return true;
+      if (n > looked) {
+        if (keyIsDown()) return true;
+        looked = n;
+      }
+    }
+    return false;
+  };
+  // Whether the step after a change of the top item may be taken here rather than by the
+  // caller's loop: the caller would look at the floor, the budget and the key before it, and
+  // count the copying done so far, so any of these hands the step back.
   auto goOn = [&] {
     return !endRun && n < budget && callStack.size() > floor && memory.work < ZirnMemory::kWorkBytesPerStep &&
-           !(esc != 0 && escapeKeyDown(esc));
+           !keyDown();
   };
   for (;;) {
     const ZirnCallItem& top = callStack.back();
     ZirnTokenList* list = top.list;
     if (!list) {
-      // A loop that can take whole passes at once, counted step by step as it would take them.
-      ZirnRef<ZirnToken> holdItem = top.token;
+      // A loop's step (WHILE, FOREACH), as `_step` takes it, or whole passes where it can.
+      // A fault is reported and empties the call stack, as in `_step`.
       Runnable* runnable = top.runnable;
-      int64_t fast = 0;
-      if (!reported([&] { fast = runnable->_fastSteps(budget - n, esc); }, currentScript, 0, "_step")) {
-        clearCallStack();
-        return n + 1;
+      ZirnToken* item = top.token.get();
+      if (runnable->takesWholePasses) {
+        int64_t fast = 0;
+        try {
+          fast = runnable->_fastSteps(budget - n, esc);
+        } catch (...) {
+          reported([] { throw; }, currentScript, 0, "_step");
+          clearCallStack();
+          return n + 1;
+        }
+        if (fast > 0) return n + fast;
       }
-      if (fast > 0) return n + fast;
-    }
-    if (!list) {
-      // A loop's step (WHILE, FOREACH), as `_step` takes it.
-      ZirnRef<ZirnToken> holdItem = top.token;
-      Runnable* runnable = top.runnable;
+      // A condition that is one fused form (`I 10000 <`) runs in place: the loop's step that
+      // starts it, the form's steps and the list's end, counted as they would be taken, where
+      // nothing can be seen between them (no key can have gone down, no request or limit
+      // stands in the way). The list is left as its end leaves it.
+      if (ZirnTokenList* condition = runnable->conditionAhead;
+          condition && (!Watch || (fromEvents && !eventsMayHaveCome)) && callStack.size() <= kMaxCallDepth) {
+        ZirnExecutionContext& c = *runnable->conditionContext;
+        const ZirnOp& op = *condition->tokenList->code();
+        if (op.fused != ZirnOp::Fused::None && size_t(op.width) == condition->tokenList->tokens.size() &&
+            n + op.width + 2 <= budget && !c.anyRequest() && !condition->finish && !condition->_isOverFlowEvent &&
+            runnable->running() && ZirnCode::runFused(op, c)) {
+          if (condition->context) condition->context = nullptr;
+          condition->position = op.width - 1;
+          condition->_running = false;
+          runnable->_conditionRan();
+          n += op.width + 2;
+          if (!goOn()) return n;
+          continue;
+        }
+      }
       if (!runnable->running()) {
         callStack.pop_back();
         endRun = false;
       } else {
-        if (!reported([&] { runnable->_step(); }, currentScript, 0, "_step")) clearCallStack();
-        cleanupCurrentItem();
-        endRun = !runnable->running() && runnable->isOverFlowEvent();
+        ZirnRef<ZirnToken> holdItem;  // through a fault: emptying the stack may drop the loop
+        try {
+          runnable->_step();  // starts a list or ends the loop: no events come in
+        } catch (...) {
+          holdItem = ZirnRef<ZirnToken>(item);
+          reported([] { throw; }, currentScript, 0, "_step");
+          clearCallStack();
+        }
+        // A loop still running is on the stack below what it started (or on top): nothing to
+        // clean up then. The list it is in holds it when it is removed.
+        const bool stillRunning = runnable->running();
+        endRun = !stillRunning && runnable->isOverFlowEvent();
+        if (!stillRunning) cleanupCurrentItem();
       }
       ++n;
       if (!goOn()) return n;
@@ -206,133 +269,183 @@ int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& en
     }
     if (!list->_running) {
       endRun = _step();
+      eventsMayHaveCome = true;
       ++n;
       if (!goOn()) return n;
       continue;
     }
-    // Held while this list is stepped here: a command may start a nested run that clears
-    // the call stack, ends the list or drops its context.
-    ZirnRef<ZirnToken> holdList(list);
-    ZirnRef<ZirnExecutionContext> holdContext = list->context;
-    ZirnExecutionContext* ctx = holdContext.get();
-    const ZirnOp* code = list->tokenList->code();  // the held list holds its array
+    // Each pass of this loop is one step of the list on top, exactly as its own `_step` takes
+    // it, without the frame of a full step. Nothing but a command can end the list, drop it
+    // or its context, or raise a request, so only a command's step holds them and is
+    // followed by a look at the requests. The list's position is kept in `pos` and written
+    // back before anything that may read it.
+    ZirnExecutionContext* const ctx = list->context.get();
+    const ZirnOp* const code = list->tokenList->code();  // the list holds its array
     const size_t depthAtEntry = callStack.size();
-    const int64_t size = int64_t(list->tokenList->tokens.size());
     const int64_t stepsAtEntry = n;
-
-    // Each pass of this loop is one step of the list, exactly as its own `_step` takes it,
-    // without the frame of a full step: the list, its context and tokens stay at hand while
-    // the list stays on top. Steps that end the list or meet a request go the full way.
+    int64_t pos = list->position;
     bool changed = false;  // the top of the call stack is no longer this list
-    // The key is looked at before every step: `looked` is the step count up to which that is
-    // done and found up (the caller looked before the first), `downAt` where it was found
-    // down ahead of a fused run.
-    int64_t looked = n, downAt = -1;
-    // Only a command can end the list or raise a request; the steps of values, names, blocks
-    // and fused runs leave both as they were.
-    bool afterCommand = true;
-    while (n < budget) {
-      if (n == downAt) return n;
-      if (n > looked) {
-        if (esc != 0 && escapeKeyDown(esc)) return n;
-        looked = n;
+    bool request = ctx->anyRequest();
+    for (;;) {
+      if (n >= budget) break;
+      if (keyDown()) {
+        list->position = pos;
+        return n;
       }
-      const int64_t next = list->position + 1;
-      if (afterCommand) {
-        if (!list->_running || ctx->anyRequest()) break;
-        afterCommand = false;
-      }
-      if (next >= size) {
-        // The list's last step: it ends, and the full step's cleanup removes it.
-        list->_end();
-        ++n;
-        cleanupCurrentItem();
-        endRun = list->_isOverFlowEvent;
-        changed = true;
-        break;
-      }
+      if (request) break;
+      const int64_t next = pos + 1;
       const ZirnOp& op = code[next];
       // A fused run takes its steps at once where the caller would not have looked at the
       // key between them; it changes nothing when it cannot, and its tokens then run alone.
-      if (op.fused != ZirnOp::Fused::None && downAt < 0 && n + op.width <= budget) {
-        const int64_t last = n + op.width - 1;  // the count before the run's last step
-        if (esc == 0) looked = std::max(looked, last);
-        for (; looked < last && downAt < 0;)
-          if (escapeKeyDown(esc)) downAt = looked + 1;
-          else ++looked;
-        if (downAt < 0 && ZirnCode::runFused(op, *ctx)) {
-          list->position = next + op.width - 1;
+      if (op.fused != ZirnOp::Fused::None && n + op.width <= budget) {
+        bool clear = true;
+        if constexpr (Watch) {
+          const int64_t last = n + op.width - 1;  // the count before the run's last step
+          for (; looked < last && downAt < 0;)
+            if (keyIsDown()) downAt = looked + 1;
+            else ++looked;
+          clear = downAt < 0;
+        }
+        if (clear && ZirnCode::runFused(op, *ctx)) {
+          pos = next + op.width - 1;
           n += op.width;
           continue;
         }
       }
-      ZirnToken* t = op.token;
-      if (op.kind == ZirnOp::Kind::Block) {
-        ++list->position;
-        ++n;
-        if (!reported([&] { ctx->stack->Push(static_cast<ZirnTokenList*>(t)->literalCopy(op.spare)); }, currentScript,
-                      0, "_step")) {
-          clearCallStack();
-          return n;
-        }
-        continue;
-      }
-      if (op.kind == ZirnOp::Kind::Value) {
-        // A run of values: nothing between them can change the list, the requests or the
-        // stack but the pushes themselves.
-        auto& stack = ctx->stack->stack;
-        int64_t limit = std::min<int64_t>(budget - n, size - next);
-        limit = std::min<int64_t>(limit, int64_t(ZirnTokenStack::kMaxEntries) - int64_t(stack.size()));
-        if (limit <= 0) break;  // a full stack: the full step raises the error
-        if (downAt > n) limit = std::min(limit, downAt - n);
-        int64_t k = 0;
-        for (; k < limit; ++k) {
-          const ZirnOp& v = code[next + k];
-          if (v.kind != ZirnOp::Kind::Value) break;
-          // The first of them was looked at above (or by the caller).
-          if (k > 0 && n + k > looked) {
-            if (esc != 0 && escapeKeyDown(esc)) break;
-            looked = n + k;
+      ZirnToken* const t = op.token;
+      switch (op.kind) {
+        case ZirnOp::Kind::Value: {
+          // A run of values: nothing between them can change the list, the requests or the
+          // stack but the pushes themselves.
+          auto& stack = ctx->stack->stack;
+          int64_t limit = std::min<int64_t>(budget - n, int64_t(ZirnTokenStack::kMaxEntries) - int64_t(stack.size()));
+          if (limit <= 0) goto handBack;  // a full stack: the full step raises the error
+          if (Watch && downAt > n) limit = std::min(limit, downAt - n);
+          stack.emplace_back(t);  // the first was looked at above
+          int64_t k = 1;
+          for (; k < limit; ++k) {
+            const ZirnOp& v = code[next + k];
+            if (v.kind != ZirnOp::Kind::Value) break;
+            if constexpr (Watch) {
+              if (n + k > looked) {
+                if (keyIsDown()) break;
+                looked = n + k;
+              }
+            }
+            stack.emplace_back(v.token);
           }
-          stack.emplace_back(v.token);
+          pos = next + k - 1;
+          n += k;
+          continue;
         }
-        list->position = next + k - 1;
-        n += k;
-        continue;
+        case ZirnOp::Kind::Name: {
+          // A name only pushes its variable.
+          pos = next;
+          ++n;
+          auto& stack = ctx->stack->stack;
+          auto* name = static_cast<VariableToken*>(t);
+          if (ZirnVariable* v = name->cachedIn(*ctx); v && stack.size() < ZirnTokenStack::kMaxEntries) {
+            stack.emplace_back(v);
+            continue;
+          }
+          // A lookup that is due, or a full stack (its error): reported as a command's fault.
+          list->position = pos;
+          ZirnRef<ZirnToken> holdList(list);
+          if (!reported(
+                  [name, ctx, list, t] {
+                    try {
+                      name->pushInto(*ctx);
+                    } catch (const ZirnError& e) {
+                      throw list->wrapCommandError(e, t);
+                    }
+                  },
+                  currentScript, 0, "_step")) {
+            clearCallStack();
+            endRun = !list->_running && list->_isOverFlowEvent;
+            changed = true;
+            goto handBack;
+          }
+          continue;
+        }
+        case ZirnOp::Kind::Block: {
+          pos = next;
+          ++n;
+          // A literal block pushes a copy of itself: the last one again when nothing holds it.
+          auto& stack = ctx->stack->stack;
+          if (ZirnTokenList* again = static_cast<ZirnTokenList*>(t)->reusedSpare(op.spare);
+              again && stack.size() < ZirnTokenStack::kMaxEntries) {
+            stack.emplace_back(again);
+            continue;
+          }
+          list->position = pos;
+          if (!reported([ctx, t, &op] { ctx->stack->Push(static_cast<ZirnTokenList*>(t)->literalCopy(op.spare)); },
+                        currentScript, 0, "_step")) {
+            clearCallStack();
+            return n;
+          }
+          continue;
+        }
+        case ZirnOp::Kind::End: {
+          // The list's last step: it ends, and the full step's cleanup removes it.
+          list->position = pos;
+          ZirnRef<ZirnToken> holdList(list->finish ? list : nullptr);  // what `finish` runs may drop it
+          list->_end();
+          eventsMayHaveCome = true;
+          ++n;
+          endRun = list->_isOverFlowEvent;
+          cleanupCurrentItem();
+          changed = true;
+          goto handBack;
+        }
+        case ZirnOp::Kind::Command: break;
       }
-      list->position = next;
+      pos = next;
       ++n;
-      // A fault of a step is reported and empties the call stack, as in `_step`.
-      const bool name = op.kind == ZirnOp::Kind::Name;
-      if (!reported(
-              [&] {
+      list->position = pos;
+      {
+        // Held through the command: it may start a nested run that clears the call stack,
+        // ends the list or drops its context.
+        ZirnRef<ZirnToken> holdList(list);
+        ZirnRef<ZirnExecutionContext> holdContext(ctx);
+        // A fault of a step is reported (as the list reports its commands' errors) and
+        // empties the call stack, as in `_step`; the handlers stay out of the way of the call.
+        try {
+          eventsMayHaveCome = true;
+          static_cast<ZirnCommand*>(t)->execute(*ctx);
+        } catch (...) {
+          reported(
+              [list, t] {
                 try {
-                  if (name) static_cast<VariableToken*>(t)->pushInto(*ctx);
-                  else static_cast<ZirnCommand*>(t)->execute(*ctx);
+                  throw;
                 } catch (const ZirnError& e) {
                   throw list->wrapCommandError(e, t);
                 }
               },
-              currentScript, 0, "_step"))
-        clearCallStack();
-      else if (name)
-        continue;  // a name only pushes its variable
-      if (callStack.size() != depthAtEntry || callStack.back().token.get() != list || !list->_running) {
-        // The command started something, or the list is over: the full step's ending.
-        cleanupCurrentItem();
-        endRun = !list->_running && list->_isOverFlowEvent;
-        changed = true;
-        break;
+              currentScript, 0, "_step");
+          clearCallStack();
+        }
+        if (callStack.size() != depthAtEntry || callStack.back().token.get() != list || !list->_running ||
+            list->context.get() != ctx) {
+          // The command started something, or the list is over: the full step's ending.
+          cleanupCurrentItem();
+          endRun = !list->_running && list->_isOverFlowEvent;
+          changed = true;
+          goto handBack;
+        }
       }
+      pos = list->position;
       // Copying counts as steps, which the caller adds before the next step.
       if (memory.work >= ZirnMemory::kWorkBytesPerStep) return n;
-      afterCommand = true;
+      request = ctx->anyRequest();
     }
+  handBack:
     if (!changed) {
+      list->position = pos;
       if (n >= budget) return n;
       if (n > stepsAtEntry) return n;  // a request or a full stack: the caller's next step takes it
       // The list cannot take its next step here: the full step does.
       endRun = _step();
+      eventsMayHaveCome = true;
       ++n;
     }
     if (!goOn()) return n;

@@ -90,6 +90,7 @@ public:
     if (!callStack.empty() && !callStack.back().running()) callStack.pop_back();
   }
   bool moreToExecute() const { return !callStack.empty(); }
+  static constexpr size_t kMaxCallDepth = 257;  // items on the call stack a list may join
   std::vector<ZirnCallItem> cloneCallStack() const { return callStack; }
   // Empties the call stack, ending the items still running, so that the handler lists and
   // loop commands kept in parsed scripts let go of their contexts (and all a failed run
@@ -187,6 +188,8 @@ private:
   // is up and the copying done stays under one step's worth. Answers the steps taken;
   // `endRun` as `_step` answers.
   int64_t stepTop(int64_t budget, int64_t esc, size_t floor, bool& endRun);
+  template <bool Watch>
+  int64_t stepTopWatching(int64_t budget, int64_t esc, size_t floor, bool& endRun);
   template <class Fn>
   bool reported(Fn&& fn, const std::string& script, int64_t compensation, const char* site);
   template <class Fn>

@@ -22,6 +22,10 @@ public:
     if (alwaysLookUp_ || store.serial() != cachedSerial_) lookUp(store);
     return cached_;
   }
+  // The variable of the last lookup while it still is the one a push would find, else null.
+  ZirnVariable* cachedIn(const ZirnExecutionContext& context) const {
+    return !alwaysLookUp_ && context.variableStore->serial() == cachedSerial_ ? cached_ : nullptr;
+  }
   std::string toString() const override { return name; }
   const char* className() const override { return "VariableToken"; }
 

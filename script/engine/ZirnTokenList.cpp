@@ -19,19 +19,8 @@ ZirnRef<ZirnToken> ZirnTokenList::clone() const {
 }
 
 ZirnRef<ZirnToken> ZirnTokenList::literalCopy(ZirnRef<ZirnToken>& spare) const {
-  auto* s = static_cast<ZirnTokenList*>(spare.get());
-  if (!s || s->refCount() != 1) return spare = clone();
-  // Everything `clone` sets, and what running and ending it left behind.
-  if (s->tokenList != tokenList) s->tokenList = tokenList;
-  if (s->source_ != source_) s->source_ = source_;
-  s->scriptCharacterOffset = scriptCharacterOffset;
-  s->position = -1;
-  if (s->context) s->context = nullptr;
-  s->characterOffsetCompensation = 0;
-  s->_isOverFlowEvent = false;
-  s->_running = false;
-  if (s->finish) s->finish = nullptr;
-  return spare;
+  if (reusedSpare(spare)) return spare;
+  return spare = clone();
 }
 
 const std::string& ZirnTokenList::sourceScript() const {
@@ -50,10 +39,10 @@ void ZirnTokenList::addToken(ZirnRef<ZirnToken> token, int64_t offset) {
 }
 
 void ZirnTokenList::execute(ZirnExecutionContext& ctx) {
-  context = ZirnRef<ZirnExecutionContext>(&ctx);
+  if (context.get() != &ctx) context = ZirnRef<ZirnExecutionContext>(&ctx);
   ZirnManager* m = ctx.manager;
   if (!m) throw ZirnError("No script manager for this context.", -1);
-  if (int64_t(m->callStack.size()) - 1 > 256) throw ZirnError("Max call stack depth of 256 exceeded.", -1);
+  if (m->callStack.size() > ZirnManager::kMaxCallDepth) throw ZirnError("Max call stack depth of 256 exceeded.", -1);
   reset();
   m->callStack.emplace_back(this);
 }

@@ -34,23 +34,28 @@ public:
   // The flat form the step loop runs, made at the first run (the tokens no longer change
   // once parsed).
   const ZirnOp* code() {
-    if (compiledFor_ != tokens.size()) {
-      code_ = ZirnCode::compile(tokens);
-      compiledFor_ = tokens.size();
-      // A counted array counts its flat form too; the next allocation past the limit fails.
-      if (budget_) {
-        const int64_t bytes = int64_t(code_.capacity() * sizeof(ZirnOp));
-        budget_->used += bytes - codeCharged_;
-        charged_ += bytes - codeCharged_;
-        codeCharged_ = bytes;
-      }
-    }
+    if (compiledFor_ != tokens.size()) [[unlikely]]
+      compile();
     return code_.data();
   }
 
 private:
+  [[gnu::noinline]] void compile() {
+    code_ = ZirnCode::compile(tokens);
+    // The step loop meets the list's end as an entry of its own.
+    code_.emplace_back().kind = ZirnOp::Kind::End;
+    compiledFor_ = tokens.size();
+    // A counted array counts its flat form too; the next allocation past the limit fails.
+    if (budget_) {
+      const int64_t bytes = int64_t(code_.capacity() * sizeof(ZirnOp));
+      budget_->used += bytes - codeCharged_;
+      charged_ += bytes - codeCharged_;
+      codeCharged_ = bytes;
+    }
+  }
+
   std::vector<ZirnOp> code_;
-  size_t compiledFor_ { 0 };
+  size_t compiledFor_ { SIZE_MAX };  // never made yet, for an empty array too
   int64_t codeCharged_ { 0 };
   ZirnRef<ZirnMemory> budget_;
   int64_t charged_ { 0 };
@@ -84,6 +89,22 @@ public:
   // nothing else holds it any more (no script can tell it from a new one), else a new one
   // that becomes the spare.
   ZirnRef<ZirnToken> literalCopy(ZirnRef<ZirnToken>& spare) const;
+  // The spare made again the copy `clone` would make, when nothing else holds it; else null.
+  ZirnTokenList* reusedSpare(const ZirnRef<ZirnToken>& spare) const {
+    auto* s = static_cast<ZirnTokenList*>(spare.get());
+    if (!s || s->refCount() != 1) return nullptr;
+    // Everything `clone` sets, and what running and ending it left behind.
+    if (s->tokenList != tokenList) s->tokenList = tokenList;
+    if (s->source_ != source_) s->source_ = source_;
+    s->scriptCharacterOffset = scriptCharacterOffset;
+    s->position = -1;
+    if (s->context) s->context = nullptr;
+    s->characterOffsetCompensation = 0;
+    s->_isOverFlowEvent = false;
+    s->_running = false;
+    if (s->finish) s->finish = nullptr;
+    return s;
+  }
   std::string toString() const override { return sourceScript(); }
   const char* className() const override { return "ZirnTokenList"; }
 

@@ -4,10 +4,17 @@
 
 #include <functional>
 
+#include "platform/gui/Keyboard.h"
 #include "script/engine/ZirnHostTokens.h"
 
 #include "tests/script/ZirnLogCapture.h"
 #include "tests/script/ZirnTestSupport.h"
+
+// The key events as the display's event hook notes them (the glue's header needs GTK).
+namespace fw::glue {
+void NoteKey(unsigned hardwareKeycode, bool down);
+void ForgetHeldKeys();
+}  // namespace fw::glue
 
 namespace {
 
@@ -267,6 +274,14 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "3 ARRAY A = 0 I = { { I 10 * } A I PUT I ++ } { I 3 < } WHILE 5 I = A 0 GET EXEC A 2 GET EXEC",
       "{ N ++ { F EXEC N 10 * M += } N 4 < IF } F = 0 N = 0 M = F EXEC M 0 +",
       "0 I = { { I 2 % } B = B EXEC POP I ++ } { I 5 < } WHILE B EXEC",
+      // Conditions of one fused form, run in place, beside those that are not, a request
+      // from the body, an unset counter and loops nested until the call stack is too deep.
+      "0 I = { I ++ { BREAK } I 5 == IF } { I 10 < } WHILE I 0 +",
+      "0 I = { I ++ { RETURN } I 3 == IF } { I 10 < } WHILE I 0 +",
+      "\"a\" S = { \"b\" S &= } { S STRLEN 5 < } WHILE S \"x\" { S \"ab\" != } WHILE",
+      "{ J ++ } { J 3 < } WHILE J 0 + { K -- } { K -3 > } WHILE K 0 +",
+      "\"q\" W = 0 I = { I ++ } { W \"q\" == I 4 < AND } WHILE { W \"z\" = } { W \"q\" == } WHILE W",
+      "{ N ++ 0 J = { F EXEC J ++ } { J 1 < } WHILE } F = 0 N = F EXEC N 0 +",
   };
   for (const char* script : scripts) {
     Outcome fast = runScript(script, true), slow = runScript(script, false);
@@ -319,6 +334,48 @@ TEST(ZirnIntegerPass, EscapeStopsOnTheSameStepEitherWay) {
   ZirnManager::stepByStep = savedStepping;
   ZirnIntegerPass::enabled = savedPass;
   ZirnManager::escapeKeyDown = savedReader;
+  Globals::Keys[Globals::kEsc] = savedKey;
+}
+
+// With the program's own reader, which answers from the key events taken in, the key goes
+// down only while a command lets events in (here a trace whose handler takes the press):
+// the run stops on the step after that command, as when stepping one by one.
+TEST(ZirnIntegerPass, ThePressedKeyStopsOnTheStepAfterTheCommandThatTookItIn) {
+  struct HostManager : RecordingManager {
+    bool abortKeyHonoured() override { return true; }
+    void Event_Trace(const std::string& message) override {
+      RecordingManager::Event_Trace(message);
+      if (message == "esc") fw::glue::NoteKey(9, true);  // the hardware code of Esc
+    }
+  };
+  ASSERT_EQ(ZirnManager::escapeKeyDown, &fw::Keyboard::AsyncKeyDown);
+  auto savedKey = Globals::Keys[Globals::kEsc];
+  const bool savedPass = ZirnIntegerPass::enabled, savedStepping = ZirnManager::stepByStep;
+  Globals::Keys[Globals::kEsc] = 53;
+  auto run = [](const char* script, bool oneByOne) {
+    ZirnManager::stepByStep = oneByOne;
+    fw::glue::ForgetHeldKeys();
+    HostManager m;
+    auto ctx = zirnMake<ZirnExecutionContext>(&m);
+    m.executeWithContext(script, *ctx, false);
+    m.run();
+    std::string seen = m.eventText() + " " + std::to_string(m.stepsOfLastRun) + " " + describe(*ctx->stack) + " I=" +
+                       ctx->variableStore->getVariable("I")->toString();
+    ctx->Destructor();
+    fw::glue::ForgetHeldKeys();
+    return seen;
+  };
+  for (bool pass : {false, true}) {
+    ZirnIntegerPass::enabled = pass;
+    for (const char* script : {"0 I = { I ++ { \"esc\" _TRACE } I 40 == IF 1 2 POP POP } { 1 } WHILE",
+                               "0 I = { I ++ 7 8 { \"esc\" _TRACE I ++ } I 3 == IF I 2 + POP POP POP } { 1 } WHILE"}) {
+      const std::string fast = run(script, false);
+      EXPECT_EQ(fast, run(script, true)) << script;
+      EXPECT_NE(fast.find("Abort"), std::string::npos) << fast;
+    }
+  }
+  ZirnManager::stepByStep = savedStepping;
+  ZirnIntegerPass::enabled = savedPass;
   Globals::Keys[Globals::kEsc] = savedKey;
 }
 
