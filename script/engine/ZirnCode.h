@@ -3,9 +3,10 @@
 // the array and kept with it: one entry per token, its kind read from the entry rather than
 // from the token, and where a name or literal starts a short run that ends in an operator
 // (`I 4 %`, `R ++`, `2 R +=`, `W "bob" ==`, `X =`) or in SUBSTR (`W "a" SUBSTR`), that run
-// as one fused form. A fused
-// form takes all its steps at once when its operands are plain integers or texts, and leaves
-// everything untouched otherwise, so the tokens then run one by one as before.
+// as one fused form. A fused form takes all its steps at once when its operands are plain
+// integers or texts, and leaves everything untouched otherwise, so the tokens then run one
+// by one as before. Each form has a runner of its own for its operator and the shape of its
+// operands (names or literals), found by number.
 #include <cstdint>
 #include <vector>
 
