@@ -91,6 +91,13 @@ public:
   }
   bool moreToExecute() const { return !callStack.empty(); }
   static constexpr size_t kMaxCallDepth = 257;  // items on the call stack a list may join
+  // Puts a list on the call stack to run from its start in the context, as its `execute`
+  // does once its checks pass.
+  void startList(ZirnTokenList& list, ZirnExecutionContext& context) {
+    if (list.context.get() != &context) list.context = ZirnRef<ZirnExecutionContext>(&context);
+    list.reset();
+    callStack.emplace_back(&list);
+  }
   std::vector<ZirnCallItem> cloneCallStack() const { return callStack; }
   // Empties the call stack, ending the items still running, so that the handler lists and
   // loop commands kept in parsed scripts let go of their contexts (and all a failed run
