@@ -163,6 +163,42 @@ void ZirnManager::collectCycles() {
   collectAt_ = memory->used + memory->limit / 4;
 }
 
+// IF and IFELSE as their commands take them, where no error can come of it: a plain
+// condition over lists, and room on the call stack for the list that runs. A chosen block
+// of one fused form (`{ R ++ }`) runs in place when nothing can be seen between its steps
+// (`quiet`: no key can have gone down) and `room` holds them: the command's step, the
+// form's and the block's end, the block left as its end leaves it. Answers the steps taken,
+// 0 when it is not that case (nothing done); `started` when the chosen list is on top.
+int64_t ZirnManager::conditionalStep(ZirnExecutionContext& ctx, bool ifElse, int64_t room, bool quiet,
+                                     bool& started) {
+  auto& stack = ctx.stack->stack;
+  const size_t operands = ifElse ? 3 : 2, size = stack.size();
+  if (size < operands || callStack.size() > kMaxCallDepth) return 0;
+  const ZirnToken* condition = stack[size - 1].get();
+  ZirnToken* whenTrue = stack[size - operands].get();
+  ZirnToken* whenFalse = ifElse ? stack[size - 2].get() : nullptr;
+  if (condition->tokenType() == ZirnConstants::VariableType || whenTrue->tokenType() != ZirnConstants::TokenListType ||
+      (whenFalse && whenFalse->tokenType() != ZirnConstants::TokenListType))
+    return 0;
+  auto* chosen = static_cast<ZirnTokenList*>(condition->toBoolean() ? whenTrue : whenFalse);
+  ZirnRef<ZirnToken> hold(chosen);  // the operands go first, as the command pops them
+  for (size_t i = 0; i < operands; ++i) stack.pop_back();
+  if (!chosen) return 1;
+  if (quiet && !ctx.anyRequest() && !chosen->finish && !chosen->_isOverFlowEvent) {
+    const ZirnOp& op = *chosen->tokenList->code();
+    if (op.fused != ZirnOp::Fused::None && size_t(op.width) == chosen->tokenList->tokens.size() &&
+        op.width + 2 <= room && ZirnCode::runFused(op, ctx)) {
+      if (chosen->context) chosen->context = nullptr;
+      chosen->position = op.width - 1;
+      chosen->_running = false;
+      return op.width + 2;
+    }
+  }
+  startList(*chosen, ctx);
+  started = true;
+  return 1;
+}
+
 int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& endRun) {
   if (stepByStep) return endRun = _step(), 1;
   // Without a key to watch (no keyboard map) the looking compiles away.
@@ -396,6 +432,21 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
           cleanupCurrentItem();
           changed = true;
           goto handBack;
+        }
+        case ZirnOp::Kind::If:
+        case ZirnOp::Kind::IfElse: {
+          bool started = false;
+          const int64_t taken = conditionalStep(*ctx, op.kind == ZirnOp::Kind::IfElse, budget - n,
+                                                !Watch || (fromEvents && !eventsMayHaveCome), started);
+          if (taken == 0) break;  // not the plain case: the command runs
+          pos = next;
+          n += taken;
+          if (started) {
+            list->position = pos;
+            changed = true;  // the list it started is on top
+            goto handBack;
+          }
+          continue;
         }
         case ZirnOp::Kind::Command: break;
       }

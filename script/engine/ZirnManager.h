@@ -197,6 +197,10 @@ private:
   int64_t stepTop(int64_t budget, int64_t esc, size_t floor, bool& endRun);
   template <bool Watch>
   int64_t stepTopWatching(int64_t budget, int64_t esc, size_t floor, bool& endRun);
+  // IF and IFELSE in their plain case, out of the step loop so that its counts stay in
+  // registers: answers the steps taken (0: not that case, nothing done).
+  [[gnu::noinline]] int64_t conditionalStep(ZirnExecutionContext& ctx, bool ifElse, int64_t room, bool quiet,
+                                            bool& started);
   template <class Fn>
   bool reported(Fn&& fn, const std::string& script, int64_t compensation, const char* site);
   template <class Fn>
