@@ -34,14 +34,14 @@ ZIRN_SIMPLE_COMMAND(RETURNCommand)
 void IFCommand::execute(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> condition = ctx.stack->popValue();
   ZirnRef<ZirnToken> list = ctx.stack->popType(TokenListType);
-  if (condition->toBoolean()) start(asList(list), ctx);
+  if (IntegerToken::truthOf(*condition)) start(asList(list), ctx);
 }
 
 void IFELSECommand::execute(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> condition = ctx.stack->popValue();
   ZirnRef<ZirnToken> whenFalse = ctx.stack->popType(TokenListType);
   ZirnRef<ZirnToken> whenTrue = ctx.stack->popType(TokenListType);
-  start(asList(condition->toBoolean() ? whenTrue : whenFalse), ctx);
+  start(asList(IntegerToken::truthOf(*condition) ? whenTrue : whenFalse), ctx);
 }
 
 void EXECCommand::execute(ZirnExecutionContext& ctx) {
@@ -135,7 +135,7 @@ public:
     } catch (const ZirnError& e) {
       throw ZirnError("Unable to get result of condition clause from stack: " + e.Message(), -1);
     }
-    if (!result->toBoolean()) {
+    if (!IntegerToken::truthOf(*result)) {
       _end();
       return;
     }

@@ -180,7 +180,7 @@ int64_t ZirnManager::conditionalStep(ZirnExecutionContext& ctx, bool ifElse, int
   if (condition->tokenType() == ZirnConstants::VariableType || whenTrue->tokenType() != ZirnConstants::TokenListType ||
       (whenFalse && whenFalse->tokenType() != ZirnConstants::TokenListType))
     return 0;
-  auto* chosen = static_cast<ZirnTokenList*>(condition->toBoolean() ? whenTrue : whenFalse);
+  auto* chosen = static_cast<ZirnTokenList*>(IntegerToken::truthOf(*condition) ? whenTrue : whenFalse);
   ZirnRef<ZirnToken> hold(chosen);  // the operands go first, as the command pops them
   for (size_t i = 0; i < operands; ++i) stack.pop_back();
   if (!chosen) return 1;
