@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GlobalsHelpers.h"
 #include "script/commands/ZirnIntegerPass.h"
 #include "script/engine/ZirnHostTokens.h"
 #include "script/engine/ZirnManager.h"
@@ -260,6 +261,8 @@ const std::vector<LoopKind>& loopKinds() {
 const bool kRegistered = [] {
   // ZIRN_TOKEN_RUN=1 times every loop without the whole-pass form, to show what it gives.
   if (const char* v = std::getenv("ZIRN_TOKEN_RUN"); v && *v == '1') ZirnIntegerPass::enabled = false;
+  // ZIRN_WATCH_ESC=1 runs as the program does, with Esc in the keyboard map to be watched.
+  if (const char* v = std::getenv("ZIRN_WATCH_ESC"); v && *v == '1') Globals::Keys[Globals::kEsc] = 53;
   for (const LoopKind& k : loopKinds()) {
     benchmark::RegisterBenchmark((std::string("Zirn/") + k.name).c_str(), [&k](benchmark::State& s) { runZirn(s, k); })
         ->Unit(benchmark::kMillisecond);

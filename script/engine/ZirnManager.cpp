@@ -202,39 +202,44 @@ int64_t ZirnManager::conditionalStep(ZirnExecutionContext& ctx, bool ifElse, int
 int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& endRun) {
   if (stepByStep) return endRun = _step(), 1;
   // Without a key to watch (no keyboard map) the looking compiles away.
-  return esc != 0 ? stepTopWatching<true>(budget, esc, floor, endRun) : stepTopWatching<false>(budget, 0, floor, endRun);
+  if (esc == 0) return stepTopWatching<KeyWatch::None>(budget, 0, floor, endRun);
+  // The program's own reader answers from the key events the loop has taken in, and only a
+  // command (through a nested loop or a dialog) can let more in: its answer stands between.
+  if (escapeKeyDown == &fw::Keyboard::AsyncKeyDown)
+    return stepTopWatching<KeyWatch::AfterEvents>(budget, esc, floor, endRun);
+  return stepTopWatching<KeyWatch::EveryStep>(budget, esc, floor, endRun);
 }
 
-template <bool Watch>
+template <ZirnManager::KeyWatch Watch>
 int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, bool& endRun) {
   ZirnMemory& memory = *this->memory;
   // The counts stay in registers: no lambda that is not inlined takes them by reference.
   int64_t n = 0;
-  // The key is looked at before every step, once per step: up to the count `looked` it was
-  // found up (the caller looked before the first step), and `downAt` is where it was found
-  // down ahead of a fused run.
+  // With every step watched, the key is looked at before every step, once per step: up to
+  // the count `looked` it was found up (the caller looked before the first step), and
+  // `downAt` is where it was found down ahead of a fused run.
+  constexpr bool kEveryStep = Watch == KeyWatch::EveryStep;
   int64_t looked = 0, downAt = -1;
-  // The program's own reader answers from the key events the loop has taken in, and only a
-  // command or a loop's step can let more in (through a nested loop or a dialog): between
-  // them its answer (up, or the run would have stopped) stands and it is not asked again.
-  // Any other reader is asked before every step.
-  const bool fromEvents = Watch && escapeKeyDown == &fw::Keyboard::AsyncKeyDown;
+  // After events: the key is looked at before the first step after anything that may
+  // have let key events in (a command, a full step, a list's finish), the answer standing
+  // until then (up, or the run would have stopped).
   bool eventsMayHaveCome = false;
-  auto keyIsDown = [&]() -> bool {
-    if (fromEvents && !eventsMayHaveCome) return false;
-    eventsMayHaveCome = false;
-    return escapeKeyDown(esc);
-  };
   auto keyDown = [&]() -> bool {
-    if constexpr (Watch) {
+    if constexpr (Watch == KeyWatch::AfterEvents) {
+      if (!eventsMayHaveCome) return false;
+      eventsMayHaveCome = false;
+      return escapeKeyDown(esc);
+    } else if constexpr (kEveryStep) {
       if (n == downAt) return true;
       if (n > looked) {
-        if (keyIsDown()) return true;
+        if (escapeKeyDown(esc)) return true;
         looked = n;
       }
     }
     return false;
   };
+  // Whether nothing can be seen between the steps taken at once: no key looked at there.
+  constexpr bool kQuiet = !kEveryStep;
   // Whether the step after a change of the top item may be taken here rather than by the
   // caller's loop: the caller would look at the floor, the budget and the key before it, and
   // count the copying done so far, so any of these hands the step back.
@@ -266,7 +271,7 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
       // nothing can be seen between them (no key can have gone down, no request or limit
       // stands in the way). The list is left as its end leaves it.
       if (ZirnTokenList* condition = runnable->conditionAhead;
-          condition && (!Watch || (fromEvents && !eventsMayHaveCome)) && callStack.size() <= kMaxCallDepth) {
+          condition && kQuiet && callStack.size() <= kMaxCallDepth) {
         ZirnExecutionContext& c = *runnable->conditionContext;
         const ZirnOp& op = *condition->tokenList->code();
         if (op.fused != ZirnOp::Fused::None && size_t(op.width) == condition->tokenList->tokens.size() &&
@@ -335,10 +340,10 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
       // key between them; it changes nothing when it cannot, and its tokens then run alone.
       if (op.fused != ZirnOp::Fused::None && n + op.width <= budget) {
         bool clear = true;
-        if constexpr (Watch) {
+        if constexpr (kEveryStep) {
           const int64_t last = n + op.width - 1;  // the count before the run's last step
           for (; looked < last && downAt < 0;)
-            if (keyIsDown()) downAt = looked + 1;
+            if (escapeKeyDown(esc)) downAt = looked + 1;
             else ++looked;
           clear = downAt < 0;
         }
@@ -356,15 +361,15 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
           auto& stack = ctx->stack->stack;
           int64_t limit = std::min<int64_t>(budget - n, int64_t(ZirnTokenStack::kMaxEntries) - int64_t(stack.size()));
           if (limit <= 0) goto handBack;  // a full stack: the full step raises the error
-          if (Watch && downAt > n) limit = std::min(limit, downAt - n);
+          if (kEveryStep && downAt > n) limit = std::min(limit, downAt - n);
           stack.emplace_back(t);  // the first was looked at above
           int64_t k = 1;
           for (; k < limit; ++k) {
             const ZirnOp& v = code[next + k];
             if (v.kind != ZirnOp::Kind::Value) break;
-            if constexpr (Watch) {
+            if constexpr (kEveryStep) {
               if (n + k > looked) {
-                if (keyIsDown()) break;
+                if (escapeKeyDown(esc)) break;
                 looked = n + k;
               }
             }
@@ -425,8 +430,8 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
           // The list's last step: it ends, and the full step's cleanup removes it.
           list->position = pos;
           ZirnRef<ZirnToken> holdList(list->finish ? list : nullptr);  // what `finish` runs may drop it
+          if (list->finish) eventsMayHaveCome = true;
           list->_end();
-          eventsMayHaveCome = true;
           ++n;
           endRun = list->_isOverFlowEvent;
           cleanupCurrentItem();
@@ -437,7 +442,7 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
         case ZirnOp::Kind::IfElse: {
           bool started = false;
           const int64_t taken = conditionalStep(*ctx, op.kind == ZirnOp::Kind::IfElse, budget - n,
-                                                !Watch || (fromEvents && !eventsMayHaveCome), started);
+                                                kQuiet, started);
           if (taken == 0) break;  // not the plain case: the command runs
           pos = next;
           n += taken;

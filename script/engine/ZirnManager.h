@@ -195,7 +195,10 @@ private:
   // is up and the copying done stays under one step's worth. Answers the steps taken;
   // `endRun` as `_step` answers.
   int64_t stepTop(int64_t budget, int64_t esc, size_t floor, bool& endRun);
-  template <bool Watch>
+  // How the abort key is watched: not at all (no key to watch), after whatever may let key
+  // events in (the program's own reader), or before every step (any other reader).
+  enum class KeyWatch { None, AfterEvents, EveryStep };
+  template <KeyWatch Watch>
   int64_t stepTopWatching(int64_t budget, int64_t esc, size_t floor, bool& endRun);
   // IF and IFELSE in their plain case, out of the step loop so that its counts stay in
   // registers: answers the steps taken (0: not that case, nothing done).
