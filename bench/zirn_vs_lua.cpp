@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GlobalsHelpers.h"
 #include "script/commands/ZirnIntegerPass.h"
 #include "script/engine/ZirnHostTokens.h"
 #include "script/engine/ZirnManager.h"
@@ -181,23 +182,23 @@ const std::vector<LoopKind>& loopKinds() {
   static const std::vector<LoopKind> kinds = {
       // The three first kinds.
       {"integer loop", "0 I = 0 R = { I R += I ++ } { I 30000 < } WHILE", nullptr, "",
-       "local i, s = 0, 0 while i < 30000 do s = s + i i = i + 1 end return s", int64_t(29999) * 30000 / 2, 12},
+       "local i, s = 0, 0 while i < 30000 do s = s + i i = i + 1 end return s", int64_t(29999) * 30000 / 2, 28},
       {"string building", "0 I = \"\" S = { \"x\" S &= I ++ } { I 10000 < } WHILE S STRLEN R =", nullptr, "",
-       "local s, i = '', 0 while i < 10000 do s = s .. 'x' i = i + 1 end return #s", 10000, 4},
+       "local s, i = '', 0 while i < 10000 do s = s .. 'x' i = i + 1 end return #s", 10000, 8},
       {"array sum", "0 R = { R += } A FOREACH", [](ZirnExecutionContext& c) { set(c, "A", kArray40k); },
        "t = {} for i = 1, 40000 do t[i] = i - 1 end", "local t, s = t, 0 for i = 1, #t do s = s + t[i] end return s",
-       int64_t(39999) * 40000 / 2, 12},
+       int64_t(39999) * 40000 / 2, 18},
       // Integer arithmetic with % and /.
       {"modulo and division", "0 I = 0 R = { I 7 % I 3 / + R += I ++ } { I 25000 < } WHILE", nullptr, "",
        "local i, s = 0, 0 while i < 25000 do s = s + (i % 7 + i // 3) i = i + 1 end return s",
-       sumOf(25000, [](int64_t i) { return i % 7 + i / 3; }), 12},
+       sumOf(25000, [](int64_t i) { return i % 7 + i / 3; }), 18},
       // == and != in IF and IFELSE.
       {"comparisons",
        "0 I = 0 R = { { R ++ } I 3 % 0 == IF { 2 R += } { 1 R -= } I 5 % 1 != IFELSE I ++ } { I 12000 < } WHILE",
        nullptr, "",
        "local i, s = 0, 0 while i < 12000 do if i % 3 == 0 then s = s + 1 end "
        "if i % 5 ~= 1 then s = s + 2 else s = s - 1 end i = i + 1 end return s",
-       sumOf(12000, [](int64_t i) { return (i % 3 == 0 ? 1 : 0) + (i % 5 != 1 ? 2 : -1); }), 12},
+       sumOf(12000, [](int64_t i) { return (i % 3 == 0 ? 1 : 0) + (i % 5 != 1 ? 2 : -1); }), 16},
       // An array filled with PUT and read with GET.
       {"array put and get",
        "10000 ARRAY A = 0 I = { I I * A I PUT I ++ } { I 10000 < } WHILE "
@@ -205,13 +206,13 @@ const std::vector<LoopKind>& loopKinds() {
        nullptr, "",
        "local a, i, s = {}, 0, 0 while i < 10000 do a[i + 1] = i * i i = i + 1 end "
        "i = 0 while i < 10000 do s = s + a[i + 1] i = i + 1 end return s",
-       sumOf(10000, [](int64_t i) { return i * i; }), 12},
+       sumOf(10000, [](int64_t i) { return i * i; }), 18},
       // An array filled with PUT and summed with FOREACH.
       {"array foreach", "20000 ARRAY A = 0 I = { I 3 * A I PUT I ++ } { I 20000 < } WHILE 0 R = { R += } A FOREACH",
        nullptr, "",
        "local a, i, s = {}, 0, 0 while i < 20000 do a[i + 1] = i * 3 i = i + 1 end "
        "for _, v in ipairs(a) do s = s + v end return s",
-       sumOf(20000, [](int64_t i) { return i * 3; }), 6},
+       sumOf(20000, [](int64_t i) { return i * 3; }), 12},
       // A hash filled and looked up by key.
       {"hash by key",
        "0 I = { I H \"k\" I ITOA & PUT I ++ } { I 6000 < } WHILE "
@@ -231,7 +232,7 @@ const std::vector<LoopKind>& loopKinds() {
       // A block called in a loop.
       {"exec", "{ R += } F = 0 I = 0 R = { I F EXEC I ++ } { I 20000 < } WHILE", nullptr, "",
        "local s, i = 0, 0 local function f(x) s = s + x end while i < 20000 do f(i) i = i + 1 end return s",
-       sumOf(20000, [](int64_t i) { return i; }), 16},
+       sumOf(20000, [](int64_t i) { return i; }), 20},
       // Pure built-ins: number and text conversions.
       {"conversions", "0 I = 0 R = { I ITOA ATOI R += I ITOA STRLEN R += I ++ } { I 20000 < } WHILE", nullptr, "",
        "local s, i = 0, 0 while i < 20000 do s = s + tonumber(tostring(i)) s = s + #tostring(i) i = i + 1 end return s",
@@ -243,7 +244,7 @@ const std::vector<LoopKind>& loopKinds() {
        nullptr, "",
        "local s, i = 0, 0 while i < 12000 do if i % 2 == 0 then if i % 3 == 1 then s = s + 1 else s = s + 2 end "
        "else s = s + 3 end if i % 7 > 3 then s = s + 1 end i = i + 1 end return s",
-       sumOf(12000, [](int64_t i) { return (i % 2 == 0 ? (i % 3 == 1 ? 1 : 2) : 3) + (i % 7 > 3 ? 1 : 0); }), 10},
+       sumOf(12000, [](int64_t i) { return (i % 2 == 0 ? (i % 3 == 1 ? 1 : 2) : 3) + (i % 7 > 3 ? 1 : 0); }), 16},
       // Shaped like a room script: a text test, a table lookup, a counter.
       {"room script",
        "[ \"alice\" \"bob\" \"carol\" \"dave\" ] NAMES = 0 I = 0 R = "
@@ -260,6 +261,8 @@ const std::vector<LoopKind>& loopKinds() {
 const bool kRegistered = [] {
   // ZIRN_TOKEN_RUN=1 times every loop without the whole-pass form, to show what it gives.
   if (const char* v = std::getenv("ZIRN_TOKEN_RUN"); v && *v == '1') ZirnIntegerPass::enabled = false;
+  // ZIRN_WATCH_ESC=1 runs as the program does, with Esc in the keyboard map to be watched.
+  if (const char* v = std::getenv("ZIRN_WATCH_ESC"); v && *v == '1') Globals::Keys[Globals::kEsc] = 53;
   for (const LoopKind& k : loopKinds()) {
     benchmark::RegisterBenchmark((std::string("Zirn/") + k.name).c_str(), [&k](benchmark::State& s) { runZirn(s, k); })
         ->Unit(benchmark::kMillisecond);

@@ -16,6 +16,13 @@ using ZirnConstants::TokenListType;
 
 ZirnTokenList& asList(const ZirnRef<ZirnToken>& t) { return *static_cast<ZirnTokenList*>(t.get()); }
 
+// Starts the list as its `execute` does, without the call where no error can come of it.
+void start(ZirnTokenList& list, ZirnExecutionContext& ctx) {
+  ZirnManager* m = ctx.manager;
+  if (m && m->callStack.size() <= ZirnManager::kMaxCallDepth) m->startList(list, ctx);
+  else list.execute(ctx);  // raises its error
+}
+
 ZIRN_SIMPLE_COMMAND(IFCommand)
 ZIRN_SIMPLE_COMMAND(IFELSECommand)
 ZIRN_SIMPLE_COMMAND(EXECCommand)
@@ -27,14 +34,14 @@ ZIRN_SIMPLE_COMMAND(RETURNCommand)
 void IFCommand::execute(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> condition = ctx.stack->popValue();
   ZirnRef<ZirnToken> list = ctx.stack->popType(TokenListType);
-  if (condition->toBoolean()) asList(list).execute(ctx);
+  if (IntegerToken::truthOf(*condition)) start(asList(list), ctx);
 }
 
 void IFELSECommand::execute(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> condition = ctx.stack->popValue();
   ZirnRef<ZirnToken> whenFalse = ctx.stack->popType(TokenListType);
   ZirnRef<ZirnToken> whenTrue = ctx.stack->popType(TokenListType);
-  asList(condition->toBoolean() ? whenTrue : whenFalse).execute(ctx);
+  start(asList(IntegerToken::truthOf(*condition) ? whenTrue : whenFalse), ctx);
 }
 
 void EXECCommand::execute(ZirnExecutionContext& ctx) {
@@ -42,7 +49,7 @@ void EXECCommand::execute(ZirnExecutionContext& ctx) {
   if (t->tokenType() == ZirnConstants::IntegerType && t->toInteger() == 0) return;
   if (t->tokenType() != TokenListType)
     throw ZirnError("Expected an ZirnTokenList object.  Got a " + ZirnUtil::className(t.get()), -1);
-  asList(t).execute(ctx);
+  start(asList(t), ctx);
 }
 
 void STRTOATOMCommand::execute(ZirnExecutionContext& ctx) {
@@ -114,7 +121,7 @@ public:
     }
     if (checkingCondition) {
       _conditionRan();
-      asList(conditionTokenList).execute(*ctx);
+      start(asList(conditionTokenList), *ctx);
       return;
     }
     if (ctx->breakRequested) {
@@ -128,14 +135,14 @@ public:
     } catch (const ZirnError& e) {
       throw ZirnError("Unable to get result of condition clause from stack: " + e.Message(), -1);
     }
-    if (!result->toBoolean()) {
+    if (!IntegerToken::truthOf(*result)) {
       _end();
       return;
     }
     checkingCondition = true;
     conditionAhead = &asList(conditionTokenList);
     conditionContext = ctx;  // held by the loop while it runs
-    asList(executeTokenList).execute(*ctx);
+    start(asList(executeTokenList), *ctx);
   }
 
 private:
@@ -214,7 +221,7 @@ public:
       ctx->stack->Push(value ? value : ZirnUtil::integerResult(0));
     }
     ++currentItemIndex;
-    asList(tokenList).execute(*ctx);
+    start(asList(tokenList), *ctx);
   }
 
 private:

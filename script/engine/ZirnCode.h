@@ -15,7 +15,9 @@
 class ZirnExecutionContext;
 
 struct ZirnOp {
-  enum class Kind : uint8_t { Value, Block, Name, Command, End };  // End: past the last token
+  // End: past the last token; If, IfElse: those commands, which the step loop takes in
+  // their plain case without a call.
+  enum class Kind : uint8_t { Value, Block, Name, Command, End, If, IfElse };
   enum class Fused : uint8_t {
     None,
     Binary,     // a b op: an integer result or a comparison's truth

@@ -163,42 +163,83 @@ void ZirnManager::collectCycles() {
   collectAt_ = memory->used + memory->limit / 4;
 }
 
+// IF and IFELSE as their commands take them, where no error can come of it: a plain
+// condition over lists, and room on the call stack for the list that runs. A chosen block
+// of one fused form (`{ R ++ }`) runs in place when nothing can be seen between its steps
+// (`quiet`: no key can have gone down) and `room` holds them: the command's step, the
+// form's and the block's end, the block left as its end leaves it. Answers the steps taken,
+// 0 when it is not that case (nothing done); `started` when the chosen list is on top.
+int64_t ZirnManager::conditionalStep(ZirnExecutionContext& ctx, bool ifElse, int64_t room, bool quiet,
+                                     bool& started) {
+  auto& stack = ctx.stack->stack;
+  const size_t operands = ifElse ? 3 : 2, size = stack.size();
+  if (size < operands || callStack.size() > kMaxCallDepth) return 0;
+  const ZirnToken* condition = stack[size - 1].get();
+  ZirnToken* whenTrue = stack[size - operands].get();
+  ZirnToken* whenFalse = ifElse ? stack[size - 2].get() : nullptr;
+  if (condition->tokenType() == ZirnConstants::VariableType || whenTrue->tokenType() != ZirnConstants::TokenListType ||
+      (whenFalse && whenFalse->tokenType() != ZirnConstants::TokenListType))
+    return 0;
+  auto* chosen = static_cast<ZirnTokenList*>(IntegerToken::truthOf(*condition) ? whenTrue : whenFalse);
+  ZirnRef<ZirnToken> hold(chosen);  // the operands go first, as the command pops them
+  for (size_t i = 0; i < operands; ++i) stack.pop_back();
+  if (!chosen) return 1;
+  if (quiet && !ctx.anyRequest() && !chosen->finish && !chosen->_isOverFlowEvent) {
+    const ZirnOp& op = *chosen->tokenList->code();
+    if (op.fused != ZirnOp::Fused::None && size_t(op.width) == chosen->tokenList->tokens.size() &&
+        op.width + 2 <= room && ZirnCode::runFused(op, ctx)) {
+      if (chosen->context) chosen->context = nullptr;
+      chosen->position = op.width - 1;
+      chosen->_running = false;
+      return op.width + 2;
+    }
+  }
+  startList(*chosen, ctx);
+  started = true;
+  return 1;
+}
+
 int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& endRun) {
   if (stepByStep) return endRun = _step(), 1;
   // Without a key to watch (no keyboard map) the looking compiles away.
-  return esc != 0 ? stepTopWatching<true>(budget, esc, floor, endRun) : stepTopWatching<false>(budget, 0, floor, endRun);
+  if (esc == 0) return stepTopWatching<KeyWatch::None>(budget, 0, floor, endRun);
+  // The program's own reader answers from the key events the loop has taken in, and only a
+  // command (through a nested loop or a dialog) can let more in: its answer stands between.
+  if (escapeKeyDown == &fw::Keyboard::AsyncKeyDown)
+    return stepTopWatching<KeyWatch::AfterEvents>(budget, esc, floor, endRun);
+  return stepTopWatching<KeyWatch::EveryStep>(budget, esc, floor, endRun);
 }
 
-template <bool Watch>
+template <ZirnManager::KeyWatch Watch>
 int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, bool& endRun) {
   ZirnMemory& memory = *this->memory;
   // The counts stay in registers: no lambda that is not inlined takes them by reference.
   int64_t n = 0;
-  // The key is looked at before every step, once per step: up to the count `looked` it was
-  // found up (the caller looked before the first step), and `downAt` is where it was found
-  // down ahead of a fused run.
+  // With every step watched, the key is looked at before every step, once per step: up to
+  // the count `looked` it was found up (the caller looked before the first step), and
+  // `downAt` is where it was found down ahead of a fused run.
+  constexpr bool kEveryStep = Watch == KeyWatch::EveryStep;
   int64_t looked = 0, downAt = -1;
-  // The program's own reader answers from the key events the loop has taken in, and only a
-  // command or a loop's step can let more in (through a nested loop or a dialog): between
-  // them its answer (up, or the run would have stopped) stands and it is not asked again.
-  // Any other reader is asked before every step.
-  const bool fromEvents = Watch && escapeKeyDown == &fw::Keyboard::AsyncKeyDown;
+  // After events: the key is looked at before the first step after anything that may
+  // have let key events in (a command, a full step, a list's finish), the answer standing
+  // until then (up, or the run would have stopped).
   bool eventsMayHaveCome = false;
-  auto keyIsDown = [&]() -> bool {
-    if (fromEvents && !eventsMayHaveCome) return false;
-    eventsMayHaveCome = false;
-    return escapeKeyDown(esc);
-  };
   auto keyDown = [&]() -> bool {
-    if constexpr (Watch) {
+    if constexpr (Watch == KeyWatch::AfterEvents) {
+      if (!eventsMayHaveCome) return false;
+      eventsMayHaveCome = false;
+      return escapeKeyDown(esc);
+    } else if constexpr (kEveryStep) {
       if (n == downAt) return true;
       if (n > looked) {
-        if (keyIsDown()) return true;
+        if (escapeKeyDown(esc)) return true;
         looked = n;
       }
     }
     return false;
   };
+  // Whether nothing can be seen between the steps taken at once: no key looked at there.
+  constexpr bool kQuiet = !kEveryStep;
   // Whether the step after a change of the top item may be taken here rather than by the
   // caller's loop: the caller would look at the floor, the budget and the key before it, and
   // count the copying done so far, so any of these hands the step back.
@@ -230,7 +271,7 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
       // nothing can be seen between them (no key can have gone down, no request or limit
       // stands in the way). The list is left as its end leaves it.
       if (ZirnTokenList* condition = runnable->conditionAhead;
-          condition && (!Watch || (fromEvents && !eventsMayHaveCome)) && callStack.size() <= kMaxCallDepth) {
+          condition && kQuiet && callStack.size() <= kMaxCallDepth) {
         ZirnExecutionContext& c = *runnable->conditionContext;
         const ZirnOp& op = *condition->tokenList->code();
         if (op.fused != ZirnOp::Fused::None && size_t(op.width) == condition->tokenList->tokens.size() &&
@@ -299,10 +340,10 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
       // key between them; it changes nothing when it cannot, and its tokens then run alone.
       if (op.fused != ZirnOp::Fused::None && n + op.width <= budget) {
         bool clear = true;
-        if constexpr (Watch) {
+        if constexpr (kEveryStep) {
           const int64_t last = n + op.width - 1;  // the count before the run's last step
           for (; looked < last && downAt < 0;)
-            if (keyIsDown()) downAt = looked + 1;
+            if (escapeKeyDown(esc)) downAt = looked + 1;
             else ++looked;
           clear = downAt < 0;
         }
@@ -320,15 +361,15 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
           auto& stack = ctx->stack->stack;
           int64_t limit = std::min<int64_t>(budget - n, int64_t(ZirnTokenStack::kMaxEntries) - int64_t(stack.size()));
           if (limit <= 0) goto handBack;  // a full stack: the full step raises the error
-          if (Watch && downAt > n) limit = std::min(limit, downAt - n);
+          if (kEveryStep && downAt > n) limit = std::min(limit, downAt - n);
           stack.emplace_back(t);  // the first was looked at above
           int64_t k = 1;
           for (; k < limit; ++k) {
             const ZirnOp& v = code[next + k];
             if (v.kind != ZirnOp::Kind::Value) break;
-            if constexpr (Watch) {
+            if constexpr (kEveryStep) {
               if (n + k > looked) {
-                if (keyIsDown()) break;
+                if (escapeKeyDown(esc)) break;
                 looked = n + k;
               }
             }
@@ -389,13 +430,28 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
           // The list's last step: it ends, and the full step's cleanup removes it.
           list->position = pos;
           ZirnRef<ZirnToken> holdList(list->finish ? list : nullptr);  // what `finish` runs may drop it
+          if (list->finish) eventsMayHaveCome = true;
           list->_end();
-          eventsMayHaveCome = true;
           ++n;
           endRun = list->_isOverFlowEvent;
           cleanupCurrentItem();
           changed = true;
           goto handBack;
+        }
+        case ZirnOp::Kind::If:
+        case ZirnOp::Kind::IfElse: {
+          bool started = false;
+          const int64_t taken = conditionalStep(*ctx, op.kind == ZirnOp::Kind::IfElse, budget - n,
+                                                kQuiet, started);
+          if (taken == 0) break;  // not the plain case: the command runs
+          pos = next;
+          n += taken;
+          if (started) {
+            list->position = pos;
+            changed = true;  // the list it started is on top
+            goto handBack;
+          }
+          continue;
         }
         case ZirnOp::Kind::Command: break;
       }

@@ -91,6 +91,13 @@ public:
   }
   bool moreToExecute() const { return !callStack.empty(); }
   static constexpr size_t kMaxCallDepth = 257;  // items on the call stack a list may join
+  // Puts a list on the call stack to run from its start in the context, as its `execute`
+  // does once its checks pass.
+  void startList(ZirnTokenList& list, ZirnExecutionContext& context) {
+    if (list.context.get() != &context) list.context = ZirnRef<ZirnExecutionContext>(&context);
+    list.reset();
+    callStack.emplace_back(&list);
+  }
   std::vector<ZirnCallItem> cloneCallStack() const { return callStack; }
   // Empties the call stack, ending the items still running, so that the handler lists and
   // loop commands kept in parsed scripts let go of their contexts (and all a failed run
@@ -188,8 +195,15 @@ private:
   // is up and the copying done stays under one step's worth. Answers the steps taken;
   // `endRun` as `_step` answers.
   int64_t stepTop(int64_t budget, int64_t esc, size_t floor, bool& endRun);
-  template <bool Watch>
+  // How the abort key is watched: not at all (no key to watch), after whatever may let key
+  // events in (the program's own reader), or before every step (any other reader).
+  enum class KeyWatch { None, AfterEvents, EveryStep };
+  template <KeyWatch Watch>
   int64_t stepTopWatching(int64_t budget, int64_t esc, size_t floor, bool& endRun);
+  // IF and IFELSE in their plain case, out of the step loop so that its counts stay in
+  // registers: answers the steps taken (0: not that case, nothing done).
+  [[gnu::noinline]] int64_t conditionalStep(ZirnExecutionContext& ctx, bool ifElse, int64_t room, bool quiet,
+                                            bool& started);
   template <class Fn>
   bool reported(Fn&& fn, const std::string& script, int64_t compensation, const char* site);
   template <class Fn>

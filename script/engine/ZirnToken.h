@@ -167,6 +167,10 @@ public:
   int64_t toInteger() const override { return data; }
   std::string toString() const override;
   const char* className() const override { return "IntegerToken"; }
+  // The truth of a condition: an integer's read without a call.
+  static bool truthOf(const ZirnToken& t) {
+    return t.tokenType() == ZirnConstants::IntegerType ? static_cast<const IntegerToken&>(t).data != 0 : t.toBoolean();
+  }
 
   // Read only, but for `replaceInPlace`.
   int64_t data;

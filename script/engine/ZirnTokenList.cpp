@@ -39,12 +39,14 @@ void ZirnTokenList::addToken(ZirnRef<ZirnToken> token, int64_t offset) {
 }
 
 void ZirnTokenList::execute(ZirnExecutionContext& ctx) {
-  if (context.get() != &ctx) context = ZirnRef<ZirnExecutionContext>(&ctx);
   ZirnManager* m = ctx.manager;
-  if (!m) throw ZirnError("No script manager for this context.", -1);
-  if (m->callStack.size() > ZirnManager::kMaxCallDepth) throw ZirnError("Max call stack depth of 256 exceeded.", -1);
-  reset();
-  m->callStack.emplace_back(this);
+  if (!m || m->callStack.size() > ZirnManager::kMaxCallDepth) {
+    // Refused as before, the context taken all the same.
+    context = ZirnRef<ZirnExecutionContext>(&ctx);
+    if (!m) throw ZirnError("No script manager for this context.", -1);
+    throw ZirnError("Max call stack depth of 256 exceeded.", -1);
+  }
+  m->startList(*this, ctx);
 }
 
 ZirnRef<ZirnToken> ZirnTokenList::getNextToken() {

@@ -282,6 +282,15 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "{ J ++ } { J 3 < } WHILE J 0 + { K -- } { K -3 > } WHILE K 0 +",
       "\"q\" W = 0 I = { I ++ } { W \"q\" == I 4 < AND } WHILE { W \"z\" = } { W \"q\" == } WHILE W",
       "{ N ++ 0 J = { F EXEC J ++ } { J 1 < } WHILE } F = 0 N = F EXEC N 0 +",
+      // Blocks of IF and IFELSE, run in place when they are one fused form, and the cases
+      // that start them or leave the choice to the command: a condition in a name, a text
+      // counter, a longer block, a block that is no block, a short stack.
+      "0 R = { R ++ } 1 IF { R ++ } 0 IF { 5 R += } { 7 R += } R 1 == IFELSE { R -- } { R ++ } 0 IFELSE R 0 +",
+      "1 C = 0 R = { R ++ } C IF \"a\" S = { S ++ } 1 IF { R ++ 1 POP } 1 IF { { R ++ } 1 IF } 1 IF R 0 + S",
+      "0 R = 5 1 IF { R ++ } 1 IF",
+      "1 IF",
+      "{ 1 } { 2 } 1 2 IFELSE",
+      "0 I = 0 R = { { R ++ } { 2 R += } I 2 % IFELSE { R R += } I 3 % 0 == IF I ++ } { I 40 < } WHILE R 0 +",
   };
   for (const char* script : scripts) {
     Outcome fast = runScript(script, true), slow = runScript(script, false);
