@@ -3,9 +3,11 @@
 // where wrapping is defined (a signed overflow would be undefined behaviour). The most
 // negative integer divided by -1 gives itself, remainder 0, instead of trapping.
 #include <cstdint>
+#include <typeinfo>
 
 #include "script/engine/ZirnError.h"
 #include "script/engine/ZirnExecutionContext.h"
+#include "script/engine/ZirnManager.h"
 #include "script/engine/ZirnOperators.h"
 #include "script/engine/ZirnUtil.h"
 
@@ -102,6 +104,20 @@ void ConcatOperator::execute(ZirnExecutionContext& ctx) {
   ZirnTokenStack& s = *ctx.stack;
   ZirnRef<ZirnToken> right = s.popType(StringType);
   ZirnRef<ZirnToken> left = s.popType(StringType);
+  // A short right text that only this step holds (a command's fresh result, as in
+  // `"k" I ITOA &`) takes the left text in front of its own: no token is made. Longer
+  // results are made anew, where their memory and copying are counted.
+  if (!ZirnManager::stepByStep && right->refCount() == 1 && typeid(*right) == typeid(StringToken) && right->scriptCharacterOffset == -1 &&
+      !right->isSharedConstant()) {
+    auto& r = static_cast<StringToken&>(*right);
+    const std::string& l = static_cast<const StringToken&>(*left).data;
+    if (l.size() + r.data.size() < StringToken::kCountedLength) {
+      r.data.insert(0, l);
+      r.noteAscii(false);  // not known any more
+      s.Push(std::move(right));
+      return;
+    }
+  }
   s.Push(ZirnUtil::stringResult(ZirnUtil::joinedText(*left, *right)));
 }
 

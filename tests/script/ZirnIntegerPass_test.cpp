@@ -249,6 +249,28 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "3 ARRAY A = 0 I = { { I 10 * } A I PUT I ++ } { I 3 < } WHILE 5 I = A 0 GET EXEC A 2 GET EXEC",
       "{ N ++ { F EXEC N 10 * M += } N 4 < IF } F = 0 N = 0 M = F EXEC M 0 +",
       "0 I = { { I 2 % } B = B EXEC POP I ++ } { I 5 < } WHILE B EXEC",
+      // GET and PUT read on the stack, and where they leave it to the general path: wrong
+      // types, indexes out of range, unset, global and self-holding variables, hash
+      // elements that are copied, a short stack.
+      "[ 1 2 3 ] A = A 1 GET A I GET A 3 GET",
+      "[ 1 2 ] A = A \"1\" GET",
+      "[ 1 2 ] A = 7 A 2 PUT A 0 GET",
+      "[ 1 2 ] A = 7 A \"0\" PUT",
+      "[ 1 2 ] A = U A 1 PUT A 1 GET 5 A I PUT A 0 GET",
+      "U 0 GET",
+      "3 ARRAY A = A GLOBAL 0 N = { N N * A N PUT N ++ } { N 3 < } WHILE A 2 GET G 0 GET",
+      "3 ARRAY G = G GLOBAL 4 G 1 PUT G 1 GET 1 N = G N GET",
+      "2 ARRAY A = A A 0 PUT A 0 GET 1 GET A 0 GET 0 GET LENGTH",
+      "NEWHASH H = 3 H \"k\" PUT 4 H 5 PUT H \"k\" GET H 5 GET H \"5\" GET H \"K\" GET 0 H \"k\" PUT H LENGTH",
+      "NEWHASH H = NEWHASH Q = 1 Q \"x\" PUT Q H \"q\" PUT 2 H \"q\" GET \"y\" PUT H \"q\" GET LENGTH Q LENGTH",
+      "[ 1 ] 0 GET GET",
+      "1 GET",
+      "5 \"x\" 0 GET",
+      // A join made in the right text's own token, and where it is made anew.
+      "\"k\" 5 ITOA & \"k\" 12 ITOA & & 5 ITOA S = \"a\" S & S \"\xc3\xa9\" 7 ITOA & STRLEN",
+      "5 ITOA 0 PICK & \"abcdefghijklmn\" 12 ITOA & STRLEN 3 ITOA \"\" & 1 ITOA 2 ITOA & 4 ITOA STRLEN",
+      "NEWHASH H = 0 I = { I H \"k\" I ITOA & PUT I ++ } { I 300 < } WHILE "
+      "0 R = { H \"k\" I ITOA & GET R += I -- } { I 0 > } WHILE R 0 + H LENGTH",
   };
   for (const char* script : scripts) {
     Outcome fast = runScript(script, true), slow = runScript(script, false);
