@@ -201,6 +201,15 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
     if (operand(x) && i + 2 < code.size() && operand(code[i + 1])) {
       const Ins& y = code[i + 1];
       const Op op = code[i + 2].op;
+      // An array's name and an index that GET or PUT takes.
+      if (x.op == Op::Name && (op == Op::Get || op == Op::Put)) {
+        Ins f{op == Op::Get ? Op::GetOf : Op::PutOf};
+        f.a = x.a;
+        f.b = y.a;
+        out.push_back(f);
+        i += 2;
+        continue;
+      }
       // A value, a name, and an assignment to that name.
       if (y.op == Op::Name && assigns(op)) {
         Ins f{Op::SetSlot, op, y.a.slot};
@@ -253,6 +262,58 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
     }
     code.push_back(out[i]);
   }
+  // Blocks pushed only for the conditional that follows the one instruction pushing its
+  // condition stay in the conditional.
+  auto pushesOne = [](Op op) {
+    return op == Op::Literal || op == Op::Name || op == Op::BinaryOf || op == Op::BinaryOfThen ||
+           op == Op::BinaryPair || op == Op::GetOf;
+  };
+  out.clear();
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (code[i].op == Op::Block && i + 2 < code.size() && pushesOne(code[i + 1].op) && code[i + 2].op == Op::If) {
+      out.push_back(code[i + 1]);
+      Ins f = code[i + 2];
+      f.op = Op::IfHeld;
+      out.push_back(f);
+      i += 2;
+      continue;
+    }
+    if (code[i].op == Op::Block && i + 3 < code.size() && code[i + 1].op == Op::Block && pushesOne(code[i + 2].op) &&
+        code[i + 3].op == Op::IfElse) {
+      out.push_back(code[i + 2]);
+      Ins f = code[i + 3];
+      f.op = Op::IfElseHeld;
+      out.push_back(f);
+      i += 3;
+      continue;
+    }
+    out.push_back(code[i]);
+  }
+  code = std::move(out);
+}
+
+void ZirnIntegerPass::placeConstants() {
+  constants_.clear();
+  writtenSlots_.clear();
+  for (size_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].written) writtenSlots_.push_back(int32_t(i));
+  auto place = [this](Operand& o) {
+    if (o.slot >= 0) return;
+    auto at = std::find(constants_.begin(), constants_.end(), o.value);
+    if (at == constants_.end()) at = constants_.insert(constants_.end(), o.value);
+    o.slot = int32_t(slots_.size() + size_t(at - constants_.begin()));
+  };
+  auto placeAll = [&place](std::vector<Ins>& code) {
+    for (Ins& i : code) {
+      place(i.a);
+      place(i.b);
+      place(i.c);
+      place(i.d);
+    }
+  };
+  placeAll(condition_);
+  placeAll(body_);
+  for (Code& block : blocks_) placeAll(block.ins);
 }
 
 // A list EXEC may take as whole passes: one that runs like a literal block (no ending hook,
@@ -309,6 +370,7 @@ bool ZirnIntegerPass::compile(const ZirnToken& condition, const ZirnToken& body,
   // end, and the step that starts the condition again; then the blocks the body starts.
   stepsPerPass_ = tokenCount(condition) + tokenCount(body) + 4;
   worstPerPass_ = stepsPerPass_ + inner;
+  placeConstants();
   return slotsSound();
 }
 
@@ -341,7 +403,14 @@ bool ZirnIntegerPass::bind(ZirnExecutionContext& ctx) {
   for (size_t i = 0; i < slots_.size(); ++i)
     for (size_t j = i + 1; j < slots_.size(); ++j)
       if (slots_[i].variable == slots_[j].variable) return false;
+  values_.insert(values_.end(), constants_.begin(), constants_.end());
+  saved_.resize(writtenSlots_.size());
   return true;
+}
+
+// Only assigned slots change in a pass; the rest are read as bound.
+void ZirnIntegerPass::save() {
+  for (size_t i = 0; i < writtenSlots_.size(); ++i) saved_[i] = values_[size_t(writtenSlots_[i])];
 }
 
 void ZirnIntegerPass::writeBack() {
@@ -350,7 +419,7 @@ void ZirnIntegerPass::writeBack() {
 }
 
 void ZirnIntegerPass::rollBack() {
-  values_ = saved_;
+  for (size_t i = 0; i < writtenSlots_.size(); ++i) values_[size_t(writtenSlots_[i])] = saved_[i];
   for (size_t i = undo_.size(); i-- > 0;)
     static_cast<ArrayToken*>(undo_[i].array)->data->elements[undo_[i].index] = std::move(undo_[i].old);
   undo_.clear();
@@ -386,17 +455,16 @@ inline int64_t ZirnIntegerPass::apply(Op op, int64_t l, int64_t r) {
   }
 }
 
-int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps, int seeds, int64_t seed) {
+int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps) {
   Entry stack[kMaxDepth];
   int top = 0;
-  while (top < seeds) stack[top++] = {seed, -1};
   return evaluateOn(code, steps, stack, top);
 }
 
 int64_t ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top) {
   int64_t* values = values_.data();
   auto val = [values](const Entry& e) { return e.slot < 0 ? e.value : values[e.slot]; };
-  auto read = [values](const Operand& o) { return o.slot < 0 ? o.value : values[o.slot]; };
+  auto read = [values](const Operand& o) { return values[o.slot]; };
 
   auto start = [this, &steps](int64_t block) {
     const Code& c = blocks_[size_t(block)];
@@ -425,6 +493,16 @@ int64_t ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps
         if (bailed_) return 0;
         break;
       }
+      case Op::IfHeld: {
+        if (val(stack[--top]) != 0) start(i.a.value);
+        if (bailed_) return 0;
+        break;
+      }
+      case Op::IfElseHeld: {
+        start(val(stack[--top]) != 0 ? i.a.value : i.b.value);
+        if (bailed_) return 0;
+        break;
+      }
       case Op::Call: {
         --top;  // the name
         const Code& c = blocks_[size_t(i.a.value)];
@@ -444,6 +522,30 @@ int64_t ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps
           return 0;
         }
         stack[top++] = {e ? zirnIntegerOf(*e) : 0, -1};
+        break;
+      }
+      case Op::GetOf: {
+        const int64_t key = read(i.b);
+        const auto& elements = static_cast<ArrayToken*>(slots_[size_t(i.a.slot)].arrayToken.get())->data->elements;
+        const ZirnToken* e = uint64_t(key) < elements.size() ? elements[size_t(key)].get() : nullptr;
+        if (uint64_t(key) >= elements.size() || (e && e->tokenType() != ZirnConstants::IntegerType)) {
+          bailed_ = true;
+          return 0;
+        }
+        stack[top++] = {e ? zirnIntegerOf(*e) : 0, -1};
+        break;
+      }
+      case Op::PutOf: {
+        const int64_t key = read(i.b);
+        ArrayToken* array = static_cast<ArrayToken*>(slots_[size_t(i.a.slot)].arrayToken.get());
+        const int64_t value = val(stack[--top]);
+        auto& elements = array->data->elements;
+        if (uint64_t(key) >= elements.size() || !array->data->adopted()) {
+          bailed_ = true;
+          return 0;
+        }
+        undo_.push_back({array, size_t(key), elements[size_t(key)]});
+        elements[size_t(key)] = ZirnUtil::integerResultCall(value);
         break;
       }
       case Op::Put: {
@@ -504,23 +606,24 @@ bool ZirnIntegerPass::fits(ZirnExecutionContext& ctx, int64_t budget) const {
 int64_t ZirnIntegerPass::run(ZirnExecutionContext& ctx, int64_t budget, int64_t esc) {
   if (!fits(ctx, budget) || !bind(ctx)) return release(), 0;
   int64_t steps = 0, none = 0;
+  Entry stack[kMaxDepth];  // the body's entries, pass after pass
   const bool simpleCondition = condition_.size() == 1 && condition_.front().op == Op::BinaryOf;
   // A pass is taken only when it fits whatever blocks it starts.
   while (steps + worstPerPass_ <= budget) {
     if (steps > 0 && esc != 0 && ZirnManager::escapeKeyDown(esc)) break;
     if (touchesArrays_) {
-      saved_ = values_;
+      save();
       undo_.clear();
     }
     bailed_ = false;
     // The usual condition, one comparison of two operands at hand, without a call.
     const Ins& c = condition_.front();
-    const int64_t holds = simpleCondition ? apply(c.sub, c.a.slot < 0 ? c.a.value : values_[size_t(c.a.slot)],
-                                                  c.b.slot < 0 ? c.b.value : values_[size_t(c.b.slot)])
+    const int64_t holds = simpleCondition ? apply(c.sub, values_[size_t(c.a.slot)], values_[size_t(c.b.slot)])
                                           : evaluate(condition_, none);
     if (bailed_ || holds == 0) break;  // the last pass runs as tokens (the condition changes nothing)
     int64_t pass = stepsPerPass_;
-    evaluate(body_, pass);
+    int top = 0;
+    evaluateOn(body_, pass, stack, top);
     if (bailed_) {
       rollBack();
       break;
@@ -552,6 +655,7 @@ bool ZirnIntegerPass::compileEach(const ZirnToken& body, ZirnExecutionContext* c
   // The step that pushes the element and starts the body, the body's tokens and its end.
   stepsPerPass_ = tokenCount(body) + 2;
   worstPerPass_ = stepsPerPass_ + inner;
+  placeConstants();
   return slotsSound();
 }
 
@@ -559,18 +663,21 @@ int64_t ZirnIntegerPass::runEach(ZirnExecutionContext& ctx, const std::vector<Zi
                                  int64_t& index, int64_t budget, int64_t esc) {
   if (!fits(ctx, budget) || !bind(ctx)) return release(), 0;
   int64_t steps = 0;
+  Entry stack[kMaxDepth];  // the element, then the body's entries
   while (steps + worstPerPass_ <= budget && index < int64_t(elements.size())) {
     if (steps > 0 && esc != 0 && ZirnManager::escapeKeyDown(esc)) break;
     const ZirnToken* element = elements[size_t(index)].get();
     // An empty element is pushed as 0; anything but an integer runs as tokens.
     if (element && (element->tokenType() != ZirnConstants::IntegerType || element->isCommand())) break;
     if (touchesArrays_) {
-      saved_ = values_;
+      save();
       undo_.clear();
     }
     bailed_ = false;
     int64_t pass = stepsPerPass_;
-    evaluate(body_, pass, 1, element ? zirnIntegerOf(*element) : 0);
+    stack[0] = {element ? zirnIntegerOf(*element) : 0, -1};
+    int top = 1;
+    evaluateOn(body_, pass, stack, top);
     if (bailed_) {
       rollBack();
       break;

@@ -55,11 +55,16 @@ private:
     // a second operator takes with an operand at hand (`I 3 % 1 ==`).
     BinaryOf, IncSlot, DecSlot, SetSlot, SetSlotFromStack, BinaryOfThen,
     // Two such results joined by a third operator (`I 7 % I 3 / +`).
-    BinaryPair
+    BinaryPair,
+    // GET and PUT with the array's name and the index at hand (PUT's value on the stack).
+    GetOf, PutOf,
+    // IF and IFELSE whose blocks the instruction holds instead of the stack, for a
+    // condition that one instruction pushes right after the blocks.
+    IfHeld, IfElseHeld
   };
   struct Operand {
     int64_t value { 0 };  // the literal
-    int32_t slot { -1 };  // or the variable's slot
+    int32_t slot { -1 };  // or the variable's slot; a literal gets one among the constants
   };
   struct Ins {
     explicit Ins(Op o = Op::Literal, Op s = Op::Literal, int32_t t = -1) : op(o), sub(s), target(t) {}
@@ -106,11 +111,15 @@ private:
   static bool callable(const ZirnTokenList& list);
   const ZirnTokenList* calleeOf(const std::string& name) const;
   static void fuse(std::vector<Ins>& code);
+  // Gives every literal operand a slot past the variables' that holds its value, so that
+  // an operand is read the same way whatever it is.
+  void placeConstants();
   bool bind(ZirnExecutionContext& ctx);
   void writeBack();
-  // The value left on top, or 0 for none; `seeds` entries of `seed` start the stack. Adds
-  // the steps of the blocks it starts to `steps`.
-  int64_t evaluate(const std::vector<Ins>& code, int64_t& steps, int seeds = 0, int64_t seed = 0);
+  void save();
+  // The value left on top, or 0 for none, of the code run on a stack of its own. Adds the
+  // steps of the blocks it starts to `steps`.
+  int64_t evaluate(const std::vector<Ins>& code, int64_t& steps);
   int64_t evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top);
   bool fits(ZirnExecutionContext& ctx, int64_t budget) const;
   static int64_t apply(Op op, int64_t l, int64_t r);
@@ -125,8 +134,10 @@ private:
   std::vector<Code> blocks_;
   int nesting_ { 0 };  // blocks within blocks, at most
   std::vector<Slot> slots_;
-  std::vector<int64_t> values_;  // the slots' values while passes run
-  std::vector<int64_t> saved_;   // and at the start of the pass under way
+  std::vector<int64_t> constants_;  // the literal operands' values, after the slots'
+  std::vector<int32_t> writtenSlots_;  // the slots some instruction assigns
+  std::vector<int64_t> values_;  // the slots' values while passes run, then the constants
+  std::vector<int64_t> saved_;   // the written slots' values at the start of the pass under way
   std::vector<Undo> undo_;
   bool touchesArrays_ { false };
   bool bailed_ { false };

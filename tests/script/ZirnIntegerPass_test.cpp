@@ -271,6 +271,14 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "5 ITOA 0 PICK & \"abcdefghijklmn\" 12 ITOA & STRLEN 3 ITOA \"\" & 1 ITOA 2 ITOA & 4 ITOA STRLEN",
       "NEWHASH H = 0 I = { I H \"k\" I ITOA & PUT I ++ } { I 300 < } WHILE "
       "0 R = { H \"k\" I ITOA & GET R += I -- } { I 0 > } WHILE R 0 + H LENGTH",
+      // Whole passes with GET and PUT at hand and conditionals holding their blocks, and
+      // the passes they hand back: an index past the end, an element that is no number, an
+      // array not yet counted, a condition read from a name.
+      "5 ARRAY A = 0 I = { I 2 * A I PUT I ++ } { I 8 < } WHILE A 4 GET",
+      "[ 1 2 \"x\" 4 ] A = 0 I = 0 R = { A I GET R += I ++ } { I 4 < } WHILE R",
+      "[ 5 6 7 ] A = 0 I = 0 R = { A 2 GET R += A I GET R += I A 0 PUT I ++ } { I 3 < } WHILE R 0 + A 0 GET",
+      "3 ARRAY A = 0 I = 0 R = { { A -1 GET R += } I 2 == IF I ++ } { I 5 < } WHILE R 0 + I 0 +",
+      "0 I = 0 R = { { R ++ } I IF { 2 R += } { R -- } I 3 % IFELSE { 5 R += } I 4 > IF I ++ } { I 50 < } WHILE R 0 +",
   };
   for (const char* script : scripts) {
     Outcome fast = runScript(script, true), slow = runScript(script, false);
