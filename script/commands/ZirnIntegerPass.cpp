@@ -455,6 +455,27 @@ inline int64_t ZirnIntegerPass::apply(Op op, int64_t l, int64_t r) {
   }
 }
 
+// Past the end, or an element that is no number: the token lists take the pass.
+inline bool ZirnIntegerPass::getElement(int32_t array, int64_t key, Entry& into) {
+  const auto& elements = static_cast<ArrayToken*>(slots_[size_t(array)].arrayToken.get())->data->elements;
+  const ZirnToken* e = uint64_t(key) < elements.size() ? elements[size_t(key)].get() : nullptr;
+  if (uint64_t(key) >= elements.size() || (e && e->tokenType() != ZirnConstants::IntegerType)) return !(bailed_ = true);
+  into = {e ? zirnIntegerOf(*e) : 0, -1};
+  return true;
+}
+
+// Past the end, or an array the scripts' memory does not count yet (it joins it through
+// the token lists): the token lists take the pass. What is replaced is kept for a pass
+// handed back later on.
+inline bool ZirnIntegerPass::putElement(int32_t array, int64_t key, int64_t value) {
+  ArrayToken* token = static_cast<ArrayToken*>(slots_[size_t(array)].arrayToken.get());
+  auto& elements = token->data->elements;
+  if (uint64_t(key) >= elements.size() || !token->data->adopted()) return !(bailed_ = true);
+  undo_.push_back({token, size_t(key), elements[size_t(key)]});
+  elements[size_t(key)] = ZirnUtil::integerResultCall(value);
+  return true;
+}
+
 int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps) {
   Entry stack[kMaxDepth];
   int top = 0;
@@ -470,9 +491,6 @@ int64_t ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps
     const Code& c = blocks_[size_t(block)];
     steps += c.tokens + 1;
     evaluate(c.ins, steps);
-  };
-  auto elementsOf = [this](const Entry& e) -> std::vector<ZirnRef<ZirnToken>>& {
-    return static_cast<ArrayToken*>(slots_[size_t(e.slot)].arrayToken.get())->data->elements;
   };
   for (const Ins& i : code) {
     switch (i.op) {
@@ -513,54 +531,24 @@ int64_t ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps
       }
       case Op::Get: {
         const int64_t key = val(stack[top - 1]);
-        const auto& elements = elementsOf(stack[top - 2]);
+        const int32_t array = stack[top - 2].slot;
         top -= 2;
-        // Past the end, or an element that is no number: the token lists take the pass.
-        const ZirnToken* e = key >= 0 && key < int64_t(elements.size()) ? elements[size_t(key)].get() : nullptr;
-        if ((key < 0 || key >= int64_t(elements.size())) || (e && e->tokenType() != ZirnConstants::IntegerType)) {
-          bailed_ = true;
-          return 0;
-        }
-        stack[top++] = {e ? zirnIntegerOf(*e) : 0, -1};
+        if (!getElement(array, key, stack[top++])) return 0;
         break;
       }
-      case Op::GetOf: {
-        const int64_t key = read(i.b);
-        const auto& elements = static_cast<ArrayToken*>(slots_[size_t(i.a.slot)].arrayToken.get())->data->elements;
-        const ZirnToken* e = uint64_t(key) < elements.size() ? elements[size_t(key)].get() : nullptr;
-        if (uint64_t(key) >= elements.size() || (e && e->tokenType() != ZirnConstants::IntegerType)) {
-          bailed_ = true;
-          return 0;
-        }
-        stack[top++] = {e ? zirnIntegerOf(*e) : 0, -1};
+      case Op::GetOf:
+        if (!getElement(i.a.slot, read(i.b), stack[top++])) return 0;
         break;
-      }
-      case Op::PutOf: {
-        const int64_t key = read(i.b);
-        ArrayToken* array = static_cast<ArrayToken*>(slots_[size_t(i.a.slot)].arrayToken.get());
-        const int64_t value = val(stack[--top]);
-        auto& elements = array->data->elements;
-        if (uint64_t(key) >= elements.size() || !array->data->adopted()) {
-          bailed_ = true;
-          return 0;
-        }
-        undo_.push_back({array, size_t(key), elements[size_t(key)]});
-        elements[size_t(key)] = ZirnUtil::integerResultCall(value);
+      case Op::PutOf:
+        --top;
+        if (!putElement(i.a.slot, read(i.b), val(stack[top]))) return 0;
         break;
-      }
       case Op::Put: {
         const int64_t key = val(stack[top - 1]);
-        ArrayToken* array = static_cast<ArrayToken*>(slots_[size_t(stack[top - 2].slot)].arrayToken.get());
+        const int32_t array = stack[top - 2].slot;
         const int64_t value = val(stack[top - 3]);
         top -= 3;
-        auto& elements = array->data->elements;
-        // An array the scripts' memory does not count yet joins it through the token lists.
-        if (key < 0 || key >= int64_t(elements.size()) || !array->data->adopted()) {
-          bailed_ = true;
-          return 0;
-        }
-        undo_.push_back({array, size_t(key), elements[size_t(key)]});
-        elements[size_t(key)] = ZirnUtil::integerResultCall(value);
+        if (!putElement(array, key, value)) return 0;
         break;
       }
       case Op::BinaryOf: stack[top++] = {apply(i.sub, read(i.a), read(i.b)), -1}; break;

@@ -122,6 +122,10 @@ private:
   int64_t evaluate(const std::vector<Ins>& code, int64_t& steps);
   int64_t evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top);
   bool fits(ZirnExecutionContext& ctx, int64_t budget) const;
+  // An element read or written for GET or PUT; false (the pass marked bailed) where the
+  // token lists must take the pass.
+  bool getElement(int32_t array, int64_t key, Entry& into);
+  bool putElement(int32_t array, int64_t key, int64_t value);
   static int64_t apply(Op op, int64_t l, int64_t r);
   // Takes back what the pass under way changed (it met an element or an index that the
   // token lists must handle: the pass then runs as tokens, from its start).
