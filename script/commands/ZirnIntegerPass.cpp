@@ -467,7 +467,7 @@ inline bool ZirnIntegerPass::getElement(int32_t array, int64_t key, Entry& into)
 // Past the end, or an array the scripts' memory does not count yet (it joins it through
 // the token lists): the token lists take the pass. What is replaced is kept for a pass
 // handed back later on.
-inline bool ZirnIntegerPass::putElement(int32_t array, int64_t key, int64_t value) {
+bool ZirnIntegerPass::putElement(int32_t array, int64_t key, int64_t value) {
   ArrayToken* token = static_cast<ArrayToken*>(slots_[size_t(array)].arrayToken.get());
   auto& elements = token->data->elements;
   if (uint64_t(key) >= elements.size() || !token->data->adopted()) return !(bailed_ = true);
@@ -476,7 +476,8 @@ inline bool ZirnIntegerPass::putElement(int32_t array, int64_t key, int64_t valu
   return true;
 }
 
-int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps) {
+// Kept a call: a block's own stack stays out of the frame of the loop that starts it.
+[[gnu::noinline]] int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps) {
   Entry stack[kMaxDepth];
   int top = 0;
   return evaluateOn(code, steps, stack, top);
