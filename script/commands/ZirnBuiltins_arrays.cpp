@@ -81,20 +81,8 @@ void ARRAYCommand::execute(ZirnExecutionContext& ctx) {
   ctx.stack->Push(ZirnRef<ZirnToken>(array));
 }
 
-void GETCommand::execute(ZirnExecutionContext& ctx) {
-  // The common case on the stack itself: the element takes the container's place and the
-  // key goes, with no references passed around.
-  auto& entries = ctx.stack->stack;
-  if (entries.size() >= 2 && !ZirnManager::stepByStep) {
-    ZirnToken* key = heldValue(entries.back().get());
-    ZirnToken* container = heldValue(entries[entries.size() - 2].get());
-    if (ZirnToken* element = key && container ? plainElement(container, key) : nullptr) {
-      // The container (and so the element) is still held by the entry under the key.
-      entries.pop_back();
-      entries.back() = ZirnRef<ZirnToken>(element);
-      return;
-    }
-  }
+// Everything but an element read in place; a call of its own keeps the fast path lean.
+[[gnu::noinline]] void getGeneral(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> key = ctx.stack->popValue();
   ZirnRef<ZirnToken> container = ctx.stack->popValue();
   if (container->tokenType() == ArrayType) {
@@ -121,25 +109,25 @@ void GETCommand::execute(ZirnExecutionContext& ctx) {
   containerError(container);
 }
 
-void PUTCommand::execute(ZirnExecutionContext& ctx) {
-  // An integer index in range of a counted array, read on the stack itself: nothing can
-  // fail, so it happens in place; everything else (and every hash) takes the path below.
+void GETCommand::execute(ZirnExecutionContext& ctx) {
+  // The common case on the stack itself: the element takes the container's place and the
+  // key goes, with no references passed around.
   auto& entries = ctx.stack->stack;
-  if (const size_t n = entries.size(); n >= 3 && !ZirnManager::stepByStep) {
-    ZirnToken* key = heldValue(entries[n - 1].get());
-    ZirnToken* container = heldValue(entries[n - 2].get());
-    ZirnToken* value = heldValue(entries[n - 3].get());
-    if (key && container && value && container->tokenType() == ArrayType && key->tokenType() == IntegerType) {
-      ZirnArray& array = *static_cast<ArrayToken*>(container)->data;
-      const uint64_t index = uint64_t(zirnIntegerOf(*key));
-      // An array not yet counted joins the scripts' memory there, which may refuse it.
-      if (index < array.elements.size() && array.adopted()) {
-        array.elements[size_t(index)] = ZirnRef<ZirnToken>(value);
-        entries.resize(n - 3);
-        return;
-      }
+  if (entries.size() >= 2 && !ZirnManager::stepByStep) {
+    ZirnToken* key = heldValue(entries.back().get());
+    ZirnToken* container = heldValue(entries[entries.size() - 2].get());
+    if (ZirnToken* element = key && container ? plainElement(container, key) : nullptr) {
+      // The container (and so the element) is still held by the entry under the key.
+      entries.pop_back();
+      entries.back() = ZirnRef<ZirnToken>(element);
+      return;
     }
   }
+  getGeneral(ctx);
+}
+
+// Everything but an element written in place.
+[[gnu::noinline]] void putGeneral(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> key = ctx.stack->popValue();
   ZirnRef<ZirnToken> container = ctx.stack->popValue();
   ZirnRef<ZirnToken> value = ctx.stack->popValue();
@@ -167,6 +155,28 @@ void PUTCommand::execute(ZirnExecutionContext& ctx) {
     return;
   }
   containerError(container);
+}
+
+void PUTCommand::execute(ZirnExecutionContext& ctx) {
+  // An integer index in range of a counted array, read on the stack itself: nothing can
+  // fail, so it happens in place; everything else (and every hash) takes the path below.
+  auto& entries = ctx.stack->stack;
+  if (const size_t n = entries.size(); n >= 3 && !ZirnManager::stepByStep) {
+    ZirnToken* key = heldValue(entries[n - 1].get());
+    ZirnToken* container = heldValue(entries[n - 2].get());
+    ZirnToken* value = heldValue(entries[n - 3].get());
+    if (key && container && value && container->tokenType() == ArrayType && key->tokenType() == IntegerType) {
+      ZirnArray& array = *static_cast<ArrayToken*>(container)->data;
+      const uint64_t index = uint64_t(zirnIntegerOf(*key));
+      // An array not yet counted joins the scripts' memory there, which may refuse it.
+      if (index < array.elements.size() && array.adopted()) {
+        array.elements[size_t(index)] = ZirnRef<ZirnToken>(value);
+        entries.resize(n - 3);
+        return;
+      }
+    }
+  }
+  putGeneral(ctx);
 }
 
 void LENGTHCommand::execute(ZirnExecutionContext& ctx) {
