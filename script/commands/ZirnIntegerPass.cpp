@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kMaxDepth = 32;   // deeper expressions run token by token
 constexpr int kMaxNesting = 8;  // and so do blocks in blocks deeper than this
+// The entries of a body and of the blocks it starts, each list holding at most kMaxDepth.
+constexpr int kStackEntries = kMaxDepth * (kMaxNesting + 2);
 
 
 int64_t tokenCount(const ZirnToken& list) { return int64_t(static_cast<const ZirnTokenList&>(list).tokenList->tokens.size()); }
@@ -476,22 +478,24 @@ bool ZirnIntegerPass::putElement(int32_t array, int64_t key, int64_t value) {
   return true;
 }
 
-// Kept a call: a block's own stack stays out of the frame of the loop that starts it.
-[[gnu::noinline]] int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps) {
+int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps) {
   Entry stack[kMaxDepth];
   int top = 0;
-  return evaluateOn(code, steps, stack, top);
+  evaluateOn(code, steps, stack, top);
+  return top > 0 ? (stack[top - 1].slot < 0 ? stack[top - 1].value : values_[size_t(stack[top - 1].slot)]) : 0;
 }
 
-int64_t ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top) {
+void ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top) {
   int64_t* values = values_.data();
   auto val = [values](const Entry& e) { return e.slot < 0 ? e.value : values[e.slot]; };
   auto read = [values](const Operand& o) { return values[o.slot]; };
 
-  auto start = [this, &steps](int64_t block) {
+  auto start = [this, &steps, stack, &top](int64_t block) {
     const Code& c = blocks_[size_t(block)];
     steps += c.tokens + 1;
-    evaluate(c.ins, steps);
+    // Above the entries of the lists that started it, as on the real stack.
+    int above = 0;
+    evaluateOn(c.ins, steps, stack + top, above);
   };
   for (const Ins& i : code) {
     switch (i.op) {
@@ -502,24 +506,24 @@ int64_t ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps
         const bool holds = val(stack[top - 1]) != 0;
         top -= 2;
         if (holds) start(i.a.value);
-        if (bailed_) return 0;
+        if (bailed_) return;
         break;
       }
       case Op::IfElse: {
         const bool holds = val(stack[top - 1]) != 0;
         top -= 3;
         start(holds ? i.a.value : i.b.value);
-        if (bailed_) return 0;
+        if (bailed_) return;
         break;
       }
       case Op::IfHeld: {
         if (val(stack[--top]) != 0) start(i.a.value);
-        if (bailed_) return 0;
+        if (bailed_) return;
         break;
       }
       case Op::IfElseHeld: {
         start(val(stack[--top]) != 0 ? i.a.value : i.b.value);
-        if (bailed_) return 0;
+        if (bailed_) return;
         break;
       }
       case Op::Call: {
@@ -527,29 +531,29 @@ int64_t ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps
         const Code& c = blocks_[size_t(i.a.value)];
         steps += c.tokens + 1;
         evaluateOn(c.ins, steps, stack, top);
-        if (bailed_) return 0;
+        if (bailed_) return;
         break;
       }
       case Op::Get: {
         const int64_t key = val(stack[top - 1]);
         const int32_t array = stack[top - 2].slot;
         top -= 2;
-        if (!getElement(array, key, stack[top++])) return 0;
+        if (!getElement(array, key, stack[top++])) return;
         break;
       }
       case Op::GetOf:
-        if (!getElement(i.a.slot, read(i.b), stack[top++])) return 0;
+        if (!getElement(i.a.slot, read(i.b), stack[top++])) return;
         break;
       case Op::PutOf:
         --top;
-        if (!putElement(i.a.slot, read(i.b), val(stack[top]))) return 0;
+        if (!putElement(i.a.slot, read(i.b), val(stack[top]))) return;
         break;
       case Op::Put: {
         const int64_t key = val(stack[top - 1]);
         const int32_t array = stack[top - 2].slot;
         const int64_t value = val(stack[top - 3]);
         top -= 3;
-        if (!putElement(array, key, value)) return 0;
+        if (!putElement(array, key, value)) return;
         break;
       }
       case Op::BinaryOf: stack[top++] = {apply(i.sub, read(i.a), read(i.b)), -1}; break;
@@ -581,7 +585,6 @@ int64_t ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps
       default: --top; stack[top - 1] = {apply(i.op, val(stack[top - 1]), val(stack[top])), -1}; break;
     }
   }
-  return top > 0 ? val(stack[top - 1]) : 0;
 }
 
 // Whether the token lists would meet no limit of the stack or the call depth in a pass.
@@ -595,7 +598,7 @@ bool ZirnIntegerPass::fits(ZirnExecutionContext& ctx, int64_t budget) const {
 int64_t ZirnIntegerPass::run(ZirnExecutionContext& ctx, int64_t budget, int64_t esc) {
   if (!fits(ctx, budget) || !bind(ctx)) return release(), 0;
   int64_t steps = 0, none = 0;
-  Entry stack[kMaxDepth];  // the body's entries, pass after pass
+  Entry stack[kStackEntries];  // the body's entries, pass after pass, and its blocks' above them
   const bool simpleCondition = condition_.size() == 1 && condition_.front().op == Op::BinaryOf;
   // A pass is taken only when it fits whatever blocks it starts.
   while (steps + worstPerPass_ <= budget) {
@@ -652,7 +655,7 @@ int64_t ZirnIntegerPass::runEach(ZirnExecutionContext& ctx, const std::vector<Zi
                                  int64_t& index, int64_t budget, int64_t esc) {
   if (!fits(ctx, budget) || !bind(ctx)) return release(), 0;
   int64_t steps = 0;
-  Entry stack[kMaxDepth];  // the element, then the body's entries
+  Entry stack[kStackEntries];  // the element, then the body's entries and its blocks'
   while (steps + worstPerPass_ <= budget && index < int64_t(elements.size())) {
     if (steps > 0 && esc != 0 && ZirnManager::escapeKeyDown(esc)) break;
     const ZirnToken* element = elements[size_t(index)].get();

@@ -117,10 +117,11 @@ private:
   bool bind(ZirnExecutionContext& ctx);
   void writeBack();
   void save();
-  // The value left on top, or 0 for none, of the code run on a stack of its own. Adds the
-  // steps of the blocks it starts to `steps`.
+  // The value a condition leaves on top, or 0 for none, run on a stack of its own.
   int64_t evaluate(const std::vector<Ins>& code, int64_t& steps);
-  int64_t evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top);
+  // Runs the code on the entries from `stack` up, `top` of them in use; blocks it starts
+  // run above them. Adds the steps of those blocks to `steps`.
+  void evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top);
   bool fits(ZirnExecutionContext& ctx, int64_t budget) const;
   // An element read or written for GET or PUT; false (the pass marked bailed) where the
   // token lists must take the pass.
