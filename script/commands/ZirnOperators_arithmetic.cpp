@@ -3,6 +3,7 @@
 // where wrapping is defined (a signed overflow would be undefined behaviour). The most
 // negative integer divided by -1 gives itself, remainder 0, instead of trapping.
 #include <cstdint>
+#include <cstring>
 #include <typeinfo>
 
 #include "script/engine/ZirnError.h"
@@ -111,8 +112,11 @@ void ConcatOperator::execute(ZirnExecutionContext& ctx) {
       !right->isSharedConstant()) {
     auto& r = static_cast<StringToken&>(*right);
     const std::string& l = static_cast<const StringToken&>(*left).data;
-    if (l.size() + r.data.size() < StringToken::kCountedLength) {
-      r.data.insert(0, l);
+    if (const size_t ln = l.size(), rn = r.data.size(); ln + rn < StringToken::kCountedLength) {
+      r.data.resize(ln + rn);  // within the text's own small buffer
+      char* p = r.data.data();
+      std::memmove(p + ln, p, rn);
+      std::memcpy(p, l.data(), ln);
       r.noteAscii(false);  // not known any more
       s.Push(std::move(right));
       return;
