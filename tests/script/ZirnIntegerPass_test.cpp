@@ -279,6 +279,9 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "[ 5 6 7 ] A = 0 I = 0 R = { A 2 GET R += A I GET R += I A 0 PUT I ++ } { I 3 < } WHILE R 0 + A 0 GET",
       "3 ARRAY A = 0 I = 0 R = { { A -1 GET R += } I 2 == IF I ++ } { I 5 < } WHILE R 0 + I 0 +",
       "0 I = 0 R = { { R ++ } I IF { 2 R += } { R -- } I 3 % IFELSE { 5 R += } I 4 > IF I ++ } { I 50 < } WHILE R 0 +",
+      "NEWHASH H = 300 ARRAY A = 0 I = { I H \"k\" I ITOA & PUT I I * A I PUT I ++ } { I 300 < } WHILE "
+      "0 I = { 0 H \"k\" I ITOA & PUT 3 I += } { I 300 < } WHILE "
+      "0 R = 0 I = { H \"k\" I ITOA & GET R += A I GET R += I ++ } { I 300 < } WHILE R ITOA \" \" & H LENGTH ITOA &",
       // Blocks in blocks, each holding entries under the block it starts.
       "0 I = 0 R = { 1 2 { 3 4 { 5 6 { 7 8 { 9 10 { I R += } I 2 % IF + R += } 1 IF + R += } I 3 % IF + R += } 1 IF "
       "+ R += } I IF + R += I ++ } { I 40 < } WHILE R 0 +",
