@@ -291,7 +291,24 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
     }
     out.push_back(code[i]);
   }
-  code = std::move(out);
+  // A conditional holding its blocks whose condition is one or two operators on operands
+  // at hand takes the condition in.
+  code.clear();
+  for (size_t i = 0; i < out.size(); ++i) {
+    const Op c = out[i].op;
+    if ((c == Op::BinaryOf || c == Op::BinaryOfThen) && i + 1 < out.size() &&
+        (out[i + 1].op == Op::IfHeld || out[i + 1].op == Op::IfElseHeld)) {
+      const bool withElse = out[i + 1].op == Op::IfElseHeld;
+      Ins f = out[i];
+      f.op = c == Op::BinaryOf ? (withElse ? Op::IfElseOf : Op::IfOf) : (withElse ? Op::IfElseOfThen : Op::IfOfThen);
+      f.whenTrue = int32_t(out[i + 1].a.value);
+      f.whenFalse = int32_t(out[i + 1].b.value);
+      code.push_back(f);
+      ++i;
+      continue;
+    }
+    code.push_back(out[i]);
+  }
 }
 
 void ZirnIntegerPass::placeConstants() {
@@ -526,6 +543,22 @@ void ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps, E
         if (bailed_) return;
         break;
       }
+      case Op::IfOf:
+        if (apply(i.sub, read(i.a), read(i.b)) != 0) start(i.whenTrue);
+        if (bailed_) return;
+        break;
+      case Op::IfElseOf:
+        start(apply(i.sub, read(i.a), read(i.b)) != 0 ? i.whenTrue : i.whenFalse);
+        if (bailed_) return;
+        break;
+      case Op::IfOfThen:
+        if (apply(i.then, apply(i.sub, read(i.a), read(i.b)), read(i.c)) != 0) start(i.whenTrue);
+        if (bailed_) return;
+        break;
+      case Op::IfElseOfThen:
+        start(apply(i.then, apply(i.sub, read(i.a), read(i.b)), read(i.c)) != 0 ? i.whenTrue : i.whenFalse);
+        if (bailed_) return;
+        break;
       case Op::Call: {
         --top;  // the name
         const Code& c = blocks_[size_t(i.a.value)];

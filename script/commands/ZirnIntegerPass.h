@@ -60,7 +60,10 @@ private:
     GetOf, PutOf,
     // IF and IFELSE whose blocks the instruction holds instead of the stack, for a
     // condition that one instruction pushes right after the blocks.
-    IfHeld, IfElseHeld
+    IfHeld, IfElseHeld,
+    // Those with a condition of one or two operators on operands at hand, computed in
+    // place (`{ R ++ } I 3 % 0 == IF`).
+    IfOf, IfElseOf, IfOfThen, IfElseOfThen
   };
   struct Operand {
     int64_t value { 0 };  // the literal
@@ -74,6 +77,7 @@ private:
     Operand a, b, c, d;
     Op then { Op::Literal };  // the operator that takes a fused result
     Op join { Op::Literal };  // the one that joins two fused results
+    int32_t whenTrue { -1 }, whenFalse { -1 };  // the blocks of a conditional with its condition in it
   };
   struct Slot {
     std::string name;  // upper-case, as the store keys it

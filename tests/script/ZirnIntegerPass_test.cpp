@@ -282,6 +282,7 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "NEWHASH H = 300 ARRAY A = 0 I = { I H \"k\" I ITOA & PUT I I * A I PUT I ++ } { I 300 < } WHILE "
       "0 I = { 0 H \"k\" I ITOA & PUT 3 I += } { I 300 < } WHILE "
       "0 R = 0 I = { H \"k\" I ITOA & GET R += A I GET R += I ++ } { I 300 < } WHILE R ITOA \" \" & H LENGTH ITOA &",
+      "[ 1 2 3 ] A = 0 I = 0 R = { { 1 R += } { R -- } I IFELSE { A I GET R += } I 1 + 5 < IF I ++ } { I 6 < } WHILE R",
       // Blocks in blocks, each holding entries under the block it starts.
       "0 I = 0 R = { 1 2 { 3 4 { 5 6 { 7 8 { 9 10 { I R += } I 2 % IF + R += } 1 IF + R += } I 3 % IF + R += } 1 IF "
       "+ R += } I IF + R += I ++ } { I 40 < } WHILE R 0 +",
