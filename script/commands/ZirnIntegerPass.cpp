@@ -490,7 +490,7 @@ bool ZirnIntegerPass::putElement(int32_t array, int64_t key, int64_t value) {
   ArrayToken* token = static_cast<ArrayToken*>(slots_[size_t(array)].arrayToken.get());
   auto& elements = token->data->elements;
   if (uint64_t(key) >= elements.size() || !token->data->adopted()) return !(bailed_ = true);
-  undo_.push_back({token, size_t(key), elements[size_t(key)]});
+  undo_.push_back({token, size_t(key), std::move(elements[size_t(key)])});
   elements[size_t(key)] = ZirnUtil::integerResultCall(value);
   return true;
 }
