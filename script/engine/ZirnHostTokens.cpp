@@ -1,6 +1,7 @@
 #include "script/engine/ZirnHostTokens.h"
 
 #include <cstring>
+#include <random>
 
 #include "platform/base/Exceptions.h"
 
@@ -16,6 +17,13 @@ int64_t digitCount(int64_t n) {
   }
   return count;
 }
+
+// Drawn once a run of the program: keys that a room or a server picks cannot be made to
+// fall on one probe sequence ahead of time. No order that scripts see depends on it.
+const uint64_t kSeed = [] {
+  std::random_device device;
+  return (uint64_t(device()) << 32) ^ device();
+}();
 
 uint64_t mix(uint64_t h) {
   h ^= h >> 33;
@@ -34,10 +42,10 @@ int64_t ZirnHash::entryBytes(const KeyRef& key) {
 }
 
 uint32_t ZirnHash::hashOf(const KeyRef& key) {
-  if (key.kind == 'i') return uint32_t(mix(uint64_t(key.number)));
+  if (key.kind == 'i') return uint32_t(mix(uint64_t(key.number) ^ kSeed));
   // Eight bytes at a time, each folded in with a multiply; a shorter tail read as two
   // overlapping words, so that no byte is read twice into the same place.
-  uint64_t h = 0x9e3779b97f4a7c15ULL ^ (uint64_t(uint8_t(key.kind)) << 56) ^ key.text.size();
+  uint64_t h = kSeed ^ (uint64_t(uint8_t(key.kind)) << 56) ^ key.text.size();
   const auto* p = reinterpret_cast<const unsigned char*>(key.text.data());
   size_t n = key.text.size();
   for (; n >= 8; p += 8, n -= 8) {
