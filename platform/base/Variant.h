@@ -61,6 +61,9 @@ public:
 
   // The text under which this value is a dictionary key: equal keys give equal texts.
   std::string KeyText(bool caseSensitive) const;
+  // The stored text or integer itself, or null for another kind: keys read without a copy.
+  const std::string* TextIf() const { return std::get_if<std::string>(&value_); }
+  const int64_t* IntegerIf() const { return std::get_if<int64_t>(&value_); }
 
 private:
   struct Object {

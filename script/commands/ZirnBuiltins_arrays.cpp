@@ -4,7 +4,9 @@
 #include "script/commands/ZirnCommandFrame.h"
 #include "script/engine/ZirnHostTokens.h"
 #include "script/engine/ZirnExecutionContext.h"
+#include "script/engine/ZirnManager.h"
 #include "script/engine/ZirnUtil.h"
+#include "script/engine/ZirnVariable.h"
 
 namespace {
 
@@ -24,9 +26,41 @@ std::string name(const ZirnRef<ZirnToken>& t) { return ZirnUtil::className(t.get
   throw ZirnError("Expected ArrayToken or HashToken element.  Got " + name(c) + " element instead.", -1);
 }
 
-fw::Variant hashKey(const ZirnRef<ZirnToken>& key) {
-  if (key->tokenType() == IntegerType) return fw::Variant(key->toInteger());
-  return fw::Variant(static_cast<StringToken*>(key.get())->data);
+// The key as the hash compares it, read in place (an integer or a string token).
+ZirnHash::KeyRef hashKey(const ZirnRef<ZirnToken>& key) {
+  if (key->tokenType() == IntegerType) return ZirnHash::KeyRef::Integer(key->toInteger());
+  return ZirnHash::KeyRef::Text(static_cast<StringToken*>(key.get())->data);
+}
+
+// What a stack entry stands for without going through references: the entry, or the value
+// a variable holds itself; null for an unset or linked variable, which the general path reads.
+ZirnToken* heldValue(ZirnToken* entry) {
+  if (entry->tokenType() != ZirnConstants::VariableType) return entry;
+  const auto* v = static_cast<const ZirnVariable*>(entry);
+  return v->_globalized ? nullptr : v->_value.get();
+}
+
+// The element GET answers for a key and container read in place, when it is a plain token
+// that can go on the stack as it is; null where the general path must act (a wrong type, a
+// missing index, an empty or hash element, which are copied or made).
+ZirnToken* plainElement(ZirnToken* container, ZirnToken* key) {
+  if (container->tokenType() == ArrayType) {
+    if (key->tokenType() != IntegerType) return nullptr;
+    const auto& elements = static_cast<ArrayToken*>(container)->data->elements;
+    const uint64_t index = uint64_t(zirnIntegerOf(*key));
+    ZirnToken* element = index < elements.size() ? elements[size_t(index)].get() : nullptr;
+    return element && element->tokenType() != HashType ? element : nullptr;
+  }
+  if (container->tokenType() == HashType && (key->tokenType() == IntegerType || key->tokenType() == StringType)) {
+    const ZirnHash* h = static_cast<HashToken*>(container)->data.get();
+    const ZirnRef<ZirnToken>* found = h ? h->Find(key->tokenType() == IntegerType
+                                                      ? ZirnHash::KeyRef::Integer(zirnIntegerOf(*key))
+                                                      : ZirnHash::KeyRef::Text(static_cast<StringToken*>(key)->data))
+                                        : nullptr;
+    if (!found) return ZirnUtil::integerResult(0).get();  // the shared zero, held for good
+    return *found && (*found)->tokenType() != HashType ? found->get() : nullptr;
+  }
+  return nullptr;
 }
 
 ZirnRef<ZirnToken> oneLevelCopyOfHash(ZirnRef<ZirnToken> t) { return t && t->tokenType() == HashType ? t->clone() : t; }
@@ -47,7 +81,8 @@ void ARRAYCommand::execute(ZirnExecutionContext& ctx) {
   ctx.stack->Push(ZirnRef<ZirnToken>(array));
 }
 
-void GETCommand::execute(ZirnExecutionContext& ctx) {
+// Everything but an element read in place; a call of its own keeps the fast path lean.
+[[gnu::noinline]] void getGeneral(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> key = ctx.stack->popValue();
   ZirnRef<ZirnToken> container = ctx.stack->popValue();
   if (container->tokenType() == ArrayType) {
@@ -67,14 +102,32 @@ void GETCommand::execute(ZirnExecutionContext& ctx) {
     if (key->tokenType() != IntegerType && key->tokenType() != StringType)
       throw ZirnError("Expected StringToken or IntegerToken element.  Got " + name(key) + " element instead.", -1);
     const ZirnHash* h = static_cast<HashToken*>(container.get())->data.get();
-    ZirnRef<ZirnToken> found = h ? h->Lookup(hashKey(key)) : ZirnRef<ZirnToken>();
-    ctx.stack->Push(found ? oneLevelCopyOfHash(found) : ZirnUtil::integerResult(0));
+    const ZirnRef<ZirnToken>* found = h ? h->Find(hashKey(key)) : nullptr;
+    ctx.stack->Push(found && *found ? oneLevelCopyOfHash(*found) : ZirnUtil::integerResult(0));
     return;
   }
   containerError(container);
 }
 
-void PUTCommand::execute(ZirnExecutionContext& ctx) {
+void GETCommand::execute(ZirnExecutionContext& ctx) {
+  // The common case on the stack itself: the element takes the container's place and the
+  // key goes, with no references passed around.
+  auto& entries = ctx.stack->stack;
+  if (entries.size() >= 2 && !ZirnManager::stepByStep) {
+    ZirnToken* key = heldValue(entries.back().get());
+    ZirnToken* container = heldValue(entries[entries.size() - 2].get());
+    if (ZirnToken* element = key && container ? plainElement(container, key) : nullptr) {
+      // The container (and so the element) is still held by the entry under the key.
+      entries.pop_back();
+      entries.back() = ZirnRef<ZirnToken>(element);
+      return;
+    }
+  }
+  getGeneral(ctx);
+}
+
+// Everything but an element written in place.
+[[gnu::noinline]] void putGeneral(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> key = ctx.stack->popValue();
   ZirnRef<ZirnToken> container = ctx.stack->popValue();
   ZirnRef<ZirnToken> value = ctx.stack->popValue();
@@ -98,12 +151,32 @@ void PUTCommand::execute(ZirnExecutionContext& ctx) {
                       -1);
     auto& hash = *static_cast<HashToken*>(container.get());
     if (!hash.data) hash.data = zirnMake<ZirnHash>();
-    fw::Variant k = hashKey(key);
-    if (value->tokenType() == IntegerType && value->toInteger() == 0 && hash.data->HasKey(k)) hash.data->Remove(k);
-    else hash.data->SetValue(k, value);
+    hash.data->Put(hashKey(key), std::move(value));
     return;
   }
   containerError(container);
+}
+
+void PUTCommand::execute(ZirnExecutionContext& ctx) {
+  // An integer index in range of a counted array, read on the stack itself: nothing can
+  // fail, so it happens in place; everything else (and every hash) takes the path below.
+  auto& entries = ctx.stack->stack;
+  if (const size_t n = entries.size(); n >= 3 && !ZirnManager::stepByStep) {
+    ZirnToken* key = heldValue(entries[n - 1].get());
+    ZirnToken* container = heldValue(entries[n - 2].get());
+    ZirnToken* value = heldValue(entries[n - 3].get());
+    if (key && container && value && container->tokenType() == ArrayType && key->tokenType() == IntegerType) {
+      ZirnArray& array = *static_cast<ArrayToken*>(container)->data;
+      const uint64_t index = uint64_t(zirnIntegerOf(*key));
+      // An array not yet counted joins the scripts' memory there, which may refuse it.
+      if (index < array.elements.size() && array.adopted()) {
+        array.elements[size_t(index)] = ZirnRef<ZirnToken>(value);
+        entries.resize(n - 3);
+        return;
+      }
+    }
+  }
+  putGeneral(ctx);
 }
 
 void LENGTHCommand::execute(ZirnExecutionContext& ctx) {

@@ -50,7 +50,11 @@ int64_t characterCount(std::string_view s, bool& ascii) {
 }
 int64_t popInteger(ZirnExecutionContext& ctx) { return ctx.stack->popType(IntegerType)->toInteger(); }
 
-void ITOACommand::execute(ZirnExecutionContext& ctx) { ctx.stack->Push(ZirnUtil::stringResult(std::to_string(popInteger(ctx)))); }
+void ITOACommand::execute(ZirnExecutionContext& ctx) {
+  auto text = zirnMake<StringToken>(std::to_string(zirnIntegerOf(*ctx.stack->popType(IntegerType))), -1);
+  text->noteAscii(true);  // digits: a length asked of it need not walk it
+  ctx.stack->Push(ZirnRef<ZirnToken>(std::move(text)));
+}
 
 void ATOICommand::execute(ZirnExecutionContext& ctx) {
   // The engine's own reading of text as a number, so the two always agree.

@@ -15,6 +15,8 @@ namespace {
 
 constexpr int kMaxDepth = 32;   // deeper expressions run token by token
 constexpr int kMaxNesting = 8;  // and so do blocks in blocks deeper than this
+// The entries of a body and of the blocks it starts, each list holding at most kMaxDepth.
+constexpr int kStackEntries = kMaxDepth * (kMaxNesting + 2);
 
 
 int64_t tokenCount(const ZirnToken& list) { return int64_t(static_cast<const ZirnTokenList&>(list).tokenList->tokens.size()); }
@@ -201,6 +203,15 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
     if (operand(x) && i + 2 < code.size() && operand(code[i + 1])) {
       const Ins& y = code[i + 1];
       const Op op = code[i + 2].op;
+      // An array's name and an index that GET or PUT takes.
+      if (x.op == Op::Name && (op == Op::Get || op == Op::Put)) {
+        Ins f{op == Op::Get ? Op::GetOf : Op::PutOf};
+        f.a = x.a;
+        f.b = y.a;
+        out.push_back(f);
+        i += 2;
+        continue;
+      }
       // A value, a name, and an assignment to that name.
       if (y.op == Op::Name && assigns(op)) {
         Ins f{Op::SetSlot, op, y.a.slot};
@@ -253,6 +264,75 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
     }
     code.push_back(out[i]);
   }
+  // Blocks pushed only for the conditional that follows the one instruction pushing its
+  // condition stay in the conditional.
+  auto pushesOne = [](Op op) {
+    return op == Op::Literal || op == Op::Name || op == Op::BinaryOf || op == Op::BinaryOfThen ||
+           op == Op::BinaryPair || op == Op::GetOf;
+  };
+  out.clear();
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (code[i].op == Op::Block && i + 2 < code.size() && pushesOne(code[i + 1].op) && code[i + 2].op == Op::If) {
+      out.push_back(code[i + 1]);
+      Ins f = code[i + 2];
+      f.op = Op::IfHeld;
+      out.push_back(f);
+      i += 2;
+      continue;
+    }
+    if (code[i].op == Op::Block && i + 3 < code.size() && code[i + 1].op == Op::Block && pushesOne(code[i + 2].op) &&
+        code[i + 3].op == Op::IfElse) {
+      out.push_back(code[i + 2]);
+      Ins f = code[i + 3];
+      f.op = Op::IfElseHeld;
+      out.push_back(f);
+      i += 3;
+      continue;
+    }
+    out.push_back(code[i]);
+  }
+  // A conditional holding its blocks whose condition is one or two operators on operands
+  // at hand takes the condition in.
+  code.clear();
+  for (size_t i = 0; i < out.size(); ++i) {
+    const Op c = out[i].op;
+    if ((c == Op::BinaryOf || c == Op::BinaryOfThen) && i + 1 < out.size() &&
+        (out[i + 1].op == Op::IfHeld || out[i + 1].op == Op::IfElseHeld)) {
+      const bool withElse = out[i + 1].op == Op::IfElseHeld;
+      Ins f = out[i];
+      f.op = c == Op::BinaryOf ? (withElse ? Op::IfElseOf : Op::IfOf) : (withElse ? Op::IfElseOfThen : Op::IfOfThen);
+      f.whenTrue = int32_t(out[i + 1].a.value);
+      f.whenFalse = int32_t(out[i + 1].b.value);
+      code.push_back(f);
+      ++i;
+      continue;
+    }
+    code.push_back(out[i]);
+  }
+}
+
+void ZirnIntegerPass::placeConstants() {
+  constants_.clear();
+  writtenSlots_.clear();
+  for (size_t i = 0; i < slots_.size(); ++i)
+    if (slots_[i].written) writtenSlots_.push_back(int32_t(i));
+  auto place = [this](Operand& o) {
+    if (o.slot >= 0) return;
+    auto at = std::find(constants_.begin(), constants_.end(), o.value);
+    if (at == constants_.end()) at = constants_.insert(constants_.end(), o.value);
+    o.slot = int32_t(slots_.size() + size_t(at - constants_.begin()));
+  };
+  auto placeAll = [&place](std::vector<Ins>& code) {
+    for (Ins& i : code) {
+      place(i.a);
+      place(i.b);
+      place(i.c);
+      place(i.d);
+    }
+  };
+  placeAll(condition_);
+  placeAll(body_);
+  for (Code& block : blocks_) placeAll(block.ins);
 }
 
 // A list EXEC may take as whole passes: one that runs like a literal block (no ending hook,
@@ -309,6 +389,7 @@ bool ZirnIntegerPass::compile(const ZirnToken& condition, const ZirnToken& body,
   // end, and the step that starts the condition again; then the blocks the body starts.
   stepsPerPass_ = tokenCount(condition) + tokenCount(body) + 4;
   worstPerPass_ = stepsPerPass_ + inner;
+  placeConstants();
   return slotsSound();
 }
 
@@ -341,7 +422,14 @@ bool ZirnIntegerPass::bind(ZirnExecutionContext& ctx) {
   for (size_t i = 0; i < slots_.size(); ++i)
     for (size_t j = i + 1; j < slots_.size(); ++j)
       if (slots_[i].variable == slots_[j].variable) return false;
+  values_.insert(values_.end(), constants_.begin(), constants_.end());
+  saved_.resize(writtenSlots_.size());
   return true;
+}
+
+// Only assigned slots change in a pass; the rest are read as bound.
+void ZirnIntegerPass::save() {
+  for (size_t i = 0; i < writtenSlots_.size(); ++i) saved_[i] = values_[size_t(writtenSlots_[i])];
 }
 
 void ZirnIntegerPass::writeBack() {
@@ -350,7 +438,7 @@ void ZirnIntegerPass::writeBack() {
 }
 
 void ZirnIntegerPass::rollBack() {
-  values_ = saved_;
+  for (size_t i = 0; i < writtenSlots_.size(); ++i) values_[size_t(writtenSlots_[i])] = saved_[i];
   for (size_t i = undo_.size(); i-- > 0;)
     static_cast<ArrayToken*>(undo_[i].array)->data->elements[undo_[i].index] = std::move(undo_[i].old);
   undo_.clear();
@@ -386,25 +474,45 @@ inline int64_t ZirnIntegerPass::apply(Op op, int64_t l, int64_t r) {
   }
 }
 
-int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps, int seeds, int64_t seed) {
-  Entry stack[kMaxDepth];
-  int top = 0;
-  while (top < seeds) stack[top++] = {seed, -1};
-  return evaluateOn(code, steps, stack, top);
+// Past the end, or an element that is no number: the token lists take the pass.
+inline bool ZirnIntegerPass::getElement(int32_t array, int64_t key, Entry& into) {
+  const auto& elements = static_cast<ArrayToken*>(slots_[size_t(array)].arrayToken.get())->data->elements;
+  const ZirnToken* e = uint64_t(key) < elements.size() ? elements[size_t(key)].get() : nullptr;
+  if (uint64_t(key) >= elements.size() || (e && e->tokenType() != ZirnConstants::IntegerType)) return !(bailed_ = true);
+  into = {e ? zirnIntegerOf(*e) : 0, -1};
+  return true;
 }
 
-int64_t ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top) {
+// Past the end, or an array the scripts' memory does not count yet (it joins it through
+// the token lists): the token lists take the pass. What is replaced is kept for a pass
+// handed back later on.
+bool ZirnIntegerPass::putElement(int32_t array, int64_t key, int64_t value) {
+  ArrayToken* token = static_cast<ArrayToken*>(slots_[size_t(array)].arrayToken.get());
+  auto& elements = token->data->elements;
+  if (uint64_t(key) >= elements.size() || !token->data->adopted()) return !(bailed_ = true);
+  undo_.push_back({token, size_t(key), std::move(elements[size_t(key)])});
+  elements[size_t(key)] = ZirnUtil::integerResultCall(value);
+  return true;
+}
+
+int64_t ZirnIntegerPass::evaluate(const std::vector<Ins>& code, int64_t& steps) {
+  Entry stack[kMaxDepth];
+  int top = 0;
+  evaluateOn(code, steps, stack, top);
+  return top > 0 ? (stack[top - 1].slot < 0 ? stack[top - 1].value : values_[size_t(stack[top - 1].slot)]) : 0;
+}
+
+void ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top) {
   int64_t* values = values_.data();
   auto val = [values](const Entry& e) { return e.slot < 0 ? e.value : values[e.slot]; };
-  auto read = [values](const Operand& o) { return o.slot < 0 ? o.value : values[o.slot]; };
+  auto read = [values](const Operand& o) { return values[o.slot]; };
 
-  auto start = [this, &steps](int64_t block) {
+  auto start = [this, &steps, stack, &top](int64_t block) {
     const Code& c = blocks_[size_t(block)];
     steps += c.tokens + 1;
-    evaluate(c.ins, steps);
-  };
-  auto elementsOf = [this](const Entry& e) -> std::vector<ZirnRef<ZirnToken>>& {
-    return static_cast<ArrayToken*>(slots_[size_t(e.slot)].arrayToken.get())->data->elements;
+    // Above the entries of the lists that started it, as on the real stack.
+    int above = 0;
+    evaluateOn(c.ins, steps, stack + top, above);
   };
   for (const Ins& i : code) {
     switch (i.op) {
@@ -415,50 +523,70 @@ int64_t ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps
         const bool holds = val(stack[top - 1]) != 0;
         top -= 2;
         if (holds) start(i.a.value);
-        if (bailed_) return 0;
+        if (bailed_) return;
         break;
       }
       case Op::IfElse: {
         const bool holds = val(stack[top - 1]) != 0;
         top -= 3;
         start(holds ? i.a.value : i.b.value);
-        if (bailed_) return 0;
+        if (bailed_) return;
         break;
       }
+      case Op::IfHeld: {
+        if (val(stack[--top]) != 0) start(i.a.value);
+        if (bailed_) return;
+        break;
+      }
+      case Op::IfElseHeld: {
+        start(val(stack[--top]) != 0 ? i.a.value : i.b.value);
+        if (bailed_) return;
+        break;
+      }
+      case Op::IfOf:
+        if (apply(i.sub, read(i.a), read(i.b)) != 0) start(i.whenTrue);
+        if (bailed_) return;
+        break;
+      case Op::IfElseOf:
+        start(apply(i.sub, read(i.a), read(i.b)) != 0 ? i.whenTrue : i.whenFalse);
+        if (bailed_) return;
+        break;
+      case Op::IfOfThen:
+        if (apply(i.then, apply(i.sub, read(i.a), read(i.b)), read(i.c)) != 0) start(i.whenTrue);
+        if (bailed_) return;
+        break;
+      case Op::IfElseOfThen:
+        start(apply(i.then, apply(i.sub, read(i.a), read(i.b)), read(i.c)) != 0 ? i.whenTrue : i.whenFalse);
+        if (bailed_) return;
+        break;
       case Op::Call: {
         --top;  // the name
         const Code& c = blocks_[size_t(i.a.value)];
         steps += c.tokens + 1;
         evaluateOn(c.ins, steps, stack, top);
-        if (bailed_) return 0;
+        if (bailed_) return;
         break;
       }
       case Op::Get: {
         const int64_t key = val(stack[top - 1]);
-        const auto& elements = elementsOf(stack[top - 2]);
+        const int32_t array = stack[top - 2].slot;
         top -= 2;
-        // Past the end, or an element that is no number: the token lists take the pass.
-        const ZirnToken* e = key >= 0 && key < int64_t(elements.size()) ? elements[size_t(key)].get() : nullptr;
-        if ((key < 0 || key >= int64_t(elements.size())) || (e && e->tokenType() != ZirnConstants::IntegerType)) {
-          bailed_ = true;
-          return 0;
-        }
-        stack[top++] = {e ? zirnIntegerOf(*e) : 0, -1};
+        if (!getElement(array, key, stack[top++])) return;
         break;
       }
+      case Op::GetOf:
+        if (!getElement(i.a.slot, read(i.b), stack[top++])) return;
+        break;
+      case Op::PutOf:
+        --top;
+        if (!putElement(i.a.slot, read(i.b), val(stack[top]))) return;
+        break;
       case Op::Put: {
         const int64_t key = val(stack[top - 1]);
-        ArrayToken* array = static_cast<ArrayToken*>(slots_[size_t(stack[top - 2].slot)].arrayToken.get());
+        const int32_t array = stack[top - 2].slot;
         const int64_t value = val(stack[top - 3]);
         top -= 3;
-        auto& elements = array->data->elements;
-        // An array the scripts' memory does not count yet joins it through the token lists.
-        if (key < 0 || key >= int64_t(elements.size()) || !array->data->adopted()) {
-          bailed_ = true;
-          return 0;
-        }
-        undo_.push_back({array, size_t(key), elements[size_t(key)]});
-        elements[size_t(key)] = ZirnUtil::integerResultCall(value);
+        if (!putElement(array, key, value)) return;
         break;
       }
       case Op::BinaryOf: stack[top++] = {apply(i.sub, read(i.a), read(i.b)), -1}; break;
@@ -490,7 +618,6 @@ int64_t ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps
       default: --top; stack[top - 1] = {apply(i.op, val(stack[top - 1]), val(stack[top])), -1}; break;
     }
   }
-  return top > 0 ? val(stack[top - 1]) : 0;
 }
 
 // Whether the token lists would meet no limit of the stack or the call depth in a pass.
@@ -504,23 +631,24 @@ bool ZirnIntegerPass::fits(ZirnExecutionContext& ctx, int64_t budget) const {
 int64_t ZirnIntegerPass::run(ZirnExecutionContext& ctx, int64_t budget, int64_t esc) {
   if (!fits(ctx, budget) || !bind(ctx)) return release(), 0;
   int64_t steps = 0, none = 0;
+  Entry stack[kStackEntries];  // the body's entries, pass after pass, and its blocks' above them
   const bool simpleCondition = condition_.size() == 1 && condition_.front().op == Op::BinaryOf;
   // A pass is taken only when it fits whatever blocks it starts.
   while (steps + worstPerPass_ <= budget) {
     if (steps > 0 && esc != 0 && ZirnManager::escapeKeyDown(esc)) break;
     if (touchesArrays_) {
-      saved_ = values_;
+      save();
       undo_.clear();
     }
     bailed_ = false;
     // The usual condition, one comparison of two operands at hand, without a call.
     const Ins& c = condition_.front();
-    const int64_t holds = simpleCondition ? apply(c.sub, c.a.slot < 0 ? c.a.value : values_[size_t(c.a.slot)],
-                                                  c.b.slot < 0 ? c.b.value : values_[size_t(c.b.slot)])
+    const int64_t holds = simpleCondition ? apply(c.sub, values_[size_t(c.a.slot)], values_[size_t(c.b.slot)])
                                           : evaluate(condition_, none);
     if (bailed_ || holds == 0) break;  // the last pass runs as tokens (the condition changes nothing)
     int64_t pass = stepsPerPass_;
-    evaluate(body_, pass);
+    int top = 0;
+    evaluateOn(body_, pass, stack, top);
     if (bailed_) {
       rollBack();
       break;
@@ -552,6 +680,7 @@ bool ZirnIntegerPass::compileEach(const ZirnToken& body, ZirnExecutionContext* c
   // The step that pushes the element and starts the body, the body's tokens and its end.
   stepsPerPass_ = tokenCount(body) + 2;
   worstPerPass_ = stepsPerPass_ + inner;
+  placeConstants();
   return slotsSound();
 }
 
@@ -559,18 +688,21 @@ int64_t ZirnIntegerPass::runEach(ZirnExecutionContext& ctx, const std::vector<Zi
                                  int64_t& index, int64_t budget, int64_t esc) {
   if (!fits(ctx, budget) || !bind(ctx)) return release(), 0;
   int64_t steps = 0;
+  Entry stack[kStackEntries];  // the element, then the body's entries and its blocks'
   while (steps + worstPerPass_ <= budget && index < int64_t(elements.size())) {
     if (steps > 0 && esc != 0 && ZirnManager::escapeKeyDown(esc)) break;
     const ZirnToken* element = elements[size_t(index)].get();
     // An empty element is pushed as 0; anything but an integer runs as tokens.
     if (element && (element->tokenType() != ZirnConstants::IntegerType || element->isCommand())) break;
     if (touchesArrays_) {
-      saved_ = values_;
+      save();
       undo_.clear();
     }
     bailed_ = false;
     int64_t pass = stepsPerPass_;
-    evaluate(body_, pass, 1, element ? zirnIntegerOf(*element) : 0);
+    stack[0] = {element ? zirnIntegerOf(*element) : 0, -1};
+    int top = 1;
+    evaluateOn(body_, pass, stack, top);
     if (bailed_) {
       rollBack();
       break;

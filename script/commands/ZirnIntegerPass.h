@@ -55,11 +55,19 @@ private:
     // a second operator takes with an operand at hand (`I 3 % 1 ==`).
     BinaryOf, IncSlot, DecSlot, SetSlot, SetSlotFromStack, BinaryOfThen,
     // Two such results joined by a third operator (`I 7 % I 3 / +`).
-    BinaryPair
+    BinaryPair,
+    // GET and PUT with the array's name and the index at hand (PUT's value on the stack).
+    GetOf, PutOf,
+    // IF and IFELSE whose blocks the instruction holds instead of the stack, for a
+    // condition that one instruction pushes right after the blocks.
+    IfHeld, IfElseHeld,
+    // Those with a condition of one or two operators on operands at hand, computed in
+    // place (`{ R ++ } I 3 % 0 == IF`).
+    IfOf, IfElseOf, IfOfThen, IfElseOfThen
   };
   struct Operand {
     int64_t value { 0 };  // the literal
-    int32_t slot { -1 };  // or the variable's slot
+    int32_t slot { -1 };  // or the variable's slot; a literal gets one among the constants
   };
   struct Ins {
     explicit Ins(Op o = Op::Literal, Op s = Op::Literal, int32_t t = -1) : op(o), sub(s), target(t) {}
@@ -69,6 +77,7 @@ private:
     Operand a, b, c, d;
     Op then { Op::Literal };  // the operator that takes a fused result
     Op join { Op::Literal };  // the one that joins two fused results
+    int32_t whenTrue { -1 }, whenFalse { -1 };  // the blocks of a conditional with its condition in it
   };
   struct Slot {
     std::string name;  // upper-case, as the store keys it
@@ -106,13 +115,22 @@ private:
   static bool callable(const ZirnTokenList& list);
   const ZirnTokenList* calleeOf(const std::string& name) const;
   static void fuse(std::vector<Ins>& code);
+  // Gives every literal operand a slot past the variables' that holds its value, so that
+  // an operand is read the same way whatever it is.
+  void placeConstants();
   bool bind(ZirnExecutionContext& ctx);
   void writeBack();
-  // The value left on top, or 0 for none; `seeds` entries of `seed` start the stack. Adds
-  // the steps of the blocks it starts to `steps`.
-  int64_t evaluate(const std::vector<Ins>& code, int64_t& steps, int seeds = 0, int64_t seed = 0);
-  int64_t evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top);
+  void save();
+  // The value a condition leaves on top, or 0 for none, run on a stack of its own.
+  int64_t evaluate(const std::vector<Ins>& code, int64_t& steps);
+  // Runs the code on the entries from `stack` up, `top` of them in use; blocks it starts
+  // run above them. Adds the steps of those blocks to `steps`.
+  void evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top);
   bool fits(ZirnExecutionContext& ctx, int64_t budget) const;
+  // An element read or written for GET or PUT; false (the pass marked bailed) where the
+  // token lists must take the pass.
+  bool getElement(int32_t array, int64_t key, Entry& into);
+  bool putElement(int32_t array, int64_t key, int64_t value);
   static int64_t apply(Op op, int64_t l, int64_t r);
   // Takes back what the pass under way changed (it met an element or an index that the
   // token lists must handle: the pass then runs as tokens, from its start).
@@ -125,8 +143,10 @@ private:
   std::vector<Code> blocks_;
   int nesting_ { 0 };  // blocks within blocks, at most
   std::vector<Slot> slots_;
-  std::vector<int64_t> values_;  // the slots' values while passes run
-  std::vector<int64_t> saved_;   // and at the start of the pass under way
+  std::vector<int64_t> constants_;  // the literal operands' values, after the slots'
+  std::vector<int32_t> writtenSlots_;  // the slots some instruction assigns
+  std::vector<int64_t> values_;  // the slots' values while passes run, then the constants
+  std::vector<int64_t> saved_;   // the written slots' values at the start of the pass under way
   std::vector<Undo> undo_;
   bool touchesArrays_ { false };
   bool bailed_ { false };

@@ -1,9 +1,12 @@
 // Arithmetic, concatenation, increment and the assignment operators. The integer work is
 // the fused forms' own (ZirnOperators.h), so the two always agree.
 #include <cstdint>
+#include <cstring>
+#include <typeinfo>
 
 #include "script/engine/ZirnError.h"
 #include "script/engine/ZirnExecutionContext.h"
+#include "script/engine/ZirnManager.h"
 #include "script/engine/ZirnOperators.h"
 #include "script/engine/ZirnUtil.h"
 
@@ -79,6 +82,23 @@ void ConcatOperator::execute(ZirnExecutionContext& ctx) {
   ZirnTokenStack& s = *ctx.stack;
   ZirnRef<ZirnToken> right = s.popType(StringType);
   ZirnRef<ZirnToken> left = s.popType(StringType);
+  // A short right text that only this step holds (a command's fresh result, as in
+  // `"k" I ITOA &`) takes the left text in front of its own: no token is made. Longer
+  // results are made anew, where their memory and copying are counted.
+  if (!ZirnManager::stepByStep && right->refCount() == 1 && typeid(*right) == typeid(StringToken) && right->scriptCharacterOffset == -1 &&
+      !right->isSharedConstant()) {
+    auto& r = static_cast<StringToken&>(*right);
+    const std::string& l = static_cast<const StringToken&>(*left).data;
+    if (const size_t ln = l.size(), rn = r.data.size(); ln + rn < StringToken::kCountedLength) {
+      r.data.resize(ln + rn);  // within the text's own small buffer
+      char* p = r.data.data();
+      std::memmove(p + ln, p, rn);
+      std::memcpy(p, l.data(), ln);
+      r.noteAscii(false);  // not known any more
+      s.Push(std::move(right));
+      return;
+    }
+  }
   s.Push(ZirnUtil::stringResult(ZirnUtil::joinedText(*left, *right)));
 }
 

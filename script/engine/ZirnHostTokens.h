@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,14 +17,36 @@
 // A value may be empty (a JSON null slot).
 class ZirnHash : public ZirnContainer {
 public:
+  // A key as the index compares it, read in place: an integer, or a text under a kind
+  // letter ('s' for a text; the other kinds of value under their own letters). Two keys are
+  // the same when their kinds and integers or texts are.
+  struct KeyRef {
+    char kind { 'i' };
+    int64_t number { 0 };
+    std::string_view text;
+    static KeyRef Integer(int64_t n) { return {'i', n, {}}; }
+    static KeyRef Text(std::string_view t) { return {'s', 0, t}; }
+  };
+
+  // Takes the source's entries (the values are shared) into this empty hash.
+  void copyEntries(const ZirnHash& source);
+
   int64_t Count() const { return int64_t(entries_.size()); }
-  bool HasKey(const fw::Variant& key) const { return index_.count(key.KeyText(true)) != 0; }
+  bool HasKey(const fw::Variant& key) const;
   // Empty when the key is missing.
   ZirnRef<ZirnToken> Lookup(const fw::Variant& key) const;
   void SetValue(const fw::Variant& key, ZirnRef<ZirnToken> value);
   void Remove(const fw::Variant& key);  // nothing for a missing key
   const fw::Variant& Key(int64_t index) const { return entries_.at(size_t(index)).first; }
   const ZirnRef<ZirnToken>& ValueAt(int64_t index) const { return entries_.at(size_t(index)).second; }
+
+  // The same for an integer or text key read from a token, with nothing copied unless it
+  // is new. Null when the key is missing.
+  const ZirnRef<ZirnToken>* Find(const KeyRef& key) const;
+  void SetValue(const KeyRef& key, ZirnRef<ZirnToken> value);
+  // PUT's rule: an integer 0 takes out a key that is there; any other value (and 0 for a
+  // missing key) is stored under it.
+  void Put(const KeyRef& key, ZirnRef<ZirnToken> value);
 
   int64_t storeBytes() const override { return bytes_; }
   void forEachElement(const std::function<void(ZirnToken*)>& fn) const override {
@@ -33,11 +55,32 @@ public:
   void takeElements(std::vector<ZirnRef<ZirnToken>>& into) override;
 
 private:
-  // What one entry costs: its place in the list and in the index, and its key twice.
-  static int64_t entryBytes(const std::string& keyText) { return 128 + 2 * int64_t(keyText.size()); }
+  // A place of the index: the key's hash beside the entry's position, so that probing
+  // rarely has to look at an entry.
+  struct Slot {
+    uint32_t hash;
+    uint32_t entry;  // kNone when free
+  };
+  static constexpr uint32_t kNone = UINT32_MAX;
+  // What one entry costs: its place in the list and in the index, and its key twice (as
+  // its kind letter and its text).
+  static int64_t entryBytes(const KeyRef& key);
+  static uint32_t hashOf(const KeyRef& key);
+  static bool same(const fw::Variant& stored, const KeyRef& key);
+  // A key of another kind reads as its key text, kept in `text`.
+  static KeyRef refOf(const fw::Variant& key, std::string& text);
+  // The slot holding the key, or the free slot where it would go.
+  size_t probe(const KeyRef& key, uint32_t hash) const;
+  static fw::Variant variantOf(const KeyRef& key);  // an integer or a text
+  // Replaces the value of a key that is there, else adds the key (as `original` when given).
+  void store(const KeyRef& key, ZirnRef<ZirnToken> value, const fw::Variant* original);
+  void insert(const KeyRef& key, uint32_t hash, size_t slot, fw::Variant original, ZirnRef<ZirnToken> value);
+  void eraseAt(size_t slot);
+  void grow();
+
   int64_t bytes_ { 0 };
   std::vector<std::pair<fw::Variant, ZirnRef<ZirnToken>>> entries_;
-  std::unordered_map<std::string, size_t> index_;
+  std::vector<Slot> slots_;  // a power of two in size, at most half in use
 };
 
 class HashToken : public ZirnToken {

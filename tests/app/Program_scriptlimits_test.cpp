@@ -147,4 +147,18 @@ TEST_F(ProgramScriptLimits, RoomScriptLoopsComputeAndStopOnTheirStep) {
   CloseAndExpectCleanEnd();
 }
 
+// A room script that fills a hash by key and an array by index, takes out a third of the
+// keys and reads both back: the real program says the sums and the keys left.
+TEST_F(ProgramScriptLimits, RoomScriptHashesAndArraysKeepTheirEntries) {
+  EnterRoom(9, "Weir",
+            {"ON ENTER { NEWHASH H = 300 ARRAY A = 0 I = { I H \"k\" I ITOA & PUT I I * A I PUT I ++ } { I 300 < } WHILE "
+             "0 I = { 0 H \"k\" I ITOA & PUT 3 I += } { I 300 < } WHILE "
+             "0 R = 0 I = { H \"k\" I ITOA & GET R += A I GET R += I ++ } { I 300 < } WHILE "
+             "R ITOA \" \" & H LENGTH ITOA & SAY }"});
+  // Keys not a multiple of three keep their number (30000), the squares add 8955050.
+  EXPECT_TRUE(SaidLine("8985050 200", 60000)) << ReadText(run.SessionLog());
+  EXPECT_TRUE(PingAnswered());
+  CloseAndExpectCleanEnd();
+}
+
 }  // namespace

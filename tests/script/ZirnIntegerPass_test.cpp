@@ -291,6 +291,43 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "1 IF",
       "{ 1 } { 2 } 1 2 IFELSE",
       "0 I = 0 R = { { R ++ } { 2 R += } I 2 % IFELSE { R R += } I 3 % 0 == IF I ++ } { I 40 < } WHILE R 0 +",
+      // GET and PUT read on the stack, and where they leave it to the general path: wrong
+      // types, indexes out of range, unset, global and self-holding variables, hash
+      // elements that are copied, a short stack.
+      "[ 1 2 3 ] A = A 1 GET A I GET A 3 GET",
+      "[ 1 2 ] A = A \"1\" GET",
+      "[ 1 2 ] A = 7 A 2 PUT A 0 GET",
+      "[ 1 2 ] A = 7 A \"0\" PUT",
+      "[ 1 2 ] A = U A 1 PUT A 1 GET 5 A I PUT A 0 GET",
+      "U 0 GET",
+      "3 ARRAY A = A GLOBAL 0 N = { N N * A N PUT N ++ } { N 3 < } WHILE A 2 GET G 0 GET",
+      "3 ARRAY G = G GLOBAL 4 G 1 PUT G 1 GET 1 N = G N GET",
+      "2 ARRAY A = A A 0 PUT A 0 GET 1 GET A 0 GET 0 GET LENGTH",
+      "NEWHASH H = 3 H \"k\" PUT 4 H 5 PUT H \"k\" GET H 5 GET H \"5\" GET H \"K\" GET 0 H \"k\" PUT H LENGTH",
+      "NEWHASH H = NEWHASH Q = 1 Q \"x\" PUT Q H \"q\" PUT 2 H \"q\" GET \"y\" PUT H \"q\" GET LENGTH Q LENGTH",
+      "[ 1 ] 0 GET GET",
+      "1 GET",
+      "5 \"x\" 0 GET",
+      // A join made in the right text's own token, and where it is made anew.
+      "\"k\" 5 ITOA & \"k\" 12 ITOA & & 5 ITOA S = \"a\" S & S \"\xc3\xa9\" 7 ITOA & STRLEN",
+      "5 ITOA 0 PICK & \"abcdefghijklmn\" 12 ITOA & STRLEN 3 ITOA \"\" & 1 ITOA 2 ITOA & 4 ITOA STRLEN",
+      "NEWHASH H = 0 I = { I H \"k\" I ITOA & PUT I ++ } { I 300 < } WHILE "
+      "0 R = { H \"k\" I ITOA & GET R += I -- } { I 0 > } WHILE R 0 + H LENGTH",
+      // Whole passes with GET and PUT at hand and conditionals holding their blocks, and
+      // the passes they hand back: an index past the end, an element that is no number, an
+      // array not yet counted, a condition read from a name.
+      "5 ARRAY A = 0 I = { I 2 * A I PUT I ++ } { I 8 < } WHILE A 4 GET",
+      "[ 1 2 \"x\" 4 ] A = 0 I = 0 R = { A I GET R += I ++ } { I 4 < } WHILE R",
+      "[ 5 6 7 ] A = 0 I = 0 R = { A 2 GET R += A I GET R += I A 0 PUT I ++ } { I 3 < } WHILE R 0 + A 0 GET",
+      "3 ARRAY A = 0 I = 0 R = { { A -1 GET R += } I 2 == IF I ++ } { I 5 < } WHILE R 0 + I 0 +",
+      "0 I = 0 R = { { R ++ } I IF { 2 R += } { R -- } I 3 % IFELSE { 5 R += } I 4 > IF I ++ } { I 50 < } WHILE R 0 +",
+      "NEWHASH H = 300 ARRAY A = 0 I = { I H \"k\" I ITOA & PUT I I * A I PUT I ++ } { I 300 < } WHILE "
+      "0 I = { 0 H \"k\" I ITOA & PUT 3 I += } { I 300 < } WHILE "
+      "0 R = 0 I = { H \"k\" I ITOA & GET R += A I GET R += I ++ } { I 300 < } WHILE R ITOA \" \" & H LENGTH ITOA &",
+      "[ 1 2 3 ] A = 0 I = 0 R = { { 1 R += } { R -- } I IFELSE { A I GET R += } I 1 + 5 < IF I ++ } { I 6 < } WHILE R",
+      // Blocks in blocks, each holding entries under the block it starts.
+      "0 I = 0 R = { 1 2 { 3 4 { 5 6 { 7 8 { 9 10 { I R += } I 2 % IF + R += } 1 IF + R += } I 3 % IF + R += } 1 IF "
+      "+ R += } I IF + R += I ++ } { I 40 < } WHILE R 0 +",
   };
   for (const char* script : scripts) {
     Outcome fast = runScript(script, true), slow = runScript(script, false);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -123,6 +124,52 @@ TEST(ZirnHostValues, HashCopiesAreShallowAndKeysExact) {
   EXPECT_FALSE(static_cast<HashToken*>(none.clone().get())->data);
   EXPECT_TRUE(none.toBoolean());
   EXPECT_FALSE(none.isNumerical());
+}
+
+// Many keys put, replaced and taken out in a mixed order (ints and texts that differ only in
+// kind or case, a whole double standing for its integer): the hash answers as a plain list
+// of pairs in first-come order does, and counts each entry at its key text's length.
+TEST(ZirnHostValues, HashMatchesAListThroughPutsAndRemovals) {
+  ZirnHash hash;
+  std::vector<std::pair<std::string, int64_t>> model;  // key text, value; in order
+  auto keyOf = [](uint32_t r) -> fw::Variant {
+    switch (r % 5) {
+      case 0: return fw::Variant(int64_t(r % 97) - 40);
+      case 1: return fw::Variant(std::to_string(r % 97 - 40));
+      case 2: return fw::Variant(std::string(r % 3 ? "k" : "K") + std::to_string(r % 61));
+      case 3: return fw::Variant(double(r % 97) - 40.0);
+      default: return fw::Variant("a longer key of more than eight bytes " + std::to_string(r % 31));
+    }
+  };
+  uint32_t seed = 12345;
+  for (int round = 0; round < 6000; ++round) {
+    seed = seed * 1103515245u + 12345u;
+    const uint32_t r = seed >> 8;
+    const fw::Variant key = keyOf(r);
+    const std::string text = key.KeyText(true);
+    auto it = std::find_if(model.begin(), model.end(), [&](const auto& e) { return e.first == text; });
+    if (r % 7 < 2) {
+      hash.Remove(key);
+      if (it != model.end()) model.erase(it);
+    } else {
+      hash.SetValue(key, zirnMake<IntegerToken>(int64_t(round), int64_t(-1)));
+      if (it != model.end()) it->second = round;
+      else model.emplace_back(text, round);
+    }
+    if (round % 500 != 0 && round != 5999) continue;
+    ASSERT_EQ(hash.Count(), int64_t(model.size())) << round;
+    int64_t bytes = 0;
+    for (size_t i = 0; i < model.size(); ++i) {
+      ASSERT_EQ(hash.Key(int64_t(i)).KeyText(true), model[i].first) << round;
+      ASSERT_EQ(hash.ValueAt(int64_t(i))->toInteger(), model[i].second) << round;
+      ASSERT_TRUE(hash.HasKey(hash.Key(int64_t(i))));
+      ASSERT_EQ(hash.Lookup(hash.Key(int64_t(i)))->toInteger(), model[i].second);
+      bytes += 128 + 2 * int64_t(model[i].first.size());
+    }
+    ASSERT_EQ(hash.storeBytes(), bytes) << round;
+  }
+  EXPECT_FALSE(hash.HasKey(fw::Variant("never")));
+  EXPECT_FALSE(hash.Lookup(fw::Variant(int64_t(1000))));
 }
 
 TEST(ZirnHostValues, FileAndSoundTokens) {
