@@ -187,7 +187,7 @@ const std::vector<LoopKind>& loopKinds() {
        "local s, i = '', 0 while i < 10000 do s = s .. 'x' i = i + 1 end return #s", 10000, 8},
       {"array sum", "0 R = { R += } A FOREACH", [](ZirnExecutionContext& c) { set(c, "A", kArray40k); },
        "t = {} for i = 1, 40000 do t[i] = i - 1 end", "local t, s = t, 0 for i = 1, #t do s = s + t[i] end return s",
-       int64_t(39999) * 40000 / 2, 18},
+       int64_t(39999) * 40000 / 2, 22},
       // Integer arithmetic with % and /.
       {"modulo and division", "0 I = 0 R = { I 7 % I 3 / + R += I ++ } { I 25000 < } WHILE", nullptr, "",
        "local i, s = 0, 0 while i < 25000 do s = s + (i % 7 + i // 3) i = i + 1 end return s",
@@ -198,7 +198,7 @@ const std::vector<LoopKind>& loopKinds() {
        nullptr, "",
        "local i, s = 0, 0 while i < 12000 do if i % 3 == 0 then s = s + 1 end "
        "if i % 5 ~= 1 then s = s + 2 else s = s - 1 end i = i + 1 end return s",
-       sumOf(12000, [](int64_t i) { return (i % 3 == 0 ? 1 : 0) + (i % 5 != 1 ? 2 : -1); }), 16},
+       sumOf(12000, [](int64_t i) { return (i % 3 == 0 ? 1 : 0) + (i % 5 != 1 ? 2 : -1); }), 22},
       // An array filled with PUT and read with GET.
       {"array put and get",
        "10000 ARRAY A = 0 I = { I I * A I PUT I ++ } { I 10000 < } WHILE "

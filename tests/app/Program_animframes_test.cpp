@@ -245,14 +245,25 @@ TEST_F(ProgramAnimTrack, ATrackedTextFollowsTheSquareIntoTheSavedProp) {
   ASSERT_TRUE(WaitFor([&] { return mappedNow().size() > before; }, 15000)) << "no menu came up";
   const auto withMenu = mappedNow();
   WaitForNewWindowsDrawn(was);
-  // A loaded program may take the keys before its menu holds the keyboard: while the menu
-  // is still up, they are typed again.
   std::vector<Window> menu;
   for (auto w : withMenu)
     if (std::find(was.begin(), was.end(), w) == was.end()) menu.push_back(w);
   const auto menuUp = [&] {
     return std::any_of(menu.begin(), menu.end(), [&](Window w) { return x.IsMapped(w); });
   };
+  // The last entry is clicked where the menu shows it (keys typed before the menu holds the
+  // keyboard would go to the editor); keys only if the click left the menu up.
+  std::optional<Window> popup;
+  int popupHeight = 0;
+  for (auto w : menu) {
+    int mx = 0, my = 0, mw = 0, mh = 0;
+    if (x.ScreenRect(w, mx, my, mw, mh) && mh > popupHeight) popup = w, popupHeight = mh;
+  }
+  if (popup) {
+    int mx = 0, my = 0, mw = 0, mh = 0;
+    if (x.ScreenRect(*popup, mx, my, mw, mh)) pointer.Click(*popup, mw / 2, mh - 10);
+    WaitFor([&] { return !menuUp(); }, 10000);
+  }
   for (int tries = 0; tries < 3 && menuUp(); ++tries) {
     pointer.TypeKey(0xff52);
     pointer.TypeKey(0xff0d);
