@@ -225,14 +225,30 @@ TEST_F(ProgramAnimTrack, ATrackedTextFollowsTheSquareIntoTheSavedProp) {
   ASSERT_TRUE(bag) << "Window > Props did not open the bag window";
   auto editor = EditFirstProp(*bag, "Animated Prop Editor - Prop ID " + std::to_string(oldId));
   ASSERT_TRUE(editor) << "Edit did not open the animated editor";
+  // A click that lands while the editor still draws its buttons can be lost: they are
+  // first left to settle, and the layer must show before the tracking is asked for.
+  const auto opened = x.Grab(*editor);
+  ASSERT_TRUE(opened);
+  ASSERT_TRUE(SteadyImage(x, *editor, {340, 20, opened->width, 70}, 30000)) << "the editor's buttons kept changing";
   ASSERT_TRUE(x.Click(*editor, 356 + 31, 32 + 11)) << "+ Text";
-  // The timeline's first pixel seeks frame 0 and stops playback.
-  ASSERT_TRUE(x.Click(*editor, 10 + 2, 260 + 30));
   ASSERT_TRUE(WaitFor([&] {
     auto img = x.Grab(*editor);
+    if (!img) return false;
+    int dark = 0;  // the new layer's text "Text" at the preview's centre (it lies at 10, 10)
+    for (int y = 90; y < 130; ++y)
+      for (int px = 85; px < 135; ++px)
+        if (Near(img->At(10 + px, 10 + y), 0xFF000000u)) ++dark;
+    return dark > 10;
+  }, 30000)) << "no text layer on the preview";
+  // The timeline's first pixel seeks frame 0 and stops playback: the preview shows frame 0
+  // and stays (a playing loop shows frame 0 too, but moves on, and the tracking entry is
+  // offered from a frame before the last only).
+  ASSERT_TRUE(x.Click(*editor, 10 + 2, 260 + 30));
+  ASSERT_TRUE(WaitFor([&] {
+    auto img = SteadyImage(x, *editor, {10, 10, 230, 230}, 3000);
     return img && Near(img->At(10 + 100, 10 + 100), kWhite) && !Near(img->At(10 + 130, 10 + 100), kWhite);
-  }, 15000)) << "frame 0 is not shown";
-  // The menu's last entry (the selected layer's tracking) through Up.
+  }, 30000)) << "frame 0 is not shown";
+  // The menu's last entry (the selected layer's tracking).
   const auto mappedNow = [&] {
     std::vector<Window> out;
     for (auto w : x.WindowsOf(run.pid))
