@@ -27,9 +27,9 @@ std::string name(const ZirnRef<ZirnToken>& t) { return ZirnUtil::className(t.get
 }
 
 // The key as the hash compares it, read in place (an integer or a string token).
-ZirnHash::KeyRef hashKey(const ZirnRef<ZirnToken>& key) {
-  if (key->tokenType() == IntegerType) return ZirnHash::KeyRef::Integer(key->toInteger());
-  return ZirnHash::KeyRef::Text(static_cast<StringToken*>(key.get())->data);
+ZirnHash::KeyRef hashKey(const ZirnToken& key) {
+  if (key.tokenType() == IntegerType) return ZirnHash::KeyRef::Integer(zirnIntegerOf(key));
+  return ZirnHash::KeyRef::Text(static_cast<const StringToken&>(key).data);
 }
 
 // What a stack entry stands for without going through references: the entry, or the value
@@ -53,10 +53,7 @@ ZirnToken* plainElement(ZirnToken* container, ZirnToken* key) {
   }
   if (container->tokenType() == HashType && (key->tokenType() == IntegerType || key->tokenType() == StringType)) {
     const ZirnHash* h = static_cast<HashToken*>(container)->data.get();
-    const ZirnRef<ZirnToken>* found = h ? h->Find(key->tokenType() == IntegerType
-                                                      ? ZirnHash::KeyRef::Integer(zirnIntegerOf(*key))
-                                                      : ZirnHash::KeyRef::Text(static_cast<StringToken*>(key)->data))
-                                        : nullptr;
+    const ZirnRef<ZirnToken>* found = h ? h->Find(hashKey(*key)) : nullptr;
     if (!found) return ZirnUtil::integerResult(0).get();  // the shared zero, held for good
     return *found && (*found)->tokenType() != HashType ? found->get() : nullptr;
   }
@@ -93,16 +90,15 @@ void ARRAYCommand::execute(ZirnExecutionContext& ctx) {
     int64_t index = key->toInteger();
     if (index < 0 || index >= int64_t(elements.size()))
       throw ZirnError("Attempted to fetch nonexistant array item at index " + std::to_string(index) + ".", -1);
-    ZirnToken* element = elements[size_t(index)].get();
-    if (element && element->tokenType() != HashType) ctx.stack->Push(element);
-    else ctx.stack->Push(element ? element->clone() : ZirnUtil::integerResult(0));
+    ZirnRef<ZirnToken> element = elements[size_t(index)];
+    ctx.stack->Push(element ? oneLevelCopyOfHash(element) : ZirnUtil::integerResult(0));
     return;
   }
   if (container->tokenType() == HashType) {
     if (key->tokenType() != IntegerType && key->tokenType() != StringType)
       throw ZirnError("Expected StringToken or IntegerToken element.  Got " + name(key) + " element instead.", -1);
     const ZirnHash* h = static_cast<HashToken*>(container.get())->data.get();
-    const ZirnRef<ZirnToken>* found = h ? h->Find(hashKey(key)) : nullptr;
+    const ZirnRef<ZirnToken>* found = h ? h->Find(hashKey(*key)) : nullptr;
     ctx.stack->Push(found && *found ? oneLevelCopyOfHash(*found) : ZirnUtil::integerResult(0));
     return;
   }
@@ -151,7 +147,7 @@ void GETCommand::execute(ZirnExecutionContext& ctx) {
                       -1);
     auto& hash = *static_cast<HashToken*>(container.get());
     if (!hash.data) hash.data = zirnMake<ZirnHash>();
-    hash.data->Put(hashKey(key), std::move(value));
+    hash.data->Put(hashKey(*key), std::move(value));
     return;
   }
   containerError(container);

@@ -93,8 +93,7 @@ public:
     checkingCondition = true;
     conditionTokenList = ctx.stack->popType(TokenListType);
     executeTokenList = ctx.stack->popType(TokenListType);
-    fast_ = integerPass_.compile(*conditionTokenList, *executeTokenList, &ctx);
-    takesWholePasses = fast_;
+    hasFastSteps = fast_ = integerPass_.compile(*conditionTokenList, *executeTokenList, &ctx);
     _step();
   }
 
@@ -180,8 +179,7 @@ public:
     }
     tokenList = ctx.stack->popType(TokenListType);
     currentItemIndex = 0;
-    fast_ = _array && integerPass_.compileEach(*tokenList, &ctx);
-    takesWholePasses = fast_;
+    hasFastSteps = fast_ = _array && integerPass_.compileEach(*tokenList, &ctx);
     _step();
   }
 

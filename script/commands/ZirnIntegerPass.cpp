@@ -491,7 +491,7 @@ bool ZirnIntegerPass::putElement(int32_t array, int64_t key, int64_t value) {
   auto& elements = token->data->elements;
   if (uint64_t(key) >= elements.size() || !token->data->adopted()) return !(bailed_ = true);
   undo_.push_back({token, size_t(key), std::move(elements[size_t(key)])});
-  elements[size_t(key)] = ZirnUtil::integerResultCall(value);
+  elements[size_t(key)] = ZirnUtil::newIntegerResult(value);
   return true;
 }
 

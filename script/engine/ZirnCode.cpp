@@ -64,6 +64,14 @@ OperatorForm formOf(const ZirnToken* t) {
   return {Form::Other, 0};
 }
 
+// IF and IFELSE, which the step loop takes itself in their plain case; any other command.
+ZirnOp::Kind commandKind(const ZirnToken* t) {
+  const char* name = t->className();
+  if (std::strcmp(name, "IFCommand") == 0) return ZirnOp::Kind::If;
+  if (std::strcmp(name, "IFELSECommand") == 0) return ZirnOp::Kind::IfElse;
+  return ZirnOp::Kind::Command;
+}
+
 ZirnVariable* variableOf(ZirnToken* name, ZirnExecutionContext& ctx) {
   return static_cast<VariableToken*>(name)->variableIn(ctx);
 }
@@ -101,13 +109,13 @@ bool roomFor(ZirnExecutionContext& ctx, size_t pushes) {
   return ctx.stack->stack.size() + pushes <= ZirnTokenStack::kMaxEntries;
 }
 
-// Pushes an integer result; a shared small one without a temporary reference.
+// Pushes an integer result; a shared small one without a temporary reference (the step
+// loop pushes one for most of its steps).
 [[gnu::always_inline]] inline void pushInteger(ZirnStackEntries& stack, int64_t value) {
-  const uint64_t i = uint64_t(value) - uint64_t(ZirnUtil::kSmallIntegerLow);
-  if (i <= uint64_t(ZirnUtil::kSmallIntegerHigh - ZirnUtil::kSmallIntegerLow) && ZirnUtil::smallIntegers) [[likely]]
-    stack.emplace_back(ZirnUtil::smallIntegers[i]);
+  if (ZirnToken* shared = ZirnUtil::smallInteger(value)) [[likely]]
+    stack.emplace_back(shared);
   else
-    stack.emplace_back(ZirnUtil::integerResultCall(value));
+    stack.emplace_back(ZirnUtil::newIntegerResult(value));
 }
 
 int64_t integerOf(const ZirnToken* t) { return static_cast<const IntegerToken*>(t)->data; }
@@ -301,14 +309,16 @@ const ZirnCode::Runner ZirnCode::kRunners[] = {
 static_assert(std::size(ZirnCode::kRunners) == kCompoundTop + 1);
 
 std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tokens) {
-  std::vector<ZirnOp> code(tokens.size());
+  std::vector<ZirnOp> code(tokens.size() + 1);
   const size_t n = tokens.size();
+  // The step loop meets the list's end as an entry of its own.
+  code[n].kind = ZirnOp::Kind::End;
   for (size_t i = 0; i < n; ++i) {
     ZirnToken* t = tokens[i].get();
     ZirnOp& op = code[i];
     op.token = t;
     if (t->isName()) op.kind = ZirnOp::Kind::Name;
-    else if (t->isCommand()) op.kind = ZirnOp::Kind::Command;
+    else if (t->isCommand()) op.kind = commandKind(t);
     else if (t->tokenType() == ZirnConstants::TokenListType) op.kind = ZirnOp::Kind::Block;
     else op.kind = ZirnOp::Kind::Value;
 

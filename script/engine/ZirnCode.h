@@ -43,7 +43,7 @@ struct ZirnOp {
 };
 
 namespace ZirnCode {
-// One entry per token of the array.
+// One entry per token of the array, and one past the last, of kind End.
 std::vector<ZirnOp> compile(const std::vector<ZirnRef<ZirnToken>>& tokens);
 using Runner = bool (*)(const ZirnOp&, ZirnExecutionContext&);
 extern const Runner kRunners[];

@@ -22,8 +22,8 @@ public:
   // Takes as many steps as it can at once, at most `budget`, each the step `_step` would
   // take; answers how many (0: take one `_step`). `esc` is the abort key to watch, or 0.
   virtual int64_t _fastSteps(int64_t /*budget*/, int64_t /*esc*/) { return 0; }
-  // Whether `_fastSteps` may take any: the manager asks it only then.
-  bool takesWholePasses { false };
+  // Whether `_fastSteps` may take any: the step loop asks only then.
+  bool hasFastSteps { false };
   // The list a loop's next step starts and whose result the step after takes (a WHILE's
   // condition), or null: the manager may run it in place, then calls `_conditionRan`.
   ZirnTokenList* conditionAhead { nullptr };

@@ -163,11 +163,26 @@ void ZirnManager::collectCycles() {
   collectAt_ = memory->used + memory->limit / 4;
 }
 
+// A list that is one fused form (`{ R ++ }`, `{ I 10000 < }`) run in place of starting and
+// ending it, where `room` holds the form's steps and the list's end and nothing can stop it
+// between them: the list is left as its end leaves it. Answers those steps, or 0 having
+// changed nothing.
+inline int64_t ZirnManager::runInPlace(ZirnTokenList& list, ZirnExecutionContext& ctx, int64_t room) {
+  if (ctx.anyRequest() || list.finish || list._isOverFlowEvent) return 0;
+  const ZirnOp& op = *list.tokenList->code();
+  if (op.fused == ZirnOp::Fused::None || size_t(op.width) != list.tokenList->tokens.size() || op.width + 1 > room ||
+      !ZirnCode::runFused(op, ctx))
+    return 0;
+  if (list.context) list.context = nullptr;
+  list.position = op.width - 1;
+  list._running = false;
+  return op.width + 1;
+}
+
 // IF and IFELSE as their commands take them, where no error can come of it: a plain
 // condition over lists, and room on the call stack for the list that runs. A chosen block
-// of one fused form (`{ R ++ }`) runs in place when nothing can be seen between its steps
-// (`quiet`: no key can have gone down) and `room` holds them: the command's step, the
-// form's and the block's end, the block left as its end leaves it. Answers the steps taken,
+// of one fused form runs in place when nothing can be seen between its steps (`quiet`: no
+// key can have gone down) and `room` holds them with the command's own. Answers the steps taken,
 // 0 when it is not that case (nothing done); `started` when the chosen list is on top.
 int64_t ZirnManager::conditionalStep(ZirnExecutionContext& ctx, bool ifElse, int64_t room, bool quiet,
                                      bool& started) {
@@ -184,16 +199,8 @@ int64_t ZirnManager::conditionalStep(ZirnExecutionContext& ctx, bool ifElse, int
   ZirnRef<ZirnToken> hold(chosen);  // the operands go first, as the command pops them
   for (size_t i = 0; i < operands; ++i) stack.pop_back();
   if (!chosen) return 1;
-  if (quiet && !ctx.anyRequest() && !chosen->finish && !chosen->_isOverFlowEvent) {
-    const ZirnOp& op = *chosen->tokenList->code();
-    if (op.fused != ZirnOp::Fused::None && size_t(op.width) == chosen->tokenList->tokens.size() &&
-        op.width + 2 <= room && ZirnCode::runFused(op, ctx)) {
-      if (chosen->context) chosen->context = nullptr;
-      chosen->position = op.width - 1;
-      chosen->_running = false;
-      return op.width + 2;
-    }
-  }
+  if (quiet)
+    if (const int64_t steps = runInPlace(*chosen, ctx, room - 1)) return steps + 1;
   startList(*chosen, ctx);
   started = true;
   return 1;
@@ -255,7 +262,7 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
       // A fault is reported and empties the call stack, as in `_step`.
       Runnable* runnable = top.runnable;
       ZirnToken* item = top.token.get();
-      if (runnable->takesWholePasses) {
+      if (runnable->hasFastSteps) {
         int64_t fast = 0;
         try {
           fast = runnable->_fastSteps(budget - n, esc);
@@ -271,17 +278,10 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
       // nothing can be seen between them (no key can have gone down, no request or limit
       // stands in the way). The list is left as its end leaves it.
       if (ZirnTokenList* condition = runnable->conditionAhead;
-          condition && kQuiet && callStack.size() <= kMaxCallDepth) {
-        ZirnExecutionContext& c = *runnable->conditionContext;
-        const ZirnOp& op = *condition->tokenList->code();
-        if (op.fused != ZirnOp::Fused::None && size_t(op.width) == condition->tokenList->tokens.size() &&
-            n + op.width + 2 <= budget && !c.anyRequest() && !condition->finish && !condition->_isOverFlowEvent &&
-            runnable->running() && ZirnCode::runFused(op, c)) {
-          if (condition->context) condition->context = nullptr;
-          condition->position = op.width - 1;
-          condition->_running = false;
+          condition && kQuiet && callStack.size() <= kMaxCallDepth && runnable->running()) {
+        if (const int64_t steps = runInPlace(*condition, *runnable->conditionContext, budget - n - 1)) {
           runnable->_conditionRan();
-          n += op.width + 2;
+          n += steps + 1;
           if (!goOn()) return n;
           continue;
         }

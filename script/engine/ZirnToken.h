@@ -172,20 +172,8 @@ public:
     return t.tokenType() == ZirnConstants::IntegerType ? static_cast<const IntegerToken&>(t).data != 0 : t.toBoolean();
   }
 
-  // Read only, but for `replaceInPlace`.
+  // Read only, but for the in-place update of a counter (ZirnOperatorWork::setInteger).
   int64_t data;
-
-  // Gives a token held by one variable alone (its cell and the caller's reference) a new
-  // value without making another: a counter costs no allocation per step. Shared
-  // constants and tokens held anywhere else are left alone.
-  static bool replaceInPlace(const ZirnRef<ZirnToken>& held, int64_t value) {
-    ZirnToken* t = held.get();
-    if (t->tokenType() != ZirnConstants::IntegerType || t->refCount() != 2 || t->isSharedConstant()) return false;
-    auto* i = static_cast<IntegerToken*>(t);
-    if (i->scriptCharacterOffset != -1) return false;
-    i->data = value;
-    return true;
-  }
 
 private:
   friend struct ZirnUtil_internal;

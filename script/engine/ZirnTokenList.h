@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "script/engine/ZirnCode.h"
@@ -43,14 +42,6 @@ public:
 private:
   [[gnu::noinline]] void compile() {
     code_ = ZirnCode::compile(tokens);
-    // The step loop meets the list's end as an entry of its own, and the conditionals by kind.
-    code_.emplace_back().kind = ZirnOp::Kind::End;
-    for (ZirnOp& op : code_) {
-      if (op.kind != ZirnOp::Kind::Command || op.fused != ZirnOp::Fused::None) continue;
-      const std::string_view name = op.token->className();
-      if (name == "IFCommand") op.kind = ZirnOp::Kind::If;
-      else if (name == "IFELSECommand") op.kind = ZirnOp::Kind::IfElse;
-    }
     compiledFor_ = tokens.size();
     // A counted array counts its flat form too; the next allocation past the limit fails.
     if (budget_) {

@@ -46,7 +46,7 @@ ZirnRef<ZirnToken> varToZirnToken(const fw::Variant& value) {
 
 ZirnToken* const* smallIntegers = nullptr;
 
-ZirnRef<ZirnToken> integerResultCall(int64_t value) {
+ZirnRef<ZirnToken> newIntegerResult(int64_t value) {
   if (value >= ZirnUtil_internal::kLow && value <= ZirnUtil_internal::kHigh) {
     smallIntegers = ZirnUtil_internal::table().data();
     return ZirnRef<ZirnToken>(smallIntegers[size_t(value - ZirnUtil_internal::kLow)]);

@@ -20,15 +20,18 @@ ZirnRef<ZirnToken> varToZirnToken(const fw::Variant& value);
 
 // An integer result of a command. Small values come from a shared cache of immutable
 // tokens (offset -1, never given another): no script can tell them from new ones.
-// The inline form finds the cache once the out-of-line one has made it.
+// The cache stays empty until its first use fills it (a value asked for before is made new).
 inline constexpr int64_t kSmallIntegerLow = -256, kSmallIntegerHigh = 1023;
 extern ZirnToken* const* smallIntegers;
-// The same out of line, for hot loops that have no room for the inline form.
-ZirnRef<ZirnToken> integerResultCall(int64_t value);
-inline ZirnRef<ZirnToken> integerResult(int64_t value) {
+ZirnRef<ZirnToken> newIntegerResult(int64_t value);
+// The shared token of a small value, or null (another value, or the cache not made yet).
+inline ZirnToken* smallInteger(int64_t value) {
   const uint64_t i = uint64_t(value) - uint64_t(kSmallIntegerLow);
-  if (i <= uint64_t(kSmallIntegerHigh - kSmallIntegerLow) && smallIntegers) return ZirnRef<ZirnToken>(smallIntegers[i]);
-  return integerResultCall(value);
+  return i <= uint64_t(kSmallIntegerHigh - kSmallIntegerLow) && smallIntegers ? smallIntegers[i] : nullptr;
+}
+inline ZirnRef<ZirnToken> integerResult(int64_t value) {
+  if (ZirnToken* shared = smallInteger(value)) return ZirnRef<ZirnToken>(shared);
+  return newIntegerResult(value);
 }
 // A text result of a command. Texts over 16 MiB are refused with "Text too long", so a
 // script that keeps doubling a string ends as a script error rather than taking the memory.
