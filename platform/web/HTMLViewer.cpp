@@ -141,9 +141,14 @@ HTMLViewer::HTMLViewer() : Control(newView()) {
   g_signal_connect(v, "load-changed", G_CALLBACK(Glue::loadChanged), this);
   g_signal_connect(v, "notify::title", G_CALLBACK(Glue::title), this);
   g_signal_connect(v, "permission-request", G_CALLBACK(Glue::permission), this);
+  pending_ = g_cancellable_new();
 }
 
-HTMLViewer::~HTMLViewer() { webkit_web_view_stop_loading(V(widget())); }
+HTMLViewer::~HTMLViewer() {
+  g_cancellable_cancel(G_CANCELLABLE(pending_));
+  g_object_unref(pending_);
+  webkit_web_view_stop_loading(V(widget()));
+}
 
 void HTMLViewer::LoadURL(const std::string& url) { webkit_web_view_load_uri(V(widget()), url.c_str()); }
 
@@ -192,6 +197,12 @@ void evalFinished(GObject* source, GAsyncResult* result, gpointer data) {
   GError* error = nullptr;
   JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
   std::string json, message;
+  if (error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+    // The viewer is gone, and with it whatever the answer was for.
+    g_error_free(error);
+    if (value) g_object_unref(value);
+    return;
+  }
   if (error) {
     message = str(error->message);
     g_error_free(error);
@@ -217,8 +228,8 @@ void HTMLViewer::EvaluateJavaScript(const std::string& script,
 }
 
 void HTMLViewer::run(const std::string& script, EvalDone done) {
-  webkit_web_view_evaluate_javascript(V(widget()), script.c_str(), gssize(script.size()), nullptr, nullptr, nullptr,
-                                      evalFinished, new EvalCall{std::move(done)});
+  webkit_web_view_evaluate_javascript(V(widget()), script.c_str(), gssize(script.size()), nullptr, nullptr,
+                                      G_CANCELLABLE(pending_), evalFinished, new EvalCall{std::move(done)});
 }
 
 namespace {
@@ -230,7 +241,12 @@ void snapshotFinished(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<SnapshotCall> call(static_cast<SnapshotCall*>(data));
   GError* error = nullptr;
   cairo_surface_t* shot = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
+  const bool gone = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
   if (error) g_error_free(error);
+  if (gone) {
+    if (shot) cairo_surface_destroy(shot);
+    return;
+  }
   std::shared_ptr<Picture> picture;
   if (shot && cairo_surface_status(shot) == CAIRO_STATUS_SUCCESS && call->width > 0 && call->height > 0) {
     // Drawn at the widget's size into the picture, whatever surface and scale the engine gave.
@@ -257,8 +273,8 @@ void snapshotFinished(GObject* source, GAsyncResult* result, gpointer data) {
 void HTMLViewer::SnapshotVisible(std::function<void(std::shared_ptr<Picture>)> done) {
   auto* call = new SnapshotCall { std::move(done), gtk_widget_get_allocated_width(GTK_WIDGET(widget())),
                                   gtk_widget_get_allocated_height(GTK_WIDGET(widget())) };
-  webkit_web_view_get_snapshot(V(widget()), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
-                               snapshotFinished, call);
+  webkit_web_view_get_snapshot(V(widget()), WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE,
+                               G_CANCELLABLE(pending_), snapshotFinished, call);
 }
 
 void HTMLViewer::SetPageClipboardWrite(bool on) {

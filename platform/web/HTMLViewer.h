@@ -53,6 +53,7 @@ public:
   // Whether the pages' own scripts run; ExecuteJavaScript works either way.
   void SetPageScriptsEnabled(bool enabled);
   // Runs script text and hands its value back as JSON text, or an error message.
+  // A call still unanswered when the viewer goes is never answered.
   void EvaluateJavaScript(const std::string& script,
                           std::function<void(const std::string& json, const std::string& error)> done);
   // While held, ExecuteJavaScript and EvaluateJavaScript calls wait, in order, for
@@ -136,6 +137,8 @@ public:
 private:
   using EvalDone = std::function<void(const std::string& json, const std::string& error)>;
   void run(const std::string& script, EvalDone done);
+  // Cancelled when the viewer goes: an answer that comes later reaches no one.
+  void* pending_ { nullptr };
   bool held_ { false };
   // Held calls in order; an empty done is a call that wants no answer.
   std::vector<std::pair<std::string, EvalDone>> heldScripts_;

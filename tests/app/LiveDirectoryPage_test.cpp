@@ -99,12 +99,13 @@ protected:
 
   // A script's value in the page, as JSON text.
   static std::string eval(LiveDirectory& d, const std::string& script) {
-    std::optional<std::string> json;
-    d.dirWeb->EvaluateJavaScript(script, [&](const std::string& j, const std::string& e) {
-      json = e.empty() ? j : "{\"error\":\"" + fw::JSONItem::EscapeString(e) + "\"}";
+    // Held by the call as well: an answer may come after a wait that gave up.
+    auto json = std::make_shared<std::optional<std::string>>();
+    d.dirWeb->EvaluateJavaScript(script, [json](const std::string& j, const std::string& e) {
+      *json = e.empty() ? j : "{\"error\":\"" + fw::JSONItem::EscapeString(e) + "\"}";
     });
-    kc_test::RunLoopUntil([&] { return json.has_value(); }, 10000);
-    return json.value_or("{}");
+    kc_test::RunLoopUntil([&] { return json->has_value(); }, 10000);
+    return json->value_or("{}");
   }
   static std::string colour(LiveDirectory& d, const char* name) {
     return eval(d, std::string("getComputedStyle(document.documentElement).getPropertyValue('--") + name + "').trim()");

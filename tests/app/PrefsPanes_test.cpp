@@ -236,12 +236,14 @@ TEST_F(PrefsPanes, EachIdentityPickedSetsItsAgentAndSaysSoAndNewWebViewsAskWithI
   holder->Show();
   WebViewMac::HardenLinuxViewer(*viewer, "test");
   viewer->LoadPage("<html><body>agent</body></html>");
-  std::string agent;
+  // Asked again while unanswered: the answer is held by the calls too, as one may come late.
+  auto agent = std::make_shared<std::string>();
   ASSERT_TRUE(RunLoopUntil([&] {
-    viewer->EvaluateJavaScript("navigator.userAgent", [&](const std::string& json, const std::string&) { agent = json; });
+    viewer->EvaluateJavaScript("navigator.userAgent",
+                               [agent](const std::string& json, const std::string&) { *agent = json; });
     fw::DoEvents(50);
-    return agent.find("Firefox/124.0") != std::string::npos;
-  }, 30000)) << agent;
+    return agent->find("Firefox/124.0") != std::string::npos;
+  }, 30000)) << *agent;
   holder->Close();
 }
 

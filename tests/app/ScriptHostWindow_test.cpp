@@ -197,11 +197,11 @@ TEST_F(ScriptHostWindowTest, AReceivedPageShowsInTheHTMLWindowWithoutLocalFileAc
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return viewer->Title() == "loaded" || viewer->Title() == "refused"; }, 15000))
       << viewer->Title();
   EXPECT_EQ(viewer->Title(), "refused") << "a local file is out of the page's reach";
-  std::string json;
+  auto answer = std::make_shared<std::string>();  // held by the call too, should the wait give up
   viewer->EvaluateJavaScript("document.getElementById('p').textContent + '|' + location.href",
-                             [&](const std::string& j, const std::string& e) { json = e.empty() ? j : "error " + e; });
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !json.empty(); }, 10000));
-  EXPECT_EQ(json, "\"hello|" + server.BaseURL() + "/media/page.html\"");
+                             [answer](const std::string& j, const std::string& e) { *answer = e.empty() ? j : "error " + e; });
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !answer->empty(); }, 10000));
+  EXPECT_EQ(*answer, "\"hello|" + server.BaseURL() + "/media/page.html\"");
 
   viewer->ExecuteJavaScript("location.href = 'file://" + local.string() + "';");
   fw::RunLoopUntil([] { return false; }, 400);

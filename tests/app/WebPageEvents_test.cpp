@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -109,14 +110,13 @@ struct PageEventsTest : RoomViewTest {
   std::string eval(const DoorInfo& d, const std::string& script) {
     auto v = viewerOf(d);
     if (!v) return "no view";
-    std::string out;
-    bool done = false;
-    v->EvaluateJavaScript(script, [&](const std::string& json, const std::string& error) {
-      out = error.empty() ? json : "error " + error;
-      done = true;
+    // Held by the call as well: an answer may come after a wait that gave up.
+    auto out = std::make_shared<std::optional<std::string>>();
+    v->EvaluateJavaScript(script, [out](const std::string& json, const std::string& error) {
+      *out = error.empty() ? json : "error " + error;
     });
-    if (!RunLoopUntil([&] { return done; }, 10000)) return "no answer";
-    return out;
+    if (!RunLoopUntil([&] { return out->has_value(); }, 10000)) return "no answer";
+    return **out;
   }
 };
 

@@ -121,3 +121,30 @@ TEST_F(ViewerTest, HeldScriptsWaitForTheNewPageAndRunInOrderAfterTheRefill) {
 }
 
 }  // namespace
+
+namespace {
+
+// An answer that comes after its viewer has gone reaches no one: its owner is gone too.
+TEST_F(ViewerTest, ACallUnansweredWhenTheViewerGoesIsNeverAnswered) {
+  auto own = std::make_shared<fw::HTMLViewer>();
+  own->SetBounds(0, 0, 100, 100);
+  w->AddControl(own, "own");
+  bool complete = false;
+  own->OnDocumentComplete = [&](fw::HTMLViewer&, const std::string&) { complete = true; };
+  own->LoadPage("<html><body>own</body></html>", "http://127.0.0.1/");
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return complete; }, 30000));
+  auto answered = std::make_shared<int>(0);
+  own->EvaluateJavaScript("1 + 1", [answered](const std::string&, const std::string&) { ++*answered; });
+  bool shot = false;
+  auto shotHeld = std::make_shared<int>(0);
+  own->SnapshotVisible([&shot, shotHeld](std::shared_ptr<fw::Picture>) { shot = true; });
+  own->OnDocumentComplete = nullptr;
+  w->RemoveControl(*own);
+  own.reset();
+  // Each call lets go of what it holds once the engine has finished with it.
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return answered.use_count() == 1 && shotHeld.use_count() == 1; }, 30000));
+  EXPECT_EQ(*answered, 0);
+  EXPECT_FALSE(shot);
+}
+
+}  // namespace

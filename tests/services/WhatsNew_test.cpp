@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
@@ -190,15 +191,14 @@ protected:
   }
   void js(const std::string& script) { WhatsNew::IfOpen()->viewer->ExecuteJavaScript(script); }
   std::string text(const std::string& id) {
-    std::string value;
-    bool done = false;
+    // Held by the call as well: an answer may come after a wait that gave up.
+    auto value = std::make_shared<std::optional<std::string>>();
     WhatsNew::IfOpen()->viewer->EvaluateJavaScript("document.getElementById('" + id + "').textContent",
-                                                   [&](const std::string& json, const std::string&) {
-                                                     value = json;
-                                                     done = true;
+                                                   [value](const std::string& json, const std::string&) {
+                                                     *value = json;
                                                    });
-    kc_test::RunLoopUntil([&] { return done; }, 20000);
-    return value;
+    kc_test::RunLoopUntil([&] { return value->has_value(); }, 20000);
+    return value->value_or("");
   }
   kc_test::HttpTestServer server_ {[](const kc_test::HttpRequest&) { return kc_test::HttpReply::Full(200, "ok"); }};
   std::string keptBase_;

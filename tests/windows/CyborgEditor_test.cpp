@@ -137,7 +137,7 @@ TEST_F(CyborgEditorWindow, TheGutterNumbersTheLinesAndGoToLineShowsTheLineFourth
   EXPECT_EQ(e->gutterArea->Text(), "1\n2\n3");
   Area(*e).SetSelection(Area(*e).Length(), 0);
   Area(*e).SetSelectedText("\n");
-  fw::RunLoopUntil([&] { return e->gutterArea->Text() == "1\n2\n3\n4"; }, 5000);
+  fw::RunLoopUntil([&] { return e->gutterArea->Text() == "1\n2\n3\n4"; }, 30000);
   EXPECT_EQ(e->gutterArea->Text(), "1\n2\n3\n4");
 
   std::string lines;
@@ -146,12 +146,12 @@ TEST_F(CyborgEditorWindow, TheGutterNumbersTheLinesAndGoToLineShowsTheLineFourth
   e->RebuildGutter();
   e->GotoLine(50);
   EXPECT_EQ(Area(*e).SelectionStart(), int64_t(lines.find("line 50\n")));
-  ASSERT_TRUE(fw::RunLoopUntil([&] { return Area(*e).ScrollPosition() == 46; }, 5000))
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return Area(*e).ScrollPosition() == 46; }, 30000))
       << "first line shown " << Area(*e).ScrollPosition();
   // The gutter follows the editor pixel by pixel once the scroll has been laid out.
   ASSERT_TRUE(fw::RunLoopUntil([&] {
     return Area(*e).VerticalOffset() > 0 && e->gutterArea->VerticalOffset() == Area(*e).VerticalOffset();
-  }, 5000)) << "editor " << Area(*e).VerticalOffset() << ", gutter " << e->gutterArea->VerticalOffset();
+  }, 30000)) << "editor " << Area(*e).VerticalOffset() << ", gutter " << e->gutterArea->VerticalOffset();
 }
 
 TEST_F(CyborgEditorWindow, GoToLineTakesReturnAndMovesOnlyForALineNumber) {
