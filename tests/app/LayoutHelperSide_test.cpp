@@ -396,8 +396,9 @@ TEST_F(LayoutHelperSideTest, TheTrashIconDeletesAndClosesTheAuthoringWindowKeptA
   ASSERT_TRUE(h);
   // The pencil opens the authoring window on the spot, above the helper.
   ClickOn(*h->lstDoors(), 33, 8);
-  auto a = author::IfOpen();
-  ASSERT_TRUE(a && RunLoopUntil([&] { return a->OnScreen(); }, 10000)) << "the pencil opened no authoring window";
+  std::shared_ptr<author> a;  // the click reaches the program when the display delivers it
+  ASSERT_TRUE(RunLoopUntil([&] { return (a = author::IfOpen()) && a->OnScreen(); }, 10000))
+      << "the pencil opened no authoring window";
   EXPECT_EQ(a->doorindex, 0);
   EXPECT_EQ(a->Owner(), h.get());
   // Closed, the helper hands it back to the main window; opened again, it holds it again.

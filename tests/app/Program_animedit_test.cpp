@@ -34,13 +34,17 @@ TEST_F(ProgramAnimEdit, EditFromTheBagAddTextAndOkFilesTheTextInTheOldPlace) {
 
   // "+ Text" (the overlay panel's second button): the text area takes the focus with its
   // text selected, so typing replaces it.
-  const auto before = x.Grab(*editor);
-  ASSERT_TRUE(before);
+  // A click that lands while the editor still draws its buttons can be lost, and paints
+  // of its start-up would pass for the new row: the buttons are first left to settle.
+  const auto opened = x.Grab(*editor);
+  ASSERT_TRUE(opened);
+  const auto before = SteadyImage(x, *editor, {240, 20, opened->width, 174}, 30000);
+  ASSERT_TRUE(before) << "the editor's buttons and list kept changing";
   ASSERT_TRUE(x.Click(*editor, 356 + 31, 32 + 11)) << "+ Text";
   ASSERT_TRUE(WaitFor([&] {
     auto img = x.Grab(*editor);
     return img && img->Differences(*before, 240, 54, 330, 120) > 50;
-  }, 15000)) << "no layer row in the list";
+  }, 30000)) << "no layer row in the list";
   ASSERT_TRUE(x.TypeText("HI"));
   // The preview shows the typed text: dark pixels over the frame's middle.
   ASSERT_TRUE(WaitFor([&] {
@@ -51,7 +55,7 @@ TEST_F(ProgramAnimEdit, EditFromTheBagAddTextAndOkFilesTheTextInTheOldPlace) {
       for (int px = 80; px < 160; ++px)
         if (Near(img->At(px, py), 0xFF000000u)) ++dark;
     return dark > 10;
-  }, 15000)) << "the text does not show on the preview";
+  }, 30000)) << "the text does not show on the preview";
   ASSERT_TRUE(x.Click(*editor, 477 + 46, 547 + 15)) << "OK";
   ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitleStarting(run.pid, "Animated Prop Editor").has_value(); }, 30000))
       << "the editor stays after OK";
