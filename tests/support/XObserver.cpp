@@ -85,8 +85,11 @@ XObserver::XObserver() {
 XObserver::~XObserver() {
   if (!display_) return;
   XCloseDisplay(D(display_));
-  // The handler is the process's: the toolkit's goes back.
-  XSetErrorHandler(reinterpret_cast<XErrorHandler>(previousHandler_));
+  // The handler is the process's: the toolkit's goes back. An observer made before the
+  // toolkit opened its display saw Xlib's own, which exits on any error; the toolkit's,
+  // set over ours since, stays.
+  const XErrorHandler current = XSetErrorHandler(reinterpret_cast<XErrorHandler>(previousHandler_));
+  if (current != IgnoreErrors) XSetErrorHandler(current);
 }
 
 void XObserver::walk(WindowId w, unsigned long pidAtom, pid_t pid, std::vector<WindowId>& out) {
