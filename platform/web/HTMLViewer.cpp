@@ -197,7 +197,7 @@ void evalFinished(GObject* source, GAsyncResult* result, gpointer data) {
   GError* error = nullptr;
   JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
   std::string json, message;
-  if (error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+  if (g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
     // The viewer is gone, and with it whatever the answer was for.
     g_error_free(error);
     if (value) g_object_unref(value);
@@ -241,7 +241,7 @@ void snapshotFinished(GObject* source, GAsyncResult* result, gpointer data) {
   std::unique_ptr<SnapshotCall> call(static_cast<SnapshotCall*>(data));
   GError* error = nullptr;
   cairo_surface_t* shot = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, &error);
-  const bool gone = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+  const bool gone = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
   if (error) g_error_free(error);
   if (gone) {
     if (shot) cairo_surface_destroy(shot);

@@ -270,23 +270,25 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
     return op == Op::Literal || op == Op::Name || op == Op::BinaryOf || op == Op::BinaryOfThen ||
            op == Op::BinaryPair || op == Op::GetOf;
   };
+  // The number of blocks (one for IF, two for IFELSE) held from i on, or 0.
+  auto heldBlocks = [&](size_t i) -> size_t {
+    for (size_t blocks : {1, 2}) {
+      const size_t at = i + blocks;  // the condition's instruction
+      if (at + 1 >= code.size() || code[at + 1].op != (blocks == 1 ? Op::If : Op::IfElse)) continue;
+      bool all = pushesOne(code[at].op);
+      for (size_t k = i; k < at && all; ++k) all = code[k].op == Op::Block;
+      if (all) return blocks;
+    }
+    return 0;
+  };
   out.clear();
   for (size_t i = 0; i < code.size(); ++i) {
-    if (code[i].op == Op::Block && i + 2 < code.size() && pushesOne(code[i + 1].op) && code[i + 2].op == Op::If) {
-      out.push_back(code[i + 1]);
-      Ins f = code[i + 2];
-      f.op = Op::IfHeld;
+    if (const size_t blocks = heldBlocks(i)) {
+      out.push_back(code[i + blocks]);
+      Ins f = code[i + blocks + 1];
+      f.op = blocks == 1 ? Op::IfHeld : Op::IfElseHeld;
       out.push_back(f);
-      i += 2;
-      continue;
-    }
-    if (code[i].op == Op::Block && i + 3 < code.size() && code[i + 1].op == Op::Block && pushesOne(code[i + 2].op) &&
-        code[i + 3].op == Op::IfElse) {
-      out.push_back(code[i + 2]);
-      Ins f = code[i + 3];
-      f.op = Op::IfElseHeld;
-      out.push_back(f);
-      i += 3;
+      i += blocks + 1;
       continue;
     }
     out.push_back(code[i]);

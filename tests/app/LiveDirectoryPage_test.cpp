@@ -2,7 +2,6 @@
 // open it: what "ready" is answered with, the page's commands through its title, the
 // pictures as data addresses, where the page may go, the watch that falls back to the
 // classic list, and the first enlargement; with the quoting, mixing and stored-page rules.
-#include <optional>
 
 #include "app/ForwardingAppMenuServices.h"
 #include "core/Globals.h"
@@ -12,6 +11,7 @@
 #include "platform/web/HTMLViewer.h"
 #include "services/directory/PageScramble.h"
 #include "tests/app/LiveDirectoryFixture.h"
+#include "tests/support/PageAnswer.h"
 #include "ui/Theme.h"
 #include "ui/UiClock.h"
 
@@ -99,13 +99,9 @@ protected:
 
   // A script's value in the page, as JSON text.
   static std::string eval(LiveDirectory& d, const std::string& script) {
-    // Held by the call as well: an answer may come after a wait that gave up.
-    auto json = std::make_shared<std::optional<std::string>>();
-    d.dirWeb->EvaluateJavaScript(script, [json](const std::string& j, const std::string& e) {
-      *json = e.empty() ? j : "{\"error\":\"" + fw::JSONItem::EscapeString(e) + "\"}";
-    });
-    kc_test::RunLoopUntil([&] { return json->has_value(); }, 10000);
-    return json->value_or("{}");
+    const auto answer = kc_test::EvaluateInPage(*d.dirWeb, script, 10000);
+    if (!answer) return "{}";
+    return answer->error.empty() ? answer->json : "{\"error\":\"" + fw::JSONItem::EscapeString(answer->error) + "\"}";
   }
   static std::string colour(LiveDirectory& d, const char* name) {
     return eval(d, std::string("getComputedStyle(document.documentElement).getPropertyValue('--") + name + "').trim()");

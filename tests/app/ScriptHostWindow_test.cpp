@@ -31,6 +31,7 @@
 #include "platform/gui/DragDrop.h"
 #include "tests/support/CrashRing.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/PageAnswer.h"
 #include "tests/support/TestEnv.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/chatlog/ChatLog.h"
@@ -197,11 +198,10 @@ TEST_F(ScriptHostWindowTest, AReceivedPageShowsInTheHTMLWindowWithoutLocalFileAc
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return viewer->Title() == "loaded" || viewer->Title() == "refused"; }, 15000))
       << viewer->Title();
   EXPECT_EQ(viewer->Title(), "refused") << "a local file is out of the page's reach";
-  auto answer = std::make_shared<std::string>();  // held by the call too, should the wait give up
-  viewer->EvaluateJavaScript("document.getElementById('p').textContent + '|' + location.href",
-                             [answer](const std::string& j, const std::string& e) { *answer = e.empty() ? j : "error " + e; });
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !answer->empty(); }, 10000));
-  EXPECT_EQ(*answer, "\"hello|" + server.BaseURL() + "/media/page.html\"");
+  const auto answer =
+      kc_test::EvaluateInPage(*viewer, "document.getElementById('p').textContent + '|' + location.href", 10000);
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->error.empty() ? answer->json : "error " + answer->error, "\"hello|" + server.BaseURL() + "/media/page.html\"");
 
   viewer->ExecuteJavaScript("location.href = 'file://" + local.string() + "';");
   fw::RunLoopUntil([] { return false; }, 400);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "room/model/DoorInfo.h"
 #include "tests/mainwindow/RoomViewFixture.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/PageAnswer.h"
 #include "ui/webviews/WebViewMac.h"
 
 namespace {
@@ -110,13 +110,9 @@ struct PageEventsTest : RoomViewTest {
   std::string eval(const DoorInfo& d, const std::string& script) {
     auto v = viewerOf(d);
     if (!v) return "no view";
-    // Held by the call as well: an answer may come after a wait that gave up.
-    auto out = std::make_shared<std::optional<std::string>>();
-    v->EvaluateJavaScript(script, [out](const std::string& json, const std::string& error) {
-      *out = error.empty() ? json : "error " + error;
-    });
-    if (!RunLoopUntil([&] { return out->has_value(); }, 10000)) return "no answer";
-    return **out;
+    const auto answer = kc_test::EvaluateInPage(*v, script, 10000);
+    if (!answer) return "no answer";
+    return answer->error.empty() ? answer->json : "error " + answer->error;
   }
 };
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <mutex>
-#include <optional>
 
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
@@ -16,6 +15,7 @@
 #include "services/whatsnew/WhatsNew.h"
 #include "services/whatsnew/WhatsNewService.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/PageAnswer.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -191,14 +191,9 @@ protected:
   }
   void js(const std::string& script) { WhatsNew::IfOpen()->viewer->ExecuteJavaScript(script); }
   std::string text(const std::string& id) {
-    // Held by the call as well: an answer may come after a wait that gave up.
-    auto value = std::make_shared<std::optional<std::string>>();
-    WhatsNew::IfOpen()->viewer->EvaluateJavaScript("document.getElementById('" + id + "').textContent",
-                                                   [value](const std::string& json, const std::string&) {
-                                                     *value = json;
-                                                   });
-    kc_test::RunLoopUntil([&] { return value->has_value(); }, 20000);
-    return value->value_or("");
+    const auto answer = kc_test::EvaluateInPage(*WhatsNew::IfOpen()->viewer,
+                                                "document.getElementById('" + id + "').textContent", 20000);
+    return answer ? answer->json : "";
   }
   kc_test::HttpTestServer server_ {[](const kc_test::HttpRequest&) { return kc_test::HttpReply::Full(200, "ok"); }};
   std::string keptBase_;
