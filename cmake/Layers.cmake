@@ -1,5 +1,6 @@
 set(KC_EMPTY_SOURCE ${CMAKE_BINARY_DIR}/kc_empty.cpp)
-file(WRITE ${KC_EMPTY_SOURCE} "// placeholder so that a layer without sources still forms a library\n")
+# Written only when its text differs, so that configuring again (each start does) relinks nothing.
+file(CONFIGURE OUTPUT ${KC_EMPTY_SOURCE} CONTENT "// placeholder so that a layer without sources still forms a library\n")
 
 # kc_layer(NAME LOWER...): one static library per source folder, built from every
 # .cpp in it and its subfolders (app/main.cpp is the program's entry and stays out).
