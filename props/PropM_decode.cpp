@@ -1,5 +1,6 @@
 // Prop decoding: the guard against deep nesting, the format dispatch and the decoders.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -201,18 +202,31 @@ void unpackGroups(const uint8_t* in, uint32_t* out, uint32_t* maskOut, bool ghos
   const uint32_t* low = tables.low[ghost ? 1 : 0];
   const uint32_t* mask = tables.mask[ghost ? 1 : 0];
   const uint32_t* high = tables.high;
-  for (int g = 0; g < 968; ++g, in += 5, out += 2) {
-    const uint64_t bits =
-        uint64_t(in[0]) << 32 | uint64_t(in[1]) << 24 | uint64_t(in[2]) << 16 | uint64_t(in[3]) << 8 | in[4];
+  auto put = [&](uint64_t bits) {
     const uint32_t first = uint32_t(bits >> 20) & 0xFFFFF, second = uint32_t(bits) & 0xFFFFF;
     out[0] = low[first & lowMask] | high[first >> lowBits];
     out[1] = low[second & lowMask] | high[second >> lowBits];
+    out += 2;
     if constexpr (withMask) {
       maskOut[0] = mask[first & lowMask];
       maskOut[1] = mask[second & lowMask];
       maskOut += 2;
     }
+  };
+  auto byBytes = [](const uint8_t* b) {
+    return uint64_t(b[0]) << 32 | uint64_t(b[1]) << 24 | uint64_t(b[2]) << 16 | uint64_t(b[3]) << 8 | b[4];
+  };
+  int g = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    // One unaligned eight-byte read gives a group's five bytes; the last group sits too
+    // near the end of the data for it and takes its bytes one by one.
+    for (; g < 967; ++g, in += 5) {
+      uint64_t bits;
+      std::memcpy(&bits, in, 8);
+      put(__builtin_bswap64(bits) >> 24);
+    }
   }
+  for (; g < 968; ++g, in += 5) put(byBytes(in));
 }
 
 // Type 2 is 6-6-6-2, type 1 5-5-5-5; maskOut may be null.

@@ -8,7 +8,10 @@ build_dir=build
 opts=(-DKC_TESTS=ON -DKC_BENCH=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-asan
-  opts=(-DKC_TESTS=ON -DKC_BENCH=OFF -DKC_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  # -O1 with line tables only: the sanitizers' reports keep their file and line, the build
+  # links in a fraction of the time and the tests run about twice as fast as at -O0.
+  opts=(-DKC_TESTS=ON -DKC_BENCH=OFF -DKC_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+        "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1")
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
