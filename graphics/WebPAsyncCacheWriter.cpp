@@ -41,6 +41,8 @@ std::shared_ptr<WebPAsyncCacheWriter> WebPAsyncCacheWriter::Start(fw::FolderItem
     w->mStream->Flush();
   } catch (const std::exception& e) {
     log(std::string("[webp-cache-write] header IO error: ") + e.what(), kRed);
+    // A torn header is of no use to anyone: it goes now, not at the next writer's start.
+    w->dropTemporary();
     return nullptr;
   }
   log("[webp-cache-write] start " + w->mFinalFile.Name() + " frames=" + std::to_string(w->mFrameCount) + " " +
@@ -98,23 +100,40 @@ void WebPAsyncCacheWriter::Finish() {
     whole = false;
   }
   mStream.reset();
+  bool renamed = false;
   if (whole && mTmpFile.Exists()) {
     // One rename replaces the old cache file, so there is no moment without a cache file.
-    if (!mTmpFile.MoveTo(mFinalFile))
+    renamed = mTmpFile.MoveTo(mFinalFile);
+    if (!renamed) {
       log("[webp-cache-write] rename tmp->final failed: error " + std::to_string(mTmpFile.LastErrorCode()), kRed);
-    else if (auto folder = mFinalFile.Parent())
+      dropTemporary();
+    } else if (auto folder = mFinalFile.Parent()) {
       fw::SyncFolder(folder);
+    }
   } else if (mTmpFile.Exists()) {
     mTmpFile.Delete();
   }
   std::string key = WebPCache::ServerKeyFor(mSourceFile);
   const bool exists = mFinalFile.Exists();
-  if (exists && !key.empty()) WebPCache::OnCacheFileWritten(key, mFinalFile.Length());
+  // Only a file this writer put there is new to the index: after a failed rename what
+  // stands under the name (an older cache file, say) is counted already.
+  if (renamed && exists && !key.empty()) WebPCache::OnCacheFileWritten(key, mFinalFile.Length());
   log("[webp-cache-write] done " + std::to_string(mNextFrameIdx) + " frames in " + std::to_string(nowMs() - mStartMs) +
           " ms (" + WebPCache::KBText(exists ? mFinalFile.Length() : 0) + " KB) -> path=" + mFinalFile.NativePath() +
           " exists=" + (exists ? "yes" : "no"),
       fw::Color::RGB(0, 0xCC, 0));
   Cleanup();
+}
+
+void WebPAsyncCacheWriter::dropTemporary() {
+  if (mStream) {
+    try {
+      mStream->Close();
+    } catch (...) {
+    }
+    mStream.reset();
+  }
+  if (mTmpFile && mTmpFile.Exists()) mTmpFile.Delete();
 }
 
 void WebPAsyncCacheWriter::Cleanup() {

@@ -29,6 +29,8 @@ private:
   void EncodeNext();
   void Finish();
   void Cleanup();
+  // Closes the stream and deletes the temporary file.
+  void dropTemporary();
   void schedule();
 
   fw::FolderItem mSourceFile, mFinalFile, mTmpFile;

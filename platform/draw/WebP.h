@@ -87,6 +87,27 @@ private:
   int64_t width_ = 0, height_ = 0, frameCount_ = 0;
 };
 
+// The bridge's animation encoder held open: one canvas of Width x Height a call, in the
+// picture's straight word layout (blue, green, red, alpha in memory).
+class AnimEncoder {
+public:
+  // Nil when the bridge is missing or refuses the size. The quality is truncated.
+  static std::unique_ptr<AnimEncoder> Open(int32_t width, int32_t height, int32_t loopCount, float quality);
+  ~AnimEncoder();
+  AnimEncoder(const AnimEncoder&) = delete;
+  AnimEncoder& operator=(const AnimEncoder&) = delete;
+  // False when the encoder refuses the frame. The canvas may be refilled after the call.
+  bool Add(const uint32_t* canvas, int32_t stride, int32_t durationMs);
+  // False when the animation could not be assembled.
+  bool Finish();
+  // The finished file's bytes; empty when the encoder gave none.
+  std::string Output();
+
+private:
+  AnimEncoder() = default;
+  void* enc_ = nullptr;
+};
+
 // A still WebP of the picture (transparency kept): lossy at quality 0..100, or lossless.
 // Raises UnsupportedFormatException when libwebp refuses the picture.
 std::string Encode(Picture& picture, float quality, bool lossless = false);

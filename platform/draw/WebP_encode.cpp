@@ -50,33 +50,51 @@ std::string Encode(Picture& picture, float quality, bool lossless) {
   return bytes;
 }
 
+std::unique_ptr<AnimEncoder> AnimEncoder::Open(int32_t width, int32_t height, int32_t loopCount, float quality) {
+  if (!Available()) return nullptr;
+  void* enc = Fn<AnimEncNew>("Pictohost_AnimEncNew")(width, height, loopCount,
+                                                     int32_t(std::clamp(quality, 0.0f, 100.0f)));
+  if (!enc) return nullptr;
+  std::unique_ptr<AnimEncoder> e(new AnimEncoder);
+  e->enc_ = enc;
+  return e;
+}
+
+AnimEncoder::~AnimEncoder() {
+  if (enc_) Fn<AnimEncDelete>("Pictohost_AnimEncDelete")(enc_);
+}
+
+bool AnimEncoder::Add(const uint32_t* canvas, int32_t stride, int32_t durationMs) {
+  return Fn<AnimEncAddFrame>("Pictohost_AnimEncAddFrame")(enc_, reinterpret_cast<const uint8_t*>(canvas), stride,
+                                                          durationMs) != 0;
+}
+
+bool AnimEncoder::Finish() { return Fn<AnimEncFinish>("Pictohost_AnimEncFinish")(enc_) != 0; }
+
+std::string AnimEncoder::Output() {
+  const uint8_t* bytes = Fn<AnimEncGetOutput>("Pictohost_AnimEncGetOutput")(enc_);
+  const uint64_t n = Fn<AnimEncGetOutputSize>("Pictohost_AnimEncGetOutputSize")(enc_);
+  if (!bytes || !n) return {};
+  return std::string(reinterpret_cast<const char*>(bytes), size_t(n));
+}
+
 std::string EncodeAnimated(const std::vector<std::shared_ptr<Picture>>& frames, const std::vector<int64_t>& delaysMs,
                            float quality, int64_t loopCount) {
   if (frames.empty() || !frames[0]) throw InvalidArgumentException("WebP: no frames");
   need(Available());
   const int w = int(frames[0]->Width()), h = int(frames[0]->Height());
-  auto del = Fn<AnimEncDelete>("Pictohost_AnimEncDelete");
-  auto add = Fn<AnimEncAddFrame>("Pictohost_AnimEncAddFrame");
-  auto finish = Fn<AnimEncFinish>("Pictohost_AnimEncFinish");
-  auto output = Fn<AnimEncGetOutput>("Pictohost_AnimEncGetOutput");
-  auto outputSize = Fn<AnimEncGetOutputSize>("Pictohost_AnimEncGetOutputSize");
-  void* enc = Fn<AnimEncNew>("Pictohost_AnimEncNew")(w, h, int32_t(loopCount),
-                                                     int32_t(std::clamp(quality, 0.0f, 100.0f)));
+  auto enc = AnimEncoder::Open(w, h, int32_t(loopCount), quality);
   if (!enc) throw UnsupportedFormatException("WebP: the animation encoder could not start");
-  struct Hold {
-    void* e;
-    AnimEncDelete* d;
-    ~Hold() { d(e); }
-  } hold {enc, del};
   for (size_t i = 0; i < frames.size(); ++i) {
     if (!frames[i] || frames[i]->Width() != w || frames[i]->Height() != h)
       throw InvalidArgumentException("WebP: frames differ in size");
-    const auto* px = reinterpret_cast<const uint8_t*>(frames[i]->Pixels());
-    if (!add(enc, px, w * 4, int32_t(i < delaysMs.size() ? delaysMs[i] : 100)))
+    if (!enc->Add(frames[i]->Pixels(), w * 4, int32_t(i < delaysMs.size() ? delaysMs[i] : 100)))
       throw UnsupportedFormatException("WebP: a frame could not be added");
   }
-  if (!finish(enc)) throw UnsupportedFormatException("WebP: assembling failed");
-  return std::string(reinterpret_cast<const char*>(output(enc)), size_t(outputSize(enc)));
+  if (!enc->Finish()) throw UnsupportedFormatException("WebP: assembling failed");
+  std::string out = enc->Output();
+  if (out.empty()) throw UnsupportedFormatException("WebP: assembling failed");
+  return out;
 }
 
 }  // namespace fw::WebP

@@ -9,6 +9,7 @@
 #include "graphics/MyPicture.h"
 #include "graphics/PngBuild.h"
 #include "graphics/WebPCodec.h"
+#include "platform/draw/WebP.h"
 #include "platform/base/MemoryBlock.h"
 #include "platform/draw/Picture.h"
 #include "platform/loop/Loop.h"
@@ -178,6 +179,33 @@ TEST_F(AnimatedPictureFiles, AnimatedWebPFileHasItsFramesAtLoad) {
   EXPECT_EQ(p->mMacFrameDelays[0], 10);
   p->SelectFrame(2);
   EXPECT_EQ(pictest::At(*p->mNativePic, 1, 1) & 0xFFFFFFu, 0x0000FFu);
+}
+
+// The first frame sets the canvas: a larger later frame is cut to its top-left area, delays
+// below 10 ms (none, zero or negative) are written as 10, and a nil frame fails the whole.
+TEST_F(AnimatedPictureFiles, AnAnimatedEncodeCutsLargerFramesAndFloorsTheDelays) {
+  std::vector<uint32_t> big(8 * 8, 0xFF00FF00u);
+  for (int y = 0; y < 4; ++y) std::fill_n(big.begin() + y * 8, 4, 0xFFFF0000u);
+  std::vector<std::shared_ptr<MyPicture>> frames {pictest::Made(4, 4, std::vector<uint32_t>(16, 0xFF0000FFu)),
+                                                  pictest::Made(8, 8, big),
+                                                  pictest::Made(4, 4, std::vector<uint32_t>(16, 0xFF0000FFu))};
+  const std::string bytes = WebPCodec::EncodeAnimated(frames, {40, -5}, 92.5f, 0);
+  ASSERT_FALSE(bytes.empty()) << "a larger later frame failed the export";
+  auto anim = fw::WebP::DecodeAnimated(bytes, 10);
+  ASSERT_EQ(anim.frames.size(), 3u);
+  EXPECT_EQ(anim.frames[1]->Width(), 4);
+  EXPECT_EQ(anim.endTimes, (std::vector<int64_t> {40, 50, 150}));
+  // Lossy: the colours come back near, not exact.
+  auto near = [](uint32_t got, uint32_t want) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(int(got >> shift & 255) - int(want >> shift & 255)) > 60) return false;
+    return true;
+  };
+  EXPECT_TRUE(near(pictest::At(*anim.frames[1], 1, 1), 0xFF0000u)) << "not the frame's top-left area";
+
+  frames.push_back(nullptr);
+  EXPECT_TRUE(WebPCodec::EncodeAnimated(frames, {}, 80, 0).empty());
+  EXPECT_TRUE(WebPCodec::EncodeAnimated({MyPicture::New(0, 10)}, {}, 80, 0).empty());
 }
 
 }  // namespace

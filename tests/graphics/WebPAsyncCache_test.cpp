@@ -158,6 +158,17 @@ TEST_F(AsyncCache, OneWriterPerFileAndTheOldCacheStaysUntilTheRename) {
   ASSERT_TRUE(fw::RunLoopUntil([&] { return again.expired(); }, 20000));
 }
 
+// A rename that fails (here a folder holds the cache file's name, and one inside it the
+// temporary file's) leaves no temporary file
+// behind and adds nothing to the index.
+TEST_F(AsyncCache, AFailedRenameLeavesNoTemporaryFileAndNoIndexEntry) {
+  fs::create_directories(pics / "bg.kcc" / "bg.kcc.tmp" / "inside");
+  Write(List({Solid(2, 2, 0xFF0000FFu)}), {100}, 2, 2);
+  EXPECT_TRUE(Logged("[webp-cache-write] rename tmp->final failed: "));
+  EXPECT_FALSE(fs::exists(pics / "bg.kcc.tmp"));
+  EXPECT_EQ(WebPCache::EnumByKeldar().count("srv"), 0u);
+}
+
 TEST_F(AsyncCache, AWriterKilledMidFileLeavesTheOldCacheWhole) {
   Write(List({Solid(2, 2, 0xFFFF0000u)}), {100}, 2, 2);
   const std::string old = ReadAll(pics / "bg.kcc");
