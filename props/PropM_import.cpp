@@ -34,10 +34,18 @@ int64_t PropImportServices::FrameCount(MyPicture& picture) {
 
 std::vector<std::shared_ptr<MyPicture>> PropImportServices::OpenMultipleFrames(
     const std::shared_ptr<MyPicture>& picture) {
-  if (!picture || !picture->isAnimated()) return { picture };
+  if (!picture || picture->Width == 0) return {};
   std::vector<std::shared_ptr<MyPicture>> out;
-  for (const auto& f : picture->mMacFrames)
-    if (f) out.push_back(MyPicture::New(f->Copy(), GdiPlus::Format32bppARGB));
+  if (picture->mMacFramesFile && picture->mMacFrameDelays.size() >= 2) {
+    // A streamed or stepwise decode holds only some frames: every one is built first.
+    picture->EnsureAllFramesSync();
+    for (const auto& f : picture->mMacFrames)
+      if (f) out.push_back(MyPicture::New(f->Copy(), GdiPlus::Format32bppARGB));
+    if (!out.empty()) return out;
+  }
+  // A still picture (or an animation none of whose frames could be built): a copy, so the
+  // props made of it never share pixels with the picture the caller keeps.
+  if (picture->mNativePic) out.push_back(picture->MakeCopy(1.0f, GdiPlus::Format32bppARGB));
   return out;
 }
 

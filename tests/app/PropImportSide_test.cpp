@@ -16,6 +16,7 @@
 #include "props/PropImport.h"
 #include "props/PropPaste.h"
 #include "tests/graphics/ApngFixture.h"
+#include "graphics/AnimatedPictures.h"
 #include "tests/graphics/GifFixture.h"
 #include "tests/props/PropBagStoreSupport.h"
 #include "tests/support/VideoFixture.h"
@@ -234,6 +235,36 @@ TEST_F(Imports, TheStillWindowFitsThePictureAndOKMakesTheProps) {
   EXPECT_EQ(flags(), (std::vector<int64_t> {PropM::PropFormatPNG | PropM::PropFlagHead}));
   EXPECT_TRUE(Pref::lockpropcreation) << "\"Always ask\" left unticked";
   Pref::lockpropcreation = false;
+}
+
+// The frames the importer makes props of: every frame of an animation (all built first),
+// a copy of a still picture (never the picture itself), nothing for an empty one.
+TEST_F(Imports, OpenMultipleFramesGivesEveryFrameOrACopy) {
+  AnimatedPictures::Install();  // as the program starts: pictures from files learn their frames
+  auto& services = PropM::ImportServices();
+  EXPECT_TRUE(services.OpenMultipleFrames(MyPicture::New(0, 10)).empty());
+
+  auto still = solid(12, 8, 0x80FF0000u);
+  auto copies = services.OpenMultipleFrames(still);
+  ASSERT_EQ(copies.size(), 1u);
+  ASSERT_TRUE(copies[0]);
+  EXPECT_NE(copies[0], still);
+  EXPECT_NE(copies[0]->mNativePic, still->mNativePic);
+  EXPECT_EQ(copies[0]->Width, 12);
+
+  // A streamed animation (four frames this large are built only as they are shown) gives
+  // every frame: the importer's own rule, which the program's serves with for all but GIFs.
+  auto streamed = MyPicture::New(file("big.gif", giftest::Bytes(1449, 1449, {{0, 5}, {1, 5}, {2, 5}, {3, 5}})), false);
+  streamed->EnsureMacFramesLoaded();
+  ASSERT_TRUE(streamed->mLinuxStreamOn);
+  PropImportServices base;
+  const auto all = base.OpenMultipleFrames(streamed);
+  ASSERT_EQ(all.size(), 4u);
+  for (size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(all[i]->Width, 1449);
+    EXPECT_EQ(all[i]->mNativePic->Pixels()[700 * 1449 + 700], giftest::kColours[i]) << i;
+  }
+  AnimatedPictures::Uninstall();
 }
 
 TEST_F(Imports, TheFormatPopupAndTheNewPropUse) {
