@@ -1,6 +1,7 @@
 #include "graphics/LinuxGdkPixbuf.h"
 
 #include "platform/base/Exceptions.h"
+#include "platform/base/MemoryBlock.h"
 #include "platform/draw/Picture.h"
 #include "platform/files/BinaryStream.h"
 #include "platform/files/FolderItem.h"
@@ -58,7 +59,34 @@ std::shared_ptr<fw::Picture> Convert(F make) {
 }
 }  // namespace
 
+namespace {
+// The frame through PNG bytes and back, each leg timed into its counter.
+std::shared_ptr<fw::Picture> throughPNG(const std::shared_ptr<fw::Picture>& frame) {
+  if (!frame) return nullptr;
+  double t0 = fw::Microseconds();
+  fw::MemoryBlock encoded = frame->ToData(fw::Picture::FormatPNG);
+  double t1 = fw::Microseconds();
+  AccEncodeUs += t1 - t0;
+  std::string bytes = encoded.ToString();
+  double t2 = fw::Microseconds();
+  AccCopyUs += t2 - t1;
+  std::shared_ptr<fw::Picture> pic;
+  try {
+    pic = fw::Picture::FromData(bytes);
+  } catch (const fw::RuntimeException&) {
+    pic = nullptr;
+  }
+  AccFromDataUs += fw::Microseconds() - t2;
+  return pic;
+}
+}  // namespace
+
 std::shared_ptr<fw::Picture> PixbufToPicture(const fw::PixbufAnimation::Iterator& iter) {
+  if (ForcePNG) {
+    int64_t n = ConversionCount++;
+    if (n == FailConversionAt) throw fw::UnsupportedFormatException("Frame conversion failed");
+    return throughPNG(iter.FramePicture());
+  }
   return Convert([&] { return iter.FramePicture(); });
 }
 

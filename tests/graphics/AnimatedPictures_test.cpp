@@ -101,6 +101,24 @@ TEST_F(AnimatedPictureFiles, AnimatedGifLoadsThenDecodesStepwise) {
   EXPECT_EQ(p->ShownFrame, 3);
 }
 
+// The PNG switch: the same frame, through PNG bytes, with the encode and decode times
+// counted for the decode report.
+TEST_F(AnimatedPictureFiles, ThePNGSwitchSendsEveryFrameThroughPNG) {
+  auto anim = LinuxGdkPixbuf::LoadAnimation(Gif("png.gif", giftest::Bytes(6, 5, {{2, 2}, {1, 2}})).NativePath());
+  ASSERT_TRUE(anim);
+  auto iter = anim->IterAt(LinuxGdkPixbuf::GetWallClockMicros());
+  ASSERT_TRUE(iter);
+  LinuxGdkPixbuf::ForcePNG = true;
+  LinuxGdkPixbuf::AccEncodeUs = LinuxGdkPixbuf::AccFromDataUs = 0;
+  auto pic = LinuxGdkPixbuf::PixbufToPicture(*iter);
+  const double encoded = LinuxGdkPixbuf::AccEncodeUs, decoded = LinuxGdkPixbuf::AccFromDataUs;
+  LinuxGdkPixbuf::ForcePNG = false;
+  ASSERT_TRUE(pic);
+  EXPECT_GT(encoded, 0);
+  EXPECT_GT(decoded, 0);
+  EXPECT_EQ(pictest::At(*pic, 3, 2), giftest::kColours[2]);
+}
+
 TEST_F(AnimatedPictureFiles, FailingConversionLeavesOneSlotEmpty) {
   std::vector<Frame> ten;
   for (int i = 0; i < 10; ++i) ten.push_back({i % 4, 2});
