@@ -98,6 +98,25 @@ std::string ReadFileCapped(const fw::FolderItem& file) {
   }
 }
 
+bool GetAnimatedSize(std::string_view bytes, int64_t& width, int64_t& height) {
+  if (!libwebp::IsAvailable()) return false;
+  try {
+    auto dec = fw::WebP::AnimDecoder::Open(std::string(bytes));
+    if (!dec) return false;
+    width = dec->Width();
+    height = dec->Height();
+    return true;
+  } catch (const fw::RuntimeException&) {
+    return false;
+  }
+}
+
+bool GetAnimatedSize(const fw::FolderItem& file, int64_t& width, int64_t& height) {
+  if (!file || !file.Exists() || !libwebp::IsAvailable()) return false;
+  const std::string bytes = ReadFileCapped(file);
+  return !bytes.empty() && GetAnimatedSize(bytes, width, height);
+}
+
 bool IsAnimatedFile(const fw::FolderItem& file) {
   // The header says it; reading a little more than the longest header is enough.
   try {

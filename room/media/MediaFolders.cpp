@@ -88,14 +88,15 @@ std::shared_ptr<MyPicture> LoadMyPictureSmart(const fw::FolderItem& file, int64_
     const bool webp = bytes.size() >= 12 && bytes.compare(0, 4, "RIFF") == 0 && bytes.compare(8, 4, "WEBP") == 0;
     if (webp) {
       if (WebPCodec::IsAnimated(bytes)) {
-        // The canvas size from the first frame; the WebP player draws into the blank.
-        if (auto first = WebPCodec::Decode(bytes); first && first->Width > 0 && first->Height > 0) {
+        // The canvas size from the container alone: the WebP player decodes frame 0 into
+        // the blank itself, so decoding it here too would do that work twice.
+        int64_t w = 0, h = 0;
+        if (WebPCodec::GetAnimatedSize(bytes, w, h) && w > 0 && h > 0) {
           Globals::DebugLogCat(Globals::WEB,
-                               "[webp] LoadMyPictureSmart: animated " + file.Name() + " (" +
-                                   std::to_string(first->Width) + "x" + std::to_string(first->Height) +
-                                   "), placeholder created",
+                               "[webp] LoadMyPictureSmart: animated " + file.Name() + " (" + std::to_string(w) + "x" +
+                                   std::to_string(h) + "), placeholder created",
                                fw::Color::RGB(0, 0x88, 0));
-          return MyPicture::New(first->Width, first->Height, GdiPlus::Format32bppPARGB);
+          return MyPicture::New(w, h, GdiPlus::Format32bppPARGB);
         }
       } else if (auto still = WebPCodec::Decode(bytes)) {
         Globals::DebugLogCat(Globals::WEB, "[webp] LoadMyPictureSmart: decoded " + file.Name(),

@@ -199,6 +199,22 @@ TEST_F(AnimatedPictureFiles, AnimatedWebPFileHasItsFramesAtLoad) {
   EXPECT_EQ(pictest::At(*p->mNativePic, 1, 1) & 0xFFFFFFu, 0x0000FFu);
 }
 
+// The size probe reads the container: the canvas of an animation; a missing or damaged
+// file leaves the sizes as they were.
+TEST_F(AnimatedPictureFiles, TheAnimatedSizeProbeReadsTheCanvas) {
+  std::vector<std::shared_ptr<MyPicture>> frames(2, pictest::Made(7, 5, std::vector<uint32_t>(35, 0xFF00FF00u)));
+  auto file = Gif("size.webp", WebPCodec::EncodeAnimated(frames, {50, 50}, 80, 0));
+  int64_t w = -1, h = -1;
+  ASSERT_TRUE(WebPCodec::GetAnimatedSize(file, w, h));
+  EXPECT_EQ(w, 7);
+  EXPECT_EQ(h, 5);
+  w = h = -1;
+  EXPECT_FALSE(WebPCodec::GetAnimatedSize(fw::FolderItem((dir / "none.webp").string()), w, h));
+  EXPECT_FALSE(WebPCodec::GetAnimatedSize(Gif("bad.webp", "RIFF\x10\0\0\0WEBPVP8X garbage"), w, h));
+  EXPECT_EQ(w, -1);
+  EXPECT_EQ(h, -1);
+}
+
 // The first frame sets the canvas: a larger later frame is cut to its top-left area, delays
 // below 10 ms (none, zero or negative) are written as 10, and a nil frame fails the whole.
 TEST_F(AnimatedPictureFiles, AnAnimatedEncodeCutsLargerFramesAndFloorsTheDelays) {
