@@ -7,6 +7,7 @@
 #include "core/StringUtils.h"
 #include "graphics/GdiPlus.h"
 #include "graphics/MyPicture.h"
+#include "graphics/ICOCodec.h"
 #include "graphics/WebPCodec.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
@@ -104,6 +105,13 @@ std::shared_ptr<MyPicture> LoadMyPictureSmart(const fw::FolderItem& file, int64_
         return still;
       }
       Globals::DebugLogCat(Globals::WEB, "[webp] LoadMyPictureSmart: WebP decode failed, falling back to legacy: " + file.Name(),
+                           fw::Color::RGB(0xCC, 0x66, 0));
+    }
+    // Icons (a server's favicon, say) by their content: the entry that suits 16 pixels,
+    // within the icon decoder's own limits.
+    if (ICOCodec::IsICOFile(file)) {
+      if (auto icon = ICOCodec::Decode(file, 16)) return MyPicture::New(icon, GdiPlus::Format32bppARGB);
+      Globals::DebugLogCat(Globals::WEB, "[ico] LoadMyPictureSmart: could not decode " + file.Name(),
                            fw::Color::RGB(0xCC, 0x66, 0));
     }
     if (bytes.compare(0, 4, "GIF8") == 0) {

@@ -182,6 +182,29 @@ TEST_F(MediaLoadTest, RequestsRefuseNamesThatAreNoFileAndFetchWhatIsEmpty) {
   EXPECT_EQ(room.CurrentBG, before);
 }
 
+// An icon file holding several sizes gives the server icon from its 16-pixel entry, as the
+// icon decoder chooses, whatever the file is called.
+TEST_F(MediaLoadTest, TheFaviconTakesTheIconFilesSixteenPixelEntry) {
+  const std::string small = Png(16, 16, [](int, int) { return 0xFF0000FFu; });
+  const std::string large = Png(32, 32, [](int, int) { return 0xFFFF0000u; });
+  std::string ico;
+  auto le16 = [&](uint32_t v) { ico.push_back(char(v & 255)), ico.push_back(char(v >> 8 & 255)); };
+  auto le32 = [&](uint32_t v) { le16(v & 0xFFFF), le16(v >> 16); };
+  le16(0), le16(1), le16(2);
+  uint32_t at = 6 + 2 * 16;
+  for (const auto* e : {&large, &small}) {
+    const int w = e == &large ? 32 : 16;
+    ico.push_back(char(w)), ico.push_back(char(w)), ico.push_back(0), ico.push_back(0);
+    le16(1), le16(32), le32(uint32_t(e->size())), le32(at);
+    at += uint32_t(e->size());
+  }
+  ico += large + small;
+  File("Srv/Pictures/favicon.ico", ico);
+  EXPECT_FALSE(room.RequestPicture("favicon.ico", true, ""));
+  ASSERT_TRUE(room.servericon);
+  EXPECT_EQ(room.servericon->Pixels()[8 * 16 + 8] & 0xFFFFFFu, 0x0000FFu) << "not the 16-pixel entry";
+}
+
 TEST_F(MediaLoadTest, ReloadMediaDeletesOnlyTheServersCopies) {
   auto r = Record(1, "spot.png");
   Spot(1);
