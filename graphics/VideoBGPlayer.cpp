@@ -481,12 +481,17 @@ void VideoBGPlayer::EnableAudio() {
                        fw::Color::RGB(0xCC, 0x88, 0));
   // Extracting the track takes seconds: a worker does it, the sound starts when it is back.
   mAudioPending = true;
+  const int64_t request = ++mAudioRequest;
   fw::RunInBackground([path = mFilePath, target] { return ExtractAudioCache(path, target); },
-                      [weak = weak_from_this(), start, target](int64_t code) {
+                      [weak = weak_from_this(), start, target, request](int64_t code) {
                         if (code != 0)
                           Globals::DebugLogCat(Globals::UI, "[VideoAudio] extract failed code=" + std::to_string(code),
                                                kRed);
-                        if (auto self = weak.lock()) start(code == 0 ? target : fw::FolderItem());
+                        // Sound turned off while the track was extracted stays off; the
+                        // cache file is kept for the next time it is turned on.
+                        auto self = weak.lock();
+                        if (!self || self->mAudioRequest != request || !self->mAudioPending) return;
+                        start(code == 0 ? target : fw::FolderItem());
                       });
 }
 
@@ -508,6 +513,10 @@ int64_t VideoBGPlayer::ExtractAudioCache(const std::string& videoPath, const fw:
 }
 
 void VideoBGPlayer::DisableAudio() {
+  if (mAudioPending) {
+    mAudioPending = false;
+    ++mAudioRequest;
+  }
   if (!mAudioEnabled) return;
   StopAudioPlayback();
   mAudioEnabled = false;

@@ -132,6 +132,7 @@ protected:
   double mClockStartUs = 0, mClockLastTickUs = 0;
   bool mCapped = false;
   bool mAudioEnabled = false, mAudioPending = false;
+  int64_t mAudioRequest = 0;  // the extraction whose end may still start the sound
   fw::FolderItem mAudioFile;
   LinuxGStreamer::Player mAudioPlayerLx;
   int64_t mVolPercent = 100;

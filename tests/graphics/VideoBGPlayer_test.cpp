@@ -4,6 +4,8 @@
 // sound track's cache name and volume.
 #include <gtest/gtest.h>
 
+#include "platform/loop/Thread.h"
+
 #include <algorithm>
 #include <deque>
 #include <filesystem>
@@ -286,6 +288,33 @@ TEST(VideoBGPlayerRules, ARealVideoPlaysWithItsSoundOnOnce) {
   p->DisableAudio();
   EXPECT_FALSE(p->IsAudioEnabled());
   p->SetRunMode(fw::Timer::Mode::Off);
+}
+
+// Sound turned off while its track is still being extracted stays off when the track
+// arrives; the extracted file stays for the next time.
+TEST(VideoBGPlayerRules, SoundTurnedOffDuringTheExtractionStaysOff) {
+  PrefScope prefs;
+  Pref::roomAnimDisabled = false;
+  const auto dir = FreshFolder("video-player-cancel");
+  ASSERT_TRUE(MakeTestVideo(dir / "clip.webm", VideoKind::WebM, 64, 48, 25, 25));
+  auto side = std::make_shared<ShownRoom>();
+  VideoBGPlayer::Room links;
+  links.side = side;
+  links.audioCacheFile = [dir] { return fw::FolderItem((dir / "clip.webm_cache.m4a").string()); };
+  auto p = VideoBGPlayer::New((dir / "clip.webm").string(), links, true, "");
+  ASSERT_TRUE(p->IsValid());
+  p->SetRunMode(fw::Timer::Mode::Off);
+  p->EnableAudio();
+  p->DisableAudio();
+  ASSERT_TRUE(RunLoopUntil([&] { return std::filesystem::exists(dir / "clip.webm_cache.m4a"); }, 20000));
+  // The worker's answer comes after its file: a second worker started now answers after it.
+  bool after = false;
+  fw::RunInBackgroundThen([] {}, [&] { after = true; });
+  ASSERT_TRUE(RunLoopUntil([&] { return after; }, 20000));
+  EXPECT_FALSE(p->IsAudioEnabled());
+  p->EnableAudio();
+  EXPECT_TRUE(p->IsAudioEnabled()) << "the cached track starts at once";
+  p->DisableAudio();
 }
 
 }  // namespace
