@@ -8,6 +8,7 @@
 #include "mainwindow/roomview/ChatEnvironment.h"
 #include "mainwindow/roomview/RoomViewHooks.h"
 #include "core/Globals.h"
+#include "core/PerfLog.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Window.h"
 #include "platform/web/HTMLViewer.h"
@@ -179,6 +180,7 @@ struct WebViewsSide : StartupServices::WebViews {
 }  // namespace
 
 void InstallWebViews() {
+  WebViewMac::EmbedLoaded = PerfLog::EmbedLoaded;  // each page load of a slot, timed
   // The engine keeps its disk cache where the cache cleaning looks for it.
   fw::HTMLViewer::SetCacheFolder(WebControls::OwnCacheFolder().string());
   auto& r = WebViewMac::Room();
@@ -252,6 +254,7 @@ void InstallWebViews() {
 }
 
 void UninstallWebViews() {
+  WebViewMac::EmbedLoaded = nullptr;
   WebViewMac::Room() = {};
   auto& rv = RoomViewHooks::Current();
   rv.GetZoomView = nullptr;

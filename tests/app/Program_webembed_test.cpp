@@ -89,6 +89,9 @@ TEST(ProgramWebEmbed, ARoomScriptsPageShowsOverItsSpotAndTheScriptHearsItLoad) {
       },
       20000))
       << "a page's question is not answered yes for the user";
+  // The load's times reach the performance log.
+  EXPECT_TRUE(WaitFor([&] { return ReadText(run.PerfLog()).find(" slot 0 " + pageUrl) != std::string::npos; }, 20000))
+      << "no embed line in the performance log\n" << ReadText(run.PerfLog());
   run.Kill();
 }
 
