@@ -104,7 +104,7 @@ struct EmbedViews : WebViewService {
     ov->SetVisible(visible);
   }
   bool OverlayBlocksClicks(int64_t slot) override {
-    return slot >= 0 && slot < WebViewMac::kSlots && WebViewMac::mOvMisfit[slot] > 0;
+    return WebViewMac::OverlayBlocksClicks(slot);
   }
   void SetOverlayInputPassThrough(int64_t slot, bool pass) override { WebViewMac::SetOverlayInputPassThrough(slot, pass); }
   void RepaintOverlayNow(int64_t slot) override {

@@ -15,6 +15,7 @@
 #include "tests/support/HttpTestServer.h"
 #include "core/Strings.h"
 #include "ui/webviews/WebView2.h"
+#include "room/embeds/WebViewService.h"
 #include "ui/webviews/WebViewMac.h"
 
 namespace {
@@ -234,15 +235,30 @@ TEST_F(WebViewsTest, ClickThroughSetsTheOverlayAndThePage) {
   EXPECT_EQ(WebView2::WV2_SetClickThroughView(h, 1), 0);
   EXPECT_TRUE(ov->Enabled());
   EXPECT_TRUE(ov->Visible());
-  EXPECT_TRUE(WebViewMac::mOvNoPass[0]);
   EXPECT_TRUE(logged("[MAC-CLT] Canvas slot=0 Enabled=True"));
   EXPECT_EQ(WebView2::WV2_SetClickThroughView(h, 0), 0);
   EXPECT_FALSE(ov->Enabled());
   EXPECT_TRUE(ov->Visible());
-  EXPECT_FALSE(WebViewMac::mOvNoPass[0]);
+  EXPECT_FALSE(WebViewMac::OverlayBlocksClicks(0)) << "a realised overlay lets the clicks through";
   // A free slot's overlay is still set.
   EXPECT_EQ(WebView2::WV2_SetClickThroughView(5, 1), 0);
   EXPECT_TRUE(view->WebOverlayAt(4)->Enabled());
+}
+
+// An overlay that shows no window of its own yet keeps showing for two calls in a row (it
+// may not be realised yet); the third asking for pass-through has the program hide it.
+TEST_F(WebViewsTest, AnOverlayWithoutAWindowIsHiddenOnlyOnTheThirdMiss) {
+  auto loose = std::make_shared<fw::Canvas>();  // in no window: never realised
+  auto saved = WebViewMac::Room().overlayAt;
+  WebViewMac::Room().overlayAt = [&](int64_t slot) { return slot == 2 ? loose : saved(slot); };
+  auto& service = WebViewService::Get();
+  service.SetOverlayInputPassThrough(2, true);
+  service.SetOverlayInputPassThrough(2, true);
+  EXPECT_FALSE(service.OverlayBlocksClicks(2)) << "two misses already gave up the overlay";
+  service.SetOverlayInputPassThrough(2, true);
+  EXPECT_TRUE(service.OverlayBlocksClicks(2));
+  EXPECT_TRUE(logged("[MAC-OVL] slot=2 Canvas"));
+  WebViewMac::Room().overlayAt = saved;
 }
 
 TEST_F(WebViewsTest, PermissionRequestsAreAnsweredSafely) {

@@ -94,6 +94,9 @@ extern std::function<void(int64_t slot, const std::string& event, const std::str
 
 // ---- overlay input
 void SetOverlayInputPassThrough(int64_t slot, bool pass);
+// True once pass-through was asked for and the overlay showed no input window of its own
+// three times in a row; the caller then hides the overlay. Cleared when the slot is claimed.
+bool OverlayBlocksClicks(int64_t slot);
 void ForgetOverlayState();
 
 // ---- viewer set-up and hardening

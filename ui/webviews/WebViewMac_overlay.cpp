@@ -11,6 +11,7 @@ namespace WebViewMac {
 
 namespace {
 int8_t gApplied[kSlots] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+bool gWarned[kSlots] = {};  // the diagnosis is written once a slot and run
 }
 
 void SetOverlayInputPassThrough(int64_t slot, bool pass) {
@@ -20,16 +21,28 @@ void SetOverlayInputPassThrough(int64_t slot, bool pass) {
   auto& r = Room();
   auto ov = r.exists && r.exists() && r.overlayAt ? r.overlayAt(slot) : nullptr;
   if (!ov) return;
-  mOvNoPass[slot] = !pass;
   if (ov->SetInputPassThrough(pass)) {
     gApplied[slot] = int8_t(pass);
     mOvMisfit[slot] = 0;
-  } else if (++mOvMisfit[slot] == 1) {
-    // Not realised yet: counted, and tried again at the next call.
-    Globals::DebugLogCat(Globals::WEB, "[MAC-OVL] slot=" + std::to_string(slot) + " overlay has no window yet",
+    return;
+  }
+  // A hidden canvas has no window to find: nothing to count.
+  if (!ov->Visible()) return;
+  // The first two misses in a row may be a canvas not realised yet: tried again next time.
+  if (++mOvMisfit[slot] < 3) return;
+  if (!gWarned[slot]) {
+    gWarned[slot] = true;
+    Globals::DebugLogCat(Globals::WEB,
+                         "[MAC-OVL] slot=" + std::to_string(slot) + " Canvas (" + std::to_string(ov->Width()) + "x" +
+                             std::to_string(ov->Height()) +
+                             ") has no GdkWindow of its own -> no input window of its own found: pass-through NOT "
+                             "possible, the Canvas stays hidden so the embed keeps its clicks",
                          fw::Color::RGB(0, 255, 0));
   }
+  if (pass) mOvNoPass[slot] = true;
 }
+
+bool OverlayBlocksClicks(int64_t slot) { return slot >= 0 && slot < kSlots && mOvNoPass[slot]; }
 
 void ForgetOverlayState() {
   for (auto& a : gApplied) a = -1;
