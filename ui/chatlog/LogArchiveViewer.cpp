@@ -12,6 +12,7 @@
 #include "platform/web/HTMLViewer.h"
 #include "ui/Theme.h"
 #include "ui/ThemedBevelButton.h"
+#include "ui/webviews/WebViewMac.h"
 
 namespace {
 std::shared_ptr<LogArchiveViewer>& slot() {
@@ -56,6 +57,8 @@ LogArchiveViewer::LogArchiveViewer() : fw::Window(Kind::Floating, 663, 419) {
     return true;
   };
   AddControl(HTMLViewer1, "HTMLViewer1");
+  // The program's own pages: no permission is granted to them, with the browser identity.
+  WebViewMac::HardenLinuxViewer(*HTMLViewer1, "log archive");
   Listbox1 = std::make_shared<fw::ListBox>();
   Listbox1->SetBounds(153, 48, 510, 116);
   Listbox1->SetLocks(true, true, true, false);

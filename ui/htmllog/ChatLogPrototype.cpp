@@ -13,6 +13,7 @@
 #include "room/TheRoom.h"
 #include "ui/Theme.h"
 #include "ui/emoticons/Emoticons.h"
+#include "ui/webviews/WebViewMac.h"
 
 namespace {
 
@@ -173,6 +174,9 @@ ChatLogPrototype::ChatLogPrototype() : fw::Window(Kind::Floating, 400, 600) {
   mViewer->SetBounds(0, 0, 400, 600);
   mViewer->SetLocks(true, true, true, true);
   AddControl(mViewer, "viewer");
+  // The program's own page: no permission is granted to it, and it carries the browser
+  // identity the other viewers carry.
+  WebViewMac::HardenLinuxViewer(*mViewer, "chat log");
   // Chat text never needs the clipboard written behind the user's back.
   mViewer->SetPageClipboardWrite(false);
   // A page of chat lines needs no GPU compositing, whose buffers would cost its web

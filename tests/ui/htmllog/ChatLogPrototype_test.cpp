@@ -2,6 +2,8 @@
 // through the room's own chat and log calls, the DOM is read back by script.
 #include <gtest/gtest.h>
 
+#include "core/GlobalsHelpers.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,6 +129,20 @@ TEST(ChatLogFiles, APlantedLinkOrSomeoneElsesFolderIsNeverUsed) {
   std::string kept;
   victim >> kept;
   EXPECT_EQ(kept, "keep");
+}
+
+// The log is one of the program's own pages: it asks with the browser identity the other
+// viewers use and grants no page permission (no media stream at all).
+TEST_F(HtmlLogTest, ThePageCarriesTheBrowserIdentityAndNoMediaStream) {
+  log.reset();
+  ChatLogPrototypeReset();
+  const std::string saved = Globals::App.browserUserAgent;
+  Globals::App.browserUserAgent = "KeldarTestBrowser/7";
+  log = ChatLogPrototypeInstance();
+  Open();
+  EXPECT_EQ(Eval("navigator.userAgent"), "\"KeldarTestBrowser/7\"");
+  EXPECT_EQ(Eval("!!(navigator.mediaDevices && navigator.mediaDevices.getUserMedia)"), "false");
+  Globals::App.browserUserAgent = saved;
 }
 
 TEST_F(HtmlLogTest, RoomChatReachesThePageAsTextAndNeverAsMarkup) {
