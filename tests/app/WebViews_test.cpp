@@ -13,6 +13,7 @@
 #include "platform/web/HTMLViewer.h"
 #include "tests/mainwindow/RoomViewFixture.h"
 #include "tests/support/HttpTestServer.h"
+#include "core/Globals.h"
 #include "core/Strings.h"
 #include "ui/webviews/WebView2.h"
 #include "room/embeds/WebViewService.h"
@@ -324,8 +325,28 @@ TEST_F(WebViewsTest, PermissionRequestsAreAnsweredSafely) {
   ASSERT_TRUE(RunLoopUntil([&] { return late->Answered(); }, 10000));
   EXPECT_FALSE(late->allowed);
   EXPECT_TRUE(logged("answered after the embed changed: denied"));
-  // Two embeds: two dialogs.
+  // No dialog opens while a web-view call is open: the request waits for its end.
   duringDialog = nullptr;
+  load(h1, "/after-call");
+  auto waiting = PermissionRequest::Fake("media", true, false);
+  Globals::WV2CallEnter("NavigateView");
+  const int beforeCall = asked;
+  WebViewMac::OnPermissionRequest(0, waiting);
+  EXPECT_TRUE(logged("[LX perm] embed 0: microphone requested, asking the user: " + server->BaseURL() + "/after-call"));
+  // Three tries of the prompt come and go while the call stays open.
+  int tries = 0;
+  fw::Timer watch;
+  watch.SetPeriod(250);
+  watch.Action = [&](fw::Timer&) { ++tries; };
+  watch.SetRunMode(fw::Timer::Mode::Multiple);
+  ASSERT_TRUE(RunLoopUntil([&] { return tries >= 3; }, 10000));
+  EXPECT_EQ(asked, beforeCall) << "a dialog opened inside a web-view call";
+  EXPECT_FALSE(waiting->Answered());
+  Globals::WV2CallLeave();
+  watch.SetRunMode(fw::Timer::Mode::Off);
+  ASSERT_TRUE(RunLoopUntil([&] { return waiting->Answered(); }, 10000));
+  EXPECT_EQ(asked, beforeCall + 1);
+  // Two embeds: two dialogs.
   load(h1, "/four");
   load(h2, "/five");
   auto r1 = PermissionRequest::Fake("media", true, false), r2 = PermissionRequest::Fake("media", true, false);

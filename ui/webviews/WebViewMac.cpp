@@ -426,15 +426,33 @@ std::string PermissionHost(const std::string& url) {
 }
 
 namespace {
+int64_t gPermLogUnowned = 0;
 void permLog(int64_t slot, const std::string& text) {
-  if (!validSlot(slot)) return log("[LX perm] " + text);
+  // Capped: a page that asks in a loop cannot fill the log.
+  if (!validSlot(slot)) {
+    if (gPermLogUnowned > 50) return;
+    ++gPermLogUnowned;
+    return log("[LX perm] " + text);
+  }
   if (mPermLogCount[slot] > 50) return;
-  if (++mPermLogCount[slot] > 50) return log("[LX perm] slot=" + num(slot) + ": further requests not logged");
-  log("[LX perm] " + text);
+  const bool last = ++mPermLogCount[slot] > 50;
+  log("[LX perm] embed " + num(slot) + ": " + (last ? std::string("more permission requests, no longer logged") : text));
 }
-void deny(int64_t slot, const std::shared_ptr<fw::PermissionRequest>& r, const std::string& why) {
-  permLog(slot, "slot=" + num(slot) + " " + r->kind + ": " + why + ": denied");
+// The request's address ends each line: the page of the slot's viewer.
+std::string addressOf(int64_t slot) {
+  auto v = validSlot(slot) ? ViewerForSlot(slot) : nullptr;
+  return v ? v->URL() : std::string();
+}
+
+std::string kindText(const fw::PermissionRequest& r) {
+  return r.audio && r.video ? "camera + microphone" : r.video ? "camera" : "microphone";
+}
+
+// Denied with the line what + why + the address.
+void deny(int64_t slot, const std::shared_ptr<fw::PermissionRequest>& r, const std::string& what,
+          const std::string& why) {
   r->Deny();
+  permLog(slot, what + why + addressOf(slot));
 }
 
 std::string what(bool audio, bool video) {
@@ -453,6 +471,9 @@ void schedulePrompt(int64_t ms) {
 void promptRoutine() {
   if (gQueue.empty()) return;
   if (gPromptOpen) return;  // the open dialog's routine reaches the new entries
+  // A dialog's own loop inside a web-view call would run the page's events in the middle
+  // of it: the prompt waits for the call to end.
+  if (Globals::WV2CallInProgress()) return schedulePrompt(250);
   // The first entry's page asks once it has loaded.
   if (auto v = ViewerForSlot(gQueue.front().slot); v && v->IsLoading()) return schedulePrompt(250);
   // The first queued embed's requests go to one dialog.
@@ -487,7 +508,7 @@ void promptRoutine() {
     else q.req->Deny();
   }
   if (!mInUse[slot] || mSlotGen[slot] != gen) {
-    permLog(slot, "slot=" + num(slot) + " answered after the embed changed: denied");
+    permLog(slot, "answered after the embed changed: denied");
   } else if (allow) {
     permLog(slot, "allowed by the user for " + site + " (WebKit keeps it until the page navigates)");
   } else {
@@ -501,33 +522,27 @@ void promptRoutine() {
 
 bool OnPermissionRequest(int64_t slot, const std::shared_ptr<fw::PermissionRequest>& r) {
   if (!r) return false;
-  if (!validSlot(slot) || !mInUse[slot]) {
-    deny(slot, r, "no embed holds the view");
-    return true;
-  }
   if (r->kind == "pointer-lock") {
-    permLog(slot, "slot=" + num(slot) + " pointer-lock: allowed");
     r->Allow();
+    permLog(slot, r->typeName + " allowed (WebKitGTK's default): " + addressOf(slot));
     return true;
   }
-  if (r->kind != "media") {
-    deny(slot, r, "not asked for (" + r->typeName + ")");
-    return true;
-  }
-  if (r->display) return deny(slot, r, "screen capture"), true;
-  if (!r->audio && !r->video) return deny(slot, r, "neither camera nor microphone"), true;
+  if (r->kind != "media") return deny(slot, r, r->typeName, " denied: "), true;
+  if (r->display || (!r->audio && !r->video)) return deny(slot, r, "screen capture", " denied: "), true;
   auto& room = Room();
-  if (room.slotShown && !room.slotShown(slot)) return deny(slot, r, "the embed is not in the shown room"), true;
-  if (mPermBlocked[slot]) return deny(slot, r, "blocked for this embed"), true;
+  if (!validSlot(slot) || !mInUse[slot] || (room.slotShown && !room.slotShown(slot)))
+    return deny(slot, r, kindText(*r), " denied, nobody to ask: "), true;
+  if (mPermBlocked[slot]) return deny(slot, r, kindText(*r), " denied without asking, already blocked on this embed: "), true;
   gQueue.push_back({slot, mSlotGen[slot], r});
   schedulePrompt(0);
+  permLog(slot, kindText(*r) + " requested, asking the user: " + addressOf(slot));
   return true;
 }
 
 void LxPermDropSlot(int64_t slot) {
   for (auto it = gQueue.begin(); it != gQueue.end();) {
     if (it->slot == slot) {
-      deny(slot, it->req, "the embed changed");
+      it->req->Deny();
       it = gQueue.erase(it);
     } else {
       ++it;
