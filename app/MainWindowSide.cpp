@@ -12,6 +12,7 @@
 #include "room/session/TheRoomConnection.h"
 #include "ui/Theme.h"
 #include "windows/author/author.h"
+#include "ui/Declares.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ void MainWindowSide::ApplySavedWindowPosition() { Main()->ApplySavedWindowPositi
 void MainWindowSide::LinuxSplashResizeAgain() {
   if (auto main = MainIfOpen()) main->LinuxSplashResizeAgain();
 }
-void MainWindowSide::Maximize() { Main()->Maximize(); }
+void MainWindowSide::Maximize() { Declares::MaximizeWindow(Main().get()); }
 void MainWindowSide::SetFitHold(bool hold) { Main()->fuckerSnatch = hold; }
 // The toolbar's button, as the session's operator status sets it.
 void MainWindowSide::SetAuthoringButtonEnabled(bool enabled) {

@@ -98,3 +98,27 @@ void Declares::SpeakText(const std::string& text, bool cancel) {
   TTSBridge::EnsureInitialized();
   if (TTSBridge::IsAvailable()) TTSBridge::Speak(text, cancel);
 }
+
+namespace {
+// The last press's time: the window system's (ms) when the press had one, else the tick
+// count; a pair of the two kinds is no double click.
+int64_t gClickStamp = 0;
+bool gClickStampIsEventTime = false;
+}  // namespace
+
+bool Declares::DoubleClickedAt(int64_t eventMs, int64_t ticks) {
+  // The press's own time, as the window system stamped it: a loop that stalls between two
+  // presses does not part them. 30 ticks are half a second.
+  const bool fromEvent = eventMs != 0;
+  const int64_t now = fromEvent ? eventMs : ticks;
+  const bool quick = fromEvent ? uint32_t(now - gClickStamp) < 500u : now - gClickStamp < 30;
+  if (gClickStamp != 0 && fromEvent == gClickStampIsEventTime && quick) {
+    gClickStamp = 0;
+    return true;
+  }
+  gClickStamp = now;
+  gClickStampIsEventTime = fromEvent;
+  return false;
+}
+
+void Declares::ResetDoubleClick() { gClickStamp = 0; }

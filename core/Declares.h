@@ -19,5 +19,10 @@ void ForgetHardDriveSerial();
 // Speaks a text that is not empty when the desktop can speak (set up at the first such
 // call); cancel stops what is being spoken first.
 void SpeakText(const std::string& text, bool cancel);
+// The program's one double-click timer: true when this press, at the window system's
+// time eventMs (0 when the press has none) or else at the tick count ticks, completes a
+// double click with the press before it, whoever detected that one.
+bool DoubleClickedAt(int64_t eventMs, int64_t ticks);
+void ResetDoubleClick();
 
 }  // namespace Declares

@@ -19,6 +19,7 @@
 #include "platform/gui/Mouse.h"
 #include "platform/gui/TextField.h"
 #include "room/TheRoom.h"
+#include "ui/Declares.h"
 
 void Main::ApplyChatInputSize() {
   int64_t size = Pref::chatInputFontSize;
@@ -134,20 +135,4 @@ void Main::RefreshEmojiButtonIcon() {
   if (auto icon = btnEmojiPicker()) icon->Invalidate(true);
 }
 
-bool Main::LooksMaximized() const {
-  const auto screens = Pref::CurrentScreens();
-  if (screens.empty()) return false;
-  // The screen under the window's centre; the main one when none is.
-  Pref::ScreenArea s = screens.front();
-  const int64_t cx = Left() + Width() / 2, cy = Top() + Height() / 2;
-  for (const auto& candidate : screens)
-    if (cx >= candidate.Left && cx < candidate.Left + candidate.Width && cy >= candidate.Top &&
-        cy < candidate.Top + candidate.Height) {
-      s = candidate;
-      break;
-    }
-  auto fills = [](int64_t size, int64_t available) {
-    return available > 0 && (size >= available - 80 || double(size) >= 0.9 * double(available));
-  };
-  return fills(Width(), s.AvailableWidth) && fills(Height(), s.AvailableHeight);
-}
+bool Main::LooksMaximized() const { return Declares::IsMaximized(*this); }

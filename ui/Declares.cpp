@@ -2,42 +2,25 @@
 
 #include <cstdint>
 
+#include "core/Declares.h"
+#include "core/Pref.h"
 #include "platform/gui/Mouse.h"
 #include "platform/gui/Window.h"
 #include "ui/UiClock.h"
 
 namespace Declares {
 namespace {
-// The last press's time: the window system's (ms) when the press had one, else the tick
-// count; a pair of the two kinds is no double click.
-int64_t stamp = 0;
-bool stampIsEventTime = false;
-
+// The desktop's screens as the preferences see them (so a test's screens count too).
 std::vector<fw::Screen> DesktopScreens() {
   std::vector<fw::Screen> out;
-  for (int64_t i = 0, n = fw::ScreenCount(); i < n; ++i) out.push_back(fw::ScreenAt(i));
+  for (const auto& a : Pref::CurrentScreens())
+    out.push_back({a.Left, a.Top, a.Width, a.Height, a.AvailableLeft, a.AvailableTop, a.AvailableWidth, a.AvailableHeight});
   if (out.empty()) out.push_back(fw::ScreenAt(0));
   return out;
 }
 }  // namespace
 
-bool DoubleClicked() {
-  // The press's own time, as the window system stamped it: a loop that stalls between two
-  // presses does not part them. 30 ticks are half a second.
-  const int64_t eventMs = fw::Mouse::EventTime();
-  const bool fromEvent = eventMs != 0;
-  const int64_t now = fromEvent ? eventMs : UiClock::Ticks();
-  const bool quick = fromEvent ? uint32_t(now - stamp) < 500u : now - stamp < 30;
-  if (stamp != 0 && fromEvent == stampIsEventTime && quick) {
-    stamp = 0;
-    return true;
-  }
-  stamp = now;
-  stampIsEventTime = fromEvent;
-  return false;
-}
-
-void ResetDoubleClick() { stamp = 0; }
+bool DoubleClicked() { return DoubleClickedAt(fw::Mouse::EventTime(), UiClock::Ticks()); }
 
 int64_t ScreenIndexFor(int64_t left, int64_t top, int64_t width, int64_t height, const std::vector<fw::Screen>& screens) {
   const int64_t cx = left + width / 2, cy = top + height / 2;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/Declares.h"
 #include "platform/gui/Screen.h"
 
 namespace fw {
@@ -18,7 +19,6 @@ namespace Declares {
 // Inside a press the time is the press's own, as the window system gives it; elsewhere the
 // tick count.
 bool DoubleClicked();
-void ResetDoubleClick();
 
 // The index of the first screen whose whole area holds the rectangle's centre (each half
 // rounded toward zero; left and top edges inside, right and bottom outside); 0 when none.

@@ -2,25 +2,18 @@
 // the selected spot's handles, selection, its page and the spot menus while authoring.
 #include <algorithm>
 
+#include "core/Declares.h"
 #include "core/Strings.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/Mouse.h"
 #include "room/TheRoom.h"
 #include "room/input/RoomInputSupport.h"
 
 using namespace RoomInput;
 
 namespace {
-// One detector for every caller: a second call within half a second is a double click.
-double gLastClickUs = -1e18;
-bool DoubleClicked() {
-  const double now = NowUs();
-  if (now - gLastClickUs <= 500000.0) {
-    gLastClickUs = -1e18;
-    return true;
-  }
-  gLastClickUs = now;
-  return false;
-}
+// The program's one double-click timer, on the press's own time.
+bool DoubleClicked() { return Declares::DoubleClickedAt(fw::Mouse::EventTime(), int64_t(NowUs() * 60 / 1e6)); }
 
 bool authoringOn() { return View().authoring && View().operatorOn; }
 }  // namespace
