@@ -48,14 +48,17 @@ public:
     auto w = MainIfOpen();
     return w && w->currentroom.get() == &room;
   }
-  // The same text again only shows again in the compact bar's band.
+  // The same text again only shows again in the compact bar's band. A plain message takes
+  // the theme's colour back from a coloured one first.
   void StatusMsg(const std::string& text) override {
     auto w = MainIfOpen();
-    if (w && (text != w->StatusMsg() || Pref::chatBarCompact)) w->SetStatusMsg(text);
+    if (!w) return;
+    w->UncolorStatus();
+    if (text != w->StatusMsg() || Pref::chatBarCompact) w->SetStatusMsg(text);
   }
-  // The status line has no colour of its own yet: the text shows in the theme's.
-  void ShowColoredStatus(const std::string& text, fw::Color, bool, int64_t, int64_t) override {
-    if (auto w = MainIfOpen()) w->SetStatusMsg(text);
+  void ShowColoredStatus(const std::string& text, fw::Color colour, bool valid, int64_t seconds,
+                         int64_t opacity) override {
+    if (auto w = MainIfOpen()) w->ShowColoredStatus(text, colour, valid, seconds, opacity);
   }
   void SetBGcursor(const std::shared_ptr<fw::MouseCursor>& cursor) override {
     if (auto w = MainIfOpen()) w->SetBGcursor(cursor);

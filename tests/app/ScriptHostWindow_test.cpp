@@ -37,6 +37,8 @@
 #include "ui/chatlog/ChatLog.h"
 #include "windows/ScriptErrors.h"
 #include "windows/browserwindow.h"
+#include "platform/gui/Label.h"
+#include "ui/Theme.h"
 
 namespace {
 
@@ -110,6 +112,12 @@ TEST_F(ScriptHostWindowTest, TheShownRoomsScriptWritesTheStatusLine) {
   EXPECT_EQ(w->StatusMsg(), "Fish & chips");
   KeldarController::Of(*room).executeScript("\"Green\" \"#00FF00\" 5 STATUSMSGEX", false);
   EXPECT_EQ(w->StatusMsg(), "Green");
+  EXPECT_EQ(w->StaticText2()->TextColor(), fw::Color::RGB(0, 255, 0)) << "the line is not in the script's colour";
+  // A plain message after it is in the theme's colour again.
+  KeldarController::Of(*room).executeScript("\"Plain\" STATUSMSG", false);
+  EXPECT_EQ(w->StatusMsg(), "Plain");
+  EXPECT_EQ(w->StaticText2()->TextColor(), Theme::StatusMsgColor(false));
+  KeldarController::Of(*room).executeScript("\"Green\" \"#00FF00\" 5 STATUSMSGEX", false);
   EXPECT_TRUE(HostHooks::Get().IsCurrentRoom(*room));
 
   // A room in another tab shows nothing.
