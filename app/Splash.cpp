@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "platform/draw/Graphics.h"
+#include "platform/base/Exceptions.h"
 #include "platform/draw/Picture.h"
 
 namespace Pref {
@@ -36,7 +37,17 @@ std::shared_ptr<fw::Picture> getSplash(bool graphicsToggle) {
   }
   log("[getSplash] found " + file.Name() + " path=" + file.NativePath(), kProgress);
   // A decoded picture of ours is always a fresh drawable surface of its own.
-  std::shared_ptr<fw::Picture> picture = fw::Picture::Open(file.NativePath());
+  std::shared_ptr<fw::Picture> picture;
+  try {
+    picture = fw::Picture::Open(file.NativePath());
+  } catch (const fw::RuntimeException&) {
+    picture = nullptr;
+  }
+  if (!picture) {
+    // An empty or damaged file: the tab shows a plain background instead.
+    log("[getSplash] MyPicture(f) failed: p.mNativePic is nil after load", kFailure);
+    return nullptr;
+  }
   const double W = double(picture->Width()), H = double(picture->Height());
   log("[getSplash] loaded ok W=" + number(W) + " H=" + number(H), kProgress);
 

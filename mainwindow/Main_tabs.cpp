@@ -59,11 +59,12 @@ std::string ms(double fromUs, double toUs) { return fw::String::Format((toUs - f
 void Main::ROOMappend(bool firstTab) {
   ShowHideWebViewers(false);
   auto room = std::make_shared<TheRoom>();
+  // In the tab list before anything can fail: the current room is always one of the tabs.
+  roomarray.push_back(room);
   currentroom = room;
   updatetitle();
   if (auto splash = MainTabsHooks::Get().Splash(room->GraphicsToggle)) room->SetBackground(splash);
   else room->resetBufferGraphics();
-  roomarray.push_back(room);
   auto strip = CustomTabPanelTabs1();
   if (strip) {
     strip->appendTab(Strings::untitled(), strip->tab_offline, roomarray.size() > 1);

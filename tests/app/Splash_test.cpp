@@ -84,6 +84,15 @@ TEST_F(SplashTest, FallsBackToThePlainFileAndGivesNoneWithoutEither) {
             std::string::npos);
 }
 
+// An empty or damaged splash file is logged and gives no picture: a plain background.
+TEST_F(SplashTest, ADamagedFileGivesNoPictureAndALogLine) {
+  for (const std::string& bytes : {std::string(), std::string("\x89PNG\r\n\x1a\n not really")}) {
+    WriteText(resources / "startupwinsplash.png", bytes);
+    EXPECT_FALSE(Pref::getSplash(false)) << bytes.size();
+  }
+  EXPECT_NE(Ring().find("[getSplash] MyPicture(f) failed: p.mNativePic is nil after load"), std::string::npos);
+}
+
 TEST(SplashShipped, TheProgramShipsItsOwnSplash) {
   const fw::FolderItem shipped =
       fw::SpecialFolder::ProgramFolder().Child("Interface Graphics").Child("startupwinsplash.png");
