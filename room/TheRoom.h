@@ -304,7 +304,6 @@ public:
   void runscriptINCHAT(std::string& text, int64_t who, bool isWhisper);
   // Runs OUTCHAT and pushes out what the handlers sent, with one flush and one poll.
   void runscriptOUTCHAT(std::string& text);
-  bool runscriptSELECT(DoorInfo& spot);
   void runscriptSIGNON();
   void runscriptSIGNAL(int64_t senderId, bool isPrivate, const std::string& text);
   void runscriptUSERENTER(int64_t userId);

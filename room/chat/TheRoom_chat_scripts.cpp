@@ -54,14 +54,6 @@ void TheRoom::runscriptOUTCHAT(std::string& text) {
   if (IsConnected()) Poll();
 }
 
-bool TheRoom::runscriptSELECT(DoorInfo& spot) {
-  auto& run = RoomModelHooks::Current().triggerHotspotEvent;
-  if (!run) return false;
-  const bool ran = run(*this, spot, "SELECT");
-  run(*this, spot, "MOUSEDOWN");
-  return ran;
-}
-
 void TheRoom::runscriptSIGNON() {
   RoomScripts(*this, "SIGNON");
   UserScript(*this, "SIGNON");

@@ -138,6 +138,9 @@ public:
   virtual void spotmove(int64_t roomId, int64_t spotId, int64_t nx, int64_t ny, bool keepCopy);
   virtual void setpicloc(int64_t roomId, int64_t spotId, int64_t stateIndex, int64_t py, int64_t px, bool keepCopy);
   virtual bool selectspot(const std::shared_ptr<DoorInfo>& spot);
+  // The spot's SELECT then MOUSEDOWN handlers; true when it has a SELECT handler, which then
+  // stands for the spot's own action.
+  bool runscriptSELECT(DoorInfo& spot);
   virtual void EraseDoorHighlite();
   virtual std::string ReturnRoomName(const std::shared_ptr<DoorInfo>& spot);
 

@@ -87,12 +87,17 @@ void TheRoomModel::setpicloc(int64_t roomId, int64_t spotId, int64_t stateIndex,
   spot->PictureDrawprep(pic, true);
 }
 
+bool TheRoomModel::runscriptSELECT(DoorInfo& spot) {
+  auto& run = RoomModelHooks::Current().triggerHotspotEvent;
+  if (!run) return false;
+  const bool ran = run(*this, spot, "SELECT");
+  run(*this, spot, "MOUSEDOWN");
+  return ran;
+}
+
 bool TheRoomModel::selectspot(const std::shared_ptr<DoorInfo>& spot) {
   if (!spot) return false;
-  auto& h = RoomModelHooks::Current();
-  bool hasSelect = h.triggerHotspotEvent && h.triggerHotspotEvent(*this, *spot, "SELECT");
-  if (h.triggerHotspotEvent) h.triggerHotspotEvent(*this, *spot, "MOUSEDOWN");
-  if (hasSelect) return true;
+  if (runscriptSELECT(*spot)) return true;
   switch (spot->type) {
   case DoorInfo::kPassage:
     if (spot->dest <= 0) return false;
