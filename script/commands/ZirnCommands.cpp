@@ -101,4 +101,11 @@ std::string ClassNameOf(std::string_view keyword) {
 
 int RowCount() { return int(table().rows.size()); }
 
+std::vector<std::string> StandInKeywords() {
+  std::vector<std::string> out;
+  for (const Row& r : table().rows)
+    if (!r.make) out.emplace_back(r.keyword);
+  return out;
+}
+
 }  // namespace ZirnCommands

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "script/engine/ZirnToken.h"
 
@@ -28,5 +29,7 @@ void RegisterKeyword(std::string_view keyword, Factory factory);
 // The class a keyword's row names ("" for none), and how many rows there are.
 std::string ClassNameOf(std::string_view keyword);
 int RowCount();
+// The keywords whose class no layer has registered yet: each still makes the stand-in.
+std::vector<std::string> StandInKeywords();
 
 }  // namespace ZirnCommands
