@@ -22,14 +22,6 @@ namespace {
 
 constexpr int32_t kOwnId = 5;
 
-std::string UserRecord(int32_t id, const std::string& name) {
-  fw::MemoryBlock b(124);
-  b.SetLittleEndian(false);
-  b.SetInt32Value(0, id);
-  b.SetPString(92, name);
-  return b.ToString();
-}
-
 class MainLooksTest : public MainWindowTest {
 protected:
   std::optional<XObserver::WindowId> MainId() {
