@@ -92,6 +92,7 @@ int32_t GdiPlusObject::Call(const GdiMember& row, std::span<const GdiArg> args, 
       case GdiArg::UInt: v[k++] = {GdiArg::UInt, int64_t(uint32_t(a.i))}; break;
       case GdiArg::Single: v[k++] = {GdiArg::Single, 0, a.f}; break;
       case GdiArg::Address: v[k++] = {GdiArg::Address, 0, 0, const_cast<void*>(a.p)}; break;
+      case GdiArg::IntAt: v[k++] = {GdiArg::Int, int64_t(int32_t(*static_cast<const int64_t*>(a.p)))}; break;
       case GdiArg::Blocked: {
         auto* block = static_cast<fw::MemoryBlock*>(const_cast<void*>(a.p));
         v[k++] = {GdiArg::Address, 0, 0, block->IsNil() ? nullptr : block->Data()};

@@ -82,11 +82,11 @@ const Expected kExpected[] = {
     {"Graphics", "FillPoolygonII", 1, -1, 17},
     {"Graphics", "FillClosedCurve", 2, 0, 2},
     {"Graphics", "DrawImage", 1, 0, 17},
-    {"Graphics", "DrawImage", 4, 0, 17},
+    {"Graphics", "DrawImage", 6, 0, 17},
     {"Graphics", "DrawImageFX", 1, 1, 2},
     {"Graphics", "DrawImageFX", 1, 2, 17},
     {"Graphics", "DrawCachedBitmap", 1, 0, 2},
-    {"Graphics", "DrawsString", 1, 2, 17},
+    {"Graphics", "DrawsString", 3, 2, 17},
     {"Graphics", "MeasureString", 1, 6, 2},  // origin and size: bounds, size, origin tested first
     {"Graphics", "MeasureString", 2, 4, 2},
     {"Graphics", "MeasureString", 3, 3, 2},
