@@ -76,7 +76,7 @@ int32_t GdiPlusObject::Call(const GdiMember& row, std::span<const GdiArg> args, 
   }
   size_t k = 0;
   bool outPlaced = false;
-  v[k++] = {GdiArg::Int, mHandle};
+  if (!(row.flags & kGdiShared)) v[k++] = {GdiArg::Int, mHandle};
   for (size_t j = 0; j < args.size(); ++j) {
     const GdiArg& a = args[j];
     const char letter = j < row.args.size() ? row.args[j] : 0;
@@ -112,8 +112,14 @@ namespace {
 class AnyObject final : public GdiPlusObject {
 public:
   AnyObject() : GdiPlusObject(0x51, 0) {}
+  using GdiPlusObject::Call;
 };
 }  // namespace
+
+int32_t GdiPlusObject::CallShared(const GdiMember& row, std::initializer_list<GdiArg> args) {
+  AnyObject none;
+  return static_cast<GdiPlusObject&>(none).Call(row, args);
+}
 
 int32_t GdiPlusObject::InvokeRow(const GdiMember& row, int nilArg, int64_t* out) {
   static const AnyObject any;

@@ -597,7 +597,7 @@ int32_t GdiPlusGraphics::TransformPoints(int32_t destSpace, int32_t srcSpace, st
                               ListStep<GdiPlusPointF>{block, points, count});
   if (status != 0 || block.IsNil() || !points) return status;
   points->clear();
-  for (int64_t i = 0; i < count; ++i) points->emplace_back(block.SingleValue(i * 8), block.SingleValue(i * 8 + 4));
+  for (int64_t i = 0; i < count; ++i) GdiList::AppendPoint(*points, block, i * 8);
   return status;
 }
 
@@ -758,7 +758,7 @@ int32_t GdiPlusGraphics::TransformPointsI(int32_t destSpace, int32_t srcSpace, s
                               ListStep<GdiPlusPoint>{block, points, count});
   if (status != 0 || block.IsNil() || !points) return status;
   points->clear();
-  for (int64_t i = 0; i < count; ++i) points->emplace_back(int64_t(block.Int32Value(i * 8)), int64_t(block.Int32Value(i * 8 + 4)));
+  for (int64_t i = 0; i < count; ++i) GdiList::AppendPoint(*points, block, i * 8);
   return status;
 }
 

@@ -258,7 +258,12 @@ inline constexpr GdiMember kMetafileMembers[] = {
     Val("GetDownLevelRasterizationLimit", "GdipGetMetafileDownLevelRasterizationLimit"),
     St("SetDownLevelRasterizationLimit", "GdipSetMetafileDownLevelRasterizationLimit", "i"),
     Val("GetHENHMETAFILE", "GdipGetHemfFromMetafile"),
-    St("GetMetafileHeader", "GdipGetMetafileHeaderFromMetafile", "N"),
+    St("GdipGetMetafileHeaderFromMetafile", "GdipGetMetafileHeaderFromMetafile", "N"),
+    // The shared members: a handle or file of their own goes first.
+    {"EmfToWmfBits", 1, "GdipEmfToWmfBits", "IuNii", GdiResult::Status, 0, kGdiShared},
+    {"GetMetafileHeader", 1, "GdipGetMetafileHeaderFromEmf", "IN", GdiResult::Status, 0, kGdiShared},
+    {"GetMetafileHeader", 2, "GdipGetMetafileHeaderFromWmf", "IpN", GdiResult::Status, 0, kGdiShared},
+    {"GetMetafileHeader", 3, "GdipGetMetafileHeaderFromFile", "pN", GdiResult::Status, 0, kGdiShared},
     St("PlayRecord", "GdipPlayMetafileRecord", "iiip"),
 };
 
@@ -280,7 +285,18 @@ public:
   GdiPlusMetaFile(const std::string& file, int64_t referenceDc, const GdiPlusRectF& frame, int64_t frameUnit,
                   int64_t type, const std::string& description);
   GdiPlusMetaFile(const std::string& file, int64_t referenceDc, int64_t type, const std::string& description);
-  int32_t GetMetafileHeader(GdiPlusMetafileHeader* header);
+  // GDI+ fills the header's own block.
+  int32_t GdipGetMetafileHeaderFromMetafile(GdiPlusMetafileHeader* header);
+  int64_t GetDownLevelRasterizationLimit() { return Value64(GdiRow(kMetafileMembers, "GetDownLevelRasterizationLimit")); }
+  int64_t GetHENHMETAFILE() { return Value64(GdiRow(kMetafileMembers, "GetHENHMETAFILE")); }
+  // The shared members: GDI+'s answer, or 2 for a missing buffer or header; nothing is
+  // recorded anywhere.
+  static int32_t EmfToWmfBits(int64_t emf, uint32_t bufferSize, fw::MemoryBlock* buffer, int64_t mapMode,
+                              int64_t flags);
+  static int32_t GetMetafileHeader(int64_t emf, GdiPlusMetafileHeader* header);
+  static int32_t GetMetafileHeader(int64_t wmf, const Metafile::WmfPlaceableFileHeader& placeable,
+                                   GdiPlusMetafileHeader* header);
+  static int32_t GetMetafileHeader(const std::string& file, GdiPlusMetafileHeader* header);
   // size bytes of data for GDI+ to read: a size beyond the block is refused (2).
   int32_t PlayRecord(int32_t type, int64_t flags, int64_t size, const fw::MemoryBlock* data);
   int32_t SetDownLevelRasterizationLimit(int64_t limit) {
@@ -288,6 +304,11 @@ public:
   }
 
 private:
+  int64_t Value64(const GdiMember& row) {
+    int64_t out = 0;
+    Call(row, {}, &out);
+    return out;
+  }
   // The recording constructors' one call; file null for a metafile in memory.
   void Record(const GdiMember& row, const std::string* file, int64_t dc, int64_t type, const fw::MemoryBlock& frame,
               int64_t unit, const std::string& description);
@@ -453,6 +474,7 @@ inline constexpr GdiMember kMatrixMembers[] = {
     Ctor("GdipCreateMatrix3", "NNp", 3),
     Ctor("GdipCreateMatrix2", "ffffffp", 4),
     Dtor("GdipDeleteMatrix"),
+    St("Clone", "GdipCloneMatrix", "p"),
     Val("Equals", "GdipIsMatrixEqual", "N"),
     St("GetElements", "GdipGetMatrixElements", "p"),
     St("Invert", "GdipInvertMatrix"),
@@ -464,10 +486,11 @@ inline constexpr GdiMember kMatrixMembers[] = {
     St("SetElements", "GdipSetMatrixElements", "ffffff"),
     St("Shear", "GdipShearMatrix", "ffi"),
     St("Translate", "GdipTranslateMatrix", "ffi"),
+    // Single-precision points, then integer ones.
     St("TransformPoints", "GdipTransformMatrixPoints", "pi"),
-    St("TransformPointsI", "GdipTransformMatrixPointsI", "pi"),
+    St("TransformPoints", "GdipTransformMatrixPointsI", "pi", 2),
     St("TransformVectors", "GdipVectorTransformMatrixPoints", "pi"),
-    St("TransformVectorsI", "GdipVectorTransformMatrixPointsI", "pi"),
+    St("TransformVectors", "GdipVectorTransformMatrixPointsI", "pi", 2),
 };
 
 class GdiPlusMatrix : public GdiPlusObject {
@@ -481,7 +504,33 @@ public:
   // The three points GDI+ maps the rectangle to: exactly three are read, so one point is
   // refused (2) rather than leaving GDI+ to read past it.
   GdiPlusMatrix(const GdiPlusRectF& rect, const std::vector<GdiPlusPointF>* points);
+  GdiPlusMatrix(const GdiPlusRect& rect, const std::vector<GdiPlusPoint>* points);
+  // Owns a native matrix (a clone's) with the status it came with; nothing is called.
+  GdiPlusMatrix(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
   ~GdiPlusMatrix() override { Call(GdiRow(kMatrixMembers, "Destructor"), {}); }
+  // A matrix owning GDI+'s copy; none where GDI+ gives none.
+  virtual std::shared_ptr<GdiPlusMatrix> Clone();
+  // GDI+'s answer, true when it wrote one other than 0.
+  virtual bool Equals(const GdiPlusMatrix* other) {
+    return Value<int32_t>(GdiRow(kMatrixMembers, "Equals"), {GdiArg::Obj(other)}) != 0;
+  }
+  virtual bool IsInvertible() { return Value<int32_t>(GdiRow(kMatrixMembers, "IsInvertible"), {}) != 0; }
+  virtual int32_t Invert() { return Call(GdiRow(kMatrixMembers, "Invert"), {}); }
+  virtual int32_t Multiply(const GdiPlusMatrix* other, int32_t order = 0) {
+    return Call(GdiRow(kMatrixMembers, "Multiply"), {GdiArg::Obj(other), GdiArg::I(order)});
+  }
+  virtual int32_t SetElements(float m11, float m12, float m21, float m22, float dx, float dy) {
+    return Call(GdiRow(kMatrixMembers, "SetElements"),
+                {GdiArg::F(m11), GdiArg::F(m12), GdiArg::F(m21), GdiArg::F(m22), GdiArg::F(dx), GdiArg::F(dy)});
+  }
+  virtual int32_t Shear(float shearX, float shearY, int32_t order = 0) {
+    return Call(GdiRow(kMatrixMembers, "Shear"), {GdiArg::F(shearX), GdiArg::F(shearY), GdiArg::I(order)});
+  }
+  // The translation elements, read through GetElements: 0 where it fails.
+  float OffsetX() { return Element(4); }
+  float OffsetY() { return Element(5); }
+  // Back to the identity, through SetElements.
+  int32_t Reset() { return SetElements(1, 0, 0, 1, 0, 0); }
   int32_t Rotate(float angle, int32_t order = 0) {
     this->angle = angle;
     return Call(GdiRow(kMatrixMembers, "Rotate"), {GdiArg::F(angle), GdiArg::I(order)});
@@ -500,9 +549,25 @@ public:
   int32_t GetElements(std::vector<float>& elements);
   // The points are replaced by GDI+'s answer only on status 0.
   int32_t TransformPoints(std::vector<GdiPlusPointF>* points, int64_t count);
-  void SetHandle(int64_t h) { mHandle = h; }
+  int32_t TransformPoints(std::vector<GdiPlusPoint>* points, int64_t count);
+  // As the points, without the translation.
+  int32_t TransformVectors(std::vector<GdiPlusPointF>* points, int64_t count);
+  int32_t TransformVectors(std::vector<GdiPlusPoint>* points, int64_t count);
+  // Takes a native matrix, releasing the one held first.
+  void SetHandle(int64_t h) {
+    if (mHandle != 0) Call(GdiRow(kMatrixMembers, "Destructor"), {});
+    mHandle = h;
+  }
 
   float angle = 0;  // the angle of the latest rotation asked for
+
+private:
+  float Element(size_t i) {
+    std::vector<float> elements;
+    return GetElements(elements) == 0 && elements.size() > i ? elements[i] : 0.0f;
+  }
+  template <typename P>
+  int32_t Mapped(const GdiMember& row, std::vector<P>* points, int64_t count);
 };
 
 // The region's rows. A combine binds the function of its argument's kind (path, integer

@@ -724,16 +724,6 @@ int32_t GdiPlusGraphicsPath::GetPathData(GdiPlusPathData* data) {
   return s;
 }
 
-namespace {
-// Reads point i of a buffer GDI+ filled: two singles, or two 32-bit integers.
-void Append(std::vector<GdiPlusPointF>& out, const fw::MemoryBlock& b, int64_t at) {
-  out.emplace_back(b.SingleValue(at), b.SingleValue(at + 4));
-}
-void Append(std::vector<GdiPlusPoint>& out, const fw::MemoryBlock& b, int64_t at) {
-  out.emplace_back(b.Int32Value(at), b.Int32Value(at + 4));
-}
-}  // namespace
-
 template <typename P>
 int32_t GdiPlusGraphicsPath::ReadPoints(const GdiMember& row, std::vector<P>* points, int64_t count) {
   fw::MemoryBlock buffer;
@@ -746,7 +736,7 @@ int32_t GdiPlusGraphicsPath::ReadPoints(const GdiMember& row, std::vector<P>* po
   if (s != 0) return s;
   if (!points) throw fw::NilObjectException("No array for the path's points");
   points->clear();
-  for (int64_t i = 0; i < count; ++i) Append(*points, buffer, i * 8);
+  for (int64_t i = 0; i < count; ++i) GdiList::AppendPoint(*points, buffer, i * 8);
   return s;
 }
 

@@ -303,7 +303,7 @@ const Expected kExpected[] = {
     {"Region", "Transform", 1, 0, 2},
     {"Region", "Translate", 1, -1, 17},
     {"Region", "Translate", 2, -1, 17},
-    {"Metafile", "GetMetafileHeader", 1, 0, 2},
+    {"Metafile", "GdipGetMetafileHeaderFromMetafile", 1, 0, 2},
     {"Metafile", "SetDownLevelRasterizationLimit", 1, -1, 17},
     {"Metafile", "Constructor", 1, -1, 17},  // recording and opening constructors record 17
     {"Metafile", "Constructor", 2, -1, 17},
