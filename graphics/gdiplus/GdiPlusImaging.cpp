@@ -620,3 +620,11 @@ int32_t GdiPlusRegion::Scans(const GdiMember& row, const GdiPlusMatrix* matrix, 
 
 template int32_t GdiPlusRegion::Scans(const GdiMember&, const GdiPlusMatrix*, std::vector<GdiPlusRect>&, int64_t&);
 template int32_t GdiPlusRegion::Scans(const GdiMember&, const GdiPlusMatrix*, std::vector<GdiPlusRectF>&, int64_t&);
+
+fw::MemoryBlock GdiPlusEffect::GetAuxData() {
+  const int64_t size = GetAuxDataSize();
+  if (size <= 0) return fw::MemoryBlock();
+  fw::MemoryBlock data(size);
+  Call(GdiRow(kEffectMembers, "GetAuxData"), {GdiArg::Addr(data.Data())});
+  return data;
+}

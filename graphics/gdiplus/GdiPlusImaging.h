@@ -90,6 +90,10 @@ public:
   ~GdiPlusImage() override { Call(GdiRow(kImageMembers, "Destructor"), {}); }
   // The object owns the handle given; the one it held is not released.
   void SetHandle(int64_t h) { mHandle = h; }
+  // A plain image owning a native one GDI+ handed out, with the status it came with.
+  static std::shared_ptr<GdiPlusImage> Wrap(int64_t handle, int32_t status) {
+    return std::shared_ptr<GdiPlusImage>(new GdiPlusImage(handle, status));
+  }
   // A plain image owning GDI+'s copy; none where GDI+ gives none.
   std::shared_ptr<GdiPlusImage> Clone();
   // The 18-byte records GDI+ writes, read back on status 0.
@@ -334,6 +338,10 @@ public:
   int64_t GetParameterSize() { return Value<int32_t>(GdiRow(kEffectMembers, "GetParameterSize"), {}); }
   int64_t RawHandle() const { return mHandle; }
   const GdiPlus::CLSID& Id() const { return mId; }
+  // The effect's auxiliary data, a block of the size GDI+ gives it (nil for none).
+  fw::MemoryBlock GetAuxData();
+  // Tells GDI+ whether to keep the auxiliary data; neither answer nor status is kept.
+  void UseAuxData(bool use) { Call(GdiRow(kEffectMembers, "UseAuxData"), {GdiArg::I(use ? 1 : 0)}); }
 
 protected:
   // A copy of exactly the structure's bytes; GDI+'s status comes back unrecorded.
@@ -344,6 +352,11 @@ protected:
   }
 
 private:
+  int64_t GetAuxDataSize() {
+    int64_t size = 0;
+    Call(GdiRow(kEffectMembers, "GetAuxDataSize"), {}, &size);
+    return size;
+  }
   GdiPlus::CLSID mId;
 };
 
@@ -408,6 +421,11 @@ public:
   int32_t SetColorKey(const GdiPlusColor* low, const GdiPlusColor* high, int32_t type = 0) {
     return Call(GdiRow(kAttributesMembers, "SetColorKey"),
                 {GdiArg::I(type), GdiArg::I(1), GdiArg::Colour(low), GdiArg::Colour(high)});
+  }
+  // GDI+ adjusts the caller's palette in place.
+  int32_t GetAdjustedPalette(GdiPlus::ColorPalette* palette, int32_t type) {
+    return Call(AttributesRow("GetAdjustedPalette"),
+                {GdiArg::Addr(palette ? palette->bytes.data() : nullptr), GdiArg::I(type)});
   }
   int32_t SetWrapMode(int32_t mode, const GdiPlusColor* colour = nullptr, bool clamp = false) {
     return Call(GdiRow(kAttributesMembers, "SetWrapMode"),

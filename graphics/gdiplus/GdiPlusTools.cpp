@@ -5,15 +5,66 @@
 #include "graphics/gdiplus/GdiPlusImaging.h"
 #include "platform/base/Exceptions.h"
 
-int32_t GdiPlusSolidBrush::GetColor(GdiPlusColor* c) {
-  int64_t argb = 0;
-  int32_t s = Call(GdiRow(kBrushMembers, "GetColor"), {GdiArg::Colour(c), GdiArg::Addr(&argb)});
-  if (c && s != 2 && s != 17) c->SetValue(uint32_t(argb));
+int32_t GdiPlusBrush::ReadColour(const GdiMember& row, GdiPlusColor* colour, bool whateverTheStatus) {
+  uint32_t argb = 0;
+  bool reached = false;
+  const int32_t s = CallListed(row, {GdiArg::Addr(colour ? &argb : nullptr)}, [&] {
+    reached = true;
+    return 0;
+  });
+  if (reached && (whateverTheStatus || s == 0)) colour->SetValue(argb);
   return s;
 }
 
+int32_t GdiPlusSolidBrush::GetColor(GdiPlusColor* c) { return ReadColour(GdiRow(kBrushMembers, "GetColor"), c, true); }
+
 GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode) {
   Call(GdiRow(kBrushMembers, "Constructor", 3), {GdiArg::Obj(image), GdiArg::I(wrapMode), GdiArg::Addr(&mHandle)});
+}
+
+template <typename R>
+void GdiPlusTextureBrush::Make(const GdiMember& row, const GdiPlusImage* image, GdiArg second, const R& rect) {
+  const auto c = GdiRectArgs(rect);
+  Call(row, {GdiArg::Obj(image), second, c[0], c[1], c[2], c[3], GdiArg::Addr(&mHandle)});
+}
+GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, const GdiPlusRect& rect,
+                                         const GdiPlusImageAttributes* attributes) {
+  Make(GdiRow(kBrushMembers, "Constructor", 4), image, GdiArg::Obj(attributes), rect);
+}
+GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, const GdiPlusRectF& rect,
+                                         const GdiPlusImageAttributes* attributes) {
+  Make(GdiRow(kBrushMembers, "Constructor", 5), image, GdiArg::Obj(attributes), rect);
+}
+GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode, const GdiPlusRect& rect) {
+  Make(GdiRow(kBrushMembers, "Constructor", 6), image, GdiArg::I(wrapMode), rect);
+}
+GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode, const GdiPlusRectF& rect) {
+  Make(GdiRow(kBrushMembers, "Constructor", 7), image, GdiArg::I(wrapMode), rect);
+}
+GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode, int64_t x, int64_t y, int64_t w,
+                                         int64_t h) {
+  Call(GdiRow(kBrushMembers, "Constructor", 8), {GdiArg::Obj(image), GdiArg::I(wrapMode), GdiArg::I(x), GdiArg::I(y),
+                                                 GdiArg::I(w), GdiArg::I(h), GdiArg::Addr(&mHandle)});
+}
+GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode, float x, float y, float w,
+                                         float h) {
+  Call(GdiRow(kBrushMembers, "Constructor", 9), {GdiArg::Obj(image), GdiArg::I(wrapMode), GdiArg::F(x), GdiArg::F(y),
+                                                 GdiArg::F(w), GdiArg::F(h), GdiArg::Addr(&mHandle)});
+}
+
+std::shared_ptr<GdiPlusImage> GdiPlusTextureBrush::GetImage() {
+  int64_t image = 0;
+  if (Call(GdiRow(kBrushMembers, "GetImage"), {GdiArg::Addr(&image)}) != 0) return nullptr;
+  return GdiPlusImage::Wrap(image, mLastResult);
+}
+int32_t GdiPlusTextureBrush::GetTransform(GdiPlusMatrix* matrix) {
+  return Call(GdiRow(kBrushMembers, "GetTransform"), {GdiArg::Obj(matrix)});
+}
+int32_t GdiPlusTextureBrush::SetTransform(const GdiPlusMatrix* matrix) {
+  return Call(GdiRow(kBrushMembers, "SetTransform"), {GdiArg::Obj(matrix)});
+}
+int32_t GdiPlusTextureBrush::MultiplyTransform(const GdiPlusMatrix* matrix, int32_t order) {
+  return Call(GdiRow(kBrushMembers, "MultiplyTransform"), {GdiArg::Obj(matrix), GdiArg::I(order)});
 }
 
 template <typename V>
@@ -759,4 +810,32 @@ int32_t GdiPlusGraphicsPath::Warp(const std::vector<GdiPlusPointF>* points, int6
                      GdiArg::F(missing ? 0 : src.Width()), GdiArg::F(missing ? 0 : src.Height()), GdiArg::I(mode),
                      GdiArg::F(flatness)},
                     build);
+}
+
+int32_t GdiPlusPen::SetCustomStartCap(const GdiPlusCustomLineCap* cap) {
+  return Call(GdiRow(kPenMembers, "SetCustomStartCap"), {GdiArg::Obj(cap)});
+}
+int32_t GdiPlusPen::SetCustomEndCap(const GdiPlusCustomLineCap* cap) {
+  return Call(GdiRow(kPenMembers, "SetCustomEndCap"), {GdiArg::Obj(cap)});
+}
+int32_t GdiPlusPen::CustomCap(const GdiMember& row, GdiPlusCustomLineCap* cap) {
+  int64_t handle = 0;
+  const int32_t s = Call(row, {GdiArg::Addr(cap ? &handle : nullptr)});
+  if (s == 0) cap->SetHandle(handle);
+  return s;
+}
+int32_t GdiPlusPen::GetCustomStartCap(GdiPlusCustomLineCap* cap) {
+  return CustomCap(GdiRow(kPenMembers, "GetCustomStartCap"), cap);
+}
+int32_t GdiPlusPen::GetCustomEndCap(GdiPlusCustomLineCap* cap) {
+  return CustomCap(GdiRow(kPenMembers, "GetCustomEndCap"), cap);
+}
+int32_t GdiPlusPen::GetTransform(GdiPlusMatrix* matrix) {
+  return Call(GdiRow(kPenMembers, "GetTransform"), {GdiArg::Obj(matrix)});
+}
+int32_t GdiPlusPen::SetTransform(const GdiPlusMatrix* matrix) {
+  return Call(GdiRow(kPenMembers, "SetTransform"), {GdiArg::Obj(matrix)});
+}
+int32_t GdiPlusPen::MultiplyTransform(const GdiPlusMatrix* matrix, int32_t order) {
+  return Call(GdiRow(kPenMembers, "MultiplyTransform"), {GdiArg::Obj(matrix), GdiArg::I(order)});
 }

@@ -25,13 +25,23 @@ inline constexpr GdiMember kBrushMembers[] = {
     St("Type", "GdipGetBrushType", "p"),
     Dtor("GdipDeleteBrush"),
     Ctor("GdipCreateSolidFill", "Np"),
-    St("GetColor", "GdipGetSolidFillColor", "Np"),
+    St("GetColor", "GdipGetSolidFillColor", "N"),
     St("SetColor", "GdipSetSolidFillColor", "N"),
     Ctor("GdipCreateHatchBrush", "iNop", 2),
     Val("GetHatchStyle", "GdipGetHatchStyle"),
-    St("GetForegroundColor", "GdipGetHatchForegroundColor", "Np"),
-    St("GetBackgroundColor", "GdipGetHatchBackgroundColor", "Np"),
+    St("GetForegroundColor", "GdipGetHatchForegroundColor", "N"),
+    St("GetBackgroundColor", "GdipGetHatchBackgroundColor", "N"),
+    // The texture's: image and wrap mode (3); in an integer or single-precision rectangle
+    // with image attributes (4, 5); in a rectangle or at numbers with a wrap mode (6 to 9).
+    // A missing rectangle answers 2 at its first coordinate.
     Ctor("GdipCreateTexture", "Nip", 3),
+    Ctor("GdipCreateTextureIAI", "NoNiiip", 4),
+    Ctor("GdipCreateTextureIA", "NoNfffp", 5),
+    Ctor("GdipCreateTexture2I", "NiNiiip", 6),
+    Ctor("GdipCreateTexture2", "NiNfffp", 7),
+    Ctor("GdipCreateTexture2I", "Niiiiip", 8),
+    Ctor("GdipCreateTexture2", "Nifffffp", 9),
+    St("GetImage", "GdipGetTextureImage", "p"),
     Val("GetWrapMode", "GdipGetTextureWrapMode"),
     St("SetWrapMode", "GdipSetTextureWrapMode", "i"),
     St("SetTransform", "GdipSetTextureTransform", "N"),
@@ -50,6 +60,12 @@ public:
   ~GdiPlusBrush() override { Call(GdiRow(kBrushMembers, "Destructor"), {}); }
   // Sets a native handle (the pen's brush query wraps what GDI+ hands back).
   void SetHandle(int64_t h) { mHandle = h; }
+
+protected:
+  // A colour GDI+ writes as ARGB: the caller's colour takes it (always, or only on 0).
+  int32_t ReadColour(const GdiMember& row, GdiPlusColor* colour, bool whateverTheStatus);
+
+public:
   // GDI+ writes the type straight into the caller's variable.
   int32_t Type(int32_t& type) { return Call(GdiRow(kBrushMembers, "Type"), {GdiArg::Addr(&type)}); }
 
@@ -77,14 +93,47 @@ public:
          {GdiArg::I(style), GdiArg::Colour(fore), GdiArg::Colour(back), GdiArg::Addr(&mHandle)});
   }
   int32_t GetHatchStyle() { return Value<int32_t>(GdiRow(kBrushMembers, "GetHatchStyle"), {}); }
+  // On 0 the caller's colour takes GDI+'s value; otherwise it keeps its own.
+  int32_t GetForegroundColor(GdiPlusColor* colour) {
+    return ReadColour(GdiRow(kBrushMembers, "GetForegroundColor"), colour, false);
+  }
+  int32_t GetBackgroundColor(GdiPlusColor* colour) {
+    return ReadColour(GdiRow(kBrushMembers, "GetBackgroundColor"), colour, false);
+  }
 };
 
 class GdiPlusTextureBrush : public GdiPlusBrush {
 public:
   GdiPlusTextureBrush() = default;
   GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode);
+  GdiPlusTextureBrush(const GdiPlusImage* image, const GdiPlusRect& rect, const GdiPlusImageAttributes* attributes);
+  GdiPlusTextureBrush(const GdiPlusImage* image, const GdiPlusRectF& rect, const GdiPlusImageAttributes* attributes);
+  GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode, const GdiPlusRect& rect);
+  GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode, const GdiPlusRectF& rect);
+  GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode, int64_t x, int64_t y, int64_t w, int64_t h);
+  GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode, float x, float y, float w, float h);
+  // The image the brush paints with, holding GDI+'s answer; none unless GDI+ gave one.
+  std::shared_ptr<GdiPlusImage> GetImage();
   int32_t GetWrapMode() { return Value<int32_t>(GdiRow(kBrushMembers, "GetWrapMode"), {}); }
   int32_t SetWrapMode(int32_t mode) { return Call(GdiRow(kBrushMembers, "SetWrapMode"), {GdiArg::I(mode)}); }
+  // GDI+ writes the brush's transform into the caller's matrix.
+  int32_t GetTransform(GdiPlusMatrix* matrix);
+  int32_t SetTransform(const GdiPlusMatrix* matrix);
+  int32_t MultiplyTransform(const GdiPlusMatrix* matrix, int32_t order = 0);
+  int32_t ResetTransform() { return Call(GdiRow(kBrushMembers, "ResetTransform"), {}); }
+  int32_t RotateTransform(float angle, int32_t order = 0) {
+    return Call(GdiRow(kBrushMembers, "RotateTransform"), {GdiArg::F(angle), GdiArg::I(order)});
+  }
+  int32_t ScaleTransform(float sx, float sy, int32_t order = 0) {
+    return Call(GdiRow(kBrushMembers, "ScaleTransform"), {GdiArg::F(sx), GdiArg::F(sy), GdiArg::I(order)});
+  }
+  int32_t TranslateTransform(float dx, float dy, int32_t order = 0) {
+    return Call(GdiRow(kBrushMembers, "TranslateTransform"), {GdiArg::F(dx), GdiArg::F(dy), GdiArg::I(order)});
+  }
+
+private:
+  template <typename R>
+  void Make(const GdiMember& row, const GdiPlusImage* image, GdiArg second, const R& rect);
 };
 
 inline constexpr GdiMember kLineBrushMembers[] = {
@@ -267,6 +316,39 @@ public:
   }
   int32_t SetLineJoin(int32_t join) { return Call(GdiRow(kPenMembers, "SetLineJoin"), {GdiArg::I(join)}); }
   int32_t SetDashStyle(int32_t style) { return Call(GdiRow(kPenMembers, "SetDashStyle"), {GdiArg::I(style)}); }
+  int32_t SetAlignment(int32_t alignment) { return PenSet(GdiRow(kPenMembers, "SetAlignment"), alignment); }
+  int32_t SetDashCap(int32_t cap) { return PenSet(GdiRow(kPenMembers, "SetDashCap"), cap); }
+  int32_t SetStartCap(int32_t cap) { return PenSet(GdiRow(kPenMembers, "SetStartCap"), cap); }
+  int32_t SetEndCap(int32_t cap) { return PenSet(GdiRow(kPenMembers, "SetEndCap"), cap); }
+  int32_t SetDashOffset(float offset) { return Call(GdiRow(kPenMembers, "SetDashOffset"), {GdiArg::F(offset)}); }
+  int32_t SetMiterLimit(float limit) { return Call(GdiRow(kPenMembers, "SetMiterLimit"), {GdiArg::F(limit)}); }
+  int32_t GetAlignment() { return Value<int32_t>(GdiRow(kPenMembers, "GetAlignment"), {}); }
+  int32_t GetDashCap() { return Value<int32_t>(GdiRow(kPenMembers, "GetDashCap"), {}); }
+  int32_t GetDashStyle() { return Value<int32_t>(GdiRow(kPenMembers, "GetDashStyle"), {}); }
+  int32_t GetStartCap() { return Value<int32_t>(GdiRow(kPenMembers, "GetStartCap"), {}); }
+  int32_t GetEndCap() { return Value<int32_t>(GdiRow(kPenMembers, "GetEndCap"), {}); }
+  float GetDashOffset() { return Value<float>(GdiRow(kPenMembers, "GetDashOffset"), {}); }
+  float GetMiterLimit() { return Value<float>(GdiRow(kPenMembers, "GetMiterLimit"), {}); }
+  // The custom caps: a missing one is sent as 0; on 0 the caller's cap takes the native
+  // cap GDI+ hands out (releasing the one it held).
+  int32_t SetCustomStartCap(const GdiPlusCustomLineCap* cap);
+  int32_t SetCustomEndCap(const GdiPlusCustomLineCap* cap);
+  int32_t GetCustomStartCap(GdiPlusCustomLineCap* cap);
+  int32_t GetCustomEndCap(GdiPlusCustomLineCap* cap);
+  // GDI+ writes the pen's transform into the caller's matrix.
+  int32_t GetTransform(GdiPlusMatrix* matrix);
+  int32_t SetTransform(const GdiPlusMatrix* matrix);
+  int32_t MultiplyTransform(const GdiPlusMatrix* matrix, int32_t order = 0);
+  int32_t ResetTransform() { return Call(GdiRow(kPenMembers, "ResetTransform"), {}); }
+  int32_t RotateTransform(float angle, int32_t order = 0) {
+    return Call(GdiRow(kPenMembers, "RotateTransform"), {GdiArg::F(angle), GdiArg::I(order)});
+  }
+  int32_t ScaleTransform(float sx, float sy, int32_t order = 0) {
+    return Call(GdiRow(kPenMembers, "ScaleTransform"), {GdiArg::F(sx), GdiArg::F(sy), GdiArg::I(order)});
+  }
+  int32_t TranslateTransform(float dx, float dy, int32_t order = 0) {
+    return Call(GdiRow(kPenMembers, "TranslateTransform"), {GdiArg::F(dx), GdiArg::F(dy), GdiArg::I(order)});
+  }
   float GetWidth() { return Value<float>(GdiRow(kPenMembers, "GetWidth"), {}); }
   int32_t GetLineJoin() { return Value<int32_t>(GdiRow(kPenMembers, "GetLineJoin"), {}); }
   virtual int32_t GetPenType() { return Value<int32_t>(GdiRow(kPenMembers, "GetPenType"), {}); }
@@ -291,6 +373,8 @@ protected:
   GdiPlusPen(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
 
 private:
+  int32_t PenSet(const GdiMember& row, int32_t value) { return Call(row, {GdiArg::I(value)}); }
+  int32_t CustomCap(const GdiMember& row, GdiPlusCustomLineCap* cap);
   int32_t ReadSingles(const GdiMember& row, std::vector<float>* values, int64_t count);
   int32_t WriteSingles(const GdiMember& row, const std::vector<float>* values, int64_t count);
 };
@@ -335,6 +419,10 @@ public:
   float GetBaseInset() { return Value<float>(GdiRow(kLineCapMembers, "GetBaseInset"), {}); }
   int32_t GetStrokeJoin() { return Value<int32_t>(GdiRow(kLineCapMembers, "GetStrokeJoin"), {}); }
   float GetWidthScale() { return Value<float>(GdiRow(kLineCapMembers, "GetWidthScale"), {}); }
+  int32_t SetBaseCap(int32_t cap) { return Call(GdiRow(kLineCapMembers, "SetBaseCap"), {GdiArg::I(cap)}); }
+  int32_t SetBaseInset(float inset) { return Call(GdiRow(kLineCapMembers, "SetBaseInset"), {GdiArg::F(inset)}); }
+  int32_t SetStrokeJoin(int32_t join) { return Call(GdiRow(kLineCapMembers, "SetStrokeJoin"), {GdiArg::I(join)}); }
+  int32_t SetWidthScale(float scale) { return Call(GdiRow(kLineCapMembers, "SetWidthScale"), {GdiArg::F(scale)}); }
   // A cap owning GDI+'s copy; none where GDI+ gives none.
   std::shared_ptr<GdiPlusCustomLineCap> Clone();
 
@@ -379,6 +467,21 @@ public:
   ~GdiPlusStringFormat() override { Call(GdiRow(kStringFormatMembers, "Destructor"), {}); }
   int32_t SetAlignment(int32_t a) { return Call(GdiRow(kStringFormatMembers, "SetAlignment"), {GdiArg::I(a)}); }
   int32_t GetAlignment() { return Value<int32_t>(GdiRow(kStringFormatMembers, "GetAlignment"), {}); }
+  int32_t GetFormatFlags() { return Value<int32_t>(GdiRow(kStringFormatMembers, "GetFormatFlags"), {}); }
+  int32_t SetFormatFlags(int32_t flags) { return FormatSet(GdiRow(kStringFormatMembers, "SetFormatFlags"), flags); }
+  int32_t GetHotkeyPrefix() { return Value<int32_t>(GdiRow(kStringFormatMembers, "GetHotkeyPrefix"), {}); }
+  int32_t SetHotkeyPrefix(int32_t prefix) { return FormatSet(GdiRow(kStringFormatMembers, "SetHotkeyPrefix"), prefix); }
+  int32_t GetLineAlignment() { return Value<int32_t>(GdiRow(kStringFormatMembers, "GetLineAlignment"), {}); }
+  int32_t SetLineAlignment(int32_t alignment) { return FormatSet(GdiRow(kStringFormatMembers, "SetLineAlignment"), alignment); }
+  int32_t GetTrimming() { return Value<int32_t>(GdiRow(kStringFormatMembers, "GetTrimming"), {}); }
+  int32_t SetTrimming(int32_t trimming) { return FormatSet(GdiRow(kStringFormatMembers, "SetTrimming"), trimming); }
+  int64_t GetMeasurableCharacterRangeCount() {
+    return Value<int32_t>(GdiRow(kStringFormatMembers, "GetMeasurableCharacterRangeCount"), {});
+  }
+  int64_t GetTabStopCount() { return Value<int32_t>(GdiRow(kStringFormatMembers, "GetTabStopCount"), {}); }
+  int32_t SetDigitSubstitution(int64_t language, int32_t method) {
+    return Call(GdiRow(kStringFormatMembers, "SetDigitSubstitution"), {GdiArg::I(language), GdiArg::I(method)});
+  }
   // The ranges GDI+ measures: count × 8 bytes, each range's own conversion.
   int32_t SetMeasurableCharacterRanges(int64_t count, const std::vector<GdiPlusCharacterRange>* ranges);
   int32_t SetTabStops(float firstOffset, int64_t count, const std::vector<float>* stops);
@@ -400,6 +503,7 @@ protected:
   GdiPlusStringFormat(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
 
 private:
+  int32_t FormatSet(const GdiMember& row, int32_t value) { return Call(row, {GdiArg::I(value)}); }
   std::pair<uint16_t, int32_t> DigitSubstitution(const GdiMember& row) {
     uint16_t language = 0;
     int32_t method = 0;
@@ -486,12 +590,19 @@ public:
   static std::shared_ptr<GdiPlusFontFamily> GenericSansSerif();
   static std::shared_ptr<GdiPlusFontFamily> GenericSerif();
   ~GdiPlusFontFamily() override { Call(GdiRow(kFontMembers, "Destructor", 2), {}); }
-  int64_t GetEmHeight(int32_t style) { return uint16_t(Value<int32_t>(GdiRow(kFontMembers, "GetEmHeight"), {GdiArg::I(style)})); }
+  // The design metrics of a style, in GDI+'s 16-bit design units.
+  int64_t GetEmHeight(int32_t style) { return Metric(GdiRow(kFontMembers, "GetEmHeight"), style); }
+  int64_t GetCellAscent(int32_t style) { return Metric(GdiRow(kFontMembers, "GetCellAscent"), style); }
+  int64_t GetCellDescent(int32_t style) { return Metric(GdiRow(kFontMembers, "GetCellDescent"), style); }
+  int64_t GetLineSpacing(int32_t style) { return Metric(GdiRow(kFontMembers, "GetLineSpacing"), style); }
   bool IsStyleAvailable(int32_t style) {
     return Value<int32_t>(GdiRow(kFontMembers, "IsStyleAvailable"), {GdiArg::I(style)}) != 0;
   }
   // Reads at most the 32 wide characters of GDI+'s buffer, up to the first zero.
   int32_t GetFamilyName(std::string& name, int32_t language = 0);
+
+private:
+  int64_t Metric(const GdiMember& row, int32_t style) { return uint16_t(Value<int32_t>(row, {GdiArg::I(style)})); }
 };
 
 class GdiPlusFont : public GdiPlusObject {
@@ -518,6 +629,12 @@ public:
   int32_t GetFamily(std::shared_ptr<GdiPlusFontFamily>& family);
   float GetSize() { return Value<float>(GdiRow(kFontMembers, "GetSize"), {}); }
   int32_t GetStyle() { return Value<int32_t>(GdiRow(kFontMembers, "GetStyle"), {}); }
+  int32_t GetUnit() { return Value<int32_t>(GdiRow(kFontMembers, "GetUnit"), {}); }
+  // The line height on a drawing surface (0 when none is given), or at a resolution.
+  float GetHeight(const GdiPlusObject* graphics) {
+    return Value<float>(GdiRow(kFontMembers, "GetHeight"), {GdiArg::Obj(graphics)});
+  }
+  float GetHeight(float dpi) { return Value<float>(GdiRow(kFontMembers, "GetHeight", 2), {GdiArg::F(dpi)}); }
 
 protected:
   GdiPlusFont() = default;
