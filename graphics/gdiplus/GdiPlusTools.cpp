@@ -16,6 +16,18 @@ int32_t GdiPlusBrush::ReadColour(const GdiMember& row, GdiPlusColor* colour, boo
   return s;
 }
 
+int32_t GdiPlusBrush::Clone(std::shared_ptr<GdiPlusBrush>& target) {
+  int64_t handle = 0;
+  bool reached = false;
+  const int32_t s = CallListed(GdiRow(kBrushMembers, "Clone"), {GdiArg::Addr(&handle)}, [&] {
+    reached = true;
+    return 0;
+  });
+  if (!reached) return s;
+  target = s == 0 ? std::shared_ptr<GdiPlusBrush>(new GdiPlusBrush(handle, 0)) : nullptr;
+  return s;
+}
+
 int32_t GdiPlusSolidBrush::GetColor(GdiPlusColor* c) { return ReadColour(GdiRow(kBrushMembers, "GetColor"), c, true); }
 
 GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode) {

@@ -21,8 +21,9 @@ class GdiPlusImageAttributes;
   static std::span<const GdiMember> Members() { return table; }
 
 inline constexpr GdiMember kBrushMembers[] = {
-    St("Clone", "GdipCloneBrush", "p"),
-    St("Type", "GdipGetBrushType", "p"),
+    // The two answer their status and keep it nowhere.
+    {"Clone", 1, "GdipCloneBrush", "p", GdiResult::Status, 0, uint8_t(kGdiQuietUnsupported | kGdiDiscard)},
+    {"Type", 1, "GdipGetBrushType", "p", GdiResult::Status, 0, uint8_t(kGdiQuietUnsupported | kGdiDiscard)},
     Dtor("GdipDeleteBrush"),
     Ctor("GdipCreateSolidFill", "Np"),
     St("GetColor", "GdipGetSolidFillColor", "N"),
@@ -68,6 +69,9 @@ protected:
 public:
   // GDI+ writes the type straight into the caller's variable.
   int32_t Type(int32_t& type) { return Call(GdiRow(kBrushMembers, "Type"), {GdiArg::Addr(&type)}); }
+  // Where GDI+ answers, target becomes a plain brush holding its copy (none on a failure);
+  // here it keeps what it held.
+  int32_t Clone(std::shared_ptr<GdiPlusBrush>& target);
 
 protected:
   GdiPlusBrush(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
