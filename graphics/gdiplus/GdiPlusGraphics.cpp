@@ -250,8 +250,7 @@ int32_t GdiPlusGraphics::DrawImage(const GdiPlusImage* image, const GdiPlusRectF
   void* callback = aborter ? reinterpret_cast<void*>(&PrivateImageAbort) : nullptr;
   int32_t status = Call(GraphicsRow("DrawImage", 5), {GdiArg::Obj(image), F(dest.X()), F(dest.Y()), F(dest.Width()),
                                               F(dest.Height()), F(sx), F(sy), F(sw), F(sh), I(unit),
-                                              GdiArg::Obj(attributes), GdiArg::Addr(callback), GdiArg::Addr(nullptr),
-                                              GdiArg::Addr(nullptr)});
+                                              GdiArg::Obj(attributes), GdiArg::Addr(callback), GdiArg::Addr(nullptr)});
   RaiseHeld();
   return status;
 }
@@ -694,8 +693,7 @@ int32_t GdiPlusGraphics::DrawImagePoints(const GdiMember& row, const GdiPlusImag
   fw::MemoryBlock block;
   std::vector<GdiArg> args = {GdiArg::Obj(image), GdiArg::Block(&block), I(count)};
   args.insert(args.end(), source.begin(), source.end());
-  args.insert(args.end(), {I(unit), GdiArg::Obj(attributes), GdiArg::Addr(callback), GdiArg::Addr(nullptr),
-                           GdiArg::Addr(nullptr)});
+  args.insert(args.end(), {I(unit), GdiArg::Obj(attributes), GdiArg::Addr(callback), GdiArg::Addr(nullptr)});
   ListStep<P> step{block, points, count};
   const int32_t status = Call(row, std::span<const GdiArg>(args), nullptr,
                               [](void* d) -> int32_t { return (*static_cast<ListStep<P>*>(d))(); }, &step);

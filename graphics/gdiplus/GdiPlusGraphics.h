@@ -89,16 +89,16 @@ inline constexpr GdiMember kGraphicsMembers[] = {
     St("FillClosedCurveI", "GdipFillClosedCurve2I", "Npifi", 2),
     // Images.
     St("DrawImage", "GdipDrawImagePoints", "opi"),
-    St("DrawImage", "GdipDrawImagePointsRect", "opiffffioppp", 2),
+    St("DrawImage", "GdipDrawImagePointsRect", "opiffffiopp", 2),
     St("DrawImage", "GdipDrawImage", "off", 6),
     St("DrawImage", "GdipDrawImageRect", "offff", 7),
-    St("DrawImage", "GdipDrawImageRectRect", "offffffffioppp", 5),
+    St("DrawImage", "GdipDrawImageRectRect", "offffffffiopp", 5),
     St("DrawImage", "GdipDrawImagePointRect", "offffffi", 8),
     St("DrawImageI", "GdipDrawImagePointsI", "opi"),
-    St("DrawImageI", "GdipDrawImagePointsRectI", "opiiiiiioppp", 2),
+    St("DrawImageI", "GdipDrawImagePointsRectI", "opiiiiiiopp", 2),
     St("DrawImageI", "GdipDrawImageI", "oii", 5),
     St("DrawImageI", "GdipDrawImageRectI", "oiiii", 6),
-    St("DrawImageI", "GdipDrawImageRectRectI", "oiiiiiiiiioppp", 7),
+    St("DrawImageI", "GdipDrawImageRectRectI", "oiiiiiiiiiopp", 7),
     St("DrawImageI", "GdipDrawImagePointRectI", "oiiiiiii", 8),
     St("DrawImageFX", "GdipDrawImageFX", "oNoooi"),
     St("DrawCachedBitmap", "GdipDrawCachedBitmap", "Nii"),
@@ -433,7 +433,7 @@ public:
                      int64_t sw, int64_t sh, int32_t unit, const GdiPlusImageAttributes* attributes) {
     return Call(GraphicsRow("DrawImageI", 7), {GdiArg::Obj(image), I(x), I(y), I(w), I(h), I(sx), I(sy), I(sw), I(sh),
                                                I(unit), GdiArg::Obj(attributes), GdiArg::Addr(nullptr),
-                                               GdiArg::Addr(nullptr), GdiArg::Addr(nullptr)});
+                                               GdiArg::Addr(nullptr)});
   }
   int32_t DrawImageI(const GdiPlusImage* image, int64_t x, int64_t y, int64_t sx, int64_t sy, int64_t sw, int64_t sh,
                      int32_t unit) {
