@@ -589,15 +589,21 @@ int32_t GdiPlusGraphics::AddMetafileComment(const fw::MemoryBlock* data, int64_t
                     Step{given, data, size});
 }
 
-int32_t GdiPlusGraphics::TransformPoints(int32_t destSpace, int32_t srcSpace, std::vector<GdiPlusPointF>* points,
-                                         int64_t count) {
+template <typename P>
+int32_t GdiPlusGraphics::TransformListed(const GdiMember& row, int32_t destSpace, int32_t srcSpace,
+                                         std::vector<P>* points, int64_t count) {
   fw::MemoryBlock block;
-  int32_t status = CallListed(GraphicsRow("TransformPoints"), {I(destSpace), I(srcSpace), GdiArg::Block(&block), I(count)},
-                              ListStep<GdiPlusPointF>{block, points, count});
+  int32_t status = CallListed(row, {I(destSpace), I(srcSpace), GdiArg::Block(&block), I(count)},
+                              ListStep<P>{block, points, count});
   if (status != 0 || block.IsNil() || !points) return status;
   points->clear();
   for (int64_t i = 0; i < count; ++i) GdiList::AppendPoint(*points, block, i * 8);
   return status;
+}
+
+int32_t GdiPlusGraphics::TransformPoints(int32_t destSpace, int32_t srcSpace, std::vector<GdiPlusPointF>* points,
+                                         int64_t count) {
+  return TransformListed(GraphicsRow("TransformPoints"), destSpace, srcSpace, points, count);
 }
 
 template <typename T>
@@ -751,13 +757,7 @@ int32_t GdiPlusGraphics::MeasureDriverString(const fw::MemoryBlock* glyphs, int6
 
 int32_t GdiPlusGraphics::TransformPointsI(int32_t destSpace, int32_t srcSpace, std::vector<GdiPlusPoint>* points,
                                           int64_t count) {
-  fw::MemoryBlock block;
-  int32_t status = CallListed(GraphicsRow("TransformPointsI"), {I(destSpace), I(srcSpace), GdiArg::Block(&block), I(count)},
-                              ListStep<GdiPlusPoint>{block, points, count});
-  if (status != 0 || block.IsNil() || !points) return status;
-  points->clear();
-  for (int64_t i = 0; i < count; ++i) GdiList::AppendPoint(*points, block, i * 8);
-  return status;
+  return TransformListed(GraphicsRow("TransformPointsI"), destSpace, srcSpace, points, count);
 }
 
 int32_t GdiPlusGraphics::GetRenderingOrigin(int64_t& x, int64_t& y) {

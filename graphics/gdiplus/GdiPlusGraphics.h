@@ -678,6 +678,10 @@ private:
   int32_t DrawImagePoints(const GdiMember& row, const GdiPlusImage* image, const std::vector<P>* points, int64_t count,
                           std::initializer_list<GdiArg> source, int32_t unit, const GdiPlusImageAttributes* attributes,
                           ImageAborter* aborter, const std::any& callbackData);
+  // The caller's points become GDI+'s answer, only on 0.
+  template <typename P>
+  int32_t TransformListed(const GdiMember& row, int32_t destSpace, int32_t srcSpace, std::vector<P>* points,
+                          int64_t count);
   int32_t DrawText(const GdiMember& row, const std::string& text, int64_t length, const GdiPlusFont* font,
                    const GdiPlusRectF& layout, const GdiPlusStringFormat* format, const GdiPlusBrush* brush);
   template <typename R>

@@ -445,26 +445,23 @@ int32_t GdiPlusImageAttributes::SetRemapTable(int64_t count, const std::vector<G
                     {GdiArg::I(type), GdiArg::I(1), GdiArg::I(count), GdiArg::Block(&block)}, build);
 }
 
-GdiPlusMatrix::GdiPlusMatrix(const GdiPlusRectF& rect, const std::vector<GdiPlusPointF>* points) {
+template <typename R, typename P>
+void GdiPlusMatrix::Map(const GdiMember& row, const R& rect, const std::vector<P>* points) {
   fw::MemoryBlock r = rect.IsNil() ? fw::MemoryBlock() : rect.Operator_Convert(), p;
   auto build = [&]() -> int32_t {
     if (!points || points->size() < 3) return 2;
     p = GdiList::Points(points, 3);
     return 0;
   };
-  CallListed(GdiRow(kMatrixMembers, "Constructor", 3),
-             {GdiArg::Block(&r, r.IsNil()), GdiArg::Block(&p, !points), GdiArg::Addr(&mHandle)}, build);
+  CallListed(row, {GdiArg::Block(&r, r.IsNil()), GdiArg::Block(&p, !points), GdiArg::Addr(&mHandle)}, build);
+}
+
+GdiPlusMatrix::GdiPlusMatrix(const GdiPlusRectF& rect, const std::vector<GdiPlusPointF>* points) {
+  Map(GdiRow(kMatrixMembers, "Constructor", 3), rect, points);
 }
 
 GdiPlusMatrix::GdiPlusMatrix(const GdiPlusRect& rect, const std::vector<GdiPlusPoint>* points) {
-  fw::MemoryBlock r = rect.IsNil() ? fw::MemoryBlock() : rect.Operator_Convert(), p;
-  auto build = [&]() -> int32_t {
-    if (!points || points->size() < 3) return 2;
-    p = GdiList::Points(points, 3);
-    return 0;
-  };
-  CallListed(GdiRow(kMatrixMembers, "Constructor", 2),
-             {GdiArg::Block(&r, r.IsNil()), GdiArg::Block(&p, !points), GdiArg::Addr(&mHandle)}, build);
+  Map(GdiRow(kMatrixMembers, "Constructor", 2), rect, points);
 }
 
 int32_t GdiPlusMatrix::RotateAt(float angle, const GdiPlusPointF* centre, int32_t order) {

@@ -586,6 +586,9 @@ private:
   }
   template <typename P>
   int32_t Mapped(const GdiMember& row, std::vector<P>* points, int64_t count);
+  // The constructors from a rectangle and the three points it maps to.
+  template <typename R, typename P>
+  void Map(const GdiMember& row, const R& rect, const std::vector<P>* points);
 };
 
 // The region's rows. A combine binds the function of its argument's kind (path, integer
