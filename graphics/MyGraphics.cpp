@@ -57,17 +57,17 @@ void MyGraphics::SetTextAntiAlias(bool on) {
   SetTextRenderingHint(on ? GdiPlus::TextRenderingHintAntiAlias : GdiPlus::TextRenderingHintSystemDefault);
 }
 
-// A rounded rectangle as GDI+ builds it: four corner arcs joined into one closed figure.
+// A rounded rectangle as GDI+ builds it: four corner arcs of diameter d, all figures closed.
 std::shared_ptr<GdiPlusGraphicsPath> MyGraphics::RoundedPath(int64_t x, int64_t y, int64_t width, int64_t height,
                                                              int64_t diameter) {
   auto path = std::make_shared<GdiPlusGraphicsPath>();
-  const float d = float(std::max<int64_t>(diameter, 1)), fx = float(x), fy = float(y);
-  const float r = fx + float(width) - d, b = fy + float(height) - d;
+  const float d = float(diameter), fx = float(x), fy = float(y);
+  const float r = float(x + width - diameter), b = float(y + height - diameter);
   path->AddArc(fx, fy, d, d, 180, 90);
   path->AddArc(r, fy, d, d, 270, 90);
   path->AddArc(r, b, d, d, 0, 90);
   path->AddArc(fx, b, d, d, 90, 90);
-  path->CloseFigure();
+  path->CloseAllFigures();
   return path;
 }
 
@@ -195,20 +195,39 @@ void MyGraphics::RoundedRect(int64_t x, int64_t y, int64_t width, int64_t height
   FillPath(path.get());
   DrawPath(path.get());
 }
-// A cloud: a ring of overlapping circles of the radius around the box.
+namespace {
+// The bumps' counted loop: from first to last inclusive in steps of step, downwards when
+// the step is negative (a radius of 1 or less).
+template <typename F>
+void CountBy(int64_t first, int64_t last, int64_t step, F each) {
+  int64_t k = 0;
+  for (int64_t v = first; step > 0 ? v <= last : v >= last; v += step) each(v, k++);
+}
+}  // namespace
+
+// A cloud: rows and columns of overlapping bumps round a rounded body, merged into one
+// outline.
 void MyGraphics::FillCloud(int64_t width, int64_t height, bool outline, int64_t radius) {
-  auto path = std::make_shared<GdiPlusGraphicsPath>(GdiPlus::FillModeWinding);
-  const int64_t r = std::max<int64_t>(radius, 1);
-  for (int64_t x = 0; x + r <= width; x += r) {
-    path->AddEllipseI(x, 0, 2 * r, 2 * r);
-    path->AddEllipseI(x, height - 2 * r, 2 * r, 2 * r);
-  }
-  for (int64_t y = 0; y + r <= height; y += r) {
-    path->AddEllipseI(0, y, 2 * r, 2 * r);
-    path->AddEllipseI(width - 2 * r, y, 2 * r, 2 * r);
-  }
-  FillPath(path.get());
-  if (outline) DrawPath(path.get());
+  auto path = std::make_shared<GdiPlusGraphicsPath>();
+  const int64_t d = 2 * radius, step = d - 3;
+  CountBy(radius + 2, width - d - 5, step, [&](int64_t x, int64_t k) {
+    path->AddEllipseI(x, k % 2 ? 1 : 2, d, d);
+  });
+  CountBy(radius + 2, width - d - 5, step, [&](int64_t x, int64_t k) {
+    path->AddEllipseI(x, height - d - (k % 2 ? 6 : 7), d, d);
+  });
+  CountBy(radius, height - d - 8, step, [&](int64_t y, int64_t k) {
+    path->AddEllipseI(width - d - (k % 2 ? 4 : 5), y, d, d);
+  });
+  CountBy(radius, height - d - 8, step, [&](int64_t y, int64_t k) { path->AddEllipseI(k % 2 ? 4 : 3, y, d, d); });
+  const float right = float(width - 27), bottom = float(height - 29);
+  path->AddArc(7, 7, 19, 19, 180, 90);
+  path->AddArc(right, 7, 19, 19, 270, 90);
+  path->AddArc(right, bottom, 19, 19, 0, 90);
+  path->AddArc(7, bottom, 19, 19, 90, 90);
+  path->Outline(nullptr, 0.25f);
+  GdiPlusGraphics::FillPath(MyBrush().get(), path.get());
+  if (outline) GdiPlusGraphics::DrawPath(MyPen().get(), path.get());
 }
 void MyGraphics::SetClipPath(const GdiPlusGraphicsPath* path, bool exclude) {
   SetClip(path, exclude ? GdiPlus::CombineExclude : GdiPlus::CombineIntersect);

@@ -13,7 +13,7 @@ class GdiPlusObject;
 
 // One argument of a flat call. Objects pass as their handle, looked up after the binding.
 struct GdiArg {
-  enum Kind : uint8_t { Object, Int, Single, UInt, Address, Blocked };
+  enum Kind : uint8_t { Object, Int, Single, UInt, Address, Blocked, IntAt };
   Kind kind = Int;
   bool nil = false;  // an object argument that was not given
   int64_t i = 0;
@@ -30,6 +30,8 @@ struct GdiArg {
   static GdiArg Colour(const C* c) { return {UInt, c == nullptr, c ? int64_t(c->GetValue()) : 0}; }
   // A block built by the list step: its bytes' address is taken at the call.
   static GdiArg Block(const void* block, bool missing = false) { return {Blocked, missing, 0, 0, block}; }
+  // A count known only once the list step has run: read from where it lives at the call.
+  static GdiArg CountAt(const int64_t* count) { return {IntAt, false, 0, 0, count}; }
   // A native handle read from an object that may be missing.
   static GdiArg HandleOf(bool missing, int64_t handle) { return {Int, missing, handle}; }
 };

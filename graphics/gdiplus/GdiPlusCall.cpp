@@ -76,7 +76,7 @@ int32_t GdiPlusObject::Call(const GdiMember& row, std::span<const GdiArg> args, 
   }
   size_t k = 0;
   bool outPlaced = false;
-  v[k++] = {GdiArg::Int, mHandle};
+  if (!(row.flags & kGdiShared)) v[k++] = {GdiArg::Int, mHandle};
   for (size_t j = 0; j < args.size(); ++j) {
     const GdiArg& a = args[j];
     const char letter = j < row.args.size() ? row.args[j] : 0;
@@ -92,6 +92,7 @@ int32_t GdiPlusObject::Call(const GdiMember& row, std::span<const GdiArg> args, 
       case GdiArg::UInt: v[k++] = {GdiArg::UInt, int64_t(uint32_t(a.i))}; break;
       case GdiArg::Single: v[k++] = {GdiArg::Single, 0, a.f}; break;
       case GdiArg::Address: v[k++] = {GdiArg::Address, 0, 0, const_cast<void*>(a.p)}; break;
+      case GdiArg::IntAt: v[k++] = {GdiArg::Int, int64_t(int32_t(*static_cast<const int64_t*>(a.p)))}; break;
       case GdiArg::Blocked: {
         auto* block = static_cast<fw::MemoryBlock*>(const_cast<void*>(a.p));
         v[k++] = {GdiArg::Address, 0, 0, block->IsNil() ? nullptr : block->Data()};
@@ -111,8 +112,14 @@ namespace {
 class AnyObject final : public GdiPlusObject {
 public:
   AnyObject() : GdiPlusObject(0x51, 0) {}
+  using GdiPlusObject::Call;
 };
 }  // namespace
+
+int32_t GdiPlusObject::CallShared(const GdiMember& row, std::initializer_list<GdiArg> args) {
+  AnyObject none;
+  return static_cast<GdiPlusObject&>(none).Call(row, args);
+}
 
 int32_t GdiPlusObject::InvokeRow(const GdiMember& row, int nilArg, int64_t* out) {
   static const AnyObject any;

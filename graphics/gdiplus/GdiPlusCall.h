@@ -26,6 +26,7 @@ enum GdiFlags : uint8_t {
   kGdiDiscard = 2,           // GDI+'s status is not stored
   kGdiNoSupportTest = 4,     // bound at once, whatever the support test says
   kGdiOnlyWithHandle = 8,    // destructors: nothing happens while the handle is 0
+  kGdiShared = 16,           // a shared member: no object, so no handle goes first
 };
 
 // One row of a member table. args spells the caller's arguments, one letter each:
@@ -134,6 +135,9 @@ protected:
                int32_t (*lists)(void*) = nullptr, void* listsData = nullptr);
   int32_t Call(const GdiMember& row, std::span<const GdiArg> args, int64_t* out, int32_t (*lists)(void*),
                void* listsData);
+  // A shared member's call: the same routine on an object of its own, whose status is
+  // the answer and is kept nowhere.
+  static int32_t CallShared(const GdiMember& row, std::initializer_list<GdiArg> args);
   // A call whose lists build (build(): 0 or status 2) after the support test.
   template <typename F>
   int32_t CallListed(const GdiMember& row, std::initializer_list<GdiArg> args, F&& build, int64_t* out = nullptr) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/base/Exceptions.h"
+#include "platform/gui/Window.h"
 
 namespace {
 // Sets the class-wide callback routes for one call and puts back what they held on every
@@ -39,6 +40,17 @@ std::shared_ptr<GdiPlusGraphics> GdiPlusGraphics::FromImage(const GdiPlusImage* 
   auto g = std::make_shared<GdiPlusGraphics>();
   g->Call(GraphicsRow("Constructor"), {GdiArg::Obj(image), GdiArg::Addr(&g->mHandle)});
   return g;
+}
+
+GdiPlusGraphics::GdiPlusGraphics(const fw::Window* window, bool colourManaged) {
+  const GdiMember& row = colourManaged ? GraphicsRow("Constructor", 5) : GraphicsRow("Constructor", 4);
+  const int64_t native = window ? int64_t(reinterpret_cast<intptr_t>(window->Handle())) : 0;
+  auto step = [&]() -> int32_t {
+    if (window) return 0;
+    GdiPlus::BindNow(row.entry);
+    throw fw::NilObjectException("No window to draw on");
+  };
+  CallListed(row, {GdiArg::I(native), GdiArg::Addr(&mHandle)}, step);
 }
 
 int64_t GdiPlusGraphics::GetHalftonePalette() {
@@ -114,6 +126,9 @@ int32_t GdiPlusGraphics::FillEllipseI(const GdiPlusBrush* brush, const GdiPlusRe
 int32_t GdiPlusGraphics::FillPieI(const GdiPlusBrush* brush, const GdiPlusRect& r, float start, float sweep) {
   KC_GDI_OBJECT_FORM(r, FillPieI(brush, r.X(), r.Y(), r.Width(), r.Height(), start, sweep));
 }
+int32_t GdiPlusGraphics::FillPie(const GdiPlusBrush* brush, const GdiPlusRectF& r, float start, float sweep) {
+  KC_GDI_OBJECT_FORM(r, FillPie(brush, r.X(), r.Y(), r.Width(), r.Height(), start, sweep));
+}
 #undef KC_GDI_OBJECT_FORM
 
 int32_t GdiPlusGraphics::Clear(const GdiPlusColor* c) {
@@ -153,19 +168,19 @@ int32_t GdiPlusGraphics::DrawLiinesI(const GdiPlusPen* pen, const std::vector<Gd
                     ListStep<GdiPlusPoint>{block, points, count});
 }
 
-// The coordinate forms pass their pair count, known once the list is built: the count
-// argument points at it and is read at the call.
+// The coordinate forms pass their pair count, known once the list is built and read at
+// the call.
 int32_t GdiPlusGraphics::DrawLiinesII(const GdiPlusPen* pen, const std::vector<int64_t>* coordinates) {
   fw::MemoryBlock block;
   int64_t pairs = 0;
-  return CallListed(GraphicsRow("DrawLiinesII"), {GdiArg::Obj(pen), GdiArg::Block(&block), GdiArg::Addr(&pairs)},
+  return CallListed(GraphicsRow("DrawLiinesII"), {GdiArg::Obj(pen), GdiArg::Block(&block), GdiArg::CountAt(&pairs)},
                     CoordinateStep{block, coordinates, pairs});
 }
 
 int32_t GdiPlusGraphics::DrawPoolygonII(const GdiPlusPen* pen, const std::vector<int64_t>* coordinates) {
   fw::MemoryBlock block;
   int64_t pairs = 0;
-  return CallListed(GraphicsRow("DrawPoolygonII"), {GdiArg::Obj(pen), GdiArg::Block(&block), GdiArg::Addr(&pairs)},
+  return CallListed(GraphicsRow("DrawPoolygonII"), {GdiArg::Obj(pen), GdiArg::Block(&block), GdiArg::CountAt(&pairs)},
                     CoordinateStep{block, coordinates, pairs});
 }
 
@@ -174,7 +189,7 @@ int32_t GdiPlusGraphics::FillPoolygonII(const GdiPlusBrush* brush, const std::ve
   fw::MemoryBlock block;
   int64_t pairs = 0;
   return CallListed(GraphicsRow("FillPoolygonII"),
-                    {GdiArg::Obj(brush), GdiArg::Block(&block), GdiArg::Addr(&pairs), I(fillMode)},
+                    {GdiArg::Obj(brush), GdiArg::Block(&block), GdiArg::CountAt(&pairs), I(fillMode)},
                     CoordinateStep{block, coordinates, pairs});
 }
 
@@ -235,8 +250,7 @@ int32_t GdiPlusGraphics::DrawImage(const GdiPlusImage* image, const GdiPlusRectF
   void* callback = aborter ? reinterpret_cast<void*>(&PrivateImageAbort) : nullptr;
   int32_t status = Call(GraphicsRow("DrawImage", 5), {GdiArg::Obj(image), F(dest.X()), F(dest.Y()), F(dest.Width()),
                                               F(dest.Height()), F(sx), F(sy), F(sw), F(sh), I(unit),
-                                              GdiArg::Obj(attributes), GdiArg::Addr(callback), GdiArg::Addr(nullptr),
-                                              GdiArg::Addr(nullptr)});
+                                              GdiArg::Obj(attributes), GdiArg::Addr(callback), GdiArg::Addr(nullptr)});
   RaiseHeld();
   return status;
 }
@@ -365,11 +379,17 @@ struct TextStep {
 int32_t GdiPlusGraphics::DrawsString(const std::string& text, int64_t length, const GdiPlusFont* font,
                                      const GdiPlusRectF& layout, const GdiPlusStringFormat* format,
                                      const GdiPlusBrush* brush) {
+  return DrawText(GraphicsRow("DrawsString", 3), text, length, font, layout, format, brush);
+}
+
+int32_t GdiPlusGraphics::DrawText(const GdiMember& row, const std::string& text, int64_t length,
+                                  const GdiPlusFont* font, const GdiPlusRectF& layout,
+                                  const GdiPlusStringFormat* format, const GdiPlusBrush* brush) {
   if (layout.IsNil()) return mLastResult = 2;
   fw::MemoryBlock wide;
   fw::MemoryBlock rect = layout.Operator_Convert();
-  return CallListed(GraphicsRow("DrawsString"), {GdiArg::Block(&wide), I(length), GdiArg::Obj(font), GdiArg::Block(&rect),
-                                         GdiArg::Obj(format), GdiArg::Obj(brush), GdiArg::Addr(nullptr)},
+  return CallListed(row, {GdiArg::Block(&wide), I(length), GdiArg::Obj(font), GdiArg::Block(&rect),
+                          GdiArg::Obj(format), GdiArg::Obj(brush)},
                     TextStep{text, length, wide});
 }
 
@@ -516,28 +536,40 @@ int32_t GdiPlusGraphics::MeasureCharacterRanges(const std::string& text, int64_t
                     step);
 }
 
+namespace {
+// The glyph runs' list step: GDI+ reads count glyphs of 2 bytes and count positions, so
+// fewer given is refused.
+struct DriverStep {
+  const fw::MemoryBlock* glyphs;
+  int64_t count;
+  const std::vector<GdiPlusPointF>* positions;
+  fw::MemoryBlock& block;
+  int32_t operator()() const {
+    if (int32_t s = GdiList::CheckCount(count)) return s;
+    if (!glyphs || glyphs->IsNil() || glyphs->Size() < count * 2) return 2;
+    if (!positions || int64_t(positions->size()) < count) return 2;
+    block = GdiList::Points(positions, count);
+    return 0;
+  }
+};
+// Marks that the call went past the support test, for the members that write back.
+struct Reached {
+  bool& reached;
+  int32_t operator()() const {
+    reached = true;
+    return 0;
+  }
+};
+}  // namespace
+
 int32_t GdiPlusGraphics::DrawDriverString(const fw::MemoryBlock* glyphs, int64_t count, const GdiPlusFont* font,
                                           const GdiPlusBrush* brush, const std::vector<GdiPlusPointF>* positions,
                                           int32_t flags, const GdiPlusMatrix* matrix) {
   fw::MemoryBlock block;
-  struct Step {
-    const fw::MemoryBlock* glyphs;
-    int64_t count;
-    const std::vector<GdiPlusPointF>* positions;
-    fw::MemoryBlock& block;
-    int32_t operator()() const {
-      if (int32_t s = GdiList::CheckCount(count)) return s;
-      // GDI+ reads count glyphs of 2 bytes and count positions: fewer given is refused.
-      if (!glyphs || glyphs->IsNil() || glyphs->Size() < count * 2) return 2;
-      if (!positions || int64_t(positions->size()) < count) return 2;
-      block = GdiList::Points(positions, count);
-      return 0;
-    }
-  };
   return CallListed(GraphicsRow("DrawDriverString"),
                     {GdiArg::Addr(glyphs && !glyphs->IsNil() ? glyphs->Data() : nullptr), I(count), GdiArg::Obj(font),
                      GdiArg::Obj(brush), GdiArg::Block(&block), I(flags), GdiArg::Obj(matrix)},
-                    Step{glyphs, count, positions, block});
+                    DriverStep{glyphs, count, positions, block});
 }
 
 int32_t GdiPlusGraphics::AddMetafileComment(const fw::MemoryBlock* data, int64_t size) {
@@ -557,13 +589,199 @@ int32_t GdiPlusGraphics::AddMetafileComment(const fw::MemoryBlock* data, int64_t
                     Step{given, data, size});
 }
 
-int32_t GdiPlusGraphics::TransformPoints(int32_t destSpace, int32_t srcSpace, std::vector<GdiPlusPointF>* points,
-                                         int64_t count) {
+template <typename P>
+int32_t GdiPlusGraphics::TransformListed(const GdiMember& row, int32_t destSpace, int32_t srcSpace,
+                                         std::vector<P>* points, int64_t count) {
   fw::MemoryBlock block;
-  int32_t status = CallListed(GraphicsRow("TransformPoints"), {I(destSpace), I(srcSpace), GdiArg::Block(&block), I(count)},
-                              ListStep<GdiPlusPointF>{block, points, count});
+  int32_t status = CallListed(row, {I(destSpace), I(srcSpace), GdiArg::Block(&block), I(count)},
+                              ListStep<P>{block, points, count});
   if (status != 0 || block.IsNil() || !points) return status;
   points->clear();
-  for (int64_t i = 0; i < count; ++i) points->emplace_back(block.SingleValue(i * 8), block.SingleValue(i * 8 + 4));
+  for (int64_t i = 0; i < count; ++i) GdiList::AppendPoint(*points, block, i * 8);
   return status;
+}
+
+int32_t GdiPlusGraphics::TransformPoints(int32_t destSpace, int32_t srcSpace, std::vector<GdiPlusPointF>* points,
+                                         int64_t count) {
+  return TransformListed(GraphicsRow("TransformPoints"), destSpace, srcSpace, points, count);
+}
+
+template <typename T>
+int32_t GdiPlusGraphics::ListCall(const GdiMember& row, const GdiPlusObject* tool, const std::vector<T>* list,
+                                  int64_t count, std::initializer_list<GdiArg> after) {
+  fw::MemoryBlock block;
+  std::vector<GdiArg> args = {GdiArg::Obj(tool), GdiArg::Block(&block), I(count)};
+  args.insert(args.end(), after.begin(), after.end());
+  ListStep<T> step{block, list, count};
+  return Call(row, std::span<const GdiArg>(args), nullptr,
+              [](void* d) -> int32_t { return (*static_cast<ListStep<T>*>(d))(); }, &step);
+}
+
+int32_t GdiPlusGraphics::DrawBeziers(const GdiPlusPen* pen, const std::vector<GdiPlusPointF>* points, int64_t count) {
+  return ListCall(GraphicsRow("DrawBeziers"), pen, points, count);
+}
+int32_t GdiPlusGraphics::DrawBeziersI(const GdiPlusPen* pen, const std::vector<GdiPlusPoint>* points, int64_t count) {
+  return ListCall(GraphicsRow("DrawBeziersI"), pen, points, count);
+}
+int32_t GdiPlusGraphics::DrawPoolygon(const GdiPlusPen* pen, const std::vector<GdiPlusPointF>* points, int64_t count) {
+  return ListCall(GraphicsRow("DrawPoolygon"), pen, points, count);
+}
+int32_t GdiPlusGraphics::DrawPoolygonI(const GdiPlusPen* pen, const std::vector<GdiPlusPoint>* points, int64_t count) {
+  return ListCall(GraphicsRow("DrawPoolygonI"), pen, points, count);
+}
+int32_t GdiPlusGraphics::DrawReectanglesI(const GdiPlusPen* pen, const std::vector<GdiPlusRect>* rects, int64_t count) {
+  return ListCall(GraphicsRow("DrawReectanglesI"), pen, rects, count);
+}
+int32_t GdiPlusGraphics::FillReectangles(const GdiPlusBrush* brush, const std::vector<GdiPlusRectF>* rects,
+                                         int64_t count) {
+  return ListCall(GraphicsRow("FillReectangles"), brush, rects, count);
+}
+int32_t GdiPlusGraphics::FillPoolygonI(const GdiPlusBrush* brush, const std::vector<GdiPlusPoint>* points,
+                                       int64_t count, int32_t fillMode) {
+  return ListCall(GraphicsRow("FillPoolygonI"), brush, points, count, {I(fillMode)});
+}
+
+// The cardinal splines: the tension last, after the offset and segments or the fill mode.
+int32_t GdiPlusGraphics::DrawCurve(const GdiPlusPen* pen, const std::vector<GdiPlusPointF>* points, int64_t count) {
+  return ListCall(GraphicsRow("DrawCurve"), pen, points, count);
+}
+int32_t GdiPlusGraphics::DrawCurve(const GdiPlusPen* pen, const std::vector<GdiPlusPointF>* points, int64_t count,
+                                   int64_t offset, int64_t segments, float tension) {
+  return ListCall(GraphicsRow("DrawCurve", 2), pen, points, count, {I(offset), I(segments), F(tension)});
+}
+int32_t GdiPlusGraphics::DrawCurveI(const GdiPlusPen* pen, const std::vector<GdiPlusPoint>* points, int64_t count) {
+  return ListCall(GraphicsRow("DrawCurveI"), pen, points, count);
+}
+int32_t GdiPlusGraphics::DrawCurveI(const GdiPlusPen* pen, const std::vector<GdiPlusPoint>* points, int64_t count,
+                                    int64_t offset, int64_t segments, float tension) {
+  return ListCall(GraphicsRow("DrawCurveI", 2), pen, points, count, {I(offset), I(segments), F(tension)});
+}
+int32_t GdiPlusGraphics::DrawCurveI(const GdiPlusPen* pen, const std::vector<GdiPlusPoint>* points, int64_t count,
+                                    float tension) {
+  return ListCall(GraphicsRow("DrawCurveI", 3), pen, points, count, {F(tension)});
+}
+int32_t GdiPlusGraphics::DrawClosedCurve(const GdiPlusPen* pen, const std::vector<GdiPlusPointF>* points,
+                                         int64_t count) {
+  return ListCall(GraphicsRow("DrawClosedCurve"), pen, points, count);
+}
+int32_t GdiPlusGraphics::DrawClosedCurve(const GdiPlusPen* pen, const std::vector<GdiPlusPointF>* points,
+                                         int64_t count, float tension) {
+  return ListCall(GraphicsRow("DrawClosedCurve", 2), pen, points, count, {F(tension)});
+}
+int32_t GdiPlusGraphics::DrawClosedCurveI(const GdiPlusPen* pen, const std::vector<GdiPlusPoint>* points,
+                                          int64_t count) {
+  return ListCall(GraphicsRow("DrawClosedCurveI"), pen, points, count);
+}
+int32_t GdiPlusGraphics::DrawClosedCurveI(const GdiPlusPen* pen, const std::vector<GdiPlusPoint>* points,
+                                          int64_t count, float tension) {
+  return ListCall(GraphicsRow("DrawClosedCurveI", 2), pen, points, count, {F(tension)});
+}
+int32_t GdiPlusGraphics::FillClosedCurve(const GdiPlusBrush* brush, const std::vector<GdiPlusPointF>* points,
+                                         int64_t count) {
+  return ListCall(GraphicsRow("FillClosedCurve"), brush, points, count);
+}
+int32_t GdiPlusGraphics::FillClosedCurveI(const GdiPlusBrush* brush, const std::vector<GdiPlusPoint>* points,
+                                          int64_t count) {
+  return ListCall(GraphicsRow("FillClosedCurveI"), brush, points, count);
+}
+int32_t GdiPlusGraphics::FillClosedCurveI(const GdiPlusBrush* brush, const std::vector<GdiPlusPoint>* points,
+                                          int64_t count, int32_t fillMode, float tension) {
+  return ListCall(GraphicsRow("FillClosedCurveI", 2), brush, points, count, {F(tension), I(fillMode)});
+}
+
+template <typename P>
+int32_t GdiPlusGraphics::DrawImagePoints(const GdiMember& row, const GdiPlusImage* image, const std::vector<P>* points,
+                                         int64_t count, std::initializer_list<GdiArg> source, int32_t unit,
+                                         const GdiPlusImageAttributes* attributes, ImageAborter* aborter,
+                                         const std::any& callbackData) {
+  RouteGuard routes(aborter, nullptr, callbackData);
+  void* callback = aborter ? reinterpret_cast<void*>(&PrivateImageAbort) : nullptr;
+  fw::MemoryBlock block;
+  std::vector<GdiArg> args = {GdiArg::Obj(image), GdiArg::Block(&block), I(count)};
+  args.insert(args.end(), source.begin(), source.end());
+  args.insert(args.end(), {I(unit), GdiArg::Obj(attributes), GdiArg::Addr(callback), GdiArg::Addr(nullptr)});
+  ListStep<P> step{block, points, count};
+  const int32_t status = Call(row, std::span<const GdiArg>(args), nullptr,
+                              [](void* d) -> int32_t { return (*static_cast<ListStep<P>*>(d))(); }, &step);
+  RaiseHeld();
+  return status;
+}
+
+int32_t GdiPlusGraphics::DrawImage(const GdiPlusImage* image, const std::vector<GdiPlusPointF>* points, int64_t count,
+                                   float sx, float sy, float sw, float sh, int32_t unit,
+                                   const GdiPlusImageAttributes* attributes, ImageAborter* aborter,
+                                   const std::any& callbackData) {
+  return DrawImagePoints(GraphicsRow("DrawImage", 2), image, points, count, {F(sx), F(sy), F(sw), F(sh)}, unit,
+                         attributes, aborter, callbackData);
+}
+
+int32_t GdiPlusGraphics::DrawImageI(const GdiPlusImage* image, const std::vector<GdiPlusPoint>* points, int64_t count,
+                                    int64_t sx, int64_t sy, int64_t sw, int64_t sh, int32_t unit,
+                                    const GdiPlusImageAttributes* attributes, ImageAborter* aborter,
+                                    const std::any& callbackData) {
+  return DrawImagePoints(GraphicsRow("DrawImageI", 2), image, points, count, {I(sx), I(sy), I(sw), I(sh)}, unit,
+                         attributes, aborter, callbackData);
+}
+
+int32_t GdiPlusGraphics::DrawImageFX(const GdiPlusImage* image, const GdiPlusRectF& source, const GdiPlusEffect* effect,
+                                     int32_t unit, const GdiPlusImageAttributes* attributes,
+                                     const GdiPlusMatrix* matrix) {
+  fw::MemoryBlock rect = GdiBlockOf(source);
+  return Call(GraphicsRow("DrawImageFX"), {GdiArg::Obj(image), GdiArg::Block(&rect, rect.IsNil()), GdiArg::Obj(matrix),
+                                           GdiArg::Obj(effect), GdiArg::Obj(attributes), I(unit)});
+}
+
+int32_t GdiPlusGraphics::DrawsString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                     const GdiPlusRectF& layout, const GdiPlusBrush* brush) {
+  return DrawText(GraphicsRow("DrawsString", 2), text, length, font, layout, nullptr, brush);
+}
+
+int32_t GdiPlusGraphics::DrawsString(const std::string& text, int64_t length, const GdiPlusFont* font,
+                                     const GdiPlusPointF& origin, const GdiPlusStringFormat* format,
+                                     const GdiPlusBrush* brush) {
+  if (origin.IsNil()) return mLastResult = 2;
+  return DrawText(GraphicsRow("DrawsString", 1), text, length, font, GdiPlusRectF(origin.X(), origin.Y(), 0, 0),
+                  format, brush);
+}
+
+int32_t GdiPlusGraphics::MeasureDriverString(const fw::MemoryBlock* glyphs, int64_t count, const GdiPlusFont* font,
+                                             const std::vector<GdiPlusPointF>* positions, int32_t flags,
+                                             const GdiPlusMatrix* matrix, GdiPlusRectF& bounds) {
+  fw::MemoryBlock block;
+  fw::MemoryBlock out = GdiBlockOf(bounds);
+  return CallListed(GraphicsRow("MeasureDriverString"),
+                    {GdiArg::Addr(glyphs && !glyphs->IsNil() ? glyphs->Data() : nullptr), I(count), GdiArg::Obj(font),
+                     GdiArg::Block(&block), I(flags), GdiArg::Obj(matrix), GdiArg::Block(&out, out.IsNil())},
+                    DriverStep{glyphs, count, positions, block});
+}
+
+int32_t GdiPlusGraphics::TransformPointsI(int32_t destSpace, int32_t srcSpace, std::vector<GdiPlusPoint>* points,
+                                          int64_t count) {
+  return TransformListed(GraphicsRow("TransformPointsI"), destSpace, srcSpace, points, count);
+}
+
+int32_t GdiPlusGraphics::GetRenderingOrigin(int64_t& x, int64_t& y) {
+  int32_t nx = int32_t(x), ny = int32_t(y);
+  bool reached = false;
+  const int32_t status =
+      CallListed(GraphicsRow("GetRenderingOrigin"), {GdiArg::Addr(&nx), GdiArg::Addr(&ny)}, Reached{reached});
+  if (!reached) return status;
+  x = nx;
+  y = ny;
+  return status;
+}
+
+int32_t GdiPlusGraphics::GetNearestColor(GdiPlusColor* colour) {
+  uint32_t value = 0;
+  bool reached = false;
+  // The colour is read only once GDI+ is known to be there.
+  auto step = [&]() -> int32_t {
+    value = colour->GetValue();
+    reached = true;
+    return 0;
+  };
+  CallListed(GraphicsRow("GetNearestColor"), {GdiArg::Addr(colour ? &value : nullptr)}, step);
+  if (!reached) return mLastResult;
+  colour->SetValue(value);
+  return mLastResult;
 }

@@ -11,6 +11,10 @@
 
 #include "graphics/gdiplus/GdiPlusImaging.h"
 
+namespace fw {
+class Window;
+}
+
 class MetafileEnumerator {
 public:
   virtual ~MetafileEnumerator() = default;
@@ -85,21 +89,24 @@ inline constexpr GdiMember kGraphicsMembers[] = {
     St("FillClosedCurveI", "GdipFillClosedCurve2I", "Npifi", 2),
     // Images.
     St("DrawImage", "GdipDrawImagePoints", "opi"),
-    St("DrawImage", "GdipDrawImagePointsRect", "opiffffioppp", 2),
-    St("DrawImage", "GdipDrawImage", "off", 4),
-    St("DrawImage", "GdipDrawImageRect", "offff", 6),
-    St("DrawImage", "GdipDrawImageRectRect", "offffffffioppp", 5),
+    St("DrawImage", "GdipDrawImagePointsRect", "opiffffiopp", 2),
+    St("DrawImage", "GdipDrawImage", "off", 6),
+    St("DrawImage", "GdipDrawImageRect", "offff", 7),
+    St("DrawImage", "GdipDrawImageRectRect", "offffffffiopp", 5),
     St("DrawImage", "GdipDrawImagePointRect", "offffffi", 8),
     St("DrawImageI", "GdipDrawImagePointsI", "opi"),
-    St("DrawImageI", "GdipDrawImagePointsRectI", "opiiiiiioppp", 2),
+    St("DrawImageI", "GdipDrawImagePointsRectI", "opiiiiiiopp", 2),
     St("DrawImageI", "GdipDrawImageI", "oii", 5),
     St("DrawImageI", "GdipDrawImageRectI", "oiiii", 6),
-    St("DrawImageI", "GdipDrawImageRectRectI", "oiiiiiiiiioppp", 7),
+    St("DrawImageI", "GdipDrawImageRectRectI", "oiiiiiiiiiopp", 7),
     St("DrawImageI", "GdipDrawImagePointRectI", "oiiiiiii", 8),
     St("DrawImageFX", "GdipDrawImageFX", "oNoooi"),
     St("DrawCachedBitmap", "GdipDrawCachedBitmap", "Nii"),
     // Text.
-    St("DrawsString", "GdipDrawString", "ppooooo"),
+    // Origin (a rectangle of no size), layout without a format, layout with one.
+    St("DrawsString", "GdipDrawString", "piopoo", 1),
+    St("DrawsString", "GdipDrawString", "piopoo", 2),
+    St("DrawsString", "GdipDrawString", "piopoo", 3),
     // Measuring, in the class's overload order: origin and size (forward to the layout
     // form), origin alone (calls GDI+ itself), layout rectangle (the last one calls GDI+),
     // size alone (forward). Each with none, one or two of the out counts.
@@ -115,7 +122,7 @@ inline constexpr GdiMember kGraphicsMembers[] = {
     St("MeasureString", "GdipMeasureString", "pioNoNpp", 10),
     St("MeasureCharacterRanges", "GdipMeasureCharacterRanges", "pioNoip"),
     St("DrawDriverString", "GdipDrawDriverString", "pioopio"),
-    St("MeasureDriverString", "GdipMeasureDriverString", "piopiop"),
+    St("MeasureDriverString", "GdipMeasureDriverString", "piopioN"),
     // Metafiles.
     St("AddMetafileComment", "GdipComment", "up"),
     // Enumeration: the callback address stands for the enumerator, so a missing one is 2.
@@ -211,7 +218,19 @@ public:
   GdiPlusGraphics() = default;
   explicit GdiPlusGraphics(int64_t hdc) { Call(GraphicsRow("Constructor", 2), {GdiArg::I(hdc), GdiArg::Addr(&mHandle)}); }
   ~GdiPlusGraphics() override { Call(GraphicsRow("Destructor"), {}); }
+  GdiPlusGraphics(int64_t hdc, int64_t device) {
+    Call(GraphicsRow("Constructor", 3), {GdiArg::I(hdc), GdiArg::I(device), GdiArg::Addr(&mHandle)});
+  }
+  // On a window's native handle, colour managed or not. The window is looked at only where
+  // GDI+ is: a missing one there raises nil-object once the entry point is bound.
+  GdiPlusGraphics(const fw::Window* window, bool colourManaged);
   static std::shared_ptr<GdiPlusGraphics> FromHDC(int64_t hdc) { return std::make_shared<GdiPlusGraphics>(hdc); }
+  static std::shared_ptr<GdiPlusGraphics> FromHDC(int64_t hdc, int64_t device) {
+    return std::make_shared<GdiPlusGraphics>(hdc, device);
+  }
+  static std::shared_ptr<GdiPlusGraphics> FromHWND(const fw::Window* window, bool colourManaged = false) {
+    return std::make_shared<GdiPlusGraphics>(window, colourManaged);
+  }
   static std::shared_ptr<GdiPlusGraphics> FromImage(const GdiPlusImage* image);
   static int64_t GetHalftonePalette();
 
@@ -236,6 +255,16 @@ public:
                      const GdiPlusPointF& p4);
   int32_t DrawBezierI(const GdiPlusPen* pen, const GdiPlusPoint& p1, const GdiPlusPoint& p2, const GdiPlusPoint& p3,
                       const GdiPlusPoint& p4);
+  int32_t DrawBezierI(const GdiPlusPen* pen, int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3,
+                      int64_t x4, int64_t y4) {
+    return Call(GraphicsRow("DrawBezierI"), {GdiArg::Obj(pen), I(x1), I(y1), I(x2), I(y2), I(x3), I(y3), I(x4), I(y4)});
+  }
+  int32_t DrawPieI(const GdiPlusPen* pen, int64_t x, int64_t y, int64_t w, int64_t h, float start, float sweep) {
+    return Call(GraphicsRow("DrawPieI"), {GdiArg::Obj(pen), I(x), I(y), I(w), I(h), F(start), F(sweep)});
+  }
+  int32_t DrawReectangleI(const GdiPlusPen* pen, int64_t x, int64_t y, int64_t w, int64_t h) {
+    return Call(GraphicsRow("DrawReectangleI"), {GdiArg::Obj(pen), I(x), I(y), I(w), I(h)});
+  }
   int32_t DrawEllipseI(const GdiPlusPen* pen, int64_t x, int64_t y, int64_t w, int64_t h) {
     return Call(GraphicsRow("DrawEllipseI"), {GdiArg::Obj(pen), I(x), I(y), I(w), I(h)});
   }
@@ -281,6 +310,13 @@ public:
     return Call(GraphicsRow("FillReectangle"), {GdiArg::Obj(brush), F(x), F(y), F(w), F(h)});
   }
   int32_t FillReectangle(const GdiPlusBrush* brush, const GdiPlusRectF& r);
+  int32_t FillReectangleI(const GdiPlusBrush* brush, int64_t x, int64_t y, int64_t w, int64_t h) {
+    return Call(GraphicsRow("FillReectangleI"), {GdiArg::Obj(brush), I(x), I(y), I(w), I(h)});
+  }
+  int32_t FillPie(const GdiPlusBrush* brush, float x, float y, float w, float h, float start, float sweep) {
+    return Call(GraphicsRow("FillPie"), {GdiArg::Obj(brush), F(x), F(y), F(w), F(h), F(start), F(sweep)});
+  }
+  int32_t FillPie(const GdiPlusBrush* brush, const GdiPlusRectF& r, float start, float sweep);
   int32_t FillReectangleI(const GdiPlusBrush* brush, const GdiPlusRect& r);
   int32_t FillEllipse(const GdiPlusBrush* brush, float x, float y, float w, float h) {
     return Call(GraphicsRow("FillEllipse"), {GdiArg::Obj(brush), F(x), F(y), F(w), F(h)});
@@ -305,8 +341,23 @@ public:
   int32_t DrawLiinesI(const GdiPlusPen* pen, const std::vector<GdiPlusPoint>* points, int64_t count);
   int32_t DrawLiinesII(const GdiPlusPen* pen, const std::vector<int64_t>* coordinates);
   int32_t DrawPoolygonII(const GdiPlusPen* pen, const std::vector<int64_t>* coordinates);
-  int32_t FillPoolygon(const GdiPlusBrush* brush, const std::vector<GdiPlusPointF>* points, int64_t count,
-                       int32_t fillMode = 0);
+  virtual int32_t FillPoolygon(const GdiPlusBrush* brush, const std::vector<GdiPlusPointF>* points, int64_t count,
+                               int32_t fillMode);
+  // The forms without a fill mode hand on the alternate rule (0).
+  int32_t FillPoolygon(const GdiPlusBrush* brush, const std::vector<GdiPlusPointF>* points, int64_t count) {
+    return FillPoolygon(brush, points, count, 0);
+  }
+  virtual int32_t FillPoolygonI(const GdiPlusBrush* brush, const std::vector<GdiPlusPoint>* points, int64_t count,
+                                int32_t fillMode);
+  int32_t FillPoolygonI(const GdiPlusBrush* brush, const std::vector<GdiPlusPoint>* points, int64_t count) {
+    return FillPoolygonI(brush, points, count, 0);
+  }
+  int32_t DrawBeziers(const GdiPlusPen* pen, const std::vector<GdiPlusPointF>* points, int64_t count);
+  int32_t DrawBeziersI(const GdiPlusPen* pen, const std::vector<GdiPlusPoint>* points, int64_t count);
+  int32_t DrawPoolygon(const GdiPlusPen* pen, const std::vector<GdiPlusPointF>* points, int64_t count);
+  int32_t DrawPoolygonI(const GdiPlusPen* pen, const std::vector<GdiPlusPoint>* points, int64_t count);
+  int32_t DrawReectanglesI(const GdiPlusPen* pen, const std::vector<GdiPlusRect>* rects, int64_t count);
+  int32_t FillReectangles(const GdiPlusBrush* brush, const std::vector<GdiPlusRectF>* rects, int64_t count);
   int32_t FillPoolygonII(const GdiPlusBrush* brush, const std::vector<int64_t>* coordinates, int32_t fillMode = 0);
   int32_t DrawReectangles(const GdiPlusPen* pen, const std::vector<GdiPlusRectF>* rects, int64_t count);
   int32_t FillReectanglesI(const GdiPlusBrush* brush, const std::vector<GdiPlusRect>* rects, int64_t count);
@@ -314,13 +365,29 @@ public:
   int32_t FillClosedCurve(const GdiPlusBrush* brush, const std::vector<GdiPlusPointF>* points, int64_t count,
                           int32_t fillMode, float tension);
   int32_t DrawCurve(const GdiPlusPen* pen, const std::vector<GdiPlusPointF>* points, int64_t count, float tension);
+  int32_t DrawCurve(const GdiPlusPen* pen, const std::vector<GdiPlusPointF>* points, int64_t count);
+  int32_t DrawCurve(const GdiPlusPen* pen, const std::vector<GdiPlusPointF>* points, int64_t count, int64_t offset,
+                    int64_t segments, float tension);
+  int32_t DrawCurveI(const GdiPlusPen* pen, const std::vector<GdiPlusPoint>* points, int64_t count);
+  int32_t DrawCurveI(const GdiPlusPen* pen, const std::vector<GdiPlusPoint>* points, int64_t count, int64_t offset,
+                     int64_t segments, float tension);
+  int32_t DrawCurveI(const GdiPlusPen* pen, const std::vector<GdiPlusPoint>* points, int64_t count, float tension);
+  int32_t DrawClosedCurve(const GdiPlusPen* pen, const std::vector<GdiPlusPointF>* points, int64_t count);
+  int32_t DrawClosedCurve(const GdiPlusPen* pen, const std::vector<GdiPlusPointF>* points, int64_t count, float tension);
+  int32_t DrawClosedCurveI(const GdiPlusPen* pen, const std::vector<GdiPlusPoint>* points, int64_t count);
+  int32_t DrawClosedCurveI(const GdiPlusPen* pen, const std::vector<GdiPlusPoint>* points, int64_t count,
+                           float tension);
+  int32_t FillClosedCurve(const GdiPlusBrush* brush, const std::vector<GdiPlusPointF>* points, int64_t count);
+  int32_t FillClosedCurveI(const GdiPlusBrush* brush, const std::vector<GdiPlusPoint>* points, int64_t count);
+  int32_t FillClosedCurveI(const GdiPlusBrush* brush, const std::vector<GdiPlusPoint>* points, int64_t count,
+                           int32_t fillMode, float tension);
 
   // --- images
   int32_t DrawImage(const GdiPlusImage* image, float x, float y) {
-    return Call(GraphicsRow("DrawImage", 4), {GdiArg::Obj(image), F(x), F(y)});
+    return Call(GraphicsRow("DrawImage", 6), {GdiArg::Obj(image), F(x), F(y)});
   }
   int32_t DrawImage(const GdiPlusImage* image, float x, float y, float w, float h) {
-    return Call(GraphicsRow("DrawImage", 6), {GdiArg::Obj(image), F(x), F(y), F(w), F(h)});
+    return Call(GraphicsRow("DrawImage", 7), {GdiArg::Obj(image), F(x), F(y), F(w), F(h)});
   }
   // GDI+ maps an image to 3 points (parallelogram) or 4; another count is refused first.
   int32_t DrawImage(const GdiPlusImage* image, const std::vector<GdiPlusPointF>* points, int64_t count);
@@ -333,12 +400,59 @@ public:
     return Call(GraphicsRow("DrawImageI", 6), {GdiArg::Obj(image), I(x), I(y), I(w), I(h)});
   }
   int32_t DrawImageI(const GdiPlusImage* image, const std::vector<GdiPlusPoint>* points, int64_t count);
+  // The source-rectangle forms onto points take any count, and route the aborter as above.
+  int32_t DrawImage(const GdiPlusImage* image, const std::vector<GdiPlusPointF>* points, int64_t count, float sx,
+                    float sy, float sw, float sh, int32_t unit, const GdiPlusImageAttributes* attributes,
+                    ImageAborter* aborter, const std::any& callbackData);
+  int32_t DrawImageI(const GdiPlusImage* image, const std::vector<GdiPlusPoint>* points, int64_t count, int64_t sx,
+                     int64_t sy, int64_t sw, int64_t sh, int32_t unit, const GdiPlusImageAttributes* attributes,
+                     ImageAborter* aborter, const std::any& callbackData);
+  // The point and rectangle forms read their value and hand on; the integer rectangle
+  // reaches the single-precision form.
+  int32_t DrawImage(const GdiPlusImage* image, const GdiPlusPointF& point) {
+    return point.IsNil() ? mLastResult = 2 : DrawImage(image, point.X(), point.Y());
+  }
+  int32_t DrawImage(const GdiPlusImage* image, const GdiPlusRectF& r) {
+    return r.IsNil() ? mLastResult = 2 : DrawImage(image, r.X(), r.Y(), r.Width(), r.Height());
+  }
+  int32_t DrawImageI(const GdiPlusImage* image, const GdiPlusPoint& point) {
+    return point.IsNil() ? mLastResult = 2 : DrawImageI(image, point.X(), point.Y());
+  }
+  int32_t DrawImageI(const GdiPlusImage* image, const GdiPlusRect& r) {
+    return r.IsNil() ? mLastResult = 2
+                     : DrawImage(image, float(r.X()), float(r.Y()), float(r.Width()), float(r.Height()));
+  }
+  int32_t DrawImage(const GdiPlusImage* image, float x, float y, float sx, float sy, float sw, float sh, int32_t unit) {
+    return Call(GraphicsRow("DrawImage", 8), {GdiArg::Obj(image), F(x), F(y), F(sx), F(sy), F(sw), F(sh), I(unit)});
+  }
+  int32_t DrawImageI(const GdiPlusImage* image, int64_t x, int64_t y) {
+    return Call(GraphicsRow("DrawImageI", 5), {GdiArg::Obj(image), I(x), I(y)});
+  }
+  // Without an aborter: GDI+ gets no callback.
+  int32_t DrawImageI(const GdiPlusImage* image, int64_t x, int64_t y, int64_t w, int64_t h, int64_t sx, int64_t sy,
+                     int64_t sw, int64_t sh, int32_t unit, const GdiPlusImageAttributes* attributes) {
+    return Call(GraphicsRow("DrawImageI", 7), {GdiArg::Obj(image), I(x), I(y), I(w), I(h), I(sx), I(sy), I(sw), I(sh),
+                                               I(unit), GdiArg::Obj(attributes), GdiArg::Addr(nullptr),
+                                               GdiArg::Addr(nullptr)});
+  }
+  int32_t DrawImageI(const GdiPlusImage* image, int64_t x, int64_t y, int64_t sx, int64_t sy, int64_t sw, int64_t sh,
+                     int32_t unit) {
+    return Call(GraphicsRow("DrawImageI", 8), {GdiArg::Obj(image), I(x), I(y), I(sx), I(sy), I(sw), I(sh), I(unit)});
+  }
+  // GDI+ reads the source rectangle in place; the handles go matrix, effect, attributes.
+  int32_t DrawImageFX(const GdiPlusImage* image, const GdiPlusRectF& source, const GdiPlusEffect* effect, int32_t unit,
+                      const GdiPlusImageAttributes* attributes, const GdiPlusMatrix* matrix);
   int32_t DrawCachedBitmap(const GdiPlusCachedBitmap* cached, int64_t x, int64_t y) {
     return Call(GraphicsRow("DrawCachedBitmap"), {GdiArg::Obj(cached), I(x), I(y)});
   }
 
   // --- text: GDI+ reads exactly length UTF-16 units of text; a length beyond it is refused.
   int32_t DrawsString(const std::string& text, int64_t length, const GdiPlusFont* font, const GdiPlusRectF& layout,
+                      const GdiPlusStringFormat* format, const GdiPlusBrush* brush);
+  int32_t DrawsString(const std::string& text, int64_t length, const GdiPlusFont* font, const GdiPlusRectF& layout,
+                      const GdiPlusBrush* brush);
+  // At an origin: a layout rectangle of no size there.
+  int32_t DrawsString(const std::string& text, int64_t length, const GdiPlusFont* font, const GdiPlusPointF& origin,
                       const GdiPlusStringFormat* format, const GdiPlusBrush* brush);
   // Measuring: the forms with an origin and a size, or a size alone, reach the last
   // layout-rectangle form through this class's dispatch; the size forms set the out size
@@ -379,6 +493,10 @@ public:
   int32_t DrawDriverString(const fw::MemoryBlock* glyphs, int64_t count, const GdiPlusFont* font,
                            const GdiPlusBrush* brush, const std::vector<GdiPlusPointF>* positions, int32_t flags,
                            const GdiPlusMatrix* matrix);
+  // As the drawing, GDI+ writing the extent into the caller's rectangle in place.
+  int32_t MeasureDriverString(const fw::MemoryBlock* glyphs, int64_t count, const GdiPlusFont* font,
+                              const std::vector<GdiPlusPointF>* positions, int32_t flags, const GdiPlusMatrix* matrix,
+                              GdiPlusRectF& bounds);
 
   // --- metafiles
   // size bytes of data: a size beyond the block is refused.
@@ -473,6 +591,20 @@ public:
   // --- transforms and states
   uint32_t Save() { return uint32_t(Value<int32_t>(GraphicsRow("Save"), {})); }
   int32_t Restore(uint32_t state) { return Call(GraphicsRow("Restore"), {GdiArg::U(state)}); }
+  uint32_t BeginContainer() { return uint32_t(Value<int32_t>(GraphicsRow("BeginContainer"), {})); }
+  // GDI+ reads both rectangles in place.
+  uint32_t BeginContainer(const GdiPlusRectF& dest, const GdiPlusRectF& src, int32_t unit) {
+    return Container(GraphicsRow("BeginContainer", 2), dest, src, unit);
+  }
+  uint32_t BeginContainerI(const GdiPlusRect& dest, const GdiPlusRect& src, int32_t unit) {
+    return Container(GraphicsRow("BeginContainerI"), dest, src, unit);
+  }
+  int32_t EndContainer(uint32_t state) { return Call(GraphicsRow("EndContainer"), {GdiArg::U(state)}); }
+  // GDI+ writes the world transform into the caller's matrix.
+  int32_t GetTransform(GdiPlusMatrix* matrix) { return Call(GraphicsRow("GetTransform"), {GdiArg::Obj(matrix)}); }
+  int32_t MultiplyTransform(const GdiPlusMatrix* matrix, int32_t order = 0) {
+    return Call(GraphicsRow("MultiplyTransform"), {GdiArg::Obj(matrix), I(order)});
+  }
   virtual int32_t SetTransform(const GdiPlusMatrix* matrix) { return Call(GraphicsRow("SetTransform"), {GdiArg::Obj(matrix)}); }
   virtual int32_t ResetTransform() { return Call(GraphicsRow("ResetTransform"), {}); }
   int32_t RotateTransform(float angle, int32_t order = 0) { return Call(GraphicsRow("RotateTransform"), {F(angle), I(order)}); }
@@ -484,6 +616,7 @@ public:
   }
   // The caller's points are replaced by GDI+'s answer only on status 0.
   int32_t TransformPoints(int32_t destSpace, int32_t srcSpace, std::vector<GdiPlusPointF>* points, int64_t count);
+  int32_t TransformPointsI(int32_t destSpace, int32_t srcSpace, std::vector<GdiPlusPoint>* points, int64_t count);
 
   // --- rendering settings
   int32_t GetSmoothingMode() { return Value<int32_t>(GraphicsRow("GetSmoothingMode"), {}); }
@@ -496,6 +629,22 @@ public:
   int32_t SetTextRenderingHint(int32_t hint) { return Call(GraphicsRow("SetTextRenderingHint"), {I(hint)}); }
   int32_t SetCompositingQuality(int32_t q) { return Call(GraphicsRow("SetCompositingQuality"), {I(q)}); }
   float GetDpiX() { return Value<float>(GraphicsRow("GetDpiX"), {}); }
+  float GetDpiY() { return Value<float>(GraphicsRow("GetDpiY"), {}); }
+  int32_t GetCompositingMode() { return Value<int32_t>(GraphicsRow("GetCompositingMode"), {}); }
+  int32_t SetCompositingMode(int32_t mode) { return Call(GraphicsRow("SetCompositingMode"), {I(mode)}); }
+  int32_t GetCompositingQuality() { return Value<int32_t>(GraphicsRow("GetCompositingQuality"), {}); }
+  float GetPageScale() { return Value<float>(GraphicsRow("GetPageScale"), {}); }
+  int32_t SetPageScale(float scale) { return Call(GraphicsRow("SetPageScale"), {F(scale)}); }
+  int32_t GetPageUnit() { return Value<int32_t>(GraphicsRow("GetPageUnit"), {}); }
+  int32_t SetPageUnit(int32_t unit) { return Call(GraphicsRow("SetPageUnit"), {I(unit)}); }
+  uint32_t GetTextContrast() { return uint32_t(Value<int32_t>(GraphicsRow("GetTextContrast"), {})); }
+  int32_t SetTextContrast(uint32_t contrast) { return Call(GraphicsRow("SetTextContrast"), {GdiArg::U(contrast)}); }
+  int32_t SetRenderingOrigin(int64_t x, int64_t y) { return Call(GraphicsRow("SetRenderingOrigin"), {I(x), I(y)}); }
+  // x and y receive GDI+'s 32-bit answer, sign-extended, whatever the status; they are
+  // left alone where GDI+ is missing.
+  int32_t GetRenderingOrigin(int64_t& x, int64_t& y);
+  // The colour takes GDI+'s nearest value (its own where GDI+ wrote none).
+  int32_t GetNearestColor(GdiPlusColor* colour);
 
   // Class-wide callback routes: one routed call at a time across all graphics objects.
   static inline ImageAborter* mCurrentImageAbortCallback = nullptr;
@@ -521,6 +670,27 @@ protected:
   static GdiArg I(int64_t v) { return GdiArg::I(v); }
 
 private:
+  // A pen's or brush's list call: the tool, the list and its count, then the rest.
+  template <typename T>
+  int32_t ListCall(const GdiMember& row, const GdiPlusObject* tool, const std::vector<T>* list, int64_t count,
+                   std::initializer_list<GdiArg> after = {});
+  template <typename P>
+  int32_t DrawImagePoints(const GdiMember& row, const GdiPlusImage* image, const std::vector<P>* points, int64_t count,
+                          std::initializer_list<GdiArg> source, int32_t unit, const GdiPlusImageAttributes* attributes,
+                          ImageAborter* aborter, const std::any& callbackData);
+  // The caller's points become GDI+'s answer, only on 0.
+  template <typename P>
+  int32_t TransformListed(const GdiMember& row, int32_t destSpace, int32_t srcSpace, std::vector<P>* points,
+                          int64_t count);
+  int32_t DrawText(const GdiMember& row, const std::string& text, int64_t length, const GdiPlusFont* font,
+                   const GdiPlusRectF& layout, const GdiPlusStringFormat* format, const GdiPlusBrush* brush);
+  template <typename R>
+  uint32_t Container(const GdiMember& row, const R& dest, const R& src, int32_t unit) {
+    fw::MemoryBlock d = GdiBlockOf(dest), s = GdiBlockOf(src);
+    int64_t out = 0;
+    Call(row, {GdiArg::Block(&d, d.IsNil()), GdiArg::Block(&s, s.IsNil()), I(unit)}, &out);
+    return uint32_t(out);
+  }
   bool Missing() {
     mLastResult = 2;
     return false;

@@ -358,9 +358,38 @@ GdiPlusMetaFile::GdiPlusMetaFile(const std::string& file, int64_t referenceDc, i
   Record(GdiRow(kMetafileMembers, "Constructor", 9), &file, referenceDc, type, fw::MemoryBlock(), 6, description);
 }
 
-int32_t GdiPlusMetaFile::GetMetafileHeader(GdiPlusMetafileHeader* header) {
+int32_t GdiPlusMetaFile::GdipGetMetafileHeaderFromMetafile(GdiPlusMetafileHeader* header) {
   fw::MemoryBlock block = header ? header->Operator_Convert() : fw::MemoryBlock();
-  return Call(GdiRow(kMetafileMembers, "GetMetafileHeader"), {GdiArg::Block(&block)});
+  return Call(GdiRow(kMetafileMembers, "GdipGetMetafileHeaderFromMetafile"), {GdiArg::Block(&block, !header)});
+}
+
+int32_t GdiPlusMetaFile::EmfToWmfBits(int64_t emf, uint32_t bufferSize, fw::MemoryBlock* buffer, int64_t mapMode,
+                                      int64_t flags) {
+  const bool missing = !buffer || buffer->IsNil();
+  // GDI+ writes up to bufferSize bytes: never more than the buffer holds.
+  if (!missing && int64_t(bufferSize) > buffer->Size()) return 2;
+  return CallShared(GdiRow(kMetafileMembers, "EmfToWmfBits"),
+                    {GdiArg::I(emf), GdiArg::U(bufferSize), GdiArg::Block(buffer, missing), GdiArg::I(mapMode),
+                     GdiArg::I(flags)});
+}
+
+int32_t GdiPlusMetaFile::GetMetafileHeader(int64_t emf, GdiPlusMetafileHeader* header) {
+  fw::MemoryBlock block = header ? header->Operator_Convert() : fw::MemoryBlock();
+  return CallShared(GdiRow(kMetafileMembers, "GetMetafileHeader"), {GdiArg::I(emf), GdiArg::Block(&block, !header)});
+}
+
+int32_t GdiPlusMetaFile::GetMetafileHeader(int64_t wmf, const Metafile::WmfPlaceableFileHeader& placeable,
+                                           GdiPlusMetafileHeader* header) {
+  fw::MemoryBlock block = header ? header->Operator_Convert() : fw::MemoryBlock();
+  return CallShared(GdiRow(kMetafileMembers, "GetMetafileHeader", 2),
+                    {GdiArg::I(wmf), GdiArg::Addr(placeable.bytes.data()), GdiArg::Block(&block, !header)});
+}
+
+int32_t GdiPlusMetaFile::GetMetafileHeader(const std::string& file, GdiPlusMetafileHeader* header) {
+  fw::MemoryBlock block = header ? header->Operator_Convert() : fw::MemoryBlock();
+  fw::MemoryBlock wide = GdiList::WideCopy(file);
+  return CallShared(GdiRow(kMetafileMembers, "GetMetafileHeader", 3),
+                    {GdiArg::Block(&wide), GdiArg::Block(&block, !header)});
 }
 
 int32_t GdiPlusMetaFile::PlayRecord(int32_t type, int64_t flags, int64_t size, const fw::MemoryBlock* data) {
@@ -416,15 +445,23 @@ int32_t GdiPlusImageAttributes::SetRemapTable(int64_t count, const std::vector<G
                     {GdiArg::I(type), GdiArg::I(1), GdiArg::I(count), GdiArg::Block(&block)}, build);
 }
 
-GdiPlusMatrix::GdiPlusMatrix(const GdiPlusRectF& rect, const std::vector<GdiPlusPointF>* points) {
+template <typename R, typename P>
+void GdiPlusMatrix::Map(const GdiMember& row, const R& rect, const std::vector<P>* points) {
   fw::MemoryBlock r = rect.IsNil() ? fw::MemoryBlock() : rect.Operator_Convert(), p;
   auto build = [&]() -> int32_t {
     if (!points || points->size() < 3) return 2;
     p = GdiList::Points(points, 3);
     return 0;
   };
-  CallListed(GdiRow(kMatrixMembers, "Constructor", 3),
-             {GdiArg::Block(&r, r.IsNil()), GdiArg::Block(&p, !points), GdiArg::Addr(&mHandle)}, build);
+  CallListed(row, {GdiArg::Block(&r, r.IsNil()), GdiArg::Block(&p, !points), GdiArg::Addr(&mHandle)}, build);
+}
+
+GdiPlusMatrix::GdiPlusMatrix(const GdiPlusRectF& rect, const std::vector<GdiPlusPointF>* points) {
+  Map(GdiRow(kMatrixMembers, "Constructor", 3), rect, points);
+}
+
+GdiPlusMatrix::GdiPlusMatrix(const GdiPlusRect& rect, const std::vector<GdiPlusPoint>* points) {
+  Map(GdiRow(kMatrixMembers, "Constructor", 2), rect, points);
 }
 
 int32_t GdiPlusMatrix::RotateAt(float angle, const GdiPlusPointF* centre, int32_t order) {
@@ -453,14 +490,33 @@ int32_t GdiPlusMatrix::GetElements(std::vector<float>& elements) {
   return s;
 }
 
-int32_t GdiPlusMatrix::TransformPoints(std::vector<GdiPlusPointF>* points, int64_t count) {
+template <typename P>
+int32_t GdiPlusMatrix::Mapped(const GdiMember& row, std::vector<P>* points, int64_t count) {
   fw::MemoryBlock block;
-  int32_t s = CallListed(GdiRow(kMatrixMembers, "TransformPoints"), {GdiArg::Block(&block), GdiArg::I(count)},
-                         [&] { return GdiList::Build(block, points, count); });
+  int32_t s = CallListed(row, {GdiArg::Block(&block), GdiArg::I(count)}, [&] { return GdiList::Build(block, points, count); });
   if (s != 0 || !points) return s;
   points->clear();
-  for (int64_t i = 0; i < count; ++i) points->emplace_back(block.SingleValue(i * 8), block.SingleValue(i * 8 + 4));
+  for (int64_t i = 0; i < count; ++i) GdiList::AppendPoint(*points, block, i * 8);
   return s;
+}
+
+int32_t GdiPlusMatrix::TransformPoints(std::vector<GdiPlusPointF>* points, int64_t count) {
+  return Mapped(GdiRow(kMatrixMembers, "TransformPoints"), points, count);
+}
+int32_t GdiPlusMatrix::TransformPoints(std::vector<GdiPlusPoint>* points, int64_t count) {
+  return Mapped(GdiRow(kMatrixMembers, "TransformPoints", 2), points, count);
+}
+int32_t GdiPlusMatrix::TransformVectors(std::vector<GdiPlusPointF>* points, int64_t count) {
+  return Mapped(GdiRow(kMatrixMembers, "TransformVectors"), points, count);
+}
+int32_t GdiPlusMatrix::TransformVectors(std::vector<GdiPlusPoint>* points, int64_t count) {
+  return Mapped(GdiRow(kMatrixMembers, "TransformVectors", 2), points, count);
+}
+
+std::shared_ptr<GdiPlusMatrix> GdiPlusMatrix::Clone() {
+  int64_t handle = 0;
+  if (Call(GdiRow(kMatrixMembers, "Clone"), {GdiArg::Addr(&handle)}) != 0) return nullptr;
+  return std::make_shared<GdiPlusMatrix>(handle, mLastResult);
 }
 
 GdiPlusRegion::GdiPlusRegion(const fw::MemoryBlock& data, int64_t size) {
@@ -561,3 +617,11 @@ int32_t GdiPlusRegion::Scans(const GdiMember& row, const GdiPlusMatrix* matrix, 
 
 template int32_t GdiPlusRegion::Scans(const GdiMember&, const GdiPlusMatrix*, std::vector<GdiPlusRect>&, int64_t&);
 template int32_t GdiPlusRegion::Scans(const GdiMember&, const GdiPlusMatrix*, std::vector<GdiPlusRectF>&, int64_t&);
+
+fw::MemoryBlock GdiPlusEffect::GetAuxData() {
+  const int64_t size = GetAuxDataSize();
+  if (size <= 0) return fw::MemoryBlock();
+  fw::MemoryBlock data(size);
+  Call(GdiRow(kEffectMembers, "GetAuxData"), {GdiArg::Addr(data.Data())});
+  return data;
+}

@@ -90,6 +90,10 @@ public:
   ~GdiPlusImage() override { Call(GdiRow(kImageMembers, "Destructor"), {}); }
   // The object owns the handle given; the one it held is not released.
   void SetHandle(int64_t h) { mHandle = h; }
+  // A plain image owning a native one GDI+ handed out, with the status it came with.
+  static std::shared_ptr<GdiPlusImage> Wrap(int64_t handle, int32_t status) {
+    return std::shared_ptr<GdiPlusImage>(new GdiPlusImage(handle, status));
+  }
   // A plain image owning GDI+'s copy; none where GDI+ gives none.
   std::shared_ptr<GdiPlusImage> Clone();
   // The 18-byte records GDI+ writes, read back on status 0.
@@ -258,7 +262,12 @@ inline constexpr GdiMember kMetafileMembers[] = {
     Val("GetDownLevelRasterizationLimit", "GdipGetMetafileDownLevelRasterizationLimit"),
     St("SetDownLevelRasterizationLimit", "GdipSetMetafileDownLevelRasterizationLimit", "i"),
     Val("GetHENHMETAFILE", "GdipGetHemfFromMetafile"),
-    St("GetMetafileHeader", "GdipGetMetafileHeaderFromMetafile", "N"),
+    St("GdipGetMetafileHeaderFromMetafile", "GdipGetMetafileHeaderFromMetafile", "N"),
+    // The shared members: a handle or file of their own goes first.
+    {"EmfToWmfBits", 1, "GdipEmfToWmfBits", "IuNii", GdiResult::Status, 0, kGdiShared},
+    {"GetMetafileHeader", 1, "GdipGetMetafileHeaderFromEmf", "IN", GdiResult::Status, 0, kGdiShared},
+    {"GetMetafileHeader", 2, "GdipGetMetafileHeaderFromWmf", "IpN", GdiResult::Status, 0, kGdiShared},
+    {"GetMetafileHeader", 3, "GdipGetMetafileHeaderFromFile", "pN", GdiResult::Status, 0, kGdiShared},
     St("PlayRecord", "GdipPlayMetafileRecord", "iiip"),
 };
 
@@ -280,7 +289,18 @@ public:
   GdiPlusMetaFile(const std::string& file, int64_t referenceDc, const GdiPlusRectF& frame, int64_t frameUnit,
                   int64_t type, const std::string& description);
   GdiPlusMetaFile(const std::string& file, int64_t referenceDc, int64_t type, const std::string& description);
-  int32_t GetMetafileHeader(GdiPlusMetafileHeader* header);
+  // GDI+ fills the header's own block.
+  int32_t GdipGetMetafileHeaderFromMetafile(GdiPlusMetafileHeader* header);
+  int64_t GetDownLevelRasterizationLimit() { return Value64(GdiRow(kMetafileMembers, "GetDownLevelRasterizationLimit")); }
+  int64_t GetHENHMETAFILE() { return Value64(GdiRow(kMetafileMembers, "GetHENHMETAFILE")); }
+  // The shared members: GDI+'s answer, or 2 for a missing buffer or header; nothing is
+  // recorded anywhere.
+  static int32_t EmfToWmfBits(int64_t emf, uint32_t bufferSize, fw::MemoryBlock* buffer, int64_t mapMode,
+                              int64_t flags);
+  static int32_t GetMetafileHeader(int64_t emf, GdiPlusMetafileHeader* header);
+  static int32_t GetMetafileHeader(int64_t wmf, const Metafile::WmfPlaceableFileHeader& placeable,
+                                   GdiPlusMetafileHeader* header);
+  static int32_t GetMetafileHeader(const std::string& file, GdiPlusMetafileHeader* header);
   // size bytes of data for GDI+ to read: a size beyond the block is refused (2).
   int32_t PlayRecord(int32_t type, int64_t flags, int64_t size, const fw::MemoryBlock* data);
   int32_t SetDownLevelRasterizationLimit(int64_t limit) {
@@ -288,6 +308,11 @@ public:
   }
 
 private:
+  int64_t Value64(const GdiMember& row) {
+    int64_t out = 0;
+    Call(row, {}, &out);
+    return out;
+  }
   // The recording constructors' one call; file null for a metafile in memory.
   void Record(const GdiMember& row, const std::string* file, int64_t dc, int64_t type, const fw::MemoryBlock& frame,
               int64_t unit, const std::string& description);
@@ -313,6 +338,10 @@ public:
   int64_t GetParameterSize() { return Value<int32_t>(GdiRow(kEffectMembers, "GetParameterSize"), {}); }
   int64_t RawHandle() const { return mHandle; }
   const GdiPlus::CLSID& Id() const { return mId; }
+  // The effect's auxiliary data, a block of the size GDI+ gives it (nil for none).
+  fw::MemoryBlock GetAuxData();
+  // Tells GDI+ whether to keep the auxiliary data; neither answer nor status is kept.
+  void UseAuxData(bool use) { Call(GdiRow(kEffectMembers, "UseAuxData"), {GdiArg::I(use ? 1 : 0)}); }
 
 protected:
   // A copy of exactly the structure's bytes; GDI+'s status comes back unrecorded.
@@ -323,6 +352,11 @@ protected:
   }
 
 private:
+  int64_t GetAuxDataSize() {
+    int64_t size = 0;
+    Call(GdiRow(kEffectMembers, "GetAuxDataSize"), {}, &size);
+    return size;
+  }
   GdiPlus::CLSID mId;
 };
 
@@ -387,6 +421,11 @@ public:
   int32_t SetColorKey(const GdiPlusColor* low, const GdiPlusColor* high, int32_t type = 0) {
     return Call(GdiRow(kAttributesMembers, "SetColorKey"),
                 {GdiArg::I(type), GdiArg::I(1), GdiArg::Colour(low), GdiArg::Colour(high)});
+  }
+  // GDI+ adjusts the caller's palette in place.
+  int32_t GetAdjustedPalette(GdiPlus::ColorPalette* palette, int32_t type) {
+    return Call(AttributesRow("GetAdjustedPalette"),
+                {GdiArg::Addr(palette ? palette->bytes.data() : nullptr), GdiArg::I(type)});
   }
   int32_t SetWrapMode(int32_t mode, const GdiPlusColor* colour = nullptr, bool clamp = false) {
     return Call(GdiRow(kAttributesMembers, "SetWrapMode"),
@@ -453,6 +492,7 @@ inline constexpr GdiMember kMatrixMembers[] = {
     Ctor("GdipCreateMatrix3", "NNp", 3),
     Ctor("GdipCreateMatrix2", "ffffffp", 4),
     Dtor("GdipDeleteMatrix"),
+    St("Clone", "GdipCloneMatrix", "p"),
     Val("Equals", "GdipIsMatrixEqual", "N"),
     St("GetElements", "GdipGetMatrixElements", "p"),
     St("Invert", "GdipInvertMatrix"),
@@ -464,10 +504,11 @@ inline constexpr GdiMember kMatrixMembers[] = {
     St("SetElements", "GdipSetMatrixElements", "ffffff"),
     St("Shear", "GdipShearMatrix", "ffi"),
     St("Translate", "GdipTranslateMatrix", "ffi"),
+    // Single-precision points, then integer ones.
     St("TransformPoints", "GdipTransformMatrixPoints", "pi"),
-    St("TransformPointsI", "GdipTransformMatrixPointsI", "pi"),
+    St("TransformPoints", "GdipTransformMatrixPointsI", "pi", 2),
     St("TransformVectors", "GdipVectorTransformMatrixPoints", "pi"),
-    St("TransformVectorsI", "GdipVectorTransformMatrixPointsI", "pi"),
+    St("TransformVectors", "GdipVectorTransformMatrixPointsI", "pi", 2),
 };
 
 class GdiPlusMatrix : public GdiPlusObject {
@@ -481,7 +522,33 @@ public:
   // The three points GDI+ maps the rectangle to: exactly three are read, so one point is
   // refused (2) rather than leaving GDI+ to read past it.
   GdiPlusMatrix(const GdiPlusRectF& rect, const std::vector<GdiPlusPointF>* points);
+  GdiPlusMatrix(const GdiPlusRect& rect, const std::vector<GdiPlusPoint>* points);
+  // Owns a native matrix (a clone's) with the status it came with; nothing is called.
+  GdiPlusMatrix(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
   ~GdiPlusMatrix() override { Call(GdiRow(kMatrixMembers, "Destructor"), {}); }
+  // A matrix owning GDI+'s copy; none where GDI+ gives none.
+  virtual std::shared_ptr<GdiPlusMatrix> Clone();
+  // GDI+'s answer, true when it wrote one other than 0.
+  virtual bool Equals(const GdiPlusMatrix* other) {
+    return Value<int32_t>(GdiRow(kMatrixMembers, "Equals"), {GdiArg::Obj(other)}) != 0;
+  }
+  virtual bool IsInvertible() { return Value<int32_t>(GdiRow(kMatrixMembers, "IsInvertible"), {}) != 0; }
+  virtual int32_t Invert() { return Call(GdiRow(kMatrixMembers, "Invert"), {}); }
+  virtual int32_t Multiply(const GdiPlusMatrix* other, int32_t order = 0) {
+    return Call(GdiRow(kMatrixMembers, "Multiply"), {GdiArg::Obj(other), GdiArg::I(order)});
+  }
+  virtual int32_t SetElements(float m11, float m12, float m21, float m22, float dx, float dy) {
+    return Call(GdiRow(kMatrixMembers, "SetElements"),
+                {GdiArg::F(m11), GdiArg::F(m12), GdiArg::F(m21), GdiArg::F(m22), GdiArg::F(dx), GdiArg::F(dy)});
+  }
+  virtual int32_t Shear(float shearX, float shearY, int32_t order = 0) {
+    return Call(GdiRow(kMatrixMembers, "Shear"), {GdiArg::F(shearX), GdiArg::F(shearY), GdiArg::I(order)});
+  }
+  // The translation elements, read through GetElements: 0 where it fails.
+  float OffsetX() { return Element(4); }
+  float OffsetY() { return Element(5); }
+  // Back to the identity, through SetElements.
+  int32_t Reset() { return SetElements(1, 0, 0, 1, 0, 0); }
   int32_t Rotate(float angle, int32_t order = 0) {
     this->angle = angle;
     return Call(GdiRow(kMatrixMembers, "Rotate"), {GdiArg::F(angle), GdiArg::I(order)});
@@ -500,9 +567,28 @@ public:
   int32_t GetElements(std::vector<float>& elements);
   // The points are replaced by GDI+'s answer only on status 0.
   int32_t TransformPoints(std::vector<GdiPlusPointF>* points, int64_t count);
-  void SetHandle(int64_t h) { mHandle = h; }
+  int32_t TransformPoints(std::vector<GdiPlusPoint>* points, int64_t count);
+  // As the points, without the translation.
+  int32_t TransformVectors(std::vector<GdiPlusPointF>* points, int64_t count);
+  int32_t TransformVectors(std::vector<GdiPlusPoint>* points, int64_t count);
+  // Takes a native matrix, releasing the one held first.
+  void SetHandle(int64_t h) {
+    if (mHandle != 0) Call(GdiRow(kMatrixMembers, "Destructor"), {});
+    mHandle = h;
+  }
 
   float angle = 0;  // the angle of the latest rotation asked for
+
+private:
+  float Element(size_t i) {
+    std::vector<float> elements;
+    return GetElements(elements) == 0 && elements.size() > i ? elements[i] : 0.0f;
+  }
+  template <typename P>
+  int32_t Mapped(const GdiMember& row, std::vector<P>* points, int64_t count);
+  // The constructors from a rectangle and the three points it maps to.
+  template <typename R, typename P>
+  void Map(const GdiMember& row, const R& rect, const std::vector<P>* points);
 };
 
 // The region's rows. A combine binds the function of its argument's kind (path, integer

@@ -114,4 +114,11 @@ fw::MemoryBlock Coordinates(const std::vector<int64_t>* values) {
   for (size_t k = 0; k < values->size(); ++k) block.SetInt32Value(int64_t(k) * 4, int32_t((*values)[k]));
   return block;
 }
+void AppendPoint(std::vector<GdiPlusPointF>& out, const fw::MemoryBlock& list, int64_t at) {
+  out.emplace_back(list.SingleValue(at), list.SingleValue(at + 4));
+}
+void AppendPoint(std::vector<GdiPlusPoint>& out, const fw::MemoryBlock& list, int64_t at) {
+  out.emplace_back(int64_t(list.Int32Value(at)), int64_t(list.Int32Value(at + 4)));
+}
+
 }  // namespace GdiList

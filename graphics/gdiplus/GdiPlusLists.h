@@ -30,6 +30,10 @@ fw::MemoryBlock Singles(const std::vector<float>* values, int64_t count);
 // The whole flat array, each integer cut to 32 bits.
 fw::MemoryBlock Coordinates(const std::vector<int64_t>* values);
 
+// Appends point i of a list GDI+ wrote, read at byte at: two singles, or two 32-bit integers.
+void AppendPoint(std::vector<GdiPlusPointF>& out, const fw::MemoryBlock& list, int64_t at);
+void AppendPoint(std::vector<GdiPlusPoint>& out, const fw::MemoryBlock& list, int64_t at);
+
 // The zero-ended UTF-16 copy of a text GDI+ reads (bad bytes become U+FFFD).
 fw::MemoryBlock WideCopy(const std::string& text);
 // UTF-8 of UTF-16 text GDI+ wrote: a pair of surrogates is one character, a lone one U+FFFD.

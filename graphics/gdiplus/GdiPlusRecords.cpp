@@ -44,6 +44,14 @@ void GdiPlusMetafileHeader::SetBounds(int64_t x, int64_t y, int64_t w, int64_t h
   mBacking.SetInt32Value(36, int32_t(h));
 }
 
+void GdiPlusMetafileHeader::GetBounds(GdiPlusRect* rect) const {
+  if (!rect) return;
+  rect->SetX(X());
+  rect->SetY(Y());
+  rect->SetWidth(Width());
+  rect->SetHeight(Height());
+}
+
 bool GdiPlusMetafileHeader::GetEmfHeader(Metafile::ENHMETAHEADER3& h) const {
   if (!IsEmfOrEmfPlus()) return false;
   EmfHeader(h);

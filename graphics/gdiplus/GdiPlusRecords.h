@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/GdiPlusPointF.h"
+#include "core/GdiPlusRect.h"
 
 #include "platform/base/MemoryBlock.h"
 
@@ -85,15 +86,74 @@ CLSID SharpenEffectGuid();
 CLSID HueSaturationLightnessEffectGuid();
 }  // namespace GdiPlus
 
+// A named field of a record: name() reads it, name(v) writes it, at its fixed offset.
+#define KC_GDI_FIELD(T, name, at) \
+  T name() const { return Get<T>(at); } \
+  void name(T v) { Set<T>(at, v); }
+// A record nested in a record, copied out and in whole.
+#define KC_GDI_PART(R, name, at) \
+  R name() const { \
+    R r; \
+    std::memcpy(r.bytes.data(), bytes.data() + (at), R::Size); \
+    return r; \
+  } \
+  void name(const R& r) { std::memcpy(bytes.data() + (at), r.bytes.data(), R::Size); }
+
 namespace Metafile {
-struct RECTL : GdiRecord<16, 4, 4, 4, 4> {};
-struct SIZEL : GdiRecord<8, 4, 4> {};
-struct PWMFRect16 : GdiRecord<8, 2, 2, 2, 2> {};
-struct WmfPlaceableFileHeader : GdiRecord<22, 4, 2, 2, 2, 2, 2, 2, 4, 2> {};
-struct METAHEADER : GdiRecord<18, 2, 2, 2, 4, 2, 4, 2> {};
+struct RECTL : GdiRecord<16, 4, 4, 4, 4> {
+  KC_GDI_FIELD(int32_t, left, 0)
+  KC_GDI_FIELD(int32_t, top, 4)
+  KC_GDI_FIELD(int32_t, right, 8)
+  KC_GDI_FIELD(int32_t, bottom, 12)
+};
+struct SIZEL : GdiRecord<8, 4, 4> {
+  KC_GDI_FIELD(int32_t, cx, 0)
+  KC_GDI_FIELD(int32_t, cy, 4)
+};
+struct PWMFRect16 : GdiRecord<8, 2, 2, 2, 2> {
+  KC_GDI_FIELD(int16_t, Left, 0)
+  KC_GDI_FIELD(int16_t, Top, 2)
+  KC_GDI_FIELD(int16_t, Right, 4)
+  KC_GDI_FIELD(int16_t, Bottom, 6)
+};
+struct WmfPlaceableFileHeader : GdiRecord<22, 4, 2, 2, 2, 2, 2, 2, 4, 2> {
+  KC_GDI_FIELD(uint32_t, Key, 0)
+  KC_GDI_FIELD(int16_t, Hmf, 4)
+  KC_GDI_PART(PWMFRect16, BoundingBox, 6)
+  KC_GDI_FIELD(int16_t, Inch, 14)
+  KC_GDI_FIELD(uint32_t, Reserved, 16)
+  KC_GDI_FIELD(int16_t, Checksum, 20)
+};
+struct METAHEADER : GdiRecord<18, 2, 2, 2, 4, 2, 4, 2> {
+  KC_GDI_FIELD(uint16_t, mtType, 0)
+  KC_GDI_FIELD(uint16_t, mtHeaderSize, 2)
+  KC_GDI_FIELD(uint16_t, mtVersion, 4)
+  KC_GDI_FIELD(uint32_t, mtSize, 6)
+  KC_GDI_FIELD(uint16_t, mtNoObjects, 10)
+  KC_GDI_FIELD(uint32_t, mtMaxRecord, 12)
+  KC_GDI_FIELD(uint16_t, mtNoParameters, 16)
+};
 struct ENHMETAHEADER3
-    : GdiRecord<88, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 2, 2, 4, 4, 4, 4, 4, 4, 4> {};
+    : GdiRecord<88, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 2, 2, 4, 4, 4, 4, 4, 4, 4> {
+  KC_GDI_FIELD(uint32_t, iType, 0)
+  KC_GDI_FIELD(uint32_t, nSize, 4)
+  KC_GDI_PART(RECTL, rclBounds, 8)
+  KC_GDI_PART(RECTL, rclFrame, 24)
+  KC_GDI_FIELD(uint32_t, dSignature, 40)
+  KC_GDI_FIELD(uint32_t, nVersion, 44)
+  KC_GDI_FIELD(uint32_t, nBytes, 48)
+  KC_GDI_FIELD(uint32_t, nRecords, 52)
+  KC_GDI_FIELD(uint16_t, nHandles, 56)
+  KC_GDI_FIELD(uint16_t, sReserved, 58)
+  KC_GDI_FIELD(uint32_t, nDescription, 60)
+  KC_GDI_FIELD(uint32_t, offDescription, 64)
+  KC_GDI_FIELD(uint32_t, nPalEntries, 68)
+  KC_GDI_PART(SIZEL, szlDevice, 72)
+  KC_GDI_PART(SIZEL, szlMillimeters, 80)
+};
 }  // namespace Metafile
+#undef KC_GDI_FIELD
+#undef KC_GDI_PART
 
 // An encoder-parameter list in one block: a 32-bit count, then that many records from
 // byte 4 on.
@@ -118,19 +178,28 @@ public:
   int32_t GetType() const { return mBacking.Int32Value(0); }
   void SetType(int32_t v) { mBacking.SetInt32Value(0, v); }
   uint32_t GetMetafileSize() const { return mBacking.UInt32Value(4); }
+  void SetMetafileSize(uint32_t v) { mBacking.SetUInt32Value(4, v); }
   uint32_t GetVersion() const { return mBacking.UInt32Value(8); }
+  void SetVersion(uint32_t v) { mBacking.SetUInt32Value(8, v); }
   uint32_t GetEmfPlusFlags() const { return mBacking.UInt32Value(12); }
   void SetEmfPlusFlags(uint32_t v) { mBacking.SetUInt32Value(12, v); }
   float GetDpiX() const { return mBacking.SingleValue(16); }
   float GetDpiY() const { return mBacking.SingleValue(20); }
+  void SetDpiX(float v) { mBacking.SetSingleValue(16, v); }
+  void SetDpiY(float v) { mBacking.SetSingleValue(20, v); }
   int64_t X() const { return mBacking.Int32Value(24); }
   int64_t Y() const { return mBacking.Int32Value(28); }
   int64_t Width() const { return mBacking.Int32Value(32); }
   int64_t Height() const { return mBacking.Int32Value(36); }
   void SetBounds(int64_t x, int64_t y, int64_t w, int64_t h);
+  // The caller's rectangle takes the header's bounds; none given, nothing happens.
+  void GetBounds(GdiPlusRect* rect) const;
   int64_t EmfPlusHeaderSize() const { return mBacking.Int32Value(128); }
+  void SetEmfPlusHeaderSize(int64_t v) { mBacking.SetInt32Value(128, int32_t(v)); }
   int64_t LogicalDpiX() const { return mBacking.Int32Value(132); }
   int64_t LogicalDpiY() const { return mBacking.Int32Value(136); }
+  void SetLogicalDpiX(int64_t v) { mBacking.SetInt32Value(132, int32_t(v)); }
+  void SetLogicalDpiY(int64_t v) { mBacking.SetInt32Value(136, int32_t(v)); }
 
   bool IsWmf() const { return GetType() == 1 || GetType() == 2; }
   bool IsWmfPlaceable() const { return GetType() == 2; }

@@ -5,15 +5,78 @@
 #include "graphics/gdiplus/GdiPlusImaging.h"
 #include "platform/base/Exceptions.h"
 
-int32_t GdiPlusSolidBrush::GetColor(GdiPlusColor* c) {
-  int64_t argb = 0;
-  int32_t s = Call(GdiRow(kBrushMembers, "GetColor"), {GdiArg::Colour(c), GdiArg::Addr(&argb)});
-  if (c && s != 2 && s != 17) c->SetValue(uint32_t(argb));
+int32_t GdiPlusBrush::ReadColour(const GdiMember& row, GdiPlusColor* colour, bool whateverTheStatus) {
+  uint32_t argb = 0;
+  bool reached = false;
+  const int32_t s = CallListed(row, {GdiArg::Addr(colour ? &argb : nullptr)}, [&] {
+    reached = true;
+    return 0;
+  });
+  if (reached && (whateverTheStatus || s == 0)) colour->SetValue(argb);
   return s;
 }
 
+int32_t GdiPlusBrush::Clone(std::shared_ptr<GdiPlusBrush>& target) {
+  int64_t handle = 0;
+  bool reached = false;
+  const int32_t s = CallListed(GdiRow(kBrushMembers, "Clone"), {GdiArg::Addr(&handle)}, [&] {
+    reached = true;
+    return 0;
+  });
+  if (!reached) return s;
+  target = s == 0 ? std::shared_ptr<GdiPlusBrush>(new GdiPlusBrush(handle, 0)) : nullptr;
+  return s;
+}
+
+int32_t GdiPlusSolidBrush::GetColor(GdiPlusColor* c) { return ReadColour(GdiRow(kBrushMembers, "GetColor"), c, true); }
+
 GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode) {
   Call(GdiRow(kBrushMembers, "Constructor", 3), {GdiArg::Obj(image), GdiArg::I(wrapMode), GdiArg::Addr(&mHandle)});
+}
+
+template <typename R>
+void GdiPlusTextureBrush::Make(const GdiMember& row, const GdiPlusImage* image, GdiArg second, const R& rect) {
+  const auto c = GdiRectArgs(rect);
+  Call(row, {GdiArg::Obj(image), second, c[0], c[1], c[2], c[3], GdiArg::Addr(&mHandle)});
+}
+GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, const GdiPlusRect& rect,
+                                         const GdiPlusImageAttributes* attributes) {
+  Make(GdiRow(kBrushMembers, "Constructor", 4), image, GdiArg::Obj(attributes), rect);
+}
+GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, const GdiPlusRectF& rect,
+                                         const GdiPlusImageAttributes* attributes) {
+  Make(GdiRow(kBrushMembers, "Constructor", 5), image, GdiArg::Obj(attributes), rect);
+}
+GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode, const GdiPlusRect& rect) {
+  Make(GdiRow(kBrushMembers, "Constructor", 6), image, GdiArg::I(wrapMode), rect);
+}
+GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode, const GdiPlusRectF& rect) {
+  Make(GdiRow(kBrushMembers, "Constructor", 7), image, GdiArg::I(wrapMode), rect);
+}
+GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode, int64_t x, int64_t y, int64_t w,
+                                         int64_t h) {
+  Call(GdiRow(kBrushMembers, "Constructor", 8), {GdiArg::Obj(image), GdiArg::I(wrapMode), GdiArg::I(x), GdiArg::I(y),
+                                                 GdiArg::I(w), GdiArg::I(h), GdiArg::Addr(&mHandle)});
+}
+GdiPlusTextureBrush::GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode, float x, float y, float w,
+                                         float h) {
+  Call(GdiRow(kBrushMembers, "Constructor", 9), {GdiArg::Obj(image), GdiArg::I(wrapMode), GdiArg::F(x), GdiArg::F(y),
+                                                 GdiArg::F(w), GdiArg::F(h), GdiArg::Addr(&mHandle)});
+}
+
+std::shared_ptr<GdiPlusImage> GdiPlusTextureBrush::GetImage() {
+  int64_t image = 0;
+  if (Call(GdiRow(kBrushMembers, "GetImage"), {GdiArg::Addr(&image)}) != 0) return nullptr;
+  return GdiPlusImage::Wrap(image, mLastResult);
+}
+int32_t GdiPlusTextureBrush::GetTransform(GdiPlusMatrix* matrix) {
+  return Call(GdiRow(kBrushMembers, "GetTransform"), {GdiArg::Obj(matrix)});
+}
+int32_t GdiPlusTextureBrush::SetTransform(const GdiPlusMatrix* matrix) {
+  return Call(GdiRow(kBrushMembers, "SetTransform"), {GdiArg::Obj(matrix)});
+}
+int32_t GdiPlusTextureBrush::MultiplyTransform(const GdiPlusMatrix* matrix, int32_t order) {
+  return Call(GdiRow(kBrushMembers, "MultiplyTransform"), {GdiArg::Obj(matrix), GdiArg::I(order)});
 }
 
 template <typename V>
@@ -461,16 +524,238 @@ int32_t GdiPlusFontFamily::GetFamilyName(std::string& name, int32_t language) {
   return s;
 }
 
-int32_t GdiPlusGraphicsPath::AddLines(const std::vector<GdiPlusPointF>* points, int64_t count) {
-  fw::MemoryBlock b;
-  return CallListed(GdiRow(kPathMembers, "AddLines"), {GdiArg::Block(&b), GdiArg::I(count)},
-                    [&] { return GdiList::Build(b, points, count); });
+GdiPlusGraphicsPath::GdiPlusGraphicsPath(const std::vector<GdiPlusPoint>* points, const std::vector<int32_t>* types,
+                                         int64_t count, int32_t fillMode) {
+  Make(GdiRow(kPathMembers, "Constructor", 2), points, types, count, fillMode);
+}
+GdiPlusGraphicsPath::GdiPlusGraphicsPath(const std::vector<GdiPlusPointF>* points, const std::vector<int32_t>* types,
+                                         int64_t count, int32_t fillMode) {
+  Make(GdiRow(kPathMembers, "Constructor", 3), points, types, count, fillMode);
 }
 
+template <typename P>
+void GdiPlusGraphicsPath::Make(const GdiMember& row, const std::vector<P>* points, const std::vector<int32_t>* types,
+                               int64_t count, int32_t fillMode) {
+  fw::MemoryBlock list, bytes;
+  auto build = [&]() -> int32_t {
+    if (int32_t s = GdiList::Build(list, points, count)) return s;
+    GdiList::CheckArray(types, types ? int64_t(types->size()) : 0, count);
+    bytes = fw::MemoryBlock(count);
+    for (int64_t i = 0; i < count; ++i) bytes.SetUInt8Value(i, uint8_t((*types)[size_t(i)]));
+    return 0;
+  };
+  CallListed(row, {GdiArg::Block(&list), GdiArg::Block(&bytes), I(count), I(fillMode), GdiArg::Addr(&mHandle)}, build);
+}
+
+std::shared_ptr<GdiPlusGraphicsPath> GdiPlusGraphicsPath::Clone() {
+  int64_t handle = 0;
+  if (Call(GdiRow(kPathMembers, "Clone"), {GdiArg::Addr(&handle)}) != 0) return nullptr;
+  return std::make_shared<GdiPlusGraphicsPath>(handle, mLastResult);
+}
+
+int32_t GdiPlusGraphicsPath::AddBezier(const GdiPlusPointF& p1, const GdiPlusPointF& p2, const GdiPlusPointF& p3,
+                                       const GdiPlusPointF& p4) {
+  if (p1.IsNil() || p2.IsNil() || p3.IsNil() || p4.IsNil()) return mLastResult = 2;
+  return mLastResult = AddBezier(p1.X(), p1.Y(), p2.X(), p2.Y(), p3.X(), p3.Y(), p4.X(), p4.Y());
+}
+int32_t GdiPlusGraphicsPath::AddBezierI(const GdiPlusPoint& p1, const GdiPlusPoint& p2, const GdiPlusPoint& p3,
+                                        const GdiPlusPoint& p4) {
+  if (p1.IsNil() || p2.IsNil() || p3.IsNil() || p4.IsNil()) return mLastResult = 2;
+  return mLastResult = AddBezier(float(p1.X()), float(p1.Y()), float(p2.X()), float(p2.Y()), float(p3.X()),
+                                 float(p3.Y()), float(p4.X()), float(p4.Y()));
+}
+
+template <typename T>
+int32_t GdiPlusGraphicsPath::Listed(const GdiMember& row, const std::vector<T>* list, int64_t count,
+                                    std::initializer_list<GdiArg> rest) {
+  fw::MemoryBlock block;
+  std::vector<GdiArg> args = {GdiArg::Block(&block), I(count)};
+  args.insert(args.end(), rest.begin(), rest.end());
+  auto build = [&]() -> int32_t { return GdiList::Build(block, list, count); };
+  return Call(row, std::span<const GdiArg>(args), nullptr,
+              [](void* d) -> int32_t { return (*static_cast<decltype(build)*>(d))(); }, &build);
+}
+
+int32_t GdiPlusGraphicsPath::AddBezier(const std::vector<GdiPlusPointF>* points, int64_t count) {
+  return Listed(GdiRow(kPathMembers, "AddBezier"), points, count);
+}
+int32_t GdiPlusGraphicsPath::AddBezierI(const std::vector<GdiPlusPoint>* points, int64_t count) {
+  return Listed(GdiRow(kPathMembers, "AddBezierI"), points, count);
+}
+int32_t GdiPlusGraphicsPath::AddClosedCurve(const std::vector<GdiPlusPointF>* points, int64_t count) {
+  return Listed(GdiRow(kPathMembers, "AddClosedCurve"), points, count);
+}
+int32_t GdiPlusGraphicsPath::AddClosedCurve(const std::vector<GdiPlusPointF>* points, int64_t count, float tension) {
+  return Listed(GdiRow(kPathMembers, "AddClosedCurve", 2), points, count, {F(tension)});
+}
+int32_t GdiPlusGraphicsPath::AddClosedCurveI(const std::vector<GdiPlusPoint>* points, int64_t count) {
+  return Listed(GdiRow(kPathMembers, "AddClosedCurveI"), points, count);
+}
+int32_t GdiPlusGraphicsPath::AddClosedCurveI(const std::vector<GdiPlusPoint>* points, int64_t count, float tension) {
+  return Listed(GdiRow(kPathMembers, "AddClosedCurveI", 2), points, count, {F(tension)});
+}
+int32_t GdiPlusGraphicsPath::AddCurve(const std::vector<GdiPlusPointF>* points, int64_t count) {
+  return Listed(GdiRow(kPathMembers, "AddCurve"), points, count);
+}
+int32_t GdiPlusGraphicsPath::AddCurve(const std::vector<GdiPlusPointF>* points, int64_t count, int64_t offset,
+                                      int64_t segments, float tension) {
+  return Listed(GdiRow(kPathMembers, "AddCurve", 2), points, count, {I(offset), I(segments), F(tension)});
+}
+int32_t GdiPlusGraphicsPath::AddCurve(const std::vector<GdiPlusPointF>* points, int64_t count, float tension) {
+  return Listed(GdiRow(kPathMembers, "AddCurve", 3), points, count, {F(tension)});
+}
+int32_t GdiPlusGraphicsPath::AddCurveI(const std::vector<GdiPlusPoint>* points, int64_t count) {
+  return Listed(GdiRow(kPathMembers, "AddCurveI"), points, count);
+}
+int32_t GdiPlusGraphicsPath::AddCurveI(const std::vector<GdiPlusPoint>* points, int64_t count, int64_t offset,
+                                       int64_t segments, float tension) {
+  return Listed(GdiRow(kPathMembers, "AddCurveI", 2), points, count, {I(offset), I(segments), F(tension)});
+}
+int32_t GdiPlusGraphicsPath::AddCurveI(const std::vector<GdiPlusPoint>* points, int64_t count, float tension) {
+  return Listed(GdiRow(kPathMembers, "AddCurveI", 3), points, count, {F(tension)});
+}
+int32_t GdiPlusGraphicsPath::AddLines(const std::vector<GdiPlusPointF>* points, int64_t count) {
+  return Listed(GdiRow(kPathMembers, "AddLines"), points, count);
+}
+int32_t GdiPlusGraphicsPath::AddLinesI(const std::vector<GdiPlusPoint>* points, int64_t count) {
+  return Listed(GdiRow(kPathMembers, "AddLinesI"), points, count);
+}
 int32_t GdiPlusGraphicsPath::AddPolygon(const std::vector<GdiPlusPointF>* points, int64_t count) {
-  fw::MemoryBlock b;
-  return CallListed(GdiRow(kPathMembers, "AddPolygon"), {GdiArg::Block(&b), GdiArg::I(count)},
-                    [&] { return GdiList::Build(b, points, count); });
+  return Listed(GdiRow(kPathMembers, "AddPolygon"), points, count);
+}
+int32_t GdiPlusGraphicsPath::AddPolygonI(const std::vector<GdiPlusPoint>* points, int64_t count) {
+  return Listed(GdiRow(kPathMembers, "AddPolygonI"), points, count);
+}
+int32_t GdiPlusGraphicsPath::AddRectangles(const std::vector<GdiPlusRectF>* rects, int64_t count) {
+  return Listed(GdiRow(kPathMembers, "AddRectangles"), rects, count);
+}
+int32_t GdiPlusGraphicsPath::AddRectanglesI(const std::vector<GdiPlusRect>* rects, int64_t count) {
+  return Listed(GdiRow(kPathMembers, "AddRectanglesI"), rects, count);
+}
+
+int32_t GdiPlusGraphicsPath::Flat(const GdiMember& row, const std::vector<int64_t>* list, int64_t dx, int64_t dy,
+                                  std::initializer_list<GdiArg> rest) {
+  fw::MemoryBlock block;
+  int64_t points = 0;
+  auto build = [&]() -> int32_t {
+    if (!list) throw fw::NilObjectException("No coordinate list for GDI+");
+    const int64_t last = int64_t(list->size()) - 1;
+    // An X without its Y would send GDI+ a point read past the list.
+    if (last > 0 && last % 2 != 0) throw fw::OutOfBoundsException("A coordinate list ends without its last Y");
+    points = last > 0 ? last / 2 : 0;
+    if (int32_t s = GdiList::CheckCount(points)) return s;
+    block = fw::MemoryBlock(points * 8);
+    for (int64_t j = 0; j < points; ++j) {
+      block.SetInt32Value(j * 8, int32_t(uint32_t((*list)[size_t(2 * j + 1)] + dx)));
+      block.SetInt32Value(j * 8 + 4, int32_t(uint32_t((*list)[size_t(2 * j + 2)] + dy)));
+    }
+    return 0;
+  };
+  // The point count is known once the list is packed; it is read at the call.
+  std::vector<GdiArg> args = {GdiArg::Block(&block), GdiArg::CountAt(&points)};
+  args.insert(args.end(), rest.begin(), rest.end());
+  return Call(row, std::span<const GdiArg>(args), nullptr,
+              [](void* d) -> int32_t { return (*static_cast<decltype(build)*>(d))(); }, &build);
+}
+
+int32_t GdiPlusGraphicsPath::AddBezierI2(const std::vector<int64_t>* list, int64_t dx, int64_t dy) {
+  return Flat(GdiRow(kPathMembers, "AddBezierI2"), list, dx, dy);
+}
+int32_t GdiPlusGraphicsPath::AddClosedCurveI2(const std::vector<int64_t>* list, int64_t dx, int64_t dy, float tension) {
+  return Flat(GdiRow(kPathMembers, "AddClosedCurveI2"), list, dx, dy, {F(tension)});
+}
+int32_t GdiPlusGraphicsPath::AddLinesI2(const std::vector<int64_t>* list) {
+  return Flat(GdiRow(kPathMembers, "AddLinesI2"), list, 0, 0);
+}
+int32_t GdiPlusGraphicsPath::AddPolygonI2(const std::vector<int64_t>* list, int64_t dx, int64_t dy) {
+  return Flat(GdiRow(kPathMembers, "AddPolygonI2"), list, dx, dy);
+}
+
+int32_t GdiPlusGraphicsPath::AddString(const std::string& text, int64_t length, const GdiPlusFontFamily* family,
+                                       int32_t style, float emSize, const GdiPlusPoint& origin,
+                                       const GdiPlusStringFormat* format) {
+  if (origin.IsNil()) return mLastResult = 2;
+  return mLastResult = AddString(text, length, family, style, emSize,
+                                 GdiPlusRect(origin.X(), origin.Y(), 32000, 32000), format);
+}
+int32_t GdiPlusGraphicsPath::AddString(const std::string& text, int64_t length, const GdiPlusFontFamily* family,
+                                       int32_t style, float emSize, const GdiPlusPointF& origin,
+                                       const GdiPlusStringFormat* format) {
+  if (origin.IsNil()) return mLastResult = 2;
+  return mLastResult = AddString(text, length, family, style, emSize,
+                                 GdiPlusRectF(origin.X(), origin.Y(), 32000.0f, 32000.0f), format);
+}
+int32_t GdiPlusGraphicsPath::AddString(const std::string& text, int64_t length, const GdiPlusFontFamily* family,
+                                       int32_t style, float emSize, const GdiPlusRect& layout,
+                                       const GdiPlusStringFormat* format) {
+  return Text(GdiRow(kPathMembers, "AddString", 3), text, length, family, style, emSize, layout, format);
+}
+int32_t GdiPlusGraphicsPath::AddString(const std::string& text, int64_t length, const GdiPlusFontFamily* family,
+                                       int32_t style, float emSize, const GdiPlusRectF& layout,
+                                       const GdiPlusStringFormat* format) {
+  return Text(GdiRow(kPathMembers, "AddString", 4), text, length, family, style, emSize, layout, format);
+}
+
+template <typename R>
+int32_t GdiPlusGraphicsPath::Text(const GdiMember& row, const std::string& text, int64_t length,
+                                  const GdiPlusFontFamily* family, int32_t style, float emSize, const R& layout,
+                                  const GdiPlusStringFormat* format) {
+  fw::MemoryBlock wide;
+  fw::MemoryBlock rect = GdiBlockOf(layout);
+  // GDI+ reads length UTF-16 units (-1: up to the zero): a length beyond the text is refused.
+  auto build = [&]() -> int32_t {
+    fw::MemoryBlock copy = GdiList::WideCopy(text);
+    if (length < -1 || length > copy.Size() / 2 - 1) return 2;
+    wide = copy;
+    return 0;
+  };
+  return CallListed(row,
+                    {GdiArg::Block(&wide), I(length), GdiArg::Obj(family), I(style), F(emSize),
+                     GdiArg::Block(&rect, rect.IsNil()), GdiArg::Obj(format)},
+                    build);
+}
+
+int32_t GdiPlusGraphicsPath::GetPathTypes(std::vector<int32_t>* types, int64_t count) {
+  fw::MemoryBlock buffer;
+  auto build = [&]() -> int32_t {
+    if (int32_t s = GdiList::CheckCount(count)) return s;
+    buffer = fw::MemoryBlock(count);
+    return 0;
+  };
+  const int32_t s = CallListed(GdiRow(kPathMembers, "GetPathTypes"), {GdiArg::Block(&buffer), I(count)}, build);
+  if (s != 0) return s;
+  if (!types) throw fw::NilObjectException("No array for the path's point types");
+  types->clear();
+  for (int64_t i = 0; i < count; ++i) types->push_back(buffer.UInt8Value(i));
+  return s;
+}
+
+int32_t GdiPlusGraphicsPath::GetBounds(GdiPlusRectF& bounds, const GdiPlusMatrix* matrix, const GdiPlusPen* pen) {
+  return InPlace(GdiRow(kPathMembers, "GetBounds"), bounds, {GdiArg::Obj(matrix), GdiArg::Obj(pen)});
+}
+int32_t GdiPlusGraphicsPath::GetBoundsI(GdiPlusRect& bounds, const GdiPlusMatrix* matrix, const GdiPlusPen* pen) {
+  return InPlace(GdiRow(kPathMembers, "GetBoundsI"), bounds, {GdiArg::Obj(matrix), GdiArg::Obj(pen)});
+}
+int32_t GdiPlusGraphicsPath::Transform(const GdiPlusMatrix* matrix) {
+  return Call(GdiRow(kPathMembers, "Transform"), {GdiArg::Obj(matrix)});
+}
+int32_t GdiPlusGraphicsPath::Flatten(const GdiPlusMatrix* matrix, float flatness) {
+  return Call(GdiRow(kPathMembers, "Flatten"), {GdiArg::Obj(matrix), F(flatness)});
+}
+int32_t GdiPlusGraphicsPath::Widen(const GdiPlusPen* pen, const GdiPlusMatrix* matrix, float flatness) {
+  return Call(GdiRow(kPathMembers, "Widen"), {GdiArg::Obj(pen), GdiArg::Obj(matrix), F(flatness)});
+}
+int32_t GdiPlusGraphicsPath::Outline(const GdiPlusMatrix* matrix, float flatness) {
+  return Call(GdiRow(kPathMembers, "Outline"), {GdiArg::Obj(matrix), F(flatness)});
+}
+bool GdiPlusGraphicsPath::IsOutlineVisible(float x, float y, const GdiPlusPen* pen, const GdiPlusObject* graphics) {
+  return Value<int32_t>(GdiRow(kPathMembers, "IsOutlineVisible", 2),
+                        {F(x), F(y), GdiArg::Obj(pen), GdiArg::Obj(graphics)}) != 0;
+}
+bool GdiPlusGraphicsPath::IsOutlineVisibleI(int64_t x, int64_t y, const GdiPlusPen* pen,
+                                            const GdiPlusObject* graphics) {
+  return Value<int32_t>(GdiRow(kPathMembers, "IsOutlineVisibleI", 2),
+                        {I(x), I(y), GdiArg::Obj(pen), GdiArg::Obj(graphics)}) != 0;
 }
 
 int32_t GdiPlusGraphicsPath::GetPathData(GdiPlusPathData* data) {
@@ -502,16 +787,6 @@ int32_t GdiPlusGraphicsPath::GetPathData(GdiPlusPathData* data) {
   return s;
 }
 
-namespace {
-// Reads point i of a buffer GDI+ filled: two singles, or two 32-bit integers.
-void Append(std::vector<GdiPlusPointF>& out, const fw::MemoryBlock& b, int64_t at) {
-  out.emplace_back(b.SingleValue(at), b.SingleValue(at + 4));
-}
-void Append(std::vector<GdiPlusPoint>& out, const fw::MemoryBlock& b, int64_t at) {
-  out.emplace_back(b.Int32Value(at), b.Int32Value(at + 4));
-}
-}  // namespace
-
 template <typename P>
 int32_t GdiPlusGraphicsPath::ReadPoints(const GdiMember& row, std::vector<P>* points, int64_t count) {
   fw::MemoryBlock buffer;
@@ -524,7 +799,7 @@ int32_t GdiPlusGraphicsPath::ReadPoints(const GdiMember& row, std::vector<P>* po
   if (s != 0) return s;
   if (!points) throw fw::NilObjectException("No array for the path's points");
   points->clear();
-  for (int64_t i = 0; i < count; ++i) Append(*points, buffer, i * 8);
+  for (int64_t i = 0; i < count; ++i) GdiList::AppendPoint(*points, buffer, i * 8);
   return s;
 }
 
@@ -547,4 +822,32 @@ int32_t GdiPlusGraphicsPath::Warp(const std::vector<GdiPlusPointF>* points, int6
                      GdiArg::F(missing ? 0 : src.Width()), GdiArg::F(missing ? 0 : src.Height()), GdiArg::I(mode),
                      GdiArg::F(flatness)},
                     build);
+}
+
+int32_t GdiPlusPen::SetCustomStartCap(const GdiPlusCustomLineCap* cap) {
+  return Call(GdiRow(kPenMembers, "SetCustomStartCap"), {GdiArg::Obj(cap)});
+}
+int32_t GdiPlusPen::SetCustomEndCap(const GdiPlusCustomLineCap* cap) {
+  return Call(GdiRow(kPenMembers, "SetCustomEndCap"), {GdiArg::Obj(cap)});
+}
+int32_t GdiPlusPen::CustomCap(const GdiMember& row, GdiPlusCustomLineCap* cap) {
+  int64_t handle = 0;
+  const int32_t s = Call(row, {GdiArg::Addr(cap ? &handle : nullptr)});
+  if (s == 0) cap->SetHandle(handle);
+  return s;
+}
+int32_t GdiPlusPen::GetCustomStartCap(GdiPlusCustomLineCap* cap) {
+  return CustomCap(GdiRow(kPenMembers, "GetCustomStartCap"), cap);
+}
+int32_t GdiPlusPen::GetCustomEndCap(GdiPlusCustomLineCap* cap) {
+  return CustomCap(GdiRow(kPenMembers, "GetCustomEndCap"), cap);
+}
+int32_t GdiPlusPen::GetTransform(GdiPlusMatrix* matrix) {
+  return Call(GdiRow(kPenMembers, "GetTransform"), {GdiArg::Obj(matrix)});
+}
+int32_t GdiPlusPen::SetTransform(const GdiPlusMatrix* matrix) {
+  return Call(GdiRow(kPenMembers, "SetTransform"), {GdiArg::Obj(matrix)});
+}
+int32_t GdiPlusPen::MultiplyTransform(const GdiPlusMatrix* matrix, int32_t order) {
+  return Call(GdiRow(kPenMembers, "MultiplyTransform"), {GdiArg::Obj(matrix), GdiArg::I(order)});
 }

@@ -21,17 +21,28 @@ class GdiPlusImageAttributes;
   static std::span<const GdiMember> Members() { return table; }
 
 inline constexpr GdiMember kBrushMembers[] = {
-    St("Clone", "GdipCloneBrush", "p"),
-    St("Type", "GdipGetBrushType", "p"),
+    // The two answer their status and keep it nowhere.
+    {"Clone", 1, "GdipCloneBrush", "p", GdiResult::Status, 0, uint8_t(kGdiQuietUnsupported | kGdiDiscard)},
+    {"Type", 1, "GdipGetBrushType", "p", GdiResult::Status, 0, uint8_t(kGdiQuietUnsupported | kGdiDiscard)},
     Dtor("GdipDeleteBrush"),
     Ctor("GdipCreateSolidFill", "Np"),
-    St("GetColor", "GdipGetSolidFillColor", "Np"),
+    St("GetColor", "GdipGetSolidFillColor", "N"),
     St("SetColor", "GdipSetSolidFillColor", "N"),
     Ctor("GdipCreateHatchBrush", "iNop", 2),
     Val("GetHatchStyle", "GdipGetHatchStyle"),
-    St("GetForegroundColor", "GdipGetHatchForegroundColor", "Np"),
-    St("GetBackgroundColor", "GdipGetHatchBackgroundColor", "Np"),
+    St("GetForegroundColor", "GdipGetHatchForegroundColor", "N"),
+    St("GetBackgroundColor", "GdipGetHatchBackgroundColor", "N"),
+    // The texture's: image and wrap mode (3); in an integer or single-precision rectangle
+    // with image attributes (4, 5); in a rectangle or at numbers with a wrap mode (6 to 9).
+    // A missing rectangle answers 2 at its first coordinate.
     Ctor("GdipCreateTexture", "Nip", 3),
+    Ctor("GdipCreateTextureIAI", "NoNiiip", 4),
+    Ctor("GdipCreateTextureIA", "NoNfffp", 5),
+    Ctor("GdipCreateTexture2I", "NiNiiip", 6),
+    Ctor("GdipCreateTexture2", "NiNfffp", 7),
+    Ctor("GdipCreateTexture2I", "Niiiiip", 8),
+    Ctor("GdipCreateTexture2", "Nifffffp", 9),
+    St("GetImage", "GdipGetTextureImage", "p"),
     Val("GetWrapMode", "GdipGetTextureWrapMode"),
     St("SetWrapMode", "GdipSetTextureWrapMode", "i"),
     St("SetTransform", "GdipSetTextureTransform", "N"),
@@ -50,8 +61,17 @@ public:
   ~GdiPlusBrush() override { Call(GdiRow(kBrushMembers, "Destructor"), {}); }
   // Sets a native handle (the pen's brush query wraps what GDI+ hands back).
   void SetHandle(int64_t h) { mHandle = h; }
+
+protected:
+  // A colour GDI+ writes as ARGB: the caller's colour takes it (always, or only on 0).
+  int32_t ReadColour(const GdiMember& row, GdiPlusColor* colour, bool whateverTheStatus);
+
+public:
   // GDI+ writes the type straight into the caller's variable.
   int32_t Type(int32_t& type) { return Call(GdiRow(kBrushMembers, "Type"), {GdiArg::Addr(&type)}); }
+  // Where GDI+ answers, target becomes a plain brush holding its copy (none on a failure);
+  // here it keeps what it held.
+  int32_t Clone(std::shared_ptr<GdiPlusBrush>& target);
 
 protected:
   GdiPlusBrush(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
@@ -77,14 +97,47 @@ public:
          {GdiArg::I(style), GdiArg::Colour(fore), GdiArg::Colour(back), GdiArg::Addr(&mHandle)});
   }
   int32_t GetHatchStyle() { return Value<int32_t>(GdiRow(kBrushMembers, "GetHatchStyle"), {}); }
+  // On 0 the caller's colour takes GDI+'s value; otherwise it keeps its own.
+  int32_t GetForegroundColor(GdiPlusColor* colour) {
+    return ReadColour(GdiRow(kBrushMembers, "GetForegroundColor"), colour, false);
+  }
+  int32_t GetBackgroundColor(GdiPlusColor* colour) {
+    return ReadColour(GdiRow(kBrushMembers, "GetBackgroundColor"), colour, false);
+  }
 };
 
 class GdiPlusTextureBrush : public GdiPlusBrush {
 public:
   GdiPlusTextureBrush() = default;
   GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode);
+  GdiPlusTextureBrush(const GdiPlusImage* image, const GdiPlusRect& rect, const GdiPlusImageAttributes* attributes);
+  GdiPlusTextureBrush(const GdiPlusImage* image, const GdiPlusRectF& rect, const GdiPlusImageAttributes* attributes);
+  GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode, const GdiPlusRect& rect);
+  GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode, const GdiPlusRectF& rect);
+  GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode, int64_t x, int64_t y, int64_t w, int64_t h);
+  GdiPlusTextureBrush(const GdiPlusImage* image, int32_t wrapMode, float x, float y, float w, float h);
+  // The image the brush paints with, holding GDI+'s answer; none unless GDI+ gave one.
+  std::shared_ptr<GdiPlusImage> GetImage();
   int32_t GetWrapMode() { return Value<int32_t>(GdiRow(kBrushMembers, "GetWrapMode"), {}); }
   int32_t SetWrapMode(int32_t mode) { return Call(GdiRow(kBrushMembers, "SetWrapMode"), {GdiArg::I(mode)}); }
+  // GDI+ writes the brush's transform into the caller's matrix.
+  int32_t GetTransform(GdiPlusMatrix* matrix);
+  int32_t SetTransform(const GdiPlusMatrix* matrix);
+  int32_t MultiplyTransform(const GdiPlusMatrix* matrix, int32_t order = 0);
+  int32_t ResetTransform() { return Call(GdiRow(kBrushMembers, "ResetTransform"), {}); }
+  int32_t RotateTransform(float angle, int32_t order = 0) {
+    return Call(GdiRow(kBrushMembers, "RotateTransform"), {GdiArg::F(angle), GdiArg::I(order)});
+  }
+  int32_t ScaleTransform(float sx, float sy, int32_t order = 0) {
+    return Call(GdiRow(kBrushMembers, "ScaleTransform"), {GdiArg::F(sx), GdiArg::F(sy), GdiArg::I(order)});
+  }
+  int32_t TranslateTransform(float dx, float dy, int32_t order = 0) {
+    return Call(GdiRow(kBrushMembers, "TranslateTransform"), {GdiArg::F(dx), GdiArg::F(dy), GdiArg::I(order)});
+  }
+
+private:
+  template <typename R>
+  void Make(const GdiMember& row, const GdiPlusImage* image, GdiArg second, const R& rect);
 };
 
 inline constexpr GdiMember kLineBrushMembers[] = {
@@ -267,6 +320,39 @@ public:
   }
   int32_t SetLineJoin(int32_t join) { return Call(GdiRow(kPenMembers, "SetLineJoin"), {GdiArg::I(join)}); }
   int32_t SetDashStyle(int32_t style) { return Call(GdiRow(kPenMembers, "SetDashStyle"), {GdiArg::I(style)}); }
+  int32_t SetAlignment(int32_t alignment) { return PenSet(GdiRow(kPenMembers, "SetAlignment"), alignment); }
+  int32_t SetDashCap(int32_t cap) { return PenSet(GdiRow(kPenMembers, "SetDashCap"), cap); }
+  int32_t SetStartCap(int32_t cap) { return PenSet(GdiRow(kPenMembers, "SetStartCap"), cap); }
+  int32_t SetEndCap(int32_t cap) { return PenSet(GdiRow(kPenMembers, "SetEndCap"), cap); }
+  int32_t SetDashOffset(float offset) { return Call(GdiRow(kPenMembers, "SetDashOffset"), {GdiArg::F(offset)}); }
+  int32_t SetMiterLimit(float limit) { return Call(GdiRow(kPenMembers, "SetMiterLimit"), {GdiArg::F(limit)}); }
+  int32_t GetAlignment() { return Value<int32_t>(GdiRow(kPenMembers, "GetAlignment"), {}); }
+  int32_t GetDashCap() { return Value<int32_t>(GdiRow(kPenMembers, "GetDashCap"), {}); }
+  int32_t GetDashStyle() { return Value<int32_t>(GdiRow(kPenMembers, "GetDashStyle"), {}); }
+  int32_t GetStartCap() { return Value<int32_t>(GdiRow(kPenMembers, "GetStartCap"), {}); }
+  int32_t GetEndCap() { return Value<int32_t>(GdiRow(kPenMembers, "GetEndCap"), {}); }
+  float GetDashOffset() { return Value<float>(GdiRow(kPenMembers, "GetDashOffset"), {}); }
+  float GetMiterLimit() { return Value<float>(GdiRow(kPenMembers, "GetMiterLimit"), {}); }
+  // The custom caps: a missing one is sent as 0; on 0 the caller's cap takes the native
+  // cap GDI+ hands out (releasing the one it held).
+  int32_t SetCustomStartCap(const GdiPlusCustomLineCap* cap);
+  int32_t SetCustomEndCap(const GdiPlusCustomLineCap* cap);
+  int32_t GetCustomStartCap(GdiPlusCustomLineCap* cap);
+  int32_t GetCustomEndCap(GdiPlusCustomLineCap* cap);
+  // GDI+ writes the pen's transform into the caller's matrix.
+  int32_t GetTransform(GdiPlusMatrix* matrix);
+  int32_t SetTransform(const GdiPlusMatrix* matrix);
+  int32_t MultiplyTransform(const GdiPlusMatrix* matrix, int32_t order = 0);
+  int32_t ResetTransform() { return Call(GdiRow(kPenMembers, "ResetTransform"), {}); }
+  int32_t RotateTransform(float angle, int32_t order = 0) {
+    return Call(GdiRow(kPenMembers, "RotateTransform"), {GdiArg::F(angle), GdiArg::I(order)});
+  }
+  int32_t ScaleTransform(float sx, float sy, int32_t order = 0) {
+    return Call(GdiRow(kPenMembers, "ScaleTransform"), {GdiArg::F(sx), GdiArg::F(sy), GdiArg::I(order)});
+  }
+  int32_t TranslateTransform(float dx, float dy, int32_t order = 0) {
+    return Call(GdiRow(kPenMembers, "TranslateTransform"), {GdiArg::F(dx), GdiArg::F(dy), GdiArg::I(order)});
+  }
   float GetWidth() { return Value<float>(GdiRow(kPenMembers, "GetWidth"), {}); }
   int32_t GetLineJoin() { return Value<int32_t>(GdiRow(kPenMembers, "GetLineJoin"), {}); }
   virtual int32_t GetPenType() { return Value<int32_t>(GdiRow(kPenMembers, "GetPenType"), {}); }
@@ -291,6 +377,8 @@ protected:
   GdiPlusPen(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
 
 private:
+  int32_t PenSet(const GdiMember& row, int32_t value) { return Call(row, {GdiArg::I(value)}); }
+  int32_t CustomCap(const GdiMember& row, GdiPlusCustomLineCap* cap);
   int32_t ReadSingles(const GdiMember& row, std::vector<float>* values, int64_t count);
   int32_t WriteSingles(const GdiMember& row, const std::vector<float>* values, int64_t count);
 };
@@ -335,6 +423,10 @@ public:
   float GetBaseInset() { return Value<float>(GdiRow(kLineCapMembers, "GetBaseInset"), {}); }
   int32_t GetStrokeJoin() { return Value<int32_t>(GdiRow(kLineCapMembers, "GetStrokeJoin"), {}); }
   float GetWidthScale() { return Value<float>(GdiRow(kLineCapMembers, "GetWidthScale"), {}); }
+  int32_t SetBaseCap(int32_t cap) { return Call(GdiRow(kLineCapMembers, "SetBaseCap"), {GdiArg::I(cap)}); }
+  int32_t SetBaseInset(float inset) { return Call(GdiRow(kLineCapMembers, "SetBaseInset"), {GdiArg::F(inset)}); }
+  int32_t SetStrokeJoin(int32_t join) { return Call(GdiRow(kLineCapMembers, "SetStrokeJoin"), {GdiArg::I(join)}); }
+  int32_t SetWidthScale(float scale) { return Call(GdiRow(kLineCapMembers, "SetWidthScale"), {GdiArg::F(scale)}); }
   // A cap owning GDI+'s copy; none where GDI+ gives none.
   std::shared_ptr<GdiPlusCustomLineCap> Clone();
 
@@ -379,6 +471,21 @@ public:
   ~GdiPlusStringFormat() override { Call(GdiRow(kStringFormatMembers, "Destructor"), {}); }
   int32_t SetAlignment(int32_t a) { return Call(GdiRow(kStringFormatMembers, "SetAlignment"), {GdiArg::I(a)}); }
   int32_t GetAlignment() { return Value<int32_t>(GdiRow(kStringFormatMembers, "GetAlignment"), {}); }
+  int32_t GetFormatFlags() { return Value<int32_t>(GdiRow(kStringFormatMembers, "GetFormatFlags"), {}); }
+  int32_t SetFormatFlags(int32_t flags) { return FormatSet(GdiRow(kStringFormatMembers, "SetFormatFlags"), flags); }
+  int32_t GetHotkeyPrefix() { return Value<int32_t>(GdiRow(kStringFormatMembers, "GetHotkeyPrefix"), {}); }
+  int32_t SetHotkeyPrefix(int32_t prefix) { return FormatSet(GdiRow(kStringFormatMembers, "SetHotkeyPrefix"), prefix); }
+  int32_t GetLineAlignment() { return Value<int32_t>(GdiRow(kStringFormatMembers, "GetLineAlignment"), {}); }
+  int32_t SetLineAlignment(int32_t alignment) { return FormatSet(GdiRow(kStringFormatMembers, "SetLineAlignment"), alignment); }
+  int32_t GetTrimming() { return Value<int32_t>(GdiRow(kStringFormatMembers, "GetTrimming"), {}); }
+  int32_t SetTrimming(int32_t trimming) { return FormatSet(GdiRow(kStringFormatMembers, "SetTrimming"), trimming); }
+  int64_t GetMeasurableCharacterRangeCount() {
+    return Value<int32_t>(GdiRow(kStringFormatMembers, "GetMeasurableCharacterRangeCount"), {});
+  }
+  int64_t GetTabStopCount() { return Value<int32_t>(GdiRow(kStringFormatMembers, "GetTabStopCount"), {}); }
+  int32_t SetDigitSubstitution(int64_t language, int32_t method) {
+    return Call(GdiRow(kStringFormatMembers, "SetDigitSubstitution"), {GdiArg::I(language), GdiArg::I(method)});
+  }
   // The ranges GDI+ measures: count × 8 bytes, each range's own conversion.
   int32_t SetMeasurableCharacterRanges(int64_t count, const std::vector<GdiPlusCharacterRange>* ranges);
   int32_t SetTabStops(float firstOffset, int64_t count, const std::vector<float>* stops);
@@ -400,6 +507,7 @@ protected:
   GdiPlusStringFormat(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
 
 private:
+  int32_t FormatSet(const GdiMember& row, int32_t value) { return Call(row, {GdiArg::I(value)}); }
   std::pair<uint16_t, int32_t> DigitSubstitution(const GdiMember& row) {
     uint16_t language = 0;
     int32_t method = 0;
@@ -486,12 +594,19 @@ public:
   static std::shared_ptr<GdiPlusFontFamily> GenericSansSerif();
   static std::shared_ptr<GdiPlusFontFamily> GenericSerif();
   ~GdiPlusFontFamily() override { Call(GdiRow(kFontMembers, "Destructor", 2), {}); }
-  int64_t GetEmHeight(int32_t style) { return uint16_t(Value<int32_t>(GdiRow(kFontMembers, "GetEmHeight"), {GdiArg::I(style)})); }
+  // The design metrics of a style, in GDI+'s 16-bit design units.
+  int64_t GetEmHeight(int32_t style) { return Metric(GdiRow(kFontMembers, "GetEmHeight"), style); }
+  int64_t GetCellAscent(int32_t style) { return Metric(GdiRow(kFontMembers, "GetCellAscent"), style); }
+  int64_t GetCellDescent(int32_t style) { return Metric(GdiRow(kFontMembers, "GetCellDescent"), style); }
+  int64_t GetLineSpacing(int32_t style) { return Metric(GdiRow(kFontMembers, "GetLineSpacing"), style); }
   bool IsStyleAvailable(int32_t style) {
     return Value<int32_t>(GdiRow(kFontMembers, "IsStyleAvailable"), {GdiArg::I(style)}) != 0;
   }
   // Reads at most the 32 wide characters of GDI+'s buffer, up to the first zero.
   int32_t GetFamilyName(std::string& name, int32_t language = 0);
+
+private:
+  int64_t Metric(const GdiMember& row, int32_t style) { return uint16_t(Value<int32_t>(row, {GdiArg::I(style)})); }
 };
 
 class GdiPlusFont : public GdiPlusObject {
@@ -518,6 +633,12 @@ public:
   int32_t GetFamily(std::shared_ptr<GdiPlusFontFamily>& family);
   float GetSize() { return Value<float>(GdiRow(kFontMembers, "GetSize"), {}); }
   int32_t GetStyle() { return Value<int32_t>(GdiRow(kFontMembers, "GetStyle"), {}); }
+  int32_t GetUnit() { return Value<int32_t>(GdiRow(kFontMembers, "GetUnit"), {}); }
+  // The line height on a drawing surface (0 when none is given), or at a resolution.
+  float GetHeight(const GdiPlusObject* graphics) {
+    return Value<float>(GdiRow(kFontMembers, "GetHeight"), {GdiArg::Obj(graphics)});
+  }
+  float GetHeight(float dpi) { return Value<float>(GdiRow(kFontMembers, "GetHeight", 2), {GdiArg::F(dpi)}); }
 
 protected:
   GdiPlusFont() = default;
@@ -525,19 +646,51 @@ protected:
 
 inline constexpr GdiMember kPathMembers[] = {
     Ctor("GdipCreatePath", "ip"),
+    // From point and type arrays: integer points, then single-precision ones.
+    Ctor("GdipCreatePath2I", "ppiip", 2),
+    Ctor("GdipCreatePath2", "ppiip", 3),
     Dtor("GdipDeletePath"),
+    St("Clone", "GdipClonePath", "p"),
     St("AddArc", "GdipAddPathArc", "ffffff"),
-    St("AddBezier", "GdipAddPathBezier", "ffffffff"),
+    St("AddArcI", "GdipAddPathArcI", "iiiiff"),
+    St("AddBezier", "GdipAddPathBeziers", "pi"),
+    St("AddBezier", "GdipAddPathBezier", "ffffffff", 3),
+    St("AddBezierI", "GdipAddPathBeziersI", "pi"),
+    St("AddBezierI", "GdipAddPathBezierI", "iiiiiiii", 3),
+    St("AddBezierI2", "GdipAddPathBeziersI", "pi"),
+    St("AddClosedCurve", "GdipAddPathClosedCurve", "pi"),
+    St("AddClosedCurve", "GdipAddPathClosedCurve2", "pif", 2),
+    St("AddClosedCurveI", "GdipAddPathClosedCurveI", "pi"),
+    St("AddClosedCurveI", "GdipAddPathClosedCurve2I", "pif", 2),
+    St("AddClosedCurveI2", "GdipAddPathClosedCurve2I", "pif"),
+    St("AddCurve", "GdipAddPathCurve", "pi"),
+    St("AddCurve", "GdipAddPathCurve3", "piiif", 2),
+    St("AddCurve", "GdipAddPathCurve2", "pif", 3),
+    St("AddCurveI", "GdipAddPathCurveI", "pi"),
+    St("AddCurveI", "GdipAddPathCurve3I", "piiif", 2),
+    St("AddCurveI", "GdipAddPathCurve2I", "pif", 3),
     St("AddEllipse", "GdipAddPathEllipse", "ffff"),
     St("AddEllipseI", "GdipAddPathEllipseI", "iiii"),
     St("AddLine", "GdipAddPathLine", "ffff"),
     St("AddLineI", "GdipAddPathLineI", "iiii"),
     St("AddLines", "GdipAddPathLine2", "pi"),
+    St("AddLinesI", "GdipAddPathLine2I", "pi"),
+    St("AddLinesI2", "GdipAddPathLine2I", "pi"),
     St("AddPath", "GdipAddPathPath", "Ni"),
     St("AddPie", "GdipAddPathPie", "ffffff"),
+    St("AddPieI", "GdipAddPathPieI", "iiiiff"),
     St("AddPolygon", "GdipAddPathPolygon", "pi"),
-    St("AddRectangle", "GdipAddPathRectangle", "ffff"),
-    St("AddRectangleI", "GdipAddPathRectangleI", "iiii"),
+    St("AddPolygonI", "GdipAddPathPolygonI", "pi"),
+    St("AddPolygonI2", "GdipAddPathPolygonI", "pi"),
+    // A missing rectangle answers 2 at its first coordinate.
+    St("AddRectangle", "GdipAddPathRectangle", "Nfff"),
+    St("AddRectangleI", "GdipAddPathRectangleI", "Niii"),
+    St("AddRectangles", "GdipAddPathRectangles", "pi"),
+    St("AddRectanglesI", "GdipAddPathRectanglesI", "pi"),
+    // Text in a layout rectangle: integer, then single precision.
+    St("AddString", "GdipAddPathStringI", "pioifNo", 3),
+    St("AddString", "GdipAddPathString", "pioifNo", 4),
+    St("ClearMarkers", "GdipClearPathMarkers"),
     St("CloseFigure", "GdipClosePathFigure"),
     St("CloseAllFigures", "GdipClosePathFigures"),
     St("StartFigure", "GdipStartPathFigure"),
@@ -550,14 +703,19 @@ inline constexpr GdiMember kPathMembers[] = {
     St("GetPathData", "GdipGetPathData", "N"),
     St("GetPathPoints", "GdipGetPathPoints", "pi"),
     St("GetPathPointsI", "GdipGetPathPointsI", "pi"),
+    St("GetPathTypes", "GdipGetPathTypes", "pi"),
+    St("GetLastPoint", "GdipGetPathLastPoint", "N"),
     St("Warp", "GdipWarpPath", "opiNfffif"),
-    St("Transform", "GdipTransformPath", "o"),
+    St("Transform", "GdipTransformPath", "N"),
     St("Flatten", "GdipFlattenPath", "of"),
     St("Widen", "GdipWidenPath", "Nof"),
     St("Outline", "GdipWindingModeOutline", "of"),
     St("GetBounds", "GdipGetPathWorldBounds", "Noo"),
+    St("GetBoundsI", "GdipGetPathWorldBoundsI", "Noo"),
     Val("IsVisible", "GdipIsVisiblePathPoint", "ffo", 0, 2),
-    Val("IsOutlineVisible", "GdipIsOutlineVisiblePathPoint", "ffNo", 0, 2),
+    Val("IsVisibleI", "GdipIsVisiblePathPointI", "iio", 0, 2),
+    Val("IsOutlineVisible", "GdipIsOutlineVisiblePathPoint", "ffoo", 0, 2),
+    Val("IsOutlineVisibleI", "GdipIsOutlineVisiblePathPointI", "iioo", 0, 2),
 };
 
 class GdiPlusGraphicsPath : public GdiPlusObject {
@@ -566,41 +724,219 @@ public:
   explicit GdiPlusGraphicsPath(int32_t fillMode = 0) {
     Call(GdiRow(kPathMembers, "Constructor"), {GdiArg::I(fillMode), GdiArg::Addr(&mHandle)});
   }
+  // From count points and their type bytes (each cut to 8 bits), read only where GDI+ is.
+  GdiPlusGraphicsPath(const std::vector<GdiPlusPoint>* points, const std::vector<int32_t>* types, int64_t count,
+                      int32_t fillMode);
+  GdiPlusGraphicsPath(const std::vector<GdiPlusPointF>* points, const std::vector<int32_t>* types, int64_t count,
+                      int32_t fillMode);
+  // Wraps a native path (a clone's) with the status it came with; nothing is called.
+  GdiPlusGraphicsPath(int64_t handle, int32_t status) : GdiPlusObject(handle, status) {}
   ~GdiPlusGraphicsPath() override { Call(GdiRow(kPathMembers, "Destructor"), {}); }
-  int32_t AddArc(float x, float y, float w, float h, float start, float sweep) {
-    return Call(GdiRow(kPathMembers, "AddArc"),
-                {GdiArg::F(x), GdiArg::F(y), GdiArg::F(w), GdiArg::F(h), GdiArg::F(start), GdiArg::F(sweep)});
+  // Replaces the native path, deleting the one held first where GDI+ is.
+  void SetHandle(int64_t handle) {
+    Call(GdiRow(kPathMembers, "Destructor"), {});
+    mHandle = handle;
   }
-  int32_t AddEllipseI(int64_t x, int64_t y, int64_t w, int64_t h) {
-    return Call(GdiRow(kPathMembers, "AddEllipseI"), {GdiArg::I(x), GdiArg::I(y), GdiArg::I(w), GdiArg::I(h)});
+  // A path holding GDI+'s copy, made only on 0; none here.
+  std::shared_ptr<GdiPlusGraphicsPath> Clone();
+
+  // --- figures from numbers
+  virtual int32_t AddArc(float x, float y, float w, float h, float start, float sweep) {
+    return Call(GdiRow(kPathMembers, "AddArc"), {F(x), F(y), F(w), F(h), F(start), F(sweep)});
   }
-  int32_t AddLine(float x1, float y1, float x2, float y2) {
-    return Call(GdiRow(kPathMembers, "AddLine"), {GdiArg::F(x1), GdiArg::F(y1), GdiArg::F(x2), GdiArg::F(y2)});
+  virtual int32_t AddArcI(int64_t x, int64_t y, int64_t w, int64_t h, float start, float sweep) {
+    return Call(GdiRow(kPathMembers, "AddArcI"), {I(x), I(y), I(w), I(h), F(start), F(sweep)});
   }
-  int32_t AddLines(const std::vector<GdiPlusPointF>* points, int64_t count);
-  int32_t AddPolygon(const std::vector<GdiPlusPointF>* points, int64_t count);
+  virtual int32_t AddBezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4) {
+    return Call(GdiRow(kPathMembers, "AddBezier", 3), {F(x1), F(y1), F(x2), F(y2), F(x3), F(y3), F(x4), F(y4)});
+  }
+  virtual int32_t AddBezierI(int64_t x1, int64_t y1, int64_t x2, int64_t y2, int64_t x3, int64_t y3, int64_t x4,
+                             int64_t y4) {
+    return Call(GdiRow(kPathMembers, "AddBezierI", 3), {I(x1), I(y1), I(x2), I(y2), I(x3), I(y3), I(x4), I(y4)});
+  }
+  virtual int32_t AddEllipse(float x, float y, float w, float h) {
+    return Call(GdiRow(kPathMembers, "AddEllipse"), {F(x), F(y), F(w), F(h)});
+  }
+  virtual int32_t AddEllipseI(int64_t x, int64_t y, int64_t w, int64_t h) {
+    return Call(GdiRow(kPathMembers, "AddEllipseI"), {I(x), I(y), I(w), I(h)});
+  }
+  virtual int32_t AddLine(float x1, float y1, float x2, float y2) {
+    return Call(GdiRow(kPathMembers, "AddLine"), {F(x1), F(y1), F(x2), F(y2)});
+  }
+  virtual int32_t AddLineI(int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    return Call(GdiRow(kPathMembers, "AddLineI"), {I(x1), I(y1), I(x2), I(y2)});
+  }
+  virtual int32_t AddPie(float x, float y, float w, float h, float start, float sweep) {
+    return Call(GdiRow(kPathMembers, "AddPie"), {F(x), F(y), F(w), F(h), F(start), F(sweep)});
+  }
+  virtual int32_t AddPieI(int64_t x, int64_t y, int64_t w, int64_t h, float start, float sweep) {
+    return Call(GdiRow(kPathMembers, "AddPieI"), {I(x), I(y), I(w), I(h), F(start), F(sweep)});
+  }
   int32_t AddRectangle(float x, float y, float w, float h) {
-    return Call(GdiRow(kPathMembers, "AddRectangle"), {GdiArg::F(x), GdiArg::F(y), GdiArg::F(w), GdiArg::F(h)});
+    return Call(GdiRow(kPathMembers, "AddRectangle"), {F(x), F(y), F(w), F(h)});
   }
+
+  // --- figures from points and rectangles: a missing one answers 2; they hand on to the
+  // number forms, the integer Bézier, ellipse and line to the single-precision ones.
+  int32_t AddArc(const GdiPlusRectF& r, float start, float sweep) {
+    return r.IsNil() ? mLastResult = 2 : mLastResult = AddArc(r.X(), r.Y(), r.Width(), r.Height(), start, sweep);
+  }
+  int32_t AddArcI(const GdiPlusRect& r, float start, float sweep) {
+    return r.IsNil() ? mLastResult = 2 : mLastResult = AddArcI(r.X(), r.Y(), r.Width(), r.Height(), start, sweep);
+  }
+  int32_t AddBezier(const GdiPlusPointF& p1, const GdiPlusPointF& p2, const GdiPlusPointF& p3, const GdiPlusPointF& p4);
+  int32_t AddBezierI(const GdiPlusPoint& p1, const GdiPlusPoint& p2, const GdiPlusPoint& p3, const GdiPlusPoint& p4);
+  int32_t AddEllipse(const GdiPlusRectF& r) {
+    return r.IsNil() ? mLastResult = 2 : mLastResult = AddEllipse(r.X(), r.Y(), r.Width(), r.Height());
+  }
+  int32_t AddEllipseI(const GdiPlusRect& r) {
+    return r.IsNil() ? mLastResult = 2
+                     : mLastResult = AddEllipse(float(r.X()), float(r.Y()), float(r.Width()), float(r.Height()));
+  }
+  int32_t AddLine(const GdiPlusPointF& p1, const GdiPlusPointF& p2) {
+    return p1.IsNil() || p2.IsNil() ? mLastResult = 2 : mLastResult = AddLine(p1.X(), p1.Y(), p2.X(), p2.Y());
+  }
+  int32_t AddLineI(const GdiPlusPoint& p1, const GdiPlusPoint& p2) {
+    return p1.IsNil() || p2.IsNil()
+               ? mLastResult = 2
+               : mLastResult = AddLine(float(p1.X()), float(p1.Y()), float(p2.X()), float(p2.Y()));
+  }
+  int32_t AddPie(const GdiPlusRectF& r, float start, float sweep) {
+    return r.IsNil() ? mLastResult = 2 : mLastResult = AddPie(r.X(), r.Y(), r.Width(), r.Height(), start, sweep);
+  }
+  int32_t AddPieI(const GdiPlusRect& r, float start, float sweep) {
+    return r.IsNil() ? mLastResult = 2 : mLastResult = AddPieI(r.X(), r.Y(), r.Width(), r.Height(), start, sweep);
+  }
+  int32_t AddRectangle(const GdiPlusRectF& r) { return Rectangle(GdiRow(kPathMembers, "AddRectangle"), r); }
+  int32_t AddRectangleI(const GdiPlusRect& r) { return Rectangle(GdiRow(kPathMembers, "AddRectangleI"), r); }
+
+  // --- figures from arrays: the first count elements, read only where GDI+ is.
+  int32_t AddBezier(const std::vector<GdiPlusPointF>* points, int64_t count);
+  int32_t AddBezierI(const std::vector<GdiPlusPoint>* points, int64_t count);
+  int32_t AddClosedCurve(const std::vector<GdiPlusPointF>* points, int64_t count);
+  int32_t AddClosedCurve(const std::vector<GdiPlusPointF>* points, int64_t count, float tension);
+  int32_t AddClosedCurveI(const std::vector<GdiPlusPoint>* points, int64_t count);
+  int32_t AddClosedCurveI(const std::vector<GdiPlusPoint>* points, int64_t count, float tension);
+  int32_t AddCurve(const std::vector<GdiPlusPointF>* points, int64_t count);
+  int32_t AddCurve(const std::vector<GdiPlusPointF>* points, int64_t count, int64_t offset, int64_t segments,
+                   float tension);
+  int32_t AddCurve(const std::vector<GdiPlusPointF>* points, int64_t count, float tension);
+  int32_t AddCurveI(const std::vector<GdiPlusPoint>* points, int64_t count);
+  int32_t AddCurveI(const std::vector<GdiPlusPoint>* points, int64_t count, int64_t offset, int64_t segments,
+                    float tension);
+  int32_t AddCurveI(const std::vector<GdiPlusPoint>* points, int64_t count, float tension);
+  int32_t AddLines(const std::vector<GdiPlusPointF>* points, int64_t count);
+  int32_t AddLinesI(const std::vector<GdiPlusPoint>* points, int64_t count);
+  int32_t AddPolygon(const std::vector<GdiPlusPointF>* points, int64_t count);
+  int32_t AddPolygonI(const std::vector<GdiPlusPoint>* points, int64_t count);
+  int32_t AddRectangles(const std::vector<GdiPlusRectF>* rects, int64_t count);
+  int32_t AddRectanglesI(const std::vector<GdiPlusRect>* rects, int64_t count);
+
+  // --- figures from the room's flat lists: element 0 unused, then X, Y of each point,
+  // shifted by dx, dy. An odd last index (an X without its Y) is refused with 2.
+  int32_t AddBezierI2(const std::vector<int64_t>* list, int64_t dx, int64_t dy);
+  int32_t AddClosedCurveI2(const std::vector<int64_t>* list, int64_t dx, int64_t dy, float tension);
+  int32_t AddLinesI2(const std::vector<int64_t>* list);
+  int32_t AddPolygonI2(const std::vector<int64_t>* list, int64_t dx, int64_t dy);
+
+  // --- text outlines: an origin lays the text out in 32000 square from there.
+  int32_t AddString(const std::string& text, int64_t length, const GdiPlusFontFamily* family, int32_t style,
+                    float emSize, const GdiPlusPoint& origin, const GdiPlusStringFormat* format);
+  int32_t AddString(const std::string& text, int64_t length, const GdiPlusFontFamily* family, int32_t style,
+                    float emSize, const GdiPlusPointF& origin, const GdiPlusStringFormat* format);
+  virtual int32_t AddString(const std::string& text, int64_t length, const GdiPlusFontFamily* family, int32_t style,
+                            float emSize, const GdiPlusRect& layout, const GdiPlusStringFormat* format);
+  virtual int32_t AddString(const std::string& text, int64_t length, const GdiPlusFontFamily* family, int32_t style,
+                            float emSize, const GdiPlusRectF& layout, const GdiPlusStringFormat* format);
+
+  int32_t AddPath(const GdiPlusGraphicsPath* other, bool connect) {
+    return Call(GdiRow(kPathMembers, "AddPath"), {GdiArg::Obj(other), I(connect ? 1 : 0)});
+  }
+  int32_t ClearMarkers() { return Call(GdiRow(kPathMembers, "ClearMarkers"), {}); }
   int32_t CloseFigure() { return Call(GdiRow(kPathMembers, "CloseFigure"), {}); }
+  int32_t CloseAllFigures() { return Call(GdiRow(kPathMembers, "CloseAllFigures"), {}); }
   int32_t StartFigure() { return Call(GdiRow(kPathMembers, "StartFigure"), {}); }
+  int32_t SetMarker() { return Call(GdiRow(kPathMembers, "SetMarker"), {}); }
   int32_t Reset() { return Call(GdiRow(kPathMembers, "Reset"), {}); }
+  int32_t Reverse() { return Call(GdiRow(kPathMembers, "Reverse"), {}); }
+  int32_t SetFillMode(int32_t mode) { return Call(GdiRow(kPathMembers, "SetFillMode"), {I(mode)}); }
+  int32_t GetFillMode() { return Value<int32_t>(GdiRow(kPathMembers, "GetFillMode"), {}); }
+
+  // --- queries
   int64_t GetPointCount() { return Value<int32_t>(GdiRow(kPathMembers, "GetPointCount"), {}); }
   // Fills the caller's record only on status 0.
   int32_t GetPathData(GdiPlusPathData* data);
-  // count points from GDI+: the caller's array holds exactly them on status 0 and is
-  // kept on any other.
+  // count points (or type bytes) from GDI+: the caller's array holds exactly them on
+  // status 0 and is kept on any other.
   int32_t GetPathPoints(std::vector<GdiPlusPointF>* points, int64_t count);
   int32_t GetPathPointsI(std::vector<GdiPlusPoint>* points, int64_t count);
+  int32_t GetPathTypes(std::vector<int32_t>* types, int64_t count);
+  // GDI+ writes into the caller's point or rectangle in place.
+  int32_t GetLastPoint(GdiPlusPointF& point) { return InPlace(GdiRow(kPathMembers, "GetLastPoint"), point, {}); }
+  int32_t GetBounds(GdiPlusRectF& bounds, const GdiPlusMatrix* matrix = nullptr, const GdiPlusPen* pen = nullptr);
+  int32_t GetBoundsI(GdiPlusRect& bounds, const GdiPlusMatrix* matrix = nullptr, const GdiPlusPen* pen = nullptr);
+
+  // --- changes as a whole
   // Maps the source rectangle onto count destination points (3 or 4 for GDI+).
   int32_t Warp(const std::vector<GdiPlusPointF>* points, int64_t count, const GdiPlusRectF& src,
                const GdiPlusMatrix* matrix, int32_t mode, float flatness);
-  // The room keeps its own hit tests; here a point is never inside.
-  bool IsVisible(float x, float y, const GdiPlusObject* graphics = nullptr) {
-    return Value<int32_t>(GdiRow(kPathMembers, "IsVisible", 2), {GdiArg::F(x), GdiArg::F(y), GdiArg::Obj(graphics)}) != 0;
+  int32_t Transform(const GdiPlusMatrix* matrix);
+  int32_t Flatten(const GdiPlusMatrix* matrix, float flatness);
+  int32_t Widen(const GdiPlusPen* pen, const GdiPlusMatrix* matrix, float flatness);
+  int32_t Outline(const GdiPlusMatrix* matrix, float flatness);
+
+  // --- hit tests. The room keeps its own; here a point is never inside. The point forms
+  // hand on to the single-precision number forms.
+  virtual bool IsVisible(float x, float y, const GdiPlusObject* graphics = nullptr) {
+    return Value<int32_t>(GdiRow(kPathMembers, "IsVisible", 2), {F(x), F(y), GdiArg::Obj(graphics)}) != 0;
+  }
+  bool IsVisibleI(int64_t x, int64_t y, const GdiPlusObject* graphics = nullptr) {
+    return Value<int32_t>(GdiRow(kPathMembers, "IsVisibleI", 2), {I(x), I(y), GdiArg::Obj(graphics)}) != 0;
+  }
+  bool IsVisible(const GdiPlusPointF& p, const GdiPlusObject* graphics = nullptr) {
+    return p.IsNil() ? Missing() : IsVisible(p.X(), p.Y(), graphics);
+  }
+  bool IsVisibleI(const GdiPlusPoint& p, const GdiPlusObject* graphics = nullptr) {
+    return p.IsNil() ? Missing() : IsVisible(float(p.X()), float(p.Y()), graphics);
+  }
+  virtual bool IsOutlineVisible(float x, float y, const GdiPlusPen* pen, const GdiPlusObject* graphics = nullptr);
+  bool IsOutlineVisibleI(int64_t x, int64_t y, const GdiPlusPen* pen, const GdiPlusObject* graphics = nullptr);
+  bool IsOutlineVisible(const GdiPlusPointF& p, const GdiPlusPen* pen, const GdiPlusObject* graphics = nullptr) {
+    return p.IsNil() ? Missing() : IsOutlineVisible(p.X(), p.Y(), pen, graphics);
+  }
+  bool IsOutlineVisibleI(const GdiPlusPoint& p, const GdiPlusPen* pen, const GdiPlusObject* graphics = nullptr) {
+    return p.IsNil() ? Missing() : IsOutlineVisible(float(p.X()), float(p.Y()), pen, graphics);
   }
 
 private:
+  static GdiArg F(float v) { return GdiArg::F(v); }
+  static GdiArg I(int64_t v) { return GdiArg::I(v); }
+  bool Missing() {
+    mLastResult = 2;
+    return false;
+  }
+  template <typename R>
+  int32_t Rectangle(const GdiMember& row, const R& r) {
+    const auto c = GdiRectArgs(r);
+    return Call(row, {c[0], c[1], c[2], c[3]});
+  }
+  template <typename V>
+  int32_t InPlace(const GdiMember& row, V& value, std::initializer_list<GdiArg> rest) {
+    fw::MemoryBlock block = GdiBlockOf(value);
+    std::vector<GdiArg> args = {GdiArg::Block(&block, block.IsNil())};
+    args.insert(args.end(), rest.begin(), rest.end());
+    return Call(row, std::span<const GdiArg>(args), nullptr, nullptr, nullptr);
+  }
+  template <typename T>
+  int32_t Listed(const GdiMember& row, const std::vector<T>* list, int64_t count, std::initializer_list<GdiArg> rest = {});
+  int32_t Flat(const GdiMember& row, const std::vector<int64_t>* list, int64_t dx, int64_t dy,
+               std::initializer_list<GdiArg> rest = {});
+  template <typename P>
+  void Make(const GdiMember& row, const std::vector<P>* points, const std::vector<int32_t>* types, int64_t count,
+            int32_t fillMode);
+  template <typename R>
+  int32_t Text(const GdiMember& row, const std::string& text, int64_t length, const GdiPlusFontFamily* family,
+               int32_t style, float emSize, const R& layout, const GdiPlusStringFormat* format);
   template <typename P>
   int32_t ReadPoints(const GdiMember& row, std::vector<P>* points, int64_t count);
 };

@@ -174,8 +174,9 @@ TEST(GdiPlusBinder, CountsAreCheckedBeforeAnyBlockOrCall) {
   // The coordinate forms pass the pair count.
   std::vector<int64_t> coords = {1, 2, 3, 4, 5};
   EXPECT_EQ(g.DrawLiinesII(&pen, &coords), 0);
-  // The count itself lived only for the call; that a pointer went is what stays to see.
-  EXPECT_NE(gdi->calls.back().args[3].p, nullptr);
+  // GDI+ receives the pair count itself, as a number.
+  EXPECT_EQ(gdi->calls.back().args[3].kind, GdiArg::Int);
+  EXPECT_EQ(gdi->calls.back().args[3].i, 2);
 }
 
 // The four singles of a rectangle's storage as GDI+ receives it.
