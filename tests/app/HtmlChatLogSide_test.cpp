@@ -86,5 +86,33 @@ TEST_F(HtmlLogMenuTest, TheChatLogItemOpensAndClosesTheHtmlWindowAndTheSwitchTra
   EXPECT_FALSE(Pref::useNewChatLog);
 }
 
+// The style switched to opens where the shown one stood, with its size, both ways.
+TEST_F(HtmlLogMenuTest, TheSwitchHandsTheShownWindowsPlaceToTheOtherStyle) {
+  Pref::useNewChatLog = true;
+  ASSERT_TRUE(choose("OptionsChatLog"));
+  ASSERT_TRUE(htmlShown());
+  auto html = ChatLogPrototypeInstance();
+  html->SetLeft(130);
+  html->SetTop(90);
+  html->SetWidth(420);
+  html->SetHeight(310);
+  ASSERT_TRUE(choose("OptionsClassicChatLog"));
+  ASSERT_TRUE(classicShown());
+  auto classic = LogWindow::IfOpen();
+  EXPECT_EQ(Pref::ChatlogXY, (Pref::Place {90, 130, 310, 420}));
+  EXPECT_EQ((std::vector<int64_t> {classic->Left(), classic->Top(), classic->Width(), classic->Height()}),
+            (std::vector<int64_t> {130, 90, 420, 310}));
+
+  classic->SetLeft(60);
+  classic->SetTop(70);
+  classic->SetWidth(380);
+  classic->SetHeight(280);
+  ASSERT_TRUE(choose("OptionsClassicChatLog"));
+  ASSERT_TRUE(htmlShown());
+  EXPECT_EQ(Pref::chatLogPrototypeXY, (Pref::Place {70, 60, 280, 380}));
+  EXPECT_EQ((std::vector<int64_t> {html->Left(), html->Top(), html->Width(), html->Height()}),
+            (std::vector<int64_t> {60, 70, 380, 280}));
+}
+
 }  // namespace
 }  // namespace kc_app_test
