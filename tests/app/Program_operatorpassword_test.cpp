@@ -37,7 +37,10 @@ TEST_F(ProgramOperatorPassword, AGrantedPasswordIsKeptEncipheredWhenTheUserSaysY
   ASSERT_TRUE(x.FocusSteadily(*question));
   ASSERT_TRUE(x.PressKey("Return"));
   ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*question); }, 20000));
-  CloseAndExpectCleanEnd();
+  // The preferences, the operator passwords among them, are saved as the program ends.
+  ASSERT_TRUE(x.SendDelete(*window));
+  ASSERT_TRUE(run.WaitForExit(20000)) << "the program did not end";
+  EXPECT_EQ(run.ExitCode(), 0);
 
   const std::string kept = ReadText(run.ConfigFolder() / "Operator");
   const std::string enciphered = request.substr(1, uint8_t(request[0]));
