@@ -143,4 +143,49 @@ TEST_F(ProgramRoomChange, ANewNameIsAnnouncedRaisedAndTitlesTheChatLog) {
   }, 20000)) << "the chat log files hold:\n" << logged;
 }
 
+// A room whose scripts kept opening message boxes has them answered as cancelled until the
+// user leaves it: in the next room the same script's box comes up again.
+TEST_F(ProgramRoomChange, MutedScriptBoxesOpenAgainInTheNextRoom) {
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  const auto asker = Square(2, DoorInfo::kNormal, 40, "ON INCHAT { { \"yes\" SAY } { \"no\" SAY } \"Go on?\" CONFIRMBOX IFELSE }");
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId, kc_app_test::RoomMessage(Room(4, "Garden", {asker})) + Visitor() + Own()));
+  std::optional<kc_test::XObserver::WindowId> main;
+  ASSERT_TRUE(WaitFor([&] { return (main = x.MappedWindowTitleStarting(run.pid, "Testbed - Garden")).has_value(); }, 20000));
+  const auto ask = [&] { server.Send(Message(T("talk"), std::string("again?") + '\0', kVisitorId, false)); };
+  // The box the room's script opened, answered with Return (its OK).
+  const auto answer = [&] {
+    std::optional<kc_test::XObserver::WindowId> box;
+    if (!WaitFor([&] {
+          for (auto w : x.WindowsOf(run.pid))
+            if (x.IsMapped(w) && w != *main && x.Title(w) != "Chat Log") box = w;
+          return box.has_value();
+        }, 20000))
+      return false;
+    return x.FocusSteadily(*box) && x.PressKey("Return") && WaitFor([&] { return !x.IsMapped(*box); }, 20000);
+  };
+  const auto count = [&](const std::string& text, size_t from) {
+    size_t n = 0;
+    for (size_t at = server.Received().find(Said(text), from); at != std::string::npos;
+         at = server.Received().find(Said(text), at + 1))
+      ++n;
+    return n;
+  };
+  for (size_t i = 1; i <= 3; ++i) {
+    ask();
+    ASSERT_TRUE(answer()) << "box " << i << " did not come up\n" << ReadText(run.SessionLog());
+    ASSERT_TRUE(WaitFor([&] { return count("yes", 0) == i; }, 20000));
+  }
+  ask();
+  ASSERT_TRUE(Got(Said("no"))) << "the fourth box in a row was not answered as cancelled";
+
+  const size_t from = server.Received().size();
+  server.Send(kc_app_test::RoomMessage(Room(5, "Pond", {asker})) + Visitor() + Own() + Message(T("endr"), "", 0, false));
+  ASSERT_TRUE(WaitFor([&] { return x.MappedWindowTitleStarting(run.pid, "Testbed - Pond").has_value(); }, 20000));
+  ask();
+  EXPECT_TRUE(answer()) << "no box came up in the next room";
+  EXPECT_TRUE(WaitFor([&] { return count("yes", from) == 1; }, 20000));
+  EXPECT_EQ(count("no", from), 0u);
+}
+
 }  // namespace
