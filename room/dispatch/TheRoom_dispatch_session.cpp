@@ -127,13 +127,15 @@ public:
 
   void UserStatus(int64_t id, int64_t flags) override {
     r.currentUserId = id;
+    const bool answersRequest = r.pwSent;
     if (r.pwSent || (flags & 0x2000) != 0) r.currentUserStatus = flags;
     if ((r.currentUserStatus & 1) != 0) r.pwSent = false;
     auto& tabs = SessionHooks::Get<SessionHooks::Tabs>();
     if ((r.currentUserStatus & 1) != 0 && tabs.IsCurrentRoom(r)) {
       tabs.OperatorStatusGained(r);
-      // The password kept is the enciphered one the request carried, never the typed text.
-      if (!r.password.empty()) Pref::AddAutoOperator(r.servername, r.password);
+      // Asked once per granted request, not on every status the server sends again; the
+      // password kept is the enciphered one the request carried, never the typed text.
+      if (answersRequest && !r.password.empty()) Pref::AddAutoOperator(r.servername, r.password);
     }
     ChatHooks::Get().SyncOperator(r);
   }
