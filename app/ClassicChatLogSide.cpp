@@ -19,6 +19,7 @@
 #include "ui/chatlog/ClassicLogInstall.h"
 #include "ui/chatlog/LogArchiveViewer.h"
 #include "ui/chatlog/LogWindow.h"
+#include "ui/htmllog/ChatLogPrototype.h"
 #include "ui/emoticons/Emoticons.h"
 
 namespace {
@@ -51,6 +52,16 @@ public:
   }
   void ShowClassicChatLog(bool shown) override { showClassic(shown); }
   void SwitchChatLogKind(bool toClassic) override {
+    // The style switched to takes the shown window's place and size.
+    Pref::Place& from = toClassic ? Pref::chatLogPrototypeXY : Pref::ChatlogXY;
+    Pref::Place& to = toClassic ? Pref::ChatlogXY : Pref::chatLogPrototypeXY;
+    bool handed = false;
+    if (auto shown = toClassic ? (ChatLogPrototypeExists() ? std::shared_ptr<fw::Window>(ChatLogPrototypeInstance()) : nullptr)
+                               : std::shared_ptr<fw::Window>(LogWindow::IfOpen())) {
+      Pref::FrameworkWindow placed(shown);
+      placed.htmlChatLog = toClassic;
+      handed = Pref::HandWindowPosition(&placed, from, to);
+    }
     inner_->SwitchChatLogKind(toClassic);
     if (toClassic) {
       inner_->HideHTMLChatLog();
@@ -59,6 +70,13 @@ public:
       showClassic(false);
       inner_->ShowHTMLChatLog();
     }
+    if (!handed) return;
+    std::shared_ptr<fw::Window> next = toClassic ? std::shared_ptr<fw::Window>(LogWindow::IfOpen())
+                                                 : (ChatLogPrototypeExists() ? std::shared_ptr<fw::Window>(ChatLogPrototypeInstance()) : nullptr);
+    if (!next) return;
+    auto placed = std::make_shared<Pref::FrameworkWindow>(next);
+    placed->htmlChatLog = !toClassic;
+    Pref::PlaceWindow(placed, to, toClassic ? "classic" : "html");
   }
   void ShowChatLogArchive() override { LogArchiveViewer::Instance()->Show(); }
 

@@ -50,8 +50,31 @@ int64_t FrameworkWindow::MaximumWidth() { return window_->MaximumWidth(); }
 int64_t FrameworkWindow::MaximumHeight() { return window_->MaximumHeight(); }
 void FrameworkWindow::SetLeft(int64_t v) { window_->SetLeft(v); }
 void FrameworkWindow::SetTop(int64_t v) { window_->SetTop(v); }
-void FrameworkWindow::SetWidth(int64_t v) { window_->SetWidth(v); }
-void FrameworkWindow::SetHeight(int64_t v) { window_->SetHeight(v); }
+namespace {
+// A shown window takes a new size only when the desktop answers, so its size reads the old
+// one until then: the size last set through an adapter is kept for the other setter that
+// follows on the same adapter, and a height and then a width both hold.
+struct PendingSize {
+  const void* adapter = nullptr;
+  const fw::Window* window = nullptr;
+  int64_t width = -1, height = -1;
+};
+PendingSize& pendingSize(const void* adapter, const fw::Window* window) {
+  static PendingSize p;
+  if (p.adapter != adapter || p.window != window) p = {adapter, window};
+  return p;
+}
+}  // namespace
+void FrameworkWindow::SetWidth(int64_t v) {
+  PendingSize& p = pendingSize(this, window_.get());
+  p.width = v;
+  window_->Resize(v, p.height >= 0 ? p.height : window_->Height());
+}
+void FrameworkWindow::SetHeight(int64_t v) {
+  PendingSize& p = pendingSize(this, window_.get());
+  p.height = v;
+  window_->Resize(p.width >= 0 ? p.width : window_->Width(), v);
+}
 bool FrameworkWindow::Visible() { return !window_->IsClosed() && window_->Visible(); }
 bool FrameworkWindow::Maximized() { return window_->IsMaximized(); }
 bool FrameworkWindow::Minimized() { return window_->IsMinimized(); }

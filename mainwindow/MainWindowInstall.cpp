@@ -25,6 +25,8 @@
 #include "ui/Theme.h"
 #include "ui/ThemeHooks.h"
 #include "ui/WindowExtensions.h"
+#include "ui/webviews/WebViewMac.h"
+#include "room/model/DoorInfo.h"
 
 namespace {
 // The tab hooks answer from the open window and never make one: a session may run
@@ -60,6 +62,9 @@ struct MainTabs : SessionHooks::Tabs {
     if (!w) return;
     for (const auto& r : w->roomarray)
       if (r.get() == &room) w->ROOMChange(r);
+  }
+  void HistoryAdd(const std::string& caption, const std::string& tag) override {
+    if (auto w = MainIfOpen()) w->HistoryAdd(caption, tag);
   }
   bool OperatorChecked() override { return RoomViewState::Shared().operatorOn; }
   void OperatorStatusGained(TheRoom&) override {
@@ -165,6 +170,10 @@ void InstallMainWindowHooks() {
         bar->reDraw();
       }
   };
+  Pref::AskAlert = [](const std::string& message, const std::string& first, const std::string& second) {
+    auto w = MainIfOpen();
+    return Globals::ShowStandardAlert(w.get(), 0, message, "", first, second, "");
+  };
   Pref::FocusRoom = [] {
     if (auto w = MainIfOpen())
       if (auto view = w->ChatEnvironment1(); view && view->bg) view->bg->SetFocus();
@@ -182,12 +191,14 @@ void InstallMainWindowHooks() {
   Globals::AppendConnectionTab = [] {
     if (auto w = MainIfOpen()) w->ROOMappend(false);
   };
+  // Only a page whose spot asked to keep the keyboard holds it; any other goes back to the room.
   Globals::ShownRoomWebFocusHeld = [] {
     auto w = MainIfOpen();
-    auto view = w ? w->ChatEnvironment1() : nullptr;
-    if (!view) return false;
-    for (int64_t i = 0; i < view->WebSlotCount(); ++i)
-      if (auto viewer = view->WebViewerIfMade(i); viewer && viewer->HasFocus()) return true;
+    if (!w || !w->currentroom) return false;
+    const auto spots = w->currentroom->door;
+    for (const auto& d : spots)
+      if (d && d->webKeepFocus && d->webViewerActive && d->webViewHandle >= 0 && WebViewMac::IsViewFocused(d->webViewHandle))
+        return true;
     return false;
   };
   Globals::MainDebugEnabled = [] {
@@ -223,6 +234,7 @@ void UninstallMainWindowHooks() {
   Pref::MainToolbarIds = nullptr;
   Pref::SetToolbarCustomColor = nullptr;
   Pref::FocusRoom = nullptr;
+  Pref::AskAlert = nullptr;
   Globals::MainWindow = nullptr;
   Globals::CurrentConnection = nullptr;
   Globals::AppendConnectionTab = nullptr;

@@ -80,8 +80,6 @@ std::string VersionCheck::ChecksumURL(const std::string& downloadURL) {
 
 void VersionCheck::Event_HTTPError(int64_t) {
   if (!Settle()) return;
-  // The test offer is for the check it was asked for: a failed one does not hand it on.
-  Globals::updateTestOnce = false;
   SayCheckFailed();
   Close();
 }
@@ -89,7 +87,6 @@ void VersionCheck::Event_HTTPError(int64_t) {
 void VersionCheck::Event_HeadersReceived(const HTTPHeaders&, int64_t status) {
   if (status < 400) return;
   if (!Settle()) return;
-  Globals::updateTestOnce = false;
   SayCheckFailed();
   Close();
 }
@@ -97,7 +94,8 @@ void VersionCheck::Event_HeadersReceived(const HTTPHeaders&, int64_t status) {
 void VersionCheck::Event_PageReceived(const std::string&, int64_t, const HTTPHeaders&, const std::string& content) {
   if (!Settle()) return;
   auto keep = shared_from_this();
-  const bool testOnce = std::exchange(Globals::updateTestOnce, false);
+  // The test switch holds until a check offers a version.
+  const bool testOnce = Globals::updateTestOnce;
   const auto e = SplitEntries(content);
   const std::string codeText = e.size() >= 5 ? HTTPText::Trim(e[4]) : std::string();
   if (codeText.empty() || !fw::Variant(codeText).IsNumeric()) {
@@ -108,6 +106,7 @@ void VersionCheck::Event_PageReceived(const std::string&, int64_t, const HTTPHea
   const double code = fw::Variant(codeText).DoubleValue();
   const bool newer = e.size() >= 6 && (code > double(Globals::AppVersionCode()) || testOnce);
   std::string version = newer ? e[4] : std::string();
+  if (!version.empty()) Globals::updateTestOnce = false;
   std::string kind, address;
   if (newer) {
     kind = sInstallKind();

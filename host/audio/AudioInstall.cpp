@@ -41,6 +41,8 @@ void InstallAudio() {
   };
   h.midiplay = [](const fw::FolderItem& file, int64_t volume, bool loop) { audiodeclares::midiplay(file, volume, loop); };
   h.streamplay = [](const std::string& url, int64_t volume) { audiodeclares::streamplay(url, volume); };
+  h.stop = [] { audiodeclares::stop(); };
+  h.midistop = [] { audiodeclares::midistop(); };
   // The step the preferences load (and the menu sets) reaches the next sounds.
   Pref::SetAudioVolume = [prev = s.prefVolume](int64_t step) {
     audiodeclares::volume(step);
@@ -57,6 +59,8 @@ void UninstallAudio() {
   h.play = s.room.play;
   h.midiplay = s.room.midiplay;
   h.streamplay = s.room.streamplay;
+  h.stop = s.room.stop;
+  h.midistop = s.room.midistop;
   Pref::SetAudioVolume = s.prefVolume;
   s = Saved {};
   audiodeclares::Reset();

@@ -10,6 +10,8 @@
 #include "platform/base/TextEncoding.h"
 #include "props/decorations/DecorationManager.h"
 #include "props/PropCache.h"
+#include "room/embeds/WebViewService.h"
+#include "room/media/RoomMediaHooks.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/DrawInfo.h"
 #include "room/model/PictureInfo.h"
@@ -53,6 +55,8 @@ void TheRoom::clearroomForDispatch(bool all) {
                        fw::Color::RGB(0, 255, 0));
   if (all)
     for (const auto& d : door) {
+      // The page and its sound go with the room; a view kept would also hold a slot.
+      d->closeWebEmbed(false);
       SpotCopies::restore(*d, false);
       d->parentroom = nullptr;
       if (d->ZirnEventHandlers) d->ZirnEventHandlers->clear();
@@ -61,11 +65,20 @@ void TheRoom::clearroomForDispatch(bool all) {
   Globals::StallMark("clearroom: spots torn down");
   draw.clear();
   Rpropids.clear();
+  Globals::CloseHelpTag();
   if (all) {
-    mPictureFetches.clear();  // a new room visit
+    mPictureFetches.clear();
+    // A new visit: script downloads and muted script boxes of the last one lose their hold.
+    ++roomVisit;
+    DimRoomAlpha = 0;
+    auto& media = RoomMediaHooks::Current();
+    if (media.stop) media.stop();
+    // Music started by an outgoing-chat navigation plays on into the room it leads to.
+    if (!outchatNav && media.midistop) media.midistop();
+    Globals::StallMark("clearroom: sound stopped");
     // Entering a room drops a new-spot request still waiting for its answer.
-    newdooradded = pendingShapeArmed = pendingCenterArmed = false;
-    hideUsers = hideSmileys = lockUserProps = navInProgress = outchatNav = false;
+    newdooradded = pendingShapeArmed = pendingCenterArmed = withinNav = false;
+    hideUsers = hideSmileys = hideBubbles = lockUserProps = navInProgress = outchatNav = false;
     for (const auto& u : user) {
       u->SetRunMode(fw::Timer::Mode::Off);
       u->parentroom = nullptr;
@@ -77,6 +90,17 @@ void TheRoom::clearroomForDispatch(bool all) {
     DetachBubbles();
     bgDownloadPercent = -1;
     Globals::StallMark("clearroom: users and bubbles gone");
+    // Views a script made for this room and no spot holds any more.
+    auto& views = WebViewService::Get();
+    for (const int32_t h : createdWebViewHandles)
+      if (h >= 0) {
+        views.NavigateView(h, "about:blank");
+        views.SetVisibleView(h, false);
+        views.SuspendView(h);
+        views.DestroyView(h);
+      }
+    createdWebViewHandles.clear();
+    Globals::StallMark("clearroom: web views gone");
   }
   door.clear();
   if (all) StopAllRoomMedia();  // the spot and background players of the room left behind
@@ -128,6 +152,12 @@ void TheRoom::roomdataForDispatch(const RoomDescription& d, bool entering,
     spot->script = RoomText::FromServer(s.script, enc);
     spot->Points = s.Points;
     door.push_back(spot);
+    // An outline of fewer than three points cannot be clicked or seen: tell the operator how to reach it.
+    if (const int64_t points = (static_cast<int64_t>(s.Points.size()) - 1) / 2;
+        entering && (currentUserStatus & 1) != 0 && points < 3 && isAuthoring())
+      logmsg("INVISIBLE DOOR.\nNumber of Points: " + std::to_string(points) + "\nYou can type ~selectdoorid " +
+                 std::to_string(s.id) + " to open this doors info.",
+             fw::Color::RGB(0, 0, 255));
     spot->doorPrep();
     for (const auto& st : s.stateInfos) spot->AddStatePic(st.picId, st.picX, st.picY, false);
     SpotCopies::RememberPacket(*spot);
@@ -140,7 +170,6 @@ void TheRoom::roomdataForDispatch(const RoomDescription& d, bool entering,
         door.back() = kept;
       }
     }
-    (void)entering;
   }
   NewSpotArrived();
   ROOMINFOid = d.id;
@@ -186,22 +215,77 @@ void TheRoom::roomsetForDispatch(const RoomDescription& d) {
   const std::vector<std::shared_ptr<PictureInfo>> oldPictures = PICTURES;
   std::map<int64_t, std::shared_ptr<PictureInfo>> picturesById;
   for (const auto& p : oldPictures) picturesById.emplace(p->id, p);
+  const std::string oldBackground = ROOMINFObgfullname;
   clearroomForDispatch(false);
   roomdataForDispatch(d, false, &savedById, &picturesById);
+  const auto isIn = [](const auto& list, const auto& item) {
+    return std::find(list.begin(), list.end(), item) != list.end();
+  };
   for (const auto& s : savedSpots) {
-    if (std::find(door.begin(), door.end(), s) != door.end()) continue;
+    if (isIn(door, s)) continue;
+    s->closeWebEmbed(false);
     SpotCopies::restore(*s, false);
     s->parentroom = nullptr;
+    if (s->ZirnEventHandlers) s->ZirnEventHandlers->clear();
+    if (s->scriptHandlers) s->scriptHandlers->clear();
   }
   RoomSetReload::PutBackScriptContent(door, PICTURES, scriptSpots, oldPictures);
+  const int64_t stopped = PruneRoomMedia();
+  int64_t added = 0;
   for (const auto& p : PICTURES)
-    if (std::find(oldPictures.begin(), oldPictures.end(), p) == oldPictures.end()) p->specialrequest(*this);
-  PruneRoomMedia();
+    if (!isIn(oldPictures, p)) {
+      ++added;
+      p->specialrequest(*this);
+    }
+  // A kept picture whose image was let go is fetched again for the spots that show it.
+  for (const auto& s : door)
+    if (auto pic = RETURNdoorpicINDEX(*s, s->state); pic && !pic->image && isIn(oldPictures, pic))
+      pic->RetrievePicture(*s, s->state);
+  Globals::DebugLogCat(Globals::ZIRN,
+                       "[ROOMSET] pictures kept=" + std::to_string(static_cast<int64_t>(PICTURES.size()) - added) +
+                           " new=" + std::to_string(added) + "; players stopped=" + std::to_string(stopped) +
+                           ", running gif=" + std::to_string(doorAnimations.size()) +
+                           " webp=" + std::to_string(doorWebPAnimations.size()) +
+                           " video=" + std::to_string(doorVideoPlayers.size()),
+                       fw::Color::RGB(0, 136, 0));
   // The saved room comes back in the server's order; the spots kept keep their pins.
   if (!isAuthoring()) {
     ApplyDoorPins();
     ReassertEmbedZOrder();
   } else {
     mHasPinnedDoors = std::any_of(door.begin(), door.end(), [](const auto& s) { return s && s->pinLayer != 0; });
+  }
+  auto& hooks = RoomModelHooks::Current();
+  const bool shown = hooks.IsShownRoom && hooks.IsShownRoom(*this);
+  if (ROOMINFObgfullname == oldBackground && mBgLoadedFor == ROOMINFObgfullname) {
+    // The room stands as it was: only spots the save brought or rewrote are told it is ready.
+    std::string ready;
+    const auto spots = door;
+    for (const auto& s : spots) {
+      if (s->temp || (isIn(savedSpots, s) && !s->scriptChangedBySave)) continue;
+      ready += " " + std::to_string(s->id);
+      if (hooks.triggerHotspotEvent) hooks.triggerHotspotEvent(*this, *s, "ROOMREADY");
+    }
+    Globals::DebugLogCat(Globals::ZIRN,
+                         "[ROOMSET] background kept: " + ROOMINFObgname + "; ROOMREADY only for new or changed spots:" +
+                             ready,
+                         fw::Color::RGB(0, 136, 0));
+    if (shown) {
+      PAINTrects.assign(1, 0);
+      PAINTROOM();
+    }
+    return;
+  }
+  // A new background: loading it tells the whole room it is ready.
+  for (auto* a : {&backgroundAnimation, &backgroundWebPAnimation})
+    if (*a) {
+      (*a)->StopTimer();
+      (*a)->parentroom = nullptr;
+      a->reset();
+    }
+  mBgLoadedFor.clear();
+  if (!RequestPicture(ROOMINFObgname, true, customBGurl) && shown) {
+    PAINTrects.assign(1, 0);
+    PAINTROOM();
   }
 }

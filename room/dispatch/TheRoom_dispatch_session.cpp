@@ -113,6 +113,9 @@ public:
     r.autouserlayer = false;
     // A spot index of the last room would name another spot here.
     RoomInputHooks::Current().SetAuthoringSpot(-1);
+    // Scripts run for ROOMLOAD see the room still loading.
+    r.roomloading = true;
+    if (auto& raise = RoomModelHooks::Current().triggerHotspotEvents) raise(r, "ROOMLOAD");
     r.updateLater = r.roomloading = r.transfering = false;
     PerfLog::RoomEnd(&r);
     const bool shown = SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(r);
@@ -124,10 +127,16 @@ public:
 
   void UserStatus(int64_t id, int64_t flags) override {
     r.currentUserId = id;
+    const bool answersRequest = r.pwSent;
     if (r.pwSent || (flags & 0x2000) != 0) r.currentUserStatus = flags;
     if ((r.currentUserStatus & 1) != 0) r.pwSent = false;
     auto& tabs = SessionHooks::Get<SessionHooks::Tabs>();
-    if ((r.currentUserStatus & 1) != 0 && tabs.IsCurrentRoom(r)) tabs.OperatorStatusGained(r);
+    if ((r.currentUserStatus & 1) != 0 && tabs.IsCurrentRoom(r)) {
+      tabs.OperatorStatusGained(r);
+      // Asked once per granted request, not on every status the server sends again; the
+      // password kept is the enciphered one the request carried, never the typed text.
+      if (answersRequest && !r.password.empty()) Pref::AddAutoOperator(r.servername, r.password);
+    }
     ChatHooks::Get().SyncOperator(r);
   }
   void UserFace(int64_t id, int64_t face) override {
@@ -168,7 +177,16 @@ public:
   }
   void UserName(int64_t id, const std::string& name) override {
     const std::string text = serverText(name);
-    if (auto u = r.getUser(id); u && u->name != text) u->updatename(text, true);
+    auto u = r.getUser(id);
+    if (!u || u->name == text) return;
+    const std::string old = u->name;
+    if (Pref::namechange) r.logmsg(old + " " + Strings::haschangednameto() + " " + text, fw::Color::RGB(0, 0, 255));
+    auto& h = RoomModelHooks::Current();
+    if (u == r.currentUser && h.IsShownRoom && h.IsShownRoom(r) && h.SetLogWindowTitle) h.SetLogWindowTitle(text);
+    u->updatename(text, true);
+    r.tempInt = id;
+    r.chatstr = old;
+    r.triggerEvents("NAMECHANGE");
   }
   void UserArrived(const Arrival& user, const fw::MemoryBlock& message) override {
     // A sign-on heard in this room plays once, and only when sign-on sounds are wanted:
@@ -180,6 +198,12 @@ public:
     r.SignOnSoundArrived(user.id);
     r.ReceiveNewUser(message);
     r.usercount();
+    if (user.id == r.currentUserId) {
+      r.setWhisperStatus();
+      SessionHooks::Get<SessionHooks::Tabs>().HistoryAdd(
+          r.servername + " - " + r.ROOMINFOname,
+          r.Kaddy + ":" + std::to_string(r.Kport) + "/" + std::to_string(r.ROOMINFOid));
+    }
     if (user.id == r.currentUserId && r.fullyloggedin) r.requestDefaultRoomScript(std::to_string(r.ROOMINFOid));
     if (user.id == r.currentUserId && !r.fullyloggedin) r.LogonCompleted();
     // The own arrival runs the room's entry scripts, after SIGNON on the first room.

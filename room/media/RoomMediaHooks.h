@@ -69,6 +69,8 @@ struct RoomMediaHooks {
   std::function<void(const fw::FolderItem& file, int64_t volume, const std::string& format, bool loop)> play;
   std::function<void(const fw::FolderItem& file, int64_t volume, bool loop)> midiplay;
   std::function<void(const std::string& address, int64_t volume)> streamplay;
+  std::function<void()> stop;      // the room's sound and stream
+  std::function<void()> midistop;  // its music
 
   // ---- script host: the downloader of the server's default room scripts (its answers
   //      run as the room's cached script) and the tagging of one request's answer

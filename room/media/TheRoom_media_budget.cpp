@@ -50,6 +50,9 @@ int64_t TheRoom::RoomPixelsInUse(bool withBackground) const {
     if (record && record->image && seen.insert(record->image.get()).second)
       pixels += record->image->Width() * record->image->Height();
   if (withBackground && CurrentBG) pixels += CurrentBG->Width() * CurrentBG->Height();
+  // The room-size layers that keep the paint strokes drawn.
+  for (const auto& layer : mStrokeLayers)
+    if (layer.pic) pixels += layer.pic->Width() * layer.pic->Height();
   for (const auto& [path, reserved] : mOffLoopDecodes) pixels += reserved;
   return pixels;
 }

@@ -213,6 +213,9 @@ public:
   virtual void picBounds(int64_t& left, int64_t& top, int64_t& width, int64_t& height,
                          const std::shared_ptr<class PictureInfo>& picture, const DoorStateInfo& st,
                          bool useTransform) const;
+  // The picture's place as its mode puts it, before any turn.
+  void placePicture(int64_t& left, int64_t& top, int64_t& width, int64_t& height,
+                    const std::shared_ptr<class PictureInfo>& picture, const DoorStateInfo& st) const;
   virtual void PolygonDrawprep(bool flush);
   virtual void polygonBounds(int64_t& left, int64_t& top, int64_t& width, int64_t& height) const;
   virtual void NameTagPrepDraw();

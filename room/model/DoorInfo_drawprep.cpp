@@ -21,7 +21,22 @@ void DoorInfo::PictureDrawprep(const std::shared_ptr<PictureInfo>& picture, bool
 }
 
 void DoorInfo::picBounds(int64_t& left, int64_t& top, int64_t& width, int64_t& height,
-                         const std::shared_ptr<PictureInfo>& picture, const DoorStateInfo& st, bool) const {
+                         const std::shared_ptr<PictureInfo>& picture, const DoorStateInfo& st, bool useTransform) const {
+  placePicture(left, top, width, height, picture, st);
+  if (!useTransform || st.macAngle % 360 == 0) return;
+  // A turned picture is drawn about its middle: the area it covers is the turned box's bounds.
+  const double a = double(st.macAngle % 360) * 3.14159265358979 / 180;
+  const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
+  const double cx = double(left) + double(width) / 2, cy = double(top) + double(height) / 2;
+  const double tw = double(width) * c + double(height) * s, th = double(width) * s + double(height) * c;
+  left = int64_t(std::floor(cx - tw / 2)) - 1;
+  top = int64_t(std::floor(cy - th / 2)) - 1;
+  width = int64_t(std::ceil(tw)) + 2;
+  height = int64_t(std::ceil(th)) + 2;
+}
+
+void DoorInfo::placePicture(int64_t& left, int64_t& top, int64_t& width, int64_t& height,
+                            const std::shared_ptr<PictureInfo>& picture, const DoorStateInfo& st) const {
   int64_t bw = RightEdge - LeftEdge - 1, bh = BottomEdge - TopEdge - 1;
   if (picPosition == 2 || picPosition == 3) {
     width = bw;
@@ -64,12 +79,12 @@ void DoorInfo::PolygonDrawprep(bool flush) {
 }
 
 void DoorInfo::polygonBounds(int64_t& left, int64_t& top, int64_t& width, int64_t& height) const {
-  // The path binding reports empty bounds on this platform, so only the pen's margin is left.
-  int64_t b = borderSize / 2 + 1;
-  left = -b;
-  top = -b;
-  width = 2 * b;
-  height = 2 * b;
+  // The outline's own box, widened by half the pen and a pixel on every side.
+  const int64_t b = borderSize / 2 + 1;
+  left = LeftEdge - b;
+  top = TopEdge - b;
+  width = RightEdge - LeftEdge + 2 * b;
+  height = BottomEdge - TopEdge + 2 * b;
 }
 
 void DoorInfo::NameTagPrepDraw() {
@@ -80,7 +95,7 @@ void DoorInfo::NameTagPrepDraw() {
 }
 
 void DoorInfo::nameRect(int64_t& left, int64_t& top, int64_t& width, int64_t& height, int64_t maxWidth,
-                        int64_t, bool framed) const {
+                        int64_t maxHeight, bool framed) const {
   if (!parentroom) return;
   // Measured on the model's own surface: the room's visible one keeps its settings.
   fw::Graphics& s = TheRoomModel::MeasuringSurface();
@@ -95,7 +110,7 @@ void DoorInfo::nameRect(int64_t& left, int64_t& top, int64_t& width, int64_t& he
       availH -= fontPad;
       availW -= fontPad;
     }
-    (void)availH;  // the height does not limit a measurement
+    const double highest = double(maxHeight != 0 ? maxHeight : availH);
     double wrap = double(maxWidth != 0 ? maxWidth : availW);
     double sw = s.TextWidth(name), sh = s.TextHeight();
     if (wrap > 0 && sw > wrap) {
@@ -105,6 +120,7 @@ void DoorInfo::nameRect(int64_t& left, int64_t& top, int64_t& width, int64_t& he
       sh *= double(lines);
       sw = wrap;
     }
+    if (highest > 0 && sh > highest) sh = highest;
     CustomNameOrigin(std::trunc(sw), std::trunc(sh), left, top);
     if (framed) {
       left -= 1;

@@ -105,6 +105,7 @@ void TheRoomModel::ReceiveNewUser(const fw::MemoryBlock& message) {
                  RoomWire::I16(message, r + 4, little), RoomWire::I16(message, r + 84, little),
                  RoomWire::I16(message, r + 82, little),
                  recordProps(message, r + 8, RoomWire::I16(message, r + 90, little), little), true);
+  if (Settings().enterleave) logmsg(name + " " + Strings::hasenteredtheroom(), fw::Color::RGB(0, 0, 255));
 }
 
 std::shared_ptr<UserInfo> TheRoomModel::getUser(int64_t userId) const {

@@ -7,6 +7,7 @@
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "room/TheRoom.h"
+#include "room/media/PictureProbe.h"
 
 namespace {
 fw::Color StrokeColour(fw::Color c, uint8_t opacity) { return fw::Color::WithOpacity(c.red, c.green, c.blue, opacity); }
@@ -93,7 +94,22 @@ void TheRoom::PAINTdrawsMac(fw::Graphics& gr, bool front) {
       std::equal(layer.drawn.begin(), layer.drawn.end(), mine.begin())) {
     from = layer.drawn.size();
   } else {
-    if (!sameSize) layer.pic = fw::Picture::New(W, H, 32);
+    if (!sameSize) {
+      // The layer counts with the room's pictures: past the room's budget the strokes are
+      // drawn straight onto the frame each time instead.
+      const int64_t held = layer.pic ? layer.pic->Width() * layer.pic->Height() : 0;
+      layer = {};
+      if (RoomPixelsInUse(true) - held + W * H > PictureProbe::kRoomPixels) {
+        for (const auto& d : mine) {
+          Box box {};
+          DrawStroke(gr, *d, box);
+        }
+        gr.SetPenSize(1);
+        gr.SetTransparency(0);
+        return;
+      }
+      layer.pic = fw::Picture::New(W, H, 32);
+    }
     else layer.pic->Graphics()->ClearRect(0, 0, double(W), double(H));
     layer.drawn.clear();
     layer.left = W, layer.top = H, layer.right = 0, layer.bottom = 0;

@@ -24,7 +24,10 @@ std::shared_ptr<fw::Picture> TheRoom::BrightenedCopy(const std::shared_ptr<fw::P
   for (const auto& [src, copy] : mBrightCopies)
     if (src == source) return copy;
   auto copy = MyPicture::New(source, GdiPlus::Format32bppPARGB)->MakeBrightPic(0.25f);
-  if (copy) mBrightCopies.push_back({ source, copy });
+  if (!copy) return copy;
+  // Enough for a face and every worn prop; an animated prop's older frames make room.
+  if (mBrightCopies.size() >= kMaxBrightCopies) mBrightCopies.erase(mBrightCopies.begin());
+  mBrightCopies.push_back({ source, copy });
   return copy;
 }
 

@@ -44,6 +44,8 @@ struct Tabs {
   // The session's tab shows it offline: splash picture, buffers, layout, pointing hand.
   virtual void ShowOffline(TheRoom& room) { (void)room; }
   virtual void SelectRoom(TheRoom& room) { (void)room; }
+  // A room entered: the main window's history menu offers it (tag: server:port/room).
+  virtual void HistoryAdd(const std::string& caption, const std::string& tag) { (void)caption; (void)tag; }
   // The program-wide operator menu item is checked.
   virtual bool OperatorChecked() { return false; }
   virtual void SetAuthoringButtonEnabled(bool enabled) { (void)enabled; }

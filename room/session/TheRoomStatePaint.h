@@ -49,6 +49,7 @@ struct TheRoomStatePaint {
   // stays over that occupant.
   int64_t mBrightFor { 0 };
   std::vector<std::pair<std::shared_ptr<fw::Picture>, std::shared_ptr<fw::Picture>>> mBrightCopies;
+  static constexpr size_t kMaxBrightCopies = 20;
   // The paint strokes behind [0] and in front of [1] the occupants, drawn once into a
   // room-size layer: the strokes it holds (kept alive, so an address names one stroke)
   // and the box they cover (left, top, right, bottom).

@@ -54,7 +54,6 @@ void TheRoomConnection::SetServer(const std::string& host, int64_t port, int64_t
 void TheRoomConnection::ConnectDNS(bool allowRemembered, int64_t port) {
   // What is left of the old connection goes before the new one starts on the same socket.
   mRoom.Close();
-  PerfLog::ConnectStart(&mRoom);
   mRoom.SetAddress(mRoom.Kaddy);
   mRoom.ConnectDNS(allowRemembered, port);
 }

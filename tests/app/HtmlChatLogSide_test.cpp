@@ -12,6 +12,7 @@
 #include "platform/gui/MenuItem.h"
 #include "room/chat/ChatHooks.h"
 #include "tests/app/AppFixture.h"
+#include "tests/support/TestEnv.h"
 #include "ui/chatlog/LogWindow.h"
 #include "ui/htmllog/ChatLogPrototype.h"
 
@@ -47,6 +48,16 @@ protected:
     auto item = MainMenuBar::Menu()->Find(name);
     EXPECT_TRUE(item) << name;
     return item && app->HandleMenu(*item);
+  }
+  // The window put at a place and size, one step at a time as the desktop takes them.
+  static void Resize(fw::Window& w, int64_t left, int64_t top, int64_t width, int64_t height) {
+    w.SetLeft(left);
+    w.SetTop(top);
+    w.SetWidth(width);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w.Width() == width; }, 10000)) << w.Width();
+    w.SetHeight(height);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w.Height() == height && w.Width() == width; }, 10000))
+        << w.Width() << "x" << w.Height();
   }
   bool htmlShown() { return ChatLogPrototypeExists() && ChatLogPrototypeInstance()->Visible(); }
   bool classicShown() {
@@ -84,6 +95,32 @@ TEST_F(HtmlLogMenuTest, TheChatLogItemOpensAndClosesTheHtmlWindowAndTheSwitchTra
   EXPECT_FALSE(htmlShown());
   EXPECT_TRUE(classicShown());
   EXPECT_FALSE(Pref::useNewChatLog);
+}
+
+// The style switched to opens where the shown one stood, with its size, both ways.
+TEST_F(HtmlLogMenuTest, TheSwitchHandsTheShownWindowsPlaceToTheOtherStyle) {
+  Pref::useNewChatLog = true;
+  ASSERT_TRUE(choose("OptionsChatLog"));
+  ASSERT_TRUE(htmlShown());
+  auto html = ChatLogPrototypeInstance();
+  ASSERT_NO_FATAL_FAILURE(Resize(*html, 130, 90, 450, 310));
+  ASSERT_TRUE(choose("OptionsClassicChatLog"));
+  ASSERT_TRUE(classicShown());
+  auto classic = LogWindow::IfOpen();
+  EXPECT_EQ(Pref::ChatlogXY, (Pref::Place {90, 130, 310, 450}));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+    return std::vector<int64_t> {classic->Left(), classic->Top(), classic->Width(), classic->Height()} ==
+           std::vector<int64_t> {130, 90, 450, 310};
+  }, 10000)) << classic->Left() << " " << classic->Top() << " " << classic->Width() << " " << classic->Height();
+
+  ASSERT_NO_FATAL_FAILURE(Resize(*classic, 60, 70, 420, 280));
+  ASSERT_TRUE(choose("OptionsClassicChatLog"));
+  ASSERT_TRUE(htmlShown());
+  EXPECT_EQ(Pref::chatLogPrototypeXY, (Pref::Place {70, 60, 280, 420}));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+    return std::vector<int64_t> {html->Left(), html->Top(), html->Width(), html->Height()} ==
+           std::vector<int64_t> {60, 70, 420, 280};
+  }, 10000)) << html->Left() << " " << html->Top() << " " << html->Width() << " " << html->Height();
 }
 
 }  // namespace

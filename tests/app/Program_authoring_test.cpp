@@ -244,6 +244,35 @@ TEST_F(ProgramAuthoring, ADoubleClickedSpotIsRenamedInTheAuthoringWindow) {
   EXPECT_EQ(saves[0].spots[0].id, 1);
 }
 
+// Entering a room while authoring, an operator is told of a spot too thin to see or click
+// and how to reach it.
+TEST_F(ProgramAuthoring, AnOutlineOfTwoPointsIsPointedOutOnEntry) {
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  pointer.TypeChord({0xffe3, 0xffe1, 0x61});  // Ctrl+Shift+A: authoring on
+  RoomDescription lobby = RoomDescription::Read(kc_test::block(LobbyMessage(), false));
+  RoomDescription::Spot thin;
+  thin.id = 8;
+  thin.x = 200;
+  thin.y = 200;
+  thin.Points = {0, 0, 0, 40, 0};
+  lobby.spots.push_back(thin);
+  std::string logged;
+  const auto holds = [&] {
+    logged = AllFilesBelow(run.profile / "home");
+    for (const char* line : {"INVISIBLE DOOR.", "Number of Points: 2", "You can type ~selectdoorid 8 to open this doors info."})
+      if (logged.find(line) == std::string::npos) return false;
+    return true;
+  };
+  // Sent again while the chord may not have been taken yet.
+  bool told = false;
+  for (int attempt = 0; attempt < 3 && !told; ++attempt) {
+    server.Send(Message(T("room"), lobby.Write(false).substr(12), 0, false) +
+                Message(T("nprs"), Occupant(kOwnId, 600, 380, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+    told = WaitFor(holds, 7000);
+  }
+  EXPECT_TRUE(told) << "the chat log files hold:\n" << logged;
+}
+
 // A spot script's picture list changes wait while the room is authored: its operands are
 // consumed and the spot keeps its states.
 TEST_F(ProgramAuthoring, PictureListCommandsWaitWhileTheRoomIsAuthored) {

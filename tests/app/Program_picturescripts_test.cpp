@@ -171,16 +171,6 @@ TEST_F(ProgramPictureScripts, ImageAndAnimationCommandsFromASpotScript) {
   EXPECT_TRUE(shows(cx, cy, colour)) << "the spot still shows its old picture";
 }
 
-// The whole text of every file below the folder.
-std::string AllFilesBelow(const std::filesystem::path& folder) {
-  std::string out;
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(folder, ec); !ec && it != std::filesystem::end(it);
-       it.increment(ec))
-    if (it->is_regular_file()) out += ReadText(it->path());
-  return out;
-}
-
 // A stroke the server sends is listed by SHOWPAINT as script lines in the chat log file.
 TEST_F(ProgramPictureScripts, ShowPaintListsAReceivedStrokeInTheChatLogFile) {
   ASSERT_NO_FATAL_FAILURE(EnterGarden("showpaint", Garden("lawn.png", "ON INCHAT { SHOWPAINT \"listed\" SAY }")));
@@ -193,7 +183,7 @@ TEST_F(ProgramPictureScripts, ShowPaintListsAReceivedStrokeInTheChatLogFile) {
   ASSERT_TRUE(Heard("listed")) << ReadText(run->SessionLog());
   std::string logged;
   EXPECT_TRUE(WaitFor([&] {
-    logged = AllFilesBelow(run->profile / "home");
+    logged = kc_app_test::AllFilesBelow(run->profile / "home");
     return logged.find("8 18 108 18 LINE") != std::string::npos;
   }, 20000)) << "the chat log files hold:\n" << logged;
   for (const char* text : {"PENBACK", "4 PENSIZE", "255 0 0 PENCOLOR"}) EXPECT_NE(logged.find(text), std::string::npos) << text;

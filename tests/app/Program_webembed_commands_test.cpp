@@ -170,4 +170,18 @@ TEST_F(ProgramWebEmbedCommands, ALoadedPageTurnsSeeThroughFadedAndMuted) {
       << "the page did not get the room behind it, its mute and its opacity\n" << CrashRing();
 }
 
+// A page of the room left goes with it: entering the next room unloads it.
+TEST_F(ProgramWebEmbedCommands, TheNextRoomClosesTheLastRoomsPages) {
+  pages["/left.html"] = "<!doctype html><html><body style='margin:0;height:100vh;background:#00C040'><script>"
+                        "addEventListener('pagehide',function(){navigator.sendBeacon('/gone')});</script></body></html>";
+  ASSERT_TRUE(Start({{kOwn, "/left.html", "", "ON WEBDOCDONE { \"loaded\" SAY }"}}));
+  ASSERT_TRUE(Said("loaded", 40000)) << ReadText(run.SessionLog());
+  RoomDescription pond;
+  pond.id = 5;
+  pond.name = "Pond";
+  server.Send(kc_app_test::RoomMessage(pond) + Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false) +
+              Message(T("endr"), "", 0, false));
+  EXPECT_TRUE(WaitFor([&] { return Requested("/gone"); }, 20000)) << "the page of the room left stayed loaded";
+}
+
 }  // namespace

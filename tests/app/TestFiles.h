@@ -22,6 +22,15 @@ inline void WriteText(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
 }
 
+// The whole text of every file below the folder.
+inline std::string AllFilesBelow(const fs::path& folder) {
+  std::string out;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::end(it); it.increment(ec))
+    if (it->is_regular_file()) out += ReadText(it->path());
+  return out;
+}
+
 // Whether any chat archive page (".html") under root holds the text.
 inline bool ArchiveHolds(const fs::path& root, const std::string& text) {
   std::error_code ec;

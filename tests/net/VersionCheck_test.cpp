@@ -169,16 +169,20 @@ TEST_F(VersionCheckTest, FailuresAndTheBetaFollowUp) {
   EXPECT_EQ(offers.size(), 1u);
   EXPECT_FALSE(Globals::updateTestOnce);
 
-  // A test check that fails ends the test: the next ordinary check offers no older version.
+  // A test check that fails keeps the switch: the next check that reads a version offers it.
   for (int status : {404, 200}) {
     stableStatus = status;
     if (status == 200) stableFile = "not a version file";
     Globals::updateTestOnce = true;
     Check(false, false);
     EXPECT_EQ(said, std::vector<std::string> { failed }) << status;
+    EXPECT_TRUE(Globals::updateTestOnce) << status;
+    stableStatus = 200;
+    stableFile = File("50012200");
+    Check(false, false);
+    EXPECT_EQ(offers.size(), 1u) << status;
     EXPECT_FALSE(Globals::updateTestOnce) << status;
   }
-  stableFile = File("50012200");
   Check(false, false);
   EXPECT_TRUE(offers.empty());
   EXPECT_EQ(said, std::vector<std::string> { latest });

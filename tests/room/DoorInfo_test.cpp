@@ -76,9 +76,24 @@ TEST_F(DoorTest, DrawingPreparationMarksPictureOutlineAndName) {
   d->prepDraw(false);
   ASSERT_EQ(rects.size(), 3u);
   EXPECT_EQ(rects[0], (Rect { 295, 36, 10, 8, false }));
-  EXPECT_EQ(rects[1], (Rect { -2, -2, 4, 4, false }));
+  // The outline (300..320 by 40..60) with the pen's half and a pixel around it.
+  ASSERT_EQ((std::vector<int64_t> {d->LeftEdge, d->TopEdge, d->RightEdge, d->BottomEdge}),
+            (std::vector<int64_t> {300, 40, 320, 60}));
+  EXPECT_EQ(rects[1], (Rect { 298, 38, 24, 24, false }));
   EXPECT_EQ(rects[2].t, 39);  // the tag's top, centred on the location
   EXPECT_EQ(rects[2].l, 300 - (rects[2].w - 5) / 2 - 1);
+
+  // Turned a quarter about its middle, the 10 x 8 picture covers 8 x 10 there.
+  d->getStateInfo()->macAngle = 90;
+  rects.clear();
+  d->prepDraw(false);
+  ASSERT_EQ(rects.size(), 3u);
+  EXPECT_LE(rects[0].l, 296);
+  EXPECT_LE(rects[0].t, 35);
+  EXPECT_GE(rects[0].l + rects[0].w, 304);
+  EXPECT_GE(rects[0].t + rects[0].h, 45);
+  EXPECT_LE(rects[0].w, 12);
+  d->getStateInfo()->macAngle = 0;
 
   rects.clear();
   d->prepDraw(true);  // shape only, mode 0: the outline alone
@@ -111,4 +126,18 @@ TEST_F(DoorTest, SpotMovesAndPictureMovesFollowTheServerCopy) {
   EXPECT_EQ(d->copy->stateInfos[0]->picX, 9);
   room.spotmove(5, 2, 0, 0, true);  // another room
   EXPECT_EQ(d->x, 350);
+}
+
+TEST_F(DoorTest, AWrappedNameIsMeasuredNoTallerThanItsLimit) {
+  auto d = spot();
+  d->fontName = "Arial";
+  d->fontSize = 12;
+  d->name = "a name far too long for a spot twenty pixels wide";
+  int64_t l = 0, t = 0, w = 0, h = 0;
+  d->nameRect(l, t, w, h, 0, 0, false);
+  EXPECT_LE(w, 20);
+  EXPECT_LE(h, 20);  // the spot's own height
+  d->nameRect(l, t, w, h, 20, 15, true);
+  EXPECT_LE(h, 15 + 2);
+  EXPECT_GT(h, 2);
 }

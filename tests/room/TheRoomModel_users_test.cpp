@@ -114,6 +114,9 @@ TEST_F(UsersTest, LeavingAnnouncesByPreferenceAndWhisperTarget) {
     logLines.clear();
     events.clear();
     auto u = arrive({ 9, 100, 100, 0, 0, "Zed" });
+    // The arrival is announced by the same preference.
+    EXPECT_EQ(logLines, c.enterleave ? std::vector<std::string> { "Zed has entered the room." } : std::vector<std::string> {});
+    logLines.clear();
     room.ROOMUserLeft(u, c.signedOff);
     EXPECT_EQ(logLines, c.lines);
     ASSERT_EQ(events.size(), 1u);

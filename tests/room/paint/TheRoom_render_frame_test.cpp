@@ -379,6 +379,34 @@ TEST_F(PaintTest, HoveredUserIsBrightenedButNeverTheOwn) {
   EXPECT_EQ(Pixel(*room->bufferDbl, 150, 50), plain);
 }
 
+// Resting on a user whose prop shows a new picture every frame keeps a bounded number of
+// brightened copies, and the room's picture count holds the layers the strokes are kept in.
+TEST_F(PaintTest, HoverCopiesStayBoundedAndStrokeLayersCountAsRoomPictures) {
+  Background(200, 100, fw::Color::RGB(0, 0, 0));
+  room->currentUserId = 1;
+  auto face = Prop(2, 20, 20, fw::Color::RGB(100, 100, 100));
+  AddUser(2, "You", 150, 50, face);
+  room->mouseoveruserid = 2;
+  for (int frame = 0; frame < 3 * int(TheRoom::kMaxBrightCopies); ++frame) {
+    face->PROP = fw::Picture::New(20, 20, 32);
+    face->PROP->Graphics()->SetForeColor(fw::Color::RGB(100, 100, 100));
+    face->PROP->Graphics()->FillRect(0, 0, 20, 20);
+    room->PAINTROOM();
+    EXPECT_LE(room->mBrightCopies.size(), TheRoom::kMaxBrightCopies);
+  }
+  EXPECT_GT(Pixel(*room->bufferDbl, 150, 50) & 0xFF, 100u) << "still brightened";
+
+  const int64_t before = room->RoomPixelsInUse(false);
+  auto d = std::make_shared<DrawInfo>();
+  d->pensize = 4;
+  d->rgbcolor = fw::Color::RGB(255, 0, 0);
+  d->pointsMac = { 20, 40, 180, 40 };
+  room->draw.push_back(d);
+  room->PAINTROOM();
+  const int64_t layer = int64_t(room->bufferDbl->Width()) * int64_t(room->bufferDbl->Height());
+  EXPECT_EQ(room->RoomPixelsInUse(false), before + layer) << "one depth of strokes, one room-size layer";
+}
+
 TEST_F(PaintTest, FacesAndWornPropsByTheUsersFlags) {
   Background(200, 100, fw::Color::RGB(0, 0, 0));
   auto u = AddUser(7, "Ann", 100, 50, Prop(1, 40, 40, fw::Color::RGB(0, 200, 0)));

@@ -1,0 +1,53 @@
+// The running program offers to keep an operator password that the server has just
+// accepted: "~op" typed in the chat field, the server's grant brings the question, Return
+// says yes, and at the end of the run the "Operator" file holds the server's name with the
+// password as the request carried it, enciphered, never as typed.
+#include <gtest/gtest.h>
+
+#include "tests/app/ProgramLogon.h"
+#include "wire/KeldarCrypt.h"
+
+namespace kc_app_test {
+namespace {
+
+class ProgramOperatorPassword : public LoggedOnProgram {
+protected:
+  ProgramOperatorPassword() : LoggedOnProgram("operatorpassword") { KeldarCrypt::InitializeEncryption(); }
+};
+
+TEST_F(ProgramOperatorPassword, AGrantedPasswordIsKeptEncipheredWhenTheUserSaysYes) {
+  ASSERT_TRUE(FocusMainWindow());
+  ASSERT_TRUE(x.TypeText("~op secret") && x.PressKey("Return"));
+  std::string request;
+  ASSERT_TRUE(WaitFor([&] {
+    for (auto& m : kc_test::SplitMessages(server.Received(), false, 140))
+      if (m.type == "susr") request = m.body;
+    return !request.empty();
+  }, 15000)) << "the operator request did not reach the server";
+  // Status 0x2001: an operator.
+  server.Send(Message(T("uSta"), Big16(0x2001), kOwnId, false));
+  std::optional<kc_test::XObserver::WindowId> question;
+  ASSERT_TRUE(WaitFor([&] {
+    for (auto w : x.WindowsOf(run.pid)) {
+      const std::string title = x.Title(w);
+      if (x.IsMapped(w) && w != *window && title.rfind("Testbed", 0) != 0 && title != "Chat Log") question = w;
+    }
+    return question.has_value();
+  }, 20000)) << "no question came up\n" << ReadText(run.SessionLog());
+  ASSERT_TRUE(x.FocusSteadily(*question));
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*question); }, 20000));
+  // The preferences, the operator passwords among them, are saved as the program ends.
+  ASSERT_TRUE(x.SendDelete(*window));
+  ASSERT_TRUE(run.WaitForExit(20000)) << "the program did not end";
+  EXPECT_EQ(run.ExitCode(), 0);
+
+  const std::string kept = ReadText(run.ConfigFolder() / "Operator");
+  const std::string enciphered = request.substr(1, uint8_t(request[0]));
+  EXPECT_EQ(kept, std::string(1, char(7)) + "Testbed" + char(enciphered.size()) + enciphered);
+  EXPECT_EQ(kept.find("secret"), std::string::npos);
+  EXPECT_EQ(ReadText(run.SessionLog()).find("secret"), std::string::npos) << "the password reached the log";
+}
+
+}  // namespace
+}  // namespace kc_app_test
