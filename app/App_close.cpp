@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/Pref.h"
 #include "net/VersionCheckTimer.h"
+#include "services/translation/TranslatorCache.h"
 #include "wire/KeldarCrypt.h"
 
 void App::CloseWork() {
@@ -34,6 +35,8 @@ void App::CloseWork() {
     if (QuitMaximizedKnown) Pref::Maximized = QuitMaximized;
     Pref::LoadSavePrefs(false);
   }
+  // The hits of the last two seconds still wait for their batch.
+  TranslatorCache::FlushAccessTimes();
   Globals::SessionLogCloseClean();
   if (Globals::MainClosed) Globals::DebugLogCat(Globals::BOO, "[QUIT] App.Close done", fw::Color::RGB(0, 255, 0));
   Globals::CrashRingFlush();

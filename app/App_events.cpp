@@ -1,9 +1,9 @@
 // The application's events: construction and accessor, activation, close, menu enabling
 // and the handler of everything an event handler lets out.
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
-#include "app/BookmarksSide.h"
 #include "app/App.h"
 #include "app/StartupServices.h"
 #include "core/ProgressGuard.h"
@@ -84,7 +84,6 @@ void App::Event_EnableMenuItems() {
   }
   caption("OptionsTranslate", translate);
   enableIf("OptionsSoundVolume", true);
-  BookmarksSide::BookmarksMenuWillShow();
   auto& main = StartupServices::Get<StartupServices::MainWindow>();
   const int64_t index = main.ShownRoomHistoryIndex();
   const int64_t last = int64_t(main.ShownRoomHistory().size()) - 1;
@@ -109,8 +108,22 @@ void App::Event_EnableMenuItems() {
   }
 }
 
+namespace {
+// The stack's frames in one line, as the crash ring keeps them: " < " between, at most
+// 1500 characters.
+std::string stackLine(const std::string& stack) {
+  std::string line;
+  for (size_t at = 0; at < stack.size();) {
+    const size_t end = std::min(stack.find('\n', at), stack.size());
+    line += (line.empty() ? "" : " < ") + stack.substr(at, end - at);
+    at = end + 1;
+  }
+  return line.substr(0, 1500);
+}
+}  // namespace
+
 bool App::Event_UnhandledException(std::exception_ptr e) {
-  std::string kind = "exception", message;
+  std::string kind = "exception", message, stack;
   int64_t number = 0;
   try {
     std::rethrow_exception(e);
@@ -118,13 +131,15 @@ bool App::Event_UnhandledException(std::exception_ptr e) {
     kind = ex.TypeName();
     message = ex.what();
     number = ex.ErrorNumber();
+    stack = ex.Stack();
   } catch (const std::exception& ex) {
     message = ex.what();
   } catch (...) {
     message = "(unknown)";
   }
   if (mInUnhandledException) {
-    const std::string line = "Re-entrant unhandled exception swallowed: " + kind + " " + message;
+    std::string line = "Re-entrant unhandled exception swallowed: " + kind + " " + message;
+    if (!stack.empty()) line += " | " + stackLine(stack);
     std::fprintf(stderr, "%s\n", line.c_str());
     Globals::AppendCrashLog("ERR", line);
     return true;
@@ -136,16 +151,39 @@ bool App::Event_UnhandledException(std::exception_ptr e) {
   } leave { mInUnhandledException };
 
   const std::string text = kind + " (" + std::to_string(number) + "): " + message;
-  Globals::AppendCrashLog("CRASH", text);
+  Globals::AppendCrashLog("CRASH", stack.empty() ? text : text + " | " + stackLine(stack));
   Globals::CrashRingFlush();
-  Globals::pendingCrashSummary = text;
-  Globals::pendingCrashStack.clear();
-  Globals::pendingCrashException = kind;
   if (Pref::crashReportingEnabled) {
-    if (auto goOn = StartupServices::Get<StartupServices::BugReports>().ShowReportBugDialog()) {
-      if (!*goOn && RequestQuit) RequestQuit();
-      return *goOn;
+    fw::MessageDialog ask;
+    ask.Title = ask.Message = Strings::crashdlg_title();
+    ask.Explanation = Strings::crashdlg_body() + "\n\n" + Strings::reportbug_beta_hint();
+    ask.IconKind = fw::MessageDialog::Stop;
+    ask.ActionButton.Caption = Strings::crashdlg_send();
+    ask.ActionButton.Default = true;
+    ask.AlternateActionButton.Caption = Strings::crashdlg_send_with_note();
+    ask.AlternateActionButton.Visible = true;
+    ask.CancelButton.Caption = Strings::crashdlg_dont_send();
+    ask.CancelButton.Visible = true;
+    ask.CancelButton.Cancel = true;
+    auto& reports = StartupServices::Get<StartupServices::BugReports>();
+    const fw::MessageDialogButton* chosen = ask.ShowModal();
+    if (chosen == &ask.ActionButton) {
+      StartupServices::BugReport report;
+      report.kind = "crash";
+      report.summary = report.exception = text;
+      report.stack = stack;
+      report.flag = true;  // with the recent activity log
+      reports.SendReport(report);
+    } else if (chosen == &ask.AlternateActionButton) {
+      // The report window takes these over as it opens and sends them with the user's note.
+      Globals::pendingCrashSummary = Globals::pendingCrashException = text;
+      Globals::pendingCrashStack = stack;
+      if (auto goOn = reports.ShowReportBugDialog()) {
+        if (!*goOn && RequestQuit) RequestQuit();
+        return *goOn;
+      }
     }
+    return true;
   }
   fw::MessageDialog alert;
   alert.Title = Globals::PackageName();

@@ -246,10 +246,11 @@ void Bookmarksload() {
         case BookmarksFile::Kind::Separator: menu->Append(fw::MenuItem::Create("sep", "-")); break;
         case BookmarksFile::Kind::Caption: menu->Append(fw::MenuItem::Create(kEntryName, line.text)); break;
         case BookmarksFile::Kind::Bookmark: {
-          // A line without a TAB has no name of its own: its address stands in.
-          const std::string caption = line.name == line.text ? line.address : line.name;
+          // A line without a TAB is captioned by the whole line.
+          const std::string& caption = line.name;
           auto item = fw::MenuItem::Create(kEntryName, caption);
           item->SetTag(line.address);
+          item->EnableMenu = [](fw::MenuItem&) { BookmarksSide::BookmarksMenuWillShow(); };
           if (auto icon = EntryIcon(caption, line.address, icons)) item->SetIcon(icon);
           menu->Append(item);
           break;

@@ -22,8 +22,9 @@ std::string BookmarkIconKey(const std::string& host, int64_t port);
 void CacheBookmarkFavicon(const fw::FolderItem& source, const std::string& host, int64_t port);
 // Every entry of the server at host and port gets a 16 x 16 picture of the file.
 void RefreshBookmarkIcon(const fw::FolderItem& iconFile, const std::string& host, int64_t port);
-// The Bookmarks menu is about to show: while Auto-update Bookmarks is checked, a live count
-// refresh at most once every 36,000 ticks (ten minutes), one stamp for all entries.
+// The Bookmarks menu is about to show (each entry asks as its menu opens): while
+// Auto-update Bookmarks is checked, a live count refresh at most once every 36,000 ticks
+// (ten minutes), one stamp for all entries.
 void BookmarksMenuWillShow();
 extern std::function<int64_t()> TickClock;  // the framework's ticks; tests set their own
 extern int64_t lastCheckTicks;

@@ -57,12 +57,15 @@ struct ReportMenus : ForwardingAppMenuServices {
   }
 };
 
-// "keldar://host:port/room" of the tab shown now, whether or not it is connected.
+// "keldar://host:port/room" of the tab shown now, whether or not it is connected; "" for
+// a tab that has no connection (an empty new tab).
 std::string shownAddress() {
   auto& tabs = SessionHooks::Get<SessionHooks::Tabs>();
   for (TheRoom* room : tabs.Rooms())
-    if (room && tabs.IsCurrentRoom(*room))
+    if (room && tabs.IsCurrentRoom(*room)) {
+      if (room->Kaddy.empty()) return {};
       return "keldar://" + room->Kaddy + ":" + std::to_string(room->Kport) + "/" + std::to_string(room->ROOMINFOid);
+    }
   return {};
 }
 

@@ -2,6 +2,9 @@
 // SETPICFRAME, NBRPICFRAMES and GETPICFRAME. The player belongs to the picture, so every
 // spot showing it follows; animated WebP pictures have players of their own that only
 // answer for their frame count.
+#include <map>
+
+#include "graphics/GifFrames.h"
 #include "host/HostCommandFrame.h"
 #include "host/KeldarPictureCommands.h"
 #include "host/PictureAddress.h"
@@ -10,6 +13,18 @@
 using namespace HostFrame;
 
 namespace {
+
+// The frames a GIF picture's file announces, read once per picture: a script may ask in a
+// loop, and a picture whose player the room let go has no other count.
+int64_t fileFrames(const PictureInfo& record, const std::shared_ptr<fw::Picture>& image) {
+  static std::map<const fw::Picture*, std::pair<std::weak_ptr<fw::Picture>, int64_t>> known;
+  if (auto it = known.find(image.get()); it != known.end() && it->second.first.lock() == image) return it->second.second;
+  if (known.size() >= 256) std::erase_if(known, [](const auto& e) { return e.second.first.expired(); });
+  if (known.size() >= 256) known.clear();
+  const int64_t n = record.f.empty() ? 0 : GifFrames::Count(fw::FolderItem(record.f));
+  known[image.get()] = {image, n};
+  return n;
+}
 
 struct Target {
   std::shared_ptr<PictureInfo> picture;
@@ -68,7 +83,7 @@ const HostCommandRow kRows[] = {
          TheRoom* room = Room(c);
          std::shared_ptr<ScriptAnimationPlayer> player = t.gif;
          if (!player && room) player = ScriptMediaHooks::Get().WebPPlayer(*room, t.image.get());
-         count = player ? player->FrameCount() : 1;
+         count = player ? player->FrameCount() : fileFrames(*t.picture, t.image);
          if (count < 1) count = 1;
        }
        PushInt(c, count);

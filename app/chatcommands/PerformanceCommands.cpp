@@ -16,10 +16,12 @@
 namespace ChatCommands {
 
 namespace {
-// The code after "on ", trimmed; "" when the argument is no "on" form.
+// The code after "on ", trimmed; "" when the argument is no "on" form. Blanks around the
+// whole argument do not count.
 std::string onCode(const std::string& rest) {
-  if (fw::String::Lowercase(rest.substr(0, 3)) != "on ") return {};
-  return fw::String::Trim(rest.substr(3));
+  const std::string a = fw::String::Trim(rest);
+  if (a.size() < 4 || fw::String::Lowercase(a.substr(0, 3)) != "on ") return {};
+  return fw::String::Trim(a.substr(3));
 }
 }  // namespace
 
@@ -68,7 +70,8 @@ End BetaDebugSwitch(Command& c) {
   BetaDebugConsole::Instance()->Log("Beta debug ON", fw::Color::RGB(0xFF, 0xFF, 0));
   c.log("Beta debug ON", kGreen);
   Globals::BetaWatchdogStart();
-  Globals::BetaLog("=== Beta debug session start " + fw::DateTime::Now().SQLDateTime() + " ===",
+  Globals::BetaLog("=== Beta debug session start " + fw::DateTime::Now().SQLDateTime() + " (" + Globals::UserAgent() +
+                       ") ===",
                    fw::Color::RGB(0xFF, 0xFF, 0xFF));
   return End::Common;
 }

@@ -1,7 +1,5 @@
-// A video file by its full path tried as the room's background through the video bridge,
-// and its stop.
+// A local video file tried as the room's background through the video bridge, and its stop.
 #include "app/chatcommands/Handlers.h"
-#include "platform/base/String.h"
 #include "platform/files/FolderItem.h"
 #include "room/TheRoom.h"
 #include "room/media/RoomMediaHooks.h"
@@ -9,36 +7,48 @@
 
 namespace ChatCommands {
 
+namespace {
+constexpr fw::Color kGrey = fw::Color::RGB(0x33, 0x33, 0x33);
+}
+
+// The path is taken as typed: a blank at its end is part of it.
 End VideoTest(Command& c) {
-  const std::string path = fw::String::Trim(c.rest);
-  if (path.empty() || path[0] != '/') {
-    c.log("Usage: ~videotest /full/path/to/video", kBlue);
+  const std::string& path = c.rest;
+  if (path.empty()) {
+    c.log("Usage: ~videotest <full path to .mp4/.webm/.m4v/.mov>", kBlue);
     return End::Common;
   }
   auto& hooks = RoomMediaHooks::Current();
   if (!hooks.VideoBridgeAvailable || !hooks.VideoBridgeAvailable()) {
-    c.log("~videotest: the video bridge is not available.", kRed);
+    c.log("Reelhost not available -- check Reelhost.dll is next to KeldarChat.exe", kRed);
     return End::Common;
   }
   const fw::FolderItem file(path);
-  if (!file.Exists() || file.IsFolder()) {
-    c.log("~videotest: no such file: " + path, kRed);
+  if (!file.Exists()) {
+    c.log("Video file not found: " + path, kRed);
     return End::Common;
   }
+  // An earlier test background goes first, whether or not this file opens.
+  c.room.videoBGPlayer.reset();
+  c.log("[videotest] opening: " + file.NativePath(), kGrey);
   if (!c.room.AttachVideoBG(file)) {
-    c.log("~videotest: the video bridge could not open " + file.Name() + ".", kRed);
+    c.log("[videotest] Reelhost_Open failed -- check codec / format", kRed);
     return End::Common;
   }
-  c.log("~videotest: playing " + file.Name() + " (" + std::to_string(c.room.videoBGPlayer->Width()) + " x " +
-            std::to_string(c.room.videoBGPlayer->Height()) + ").",
-        kBlue);
+  c.log("[videotest] attached: " + std::to_string(c.room.videoBGPlayer->Width()) + "x" +
+            std::to_string(c.room.videoBGPlayer->Height()) + " -- usa ~videostop para detener",
+        kDarkGreen);
   return End::Common;
 }
 
 End VideoStop(Command& c) {
+  if (!c.room.videoBGPlayer) {
+    c.log("[videostop] no video BG attached", kBlue);
+    return End::Common;
+  }
   c.room.videoBGPlayer.reset();
+  c.log("[videostop] video BG detached", kGrey);
   c.room.PAINTROOM();
-  c.log("~videostop: the background video stopped.", kBlue);
   return End::Common;
 }
 

@@ -139,7 +139,7 @@ End XtListTest(Command& c, const std::string&) {
 
 End XtBagTest(Command& c, const std::string&) {
   BagTest::OpenNew();
-  c.log("~xt bagtest: opened the PropGrid test window (read only).", kBlue);
+  c.log("~xt bagtest: opened the PropGrid test window (the bag, read only).", kBlue);
   return End::Common;
 }
 

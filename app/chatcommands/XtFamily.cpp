@@ -150,12 +150,17 @@ End WebMax(Command& c, const std::string& count) {
 
 // A made-up crash handed to the report dialog, shown once the command has ended (a modal
 // wait inside the command would run the loop under it).
-End XtDialog(Command& c, const std::string&) {
-  Globals::pendingCrashSummary = "NilObjectException (0): synthetic crash from ~xt dialog";
-  Globals::pendingCrashStack = "Main.Paint\nMain.Event_Paint\n(~xt dialog: no real crash)";
-  Globals::pendingCrashException = Globals::pendingCrashSummary;
-  fw::CallLater(0, [] { ReportBugDialog::Instance()->ShowModal(); });
-  c.log("~xt dialog: the report dialog opens with a made-up crash; Cancel sends nothing.", kBlue);
+// The report window with made-up crash data; the room's log stays as it was.
+End XtDialog(Command&, const std::string&) {
+  Globals::pendingCrashSummary = "~xt dialog (synthetic)";
+  Globals::pendingCrashStack = "TheRoom.chatComs:~xt dialog\n(simulated stack frame)";
+  Globals::pendingCrashException = "Synthetic NullTargetException ERROR: 0  Test only";
+  fw::CallLater(0, [] {
+    try {
+      ReportBugDialog::Instance()->ShowModal();
+    } catch (const std::exception&) {
+    }
+  });
   return End::Common;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The framework's exception family. Every failure the program raises is one of these
 // (or ZirnError); an uncaught one reaches the application's handler.
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <string>
@@ -9,17 +10,31 @@ namespace fw {
 
 class RuntimeException : public std::exception {
 public:
+  // Notes the call stack where it is made, for a crash report of a failure nothing caught.
   explicit RuntimeException(std::string message = {}, int64_t errorNumber = 0)
-      : message_(std::move(message)), errorNumber_(errorNumber) {}
+      : message_(std::move(message)), errorNumber_(errorNumber) {
+    captureStack();
+  }
 
   const char* what() const noexcept override { return message_.c_str(); }
   const std::string& Message() const { return message_; }
   int64_t ErrorNumber() const { return errorNumber_; }
   virtual const char* TypeName() const { return "RuntimeException"; }
+  // The frames where it was made, innermost first, one a line ("" when none were noted).
+  std::string Stack() const;
+
+protected:
+  // For failures raised often and always caught (a script's errors): no stack is noted.
+  struct NoStack {};
+  RuntimeException(NoStack, std::string message, int64_t errorNumber)
+      : message_(std::move(message)), errorNumber_(errorNumber) {}
 
 private:
+  void captureStack();
   std::string message_;
   int64_t errorNumber_;
+  std::array<void*, 32> frames_ {};
+  int frameCount_ { 0 };
 };
 
 #define FW_DECLARE_EXCEPTION(Name)                                         \

@@ -193,6 +193,14 @@ void MenuItem::RunEnabling() {
   App().Event_EnableMenuItems();
 }
 
+void MenuItem::RunOpening() {
+  auto keep = shared_from_this();
+  // An item's handler may rebuild the menu: the items asked are those it held at the start.
+  const auto items = children_;
+  for (auto& c : items)
+    if (c->EnableMenu) c->EnableMenu(*c);
+}
+
 bool MenuItem::Choose() {
   auto keep = shared_from_this();
   if (Window* w = menu_glue::FrontWindow(); w && w->HandleMenu(*this)) return true;

@@ -83,6 +83,11 @@ public:
 
   // Runs enabling for this menu and its descendants, as before it opens.
   void RunEnabling();
+  // This menu is about to open: after enabling, each of its own items' EnableMenu runs
+  // (not for other menus, pop-ups or shortcuts).
+  void RunOpening();
+  // Asked when the menu holding this item is about to open.
+  std::function<void(MenuItem&)> EnableMenu;
   // Dispatches a choice of this item (front window, application, edit fall-through);
   // true when something took it.
   bool Choose();

@@ -128,6 +128,7 @@ void onSubmenuShow(GtkWidget* sub, gpointer p) {
   Guarded([&] {
     fillIfUnfilled(sub, item);
     rootOf(item.get())->RunEnabling();
+    item->RunOpening();
   });
 }
 
@@ -266,6 +267,7 @@ std::shared_ptr<MenuItem> MenuItem::PopUp() {
   auto keep = shared_from_this();
   if (PopUpTestHook) {
     RunEnabling();
+    RunOpening();
     auto chosen = PopUpTestHook(*this);
     if (chosen) chosen->Choose();
     return chosen;
@@ -281,6 +283,7 @@ std::shared_ptr<MenuItem> MenuItem::PopUp() {
   g_object_ref_sink(menu);
   fill(GTK_MENU_SHELL(menu), keep, false);
   RunEnabling();
+  RunOpening();
   bool done = false;
   g_signal_connect(menu, "deactivate", G_CALLBACK(+[](GtkMenuShell*, gpointer d) {
     // The chosen item's activate comes right after; look once the loop is free.

@@ -8,7 +8,8 @@
 
 class ZirnError : public fw::RuntimeException {
 public:
-  ZirnError(std::string message, int64_t offset) : fw::RuntimeException(std::move(message), -1), characterOffset(offset) {}
+  ZirnError(std::string message, int64_t offset)
+      : fw::RuntimeException(NoStack {}, std::move(message), -1), characterOffset(offset) {}
   const char* TypeName() const override { return "ZirnError"; }
 
   int64_t characterOffset;

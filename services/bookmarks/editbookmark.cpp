@@ -1,5 +1,7 @@
 #include "services/bookmarks/editbookmark.h"
 
+#include <any>
+
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -151,6 +153,9 @@ void editbookmark::openbookmarks() {
         book->AddRow(std::vector<std::string> {line.name, "", ""});
         book->SetRowPictureAt(book->LastIndex(), RowPicture(line.name));
         book->SetCellValueAt(book->LastIndex(), 1, line.address);
+        // A line the menu reads as it is (no TAB, a capital scheme, text between the TAB
+        // and the scheme) goes back unchanged while its row is.
+        book->SetRowTagAt(book->LastIndex(), line);
       }
     } catch (const std::exception& e) {
       while (book->RowCount() > rows) book->RemoveRowAt(book->LastIndex());
@@ -172,7 +177,10 @@ void editbookmark::savebookmarks() {
   std::string text;
   for (int64_t r = 0; r < book->RowCount(); ++r) {
     const std::string name = book->CellValueAt(r, 0), address = book->CellValueAt(r, 1);
-    text += (address.empty() ? BookmarksFile::LineSafe(name) : BookmarksFile::BookmarkLine(name, address)) + "\n";
+    const std::any tag = book->RowTagAt(r);
+    const auto* read = std::any_cast<BookmarksFile::Line>(&tag);
+    if (read && read->name == name && read->address == address) text += read->text + "\n";
+    else text += (address.empty() ? BookmarksFile::LineSafe(name) : BookmarksFile::BookmarkLine(name, address)) + "\n";
   }
   // One rename replaces the file, so a failed write leaves every bookmark where it was.
   try {

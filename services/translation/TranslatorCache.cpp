@@ -62,6 +62,8 @@ constexpr int64_t kAccessFlushMs = 2000;
 std::unordered_map<std::string, int64_t> pendingAccess;
 std::unique_ptr<fw::Timer> accessTimer;
 
+}  // namespace
+
 void FlushAccessTimes() {
   if (accessTimer) accessTimer->SetRunMode(fw::Timer::Mode::Off);
   if (!mDB || pendingAccess.empty()) {
@@ -85,6 +87,8 @@ void FlushAccessTimes() {
   }
   pendingAccess.clear();
 }
+
+namespace {
 
 void NoteAccess(const std::string& key, int64_t when) {
   pendingAccess[key] = when;

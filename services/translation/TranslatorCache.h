@@ -20,6 +20,8 @@ std::string Lookup(const std::string& key);
 void Store(const std::string& key, const std::string& sourceLang, const std::string& targetLang,
            const std::string& sourceText, const std::string& translation);
 int64_t EntryCount();
+// Writes the access times of the hits not yet on disk; the program does it as it quits.
+void FlushAccessTimes();
 double SizeMB();
 void Clear();
 std::string FormatStats();

@@ -2,7 +2,11 @@
 // is still open, and the clean line last.
 #include "tests/app/AppFixture.h"
 
+#include "core/GlobalsHelpers.h"
+#include "platform/data/SQLiteDatabase.h"
 #include "platform/loop/Loop.h"
+#include "services/translation/TranslatorCache.h"
+#include "services/translation/TranslatorState.h"
 
 namespace kc_app_test {
 namespace {
@@ -64,6 +68,33 @@ TEST_F(AppTest, ShutdownSavesThePreferences) {
   Pref::ResetToInitialValues();
   Pref::LoadSavePrefs(true);
   EXPECT_EQ(Pref::homekeldar, "saved.example:9998");
+}
+
+// A cache hit's access time waits for its batch; quitting writes it, with no turn of the
+// loop in between.
+TEST_F(AppTest, ShutdownWritesTheTranslationCachesAccessTimes) {
+  app->Event_Open();
+  TranslatorCache::CloseForTesting();
+  double now = 1700000000;
+  TranslatorModule::ClockSeconds = [&] { return now; };
+  TranslatorCache::Init();
+  ASSERT_TRUE(TranslatorCache::IsOpen());
+  TranslatorCache::Store("auto|en|Hola", "auto", "en", "Hola", "Hello");
+  now = 1700000500;
+  EXPECT_EQ(TranslatorCache::Lookup("auto|en|Hola"), "Hello");
+  app->CloseWork();
+  const std::string file = Globals::PrefsFolderForApp().Child("translator_cache.db").NativePath();
+  {
+    // Read beside the cache's own connection, which is still open.
+    fw::SQLiteDatabase db;
+    db.DatabaseFile = file;
+    db.Connect();
+    auto rows = db.SelectSQL("SELECT accessed FROM translations");
+    ASSERT_EQ(rows.RowCount(), 1);
+    EXPECT_EQ(rows.ColumnAt(0).IntegerValue(), 1700000500);
+  }
+  TranslatorCache::CloseForTesting();
+  TranslatorModule::ResetStateForTesting();
 }
 
 }  // namespace

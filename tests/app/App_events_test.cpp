@@ -3,6 +3,7 @@
 #include "tests/app/AppFixture.h"
 
 #include "app/MonitorFolder.h"
+#include "core/Strings.h"
 #include "platform/base/Exceptions.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Clipboard.h"
@@ -95,49 +96,98 @@ TEST_F(AppTest, MenuEnablingFollowsPreferencesHistoryAndClipboard) {
   EXPECT_EQ(bar->Find("ViewChatBarCompact")->Checked(), !Pref::chatBarCompact);
 }
 
+// With crash reporting on, the crash dialog asks; "Send report" sends the crash with its
+// stack and the log, "Send with a note…" opens the report window over the pending crash,
+// "Don't send" sends nothing. Off, the alert asks whether to go on.
 TEST_F(AppTest, UnhandledErrorsAskOnceAndSwallowReentrantOnes) {
   Record();
   Globals::SetDataFolder(fw::FolderItem((root / "data").string()));
   fs::create_directories(root / "data");
+  const std::string text = "IOException (112): disk gone";
   struct Case {
     bool reporting;
-    std::optional<bool> dialog;  // the report dialog's answer; none: no such dialog
-    const char* alertButton;     // "Continue", "Exit" or none
-    bool goesOn;
+    const char* button;          // "send", "note", "dont", "Continue", "Exit"
+    std::optional<bool> dialog;  // the report window's answer
+    bool goesOn, sends, opensWindow;
   } cases[] = {
-      {true, true, nullptr, true},
-      {true, false, nullptr, false},
-      {true, std::nullopt, "Continue", true},
-      {false, true, "Exit", false},
+      {true, "send", std::nullopt, true, true, false},
+      {true, "note", true, true, false, true},
+      {true, "note", false, false, false, true},
+      {true, "dont", std::nullopt, true, false, false},
+      {false, "Continue", std::nullopt, true, false, false},
+      {false, "Exit", std::nullopt, false, false, false},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.button);
     calls.clear();
+    reports->sent.clear();
     quitRequests = 0;
+    Globals::pendingCrashSummary.clear();
+    Globals::pendingCrashStack.clear();
+    Globals::pendingCrashException.clear();
     Pref::crashReportingEnabled = c.reporting;
     reports->dialogAnswer = c.dialog;
-    std::vector<std::string> alerts;
+    std::vector<fw::MessageDialog> asked;
     fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) -> fw::MessageDialogButton* {
-      alerts.push_back(d.Message);
-      return c.alertButton && std::string(c.alertButton) == "Exit" ? &d.AlternateActionButton : &d.ActionButton;
+      asked.push_back(d);
+      const std::string b = c.button;
+      if (b == "send") return &d.ActionButton;
+      if (b == "note") return &d.AlternateActionButton;
+      if (b == "dont") return &d.CancelButton;
+      return b == "Exit" ? &d.AlternateActionButton : &d.ActionButton;
     };
-    const bool goesOn = app->Event_UnhandledException(std::make_exception_ptr(fw::IOException("disk gone", 112)));
+    bool goesOn = false;
+    try {
+      throw fw::IOException("disk gone", 112);
+    } catch (...) {
+      goesOn = app->Event_UnhandledException(std::current_exception());
+    }
     EXPECT_EQ(goesOn, c.goesOn);
     EXPECT_EQ(quitRequests, c.goesOn ? 0 : 1);
-    EXPECT_EQ(alerts.size(), c.alertButton ? 1u : 0u);
-    EXPECT_EQ(std::count(calls.begin(), calls.end(), "BugReports.ShowReportBugDialog"), c.reporting ? 1 : 0);
-    EXPECT_NE(Globals::pendingCrashSummary.find("IOException (112): disk gone"), std::string::npos);
+    ASSERT_EQ(asked.size(), 1u);
+    const auto& d = asked[0];
+    if (c.reporting) {
+      EXPECT_EQ(d.Title, "KeldarChat hit an unexpected error");
+      EXPECT_EQ(d.Message, "KeldarChat hit an unexpected error");
+      EXPECT_EQ(d.Explanation, "Sending us a short report helps us fix the bug. Nothing personal is sent.\n\n" +
+                                   Strings::reportbug_beta_hint());
+      EXPECT_EQ(d.ActionButton.Caption, "Send report");
+      EXPECT_TRUE(d.ActionButton.Default);
+      EXPECT_EQ(d.AlternateActionButton.Caption, "Send with a note\u2026");
+      EXPECT_EQ(d.CancelButton.Caption, "Don't send");
+      EXPECT_TRUE(d.AlternateActionButton.Visible && d.CancelButton.Visible);
+    } else {
+      EXPECT_EQ(d.ActionButton.Caption, "Continue");
+      EXPECT_EQ(d.AlternateActionButton.Caption, "Exit");
+    }
+    ASSERT_EQ(reports->sent.size(), c.sends ? 1u : 0u);
+    if (c.sends) {
+      const auto& r = reports->sent[0];
+      EXPECT_EQ(r.kind, "crash");
+      EXPECT_EQ(r.summary, text);
+      EXPECT_EQ(r.exception, text);
+      EXPECT_TRUE(r.flag) << "the log goes with it";
+      EXPECT_TRUE(r.steps.empty() && r.email.empty() && r.log.empty());
+      EXPECT_FALSE(r.stack.empty()) << "the frames where it was raised";
+    }
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "BugReports.ShowReportBugDialog"), c.opensWindow ? 1 : 0);
+    if (c.opensWindow) {
+      EXPECT_EQ(Globals::pendingCrashSummary, text);
+      EXPECT_EQ(Globals::pendingCrashException, text);
+      EXPECT_FALSE(Globals::pendingCrashStack.empty());
+    } else {
+      EXPECT_TRUE(Globals::pendingCrashSummary.empty() && Globals::pendingCrashStack.empty());
+    }
     EXPECT_FALSE(app->mInUnhandledException);
   }
 
-  // "~xt reentry": the second error arrives while the first is being handled.
-  struct Slow : StartupServices::BugReports {
-    std::optional<bool> ShowReportBugDialog() override {
-      fw::DoEvents(1000);  // the dialog is up; the loop runs
-      return true;
-    }
-  };
-  StartupServices::Install(std::shared_ptr<StartupServices::BugReports>(std::make_shared<Slow>()));
+  // "~xt reentry": the second error arrives while the first one's dialog is up.
   Pref::crashReportingEnabled = true;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) -> fw::MessageDialogButton* {
+    for (const std::string& line : Globals::mCrashRing)
+      if (line.find("Re-entrant unhandled exception swallowed") != std::string::npos) return &d.CancelButton;
+    return nullptr;  // the dialog stays up, the loop runs
+  };
   try {
     app->SimulateReentrantCrash();
   } catch (...) {
@@ -148,6 +198,7 @@ TEST_F(AppTest, UnhandledErrorsAskOnceAndSwallowReentrantOnes) {
   EXPECT_NE(ring.find("[ERR] Re-entrant unhandled exception swallowed: IOException Synthetic IO 112 from ~xt reentry "
                       "(2nd / re-entrant)"),
             std::string::npos);
+  fw::MessageDialog::TestHook = nullptr;
 }
 
 }  // namespace

@@ -220,6 +220,8 @@ TEST_F(AppTest, AStepThatThrowsEndsTheSequenceAndTheRunCountsAsACrash) {
   };
   Record();
   reports->dialogAnswer = true;  // the report dialog: Continue
+  // The crash dialog: "Send with a note…", which opens the report dialog over the crash.
+  fw::MessageDialog::TestHook = [](fw::MessageDialog& d) { return &d.AlternateActionButton; };
   StartupServices::Install(std::shared_ptr<StartupServices::PropBag>(std::make_shared<Throwing>()));
   // As the loop does with what a handler lets out.
   fw::CallLater(0, [&] { app->Event_Open(); });

@@ -100,46 +100,63 @@ TEST_F(ChatCommandsTest, VideoTestPlaysAFileAsTheBackgroundAndVideoStopEndsIt) {
   const auto clip = dir / "clip.webm";
   ASSERT_TRUE(MakeTestVideo(clip, VideoKind::WebM, 64, 48, 25, 50));
   std::ofstream(dir / "bad.webm") << "not a video";
-  const uint32_t blue = 0x0000FF, red = 0xCC0000;
-  struct Case {
-    std::string line;
-    Logged lines;
-  } refused[] = {
-      {"~videotest", {{"Usage: ~videotest /full/path/to/video", blue}}},
-      {"~videotest clip.webm", {{"Usage: ~videotest /full/path/to/video", blue}}},
-      {"~videotest " + (dir / "none.webm").string(), {{"~videotest: no such file: " + (dir / "none.webm").string(), red}}},
-      {"~videotest " + dir.string(), {{"~videotest: no such file: " + dir.string(), red}}},
-      {"~videotest " + (dir / "bad.webm").string(), {{"~videotest: the video bridge could not open bad.webm.", red}}},
-  };
-  for (const auto& c : refused) {
-    log->lines.clear();
-    Say(c.line);
-    EXPECT_EQ(Lines(), c.lines) << c.line;
-    EXPECT_FALSE(room->videoBGPlayer) << c.line;
-  }
+  const uint32_t blue = 0x0000FF, red = 0xCC0000, grey = 0x333333, green = 0x008800;
+  const std::string usage = "Usage: ~videotest <full path to .mp4/.webm/.m4v/.mov>";
+  const std::string failed = "[videotest] Reelhost_Open failed -- check codec / format";
+  auto opening = [](const std::filesystem::path& p) { return "[videotest] opening: " + p.string(); };
 
   log->lines.clear();
-  Say("~VideoTest  " + clip.string() + " ");
-  EXPECT_EQ(Lines(), (Logged {{"~videotest: playing clip.webm (64 x 48).", blue}}));
+  Say("~videostop");
+  EXPECT_EQ(Lines(), (Logged {{"[videostop] no video BG attached", blue}}));
+
+  log->lines.clear();
+  Say("~VideoTest " + clip.string());
+  EXPECT_EQ(Lines(), (Logged {{opening(clip), grey}, {"[videotest] attached: 64x48 -- usa ~videostop para detener", green}}));
   ASSERT_TRUE(room->videoBGPlayer);
   ASSERT_TRUE(room->CurrentBG);
   auto bg = room->CurrentBG->AsMyPicture()->mNativePic;
   const auto first = bg->ChangeCount();
   EXPECT_TRUE(RunLoopUntil([&] { return bg->ChangeCount() > first + 3; }, 15000)) << "the video does not play";
 
+  // The usage, a missing file (a trailing blank is part of the path) and a file the bridge
+  // cannot open, the last one after the playing background was let go.
+  struct Case {
+    std::string line;
+    Logged lines;
+    bool keepsPlayer;
+  } refused[] = {
+      {"~videotest", {{usage, blue}}, true},
+      {"~videotest " + (dir / "none.webm").string(), {{"Video file not found: " + (dir / "none.webm").string(), red}}, true},
+      {"~videotest " + clip.string() + " ", {{"Video file not found: " + clip.string() + " ", red}}, true},
+      {"~videotest " + (dir / "bad.webm").string(), {{opening(dir / "bad.webm"), grey}, {failed, red}}, false},
+      {"~videotest " + dir.string(), {{opening(dir), grey}, {failed, red}}, false},
+  };
+  for (const auto& c : refused) {
+    log->lines.clear();
+    Say(c.line);
+    EXPECT_EQ(Lines(), c.lines) << c.line;
+    EXPECT_EQ(bool(room->videoBGPlayer), c.keepsPlayer) << c.line;
+  }
+
+  Say("~videotest " + clip.string());
+  ASSERT_TRUE(room->videoBGPlayer);
+  bg = room->CurrentBG->AsMyPicture()->mNativePic;
   log->lines.clear();
   Say("~videostop");
-  EXPECT_EQ(Lines(), (Logged {{"~videostop: the background video stopped.", blue}}));
+  EXPECT_EQ(Lines(), (Logged {{"[videostop] video BG detached", grey}}));
   EXPECT_FALSE(room->videoBGPlayer);
   const auto stopped = bg->ChangeCount();
   RunLoopUntil([] { return false; }, 200);
   EXPECT_EQ(bg->ChangeCount(), stopped);
+  log->lines.clear();
+  Say("~videostop");
+  EXPECT_EQ(Lines(), (Logged {{"[videostop] no video BG attached", blue}}));
 
   // Without the bridge nothing is tried.
   RoomMediaHooks::Current().VideoBridgeAvailable = [] { return false; };
   log->lines.clear();
   Say("~videotest " + clip.string());
-  EXPECT_EQ(Lines(), (Logged {{"~videotest: the video bridge is not available.", red}}));
+  EXPECT_EQ(Lines(), (Logged {{"Reelhost not available -- check Reelhost.dll is next to KeldarChat.exe", red}}));
   EXPECT_FALSE(room->videoBGPlayer);
 }
 

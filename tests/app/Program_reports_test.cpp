@@ -103,6 +103,46 @@ TEST_F(ProgramReports, AReportTheServiceFailsIsKeptAndSentAgainAtTheNextStart) {
   run.Kill();
 }
 
+// A failure nothing catches, with crash reporting on: the crash dialog comes up, and its
+// default button sends the crash with the frames where it was raised and the recent log.
+TEST_F(ProgramReports, TheCrashDialogsDefaultSendsTheCrashWithItsStackAndLog) {
+  release = true;
+  ASSERT_TRUE(FocusMainWindow());
+  ASSERT_TRUE(x.TypeText("~xt hard"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  std::optional<kc_test::XObserver::WindowId> dialog;
+  ASSERT_TRUE(WaitFor([&] {
+    return (dialog = x.MappedWindowTitled(run.pid, "KeldarChat hit an unexpected error")).has_value();
+  }, 20000)) << "no crash dialog came up\n" << ReadText(run.SessionLog());
+  ASSERT_TRUE(x.FocusSteadily(*dialog));
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(support.WaitForRequests(1, 30000)) << "no report was sent";
+  const std::string body = support.Requests().front().body;
+  EXPECT_NE(body.find("\"type\":\"crash\""), std::string::npos) << body;
+  const std::string text = "NilObjectException (0): ~xt hard: simulated NullTargetException";
+  EXPECT_NE(body.find("\"summary\":\"" + text + "\""), std::string::npos) << body;
+  EXPECT_NE(body.find("\"exception\":\"" + text + "\""), std::string::npos) << body;
+  EXPECT_EQ(body.find("\"stack\":\"\""), std::string::npos) << "the report carries no stack: " << body;
+  EXPECT_EQ(body.find("\"log\":\"\""), std::string::npos) << "the report carries no log: " << body;
+  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*dialog); }, 10000));
+  CloseAndExpectCleanEnd();
+}
+
+// An empty new tab has no connection: its report names no address.
+TEST_F(ProgramReports, AReportFromAnEmptyNewTabCarriesNoAddress) {
+  release = true;
+  ASSERT_TRUE(FocusMainWindow());
+  ASSERT_TRUE(x.PressKey("t", true));
+  ASSERT_TRUE(WaitFor([&] { return x.Title(*window) != "Testbed - Lobby"; }, 20000))
+      << "no new tab is shown: " << x.Title(*window);
+  sendReport("From a new tab");
+  ASSERT_TRUE(support.WaitForRequests(1, 30000));
+  const auto request = support.Requests().front();
+  EXPECT_NE(request.body.find("\"summary\":\"From a new tab\""), std::string::npos);
+  EXPECT_FALSE(request.HasHeader("Keldar-Address")) << request.Header("Keldar-Address");
+  CloseAndExpectCleanEnd();
+}
+
 void ProgramReports::sendReport(const std::string& summary) {
   // The Help menu is the bar's last: Left from the first; its fifth item is the report.
   ASSERT_TRUE(x.PressKey("F10"));

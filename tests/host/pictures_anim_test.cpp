@@ -131,6 +131,13 @@ TEST_F(SpotAnimation, FramesAreCountedReadAndSet) {
   for (const Case& c : cases) EXPECT_EQ(runScript(c.script), c.said) << c.script << "\n" << errorText();
   EXPECT_NE(errorText().find("Cannot pop from an empty stack."), std::string::npos);
   EXPECT_EQ(spotGif()->currentFrame, 1);
+  {
+    // A player the room let go still leaves the picture its own frames.
+    const auto kept = room->doorAnimations;
+    room->doorAnimations.clear();
+    EXPECT_EQ(runScript("-1 5 NBRPICFRAMES ITOA SAY -1 8 NBRPICFRAMES ITOA SAY"), "talk 4|talk 1");
+    room->doorAnimations = kept;
+  }
   // Through a state no spot shows now: the frame moves, no spot hears it.
   room->door[0]->state = room->door[1]->state = 1;
   EXPECT_EQ(runScript("2 0 5 SETPICFRAME 0 6 GETPICFRAME ITOA SAY"), "talk 2");

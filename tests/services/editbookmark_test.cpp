@@ -90,6 +90,33 @@ TEST_F(EditBookmarkTest, TheFileComesBackByteForByteWithLineFeeds) {
   EXPECT_EQ(rebuilds_, 1) << "the menu is rebuilt from the file";
 }
 
+// Every line the Bookmarks menu takes comes back from an open and a close as it was.
+TEST_F(EditBookmarkTest, EveryLineKindTheMenuTakesSurvivesAnOpenAndAClose) {
+  const std::string kinds[] = {
+      "Home\tkeldar://host:9998",            // the canonical form
+      "keldar://bare.example:9998",          // no TAB: the whole line names it
+      "see keldar://words.example/Lobby",    // words before the scheme, no TAB
+      "Sun\tKELDAR://sun.example",           // the scheme in capitals
+      "Moon\tgo to keldar://moon.example",   // text between the TAB and the scheme
+      "keldar://a.example\tkeldar://b.example",  // the scheme inside the name
+      "Odd\tkeldar://odd.example\textra",     // a TAB in the address
+      "-",
+      "-- old -- list",
+      "Just a caption",
+  };
+  for (const std::string& line : kinds) {
+    write(line + "\n");
+    close(open());
+    EXPECT_EQ(readFile(file()), line + "\n") << line;
+  }
+  // A row the user changed is written in the canonical form.
+  write("keldar://bare.example:9998\n");
+  auto e = open();
+  e->book->SetCellValueAt(0, 0, "Bare");
+  close(e);
+  EXPECT_EQ(readFile(file()), "Bare\tkeldar://bare.example:9998\n");
+}
+
 TEST_F(EditBookmarkTest, NoFileGivesAnEmptyListAndAnAddedRowCreatesIt) {
   auto e = open();
   EXPECT_EQ(e->book->RowCount(), 0);

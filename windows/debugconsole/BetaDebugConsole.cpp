@@ -84,7 +84,11 @@ void BetaDebugConsole::btnPause_Action(ThemedButton& button) {
   button.SetCaption(ConsoleText::PauseCaption(Paused));
 }
 
-void BetaDebugConsole::btnSave_Action() { ConsoleText::SaveShownText(*txtLog(), "KeldarChat_betadebug_"); }
+void BetaDebugConsole::btnSave_Action() {
+  const std::string failed = ConsoleText::SaveShownText(*txtLog(), "KeldarChat_betadebug_");
+  // Shown also while paused: the user is waiting for the outcome.
+  if (!failed.empty()) ConsoleText::AppendLine(*txtLog(), ConsoleText::Stamped(failed), fw::Color::RGB(0xCC, 0, 0));
+}
 
 void BetaDebugConsole::btnClear_Action() { txtLog()->SetText(""); }
 

@@ -1,11 +1,12 @@
 #include "windows/debugconsole/ConsoleText.h"
 
 #include <ctime>
-#include <fstream>
 
 #include "core/Strings.h"
 #include "platform/base/Exceptions.h"
 #include "platform/data/DateTime.h"
+#include "platform/files/AtomicSave.h"
+#include "platform/files/FolderItem.h"
 #include "platform/files/SpecialFolder.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/TextArea.h"
@@ -64,18 +65,18 @@ void AppendLine(fw::TextArea& area, const std::string& line, fw::Color colour) {
   area.SetSelection(area.Length(), 0);
 }
 
-bool SaveShownText(const fw::TextArea& area, const std::string& prefix) {
+std::string SaveShownText(const fw::TextArea& area, const std::string& prefix) {
   fw::FileDialog d(fw::FileDialog::Kind::Save);
   if (const auto desktop = fw::SpecialFolder::Desktop()) d.InitialFolder = desktop.NativePath();
   d.SuggestedFileName = prefix + localNow("%Y-%m-%d_%H%M%S") + ".txt";
   const std::string path = d.ShowModal();
-  if (path.empty()) return false;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  const std::string text = area.Text();
-  out.write(text.data(), std::streamsize(text.size()));
-  out.close();
-  if (!out) throw fw::IOException("cannot write " + path, 0);
-  return true;
+  if (path.empty()) return {};
+  try {
+    fw::SaveAtomically(fw::FolderItem(path), area.Text());
+  } catch (const std::exception& e) {
+    return "Could not save the log to " + path + ": " + e.what();
+  }
+  return {};
 }
 
 }  // namespace ConsoleText

@@ -20,8 +20,9 @@ std::string Stamped(const std::string& text);
 // line, not the line feed before it; the caret goes to the end.
 void AppendLine(fw::TextArea& area, const std::string& line, fw::Color colour);
 // Asks for a file on the desktop named prefix + "yyyy-MM-dd_HHmmss.txt" and writes the
-// area's text into it, replacing it. False when the user cancelled. A failed write raises.
-bool SaveShownText(const fw::TextArea& area, const std::string& prefix);
+// area's text into it, replacing it in one rename, so that a failed write keeps the old
+// file whole. "" when saved or cancelled, else the line that tells the user it failed.
+std::string SaveShownText(const fw::TextArea& area, const std::string& prefix);
 // The local date and time of the log file's banners.
 std::string BannerTime();
 // Lines while paused are dropped; the button's caption says what a press does next.

@@ -382,7 +382,9 @@ void DebugConsole::btnPause_Action(ThemedButton& button) {
 
 void DebugConsole::btnSave_Action() {
   FlushView();
-  ConsoleText::SaveShownText(*txtLog(), "KeldarChat_debug_");
+  const std::string failed = ConsoleText::SaveShownText(*txtLog(), "KeldarChat_debug_");
+  // Shown also while paused: the user is waiting for the outcome.
+  if (!failed.empty()) ConsoleText::AppendLine(*txtLog(), ConsoleText::Stamped(failed), fw::Color::RGB(0xCC, 0, 0));
 }
 
 void DebugConsole::btnClear_Action() {

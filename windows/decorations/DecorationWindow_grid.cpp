@@ -8,6 +8,7 @@
 #include "graphics/MyPicture.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/menus/MenuState.h"
+#include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Canvas.h"
@@ -218,6 +219,9 @@ bool DecorationWindow::Canvas1_ContextualMenuAction(fw::MenuItem& item) {
   const std::string tag = tagText(item);
   if (auto copied = DecorationGrid::CopiedId(tag)) {
     fw::Clipboard::SetText(*copied);
+    if (auto main = MainIfOpen(); main && main->currentroom)
+      main->currentroom->logmsg(fw::String::ReplaceAllB(Strings::decoid_copied(), "%1", *copied),
+                                fw::Color::RGB(0x2E, 0x7D, 0x32));
     return true;
   }
   auto idAfter = [&](const std::string& prefix) -> int64_t {

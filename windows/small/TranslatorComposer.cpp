@@ -15,6 +15,7 @@
 #include "platform/gui/TextField.h"
 #include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
+#include "services/translation/TranslatorOutgoing.h"
 #include "ui/Theme.h"
 #include "ui/ThemedButton.h"
 #include "ui/ThemedPopupMenu.h"
@@ -105,32 +106,6 @@ TranslatorComposer::TranslatorComposer() : fw::Window(Kind::Floating, 480, 100) 
   AddControl(lblHint, "lblHint");
 }
 
-bool TranslatorComposer::IsTrivialMessage(const std::string& line) {
-  static const char* const kInterjections[] = {"ok",  "okay", "lol", "lmao", "rofl", "haha", "hahaha", "jaja", "jajaja",
-                                               "jeje", "xd",  "xdd", "lmfao", "wtf", "omg", "brb",   "afk",  "thx",
-                                               "wow", "ah",   "oh",  "eh",   "hmm", "uhm", "mmm",    "uff"};
-  std::string letters;
-  int64_t count = 0;
-  for (size_t i = 0; i < line.size();) {
-    const unsigned char c = static_cast<unsigned char>(line[i]);
-    if (c < 0x80) {
-      if (std::isalpha(c)) letters += char(std::tolower(c)), ++count;
-      ++i;
-      continue;
-    }
-    // Any character above code 191 is a letter; its UTF-8 lead byte tells its length.
-    size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-    uint32_t code = n == 1 ? c : c & (0xFF >> (n + 1));
-    for (size_t k = 1; k < n && i + k < line.size(); ++k) code = code << 6 | (uint8_t(line[i + k]) & 0x3F);
-    if (code > 191) letters += line.substr(i, n), ++count;
-    i += n;
-  }
-  if (count <= 2) return true;
-  for (const char* word : kInterjections)
-    if (letters == word) return true;
-  return false;
-}
-
 void TranslatorComposer::PlaceNear(int64_t x, int64_t y, int64_t w, int64_t h, int64_t screenWidth, int64_t& left,
                                    int64_t& top) {
   left = std::max<int64_t>(0, x - w + 30);
@@ -216,7 +191,7 @@ void TranslatorComposer::doSendTranslated() {
   // The targets as they stand now: a later change in the chat bar is for later lines.
   const std::vector<int64_t> targets = room->HasWhisperTargets() ? room->whisperIds : std::vector<int64_t>();
   txtInput->SetText("");
-  if (IsTrivialMessage(line)) {
+  if (TranslatorModule::IsTrivialMessage(line)) {
     SendToRoom(*room, line, targets);
     return;
   }

@@ -57,8 +57,6 @@ public:
   static std::function<std::shared_ptr<TheRoom>()> ShownRoomForTests;
 
   // ---- without a display
-  // Not worth translating: at most two letters, or its letters make an interjection.
-  static bool IsTrivialMessage(const std::string& line);
   // The place for a button at (x, y) when none was saved.
   static void PlaceNear(int64_t x, int64_t y, int64_t w, int64_t h, int64_t screenWidth, int64_t& left, int64_t& top);
   // The recall cursor after Up (or Down) over count entries.

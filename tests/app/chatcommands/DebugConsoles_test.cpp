@@ -9,6 +9,7 @@
 
 #include "app/ReportsSide.h"
 #include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "platform/base/String.h"
 #include "platform/data/DateTime.h"
@@ -175,6 +176,12 @@ TEST_F(DebugConsolesTest, HistoryBatchesPauseSearchAndSave) {
   fw::FileDialog::TestHook = [](fw::FileDialog&) -> std::optional<std::string> { return std::string(); };
   c->btnSave_Action();  // cancelled: nothing written
   EXPECT_NE(readFile(saved), "");
+  // A file that cannot be written: the console says so, nothing reaches the error handler.
+  const fs::path nowhere = desktop / "no such folder" / "saved.txt";
+  fw::FileDialog::TestHook = [&](fw::FileDialog&) -> std::optional<std::string> { return nowhere.string(); };
+  EXPECT_NO_THROW(c->btnSave_Action());
+  EXPECT_NE(c->txtLog()->Text().find("] Could not save the log to " + nowhere.string() + ": "), std::string::npos);
+  EXPECT_FALSE(fs::exists(nowhere.parent_path()));
 }
 
 TEST_F(DebugConsolesTest, ClosingByHandEndsDebuggingButQuittingKeepsIt) {
@@ -190,9 +197,12 @@ TEST_F(DebugConsolesTest, ClosingByHandEndsDebuggingButQuittingKeepsIt) {
 TEST_F(DebugConsolesTest, TheBetaConsoleShowsBetaLinesKeepsAThousandAndItsCloseEndsBetaDebugging) {
   Pref::debugAuthCacheJSON = R"({"beta":["tester"]})";
   Pref::debugAuthCacheTime = int64_t(fw::DateTime::Now().SecondsFrom1970());
-  Say("~bdb on tester");
+  Say("~bdb  On tester ");  // blanks around the whole argument and the case of "on" do not count
   auto c = BetaDebugConsole::IfOpen();
   ASSERT_TRUE(c);
+  EXPECT_NE(c->txtLog()->Text().find("=== Beta debug session start "), std::string::npos);
+  EXPECT_NE(c->txtLog()->Text().find(" (" + Globals::UserAgent() + ") ==="), std::string::npos)
+      << "the start line names the user agent";
   EXPECT_TRUE(w->BetaDebugEnabled);
   EXPECT_EQ(Lines(), (Logged {{"Beta debug ON", 0x00CC00}}));
   EXPECT_EQ(c->Title(), "KeldarChat Beta Debug");
@@ -201,6 +211,16 @@ TEST_F(DebugConsolesTest, TheBetaConsoleShowsBetaLinesKeepsAThousandAndItsCloseE
   EXPECT_EQ(c->txtLog()->Text().rfind("[", 0), 0u) << "the first line has no line feed before it";
   Globals::BetaLog("from the beta log", fw::Color::RGB(0, 0, 0));
   EXPECT_NE(c->txtLog()->Text().find("] from the beta log"), std::string::npos);
+  // Saved in one rename; a file that cannot be written is told in the console.
+  const fs::path saved = desktop / "beta.txt", nowhere = desktop / "no such folder" / "beta.txt";
+  for (const fs::path& to : {saved, nowhere}) {
+    fw::FileDialog::TestHook = [&](fw::FileDialog&) -> std::optional<std::string> { return to.string(); };
+    EXPECT_NO_THROW(c->btnSave_Action());
+  }
+  fw::FileDialog::TestHook = nullptr;
+  EXPECT_NE(readFile(saved).find("] Beta debug ON"), std::string::npos);
+  EXPECT_FALSE(fs::exists(desktop / "beta.txt.tmp"));
+  EXPECT_NE(c->txtLog()->Text().find("] Could not save the log to " + nowhere.string() + ": "), std::string::npos);
   for (int i = 0; i < 1100; ++i) c->Log("b" + std::to_string(i), fw::Color::RGB(0, 0, 0));
   const std::string text = c->txtLog()->Text();
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n') + 1, BetaDebugConsole::kMaxLines);

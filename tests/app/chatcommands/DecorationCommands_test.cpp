@@ -8,7 +8,10 @@
 #include "core/Pref.h"
 #include "core/Strings.h"
 #include "graphics/MyPicture.h"
+#include "platform/gui/Clipboard.h"
+#include "platform/gui/MenuItem.h"
 #include "tests/app/chatcommands/ChatCommandsFixture.h"
+#include "tests/support/DisplayClipboardLock.h"
 #include "tests/props/decorations/DecorationTestKit.h"
 #include "windows/decorations/DecorationWindow.h"
 
@@ -175,6 +178,21 @@ TEST_F(DecorationCommandsTest, DecoWindowOpensThePicker) {
   ASSERT_TRUE(w);
   EXPECT_TRUE(RunLoopUntil([&] { return w->Visible(); }, 20000));
   EXPECT_TRUE(DecorationManager::mInitialized);
+
+  // The first cell's menu as a right click shows it: its first entry copies the id, and the
+  // shown room's log says so.
+  DecorationManager::SaveLocal(7, "crc7", "Seven", "me", decotest::Png(16, 16), "png");
+  w->refreshList();
+  auto menu = fw::MenuItem::Create("m");
+  ASSERT_TRUE(w->Canvas1_ConstructContextualMenu(*menu, 20, 20));
+  ASSERT_EQ(menu->ItemAt(0)->Caption(), "decoID: 7");
+  ClearLines();
+  {
+    kc_test::DisplayLock clipboard("clipboard");
+    EXPECT_TRUE(w->Canvas1_ContextualMenuAction(*menu->ItemAt(0)));
+    EXPECT_EQ(fw::Clipboard::Text(), "7");
+  }
+  EXPECT_EQ(Lines(), (Logged {{"\xF0\x9F\x93\x8B  The deco ID 7 was copied to your clipboard.", 0x2E7D32}}));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "core/GlobalsHelpers.h"
+#include "core/Pref.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/loop/Loop.h"
 #include "graphics/MyPicture.h"
@@ -20,6 +21,10 @@
 #include "ui/tabs/CustomTab.h"
 #include "ui/chatlog/LogWindow.h"
 #include "ui/webviews/WebViewMac.h"
+#include "core/Globals.h"
+#include "platform/gui/TextField.h"
+#include "services/reports/ReportBugDialog.h"
+#include "windows/bag/BagTest.h"
 
 namespace kc_test {
 namespace {
@@ -113,13 +118,14 @@ TEST_F(CommandLineTest, TruncatedSignalLeavesTheConnectionUp) {
 }
 
 // "~xt hard" returns at once; a second later its failure reaches the application's handler,
-// which shows the crash alert.
+// which shows the crash dialog.
 TEST_F(CommandLineTest, HardCrashReachesTheApplicationsHandlerASecondLater) {
   LogOn(false);
+  Pref::crashReportingEnabled = true;
   std::vector<std::string> alerts;
   fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) -> fw::MessageDialogButton* {
-    alerts.push_back(d.Message);
-    return &d.ActionButton;  // Continue
+    alerts.push_back(d.Title);
+    return &d.CancelButton;  // Don't send
   };
   Say("~xt hard");
   EXPECT_TRUE(alerts.empty()) << "the command ran the loop itself";
@@ -127,7 +133,57 @@ TEST_F(CommandLineTest, HardCrashReachesTheApplicationsHandlerASecondLater) {
   EXPECT_TRUE(RunLoopUntil([&] { return !alerts.empty(); }, 15000));
   fw::MessageDialog::TestHook = nullptr;
   ASSERT_EQ(alerts.size(), 1u);
-  EXPECT_NE(alerts[0].find("NilObjectException"), std::string::npos) << alerts[0];
+  EXPECT_EQ(alerts[0], "KeldarChat hit an unexpected error");
+}
+
+// "~xt dialog" opens the report window with its made-up crash and writes nothing to the
+// room's log; "~xt bagtest" opens one more test window of the bag each time.
+TEST_F(CommandLineTest, XtDialogAndBagTestOpenTheirWindows) {
+  LogOn(false);
+  // The window is modal: what it shows is read, and the window closed, from the loop it
+  // runs.
+  struct Seen {
+    std::string summary, stack, exception;
+    bool done = false;
+  };
+  auto seen = std::make_shared<Seen>();
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [seen, weak = std::weak_ptr<std::function<void()>>(poll)] {
+    auto d = ReportBugDialog::IfOpen();
+    if (!d || !d->OnScreen()) {
+      if (auto again = weak.lock()) fw::CallLater(20, *again);
+      return;
+    }
+    seen->summary = d->txtSummary()->Text();
+    seen->stack = d->mCrashStack;
+    seen->exception = d->mCrashException;
+    seen->done = true;
+    d->Close();
+  };
+  fw::CallLater(20, *poll);
+  Say("~xt dialog");
+  const bool closed = RunLoopUntil([&] { return seen->done && !ReportBugDialog::IfOpen(); }, 15000);
+  poll.reset();
+  ASSERT_TRUE(closed);
+  EXPECT_EQ(seen->summary, "~xt dialog (synthetic)");
+  EXPECT_EQ(seen->stack, "TheRoom.chatComs:~xt dialog\n(simulated stack frame)");
+  EXPECT_EQ(seen->exception, "Synthetic NullTargetException ERROR: 0  Test only");
+  EXPECT_TRUE(Lines().empty());
+
+  for (int i = 0; i < 2; ++i) Say("~xt bagtest");
+  const std::pair<std::string, uint32_t> opened {"~xt bagtest: opened the PropGrid test window (the bag, read only).",
+                                                 0x0000FF};
+  EXPECT_EQ(Lines(), (Logged {opened, opened}));
+  std::vector<std::shared_ptr<fw::Window>> tests;
+  for (int64_t i = 0; i < fw::App().WindowCount(); ++i)
+    if (std::dynamic_pointer_cast<BagTest>(fw::App().WindowAt(i))) tests.push_back(fw::App().WindowAt(i));
+  EXPECT_EQ(tests.size(), 2u);
+  for (auto& t : tests) t->Close();
+  EXPECT_TRUE(RunLoopUntil([] {
+    for (int64_t i = 0; i < fw::App().WindowCount(); ++i)
+      if (std::dynamic_pointer_cast<BagTest>(fw::App().WindowAt(i))) return false;
+    return true;
+  }, 15000));
 }
 
 class WebPCommandsTest : public CommandLineTest {

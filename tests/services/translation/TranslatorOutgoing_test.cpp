@@ -14,7 +14,10 @@ TEST(TranslatorOutgoingTest, TrivialLinesAreShortInterjectionsOrFewLetters) {
     bool trivial;
   } cases[] = {{"LOL!!!", true},   {"ok", true},        {"xD", true},       {"Hmm...", true},
                {"a b", true},      {":-)", true},       {"   ", true},      {"Hahaha!", true},
-               {"haha lol", false}, {"ça va", false},   {"你好吗", false},  {"hello", false}};
+               {"haha lol", false}, {"ça va", false},   {"你好吗", false},  {"hello", false},
+               // the composer's line tests: digits, letters above 191, no interjection twice
+               {"12345", true},    {"okok", false},     {"\xC3\xA9t\xC3\xA9", false},
+               {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", true}, {"  hmm...", true}, {"O\xE2\x84\xAA" "AY", true}};
   for (const auto& c : cases) EXPECT_EQ(TranslatorModule::IsTrivialMessage(c.text), c.trivial) << c.text;
 }
 

@@ -37,16 +37,6 @@ TEST(ComposerLayout, UpAndDownWrapRoundTheHistory) {
   EXPECT_EQ(TranslatorComposer::HistoryStep(3, i, false), 1);
 }
 
-TEST(ComposerLayout, TrivialLinesAreShortOrInterjections) {
-  struct Case {
-    const char* line;
-    bool trivial;
-  } cases[] = {{"12345", true},      {"ok", true},        {"LOL!!!", true},       {"okok", false},
-               {"hahahahahahahahaha", false}, {"hello there", false}, {"\xC3\xA9t\xC3\xA9", false},
-               {"\xF0\x9F\x98\x80\xF0\x9F\x98\x80", true}, {"  hmm...", true}};
-  for (const auto& c : cases) EXPECT_EQ(TranslatorComposer::IsTrivialMessage(c.line), c.trivial) << c.line;
-}
-
 class ComposerSends : public kc_test::SessionTest {
 protected:
   kc_test::ScriptedServer server;
@@ -131,12 +121,16 @@ TEST_F(ComposerSends, TrivialLinesGoAtOnceAndAnAnswerForAClosedTabIsDropped) {
   ASSERT_TRUE(fw::RunLoopUntil([&] { return !sent("xtlk").empty(); }, 20000));
   EXPECT_EQ(kc_test::ChatText(sent("xtlk")[0], false), "lol");
   EXPECT_FALSE(later) << "a trivial line is not translated";
+  // The translator's own rule decides: its letters folded as text, the Kelvin sign to a "k".
+  type(*w, "O\xE2\x84\xAA" "AY");
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return sent("xtlk").size() == 2; }, 20000));
+  EXPECT_FALSE(later) << "a trivial line is not translated";
   type(*w, "where is everybody");
   ASSERT_TRUE(later);
   tab.reset();  // the tab closes before the answer
   later(true, "wo sind alle");
   fw::DoEvents(50);
-  EXPECT_EQ(sent("xtlk").size(), 1u);
+  EXPECT_EQ(sent("xtlk").size(), 2u);
 }
 
 }  // namespace
