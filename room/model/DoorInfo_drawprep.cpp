@@ -90,13 +90,11 @@ void DoorInfo::nameRect(int64_t& left, int64_t& top, int64_t& width, int64_t& he
     s.SetUnderline(fontUnderline);
     s.SetBold(fontBold);
     if (fontSize > 0) s.SetTextSize(double(std::min<int64_t>(fontSize, 1000)));  // else the size it had
-    int64_t availH = BottomEdge - TopEdge, availW = RightEdge - LeftEdge;
-    if (framed) {
-      availH -= fontPad;
-      availW -= fontPad;
-    }
-    (void)availH;  // the height does not limit a measurement
-    double wrap = double(maxWidth != 0 ? maxWidth : availW);
+    // In doubles: a padding a script gives may be any integer. The height does not limit
+    // a measurement.
+    double availW = double(RightEdge) - double(LeftEdge);
+    if (framed) availW -= double(fontPad);
+    double wrap = maxWidth != 0 ? double(maxWidth) : availW;
     double sw = s.TextWidth(name), sh = s.TextHeight();
     if (wrap > 0 && sw > wrap) {
       // Wrapped into lines no wider than the width: about as many lines as the width

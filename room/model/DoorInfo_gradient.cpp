@@ -41,13 +41,18 @@ void DoorInfo::BuildMacGradient(int64_t first, int64_t second, int64_t angleDeg)
     minY = std::min(minY, Points[size_t(2 * k)]);
     maxY = std::max(maxY, Points[size_t(2 * k)]);
   }
-  const int64_t w = maxX - minX, h = maxY - minY;
+  // Corners anywhere in the integers: a box or place that does not fit is nothing to draw.
+  int64_t w = 0, h = 0, left = 0, top = 0;
+  if (__builtin_sub_overflow(maxX, minX, &w) || __builtin_sub_overflow(maxY, minY, &h) ||
+      __builtin_add_overflow(x, minX, &left) || __builtin_add_overflow(y, minY, &top))
+    return;
   if (w < 1 || h < 1) return;
   // Only the part of the box over the room (with a 12-pixel rim) is built: an outline a
   // script or server makes huge would otherwise cost gigabytes and minutes on the loop.
   int64_t k0 = 0, k1 = w, j0 = 0, j1 = h;
   if (parentroom && parentroom->CurrentBGWidth > 0 && parentroom->CurrentBGHeight > 0) {
-    const int64_t left = x + minX, top = y + minY;
+    left = std::clamp<int64_t>(left, -(int64_t(1) << 62), int64_t(1) << 62);
+    top = std::clamp<int64_t>(top, -(int64_t(1) << 62), int64_t(1) << 62);
     k0 = std::max<int64_t>(0, -12 - left);
     j0 = std::max<int64_t>(0, -12 - top);
     k1 = std::min<int64_t>(w, parentroom->CurrentBGWidth + 12 - left);
