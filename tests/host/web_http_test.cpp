@@ -324,13 +324,14 @@ TEST_F(WebHttp, RequestsPastTheRoomsBoundHearHTTPERRORAtOnceWithOneLogLine) {
   session.RETURNdoorINDEX(1)->script =
       "ON SIGNAL { 0 I = { \"slow\" HTTPGET I ++ } { I " + std::to_string(asked) +
       " < } WHILE } ON HTTPERROR { E GLOBAL E 1 + E = { \"refused \" E ITOA & SAY } E 100 == IF }";
+  const size_t before = web->RequestCount();
   signal(1);
   ASSERT_TRUE(said("refused 100"));
   const std::string ring = Globals::DumpCrashLog();
   const std::string line = "the room's scripts have " + std::to_string(bound) + " requests waiting";
   ASSERT_NE(ring.find(line), std::string::npos) << ring;
   EXPECT_EQ(ring.find(line, ring.find(line) + 1), std::string::npos) << "one line for the run";
-  EXPECT_GE(web->RequestCount(), 1u);
+  EXPECT_TRUE(web->WaitForRequests(before + 1)) << "the waiting ones go out";
   release = true;
 }
 
