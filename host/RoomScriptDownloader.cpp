@@ -52,8 +52,8 @@ bool RoomScriptDownloader::admit(const std::string& url, int64_t bytes) {
 }
 
 void RoomScriptDownloader::DownloadPage(const std::string& url, bool allowRepeat) {
-  // A repeat the queue drops is never answered: it is not tagged.
-  if (!allowRepeat && LookupUrl(url)) {
+  // What the queue drops (no address, a repeat) is never answered: it is not tagged.
+  if (url.empty() || (!allowRepeat && LookupUrl(url))) {
     mHasNext = false;
     return;
   }
