@@ -136,6 +136,13 @@ public:
   void CloseWork();
   // Asks the framework to quit; tests replace it.
   std::function<void()> RequestQuit;
+  // The system asks the program to end (a logout, SIGTERM, Ctrl+C in a terminal): a normal
+  // quit. One that comes while the start-up runs (its window pump) waits for the start-up's
+  // end, so that no window closes under the start-up and the shutdown runs in full; a second
+  // one while it waits quits at once.
+  void RequestTermination();
+  bool mInStartUp { false };
+  bool mTerminationHeld { false };
   // Work the start-up left for later (delayed calls and timers); tests cancel it.
   void CancelPendingWork();
 

@@ -376,9 +376,29 @@ const std::vector<App::StartupStep>& App::StartupSteps() {
 void App::Event_Open() {
   mStepsRun.clear();
   mAfterFirstWindow.clear();
+  struct InStartUp {
+    bool& flag;
+    explicit InStartUp(bool& f) : flag(f) { flag = true; }
+    ~InStartUp() { flag = false; }
+  } inStartUp(mInStartUp);
   for (const auto& step : StartupSteps()) {
     mStepsRun.emplace_back(step.name);
     Globals::StallMark(std::string("App.Open ") + step.name);
     if (!step.run(*this)) return;
   }
+  if (mTerminationHeld) {
+    // From the loop, as the request itself would have come.
+    Globals::DebugLogCat(Globals::BOO, "[QUIT] the system's request to end, held through the start-up", kGreen);
+    Defer(0, [this] {
+      if (RequestQuit) RequestQuit();
+    });
+  }
+}
+
+void App::RequestTermination() {
+  if (mInStartUp && !mTerminationHeld) {
+    mTerminationHeld = true;
+    return;
+  }
+  if (RequestQuit) RequestQuit();
 }

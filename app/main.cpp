@@ -143,7 +143,7 @@ int main(int argc, char** argv) {
   InstallLogon();  // File > New Connection, an offline tab's room, Window > Operator, the room key
   // Asked by the system to end (a logout, Ctrl+C in a terminal): quit as the menu's Quit
   // does, so that the shutdown runs and the next start sees a clean end.
-  fw::OnTerminateRequest([&app] { app->RequestQuit(); });
+  fw::OnTerminateRequest([&app] { app->RequestTermination(); });
   // What start-up, a left room's pictures and closed windows freed goes back to the system.
   fw::TrimHeapAtRest();
   const int rc = app->Run(argc, argv);

@@ -1,6 +1,6 @@
 // The spot commands where scripts lean on them: the hit test on a 100-corner outline, a
 // linear gradient over a 400 x 300 spot beside cairo filling the same polygon with a
-// linear gradient, and 1,000 script spots added and removed in a room of 200 spots.
+// linear gradient, the path gradient of a 4,096-corner outline beside the linear one, and 1,000 script spots added and removed in a room of 200 spots.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -25,7 +25,7 @@ constexpr double kPi = 3.14159265358979323846;
 
 struct Room {
   std::unique_ptr<TheRoom> room;
-  Room(int spots, int64_t corners, int64_t width, int64_t height) {
+  Room(int spots, int64_t corners, int64_t width, int64_t height, int64_t at = 100) {
     InstallScriptHost();
     room = std::make_unique<TheRoom>();
     room->SetBackground(fw::Picture::New(640, 480, 32));
@@ -33,8 +33,8 @@ struct Room {
       auto d = std::make_shared<DoorInfo>();
       d->id = i;
       d->parentroom = room.get();
-      d->x = 100;
-      d->y = 100;
+      d->x = at;
+      d->y = at;
       // The corners on an ellipse that fills width x height.
       for (int64_t k = 0; k < corners; ++k) {
         const double a = 2 * kPi * double(k) / double(corners);
@@ -120,6 +120,28 @@ void BM_SetSpotGradient_400x300(benchmark::State& state) {
   if (runs > 0 && cairoSeconds > 0) state.counters["x_cairo"] = total / double(runs) / cairoSeconds;
 }
 BENCHMARK(BM_SetSpotGradient_400x300)->Unit(benchmark::kMillisecond);
+
+// The path gradient on a 4,096-corner outline filling a 640 x 480 room, beside the linear
+// gradient of the same outline (x_linear: how many times the linear one's time it takes).
+void BM_SetSpotPathGradient_4096Corners_640x480(benchmark::State& state) {
+  Room r(1, 4096, 640, 480, 0);
+  Command linear(r.kc(), "SETSPOTGRADIENT"), path(r.kc(), "SETSPOTPATHGRADIENT");
+  // Each pass times one of each, so a busy machine slows both alike.
+  double linearTotal = 0, pathTotal = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto t0 = std::chrono::steady_clock::now();
+    linear.run({0x0000FF, 0xFF0000, 0, 1});
+    linearTotal += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.ResumeTiming();
+    t0 = std::chrono::steady_clock::now();
+    path.run({0xFFFF0000, 0xFF0000FF, 0, 1});
+    pathTotal += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  }
+  if (!r.room->door[0]->mMacGradientCache) state.SkipWithError("no gradient was built");
+  if (linearTotal > 0) state.counters["x_linear"] = pathTotal / linearTotal;
+}
+BENCHMARK(BM_SetSpotPathGradient_4096Corners_640x480)->Unit(benchmark::kMillisecond);
 
 void BM_AddRemoveSpot_1000PairsIn200(benchmark::State& state) {
   Room r(200, 4, 20, 20);

@@ -17,18 +17,56 @@ void RoomScriptDownloader::QueueSpot(int64_t spot, int64_t visit) {
   mHasNext = true;
 }
 
-void RoomScriptDownloader::tagNext(const std::string& url) {
-  mTags[url].push_back(mHasNext ? mNext : Tag {});
+void RoomScriptDownloader::tagNext(const std::string& url, int64_t bytes) {
+  Tag t = mHasNext ? mNext : Tag {};
+  t.bytes = bytes;
+  mTags[url].push_back(t);
   mHasNext = false;
+  ++mWaiting;
+  mWaitingBytes += bytes;
+}
+
+namespace {
+int64_t HeldBytes(const std::string& url, const HTTPHeaders& headers, const fw::Variant& content) {
+  int64_t n = int64_t(url.size()) + 64;
+  for (const auto& [k, v] : headers) n += int64_t(k.size() + v.size()) + 32;
+  if (content.GetType() == fw::Variant::Type::String) n += int64_t(content.StringValue().size());
+  return n;
+}
+}  // namespace
+
+bool RoomScriptDownloader::admit(const std::string& url, int64_t bytes) {
+  if (mWaiting < kMaxWaiting && mWaitingBytes + bytes <= kMaxWaitingBytes) {
+    mRefusalLogged = false;
+    return true;
+  }
+  if (!mRefusalLogged) {
+    Globals::DebugLogCat(Globals::ZIRN,
+                         "[HTTP] the room's scripts have " + std::to_string(mWaiting) +
+                             " requests waiting: more get HTTPERROR at once until some are answered",
+                         kGreen);
+    mRefusalLogged = true;
+  }
+  Refuse(url);
+  return false;
 }
 
 void RoomScriptDownloader::DownloadPage(const std::string& url, bool allowRepeat) {
-  tagNext(url);
+  // What the queue drops (no address, a repeat) is never answered: it is not tagged.
+  if (url.empty() || (!allowRepeat && LookupUrl(url))) {
+    mHasNext = false;
+    return;
+  }
+  const int64_t bytes = HeldBytes(url, requestHeaders, {});
+  if (!admit(url, bytes)) return;
+  tagNext(url, bytes);
   ScriptDownloader::DownloadPage(url, allowRepeat);
 }
 
 void RoomScriptDownloader::Post(const std::string& url, const fw::Variant& content, PostOrigin origin) {
-  tagNext(url);
+  const int64_t bytes = HeldBytes(url, requestHeaders, content);
+  if (!admit(url, bytes)) return;
+  tagNext(url, bytes);
   ScriptDownloader::Post(url, content, origin);
 }
 
@@ -39,6 +77,7 @@ void RoomScriptDownloader::Refuse(const std::string& url) {
 
 void RoomScriptDownloader::Shutdown() {
   mTags.clear();
+  mWaiting = mWaitingBytes = 0;
   mHasNext = false;
   ScriptDownloader::Shutdown();
 }
@@ -48,6 +87,8 @@ RoomScriptDownloader::Tag RoomScriptDownloader::take(const std::string& url) {
   if (it == mTags.end() || it->second.empty()) return {};
   Tag t = it->second.front();
   it->second.pop_front();
+  --mWaiting;
+  mWaitingBytes -= t.bytes;
   if (it->second.empty()) mTags.erase(it);
   return t;
 }

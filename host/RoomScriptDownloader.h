@@ -32,7 +32,14 @@ public:
   struct Tag {
     int64_t spot { 0 };
     int64_t visit { -1 };
+    int64_t bytes { 0 };  // what the waiting request holds: its address, headers and body
   };
+  // What the room's scripts may have waiting at once; past either, a request gets HTTPERROR
+  // at once (a script, or an alarm repeating it, would otherwise grow the queue without end
+  // while a slow host answers slower than it asks).
+  static constexpr int64_t kMaxWaiting = 500;
+  static constexpr int64_t kMaxWaitingBytes = int64_t(8) << 20;
+  int64_t waitingRequests() const { return mWaiting; }
 
 protected:
   void ErrorEvent(const std::string& url) override;
@@ -42,7 +49,9 @@ protected:
                          const std::string& type, const std::string& subtype) override;
 
 private:
-  void tagNext(const std::string& url);  // the queued spot and visit go with this request
+  void tagNext(const std::string& url, int64_t bytes = 0);  // the queued spot and visit go with this request
+  // Whether a request of this size may wait; refuses it (and tags it for its HTTPERROR) if not.
+  bool admit(const std::string& url, int64_t bytes);
   Tag take(const std::string& url);
   Tag peek(const std::string& url) const;
   void runReceived(int64_t spot, bool stale);
@@ -50,6 +59,8 @@ private:
   Tag mNext;
   bool mHasNext { false };
   std::map<std::string, std::deque<Tag>> mTags;  // by address, oldest first
+  int64_t mWaiting { 0 }, mWaitingBytes { 0 };
+  bool mRefusalLogged { false };  // one line for each run of refusals
 };
 
 // The server's default room script for the room model: its answers go to the cached script.

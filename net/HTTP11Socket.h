@@ -316,4 +316,5 @@ private:
   std::string mSecureEncoding;
   fw::CallLaterHandle mFailLater;
   int64_t mFailCode { 0 };
+  fw::CallLaterHandle mPosixConnectLimit;  // a plain GET's connect time-out (connectTimeoutMs)
 };

@@ -8,6 +8,25 @@
 #include "platform/data/Random.h"
 #include "platform/base/Exceptions.h"
 
+namespace {
+// A header line may not be broken by what a script or a page gives: a name or value holding
+// CR, LF or NUL would forge headers of its own, so such a header is not sent.
+bool HeaderFits(std::string_view text) { return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos; }
+// A part's name or file name inside its quotes, escaped as browsers send them: a quote or a
+// line break would otherwise end the name and forge part headers or parts.
+std::string QuotedPartName(std::string_view name) {
+  std::string out;
+  for (char c : name) {
+    if (c == '"') out += "%22";
+    else if (c == '\r') out += "%0D";
+    else if (c == '\n') out += "%0A";
+    else if (c == '\0') out += "%00";
+    else out += c;
+  }
+  return out;
+}
+}  // namespace
+
 using HTTPText::Trim;
 
 
@@ -70,6 +89,10 @@ std::string HTTP11Socket::_generateRequestHeaders() {
   std::string text = method + " " + path + " HTTP/1.1\r\n";
   for (const auto& [name, value] : head) {
     if (value.empty()) continue;
+    if (!HeaderFits(name) || !HeaderFits(value) || name.find(':') != std::string::npos) {
+      Log("http: a request header holding a line break is not sent: " + NetLog::Shown(processingURL));
+      continue;
+    }
     text += name;
     text += ": ";
     text += value;
@@ -79,6 +102,7 @@ std::string HTTP11Socket::_generateRequestHeaders() {
   bytesLeftSend += text.size();
   return text;
 }
+
 
 std::string HTTP11Socket::_generateBoundary() {
   double v = fw::Random().Gaussian();
@@ -96,12 +120,13 @@ std::string HTTP11Socket::_generateBoundary() {
 
 std::string HTTP11Socket::_generateMultiPartPostHeader(const std::string& name, const HTTPPartValue& value,
                                                        const HTTPHeaders* extras) {
-  std::string h = "\r\n--" + multiPartBoundry + "\r\nContent-Disposition: form-data; name=\"" + name + "\"";
+  std::string h = "\r\n--" + multiPartBoundry + "\r\nContent-Disposition: form-data; name=\"" + QuotedPartName(name) + "\"";
   if (const auto* file = std::get_if<fw::FolderItem>(&value)) {
-    h += "; filename=\"" + file->Name() + "\"\r\nContent-Type: " + _getMimeByExtension(file->Name());
+    h += "; filename=\"" + QuotedPartName(file->Name()) + "\"\r\nContent-Type: " + _getMimeByExtension(file->Name());
   }
   if (extras)
-    for (const auto& [key, text] : *extras) h += "\r\n" + key + ": " + text;
+    for (const auto& [key, text] : *extras)
+      if (HeaderFits(key) && HeaderFits(text) && key.find(':') == std::string::npos) h += "\r\n" + key + ": " + text;
   h += "\r\n\r\n";
   return h;
 }

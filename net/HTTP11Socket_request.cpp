@@ -49,6 +49,7 @@ HTTP11Socket::~HTTP11Socket() {
     LingerURLConnection(std::move(mSecureConn));
   }
   mFailLater.Cancel();
+  mPosixConnectLimit.Cancel();
 }
 
 void HTTP11Socket::Log(const std::string& text, fw::Color colour) { NetLog::Line(text, colour); }
@@ -143,6 +144,7 @@ void HTTP11Socket::ShutDown(bool keepBody) {
   bytesLeftSend = 0;
   mSecureEncoding.clear();
   mFailLater.Cancel();
+  mPosixConnectLimit.Cancel();
 }
 
 void HTTP11Socket::Close() {

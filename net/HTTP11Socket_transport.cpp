@@ -193,10 +193,19 @@ void HTTP11Socket::_ConnectPosixTo(const std::string& host, const std::string& a
   mBytesSinceConnect = 0;
   mShouldProactiveResume = false;
   _HoldWhileInFlight(true);
+  mPosixConnectLimit.Cancel();
+  if (connectTimeoutMs > 0)
+    mPosixConnectLimit = fw::CallLater(connectTimeoutMs, [this, weak = weak_from_this(), gen = mRequestGen, address] {
+      if (!weak.lock() || !_isCurrent(gen) || !mUsePosix || mPosixSock->IsConnected()) return;
+      Log("posix-http: connect(" + address + ") timed out after " + std::to_string(connectTimeoutMs) + " ms");
+      mPosixSock->Close();
+      _doError(kConnectTimedOut);
+    });
   mPosixSock->Connect(address, port);
 }
 
 void HTTP11Socket::_PosixConnected() {
+  mPosixConnectLimit.Cancel();
   if (!mUsePosix) return;
   _writeRequest(true);
 }

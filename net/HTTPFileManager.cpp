@@ -44,6 +44,7 @@ void HTTPFileManager::Download(const fw::FolderItem& file, const std::string& ur
   }
   s->HTTPem = this;
   s->ConnectAllowed = ConnectAllowed;
+  s->connectTimeoutMs = connectTimeoutMs;
   s->NextFile();
   TransferPool::Advance(nextSoc, maxSockets);
 }
@@ -56,6 +57,7 @@ void HTTPFileManager::Post(const std::string& url, const fw::Variant& content, P
   s->originQue.insert(s->originQue.begin(), origin);
   s->HTTPem = this;
   s->ConnectAllowed = ConnectAllowed;
+  s->connectTimeoutMs = connectTimeoutMs;
   s->NextFile();
   TransferPool::Advance(nextPostSoc, maxSockets);
 }

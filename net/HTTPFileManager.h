@@ -49,6 +49,8 @@ public:
   // ConnectAllowed); empty: every address.
   std::function<bool(const std::string& host, const std::string& address)> ConnectAllowed;
   bool Reverse { false };
+  // How long each transfer's connect may take before it fails (TCPDNSSocket::connectTimeoutMs).
+  int64_t connectTimeoutMs { 30000 };
 
   // The headers of one job, asked once when it is queued.
   virtual HTTPHeaders HeadersForURL(const std::string& url);

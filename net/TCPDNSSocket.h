@@ -31,6 +31,7 @@ class TCPDNSSocket : public fw::TCPSocket, public std::enable_shared_from_this<T
 public:
   static constexpr int64_t kNotResolved = 103;
   static constexpr int64_t kAddressRefused = fw::TCPSocket::kAddressRefused;
+  static constexpr int64_t kConnectTimedOut = 1011;  // no connection within connectTimeoutMs
 
   TCPDNSSocket();
   ~TCPDNSSocket() override;
@@ -61,6 +62,10 @@ public:
   // Asked before each connect with the host as given (a name, or the address itself) and
   // the address about to be used; false refuses the connection. Empty: every address.
   std::function<bool(const std::string& host, const std::string& address)> ConnectAllowed;
+  // A connect that has not reached its peer after this long is closed and reported as
+  // kConnectTimedOut (an address that never answers would hold its caller forever); 0: no
+  // limit.
+  int64_t connectTimeoutMs { 0 };
   // The address the last connect went to (or was refused).
   const std::string& ResolvedAddress() const { return mResolvedAddress; }
 
@@ -79,4 +84,5 @@ private:
   std::string mResolvedAddress;  // what the last connect went to
   std::shared_ptr<bool> mAlive { std::make_shared<bool>(true) };
   fw::CallLaterHandle mRefusal;  // the pending report of a refused connect
+  fw::CallLaterHandle mConnectLimit;
 };

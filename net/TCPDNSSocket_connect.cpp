@@ -95,5 +95,13 @@ void TCPDNSSocket::connectTo(const std::string& address) {
     });
     return;
   }
+  mConnectLimit.Cancel();
+  if (connectTimeoutMs > 0)
+    mConnectLimit = fw::CallLater(connectTimeoutMs, [this, alive = std::weak_ptr<bool>(mAlive), address] {
+      if (!alive.lock() || !IsConnecting()) return;
+      NetLog::Line("tcp: connect(" + address + ") timed out after " + std::to_string(connectTimeoutMs) + " ms");
+      fw::TCPSocket::Close();
+      DoError(kConnectTimedOut);
+    });
   fw::TCPSocket::Connect();
 }

@@ -38,5 +38,6 @@ void TCPDNSSocket::closeDNS() {
 void TCPDNSSocket::Close() {
   closeDNS();
   mRefusal.Cancel();
+  mConnectLimit.Cancel();
   fw::TCPSocket::Close();
 }

@@ -89,7 +89,10 @@ std::shared_ptr<fw::Picture> PropInfo::BuildDimmedPicture(const std::shared_ptr<
 std::shared_ptr<fw::Picture> PropInfo::BuildBrightenedPicture(const std::shared_ptr<fw::Picture>& source,
                                                               float factor) {
   if (!source || source->Width() <= 0 || source->Height() <= 0) return nullptr;
-  const int step = int(double(factor) * 255.0);
+  // Scripts give any integer percentage: past a whole shift either way every channel is
+  // already at its end, and the cast of a larger one would be undefined.
+  const double shift = double(factor) * 255.0;
+  const int step = shift >= 255.0 ? 255 : shift <= -255.0 ? -255 : shift == shift ? int(shift) : 0;
   if (step == 0) return source;
   const int64_t w = source->Width(), h = source->Height();
   auto out = fw::Picture::New(w, h, 32);

@@ -20,6 +20,10 @@ using namespace HostFrame;
 // the program.
 constexpr int64_t kMaxTempSpots = 4096;
 constexpr int64_t kMaxOutlinePoints = 4096;
+// Places and paddings scripts give are held within this, far past any room, so that the
+// sums the drawing and the hit test make of them stay integers.
+constexpr int64_t kMaxCoordinate = int64_t(1) << 24;
+inline int64_t Coordinate(int64_t v) { return v < -kMaxCoordinate ? -kMaxCoordinate : v > kMaxCoordinate ? kMaxCoordinate : v; }
 
 inline std::shared_ptr<DoorInfo> Spot(ZirnExecutionContext& ctx, int64_t id) {
   TheRoom* r = Room(ctx);

@@ -33,8 +33,8 @@ int64_t TempSpots(const TheRoom& room) {
 
 // points x y ADDSPOT -> id, or -1 when refused
 void AddSpot(ZirnExecutionContext& c) {
-  const int64_t y = PopInt(c);
-  const int64_t x = PopInt(c);
+  const int64_t y = Coordinate(PopInt(c));
+  const int64_t x = Coordinate(PopInt(c));
   ZirnRef<ZirnToken> t = c.stack->popType(ZirnConstants::ArrayType);
   std::vector<int64_t> points;
   OutlinePoints(*static_cast<ArrayToken&>(*t).data, points);
@@ -135,7 +135,7 @@ void SpotFrame::OutlinePoints(const ZirnArray& outline, std::vector<int64_t>& po
   points.reserve(n + 1);
   for (const auto& e : outline.elements) {
     ZirnRef<ZirnToken> v = e && e->tokenType() == ZirnConstants::VariableType ? e->dereference() : e;
-    points.push_back(v ? zirnIntegerOf(*v) : 0);
+    points.push_back(v ? Coordinate(zirnIntegerOf(*v)) : 0);
   }
 }
 

@@ -8,8 +8,8 @@ namespace {
 // outline x y spotid SETSPOTPOINTS: any script may reshape any spot, outside authoring.
 void SetSpotPoints(ZirnExecutionContext& c) {
   const int64_t id = PopInt(c);
-  const int64_t y = PopInt(c);
-  const int64_t x = PopInt(c);
+  const int64_t y = Coordinate(PopInt(c));
+  const int64_t x = Coordinate(PopInt(c));
   ZirnRef<ZirnToken> t = c.stack->popType(ZirnConstants::ArrayType);
   std::vector<int64_t> points;
   OutlinePoints(*static_cast<ArrayToken&>(*t).data, points);

@@ -149,7 +149,7 @@ void SetSpotFont(ZirnExecutionContext& c) {
   spot->fontItalic = italic;
   spot->fontCenter = int8_t(uint8_t(uint64_t(align) & 0xFF));
   spot->fontSize = size > kMaxFontPoints ? kMaxFontPoints : size;  // 0 or less draws at 12
-  spot->fontPad = pad;
+  spot->fontPad = Coordinate(pad);
   spot->fontColor = colour;
   spot->fontName = font;
   spot->prepDraw(true);

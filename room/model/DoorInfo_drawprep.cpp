@@ -105,13 +105,14 @@ void DoorInfo::nameRect(int64_t& left, int64_t& top, int64_t& width, int64_t& he
     s.SetUnderline(fontUnderline);
     s.SetBold(fontBold);
     if (fontSize > 0) s.SetTextSize(double(std::min<int64_t>(fontSize, 1000)));  // else the size it had
-    int64_t availH = BottomEdge - TopEdge, availW = RightEdge - LeftEdge;
+    // In doubles: a padding a script gives may be any integer.
+    double availH = double(BottomEdge) - double(TopEdge), availW = double(RightEdge) - double(LeftEdge);
     if (framed) {
-      availH -= fontPad;
-      availW -= fontPad;
+      availH -= double(fontPad);
+      availW -= double(fontPad);
     }
-    const double highest = double(maxHeight != 0 ? maxHeight : availH);
-    double wrap = double(maxWidth != 0 ? maxWidth : availW);
+    const double highest = maxHeight != 0 ? double(maxHeight) : availH;
+    double wrap = maxWidth != 0 ? double(maxWidth) : availW;
     double sw = s.TextWidth(name), sh = s.TextHeight();
     if (wrap > 0 && sw > wrap) {
       // Wrapped into lines no wider than the width: about as many lines as the width

@@ -64,6 +64,16 @@ void DoorInfo::ReCenterDoor() {
   doorPrep();
 }
 
+namespace {
+// A turned corner as an integer, held within what the sums of places can take (a huge
+// outline or angle would otherwise make the cast undefined).
+int64_t Corner(double v) {
+  constexpr double kMax = double(int64_t(1) << 62);
+  if (!(v == v)) return 0;
+  return int64_t(std::trunc(std::clamp(v, -kMax, kMax)));
+}
+}  // namespace
+
 void DoorInfo::Rotate(double degrees) {
   double cx = std::trunc(double(RightEdge + LeftEdge) / 2.0) - double(x);
   double cy = std::trunc(double(BottomEdge + TopEdge) / 2.0) - double(y);
@@ -76,8 +86,8 @@ void DoorInfo::Rotate(double degrees) {
     double a = std::acos((h - cx) / r);
     if (v < cy) a = -a;
     a += turn;
-    Points[size_t(2 * i - 1)] = int64_t(std::trunc(cx + std::cos(a) * r));
-    Points[size_t(2 * i)] = int64_t(std::trunc(cy + std::sin(a) * r));
+    Points[size_t(2 * i - 1)] = Corner(cx + std::cos(a) * r);
+    Points[size_t(2 * i)] = Corner(cy + std::sin(a) * r);
   }
 }
 

@@ -1,6 +1,7 @@
 // Linear gradient fills of a spot's outline, kept as a picture drawn behind the spot.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "platform/draw/Picture.h"
@@ -40,13 +41,18 @@ void DoorInfo::BuildMacGradient(int64_t first, int64_t second, int64_t angleDeg)
     minY = std::min(minY, Points[size_t(2 * k)]);
     maxY = std::max(maxY, Points[size_t(2 * k)]);
   }
-  const int64_t w = maxX - minX, h = maxY - minY;
+  // Corners anywhere in the integers: a box or place that does not fit is nothing to draw.
+  int64_t w = 0, h = 0, left = 0, top = 0;
+  if (__builtin_sub_overflow(maxX, minX, &w) || __builtin_sub_overflow(maxY, minY, &h) ||
+      __builtin_add_overflow(x, minX, &left) || __builtin_add_overflow(y, minY, &top))
+    return;
   if (w < 1 || h < 1) return;
   // Only the part of the box over the room (with a 12-pixel rim) is built: an outline a
   // script or server makes huge would otherwise cost gigabytes and minutes on the loop.
   int64_t k0 = 0, k1 = w, j0 = 0, j1 = h;
   if (parentroom && parentroom->CurrentBGWidth > 0 && parentroom->CurrentBGHeight > 0) {
-    const int64_t left = x + minX, top = y + minY;
+    left = std::clamp<int64_t>(left, -(int64_t(1) << 62), int64_t(1) << 62);
+    top = std::clamp<int64_t>(top, -(int64_t(1) << 62), int64_t(1) << 62);
     k0 = std::max<int64_t>(0, -12 - left);
     j0 = std::max<int64_t>(0, -12 - top);
     k1 = std::min<int64_t>(w, parentroom->CurrentBGWidth + 12 - left);
@@ -106,11 +112,20 @@ struct Argb {
 Argb Channels(int64_t c) {
   return { double((c >> 24) & 255), double((c >> 16) & 255), double((c >> 8) & 255), double(c & 255) };
 }
-double Lerp(double from, double to, double t) { return from + double(std::llround((to - from) * t)); }
+// llround's answer (halves away from zero) for the small values here, without its call: the
+// fraction left by the cut toward zero is exact.
+inline double RoundHalfAway(double v) {
+  int64_t i = int64_t(v);
+  const double f = v - double(i);
+  if (f >= 0.5) ++i;
+  else if (f <= -0.5) --i;
+  return double(i);
+}
+double Lerp(double from, double to, double t) { return from + RoundHalfAway((to - from) * t); }
 
 uint32_t Compose(const Argb& c0, const Argb& e, double t, double ta, double coverage) {
   double opacity = Lerp(c0.a, e.a, ta);
-  if (coverage < 1) opacity = double(std::llround(opacity * coverage));
+  if (coverage < 1) opacity = RoundHalfAway(opacity * coverage);
   const double rho = c0.a >= 1 ? std::clamp(e.a / c0.a, 0.0, 1.0) : 1.0;
   const double wt = t * rho;
   const uint32_t a = uint32_t(std::clamp(opacity, 0.0, 255.0));
@@ -119,13 +134,255 @@ uint32_t Compose(const Argb& c0, const Argb& e, double t, double ta, double cove
 }
 }  // namespace
 
+namespace {
+// The edges of a straight outline, prepared once for every pixel of a path gradient: rows ask
+// which edges come near them, rays from the centre ask which edges lie in their direction.
+// Both answers hold every edge the plain walk over all edges would have found, so the pixels
+// are the same; they only leave out edges that cannot matter.
+class PathEdges {
+public:
+  PathEdges(const std::vector<int64_t>& pts, int64_t n, double cx, double cy) : n_(n), cx_(cx), cy_(cy) {
+    x_.resize(size_t(n) + 1);
+    y_.resize(size_t(n) + 1);
+    for (int64_t c = 1; c <= n; ++c) {
+      x_[size_t(c)] = double(pts[size_t(2 * c - 1)]);
+      y_[size_t(c)] = double(pts[size_t(2 * c)]);
+    }
+    BuildBins();
+  }
+  double X(int64_t c) const { return x_[size_t(c)]; }
+  double Y(int64_t c) const { return y_[size_t(c)]; }
+  static int64_t Prev(int64_t q, int64_t n) { return q == 1 ? n : q - 1; }
+
+  // The smallest squared distance from (Px, Py) to an edge, as far as it is under 144; edges
+  // farther than 12 may be left out (the rim only looks nearer).
+  void RowDistances(int64_t row, double Py, double firstPx, std::vector<double>& best,
+                    const std::vector<char>& inside) const {
+    const int64_t count = int64_t(best.size());
+    for (const int64_t q : RowEdges(row)) {
+      const int64_t p = Prev(q, n_);
+      const double ylo = std::min(Y(p), Y(q)), yhi = std::max(Y(p), Y(q));
+      if (Py < ylo - kNear || Py > yhi + kNear) continue;
+      const double ex = X(q) - X(p), ey = Y(q) - Y(p), len2 = ex * ex + ey * ey;
+      // The part of the edge within the band of rows near this one, widened by the distance.
+      double xlo = std::min(X(p), X(q)), xhi = std::max(X(p), X(q));
+      if (ey != 0) {
+        const double t0 = std::clamp((Py - kNear - Y(p)) / ey, 0.0, 1.0);
+        const double t1 = std::clamp((Py + kNear - Y(p)) / ey, 0.0, 1.0);
+        const double x0 = X(p) + t0 * ex, x1 = X(p) + t1 * ex;
+        xlo = std::min(x0, x1);
+        xhi = std::max(x0, x1);
+      }
+      // Across, no farther than the rim reaches at the edge's nearest row (and a pixel).
+      const double dyMin = Py < ylo ? ylo - Py : Py > yhi ? Py - yhi : 0;
+      const double reach = std::sqrt(std::max(0.0, 144 - dyMin * dyMin)) + 1;
+      const double from = std::max(0.0, std::ceil(xlo - reach - firstPx));
+      const double to = std::min(double(count - 1), std::floor(xhi + reach - firstPx));
+      for (int64_t i = int64_t(from); i <= int64_t(to); ++i) {
+        if (inside[size_t(i)]) continue;
+        const double Px = firstPx + double(i);
+        double nx = X(q), ny = Y(q);
+        if (len2 > 0) {
+          // Before the first end the nearest point is that end, past the last the last: no
+          // division needed to know.
+          const double along = (Px - X(p)) * ex + (Py - Y(p)) * ey;
+          if (!(along > 0)) {
+            nx = X(p);
+            ny = Y(p);
+          } else {
+            const double s = along >= len2 ? 1.0 : std::min(along / len2, 1.0);
+            nx = X(p) + s * ex;
+            ny = Y(p) + s * ey;
+          }
+        }
+        best[size_t(i)] = std::min(best[size_t(i)], (Px - nx) * (Px - nx) + (Py - ny) * (Py - ny));
+      }
+    }
+  }
+
+  // The edges (by their last corner) that come within the rim's reach of a row, or every
+  // edge when the lists would grow too long; rows count from the first one `ForRows` names.
+  void ForRows(double firstPy, int64_t rows) {
+    rowStart_.clear();
+    rowEdges_.clear();
+    allEdges_.clear();
+    auto span = [&](int64_t q) {
+      const int64_t p = Prev(q, n_);
+      const double lo = std::ceil(std::min(Y(p), Y(q)) - kNear - firstPy);
+      const double hi = std::floor(std::max(Y(p), Y(q)) + kNear - firstPy);
+      return std::pair { int64_t(std::max(lo, 0.0)), int64_t(std::min(hi, double(rows - 1))) };
+    };
+    size_t total = 0;
+    for (int64_t q = 1; q <= n_; ++q) {
+      const auto [lo, hi] = span(q);
+      if (hi >= lo) total += size_t(hi - lo + 1);
+    }
+    if (total > kMaxEntries) {
+      for (int64_t q = 1; q <= n_; ++q) allEdges_.push_back(uint32_t(q));
+      return;
+    }
+    rowStart_.assign(size_t(rows) + 1, 0);
+    for (int64_t q = 1; q <= n_; ++q) {
+      const auto [lo, hi] = span(q);
+      for (int64_t r = lo; r <= hi; ++r) ++rowStart_[size_t(r) + 1];
+    }
+    for (size_t r = 0; r < size_t(rows); ++r) rowStart_[r + 1] += rowStart_[r];
+    rowEdges_.resize(rowStart_.back());
+    std::vector<uint32_t> fill(rowStart_.begin(), rowStart_.end() - 1);
+    for (int64_t q = 1; q <= n_; ++q) {
+      const auto [lo, hi] = span(q);
+      for (int64_t r = lo; r <= hi; ++r) rowEdges_[fill[size_t(r)]++] = uint32_t(q);
+    }
+  }
+  std::span<const uint32_t> RowEdges(int64_t row) const {
+    if (rowStart_.empty()) return allEdges_;
+    return { rowEdges_.data() + rowStart_[size_t(row)], rowEdges_.data() + rowStart_[size_t(row) + 1] };
+  }
+
+  struct Hit {
+    double u { 1e300 }, s { 0 };
+    int64_t p { 0 }, q { 0 };
+  };
+  // The nearest edge the ray from the centre through (Px, Py) meets beyond the centre; the
+  // first edge wins between equally near ones.
+  Hit Ray(double dx, double dy, double len) const {
+    Hit best;
+    const size_t b = Bin(Turn(dx, dy));
+    for (const RayEdge* e = binned_.data() + binStart_[b], *end = binned_.data() + binStart_[b + 1]; e < end; ++e) {
+      // A meeting point lies no nearer the centre than the edge does: the rest are farther.
+      if (best.q > 0 && e->near > best.u * len * (1 + 1e-9) + 1e-6) break;
+      const double den = e->ex * dy - e->ey * dx;
+      if (std::abs(den) <= 0.0001) continue;
+      const double s = (e->wx * dy - e->wy * dx) / den;
+      const double u = (e->wx * e->ey - e->wy * e->ex) / den;
+      if (s >= 0 && s <= 1 && u > 0.001 && (u < best.u || (u == best.u && e->q < best.q))) best = { u, s, e->p, e->q };
+    }
+    return best;
+  }
+
+private:
+  static constexpr double kNear = 13;  // the rim's 12 and a pixel to spare for rounding
+  static constexpr double kTurns = 4;  // a whole turn in the units of `Turn`
+  // Meetings nearer the centre than this cannot count: a ray is at least half a pixel long
+  // and meets nothing before a thousandth of it.
+  static constexpr double kShortest = 0.0004;
+  static constexpr double kSlack = 2e-5;  // of a quarter turn: the rounding of the meeting tests
+  static constexpr size_t kMaxEntries = size_t(2) << 20;
+
+  // A direction as a number from 0 to 4 that grows with its angle (a quarter turn for each
+  // unit), cheaper than the angle itself; bins and sweeps are in these units.
+  static double Turn(double dx, double dy) {
+    if (dy >= 0) return dx >= 0 ? (dx + dy > 0 ? dy / (dx + dy) : 0) : 1 - dx / (dy - dx);
+    return dx < 0 ? 2 - dy / (-dx - dy) : 3 + dx / (dx - dy);
+  }
+  size_t Bin(double turn) const {
+    const double at = turn / kTurns * double(bins_);
+    return size_t(std::clamp<int64_t>(int64_t(at), 0, int64_t(bins_) - 1));
+  }
+  // The directions from the centre in which the part of an edge from (ax, ay) to (bx, by)
+  // lies, as a first direction and a sweep under a half turn.
+  std::pair<double, double> Sweep(double ax, double ay, double bx, double by) const {
+    const double a0 = Turn(ax - cx_, ay - cy_), a1 = Turn(bx - cx_, by - cy_);
+    double d = a1 - a0;
+    if (d > kTurns / 2) d -= kTurns;
+    if (d < -kTurns / 2) d += kTurns;
+    return d >= 0 ? std::pair { a0, d } : std::pair { a1, -d };
+  }
+  void BuildBins() {
+    struct Arc {
+      uint32_t edge;
+      double from, sweep;
+    };
+    std::vector<Arc> arcs;
+    near_.assign(size_t(n_), 0);
+    for (int64_t q = 1; q <= n_; ++q) {
+      const int64_t p = Prev(q, n_);
+      const double ex = X(q) - X(p), ey = Y(q) - Y(p), len2 = ex * ex + ey * ey;
+      if (len2 == 0) continue;  // never met: its meeting test divides by nothing
+      const double t = std::clamp(((cx_ - X(p)) * ex + (cy_ - Y(p)) * ey) / len2, 0.0, 1.0);
+      const double fx = X(p) + t * ex, fy = Y(p) + t * ey;
+      const double dmin = std::hypot(fx - cx_, fy - cy_);
+      near_[size_t(q - 1)] = dmin;
+      if (dmin >= 1e-3) {
+        const auto [from, sweep] = Sweep(X(p), Y(p), X(q), Y(q));
+        arcs.push_back({ uint32_t(q - 1), from, sweep });
+        continue;
+      }
+      // An edge by the centre sweeps nearly a half turn, or none: its two sides from the
+      // point nearest the centre, without what lies too near the centre to be met, each
+      // sweep less than a quarter turn.
+      const double len = std::sqrt(len2), along = t * len;
+      const double skip = dmin < kShortest ? std::sqrt(kShortest * kShortest - dmin * dmin) : 0;
+      if (along - skip > 0) {
+        const double k = (along - skip) / len;
+        const auto [from, sweep] = Sweep(X(p), Y(p), X(p) + k * ex, Y(p) + k * ey);
+        arcs.push_back({ uint32_t(q - 1), from, sweep });
+      }
+      if (len - along - skip > 0) {
+        const double k = (along + skip) / len;
+        const auto [from, sweep] = Sweep(X(p) + k * ex, Y(p) + k * ey, X(q), Y(q));
+        arcs.push_back({ uint32_t(q - 1), from, sweep });
+      }
+    }
+    // As many directions as corners, halved while the lists would grow too long.
+    bins_ = size_t(std::clamp<int64_t>(8 * n_, 64, 32768));
+    // The bins an arc touches, first to last, counted round past the half turn.
+    auto span = [&](const Arc& a) {
+      const double scale = double(bins_) / kTurns;
+      const int64_t first = int64_t(std::floor((a.from - kSlack) * scale));
+      const int64_t last = int64_t(std::floor((a.from + a.sweep + kSlack) * scale));
+      return std::pair { first, std::min(last, first + int64_t(bins_) - 1) };
+    };
+    auto wrap = [&](int64_t b) { return size_t(((b % int64_t(bins_)) + int64_t(bins_)) % int64_t(bins_)); };
+    for (;;) {
+      size_t total = 0;
+      for (const auto& a : arcs) {
+        const auto [first, last] = span(a);
+        total += size_t(last - first + 1);
+      }
+      if (total <= kMaxEntries || bins_ <= 64) break;
+      bins_ /= 2;
+    }
+    binStart_.assign(bins_ + 1, 0);
+    for (const auto& a : arcs) {
+      const auto [first, last] = span(a);
+      for (int64_t b = first; b <= last; ++b) ++binStart_[wrap(b) + 1];
+    }
+    for (size_t b = 0; b < bins_; ++b) binStart_[b + 1] += binStart_[b];
+    binned_.resize(binStart_[bins_]);
+    std::vector<uint32_t> fill(binStart_.begin(), binStart_.end() - 1);
+    for (const auto& a : arcs) {
+      const auto [first, last] = span(a);
+      const int64_t q = int64_t(a.edge) + 1, p = Prev(q, n_);
+      // The differences as the meeting test has always taken them.
+      const RayEdge e { X(q) - X(p), Y(q) - Y(p), cx_ - X(p), cy_ - Y(p), near_[a.edge], p, q };
+      for (int64_t b = first; b <= last; ++b) binned_[fill[wrap(b)]++] = e;
+    }
+    for (size_t b = 0; b < bins_; ++b)
+      std::sort(binned_.begin() + binStart_[b], binned_.begin() + binStart_[b + 1], [](const RayEdge& l, const RayEdge& r) {
+        return l.near != r.near ? l.near < r.near : l.q < r.q;
+      });
+  }
+
+  int64_t n_;
+  double cx_, cy_;
+  std::vector<double> x_, y_, near_;
+  size_t bins_ { 64 };
+  struct RayEdge {
+    double ex, ey, wx, wy, near;
+    int64_t p, q;
+  };
+  std::vector<uint32_t> binStart_;
+  std::vector<RayEdge> binned_;
+  std::vector<uint32_t> rowStart_, rowEdges_, allEdges_;
+};
+}  // namespace
+
 void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int64_t>& edgeColours, bool useCentre,
                                     int64_t centreX, int64_t centreY) {
   mMacGradientCache.reset();
   if (int64_t(Points.size()) - 1 < 4 || edgeColours.empty()) return;
   const int64_t n = (int64_t(Points.size()) - 1) / 2;
-  auto px = [&](int64_t c) { return double(Points[size_t(2 * c - 1)]); };
-  auto py = [&](int64_t c) { return double(Points[size_t(2 * c)]); };
   int64_t minX = Points[1], maxX = Points[1], minY = Points[2], maxY = Points[2];
   double sumX = 0, sumY = 0;
   for (int64_t k = 1; k <= n; ++k) {
@@ -133,43 +390,48 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
     maxX = std::max(maxX, Points[size_t(2 * k - 1)]);
     minY = std::min(minY, Points[size_t(2 * k)]);
     maxY = std::max(maxY, Points[size_t(2 * k)]);
-    sumX += px(k);
-    sumY += py(k);
+    sumX += double(Points[size_t(2 * k - 1)]);
+    sumY += double(Points[size_t(2 * k)]);
   }
-  const int64_t W = maxX - minX + 24, H = maxY - minY + 24;
+  // The box with its rim, and where it stands, from corners anywhere in the integers: what
+  // does not fit is nothing to draw.
+  int64_t W = 0, H = 0, left = 0, top = 0;
+  if (__builtin_sub_overflow(maxX, minX, &W) || __builtin_add_overflow(W, int64_t(24), &W) ||
+      __builtin_sub_overflow(maxY, minY, &H) || __builtin_add_overflow(H, int64_t(24), &H) ||
+      __builtin_add_overflow(x, minX, &left) || __builtin_sub_overflow(left, int64_t(12), &left) ||
+      __builtin_add_overflow(y, minY, &top) || __builtin_sub_overflow(top, int64_t(12), &top))
+    return;
   if (W < 1 || H < 1) return;
   // As for linear gradients, only the part over the room (and its rim) is built.
   int64_t k0 = 0, k1 = W, j0 = 0, j1 = H;
   if (parentroom && parentroom->CurrentBGWidth > 0 && parentroom->CurrentBGHeight > 0) {
-    const int64_t left = x + minX - 12, top = y + minY - 12;
-    k0 = std::max<int64_t>(0, -12 - left);
-    j0 = std::max<int64_t>(0, -12 - top);
-    k1 = std::min<int64_t>(W, parentroom->CurrentBGWidth + 12 - left);
-    j1 = std::min<int64_t>(H, parentroom->CurrentBGHeight + 12 - top);
+    k0 = std::clamp<int64_t>(-12 - std::max<int64_t>(left, -(int64_t(1) << 62)), 0, W);
+    j0 = std::clamp<int64_t>(-12 - std::max<int64_t>(top, -(int64_t(1) << 62)), 0, H);
+    k1 = std::min<int64_t>(W, parentroom->CurrentBGWidth + 12 - std::min<int64_t>(left, int64_t(1) << 62));
+    j1 = std::min<int64_t>(H, parentroom->CurrentBGHeight + 12 - std::min<int64_t>(top, int64_t(1) << 62));
   }
   if (k1 - k0 < 1 || j1 - j0 < 1 || k1 - k0 > fw::Picture::kMaxSide || j1 - j0 > fw::Picture::kMaxSide) return;
-  const double cx = useCentre ? double(centreX - x) : sumX / double(n);
-  const double cy = useCentre ? double(centreY - y) : sumY / double(n);
+  const double cx = useCentre ? double(centreX) - double(x) : sumX / double(n);
+  const double cy = useCentre ? double(centreY) - double(y) : sumY / double(n);
   const Argb c0 = Channels(centreColour);
   std::vector<Argb> edges;
   for (auto c : edgeColours) edges.push_back(Channels(c));
-  const bool curved = curve > 0;
-  const double iw = double(std::max<int64_t>(1, W - 24)), ih = double(std::max<int64_t>(1, H - 24));
-  const double m = std::min(iw, ih), f = std::min(2.0 * double(curve), 1.0);
-  const double r = std::clamp(double(int64_t(m * f)), 1.0, m), v = r / 2;
-  auto roundedSd = [&](double X, double Y) {
-    const double hx = iw / 2, hy = ih / 2;
-    const double qx = std::abs(X - hx) - hx + v, qy = std::abs(Y - hy) - hy + v;
-    return std::sqrt(std::pow(std::max(qx, 0.0), 2) + std::pow(std::max(qy, 0.0), 2)) + std::min(std::max(qx, qy), 0.0) -
-           v;
-  };
   auto pic = fw::Picture::New(k1 - k0, j1 - j0, 32);
   uint32_t* out = pic->PixelsForOverwrite();
   const int64_t pw = k1 - k0;
-  for (int64_t j = j0; j < j1; ++j) {
-    for (int64_t k = k0; k < k1; ++k) {
-      uint32_t pixel = 0;
-      if (curved) {
+  if (curve > 0) {
+    const double iw = double(std::max<int64_t>(1, W - 24)), ih = double(std::max<int64_t>(1, H - 24));
+    const double m = std::min(iw, ih), f = std::min(2.0 * double(curve), 1.0);
+    const double r = std::clamp(double(int64_t(m * f)), 1.0, m), v = r / 2;
+    auto roundedSd = [&](double X, double Y) {
+      const double hx = iw / 2, hy = ih / 2;
+      const double qx = std::abs(X - hx) - hx + v, qy = std::abs(Y - hy) - hy + v;
+      return std::sqrt(std::pow(std::max(qx, 0.0), 2) + std::pow(std::max(qy, 0.0), 2)) +
+             std::min(std::max(qx, qy), 0.0) - v;
+    };
+    for (int64_t j = j0; j < j1; ++j) {
+      for (int64_t k = k0; k < k1; ++k) {
+        uint32_t pixel = 0;
         const double X = double(k - 12), Y = double(j - 12);
         bool inside = (v <= X && X <= iw - 1 - v && 0 <= Y && Y <= ih - 1) ||
                       (v <= Y && Y <= ih - 1 - v && 0 <= X && X <= iw - 1);
@@ -183,60 +445,60 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
           const double t = sd <= -v ? 0 : sd >= 0 ? 1 : (v + sd) / v;
           pixel = Compose(c0, edges[0], t, t, coverage);
         }
-      } else {
-        const double Px = double(k + minX - 12), Py = double(j + minY - 12);
-        double coverage = 0;
-        if (InsideOutline(Px, Py)) {
-          coverage = 1;
-        } else {
-          double best = 1e300;
-          for (int64_t q = 1; q <= n; ++q) {
-            const int64_t p = q == 1 ? n : q - 1;
-            const double ex = px(q) - px(p), ey = py(q) - py(p), len2 = ex * ex + ey * ey;
-            double nx = px(q), ny = py(q);
-            if (len2 > 0) {
-              const double s = std::clamp(((Px - px(p)) * ex + (Py - py(p)) * ey) / len2, 0.0, 1.0);
-              nx = px(p) + s * ex;
-              ny = py(p) + s * ey;
-            }
-            best = std::min(best, (Px - nx) * (Px - nx) + (Py - ny) * (Py - ny));
-          }
-          if (best < 144) coverage = std::clamp(1 - std::sqrt(best) / 12, 0.0, 1.0);
-        }
-        if (coverage > 0 || InsideOutline(Px, Py)) {
-          const double dx = Px - cx, dy = Py - cy;
-          if (std::sqrt(dx * dx + dy * dy) < 0.5) {
+        out[size_t((j - j0) * pw + (k - k0))] = pixel;
+      }
+    }
+  } else {
+    PathEdges outline(Points, n, cx, cy);
+    outline.ForRows(double(j0 + minY - 12), j1 - j0);
+    std::vector<double> crossings, best(static_cast<size_t>(pw));
+    std::vector<char> inside(static_cast<size_t>(pw));
+    crossings.reserve(size_t(n));
+    const double firstPx = double(k0 + minX - 12);
+    for (int64_t j = j0; j < j1; ++j) {
+      const double Py = double(j + minY - 12);
+      // Inside by the even-odd rule, from the row's crossings as for linear gradients.
+      crossings.clear();
+      for (const int64_t q : outline.RowEdges(j - j0)) {
+        const int64_t p = PathEdges::Prev(q, n);
+        const double qx = outline.X(q), qy = outline.Y(q), ppx = outline.X(p), ppy = outline.Y(p);
+        if ((qy > Py) != (ppy > Py)) crossings.push_back((ppx - qx) * (Py - qy) / (ppy - qy) + qx);
+      }
+      std::sort(crossings.begin(), crossings.end());
+      size_t passed = 0;
+      for (int64_t i = 0; i < pw; ++i) {
+        const double at = firstPx + double(i);
+        while (passed < crossings.size() && !(crossings[passed] > at)) ++passed;
+        inside[size_t(i)] = (crossings.size() - passed) % 2 == 1;
+      }
+      std::fill(best.begin(), best.end(), 1e300);
+      outline.RowDistances(j - j0, Py, firstPx, best, inside);
+      uint32_t* row = out + size_t((j - j0) * pw);
+      for (int64_t i = 0; i < pw; ++i) {
+        double coverage = 1;
+        if (!inside[size_t(i)]) coverage = best[size_t(i)] < 144 ? std::clamp(1 - std::sqrt(best[size_t(i)]) / 12, 0.0, 1.0) : 0;
+        uint32_t pixel = 0;
+        if (coverage > 0) {
+          const double dx = firstPx + double(i) - cx, dy = Py - cy, len = std::sqrt(dx * dx + dy * dy);
+          if (len < 0.5) {
             pixel = uint32_t(c0.a) << 24 | uint32_t(c0.r) << 16 | uint32_t(c0.g) << 8 | uint32_t(c0.b);
           } else {
-            double bestU = 1e300, bestS = 0;
-            int64_t bestP = 0, bestQ = 0;
-            for (int64_t q = 1; q <= n; ++q) {
-              const int64_t p = q == 1 ? n : q - 1;
-              const double ex = px(q) - px(p), ey = py(q) - py(p);
-              const double den = ex * dy - ey * dx;
-              if (std::abs(den) <= 0.0001) continue;
-              const double s = ((cx - px(p)) * dy - (cy - py(p)) * dx) / den;
-              const double u = ((cx - px(p)) * ey - (cy - py(p)) * ex) / den;
-              if (s >= 0 && s <= 1 && u > 0.001 && u < bestU) {
-                bestU = u;
-                bestS = s;
-                bestP = p;
-                bestQ = q;
-              }
-            }
+            const PathEdges::Hit hit = outline.Ray(dx, dy, len);
             Argb e = edges[0];
             double t = 1;
-            if (bestQ > 0) {
-              t = std::clamp(1 / bestU, 0.0, 1.0);
-              const auto& ca = edges[size_t((bestP - 1) % int64_t(edges.size()))];
-              const auto& cb = edges[size_t((bestQ - 1) % int64_t(edges.size()))];
-              e = { Lerp(ca.a, cb.a, bestS), Lerp(ca.r, cb.r, bestS), Lerp(ca.g, cb.g, bestS), Lerp(ca.b, cb.b, bestS) };
+            if (hit.q > 0) {
+              t = std::clamp(1 / hit.u, 0.0, 1.0);
+            }
+            if (hit.q > 0 && edges.size() > 1) {  // one colour between equal ends is itself
+              const auto& ca = edges[size_t((hit.p - 1) % int64_t(edges.size()))];
+              const auto& cb = edges[size_t((hit.q - 1) % int64_t(edges.size()))];
+              e = { Lerp(ca.a, cb.a, hit.s), Lerp(ca.r, cb.r, hit.s), Lerp(ca.g, cb.g, hit.s), Lerp(ca.b, cb.b, hit.s) };
             }
             pixel = Compose(c0, e, t, t * t, coverage);
           }
         }
+        row[i] = pixel;
       }
-      out[size_t((j - j0) * pw + (k - k0))] = pixel;
     }
   }
   mMacGradientCache = pic;

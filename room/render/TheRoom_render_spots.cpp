@@ -35,7 +35,7 @@ void OwnFontName(fw::Graphics& gr, const DoorInfo& d) {
   gr.SetUnderline(d.fontUnderline);
   gr.SetForeColor(fw::Color::FromInteger(uint32_t(d.fontColor) & 0xFFFFFFu));
   gr.SetTransparency(0);
-  double wrap = double(d.RightEdge - d.LeftEdge - d.fontPad);
+  double wrap = double(d.RightEdge) - double(d.LeftEdge) - double(d.fontPad);  // any padding a script gives
   if (wrap < 1) wrap = 1;
   int64_t ox = 0, oy = 0;
   d.CustomNameOrigin(std::min(gr.TextWidth(d.name), wrap), gr.TextHeight(), ox, oy);

@@ -46,6 +46,7 @@ int64_t characterCount(std::string_view s, bool& ascii) {
   while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
   // A character never starts before an ASCII byte it would include, so the rest counts alone.
   ascii = i == s.size();
+  ZirnMemory::addReading(i + (s.size() - i) * size_t(ZirnMemory::kCharacterWalk));
   return int64_t(i) + (i < s.size() ? fw::String::Len(s.substr(i)) : 0);
 }
 int64_t popInteger(ZirnExecutionContext& ctx) { return ctx.stack->popType(IntegerType)->toInteger(); }
@@ -61,11 +62,16 @@ void ATOICommand::execute(ZirnExecutionContext& ctx) {
   ctx.stack->Push(ZirnUtil::integerResult(popTextToken(ctx)->toInteger()));
 }
 
+std::string foldable(ZirnExecutionContext& ctx) {
+  std::string text = popText(ctx);
+  ZirnMemory::addReading(text.size(), ZirnMemory::kCaseFolding);
+  return text;
+}
 void LOWERCASECommand::execute(ZirnExecutionContext& ctx) {
-  ctx.stack->Push(ZirnUtil::stringResult(fw::String::Lowercase(popText(ctx))));
+  ctx.stack->Push(ZirnUtil::stringResult(fw::String::Lowercase(foldable(ctx))));
 }
 void UPPERCASECommand::execute(ZirnExecutionContext& ctx) {
-  ctx.stack->Push(ZirnUtil::stringResult(fw::String::Uppercase(popText(ctx))));
+  ctx.stack->Push(ZirnUtil::stringResult(fw::String::Uppercase(foldable(ctx))));
 }
 
 void STRLENCommand::execute(ZirnExecutionContext& ctx) {
@@ -92,6 +98,7 @@ void STRINDEXCommand::execute(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> partToken = popTextToken(ctx);
   ZirnRef<ZirnToken> textToken = popTextToken(ctx);
   const std::string &part = textOf(partToken), &text = textOf(textToken);
+  ZirnUtil::chargeSearching(text, part);
   // An empty part in a non-empty text is found at its start.
   ctx.stack->Push(ZirnUtil::integerResult(text.empty() ? -1 : fw::String::InStr(text, part) - 1));
 }
@@ -106,7 +113,11 @@ void SUBSTRINGCommand::execute(ZirnExecutionContext& ctx) {
     ctx.stack->Push(ZirnUtil::stringResult(text));
     return;
   }
-  // Past the end gives the empty text (a text has no more characters than bytes).
+  // Past the end gives the empty text (a text has no more characters than bytes). The
+  // characters before the part are walked.
+  if (offset < int64_t(text.size()))
+    ZirnMemory::addReading(size_t(std::min<int64_t>(int64_t(text.size()), offset + std::min<int64_t>(length, int64_t(text.size())))),
+                           ZirnMemory::kCharacterWalk);
   ctx.stack->Push(ZirnUtil::stringResult(offset >= int64_t(text.size()) ? std::string() : fw::String::Mid(text, offset + 1, length)));
 }
 

@@ -40,15 +40,24 @@ struct TextOf {
   std::string_view view;
 };
 
-int compareTexts(const ZirnToken& l, const ZirnToken& r) { return fw::String::Compare(TextOf(l).view, TextOf(r).view); }
+int compareTexts(const ZirnToken& l, const ZirnToken& r) {
+  const TextOf a(l), b(r);
+  ZirnUtil::chargeComparing(a.view, b.view, ZirnMemory::kOrdering);
+  return fw::String::Compare(a.view, b.view);
+}
 
 bool looseEqual(const ZirnToken& l, const ZirnToken& r) {
   if (l.tokenType() == IntegerType && r.tokenType() == IntegerType) return zirnIntegerOf(l) == zirnIntegerOf(r);
   if (l.tokenType() == IntegerType || r.tokenType() == IntegerType)
     return l.toInteger() == r.toInteger() && l.isNumerical() && r.isNumerical();
-  if (l.tokenType() == ZirnConstants::StringType && r.tokenType() == ZirnConstants::StringType)
-    return fw::String::Equals(static_cast<const StringToken&>(l).data, static_cast<const StringToken&>(r).data);
-  return fw::String::Equals(TextOf(l).view, TextOf(r).view);
+  if (l.tokenType() == ZirnConstants::StringType && r.tokenType() == ZirnConstants::StringType) {
+    const std::string &a = static_cast<const StringToken&>(l).data, &b = static_cast<const StringToken&>(r).data;
+    ZirnUtil::chargeComparing(a, b);
+    return fw::String::Equals(a, b);
+  }
+  const TextOf a(l), b(r);
+  ZirnUtil::chargeComparing(a.view, b.view);
+  return fw::String::Equals(a.view, b.view);
 }
 
 bool exactEqual(const ZirnToken& l, const ZirnToken& r) {

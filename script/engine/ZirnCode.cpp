@@ -149,6 +149,7 @@ bool asciiText(const StringToken& t) {
 // Loose equality of two texts (letter case ignored), without the general folding when both
 // are plain ASCII.
 bool textsEqual(const StringToken& l, const StringToken& r) {
+  ZirnUtil::chargeComparing(l.data, r.data);
   if (!asciiText(l) || !asciiText(r)) return fw::String::Equals(l.data, r.data);
   return fw::String::EqualsAscii(l.data, r.data);
 }

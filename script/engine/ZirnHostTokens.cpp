@@ -43,6 +43,7 @@ int64_t ZirnHash::entryBytes(const KeyRef& key) {
 
 uint32_t ZirnHash::hashOf(const KeyRef& key) {
   if (key.kind == 'i') return uint32_t(mix(uint64_t(key.number) ^ kSeed));
+  ZirnMemory::addReading(key.text.size());
   // Eight bytes at a time, each folded in with a multiply; a shorter tail read as two
   // overlapping words, so that no byte is read twice into the same place.
   uint64_t h = kSeed ^ (uint64_t(uint8_t(key.kind)) << 56) ^ key.text.size();

@@ -113,6 +113,21 @@ std::shared_ptr<ZirnEventHandlers> ZirnManager::parseEventHandlers(const std::st
   return table;
 }
 
+void ZirnManager::executeCommand(ZirnToken& command, ZirnExecutionContext& ctx) {
+  if (!commandWatch) {
+    static_cast<ZirnCommand&>(command).execute(ctx);
+    return;
+  }
+  struct Told {
+    const ZirnToken& command;
+    explicit Told(const ZirnToken& c) : command(c) { commandWatch->Begin(c); }
+    ~Told() {
+      if (commandWatch) commandWatch->End();
+    }
+  } told(command);
+  static_cast<ZirnCommand&>(command).execute(ctx);
+}
+
 void ZirnManager::run(size_t floor) {
   int64_t steps = 0;
   bool hot = false;
@@ -467,7 +482,7 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
         // empties the call stack, as in `_step`; the handlers stay out of the way of the call.
         try {
           eventsMayHaveCome = true;
-          static_cast<ZirnCommand*>(t)->execute(*ctx);
+          executeCommand(*t, *ctx);
         } catch (...) {
           reported(
               [list, t] {

@@ -82,6 +82,16 @@ public:
   // Every step through `_step` alone, without runs of steps taken at once: the plain form
   // that the quicker ways of stepping are checked against.
   static inline bool stepByStep = false;
+  // Told when each command step begins and ends, on the thread that runs it (a fuzzing
+  // harness times the steps with it); none in the program.
+  struct CommandWatch {
+    virtual ~CommandWatch() = default;
+    virtual void Begin(const ZirnToken& command) = 0;
+    virtual void End() = 0;
+  };
+  static inline CommandWatch* commandWatch = nullptr;
+  // Runs one command, with the watch told around it.
+  static void executeCommand(ZirnToken& command, ZirnExecutionContext& ctx);
 
   // --- call stack ------------------------------------------------------------------
   Runnable* currentRunnableItem() const { return callStack.empty() ? nullptr : callStack.back().runnable; }

@@ -51,6 +51,19 @@ public:
   static void addWork(int64_t bytes) {
     if (current_) current_->work += bytes;
   }
+  // Bytes read by an operation whose cost grows with them (a conversion, a comparison, a
+  // search, a case fold, a hash of a key): counted as copying, so a loop that reads a long
+  // text at every pass meets the step limit as soon as one that copies it.
+  // Slow readings count each byte as more than one copied.
+  static void addReading(size_t bytes, int64_t perByte = 1) { addWork(int64_t(bytes) * perByte); }
+  // Per byte, as measured against a copy: a number read from a text (a trimmed copy, then
+  // parsed); characters walked one by one; texts ordered letter case ignored; letters mapped
+  // through the Unicode tables (folded, or compared folded beyond ASCII).
+  static constexpr int64_t kNumberReading = 8;
+  static constexpr int64_t kCharacterWalk = 4;
+  static constexpr int64_t kOrdering = 4;
+  static constexpr int64_t kCaseFolding = 32;
+  static constexpr int64_t kFoldedComparing = 64;
   // Raises the memory error of the current budget when the bytes cannot fit in it.
   static void expect(int64_t bytes);
 

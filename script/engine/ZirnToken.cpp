@@ -10,11 +10,15 @@ ZirnRef<ZirnToken> ZirnToken::clone() const { return zirnMake<ZirnToken>(-1); }
 
 ZirnRef<ZirnToken> StringToken::clone() const { return zirnMake<StringToken>(data, -1); }
 
-bool StringToken::isNumerical() const { return fw::String::IsNumeric(data); }
+bool StringToken::isNumerical() const {
+  ZirnMemory::addReading(data.size(), ZirnMemory::kNumberReading);
+  return fw::String::IsNumeric(data);
+}
 
 int64_t StringToken::toInteger() const {
   // Through a double, as the framework reads numbers; out of range (either way) and NaN
   // give the smallest integer. The range test comes first: the cast would be undefined.
+  ZirnMemory::addReading(data.size(), ZirnMemory::kNumberReading);
   double v = fw::String::Val(data);
   if (!(v > -9223372036854775808.0 && v < 9223372036854775808.0)) return INT64_MIN;
   return static_cast<int64_t>(v);

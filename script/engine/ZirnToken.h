@@ -134,10 +134,16 @@ public:
   void appendInPlace(const std::string& more);
 
   ZirnRef<ZirnToken> clone() const override;
-  ZirnValue dataValue() const override { return ZirnValue::Text(data); }
+  ZirnValue dataValue() const override {
+    ZirnMemory::addWork(int64_t(data.size()));
+    return ZirnValue::Text(data);
+  }
   bool isNumerical() const override;
   int64_t toInteger() const override;
-  std::string toString() const override { return data; }
+  std::string toString() const override {
+    ZirnMemory::addWork(int64_t(data.size()));
+    return data;
+  }
   const char* className() const override { return "StringToken"; }
 
   std::string data;  // changed only by appendInPlace

@@ -98,7 +98,7 @@ void ZirnTokenList::_step() {
     // The list holds the token (its array cannot change under a step) and the manager
     // holds the list, so the command stays alive through its own execute.
     try {
-      static_cast<ZirnCommand*>(t)->execute(*ctx);
+      ZirnManager::executeCommand(*t, *ctx);
     } catch (const ZirnError& e) {
       throw wrapCommandError(e, t);
     }

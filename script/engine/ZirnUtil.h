@@ -2,6 +2,7 @@
 // Helpers every command and the engine share: class and type names, host values to tokens,
 // and the result makers of the command frame.
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "platform/base/String.h"
@@ -45,9 +46,32 @@ std::string arraySizeError(int64_t count);
 // result would pass the limit above.
 std::string joinedText(const ZirnToken& left, const ZirnToken& right);
 
+// Whether the text is plain ASCII, eight bytes at a time.
+inline bool plainAscii(std::string_view s) {
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080ull) return false;
+  }
+  for (; i < s.size(); ++i)
+    if (static_cast<unsigned char>(s[i]) >= 0x80) return false;
+  return true;
+}
+// What comparing the two texts letter case ignored costs, charged to the steps.
+inline void chargeComparing(std::string_view a, std::string_view b, int64_t asciiPerByte = 1,
+                            int64_t otherPerByte = ZirnMemory::kFoldedComparing) {
+  ZirnMemory::addReading(a.size() + b.size(), plainAscii(a) && plainAscii(b) ? asciiPerByte : otherPerByte);
+}
+// A search letter case ignored walks the text's characters.
+inline void chargeSearching(std::string_view text, std::string_view part) {
+  chargeComparing(text, part, 1, ZirnMemory::kCharacterWalk);
+}
+
 // SUBSTR's answer: whether the text holds the part, letter case ignored; an empty part is
 // held by no text.
 inline bool holdsText(std::string_view text, std::string_view part) {
+  chargeSearching(text, part);
   return !part.empty() && fw::String::Contains(text, part);
 }
 

@@ -23,9 +23,22 @@ V Read(const Map& map, const std::string& key, V fallback) {
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && fw::String::Equals(s.substr(s.size() - tail.size()), tail);
 }
+
+// Every table is looked at before a key goes in: lines alone (no engine answering) add a
+// "seen" key each, so the cap is kept where the tables grow.
+void KeepTablesCapped() {
+  const size_t largest = std::max({mSpeakerStreak.size(), mSpeakerSince.size(), mSpeakerSeen.size(),
+                                   mSpeakerForeign.size()});
+  if (largest < kTableCap) return;
+  mSpeakerStreak.clear();
+  mSpeakerSince.clear();
+  mSpeakerSeen.clear();
+  mSpeakerForeign.clear();
+}
 }  // namespace
 
 bool SpeakerSkips(const std::string& key, const std::string& text) {
+  KeepTablesCapped();
   const double now = ClockMicroseconds() / 1000000.0;
   const double last = Read(mSpeakerSeen, key, 0.0);
   mSpeakerSeen[key] = now;
@@ -48,16 +61,7 @@ bool SpeakerSkips(const std::string& key, const std::string& text) {
 }
 
 void NoteSpeakerAnswer(const PendingTranslation& request) {
-  // Every line reaching SpeakerSkips adds a key to the "seen" table, answered or not: the
-  // cap looks at the largest table, so none grows without bound.
-  const size_t largest = std::max({mSpeakerStreak.size(), mSpeakerSince.size(), mSpeakerSeen.size(),
-                                   mSpeakerForeign.size()});
-  if (largest > kTableCap) {
-    mSpeakerStreak.clear();
-    mSpeakerSince.clear();
-    mSpeakerSeen.clear();
-    mSpeakerForeign.clear();
-  }
+  KeepTablesCapped();
   const std::string& key = request.SpeakerKey;
   const int64_t streak = Read(mSpeakerStreak, key, int64_t(0));
   if (request.SameLanguage) {

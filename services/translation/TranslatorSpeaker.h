@@ -5,7 +5,7 @@
 // the trust back (the first time, from everybody on that keldar for that language too).
 //
 // Edges:
-// - The tables are bounded: once the largest of them holds more than 3000 keys, the next
+// - The tables are bounded: once the largest of them holds 3000 keys, the next line or
 //   answer empties all four before it records itself.
 #include <string>
 

@@ -36,4 +36,26 @@ TEST(Program, StartsRunsAndEndsCleanlyOnATerminationRequest) {
   EXPECT_TRUE(std::filesystem::exists(run.ConfigFolder()));
 }
 
+// Asked to end at its first mapped window, inside the start-up's window pump, the program
+// ends as a normal quit: the start-up runs to its end first, nothing fails on a window the
+// request closed, and the shutdown writes its clean line.
+TEST(Program, ATerminationRequestAtTheFirstMappedWindowIsANormalQuit) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::XObserver x;
+  if (!x.Ok()) GTEST_SKIP() << "no X display";
+  ProgramRun run("program-early-term");
+  ASSERT_TRUE(run.Start({"keldar://testbed.invalid:9/1"}));
+  ASSERT_TRUE(WaitFor([&] { return x.MappedWindowTitled(run.pid, "KeldarChat v5").has_value(); }, 30000));
+  kill(run.pid, SIGTERM);
+  const bool ended = run.WaitForExit(30000);
+  if (!ended) run.Kill();
+  ASSERT_TRUE(ended);
+  EXPECT_EQ(run.ExitCode(), 0) << "an abort or a crash would end it otherwise";
+  const std::string log = ReadText(run.SessionLog());
+  EXPECT_NE(log.find("== clean shutdown "), std::string::npos) << log;
+  const std::string ring = ReadText(run.SessionLog().parent_path() / "crashring.log");
+  EXPECT_EQ(ring.find("[CRASH]"), std::string::npos) << ring;
+  EXPECT_EQ(ring.find("the window is closed"), std::string::npos) << ring;
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/GlobalsHelpers.h"
+#include "host/spots/SpotCommandFrame.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "room/dispatch/RoomDescription.h"
@@ -110,11 +111,11 @@ TEST_F(SpotCommands, ScriptSpotsAndOutlinesHaveLimits) {
     room->door.push_back(d);
   }
   EXPECT_EQ(roomRun("[0 0 1 1] 0 0 ADDSPOT ITOA SAY"), "talk -1");
-  // Places far out saturate rather than wrap.
+  // Places far out are held within the bound rather than wrap.
   room->door.resize(2);
   // (Literals are 32-bit: the far place is a product.)
   roomRun("65536 65536 * 65536 * 32767 * b = [b 0 1 1] b -10 ADDSPOT POP");
-  EXPECT_EQ(spot(20000).RightEdge, INT64_MAX);
+  EXPECT_EQ(spot(20000).RightEdge, 2 * SpotFrame::kMaxCoordinate);
   EXPECT_EQ(spot(20000).TopEdge, -10);
 }
 
@@ -191,6 +192,42 @@ TEST_F(SpotCommands, OutlinesAndTheHitTest) {
   RoomModelHooks::Current().IsShownRoom = [](const TheRoomModel&) { return true; };
   runScript("[0 0 1 1] 0 0 1 SETSPOTPOINTS");
   EXPECT_EQ(spot(1).x, 50) << "authoring keeps the outline";
+}
+
+// Places, outlines and paddings scripts give at the ends of the integers are held within a
+// bound where they are taken, so the sums the drawing, the gradients and the hit test make of
+// them stay integers (each would overflow otherwise).
+TEST_F(SpotCommands, PlacesAndPaddingsAtTheEndsOfTheIntegersAreHeld) {
+  // (Literals are 32-bit: the far values are products.)
+  const std::string far = "65536 65536 * 65536 * 32767 * B = 0 B - M = ";
+  struct Case {
+    std::string script;
+    std::vector<int64_t> points;
+    int64_t x;
+  } cases[] = {
+      { "[0 0 B 0 B B] B B 1 SETSPOTPOINTS", { 0, 0, 0, 16777216, 0, 16777216, 16777216 }, 16777216 },
+      { "[M M B M 0 B] M 5 1 SETSPOTPOINTS", { 0, -16777216, -16777216, 16777216, -16777216, 0, 16777216 }, -16777216 },
+  };
+  for (const auto& c : cases) {
+    roomRun(far + c.script);
+    EXPECT_EQ(spot(1).Points, c.points) << c.script << "\n" << errorText();
+    EXPECT_EQ(spot(1).x, c.x) << c.script;
+    // The hit test, both gradients, the padded name and a frame all take the outline.
+    roomRun(far + "1 1 1 1 0 12 B 16711680 \"Sans\" 1 SETSPOTFONT 0 0 1 LOCINSPOT POP "
+                  "255 16711680 0 1 SETSPOTGRADIENT 255 16711680 0 1 SETSPOTPATHGRADIENT 0 0 1 GETSPOTTEXTSIZE");
+    EXPECT_EQ(errorText(), "") << c.script;
+    EXPECT_EQ(spot(1).fontPad, 16777216);
+    room->PAINTROOM();
+  }
+  roomRun(far + "1 1 1 1 0 12 M 16711680 \"Sans\" 1 SETSPOTFONT");
+  EXPECT_EQ(spot(1).fontPad, -16777216);
+  roomRun(far + "[0 0 4 0 4 4] B M ADDSPOT POP");
+  EXPECT_EQ(room->door.back()->x, 16777216);
+  EXPECT_EQ(room->door.back()->y, -16777216);
+  // A turn of such an outline keeps its corners integers.
+  spot(1).Points = { 0, 0, 0, int64_t(1) << 62, 0, int64_t(1) << 62, int64_t(1) << 62 };
+  spot(1).Rotate(45);
+  for (size_t k = 1; k < spot(1).Points.size(); ++k) EXPECT_LE(std::abs(spot(1).Points[k]), int64_t(1) << 62);
 }
 
 TEST_F(SpotCommands, OptionsAreSetByRoomScriptsAndReadByAll) {

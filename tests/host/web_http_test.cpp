@@ -12,6 +12,7 @@
 #include "core/Pref.h"
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
+#include "host/RoomScriptDownloader.h"
 #include "host/ScriptHostInstall.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/FileDialogs.h"
@@ -300,9 +301,38 @@ TEST_F(WebHttp, PostBodiesAsFormsFilePartsAndRawText) {
     ASSERT_TRUE(RunLoopUntil([&] { return server.Received().find("got1 posted", heard.size()) != std::string::npos; },
                              20000));
   }
+  // A name holding a quote or a line break is escaped inside its quotes: it forges neither
+  // part headers nor parts.
+  {
+    const size_t before = web->RequestCount();
+    run(1, "\"a\\\"; name=\\\"x\" 13 NUMTOCHAR & 10 NUMTOCHAR & \"X-Forged: 1\" & N = [ N \"1\" ] \"form\" HTTPPOST");
+    ASSERT_TRUE(web->WaitForRequests(before + 1)) << hooks->errors;
+    const std::string body = web->Requests().back().body;
+    EXPECT_NE(body.find("name=\"a%22; name=%22x%0D%0AX-Forged: 1\"\r\n\r\n1\r\n"), std::string::npos) << body;
+    EXPECT_EQ(body.find("\r\nX-Forged"), std::string::npos) << body;
+  }
   // A script error leaves no spot queued: the next answer reaches its own spot.
   run(6, "\"after\" HTTPGET");
   ASSERT_TRUE(said("got6 page /media/after"));
+}
+
+// Past the requests a room may have waiting, each further request hears HTTPERROR at once,
+// with one log line for the run of refusals; the waiting ones still go out.
+TEST_F(WebHttp, RequestsPastTheRoomsBoundHearHTTPERRORAtOnceWithOneLogLine) {
+  const int64_t bound = RoomScriptDownloader::kMaxWaiting, asked = bound + 100;
+  spot(1, "");
+  session.RETURNdoorINDEX(1)->script =
+      "ON SIGNAL { 0 I = { \"slow\" HTTPGET I ++ } { I " + std::to_string(asked) +
+      " < } WHILE } ON HTTPERROR { E GLOBAL E 1 + E = { \"refused \" E ITOA & SAY } E 100 == IF }";
+  const size_t before = web->RequestCount();
+  signal(1);
+  ASSERT_TRUE(said("refused 100"));
+  const std::string ring = Globals::DumpCrashLog();
+  const std::string line = "the room's scripts have " + std::to_string(bound) + " requests waiting";
+  ASSERT_NE(ring.find(line), std::string::npos) << ring;
+  EXPECT_EQ(ring.find(line, ring.find(line) + 1), std::string::npos) << "one line for the run";
+  EXPECT_TRUE(web->WaitForRequests(before + 1)) << "the waiting ones go out";
+  release = true;
 }
 
 }  // namespace

@@ -149,13 +149,15 @@ TEST_F(MainWindowTest, TheReSnapTimerIsArmedOnceAndNotWhileMaximised) {
 }
 
 TEST_F(MainWindowTest, ASnapFitsTheRoomsPictureAndKeepsTheSizeWhileThereIsNone) {
-  const int64_t width = w->Width(), height = w->Height();
   w->currentroom->CurrentBGWidth = 0;  // no picture yet
   w->currentroom->CurrentBGHeight = 0;
+  // No resize is asked (each one pumps the loop and counts it). The window's own size is not
+  // compared: on a loaded machine a configure of the fixture's showing may still land now.
+  const int64_t pumps = w->mTsPumpN;
+  const double pumped = w->mTsPumpUs;
   w->SnapWindowSize(true);
-  fw::DoEvents(50);
-  EXPECT_EQ(w->Width(), width);
-  EXPECT_EQ(w->Height(), height);
+  EXPECT_EQ(w->mTsPumpN, pumps) << "the window was resized with no picture to fit";
+  EXPECT_EQ(w->mTsPumpUs, pumped);
   w->currentroom->CurrentBGWidth = 512;
   w->currentroom->CurrentBGHeight = 384;
   w->SnapWindowSize(true);

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -338,6 +342,28 @@ TEST(HTTPFileManager, QueuedJobsKeepTheHeadersOfTheirTime) {
   for (const auto& r : server.Requests()) EXPECT_EQ(r.Header("X-Which"), "first") << r.path;
 }
 
+// A header whose name or value holds a line break would forge headers of its own: it is not
+// sent, on a plain GET and on a post alike; the others go out.
+TEST(HTTPFileManager, AHeaderHoldingALineBreakIsNotSent) {
+  HttpTestServer server([](const HttpRequest&) { return HttpReply::Full(200, "ok"); });
+  HTTPFileManager m;
+  Events ev;
+  ev.Attach(m);
+  m.requestHeaders["X-Split"] = "1\r\nX-Forged: 2";
+  m.requestHeaders["X-Bare"] = "1\nX-Forged: 3";
+  m.requestHeaders["X-Fine"] = "yes";
+  m.DownloadPage(server.BaseURL() + "/get", true);
+  m.Post(server.BaseURL() + "/post", fw::Variant(std::string("a=1")));
+  ASSERT_TRUE(ev.WaitFinals(2));
+  ASSERT_EQ(server.Requests().size(), 2u);
+  for (const auto& r : server.Requests()) {
+    EXPECT_FALSE(r.HasHeader("X-Forged")) << r.path;
+    EXPECT_FALSE(r.HasHeader("X-Split")) << r.path;
+    EXPECT_FALSE(r.HasHeader("X-Bare")) << r.path;
+    EXPECT_EQ(r.Header("X-Fine"), "yes") << r.path;
+  }
+}
+
 TEST(HTTPFileManager, ACancelledLogOnDropsTheJobSilentlyAndTheNextRuns) {
   HttpTestServer server([](const HttpRequest& r) {
     if (r.path == "/locked")
@@ -397,4 +423,34 @@ TEST(HTTPFileManager, ADownloadAbandonedAtItsFirstBytesGoesSilently) {
   EXPECT_FALSE(fs::exists(folder / "right.bin.part"));
   EXPECT_FALSE(fs::exists(folder / "stop.bin.part"));
   EXPECT_FALSE(fs::exists(folder / "stop.bin"));
+}
+
+// A host whose accept queue is full never completes a connect: the job fails at the
+// connect time-out instead of holding its socket, and the job queued behind it runs.
+TEST(HTTPFileManager, AConnectThatNeverCompletesFailsAtItsTimeOutAndTheNextJobRuns) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in at {};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  ASSERT_EQ(::listen(listener, 0), 0);
+  socklen_t len = sizeof at;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&at), &len);
+  const int filler = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_EQ(::connect(filler, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);  // fills the queue
+  HttpTestServer server([](const HttpRequest&) { return HttpReply::Full(200, "here"); });
+  HTTPFileManager m;
+  m.maxSockets = 0;  // one socket: the second job waits for the first
+  m.connectTimeoutMs = 300;
+  Events ev;
+  ev.Attach(m);
+  const std::string silent = "http://127.0.0.1:" + std::to_string(ntohs(at.sin_port)) + "/never";
+  m.DownloadPage(silent, true);
+  m.DownloadPage(server.BaseURL() + "/next", true);
+  ASSERT_TRUE(ev.WaitFinals(2, 20000)) << ::testing::PrintToString(ev.log);
+  EXPECT_EQ(ev.log.front(), "error " + silent);
+  EXPECT_EQ(ev.log.back(), "page " + server.BaseURL() + "/next");
+  EXPECT_EQ(ev.lastPage, "here");
+  ::close(filler);
+  ::close(listener);
 }

@@ -1,6 +1,7 @@
 // What a hostile script can hold and do: memory per manager, copy work per step, arrays
 // and hashes in cycles, and the steps of one alarm firing.
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include "script/engine/ZirnAlarm.h"
 #include "script/engine/ZirnHostTokens.h"
@@ -163,3 +164,53 @@ TEST(ZirnLimits, AnAlarmFiringStopsAtItsStepBudgetAndTheRestFollowInOrder) {
 }
 
 }  // namespace
+
+namespace {
+// CPU time of this thread: what the run itself took, whatever else the machine does.
+double ThreadSeconds() {
+  timespec ts {};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+}  // namespace
+
+TEST(ZirnLimits, ReadingALongTextOrArrayCountsAsStepsForEveryKindOfOperation) {
+  // Each loop grows its text (or array) a little in place and then has one operation read
+  // all of it: the reading is charged to the steps as copying is, so the step limit ends
+  // every loop soon.
+  struct Case {
+    const char* kind;
+    const char* pass;  // the operation, on the text S (or the array A)
+  } cases[] = {
+      { "number of a text compared", "S 3 < POP" },
+      { "number of a text read", "S ATOI POP" },
+      { "texts ordered", "S S < POP" },
+      { "texts equal", "S S == POP" },
+      { "texts beyond ASCII ordered", "\"\xC3\xA9\" S &= S S < POP" },
+      { "texts beyond ASCII equal", "\"\xC3\xA9\" S &= S S == POP" },
+      { "text beyond ASCII held", "\"\xC3\xA9\" S &= S \"b\" SUBSTR POP" },
+      { "text beyond ASCII found", "\"\xC3\xA9\" S &= S \"b\" STRINDEX POP" },
+      { "name looked up", "S ISFUNCTION POP" },
+      { "texts exactly equal", "S S === POP" },
+      { "text held", "S \"b\" SUBSTR POP" },
+      { "text found", "S \"b\" STRINDEX POP" },
+      { "length of a text beyond ASCII", "\"\xC3\xA9\" S &= S STRLEN POP" },
+      { "part of a text beyond ASCII", "\"\xC3\xA9\" S &= S I 1 SUBSTRING POP" },
+      { "case folded", "S UPPERCASE POP" },
+      { "pattern searched", "S \"b\" GREPSTR POP" },
+      { "text encoded", "S ENCODEURL POP" },
+      { "hash key", "NEWHASH H = 1 H S PUT H S GET POP" },
+      { "array searched", "\"x\" A ARRAYAPPEND \"b\" A ARRAYSEARCH POP" },
+      { "array joined", "A \",\" IMPLODE POP" },
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    const std::string script = std::string("\"\" S = 0 ARRAY A = 0 I = { \"0000000000000000\" S &= ") + c.pass +
+                               " I ++ } { 1 } WHILE";
+    const double t0 = ThreadSeconds();
+    const Outcome r = runHostile(script);
+    const double took = ThreadSeconds() - t0;
+    EXPECT_TRUE(r.aborted) << c.kind << ": the step limit ends it\n" << r.error;
+    EXPECT_LT(took, 1.0) << c.kind;
+  }
+}

@@ -18,6 +18,7 @@ ZIRN_SIMPLE_COMMAND(CHARTONUMCommand)
 
 void ENCODEURLCommand::execute(ZirnExecutionContext& ctx) {
   std::string text = popText(ctx);
+  ZirnMemory::addReading(text.size(), ZirnMemory::kCharacterWalk);
   // A percent sign comes out as a space does, never as an encoded percent sign.
   std::replace(text.begin(), text.end(), '%', ' ');
   ctx.stack->Push(ZirnUtil::stringResult(fw::Codec::EncodeURLComponent(text)));

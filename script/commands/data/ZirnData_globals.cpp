@@ -23,7 +23,9 @@ void SGLOBALCommand::execute(ZirnExecutionContext& ctx) {
 }
 
 void ISFUNCTIONCommand::execute(ZirnExecutionContext& ctx) {
-  ctx.stack->Push(ZirnUtil::integerResult(ZirnCommands::IsKeyword(fw::String::Uppercase(popText(ctx))) ? 1 : 0));
+  const std::string name = popText(ctx);
+  ZirnMemory::addReading(name.size(), ZirnMemory::kCaseFolding);
+  ctx.stack->Push(ZirnUtil::integerResult(ZirnCommands::IsKeyword(fw::String::Uppercase(name)) ? 1 : 0));
 }
 
 void GETTIMEZONECommand::execute(ZirnExecutionContext& ctx) {

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "tests/room/paint/PaintTestSupport.h"
 
 using namespace painttest;
@@ -84,4 +86,55 @@ TEST_F(PaintTest, PathGradientFromCentreToEdgeWithFadingRim) {
   EXPECT_EQ(Pixel(*d->mMacGradientCache, 13, 13) >> 24, 255u) << "a negative curve is straight";
   d->BuildMacPathGradient(int64_t(0xFF0000FF), {}, false, 0, 0);
   EXPECT_FALSE(d->mMacGradientCache) << "no edge colours";
+}
+
+namespace {
+uint64_t PixelHash(const fw::Picture& p) {
+  uint64_t h = 1469598103934665603ull;
+  const uint32_t* px = const_cast<fw::Picture&>(p).Pixels();
+  for (int64_t i = 0; i < p.Width() * p.Height(); ++i) h = (h ^ px[size_t(i)]) * 1099511628211ull;
+  return h;
+}
+}  // namespace
+
+// The path gradient built row by row and edge by edge paints every pixel as the plain walk
+// over all edges did: the hashes are of that walk's pictures.
+TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
+  Background(640, 480);
+  auto ring = [](int64_t corners, double rx, double ry, double wobble) {
+    std::vector<int64_t> pts = { 0 };
+    for (int64_t k = 0; k < corners; ++k) {
+      const double a = 2 * 3.14159265358979 * double(k) / double(corners);
+      const double r = 1 + wobble * ((k % 2) ? 1 : -1);
+      pts.push_back(int64_t(std::lround(rx * (1 + r * std::cos(a)))));
+      pts.push_back(int64_t(std::lround(ry * (1 + r * std::sin(a)))));
+    }
+    return pts;
+  };
+  std::vector<int64_t> comb = { 0, 0, 0 };
+  for (int64_t t = 0; t < 20; ++t) comb.insert(comb.end(), { t * 10, 80, t * 10 + 5, 0 });
+  comb.insert(comb.end(), { 200, 0, 200, 100, 0, 100 });
+  struct Case {
+    const char* what;
+    std::vector<int64_t> points;
+    std::vector<int64_t> edges;
+    bool useCentre;
+    int64_t at;
+    uint64_t hash;
+  } cases[] = {
+    { "ellipse of 300 corners", ring(300, 150, 100, 0), { 0xFFFF0000 }, false, 100, 0x8b53d7070e1264f8ull },
+    { "star, two edge colours", ring(40, 80, 80, 0.6), { 0xFFFF0000, 0x8000FF00 }, false, 100, 0xde0af65721f9193cull },
+    { "comb, centre at the origin", comb, { 0xFF00FF00, 0xFF0000FF, 0x40FFFFFF }, true, 100, 0x3cda8b91f7cd2348ull },
+    { "square, centre outside", { 0, 20, 20, 20, 90, 90, 90, 90, 20 }, { 0xFFFF0000 }, true, 100, 0xf763873c12c3993aull },
+    { "repeated corners and a straight run", { 0, 0, 0, 0, 0, 0, 50, 0, 100, 0, 100, 60, 100, 60, 0 }, { 0xFF123456 }, false,
+      100, 0x1b419b84fe080855ull },
+    { "outline past the room's edge", ring(64, 400, 300, 0.1), { 0xFFFF00FF }, false, -100, 0x675a520b6335fa3full },
+  };
+  for (auto& c : cases) {
+    auto d = Square(room.get(), 1, c.at);
+    d->Points = c.points;
+    d->BuildMacPathGradient(int64_t(0xFF0000FF), c.edges, c.useCentre, c.at, c.at);
+    ASSERT_TRUE(d->mMacGradientCache) << c.what;
+    EXPECT_EQ(PixelHash(*d->mMacGradientCache), c.hash) << c.what;
+  }
 }

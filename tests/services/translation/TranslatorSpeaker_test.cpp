@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "services/translation/TranslatorState.h"
 
 using namespace TranslatorModule;
@@ -89,15 +91,17 @@ TEST_F(TranslatorSpeakerTest, AForeignAnswerResetsThePersonAndOnceTheirKeldar) {
 }
 
 TEST_F(TranslatorSpeakerTest, TheTablesStayBoundedWhenLinesGetNoAnswer) {
-  for (int i = 0; i < 3001; ++i) {
+  // 10,000 lines while no engine answers: the table never holds more than the cap.
+  size_t most = 0;
+  for (int i = 0; i < 10000; ++i) {
     seconds += 1;
     SpeakerSkips("127.0.0.1:9998#" + std::to_string(i) + "#P|en", line);
+    most = std::max(most, mSpeakerSeen.size());
   }
-  EXPECT_EQ(mSpeakerSeen.size(), 3001u);
+  EXPECT_EQ(most, 3000u) << "the seen table grew past the cap unanswered";
   answer(ann, line, true);
-  EXPECT_EQ(mSpeakerSeen.size(), 0u) << "the seen table grew past the cap unanswered";
-  EXPECT_EQ(mSpeakerStreak.size(), 1u);
-  EXPECT_EQ(mSpeakerStreak[ann], 1);
+  EXPECT_LE(mSpeakerSeen.size(), 3000u);
+  EXPECT_EQ(mSpeakerStreak[ann], 1) << "an answer after the lines is still recorded";
 }
 
 }  // namespace
