@@ -58,6 +58,15 @@ protected:
         bag, title, [](const kc_test::XObserver::Image& img) { return !img.Uniform(243, 60, 304, 250); });
   }
 
+  // Window > Props, the prop's Edit, and the editor measured; none when any step failed.
+  std::optional<Window> OpenEditor(const std::string& title) {
+    auto bag = OpenBagFromMenu();
+    if (!bag) return std::nullopt;
+    auto editor = EditFirstProp(*bag, title);
+    if (!editor || !MeasureBar(*editor)) return std::nullopt;
+    return editor;
+  }
+
   // The editor's menu bar sits above its 567 × 411 of controls, inside the same X window.
   int bar = 0;
   bool MeasureBar(Window editor) {
@@ -160,11 +169,8 @@ TEST_F(ProgramPropEditor20, EditFromTheBagWindowAndSaveFilesTheStrokeInTheOldPla
 }
 
 TEST_F(ProgramPropEditor32, BrightnessAndImageSizeFromTheEditorsMenuReachTheSavedProp) {
-  auto bag = OpenBagFromMenu();
-  ASSERT_TRUE(bag);
-  auto editor = EditFirstProp(*bag, "Prop Editor");
-  ASSERT_TRUE(editor);
-  ASSERT_TRUE(MeasureBar(*editor));
+  auto editor = OpenEditor("Prop Editor");
+  ASSERT_TRUE(editor) << "Window > Props and Edit did not open the editor";
 
   // Image > Adjustments > Brightness/Contrast; the brightness slider dragged past its end.
   auto bc = EditorMenu(*editor, 2, {"Down", "Right", "Return"}, "Brightness/Contrast");
@@ -219,11 +225,8 @@ TEST_F(ProgramPropEditor32, BrightnessAndImageSizeFromTheEditorsMenuReachTheSave
 // editor's first pen size): one row, not the brush's three. With Anti-Alias ticked, a
 // slanted line leaves blended pixels along its edges.
 TEST_F(ProgramPropEditor20, ShiftDragDrawsAStraightLineOfThePenWidthAndAntiAliasSmoothsIt) {
-  auto bag = OpenBagFromMenu();
-  ASSERT_TRUE(bag);
-  auto editor = EditFirstProp(*bag, "Prop Editor  -  Legacy 20bit");
-  ASSERT_TRUE(editor);
-  ASSERT_TRUE(MeasureBar(*editor));
+  auto editor = OpenEditor("Prop Editor  -  Legacy 20bit");
+  ASSERT_TRUE(editor) << "Window > Props and Edit did not open the editor";
   ASSERT_TRUE(x.Click(*editor, At(10 + 16, 39 + 16).first, At(10 + 16, 39 + 16).second)) << "the pencil";
   kc_test::XPointer keys;
   const auto line = [&](std::pair<int, int> from, std::pair<int, int> to) {

@@ -83,6 +83,15 @@ struct BagWindowOnBag : bagtest::BagFixture {
     w->Show();
     ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
   }
+  // A drag out of this window's Bag of the props at those positions.
+  PropDragRecord OwnDrag(std::vector<std::pair<int32_t, uint32_t>> props, std::vector<int64_t> positions) {
+    PropDragRecord record;
+    record.sourceWindow = w.get();
+    record.category = 1;
+    record.props = std::move(props);
+    record.positions = std::move(positions);
+    return record;
+  }
   void TearDown() override {
     if (w) w->Close();
     w.reset();
@@ -704,14 +713,7 @@ TEST_F(BagWindowOnBag, TheDragArrowFromTheScreenAndTheReleasesOfATrackedDrag) {
   w->UpdateDragArrowFromScreen(left - 5, top + 10);
   EXPECT_EQ(g->mDropPos, -1) << "off the grid no arrow";
 
-  const auto start = [&] {
-    PropDragRecord record;
-    record.sourceWindow = w.get();
-    record.category = 1;
-    record.props = {{40, 0x90u}};
-    record.positions = {0};
-    return record;
-  };
+  const auto start = [&] { return OwnDrag({{40, 0x90u}}, {0}); };
   {
     PropDragScope scope(start());
     auto wear = w->button("btnWear");
@@ -753,12 +755,7 @@ TEST_F(BagWindowOnBag, AGridDropWithoutADragOverLandsAtThePointer) {
   ASSERT_TRUE(kc_test::RunLoopUntil([&] {
     return fw::Mouse::X() - w->Left() - g->Left() == px && fw::Mouse::Y() - w->Top() - g->Top() == py;
   }, 5000));
-  PropDragRecord record;
-  record.sourceWindow = w.get();
-  record.category = 1;
-  record.props = {{43, 0x93u}};
-  record.positions = {3};
-  PropDragScope scope(record);
+  PropDragScope scope(OwnDrag({{43, 0x93u}}, {3}));
   fw::DragItem drag(*g, 0, 0, 1, 1);
   ASSERT_TRUE(g->OnDropObject);
   g->OnDropObject(*g, drag, fw::DragItem::ActionMove);
