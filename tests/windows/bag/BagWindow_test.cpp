@@ -763,6 +763,31 @@ TEST_F(BagWindowOnBag, AGridDropWithoutADragOverLandsAtThePointer) {
   EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), (std::vector<int32_t> {43, 40, 41, 42})) << "D moved to the start";
 }
 
+// Props dragged over the category list near its bottom edge scroll it.
+TEST_F(BagWindowOnBag, ADragNearTheCategoryListsEdgeScrollsIt) {
+  std::vector<bf::Prop> props;
+  for (int i = 0; i < 4; ++i) props.push_back({"p" + std::to_string(i), 40 + i, 0x90u + uint32_t(i), 50, 60, 70});
+  std::vector<bf::Category> cats = {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2, 3}}};
+  for (int i = 2; i < 14; ++i) cats.push_back({std::to_string(i) + "-C" + std::to_string(i) + ".favs", {}});
+  w->Close();
+  bf::WriteBag(bag(), props, cats);
+  reopen();
+  PropM::CurrentCatagoryIndex = 1;
+  w = std::make_shared<BagWindow>();
+  w->Show();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  auto l = w->cats();
+  ASSERT_GE(l->RowCount(), 14);
+  l->SetScrollTop(0);
+  ASSERT_EQ(l->ScrollTop(), 0);
+  PropDragScope scope(OwnDrag({{40, 0x90u}}, {0}));
+  fw::DragItem drag(*l, 0, 0, 1, 1);
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+    l->OnDragOver(*l, 20, l->Height() - 2, drag, fw::DragItem::ActionMove);
+    return l->ScrollTop() > 0;
+  }, 5000)) << "the list stays at its top";
+}
+
 // A theme change gives the combine hint the new accent colour.
 TEST_F(BagWindowOnBag, AThemeChangeRecoloursTheCombineHint) {
   fw::MessageBoxTestHook = [](const std::string&) { return true; };
