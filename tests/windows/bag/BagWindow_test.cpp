@@ -2,6 +2,9 @@
 // divider stores its height, the editor lock hides the editing buttons and refuses drops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/Globals.h"
 #include "core/Pref.h"
 #include "props/PropM.h"
 #include "platform/gui/Screen.h"
@@ -761,6 +764,15 @@ TEST_F(BagWindowOnBag, AGridDropWithoutADragOverLandsAtThePointer) {
   g->OnDropObject(*g, drag, fw::DragItem::ActionMove);
   flush();
   EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), (std::vector<int32_t> {43, 40, 41, 42})) << "D moved to the start";
+  const auto marked = [](const std::string& place) {
+    return std::find(Globals::mStallRing.begin(), Globals::mStallRing.end(), place) != Globals::mStallRing.end();
+  };
+  EXPECT_TRUE(marked("bag grid drop in") && marked("bag grid drop out")) << "the drop is stall-marked";
+  // A category row dragged to another place is stall-marked too.
+  auto l = w->cats();
+  ASSERT_TRUE(l->DragReorder);
+  l->DragReorder(*l, {l->RowAt(0)}, 2);
+  EXPECT_TRUE(marked("bag category reorder in") && marked("bag category reorder out"));
 }
 
 // Props dragged over the category list near its bottom edge scroll it.
