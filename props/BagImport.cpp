@@ -267,7 +267,9 @@ OlderBagResult ImportOlderBagFolder(const fw::FolderItem& folder) {
       std::string record;
       if (length < 44 || length > kMaxRecordBytes || !readAt(*props, start, length, record)) {
         ++result.rejected;
-      } else if (target && !target->ContainsProp(id, crc)) {
+      } else if (target) {
+        // Entered once per older listing, as the older bag listed it; a prop already in the
+        // bag is not written again.
         if (FindBagProp(id, crc) < 0 && PropBagWrite(record, id, crc, 10)) ++result.written;
         if (target->SaveProp(id, crc, false)) ++result.entered;
       }

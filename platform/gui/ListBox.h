@@ -91,6 +91,10 @@ public:
   // Where the pointer is now, in the list's pixels (outside it too); false when unknown.
   bool PointerPosition(int64_t& x, int64_t& y) const;
   void SetFont(const std::string& family, double size);
+  // The font the cells are drawn in: the family (empty for the default) and the size in
+  // points (10 when none was set).
+  const std::string& FontFamily() const { return fontFamily_; }
+  double FontSize() const { return fontSize_ > 0 ? fontSize_ : 10; }
   void SetAllowDragReorder(bool v) { dragReorder_ = v; }
   bool AllowDragReorder() const { return dragReorder_; }
   void SetEmptyText(const std::string& t) { emptyText_ = t; Refresh(); }

@@ -517,6 +517,15 @@ int64_t TextArea::ScrollPosition() const {
   return lineAtY(widget(), gtk_adjustment_get_value(adj));
 }
 
+int64_t TextArea::ScrollPositionX() const {
+  return int64_t(gtk_adjustment_get_value(gtk_scrollable_get_hadjustment(GTK_SCROLLABLE(widget()))));
+}
+
+void TextArea::SetScrollPositionX(int64_t pixels) {
+  GtkAdjustment* adj = gtk_scrollable_get_hadjustment(GTK_SCROLLABLE(widget()));
+  gtk_adjustment_set_value(adj, double(std::max<int64_t>(0, pixels)));
+}
+
 void TextArea::SetScrollPosition(int64_t line) {
   if (line >= gtk_text_buffer_get_line_count(B(widget()))) {
     ScrollToEnd();
@@ -583,6 +592,8 @@ void TextArea::ApplySetting(const std::string& key, const std::string& value) {
   else if (key == "TextColor") SetTextColor(settings::ColorValue(value));
   else if (key == "TextFont" || key == "FontName") SetTextFont(value);
   else if (key == "TextSize" || key == "FontSize") SetTextFont({}, settings::Number(value));
+  // A sideways scroll bar means the lines are not wrapped.
+  else if (key == "ScrollbarHorizontal") { if (settings::Flag(value)) SetMultiline(false); }
   else if (key == "Styled" || key == "ScrollbarVertical") {}
   else Control::ApplySetting(key, value);
 }

@@ -86,6 +86,9 @@ public:
   // the answer is the last line.
   int64_t ScrollPosition() const;
   void SetScrollPosition(int64_t line);
+  // The sideways scroll, in pixels from the lines' first character.
+  int64_t ScrollPositionX() const;
+  void SetScrollPositionX(int64_t pixels);
   // Scrolls to the end once the text's new lines are laid out (it returns at once).
   void ScrollToEnd();
   // The vertical scroll offset in pixels; OnVerticalOffsetChange follows every change, by

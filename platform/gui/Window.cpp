@@ -147,6 +147,16 @@ struct WindowGlue {
     (void)handled;
     return TRUE;  // everything the default handler would do was done above
   }
+  static gboolean onPress(GtkWidget* w, GdkEventButton* e, gpointer p) {
+    auto* g = static_cast<WindowGlue*>(p);
+    // Only presses on the window's own surface: a control's unhandled press stays its own.
+    if (e->type != GDK_BUTTON_PRESS || e->window != gtk_widget_get_window(w)) return FALSE;
+    int x = 0, y = 0;
+    gtk_widget_translate_coordinates(w, g->win.host_->layout, int(e->x), int(e->y), &x, &y);
+    bool taken = false;
+    Guarded([&] { taken = g->win.Event_MouseDown(x, y); });
+    return taken ? TRUE : FALSE;
+  }
   static gboolean onScroll(GtkWidget*, GdkEventScroll* e, gpointer p) {
     auto* g = static_cast<WindowGlue*>(p);
     bool handled = false;
@@ -191,7 +201,8 @@ Window::Window(Kind kind, int64_t width, int64_t height)
     glue_->resizedLater.Cancel();
     glue_->resizedLater = CallLater(0, [this] { Event_Resized(); });
   });
-  gtk_widget_add_events(g->window, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_STRUCTURE_MASK);
+  gtk_widget_add_events(g->window, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_STRUCTURE_MASK | GDK_BUTTON_PRESS_MASK);
+  g_signal_connect(g->window, "button-press-event", G_CALLBACK(detail::WindowGlue::onPress), g);
   g_signal_connect(g->window, "delete-event", G_CALLBACK(detail::WindowGlue::onDelete), g);
   g_signal_connect(g->window, "focus-in-event", G_CALLBACK(detail::WindowGlue::onFocusIn), g);
   g_signal_connect(g->window, "focus-out-event", G_CALLBACK(detail::WindowGlue::onFocusOut), g);
@@ -414,6 +425,8 @@ void Window::finishClose() {
   gtk_widget_hide(glue_->window);
   window_list::Remove(*this);
 }
+
+void Window::ClearFocus() { gtk_window_set_focus(GTK_WINDOW(glue_->window), nullptr); }
 
 Control* Window::Focus() const {
   GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(glue_->window));

@@ -151,6 +151,9 @@ public:
   virtual void Event_Restore() { if (OnRestore) OnRestore(*this); }
   // The key's text; true when handled. Comes after the focused control had its turn.
   virtual bool Event_KeyDown(const std::string& key) { return OnKeyDown ? OnKeyDown(*this, key) : false; }
+  // A press on the window itself (its background, or a control that takes no presses), in
+  // content coordinates; true takes the press.
+  virtual bool Event_MouseDown(int64_t x, int64_t y) { return OnMouseDown ? OnMouseDown(*this, x, y) : false; }
   virtual bool Event_MouseWheel(int64_t x, int64_t y, int64_t dx, int64_t dy) {
     return OnMouseWheel ? OnMouseWheel(*this, x, y, dx, dy) : false;
   }
@@ -168,6 +171,7 @@ public:
       OnMaximize, OnMinimize, OnRestore, OnEnableMenuItems;
   std::function<bool(Window&, bool)> OnCancelClose;
   std::function<bool(Window&, const std::string&)> OnKeyDown;
+  std::function<bool(Window&, int64_t, int64_t)> OnMouseDown;
   std::function<bool(Window&, int64_t, int64_t, int64_t, int64_t)> OnMouseWheel;
 
   void* Handle() const;  // the GtkWindow
@@ -175,6 +179,8 @@ public:
   // when one of its children has it), whether or not the window is the active one;
   // nullptr when none of ours has it.
   Control* Focus() const;
+  // No control keeps the keyboard focus.
+  void ClearFocus();
 
 private:
   friend struct detail::WindowGlue;

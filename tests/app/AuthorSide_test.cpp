@@ -26,6 +26,7 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
+#include "ui/controls/SuperTextArea.h"
 #include "platform/gui/Label.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/ThemedButton.h"
@@ -324,6 +325,30 @@ TEST_F(AuthorSideTest, ThePagesSizeTheWindow) {
   // A close on the script page goes back to the spot page instead.
   EXPECT_FALSE(a->Close());
   EXPECT_EQ(a->PagePanel1()->Value(), 0);
+  EXPECT_TRUE(a->Close());
+}
+
+// On the script page a long line scrolled sideways shows from its first character again
+// once the window has been resized.
+TEST_F(AuthorSideTest, AResizeOnTheScriptPageScrollsTheLinesBackToTheirStart) {
+  Enter(0, 0);
+  room->door[0]->script = "ON SELECT { \"" + std::string(600, 'x') + "\" LOCALMSG }";
+  room->opendoorinfo(0, false, false);
+  auto a = Window();
+  ASSERT_TRUE(a);
+  a->BevelButton2_Action();
+  ASSERT_EQ(a->PagePanel1()->Value(), 3);
+  auto editor = a->EditField1();
+  ASSERT_TRUE(RunLoopUntil([&] { return editor->Text().find("xxxx") != std::string::npos; }, 5000));
+  ASSERT_TRUE(RunLoopUntil([&] {
+    editor->SetScrollPositionX(400);
+    return editor->ScrollPositionX() > 0;
+  }, 5000)) << "the line does not scroll sideways";
+  const int64_t w = a->Width();
+  a->SetWidth(w + 40);
+  EXPECT_TRUE(RunLoopUntil([&] { return a->Width() == w + 40 && editor->ScrollPositionX() == 0; }, 5000))
+      << "still " << editor->ScrollPositionX() << " px sideways";
+  a->PagePanel1()->SetValue(0);
   EXPECT_TRUE(a->Close());
 }
 

@@ -147,6 +147,31 @@ TEST_F(ClassicUsersTest, UsersReadTheirRoomsNames) {
   EXPECT_EQ(c->userlist()->RowCount(), 4) << "no user message changes nothing";
 }
 
+// The punishment badges stand right after the name as the list draws it: measured in the
+// list's own font size, here 20 points, not a fixed 10.
+TEST_F(ClassicUsersTest, BadgesFollowTheNameInTheListsOwnFontSize) {
+  auto c = OpenClassic();
+  Pref::usersListFontSize = 20;
+  UsersPanel::ApplyListFontSize();
+  room->SetPunishGags(31, "paintgag");
+  c->listusers(UsersMsg({{31, 0, 1, "Wide Name"}}), std::nullopt);
+  ASSERT_EQ(c->userlist()->RowCount(), 1);
+  auto sheet = UsersPanel::PunishPic();
+  ASSERT_TRUE(sheet);
+  const int64_t w = 300, h = c->userlist()->RowHeight();
+  auto pic = fw::Picture::New(w, h, 32);
+  auto g = pic->Graphics();
+  c->userlist_CellTextPaint(*g, 0, 1, 4, 0);
+  auto probePic = fw::Picture::New(4, 4, 32);
+  auto probe = probePic->Graphics();
+  probe->SetTextSize(20);
+  const int64_t x0 = 4 + int64_t(std::ceil(probe->TextWidth("Wide Name"))) + 2 + 2, y0 = (h - 14) / 2;
+  const uint32_t centre = sheet->Pixels()[7 * sheet->Width() + 14 * UsersPanel::PunishIndex("paintgag") + 7];
+  EXPECT_EQ(pic->Pixels()[(y0 + 7) * w + x0 + 7] & 0xFFFFFF, centre & 0xFFFFFF) << "no badge after the 20-point name";
+  Pref::usersListFontSize = 0;
+  UsersPanel::ApplyListFontSize();
+}
+
 TEST_F(ClassicUsersTest, SortsKeepTiesInTheirOrderBothWays) {
   auto c = OpenClassic();
   room->currentUserStatus = 1;

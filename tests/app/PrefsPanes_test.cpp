@@ -140,6 +140,10 @@ TEST_F(PrefsPanes, BothPanesStandOnTheirPagesWithoutABackgroundAndTakeTheFocusWh
     ASSERT_TRUE(x.PressKey("Tab"));
     EXPECT_TRUE(RunLoopUntil([&] { return next->HasFocus(); }, 5000)) << next->Name();
   }
+  // The room-fit popup, next in the tab order, takes no focus: Tab passes it by.
+  ASSERT_TRUE(x.PressKey("Tab"));
+  EXPECT_TRUE(RunLoopUntil([&] { return !adv->webCacheThresholdField()->HasFocus(); }, 5000));
+  EXPECT_FALSE(adv->roomFitWindow()->HasFocus());
 
   p->sidebarList()->SetListIndex(9);
   EXPECT_TRUE(RunLoopUntil([&] { return perf->HasFocus(); }, 5000));

@@ -82,4 +82,46 @@ TEST_F(ProgramAnimEdit, EditFromTheBagAddTextAndOkFilesTheTextInTheOldPlace) {
   }
 }
 
+// "Free Move Base" ticked on the shown editor, then a drag on the preview: the frame moves
+// with the pointer, baring the preview's left strip, and OK files the moved frames.
+TEST_F(ProgramAnimEdit, FreeMoveBaseTickedThenADragOnThePreviewMovesTheFrame) {
+  auto bag = OpenBagFromMenu();
+  ASSERT_TRUE(bag);
+  auto editor = EditFirstProp(*bag, "Animated Prop Editor");
+  ASSERT_TRUE(editor);
+  const auto opened = x.Grab(*editor);
+  ASSERT_TRUE(opened);
+  const auto before = SteadyImage(x, *editor, {0, 320, 240, 40}, 30000);
+  ASSERT_TRUE(before) << "the editor kept drawing its controls";
+  ASSERT_TRUE(x.Click(*editor, 10 + 9, 332 + 10)) << "Free Move Base";
+  ASSERT_TRUE(WaitFor([&] {
+    auto img = x.Grab(*editor);
+    return img && img->Differences(*before, 10, 332, 20, 20) > 5;
+  }, 15000)) << "the box shows no tick";
+  const auto framed = [](uint32_t px) {
+    return std::any_of(std::begin(kColours), std::end(kColours), [&](uint32_t c) { return Near(px, c); });
+  };
+  x.MoveTo(*editor, 10 + 100, 10 + 100);
+  x.Button(true);
+  for (int i = 1; i <= 10; ++i) x.MoveTo(*editor, 10 + 100 + 6 * i, 10 + 100);
+  x.Button(false);
+  ASSERT_TRUE(WaitFor([&] {
+    auto img = x.Grab(*editor);
+    return img && !framed(img->At(10 + 20, 10 + 110)) && framed(img->At(10 + 120, 10 + 110));
+  }, 15000)) << "the frame did not move 60 px right on the preview";
+  ASSERT_TRUE(x.Click(*editor, 477 + 46, 547 + 15)) << "OK";
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitleStarting(run.pid, "Animated Prop Editor").has_value(); }, 30000));
+  CloseAndExpectCleanEnd();
+  const auto after = ReadBagBack(Data());
+  ASSERT_TRUE(after.first);
+  std::vector<int64_t> delays;
+  int64_t loops = -1;
+  const auto frames = WebPCodec::DecodeAnimated(after.first->data, delays, loops);
+  ASSERT_FALSE(frames.empty());
+  const uint32_t* px = frames[0]->mNativePic->Pixels();
+  const int64_t w = frames[0]->Width;
+  EXPECT_FALSE(framed(px[110 * w + 20])) << "the saved frame's left strip still holds the frame";
+  EXPECT_TRUE(framed(px[110 * w + 120]));
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "props/PropCatagory.h"
 #include "props/PropM.h"
 #include "tests/app/ProgramBagEditKit.h"
+#include "tests/support/XPointer.h"
 #include "windows/propeditor/PropEditorImageSize.h"
 #include "windows/propeditor/PropEditorState.h"
 
@@ -55,6 +56,15 @@ protected:
   std::optional<Window> EditFirstProp(Window bag, const std::string& title) {
     return BagEditingProgram::EditFirstProp(
         bag, title, [](const kc_test::XObserver::Image& img) { return !img.Uniform(243, 60, 304, 250); });
+  }
+
+  // Window > Props, the prop's Edit, and the editor measured; none when any step failed.
+  std::optional<Window> OpenEditor(const std::string& title) {
+    auto bag = OpenBagFromMenu();
+    if (!bag) return std::nullopt;
+    auto editor = EditFirstProp(*bag, title);
+    if (!editor || !MeasureBar(*editor)) return std::nullopt;
+    return editor;
   }
 
   // The editor's menu bar sits above its 567 × 411 of controls, inside the same X window.
@@ -159,11 +169,8 @@ TEST_F(ProgramPropEditor20, EditFromTheBagWindowAndSaveFilesTheStrokeInTheOldPla
 }
 
 TEST_F(ProgramPropEditor32, BrightnessAndImageSizeFromTheEditorsMenuReachTheSavedProp) {
-  auto bag = OpenBagFromMenu();
-  ASSERT_TRUE(bag);
-  auto editor = EditFirstProp(*bag, "Prop Editor");
-  ASSERT_TRUE(editor);
-  ASSERT_TRUE(MeasureBar(*editor));
+  auto editor = OpenEditor("Prop Editor");
+  ASSERT_TRUE(editor) << "Window > Props and Edit did not open the editor";
 
   // Image > Adjustments > Brightness/Contrast; the brightness slider dragged past its end.
   auto bc = EditorMenu(*editor, 2, {"Down", "Right", "Return"}, "Brightness/Contrast");
@@ -212,6 +219,58 @@ TEST_F(ProgramPropEditor32, BrightnessAndImageSizeFromTheEditorsMenuReachTheSave
     if (!Near(got[i], want[i], 2) || !Near(got[i] >> 24, want[i] >> 24, 2)) ++off;
   EXPECT_EQ(off, 0) << "pixels that are not the brightened picture resized";
   EXPECT_GT(int(got[size_t(44 * 88 + 10)] >> 16 & 0xFF), int(kRed >> 16 & 0xFF)) << "brighter than the original";
+}
+
+// Shift held through a pencil drag draws a straight line of the pen's width (1 at the
+// editor's first pen size): one row, not the brush's three. With Anti-Alias ticked, a
+// slanted line leaves blended pixels along its edges.
+TEST_F(ProgramPropEditor20, ShiftDragDrawsAStraightLineOfThePenWidthAndAntiAliasSmoothsIt) {
+  auto editor = OpenEditor("Prop Editor  -  Legacy 20bit");
+  ASSERT_TRUE(editor) << "Window > Props and Edit did not open the editor";
+  ASSERT_TRUE(x.Click(*editor, At(10 + 16, 39 + 16).first, At(10 + 16, 39 + 16).second)) << "the pencil";
+  kc_test::XPointer keys;
+  const auto line = [&](std::pair<int, int> from, std::pair<int, int> to) {
+    const auto before = x.Grab(*editor);
+    keys.HoldKey(0xffe1, true);
+    Drag(*editor, from, to);
+    keys.HoldKey(0xffe1, false);
+    return before && WaitFor([&] {
+      auto img = x.Grab(*editor);
+      return img && img->At(to.first, to.second) != before->At(to.first, to.second);
+    }, 10000);
+  };
+  ASSERT_TRUE(line(Pixel(10, 30), Pixel(30, 30))) << "no line on the canvas";
+  ASSERT_TRUE(x.Click(*editor, At(47 + 7, 7 + 7).first, At(47 + 7, 7 + 7).second)) << "Anti-Alias";
+  ASSERT_TRUE(line(Pixel(2, 4), Pixel(40, 16))) << "no slanted line on the canvas";
+  ASSERT_TRUE(x.Click(*editor, At(467 + 40, 381 + 11).first, At(467 + 40, 381 + 11).second)) << "Save";
+  ASSERT_TRUE(Gone("Prop Editor"));
+  CloseAndExpectCleanEnd();
+
+  const BagPictureAfter after = ReadBack(Data());
+  ASSERT_TRUE(after.first);
+  ASSERT_EQ(after.first->Width, 44);
+  const auto px = after.first->PixelValues(44, 44);
+  const auto at = [&](int x0, int y0) { return px[size_t(y0 * 44 + x0)]; };
+  // The row the pointer went along (the canvas rounds the pointer to a prop row): the one
+  // row whose middle is neither of the picture's colours.
+  const auto own = [](int x0) { return x0 < 22 ? kRed : kTeal; };
+  int row = -1;
+  for (int y0 = 26; y0 <= 34; ++y0)
+    if (!Near(at(20, y0), own(20), 12)) {
+      EXPECT_EQ(row, -1) << "a second row drawn at " << y0;
+      row = y0;
+    }
+  ASSERT_NE(row, -1) << "no line in the saved picture";
+  const uint32_t pen = at(20, row);
+  for (int x0 : {10, 15, 25, 30}) EXPECT_TRUE(Near(at(x0, row), pen, 0)) << "line at " << x0;
+  EXPECT_TRUE(Near(at(9, row), own(9), 12)) << "the line starts at the press";
+  EXPECT_TRUE(Near(at(31, row), own(31), 12)) << "and ends at the release";
+  // Along the slanted line: pixels that are neither the pen nor the picture's own colours.
+  int blended = 0;
+  for (int y0 = 3; y0 <= 17; ++y0)
+    for (int x0 = 2; x0 <= 40; ++x0)
+      if (!Near(at(x0, y0), pen, 24) && !Near(at(x0, y0), kRed, 24) && !Near(at(x0, y0), kTeal, 24)) ++blended;
+  EXPECT_GT(blended, 5) << "the anti-aliased line has no smoothed edge";
 }
 
 }  // namespace

@@ -181,14 +181,14 @@ TEST_F(ImportFixture, OlderBagFolder) {
   EXPECT_EQ(r.end, PropM::ImportEnd::Done);
   EXPECT_EQ(r.written, 3);
   EXPECT_GE(r.rejected, 2);
-  EXPECT_EQ(r.entered, 3) << "a prop listed twice is entered once";
+  EXPECT_EQ(r.entered, 4) << "a prop listed in two older categories gets two entries";
   auto ids = mainIds();
   std::sort(ids.begin(), ids.end());
-  EXPECT_EQ(ids, (std::vector<int32_t> {1, 2, 3}));
+  EXPECT_EQ(ids, (std::vector<int32_t> {1, 2, 2, 3}));
   EXPECT_EQ(stored(2).substr(0, 2), "\x01"
                                     "b");
   EXPECT_EQ(bf::Read(old / "KeldarChat.props"), before) << "the older folder is never written";
-  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs").size(), 3u) << "the category is flushed at the end";
+  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs").size(), 4u) << "the category is flushed at the end";
 
   EXPECT_EQ(PropM::ImportOlderBagFolder(fw::FolderItem((data / "Old").string())).end, PropM::ImportEnd::Damaged);
   EXPECT_EQ(boxes.back(), Strings::bagImportReadFailed());

@@ -17,6 +17,7 @@
 #include "platform/gui/Screen.h"
 #include "platform/gui/TextField.h"
 #include "platform/loop/Loop.h"
+#include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/TestEnv.h"
 #include "ui/ThemedButton.h"
 #include "ui/controls/SuperTextArea.h"
@@ -292,6 +293,30 @@ TEST(ScriptMessageBoxAnswers, ReturnIsOkEscapeCancelsOnlyWithCancelTheCloseBoxIs
     });
     EXPECT_EQ(box->Ask("Your Cyborg says:", "hello", c.cancel), c.answer) << c.what;
   }
+}
+
+// A reload that fails after the file was written does not stop the next Save: the tries of
+// the first were over before the reload.
+class CyborgEditorOnMain : public kc_test::MainWindowTest {};
+
+TEST_F(CyborgEditorOnMain, AReloadThatThrowsLeavesTheNextSaveWorking) {
+  Pref::syntaxHighlight = false;
+  auto e = CyborgEditor::Instance();
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return e->Loaded(); }, 10000));
+  const auto shown = w->currentroom;
+  w->currentroom = nullptr;  // the reload has no room to load the script into
+  e->CustomEditField1->SetSelectedText("SAY");
+  EXPECT_ANY_THROW(e->SaveChanges());
+  const fs::path file = fs::path(Globals::App.UserSupport.NativePath()) / "Cyborg.txt";
+  EXPECT_EQ(readFile(file), "SAY");
+  e->CustomEditField1->SetSelectedText(" MORE");
+  EXPECT_ANY_THROW(e->SaveChanges());
+  EXPECT_EQ(readFile(file), "SAY MORE") << "the second Save wrote nothing";
+  w->currentroom = shown;
+  fw::MessageDialog::TestHook = [](fw::MessageDialog& d) { return &d.AlternateActionButton; };
+  e->Close();
+  fw::MessageDialog::TestHook = nullptr;
+  fw::DoEvents(1);
 }
 
 }  // namespace

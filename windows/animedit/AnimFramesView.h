@@ -66,6 +66,8 @@ public:
   virtual void SetControlValue(std::string_view /*control*/, int64_t /*value*/) {}
   virtual void SetControlMaximum(std::string_view /*control*/, int64_t /*maximum*/) {}
   virtual void SetControlChecked(std::string_view /*control*/, bool /*on*/) {}
+  // A check box as it stands now; `otherwise` when the view has no such box.
+  virtual bool ControlChecked(std::string_view /*control*/, bool otherwise) { return otherwise; }
   // Labels, text fields and button captions.
   virtual void SetControlText(std::string_view /*control*/, const std::string& /*text*/) {}
   virtual void SetControlEnabled(std::string_view /*control*/, bool /*on*/) {}

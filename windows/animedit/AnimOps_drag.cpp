@@ -8,6 +8,8 @@ bool AnimFramesState::CanvasMouseDownAt220(int64_t x, int64_t y) {
   if (videoMode) return false;
   if (paintMode) return true;
   if (View().IsContextualClick()) return false;
+  // The box as it stands decides each press.
+  ctl.chkFreeMoveBase = View().ControlChecked("chkFreeMoveBase", ctl.chkFreeMoveBase);
   if (ctl.chkFreeMoveBase) {
     isDraggingBase = true;
     mBaseDragLastX = x;

@@ -175,6 +175,7 @@ public:
   void SetControlValue(std::string_view control, int64_t value) override;
   void SetControlMaximum(std::string_view control, int64_t maximum) override;
   void SetControlChecked(std::string_view control, bool on) override;
+  bool ControlChecked(std::string_view control, bool otherwise) override;
   void SetControlText(std::string_view control, const std::string& text) override;
   void SetControlEnabled(std::string_view control, bool on) override;
   void SetControlVisible(std::string_view control, bool on) override;

@@ -35,6 +35,11 @@ void PropEditorAdvanced::SetControlChecked(std::string_view control, bool on) {
   if (auto c = ControlAs<ThemedCheckBox>(key(control))) c->SetValue(on);
 }
 
+bool PropEditorAdvanced::ControlChecked(std::string_view control, bool otherwise) {
+  auto c = ControlAs<ThemedCheckBox>(key(control));
+  return c ? c->Value() : otherwise;
+}
+
 void PropEditorAdvanced::SetControlText(std::string_view control, const std::string& given) {
   // A copy: the text may be a layer's own, which a change handler could rewrite meanwhile.
   const std::string text = given;

@@ -137,7 +137,9 @@ std::vector<ControlSpec> controlRows() {
   put(on(0, "doorimagelayer", "ThemedPopupMenu", 152, 179, 128, 18, 53, {}, popup()));
   put(on(0, "Separator3", "Separator", 20, 235, 260, 4, 54));
   put(on(0, "PushButton3", "ThemedButton", 220, 374, 60, 20, 55, {}, themed(okay(), S)));
-  put(on(3, "EditField1", "SuperTextArea", 1, 1, 334, 297, 49, {}, {}, L | T | R | B));
+  auto script = on(3, "EditField1", "SuperTextArea", 1, 1, 334, 297, 49, {}, {}, L | T | R | B);
+  script.settings.push_back({"ScrollbarHorizontal", "true"});
+  put(script);
   put(on(0, "doorname", "TextField", 90, 12, 190, 22, 56));
   put(on(0, "doordest", "TextField", 90, 41, 45, 22, 57));
   put(on(0, "doorid", "TextField", 90, 72, 45, 22, 58));

@@ -85,6 +85,8 @@ void author::Event_Resized() {
   sizeAskedW = sizeAskedH = 0;
   const int64_t page = PagePanel1()->Value();
   if (page == 2) LayoutPicPage();
+  // The script's lines shown from their first character again.
+  if (page == 3) EditField1()->SetScrollPositionX(0);
   fw::Window::Event_Resized();
 }
 

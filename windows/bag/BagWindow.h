@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gui/Window.h"
@@ -118,6 +119,13 @@ public:
   bool MacDragDrop(int64_t x, int64_t y);
   void MacDragEnd();
   bool ContainsScreenPoint(int64_t x, int64_t y) const;
+  // The grid's drop arrow, for drags tracked in screen coordinates.
+  void ClearDragArrow();
+  // The drop index where the arrow stands; with no arrow, after the last cell.
+  int64_t CurrentDragIndex();
+  // The screen point lies on the grid (half-open on the right and bottom).
+  bool GridContains(int64_t x, int64_t y) const;
+  void UpdateDragArrowFromScreen(int64_t x, int64_t y);
 
   // --- the grid's right-click menu and its commands
   void ShowGridMenu(int64_t index);
@@ -186,6 +194,7 @@ public:
 
 private:
   void bindEvents();
+  std::pair<int64_t, int64_t> pointerIn(const fw::Control& c) const;
   bool PaintCatCell(fw::Graphics& g, int64_t row, int64_t column, ThemedListRow& r, bool selected);
   bool catsDragOver(int64_t x, int64_t y);
   bool gridDragOver(int64_t x, int64_t y);

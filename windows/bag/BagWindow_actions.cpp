@@ -17,6 +17,7 @@
 #include "platform/draw/Picture.h"
 #include "platform/base/String.h"
 #include "platform/gui/DragDrop.h"
+#include "platform/gui/Keyboard.h"
 #include "platform/gui/PromptDialog.h"
 #include "platform/gui/Screen.h"
 #include "props/BagEdits.h"
@@ -330,19 +331,49 @@ bool BagWindow::MacDragDrop(int64_t x, int64_t y) {
     const bool in = Visible() && ContainsScreenPoint(x, y);
     MacDragEnd();
     if (!in) return false;
-    Note("Mac drop over the bag, action 2");
+    // Option or command held at the release copies.
+    const int64_t action =
+        fw::Keyboard::AsyncAltKey() || fw::Keyboard::AsyncControlKey() ? fw::DragItem::ActionCopy : 2;
+    Note("Mac drop over the bag, action " + std::to_string(action));
     auto g = grid();
     auto l = cats();
     const int64_t gx = x - Left() - g->Left(), gy = y - Top() - g->Top();
     const int64_t lx = x - Left() - l->Left(), ly = y - Top() - l->Top();
-    if (inside(*g, gx, gy))
-      DropIntoGrid(gx, gy);
+    if (GridContains(x, y))
+      DropIntoGrid(gx, gy, action);
     else if (inside(*l, lx, ly))
-      DropOnCategory(l->RowAtPoint(ly), 2);
+      DropOnCategory(l->RowAtPoint(ly), action);
+    else
+      // Released over neither: the drag is over and nothing of it is left for a later drop.
+      PropDragRecord::Current().reset();
     return true;
   } catch (const fw::RuntimeException& e) {
     Guard(e, "MacDragDrop");
     return true;
+  }
+}
+
+void BagWindow::ClearDragArrow() { grid()->ClearDrop(); }
+
+int64_t BagWindow::CurrentDragIndex() { return grid()->DropIndex(); }
+
+bool BagWindow::GridContains(int64_t x, int64_t y) const {
+  auto g = grid();
+  const int64_t left = Left() + g->Left(), top = Top() + g->Top();
+  return x >= left && x < left + g->Width() && y >= top && y < top + g->Height();
+}
+
+void BagWindow::UpdateDragArrowFromScreen(int64_t x, int64_t y) {
+  try {
+    if (!Visible()) return;
+    auto g = grid();
+    if (GridContains(x, y))
+      g->ShowDropAt(x - Left() - g->Left(), y - Top() - g->Top());
+    else
+      g->ClearDrop();
+    Refresh();
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "UpdateDragArrowFromScreen");
   }
 }
 
@@ -538,6 +569,7 @@ void BagWindow::DropIntoGrid(int64_t x, int64_t y, int64_t action) {
 
 bool BagWindow::catsDragOver(int64_t, int64_t y) {
   if (mEditorLock || !PropDragRecord::Current()) return true;
+  cats()->AutoScrollForDrop(y);
   const int64_t row = cats()->RowAtPoint(y);
   mLastCatDropRow = row;
   if (row != mDropCatRow) {

@@ -11,6 +11,7 @@
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/Keyboard.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/Mouse.h"
 #include "platform/gui/ProgressBar.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/TextField.h"
@@ -38,6 +39,11 @@ constexpr int64_t kCellSizes[3] = {44, 66, 88};
 std::string (*const kSizeNames[3])(std::string_view) = {Strings::small, Strings::medium, Strings::large};
 }  // namespace
 
+// The pointer now, in the control's own points.
+std::pair<int64_t, int64_t> BagWindow::pointerIn(const fw::Control& c) const {
+  return {fw::Mouse::X() - Left() - c.Left(), fw::Mouse::Y() - Top() - c.Top()};
+}
+
 void BagWindow::bindEvents() {
   auto g = grid();
   g->ItemAction = [this](int64_t k) {
@@ -64,9 +70,13 @@ void BagWindow::bindEvents() {
   g->OnDragOver = [this](fw::Control&, int64_t x, int64_t y, fw::DragItem&, int64_t) { return gridDragOver(x, y); };
   g->OnDragExit = [this](fw::Control&, fw::DragItem&, int64_t) { grid()->ClearDrop(); };
   g->OnDropObject = [this](fw::Control&, fw::DragItem&, int64_t) {
-    const int64_t x = mHaveGridDrop ? mLastGridDropX : grid()->mPressX, y = mHaveGridDrop ? mLastGridDropY : grid()->mPressY;
+    Globals::StallMark("bag grid drop in");
+    // With no drag-over seen since the last drop, the drop lands where the pointer is now.
+    const auto [px, py] = pointerIn(*grid());
+    const int64_t x = mHaveGridDrop ? mLastGridDropX : px, y = mHaveGridDrop ? mLastGridDropY : py;
     DropIntoGrid(x, y, dropAction());
     mHaveGridDrop = false;
+    Globals::StallMark("bag grid drop out");
   };
 
   search()->OnTextChange = [this](fw::TextField& f) {
@@ -109,12 +119,17 @@ void BagWindow::bindEvents() {
   };
   list->ContextClick = [this](ThemedList&, int64_t row, int64_t, int64_t) { ShowCategoryMenu(row); };
   list->SetAllowDragReorder(true);
+  list->DragRefused = [this](ThemedList&, bool sorted) {
+    Note(std::string("category drag refused by the list (sorted: ") + (sorted ? "yes" : "no") + ")");
+  };
   list->DragReorder = [this](ThemedList&, const ThemedList::Rows& rows, int64_t gap) {
     if (rows.size() != 1) {
       Note("reorder refused: " + std::to_string(rows.size()) + " rows");
       return;
     }
+    Globals::StallMark("bag category reorder in");
     MoveCategory(rows.front()->Tag.IntegerValue(), gap);
+    Globals::StallMark("bag category reorder out");
   };
   list->PaintCell = [this](ThemedList&, fw::Graphics& g, int64_t row, int64_t col, ThemedListRow& r, bool selected,
                            bool) { return PaintCatCell(g, row, col, r, selected); };
@@ -126,7 +141,7 @@ void BagWindow::bindEvents() {
     UpdateTitle();
   };
   list->OnDropObject = [this](fw::Control&, fw::DragItem&, int64_t) {
-    const int64_t row = mLastCatDropRow;
+    const int64_t row = mLastCatDropRow >= 0 ? mLastCatDropRow : cats()->RowAtPoint(pointerIn(*cats()).second);
     mLastCatDropRow = mDropCatRow = -1;
     Globals::StallMark("bag category drop in");
     DropOnCategory(row, dropAction());
@@ -211,37 +226,41 @@ void BagWindow::bindEvents() {
 
 void BagWindow::Event_Open() {
   mOpening = true;
-  fw::Window::SetBackColor(Pref::backgroundColor);
-  Pref::SetMenuChecked("OptionsPropWindow", true);
-  mCatsH = Pref::catListboxHeight >= 50 && Pref::catListboxHeight <= 350 ? Pref::catListboxHeight : 86;
-  {
-    auto self = std::dynamic_pointer_cast<fw::Window>(shared_from_this());
-    Pref::FrameworkWindow placed(self);
-    Pref::loadwindowposition(placed, Pref::PropwinXY);
-  }
-  auto list = cats();
-  list->SetColumns({"", ""}, {0, 54});
-  list->SetColumnSortable(0, false);
-  list->SetColumnSortable(1, false);
-  list->SetHeaderVisible(false);
-  list->SetMultiSelect(false);
-  grid()->SetCellSize(Pref::propBagCellSize);
-  grid()->SetShowTags(Pref::showPropIndicators);
-  button("btnTags")->SetValue(Pref::showPropIndicators);
-  search()->SetHint(Strings::bagSearchCue());
-  ControlAs<fw::Control>("btnGiphy")->SetHelpTag(Strings::bagGiphyTip());
-  hint()->SetVisible(false);
-  progress()->SetVisible(false);
   try {
-    Theme::Apply(this);
-  } catch (const std::exception&) {
+    fw::Window::SetBackColor(Pref::backgroundColor);
+    Pref::SetMenuChecked("OptionsPropWindow", true);
+    mCatsH = Pref::catListboxHeight >= 50 && Pref::catListboxHeight <= 350 ? Pref::catListboxHeight : 86;
+    {
+      auto self = std::dynamic_pointer_cast<fw::Window>(shared_from_this());
+      Pref::FrameworkWindow placed(self);
+      Pref::loadwindowposition(placed, Pref::PropwinXY);
+    }
+    auto list = cats();
+    list->SetColumns({"", ""}, {0, 54});
+    list->SetColumnSortable(0, false);
+    list->SetColumnSortable(1, false);
+    list->SetHeaderVisible(false);
+    list->SetMultiSelect(false);
+    grid()->SetCellSize(Pref::propBagCellSize);
+    grid()->SetShowTags(Pref::showPropIndicators);
+    button("btnTags")->SetValue(Pref::showPropIndicators);
+    search()->SetHint(Strings::bagSearchCue());
+    ControlAs<fw::Control>("btnGiphy")->SetHelpTag(Strings::bagGiphyTip());
+    hint()->SetVisible(false);
+    progress()->SetVisible(false);
+    try {
+      Theme::Apply(this);
+    } catch (const std::exception&) {
+    }
+    FillCats();
+    LayoutAll();
+    if (PropM::propEditorOpen) SetEditorLock(true);
+    mAwayTimer.Action = [this](fw::Timer&) { AwayTick(); };
+    mAwayTimer.SetPeriod(300);
+    mAwayTimer.SetRunMode(fw::Timer::Mode::Multiple);
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "Open");
   }
-  FillCats();
-  LayoutAll();
-  if (PropM::propEditorOpen) SetEditorLock(true);
-  mAwayTimer.Action = [this](fw::Timer&) { AwayTick(); };
-  mAwayTimer.SetPeriod(300);
-  mAwayTimer.SetRunMode(fw::Timer::Mode::Multiple);
   mOpening = false;
   fw::Window::Event_Open();
 }

@@ -31,19 +31,23 @@ using BagMenuRows::NumberAfter;
 }  // namespace
 
 void BagWindow::ShowGridMenu(int64_t index) {
-  std::shared_ptr<fw::MenuItem> root;
-  if (combineMode) {
-    root = BagMenuRows::PropMenu(true, index, 0, false, "", false);
-  } else {
-    auto* c = Current();
-    if (index < 0 || !c || index >= int64_t(c->catID.size())) return;
-    const bool single = grid()->SelectedCount() == 1;
-    root = BagMenuRows::PropMenu(false, index, c->catID[size_t(index)], single, single ? grid()->PropName(index) : "",
-                                 !mEditorLock);
+  try {
+    std::shared_ptr<fw::MenuItem> root;
+    if (combineMode) {
+      root = BagMenuRows::PropMenu(true, index, 0, false, "", false);
+    } else {
+      auto* c = Current();
+      if (index < 0 || !c || index >= int64_t(c->catID.size())) return;
+      const bool single = grid()->SelectedCount() == 1;
+      root = BagMenuRows::PropMenu(false, index, c->catID[size_t(index)], single,
+                                   single ? grid()->PropName(index) : "", !mEditorLock);
+    }
+    auto chosen = root->PopUp();
+    if (!chosen) return;
+    if (const auto* tag = std::any_cast<std::string>(&chosen->Tag())) DoGridMenu(*tag);
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "ShowGridMenu");
   }
-  auto chosen = root->PopUp();
-  if (!chosen) return;
-  if (const auto* tag = std::any_cast<std::string>(&chosen->Tag())) DoGridMenu(*tag);
 }
 
 void BagWindow::ShowCategoryMenu(int64_t row) {
@@ -76,30 +80,26 @@ void BagWindow::ShowCategoryMenu(int64_t row) {
 }
 
 void BagWindow::DoGridMenu(const std::string& tag) {
-  try {
-    if (tag == "combine-cancel") {
-      ExitCombine();
-    } else if (tag.rfind("move:", 0) == 0) {
-      MoveSelectedTo(NumberAfter(tag, 5));
-    } else if (tag.rfind("copy:", 0) == 0) {
-      CopySelectedTo(NumberAfter(tag, 5));
-    } else if (tag.rfind("rebuildthumb:", 0) == 0) {
-      RebuildThumb(NumberAfter(tag, 13));
-    } else if (tag.rfind("duplicate:", 0) == 0) {
-      DuplicateProp(NumberAfter(tag, 10));
-    } else if (tag.rfind("copyname:", 0) == 0 || tag.rfind("copyid:", 0) == 0) {
-      fw::Clipboard::SetText(tag.substr(tag.find(':') + 1));
-    } else if (tag == "wear") {
-      WearSelected();
-    } else if (tag == "edit") {
-      EditSelected();
-    } else if (tag == "delete") {
-      DeleteSelected();
-    } else if (tag == "naked") {
-      Naked();
-    }
-  } catch (const fw::RuntimeException& e) {
-    Guard(e, "DoGridMenu");
+  if (tag == "combine-cancel") {
+    ExitCombine();
+  } else if (tag.rfind("move:", 0) == 0) {
+    MoveSelectedTo(NumberAfter(tag, 5));
+  } else if (tag.rfind("copy:", 0) == 0) {
+    CopySelectedTo(NumberAfter(tag, 5));
+  } else if (tag.rfind("rebuildthumb:", 0) == 0) {
+    RebuildThumb(NumberAfter(tag, 13));
+  } else if (tag.rfind("duplicate:", 0) == 0) {
+    DuplicateProp(NumberAfter(tag, 10));
+  } else if (tag.rfind("copyname:", 0) == 0 || tag.rfind("copyid:", 0) == 0) {
+    fw::Clipboard::SetText(tag.substr(tag.find(':') + 1));
+  } else if (tag == "wear") {
+    WearSelected();
+  } else if (tag == "edit") {
+    EditSelected();
+  } else if (tag == "delete") {
+    DeleteSelected();
+  } else if (tag == "naked") {
+    Naked();
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/draw/Graphics.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/MessageDialog.h"
+#include "platform/gui/Canvas.h"
 #include "platform/gui/Mouse.h"
 #include "platform/gui/ProgressBar.h"
 #include "platform/gui/Screen.h"
@@ -120,29 +121,38 @@ void BagWindow::UpdateEmptyText() {
 }
 
 void BagWindow::AwayTick() {
-  const int64_t mx = fw::Mouse::X(), my = fw::Mouse::Y();
-  const bool inside = mx >= Left() && mx < Left() + Width() && my >= Top() && my < Top() + Height();
-  if (mAway != inside) return;
-  mAway = !inside;
-  UpdatePreview();
+  try {
+    const int64_t mx = fw::Mouse::X(), my = fw::Mouse::Y();
+    const bool inside = mx >= Left() && mx < Left() + Width() && my >= Top() && my < Top() + Height();
+    if (mAway != inside) return;
+    mAway = !inside;
+    UpdatePreview();
+  } catch (const fw::RuntimeException& e) {
+    Note("away check failed: " + e.Message());
+  }
 }
 
 void BagWindow::UpdatePreview() {
-  auto p = preview();
-  if (!p->Visible()) return;
-  if (mAway) {
-    p->Clear();
-    return;
+  try {
+    auto p = preview();
+    if (!p->Visible()) return;
+    if (mAway) {
+      p->Clear();
+      return;
+    }
+    int64_t k = mHoverCat;
+    if (k < 0) {
+      const auto selected = grid()->SelectedIndexes();
+      if (!selected.empty()) k = selected.front();
+    }
+    if (k < 0 || !CatValid())
+      p->Clear();
+    else
+      p->ShowProp(PropM::CurrentCatagoryIndex, k);
+  } catch (const fw::RuntimeException& e) {
+    // Only noted: a preview that cannot be shown is no reason to alarm the user.
+    Note(std::string("preview failed: ") + e.TypeName() + " " + e.Message());
   }
-  int64_t k = mHoverCat;
-  if (k < 0) {
-    const auto selected = grid()->SelectedIndexes();
-    if (!selected.empty()) k = selected.front();
-  }
-  if (k < 0)
-    p->Clear();
-  else
-    p->ShowProp(PropM::CurrentCatagoryIndex, k);
 }
 
 bool BagWindow::PaintCatCell(fw::Graphics& g, int64_t row, int64_t column, ThemedListRow& r, bool selected) {
@@ -175,23 +185,31 @@ bool BagWindow::PaintCatCell(fw::Graphics& g, int64_t row, int64_t column, Theme
 // --- BagPanel's calls
 
 void BagWindow::RefreshBag(bool dropSelection) {
-  if (cats()->RowCount() == upper() + 1)
-    UpdateCounts();
-  else
-    FillCats();
-  grid()->Reload(!dropSelection);
-  SetButtons();
-  UpdatePreview();
+  try {
+    if (cats()->RowCount() == upper() + 1)
+      UpdateCounts();
+    else
+      FillCats();
+    grid()->Reload(!dropSelection);
+    SetButtons();
+    UpdatePreview();
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "RefreshBag");
+  }
 }
 
 void BagWindow::SetEditorLock(bool locked) {
-  mEditorLock = locked;
-  if (locked && combineMode) ExitCombine();
-  for (const char* name : {"search", "btnSize", "btnNew", "btnEdit", "btnCopy", "btnMove", "btnNaked", "btnTags",
-                           "btnCombine", "btnAddCat", "btnDelCat", "btnGiphy"})
-    if (auto c = ControlAs<fw::Control>(name)) c->SetVisible(!locked);
-  cats()->SetEnabled(!locked);
-  SetButtons();
+  try {
+    mEditorLock = locked;
+    if (locked && combineMode) ExitCombine();
+    for (const char* name : {"search", "btnSize", "btnNew", "btnEdit", "btnCopy", "btnMove", "btnNaked", "btnTags",
+                             "btnCombine", "btnAddCat", "btnDelCat", "btnGiphy"})
+      if (auto c = ControlAs<fw::Control>(name)) c->SetVisible(!locked);
+    cats()->SetEnabled(!locked);
+    SetButtons();
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "SetEditorLock");
+  }
 }
 
 void BagWindow::SetBackColor(fw::Color colour) { fw::Window::SetBackColor(colour); }
@@ -265,7 +283,10 @@ void BagWindow::UploadHide() {
 }
 
 void BagWindow::ThemeChanged() {
+  // The hint takes the new accent colour.
+  UpdateHint();
   grid()->Invalidate(false);
   cats()->Refresh(false);
+  if (auto giphy = ControlAs<fw::Canvas>("btnGiphy")) giphy->Invalidate(false);
   preview()->Invalidate(false);
 }

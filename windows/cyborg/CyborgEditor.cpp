@@ -312,6 +312,9 @@ bool CyborgEditor::saveOnce(const std::string& text) {
     btnOK->SetEnabled(mEdited);
     throw;
   }
+  // Written: the tries are over before the reload, so a reload that throws leaves later
+  // saves free to run.
+  mSaveTries = 0;
   saved(text);
   return true;
 }

@@ -145,6 +145,8 @@ void paint::Event_Open() {
     // An unthemed palette still paints.
   }
   UpdateCapacity(true);
+  Theme::AttachFrame(txtPaint.get());
+  Theme::AttachFrame(txtValue.get());
   LayoutForTool();
 }
 

@@ -60,7 +60,8 @@ std::vector<fw::ControlSpec> AdvancedModule::Layout() {
       Row("webCacheAutoClean", "ThemedCheckBox", 40, 514, 260, 20, 28, Strings::webCacheAutoClean(),
           withTip(webCacheThreshold(), kTicked)),
       Row("roomFitHeader", "Label", 20, 336, 341, 20, 38, roomfitwindow(), kHeading),
-      Row("roomFitWindow", "ThemedPopupMenu", 41, 358, 341, 22, 37),
+      // Of the pane's popups only the web-view one takes the focus.
+      Row("roomFitWindow", "ThemedPopupMenu", 41, 358, 341, 22, 37, {}, {{"AcceptFocus", "false"}}),
       Row("roomFitScreen", "ThemedCheckBox", 41, 382, 341, 20, 39, roomfitscreen(), withTip(roomfitscreen_tip())),
       Row("hideRoomScrollbars", "ThemedCheckBox", 41, 406, 341, 20, 41, Strings::hideRoomScrollbars(),
           withTip(hideRoomScrollbarsTip())),

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "graphics/MyColor.h"
+#include "graphics/MyGraphics.h"
+#include "platform/draw/Graphics.h"
 #include "graphics/MyPicture.h"
 #include "graphics/PixelBrush.h"
 #include "platform/data/Compression.h"
@@ -133,6 +135,39 @@ void PropEditorState::Stroke(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int
   const uint32_t word = erase ? 0u : (0xFF000000u | (colour.ToARGB() & 0xFFFFFFu));
   PixelBrush::StrokeLine(writable(*pic), mask ? writable(*mask) : nullptr, w, h, x0, y0, x1, y1,
                          PixelBrush::RadiusForPen(penSize), word, erase ? kMaskWhite : kMaskBlack);
+}
+
+void PropEditorState::PreparePen(int64_t penSize, bool erase, fw::Color colour, bool antiAlias) {
+  if (!prop) return;
+  auto g = prop->Graphics();
+  g->LineWidth(float(penSize));
+  const uint8_t alpha = erase ? 0 : 255;
+  const fw::Color c = erase ? fw::Color::RGB(0, 0, 0) : colour.Opaque();
+  g->LineColor(alpha, c);
+  g->FillColor(alpha, c);
+  g->SetAntiAlias(antiAlias);
+  g->SetLineCaps(false);
+  penAntiAlias = antiAlias;
+}
+
+void PropEditorState::StraightLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1) {
+  if (!prop) return;
+  auto pic = prop->RBPicture(true);
+  if (!pic) return;
+  const int64_t n = pic->Width() * pic->Height();
+  const std::vector<uint32_t> before(pic->Pixels(), pic->Pixels() + n);
+  auto g = prop->Graphics();
+  if (!g->mNativeG) return;
+  g->mNativeG->SetAntiAlias(penAntiAlias);
+  g->DrawLine(x0, y0, x1, y1);
+  g->mNativeG.reset();
+  prop->InvalidateCache();
+  if (auto mask = MaskOf(*prop)) {
+    const uint32_t* now = pic->Pixels();
+    uint32_t* m = mask->PixelsForWriting();
+    for (int64_t i = 0; i < n; ++i)
+      if (now[i] != before[size_t(i)]) m[i] = maskFor(now[i]);
+  }
 }
 
 void PropEditorState::MacFloodFillPaint(int64_t x, int64_t y, bool erase, int64_t tolerance, fw::Color colour) {

@@ -43,6 +43,9 @@ struct PropEditorState {
   int64_t lastSH { 0 }, lastSV { 0 };
   bool straightlineMode { false };
   int64_t straightLineX { 0 }, straightLineY { 0 };
+  // The pen a pencil or eraser press sets on the picture's drawing surface; the surface's
+  // own smoothing setting is not honoured by the native context, so it is kept here.
+  bool penAntiAlias { false };
 
   // --- selection; selectionOn stands for the selection timer running in repeating mode
   int64_t selectionx1 { 0 }, selectionx2 { 0 }, selectiony1 { 0 }, selectiony2 { 0 };
@@ -83,6 +86,12 @@ struct PropEditorState {
   void PutPixel(int64_t x, int64_t y, bool erase, fw::Color colour);
   // The disc brush along the line from the anchor to (x, y) in the pen colour, or erasing.
   void Stroke(int64_t x0, int64_t y0, int64_t x1, int64_t y1, int64_t penSize, bool erase, fw::Color colour);
+  // The pen on the picture's drawing surface: width, opaque colour (or clear when erasing),
+  // smoothing, square ends.
+  void PreparePen(int64_t penSize, bool erase, fw::Color colour, bool antiAlias);
+  // A line of the prepared pen drawn on the picture's drawing surface, clipped to the
+  // picture; the mask follows the pixels it changed.
+  void StraightLine(int64_t x0, int64_t y0, int64_t x1, int64_t y1);
   void MacFloodFillPaint(int64_t x, int64_t y, bool erase, int64_t tolerance, fw::Color colour);
   void MacRebuildPropMask();
   void snapTo8Bit();

@@ -126,8 +126,8 @@ void PropEditor::UpdateRect(fw::Graphics& g) {
         // The line is previewed on a copy; the picture changes at the release.
         PropEditorState preview;
         preview.prop = prop->MakeCopy(1.0f, GdiPlus::Format32bppARGB);
-        preview.Stroke(lastx, lasty, GetRelativeX(straightLineX), GetRelativeY(straightLineY),
-                       pensizedial()->intValue(), false, Pref::editpencolor);
+        preview.PreparePen(pensizedial()->intValue(), false, Pref::editpencolor, penAntiAlias);
+        preview.StraightLine(lastx, lasty, GetRelativeX(straightLineX), GetRelativeY(straightLineY));
         magnifyInto(out, bw, clip, preview.prop->mNativePic->Pixels(), pic->Width(), pic->Height(), 0, 0, magnify);
       } else {
         magnifyInto(out, bw, clip, pic->Pixels(), pic->Width(), pic->Height(), 0, 0, magnify);
@@ -242,6 +242,7 @@ bool PropEditor::Canvas2_MouseDown(int64_t x, int64_t y, bool contextual) {
       return false;
     }
     lastx = px, lasty = py;
+    PreparePen(pensizedial()->intValue(), true, fw::Color(), penantialias()->Value());
     PutPixel(px, py, true, fw::Color());
     Canvas1()->Invalidate(false);
     Canvas2()->Invalidate(false);
@@ -250,6 +251,7 @@ bool PropEditor::Canvas2_MouseDown(int64_t x, int64_t y, bool contextual) {
   if (tool == 1) {
     saveundo();
     lastx = px, lasty = py;
+    PreparePen(pensizedial()->intValue(), false, Pref::editpencolor, penantialias()->Value());
     if (fw::Keyboard::AsyncShiftKey()) {
       straightLineX = x, straightLineY = y;
       straightlineMode = true;
@@ -309,7 +311,7 @@ void PropEditor::Canvas2_MouseUp(int64_t x, int64_t y) {
   if (!prop) return;
   if (straightlineMode) {
     straightlineMode = false;
-    Stroke(lastx, lasty, GetRelativeX(x), GetRelativeY(y), pensizedial()->intValue(), false, Pref::editpencolor);
+    StraightLine(lastx, lasty, GetRelativeX(x), GetRelativeY(y));
   }
   lastx = lasty = -10000;
   if (selectionx1 == selectionx2 || selectiony1 == selectiony2) ClearSelection(true);

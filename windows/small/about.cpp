@@ -121,7 +121,14 @@ void about::Event_Open() {
     // The box opens unthemed.
   }
   Theme::AttachScrollSkin(ChatLog1.get(), true, false);
+  // No caret in the credits.
+  ClearFocus();
   fw::Window::Event_Open();
+}
+
+bool about::Event_MouseDown(int64_t, int64_t) {
+  ClearFocus();
+  return false;
 }
 
 void about::Event_Paint(fw::Graphics& g) {

@@ -25,6 +25,8 @@ public:
 
   void ChatLog1_Open();
   void Event_Open() override;
+  // A press on the header or the margins takes the focus from the credits.
+  bool Event_MouseDown(int64_t x, int64_t y) override;
   void Event_Paint(fw::Graphics& g) override;
 
   // "Version: 5.0.3114 (build date) - x64"

@@ -244,7 +244,7 @@ void Users::Event_Open() {
   } catch (const fw::RuntimeException&) {
     // The window opens on the users tab whatever the captions did.
   }
-  static_cast<UsersIcons::Set&>(*this) = UsersIcons::Load();
+  UsersIcons::Load(*this);
   Pref::FrameworkWindow placed(std::static_pointer_cast<fw::Window>(shared_from_this()));
   Pref::loadwindowposition(placed, Pref::usersXY);
   UsersPanel::SetOpenMark(true);

@@ -63,8 +63,7 @@ std::shared_ptr<fw::Picture> Resource(const std::string& name) {
   return p;
 }
 
-Set Load() {
-  Set s;
+void Load(Set& s) {
   if (auto smiley = PropM::GetSmiley(5, 0)) {
     s.godface = smiley->MakeCopy(1.0f)->Resize(17, 17, 7, false)->RBPicture(true);
     s.propgagface = Grey(s.godface);
@@ -84,7 +83,6 @@ Set Load() {
   s.lockedGhost = Faded(s.lockedIcon, 0.5);
   s.lockableGhost = Faded(s.lockableIcon, 0.5);
   s.openGhost = Faded(s.openIcon, 0.5);
-  return s;
 }
 
 }  // namespace UsersIcons

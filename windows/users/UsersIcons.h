@@ -19,9 +19,9 @@ struct Set {
   std::shared_ptr<fw::Picture> godface, wizface, memberface, propgagface, pingag, talkPic, talkPicDim, gotoPic,
       gotoPicDim, goto2Pic, goto2PicDim, lockedIcon, lockedGhost, lockableIcon, lockableGhost, openIcon, openGhost;
 };
-// Makes the set; a missing or unreadable interface picture throws, and the faces stay
-// empty when the smileys are not there.
-Set Load();
+// Fills the set in drawing order; a missing or unreadable interface picture throws there,
+// and what was made before it stays. The faces stay empty when the smileys are not there.
+void Load(Set& s);
 
 // A copy whose every pixel's opacity is multiplied by `opacity`.
 std::shared_ptr<fw::Picture> Faded(const std::shared_ptr<fw::Picture>& src, double opacity);

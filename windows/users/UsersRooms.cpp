@@ -44,6 +44,9 @@ UsersRooms::UsersRooms() : fw::Window(Kind::Floating, 340, 380) {
   mFilter->SetBounds(8, 32, 296, 22);
   mFilter->SetLocks(true, true, true, false);
   mFilter->SetHint(Strings::searchfilter());
+  mFilter->SetHasBorder(false);
+  mFilter->SetBackColor(fw::Color::RGB(0xFF, 0xFF, 0xFF));
+  mFilter->SetTextColor(fw::Color::RGB(0, 0, 0));
   AddControl(mFilter, "filter");
   mFilter->OnTextChange = [this](fw::TextField&) { filter_TextChange(); };
   mFilter->OnKeyDown = [this](fw::TextField&, const std::string& key) { return filter_KeyDown(key); };
@@ -116,6 +119,7 @@ UsersRooms::UsersRooms() : fw::Window(Kind::Floating, 340, 380) {
   mRefresh->SetBounds(8, 350, 80, 22);
   mRefresh->SetLocks(true, false, false, true);
   mRefresh->SetCaption(Strings::refresh());
+  mRefresh->SetCaptionSize(11);
   AddControl(mRefresh, "refreshButton");
   mRefresh->OnAction = [this](ThemedButton&) { refreshButton_Action(); };
 
@@ -134,7 +138,7 @@ void UsersRooms::Opening() {
   Globals::MakeOwnedByMain(std::static_pointer_cast<fw::Window>(shared_from_this()));
   LoadIcons();
   ApplyFontSize();
-  mUserList->SetColumns({"", Strings::username(), Strings::rooms()}, {28, 0, 120});
+  mUserList->SetColumns({"", Strings::username(), Strings::rooms()}, {28, 0, -40});
   mUserList->SetSearchColumn(1);
   mUserList->SetFilterColumn(1);
   mUserList->SortBy(1, true);
@@ -164,9 +168,9 @@ void UsersRooms::Opening() {
 
 void UsersRooms::LoadIcons() {
   try {
-    static_cast<UsersIcons::Set&>(*this) = UsersIcons::Load();
+    UsersIcons::Load(*this);
   } catch (const fw::RuntimeException& e) {
-    Globals::DebugLogCat(7, std::string("[USERSWIN] icons failed: ") + typeid(e).name() + " " + e.Message(),
+    Globals::DebugLogCat(7, std::string("[USERSWIN] icons failed: ") + e.TypeName() + " " + e.Message(),
                          fw::Color::RGB(0, 0xFF, 0));
   }
 }

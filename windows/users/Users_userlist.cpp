@@ -85,7 +85,9 @@ bool Users::userlist_CellTextPaint(fw::Graphics& g, int64_t row, int64_t column,
       colour = room->whisperIds.size() >= 2 ? fw::Color::RGB(0x7B, 0x68, 0xEE) : fw::Color::RGB(0x00, 0x66, 0xCC);
     const std::string badges = room ? room->UserBadgesFor(id) : std::string();
     if (!badges.empty()) {
-      g.SetTextSize(10);
+      // Measured in the list's own font, so the badges follow the name at any list size.
+      if (!list->FontFamily().empty()) g.SetTextFont(list->FontFamily());
+      g.SetTextSize(list->FontSize());
       const int64_t width = int64_t(std::ceil(g.TextWidth(list->CellValueAt(row, 1))));
       UsersPanel::DrawPunishBadges(g, badges, x + width + 2);
     }

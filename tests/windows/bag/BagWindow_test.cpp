@@ -2,6 +2,9 @@
 // divider stores its height, the editor lock hides the editing buttons and refuses drops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "core/Globals.h"
 #include "core/Pref.h"
 #include "props/PropM.h"
 #include "platform/gui/Screen.h"
@@ -22,6 +25,7 @@
 #include "tests/props/PropBagStoreSupport.h"
 #include "tests/support/BagFiles.h"
 #include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
 #include "platform/gui/TextField.h"
 #include <unistd.h>
 #include "ui/ThemedBevelButton.h"
@@ -30,6 +34,9 @@
 #include "windows/bag/BagWindow.h"
 #include "windows/bag/PropGrid.h"
 #include "platform/gui/DragDrop.h"
+#include "platform/gui/Keyboard.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/Mouse.h"
 #include "room/model/PropDragRecord.h"
 
 namespace {
@@ -78,6 +85,15 @@ struct BagWindowOnBag : bagtest::BagFixture {
     w = std::make_shared<BagWindow>();
     w->Show();
     ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  }
+  // A drag out of this window's Bag of the props at those positions.
+  PropDragRecord OwnDrag(std::vector<std::pair<int32_t, uint32_t>> props, std::vector<int64_t> positions) {
+    PropDragRecord record;
+    record.sourceWindow = w.get();
+    record.category = 1;
+    record.props = std::move(props);
+    record.positions = std::move(positions);
+    return record;
   }
   void TearDown() override {
     if (w) w->Close();
@@ -682,6 +698,117 @@ TEST_F(BagWindowOnBag, DropsIntoTheGrid) {
     flush();
     EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), c.bagAfter);
   }
+}
+
+// The drag arrow in screen coordinates, and the releases a tracked drag can end in: over a
+// button the drag is dropped; over a row with the command key held the props are copied.
+TEST_F(BagWindowOnBag, TheDragArrowFromTheScreenAndTheReleasesOfATrackedDrag) {
+  auto g = w->grid();
+  const int64_t left = w->Left() + g->Left(), top = w->Top() + g->Top();
+  EXPECT_TRUE(w->GridContains(left, top)) << "the left and top edges are inside";
+  EXPECT_FALSE(w->GridContains(left + g->Width(), top));
+  EXPECT_FALSE(w->GridContains(left, top + g->Height()));
+  w->UpdateDragArrowFromScreen(left + 2, top + 10);
+  EXPECT_GE(g->mDropPos, 0) << "the arrow over the grid";
+  EXPECT_EQ(w->CurrentDragIndex(), g->DropIndexAt(2, 10));
+  w->ClearDragArrow();
+  EXPECT_EQ(g->mDropPos, -1);
+  w->UpdateDragArrowFromScreen(left - 5, top + 10);
+  EXPECT_EQ(g->mDropPos, -1) << "off the grid no arrow";
+
+  const auto start = [&] { return OwnDrag({{40, 0x90u}}, {0}); };
+  {
+    PropDragScope scope(start());
+    auto wear = w->button("btnWear");
+    EXPECT_TRUE(w->MacDragDrop(w->Left() + wear->Left() + 5, w->Top() + wear->Top() + 5));
+    EXPECT_FALSE(PropDragRecord::Current()) << "released over a button: the drag is over";
+  }
+  kc_test::XPointer keys;
+  {
+    PropDragScope scope(start());
+    const int64_t hx = w->Left() + w->cats()->Left() + 20, hy = w->Top() + w->cats()->Top() + 12;
+    keys.HoldKey(0xffe3, true);
+    ASSERT_TRUE(kc_test::RunLoopUntil([] { return fw::Keyboard::AsyncControlKey(); }, 5000));
+    EXPECT_TRUE(w->MacDragDrop(hx, hy));
+    keys.HoldKey(0xffe3, false);
+    ASSERT_TRUE(kc_test::RunLoopUntil([] { return !fw::Keyboard::AsyncControlKey(); }, 5000));
+  }
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "2-Hats.favs"), (std::vector<int32_t> {40}));
+  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), (std::vector<int32_t> {40, 41, 42, 43})) << "copied, not moved";
+}
+
+// A drop on the grid that no drag-over came before lands where the pointer is, not where
+// the grid was last pressed.
+TEST_F(BagWindowOnBag, AGridDropWithoutADragOverLandsAtThePointer) {
+  kc_test::XObserver x;
+  kc_test::XPointer pointer;
+  auto id = x.MappedWindowTitled(getpid(), "Prop Bag");
+  ASSERT_TRUE(id);
+  auto g = w->grid();
+  // A point whose drop place is the category's start (after the last cell), unlike the
+  // grid's corner, whose drop place is its end.
+  ASSERT_EQ(g->DropIndexAt(0, 0), 4);
+  int64_t px = -1, py = -1;
+  for (int64_t y = 2; y < g->Height() && px < 0; y += 4)
+    for (int64_t xx = 2; xx < g->Width() && px < 0; xx += 4)
+      if (g->DropIndexAt(xx, y) == 0) px = xx, py = y;
+  ASSERT_GE(px, 0);
+  pointer.MoveTo(*id, int(g->Left() + px), int(g->Top() + py));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    return fw::Mouse::X() - w->Left() - g->Left() == px && fw::Mouse::Y() - w->Top() - g->Top() == py;
+  }, 5000));
+  PropDragScope scope(OwnDrag({{43, 0x93u}}, {3}));
+  fw::DragItem drag(*g, 0, 0, 1, 1);
+  ASSERT_TRUE(g->OnDropObject);
+  g->OnDropObject(*g, drag, fw::DragItem::ActionMove);
+  flush();
+  EXPECT_EQ(bf::FavIds(bag() / "KeldarChat.favs"), (std::vector<int32_t> {43, 40, 41, 42})) << "D moved to the start";
+  const auto marked = [](const std::string& place) {
+    return std::find(Globals::mStallRing.begin(), Globals::mStallRing.end(), place) != Globals::mStallRing.end();
+  };
+  EXPECT_TRUE(marked("bag grid drop in") && marked("bag grid drop out")) << "the drop is stall-marked";
+  // A category row dragged to another place is stall-marked too.
+  auto l = w->cats();
+  ASSERT_TRUE(l->DragReorder);
+  l->DragReorder(*l, {l->RowAt(0)}, 2);
+  EXPECT_TRUE(marked("bag category reorder in") && marked("bag category reorder out"));
+}
+
+// Props dragged over the category list near its bottom edge scroll it.
+TEST_F(BagWindowOnBag, ADragNearTheCategoryListsEdgeScrollsIt) {
+  std::vector<bf::Prop> props;
+  for (int i = 0; i < 4; ++i) props.push_back({"p" + std::to_string(i), 40 + i, 0x90u + uint32_t(i), 50, 60, 70});
+  std::vector<bf::Category> cats = {{"Trash.favs", {}}, {"KeldarChat.favs", {0, 1, 2, 3}}};
+  for (int i = 2; i < 14; ++i) cats.push_back({std::to_string(i) + "-C" + std::to_string(i) + ".favs", {}});
+  w->Close();
+  bf::WriteBag(bag(), props, cats);
+  reopen();
+  PropM::CurrentCatagoryIndex = 1;
+  w = std::make_shared<BagWindow>();
+  w->Show();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  auto l = w->cats();
+  ASSERT_GE(l->RowCount(), 14);
+  l->SetScrollTop(0);
+  ASSERT_EQ(l->ScrollTop(), 0);
+  PropDragScope scope(OwnDrag({{40, 0x90u}}, {0}));
+  fw::DragItem drag(*l, 0, 0, 1, 1);
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+    l->OnDragOver(*l, 20, l->Height() - 2, drag, fw::DragItem::ActionMove);
+    return l->ScrollTop() > 0;
+  }, 5000)) << "the list stays at its top";
+}
+
+// A theme change gives the combine hint the new accent colour.
+TEST_F(BagWindowOnBag, AThemeChangeRecoloursTheCombineHint) {
+  fw::MessageBoxTestHook = [](const std::string&) { return true; };
+  w->EnterCombine();
+  fw::MessageBoxTestHook = nullptr;
+  w->hint()->SetTextColor(fw::Color::RGB(1, 2, 3));
+  w->ThemeChanged();
+  EXPECT_EQ(w->hint()->TextColor().ToInteger(), Theme::GetColor("accent").ToInteger());
+  w->ExitCombine();
 }
 
 }  // namespace

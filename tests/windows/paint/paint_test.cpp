@@ -17,6 +17,7 @@
 #include "room/model/RoomViewState.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "ui/Theme.h"
+#include "ui/ThemeSkin.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/wire/WireMessages.h"
 #include "windows/paint/paint.h"
@@ -128,6 +129,29 @@ TEST_F(PaintWindowTest, ToolsSizeTheWindowAndDrawModeFollowsIt) {
   EXPECT_EQ(Pref::paintcordinates[0], top);
   EXPECT_EQ(Pref::paintcordinates[1], left);
   EXPECT_EQ(Pref::paintcordinates[2], 0);
+}
+
+// The palette's opening frames its text field, then its value box, with the theme's frame.
+TEST_F(PaintWindowTest, TheTextAndValueFieldsGetTheThemesFrame) {
+  struct Recording : ThemeSkin {
+    std::vector<std::string>* log;
+    explicit Recording(std::vector<std::string>* l) : log(l) {}
+    void AttachFrame(fw::Control& target, int64_t side) override {
+      log->push_back(target.Name() + " " + std::to_string(side));
+    }
+  };
+  std::vector<std::string> log;
+  const auto saved = ThemeSkins::Make;
+  ThemeSkins::Make = [&log] { return std::make_shared<Recording>(&log); };
+  p->Close();
+  p = paint::Instance();
+  ASSERT_TRUE(RunLoopUntil([&] { return p->OnScreen(); }, 10000));
+  ThemeSkins::Make = saved;
+  std::vector<std::string> frames;
+  for (const auto& e : log)
+    if (e.rfind("txt", 0) == 0) frames.push_back(e);
+  EXPECT_EQ(frames, (std::vector<std::string> {"txtPaint 0", "txtPaint 1", "txtPaint 2", "txtPaint 3", "txtValue 0",
+                                                "txtValue 1", "txtValue 2", "txtValue 3"}));
 }
 
 TEST_F(PaintWindowTest, SlidersTypedValuesAndTheColourDialog) {

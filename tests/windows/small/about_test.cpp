@@ -1,12 +1,18 @@
 // The about box in a real X display: its title, version line, header and linked credits.
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <unistd.h>
+
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "platform/draw/Picture.h"
 #include "platform/files/SpecialFolder.h"
 #include "platform/gui/Application.h"
 #include "platform/loop/Loop.h"
+#include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
 #include "ui/chatlog/ChatLog.h"
 #include "windows/small/about.h"
 
@@ -45,6 +51,29 @@ TEST(AboutBox, OneBoxWithTheHeaderAndTheCreditsLinked) {
   about::Instance()->Close();
   fw::DoEvents(1);
   Globals::App.ResourceFiles = saved;
+}
+
+// No control keeps the focus once the box is shown, so the credits show no caret; a click
+// in the credits gives them the focus and a click on the header takes it away again.
+TEST(AboutBox, OpensWithoutAFocusAndAClickOnTheHeaderClearsIt) {
+  fw::Application::StartForTests();
+  auto box = about::Instance();
+  kc_test::XObserver x;
+  kc_test::XPointer pointer;
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), "About KeldarChat")).has_value(); },
+                               10000));
+  x.Focus(*id);
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return x.HasFocus(*id); }, 10000));
+  fw::DoEvents(50);
+  EXPECT_EQ(box->Focus(), nullptr) << "a control has the focus after opening";
+  const auto& c = *box->ChatLog1;
+  pointer.Click(*id, int(c.Left() + c.Width() / 2), int(c.Top() + c.Height() - 10));
+  EXPECT_TRUE(fw::RunLoopUntil([&] { return box->Focus() == box->ChatLog1.get(); }, 5000)) << "the credits take a click";
+  pointer.Click(*id, 100, 100);
+  EXPECT_TRUE(fw::RunLoopUntil([&] { return box->Focus() == nullptr; }, 5000)) << "the header keeps the focus away";
+  box->Close();
+  fw::DoEvents(1);
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 
 #include <any>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <set>
+
+#include <unistd.h>
 
 #include "tests/windows/users/UsersWindowFixture.h"
 
@@ -250,6 +254,40 @@ TEST_F(UsersWindowTest, TogglesAndTheRememberedTab) {
   EXPECT_TRUE(UsersPanel::NewWindow()) << "the window command opens it even so";
   UsersPanel::NewWindow()->Close();
   w->currentroom = shown;
+}
+
+// The user list gives its room column 40 % of its width, at any window width; the filter
+// field has no border, black on white, and Refresh is captioned in 11 points.
+TEST_F(UsersWindowTest, TheRoomColumnTakesFortyPercentAndTheFieldAndButtonAreStyled) {
+  auto u = Open(0);
+  ASSERT_TRUE(u);
+  auto l = u->userList();
+  const auto share = [&] { return l->ColumnWidth(2) * 100 / std::max<int64_t>(1, l->ColumnWidth(0) + l->ColumnWidth(1) + l->ColumnWidth(2)); };
+  EXPECT_TRUE(RunLoopUntil([&] { return std::abs(share() - 40) <= 1; }, 5000)) << share() << " %";
+  u->SetWidth(u->Width() + 200);
+  EXPECT_TRUE(RunLoopUntil([&] { return l->Width() >= 500 && std::abs(share() - 40) <= 1; }, 5000)) << share() << " %";
+  EXPECT_FALSE(u->filter()->HasBorder());
+  EXPECT_EQ(u->refreshButton()->CaptionSize(), 11);
+  u->Close();
+}
+
+// One unreadable state icon among the interface graphics: the window opens with the faces
+// and buttons made before it, and only the state icons are missing.
+TEST_F(UsersWindowTest, AnUnreadableStateIconKeepsTheIconsMadeBeforeIt) {
+  namespace fs = std::filesystem;
+  const fs::path copy = fs::temp_directory_path() / ("kc-icons-" + std::to_string(::getpid()));
+  fs::remove_all(copy);
+  fs::copy(Globals::App.ResourceFiles.NativePath(), copy, fs::copy_options::recursive);
+  std::ofstream(copy / "locked.png", std::ios::binary | std::ios::trunc) << "not a picture";
+  Globals::App.ResourceFiles = fw::FolderItem(copy.string());
+  auto u = Open(0);
+  ASSERT_TRUE(u);
+  EXPECT_TRUE(u->wizface && u->memberface) << "the faces";
+  EXPECT_TRUE(u->talkPic && u->gotoPic && u->goto2PicDim) << "the buttons";
+  EXPECT_FALSE(u->lockedIcon) << "the unreadable one";
+  EXPECT_FALSE(u->openIcon) << "made after it";
+  u->Close();
+  fs::remove_all(copy);
 }
 
 // ------------------------------------------------------------------ the window
