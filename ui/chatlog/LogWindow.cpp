@@ -166,6 +166,8 @@ std::shared_ptr<ChatLog> LogWindow::makeView() {
   view->OnKeyDown = [this](fw::TextArea& area, const std::string& key) {
     return chatlog1_KeyDown(static_cast<ChatLog&>(area), key);
   };
+  view->OnKeyUp = [this](fw::TextArea& area, const std::string& key) { chatlog1_KeyUp(static_cast<ChatLog&>(area), key); };
+  view->OnMouseEnter = [this](fw::TextArea& area) { chatlog1_MouseEnter(static_cast<ChatLog&>(area)); };
   AddControl(view, "chatlog1", nextIndex_++);
   if (Pref::chatLogDark) view->ApplyDarkMode(true);
   return view;
@@ -319,6 +321,25 @@ bool LogWindow::chatlog1_KeyDown(ChatLog& view, const std::string& key) {
   if (code >= 28 && code <= 31 && !Globals::MainClosed && hooks.ArrowToRoomView && hooks.ArrowToRoomView(code, true))
     return true;
   return hooks.KeyToMain ? hooks.KeyToMain(key) : false;
+}
+
+// The release of an arrow given to the room view: a spot nudged from the log is sent then.
+void LogWindow::chatlog1_KeyUp(ChatLog&, const std::string& key) {
+  const int code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
+  auto& hooks = LogWindowHooks::Current();
+  if (code >= 28 && code <= 31 && !Globals::MainClosed && hooks.ArrowToRoomView) hooks.ArrowToRoomView(code, false);
+}
+
+// The pointer over a view gives it the keyboard, so typing goes on through the log.
+void LogWindow::chatlog1_MouseEnter(ChatLog& view) { view.SetFocus(); }
+
+void LogWindow::Event_Activate() {
+  // Brought forward from another application: the main window comes too, the log in front.
+  if (!Globals::AppActive) {
+    if (auto& show = LogWindowHooks::Current().ShowMainWindow) show();
+    Show();
+  }
+  fw::Window::Event_Activate();
 }
 
 void LogWindow::btnClearLog_Action() {

@@ -76,6 +76,8 @@ public:
 
   // ---- handlers (the controls' events)
   bool chatlog1_KeyDown(ChatLog& view, const std::string& key);
+  void chatlog1_KeyUp(ChatLog& view, const std::string& key);
+  void chatlog1_MouseEnter(ChatLog& view);
   void btnClearLog_Action();
   void btnDarkMode_Action();
   void btnEmoticons_Action();
@@ -94,6 +96,7 @@ public:
   bool Event_CancelClose(bool appQuitting) override;
   void Event_Close() override;
   void Event_Resized() override;
+  void Event_Activate() override;
   bool Event_KeyDown(const std::string& key) override;
 
 private:

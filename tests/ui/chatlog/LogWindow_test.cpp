@@ -2,7 +2,12 @@
 // its views hand on, the Emoji button and the layout for the find bar.
 #include "ui/chatlog/LogWindow.h"
 
+#include <unistd.h>
+
 #include "platform/gui/Canvas.h"
+#include "platform/loop/Loop.h"
+#include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/XObserver.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/TextField.h"
@@ -141,4 +146,36 @@ TEST_F(LogWindowTest, FindCountsNonOverlappingMatchesAndWrapsBothWays) {
   EXPECT_EQ(view->SelectionLength(), 0);
 }
 
+}  // namespace
+
+namespace {
+// Typed into the shown window: the pointer over a view gives it the keyboard, and an arrow
+// pressed and let go there reaches the room view both ways, the release included.
+TEST_F(LogWindowTest, ThePointerOverAViewGivesItTheKeysAndArrowReleasesReachTheRoom) {
+  kc_test::DisplayPointerLock pointerLock;
+  auto w = LogWindow::Instance();
+  w->CurrentLogAppend(room);
+  w->SetTitle("Classic log keys");
+  auto view = w->ViewOf(room, false);
+  std::vector<std::string> calls;
+  LogWindowHooks::Current().ArrowToRoomView = [&](int64_t code, bool press) {
+    calls.push_back(std::to_string(code) + (press ? " down" : " up"));
+    return true;
+  };
+  w->Show();
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return bool(id = x.MappedWindowTitled(getpid(), "Classic log keys")); }, 10000));
+  ASSERT_TRUE(x.FocusSteadily(*id));
+  w->btnClearLog->SetFocus();
+  fw::RunLoopUntil([&] { return w->btnClearLog->HasFocus(); }, 5000);
+  ASSERT_FALSE(view->HasFocus());
+  ASSERT_TRUE(x.MoveTo(*id, 10, 10));
+  ASSERT_TRUE(x.MoveTo(*id, 100, 150));
+  EXPECT_TRUE(fw::RunLoopUntil([&] { return view->HasFocus(); }, 10000)) << "the pointer entering the view";
+  ASSERT_TRUE(x.PressKey("Left"));
+  fw::RunLoopUntil([&] { return calls.size() >= 2; }, 10000);
+  EXPECT_EQ(calls, (std::vector<std::string>{"28 down", "28 up"}));
+}
 }  // namespace
