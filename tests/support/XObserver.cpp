@@ -235,6 +235,15 @@ bool XObserver::Click(WindowId w, int x, int y) {
   return true;
 }
 
+bool XObserver::RightClick(WindowId w, int x, int y) {
+  if (!MoveTo(w, x, y)) return false;
+  Display* d = D(display_);
+  XTestFakeButtonEvent(d, 3, True, 0);
+  XTestFakeButtonEvent(d, 3, False, 0);
+  XFlush(d);
+  return true;
+}
+
 bool XObserver::Button(bool down) {
   if (!display_) return false;
   Display* d = D(display_);

@@ -50,6 +50,8 @@ public:
   bool SendDelete(WindowId w);
   // A left click at a point of the window, as a person makes it (the pointer moves there).
   bool Click(WindowId w, int x, int y);
+  // The same with the right (contextual) button.
+  bool RightClick(WindowId w, int x, int y);
   // The pointer moved to a point of the window, no button held.
   bool MoveTo(WindowId w, int x, int y);
   // The left button pressed (down) or released where the pointer is: with MoveTo between
