@@ -87,6 +87,7 @@ public:
   bool PressKey(const std::string& keysymName, bool control = false, bool shift = false);
 
 private:
+  bool clickWith(unsigned button, WindowId w, int x, int y);
   void walk(WindowId w, unsigned long pidAtom, pid_t pid, std::vector<WindowId>& out);
   std::string textProperty(WindowId w, const char* name, const char* type);
   void* display_ { nullptr };

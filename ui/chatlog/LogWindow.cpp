@@ -295,6 +295,8 @@ void LogWindow::Layout() {
   findClose->SetBounds(Width() - 46, y, 42, 22);
 }
 
+void LogWindow::ApplyClassicMode(bool) { Layout(); }
+
 void LogWindow::ApplyTitleBar() {
   Globals::ApplyLogTitleBar(this, "classic");
   Layout();

@@ -59,6 +59,8 @@ public:
 
   // ---- layout and buttons
   void Layout();
+  // Lays the window out again for the classic-mode setting (the argument is not used).
+  void ApplyClassicMode(bool classic);
   int64_t GripBottom() const;
   void RefreshDarkButton();
   void RefreshEmojiButton();
