@@ -196,6 +196,7 @@ TEST_F(LogArchiveFolderTest, ThePreviewFollowsTheDarkThemeAndTheDateListHasItsMe
   std::optional<kc_test::XObserver::WindowId> id;
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return bool(id = x.MappedWindowTitled(getpid(), "Archive menu test")); },
                                     10000));
+  ASSERT_TRUE(x.Raise(*id));  // above any window an earlier test left on the display
   auto colourAt = [&](int px, int py) {
     auto g = x.Grab(*id);
     return g ? g->At(px, py) : 0u;
