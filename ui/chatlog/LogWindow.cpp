@@ -11,6 +11,7 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/Mouse.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/TextField.h"
 #include "platform/loop/Loop.h"
@@ -351,6 +352,11 @@ void LogWindow::btnClearLog_Action() {
 void LogWindow::btnDarkMode_Action() {
   if (auto view = ActiveChatLog()) view->ToggleDarkModePublic();
   RefreshDarkButton();
+  // The question held the pointer: a toggle it left meanwhile was never told, and would
+  // stay lit as if under the pointer.
+  const int64_t x = fw::Mouse::X() - Left() - btnDarkMode->Left(), y = fw::Mouse::Y() - Top() - btnDarkMode->Top();
+  if (btnDarkMode->Hover() && (x < 0 || y < 0 || x >= btnDarkMode->Width() || y >= btnDarkMode->Height()))
+    btnDarkMode->Event_MouseExit();
 }
 
 void LogWindow::btnEmoticons_Action() {

@@ -9,6 +9,7 @@
 #include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XObserver.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/Mouse.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/TextField.h"
 #include "room/TheRoom.h"
@@ -177,5 +178,45 @@ TEST_F(LogWindowTest, ThePointerOverAViewGivesItTheKeysAndArrowReleasesReachTheR
   ASSERT_TRUE(x.PressKey("Left"));
   fw::RunLoopUntil([&] { return calls.size() >= 2; }, 10000);
   EXPECT_EQ(calls, (std::vector<std::string>{"28 down", "28 up"}));
+}
+
+// A real click on Dark Mode, the real question, the pointer moved off the button while it
+// is up, then Escape: the toggle is off and no longer lit.
+TEST_F(LogWindowTest, ACancelledDarkModeQuestionLeavesTheToggleOffAndUnlit) {
+  kc_test::DisplayPointerLock pointerLock;
+  auto w = LogWindow::Instance();
+  w->CurrentLogAppend(room);
+  w->SetTitle("Classic log dark");
+  w->Show();
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return bool(id = x.MappedWindowTitled(getpid(), "Classic log dark")); }, 10000));
+  ASSERT_TRUE(x.Raise(*id));
+  ASSERT_TRUE(x.MoveTo(*id, 100, 150));
+  // The question runs its own loop: a timer there answers it as a person would.
+  bool answered = false;
+  auto answer = std::make_shared<fw::Timer>();
+  answer->SetPeriod(50);
+  answer->Action = [&](fw::Timer&) {
+    if (answered) return;
+    for (auto other : x.WindowsOf(getpid()))
+      if (other != *id && x.IsMapped(other)) {
+        x.MoveTo(*id, 100, 150);
+        fw::RunLoopUntil([&] { return fw::Mouse::Y() == w->Top() + 150; }, 5000);
+        x.Focus(other);
+        x.PressKey("Escape");
+        answered = true;
+        return;
+      }
+  };
+  answer->SetRunMode(fw::Timer::Mode::Multiple);
+  ASSERT_TRUE(x.Click(*id, int(w->btnDarkMode->Left() + 20), int(w->btnDarkMode->Top() + 10)));
+  EXPECT_TRUE(fw::RunLoopUntil([&] { return answered; }, 10000));
+  answer->SetRunMode(fw::Timer::Mode::Off);
+  fw::RunLoopUntil([&] { return !w->btnDarkMode->Hover(); }, 5000);
+  EXPECT_FALSE(w->btnDarkMode->Value());
+  EXPECT_FALSE(w->btnDarkMode->Hover()) << "lit as if the pointer were on it";
+  EXPECT_FALSE(w->ActiveChatLog()->IsDark());
 }
 }  // namespace
