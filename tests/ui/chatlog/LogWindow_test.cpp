@@ -36,6 +36,16 @@ protected:
     tabs->room = &room;
     SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>(tabs));
   }
+  // Shows the window and finds it on the display, above what earlier tests left there.
+  std::optional<kc_test::XObserver::WindowId> ShowOnDisplay(LogWindow& w, kc_test::XObserver& x) {
+    w.SetTitle("Classic log on the display");
+    w.Show();
+    std::optional<kc_test::XObserver::WindowId> id;
+    if (!x.Ok() || !fw::RunLoopUntil([&] { return bool(id = x.MappedWindowTitled(getpid(), w.Title())); }, 10000))
+      return std::nullopt;
+    x.Raise(*id);
+    return id;
+  }
   void TearDown() override {
     ChatLogTest::TearDown();
     room.Destroy();
@@ -156,18 +166,15 @@ TEST_F(LogWindowTest, ThePointerOverAViewGivesItTheKeysAndArrowReleasesReachTheR
   kc_test::DisplayPointerLock pointerLock;
   auto w = LogWindow::Instance();
   w->CurrentLogAppend(room);
-  w->SetTitle("Classic log keys");
   auto view = w->ViewOf(room, false);
   std::vector<std::string> calls;
   LogWindowHooks::Current().ArrowToRoomView = [&](int64_t code, bool press) {
     calls.push_back(std::to_string(code) + (press ? " down" : " up"));
     return true;
   };
-  w->Show();
   kc_test::XObserver x;
-  ASSERT_TRUE(x.Ok());
-  std::optional<kc_test::XObserver::WindowId> id;
-  ASSERT_TRUE(fw::RunLoopUntil([&] { return bool(id = x.MappedWindowTitled(getpid(), "Classic log keys")); }, 10000));
+  const auto id = ShowOnDisplay(*w, x);
+  ASSERT_TRUE(id);
   ASSERT_TRUE(x.FocusSteadily(*id));
   w->btnClearLog->SetFocus();
   fw::RunLoopUntil([&] { return w->btnClearLog->HasFocus(); }, 5000);
@@ -186,13 +193,9 @@ TEST_F(LogWindowTest, ACancelledDarkModeQuestionLeavesTheToggleOffAndUnlit) {
   kc_test::DisplayPointerLock pointerLock;
   auto w = LogWindow::Instance();
   w->CurrentLogAppend(room);
-  w->SetTitle("Classic log dark");
-  w->Show();
   kc_test::XObserver x;
-  ASSERT_TRUE(x.Ok());
-  std::optional<kc_test::XObserver::WindowId> id;
-  ASSERT_TRUE(fw::RunLoopUntil([&] { return bool(id = x.MappedWindowTitled(getpid(), "Classic log dark")); }, 10000));
-  ASSERT_TRUE(x.Raise(*id));
+  const auto id = ShowOnDisplay(*w, x);
+  ASSERT_TRUE(id);
   ASSERT_TRUE(x.MoveTo(*id, 100, 150));
   // The question runs its own loop: a timer there answers it as a person would.
   bool answered = false;
