@@ -74,6 +74,8 @@ protected:
     if (auto w = LogArchiveViewer::IfOpen()) w->Close();
     fw::FileDialog::TestHook = nullptr;
     fw::MessageDialog::TestHook = nullptr;
+    fw::MenuItem::PopUpTestHook = nullptr;
+    if (Theme::IsDark) Theme::SetTheme("classic");
     fs::remove_all(folder);
   }
 };
@@ -176,6 +178,7 @@ TEST_F(LogArchiveFolderTest, ThePreviewFollowsTheDarkThemeAndTheDateListHasItsMe
   Theme::SetTheme("dark");
   auto w = LogArchiveViewer::Instance();
   w->SetTitle("Archive menu test");
+  w->Move(40, 40);  // wholly on the screen, wherever an earlier test left windows
   kc_test::ShowAndSettle(*w);
   auto eval = [&](const std::string& script) {
     std::string out;
@@ -219,11 +222,9 @@ TEST_F(LogArchiveFolderTest, ThePreviewFollowsTheDarkThemeAndTheDateListHasItsMe
   fw::MessageDialog::TestHook = [](fw::MessageDialog& d) { return &d.ActionButton; };
   ASSERT_TRUE(x.RightClick(*id, rowX, rowY));
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return !items.empty(); }, 10000));
-  fw::MenuItem::PopUpTestHook = nullptr;
   EXPECT_EQ(items, (std::vector<std::string>{"View in Browser", "-", "Export", "-", "Delete"}));
   EXPECT_FALSE(fs::exists(folder / "Lobby - 3-8-2024.html")) << "the selected, newest log went";
   EXPECT_TRUE(fs::exists(folder / "Lobby - 3-7-2024.html"));
-  Theme::SetTheme("classic");
 }
 
 }  // namespace
