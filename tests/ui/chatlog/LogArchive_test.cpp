@@ -10,6 +10,9 @@
 
 #include "core/GlobalsHelpers.h"
 #include "platform/gui/FileDialogs.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "platform/draw/RGBSurface.h"
 #include "platform/gui/ListBox.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/MessageDialog.h"
@@ -200,16 +203,24 @@ TEST_F(LogArchiveFolderTest, ThePreviewFollowsTheDarkThemeAndTheDateListHasItsMe
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return bool(id = x.MappedWindowTitled(getpid(), "Archive menu test")); },
                                     10000));
   ASSERT_TRUE(x.Raise(*id));  // above any window an earlier test left on the display
-  auto colourAt = [&](int px, int py) {
-    auto g = x.Grab(*id);
-    return g ? g->At(px, py) : 0u;
+  // The lists paint in the theme's colours: the selected date row in the accent colour, the
+  // server list's rows below its last in the panel's (the lists' own paint handlers, on a picture).
+  auto cell = [&](fw::ListBox& list, int64_t row) {
+    auto pic = fw::Picture::New(40, 20, 32);
+    auto g = pic->Graphics();
+    EXPECT_TRUE(list.Event_CellBackgroundPaint(*g, row, 0));
+    const fw::Color c = pic->RGBSurface()->Pixel(20, 10);
+    list.Event_CellTextPaint(*g, row, 0, 4, 15);
+    return std::make_pair(c.ToInteger() & 0xFFFFFF, g->ForeColor().ToInteger() & 0xFFFFFF);
   };
   const uint32_t accent = Theme::GetColor("accent").ToInteger() & 0xFFFFFF;
   const uint32_t panel = Theme::GetColor("bg_panel").ToInteger() & 0xFFFFFF;
+  ASSERT_TRUE(w->Listbox1->Selected(0));
+  EXPECT_EQ(cell(*w->Listbox1, 0), std::make_pair(accent, Theme::GetColor("bg_window").ToInteger() & 0xFFFFFF));
+  EXPECT_EQ(cell(*w->Listbox1, 1), std::make_pair(panel, Theme::GetColor("text_primary").ToInteger() & 0xFFFFFF));
+  EXPECT_EQ(cell(*w->Listbox2, 5).first, panel) << "below the last row";
   const int rowY = int(w->Listbox1->Top()) + int(w->Listbox1->RowHeight()) + int(w->Listbox1->RowHeight()) / 2;
-  const int rowX = int(w->Listbox1->Left()) + 470;  // past the texts
-  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return colourAt(rowX, rowY) == accent; }, 10000));
-  EXPECT_EQ(colourAt(100, int(w->Listbox2->Top()) + int(w->Listbox2->RowHeight()) * 5), panel) << "below the last row";
+  const int rowX = int(w->Listbox1->Left()) + 470;
   Theme::SetTheme("light");
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return eval(look).rfind("\"light ", 0) == 0; }, 20000)) << eval(look);
   EXPECT_NE(eval(look), "\"light rgb(30, 30, 30)\"");
