@@ -65,6 +65,10 @@ public:
     inner_->SwitchChatLogKind(toClassic);
     if (toClassic) {
       inner_->HideHTMLChatLog();
+      // The classic log comes in its classic layout, without the button bar, from the
+      // start: not only after the next resize lays it out again.
+      Pref::chatLogClassicMode = true;
+      LogWindow::Instance()->ApplyClassicMode(true);
       showClassic(true);
     } else {
       showClassic(false);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -95,6 +96,10 @@ public:
   // Shows this item's children as a pop-up menu at the pointer and waits; the chosen
   // item, or nullptr when the menu was dismissed.
   std::shared_ptr<MenuItem> PopUp();
+  // The same with the menu's top left corner at a point of the screen.
+  std::shared_ptr<MenuItem> PopUp(int64_t screenX, int64_t screenY);
+  // Where the menu showing now was asked to open: nothing when at the pointer.
+  const std::optional<std::pair<int64_t, int64_t>>& PopUpPoint() const { return popUpPoint_; }
   // Tests answer pop-up menus through this hook instead of a person: it gets the menu
   // and returns the item to choose (nullptr dismisses).
   static std::function<std::shared_ptr<MenuItem>(MenuItem&)> PopUpTestHook;
@@ -115,6 +120,8 @@ public:
 
 private:
   MenuItem() = default;
+  std::shared_ptr<MenuItem> popUp();
+  std::optional<std::pair<int64_t, int64_t>> popUpPoint_;
   void syncNative() { SyncNative(); }
   void touch();  // the root's index is out of date
   void tell(MenuItem* changed);  // the root's StateChanged, when set

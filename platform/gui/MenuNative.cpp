@@ -264,6 +264,18 @@ void MenuItem::SyncNative() {
 }
 
 std::shared_ptr<MenuItem> MenuItem::PopUp() {
+  popUpPoint_.reset();
+  return popUp();
+}
+
+std::shared_ptr<MenuItem> MenuItem::PopUp(int64_t screenX, int64_t screenY) {
+  popUpPoint_ = std::make_pair(screenX, screenY);
+  auto chosen = popUp();
+  popUpPoint_.reset();
+  return chosen;
+}
+
+std::shared_ptr<MenuItem> MenuItem::popUp() {
   auto keep = shared_from_this();
   if (PopUpTestHook) {
     RunEnabling();
@@ -290,7 +302,13 @@ std::shared_ptr<MenuItem> MenuItem::PopUp() {
     g_idle_add([](gpointer p) -> gboolean { *static_cast<bool*>(p) = true; return G_SOURCE_REMOVE; }, d);
   }), &done);
   gtk_widget_show_all(menu);
-  gtk_menu_popup_at_pointer(GTK_MENU(menu), nullptr);
+  GdkWindow* root = gdk_screen_get_root_window(gdk_screen_get_default());
+  if (popUpPoint_ && root) {
+    const GdkRectangle at{int(popUpPoint_->first), int(popUpPoint_->second), 1, 1};
+    gtk_menu_popup_at_rect(GTK_MENU(menu), root, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+  } else {
+    gtk_menu_popup_at_pointer(GTK_MENU(menu), nullptr);
+  }
   if (!gtk_widget_get_visible(menu)) done = true;  // nowhere to show it
   glue::RunModalLoop([&] { return done; });
   g_signal_handlers_disconnect_matched(menu, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &done);

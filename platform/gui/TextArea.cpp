@@ -215,6 +215,17 @@ struct TextArea::Glue {
     });
     return handled;
   }
+  static gboolean keyUp(GtkWidget*, GdkEventKey* e, gpointer p) {
+    Guarded([&] {
+      std::string k = glue::KeyText(e);
+      if (!k.empty()) static_cast<TextArea*>(p)->Event_KeyUp(k);
+    });
+    return FALSE;
+  }
+  static gboolean enter(GtkWidget*, GdkEventCrossing*, gpointer p) {
+    Guarded([&] { static_cast<TextArea*>(p)->Event_MouseEnter(); });
+    return FALSE;
+  }
   static void offsetChanged(GtkAdjustment*, gpointer p) {
     Guarded([&] { static_cast<TextArea*>(p)->Event_VerticalOffsetChange(); });
   }
@@ -277,8 +288,11 @@ TextArea::TextArea()
     g_signal_connect(bar, "change-value", G_CALLBACK(Glue::barMoved), this);
   g_signal_connect(widget(), "motion-notify-event", G_CALLBACK(Glue::motion), this);
   g_signal_connect(widget(), "leave-notify-event", G_CALLBACK(Glue::leave), this);
+  g_signal_connect(widget(), "enter-notify-event", G_CALLBACK(Glue::enter), this);
+  g_signal_connect(widget(), "key-release-event", G_CALLBACK(Glue::keyUp), this);
   g_signal_connect(widget(), "button-release-event", G_CALLBACK(Glue::release), this);
-  gtk_widget_add_events(GTK_WIDGET(widget()), GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK);
+  gtk_widget_add_events(GTK_WIDGET(widget()), GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_ENTER_NOTIFY_MASK |
+                                                    GDK_KEY_RELEASE_MASK);
   if (GtkAdjustment* adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(widget())))
     g_signal_connect(adj, "value-changed", G_CALLBACK(Glue::offsetChanged), this);
 }

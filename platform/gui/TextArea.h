@@ -109,9 +109,13 @@ public:
   // Pointer moves over the text, leaves it, and a button comes up (in the control's own pixels).
   virtual void Event_MouseMove(int64_t x, int64_t y) { if (OnMouseMove) OnMouseMove(*this, x, y); }
   virtual void Event_MouseExit() { if (OnMouseExit) OnMouseExit(*this); }
+  virtual void Event_MouseEnter() { if (OnMouseEnter) OnMouseEnter(*this); }
+  // A key let go while the text has the focus.
+  virtual void Event_KeyUp(const std::string& key) { if (OnKeyUp) OnKeyUp(*this, key); }
   virtual void Event_MouseUp(int64_t x, int64_t y) { if (OnMouseUp) OnMouseUp(*this, x, y); }
   std::function<void(TextArea&, int64_t, int64_t)> OnMouseMove, OnMouseUp;
-  std::function<void(TextArea&)> OnMouseExit;
+  std::function<void(TextArea&)> OnMouseExit, OnMouseEnter;
+  std::function<void(TextArea&, const std::string&)> OnKeyUp;
   // A contextual click: the menu (empty) is filled here; true shows it in place of GTK's
   // own. The chosen item then goes to ContextualMenuAction.
   virtual bool Event_ConstructContextualMenu(MenuItem& base, int64_t x, int64_t y) {

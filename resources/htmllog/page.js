@@ -11,7 +11,9 @@
   var activeRid = '';
   var LINK = /https?:\/\/[^\s<>"'`]+/gi;
   var CHECK = ' \u2713';
-  var gAutoFollow = true, gStick = true, gPaused = false;
+  // Following the newest line (false while the reader paused autoscroll), and whether the
+  // line being put in brings the view to the end.
+  var gAutoFollow = true, gStick = true;
   var findMatches = [], findIdx = -1;
   window.__udPendingBubble = null;
   window.__lastSelText = '';
@@ -80,6 +82,23 @@
 
   function safeColour(c) { return /^#[0-9a-f]{6}$/i.test(String(c || '')) ? String(c) : ''; }
 
+  // A speaker's colour made readable on the page: 40 per cent towards white on the dark
+  // theme, half as bright on the light one.
+  function adjustNickColor(hex) {
+    hex = String(hex || '');
+    if (hex.length < 7) return hex;
+    var dark = document.documentElement.getAttribute('data-theme') === 'dark';
+    var out = '#';
+    for (var i = 1; i <= 5; i += 2) {
+      var c = parseInt(hex.substr(i, 2), 16);
+      c = dark ? Math.min(255, c + (255 - c) * 0.4) : c / 2;
+      var h = Math.round(c).toString(16);
+      out += h.length < 2 ? '0' + h : h;
+    }
+    return out;
+  }
+  window.adjustNickColor = adjustNickColor;
+
   function formatTs(ts) {
     ts = String(ts || '');
     if (!ts || !window.__time12h) return ts;
@@ -90,26 +109,66 @@
     return p.join(':') + suffix;
   }
 
-  function atBottom() { return log.scrollTop + log.clientHeight >= log.scrollHeight - 4; }
-  function markStick() { gStick = gAutoFollow && !gPaused && atBottom(); }
-  function scrollBottom() { log.scrollTop = log.scrollHeight; }
+  // The page itself scrolls, under the fixed tab bar.
+  function root() { return document.documentElement; }
+  function scrollHeight() {
+    return Math.max(root() ? root().scrollHeight : 0, document.body ? document.body.scrollHeight : 0);
+  }
+  function scrollOffset() {
+    return (root() && root().scrollTop) || (document.body && document.body.scrollTop) || 0;
+  }
+  function viewHeight() {
+    return (root() && root().clientHeight) || (document.body && document.body.clientHeight) || 0;
+  }
+  function scrollToOffset(y) {
+    if (root()) root().scrollTop = y;
+    if (document.body) document.body.scrollTop = y;
+    try { window.scrollTo(0, y); } catch (e) {}
+  }
+  // Near enough to the end counts as reading the newest lines.
+  function atBottom() { return scrollHeight() - scrollOffset() - viewHeight() <= 100; }
+  function markStick() { gStick = gAutoFollow && atBottom(); }
+  function scrollBottom() { scrollToOffset(scrollHeight()); }
+  function scrollTopAll() { scrollToOffset(0); }
   function updateJumpBtn() {
     var b = $('jumpBtn');
-    if (b) b.classList.toggle('show', !atBottom());
+    if (b) b.className = atBottom() ? '' : 'show';
   }
-  window.jumpToBottom = function () { scrollBottom(); updateJumpBtn(); };
+  window.scrollBottom = scrollBottom;
+  window.atBottom = atBottom;
+  // Going to the newest line takes up following again.
+  window.jumpToBottom = function () {
+    gAutoFollow = true;
+    gStick = true;
+    scrollBottom();
+    setTimeout(scrollBottom, 0);
+    updateJumpBtn();
+    applyMarks();
+  };
   // Whether the page may be put away and rebuilt later from the host's lines without the
   // reader losing anything: at the bottom, following, no find bar, menu, selection or
   // pending bubble.
   window.restReady = function () {
     var shown = function (id) { var e = $(id); return !!e && (e.style.display === 'block' || e.classList.contains('show')); };
     var sel = window.getSelection ? window.getSelection() : null;
-    return atBottom() && !gPaused && !shown('findbar') && !shown('ctxmenu') && !shown('textctxmenu') &&
+    return atBottom() && gAutoFollow && !shown('findbar') && !shown('ctxmenu') && !shown('textctxmenu') &&
       !window.__udPendingBubble && !(sel && !sel.isCollapsed);
   };
 
-  // A full room division loses its oldest lines; a hidden one is trimmed without scrolling.
-  function trim(s) { while (s.childNodes.length > MAXNODES) s.removeChild(s.firstChild); }
+  // A full room division loses its oldest lines; a hidden one is trimmed without scrolling,
+  // and the shown one, while the reader has paused autoscroll, keeps the lines in view where
+  // they are.
+  function trim(s) {
+    if (s.childNodes.length <= MAXNODES) return;
+    if (s.hidden || gAutoFollow) {
+      while (s.childNodes.length > MAXNODES) s.removeChild(s.firstChild);
+      return;
+    }
+    var h = scrollHeight(), y = scrollOffset();
+    while (s.childNodes.length > MAXNODES) s.removeChild(s.firstChild);
+    var h2 = scrollHeight();
+    if (h2 < h) scrollToOffset(Math.max(0, y - (h - h2)));
+  }
 
   // Reading the scroll position forces a layout: it is read once per frame, and the
   // scroll to the end follows in the next frame, however many lines came meanwhile.
@@ -131,7 +190,9 @@
     var s = section(rid);
     var shown = String(rid) === activeRid;
     if (shown && !scrollPending) markStick();
+    if (!msgMatchesFilter(line, activeFilter())) line.classList.add('hidden');
     s.appendChild(line);
+    trim(s);
     trim(s);
     if (shown) scheduleScroll();
   }
@@ -153,7 +214,7 @@
     if (nick) {
       var n = span('nick', String(nick) + ':');
       var c = safeColour(nickColor);
-      if (c && (kind === 'chat' || kind === 'me')) n.style.color = c;
+      if (c && (kind === 'chat' || kind === 'me')) n.style.color = adjustNickColor(c);
       d.appendChild(n);
     }
     var b = span('body', '');
@@ -164,24 +225,26 @@
 
   window.appendWhisper = function (rid, kind, ts, sender, displayedNick, body, dir, nickColor, customHeader) {
     var d = line((kind || 'whisper') + ' twoline', '');
-    var head = customHeader ? String(customHeader) : 'whisper ' + String(dir || '') + ' ' + String(displayedNick || '?');
-    var h = span('head', '\u{1F442} ' + head + '  ');
+    var template = '\u{1F442} ' + (customHeader ? String(customHeader)
+      : 'whisper ' + String(dir || '') + ' ' + String(displayedNick || '?')) + '  __TS__';
+    var h = span('whisperHeader', template.replace('__TS__', formatTs(ts)));
     if (ts) {
-      var t = span('ts', formatTs(ts));
-      t.setAttribute('data-rawts', String(ts));
-      h.appendChild(t);
+      h.setAttribute('data-rawts', String(ts));
+      h.setAttribute('data-tstemplate', template);
     }
     d.appendChild(h);
-    d.appendChild(document.createElement('br'));
+    var wb = span('whisperBody', '');
     if (sender) {
       var n = span('nick', String(sender) + ':');
       var c = safeColour(nickColor);
-      if (c) n.style.color = c;
-      d.appendChild(n);
+      if (c) n.style.color = adjustNickColor(c);
+      wb.appendChild(n);
+      wb.appendChild(document.createTextNode(' '));
     }
     var b = span('body', '');
     addText(b, body);
-    d.appendChild(b);
+    wb.appendChild(b);
+    d.appendChild(wb);
     place(rid, d);
   };
 
@@ -190,9 +253,11 @@
     section(rid);
     activeRid = rid;
     for (var k in sections) sections[k].hidden = k !== rid;
-    if (findMatches.length) doFind();
+    gStick = gAutoFollow;
     scrollBottom();
+    setTimeout(scrollBottom, 0);
     updateJumpBtn();
+    if (findOpen()) doFind();
   };
 
   // ------------------------------------------------------------ user details
@@ -293,18 +358,37 @@
     return t ? t.getAttribute('data-filter') : 'general';
   }
 
-  function setFilter(f) {
-    var tabs = document.querySelectorAll('.tabs .tab[data-filter]');
-    for (var i = 0; i < tabs.length; i++) tabs[i].classList.toggle('active', tabs[i].getAttribute('data-filter') === f);
-    log.className = 'msgs filter-' + f;
-    if (findMatches.length) doFind();
+  function has(m, c) { return m.classList.contains(c); }
+  // Which lines a tab shows: whispers on their own tab, pages and the operator log on the
+  // operators' tab; strict mode keeps the general tab to talk, update notices and media.
+  function msgMatchesFilter(m, f) {
+    if (f === 'whisper') return has(m, 'whisper');
+    if (f === 'operator') return has(m, 'page') || has(m, 'adminlog') || has(m, 'userdetails');
+    if (f === 'general') {
+      if (has(m, 'info')) return true;
+      if (has(m, 'page') || has(m, 'adminlog')) return !window.__strictGeneral;
+      if (!window.__strictGeneral) return true;
+      return ['chat', 'whisper', 'me', 'videoplay', 'plnow', 'plskip'].some(function (c) { return has(m, c); });
+    }
+    return has(m, f);
   }
+  window.msgMatchesFilter = msgMatchesFilter;
+
+  function setFilter(el, f) {
+    var tabs = document.querySelectorAll('.tab');
+    for (var i = 0; i < tabs.length; i++) tabs[i].classList.remove('active');
+    if (el) el.classList.add('active');
+    var all = log.querySelectorAll('.msg');
+    for (var j = 0; j < all.length; j++) all[j].classList.toggle('hidden', !msgMatchesFilter(all[j], f));
+  }
+  function tabFor(f) { return document.querySelector('.tab[data-filter="' + f + '"]'); }
 
   window.showTab = function (el, f) {
-    setFilter(f);
-    goCmd('save-filter:' + f);
+    setFilter(el, f);
     scrollBottom();
     updateJumpBtn();
+    if (findOpen()) doFind();
+    if (!window.__applyingRemoteState) goCmd('save-filter:' + f);
   };
 
   function label(id, on) {
@@ -318,19 +402,18 @@
     label('strictItem', window.__strictGeneral);
     label('compactItem', window.__compactMode);
     label('time12hItem', window.__time12h);
-    label('pauseScrollItem', gPaused);
-    label('pauseScrollItemCtx', gPaused);
-    document.body.classList.toggle('strict', !!window.__strictGeneral);
+    label('pauseScrollItem', !gAutoFollow);
+    label('pauseScrollItemCtx', !gAutoFollow);
     document.body.classList.toggle('compact', !!window.__compactMode);
   }
 
   window.applyRoomState = function (filter, strict, compact) {
     if (filter !== 'general' && filter !== 'whisper' && filter !== 'operator') filter = 'general';
-    if (filter === 'operator' && !document.querySelector('.tab[data-filter="operator"]')) filter = 'general';
-    setFilter(filter);
+    if (!tabFor(filter)) filter = 'general';
     window.__strictGeneral = strict === '1';
     window.__compactMode = compact === '1';
     applyMarks();
+    setFilter(tabFor(filter), filter);
   };
 
   function hideMenus() {
@@ -351,6 +434,10 @@
     window.__strictGeneral = !window.__strictGeneral;
     store('chatlog.strictGeneral', window.__strictGeneral ? '1' : '0');
     applyMarks();
+    var active = document.querySelector('.tab.active');
+    window.__applyingRemoteState = true;
+    if (active) window.showTab(active, active.getAttribute('data-filter'));
+    window.__applyingRemoteState = false;
     goCmd('save-strict:' + (window.__strictGeneral ? '1' : '0'));
   };
   window.toggleCompact = function () {
@@ -365,13 +452,17 @@
     window.__time12h = !window.__time12h;
     var stamps = document.querySelectorAll('.ts[data-rawts]');
     for (var i = 0; i < stamps.length; i++) stamps[i].textContent = formatTs(stamps[i].getAttribute('data-rawts'));
+    var heads = document.querySelectorAll('.whisperHeader[data-tstemplate]');
+    for (var j = 0; j < heads.length; j++)
+      heads[j].textContent = heads[j].getAttribute('data-tstemplate').replace('__TS__', formatTs(heads[j].getAttribute('data-rawts')));
     applyMarks();
     goCmd('save-time12h:' + (window.__time12h ? '1' : '0'));
   };
   window.togglePauseScroll = function () {
     hideMenus();
-    gPaused = !gPaused;
-    if (!gPaused) scrollBottom();
+    gAutoFollow = !gAutoFollow;
+    gStick = true;
+    if (gAutoFollow) scrollBottom();
     applyMarks();
   };
   window.togglePauseScrollFromCtx = window.togglePauseScroll;
@@ -406,79 +497,150 @@
 
   // ------------------------------------------------------------ find
 
-  function clearHits() {
-    for (var i = 0; i < findMatches.length; i++) findMatches[i].classList.remove('findhit', 'findcur');
-  }
+  function findOpen() { var b = $('findbar'); return !!b && b.className === 'show'; }
+  window.findOpen = findOpen;
 
-  function showCurrent() {
-    var c = $('findcount');
-    if (c) c.textContent = findMatches.length ? (findIdx + 1) + '/' + findMatches.length : ($('findinput').value ? '0' : '');
-    for (var i = 0; i < findMatches.length; i++) findMatches[i].classList.toggle('findcur', i === findIdx);
-    var cur = findMatches[findIdx];
-    if (cur && cur.scrollIntoView) cur.scrollIntoView({ block: 'center' });
-  }
+  // The room's lines, or the whole log when no room is shown yet.
+  function activeLogRoot() { return sections[activeRid] || log || document; }
 
-  function doFind() {
-    clearHits();
+  function escRe(q) { return q.replace(/[.*+?^${}()|[\]\\]/g, '\\$&'); }
+
+  function clearMarks() {
+    var marks = document.querySelectorAll('mark');
+    for (var i = 0; i < marks.length; i++) {
+      var m = marks[i], parent = m.parentNode;
+      while (m.firstChild) parent.insertBefore(m.firstChild, m);
+      parent.removeChild(m);
+      parent.normalize();
+    }
     findMatches = [];
     findIdx = -1;
-    var q = String($('findinput').value || '').toLowerCase();
-    var s = sections[activeRid];
-    if (q && s) {
-      var all = s.querySelectorAll('.msg');
-      for (var i = 0; i < all.length; i++) {
-        var m = all[i];
-        if (m.offsetParent === null) continue;  // filtered out by the tab or the strict mode
-        if (String(m.textContent).toLowerCase().indexOf(q) >= 0) {
-          m.classList.add('findhit');
-          findMatches.push(m);
-        }
+  }
+
+  // Every occurrence in one line's text gets a mark; a match never spans two text nodes.
+  function highlightInElement(el, re) {
+    var nodes = [], walker = document.createTreeWalker(el, NodeFilter.SHOW_TEXT, null);
+    while (walker.nextNode()) nodes.push(walker.currentNode);
+    for (var i = 0; i < nodes.length; i++) {
+      var text = nodes[i].nodeValue;
+      re.lastIndex = 0;
+      if (!re.test(text)) continue;
+      re.lastIndex = 0;
+      var frag = document.createDocumentFragment(), last = 0, m;
+      while ((m = re.exec(text)) !== null) {
+        if (!m[0].length) { re.lastIndex++; continue; }
+        if (m.index > last) frag.appendChild(document.createTextNode(text.slice(last, m.index)));
+        var mark = document.createElement('mark');
+        mark.appendChild(document.createTextNode(m[0]));
+        frag.appendChild(mark);
+        last = m.index + m[0].length;
       }
-      findIdx = findMatches.length - 1;
+      if (last < text.length) frag.appendChild(document.createTextNode(text.slice(last)));
+      nodes[i].parentNode.replaceChild(frag, nodes[i]);
     }
-    showCurrent();
+  }
+
+  function updateFindCount() {
+    var c = $('findcount');
+    if (c) c.textContent = findMatches.length ? (findIdx + 1) + ' of ' + findMatches.length : 'No matches';
+  }
+
+  function findTopOcc() {
+    var bar = $('findbar'), tabs = document.querySelector('.tabs');
+    if (bar && findOpen()) return bar.getBoundingClientRect().bottom + 6;
+    if (tabs) return tabs.getBoundingClientRect().bottom + 6;
+    return 80;
+  }
+
+  // The bar sits right under the tab bar, and the log clear of both, at any zoom.
+  function placeFind() {
+    var bar = $('findbar'), tabs = document.querySelector('.tabs');
+    if (!bar || !tabs || !findOpen()) return;
+    bar.style.top = '36px';
+    var w = tabs.getBoundingClientRect().bottom, g = bar.getBoundingClientRect().top;
+    if (g > 0 && Math.abs(w - g) > 0.5) bar.style.top = (36 * w / g) + 'px';
+    var z = parseFloat(document.body.style.zoom);
+    if (!z) z = 1;
+    document.body.style.paddingTop = Math.ceil((bar.getBoundingClientRect().bottom + 2) / z) + 'px';
+  }
+
+  function scrollMatchIntoView(cur) {
+    if (!cur || !cur.getBoundingClientRect) return;
+    placeFind();
+    var r = cur.getBoundingClientRect(), t = findTopOcc();
+    var v = window.innerHeight || document.documentElement.clientHeight;
+    try {
+      if (r.top < t) window.scrollBy(0, r.top - t - 10);
+      else if (r.bottom > v) window.scrollBy(0, r.bottom - v + 10);
+    } catch (e) {}
+  }
+
+  function markCurrent() {
+    for (var i = 0; i < findMatches.length; i++) findMatches[i].className = '';
+    if (findIdx < 0 || findIdx >= findMatches.length) return;
+    findMatches[findIdx].className = 'cur';
+    scrollMatchIntoView(findMatches[findIdx]);
+    updateFindCount();
+  }
+
+  // Searches the shown room's line texts for the query, literally and ignoring case; the
+  // oldest visible occurrence comes first.
+  function doFind() {
+    clearMarks();
+    var q = String($('findinput').value || '');
+    if (!q) { $('findcount').textContent = ''; return; }
+    var re = new RegExp(escRe(q), 'gi'), rootEl = activeLogRoot();
+    var bodies = rootEl.querySelectorAll('.msg .body');
+    for (var i = 0; i < bodies.length; i++) highlightInElement(bodies[i], re);
+    var marks = rootEl.querySelectorAll('mark');
+    for (var j = 0; j < marks.length; j++) if (marks[j].offsetParent !== null) findMatches.push(marks[j]);
+    if (findMatches.length) { findIdx = 0; markCurrent(); }
+    updateFindCount();
   }
   window.doFind = doFind;
   window.findNext = function () {
     if (!findMatches.length) return;
     findIdx = (findIdx + 1) % findMatches.length;
-    showCurrent();
+    markCurrent();
   };
   window.findPrev = function () {
     if (!findMatches.length) return;
     findIdx = (findIdx - 1 + findMatches.length) % findMatches.length;
-    showCurrent();
+    markCurrent();
   };
   window.openFind = function () {
-    hideMenus();
-    var bar = $('findbar');
-    bar.classList.add('show');
+    var m = $('ctxmenu');
+    if (m) m.style.display = 'none';
+    $('findbar').className = 'show';
+    document.body.classList.add('findshown');
+    placeFind();
     var input = $('findinput');
     input.focus();
     input.select();
     if (input.value) doFind();
   };
   window.toggleFind = function () {
-    if ($('findbar').classList.contains('show')) window.closeFind();
+    if (findOpen()) window.closeFind();
     else window.openFind();
   };
   window.closeFind = function () {
     var bar = $('findbar');
     if (!bar) return;
-    bar.classList.remove('show');
-    clearHits();
-    findMatches = [];
-    findIdx = -1;
+    bar.className = '';
+    document.body.classList.remove('findshown');
+    document.body.style.paddingTop = '';
+    clearMarks();
     var c = $('findcount');
     if (c) c.textContent = '';
   };
   window.findKeyDown = function (e) {
-    if (e.key === 'Enter') {
-      if (e.shiftKey) window.findPrev(); else window.findNext();
-      e.preventDefault();
-    } else if (e.key === 'Escape') {
+    e = e || window.event;
+    var k = window.keyCodeOf(e);
+    if (k === 27) {
       window.closeFind();
-      e.preventDefault();
+    } else if (k === 13) {
+      if (e.shiftKey) window.findPrev(); else window.findNext();
+      if (e.preventDefault) e.preventDefault();
     }
   };
 
@@ -571,28 +733,60 @@
 
   $('findinput').addEventListener('input', doFind);
   $('findinput').addEventListener('keydown', window.findKeyDown);
-  log.addEventListener('scroll', function () { gStick = atBottom(); updateJumpBtn(); });
+  window.addEventListener('scroll', updateJumpBtn);
 
-  document.addEventListener('keydown', function (e) {
-    if (e.target && e.target.id === 'findinput') return;
-    if (e.ctrlKey && e.key === 'Tab') { goCmd(e.shiftKey ? 'prev-tab' : 'next-tab'); e.preventDefault(); return; }
-    if ((e.ctrlKey || e.metaKey) && (e.key === 'f' || e.key === 'F')) { window.openFind(); e.preventDefault(); return; }
-    if (e.key === 'Escape' && $('findbar').classList.contains('show')) { window.closeFind(); e.preventDefault(); return; }
-    var arrows = { ArrowLeft: 28, ArrowRight: 29, ArrowUp: 30, ArrowDown: 31 };
-    if (arrows[e.key] && !e.ctrlKey && !e.altKey && !e.metaKey) { goCmd('arrow-down:' + arrows[e.key]); e.preventDefault(); }
-  });
-  document.addEventListener('keyup', function (e) {
-    if (e.target && e.target.id === 'findinput') return;
-    var arrows = { ArrowLeft: 28, ArrowRight: 29, ArrowUp: 30, ArrowDown: 31 };
-    if (arrows[e.key] && !e.ctrlKey && !e.altKey && !e.metaKey) goCmd('arrow-up:' + arrows[e.key]);
-  });
+  // The key's code; a key event made without one is known by its name.
+  var CODES = { Tab: 9, Enter: 13, Escape: 27, End: 35, Home: 36, ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39,
+    ArrowDown: 40, f: 70, F: 70 };
+  function keyCodeOf(e) { return e.keyCode || CODES[e.key] || 0; }
+  window.keyCodeOf = keyCodeOf;
+  function suppress(e) { if (e.preventDefault) e.preventDefault(); else e.returnValue = false; }
+  function inField(e) {
+    var t = e.target || e.srcElement;
+    return !!t && (t.tagName === 'INPUT' || t.tagName === 'TEXTAREA');
+  }
+  // Arrow keys belong to the room: the window hands them to the main window's room view.
+  function logArrow(k, verb) {
+    var code = k === 37 ? 28 : k === 39 ? 29 : k === 38 ? 30 : 31;
+    try { goCmd(verb + code); } catch (e) {}
+  }
+  function logKeyDown(e) {
+    e = e || window.event;
+    var k = keyCodeOf(e);
+    if (k === 9 && e.ctrlKey && !e.altKey && !e.metaKey) {
+      try { goCmd(e.shiftKey ? 'prev-tab' : 'next-tab'); } catch (err) {}
+      suppress(e);
+      return false;
+    }
+    if (k === 70 && (e.ctrlKey || e.metaKey) && !e.altKey) { window.openFind(); suppress(e); return false; }
+    if (inField(e)) return true;
+    if (k >= 37 && k <= 40) { logArrow(k, 'arrow-down:'); suppress(e); return false; }
+    if (k !== 36 && k !== 35) return true;
+    if (k === 36) { scrollTopAll(); gStick = false; updateJumpBtn(); }
+    else window.jumpToBottom();
+    suppress(e);
+    return false;
+  }
+  function logKeyUp(e) {
+    e = e || window.event;
+    if (inField(e)) return true;
+    var k = keyCodeOf(e);
+    if (k < 37 || k > 40) return true;
+    logArrow(k, 'arrow-up:');
+    suppress(e);
+    return false;
+  }
+  window.logKeyDown = logKeyDown;
+  window.logKeyUp = logKeyUp;
+  document.addEventListener('keydown', logKeyDown);
+  document.addEventListener('keyup', logKeyUp);
 
   // ------------------------------------------------------------ start-up
   if (window.__strictGeneral === undefined) window.__strictGeneral = stored('chatlog.strictGeneral') === '1';
   if (window.__compactMode === undefined) window.__compactMode = stored('chatlog.compact') === '1';
   if (cfg.hasOpTab) window.ensureOperatorTab(cfg.opTabLabel || 'Operator');
   applyMarks();
-  setFilter(activeFilter());
+  setFilter(tabFor(activeFilter()) || tabFor('general'), activeFilter());
   scrollBottom();
   window.__pageReady = true;
 })();

@@ -10,6 +10,8 @@
 #include "mainwindow/menus/MainMenuBar.h"
 #include "mainwindow/menus/MenuState.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/PushButton.h"
+#include "ui/ThemedBevelButton.h"
 #include "room/chat/ChatHooks.h"
 #include "tests/app/AppFixture.h"
 #include "tests/support/TestEnv.h"
@@ -90,6 +92,20 @@ TEST_F(HtmlLogMenuTest, TheChatLogItemOpensAndClosesTheHtmlWindowAndTheSwitchTra
   EXPECT_FALSE(htmlShown());
   EXPECT_TRUE(choose("OptionsChatLog"));
   EXPECT_TRUE(htmlShown());
+  // The switch to the classic log shows it in its classic layout at once, as a resize
+  // would lay it out: no button bar, the view at the top.
+  Pref::chatLogClassicMode = false;
+  EXPECT_TRUE(choose("OptionsClassicChatLog"));
+  ASSERT_TRUE(classicShown());
+  EXPECT_TRUE(Pref::chatLogClassicMode);
+  auto classic = LogWindow::IfOpen();
+  EXPECT_FALSE(classic->btnClearLog->Visible());
+  EXPECT_FALSE(classic->btnEmoticons->Visible());
+  EXPECT_EQ(classic->GripBottom(), 0);
+  const bool barAfterResize = classic->btnClearLog->Visible();
+  classic->Resize(classic->Width() + 20, classic->Height() + 20);
+  EXPECT_EQ(classic->btnClearLog->Visible(), barAfterResize) << "a resize changes nothing shown";
+  EXPECT_TRUE(choose("OptionsClassicChatLog"));
   // The page's "Classic Chat Log" item does what the menu's does.
   ChatLogPrototypeInstance()->dispatchInternalCmd("switch-to-legacy");
   EXPECT_FALSE(htmlShown());

@@ -4,6 +4,10 @@
 #include "mainwindow/MainWindowServices.h"
 #include "room/model/PropDragRecord.h"
 #include "tests/mainwindow/MainTabsFixture.h"
+#include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/XObserver.h"
+
+#include <unistd.h>
 
 namespace kc_test {
 namespace {
@@ -58,6 +62,47 @@ TEST_F(TabsTest, ToolbarButtonsRunTheirMenuItemsCommands) {
   EXPECT_FLOAT_EQ(w->currentroom->zoom, 1.05f);
   w->MainToolbar1_Action(Strings::smaller());
   EXPECT_FLOAT_EQ(w->currentroom->zoom, 1.0f);
+}
+
+// The real pointer over a button lights its cell; pressed, the cell sinks.
+TEST_F(TabsTest, TheToolbarLightsTheButtonUnderThePointerAndSinksAPressedOne) {
+  kc_test::DisplayPointerLock pointerLock;
+  ShowAndSettle(*w);
+  auto bar = w->MainToolbar1();
+  ASSERT_TRUE(bar);
+  ASSERT_TRUE(RunLoopUntil([&] { return bar->Visible() && bar->Height() > 0 && !bar->buttons.empty(); }, 10000));
+  XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<XObserver::WindowId> id;
+  const std::string title = w->Title();
+  ASSERT_TRUE(RunLoopUntil([&] { return bool(id = x.MappedWindowTitled(getpid(), title)); }, 10000));
+  ASSERT_TRUE(x.Raise(*id));
+  std::optional<XObserver::Image> shot;
+  ASSERT_TRUE(RunLoopUntil([&] { return (shot = x.Grab(*id)).has_value(); }, 10000));
+  // A pixel of the first enabled button's cell beside its icon, in window coordinates.
+  std::shared_ptr<tBarItem> button;
+  for (const auto& b : bar->buttons)
+    if (!button && b->enabled && b->icon && b->name != "-" && b->name != " " && b->name != "~") button = b;
+  ASSERT_TRUE(button);
+  // The window's content lies below its menu bar.
+  const int cx = int(bar->Left() + button->offset) + 2;
+  const int cy = int(shot->height - w->Height() + bar->Top() + bar->Height() / 2);
+  auto pixel = [&] {
+    auto g = x.Grab(*id);
+    return g ? g->At(cx, cy) : 0u;
+  };
+  ASSERT_TRUE(x.MoveTo(*id, cx + 200, cy + 200));
+  fw::DoEvents(0);
+  const uint32_t plain = pixel();
+  ASSERT_TRUE(x.MoveTo(*id, cx + 8, cy));
+  EXPECT_TRUE(RunLoopUntil([&] { return pixel() != plain; }, 10000)) << "the hovered cell is lit";
+  const uint32_t lit = pixel();
+  ASSERT_TRUE(x.Button(true));
+  EXPECT_TRUE(RunLoopUntil([&] { return pixel() != lit && pixel() != plain; }, 10000)) << "the pressed cell sinks";
+  // Let go away from the button: a press that is no click.
+  ASSERT_TRUE(x.MoveTo(*id, cx + 200, cy + 200));
+  ASSERT_TRUE(x.Button(false));
+  EXPECT_TRUE(RunLoopUntil([&] { return pixel() == plain; }, 10000));
 }
 
 TEST_F(TabsTest, APropDroppedOnTrashOrBagLeavesTheRoomOnce) {

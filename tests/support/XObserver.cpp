@@ -226,14 +226,17 @@ bool XObserver::ParkPointer() {
   return true;
 }
 
-bool XObserver::Click(WindowId w, int x, int y) {
+bool XObserver::clickWith(unsigned button, WindowId w, int x, int y) {
   if (!MoveTo(w, x, y)) return false;
   Display* d = D(display_);
-  XTestFakeButtonEvent(d, 1, True, 0);
-  XTestFakeButtonEvent(d, 1, False, 0);
+  XTestFakeButtonEvent(d, button, True, 0);
+  XTestFakeButtonEvent(d, button, False, 0);
   XFlush(d);
   return true;
 }
+
+bool XObserver::Click(WindowId w, int x, int y) { return clickWith(1, w, x, y); }
+bool XObserver::RightClick(WindowId w, int x, int y) { return clickWith(3, w, x, y); }
 
 bool XObserver::Button(bool down) {
   if (!display_) return false;

@@ -50,6 +50,8 @@ public:
   bool SendDelete(WindowId w);
   // A left click at a point of the window, as a person makes it (the pointer moves there).
   bool Click(WindowId w, int x, int y);
+  // The same with the right (contextual) button.
+  bool RightClick(WindowId w, int x, int y);
   // The pointer moved to a point of the window, no button held.
   bool MoveTo(WindowId w, int x, int y);
   // The left button pressed (down) or released where the pointer is: with MoveTo between
@@ -85,6 +87,7 @@ public:
   bool PressKey(const std::string& keysymName, bool control = false, bool shift = false);
 
 private:
+  bool clickWith(unsigned button, WindowId w, int x, int y);
   void walk(WindowId w, unsigned long pidAtom, pid_t pid, std::vector<WindowId>& out);
   std::string textProperty(WindowId w, const char* name, const char* type);
   void* display_ { nullptr };

@@ -7,7 +7,9 @@
 #include "platform/files/SpecialFolder.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/ListBox.h"
+#include "platform/draw/Graphics.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/Mouse.h"
 #include "platform/gui/Screen.h"
 #include "platform/web/HTMLViewer.h"
 #include "ui/Theme.h"
@@ -56,6 +58,10 @@ LogArchiveViewer::LogArchiveViewer() : fw::Window(Kind::Floating, 663, 419) {
     if (isWebAddress(url)) fw::ShowURL(url);
     return true;
   };
+  // A log loaded in the dark theme gets the dark look; a light one needs nothing.
+  HTMLViewer1->OnDocumentComplete = [this](fw::HTMLViewer& v, const std::string&) {
+    if (Theme::IsDark) v.ExecuteJavaScript(ThemeOverrideJS("dark"));
+  };
   AddControl(HTMLViewer1, "HTMLViewer1");
   // The program's own pages: no permission is granted to them, with the browser identity.
   WebViewMac::HardenLinuxViewer(*HTMLViewer1, "log archive");
@@ -81,6 +87,25 @@ LogArchiveViewer::LogArchiveViewer() : fw::Window(Kind::Floating, 663, 419) {
   button(btnViewBrowser, "btnViewBrowser", 10, 120, Strings::viewinbrowser());
   button(btnExport, "btnExport", 140, 90, Strings::export_());
   button(btnDelete, "btnDelete", 240, 90, Strings::delete_());
+  // Both lists in the theme's colours: the selected row in the accent colour.
+  for (const auto& list : {Listbox1, Listbox2}) {
+    list->OnCellBackgroundPaint = [](fw::ListBox& l, fw::Graphics& g, int64_t row, int64_t) {
+      g.SetForeColor(Theme::GetColor(l.Selected(row) ? "accent" : "bg_panel"));
+      g.FillRect(0, 0, g.Width(), g.Height());
+      return true;
+    };
+    list->OnCellTextPaint = [](fw::ListBox& l, fw::Graphics& g, int64_t row, int64_t, int64_t, int64_t) {
+      g.SetForeColor(Theme::GetColor(l.Selected(row) ? "bg_window" : "text_primary"));
+      return false;
+    };
+  }
+  Listbox1->OnMouseDown = [this](fw::ListBox&, int64_t, int64_t) {
+    if (!fw::Mouse::IsContextualClick()) return false;
+    auto menu = fw::MenuItem::Create("archivemenu");
+    if (!Listbox1_ConstructContextualMenu(*menu)) return false;
+    if (auto chosen = menu->PopUp()) Listbox1_ContextualMenuAction(*chosen);
+    return true;
+  };
   Listbox2->OnChange = [this](fw::ListBox&) { Listbox2_Change(); };
   Listbox1->OnChange = [this](fw::ListBox&) { Listbox1_Change(); };
   btnViewBrowser->OnAction = [this](ThemedBevelButton&) { btnViewBrowser_Action(); };
@@ -173,6 +198,50 @@ void LogArchiveViewer::DeleteLog(const fw::FolderItem& file) {
     return;
   }
   LoadFiles();
+}
+
+bool LogArchiveViewer::Listbox1_ConstructContextualMenu(fw::MenuItem& base) {
+  for (const std::string& text : {Strings::viewinbrowser(), std::string("-"), Strings::export_(), std::string("-"),
+                                  Strings::delete_()})
+    base.Append(fw::MenuItem::Create("archiveitem", text));
+  return true;
+}
+
+void LogArchiveViewer::Listbox1_ContextualMenuAction(const fw::MenuItem& item) {
+  const fw::FolderItem file = SelectedFile();
+  if (!file) return;
+  const std::string& text = item.Caption();
+  if (text == Strings::viewinbrowser()) fw::ShowURL(file.URLPath());
+  else if (text == Strings::delete_()) DeleteLog(file);
+  else if (text == Strings::export_()) ExportCopyFile(file, Listbox1->SelectedRowIndex());
+}
+
+std::string LogArchiveViewer::ThemeOverrideJS(const std::string& mode) {
+  const std::string w = Theme::HexFromColor(Theme::GetColor("bg_window")),
+                    b = Theme::HexFromColor(Theme::GetColor("border"));
+  const std::string style =
+      "[data-theme=dark] body{background:#1e1e1e;color:#e0e0e0;}[data-theme=dark] .t1{color:#7fc97f;}"
+      "[data-theme=dark] .t2{color:#888;}"
+      "html[data-theme=dark]{color-scheme:dark}"
+      "html[data-theme=dark] ::-webkit-scrollbar{width:12px;height:12px}"
+      "html[data-theme=dark] ::-webkit-scrollbar-track{background:" + w + "}"
+      "html[data-theme=dark] ::-webkit-scrollbar-thumb{background:" + b + ";border-radius:6px;border:3px solid " + w +
+      "}"
+      "html[data-theme=dark] ::-webkit-scrollbar-corner{background:" + w + "}";
+  return "(function(){document.documentElement.setAttribute('data-theme','" + mode + "');" +
+         "var o=document.getElementById('kcThemeOv');if(o){o.parentNode.removeChild(o);}" +
+         "var s=document.createElement('style');s.id='kcThemeOv';" + "s.textContent='" + style + "';" +
+         "(document.head||document.documentElement).appendChild(s);" + "})();";
+}
+
+void LogArchiveViewer::SyncToActiveTheme() {
+  try {
+    HTMLViewer1->ExecuteJavaScript(ThemeOverrideJS(Theme::IsDark ? "dark" : "light"));
+  } catch (const std::exception&) {
+    // The page keeps its look.
+  }
+  Listbox1->Refresh();
+  Listbox2->Refresh();
 }
 
 void LogArchiveViewer::Event_Open() {

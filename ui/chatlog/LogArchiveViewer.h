@@ -4,18 +4,21 @@
 // View in Browser, Export and Delete. The preview runs no script of the archived pages
 // (they hold other users' text) and follows no link but to the browser.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gui/Window.h"
+#include "ui/ThemeAware.h"
 #include "ui/chatlog/LogArchive.h"
 
 class ThemedBevelButton;
 namespace fw {
 class HTMLViewer;
 class ListBox;
+class MenuItem;
 }  // namespace fw
 
-class LogArchiveViewer : public fw::Window {
+class LogArchiveViewer : public fw::Window, public ThemeAware {
 public:
   LogArchiveViewer();
   static std::shared_ptr<LogArchiveViewer> Instance();
@@ -31,6 +34,13 @@ public:
   fw::FolderItem SelectedFile() const;
   void DeleteLog(const fw::FolderItem& file);
   void ExportCopyFile(const fw::FolderItem& file, int64_t row);
+  // The date list's menu: View in Browser, Export and Delete, for the selected row.
+  bool Listbox1_ConstructContextualMenu(fw::MenuItem& base);
+  void Listbox1_ContextualMenuAction(const fw::MenuItem& item);
+  // The preview follows the dark theme: its script for the mode "dark" or "light".
+  static std::string ThemeOverrideJS(const std::string& mode);
+  void SyncToActiveTheme();
+  void ThemeChanged() override { SyncToActiveTheme(); }
 
   int64_t lastselection1 = 0, lastselection2 = 0;
   std::shared_ptr<fw::HTMLViewer> HTMLViewer1;

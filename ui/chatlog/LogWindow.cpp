@@ -11,6 +11,7 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/Mouse.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/TextField.h"
 #include "platform/loop/Loop.h"
@@ -166,6 +167,8 @@ std::shared_ptr<ChatLog> LogWindow::makeView() {
   view->OnKeyDown = [this](fw::TextArea& area, const std::string& key) {
     return chatlog1_KeyDown(static_cast<ChatLog&>(area), key);
   };
+  view->OnKeyUp = [this](fw::TextArea& area, const std::string& key) { chatlog1_KeyUp(static_cast<ChatLog&>(area), key); };
+  view->OnMouseEnter = [this](fw::TextArea& area) { chatlog1_MouseEnter(static_cast<ChatLog&>(area)); };
   AddControl(view, "chatlog1", nextIndex_++);
   if (Pref::chatLogDark) view->ApplyDarkMode(true);
   return view;
@@ -293,6 +296,8 @@ void LogWindow::Layout() {
   findClose->SetBounds(Width() - 46, y, 42, 22);
 }
 
+void LogWindow::ApplyClassicMode(bool) { Layout(); }
+
 void LogWindow::ApplyTitleBar() {
   Globals::ApplyLogTitleBar(this, "classic");
   Layout();
@@ -321,6 +326,25 @@ bool LogWindow::chatlog1_KeyDown(ChatLog& view, const std::string& key) {
   return hooks.KeyToMain ? hooks.KeyToMain(key) : false;
 }
 
+// The release of an arrow given to the room view: a spot nudged from the log is sent then.
+void LogWindow::chatlog1_KeyUp(ChatLog&, const std::string& key) {
+  const int code = key.empty() ? 0 : static_cast<unsigned char>(key[0]);
+  auto& hooks = LogWindowHooks::Current();
+  if (code >= 28 && code <= 31 && !Globals::MainClosed && hooks.ArrowToRoomView) hooks.ArrowToRoomView(code, false);
+}
+
+// The pointer over a view gives it the keyboard, so typing goes on through the log.
+void LogWindow::chatlog1_MouseEnter(ChatLog& view) { view.SetFocus(); }
+
+void LogWindow::Event_Activate() {
+  // Brought forward from another application: the main window comes too, the log in front.
+  if (!Globals::AppActive) {
+    if (auto& show = LogWindowHooks::Current().ShowMainWindow) show();
+    Show();
+  }
+  fw::Window::Event_Activate();
+}
+
 void LogWindow::btnClearLog_Action() {
   if (auto view = ActiveChatLog()) view->ClearLogPublic();
 }
@@ -328,6 +352,11 @@ void LogWindow::btnClearLog_Action() {
 void LogWindow::btnDarkMode_Action() {
   if (auto view = ActiveChatLog()) view->ToggleDarkModePublic();
   RefreshDarkButton();
+  // The question held the pointer: a toggle it left meanwhile was never told, and would
+  // stay lit as if under the pointer.
+  const int64_t x = fw::Mouse::X() - Left() - btnDarkMode->Left(), y = fw::Mouse::Y() - Top() - btnDarkMode->Top();
+  if (btnDarkMode->Hover() && (x < 0 || y < 0 || x >= btnDarkMode->Width() || y >= btnDarkMode->Height()))
+    btnDarkMode->Event_MouseExit();
 }
 
 void LogWindow::btnEmoticons_Action() {

@@ -59,6 +59,8 @@ public:
 
   // ---- layout and buttons
   void Layout();
+  // Lays the window out again for the classic-mode setting (the argument is not used).
+  void ApplyClassicMode(bool classic);
   int64_t GripBottom() const;
   void RefreshDarkButton();
   void RefreshEmojiButton();
@@ -76,6 +78,8 @@ public:
 
   // ---- handlers (the controls' events)
   bool chatlog1_KeyDown(ChatLog& view, const std::string& key);
+  void chatlog1_KeyUp(ChatLog& view, const std::string& key);
+  void chatlog1_MouseEnter(ChatLog& view);
   void btnClearLog_Action();
   void btnDarkMode_Action();
   void btnEmoticons_Action();
@@ -94,6 +98,7 @@ public:
   bool Event_CancelClose(bool appQuitting) override;
   void Event_Close() override;
   void Event_Resized() override;
+  void Event_Activate() override;
   bool Event_KeyDown(const std::string& key) override;
 
 private:

@@ -1,8 +1,10 @@
 // Which kind of line a server or status message is, for the page's styles and tab filters:
 // a translation prefix first, then the first matching row of a table (one for "*** "
-// lines, one for the rest), then the speaker's name of a plain chat-looking line.
+// lines, one for the rest), then the program's own notices by their wording in the
+// language in use, then the speaker's name of a plain chat-looking line.
 #include <string>
 
+#include "core/Strings.h"
 #include "platform/base/String.h"
 #include "ui/htmllog/ChatLogPrototype.h"
 
@@ -10,7 +12,9 @@ namespace {
 
 using Test = bool (*)(const std::string& probe, const std::string& hex);
 
-bool has(const std::string& s, const char* part) { return fw::String::Lowercase(s).find(fw::String::Lowercase(part)) != std::string::npos; }
+bool has(const std::string& s, const std::string& part) {
+  return !part.empty() && fw::String::Lowercase(s).find(fw::String::Lowercase(part)) != std::string::npos;
+}
 bool begins(const std::string& s, const char* prefix) {
   const std::string p = prefix;
   return s.size() >= p.size() && fw::String::Equals(s.substr(0, p.size()), p);
@@ -61,15 +65,15 @@ const Row kOtherRows[] = {
      },
      "plskip"},
     {[](const std::string& p, const std::string&) { return has(p, "has signed on."); }, "signon"},
-    {[](const std::string& p, const std::string&) { return has(p, "has signed off."); }, "signoff"},
-    {[](const std::string& p, const std::string&) { return has(p, "has entered the room."); }, "enterroom"},
-    {[](const std::string& p, const std::string&) { return has(p, "has left the room."); }, "leaveroom"},
-    {[](const std::string& p, const std::string&) { return has(p, "Logged in using saved access credentials"); },
+    {[](const std::string& p, const std::string&) { return has(p, Strings::hassignedoff()); }, "signoff"},
+    {[](const std::string& p, const std::string&) { return has(p, Strings::hasenteredtheroom()); }, "enterroom"},
+    {[](const std::string& p, const std::string&) { return has(p, Strings::haslefttheroom()); }, "leaveroom"},
+    {[](const std::string& p, const std::string&) { return has(p, Strings::authautomatic()); },
      "authlogin"},
     {[](const std::string& p, const std::string&) { return begins(p, "Message from "); }, "whisper remote"},
     {[](const std::string& p, const std::string&) { return begins(p, "Message to "); }, "whisper remote out"},
     {[](const std::string& p, const std::string&) { return has(p, "Decoration offered"); }, "decooffer"},
-    {[](const std::string& p, const std::string&) { return has(p, "was not found."); }, "fileerror"},
+    {[](const std::string& p, const std::string&) { return has(p, Strings::wasnotfound()); }, "fileerror"},
     {[](const std::string& p, const std::string&) { return has(p, "are not hidden") || has(p, "are unhidden"); },
      "hidestatus unhide"},
     {[](const std::string& p, const std::string&) { return has(p, "are hidden"); }, "hidestatus hide"},
@@ -78,6 +82,32 @@ const Row kOtherRows[] = {
     {[](const std::string&, const std::string& c) { return c == "#0000FF" || c == "#00CC00" || c == "#008866"; },
      "server"},
 };
+
+// A notice worded from a template: the part before its first placeholder.
+std::string before(const std::string& templ) {
+  const size_t at = templ.find('%');
+  return fw::String::Trim(at == std::string::npos || at == 0 ? templ : templ.substr(0, at));
+}
+
+// The program's own notices, whatever kind their colour or wording gave them; the last
+// matching row wins.
+std::string noticeKind(const std::string& probe, std::string kind) {
+  if (has(probe, Strings::yourerunninglatest()) || has(probe, Strings::checkingnewversion()) ||
+      has(probe, Strings::versioncheck_skipped()))
+    kind = "info";
+  const std::string bag[] = {Strings::bag_chat_backup_done(),
+                             fw::String::Trim(fw::String::ReplaceAll(Strings::bag_chat_restore_done_fmt(), "%1", "")),
+                             Strings::bag_chat_restore_cancel_folder(),
+                             before(Strings::bag_chat_restore_cancel_name_fmt()),
+                             Strings::bag_chat_restore_cancel_path(),
+                             Strings::bag_chat_restore_cancel_recreate(),
+                             Strings::bag_chat_restore_partial()};
+  for (const std::string& b : bag)
+    if (has(probe, b)) kind = "bagbackup";
+  if (has(probe, Strings::bag_chat_dupe_skipped())) kind = "bagdupe";
+  if (has(probe, before(Strings::roomid_copied())) || has(probe, before(Strings::decoid_copied()))) kind = "roomidcopy";
+  return kind;
+}
 
 }  // namespace
 
@@ -89,10 +119,10 @@ ChatLogPrototype::Classified ChatLogPrototype::Classify(const std::string& text,
   const std::string hex = colorHex(colour);
   if (out.kind != "translation") {
     if (begins(probe, "*** ")) {
-      if (begins(probe, "*** ;plnow ")) return {"plnow", probe.substr(11), ""};
-      if (begins(probe, "*** ;plskipped ")) return {"plskip", probe.substr(15) + " skipped the song.", ""};
-      if (helpOpen && begins(probe, "*** ;")) return {"adminlog helptext", out.body, ""};
-      for (const Row& r : kStarRows)
+      if (begins(probe, "*** ;plnow ")) out = {"plnow", probe.substr(11), ""};
+      else if (begins(probe, "*** ;plskipped ")) out = {"plskip", probe.substr(15) + " skipped the song.", ""};
+      else if (helpOpen && begins(probe, "*** ;")) out.kind = "adminlog helptext";
+      else for (const Row& r : kStarRows)
         if (r.test(probe, hex)) {
           out.kind = r.kind;
           break;
@@ -105,6 +135,7 @@ ChatLogPrototype::Classified ChatLogPrototype::Classify(const std::string& text,
         }
     }
   }
+  out.kind = noticeKind(probe, out.kind);
   if (out.kind == "chat") {
     // "Name: text": a name of one word (or with one trailing space) before an early colon.
     const size_t i = probe.find(':');

@@ -55,6 +55,12 @@ std::string cssString(const std::string& s) {
 }
 
 // A script string that also cannot close the script element it sits in.
+// The inside of a style sheet string: the text between its quotes.
+std::string cssStringBody(const std::string& s) {
+  const std::string quoted = cssString(s);
+  return quoted.substr(1, quoted.size() - 2);
+}
+
 std::string scriptString(const std::string& s) {
   std::string out;
   for (char c : ChatLogPrototype::jsEscape(s)) {
@@ -98,7 +104,9 @@ std::string ChatLogPrototype::buildPage() {
   const int64_t size = std::clamp<int64_t>(Pref::logfontsizemenu > 0 ? Pref::logfontsizemenu : 12, 4, 40);
   const std::string font = Pref::logfontmenu.empty() ? std::string("system-ui") : Pref::logfontmenu;
   const std::string style =
-      fill(readResource("page.css"), {{"FONT", cssString(font)}, {"FONT_SIZE", std::to_string(size)}});
+      fill(readResource("page.css"), {{"FONT", cssString(font)},
+                                      {"FONT_SIZE", std::to_string(size)},
+                                      {"MULTI", cssStringBody(Strings::multiwhisperLabel())}});
   TheRoom* room = ActiveRoom() ? ActiveRoom() : services.ShownRoom ? services.ShownRoom() : nullptr;
   mPageOpTabLabel = OperatorTabLabel(room);
   const bool opTab = !mPageOpTabLabel.empty();

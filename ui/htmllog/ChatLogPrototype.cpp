@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
+#include "core/Strings.h"
 #include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
 #include "platform/gui/Cursor.h"
@@ -465,7 +466,7 @@ void ChatLogPrototype::AppendRealChat(TheRoom& room, const std::string& name, co
   std::string call;
   if (whisper && !group) {
     const std::string other = own ? (room.whisperNames.empty() ? std::string() : room.whisperNames.front()) : name;
-    const std::string header = std::string(own ? "whisper to" : "whisper from") + " " + other;
+    const std::string header = (own ? Strings::whisperToLabel() : Strings::whisperFromLabel()) + " " + other;
     call = PageCall("appendWhisper", {getRid(&room), kind, ts, name, other, shown, own ? "to" : "from", hex, header});
   } else {
     call = PageCall("appendMsg", {getRid(&room), kind, ts, name, shown, tooltip, hex});
@@ -492,7 +493,7 @@ void ChatLogPrototype::AppendRealMessage(TheRoom& room, const std::string& text,
   const std::string ts = RawTime(), shown = BodyText(c.body);
   const std::string call =
       c.kind.find("remote") != std::string::npos
-          ? PageCall("appendWhisper", {getRid(&room), c.kind, ts, "", "", shown, "from", "", "remote whisper"})
+          ? PageCall("appendWhisper", {getRid(&room), c.kind, ts, "", "", shown, "from", "", Strings::remoteWhisper()})
           : PageCall("appendMsg", {getRid(&room), c.kind, ts, c.name, shown});
   bufferAppend(room, call);
   execAppend(room, call);

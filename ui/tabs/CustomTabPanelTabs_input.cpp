@@ -8,6 +8,7 @@
 #include "core/Strings.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Mouse.h"
+#include "platform/gui/Window.h"
 #include "ui/Declares.h"
 #include "ui/tabs/CustomTabPanelTabs.h"
 
@@ -167,8 +168,18 @@ void CustomTabPanelTabs::doContextualMissingTabs() {
     menu->Append(item);
     listed.push_back(tabs.at(size_t(i)));
   }
-  // The menu opens at the pointer, which stands on the overflow button.
-  auto chosen = menu->PopUp();
+  // The menu opens at the strip's right end, level with the overflow button's top: the
+  // strip's place in its containers and window, on the screen.
+  int64_t x0 = Left() + Width(), y0 = Top() + scrollRightIcn->y;
+  for (const fw::Control* p = Parent(); p; p = p->Parent()) {
+    x0 += p->Left();
+    y0 += p->Top();
+  }
+  if (const fw::Window* w = TrueWindow()) {
+    x0 += w->Left();
+    y0 += w->Top();
+  }
+  auto chosen = menu->PopUp(x0, y0);
   if (!chosen) return;
   const int64_t k = chosen->Index();
   if (k < 0 || k >= int64_t(listed.size())) return;

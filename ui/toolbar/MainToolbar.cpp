@@ -3,6 +3,7 @@
 #include "ui/toolbar/MainToolbar.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Globals.h"
 #include "graphics/MyGraphics.h"
@@ -18,6 +19,8 @@ namespace {
 constexpr int64_t kMaxSide = 8192;
 const fw::Color kLogGreen = fw::Color::RGB(0, 255, 0);
 const fw::Color kStandardFill = fw::Color::RGB(237, 237, 237);  // the desktop's window fill
+const fw::Color kLightBevel = fw::Color::RGB(255, 255, 255);
+const fw::Color kDarkBevel = fw::Color::RGB(160, 160, 160);
 
 bool isSeparator(const tBarItem& b) { return b.name == "-"; }
 bool isSpace(const tBarItem& b) { return b.name == " "; }
@@ -26,6 +29,28 @@ bool isFlex(const tBarItem& b) { return b.name == "~"; }
 fw::Color shifted(fw::Color c, int delta) {
   auto ch = [delta](int v) { return uint8_t(std::clamp(v + delta, 0, 255)); };
   return fw::Color::RGB(ch(c.red), ch(c.green), ch(c.blue));
+}
+fw::Color withOpacity(fw::Color c, int64_t opacity) {
+  return fw::Color::WithOpacity(c.red, c.green, c.blue, int(std::clamp<int64_t>(opacity, 0, 255)));
+}
+
+// A button's highlight is a rounded cell, drawn straight on the picture: the face's
+// drawing surface cannot fill rounded shapes. The fill runs from one colour at the top of
+// the strip to the other at its bottom, row by row, each row cut to the rounded outline.
+void fillRoundedCell(fw::Graphics& gr, double x, double y, double side, double corner, fw::Color top,
+                     fw::Color bottom, int64_t opacity, double stripHeight) {
+  const double r = corner / 2;
+  auto mix = [](int a, int b, double t) { return int(std::lround(a + (b - a) * t)); };
+  for (double row = y; row < y + side; row += 1) {
+    const double fromTop = row - y + 0.5, fromBottom = y + side - row - 0.5;
+    const double d = fromTop < r ? r - fromTop : fromBottom < r ? r - fromBottom : 0;
+    const double inset = d > 0 ? r - std::sqrt(std::max(0.0, r * r - d * d)) : 0;
+    const double t = stripHeight > 0 ? std::clamp((row + 0.5) / stripHeight, 0.0, 1.0) : 0;
+    gr.SetForeColor(withOpacity(fw::Color::RGB(mix(top.red, bottom.red, t), mix(top.green, bottom.green, t),
+                                               mix(top.blue, bottom.blue, t)),
+                                opacity));
+    gr.FillRect(x + inset, row, side - 2 * inset, 1);
+  }
 }
 }  // namespace
 
@@ -174,20 +199,25 @@ void MainToolbar::reDraw() {
       if (w > 0) x += w;
     } else {
       int64_t iconX = x;
+      const double cellX = double(x - padding + 1), side = double(H - 2);
       if (item == ClickedButton && b.enabled) {
-        // The highlights are rounded rectangles, which only the inert binding draws: the
-        // shifted icon is what shows the press.
-        g->LineColor(uint8_t(75), fw::Color::RGB(255, 255, 255));
-        g->FillColor(uint8_t(150), fw::Color::RGB(160, 160, 160));
-        g->RoundedRect(x - padding + 1, 1, H - 2, H - 2, 8);
+        fw::Graphics& face = *buffer->Graphics();
+        face.SetAntiAlias(true);
+        face.SetPenSize(1);
+        face.SetForeColor(withOpacity(kDarkBevel, 150));
+        face.FillRoundRect(cellX, 1, side, side, 8, 8);
+        face.SetForeColor(withOpacity(kLightBevel, 75));
+        face.DrawRoundRect(cellX, 1, side, side, 8, 8);
         iconX = x + 1;
       } else if (b.enabled && b.highLightOpacity > 0) {
-        const auto a = uint8_t(std::clamp<int64_t>(int64_t(b.highLightOpacity), 0, 255));
+        const int64_t a = int64_t(b.highLightOpacity);
         const fw::Color light = shifted(B, 255), dark = shifted(B, -255);
-        g->GradientLinear(0, 0, 0, float(H), a, light, a, dark, 0);
-        g->FillRoundedRect(x - padding + 1, 1, H - 2, H - 2, 8);
-        g->LineColor(uint8_t(int64_t(b.highLightOpacity / 2)), dark);
-        g->DrawRoundedRect(x - padding + 1, 1, H - 2, H - 2, 8);
+        fw::Graphics& face = *buffer->Graphics();
+        face.SetAntiAlias(true);
+        face.SetPenSize(1);
+        fillRoundedCell(face, cellX, 1, side, 8, light, dark, a, double(H));
+        face.SetForeColor(withOpacity(dark, int64_t(b.highLightOpacity / 2)));
+        face.DrawRoundRect(cellX, 1, side, side, 8, 8);
       }
       if (b.icon)
         g->DrawPicture(false, b.icon, iconX, padding, iconSize, iconSize, 0, 0, b.icon->Width, b.icon->Height);

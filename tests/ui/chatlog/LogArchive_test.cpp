@@ -6,13 +6,22 @@
 #include <fstream>
 #include <map>
 
+#include <unistd.h>
+
 #include "core/GlobalsHelpers.h"
 #include "platform/gui/FileDialogs.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "platform/draw/RGBSurface.h"
 #include "platform/gui/ListBox.h"
+#include "platform/gui/MenuItem.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/web/HTMLViewer.h"
 #include "tests/platform/GuiTestSupport.h"
+#include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/XObserver.h"
+#include "ui/Theme.h"
 #include "ui/chatlog/LogArchiveViewer.h"
 
 namespace fs = std::filesystem;
@@ -68,6 +77,8 @@ protected:
     if (auto w = LogArchiveViewer::IfOpen()) w->Close();
     fw::FileDialog::TestHook = nullptr;
     fw::MessageDialog::TestHook = nullptr;
+    fw::MenuItem::PopUpTestHook = nullptr;
+    if (Theme::IsDark) Theme::SetTheme("classic");
     fs::remove_all(folder);
   }
 };
@@ -158,6 +169,73 @@ TEST_F(LogArchiveFolderTest, APlantedScriptDoesNotRunInThePreview) {
   // Our own script still runs.
   w->HTMLViewer1->ExecuteJavaScript("document.title='themed';");
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->HTMLViewer1->Title() == "themed"; }, 20000));
+}
+
+// The dark theme reaches the preview and goes again with the light one, without a reload;
+// the lists paint in the theme's colours; a right click on the date list offers its three
+// actions, and Delete from there deletes the selected log.
+TEST_F(LogArchiveFolderTest, ThePreviewFollowsTheDarkThemeAndTheDateListHasItsMenu) {
+  kc_test::DisplayPointerLock pointerLock;
+  write(folder / "Lobby - 3-7-2024.html", "<html><head><title>log</title></head><body><span class='t1'>hi</span></body></html>");
+  write(folder / "Lobby - 3-8-2024.html", "<html><head><title>log</title></head><body>newer</body></html>");
+  Theme::SetTheme("dark");
+  auto w = LogArchiveViewer::Instance();
+  w->SetTitle("Archive menu test");
+  w->Move(40, 40);  // wholly on the screen, wherever an earlier test left windows
+  kc_test::ShowAndSettle(*w);
+  auto eval = [&](const std::string& script) {
+    std::string out;
+    bool done = false;
+    w->HTMLViewer1->EvaluateJavaScript(script, [&](const std::string& json, const std::string&) {
+      out = json;
+      done = true;
+    });
+    kc_test::RunLoopUntil([&] { return done; }, 20000);
+    return out;
+  };
+  const std::string look = "document.documentElement.getAttribute('data-theme') + ' ' + "
+                           "getComputedStyle(document.body).backgroundColor";
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return eval(look) == "\"dark rgb(30, 30, 30)\""; }, 20000)) << eval(look);
+  // The selected date row in the accent colour, the server list's other rows in the panel's.
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return bool(id = x.MappedWindowTitled(getpid(), "Archive menu test")); },
+                                    10000));
+  ASSERT_TRUE(x.Raise(*id));  // above any window an earlier test left on the display
+  // The lists paint in the theme's colours: the selected date row in the accent colour, the
+  // server list's rows below its last in the panel's (the lists' own paint handlers, on a picture).
+  auto cell = [&](fw::ListBox& list, int64_t row) {
+    auto pic = fw::Picture::New(40, 20, 32);
+    auto g = pic->Graphics();
+    EXPECT_TRUE(list.Event_CellBackgroundPaint(*g, row, 0));
+    const fw::Color c = pic->RGBSurface()->Pixel(20, 10);
+    list.Event_CellTextPaint(*g, row, 0, 4, 15);
+    return std::make_pair(c.ToInteger() & 0xFFFFFF, g->ForeColor().ToInteger() & 0xFFFFFF);
+  };
+  const uint32_t accent = Theme::GetColor("accent").ToInteger() & 0xFFFFFF;
+  const uint32_t panel = Theme::GetColor("bg_panel").ToInteger() & 0xFFFFFF;
+  ASSERT_TRUE(w->Listbox1->Selected(0));
+  EXPECT_EQ(cell(*w->Listbox1, 0), std::make_pair(accent, Theme::GetColor("bg_window").ToInteger() & 0xFFFFFF));
+  EXPECT_EQ(cell(*w->Listbox1, 1), std::make_pair(panel, Theme::GetColor("text_primary").ToInteger() & 0xFFFFFF));
+  EXPECT_EQ(cell(*w->Listbox2, 5).first, panel) << "below the last row";
+  const int rowY = int(w->Listbox1->Top()) + int(w->Listbox1->RowHeight()) + int(w->Listbox1->RowHeight()) / 2;
+  const int rowX = int(w->Listbox1->Left()) + 470;
+  Theme::SetTheme("light");
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return eval(look).rfind("\"light ", 0) == 0; }, 20000)) << eval(look);
+  EXPECT_NE(eval(look), "\"light rgb(30, 30, 30)\"");
+
+  std::vector<std::string> items;
+  fw::MenuItem::PopUpTestHook = [&](fw::MenuItem& menu) -> std::shared_ptr<fw::MenuItem> {
+    for (int64_t i = 0; i < menu.Count(); ++i) items.push_back(menu.ItemAt(i)->Caption());
+    return menu.ItemAt(4);
+  };
+  fw::MessageDialog::TestHook = [](fw::MessageDialog& d) { return &d.ActionButton; };
+  ASSERT_TRUE(x.RightClick(*id, rowX, rowY));
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return !items.empty(); }, 10000));
+  EXPECT_EQ(items, (std::vector<std::string>{"View in Browser", "-", "Export", "-", "Delete"}));
+  EXPECT_FALSE(fs::exists(folder / "Lobby - 3-8-2024.html")) << "the selected, newest log went";
+  EXPECT_TRUE(fs::exists(folder / "Lobby - 3-7-2024.html"));
 }
 
 }  // namespace

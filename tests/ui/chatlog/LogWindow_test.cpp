@@ -2,8 +2,14 @@
 // its views hand on, the Emoji button and the layout for the find bar.
 #include "ui/chatlog/LogWindow.h"
 
+#include <unistd.h>
+
 #include "platform/gui/Canvas.h"
+#include "platform/loop/Loop.h"
+#include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/XObserver.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/Mouse.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/TextField.h"
 #include "room/TheRoom.h"
@@ -29,6 +35,16 @@ protected:
     ChatLogTest::SetUp();
     tabs->room = &room;
     SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>(tabs));
+  }
+  // Shows the window and finds it on the display, above what earlier tests left there.
+  std::optional<kc_test::XObserver::WindowId> ShowOnDisplay(LogWindow& w, kc_test::XObserver& x) {
+    w.SetTitle("Classic log on the display");
+    w.Show();
+    std::optional<kc_test::XObserver::WindowId> id;
+    if (!x.Ok() || !fw::RunLoopUntil([&] { return bool(id = x.MappedWindowTitled(getpid(), w.Title())); }, 10000))
+      return std::nullopt;
+    x.Raise(*id);
+    return id;
   }
   void TearDown() override {
     ChatLogTest::TearDown();
@@ -141,4 +157,69 @@ TEST_F(LogWindowTest, FindCountsNonOverlappingMatchesAndWrapsBothWays) {
   EXPECT_EQ(view->SelectionLength(), 0);
 }
 
+}  // namespace
+
+namespace {
+// Typed into the shown window: the pointer over a view gives it the keyboard, and an arrow
+// pressed and let go there reaches the room view both ways, the release included.
+TEST_F(LogWindowTest, ThePointerOverAViewGivesItTheKeysAndArrowReleasesReachTheRoom) {
+  kc_test::DisplayPointerLock pointerLock;
+  auto w = LogWindow::Instance();
+  w->CurrentLogAppend(room);
+  auto view = w->ViewOf(room, false);
+  std::vector<std::string> calls;
+  LogWindowHooks::Current().ArrowToRoomView = [&](int64_t code, bool press) {
+    calls.push_back(std::to_string(code) + (press ? " down" : " up"));
+    return true;
+  };
+  kc_test::XObserver x;
+  const auto id = ShowOnDisplay(*w, x);
+  ASSERT_TRUE(id);
+  ASSERT_TRUE(x.FocusSteadily(*id));
+  w->btnClearLog->SetFocus();
+  fw::RunLoopUntil([&] { return w->btnClearLog->HasFocus(); }, 5000);
+  ASSERT_FALSE(view->HasFocus());
+  ASSERT_TRUE(x.MoveTo(*id, 10, 10));
+  ASSERT_TRUE(x.MoveTo(*id, 100, 150));
+  EXPECT_TRUE(fw::RunLoopUntil([&] { return view->HasFocus(); }, 10000)) << "the pointer entering the view";
+  ASSERT_TRUE(x.PressKey("Left"));
+  fw::RunLoopUntil([&] { return calls.size() >= 2; }, 10000);
+  EXPECT_EQ(calls, (std::vector<std::string>{"28 down", "28 up"}));
+}
+
+// A real click on Dark Mode, the real question, the pointer moved off the button while it
+// is up, then Escape: the toggle is off and no longer lit.
+TEST_F(LogWindowTest, ACancelledDarkModeQuestionLeavesTheToggleOffAndUnlit) {
+  kc_test::DisplayPointerLock pointerLock;
+  auto w = LogWindow::Instance();
+  w->CurrentLogAppend(room);
+  kc_test::XObserver x;
+  const auto id = ShowOnDisplay(*w, x);
+  ASSERT_TRUE(id);
+  ASSERT_TRUE(x.MoveTo(*id, 100, 150));
+  // The question runs its own loop: a timer there answers it as a person would.
+  bool answered = false;
+  auto answer = std::make_shared<fw::Timer>();
+  answer->SetPeriod(50);
+  answer->Action = [&](fw::Timer&) {
+    if (answered) return;
+    for (auto other : x.WindowsOf(getpid()))
+      if (other != *id && x.IsMapped(other)) {
+        x.MoveTo(*id, 100, 150);
+        fw::RunLoopUntil([&] { return fw::Mouse::Y() == w->Top() + 150; }, 5000);
+        x.Focus(other);
+        x.PressKey("Escape");
+        answered = true;
+        return;
+      }
+  };
+  answer->SetRunMode(fw::Timer::Mode::Multiple);
+  ASSERT_TRUE(x.Click(*id, int(w->btnDarkMode->Left() + 20), int(w->btnDarkMode->Top() + 10)));
+  EXPECT_TRUE(fw::RunLoopUntil([&] { return answered; }, 10000));
+  answer->SetRunMode(fw::Timer::Mode::Off);
+  fw::RunLoopUntil([&] { return !w->btnDarkMode->Hover(); }, 5000);
+  EXPECT_FALSE(w->btnDarkMode->Value());
+  EXPECT_FALSE(w->btnDarkMode->Hover()) << "lit as if the pointer were on it";
+  EXPECT_FALSE(w->ActiveChatLog()->IsDark());
+}
 }  // namespace

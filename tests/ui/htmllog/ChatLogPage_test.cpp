@@ -8,6 +8,8 @@
 #include <optional>
 
 #include "core/GlobalsHelpers.h"
+#include "core/Strings.h"
+#include "platform/base/Localization.h"
 #include "platform/gui/MenuItem.h"
 #include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XObserver.h"
@@ -35,22 +37,26 @@ TEST_F(HtmlLogPageTest, ARoomKeepsItsNewest600LinesAndAHiddenRoomIsTrimmedWithou
   for (int i = 1; i <= 601; ++i) Line(*room, "line " + std::to_string(i));
   EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"r1\"] .msg').length"), "600");
   EXPECT_EQ(Eval("document.querySelector('[data-rid=\"r1\"] .msg .body').textContent"), "\"line 2\"");
-  Eval("var m=document.getElementById('msgs'); m.scrollTop=m.scrollHeight; window.__top=m.scrollTop; 0");
+  Eval("window.scrollTo(0, document.documentElement.scrollHeight); window.__top=window.scrollY; 0");
   // Another tab's lines go into its hidden division and leave the shown one where it is.
   auto other = std::make_unique<WhisperRoom>();
   for (int i = 1; i <= 601; ++i) Line(*other, "other " + std::to_string(i));
   EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"r2\"] .msg').length"), "600");
   EXPECT_EQ(Eval("document.querySelector('[data-rid=\"r2\"]').hidden"), "true");
-  EXPECT_EQ(Eval("document.getElementById('msgs').scrollTop === window.__top"), "true");
+  EXPECT_EQ(Eval("window.scrollY === window.__top"), "true");
   other->Destroy();
 }
 
 TEST_F(HtmlLogPageTest, TabsFilterTheLinesAndStrictModeKeepsOnlyChat) {
+  room->currentUserStatus = 2;  // an operator: the page has the operators' tab
   Open();
   auto eve = AddUser(7, "Eve");
   Say(eve, "hello all");
   Say(eve, "psst", true);
   Line(*room, "*** The server says hi");
+  Line(*room, "*** Page from Bob: help me");
+  room->logmsg("An operator notice", fw::Color::RGB(0xCC, 0, 0));
+  Line(*room, Strings::checkingnewversion());
   const std::string visible =
       "Array.from(document.querySelectorAll('[data-rid=\"r1\"] .msg')).filter(m => m.offsetParent !== null)"
       ".map(m => m.querySelector('.body').textContent).join('|')";
@@ -60,9 +66,18 @@ TEST_F(HtmlLogPageTest, TabsFilterTheLinesAndStrictModeKeepsOnlyChat) {
     bool strict;
   } cases[] = {
       {".tab[data-filter=\"whisper\"]", "\"psst\"", false},
-      {".tab[data-filter=\"general\"]", "\"hello all|psst|*** The server says hi\"", false},
-      {"#strictItem", "\"hello all|psst\"", true},
-      {"#strictItem", "\"hello all|psst|*** The server says hi\"", false},
+      // Pages to the operators, not the operators' own notices.
+      {".tab[data-filter=\"operator\"]", "\"*** Page from Bob: help me\"", false},
+      {".tab[data-filter=\"general\"]",
+       "\"hello all|psst|*** The server says hi|*** Page from Bob: help me|An operator notice|Checking for newer "
+       "version...\"",
+       false},
+      // Strict: talk and the update notice only.
+      {"#strictItem", "\"hello all|psst|Checking for newer version...\"", true},
+      {"#strictItem",
+       "\"hello all|psst|*** The server says hi|*** Page from Bob: help me|An operator notice|Checking for newer "
+       "version...\"",
+       false},
   };
   for (const auto& c : cases) {
     Eval(std::string("document.querySelector('") + c.click + "').click(); 0");
@@ -77,15 +92,14 @@ TEST_F(HtmlLogPageTest, TabsFilterTheLinesAndStrictModeKeepsOnlyChat) {
   Eval("document.querySelector('#compactItem').click(); 0");
   WaitUntil([&] { return room->chatLogCompactMode; });
   EXPECT_TRUE(room->chatLogCompactMode);
-  EXPECT_EQ(Eval("document.body.className"), "\"strict compact\"");
+  EXPECT_EQ(Eval("document.body.className"), "\"compact\"");
 }
 
 TEST_F(HtmlLogPageTest, KindsCarryTheirMarksAndATranslationIsAQuietRowOfItsOwn) {
   Open();
   auto eve = AddUser(7, "Eve");
   const std::string mark =
-      "getComputedStyle(document.querySelector('[data-rid=\"r1\"]').lastChild.querySelector('.body'), '::before')"
-      ".content";
+      "getComputedStyle(document.querySelector('[data-rid=\"r1\"]').lastChild, '::before').content";
   Say(eve, "hola");
   EXPECT_EQ(Eval(mark), "\"none\"");
   Line(*room, "  >> Hello everyone");
@@ -95,28 +109,175 @@ TEST_F(HtmlLogPageTest, KindsCarryTheirMarksAndATranslationIsAQuietRowOfItsOwn) 
   EXPECT_EQ(Eval(mark), "\"\\\"\xF0\x9F\x8C\x8E \\\"\"");
 }
 
-TEST_F(HtmlLogPageTest, FindCountsTheShownLinesAndStepsThroughThem) {
+TEST_F(HtmlLogPageTest, FindMarksEveryOccurrenceAndStartsAtTheOldest) {
   Open();
-  for (const char* t : {"apple pie", "banana", "Apple juice", "cherry", "an APPLE"}) Line(*room, t);
+  auto eve = AddUser(7, "Eve");
+  for (const char* t : {"apple pie and an apple", "banana", "Apple juice", "a.b (c", "an APPLE"}) Line(*room, t);
+  Say(eve, "apples");  // the name is not searched, the text is
   Eval("document.querySelector('.findbtn').click(); 0");
   EXPECT_EQ(Eval("getComputedStyle(document.getElementById('findbar')).display"), "\"flex\"");
-  auto find = [&](const std::string& q) {
-    Eval("var i=document.getElementById('findinput'); i.value='" + q + "'; i.dispatchEvent(new Event('input')); 0");
-    return Eval("document.getElementById('findcount').textContent");
+  const std::string count = "document.getElementById('findcount').textContent";
+  const std::string current = "document.querySelector('mark.cur').textContent";
+  auto key = [&](const char* k, bool shift) {
+    Eval(std::string("document.getElementById('findinput').dispatchEvent(new KeyboardEvent('keydown',{key:'") + k +
+         "',keyCode:" + (std::string(k) == "Enter" ? "13" : "27") + ",shiftKey:" + (shift ? "true" : "false") +
+         ",bubbles:true})); 0");
   };
-  EXPECT_EQ(find("apple"), "\"3/3\"");
-  Eval("document.getElementById('findinput').dispatchEvent(new KeyboardEvent('keydown',{key:'Enter'})); 0");
-  EXPECT_EQ(Eval("document.getElementById('findcount').textContent"), "\"1/3\"");
-  Eval("document.getElementById('findinput').dispatchEvent(new KeyboardEvent('keydown',{key:'Enter',shiftKey:true})); 0");
-  EXPECT_EQ(Eval("document.getElementById('findcount').textContent"), "\"3/3\"");
-  EXPECT_EQ(Eval("document.querySelector('.msg.findcur .body').textContent"), "\"an APPLE\"");
-  EXPECT_EQ(find("kiwi"), "\"0\"");
-  EXPECT_EQ(find(""), "\"\"");
-  Eval("document.getElementById('findinput').dispatchEvent(new KeyboardEvent('keydown',{key:'Escape'})); 0");
+  // Typed into the bar's field, as a user types.
+  auto find = [&](const std::string& q) {
+    Eval("var i=document.getElementById('findinput'); i.focus(); i.value='" + q + "'; i.dispatchEvent(new Event('input')); 0");
+    return Eval(count);
+  };
+  struct Case {
+    const char* query;
+    const char* count;
+    const char* marks;  // every mark's text, in the log's order
+  } cases[] = {
+      {"apple", "\"1 of 5\"", "\"apple|apple|Apple|APPLE|apple\""},
+      {"A.B", "\"1 of 1\"", "\"a.b\""},
+      {"(c", "\"1 of 1\"", "\"(c\""},
+      {"kiwi", "\"No matches\"", "\"\""},
+      {"", "\"\"", "\"\""},
+  };
+  const std::string marks = "Array.from(document.querySelectorAll('mark')).map(m => m.textContent).join('|')";
+  for (const auto& c : cases) {
+    EXPECT_EQ(find(c.query), c.count) << c.query;
+    EXPECT_EQ(Eval(marks), c.marks) << c.query;
+  }
+  find("apple");
+  EXPECT_EQ(Eval("document.querySelector('mark.cur').closest('.msg').querySelector('.body').textContent"),
+            "\"apple pie and an apple\"")
+      << "the oldest match first";
+  key("Enter", false);
+  EXPECT_EQ(Eval(count), "\"2 of 5\"");
+  key("Enter", true);
+  key("Enter", true);
+  EXPECT_EQ(Eval(count), "\"5 of 5\"");
+  EXPECT_EQ(Eval(current), "\"apple\"");
+  key("Escape", false);
   EXPECT_EQ(Eval("getComputedStyle(document.getElementById('findbar')).display"), "\"none\"");
-  // The window's own Find opens the bar too.
+  EXPECT_EQ(Eval("document.querySelectorAll('mark').length"), "0");
+  EXPECT_EQ(Eval("document.querySelector('[data-rid=\"r1\"] .msg .body').childNodes.length"), "1")
+      << "the text is one node again";
+  // The window's own Find opens the bar again with the last query.
   log->OpenFindBox();
   EXPECT_EQ(Eval("getComputedStyle(document.getElementById('findbar')).display"), "\"flex\"");
+  EXPECT_EQ(Eval(count), "\"1 of 5\"");
+}
+
+TEST_F(HtmlLogPageTest, EveryKindHasItsLookInBothThemes) {
+  Open();
+  auto eve = AddUser(7, "Eve");
+  Say(eve, "hi");
+  Say(eve, "[Group PM] lunch?", true);
+  Line(*room, Strings::checkingnewversion());
+  Line(*room, Strings::bag_chat_backup_done());
+  Line(*room, Strings::bag_chat_dupe_skipped());
+  Line(*room, Strings::Fill(Strings::roomid_copied(), {"12", "Lobby"}));
+  Line(*room, "*** Page from Bob: help");
+  Line(*room, "Eve " + Strings::hassignedoff());
+  const std::string looks =
+      "Array.from(document.querySelectorAll('[data-rid=\"r1\"] .msg')).map(m => m.className.replace(/^msg /, '') + "
+      "'=' + getComputedStyle(m).backgroundColor + ' ' + getComputedStyle(m, '::before').content).join('|')";
+  EXPECT_EQ(Eval(looks),
+            "\"chat=rgb(255, 255, 255) none|whisper multi in=rgb(243, 232, 255) \\\"\xF0\x9F\x91\x82 multiwhisper "
+            "\\\"|info=rgb(224, 240, 255) \\\"\xE2\x84\xB9\xEF\xB8\x8F \\\"|bagbackup=rgb(255, 243, 224) "
+            "none|bagdupe=rgb(255, 235, 238) none|roomidcopy=rgb(232, 245, 233) none|page=rgb(188, 220, 255) "
+            "\\\"\xF0\x9F\x94\xB5 \xF0\x9F\x93\xA2 Page \\\"|signoff=rgb(255, 235, 238) \\\"\xF0\x9F\x94\xB4 "
+            "\xF0\x9F\x91\xA4 \\\"\"");
+  Theme::IsDark = true;
+  log->ThemeChanged();
+  const std::string backgrounds =
+      "Array.from(document.querySelectorAll('[data-rid=\"r1\"] .msg')).map(m => getComputedStyle(m).backgroundColor)"
+      ".join('|')";
+  EXPECT_EQ(Eval(backgrounds),
+            "\"rgb(22, 27, 34)|rgb(31, 21, 48)|rgb(13, 42, 68)|rgb(45, 32, 16)|rgb(45, 20, 22)|rgb(22, 37, 26)|"
+            "rgb(15, 26, 44)|rgb(45, 21, 24)\"");
+  EXPECT_EQ(Eval("getComputedStyle(document.querySelector('.tabs')).backgroundColor"), "\"rgb(22, 27, 34)\"");
+}
+
+TEST_F(HtmlLogPageTest, AnInterfaceTextInUseDecidesTheKindAndTheWhisperHeader) {
+  fw::Localization::SetInterfaceLanguage("de");
+  fw::Localization::AddTranslation("de", "Strings.hassignedoff", "hat sich abgemeldet.");
+  fw::Localization::AddTranslation("de", "Strings.whisperFromLabel", "Fl\xC3\xBCstern von");
+  fw::Localization::AddTranslation("de", "Strings.checkingnewversion", "Suche nach neuer Version...");
+  Open();
+  auto eve = AddUser(7, "Eve");
+  Line(*room, "Eve hat sich abgemeldet.");
+  Line(*room, "  >> Suche nach neuer Version...");
+  Say(eve, "psst", true);
+  EXPECT_EQ(Eval("Array.from(document.querySelectorAll('[data-rid=\"r1\"] .msg')).map(m => m.className).join('|')"),
+            "\"msg signoff|msg info|msg whisper in twoline\"");
+  EXPECT_EQ(Eval("document.querySelector('.whisperHeader').textContent.trim()"),
+            "\"\xF0\x9F\x91\x82 Fl\xC3\xBCstern von Eve\"");
+  fw::Localization::ClearTranslations();
+  fw::Localization::SetInterfaceLanguage("");
+}
+
+TEST_F(HtmlLogPageTest, TheLogFollowsWithinAHundredPixelsAndKeysGoWhereTheyBelong) {
+  kc_test::DisplayPointerLock pointerLock;
+  std::vector<std::pair<int64_t, bool>> arrows;
+  log->services.ArrowKey = [&](int64_t code, bool down) { arrows.push_back({code, down}); };
+  Open();
+  for (int i = 1; i <= 80; ++i) Line(*room, "line " + std::to_string(i));
+  const std::string below = "document.documentElement.scrollHeight - scrollY - innerHeight";
+  const std::string jump = "document.getElementById('jumpBtn').className";
+  WaitUntil([&] { return Eval(below) == "0"; });
+  struct Case {
+    int above;  // the reader's distance from the end when the line comes
+    bool follows;
+  } cases[] = {{100, true}, {150, false}};
+  for (const auto& c : cases) {
+    Eval("window.scrollTo(0, document.documentElement.scrollHeight - innerHeight - " + std::to_string(c.above) + "); 0");
+    Line(*room, "one more");
+    // The page brings the view down on its next frame: wait past it.
+    Eval("window.__settled=0; setTimeout(function(){ window.__settled=1; }, 120); 0");
+    WaitUntil([&] { return Eval("window.__settled") == "1"; });
+    EXPECT_EQ(Eval(below) == "0", c.follows) << c.above;
+    EXPECT_EQ(Eval(jump), c.follows ? "\"\"" : "\"show\"") << c.above;
+  }
+  // Keys typed into the shown page.
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> w;
+  fw::RunLoopUntil([&] { return bool(w = x.MappedWindowTitled(getpid(), "Chat Log")); }, 20000);
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(x.FocusSteadily(*w));
+  ASSERT_TRUE(x.Click(*w, 200, 200));
+  Eval("window.togglePauseScroll(); 0");
+  EXPECT_EQ(Eval("document.getElementById('pauseScrollItem').textContent"), "\"Pause autoscroll \u2713\"");
+  ASSERT_TRUE(x.PressKey("Home"));
+  WaitUntil([&] { return Eval("scrollY") == "0"; });
+  EXPECT_EQ(Eval("scrollY"), "0");
+  ASSERT_TRUE(x.PressKey("End"));
+  WaitUntil([&] { return Eval(below) == "0"; });
+  EXPECT_EQ(Eval("document.getElementById('pauseScrollItem').textContent"), "\"Pause autoscroll\"")
+      << "the end takes up following again";
+  Line(*room, "after the end");
+  WaitUntil([&] { return Eval(below) == "0"; });
+  EXPECT_EQ(Eval(below), "0");
+  ASSERT_TRUE(x.PressKey("Left", false, true));
+  ASSERT_TRUE(x.PressKey("Up", true, false));
+  WaitUntil([&] { return arrows.size() >= 4; });
+  EXPECT_EQ(arrows, (std::vector<std::pair<int64_t, bool>>{{28, true}, {28, false}, {30, true}, {30, false}}))
+      << "with Shift or Ctrl held, arrows still go to the room";
+}
+
+TEST_F(HtmlLogPageTest, NickColoursSuitTheThemeAndTrimmingWhilePausedKeepsTheReadersPlace) {
+  Open();
+  EXPECT_EQ(Eval("window.adjustNickColor('#80ff00')"), "\"#408000\"");
+  EXPECT_EQ(Eval("document.documentElement.setAttribute('data-theme','dark'); window.adjustNickColor('#80ff00')"),
+            "\"#b3ff66\"");
+  Eval("document.documentElement.setAttribute('data-theme','light'); 0");
+  for (int i = 1; i <= 600; ++i) Line(*room, "line " + std::to_string(i));
+  Eval("window.togglePauseScroll(); window.scrollTo(0, 3000); 0");
+  const std::string topLine =
+      "(function(){var e=document.elementFromPoint(60, 120); while (e && !e.classList.contains('msg')) e=e.parentNode;"
+      "return e ? e.querySelector('.body').textContent : '';})()";
+  const std::string before = Eval(topLine);
+  for (int i = 0; i < 5; ++i) Line(*room, "new " + std::to_string(i));
+  EXPECT_EQ(Eval("document.querySelector('[data-rid=\"r1\"] .msg .body').textContent"), "\"line 6\"");
+  EXPECT_EQ(Eval(topLine), before) << "the oldest lines went, the line under the reader's eyes stayed";
 }
 
 TEST_F(HtmlLogPageTest, TheMenusOpenWhereTheyBelong) {
@@ -189,7 +350,7 @@ TEST_F(HtmlLogPageTest, SettingsReachTheLoadedPage) {
   log->ApplyFontName(std::string(33, 'x'));
   EXPECT_EQ(Eval("document.getElementById('fontNameOverride').textContent.indexOf('.msg{font-family:\"Arial\",')"), "0");
   log->ApplyFontName("Evil\";}body{display:none}");
-  EXPECT_EQ(Eval("getComputedStyle(document.body).display"), "\"flex\"");
+  EXPECT_EQ(Eval("getComputedStyle(document.body).display"), "\"block\"");
 
   // The title bar hidden: the band above the viewer, the mark in the menu.
   Pref::chatLogNoTitleBar = true;

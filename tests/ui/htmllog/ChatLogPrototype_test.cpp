@@ -232,10 +232,10 @@ TEST_F(HtmlLogTest, OnlyThePagesOwnScriptSendsCommandsAndLinksGoToTheBrowser) {
   room->chatLogActiveFilter = "x');window.__x=1;('";
   log->ApplyRoomUIState();
   EXPECT_EQ(Eval("typeof window.__x"), "\"undefined\"");
-  EXPECT_EQ(Eval("document.getElementById('msgs').className"), "\"msgs filter-general\"");
+  EXPECT_EQ(Eval("document.querySelector('.tab.active').getAttribute('data-filter')"), "\"general\"");
   room->chatLogActiveFilter = "whisper";
   log->ApplyRoomUIState();
-  EXPECT_EQ(Eval("document.getElementById('msgs').className"), "\"msgs filter-whisper\"");
+  EXPECT_EQ(Eval("document.querySelector('.tab.active').getAttribute('data-filter')"), "\"whisper\"");
   log->dispatchInternalCmd("save-strict:1");
   log->dispatchInternalCmd("save-time12h:1");
   EXPECT_TRUE(room->chatLogStrictMode);

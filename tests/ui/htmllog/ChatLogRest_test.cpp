@@ -94,7 +94,11 @@ TEST_F(HtmlLogRestTest, APageThatWouldLoseSomethingStaysAwake) {
   };
   const Case cases[] = {
       {"scrolled up",
-       [&] { Eval("var l=document.getElementById('msgs');l.scrollTop=0;l.dispatchEvent(new Event('scroll'));1"); },
+       [&] {
+         // Once the page has brought the newest lines into view, the reader goes up.
+         RunUntil([&] { return Eval("scrollY > 0 && window.atBottom()") == "true"; });
+         Eval("window.scrollTo(0,0);1");
+       },
        [&] { Eval("jumpToBottom();1"); }},
       // Made by script, so that the log window does not take the keyboard (which alone
       // would keep it awake).

@@ -12,6 +12,7 @@ struct StripInputTest : kc_test::TabTest {
   std::vector<std::string> events;
   bool contextual = false;
   std::vector<std::string> menuShown;
+  std::optional<std::pair<int64_t, int64_t>> menuPoint;
   std::function<std::shared_ptr<fw::MenuItem>(fw::MenuItem&)> choose;
   void SetUp() override {
     kc_test::TabTest::SetUp();
@@ -28,6 +29,7 @@ struct StripInputTest : kc_test::TabTest {
     strip->OnNewTabRequested = [this](CustomTabPanelTabs&) { events.push_back("new tab"); };
     fw::MenuItem::PopUpTestHook = [this](fw::MenuItem& menu) -> std::shared_ptr<fw::MenuItem> {
       menuShown.clear();
+      menuPoint = menu.PopUpPoint();
       for (int64_t i = 0; i < menu.Count(); ++i)
         menuShown.push_back(menu.ItemAt(i)->Caption() + (menu.ItemAt(i)->Checked() ? " *" : ""));
       return choose ? choose(menu) : nullptr;
@@ -163,6 +165,8 @@ TEST_F(StripInputTest, AMenuChoiceFindsItsTabByObjectWhateverHappenedMeanwhile) 
 }
 
 TEST_F(StripInputTest, TheOverflowMenuListsTheHiddenTabsAndChoosingOneSelectsIt) {
+  strip->SetLeft(30);
+  strip->SetTop(50);
   add(15);
   const int64_t hidden = strip->hiddenTab();
   ASSERT_TRUE(strip->overflowButton()->visible);
@@ -170,6 +174,10 @@ TEST_F(StripInputTest, TheOverflowMenuListsTheHiddenTabsAndChoosingOneSelectsIt)
   EXPECT_TRUE(strip->Event_MouseDown(890, 8));
   strip->Event_MouseUp(890, 8);
   ASSERT_EQ(int64_t(menuShown.size()), 15 - hidden);
+  // It opens at the strip's right end, level with the button's top, wherever the pointer is.
+  ASSERT_TRUE(menuPoint);
+  EXPECT_EQ(menuPoint->first, 30 + 900);
+  EXPECT_EQ(menuPoint->second, 50 + strip->overflowButton()->y);
   EXPECT_EQ(menuShown.front(), strip->caption(hidden));
   EXPECT_EQ(menuShown.back(), "Tab 14 *") << "the selected tab carries the mark";
   EXPECT_TRUE(events.empty()) << "choosing the selected tab changes nothing";

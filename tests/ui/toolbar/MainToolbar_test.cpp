@@ -103,7 +103,7 @@ TEST_F(ToolbarTest, CellsRunFromTheLeftWithSeparatorsAsWideAsThePadding) {
   EXPECT_EQ(bar->ButtonMouse(89, 10), bar->buttons[3]);
 }
 
-TEST_F(ToolbarTest, APressedIconShiftsADisabledOneFadesAndAHoveredOneBrightens) {
+TEST_F(ToolbarTest, APressedButtonIsSunkenADisabledOneFadesAndAHoveredOneIsLit) {
   auto dark = fw::Picture::New(32, 32, 32);
   dark->Graphics()->SetForeColor(fw::Color::RGB(40, 40, 120));
   dark->Graphics()->FillRect(0, 0, 32, 32);
@@ -112,10 +112,13 @@ TEST_F(ToolbarTest, APressedIconShiftsADisabledOneFadesAndAHoveredOneBrightens) 
   const fw::Color normal = PixelAt(bar->Buffer(), 5, 20), background = PixelAt(bar->Buffer(), 3, 20);
   EXPECT_EQ(normal, fw::Color::RGB(40, 40, 120)) << "the icon at (padding, padding)";
   bar->Event_MouseDown(10, 10);
-  EXPECT_EQ(PixelAt(bar->Buffer(), 5, 20), background) << "pressed: one pixel to the right";
+  const fw::Color sunken = PixelAt(bar->Buffer(), 5, 20);
+  EXPECT_LT(sunken.red, background.red) << "pressed: the cell is filled darker and the icon moved one pixel right";
+  EXPECT_LT(PixelAt(bar->Buffer(), 3, 20).red, background.red) << "the pressed fill spans the cell";
   EXPECT_EQ(PixelAt(bar->Buffer(), 37, 20), normal);
   bar->Event_MouseUp(10, 10);
   EXPECT_EQ(PixelAt(bar->Buffer(), 5, 20), normal);
+  EXPECT_EQ(PixelAt(bar->Buffer(), 3, 20), background) << "released: no highlight";
   bar->ButtonEnabled("Solid", false);
   const fw::Color faded = PixelAt(bar->Buffer(), 5, 20);
   EXPECT_GT(faded.red, normal.red + 60) << "disabled: drawn at 0.3 opacity";
@@ -123,8 +126,10 @@ TEST_F(ToolbarTest, APressedIconShiftsADisabledOneFadesAndAHoveredOneBrightens) 
   bar->Event_MouseMove(10, 10);
   for (int i = 0; i < 3; ++i) bar->HoverTimer_Action();
   const fw::Color lit = PixelAt(bar->Buffer(), 5, 20);
-  EXPECT_GT(lit.red, normal.red + 10) << "hovered: brighter; the highlight itself draws nothing";
-  EXPECT_EQ(PixelAt(bar->Buffer(), 3, 20), background);
+  EXPECT_GT(lit.red, normal.red + 10) << "hovered: brighter";
+  const fw::Color top = PixelAt(bar->Buffer(), 20, 3), bottom = PixelAt(bar->Buffer(), 3, 38);
+  EXPECT_NE(PixelAt(bar->Buffer(), 3, 20), background) << "the hover highlight is drawn in the cell";
+  EXPECT_GT(int(top.red) - int(bottom.red), 0) << "lit from the top, shaded towards the bottom";
 }
 
 TEST_F(ToolbarTest, FlexibleSpacesShareTheFreeWidthAndTakeNoneWhenThereIsNone) {
