@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/gui/ControlSettings.h"
+#include "platform/loop/Loop.h"
 
 namespace fw {
 
@@ -14,6 +15,31 @@ Label::Label() : Control(gtk_label_new("")) {
   gtk_label_set_xalign(L(widget()), 0);
   gtk_label_set_yalign(L(widget()), 0);
   gtk_label_set_ellipsize(L(widget()), PANGO_ELLIPSIZE_END);
+}
+
+struct Label::Glue {
+  static gboolean press(GtkWidget*, GdkEventButton* e, gpointer p) {
+    bool handled = false;
+    if (e->type == GDK_BUTTON_PRESS)
+      Guarded([&] { handled = static_cast<Label*>(p)->Event_MouseDown(int64_t(e->x), int64_t(e->y)); });
+    return handled;
+  }
+};
+
+Label::Label(TakesMouseDown) : Control(gtk_label_new(""), gtk_event_box_new()) {
+  auto* box = GTK_WIDGET(Handle());
+  gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), FALSE);
+  gtk_container_add(GTK_CONTAINER(box), GTK_WIDGET(widget()));
+  gtk_widget_show(GTK_WIDGET(widget()));
+  gtk_label_set_xalign(L(widget()), 0);
+  gtk_label_set_yalign(L(widget()), 0);
+  gtk_label_set_ellipsize(L(widget()), PANGO_ELLIPSIZE_END);
+  gtk_widget_add_events(box, GDK_BUTTON_PRESS_MASK);
+  g_signal_connect(box, "button-press-event", G_CALLBACK(Glue::press), this);
+}
+
+Label::~Label() {
+  if (Handle() != widget()) g_signal_handlers_disconnect_matched(Handle(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
 }
 
 std::string Label::Text() const { return text_; }
