@@ -19,6 +19,7 @@
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/menus/MainMenuBar.h"
 #include "mainwindow/menus/MenuState.h"
+#include "mainwindow/menus/SoundMenu.h"
 #include "net/HTTPFileManager.h"
 #include "platform/base/String.h"
 #include "platform/gui/MenuItem.h"
@@ -427,28 +428,8 @@ void togglenames() { toggleView("ViewShowNames"); }
 bool toggleuserlist() { return shown() ? S().ToggleListPage(0) : true; }
 bool toggleroomlist() { return shown() ? S().ToggleListPage(1) : true; }
 
-int64_t getSoundVolume() {
-  for (int64_t i = 0;; ++i) {
-    auto item = MenuState::Item("Soundvolume" + std::to_string(i));
-    if (!item) return 0;
-    if (item->Checked()) return i;
-  }
-}
-
-void setSoundVolume(int64_t step) {
-  for (int64_t i = 0;; ++i) {
-    auto item = MenuState::Item("Soundvolume" + std::to_string(i));
-    if (!item) break;
-    item->SetChecked(false);
-  }
-  const int64_t s = step <= 0 ? 0 : std::min<int64_t>(step, 10);
-  if (auto item = MenuState::Item("Soundvolume" + std::to_string(s))) item->SetChecked(true);
-  audiodeclares::volume(s);
-  if (s == 0) {
-    audiodeclares::stop();
-    audiodeclares::midistop();
-  }
-}
+int64_t getSoundVolume() { return SoundMenu::Step(); }
+void setSoundVolume(int64_t step) { SoundMenu::SetStep(step); }
 
 void opmenuopen(AppClass& app) {
   auto bar = app.MenuBar() ? app.MenuBar() : MainMenuBar::Menu();

@@ -286,6 +286,10 @@ public:
   static std::string FitWhisperPillText(const std::string& full, double limit);
   void DrawWhisperPill(fw::Graphics& g);
   void WhisperPillClicked();
+  // A press on the status row's user count or status text ends whispering and gives the
+  // keyboard back to the room; the press goes on.
+  bool population_MouseDown(fw::Label& label, int64_t x, int64_t y);
+  bool StaticText2_MouseDown(fw::Label& label, int64_t x, int64_t y);
 
   // ---- status line and band (chatbar/Main_status.cpp)
   std::string StatusBandText() const;

@@ -61,9 +61,9 @@ const std::vector<Row>& controlRows() {
        {{"Minimum", "0"}, {"Maximum", "100"}, {"Value", "0"}, {"LineStep", "10"}, {"PageStep", "20"}}},
       {"vBarSkin", "Canvas", 912, 62, 16, 506, T | R | B, false, 16, {{"Transparent", "false"}}},
       {"hBarSkin", "Canvas", 0, 651, 900, 16, L | T | R, false, 17, {{"Transparent", "false"}}},
-      {"population", "Label", 10, 570, 106, 24, L | T, true, 4,
+      {"population", "MouseDownLabel", 10, 570, 106, 24, L | T, true, 4,
        {{"Text", ""}, {"TextColor", "#FFFFFF"}, {"TextFont", "System"}, {"Bold", "false"}}},
-      {"StaticText2", "Label", 116, 570, 668, 24, L | T | R, true, 7,
+      {"StaticText2", "MouseDownLabel", 116, 570, 668, 24, L | T | R, true, 7,
        {{"Text", ""}, {"TextColor", "#FFFFFF"}, {"TextFont", "System"}, {"Bold", "true"}}},
       {"btnMultiWhisper", "BevelButton", 788, 572, 75, 20, L | T, false, 11, {}},
       {"btnEmojiPicker", "Canvas", 866, 594, 26, 24, L | T, true, 12, {{"Transparent", "true"}}},
@@ -185,6 +185,14 @@ const std::vector<Binding>& eventBindings() {
            return true;
          };
        }},
+      {"population",
+       [](Main& w, fw::Control& c) {
+         static_cast<fw::Label&>(c).OnMouseDown = [&w](fw::Label& l, int64_t x, int64_t y) { return w.population_MouseDown(l, x, y); };
+       }},
+      {"StaticText2",
+       [](Main& w, fw::Control& c) {
+         static_cast<fw::Label&>(c).OnMouseDown = [&w](fw::Label& l, int64_t x, int64_t y) { return w.StaticText2_MouseDown(l, x, y); };
+       }},
       {"TextField2",
        [](Main& w, fw::Control& c) {
          auto& field = static_cast<fw::TextField&>(c);
@@ -206,6 +214,8 @@ void registerKinds() {
   fw::LayoutTable::RegisterKind("CustomTabPanelTabs", [] { return std::make_shared<CustomTabPanelTabs>(); });
   fw::LayoutTable::RegisterKind("MainToolbar", [] { return std::make_shared<MainToolbar>(); });
   fw::LayoutTable::RegisterKind("ChatEnvironment", [] { return std::make_shared<ChatEnvironment>(); });
+  // The status row's labels hear presses (a press there ends whispering).
+  fw::LayoutTable::RegisterKind("MouseDownLabel", [] { return std::make_shared<fw::Label>(fw::Label::TakesMouseDown {}); });
 }
 }  // namespace
 

@@ -58,6 +58,7 @@ void Main::ToggleToolBar(bool show, bool relayout) {
       bar->dontDraw = true;
       if (bar->Height() == 0) Pref::ToolbarLoad(*bar);
       TheRoom& room = shown(currentroom);
+      room.backforthbuttonenabler();  // the history may have moved while the bar was hidden
       bar->ButtonEnabled(Strings::authoringmode(), room.isOperator());
       const bool small = Pref::toolbarSmallIcons;
       bar->SetHeight(small ? 30 : 42);

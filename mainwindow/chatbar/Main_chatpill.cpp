@@ -5,6 +5,7 @@
 
 #include "core/Strings.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/roomview/ChatEnvironment.h"
 #include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
@@ -96,6 +97,14 @@ void Main::DrawWhisperPill(fw::Graphics& g) {
   g.DrawLine(m + 7, o, m, o + 7);
   g.SetPenSize(1);
 }
+
+bool Main::population_MouseDown(fw::Label&, int64_t, int64_t) {
+  if (currentroom) currentroom->CancelWhisper();
+  if (auto view = ChatEnvironment1(); view && view->bg) view->bg->SetFocus();
+  return false;
+}
+
+bool Main::StaticText2_MouseDown(fw::Label& label, int64_t x, int64_t y) { return population_MouseDown(label, x, y); }
 
 void Main::WhisperPillClicked() {
   if (currentroom) currentroom->CancelWhisper();

@@ -4,6 +4,7 @@
 #include "core/Pref.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
+#include "mainwindow/menus/SoundMenu.h"
 #include "mainwindow/toolbar/ToolbarMenu.h"
 #include "platform/gui/MenuItem.h"
 #include "props/PropAnimHolds.h"
@@ -15,47 +16,27 @@ void call(const std::function<void()>& f) {
   if (f) f();
 }
 
-// The step that carries the check mark, 0 when none does.
-int64_t volumeStep(const Main& w) {
-  for (int64_t i = 0;; ++i) {
-    auto item = w.Soundvolume(i);
-    if (!item) return 0;
-    if (item->Checked()) return i;
-  }
-}
-
-void checkVolume(const Main& w, int64_t index) {
-  for (int64_t i = 0;; ++i) {
-    auto item = w.Soundvolume(i);
-    if (!item) break;
-    item->SetChecked(false);
-  }
-  if (auto item = w.Soundvolume(index)) item->SetChecked(true);
-}
 }  // namespace
 
 bool Main::_Soundvolume_Action(int64_t index) {
-  checkVolume(*this, index);
   if (index == 0) {
     call(S().StopSound);
     call(S().StopMidi);
   }
-  if (S().SetVolumeStep) S().SetVolumeStep(index);
+  SoundMenu::SetStep(index);
   return true;
 }
 
 bool Main::_OptionsMuteSounds_Action() {
-  const int64_t step = volumeStep(*this);
+  const int64_t step = SoundMenu::Step();
   if (step > 0) {
     mMuteMemory = step;
-    checkVolume(*this, 0);
-    if (S().SetVolumeStep) S().SetVolumeStep(0);
+    SoundMenu::SetStep(0);
     call(S().StopSound);
     call(S().StopMidi);
   } else {
     if (mMuteMemory <= 0) mMuteMemory = 10;
-    checkVolume(*this, mMuteMemory);
-    if (S().SetVolumeStep) S().SetVolumeStep(mMuteMemory);
+    SoundMenu::SetStep(mMuteMemory);
   }
   return true;
 }

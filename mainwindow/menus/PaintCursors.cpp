@@ -105,27 +105,3 @@ KC_CURSOR(paintbrush)
 #undef KC_CURSOR
 
 }  // namespace PaintCursors
-
-namespace TabPictures {
-
-namespace {
-std::shared_ptr<fw::Picture> lookUp(std::shared_ptr<fw::Picture>& pic, const char* name) {
-  if (pic) return pic;
-  const fw::FolderItem& folder = Globals::App.ResourceFiles;
-  if (folder.IsNil()) return nullptr;
-  fw::FolderItem file = folder.Child(std::string(name) + ".bmp");
-  if (file.IsNil() || !file.Exists()) return nullptr;
-  pic = fw::Picture::Open(file.NativePath());
-  return pic;
-}
-}  // namespace
-
-#define KC_TAB_PICTURE_DEFINE(name)          \
-  std::shared_ptr<fw::Picture> name() {      \
-    static std::shared_ptr<fw::Picture> pic; \
-    return lookUp(pic, #name);               \
-  }
-KC_TAB_PICTURES(KC_TAB_PICTURE_DEFINE)
-#undef KC_TAB_PICTURE_DEFINE
-
-}  // namespace TabPictures

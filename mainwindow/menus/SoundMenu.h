@@ -10,6 +10,11 @@ namespace SoundMenu {
 
 // Fills the window's sound services that nothing else has filled.
 void Bind(Main& w);
+// The step whose item carries the check mark (0 when none does), and the step set: only its
+// item marked (0 or less marks "Off"; above 10, "10") and the player at that step. The Edit
+// menu, the mute item and the sounds window all go through these.
+int64_t Step();
+void SetStep(int64_t step);
 // As the menu items do.
 void Soundvolume(Main& w, int64_t index);
 void OptionsMuteSounds(Main& w);

@@ -4,6 +4,7 @@
 
 #include "platform/gui/ControlSettings.h"
 #include "platform/gui/LabelMeasure.h"
+#include "platform/loop/Loop.h"
 
 namespace fw {
 
@@ -15,6 +16,31 @@ Label::Label() : Control(gtk_label_new("")) {
   gtk_label_set_xalign(L(widget()), 0);
   gtk_label_set_yalign(L(widget()), 0);
   gtk_label_set_ellipsize(L(widget()), PANGO_ELLIPSIZE_END);
+}
+
+struct Label::Glue {
+  static gboolean press(GtkWidget*, GdkEventButton* e, gpointer p) {
+    bool handled = false;
+    if (e->type == GDK_BUTTON_PRESS)
+      Guarded([&] { handled = static_cast<Label*>(p)->Event_MouseDown(int64_t(e->x), int64_t(e->y)); });
+    return handled;
+  }
+};
+
+Label::Label(TakesMouseDown) : Control(gtk_label_new(""), gtk_event_box_new()) {
+  auto* box = GTK_WIDGET(Handle());
+  gtk_event_box_set_visible_window(GTK_EVENT_BOX(box), FALSE);
+  gtk_container_add(GTK_CONTAINER(box), GTK_WIDGET(widget()));
+  gtk_widget_show(GTK_WIDGET(widget()));
+  gtk_label_set_xalign(L(widget()), 0);
+  gtk_label_set_yalign(L(widget()), 0);
+  gtk_label_set_ellipsize(L(widget()), PANGO_ELLIPSIZE_END);
+  gtk_widget_add_events(box, GDK_BUTTON_PRESS_MASK);
+  g_signal_connect(box, "button-press-event", G_CALLBACK(Glue::press), this);
+}
+
+Label::~Label() {
+  if (Handle() != widget()) g_signal_handlers_disconnect_matched(Handle(), G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
 }
 
 namespace {
@@ -37,6 +63,7 @@ void Label::SetText(const std::string& t) {
 
 void MeasureLabelText(const Label& label, const std::string& text, int64_t& width, int64_t& height) {
   GtkWidget* w = GTK_WIDGET(label.Handle());
+  if (GTK_IS_EVENT_BOX(w)) w = gtk_bin_get_child(GTK_BIN(w));  // a label that takes presses
   PangoLayout* layout = gtk_widget_create_pango_layout(w, shownText(text).c_str());
   if (PangoAttrList* attrs = gtk_label_get_attributes(GTK_LABEL(w))) pango_layout_set_attributes(layout, attrs);
   int pw = 0, ph = 0;

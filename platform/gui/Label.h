@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "platform/gui/Control.h"
@@ -11,6 +12,11 @@ class Label : public Control {
 public:
   enum class Align { Left, Center, Right };
   Label();
+  // A label that hears mouse presses: it sits in an input window of its own, so only labels
+  // made this way change where presses on them go.
+  struct TakesMouseDown {};
+  explicit Label(TakesMouseDown);
+  ~Label() override;
   const char* KindName() const override { return "Label"; }
   std::string Text() const;
   void SetText(const std::string& t);
@@ -27,7 +33,12 @@ public:
   void SetMultiline(bool m);
   void ApplySetting(const std::string& key, const std::string& value) override;
 
+  // A press of a mouse button on a label made with TakesMouseDown; true keeps the press.
+  virtual bool Event_MouseDown(int64_t x, int64_t y) { return OnMouseDown ? OnMouseDown(*this, x, y) : false; }
+  std::function<bool(Label&, int64_t, int64_t)> OnMouseDown;
+
 private:
+  struct Glue;
   void restyle();
   std::string text_;
   Color color_ {};

@@ -6,6 +6,11 @@
 
 #include "app/App.h"
 #include "app/AppMenuHandlers.h"
+#include "app/MainWindowSide.h"
+#include "app/StartupServices.h"
+#include "core/Strings.h"
+#include "ui/toolbar/MainToolbar.h"
+#include "ui/toolbar/tBarItem.h"
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
@@ -99,6 +104,33 @@ TEST_F(AppHistoryTest, BackAndForwardStepThroughTheTabsRooms) {
   room->DONTsaveroomID = false;
   EXPECT_TRUE(AppMenus::forwardaroom());
   EXPECT_EQ(room->RoomHistoryINDEX, 2);
+}
+
+TEST_F(AppHistoryTest, ShowingTheToolbarAgainRefreshesBackAndForwardFromTheHistory) {
+  // As the program's start does.
+  RegisterAppMenuHandlers(*app);
+  StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>(std::make_shared<MainWindowSide>()));
+  auto bar = w->MainToolbar1();
+  auto item = MainMenuBar::Menu()->Find("OptionsToolbar");
+  ASSERT_TRUE(bar && item);
+  item->SetChecked(true);
+  struct Case {
+    int64_t index;
+    bool back, forward;
+  } cases[] = {{1, false, true}, {2, true, true}, {3, true, false}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(app->HandleMenu(*item));  // View > Toolbar: hidden
+    ASSERT_FALSE(bar->Visible());
+    // Rooms visited while it was hidden.
+    visitThree();
+    room->RoomHistoryINDEX = c.index;
+    ASSERT_TRUE(app->HandleMenu(*item));  // shown again
+    ASSERT_TRUE(bar->Visible());
+    ASSERT_TRUE(bar->GetButtonByName(Strings::goback()) && bar->GetButtonByName(Strings::goforward()));
+    EXPECT_EQ(bar->GetButtonByName(Strings::goback())->enabled, c.back) << c.index;
+    EXPECT_EQ(bar->GetButtonByName(Strings::goforward())->enabled, c.forward) << c.index;
+  }
+  StartupServices::Install(std::shared_ptr<StartupServices::MainWindow>());
 }
 
 TEST_F(AppHistoryTest, AnEntryOfAnotherServerConnectsAndCtrlOpensATab) {

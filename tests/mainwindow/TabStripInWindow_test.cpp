@@ -1,6 +1,7 @@
 // The tab strip and the toolbar in the real main window: tabs follow the connections,
 // a click switches, the close box closes, the badge shows after the badge timer's tick.
 #include <filesystem>
+#include <fstream>
 #include <chrono>
 #include <thread>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "platform/draw/RGBSurface.h"
 #include "platform/loop/Loop.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/TestEnv.h"
 #include "tests/support/XObserver.h"
 #include "ui/tabs/LittleMiscButton.h"
 #include "ui/Declares.h"
@@ -18,6 +20,28 @@
 
 namespace kc_test {
 namespace {
+// A grey 24-bit picture file of the given size.
+void writeBmp(const std::filesystem::path& path, uint32_t w, uint32_t h) {
+  const uint32_t row = (w * 3 + 3) & ~3u, size = 54 + row * h;
+  std::string b(size, '\0');
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) b[at + i] = char((v >> (8 * i)) & 0xFF);
+  };
+  b[0] = 'B';
+  b[1] = 'M';
+  put32(2, size);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, w);
+  put32(22, h);
+  b[26] = 1;
+  b[28] = 24;
+  put32(34, row * h);
+  for (uint32_t y = 0; y < h; ++y)
+    for (uint32_t x = 0; x < w * 3; ++x) b[54 + y * row + x] = char(128);
+  std::ofstream(path, std::ios::binary) << b;
+}
+
 struct TabStripWindowTest : MainWindowTest {
   fw::FolderItem savedResources;
   void SetUp() override {
@@ -139,5 +163,26 @@ TEST_F(TabStripWindowTest, ADoubleClickOnEmptySpaceSurvivesAStallOfTheLoopBetwee
   }
   EXPECT_TRUE(added) << "the machine never gave two clicks within 400 ms";
 }
+TEST_F(TabStripWindowTest, AMissingPictureIsLookedForAgainUntilItExistsAndTheStripDrawsTheOneFound) {
+  const auto folder = FreshFolder("tabpics");
+  Globals::App.ResourceFiles = fw::FolderItem(folder.string());
+  TabArt::Forget();
+  EXPECT_FALSE(TabArt::closeBoxData());
+  EXPECT_FALSE(TabArt::closeBoxData());
+  writeBmp(folder / "closeBoxData.bmp", 9, 7);
+  auto found = TabArt::closeBoxData();
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->Height(), 7);
+  std::filesystem::remove(folder / "closeBoxData.bmp");
+  EXPECT_EQ(TabArt::closeBoxData(), found) << "kept once found";
+  // The strip's close boxes are made from that same picture.
+  AddTab();
+  auto strip = w->CustomTabPanelTabs1();
+  ASSERT_EQ(strip->tabCount(), 2);
+  ASSERT_TRUE(strip->tabs[1].closeButton());
+  EXPECT_EQ(strip->tabs[1].closeButton()->width(), 9);
+  EXPECT_EQ(strip->tabs[1].closeButton()->height(), 7);
+}
+
 }  // namespace
 }  // namespace kc_test

@@ -15,10 +15,16 @@ NumberDialContainer::NumberDialContainer() {
   field->SetLocks(true, true, false, false);
   field->SetBackColor(fw::Color::RGB(255, 255, 255));
   field->SetTextColor(fw::Color::RGB(0, 0, 0));
+  // The desktop's font ("System") at 9 points, framed; the dial is reached by the pointer
+  // only, so neither part takes the Tab key.
+  field->SetTextSize(9);
+  field->SetHasBorder(true);
+  field->SetTabStop(false);
   AddControl(field, "efield");
   auto arrows = std::make_shared<fw::UpDownArrows>();
   arrows->SetBounds(34, 2, 13, 23);
   arrows->SetLocks(true, true, false, false);
+  arrows->SetTabStop(false);
   arrows->OnUp = [this](fw::UpDownArrows& a) { UpDownArrows1_Up(a); };
   arrows->OnDown = [this](fw::UpDownArrows& a) { UpDownArrows1_Down(a); };
   AddControl(arrows, "UpDownArrows1");

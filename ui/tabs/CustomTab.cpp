@@ -31,7 +31,7 @@ CustomTab::CustomTab(const std::string& caption, std::shared_ptr<fw::Picture> ic
 CustomTab::~CustomTab() = default;
 
 void CustomTab::makeCloseBox() {
-  auto data = TabArt::Get("closeBoxData");
+  auto data = TabArt::closeBoxData();
   if (!data) {
     // Without the artwork the close box is a plain cross of its own, 16 by 16.
     data = fw::Picture::New(16, 16, 32);
@@ -41,8 +41,8 @@ void CustomTab::makeCloseBox() {
     g->DrawLine(4, 4, 11, 11);
     g->DrawLine(11, 4, 4, 11);
   }
-  closeBoxButton = std::make_unique<LittleMiscButton>(data, TabArt::Get("closeBoxMask"), TabArt::Get("closeBoxMaskOver"),
-                                                      TabArt::Get("closeBoxMaskClicked"));
+  closeBoxButton = std::make_unique<LittleMiscButton>(data, TabArt::closeBoxMask(), TabArt::closeBoxMaskOver(),
+                                                      TabArt::closeBoxMaskClicked());
 }
 
 void CustomTab::ApplyTheme() { buildTab(0, true); }
@@ -137,16 +137,16 @@ int64_t CustomTab::optimumSize() {
 }
 
 std::shared_ptr<fw::Picture> CustomTab::backPattern(int64_t facing) {
-  if (facing == 1) return TabArt::Get("tabBackgroundS");
-  if (facing == 0 || facing == 2 || facing == 3) return TabArt::Get("tabBackground");
+  if (facing == 1) return TabArt::tabBackgroundS();
+  if (facing == 0 || facing == 2 || facing == 3) return TabArt::tabBackground();
   return nullptr;
 }
 
 void CustomTab::buildTabHorizontal(int64_t requestedWidth, bool force) {
-  auto background = TabArt::Get("tabBackground");
+  auto background = TabArt::tabBackground();
   auto leftMask = TabArt::Get(facing == 0 ? "leftTabMask" : "leftTabMaskS");
   auto rightMask = TabArt::Get(facing == 0 ? "rightTabMask" : "rightTabMaskS");
-  const bool shaped = background && TabArt::Get("leftTabMask") && TabArt::Get("rightTabMask");
+  const bool shaped = background && TabArt::leftTabMask() && TabArt::rightTabMask();
   int64_t w = optimumSize();
   if (requestedWidth > 0) w = std::max<int64_t>(80, std::min(requestedWidth, w));
   if (tabPicture && tabPicture->Width() == w && !force) return;

@@ -123,21 +123,21 @@ void CustomTabPanelTabs::Repaint(fw::Graphics& g) {
   g.SetForeColor(fw::Color::RGB(0xAA, 0xAA, 0xAA));
   const double W = double(Width()), H = double(Height()), G = g.Width();
   if (tabFacing == 1) {
-    if (auto p = TabArt::Get("tabSeparatorS")) {
+    if (auto p = TabArt::tabSeparatorS()) {
       const double h = double(p->Height());
       g.DrawPicture(*p, 0, 0, W, h, 0, 0);
       g.DrawLine(0, 0, 0, h - 1);
       g.DrawLine(W - 1, 0, W - 1, h - 1);
     }
   } else if (tabFacing == 2) {
-    if (auto p = TabArt::Get("tabSeparatorE")) {
+    if (auto p = TabArt::tabSeparatorE()) {
       const double w = double(p->Width());
       g.DrawPicture(*p, 0, 0, w, H, 0, 0);
       g.DrawLine(0, 0, w - 1, 0);
       g.DrawLine(0, H - 1, w - 1, H - 1);
     }
   } else if (tabFacing == 3) {
-    if (auto p = TabArt::Get("tabSeparatorW")) {
+    if (auto p = TabArt::tabSeparatorW()) {
       const double w = double(p->Width());
       g.DrawPicture(*p, G - w, 0, w, H, 0, 0);
       g.DrawLine(G, 0, G - w, 0);

@@ -26,12 +26,6 @@ std::shared_ptr<sounds>& slot() {
 }
 std::shared_ptr<Main> mainWindow() { return Globals::MainClosed ? nullptr : MainIfOpen(); }
 
-// The volume step the Edit menu has checked.
-int64_t volumeStep() {
-  for (int64_t i = 0; i <= 10; ++i)
-    if (MenuState::Checked("Soundvolume" + std::to_string(i))) return i;
-  return 0;
-}
 }  // namespace
 
 std::shared_ptr<sounds> sounds::Instance() {
@@ -179,14 +173,14 @@ void sounds::BevelButton2_Action() {
 
 void sounds::Slider1_ValueChanged() {
   const int64_t step = Slider1->Value();
-  if (auto m = mainWindow()) SoundMenu::Soundvolume(*m, step);
+  SoundMenu::SetStep(step);
   volumelabel->SetText(VolumeText(step));
 }
 
 void sounds::Event_Open() {
   listsounds();
   // The step as the menu has it, and its label from the start.
-  Slider1->SetValue(volumeStep());
+  Slider1->SetValue(SoundMenu::Step());
   volumelabel->SetText(VolumeText(Slider1->Value()));
   Slider1->OnValueChanged = [this](fw::RangeControl&) { Slider1_ValueChanged(); };
   MenuState::SetChecked("OptionsSoundsWindow", true);

@@ -14,6 +14,7 @@
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/Slider.h"
 #include "platform/gui/TextField.h"
+#include "platform/gui/UpDownArrows.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 #include "ui/SuperButton.h"
@@ -215,6 +216,38 @@ TEST_F(EditorBag, ToolsAndOptionsComeBackNextTime) {
   w->Close();
   EXPECT_EQ(Pref::edittool, 4);
   EXPECT_EQ(Pref::editfilltolerance, 41);
+}
+
+TEST_F(EditorBag, TheDialsFieldsAreSmallFramedAndLeftOutOfTheTabOrder) {
+  kc_test::XObserver x;
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(x.Ok() && pointer.Ok());
+  Pref::edittool = 3;
+  auto w = Open(AddProp(0x40), 0);
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return x.MappedWindowTitleStarting(getpid(), "Prop Editor").has_value(); }, 10000));
+  const auto win = *x.MappedWindowTitleStarting(getpid(), "Prop Editor");
+  ASSERT_TRUE(x.FocusSteadily(win));
+  for (auto* dial : {w->pensizedial().get(), w->filltolerance().get()}) {
+    EXPECT_EQ(dial->efield().TextSize(), 9);
+    EXPECT_TRUE(dial->efield().HasBorder());
+    EXPECT_FALSE(dial->efield().TabStop());
+    EXPECT_FALSE(dial->UpDownArrows1().TabStop());
+  }
+  // A click into the pen size field and a typed size, as a person sets it.
+  ASSERT_TRUE(w->pensizedial()->Visible());
+  fw::TextField& field = w->pensizedial()->efield();
+  int64_t fx = field.Width() / 2, fy = field.Height() / 2;
+  for (const fw::Control* c = &field; c; c = c->Parent()) fx += c->Left(), fy += c->Top();
+  int sx = 0, sy = 0, sw = 0, sh = 0;  // the window's menu bar lies above its controls
+  ASSERT_TRUE(x.ScreenRect(win, sx, sy, sw, sh));
+  fy += sh - w->Height();
+  ASSERT_TRUE(pointer.Click(win, int(fx), int(fy)));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return field.HasFocus(); }, 5000));
+  pointer.TypeKey(0xff57);  // End
+  for (int i = 0; i < 3; ++i) pointer.TypeKey(0xff08);  // BackSpace
+  pointer.TypeKey(0x37);  // 7
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return field.Text() == "7"; }, 5000));
+  EXPECT_EQ(w->pensizedial()->intValue(), 7);
 }
 
 }  // namespace
