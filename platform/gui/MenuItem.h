@@ -82,7 +82,9 @@ public:
   void Remove(const std::shared_ptr<MenuItem>& item);
 
   // Runs enabling for this menu and its descendants, as before it opens.
-  void RunEnabling();
+  // A bar's items without auto-enable start each round disabled and are usable only when
+  // the round's enabling step enables them; a pop-up menu's keep the state they were given.
+  void RunEnabling(bool fromBar = true);
   // Dispatches a choice of this item (front window, application, edit fall-through);
   // true when something took it.
   bool Choose();

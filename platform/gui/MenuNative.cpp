@@ -125,7 +125,7 @@ void onSubmenuShow(GtkWidget* sub, gpointer p) {
   if (!item) return;
   Guarded([&] {
     fillIfUnfilled(sub, item);
-    rootOf(item.get())->RunEnabling();
+    rootOf(item.get())->RunEnabling(!item->PopUpChoice);  // a pop-up's submenu is no bar's
   });
 }
 
@@ -263,7 +263,7 @@ void MenuItem::SyncNative() {
 std::shared_ptr<MenuItem> MenuItem::PopUp() {
   auto keep = shared_from_this();
   if (PopUpTestHook) {
-    RunEnabling();
+    RunEnabling(false);
     auto chosen = PopUpTestHook(*this);
     if (chosen) chosen->Choose();
     return chosen;
@@ -278,7 +278,7 @@ std::shared_ptr<MenuItem> MenuItem::PopUp() {
   GtkWidget* menu = gtk_menu_new();
   g_object_ref_sink(menu);
   fill(GTK_MENU_SHELL(menu), keep, false);
-  RunEnabling();
+  RunEnabling(false);
   bool done = false;
   g_signal_connect(menu, "deactivate", G_CALLBACK(+[](GtkMenuShell*, gpointer d) {
     // The chosen item's activate comes right after; look once the loop is free.
