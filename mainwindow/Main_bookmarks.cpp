@@ -46,7 +46,7 @@ void Main::addcurrentkeldartobookmarks() {
   TheRoom& room = *currentroom;
   // Only a server that has answered has a name to file it under; a shortcut can come
   // before the menu has been enabled again after a failed connect.
-  if (!room.ryit || room.servername.empty()) {
+  if (room.servername.empty()) {
     fw::Beep();
     return;
   }
