@@ -62,6 +62,8 @@ struct AppMenuServices {
   virtual void StopSounds();
   // Through the desktop's speech when it has one, cutting off what it is saying.
   virtual void Speak(const std::string& text);
+  // Whether the speech program is there to speak.
+  virtual bool CanSpeak();
   virtual void RefreshBookmarkStatus() {}
   virtual void CloseBookmarkStatusUpdater() {}
   virtual void ClearWebCache() {}

@@ -23,6 +23,8 @@
 #include "net/HTTPFileManager.h"
 #include "platform/base/String.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
 #include "room/model/KeyHolder.h"
 #include "room/model/RoomViewState.h"
@@ -337,6 +339,15 @@ const Row kRows[] = {
     {"OptionsSoundVolume", [](AppClass&, fw::MenuItem& i) { if (!flipItem(i)) S().StopSounds(); return true; }},
     {"OptionsSpeechOn",
      [](AppClass&, fw::MenuItem& i) {
+       // Without the speech program, ticking it would promise speech that never comes.
+       if (!i.Checked() && !S().CanSpeak()) {
+         // Once the menu has closed: a modal box inside the menu's own event leaves the menu
+         // holding the keyboard.
+         fw::CallLater(0, [] {
+           fw::MessageBox("Speech needs the spd-say program (the speech-dispatcher package), which is not installed.");
+         });
+         return true;
+       }
        if (flipItem(i)) S().Speak("Can you hear me now?");
        return true;
      }},

@@ -53,6 +53,7 @@ public:
   void CloseSoundsWindow() override { inner_->CloseSoundsWindow(); }
   void StopSounds() override { inner_->StopSounds(); }
   void Speak(const std::string& text) override { inner_->Speak(text); }
+  bool CanSpeak() override { return inner_->CanSpeak(); }
   void RefreshBookmarkStatus() override { inner_->RefreshBookmarkStatus(); }
   void CloseBookmarkStatusUpdater() override { inner_->CloseBookmarkStatusUpdater(); }
   void ClearWebCache() override { inner_->ClearWebCache(); }

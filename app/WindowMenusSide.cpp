@@ -1,5 +1,6 @@
 #include "app/WindowMenusSide.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/ForwardingAppMenuServices.h"
@@ -31,7 +32,17 @@ public:
   }
 
   void SaveAvatarToBag() override {
-    if (auto w = MainIfOpen()) KeldarController::Of(w->CurrentController()).SAVEAVATAR();
+    auto w = MainIfOpen();
+    if (!w) return;
+    // With nothing worn the save has nothing to do; the person who asked is told so.
+    if (TheRoom* room = w->currentroom.get(); room && room->currentUser) {
+      const auto& props = room->currentUser->props;
+      if (std::none_of(props.begin(), props.end(), [](const auto& p) { return p != nullptr; })) {
+        room->logLine("Your avatar wears no props: there is nothing to save to the bag.", 0x0000FF);
+        return;
+      }
+    }
+    KeldarController::Of(w->CurrentController()).SAVEAVATAR();
   }
 
   void ClearWebCache() override { WebControls::ClearWebView2Cache(); }

@@ -261,7 +261,7 @@ void flipcancelbuttonwithokbutton(fw::Control& first, fw::Control& second);
 void RevealTextAreaSelection(fw::TextArea* area);
 
 // Opens the folder that holds the file in the desktop's file manager.
-void RevealinFinder(const fw::FolderItem& file);
+bool RevealinFinder(const fw::FolderItem& file);  // false when nothing could show it
 
 // ======================================================================== Shared state
 // Application and main window

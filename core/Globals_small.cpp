@@ -66,10 +66,10 @@ void flipcancelbuttonwithokbutton(fw::Control& first, fw::Control& second) {
   first.SetHeight(30);
 }
 
-void RevealinFinder(const fw::FolderItem& file) {
-  if (!file) return;
+bool RevealinFinder(const fw::FolderItem& file) {
+  if (!file) return false;
   fw::FolderItem folder = file.Parent();
-  if (folder) fw::ShowURL(folder.URLPath());
+  return folder && fw::ShowURL(folder.URLPath());
 }
 
 }  // namespace Globals

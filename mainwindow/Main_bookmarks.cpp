@@ -12,6 +12,7 @@
 #include "platform/base/String.h"
 #include "platform/files/FolderItem.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/Screen.h"
 #include "room/TheRoom.h"
 #include "services/bookmarks/BookmarksFile.h"
 #include "services/bookmarks/editbookmark.h"
@@ -43,6 +44,12 @@ void report(TheRoom& room, const std::string& text, uint32_t colour) { room.logL
 void Main::addcurrentkeldartobookmarks() {
   if (!currentroom) throw fw::NilObjectException("no shown room");
   TheRoom& room = *currentroom;
+  // Only a server that has answered has a name to file it under; a shortcut can come
+  // before the menu has been enabled again after a failed connect.
+  if (room.servername.empty()) {
+    fw::Beep();
+    return;
+  }
   const std::string address = room.Kaddy + ":" + std::to_string(room.Kport);
   if (auto menu = UntitledMenu9()) {
     for (int64_t i = menu->Count() - 1; i >= 5; --i) {

@@ -26,6 +26,16 @@ int Run(GtkWidget* dialog, const std::function<bool()>& answered, GtkWidget* own
     *c->response = r;
     *c->done = true;
   }), &ctx);
+  // Escape and the close box send a delete event, whose default would destroy the dialog
+  // under us; it answers as a close instead, and the one destroy below ends it. The
+  // reference keeps it valid until then whatever else happens to it.
+  g_object_ref(dialog);
+  gulong deleteId = g_signal_connect(dialog, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer p) -> gboolean {
+    auto* c = static_cast<Ctx*>(p);
+    if (!*c->done) *c->response = GTK_RESPONSE_DELETE_EVENT;
+    *c->done = true;
+    return TRUE;
+  }), &ctx);
   gtk_widget_show_all(dialog);
   glue::RunModalLoop([&] { return done; }, [&] {
     if (!done && answered && answered()) {
@@ -34,7 +44,9 @@ int Run(GtkWidget* dialog, const std::function<bool()>& answered, GtkWidget* own
     }
   });
   g_signal_handler_disconnect(dialog, id);
+  g_signal_handler_disconnect(dialog, deleteId);
   gtk_widget_destroy(dialog);
+  g_object_unref(dialog);
   return response;
 }
 

@@ -4,6 +4,8 @@
 #include <webkit2/webkit2.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/gui/MenuGlue.h"
 #include "platform/gui/Window.h"
@@ -20,6 +22,52 @@ Cmd command(const std::string& name) {
   for (auto& [n, c] : table)
     if (g_ascii_strcasecmp(n, name.c_str()) == 0) return c;
   return Cmd::None;
+}
+
+// An entry's earlier texts, newest last. A run of typed characters is one step, as a
+// word is; hidden (password) text is never kept.
+struct EntryUndo {
+  std::vector<std::string> past;
+  std::string now;
+  bool typing = false;
+  bool applying = false;
+};
+constexpr size_t kUndoSteps = 100;
+const char* const kUndoKey = "kc-entry-undo";
+
+EntryUndo* undoOf(GtkWidget* w) { return static_cast<EntryUndo*>(g_object_get_data(G_OBJECT(w), kUndoKey)); }
+
+void onEntryChanged(GtkEditable* e, gpointer p) {
+  auto* u = static_cast<EntryUndo*>(p);
+  if (u->applying) return;
+  if (!gtk_entry_get_visibility(GTK_ENTRY(e))) {
+    u->past.clear();
+    u->now.clear();
+    return;
+  }
+  std::string text = gtk_entry_get_text(GTK_ENTRY(e));
+  if (text == u->now) return;
+  const bool typed = text.size() == u->now.size() + 1 && text.compare(0, u->now.size(), u->now) == 0 && text.back() != ' ';
+  if (!(typed && u->typing)) {
+    u->past.push_back(std::move(u->now));
+    if (u->past.size() > kUndoSteps) u->past.erase(u->past.begin());
+  }
+  u->typing = typed;
+  u->now = std::move(text);
+}
+
+bool undo(GtkWidget* f, bool dryRun) {
+  EntryUndo* u = undoOf(f);
+  if (!u || u->past.empty() || !gtk_editable_get_editable(GTK_EDITABLE(f))) return false;
+  if (dryRun) return true;
+  u->now = std::move(u->past.back());
+  u->past.pop_back();
+  u->typing = false;
+  u->applying = true;
+  gtk_entry_set_text(GTK_ENTRY(f), u->now.c_str());
+  u->applying = false;
+  gtk_editable_set_position(GTK_EDITABLE(f), -1);
+  return true;
 }
 
 GtkWidget* focused() {
@@ -40,7 +88,7 @@ bool Perform(const std::string& name, bool dryRun) {
     const bool editable = gtk_editable_get_editable(e);
     const bool sel = gtk_editable_get_selection_bounds(e, nullptr, nullptr);
     switch (c) {
-      case Cmd::Undo: return false;  // a one-line field keeps no undo history
+      case Cmd::Undo: return GTK_IS_ENTRY(f) && undo(f, dryRun);
       case Cmd::Cut: if (dryRun) return sel && editable; gtk_editable_cut_clipboard(e); return true;
       case Cmd::Copy: if (dryRun) return sel; gtk_editable_copy_clipboard(e); return true;
       case Cmd::Paste: if (dryRun) return editable; gtk_editable_paste_clipboard(e); return true;
@@ -79,6 +127,14 @@ bool Perform(const std::string& name, bool dryRun) {
     return true;
   }
   return false;
+}
+
+void TrackUndo(void* entry) {
+  auto* w = static_cast<GtkWidget*>(entry);
+  auto* u = new EntryUndo;
+  u->now = gtk_entry_get_text(GTK_ENTRY(w));
+  g_object_set_data_full(G_OBJECT(w), kUndoKey, u, +[](gpointer p) { delete static_cast<EntryUndo*>(p); });
+  g_signal_connect(w, "changed", G_CALLBACK(onEntryChanged), u);
 }
 
 }  // namespace fw::edit_glue

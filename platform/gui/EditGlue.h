@@ -6,4 +6,6 @@ namespace fw::edit_glue {
 bool IsEditItem(const std::string& name);
 // With dryRun, only tells whether the focused control could do it.
 bool Perform(const std::string& name, bool dryRun);
+// Gives a one-line entry (a GtkEntry) the undo history the toolkit's entry lacks.
+void TrackUndo(void* entry);
 }  // namespace fw::edit_glue

@@ -29,11 +29,14 @@ bool handlerReachable(const MenuItem& item) {
   return edit_glue::IsEditItem(item.Name()) && edit_glue::Perform(item.Name(), true);
 }
 
-void autoEnable(MenuItem& m) {
+void autoEnable(MenuItem& m, bool fromBar) {
   for (int64_t i = 0; i < m.Count(); ++i) {
     auto c = m.ItemAt(i);
-    if (c->Count()) autoEnable(*c);
-    else if (c->AutoEnable() && !c->IsSeparator()) c->SetEnabled(handlerReachable(*c));
+    if (c->Count()) autoEnable(*c, fromBar);
+    else if (c->IsSeparator()) continue;
+    else if (c->AutoEnable()) c->SetEnabled(handlerReachable(*c));
+    // Left on from an earlier round, it would act on a state that has gone.
+    else if (fromBar) c->SetEnabled(false);
   }
 }
 }  // namespace
@@ -187,8 +190,8 @@ void MenuItem::Remove(const std::shared_ptr<MenuItem>& item) {
     if (children_[i] == item) return Remove(int64_t(i));
 }
 
-void MenuItem::RunEnabling() {
-  autoEnable(*this);
+void MenuItem::RunEnabling(bool fromBar) {
+  autoEnable(*this, fromBar);
   if (Window* w = menu_glue::FrontWindow()) w->Event_EnableMenuItems();
   App().Event_EnableMenuItems();
 }

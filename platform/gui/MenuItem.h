@@ -83,7 +83,9 @@ public:
   void Remove(const std::shared_ptr<MenuItem>& item);
 
   // Runs enabling for this menu and its descendants, as before it opens.
-  void RunEnabling();
+  // A bar's items without auto-enable start each round disabled and are usable only when
+  // the round's enabling step enables them; a pop-up menu's keep the state they were given.
+  void RunEnabling(bool fromBar = true);
   // This menu is about to open: after enabling, each of its own items' EnableMenu runs
   // (not for other menus, pop-ups or shortcuts).
   void RunOpening();

@@ -127,7 +127,7 @@ void onSubmenuShow(GtkWidget* sub, gpointer p) {
   if (!item) return;
   Guarded([&] {
     fillIfUnfilled(sub, item);
-    rootOf(item.get())->RunEnabling();
+    rootOf(item.get())->RunEnabling(!item->PopUpChoice);  // a pop-up's submenu is no bar's
     item->RunOpening();
   });
 }
@@ -278,7 +278,7 @@ std::shared_ptr<MenuItem> MenuItem::PopUp(int64_t screenX, int64_t screenY) {
 std::shared_ptr<MenuItem> MenuItem::popUp() {
   auto keep = shared_from_this();
   if (PopUpTestHook) {
-    RunEnabling();
+    RunEnabling(false);
     RunOpening();
     auto chosen = PopUpTestHook(*this);
     if (chosen) chosen->Choose();
@@ -294,7 +294,7 @@ std::shared_ptr<MenuItem> MenuItem::popUp() {
   GtkWidget* menu = gtk_menu_new();
   g_object_ref_sink(menu);
   fill(GTK_MENU_SHELL(menu), keep, false);
-  RunEnabling();
+  RunEnabling(false);
   RunOpening();
   bool done = false;
   g_signal_connect(menu, "deactivate", G_CALLBACK(+[](GtkMenuShell*, gpointer d) {

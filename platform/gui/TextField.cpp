@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/gui/ControlSettings.h"
+#include "platform/gui/EditGlue.h"
 #include "platform/gui/GuiGlue.h"
 #include "platform/loop/Loop.h"
 
@@ -60,6 +61,7 @@ TextField::TextField() : Control(gtk_entry_new()) {
   gtk_entry_set_activates_default(E(widget()), TRUE);
   g_signal_connect(widget(), "key-press-event", G_CALLBACK(onKey), this);
   g_signal_connect(widget(), "changed", G_CALLBACK(onChanged), this);
+  edit_glue::TrackUndo(widget());
   gtk_widget_add_events(static_cast<GtkWidget*>(widget()),
                         GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
   g_signal_connect(widget(), "enter-notify-event", G_CALLBACK(onCrossing), this);

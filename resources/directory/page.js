@@ -8,7 +8,7 @@
   var BATCH = 100;
   var $ = function (id) { return document.getElementById(id); };
   var T = {}, cats = {}, keldars = null, pics = {}, logo = "", sort = "pop", lang = "", size = "m";
-  var shown = [], drawn = 0, selected = null, sent = 0;
+  var shown = [], drawn = 0, selected = null, sent = 0, failed = "";
 
   function send(command, argument) {
     sent += 1;
@@ -96,7 +96,7 @@
     drawn = 0;
     if (keldars === null) {
       shown = [];
-      text($("empty"), T.waiting);
+      text($("empty"), failed || T.waiting);
       text($("more"), "");
       return;
     }
@@ -204,6 +204,8 @@
       (keldars || []).forEach(function (k) { if (k.picture === address && k.img) setImg(k.img, data); });
       if (selected && selected.picture === address) setImg($("dPic"), data);
     },
+    // The directory did not come: said in place of the wait ("" waits again).
+    setFailed: function (t) { failed = String(t || ""); draw(); },
     setCategories: function (c) { cats = c || {}; drawCats(); draw(); },
     setKeldars: function (list) {
       var before = selected ? selected.address : null;

@@ -135,6 +135,10 @@ public:
   void SendTheme();
   void SendCategories();
   void SendKeldars();
+  // The page is told the directory did not come (or came unreadable), in place of waiting
+  // for it for good; a new request takes that back.
+  void SendDirectoryFailed();
+  bool mDirectoryFailed { false };
   void SendPageChoices();
   void SendDefaultLogo();
   void SendPagePictures(const std::vector<std::string>& addresses);

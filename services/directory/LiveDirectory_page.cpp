@@ -231,6 +231,7 @@ void LiveDirectory::HandlePageTitle(const std::string& title) {
     SendCategories();
     SendPageChoices();
     if (Bookmarks::liveDirectoryDic) SendKeldars();
+    else if (mDirectoryFailed) SendDirectoryFailed();
   } else if (word == "sort") {
     if (argument == "pop" || argument == "name") Pref::liveDirectorySort = argument;
   } else if (word == "lang") {

@@ -172,16 +172,26 @@ void LiveDirectory::SendKeldars() {
   const fw::JSONItem& dic = *Bookmarks::liveDirectoryDic;
   KeldarsStatement made;
   try {
-    if (!dic.HasName("directory") || dic.TypeOf("directory") != fw::JSONItem::Type::Array) return;
+    if (!dic.HasName("directory") || dic.TypeOf("directory") != fw::JSONItem::Type::Array) {
+      SendDirectoryFailed();
+      return;
+    }
     made = KeldarsFor(dic.Child("directory"));
   } catch (const std::exception& e) {
     Globals::DebugLogCat(Globals::UI, std::string("[DIR] the directory list did not come out right for the page: ") + e.what(),
                          kRed);
+    SendDirectoryFailed();
     return;
   }
   PageJS(made.statement);
   SetTitle(TitleFor(made.servers, made.users));
   SendPagePictures(made.pictures);
+}
+
+void LiveDirectory::SendDirectoryFailed() {
+  mDirectoryFailed = true;
+  if (mWebMode && mWebReady)
+    PageJS("kcDir.setFailed(" + JSQuote("The directory could not be loaded. Press " + Strings::refresh() + " to try again.") + ");");
 }
 
 void LiveDirectory::SendPageChoices() {

@@ -58,6 +58,8 @@ std::string LiveDirectory::WebsiteAddress(const std::string& website) {
 }
 
 void LiveDirectory::GetDirectory() {
+  if (mDirectoryFailed && mWebMode && mWebReady) PageJS("kcDir.setFailed(\"\");");
+  mDirectoryFailed = false;
   IconSoccer->requestHeaders["User-Agent"] = Globals::UserAgent();
   IconSoccer->DownloadPage(Bookmarks::DirectoryURL(), false);
 }
@@ -457,7 +459,10 @@ void LiveDirectory::IconSoccer_Error(const fw::FolderItem& file, const std::stri
     IconFailed(address);
     if (file) fw::FolderItem(file).Delete();
     // The directory's own request failed: the refresh button lets the user ask again.
-    if (address == Bookmarks::DirectoryURL()) refreshButton->SetEnabled(true);
+    if (address == Bookmarks::DirectoryURL()) {
+      refreshButton->SetEnabled(true);
+      SendDirectoryFailed();
+    }
   } catch (const std::exception& e) {
     IconKeepFailed(address, e);
   }

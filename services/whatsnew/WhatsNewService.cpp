@@ -18,6 +18,8 @@
 #include "platform/files/FolderItem.h"
 #include "platform/files/PrivateFiles.h"
 #include "platform/files/SpecialFolder.h"
+#include "platform/gui/MessageDialog.h"
+#include "platform/loop/Loop.h"
 #include "platform/web/HTMLViewer.h"
 #include "services/whatsnew/WhatsNew.h"
 #include "services/whatsnew/WhatsNewPage.h"
@@ -141,7 +143,15 @@ void ShowFromMenu() {
   FetchFeed();
 }
 
-void OnFetchFailed() { mSocket = nullptr; }
+void OnFetchFailed() {
+  // Quiet at start-up, but a person who chose the menu item is waiting for an answer: it
+  // comes once per request, after the socket's own event has finished.
+  const bool asked = mReinvokedFromMenu && mSocket;
+  mSocket = nullptr;
+  if (!asked) return;
+  mReinvokedFromMenu = false;
+  fw::CallLater(0, [] { fw::MessageBox("What's New could not be loaded. Please try again later."); });
+}
 
 void OnFetchSucceeded(const std::string& body) {
   try {

@@ -50,6 +50,7 @@ struct RecMenus : AppMenuServices {
   void ShowPreferences(int64_t page) override { c.push_back("prefs:" + std::to_string(page)); }
   void StopSounds() override { c.push_back("stop"); }
   void Speak(const std::string& text) override { c.push_back("speak:" + text); }
+  bool CanSpeak() override { return true; }
   bool directoryOpen = false;
   bool LiveDirectoryOpen() override { return directoryOpen; }
   void ShowLiveDirectory() override { c.push_back("directory.show"); }

@@ -54,7 +54,7 @@ protected:
     x.ParkPointer();
     server.Send(kc_test::Opening(false));
     server.WaitForReceived(140);  // the log-on
-    server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
+    server.Send(Message(T("uSta"), Big16(ownStatus), kOwnId, false) +
                 Message(T("sinf"), Big32(serverFlags) + static_cast<char>(7) + "Testbed", 0, false) + LobbyMessage() +
                 Message(T("nprs"), Occupant(kVisitorId, kVisitorX, kVisitorY, "Visitor"), kVisitorId, false) +
                 Message(T("nprs"), ownOccupant.empty() ? Occupant(kOwnId, 650, 420, "Me") : ownOccupant, kOwnId, false) + Message(T("endr"), "", 0, false));
@@ -120,6 +120,7 @@ protected:
     EXPECT_NE(ReadText(run.SessionLog()).find("== clean shutdown "), std::string::npos);
   }
 
+  uint16_t ownStatus = 0;  // the own user's status in 'uSta' (0x2001: an operator)
   uint32_t serverFlags = 0;  // the server's flags in 'sinf' (2: user scripts run, 4: painting on)
   kc_test::XObserver x;
   kc_test::ScriptedServer server;

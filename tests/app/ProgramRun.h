@@ -1,6 +1,7 @@
 #pragma once
 // The real program in a process of its own, with a fresh profile (HOME and the XDG folders
 // in a new temporary folder), for the tests that watch it from outside.
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -64,7 +65,13 @@ public:
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!stderrFile.empty())
+      posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    return started;
   }
 
   // Whether the process has ended within ms; its wait status is then in exitStatus.
@@ -89,6 +96,8 @@ public:
   }
 
   fs::path profile;
+  // When set before Start, the program's standard error goes to this file.
+  fs::path stderrFile;
   pid_t pid { 0 };
   std::optional<int> exitStatus;
 };

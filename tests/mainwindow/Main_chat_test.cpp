@@ -89,6 +89,15 @@ TEST_F(ChatLineTest, ReturnSendsRoomTalkWithTheOwnIdAndKeepsTheLineInTheHistory)
   EXPECT_EQ(w->chathistory.size(), 2u);
 }
 
+TEST_F(ChatLineTest, ALineTypedOfflineIsNotSentAndSaysSo) {
+  room->ryit = false;  // the connection has not (or no longer) completed its opening
+  Say("into the void");
+  EXPECT_EQ(RedLines(), std::vector<std::string> {"Not sent: you are not connected to a server."});
+  EXPECT_EQ(w->chathistory, std::vector<std::string> {"into the void"}) << "Up brings it back";
+  room->ryit = true;
+  EXPECT_TRUE(SentBeforeMarker().empty()) << "the offline line went out after all";
+}
+
 TEST_F(ChatLineTest, WhispersGoToEachTargetStillOnlineWithTheGroupPrefixForSeveral) {
   room->AddWhisperUser(31, "Ann");
   Say("psst");

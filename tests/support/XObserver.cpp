@@ -258,6 +258,14 @@ bool XObserver::ScreenRect(WindowId w, int& x, int& y, int& width, int& height) 
   return true;
 }
 
+bool XObserver::ScreenSize(int& width, int& height) {
+  if (!display_) return false;
+  Display* d = D(display_);
+  width = DisplayWidth(d, DefaultScreen(d));
+  height = DisplayHeight(d, DefaultScreen(d));
+  return true;
+}
+
 bool XObserver::ToScreen(WindowId w, int x, int y, int& sx, int& sy) {
   if (!display_) return false;
   ::Window child = 0;

@@ -59,6 +59,8 @@ public:
   bool Button(bool down);
   // The window's rectangle in screen coordinates; false when it is gone.
   bool ScreenRect(WindowId w, int& x, int& y, int& width, int& height);
+  // The size of the display's default screen; false without a display.
+  bool ScreenSize(int& width, int& height);
   // A point of the window in screen coordinates.
   bool ToScreen(WindowId w, int x, int y, int& sx, int& sy);
   // The pointer to the screen's bottom right corner, off the program's windows: a pointer

@@ -244,7 +244,10 @@ void ChatLogPrototype::loadWatchdogFired() {
     mLoadRetries = 0;
     // A page woken from rest that will not load gives up as a first load does: the still
     // picture goes and the calls that waited for the page are no longer held.
-    if (mRest == Rest::Waking) wokenPageDrawn();
+    if (mRest == Rest::Waking) {
+      mWakeFailedAt = fw::Microseconds();
+      wokenPageDrawn();
+    }
     return;
   }
   ++mLoadRetries;
@@ -647,6 +650,7 @@ void ChatLogPrototype::viewer_DocumentComplete(const std::string& url) {
   if (!mPageURL.empty() && url != mPageURL) return;
   mLoadWatchdog.SetRunMode(fw::Timer::Mode::Off);
   mDocEverLoaded = true;
+  mWakeFailedAt = 0;
   mSeededRids.clear();
   mLastOpTabLabel = mPageOpTabLabel;
   SyncToActiveTheme();

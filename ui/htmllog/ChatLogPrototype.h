@@ -218,6 +218,7 @@ private:
   Rest mRest = Rest::Awake;
   int64_t mRestAfterMs = 0, mRestQuestions = 0;
   double mLastActivity = 0, mWokenAt = 0;  // microseconds
+  double mWakeFailedAt = 0;  // when a page woken from rest last failed to load; 0: it did not
   bool mWindowActive = false;
   fw::Timer mRestTimer;
   std::shared_ptr<fw::Canvas> mStill;

@@ -17,6 +17,9 @@ constexpr fw::Color kTrace = fw::Color::RGB(0x00, 0xCC, 0xFF);
 // The page that came back tells when it has drawn; one that does not within this long is
 // shown all the same, so the picture never hides a live page for good.
 constexpr double kDrawnAtTheLatestUs = 3e6;
+// A page that did not come back is loaded again after this long, for as long as it fails:
+// a log that gave up would show no new line for the rest of the run.
+constexpr double kWakeAgainUs = 10e6;
 
 }  // namespace
 
@@ -88,6 +91,20 @@ void ChatLogPrototype::restTick() {
     case Rest::Probing:
       return;
     case Rest::Awake:
+      if (!mDocEverLoaded && mWakeFailedAt > 0) {
+        if (now - mWakeFailedAt >= kWakeAgainUs && mLoadWatchdog.RunMode() == fw::Timer::Mode::Off) {
+          mRest = Rest::Waking;
+          mWokenAt = now;
+          mWakeFailedAt = 0;
+          mLoadRetries = 0;
+          Globals::DebugLogCat(Globals::UI, "[HTMLLOG] the page did not come back: loading it again", kTrace);
+          if (!loadExamples()) {
+            mWakeFailedAt = now;
+            wokenPageDrawn();
+          }
+        }
+        return;
+      }
       break;
   }
   if (mRestAfterMs <= 0 || now - mLastActivity < double(mRestAfterMs) * 1000) return;
@@ -144,7 +161,10 @@ void ChatLogPrototype::wake() {
   mRest = Rest::Waking;
   mWokenAt = fw::Microseconds();
   Globals::DebugLogCat(Globals::UI, "[HTMLLOG] waking: the page loads again", kTrace);
-  if (!loadExamples()) wokenPageDrawn();
+  if (!loadExamples()) {
+    mWakeFailedAt = mWokenAt;
+    wokenPageDrawn();
+  }
 }
 
 std::string ChatLogPrototype::takeStillClick() {

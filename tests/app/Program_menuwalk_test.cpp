@@ -1,0 +1,368 @@
+// Every item of the main window's menus chosen in turn from the real menu bar (F10 and the
+// arrow keys, as a person at the keyboard), logged on with operator rights so that the
+// Operator menu is there too. What an item opens is let come and closed again (Escape,
+// else its close box), and the walk goes on. It fails when the program ends, when it logs a
+// crash, an error or a loop stall, when a bug report comes up by itself, when the toolkit
+// warns on standard error, or when a window opens past the screen's edge.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "tests/app/ProgramLogon.h"
+#include "tests/app/TestFiles.h"
+#include "tests/support/ScriptedServer.h"
+#include "wire/KeldarCrypt.h"
+
+namespace {
+
+using namespace kc_app_test;
+using WindowId = kc_test::XObserver::WindowId;
+
+// The menus of the bar, left to right, with the Operator menu in.
+enum Menu { kFile, kEdit, kView, kHistory, kBookmarks, kTools, kOperator, kHelp };
+
+// What choosing an item brings.
+enum class Brings {
+  kWindow,   // a window or a question, closed again
+  kChange,   // a change in the shown window, the room or the settings, no window of its own
+  kTwice,    // a switch: chosen again to put it back
+  kAddress,  // an address handed to the desktop's browser or file manager
+};
+
+struct Item {
+  const char* caption;
+  Menu menu;
+  int down;     // selectable rows down from the menu's top (disabled ones are skipped);
+                // negative: up from its bottom
+  int sub = 0;  // and that many rows into the submenu it opens (0: no submenu)
+  Brings brings = Brings::kWindow;
+};
+
+class ProgramMenuWalk : public LoggedOnProgram {
+protected:
+  ProgramMenuWalk() : LoggedOnProgram("menuwalk") {
+    KeldarCrypt::InitializeEncryption();
+    ownStatus = 0x2001;
+    serverFlags = 64;  // operators may author here
+    run.stderrFile = run.profile / "stderr.log";
+    // The maker's services and the home server lead to a loopback port where nothing
+    // listens: what needs them answers that it could not reach them.
+    const std::string nowhere = "\":\"127.0.0.1:" + std::to_string(kc_test::UnusedPort()) + "\"";
+    for (const char* host : {"www.keldarchat.example:80", "whatsnew.keldarchat.example:80",
+                             "update.keldarchat.example:80", "home.invalid:9998"})
+      kdnsExtra += ",\"" + std::string(host) + nowhere;
+    WithProfilePrefs(run, [] {
+      Pref::homekeldar = "keldar://home.invalid:9998";
+      Pref::LoadSavePrefs(false);
+    });
+    // The desktop's handler for web addresses and folders: it notes what it was given.
+    const fs::path apps = run.profile / "data" / "applications";
+    fs::create_directories(apps);
+    WriteText(apps / "kc-handed.desktop",
+              "[Desktop Entry]\nType=Application\nName=Handed\nExec=/bin/sh -c 'printf \"%s\\\\n\" \"$1\" >> \"" +
+                  Handed().string() + "\"' sh %u\nMimeType=x-scheme-handler/https;x-scheme-handler/http;inode/directory;\n");
+    WriteText(run.profile / "config" / "mimeapps.list",
+              "[Default Applications]\nx-scheme-handler/https=kc-handed.desktop\nx-scheme-handler/http=kc-handed.desktop\n"
+              "inode/directory=kc-handed.desktop\n");
+  }
+
+  void SetUp() override {}
+  // Logs on, and waits until the start-up is over and the main window has the keyboard.
+  bool Started() {
+    LoggedOnProgram::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return false;
+    EXPECT_TRUE(FocusMainWindow());
+    EXPECT_TRUE(x.ScreenSize(screenWidth, screenHeight));
+    NoteShownWindows();
+    // The walk's own faults: what the start-up wrote to the ring is another test's.
+    ringSeen = Ring().size();
+    ExpectNoFault("the start-up");
+    return !HasFailure();
+  }
+  void TearDown() override {
+    if (HasFailure()) std::cerr << "The program's standard error:\n" << ReadText(run.stderrFile);
+    if (window && !run.exitStatus) x.SendDelete(*window);
+    run.WaitForExit(20000);
+  }
+
+  fs::path Handed() const { return run.profile / "handed.txt"; }
+  std::string Ring() { return ReadText(run.SessionLog().parent_path() / "crashring.log"); }
+
+  // The titled windows of the program that are up now and were not before the item (a
+  // window hidden on its close and shown again keeps its X window).
+  std::vector<WindowId> NewWindows() {
+    std::vector<WindowId> out;
+    for (auto w : x.WindowsOf(run.pid))
+      if (!known.count(w) && x.IsMapped(w) && !x.Title(w).empty()) out.push_back(w);
+    return out;
+  }
+  std::string ShownTitles() {
+    std::string titles;
+    for (auto w : x.WindowsOf(run.pid))
+      if (x.IsMapped(w)) titles += " [" + x.Title(w) + "]";
+    return titles;
+  }
+  void NoteShownWindows() {
+    known.clear();
+    for (auto w : x.WindowsOf(run.pid))
+      if (x.IsMapped(w)) known.insert(w);
+  }
+
+  // F10 opens the bar's first menu; Right moves along the bar; in a menu, Down from the top
+  // (Up from the bottom) steps over separators and disabled items, as a person sees them.
+  void Choose(const Item& item) {
+    ASSERT_TRUE(x.FocusSteadily(*window, 15000, 150)) << item.caption << ": the main window does not take the focus";
+    x.PressKey("F10");
+    for (int i = 0; i < item.menu; ++i) x.PressKey("Right");
+    for (int i = 0; i < std::abs(item.down); ++i) x.PressKey(item.down > 0 ? "Down" : "Up");
+    if (item.sub > 0) {
+      x.PressKey("Right");
+      for (int i = 1; i < item.sub; ++i) x.PressKey("Down");
+    }
+    x.PressKey("Return");
+  }
+
+  // Closes the window as a person does: Escape, else its close box.
+  void Close(WindowId w, const std::string& caption) {
+    const std::string title = x.Title(w);
+    if (x.FocusSteadily(w, 5000, 100)) x.PressKey("Escape");
+    if (!WaitFor([&] { return !x.IsMapped(w); }, 3000)) x.SendDelete(w);
+    EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(w); }, 20000))
+        << caption << ": \"" << title << "\" does not close on Escape or its close box";
+  }
+
+  // The faults the walk looks for since the last item.
+  void ExpectNoFault(const std::string& caption) {
+    ASSERT_FALSE(run.WaitForExit(0)) << caption << ": the program ended\n" << ReadText(run.SessionLog());
+    const std::string ring = Ring();
+    for (const char* tag : {"[CRASH]", "[ERR]"}) {
+      const size_t at = ring.find(tag, ringSeen);
+      EXPECT_EQ(at, std::string::npos) << caption << ": the crash ring holds " << ring.substr(at, 400);
+    }
+    // A loop stall is told, not failed on: how long a window takes to build on the loop
+    // depends on how loaded the machine is.
+    for (size_t at = ring.find("[STALL]", ringSeen); at != std::string::npos; at = ring.find("[STALL]", at + 1))
+      std::cerr << "menu walk: " << caption << ": " << ring.substr(at, ring.find('\n', at) - at) << "\n";
+    ringSeen = ring.size();
+    const std::string err = ReadText(run.stderrFile);
+    std::istringstream lines(err.substr(std::min(errSeen, err.size())));
+    for (std::string line; std::getline(lines, line);)
+      EXPECT_TRUE(line.find("WARNING") == std::string::npos && line.find("CRITICAL") == std::string::npos)
+          << caption << ": " << line;
+    errSeen = err.size();
+    const fs::path reports = run.profile / "data" / "KeldarChat" / "pending_reports";
+    EXPECT_TRUE(!fs::exists(reports) || fs::is_empty(reports)) << caption << ": a bug report was filed";
+  }
+
+  // A window wholly on the screen.
+  void ExpectOnScreen(WindowId w, const std::string& caption) {
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    if (!x.ScreenRect(w, wx, wy, ww, wh)) return;
+    EXPECT_TRUE(wx >= 0 && wy >= 0 && wx + ww <= screenWidth && wy + wh <= screenHeight)
+        << caption << ": \"" << x.Title(w) << "\" at " << wx << "," << wy << " size " << ww << "x" << wh
+        << " is not wholly on the " << screenWidth << "x" << screenHeight << " screen";
+  }
+
+  void Walk(const std::vector<Item>& items) {
+    for (const Item& item : items) {
+      SCOPED_TRACE(item.caption);
+      const size_t handed = ReadText(Handed()).size();
+      Choose(item);
+      if (HasFatalFailure()) return;
+      if (item.brings == Brings::kWindow) {
+        std::vector<WindowId> opened;
+        // A menu that opened after its keys had gone stays open with nothing chosen: as a
+        // person would, the walk closes it and chooses again, once.
+        if (!WaitFor([&] { return !(opened = NewWindows()).empty(); }, 10000)) {
+          x.PressKey("Escape");
+          x.PressKey("Escape");
+          Choose(item);
+        }
+        EXPECT_TRUE(WaitFor([&] { return !(opened = NewWindows()).empty(); }, 20000))
+            << item.caption << ": nothing came; up:" << ShownTitles();
+        for (auto w : opened) {
+          ExpectOnScreen(w, item.caption);
+          if (x.Title(w) == "Report a Bug" && std::string(item.caption) != "Report a Bug...")
+            ADD_FAILURE() << item.caption << ": a bug report came up";
+        }
+        // What comes with it (a second window, a question) is closed too, newest first.
+        for (int round = 0; round < 4 && !(opened = NewWindows()).empty(); ++round)
+          for (auto it = opened.rbegin(); it != opened.rend(); ++it) Close(*it, item.caption);
+      } else if (item.brings == Brings::kAddress) {
+        EXPECT_TRUE(WaitFor([&] { return ReadText(Handed()).size() > handed; }, 20000))
+            << item.caption << ": no address reached the desktop";
+      } else if (item.brings == Brings::kTwice) {
+        Choose(item);
+      }
+      ExpectNoFault(item.caption);
+      if (HasFatalFailure()) return;
+      NoteShownWindows();
+    }
+  }
+
+  int screenWidth = 0, screenHeight = 0;
+  std::set<WindowId> known;
+  size_t ringSeen = 0, errSeen = 0;
+};
+
+TEST_F(ProgramMenuWalk, TheFileMenu) {
+  if (!Started()) return;
+  const std::string port = std::to_string(server.Port());
+  Walk({
+      {"New Connection...", kFile, 1},
+      {"Auto-reconnect > Off", kFile, 3, 1, Brings::kChange},
+      {"Auto-reconnect > 1 minute", kFile, 3, 2, Brings::kChange},
+      {"Auto-reconnect > 2 minutes", kFile, 3, 3, Brings::kChange},
+      {"Auto-reconnect > 5 minutes", kFile, 3, 4, Brings::kChange},
+      {"Auto-reconnect > 3 tries", kFile, 3, 5, Brings::kChange},
+      {"Auto-reconnect > 10 tries", kFile, 3, 7, Brings::kChange},
+      {"Auto-reconnect > 5 tries", kFile, 3, 6, Brings::kChange},
+      {"Next Tab", kFile, 6, 0, Brings::kChange},
+      {"Previous Tab", kFile, 7, 0, Brings::kChange},
+      {"Cache Control > Purge Prop Cache", kFile, 8, 1, Brings::kChange},
+      {"Cache Control > Purge Media Cache", kFile, 8, 2},
+      {"Cache Control > Purge Web Cache", kFile, 8, 3, Brings::kChange},
+      {"Cache Control > My Documents/KeldarChat", kFile, 8, 4, Brings::kAddress},
+      {"Import Prop File > KeldarChat (Props.bundle)", kFile, 9, 1},
+      {"Import Prop File > The Keldar (Keldar.prp)", kFile, 9, 2},
+      {"Export > Current Avatar", kFile, 10, 1},
+      {"Save Avatar to Bag", kFile, 11, 0, Brings::kChange},
+      {"Reload Cyborg", kFile, 12, 0, Brings::kChange},
+      // A second tab: Close Tab comes in, above the tab items.
+      {"New Tab", kFile, 2, 0, Brings::kChange},
+      {"Close Tab", kFile, 6, 0, Brings::kChange},
+  });
+  EXPECT_TRUE(WaitFor([&] { return ArchiveHolds(run.profile, "nothing to save to the bag"); }, 20000))
+      << "Save Avatar to Bag said nothing";
+  // Disconnect says goodbye; then Reconnect (in its place above) dials the server again.
+  Walk({{"Disconnect", kFile, 4, 0, Brings::kChange}});
+  EXPECT_TRUE(WaitFor([&] { return server.Received().find(kBye, 140) != std::string::npos; }, 20000))
+      << "Disconnect sent no goodbye";
+  (void)port;
+  // Exit, the menu's last item, ends the program cleanly.
+  Choose({"Exit", kFile, -1});
+  ASSERT_TRUE(run.WaitForExit(20000)) << "Exit did not end the program";
+  EXPECT_EQ(run.ExitCode(), 0);
+}
+
+// Edit and View. Edit > Undo takes back what was typed in the chat field: only the line
+// typed after it reaches the server.
+TEST_F(ProgramMenuWalk, TheEditAndViewMenus) {
+  if (!Started()) return;
+  ASSERT_TRUE(x.TypeText("hello"));
+  Walk({{"Undo", kEdit, 1, 0, Brings::kChange}});
+  ASSERT_TRUE(x.FocusSteadily(*window, 15000, 150));
+  ASSERT_TRUE(x.TypeText("bye") && x.PressKey("Return"));
+  std::vector<std::string> said;
+  EXPECT_TRUE(WaitFor([&] {
+    said.clear();
+    for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140))
+      if (m.type == "xtlk") said.push_back(kc_test::ChatText(m, false));
+    return !said.empty();
+  }, 20000)) << "the typed line did not reach the server";
+  EXPECT_EQ(said, std::vector<std::string> {"bye"}) << "Undo left the typed text in the field";
+
+  // The menu's lower part counted from its bottom: the edit items above it come and go
+  // with the field's text and selection.
+  Walk({
+      {"Sound Volume > 5", kEdit, -4, 6, Brings::kChange},
+      {"Sound Volume > 10", kEdit, -4, 11, Brings::kChange},
+      {"Mute / Unmute Sounds", kEdit, -3, 0, Brings::kTwice},
+      {"Options", kEdit, -1},
+      {"Toolbar", kView, 1, 0, Brings::kTwice},
+      {"Customize Toolbar", kView, 2},
+      // Its page of the Options window, which can be up already: no window of its own.
+      {"Themes...", kView, 3, 0, Brings::kChange},
+      {"Fullscreen", kView, 4, 0, Brings::kTwice},
+      {"Zoom > Larger", kView, 5, 1, Brings::kChange},
+      {"Zoom > Smaller", kView, 5, 2, Brings::kChange},
+      {"Zoom > Reset", kView, 5, 3, Brings::kChange},
+      {"Snap to Room Size", kView, 6, 0, Brings::kChange},
+      {"Chat Bar Style > Compact", kView, 7, 2, Brings::kChange},
+      {"Chat Bar Style > Classic", kView, 7, 1, Brings::kChange},
+      {"Chat Bar Style > Always at the Bottom", kView, 7, 3, Brings::kTwice},
+      {"Classic Windows > Chat Log", kView, 8, 1, Brings::kTwice},
+      {"Classic Windows > Live Directory", kView, 8, 2, Brings::kTwice},
+      {"Classic Windows > Users & Rooms", kView, 8, 3, Brings::kTwice},
+      {"Classic Windows > Prop Bag", kView, 8, 4, Brings::kTwice},
+      {"Text Size > Bigger", kView, 9, 1, Brings::kChange},
+      {"Text Size > Smaller", kView, 9, 2, Brings::kChange},
+      {"Text Size > Normal", kView, 9, 3, Brings::kChange},
+      {"Show Doors", kView, 10, 0, Brings::kTwice},
+      {"Show Names", kView, 11, 0, Brings::kTwice},
+      {"Change User Name", kView, 12},
+  });
+  // Text in the field, nothing selected: Undo, Paste and Select All are offered.
+  ASSERT_TRUE(x.FocusSteadily(*window, 15000, 150));
+  ASSERT_TRUE(x.TypeText("x"));
+  Walk({{"Paste", kEdit, 2, 0, Brings::kChange}, {"Select All", kEdit, 3, 0, Brings::kChange}});
+}
+
+// Bookmarks while connected, then History > Home to a server that does not answer, after
+// which Add to Bookmarks is no longer offered and no nameless bookmark is filed.
+TEST_F(ProgramMenuWalk, TheBookmarksAndHistoryMenus) {
+  if (!Started()) return;
+  Walk({
+      {"Add to Bookmarks", kBookmarks, 1, 0, Brings::kChange},
+      {"Edit Bookmarks", kBookmarks, 2},
+      {"Live Directory", kBookmarks, 3},
+      {"Auto-update Bookmarks", kBookmarks, 4, 0, Brings::kTwice},
+  });
+  EXPECT_TRUE(WaitFor([&] { return ArchiveHolds(run.profile, "Testbed has been bookmarked."); }, 20000))
+      << "Add to Bookmarks said nothing";
+  Walk({{"Home", kHistory, 1, 0, Brings::kChange}});
+  EXPECT_TRUE(WaitFor([&] { return server.PeerClosed(); }, 20000)) << "Home did not leave the server";
+  // The first row is now Edit Bookmarks: its window comes.
+  Walk({{"Edit Bookmarks, Add to Bookmarks being off", kBookmarks, 1}});
+  std::istringstream lines(ReadText(run.profile / "data" / "KeldarChat" / "Keldar Bookmarks"));
+  for (std::string line; std::getline(lines, line, '\r');)
+    EXPECT_TRUE(line.empty() || line.find('\t') != 0) << "a bookmark without a name: " << line;
+}
+
+TEST_F(ProgramMenuWalk, TheToolsMenu) {
+  if (!Started()) return;
+  Walk({
+      {"User List", kTools, 1},
+      {"Room List", kTools, 2},
+      {"Translate", kTools, 3},
+      {"Log", kTools, 4, 0, Brings::kTwice},
+      {"Hide title bar", kTools, 5, 0, Brings::kTwice},
+      {"Draw", kTools, 6},
+      {"Prop Bag", kTools, 7},
+      {"Cyborg > Edit Cyborg", kTools, 8, 1},
+      {"Cyborg > Syntax Colors", kTools, 8, 2, Brings::kTwice},
+      {"Cyborg > Dark Mode", kTools, 8, 3, Brings::kTwice},
+      {"Smiley Faces", kTools, 9},
+      {"Sounds", kTools, 10},
+      {"Avatar Macros", kTools, 11},
+      {"Nick Decorations", kTools, 12},
+      {"Decoration Bag", kTools, 13},
+      {"Chat Log Archive", kTools, 14},
+      {"Operator", kTools, 15, 0, Brings::kTwice},
+  });
+}
+
+TEST_F(ProgramMenuWalk, TheHelpAndOperatorMenus) {
+  if (!Started()) return;
+  Walk({
+      {"Documentation", kHelp, 2, 0, Brings::kAddress},
+      {"Release Notes", kHelp, 3, 0, Brings::kAddress},
+      {"Notify Me About New Betas", kHelp, 7, 0, Brings::kTwice},
+      {"Host your keldar!", kHelp, 8, 0, Brings::kAddress},
+      {"Room Info", kOperator, 2},
+      {"Layout Helper...", kOperator, 10},
+      {"Authoring", kOperator, 7, 0, Brings::kTwice},
+      {"Drag Images", kOperator, 8, 0, Brings::kTwice},
+      {"Show Coords", kOperator, 9, 0, Brings::kTwice},
+      // Each asks the server for a new room or spot, which brings new state: last.
+      {"New Room", kOperator, 1, 0, Brings::kChange},
+      {"New Door", kOperator, 3, 0, Brings::kChange},
+      // The About box shows again after its close (a fault of its own): it goes last.
+      {"About KeldarChat", kHelp, 1},
+  });
+}
+
+}  // namespace
