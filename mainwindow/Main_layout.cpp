@@ -14,6 +14,7 @@
 #include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
 #include "platform/gui/Canvas.h"
+#include "platform/gui/FullScreenKeys.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/LayoutTable.h"
 #include "platform/gui/MenuItem.h"
@@ -225,6 +226,12 @@ void Main::_Layout() {
   fw::Screen s = fw::ScreenAt(0);
   if (s.AvailableWidth > 0) Move(s.AvailableLeft + (s.AvailableWidth - 900) / 2, s.AvailableTop + (s.AvailableHeight - 624) / 2);
   SetBackColor(fw::Color::RGB(0, 0, 0));
+  // The keys go through View > Fullscreen, so its check mark follows as it does for a click.
+  fw::SetFullScreenKeys(*this, [this] {
+    const auto& bar = MenuBar();
+    auto item = bar ? bar->Find("viewFullscreen") : nullptr;
+    return item && item->Choose();
+  });
 }
 
 void Main::CreateControls() { _CreateControls0(); }

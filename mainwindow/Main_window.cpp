@@ -9,6 +9,7 @@
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/tabs/CustomTabPanelTabs.h"
 #include "mainwindow/toolbar/MainToolbar.h"
+#include "room/model/UserCountText.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gui/EventPump.h"
 #include "room/TheRoom.h"
@@ -100,7 +101,7 @@ void Main::updatetitle() {
   if (zoom != 1.0) zoomPart = " (" + std::to_string(int64_t(std::llround(zoom * 100.0))) + "%)";
   std::string countPart;
   if (Pref::chatBarCompact && room.fullyloggedin && !room.error)
-    countPart = "      \xF0\x9F\x91\xA5 " + std::to_string(room.user.size()) + "/" + std::to_string(room.serverusercount);
+    countPart = "      \xF0\x9F\x91\xA5 " + UserCountText(room);
   std::string title;
   if (room.servername.empty()) title = "KeldarChat v5" + zoomPart;
   else title = TitleSafe(room.servername) + " - " + TitleSafe(room.ROOMINFOname) + zoomPart + countPart;

@@ -4,12 +4,15 @@
   scripts/make-artwork.py [resources folder]
 
 writes "Smiley Sets/defaultsmileys.png" (13 faces in 16 colours, 44 x 44 cells on a
-45-pixel grid, colour c in row c), "Emoticons/<name>.png" (32 x 32), and for the prop
+45-pixel grid, colour c in row c), "Emoticons/<name>.png" (32 x 32: the picture the emoji font, through pango-view, draws
+for the emoticon's code point, so that a bubble shows what the chat log shows; a drawn
+face or badge where the font or the tool is missing), and for the prop
 editor "Interface Graphics/ColorSelect1.png" and "ColorSelect2.png" (the 200 x 52 colour
 strips: every hue and grey, and the 256 colours of 8-bit props) and the 24 x 24 tool
 icons "Interface Graphics/tool-<name>.png" below the folder
-(default: resources/ of the tree). Needs only the Python standard library; the output is
-the same on every run, so the pictures in the tree can be checked against the script.
+(default: resources/ of the tree). Needs only the Python standard library (and, for the
+emoticons, pango-view with the emoji font); the output is the same on every run with the
+same font, so the pictures in the tree can be checked against the script.
 """
 import math
 import os
@@ -228,11 +231,114 @@ def badge(name, index, size=32):
     return out
 
 
+# The code point each emoticon stands for, as the chat log writes it.
+CODE_POINTS = {
+    "smile": 0x1F60A, "grin": 0x1F601, "joy": 0x1F602, "rofl": 0x1F923, "wink": 0x1F609, "heart_eyes": 0x1F60D,
+    "kiss": 0x1F618, "tongue": 0x1F61B, "thinking": 0x1F914, "neutral": 0x1F610, "sad": 0x1F61E, "cry": 0x1F622,
+    "poop": 0x1F4A9, "rage": 0x1F621, "shocked": 0x1F632, "cool": 0x1F60E, "sleep": 0x1F634, "sick": 0x1F922,
+    "love": 0x1F970, "heart": 0x2764, "broken_heart": 0x1F494, "thumbsup": 0x1F44D, "thumbsdown": 0x1F44E,
+    "ok": 0x1F44C, "clap": 0x1F44F, "pray": 0x1F64F, "wave": 0x1F44B, "fire": 0x1F525, "star": 0x2B50,
+    "100": 0x1F4AF, "halo": 0x1F607, "starstruck": 0x1F929, "crazy": 0x1F61C, "hug": 0x1F917, "devil": 0x1F608,
+    "party": 0x1F389, "muscle": 0x1F4AA, "handshake": 0x1F91D, "peace": 0x270C, "eyeroll": 0x1F644,
+    "skull": 0x1F480, "clown": 0x1F921, "eyes": 0x1F440, "zzz": 0x1F4A4, "music": 0x1F3B5, "man_dancing": 0x1F57A,
+    "woman_dancing": 0x1F483, "swearing": 0x1F92C, "dog": 0x1F436, "cat": 0x1F431, "mail": 0x1F4EC,
+    "nomail": 0x1F4ED, "outbox": 0x1F4E4, "envelope": 0x2709, "lock": 0x1F512, "key": 0x1F511, "check": 0x2705,
+    "trash": 0x1F5D1, "house": 0x1F3E0,
+}
+EMOJI_FONT = "Noto Color Emoji"
+
+
+def read_png(path):
+    """An 8-bit RGBA, non-interlaced PNG as (width, height, rgba bytes)."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, width, height = 8, b"", 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
+            if depth != 8 or colour != 6:
+                raise ValueError(path + ": not 8-bit RGBA")
+        elif kind == b"IDAT":
+            idat += body
+        pos += 12 + length
+    raw, stride, out = zlib.decompress(idat), width * 4, bytearray()
+    prev = bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - 4] if i >= 4 else 0
+            b, c = prev[i], prev[i - 4] if i >= 4 else 0
+            if kind == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        out += line
+        prev = line
+    return width, height, out
+
+
+def emoji_picture(name, size=32, inner=30):
+    """The emoticon as the emoji font draws its code point (through pango-view), cut to its
+    ink, centred and scaled into the cell; None when the tool is missing or draws nothing."""
+    import shutil
+    import subprocess
+    import tempfile
+    if name not in CODE_POINTS or not shutil.which("pango-view"):
+        return None
+    with tempfile.TemporaryDirectory() as tmp:
+        out = os.path.join(tmp, "e.png")
+        done = subprocess.run(["pango-view", "--no-display", "--font=" + EMOJI_FONT + " 40", "--margin=0",
+                               "--background=transparent", "-t", chr(CODE_POINTS[name]), "-o", out],
+                              capture_output=True)
+        if done.returncode != 0 or not os.path.exists(out):
+            return None
+        w, h, px = read_png(out)
+    inked = [(x, y) for y in range(h) for x in range(w) if px[(y * w + x) * 4 + 3]]
+    if not inked:
+        return None
+    x0, x1 = min(x for x, _ in inked), max(x for x, _ in inked) + 1
+    y0, y1 = min(y for _, y in inked), max(y for _, y in inked) + 1
+    side = max(x1 - x0, y1 - y0)
+    cx, cy = (x0 + x1) / 2 - side / 2, (y0 + y1) / 2 - side / 2
+    cell = bytearray(size * size * 4)
+    off = (size - inner) // 2
+    for ty in range(inner):
+        for tx in range(inner):
+            # Box filter over the source pixels under the target pixel, in premultiplied alpha.
+            sx0, sx1 = cx + tx * side / inner, cx + (tx + 1) * side / inner
+            sy0, sy1 = cy + ty * side / inner, cy + (ty + 1) * side / inner
+            acc, n = [0.0, 0.0, 0.0, 0.0], 0
+            for sy in range(int(math.floor(sy0)), int(math.ceil(sy1))):
+                for sx in range(int(math.floor(sx0)), int(math.ceil(sx1))):
+                    n += 1
+                    if 0 <= sx < w and 0 <= sy < h:
+                        o = (sy * w + sx) * 4
+                        a = px[o + 3] / 255
+                        acc[0] += px[o] * a
+                        acc[1] += px[o + 1] * a
+                        acc[2] += px[o + 2] * a
+                        acc[3] += a
+            if n and acc[3] > 0:
+                o = ((ty + off) * size + tx + off) * 4
+                cell[o:o + 4] = bytes((round(acc[0] / acc[3]), round(acc[1] / acc[3]), round(acc[2] / acc[3]),
+                                       round(255 * acc[3] / n)))
+    return cell
+
+
 def emoticons(folder):
     for index, name in enumerate(BUILT_IN + EXTRA):
-        if name in EMOTICON_FACES:
+        pixels = emoji_picture(name)
+        if pixels is None and name in EMOTICON_FACES:
             pixels = render_face(EMOTICON_FACES[name], 32, TINTS.get(name, (255, 214, 50)))
-        else:
+        elif pixels is None:
             pixels = badge(name, index)
         write_png(os.path.join(folder, name + ".png"), 32, 32, pixels)
 

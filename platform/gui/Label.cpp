@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/gui/ControlSettings.h"
+#include "platform/gui/LabelMeasure.h"
 
 namespace fw {
 
@@ -16,16 +17,44 @@ Label::Label() : Control(gtk_label_new("")) {
   gtk_label_set_ellipsize(L(widget()), PANGO_ELLIPSIZE_END);
 }
 
-std::string Label::Text() const { return text_; }
-void Label::SetText(const std::string& t) {
-  text_ = t;
+namespace {
+std::string shownText(const std::string& t) {
   std::string shown;
   shown.reserve(t.size());
   for (size_t i = 0; i < t.size(); ++i) {
     shown += t[i];
     if (t[i] == '&' && i + 1 < t.size() && t[i + 1] == '&') ++i;
   }
-  gtk_label_set_text(L(widget()), shown.c_str());
+  return shown;
+}
+}  // namespace
+
+std::string Label::Text() const { return text_; }
+void Label::SetText(const std::string& t) {
+  text_ = t;
+  gtk_label_set_text(L(widget()), shownText(t).c_str());
+}
+
+void MeasureLabelText(const Label& label, const std::string& text, int64_t& width, int64_t& height) {
+  GtkWidget* w = GTK_WIDGET(label.Handle());
+  PangoLayout* layout = gtk_widget_create_pango_layout(w, shownText(text).c_str());
+  if (PangoAttrList* attrs = gtk_label_get_attributes(GTK_LABEL(w))) pango_layout_set_attributes(layout, attrs);
+  int pw = 0, ph = 0;
+  pango_layout_get_pixel_size(layout, &pw, &ph);
+  g_object_unref(layout);
+  // The label's own padding and margins come around the text.
+  GtkStyleContext* style = gtk_widget_get_style_context(w);
+  GtkBorder pad {}, margin {};
+  gtk_style_context_get_padding(style, gtk_style_context_get_state(style), &pad);
+  gtk_style_context_get_margin(style, gtk_style_context_get_state(style), &margin);
+  width = pw + pad.left + pad.right + margin.left + margin.right;
+  height = ph + pad.top + pad.bottom + margin.top + margin.bottom;
+}
+
+int64_t LabelNeededWidth(const Label& label) {
+  int64_t w = 0, h = 0;
+  MeasureLabelText(label, label.Text(), w, h);
+  return w;
 }
 void Label::SetTextColor(Color c) { color_ = c; hasColor_ = true; restyle(); }
 void Label::SetBold(bool b) { bold_ = b; restyle(); }

@@ -21,13 +21,15 @@ using WeakItem = std::weak_ptr<MenuItem>;
 void freeWeak(gpointer p, GClosure*) { delete static_cast<WeakItem*>(p); }
 std::shared_ptr<MenuItem> lock(gpointer p) { return static_cast<WeakItem*>(p)->lock(); }
 
-// "&File" -> "_File", "&&" -> "&", "_" -> "__".
+// "&File" -> "_File", "&&" -> "&", "_" -> "__". An "&" before a blank or at the end marks
+// no letter, so it is the word's own ampersand ("Users & Rooms").
 std::string mnemonic(const std::string& caption) {
   std::string out;
   for (size_t i = 0; i < caption.size(); ++i) {
     char ch = caption[i];
     if (ch == '&') {
       if (i + 1 < caption.size() && caption[i + 1] == '&') { out += '&'; ++i; }
+      else if (i + 1 == caption.size() || caption[i + 1] == ' ') out += '&';
       else out += '_';
     } else if (ch == '_') out += "__";
     else out += ch;

@@ -1,13 +1,20 @@
 #include "platform/gui/Window.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
+
+#include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 
 #include "platform/draw/PictureGlue.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/Control.h"
 #include "platform/gui/ControlHost.h"
 #include "platform/gui/FixedLayout.h"
+#include "platform/gui/FullScreenKeys.h"
 #include "platform/gui/GuiGlue.h"
 #include "platform/loop/Loop.h"
 #include "platform/gui/MenuGlue.h"
@@ -27,6 +34,16 @@ constexpr std::pair<Window::TypeHint, GdkWindowTypeHint> kHints[] = {
     {Window::TypeHint::Utility, GDK_WINDOW_TYPE_HINT_UTILITY},
     {Window::TypeHint::Tooltip, GDK_WINDOW_TYPE_HINT_TOOLTIP},
 };
+
+constexpr const char* kPlaced = "kc-placed";  // moved by the program, or placed on its first show
+void markPlaced(GtkWidget* window) { g_object_set_data(G_OBJECT(window), kPlaced, GINT_TO_POINTER(1)); }
+bool isPlaced(GtkWidget* window) { return g_object_get_data(G_OBJECT(window), kPlaced) != nullptr; }
+
+constexpr const char* kFullScreenKeys = "kc-fullscreen-keys";
+bool fullScreenKey(GtkWidget* window) {
+  auto* toggle = static_cast<std::function<bool()>*>(g_object_get_data(G_OBJECT(window), kFullScreenKeys));
+  return toggle && *toggle && (*toggle)();
+}
 }  // namespace
 
 namespace detail {
@@ -106,7 +123,12 @@ struct WindowGlue {
     bool handled = false;
     Guarded([&] {
       if (menu_glue::TryShortcut(&g->win, e)) { handled = true; return; }
+      if (e->keyval == GDK_KEY_F11 && fullScreenKey(g->window)) { handled = true; return; }
       if (gtk_window_propagate_key_event(GTK_WINDOW(w), e)) { handled = true; return; }
+      if (e->keyval == GDK_KEY_Escape && g->win.FullScreen() && fullScreenKey(g->window)) {
+        handled = true;
+        return;
+      }
       std::string key = glue::KeyText(e);
       if (!key.empty() && g->win.Event_KeyDown(key)) { handled = true; return; }
       if (key == "\r" || key == std::string(1, char(3)) || key == std::string(1, char(27))) {
@@ -231,7 +253,67 @@ int64_t Window::Top() const {
   return y + glue_->menuHeight();
 }
 void Window::Move(int64_t left, int64_t top) {
+  markPlaced(glue_->window);
   gtk_window_move(GTK_WINDOW(glue_->window), int(left), int(top - glue_->menuHeight()));
+}
+
+namespace {
+// Whether a window manager places new windows; with none (a bare X server) every window
+// would open in the screen's corner.
+bool windowManagerPlaces(GdkDisplay* display) {
+#ifdef GDK_WINDOWING_X11
+  if (GDK_IS_X11_DISPLAY(display)) {
+    const char* name = gdk_x11_screen_get_window_manager_name(gdk_display_get_default_screen(display));
+    return name && std::strcmp(name, "unknown") != 0;
+  }
+#endif
+  (void)display;
+  return true;
+}
+
+// Before the first show: fully on the work area of the screen that holds the owner (or the
+// main window).
+void placeOnScreen(Window& win, GtkWidget* window, int menuHeight) {
+  GtkWindow* self = GTK_WINDOW(window);
+  const bool placed = isPlaced(window);
+  GtkWidget* parent = GTK_WIDGET(gtk_window_get_transient_for(self));
+  if (!parent)
+    if (Window* main = window_list::MainWindow(); main && main != &win) parent = GTK_WIDGET(main->Handle());
+  if (parent && !gtk_widget_get_mapped(parent)) parent = nullptr;
+  int w = int(win.Width()), h = int(win.Height()) + menuHeight;
+  if (gtk_widget_get_realized(window)) gtk_window_get_size(self, &w, &h);
+  int x = 0, y = 0;
+  gtk_window_get_position(self, &x, &y);
+  int px = 0, py = 0, pw = 0, ph = 0;
+  if (parent) {
+    gtk_window_get_position(GTK_WINDOW(parent), &px, &py);
+    gtk_window_get_size(GTK_WINDOW(parent), &pw, &ph);
+  }
+  // Nothing chose a place and no window manager will: over the window it belongs to, as a
+  // dialog opens, not in the screen's corner.
+  GdkDisplay* display = gtk_widget_get_display(window);
+  const bool centre = !placed && parent && !windowManagerPlaces(display);
+  if (!placed && !centre) return;  // the window manager's to place
+  if (centre) {
+    x = px + (pw - w) / 2;
+    y = py + (ph - h) / 3;
+  }
+  GdkMonitor* monitor = parent ? gdk_display_get_monitor_at_window(display, gtk_widget_get_window(parent))
+                               : gdk_display_get_monitor_at_point(display, x + w / 2, y + h / 2);
+  if (!monitor) monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor) return;
+  GdkRectangle area {};
+  gdk_monitor_get_workarea(monitor, &area);
+  const int nx = std::max(area.x, std::min(x, area.x + area.width - w));
+  const int ny = std::max(area.y, std::min(y, area.y + area.height - h));
+  if (nx != x || ny != y || centre) gtk_window_move(self, nx, ny);
+  markPlaced(window);
+}
+}  // namespace
+
+void SetFullScreenKeys(Window& window, std::function<bool()> toggle) {
+  g_object_set_data_full(G_OBJECT(window.Handle()), kFullScreenKeys, new std::function<bool()>(std::move(toggle)),
+                         [](gpointer p) { delete static_cast<std::function<bool()>*>(p); });
 }
 void Window::Resize(int64_t width, int64_t height) {
   if (!gtk_widget_get_realized(glue_->window)) {
@@ -291,6 +373,7 @@ void Window::ShowWithoutActivating() { show(false); }
 void Window::show(bool activate) {
   if (closed_) throw UnsupportedOperationException("the window is closed");
   window_list::Add(shared_from_this());
+  if (!opened_ && kind_ != Kind::Sheet) placeOnScreen(*this, glue_->window, glue_->menuHeight());
   gtk_widget_show(glue_->window);
   if (activate) gtk_window_present(GTK_WINDOW(glue_->window));
   if (!opened_) {

@@ -203,6 +203,7 @@ public:
     if (r.SignOnAnyRoomHere() && id != r.currentUserId) r.SignOnSoundWait(id);
     r.UserSignedOnServer(id);
     ChatHooks::Get().NoteChange(r);
+    r.usercount();  // the server's total has changed
   }
   void SignedOff(int64_t id, int64_t serverUsers) override {
     r.MarkUserOffline(id);

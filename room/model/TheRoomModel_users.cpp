@@ -8,6 +8,7 @@
 #include "room/dispatch/RoomText.h"
 #include "room/model/RoomWire.h"
 #include "room/model/TheRoomModel.h"
+#include "room/model/UserCountText.h"
 
 namespace {
 const fw::Color kGreen = fw::Color::RGB(0, 255, 0);
@@ -154,11 +155,16 @@ void TheRoomModel::ROOMUserLeft(const std::shared_ptr<UserInfo>& who, bool signe
   PropM::CacheRemovePropThrottled();
 }
 
+std::string UserCountText(const TheRoomModel& room) {
+  // A server with users in this room has a total of one at least: 0 is "not told yet".
+  const std::string here = std::to_string(room.user.size());
+  return room.serverusercount > 0 ? here + "/" + std::to_string(room.serverusercount) : here;
+}
+
 void TheRoomModel::usercount() {
   auto& h = RoomModelHooks::Current();
   if (!h.IsShownRoom || !h.IsShownRoom(*this)) return;
-  if (h.SetPopulation)
-    h.SetPopulation(Strings::users() + ": " + std::to_string(user.size()) + "/" + std::to_string(serverusercount));
+  if (h.SetPopulation) h.SetPopulation(Strings::users() + ": " + UserCountText(*this));
   if (h.UpdateTitle) h.UpdateTitle();
   UpdateDiscordPresence();
 }

@@ -69,8 +69,9 @@ TEST_F(ProgramChat, TypedLinesGoOutAsRoomTalkAndComeBackFromTheHistory) {
   talk = WaitForTalk(3);
   ASSERT_EQ(talk.size(), 3u);
   EXPECT_EQ(talk[2].text, "after") << "the \"/\" line went to the server";
-  // The compact chat bar puts the room's and the server's user counts into the title.
-  EXPECT_TRUE(WaitFor([&] { return x.Title(*window).find("\xF0\x9F\x91\xA5 2/") != std::string::npos; }, 15000))
+  // The compact chat bar puts the room's user count into the title, and the server's total
+  // only once the server has told it (this one never does).
+  EXPECT_TRUE(WaitFor([&] { return x.Title(*window).ends_with("\xF0\x9F\x91\xA5 2"); }, 15000))
       << "the title is \"" << x.Title(*window) << "\"";
   CloseAndExpectCleanEnd();
 }

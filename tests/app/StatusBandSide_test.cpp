@@ -36,7 +36,8 @@ protected:
     for (int64_t y = 0; y < frame.Height(); ++y)
       for (int64_t x = 0; x < frame.Width(); ++x) {
         const fw::Color p = frame.RGBSurface()->Pixel(x, y);
-        if (p.red > 200 && p.green > 150 && p.blue < 120) {
+        // Yellow, or yellow blended into the white room at the picture's soft edges.
+        if (p.red > 180 && p.green > 120 && int(p.green) - int(p.blue) > 50) {
           if (first < 0) first = y;
           last = y;
           break;

@@ -13,14 +13,6 @@ namespace {
 
 constexpr int32_t kOwnId = 5;
 
-std::string UserRecord(int32_t id, const std::string& name) {
-  fw::MemoryBlock b(124);
-  b.SetLittleEndian(false);
-  b.SetInt32Value(0, id);
-  b.SetPString(92, name);
-  return b.ToString();
-}
-
 class ChatLineTest : public MainWindowTest {
 protected:
   void SetUp() override {

@@ -243,7 +243,7 @@ TEST_F(ChatBarTest, TheGroupPMToggleIsEnabledByTheLogOnAndResetWhenTheConnection
   Pref::chatBarCompact = true;
   SessionHooks::Get<SessionHooks::Room>().SignedOn(*room);
   EXPECT_TRUE(toggle->Enabled()) << "the shown connection's log-on enables group PM";
-  EXPECT_EQ(w->Title(), "Testbed - Lobby      \xF0\x9F\x91\xA5 1/0") << "the compact bar's counts go into the title";
+  EXPECT_EQ(w->Title(), "Testbed - Lobby      \xF0\x9F\x91\xA5 1") << "the compact bar's counts go into the title; the server has told no total";
   w->GroupPMClicked();
   ASSERT_TRUE(toggle->Value());
   room->AddWhisperUser(31, "Ann");

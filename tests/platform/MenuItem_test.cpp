@@ -211,6 +211,30 @@ TEST_F(GuiTest, TheBarsMenusAreFilledWhenTheLoopIsIdleOrAsTheyOpen) {
   w->Close();
 }
 
+// The shown captions: "&" before a letter marks the mnemonic, "&&" is one ampersand, and an
+// ampersand standing alone between words is the caption's own.
+TEST_F(GuiTest, ACaptionShowsItsOwnAmpersandAndHidesTheMnemonicMark) {
+  auto bar = MenuItem::Create("bar");
+  auto view = item("ViewMenu", "&View");
+  struct Case {
+    const char *caption, *shown;
+  };
+  const Case cases[] = {{"Users & Rooms", "Users & Rooms"}, {"Save &As", "Save As"}, {"Salt && Pepper", "Salt & Pepper"},
+                        {"Rock &", "Rock &"},               {"snake_case", "snake_case"}};
+  for (size_t i = 0; i < std::size(cases); ++i) view->Append(item(("Item" + std::to_string(i)).c_str(), cases[i].caption));
+  bar->Append(view);
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
+  w->SetMenuBar(bar);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    auto it = bar->Find("Item" + std::to_string(i));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return it->NativeItem() != nullptr; }, 10000));
+    GtkWidget* label = gtk_bin_get_child(GTK_BIN(static_cast<GtkWidget*>(it->NativeItem())));
+    ASSERT_TRUE(label && GTK_IS_LABEL(label)) << cases[i].caption;
+    EXPECT_EQ(std::string(gtk_label_get_text(GTK_LABEL(label))), cases[i].shown) << cases[i].caption;
+  }
+  w->Close();
+}
+
 }  // namespace
 
 namespace {

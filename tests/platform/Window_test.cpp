@@ -170,6 +170,53 @@ TEST_F(GuiTest, TheOwnerIsTheOpenWindowItStaysAbove) {
   for (auto w : {held, other, owner}) w->Close();
 }
 
+// A window opens wholly on the screen's work area, wherever the program put it; one that
+// nothing placed opens over the window it belongs to, not in the corner, when no window
+// manager places it (none runs on the test display).
+TEST_F(GuiTest, AWindowOpensWhollyOnTheScreenAndAnUnplacedOneOverItsOwner) {
+  GdkRectangle area {};
+  gdk_monitor_get_workarea(gdk_display_get_primary_monitor(gdk_display_get_default()), &area);
+  auto owner = std::make_shared<fw::Window>(fw::Window::Kind::Document, 400, 300);
+  // Shown where the program put them (the fixture's own show moves windows apart).
+  auto show = [](fw::Window& w) {
+    w.Show();
+    auto* gw = static_cast<GtkWidget*>(w.Handle());
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return gtk_widget_get_mapped(gw) && gtk_widget_get_window(gw); }, 10000));
+  };
+  owner->Move(area.x + 200, area.y + 150);
+  show(*owner);
+  struct Case {
+    int64_t left, top;  // where the program put it; -1: nowhere
+    const char* what;
+  };
+  const Case cases[] = {{area.x + area.width - 100, area.y + area.height - 50, "past the bottom right"},
+                        {area.x - 500, area.y - 400, "past the top left"},
+                        {area.x + 10, area.y + area.height - 299, "one row past the bottom"},
+                        {-1, -1, "nowhere"}};
+  for (const Case& c : cases) {
+    auto w = std::make_shared<fw::Window>(fw::Window::Kind::Floating, 300, 300);
+    w->SetOwner(owner.get());
+    if (c.left != -1) w->Move(c.left, c.top);
+    show(*w);
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+      gdk_window_get_origin(gtk_widget_get_window(static_cast<GtkWidget*>(w->Handle())), &x, &y);
+      width = gdk_window_get_width(gtk_widget_get_window(static_cast<GtkWidget*>(w->Handle())));
+      height = gdk_window_get_height(gtk_widget_get_window(static_cast<GtkWidget*>(w->Handle())));
+      return x >= area.x && y >= area.y && x + width <= area.x + area.width && y + height <= area.y + area.height;
+    }, 10000)) << c.what << ": at " << x << "," << y << " " << width << "x" << height;
+    if (c.left == -1) {
+      int ox = 0, oy = 0;
+      gdk_window_get_origin(gtk_widget_get_window(static_cast<GtkWidget*>(owner->Handle())), &ox, &oy);
+      const int ow = gdk_window_get_width(gtk_widget_get_window(static_cast<GtkWidget*>(owner->Handle())));
+      EXPECT_EQ(x, ox + (ow - 300) / 2) << "over the middle of its owner";
+      EXPECT_GE(y, oy) << "not in the corner";
+    }
+    w->Close();
+  }
+  owner->Close();
+}
+
 // What a window manager does when it maximises or hides a window: it rewrites the
 // window's state property. No window manager runs on the test display, so the test does.
 void SetStateAsTheWindowManager(fw::Window& w, std::vector<const char*> states) {

@@ -29,6 +29,15 @@ inline fw::MemoryBlock block(const std::string& bytes, bool little) {
   return m;
 }
 
+// A user record of the room's user list ('rprs', 'nprs'), big-endian: the id and the name.
+inline std::string UserRecord(int32_t id, const std::string& name) {
+  fw::MemoryBlock b(124);
+  b.SetLittleEndian(false);
+  b.SetInt32Value(0, id);
+  b.SetPString(92, name);
+  return b.ToString();
+}
+
 // The server's opening message, which tells its byte order.
 inline std::string Opening(bool little) { return Message(T("tiyr"), "", 0, little); }
 

@@ -4,9 +4,8 @@
 
 #include "core/Globals.h"
 #include "platform/base/String.h"
-#include "platform/draw/Graphics.h"
-#include "platform/draw/Picture.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/LabelMeasure.h"
 #include "platform/gui/Screen.h"
 #include "ui/controls/ControlClock.h"
 #include "ui/controls/MacTooltipWin.h"
@@ -97,10 +96,17 @@ void ToolTip2::showInWindow() {
   win.SetBackColor(kBack);
   lbl.SetTextColor(fw::Color::RGB(0, 0, 0));
 
-  auto pic = fw::Picture::New(1, 1);
-  auto g = pic->Graphics();
-  g->SetTextFont("System");
-  g->SetTextSize(11);
+  // Measured in the label's own font, so that a line measured to fit is drawn on one line.
+  auto width = [&lbl](const std::string& text) {
+    int64_t w = 0, h = 0;
+    fw::MeasureLabelText(lbl, text, w, h);
+    return w;
+  };
+  int64_t lineH = 0;
+  {
+    int64_t w = 0;
+    fw::MeasureLabelText(lbl, "Ag", w, lineH);
+  }
 
   std::vector<std::string> lines = Split(norm, '\n');
   if (lines.empty()) lines.push_back(norm);
@@ -108,14 +114,14 @@ void ToolTip2::showInWindow() {
   if (W > kMinWrap) {
     std::vector<std::string> out;
     for (const auto& line : lines) {
-      if (g->TextWidth(line) <= W) {
+      if (width(line) <= W) {
         out.push_back(line);
         continue;
       }
       std::string current;
       for (const auto& word : Split(line, ' ')) {
         std::string candidate = current.empty() ? word : current + " " + word;
-        if (g->TextWidth(candidate) <= W) {
+        if (width(candidate) <= W) {
           current = std::move(candidate);
         } else {
           if (!current.empty()) out.push_back(current);
@@ -132,9 +138,8 @@ void ToolTip2::showInWindow() {
   }
 
   int64_t maxLineW = 0;
-  for (const auto& line : lines) maxLineW = std::max(maxLineW, int64_t(g->TextWidth(line)));
+  for (const auto& line : lines) maxLineW = std::max(maxLineW, width(line));
   maxLineW += 10;
-  const int64_t lineH = int64_t(g->TextHeight());
   const int64_t count = std::max<int64_t>(1, int64_t(lines.size()));
   const int64_t effLineH = lineH + 5;
   int64_t totalH = effLineH * count + 4;

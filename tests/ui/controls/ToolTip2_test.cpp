@@ -5,6 +5,7 @@
 #include "platform/draw/Graphics.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/LabelMeasure.h"
 #include "platform/gui/Screen.h"
 #include "tests/ui/controls/ControlsTestSupport.h"
 #include "tests/support/DisplayClipboardLock.h"
@@ -21,20 +22,16 @@ struct RecordingRoom : CanvasTipRoom {
 
 struct ToolTipTest : kc_test::ControlsTest {
   MacTooltipWin& Tip() { return MacTooltipWin::Instance(); }
-  // The width and line height Show measures with.
+  // The width and line height Show measures with: the tip label's own font.
   static double Width(const std::string& s) {
-    auto pic = fw::Picture::New(1, 1);
-    auto g = pic->Graphics();
-    g->SetTextFont("System");
-    g->SetTextSize(11);
-    return g->TextWidth(s);
+    int64_t w = 0, h = 0;
+    fw::MeasureLabelText(MacTooltipWin::Instance().lbl(), s, w, h);
+    return double(w);
   }
   static int64_t LineH() {
-    auto pic = fw::Picture::New(1, 1);
-    auto g = pic->Graphics();
-    g->SetTextFont("System");
-    g->SetTextSize(11);
-    return int64_t(g->TextHeight());
+    int64_t w = 0, h = 0;
+    fw::MeasureLabelText(MacTooltipWin::Instance().lbl(), "Ag", w, h);
+    return h;
   }
   void SetUp() override {
     ControlsTest::SetUp();

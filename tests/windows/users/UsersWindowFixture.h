@@ -35,14 +35,6 @@ namespace kc_test {
 
 inline constexpr int32_t kOwnId = 5;
 
-inline std::string UserRecord(int32_t id, const std::string& name) {
-  fw::MemoryBlock b(124);
-  b.SetLittleEndian(false);
-  b.SetInt32Value(0, id);
-  b.SetPString(92, name);
-  return b.ToString();
-}
-
 inline std::string RoomMessage(int64_t id, const std::string& name = "Lobby") {
   RoomDescription r;
   r.id = id;

@@ -1,0 +1,14 @@
+#pragma once
+// The size a text takes on one line in a label's own font, padding included, as the label
+// would draw it ("&&" as one ampersand).
+#include <cstdint>
+#include <string>
+
+namespace fw {
+
+class Label;
+
+void MeasureLabelText(const Label& label, const std::string& text, int64_t& width, int64_t& height);
+int64_t LabelNeededWidth(const Label& label);
+
+}  // namespace fw
