@@ -6,6 +6,7 @@
 
 #include "app/StartupServices.h"
 #include "mainwindow/Main.h"
+#include "mainwindow/MainWindowServices.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "props/decorations/DecorationManager.h"
 #include "room/TheRoom.h"
@@ -32,6 +33,14 @@ void InstallDecorations() {
   ChatBarServices::Current().ShowDecorationPicker = [] {
     DecorationManager::EnsureInit();
     DecorationWindow::Instance()->Show();
+  };
+  // The toolbar's button closes an open picker, else opens it as the menu item does.
+  MainWindowServices::Current().ToolbarToggleDecorationBag = [] {
+    if (auto open = DecorationWindow::IfOpen()) {
+      open->Close();
+      return;
+    }
+    if (auto& show = ChatBarServices::Current().ShowDecorationPicker) show();
   };
   // The picker's Create and Edit open the editor.
   InstallDecorationEditor();

@@ -69,6 +69,10 @@ public:
     auto item = MenuState::Item(name);
     return item ? item->Caption() : std::string();
   }
+  bool MenuChecked(const std::string& name) override {
+    auto item = MenuState::Item(name);
+    return item && item->Checked();
+  }
   void SetMenuCaption(const std::string& name, const std::string& caption) override {
     if (auto item = MenuState::Item(name)) item->SetCaption(caption);
   }
@@ -235,6 +239,9 @@ public:
     fw::DragItem drag(*c, left - RoomViewLeft(), top - RoomViewTop(), width, height);
     drag.SetText(std::to_string(record.props.front().first));
     if (picture) drag.DragPicture = picture;
+    drag.Cursor = fw::MouseCursor::HandClosed();
+    w->SetBGcursor(drag.Cursor);
+    w->Show();  // the drag goes out from the window in front
     PropDragScope scope(record);
     drag.Drag();
   }

@@ -241,9 +241,11 @@ void Mac_FloatToFront(fw::Window* window);  // nothing on this platform
 extern std::function<bool(const std::string& title, const std::string& message, bool showCancel)>
     ScriptMessageBoxAsk;
 bool ScriptBox(const std::string& title, const std::string& message, bool showCancel);
-// The framework picture behind a prop's picture, at its own size whatever the zoom: this
-// desktop scales drag images itself. None for none or an empty picture.
+// A drag's picture: the framework picture behind a prop's picture drawn at the zoom, so
+// it covers the drag's rectangle (the desktop shows drag images as given). None for none
+// or an empty picture.
 std::shared_ptr<fw::Picture> DragPictureAtZoom(const MyPicture* picture, double zoom);
+std::shared_ptr<fw::Picture> DragPictureAtZoom(const std::shared_ptr<fw::Picture>& picture, double zoom);
 // Clears the room-authoring tip (title, then text); the tooltip's own layer installs the
 // clearing. Nothing before the room view has made the tip.
 extern std::function<void(ToolTip2& tip)> ClearToolTip;

@@ -1,5 +1,9 @@
 // One-step helpers, and those that other desktops need and this one answers trivially.
+#include <algorithm>
+
 #include "core/Globals.h"
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
 #include "platform/gui/Control.h"
 #include "platform/gui/Screen.h"
 
@@ -42,8 +46,18 @@ bool ScriptBox(const std::string& title, const std::string& message, bool showCa
 
 namespace Globals {
 
-std::shared_ptr<fw::Picture> DragPictureAtZoom(const MyPicture* picture, double) {
-  return picture && MyPictureFramework ? MyPictureFramework(*picture) : nullptr;
+std::shared_ptr<fw::Picture> DragPictureAtZoom(const std::shared_ptr<fw::Picture>& picture, double zoom) {
+  if (!picture || picture->Width() <= 0 || picture->Height() <= 0) return nullptr;
+  if (!(zoom > 0) || zoom == 1.0) return picture;
+  // Truncated as the drag's rectangle is, and never below one pixel.
+  const auto side = [zoom](int64_t v) { return std::clamp<int64_t>(int64_t(double(v) * zoom), 1, fw::Picture::kMaxSide); };
+  auto scaled = fw::Picture::New(side(picture->Width()), side(picture->Height()));
+  scaled->Graphics()->DrawPicture(*picture, 0, 0, double(scaled->Width()), double(scaled->Height()));
+  return scaled;
+}
+
+std::shared_ptr<fw::Picture> DragPictureAtZoom(const MyPicture* picture, double zoom) {
+  return picture && MyPictureFramework ? DragPictureAtZoom(MyPictureFramework(*picture), zoom) : nullptr;
 }
 
 void CloseHelpTag() {

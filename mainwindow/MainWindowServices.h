@@ -56,6 +56,7 @@ struct MainWindowServices {
   std::function<void()> ListSounds;        // refills the sounds window
   std::function<void()> BookmarksLoad;     // rebuilds the Bookmarks menu from the file
   std::function<void()> ToolbarTogglePropBag;  // the toolbar's Prop Bag button
+  std::function<void()> ToolbarToggleDecorationBag;  // its Decoration Bag button
 
   // The hooks of the running program.
   static MainWindowServices& Current() {

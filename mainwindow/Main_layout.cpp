@@ -109,7 +109,11 @@ const std::vector<Binding>& eventBindings() {
            w.MainToolbar1_DropObjectButton(item.name);
          };
          // The stored buttons, or the default set, before the toolbar's first paint.
-         bar.OnToolbarOpen = [](MainToolbar& b) {
+         bar.OnToolbarOpen = [&w](MainToolbar& b) {
+           if (auto colour = w.BackColor()) {
+             b.HasBackgroundColor = true;
+             b.BackgroundColor = *colour;
+           }
            if (b.ItemCount() == 0) Pref::ToolbarLoad(b);
          };
          ToolbarMenu::Bind(w, bar);

@@ -35,7 +35,10 @@ const std::vector<ToolbarCommand>& commands() {
        [](Main&) {
          if (auto& f = MainWindowServices::Current().ToolbarTogglePropBag) f();
        }},
-      {Strings::decorationbag, "WindowDecorations", nullptr},
+      {Strings::decorationbag, nullptr,
+       [](Main&) {
+         if (auto& f = MainWindowServices::Current().ToolbarToggleDecorationBag) f();
+       }},
       {Strings::goback, "OptionsBack", nullptr},
       {Strings::goforward, "optionsforth", nullptr},
       {Strings::userlist, "OptionsFindUsers", nullptr},

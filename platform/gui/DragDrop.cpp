@@ -298,8 +298,11 @@ void DragItem::MoveOutlinesToDrop(int64_t x, int64_t y) {
   }
 }
 
+std::function<int64_t(DragItem&)> DragItem::DragTestHook;
+
 int64_t DragItem::Drag() {
   if (!owner_) return ActionDefault;
+  if (DragTestHook) return DragTestHook(*this);
   auto* w = static_cast<GtkWidget*>(owner_->Handle());
   std::vector<std::string> kinds;
   if (TextAvailable()) kinds.push_back("text");

@@ -4,6 +4,7 @@
 // while dragging. Controls that accept a kind of drop receive DragOver, DragExit and
 // DropObject with the DragItem and the action.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ public:
   // Runs the drag; returns once it has ended, with the action the drop took (or
   // ActionDefault when nothing took it).
   int64_t Drag();
+  // Tests answer drags through this hook instead of a person: it gets the drag as it
+  // would start and returns the action of its drop.
+  static std::function<int64_t(DragItem&)> DragTestHook;
 
   // Internal: what an incoming drag offers, before its data arrives.
   void NoteOffered(bool text, bool picture, bool files, std::vector<std::string> rawTypes);

@@ -43,6 +43,7 @@ public:
   //      items with them (the defaults change only the state).
   virtual bool MenuExists(const std::string&) { return false; }
   virtual std::string MenuCaption(const std::string&) { return {}; }
+  virtual bool MenuChecked(const std::string&) { return false; }
   virtual void SetMenuCaption(const std::string&, const std::string&) {}
   // The spot selected for authoring (index in the room's spots, -1 none).
   virtual void SetAuthoringSpot(int64_t index);

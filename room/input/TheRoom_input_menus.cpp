@@ -164,10 +164,13 @@ void TheRoom::MENUopenself() {
     root->Append(item(Strings::getmyowninfo()));
   root->Append(separator());
   root->Append(item(Strings::acceptavatar()));
-  // Main-menu commands come as items of the same name, so the choice reaches the same
-  // handlers (an item cannot sit in two menus).
+  // Main-menu commands come as items of the same name, caption and tick, so the choice
+  // reaches the same handlers (an item cannot sit in two menus).
   auto command = [&](const std::string& name) {
-    if (h.MenuExists(name)) root->Append(item(h.MenuCaption(name), name));
+    if (!h.MenuExists(name)) return;
+    auto copy = item(h.MenuCaption(name), name);
+    copy->SetChecked(h.MenuChecked(name));
+    root->Append(copy);
   };
   command("FileSaveAvatartoBag");
   root->Append(item(Strings::showcurrentavatar(), "ViewShowCurrentAvatar"));

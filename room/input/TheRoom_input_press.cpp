@@ -190,7 +190,7 @@ bool TheRoom::MouseDownProp(int64_t x, int64_t y) {
   const double z = double(zoom);
   const int64_t w = prop->PROP ? prop->PROP->Width() : 0, hgt = prop->PROP ? prop->PROP->Height() : 0;
   h.StartPropDrag(record, int64_t(h.RoomViewLeft() + left * z), int64_t(h.RoomViewTop() + top * z), int64_t(w * z),
-                  int64_t(hgt * z), prop->PROP);
+                  int64_t(hgt * z), Globals::DragPictureAtZoom(prop->PROP, z));
   return true;
 }
 
@@ -218,7 +218,7 @@ bool TheRoom::MouseDownLooseProp(int64_t x, int64_t y) {
   const double z = double(zoom);
   const int64_t w = prop->PROP ? prop->PROP->Width() : 0, hgt = prop->PROP ? prop->PROP->Height() : 0;
   h.StartPropDrag(record, int64_t(h.RoomViewLeft() + left * z), int64_t(h.RoomViewTop() + top * z), int64_t(w * z),
-                  int64_t(hgt * z), prop->PROP);
+                  int64_t(hgt * z), Globals::DragPictureAtZoom(prop->PROP, z));
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -20,6 +21,9 @@ constexpr int kContentHeight = 624, kToolbarHeight = 42, kStripHeight = 20;
 class ProgramTopStrips : public ::testing::Test {
 protected:
   void SetUp() override {
+    StartUp();
+  }
+  void StartUp() {
     if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
     ASSERT_TRUE(x.Ok()) << "no X display";
     // Not over the strips as the window comes up: a hovered button or tab is no "before".
@@ -113,5 +117,30 @@ TEST_F(ProgramTopStrips, TheToolbarAndTheFirstTabAreDrawnAndADoubleClickAddsATab
       },
       15000))
       << "no hover on the User List button";
+}
+// A stored toolbar of one button, Decoration Bag: a click opens the decoration window, a
+// second click closes it; neither takes a decoration off (that is Nick Decorations').
+class ProgramDecorationButton : public ProgramTopStrips {
+protected:
+  void SetUp() override {
+    std::filesystem::create_directories(run.ConfigFolder());
+    std::ofstream(run.ConfigFolder() / "Tool Bar2", std::ios::binary) << char(5) << "decos";
+    StartUp();
+  }
+};
+
+TEST_F(ProgramDecorationButton, TheButtonOpensAndClosesTheDecorationWindow) {
+  auto img = x.Grab(*window);
+  ASSERT_TRUE(img);
+  const int buttonY = stripTop(*img) - kToolbarHeight + kToolbarHeight / 2;
+  ASSERT_TRUE(x.Click(*window, kToolbarHeight / 2, buttonY));
+  std::optional<kc_test::XObserver::WindowId> picker;
+  ASSERT_TRUE(WaitFor([&] { return (picker = x.MappedWindowTitled(run.pid, "Decorations")).has_value(); }, 15000))
+      << "the Decoration Bag button did not open the decoration window";
+  // The main window raised, as a click on it would, so the second click lands on the button.
+  ASSERT_TRUE(x.Raise(*window));
+  ASSERT_TRUE(x.Click(*window, kToolbarHeight / 2, buttonY));
+  EXPECT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "Decorations").has_value(); }, 15000))
+      << "a second click did not close it";
 }
 }  // namespace

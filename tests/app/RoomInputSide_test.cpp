@@ -2,7 +2,9 @@
 // pointer events reach the shown room, the menu bar's items chosen change what they do,
 // and the status line, chat field and cursor are the window's own.
 #include <any>
+#include <algorithm>
 #include <functional>
+#include <map>
 
 #include "app/App.h"
 #include "app/AppMenuHandlers.h"
@@ -13,11 +15,16 @@
 #include "platform/draw/Picture.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Cursor.h"
+#include "platform/gui/DragDrop.h"
+#include "platform/gui/Keyboard.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/MenuItem.h"
 #include "mainwindow/roomview/RoomViewHooks.h"
 #include "room/input/RoomInputHooks.h"
 #include "room/model/DoorStateInfo.h"
 #include "room/model/PictureInfo.h"
+#include "props/PropCache.h"
+#include "props/PropInfo.h"
 #include "room/model/RoomViewState.h"
 #include "room/session/SessionHooks.h"
 #include "tests/mainwindow/MainWindowFixture.h"
@@ -289,6 +296,99 @@ TEST_F(RoomInputSideTest, TheOperatorMenusSpotItemsAuthorTheShownRoom) {
   room->AuthorNewSpot();
   EXPECT_FALSE(room->newdooradded);
   room->door.clear();
+}
+
+// A Control-press on the own avatar: its menu shows the main menu's commands with their
+// ticks as the menu bar has them, and choosing one runs the bar's command.
+TEST_F(RoomInputSideTest, TheOwnAvatarMenuShowsTheMainMenusItemsWithTheirTicks) {
+  const char* names[] = {"ViewShowNames", "WindowSmiley", "WindowAvatarMacros", "OptionsPropWindow"};
+  Globals::AsyncKeyDown = [](int64_t code) { return code == fw::Keyboard::kControl; };
+  std::vector<std::string> chosen;
+  for (const char* n : names)
+    if (MenuState::Item(n))
+      w->AddMenuHandler(n, [&chosen, n](fw::MenuItem&) {
+        chosen.push_back(n);
+        return true;
+      });
+  for (bool ticked : {true, false}) {
+    std::map<std::string, bool> shown;
+    for (const char* n : names)
+      if (auto it = MenuState::Item(n)) it->SetChecked(ticked);
+    fw::MenuItem::PopUpTestHook = [&](fw::MenuItem& menu) -> std::shared_ptr<fw::MenuItem> {
+      std::shared_ptr<fw::MenuItem> pick;
+      for (int64_t i = 0; i < menu.Count(); ++i) {
+        auto it = menu.ItemAt(i);
+        if (!it->Name().empty()) shown[it->Name()] = it->Checked();
+        if (it->Name() == "ViewShowNames") pick = it;
+      }
+      return pick;
+    };
+    chosen.clear();
+    view->bg_MouseDown(100, 100);  // the menu is taken; no user drag follows
+    fw::MenuItem::PopUpTestHook = nullptr;
+    for (const char* n : names) {
+      if (!MenuState::Item(n)) continue;
+      ASSERT_TRUE(shown.count(n)) << n;
+      EXPECT_EQ(shown[n], ticked) << n;
+    }
+    EXPECT_EQ(chosen, std::vector<std::string> {"ViewShowNames"});
+  }
+  EXPECT_GE(std::count_if(std::begin(names), std::end(names), [](const char* n) { return MenuState::Item(n) != nullptr; }),
+            3);
+}
+
+// A loose prop pressed in a room shown at twice its size: its drag goes out from the main
+// window brought to the front, with the closed hand and a picture at the room's zoom.
+TEST_F(RoomInputSideTest, ALoosePropDragShowsTheClosedHandAndAPictureAtTheRoomsZoom) {
+  auto prop = std::make_shared<PropInfo>();
+  prop->ID = 640;
+  prop->CRC = 9;
+  prop->PROP = fw::Picture::New(40, 30, 32);
+  uint32_t* px = prop->PROP->PixelsForOverwrite();
+  for (int64_t i = 0; i < 40 * 30; ++i) px[i] = 0xFF30A050u;
+  PropM::prop.insert(PropM::prop.begin(), prop);
+  room->loosepropsid = {0, 640};
+  room->loosepropscrc = {0, 9};
+  room->loosepropsx = {0, 200};
+  room->loosepropsy = {0, 150};
+  room->zoom = 2.0f;
+  w->Hide();
+  struct Seen {
+    int64_t width = 0, height = 0, pictureWidth = 0, pictureHeight = 0;
+    std::shared_ptr<fw::MouseCursor> cursor, canvasCursor;
+    bool shown = false;
+    uint32_t middle = 0;
+  } seen;
+  int drags = 0;
+  fw::DragItem::DragTestHook = [&](fw::DragItem& d) -> int64_t {
+    ++drags;
+    if (!d.Rects().empty()) seen.width = d.Rects()[0].Width, seen.height = d.Rects()[0].Height;
+    if (d.DragPicture) {
+      seen.pictureWidth = d.DragPicture->Width();
+      seen.pictureHeight = d.DragPicture->Height();
+      seen.middle = d.DragPicture->Pixels()[size_t(seen.pictureHeight / 2 * seen.pictureWidth + seen.pictureWidth / 2)];
+    }
+    seen.cursor = d.Cursor;
+    seen.canvasCursor = view->bg->Cursor();
+    seen.shown = w->Visible();
+    return fw::DragItem::ActionDefault;
+  };
+  view->bg_MouseDown(2 * 210, 2 * 160);
+  fw::DragItem::DragTestHook = nullptr;
+  PropM::prop.erase(PropM::prop.begin());
+  room->loosepropsid.clear();
+  room->loosepropscrc.clear();
+  room->loosepropsx.clear();
+  room->loosepropsy.clear();
+  ASSERT_EQ(drags, 1) << "the press on the prop starts its drag";
+  EXPECT_EQ(seen.width, 80);
+  EXPECT_EQ(seen.height, 60);
+  EXPECT_EQ(seen.pictureWidth, 80) << "the picture covers the rectangle";
+  EXPECT_EQ(seen.pictureHeight, 60);
+  EXPECT_EQ(seen.middle & 0xFFFFFFu, 0x30A050u);
+  EXPECT_EQ(seen.cursor, fw::MouseCursor::HandClosed());
+  EXPECT_EQ(seen.canvasCursor, fw::MouseCursor::HandClosed());
+  EXPECT_TRUE(seen.shown) << "the main window was brought forward";
 }
 
 }  // namespace

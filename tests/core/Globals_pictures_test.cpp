@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "core/Globals.h"
 #include "platform/gui/Application.h"
@@ -76,10 +77,16 @@ TEST(GlobalsPictures, InterfacePicturesFromTheResourceFolder) {
   Globals::App = Globals::ApplicationData();
 }
 
-TEST(GlobalsPictures, DragPictureIsThePictureItselfAtAnyZoom) {
+TEST(GlobalsPictures, DragPictureIsThePictureAtTheZoom) {
   Globals::MyPictureFramework = [](const MyPicture& p) { return p.picture; };
   MyPicture prop{fw::Picture::New(44, 44)};
-  for (double zoom : {0.5, 1.0, 2.0}) EXPECT_EQ(Globals::DragPictureAtZoom(&prop, zoom), prop.picture) << zoom;
+  EXPECT_EQ(Globals::DragPictureAtZoom(&prop, 1.0), prop.picture) << "at its own size: itself";
+  for (auto [zoom, side] : {std::pair {0.5, 22}, {2.0, 88}, {1.05, 46}, {0.01, 1}}) {
+    auto drag = Globals::DragPictureAtZoom(&prop, zoom);
+    ASSERT_TRUE(drag) << zoom;
+    EXPECT_EQ(drag->Width(), side) << zoom;
+    EXPECT_EQ(drag->Height(), side) << zoom;
+  }
   MyPicture empty;
   EXPECT_FALSE(Globals::DragPictureAtZoom(&empty, 1));
   EXPECT_FALSE(Globals::DragPictureAtZoom(nullptr, 1));

@@ -25,6 +25,7 @@ TEST_F(TabsTest, ToolbarButtonsRunTheirMenuItemsCommands) {
     const char* item;  // the menu item whose handler runs; null: none
   } cases[] = {
       {Strings::propwindow(), nullptr},  // its own row: the bag panel's toolbar toggle
+      {Strings::decorationbag(), nullptr},  // its own row: never Nick Decorations' take-off
       {Strings::goback(), "OptionsBack"},
       {Strings::goforward(), "optionsforth"},       {Strings::userlist(), "OptionsFindUsers"},
       {Strings::roomlist(), "OptionsGotoRoom"},     {Strings::log(), "OptionsChatLog"},
@@ -33,6 +34,11 @@ TEST_F(TabsTest, ToolbarButtonsRunTheirMenuItemsCommands) {
       {Strings::proptrash(), nullptr},               // a drop target only
       {"Not a button", nullptr},
   };
+  for (const char* other : {"WindowDecorations", "WindowDecorationBag"})
+    w->AddMenuHandler(other, [&ran, name = std::string(other)](fw::MenuItem&) {
+      ran.push_back(name);
+      return true;
+    });
   for (const Case& c : cases)
     if (c.item && w->MenuBar()->Find(c.item))
       w->AddMenuHandler(c.item, [&ran, name = std::string(c.item)](fw::MenuItem&) {
@@ -51,11 +57,15 @@ TEST_F(TabsTest, ToolbarButtonsRunTheirMenuItemsCommands) {
     }
   }
   EXPECT_EQ(withItem, 8) << "every listed item is in the menu bar";
-  int toggled = 0;
+  int toggled = 0, decorations = 0;
   MainWindowServices::Current().ToolbarTogglePropBag = [&] { ++toggled; };
+  MainWindowServices::Current().ToolbarToggleDecorationBag = [&] { ++decorations; };
   w->MainToolbar1_Action(Strings::propwindow());
+  w->MainToolbar1_Action(Strings::decorationbag());
   MainWindowServices::Current().ToolbarTogglePropBag = nullptr;
+  MainWindowServices::Current().ToolbarToggleDecorationBag = nullptr;
   EXPECT_EQ(toggled, 1);
+  EXPECT_EQ(decorations, 1);
   // The zoom buttons step the shown room's zoom.
   Background(w->currentroom, 400, 300);
   w->MainToolbar1_Action(Strings::larger());
@@ -131,6 +141,23 @@ TEST_F(TabsTest, APropDroppedOnTrashOrBagLeavesTheRoomOnce) {
   EXPECT_FALSE(PropDragRecord::Current()) << "the drag's end takes the record away";
   EXPECT_EQ(room->deleted.size(), 1u);
   w->roomarray[0]->Destroy();
+}
+
+// The toolbar's open takes the window's own background colour; a window without one leaves
+// the toolbar's.
+TEST_F(TabsTest, TheToolbarTakesTheWindowsBackgroundColourAsItOpens) {
+  auto bar = w->MainToolbar1();
+  ASSERT_TRUE(bar && bar->OnToolbarOpen);
+  const fw::Color mine = fw::Color::RGB(12, 140, 200), own = fw::Color::RGB(1, 2, 3);
+  for (std::optional<fw::Color> window : {std::optional<fw::Color>(mine), std::optional<fw::Color>()}) {
+    w->SetBackColor(window);
+    bar->HasBackgroundColor = false;
+    bar->BackgroundColor = own;
+    bar->OnToolbarOpen(*bar);
+    EXPECT_EQ(bar->HasBackgroundColor, window.has_value());
+    EXPECT_EQ(bar->BackgroundColor.ToInteger(), (window ? *window : own).ToInteger());
+    EXPECT_GT(bar->ItemCount(), 0) << "and its buttons";
+  }
 }
 
 }  // namespace
