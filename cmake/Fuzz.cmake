@@ -22,7 +22,7 @@ foreach(src IN LISTS fuzz_srcs)
   target_link_libraries(fuzz_${name} PRIVATE kc_room)
   if(name STREQUAL "hostscript")
     # The host's commands, installed as the program installs them.
-    target_link_libraries(fuzz_${name} PRIVATE kc_app)
+    target_link_libraries(fuzz_${name} PRIVATE kc_host)
   endif()
   add_dependencies(fuzz fuzz_${name})
 endforeach()

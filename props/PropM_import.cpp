@@ -36,9 +36,10 @@ std::vector<std::shared_ptr<MyPicture>> PropImportServices::OpenMultipleFrames(
     const std::shared_ptr<MyPicture>& picture) {
   if (!picture || picture->Width == 0) return {};
   std::vector<std::shared_ptr<MyPicture>> out;
-  if (picture->mMacFramesFile && picture->mMacFrameDelays.size() >= 2) {
-    // A streamed or stepwise decode holds only some frames: every one is built first.
-    picture->EnsureAllFramesSync();
+  const bool fromFile = picture->mMacFramesFile && picture->mMacFrameDelays.size() >= 2;
+  // A streamed or stepwise decode holds only some frames: every one is built first.
+  if (fromFile) picture->EnsureAllFramesSync();
+  if (fromFile || picture->isAnimated()) {
     for (const auto& f : picture->mMacFrames)
       if (f) out.push_back(MyPicture::New(f->Copy(), GdiPlus::Format32bppARGB));
     if (!out.empty()) return out;

@@ -45,9 +45,9 @@ protected:
     x.ParkPointer();
     server.Send(kc_test::Opening(false));
     server.WaitForReceived(140);
-    // Status 0x2001: an operator.
+    // Status 0x2001: an operator; server flag 64: operators may author here.
     server.Send(Message(T("uSta"), Big16(0x2001), kOwnId, false) +
-                Message(T("sinf"), Big32(0) + static_cast<char>(7) + "Testbed", 0, false) + LobbyMessage() +
+                Message(T("sinf"), Big32(64) + static_cast<char>(7) + "Testbed", 0, false) + LobbyMessage() +
                 Message(T("nprs"), Occupant(kOwnId, 600, 380, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
     ASSERT_TRUE(run.Start({"keldar://testbed.invalid:" + port + "/1"}));
     ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Lobby")).has_value(); },

@@ -14,6 +14,7 @@
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/TestFiles.h"
 #include "tests/support/ScriptedServer.h"
+#include "tests/support/TestEnv.h"
 #include "wire/KeldarCrypt.h"
 
 namespace {
@@ -69,9 +70,14 @@ protected:
               "inode/directory=kc-handed.desktop\n");
   }
 
-  void SetUp() override {}
+  // A walk of every menu opens some hundred windows: under the sanitizers it would run past
+  // a test's time; the sanitized stage covers the windows through their own tests.
+  void SetUp() override {
+    if (kc_test::kSanitized) GTEST_SKIP() << "the menu walk runs in the unsanitized build";
+  }
   // Logs on, and waits until the start-up is over and the main window has the keyboard.
   bool Started() {
+    if (IsSkipped()) return false;
     LoggedOnProgram::SetUp();
     if (IsSkipped() || HasFatalFailure()) return false;
     EXPECT_TRUE(FocusMainWindow());

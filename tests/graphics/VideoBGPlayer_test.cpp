@@ -258,17 +258,22 @@ TEST(VideoBGPlayerRules, AFailedExtractionLeavesNoCacheFile) {
   EXPECT_EQ(names, (std::vector<std::string>{"clip.m4a", "clip.webm", "silent.mp4"}));  // no temporary left
 }
 
+// A real 64 x 48 clip of the folder, its sound cached beside it, shown in the room.
+std::shared_ptr<VideoBGPlayer> RealClip(const std::filesystem::path& dir, const std::shared_ptr<ShownRoom>& side) {
+  if (!MakeTestVideo(dir / "clip.webm", VideoKind::WebM, 64, 48, 25, 25)) return nullptr;
+  VideoBGPlayer::Room links;
+  links.side = side;
+  links.audioCacheFile = [dir] { return fw::FolderItem((dir / "clip.webm_cache.m4a").string()); };
+  return VideoBGPlayer::New((dir / "clip.webm").string(), links, true, "");
+}
+
 TEST(VideoBGPlayerRules, ARealVideoPlaysWithItsSoundOnOnce) {
   PrefScope prefs;
   Pref::roomAnimDisabled = false;
   const auto dir = FreshFolder("video-player-real");
-  ASSERT_TRUE(MakeTestVideo(dir / "clip.webm", VideoKind::WebM, 64, 48, 25, 25));
   auto side = std::make_shared<ShownRoom>();
-  VideoBGPlayer::Room links;
-  links.side = side;
-  links.audioCacheFile = [dir] { return fw::FolderItem((dir / "clip.webm_cache.m4a").string()); };
-  auto p = VideoBGPlayer::New((dir / "clip.webm").string(), links, true, "");
-  ASSERT_TRUE(p->IsValid());
+  auto p = RealClip(dir, side);
+  ASSERT_TRUE(p && p->IsValid());
   EXPECT_EQ(p->Width(), 64);
   EXPECT_TRUE(p->Enabled());
   EXPECT_EQ(p->Period(), 40);
@@ -296,13 +301,9 @@ TEST(VideoBGPlayerRules, SoundTurnedOffDuringTheExtractionStaysOff) {
   PrefScope prefs;
   Pref::roomAnimDisabled = false;
   const auto dir = FreshFolder("video-player-cancel");
-  ASSERT_TRUE(MakeTestVideo(dir / "clip.webm", VideoKind::WebM, 64, 48, 25, 25));
   auto side = std::make_shared<ShownRoom>();
-  VideoBGPlayer::Room links;
-  links.side = side;
-  links.audioCacheFile = [dir] { return fw::FolderItem((dir / "clip.webm_cache.m4a").string()); };
-  auto p = VideoBGPlayer::New((dir / "clip.webm").string(), links, true, "");
-  ASSERT_TRUE(p->IsValid());
+  auto p = RealClip(dir, side);
+  ASSERT_TRUE(p && p->IsValid());
   p->SetRunMode(fw::Timer::Mode::Off);
   p->EnableAudio();
   p->DisableAudio();
