@@ -206,6 +206,7 @@ TEST(GdiPlusForms, PathFormsPackTheirListsAndLayouts) {
   std::vector<int32_t> types = {7};
   EXPECT_EQ(path.GetPathTypes(&types, 2), 0);
   EXPECT_EQ(types, (std::vector<int32_t>{0, 0x81}));
+  gdi->during = nullptr;  // the next buffer holds one type only
   gdi->queued["GdipGetPathTypes"] = {8};
   EXPECT_EQ(path.GetPathTypes(&types, 1), 8);
   EXPECT_EQ(types.size(), 2u);
