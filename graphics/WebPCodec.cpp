@@ -99,16 +99,13 @@ std::string ReadFileCapped(const fw::FolderItem& file) {
 }
 
 bool GetAnimatedSize(std::string_view bytes, int64_t& width, int64_t& height) {
-  if (!libwebp::IsAvailable()) return false;
-  try {
-    auto dec = fw::WebP::AnimDecoder::Open(std::string(bytes));
-    if (!dec) return false;
-    width = dec->Width();
-    height = dec->Height();
-    return true;
-  } catch (const fw::RuntimeException&) {
-    return false;
-  }
+  // The container's header holds the canvas: no decoder (and none of its canvas buffers) is
+  // needed to read it.
+  fw::WebP::Features f;
+  if (!libwebp::IsAvailable() || !fw::WebP::Probe(bytes, f) || f.width <= 0 || f.height <= 0) return false;
+  width = f.width;
+  height = f.height;
+  return true;
 }
 
 bool GetAnimatedSize(const fw::FolderItem& file, int64_t& width, int64_t& height) {

@@ -42,7 +42,7 @@ inline constexpr int64_t kMaxFileBytes = 64LL * 1024 * 1024;
 // The file's bytes; empty when it is missing, unreadable or above kMaxFileBytes.
 std::string ReadFileCapped(const fw::FolderItem& file);
 bool IsAnimatedFile(const fw::FolderItem& file);
-// An animation's canvas size as the decoder reads its container, no frame decoded; false
+// An animation's canvas size from its container's header, no frame decoded; false
 // (width and height untouched) when the file is missing or does not open as an animation.
 bool GetAnimatedSize(const fw::FolderItem& file, int64_t& width, int64_t& height);
 bool GetAnimatedSize(std::string_view bytes, int64_t& width, int64_t& height);
