@@ -114,6 +114,17 @@ protected:
     auto be = [&](size_t o) { return int32_t(uint8_t(got[o]) << 24 | uint8_t(got[o + 1]) << 16 | uint8_t(got[o + 2]) << 8 | uint8_t(got[o + 3])); };
     return be(at + 12);
   }
+  // A point of the room floor, away from the own avatar, that the bag window does not cover:
+  // where the bag opens beside the main window depends on the window sizes at that moment.
+  std::pair<int, int> OpenFloorBeside(kc_test::XObserver::WindowId bag) {
+    int bx = 0, by = 0, bw = 0, bh = 0, wx = 0, wy = 0, ww = 0, wh = 0;
+    if (!x.ScreenRect(bag, bx, by, bw, bh) || !x.ScreenRect(*window, wx, wy, ww, wh)) return {450, 260};
+    for (std::pair<int, int> at : {std::pair {450, 260}, {400, 250}, {150, 200}}) {
+      const int sx = wx + at.first, sy = wy + at.second;
+      if (sx < bx - 8 || sx > bx + bw + 8 || sy < by - 8 || sy > by + bh + 8) return at;
+    }
+    return {450, 260};
+  }
   fs::path bagFolder;
 };
 
@@ -232,7 +243,7 @@ TEST_F(ProgramBag, ACellDraggedOntoTheRoomDropsThatProp) {
   WaitForStartUpToSettle();
   auto bag = OpenBagFromToolbar();
   ASSERT_TRUE(bag);
-  DragTo(x, run.pid, *bag, Cell(1), *window, {450, 260});
+  DragTo(x, run.pid, *bag, Cell(1), *window, OpenFloorBeside(*bag));
   ASSERT_TRUE(WaitFor([&] { return FirstDroppedId().has_value(); }, 15000)) << "no nPrp reached the server";
   EXPECT_EQ(*FirstDroppedId(), kProps[1].id) << "the dragged cell's prop, the green one";
   CloseAndExpectCleanEnd();
@@ -312,7 +323,7 @@ TEST_F(ProgramClassicBag, ASelectedCellDraggedOntoTheRoomDropsThatProp) {
   ASSERT_TRUE(bag);
   // A drag starts from a prop already selected: the green one, the second cell.
   ASSERT_TRUE(x.Click(*bag, ClassicCell(1).first, ClassicCell(1).second));
-  DragTo(x, run.pid, *bag, ClassicCell(1), *window, {450, 260});
+  DragTo(x, run.pid, *bag, ClassicCell(1), *window, OpenFloorBeside(*bag));
   ASSERT_TRUE(WaitFor([&] { return FirstDroppedId().has_value(); }, 15000)) << "no nPrp reached the server";
   EXPECT_EQ(*FirstDroppedId(), kProps[1].id) << "the dragged cell's prop, the green one";
   CloseAndExpectCleanEnd();
