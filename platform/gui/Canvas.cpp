@@ -86,8 +86,14 @@ struct Canvas::Glue {
     Canvas& c = self(p);
     if (e->mode != GDK_CROSSING_NORMAL && e->mode != GDK_CROSSING_UNGRAB) return FALSE;
     Guarded([&] {
-      if (e->type == GDK_ENTER_NOTIFY) c.Event_MouseEnter();
-      else c.Event_MouseExit();
+      if (e->type == GDK_ENTER_NOTIFY) {
+        c.Event_MouseEnter();
+        // A pointer that comes in with one jump and rests brings no motion of its own: its
+        // entry is where it moved to, so what follows the pointer is told of it.
+        if (!c.pressed_) c.Event_MouseMove(int64_t(e->x), int64_t(e->y));
+      } else {
+        c.Event_MouseExit();
+      }
     });
     return FALSE;
   }

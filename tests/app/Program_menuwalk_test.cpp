@@ -119,9 +119,24 @@ protected:
 
   // F10 opens the bar's first menu; Right moves along the bar; in a menu, Down from the top
   // (Up from the bottom) steps over separators and disabled items, as a person sees them.
+  // Whether a menu or pop-up is up that was not among these.
+  bool NewPopup(const std::vector<WindowId>& before) {
+    for (auto w : x.MappedPopups())
+      if (std::find(before.begin(), before.end(), w) == before.end()) return true;
+    return false;
+  }
   void Choose(const Item& item) {
     ASSERT_TRUE(x.FocusSteadily(*window, 15000, 150)) << item.caption << ": the main window does not take the focus";
+    // Keys typed before the program has read F10 would reach the main window, not the menu:
+    // the rest is typed once the menu is up (on a loaded machine that can take seconds).
+    const std::vector<WindowId> before = x.MappedPopups();
     x.PressKey("F10");
+    if (!WaitFor([&] { return NewPopup(before); }, 10000)) {
+      x.PressKey("Escape");
+      ASSERT_TRUE(x.FocusSteadily(*window, 15000, 150)) << item.caption << ": the main window does not take the focus";
+      x.PressKey("F10");
+      ASSERT_TRUE(WaitFor([&] { return NewPopup(before); }, 20000)) << item.caption << ": F10 opened no menu";
+    }
     for (int i = 0; i < item.menu; ++i) x.PressKey("Right");
     for (int i = 0; i < std::abs(item.down); ++i) x.PressKey(item.down > 0 ? "Down" : "Up");
     if (item.sub > 0) {

@@ -101,12 +101,25 @@ TEST_F(TabsTest, TheToolbarLightsTheButtonUnderThePointerAndSinksAPressedOne) {
     auto g = x.Grab(*id);
     return g ? g->At(cx, cy) : 0u;
   };
+  // A highlight fades in and out over several timer turns: each state is read once its fade
+  // has ended and the same pixel shows twice with the loop run between. The pointer comes
+  // onto the button in one jump, as a quick hand brings it: its entry alone lights it.
+  auto settled = [&](uint32_t& into) {
+    return RunLoopUntil(
+        [&] {
+          if (bar->HoverTimerRunning()) return false;
+          const uint32_t first = pixel();
+          fw::DoEvents(0);
+          return first != 0 && first == (into = pixel());
+        },
+        10000);
+  };
   ASSERT_TRUE(x.MoveTo(*id, cx + 200, cy + 200));
-  fw::DoEvents(0);
-  const uint32_t plain = pixel();
+  uint32_t plain = 0, lit = 0;
+  ASSERT_TRUE(settled(plain));
   ASSERT_TRUE(x.MoveTo(*id, cx + 8, cy));
   EXPECT_TRUE(RunLoopUntil([&] { return pixel() != plain; }, 10000)) << "the hovered cell is lit";
-  const uint32_t lit = pixel();
+  ASSERT_TRUE(settled(lit));
   ASSERT_TRUE(x.Button(true));
   EXPECT_TRUE(RunLoopUntil([&] { return pixel() != lit && pixel() != plain; }, 10000)) << "the pressed cell sinks";
   // Let go away from the button: a press that is no click.

@@ -121,6 +121,23 @@ std::vector<XObserver::WindowId> XObserver::WindowsOf(pid_t pid) {
   return out;
 }
 
+std::vector<XObserver::WindowId> XObserver::MappedPopups() {
+  std::vector<WindowId> out;
+  if (!display_) return out;
+  XSync(D(display_), False);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int n = 0;
+  if (!XQueryTree(D(display_), DefaultRootWindow(D(display_)), &root, &parent, &children, &n)) return out;
+  std::vector<Window> top(children, children + n);
+  if (children) XFree(children);
+  for (Window w : top) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(D(display_), w, &a) && a.override_redirect && a.map_state == IsViewable) out.push_back(w);
+  }
+  return out;
+}
+
 std::optional<XObserver::WindowId> XObserver::MappedWindowTitled(pid_t pid, const std::string& title) {
   for (WindowId w : WindowsOf(pid))
     if (IsMapped(w) && Title(w) == title) return w;
