@@ -334,6 +334,21 @@ TEST_P(PaintLooksTest, TheTextOptionsAndTheVeil) {
     return false;
   };
   EXPECT_TRUE(underlined(img, slot("bg_input"))) << dump();
+  // "I" leans: its ink in the upper rows lies right of its ink in the lower rows.
+  const Rect i = elem(paintpal::kItalic);
+  const auto top = inkColumns(img, {i.left + 4, i.top + 6, i.width - 8, 3}, slot("bg_input"));
+  const auto bottom = inkColumns(img, {i.left + 4, i.top + 14, i.width - 8, 3}, slot("bg_input"));
+  EXPECT_GT(top.first + top.second, bottom.first + bottom.second + 1) << dump();
+
+  // Hovered, the chip and an unset toggle take an accent outline.
+  for (int64_t e : {paintpal::kFontChip, paintpal::kItalic}) {
+    const Rect r = elem(e);
+    const Rect edge {r.left + 8, r.top, 10, 1};
+    pointer.MoveTo(*id, 2, 270);
+    ASSERT_TRUE(shows([&](const Image& im) { return count(im, edge, slot("accent"), 30) == 0; })) << e << dump();
+    hover(e);
+    ASSERT_TRUE(shows([&](const Image& im) { return count(im, edge, slot("accent"), 30) >= 8; })) << e << dump();
+  }
   // Turned on, the letter sits in the accent's contrast colour on the accent.
   click(paintpal::kBold);
   click(paintpal::kUnderline);
@@ -374,6 +389,11 @@ TEST_P(PaintLooksTest, TheStampOptions) {
   const Rect other = elem(paintpal::kShapeLast);
   EXPECT_TRUE(near(img.At(int(other.left + 3), int(other.top + 5)), slot("bg_panel"), 2)) << "others have no face";
   EXPECT_GE(count(img, other, slot("text_primary"), 40), 8);
+  // A hovered shape button takes the input face with a border outline.
+  hover(paintpal::kShapeLast);
+  ASSERT_TRUE(shows([&](const Image& i) { return count(i, {other.left, other.top + 8, 1, 10}, slot("border"), 12) >= 8; }))
+      << dump();
+  EXPECT_TRUE(near(img.At(int(other.left + 3), int(other.top + 5)), slot("bg_input"), 2));
   EXPECT_TRUE(near(img.At(15, 330), slot("bg_panel"), 2)) << "stamp card";
   EXPECT_TRUE(near(img.At(15, 400), slot("bg_panel"), 2)) << "bottom card from 348";
 
