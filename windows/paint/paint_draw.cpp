@@ -31,6 +31,38 @@ void outlineRound(fw::Graphics& g, const Rect& r, double arc) {
   g.DrawRoundRect(double(r.left), double(r.top), double(r.width), double(r.height), arc, arc);
 }
 
+// A button's face: the accent while lit, the input colour with a border outline while
+// hovered, none otherwise. Returns the colour its icon or label is drawn in.
+fw::Color buttonFace(fw::Graphics& g, const Rect& r, double arc, bool lit, bool hovered) {
+  g.SetPenSize(1);
+  g.SetTransparency(0);
+  if (lit) {
+    g.SetForeColor(slot("accent"));
+    fillRound(g, r, arc);
+    return Theme::ContrastOn(slot("accent"));
+  }
+  if (hovered) {
+    g.SetForeColor(slot("bg_input"));
+    fillRound(g, r, arc);
+    g.SetForeColor(slot("border"));
+    outlineRound(g, r, arc);
+  }
+  return slot("text_primary");
+}
+
+// A field's face: the input colour, outlined in the accent while hovered, else the border.
+void fieldFace(fw::Graphics& g, double x, double y, double w, double h, double arc, bool hovered) {
+  g.SetPenSize(1);
+  g.SetTransparency(0);
+  g.SetForeColor(slot("bg_input"));
+  g.FillRoundRect(x, y, w, h, arc, arc);
+  g.SetForeColor(slot(hovered ? "accent" : "border"));
+  g.DrawRoundRect(x, y, w, h, arc, arc);
+}
+void fieldFace(fw::Graphics& g, const Rect& r, double arc, bool hovered) {
+  fieldFace(g, double(r.left), double(r.top), double(r.width), double(r.height), arc, hovered);
+}
+
 void systemFont(fw::Graphics& g) {
   g.SetTextFont("System");
   g.SetTextSize(11);
@@ -175,20 +207,9 @@ void paint::DrawToolButton(fw::Graphics& g, int64_t n) {
     case kStamp: lit = mStampTool && !PickerArmed; break;
     default: break;
   }
-  g.SetPenSize(1);
-  g.SetTransparency(0);
-  fw::Color icon = slot("text_primary");
-  if (lit) {
-    g.SetForeColor(slot("accent"));
-    fillRound(g, *r, 12);
-    icon = ContrastOn(slot("accent"));
-  } else if (n == mHot) {
-    g.SetForeColor(slot("bg_input"));
-    fillRound(g, *r, 12);
-    g.SetForeColor(slot("border"));
-    outlineRound(g, *r, 12);
-    if (n == kClear) icon = slot("error");
-  }
+  // A lit button shows no hover look.
+  fw::Color icon = buttonFace(g, *r, 12, lit, n == mHot);
+  if (!lit && n == mHot && n == kClear) icon = slot("error");
   DrawGlyph(g, n, icon, double(r->left) + double(r->width - 20) / 2, double(r->top) + double(r->height - 20) / 2);
 }
 
@@ -316,11 +337,7 @@ void paint::DrawSlider(fw::Graphics& g, int64_t n, const std::string& valueText,
   systemFont(g);
   if (mHot == n + kValueBox)
     if (const auto b = ElemRect(n + kValueBox, W, mOptH)) {
-      const Rect box {b->left, b->top + 1, b->width, b->height - 2};
-      g.SetForeColor(slot("bg_input"));
-      fillRound(g, box, 8);
-      g.SetForeColor(slot("accent"));
-      outlineRound(g, box, 8);
+      fieldFace(g, {b->left, b->top + 1, b->width, b->height - 2}, 8, true);
     }
   g.SetForeColor(slot("text_primary"));
   g.DrawString(valueText, double(W) - 22 - g.TextWidth(valueText), baselineAt(g, cy));
@@ -362,12 +379,7 @@ void paint::DrawSegmented(fw::Graphics& g) {
 void paint::DrawFontChip(fw::Graphics& g) {
   const auto r = ElemRect(kFontChip, pnl->Width(), mOptH);
   if (!r) return;
-  g.SetPenSize(1);
-  g.SetTransparency(0);
-  g.SetForeColor(slot("bg_input"));
-  fillRound(g, *r, 10);
-  g.SetForeColor(slot(mHot == kFontChip ? "accent" : "border"));
-  outlineRound(g, *r, 10);
+  fieldFace(g, *r, 10, mHot == kFontChip);
   // The chosen font's name in that very font.
   systemFont(g);
   g.SetTextFont(mSet.font);
@@ -388,19 +400,9 @@ void paint::DrawStyleToggle(fw::Graphics& g, int64_t n, const std::string& label
   const auto r = ElemRect(n, pnl->Width(), mOptH);
   if (!r) return;
   const bool on = n == kBold ? mSet.bold : n == kItalic ? mSet.italic : mSet.underline;
-  g.SetPenSize(1);
-  g.SetTransparency(0);
-  fw::Color text = slot("text_primary");
-  if (on) {
-    g.SetForeColor(slot("accent"));
-    fillRound(g, *r, 10);
-    text = ContrastOn(slot("accent"));
-  } else {
-    g.SetForeColor(slot("bg_input"));
-    fillRound(g, *r, 10);
-    g.SetForeColor(slot(n == mHot ? "accent" : "border"));
-    outlineRound(g, *r, 10);
-  }
+  // Off, the face is the input colour also when not hovered.
+  if (!on) fieldFace(g, *r, 10, n == mHot);
+  const fw::Color text = buttonFace(g, *r, 10, on, false);
   // Each letter shows its own style, on or off.
   g.SetTextFont("Georgia");
   g.SetTextSize(13);
@@ -417,19 +419,7 @@ void paint::DrawStyleToggle(fw::Graphics& g, int64_t n, const std::string& label
 void paint::DrawShapeButton(fw::Graphics& g, int64_t n) {
   const auto r = ElemRect(n, pnl->Width(), mOptH);
   if (!r) return;
-  g.SetPenSize(1);
-  g.SetTransparency(0);
-  fw::Color outline = slot("text_primary");
-  if (n == mSet.shape + 40) {
-    g.SetForeColor(slot("accent"));
-    fillRound(g, *r, 10);
-    outline = ContrastOn(slot("accent"));
-  } else if (n == mHot) {
-    g.SetForeColor(slot("bg_input"));
-    fillRound(g, *r, 10);
-    g.SetForeColor(slot("border"));
-    outlineRound(g, *r, 10);
-  }
+  const fw::Color outline = buttonFace(g, *r, 10, n == mSet.shape + 40, n == mHot);
   g.SetPenSize(2);
   g.SetForeColor(outline);
   paintpal::DrawShapeOutline(g, n - 40, double(r->left) + double(r->width) / 2, double(r->top) + double(r->height) / 2,
@@ -452,10 +442,7 @@ void paint::DrawFollowToggle(fw::Graphics& g) {
     g.DrawLine(bx + 7, by + 11, bx + 12, by + 5);
     g.SetPenSize(1);
   } else {
-    g.SetForeColor(slot("bg_input"));
-    g.FillRoundRect(bx, by, 16, 16, 6, 6);
-    g.SetForeColor(slot(mHot == kFollow ? "accent" : "border"));
-    g.DrawRoundRect(bx, by, 16, 16, 6, 6);
+    fieldFace(g, bx, by, 16, 16, 6, mHot == kFollow);
   }
   systemFont(g);
   g.SetForeColor(slot("text_primary"));
