@@ -100,7 +100,6 @@ private:
   void DrawStyleToggle(fw::Graphics& g, int64_t element, const std::string& label);
   void DrawShapeButton(fw::Graphics& g, int64_t element);
   void DrawFollowToggle(fw::Graphics& g);
-  std::string ValueText(int64_t slider) const;
   static fw::Color ContrastOn(fw::Color colour);
   std::string TypedText() const;
   void syncFromPref();

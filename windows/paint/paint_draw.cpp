@@ -78,17 +78,6 @@ double baselineAt(const fw::Graphics& g, double middle) { return middle + g.Text
 
 fw::Color paint::ContrastOn(fw::Color colour) { return Theme::ContrastOn(colour); }
 
-std::string paint::ValueText(int64_t slider) const {
-  paintpal::Settings s = mSet;
-  s.penAlpha = Pref::penAlpha;
-  s.fillAlpha = Pref::fillAlpha;
-  s.paintsize = Pref::paintsize;
-  const std::string n = std::to_string(ValueFor(s, slider));
-  if (slider == kRotation) return n + "\xC2\xB0";
-  if (slider == kPenOpacity || slider == kFillOpacity || slider == kSpacing) return n + " %";
-  return n + " px";
-}
-
 void paint::pnl_Paint(fw::Graphics& g) {
   const double PW = double(pnl->Width()), PH = double(pnl->Height());
   g.SetAntiAlias(true);
@@ -97,6 +86,11 @@ void paint::pnl_Paint(fw::Graphics& g) {
   g.SetForeColor(slot("bg_window"));
   g.FillRect(0, 0, std::max(PW, g.Width()), std::max(PH, g.Height()));
   systemFont(g);
+  // The sliders' settings as the store holds them now.
+  paintpal::Settings shown = mSet;
+  shown.penAlpha = Pref::penAlpha;
+  shown.fillAlpha = Pref::fillAlpha;
+  shown.paintsize = Pref::paintsize;
 
   DrawCard(g, 8, 8, PW - 16, 54);
   DrawCard(g, 8, 68, PW - 16, 104);
@@ -116,7 +110,7 @@ void paint::pnl_Paint(fw::Graphics& g) {
 
   DrawRowLabel(g, Strings::line(), 78);
   DrawSwatch(g, kPenSwatch, Pref::paintcolor, Pref::penAlpha);
-  DrawSlider(g, kPenOpacity, ValueText(kPenOpacity), Pref::penAlpha / 255.0);
+  DrawSlider(g, kPenOpacity, ValueText(shown, kPenOpacity), Pref::penAlpha / 255.0);
 
   DrawRowLabel(g, Strings::paintThickness(), 108);
   {
@@ -130,11 +124,11 @@ void paint::pnl_Paint(fw::Graphics& g) {
     g.SetForeColor(slot("text_secondary"));
     g.DrawOval(106 - d / 2 - 1, 120 - d / 2 - 1, d + 2, d + 2);
   }
-  DrawSlider(g, kThickness, ValueText(kThickness), double(Pref::paintsize - 1) / 31.0);
+  DrawSlider(g, kThickness, ValueText(shown, kThickness), double(Pref::paintsize - 1) / 31.0);
 
   DrawRowLabel(g, Strings::fill(), 138);
   DrawSwatch(g, kFillSwatch, Pref::fillpaintcolor, Pref::fillAlpha);
-  DrawSlider(g, kFillOpacity, ValueText(kFillOpacity), Pref::fillAlpha / 255.0);
+  DrawSlider(g, kFillOpacity, ValueText(shown, kFillOpacity), Pref::fillAlpha / 255.0);
 
   if (mTextTool) {
     // Thickness and fill do not apply to text: faded, not hidden.
@@ -164,7 +158,7 @@ void paint::pnl_Paint(fw::Graphics& g) {
     g.DrawString("Aa", 106 - g.TextWidth("Aa") / 2, 262 + g.TextAscent() / 2 - 2);
     g.SetTransparency(0);
     systemFont(g);
-    DrawSlider(g, kTextSize, ValueText(kTextSize), double(mSet.textSize - 8) / 64.0);
+    DrawSlider(g, kTextSize, ValueText(shown, kTextSize), double(mSet.textSize - 8) / 64.0);
   }
 
   if (mStampTool) {
@@ -176,11 +170,11 @@ void paint::pnl_Paint(fw::Graphics& g) {
     paintpal::DrawShapeOutline(g, mSet.shape, 106, 234, 8 + double(mSet.stampSize - 12) * 14.0 / 108.0,
                                double(mSet.angle));
     g.SetPenSize(1);
-    DrawSlider(g, kStampSize, ValueText(kStampSize), double(mSet.stampSize - 12) / 108.0);
+    DrawSlider(g, kStampSize, ValueText(shown, kStampSize), double(mSet.stampSize - 12) / 108.0);
     DrawRowLabel(g, Strings::paintStampAngle(), 252);
-    DrawSlider(g, kRotation, ValueText(kRotation), double(mSet.angle) / 359.0);
+    DrawSlider(g, kRotation, ValueText(shown, kRotation), double(mSet.angle) / 359.0);
     DrawRowLabel(g, Strings::paintStampSpacing(), 282);
-    DrawSlider(g, kSpacing, ValueText(kSpacing), double(mSet.spacing - 100) / 200.0);
+    DrawSlider(g, kSpacing, ValueText(shown, kSpacing), double(mSet.spacing - 100) / 200.0);
     DrawFollowToggle(g);
   }
 }
