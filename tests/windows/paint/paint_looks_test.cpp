@@ -238,6 +238,18 @@ TEST_P(PaintLooksTest, HoverLooksFollowThePointer) {
   EXPECT_TRUE(near(img.At(int(box.left + 3), int(box.top + 12)), slot("bg_input"), 2)) << "the box's face";
   EXPECT_TRUE(near(img.At(kx, cy - 7), slot("bg_panel"), 30)) << "the knob is back to radius 6";
 
+  // While dragged the knob stays large, also with the pointer off the slider.
+  const Rect thick = elem(paintpal::kThickness);
+  const int tx = int(thick.left + 7), ty = int(thick.top + 12);
+  pointer.MoveTo(*id, tx + 30, ty);
+  pointer.Press(1);
+  pointer.MoveTo(*id, 40, 250);
+  ASSERT_TRUE(RunLoopUntil([&] { return Pref::paintsize == 1; }, 10000)) << "the drag reached the left end";
+  ASSERT_TRUE(shows([&](const Image& i) { return near(i.At(tx, ty - 7), slot("accent"), 90); })) << dump();
+  pointer.Release(1);
+  pointer.MoveTo(*id, 42, 252);  // the hover follows the next motion
+  ASSERT_TRUE(shows([&](const Image& i) { return near(i.At(tx, ty - 7), slot("bg_panel"), 30); })) << dump();
+
   // The pen swatch: a two-pixel accent outline.
   const Rect sw = elem(paintpal::kPenSwatch);
   EXPECT_EQ(count(img, {sw.left, sw.top + 6, 1, 8}, slot("accent"), 30), 0);
