@@ -298,6 +298,7 @@ TEST_P(PaintLooksTest, TheLayerChoiceIsOnePillWithABoldSelection) {
 TEST_P(PaintLooksTest, TheTextOptionsAndTheVeil) {
   click(paintpal::kText);
   ASSERT_TRUE(RunLoopUntil([&] { return p->TextToolOn() && p->Height() == 386; }, 10000));
+  settle();
   const uint32_t panel = slot("bg_panel"), pen = rgb(Pref::paintcolor);
   ASSERT_TRUE(shows([&](const Image& i) { return near(i.At(106, 120), blend(pen, panel, 0.3), 4); })) << dump();
   EXPECT_TRUE(near(img.At(100, 146), blend(rgb(Pref::fillpaintcolor), panel, 0.3), 4)) << "the fill swatch faded";
@@ -394,6 +395,7 @@ TEST_P(PaintLooksTest, TheTextOptionsAndTheVeil) {
 TEST_P(PaintLooksTest, TheStampOptions) {
   click(paintpal::kStamp);
   ASSERT_TRUE(RunLoopUntil([&] { return p->StampToolOn() && p->Height() == 450; }, 10000));
+  settle();
   const Rect shape = elem(paintpal::kShapeFirst + p->Settings().shape - 1);
   ASSERT_TRUE(shows([&](const Image& i) { return near(i.At(int(shape.left + 3), int(shape.top + 5)), slot("accent"), 2); }))
       << dump();
@@ -433,6 +435,7 @@ TEST_P(PaintLooksTest, TheStampOptions) {
 TEST_P(PaintLooksTest, TheArmedPickerIsTheOnlyLitButton) {
   click(paintpal::kText);
   ASSERT_TRUE(RunLoopUntil([&] { return p->TextToolOn(); }, 10000));
+  settle();
   click(paintpal::kPicker);
   ASSERT_TRUE(RunLoopUntil([&] { return p->PickerArmed; }, 10000));
   pointer.MoveTo(*id, 2, 270);
