@@ -102,14 +102,7 @@ TEST(PaintPalette, SlidersDragShowAndType) {
 // The texts beside the sliders: opacities in per cent, rounded; sizes in pixels; the
 // rotation with a degree sign; a stored number out of range shown as it is.
 TEST(PaintPalette, ValueTextsCarryTheirUnits) {
-  Settings s;
-  s.penAlpha = 255;
-  s.fillAlpha = 1;
-  s.paintsize = 0;
-  s.textSize = 24;
-  s.stampSize = 120;
-  s.angle = 359;
-  s.spacing = 100;
+  Settings s {.penAlpha = 255, .fillAlpha = 1, .paintsize = 0, .textSize = 24, .stampSize = 120, .angle = 359, .spacing = 100};
   const std::pair<int64_t, std::string> shown[] = {
       {kPenOpacity, "100 %"}, {kFillOpacity, "0 %"},   {kThickness, "0 px"}, {kTextSize, "24 px"},
       {kStampSize, "120 px"}, {kRotation, "359\u00B0"}, {kSpacing, "100 %"},
