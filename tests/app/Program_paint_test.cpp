@@ -4,6 +4,8 @@
 // settings, undo sends its command, and closing the window ends paint mode.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <X11/keysym.h>
 
 #include "tests/app/ProgramLogon.h"
@@ -78,6 +80,34 @@ TEST_F(ProgramPaint, CtrlDOpensThePaletteWhosePenStampTextAndUndoReachTheServer)
     pointer.MoveTo(*window, floorX + 2, floorY + 2);
     return pointer.CursorSerial() != before;
   }, 10000)) << "the pointer over the room did not change to the pencil";
+
+  // The palette as drawn in the program's theme (classic): the lit pen button on the accent,
+  // the divider before undo in the border colour, and the erase-all bin turning to the error
+  // colour under the pointer.
+  auto rgbNear = [](uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 8) return false;
+    return true;
+  };
+  auto errorInk = [&](const kc_test::XObserver::Image& img) {
+    int n = 0;
+    for (int y = 18; y < 50; ++y)
+      for (int xx = 264; xx < 296; ++xx) n += rgbNear(img.At(xx, y), 0xcc0000);
+    return n;
+  };
+  std::optional<kc_test::XObserver::Image> palette;
+  ASSERT_TRUE(WaitFor([&] {
+    palette = x.Grab(*paintWindow);
+    return palette && palette->width >= 330 && rgbNear(palette->At(36, 22), 0x0066cc);
+  }, 10000)) << "the pen button is not lit";
+  EXPECT_TRUE(rgbNear(palette->At(220, 34), 0x909090)) << "no divider";
+  EXPECT_EQ(errorInk(*palette), 0);
+  EXPECT_TRUE(WaitFor([&] {
+    pointer.MoveTo(*paintWindow, 280, 34);
+    palette = x.Grab(*paintWindow);
+    return palette && palette->width >= 330 && errorInk(*palette) >= 10;
+  }, 10000)) << "the hovered erase-all bin is not in the error colour";
+  pointer.MoveTo(*window, floorX, floorY);
 
   // The pen: a drag in the room is one stroke.
   size_t from = server.ReceivedSize();

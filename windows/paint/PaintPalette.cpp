@@ -163,6 +163,13 @@ int64_t ValueFor(const Settings& s, int64_t slider) {
   }
 }
 
+std::string ValueText(const Settings& s, int64_t slider) {
+  const std::string n = std::to_string(ValueFor(s, slider));
+  if (slider == kRotation) return n + "\xC2\xB0";
+  if (slider == kPenOpacity || slider == kFillOpacity || slider == kSpacing) return n + " %";
+  return n + " px";
+}
+
 void ApplyValue(Settings& s, int64_t slider, double value) {
   const int64_t n = Nearest(value);
   auto alpha = [&] { return static_cast<uint8_t>(std::max<int64_t>(1, Nearest(clampI(n, 1, 100) * 255.0 / 100))); };

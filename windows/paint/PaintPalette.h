@@ -60,6 +60,8 @@ int64_t Nearest(double v);
 void SetFromT(Settings& s, int64_t slider, double t);
 // The value box's number.
 int64_t ValueFor(const Settings& s, int64_t slider);
+// The number with its unit, as the palette shows it beside the slider.
+std::string ValueText(const Settings& s, int64_t slider);
 // A typed number stored for the slider (rounded, then clamped or wrapped).
 void ApplyValue(Settings& s, int64_t slider, double value);
 // The track position of canvas x on the slider, none when the track is empty.

@@ -62,12 +62,6 @@ void placeFirst(fw::Window& w) {
          screen.AvailableTop + (screen.AvailableHeight - w.Height()) / 2);
 }
 
-// A card, a button face or a track: the theme slot filled in a rounded rectangle.
-void fillRound(fw::Graphics& g, const char* slot, const Rect& r, double arc) {
-  g.SetForeColor(Theme::GetColor(slot));
-  g.FillRoundRect(double(r.left), double(r.top), double(r.width), double(r.height), arc, arc);
-}
-
 std::string trimmed(const std::string& s) {
   const auto b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return {};
@@ -555,117 +549,6 @@ void paint::ClearAll() {
     return;
   }
   now->sendDrawClear(3);
-}
-
-// ---- drawing
-
-void paint::pnl_Paint(fw::Graphics& g) {
-  const int64_t W = pnl->Width();
-  g.SetForeColor(Theme::GetColor("bg_window"));
-  g.FillRect(0, 0, g.Width(), g.Height());
-  // Cards: the tool row, the colours, the options, the layer choice with the meter.
-  fillRound(g, "bg_panel", {10, 8, W - 20, 52}, 12);
-  fillRound(g, "bg_panel", {10, 68, W - 20, 104}, 12);
-  if (mOptH > 0) fillRound(g, "bg_panel", {10, 180, W - 20, mOptH - 4}, 12);
-  fillRound(g, "bg_panel", {10, mOptH + 180, W - 20, 92}, 12);
-
-  const int64_t lit = PickerArmed ? kPicker : mTextTool ? kText : mStampTool ? kStamp : Pref::painttool ? kFill : kPen;
-  g.SetTextFont("System");
-  for (int64_t e : {kPen, kFill, kStamp, kText, kPicker, kUndo, kClear}) {
-    const Rect r = *ElemRect(e, W, mOptH);
-    fillRound(g, e == lit ? "accent" : e == mHot ? "accent_hover" : "bg_input", r, 8);
-    g.SetForeColor(Theme::GetColor(e == lit ? "bg_window" : "text_primary"));
-    g.SetPenSize(2);
-    const double cx = r.left + 16.0, cy = r.top + 16.0;
-    switch (e) {
-      case kPen: g.DrawLine(cx - 8, cy + 8, cx + 8, cy - 8); break;
-      case kFill: g.FillOval(cx - 8, cy - 8, 16, 16); break;
-      case kStamp: DrawShapeOutline(g, 2, cx, cy, 20, 0); break;
-      case kText: g.SetTextSize(18); g.SetBold(true); g.DrawString("T", cx - 5, cy + 7); g.SetBold(false); break;
-      case kPicker: g.DrawLine(cx - 7, cy + 7, cx + 4, cy - 4); g.FillOval(cx + 2, cy - 8, 7, 7); break;
-      case kUndo: g.DrawOval(cx - 7, cy - 7, 14, 14); g.DrawLine(cx - 7, cy, cx - 10, cy - 4); break;
-      case kClear: g.DrawLine(cx - 7, cy - 7, cx + 7, cy + 7); g.DrawLine(cx - 7, cy + 7, cx + 7, cy - 7); break;
-      default: break;
-    }
-    g.SetPenSize(1);
-  }
-  // Swatches, sliders and their value boxes.
-  syncFromPref();
-  auto swatch = [&](int64_t e, fw::Color c) {
-    const Rect r = *ElemRect(e, W, mOptH);
-    g.SetForeColor(c);
-    g.FillRoundRect(double(r.left), double(r.top), double(r.width), double(r.height), 6, 6);
-    g.SetForeColor(Theme::GetColor("border"));
-    g.DrawRoundRect(double(r.left), double(r.top), double(r.width), double(r.height), 6, 6);
-  };
-  auto slider = [&](int64_t e, double t, const std::string& label, int64_t labelTop) {
-    const Rect r = *ElemRect(e, W, mOptH);
-    g.SetTextSize(11);
-    g.SetForeColor(Theme::GetColor("text_secondary"));
-    g.DrawString(label, 22, double(labelTop) + g.TextAscent());
-    fillRound(g, "border", {r.left + 7, r.top + 10, r.width - 14, 4}, 4);
-    fillRound(g, "accent", {r.left + 7, r.top + 10, int64_t((r.width - 14) * t), 4}, 4);
-    const double kx = r.left + 7 + (r.width - 14) * t;
-    g.SetForeColor(Theme::GetColor(e == mDragSlider || e == mHot ? "accent" : "text_primary"));
-    g.FillOval(kx - 6, r.top + 6, 12, 12);
-    if (mEditSlider != e) {
-      const Rect v = *ElemRect(e + kValueBox, W, mOptH);
-      fillRound(g, e + kValueBox == mHot ? "accent_hover" : "bg_input", v, 6);
-      g.SetForeColor(Theme::GetColor("text_primary"));
-      const std::string n = std::to_string(ValueFor(mSet, e));
-      g.DrawString(n, v.left + v.width - 6 - g.TextWidth(n), v.top + 16);
-    }
-  };
-  swatch(kPenSwatch, Pref::paintcolor);
-  slider(kPenOpacity, (mSet.penAlpha - 1) / 254.0, Strings::paintTipPen(), 84);
-  if (!mTextTool) {
-    slider(kThickness, (std::max<int64_t>(1, mSet.paintsize) - 1) / 31.0, Strings::paintThickness(), 114);
-    swatch(kFillSwatch, Pref::fillpaintcolor);
-    slider(kFillOpacity, (mSet.fillAlpha - 1) / 254.0, Strings::paintTipFill(), 144);
-  }
-  if (mTextTool) {
-    const Rect chip = *ElemRect(kFontChip, W, mOptH);
-    fillRound(g, mHot == kFontChip ? "accent_hover" : "bg_input", chip, 6);
-    g.SetForeColor(Theme::GetColor("text_primary"));
-    g.SetTextSize(11);
-    g.DrawString(mSet.font, chip.left + 6, chip.top + 16);
-    const bool on[3] = {mSet.bold, mSet.italic, mSet.underline};
-    const char* glyph[3] = {"B", "I", "U"};
-    for (int i = 0; i < 3; ++i) {
-      const Rect r = *ElemRect(kBold + i, W, mOptH);
-      fillRound(g, on[i] ? "accent" : "bg_input", r, 6);
-      g.SetForeColor(Theme::GetColor(on[i] ? "bg_window" : "text_primary"));
-      g.DrawString(glyph[i], r.left + 9, r.top + 16);
-    }
-    slider(kTextSize, (mSet.textSize - 8) / 64.0, Strings::paintTextSize(), 254);
-  }
-  if (mStampTool) {
-    for (int64_t e = kShapeFirst; e <= kShapeLast; ++e) {
-      const Rect r = *ElemRect(e, W, mOptH);
-      const bool sel = mSet.shape == e - 40;
-      fillRound(g, sel ? "accent" : e == mHot ? "accent_hover" : "bg_input", r, 6);
-      g.SetForeColor(Theme::GetColor(sel ? "bg_window" : "text_primary"));
-      DrawShapeOutline(g, e - 40, r.left + 13.0, r.top + 13.0, 18, 0);
-    }
-    slider(kStampSize, (mSet.stampSize - 12) / 108.0, Strings::paintTextSize(), 226);
-    slider(kRotation, mSet.angle / 359.0, Strings::paintStampAngle(), 256);
-    slider(kSpacing, (mSet.spacing - 100) / 200.0, Strings::paintStampSpacing(), 286);
-    const Rect f = *ElemRect(kFollow, W, mOptH);
-    fillRound(g, mSet.follow ? "accent" : "bg_input", f, 6);
-    g.SetForeColor(Theme::GetColor(mSet.follow ? "bg_window" : "text_primary"));
-    g.DrawString(Strings::paintStampFollow(), f.left + 8, f.top + 16);
-  }
-  // The layer choice.
-  for (int64_t e : {kOverProps, kUnderProps}) {
-    const Rect r = *ElemRect(e, W, mOptH);
-    const bool sel = (e == kOverProps) == Pref::penback;
-    fillRound(g, sel ? "accent" : e == mHot ? "accent_hover" : "bg_input", r, 8);
-    g.SetForeColor(Theme::GetColor(sel ? "bg_window" : "text_primary"));
-    g.SetTextSize(11);
-    const std::string t = e == kOverProps ? Strings::paintOverProps() : Strings::paintUnderProps();
-    g.DrawString(t, r.left + (r.width - g.TextWidth(t)) / 2, r.top + 17);
-  }
-  DrawCapacity(g);
 }
 
 void paint::DrawCapacity(fw::Graphics& g) {

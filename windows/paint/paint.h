@@ -88,6 +88,19 @@ private:
   void UndoLastStroke();
   void ClearAll();
   void DrawCapacity(fw::Graphics& g);
+  // The palette's parts, each drawn in its element's rectangle from the current state.
+  void DrawCard(fw::Graphics& g, double x, double y, double w, double h);
+  void DrawToolButton(fw::Graphics& g, int64_t element);
+  void DrawGlyph(fw::Graphics& g, int64_t element, fw::Color colour, double x, double y);
+  void DrawRowLabel(fw::Graphics& g, const std::string& text, double top);
+  void DrawSwatch(fw::Graphics& g, int64_t element, fw::Color colour, int64_t opacity);
+  void DrawSlider(fw::Graphics& g, int64_t element, const std::string& valueText, double fraction);
+  void DrawSegmented(fw::Graphics& g);
+  void DrawFontChip(fw::Graphics& g);
+  void DrawStyleToggle(fw::Graphics& g, int64_t element, const std::string& label);
+  void DrawShapeButton(fw::Graphics& g, int64_t element);
+  void DrawFollowToggle(fw::Graphics& g);
+  static fw::Color ContrastOn(fw::Color colour);
   std::string TypedText() const;
   void syncFromPref();
   void syncToPref();

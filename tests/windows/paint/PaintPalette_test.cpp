@@ -99,6 +99,21 @@ TEST(PaintPalette, SlidersDragShowAndType) {
   for (const char* nothing : {"abc", "-", "", " "}) EXPECT_FALSE(TypedNumber(nothing)) << nothing;
 }
 
+// The texts beside the sliders: opacities in per cent, rounded; sizes in pixels; the
+// rotation with a degree sign; a stored number out of range shown as it is.
+TEST(PaintPalette, ValueTextsCarryTheirUnits) {
+  Settings s {.penAlpha = 255, .fillAlpha = 1, .paintsize = 0, .textSize = 24, .stampSize = 120, .angle = 359, .spacing = 100};
+  const std::pair<int64_t, std::string> shown[] = {
+      {kPenOpacity, "100 %"}, {kFillOpacity, "0 %"},   {kThickness, "0 px"}, {kTextSize, "24 px"},
+      {kStampSize, "120 px"}, {kRotation, "359\u00B0"}, {kSpacing, "100 %"},
+  };
+  for (const auto& [slider, text] : shown) EXPECT_EQ(ValueText(s, slider), text) << slider;
+  s.penAlpha = 128;  // 50.196 %
+  s.angle = 0;
+  EXPECT_EQ(ValueText(s, kPenOpacity), "50 %");
+  EXPECT_EQ(ValueText(s, kRotation), "0\u00B0");
+}
+
 TEST(PaintPalette, KeptSettingsComeBackWithinBounds) {
   struct Case {
     int64_t style, points, size, spacing, turn, shape;
