@@ -22,7 +22,9 @@ std::string Talk(int64_t i) {
 
 const std::string kPing = Message(T("ping"), "", 0, false);
 // The sanitized program runs several times slower than a user's; there a ping may wait longer.
-constexpr int64_t kPingMs = kc_test::kResidentSizeMeaningful ? 2000 : 30000;
+// Two seconds is the aim on a quiet machine; a loaded one adds its scheduling on top. What the
+// bound guards against is pings queued behind the flood, which waited tens of seconds.
+constexpr int64_t kPingMs = kc_test::kResidentSizeMeaningful ? 5000 : 30000;
 
 size_t Pongs(const std::string& received) {
   size_t n = 0;

@@ -39,6 +39,8 @@ protected:
   }
   // Resizes the window's content and waits until the display has done it.
   bool ResizeTo(int64_t width, int64_t height) {
+    // The opening's re-snap, late on a busy machine, would size the window back.
+    if (!RunLoopUntil([&] { return !w->mLinuxSplashResizeTimer; }, 20000)) return false;
     w->Resize(width, height);
     return RunLoopUntil([&] { return w->Width() == width && w->Height() == height; }, 20000);
   }

@@ -116,8 +116,16 @@ TEST_F(MainWindowTest, ThePointerInRoomCoordinatesDividesByTheZoom) {
 TEST_F(MainWindowTest, TheSavedPlaceMovesTheWindowAndWithSnappingKeepsItsSize) {
   // The opening's re-snap may still be due on a busy machine; the size is read after it.
   ASSERT_TRUE(RunLoopUntil([&] { return !w->mLinuxSplashResizeTimer; }, 20000));
-  fw::DoEvents(50);
-  const int64_t width = w->Width(), height = w->Height(), left = w->Left(), top = w->Top();
+  // Its allocation can follow a turn later (the menu bar's height): the size is the one that
+  // holds across a pause.
+  int64_t width = 0, height = 0;
+  ASSERT_TRUE(RunLoopUntil([&] {
+    const int64_t wBefore = w->Width(), hBefore = w->Height();
+    fw::DoEvents(50);
+    width = w->Width(), height = w->Height();
+    return width == wBefore && height == hBefore;
+  }, 20000));
+  const int64_t left = w->Left(), top = w->Top();
   Pref::KelwinXY = {0, 0, 0, 0};  // nothing saved: the window stays
   w->ApplySavedWindowPosition();
   fw::DoEvents(50);

@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, OpeningMakesTheFirstTabOneZOrderTimerAndDropsThePropEdito
   EXPECT_EQ(w->currentroom, w->roomarray[0]);
   EXPECT_EQ(w->CustomTabPanelTabs1()->tabCount(), 1);
   EXPECT_EQ(w->CustomTabPanelTabs1()->caption(0), "untitled");
-  EXPECT_TRUE(w->mFitArmed);
+  EXPECT_TRUE(RunLoopUntil([&] { return w->mFitArmed; }, 20000)) << "the first size the window is given arms the fit";
   ASSERT_TRUE(w->mLinuxZOrderTimer);
   EXPECT_EQ(w->mLinuxZOrderTimer->Period(), 1000);
   EXPECT_EQ(w->mLinuxZOrderTimer->RunMode(), fw::Timer::Mode::Multiple);
