@@ -122,6 +122,33 @@ void Frame(benchmark::State& state) {
 }
 BENCHMARK(Frame)->Args({ 512, 384, 50 })->Args({ 1920, 1080, 100 })->Unit(benchmark::kMillisecond);
 
+// The same frame while every avatar changes at every frame (a worn prop swapped for
+// another, as an animation steps): what keeping avatars costs when none stays the same.
+void FrameEveryAvatarChanging(benchmark::State& state) {
+  BusyRoom busy(state.range(0), state.range(1), state.range(2));
+  std::vector<std::shared_ptr<PropInfo>> other;
+  for (auto& u : busy.room.userLayered) {
+    auto p = std::make_shared<PropInfo>(30, 0u, int16_t(-20), int16_t(-20), 0, Solid(44, 44, fw::Color::RGB(200, 0, 0)));
+    p->fadein = 10;
+    other.push_back(p);
+  }
+  std::vector<double> whole, users;
+  auto& minute = PerfLog::detail::S().minute;
+  for (auto _ : state) {
+    for (size_t i = 0; i < busy.room.userLayered.size(); ++i) std::swap(busy.room.userLayered[i]->props[0], other[i]);
+    const auto before = minute.phaseUs;
+    const double t0 = fw::Microseconds();
+    busy.room.PAINTROOM();
+    whole.push_back(fw::Microseconds() - t0);
+    users.push_back(minute.phaseUs[4] - before[4]);
+  }
+  state.counters["p50"] = Percentile(whole, 0.5);
+  state.counters["p95"] = Percentile(whole, 0.95);
+  state.counters["users50"] = Percentile(users, 0.5);
+  state.counters["users95"] = Percentile(users, 0.95);
+}
+BENCHMARK(FrameEveryAvatarChanging)->Args({ 512, 384, 50 })->Args({ 1920, 1080, 100 })->Unit(benchmark::kMillisecond);
+
 // The same faces, worn props and loose props drawn straight onto a picture.
 void PlainPeopleAndProps(benchmark::State& state) {
   BusyRoom busy(state.range(0), state.range(1), state.range(2));

@@ -473,8 +473,13 @@ public:
   void PAINTdrawsMac(fw::Graphics& gr, bool front);
   void PaintLoosePropsMac(fw::Graphics& gr);
   void PaintUsersMac(fw::Graphics& gr);
-  // A prop of an occupant: half strength when dimmed, its brightened copy when hovered.
-  void DrawPropMac(fw::Graphics& gr, const PropInfo& p, int64_t x, int64_t y, bool dimmed, bool highlighted);
+  // A prop of an occupant as a layer of its avatar, placed from the occupant's position:
+  // half strength when dimmed, its brightened copy when hovered.
+  void AddPropLayerMac(std::vector<fw::LayeredPicture::Layer>& layers, const PropInfo& p, bool dimmed,
+                       bool highlighted);
+  // The occupants' flattened avatar pictures: the pixels they hold, and dropping them all.
+  int64_t AvatarPicturePixels() const;
+  void DropAvatarPictures();
   std::shared_ptr<fw::Picture> BrightenedCopy(const std::shared_ptr<fw::Picture>& source);
   void PaintNameTagsMac(fw::Graphics& gr);
   void PaintDimVeilMac(fw::Graphics& gr);

@@ -5,6 +5,7 @@
 #include "platform/draw/Picture.h"
 #include "props/PropCache.h"
 #include "room/TheRoom.h"
+#include "room/media/PictureProbe.h"
 
 namespace {
 // Dimmed occupants (not whisper targets while whispering) show at half strength.
@@ -31,13 +32,21 @@ std::shared_ptr<fw::Picture> TheRoom::BrightenedCopy(const std::shared_ptr<fw::P
   return copy;
 }
 
-void TheRoom::DrawPropMac(fw::Graphics& gr, const PropInfo& p, int64_t x, int64_t y, bool dimmed, bool highlighted) {
+void TheRoom::AddPropLayerMac(std::vector<fw::LayeredPicture::Layer>& layers, const PropInfo& p, bool dimmed,
+                              bool highlighted) {
   std::shared_ptr<fw::Picture> pic = p.PROP;
   if (highlighted)
     if (auto b = BrightenedCopy(p.PROP)) pic = b;
-  gr.SetTransparency(PropTransparency(p, dimmed ? kDimmedOpacity : 1.0));
-  gr.DrawPicture(*pic, double(x + p.OffX), double(y + p.OffY));
+  layers.push_back({ std::move(pic), p.OffX, p.OffY, PropTransparency(p, dimmed ? kDimmedOpacity : 1.0) });
 }
+
+int64_t TheRoom::AvatarPicturePixels() const {
+  int64_t pixels = 0;
+  for (const auto& [id, avatar] : mAvatarPictures) pixels += avatar.stack.PixelCount();
+  return pixels;
+}
+
+void TheRoom::DropAvatarPictures() { mAvatarPictures.clear(); }
 
 void TheRoom::PaintLoosePropsMac(fw::Graphics& gr) {
   gr.SetTransparency(0);
@@ -56,31 +65,56 @@ void TheRoom::PaintUsersMac(fw::Graphics& gr) {
     mBrightFor = mouseoveruserid;
     mBrightCopies.clear();
   }
+  // The avatars' pictures give way when the room's own pictures need the budget.
+  const int64_t roomPixels = RoomPixelsInUse(true);
+  int64_t avatarPixels = AvatarPicturePixels();
+  if (roomPixels + avatarPixels > PictureProbe::kRoomPixels) {
+    DropAvatarPictures();
+    avatarPixels = 0;
+  }
+  const uint64_t frame = ++mAvatarFrame;
+  auto& layers = mAvatarLayers;
   for (const auto& u : userLayered) {
     if (!u) continue;
     const bool own = u->userid == currentUserId;
     const bool dimmed = whispering && !own && !IsWhisperTarget(u->userid);
     const bool highlighted = !Pref::dontHighlightAvatars && u->userid == mouseoveruserid && !own && !dimmed;
+    layers.clear();
     if (!hideSmileys && (!u->headprop || u->propmuted) && u->Smiley && u->Smiley->PROP)
-      DrawPropMac(gr, *u->Smiley, u->x, u->y, dimmed, highlighted);
-    if (u->propmuted) continue;
-    const bool still = Pref::animation || !u->Enabled();
-    int64_t first = -1;
-    if (still) {
-      for (size_t k = 0; k < u->props.size(); ++k) {
-        const auto& p = u->props[k];
-        if (p && p->PROP && p->Has(PropInfo::kAnimated)) {
-          first = int64_t(k);
-          break;
+      AddPropLayerMac(layers, *u->Smiley, dimmed, highlighted);
+    if (!u->propmuted) {
+      const bool still = Pref::animation || !u->Enabled();
+      int64_t first = -1;
+      if (still) {
+        for (size_t k = 0; k < u->props.size(); ++k) {
+          const auto& p = u->props[k];
+          if (p && p->PROP && p->Has(PropInfo::kAnimated)) {
+            first = int64_t(k);
+            break;
+          }
         }
       }
+      for (size_t k = 0; k < u->props.size(); ++k) {
+        const auto& p = u->props[k];
+        if (!p || !p->PROP) continue;
+        if (p->Has(PropInfo::kAnimated) && int64_t(k) != (still ? first : u->Currentindex)) continue;
+        AddPropLayerMac(layers, *p, dimmed, highlighted);
+      }
     }
-    for (size_t k = 0; k < u->props.size(); ++k) {
-      const auto& p = u->props[k];
-      if (!p || !p->PROP) continue;
-      if (p->Has(PropInfo::kAnimated) && int64_t(k) != (still ? first : u->Currentindex)) continue;
-      DrawPropMac(gr, *p, u->x, u->y, dimmed, highlighted);
+    auto& avatar = mAvatarPictures[u->userid];
+    avatar.frame = frame;
+    if (!avatar.stack.Matches(layers)) {
+      avatar.stack.Remember(layers);
+    } else if (!avatar.stack.Built() && layers.size() > 1) {  // one layer is one paint already
+      const int64_t want = fw::LayeredPicture::BoxPixels(layers);
+      if (avatarPixels + want <= kAvatarPicturePixels && roomPixels + avatarPixels + want <= PictureProbe::kRoomPixels) {
+        avatar.stack.Build(layers);
+        avatarPixels += avatar.stack.PixelCount();
+      }
     }
+    avatar.stack.Draw(gr, u->x, u->y, layers);
   }
+  layers.clear();  // holds no picture between frames
+  std::erase_if(mAvatarPictures, [frame](const auto& entry) { return entry.second.frame != frame; });
   gr.SetTransparency(0);
 }

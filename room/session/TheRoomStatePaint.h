@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "graphics/PicturePlus.h"
+#include "platform/draw/LayeredPicture.h"
 #include "platform/loop/Loop.h"
 
 namespace fw {
@@ -50,6 +52,19 @@ struct TheRoomStatePaint {
   int64_t mBrightFor { 0 };
   std::vector<std::pair<std::shared_ptr<fw::Picture>, std::shared_ptr<fw::Picture>>> mBrightCopies;
   static constexpr size_t kMaxBrightCopies = 20;
+  // Each occupant's face and worn props, by user id, flattened into one picture once they
+  // stay the same for two frames (an animating avatar changes every frame and is drawn
+  // layer by layer). Counted with the room's pictures; an occupant no longer drawn gives
+  // its picture up at the end of the pass.
+  struct AvatarPicture {
+    fw::LayeredPicture stack;
+    uint64_t frame { 0 };
+  };
+  std::unordered_map<int64_t, AvatarPicture> mAvatarPictures;
+  uint64_t mAvatarFrame { 0 };
+  std::vector<fw::LayeredPicture::Layer> mAvatarLayers;  // one avatar's, reused
+  // All avatars together keep at most this many pixels (16 MB).
+  static constexpr int64_t kAvatarPicturePixels = 4 * 1024 * 1024;
   // The paint strokes behind [0] and in front of [1] the occupants, drawn once into a
   // room-size layer: the strokes it holds (kept alive, so an address names one stroke)
   // and the box they cover (left, top, right, bottom).
