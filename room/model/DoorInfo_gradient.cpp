@@ -123,10 +123,13 @@ inline double RoundHalfAway(double v) {
 }
 double Lerp(double from, double to, double t) { return from + RoundHalfAway((to - from) * t); }
 
-uint32_t Compose(const Argb& c0, const Argb& e, double t, double ta, double coverage) {
+double Rho(const Argb& c0, const Argb& e) { return c0.a >= 1 ? std::clamp(e.a / c0.a, 0.0, 1.0) : 1.0; }
+
+// rho is Rho(c0, e), worked out once where the edge colour stays the same.
+[[gnu::always_inline]] inline uint32_t Compose(const Argb& c0, const Argb& e, double t, double ta, double coverage,
+                                               double rho) {
   double opacity = Lerp(c0.a, e.a, ta);
   if (coverage < 1) opacity = RoundHalfAway(opacity * coverage);
-  const double rho = c0.a >= 1 ? std::clamp(e.a / c0.a, 0.0, 1.0) : 1.0;
   const double wt = t * rho;
   const uint32_t a = uint32_t(std::clamp(opacity, 0.0, 255.0));
   auto ch = [&](double from, double to) { return uint32_t(std::clamp(Lerp(from, to, wt), 0.0, 255.0)); };
@@ -245,7 +248,7 @@ public:
   };
   // The nearest edge the ray from the centre through (Px, Py) meets beyond the centre; the
   // first edge wins between equally near ones.
-  Hit Ray(double dx, double dy, double len) const {
+  Hit Ray(double dx, double dy, double len, bool withS) const {
     Hit best;
     const size_t b = Bin(Turn(dx, dy));
     for (const RayEdge* e = binned_.data() + binStart_[b], *end = binned_.data() + binStart_[b + 1]; e < end; ++e) {
@@ -253,9 +256,12 @@ public:
       if (best.q > 0 && e->near > best.u * len * (1 + 1e-9) + 1e-6) break;
       const double den = e->ex * dy - e->ey * dx;
       if (std::abs(den) <= 0.0001) continue;
-      const double s = (e->wx * dy - e->wy * dx) / den;
+      // The meeting lies on the edge (0 <= sn / den <= 1) exactly when sn lies between 0 and
+      // den: a rounded quotient just past 1 is still past 1. The division waits for a winner.
+      const double sn = e->wx * dy - e->wy * dx;
+      if (!(den > 0 ? sn >= 0 && sn <= den : sn <= 0 && sn >= den)) continue;
       const double u = (e->wx * e->ey - e->wy * e->ex) / den;
-      if (s >= 0 && s <= 1 && u > 0.001 && (u < best.u || (u == best.u && e->q < best.q))) best = { u, s, e->p, e->q };
+      if (u > 0.001 && (u < best.u || (u == best.u && e->q < best.q))) best = { u, withS ? sn / den : 0, e->p, e->q };
     }
     return best;
   }
@@ -268,6 +274,9 @@ private:
   static constexpr double kShortest = 0.0004;
   static constexpr double kSlack = 2e-5;  // of a quarter turn: the rounding of the meeting tests
   static constexpr size_t kMaxEntries = size_t(2) << 20;
+  // Long edges seen from the centre sweep wide: past this many entries the bins only cost
+  // building, as the nearest edges of a coarser bin still come first.
+  static constexpr size_t kMaxRayEntries = size_t(1) << 17;
 
   // A direction as a number from 0 to 4 that grows with its angle (a quarter turn for each
   // unit), cheaper than the angle itself; bins and sweeps are in these units.
@@ -340,7 +349,7 @@ private:
         const auto [first, last] = span(a);
         total += size_t(last - first + 1);
       }
-      if (total <= kMaxEntries || bins_ <= 64) break;
+      if (total <= kMaxRayEntries || bins_ <= 64) break;
       bins_ /= 2;
     }
     binStart_.assign(bins_ + 1, 0);
@@ -443,7 +452,7 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
         if (inside || sd < 12) {
           const double coverage = inside ? 1.0 : std::clamp(1 - sd / 12, 0.0, 1.0);
           const double t = sd <= -v ? 0 : sd >= 0 ? 1 : (v + sd) / v;
-          pixel = Compose(c0, edges[0], t, t, coverage);
+          pixel = Compose(c0, edges[0], t, t, coverage, Rho(c0, edges[0]));
         }
         out[size_t((j - j0) * pw + (k - k0))] = pixel;
       }
@@ -455,6 +464,7 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
     std::vector<char> inside(static_cast<size_t>(pw));
     crossings.reserve(size_t(n));
     const double firstPx = double(k0 + minX - 12);
+    const double rho0 = Rho(c0, edges[0]);
     for (int64_t j = j0; j < j1; ++j) {
       const double Py = double(j + minY - 12);
       // Inside by the even-odd rule, from the row's crossings as for linear gradients.
@@ -483,9 +493,9 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
           if (len < 0.5) {
             pixel = uint32_t(c0.a) << 24 | uint32_t(c0.r) << 16 | uint32_t(c0.g) << 8 | uint32_t(c0.b);
           } else {
-            const PathEdges::Hit hit = outline.Ray(dx, dy, len);
+            const PathEdges::Hit hit = outline.Ray(dx, dy, len, edges.size() > 1);
             Argb e = edges[0];
-            double t = 1;
+            double rho = rho0, t = 1;
             if (hit.q > 0) {
               t = std::clamp(1 / hit.u, 0.0, 1.0);
             }
@@ -493,8 +503,9 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
               const auto& ca = edges[size_t((hit.p - 1) % int64_t(edges.size()))];
               const auto& cb = edges[size_t((hit.q - 1) % int64_t(edges.size()))];
               e = { Lerp(ca.a, cb.a, hit.s), Lerp(ca.r, cb.r, hit.s), Lerp(ca.g, cb.g, hit.s), Lerp(ca.b, cb.b, hit.s) };
+              rho = Rho(c0, e);
             }
-            pixel = Compose(c0, e, t, t * t, coverage);
+            pixel = Compose(c0, e, t, t * t, coverage, rho);
           }
         }
         row[i] = pixel;
