@@ -115,11 +115,10 @@ Argb Channels(int64_t c) {
 // llround's answer (halves away from zero) for the small values here, without its call: the
 // fraction left by the cut toward zero is exact.
 inline double RoundHalfAway(double v) {
-  int64_t i = int64_t(v);
-  const double f = v - double(i);
-  if (f >= 0.5) ++i;
-  else if (f <= -0.5) --i;
-  return double(i);
+  const double i = double(int64_t(v));
+  const double f = v - i;
+  // Without branches: which way a fraction goes cannot be foretold pixel to pixel.
+  return i + double(f >= 0.5) - double(f <= -0.5);
 }
 double Lerp(double from, double to, double t) { return from + RoundHalfAway((to - from) * t); }
 
@@ -248,19 +247,24 @@ public:
   };
   // The nearest edge the ray from the centre through (Px, Py) meets beyond the centre; the
   // first edge wins between equally near ones.
-  Hit Ray(double dx, double dy, double len, bool withS) const {
+  // len2 is the ray's squared length; its root is taken only where a second edge is weighed.
+  Hit Ray(double dx, double dy, double len2, bool withS) const {
     Hit best;
+    double len = -1;
     const size_t b = Bin(Turn(dx, dy));
     for (const RayEdge* e = binned_.data() + binStart_[b], *end = binned_.data() + binStart_[b + 1]; e < end; ++e) {
       // A meeting point lies no nearer the centre than the edge does: the rest are farther.
-      if (best.q > 0 && e->near > best.u * len * (1 + 1e-9) + 1e-6) break;
+      if (best.q > 0) {
+        if (len < 0) len = std::sqrt(len2);
+        if (e->near > best.u * len * (1 + 1e-9) + 1e-6) break;
+      }
       const double den = e->ex * dy - e->ey * dx;
       if (std::abs(den) <= 0.0001) continue;
       // The meeting lies on the edge (0 <= sn / den <= 1) exactly when sn lies between 0 and
       // den: a rounded quotient just past 1 is still past 1. The division waits for a winner.
       const double sn = e->wx * dy - e->wy * dx;
       if (!(den > 0 ? sn >= 0 && sn <= den : sn <= 0 && sn >= den)) continue;
-      const double u = (e->wx * e->ey - e->wy * e->ex) / den;
+      const double u = e->un / den;
       if (u > 0.001 && (u < best.u || (u == best.u && e->q < best.q))) best = { u, withS ? sn / den : 0, e->p, e->q };
     }
     return best;
@@ -364,7 +368,8 @@ private:
       const auto [first, last] = span(a);
       const int64_t q = int64_t(a.edge) + 1, p = Prev(q, n_);
       // The differences as the meeting test has always taken them.
-      const RayEdge e { X(q) - X(p), Y(q) - Y(p), cx_ - X(p), cy_ - Y(p), near_[a.edge], p, q };
+      const double ex = X(q) - X(p), ey = Y(q) - Y(p), wx = cx_ - X(p), wy = cy_ - Y(p);
+      const RayEdge e { ex, ey, wx, wy, wx * ey - wy * ex, near_[a.edge], p, q };
       for (int64_t b = first; b <= last; ++b) binned_[fill[wrap(b)]++] = e;
     }
     for (size_t b = 0; b < bins_; ++b)
@@ -378,7 +383,7 @@ private:
   std::vector<double> x_, y_, near_;
   size_t bins_ { 64 };
   struct RayEdge {
-    double ex, ey, wx, wy, near;
+    double ex, ey, wx, wy, un, near;  // un: the meeting's numerator along the ray
     int64_t p, q;
   };
   std::vector<uint32_t> binStart_;
@@ -462,6 +467,8 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
     outline.ForRows(double(j0 + minY - 12), j1 - j0);
     std::vector<double> crossings, best(static_cast<size_t>(pw));
     std::vector<char> inside(static_cast<size_t>(pw));
+    std::vector<double> cover(static_cast<size_t>(pw));
+    std::vector<PathEdges::Hit> hits(static_cast<size_t>(pw));
     crossings.reserve(size_t(n));
     const double firstPx = double(k0 + minX - 12);
     const double rho0 = Rho(c0, edges[0]);
@@ -483,30 +490,37 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
       }
       std::fill(best.begin(), best.end(), 1e300);
       outline.RowDistances(j - j0, Py, firstPx, best, inside);
-      uint32_t* row = out + size_t((j - j0) * pw);
+      // The rays first, the colours after: two short loops keep more pixels in flight at once.
       for (int64_t i = 0; i < pw; ++i) {
         double coverage = 1;
         if (!inside[size_t(i)]) coverage = best[size_t(i)] < 144 ? std::clamp(1 - std::sqrt(best[size_t(i)]) / 12, 0.0, 1.0) : 0;
-        uint32_t pixel = 0;
+        cover[size_t(i)] = coverage;
+        PathEdges::Hit& hit = hits[size_t(i)];
+        hit.q = -1;  // nothing drawn
         if (coverage > 0) {
-          const double dx = firstPx + double(i) - cx, dy = Py - cy, len = std::sqrt(dx * dx + dy * dy);
-          if (len < 0.5) {
-            pixel = uint32_t(c0.a) << 24 | uint32_t(c0.r) << 16 | uint32_t(c0.g) << 8 | uint32_t(c0.b);
-          } else {
-            const PathEdges::Hit hit = outline.Ray(dx, dy, len, edges.size() > 1);
-            Argb e = edges[0];
-            double rho = rho0, t = 1;
-            if (hit.q > 0) {
-              t = std::clamp(1 / hit.u, 0.0, 1.0);
-            }
-            if (hit.q > 0 && edges.size() > 1) {  // one colour between equal ends is itself
-              const auto& ca = edges[size_t((hit.p - 1) % int64_t(edges.size()))];
-              const auto& cb = edges[size_t((hit.q - 1) % int64_t(edges.size()))];
-              e = { Lerp(ca.a, cb.a, hit.s), Lerp(ca.r, cb.r, hit.s), Lerp(ca.g, cb.g, hit.s), Lerp(ca.b, cb.b, hit.s) };
-              rho = Rho(c0, e);
-            }
-            pixel = Compose(c0, e, t, t * t, coverage, rho);
+          const double dx = firstPx + double(i) - cx, dy = Py - cy, len2 = dx * dx + dy * dy;
+          // Half a pixel from the centre; the root only where the square alone cannot tell.
+          if (len2 < 0.2499 || (len2 < 0.2501 && std::sqrt(len2) < 0.5)) hit.q = -2;
+          else hit = outline.Ray(dx, dy, len2, edges.size() > 1);
+        }
+      }
+      uint32_t* row = out + size_t((j - j0) * pw);
+      for (int64_t i = 0; i < pw; ++i) {
+        const PathEdges::Hit& hit = hits[size_t(i)];
+        uint32_t pixel = 0;
+        if (hit.q == -2) {
+          pixel = uint32_t(c0.a) << 24 | uint32_t(c0.r) << 16 | uint32_t(c0.g) << 8 | uint32_t(c0.b);
+        } else if (hit.q >= 0) {
+          Argb e = edges[0];
+          double rho = rho0, t = 1;
+          if (hit.q > 0) t = std::clamp(1 / hit.u, 0.0, 1.0);
+          if (hit.q > 0 && edges.size() > 1) {  // one colour between equal ends is itself
+            const auto& ca = edges[size_t((hit.p - 1) % int64_t(edges.size()))];
+            const auto& cb = edges[size_t((hit.q - 1) % int64_t(edges.size()))];
+            e = { Lerp(ca.a, cb.a, hit.s), Lerp(ca.r, cb.r, hit.s), Lerp(ca.g, cb.g, hit.s), Lerp(ca.b, cb.b, hit.s) };
+            rho = Rho(c0, e);
           }
+          pixel = Compose(c0, e, t, t * t, cover[size_t(i)], rho);
         }
         row[i] = pixel;
       }
