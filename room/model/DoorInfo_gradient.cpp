@@ -150,6 +150,14 @@ public:
       x_[size_t(c)] = double(pts[size_t(2 * c - 1)]);
       y_[size_t(c)] = double(pts[size_t(2 * c)]);
     }
+    slope_.assign(size_t(n) + 1, 0);
+    for (int64_t q = 1; q <= n; ++q) {
+      const int64_t p = Prev(q, n);
+      if (y_[size_t(q)] != y_[size_t(p)]) slope_[size_t(q)] = (x_[size_t(q)] - x_[size_t(p)]) / (y_[size_t(q)] - y_[size_t(p)]);
+    }
+    sane_ = true;
+    for (int64_t c = 1; c <= n; ++c)
+      if (std::abs(x_[size_t(c)]) > kSaneCorner || std::abs(y_[size_t(c)]) > kSaneCorner) sane_ = false;
     BuildBins();
   }
   double X(int64_t c) const { return x_[size_t(c)]; }
@@ -157,32 +165,58 @@ public:
   static int64_t Prev(int64_t q, int64_t n) { return q == 1 ? n : q - 1; }
 
   // The smallest squared distance from (Px, Py) to an edge, as far as it is under 144; edges
-  // farther than 12 may be left out (the rim only looks nearer).
+  // farther than 12 may be left out (the rim only looks nearer). best comes holding, for each
+  // pixel, at least the distance the nearest edge gives (145 where nothing nearer is known):
+  // where the corners are of a sane size, edges and pixels that cannot come nearer than that
+  // are passed over, the rounding allowed for, so the smallest distance found is the same.
   void RowDistances(int64_t row, double Py, double firstPx, std::vector<double>& best,
-                    const std::vector<char>& inside) const {
+                    const std::vector<char>& inside) {
     const int64_t count = int64_t(best.size());
+    // Bounds pay only where many edges come near a row; elsewhere they cost more than they save.
+    const bool prune = Sane() && RowEdges(row).size() > kManyEdges;
+    if (prune) {
+      blockMax_.assign(size_t(count + kBlock - 1) / kBlock, 0);
+      for (int64_t i = 0; i < count; ++i)
+        if (!inside[size_t(i)]) blockMax_[size_t(i / kBlock)] = std::max(blockMax_[size_t(i / kBlock)], best[size_t(i)]);
+    }
     for (const int64_t q : RowEdges(row)) {
       const int64_t p = Prev(q, n_);
       const double ylo = std::min(Y(p), Y(q)), yhi = std::max(Y(p), Y(q));
       if (Py < ylo - kNear || Py > yhi + kNear) continue;
       const double ex = X(q) - X(p), ey = Y(q) - Y(p), len2 = ex * ex + ey * ey;
-      // The part of the edge within the band of rows near this one, widened by the distance.
+      // The part of the edge within the band of rows near this one, widened by the distance
+      // (by a slope worked out once: the pixel to spare in the reach covers its rounding).
       double xlo = std::min(X(p), X(q)), xhi = std::max(X(p), X(q));
       if (ey != 0) {
-        const double t0 = std::clamp((Py - kNear - Y(p)) / ey, 0.0, 1.0);
-        const double t1 = std::clamp((Py + kNear - Y(p)) / ey, 0.0, 1.0);
-        const double x0 = X(p) + t0 * ex, x1 = X(p) + t1 * ex;
-        xlo = std::min(x0, x1);
-        xhi = std::max(x0, x1);
+        const double slope = slope_[size_t(q)];
+        const double t0 = std::clamp(Py - kNear - Y(p), std::min(0.0, ey), std::max(0.0, ey));
+        const double t1 = std::clamp(Py + kNear - Y(p), std::min(0.0, ey), std::max(0.0, ey));
+        const double x0 = X(p) + t0 * slope, x1 = X(p) + t1 * slope;
+        xlo = std::max(xlo, std::min(x0, x1));
+        xhi = std::min(xhi, std::max(x0, x1));
       }
       // Across, no farther than the rim reaches at the edge's nearest row (and a pixel).
-      const double dyMin = Py < ylo ? ylo - Py : Py > yhi ? Py - yhi : 0;
-      const double reach = std::sqrt(std::max(0.0, 144 - dyMin * dyMin)) + 1;
-      const double from = std::max(0.0, std::ceil(xlo - reach - firstPx));
-      const double to = std::min(double(count - 1), std::floor(xhi + reach - firstPx));
+      const double dyMin = Py < ylo ? ylo - Py : Py > yhi ? Py - yhi : 0, dy2 = dyMin * dyMin;
+      double reach = std::sqrt(std::max(0.0, 144 - dy2)) + 1;
+      double from = std::max(0.0, std::ceil(xlo - reach - firstPx));
+      double to = std::min(double(count - 1), std::floor(xhi + reach - firstPx));
+      if (prune && from <= to) {
+        // No nearer than the farthest pixel in reach already is: the reach shrinks to that.
+        double most = 0;
+        for (int64_t b = int64_t(from) / kBlock; b <= int64_t(to) / kBlock; ++b) most = std::max(most, blockMax_[size_t(b)]);
+        const double r2 = std::min(144.0, most + kDistanceSlack);
+        if (dy2 > r2) continue;
+        reach = std::sqrt(r2 - dy2) + 1;
+        from = std::max(0.0, std::ceil(xlo - reach - firstPx));
+        to = std::min(double(count - 1), std::floor(xhi + reach - firstPx));
+      }
       for (int64_t i = int64_t(from); i <= int64_t(to); ++i) {
         if (inside[size_t(i)]) continue;
         const double Px = firstPx + double(i);
+        if (prune) {
+          const double gx = std::max({ xlo - Px, Px - xhi, 0.0 });
+          if (gx * gx + dy2 > best[size_t(i)] + kDistanceSlack) continue;
+        }
         double nx = X(q), ny = Y(q);
         if (len2 > 0) {
           // Before the first end the nearest point is that end, past the last the last: no
@@ -201,6 +235,11 @@ public:
       }
     }
   }
+
+  // Corners no farther than this from the origin: the distances' rounding stays far below
+  // kDistanceSlack, so edges may be passed over on their bounds.
+  bool Sane() const { return sane_; }
+  static constexpr double kDistanceSlack = 1e-6;
 
   // The edges (by their last corner) that come within the rim's reach of a row, or every
   // edge when the lists would grow too long; rows count from the first one `ForRows` names.
@@ -378,6 +417,12 @@ private:
       });
   }
 
+  static constexpr double kSaneCorner = 1 << 20;
+  static constexpr int64_t kBlock = 8;
+  static constexpr size_t kManyEdges = 512;
+  std::vector<double> slope_;  // across per row down, by the edge's last corner
+  bool sane_ { false };
+  std::vector<double> blockMax_;
   int64_t n_;
   double cx_, cy_;
   std::vector<double> x_, y_, near_;
@@ -488,7 +533,21 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
         while (passed < crossings.size() && !(crossings[passed] > at)) ++passed;
         inside[size_t(i)] = (crossings.size() - passed) % 2 == 1;
       }
-      std::fill(best.begin(), best.end(), 1e300);
+      // Anything from 144 on leaves a pixel clear; a crossing of the row is a point on an edge,
+      // so the nearest one bounds the distance from above.
+      std::fill(best.begin(), best.end(), 145.0);
+      if (outline.Sane() && !crossings.empty()) {
+        size_t next = 0;  // the first crossing right of the pixel
+        for (int64_t i = 0; i < pw; ++i) {
+          const double at = firstPx + double(i);
+          while (next < crossings.size() && !(crossings[next] > at)) ++next;
+          if (inside[size_t(i)]) continue;
+          double d = 1e300;
+          if (next < crossings.size()) d = crossings[next] - at;
+          if (next > 0) d = std::min(d, at - crossings[next - 1]);
+          if (d < 12) best[size_t(i)] = std::min(145.0, d * d + PathEdges::kDistanceSlack);
+        }
+      }
       outline.RowDistances(j - j0, Py, firstPx, best, inside);
       // The rays first, the colours after: two short loops keep more pixels in flight at once.
       for (int64_t i = 0; i < pw; ++i) {
