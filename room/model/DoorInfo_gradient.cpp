@@ -11,6 +11,27 @@
 namespace {
 // Halves away from zero, as llround, without its call in the per-pixel loop.
 inline int64_t Round(double v) { return v >= 0 ? int64_t(v + 0.5) : -int64_t(-v + 0.5); }
+
+// A row's crossings come in the outline's order: mostly a few runs up or down (a zig-zag over
+// the room gives thousands in one run), merged in a walk or two; any other order is sorted.
+void SortCrossings(std::vector<double>& c) {
+  constexpr size_t kFewRuns = 8;
+  size_t down = 0, up = 0;
+  for (size_t i = 1; i < c.size(); ++i) {
+    if (c[i] < c[i - 1]) ++down;
+    else if (c[i] > c[i - 1]) ++up;
+  }
+  if (down > kFewRuns && up > kFewRuns) {
+    std::sort(c.begin(), c.end());
+    return;
+  }
+  if (down > kFewRuns) std::reverse(c.begin(), c.end());
+  for (size_t i = 1, run = 0; i <= c.size(); ++i) {
+    if (i < c.size() && !(c[i] < c[i - 1])) continue;
+    if (run > 0) std::inplace_merge(c.begin(), c.begin() + ptrdiff_t(run), c.begin() + ptrdiff_t(i));
+    run = i;
+  }
+}
 }  // namespace
 
 bool DoorInfo::InsideOutline(double px, double py) const {
@@ -82,7 +103,7 @@ void DoorInfo::BuildMacGradient(int64_t first, int64_t second, int64_t angleDeg)
       ppx = qx;
       ppy = qy;
     }
-    std::sort(crossings.begin(), crossings.end());
+    SortCrossings(crossings);
     size_t passed = 0;  // crossings at or left of the pixel
     uint32_t* row = px + size_t((j - j0) * pw);
     for (int64_t k = k0; k < k1; ++k) {
@@ -526,7 +547,7 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
         const double qx = outline.X(q), qy = outline.Y(q), ppx = outline.X(p), ppy = outline.Y(p);
         if ((qy > Py) != (ppy > Py)) crossings.push_back((ppx - qx) * (Py - qy) / (ppy - qy) + qx);
       }
-      std::sort(crossings.begin(), crossings.end());
+      SortCrossings(crossings);
       size_t passed = 0;
       for (int64_t i = 0; i < pw; ++i) {
         const double at = firstPx + double(i);
