@@ -187,74 +187,114 @@ public:
 
   // The smallest squared distance from (Px, Py) to an edge, as far as it is under 144; edges
   // farther than 12 may be left out (the rim only looks nearer). best comes holding, for each
-  // pixel, at least the distance the nearest edge gives (145 where nothing nearer is known):
-  // where the corners are of a sane size, edges and pixels that cannot come nearer than that
-  // are passed over, the rounding allowed for, so the smallest distance found is the same.
+  // pixel, at least the distance the nearest edge gives (145 where nothing nearer is known).
   void RowDistances(int64_t row, double Py, double firstPx, std::vector<double>& best,
                     const std::vector<char>& inside) {
     const int64_t count = int64_t(best.size());
-    // Bounds pay only where many edges come near a row; elsewhere they cost more than they save.
-    const bool prune = Sane() && RowEdges(row).size() > kManyEdges;
-    if (prune) {
-      blockMax_.assign(size_t(count + kBlock - 1) / kBlock, 0);
-      for (int64_t i = 0; i < count; ++i)
-        if (!inside[size_t(i)]) blockMax_[size_t(i / kBlock)] = std::max(blockMax_[size_t(i / kBlock)], best[size_t(i)]);
-    }
+    if (Sane() && RowEdges(row).size() > kManyEdges && ByColumn(row, Py, firstPx, best, inside)) return;
     for (const int64_t q : RowEdges(row)) {
-      const int64_t p = Prev(q, n_);
-      const double ylo = std::min(Y(p), Y(q)), yhi = std::max(Y(p), Y(q));
-      if (Py < ylo - kNear || Py > yhi + kNear) continue;
-      const double ex = X(q) - X(p), ey = Y(q) - Y(p), len2 = ex * ex + ey * ey;
-      // The part of the edge within the band of rows near this one, widened by the distance
-      // (by a slope worked out once: the pixel to spare in the reach covers its rounding).
-      double xlo = std::min(X(p), X(q)), xhi = std::max(X(p), X(q));
-      if (ey != 0) {
-        const double slope = slope_[size_t(q)];
-        const double t0 = std::clamp(Py - kNear - Y(p), std::min(0.0, ey), std::max(0.0, ey));
-        const double t1 = std::clamp(Py + kNear - Y(p), std::min(0.0, ey), std::max(0.0, ey));
-        const double x0 = X(p) + t0 * slope, x1 = X(p) + t1 * slope;
-        xlo = std::max(xlo, std::min(x0, x1));
-        xhi = std::min(xhi, std::max(x0, x1));
-      }
+      double xlo = 0, xhi = 0, dyMin = 0;
+      if (!Band(q, Py, xlo, xhi, dyMin)) continue;
       // Across, no farther than the rim reaches at the edge's nearest row (and a pixel).
-      const double dyMin = Py < ylo ? ylo - Py : Py > yhi ? Py - yhi : 0, dy2 = dyMin * dyMin;
-      double reach = std::sqrt(std::max(0.0, 144 - dy2)) + 1;
-      double from = std::max(0.0, std::ceil(xlo - reach - firstPx));
-      double to = std::min(double(count - 1), std::floor(xhi + reach - firstPx));
-      if (prune && from <= to) {
-        // No nearer than the farthest pixel in reach already is: the reach shrinks to that.
-        double most = 0;
-        for (int64_t b = int64_t(from) / kBlock; b <= int64_t(to) / kBlock; ++b) most = std::max(most, blockMax_[size_t(b)]);
-        const double r2 = std::min(144.0, most + kDistanceSlack);
-        if (dy2 > r2) continue;
-        reach = std::sqrt(r2 - dy2) + 1;
-        from = std::max(0.0, std::ceil(xlo - reach - firstPx));
-        to = std::min(double(count - 1), std::floor(xhi + reach - firstPx));
-      }
+      const double reach = std::sqrt(std::max(0.0, 144 - dyMin * dyMin)) + 1;
+      const double from = std::max(0.0, std::ceil(xlo - reach - firstPx));
+      const double to = std::min(double(count - 1), std::floor(xhi + reach - firstPx));
       for (int64_t i = int64_t(from); i <= int64_t(to); ++i) {
         if (inside[size_t(i)]) continue;
-        const double Px = firstPx + double(i);
-        if (prune) {
-          const double gx = std::max({ xlo - Px, Px - xhi, 0.0 });
-          if (gx * gx + dy2 > best[size_t(i)] + kDistanceSlack) continue;
-        }
-        double nx = X(q), ny = Y(q);
-        if (len2 > 0) {
-          // Before the first end the nearest point is that end, past the last the last: no
-          // division needed to know.
-          const double along = (Px - X(p)) * ex + (Py - Y(p)) * ey;
-          if (!(along > 0)) {
-            nx = X(p);
-            ny = Y(p);
-          } else {
-            const double s = along >= len2 ? 1.0 : std::min(along / len2, 1.0);
-            nx = X(p) + s * ex;
-            ny = Y(p) + s * ey;
-          }
-        }
-        best[size_t(i)] = std::min(best[size_t(i)], (Px - nx) * (Px - nx) + (Py - ny) * (Py - ny));
+        best[size_t(i)] = std::min(best[size_t(i)], Distance2(q, firstPx + double(i), Py));
       }
     }
+  }
+
+  // The part of edge q within the band of rows near Py (by a slope worked out once: the
+  // pixel to spare in every reach covers its rounding) and its nearest row's distance; false
+  // when the edge stays out of the band.
+  bool Band(int64_t q, double Py, double& xlo, double& xhi, double& dyMin) const {
+    const int64_t p = Prev(q, n_);
+    const double ylo = std::min(Y(p), Y(q)), yhi = std::max(Y(p), Y(q));
+    if (Py < ylo - kNear || Py > yhi + kNear) return false;
+    const double ey = Y(q) - Y(p);
+    xlo = std::min(X(p), X(q));
+    xhi = std::max(X(p), X(q));
+    if (ey != 0) {
+      const double slope = slope_[size_t(q)];
+      const double t0 = std::clamp(Py - kNear - Y(p), std::min(0.0, ey), std::max(0.0, ey));
+      const double t1 = std::clamp(Py + kNear - Y(p), std::min(0.0, ey), std::max(0.0, ey));
+      const double x0 = X(p) + t0 * slope, x1 = X(p) + t1 * slope;
+      xlo = std::max(xlo, std::min(x0, x1));
+      xhi = std::min(xhi, std::max(x0, x1));
+    }
+    dyMin = Py < ylo ? ylo - Py : Py > yhi ? Py - yhi : 0;
+    return true;
+  }
+
+  // The squared distance from (Px, Py) to edge q.
+  double Distance2(int64_t q, double Px, double Py) const {
+    const int64_t p = Prev(q, n_);
+    const double ex = X(q) - X(p), ey = Y(q) - Y(p), len2 = ex * ex + ey * ey;
+    double nx = X(q), ny = Y(q);
+    if (len2 > 0) {
+      // Before the first end the nearest point is that end, past the last the last: no
+      // division needed to know.
+      const double along = (Px - X(p)) * ex + (Py - Y(p)) * ey;
+      if (!(along > 0)) {
+        nx = X(p);
+        ny = Y(p);
+      } else {
+        const double s = along >= len2 ? 1.0 : std::min(along / len2, 1.0);
+        nx = X(p) + s * ex;
+        ny = Y(p) + s * ey;
+      }
+    }
+    return (Px - nx) * (Px - nx) + (Py - ny) * (Py - ny);
+  }
+
+  // A row that many edges come near, pixel by pixel: each outside pixel weighs only the edges
+  // filed under the columns within its bound, and of those only the ones whose band can come
+  // nearer than the nearest found so far (the rounding allowed for), so the smallest distance
+  // is the one the walk over every edge finds. False, and nothing done, where the edges are
+  // long across and would fill too many columns.
+  bool ByColumn(int64_t row, double Py, double firstPx, std::vector<double>& best, const std::vector<char>& inside) {
+    const int64_t count = int64_t(best.size());
+    bands_.clear();
+    colStart_.assign(size_t(count) + 1, 0);
+    size_t entries = 0;
+    auto columns = [&](const BandOf& b) {
+      return std::pair { int64_t(std::clamp(std::floor(b.xlo - firstPx), 0.0, double(count - 1))),
+                         int64_t(std::clamp(std::floor(b.xhi - firstPx), 0.0, double(count - 1))) };
+    };
+    for (const int64_t q : RowEdges(row)) {
+      BandOf b { q, 0, 0, 0 };
+      double dyMin = 0;
+      if (!Band(q, Py, b.xlo, b.xhi, dyMin)) continue;
+      b.dy2 = dyMin * dyMin;
+      if (b.dy2 > 145 || b.xhi - firstPx < -kNear || b.xlo - firstPx > double(count) + kNear) continue;
+      const auto [lo, hi] = columns(b);
+      entries += size_t(hi - lo + 1);
+      if (entries > kColumnEntriesPerPixel * size_t(count)) return false;
+      for (int64_t c = lo; c <= hi; ++c) ++colStart_[size_t(c) + 1];
+      bands_.push_back(b);
+    }
+    for (size_t c = 0; c < size_t(count); ++c) colStart_[c + 1] += colStart_[c];
+    colBands_.resize(colStart_.back());
+    colFill_.assign(colStart_.begin(), colStart_.end() - 1);
+    for (uint32_t k = 0; k < uint32_t(bands_.size()); ++k) {
+      const auto [lo, hi] = columns(bands_[k]);
+      for (int64_t c = lo; c <= hi; ++c) colBands_[colFill_[size_t(c)]++] = k;
+    }
+    for (int64_t i = 0; i < count; ++i) {
+      if (inside[size_t(i)]) continue;
+      const double Px = firstPx + double(i);
+      const int64_t span = int64_t(std::ceil(std::sqrt(best[size_t(i)]))) + 1;
+      const int64_t c0 = std::max<int64_t>(0, i - span), c1 = std::min<int64_t>(count - 1, i + span);
+      for (size_t e = colStart_[size_t(c0)]; e < colStart_[size_t(c1) + 1]; ++e) {
+        const BandOf& b = bands_[colBands_[e]];
+        const double gx = std::max({ b.xlo - Px, Px - b.xhi, 0.0 });
+        if (gx * gx + b.dy2 > best[size_t(i)] + kDistanceSlack) continue;
+        best[size_t(i)] = std::min(best[size_t(i)], Distance2(b.q, Px, Py));
+      }
+    }
+    return true;
   }
 
   // Corners no farther than this from the origin: the distances' rounding stays far below
@@ -340,7 +380,7 @@ private:
   static constexpr size_t kMaxEntries = size_t(2) << 20;
   // Long edges seen from the centre sweep wide: past this many entries the bins only cost
   // building, as the nearest edges of a coarser bin still come first.
-  static constexpr size_t kMaxRayEntries = size_t(1) << 17;
+  static constexpr size_t kMaxRayEntries = size_t(1) << 15;
 
   // A direction as a number from 0 to 4 that grows with its angle (a quarter turn for each
   // unit), cheaper than the angle itself; bins and sweeps are in these units.
@@ -439,11 +479,16 @@ private:
   }
 
   static constexpr double kSaneCorner = 1 << 20;
-  static constexpr int64_t kBlock = 8;
   static constexpr size_t kManyEdges = 512;
+  static constexpr size_t kColumnEntriesPerPixel = 64;
+  struct BandOf {
+    int64_t q;
+    double xlo, xhi, dy2;
+  };
+  std::vector<BandOf> bands_;
+  std::vector<uint32_t> colStart_, colBands_, colFill_;
   std::vector<double> slope_;  // across per row down, by the edge's last corner
   bool sane_ { false };
-  std::vector<double> blockMax_;
   int64_t n_;
   double cx_, cy_;
   std::vector<double> x_, y_, near_;
