@@ -191,7 +191,7 @@ public:
   void RowDistances(int64_t row, double Py, double firstPx, std::vector<double>& best,
                     const std::vector<char>& inside) {
     const int64_t count = int64_t(best.size());
-    if (Sane() && RowEdges(row).size() > kManyEdges && ByColumn(row, Py, firstPx, best, inside)) return;
+    if (ByColumnRow(row) && ByColumn(row, Py, firstPx, best, inside)) return;
     for (const int64_t q : RowEdges(row)) {
       double xlo = 0, xhi = 0, dyMin = 0;
       if (!Band(q, Py, xlo, xhi, dyMin)) continue;
@@ -234,17 +234,12 @@ public:
     const double ex = X(q) - X(p), ey = Y(q) - Y(p), len2 = ex * ex + ey * ey;
     double nx = X(q), ny = Y(q);
     if (len2 > 0) {
-      // Before the first end the nearest point is that end, past the last the last: no
-      // division needed to know.
-      const double along = (Px - X(p)) * ex + (Py - Y(p)) * ey;
-      if (!(along > 0)) {
-        nx = X(p);
-        ny = Y(p);
-      } else {
-        const double s = along >= len2 ? 1.0 : std::min(along / len2, 1.0);
-        nx = X(p) + s * ex;
-        ny = Y(p) + s * ey;
-      }
+      // Before the first end the nearest point is that end (0 along the edge), past the last
+      // the last; chosen without branches, which pixel by pixel cannot be foretold.
+      const double along = (Px - X(p)) * ex + (Py - Y(p)) * ey, part = along / len2;
+      const double s = along > 0 ? (along >= len2 ? 1.0 : std::min(part, 1.0)) : 0.0;
+      nx = X(p) + s * ex;
+      ny = Y(p) + s * ey;
     }
     return (Px - nx) * (Px - nx) + (Py - ny) * (Py - ny);
   }
@@ -296,6 +291,9 @@ public:
     }
     return true;
   }
+
+  // Rows that many edges come near go pixel by pixel, where the corners are of a sane size.
+  bool ByColumnRow(int64_t row) const { return Sane() && RowEdges(row).size() > kManyEdges; }
 
   // Corners no farther than this from the origin: the distances' rounding stays far below
   // kDistanceSlack, so edges may be passed over on their bounds.
@@ -602,7 +600,7 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
       // Anything from 144 on leaves a pixel clear; a crossing of the row is a point on an edge,
       // so the nearest one bounds the distance from above.
       std::fill(best.begin(), best.end(), 145.0);
-      if (outline.Sane() && !crossings.empty()) {
+      if (outline.ByColumnRow(j - j0) && !crossings.empty()) {
         size_t next = 0;  // the first crossing right of the pixel
         for (int64_t i = 0; i < pw; ++i) {
           const double at = firstPx + double(i);
