@@ -148,11 +148,14 @@ double Rho(const Argb& c0, const Argb& e) { return c0.a >= 1 ? std::clamp(e.a / 
 // rho is Rho(c0, e), worked out once where the edge colour stays the same.
 [[gnu::always_inline]] inline uint32_t Compose(const Argb& c0, const Argb& e, double t, double ta, double coverage,
                                                double rho) {
-  double opacity = Lerp(c0.a, e.a, ta);
+  // A channel the same at both ends stays itself (what rounding nothing gives), unworked.
+  double opacity = c0.a == e.a ? c0.a : Lerp(c0.a, e.a, ta);
   if (coverage < 1) opacity = RoundHalfAway(opacity * coverage);
   const double wt = t * rho;
   const uint32_t a = uint32_t(std::clamp(opacity, 0.0, 255.0));
-  auto ch = [&](double from, double to) { return uint32_t(std::clamp(Lerp(from, to, wt), 0.0, 255.0)); };
+  auto ch = [&](double from, double to) {
+    return uint32_t(std::clamp(from == to ? from : Lerp(from, to, wt), 0.0, 255.0));
+  };
   return a << 24 | ch(c0.r, e.r) << 16 | ch(c0.g, e.g) << 8 | ch(c0.b, e.b);
 }
 }  // namespace
