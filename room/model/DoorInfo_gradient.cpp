@@ -209,9 +209,9 @@ public:
     }
   }
 
-  // The part of edge q within the band of rows near Py (by a slope worked out once: the
-  // pixel to spare in every reach covers its rounding) and its nearest row's distance; false
-  // when the edge stays out of the band.
+  // The part of edge q within the band of rows near Py (for corners of a sane size by a slope
+  // worked out once: the pixel to spare in every reach covers its rounding) and its nearest
+  // row's distance; false when the edge stays out of the band.
   bool Band(int64_t q, double Py, double& xlo, double& xhi, double& dyMin) const {
     const int64_t p = Prev(q, n_);
     const double ylo = std::min(Y(p), Y(q)), yhi = std::max(Y(p), Y(q));
@@ -219,7 +219,15 @@ public:
     const double ey = Y(q) - Y(p);
     xlo = std::min(X(p), X(q));
     xhi = std::max(X(p), X(q));
-    if (ey != 0) {
+    if (ey != 0 && !sane_) {
+      // Corners far out: the fractions along the edge as ever, whose rounding the reach allows for.
+      const double ex = X(q) - X(p);
+      const double t0 = std::clamp((Py - kNear - Y(p)) / ey, 0.0, 1.0);
+      const double t1 = std::clamp((Py + kNear - Y(p)) / ey, 0.0, 1.0);
+      const double x0 = X(p) + t0 * ex, x1 = X(p) + t1 * ex;
+      xlo = std::min(x0, x1);
+      xhi = std::max(x0, x1);
+    } else if (ey != 0) {
       const double slope = slope_[size_t(q)];
       const double t0 = std::clamp(Py - kNear - Y(p), std::min(0.0, ey), std::max(0.0, ey));
       const double t1 = std::clamp(Py + kNear - Y(p), std::min(0.0, ey), std::max(0.0, ey));
