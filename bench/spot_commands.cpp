@@ -1,6 +1,6 @@
 // The spot commands where scripts lean on them: the hit test on a 100-corner outline, a
 // linear gradient over a 400 x 300 spot beside cairo filling the same polygon with a
-// linear gradient, the path gradient of a 4,096-corner outline beside the linear one, and 1,000 script spots added and removed in a room of 200 spots.
+// linear gradient, the path gradient of a 4,096-corner outline beside the linear one and of a 4,096-corner zig-zag, and 1,000 script spots added and removed in a room of 200 spots.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -8,7 +8,9 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/ThreadClock.h"
 #include "host/KeldarController.h"
 #include "host/ScriptHostInstall.h"
 #include "platform/draw/Picture.h"
@@ -126,22 +128,36 @@ BENCHMARK(BM_SetSpotGradient_400x300)->Unit(benchmark::kMillisecond);
 void BM_SetSpotPathGradient_4096Corners_640x480(benchmark::State& state) {
   Room r(1, 4096, 640, 480, 0);
   Command linear(r.kc(), "SETSPOTGRADIENT"), path(r.kc(), "SETSPOTPATHGRADIENT");
-  // Each pass times one of each, so a busy machine slows both alike.
-  double linearTotal = 0, pathTotal = 0;
+  // Each pass times one of each on this thread's processor clock, and the ratio is of the
+  // medians: other programs' turns on a busy machine count in neither.
+  std::vector<double> linearNs, pathNs;
   for (auto _ : state) {
     state.PauseTiming();
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = bench_clock::threadNs();
     linear.run({0x0000FF, 0xFF0000, 0, 1});
-    linearTotal += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    linearNs.push_back(bench_clock::threadNs() - t0);
     state.ResumeTiming();
-    t0 = std::chrono::steady_clock::now();
+    t0 = bench_clock::threadNs();
     path.run({0xFFFF0000, 0xFF0000FF, 0, 1});
-    pathTotal += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    pathNs.push_back(bench_clock::threadNs() - t0);
   }
   if (!r.room->door[0]->mMacGradientCache) state.SkipWithError("no gradient was built");
-  if (linearTotal > 0) state.counters["x_linear"] = pathTotal / linearTotal;
+  if (const double l = bench_clock::median(linearNs); l > 0) state.counters["x_linear"] = bench_clock::median(pathNs) / l;
 }
 BENCHMARK(BM_SetSpotPathGradient_4096Corners_640x480)->Unit(benchmark::kMillisecond);
+
+// A 4,096-corner zig-zag over the whole room: every edge crosses every row, the worst outline
+// one command can give the path gradient.
+void BM_SetSpotPathGradient_4096CornerZigZag_640x480(benchmark::State& state) {
+  Room r(1, 4, 640, 480, 0);
+  auto& spot = *r.room->door[0];
+  spot.Points = { 0 };
+  for (int64_t k = 0; k < 4096; ++k) spot.Points.insert(spot.Points.end(), { k * 640 / 4096, k % 2 ? 479 : 0 });
+  Command path(r.kc(), "SETSPOTPATHGRADIENT");
+  for (auto _ : state) path.run({0xFFFF0000, 0xFF0000FF, 0, 1});
+  if (!spot.mMacGradientCache) state.SkipWithError("no gradient was built");
+}
+BENCHMARK(BM_SetSpotPathGradient_4096CornerZigZag_640x480)->Unit(benchmark::kMillisecond);
 
 void BM_AddRemoveSpot_1000PairsIn200(benchmark::State& state) {
   Room r(200, 4, 20, 20);

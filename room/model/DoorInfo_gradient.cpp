@@ -11,6 +11,27 @@
 namespace {
 // Halves away from zero, as llround, without its call in the per-pixel loop.
 inline int64_t Round(double v) { return v >= 0 ? int64_t(v + 0.5) : -int64_t(-v + 0.5); }
+
+// A row's crossings come in the outline's order: mostly a few runs up or down (a zig-zag over
+// the room gives thousands in one run), merged in a walk or two; any other order is sorted.
+void SortCrossings(std::vector<double>& c) {
+  constexpr size_t kFewRuns = 8;
+  size_t down = 0, up = 0;
+  for (size_t i = 1; i < c.size(); ++i) {
+    if (c[i] < c[i - 1]) ++down;
+    else if (c[i] > c[i - 1]) ++up;
+  }
+  if (down > kFewRuns && up > kFewRuns) {
+    std::sort(c.begin(), c.end());
+    return;
+  }
+  if (down > kFewRuns) std::reverse(c.begin(), c.end());
+  for (size_t i = 1, run = 0; i <= c.size(); ++i) {
+    if (i < c.size() && !(c[i] < c[i - 1])) continue;
+    if (run > 0) std::inplace_merge(c.begin(), c.begin() + ptrdiff_t(run), c.begin() + ptrdiff_t(i));
+    run = i;
+  }
+}
 }  // namespace
 
 bool DoorInfo::InsideOutline(double px, double py) const {
@@ -82,7 +103,7 @@ void DoorInfo::BuildMacGradient(int64_t first, int64_t second, int64_t angleDeg)
       ppx = qx;
       ppy = qy;
     }
-    std::sort(crossings.begin(), crossings.end());
+    SortCrossings(crossings);
     size_t passed = 0;  // crossings at or left of the pixel
     uint32_t* row = px + size_t((j - j0) * pw);
     for (int64_t k = k0; k < k1; ++k) {
@@ -115,21 +136,26 @@ Argb Channels(int64_t c) {
 // llround's answer (halves away from zero) for the small values here, without its call: the
 // fraction left by the cut toward zero is exact.
 inline double RoundHalfAway(double v) {
-  int64_t i = int64_t(v);
-  const double f = v - double(i);
-  if (f >= 0.5) ++i;
-  else if (f <= -0.5) --i;
-  return double(i);
+  const double i = double(int64_t(v));
+  const double f = v - i;
+  // Without branches: which way a fraction goes cannot be foretold pixel to pixel.
+  return i + double(f >= 0.5) - double(f <= -0.5);
 }
 double Lerp(double from, double to, double t) { return from + RoundHalfAway((to - from) * t); }
 
-uint32_t Compose(const Argb& c0, const Argb& e, double t, double ta, double coverage) {
-  double opacity = Lerp(c0.a, e.a, ta);
+double Rho(const Argb& c0, const Argb& e) { return c0.a >= 1 ? std::clamp(e.a / c0.a, 0.0, 1.0) : 1.0; }
+
+// rho is Rho(c0, e), worked out once where the edge colour stays the same.
+[[gnu::always_inline]] inline uint32_t Compose(const Argb& c0, const Argb& e, double t, double ta, double coverage,
+                                               double rho) {
+  // A channel the same at both ends stays itself (what rounding nothing gives), unworked.
+  double opacity = c0.a == e.a ? c0.a : Lerp(c0.a, e.a, ta);
   if (coverage < 1) opacity = RoundHalfAway(opacity * coverage);
-  const double rho = c0.a >= 1 ? std::clamp(e.a / c0.a, 0.0, 1.0) : 1.0;
   const double wt = t * rho;
   const uint32_t a = uint32_t(std::clamp(opacity, 0.0, 255.0));
-  auto ch = [&](double from, double to) { return uint32_t(std::clamp(Lerp(from, to, wt), 0.0, 255.0)); };
+  auto ch = [&](double from, double to) {
+    return uint32_t(std::clamp(from == to ? from : Lerp(from, to, wt), 0.0, 255.0));
+  };
   return a << 24 | ch(c0.r, e.r) << 16 | ch(c0.g, e.g) << 8 | ch(c0.b, e.b);
 }
 }  // namespace
@@ -148,6 +174,14 @@ public:
       x_[size_t(c)] = double(pts[size_t(2 * c - 1)]);
       y_[size_t(c)] = double(pts[size_t(2 * c)]);
     }
+    slope_.assign(size_t(n) + 1, 0);
+    for (int64_t q = 1; q <= n; ++q) {
+      const int64_t p = Prev(q, n);
+      if (y_[size_t(q)] != y_[size_t(p)]) slope_[size_t(q)] = (x_[size_t(q)] - x_[size_t(p)]) / (y_[size_t(q)] - y_[size_t(p)]);
+    }
+    sane_ = true;
+    for (int64_t c = 1; c <= n; ++c)
+      if (std::abs(x_[size_t(c)]) > kSaneCorner || std::abs(y_[size_t(c)]) > kSaneCorner) sane_ = false;
     BuildBins();
   }
   double X(int64_t c) const { return x_[size_t(c)]; }
@@ -155,50 +189,127 @@ public:
   static int64_t Prev(int64_t q, int64_t n) { return q == 1 ? n : q - 1; }
 
   // The smallest squared distance from (Px, Py) to an edge, as far as it is under 144; edges
-  // farther than 12 may be left out (the rim only looks nearer).
+  // farther than 12 may be left out (the rim only looks nearer). best comes holding, for each
+  // pixel, at least the distance the nearest edge gives (145 where nothing nearer is known).
   void RowDistances(int64_t row, double Py, double firstPx, std::vector<double>& best,
-                    const std::vector<char>& inside) const {
+                    const std::vector<char>& inside) {
     const int64_t count = int64_t(best.size());
+    if (ByColumnRow(row) && ByColumn(row, Py, firstPx, best, inside)) return;
     for (const int64_t q : RowEdges(row)) {
-      const int64_t p = Prev(q, n_);
-      const double ylo = std::min(Y(p), Y(q)), yhi = std::max(Y(p), Y(q));
-      if (Py < ylo - kNear || Py > yhi + kNear) continue;
-      const double ex = X(q) - X(p), ey = Y(q) - Y(p), len2 = ex * ex + ey * ey;
-      // The part of the edge within the band of rows near this one, widened by the distance.
-      double xlo = std::min(X(p), X(q)), xhi = std::max(X(p), X(q));
-      if (ey != 0) {
-        const double t0 = std::clamp((Py - kNear - Y(p)) / ey, 0.0, 1.0);
-        const double t1 = std::clamp((Py + kNear - Y(p)) / ey, 0.0, 1.0);
-        const double x0 = X(p) + t0 * ex, x1 = X(p) + t1 * ex;
-        xlo = std::min(x0, x1);
-        xhi = std::max(x0, x1);
-      }
+      double xlo = 0, xhi = 0, dyMin = 0;
+      if (!Band(q, Py, xlo, xhi, dyMin)) continue;
       // Across, no farther than the rim reaches at the edge's nearest row (and a pixel).
-      const double dyMin = Py < ylo ? ylo - Py : Py > yhi ? Py - yhi : 0;
       const double reach = std::sqrt(std::max(0.0, 144 - dyMin * dyMin)) + 1;
       const double from = std::max(0.0, std::ceil(xlo - reach - firstPx));
       const double to = std::min(double(count - 1), std::floor(xhi + reach - firstPx));
       for (int64_t i = int64_t(from); i <= int64_t(to); ++i) {
         if (inside[size_t(i)]) continue;
-        const double Px = firstPx + double(i);
-        double nx = X(q), ny = Y(q);
-        if (len2 > 0) {
-          // Before the first end the nearest point is that end, past the last the last: no
-          // division needed to know.
-          const double along = (Px - X(p)) * ex + (Py - Y(p)) * ey;
-          if (!(along > 0)) {
-            nx = X(p);
-            ny = Y(p);
-          } else {
-            const double s = along >= len2 ? 1.0 : std::min(along / len2, 1.0);
-            nx = X(p) + s * ex;
-            ny = Y(p) + s * ey;
-          }
-        }
-        best[size_t(i)] = std::min(best[size_t(i)], (Px - nx) * (Px - nx) + (Py - ny) * (Py - ny));
+        best[size_t(i)] = std::min(best[size_t(i)], Distance2(q, firstPx + double(i), Py));
       }
     }
   }
+
+  // The part of edge q within the band of rows near Py (for corners of a sane size by a slope
+  // worked out once: the pixel to spare in every reach covers its rounding) and its nearest
+  // row's distance; false when the edge stays out of the band.
+  bool Band(int64_t q, double Py, double& xlo, double& xhi, double& dyMin) const {
+    const int64_t p = Prev(q, n_);
+    const double ylo = std::min(Y(p), Y(q)), yhi = std::max(Y(p), Y(q));
+    if (Py < ylo - kNear || Py > yhi + kNear) return false;
+    const double ey = Y(q) - Y(p);
+    xlo = std::min(X(p), X(q));
+    xhi = std::max(X(p), X(q));
+    if (ey != 0 && !sane_) {
+      // Corners far out: the fractions along the edge as ever, whose rounding the reach allows for.
+      const double ex = X(q) - X(p);
+      const double t0 = std::clamp((Py - kNear - Y(p)) / ey, 0.0, 1.0);
+      const double t1 = std::clamp((Py + kNear - Y(p)) / ey, 0.0, 1.0);
+      const double x0 = X(p) + t0 * ex, x1 = X(p) + t1 * ex;
+      xlo = std::min(x0, x1);
+      xhi = std::max(x0, x1);
+    } else if (ey != 0) {
+      const double slope = slope_[size_t(q)];
+      const double t0 = std::clamp(Py - kNear - Y(p), std::min(0.0, ey), std::max(0.0, ey));
+      const double t1 = std::clamp(Py + kNear - Y(p), std::min(0.0, ey), std::max(0.0, ey));
+      const double x0 = X(p) + t0 * slope, x1 = X(p) + t1 * slope;
+      xlo = std::max(xlo, std::min(x0, x1));
+      xhi = std::min(xhi, std::max(x0, x1));
+    }
+    dyMin = Py < ylo ? ylo - Py : Py > yhi ? Py - yhi : 0;
+    return true;
+  }
+
+  // The squared distance from (Px, Py) to edge q.
+  double Distance2(int64_t q, double Px, double Py) const {
+    const int64_t p = Prev(q, n_);
+    const double ex = X(q) - X(p), ey = Y(q) - Y(p), len2 = ex * ex + ey * ey;
+    double nx = X(q), ny = Y(q);
+    if (len2 > 0) {
+      // Before the first end the nearest point is that end (0 along the edge), past the last
+      // the last; chosen without branches, which pixel by pixel cannot be foretold.
+      const double along = (Px - X(p)) * ex + (Py - Y(p)) * ey, part = along / len2;
+      const double s = along > 0 ? (along >= len2 ? 1.0 : std::min(part, 1.0)) : 0.0;
+      nx = X(p) + s * ex;
+      ny = Y(p) + s * ey;
+    }
+    return (Px - nx) * (Px - nx) + (Py - ny) * (Py - ny);
+  }
+
+  // A row that many edges come near, pixel by pixel: each outside pixel weighs only the edges
+  // filed under the columns within its bound, and of those only the ones whose band can come
+  // nearer than the nearest found so far (the rounding allowed for), so the smallest distance
+  // is the one the walk over every edge finds. False, and nothing done, where the edges are
+  // long across and would fill too many columns.
+  bool ByColumn(int64_t row, double Py, double firstPx, std::vector<double>& best, const std::vector<char>& inside) {
+    const int64_t count = int64_t(best.size());
+    bands_.clear();
+    colStart_.assign(size_t(count) + 1, 0);
+    size_t entries = 0;
+    auto columns = [&](const BandOf& b) {
+      return std::pair { int64_t(std::clamp(std::floor(b.xlo - firstPx), 0.0, double(count - 1))),
+                         int64_t(std::clamp(std::floor(b.xhi - firstPx), 0.0, double(count - 1))) };
+    };
+    for (const int64_t q : RowEdges(row)) {
+      BandOf b { q, 0, 0, 0 };
+      double dyMin = 0;
+      if (!Band(q, Py, b.xlo, b.xhi, dyMin)) continue;
+      b.dy2 = dyMin * dyMin;
+      if (b.dy2 > 145 || b.xhi - firstPx < -kNear || b.xlo - firstPx > double(count) + kNear) continue;
+      const auto [lo, hi] = columns(b);
+      entries += size_t(hi - lo + 1);
+      if (entries > kColumnEntriesPerPixel * size_t(count)) return false;
+      for (int64_t c = lo; c <= hi; ++c) ++colStart_[size_t(c) + 1];
+      bands_.push_back(b);
+    }
+    for (size_t c = 0; c < size_t(count); ++c) colStart_[c + 1] += colStart_[c];
+    colBands_.resize(colStart_.back());
+    colFill_.assign(colStart_.begin(), colStart_.end() - 1);
+    for (uint32_t k = 0; k < uint32_t(bands_.size()); ++k) {
+      const auto [lo, hi] = columns(bands_[k]);
+      for (int64_t c = lo; c <= hi; ++c) colBands_[colFill_[size_t(c)]++] = k;
+    }
+    for (int64_t i = 0; i < count; ++i) {
+      if (inside[size_t(i)]) continue;
+      const double Px = firstPx + double(i);
+      const int64_t span = int64_t(std::ceil(std::sqrt(best[size_t(i)]))) + 1;
+      const int64_t c0 = std::max<int64_t>(0, i - span), c1 = std::min<int64_t>(count - 1, i + span);
+      for (size_t e = colStart_[size_t(c0)]; e < colStart_[size_t(c1) + 1]; ++e) {
+        const BandOf& b = bands_[colBands_[e]];
+        const double gx = std::max({ b.xlo - Px, Px - b.xhi, 0.0 });
+        if (gx * gx + b.dy2 > best[size_t(i)] + kDistanceSlack) continue;
+        best[size_t(i)] = std::min(best[size_t(i)], Distance2(b.q, Px, Py));
+      }
+    }
+    return true;
+  }
+
+  // Rows that many edges come near go pixel by pixel, where the corners are of a sane size.
+  bool ByColumnRow(int64_t row) const { return Sane() && RowEdges(row).size() > kManyEdges; }
+
+  // Corners no farther than this from the origin: the distances' rounding stays far below
+  // kDistanceSlack, so edges may be passed over on their bounds.
+  bool Sane() const { return sane_; }
+  static constexpr double kDistanceSlack = 1e-6;
 
   // The edges (by their last corner) that come within the rim's reach of a row, or every
   // edge when the lists would grow too long; rows count from the first one `ForRows` names.
@@ -245,17 +356,25 @@ public:
   };
   // The nearest edge the ray from the centre through (Px, Py) meets beyond the centre; the
   // first edge wins between equally near ones.
-  Hit Ray(double dx, double dy, double len) const {
+  // len2 is the ray's squared length; its root is taken only where a second edge is weighed.
+  Hit Ray(double dx, double dy, double len2, bool withS) const {
     Hit best;
+    double len = -1;
     const size_t b = Bin(Turn(dx, dy));
     for (const RayEdge* e = binned_.data() + binStart_[b], *end = binned_.data() + binStart_[b + 1]; e < end; ++e) {
       // A meeting point lies no nearer the centre than the edge does: the rest are farther.
-      if (best.q > 0 && e->near > best.u * len * (1 + 1e-9) + 1e-6) break;
+      if (best.q > 0) {
+        if (len < 0) len = std::sqrt(len2);
+        if (e->near > best.u * len * (1 + 1e-9) + 1e-6) break;
+      }
       const double den = e->ex * dy - e->ey * dx;
       if (std::abs(den) <= 0.0001) continue;
-      const double s = (e->wx * dy - e->wy * dx) / den;
-      const double u = (e->wx * e->ey - e->wy * e->ex) / den;
-      if (s >= 0 && s <= 1 && u > 0.001 && (u < best.u || (u == best.u && e->q < best.q))) best = { u, s, e->p, e->q };
+      // The meeting lies on the edge (0 <= sn / den <= 1) exactly when sn lies between 0 and
+      // den: a rounded quotient just past 1 is still past 1. The division waits for a winner.
+      const double sn = e->wx * dy - e->wy * dx;
+      if (!(den > 0 ? sn >= 0 && sn <= den : sn <= 0 && sn >= den)) continue;
+      const double u = e->un / den;
+      if (u > 0.001 && (u < best.u || (u == best.u && e->q < best.q))) best = { u, withS ? sn / den : 0, e->p, e->q };
     }
     return best;
   }
@@ -268,6 +387,9 @@ private:
   static constexpr double kShortest = 0.0004;
   static constexpr double kSlack = 2e-5;  // of a quarter turn: the rounding of the meeting tests
   static constexpr size_t kMaxEntries = size_t(2) << 20;
+  // Long edges seen from the centre sweep wide: past this many entries the bins only cost
+  // building, as the nearest edges of a coarser bin still come first.
+  static constexpr size_t kMaxRayEntries = size_t(1) << 15;
 
   // A direction as a number from 0 to 4 that grows with its angle (a quarter turn for each
   // unit), cheaper than the angle itself; bins and sweeps are in these units.
@@ -340,7 +462,7 @@ private:
         const auto [first, last] = span(a);
         total += size_t(last - first + 1);
       }
-      if (total <= kMaxEntries || bins_ <= 64) break;
+      if (total <= kMaxRayEntries || bins_ <= 64) break;
       bins_ /= 2;
     }
     binStart_.assign(bins_ + 1, 0);
@@ -355,7 +477,8 @@ private:
       const auto [first, last] = span(a);
       const int64_t q = int64_t(a.edge) + 1, p = Prev(q, n_);
       // The differences as the meeting test has always taken them.
-      const RayEdge e { X(q) - X(p), Y(q) - Y(p), cx_ - X(p), cy_ - Y(p), near_[a.edge], p, q };
+      const double ex = X(q) - X(p), ey = Y(q) - Y(p), wx = cx_ - X(p), wy = cy_ - Y(p);
+      const RayEdge e { ex, ey, wx, wy, wx * ey - wy * ex, near_[a.edge], p, q };
       for (int64_t b = first; b <= last; ++b) binned_[fill[wrap(b)]++] = e;
     }
     for (size_t b = 0; b < bins_; ++b)
@@ -364,12 +487,23 @@ private:
       });
   }
 
+  static constexpr double kSaneCorner = 1 << 20;
+  static constexpr size_t kManyEdges = 512;
+  static constexpr size_t kColumnEntriesPerPixel = 64;
+  struct BandOf {
+    int64_t q;
+    double xlo, xhi, dy2;
+  };
+  std::vector<BandOf> bands_;
+  std::vector<uint32_t> colStart_, colBands_, colFill_;
+  std::vector<double> slope_;  // across per row down, by the edge's last corner
+  bool sane_ { false };
   int64_t n_;
   double cx_, cy_;
   std::vector<double> x_, y_, near_;
   size_t bins_ { 64 };
   struct RayEdge {
-    double ex, ey, wx, wy, near;
+    double ex, ey, wx, wy, un, near;  // un: the meeting's numerator along the ray
     int64_t p, q;
   };
   std::vector<uint32_t> binStart_;
@@ -443,7 +577,7 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
         if (inside || sd < 12) {
           const double coverage = inside ? 1.0 : std::clamp(1 - sd / 12, 0.0, 1.0);
           const double t = sd <= -v ? 0 : sd >= 0 ? 1 : (v + sd) / v;
-          pixel = Compose(c0, edges[0], t, t, coverage);
+          pixel = Compose(c0, edges[0], t, t, coverage, Rho(c0, edges[0]));
         }
         out[size_t((j - j0) * pw + (k - k0))] = pixel;
       }
@@ -453,8 +587,11 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
     outline.ForRows(double(j0 + minY - 12), j1 - j0);
     std::vector<double> crossings, best(static_cast<size_t>(pw));
     std::vector<char> inside(static_cast<size_t>(pw));
+    std::vector<double> cover(static_cast<size_t>(pw));
+    std::vector<PathEdges::Hit> hits(static_cast<size_t>(pw));
     crossings.reserve(size_t(n));
     const double firstPx = double(k0 + minX - 12);
+    const double rho0 = Rho(c0, edges[0]);
     for (int64_t j = j0; j < j1; ++j) {
       const double Py = double(j + minY - 12);
       // Inside by the even-odd rule, from the row's crossings as for linear gradients.
@@ -464,38 +601,60 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
         const double qx = outline.X(q), qy = outline.Y(q), ppx = outline.X(p), ppy = outline.Y(p);
         if ((qy > Py) != (ppy > Py)) crossings.push_back((ppx - qx) * (Py - qy) / (ppy - qy) + qx);
       }
-      std::sort(crossings.begin(), crossings.end());
+      SortCrossings(crossings);
       size_t passed = 0;
       for (int64_t i = 0; i < pw; ++i) {
         const double at = firstPx + double(i);
         while (passed < crossings.size() && !(crossings[passed] > at)) ++passed;
         inside[size_t(i)] = (crossings.size() - passed) % 2 == 1;
       }
-      std::fill(best.begin(), best.end(), 1e300);
+      // Anything from 144 on leaves a pixel clear; a crossing of the row is a point on an edge,
+      // so the nearest one bounds the distance from above.
+      std::fill(best.begin(), best.end(), 145.0);
+      if (outline.ByColumnRow(j - j0) && !crossings.empty()) {
+        size_t next = 0;  // the first crossing right of the pixel
+        for (int64_t i = 0; i < pw; ++i) {
+          const double at = firstPx + double(i);
+          while (next < crossings.size() && !(crossings[next] > at)) ++next;
+          if (inside[size_t(i)]) continue;
+          double d = 1e300;
+          if (next < crossings.size()) d = crossings[next] - at;
+          if (next > 0) d = std::min(d, at - crossings[next - 1]);
+          if (d < 12) best[size_t(i)] = std::min(145.0, d * d + PathEdges::kDistanceSlack);
+        }
+      }
       outline.RowDistances(j - j0, Py, firstPx, best, inside);
-      uint32_t* row = out + size_t((j - j0) * pw);
+      // The rays first, the colours after: two short loops keep more pixels in flight at once.
       for (int64_t i = 0; i < pw; ++i) {
         double coverage = 1;
         if (!inside[size_t(i)]) coverage = best[size_t(i)] < 144 ? std::clamp(1 - std::sqrt(best[size_t(i)]) / 12, 0.0, 1.0) : 0;
-        uint32_t pixel = 0;
+        cover[size_t(i)] = coverage;
+        PathEdges::Hit& hit = hits[size_t(i)];
+        hit.q = -1;  // nothing drawn
         if (coverage > 0) {
-          const double dx = firstPx + double(i) - cx, dy = Py - cy, len = std::sqrt(dx * dx + dy * dy);
-          if (len < 0.5) {
-            pixel = uint32_t(c0.a) << 24 | uint32_t(c0.r) << 16 | uint32_t(c0.g) << 8 | uint32_t(c0.b);
-          } else {
-            const PathEdges::Hit hit = outline.Ray(dx, dy, len);
-            Argb e = edges[0];
-            double t = 1;
-            if (hit.q > 0) {
-              t = std::clamp(1 / hit.u, 0.0, 1.0);
-            }
-            if (hit.q > 0 && edges.size() > 1) {  // one colour between equal ends is itself
-              const auto& ca = edges[size_t((hit.p - 1) % int64_t(edges.size()))];
-              const auto& cb = edges[size_t((hit.q - 1) % int64_t(edges.size()))];
-              e = { Lerp(ca.a, cb.a, hit.s), Lerp(ca.r, cb.r, hit.s), Lerp(ca.g, cb.g, hit.s), Lerp(ca.b, cb.b, hit.s) };
-            }
-            pixel = Compose(c0, e, t, t * t, coverage);
+          const double dx = firstPx + double(i) - cx, dy = Py - cy, len2 = dx * dx + dy * dy;
+          // Half a pixel from the centre; the root only where the square alone cannot tell.
+          if (len2 < 0.2499 || (len2 < 0.2501 && std::sqrt(len2) < 0.5)) hit.q = -2;
+          else hit = outline.Ray(dx, dy, len2, edges.size() > 1);
+        }
+      }
+      uint32_t* row = out + size_t((j - j0) * pw);
+      for (int64_t i = 0; i < pw; ++i) {
+        const PathEdges::Hit& hit = hits[size_t(i)];
+        uint32_t pixel = 0;
+        if (hit.q == -2) {
+          pixel = uint32_t(c0.a) << 24 | uint32_t(c0.r) << 16 | uint32_t(c0.g) << 8 | uint32_t(c0.b);
+        } else if (hit.q >= 0) {
+          Argb e = edges[0];
+          double rho = rho0, t = 1;
+          if (hit.q > 0) t = std::clamp(1 / hit.u, 0.0, 1.0);
+          if (hit.q > 0 && edges.size() > 1) {  // one colour between equal ends is itself
+            const auto& ca = edges[size_t((hit.p - 1) % int64_t(edges.size()))];
+            const auto& cb = edges[size_t((hit.q - 1) % int64_t(edges.size()))];
+            e = { Lerp(ca.a, cb.a, hit.s), Lerp(ca.r, cb.r, hit.s), Lerp(ca.g, cb.g, hit.s), Lerp(ca.b, cb.b, hit.s) };
+            rho = Rho(c0, e);
           }
+          pixel = Compose(c0, e, t, t * t, cover[size_t(i)], rho);
         }
         row[i] = pixel;
       }

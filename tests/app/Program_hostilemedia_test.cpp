@@ -73,6 +73,18 @@ protected:
     return 0;
   }
 
+  // A 'sAst' message of a PNG prop: its id, its checksum (the id times 7), its name and picture.
+  static std::string PngPropMessage(uint32_t id, const std::string& name, const std::string& png) {
+    const std::string block = std::string(4840, '\0') + Big32(uint32_t(png.size())) + std::string(12, '\0') + png;
+    std::string body(76, '\0');
+    body.replace(4, 4, Big32(id));
+    body.replace(8, 4, Big32(id * 7));
+    body.replace(28, 4, Big32(uint32_t(block.size() + 12)));
+    body.replace(32, name.size() + 1, char(name.size()) + name);
+    body[74] = 0x04;  // the PNG format flag, big-endian
+    return Message(T("sAst"), body + block, 0, false);
+  }
+
   // One ping, answered in time.
   bool Pings() {
     const size_t from = server.ReceivedSize();
@@ -192,17 +204,8 @@ TEST_F(ProgramHostileMedia, PropsOfTheLargestCanvasDoNotHoldTheLoop) {
   std::fill(px, px + 4096 * 3072, 0xFF3060C0u);
   const std::string png = canvas->ToData(fw::Picture::FormatPNG).ToString();
   canvas.reset();
-  const std::string block = std::string(4840, '\0') + Big32(uint32_t(png.size())) + std::string(12, '\0') + png;
   std::string flood;
-  for (uint32_t id = 5000; id < 5100; ++id) {
-    std::string body(76, '\0');
-    body.replace(4, 4, Big32(id));
-    body.replace(8, 4, Big32(id * 7));
-    body.replace(28, 4, Big32(uint32_t(block.size() + 12)));
-    body.replace(32, 5, std::string("\x04Huge", 5));
-    body[74] = 0x04;  // the PNG format flag, big-endian
-    flood += Message(T("sAst"), body + block, 0, false);
-  }
+  for (uint32_t id = 5000; id < 5100; ++id) flood += PngPropMessage(id, "Huge", png);
   Enter("", RoomMessage(1, "Lobby", "", {}));
   ASSERT_TRUE(Pings());
   server.Send(flood);
@@ -212,6 +215,39 @@ TEST_F(ProgramHostileMedia, PropsOfTheLargestCanvasDoNotHoldTheLoop) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   ExpectPeakUnderOneGiB();
+  StillWorks();
+}
+
+// Props that must decode are taken as they come and decode afterwards: a ping sent after
+// thirty big props worn by the own user is answered while the last of them, drawn on top,
+// has still to show; it shows once decoded.
+TEST_F(ProgramHostileMedia, APingAfterBigPropsIsAnsweredBeforeTheyHaveDecoded) {
+  constexpr uint32_t kUnder = 0x3060C0, kTop = 0x20C040, kFirst = 6000, kCount = 30;
+  auto png = [](uint32_t rgb) {
+    auto canvas = fw::Picture::New(2048, 1536, 32);
+    uint32_t* px = canvas->PixelsForOverwrite();
+    std::fill(px, px + 2048 * 1536, 0xFF000000u | rgb);
+    return canvas->ToData(fw::Picture::FormatPNG).ToString();
+  };
+  Enter("", RoomMessage(1, "Lobby", "", {}));
+  ASSERT_TRUE(Pings());
+  std::string worn = Big32(kCount);
+  for (uint32_t id = kFirst; id < kFirst + kCount; ++id) worn += Big32(id) + Big32(id * 7);
+  const std::string under = png(kUnder);
+  std::string flood = Message(T("usrP"), worn, 12, false);
+  for (uint32_t id = kFirst; id + 1 < kFirst + kCount; ++id) flood += PngPropMessage(id, "Big", under);
+  flood += PngPropMessage(kFirst + kCount - 1, "Big", png(kTop));
+  const size_t from = server.ReceivedSize();
+  server.Send(flood + Message(T("ping"), "", 0, false));
+  // The order is what counts here: the answer before the last picture, however long either takes.
+  ASSERT_TRUE(server.WaitForText("pong", from, 60000)) << "the ping after the props was not answered";
+  const auto answered = x.Grab(*window);
+  ASSERT_TRUE(answered);
+  EXPECT_FALSE(kc_app_test::FindColour(*answered, kTop)) << "the ping waited for the props to decode";
+  EXPECT_TRUE(WaitFor([&] {
+    const auto image = x.Grab(*window);
+    return image && kc_app_test::FindColour(*image, kTop);
+  }, 60000)) << "the last prop never showed";
   StillWorks();
 }
 

@@ -55,18 +55,22 @@ protected:
     return heard(answer, from, ms);
   }
   // The line is said again while the program gives the other answer; true once it gives this one.
-  bool settlesOn(const std::string& line, const std::string& answer, const std::string& other) {
-    for (int tries = 0; tries < 8; ++tries) {
+  // The keys and clicks come by the display and the line by the server's socket, so the program
+  // may answer several times before it has seen them: it is asked until the answer changes or
+  // a generous time has gone, however many rounds that takes.
+  bool settlesOn(const std::string& line, const std::string& answer, const std::string& other, int ms = 30000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    const std::string yes = Message(T("talk"), answer + '\0', kOwnId, false);
+    const std::string no = Message(T("talk"), other + '\0', kOwnId, false);
+    do {
       const size_t from = server.Received().size();
       server.Send(Message(T("talk"), line + '\0', kVisitorId, false));
-      const std::string yes = Message(T("talk"), answer + '\0', kOwnId, false);
-      const std::string no = Message(T("talk"), other + '\0', kOwnId, false);
       WaitFor([&] {
         const std::string& got = server.Received();
         return got.find(yes, from) != std::string::npos || got.find(no, from) != std::string::npos;
       }, 20000);
       if (server.Received().find(yes, from) != std::string::npos) return true;
-    }
+    } while (std::chrono::steady_clock::now() < until);
     return false;
   }
   bool heard(const std::string& answer, size_t from, int ms = 20000) {
@@ -136,31 +140,34 @@ TEST_F(ProgramSpotInterface, AHeldKeyCountsWithTheRoomViewFocusedOnly) {
   const auto image = x.Grab(*window);
   ASSERT_TRUE(image);
   const Box room = RoomBox(*image);
-  // A click in the chat field, 54 rows above the window's bottom, gives it the keyboard (the start-up
-  // leaves it there, but a loaded machine can still be settling which control has it).
-  bool uncounted = false;
-  for (int tries = 0; tries < 4 && !uncounted; ++tries) {
-    pointer.HoldKey(0xff51, false);
-    pointer.Click(*window, room.left + 60, image->height - 54);
-    pointer.HoldKey(0xff51, true);  // Left
-    uncounted = asks("key?", "key 0 0", 10000);
-  }
-  EXPECT_TRUE(uncounted) << "a key held in the chat field counted";
-  pointer.HoldKey(0xff51, false);
-  // A click on the room floor gives the room view the keyboard (a click that lands while
-  // the loaded program is still busy can be lost: clicked again).
+  // Left is never left down for the tests after this one, however this one ends.
+  struct Release {
+    kc_test::XPointer& p;
+    ~Release() { p.HoldKey(0xff51, false); }
+  } release { pointer };
+  // A click on the room floor gives the room view the keyboard; a click that lands while the
+  // loaded program is still busy can be lost, so it is clicked again while the key does not count.
   bool counted = false;
   for (int tries = 0; tries < 4 && !counted; ++tries) {
     pointer.HoldKey(0xff51, false);
     pointer.Click(*window, (room.left + room.right) / 2, (room.top + room.bottom) / 2);
-    pointer.HoldKey(0xff51, true);
-    counted = asks("key?", "key 1 0", 10000);
+    pointer.HoldKey(0xff51, true);  // Left
+    counted = settlesOn("key?", "key 1 0", "key 0 0", 15000);
   }
-  EXPECT_TRUE(counted) << "a key held over the focused room view did not count";
-  // The release comes by the display and the question by the server's socket: the program
-  // may read the question first, so it is asked again until the release has been seen.
+  ASSERT_TRUE(counted) << "a key held over the focused room view did not count";
   pointer.HoldKey(0xff51, false);
   EXPECT_TRUE(settlesOn("key?", "key 0 0", "key 1 0")) << "a key let go still counted";
+  // Held again and seen held, then the chat field (54 rows above the window's bottom) is
+  // clicked: the key is still down, yet it no longer counts.
+  pointer.HoldKey(0xff51, true);
+  ASSERT_TRUE(settlesOn("key?", "key 1 0", "key 0 0")) << "the key held again did not count";
+  bool uncounted = false;
+  for (int tries = 0; tries < 4 && !uncounted; ++tries) {
+    pointer.Click(*window, room.left + 60, image->height - 54);
+    uncounted = settlesOn("key?", "key 0 0", "key 1 0", 15000);
+  }
+  EXPECT_TRUE(uncounted) << "a key held in the chat field counted";
+  pointer.HoldKey(0xff51, false);
 }
 
 // A click on the spot runs its SELECT while the press is handled; a right click is

@@ -111,6 +111,9 @@ TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
     }
     return pts;
   };
+  // Every edge across every row, as a script's zig-zag over the room makes it.
+  std::vector<int64_t> zigzag = { 0 };
+  for (int64_t k = 0; k < 1500; ++k) zigzag.insert(zigzag.end(), { k * 5 / 12, k % 2 ? 300 : 0 });
   std::vector<int64_t> comb = { 0, 0, 0 };
   for (int64_t t = 0; t < 20; ++t) comb.insert(comb.end(), { t * 10, 80, t * 10 + 5, 0 });
   comb.insert(comb.end(), { 200, 0, 200, 100, 0, 100 });
@@ -129,6 +132,7 @@ TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
     { "repeated corners and a straight run", { 0, 0, 0, 0, 0, 0, 50, 0, 100, 0, 100, 60, 100, 60, 0 }, { 0xFF123456 }, false,
       100, 0x1b419b84fe080855ull },
     { "outline past the room's edge", ring(64, 400, 300, 0.1), { 0xFFFF00FF }, false, -100, 0x675a520b6335fa3full },
+    { "zig-zag of 1,500 corners", zigzag, { 0xFFFF0000, 0xFF00FF00 }, false, 20, 0xcf0cdaae0334792cull },
   };
   for (auto& c : cases) {
     auto d = Square(room.get(), 1, c.at);
