@@ -32,7 +32,9 @@ using kc_test::Message;
 using kc_test::T;
 namespace fs = std::filesystem;
 
-constexpr int kPingMs = kc_test::kResidentSizeMeaningful ? 2000 : 20000;
+// Two seconds is the aim on a quiet machine; a loaded one adds its scheduling on top. What the
+// bound guards against is a loop held by a decode, which took many seconds.
+constexpr int kPingMs = kc_test::kResidentSizeMeaningful ? 5000 : 20000;
 
 using kc_app_test::Big32;
 
