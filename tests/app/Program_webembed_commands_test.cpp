@@ -117,6 +117,17 @@ protected:
     return false;
   }
   std::string CrashRing() { return ReadText(run.SessionLog().parent_path() / "crashring.log"); }
+  // Room pixels to window pixels, once the blue page over the box kOwn shows whole.
+  std::optional<std::pair<int, int>> BluePageOffset(kc_test::XObserver::WindowId window) {
+    std::optional<Box> own;
+    if (!WaitFor([&] {
+          auto image = x.Grab(window);
+          own = image ? FindColour(*image, kBlue) : std::nullopt;
+          return own && own->right - own->left == 160 && own->bottom - own->top == 120;
+        }, 20000))
+      return std::nullopt;
+    return std::make_pair(own->left - kOwn.left, own->top - kOwn.top);
+  }
 };
 
 TEST_F(ProgramWebEmbedCommands, ClicksThroughAPageReachTheRoomAndTheOtherPageKeepsItsOwn) {
@@ -131,16 +142,9 @@ TEST_F(ProgramWebEmbedCommands, ClicksThroughAPageReachTheRoomAndTheOtherPageKee
   ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Garden")).has_value(); },
                       20000));
   // Room pixels to window pixels, from where the page that keeps its clicks shows.
-  std::optional<Box> own;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        auto image = x.Grab(*window);
-        own = image ? FindColour(*image, kBlue) : std::nullopt;
-        return own && own->right - own->left == 160 && own->bottom - own->top == 120;
-      },
-      20000))
-      << "the page without click-through did not show whole over its spot";
-  const int dx = own->left - kOwn.left, dy = own->top - kOwn.top;
+  const auto offset = BluePageOffset(*window);
+  ASSERT_TRUE(offset) << "the page without click-through did not show whole over its spot";
+  const auto [dx, dy] = *offset;
 
   ASSERT_TRUE(x.Click(*window, 120 + dx, 100 + dy));
   EXPECT_TRUE(Said("picked through", 20000)) << "a click over the click-through page did not reach its spot\n"
@@ -208,16 +212,9 @@ TEST_F(ProgramWebEmbedCommands, AfterAClickIntoAPageTheKeysGoBackToTheRoomUnless
   ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Garden")).has_value(); },
                       20000));
   ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000));
-  std::optional<Box> own;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        auto image = x.Grab(*window);
-        own = image ? FindColour(*image, kBlue) : std::nullopt;
-        return own && own->right - own->left == 160 && own->bottom - own->top == 120;
-      },
-      20000))
-      << "the kept page did not show whole over its spot";
-  const int dx = own->left - kOwn.left, dy = own->top - kOwn.top;
+  const auto offset = BluePageOffset(*window);
+  ASSERT_TRUE(offset) << "the kept page did not show whole over its spot";
+  const auto [dx, dy] = *offset;
   const struct {
     int x;
     const char* name;
