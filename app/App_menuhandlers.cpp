@@ -259,7 +259,6 @@ const Row kRows[] = {
        if (auto path = S().ChooseOldPropFile()) {
          ProgressGuard::Run run;
          if (!run.granted) return true;
-         StartupServices::Get<StartupServices::PropBag>().ShowBag();
          S().ImportOldProps(*path);
        }
        return true;

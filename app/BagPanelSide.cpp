@@ -4,7 +4,10 @@
 
 #include "app/AppMenuServices.h"
 #include "app/ForwardingAppMenuServices.h"
+#include "app/StartupServices.h"
+#include "core/Globals.h"
 #include "core/Pref.h"
+#include "core/Strings.h"
 #include "graphics/MyPicture.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
@@ -34,22 +37,35 @@ public:
   void SwitchClassicPropBag() override { BagPanel::SwitchClassic(); }
   void PasteImageAsProps() override { BagPanel::PasteImage(); }
   std::optional<std::string> ChooseOldPropFile() override {
-    const std::string path = fw::GetOpenFile({}, "Select a Keldar.prp file");
+    fw::FileDialog d(fw::FileDialog::Kind::Open);
+    d.Title = Strings::selectakeldarprp();
+    d.Filter = {{"Keldar/prp", {"prp"}}};
+    const std::string path = d.ShowModal();
     if (path.empty()) return std::nullopt;
     return path;
   }
   std::optional<std::string> ChoosePropBundleFolder() override {
-    const std::string path = fw::SelectFolder("Import KeldarChat prop file");
+    fw::FileDialog d(fw::FileDialog::Kind::SelectFolder);
+    d.Title = Strings::importkchatpropfile();
+    d.Prompt = Strings::selectapropbundle();
+    if (!Globals::App.UserSupport.IsNil()) d.InitialFolder = Globals::App.UserSupport.NativePath();
+    const std::string path = d.ShowModal();
     if (path.empty() || !fw::FolderItem(path).IsFolder()) return std::nullopt;
     return path;
   }
   void ImportOldProps(const std::string& path) override {
+    std::shared_ptr<fw::BinaryStream> stream;
     try {
-      auto stream = fw::BinaryStream::Open(fw::FolderItem(path), false);
-      BagPanel::ImportOldProps(*stream);
+      stream = fw::BinaryStream::Open(fw::FolderItem(path), false);
     } catch (const fw::IOException& e) {
-      fw::MessageBox(e.Message());
+      // The older client holds its file open while it runs.
+      fw::MessageBox(Strings::error() + ": (" + std::to_string(e.ErrorNumber()) + ") " + e.Message() +
+                     "\nFile is not readable!\n\nIf 'The Keldar' client is open you must close it before importing its "
+                     "prop bag!");
+      return;
     }
+    StartupServices::Get<StartupServices::PropBag>().ShowBag();
+    BagPanel::ImportOldProps(*stream);
   }
   void ImportPropBundle(const std::string& path) override {
     try {

@@ -1,6 +1,7 @@
 #include "app/Splash.h"
 
 #include "core/Globals.h"
+#include "core/Strings.h"
 #include "platform/draw/Graphics.h"
 #include "platform/base/Exceptions.h"
 #include "platform/draw/Picture.h"
@@ -16,8 +17,10 @@ void log(const std::string& text, fw::Color colour) { Globals::DebugLogCat(Globa
 
 std::string SplashText() {
   const auto& app = Globals::App;
-  return app.PackageName + " " + std::to_string(app.MajorVersion) + "." + std::to_string(app.MinorVersion) + "." +
-         std::to_string(app.BugVersion) + " [Linux " + Globals::BuildArch() + "]";
+  // The year the program was built, the last four characters of the compiler's date.
+  const std::string year = std::string(__DATE__).substr(7);
+  return Strings::copyright() + " \xC2\xA9 " + year + " " + app.PackageName + ". " + Strings::allrightsreserved() +
+         " [Linux " + Globals::BuildArch() + "]";
 }
 
 SplashOrigin SplashTextOrigin(double W, double H, double w, double h) { return {W - w, H - (h + 2)}; }

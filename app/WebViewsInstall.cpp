@@ -203,7 +203,8 @@ void InstallWebViews() {
   };
   r.isFocused = [](const fw::Control* c) {
     auto w = MainIfOpen();
-    return w && c && w->Focus() == c;
+    // Viewers sit inside the room view, not among the window's own controls.
+    return w && c && w->FocusIsIn(*c);
   };
   r.shownRoom = []() -> TheRoom* {
     auto w = MainIfOpen();

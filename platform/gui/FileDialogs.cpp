@@ -17,6 +17,7 @@ std::string FileDialog::ShowModal() {
                                              GTK_RESPONSE_CANCEL, accept, GTK_RESPONSE_ACCEPT, nullptr);
   auto* chooser = GTK_FILE_CHOOSER(d);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
+  if (!Prompt.empty()) gtk_file_chooser_set_extra_widget(chooser, gtk_label_new(Prompt.c_str()));
   if (!InitialFolder.empty()) gtk_file_chooser_set_current_folder(chooser, InitialFolder.c_str());
   if (kind_ == Kind::Save && !SuggestedFileName.empty()) gtk_file_chooser_set_current_name(chooser, SuggestedFileName.c_str());
   for (auto& t : Filter) {

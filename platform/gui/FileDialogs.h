@@ -20,6 +20,7 @@ public:
   explicit FileDialog(Kind kind) : kind_(kind) {}
 
   std::string Title;
+  std::string Prompt;  // a line shown in the dialog above its buttons
   std::string InitialFolder;
   std::string SuggestedFileName;  // for saving
   std::vector<FileType> Filter;

@@ -438,6 +438,12 @@ Control* Window::Focus() const {
   return nullptr;
 }
 
+bool Window::FocusIsIn(const Control& c) const {
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(glue_->window));
+  GtkWidget* own = static_cast<GtkWidget*>(c.Handle());
+  return focus && own && (focus == own || gtk_widget_is_ancestor(focus, own));
+}
+
 void Window::Maximize() { gtk_window_maximize(GTK_WINDOW(glue_->window)); }
 void Window::Minimize() { gtk_window_iconify(GTK_WINDOW(glue_->window)); }
 void Window::Restore() {

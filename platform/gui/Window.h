@@ -179,6 +179,8 @@ public:
   // when one of its children has it), whether or not the window is the active one;
   // nullptr when none of ours has it.
   Control* Focus() const;
+  // Whether the keyboard focus of this window is on c or inside it, wherever c is nested.
+  bool FocusIsIn(const Control& c) const;
   // No control keeps the keyboard focus.
   void ClearFocus();
 

@@ -12,6 +12,7 @@
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "platform/base/MemoryBlock.h"
 #include "platform/gui/DragDrop.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/MessageDialog.h"
 #include "props/BagThumbCache.h"
 #include "props/PropBagStore.h"
@@ -337,6 +338,39 @@ TEST_F(BagPanelSideTest, EditHandsTheOneSelectedPropToTheEditorWhichLocksTheBagU
   ASSERT_TRUE(RunLoopUntil([] { return !PropM::propEditorOpen; }, 10000));
   EXPECT_TRUE(w->button("btnEdit")->Visible());
   EXPECT_TRUE(w->cats()->Enabled());
+}
+
+TEST_F(BagPanelSideTest, TheImportChoosersAskInTheirOwnWordsAndAnUnreadablePropFileIsToldAbout) {
+  std::vector<fw::FileDialog> asked;
+  // Gone between the choice and the opening: it cannot be read.
+  const fs::path unreadable = fs::path(Globals::App.UserSupport.NativePath()) / "Keldar.prp";
+  fw::FileDialog::TestHook = [&](fw::FileDialog& d) -> std::optional<std::string> {
+    asked.push_back(d);
+    return d.DialogKind() == fw::FileDialog::Kind::Open ? unreadable.string() : std::string();
+  };
+  std::string told;
+  fw::MessageBoxTestHook = [&](const std::string& text) { told = text; return true; };
+  auto& menus = AppMenuServices::Get();
+  EXPECT_FALSE(menus.ChoosePropBundleFolder());
+  const auto chosen = menus.ChooseOldPropFile();
+  ASSERT_TRUE(chosen);
+  BagPanel::CloseBag();
+  menus.ImportOldProps(*chosen);
+  // "Error: (" + the error's number + ") " + its message.
+  EXPECT_EQ(told.rfind("Error: (", 0), 0u) << told;
+  EXPECT_NE(told.find(") cannot open \"" + unreadable.string() + "\""), std::string::npos) << told;
+  EXPECT_NE(told.find("\nFile is not readable!\n\nIf 'The Keldar' client is open you must close it before importing "
+                      "its prop bag!"), std::string::npos) << told;
+  EXPECT_FALSE(BagPanel::NewWindow()) << "the bag window opens only for a file that can be read";
+  fw::FileDialog::TestHook = nullptr;
+  fw::MessageBoxTestHook = nullptr;
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].Title, "Import KeldarChat prop file");
+  EXPECT_EQ(asked[0].Prompt, "Select a 'Props.bundle' or 'PropBag.bundle' folder");
+  EXPECT_EQ(asked[0].InitialFolder, Globals::App.UserSupport.NativePath());
+  EXPECT_EQ(asked[1].Title, "Select a Keldar.prp file");
+  ASSERT_EQ(asked[1].Filter.size(), 1u);
+  EXPECT_EQ(asked[1].Filter[0].Extensions, std::vector<std::string> {"prp"});
 }
 
 }  // namespace

@@ -58,4 +58,22 @@ TEST(Program, ATerminationRequestAtTheFirstMappedWindowIsANormalQuit) {
   EXPECT_EQ(ring.find("the window is closed"), std::string::npos) << ring;
 }
 
+// A tab that shows no room shows the splash picture with one line drawn in its corner: the
+// copyright notice, then the build's platform.
+TEST(Program, TheSplashOfATabWithoutARoomCarriesTheCopyrightLine) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  ProgramRun run("splash");
+  ASSERT_TRUE(run.Start({"keldar://testbed.invalid:9/1"}));
+  const auto ring = [&] { return ReadText(run.SessionLog().parent_path() / "crashring.log"); };
+  const std::string drawn = "[getSplash] text='Copyright \xC2\xA9 20";
+  const bool said = WaitFor([&] { return ring().find(drawn) != std::string::npos; }, 20000);
+  run.WaitForStartUpEnd(20000);
+  kill(run.pid, SIGTERM);
+  if (!run.WaitForExit(5000)) run.Kill();
+  ASSERT_TRUE(said) << ring();
+  const std::string all = ring();
+  const std::string line = all.substr(all.find(drawn), all.find('\n', all.find(drawn)) - all.find(drawn));
+  EXPECT_NE(line.find(" KeldarChat. All rights reserved. [Linux x64]' StringSize="), std::string::npos) << line;
+}
+
 }  // namespace

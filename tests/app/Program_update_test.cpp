@@ -4,6 +4,7 @@
 // swaps it into the running AppImage's place.
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 
@@ -107,6 +108,43 @@ TEST_F(ProgramUpdate, ReturnInTheOfferSwapsTheVerifiedAppImageIntoPlace) {
   ASSERT_TRUE(x.PressKey("Return"));
   ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*box); }, 20000));
   EXPECT_FALSE(x.MappedWindowTitled(run.pid, "Software Update").has_value());
+  CloseAndExpectCleanEnd();
+}
+
+// The one-shot update test ("~xt updatetest") offers the server's version whatever its number,
+// and it holds until a check offers one: a test check the update host fails leaves it set for
+// the next check, which then offers even an older version.
+class ProgramUpdateTestSwitch : public LoggedOnProgram {
+protected:
+  ProgramUpdateTestSwitch() : LoggedOnProgram("updatetestswitch") {
+    kdnsExtra = ",\"update.keldarchat.example:80\":\"127.0.0.1:" + std::to_string(service.Port()) + "\"";
+  }
+  // The start-up's own check and the test check fail; every later one reads an old version.
+  std::atomic<int> checks {0};
+  kc_test::HttpTestServer service {[this](const kc_test::HttpRequest& r) {
+    if (r.path.rfind("/VersionCheck/currentversion.txt", 0) != 0) return kc_test::HttpReply::Full(404, "");
+    if (++checks <= 2) return kc_test::HttpReply::Full(503, "");
+    return kc_test::HttpReply::Full(200, "a\nb\nc\nd\n10000000\nhttps://dl.keldarchat.example/rel/k.deb\n");
+  }};
+};
+
+TEST_F(ProgramUpdateTestSwitch, AFailedTestCheckLeavesTheSwitchForTheNextCheck) {
+  ASSERT_TRUE(WaitFor([&] { return checks >= 1; }, 30000)) << "the start-up checked for no update";
+  ASSERT_TRUE(FocusMainWindow());
+  ASSERT_TRUE(x.TypeText("~xt updatetest") && x.PressKey("Return"));
+  ASSERT_TRUE(WaitFor([&] { return checks >= 2; }, 20000)) << "the test check asked nothing";
+  EXPECT_FALSE(x.MappedWindowTitled(run.pid, "Software Update").has_value());
+  // Help > Check for Updates...: Left from the bar's first menu wraps to its last.
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  ASSERT_TRUE(x.PressKey("F10") && x.PressKey("Left"));
+  for (int i = 0; i < 6; ++i) ASSERT_TRUE(x.PressKey("Down"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(WaitFor([&] { return checks >= 3; }, 20000)) << "Check for Updates asked nothing";
+  std::optional<kc_test::XObserver::WindowId> offer;
+  ASSERT_TRUE(WaitFor([&] { return (offer = x.MappedWindowTitled(run.pid, "Software Update")).has_value(); }, 20000))
+      << "the older version was not offered\n" << ReadText(run.SessionLog());
+  ASSERT_TRUE(x.SendDelete(*offer));
+  ASSERT_TRUE(WaitFor([&] { return !x.IsMapped(*offer); }, 20000));
   CloseAndExpectCleanEnd();
 }
 

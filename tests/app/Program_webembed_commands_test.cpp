@@ -2,7 +2,9 @@
 // Clicked with the display's pointer, the spot whose script let the clicks through its page
 // hears the click in its own script and its page never gets it; the other page takes its
 // click itself and its spot hears nothing. A loaded page made see-through, faded and muted
-// reports that it got the room's picture behind it, its mute and its opacity.
+// reports that it got the room's picture behind it, its mute and its opacity. After a click
+// into a page the keyboard goes back to the room as the window comes forward again, unless the
+// page's spot asked to keep it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/XObserver.h"
 #include "tests/wire/WireMessages.h"
+#include "wire/KeldarCrypt.h"
 
 namespace {
 
@@ -114,6 +117,17 @@ protected:
     return false;
   }
   std::string CrashRing() { return ReadText(run.SessionLog().parent_path() / "crashring.log"); }
+  // Room pixels to window pixels, once the blue page over the box kOwn shows whole.
+  std::optional<std::pair<int, int>> BluePageOffset(kc_test::XObserver::WindowId window) {
+    std::optional<Box> own;
+    if (!WaitFor([&] {
+          auto image = x.Grab(window);
+          own = image ? FindColour(*image, kBlue) : std::nullopt;
+          return own && own->right - own->left == 160 && own->bottom - own->top == 120;
+        }, 20000))
+      return std::nullopt;
+    return std::make_pair(own->left - kOwn.left, own->top - kOwn.top);
+  }
 };
 
 TEST_F(ProgramWebEmbedCommands, ClicksThroughAPageReachTheRoomAndTheOtherPageKeepsItsOwn) {
@@ -128,16 +142,9 @@ TEST_F(ProgramWebEmbedCommands, ClicksThroughAPageReachTheRoomAndTheOtherPageKee
   ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Garden")).has_value(); },
                       20000));
   // Room pixels to window pixels, from where the page that keeps its clicks shows.
-  std::optional<Box> own;
-  ASSERT_TRUE(WaitFor(
-      [&] {
-        auto image = x.Grab(*window);
-        own = image ? FindColour(*image, kBlue) : std::nullopt;
-        return own && own->right - own->left == 160 && own->bottom - own->top == 120;
-      },
-      20000))
-      << "the page without click-through did not show whole over its spot";
-  const int dx = own->left - kOwn.left, dy = own->top - kOwn.top;
+  const auto offset = BluePageOffset(*window);
+  ASSERT_TRUE(offset) << "the page without click-through did not show whole over its spot";
+  const auto [dx, dy] = *offset;
 
   ASSERT_TRUE(x.Click(*window, 120 + dx, 100 + dy));
   EXPECT_TRUE(Said("picked through", 20000)) << "a click over the click-through page did not reach its spot\n"
@@ -182,6 +189,57 @@ TEST_F(ProgramWebEmbedCommands, TheNextRoomClosesTheLastRoomsPages) {
   server.Send(kc_app_test::RoomMessage(pond) + Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false) +
               Message(T("endr"), "", 0, false));
   EXPECT_TRUE(WaitFor([&] { return Requested("/gone"); }, 20000)) << "the page of the room left stayed loaded";
+}
+
+// A page of one colour that tells the server of every press and key it gets.
+std::string KeyedPage(uint32_t rgb, const char* name) {
+  std::string page = Page(rgb, name);
+  const std::string at = " onmousedown=";
+  page.insert(page.find(at), std::string(" onkeydown=\"new Image().src='/key?") + name + "'\"");
+  return page;
+}
+
+// The keyboard goes back to the room when the window comes to the front again after a click
+// into a page, unless the page's spot asked to keep it (WEBFOCUS).
+TEST_F(ProgramWebEmbedCommands, AfterAClickIntoAPageTheKeysGoBackToTheRoomUnlessItsSpotKeepsThem) {
+  KeldarCrypt::InitializeEncryption();  // typed lines go out enciphered
+  pages["/through.html"] = KeyedPage(kGreen, "plain");
+  pages["/own.html"] = KeyedPage(kBlue, "kept");
+  ASSERT_TRUE(Start({{kThrough, "/through.html", "", "ON WEBDOCDONE { \"loaded plain\" SAY }"},
+                     {kOwn, "/own.html", "1 ME WEBFOCUS", "ON WEBDOCDONE { \"loaded kept\" SAY }"}}));
+  ASSERT_TRUE(Said("loaded plain", 40000) && Said("loaded kept", 20000)) << ReadText(run.SessionLog());
+  std::optional<kc_test::XObserver::WindowId> window, log;
+  ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run.pid, "Testbed - Garden")).has_value(); },
+                      20000));
+  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000));
+  const auto offset = BluePageOffset(*window);
+  ASSERT_TRUE(offset) << "the kept page did not show whole over its spot";
+  const auto [dx, dy] = *offset;
+  const struct {
+    int x;
+    const char* name;
+    bool kept;
+  } cases[] = {{120, "plain", false}, {360, "kept", true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(x.FocusSteadily(*window)) << c.name;
+    ASSERT_TRUE(x.Click(*window, c.x + dx, 100 + dy));
+    ASSERT_TRUE(WaitFor([&] { return Requested(std::string("/pressed?") + c.name); }, 20000)) << c.name;
+    // Away to the chat log and back: the main window is activated again.
+    ASSERT_TRUE(x.FocusSteadily(*log)) << c.name;
+    ASSERT_TRUE(x.FocusSteadily(*window)) << c.name;
+    const std::string line = std::string("typed ") + c.name;
+    ASSERT_TRUE(x.TypeText(line) && x.PressKey("Return"));
+    if (c.kept)
+      EXPECT_TRUE(WaitFor([&] { return Requested("/key?kept"); }, 20000)) << "the kept page lost the keys";
+    else
+      EXPECT_TRUE(WaitFor([&] {
+        for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140))
+          if (m.type == "xtlk" && kc_test::ChatText(m, false) == line) return true;
+        return false;
+      }, 20000)) << "the keys stayed in the page\n" << CrashRing();
+  }
+  EXPECT_FALSE(Requested("/key?plain")) << "the page not kept took a key";
+  x.MoveTo(*window, 0, 0);
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ TEST(SplashPlace, TheTextEndsAtTheRightEdgeTwoPixelsAboveTheBottom) {
   EXPECT_EQ(at.y, 580);
   EXPECT_LT(Pref::SplashTextOrigin(100, 600, 300, 18).x, 0);  // cut off on the left, not wrapped
   EXPECT_NE(Pref::SplashText().find(" [Linux x64]"), std::string::npos);
+  // The line names the year and the rights holder between the two texts.
+  EXPECT_EQ(Pref::SplashText().rfind("Copyright \xC2\xA9 20", 0), 0u) << Pref::SplashText();
+  EXPECT_NE(Pref::SplashText().find(". All rights reserved. [Linux"), std::string::npos) << Pref::SplashText();
 }
 
 TEST_F(SplashTest, TheReplacerWinsAndTheNoticeIsDrawnBottomRight) {
