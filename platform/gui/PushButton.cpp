@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/draw/Picture.h"
+#include "platform/gui/GuiGlue.h"
 #include "platform/gui/ControlSettings.h"
 #include "platform/loop/Loop.h"
 
@@ -52,15 +53,8 @@ void PushButton::ApplySetting(const std::string& key, const std::string& value) 
 BevelButton::BevelButton() : PushButton(gtk_button_new()) {
   // A caption in a bevel button is a tool palette's word on its icon: the desktop's padding
   // of 16 pixels a side for text buttons would not fit the 32-pixel button it sits in.
-  static const bool textRule = [] {
-    GdkScreen* screen = gdk_screen_get_default();
-    if (!screen) return false;
-    GtkCssProvider* css = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(css, "button.kc-bevel.text-button { padding-left: 4px; padding-right: 4px; }", -1,
-                                    nullptr);
-    gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(css), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    return true;
-  }();
+  static const bool textRule =
+      glue::AddScreenStyle("button.kc-bevel.text-button { padding-left: 4px; padding-right: 4px; }");
   (void)textRule;
   gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(widget())), "kc-bevel");
   gtk_button_set_relief(GTK_BUTTON(widget()), GTK_RELIEF_NONE);
