@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
   // Last of the hooks: it wraps the room hooks installed before it.
   InstallScriptHost();
   auto app = std::make_unique<AppClass>();
+  app->Name = Globals::PackageName();
   RegisterAppMenuHandlers(*app);
   // The Bookmarks menu's entries from the bookmarks file, each opening its server.
   InstallBookmarks();

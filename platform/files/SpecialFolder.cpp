@@ -98,7 +98,12 @@ FolderItem Temporary() {
   return FolderItem("/tmp");
 }
 
-FolderItem ExecutableFile() { return fromPath(RealPath("/proc/self/exe")); }
+FolderItem ExecutableFile() {
+  // Resolved once, while the file surely exists: a program file replaced under the running
+  // program (an update, a rebuild) no longer resolves, and its folder is still the same.
+  static const std::string path = RealPath("/proc/self/exe");
+  return fromPath(path.empty() ? RealPath("/proc/self/exe") : path);
+}
 
 FolderItem ProgramFolder() {
   FolderItem exe = ExecutableFile();

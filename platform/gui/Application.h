@@ -35,6 +35,9 @@ public:
   // raises Close and ends the loop. False when a window refused.
   bool Quit();
 
+  // The program's name: the caption of a message box that brings no title of its own.
+  std::string Name;
+
   const std::string& CommandLine() const { return commandLine_; }
   // The program's arguments as the system handed them over, the program path first.
   const std::vector<std::string>& Arguments() const { return arguments_; }

@@ -45,6 +45,18 @@ int Run(GtkWidget* dialog, const std::function<bool()>& answered, GtkWidget* own
   });
   g_signal_handler_disconnect(dialog, id);
   g_signal_handler_disconnect(dialog, deleteId);
+  if (GTK_IS_FILE_CHOOSER(dialog)) {
+    // A file chooser checks its name field on a short timer of its own after each change,
+    // and a destroy does not stop that timer: it would then reach the chooser's file list
+    // after it was gone. The chooser is hidden now and destroyed once such a check is over.
+    gtk_widget_hide(dialog);
+    g_timeout_add_seconds(2, +[](gpointer d) -> gboolean {
+      gtk_widget_destroy(GTK_WIDGET(d));
+      g_object_unref(d);
+      return G_SOURCE_REMOVE;
+    }, dialog);
+    return response;
+  }
   gtk_widget_destroy(dialog);
   g_object_unref(dialog);
   return response;

@@ -86,6 +86,16 @@ void EnsureGui() {
   }, nullptr);
 }
 
+bool AddScreenStyle(const char* css) {
+  GdkScreen* screen = gdk_screen_get_default();
+  if (!screen) return false;
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, css, -1, nullptr);
+  gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(provider), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+  return true;
+}
+
 void RunModalLoop(const std::function<bool()>& done, const std::function<void()>& poll) {
   guint id = 0;
   std::function<void()> guardedPoll = [&] { Guarded(poll); };

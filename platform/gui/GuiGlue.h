@@ -14,6 +14,8 @@ namespace fw::glue {
 // Initialises GTK once (a display is required) and hooks the event stream so that key
 // and button state can be read at any moment.
 void EnsureGui();
+// A style rule for the whole screen, above the desktop theme; false without a screen.
+bool AddScreenStyle(const char* css);
 
 // Runs a nested loop until done() holds; timers and sockets keep running meanwhile.
 // poll, when set, is called every 10 ms and may make done() true.

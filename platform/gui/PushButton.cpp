@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "platform/draw/Picture.h"
+#include "platform/gui/GuiGlue.h"
 #include "platform/gui/ControlSettings.h"
 #include "platform/loop/Loop.h"
 
@@ -22,7 +23,10 @@ std::string PushButton::Caption() const {
 }
 void PushButton::SetCaption(const std::string& c) {
   gtk_button_set_use_underline(GTK_BUTTON(widget()), FALSE);
-  gtk_button_set_label(GTK_BUTTON(widget()), c.c_str());
+  // An empty label beside an icon would still count as text, and text buttons take a wide
+  // padding that leaves a small icon button no room inside.
+  GtkButton* b = GTK_BUTTON(widget());
+  gtk_button_set_label(b, c.empty() && gtk_button_get_image(b) ? nullptr : c.c_str());
 }
 void PushButton::SetDefault(bool d) {
   default_ = d;
@@ -44,7 +48,15 @@ void PushButton::ApplySetting(const std::string& key, const std::string& value) 
   else Control::ApplySetting(key, value);
 }
 
-BevelButton::BevelButton() : PushButton(gtk_button_new_with_label("")) {
+// No label until a caption comes (see SetCaption): the window's first allocation comes
+// before its open handlers give the button its icon or text.
+BevelButton::BevelButton() : PushButton(gtk_button_new()) {
+  // A caption in a bevel button is a tool palette's word on its icon: the desktop's padding
+  // of 16 pixels a side for text buttons would not fit the 32-pixel button it sits in.
+  static const bool textRule =
+      glue::AddScreenStyle("button.kc-bevel.text-button { padding-left: 4px; padding-right: 4px; }");
+  (void)textRule;
+  gtk_style_context_add_class(gtk_widget_get_style_context(GTK_WIDGET(widget())), "kc-bevel");
   gtk_button_set_relief(GTK_BUTTON(widget()), GTK_RELIEF_NONE);
 }
 
@@ -66,6 +78,7 @@ void BevelButton::SetIcon(std::shared_ptr<Picture> icon) {
   }
   gtk_button_set_image(GTK_BUTTON(widget()), image);
   gtk_button_set_always_show_image(GTK_BUTTON(widget()), image != nullptr);
+  SetCaption(Caption());
 }
 
 }  // namespace fw

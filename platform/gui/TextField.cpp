@@ -48,15 +48,8 @@ TextField::TextField() : Control(gtk_entry_new()) {
   // The desktop theme pads an entry by 8 pixels a side, which leaves a 34-pixel number
   // field room for two digits; narrow fields keep 3. One rule for the screen, matching only
   // the fields marked narrow, so the other fields keep sharing their styles.
-  static const bool narrowRule = [] {
-    GdkScreen* screen = gdk_screen_get_default();
-    if (!screen) return false;
-    GtkCssProvider* css = gtk_css_provider_new();
-    gtk_css_provider_load_from_data(css, "entry.kc-narrow { padding-left: 3px; padding-right: 3px; min-width: 0; }", -1,
-                                    nullptr);
-    gtk_style_context_add_provider_for_screen(screen, GTK_STYLE_PROVIDER(css), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    return true;
-  }();
+  static const bool narrowRule =
+      glue::AddScreenStyle("entry.kc-narrow { padding-left: 3px; padding-right: 3px; min-width: 0; }");
   (void)narrowRule;
   gtk_entry_set_activates_default(E(widget()), TRUE);
   g_signal_connect(widget(), "key-press-event", G_CALLBACK(onKey), this);

@@ -33,6 +33,11 @@ struct TheRoomStateConnection : PerfLog::RoomProbe {
     if (mSilenceWatch) mSilenceWatch->SetRunMode(fw::Timer::Mode::Off);
   }
 
+  // An operator password sent from the dialog or "~op": the server grants rights with a
+  // status message, and a refusal may bring nothing at all; the user is told when no grant
+  // has come in time.
+  std::unique_ptr<fw::Timer> mOperatorAnswerWatch;
+
   // Delayed calls of this session that have not run yet; Destroy cancels them.
   std::vector<fw::CallLaterHandle> mPendingCalls;
 

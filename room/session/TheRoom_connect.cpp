@@ -20,6 +20,10 @@ namespace {
 constexpr uint32_t kStepColour = 0x00FF00;
 constexpr int64_t kMaxConnectionsPerServer = 3;
 constexpr size_t kHistoryLength = 22;
+// How long an operator password may wait for the server's grant before the user hears of it.
+constexpr int64_t kOperatorAnswerMs = 15000;
+constexpr const char* kNoOperatorAnswer =
+    "The server did not grant operator rights for the password: you are not an operator.";
 
 }  // namespace
 
@@ -157,6 +161,15 @@ void TheRoom::AnswerCredentialsRequest() {
 void TheRoom::RequestOperator(const std::string& plainPassword) {
   password = KeldarCrypt::EncryptString(StringUtils::str2block(plainPassword, true));
   sendOperatorRequest(password);
+  if (!mOperatorAnswerWatch) {
+    mOperatorAnswerWatch = std::make_unique<fw::Timer>();
+    mOperatorAnswerWatch->Action = [this](fw::Timer&) {
+      if (mDestroyed || error || (currentUserStatus & 1) != 0) return;
+      logLine(kNoOperatorAnswer, 0xFF0000);
+    };
+  }
+  mOperatorAnswerWatch->SetPeriod(kOperatorAnswerMs);
+  mOperatorAnswerWatch->SetRunMode(fw::Timer::Mode::Single);
 }
 
 void TheRoom::sendAutr(const std::string& answer) {

@@ -17,6 +17,7 @@ void TheRoom::disconnect() {
   if (IsConnected() && fullyloggedin) sayGoodbye();
   Globals::CloseHelpTag();
   stopWatchdogs();
+  if (mOperatorAnswerWatch) mOperatorAnswerWatch->SetRunMode(fw::Timer::Mode::Off);
   auto& tabs = SessionHooks::Get<SessionHooks::Tabs>();
   const bool shown = tabs.IsCurrentRoom(*this);
   CancelWhisper();

@@ -244,15 +244,14 @@ TEST_F(ProgramMenuWalk, TheFileMenu) {
       {"Next Tab", kFile, 6, 0, Brings::kChange},
       {"Previous Tab", kFile, 7, 0, Brings::kChange},
       {"Cache Control > Purge Prop Cache", kFile, 8, 1, Brings::kChange},
-      // Purge Media Cache is left out: its answer sometimes maps without a title, which the
-      // walk cannot tell from a menu left open.
+      // Its question, cancelled: nothing is purged.
+      {"Cache Control > Purge Media Cache", kFile, 8, 2},
       {"Cache Control > Purge Web Cache", kFile, 8, 3, Brings::kChange},
       {"Cache Control > My Documents/KeldarChat", kFile, 8, 4, Brings::kAddress},
       {"Import Prop File > KeldarChat (Props.bundle)", kFile, 9, 1},
       {"Import Prop File > The Keldar (Keldar.prp)", kFile, 9, 2},
-      // Export > Current Avatar and > Current Prop Category are left out: Escape on their
-      // chooser now and then prints a Gtk-CRITICAL (gtk_tree_view_get_selection), a fault of
-      // the export chooser's still to mend.
+      {"Export > Current Avatar", kFile, 10, 1},
+      {"Export > Current Prop Category", kFile, 10, 2},
       {"Save Avatar to Bag", kFile, 11, 0, Brings::kChange},
       {"Reload Cyborg", kFile, 12, 0, Brings::kChange},
       // A second tab: Close Tab comes in, above the tab items.
@@ -374,6 +373,8 @@ TEST_F(ProgramMenuWalk, TheHelpAndOperatorMenus) {
   Walk({
       {"Documentation", kHelp, 2, 0, Brings::kAddress},
       {"Release Notes", kHelp, 3, 0, Brings::kAddress},
+      // Its feed's host does not answer here: it says so.
+      {"What's New...", kHelp, 4},
       {"Notify Me About New Betas", kHelp, 7, 0, Brings::kTwice},
       {"Host your keldar!", kHelp, 8, 0, Brings::kAddress},
       {"Room Info", kOperator, 2},

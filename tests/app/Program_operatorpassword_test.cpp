@@ -49,5 +49,26 @@ TEST_F(ProgramOperatorPassword, AGrantedPasswordIsKeptEncipheredWhenTheUserSaysY
   EXPECT_EQ(ReadText(run.SessionLog()).find("secret"), std::string::npos) << "the password reached the log";
 }
 
+// Tools > Operator, a password typed into its dialog and Return: the request reaches the
+// server, which grants nothing; the user is told so in the log.
+TEST_F(ProgramOperatorPassword, APasswordTheServerDoesNotGrantIsToldInTheLog) {
+  ASSERT_TRUE(FocusMainWindow());
+  ASSERT_TRUE(x.PressKey("F10"));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(x.PressKey("Right"));
+  for (int i = 0; i < 15; ++i) ASSERT_TRUE(x.PressKey("Down"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  std::optional<kc_test::XObserver::WindowId> dialog;
+  ASSERT_TRUE(WaitFor([&] { return (dialog = x.MappedWindowTitled(run.pid, "Operator")).has_value(); }, 20000))
+      << "Tools > Operator did not open the password dialog";
+  ASSERT_TRUE(x.FocusSteadily(*dialog));
+  ASSERT_TRUE(x.TypeText("wrong") && x.PressKey("Return"));
+  EXPECT_TRUE(WaitFor([&] { return server.Received().find("susr") != std::string::npos; }, 15000))
+      << "the operator request did not reach the server";
+  EXPECT_TRUE(WaitFor([&] { return ArchiveHolds(run.profile, "did not grant operator rights"); }, 60000))
+      << "nothing told that the password brought no rights\n" << ReadText(run.SessionLog());
+  ASSERT_TRUE(x.SendDelete(*window));
+  ASSERT_TRUE(run.WaitForExit(20000));
+}
+
 }  // namespace
 }  // namespace kc_app_test

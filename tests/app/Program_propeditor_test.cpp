@@ -50,7 +50,7 @@ BagPictureAfter ReadBack(const fs::path& data) {
 
 class ProgramPropEditor : public BagEditingProgram {
 protected:
-  ProgramPropEditor() : BagEditingProgram("propeditor") {}
+  ProgramPropEditor() : BagEditingProgram("propeditor") { run.stderrFile = run.profile / "stderr.log"; }
 
   // The editor once its canvas is drawn.
   std::optional<Window> EditFirstProp(Window bag, const std::string& title) {
@@ -134,6 +134,9 @@ TEST_F(ProgramPropEditor20, EditFromTheBagWindowAndSaveFilesTheStrokeInTheOldPla
   auto editor = EditFirstProp(*bag, "Prop Editor  -  Legacy 20bit");
   ASSERT_TRUE(editor) << "Edit did not open the editor on the 20-bit prop";
   ASSERT_TRUE(MeasureBar(*editor)) << "not 567 × 411 under its menu bar";
+  // Its small tool buttons fit what the toolkit puts around their icons and captions.
+  const std::string err = ReadText(run.stderrFile);
+  EXPECT_EQ(err.find("WARNING"), std::string::npos) << err;
 
   ASSERT_TRUE(x.Click(*editor, At(10 + 16, 39 + 16).first, At(10 + 16, 39 + 16).second)) << "the pencil";
   const auto before = x.Grab(*editor);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <optional>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <vector>
@@ -73,6 +74,26 @@ TEST(SpecialFolder, UserFoldersFromUserDirsElseHome) {
   EXPECT_EQ(SpecialFolder::Downloads().NativePath(), elsewhere.NativePath());
   // An entry naming a missing folder falls back on the usual folder in HOME.
   EXPECT_EQ(SpecialFolder::Documents().NativePath(), home.Child("Documents").NativePath());
+}
+
+// A program file replaced while the program runs (an update, a rebuild): the folder found at
+// the start is still the program's. A copy of this test program removes its own file and
+// answers with its exit code.
+TEST(SpecialFolder, TheProgramFolderOutlivesAReplacedProgramFile) {
+  if (std::getenv("KC_REMOVE_OWN_FILE")) {
+    const std::string before = SpecialFolder::ProgramFolder().NativePath();
+    ::unlink(SpecialFolder::ExecutableFile().NativePath().c_str());
+    const FolderItem after = SpecialFolder::ProgramFolder();
+    std::_Exit(!after.IsNil() && after.NativePath() == before && after.Exists() ? 0 : 3);
+  }
+  const auto folder = kc_test::FreshFolder("replaced");
+  const auto copy = folder / "test_platform";
+  std::filesystem::copy_file(SpecialFolder::ExecutableFile().NativePath(), copy);
+  const std::string command = "KC_REMOVE_OWN_FILE=1 '" + copy.string() +
+                              "' --gtest_filter=SpecialFolder.TheProgramFolderOutlivesAReplacedProgramFile >/dev/null 2>&1";
+  const int status = std::system(command.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_FALSE(std::filesystem::exists(copy));
 }
 
 TEST(SpecialFolder, ProgramTemporaryFolderAndRealPath) {

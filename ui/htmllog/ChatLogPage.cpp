@@ -29,7 +29,9 @@ namespace {
 constexpr fw::Color kError = fw::Color::RGB(0xCC, 0x00, 0x00);
 
 std::string readResource(const std::string& name) {
-  fw::FolderItem f = fw::SpecialFolder::ProgramFolder().Child("htmllog").Child(name);
+  const fw::FolderItem program = fw::SpecialFolder::ProgramFolder();
+  if (!program) return {};
+  fw::FolderItem f = program.Child("htmllog").Child(name);
   if (!f.Exists()) return {};
   auto in = fw::BinaryStream::Open(f, false);
   std::string text = in->Read(in->Length());
