@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/Globals_diagnostics_support.h"
+#include "platform/files/AtomicSave.h"
 
 namespace Globals {
 
@@ -48,7 +49,7 @@ void scheduleFlush() {
       return;
     }
   }
-  if (!gFlushCall.Pending()) gFlushCall = fw::CallLater(2500, [] { CrashRingFlush(); });
+  if (!gFlushCall.Pending()) gFlushCall = fw::CallLater(2500, [] { CrashRingFlushInBackground(); });
 }
 
 // Chat texts come out; the fold count after the first line stays readable.
@@ -125,6 +126,12 @@ void CrashRingFlush() {
   fw::FolderItem file = diagnostics::LogFile("crashring.log");
   if (!file) return;
   diagnostics::ReplaceFile(file, ringText(!consoleShowsAll()));
+}
+
+void CrashRingFlushInBackground() {
+  fw::FolderItem file = diagnostics::LogFile("crashring.log");
+  if (!file) return;
+  fw::SaveAtomicallyInBackground(file, ringText(!consoleShowsAll()));
 }
 
 std::string DumpCrashLog() { return ringText(!consoleShowsAll()); }
