@@ -4,7 +4,6 @@
 
 #include "core/Globals.h"
 #include "core/Globals_diagnostics_support.h"
-#include "platform/files/AtomicSave.h"
 
 namespace Globals {
 
@@ -131,7 +130,7 @@ void CrashRingFlush() {
 void CrashRingFlushInBackground() {
   fw::FolderItem file = diagnostics::LogFile("crashring.log");
   if (!file) return;
-  fw::SaveAtomicallyInBackground(file, ringText(!consoleShowsAll()));
+  diagnostics::ReplaceFileInBackground(file, ringText(!consoleShowsAll()));
 }
 
 std::string DumpCrashLog() { return ringText(!consoleShowsAll()); }
