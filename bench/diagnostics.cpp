@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/Globals.h"
@@ -47,14 +48,22 @@ void BM_StallMark(benchmark::State& state) {
 }
 BENCHMARK(BM_StallMark);
 
-// A full ring of distinct lines, in a data folder of its own.
+// A data folder of its own, removed again when the program ends.
+struct RingFolder {
+  std::filesystem::path path = std::filesystem::temp_directory_path() / ("kc-bench-ring-" + std::to_string(::getpid()));
+  RingFolder() { std::filesystem::create_directories(path); }
+  ~RingFolder() {
+    fw::FinishBackgroundSaves();
+    Globals::SetDataFolder(fw::FolderItem());
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+// A full ring of distinct lines.
 void FillRing() {
-  static const std::filesystem::path folder = [] {
-    auto p = std::filesystem::temp_directory_path() / ("kc-bench-ring-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(p);
-    return p;
-  }();
-  Globals::SetDataFolder(fw::FolderItem(folder.string()));
+  static const RingFolder folder;
+  Globals::SetDataFolder(fw::FolderItem(folder.path.string()));
   for (int i = 0; i < Globals::kCrashRingSize; ++i)
     Globals::AppendCrashLog("GFX", "[PRELOAD] fetched picture " + std::to_string(i) + ".png from the media server");
 }
