@@ -1,10 +1,19 @@
-// DebugLogCat with the console off: the cost every hot path pays for its debug lines.
+// DebugLogCat with the console off: the cost every hot path pays for its debug lines. And
+// what a write of the full crash ring holds the loop for: the whole write with its flush to
+// the disk, beside handing it to the background writer (the periodic and the stall watch's
+// writes); the disk is this machine's, so the ratio grows with how busy it is.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "core/Globals.h"
+#include "platform/files/AtomicSave.h"
+#include "platform/files/FolderItem.h"
 
 namespace {
 
@@ -38,5 +47,40 @@ void BM_StallMark(benchmark::State& state) {
   for (auto _ : state) Globals::StallMark(place);
 }
 BENCHMARK(BM_StallMark);
+
+// A data folder of its own, removed again when the program ends.
+struct RingFolder {
+  std::filesystem::path path = std::filesystem::temp_directory_path() / ("kc-bench-ring-" + std::to_string(::getpid()));
+  RingFolder() { std::filesystem::create_directories(path); }
+  ~RingFolder() {
+    fw::FinishBackgroundSaves();
+    Globals::SetDataFolder(fw::FolderItem());
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+// A full ring of distinct lines.
+void FillRing() {
+  static const RingFolder folder;
+  Globals::SetDataFolder(fw::FolderItem(folder.path.string()));
+  for (int i = 0; i < Globals::kCrashRingSize; ++i)
+    Globals::AppendCrashLog("GFX", "[PRELOAD] fetched picture " + std::to_string(i) + ".png from the media server");
+}
+
+void BM_CrashRingFlush_OnTheLoop(benchmark::State& state) {
+  FillRing();
+  for (auto _ : state) Globals::CrashRingFlush();
+}
+BENCHMARK(BM_CrashRingFlush_OnTheLoop)->Unit(benchmark::kMicrosecond);
+
+// The loop's part alone; the writer's queue keeps only the newest ring, so the disk is not
+// asked for more than it can take.
+void BM_CrashRingFlush_InBackground(benchmark::State& state) {
+  FillRing();
+  for (auto _ : state) Globals::CrashRingFlushInBackground();
+  fw::FinishBackgroundSaves();
+}
+BENCHMARK(BM_CrashRingFlush_InBackground)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -78,6 +78,10 @@ void AppendCrashLog(const std::string& tag, const std::string& text);
 // Replaces "crashring.log" with the ring (through ".tmp"). Nothing while the data folder is
 // unknown; write failures are dropped, as every caller would drop them.
 void CrashRingFlush();
+// The same with the file written on a worker thread: for the periodic write and the stall
+// watch's, which a busy disk would otherwise turn into loop stalls of their own. A later
+// CrashRingFlush is never overtaken by it.
+void CrashRingFlushInBackground();
 // The ring, oldest line first, joined by line feeds; "" when empty. Chat texts are hidden
 // unless a debug or beta debug console is on.
 std::string DumpCrashLog();

@@ -2,6 +2,7 @@
 // Every write replaces a file through ".tmp" or appends to it; none raises, because a log
 // that cannot be written must never take down what was being logged.
 #include <exception>
+#include <utility>
 
 #include "core/Globals.h"
 #include "core/Globals_diagnostics_support.h"
@@ -46,6 +47,15 @@ bool ReplaceFile(const fw::FolderItem& file, std::string_view text) noexcept {
     return true;
   } catch (const std::exception&) {
     return false;
+  }
+}
+
+void ReplaceFileInBackground(const fw::FolderItem& file, std::string text) noexcept {
+  if (!file) return;
+  try {
+    fw::SaveAtomicallyInBackground(file, std::move(text));
+  } catch (const std::exception&) {
+    // As with ReplaceFile: a log that cannot be written takes nothing down.
   }
 }
 

@@ -48,7 +48,7 @@ void scheduleFlush() {
       return;
     }
   }
-  if (!gFlushCall.Pending()) gFlushCall = fw::CallLater(2500, [] { CrashRingFlush(); });
+  if (!gFlushCall.Pending()) gFlushCall = fw::CallLater(2500, [] { CrashRingFlushInBackground(); });
 }
 
 // Chat texts come out; the fold count after the first line stays readable.
@@ -125,6 +125,12 @@ void CrashRingFlush() {
   fw::FolderItem file = diagnostics::LogFile("crashring.log");
   if (!file) return;
   diagnostics::ReplaceFile(file, ringText(!consoleShowsAll()));
+}
+
+void CrashRingFlushInBackground() {
+  fw::FolderItem file = diagnostics::LogFile("crashring.log");
+  if (!file) return;
+  diagnostics::ReplaceFileInBackground(file, ringText(!consoleShowsAll()));
 }
 
 std::string DumpCrashLog() { return ringText(!consoleShowsAll()); }

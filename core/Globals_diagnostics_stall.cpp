@@ -57,7 +57,7 @@ void tick() {
     ++mStallCount;
     mStallWorstMs = std::max<int64_t>(mStallWorstMs, int64_t(gap / 1000));
     AppendCrashLog("STALL", stallReport(gap, now));
-    CrashRingFlush();
+    CrashRingFlushInBackground();
   }
   mStallLastTickUs = now;
   mStallSeqAtTick = mStallMarkSeq;

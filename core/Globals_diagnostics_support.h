@@ -20,6 +20,8 @@ std::string DateTimeNow();  // "yyyy-MM-dd HH:mm:ss"
 // folder is unknown or the logs folder cannot be made.
 fw::FolderItem LogFile(const std::string& name);
 bool ReplaceFile(const fw::FolderItem& file, std::string_view text) noexcept;
+// The same replacement written on a worker thread; a failure there is dropped.
+void ReplaceFileInBackground(const fw::FolderItem& file, std::string text) noexcept;
 bool AppendText(const fw::FolderItem& file, std::string_view text) noexcept;
 std::string ReadFile(const fw::FolderItem& file) noexcept;  // "" when missing or unreadable
 bool MoveOver(const fw::FolderItem& from, const fw::FolderItem& to) noexcept;

@@ -7,6 +7,7 @@
 // the writer raised).
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace fw {
@@ -16,6 +17,15 @@ class FolderItem;
 
 void SaveAtomically(const FolderItem& file, const std::function<void(BinaryStream&)>& write);
 void SaveAtomically(const FolderItem& file, std::string_view bytes);
+
+// The same save on a worker thread, for a file rewritten now and then from the loop (a log
+// written every few seconds), whose flush to a busy disk would otherwise hold the loop.
+// Saves of one file keep their order; one still waiting is replaced by a newer one, so
+// only the newest bytes are written. A failure is dropped. SaveAtomically of the same file
+// first waits for the one being written and drops the one waiting.
+void SaveAtomicallyInBackground(const FolderItem& file, std::string bytes);
+// Waits until every save handed to SaveAtomicallyInBackground so far is done.
+void FinishBackgroundSaves();
 
 // Flushes a folder's entries to the disk, so that renames in it survive a power cut; a
 // writer of several files syncs their folder once after the last rename. Nothing for a

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/Globals.h"
+#include "platform/files/AtomicSave.h"
 #include "tests/support/CrashRing.h"
 #include "tests/support/TestEnv.h"
 
@@ -39,6 +40,8 @@ protected:
     ClearStallWatch();
   }
   void TearDown() override {
+    // No write of this test's ring may land in a later test's time.
+    fw::FinishBackgroundSaves();
     Globals::SetDataFolder(fw::FolderItem());
     // Later suites log to the console again, and no hook holds a finished test's locals.
     Globals::MainClosed = false;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/files/AtomicSave.h"
 #include "tests/core/DiagnosticsTestSupport.h"
 
 namespace {
@@ -53,7 +54,8 @@ TEST_F(DiagnosticsTest, ABlockedLoopIsOneStallNamingTheMarksAroundIt) {
     EXPECT_NE(report.find("from \"before block\" to \"after block\""), std::string::npos) << report;
     EXPECT_NE(report.find("2 marks since the last tick"), std::string::npos) << report;
     EXPECT_NE(report.find("\"after block\" "), std::string::npos) << report;
-    // The stall went to the file at once.
+    // The stall went to the file at once, written off the loop.
+    fw::FinishBackgroundSaves();
     EXPECT_NE(kc_test::ReadWhole(Logs() / "crashring.log").find("[STALL] stall"), std::string::npos);
   }
 }

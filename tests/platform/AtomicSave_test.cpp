@@ -78,3 +78,31 @@ TEST_F(AtomicSaveTest, ATemporaryThatCannotBeCreatedLeavesBothAlone) {
   expectOldFileWhole();
   EXPECT_TRUE(temporary.IsFolder());  // not ours to remove
 }
+
+// Saves handed to the worker: whatever order the worker takes them in, the file ends with
+// the newest bytes, a save on the caller's thread is never overtaken by an older one, and
+// each file's saves keep their own order.
+TEST_F(AtomicSaveTest, BackgroundSavesEndWithTheNewestBytes) {
+  FolderItem other = dir.Child("Other");
+  for (int round = 0; round < 20; ++round) {
+    const std::string n = std::to_string(round);
+    fw::SaveAtomicallyInBackground(file, "background " + n + " a");
+    fw::SaveAtomicallyInBackground(other, "other " + n);
+    fw::SaveAtomicallyInBackground(file, "background " + n + " b");
+    if (round % 2 == 0) fw::SaveAtomically(file, "caller " + n);
+    fw::FinishBackgroundSaves();
+    EXPECT_EQ(kc_test::ReadFileBytes(file), round % 2 == 0 ? "caller " + n : "background " + n + " b");
+    EXPECT_EQ(kc_test::ReadFileBytes(other), "other " + n);
+    EXPECT_FALSE(temporary.Exists());
+  }
+}
+
+// A save that cannot be made is dropped: the old file stays and the next save goes through.
+TEST_F(AtomicSaveTest, AFailedBackgroundSaveLeavesTheOldFile) {
+  FolderItem nowhere = dir.Child("missing folder").Child("Settings");
+  fw::SaveAtomicallyInBackground(nowhere, "lost");
+  fw::SaveAtomicallyInBackground(file, "new");
+  fw::FinishBackgroundSaves();
+  EXPECT_FALSE(nowhere.Exists());
+  EXPECT_EQ(kc_test::ReadFileBytes(file), "new");
+}
