@@ -34,13 +34,6 @@ bool TheRoomModel::exportavatar() {
   for (auto& p : currentUser->props)
     if (p->PROP) g->DrawPicture(*p->PROP, double(p->OffX + 110), double(p->OffY + 110));
   auto cropped = cropDeadPixels(canvas);
-  // Without a prop to show, the avatar the room draws is its face: a wholly clear picture
-  // would save nothing of it.
-  const auto& face = currentUser->Smiley;
-  if (cropped == canvas && face && face->PROP) {
-    g->DrawPicture(*face->PROP, double(face->OffX + 110), double(face->OffY + 110));
-    cropped = cropDeadPixels(canvas);
-  }
   auto& dialog = RoomModelHooks::Current().SavePngDialog;
   std::string path = dialog ? dialog(Strings::untitled() + ".png") : std::string();
   if (path.empty()) return false;

@@ -125,33 +125,6 @@ protected:
     }
     return {450, 260};
   }
-  // File > Export > Current Avatar, a path typed into its save dialog: the picture written.
-  void ExportAvatar(std::shared_ptr<fw::Picture>& picture) {
-    ASSERT_TRUE(x.FocusSteadily(*window));
-    // File menu from the keyboard: upward from its end Quit, Reload Cyborg, Save Avatar, then
-    // Export, whose first item is the current avatar.
-    ASSERT_TRUE(x.PressKey("F10"));
-    for (int i = 0; i < 4; ++i) ASSERT_TRUE(x.PressKey("Up"));
-    ASSERT_TRUE(x.PressKey("Right"));
-    ASSERT_TRUE(x.PressKey("Return"));
-    const char* title = "Export as PNG";
-    std::optional<kc_test::XObserver::WindowId> chooser;
-    ASSERT_TRUE(WaitFor([&] { return (chooser = x.MappedWindowTitled(run.pid, title)).has_value(); }, 60000))
-        << "no save dialog came up";
-    ASSERT_TRUE(x.FocusSteadily(*chooser));
-    // The name field holds the proposed name, selected: the typed path replaces it.
-    const fs::path file = run.profile / "avatar.png";
-    ASSERT_TRUE(x.PressKey("a", true));
-    ASSERT_TRUE(x.TypeText(file.string()));
-    auto chooserGone = [&] { return !x.MappedWindowTitled(run.pid, title).has_value(); };
-    for (int tries = 0; tries < 10 && !chooserGone(); ++tries) {
-      ASSERT_TRUE(x.PressKey("Return"));
-      WaitFor(chooserGone, 2000);
-    }
-    ASSERT_TRUE(chooserGone()) << "the dialog did not take the typed path";
-    ASSERT_TRUE(WaitFor([&] { return fs::exists(file); }, 15000)) << "no picture was written";
-    ASSERT_TRUE(WaitFor([&] { return (picture = fw::Picture::FromData(bf::Read(file))) != nullptr; }, 15000));
-  }
   fs::path bagFolder;
 };
 
@@ -199,28 +172,34 @@ TEST_F(ProgramBag, TheExportedAvatarIsThePictureOfTheWornProps) {
   ASSERT_TRUE(x.Click(*bag, Cell(1).first, Cell(1).second));
   ASSERT_TRUE(x.Click(*bag, Cell(1).first, Cell(1).second));
   ASSERT_TRUE(WaitFor([&] { return LastDress() == std::vector<int32_t> {kProps[1].id}; }, 15000)) << "the green prop is not worn";
+  ASSERT_TRUE(x.FocusSteadily(*window));
+  // File menu from the keyboard: upward from its end Quit, Reload Cyborg, Save Avatar, then
+  // Export, whose first item is the current avatar.
+  ASSERT_TRUE(x.PressKey("F10"));
+  for (int i = 0; i < 4; ++i) ASSERT_TRUE(x.PressKey("Up"));
+  ASSERT_TRUE(x.PressKey("Right"));
+  ASSERT_TRUE(x.PressKey("Return"));
+  const char* title = "Export as PNG";
+  std::optional<kc_test::XObserver::WindowId> chooser;
+  ASSERT_TRUE(WaitFor([&] { return (chooser = x.MappedWindowTitled(run.pid, title)).has_value(); }, 60000))
+      << "no save dialog came up";
+  ASSERT_TRUE(x.FocusSteadily(*chooser));
+  // The name field holds the proposed name, selected: the typed path replaces it.
+  const fs::path file = run.profile / "avatar.png";
+  ASSERT_TRUE(x.PressKey("a", true));
+  ASSERT_TRUE(x.TypeText(file.string()));
+  auto chooserGone = [&] { return !x.MappedWindowTitled(run.pid, title).has_value(); };
+  for (int tries = 0; tries < 10 && !chooserGone(); ++tries) {
+    ASSERT_TRUE(x.PressKey("Return"));
+    WaitFor(chooserGone, 2000);
+  }
+  ASSERT_TRUE(chooserGone()) << "the dialog did not take the typed path";
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(file); }, 15000)) << "no picture was written";
   std::shared_ptr<fw::Picture> picture;
-  ExportAvatar(picture);
-  ASSERT_TRUE(picture);
+  ASSERT_TRUE(WaitFor([&] { return (picture = fw::Picture::FromData(bf::Read(file))) != nullptr; }, 15000));
   EXPECT_EQ(picture->Width(), 44);
   EXPECT_EQ(picture->Height(), 44);
   EXPECT_TRUE(near(picture->RGBSurface()->Pixel(22, 22).ToARGB(), kProps[1].r, kProps[1].g, kProps[1].b));
-  CloseAndExpectCleanEnd();
-}
-
-// With nothing worn the avatar is its face: the export holds the face, not a clear picture.
-TEST_F(ProgramBag, TheExportedAvatarWithNothingWornIsItsFace) {
-  WaitForStartUpToSettle();
-  std::shared_ptr<fw::Picture> picture;
-  ExportAvatar(picture);
-  ASSERT_TRUE(picture);
-  EXPECT_LT(picture->Width(), 220);
-  EXPECT_LT(picture->Height(), 220);
-  int64_t shown = 0;
-  for (int64_t y = 0; y < picture->Height(); ++y)
-    for (int64_t x0 = 0; x0 < picture->Width(); ++x0)
-      if (picture->RGBSurface()->Pixel(x0, y).Opacity() == 255) ++shown;
-  EXPECT_GT(shown, picture->Width() * picture->Height() / 2) << "the face is not in the picture";
   CloseAndExpectCleanEnd();
 }
 
