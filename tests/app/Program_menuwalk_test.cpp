@@ -119,23 +119,22 @@ protected:
 
   // F10 opens the bar's first menu; Right moves along the bar; in a menu, Down from the top
   // (Up from the bottom) steps over separators and disabled items, as a person sees them.
-  // Whether a menu or pop-up is up that was not among these.
-  bool NewPopup(const std::vector<WindowId>& before) {
-    for (auto w : x.MappedPopups())
-      if (std::find(before.begin(), before.end(), w) == before.end()) return true;
-    return false;
-  }
+  bool MenuUp() { return !x.MappedMenus().empty(); }
   void Choose(const Item& item) {
+    // A menu left open by the item before (its keys came before it was up) is closed first.
+    for (int i = 0; i < 4 && MenuUp(); ++i) {
+      x.PressKey("Escape");
+      WaitFor([&] { return !MenuUp(); }, 2000);
+    }
     ASSERT_TRUE(x.FocusSteadily(*window, 15000, 150)) << item.caption << ": the main window does not take the focus";
     // Keys typed before the program has read F10 would reach the main window, not the menu:
     // the rest is typed once the menu is up (on a loaded machine that can take seconds).
-    const std::vector<WindowId> before = x.MappedPopups();
     x.PressKey("F10");
-    if (!WaitFor([&] { return NewPopup(before); }, 10000)) {
+    if (!WaitFor([&] { return MenuUp(); }, 10000)) {
       x.PressKey("Escape");
       ASSERT_TRUE(x.FocusSteadily(*window, 15000, 150)) << item.caption << ": the main window does not take the focus";
       x.PressKey("F10");
-      ASSERT_TRUE(WaitFor([&] { return NewPopup(before); }, 20000)) << item.caption << ": F10 opened no menu";
+      ASSERT_TRUE(WaitFor([&] { return MenuUp(); }, 20000)) << item.caption << ": F10 opened no menu";
     }
     for (int i = 0; i < item.menu; ++i) x.PressKey("Right");
     for (int i = 0; i < std::abs(item.down); ++i) x.PressKey(item.down > 0 ? "Down" : "Up");

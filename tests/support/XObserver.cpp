@@ -121,7 +121,7 @@ std::vector<XObserver::WindowId> XObserver::WindowsOf(pid_t pid) {
   return out;
 }
 
-std::vector<XObserver::WindowId> XObserver::MappedPopups() {
+std::vector<XObserver::WindowId> XObserver::MappedMenus() {
   std::vector<WindowId> out;
   if (!display_) return out;
   XSync(D(display_), False);
@@ -133,7 +133,22 @@ std::vector<XObserver::WindowId> XObserver::MappedPopups() {
   if (children) XFree(children);
   for (Window w : top) {
     XWindowAttributes a;
-    if (XGetWindowAttributes(D(display_), w, &a) && a.override_redirect && a.map_state == IsViewable) out.push_back(w);
+    if (!XGetWindowAttributes(D(display_), w, &a) || !a.override_redirect || a.map_state != IsViewable) continue;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    bool menu = false;
+    if (XGetWindowProperty(D(display_), w, XInternAtom(D(display_), "_NET_WM_WINDOW_TYPE", False), 0, 8, False, XA_ATOM,
+                           &type, &format, &count, &after, &data) == Success &&
+        data) {
+      const Atom* types = reinterpret_cast<const Atom*>(data);
+      for (unsigned long i = 0; i < count; ++i)
+        menu = menu || types[i] == XInternAtom(D(display_), "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", False) ||
+               types[i] == XInternAtom(D(display_), "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+      XFree(data);
+    }
+    if (menu) out.push_back(w);
   }
   return out;
 }

@@ -41,9 +41,9 @@ public:
   std::optional<WindowId> MappedWindowTitled(pid_t pid, const std::string& title);
   // The first mapped window whose title begins with prefix (titles grow counts and marks).
   std::optional<WindowId> MappedWindowTitleStarting(pid_t pid, const std::string& prefix);
-  // The mapped override-redirect windows at the top of the display (menus, pop-ups, tips):
-  // they carry no _NET_WM_PID, but a test's display holds its program's only.
-  std::vector<WindowId> MappedPopups();
+  // The menus mapped at the top of the display (override-redirect windows typed as drop-down
+  // or pop-up menus): they carry no _NET_WM_PID, but a test's display holds its program's only.
+  std::vector<WindowId> MappedMenus();
   std::string Title(WindowId w);      // _NET_WM_NAME, else WM_NAME; empty when gone
   std::string WindowClass(WindowId w);  // the class part of WM_CLASS
   bool IsMapped(WindowId w);          // viewable: mapped, and its ancestors too

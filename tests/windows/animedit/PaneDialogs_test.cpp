@@ -244,6 +244,9 @@ TEST_F(Panes, ShapeCropSettingsDragOutlineAndResult) {
 }
 
 TEST_F(Panes, EmoticonPickerHoverChoiceAndCancel) {
+  // The hover is moved by hand here: the real pointer is kept off the dialog, whose opening
+  // under it would move the hover to the cell below it.
+  ASSERT_TRUE(screen.x.ParkPointer());
   auto icon = Filled(20, 20, 0xFF00A000u);
   for (int way = 0; way < 2; ++way) {
     auto d = EmoticonPickerDialog::Instance();
