@@ -181,13 +181,21 @@ void ZirnManager::collectCycles() {
 // A list that is one fused form (`{ R ++ }`, `{ I 10000 < }`) run in place of starting and
 // ending it, where `room` holds the form's steps and the list's end and nothing can stop it
 // between them: the list is left as its end leaves it. Answers those steps, or 0 having
-// changed nothing.
-inline int64_t ZirnManager::runInPlace(ZirnTokenList& list, ZirnExecutionContext& ctx, int64_t room) {
+// changed nothing. A form whose reading was charged a step's worth or more is left started
+// on the call stack before its end (`started`): the run counts that charge before the end's
+// step, as when stepping one by one.
+inline int64_t ZirnManager::runInPlace(ZirnTokenList& list, ZirnExecutionContext& ctx, int64_t room, bool& started) {
   if (ctx.anyRequest() || list.finish || list._isOverFlowEvent) return 0;
   const ZirnOp& op = *list.tokenList->code();
   if (op.fused == ZirnOp::Fused::None || size_t(op.width) != list.tokenList->tokens.size() || op.width + 1 > room ||
       !ZirnCode::runFused(op, ctx))
     return 0;
+  if (memory->work >= ZirnMemory::kWorkBytesPerStep) [[unlikely]] {
+    startList(list, ctx);
+    list.position = op.width - 1;
+    started = true;
+    return op.width;
+  }
   if (list.context) list.context = nullptr;
   list.position = op.width - 1;
   list._running = false;
@@ -215,7 +223,7 @@ int64_t ZirnManager::conditionalStep(ZirnExecutionContext& ctx, bool ifElse, int
   for (size_t i = 0; i < operands; ++i) stack.pop_back();
   if (!chosen) return 1;
   if (quiet)
-    if (const int64_t steps = runInPlace(*chosen, ctx, room - 1)) return steps + 1;
+    if (const int64_t steps = runInPlace(*chosen, ctx, room - 1, started)) return steps + 1;
   startList(*chosen, ctx);
   started = true;
   return 1;
@@ -294,7 +302,8 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
       // stands in the way). The list is left as its end leaves it.
       if (ZirnTokenList* condition = runnable->conditionAhead;
           condition && kQuiet && callStack.size() <= kMaxCallDepth && runnable->running()) {
-        if (const int64_t steps = runInPlace(*condition, *runnable->conditionContext, budget - n - 1)) {
+        bool started = false;  // left before its end: goOn hands the charge to the caller
+        if (const int64_t steps = runInPlace(*condition, *runnable->conditionContext, budget - n - 1, started)) {
           runnable->_conditionRan();
           n += steps + 1;
           if (!goOn()) return n;
@@ -365,6 +374,11 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
         if (clear && ZirnCode::runFused(op, *ctx)) {
           pos = next + op.width - 1;
           n += op.width;
+          // A reading charged a step's worth: the caller counts it before the next step.
+          if (memory.work >= ZirnMemory::kWorkBytesPerStep) [[unlikely]] {
+            list->position = pos;
+            return n;
+          }
           continue;
         }
       }

@@ -214,7 +214,7 @@ private:
   // registers: answers the steps taken (0: not that case, nothing done).
   [[gnu::noinline]] int64_t conditionalStep(ZirnExecutionContext& ctx, bool ifElse, int64_t room, bool quiet,
                                             bool& started);
-  int64_t runInPlace(ZirnTokenList& list, ZirnExecutionContext& ctx, int64_t room);
+  int64_t runInPlace(ZirnTokenList& list, ZirnExecutionContext& ctx, int64_t room, bool& started);
   template <class Fn>
   bool reported(Fn&& fn, const std::string& script, int64_t compensation, const char* site);
   template <class Fn>
