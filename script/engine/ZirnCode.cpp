@@ -363,5 +363,19 @@ std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tok
       }
     }
   }
+  // Literal blocks that IF or IFELSE takes right after a fused test of two operands: the
+  // step loop may take them as one, pushing no copy of a block.
+  for (size_t i = 0; i < n; ++i) {
+    for (uint8_t blocks = 1; blocks <= 2; ++blocks) {
+      const size_t test = i + blocks, command = test + 3;
+      if (command >= n) continue;
+      bool all = true;
+      for (size_t k = i; k < test; ++k) all = all && code[k].kind == ZirnOp::Kind::Block;
+      const ZirnOp& t = code[test];
+      if (all && (t.fused == ZirnOp::Fused::Binary || t.fused == ZirnOp::Fused::Contains) && t.width == 3 &&
+          code[command].kind == (blocks == 1 ? ZirnOp::Kind::If : ZirnOp::Kind::IfElse))
+        code[i].conditional = blocks;
+    }
+  }
   return code;
 }

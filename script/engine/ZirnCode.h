@@ -33,6 +33,9 @@ struct ZirnOp {
   uint8_t width { 1 };     // the steps (tokens) the fused form stands for
   uint8_t runner { 0 };    // the fused form's runner for its operator and operands (0: none)
   uint8_t oper { 0 };      // ZirnOperatorWork::Binary or Compound; for Step 1 (++) or 0 (--)
+  // On a literal block: the blocks (1 or 2) that IF or IFELSE takes right after a fused
+  // test, from this one on (`{ R ++ } W "bob" == IF`); 0 otherwise.
+  uint8_t conditional { 0 };
   bool aName { false };    // whether `a` is a name token (else a literal)
   bool bName { false };
   ZirnToken* token { nullptr };  // this entry's own token (held by the array)

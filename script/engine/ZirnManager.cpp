@@ -229,6 +229,57 @@ int64_t ZirnManager::conditionalStep(ZirnExecutionContext& ctx, bool ifElse, int
   return 1;
 }
 
+// The blocks a conditional takes right after a fused test, the test and the command taken at
+// once where nothing can be seen between their steps: the test's truth is read where it is
+// made, no copy of a block is pushed, and the chosen block runs in place when it is one fused
+// form, as `conditionalStep` would run it. Where a reading was charged a step's worth or more,
+// what the steps so far leave is made (the blocks under the test's result, or the chosen
+// block started before its end) and the caller counts the charge next. Answers the steps
+// taken and the tokens of this list `consumed`, 0 having changed nothing; `started` when the
+// chosen block is on top of the call stack.
+int64_t ZirnManager::conditionalBlocks(const ZirnOp* at, ZirnExecutionContext& ctx, int64_t room, bool& started,
+                                       int64_t& consumed) {
+  const int blocks = at->conditional;
+  auto& stack = ctx.stack->stack;
+  const int64_t own = blocks + 4;  // the pushes, the test's three steps and the command's
+  if (own > room || stack.size() + size_t(blocks) + 2 > ZirnTokenStack::kMaxEntries ||
+      callStack.size() > kMaxCallDepth)
+    return 0;
+  // The test reads no entry of the stack: it may come before the pushes it follows.
+  if (!ZirnCode::runFused(at[blocks], ctx)) return 0;
+  auto copyOf = [](const ZirnOp& block) { return static_cast<ZirnTokenList*>(block.token)->literalCopy(block.spare); };
+  if (memory->work >= ZirnMemory::kWorkBytesPerStep) [[unlikely]] {
+    ZirnRef<ZirnToken> truth = std::move(stack.back());
+    stack.pop_back();
+    for (int k = 0; k < blocks; ++k) stack.push_back(copyOf(at[k]));
+    stack.push_back(std::move(truth));
+    consumed = blocks + 3;
+    return blocks + 3;
+  }
+  const bool holds = IntegerToken::truthOf(*stack.back());
+  stack.pop_back();
+  consumed = own;
+  const ZirnOp* chosen = holds ? &at[0] : blocks == 2 ? &at[1] : nullptr;
+  if (!chosen) return own;
+  const ZirnTokenArray& tokens = *static_cast<ZirnTokenList*>(chosen->token)->tokenList;
+  const ZirnOp& form = *const_cast<ZirnTokenArray&>(tokens).code();
+  if (form.fused != ZirnOp::Fused::None && size_t(form.width) == tokens.tokens.size() &&
+      own + form.width + 1 <= room && ZirnCode::runFused(form, ctx)) {
+    if (memory->work < ZirnMemory::kWorkBytesPerStep) [[likely]]
+      return own + form.width + 1;
+    ZirnRef<ZirnToken> copy = copyOf(*chosen);
+    auto& list = static_cast<ZirnTokenList&>(*copy);
+    startList(list, ctx);
+    list.position = form.width - 1;
+    started = true;
+    return own + form.width;
+  }
+  ZirnRef<ZirnToken> copy = copyOf(*chosen);
+  startList(static_cast<ZirnTokenList&>(*copy), ctx);
+  started = true;
+  return own;
+}
+
 int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& endRun) {
   if (stepByStep) return endRun = _step(), 1;
   // Without a key to watch (no keyboard map) the looking compiles away.
@@ -360,6 +411,24 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
       if (request) break;
       const int64_t next = pos + 1;
       const ZirnOp& op = code[next];
+      if (kQuiet && op.conditional) {
+        bool started = false;
+        int64_t consumed = 0;
+        if (const int64_t taken = conditionalBlocks(&op, *ctx, budget - n, started, consumed)) {
+          pos = next + consumed - 1;
+          n += taken;
+          if (started) {
+            list->position = pos;
+            changed = true;  // the block it started is on top
+            goto handBack;
+          }
+          if (memory.work >= ZirnMemory::kWorkBytesPerStep) [[unlikely]] {
+            list->position = pos;
+            return n;
+          }
+          continue;
+        }
+      }
       // A fused run takes its steps at once where the caller would not have looked at the
       // key between them; it changes nothing when it cannot, and its tokens then run alone.
       if (op.fused != ZirnOp::Fused::None && n + op.width <= budget) {

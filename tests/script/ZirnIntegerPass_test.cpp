@@ -341,6 +341,13 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "\"" + std::string(700, 'x') + "\" W = 0 I = 0 R = { { R ++ } W W == IF { R -- } W \"y\" SUBSTR IF I ++ } { 1 } WHILE",
       "\"" + std::string(300, 'q') + "\xc3\xa9\" W = 0 R = { { R ++ } { R -- } W \"Q\" == IFELSE W \"\xc3\x89\" SUBSTR POP } { 1 } WHILE",
       "\"" + std::string(900, 'a') + "\" W = { W \"b\" SUBSTR { R ++ } SWAP IF } { R 100000 < } WHILE R 0 +",
+      "\"" + std::string(600, 'x') + "\" W = 0 I = 0 R = { { W W == } { 5 } I 2 % IFELSE R += I ++ } { 1 } WHILE",
+      // Blocks a text test chooses that fail, start deeper than the call stack allows, or
+      // end the loop.
+      "\"ab\" W = 0 I = { { 1 NOSUCH } W \"AB\" == IF I ++ } { I 5 < } WHILE I 0 +",
+      "{ N ++ { F EXEC } \"a\" \"a\" == IF } F = 0 N = F EXEC N 0 +",
+      "\"ab\" W = 0 I = { I ++ { BREAK } { R ++ } W \"b\" SUBSTR I 4 > AND IFELSE } { 1 } WHILE I 0 + R 0 +",
+      "\"ab\" W = 0 I = { I ++ { BREAK } { R ++ } I 4 > IFELSE { EXIT } W \"x\" == IF } { 1 } WHILE I 0 + R 0 +",
       // Blocks in blocks, each holding entries under the block it starts.
       "0 I = 0 R = { 1 2 { 3 4 { 5 6 { 7 8 { 9 10 { I R += } I 2 % IF + R += } 1 IF + R += } I 3 % IF + R += } 1 IF "
       "+ R += } I IF + R += I ++ } { I 40 < } WHILE R 0 +",
