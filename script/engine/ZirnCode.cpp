@@ -7,7 +7,9 @@
 #include "script/engine/ZirnExecutionContext.h"
 #include "script/engine/ZirnOperators.h"
 #include "script/engine/ZirnParserTokens.h"
+#include "script/engine/ZirnTokenStack.h"
 #include "script/engine/ZirnUtil.h"
+#include "script/engine/ZirnVariable.h"
 
 namespace {
 
@@ -69,6 +71,7 @@ ZirnOp::Kind commandKind(const ZirnToken* t) {
   const char* name = t->className();
   if (std::strcmp(name, "IFCommand") == 0) return ZirnOp::Kind::If;
   if (std::strcmp(name, "IFELSECommand") == 0) return ZirnOp::Kind::IfElse;
+  if (std::strcmp(name, "GETCommand") == 0) return ZirnOp::Kind::Get;
   return ZirnOp::Kind::Command;
 }
 
@@ -378,4 +381,47 @@ std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tok
     }
   }
   return code;
+}
+
+ZirnHash::KeyRef ZirnCode::hashKey(const ZirnToken& key) {
+  if (key.tokenType() == ZirnConstants::IntegerType) return ZirnHash::KeyRef::Integer(zirnIntegerOf(key));
+  return ZirnHash::KeyRef::Text(static_cast<const StringToken&>(key).data);
+}
+
+ZirnToken* ZirnCode::heldValue(ZirnToken* entry) {
+  if (entry->tokenType() != ZirnConstants::VariableType) return entry;
+  const auto* v = static_cast<const ZirnVariable*>(entry);
+  return v->_globalized ? nullptr : v->_value.get();
+}
+
+// The element GET answers for a key and container read in place, when it is a plain token
+// that can go on the stack as it is; null where the general path must act (a wrong type, a
+// missing index, an empty or hash element, which are copied or made).
+static ZirnToken* plainElement(ZirnToken* container, ZirnToken* key) {
+  if (container->tokenType() == ZirnConstants::ArrayType) {
+    if (key->tokenType() != ZirnConstants::IntegerType) return nullptr;
+    const auto& elements = static_cast<ArrayToken*>(container)->data->elements;
+    const uint64_t index = uint64_t(zirnIntegerOf(*key));
+    ZirnToken* element = index < elements.size() ? elements[size_t(index)].get() : nullptr;
+    return element && element->tokenType() != ZirnConstants::HashType ? element : nullptr;
+  }
+  if (container->tokenType() == ZirnConstants::HashType && (key->tokenType() == ZirnConstants::IntegerType || key->tokenType() == ZirnConstants::StringType)) {
+    const ZirnHash* h = static_cast<HashToken*>(container)->data.get();
+    const ZirnRef<ZirnToken>* found = h ? h->Find(ZirnCode::hashKey(*key)) : nullptr;
+    if (!found) return ZirnUtil::integerResult(0).get();  // the shared zero, held for good
+    return *found && (*found)->tokenType() != ZirnConstants::HashType ? found->get() : nullptr;
+  }
+  return nullptr;
+}
+
+bool ZirnCode::getInPlace(ZirnStackEntries& entries) {
+  if (entries.size() < 2) return false;
+  ZirnToken* key = heldValue(entries.back().get());
+  ZirnToken* container = heldValue(entries[entries.size() - 2].get());
+  ZirnToken* element = key && container ? plainElement(container, key) : nullptr;
+  if (!element) return false;
+  // The container (and so the element) is still held by the entry under the key.
+  entries.pop_back();
+  entries.back() = ZirnRef<ZirnToken>(element);
+  return true;
 }

@@ -10,14 +10,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "script/engine/ZirnHostTokens.h"
 #include "script/engine/ZirnToken.h"
 
 class ZirnExecutionContext;
+class ZirnStackEntries;
 
 struct ZirnOp {
-  // End: past the last token; If, IfElse: those commands, which the step loop takes in
+  // End: past the last token; If, IfElse, Get: those commands, which the step loop takes in
   // their plain case without a call.
-  enum class Kind : uint8_t { Value, Block, Name, Command, End, If, IfElse };
+  enum class Kind : uint8_t { Value, Block, Name, Command, End, If, IfElse, Get };
   enum class Fused : uint8_t {
     None,
     Binary,     // a b op: an integer result or a comparison's truth
@@ -54,4 +56,13 @@ extern const Runner kRunners[];
 // changed nothing (the operands are not what the form covers, or the stack has no room).
 // Inline, one indirect call: the step loop calls it for most of a loop's steps.
 inline bool runFused(const ZirnOp& op, ZirnExecutionContext& ctx) { return kRunners[op.runner](op, ctx); }
+
+// The key as a hash compares it, read in place (an integer or a string token).
+ZirnHash::KeyRef hashKey(const ZirnToken& key);
+// What a stack entry stands for without going through references: the entry, or the value
+// a variable holds itself; null for an unset or linked variable, which the general path reads.
+ZirnToken* heldValue(ZirnToken* entry);
+// GET where the element is a plain token read in place: it takes the container's entry and
+// the key's goes, with no references passed around. False, changing nothing, elsewhere.
+bool getInPlace(ZirnStackEntries& entries);
 }  // namespace ZirnCode

@@ -551,6 +551,19 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
           }
           continue;
         }
+        case ZirnOp::Kind::Get:
+          // No watch to tell: the step cannot start, end or let in anything.
+          if (!commandWatch && ZirnCode::getInPlace(ctx->stack->stack)) {
+            pos = next;
+            ++n;
+            // A hash key's reading charged a step's worth: the caller counts it next.
+            if (memory.work >= ZirnMemory::kWorkBytesPerStep) [[unlikely]] {
+              list->position = pos;
+              return n;
+            }
+            continue;
+          }
+          break;
         case ZirnOp::Kind::Command: break;
       }
       pos = next;

@@ -342,6 +342,9 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "\"" + std::string(300, 'q') + "\xc3\xa9\" W = 0 R = { { R ++ } { R -- } W \"Q\" == IFELSE W \"\xc3\x89\" SUBSTR POP } { 1 } WHILE",
       "\"" + std::string(900, 'a') + "\" W = { W \"b\" SUBSTR { R ++ } SWAP IF } { R 100000 < } WHILE R 0 +",
       "\"" + std::string(600, 'x') + "\" W = 0 I = 0 R = { { W W == } { 5 } I 2 % IFELSE R += I ++ } { 1 } WHILE",
+      "NEWHASH H = \"" + std::string(1500, 'k') + "\" K = 5 H K PUT 0 R = { H K GET R += } { 1 } WHILE",
+      "NEWHASH H = 5 H \"a\" PUT [ \"a\" \"" + std::string(800, 'b') + "\" ] A = 0 I = 0 R = "
+      "{ H A I 2 % GET GET R += I ++ } { 1 } WHILE",
       // Blocks a text test chooses that fail, start deeper than the call stack allows, or
       // end the loop.
       "\"ab\" W = 0 I = { { 1 NOSUCH } W \"AB\" == IF I ++ } { I 5 < } WHILE I 0 +",
