@@ -152,9 +152,13 @@ bool asciiText(const StringToken& t) {
 // Loose equality of two texts (letter case ignored), without the general folding when both
 // are plain ASCII.
 bool textsEqual(const StringToken& l, const StringToken& r) {
+  if (asciiText(l) && asciiText(r)) {
+    // Charged as plain ASCII texts are, without walking them again to find that out.
+    ZirnMemory::addReading(l.data.size() + r.data.size());
+    return fw::String::EqualsAscii(l.data, r.data);
+  }
   ZirnUtil::chargeComparing(l.data, r.data);
-  if (!asciiText(l) || !asciiText(r)) return fw::String::Equals(l.data, r.data);
-  return fw::String::EqualsAscii(l.data, r.data);
+  return fw::String::Equals(l.data, r.data);
 }
 
 // The comparisons of a text with a number, or of texts by their order.
@@ -268,8 +272,8 @@ bool contains(const ZirnOp& op, ZirnExecutionContext& ctx) {
   const ZirnToken *text, *part;
   if (!twoOperands<A, B>(op, ctx, text, part)) return false;
   if (text->tokenType() != StringType || part->tokenType() != StringType) return false;
-  pushInteger(stack, ZirnUtil::holdsText(static_cast<const StringToken*>(text)->data,
-                                          static_cast<const StringToken*>(part)->data));
+  const auto &t = *static_cast<const StringToken*>(text), &p = *static_cast<const StringToken*>(part);
+  pushInteger(stack, ZirnUtil::holdsText(t.data, p.data, asciiText(t) && asciiText(p)));
   return true;
 }
 
