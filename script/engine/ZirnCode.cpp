@@ -1,5 +1,6 @@
 #include "script/engine/ZirnCode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -28,7 +29,7 @@ bool isLiteral(const ZirnToken* t) {
 bool isOperand(const ZirnToken* t) { return isName(t) || isLiteral(t); }
 
 // The operator a command token is, by its class.
-enum class Form : uint8_t { Other, Binary, Compound, Increment, Decrement, Assign, Contains };
+enum class Form : uint8_t { Other, Binary, Compound, Increment, Decrement, Assign, Contains, Join, JoinTo };
 struct OperatorForm {
   Form form;
   uint8_t oper;
@@ -58,6 +59,8 @@ OperatorForm formOf(const ZirnToken* t) {
       {"UnaryDecrementOperator", {Form::Decrement, 0}},
       {"AssignOperator", {Form::Assign, 0}},
       {"SUBSTRCommand", {Form::Contains, 0}},
+      {"ConcatOperator", {Form::Join, 0}},
+      {"ConcatAssignmentOperator", {Form::JoinTo, 0}},
   };
   if (!t->isCommand() || t->isName()) return {Form::Other, 0};
   const char* name = t->className();
@@ -277,6 +280,40 @@ bool contains(const ZirnOp& op, ZirnExecutionContext& ctx) {
   return true;
 }
 
+// Two texts joined as the operator joins them, where the result is short enough that making
+// it counts no memory (so nothing can fail).
+template <bool A, bool B>
+bool join(const ZirnOp& op, ZirnExecutionContext& ctx) {
+  const ZirnToken *l, *r;
+  if (!twoOperands<A, B>(op, ctx, l, r)) return false;
+  if (l->tokenType() != StringType || r->tokenType() != StringType) return false;
+  const auto &left = *static_cast<const StringToken*>(l), &right = *static_cast<const StringToken*>(r);
+  if (left.data.size() + right.data.size() >= StringToken::kCountedLength) return false;
+  ctx.stack->stack.emplace_back(ZirnUtil::stringResult(ZirnUtil::joinedText(left, right)));
+  return true;
+}
+
+// A text added to the text a name holds and nothing else holds, in place as the operator adds
+// it, where the text has room for it or stays short: no memory is counted, nothing can fail.
+template <bool A>
+bool joinTo(const ZirnOp& op, ZirnExecutionContext& ctx) {
+  if (!roomFor(ctx, 2)) return false;
+  const ZirnVariable* va = A ? variableOf(op.a, ctx) : nullptr;
+  ZirnVariable* var = variableOf(op.b, ctx);
+  const ZirnToken* operand;
+  if (!operandValue(op.a, va, operand) || operand->tokenType() != StringType || var->_globalized) return false;
+  ZirnToken* current = var->_value.get();
+  if (!current || current->tokenType() != StringType || current->refCount() != 1 || current == operand) return false;
+  auto& text = static_cast<StringToken&>(*current);
+  const std::string& more = static_cast<const StringToken*>(operand)->data;
+  if (more.size() > ZirnUtil::kMaxTextResult - text.data.size()) return false;
+  const size_t need = text.data.size() + more.size();
+  if (need > text.data.capacity() && std::max(need, text.data.capacity() * 2) >= StringToken::kCountedLength)
+    return false;
+  text.appendInPlace(more);
+  return true;
+}
+
 bool assignTop(const ZirnOp& op, ZirnExecutionContext& ctx) {
   auto& stack = ctx.stack->stack;
   if (!roomFor(ctx, 1) || stack.empty()) return false;
@@ -302,6 +339,8 @@ enum Runner : uint8_t {
   kStep = 13,
   kAssignTop = 14,
   kCompoundTop = 15,
+  kJoin = 16,    // + 2 * (a is a name) + (b is a name)
+  kJoinTo = 20,  // + (a is a name)
 };
 
 }  // namespace
@@ -313,8 +352,10 @@ const ZirnCode::Runner ZirnCode::kRunners[] = {
     compoundName<false>, compoundName<true>,
     assign<false>, assign<true>,
     stepName, assignTop, compoundTop,
+    join<false, false>, join<false, true>, join<true, false>, join<true, true>,
+    joinTo<false>, joinTo<true>,
 };
-static_assert(std::size(ZirnCode::kRunners) == kCompoundTop + 1);
+static_assert(std::size(ZirnCode::kRunners) == kJoinTo + 2);
 
 std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tokens) {
   std::vector<ZirnOp> code(tokens.size() + 1);
@@ -336,10 +377,12 @@ std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tok
     if (u && w && isOperand(u)) {
       const OperatorForm f = formOf(w);
       const bool named = isName(u);
-      if (f.form == Form::Binary || f.form == Form::Contains ||
-          (named && (f.form == Form::Compound || f.form == Form::Assign))) {
+      if (f.form == Form::Binary || f.form == Form::Contains || f.form == Form::Join ||
+          (named && (f.form == Form::Compound || f.form == Form::Assign || f.form == Form::JoinTo))) {
         op.fused = f.form == Form::Binary     ? ZirnOp::Fused::Binary
                    : f.form == Form::Contains ? ZirnOp::Fused::Contains
+                   : f.form == Form::Join     ? ZirnOp::Fused::Join
+                   : f.form == Form::JoinTo   ? ZirnOp::Fused::JoinTo
                    : f.form == Form::Compound ? ZirnOp::Fused::Compound
                                               : ZirnOp::Fused::Assign;
         op.width = 3;
@@ -351,6 +394,8 @@ std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tok
         const uint8_t shape = uint8_t(op.aName ? 2 : 0) + uint8_t(named ? 1 : 0);
         op.runner = f.form == Form::Binary     ? kBinary + shape
                     : f.form == Form::Contains ? kContains + shape
+                    : f.form == Form::Join     ? kJoin + shape
+                    : f.form == Form::JoinTo   ? kJoinTo + (op.aName ? 1 : 0)
                     : f.form == Form::Compound ? kCompound + (op.aName ? 1 : 0)
                                                : kAssign + (op.aName ? 1 : 0);
         continue;

@@ -2,7 +2,8 @@
 // The flat form of a token array that the manager's step loop runs, made at the first run of
 // the array and kept with it: one entry per token, its kind read from the entry rather than
 // from the token, and where a name or literal starts a short run that ends in an operator
-// (`I 4 %`, `R ++`, `2 R +=`, `W "bob" ==`, `X =`) or in SUBSTR (`W "a" SUBSTR`), that run
+// (`I 4 %`, `R ++`, `2 R +=`, `W "bob" ==`, `X =`, `W "." &`, `"+" S &=`) or in SUBSTR
+// (`W "a" SUBSTR`), that run
 // as one fused form. A fused form takes all its steps at once when its operands are plain
 // integers or texts, and leaves everything untouched otherwise, so the tokens then run one
 // by one as before. Each form has a runner of its own for its operator and the shape of its
@@ -29,6 +30,8 @@ struct ZirnOp {
     AssignTop,  // name = of the value on the stack
     CompoundTop,  // name += (and the others) of the integer on the stack
     Contains,   // a b SUBSTR with two texts
+    Join,       // a b & of two texts that make a short one
+    JoinTo,     // a name &= of two texts, the name's own text growing within its room
   };
   Kind kind { Kind::Value };
   Fused fused { Fused::None };

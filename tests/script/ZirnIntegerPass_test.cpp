@@ -345,6 +345,14 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "NEWHASH H = \"" + std::string(1500, 'k') + "\" K = 5 H K PUT 0 R = { H K GET R += } { 1 } WHILE",
       "NEWHASH H = 5 H \"a\" PUT [ \"a\" \"" + std::string(800, 'b') + "\" ] A = 0 I = 0 R = "
       "{ H A I 2 % GET GET R += I ++ } { 1 } WHILE",
+      // Texts joined by names and literals: short joins and appends at once; numbers, unset,
+      // global and shared texts, a text joined to itself, long and non-ASCII texts as tokens.
+      "\"ab\" W = W \".\" & \"x\" W & W W & \"\" \"\" & 5 W & W 7 & U \"a\" & \"Grü\" W &",
+      "\"ab\" S = \"c\" S &= S S &= W S &= 5 S &= \"\xc3\xa9\" S &= S STRLEN S \"" + std::string(20, 'z') + "\" S &= S",
+      "[ 1 ] A = \"ab\" S = S A 0 PUT \"c\" S &= A 0 GET S \"ab\" G = G GLOBAL \"c\" G &= G 3 N = \"x\" N &= N",
+      "\"\" S = 0 I = { \"ab\" S &= S \"-\" & T = I ++ } { I 3000 < } WHILE S STRLEN T STRLEN",
+      "\"\" S = { \"" + std::string(40, 'w') + "\" S &= } { 1 } WHILE",
+      "\"\" S = 0 I = { { \"a\" S &= } I 2 % IF { S \"b\" & S = } I 3 % 0 == IF I ++ } { 1 } WHILE",
       // Blocks a text test chooses that fail, start deeper than the call stack allows, or
       // end the loop.
       "\"ab\" W = 0 I = { { 1 NOSUCH } W \"AB\" == IF I ++ } { I 5 < } WHILE I 0 +",
