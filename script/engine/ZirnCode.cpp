@@ -233,13 +233,22 @@ bool stepName(const ZirnOp& op, ZirnExecutionContext& ctx) {
   return updateInteger(*variableOf(op.b, ctx), Binary::Add, op.oper ? 1 : -1);
 }
 
+// The operand and the variable of an `a name op=` form, found in the order their pushes
+// would find them, where the stack has room for the pushes; null otherwise.
 template <bool A>
-bool compoundName(const ZirnOp& op, ZirnExecutionContext& ctx) {
-  if (!roomFor(ctx, 2)) return false;
+[[gnu::always_inline]] inline ZirnVariable* compoundOperands(const ZirnOp& op, ZirnExecutionContext& ctx,
+                                                             const ZirnToken*& operand) {
+  if (!roomFor(ctx, 2)) return nullptr;
   const ZirnVariable* va = A ? variableOf(op.a, ctx) : nullptr;
   ZirnVariable* var = variableOf(op.b, ctx);
+  return operandValue(op.a, va, operand) ? var : nullptr;
+}
+
+template <bool A>
+bool compoundName(const ZirnOp& op, ZirnExecutionContext& ctx) {
   const ZirnToken* operand;
-  if (!operandValue(op.a, va, operand) || operand->tokenType() != IntegerType) return false;
+  ZirnVariable* var = compoundOperands<A>(op, ctx, operand);
+  if (!var || operand->tokenType() != IntegerType) return false;
   // The operand is read before the variable changes: it may be the variable's value itself.
   return updateInteger(*var, Binary(op.oper), integerOf(operand));
 }
@@ -297,11 +306,9 @@ bool join(const ZirnOp& op, ZirnExecutionContext& ctx) {
 // it, where the text has room for it or stays short: no memory is counted, nothing can fail.
 template <bool A>
 bool joinTo(const ZirnOp& op, ZirnExecutionContext& ctx) {
-  if (!roomFor(ctx, 2)) return false;
-  const ZirnVariable* va = A ? variableOf(op.a, ctx) : nullptr;
-  ZirnVariable* var = variableOf(op.b, ctx);
   const ZirnToken* operand;
-  if (!operandValue(op.a, va, operand) || operand->tokenType() != StringType || var->_globalized) return false;
+  ZirnVariable* var = compoundOperands<A>(op, ctx, operand);
+  if (!var || operand->tokenType() != StringType || var->_globalized) return false;
   ZirnToken* current = var->_value.get();
   if (!current || current->tokenType() != StringType || current->refCount() != 1 || current == operand) return false;
   auto& text = static_cast<StringToken&>(*current);
