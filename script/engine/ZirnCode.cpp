@@ -432,8 +432,11 @@ std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tok
       for (size_t k = i; k < test; ++k) all = all && code[k].kind == ZirnOp::Kind::Block;
       const ZirnOp& t = code[test];
       if (all && (t.fused == ZirnOp::Fused::Binary || t.fused == ZirnOp::Fused::Contains) && t.width == 3 &&
-          code[command].kind == (blocks == 1 ? ZirnOp::Kind::If : ZirnOp::Kind::IfElse))
+          code[command].kind == (blocks == 1 ? ZirnOp::Kind::If : ZirnOp::Kind::IfElse)) {
+        code[i].fused = ZirnOp::Fused::Conditional;
+        code[i].width = uint8_t(blocks + 4);
         code[i].conditional = blocks;
+      }
     }
   }
   return code;

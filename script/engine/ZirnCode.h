@@ -32,6 +32,7 @@ struct ZirnOp {
     Contains,   // a b SUBSTR with two texts
     Join,       // a b & of two texts that make a short one
     JoinTo,     // a name &= of two texts, the name's own text growing within its room
+    Conditional,  // literal blocks, a fused test and IF or IFELSE (see `conditional`); no runner
   };
   Kind kind { Kind::Value };
   Fused fused { Fused::None };

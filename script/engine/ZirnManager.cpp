@@ -411,27 +411,28 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
       if (request) break;
       const int64_t next = pos + 1;
       const ZirnOp& op = code[next];
-      if (kQuiet && op.conditional) {
-        bool started = false;
-        int64_t consumed = 0;
-        if (const int64_t taken = conditionalBlocks(&op, *ctx, budget - n, started, consumed)) {
-          pos = next + consumed - 1;
-          n += taken;
-          if (started) {
-            list->position = pos;
-            changed = true;  // the block it started is on top
-            goto handBack;
-          }
-          if (memory.work >= ZirnMemory::kWorkBytesPerStep) [[unlikely]] {
-            list->position = pos;
-            return n;
-          }
-          continue;
-        }
-      }
       // A fused run takes its steps at once where the caller would not have looked at the
       // key between them; it changes nothing when it cannot, and its tokens then run alone.
-      if (op.fused != ZirnOp::Fused::None && n + op.width <= budget) {
+      if (op.fused == ZirnOp::Fused::Conditional) {
+        if constexpr (kQuiet) {
+          bool started = false;
+          int64_t consumed = 0;
+          if (const int64_t taken = conditionalBlocks(&op, *ctx, budget - n, started, consumed)) {
+            pos = next + consumed - 1;
+            n += taken;
+            if (started) {
+              list->position = pos;
+              changed = true;  // the block it started is on top
+              goto handBack;
+            }
+            if (memory.work >= ZirnMemory::kWorkBytesPerStep) [[unlikely]] {
+              list->position = pos;
+              return n;
+            }
+            continue;
+          }
+        }
+      } else if (op.fused != ZirnOp::Fused::None && n + op.width <= budget) {
         bool clear = true;
         if constexpr (kEveryStep) {
           const int64_t last = n + op.width - 1;  // the count before the run's last step
