@@ -237,8 +237,9 @@ int64_t ZirnManager::conditionalStep(ZirnExecutionContext& ctx, bool ifElse, int
 // block started before its end) and the caller counts the charge next. Answers the steps
 // taken and the tokens of this list `consumed`, 0 having changed nothing; `started` when the
 // chosen block is on top of the call stack.
-int64_t ZirnManager::conditionalBlocks(const ZirnOp* at, ZirnExecutionContext& ctx, int64_t room, bool& started,
-                                       int64_t& consumed) {
+// Inline in the step loop: it is taken for most conditionals of a loop over texts.
+[[gnu::always_inline]] inline int64_t ZirnManager::conditionalBlocks(const ZirnOp* at, ZirnExecutionContext& ctx,
+                                                                     int64_t room, bool& started, int64_t& consumed) {
   const int blocks = at->conditional;
   auto& stack = ctx.stack->stack;
   const int64_t own = blocks + 4;  // the pushes, the test's three steps and the command's
