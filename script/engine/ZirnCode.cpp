@@ -165,13 +165,13 @@ bool textsEqual(const StringToken& l, const StringToken& r) {
 }
 
 // The comparisons of a text with a number, or of texts by their order.
-[[gnu::noinline]] bool binaryText(Binary b, const ZirnToken* l, const ZirnToken* r, ZirnStackEntries& stack) {
+[[gnu::noinline]] bool binaryText(Binary b, const ZirnToken* l, const ZirnToken* r, int64_t& value) {
   // Texts take part only in comparisons (a sum of texts joins them).
   if (b <= Binary::Mod) return false;
   if ((l->tokenType() != IntegerType && l->tokenType() != StringType) ||
       (r->tokenType() != IntegerType && r->tokenType() != StringType))
     return false;
-  pushInteger(stack, ZirnOperatorWork::compares(b, *l, *r) ? 1 : 0);
+  value = ZirnOperatorWork::compares(b, *l, *r) ? 1 : 0;
   return true;
 }
 
@@ -209,23 +209,31 @@ template <bool A, bool B>
 // Each fused form, its common case (integers, unlinked variables) inline and without a change
 // of reference counts; one runner for each shape of operands, so that each has only the
 // branches and registers it needs.
+// The result of `a b op`, without pushing it.
 template <bool A, bool B>
-bool binary(const ZirnOp& op, ZirnExecutionContext& ctx) {
-  auto& stack = ctx.stack->stack;
+[[gnu::always_inline]] inline bool binaryValue(const ZirnOp& op, ZirnExecutionContext& ctx, int64_t& value) {
   const ZirnToken *l, *r;
   if (!twoOperands<A, B>(op, ctx, l, r)) return false;
   const Binary b = Binary(op.oper);
   if (l->tokenType() == IntegerType && r->tokenType() == IntegerType) [[likely]] {
-    pushInteger(stack, integerBinary(b, integerOf(l), integerOf(r)));
+    value = integerBinary(b, integerOf(l), integerOf(r));
     return true;
   }
   // Texts tested for equality, as in a script's test of a name or a command word.
   if ((b == Binary::Equal || b == Binary::NotEqual) && l->tokenType() == StringType && r->tokenType() == StringType) {
     const bool same = textsEqual(*static_cast<const StringToken*>(l), *static_cast<const StringToken*>(r));
-    pushInteger(stack, same == (b == Binary::Equal));
+    value = same == (b == Binary::Equal);
     return true;
   }
-  return binaryText(b, l, r, stack);
+  return binaryText(b, l, r, value);
+}
+
+template <bool A, bool B>
+bool binary(const ZirnOp& op, ZirnExecutionContext& ctx) {
+  int64_t value;
+  if (!binaryValue<A, B>(op, ctx, value)) return false;
+  pushInteger(ctx.stack->stack, value);
+  return true;
 }
 
 bool stepName(const ZirnOp& op, ZirnExecutionContext& ctx) {
@@ -279,13 +287,20 @@ bool compoundTop(const ZirnOp& op, ZirnExecutionContext& ctx) {
 
 // SUBSTR of two texts: whether the first holds the second, as the command answers.
 template <bool A, bool B>
-bool contains(const ZirnOp& op, ZirnExecutionContext& ctx) {
-  auto& stack = ctx.stack->stack;
+[[gnu::always_inline]] inline bool containsValue(const ZirnOp& op, ZirnExecutionContext& ctx, int64_t& value) {
   const ZirnToken *text, *part;
   if (!twoOperands<A, B>(op, ctx, text, part)) return false;
   if (text->tokenType() != StringType || part->tokenType() != StringType) return false;
   const auto &t = *static_cast<const StringToken*>(text), &p = *static_cast<const StringToken*>(part);
-  pushInteger(stack, ZirnUtil::holdsText(t.data, p.data, asciiText(t) && asciiText(p)));
+  value = ZirnUtil::holdsText(t.data, p.data, asciiText(t) && asciiText(p));
+  return true;
+}
+
+template <bool A, bool B>
+bool contains(const ZirnOp& op, ZirnExecutionContext& ctx) {
+  int64_t value;
+  if (!containsValue<A, B>(op, ctx, value)) return false;
+  pushInteger(ctx.stack->stack, value);
   return true;
 }
 
@@ -335,6 +350,7 @@ bool assignTop(const ZirnOp& op, ZirnExecutionContext& ctx) {
 }
 
 bool none(const ZirnOp&, ZirnExecutionContext&) { return false; }
+bool noValue(const ZirnOp&, ZirnExecutionContext&, int64_t&) { return false; }
 
 // The runners by number: a fused form's number is its first runner's plus its shape's.
 enum Runner : uint8_t {
@@ -363,6 +379,13 @@ const ZirnCode::Runner ZirnCode::kRunners[] = {
     joinTo<false>, joinTo<true>,
 };
 static_assert(std::size(ZirnCode::kRunners) == kJoinTo + 2);
+
+const ZirnCode::TestRunner ZirnCode::kTests[] = {
+    noValue,
+    binaryValue<false, false>, binaryValue<false, true>, binaryValue<true, false>, binaryValue<true, true>,
+    containsValue<false, false>, containsValue<false, true>, containsValue<true, false>, containsValue<true, true>,
+};
+static_assert(std::size(ZirnCode::kTests) == kContains + 4);
 
 std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tokens) {
   std::vector<ZirnOp> code(tokens.size() + 1);

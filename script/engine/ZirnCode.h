@@ -60,6 +60,13 @@ extern const Runner kRunners[];
 // changed nothing (the operands are not what the form covers, or the stack has no room).
 // Inline, one indirect call: the step loop calls it for most of a loop's steps.
 inline bool runFused(const ZirnOp& op, ZirnExecutionContext& ctx) { return kRunners[op.runner](op, ctx); }
+// The same for a test (a Binary or Contains form), leaving its result in `value` instead of
+// pushing it.
+using TestRunner = bool (*)(const ZirnOp&, ZirnExecutionContext&, int64_t& value);
+extern const TestRunner kTests[];
+inline bool runTest(const ZirnOp& op, ZirnExecutionContext& ctx, int64_t& value) {
+  return kTests[op.runner](op, ctx, value);
+}
 
 // The key as a hash compares it, read in place (an integer or a string token).
 ZirnHash::KeyRef hashKey(const ZirnToken& key);

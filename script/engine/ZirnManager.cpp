@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "script/engine/ZirnParserTokens.h"
+#include "script/engine/ZirnUtil.h"
 #include "platform/gui/Keyboard.h"
 
 bool (*ZirnManager::escapeKeyDown)(int64_t) = &fw::Keyboard::AsyncKeyDown;
@@ -247,18 +248,16 @@ int64_t ZirnManager::conditionalStep(ZirnExecutionContext& ctx, bool ifElse, int
       callStack.size() > kMaxCallDepth)
     return 0;
   // The test reads no entry of the stack: it may come before the pushes it follows.
-  if (!ZirnCode::runFused(at[blocks], ctx)) return 0;
+  int64_t result;
+  if (!ZirnCode::runTest(at[blocks], ctx, result)) return 0;
   auto copyOf = [](const ZirnOp& block) { return static_cast<ZirnTokenList*>(block.token)->literalCopy(block.spare); };
   if (memory->work >= ZirnMemory::kWorkBytesPerStep) [[unlikely]] {
-    ZirnRef<ZirnToken> truth = std::move(stack.back());
-    stack.pop_back();
     for (int k = 0; k < blocks; ++k) stack.push_back(copyOf(at[k]));
-    stack.push_back(std::move(truth));
+    stack.push_back(ZirnUtil::integerResult(result));  // as the test pushes it
     consumed = blocks + 3;
     return blocks + 3;
   }
-  const bool holds = IntegerToken::truthOf(*stack.back());
-  stack.pop_back();
+  const bool holds = result != 0;
   consumed = own;
   const ZirnOp* chosen = holds ? &at[0] : blocks == 2 ? &at[1] : nullptr;
   if (!chosen) return own;
