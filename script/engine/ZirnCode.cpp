@@ -228,10 +228,11 @@ template <bool A, bool B>
   return binaryText(b, l, r, value);
 }
 
-template <bool A, bool B>
-bool binary(const ZirnOp& op, ZirnExecutionContext& ctx) {
+// A form whose result is an integer, pushed.
+template <bool (*Value)(const ZirnOp&, ZirnExecutionContext&, int64_t&)>
+bool pushing(const ZirnOp& op, ZirnExecutionContext& ctx) {
   int64_t value;
-  if (!binaryValue<A, B>(op, ctx, value)) return false;
+  if (!Value(op, ctx, value)) return false;
   pushInteger(ctx.stack->stack, value);
   return true;
 }
@@ -293,14 +294,6 @@ template <bool A, bool B>
   if (text->tokenType() != StringType || part->tokenType() != StringType) return false;
   const auto &t = *static_cast<const StringToken*>(text), &p = *static_cast<const StringToken*>(part);
   value = ZirnUtil::holdsText(t.data, p.data, asciiText(t) && asciiText(p));
-  return true;
-}
-
-template <bool A, bool B>
-bool contains(const ZirnOp& op, ZirnExecutionContext& ctx) {
-  int64_t value;
-  if (!containsValue<A, B>(op, ctx, value)) return false;
-  pushInteger(ctx.stack->stack, value);
   return true;
 }
 
@@ -370,8 +363,10 @@ enum Runner : uint8_t {
 
 const ZirnCode::Runner ZirnCode::kRunners[] = {
     none,
-    binary<false, false>, binary<false, true>, binary<true, false>, binary<true, true>,
-    contains<false, false>, contains<false, true>, contains<true, false>, contains<true, true>,
+    pushing<binaryValue<false, false>>, pushing<binaryValue<false, true>>,
+    pushing<binaryValue<true, false>>, pushing<binaryValue<true, true>>,
+    pushing<containsValue<false, false>>, pushing<containsValue<false, true>>,
+    pushing<containsValue<true, false>>, pushing<containsValue<true, true>>,
     compoundName<false>, compoundName<true>,
     assign<false>, assign<true>,
     stepName, assignTop, compoundTop,
