@@ -358,7 +358,9 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
           runnable->_conditionRan();
           n += steps + 1;
           if (!goOn()) return n;
-          continue;
+          // The loop is still on top, its condition's result on the stack: its next step
+          // follows here, as the next pass of this loop would take it.
+          if (started) continue;
         }
       }
       if (!runnable->running()) {
