@@ -177,6 +177,12 @@ int64_t sumOf(int64_t n, const std::function<int64_t(int64_t)>& f) {
   return s;
 }
 
+// The words of the text kinds and what one pass adds for each.
+const std::string kWords[] = {"alpha", "bob", "carol", "delta", "echo", "foxtrot", "golf", "bob"};
+bool holdsO(const std::string& w) { return w.find('o') != std::string::npos; }
+int64_t wordTest(const std::string& w) { return (w == "bob" ? 1 : 0) + (holdsO(w) ? 2 : -1) + (w != "echo" ? 3 : 0); }
+int64_t textBuilt(const std::string& w) { return int64_t(w.size()) + 1 + (holdsO(w) ? 1 : 0) + (w == "bob" ? 1 : 0); }
+
 const std::vector<LoopKind>& loopKinds() {
   static const ZirnRef<ZirnToken> kArray40k = integerArray(40000);
   static const std::vector<LoopKind> kinds = {
@@ -253,6 +259,36 @@ const std::vector<LoopKind>& loopKinds() {
        "local names, s, i = {'alice', 'bob', 'carol', 'dave'}, 0, 0 while i < 10000 do local w = names[i % 4 + 1] "
        "if w == 'bob' then s = s + 1 end if string.find(w, 'a', 1, true) then s = s + 2 end i = i + 1 end return s",
        sumOf(10000, [](int64_t i) { return i % 4 == 1 ? 1 : 2; }), 6},
+      // Word tests: == and SUBSTR of texts taken from an array under IF and IFELSE, counting
+      // matches.
+      {"word tests",
+       "[ \"alpha\" \"bob\" \"carol\" \"delta\" \"echo\" \"foxtrot\" \"golf\" \"bob\" ] WORDS = 0 I = 0 R = "
+       "{ WORDS I 8 % GET W = { R ++ } W \"bob\" == IF { 2 R += } { R -- } W \"o\" SUBSTR IFELSE "
+       "{ 3 R += } W \"echo\" != IF I ++ } { I 10000 < } WHILE",
+       nullptr, "",
+       "local words, s, i = {'alpha', 'bob', 'carol', 'delta', 'echo', 'foxtrot', 'golf', 'bob'}, 0, 0 "
+       "while i < 10000 do local w = words[i % 8 + 1] if w == 'bob' then s = s + 1 end "
+       "if string.find(w, 'o', 1, true) then s = s + 2 else s = s - 1 end if w ~= 'echo' then s = s + 3 end "
+       "i = i + 1 end return s",
+       sumOf(10000, [](int64_t i) { return wordTest(kWords[i % 8]); }), 6},
+      // A short text built per pass, parts added under text tests.
+      {"text building in IF",
+       "[ \"alpha\" \"bob\" \"carol\" \"delta\" ] WORDS = 0 I = 0 R = "
+       "{ WORDS I 4 % GET W = W \".\" & S = { \"+\" S &= } W \"o\" SUBSTR IF { \"!\" S &= } W \"bob\" == IF "
+       "S STRLEN R += I ++ } { I 8000 < } WHILE",
+       nullptr, "",
+       "local words, s, i = {'alpha', 'bob', 'carol', 'delta'}, 0, 0 while i < 8000 do local w = words[i % 4 + 1] "
+       "local t = w .. '.' if string.find(w, 'o', 1, true) then t = t .. '+' end if w == 'bob' then t = t .. '!' end "
+       "s = s + #t i = i + 1 end return s",
+       sumOf(8000, [](int64_t i) { return textBuilt(kWords[i % 4]); }), 6},
+      // A hash looked up by text keys taken from an array inside WHILE.
+      {"hash by text key",
+       "[ \"red\" \"green\" \"blue\" \"cyan\" \"gold\" ] K = 0 I = { I 1 + H K I GET PUT I ++ } { I 5 < } WHILE "
+       "0 I = 0 R = { H K I 5 % GET GET R += I ++ } { I 10000 < } WHILE",
+       [](ZirnExecutionContext& c) { set(c, "H", zirnMake<HashToken>(nullptr, false, -1)); }, "",
+       "local h, k, s, i = {}, {'red', 'green', 'blue', 'cyan', 'gold'}, 0, 0 for j = 1, 5 do h[k[j]] = j end "
+       "while i < 10000 do s = s + h[k[i % 5 + 1]] i = i + 1 end return s",
+       sumOf(10000, [](int64_t i) { return i % 5 + 1; }), 6},
   };
   return kinds;
 }

@@ -2,6 +2,7 @@
 // of arrays and hashes. Arrays and hashes change in place for every holder.
 #include "script/commands/ZirnCommandFamilies.h"
 #include "script/commands/ZirnCommandFrame.h"
+#include "script/engine/ZirnCode.h"
 #include "script/engine/ZirnHostTokens.h"
 #include "script/engine/ZirnExecutionContext.h"
 #include "script/engine/ZirnManager.h"
@@ -26,39 +27,8 @@ std::string name(const ZirnRef<ZirnToken>& t) { return ZirnUtil::className(t.get
   throw ZirnError("Expected ArrayToken or HashToken element.  Got " + name(c) + " element instead.", -1);
 }
 
-// The key as the hash compares it, read in place (an integer or a string token).
-ZirnHash::KeyRef hashKey(const ZirnToken& key) {
-  if (key.tokenType() == IntegerType) return ZirnHash::KeyRef::Integer(zirnIntegerOf(key));
-  return ZirnHash::KeyRef::Text(static_cast<const StringToken&>(key).data);
-}
-
-// What a stack entry stands for without going through references: the entry, or the value
-// a variable holds itself; null for an unset or linked variable, which the general path reads.
-ZirnToken* heldValue(ZirnToken* entry) {
-  if (entry->tokenType() != ZirnConstants::VariableType) return entry;
-  const auto* v = static_cast<const ZirnVariable*>(entry);
-  return v->_globalized ? nullptr : v->_value.get();
-}
-
-// The element GET answers for a key and container read in place, when it is a plain token
-// that can go on the stack as it is; null where the general path must act (a wrong type, a
-// missing index, an empty or hash element, which are copied or made).
-ZirnToken* plainElement(ZirnToken* container, ZirnToken* key) {
-  if (container->tokenType() == ArrayType) {
-    if (key->tokenType() != IntegerType) return nullptr;
-    const auto& elements = static_cast<ArrayToken*>(container)->data->elements;
-    const uint64_t index = uint64_t(zirnIntegerOf(*key));
-    ZirnToken* element = index < elements.size() ? elements[size_t(index)].get() : nullptr;
-    return element && element->tokenType() != HashType ? element : nullptr;
-  }
-  if (container->tokenType() == HashType && (key->tokenType() == IntegerType || key->tokenType() == StringType)) {
-    const ZirnHash* h = static_cast<HashToken*>(container)->data.get();
-    const ZirnRef<ZirnToken>* found = h ? h->Find(hashKey(*key)) : nullptr;
-    if (!found) return ZirnUtil::integerResult(0).get();  // the shared zero, held for good
-    return *found && (*found)->tokenType() != HashType ? found->get() : nullptr;
-  }
-  return nullptr;
-}
+using ZirnCode::hashKey;
+using ZirnCode::heldValue;
 
 ZirnRef<ZirnToken> oneLevelCopyOfHash(ZirnRef<ZirnToken> t) { return t && t->tokenType() == HashType ? t->clone() : t; }
 
@@ -106,19 +76,7 @@ void ARRAYCommand::execute(ZirnExecutionContext& ctx) {
 }
 
 void GETCommand::execute(ZirnExecutionContext& ctx) {
-  // The common case on the stack itself: the element takes the container's place and the
-  // key goes, with no references passed around.
-  auto& entries = ctx.stack->stack;
-  if (entries.size() >= 2 && !ZirnManager::stepByStep) {
-    ZirnToken* key = heldValue(entries.back().get());
-    ZirnToken* container = heldValue(entries[entries.size() - 2].get());
-    if (ZirnToken* element = key && container ? plainElement(container, key) : nullptr) {
-      // The container (and so the element) is still held by the entry under the key.
-      entries.pop_back();
-      entries.back() = ZirnRef<ZirnToken>(element);
-      return;
-    }
-  }
+  if (!ZirnManager::stepByStep && ZirnCode::getInPlace(ctx.stack->stack)) return;
   getGeneral(ctx);
 }
 

@@ -1,6 +1,7 @@
 // Conditionals, calls and exits (IF, IFELSE, EXEC, STRTOATOM, BREAK, EXIT, RETURN) and the
 // cooperative loops WHILE and FOREACH. None of them runs code itself: they start lists on
 // the manager's call stack or set requests that the running lists and loops honour.
+#include <algorithm>
 #include <vector>
 
 #include "script/commands/ZirnCommandFamilies.h"
@@ -63,6 +64,29 @@ void BREAKCommand::execute(ZirnExecutionContext& ctx) { ctx.breakRequested = tru
 void EXITCommand::execute(ZirnExecutionContext& ctx) { ctx.exitRequested = true; }
 void RETURNCommand::execute(ZirnExecutionContext& ctx) { ctx.returnRequested = true; }
 
+// Passes the whole-pass form could not take are tried again ever more rarely (at most one
+// in 64 passes): a loop whose names hold texts or hashes would otherwise have them all looked
+// up before every pass. The token lists take the passes skipped, with the same outcome.
+class RetryBackoff {
+public:
+  bool skipping() {
+    if (skip_ == 0) return false;
+    --skip_;
+    return true;
+  }
+  void note(int64_t steps) {
+    if (steps > 0) {
+      wait_ = 0;
+      return;
+    }
+    wait_ = std::min(wait_ * 2 + 1, 63);
+    skip_ = wait_;
+  }
+
+private:
+  int skip_ { 0 }, wait_ { 0 };
+};
+
 // A loop puts itself on the call stack and is stepped by the manager; each step starts its
 // condition or body (which then runs above it), tests a result, or ends the loop.
 class LoopCommand : public ZirnCommand {
@@ -104,10 +128,12 @@ public:
 
   int64_t _fastSteps(int64_t budget, int64_t esc) override {
     // Only from where a pass begins: the step that starts the condition.
-    if (!fast_ || !checkingCondition || !_running) return 0;
+    if (!fast_ || !checkingCondition || !_running || retry_.skipping()) return 0;
     ZirnRef<ZirnExecutionContext> ctx = context;
     if (!ctx || ctx->anyRequest()) return 0;
-    return integerPass_.run(*ctx, budget, esc);
+    const int64_t steps = integerPass_.run(*ctx, budget, esc);
+    retry_.note(steps);
+    return steps;
   }
 
   void _step() override {
@@ -149,6 +175,7 @@ private:
   ZirnRef<ZirnToken> conditionTokenList;
   ZirnRef<ZirnToken> executeTokenList;
   ZirnIntegerPass integerPass_;
+  RetryBackoff retry_;
   bool fast_ { false };
 };
 
@@ -184,11 +211,14 @@ public:
   }
 
   int64_t _fastSteps(int64_t budget, int64_t esc) override {
-    if (!fast_ || !_running || !_array) return 0;
+    if (!fast_ || !_running || !_array || retry_.skipping()) return 0;
     ZirnRef<ZirnExecutionContext> ctx = context;
     if (!ctx || ctx->anyRequest()) return 0;
     ZirnRef<ZirnToken> array = _array;  // held: nothing the body does can drop it, but be sure
-    return integerPass_.runEach(*ctx, static_cast<ArrayToken*>(array.get())->data->elements, currentItemIndex, budget, esc);
+    const int64_t steps =
+        integerPass_.runEach(*ctx, static_cast<ArrayToken*>(array.get())->data->elements, currentItemIndex, budget, esc);
+    retry_.note(steps);
+    return steps;
   }
 
   void _step() override {
@@ -230,6 +260,7 @@ private:
   std::vector<fw::Variant> _keys;
   std::vector<ZirnRef<ZirnToken>> _values;
   ZirnIntegerPass integerPass_;
+  RetryBackoff retry_;
   bool fast_ { false };
 };
 

@@ -1,5 +1,6 @@
 #include "script/engine/ZirnCode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iterator>
 
@@ -7,7 +8,9 @@
 #include "script/engine/ZirnExecutionContext.h"
 #include "script/engine/ZirnOperators.h"
 #include "script/engine/ZirnParserTokens.h"
+#include "script/engine/ZirnTokenStack.h"
 #include "script/engine/ZirnUtil.h"
+#include "script/engine/ZirnVariable.h"
 
 namespace {
 
@@ -26,7 +29,7 @@ bool isLiteral(const ZirnToken* t) {
 bool isOperand(const ZirnToken* t) { return isName(t) || isLiteral(t); }
 
 // The operator a command token is, by its class.
-enum class Form : uint8_t { Other, Binary, Compound, Increment, Decrement, Assign, Contains };
+enum class Form : uint8_t { Other, Binary, Compound, Increment, Decrement, Assign, Contains, Join, JoinTo };
 struct OperatorForm {
   Form form;
   uint8_t oper;
@@ -56,6 +59,8 @@ OperatorForm formOf(const ZirnToken* t) {
       {"UnaryDecrementOperator", {Form::Decrement, 0}},
       {"AssignOperator", {Form::Assign, 0}},
       {"SUBSTRCommand", {Form::Contains, 0}},
+      {"ConcatOperator", {Form::Join, 0}},
+      {"ConcatAssignmentOperator", {Form::JoinTo, 0}},
   };
   if (!t->isCommand() || t->isName()) return {Form::Other, 0};
   const char* name = t->className();
@@ -69,6 +74,7 @@ ZirnOp::Kind commandKind(const ZirnToken* t) {
   const char* name = t->className();
   if (std::strcmp(name, "IFCommand") == 0) return ZirnOp::Kind::If;
   if (std::strcmp(name, "IFELSECommand") == 0) return ZirnOp::Kind::IfElse;
+  if (std::strcmp(name, "GETCommand") == 0) return ZirnOp::Kind::Get;
   return ZirnOp::Kind::Command;
 }
 
@@ -149,19 +155,23 @@ bool asciiText(const StringToken& t) {
 // Loose equality of two texts (letter case ignored), without the general folding when both
 // are plain ASCII.
 bool textsEqual(const StringToken& l, const StringToken& r) {
+  if (asciiText(l) && asciiText(r)) {
+    // Charged as plain ASCII texts are, without walking them again to find that out.
+    ZirnMemory::addReading(l.data.size() + r.data.size());
+    return fw::String::EqualsAscii(l.data, r.data);
+  }
   ZirnUtil::chargeComparing(l.data, r.data);
-  if (!asciiText(l) || !asciiText(r)) return fw::String::Equals(l.data, r.data);
-  return fw::String::EqualsAscii(l.data, r.data);
+  return fw::String::Equals(l.data, r.data);
 }
 
 // The comparisons of a text with a number, or of texts by their order.
-[[gnu::noinline]] bool binaryText(Binary b, const ZirnToken* l, const ZirnToken* r, ZirnStackEntries& stack) {
+[[gnu::noinline]] bool binaryText(Binary b, const ZirnToken* l, const ZirnToken* r, int64_t& value) {
   // Texts take part only in comparisons (a sum of texts joins them).
   if (b <= Binary::Mod) return false;
   if ((l->tokenType() != IntegerType && l->tokenType() != StringType) ||
       (r->tokenType() != IntegerType && r->tokenType() != StringType))
     return false;
-  pushInteger(stack, ZirnOperatorWork::compares(b, *l, *r) ? 1 : 0);
+  value = ZirnOperatorWork::compares(b, *l, *r) ? 1 : 0;
   return true;
 }
 
@@ -199,23 +209,32 @@ template <bool A, bool B>
 // Each fused form, its common case (integers, unlinked variables) inline and without a change
 // of reference counts; one runner for each shape of operands, so that each has only the
 // branches and registers it needs.
+// The result of `a b op`, without pushing it.
 template <bool A, bool B>
-bool binary(const ZirnOp& op, ZirnExecutionContext& ctx) {
-  auto& stack = ctx.stack->stack;
+[[gnu::always_inline]] inline bool binaryValue(const ZirnOp& op, ZirnExecutionContext& ctx, int64_t& value) {
   const ZirnToken *l, *r;
   if (!twoOperands<A, B>(op, ctx, l, r)) return false;
   const Binary b = Binary(op.oper);
   if (l->tokenType() == IntegerType && r->tokenType() == IntegerType) [[likely]] {
-    pushInteger(stack, integerBinary(b, integerOf(l), integerOf(r)));
+    value = integerBinary(b, integerOf(l), integerOf(r));
     return true;
   }
   // Texts tested for equality, as in a script's test of a name or a command word.
   if ((b == Binary::Equal || b == Binary::NotEqual) && l->tokenType() == StringType && r->tokenType() == StringType) {
     const bool same = textsEqual(*static_cast<const StringToken*>(l), *static_cast<const StringToken*>(r));
-    pushInteger(stack, same == (b == Binary::Equal));
+    value = same == (b == Binary::Equal);
     return true;
   }
-  return binaryText(b, l, r, stack);
+  return binaryText(b, l, r, value);
+}
+
+// A form whose result is an integer, pushed.
+template <bool (*Value)(const ZirnOp&, ZirnExecutionContext&, int64_t&)>
+bool pushing(const ZirnOp& op, ZirnExecutionContext& ctx) {
+  int64_t value;
+  if (!Value(op, ctx, value)) return false;
+  pushInteger(ctx.stack->stack, value);
+  return true;
 }
 
 bool stepName(const ZirnOp& op, ZirnExecutionContext& ctx) {
@@ -223,13 +242,22 @@ bool stepName(const ZirnOp& op, ZirnExecutionContext& ctx) {
   return updateInteger(*variableOf(op.b, ctx), Binary::Add, op.oper ? 1 : -1);
 }
 
+// The operand and the variable of an `a name op=` form, found in the order their pushes
+// would find them, where the stack has room for the pushes; null otherwise.
 template <bool A>
-bool compoundName(const ZirnOp& op, ZirnExecutionContext& ctx) {
-  if (!roomFor(ctx, 2)) return false;
+[[gnu::always_inline]] inline ZirnVariable* compoundOperands(const ZirnOp& op, ZirnExecutionContext& ctx,
+                                                             const ZirnToken*& operand) {
+  if (!roomFor(ctx, 2)) return nullptr;
   const ZirnVariable* va = A ? variableOf(op.a, ctx) : nullptr;
   ZirnVariable* var = variableOf(op.b, ctx);
+  return operandValue(op.a, va, operand) ? var : nullptr;
+}
+
+template <bool A>
+bool compoundName(const ZirnOp& op, ZirnExecutionContext& ctx) {
   const ZirnToken* operand;
-  if (!operandValue(op.a, va, operand) || operand->tokenType() != IntegerType) return false;
+  ZirnVariable* var = compoundOperands<A>(op, ctx, operand);
+  if (!var || operand->tokenType() != IntegerType) return false;
   // The operand is read before the variable changes: it may be the variable's value itself.
   return updateInteger(*var, Binary(op.oper), integerOf(operand));
 }
@@ -260,13 +288,44 @@ bool compoundTop(const ZirnOp& op, ZirnExecutionContext& ctx) {
 
 // SUBSTR of two texts: whether the first holds the second, as the command answers.
 template <bool A, bool B>
-bool contains(const ZirnOp& op, ZirnExecutionContext& ctx) {
-  auto& stack = ctx.stack->stack;
+[[gnu::always_inline]] inline bool containsValue(const ZirnOp& op, ZirnExecutionContext& ctx, int64_t& value) {
   const ZirnToken *text, *part;
   if (!twoOperands<A, B>(op, ctx, text, part)) return false;
   if (text->tokenType() != StringType || part->tokenType() != StringType) return false;
-  pushInteger(stack, ZirnUtil::holdsText(static_cast<const StringToken*>(text)->data,
-                                          static_cast<const StringToken*>(part)->data));
+  const auto &t = *static_cast<const StringToken*>(text), &p = *static_cast<const StringToken*>(part);
+  value = ZirnUtil::holdsText(t.data, p.data, asciiText(t) && asciiText(p));
+  return true;
+}
+
+// Two texts joined as the operator joins them, where the result is short enough that making
+// it counts no memory (so nothing can fail).
+template <bool A, bool B>
+bool join(const ZirnOp& op, ZirnExecutionContext& ctx) {
+  const ZirnToken *l, *r;
+  if (!twoOperands<A, B>(op, ctx, l, r)) return false;
+  if (l->tokenType() != StringType || r->tokenType() != StringType) return false;
+  const auto &left = *static_cast<const StringToken*>(l), &right = *static_cast<const StringToken*>(r);
+  if (left.data.size() + right.data.size() >= StringToken::kCountedLength) return false;
+  ctx.stack->stack.emplace_back(ZirnUtil::stringResult(ZirnUtil::joinedText(left, right)));
+  return true;
+}
+
+// A text added to the text a name holds and nothing else holds, in place as the operator adds
+// it, where the text has room for it or stays short: no memory is counted, nothing can fail.
+template <bool A>
+bool joinTo(const ZirnOp& op, ZirnExecutionContext& ctx) {
+  const ZirnToken* operand;
+  ZirnVariable* var = compoundOperands<A>(op, ctx, operand);
+  if (!var || operand->tokenType() != StringType || var->_globalized) return false;
+  ZirnToken* current = var->_value.get();
+  if (!current || current->tokenType() != StringType || current->refCount() != 1 || current == operand) return false;
+  auto& text = static_cast<StringToken&>(*current);
+  const std::string& more = static_cast<const StringToken*>(operand)->data;
+  if (more.size() > ZirnUtil::kMaxTextResult - text.data.size()) return false;
+  const size_t need = text.data.size() + more.size();
+  if (need > text.data.capacity() && std::max(need, text.data.capacity() * 2) >= StringToken::kCountedLength)
+    return false;
+  text.appendInPlace(more);
   return true;
 }
 
@@ -284,6 +343,7 @@ bool assignTop(const ZirnOp& op, ZirnExecutionContext& ctx) {
 }
 
 bool none(const ZirnOp&, ZirnExecutionContext&) { return false; }
+bool noValue(const ZirnOp&, ZirnExecutionContext&, int64_t&) { return false; }
 
 // The runners by number: a fused form's number is its first runner's plus its shape's.
 enum Runner : uint8_t {
@@ -295,19 +355,32 @@ enum Runner : uint8_t {
   kStep = 13,
   kAssignTop = 14,
   kCompoundTop = 15,
+  kJoin = 16,    // + 2 * (a is a name) + (b is a name)
+  kJoinTo = 20,  // + (a is a name)
 };
 
 }  // namespace
 
 const ZirnCode::Runner ZirnCode::kRunners[] = {
     none,
-    binary<false, false>, binary<false, true>, binary<true, false>, binary<true, true>,
-    contains<false, false>, contains<false, true>, contains<true, false>, contains<true, true>,
+    pushing<binaryValue<false, false>>, pushing<binaryValue<false, true>>,
+    pushing<binaryValue<true, false>>, pushing<binaryValue<true, true>>,
+    pushing<containsValue<false, false>>, pushing<containsValue<false, true>>,
+    pushing<containsValue<true, false>>, pushing<containsValue<true, true>>,
     compoundName<false>, compoundName<true>,
     assign<false>, assign<true>,
     stepName, assignTop, compoundTop,
+    join<false, false>, join<false, true>, join<true, false>, join<true, true>,
+    joinTo<false>, joinTo<true>,
 };
-static_assert(std::size(ZirnCode::kRunners) == kCompoundTop + 1);
+static_assert(std::size(ZirnCode::kRunners) == kJoinTo + 2);
+
+const ZirnCode::TestRunner ZirnCode::kTests[] = {
+    noValue,
+    binaryValue<false, false>, binaryValue<false, true>, binaryValue<true, false>, binaryValue<true, true>,
+    containsValue<false, false>, containsValue<false, true>, containsValue<true, false>, containsValue<true, true>,
+};
+static_assert(std::size(ZirnCode::kTests) == kContains + 4);
 
 std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tokens) {
   std::vector<ZirnOp> code(tokens.size() + 1);
@@ -329,10 +402,12 @@ std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tok
     if (u && w && isOperand(u)) {
       const OperatorForm f = formOf(w);
       const bool named = isName(u);
-      if (f.form == Form::Binary || f.form == Form::Contains ||
-          (named && (f.form == Form::Compound || f.form == Form::Assign))) {
+      if (f.form == Form::Binary || f.form == Form::Contains || f.form == Form::Join ||
+          (named && (f.form == Form::Compound || f.form == Form::Assign || f.form == Form::JoinTo))) {
         op.fused = f.form == Form::Binary     ? ZirnOp::Fused::Binary
                    : f.form == Form::Contains ? ZirnOp::Fused::Contains
+                   : f.form == Form::Join     ? ZirnOp::Fused::Join
+                   : f.form == Form::JoinTo   ? ZirnOp::Fused::JoinTo
                    : f.form == Form::Compound ? ZirnOp::Fused::Compound
                                               : ZirnOp::Fused::Assign;
         op.width = 3;
@@ -344,6 +419,8 @@ std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tok
         const uint8_t shape = uint8_t(op.aName ? 2 : 0) + uint8_t(named ? 1 : 0);
         op.runner = f.form == Form::Binary     ? kBinary + shape
                     : f.form == Form::Contains ? kContains + shape
+                    : f.form == Form::Join     ? kJoin + shape
+                    : f.form == Form::JoinTo   ? kJoinTo + (op.aName ? 1 : 0)
                     : f.form == Form::Compound ? kCompound + (op.aName ? 1 : 0)
                                                : kAssign + (op.aName ? 1 : 0);
         continue;
@@ -363,5 +440,65 @@ std::vector<ZirnOp> ZirnCode::compile(const std::vector<ZirnRef<ZirnToken>>& tok
       }
     }
   }
+  // Literal blocks that IF or IFELSE takes right after a fused test of two operands: the
+  // step loop may take them as one, pushing no copy of a block.
+  for (size_t i = 0; i < n; ++i) {
+    for (uint8_t blocks = 1; blocks <= 2; ++blocks) {
+      const size_t test = i + blocks, command = test + 3;
+      if (command >= n) continue;
+      bool all = true;
+      for (size_t k = i; k < test; ++k) all = all && code[k].kind == ZirnOp::Kind::Block;
+      const ZirnOp& t = code[test];
+      if (all && (t.fused == ZirnOp::Fused::Binary || t.fused == ZirnOp::Fused::Contains) && t.width == 3 &&
+          code[command].kind == (blocks == 1 ? ZirnOp::Kind::If : ZirnOp::Kind::IfElse)) {
+        code[i].fused = ZirnOp::Fused::Conditional;
+        code[i].width = uint8_t(blocks + 4);
+        code[i].conditional = blocks;
+      }
+    }
+  }
   return code;
+}
+
+ZirnHash::KeyRef ZirnCode::hashKey(const ZirnToken& key) {
+  if (key.tokenType() == ZirnConstants::IntegerType) return ZirnHash::KeyRef::Integer(zirnIntegerOf(key));
+  return ZirnHash::KeyRef::Text(static_cast<const StringToken&>(key).data);
+}
+
+ZirnToken* ZirnCode::heldValue(ZirnToken* entry) {
+  if (entry->tokenType() != ZirnConstants::VariableType) return entry;
+  const auto* v = static_cast<const ZirnVariable*>(entry);
+  return v->_globalized ? nullptr : v->_value.get();
+}
+
+// The element GET answers for a key and container read in place, when it is a plain token
+// that can go on the stack as it is; null where the general path must act (a wrong type, a
+// missing index, an empty or hash element, which are copied or made).
+static ZirnToken* plainElement(ZirnToken* container, ZirnToken* key) {
+  if (container->tokenType() == ZirnConstants::ArrayType) {
+    if (key->tokenType() != ZirnConstants::IntegerType) return nullptr;
+    const auto& elements = static_cast<ArrayToken*>(container)->data->elements;
+    const uint64_t index = uint64_t(zirnIntegerOf(*key));
+    ZirnToken* element = index < elements.size() ? elements[size_t(index)].get() : nullptr;
+    return element && element->tokenType() != ZirnConstants::HashType ? element : nullptr;
+  }
+  if (container->tokenType() == ZirnConstants::HashType && (key->tokenType() == ZirnConstants::IntegerType || key->tokenType() == ZirnConstants::StringType)) {
+    const ZirnHash* h = static_cast<HashToken*>(container)->data.get();
+    const ZirnRef<ZirnToken>* found = h ? h->Find(ZirnCode::hashKey(*key)) : nullptr;
+    if (!found) return ZirnUtil::integerResult(0).get();  // the shared zero, held for good
+    return *found && (*found)->tokenType() != ZirnConstants::HashType ? found->get() : nullptr;
+  }
+  return nullptr;
+}
+
+bool ZirnCode::getInPlace(ZirnStackEntries& entries) {
+  if (entries.size() < 2) return false;
+  ZirnToken* key = heldValue(entries.back().get());
+  ZirnToken* container = heldValue(entries[entries.size() - 2].get());
+  ZirnToken* element = key && container ? plainElement(container, key) : nullptr;
+  if (!element) return false;
+  // The container (and so the element) is still held by the entry under the key.
+  entries.pop_back();
+  entries.back() = ZirnRef<ZirnToken>(element);
+  return true;
 }

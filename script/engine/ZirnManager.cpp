@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "script/engine/ZirnParserTokens.h"
+#include "script/engine/ZirnUtil.h"
 #include "platform/gui/Keyboard.h"
 
 bool (*ZirnManager::escapeKeyDown)(int64_t) = &fw::Keyboard::AsyncKeyDown;
@@ -181,13 +182,21 @@ void ZirnManager::collectCycles() {
 // A list that is one fused form (`{ R ++ }`, `{ I 10000 < }`) run in place of starting and
 // ending it, where `room` holds the form's steps and the list's end and nothing can stop it
 // between them: the list is left as its end leaves it. Answers those steps, or 0 having
-// changed nothing.
-inline int64_t ZirnManager::runInPlace(ZirnTokenList& list, ZirnExecutionContext& ctx, int64_t room) {
+// changed nothing. A form whose reading was charged a step's worth or more is left started
+// on the call stack before its end (`started`): the run counts that charge before the end's
+// step, as when stepping one by one.
+inline int64_t ZirnManager::runInPlace(ZirnTokenList& list, ZirnExecutionContext& ctx, int64_t room, bool& started) {
   if (ctx.anyRequest() || list.finish || list._isOverFlowEvent) return 0;
   const ZirnOp& op = *list.tokenList->code();
   if (op.fused == ZirnOp::Fused::None || size_t(op.width) != list.tokenList->tokens.size() || op.width + 1 > room ||
       !ZirnCode::runFused(op, ctx))
     return 0;
+  if (memory->work >= ZirnMemory::kWorkBytesPerStep) [[unlikely]] {
+    startList(list, ctx);
+    list.position = op.width - 1;
+    started = true;
+    return op.width;
+  }
   if (list.context) list.context = nullptr;
   list.position = op.width - 1;
   list._running = false;
@@ -215,10 +224,60 @@ int64_t ZirnManager::conditionalStep(ZirnExecutionContext& ctx, bool ifElse, int
   for (size_t i = 0; i < operands; ++i) stack.pop_back();
   if (!chosen) return 1;
   if (quiet)
-    if (const int64_t steps = runInPlace(*chosen, ctx, room - 1)) return steps + 1;
+    if (const int64_t steps = runInPlace(*chosen, ctx, room - 1, started)) return steps + 1;
   startList(*chosen, ctx);
   started = true;
   return 1;
+}
+
+// The blocks a conditional takes right after a fused test, the test and the command taken at
+// once where nothing can be seen between their steps: the test's truth is read where it is
+// made, no copy of a block is pushed, and the chosen block runs in place when it is one fused
+// form, as `conditionalStep` would run it. Where a reading was charged a step's worth or more,
+// what the steps so far leave is made (the blocks under the test's result, or the chosen
+// block started before its end) and the caller counts the charge next. Answers the steps
+// taken and the tokens of this list `consumed`, 0 having changed nothing; `started` when the
+// chosen block is on top of the call stack.
+// Inline in the step loop: it is taken for most conditionals of a loop over texts.
+[[gnu::always_inline]] inline int64_t ZirnManager::conditionalBlocks(const ZirnOp* at, ZirnExecutionContext& ctx,
+                                                                     int64_t room, bool& started, int64_t& consumed) {
+  const int blocks = at->conditional;
+  auto& stack = ctx.stack->stack;
+  const int64_t own = blocks + 4;  // the pushes, the test's three steps and the command's
+  if (own > room || stack.size() + size_t(blocks) + 2 > ZirnTokenStack::kMaxEntries ||
+      callStack.size() > kMaxCallDepth)
+    return 0;
+  // The test reads no entry of the stack: it may come before the pushes it follows.
+  int64_t result;
+  if (!ZirnCode::runTest(at[blocks], ctx, result)) return 0;
+  auto copyOf = [](const ZirnOp& block) { return static_cast<ZirnTokenList*>(block.token)->literalCopy(block.spare); };
+  if (memory->work >= ZirnMemory::kWorkBytesPerStep) [[unlikely]] {
+    for (int k = 0; k < blocks; ++k) stack.push_back(copyOf(at[k]));
+    stack.push_back(ZirnUtil::integerResult(result));  // as the test pushes it
+    consumed = blocks + 3;
+    return blocks + 3;
+  }
+  const bool holds = result != 0;
+  consumed = own;
+  const ZirnOp* chosen = holds ? &at[0] : blocks == 2 ? &at[1] : nullptr;
+  if (!chosen) return own;
+  const ZirnTokenArray& tokens = *static_cast<ZirnTokenList*>(chosen->token)->tokenList;
+  const ZirnOp& form = *const_cast<ZirnTokenArray&>(tokens).code();
+  if (form.fused != ZirnOp::Fused::None && size_t(form.width) == tokens.tokens.size() &&
+      own + form.width + 1 <= room && ZirnCode::runFused(form, ctx)) {
+    if (memory->work < ZirnMemory::kWorkBytesPerStep) [[likely]]
+      return own + form.width + 1;
+    ZirnRef<ZirnToken> copy = copyOf(*chosen);
+    auto& list = static_cast<ZirnTokenList&>(*copy);
+    startList(list, ctx);
+    list.position = form.width - 1;
+    started = true;
+    return own + form.width;
+  }
+  ZirnRef<ZirnToken> copy = copyOf(*chosen);
+  startList(static_cast<ZirnTokenList&>(*copy), ctx);
+  started = true;
+  return own;
 }
 
 int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& endRun) {
@@ -294,11 +353,14 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
       // stands in the way). The list is left as its end leaves it.
       if (ZirnTokenList* condition = runnable->conditionAhead;
           condition && kQuiet && callStack.size() <= kMaxCallDepth && runnable->running()) {
-        if (const int64_t steps = runInPlace(*condition, *runnable->conditionContext, budget - n - 1)) {
+        bool started = false;  // left before its end: goOn hands the charge to the caller
+        if (const int64_t steps = runInPlace(*condition, *runnable->conditionContext, budget - n - 1, started)) {
           runnable->_conditionRan();
           n += steps + 1;
           if (!goOn()) return n;
-          continue;
+          // The loop is still on top, its condition's result on the stack: its next step
+          // follows here, as the next pass of this loop would take it.
+          if (started) continue;
         }
       }
       if (!runnable->running()) {
@@ -353,7 +415,26 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
       const ZirnOp& op = code[next];
       // A fused run takes its steps at once where the caller would not have looked at the
       // key between them; it changes nothing when it cannot, and its tokens then run alone.
-      if (op.fused != ZirnOp::Fused::None && n + op.width <= budget) {
+      if (op.fused == ZirnOp::Fused::Conditional) {
+        if constexpr (kQuiet) {
+          bool started = false;
+          int64_t consumed = 0;
+          if (const int64_t taken = conditionalBlocks(&op, *ctx, budget - n, started, consumed)) {
+            pos = next + consumed - 1;
+            n += taken;
+            if (started) {
+              list->position = pos;
+              changed = true;  // the block it started is on top
+              goto handBack;
+            }
+            if (memory.work >= ZirnMemory::kWorkBytesPerStep) [[unlikely]] {
+              list->position = pos;
+              return n;
+            }
+            continue;
+          }
+        }
+      } else if (op.fused != ZirnOp::Fused::None && n + op.width <= budget) {
         bool clear = true;
         if constexpr (kEveryStep) {
           const int64_t last = n + op.width - 1;  // the count before the run's last step
@@ -365,6 +446,11 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
         if (clear && ZirnCode::runFused(op, *ctx)) {
           pos = next + op.width - 1;
           n += op.width;
+          // A reading charged a step's worth: the caller counts it before the next step.
+          if (memory.work >= ZirnMemory::kWorkBytesPerStep) [[unlikely]] {
+            list->position = pos;
+            return n;
+          }
           continue;
         }
       }
@@ -468,6 +554,19 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
           }
           continue;
         }
+        case ZirnOp::Kind::Get:
+          // No watch to tell: the step cannot start, end or let in anything.
+          if (!commandWatch && ZirnCode::getInPlace(ctx->stack->stack)) {
+            pos = next;
+            ++n;
+            // A hash key's reading charged a step's worth: the caller counts it next.
+            if (memory.work >= ZirnMemory::kWorkBytesPerStep) [[unlikely]] {
+              list->position = pos;
+              return n;
+            }
+            continue;
+          }
+          break;
         case ZirnOp::Kind::Command: break;
       }
       pos = next;

@@ -214,7 +214,10 @@ private:
   // registers: answers the steps taken (0: not that case, nothing done).
   [[gnu::noinline]] int64_t conditionalStep(ZirnExecutionContext& ctx, bool ifElse, int64_t room, bool quiet,
                                             bool& started);
-  int64_t runInPlace(ZirnTokenList& list, ZirnExecutionContext& ctx, int64_t room);
+  // Literal blocks, their fused test and IF or IFELSE as one (see ZirnOp::conditional).
+  int64_t conditionalBlocks(const ZirnOp* at, ZirnExecutionContext& ctx, int64_t room, bool& started,
+                            int64_t& consumed);
+  int64_t runInPlace(ZirnTokenList& list, ZirnExecutionContext& ctx, int64_t room, bool& started);
   template <class Fn>
   bool reported(Fn&& fn, const std::string& script, int64_t compensation, const char* site);
   template <class Fn>

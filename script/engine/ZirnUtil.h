@@ -70,8 +70,10 @@ inline void chargeSearching(std::string_view text, std::string_view part) {
 
 // SUBSTR's answer: whether the text holds the part, letter case ignored; an empty part is
 // held by no text.
-inline bool holdsText(std::string_view text, std::string_view part) {
-  chargeSearching(text, part);
+// `bothAscii`: the caller knows both to be plain ASCII, so no walk finds it out again.
+inline bool holdsText(std::string_view text, std::string_view part, bool bothAscii = false) {
+  if (bothAscii) ZirnMemory::addReading(text.size() + part.size());
+  else chargeSearching(text, part);
   return !part.empty() && fw::String::Contains(text, part);
 }
 

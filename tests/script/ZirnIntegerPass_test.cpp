@@ -185,6 +185,17 @@ TEST(ZirnIntegerPass, BenchmarkLoopsMatchTokenByToken) {
       {"[ \"alice\" \"bob\" \"carol\" \"dave\" ] NAMES = 0 I = 0 R = "
        "{ NAMES I 4 % GET W = { R ++ } W \"bob\" == IF { 2 R += } W \"a\" SUBSTR IF I ++ } { I 10000 < } WHILE",
        nullptr},
+      {"[ \"alpha\" \"bob\" \"carol\" \"delta\" \"echo\" \"foxtrot\" \"golf\" \"bob\" ] WORDS = 0 I = 0 R = "
+       "{ WORDS I 8 % GET W = { R ++ } W \"bob\" == IF { 2 R += } { R -- } W \"o\" SUBSTR IFELSE "
+       "{ 3 R += } W \"echo\" != IF I ++ } { I 10000 < } WHILE",
+       nullptr},
+      {"[ \"alpha\" \"bob\" \"carol\" \"delta\" ] WORDS = 0 I = 0 R = "
+       "{ WORDS I 4 % GET W = W \".\" & S = { \"+\" S &= } W \"o\" SUBSTR IF { \"!\" S &= } W \"bob\" == IF "
+       "S STRLEN R += I ++ } { I 8000 < } WHILE",
+       nullptr},
+      {"[ \"red\" \"green\" \"blue\" \"cyan\" \"gold\" ] K = 0 I = { I 1 + H K I GET PUT I ++ } { I 5 < } WHILE "
+       "0 I = 0 R = { H K I 5 % GET GET R += I ++ } { I 10000 < } WHILE",
+       hash},
   };
   for (const auto& r : rows) {
     Outcome fast = runScript(r.script, true, r.prepare), slow = runScript(r.script, false, r.prepare);
@@ -199,7 +210,7 @@ TEST(ZirnIntegerPass, BenchmarkLoopsMatchTokenByToken) {
 // Scripts of every kind (calls, requests, loops over texts and hashes, errors with their
 // places, traces) leave what stepping one token at a time through the full step leaves.
 TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
-  const char* scripts[] = {
+  const std::string scripts[] = {
       "{ 1 } \"\" IF { 2 } \"0\" IF { 3 } 0 IF { 4 } -1 IF",
       "{ 1 } V IF V EXEC 9",
       "5 EXEC",
@@ -325,11 +336,34 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "0 I = { 0 H \"k\" I ITOA & PUT 3 I += } { I 300 < } WHILE "
       "0 R = 0 I = { H \"k\" I ITOA & GET R += A I GET R += I ++ } { I 300 < } WHILE R ITOA \" \" & H LENGTH ITOA &",
       "[ 1 2 3 ] A = 0 I = 0 R = { { 1 R += } { R -- } I IFELSE { A I GET R += } I 1 + 5 < IF I ++ } { I 6 < } WHILE R",
+      // Tests of long texts charged to the steps, with nothing but fused forms and
+      // conditionals between them, until the step limit.
+      "\"" + std::string(700, 'x') + "\" W = 0 I = 0 R = { { R ++ } W W == IF { R -- } W \"y\" SUBSTR IF I ++ } { 1 } WHILE",
+      "\"" + std::string(300, 'q') + "\xc3\xa9\" W = 0 R = { { R ++ } { R -- } W \"Q\" == IFELSE W \"\xc3\x89\" SUBSTR POP } { 1 } WHILE",
+      "\"" + std::string(900, 'a') + "\" W = { W \"b\" SUBSTR { R ++ } SWAP IF } { R 100000 < } WHILE R 0 +",
+      "\"" + std::string(600, 'x') + "\" W = 0 I = 0 R = { { W W == } { 5 } I 2 % IFELSE R += I ++ } { 1 } WHILE",
+      "NEWHASH H = \"" + std::string(1500, 'k') + "\" K = 5 H K PUT 0 R = { H K GET R += } { 1 } WHILE",
+      "NEWHASH H = 5 H \"a\" PUT [ \"a\" \"" + std::string(800, 'b') + "\" ] A = 0 I = 0 R = "
+      "{ H A I 2 % GET GET R += I ++ } { 1 } WHILE",
+      // Texts joined by names and literals: short joins and appends at once; numbers, unset,
+      // global and shared texts, a text joined to itself, long and non-ASCII texts as tokens.
+      "\"ab\" W = W \".\" & \"x\" W & W W & \"\" \"\" & 5 W & W 7 & U \"a\" & \"Grü\" W &",
+      "\"ab\" S = \"c\" S &= S S &= W S &= 5 S &= \"\xc3\xa9\" S &= S STRLEN S \"" + std::string(20, 'z') + "\" S &= S",
+      "[ 1 ] A = \"ab\" S = S A 0 PUT \"c\" S &= A 0 GET S \"ab\" G = G GLOBAL \"c\" G &= G 3 N = \"x\" N &= N",
+      "\"\" S = 0 I = { \"ab\" S &= S \"-\" & T = I ++ } { I 3000 < } WHILE S STRLEN T STRLEN",
+      "\"\" S = { \"" + std::string(40, 'w') + "\" S &= } { 1 } WHILE",
+      "\"\" S = 0 I = { { \"a\" S &= } I 2 % IF { S \"b\" & S = } I 3 % 0 == IF I ++ } { 1 } WHILE",
+      // Blocks a text test chooses that fail, start deeper than the call stack allows, or
+      // end the loop.
+      "\"ab\" W = 0 I = { { 1 NOSUCH } W \"AB\" == IF I ++ } { I 5 < } WHILE I 0 +",
+      "{ N ++ { F EXEC } \"a\" \"a\" == IF } F = 0 N = F EXEC N 0 +",
+      "\"ab\" W = 0 I = { I ++ { BREAK } { R ++ } W \"b\" SUBSTR I 4 > AND IFELSE } { 1 } WHILE I 0 + R 0 +",
+      "\"ab\" W = 0 I = { I ++ { BREAK } { R ++ } I 4 > IFELSE { EXIT } W \"x\" == IF } { 1 } WHILE I 0 + R 0 +",
       // Blocks in blocks, each holding entries under the block it starts.
       "0 I = 0 R = { 1 2 { 3 4 { 5 6 { 7 8 { 9 10 { I R += } I 2 % IF + R += } 1 IF + R += } I 3 % IF + R += } 1 IF "
       "+ R += } I IF + R += I ++ } { I 40 < } WHILE R 0 +",
   };
-  for (const char* script : scripts) {
+  for (const std::string& script : scripts) {
     Outcome fast = runScript(script, true), slow = runScript(script, false);
     EXPECT_EQ(fast.stack, slow.stack) << script;
     EXPECT_EQ(fast.variables, slow.variables) << script;

@@ -132,7 +132,8 @@ TEST(ZirnLimits, CyclesOfArraysAndHashesAreFreed) {
 // Ten alarms of about 180,000 steps each: one firing runs them while its 500,000 steps
 // last; the rest wait for the next firing, in order.
 TEST(ZirnLimits, AnAlarmFiringStopsAtItsStepBudgetAndTheRestFollowInOrder) {
-  static int64_t now = 1000;
+  static int64_t now;
+  now = 1000;  // again at every run of the test
   auto saved = ZirnAlarmTimer::ticksNow;
   ZirnAlarmTimer::ticksNow = [] { return now; };
   struct Host : RecordingManager {
