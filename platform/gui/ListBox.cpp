@@ -1,4 +1,5 @@
 #include "platform/gui/ListBox.h"
+#include "platform/gui/ListMeasure.h"
 
 #include <gtk/gtk.h>
 
@@ -30,13 +31,19 @@ std::vector<std::string> splitTabs(const std::string& s) {
   }
 }
 
-void drawText(cairo_t* cr, const std::string& text, double x, double h, const std::string& family, double size,
-              double width, bool bold, bool centred = false) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
+// The list's font on a layout.
+void setFont(PangoLayout* layout, const std::string& family, double size, bool bold) {
   PangoFontDescription* d = pango_font_description_from_string(family.empty() ? "Sans" : family.c_str());
   pango_font_description_set_size(d, int((size > 0 ? size : 10) * PANGO_SCALE));
   if (bold) pango_font_description_set_weight(d, PANGO_WEIGHT_BOLD);
   pango_layout_set_font_description(layout, d);
+  pango_font_description_free(d);
+}
+
+void drawText(cairo_t* cr, const std::string& text, double x, double h, const std::string& family, double size,
+              double width, bool bold, bool centred = false) {
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  setFont(layout, family, size, bold);
   pango_layout_set_text(layout, text.c_str(), -1);
   pango_layout_set_width(layout, int(std::max(width, 1.0) * PANGO_SCALE));
   pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
@@ -45,10 +52,19 @@ void drawText(cairo_t* cr, const std::string& text, double x, double h, const st
   pango_layout_get_pixel_size(layout, &tw, &th);
   cairo_move_to(cr, x, (h - th) / 2);
   pango_cairo_show_layout(cr, layout);
-  pango_font_description_free(d);
   g_object_unref(layout);
 }
 }  // namespace
+
+int64_t ListTextNeededWidth(const ListBox& list, const std::string& text, bool heading) {
+  PangoLayout* layout = gtk_widget_create_pango_layout(GTK_WIDGET(list.Handle()), text.c_str());
+  setFont(layout, list.FontFamily() == "System" ? std::string() : list.FontFamily(), list.FontSize(), heading);
+  int tw = 0, th = 0;
+  pango_layout_get_pixel_size(layout, &tw, &th);
+  g_object_unref(layout);
+  // Cells start 4 pixels in and keep 2 clear at their end; headings 4 and 2 as well.
+  return tw + 6;
+}
 
 struct ListBox::Glue {
   static ListBox& self(gpointer p) { return *static_cast<ListBox*>(p); }
