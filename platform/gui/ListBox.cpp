@@ -393,7 +393,24 @@ void ListBox::SetColumnWidths(const std::string& widths) {
 }
 
 std::vector<int64_t> ListBox::columnLefts() const {
-  const int64_t total = std::max<int64_t>(gtk_widget_get_allocated_width(GTK_WIDGET(area_)), 1);
+  return columnLeftsAt(std::max<int64_t>(gtk_widget_get_allocated_width(GTK_WIDGET(area_)), 1));
+}
+
+int64_t ListBox::HeadingsNeededWidth() const {
+  if (!hasHeading_) return Width();
+  // The drawing area is the list less its scroll bar, when that shows.
+  int chrome = 0;
+  if (gtk_widget_get_visible(GTK_WIDGET(scrollbar_))) gtk_widget_get_preferred_width(GTK_WIDGET(scrollbar_), &chrome, nullptr);
+  for (int64_t area = std::max<int64_t>(Width() - chrome, 1); area < Width() + 1000; ++area) {
+    bool fits = false;
+    columnLeftsAt(area, &fits);
+    if (fits) return std::max(Width(), area + chrome);
+  }
+  return Width();
+}
+
+std::vector<int64_t> ListBox::columnLeftsAt(int64_t total, bool* fits) const {
+  if (fits) *fits = true;
   std::vector<std::string> parts;
   size_t start = 0;
   while (start <= widthSpec_.size() && !widthSpec_.empty()) {
@@ -418,12 +435,31 @@ std::vector<int64_t> ListBox::columnLefts() const {
       fixed += widths[c];
     }
   }
+  // A set column too narrow for its heading gets what the heading needs, from the shared
+  // rest, while the sharing columns keep room for theirs.
+  std::vector<double> need(widths.size(), 0);
+  if (hasHeading_) {
+    double sharedNeed = 0;
+    for (size_t c = 0; c < widths.size(); ++c) {
+      const std::string& h = c < headings_.size() ? headings_[c] : std::string();
+      need[c] = h.empty() ? 0 : double(ListTextNeededWidth(*this, h, true));
+      if (widths[c] < 0) sharedNeed += need[c];
+    }
+    for (size_t c = 0; shares > 0 && c < widths.size(); ++c) {
+      const double more = widths[c] >= 0 ? need[c] - widths[c] : 0;
+      if (more > 0 && double(total) - fixed - more >= sharedNeed) {
+        widths[c] += more;
+        fixed += more;
+      }
+    }
+  }
   const double rest = std::max(0.0, double(total) - fixed);
   std::vector<int64_t> lefts { 0 };
   double x = 0;
-  for (double w : widths) {
-    x += w < 0 ? rest * -w / std::max(shares, 1.0) : w;
+  for (size_t c = 0; c < widths.size(); ++c) {
+    x += widths[c] < 0 ? rest * -widths[c] / std::max(shares, 1.0) : widths[c];
     lefts.push_back(int64_t(std::lround(x)));
+    if (fits && lefts[c + 1] - lefts[c] < int64_t(need[c])) *fits = false;
   }
   return lefts;
 }
