@@ -61,13 +61,27 @@ void fitWidth(Window& w, Space& s, Label& l, int64_t& windowGrowth) {
   }
   const int64_t shift = need - room;
   l.SetWidth(need);
+  std::vector<Control*> column;
   int64_t right = l.Left() + l.Width();
   for (Control* m : s.members) {
     if (m == &l) continue;
-    if (m->Left() >= limit) m->SetLeft(m->Left() + shift);
-    right = std::max(right, m->Left() + m->Width());
+    const bool moves = m->Left() >= limit;
+    if (moves) column.push_back(m);
+    right = std::max(right, m->Left() + m->Width() + (moves ? shift : 0));
+    // One that keeps to the right edge keeps its margin there too.
+    if (moves && m->LockRight()) right = std::max(right, spaceWidth(w, s) + shift);
   }
-  const int64_t over = right - spaceWidth(w, s);
+  const int64_t over = std::max<int64_t>(right - spaceWidth(w, s), 0);
+  // The space grows by `over`, and its anchors then move a control locked to its right
+  // edge by as much (or widen one locked to both edges): that part of the shift is left
+  // to them.
+  for (Control* m : column) {
+    const int64_t byAnchor = m->LockRight() ? std::min(over, shift) : 0;
+    if (m->LockRight() && m->LockLeft())
+      m->SetBounds(m->Left() + shift, m->Top(), m->Width() - byAnchor, m->Height());
+    else
+      m->SetLeft(m->Left() + shift - byAnchor);
+  }
   if (over <= 0) return;
   if (s.owner) s.owner->SetWidth(s.owner->Width() + over);
   // The window takes what its space or container now reaches past its right edge.

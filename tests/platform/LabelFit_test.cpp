@@ -39,7 +39,9 @@ TEST_F(LabelFitTest, ALabelTakesFreeRoomThenMovesItsColumnOverAndTheWindowGrows)
                               row("cramped", "Label", 10, 40, 40, 20, {{"Text", longText}}),
                               row("field", "TextField", 55, 40, 100, 22),
                               row("below", "TextField", 55, 70, 100, 22),
-                              row("left", "TextField", 0, 95, 8, 22)});
+                              row("left", "TextField", 0, 95, 8, 22), row("tail", "TextField", 160, 40, 30, 22)});
+  // The last one keeps to the window's right edge.
+  c("tail").SetLocks(false, true, true, false);
   kc_test::ShowAndSettle(*w);
   auto& roomy = static_cast<fw::Label&>(c("roomy"));
   auto& cramped = static_cast<fw::Label&>(c("cramped"));
@@ -51,7 +53,10 @@ TEST_F(LabelFitTest, ALabelTakesFreeRoomThenMovesItsColumnOverAndTheWindowGrows)
   EXPECT_EQ(c("below").Left(), c("field").Left()) << "the column stays one column";
   EXPECT_EQ(c("left").Left(), 0) << "what lies left of the column stays";
   EXPECT_GT(moved, 0);
-  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->Width() >= right("field"); }, 10000)) << w->Width();
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return w->Width() >= right("tail"); }, 10000)) << w->Width();
+  // Moved once, with its column, not a second time by its anchor as the window grew.
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return c("tail").Left() == 160 + moved; }, 10000)) << c("tail").Left();
+  EXPECT_EQ(w->Width(), right("tail") + 10) << "its margin to the right edge stays";
 }
 
 TEST_F(LabelFitTest, AWrappingLabelPushesTheRowsBelowDown) {
