@@ -56,6 +56,19 @@ void drawText(cairo_t* cr, const std::string& text, double x, double h, const st
 }
 }  // namespace
 
+int64_t ListChromeWidth(const ListBox& list) {
+  int chrome = 0;
+  GList* kids = gtk_container_get_children(GTK_CONTAINER(list.Handle()));
+  for (GList* k = kids; k; k = k->next)
+    if (GTK_IS_SCROLLBAR(k->data) && gtk_widget_get_visible(GTK_WIDGET(k->data))) {
+      int w = 0;
+      gtk_widget_get_preferred_width(GTK_WIDGET(k->data), &w, nullptr);
+      chrome += w;
+    }
+  g_list_free(kids);
+  return chrome;
+}
+
 int64_t ListTextNeededWidth(const ListBox& list, const std::string& text, bool heading) {
   PangoLayout* layout = gtk_widget_create_pango_layout(GTK_WIDGET(list.Handle()), text.c_str());
   setFont(layout, list.FontFamily() == "System" ? std::string() : list.FontFamily(), list.FontSize(), heading);
@@ -399,8 +412,7 @@ std::vector<int64_t> ListBox::columnLefts() const {
 int64_t ListBox::HeadingsNeededWidth() const {
   if (!hasHeading_) return Width();
   // The drawing area is the list less its scroll bar, when that shows.
-  int chrome = 0;
-  if (gtk_widget_get_visible(GTK_WIDGET(scrollbar_))) gtk_widget_get_preferred_width(GTK_WIDGET(scrollbar_), &chrome, nullptr);
+  const int64_t chrome = ListChromeWidth(*this);
   for (int64_t area = std::max<int64_t>(Width() - chrome, 1); area < Width() + 1000; ++area) {
     bool fits = false;
     columnLeftsAt(area, &fits);

@@ -9,5 +9,7 @@ namespace fw {
 class ListBox;
 
 int64_t ListTextNeededWidth(const ListBox& list, const std::string& text, bool heading = false);
+// What the list takes beside its cells: its scroll bar, while that shows.
+int64_t ListChromeWidth(const ListBox& list);
 
 }  // namespace fw

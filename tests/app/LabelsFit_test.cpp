@@ -3,6 +3,7 @@
 // the box lies inside the window; a field's hint shows whole.
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -107,8 +108,10 @@ TEST_F(LabelsFit, EveryLabelOfTheTableWindowsHoldsItsText) {
   expectLabelsFit(*p, "Options");
   // The pane list's rows beside the scroll bar drawn over its right edge.
   auto list = p->sidebarList();
-  for (int64_t r = 0; r < list->RowCount(); ++r)
-    EXPECT_LE(fw::ListTextNeededWidth(*list, list->CellValueAt(r, 0)) + 14, list->Width()) << list->CellValueAt(r, 0);
+  int64_t widest = 0;
+  for (int64_t r = 0; r < list->RowCount(); ++r) widest = std::max(widest, fw::ListTextNeededWidth(*list, list->CellValueAt(r, 0)));
+  EXPECT_TRUE(RunLoopUntil([&] { return widest + 14 <= list->ColumnWidth(0); }, 10000))
+      << "the longest pane name needs " << widest << " beside the scroll bar, its cells are " << list->ColumnWidth(0);
   EXPECT_LE(list->Width(), p->PagePanel1()->Left()) << "the pages begin beside the list";
   EXPECT_TRUE(RunLoopUntil([&] { return p->PushButton1()->Left() + p->PushButton1()->Width() <= p->Width(); }, 10000))
       << "the window grows with the list";

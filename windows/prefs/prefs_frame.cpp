@@ -58,7 +58,7 @@ void widenSidebar(prefs& w, fw::ListBox& list, int64_t windowWidth) {
   constexpr int64_t kScrollBar = 14;
   int64_t need = 0;
   for (int64_t r = 0; r < list.RowCount(); ++r) need = std::max(need, fw::ListTextNeededWidth(list, list.CellValueAt(r, 0)));
-  const int64_t more = need + kScrollBar - list.Width();
+  const int64_t more = need + fw::ListChromeWidth(list) + kScrollBar - list.Width();
   if (more <= 0) return;
   list.SetWidth(list.Width() + more);
   w.SetWidth(windowWidth + more);
