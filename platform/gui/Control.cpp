@@ -1,4 +1,5 @@
 #include "platform/gui/Control.h"
+#include "platform/gui/ContainerControl.h"
 
 #include <algorithm>
 
@@ -53,7 +54,14 @@ void Control::SetBounds(int64_t left, int64_t top, int64_t width, int64_t height
   width_ = std::max<int64_t>(width, 0);
   height_ = std::max<int64_t>(height, 0);
   place();
-  if (resized) Event_Resized();
+  if (!resized) return;
+  // A container the program resizes moves its children by their anchors now, as the
+  // call returns, so that the bounds the program gives them next are not moved again
+  // when the new size is laid out.
+  if (dynamic_cast<ContainerControl*>(this))
+    if (detail::Host* kids = ChildHost(0); kids && !kids->adoptFirstSize && kids->width > 0)
+      kids->Resized(int(width_), int(height_));
+  Event_Resized();
 }
 
 void Control::place() {

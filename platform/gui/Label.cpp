@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+
 #include "platform/gui/ControlSettings.h"
 #include "platform/gui/LabelMeasure.h"
 #include "platform/loop/Loop.h"
@@ -61,22 +63,46 @@ void Label::SetText(const std::string& t) {
   gtk_label_set_text(L(widget()), shownText(t).c_str());
 }
 
-void MeasureLabelText(const Label& label, const std::string& text, int64_t& width, int64_t& height) {
+namespace {
+GtkWidget* labelWidget(const Label& label) {
   GtkWidget* w = GTK_WIDGET(label.Handle());
   if (GTK_IS_EVENT_BOX(w)) w = gtk_bin_get_child(GTK_BIN(w));  // a label that takes presses
-  PangoLayout* layout = gtk_widget_create_pango_layout(w, shownText(text).c_str());
-  if (PangoAttrList* attrs = gtk_label_get_attributes(GTK_LABEL(w))) pango_layout_set_attributes(layout, attrs);
-  int pw = 0, ph = 0;
-  pango_layout_get_pixel_size(layout, &pw, &ph);
-  g_object_unref(layout);
+  return w;
+}
+// The text laid out in the label's font, wrapped at wrapWidth when that is above 0.
+void measure(const Label& label, const std::string& text, int64_t wrapWidth, int64_t& width, int64_t& height) {
+  GtkWidget* w = labelWidget(label);
   // The label's own padding and margins come around the text.
   GtkStyleContext* style = gtk_widget_get_style_context(w);
   GtkBorder pad {}, margin {};
   gtk_style_context_get_padding(style, gtk_style_context_get_state(style), &pad);
   gtk_style_context_get_margin(style, gtk_style_context_get_state(style), &margin);
-  width = pw + pad.left + pad.right + margin.left + margin.right;
+  const int aroundW = pad.left + pad.right + margin.left + margin.right;
+  PangoLayout* layout = gtk_widget_create_pango_layout(w, shownText(text).c_str());
+  if (PangoAttrList* attrs = gtk_label_get_attributes(GTK_LABEL(w))) pango_layout_set_attributes(layout, attrs);
+  if (wrapWidth > 0) {
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_width(layout, int(std::max<int64_t>(wrapWidth - aroundW, 1)) * PANGO_SCALE);
+  }
+  int pw = 0, ph = 0;
+  pango_layout_get_pixel_size(layout, &pw, &ph);
+  g_object_unref(layout);
+  width = pw + aroundW;
   height = ph + pad.top + pad.bottom + margin.top + margin.bottom;
 }
+}  // namespace
+
+void MeasureLabelText(const Label& label, const std::string& text, int64_t& width, int64_t& height) {
+  measure(label, text, 0, width, height);
+}
+
+int64_t LabelNeededHeight(const Label& label, int64_t width) {
+  int64_t w = 0, h = 0;
+  measure(label, label.Text(), width, w, h);
+  return h;
+}
+
+bool LabelWraps(const Label& label) { return gtk_label_get_line_wrap(GTK_LABEL(labelWidget(label))); }
 
 int64_t LabelNeededWidth(const Label& label) {
   int64_t w = 0, h = 0;

@@ -10,5 +10,9 @@ class Label;
 
 void MeasureLabelText(const Label& label, const std::string& text, int64_t& width, int64_t& height);
 int64_t LabelNeededWidth(const Label& label);
+// The height its text takes wrapped at that width (the label's own box width, padding included).
+int64_t LabelNeededHeight(const Label& label, int64_t width);
+// Whether the label wraps its text onto more lines.
+bool LabelWraps(const Label& label);
 
 }  // namespace fw

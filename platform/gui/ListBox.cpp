@@ -1,4 +1,5 @@
 #include "platform/gui/ListBox.h"
+#include "platform/gui/ListMeasure.h"
 
 #include <gtk/gtk.h>
 
@@ -30,13 +31,19 @@ std::vector<std::string> splitTabs(const std::string& s) {
   }
 }
 
-void drawText(cairo_t* cr, const std::string& text, double x, double h, const std::string& family, double size,
-              double width, bool bold, bool centred = false) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
+// The list's font on a layout.
+void setFont(PangoLayout* layout, const std::string& family, double size, bool bold) {
   PangoFontDescription* d = pango_font_description_from_string(family.empty() ? "Sans" : family.c_str());
   pango_font_description_set_size(d, int((size > 0 ? size : 10) * PANGO_SCALE));
   if (bold) pango_font_description_set_weight(d, PANGO_WEIGHT_BOLD);
   pango_layout_set_font_description(layout, d);
+  pango_font_description_free(d);
+}
+
+void drawText(cairo_t* cr, const std::string& text, double x, double h, const std::string& family, double size,
+              double width, bool bold, bool centred = false) {
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  setFont(layout, family, size, bold);
   pango_layout_set_text(layout, text.c_str(), -1);
   pango_layout_set_width(layout, int(std::max(width, 1.0) * PANGO_SCALE));
   pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
@@ -45,10 +52,32 @@ void drawText(cairo_t* cr, const std::string& text, double x, double h, const st
   pango_layout_get_pixel_size(layout, &tw, &th);
   cairo_move_to(cr, x, (h - th) / 2);
   pango_cairo_show_layout(cr, layout);
-  pango_font_description_free(d);
   g_object_unref(layout);
 }
 }  // namespace
+
+int64_t ListChromeWidth(const ListBox& list) {
+  int chrome = 0;
+  GList* kids = gtk_container_get_children(GTK_CONTAINER(list.Handle()));
+  for (GList* k = kids; k; k = k->next)
+    if (GTK_IS_SCROLLBAR(k->data) && gtk_widget_get_visible(GTK_WIDGET(k->data))) {
+      int w = 0;
+      gtk_widget_get_preferred_width(GTK_WIDGET(k->data), &w, nullptr);
+      chrome += w;
+    }
+  g_list_free(kids);
+  return chrome;
+}
+
+int64_t ListTextNeededWidth(const ListBox& list, const std::string& text, bool heading) {
+  PangoLayout* layout = gtk_widget_create_pango_layout(GTK_WIDGET(list.Handle()), text.c_str());
+  setFont(layout, list.FontFamily() == "System" ? std::string() : list.FontFamily(), list.FontSize(), heading);
+  int tw = 0, th = 0;
+  pango_layout_get_pixel_size(layout, &tw, &th);
+  g_object_unref(layout);
+  // Cells start 4 pixels in and keep 2 clear at their end; headings 4 and 2 as well.
+  return tw + 6;
+}
 
 struct ListBox::Glue {
   static ListBox& self(gpointer p) { return *static_cast<ListBox*>(p); }
@@ -377,7 +406,23 @@ void ListBox::SetColumnWidths(const std::string& widths) {
 }
 
 std::vector<int64_t> ListBox::columnLefts() const {
-  const int64_t total = std::max<int64_t>(gtk_widget_get_allocated_width(GTK_WIDGET(area_)), 1);
+  return columnLeftsAt(std::max<int64_t>(gtk_widget_get_allocated_width(GTK_WIDGET(area_)), 1));
+}
+
+int64_t ListBox::HeadingsNeededWidth() const {
+  if (!hasHeading_) return Width();
+  // The drawing area is the list less its scroll bar, when that shows.
+  const int64_t chrome = ListChromeWidth(*this);
+  for (int64_t area = std::max<int64_t>(Width() - chrome, 1); area < Width() + 1000; ++area) {
+    bool fits = false;
+    columnLeftsAt(area, &fits);
+    if (fits) return std::max(Width(), area + chrome);
+  }
+  return Width();
+}
+
+std::vector<int64_t> ListBox::columnLeftsAt(int64_t total, bool* fits) const {
+  if (fits) *fits = true;
   std::vector<std::string> parts;
   size_t start = 0;
   while (start <= widthSpec_.size() && !widthSpec_.empty()) {
@@ -402,12 +447,31 @@ std::vector<int64_t> ListBox::columnLefts() const {
       fixed += widths[c];
     }
   }
+  // A set column too narrow for its heading gets what the heading needs, from the shared
+  // rest, while the sharing columns keep room for theirs.
+  std::vector<double> need(widths.size(), 0);
+  if (hasHeading_) {
+    double sharedNeed = 0;
+    for (size_t c = 0; c < widths.size(); ++c) {
+      const std::string& h = c < headings_.size() ? headings_[c] : std::string();
+      need[c] = h.empty() ? 0 : double(ListTextNeededWidth(*this, h, true));
+      if (widths[c] < 0) sharedNeed += need[c];
+    }
+    for (size_t c = 0; shares > 0 && c < widths.size(); ++c) {
+      const double more = widths[c] >= 0 ? need[c] - widths[c] : 0;
+      if (more > 0 && double(total) - fixed - more >= sharedNeed) {
+        widths[c] += more;
+        fixed += more;
+      }
+    }
+  }
   const double rest = std::max(0.0, double(total) - fixed);
   std::vector<int64_t> lefts { 0 };
   double x = 0;
-  for (double w : widths) {
-    x += w < 0 ? rest * -w / std::max(shares, 1.0) : w;
+  for (size_t c = 0; c < widths.size(); ++c) {
+    x += widths[c] < 0 ? rest * -widths[c] / std::max(shares, 1.0) : widths[c];
     lefts.push_back(int64_t(std::lround(x)));
+    if (fits && lefts[c + 1] - lefts[c] < int64_t(need[c])) *fits = false;
   }
   return lefts;
 }

@@ -36,6 +36,9 @@ public:
   std::string Heading(int64_t col) const;
   void SetHeading(int64_t col, const std::string& text);
   bool HasHeading() const { return hasHeading_; }
+  // The list's width at which every heading fits its column in the list's font (its width
+  // now when they fit or it has no header).
+  int64_t HeadingsNeededWidth() const;
   void SetHasHeading(bool v);
   // The first row's cells, tab-separated (as a table gives them); sets the headings
   // when the list has a header.
@@ -187,6 +190,9 @@ public:
   std::shared_ptr<Picture> PaintToPicture();
 private:
   std::vector<int64_t> columnLefts() const;  // ColumnCount + 1 edges
+  // The same for a drawing area of that width; fits tells whether every heading got the
+  // width it needs.
+  std::vector<int64_t> columnLeftsAt(int64_t total, bool* fits = nullptr) const;
   int64_t headerHeight() const { return hasHeading_ ? (headerHeight_ > 0 ? headerHeight_ : rowHeight_) : 0; }
   void updateScrollbar();
   void moveRows(int64_t to);

@@ -1,4 +1,5 @@
 #include "platform/gui/TextField.h"
+#include "platform/gui/FieldMeasure.h"
 
 #include <gtk/gtk.h>
 
@@ -127,10 +128,39 @@ void TextField::ApplySetting(const std::string& key, const std::string& value) {
   else if (key == "Hint" || key == "CueText") SetHint(value);
   else if (key == "ReadOnly") SetReadOnly(settings::Flag(value));
   else if (key == "TextSize" || key == "FontSize") SetTextSize(settings::Number(value));
-  else if (key == "TextColor") SetTextColor(settings::ColorValue(value));
+  else if (key == "TextFont" || key == "FontName") {
+    // "System" is the desktop's font, "SmallSystem" its smaller size.
+    PangoAttrList* attrs = pango_attr_list_new();
+    if (value == "SmallSystem") pango_attr_list_insert(attrs, pango_attr_scale_new(PANGO_SCALE_SMALL));
+    else if (!value.empty() && value != "System") pango_attr_list_insert(attrs, pango_attr_family_new(value.c_str()));
+    gtk_entry_set_attributes(E(widget()), attrs);
+    pango_attr_list_unref(attrs);
+  } else if (key == "TextColor") SetTextColor(settings::ColorValue(value));
   else if (key == "BackColor") SetBackColor(settings::ColorValue(value));
   else if (key == "LimitText" || key == "MaximumCharactersAllowed") SetMaximumCharactersAllowed(settings::Integer(value));
   else Control::ApplySetting(key, value);
+}
+
+}  // namespace fw
+
+namespace fw {
+
+int64_t HintNeededWidth(const TextField& field) {
+  GtkWidget* w = GTK_WIDGET(field.Handle());
+  if (!GTK_IS_ENTRY(w)) return field.Width();
+  const gchar* hint = gtk_entry_get_placeholder_text(GTK_ENTRY(w));
+  PangoLayout* layout = gtk_widget_create_pango_layout(w, hint ? hint : "");
+  if (PangoAttrList* attrs = gtk_entry_get_attributes(GTK_ENTRY(w))) pango_layout_set_attributes(layout, attrs);
+  int pw = 0, ph = 0;
+  pango_layout_get_pixel_size(layout, &pw, &ph);
+  g_object_unref(layout);
+  GtkStyleContext* style = gtk_widget_get_style_context(w);
+  const GtkStateFlags state = gtk_style_context_get_state(style);
+  GtkBorder pad {}, border {};
+  gtk_style_context_get_padding(style, state, &pad);
+  gtk_style_context_get_border(style, state, &border);
+  // A pixel for the caret at the text's end.
+  return pw + pad.left + pad.right + border.left + border.right + 1;
 }
 
 }  // namespace fw

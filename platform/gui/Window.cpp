@@ -1,4 +1,5 @@
 #include "platform/gui/Window.h"
+#include "platform/gui/LabelFit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -392,6 +393,8 @@ void Window::show(bool activate) {
     for (auto& c : std::vector<std::shared_ptr<Control>>(controls_))
       if (!c->opened_) { c->opened_ = true; c->Event_Open(); }
     Event_Open();
+    // The texts are all in place once the window has opened.
+    if (!closed_) FitLabelsToText(*this);
   }
 }
 

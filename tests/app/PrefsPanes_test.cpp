@@ -107,7 +107,8 @@ TEST_F(PrefsPanes, BothPanesStandOnTheirPagesWithoutABackgroundAndTakeTheFocusWh
   for (const auto& s : places) {
     SCOPED_TRACE(s.pane->Name());
     EXPECT_EQ(s.pane->PanelIndex(), s.page);
-    EXPECT_EQ(s.pane->Left() + p->PagePanel1()->Left(), s.left);
+    // The pages move over by what the pane list needs beyond its 125 pixels.
+    EXPECT_EQ(s.pane->Left() + p->PagePanel1()->Left(), s.left + p->sidebarList()->Width() - 125);
     EXPECT_EQ(s.pane->Top() + p->PagePanel1()->Top(), s.top);
     EXPECT_EQ(s.pane->Width(), s.width);
     EXPECT_EQ(s.pane->Height(), s.height);

@@ -91,12 +91,17 @@ TEST_F(PrefsWindowSide, OptionsOpensOneWindowOnTheGeneralPaneWithTheNameSelected
   auto p = open(-1);
   ASSERT_TRUE(p);
   EXPECT_EQ(p->Title(), "KeldarChat Options");
-  EXPECT_TRUE(RunLoopUntil([&] { return p->Width() == 720; }, 30000)) << p->Width();
+  // The pane list may be wider than its 125 pixels where its names need it; all to its
+  // right moves over by as much.
+  const int64_t wider = p->sidebarList()->Width() - 125;
+  EXPECT_GE(wider, 0);
+  EXPECT_TRUE(RunLoopUntil([&] { return p->Width() == 720 + wider; }, 30000)) << p->Width();
   EXPECT_EQ(p->PagePanel1()->Width(), 575);
+  EXPECT_EQ(p->PagePanel1()->Left(), 140 + wider);
   auto close = p->PushButton1();
   EXPECT_EQ(close->Caption(), "Close");
   EXPECT_TRUE(close->Default());
-  EXPECT_EQ(close->Left(), 626);
+  EXPECT_EQ(close->Left(), 626 + wider);
   EXPECT_LE(close->Left() + close->Width(), p->Width()) << "Close lies inside the window";
   EXPECT_LE(close->Top() + close->Height(), p->Height());
   EXPECT_TRUE(close->OnScreen());

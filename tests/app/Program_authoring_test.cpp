@@ -7,6 +7,8 @@
 // reaches the server, as does a shape from the spot's shape submenu.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <thread>
 
@@ -342,15 +344,20 @@ TEST_F(ProgramAuthoring, PinsDroppedThroughTheLayoutHelperBecomeANewSpot) {
   std::optional<kc_test::XObserver::WindowId> helper;
   ASSERT_TRUE(WaitFor([&] { return (helper = x.MappedWindowTitled(run.pid, "Layout Helper")).has_value(); }, 15000))
       << "Layout Helper... opened no helper window";
+  // 640 wide, or wider where a label's text needs it (the measure line's hint runs past 640).
+  int helperWidth = 0;
   ASSERT_TRUE(WaitFor([&] {
     const auto image = x.Grab(*helper);
-    return image && image->width == 640 && image->height == 478 && !image->Uniform(0, 0, 640, 478);
+    helperWidth = image ? image->width : 0;
+    return image && image->width >= 640 && image->width < 700 && image->height == 478 && !image->Uniform(0, 0, 640, 478);
   }, 15000)) << "the helper is not drawn at its size";
-  // It opens over the narrow main window: moved below it, clear of the room.
-  ASSERT_TRUE(x.Move(*helper, 640, 540));
+  // It opens over the narrow main window: moved below it, clear of the room, whole on the
+  // 1280-pixel screen.
+  const int helperX = std::min(640, 1280 - helperWidth);
+  ASSERT_TRUE(x.Move(*helper, helperX, 540));
   ASSERT_TRUE(WaitFor([&] {
     int hx = 0, hy = 0, hw = 0, hh = 0;
-    return x.ScreenRect(*helper, hx, hy, hw, hh) && hx == 640 && hy == 540;
+    return x.ScreenRect(*helper, hx, hy, hw, hh) && hx == helperX && hy == 540;
   }, 10000));
   // Away from the own avatar.
   const std::vector<Point> pins {{40, 120}, {200, 120}, {120, 230}};

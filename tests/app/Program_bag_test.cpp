@@ -298,7 +298,8 @@ protected:
     });
     ProgramBag::SetUp();
   }
-  // The classic grid: cells of 44 from (4, 3), three to a row, the newest first.
+  // The classic grid: cells of 44 from (4, 3), the newest first; the first row holds at least
+  // three (the window may open wider by whole cells for its category headings).
   static std::pair<int, int> ClassicCell(int n) { return {4 + (n % 3) * 44 + 22, 3 + (n / 3) * 44 + 22}; }
 };
 
@@ -308,7 +309,8 @@ TEST_F(ProgramClassicBag, ToolbarOpensTheClassicWindowAndADoubleClickWearsThePro
   ASSERT_TRUE(bag) << "the toolbar's Prop Bag button did not open the classic window with its props";
   int x0 = 0, y0 = 0, w0 = 0, h0 = 0;
   ASSERT_TRUE(x.ScreenRect(*bag, x0, y0, w0, h0));
-  EXPECT_EQ(w0, 265) << "the classic window, not the default one";
+  // 265, or wider by whole cells of 44 where its category headings need it.
+  EXPECT_TRUE(w0 >= 265 && w0 <= 265 + 2 * 44 && (w0 - 265) % 44 == 0) << w0 << ": the classic window, not the default one";
   const auto [cx, cy] = ClassicCell(0);
   ASSERT_TRUE(x.Click(*bag, cx, cy));
   ASSERT_TRUE(x.Click(*bag, cx, cy));

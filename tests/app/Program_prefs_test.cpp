@@ -36,23 +36,27 @@ TEST(ProgramPrefs, TheToolbarsOptionsButtonOpensTheWindowAndCloseTakesItAway) {
   ASSERT_TRUE(prefs) << "no preferences window came up";
 
   std::optional<kc_test::XObserver::Image> shot;
-  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width == 720; }, 10000))
+  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width >= 720; }, 10000))
       << "width " << (shot ? shot->width : -1);
+  // 720 wide, and wider by what the pane list's names need; all right of the list moves
+  // over by as much.
+  const int wider = shot->width - 720;
   // "Close" is the accent-filled button at 626, 642, 80 x 22, in the colour of the chosen
   // sidebar row and unlike the window around it: its pixels are the window's own, not what
   // lay on the screen before the window first painted.
   const int top = shot->height - 672;
   ASSERT_GE(top, 0);
+  const int closeLeft = 626 + wider;
   ASSERT_TRUE(WaitFor([&] {
     shot = x.Grab(*prefs);
-    return shot && shot->At(626 + 4, top + 642 + 4) == shot->At(50, top + 14) &&
-           shot->At(626 + 4, top + 642 + 4) != shot->At(610, top + 650);
+    return shot && shot->At(closeLeft + 4, top + 642 + 4) == shot->At(50, top + 14) &&
+           shot->At(closeLeft + 4, top + 642 + 4) != shot->At(closeLeft - 16, top + 650);
   }, 30000)) << "Close was not drawn";
 
   // A click that lands while the window is still taking its first events is lost: pressed
   // again until the window goes (Close does nothing more the second time).
   EXPECT_TRUE(WaitFor([&] {
-    x.Click(*prefs, 626 + 40, top + 642 + 11);
+    x.Click(*prefs, closeLeft + 40, top + 642 + 11);
     return WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 2000);
   }, 30000)) << "Close left the window up";
   run.Kill();
@@ -67,13 +71,14 @@ TEST(ProgramPrefs, ANewThemeNamedInThePromptIsSavedInTheProfile) {
   auto prefs = openPrefs(x, run);
   ASSERT_TRUE(prefs) << "no preferences window came up";
   std::optional<kc_test::XObserver::Image> shot;
-  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width == 720; }, 10000));
-  const int top = shot->height - 672;
-  // The "Themes" row, the last of twelve 28-pixel rows; then "New..." at 445, 12.
+  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width >= 720; }, 10000));
+  const int top = shot->height - 672, wider = shot->width - 720;
+  // The "Themes" row, the last of twelve 28-pixel rows; then "New..." at 445, 12 (moved over
+  // with the pages where the list is wider).
   ASSERT_TRUE(x.Click(*prefs, 50, top + 11 * 28 + 14));
   std::optional<kc_test::XObserver::WindowId> question;
   ASSERT_TRUE(WaitFor([&] {
-    x.Click(*prefs, 445 + 30, top + 12 + 13);
+    x.Click(*prefs, 445 + wider + 30, top + 12 + 13);
     return WaitFor([&] { return (question = x.MappedWindowTitled(run.pid, "New...")).has_value(); }, 3000);
   }, 20000)) << "no name prompt came up";
   ASSERT_TRUE(x.FocusSteadily(*question));

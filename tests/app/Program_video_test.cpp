@@ -125,15 +125,18 @@ TEST(ProgramVideo, ThePerformanceSwitchFreezesTheVideoBackgroundAndLetsItGoAgain
   ASSERT_TRUE(WaitFor([&] { return (first = room.WhitePixels()).size() > 50; }, 20000)) << "no video frame is drawn";
   auto prefs = kc_app_test::clickOptions(x, room.run, room.window);
   ASSERT_TRUE(prefs) << "no preferences window came up";
+  // 720 wide, and wider by what the pane list's names need; the pages move over by as much.
+  std::optional<kc_test::XObserver::Image> shot;
+  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width >= 720; }, 10000));
+  const int wider = shot->width - 720;
   // The preferences to the right of the video's columns (the display is 1280 wide): from
   // here on neither window is raised over the other, so each grab shows its own drawing.
-  ASSERT_TRUE(x.Move(*prefs, 1280 - 720, 0));
-  std::optional<kc_test::XObserver::Image> shot;
-  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width == 720; }, 10000));
+  ASSERT_TRUE(x.Move(*prefs, 1280 - shot->width, 0));
+  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)).has_value(); }, 10000));
   const int top = shot->height - 672;
   // The "Performance" row, the tenth of the 28-pixel rows; the switch at 40, 90 of the pane
   // that stands at 155, 12.
-  const int switchX = 155 + 40 + 8, switchY = top + 12 + 90 + 10;
+  const int switchX = wider + 155 + 40 + 8, switchY = top + 12 + 90 + 10;
   // The row is chosen once it is drawn apart from the row above it, and the page is shown
   // once two grabs of it agree.
   auto pageShown = [&] {
@@ -141,7 +144,7 @@ TEST(ProgramVideo, ThePerformanceSwitchFreezesTheVideoBackgroundAndLetsItGoAgain
     shot = x.Grab(*prefs);
     if (!shot || shot->At(100, top + 9 * 28 + 2) == shot->At(100, top + 8 * 28 + 2)) return false;
     const auto again = x.Grab(*prefs);
-    return again && again->Differences(*shot, 150, top, 570, 600) == 0;
+    return again && again->Differences(*shot, 150 + wider, top, 570, 600) == 0;
   };
   ASSERT_TRUE(WaitFor([&] {
     x.Click(*prefs, 50, top + 9 * 28 + 14);
@@ -151,7 +154,7 @@ TEST(ProgramVideo, ThePerformanceSwitchFreezesTheVideoBackgroundAndLetsItGoAgain
   auto ticked = [&] {
     x.Raise(*prefs);
     shot = x.Grab(*prefs);
-    return shot && shot->At(195 + 5, top + 12 + 90 + 12) != shot->At(195 + 12, top + 12 + 90 + 12);
+    return shot && shot->At(wider + 195 + 5, top + 12 + 90 + 12) != shot->At(wider + 195 + 12, top + 12 + 90 + 12);
   };
   // What shows there before the page is drawn may look like a tick.
   ASSERT_TRUE(WaitFor([&] { return !ticked(); }, 10000));
@@ -187,7 +190,7 @@ TEST(ProgramVideo, ThePerformanceSwitchFreezesTheVideoBackgroundAndLetsItGoAgain
   std::optional<kc_test::XObserver::WindowId> manager;
   EXPECT_TRUE(WaitFor([&] {
     x.Raise(*prefs);
-    x.Click(*prefs, 155 + 420 + 60, top + 12 + 540 + 11);
+    x.Click(*prefs, wider + 155 + 420 + 60, top + 12 + 540 + 11);
     return WaitFor([&] { return (manager = x.MappedWindowTitled(room.run.pid, "Animation Cache Manager")).has_value(); },
                    3000);
   }, 20000)) << "no cache manager came up";

@@ -1,4 +1,7 @@
 #include "platform/gui/ListBox.h"
+#include "platform/gui/ListMeasure.h"
+
+#include <algorithm>
 
 #include "tests/platform/GuiTestSupport.h"
 
@@ -33,7 +36,8 @@ struct ListTest : GuiTest {
 
 TEST_F(ListTest, ColumnWidthsFollowTheirSpecification) {
   const int64_t inner = l->ColumnWidth(0) + l->ColumnWidth(1) + l->ColumnWidth(2);
-  EXPECT_EQ(l->ColumnWidth(0), 18);
+  // A set width too narrow for its heading gives way to what the heading needs.
+  EXPECT_EQ(l->ColumnWidth(0), std::max<int64_t>(18, fw::ListTextNeededWidth(*l, "# ", true)));
   EXPECT_NEAR(double(l->ColumnWidth(2)), inner * 0.2, 1.0);
   EXPECT_EQ(l->Heading(1), "Name");
   EXPECT_EQ(l->RowFromXY(50, 5), -1);  // the header row

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "core/Globals.h"
 #include "graphics/MyGraphics.h"
@@ -51,6 +53,43 @@ void fillRoundedCell(fw::Graphics& gr, double x, double y, double side, double c
                                 opacity));
     gr.FillRect(x + inset, row, side - 2 * inset, 1);
   }
+}
+double luminance(fw::Color c) { return 0.299 * c.red + 0.587 * c.green + 0.114 * c.blue; }
+
+// An icon drawn in dark strokes vanishes on a dark toolbar: there it is drawn with its
+// colours turned over (its shape and transparency kept). The turned copy is made once
+// per icon picture.
+std::shared_ptr<MyPicture> legibleOn(fw::Color background, const std::shared_ptr<MyPicture>& icon) {
+  if (!icon || luminance(background) >= 96) return icon;
+  auto source = icon->RBPicture();
+  if (!source || !source->HasAlphaChannel()) return icon;
+  struct Turned {
+    std::weak_ptr<fw::Picture> source;
+    uint64_t changes = 0;
+    std::shared_ptr<MyPicture> picture;  // null: the icon reads well as it is
+  };
+  static std::map<const fw::Picture*, Turned> cache;
+  auto& t = cache[source.get()];
+  if (t.source.lock() != source || t.changes != source->ChangeCount()) {
+    t = Turned {source, source->ChangeCount(), nullptr};
+    const uint32_t* px = source->Pixels();
+    const int64_t n = source->Width() * source->Height();
+    double inked = 0, lum = 0;
+    for (int64_t i = 0; i < n; ++i) {
+      const double a = double(px[i] >> 24) / 255.0;
+      inked += a;
+      lum += a * luminance(fw::Color::RGB(int((px[i] >> 16) & 255), int((px[i] >> 8) & 255), int(px[i] & 255)));
+    }
+    if (inked > 0 && lum / inked < 96) {
+      auto turned = source->Copy();
+      uint32_t* out = turned->PixelsForWriting();
+      for (int64_t i = 0; i < n; ++i) out[i] = (out[i] & 0xff000000u) | (~out[i] & 0x00ffffffu);
+      t.picture = MyPicture::New(turned, GdiPlus::Format32bppPARGB);
+    }
+  }
+  if (!t.picture) return icon;
+  t.picture->SetOpacity(icon->Opacity());
+  return t.picture;
 }
 }  // namespace
 
@@ -219,8 +258,10 @@ void MainToolbar::reDraw() {
         face.SetForeColor(withOpacity(dark, int64_t(b.highLightOpacity / 2)));
         face.DrawRoundRect(cellX, 1, side, side, 8, 8);
       }
-      if (b.icon)
-        g->DrawPicture(false, b.icon, iconX, padding, iconSize, iconSize, 0, 0, b.icon->Width, b.icon->Height);
+      if (b.icon) {
+        const auto icon = legibleOn(B, b.icon);
+        g->DrawPicture(false, icon, iconX, padding, iconSize, iconSize, 0, 0, icon->Width, icon->Height);
+      }
       x += H;
     }
   }

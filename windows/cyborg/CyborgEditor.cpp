@@ -1,6 +1,10 @@
 // The editor's frame and controls, loading, edit tracking, saving and closing.
 #include "windows/cyborg/CyborgEditor.h"
 
+#include <algorithm>
+
+#include "platform/gui/FieldMeasure.h"
+
 #include <cstdio>
 
 #include "core/CyborgFile.h"
@@ -117,6 +121,7 @@ CyborgEditor::CyborgEditor() : fw::Window(Kind::Document, 650, 456) {
   txtGotoLine->SetBounds(338, 427, 60, 22);
   txtGotoLine->SetLocks(false, false, true, true);
   txtGotoLine->SetHint("Go to line...");
+  txtGotoLine->ApplySetting("TextFont", "SmallSystem");
   txtGotoLine->SetTabIndex(4);
   txtGotoLine->OnKeyDown = [this](fw::TextField&, const std::string& key) { return txtGotoLine_KeyDown(key); };
   AddControl(txtGotoLine, "txtGotoLine");
@@ -161,6 +166,12 @@ CyborgEditor::CyborgEditor() : fw::Window(Kind::Document, 650, 456) {
   btnHighlight->SetTabStop(false);
   btnHighlight->OnAction = [this](ThemedBevelButton&) { btnHighlight_Action(); };
   AddControl(btnHighlight, "btnHighlight");
+  // The go-to-line field widens to the left, into the gap beside the highlight button, as
+  // far as its hint needs in the font in use.
+  const int64_t gap = txtGotoLine->Left() - (btnHighlight->Left() + btnHighlight->Width()) - 8;
+  const int64_t wider = std::min(fw::HintNeededWidth(*txtGotoLine) - txtGotoLine->Width(), gap);
+  if (wider > 0)
+    txtGotoLine->SetBounds(txtGotoLine->Left() - wider, txtGotoLine->Top(), txtGotoLine->Width() + wider, txtGotoLine->Height());
 
   tmrHighlight = timer(500, fw::Timer::Mode::Off, [this] { tmrHighlight_Action(); });
   tmrSaveRetry = timer(kSaveRetryMs, fw::Timer::Mode::Off, [this] {

@@ -10,6 +10,7 @@
 #include "platform/draw/Fonts.h"
 #include "platform/draw/Graphics.h"
 #include "platform/gui/ColorChooser.h"
+#include "platform/gui/ListMeasure.h"
 #include "platform/gui/Controls.h"
 #include "ui/Theme.h"
 #include "ui/ThemedButton.h"
@@ -20,6 +21,10 @@
 #include "windows/prefs/AdvancedModule.h"
 #include "windows/prefs/PerformanceModule.h"
 #include "windows/prefs/prefs.h"
+
+#include <algorithm>
+
+#include "platform/gui/ListMeasure.h"
 
 namespace {
 struct Pane {
@@ -46,8 +51,25 @@ const std::array<Pane, 12>& panes() {
 }
 }  // namespace
 
+namespace {
+// The pane list gets the width its longest name needs in the list's font (beside the
+// scroll bar drawn over its right edge); the pages and the window move over by as much.
+void widenSidebar(prefs& w, fw::ListBox& list, int64_t windowWidth) {
+  constexpr int64_t kScrollBar = 14;
+  int64_t need = 0;
+  for (int64_t r = 0; r < list.RowCount(); ++r) need = std::max(need, fw::ListTextNeededWidth(list, list.CellValueAt(r, 0)));
+  const int64_t more = need + fw::ListChromeWidth(list) + kScrollBar - list.Width();
+  if (more <= 0) return;
+  list.SetWidth(list.Width() + more);
+  w.SetWidth(windowWidth + more);
+  if (auto p = w.PagePanel1()) p->SetLeft(p->Left() + more);
+  if (auto b = w.PushButton1()) b->SetLeft(b->Left() + more);
+}
+}  // namespace
+
 void prefs::Event_Open() {
-  SetWidth(Width() + 100);
+  const int64_t width = Width() + 100;
+  SetWidth(width);
   if (auto p = PagePanel1()) p->SetWidth(p->Width() + 100);
   if (auto b = PushButton1()) b->SetLeft(b->Left() + 100);
   // The advanced container paints no background of its own, so the page shows through.
@@ -57,6 +79,7 @@ void prefs::Event_Open() {
     list->DeleteAllRows();
     for (const auto& pane : panes()) list->AddRow(std::string(pane.icon) + "   " + pane.name({}));
     list->SetListIndex(panel ? panel->Value() : 0);
+    widenSidebar(*this, *list, width);
   }
   LoadTab(panel ? panel->Value() : 0);
   fillBackupPopups();

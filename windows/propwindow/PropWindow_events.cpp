@@ -263,6 +263,12 @@ void PropWindow::Event_Open() {
   int64_t delta = int64_t(Pref::catListboxHeight) - Listbox1()->Height();
   adjustCatBox(delta, 0, true);
   SetControls(true);
+  // The category list follows the window's width in steps of a cell; where that leaves its
+  // headings cut in the font in use, the window opens wider by whole cells.
+  if (auto list = Listbox1(); list && CellSize() > 0) {
+    const int64_t short_ = list->HeadingsNeededWidth() - list->Width();
+    if (short_ > 0) Resize(Width() + (short_ + CellSize() - 1) / CellSize() * CellSize(), Height());
+  }
   ShowPropIndicators = Pref::showPropIndicators;
   Button("chkIndicators")->SetValue(Pref::showPropIndicators);
   resizing = false;

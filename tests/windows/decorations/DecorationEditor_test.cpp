@@ -4,6 +4,10 @@
 // background and effect controls, the preview and the save's refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/gui/LabelMeasure.h"
+
 #include <cmath>
 
 #include "core/Pref.h"
@@ -134,11 +138,16 @@ TEST_F(EditorTest, CreateOpensAFreshEditorWithItsControlsInPlace) {
                 {"popLayerEffect", 416, 402, 284, 22}, {"Line3", 324, 204, 1, 268},
                 {"btnSaveWear", 395, 529, 157, 24},   {"btnCancel", 617, 530, 96, 24},
                 {"DecoLabelPreview", 536, 485, 50, 20}};
+  // A label is as wide as its text needs in the font in use where that is more.
+  auto preview = e->ControlAs<fw::Label>("DecoLabelPreview");
+  ASSERT_TRUE(preview);
+  const int64_t previewWidth = std::max<int64_t>(50, fw::LabelNeededWidth(*preview));
   for (const auto& p : places) {
     auto c = e->ControlAs<fw::Control>(p.name);
     ASSERT_TRUE(c) << p.name;
+    const int64_t width = std::string(p.name) == "DecoLabelPreview" ? previewWidth : p.width;
     EXPECT_EQ((std::vector<int64_t> {c->Left(), c->Top(), c->Width(), c->Height()}),
-              (std::vector<int64_t> {p.left, p.top, p.width, p.height}))
+              (std::vector<int64_t> {p.left, p.top, width, p.height}))
         << p.name;
     EXPECT_TRUE(c->Enabled()) << p.name;
   }

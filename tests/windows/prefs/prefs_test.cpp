@@ -103,8 +103,9 @@ TEST_F(PrefsWindow, ControlsStartAsDesigned) {
   }
   EXPECT_EQ(w->logstyle()->List(2), "Classic");
   EXPECT_EQ(w->lblBagBackupStatus()->Text(), "Last backup: never");
-  // Controls on a page sit at their window coordinates.
-  EXPECT_EQ(w->nametext()->Left() + w->PagePanel1()->Left(), 306);
+  // Controls on a page sit at their window coordinates, moved over by what the pane list
+  // needs beyond its 125 pixels.
+  EXPECT_EQ(w->nametext()->Left() + w->PagePanel1()->Left(), 306 + w->sidebarList()->Width() - 125);
   EXPECT_EQ(w->nametext()->Top() + w->PagePanel1()->Top(), 49);
 }
 

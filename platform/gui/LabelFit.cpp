@@ -1,0 +1,144 @@
+#include "platform/gui/LabelFit.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/gui/ContainerControl.h"
+#include "platform/gui/Control.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/LabelMeasure.h"
+#include "platform/gui/LayoutTable.h"
+#include "platform/gui/Window.h"
+
+namespace fw {
+
+namespace {
+
+// The controls that share one coordinate space: a window, one page of a panel, a container.
+struct Space {
+  Control* owner = nullptr;  // nullptr: the window itself
+  std::vector<Control*> members;
+};
+
+void collect(const std::vector<std::shared_ptr<Control>>& controls, std::map<std::pair<Control*, int64_t>, Space>& spaces,
+             bool inContainer, Control* container) {
+  for (auto& c : controls) {
+    Control* owner = inContainer ? container : c->Parent();
+    const int64_t page = inContainer ? 0 : c->PanelIndex();
+    auto& s = spaces[{owner, page}];
+    s.owner = owner;
+    s.members.push_back(c.get());
+    if (auto* box = dynamic_cast<ContainerControl*>(c.get())) collect(box->Controls(), spaces, true, box);
+  }
+}
+
+bool overlapsVertically(const Control& a, const Control& b) {
+  return a.Top() < b.Top() + b.Height() && b.Top() < a.Top() + a.Height();
+}
+bool overlapsHorizontally(const Control& a, const Control& b) {
+  return a.Left() < b.Left() + b.Width() && b.Left() < a.Left() + a.Width();
+}
+
+int64_t spaceWidth(const Window& w, const Space& s) { return s.owner ? s.owner->Width() : w.Width(); }
+int64_t spaceHeight(const Window& w, const Space& s) { return s.owner ? s.owner->Height() : w.Height(); }
+
+// A single-line label: into the room up to the next control on its row (or the edge);
+// where that is short, every control from that column on moves right.
+void fitWidth(Window& w, Space& s, Label& l, int64_t& windowGrowth) {
+  const int64_t need = LabelNeededWidth(l);
+  if (need <= l.Width()) return;
+  int64_t limit = spaceWidth(w, s);
+  for (Control* m : s.members)
+    if (m != &l && m->Visible() && overlapsVertically(*m, l) && m->Left() > l.Left()) limit = std::min(limit, m->Left());
+  const int64_t room = std::max(limit, l.Left() + l.Width()) - l.Left();
+  // A hidden label takes only free room: moving shown controls for it would open gaps.
+  if (need <= room || !l.Visible()) {
+    l.SetWidth(std::min(need, std::max(room, l.Width())));
+    return;
+  }
+  const int64_t shift = need - room;
+  l.SetWidth(need);
+  std::vector<Control*> column;
+  int64_t right = l.Left() + l.Width();
+  for (Control* m : s.members) {
+    if (m == &l) continue;
+    const bool moves = m->Left() >= limit;
+    if (moves) column.push_back(m);
+    right = std::max(right, m->Left() + m->Width() + (moves ? shift : 0));
+    // One that keeps to the right edge keeps its margin there too.
+    if (moves && m->LockRight()) right = std::max(right, spaceWidth(w, s) + shift);
+  }
+  const int64_t over = std::max<int64_t>(right - spaceWidth(w, s), 0);
+  // The space grows by `over`, and its anchors then move a control locked to its right
+  // edge by as much (or widen one locked to both edges): that part of the shift is left
+  // to them.
+  for (Control* m : column) {
+    const int64_t byAnchor = m->LockRight() ? std::min(over, shift) : 0;
+    if (m->LockRight() && m->LockLeft())
+      m->SetBounds(m->Left() + shift, m->Top(), m->Width() - byAnchor, m->Height());
+    else
+      m->SetLeft(m->Left() + shift - byAnchor);
+  }
+  if (over <= 0) return;
+  if (s.owner) s.owner->SetWidth(s.owner->Width() + over);
+  // The window takes what its space or container now reaches past its right edge.
+  const int64_t ownerRight = s.owner ? s.owner->Left() + s.owner->Width() : right;
+  windowGrowth = std::max(windowGrowth, ownerRight - w.Width());
+}
+
+// A wrapping label: on one line when the room beside it holds the text, else downwards
+// into the room above the next control below it; where that is short, the controls from
+// that row on move down as far as the space holds them.
+void fitHeight(Window& w, Space& s, Label& l) {
+  const int64_t oneLine = LabelNeededWidth(l);
+  int64_t right = spaceWidth(w, s);
+  for (Control* m : s.members)
+    if (m != &l && m->Visible() && overlapsVertically(*m, l) && m->Left() > l.Left()) right = std::min(right, m->Left());
+  if (oneLine > l.Width() && oneLine <= right - l.Left()) {
+    l.SetWidth(oneLine);
+    return;
+  }
+  const int64_t need = LabelNeededHeight(l, l.Width());
+  if (need <= l.Height()) return;
+  int64_t limit = spaceHeight(w, s);
+  for (Control* m : s.members)
+    if (m != &l && m->Visible() && overlapsHorizontally(*m, l) && m->Top() > l.Top()) limit = std::min(limit, m->Top());
+  const int64_t room = limit - l.Top();
+  int64_t shift = need - std::max(room, l.Height());
+  if (shift > 0 && l.Visible()) {
+    int64_t bottom = 0;
+    for (Control* m : s.members)
+      if (m != &l && m->Top() >= limit) bottom = std::max(bottom, m->Top() + m->Height());
+    shift = std::min(shift, std::max<int64_t>(spaceHeight(w, s) - bottom, 0));
+    for (Control* m : s.members)
+      if (m != &l && m->Top() >= limit) m->SetTop(m->Top() + shift);
+    l.SetHeight(std::max(room, l.Height()) + shift);
+    return;
+  }
+  l.SetHeight(std::max(l.Height(), std::min(need, room)));
+}
+
+}  // namespace
+
+void FitLabelsToText(Window& w) {
+  std::map<std::pair<Control*, int64_t>, Space> spaces;
+  collect(w.Controls(), spaces, false, nullptr);
+  int64_t growth = 0;
+  for (auto& [key, s] : spaces) {
+    std::vector<Label*> labels;
+    for (Control* m : s.members)
+      if (auto* l = dynamic_cast<Label*>(m); l && ControlSpecOf(*l) && !l->Text().empty()) labels.push_back(l);
+    // Left columns first, so that a column moved over is measured where it ends up.
+    std::stable_sort(labels.begin(), labels.end(), [](Label* a, Label* b) { return a->Left() < b->Left(); });
+    for (Label* l : labels) {
+      if (LabelWraps(*l)) fitHeight(w, s, *l);
+      else fitWidth(w, s, *l, growth);
+    }
+  }
+  if (growth > 0) w.Resize(w.Width() + growth, w.Height());
+}
+
+}  // namespace fw

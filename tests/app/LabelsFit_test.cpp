@@ -1,0 +1,161 @@
+// Every label of the windows built from control tables shows its whole text in the font in
+// use: opened as the program opens them, each label's box holds what its text needs, and
+// the box lies inside the window; a field's hint shows whole.
+#include <unistd.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/AppMenuServices.h"
+#include "app/BagPanelSide.h"
+#include "app/DecorationsSide.h"
+#include "app/PrefsWindowSide.h"
+#include "app/ScriptEditorSide.h"
+#include "app/UsersPanelSide.h"
+#include "core/Globals.h"
+#include "platform/files/SpecialFolder.h"
+#include "core/Pref.h"
+#include "mainwindow/chatbar/ChatBarServices.h"
+#include "platform/gui/ContainerControl.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/FieldMeasure.h"
+#include "platform/gui/Label.h"
+#include "platform/gui/LabelMeasure.h"
+#include "platform/gui/LayoutTable.h"
+#include "platform/gui/ListMeasure.h"
+#include "platform/gui/Window.h"
+#include "platform/loop/Loop.h"
+#include "tests/mainwindow/MainWindowFixture.h"
+#include "windows/cyborg/CyborgEditor.h"
+#include "windows/decorations/DecorationEditor.h"
+#include "windows/decorations/DecorationWindow.h"
+#include "windows/prefs/PrefsAccessor.h"
+#include "windows/prefs/prefs.h"
+#include "windows/propwindow/PropWindow.h"
+#include "windows/users/Users.h"
+#include "ui/ThemedBevelButton.h"
+#include "ui/controls/SuperListBox.h"
+#include "ui/ThemedButton.h"
+
+namespace kc_test {
+namespace {
+
+// The labels of a window that came from its control tables, in and under its containers.
+void collectLabels(const std::vector<std::shared_ptr<fw::Control>>& controls, std::vector<fw::Label*>& out,
+                   std::vector<fw::ListBox*>& lists) {
+  for (auto& c : controls) {
+    if (auto* l = dynamic_cast<fw::Label*>(c.get()); l && fw::ControlSpecOf(*l)) out.push_back(l);
+    if (auto* l = dynamic_cast<fw::ListBox*>(c.get()); l && l->HasHeading()) lists.push_back(l);
+    if (auto* box = dynamic_cast<fw::ContainerControl*>(c.get())) collectLabels(box->Controls(), out, lists);
+  }
+}
+
+class LabelsFit : public MainWindowTest {
+protected:
+  void SetUp() override {
+    app = std::make_unique<AppClass>();
+    MainWindowTest::SetUp();
+    InstallPrefsWindowSide();
+    InstallDecorations();
+    InstallScriptEditorSide();
+    InstallUsersPanel();
+    InstallBagPanelSide();
+    savedResources = Globals::App.ResourceFiles;
+    Globals::App.ResourceFiles = fw::SpecialFolder::ProgramFolder().Child("Interface Graphics");
+  }
+  void TearDown() override {
+    Globals::App.ResourceFiles = savedResources;
+    Pref::classicUsersRooms = false;
+    Pref::classicPropBag = false;
+    AppMenuServices::Install(nullptr);
+    ChatBarServices::Current() = ChatBarServices {};
+    MainWindowTest::TearDown();
+    app.reset();
+  }
+  // Each shown label of the window against its box.
+  void expectLabelsFit(fw::Window& win, const std::string& what) {
+    std::vector<fw::Label*> labels;
+    std::vector<fw::ListBox*> lists;
+    collectLabels(win.Controls(), labels, lists);
+    EXPECT_FALSE(labels.empty() && lists.empty()) << what;
+    for (fw::ListBox* l : lists)
+      for (int64_t c = 0; l->OnScreen() && c < l->ColumnCount(); ++c)
+        if (!l->Heading(c).empty())
+          EXPECT_LE(fw::ListTextNeededWidth(*l, l->Heading(c), true), l->ColumnWidth(c))
+              << what << ": " << l->Name() << " heading \"" << l->Heading(c) << "\"";
+    for (fw::Label* l : labels) {
+      if (!l->Visible() || l->Text().empty()) continue;
+      if (fw::LabelWraps(*l)) {
+        EXPECT_LE(fw::LabelNeededHeight(*l, l->Width()), l->Height()) << what << ": " << l->Name() << " \"" << l->Text() << "\"";
+      } else {
+        EXPECT_LE(fw::LabelNeededWidth(*l), l->Width()) << what << ": " << l->Name() << " \"" << l->Text() << "\"";
+      }
+    }
+  }
+  std::unique_ptr<AppClass> app;
+  fw::FolderItem savedResources;
+};
+
+TEST_F(LabelsFit, EveryLabelOfTheTableWindowsHoldsItsText) {
+  AppMenuServices::Get().ShowPreferences(0);
+  auto p = prefsIfOpen();
+  ASSERT_TRUE(p);
+  ASSERT_TRUE(RunLoopUntil([&] { return p->OnScreen(); }, 30000));
+  expectLabelsFit(*p, "Options");
+  // The pane list's rows beside the scroll bar drawn over its right edge.
+  auto list = p->sidebarList();
+  int64_t widest = 0;
+  for (int64_t r = 0; r < list->RowCount(); ++r) widest = std::max(widest, fw::ListTextNeededWidth(*list, list->CellValueAt(r, 0)));
+  EXPECT_TRUE(RunLoopUntil([&] { return widest + 14 <= list->ColumnWidth(0); }, 10000))
+      << "the longest pane name needs " << widest << " beside the scroll bar, its cells are " << list->ColumnWidth(0);
+  EXPECT_LE(list->Width(), p->PagePanel1()->Left()) << "the pages begin beside the list";
+  EXPECT_TRUE(RunLoopUntil([&] { return p->PushButton1()->Left() + p->PushButton1()->Width() <= p->Width(); }, 10000))
+      << "the window grows with the list";
+  p->Close();
+
+  ChatBarServices::Current().ShowDecorationPicker();
+  DecorationEditor::ShowForNew();
+  auto d = DecorationEditor::IfOpen();
+  ASSERT_TRUE(d);
+  ASSERT_TRUE(RunLoopUntil([&] { return d->OnScreen(); }, 30000));
+  expectLabelsFit(*d, "Decoration editor");
+  d->Close();
+
+  // The script editor's go-to-line field shows its whole hint, clear of the button beside it.
+  AppMenuServices::Get().ShowScriptEditor();
+  auto cy = CyborgEditor::IfOpen();
+  ASSERT_TRUE(cy);
+  ASSERT_TRUE(RunLoopUntil([&] { return cy->OnScreen(); }, 30000));
+  auto& go = *cy->txtGotoLine;
+  EXPECT_EQ(go.Hint(), "Go to line...");
+  EXPECT_LE(fw::HintNeededWidth(go), go.Width());
+  EXPECT_GE(go.Left(), cy->btnHighlight->Left() + cy->btnHighlight->Width());
+  EXPECT_EQ(go.Left() + go.Width(), 398) << "its right edge stays where it was laid out";
+  cy->Close();
+
+  // The classic users window and the classic prop bag, as their menu items open them.
+  Pref::classicUsersRooms = true;
+  AppMenuServices::Get().ToggleListPage(0);
+  auto users = ::Users::IfOpen();
+  ASSERT_TRUE(users);
+  ASSERT_TRUE(RunLoopUntil([&] { return users->OnScreen(); }, 30000));
+  expectLabelsFit(*users, "Users");
+  AppMenuServices::Get().CloseUserLists();
+  Pref::classicPropBag = true;
+  AppMenuServices::Get().TogglePropBag();
+  auto bag = PropWindow::IfOpen();
+  ASSERT_TRUE(bag);
+  ASSERT_TRUE(RunLoopUntil([&] { return bag->OnScreen(); }, 30000));
+  // It may open wider for its category list's headings; its layout follows the new width.
+  auto cats = bag->Listbox1();
+  RunLoopUntil([&] { return cats->Width() >= cats->HeadingsNeededWidth(); }, 10000);
+  expectLabelsFit(*bag, "Prop bag");
+  bag->Close();
+}
+
+}  // namespace
+}  // namespace kc_test
