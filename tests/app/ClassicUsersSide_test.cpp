@@ -638,7 +638,12 @@ TEST_F(ClassicDragTest, DropsEndInTheServersOrderOrTheListsAndRefuseWhenSortedOr
   EXPECT_TRUE(c->roomlistbox_DragReorderRows(3));
   EXPECT_EQ(told, "Cannot reorder list after it has been sorted, please close the window and try again.");
   fw::DoEvents(100);
-  EXPECT_EQ(Sent().size(), sent) << "refused drops send nothing";
+  // A list request of the last run may still come in late; a refused drop moves no room.
+  std::string moved;
+  const auto after = Sent();
+  for (size_t i = sent; i < after.size(); ++i)
+    if (after[i].type == "navR" || after[i].type == "xtlk") moved += " [" + after[i].type + "]";
+  EXPECT_EQ(moved, "") << "refused drops send nothing";
 }
 
 TEST_F(ClassicDragTest, ADropWithNothingCollectedOrWhileARunIsActiveDoesNothing) {

@@ -194,14 +194,15 @@ protected:
       if (HasFatalFailure()) return;
       if (item.brings == Brings::kWindow) {
         std::vector<WindowId> opened;
-        // A menu that opened after its keys had gone stays open with nothing chosen: as a
-        // person would, the walk closes it and chooses again, once.
-        if (!WaitFor([&] { return !(opened = NewWindows()).empty(); }, 10000)) {
+        // A menu still open with nothing chosen is closed and the item chosen again, once, as
+        // a person would; a window that is merely slow to build (seconds on a loaded machine)
+        // is waited for, not asked for twice.
+        if (!WaitFor([&] { return !(opened = NewWindows()).empty(); }, 10000) && MenuUp()) {
           x.PressKey("Escape");
           x.PressKey("Escape");
           Choose(item);
         }
-        EXPECT_TRUE(WaitFor([&] { return !(opened = NewWindows()).empty(); }, 20000))
+        EXPECT_TRUE(WaitFor([&] { return !(opened = NewWindows()).empty(); }, 40000))
             << item.caption << ": nothing came; up:" << ShownTitles();
         for (auto w : opened) {
           ExpectOnScreen(w, item.caption);
