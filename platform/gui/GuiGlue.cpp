@@ -78,12 +78,6 @@ void EnsureGui() {
   if (!gtk_init_check(nullptr, nullptr)) throw UnsupportedOperationException("no display to open windows on");
   done = true;
   gdk_event_handler_set(eventHook, nullptr, nullptr);
-  // Controls placed smaller than GTK's own minimum are what exact placement means; GTK
-  // complains about each one, and nothing else is said in those words.
-  g_log_set_handler("Gtk", G_LOG_LEVEL_WARNING, [](const gchar* domain, GLogLevelFlags level, const gchar* msg, gpointer) {
-    if (g_str_has_prefix(msg, "Negative content")) return;
-    g_log_default_handler(domain, level, msg, nullptr);
-  }, nullptr);
 }
 
 bool AddScreenStyle(const char* css) {
