@@ -4,48 +4,76 @@
 # although each passes alone under ctest. A program that fails is run once more by itself:
 # one that then passes goes on the rerun list (KC_RERUN_LIST, with its first failure)
 # instead of failing the run. Usage: scripts/test-programs.sh [BUILD_DIR] (build first).
+#
+# A program whose tests take minutes in a row (the program runs of test_app) is split into
+# parts, each still one process running its share in order, so the stage does not wait on one
+# long chain: a test leaving state behind still meets the tests after it in its part.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
 list=${KC_RERUN_LIST:-$build_dir/rerun-list.txt}
-run_whole() { tests/support/own-display.sh "$1" >"$2" 2>&1; }
+parts_of() {
+  case "$1" in
+    test_app) echo 8 ;;
+    *) echo 1 ;;
+  esac
+}
+# run_whole PROGRAM LOG [PART PARTS]
+run_whole() {
+  if [ "${4:-1}" -gt 1 ]; then
+    GTEST_SHARD_INDEX=$3 GTEST_TOTAL_SHARDS=$4 tests/support/own-display.sh "$1" >"$2" 2>&1
+  else
+    tests/support/own-display.sh "$1" >"$2" 2>&1
+  fi
+}
 failures() {
   grep -E '^\[  FAILED  \]|Failure' "$1" | head -n 40 || true
   tail -n 5 "$1"
 }
 
-names=()
+# Each entry: "program part parts"; its log is <program>[.<part>].whole.log.
+runs=()
 pids=()
 for program in "$build_dir"/test_*; do
   [ -x "$program" ] && [ -f "$program" ] || continue
   name="$(basename "$program")"
-  run_whole "$program" "$build_dir/$name.whole.log" &
-  names+=("$name")
-  pids+=("$!")
+  parts=$(parts_of "$name")
+  for ((part = 0; part < parts; part++)); do
+    label=$name
+    [ "$parts" -gt 1 ] && label="$name.$part"
+    run_whole "$program" "$build_dir/$label.whole.log" "$part" "$parts" &
+    runs+=("$name $part $parts $label")
+    pids+=("$!")
+  done
 done
 again=()
-for i in "${!names[@]}"; do
-  name=${names[$i]}
-  log="$build_dir/$name.whole.log"
+for i in "${!runs[@]}"; do
+  read -r name part parts label <<<"${runs[$i]}"
+  log="$build_dir/$label.whole.log"
+  what="$name as one process"
+  [ "$parts" -gt 1 ] && what="$name (part $((part + 1)) of $parts) as one process"
   if wait "${pids[$i]}"; then
-    echo "== $name as one process: $(grep -E '^\[  PASSED  \]' "$log" | tail -n 1)"
+    echo "== $what: $(grep -E '^\[  PASSED  \]' "$log" | tail -n 1)"
   else
-    mv "$log" "$build_dir/$name.whole.first.log"
-    again+=("$name")
+    mv "$log" "$build_dir/$label.whole.first.log"
+    again+=("$i")
   fi
 done
 
 status=0
-for name in "${again[@]}"; do
-  log="$build_dir/$name.whole.log"
-  first="$build_dir/$name.whole.first.log"
-  echo "== $name as one process failed; running it once more by itself"
-  if run_whole "$build_dir/$name" "$log"; then
-    echo "== $name as one process passed on a second run: $(grep -E '^\[  PASSED  \]' "$log" | tail -n 1)"
-    { echo "-- $name as one process ($build_dir), first failure:"; failures "$first"; echo; } >>"$list"
+for i in "${again[@]}"; do
+  read -r name part parts label <<<"${runs[$i]}"
+  log="$build_dir/$label.whole.log"
+  first="$build_dir/$label.whole.first.log"
+  what="$name as one process"
+  [ "$parts" -gt 1 ] && what="$name (part $((part + 1)) of $parts) as one process"
+  echo "== $what failed; running it once more by itself"
+  if run_whole "$build_dir/$name" "$log" "$part" "$parts"; then
+    echo "== $what passed on a second run: $(grep -E '^\[  PASSED  \]' "$log" | tail -n 1)"
+    { echo "-- $what ($build_dir), first failure:"; failures "$first"; echo; } >>"$list"
   else
     failures "$log"
-    echo "== $name as one process FAILED twice (see $first and $log)"
+    echo "== $what FAILED twice (see $first and $log)"
     status=1
   fi
 done

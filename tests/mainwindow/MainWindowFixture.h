@@ -70,6 +70,8 @@ protected:
     Globals::appIsQuitting = false;
     Globals::App.AppLocked = false;
     Globals::minimizeHidden.clear();
+    // A question answered just before, in another test, would hold the room's clicks back.
+    Globals::suppressBgClickUntil = 0;
     savedCtrl_ = Globals::AsyncControlKey;
     savedKey_ = Globals::AsyncKeyDown;
     data_ = FreshFolder("maindata");
