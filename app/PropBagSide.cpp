@@ -7,6 +7,7 @@
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/MessageDialog.h"
+#include "platform/gui/Screen.h"
 #include "props/PropBagStore.h"
 #include "props/PropCatagory.h"
 #include "room/model/RoomModelHooks.h"
@@ -14,10 +15,11 @@
 
 PropBagSide::PropBagSide() {
   PropM::InstallDiskPropBag();
-  // Only when the bag cannot exist at all (no data folder): nothing of the user's can be
-  // lost by stopping here, and going on would lose every prop that arrives.
-  PropM::StoreHooks().FatalMessage = [](const std::string& text) {
+  // Nothing of the user's is changed by stopping here, and going on without the bag would
+  // lose every prop that arrives.
+  PropM::StoreHooks().FatalMessage = [](const std::string& text, const fw::FolderItem& folderToShow) {
     fw::MessageBox(text);
+    if (folderToShow) fw::ShowURL(folderToShow.URLPath());
     std::exit(0);
   };
 }

@@ -30,8 +30,8 @@ constexpr fw::Color kRed = fw::Color::RGB(0xCC, 0x00, 0x00);
 std::string dataName() { return Globals::PackageName() + ".props"; }
 std::string indexName() { return Globals::PackageName() + ".pids"; }
 
-void fatal(const std::string& text) {
-  if (StoreHooks().FatalMessage) StoreHooks().FatalMessage(text);
+void fatal(const std::string& text, const fw::FolderItem& folderToShow) {
+  if (StoreHooks().FatalMessage) StoreHooks().FatalMessage(text, folderToShow);
 }
 
 void queueNotice(const std::string& text) {
@@ -65,28 +65,39 @@ void reportRepair(const std::string& what) {
   queueNotice(fw::String::ReplaceAll(Strings::bagRepairedFmt(), "%1", what));
 }
 
-// Opens one of the three files the bag cannot do without. A missing one is made empty; one
-// that will not open is set aside and made anew.
-std::shared_ptr<fw::BinaryStream> openRequired(const fw::FolderItem& file, bool* remade = nullptr) {
+// Opens one of the three files the bag cannot do without. A missing one means a damaged bag
+// and one that will not open a locked file: either is told and the program ends, changing
+// nothing on disk, so the next start finds the bag as it was.
+std::shared_ptr<fw::BinaryStream> openRequired(const fw::FolderItem& file) {
   if (!file.Exists()) {
-    reportRepair("'" + file.Name() + "' was missing");
-    fw::BinaryStream::Create(file, false)->Close();
+    const std::string folder = TheBag.Name();
+    std::string text = fw::String::ReplaceAll(Strings::bagFileMissing(), "%1", file.Name());
+    fatal(fw::String::ReplaceAll(text, "%2", folder), TheBag.Parent());
+    return nullptr;
   }
   auto stream = OpenBagFileWithRetry(file, true);
-  if (!stream || stream->LastErrorCode() != 0) {
-    stream.reset();
-    keepAside(file, false);
-    reportRepair("'" + file.Name() + "' could not be opened");
-    if (remade) *remade = true;
-    try {
-      fw::BinaryStream::Create(file, true)->Close();
-      stream = OpenBagFileWithRetry(file, true);
-    } catch (const fw::IOException&) {
-      stream.reset();
-    }
+  if (!stream) {
+    fatal(fw::String::ReplaceAll(Strings::bagFileLocked(), "%1", file.Name()), fw::FolderItem());
+    return nullptr;
   }
-  if (stream) stream->SetLittleEndian(false);
+  stream->SetLittleEndian(false);
   return stream;
+}
+
+// A start ended between the making of the bag's files leaves some of them missing and the
+// others empty: such a bag holds nothing yet, and is made whole as a new one is.
+void completeUnfilledBag() {
+  fw::FolderItem files[] = {TheBag.Child("macro"), TheBag.Child(indexName()), TheBag.Child(dataName())};
+  bool missing = false;
+  for (const auto& f : files) {
+    if (f.IsNil()) return;
+    if (!f.Exists()) missing = true;
+    else if (f.IsFolder() || f.Length() != 0) return;
+  }
+  if (!missing) return;
+  for (const auto& f : files)
+    if (!f.Exists()) fw::BinaryStream::Create(f, false)->Close();
+  PropBagSaveVersion();
 }
 
 void sleepFor(int64_t ms) {
@@ -169,19 +180,7 @@ void PropBagMacroInit() {
 void PropBagPidsInit() {
   fw::FolderItem f = TheBag.Child(indexName());
   if (f.IsNil()) return;
-  // Records carry no id of their own: without the index the data file means nothing, so it
-  // is set aside whole and a new bag begins.
-  auto setDataAside = [] {
-    fw::FolderItem data = TheBag.Child(dataName());
-    if (data.IsNil() || !data.Exists() || data.Length() == 0) return;
-    keepAside(data, false);
-    fw::BinaryStream::Create(data, false)->Close();
-    reportRepair("without its index the prop data was set aside");
-  };
-  const bool wasMissing = !f.Exists();
-  bool remade = false;
-  PropBagIDStream = openRequired(f, &remade);
-  if (wasMissing || remade) setDataAside();
+  PropBagIDStream = openRequired(f);
   if (!PropBagIDStream) return;
   auto& s = *PropBagIDStream;
   std::string block;
@@ -219,6 +218,12 @@ void PropBagPropsInit() {
   if (f.IsNil()) return;
   PropBagStream = openRequired(f);
   if (!PropBagStream) return;
+  if (const int code = PropBagStream->LastErrorCode(); code != 0) {
+    PropBagStream.reset();
+    fatal(fw::String::ReplaceAll(Strings::bagFileError(), "%1", std::to_string(code)) + "\n\n" + f.NativePath(),
+          fw::FolderItem());
+    return;
+  }
   const int64_t length = PropBagStream->Length();
   int64_t pastEnd = 0;
   for (size_t n = 0; n < PBstart.size(); ++n)
@@ -246,17 +251,18 @@ void PropBagInitialize() {
   RepairPurgeSwap(data);
   TheBag = data.IsNil() ? fw::FolderItem() : data.Child("PropBag.bundle");
   if (TheBag.IsNil()) {
-    fatal(Strings::bagLoadFailed());
+    fatal(Strings::bagLoadFailed(), fw::FolderItem());
     return;
   }
   if (!TheBag.Exists()) {
     TheBag.CreateFolder();
     if (Globals::FolderItemCreateError(TheBag) || !TheBag.IsFolder()) {
-      fatal(Strings::bagLoadFailed());
+      fatal(Strings::bagLoadFailed(), fw::FolderItem());
       return;
     }
     PropBagCreateNew();
   }
+  completeUnfilledBag();
   PBid.clear();
   PBcrc.clear();
   PBstart.clear();

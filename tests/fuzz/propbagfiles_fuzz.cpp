@@ -43,13 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const fs::path& bundle = Bundle();
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(bundle, ec)) fs::remove_all(e.path(), ec);
+  Put(bundle / "macro", "");
   Put(bundle / (Globals::PackageName() + ".pids"), bytes.substr(0, indexBytes));
   Put(bundle / (Globals::PackageName() + ".props"), bytes.substr(indexBytes));
   PropM::ResetBagStore();
   PropM::ResetPropCache();
   PropM::DecodeOffLoop = false;
   PropM::StoreHooks().Sleep = [](int64_t) {};
-  PropM::StoreHooks().FatalMessage = [](const std::string&) {};
+  PropM::StoreHooks().FatalMessage = [](const std::string&, const fw::FolderItem&) {};
   PropM::InstallDiskPropBag();
   try {
     PropM::PropBagInitialize();

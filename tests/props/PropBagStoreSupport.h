@@ -70,6 +70,7 @@ struct BagFixture : testing::Test {
   fw::FolderItem savedSupport;
   std::vector<std::string> boxes;
   std::vector<std::string> fatal;
+  std::string shownFolder;  // the folder the last fatal message showed
   int64_t slept = 0;
 
   void SetUp() override {
@@ -91,7 +92,10 @@ struct BagFixture : testing::Test {
   }
   void hooks() {
     PropM::StoreHooks().Sleep = [this](int64_t ms) { slept += ms; };
-    PropM::StoreHooks().FatalMessage = [this](const std::string& text) { fatal.push_back(text); };
+    PropM::StoreHooks().FatalMessage = [this](const std::string& text, const fw::FolderItem& folder) {
+      fatal.push_back(text);
+      shownFolder = folder ? folder.NativePath() : "";
+    };
   }
   void TearDown() override {
     PropM::ResetBagStore();

@@ -2,6 +2,8 @@
 // by their byte offsets, the index in memory, filing edited props, the flush timer.
 #include "tests/props/PropBagStoreSupport.h"
 
+#include <set>
+
 #include "platform/base/Exceptions.h"
 #include "platform/data/Compression.h"
 #include "props/PropM.h"
@@ -107,41 +109,63 @@ TEST_F(BagFixture, AFileThatWillNotOpenIsTriedElevenTimesTwoSecondsApartInAll) {
   EXPECT_EQ(slept, 2000);
 }
 
-TEST_F(BagFixture, AMissingOrUnopenableFileIsRepairedInsteadOfEndingTheProgram) {
+// A file of the bag missing or locked is told and the program ends, with nothing changed on
+// disk; a bag whose making was cut short (some files missing, the others empty) is completed.
+TEST_F(BagFixture, AMissingOrLockedFileIsToldAndChangesNothing) {
+  const std::string missing = "is missing from PropBag.bundle. Your prop bag seems damaged, you may need to delete "
+                              "PropBag.bundle and install KeldarChat again.";
+  const std::string locked = "could not be opened (the file is locked). This can happen right after installing, "
+                             "while the antivirus is still checking it. Please open KeldarChat again.";
   struct Case {
     const char* what;
     const char* file;
-    bool asFolder;
-    bool dataSetAside;
+    bool asFolder;  // else removed
+    std::string told;
+    bool showsFolder;
   } cases[] = {
-      { "macro missing", "macro", false, false },
-      { "data missing", "KeldarChat.props", false, false },
-      { "index missing: the data means nothing without it", "KeldarChat.pids", false, true },
-      { "index unopenable", "KeldarChat.pids", true, true },
+      { "macro missing", "macro", false, "The file 'macro' " + missing, true },
+      { "index missing", "KeldarChat.pids", false, "The file 'KeldarChat.pids' " + missing, true },
+      { "data missing", "KeldarChat.props", false, "The file 'KeldarChat.props' " + missing, true },
+      { "index locked", "KeldarChat.pids", true, "'KeldarChat.pids' " + locked, false },
+      { "data locked", "KeldarChat.props", true, "'KeldarChat.props' " + locked, false },
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     PropM::ResetBagStore();
     fs::remove_all(bag());
-    Globals::pendingBagBackupMsg.clear();
     PropM::PropBagInitialize();
     ASSERT_TRUE(PropM::PropBagWrite(Record("hat", 0x40, std::string(100, 'h')), 5, 6, 0));
     PropM::PropBagClose();
     fs::remove(bag() / c.file);
     if (c.asFolder) fs::create_directory(bag() / c.file);
+    auto snapshot = [&] {
+      std::set<std::string> files;
+      for (const auto& e : fs::directory_iterator(bag()))
+        files.insert(e.path().filename().string() + ":" + (e.is_directory() ? "<folder>" : Bytes(e.path())));
+      return files;
+    };
+    const std::set<std::string> before = snapshot();
+    fatal.clear();
+    shownFolder.clear();
     reopen();
-    EXPECT_TRUE(fatal.empty());
-    EXPECT_TRUE(PropM::BagIsOpen());
-    EXPECT_FALSE(Globals::pendingBagBackupMsg.empty());
-    EXPECT_TRUE(fs::is_regular_file(bag() / c.file));
-    bool dataAside = false;
-    for (const auto& e : fs::directory_iterator(bag()))
-      if (e.path().filename().string().rfind("KeldarChat.props.damaged-", 0) == 0) dataAside = true;
-    EXPECT_EQ(dataAside, c.dataSetAside);
-    EXPECT_EQ(PropM::PBid.size(), c.dataSetAside ? 0u : 1u);
-    // The bag takes props again.
-    EXPECT_TRUE(PropM::PropBagWrite(Record("cap", 0x40, std::string(100, 'c')), 7, 8, 0));
+    EXPECT_EQ(fatal, std::vector<std::string> {c.told});
+    EXPECT_EQ(shownFolder, c.showsFolder ? data.string() : "");
+    EXPECT_TRUE(Globals::pendingBagBackupMsg.empty());
+    EXPECT_EQ(snapshot(), before) << "the bag's folder changed";
   }
+
+  // Killed while the files of a new bag were being made: the rest are made, nothing is told.
+  PropM::ResetBagStore();
+  fs::remove_all(bag());
+  PropM::PropBagInitialize();
+  PropM::PropBagClose();
+  fs::remove(bag() / "KeldarChat.props");
+  fs::remove(bag() / "KeldarChat.pids");
+  fatal.clear();
+  reopen();
+  EXPECT_TRUE(fatal.empty());
+  EXPECT_TRUE(PropM::BagIsOpen());
+  EXPECT_TRUE(PropM::PropBagWrite(Record("cap", 0x40, std::string(100, 'c')), 7, 8, 0));
 }
 
 TEST_F(BagFixture, RecordsAreAppendedWithTheirIndexEntryWithinTheSizeLimits) {
