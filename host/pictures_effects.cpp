@@ -1,7 +1,7 @@
 // How one state of a spot shows its picture: opacity, brightness, contrast, saturation,
 // blur, hue and angle, set from a script's whole numbers and read back on the same scale.
-// The change is this client's alone; only a change to the shown state repaints, where the
-// picture was and where it is now.
+// The change is this client's alone; only a change to the shown state repaints (a turn
+// where the picture was as well as where it is now).
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -34,8 +34,10 @@ void setEffect(ZirnExecutionContext& ctx, Field DoorStateInfo::*field, Convert c
   if (!a.state) return;
   const Field next = convert(value);
   if (!always && a.state.get()->*field == next) return;
-  // The area it covers before goes too: a picture turned back leaves no corner behind.
-  repaintIfShown(ctx, a, false);
+  // A turn changes the area the picture covers: the area it leaves is marked too, so a
+  // picture turned back leaves no corner behind.
+  if constexpr (std::is_same_v<Field, int64_t>)
+    if (field == &DoorStateInfo::macAngle) repaintIfShown(ctx, a, false);
   a.state.get()->*field = next;
   if constexpr (std::is_same_v<Field, float>)
     if (field == &DoorStateInfo::opacity) a.state->InvalidateMacOpacity();  // its cached copy is stale
