@@ -1,6 +1,7 @@
 // How one state of a spot shows its picture: opacity, brightness, contrast, saturation,
 // blur, hue and angle, set from a script's whole numbers and read back on the same scale.
-// The change is this client's alone; only a change to the shown state repaints.
+// The change is this client's alone; only a change to the shown state repaints (a turn
+// where the picture was as well as where it is now).
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -16,9 +17,10 @@ using namespace HostFrame;
 
 namespace {
 
-void repaintIfShown(ZirnExecutionContext& ctx, const Addressed& a) {
+// flush false only marks the area the shown picture covers; true also paints it soon.
+void repaintIfShown(ZirnExecutionContext& ctx, const Addressed& a, bool flush) {
   if (a.index != a.spot->state) return;
-  if (TheRoom* room = Room(ctx)) a.spot->PictureDrawprep(room->RETURNdoorpicINDEX(*a.spot, a.index), true);
+  if (TheRoom* room = Room(ctx)) a.spot->PictureDrawprep(room->RETURNdoorpicINDEX(*a.spot, a.index), flush);
 }
 
 // value state spotid SETPIC...: the value converted, stored, and the shown state repainted.
@@ -32,10 +34,14 @@ void setEffect(ZirnExecutionContext& ctx, Field DoorStateInfo::*field, Convert c
   if (!a.state) return;
   const Field next = convert(value);
   if (!always && a.state.get()->*field == next) return;
+  // A turn changes the area the picture covers: the area it leaves is marked too, so a
+  // picture turned back leaves no corner behind.
+  if constexpr (std::is_same_v<Field, int64_t>)
+    if (field == &DoorStateInfo::macAngle) repaintIfShown(ctx, a, false);
   a.state.get()->*field = next;
   if constexpr (std::is_same_v<Field, float>)
     if (field == &DoorStateInfo::opacity) a.state->InvalidateMacOpacity();  // its cached copy is stale
-  repaintIfShown(ctx, a);
+  repaintIfShown(ctx, a, true);
 }
 
 float percent(int64_t v) { return float(double(v) / 100.0); }

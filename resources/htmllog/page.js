@@ -23,8 +23,27 @@
   function str(key, fallback) { return typeof S[key] === 'string' && S[key] ? S[key] : fallback; }
   function $(id) { return document.getElementById(id); }
 
-  function goCmd(cmd) { window.location.href = 'http://' + cfg.cmdHost + '/' + cmd; }
+  // Commands reach the host as navigations, one at a time: a second navigation made before
+  // the first has left would take its place, and a key's press would be lost to its release.
+  // The host answers each with cmdTaken(); one that gets no answer holds the rest up a second.
+  var cmdQueue = [], cmdOut = false, cmdWatch = 0;
+  function sendCmd() {
+    if (cmdOut || !cmdQueue.length) return;
+    cmdOut = true;
+    cmdWatch = setTimeout(cmdTaken, 1000);
+    window.location.href = 'http://' + cfg.cmdHost + '/' + cmdQueue.shift();
+  }
+  function cmdTaken() {
+    clearTimeout(cmdWatch);
+    cmdOut = false;
+    sendCmd();
+  }
+  function goCmd(cmd) {
+    cmdQueue.push(cmd);
+    sendCmd();
+  }
   window.goCmd = goCmd;
+  window.cmdTaken = cmdTaken;
 
   // ------------------------------------------------------------ rooms and lines
 

@@ -52,6 +52,13 @@ TEST_F(ProgramChatLogRest, AQuietLogEndsItsWebProcessAndALineFromTheServerBrings
   // The user at the main window, the pointer parked off the log: the log is quiet.
   ASSERT_TRUE(FocusMainWindow());
   x.ParkPointer();
+  // The start-up's update check writes its outcome to the log some seconds in (later on a
+  // loaded machine): a line that wakes a resting log as any line does. It is in before the
+  // log is watched at rest.
+  ASSERT_TRUE(WaitFor([&] {
+    return ReadText(run.SessionLog().parent_path() / "crashring.log").find("We could not check for updates this time") !=
+           std::string::npos;
+  }, 60000)) << "the update check told nothing";
   Talk("the first line");
   Talk("the second line");
   ASSERT_TRUE(WaitFor([&] { return !WebProcessesUnder(run.pid).empty(); }, 20000)) << "the page has no web process";
@@ -90,8 +97,7 @@ TEST_F(ProgramChatLogRest, AQuietLogEndsItsWebProcessAndALineFromTheServerBrings
   }
   EXPECT_EQ(still->Differences(*live, 0, 0, live->width, live->height), 0)
       << "the still picture is not the page as it showed";
-  // Left alone it stays at rest (it is looked at once a second); the start-up's own lines
-  // are long in by now.
+  // Left alone it stays at rest (it is looked at once a second).
   EXPECT_FALSE(WaitFor([&] { return !WebProcessesUnder(run.pid).empty(); }, 3500)) << "the log woke by itself";
   // A person's click on the picture at rest is not lost: the options button, clicked there,
   // opens its menu (a white box at the right edge) in the page that comes back.

@@ -4,9 +4,13 @@
 // lists a received stroke in the chat log file.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 
 #include "platform/draw/Picture.h"
 #include "tests/app/ProgramPixels.h"
@@ -71,7 +75,18 @@ protected:
     ASSERT_TRUE(x.Ok()) << "no X display";
   }
   void TearDown() override {
+    LetGo("");
     if (run) run->Kill();
+  }
+  // A media file held back (set before the program starts) is answered once let go; ""
+  // lets every one go.
+  void LetGo(const std::string& name) {
+    {
+      std::lock_guard<std::mutex> g(heldLock);
+      if (name.empty()) held.clear();
+      else held.erase(name);
+    }
+    heldMoved.notify_all();
   }
   // The program started in the garden, with the visitor and the user in it; box is where
   // the spot's picture is drawn.
@@ -99,8 +114,16 @@ protected:
   // Served below /media/ by name; set before the program starts.
   std::map<std::string, std::string> media {{"lawn.png", SolidPng(640, 400, kBackground)},
                                             {"badge.png", SolidPng(40, 40, kBadge)}};
+  std::set<std::string> held;
+  std::mutex heldLock;
+  std::condition_variable heldMoved;
   kc_test::HttpTestServer http {[this](const kc_test::HttpRequest& r) {
-    const auto it = r.path.rfind("/media/", 0) == 0 ? media.find(r.path.substr(7)) : media.end();
+    const std::string name = r.path.rfind("/media/", 0) == 0 ? r.path.substr(7) : std::string();
+    {
+      std::unique_lock<std::mutex> g(heldLock);
+      heldMoved.wait_for(g, std::chrono::seconds(60), [&] { return held.count(name) == 0; });
+    }
+    const auto it = name.empty() ? media.end() : media.find(name);
     if (it == media.end()) return kc_test::HttpReply::Full(404, "missing");
     const bool gif = it->first.size() > 4 && it->first.compare(it->first.size() - 4, 4, ".gif") == 0;
     return kc_test::HttpReply::Full(200, it->second, {gif ? "Content-Type: image/gif" : "Content-Type: image/png"});
@@ -169,6 +192,64 @@ TEST_F(ProgramPictureScripts, ImageAndAnimationCommandsFromASpotScript) {
   EXPECT_EQ(ReadText(pictures / "badge.png"), "not a picture");
   EXPECT_EQ(ReadText(pictures / "notes" / "a.png"), "plain bytes");
   EXPECT_TRUE(shows(cx, cy, colour)) << "the spot still shows its old picture";
+}
+
+// A spot's picture stands just off the room's left edge. Turned by the spot's script (on a
+// media file's arrival, so that nothing else in the room is being painted), its corner
+// reaches into the room and is drawn there; turned back, the corner goes again.
+TEST_F(ProgramPictureScripts, ATurnedPictureIsDrawnAndClearedWhereItReachesIntoTheRoom) {
+  media["big.png"] = SolidPng(200, 200, kBadge);
+  media["turn.txt"] = "45";
+  media["back.txt"] = "0";
+  held = {"turn.txt", "back.txt"};
+  RoomDescription garden;
+  garden.id = 4;
+  garden.name = "Garden";
+  garden.background = "lawn.png";
+  RoomDescription::Spot spot;
+  spot.id = 2;
+  spot.x = 200;
+  spot.y = 150;
+  spot.Points = {0, -30, -30, -30, 30, 30, 30, 30, -30};
+  // Centred 110 pixels left of the room: its right edge 10 pixels short of the room, its
+  // corner 31 pixels into it when turned by 45 degrees.
+  spot.stateInfos.push_back({1, -310, 0});
+  spot.script = "ON ENTER { \"turn.txt\" HTTPGET }\n"
+                "ON HTTPRECEIVED { CONTENTS ATOI 0 ME SETPICANGLE { \"back.txt\" HTTPGET } CONTENTS \"45\" == IF }";
+  garden.spots.push_back(spot);
+  garden.pictures.push_back({1, "big.png", -1});
+  run = std::make_unique<ProgramRun>("turnedpicture");
+  const std::string port = kc_app_test::ReadyGarden(server, run->ConfigFolder());
+  server.Send(kc_app_test::Welcome(kOwnId, Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false) +
+                                               kc_app_test::RoomMessage(garden) +
+                                               Message(T("nprs"), Occupant(kOwnId, 450, 330, "Me"), kOwnId, false)));
+  ASSERT_TRUE(run->Start({"keldar://garden.invalid:" + port + "/4"}));
+  ASSERT_TRUE(WaitFor([&] { return (window = x.MappedWindowTitleStarting(run->pid, "Testbed - Garden")).has_value(); }, 20000))
+      << ReadText(run->SessionLog());
+  const auto corner = [&] {
+    auto image = x.Grab(*window);
+    return image ? kc_app_test::FindColour(*image, kBadge) : std::nullopt;
+  };
+  // The lawn is drawn and the picture is in (asked for before the script's file is).
+  ASSERT_TRUE(WaitFor([&] {
+    auto image = x.Grab(*window);
+    return image && kc_app_test::FindColour(*image, kBackground).has_value();
+  }, 20000));
+  ASSERT_TRUE(WaitFor([&] {
+    for (const auto& r : http.Requests())
+      if (r.path == "/media/turn.txt") return true;
+    return false;
+  }, 20000)) << "the entry script asked for nothing";
+  EXPECT_FALSE(corner()) << "the picture off the room shows";
+
+  LetGo("turn.txt");
+  std::optional<kc_app_test::Box> shown;
+  EXPECT_TRUE(WaitFor([&] { return (shown = corner()).has_value(); }, 20000)) << "the turned corner is not drawn";
+  if (shown) {
+    EXPECT_LE(shown->right - shown->left, 40) << "more than the corner shows";
+  }
+  LetGo("back.txt");
+  EXPECT_TRUE(WaitFor([&] { return !corner(); }, 20000)) << "the corner stays after the picture was turned back";
 }
 
 // A stroke the server sends is listed by SHOWPAINT as script lines in the chat log file.

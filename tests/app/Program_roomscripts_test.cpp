@@ -49,3 +49,34 @@ TEST(ProgramRoomScripts, ASpotsEntryAndChatScriptsAnswerTheServer) {
 }
 
 }  // namespace
+
+namespace {
+
+// A spot's name in its own font, wrapped to a width, is measured no higher than the height
+// a script allows, and without one, no higher than the spot: the measure a script lays a
+// name tag out by.
+TEST(ProgramRoomScripts, AWrappedSpotNameIsMeasuredWithinTheHeightAllowed) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::ScriptedServer server;
+  ProgramRun run {"spottextsize"};
+  // Many lines at 40 pixels a line; the spot is 50 pixels high.
+  const std::string name = "The gate that opens onto the long garden path by the old wall";
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId,
+              kc_app_test::GardenWithSpot(name, "ON ENTER { 0 0 0 0 1 12 0 0 \"Sans\" ME SETSPOTFONT }\n"
+                                                "ON INCHAT { 40 CHATSTR ATOI ME GETSPOTTEXTSIZE ITOA SAY POP POP POP }") +
+              Message(T("nprs"), Occupant(kVisitorId, 300, 330, "Visitor"), kVisitorId, false) +
+              Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
+  struct Case {
+    const char* limit;
+    const char* height;  // the height with the one pixel of frame on each side
+  } cases[] = {{"24", "26"}, {"0", "52"}};
+  for (const auto& c : cases) {
+    const size_t from = server.ReceivedSize();
+    server.Send(Message(T("talk"), std::string(c.limit) + '\0', kVisitorId, false));
+    EXPECT_TRUE(server.WaitForText(Message(T("talk"), std::string(c.height) + '\0', kOwnId, false), from, 20000))
+        << "limit " << c.limit << "\n" << server.Received().substr(from);
+  }
+  run.Kill();
+}
+
+}  // namespace

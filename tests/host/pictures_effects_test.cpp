@@ -81,7 +81,8 @@ TEST_F(PictureEffects, OnlyAChangeToTheShownStateRepaints) {
       {"50 -1 5 SETPICOPACITY", 1},
       {"50 0 5 SETPICOPACITY", 0},  // unchanged
       {"0 -1 5 SETPICCONTRAST 0 -1 5 SETPICSATURATION 0 -1 5 SETPICBRIGHTNESS", 0},  // the defaults again
-      {"0 -1 5 SETPICBLUR 0 -1 5 SETPICHUE 0 -1 5 SETPICANGLE", 3},  // stored and repainted even so
+      {"0 -1 5 SETPICBLUR 0 -1 5 SETPICHUE", 2},  // stored and repainted even so
+      {"0 -1 5 SETPICANGLE", 2},  // a turn: the area left and the area now
       {"30 1 5 SETPICOPACITY 10 1 5 SETPICBLUR", 0},  // not the shown state
       {"10 -1 99 SETPICBLUR", 0},
   };

@@ -706,7 +706,16 @@ bool ChatLogPrototype::viewer_CancelLoad(const fw::HTMLViewer::Navigation& n) {
   const ParsedURL u = parseURL(n.url);
   if (u.scheme == "http" && u.host == kCommandHost) {
     // Only the page's own script sends commands; a clicked link to the host is refused.
-    if (!n.linkClick && !n.newWindow) dispatchInternalCmd(u.path);
+    if (!n.linkClick && !n.newWindow) {
+      dispatchInternalCmd(u.path);
+      // The page sends its next command once this one is in. A page that went to rest is
+      // gone (an answer would only wake it); one on its way back is answered ahead.
+      if (mViewer && mRest != Rest::Resting) {
+        const std::string taken = "try{window.cmdTaken&&window.cmdTaken();}catch(e){}";
+        if (mViewer->ScriptsHeld()) mViewer->ExecuteJavaScriptAhead(taken);
+        else mViewer->ExecuteJavaScript(taken);
+      }
+    }
     return true;
   }
   if ((u.scheme == "http" || u.scheme == "https") && (n.linkClick || n.newWindow || n.userGesture)) {

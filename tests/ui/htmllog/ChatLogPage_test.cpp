@@ -263,6 +263,17 @@ TEST_F(HtmlLogPageTest, TheLogFollowsWithinAHundredPixelsAndKeysGoWhereTheyBelon
       << "with Shift or Ctrl held, arrows still go to the room";
 }
 
+// A loaded machine hands the page a key's press and its release in one go: each reaches the
+// room, in order, though the page tells the window of both before its first has left.
+TEST_F(HtmlLogPageTest, KeysHandledTogetherAllReachTheRoomInOrder) {
+  std::vector<std::pair<int64_t, bool>> arrows;
+  log->services.ArrowKey = [&](int64_t code, bool down) { arrows.push_back({code, down}); };
+  Open();
+  Eval("logKeyDown({keyCode:37, shiftKey:true}); logKeyUp({keyCode:37}); logKeyDown({keyCode:38}); logKeyUp({keyCode:38}); 0");
+  WaitUntil([&] { return arrows.size() >= 4; });
+  EXPECT_EQ(arrows, (std::vector<std::pair<int64_t, bool>>{{28, true}, {28, false}, {30, true}, {30, false}}));
+}
+
 TEST_F(HtmlLogPageTest, NickColoursSuitTheThemeAndTrimmingWhilePausedKeepsTheReadersPlace) {
   Open();
   EXPECT_EQ(Eval("window.adjustNickColor('#80ff00')"), "\"#408000\"");
