@@ -346,6 +346,17 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
       i += 2;
       continue;
     }
+    if (out[i].op == Op::Name && i + 2 < out.size() && out[i + 1].op == Op::BinaryOf && out[i + 2].op == Op::Get) {
+      Ins f = out[i + 2];
+      f.op = Op::GetAt;
+      f.a = out[i].a;
+      f.sub = out[i + 1].sub;
+      f.b = out[i + 1].a;
+      f.c = out[i + 1].b;
+      code.push_back(f);
+      i += 2;
+      continue;
+    }
     if (out[i].op == Op::BinaryOf && i + 2 < out.size() && operand(out[i + 1]) && binary(out[i + 2].op)) {
       Ins f = out[i];
       f.op = Op::BinaryOfThen;
@@ -361,7 +372,7 @@ void ZirnIntegerPass::fuse(std::vector<Ins>& code) {
   // condition stay in the conditional.
   auto pushesOne = [](Op op) {
     return op == Op::Literal || op == Op::Name || op == Op::BinaryOf || op == Op::BinaryOfThen ||
-           op == Op::BinaryPair || op == Op::GetOf;
+           op == Op::BinaryPair || op == Op::GetOf || op == Op::GetAt;
   };
   // The number of blocks (one for IF, two for IFELSE) held from i on, or 0.
   auto heldBlocks = [&](size_t i) -> size_t {
@@ -580,7 +591,7 @@ void ZirnIntegerPass::release() {
 }
 
 // Sums wrap as the operators' do: computed unsigned; division and remainder as theirs.
-inline int64_t ZirnIntegerPass::apply(Op op, int64_t l, int64_t r) {
+[[gnu::always_inline]] inline int64_t ZirnIntegerPass::apply(Op op, int64_t l, int64_t r) {
   switch (op) {
     case Op::Add:
     case Op::AddTo: return int64_t(uint64_t(l) + uint64_t(r));
@@ -607,12 +618,18 @@ inline int64_t ZirnIntegerPass::apply(Op op, int64_t l, int64_t r) {
 
 // Past the end, or an element that is no number: the token lists take the pass.
 inline bool ZirnIntegerPass::getElement(int32_t array, int64_t key, Kind keyKind, Kind want, Entry& into) {
-  if (keyKind != kInt || want != kInt || slots_[size_t(array)].hash) [[unlikely]]
+  if (keyKind != kInt || slots_[size_t(array)].hash) [[unlikely]]
     return getValue(slots_[size_t(array)], key, keyKind, want, into);
   const auto& elements = static_cast<ArrayToken*>(slots_[size_t(array)].arrayToken.get())->data->elements;
   const ZirnToken* e = uint64_t(key) < elements.size() ? elements[size_t(key)].get() : nullptr;
-  if (uint64_t(key) >= elements.size() || (e && e->tokenType() != ZirnConstants::IntegerType)) return !(bailed_ = true);
-  into = {e ? zirnIntegerOf(*e) : 0, -1};
+  if (want == kInt) {
+    if (uint64_t(key) >= elements.size() || (e && e->tokenType() != ZirnConstants::IntegerType)) return !(bailed_ = true);
+    into = {e ? zirnIntegerOf(*e) : 0, -1};
+    return true;
+  }
+  // A text, or a key (an integer too); an empty element is left to the token lists.
+  if (!e || (!isText(e) && (want == kText || e->tokenType() != ZirnConstants::IntegerType))) return !(bailed_ = true);
+  into = {bitsOf(e), -1};
   return true;
 }
 
@@ -631,9 +648,9 @@ inline bool ZirnIntegerPass::getElement(int32_t array, int64_t key, Kind keyKind
   const ZirnToken* e;
   if (container.hash) {
     const ZirnHash* h = static_cast<HashToken*>(container.arrayToken.get())->data.get();
-    const ZirnHash::KeyRef k =
-        keyToken ? ZirnHash::KeyRef::Text(static_cast<const StringToken*>(keyToken)->data) : ZirnHash::KeyRef::Integer(key);
-    const ZirnRef<ZirnToken>* found = h ? h->Find(k) : nullptr;
+    const ZirnRef<ZirnToken>* found = !h         ? nullptr
+                                      : keyToken ? h->Find(*static_cast<const StringToken*>(keyToken))
+                                                 : h->Find(ZirnHash::KeyRef::Integer(key));
     e = found ? found->get() : ZirnUtil::integerResult(0).get();  // the shared zero, held for good
     if (!e || e->tokenType() == ZirnConstants::HashType) return !(bailed_ = true);
   } else {
@@ -744,6 +761,9 @@ void ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps, E
         if (!getElement(array, key, i.keyKind, i.want, stack[top++])) return;
         break;
       }
+      case Op::GetAt:
+        if (!getElement(i.a.slot, apply(i.sub, read(i.b), read(i.c)), i.keyKind, i.want, stack[top++])) return;
+        break;
       case Op::GetOf:
         if (!getElement(i.a.slot, read(i.b), i.keyKind, i.want, stack[top++])) return;
         break;

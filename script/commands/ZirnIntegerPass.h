@@ -65,6 +65,8 @@ private:
     BinaryPair,
     // GET and PUT with the array's name and the index at hand (PUT's value on the stack).
     GetOf, PutOf,
+    // GET with the array's name at hand and the index one operator on operands at hand.
+    GetAt,
     // IF and IFELSE whose blocks the instruction holds instead of the stack, for a
     // condition that one instruction pushes right after the blocks.
     IfHeld, IfElseHeld,

@@ -487,7 +487,10 @@ static ZirnToken* plainElement(ZirnToken* container, ZirnToken* key) {
   }
   if (container->tokenType() == ZirnConstants::HashType && (key->tokenType() == ZirnConstants::IntegerType || key->tokenType() == ZirnConstants::StringType)) {
     const ZirnHash* h = static_cast<HashToken*>(container)->data.get();
-    const ZirnRef<ZirnToken>* found = h ? h->Find(ZirnCode::hashKey(*key)) : nullptr;
+    const ZirnRef<ZirnToken>* found =
+        !h ? nullptr
+           : key->tokenType() == ZirnConstants::StringType ? h->Find(static_cast<const StringToken&>(*key))
+                                                          : h->Find(ZirnCode::hashKey(*key));
     if (!found) return ZirnUtil::integerResult(0).get();  // the shared zero, held for good
     return *found && (*found)->tokenType() != ZirnConstants::HashType ? found->get() : nullptr;
   }
