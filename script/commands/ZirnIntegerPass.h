@@ -102,6 +102,8 @@ private:
     bool array { false };    // it names the array of a GET or PUT
     const void* callee { nullptr };  // the token array of the list EXEC starts from it
     bool text { false };        // it holds a text throughout
+    bool keyUse { false };      // it is the key of a GET
+    bool token { false };       // only given elements and used as a key: a text or an integer
     bool intWritten { false };  // some instruction gives it an integer
     bool put { false };         // it names the container of a PUT
     bool hash { false };        // while passes run: its container is a hash
