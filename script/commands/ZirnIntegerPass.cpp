@@ -153,6 +153,7 @@ bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& 
         } else if (key >= 0) {
           ins.keyKind = kOfSlot;
           ins.keySlot = key;
+          slots_[size_t(key)].keyUse = true;
         }
         // A text key is charged as it is read.
         charges_ |= ins.keyKind == kText || ins.keyKind == kToken;
@@ -461,13 +462,14 @@ const ZirnTokenList* ZirnIntegerPass::calleeOf(const std::string& name) const {
 }
 
 void ZirnIntegerPass::resolveKinds(std::vector<Ins>& code) {
+  auto kindOf = [](const Slot& s) { return s.text ? kText : s.token ? kToken : kInt; };
   for (Ins& i : code) {
-    if (i.want == kOfSlot) i.want = slots_[size_t(i.wantSlot)].text ? kText : kInt;
+    if (i.want == kOfSlot) i.want = kindOf(slots_[size_t(i.wantSlot)]);
     if (i.keyKind == kOfSlot) {
       Slot& key = slots_[size_t(i.keySlot)];
-      i.keyKind = key.text ? kText : kInt;
-      if (!key.text) key.integer = true;
-      charges_ |= key.text;
+      i.keyKind = kindOf(key);
+      if (i.keyKind == kInt) key.integer = true;
+      charges_ |= i.keyKind != kInt;
     }
   }
 }
@@ -475,13 +477,17 @@ void ZirnIntegerPass::resolveKinds(std::vector<Ins>& code) {
 // A name is a number, a text or a container throughout, never two of them. A text a name
 // holds is held by a container or the code while passes run: no PUT replaces it.
 bool ZirnIntegerPass::slotsSound() {
+  // A name given only elements and read only as a key holds whichever they are.
+  for (Slot& s : slots_)
+    s.token = s.keyUse && !s.text && !s.integer && !s.intWritten && !s.array && !s.callee;
   resolveKinds(condition_);
   resolveKinds(body_);
   for (Code& block : blocks_) resolveKinds(block.ins);
   touchesArrays_ = false;
   for (const Slot& slot : slots_) {
     if ((slot.array && (slot.integer || slot.written)) || (slot.callee && (slot.integer || slot.written || slot.array)) ||
-        (slot.text && (slot.integer || slot.intWritten || slot.array || slot.callee || hasPut_))) {
+        (slot.text && (slot.integer || slot.intWritten || slot.array || slot.callee || hasPut_)) ||
+        (slot.token && hasPut_)) {
       stepsPerPass_ = 0;
       return false;
     }
@@ -541,9 +547,9 @@ bool ZirnIntegerPass::bind(ZirnExecutionContext& ctx) {
       s.arrayToken = value;
       continue;
     }
-    if (s.text) {
+    if (s.text || s.token) {
       // The variable holds it until the passes write back.
-      if (!isText(value.get())) return false;
+      if (!isText(value.get()) && (s.text || value->tokenType() != ZirnConstants::IntegerType)) return false;
       values_[size_t(&s - slots_.data())] = bitsOf(value.get());
       continue;
     }
@@ -568,11 +574,11 @@ void ZirnIntegerPass::writeBack() {
   // The texts are held first: a text one name holds may be the one another lets go of.
   std::vector<ZirnRef<ZirnToken>> texts;
   for (Slot& s : slots_)
-    if (s.written && s.text) texts.emplace_back(const_cast<ZirnToken*>(tokenAt(values_[size_t(&s - slots_.data())])));
+    if (s.written && (s.text || s.token)) texts.emplace_back(const_cast<ZirnToken*>(tokenAt(values_[size_t(&s - slots_.data())])));
   size_t next = 0;
   for (Slot& s : slots_) {
     if (!s.written) continue;
-    s.variable->setValue(s.text ? texts[next++] : ZirnUtil::integerResult(values_[size_t(&s - slots_.data())]));
+    s.variable->setValue(s.text || s.token ? texts[next++] : ZirnUtil::integerResult(values_[size_t(&s - slots_.data())]));
   }
 }
 
