@@ -289,6 +289,14 @@ const std::vector<LoopKind>& loopKinds() {
        "local h, k, s, i = {}, {'red', 'green', 'blue', 'cyan', 'gold'}, 0, 0 for j = 1, 5 do h[k[j]] = j end "
        "while i < 10000 do s = s + h[k[i % 5 + 1]] i = i + 1 end return s",
        sumOf(10000, [](int64_t i) { return i % 5 + 1; }), 6},
+      // The same with the key given to a name first and a test of the word beside it.
+      {"hash by a named text key",
+       "[ \"red\" \"green\" \"blue\" \"cyan\" \"gold\" ] K = 0 I = { I 1 + H K I GET PUT I ++ } { I 5 < } WHILE "
+       "0 I = 0 R = { K I 5 % GET W = H W GET R += { R ++ } W \"blue\" == IF I ++ } { I 10000 < } WHILE",
+       [](ZirnExecutionContext& c) { set(c, "H", zirnMake<HashToken>(nullptr, false, -1)); }, "",
+       "local h, k, s, i = {}, {'red', 'green', 'blue', 'cyan', 'gold'}, 0, 0 for j = 1, 5 do h[k[j]] = j end "
+       "while i < 10000 do local w = k[i % 5 + 1] s = s + h[w] if w == 'blue' then s = s + 1 end i = i + 1 end return s",
+       sumOf(10000, [](int64_t i) { return i % 5 + 1 + (i % 5 == 2 ? 1 : 0); }), 6},
   };
   return kinds;
 }

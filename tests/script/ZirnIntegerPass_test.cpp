@@ -196,6 +196,9 @@ TEST(ZirnIntegerPass, BenchmarkLoopsMatchTokenByToken) {
       {"[ \"red\" \"green\" \"blue\" \"cyan\" \"gold\" ] K = 0 I = { I 1 + H K I GET PUT I ++ } { I 5 < } WHILE "
        "0 I = 0 R = { H K I 5 % GET GET R += I ++ } { I 10000 < } WHILE",
        hash},
+      {"[ \"red\" \"green\" \"blue\" \"cyan\" \"gold\" ] K = 0 I = { I 1 + H K I GET PUT I ++ } { I 5 < } WHILE "
+       "0 I = 0 R = { K I 5 % GET W = H W GET R += { R ++ } W \"blue\" == IF I ++ } { I 10000 < } WHILE",
+       hash},
   };
   for (const auto& r : rows) {
     Outcome fast = runScript(r.script, true, r.prepare), slow = runScript(r.script, false, r.prepare);
