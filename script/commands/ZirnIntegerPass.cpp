@@ -816,6 +816,18 @@ void ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps, E
   }
 }
 
+// The steps a pass's reading of texts was charged (a step per 1024 bytes, the rest carried
+// on, as the run loop counts them), added to the pass where no limit falls among its steps,
+// which the token lists would have counted inside it; false (nothing counted) otherwise.
+bool ZirnIntegerPass::countCharge(ZirnMemory* memory, int64_t through, int64_t budget, int64_t& pass) {
+  if (!memory || memory->work < ZirnMemory::kWorkBytesPerStep) return true;
+  const int64_t charged = memory->work / ZirnMemory::kWorkBytesPerStep;
+  if (through + charged >= budget) return false;
+  memory->work %= ZirnMemory::kWorkBytesPerStep;
+  pass += charged;
+  return true;
+}
+
 // Whether the token lists would meet no limit of the stack or the call depth in a pass.
 bool ZirnIntegerPass::fits(ZirnExecutionContext& ctx, int64_t budget) const {
   if (!enabled || stepsPerPass_ == 0 || budget < worstPerPass_) return false;
@@ -852,7 +864,7 @@ int64_t ZirnIntegerPass::run(ZirnExecutionContext& ctx, int64_t budget, int64_t 
     int64_t pass = stepsPerPass_;
     int top = 0;
     evaluateOn(body_, pass, stack, top);
-    if (bailed_ || (memory && memory->work >= ZirnMemory::kWorkBytesPerStep)) {
+    if (bailed_ || !countCharge(memory, steps + pass, budget, pass)) {
       rollBack();
       if (memory) memory->work = work;
       break;
@@ -910,7 +922,7 @@ int64_t ZirnIntegerPass::runEach(ZirnExecutionContext& ctx, const std::vector<Zi
     stack[0] = {element ? zirnIntegerOf(*element) : 0, -1};
     int top = 1;
     evaluateOn(body_, pass, stack, top);
-    if (bailed_ || (memory && memory->work >= ZirnMemory::kWorkBytesPerStep)) {
+    if (bailed_ || !countCharge(memory, steps + pass, budget, pass)) {
       rollBack();
       if (memory) memory->work = work;
       break;

@@ -5,7 +5,8 @@
 // where their use is plain from the code: text literals, names given and tested as texts,
 // `==` / `!=` and SUBSTR of texts, elements read by GET from arrays and hashes (by integer or
 // text keys) as the texts or integers their use wants; a pass that meets anything else, or
-// whose reading of texts would be charged a step, is handed to the token lists. Passes of such a
+// whose reading of texts is charged steps among which a limit falls, is handed to the token
+// lists. Passes of such a
 // loop run here without pushing a token, each counted as the very steps the token lists
 // would take, so step limits, the hot-loop line and the abort fall on the same step.
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "script/engine/ZirnRef.h"
 
 class ZirnExecutionContext;
+class ZirnMemory;
 class ZirnToken;
 class ZirnTokenList;
 class ZirnVariable;
@@ -148,6 +150,7 @@ private:
   // run above them. Adds the steps of those blocks to `steps`.
   void evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top);
   bool fits(ZirnExecutionContext& ctx, int64_t budget) const;
+  static bool countCharge(ZirnMemory* memory, int64_t through, int64_t budget, int64_t& pass);
   // An element read or written for GET or PUT; false (the pass marked bailed) where the
   // token lists must take the pass.
   bool getElement(int32_t array, int64_t key, Kind keyKind, Kind want, Entry& into);
