@@ -396,6 +396,7 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "NEWHASH H = 5 H \"green\" PUT [ \"green\" 9 ] K = 0 I = 0 R = { K I 2 % GET W = H W GET R += I ++ } { 1 } WHILE",
       "\"" + std::string(700, 'x') + "\" W = 0 I = 0 R = { { R ++ } W \"x\" != IF { R -- } W W == IF I ++ } { 1 } WHILE",
       "\"" + std::string(300, 'q') + "\" W = 0 I = 0 R = { { R ++ } W \"Q\" SUBSTR IF I ++ } { 1 } WHILE",
+      "\"" + std::string(20000, 'x') + "\" W = 0 I = 0 R = { { R ++ } W \"x\" != IF I ++ } { 1 } WHILE",
       // Blocks in blocks, each holding entries under the block it starts.
       "0 I = 0 R = { 1 2 { 3 4 { 5 6 { 7 8 { 9 10 { I R += } I 2 % IF + R += } 1 IF + R += } I 3 % IF + R += } 1 IF "
       "+ R += } I IF + R += I ++ } { I 40 < } WHILE R 0 +",
