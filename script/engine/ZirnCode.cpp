@@ -24,7 +24,8 @@ static bool asciiText(const StringToken& t) {
   return true;
 }
 
-bool ZirnCode::textsEqual(const StringToken& l, const StringToken& r) {
+// Inline in the step loop's fused tests.
+[[gnu::always_inline]] static inline bool equalTexts(const StringToken& l, const StringToken& r) {
   if (asciiText(l) && asciiText(r)) {
     // Charged as plain ASCII texts are, without walking them again to find that out.
     ZirnMemory::addReading(l.data.size() + r.data.size());
@@ -33,6 +34,8 @@ bool ZirnCode::textsEqual(const StringToken& l, const StringToken& r) {
   ZirnUtil::chargeComparing(l.data, r.data);
   return fw::String::Equals(l.data, r.data);
 }
+
+bool ZirnCode::textsEqual(const StringToken& l, const StringToken& r) { return equalTexts(l, r); }
 
 bool ZirnCode::textHolds(const StringToken& text, const StringToken& part) {
   return ZirnUtil::holdsText(text.data, part.data, asciiText(text) && asciiText(part));
@@ -224,7 +227,7 @@ template <bool A, bool B>
   }
   // Texts tested for equality, as in a script's test of a name or a command word.
   if ((b == Binary::Equal || b == Binary::NotEqual) && l->tokenType() == StringType && r->tokenType() == StringType) {
-    const bool same = ZirnCode::textsEqual(*static_cast<const StringToken*>(l), *static_cast<const StringToken*>(r));
+    const bool same = equalTexts(*static_cast<const StringToken*>(l), *static_cast<const StringToken*>(r));
     value = same == (b == Binary::Equal);
     return true;
   }
