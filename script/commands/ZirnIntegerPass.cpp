@@ -200,6 +200,17 @@ bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& 
       const Known* k = nullptr;
       for (const Known& candidate : known)
         if (std::strcmp(t.className(), candidate.className) == 0) k = &candidate;
+      if (!k && std::strcmp(t.className(), "STRLENCommand") == 0) {
+        // The characters of a text.
+        if (isName.empty() || isName.back() == kBlock || isName.back() == kValue) return false;
+        if (isName.back() == kAnyEntry) out[size_t(blockOf.back())].want = kText;
+        else if (isName.back() >= 0) slots_[size_t(isName.back())].text = true;
+        isName.back() = kValue;
+        blockOf.back() = -1;
+        out.push_back(Ins{Op::Length});
+        charges_ = true;
+        continue;
+      }
       const bool contains = !k && std::strcmp(t.className(), "SUBSTRCommand") == 0;
       if ((!k && !contains) || (k && pure && k->assigns) || isName.size() < (k ? size_t(k->operands) : 2)) return false;
       const int32_t first = isName.back(), second = k && k->operands == 1 ? kValue : isName[isName.size() - 2];
@@ -767,6 +778,7 @@ void ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps, E
         if (!getElement(array, key, i.keyKind, i.want, stack[top++])) return;
         break;
       }
+      case Op::Length: stack[top - 1] = {ZirnCode::textLength(textAt(val(stack[top - 1]))), -1}; break;
       case Op::GetAt:
         if (!getElement(i.a.slot, apply(i.sub, read(i.b), read(i.c)), i.keyKind, i.want, stack[top++])) return;
         break;

@@ -69,6 +69,8 @@ private:
     GetOf, PutOf,
     // GET with the array's name at hand and the index one operator on operands at hand.
     GetAt,
+    // STRLEN of the text on top.
+    Length,
     // IF and IFELSE whose blocks the instruction holds instead of the stack, for a
     // condition that one instruction pushes right after the blocks.
     IfHeld, IfElseHeld,

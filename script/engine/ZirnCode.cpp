@@ -37,6 +37,22 @@ static bool asciiText(const StringToken& t) {
 
 bool ZirnCode::textsEqual(const StringToken& l, const StringToken& r) { return equalTexts(l, r); }
 
+int64_t ZirnCode::textLength(const StringToken& t) {
+  if (t.knownAscii()) return int64_t(t.data.size());
+  const std::string_view s = t.data;
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  // A character never starts before an ASCII byte it would include, so the rest counts alone.
+  t.noteAscii(i == s.size());
+  ZirnMemory::addReading(i + (s.size() - i) * size_t(ZirnMemory::kCharacterWalk));
+  return int64_t(i) + (i < s.size() ? fw::String::Len(s.substr(i)) : 0);
+}
+
 bool ZirnCode::textHolds(const StringToken& text, const StringToken& part) {
   return ZirnUtil::holdsText(text.data, part.data, asciiText(text) && asciiText(part));
 }

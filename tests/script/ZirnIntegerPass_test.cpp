@@ -388,6 +388,10 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "{ R ++ } T \"c\" == IF V T = W V = T W = I ++ } { I 5 < } WHILE R 0 + V W T",
       "\"ab\" W = 0 R = { { R ++ } W \"AB\" == IF R += } [ 1 2 3 ] FOREACH R 0 +",
       "\"go\" W = 0 I = { I ++ { \"stop\" W = } I 5 == IF } { W \"GO\" == } WHILE I 0 + W",
+      "[ \"abc\" \"Gr\xc3\xbc\xc3\x9f\" \"\" 7 ] A = 0 I = 0 R = { A I 4 % GET STRLEN R += { R ++ } A I 3 % GET W = W STRLEN 3 == IF "
+      "I ++ } { I 30 < } WHILE R 0 + W",
+      "5 W = 0 I = 0 R = { { R ++ } W STRLEN 1 == IF I ++ } { I 3 < } WHILE R 0 +",
+      "\"" + std::string(200, 'a') + "\xc3\xa9\" W = 0 R = { W STRLEN R += { R ++ } W \"x\" == IF } { 1 } WHILE",
       // ... until the hot-loop line and the abort, with the charge of short texts making a
       // step every few hundred passes and that of long ones every pass or two.
       "[ \"alpha\" \"bob\" ] A = 0 I = 0 R = { A I 2 % GET W = { R ++ } W \"bob\" == IF { R -- } W \"o\" SUBSTR IF "
