@@ -63,7 +63,7 @@ void UPPERCASECommand::execute(ZirnExecutionContext& ctx) {
 
 void STRLENCommand::execute(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> text = popTextToken(ctx);
-  ctx.stack->Push(ZirnUtil::integerResult(ZirnCode::textLength(static_cast<const StringToken&>(*text))));
+  ctx.stack->Push(ZirnUtil::integerResult(ZirnUtil::textLength(static_cast<const StringToken&>(*text))));
 }
 
 void SUBSTRCommand::execute(ZirnExecutionContext& ctx) {

@@ -778,7 +778,7 @@ void ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps, E
         if (!getElement(array, key, i.keyKind, i.want, stack[top++])) return;
         break;
       }
-      case Op::Length: stack[top - 1] = {ZirnCode::textLength(textAt(val(stack[top - 1]))), -1}; break;
+      case Op::Length: stack[top - 1] = {ZirnUtil::textLength(textAt(val(stack[top - 1]))), -1}; break;
       case Op::GetAt:
         if (!getElement(i.a.slot, apply(i.sub, read(i.b), read(i.c)), i.keyKind, i.want, stack[top++])) return;
         break;

@@ -24,7 +24,7 @@ static bool asciiText(const StringToken& t) {
   return true;
 }
 
-// Inline in the step loop's fused tests.
+// Inline in the step loop's fused tests (this and the next).
 [[gnu::always_inline]] static inline bool equalTexts(const StringToken& l, const StringToken& r) {
   if (asciiText(l) && asciiText(r)) {
     // Charged as plain ASCII texts are, without walking them again to find that out.
@@ -37,25 +37,11 @@ static bool asciiText(const StringToken& t) {
 
 bool ZirnCode::textsEqual(const StringToken& l, const StringToken& r) { return equalTexts(l, r); }
 
-int64_t ZirnCode::textLength(const StringToken& t) {
-  if (t.knownAscii()) return int64_t(t.data.size());
-  const std::string_view s = t.data;
-  size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, s.data() + i, 8);
-    if (word & 0x8080808080808080ull) break;
-  }
-  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
-  // A character never starts before an ASCII byte it would include, so the rest counts alone.
-  t.noteAscii(i == s.size());
-  ZirnMemory::addReading(i + (s.size() - i) * size_t(ZirnMemory::kCharacterWalk));
-  return int64_t(i) + (i < s.size() ? fw::String::Len(s.substr(i)) : 0);
-}
-
-bool ZirnCode::textHolds(const StringToken& text, const StringToken& part) {
+[[gnu::always_inline]] static inline bool holdsPart(const StringToken& text, const StringToken& part) {
   return ZirnUtil::holdsText(text.data, part.data, asciiText(text) && asciiText(part));
 }
+
+bool ZirnCode::textHolds(const StringToken& text, const StringToken& part) { return holdsPart(text, part); }
 
 namespace {
 
@@ -315,7 +301,7 @@ template <bool A, bool B>
   if (!twoOperands<A, B>(op, ctx, text, part)) return false;
   if (text->tokenType() != StringType || part->tokenType() != StringType) return false;
   const auto &t = *static_cast<const StringToken*>(text), &p = *static_cast<const StringToken*>(part);
-  value = ZirnCode::textHolds(t, p);
+  value = holdsPart(t, p);
   return true;
 }
 

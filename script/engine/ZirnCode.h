@@ -72,8 +72,6 @@ inline bool runTest(const ZirnOp& op, ZirnExecutionContext& ctx, int64_t& value)
 // charge them.
 bool textsEqual(const StringToken& l, const StringToken& r);
 bool textHolds(const StringToken& text, const StringToken& part);
-// STRLEN's answer, the characters of the text, charged as the command charges it.
-int64_t textLength(const StringToken& t);
 // The key as a hash compares it, read in place (an integer or a string token).
 ZirnHash::KeyRef hashKey(const ZirnToken& key);
 // What a stack entry stands for without going through references: the entry, or the value
