@@ -104,8 +104,27 @@ bool ZirnIntegerPass::compileList(const ZirnToken& listToken, std::vector<Ins>& 
       // A block: compiled on its own, run only by a conditional of this list.
       if (pure || !worstSteps || nesting >= kMaxNesting) return false;
       Ins ins{Op::Block};
+      // A block outside the flat form (a command it does not cover, a BREAK) leaves what it
+      // compiled as it was, and hands a pass that starts it to the token lists.
+      const std::vector<Slot> slots = slots_;
+      const size_t blocks = blocks_.size();
+      const int nestingBefore = nesting_, depthBefore = maxDepth_;
+      const bool putBefore = hasPut_, chargesBefore = charges_;
       ins.a.value = addBlock(t, nullptr);
-      if (ins.a.value < 0) return false;
+      if (ins.a.value < 0) {
+        slots_ = slots;
+        blocks_.resize(blocks);
+        nesting_ = nestingBefore;
+        maxDepth_ = depthBefore;
+        hasPut_ = putBefore;
+        charges_ = chargesBefore;
+        Code opaque;
+        opaque.opaque = hasOpaque_ = true;
+        opaque.tokens = tokenCount(t);
+        opaque.worstSteps = opaque.tokens + 1;
+        blocks_.push_back(std::move(opaque));
+        ins.a.value = int64_t(blocks_.size()) - 1;
+      }
       out.push_back(ins);
       isName.push_back(kBlock);
       blockOf.push_back(ins.a.value);
@@ -519,7 +538,7 @@ bool ZirnIntegerPass::compile(const ZirnToken& condition, const ZirnToken& body,
   slots_.clear();
   maxDepth_ = nesting_ = 0;
   stepsPerPass_ = worstPerPass_ = 0;
-  hasPut_ = charges_ = false;
+  hasPut_ = charges_ = hasOpaque_ = false;
   int64_t inner = 0;
   // The condition may not change anything: a failing one is left to the token lists.
   if (!compileList(condition, condition_, 1, true) || !compileList(body, body_, 0, false, 0, &inner)) {
@@ -713,6 +732,10 @@ void ZirnIntegerPass::evaluateOn(const std::vector<Ins>& code, int64_t& steps, E
 
   auto start = [this, &steps, stack, &top](int64_t block) {
     const Code& c = blocks_[size_t(block)];
+    if (c.opaque) [[unlikely]] {
+      bailed_ = true;
+      return;
+    }
     steps += c.tokens + 1;
     // Above the entries of the lists that started it, as on the real stack.
     int above = 0;
@@ -859,7 +882,7 @@ int64_t ZirnIntegerPass::run(ZirnExecutionContext& ctx, int64_t budget, int64_t 
   // A pass is taken only when it fits whatever blocks it starts.
   while (steps + worstPerPass_ <= budget) {
     if (steps > 0 && esc != 0 && ZirnManager::escapeKeyDown(esc)) break;
-    if (touchesArrays_ || charges_) {
+    if (touchesArrays_ || charges_ || hasOpaque_) {
       save();
       undo_.clear();
     }
@@ -900,7 +923,7 @@ bool ZirnIntegerPass::compileEach(const ZirnToken& body, ZirnExecutionContext* c
   slots_.clear();
   maxDepth_ = nesting_ = 0;
   stepsPerPass_ = worstPerPass_ = 0;
-  hasPut_ = charges_ = false;
+  hasPut_ = charges_ = hasOpaque_ = false;
   int64_t inner = 0;
   if (!compileList(body, body_, 0, false, 1, &inner)) {
     slots_.clear();
@@ -924,7 +947,7 @@ int64_t ZirnIntegerPass::runEach(ZirnExecutionContext& ctx, const std::vector<Zi
     const ZirnToken* element = elements[size_t(index)].get();
     // An empty element is pushed as 0; anything but an integer runs as tokens.
     if (element && (element->tokenType() != ZirnConstants::IntegerType || element->isCommand())) break;
-    if (touchesArrays_ || charges_) {
+    if (touchesArrays_ || charges_ || hasOpaque_) {
       save();
       undo_.clear();
     }

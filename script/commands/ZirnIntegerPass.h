@@ -1,7 +1,8 @@
 #pragma once
 // A WHILE loop whose condition and body are only integer literals, variable names, integer
 // arithmetic and comparisons, GET and PUT of integers in arrays, and IF / IFELSE of literal
-// blocks made of the same, compiled to flat arrays over fixed variable slots. Texts take part
+// blocks made of the same (a block of anything else hands a pass that starts it to the token
+// lists), compiled to flat arrays over fixed variable slots. Texts take part
 // where their use is plain from the code: text literals, names given and tested as texts,
 // `==` / `!=` and SUBSTR of texts, elements read by GET from arrays and hashes (by integer or
 // text keys) as the texts or integers their use wants; a pass that meets anything else, or
@@ -125,6 +126,7 @@ private:
     std::vector<Ins> ins;
     int64_t tokens { 0 };
     int64_t worstSteps { 0 };
+    bool opaque { false };  // outside the flat form: a pass that starts it is handed back
   };
   // What each stack entry is while a list compiles: a slot, a plain value or a block.
   struct Entries {
@@ -180,6 +182,7 @@ private:
   bool touchesArrays_ { false };
   bool hasPut_ { false };   // some instruction is a PUT
   bool charges_ { false };  // some instruction reads texts, which is charged to the steps
+  bool hasOpaque_ { false };  // some block is outside the flat form
   bool bailed_ { false };
   int64_t stepsPerPass_ { 0 };  // a pass that starts no block
   int64_t worstPerPass_ { 0 };  // one that starts every block

@@ -392,6 +392,13 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "I ++ } { I 30 < } WHILE R 0 + W",
       "5 W = 0 I = 0 R = { { R ++ } W STRLEN 1 == IF I ++ } { I 3 < } WHILE R 0 +",
       "\"" + std::string(200, 'a') + "\xc3\xa9\" W = 0 R = { W STRLEN R += { R ++ } W \"x\" == IF } { 1 } WHILE",
+      // Blocks outside the whole passes (a BREAK, a command, a name met only there, a block
+      // in a block): the passes that start them run as tokens.
+      "[ \"alpha\" \"bob\" \"carol\" ] A = 0 I = 0 R = { A I 3 % GET W = { BREAK } W \"carol\" == IF R ++ I ++ } "
+      "{ I 100 < } WHILE R 0 + I 0 + W",
+      "0 I = 0 R = { { \"hit \" I ITOA & TRACE } I 7 % 0 == IF R ++ I ++ } { I 30 < } WHILE R 0 +",
+      "0 I = 0 R = { { { \"x\" Q = Q TRACE } I 4 % 0 == IF R ++ } I 2 % IF I ++ } { I 20 < } WHILE R 0 + Q",
+      "0 I = 0 R = { { \"x\" TRACE } I 100000 == IF R ++ I ++ } { 1 } WHILE",
       // ... until the hot-loop line and the abort, with the charge of short texts making a
       // step every few hundred passes and that of long ones every pass or two.
       "[ \"alpha\" \"bob\" ] A = 0 I = 0 R = { A I 2 % GET W = { R ++ } W \"bob\" == IF { R -- } W \"o\" SUBSTR IF "
