@@ -189,6 +189,10 @@ TEST(ZirnIntegerPass, BenchmarkLoopsMatchTokenByToken) {
        "{ WORDS I 8 % GET W = { R ++ } W \"bob\" == IF { 2 R += } { R -- } W \"o\" SUBSTR IFELSE "
        "{ 3 R += } W \"echo\" != IF I ++ } { I 10000 < } WHILE",
        nullptr},
+      {"[ \"alpha\" \"bob\" \"carol\" \"delta\" \"echo\" \"foxtrot\" \"golf\" \"bob\" ] WORDS = 0 I = 0 R = "
+       "{ WORDS I 8 % GET W = { R ++ } W \"bob\" == IF { 2 R += } { R -- } W \"o\" SUBSTR IFELSE "
+       "{ 3 R += } W \"echo\" != IF { W UPPERCASE POP } I 1000 % 999 == IF I ++ } { I 10000 < } WHILE",
+       nullptr},
       {"[ \"alpha\" \"bob\" \"carol\" \"delta\" ] WORDS = 0 I = 0 R = "
        "{ WORDS I 4 % GET W = W \".\" & S = { \"+\" S &= } W \"o\" SUBSTR IF { \"!\" S &= } W \"bob\" == IF "
        "S STRLEN R += I ++ } { I 8000 < } WHILE",
