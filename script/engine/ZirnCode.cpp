@@ -24,8 +24,7 @@ static bool asciiText(const StringToken& t) {
   return true;
 }
 
-// Inline in the step loop's fused tests (this and the next).
-[[gnu::always_inline]] static inline bool equalTexts(const StringToken& l, const StringToken& r) {
+static bool equalTexts(const StringToken& l, const StringToken& r) {
   if (asciiText(l) && asciiText(r)) {
     // Charged as plain ASCII texts are, without walking them again to find that out.
     ZirnMemory::addReading(l.data.size() + r.data.size());
@@ -37,6 +36,7 @@ static bool asciiText(const StringToken& t) {
 
 bool ZirnCode::textsEqual(const StringToken& l, const StringToken& r) { return equalTexts(l, r); }
 
+// Inline in the step loop's fused test.
 [[gnu::always_inline]] static inline bool holdsPart(const StringToken& text, const StringToken& part) {
   return ZirnUtil::holdsText(text.data, part.data, asciiText(text) && asciiText(part));
 }
