@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "script/engine/ZirnCode.h"
 #include "script/engine/ZirnExecutionContext.h"
+#include "script/engine/ZirnHostTokens.h"
 #include "script/engine/ZirnManager.h"
+#include "script/engine/ZirnMemory.h"
 #include "script/engine/ZirnParserTokens.h"
 #include "script/engine/ZirnTokenList.h"
 #include "script/engine/ZirnTokenStack.h"
