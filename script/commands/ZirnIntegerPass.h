@@ -2,13 +2,12 @@
 // A WHILE loop whose condition and body are only integer literals, variable names, integer
 // arithmetic and comparisons, GET and PUT of integers in arrays, and IF / IFELSE of literal
 // blocks made of the same (a block of anything else hands a pass that starts it to the token
-// lists), compiled to flat arrays over fixed variable slots. Texts take part
-// where their use is plain from the code: text literals, names given and tested as texts,
-// `==` / `!=` and SUBSTR of texts, elements read by GET from arrays and hashes (by integer or
-// text keys) as the texts or integers their use wants; a pass that meets anything else, or
-// whose reading of texts is charged steps among which a limit falls, is handed to the token
-// lists. Passes of such a
-// loop run here without pushing a token, each counted as the very steps the token lists
+// lists), compiled to flat arrays over fixed variable slots. Texts take part where their use
+// is plain from the code: text literals, names given and tested as texts, `==` / `!=`, SUBSTR
+// and STRLEN of texts, elements read by GET from arrays and hashes (by integer or text keys)
+// as the texts or integers their use wants; a pass that meets anything else, or whose reading
+// of texts is charged steps among which a limit falls, is handed to the token lists. Passes of
+// such a loop run here without pushing a token, each counted as the very steps the token lists
 // would take, so step limits, the hot-loop line and the abort fall on the same step.
 #include <cstdint>
 #include <string>
