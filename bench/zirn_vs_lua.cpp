@@ -271,6 +271,17 @@ const std::vector<LoopKind>& loopKinds() {
        "if string.find(w, 'o', 1, true) then s = s + 2 else s = s - 1 end if w ~= 'echo' then s = s + 3 end "
        "i = i + 1 end return s",
        sumOf(10000, [](int64_t i) { return wordTest(kWords[i % 8]); }), 6},
+      // The same with a block of other commands that a rare pass takes.
+      {"word tests with a rare command",
+       "[ \"alpha\" \"bob\" \"carol\" \"delta\" \"echo\" \"foxtrot\" \"golf\" \"bob\" ] WORDS = 0 I = 0 R = "
+       "{ WORDS I 8 % GET W = { R ++ } W \"bob\" == IF { 2 R += } { R -- } W \"o\" SUBSTR IFELSE "
+       "{ 3 R += } W \"echo\" != IF { W UPPERCASE POP } I 1000 % 999 == IF I ++ } { I 10000 < } WHILE",
+       nullptr, "",
+       "local words, s, i = {'alpha', 'bob', 'carol', 'delta', 'echo', 'foxtrot', 'golf', 'bob'}, 0, 0 "
+       "while i < 10000 do local w = words[i % 8 + 1] if w == 'bob' then s = s + 1 end "
+       "if string.find(w, 'o', 1, true) then s = s + 2 else s = s - 1 end if w ~= 'echo' then s = s + 3 end "
+       "if i % 1000 == 999 then local _ = string.upper(w) end i = i + 1 end return s",
+       sumOf(10000, [](int64_t i) { return wordTest(kWords[i % 8]); }), 6},
       // A short text built per pass, parts added under text tests.
       {"text building in IF",
        "[ \"alpha\" \"bob\" \"carol\" \"delta\" ] WORDS = 0 I = 0 R = "
@@ -289,6 +300,14 @@ const std::vector<LoopKind>& loopKinds() {
        "local h, k, s, i = {}, {'red', 'green', 'blue', 'cyan', 'gold'}, 0, 0 for j = 1, 5 do h[k[j]] = j end "
        "while i < 10000 do s = s + h[k[i % 5 + 1]] i = i + 1 end return s",
        sumOf(10000, [](int64_t i) { return i % 5 + 1; }), 6},
+      // The same with the key given to a name first and a test of the word beside it.
+      {"hash by a named text key",
+       "[ \"red\" \"green\" \"blue\" \"cyan\" \"gold\" ] K = 0 I = { I 1 + H K I GET PUT I ++ } { I 5 < } WHILE "
+       "0 I = 0 R = { K I 5 % GET W = H W GET R += { R ++ } W \"blue\" == IF I ++ } { I 10000 < } WHILE",
+       [](ZirnExecutionContext& c) { set(c, "H", zirnMake<HashToken>(nullptr, false, -1)); }, "",
+       "local h, k, s, i = {}, {'red', 'green', 'blue', 'cyan', 'gold'}, 0, 0 for j = 1, 5 do h[k[j]] = j end "
+       "while i < 10000 do local w = k[i % 5 + 1] s = s + h[w] if w == 'blue' then s = s + 1 end i = i + 1 end return s",
+       sumOf(10000, [](int64_t i) { return i % 5 + 1 + (i % 5 == 2 ? 1 : 0); }), 6},
   };
   return kinds;
 }

@@ -36,19 +36,6 @@ const std::string& textOf(const ZirnRef<ZirnToken>& t) { return static_cast<cons
 
 // The framework's character count, with runs of plain ASCII taken eight bytes at a time:
 // a loop that asks the length of a growing text must not crawl through it byte by byte.
-int64_t characterCount(std::string_view s, bool& ascii) {
-  size_t i = 0;
-  for (; i + 8 <= s.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, s.data() + i, 8);
-    if (word & 0x8080808080808080ull) break;
-  }
-  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
-  // A character never starts before an ASCII byte it would include, so the rest counts alone.
-  ascii = i == s.size();
-  ZirnMemory::addReading(i + (s.size() - i) * size_t(ZirnMemory::kCharacterWalk));
-  return int64_t(i) + (i < s.size() ? fw::String::Len(s.substr(i)) : 0);
-}
 int64_t popInteger(ZirnExecutionContext& ctx) { return ctx.stack->popType(IntegerType)->toInteger(); }
 
 void ITOACommand::execute(ZirnExecutionContext& ctx) {
@@ -76,15 +63,7 @@ void UPPERCASECommand::execute(ZirnExecutionContext& ctx) {
 
 void STRLENCommand::execute(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> text = popTextToken(ctx);
-  const auto& t = static_cast<const StringToken&>(*text);
-  if (t.knownAscii()) {
-    ctx.stack->Push(ZirnUtil::integerResult(int64_t(t.data.size())));
-    return;
-  }
-  bool ascii = false;
-  const int64_t count = characterCount(t.data, ascii);
-  t.noteAscii(ascii);
-  ctx.stack->Push(ZirnUtil::integerResult(count));
+  ctx.stack->Push(ZirnUtil::integerResult(ZirnUtil::textLength(static_cast<const StringToken&>(*text))));
 }
 
 void SUBSTRCommand::execute(ZirnExecutionContext& ctx) {

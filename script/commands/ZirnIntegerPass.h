@@ -1,8 +1,13 @@
 #pragma once
 // A WHILE loop whose condition and body are only integer literals, variable names, integer
 // arithmetic and comparisons, GET and PUT of integers in arrays, and IF / IFELSE of literal
-// blocks made of the same, compiled to flat arrays over fixed variable slots. Passes of such a
-// loop run here without pushing a token, each counted as the very steps the token lists
+// blocks made of the same (a block of anything else hands a pass that starts it to the token
+// lists), compiled to flat arrays over fixed variable slots. Texts take part where their use
+// is plain from the code: text literals, names given and tested as texts, `==` / `!=`, SUBSTR
+// and STRLEN of texts, elements read by GET from arrays and hashes (by integer or text keys)
+// as the texts or integers their use wants; a pass that meets anything else, or whose reading
+// of texts is charged steps among which a limit falls, is handed to the token lists. Passes of
+// such a loop run here without pushing a token, each counted as the very steps the token lists
 // would take, so step limits, the hot-loop line and the abort fall on the same step.
 #include <cstdint>
 #include <string>
@@ -11,6 +16,7 @@
 #include "script/engine/ZirnRef.h"
 
 class ZirnExecutionContext;
+class ZirnMemory;
 class ZirnToken;
 class ZirnTokenList;
 class ZirnVariable;
@@ -41,7 +47,10 @@ public:
 
 private:
   enum class Op : uint8_t {
-    Literal, Name, Add, Sub, Mul, Div, Mod, Equal, NotEqual, Less, LessEq, Greater, GreaterEq, Inc, Dec, AddTo,
+    Literal, Name, Add, Sub, Mul, Div, Mod, Equal, NotEqual, Less, LessEq, Greater, GreaterEq,
+    // Tests of two texts: their operands are the texts' tokens.
+    TextEqual, TextNotEqual, Contains,
+    Inc, Dec, AddTo,
     SubFrom, MulBy, DivBy, ModBy, Assign,
     // A literal block (its index in blocks_), and the conditionals that start one.
     Block, If, IfElse,
@@ -58,6 +67,10 @@ private:
     BinaryPair,
     // GET and PUT with the array's name and the index at hand (PUT's value on the stack).
     GetOf, PutOf,
+    // GET with the array's name at hand and the index one operator on operands at hand.
+    GetAt,
+    // STRLEN of the text on top.
+    Length,
     // IF and IFELSE whose blocks the instruction holds instead of the stack, for a
     // condition that one instruction pushes right after the blocks.
     IfHeld, IfElseHeld,
@@ -65,6 +78,9 @@ private:
     // place (`{ R ++ } I 3 % 0 == IF`).
     IfOf, IfElseOf, IfOfThen, IfElseOfThen
   };
+  // What a value is: an integer, or a token (its address in the value's place) that is a text,
+  // or either (a key). OfSlot: what the slot `wantSlot` / `keySlot` turns out to be.
+  enum Kind : uint8_t { kInt, kText, kToken, kOfSlot };
   struct Operand {
     int64_t value { 0 };  // the literal
     int32_t slot { -1 };  // or the variable's slot; a literal gets one among the constants
@@ -78,6 +94,9 @@ private:
     Op then { Op::Literal };  // the operator that takes a fused result
     Op join { Op::Literal };  // the one that joins two fused results
     int32_t whenTrue { -1 }, whenFalse { -1 };  // the blocks of a conditional with its condition in it
+    // GET: what the element must be, and what its key is.
+    Kind want { kInt }, keyKind { kInt };
+    int32_t wantSlot { -1 }, keySlot { -1 };
   };
   struct Slot {
     std::string name;  // upper-case, as the store keys it
@@ -86,6 +105,12 @@ private:
     bool integer { false };  // some instruction reads it as a number
     bool array { false };    // it names the array of a GET or PUT
     const void* callee { nullptr };  // the token array of the list EXEC starts from it
+    bool text { false };        // it holds a text throughout
+    bool keyUse { false };      // it is the key of a GET
+    bool token { false };       // only given elements and used as a key: a text or an integer
+    bool intWritten { false };  // some instruction gives it an integer
+    bool put { false };         // it names the container of a PUT
+    bool hash { false };        // while passes run: its container is a hash
     ZirnRef<ZirnToken> arrayToken;  // that array, while passes run
   };
   // An element a pass replaced, put back when the pass cannot finish.
@@ -100,6 +125,7 @@ private:
     std::vector<Ins> ins;
     int64_t tokens { 0 };
     int64_t worstSteps { 0 };
+    bool opaque { false };  // outside the flat form: a pass that starts it is handed back
   };
   // What each stack entry is while a list compiles: a slot, a plain value or a block.
   struct Entries {
@@ -127,9 +153,13 @@ private:
   // run above them. Adds the steps of those blocks to `steps`.
   void evaluateOn(const std::vector<Ins>& code, int64_t& steps, Entry* stack, int& top);
   bool fits(ZirnExecutionContext& ctx, int64_t budget) const;
+  static bool countCharge(ZirnMemory* memory, int64_t through, int64_t budget, int64_t& pass);
   // An element read or written for GET or PUT; false (the pass marked bailed) where the
   // token lists must take the pass.
-  bool getElement(int32_t array, int64_t key, Entry& into);
+  bool getElement(int32_t array, int64_t key, Kind keyKind, Kind want, Entry& into);
+  bool getValue(const Slot& container, int64_t key, Kind keyKind, Kind want, Entry& into);
+  // What the kinds of the slots decide, once the whole loop is compiled.
+  void resolveKinds(std::vector<Ins>& code);
   bool putElement(int32_t array, int64_t key, int64_t value);
   static int64_t apply(Op op, int64_t l, int64_t r);
   // Takes back what the pass under way changed (it met an element or an index that the
@@ -149,6 +179,9 @@ private:
   std::vector<int64_t> saved_;   // the written slots' values at the start of the pass under way
   std::vector<Undo> undo_;
   bool touchesArrays_ { false };
+  bool hasPut_ { false };   // some instruction is a PUT
+  bool charges_ { false };  // some instruction reads texts, which is charged to the steps
+  bool hasOpaque_ { false };  // some block is outside the flat form
   bool bailed_ { false };
   int64_t stepsPerPass_ { 0 };  // a pass that starts no block
   int64_t worstPerPass_ { 0 };  // one that starts every block

@@ -95,6 +95,7 @@ void ConcatOperator::execute(ZirnExecutionContext& ctx) {
       std::memmove(p + ln, p, rn);
       std::memcpy(p, l.data(), ln);
       r.noteAscii(false);  // not known any more
+      r.keepKeyHash(0);
       s.Push(std::move(right));
       return;
     }

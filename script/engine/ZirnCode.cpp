@@ -12,7 +12,39 @@
 #include "script/engine/ZirnUtil.h"
 #include "script/engine/ZirnVariable.h"
 
+// Whether the text is plain ASCII, noted on the token once a short text has been looked at:
+// the operands of a loop's text tests are mostly the same tokens pass after pass. Long
+// texts are left to the general helpers, which walk them anyway.
+static bool asciiText(const StringToken& t) {
+  if (t.knownAscii()) return true;
+  if (t.data.size() > 64) return false;
+  for (unsigned char c : t.data)
+    if (c >= 0x80) return false;
+  t.noteAscii(true);
+  return true;
+}
+
+static bool equalTexts(const StringToken& l, const StringToken& r) {
+  if (asciiText(l) && asciiText(r)) {
+    // Charged as plain ASCII texts are, without walking them again to find that out.
+    ZirnMemory::addReading(l.data.size() + r.data.size());
+    return fw::String::EqualsAscii(l.data, r.data);
+  }
+  ZirnUtil::chargeComparing(l.data, r.data);
+  return fw::String::Equals(l.data, r.data);
+}
+
+bool ZirnCode::textsEqual(const StringToken& l, const StringToken& r) { return equalTexts(l, r); }
+
+// Inline in the step loop's fused test.
+[[gnu::always_inline]] static inline bool holdsPart(const StringToken& text, const StringToken& part) {
+  return ZirnUtil::holdsText(text.data, part.data, asciiText(text) && asciiText(part));
+}
+
+bool ZirnCode::textHolds(const StringToken& text, const StringToken& part) { return holdsPart(text, part); }
+
 namespace {
+
 
 using Binary = ZirnOperatorWork::Binary;
 using Compound = ZirnOperatorWork::Compound;
@@ -140,30 +172,6 @@ int64_t integerOf(const ZirnToken* t) { return static_cast<const IntegerToken*>(
   }
 }
 
-// Whether the text is plain ASCII, noted on the token once a short text has been looked at:
-// the operands of a loop's text tests are mostly the same tokens pass after pass. Long
-// texts are left to the general helpers, which walk them anyway.
-bool asciiText(const StringToken& t) {
-  if (t.knownAscii()) return true;
-  if (t.data.size() > 64) return false;
-  for (unsigned char c : t.data)
-    if (c >= 0x80) return false;
-  t.noteAscii(true);
-  return true;
-}
-
-// Loose equality of two texts (letter case ignored), without the general folding when both
-// are plain ASCII.
-bool textsEqual(const StringToken& l, const StringToken& r) {
-  if (asciiText(l) && asciiText(r)) {
-    // Charged as plain ASCII texts are, without walking them again to find that out.
-    ZirnMemory::addReading(l.data.size() + r.data.size());
-    return fw::String::EqualsAscii(l.data, r.data);
-  }
-  ZirnUtil::chargeComparing(l.data, r.data);
-  return fw::String::Equals(l.data, r.data);
-}
-
 // The comparisons of a text with a number, or of texts by their order.
 [[gnu::noinline]] bool binaryText(Binary b, const ZirnToken* l, const ZirnToken* r, int64_t& value) {
   // Texts take part only in comparisons (a sum of texts joins them).
@@ -221,7 +229,7 @@ template <bool A, bool B>
   }
   // Texts tested for equality, as in a script's test of a name or a command word.
   if ((b == Binary::Equal || b == Binary::NotEqual) && l->tokenType() == StringType && r->tokenType() == StringType) {
-    const bool same = textsEqual(*static_cast<const StringToken*>(l), *static_cast<const StringToken*>(r));
+    const bool same = equalTexts(*static_cast<const StringToken*>(l), *static_cast<const StringToken*>(r));
     value = same == (b == Binary::Equal);
     return true;
   }
@@ -293,7 +301,7 @@ template <bool A, bool B>
   if (!twoOperands<A, B>(op, ctx, text, part)) return false;
   if (text->tokenType() != StringType || part->tokenType() != StringType) return false;
   const auto &t = *static_cast<const StringToken*>(text), &p = *static_cast<const StringToken*>(part);
-  value = ZirnUtil::holdsText(t.data, p.data, asciiText(t) && asciiText(p));
+  value = holdsPart(t, p);
   return true;
 }
 
@@ -484,7 +492,10 @@ static ZirnToken* plainElement(ZirnToken* container, ZirnToken* key) {
   }
   if (container->tokenType() == ZirnConstants::HashType && (key->tokenType() == ZirnConstants::IntegerType || key->tokenType() == ZirnConstants::StringType)) {
     const ZirnHash* h = static_cast<HashToken*>(container)->data.get();
-    const ZirnRef<ZirnToken>* found = h ? h->Find(ZirnCode::hashKey(*key)) : nullptr;
+    const ZirnRef<ZirnToken>* found =
+        !h ? nullptr
+           : key->tokenType() == ZirnConstants::StringType ? h->Find(static_cast<const StringToken&>(*key))
+                                                          : h->Find(ZirnCode::hashKey(*key));
     if (!found) return ZirnUtil::integerResult(0).get();  // the shared zero, held for good
     return *found && (*found)->tokenType() != ZirnConstants::HashType ? found->get() : nullptr;
   }

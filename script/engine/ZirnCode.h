@@ -68,6 +68,10 @@ inline bool runTest(const ZirnOp& op, ZirnExecutionContext& ctx, int64_t& value)
   return kTests[op.runner](op, ctx, value);
 }
 
+// `==` of two texts (letter case ignored) and SUBSTR of two texts, charged as the operators
+// charge them.
+bool textsEqual(const StringToken& l, const StringToken& r);
+bool textHolds(const StringToken& text, const StringToken& part);
 // The key as a hash compares it, read in place (an integer or a string token).
 ZirnHash::KeyRef hashKey(const ZirnToken& key);
 // What a stack entry stands for without going through references: the entry, or the value

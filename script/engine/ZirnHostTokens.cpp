@@ -103,6 +103,28 @@ const ZirnRef<ZirnToken>* ZirnHash::Find(const KeyRef& key) const {
   return s.entry == kNone ? nullptr : &entries_[s.entry].second;
 }
 
+const ZirnRef<ZirnToken>* ZirnHash::Find(const StringToken& key) const {
+  if (entries_.empty()) return nullptr;
+  const std::string_view text = key.data;
+  uint32_t hash = key.keptKeyHash();
+  if (hash == 0) {
+    hash = hashOf(KeyRef::Text(text));
+    key.keepKeyHash(hash);
+  } else {
+    ZirnMemory::addReading(text.size());  // as working it out is
+  }
+  const size_t mask = slots_.size() - 1;
+  for (size_t at = hash & mask;; at = (at + 1) & mask) {
+    const Slot& s = slots_[at];
+    if (s.entry == kNone) return nullptr;
+    if (s.hash != hash) continue;
+    // Only a stored text is the same as a text key.
+    const std::string* t = entries_[s.entry].first.TextIf();
+    if (t && t->size() == text.size() && std::memcmp(t->data(), text.data(), text.size()) == 0)
+      return &entries_[s.entry].second;
+  }
+}
+
 void ZirnHash::grow() {
   std::vector<Slot> old = std::move(slots_);
   slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{0, kNone});

@@ -43,6 +43,8 @@ public:
   // The same for an integer or text key read from a token, with nothing copied unless it
   // is new. Null when the key is missing.
   const ZirnRef<ZirnToken>* Find(const KeyRef& key) const;
+  // The same for a text key, with the hash the token keeps (charged as reading it).
+  const ZirnRef<ZirnToken>* Find(const StringToken& key) const;
   void SetValue(const KeyRef& key, ZirnRef<ZirnToken> value);
   // PUT's rule: an integer 0 takes out a key that is there; any other value (and 0 for a
   // missing key) is stored under it.

@@ -339,7 +339,9 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
       if (runnable->hasFastSteps) {
         int64_t fast = 0;
         try {
-          fast = runnable->_fastSteps(budget - n, esc);
+          // The program's own reader answers as it did before the passes, which let no
+          // key events in: only another reader is looked at between them.
+          fast = runnable->_fastSteps(budget - n, kEveryStep ? esc : 0);
         } catch (...) {
           reported([] { throw; }, currentScript, 0, "_step");
           clearCallStack();

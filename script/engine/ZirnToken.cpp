@@ -116,6 +116,7 @@ void StringToken::appendInPlace(const std::string& more) {
     data.reserve(capacity);
   }
   data.append(more);
+  keyHash_ = 0;
   ZirnMemory::addWork(int64_t(more.size()));
   if (ascii_ == 1)
     for (unsigned char c : more)

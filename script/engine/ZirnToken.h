@@ -146,15 +146,20 @@ public:
   }
   const char* className() const override { return "StringToken"; }
 
-  std::string data;  // changed only by appendInPlace
+  std::string data;  // changed only by appendInPlace (and ConcatOperator's in-place join)
 
   // Whether the text is known to be plain ASCII (then it has as many characters as bytes):
   // a length asked again and again of a growing text need not walk it each time.
   bool knownAscii() const { return ascii_ == 1; }
   void noteAscii(bool ascii) const { ascii_ = ascii ? 1 : 0; }
+  // The hash a hash's index gives the text as a key, kept once worked out (0: not known):
+  // a loop looks up the same key tokens pass after pass. Forgotten when the text changes.
+  uint32_t keptKeyHash() const { return keyHash_; }
+  void keepKeyHash(uint32_t hash) const { keyHash_ = hash; }
 
 private:
   mutable int8_t ascii_ { -1 };  // -1 unknown
+  mutable uint32_t keyHash_ { 0 };
   void count();
   void chargeCapacity(size_t capacity);
   ZirnRef<ZirnMemory> budget_;

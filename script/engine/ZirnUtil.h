@@ -68,6 +68,24 @@ inline void chargeSearching(std::string_view text, std::string_view part) {
   chargeComparing(text, part, 1, ZirnMemory::kCharacterWalk);
 }
 
+// STRLEN's answer, the characters of the text: plain ASCII is noted on the token, and a walk
+// of the text is charged.
+inline int64_t textLength(const StringToken& t) {
+  if (t.knownAscii()) return int64_t(t.data.size());
+  const std::string_view s = t.data;
+  size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if (word & 0x8080808080808080ull) break;
+  }
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  // A character never starts before an ASCII byte it would include, so the rest counts alone.
+  t.noteAscii(i == s.size());
+  ZirnMemory::addReading(i + (s.size() - i) * size_t(ZirnMemory::kCharacterWalk));
+  return int64_t(i) + (i < s.size() ? fw::String::Len(s.substr(i)) : 0);
+}
+
 // SUBSTR's answer: whether the text holds the part, letter case ignored; an empty part is
 // held by no text.
 // `bothAscii`: the caller knows both to be plain ASCII, so no walk finds it out again.

@@ -189,12 +189,19 @@ TEST(ZirnIntegerPass, BenchmarkLoopsMatchTokenByToken) {
        "{ WORDS I 8 % GET W = { R ++ } W \"bob\" == IF { 2 R += } { R -- } W \"o\" SUBSTR IFELSE "
        "{ 3 R += } W \"echo\" != IF I ++ } { I 10000 < } WHILE",
        nullptr},
+      {"[ \"alpha\" \"bob\" \"carol\" \"delta\" \"echo\" \"foxtrot\" \"golf\" \"bob\" ] WORDS = 0 I = 0 R = "
+       "{ WORDS I 8 % GET W = { R ++ } W \"bob\" == IF { 2 R += } { R -- } W \"o\" SUBSTR IFELSE "
+       "{ 3 R += } W \"echo\" != IF { W UPPERCASE POP } I 1000 % 999 == IF I ++ } { I 10000 < } WHILE",
+       nullptr},
       {"[ \"alpha\" \"bob\" \"carol\" \"delta\" ] WORDS = 0 I = 0 R = "
        "{ WORDS I 4 % GET W = W \".\" & S = { \"+\" S &= } W \"o\" SUBSTR IF { \"!\" S &= } W \"bob\" == IF "
        "S STRLEN R += I ++ } { I 8000 < } WHILE",
        nullptr},
       {"[ \"red\" \"green\" \"blue\" \"cyan\" \"gold\" ] K = 0 I = { I 1 + H K I GET PUT I ++ } { I 5 < } WHILE "
        "0 I = 0 R = { H K I 5 % GET GET R += I ++ } { I 10000 < } WHILE",
+       hash},
+      {"[ \"red\" \"green\" \"blue\" \"cyan\" \"gold\" ] K = 0 I = { I 1 + H K I GET PUT I ++ } { I 5 < } WHILE "
+       "0 I = 0 R = { K I 5 % GET W = H W GET R += { R ++ } W \"blue\" == IF I ++ } { I 10000 < } WHILE",
        hash},
   };
   for (const auto& r : rows) {
@@ -359,6 +366,52 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "{ N ++ { F EXEC } \"a\" \"a\" == IF } F = 0 N = F EXEC N 0 +",
       "\"ab\" W = 0 I = { I ++ { BREAK } { R ++ } W \"b\" SUBSTR I 4 > AND IFELSE } { 1 } WHILE I 0 + R 0 +",
       "\"ab\" W = 0 I = { I ++ { BREAK } { R ++ } I 4 > IFELSE { EXIT } W \"x\" == IF } { 1 } WHILE I 0 + R 0 +",
+      // Whole passes over texts: names given texts and tested with == / != and SUBSTR, elements
+      // of arrays and hashes read as the texts or integers their use wants, by integer and
+      // text keys (from arrays and from names); and the passes handed back: an element of
+      // another kind, a missing or empty element, a hash element, a name also given a number,
+      // a PUT beside a name holding a text, texts that are not plain ASCII.
+      "[ \"bob\" 5 \"Bob\" \"x\" ] A = 0 I = 0 R = { A I 4 % GET W = { R ++ } W \"BOB\" == IF "
+      "{ 2 R += } { R -- } W \"o\" SUBSTR IFELSE I ++ } { I 50 < } WHILE R 0 + W",
+      "0 I = 0 R = { \"ab\" W = { R ++ } W \"AB\" != IF { 3 R += } \"abc\" W SUBSTR IF I ++ } { I 40 < } WHILE R 0 + W",
+      "NEWHASH H = 1 H \"red\" PUT 2 H 7 PUT \"x\" H \"t\" PUT NEWHASH H \"h\" PUT [ \"red\" 7 \"RED\" \"none\" ] K = "
+      "0 I = 0 R = { K I 4 % GET W = H W GET R += I ++ } { I 60 < } WHILE R 0 + W",
+      "NEWHASH H = 1 H \"red\" PUT \"X\" H \"t\" PUT [ \"t\" \"t\" \"red\" ] K = 0 I = 0 R = "
+      "{ { R ++ } H K I 3 % GET GET \"x\" == IF I ++ } { I 30 < } WHILE R 0 +",
+      "NEWHASH H = 4 H \"a\" PUT NEWHASH H \"h\" PUT [ \"a\" \"a\" \"h\" ] K = 0 I = 0 R = "
+      "{ H K I 3 % GET GET R += I ++ } { I 30 < } WHILE R 0 +",
+      "NEWHASH H = 3 H 1 PUT 0 I = 0 R = { H I 2 % GET R += { R ++ } H \"k\" GET 0 == IF I ++ } { I 20 < } WHILE R 0 +",
+      "NEWHASH H = \"v\" H 0 PUT [ 0 1 ] K = 0 I = 0 R = { { R ++ } H K I 2 % GET GET \"V\" == IF I ++ } { I 20 < } WHILE R",
+      "[ \"a\" 1 ] A = 3 ARRAY B = 0 I = 0 R = { { R ++ } A I 2 % GET \"a\" == IF { R ++ } B 1 GET \"\" == IF I ++ } "
+      "{ I 10 < } WHILE R 0 +",
+      "[ \"a\" \"b\" ] A = 0 I = 0 R = { A 0 GET W = 5 A 1 PUT { R ++ } W \"a\" == IF I ++ } { I 5 < } WHILE R 0 + W",
+      "0 I = 0 R = { \"a\" W = { R ++ } W \"A\" == IF 5 W = I ++ } { I 5 < } WHILE R 0 + W",
+      "\"Gr\xc3\xbc\xc3\x9fe\" W = 0 I = 0 R = { { R ++ } W \"GR\xc3\x9c\xc3\x9fE\" == IF { R ++ } W \"\xc3\xbc\" SUBSTR IF "
+      "I ++ } { I 30 < } WHILE R 0 +",
+      "\"a\" \"1\" & V = \"b\" \"2\" & W = \"c\" T = 0 I = 0 R = { { R ++ } V \"a1\" == IF { R ++ } W \"b2\" == IF "
+      "{ R ++ } T \"c\" == IF V T = W V = T W = I ++ } { I 5 < } WHILE R 0 + V W T",
+      "\"ab\" W = 0 R = { { R ++ } W \"AB\" == IF R += } [ 1 2 3 ] FOREACH R 0 +",
+      "\"go\" W = 0 I = { I ++ { \"stop\" W = } I 5 == IF } { W \"GO\" == } WHILE I 0 + W",
+      "[ \"abc\" \"Gr\xc3\xbc\xc3\x9f\" \"\" 7 ] A = 0 I = 0 R = { A I 4 % GET STRLEN R += { R ++ } A I 3 % GET W = W STRLEN 3 == IF "
+      "I ++ } { I 30 < } WHILE R 0 + W",
+      "5 W = 0 I = 0 R = { { R ++ } W STRLEN 1 == IF I ++ } { I 3 < } WHILE R 0 +",
+      "\"" + std::string(200, 'a') + "\xc3\xa9\" W = 0 R = { W STRLEN R += { R ++ } W \"x\" == IF } { 1 } WHILE",
+      // Blocks outside the whole passes (a BREAK, a command, a name met only there, a block
+      // in a block): the passes that start them run as tokens.
+      "[ \"alpha\" \"bob\" \"carol\" ] A = 0 I = 0 R = { A I 3 % GET W = { BREAK } W \"carol\" == IF R ++ I ++ } "
+      "{ I 100 < } WHILE R 0 + I 0 + W",
+      "0 I = 0 R = { { \"hit \" I ITOA & TRACE } I 7 % 0 == IF R ++ I ++ } { I 30 < } WHILE R 0 +",
+      "0 I = 0 R = { { { \"x\" Q = Q TRACE } I 4 % 0 == IF R ++ } I 2 % IF I ++ } { I 20 < } WHILE R 0 + Q",
+      "0 I = 0 R = { { \"x\" TRACE } I 100000 == IF R ++ I ++ } { 1 } WHILE",
+      // ... until the hot-loop line and the abort, with the charge of short texts making a
+      // step every few hundred passes and that of long ones every pass or two.
+      "[ \"alpha\" \"bob\" ] A = 0 I = 0 R = { A I 2 % GET W = { R ++ } W \"bob\" == IF { R -- } W \"o\" SUBSTR IF "
+      "I ++ } { 1 } WHILE",
+      "NEWHASH H = 5 H \"green\" PUT [ \"green\" \"blue\" ] K = 0 I = 0 R = { H K I 2 % GET GET R += I ++ } { 1 } WHILE",
+      "NEWHASH H = 5 H \"green\" PUT [ \"green\" 9 ] K = 0 I = 0 R = { K I 2 % GET W = H W GET R += I ++ } { 1 } WHILE",
+      "\"" + std::string(700, 'x') + "\" W = 0 I = 0 R = { { R ++ } W \"x\" != IF { R -- } W W == IF I ++ } { 1 } WHILE",
+      "\"" + std::string(300, 'q') + "\" W = 0 I = 0 R = { { R ++ } W \"Q\" SUBSTR IF I ++ } { 1 } WHILE",
+      "\"" + std::string(20000, 'x') + "\" W = 0 I = 0 R = { { R ++ } W \"x\" != IF I ++ } { 1 } WHILE",
       // Blocks in blocks, each holding entries under the block it starts.
       "0 I = 0 R = { 1 2 { 3 4 { 5 6 { 7 8 { 9 10 { I R += } I 2 % IF + R += } 1 IF + R += } I 3 % IF + R += } 1 IF "
       "+ R += } I IF + R += I ++ } { I 40 < } WHILE R 0 +",
@@ -448,7 +501,8 @@ TEST(ZirnIntegerPass, ThePressedKeyStopsOnTheStepAfterTheCommandThatTookItIn) {
   for (bool pass : {false, true}) {
     ZirnIntegerPass::enabled = pass;
     for (const char* script : {"0 I = { I ++ { \"esc\" _TRACE } I 40 == IF 1 2 POP POP } { 1 } WHILE",
-                               "0 I = { I ++ 7 8 { \"esc\" _TRACE I ++ } I 3 == IF I 2 + POP POP POP } { 1 } WHILE"}) {
+                               "0 I = { I ++ 7 8 { \"esc\" _TRACE I ++ } I 3 == IF I 2 + POP POP POP } { 1 } WHILE",
+                               "0 I = { I ++ { \"esc\" _TRACE } I 4 == IF 0 J = { J ++ } { J 50 < } WHILE } { 1 } WHILE"}) {
       const std::string fast = run(script, false);
       EXPECT_EQ(fast, run(script, true)) << script;
       EXPECT_NE(fast.find("Abort"), std::string::npos) << fast;
