@@ -145,11 +145,14 @@ double Lerp(double from, double to, double t) { return from + RoundHalfAway((to 
 
 double Rho(const Argb& c0, const Argb& e) { return c0.a >= 1 ? std::clamp(e.a / c0.a, 0.0, 1.0) : 1.0; }
 
+// The opacity before the rim's fade. A channel the same at both ends stays itself (what
+// rounding nothing gives), unworked.
+inline double Opacity(const Argb& c0, const Argb& e, double ta) { return c0.a == e.a ? c0.a : Lerp(c0.a, e.a, ta); }
+
 // rho is Rho(c0, e), worked out once where the edge colour stays the same.
 [[gnu::always_inline]] inline uint32_t Compose(const Argb& c0, const Argb& e, double t, double ta, double coverage,
                                                double rho) {
-  // A channel the same at both ends stays itself (what rounding nothing gives), unworked.
-  double opacity = c0.a == e.a ? c0.a : Lerp(c0.a, e.a, ta);
+  double opacity = Opacity(c0, e, ta);
   if (coverage < 1) opacity = RoundHalfAway(opacity * coverage);
   const double wt = t * rho;
   const uint32_t a = uint32_t(std::clamp(opacity, 0.0, 255.0));
@@ -326,7 +329,8 @@ public:
   // known (`best`, which holds for each pixel no less than the distance of some edge, or 145).
   // `nearest` comes back with the edge each pixel's distance is of (-1 where none is known).
   void RowDistances(int64_t row, double Py, double firstPx, std::vector<double>& best, std::vector<int64_t>& nearest,
-                    const std::vector<char>& inside, const std::vector<double>& crossings) const {
+                    const std::vector<char>& inside, const std::vector<double>& crossings,
+                    const std::vector<uint32_t>& passed) const {
     const int64_t count = int64_t(best.size());
     blockBest_.assign(size_t(count) / kBlock + 1, 0);
     for (size_t i = 0; i < size_t(count); ++i)
@@ -362,7 +366,8 @@ public:
       // A crossing c of the row is on an edge, so no pixel is farther from the outline than
       // from c; the pixels this edge's band is nearer to than c are those that can use it.
       // Of the crossings on either side of the band, each keeps a span of the row.
-      const size_t after = size_t(std::lower_bound(crossings.begin(), crossings.end(), xlo) - crossings.begin());
+      // (The crossings up to the pixel at the band's start, counted as the row was walked.)
+      const size_t after = passed[size_t(std::clamp<int64_t>(Last(xlo - firstPx, count), 0, count - 1))];
       for (size_t c = after > 0 ? after - 1 : 0; c < std::min(after + 1, crossings.size()) && from <= to; ++c) {
         const auto [lo, hi] = Nearer(xlo, xhi, dy2 - slack_, crossings[c]);
         from = std::max(from, First(lo - kSpanMargin - firstPx, count));
@@ -829,6 +834,10 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
     std::vector<double> cover(static_cast<size_t>(pw));
     std::vector<PathEdges::Hit> hits(static_cast<size_t>(pw));
     std::vector<int64_t> nearest(static_cast<size_t>(pw), -1);  // the nearest edge, row by row
+    // Pixels whose distance is only bounded yet, and those with no distance left to find.
+    std::vector<char> pending(static_cast<size_t>(pw)), settled(static_cast<size_t>(pw));
+    std::vector<uint32_t> passedAt(static_cast<size_t>(pw));  // the crossings at or left of each pixel
+    constexpr double kUnfaded = (6.0 / 255) * (6.0 / 255);
     crossings.reserve(size_t(n));
     const double rho0 = Rho(c0, edges[0]);
     for (int64_t j = j0; j < j1; ++j) {
@@ -842,6 +851,7 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
         const double at = firstPx + double(i);
         while (passed < crossings.size() && !(crossings[passed] > at)) ++passed;
         inside[size_t(i)] = (crossings.size() - passed) % 2 == 1;
+        passedAt[size_t(i)] = uint32_t(passed);
       }
       // The distance to the outline, for the pixels outside it: anything from 144 on leaves a
       // pixel clear. What is known bounds it from above: a crossing of the row is a point on an
@@ -853,6 +863,7 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
       for (int64_t i = 0; i < pw; ++i) {
         const double at = firstPx + double(i);
         while (next < crossings.size() && !(crossings[next] > at)) ++next;
+        pending[size_t(i)] = 0;
         if (inside[size_t(i)]) {
           before = 145;
           nearest[size_t(i)] = guess = -1;
@@ -864,6 +875,15 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
         if (next > 0) d = std::min(d, at - crossings[next - 1]);
         if (d < 12) bound = d * d + outline.Slack();
         if (nearest[size_t(i)] >= 0) bound = std::min(bound, outline.Distance2(nearest[size_t(i)] + 1, at, Py));
+        // So near the outline that the fade cannot change the opacity (a shade of 255 less
+        // than half a step): the distance is wanted only if the colours prove otherwise.
+        pending[size_t(i)] = bound <= kUnfaded;
+        if (pending[size_t(i)]) {
+          best[size_t(i)] = bound;
+          before = 145;
+          nearest[size_t(i)] = guess = -1;
+          continue;
+        }
         if (!many) {
           best[size_t(i)] = bound;
           continue;
@@ -876,7 +896,8 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
         best[size_t(i)] = before = outline.Nearest2(at, Py, bound, guess);
         nearest[size_t(i)] = guess;
       }
-      if (!many) outline.RowDistances(j - j0, Py, firstPx, best, nearest, inside, crossings);
+      for (int64_t i = 0; i < pw; ++i) settled[size_t(i)] = inside[size_t(i)] | pending[size_t(i)];
+      if (!many) outline.RowDistances(j - j0, Py, firstPx, best, nearest, settled, crossings, passedAt);
       // The rays first, the colours after: two short loops keep more pixels in flight at once.
       for (int64_t i = 0; i < pw; ++i) {
         double coverage = 1;
@@ -891,6 +912,42 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
           else hit = outline.Ray(dx, dy, len2, edges.size() > 1);
         }
       }
+      // The colour where the ray meets the outline, how far along to it, and its weight.
+      auto meeting = [&](const PathEdges::Hit& hit, Argb& e, double& t, double& rho) {
+        e = edges[0];
+        rho = rho0;
+        t = 1;
+        if (hit.q > 0) t = std::clamp(1 / hit.u, 0.0, 1.0);
+        if (hit.q > 0 && edges.size() > 1) {  // one colour between equal ends is itself
+          const auto& ca = edges[size_t((hit.p - 1) % int64_t(edges.size()))];
+          const auto& cb = edges[size_t((hit.q - 1) % int64_t(edges.size()))];
+          e = { Lerp(ca.a, cb.a, hit.s), Lerp(ca.r, cb.r, hit.s), Lerp(ca.g, cb.g, hit.s), Lerp(ca.b, cb.b, hit.s) };
+          rho = Rho(c0, e);
+        }
+      };
+      // A bounded distance settles the pixel when the faded opacity at the bound is the opacity
+      // itself: nearer, the fade is less, so it rounds the same. Else it is found after all.
+      bool unsettled = false;
+      for (int64_t i = 0; i < pw; ++i) {
+        settled[size_t(i)] = 1;
+        if (!pending[size_t(i)] || hits[size_t(i)].q < 0) continue;
+        Argb e;
+        double t = 1, rho = 1;
+        meeting(hits[size_t(i)], e, t, rho);
+        const double opacity = Opacity(c0, e, t * t);
+        if (cover[size_t(i)] >= 1 || RoundHalfAway(opacity * cover[size_t(i)]) == opacity) continue;
+        settled[size_t(i)] = 0;
+        unsettled = true;
+      }
+      if (unsettled) {
+        if (!many) outline.RowDistances(j - j0, Py, firstPx, best, nearest, settled, crossings, passedAt);
+        for (int64_t i = 0; i < pw; ++i) {
+          if (settled[size_t(i)]) continue;
+          int64_t near = -1;
+          if (many) best[size_t(i)] = outline.Nearest2(firstPx + double(i), Py, best[size_t(i)], near);
+          cover[size_t(i)] = std::clamp(1 - std::sqrt(best[size_t(i)]) / 12, 0.0, 1.0);
+        }
+      }
       uint32_t* row = out + size_t((j - j0) * pw);
       for (int64_t i = 0; i < pw; ++i) {
         const PathEdges::Hit& hit = hits[size_t(i)];
@@ -898,15 +955,9 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
         if (hit.q == -2) {
           pixel = uint32_t(c0.a) << 24 | uint32_t(c0.r) << 16 | uint32_t(c0.g) << 8 | uint32_t(c0.b);
         } else if (hit.q >= 0) {
-          Argb e = edges[0];
-          double rho = rho0, t = 1;
-          if (hit.q > 0) t = std::clamp(1 / hit.u, 0.0, 1.0);
-          if (hit.q > 0 && edges.size() > 1) {  // one colour between equal ends is itself
-            const auto& ca = edges[size_t((hit.p - 1) % int64_t(edges.size()))];
-            const auto& cb = edges[size_t((hit.q - 1) % int64_t(edges.size()))];
-            e = { Lerp(ca.a, cb.a, hit.s), Lerp(ca.r, cb.r, hit.s), Lerp(ca.g, cb.g, hit.s), Lerp(ca.b, cb.b, hit.s) };
-            rho = Rho(c0, e);
-          }
+          Argb e;
+          double t = 1, rho = 1;
+          meeting(hit, e, t, rho);
           pixel = Compose(c0, e, t, t * t, cover[size_t(i)], rho);
         }
         row[i] = pixel;
