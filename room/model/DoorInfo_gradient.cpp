@@ -365,10 +365,12 @@ public:
       to = std::min(to, Last(xhi + narrow - firstPx, count));
       // A crossing c of the row is on an edge, so no pixel is farther from the outline than
       // from c; the pixels this edge's band is nearer to than c are those that can use it.
-      // Of the crossings on either side of the band, each keeps a span of the row.
-      // (The crossings up to the pixel at the band's start, counted as the row was walked.)
-      const size_t after = passed[size_t(std::clamp<int64_t>(Last(xlo - firstPx, count), 0, count - 1))];
-      for (size_t c = after > 0 ? after - 1 : 0; c < std::min(after + 1, crossings.size()) && from <= to; ++c) {
+      // The last crossing left of the band and the first right of it (as the row's walk
+      // counted them up to each pixel) each keep a span of the row.
+      const auto pixel = [&](double at) { return size_t(std::clamp<int64_t>(Last(at - firstPx, count), 0, count - 1)); };
+      const size_t left = passed[pixel(xlo)], right = passed[std::min(pixel(xhi) + 1, size_t(count - 1))];
+      for (const size_t c : { left - 1, right }) {
+        if (c >= crossings.size() || from > to) continue;  // none there (left - 1 wraps round)
         const auto [lo, hi] = Nearer(xlo, xhi, dy2 - slack_, crossings[c]);
         from = std::max(from, First(lo - kSpanMargin - firstPx, count));
         to = std::min(to, Last(hi + kSpanMargin - firstPx, count));
