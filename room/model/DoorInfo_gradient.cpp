@@ -378,9 +378,16 @@ public:
       // The pixels the band may come nearer to first, without branches (which pass cannot
       // be foretold), then the distance for those.
       for (int64_t i = from; i <= to;) {
-        int32_t near[64];
+        int32_t near[kBlock];
         size_t found = 0;
-        for (const int64_t stop = std::min(to + 1, i + 64); i < stop; ++i) {
+        const int64_t stop = std::min(to + 1, (i / int64_t(kBlock) + 1) * int64_t(kBlock));
+        // A block of pixels none of which is farther than the band can come is passed over.
+        const double gap = std::max({ xlo - (firstPx + double(stop - 1)), firstPx + double(i) - xhi, 0.0 });
+        if (gap * gap + dy2 > blockBest_[size_t(i) / kBlock] + slack_) {
+          i = stop;
+          continue;
+        }
+        for (; i < stop; ++i) {
           const double Px = firstPx + double(i);
           const double gx = std::max(std::max(xlo - Px, Px - xhi), 0.0);
           near[found] = int32_t(i);
