@@ -332,34 +332,25 @@ public:
                     const std::vector<char>& inside, const std::vector<double>& crossings,
                     const std::vector<uint32_t>& passed) const {
     const int64_t count = int64_t(best.size());
-    blockBest_.assign(size_t(count) / kBlock + 1, 0);
-    for (size_t i = 0; i < size_t(count); ++i)
-      if (!inside[i]) blockBest_[i / kBlock] = std::max(blockBest_[i / kBlock], best[i]);
-    for (size_t k = rowStart_[size_t(row)]; k < rowStart_[size_t(row) + 1]; ++k) {
-      const Piece& piece = pieces_[rowEdges_[k]];
-      const int64_t q = int64_t(piece.first) + 1;
-      double xlo = 0, xhi = 0, dyMin = 0;
-      if (piece.count == 1) {
-        if (!Band(q, Py, xlo, xhi, dyMin)) continue;
-      } else {  // the run's box: no edge of it is nearer than its box
-        const Box& b = piece.box;
-        if (Py < b.ylo - kNear || Py > b.yhi + kNear) continue;
-        xlo = b.xlo;
-        xhi = b.xhi;
-        dyMin = Py < b.ylo ? b.ylo - Py : Py > b.yhi ? Py - b.yhi : 0;
-      }
+    auto blocks = [&] {
+      blockBest_.assign(size_t(count) / kBlock + 1, 0);
+      for (size_t i = 0; i < size_t(count); ++i)
+        if (!inside[i]) blockBest_[i / kBlock] = std::max(blockBest_[i / kBlock], best[i]);
+    };
+    blocks();
+    auto weigh = [&](const Piece& piece, double xlo, double xhi, double dyMin) {
       xlo -= bandMargin_;
       xhi += bandMargin_;
       // Across, no farther than the rim reaches at the edge's nearest row (and a pixel).
       const double reach = std::sqrt(std::max(0.0, 144 - dyMin * dyMin)) + 1;
       int64_t from = First(xlo - reach - firstPx, count), to = Last(xhi + reach - firstPx, count);
       const double dy2 = dyMin * dyMin;
-      if (from > to) continue;
+      if (from > to) return;
       // Narrower still where the pixels around already know a nearer edge: no pixel of the
       // blocks the reach covers is farther than their largest distance.
       double most = 0;
       for (size_t b = size_t(from) / kBlock; b <= size_t(to) / kBlock; ++b) most = std::max(most, blockBest_[b]);
-      if (most + slack_ < dy2) continue;
+      if (most + slack_ < dy2) return;
       const double narrow = std::sqrt(most + slack_ - dy2) + 1e-6;
       from = std::max(from, First(xlo - narrow - firstPx, count));
       to = std::min(to, Last(xhi + narrow - firstPx, count));
@@ -406,7 +397,32 @@ public:
           }
         }
       }
+    };
+    deferred_.clear();
+    for (size_t k = rowStart_[size_t(row)]; k < rowStart_[size_t(row) + 1]; ++k) {
+      const Piece& piece = pieces_[rowEdges_[k]];
+      const int64_t q = int64_t(piece.first) + 1;
+      double xlo = 0, xhi = 0, dyMin = 0;
+      if (piece.count == 1) {
+        if (!Band(q, Py, xlo, xhi, dyMin)) continue;
+      } else {  // the run's box: no edge of it is nearer than its box
+        const Box& b = piece.box;
+        if (Py < b.ylo - kNear || Py > b.yhi + kNear) continue;
+        xlo = b.xlo;
+        xhi = b.xhi;
+        dyMin = Py < b.ylo ? b.ylo - Py : Py > b.yhi ? Py - b.yhi : 0;
+      }
+      // Of the wide bands, those of the rows nearest first: what they find bounds the pixels
+      // well, and the blocks then pass over most of the farther ones.
+      if (dyMin > 1 && xhi - xlo > kWide) {
+        deferred_.push_back({ rowEdges_[k], xlo, xhi, dyMin });
+        continue;
+      }
+      weigh(piece, xlo, xhi, dyMin);
     }
+    if (deferred_.empty()) return;
+    blocks();
+    for (const Deferred& d : deferred_) weigh(pieces_[d.piece], d.xlo, d.xhi, d.dyMin);
   }
 
   // The squared distance from (Px, Py) to edge q.
@@ -748,6 +764,12 @@ private:
   std::vector<char> many_;
   static constexpr size_t kBlock = 16;
   mutable std::vector<double> blockBest_;
+  static constexpr double kWide = 2 * kNear;
+  struct Deferred {
+    uint32_t piece;
+    double xlo, xhi, dyMin;
+  };
+  mutable std::vector<Deferred> deferred_;
   size_t next_ { 0 };
   int64_t n_;
   double cx_, cy_;
