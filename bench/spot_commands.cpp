@@ -1,6 +1,8 @@
 // The spot commands where scripts lean on them: the hit test on a 100-corner outline, a
 // linear gradient over a 400 x 300 spot beside cairo filling the same polygon with a
-// linear gradient, the path gradient of a 4,096-corner outline beside the linear one and of a 4,096-corner zig-zag, and 1,000 script spots added and removed in a room of 200 spots.
+// linear gradient, the path gradient of a 4,096-corner outline beside the linear one, of a
+// 4,096-corner zig-zag and of 4,096 corners strewn over the room, and 1,000 script spots added
+// and removed in a room of 200 spots.
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -158,6 +160,19 @@ void BM_SetSpotPathGradient_4096CornerZigZag_640x480(benchmark::State& state) {
   if (!spot.mMacGradientCache) state.SkipWithError("no gradient was built");
 }
 BENCHMARK(BM_SetSpotPathGradient_4096CornerZigZag_640x480)->Unit(benchmark::kMillisecond);
+
+// 4,096 corners strewn over the room (corner k at 7k mod 640, 13k mod 480): long edges every
+// way, crossing one another everywhere, as a script's loop makes them.
+void BM_SetSpotPathGradient_4096StrewnCorners_640x480(benchmark::State& state) {
+  Room r(1, 4, 640, 480, 0);
+  auto& spot = *r.room->door[0];
+  spot.Points = { 0 };
+  for (int64_t k = 0; k < 4096; ++k) spot.Points.insert(spot.Points.end(), { k * 7 % 640, k * 13 % 480 });
+  Command path(r.kc(), "SETSPOTPATHGRADIENT");
+  for (auto _ : state) path.run({0xFFFF0000, 0xFF0000FF, 0, 1});
+  if (!spot.mMacGradientCache) state.SkipWithError("no gradient was built");
+}
+BENCHMARK(BM_SetSpotPathGradient_4096StrewnCorners_640x480)->Unit(benchmark::kMillisecond);
 
 void BM_AddRemoveSpot_1000PairsIn200(benchmark::State& state) {
   Room r(200, 4, 20, 20);

@@ -145,11 +145,14 @@ double Lerp(double from, double to, double t) { return from + RoundHalfAway((to 
 
 double Rho(const Argb& c0, const Argb& e) { return c0.a >= 1 ? std::clamp(e.a / c0.a, 0.0, 1.0) : 1.0; }
 
+// The opacity before the rim's fade. A channel the same at both ends stays itself (what
+// rounding nothing gives), unworked.
+inline double Opacity(const Argb& c0, const Argb& e, double ta) { return c0.a == e.a ? c0.a : Lerp(c0.a, e.a, ta); }
+
 // rho is Rho(c0, e), worked out once where the edge colour stays the same.
 [[gnu::always_inline]] inline uint32_t Compose(const Argb& c0, const Argb& e, double t, double ta, double coverage,
                                                double rho) {
-  // A channel the same at both ends stays itself (what rounding nothing gives), unworked.
-  double opacity = c0.a == e.a ? c0.a : Lerp(c0.a, e.a, ta);
+  double opacity = Opacity(c0, e, ta);
   if (coverage < 1) opacity = RoundHalfAway(opacity * coverage);
   const double wt = t * rho;
   const uint32_t a = uint32_t(std::clamp(opacity, 0.0, 255.0));
@@ -167,6 +170,9 @@ namespace {
 // are the same; they only leave out edges that cannot matter.
 class PathEdges {
 public:
+  struct Box {
+    double xlo, xhi, ylo, yhi;
+  };
   PathEdges(const std::vector<int64_t>& pts, int64_t n, double cx, double cy) : n_(n), cx_(cx), cy_(cy) {
     x_.resize(size_t(n) + 1);
     y_.resize(size_t(n) + 1);
@@ -175,38 +181,42 @@ public:
       y_[size_t(c)] = double(pts[size_t(2 * c)]);
     }
     slope_.assign(size_t(n) + 1, 0);
+    double far = 0;
     for (int64_t q = 1; q <= n; ++q) {
       const int64_t p = Prev(q, n);
       if (y_[size_t(q)] != y_[size_t(p)]) slope_[size_t(q)] = (x_[size_t(q)] - x_[size_t(p)]) / (y_[size_t(q)] - y_[size_t(p)]);
+      far = std::max({ far, std::abs(x_[size_t(q)]), std::abs(y_[size_t(q)]) });
     }
-    sane_ = true;
-    for (int64_t c = 1; c <= n; ++c)
-      if (std::abs(x_[size_t(c)]) > kSaneCorner || std::abs(y_[size_t(c)]) > kSaneCorner) sane_ = false;
+    sane_ = far <= kSaneCorner;
+    // Distances are rounded on the scale of the corners: an edge is passed over only when its
+    // box is farther than the nearest found by more than that rounding can make up.
+    slack_ = kDistanceSlack + 1e-12 * far;
+    bandMargin_ = 1e-6 + 1e-12 * far;
     BuildBins();
+    BuildPieces();
   }
   double X(int64_t c) const { return x_[size_t(c)]; }
   double Y(int64_t c) const { return y_[size_t(c)]; }
   static int64_t Prev(int64_t q, int64_t n) { return q == 1 ? n : q - 1; }
 
-  // The smallest squared distance from (Px, Py) to an edge, as far as it is under 144; edges
-  // farther than 12 may be left out (the rim only looks nearer). best comes holding, for each
-  // pixel, at least the distance the nearest edge gives (145 where nothing nearer is known).
-  void RowDistances(int64_t row, double Py, double firstPx, std::vector<double>& best,
-                    const std::vector<char>& inside) {
-    const int64_t count = int64_t(best.size());
-    if (ByColumnRow(row) && ByColumn(row, Py, firstPx, best, inside)) return;
-    for (const int64_t q : RowEdges(row)) {
-      double xlo = 0, xhi = 0, dyMin = 0;
-      if (!Band(q, Py, xlo, xhi, dyMin)) continue;
-      // Across, no farther than the rim reaches at the edge's nearest row (and a pixel).
-      const double reach = std::sqrt(std::max(0.0, 144 - dyMin * dyMin)) + 1;
-      const double from = std::max(0.0, std::ceil(xlo - reach - firstPx));
-      const double to = std::min(double(count - 1), std::floor(xhi + reach - firstPx));
-      for (int64_t i = int64_t(from); i <= int64_t(to); ++i) {
-        if (inside[size_t(i)]) continue;
-        best[size_t(i)] = std::min(best[size_t(i)], Distance2(q, firstPx + double(i), Py));
-      }
+  // The crossings of the row at Py, rows asked from the top down: the edges that span it,
+  // from a list of the edges by their upper end, so a row weighs only the edges it meets.
+  void RowCrossings(double Py, std::vector<double>& out) {
+    if (byTop_.empty() && next_ == 0) {
+      for (int64_t q = 1; q <= n_; ++q)
+        if (Y(q) != Y(Prev(q, n_))) byTop_.push_back(uint32_t(q));
+      std::stable_sort(byTop_.begin(), byTop_.end(), [&](uint32_t l, uint32_t r) { return Low(l) < Low(r); });
     }
+    while (next_ < byTop_.size() && Low(byTop_[next_]) <= Py) active_.push_back(byTop_[next_++]);
+    size_t kept = 0;
+    for (const uint32_t q : active_) {
+      const int64_t p = Prev(q, n_);
+      const double qx = X(q), qy = Y(q), ppx = X(p), ppy = Y(p);
+      if (std::max(qy, ppy) <= Py) continue;  // above every row still to come
+      active_[kept++] = q;
+      if ((qy > Py) != (ppy > Py)) out.push_back((ppx - qx) * (Py - qy) / (ppy - qy) + qx);
+    }
+    active_.resize(kept);
   }
 
   // The part of edge q within the band of rows near Py (for corners of a sane size by a slope
@@ -239,6 +249,182 @@ public:
     return true;
   }
 
+  // The runs of edges (`BuildPieces`) that come within the rim's reach of a row with few of
+  // them; rows with many are left to the cells (`ForRim`). Rows count from `firstPy` down.
+  void ForRows(double firstPy, int64_t rows) {
+    const int64_t pieces = int64_t(pieces_.size());
+    auto span = [&](int64_t k) {
+      const Box& b = pieces_[size_t(k)].box;
+      const double lo = std::ceil(b.ylo - kNear - firstPy);
+      const double hi = std::floor(b.yhi + kNear - firstPy);
+      return std::pair { int64_t(std::max(lo, 0.0)), int64_t(std::min(hi, double(rows - 1))) };
+    };
+    std::vector<int64_t> near(size_t(rows) + 1, 0);
+    for (int64_t k = 0; k < pieces; ++k) {
+      const auto [lo, hi] = span(k);
+      if (hi < lo) continue;
+      ++near[size_t(lo)];
+      --near[size_t(hi) + 1];
+    }
+    many_.assign(size_t(rows), 0);
+    rowStart_.assign(size_t(rows) + 1, 0);
+    size_t total = 0;
+    for (int64_t r = 0, count = 0; r < rows; ++r) {
+      count += near[size_t(r)];
+      many_[size_t(r)] = count > int64_t(kManyEdges);
+      if (!many_[size_t(r)]) total += size_t(count);
+    }
+    if (total > kMaxEntries) std::fill(many_.begin(), many_.end(), 1);
+    for (int64_t k = 0; k < pieces; ++k) {
+      const auto [lo, hi] = span(k);
+      for (int64_t r = lo; r <= hi; ++r) rowStart_[size_t(r) + 1] += many_[size_t(r)] ? 0 : 1;
+    }
+    for (size_t r = 0; r < size_t(rows); ++r) rowStart_[r + 1] += rowStart_[r];
+    rowEdges_.resize(rowStart_.back());
+    std::vector<uint32_t> fill(rowStart_.begin(), rowStart_.end() - 1);
+    for (int64_t k = 0; k < pieces; ++k) {
+      const auto [lo, hi] = span(k);
+      for (int64_t r = lo; r <= hi; ++r)
+        if (!many_[size_t(r)]) rowEdges_[fill[size_t(r)]++] = uint32_t(k);
+    }
+  }
+  // The first and last pixel of a row of `count` at or after, and at or before, a place:
+  // ceil and floor held to the row, by cuts toward zero (floor and ceil are calls here).
+  static int64_t First(double at, int64_t count) {
+    const double v = std::clamp(at, 0.0, double(count));
+    const int64_t i = int64_t(v);
+    return i + int64_t(double(i) < v);
+  }
+  static int64_t Last(double at, int64_t count) { return at < 0 ? -1 : int64_t(std::min(at, double(count - 1))); }
+  // The span of places P on the row (a hull, maybe wider) where the band from xlo to xhi, dy2
+  // away across the rows, can be no farther than the point c: (gap to the band)^2 + dy2 is at
+  // most (P - c)^2. Left of the band and right of it the test is linear in P; within it, P
+  // keeps dy away from c.
+  static std::pair<double, double> Nearer(double xlo, double xhi, double dy2, double c) {
+    constexpr double kAll = 1e300;
+    double lo = kAll, hi = -kAll;
+    auto take = [&](double a, double b) {
+      if (a > b) return;
+      lo = std::min(lo, a);
+      hi = std::max(hi, b);
+    };
+    auto side = [&](double end, double a, double b) {  // (end - c)(2P - c - end) >= dy2, P in [a, b]
+      if (end > c) take(std::max(a, (c + end + dy2 / (end - c)) / 2), b);
+      else if (end < c) take(a, std::min(b, (c + end - dy2 / (c - end)) / 2));
+      else if (dy2 <= 0) take(a, b);
+    };
+    side(xlo, -kAll, xlo);
+    side(xhi, xhi, kAll);
+    const double r = std::sqrt(std::max(dy2, 0.0));
+    take(xlo, std::min(xhi, c - r));
+    take(std::max(xlo, c + r), xhi);
+    return { lo, hi };
+  }
+  static constexpr double kSpanMargin = 1e-3;  // of a pixel, for the rounding of the span's ends
+  bool ManyNear(int64_t row) const { return many_[size_t(row)] != 0; }
+  bool AnyManyNear() const { return std::find(many_.begin(), many_.end(), 1) != many_.end(); }
+
+  // For a row with few edges near: each run of edges weighs the pixels outside within the
+  // rim's reach of it, and of those only the ones its band can come nearer to than the distance
+  // known (`best`, which holds for each pixel no less than the distance of some edge, or 145).
+  // `nearest` comes back with the edge each pixel's distance is of (-1 where none is known).
+  void RowDistances(int64_t row, double Py, double firstPx, std::vector<double>& best, std::vector<int64_t>& nearest,
+                    const std::vector<char>& inside, const std::vector<double>& crossings,
+                    const std::vector<uint32_t>& passed) const {
+    const int64_t count = int64_t(best.size());
+    auto blocks = [&] {
+      blockBest_.assign(size_t(count) / kBlock + 1, 0);
+      for (size_t i = 0; i < size_t(count); ++i)
+        if (!inside[i]) blockBest_[i / kBlock] = std::max(blockBest_[i / kBlock], best[i]);
+    };
+    blocks();
+    auto weigh = [&](const Piece& piece, double xlo, double xhi, double dyMin) {
+      xlo -= bandMargin_;
+      xhi += bandMargin_;
+      // Across, no farther than the rim reaches at the edge's nearest row (and a pixel).
+      const double reach = std::sqrt(std::max(0.0, 144 - dyMin * dyMin)) + 1;
+      int64_t from = First(xlo - reach - firstPx, count), to = Last(xhi + reach - firstPx, count);
+      const double dy2 = dyMin * dyMin;
+      if (from > to) return;
+      // Narrower still where the pixels around already know a nearer edge: no pixel of the
+      // blocks the reach covers is farther than their largest distance.
+      double most = 0;
+      for (size_t b = size_t(from) / kBlock; b <= size_t(to) / kBlock; ++b) most = std::max(most, blockBest_[b]);
+      if (most + slack_ < dy2) return;
+      const double narrow = std::sqrt(most + slack_ - dy2) + 1e-6;
+      from = std::max(from, First(xlo - narrow - firstPx, count));
+      to = std::min(to, Last(xhi + narrow - firstPx, count));
+      // A crossing c of the row is on an edge, so no pixel is farther from the outline than
+      // from c; the pixels this edge's band is nearer to than c are those that can use it.
+      // The last crossing left of the band and the first right of it (as the row's walk
+      // counted them up to each pixel) each keep a span of the row.
+      const auto pixel = [&](double at) { return size_t(std::clamp<int64_t>(Last(at - firstPx, count), 0, count - 1)); };
+      const size_t left = passed[pixel(xlo)], right = passed[std::min(pixel(xhi) + 1, size_t(count - 1))];
+      for (const size_t c : { left - 1, right }) {
+        if (c >= crossings.size() || from > to) continue;  // none there (left - 1 wraps round)
+        const auto [lo, hi] = Nearer(xlo, xhi, dy2 - slack_, crossings[c]);
+        from = std::max(from, First(lo - kSpanMargin - firstPx, count));
+        to = std::min(to, Last(hi + kSpanMargin - firstPx, count));
+      }
+      // The pixels the band may come nearer to first, without branches (which pass cannot
+      // be foretold), then the distance for those.
+      for (int64_t i = from; i <= to;) {
+        int32_t near[kBlock];
+        size_t found = 0;
+        const int64_t stop = std::min(to + 1, (i / int64_t(kBlock) + 1) * int64_t(kBlock));
+        // A block of pixels none of which is farther than the band can come is passed over.
+        const double gap = std::max({ xlo - (firstPx + double(stop - 1)), firstPx + double(i) - xhi, 0.0 });
+        if (gap * gap + dy2 > blockBest_[size_t(i) / kBlock] + slack_) {
+          i = stop;
+          continue;
+        }
+        for (; i < stop; ++i) {
+          const double Px = firstPx + double(i);
+          const double gx = std::max(std::max(xlo - Px, Px - xhi), 0.0);
+          near[found] = int32_t(i);
+          found += size_t(!inside[size_t(i)] & (gx * gx + dy2 <= best[size_t(i)] + slack_));
+        }
+        for (size_t f = 0; f < found; ++f) {
+          const size_t at = size_t(near[f]);
+          const double Px = firstPx + double(near[f]);
+          for (uint32_t e = piece.first; e < piece.first + piece.count; ++e) {
+            if (piece.count > 1 && Gap2(boxes_[e], Px, Py) > best[at] + slack_) continue;
+            const double d = Distance2(int64_t(e) + 1, Px, Py);
+            if (d < best[at]) {
+              best[at] = d;
+              nearest[at] = int64_t(e);
+            }
+          }
+        }
+      }
+    };
+    deferred_.clear();
+    for (size_t k = rowStart_[size_t(row)]; k < rowStart_[size_t(row) + 1]; ++k) {
+      const Piece& piece = pieces_[rowEdges_[k]];
+      const int64_t q = int64_t(piece.first) + 1;
+      double xlo = 0, xhi = 0, dyMin = 0;
+      if (piece.count == 1) {
+        if (!Band(q, Py, xlo, xhi, dyMin)) continue;
+      } else {  // the run's box: no edge of it is nearer than its box
+        const Box& b = piece.box;
+        if (Py < b.ylo - kNear || Py > b.yhi + kNear) continue;
+        xlo = b.xlo;
+        xhi = b.xhi;
+        dyMin = Py < b.ylo ? b.ylo - Py : Py > b.yhi ? Py - b.yhi : 0;
+      }
+      // Of the wide bands, those of the rows nearest first: what they find bounds the pixels
+      // well, and the blocks then pass over most of the farther ones.
+      if (dyMin > 1 && xhi - xlo > kWide) {
+        deferred_.push_back({ rowEdges_[k], xlo, xhi, dyMin });
+        continue;
+      }
+      weigh(piece, xlo, xhi, dyMin);
+    }
+    if (deferred_.empty()) return;
+    blocks();
+    for (const Deferred& d : deferred_) weigh(pieces_[d.piece], d.xlo, d.xhi, d.dyMin);
+  }
+
   // The squared distance from (Px, Py) to edge q.
   double Distance2(int64_t q, double Px, double Py) const {
     const int64_t p = Prev(q, n_);
@@ -255,99 +441,82 @@ public:
     return (Px - nx) * (Px - nx) + (Py - ny) * (Py - ny);
   }
 
-  // A row that many edges come near, pixel by pixel: each outside pixel weighs only the edges
-  // filed under the columns within its bound, and of those only the ones whose band can come
-  // nearer than the nearest found so far (the rounding allowed for), so the smallest distance
-  // is the one the walk over every edge finds. False, and nothing done, where the edges are
-  // long across and would fill too many columns.
-  bool ByColumn(int64_t row, double Py, double firstPx, std::vector<double>& best, const std::vector<char>& inside) {
-    const int64_t count = int64_t(best.size());
-    bands_.clear();
-    colStart_.assign(size_t(count) + 1, 0);
-    size_t entries = 0;
-    auto columns = [&](const BandOf& b) {
-      return std::pair { int64_t(std::clamp(std::floor(b.xlo - firstPx), 0.0, double(count - 1))),
-                         int64_t(std::clamp(std::floor(b.xhi - firstPx), 0.0, double(count - 1))) };
-    };
-    for (const int64_t q : RowEdges(row)) {
-      BandOf b { q, 0, 0, 0 };
-      double dyMin = 0;
-      if (!Band(q, Py, b.xlo, b.xhi, dyMin)) continue;
-      b.dy2 = dyMin * dyMin;
-      if (b.dy2 > 145 || b.xhi - firstPx < -kNear || b.xlo - firstPx > double(count) + kNear) continue;
-      const auto [lo, hi] = columns(b);
-      entries += size_t(hi - lo + 1);
-      if (entries > kColumnEntriesPerPixel * size_t(count)) return false;
-      for (int64_t c = lo; c <= hi; ++c) ++colStart_[size_t(c) + 1];
-      bands_.push_back(b);
+  // Files the edges under square cells of the pixels' area (with the rim's reach around it),
+  // each edge under every cell its line passes through, so a pixel asks only the cells around
+  // it. The area's pixels run from (firstPx, firstPy) over w x h.
+  void ForRim(double firstPx, double firstPy, int64_t w, int64_t h) {
+    gx0_ = firstPx - kNear;
+    gy0_ = firstPy - kNear;
+    const double spanX = double(w - 1) + 2 * kNear, spanY = double(h - 1) + 2 * kNear;
+    for (cell_ = 4;; cell_ *= 2) {
+      perCell_ = 1 / cell_;
+      cols_ = int64_t(spanX / cell_) + 1;
+      rows_ = int64_t(spanY / cell_) + 1;
+      if (cols_ * rows_ > kMaxCells) continue;
+      // Lists too long for the memory they take: coarser cells hold long edges in fewer entries.
+      if (FileEdges(false) || cols_ * rows_ == 1) break;
     }
-    for (size_t c = 0; c < size_t(count); ++c) colStart_[c + 1] += colStart_[c];
-    colBands_.resize(colStart_.back());
-    colFill_.assign(colStart_.begin(), colStart_.end() - 1);
-    for (uint32_t k = 0; k < uint32_t(bands_.size()); ++k) {
-      const auto [lo, hi] = columns(bands_[k]);
-      for (int64_t c = lo; c <= hi; ++c) colBands_[colFill_[size_t(c)]++] = k;
-    }
-    for (int64_t i = 0; i < count; ++i) {
-      if (inside[size_t(i)]) continue;
-      const double Px = firstPx + double(i);
-      const int64_t span = int64_t(std::ceil(std::sqrt(best[size_t(i)]))) + 1;
-      const int64_t c0 = std::max<int64_t>(0, i - span), c1 = std::min<int64_t>(count - 1, i + span);
-      for (size_t e = colStart_[size_t(c0)]; e < colStart_[size_t(c1) + 1]; ++e) {
-        const BandOf& b = bands_[colBands_[e]];
-        const double gx = std::max({ b.xlo - Px, Px - b.xhi, 0.0 });
-        if (gx * gx + b.dy2 > best[size_t(i)] + kDistanceSlack) continue;
-        best[size_t(i)] = std::min(best[size_t(i)], Distance2(b.q, Px, Py));
+    FileEdges(true);
+  }
+
+  // The smallest squared distance from (Px, Py) to an edge where one is nearer than `bound`,
+  // which is no less than that of some edge; else `bound`.
+  // `guess`, an edge likely to be the nearest (-1 for none), is weighed first: the cells asked
+  // are those within its distance. `guess` comes back as the nearest edge found.
+  double Nearest2(double Px, double Py, double bound, int64_t& guess) const {
+    double best = bound;
+    if (guess >= 0) best = std::min(best, Distance2(guess + 1, Px, Py));
+    if (cellStart_.empty()) return best;
+    const double r = std::sqrt(best + slack_) + kCellMargin;
+    const int64_t c0 = CellCol(Px - r), c1 = CellCol(Px + r), r0 = CellRow(Py - r), r1 = CellRow(Py + r);
+    // Most pixels outside have no edge near: the sums of the cells' entries tell at once.
+    const size_t w = size_t(cols_ + 1);
+    if (sums_[size_t(r1 + 1) * w + size_t(c1 + 1)] - sums_[size_t(r0) * w + size_t(c1 + 1)] -
+            sums_[size_t(r1 + 1) * w + size_t(c0)] + sums_[size_t(r0) * w + size_t(c0)] ==
+        0)
+      return best;
+    for (int64_t row = r0; row <= r1; ++row) {
+      const uint32_t* e = cellEdges_.data() + cellStart_[size_t(row * cols_ + c0)];
+      const uint32_t* end = cellEdges_.data() + cellStart_[size_t(row * cols_ + c1 + 1)];
+      if (end - e > kFewEntries) {
+        // Many: only the cells within the disc of the nearest distance found so far.
+        const double top = gy0_ + double(row) * cell_, gap = std::max({ top - Py, Py - top - cell_, 0.0 });
+        const double reach2 = best + slack_ - gap * gap;
+        if (reach2 < 0) continue;
+        const double across = std::sqrt(reach2) + kCellMargin;
+        e = cellEdges_.data() + cellStart_[size_t(row * cols_ + CellCol(Px - across))];
+        end = cellEdges_.data() + cellStart_[size_t(row * cols_ + CellCol(Px + across) + 1)];
+      }
+      // The boxes first, all of them without branches (which pass cannot be foretold), then
+      // the distance to the edges whose box is near enough.
+      while (e < end) {
+        uint32_t near[64];
+        size_t count = 0;
+        const double within = best + slack_;
+        for (const uint32_t* stop = std::min(end, e + 64); e < stop; ++e) {
+          near[count] = *e;
+          count += size_t(Gap2(pieces_[*e].box, Px, Py) <= within);
+        }
+        for (size_t k = 0; k < count; ++k) {
+          const Piece& piece = pieces_[near[k]];
+          for (uint32_t q = piece.first; q < piece.first + piece.count; ++q) {
+            if (piece.count > 1 && Gap2(boxes_[q], Px, Py) > best + slack_) continue;
+            const double d = Distance2(int64_t(q) + 1, Px, Py);
+            if (d < best) {
+              best = d;
+              guess = q;
+            }
+          }
+        }
       }
     }
-    return true;
+    return best;
   }
-
-  // Rows that many edges come near go pixel by pixel, where the corners are of a sane size.
-  bool ByColumnRow(int64_t row) const { return Sane() && RowEdges(row).size() > kManyEdges; }
-
-  // Corners no farther than this from the origin: the distances' rounding stays far below
-  // kDistanceSlack, so edges may be passed over on their bounds.
-  bool Sane() const { return sane_; }
-  static constexpr double kDistanceSlack = 1e-6;
-
-  // The edges (by their last corner) that come within the rim's reach of a row, or every
-  // edge when the lists would grow too long; rows count from the first one `ForRows` names.
-  void ForRows(double firstPy, int64_t rows) {
-    rowStart_.clear();
-    rowEdges_.clear();
-    allEdges_.clear();
-    auto span = [&](int64_t q) {
-      const int64_t p = Prev(q, n_);
-      const double lo = std::ceil(std::min(Y(p), Y(q)) - kNear - firstPy);
-      const double hi = std::floor(std::max(Y(p), Y(q)) + kNear - firstPy);
-      return std::pair { int64_t(std::max(lo, 0.0)), int64_t(std::min(hi, double(rows - 1))) };
-    };
-    size_t total = 0;
-    for (int64_t q = 1; q <= n_; ++q) {
-      const auto [lo, hi] = span(q);
-      if (hi >= lo) total += size_t(hi - lo + 1);
-    }
-    if (total > kMaxEntries) {
-      for (int64_t q = 1; q <= n_; ++q) allEdges_.push_back(uint32_t(q));
-      return;
-    }
-    rowStart_.assign(size_t(rows) + 1, 0);
-    for (int64_t q = 1; q <= n_; ++q) {
-      const auto [lo, hi] = span(q);
-      for (int64_t r = lo; r <= hi; ++r) ++rowStart_[size_t(r) + 1];
-    }
-    for (size_t r = 0; r < size_t(rows); ++r) rowStart_[r + 1] += rowStart_[r];
-    rowEdges_.resize(rowStart_.back());
-    std::vector<uint32_t> fill(rowStart_.begin(), rowStart_.end() - 1);
-    for (int64_t q = 1; q <= n_; ++q) {
-      const auto [lo, hi] = span(q);
-      for (int64_t r = lo; r <= hi; ++r) rowEdges_[fill[size_t(r)]++] = uint32_t(q);
-    }
-  }
-  std::span<const uint32_t> RowEdges(int64_t row) const {
-    if (rowStart_.empty()) return allEdges_;
-    return { rowEdges_.data() + rowStart_[size_t(row)], rowEdges_.data() + rowStart_[size_t(row) + 1] };
+  double Slack() const { return slack_; }
+  // The squared distance from (Px, Py) to a box, no more than to anything in it.
+  static double Gap2(const Box& b, double Px, double Py) {
+    const double gx = std::max(std::max(b.xlo - Px, Px - b.xhi), 0.0), gy = std::max(std::max(b.ylo - Py, Py - b.yhi), 0.0);
+    return gx * gx + gy * gy;
   }
 
   struct Hit {
@@ -487,17 +656,121 @@ private:
       });
   }
 
-  static constexpr double kSaneCorner = 1 << 20;
-  static constexpr size_t kManyEdges = 512;
-  static constexpr size_t kColumnEntriesPerPixel = 64;
-  struct BandOf {
-    int64_t q;
-    double xlo, xhi, dy2;
+  static constexpr double kDistanceSlack = 1e-6;
+  static constexpr double kCellMargin = 1e-3;  // of a pixel: the rounding of where an edge runs
+  static constexpr ptrdiff_t kFewEntries = 6;  // a cell row's entries worth no narrowing
+  static constexpr int64_t kMaxCells = int64_t(1) << 20;
+  int64_t CellCol(double px) const { return Cell((px - gx0_) * perCell_, cols_); }
+  int64_t CellRow(double py) const { return Cell((py - gy0_) * perCell_, rows_); }
+  // The cell a place counted in cells falls in, held within the count; cut toward zero and
+  // clamped rather than floored, which outside the count gives the same, without floor's call.
+  static int64_t Cell(double at, int64_t count) { return int64_t(std::clamp(at, 0.0, double(count - 1))); }
+  double Low(uint32_t q) const { return std::min(Y(q), Y(Prev(q, n_))); }
+  // Counts the cells' entries, false when there would be too many; with `fill`, files them.
+  // The cells are in rows, left to right, so the cells of a row a pixel asks are one run.
+  bool FileEdges(bool fill) {
+    cellStart_.assign(size_t(cols_ * rows_) + 1, 0);
+    const double top = gy0_, bottom = gy0_ + double(rows_) * cell_, right = gx0_ + double(cols_) * cell_;
+    auto each = [&](auto&& visit) {
+      for (uint32_t k = 0; k < uint32_t(pieces_.size()); ++k) {
+        const Piece& piece = pieces_[k];
+        const Box& b = piece.box;
+        if (b.yhi < top - kCellMargin || b.ylo > bottom + kCellMargin || b.xhi < gx0_ - kCellMargin || b.xlo > right + kCellMargin)
+          continue;
+        const int64_t first = CellRow(b.ylo - kCellMargin), last = CellRow(b.yhi + kCellMargin);
+        const int64_t q = int64_t(piece.first) + 1, p = Prev(q, n_);
+        const double ax = X(p), ay = Y(p), bx = X(q), by = Y(q);
+        if (piece.count > 1 || first == last || ay == by) {  // small, within one row, or along it
+          for (int64_t row = first; row <= last; ++row) visit(k, row, CellCol(b.xlo - kCellMargin), CellCol(b.xhi + kCellMargin));
+          continue;
+        }
+        // Where a long edge runs within each cell row's height (corners are whole numbers, so
+        // the slope is finite); the margin covers the rounding.
+        const double slope = (bx - ax) / (by - ay);
+        double x0 = std::clamp(ax + (gy0_ + double(first) * cell_ - ay) * slope, b.xlo, b.xhi);
+        for (int64_t row = first; row <= last; ++row) {
+          const double x1 = std::clamp(ax + (gy0_ + double(row + 1) * cell_ - ay) * slope, b.xlo, b.xhi);
+          visit(k, row, CellCol(std::min(x0, x1) - kCellMargin), CellCol(std::max(x0, x1) + kCellMargin));
+          x0 = x1;
+        }
+      }
+    };
+    size_t total = 0;
+    each([&](uint32_t, int64_t row, int64_t c0, int64_t c1) {
+      total += size_t(c1 - c0 + 1);
+      if (fill)
+        for (int64_t c = c0; c <= c1; ++c) ++cellStart_[size_t(row * cols_ + c) + 1];
+    });
+    if (!fill) return total <= kMaxEntries;
+    // Sums of the entries over every block of cells from the first, for the test of emptiness.
+    sums_.assign(size_t(rows_ + 1) * size_t(cols_ + 1), 0);
+    for (int64_t r = 0; r < rows_; ++r)
+      for (int64_t c = 0; c < cols_; ++c)
+        sums_[size_t(r + 1) * size_t(cols_ + 1) + size_t(c + 1)] = cellStart_[size_t(r * cols_ + c) + 1] +
+                                                                   sums_[size_t(r) * size_t(cols_ + 1) + size_t(c + 1)] +
+                                                                   sums_[size_t(r + 1) * size_t(cols_ + 1) + size_t(c)] -
+                                                                   sums_[size_t(r) * size_t(cols_ + 1) + size_t(c)];
+    for (size_t c = 0; c + 1 < cellStart_.size(); ++c) cellStart_[c + 1] += cellStart_[c];
+    cellEdges_.resize(cellStart_.back());
+    std::vector<uint32_t> at(cellStart_.begin(), cellStart_.end() - 1);
+    each([&](uint32_t k, int64_t row, int64_t c0, int64_t c1) {
+      for (int64_t c = c0; c <= c1; ++c) cellEdges_[at[size_t(row * cols_ + c)]++] = k;
+    });
+    return true;
+  }
+  Box EdgeBox(int64_t q) const {
+    const int64_t p = Prev(q, n_);
+    return { std::min(X(p), X(q)), std::max(X(p), X(q)), std::min(Y(p), Y(q)), std::max(Y(p), Y(q)) };
+  }
+  // Runs of short edges one after another, each run in a small box, stand in the cells as one:
+  // a pixel weighs the run's box, and the edges of the run only where it is near.
+  void BuildPieces() {
+    boxes_.resize(size_t(n_));
+    for (int64_t q = 1; q <= n_; ++q) boxes_[size_t(q - 1)] = EdgeBox(q);
+    pieces_.clear();
+    auto small = [](const Box& b) { return b.xhi - b.xlo <= kPieceSide && b.yhi - b.ylo <= kPieceSide; };
+    for (int64_t q = 1; q <= n_;) {
+      Box b = boxes_[size_t(q - 1)];
+      uint32_t count = 1;
+      while (small(b) && q + int64_t(count) <= n_ && count < kPieceEdges) {
+        const Box& e = boxes_[size_t(q - 1 + count)];
+        const Box u { std::min(b.xlo, e.xlo), std::max(b.xhi, e.xhi), std::min(b.ylo, e.ylo), std::max(b.yhi, e.yhi) };
+        if (!small(u)) break;
+        b = u;
+        ++count;
+      }
+      pieces_.push_back({ b, uint32_t(q - 1), count });
+      q += int64_t(count);
+    }
+  }
+  struct Piece {
+    Box box;
+    uint32_t first, count;  // edges by their last corner less one
   };
-  std::vector<BandOf> bands_;
-  std::vector<uint32_t> colStart_, colBands_, colFill_;
+  static constexpr double kPieceSide = 3;
+  static constexpr uint32_t kPieceEdges = 16;
+  std::vector<Box> boxes_;
+  std::vector<Piece> pieces_;
+  std::vector<uint32_t> cellStart_, cellEdges_, sums_;
+  double gx0_ { 0 }, gy0_ { 0 }, cell_ { 1 }, perCell_ { 1 }, slack_ { kDistanceSlack };
+  int64_t cols_ { 1 }, rows_ { 1 };
+  std::vector<uint32_t> byTop_, active_;
+  static constexpr double kSaneCorner = 1 << 20;
+  static constexpr size_t kManyEdges = 2048;
   std::vector<double> slope_;  // across per row down, by the edge's last corner
   bool sane_ { false };
+  double bandMargin_ { 1e-6 };
+  std::vector<uint32_t> rowStart_, rowEdges_;
+  std::vector<char> many_;
+  static constexpr size_t kBlock = 16;
+  mutable std::vector<double> blockBest_;
+  static constexpr double kWide = 2 * kNear;
+  struct Deferred {
+    uint32_t piece;
+    double xlo, xhi, dyMin;
+  };
+  mutable std::vector<Deferred> deferred_;
+  size_t next_ { 0 };
   int64_t n_;
   double cx_, cy_;
   std::vector<double> x_, y_, near_;
@@ -508,7 +781,6 @@ private:
   };
   std::vector<uint32_t> binStart_;
   std::vector<RayEdge> binned_;
-  std::vector<uint32_t> rowStart_, rowEdges_, allEdges_;
 };
 }  // namespace
 
@@ -584,46 +856,79 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
     }
   } else {
     PathEdges outline(Points, n, cx, cy);
+    const double firstPx = double(k0 + minX - 12);
     outline.ForRows(double(j0 + minY - 12), j1 - j0);
+    // Rows that many edges come near ask cells of edges around each pixel instead.
+    if (outline.AnyManyNear()) outline.ForRim(firstPx, double(j0 + minY - 12), pw, j1 - j0);
     std::vector<double> crossings, best(static_cast<size_t>(pw));
     std::vector<char> inside(static_cast<size_t>(pw));
     std::vector<double> cover(static_cast<size_t>(pw));
     std::vector<PathEdges::Hit> hits(static_cast<size_t>(pw));
+    std::vector<int64_t> nearest(static_cast<size_t>(pw), -1);  // the nearest edge, row by row
+    // Pixels whose distance is only bounded yet, and those with no distance left to find.
+    std::vector<char> pending(static_cast<size_t>(pw)), settled(static_cast<size_t>(pw));
+    std::vector<uint32_t> passedAt(static_cast<size_t>(pw));  // the crossings at or left of each pixel
+    constexpr double kUnfaded = (6.0 / 255) * (6.0 / 255);
     crossings.reserve(size_t(n));
-    const double firstPx = double(k0 + minX - 12);
     const double rho0 = Rho(c0, edges[0]);
     for (int64_t j = j0; j < j1; ++j) {
       const double Py = double(j + minY - 12);
       // Inside by the even-odd rule, from the row's crossings as for linear gradients.
       crossings.clear();
-      for (const int64_t q : outline.RowEdges(j - j0)) {
-        const int64_t p = PathEdges::Prev(q, n);
-        const double qx = outline.X(q), qy = outline.Y(q), ppx = outline.X(p), ppy = outline.Y(p);
-        if ((qy > Py) != (ppy > Py)) crossings.push_back((ppx - qx) * (Py - qy) / (ppy - qy) + qx);
-      }
+      outline.RowCrossings(Py, crossings);
       SortCrossings(crossings);
       size_t passed = 0;
       for (int64_t i = 0; i < pw; ++i) {
         const double at = firstPx + double(i);
         while (passed < crossings.size() && !(crossings[passed] > at)) ++passed;
         inside[size_t(i)] = (crossings.size() - passed) % 2 == 1;
+        passedAt[size_t(i)] = uint32_t(passed);
       }
-      // Anything from 144 on leaves a pixel clear; a crossing of the row is a point on an edge,
-      // so the nearest one bounds the distance from above.
-      std::fill(best.begin(), best.end(), 145.0);
-      if (outline.ByColumnRow(j - j0) && !crossings.empty()) {
-        size_t next = 0;  // the first crossing right of the pixel
-        for (int64_t i = 0; i < pw; ++i) {
-          const double at = firstPx + double(i);
-          while (next < crossings.size() && !(crossings[next] > at)) ++next;
-          if (inside[size_t(i)]) continue;
-          double d = 1e300;
-          if (next < crossings.size()) d = crossings[next] - at;
-          if (next > 0) d = std::min(d, at - crossings[next - 1]);
-          if (d < 12) best[size_t(i)] = std::min(145.0, d * d + PathEdges::kDistanceSlack);
+      // The distance to the outline, for the pixels outside it: anything from 144 on leaves a
+      // pixel clear. What is known bounds it from above: a crossing of the row is a point on an
+      // edge, the nearest edge of the pixel above is an edge, and the pixel before is a step away.
+      const bool many = outline.ManyNear(j - j0);
+      size_t next = 0;  // the first crossing right of the pixel
+      double before = 145;
+      int64_t guess = -1;  // the nearest edge of the pixel before
+      for (int64_t i = 0; i < pw; ++i) {
+        const double at = firstPx + double(i);
+        while (next < crossings.size() && !(crossings[next] > at)) ++next;
+        pending[size_t(i)] = 0;
+        if (inside[size_t(i)]) {
+          before = 145;
+          nearest[size_t(i)] = guess = -1;
+          continue;
         }
+        double bound = 145;
+        double d = 1e300;
+        if (next < crossings.size()) d = crossings[next] - at;
+        if (next > 0) d = std::min(d, at - crossings[next - 1]);
+        if (d < 12) bound = d * d + outline.Slack();
+        if (nearest[size_t(i)] >= 0) bound = std::min(bound, outline.Distance2(nearest[size_t(i)] + 1, at, Py));
+        // So near the outline that the fade cannot change the opacity (a shade of 255 less
+        // than half a step): the distance is wanted only if the colours prove otherwise.
+        pending[size_t(i)] = bound <= kUnfaded;
+        if (pending[size_t(i)]) {
+          best[size_t(i)] = bound;
+          before = 145;
+          nearest[size_t(i)] = guess = -1;
+          continue;
+        }
+        if (!many) {
+          best[size_t(i)] = bound;
+          continue;
+        }
+        if (before < 121) {
+          const double step = std::sqrt(before + outline.Slack()) + 1;
+          bound = std::min(bound, step * step + outline.Slack());
+        }
+        if (guess < 0) guess = nearest[size_t(i)];
+        best[size_t(i)] = before = outline.Nearest2(at, Py, bound, guess);
+        nearest[size_t(i)] = guess;
       }
-      outline.RowDistances(j - j0, Py, firstPx, best, inside);
+      for (int64_t i = 0; i < pw; ++i) settled[size_t(i)] = inside[size_t(i)] | pending[size_t(i)];
+      if (!many) outline.RowDistances(j - j0, Py, firstPx, best, nearest, settled, crossings, passedAt);
       // The rays first, the colours after: two short loops keep more pixels in flight at once.
       for (int64_t i = 0; i < pw; ++i) {
         double coverage = 1;
@@ -638,6 +943,42 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
           else hit = outline.Ray(dx, dy, len2, edges.size() > 1);
         }
       }
+      // The colour where the ray meets the outline, how far along to it, and its weight.
+      auto meeting = [&](const PathEdges::Hit& hit, Argb& e, double& t, double& rho) {
+        e = edges[0];
+        rho = rho0;
+        t = 1;
+        if (hit.q > 0) t = std::clamp(1 / hit.u, 0.0, 1.0);
+        if (hit.q > 0 && edges.size() > 1) {  // one colour between equal ends is itself
+          const auto& ca = edges[size_t((hit.p - 1) % int64_t(edges.size()))];
+          const auto& cb = edges[size_t((hit.q - 1) % int64_t(edges.size()))];
+          e = { Lerp(ca.a, cb.a, hit.s), Lerp(ca.r, cb.r, hit.s), Lerp(ca.g, cb.g, hit.s), Lerp(ca.b, cb.b, hit.s) };
+          rho = Rho(c0, e);
+        }
+      };
+      // A bounded distance settles the pixel when the faded opacity at the bound is the opacity
+      // itself: nearer, the fade is less, so it rounds the same. Else it is found after all.
+      bool unsettled = false;
+      for (int64_t i = 0; i < pw; ++i) {
+        settled[size_t(i)] = 1;
+        if (!pending[size_t(i)] || hits[size_t(i)].q < 0) continue;
+        Argb e;
+        double t = 1, rho = 1;
+        meeting(hits[size_t(i)], e, t, rho);
+        const double opacity = Opacity(c0, e, t * t);
+        if (cover[size_t(i)] >= 1 || RoundHalfAway(opacity * cover[size_t(i)]) == opacity) continue;
+        settled[size_t(i)] = 0;
+        unsettled = true;
+      }
+      if (unsettled) {
+        if (!many) outline.RowDistances(j - j0, Py, firstPx, best, nearest, settled, crossings, passedAt);
+        for (int64_t i = 0; i < pw; ++i) {
+          if (settled[size_t(i)]) continue;
+          int64_t near = -1;
+          if (many) best[size_t(i)] = outline.Nearest2(firstPx + double(i), Py, best[size_t(i)], near);
+          cover[size_t(i)] = std::clamp(1 - std::sqrt(best[size_t(i)]) / 12, 0.0, 1.0);
+        }
+      }
       uint32_t* row = out + size_t((j - j0) * pw);
       for (int64_t i = 0; i < pw; ++i) {
         const PathEdges::Hit& hit = hits[size_t(i)];
@@ -645,15 +986,9 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
         if (hit.q == -2) {
           pixel = uint32_t(c0.a) << 24 | uint32_t(c0.r) << 16 | uint32_t(c0.g) << 8 | uint32_t(c0.b);
         } else if (hit.q >= 0) {
-          Argb e = edges[0];
-          double rho = rho0, t = 1;
-          if (hit.q > 0) t = std::clamp(1 / hit.u, 0.0, 1.0);
-          if (hit.q > 0 && edges.size() > 1) {  // one colour between equal ends is itself
-            const auto& ca = edges[size_t((hit.p - 1) % int64_t(edges.size()))];
-            const auto& cb = edges[size_t((hit.q - 1) % int64_t(edges.size()))];
-            e = { Lerp(ca.a, cb.a, hit.s), Lerp(ca.r, cb.r, hit.s), Lerp(ca.g, cb.g, hit.s), Lerp(ca.b, cb.b, hit.s) };
-            rho = Rho(c0, e);
-          }
+          Argb e;
+          double t = 1, rho = 1;
+          meeting(hit, e, t, rho);
           pixel = Compose(c0, e, t, t * t, cover[size_t(i)], rho);
         }
         row[i] = pixel;

@@ -2,9 +2,10 @@
 // program installs them: spots, pictures, the interface and the data commands act on a
 // 640 x 480 room with spots. Every fault must end as a reported script error; and no one
 // command step may hold the loop: a watchdog reports any input whose step takes more than
-// 50 ms of this thread's time (twenty times that in the fuzzing build, whose sanitizers and
-// coverage counters slow a drawing step by about as much), so a command whose work a
-// script can make unbounded is found.
+// 50 ms of this thread's time (thirteen times that in the fuzzing build: its sanitizers and
+// coverage counters make a drawing step 9 to 13 times slower, measured on path gradients
+// beside the same code built without them), so a command whose work a script can make
+// unbounded is found.
 #include <pthread.h>
 #include <time.h>
 
@@ -31,7 +32,7 @@ namespace {
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int64_t kStepLimitNs = 20 * 50'000'000;
+constexpr int64_t kStepLimitNs = 13 * 50'000'000;
 #else
 constexpr int64_t kStepLimitNs = 50'000'000;
 #endif

@@ -114,6 +114,12 @@ TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
   // Every edge across every row, as a script's zig-zag over the room makes it.
   std::vector<int64_t> zigzag = { 0 };
   for (int64_t k = 0; k < 1500; ++k) zigzag.insert(zigzag.end(), { k * 5 / 12, k % 2 ? 300 : 0 });
+  // More edges near each row than a row weighs one by one: the rim asks cells of edges.
+  std::vector<int64_t> wideZigzag = { 0 };
+  for (int64_t k = 0; k < 4096; ++k) wideZigzag.insert(wideZigzag.end(), { k * 640 / 4096, k % 2 ? 479 : 0 });
+  // Long edges every way, crossing one another everywhere.
+  std::vector<int64_t> strewn = { 0 };
+  for (int64_t k = 0; k < 4096; ++k) strewn.insert(strewn.end(), { k * 7 % 640, k * 13 % 480 });
   std::vector<int64_t> comb = { 0, 0, 0 };
   for (int64_t t = 0; t < 20; ++t) comb.insert(comb.end(), { t * 10, 80, t * 10 + 5, 0 });
   comb.insert(comb.end(), { 200, 0, 200, 100, 0, 100 });
@@ -133,6 +139,8 @@ TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
       100, 0x1b419b84fe080855ull },
     { "outline past the room's edge", ring(64, 400, 300, 0.1), { 0xFFFF00FF }, false, -100, 0x675a520b6335fa3full },
     { "zig-zag of 1,500 corners", zigzag, { 0xFFFF0000, 0xFF00FF00 }, false, 20, 0xcf0cdaae0334792cull },
+    { "zig-zag of 4,096 corners over the room", wideZigzag, { 0xFFFF0000, 0x80FFFF00 }, false, 0, 0x46128744fdc445d4ull },
+    { "4,096 corners strewn over the room", strewn, { 0xFF00FF00 }, false, 0, 0x97fc261f130ad9cdull },
   };
   for (auto& c : cases) {
     auto d = Square(room.get(), 1, c.at);
