@@ -80,6 +80,8 @@ bool LoadSavePrefs(bool load) {
   fw::FolderItem folder = Globals::PrefsFolderForApp();
   if (!folder) throw fw::NilObjectException("no preferences folder");
   if (load) {
+    // What this process handed to the background saver is read back as written.
+    fw::FinishBackgroundSaves();
     if (!Secrets.Store) UseDesktopSecretStore();
     copyOlderFolders(folder);
     bool result = LoadSettings(folder.Child("Settings"));
