@@ -119,11 +119,13 @@ protected:
   }
 
   // The titled windows of the program that are up now and were not before the item (a
-  // window hidden on its close and shown again keeps its X window).
+  // window hidden on its close and shown again keeps its X window). The menu just chosen
+  // from can still be up for a moment, and pop-ups carry the program's name as a title:
+  // they are not what the item opened.
   std::vector<WindowId> NewWindows() {
     std::vector<WindowId> out;
     for (auto w : x.WindowsOf(run.pid))
-      if (!known.count(w) && x.IsMapped(w) && !x.Title(w).empty()) out.push_back(w);
+      if (!known.count(w) && x.IsMapped(w) && !x.IsPopup(w) && !x.Title(w).empty()) out.push_back(w);
     return out;
   }
   std::string ShownTitles() {
@@ -187,7 +189,9 @@ protected:
       std::cerr << "menu walk: " << caption << ": " << line << "\n";
       const int64_t busy = StallProcessorMs(line);
       EXPECT_GE(busy, 0) << caption << ": a stall line without the loop's processor time: " << line;
-      EXPECT_LE(busy, 250) << caption << ": the loop was busy for " << busy << " ms at a stretch: " << line;
+      // The stall is written down once the loop is free again: by this item or the one before.
+      EXPECT_LE(busy, 250) << caption << " (or the item before): the loop was busy for " << busy
+                           << " ms at a stretch: " << line;
     }
     const std::string err = ReadText(run.stderrFile);
     std::istringstream lines(err.substr(std::min(errSeen, err.size())));
@@ -266,8 +270,8 @@ TEST_F(ProgramMenuWalk, TheFileMenu) {
       {"Auto-reconnect > 5 tries", kFile, 3, 6, Brings::kChange},
       {"Next Tab", kFile, 6, 0, Brings::kChange},
       {"Previous Tab", kFile, 7, 0, Brings::kChange},
-      {"Cache Control > Purge Prop Cache", kFile, 8, 1, Brings::kChange},
-      // Its question, cancelled: nothing is purged.
+      // Each asks first; the question, cancelled, purges nothing.
+      {"Cache Control > Purge Prop Cache", kFile, 8, 1},
       {"Cache Control > Purge Media Cache", kFile, 8, 2},
       {"Cache Control > Purge Web Cache", kFile, 8, 3, Brings::kChange},
       {"Cache Control > My Documents/KeldarChat", kFile, 8, 4, Brings::kAddress},
@@ -320,8 +324,10 @@ TEST_F(ProgramMenuWalk, TheEditAndViewMenus) {
       {"Options", kEdit, -1},
       {"Toolbar", kView, 1, 0, Brings::kTwice},
       {"Customize Toolbar", kView, 2},
-      // Its page of the Options window, which can be up already: no window of its own.
-      {"Themes...", kView, 3, 0, Brings::kChange},
+      // Pages of the Options window, each closed again (before the switches below change
+      // which windows are up).
+      {"Themes...", kView, 3},
+      {"Change User Name", kView, 12},
       {"Fullscreen", kView, 4, 0, Brings::kTwice},
       {"Zoom > Larger", kView, 5, 1, Brings::kChange},
       {"Zoom > Smaller", kView, 5, 2, Brings::kChange},
@@ -339,7 +345,6 @@ TEST_F(ProgramMenuWalk, TheEditAndViewMenus) {
       {"Text Size > Normal", kView, 9, 3, Brings::kChange},
       {"Show Doors", kView, 10, 0, Brings::kTwice},
       {"Show Names", kView, 11, 0, Brings::kTwice},
-      {"Change User Name", kView, 12},
   });
   // Text in the field, nothing selected: Undo, Paste and Select All are offered.
   ASSERT_TRUE(x.FocusSteadily(*window, 15000, 150));
