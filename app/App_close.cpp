@@ -2,6 +2,7 @@
 // preferences and the clean line of the session log. It runs once, and not at all when
 // the start-up did not reach its end, so that such a run counts as a crash.
 #include "app/App.h"
+#include "platform/files/AtomicSave.h"
 #include "app/StartupServices.h"
 #include "core/Globals.h"
 #include "core/Pref.h"
@@ -40,6 +41,8 @@ void App::CloseWork() {
   Globals::SessionLogCloseClean();
   if (Globals::MainClosed) Globals::DebugLogCat(Globals::BOO, "[QUIT] App.Close done", fw::Color::RGB(0, 255, 0));
   Globals::CrashRingFlush();
+  // Whatever was still being written off the loop is on the disk before the process ends.
+  fw::FinishBackgroundSaves();
 }
 
 void App::Defer(int64_t ms, std::function<void()> fn) {

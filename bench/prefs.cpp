@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include "core/Pref.h"
+#include "core/PrefSave.h"
+#include "platform/files/AtomicSave.h"
 #include "platform/files/SpecialFolder.h"
 
 namespace {
@@ -49,6 +51,19 @@ void BM_SavePrefs(benchmark::State& state) {
   for (auto _ : state) Pref::LoadSavePrefs(false);
 }
 BENCHMARK(BM_SavePrefs)->Unit(benchmark::kMillisecond);
+
+// What closing the Options window costs the loop now: the files are put together there and
+// written off it (each round waits, untimed, for the write before the next).
+void BM_SavePrefsInBackground(benchmark::State& state) {
+  prepare();
+  for (auto _ : state) {
+    Pref::SavePrefsInBackground();
+    state.PauseTiming();
+    fw::FinishBackgroundSaves();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SavePrefsInBackground)->Unit(benchmark::kMillisecond);
 
 void BM_LoadPrefs(benchmark::State& state) {
   prepare();

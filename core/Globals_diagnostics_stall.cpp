@@ -1,7 +1,12 @@
 // The stall watch. A 100 ms timer can only run when the loop is free, so a tick that comes
 // 300 ms or more after the one before it means something held the loop that long. The
 // marks that code leaves on its way tell afterwards where the time went: the watch keeps
-// the longest gap between two marks since its last tick and the last 8 marks.
+// the longest gap between two marks since its last tick and the last 8 marks. It also
+// tells how much of the stall the loop thread itself spent on the processor: a loop that
+// was busy with the program's own work, apart from one that waited (for the disk, the
+// display, or a processor on a loaded machine).
+#include <time.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,11 +34,19 @@ namespace {
 constexpr int64_t kTickMs = 100;
 constexpr double kStallUs = 300000;
 const std::string kTickName = "(the last on-time tick)";
+double lastTickCpuUs = 0;  // the loop thread's processor time at the last tick
+
+// The processor time the calling thread has used so far, in microseconds.
+double threadCpuUs() {
+  timespec t {};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
 
 std::string ms(double us) { return std::to_string(int64_t(std::floor(us / 1000))); }
 
-std::string stallReport(double gapUs, double now) {
-  std::string text = "stall " + ms(gapUs) + " ms: ";
+std::string stallReport(double gapUs, double cpuUs, double now) {
+  std::string text = "stall " + ms(gapUs) + " ms, " + ms(cpuUs) + " ms of it on the loop thread's processor: ";
   if (mStallGapMaxUs > 0)
     text += "longest gap " + ms(mStallGapMaxUs) + " ms from \"" + mStallGapFrom + "\" to \"" + mStallGapTo + "\"";
   else
@@ -51,15 +64,16 @@ std::string stallReport(double gapUs, double now) {
 }
 
 void tick() {
-  const double now = fw::Microseconds();
+  const double now = fw::Microseconds(), cpu = threadCpuUs();
   const double gap = now - mStallLastTickUs;
   if (mStallLastTickUs > 0 && gap >= kStallUs && AppActive) {
     ++mStallCount;
     mStallWorstMs = std::max<int64_t>(mStallWorstMs, int64_t(gap / 1000));
-    AppendCrashLog("STALL", stallReport(gap, now));
+    AppendCrashLog("STALL", stallReport(gap, std::max(cpu - lastTickCpuUs, 0.0), now));
     CrashRingFlushInBackground();
   }
   mStallLastTickUs = now;
+  lastTickCpuUs = cpu;
   mStallSeqAtTick = mStallMarkSeq;
   mStallGapMaxUs = 0;
 }

@@ -3,6 +3,7 @@
 #include "platform/files/AtomicSave.h"
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "core/PrefSave.h"
 #include "platform/base/Exceptions.h"
 #include "platform/files/SpecialFolder.h"
 
@@ -48,6 +49,23 @@ void copyOlderFolders(fw::FolderItem folder) {
   }
 }
 
+// The five files of every save, each through its ".tmp" name.
+void writeFiles(const fw::FolderItem& folder) {
+  SaveSettings(folder.Child("Settings.tmp"));
+  SaveAutoOp(folder.Child("Operator.tmp"));
+  SaveAutoAuth(folder.Child("Auth.tmp"));
+  SaveProfile(folder.Child("Profile.tmp"));
+  SaveHistory(folder.Child("History.tmp"));
+}
+
+fw::FolderItem madeFolder() {
+  fw::FolderItem folder = Globals::PrefsFolderForApp();
+  if (!folder) throw fw::NilObjectException("no preferences folder");
+  if (!folder.Exists() && !folder.CreateFolder())
+    throw fw::IOException("cannot create " + folder.NativePath(), folder.LastErrorCode());
+  return folder;
+}
+
 void installGlobalsHooks() {
   Globals::PrefLinuxChatLogsMoved = [] { return linuxChatLogsMoved; };
   Globals::SetPrefLinuxChatLogsMoved = [](bool moved) { linuxChatLogsMoved = moved; };
@@ -62,6 +80,8 @@ bool LoadSavePrefs(bool load) {
   fw::FolderItem folder = Globals::PrefsFolderForApp();
   if (!folder) throw fw::NilObjectException("no preferences folder");
   if (load) {
+    // What this process handed to the background saver is read back as written.
+    fw::FinishBackgroundSaves();
     if (!Secrets.Store) UseDesktopSecretStore();
     copyOlderFolders(folder);
     bool result = LoadSettings(folder.Child("Settings"));
@@ -73,15 +93,16 @@ bool LoadSavePrefs(bool load) {
     if (!kdns) kdns = Globals::TextMap{{kWelcomeServerHost + ":9998", kWelcomeServerHost + ":9999"}};
     return result;
   }
-  if (!folder.Exists() && !folder.CreateFolder())
-    throw fw::IOException("cannot create " + folder.NativePath(), folder.LastErrorCode());
-  SaveSettings(folder.Child("Settings.tmp"));
-  SaveAutoOp(folder.Child("Operator.tmp"));
-  SaveAutoAuth(folder.Child("Auth.tmp"));
-  SaveProfile(folder.Child("Profile.tmp"));
-  SaveHistory(folder.Child("History.tmp"));
+  folder = madeFolder();
+  writeFiles(folder);
   fw::SyncFolder(folder);  // the renames above survive a power cut
   return false;
+}
+
+void SavePrefsInBackground() {
+  installGlobalsHooks();
+  const fw::FolderItem folder = madeFolder();
+  SaveInBackground([&] { writeFiles(folder); });
 }
 
 std::string FinalName(const std::string& temporaryName) {

@@ -45,6 +45,8 @@ protected:
   // The baseline of a one-line caption centred in a height: (ascent + height) cut to a
   // whole number, halved toward zero, less one.
   static int64_t CaptionBaseline(const fw::Graphics& g, int64_t height);
+  // What a caption drawn from x = left needs in the caption font, in whole pixels.
+  int64_t CaptionWidthFrom(int64_t left, const std::string& caption) const;
   // A release counts inside with both far edges included.
   bool ReleaseInside(int64_t x, int64_t y) const { return x >= 0 && y >= 0 && x <= Width() && y <= Height(); }
   // Holds the control across the events of one click: a handler may close its window.

@@ -14,6 +14,8 @@ constexpr int64_t kBox = 16;
 constexpr int64_t kCaptionLeft = kBox + 6;
 }  // namespace
 
+int64_t ThemedCheckBox::CaptionNeededWidth() const { return CaptionWidthFrom(kCaptionLeft, mCaption); }
+
 void ThemedCheckBox::Event_Paint(fw::Graphics& g, const std::vector<Area>&) {
   const int64_t h = Height();
   const int64_t y0 = (h - kBox) / 2;

@@ -4,9 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "platform/gui/CaptionFit.h"
 #include "ui/ThemedClickable.h"
 
-class ThemedCheckBox : public ThemedClickable {
+class ThemedCheckBox : public ThemedClickable, public fw::CaptionFit {
 public:
   ThemedCheckBox() = default;
   const char* KindName() const override { return "ThemedCheckBox"; }
@@ -15,6 +16,7 @@ public:
   bool Value() const { return mValue; }
   void SetValue(bool v) { StoreAndRepaint(mValue, v); }
 
+  int64_t CaptionNeededWidth() const override;
   void Event_Paint(fw::Graphics& g, const std::vector<Area>& areas) override;
   void Event_MouseUp(int64_t x, int64_t y) override;
 

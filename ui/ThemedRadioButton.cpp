@@ -18,6 +18,8 @@ constexpr int64_t kDotInset = 4;
 constexpr int64_t kCaptionLeft = kCircle + 6;
 }  // namespace
 
+int64_t ThemedRadioButton::CaptionNeededWidth() const { return CaptionWidthFrom(kCaptionLeft, mCaption); }
+
 void ThemedRadioButton::SetValue(bool v) {
   if (mValue == v) return;
   mValue = v;

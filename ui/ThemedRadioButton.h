@@ -4,9 +4,10 @@
 #include <functional>
 #include <string>
 
+#include "platform/gui/CaptionFit.h"
 #include "ui/ThemedClickable.h"
 
-class ThemedRadioButton : public ThemedClickable {
+class ThemedRadioButton : public ThemedClickable, public fw::CaptionFit {
 public:
   ThemedRadioButton() = default;
   const char* KindName() const override { return "ThemedRadioButton"; }
@@ -20,6 +21,7 @@ public:
   void SetGroupName(const std::string& v) { mGroupName = v; }
   virtual void SilentlyDeselect();
 
+  int64_t CaptionNeededWidth() const override;
   void Event_Paint(fw::Graphics& g, const std::vector<Area>& areas) override;
   void Event_MouseUp(int64_t x, int64_t y) override;
 

@@ -1,6 +1,7 @@
 #include "platform/files/AtomicSave.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -28,8 +29,12 @@ struct Saver {
   std::mutex lock;
   std::condition_variable work;
   std::condition_variable done;
-  std::deque<std::string> order;                        // paths waiting, oldest first
-  std::unordered_map<std::string, std::string> waiting;  // path -> newest bytes
+  struct Waiting {
+    std::string bytes;
+    BackgroundSaveOptions options;
+  };
+  std::deque<std::string> order;                    // paths waiting, oldest first
+  std::unordered_map<std::string, Waiting> waiting;  // path -> the newest save
   std::string writing;                                   // the path being written, or empty
   bool started = false;
 };
@@ -39,7 +44,10 @@ Saver& saver() {
   return *s;
 }
 
-void saveNow(const FolderItem& file, const std::function<void(BinaryStream&)>& write);
+void saveNow(const FolderItem& file, const std::function<void(BinaryStream&)>& write, bool onlyTheUser = false,
+             bool syncFolder = true);
+
+std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 
 void runSaver() {
   Saver& s = saver();
@@ -50,14 +58,25 @@ void runSaver() {
     s.order.pop_front();
     auto found = s.waiting.find(path);
     if (found == s.waiting.end()) continue;  // taken over by a save on the caller's thread
-    const std::string bytes = std::move(found->second);
+    const Saver::Waiting save = std::move(found->second);
     s.waiting.erase(found);
     s.writing = path;
+    // Another save waiting in the same folder syncs it after its own rename, for both.
+    bool lastInFolder = true;
+    for (const auto& [other, _] : s.waiting)
+      if (folderOf(other) == folderOf(path)) lastInFolder = false;
     hold.unlock();
     try {
-      saveNow(FolderItem(path), [&bytes](BinaryStream& out) { out.Write(bytes); });
+      saveNow(FolderItem(path), [&save](BinaryStream& out) { out.Write(save.bytes); }, save.options.onlyTheUser,
+              lastInFolder);
     } catch (...) {
       // Dropped, as promised: the next save of the file tries again.
+      if (save.options.failed) {
+        try {
+          save.options.failed();
+        } catch (...) {
+        }
+      }
     }
     hold.lock();
     s.writing.clear();
@@ -88,7 +107,8 @@ void SyncFolder(const FolderItem& folder) {
 int64_t FolderSyncCount() { return gFolderSyncs; }
 
 namespace {
-void saveNow(const FolderItem& file, const std::function<void(BinaryStream&)>& write) {
+void saveNow(const FolderItem& file, const std::function<void(BinaryStream&)>& write, bool onlyTheUser,
+             bool syncFolder) {
   FolderItem parent = file.Parent();
   if (!parent) throw NilObjectException("saving a file without a folder");
   FolderItem temporary = parent.Child(file.Name() + ".tmp");
@@ -97,6 +117,8 @@ void saveNow(const FolderItem& file, const std::function<void(BinaryStream&)>& w
   // When this raises, nothing was created: a folder of that name, say, is not ours to remove.
   std::shared_ptr<BinaryStream> stream = BinaryStream::Create(temporary);
   try {
+    if (onlyTheUser && ::chmod(temporary.NativePath().c_str(), S_IRUSR | S_IWUSR) != 0)
+      FileError::Throw(errno, "cannot keep others from reading", temporary.NativePath());
     write(*stream);
     stream->Sync();
     stream->Close();
@@ -111,7 +133,7 @@ void saveNow(const FolderItem& file, const std::function<void(BinaryStream&)>& w
     temporary.Delete();
     throw;
   }
-  SyncFolder(parent);
+  if (syncFolder) SyncFolder(parent);
 }
 }  // namespace
 
@@ -125,14 +147,26 @@ void SaveAtomically(const FolderItem& file, std::string_view bytes) {
   SaveAtomically(file, [bytes](BinaryStream& s) { s.Write(bytes); });
 }
 
-void SaveAtomicallyInBackground(const FolderItem& file, std::string bytes) {
-  if (file.IsNil()) return;
-  const std::string path = file.NativePath();
+void TakeOverBackgroundSave(const FolderItem& file) {
+  if (!file.IsNil()) takeOverBackgroundSave(file.NativePath());
+}
+
+void SaveAtomicallyInBackground(const FolderItem& file, std::string bytes, BackgroundSaveOptions options) {
+  std::vector<BackgroundSave> one;
+  one.push_back({file, std::move(bytes), std::move(options)});
+  SaveAtomicallyInBackground(std::move(one));
+}
+
+void SaveAtomicallyInBackground(std::vector<BackgroundSave> saves) {
   Saver& s = saver();
   std::lock_guard hold(s.lock);
-  auto [at, added] = s.waiting.insert_or_assign(path, std::move(bytes));
-  (void)at;
-  if (added) s.order.push_back(path);
+  for (BackgroundSave& save : saves) {
+    if (save.file.IsNil()) continue;
+    const std::string path = save.file.NativePath();
+    auto [at, added] = s.waiting.insert_or_assign(path, Saver::Waiting {std::move(save.bytes), std::move(save.options)});
+    (void)at;
+    if (added) s.order.push_back(path);
+  }
   if (!s.started) {
     s.started = true;
     std::thread(runSaver).detach();

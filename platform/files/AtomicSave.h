@@ -9,6 +9,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/files/FolderItem.h"
 
 namespace fw {
 
@@ -19,11 +22,27 @@ void SaveAtomically(const FolderItem& file, const std::function<void(BinaryStrea
 void SaveAtomically(const FolderItem& file, std::string_view bytes);
 
 // The same save on a worker thread, for a file rewritten now and then from the loop (a log
-// written every few seconds), whose flush to a busy disk would otherwise hold the loop.
-// Saves of one file keep their order; one still waiting is replaced by a newer one, so
-// only the newest bytes are written. A failure is dropped. SaveAtomically of the same file
-// first waits for the one being written and drops the one waiting.
-void SaveAtomicallyInBackground(const FolderItem& file, std::string bytes);
+// written every few seconds, the settings), whose flush to a busy disk would otherwise hold
+// the loop. Saves of one file keep their order; one still waiting is replaced by a newer
+// one, so only the newest bytes are written. A failure calls `failed` on the worker, when
+// given, and is otherwise dropped. SaveAtomically of the same file (or
+// TakeOverBackgroundSave) first waits for the one being written and drops the one waiting.
+struct BackgroundSaveOptions {
+  bool onlyTheUser = false;  // the file gets mode 0600 before anything is written to it
+  std::function<void()> failed;
+};
+void SaveAtomicallyInBackground(const FolderItem& file, std::string bytes, BackgroundSaveOptions options = {});
+// Several files handed over at once, written in that order; the files of one folder have it
+// synced once, after the last of them.
+struct BackgroundSave {
+  FolderItem file;
+  std::string bytes;
+  BackgroundSaveOptions options;
+};
+void SaveAtomicallyInBackground(std::vector<BackgroundSave> saves);
+// For a writer of its own about to replace the file: drops the background save of it still
+// waiting and waits for the one being written, so that nothing older comes after.
+void TakeOverBackgroundSave(const FolderItem& file);
 // Waits until every save handed to SaveAtomicallyInBackground so far is done.
 void FinishBackgroundSaves();
 

@@ -1,5 +1,6 @@
 #include "platform/gui/DialogGlue.h"
 
+#include "platform/gui/Application.h"
 #include "platform/gui/GuiGlue.h"
 #include "platform/gui/MenuGlue.h"
 #include "platform/gui/Window.h"
@@ -60,6 +61,12 @@ int Run(GtkWidget* dialog, const std::function<bool()>& answered, GtkWidget* own
   gtk_widget_destroy(dialog);
   g_object_unref(dialog);
   return response;
+}
+
+void SetCaption(GtkWidget* dialog, const std::string& title) {
+  const Application* app = Application::Current();
+  const std::string& caption = !title.empty() ? title : app ? app->Name : title;
+  if (!caption.empty()) gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
 }
 
 }  // namespace fw::dialog_glue

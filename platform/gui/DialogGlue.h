@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 
 #include <functional>
+#include <string>
 
 namespace fw::dialog_glue {
 
@@ -12,5 +13,8 @@ constexpr int kAnsweredByTest = -1000;
 // is no owner, and returns its response; answered(), when set, is polled and a true
 // answer ends the wait with kAnsweredByTest.
 int Run(GtkWidget* dialog, const std::function<bool()>& answered, GtkWidget* owner = nullptr);
+// The dialog's title, or the program's name where it has none: a dialog without one would
+// map as a bare window that names neither the program nor what it asks about.
+void SetCaption(GtkWidget* dialog, const std::string& title);
 
 }  // namespace fw::dialog_glue

@@ -13,8 +13,9 @@ std::string FileDialog::ShowModal() {
                                       : kind_ == Kind::Save ? GTK_FILE_CHOOSER_ACTION_SAVE
                                                             : GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER;
   const char* accept = kind_ == Kind::Open ? "_Open" : kind_ == Kind::Save ? "_Save" : "_Select";
-  GtkWidget* d = gtk_file_chooser_dialog_new(Title.empty() ? nullptr : Title.c_str(), nullptr, action, "_Cancel",
-                                             GTK_RESPONSE_CANCEL, accept, GTK_RESPONSE_ACCEPT, nullptr);
+  GtkWidget* d = gtk_file_chooser_dialog_new(nullptr, nullptr, action, "_Cancel", GTK_RESPONSE_CANCEL, accept,
+                                             GTK_RESPONSE_ACCEPT, nullptr);
+  dialog_glue::SetCaption(d, Title);
   auto* chooser = GTK_FILE_CHOOSER(d);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   if (!Prompt.empty()) gtk_file_chooser_set_extra_widget(chooser, gtk_label_new(Prompt.c_str()));

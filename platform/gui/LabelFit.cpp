@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/gui/CaptionFit.h"
 #include "platform/gui/ContainerControl.h"
 #include "platform/gui/Control.h"
 #include "platform/gui/Label.h"
@@ -45,16 +46,16 @@ bool overlapsHorizontally(const Control& a, const Control& b) {
 int64_t spaceWidth(const Window& w, const Space& s) { return s.owner ? s.owner->Width() : w.Width(); }
 int64_t spaceHeight(const Window& w, const Space& s) { return s.owner ? s.owner->Height() : w.Height(); }
 
-// A single-line label: into the room up to the next control on its row (or the edge);
-// where that is short, every control from that column on moves right.
-void fitWidth(Window& w, Space& s, Label& l, int64_t& windowGrowth) {
-  const int64_t need = LabelNeededWidth(l);
+// A single-line label or caption that needs `need`: into the room up to the next control
+// on its row (or the edge); where that is short, every control from that column on moves
+// right.
+void fitWidth(Window& w, Space& s, Control& l, int64_t need, int64_t& windowGrowth) {
   if (need <= l.Width()) return;
   int64_t limit = spaceWidth(w, s);
   for (Control* m : s.members)
     if (m != &l && m->Visible() && overlapsVertically(*m, l) && m->Left() > l.Left()) limit = std::min(limit, m->Left());
   const int64_t room = std::max(limit, l.Left() + l.Width()) - l.Left();
-  // A hidden label takes only free room: moving shown controls for it would open gaps.
+  // A hidden one takes only free room: moving shown controls for it would open gaps.
   if (need <= room || !l.Visible()) {
     l.SetWidth(std::min(need, std::max(room, l.Width())));
     return;
@@ -128,14 +129,21 @@ void FitLabelsToText(Window& w) {
   collect(w.Controls(), spaces, false, nullptr);
   int64_t growth = 0;
   for (auto& [key, s] : spaces) {
-    std::vector<Label*> labels;
-    for (Control* m : s.members)
-      if (auto* l = dynamic_cast<Label*>(m); l && ControlSpecOf(*l) && !l->Text().empty()) labels.push_back(l);
+    // The labels and the captions drawn beside a check box or radio button.
+    std::vector<Control*> texts;
+    for (Control* m : s.members) {
+      if (!ControlSpecOf(*m)) continue;
+      auto* l = dynamic_cast<Label*>(m);
+      auto* c = dynamic_cast<CaptionFit*>(m);
+      if (l ? !l->Text().empty() : c && c->CaptionNeededWidth() > 0) texts.push_back(m);
+    }
     // Left columns first, so that a column moved over is measured where it ends up.
-    std::stable_sort(labels.begin(), labels.end(), [](Label* a, Label* b) { return a->Left() < b->Left(); });
-    for (Label* l : labels) {
-      if (LabelWraps(*l)) fitHeight(w, s, *l);
-      else fitWidth(w, s, *l, growth);
+    std::stable_sort(texts.begin(), texts.end(), [](Control* a, Control* b) { return a->Left() < b->Left(); });
+    for (Control* t : texts) {
+      auto* l = dynamic_cast<Label*>(t);
+      if (!l) fitWidth(w, s, *t, dynamic_cast<CaptionFit&>(*t).CaptionNeededWidth(), growth);
+      else if (LabelWraps(*l)) fitHeight(w, s, *l);
+      else fitWidth(w, s, *l, LabelNeededWidth(*l), growth);
     }
   }
   if (growth > 0) w.Resize(w.Width() + growth, w.Height());

@@ -1,13 +1,14 @@
 #pragma once
-// Labels of a window's control tables get the room their text needs in the font in use,
-// which a table's fixed widths cannot know.
+// Labels and check-box captions of a window's control tables get the room their text needs
+// in the font in use, which a table's fixed widths cannot know.
 namespace fw {
 
 class Window;
 
 // Widens each single-line label that cannot hold its text, into the free room beside it;
 // where that is short, the controls to its right move over and the window grows. A
-// wrapping label that cannot hold its lines grows downwards into free room only.
+// wrapping label that cannot hold its lines grows downwards into free room only. A control
+// that draws a caption (CaptionNeededWidth) is fitted as a single-line label.
 void FitLabelsToText(Window& w);
 
 }  // namespace fw

@@ -12,20 +12,11 @@ namespace fw {
 std::function<bool(const std::string&)> MessageBoxTestHook;
 std::function<MessageDialogButton*(MessageDialog&)> MessageDialog::TestHook;
 
-namespace {
-// A box without a caption would map as a bare window that names neither the program nor
-// what it asks about: it takes the program's name.
-void setCaption(GtkWidget* dialog, const std::string& title) {
-  const Application* app = Application::Current();
-  const std::string& caption = !title.empty() ? title : app ? app->Name : title;
-  if (!caption.empty()) gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
-}
-}  // namespace
 
 void MessageBox(const std::string& text) {
   glue::EnsureGui();  // a box may be the program's first window
   GtkWidget* d = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER, GTK_BUTTONS_OK, "%s", text.c_str());
-  setCaption(d, "");
+  dialog_glue::SetCaption(d, "");
   auto hook = MessageBoxTestHook;
   dialog_glue::Run(d, hook ? std::function<bool()>([&] { return hook(text); }) : std::function<bool()>());
 }
@@ -45,7 +36,7 @@ MessageDialogButton* MessageDialog::ShowModal() {
   const GtkMessageType type = IconKind >= Note && IconKind <= Question ? kinds[IconKind] : GTK_MESSAGE_OTHER;
   GtkWidget* d = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s", Message.c_str());
   if (!Explanation.empty()) gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(d), "%s", Explanation.c_str());
-  setCaption(d, Title);
+  dialog_glue::SetCaption(d, Title);
   // Cancel first and the action last, as the desktop orders dialog buttons.
   struct {
     MessageDialogButton* button;

@@ -1,6 +1,7 @@
-// Every label of the windows built from control tables shows its whole text in the font in
-// use: opened as the program opens them, each label's box holds what its text needs, and
-// the box lies inside the window; a field's hint shows whole.
+// Every label and check-box or radio-button caption of the windows built from control
+// tables shows its whole text in the font in use: opened as the program opens them, each
+// box holds what its text needs, and a caption's box lies inside its window or container;
+// a field's hint shows whole.
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "platform/files/SpecialFolder.h"
 #include "core/Pref.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
+#include "platform/gui/CaptionFit.h"
 #include "platform/gui/ContainerControl.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/FieldMeasure.h"
@@ -44,13 +46,16 @@
 namespace kc_test {
 namespace {
 
-// The labels of a window that came from its control tables, in and under its containers.
+// The labels and captioned controls of a window that came from its control tables, in and
+// under its containers.
 void collectLabels(const std::vector<std::shared_ptr<fw::Control>>& controls, std::vector<fw::Label*>& out,
-                   std::vector<fw::ListBox*>& lists) {
+                   std::vector<fw::ListBox*>& lists, std::vector<fw::Control*>& captioned) {
   for (auto& c : controls) {
     if (auto* l = dynamic_cast<fw::Label*>(c.get()); l && fw::ControlSpecOf(*l)) out.push_back(l);
+    else if (auto* f = dynamic_cast<fw::CaptionFit*>(c.get()); f && fw::ControlSpecOf(*c) && f->CaptionNeededWidth() > 0)
+      captioned.push_back(c.get());
     if (auto* l = dynamic_cast<fw::ListBox*>(c.get()); l && l->HasHeading()) lists.push_back(l);
-    if (auto* box = dynamic_cast<fw::ContainerControl*>(c.get())) collectLabels(box->Controls(), out, lists);
+    if (auto* box = dynamic_cast<fw::ContainerControl*>(c.get())) collectLabels(box->Controls(), out, lists, captioned);
   }
 }
 
@@ -80,8 +85,15 @@ protected:
   void expectLabelsFit(fw::Window& win, const std::string& what) {
     std::vector<fw::Label*> labels;
     std::vector<fw::ListBox*> lists;
-    collectLabels(win.Controls(), labels, lists);
+    std::vector<fw::Control*> captioned;
+    collectLabels(win.Controls(), labels, lists, captioned);
     EXPECT_FALSE(labels.empty() && lists.empty()) << what;
+    for (fw::Control* c : captioned) {
+      if (!c->Visible()) continue;
+      EXPECT_LE(dynamic_cast<fw::CaptionFit&>(*c).CaptionNeededWidth(), c->Width()) << what << ": " << c->Name() << " caption";
+      const int64_t room = c->Parent() ? c->Parent()->Width() : win.Width();
+      EXPECT_LE(c->Left() + c->Width(), room) << what << ": " << c->Name() << " lies past its space's right edge";
+    }
     for (fw::ListBox* l : lists)
       for (int64_t c = 0; l->OnScreen() && c < l->ColumnCount(); ++c)
         if (!l->Heading(c).empty())

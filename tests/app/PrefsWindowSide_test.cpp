@@ -12,6 +12,7 @@
 #include "app/ClassicChatLogSide.h"
 #include "app/MainWindowSide.h"
 #include "mainwindow/MainWindowServices.h"
+#include "platform/files/AtomicSave.h"
 #include "platform/files/BinaryStream.h"
 #include "room/paint/Bubbles.h"
 #include "ui/chatlog/ChatLog.h"
@@ -848,7 +849,7 @@ TEST_F(PrefsWindowSide, TheSaveRunsThePanesThenTheSizesAndAlwaysWritesTheStore) 
   fs::remove(settings);
   p = open(11);
   p->Close();
-  fw::DoEvents(1);
+  fw::FinishBackgroundSaves();
   EXPECT_TRUE(fs::exists(settings));
 
   // After a reset, and when the program quits, the window writes nothing.
@@ -859,7 +860,7 @@ TEST_F(PrefsWindowSide, TheSaveRunsThePanesThenTheSizesAndAlwaysWritesTheStore) 
   EXPECT_EQ(p->mSaves, 0);
   p->dontSave = true;
   p->Close();
-  fw::DoEvents(1);
+  fw::FinishBackgroundSaves();
   EXPECT_FALSE(fs::exists(settings));
   EXPECT_NE(Pref::nametext(), "Not Saved");
 
@@ -875,6 +876,7 @@ TEST_F(PrefsWindowSide, TheSaveRunsThePanesThenTheSizesAndAlwaysWritesTheStore) 
   RoomModelHooks::Current().TranslatorResetFailureCounter = nullptr;
   EXPECT_EQ(Pref::translateCustomProvider, "deepl");
   EXPECT_EQ(Pref::nametext(), "Saved Anyway");
+  fw::FinishBackgroundSaves();
   EXPECT_TRUE(fs::exists(settings));
 }
 

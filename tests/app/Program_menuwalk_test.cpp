@@ -2,11 +2,14 @@
 // arrow keys, as a person at the keyboard), logged on with operator rights so that the
 // Operator menu is there too. What an item opens is let come and closed again (Escape,
 // else its close box), and the walk goes on. It fails when the program ends, when it logs a
-// crash, an error or a loop stall, when a bug report comes up by itself, when the toolkit
-// warns on standard error, or when a window opens past the screen's edge.
+// crash or an error, when its loop stalls on its own work (the stall watch tells how much of
+// a stall the loop thread spent on the processor: waiting for a loaded machine does not
+// count), when a bug report comes up by itself, when the toolkit warns on standard error,
+// or when a window opens past the screen's edge.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <set>
 #include <sstream>
 #include <thread>
@@ -84,7 +87,7 @@ protected:
     EXPECT_TRUE(x.ScreenSize(screenWidth, screenHeight));
     NoteShownWindows();
     // The walk's own faults: what the start-up wrote to the ring is another test's.
-    ringSeen = Ring().size();
+    NewRingLines();
     ExpectNoFault("the start-up");
     return !HasFailure();
   }
@@ -96,13 +99,33 @@ protected:
 
   fs::path Handed() const { return run.profile / "handed.txt"; }
   std::string Ring() { return ReadText(run.SessionLog().parent_path() / "crashring.log"); }
+  // The ring's lines not seen before. The file is the whole ring, rewritten: a line that
+  // comes again is rewritten in place with its count, and a full ring drops its oldest, so
+  // what is new is told by the lines, not by where the file ends.
+  std::vector<std::string> NewRingLines() {
+    std::vector<std::string> fresh;
+    std::istringstream lines(Ring());
+    for (std::string line; std::getline(lines, line);)
+      if (!line.empty() && ringSeen.insert(line).second) fresh.push_back(line);
+    return fresh;
+  }
+  // How long of a stall line the loop thread spent on the processor (-1: not told).
+  static int64_t StallProcessorMs(const std::string& line) {
+    const size_t at = line.find(" ms of it on the loop thread's processor");
+    if (at == std::string::npos) return -1;
+    size_t from = at;
+    while (from > 0 && std::isdigit(static_cast<unsigned char>(line[from - 1]))) --from;
+    return from < at ? std::stoll(line.substr(from, at - from)) : -1;
+  }
 
   // The titled windows of the program that are up now and were not before the item (a
-  // window hidden on its close and shown again keeps its X window).
+  // window hidden on its close and shown again keeps its X window). The menu just chosen
+  // from can still be up for a moment, and pop-ups carry the program's name as a title:
+  // they are not what the item opened.
   std::vector<WindowId> NewWindows() {
     std::vector<WindowId> out;
     for (auto w : x.WindowsOf(run.pid))
-      if (!known.count(w) && x.IsMapped(w) && !x.Title(w).empty()) out.push_back(w);
+      if (!known.count(w) && x.IsMapped(w) && !x.IsPopup(w) && !x.Title(w).empty()) out.push_back(w);
     return out;
   }
   std::string ShownTitles() {
@@ -157,16 +180,19 @@ protected:
   // The faults the walk looks for since the last item.
   void ExpectNoFault(const std::string& caption) {
     ASSERT_FALSE(run.WaitForExit(0)) << caption << ": the program ended\n" << ReadText(run.SessionLog());
-    const std::string ring = Ring();
-    for (const char* tag : {"[CRASH]", "[ERR]"}) {
-      const size_t at = ring.find(tag, ringSeen);
-      EXPECT_EQ(at, std::string::npos) << caption << ": the crash ring holds " << ring.substr(at, 400);
+    for (const std::string& line : NewRingLines()) {
+      for (const char* tag : {"[CRASH]", "[ERR]"})
+        EXPECT_EQ(line.find(tag), std::string::npos) << caption << ": the crash ring holds " << line.substr(0, 400);
+      if (line.find("[STALL]") == std::string::npos) continue;
+      // A stall's length on the wall clock depends on how loaded the machine is; what the
+      // loop thread spent on the processor in it is the program's own work.
+      std::cerr << "menu walk: " << caption << ": " << line << "\n";
+      const int64_t busy = StallProcessorMs(line);
+      EXPECT_GE(busy, 0) << caption << ": a stall line without the loop's processor time: " << line;
+      // The stall is written down once the loop is free again: by this item or the one before.
+      EXPECT_LE(busy, 250) << caption << " (or the item before): the loop was busy for " << busy
+                           << " ms at a stretch: " << line;
     }
-    // A loop stall is told, not failed on: how long a window takes to build on the loop
-    // depends on how loaded the machine is.
-    for (size_t at = ring.find("[STALL]", ringSeen); at != std::string::npos; at = ring.find("[STALL]", at + 1))
-      std::cerr << "menu walk: " << caption << ": " << ring.substr(at, ring.find('\n', at) - at) << "\n";
-    ringSeen = ring.size();
     const std::string err = ReadText(run.stderrFile);
     std::istringstream lines(err.substr(std::min(errSeen, err.size())));
     for (std::string line; std::getline(lines, line);)
@@ -226,7 +252,8 @@ protected:
 
   int screenWidth = 0, screenHeight = 0;
   std::set<WindowId> known;
-  size_t ringSeen = 0, errSeen = 0;
+  std::set<std::string> ringSeen;
+  size_t errSeen = 0;
 };
 
 TEST_F(ProgramMenuWalk, TheFileMenu) {
@@ -243,8 +270,8 @@ TEST_F(ProgramMenuWalk, TheFileMenu) {
       {"Auto-reconnect > 5 tries", kFile, 3, 6, Brings::kChange},
       {"Next Tab", kFile, 6, 0, Brings::kChange},
       {"Previous Tab", kFile, 7, 0, Brings::kChange},
-      {"Cache Control > Purge Prop Cache", kFile, 8, 1, Brings::kChange},
-      // Its question, cancelled: nothing is purged.
+      // Each asks first; the question, cancelled, purges nothing.
+      {"Cache Control > Purge Prop Cache", kFile, 8, 1},
       {"Cache Control > Purge Media Cache", kFile, 8, 2},
       {"Cache Control > Purge Web Cache", kFile, 8, 3, Brings::kChange},
       {"Cache Control > My Documents/KeldarChat", kFile, 8, 4, Brings::kAddress},
@@ -297,8 +324,10 @@ TEST_F(ProgramMenuWalk, TheEditAndViewMenus) {
       {"Options", kEdit, -1},
       {"Toolbar", kView, 1, 0, Brings::kTwice},
       {"Customize Toolbar", kView, 2},
-      // Its page of the Options window, which can be up already: no window of its own.
-      {"Themes...", kView, 3, 0, Brings::kChange},
+      // Pages of the Options window, each closed again (before the switches below change
+      // which windows are up).
+      {"Themes...", kView, 3},
+      {"Change User Name", kView, 12},
       {"Fullscreen", kView, 4, 0, Brings::kTwice},
       {"Zoom > Larger", kView, 5, 1, Brings::kChange},
       {"Zoom > Smaller", kView, 5, 2, Brings::kChange},
@@ -316,7 +345,6 @@ TEST_F(ProgramMenuWalk, TheEditAndViewMenus) {
       {"Text Size > Normal", kView, 9, 3, Brings::kChange},
       {"Show Doors", kView, 10, 0, Brings::kTwice},
       {"Show Names", kView, 11, 0, Brings::kTwice},
-      {"Change User Name", kView, 12},
   });
   // Text in the field, nothing selected: Undo, Paste and Select All are offered.
   ASSERT_TRUE(x.FocusSteadily(*window, 15000, 150));

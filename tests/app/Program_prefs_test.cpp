@@ -117,6 +117,16 @@ TEST_F(ProgramPrefsName, ANewNameTypedOverTheSelectedOneReachesTheServerOnceAndT
   ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 15000));
   ASSERT_TRUE(WaitFor([&] { return NameMessages("Newname") >= 1; }, 15000)) << "no new name reached the server";
   EXPECT_EQ(NameMessages("Newname"), 1);
+  // Closing the window saved the settings, written off the loop: on the disk while the
+  // program runs on.
+  EXPECT_TRUE(WaitFor([&] {
+    bool saved = false;
+    kc_app_test::WithProfilePrefs(run, [&] {
+      Pref::LoadSavePrefs(true);
+      saved = Pref::nametext() == "Newname";
+    });
+    return saved;
+  }, 15000)) << "closing Options did not write the settings";
   // Opened and closed again unchanged, it sends nothing.
   ASSERT_TRUE(x.FocusSteadily(*window));
   prefs = clickOptions(x, run, window);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "platform/files/AtomicSave.h"
@@ -17,12 +20,39 @@ int64_t stallLines() {
   return n;
 }
 
+double threadCpuMs() {
+  timespec t {};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The loop held that long: asleep, or busy on the processor for that much of its own time
+// (which on a loaded machine takes longer on the wall clock).
+void hold(int ms, bool busy) {
+  if (!busy) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    return;
+  }
+  const double from = threadCpuMs();
+  volatile uint64_t spin = 0;
+  while (threadCpuMs() - from < ms) ++spin;
+}
+
+// "stall 352 ms, 3 ms of it on the loop thread's processor: ..." → 3.
+int64_t processorMs(const std::string& report) {
+  const size_t at = report.find(" ms of it on the loop thread's processor: ");
+  const size_t from = report.rfind(", ", at);
+  if (at == std::string::npos || from == std::string::npos) return -1;
+  return std::stoll(report.substr(from + 2, at - from - 2));
+}
+
 TEST_F(DiagnosticsTest, ABlockedLoopIsOneStallNamingTheMarksAroundIt) {
   Globals::StartStallWatch();
   struct Case {
     int blockMs;
+    bool busy;
     int64_t stalls;
-  } cases[] = {{100, 0}, {350, 1}};
+  } cases[] = {{100, false, 0}, {350, false, 1}, {350, true, 1}};
   for (const Case& c : cases) {
     // A loaded machine can hold the whole process back long enough for a stall of its own;
     // such a stall seldom comes twice in a row, while a fault in the watch comes every time.
@@ -34,7 +64,7 @@ TEST_F(DiagnosticsTest, ABlockedLoopIsOneStallNamingTheMarksAroundIt) {
       bool blocked = false;
       fw::CallLater(0, [&] {
         Globals::StallMark("before block");
-        std::this_thread::sleep_for(std::chrono::milliseconds(c.blockMs));
+        hold(c.blockMs, c.busy);
         Globals::StallMark("after block");
         blocked = true;
       });
@@ -54,6 +84,10 @@ TEST_F(DiagnosticsTest, ABlockedLoopIsOneStallNamingTheMarksAroundIt) {
     EXPECT_NE(report.find("from \"before block\" to \"after block\""), std::string::npos) << report;
     EXPECT_NE(report.find("2 marks since the last tick"), std::string::npos) << report;
     EXPECT_NE(report.find("\"after block\" "), std::string::npos) << report;
+    // How much of it the loop spent on the processor: all of a busy block, little of a sleep.
+    const int64_t busyMs = processorMs(report);
+    if (c.busy) EXPECT_GE(busyMs, c.blockMs) << report;
+    else EXPECT_TRUE(busyMs >= 0 && busyMs < c.blockMs / 2) << report;
     // The stall went to the file at once, written off the loop.
     fw::FinishBackgroundSaves();
     EXPECT_NE(kc_test::ReadWhole(Logs() / "crashring.log").find("[STALL] stall"), std::string::npos);

@@ -1,4 +1,9 @@
 // The preferences folder: the first start, copying an older folder in, and the save order.
+#include <sys/stat.h>
+
+#include <map>
+
+#include "core/PrefSave.h"
 #include "platform/files/AtomicSave.h"
 #include "platform/files/SpecialFolder.h"
 #include "tests/core/PrefTestSupport.h"
@@ -60,6 +65,46 @@ TEST_F(PrefFolder, OlderFolderIsCopiedInOnceWithoutReplacingNewerFiles) {
   Pref::ResetToInitialValues();
   Pref::LoadSavePrefs(true);
   EXPECT_FALSE(prefs().Child("Profile").Exists());
+}
+
+// A save written off the loop leaves the same five files, modes included, as one on it,
+// with one folder sync; and a save on the loop after it is never overtaken by it.
+TEST_F(PrefFolder, ABackgroundSaveWritesWhatASaveOnTheLoopWritesAndNeverOvertakesALaterOne) {
+  Pref::LoadSavePrefs(true);
+  auto files = [&] {
+    std::map<std::string, std::pair<std::string, unsigned>> out;
+    for (const fw::FolderItem& f : prefs().Children()) {
+      struct stat st {};
+      ::stat(f.NativePath().c_str(), &st);
+      out[f.Name()] = {contents(f), unsigned(st.st_mode & 0777)};
+    }
+    return out;
+  };
+  Pref::nametext("Written on the loop");
+  Pref::translateCustomApiKey = "a key the secret store does not take";
+  Pref::LoadSavePrefs(false);
+  const auto onTheLoop = files();
+  ASSERT_EQ(onTheLoop.size(), 5u);
+  EXPECT_EQ(onTheLoop.at("Settings").second, 0600u) << "the key stays in the record, which only the user may read";
+
+  fw::FolderItem(prefs().Child("Settings")).Delete();
+  const int64_t syncs = fw::FolderSyncCount();
+  Pref::SavePrefsInBackground();
+  fw::FinishBackgroundSaves();
+  EXPECT_EQ(files(), onTheLoop);
+  EXPECT_EQ(fw::FolderSyncCount(), syncs + 1) << "the folder is synced once after the five files";
+  EXPECT_TRUE(messages.empty());
+
+  for (int round = 0; round < 20; ++round) {
+    Pref::nametext("Older " + std::to_string(round));
+    Pref::SavePrefsInBackground();
+    Pref::nametext("Newer " + std::to_string(round));
+    Pref::LoadSavePrefs(false);
+    fw::FinishBackgroundSaves();
+    Pref::ResetToInitialValues();
+    Pref::LoadSavePrefs(true);
+    ASSERT_EQ(Pref::nametext(), "Newer " + std::to_string(round));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "platform/files/AtomicSave.h"
 
 #include <gtest/gtest.h>
+#include <fstream>
+#include <atomic>
+#include <sys/stat.h>
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -97,12 +100,51 @@ TEST_F(AtomicSaveTest, BackgroundSavesEndWithTheNewestBytes) {
   }
 }
 
-// A save that cannot be made is dropped: the old file stays and the next save goes through.
+// A save that cannot be made is dropped, after telling its caller when asked: the old file
+// stays and the next save goes through.
 TEST_F(AtomicSaveTest, AFailedBackgroundSaveLeavesTheOldFile) {
   FolderItem nowhere = dir.Child("missing folder").Child("Settings");
+  std::atomic<int> failures = 0;
   fw::SaveAtomicallyInBackground(nowhere, "lost");
-  fw::SaveAtomicallyInBackground(file, "new");
+  fw::SaveAtomicallyInBackground(nowhere, "lost again", {false, [&] { ++failures; }});
+  fw::SaveAtomicallyInBackground(file, "new", {false, [&] { ++failures; }});
   fw::FinishBackgroundSaves();
   EXPECT_FALSE(nowhere.Exists());
   EXPECT_EQ(kc_test::ReadFileBytes(file), "new");
+  EXPECT_EQ(failures, 1) << "the newest save of the missing folder failed, the other went through";
+}
+
+// Files handed over together: each gets its mode before its bytes, and their folder is
+// synced once, after the last of them; a writer of its own takes a file over.
+TEST_F(AtomicSaveTest, FilesSavedTogetherHaveTheirFolderSyncedOnce) {
+  struct Case {
+    const char* name;
+    bool onlyTheUser;
+    unsigned mode;
+  } cases[] = {{"Open", false, 0644}, {"Private", true, 0600}, {"Open too", false, 0644}};
+  const mode_t oldMask = ::umask(022);
+  for (int round = 0; round < 5; ++round) {
+    const int64_t syncs = fw::FolderSyncCount();
+    std::vector<fw::BackgroundSave> saves;
+    for (const Case& c : cases) saves.push_back({dir.Child(c.name), c.name, {c.onlyTheUser, {}}});
+    fw::SaveAtomicallyInBackground(std::move(saves));
+    fw::FinishBackgroundSaves();
+    EXPECT_EQ(fw::FolderSyncCount(), syncs + 1);
+    for (const Case& c : cases) {
+      EXPECT_EQ(kc_test::ReadFileBytes(dir.Child(c.name)), c.name);
+      struct stat st {};
+      ASSERT_EQ(::stat(dir.Child(c.name).NativePath().c_str(), &st), 0);
+      EXPECT_EQ(st.st_mode & 0777, c.mode) << c.name;
+    }
+  }
+  ::umask(oldMask);
+  // Taken over: the waiting save is dropped, so the caller's own bytes stay.
+  fw::SaveAtomicallyInBackground(file, "older");
+  fw::TakeOverBackgroundSave(file);
+  {
+    std::ofstream out(file.NativePath(), std::ios::binary | std::ios::trunc);
+    out << "the caller's";
+  }
+  fw::FinishBackgroundSaves();
+  EXPECT_EQ(kc_test::ReadFileBytes(file), "the caller's");
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/files/AtomicSave.h"
 #include "tests/support/TestEnv.h"
 
 namespace kc_test {
@@ -20,6 +21,14 @@ std::filesystem::path FreshFolder(const std::string& name) {
   std::filesystem::create_directories(dir);
   return dir;
 }
+
+namespace {
+// What a test handed to the background saver is written before the next test begins: a
+// late write (or its failure) never lands in another test's folders or windows.
+class FinishSaves : public testing::EmptyTestEventListener {
+  void OnTestEnd(const testing::TestInfo&) override { fw::FinishBackgroundSaves(); }
+};
+}  // namespace
 }  // namespace kc_test
 
 int main(int argc, char** argv) {
@@ -34,6 +43,7 @@ int main(int argc, char** argv) {
   setenv("XDG_CACHE_HOME", (kc_test::gRoot / "cache").c_str(), 1);
 
   testing::InitGoogleTest(&argc, argv);
+  testing::UnitTest::GetInstance()->listeners().Append(new kc_test::FinishSaves);
   int rc = RUN_ALL_TESTS();
   std::error_code ec;
   std::filesystem::remove_all(kc_test::gRoot, ec);

@@ -205,6 +205,12 @@ bool XObserver::IsMapped(WindowId w) {
   return a.map_state == IsViewable;
 }
 
+bool XObserver::IsPopup(WindowId w) {
+  if (!display_) return false;
+  XWindowAttributes a;
+  return XGetWindowAttributes(D(display_), w, &a) && a.override_redirect;
+}
+
 std::optional<XObserver::Image> XObserver::Grab(WindowId w) {
   if (!display_) return std::nullopt;
   XWindowAttributes a;

@@ -47,6 +47,8 @@ public:
   std::string Title(WindowId w);      // _NET_WM_NAME, else WM_NAME; empty when gone
   std::string WindowClass(WindowId w);  // the class part of WM_CLASS
   bool IsMapped(WindowId w);          // viewable: mapped, and its ancestors too
+  // Placed by the program past any window manager: a menu, a tooltip, a drop-down list.
+  bool IsPopup(WindowId w);
   // The window's content as it stands on the screen; none when it is not viewable.
   std::optional<Image> Grab(WindowId w);
   // A window manager's close request (the title bar's close button).

@@ -6,6 +6,7 @@
 
 #include "core/Globals.h"
 #include "core/Pref.h"
+#include "core/PrefSave.h"
 #include "core/Strings.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/menus/MenuState.h"
@@ -67,7 +68,7 @@ void prefs::SaveChanges() {
     if (iViewedTab[size_t(i)]) PrefsGuard::Step("a pane", [&] { savePane(i); });
   if (iViewedTab.size() > 5 && iViewedTab[5]) PrefsGuard::Step("the text sizes", [&] { saveAccessibilitySizes(); });
   // Written and shown last, whatever failed before.
-  PrefsGuard::Step("writing the settings", [] { Pref::LoadSavePrefs(false); });
+  PrefsGuard::Step("writing the settings", [] { Pref::SavePrefsInBackground(); });
   PrefsGuard::Step("the main window", [] {
     if (auto main = Globals::MainClosed ? nullptr : MainIfOpen()) main->UpdateGlobalTexts();
   });
