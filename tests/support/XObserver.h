@@ -47,7 +47,8 @@ public:
   std::string Title(WindowId w);      // _NET_WM_NAME, else WM_NAME; empty when gone
   std::string WindowClass(WindowId w);  // the class part of WM_CLASS
   bool IsMapped(WindowId w);          // viewable: mapped, and its ancestors too
-  // The window's content as it stands on the screen; none when it is not viewable.
+  // The window's content as it stands on the screen, to the screen's right and bottom edges;
+  // none when it is not viewable.
   std::optional<Image> Grab(WindowId w);
   // A window manager's close request (the title bar's close button).
   bool SendDelete(WindowId w);
