@@ -8,9 +8,9 @@
 #include <map>
 #include <memory>
 
-#include "platform/draw/Picture.h"
 #include "room/media/PictureProbe.h"
 #include "room/model/DrawInfo.h"
+#include "tests/app/ProgramDecorationKit.h"
 #include "tests/app/ProgramPixels.h"
 #include "tests/app/ProgramRoomKit.h"
 #include "tests/app/ProgramRun.h"
@@ -25,6 +25,7 @@ using kc_app_test::Big16;
 using kc_app_test::Occupant;
 using kc_app_test::ProgramRun;
 using kc_app_test::ReadText;
+using kc_app_test::SolidPng;
 using kc_app_test::WaitFor;
 using kc_test::Message;
 using kc_test::T;
@@ -32,13 +33,6 @@ using kc_test::T;
 constexpr int32_t kOwnId = 12;
 constexpr int kRoomW = 4096, kRoomH = 4050, kSpotSide = 800;
 constexpr uint32_t kBackground = 0x2A6F4D, kBackStroke = 0x00C000, kFrontStroke = 0x0000E0;
-
-std::string SolidPng(int w, int h, uint32_t rgb) {
-  auto picture = fw::Picture::New(w, h, 32);
-  uint32_t* px = picture->PixelsForOverwrite();
-  for (int64_t i = 0; i < int64_t(w) * h; ++i) px[i] = 0xFF000000u | rgb;
-  return picture->ToData(fw::Picture::FormatPNG).ToString();
-}
 
 // A 'draw' message of an opaque filled rectangle across the room, rows top to bottom.
 std::string Band(bool front, int top, int bottom, uint32_t rgb) {
@@ -49,7 +43,7 @@ std::string Band(bool front, int top, int bottom, uint32_t rgb) {
   std::string record = Big16(0) + Big16(3) + colour + Big16(uint16_t(top)) + Big16(0) + Big16(0) +
                        Big16(uint16_t(kRoomW)) + Big16(uint16_t(bottom - top)) + Big16(0) + Big16(0) +
                        Big16(uint16_t(-kRoomW));
-  record += std::string(1, '\0') + std::string(3, '\0');  // no pen
+  record += std::string(4, '\0');  // no pen: opacity 0
   record += char(255) + std::string { char(rgb >> 16), char(rgb >> 8), char(rgb) };
   return Message(T("draw"), std::string(4, '\0') + Big16(type) + std::string(4, '\0') + record, 0, false);
 }

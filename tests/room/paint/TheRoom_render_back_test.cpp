@@ -11,13 +11,6 @@
 namespace painttest {
 namespace {
 
-std::vector<uint32_t> Frame(TheRoom& room) {
-  room.PAINTROOM();
-  auto& b = *room.bufferDbl;
-  const uint32_t* px = b.Pixels();
-  return std::vector<uint32_t>(px, px + b.Width() * b.Height());
-}
-
 // Many colours, so that a step drawn the wrong way or left out shows.
 std::shared_ptr<fw::Picture> Noise(int64_t w, int64_t h, uint32_t seed) {
   auto p = fw::Picture::New(w, h, 32);
