@@ -112,7 +112,6 @@ void Graphics::Impl::notePath(const GraphicsPath& path) {
 }
 
 void Graphics::Record(std::string* record) { impl_->record = record; }
-bool Graphics::Recording() const { return impl_->record != nullptr; }
 
 Graphics::DrawingState Graphics::State() const {
   return DrawingState { foreColor_, transparency_, antiAlias_, penWidth_, penHeight_, textFont_,

@@ -146,7 +146,6 @@ public:
   // meanwhile are real (what they draw cannot be told) and make the record unlike any
   // other. nullptr ends the recording.
   void Record(std::string* record);
-  bool Recording() const;
 
 private:
   struct Impl;
