@@ -149,6 +149,28 @@ void FrameEveryAvatarChanging(benchmark::State& state) {
 }
 BENCHMARK(FrameEveryAvatarChanging)->Args({ 512, 384, 50 })->Args({ 1920, 1080, 100 })->Unit(benchmark::kMillisecond);
 
+// The same frame while a back stroke is added at every frame, so the background with the
+// back strokes is never the same two frames running: what keeping it costs when it never
+// can be kept.
+void FrameStrokeAddedEachFrame(benchmark::State& state) {
+  BusyRoom busy(state.range(0), state.range(1), state.range(2));
+  std::vector<double> whole;
+  int64_t k = 0;
+  for (auto _ : state) {
+    auto s = std::make_shared<DrawInfo>();
+    s->pensize = 2;
+    s->pointsMac = { k % state.range(0), 0, state.range(0) - k % state.range(0), state.range(1) - 1 };
+    ++k;
+    busy.room.draw.push_back(s);
+    const double t0 = fw::Microseconds();
+    busy.room.PAINTROOM();
+    whole.push_back(fw::Microseconds() - t0);
+  }
+  state.counters["p50"] = Percentile(whole, 0.5);
+  state.counters["p95"] = Percentile(whole, 0.95);
+}
+BENCHMARK(FrameStrokeAddedEachFrame)->Args({ 512, 384, 50 })->Args({ 1920, 1080, 100 })->Unit(benchmark::kMillisecond);
+
 // The same faces, worn props and loose props drawn straight onto a picture.
 void PlainPeopleAndProps(benchmark::State& state) {
   BusyRoom busy(state.range(0), state.range(1), state.range(2));

@@ -469,6 +469,13 @@ public:
 
   // ---- room rendering (room/render/): the frame and its passes ----
   virtual void PAINTROOMmac();
+  // The frame's first steps (the background, the spots of layer 0 and the back strokes)
+  // into the frame buffer, from the picture kept of them while they draw the same; the
+  // clock is the running phase start.
+  void PaintBackMac(fw::Picture& buffer, const fw::Picture& background, double& clock);
+  // The picture kept of those steps: the pixels it holds, and dropping it.
+  int64_t BackPicturePixels() const;
+  void DropBackPicture();
   void PAINTdoorpicsMac(fw::Graphics& gr, int64_t layer);
   void PAINTdrawsMac(fw::Graphics& gr, bool front);
   void PaintLoosePropsMac(fw::Graphics& gr);

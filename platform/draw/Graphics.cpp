@@ -1,8 +1,14 @@
 // Graphics: construction, drawing state, transforms and clipping.
 #include "platform/draw/Graphics.h"
 
+#include <atomic>
+#include <cstring>
+
 #include "platform/base/Exceptions.h"
 #include "platform/draw/GraphicsImpl.h"
+#include "platform/draw/GraphicsPath.h"
+#include "platform/draw/Picture.h"
+#include "platform/draw/PictureData.h"
 
 namespace fw {
 
@@ -43,46 +49,122 @@ Graphics::Graphics(std::shared_ptr<DrawTarget> target, void* cairoContext, doubl
 
 Graphics::~Graphics() = default;
 
-void* Graphics::NativeContext() { return impl_->begin(*this); }
-int64_t Graphics::Handle(int64_t) const { return int64_t(reinterpret_cast<intptr_t>(impl_->cr)); }
-
-void Graphics::copyStateFrom(const Graphics& o) {
-  foreColor_ = o.foreColor_;
-  transparency_ = o.transparency_;
-  antiAlias_ = o.antiAlias_;
-  penWidth_ = o.penWidth_, penHeight_ = o.penHeight_;
-  textFont_ = o.textFont_;
-  textSize_ = o.textSize_;
-  bold_ = o.bold_, italic_ = o.italic_, underline_ = o.underline_;
+namespace {
+template <class T>
+void put(std::string& out, T value) {
+  char bytes[sizeof(T)];
+  std::memcpy(bytes, &value, sizeof(T));
+  out.append(bytes, sizeof(T));
 }
 
-void Graphics::SaveState() {
-  impl_->saved.push_back(Impl::Saved{foreColor_, transparency_, antiAlias_, penWidth_, penHeight_, textFont_,
-                                     textSize_, bold_, italic_, underline_});
-  cairo_save(impl_->cr);
+// What was drawn through a sub-surface or the native context cannot be told: a number
+// no other record holds.
+void noteUnknown(std::string& record) {
+  static std::atomic<uint64_t> unknown { 0 };
+  record += '?';
+  put(record, unknown.fetch_add(1, std::memory_order_relaxed));
+}
+}  // namespace
+
+bool Graphics::Impl::note(const Graphics& g, char op, std::initializer_list<double> numbers) {
+  if (!record) return false;
+  std::string& out = *record;
+  out += op;
+  put(out, g.foreColor_.red);
+  put(out, g.foreColor_.green);
+  put(out, g.foreColor_.blue);
+  put(out, g.foreColor_.alpha);
+  put(out, g.transparency_);
+  put(out, g.antiAlias_);
+  put(out, g.penWidth_);
+  put(out, g.penHeight_);
+  noteText(g.textFont_);
+  put(out, g.textSize_);
+  put(out, char(g.bold_ | g.italic_ << 1 | g.underline_ << 2));
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  for (double v : { m.xx, m.yx, m.xy, m.yy, m.x0, m.y0 }) put(out, v);
+  put(out, uint32_t(numbers.size()));
+  for (double v : numbers) put(out, v);
+  return true;
 }
 
-void Graphics::RestoreState() {
-  if (impl_->saved.empty()) return;
-  const Impl::Saved& s = impl_->saved.back();
+void Graphics::Impl::noteText(std::string_view text) {
+  put(*record, uint64_t(text.size()));
+  record->append(text);
+}
+
+void Graphics::Impl::notePicture(const Picture& picture) {
+  const PictureData& data = *picture.Data();
+  put(*record, data.serial);
+  put(*record, data.version);
+  const PictureData* mask = data.mask ? data.mask->Data().get() : nullptr;
+  put(*record, mask ? mask->serial : uint64_t(0));
+  put(*record, mask ? mask->version : uint64_t(0));
+}
+
+void Graphics::Impl::notePath(const GraphicsPath& path) {
+  put(*record, uint64_t(path.Segments().size()));
+  for (const auto& s : path.Segments()) {
+    put(*record, s.kind);
+    for (double v : { s.x1, s.y1, s.x2, s.y2, s.x3, s.y3 }) put(*record, v);
+  }
+}
+
+void Graphics::Record(std::string* record) { impl_->record = record; }
+
+Graphics::DrawingState Graphics::State() const {
+  return DrawingState { foreColor_, transparency_, antiAlias_, penWidth_, penHeight_, textFont_,
+                        textSize_,  bold_,         italic_,    underline_ };
+}
+
+void Graphics::SetState(const DrawingState& s) {
   foreColor_ = s.foreColor, transparency_ = s.transparency, antiAlias_ = s.antiAlias;
   penWidth_ = s.penWidth, penHeight_ = s.penHeight;
   textFont_ = s.textFont, textSize_ = s.textSize;
   bold_ = s.bold, italic_ = s.italic, underline_ = s.underline;
-  impl_->saved.pop_back();
-  cairo_restore(impl_->cr);
 }
 
-void Graphics::Translate(double dx, double dy) { cairo_translate(impl_->cr, dx, dy); }
+void* Graphics::NativeContext() {
+  if (impl_->record) noteUnknown(*impl_->record);
+  return impl_->begin(*this);
+}
+int64_t Graphics::Handle(int64_t) const { return int64_t(reinterpret_cast<intptr_t>(impl_->cr)); }
+
+void Graphics::SaveState() {
+  const bool native = !impl_->note(*this, 's', {});
+  impl_->saved.push_back(Impl::Saved { State(), native });
+  if (native) cairo_save(impl_->cr);
+}
+
+void Graphics::RestoreState() {
+  if (impl_->saved.empty()) return;
+  impl_->note(*this, 'S', {});
+  const Impl::Saved s = impl_->saved.back();
+  SetState(s);
+  impl_->saved.pop_back();
+  if (s.native) cairo_restore(impl_->cr);
+}
+
+void Graphics::Translate(double dx, double dy) {
+  if (!impl_->note(*this, 't', { dx, dy })) cairo_translate(impl_->cr, dx, dy);
+}
 
 // Cairo's y axis points down, so its positive angles already turn clockwise on screen.
-void Graphics::Rotate(double radians) { cairo_rotate(impl_->cr, radians); }
+void Graphics::Rotate(double radians) {
+  if (!impl_->note(*this, 'o', { radians })) cairo_rotate(impl_->cr, radians);
+}
 
 void Graphics::ClipToRect(double x, double y, double width, double height) {
   ClipToRects({Rect{x, y, width, height}});
 }
 
 void Graphics::ClipToRects(const std::vector<Rect>& rects) {
+  if (impl_->note(*this, 'c', { double(rects.size()) })) {
+    for (const Rect& r : rects)
+      for (double v : { r.x, r.y, r.width, r.height }) put(*impl_->record, v);
+    return;
+  }
   cairo_t* cr = impl_->cr;
   cairo_new_path(cr);
   for (const Rect& r : rects) {
@@ -94,6 +176,7 @@ void Graphics::ClipToRects(const std::vector<Rect>& rects) {
 }
 
 std::shared_ptr<Graphics> Graphics::Clip(double x, double y, double width, double height) {
+  if (impl_->record) noteUnknown(*impl_->record);
   cairo_t* parent = impl_->cr;
   cairo_t* cr = cairo_create(cairo_get_target(parent));
   // Carry the parent's clip over in device space, then its transform.
@@ -117,7 +200,7 @@ std::shared_ptr<Graphics> Graphics::Clip(double x, double y, double width, doubl
   cairo_clip(cr);
   auto child = std::make_shared<Graphics>(impl_->target, cr, width, height);
   cairo_destroy(cr);
-  child->copyStateFrom(*this);
+  child->SetState(State());
   return child;
 }
 

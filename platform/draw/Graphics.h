@@ -60,6 +60,20 @@ public:
   void SetPenHeight(double h) { penHeight_ = h; }
   void SetPenSize(double size) { penWidth_ = penHeight_ = size; }
 
+  // The drawing state alone (what SaveState keeps besides transforms and clips), to put
+  // back as it was.
+  struct DrawingState {
+    Color foreColor;
+    double transparency;
+    bool antiAlias;
+    double penWidth, penHeight;
+    std::string textFont;
+    double textSize;
+    bool bold, italic, underline;
+  };
+  DrawingState State() const;
+  void SetState(const DrawingState& state);
+
   // --- fonts and text. Font names go through Fonts::Resolve; size 0 is the default
   // size; sizes are in pixels (one point per pixel).
   const std::string& TextFont() const { return textFont_; }
@@ -124,9 +138,17 @@ public:
   void* NativeContext();
   int64_t Handle(int64_t kind) const;
 
+  // While a record is given, drawing, transforms and clips change nothing: each call is
+  // written to the record instead, with the state it would draw with and the identity and
+  // change count of every picture it would draw (the drawing state still changes, and
+  // text is still measured). The same calls in the same state write the same bytes, so
+  // equal records mean equal pixels. A sub-surface or the native context asked for
+  // meanwhile are real (what they draw cannot be told) and make the record unlike any
+  // other. nullptr ends the recording.
+  void Record(std::string* record);
+
 private:
   struct Impl;
-  void copyStateFrom(const Graphics& other);
 
   std::unique_ptr<Impl> impl_;
   double width_ = 0, height_ = 0;

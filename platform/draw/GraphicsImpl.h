@@ -3,8 +3,10 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/draw/DrawTarget.h"
@@ -38,16 +40,18 @@ struct Graphics::Impl {
   std::shared_ptr<DrawTarget> target;
   cairo_t* cr;
 
-  struct Saved {
-    Color foreColor;
-    double transparency;
-    bool antiAlias;
-    double penWidth, penHeight;
-    std::string textFont;
-    double textSize;
-    bool bold, italic, underline;
+  struct Saved : DrawingState {
+    bool native;  // with a cairo_save (not while recording)
   };
   std::vector<Saved> saved;
+
+  // While recording: writes one call (its code, the drawing state, the transform and the
+  // numbers) and answers true, so that the caller draws nothing.
+  bool note(const Graphics& g, char op, std::initializer_list<double> numbers);
+  void noteText(std::string_view text);
+  void notePicture(const Picture& picture);
+  void notePath(const GraphicsPath& path);
+  std::string* record = nullptr;
 
   FontEntry* fontEntry = nullptr;
   std::string fontName;

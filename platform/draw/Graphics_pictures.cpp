@@ -9,6 +9,8 @@ namespace fw {
 
 void Graphics::DrawPicture(const Picture& picture, double x, double y, double destWidth, double destHeight,
                            double sourceX, double sourceY, double sourceWidth, double sourceHeight) {
+  if (impl_->note(*this, 'd', { x, y, destWidth, destHeight, sourceX, sourceY, sourceWidth, sourceHeight }))
+    return impl_->notePicture(picture);
   PictureData& src = *picture.Data();
   if (sourceWidth == kWhole) sourceWidth = double(src.width) - sourceX;
   if (sourceHeight == kWhole) sourceHeight = double(src.height) - sourceY;
@@ -52,6 +54,7 @@ void Graphics::DrawPicture(const Picture& picture, double x, double y, double de
 }
 
 void Graphics::ReplaceWithPicture(const Picture& picture, double x, double y) {
+  if (impl_->note(*this, 'D', { x, y })) return impl_->notePicture(picture);
   PictureData& src = *picture.Data();
   const double w = double(src.width), h = double(src.height);
   if (w <= 0 || h <= 0) return;

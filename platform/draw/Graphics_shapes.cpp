@@ -70,27 +70,34 @@ void Graphics::Impl::shape(const Graphics& g, const Rect& r, bool outline, AddSh
 }
 
 void Graphics::FillRect(double x, double y, double width, double height) {
+  if (impl_->note(*this, 'f', { x, y, width, height })) return;
   impl_->shape(*this, {x, y, width, height}, false, addRect);
 }
 void Graphics::DrawRect(double x, double y, double width, double height) {
+  if (impl_->note(*this, 'F', { x, y, width, height })) return;
   impl_->shape(*this, {x, y, width, height}, true, addRect);
 }
 void Graphics::FillRoundRect(double x, double y, double width, double height, double arcWidth, double arcHeight) {
+  if (impl_->note(*this, 'q', { x, y, width, height, arcWidth, arcHeight })) return;
   impl_->shape(*this, {x, y, width, height}, false, addRoundRect, arcWidth, arcHeight);
 }
 void Graphics::DrawRoundRect(double x, double y, double width, double height, double arcWidth, double arcHeight) {
+  if (impl_->note(*this, 'Q', { x, y, width, height, arcWidth, arcHeight })) return;
   impl_->shape(*this, {x, y, width, height}, true, addRoundRect, arcWidth, arcHeight);
 }
 void Graphics::FillOval(double x, double y, double width, double height) {
+  if (impl_->note(*this, 'e', { x, y, width, height })) return;
   impl_->shape(*this, {x, y, width, height}, false, addOval);
 }
 void Graphics::DrawOval(double x, double y, double width, double height) {
+  if (impl_->note(*this, 'E', { x, y, width, height })) return;
   impl_->shape(*this, {x, y, width, height}, true, addOval);
 }
 
 // The area a pen rectangle covers on its way from one point to the other: the convex
 // hull of its two end positions.
 void Graphics::DrawLine(double x1, double y1, double x2, double y2) {
+  if (impl_->note(*this, 'l', { x1, y1, x2, y2 })) return;
   double pw = penWidth_, ph = penHeight_;
   if (pw <= 0 || ph <= 0) return;
   std::array<std::pair<double, double>, 8> pts{{{x1, y1}, {x1 + pw, y1}, {x1 + pw, y1 + ph}, {x1, y1 + ph},
@@ -129,6 +136,7 @@ static void addPath(cairo_t* cr, const GraphicsPath& path) {
 }
 
 void Graphics::FillPath(const GraphicsPath& path) {
+  if (impl_->note(*this, 'p', {})) return impl_->notePath(path);
   if (path.IsEmpty()) return;
   cairo_t* cr = impl_->begin(*this);
   addPath(cr, path);
@@ -136,6 +144,7 @@ void Graphics::FillPath(const GraphicsPath& path) {
 }
 
 void Graphics::DrawPath(const GraphicsPath& path) {
+  if (impl_->note(*this, 'P', {})) return impl_->notePath(path);
   if (path.IsEmpty() || penWidth_ <= 0) return;
   cairo_t* cr = impl_->begin(*this);
   addPath(cr, path);
@@ -147,6 +156,7 @@ void Graphics::DrawPath(const GraphicsPath& path) {
 }
 
 void Graphics::ClearRect(double x, double y, double width, double height) {
+  if (impl_->note(*this, 'k', { x, y, width, height })) return;
   if (width <= 0 || height <= 0) return;
   cairo_t* cr = impl_->begin(*this);
   cairo_save(cr);

@@ -214,6 +214,7 @@ PangoLayout* Graphics::Impl::layoutFor(const Graphics& g, std::string_view text,
 }
 
 void Graphics::DrawString(std::string_view text, double x, double y, double wrapWidth, bool condense) {
+  if (impl_->note(*this, 'w', { x, y, wrapWidth, double(condense) })) return impl_->noteText(text);
   if (text.empty()) return;
   cairo_t* cr = impl_->begin(*this);
   if (!impl_->setColor(*this)) return;

@@ -3,6 +3,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <new>
 
 #include "platform/base/Exceptions.h"
@@ -31,6 +32,11 @@ static void keepPictureBuffers() {
     return true;
   }();
   (void)tuned;
+}
+
+uint64_t PictureData::NextSerial() {
+  static std::atomic<uint64_t> next { 1 };  // pictures are made on worker threads too
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 PictureData::PictureData(int64_t w, int64_t h, int d) : width(w), height(h), depth(d) { keepPictureBuffers(); }

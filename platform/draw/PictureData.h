@@ -56,11 +56,14 @@ struct PictureData : DrawTarget {
   void TakeOpacityFromMask(PictureData& levels);
   std::shared_ptr<Picture> mask;
   uint64_t version = 0;  // grows with every change of the pixels
+  // Never the same for two pictures, even where one takes the other's memory.
+  const uint64_t serial = NextSerial();
 
   // A word as stored for this depth: 24-bit pictures are always opaque.
   uint32_t Stored(uint32_t argb) const { return depth == 24 ? argb | 0xFF000000u : argb; }
 
 private:
+  static uint64_t NextSerial();
   uint32_t initialWord() const { return depth == 24 ? 0xFFFFFFFFu : 0u; }
   void allocateStraight();
   void ensureStraight();

@@ -45,16 +45,7 @@ void TheRoom::PAINTROOMmac() {
   if (!surface) return;
   fw::Graphics& gr = *surface;
   double clock = fw::Microseconds();
-  // The background replaces the last frame whole, see-through pixels included: blended
-  // over it, the last frame's avatars, tags and bubbles would stay as trails.
-  gr.SetTransparency(0);
-  gr.ReplaceWithPicture(*bg, 0, 0);
-  clock = PerfLog::PaintPhase(0, clock);
-
-  PAINTdoorpicsMac(gr, 0);
-  clock = PerfLog::PaintPhase(1, clock);
-  PAINTdrawsMac(gr, false);
-  clock = PerfLog::PaintPhase(2, clock);
+  PaintBackMac(*bufferDbl, *bg, clock);  // the background, spots of layer 0, the back strokes
   PaintLoosePropsMac(gr);
   clock = PerfLog::PaintPhase(3, clock);
   if (!hideUsers) PaintUsersMac(gr);

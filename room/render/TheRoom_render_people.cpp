@@ -65,8 +65,8 @@ void TheRoom::PaintUsersMac(fw::Graphics& gr) {
     mBrightFor = mouseoveruserid;
     mBrightCopies.clear();
   }
-  // The avatars' pictures give way when the room's own pictures need the budget.
-  const int64_t roomPixels = RoomPixelsInUse(true);
+  // The avatars' pictures give way when the room's own pictures and its kept background need the budget.
+  const int64_t roomPixels = RoomPixelsInUse(true) + BackPicturePixels();
   int64_t avatarPixels = AvatarPicturePixels();
   if (roomPixels + avatarPixels > PictureProbe::kRoomPixels) {
     DropAvatarPictures();

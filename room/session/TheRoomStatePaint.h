@@ -74,6 +74,12 @@ struct TheRoomStatePaint {
     int64_t left { 0 }, top { 0 }, right { 0 }, bottom { 0 };
   };
   StrokeLayer mStrokeLayers[2];
+  // What the frame's first steps (background, spots of layer 0, back strokes) drew in the
+  // last frame, as a record of their drawing calls, and the picture they made, kept from
+  // the second frame running with the same record. Counted with the room's pictures,
+  // and giving way to them.
+  std::string mBackRecord;
+  std::shared_ptr<fw::Picture> mBackPicture;
 
   float zoom { 1.0f };
   bool manualZoom { false };

@@ -216,8 +216,17 @@ std::optional<XObserver::Image> XObserver::Grab(WindowId w) {
   XWindowAttributes a;
   if (!XGetWindowAttributes(D(display_), w, &a) || a.map_state != IsViewable || a.width <= 0 || a.height <= 0)
     return std::nullopt;
-  XImage* img = XGetImage(D(display_), w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes,
-                          ZPixmap);
+  // The server gives no pixels of a window for what lies past the screen's edge: a window
+  // larger than the screen is grabbed to the right and bottom edges, its origin kept.
+  Display* d = D(display_);
+  ::Window child = 0;
+  int sx = 0, sy = 0;
+  if (XTranslateCoordinates(d, w, DefaultRootWindow(d), 0, 0, &sx, &sy, &child) && sx >= 0 && sy >= 0) {
+    a.width = std::min(a.width, DisplayWidth(d, DefaultScreen(d)) - sx);
+    a.height = std::min(a.height, DisplayHeight(d, DefaultScreen(d)) - sy);
+    if (a.width <= 0 || a.height <= 0) return std::nullopt;
+  }
+  XImage* img = XGetImage(d, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height), AllPlanes, ZPixmap);
   if (!img) return std::nullopt;
   Image out;
   out.width = a.width;

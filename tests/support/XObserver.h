@@ -49,7 +49,8 @@ public:
   bool IsMapped(WindowId w);          // viewable: mapped, and its ancestors too
   // Placed by the program past any window manager: a menu, a tooltip, a drop-down list.
   bool IsPopup(WindowId w);
-  // The window's content as it stands on the screen; none when it is not viewable.
+  // The window's content as it stands on the screen, to the screen's right and bottom edges;
+  // none when it is not viewable.
   std::optional<Image> Grab(WindowId w);
   // A window manager's close request (the title bar's close button).
   bool SendDelete(WindowId w);

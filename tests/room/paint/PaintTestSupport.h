@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
@@ -41,6 +42,14 @@ inline std::shared_ptr<fw::Picture> Solid(int64_t w, int64_t h, fw::Color c, int
 
 inline uint32_t Pixel(const fw::Picture& p, int64_t x, int64_t y) {
   return const_cast<fw::Picture&>(p).Pixels()[size_t(y * p.Width() + x)];
+}
+
+// A frame of the room, every pixel of it.
+inline std::vector<uint32_t> Frame(TheRoom& room) {
+  room.PAINTROOM();
+  auto& b = *room.bufferDbl;
+  const uint32_t* px = b.Pixels();
+  return std::vector<uint32_t>(px, px + b.Width() * b.Height());
 }
 
 class PaintTest : public ::testing::Test {

@@ -31,13 +31,6 @@ std::shared_ptr<PropInfo> SoftProp(int64_t id, int16_t offX, int16_t offY, uint3
   return p;
 }
 
-std::vector<uint32_t> Frame(TheRoom& room) {
-  room.PAINTROOM();
-  auto& b = *room.bufferDbl;
-  const uint32_t* px = b.Pixels();
-  return std::vector<uint32_t>(px, px + b.Width() * b.Height());
-}
-
 class AvatarPictureTest : public PaintTest {
 protected:
   void SetUp() override {
