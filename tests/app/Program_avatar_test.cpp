@@ -31,7 +31,7 @@ class ProgramAvatar : public LoggedOnProgram {
 protected:
   ProgramAvatar() : LoggedOnProgram("avatar") { KeldarCrypt::InitializeEncryption(); }
   void SetUp() override {
-    // The bag's macro file as an earlier run left it: slot 0 holds props 404 and 505, face 2,
+    // The bag as an earlier run left it, no prop filed: the macro file's slot 0 holds props 404 and 505, face 2,
     // colour 3, no decoration.
     const auto bag = run.profile / "data" / "KeldarChat" / "PropBag.bundle";
     std::filesystem::create_directories(bag);
@@ -40,6 +40,7 @@ protected:
     record[6] = char(505 >> 8), record[7] = char(505 & 255);
     record[36] = 2, record[37] = 3;
     std::ofstream(bag / "macro", std::ios::binary) << record;
+    for (const char* empty : {"KeldarChat.pids", "KeldarChat.props"}) std::ofstream(bag / empty, std::ios::binary);
     LoggedOnProgram::SetUp();
   }
   std::vector<std::string> Talk() const {
