@@ -40,7 +40,8 @@ protected:
     record[6] = char(505 >> 8), record[7] = char(505 & 255);
     record[36] = 2, record[37] = 3;
     std::ofstream(bag / "macro", std::ios::binary) << record;
-    for (const char* empty : {"KeldarChat.pids", "KeldarChat.props"}) std::ofstream(bag / empty, std::ios::binary);
+    for (const char* file : {"KeldarChat.pids", "KeldarChat.props"})
+      if (!std::filesystem::exists(bag / file)) std::ofstream(bag / file, std::ios::binary);
     LoggedOnProgram::SetUp();
   }
   std::vector<std::string> Talk() const {
