@@ -46,13 +46,7 @@ TEST(ProgramBagFiles, AMissingOrLockedBagFileIsToldAndTheProgramEndsWithTheBagUn
     if (c.asFolder) fs::create_directory(bag / c.file);
     // The desktop's file manager: it notes the folder it was given.
     const fs::path handed = run.profile / "handed.txt";
-    const fs::path handler = run.profile / "handler.sh";
-    WriteText(handler, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + handed.string() + "'\n");
-    fs::permissions(handler, fs::perms::owner_all);
-    fs::create_directories(run.profile / "data" / "applications");
-    WriteText(run.profile / "data" / "applications" / "kc-handed.desktop",
-              "[Desktop Entry]\nType=Application\nName=Handed\nExec=" + handler.string() + " %u\nMimeType=inode/directory;\n");
-    WriteText(run.profile / "config" / "mimeapps.list", "[Default Applications]\ninode/directory=kc-handed.desktop\n");
+    InstallDesktopHandler(run.profile, handed, {"inode/directory"});
     const auto before = Snapshot(bag);
 
     ASSERT_TRUE(run.Start({}));

@@ -63,14 +63,7 @@ protected:
       Pref::LoadSavePrefs(false);
     });
     // The desktop's handler for web addresses and folders: it notes what it was given.
-    const fs::path apps = run.profile / "data" / "applications";
-    fs::create_directories(apps);
-    WriteText(apps / "kc-handed.desktop",
-              "[Desktop Entry]\nType=Application\nName=Handed\nExec=/bin/sh -c 'printf \"%s\\\\n\" \"$1\" >> \"" +
-                  Handed().string() + "\"' sh %u\nMimeType=x-scheme-handler/https;x-scheme-handler/http;inode/directory;\n");
-    WriteText(run.profile / "config" / "mimeapps.list",
-              "[Default Applications]\nx-scheme-handler/https=kc-handed.desktop\nx-scheme-handler/http=kc-handed.desktop\n"
-              "inode/directory=kc-handed.desktop\n");
+    InstallDesktopHandler(run.profile, Handed(), {"x-scheme-handler/https", "x-scheme-handler/http", "inode/directory"});
   }
 
   // A walk of every menu opens some hundred windows: under the sanitizers it would run past
@@ -239,7 +232,7 @@ protected:
         for (int round = 0; round < 4 && !(opened = NewWindows()).empty(); ++round)
           for (auto it = opened.rbegin(); it != opened.rend(); ++it) Close(*it, item.caption);
       } else if (item.brings == Brings::kAddress) {
-        EXPECT_TRUE(WaitFor([&] { return ReadText(Handed()).size() > handed; }, 20000))
+        EXPECT_TRUE(WaitFor([&] { return ReadText(Handed()).find_first_not_of('\n', handed) != std::string::npos; }, 20000))
             << item.caption << ": no address reached the desktop";
       } else if (item.brings == Brings::kTwice) {
         Choose(item);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace kc_app_test {
 
@@ -40,6 +41,23 @@ inline bool ArchiveHolds(const fs::path& root, const std::string& text) {
       return true;
   }
   return false;
+}
+
+// The desktop's handler for the given kinds (address schemes as "x-scheme-handler/https",
+// "inode/directory" for folders) in a profile whose data and config folders are the program's
+// XDG ones: it appends each address it is handed to `handed`, one a line.
+inline void InstallDesktopHandler(const fs::path& profile, const fs::path& handed, const std::vector<std::string>& kinds) {
+  const fs::path script = profile / "handler.sh";
+  WriteText(script, "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + handed.string() + "'\n");
+  fs::permissions(script, fs::perms::owner_all);
+  std::string types, defaults;
+  for (const auto& k : kinds) {
+    types += k + ";";
+    defaults += k + "=kc-handed.desktop\n";
+  }
+  WriteText(profile / "data" / "applications" / "kc-handed.desktop",
+            "[Desktop Entry]\nType=Application\nName=Handed\nExec=" + script.string() + " %u\nMimeType=" + types + "\n");
+  WriteText(profile / "config" / "mimeapps.list", "[Default Applications]\n" + defaults);
 }
 
 // Polls pred until it holds or ms pass, without running any event loop.
