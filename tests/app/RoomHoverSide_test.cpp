@@ -5,6 +5,7 @@
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unistd.h>
 
 #include "app/RoomInputSide.h"
@@ -89,7 +90,12 @@ TEST_F(RoomHoverSideTest, RestingOnAUserWithALongAnimatedPropKeepsBoundedBrightC
   // Where the window shows the prop.
   std::optional<XObserver::WindowId> main;
   std::optional<XObserver::Image> seen;
+  // Grabbed and searched at most every 100 ms: a search at every turn of the loop (slow in a
+  // sanitized build) would leave the loop too few turns to play and paint the frames.
+  auto lastLook = std::chrono::steady_clock::now() - std::chrono::seconds(1);
   ASSERT_TRUE(RunLoopUntil([&] {
+    if (std::chrono::steady_clock::now() - lastLook < std::chrono::milliseconds(100)) return false;
+    lastLook = std::chrono::steady_clock::now();
     for (auto id : x.WindowsOf(getpid()))
       if (x.IsMapped(id))
         if (auto img = x.Grab(id); img && img->width == int(w->Width())) {
