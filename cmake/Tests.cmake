@@ -1,16 +1,10 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# Compiler options for the tests' own sources only (the code under test keeps the build's).
-# The sanitized tree compiles them unoptimised: they are most of what it compiles, and what
-# they do themselves is waiting and comparing, not work worth optimising.
-set(KC_TEST_SOURCE_OPTIONS "" CACHE STRING "extra compiler options for the tests' own sources")
-
 file(GLOB support_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
 add_library(kc_testsupport STATIC ${support_srcs} ${KC_EMPTY_SOURCE})
 target_include_directories(kc_testsupport PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(kc_testsupport PUBLIC kc_core GTest::gtest GTest::gmock)
-target_compile_options(kc_testsupport PRIVATE ${KC_TEST_SOURCE_OPTIONS})
 # The test servers use OpenSSL directly for their certificates and TLS.
 target_link_libraries(kc_testsupport PRIVATE kc_native_deps)
 # The X11 observer reads another process's windows the way a window manager does.
@@ -34,7 +28,6 @@ foreach(dir IN LISTS test_dirs)
   endif()
   add_executable(test_${folder} ${test_srcs})
   target_link_libraries(test_${folder} PRIVATE kc_${folder} kc_testsupport)
-  target_compile_options(test_${folder} PRIVATE ${KC_TEST_SOURCE_OPTIONS})
   if(folder STREQUAL "platform" OR folder STREQUAL "ui")
     # Platform tests may reach the native libraries to check what was drawn or sent; the
     # control tests put real pointer events through the toolkit.

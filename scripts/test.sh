@@ -10,9 +10,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   build_dir=build-asan
   # -O1 with line tables only: the sanitizers' reports keep their file and line, the build
   # links in a fraction of the time and the tests run about twice as fast as at -O0.
-  # The tests' own sources at -O0: two thirds of this tree's compiling, done in 60 % of the time.
   opts=(-DKC_TESTS=ON -DKC_BENCH=OFF -DKC_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
-        "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DKC_TEST_SOURCE_OPTIONS=-O0)
+        "-DCMAKE_C_FLAGS_DEBUG=-O1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1")
   export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
   export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
