@@ -5,12 +5,11 @@
 // tells how much of the stall the loop thread itself spent on the processor: a loop that
 // was busy with the program's own work, apart from one that waited (for the disk, the
 // display, or a processor on a loaded machine).
-#include <time.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "core/Globals.h"
+#include "platform/loop/Loop.h"
 
 namespace Globals {
 
@@ -36,13 +35,6 @@ constexpr double kStallUs = 300000;
 const std::string kTickName = "(the last on-time tick)";
 double lastTickCpuUs = 0;  // the loop thread's processor time at the last tick
 
-// The processor time the calling thread has used so far, in microseconds.
-double threadCpuUs() {
-  timespec t {};
-  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
-  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
-}
-
 std::string ms(double us) { return std::to_string(int64_t(std::floor(us / 1000))); }
 
 std::string stallReport(double gapUs, double cpuUs, double now) {
@@ -64,7 +56,7 @@ std::string stallReport(double gapUs, double cpuUs, double now) {
 }
 
 void tick() {
-  const double now = fw::Microseconds(), cpu = threadCpuUs();
+  const double now = fw::Microseconds(), cpu = fw::ThreadCpuMicroseconds();
   const double gap = now - mStallLastTickUs;
   if (mStallLastTickUs > 0 && gap >= kStallUs && AppActive) {
     ++mStallCount;

@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <glib-unix.h>
 #include <signal.h>
+#include <time.h>
 
 #include <atomic>
 #include <cstdio>
@@ -36,6 +37,12 @@ gboolean keepAwake(gpointer) { return G_SOURCE_CONTINUE; }
 int64_t Ticks() { return (g_get_monotonic_time() - kProgramStart) * 60 / 1000000; }
 
 double Microseconds() { return static_cast<double>(g_get_monotonic_time()); }
+
+double ThreadCpuMicroseconds() {
+  timespec t {};
+  if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+  return double(t.tv_sec) * 1e6 + double(t.tv_nsec) / 1e3;
+}
 
 void DoEvents(int64_t waitMs) {
   if (waitMs <= 0) {

@@ -13,6 +13,8 @@ namespace fw {
 int64_t Ticks();
 // Microseconds of a monotonic clock, as a double (the framework's own form).
 double Microseconds();
+// Microseconds of processor time the calling thread has used so far (0 where it cannot be read).
+double ThreadCpuMicroseconds();
 
 // Runs pending events; with waitMs > 0, keeps running them until that much time passed.
 void DoEvents(int64_t waitMs = 0);

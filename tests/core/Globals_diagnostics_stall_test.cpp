@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <time.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "platform/files/AtomicSave.h"
+#include "platform/loop/Loop.h"
 #include "tests/core/DiagnosticsTestSupport.h"
 
 namespace {
@@ -20,11 +19,7 @@ int64_t stallLines() {
   return n;
 }
 
-double threadCpuMs() {
-  timespec t {};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
+double threadCpuMs() { return fw::ThreadCpuMicroseconds() / 1000; }
 
 // The loop held that long: asleep, or busy on the processor for that much of its own time
 // (which on a loaded machine takes longer on the wall clock).
