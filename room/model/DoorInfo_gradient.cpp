@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <tuple>
 #include <vector>
 
 #include "platform/draw/Picture.h"
@@ -724,15 +725,31 @@ private:
   }
   // Runs of short edges one after another, each run in a small box, stand in the cells as one:
   // a pixel weighs the run's box, and the edges of the run only where it is near.
+  // An edge run again from the same corner to the same corner, as a script's loop over a
+  // period shorter than its corners draws it, is as near every pixel as its first run, to the
+  // last bit of the distance: only the first weighs.
   void BuildPieces() {
     boxes_.resize(size_t(n_));
     for (int64_t q = 1; q <= n_; ++q) boxes_[size_t(q - 1)] = EdgeBox(q);
+    std::vector<uint32_t> order(static_cast<size_t>(n_));
+    for (uint32_t k = 0; k < uint32_t(n_); ++k) order[k] = k + 1;
+    auto ends = [&](uint32_t q) {
+      const int64_t p = Prev(q, n_);
+      return std::tuple { X(p), Y(p), X(q), Y(q) };
+    };
+    std::stable_sort(order.begin(), order.end(), [&](uint32_t l, uint32_t r) { return ends(l) < ends(r); });
+    std::vector<char> again(static_cast<size_t>(n_), 0);
+    for (size_t k = 1; k < order.size(); ++k) again[order[k] - 1] = ends(order[k]) == ends(order[k - 1]);
     pieces_.clear();
     auto small = [](const Box& b) { return b.xhi - b.xlo <= kPieceSide && b.yhi - b.ylo <= kPieceSide; };
     for (int64_t q = 1; q <= n_;) {
+      if (again[size_t(q - 1)]) {
+        ++q;
+        continue;
+      }
       Box b = boxes_[size_t(q - 1)];
       uint32_t count = 1;
-      while (small(b) && q + int64_t(count) <= n_ && count < kPieceEdges) {
+      while (small(b) && q + int64_t(count) <= n_ && count < kPieceEdges && !again[size_t(q - 1 + count)]) {
         const Box& e = boxes_[size_t(q - 1 + count)];
         const Box u { std::min(b.xlo, e.xlo), std::max(b.xhi, e.xhi), std::min(b.ylo, e.ylo), std::max(b.yhi, e.yhi) };
         if (!small(u)) break;
@@ -756,7 +773,7 @@ private:
   int64_t cols_ { 1 }, rows_ { 1 };
   std::vector<uint32_t> byTop_, active_;
   static constexpr double kSaneCorner = 1 << 20;
-  static constexpr size_t kManyEdges = 2048;
+  static constexpr size_t kManyEdges = 1024;
   std::vector<double> slope_;  // across per row down, by the edge's last corner
   bool sane_ { false };
   double bandMargin_ { 1e-6 };

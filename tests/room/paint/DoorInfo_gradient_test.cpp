@@ -120,6 +120,9 @@ TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
   // Long edges every way, crossing one another everywhere.
   std::vector<int64_t> strewn = { 0 };
   for (int64_t k = 0; k < 4096; ++k) strewn.insert(strewn.end(), { k * 7 % 640, k * 13 % 480 });
+  // Long flat edges stacked over the rows, the same edges again lap after lap.
+  std::vector<int64_t> lyingAcross = { 0 };
+  for (int64_t k = 0; k < 4096; ++k) lyingAcross.insert(lyingAcross.end(), { k * 320 % 640, k % 480 });
   std::vector<int64_t> comb = { 0, 0, 0 };
   for (int64_t t = 0; t < 20; ++t) comb.insert(comb.end(), { t * 10, 80, t * 10 + 5, 0 });
   comb.insert(comb.end(), { 200, 0, 200, 100, 0, 100 });
@@ -141,6 +144,8 @@ TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
     { "zig-zag of 1,500 corners", zigzag, { 0xFFFF0000, 0xFF00FF00 }, false, 20, 0xcf0cdaae0334792cull },
     { "zig-zag of 4,096 corners over the room", wideZigzag, { 0xFFFF0000, 0x80FFFF00 }, false, 0, 0x46128744fdc445d4ull },
     { "4,096 corners strewn over the room", strewn, { 0xFF00FF00 }, false, 0, 0x97fc261f130ad9cdull },
+    { "4,096 edges lying across the room, lap after lap", lyingAcross, { 0xFFFF0000, 0xFF00FF00, 0xC00000FF }, false, 0,
+      0x478d7ff5667b0644ull },
   };
   for (auto& c : cases) {
     auto d = Square(room.get(), 1, c.at);
