@@ -199,6 +199,34 @@ void BM_SetSpotPathGradient_4096CornersLyingAcrossShifted_640x480(benchmark::Sta
 }
 BENCHMARK(BM_SetSpotPathGradient_4096CornersLyingAcrossShifted_640x480)->Unit(benchmark::kMillisecond);
 
+// A zig-zag seen from a centre far to its left (the spot's own place, 5,000 pixels off): every
+// edge lies in the same few directions from the centre.
+void BM_SetSpotPathGradient_4096CornerZigZagFarCentre_640x480(benchmark::State& state) {
+  Room r(1, 4, 640, 480, 0);
+  auto& spot = *r.room->door[0];
+  spot.x = -5000;
+  spot.Points = { 0 };
+  for (int64_t k = 0; k < 4096; ++k)
+    spot.Points.insert(spot.Points.end(), { 5000 + k * 640 / 4096 + k / 7 % 2, k % 2 ? 479 - k % 5 : k % 3 });
+  Command path(r.kc(), "SETSPOTPATHGRADIENT");
+  for (auto _ : state) path.run({0xFFFF0000, 0xFF0000FF, 1, 1});
+  if (!spot.mMacGradientCache) state.SkipWithError("no gradient was built");
+}
+BENCHMARK(BM_SetSpotPathGradient_4096CornerZigZagFarCentre_640x480)->Unit(benchmark::kMillisecond);
+
+// 4,096 corners zig-zagging across the room and slowly down it: long flat edges stacked
+// twenty deep around the centre, each seen from it over nearly half a turn.
+void BM_SetSpotPathGradient_4096CornerFlatStack_640x480(benchmark::State& state) {
+  Room r(1, 4, 640, 480, 0);
+  auto& spot = *r.room->door[0];
+  spot.Points = { 0 };
+  for (int64_t k = 0; k < 4096; ++k) spot.Points.insert(spot.Points.end(), { k % 2 ? 639 - k % 3 : k % 5, 200 + k / 200 });
+  Command path(r.kc(), "SETSPOTPATHGRADIENT");
+  for (auto _ : state) path.run({0xFFFF0000, 0xFF0000FF, 0, 1});
+  if (!spot.mMacGradientCache) state.SkipWithError("no gradient was built");
+}
+BENCHMARK(BM_SetSpotPathGradient_4096CornerFlatStack_640x480)->Unit(benchmark::kMillisecond);
+
 void BM_AddRemoveSpot_1000PairsIn200(benchmark::State& state) {
   Room r(200, 4, 20, 20);
   Command add(r.kc(), "ADDSPOT"), remove(r.kc(), "REMOVESPOT");
