@@ -227,6 +227,23 @@ void BM_SetSpotPathGradient_4096CornerFlatStack_640x480(benchmark::State& state)
 }
 BENCHMARK(BM_SetSpotPathGradient_4096CornerFlatStack_640x480)->Unit(benchmark::kMillisecond);
 
+// A zig-zag between the top and the bottom with its corners at random places along them:
+// every edge crosses every row, long edges every slant, the crossings of a row in no order.
+void BM_SetSpotPathGradient_4096CornerRandomZigZag_640x480(benchmark::State& state) {
+  Room r(1, 4, 640, 480, 0);
+  auto& spot = *r.room->door[0];
+  spot.Points = { 0 };
+  uint32_t seed = 12345;
+  for (int64_t k = 0; k < 4096; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    spot.Points.insert(spot.Points.end(), { int64_t(seed >> 16) % 640, k % 2 ? 479 : 0 });
+  }
+  Command path(r.kc(), "SETSPOTPATHGRADIENT");
+  for (auto _ : state) path.run({0xFFFF0000, 0xFF0000FF, 0, 1});
+  if (!spot.mMacGradientCache) state.SkipWithError("no gradient was built");
+}
+BENCHMARK(BM_SetSpotPathGradient_4096CornerRandomZigZag_640x480)->Unit(benchmark::kMillisecond);
+
 void BM_AddRemoveSpot_1000PairsIn200(benchmark::State& state) {
   Room r(200, 4, 20, 20);
   Command add(r.kc(), "ADDSPOT"), remove(r.kc(), "REMOVESPOT");

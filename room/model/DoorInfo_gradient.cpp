@@ -496,12 +496,14 @@ public:
         const double within = best + slack_;
         for (const uint32_t* stop = std::min(end, e + 64); e < stop; ++e) {
           near[count] = *e;
-          count += size_t(Gap2(pieces_[*e].box, Px, Py) <= within);
+          const Piece& piece = pieces_[*e];
+          count += size_t(Gap2(piece.box, Px, Py) <= within && (piece.count > 1 || !FarFromLine(piece.first, Px, Py, within)));
         }
         for (size_t k = 0; k < count; ++k) {
           const Piece& piece = pieces_[near[k]];
           for (uint32_t q = piece.first; q < piece.first + piece.count; ++q) {
             if (piece.count > 1 && Gap2(boxes_[q], Px, Py) > best + slack_) continue;
+            if (FarFromLine(q, Px, Py, best + slack_)) continue;
             const double d = Distance2(int64_t(q) + 1, Px, Py);
             if (d < best) {
               best = d;
@@ -740,6 +742,13 @@ private:
     std::stable_sort(order.begin(), order.end(), [&](uint32_t l, uint32_t r) { return ends(l) < ends(r); });
     std::vector<char> again(static_cast<size_t>(n_), 0);
     for (size_t k = 1; k < order.size(); ++k) again[order[k] - 1] = ends(order[k]) == ends(order[k - 1]);
+    lines_.resize(size_t(n_));
+    for (int64_t q = 1; q <= n_; ++q) {
+      const int64_t p = Prev(q, n_);
+      const double ex = X(q) - X(p), ey = Y(q) - Y(p), len = std::sqrt(ex * ex + ey * ey);
+      Line& l = lines_[size_t(q - 1)];
+      if (len > 0 && sane_) l = { ey / len, -ex / len, (ex * Y(p) - ey * X(p)) / len };
+    }
     pieces_.clear();
     auto small = [](const Box& b) { return b.xhi - b.xlo <= kPieceSide && b.yhi - b.ylo <= kPieceSide; };
     for (int64_t q = 1; q <= n_;) {
@@ -767,6 +776,16 @@ private:
   static constexpr double kPieceSide = 3;
   static constexpr uint32_t kPieceEdges = 16;
   std::vector<Box> boxes_;
+  struct Line {
+    double a { 0 }, b { 0 }, c { 0 };
+  };
+  std::vector<Line> lines_;
+  bool FarFromLine(uint32_t e, double Px, double Py, double within) const {
+    const Line& l = lines_[e];
+    const double off = std::max(std::abs(l.a * Px + l.b * Py + l.c) - kLineMargin, 0.0);
+    return off * off > within;
+  }
+  static constexpr double kLineMargin = 1e-6;
   std::vector<Piece> pieces_;
   std::vector<uint32_t> cellStart_, cellEdges_, sums_;
   double gx0_ { 0 }, gy0_ { 0 }, cell_ { 1 }, perCell_ { 1 }, slack_ { kDistanceSlack };

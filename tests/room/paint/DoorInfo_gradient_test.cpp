@@ -123,6 +123,13 @@ TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
   // Long flat edges stacked over the rows, the same edges again lap after lap.
   std::vector<int64_t> lyingAcross = { 0 };
   for (int64_t k = 0; k < 4096; ++k) lyingAcross.insert(lyingAcross.end(), { k * 320 % 640, k % 480 });
+  // Corners at random places along the top and the bottom: long edges of every slant, each
+  // crossing every row, the rows' crossings in no order.
+  std::vector<int64_t> randomZigzag = { 0 };
+  for (uint32_t k = 0, seed = 12345; k < 4096; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    randomZigzag.insert(randomZigzag.end(), { int64_t(seed >> 16) % 640, k % 2 ? 479 : 0 });
+  }
   std::vector<int64_t> comb = { 0, 0, 0 };
   for (int64_t t = 0; t < 20; ++t) comb.insert(comb.end(), { t * 10, 80, t * 10 + 5, 0 });
   comb.insert(comb.end(), { 200, 0, 200, 100, 0, 100 });
@@ -144,6 +151,8 @@ TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
     { "zig-zag of 1,500 corners", zigzag, { 0xFFFF0000, 0xFF00FF00 }, false, 20, 0xcf0cdaae0334792cull },
     { "zig-zag of 4,096 corners over the room", wideZigzag, { 0xFFFF0000, 0x80FFFF00 }, false, 0, 0x46128744fdc445d4ull },
     { "4,096 corners strewn over the room", strewn, { 0xFF00FF00 }, false, 0, 0x97fc261f130ad9cdull },
+    { "4,096 corners at random along the top and the bottom", randomZigzag, { 0xFFFF0000, 0xFF0000FF }, false, 0,
+      0x8753dff7ffabf1daull },
     { "4,096 edges lying across the room, lap after lap", lyingAcross, { 0xFFFF0000, 0xFF00FF00, 0xC00000FF }, false, 0,
       0x478d7ff5667b0644ull },
   };
