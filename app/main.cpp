@@ -55,6 +55,7 @@
 #include "room/PropCacheInstall.h"
 #include "ui/controls/CustomControlsInstall.h"
 #include "ui/tabs/TabStripInstall.h"
+#include "platform/files/AtomicSave.h"
 #include "platform/loop/HeapTrim.h"
 
 int main(int argc, char** argv) {
@@ -149,5 +150,6 @@ int main(int argc, char** argv) {
   fw::TrimHeapAtRest();
   const int rc = app->Run(argc, argv);
   fw::OnTerminateRequest(nullptr);
+  fw::StopBackgroundSaves();  // no writer thread of ours runs on while the statics go
   return rc;
 }

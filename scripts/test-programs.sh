@@ -55,6 +55,9 @@ for i in "${!runs[@]}"; do
   if wait "${pids[$i]}"; then
     echo "== $what: $(grep -E '^\[  PASSED  \]' "$log" | tail -n 1)"
   else
+    # The status tells a lost display (1) from a signal (128 + its number) when every test
+    # passed; the log's last lines are kept with it in the rerun list.
+    echo "== exit status $?" >>"$log"
     mv "$log" "$build_dir/$label.whole.first.log"
     again+=("$i")
   fi
@@ -72,6 +75,7 @@ for i in "${again[@]}"; do
     echo "== $what passed on a second run: $(grep -E '^\[  PASSED  \]' "$log" | tail -n 1)"
     { echo "-- $what ($build_dir), first failure:"; failures "$first"; echo; } >>"$list"
   else
+    echo "== exit status $?" >>"$log"
     failures "$log"
     echo "== $what FAILED twice (see $first and $log)"
     status=1

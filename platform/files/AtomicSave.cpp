@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -23,8 +24,9 @@ namespace {
 
 std::atomic<int64_t> gFolderSyncs = 0;
 
-// One worker for every background save, started on first use. Never destroyed: it may
-// still be writing while the program's statics go at exit.
+// One worker for every background save, started on first use and ended by
+// StopBackgroundSaves (at the latest when the program exits), once all it holds is written.
+// Never destroyed, so that a save asked for during the program's end finds it.
 struct Saver {
   std::mutex lock;
   std::condition_variable work;
@@ -37,6 +39,8 @@ struct Saver {
   std::unordered_map<std::string, Waiting> waiting;  // path -> the newest save
   std::string writing;                                   // the path being written, or empty
   bool started = false;
+  bool stopping = false;  // no worker any more: saves are written on the caller's thread
+  std::thread worker;
 };
 
 Saver& saver() {
@@ -49,11 +53,28 @@ void saveNow(const FolderItem& file, const std::function<void(BinaryStream&)>& w
 
 std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/') + 1); }
 
+// A failure goes to the save's handler, or is dropped, as promised: the next save of the
+// file tries again.
+void writeHandedOver(const FolderItem& file, const std::string& bytes, const BackgroundSaveOptions& options,
+                     bool syncFolder) {
+  try {
+    saveNow(file, [&bytes](BinaryStream& out) { out.Write(bytes); }, options.onlyTheUser, syncFolder);
+  } catch (...) {
+    if (options.failed) {
+      try {
+        options.failed();
+      } catch (...) {
+      }
+    }
+  }
+}
+
 void runSaver() {
   Saver& s = saver();
   std::unique_lock hold(s.lock);
   for (;;) {
-    s.work.wait(hold, [&] { return !s.order.empty(); });
+    s.work.wait(hold, [&] { return !s.order.empty() || s.stopping; });
+    if (s.order.empty()) return;  // stopping, and everything handed over is written
     std::string path = std::move(s.order.front());
     s.order.pop_front();
     auto found = s.waiting.find(path);
@@ -66,18 +87,7 @@ void runSaver() {
     for (const auto& [other, _] : s.waiting)
       if (folderOf(other) == folderOf(path)) lastInFolder = false;
     hold.unlock();
-    try {
-      saveNow(FolderItem(path), [&save](BinaryStream& out) { out.Write(save.bytes); }, save.options.onlyTheUser,
-              lastInFolder);
-    } catch (...) {
-      // Dropped, as promised: the next save of the file tries again.
-      if (save.options.failed) {
-        try {
-          save.options.failed();
-        } catch (...) {
-        }
-      }
-    }
+    writeHandedOver(FolderItem(path), save.bytes, save.options, lastInFolder);
     hold.lock();
     s.writing.clear();
     s.done.notify_all();
@@ -159,7 +169,22 @@ void SaveAtomicallyInBackground(const FolderItem& file, std::string bytes, Backg
 
 void SaveAtomicallyInBackground(std::vector<BackgroundSave> saves) {
   Saver& s = saver();
-  std::lock_guard hold(s.lock);
+  std::unique_lock hold(s.lock);
+  if (s.stopping) {
+    // After the worker has ended (the program is ending): written here and now, in order,
+    // with the same promises.
+    hold.unlock();
+    for (size_t i = 0; i < saves.size(); ++i) {
+      BackgroundSave& save = saves[i];
+      if (save.file.IsNil()) continue;
+      bool lastInFolder = true;
+      for (size_t j = i + 1; j < saves.size(); ++j)
+        if (!saves[j].file.IsNil() && folderOf(saves[j].file.NativePath()) == folderOf(save.file.NativePath()))
+          lastInFolder = false;
+      writeHandedOver(save.file, save.bytes, save.options, lastInFolder);
+    }
+    return;
+  }
   for (BackgroundSave& save : saves) {
     if (save.file.IsNil()) continue;
     const std::string path = save.file.NativePath();
@@ -169,9 +194,28 @@ void SaveAtomicallyInBackground(std::vector<BackgroundSave> saves) {
   }
   if (!s.started) {
     s.started = true;
-    std::thread(runSaver).detach();
+    s.worker = std::thread(runSaver);
+    // A program that never stops the worker itself has it stopped (its saves written) before
+    // the statics made before this point go; a worker still running then could be writing
+    // through them.
+    std::atexit(StopBackgroundSaves);
   }
   s.work.notify_one();
+}
+
+void StopBackgroundSaves() {
+  Saver& s = saver();
+  std::thread worker;
+  {
+    std::lock_guard hold(s.lock);
+    s.stopping = true;
+    worker = std::move(s.worker);
+  }
+  s.work.notify_all();
+  if (!worker.joinable()) return;
+  // The end asked for from a save's own failure handler: the worker ends after it.
+  if (worker.get_id() == std::this_thread::get_id()) worker.detach();
+  else worker.join();
 }
 
 void FinishBackgroundSaves() {

@@ -45,6 +45,10 @@ void SaveAtomicallyInBackground(std::vector<BackgroundSave> saves);
 void TakeOverBackgroundSave(const FolderItem& file);
 // Waits until every save handed to SaveAtomicallyInBackground so far is done.
 void FinishBackgroundSaves();
+// Writes what waits, then ends the worker: for the end of the program, before its statics
+// go, so that no thread of ours runs while they do. Later saves are written on the caller's
+// thread. Runs by itself at exit when the program has not called it.
+void StopBackgroundSaves();
 
 // Flushes a folder's entries to the disk, so that renames in it survive a power cut; a
 // writer of several files syncs their folder once after the last rename. Nothing for a

@@ -226,6 +226,18 @@ struct TextArea::Glue {
     Guarded([&] { static_cast<TextArea*>(p)->Event_MouseEnter(); });
     return FALSE;
   }
+  // The view places a scroll to a line by the heights of the lines above it as laid out so
+  // far: asked before the area has its size, or before new text is laid out, it lands short
+  // (at the top, for an area just shown). Each change of the laid-out height or of the page
+  // places it again, until the user moves.
+  static void rangeChanged(GtkAdjustment*, gpointer p) {
+    auto* self = static_cast<TextArea*>(p);
+    if (self->topPending_ && !self->placingTop_) self->scrollToTopMark();
+  }
+  static gboolean userMoved(GtkWidget*, GdkEvent*, gpointer p) {
+    static_cast<TextArea*>(p)->topPending_ = false;
+    return FALSE;
+  }
   static void offsetChanged(GtkAdjustment*, gpointer p) {
     Guarded([&] { static_cast<TextArea*>(p)->Event_VerticalOffsetChange(); });
   }
@@ -293,8 +305,14 @@ TextArea::TextArea()
   g_signal_connect(widget(), "button-release-event", G_CALLBACK(Glue::release), this);
   gtk_widget_add_events(GTK_WIDGET(widget()), GDK_POINTER_MOTION_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_ENTER_NOTIFY_MASK |
                                                     GDK_KEY_RELEASE_MASK);
-  if (GtkAdjustment* adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(widget())))
+  if (GtkAdjustment* adj = gtk_scrollable_get_vadjustment(GTK_SCROLLABLE(widget()))) {
     g_signal_connect(adj, "value-changed", G_CALLBACK(Glue::offsetChanged), this);
+    g_signal_connect(adj, "changed", G_CALLBACK(Glue::rangeChanged), this);
+  }
+  // A key or a click moves the caret, which the view then keeps in sight: a line asked to
+  // show at the top is not placed again over it.
+  g_signal_connect(widget(), "key-press-event", G_CALLBACK(Glue::userMoved), this);
+  g_signal_connect(widget(), "button-press-event", G_CALLBACK(Glue::userMoved), this);
 }
 
 TextArea::~TextArea() {
@@ -552,9 +570,14 @@ void TextArea::SetScrollPosition(int64_t line) {
   // end still waiting for layout, and lands where the laid-out line really is.
   GtkTextIter it;
   gtk_text_buffer_get_iter_at_line(B(widget()), &it, int(scrollLine_));
-  GtkTextMark* m = gtk_text_buffer_get_mark(B(widget()), kTopMark);
-  gtk_text_buffer_move_mark(B(widget()), m, &it);
-  gtk_text_view_scroll_to_mark(V(widget()), m, 0.0, TRUE, 0.0, 0.0);
+  gtk_text_buffer_move_mark(B(widget()), gtk_text_buffer_get_mark(B(widget()), kTopMark), &it);
+  scrollToTopMark();
+}
+
+void TextArea::scrollToTopMark() {
+  placingTop_ = true;
+  gtk_text_view_scroll_to_mark(V(widget()), gtk_text_buffer_get_mark(B(widget()), kTopMark), 0.0, TRUE, 0.0, 0.0);
+  placingTop_ = false;
 }
 
 double TextArea::VerticalOffset() const { return gtk_adjustment_get_value(vAdjustment(widget())); }

@@ -140,6 +140,8 @@ private:
   void popUp(MenuItem& menu);
   int64_t scrollLine_ { 0 };
   bool endPending_ { false }, topPending_ { false };
+  bool placingTop_ { false };
+  void scrollToTopMark();
   void applyAtSelection(const TextStyle& s);
   Color textColor_ {};
   std::string textFont_;

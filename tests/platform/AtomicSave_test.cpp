@@ -148,3 +148,52 @@ TEST_F(AtomicSaveTest, FilesSavedTogetherHaveTheirFolderSyncedOnce) {
   fw::FinishBackgroundSaves();
   EXPECT_EQ(kc_test::ReadFileBytes(file), "the caller's");
 }
+
+namespace {
+// What the saves at the end of a fresh test program must leave; read by its last exit step.
+std::vector<std::pair<FolderItem, std::string>> gAtTheEnd;
+
+bool allWritten() {
+  for (const auto& [file, bytes] : gAtTheEnd)
+    if (kc_test::ReadFileBytes(file) != bytes) return false;
+  return true;
+}
+
+// Sixteen files of a MiB each, each flushed to the disk: still being written when the
+// program ends straight after handing them over.
+void handOverSixteen(const char* name) {
+  FolderItem dir(kc_test::FreshFolder(name).string());
+  for (int i = 0; i < 16; ++i) {
+    FolderItem f = dir.Child("File " + std::to_string(i));
+    std::string bytes(1 << 20, char('a' + i));
+    gAtTheEnd.push_back({f, bytes});
+    fw::SaveAtomicallyInBackground(f, std::move(bytes));
+  }
+}
+}  // namespace
+
+// Saves handed over just before the program ends are all on the disk when it has ended,
+// whether the program stops the worker itself (as the test programs and the program do) or
+// only exits; the worker has ended before the exit steps registered before it run, and a
+// save asked for after the stop is written at once.
+TEST(AtomicSaveAtTheEnd, SavesHandedOverBeforeTheEndAreWritten) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        std::atexit([] { std::_Exit(allWritten() ? 0 : 3); });  // runs after the saver's own step
+        handOverSixteen("exit-alone");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(
+      {
+        handOverSixteen("stopped");
+        fw::StopBackgroundSaves();
+        bool ok = allWritten();
+        FolderItem late = FolderItem(kc_test::FreshFolder("late").string()).Child("Late");
+        fw::SaveAtomicallyInBackground(late, "after the stop");
+        ok = ok && kc_test::ReadFileBytes(late) == "after the stop";
+        std::_Exit(ok ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}

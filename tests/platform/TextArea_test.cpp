@@ -165,4 +165,38 @@ TEST_F(GuiTest, AppendedRunsKeepTheirAttributesAndACutLeavesTheRestStyled) {
   w->Close();
 }
 
+// A line asked to show at the top shows there whenever it is asked: before the window is
+// shown, just after a hidden area is shown, or just after new text replaced the old. The
+// view measured the lines above it only as far as it had laid them out, and stopped short.
+TEST_F(GuiTest, AScrollToALineShowsItAtTheTopHoweverEarlyItIsAsked) {
+  std::string lines;
+  for (int i = 1; i <= 120; ++i) lines += "line " + std::to_string(i) + "\n";
+  enum class When { BeforeTheWindowShows, JustAfterTheAreaShows, JustAfterNewText };
+  const struct {
+    const char* name;
+    When when;
+  } cases[] = {{"before the window shows", When::BeforeTheWindowShows},
+               {"just after the area shows", When::JustAfterTheAreaShows},
+               {"just after new text", When::JustAfterNewText}};
+  for (const auto& c : cases) {
+    auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
+    auto t = std::make_shared<fw::TextArea>();
+    t->SetBounds(0, 0, 300, 200);
+    w->AddControl(t, "text");
+    if (c.when == When::JustAfterTheAreaShows) t->SetVisible(false);
+    if (c.when != When::BeforeTheWindowShows) kc_test::ShowAndSettle(*w);
+    if (c.when == When::JustAfterTheAreaShows) t->SetVisible(true);
+    t->SetText(lines);
+    t->SetScrollPosition(46);
+    if (c.when == When::BeforeTheWindowShows) kc_test::ShowAndSettle(*w);
+    const int64_t top = int64_t(lines.find("line 47\n"));
+    EXPECT_TRUE(fw::RunLoopUntil([&] {
+      const int64_t shown = t->CharPosAtXY(4, 4);
+      return shown >= top && shown < top + 8;
+    }, 10000)) << c.name << ": the top shows offset " << t->CharPosAtXY(4, 4) << ", not " << top;
+    EXPECT_EQ(t->ScrollPosition(), 46) << c.name;
+    w->Close();
+  }
+}
+
 }  // namespace

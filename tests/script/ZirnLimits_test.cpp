@@ -7,6 +7,7 @@
 #include "script/engine/ZirnHostTokens.h"
 #include "tests/script/ZirnLogCapture.h"
 #include "tests/script/ZirnTestSupport.h"
+#include "tests/support/TestEnv.h"
 
 namespace {
 
@@ -212,6 +213,8 @@ TEST(ZirnLimits, ReadingALongTextOrArrayCountsAsStepsForEveryKindOfOperation) {
     const Outcome r = runHostile(script);
     const double took = ThreadSeconds() - t0;
     EXPECT_TRUE(r.aborted) << c.kind << ": the step limit ends it\n" << r.error;
-    EXPECT_LT(took, 1.0) << c.kind;
+    // Charged, each loop ends in about 0.3 s of processor time at most; uncharged, in 15 s
+    // to more than a minute, as the reading grows with the square of the passes.
+    EXPECT_LT(took, 1.0 * kc_test::kProcessorTimeFactor) << c.kind;
   }
 }

@@ -38,6 +38,10 @@ inline constexpr bool kResidentSizeMeaningful = true;
 inline constexpr bool kResidentSizeMeaningful = true;
 #endif
 inline constexpr bool kSanitized = !kResidentSizeMeaningful;
+// How many times a bound on processor time is widened in the sanitized build, whose
+// checks on every memory access and arithmetic step make the same work several times
+// slower.
+inline constexpr double kProcessorTimeFactor = kSanitized ? 10.0 : 1.0;
 
 // The resident memory of this process in MiB, from the kernel's view; 0 when unreadable.
 inline double ResidentMiB() {

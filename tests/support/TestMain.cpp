@@ -45,6 +45,9 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new kc_test::FinishSaves);
   int rc = RUN_ALL_TESTS();
+  // Before the test folders go and before the statics do: no save of ours is still being
+  // written while they go.
+  fw::StopBackgroundSaves();
   std::error_code ec;
   std::filesystem::remove_all(kc_test::gRoot, ec);
   return rc;

@@ -149,10 +149,14 @@ TEST_F(CyborgEditorWindow, TheGutterNumbersTheLinesAndGoToLineShowsTheLineFourth
   EXPECT_EQ(Area(*e).SelectionStart(), int64_t(lines.find("line 50\n")));
   ASSERT_TRUE(fw::RunLoopUntil([&] { return Area(*e).ScrollPosition() == 46; }, 30000))
       << "first line shown " << Area(*e).ScrollPosition();
-  // The gutter follows the editor pixel by pixel once the scroll has been laid out.
+  // Once the scroll has been laid out, the editor's top shows line 47 and the gutter follows
+  // it pixel by pixel.
+  const int64_t top = int64_t(lines.find("line 47\n"));
   ASSERT_TRUE(fw::RunLoopUntil([&] {
-    return Area(*e).VerticalOffset() > 0 && e->gutterArea->VerticalOffset() == Area(*e).VerticalOffset();
-  }, 30000)) << "editor " << Area(*e).VerticalOffset() << ", gutter " << e->gutterArea->VerticalOffset();
+    const int64_t shown = Area(*e).CharPosAtXY(4, 4);
+    return shown >= top && shown < top + 8 && e->gutterArea->VerticalOffset() == Area(*e).VerticalOffset();
+  }, 30000)) << "top shows offset " << Area(*e).CharPosAtXY(4, 4) << ", not " << top << "; editor "
+             << Area(*e).VerticalOffset() << ", gutter " << e->gutterArea->VerticalOffset();
 }
 
 TEST_F(CyborgEditorWindow, GoToLineTakesReturnAndMovesOnlyForALineNumber) {
