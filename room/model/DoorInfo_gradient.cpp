@@ -1,6 +1,7 @@
 // Linear gradient fills of a spot's outline, kept as a picture drawn behind the spot.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -529,13 +530,12 @@ public:
   Hit Ray(double dx, double dy, double len2, bool withS) const {
     Hit best;
     double len = -1;
+    // Edges nearer the centre than `farthest` may still meet the ray first.
+    double farthest = std::numeric_limits<double>::infinity();
     const size_t b = Bin(Turn(dx, dy));
     for (const RayEdge* e = binned_.data() + binStart_[b], *end = binned_.data() + binStart_[b + 1]; e < end; ++e) {
       // A meeting point lies no nearer the centre than the edge does: the rest are farther.
-      if (best.q > 0) {
-        if (len < 0) len = std::sqrt(len2);
-        if (e->near > best.u * len * (1 + 1e-9) + 1e-6) break;
-      }
+      if (e->near > farthest) break;
       const double den = e->ex * dy - e->ey * dx;
       if (std::abs(den) <= 0.0001) continue;
       // The meeting lies on the edge (0 <= sn / den <= 1) exactly when sn lies between 0 and
@@ -543,7 +543,11 @@ public:
       const double sn = e->wx * dy - e->wy * dx;
       if (!(den > 0 ? sn >= 0 && sn <= den : sn <= 0 && sn >= den)) continue;
       const double u = e->un / den;
-      if (u > 0.001 && (u < best.u || (u == best.u && e->q < best.q))) best = { u, withS ? sn / den : 0, e->p, e->q };
+      if (u > 0.001 && (u < best.u || (u == best.u && e->q < best.q))) {
+        best = { u, withS ? sn / den : 0, e->p, e->q };
+        if (len < 0) len = std::sqrt(len2);
+        farthest = best.u * len * (1 + 1e-9) + 1e-6;
+      }
     }
     return best;
   }
