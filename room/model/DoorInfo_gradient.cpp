@@ -1,7 +1,6 @@
 // Linear gradient fills of a spot's outline, kept as a picture drawn behind the spot.
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <span>
 #include <vector>
 
@@ -189,6 +188,7 @@ public:
       far = std::max({ far, std::abs(x_[size_t(q)]), std::abs(y_[size_t(q)]) });
     }
     sane_ = far <= kSaneCorner;
+    far_ = far;
     // Distances are rounded on the scale of the corners: an edge is passed over only when its
     // box is farther than the nearest found by more than that rounding can make up.
     slack_ = kDistanceSlack + 1e-12 * far;
@@ -530,12 +530,19 @@ public:
   Hit Ray(double dx, double dy, double len2, bool withS) const {
     Hit best;
     double len = -1;
-    // Edges nearer the centre than `farthest` may still meet the ray first.
-    double farthest = std::numeric_limits<double>::infinity();
+    // Edges nearer the centre than `farthest` may still meet the ray first; worked out once
+    // for each winner, when a next edge asks (-1 till then).
+    double farthest = -1;
     const size_t b = Bin(Turn(dx, dy));
     for (const RayEdge* e = binned_.data() + binStart_[b], *end = binned_.data() + binStart_[b + 1]; e < end; ++e) {
       // A meeting point lies no nearer the centre than the edge does: the rest are farther.
-      if (e->near > farthest) break;
+      if (best.q > 0) {
+        if (farthest < 0) {
+          if (len < 0) len = std::sqrt(len2);
+          farthest = best.u * len * (1 + 1e-9) + 1e-6;
+        }
+        if (e->near > farthest) break;
+      }
       const double den = e->ex * dy - e->ey * dx;
       if (std::abs(den) <= 0.0001) continue;
       // The meeting lies on the edge (0 <= sn / den <= 1) exactly when sn lies between 0 and
@@ -545,8 +552,7 @@ public:
       const double u = e->un / den;
       if (u > 0.001 && (u < best.u || (u == best.u && e->q < best.q))) {
         best = { u, withS ? sn / den : 0, e->p, e->q };
-        if (len < 0) len = std::sqrt(len2);
-        farthest = best.u * len * (1 + 1e-9) + 1e-6;
+        farthest = -1;
       }
     }
     return best;
@@ -646,13 +652,50 @@ private:
     for (size_t b = 0; b < bins_; ++b) binStart_[b + 1] += binStart_[b];
     binned_.resize(binStart_[bins_]);
     std::vector<uint32_t> fill(binStart_.begin(), binStart_.end() - 1);
+    // Within a bin's directions an edge is met no nearer than its line is along the nearest of
+    // them: for an edge whose line runs across those directions, far nearer the centre than
+    // where it meets them, that is the better order and end of a ray's walk. Taken only where
+    // the corners and the centre are small enough that the meeting tests round by far less
+    // than the thousandth held back here, for lines not by the centre, and for bins wide
+    // enough to gain by it.
+    const bool keyed = std::max({ far_, std::abs(cx_), std::abs(cy_) }) <= kKeyedCorner && bins_ <= 1024;
+    // Each bin's first and last direction with the slack, as unit vectors.
+    std::vector<double> ends;
+    if (keyed) {
+      ends.resize(4 * bins_);
+      for (size_t b = 0; b < bins_; ++b)
+        for (int side = 0; side < 2; ++side) {
+          double turn = double(b + size_t(side)) * kTurns / double(bins_) + (side ? kSlack : -kSlack);
+          turn = turn < 0 ? turn + kTurns : turn >= kTurns ? turn - kTurns : turn;
+          const int quarter = std::clamp(int(turn), 0, 3);
+          const double f = turn - double(quarter);
+          const double ux[4] = { 1 - f, -f, f - 1, f }, uy[4] = { f, 1 - f, -f, f - 1 };
+          const double l = std::sqrt(ux[quarter] * ux[quarter] + uy[quarter] * uy[quarter]);
+          ends[4 * b + 2 * size_t(side)] = ux[quarter] / l;
+          ends[4 * b + 2 * size_t(side) + 1] = uy[quarter] / l;
+        }
+    }
     for (const auto& a : arcs) {
       const auto [first, last] = span(a);
       const int64_t q = int64_t(a.edge) + 1, p = Prev(q, n_);
       // The differences as the meeting test has always taken them.
       const double ex = X(q) - X(p), ey = Y(q) - Y(p), wx = cx_ - X(p), wy = cy_ - Y(p);
       const RayEdge e { ex, ey, wx, wy, wx * ey - wy * ex, near_[a.edge], p, q };
-      for (int64_t b = first; b <= last; ++b) binned_[fill[wrap(b)]++] = e;
+      // The line's distance from the centre and the unit normal from the centre toward it.
+      const double len = std::sqrt(ex * ex + ey * ey), line = std::abs(e.un) / len;
+      const double side = e.un > 0 ? 1 : -1, nx = -side * ey / len, ny = side * ex / len;
+      for (int64_t b = first; b <= last; ++b) {
+        RayEdge& at = binned_[fill[wrap(b)]++];
+        at = e;
+        if (!keyed || line < 1) continue;
+        const double* d = ends.data() + 4 * wrap(b);
+        const double ax = d[0], ay = d[1], bx = d[2], by = d[3];
+        // The normal within the directions: the line is met as near as it runs.
+        if (ax * ny - ay * nx >= -1e-9 && nx * by - ny * bx >= -1e-9) continue;
+        const double most = std::max(ax * nx + ay * ny, bx * nx + by * ny);
+        if (most < 1e-3) continue;
+        at.near = std::max(at.near, line / most * (1 - 1e-3));
+      }
     }
     for (size_t b = 0; b < bins_; ++b)
       std::sort(binned_.begin() + binStart_[b], binned_.begin() + binStart_[b + 1], [](const RayEdge& l, const RayEdge& r) {
@@ -760,6 +803,8 @@ private:
   int64_t cols_ { 1 }, rows_ { 1 };
   std::vector<uint32_t> byTop_, active_;
   static constexpr double kSaneCorner = 1 << 20;
+  static constexpr double kKeyedCorner = 4096;
+  double far_ { 0 };
   static constexpr size_t kManyEdges = 2048;
   std::vector<double> slope_;  // across per row down, by the edge's last corner
   bool sane_ { false };
@@ -780,7 +825,8 @@ private:
   std::vector<double> x_, y_, near_;
   size_t bins_ { 64 };
   struct RayEdge {
-    double ex, ey, wx, wy, un, near;  // un: the meeting's numerator along the ray
+    // un: the meeting's numerator along the ray; near: how near the centre the edge can be met
+    double ex, ey, wx, wy, un, near;
     int64_t p, q;
   };
   std::vector<uint32_t> binStart_;

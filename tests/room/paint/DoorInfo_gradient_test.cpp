@@ -120,6 +120,9 @@ TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
   // Long edges every way, crossing one another everywhere.
   std::vector<int64_t> strewn = { 0 };
   for (int64_t k = 0; k < 4096; ++k) strewn.insert(strewn.end(), { k * 7 % 640, k * 13 % 480 });
+  // Long edges lying across the room, stacked over the rows: rays see them from the side.
+  std::vector<int64_t> across = { 0 };
+  for (int64_t k = 0; k < 4096; ++k) across.insert(across.end(), { k * 320 % 640, k % 480 });
   std::vector<int64_t> comb = { 0, 0, 0 };
   for (int64_t t = 0; t < 20; ++t) comb.insert(comb.end(), { t * 10, 80, t * 10 + 5, 0 });
   comb.insert(comb.end(), { 200, 0, 200, 100, 0, 100 });
@@ -141,6 +144,9 @@ TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
     { "zig-zag of 1,500 corners", zigzag, { 0xFFFF0000, 0xFF00FF00 }, false, 20, 0xcf0cdaae0334792cull },
     { "zig-zag of 4,096 corners over the room", wideZigzag, { 0xFFFF0000, 0x80FFFF00 }, false, 0, 0x46128744fdc445d4ull },
     { "4,096 corners strewn over the room", strewn, { 0xFF00FF00 }, false, 0, 0x97fc261f130ad9cdull },
+    { "4,096 edges lying across the room, three edge colours", across, { 0xFFFF0000, 0x80FFFF00, 0xFF00FFFF }, false, 0,
+      0xc29162507d6d4229ull },
+    { "zig-zag of 4,096 corners, centre at the room's corner", wideZigzag, { 0xFFFF0000, 0x80FFFF00 }, true, 0, 0x847fd9c39de7a8bcull },
   };
   for (auto& c : cases) {
     auto d = Square(room.get(), 1, c.at);
