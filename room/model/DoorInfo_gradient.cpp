@@ -12,23 +12,60 @@ namespace {
 // Halves away from zero, as llround, without its call in the per-pixel loop.
 inline int64_t Round(double v) { return v >= 0 ? int64_t(v + 0.5) : -int64_t(-v + 0.5); }
 
+// Merges the sorted runs [0, mid) and [mid, end) of c. Where one run is a few crossings
+// (an outline's closing edge, say), they are put in place by a search and a move of the
+// ones between, without the buffer a general merge takes.
+void MergeRuns(double* c, size_t mid, size_t end) {
+  constexpr size_t kFew = 8;
+  if (mid <= kFew) {
+    double few[kFew];
+    std::copy(c, c + mid, few);
+    size_t at = 0, from = mid;  // where the next goes, and the rest of the long run
+    for (size_t k = 0; k < mid; ++k) {
+      // Equal ones of the long run stay after: which goes first does not change a value.
+      const size_t to = size_t(std::lower_bound(c + from, c + end, few[k]) - c);
+      std::copy(c + from, c + to, c + at);
+      at += to - from;
+      from = to;
+      c[at++] = few[k];
+    }
+    return;
+  }
+  if (end - mid <= kFew) {
+    double few[kFew];
+    const size_t count = end - mid;
+    std::copy(c + mid, c + end, few);
+    size_t at = end, to = mid;  // past where the next goes from the back, and the long run's end
+    for (size_t k = count; k-- > 0;) {
+      const size_t from = size_t(std::upper_bound(c, c + to, few[k]) - c);
+      std::copy_backward(c + from, c + to, c + at);
+      at -= to - from;
+      to = from;
+      c[--at] = few[k];
+    }
+    return;
+  }
+  std::inplace_merge(c, c + mid, c + end);
+}
+
 // A row's crossings come in the outline's order: mostly a few runs up or down (a zig-zag over
 // the room gives thousands in one run), merged in a walk or two; any other order is sorted.
 void SortCrossings(std::vector<double>& c) {
   constexpr size_t kFewRuns = 8;
   size_t down = 0, up = 0;
-  for (size_t i = 1; i < c.size(); ++i) {
-    if (c[i] < c[i - 1]) ++down;
-    else if (c[i] > c[i - 1]) ++up;
+  for (size_t i = 1; i < c.size(); ++i) {  // without branches: a count, not a choice
+    down += size_t(c[i] < c[i - 1]);
+    up += size_t(c[i] > c[i - 1]);
   }
   if (down > kFewRuns && up > kFewRuns) {
     std::sort(c.begin(), c.end());
     return;
   }
   if (down > kFewRuns) std::reverse(c.begin(), c.end());
+  if ((down > kFewRuns ? up : down) == 0) return;
   for (size_t i = 1, run = 0; i <= c.size(); ++i) {
     if (i < c.size() && !(c[i] < c[i - 1])) continue;
-    if (run > 0) std::inplace_merge(c.begin(), c.begin() + ptrdiff_t(run), c.begin() + ptrdiff_t(i));
+    if (run > 0) MergeRuns(c.data(), run, i);
     run = i;
   }
 }
@@ -713,10 +750,11 @@ private:
   // clamped rather than floored, which outside the count gives the same, without floor's call.
   static int64_t Cell(double at, int64_t count) { return int64_t(std::clamp(at, 0.0, double(count - 1))); }
   double Low(uint32_t q) const { return std::min(Y(q), Y(Prev(q, n_))); }
-  // Counts the cells' entries, false when there would be too many; with `fill`, files them.
-  // The cells are in rows, left to right, so the cells of a row a pixel asks are one run.
+  // Counts the cells' entries, false when there would be too many; with `fill`, files them
+  // by the counts the last call left. The cells are in rows, left to right, so the cells of a
+  // row a pixel asks are one run.
   bool FileEdges(bool fill) {
-    cellStart_.assign(size_t(cols_ * rows_) + 1, 0);
+    if (!fill) cellStart_.assign(size_t(cols_ * rows_) + 1, 0);
     const double top = gy0_, bottom = gy0_ + double(rows_) * cell_, right = gx0_ + double(cols_) * cell_;
     auto each = [&](auto&& visit) {
       for (uint32_t k = 0; k < uint32_t(pieces_.size()); ++k) {
@@ -742,13 +780,14 @@ private:
         }
       }
     };
-    size_t total = 0;
-    each([&](uint32_t, int64_t row, int64_t c0, int64_t c1) {
-      total += size_t(c1 - c0 + 1);
-      if (fill)
+    if (!fill) {
+      size_t total = 0;
+      each([&](uint32_t, int64_t row, int64_t c0, int64_t c1) {
+        total += size_t(c1 - c0 + 1);
         for (int64_t c = c0; c <= c1; ++c) ++cellStart_[size_t(row * cols_ + c) + 1];
-    });
-    if (!fill) return total <= kMaxEntries;
+      });
+      return total <= kMaxEntries;
+    }
     // Sums of the entries over every block of cells from the first, for the test of emptiness.
     sums_.assign(size_t(rows_ + 1) * size_t(cols_ + 1), 0);
     for (int64_t r = 0; r < rows_; ++r)
