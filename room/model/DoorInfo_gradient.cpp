@@ -52,21 +52,28 @@ void MergeRuns(double* c, size_t mid, size_t end) {
 // the room gives thousands in one run), merged in a walk or two; any other order is sorted.
 void SortCrossings(std::vector<double>& c) {
   constexpr size_t kFewRuns = 8;
-  size_t down = 0, up = 0;
-  for (size_t i = 1; i < c.size(); ++i) {  // without branches: a count, not a choice
-    down += size_t(c[i] < c[i - 1]);
-    up += size_t(c[i] > c[i - 1]);
+  const size_t n = c.size();
+  // Where the steps down are, and then, where too many, the steps up: a walk each at most,
+  // which ends as soon as there are too many.
+  size_t down = 0, up = 0, downAt[kFewRuns + 1], upAt[kFewRuns + 1];
+  for (size_t i = 1; i < n && down <= kFewRuns; ++i)
+    if (c[i] < c[i - 1]) downAt[down++] = i;
+  if (down > kFewRuns) {
+    for (size_t i = 1; i < n && up <= kFewRuns; ++i)
+      if (c[i] > c[i - 1]) upAt[up++] = i;
+    if (up > kFewRuns) {
+      std::sort(c.begin(), c.end());
+      return;
+    }
   }
-  if (down > kFewRuns && up > kFewRuns) {
-    std::sort(c.begin(), c.end());
-    return;
-  }
-  if (down > kFewRuns) std::reverse(c.begin(), c.end());
-  if ((down > kFewRuns ? up : down) == 0) return;
-  for (size_t i = 1, run = 0; i <= c.size(); ++i) {
-    if (i < c.size() && !(c[i] < c[i - 1])) continue;
-    if (run > 0) MergeRuns(c.data(), run, i);
-    run = i;
+  // Each run merged into all before it; reversed, the steps up are the steps down.
+  const bool reversed = down > kFewRuns;
+  if (reversed) std::reverse(c.begin(), c.end());
+  const size_t runs = reversed ? up : down;
+  for (size_t k = 0; k < runs; ++k) {
+    const size_t at = reversed ? n - upAt[runs - 1 - k] : downAt[k];
+    const size_t next = k + 1 < runs ? (reversed ? n - upAt[runs - 2 - k] : downAt[k + 1]) : n;
+    MergeRuns(c.data(), at, next);
   }
 }
 }  // namespace
@@ -245,14 +252,16 @@ public:
         if (Y(q) != Y(Prev(q, n_))) byTop_.push_back(uint32_t(q));
       std::stable_sort(byTop_.begin(), byTop_.end(), [&](uint32_t l, uint32_t r) { return Low(l) < Low(r); });
     }
-    while (next_ < byTop_.size() && Low(byTop_[next_]) <= Py) active_.push_back(byTop_[next_++]);
+    while (next_ < byTop_.size() && Low(byTop_[next_]) <= Py) {
+      const int64_t q = byTop_[next_++], p = Prev(q, n_);
+      active_.push_back({ X(q), Y(q), X(p), Y(p), std::max(Y(q), Y(p)) });
+    }
     size_t kept = 0;
-    for (const uint32_t q : active_) {
-      const int64_t p = Prev(q, n_);
-      const double qx = X(q), qy = Y(q), ppx = X(p), ppy = Y(p);
-      if (std::max(qy, ppy) <= Py) continue;  // above every row still to come
-      active_[kept++] = q;
-      if ((qy > Py) != (ppy > Py)) out.push_back((ppx - qx) * (Py - qy) / (ppy - qy) + qx);
+    for (size_t k = 0; k < active_.size(); ++k) {
+      const Active a = active_[k];
+      if (a.bottom <= Py) continue;  // above every row still to come
+      active_[kept++] = a;
+      if ((a.qy > Py) != (a.py > Py)) out.push_back((a.px - a.qx) * (Py - a.qy) / (a.py - a.qy) + a.qx);
     }
     active_.resize(kept);
   }
@@ -840,7 +849,11 @@ private:
   std::vector<uint32_t> cellStart_, cellEdges_, sums_;
   double gx0_ { 0 }, gy0_ { 0 }, cell_ { 1 }, perCell_ { 1 }, slack_ { kDistanceSlack };
   int64_t cols_ { 1 }, rows_ { 1 };
-  std::vector<uint32_t> byTop_, active_;
+  std::vector<uint32_t> byTop_;
+  struct Active {  // an edge by its last corner and the one before, and how low it reaches
+    double qx, qy, px, py, bottom;
+  };
+  std::vector<Active> active_;
   static constexpr double kSaneCorner = 1 << 20;
   static constexpr double kKeyedCorner = 4096;
   double far_ { 0 };
