@@ -252,16 +252,14 @@ public:
         if (Y(q) != Y(Prev(q, n_))) byTop_.push_back(uint32_t(q));
       std::stable_sort(byTop_.begin(), byTop_.end(), [&](uint32_t l, uint32_t r) { return Low(l) < Low(r); });
     }
-    while (next_ < byTop_.size() && Low(byTop_[next_]) <= Py) {
-      const int64_t q = byTop_[next_++], p = Prev(q, n_);
-      active_.push_back({ X(q), Y(q), X(p), Y(p), std::max(Y(q), Y(p)) });
-    }
+    while (next_ < byTop_.size() && Low(byTop_[next_]) <= Py) active_.push_back(byTop_[next_++]);
     size_t kept = 0;
-    for (size_t k = 0; k < active_.size(); ++k) {
-      const Active a = active_[k];
-      if (a.bottom <= Py) continue;  // above every row still to come
-      active_[kept++] = a;
-      if ((a.qy > Py) != (a.py > Py)) out.push_back((a.px - a.qx) * (Py - a.qy) / (a.py - a.qy) + a.qx);
+    for (const uint32_t q : active_) {
+      const int64_t p = Prev(q, n_);
+      const double qx = X(q), qy = Y(q), ppx = X(p), ppy = Y(p);
+      if (std::max(qy, ppy) <= Py) continue;  // above every row still to come
+      active_[kept++] = q;
+      if ((qy > Py) != (ppy > Py)) out.push_back((ppx - qx) * (Py - qy) / (ppy - qy) + qx);
     }
     active_.resize(kept);
   }
@@ -849,11 +847,7 @@ private:
   std::vector<uint32_t> cellStart_, cellEdges_, sums_;
   double gx0_ { 0 }, gy0_ { 0 }, cell_ { 1 }, perCell_ { 1 }, slack_ { kDistanceSlack };
   int64_t cols_ { 1 }, rows_ { 1 };
-  std::vector<uint32_t> byTop_;
-  struct Active {  // an edge by its last corner and the one before, and how low it reaches
-    double qx, qy, px, py, bottom;
-  };
-  std::vector<Active> active_;
+  std::vector<uint32_t> byTop_, active_;
   static constexpr double kSaneCorner = 1 << 20;
   static constexpr double kKeyedCorner = 4096;
   double far_ { 0 };
