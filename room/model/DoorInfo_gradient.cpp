@@ -318,11 +318,12 @@ public:
       count += near[size_t(r)];
       many_[size_t(r)] = count > int64_t(kManyEdges);
       if (!many_[size_t(r)]) total += size_t(count);
+      rowStart_[size_t(r) + 1] = many_[size_t(r)] ? 0 : uint32_t(count);  // the row's list's length
     }
     if (total > kMaxEntries) std::fill(many_.begin(), many_.end(), 1);
-    for (int64_t k = 0; k < pieces; ++k) {
-      const auto [lo, hi] = span(k);
-      for (int64_t r = lo; r <= hi; ++r) rowStart_[size_t(r) + 1] += many_[size_t(r)] ? 0 : 1;
+    if (total == 0 || total > kMaxEntries) {  // no row has a list: all empty
+      std::fill(rowStart_.begin(), rowStart_.end(), 0);
+      return;
     }
     for (size_t r = 0; r < size_t(rows); ++r) rowStart_[r + 1] += rowStart_[r];
     rowEdges_.resize(rowStart_.back());
