@@ -572,6 +572,9 @@ public:
   // The nearest edge the ray from the centre through (Px, Py) meets beyond the centre; the
   // first edge wins between equally near ones.
   // len2 is the ray's squared length; its root is taken only where a second edge is weighed.
+  // Without `withS` (one colour all round) only how far along the meeting is counts, and
+  // only past the pixel (any meeting up to it colours the pixel the edge's own colour): the
+  // first meeting found up to the pixel ends the walk.
   Hit Ray(double dx, double dy, double len2, bool withS) const {
     Hit best;
     double len = -1;
@@ -598,6 +601,7 @@ public:
       if (u > 0.001 && (u < best.u || (u == best.u && e->q < best.q))) {
         best = { u, withS ? sn / den : 0, e->p, e->q };
         farthest = -1;
+        if (!withS && u <= 1) break;
       }
     }
     return best;
