@@ -13,24 +13,68 @@ namespace {
 // Halves away from zero, as llround, without its call in the per-pixel loop.
 inline int64_t Round(double v) { return v >= 0 ? int64_t(v + 0.5) : -int64_t(-v + 0.5); }
 
+// Merges the sorted runs [0, mid) and [mid, end) of c. Where one run is a few crossings
+// (an outline's closing edge, say), they are put in place by a search and a move of the
+// ones between, without the buffer a general merge takes.
+void MergeRuns(double* c, size_t mid, size_t end) {
+  constexpr size_t kFew = 8;
+  if (mid <= kFew) {
+    double few[kFew];
+    std::copy(c, c + mid, few);
+    size_t at = 0, from = mid;  // where the next goes, and the rest of the long run
+    for (size_t k = 0; k < mid; ++k) {
+      // Equal ones of the long run stay after: which goes first does not change a value.
+      const size_t to = size_t(std::lower_bound(c + from, c + end, few[k]) - c);
+      std::copy(c + from, c + to, c + at);
+      at += to - from;
+      from = to;
+      c[at++] = few[k];
+    }
+    return;
+  }
+  if (end - mid <= kFew) {
+    double few[kFew];
+    const size_t count = end - mid;
+    std::copy(c + mid, c + end, few);
+    size_t at = end, to = mid;  // past where the next goes from the back, and the long run's end
+    for (size_t k = count; k-- > 0;) {
+      const size_t from = size_t(std::upper_bound(c, c + to, few[k]) - c);
+      std::copy_backward(c + from, c + to, c + at);
+      at -= to - from;
+      to = from;
+      c[--at] = few[k];
+    }
+    return;
+  }
+  std::inplace_merge(c, c + mid, c + end);
+}
+
 // A row's crossings come in the outline's order: mostly a few runs up or down (a zig-zag over
 // the room gives thousands in one run), merged in a walk or two; any other order is sorted.
 void SortCrossings(std::vector<double>& c) {
   constexpr size_t kFewRuns = 8;
-  size_t down = 0, up = 0;
-  for (size_t i = 1; i < c.size(); ++i) {
-    if (c[i] < c[i - 1]) ++down;
-    else if (c[i] > c[i - 1]) ++up;
+  const size_t n = c.size();
+  // Where the steps down are, and then, where too many, the steps up: a walk each at most,
+  // which ends as soon as there are too many.
+  size_t down = 0, up = 0, downAt[kFewRuns + 1], upAt[kFewRuns + 1];
+  for (size_t i = 1; i < n && down <= kFewRuns; ++i)
+    if (c[i] < c[i - 1]) downAt[down++] = i;
+  if (down > kFewRuns) {
+    for (size_t i = 1; i < n && up <= kFewRuns; ++i)
+      if (c[i] > c[i - 1]) upAt[up++] = i;
+    if (up > kFewRuns) {
+      std::sort(c.begin(), c.end());
+      return;
+    }
   }
-  if (down > kFewRuns && up > kFewRuns) {
-    std::sort(c.begin(), c.end());
-    return;
-  }
-  if (down > kFewRuns) std::reverse(c.begin(), c.end());
-  for (size_t i = 1, run = 0; i <= c.size(); ++i) {
-    if (i < c.size() && !(c[i] < c[i - 1])) continue;
-    if (run > 0) std::inplace_merge(c.begin(), c.begin() + ptrdiff_t(run), c.begin() + ptrdiff_t(i));
-    run = i;
+  // Each run merged into all before it; reversed, the steps up are the steps down.
+  const bool reversed = down > kFewRuns;
+  if (reversed) std::reverse(c.begin(), c.end());
+  const size_t runs = reversed ? up : down;
+  for (size_t k = 0; k < runs; ++k) {
+    const size_t at = reversed ? n - upAt[runs - 1 - k] : downAt[k];
+    const size_t next = k + 1 < runs ? (reversed ? n - upAt[runs - 2 - k] : downAt[k + 1]) : n;
+    MergeRuns(c.data(), at, next);
   }
 }
 }  // namespace
@@ -189,6 +233,7 @@ public:
       far = std::max({ far, std::abs(x_[size_t(q)]), std::abs(y_[size_t(q)]) });
     }
     sane_ = far <= kSaneCorner;
+    far_ = far;
     // Distances are rounded on the scale of the corners: an edge is passed over only when its
     // box is farther than the nearest found by more than that rounding can make up.
     slack_ = kDistanceSlack + 1e-12 * far;
@@ -274,11 +319,12 @@ public:
       count += near[size_t(r)];
       many_[size_t(r)] = count > int64_t(kManyEdges);
       if (!many_[size_t(r)]) total += size_t(count);
+      rowStart_[size_t(r) + 1] = many_[size_t(r)] ? 0 : uint32_t(count);  // the row's list's length
     }
     if (total > kMaxEntries) std::fill(many_.begin(), many_.end(), 1);
-    for (int64_t k = 0; k < pieces; ++k) {
-      const auto [lo, hi] = span(k);
-      for (int64_t r = lo; r <= hi; ++r) rowStart_[size_t(r) + 1] += many_[size_t(r)] ? 0 : 1;
+    if (total == 0 || total > kMaxEntries) {  // no row has a list: all empty
+      std::fill(rowStart_.begin(), rowStart_.end(), 0);
+      return;
     }
     for (size_t r = 0; r < size_t(rows); ++r) rowStart_[r + 1] += rowStart_[r];
     rowEdges_.resize(rowStart_.back());
@@ -529,15 +575,24 @@ public:
   // The nearest edge the ray from the centre through (Px, Py) meets beyond the centre; the
   // first edge wins between equally near ones.
   // len2 is the ray's squared length; its root is taken only where a second edge is weighed.
+  // Without `withS` (one colour all round) only how far along the meeting is counts, and
+  // only past the pixel (any meeting up to it colours the pixel the edge's own colour): the
+  // first meeting found up to the pixel ends the walk.
   Hit Ray(double dx, double dy, double len2, bool withS) const {
     Hit best;
     double len = -1;
+    // Edges nearer the centre than `farthest` may still meet the ray first; worked out once
+    // for each winner, when a next edge asks (-1 till then).
+    double farthest = -1;
     const size_t b = Bin(Turn(dx, dy));
     for (const RayEdge* e = binned_.data() + binStart_[b], *end = binned_.data() + binStart_[b + 1]; e < end; ++e) {
       // A meeting point lies no nearer the centre than the edge does: the rest are farther.
       if (best.q > 0) {
-        if (len < 0) len = std::sqrt(len2);
-        if (e->near > best.u * len * (1 + 1e-9) + 1e-6) break;
+        if (farthest < 0) {
+          if (len < 0) len = std::sqrt(len2);
+          farthest = best.u * len * (1 + 1e-9) + 1e-6;
+        }
+        if (e->near > farthest) break;
       }
       const double den = e->ex * dy - e->ey * dx;
       if (std::abs(den) <= 0.0001) continue;
@@ -546,7 +601,11 @@ public:
       const double sn = e->wx * dy - e->wy * dx;
       if (!(den > 0 ? sn >= 0 && sn <= den : sn <= 0 && sn >= den)) continue;
       const double u = e->un / den;
-      if (u > 0.001 && (u < best.u || (u == best.u && e->q < best.q))) best = { u, withS ? sn / den : 0, e->p, e->q };
+      if (u > 0.001 && (u < best.u || (u == best.u && e->q < best.q))) {
+        best = { u, withS ? sn / den : 0, e->p, e->q };
+        farthest = -1;
+        if (!withS && u <= 1) break;
+      }
     }
     return best;
   }
@@ -645,13 +704,50 @@ private:
     for (size_t b = 0; b < bins_; ++b) binStart_[b + 1] += binStart_[b];
     binned_.resize(binStart_[bins_]);
     std::vector<uint32_t> fill(binStart_.begin(), binStart_.end() - 1);
+    // Within a bin's directions an edge is met no nearer than its line is along the nearest of
+    // them: for an edge whose line runs across those directions, far nearer the centre than
+    // where it meets them, that is the better order and end of a ray's walk. Taken only where
+    // the corners and the centre are small enough that the meeting tests round by far less
+    // than the thousandth held back here, for lines not by the centre, and for bins wide
+    // enough to gain by it.
+    const bool keyed = std::max({ far_, std::abs(cx_), std::abs(cy_) }) <= kKeyedCorner && bins_ <= 1024;
+    // Each bin's first and last direction with the slack, as unit vectors.
+    std::vector<double> ends;
+    if (keyed) {
+      ends.resize(4 * bins_);
+      for (size_t b = 0; b < bins_; ++b)
+        for (int side = 0; side < 2; ++side) {
+          double turn = double(b + size_t(side)) * kTurns / double(bins_) + (side ? kSlack : -kSlack);
+          turn = turn < 0 ? turn + kTurns : turn >= kTurns ? turn - kTurns : turn;
+          const int quarter = std::clamp(int(turn), 0, 3);
+          const double f = turn - double(quarter);
+          const double ux[4] = { 1 - f, -f, f - 1, f }, uy[4] = { f, 1 - f, -f, f - 1 };
+          const double l = std::sqrt(ux[quarter] * ux[quarter] + uy[quarter] * uy[quarter]);
+          ends[4 * b + 2 * size_t(side)] = ux[quarter] / l;
+          ends[4 * b + 2 * size_t(side) + 1] = uy[quarter] / l;
+        }
+    }
     for (const auto& a : arcs) {
       const auto [first, last] = span(a);
       const int64_t q = int64_t(a.edge) + 1, p = Prev(q, n_);
       // The differences as the meeting test has always taken them.
       const double ex = X(q) - X(p), ey = Y(q) - Y(p), wx = cx_ - X(p), wy = cy_ - Y(p);
       const RayEdge e { ex, ey, wx, wy, wx * ey - wy * ex, near_[a.edge], p, q };
-      for (int64_t b = first; b <= last; ++b) binned_[fill[wrap(b)]++] = e;
+      // The line's distance from the centre and the unit normal from the centre toward it.
+      const double len = std::sqrt(ex * ex + ey * ey), line = std::abs(e.un) / len;
+      const double side = e.un > 0 ? 1 : -1, nx = -side * ey / len, ny = side * ex / len;
+      for (int64_t b = first; b <= last; ++b) {
+        RayEdge& at = binned_[fill[wrap(b)]++];
+        at = e;
+        if (!keyed || line < 1) continue;
+        const double* d = ends.data() + 4 * wrap(b);
+        const double ax = d[0], ay = d[1], bx = d[2], by = d[3];
+        // The normal within the directions: the line is met as near as it runs.
+        if (ax * ny - ay * nx >= -1e-9 && nx * by - ny * bx >= -1e-9) continue;
+        const double most = std::max(ax * nx + ay * ny, bx * nx + by * ny);
+        if (most < 1e-3) continue;
+        at.near = std::max(at.near, line / most * (1 - 1e-3));
+      }
     }
     for (size_t b = 0; b < bins_; ++b)
       std::sort(binned_.begin() + binStart_[b], binned_.begin() + binStart_[b + 1], [](const RayEdge& l, const RayEdge& r) {
@@ -669,10 +765,11 @@ private:
   // clamped rather than floored, which outside the count gives the same, without floor's call.
   static int64_t Cell(double at, int64_t count) { return int64_t(std::clamp(at, 0.0, double(count - 1))); }
   double Low(uint32_t q) const { return std::min(Y(q), Y(Prev(q, n_))); }
-  // Counts the cells' entries, false when there would be too many; with `fill`, files them.
-  // The cells are in rows, left to right, so the cells of a row a pixel asks are one run.
+  // Counts the cells' entries, false when there would be too many; with `fill`, files them
+  // by the counts the last call left. The cells are in rows, left to right, so the cells of a
+  // row a pixel asks are one run.
   bool FileEdges(bool fill) {
-    cellStart_.assign(size_t(cols_ * rows_) + 1, 0);
+    if (!fill) cellStart_.assign(size_t(cols_ * rows_) + 1, 0);
     const double top = gy0_, bottom = gy0_ + double(rows_) * cell_, right = gx0_ + double(cols_) * cell_;
     auto each = [&](auto&& visit) {
       for (uint32_t k = 0; k < uint32_t(pieces_.size()); ++k) {
@@ -698,13 +795,14 @@ private:
         }
       }
     };
-    size_t total = 0;
-    each([&](uint32_t, int64_t row, int64_t c0, int64_t c1) {
-      total += size_t(c1 - c0 + 1);
-      if (fill)
+    if (!fill) {
+      size_t total = 0;
+      each([&](uint32_t, int64_t row, int64_t c0, int64_t c1) {
+        total += size_t(c1 - c0 + 1);
         for (int64_t c = c0; c <= c1; ++c) ++cellStart_[size_t(row * cols_ + c) + 1];
-    });
-    if (!fill) return total <= kMaxEntries;
+      });
+      return total <= kMaxEntries;
+    }
     // Sums of the entries over every block of cells from the first, for the test of emptiness.
     sums_.assign(size_t(rows_ + 1) * size_t(cols_ + 1), 0);
     for (int64_t r = 0; r < rows_; ++r)
@@ -792,6 +890,8 @@ private:
   int64_t cols_ { 1 }, rows_ { 1 };
   std::vector<uint32_t> byTop_, active_;
   static constexpr double kSaneCorner = 1 << 20;
+  static constexpr double kKeyedCorner = 4096;
+  double far_ { 0 };
   static constexpr size_t kManyEdges = 1024;
   std::vector<double> slope_;  // across per row down, by the edge's last corner
   bool sane_ { false };
@@ -812,7 +912,8 @@ private:
   std::vector<double> x_, y_, near_;
   size_t bins_ { 64 };
   struct RayEdge {
-    double ex, ey, wx, wy, un, near;  // un: the meeting's numerator along the ray
+    // un: the meeting's numerator along the ray; near: how near the centre the edge can be met
+    double ex, ey, wx, wy, un, near;
     int64_t p, q;
   };
   std::vector<uint32_t> binStart_;

@@ -120,9 +120,10 @@ TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
   // Long edges every way, crossing one another everywhere.
   std::vector<int64_t> strewn = { 0 };
   for (int64_t k = 0; k < 4096; ++k) strewn.insert(strewn.end(), { k * 7 % 640, k * 13 % 480 });
-  // Long flat edges stacked over the rows, the same edges again lap after lap.
-  std::vector<int64_t> lyingAcross = { 0 };
-  for (int64_t k = 0; k < 4096; ++k) lyingAcross.insert(lyingAcross.end(), { k * 320 % 640, k % 480 });
+  // Long edges lying across the room, stacked over the rows: rays see them from the side,
+  // and the same edges come again lap after lap.
+  std::vector<int64_t> across = { 0 };
+  for (int64_t k = 0; k < 4096; ++k) across.insert(across.end(), { k * 320 % 640, k % 480 });
   // Corners at random places along the top and the bottom: long edges of every slant, each
   // crossing every row, the rows' crossings in no order.
   std::vector<int64_t> randomZigzag = { 0 };
@@ -153,8 +154,9 @@ TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
     { "4,096 corners strewn over the room", strewn, { 0xFF00FF00 }, false, 0, 0x97fc261f130ad9cdull },
     { "4,096 corners at random along the top and the bottom", randomZigzag, { 0xFFFF0000, 0xFF0000FF }, false, 0,
       0x8753dff7ffabf1daull },
-    { "4,096 edges lying across the room, lap after lap", lyingAcross, { 0xFFFF0000, 0xFF00FF00, 0xC00000FF }, false, 0,
-      0x478d7ff5667b0644ull },
+    { "4,096 edges lying across the room, three edge colours", across, { 0xFFFF0000, 0x80FFFF00, 0xFF00FFFF }, false, 0,
+      0xc29162507d6d4229ull },
+    { "zig-zag of 4,096 corners, centre at the room's corner", wideZigzag, { 0xFFFF0000, 0x80FFFF00 }, true, 0, 0x847fd9c39de7a8bcull },
   };
   for (auto& c : cases) {
     auto d = Square(room.get(), 1, c.at);
