@@ -1,8 +1,11 @@
 // Linear gradient fills of a spot's outline, kept as a picture drawn behind the spot.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <span>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/draw/Picture.h"
@@ -49,10 +52,40 @@ void MergeRuns(double* c, size_t mid, size_t end) {
   std::inplace_merge(c, c + mid, c + end);
 }
 
+// Many crossings in no order (corners strewn at random) are sorted by the bytes of their
+// values, a pass for each byte that differs between them: no comparison to mispredict, and
+// no more work than a few passes over them whatever their order.
+void SortByBytes(std::vector<double>& c) {
+  const size_t n = c.size();
+  std::vector<uint64_t> keys(n), other(n);
+  // The bits of a double, read as an unsigned number, grow with its value once the sign bit is
+  // set for a positive one and every bit turned over for a negative one.
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t bits = std::bit_cast<uint64_t>(c[i]);
+    keys[i] = bits >> 63 ? ~bits : bits | (uint64_t(1) << 63);
+  }
+  std::array<std::array<uint32_t, 256>, 8> counts {};
+  for (const uint64_t k : keys)
+    for (size_t b = 0; b < 8; ++b) ++counts[b][(k >> (8 * b)) & 255];
+  for (size_t b = 0; b < 8; ++b) {
+    auto& count = counts[b];
+    if (count[(keys[0] >> (8 * b)) & 255] == n) continue;  // the same byte in every one
+    uint32_t at = 0;
+    for (uint32_t& k : count) at += std::exchange(k, at);
+    for (const uint64_t k : keys) other[count[(k >> (8 * b)) & 255]++] = k;
+    keys.swap(other);
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const uint64_t k = keys[i];
+    c[i] = std::bit_cast<double>(k >> 63 ? k & ~(uint64_t(1) << 63) : ~k);
+  }
+}
+
 // A row's crossings come in the outline's order: mostly a few runs up or down (a zig-zag over
 // the room gives thousands in one run), merged in a walk or two; any other order is sorted.
 void SortCrossings(std::vector<double>& c) {
   constexpr size_t kFewRuns = 8;
+  constexpr size_t kByBytesFrom = 256;  // fewer are sorted sooner by comparing
   const size_t n = c.size();
   // Where the steps down are, and then, where too many, the steps up: a walk each at most,
   // which ends as soon as there are too many.
@@ -63,7 +96,8 @@ void SortCrossings(std::vector<double>& c) {
     for (size_t i = 1; i < n && up <= kFewRuns; ++i)
       if (c[i] > c[i - 1]) upAt[up++] = i;
     if (up > kFewRuns) {
-      std::sort(c.begin(), c.end());
+      if (n > kByBytesFrom) SortByBytes(c);
+      else std::sort(c.begin(), c.end());
       return;
     }
   }
