@@ -2,10 +2,10 @@
 // program installs them: spots, pictures, the interface and the data commands act on a
 // 640 x 480 room with spots. Every fault must end as a reported script error; and no one
 // command step may hold the loop: a watchdog reports any input whose step takes more than
-// 50 ms of this thread's time (thirteen times that in the fuzzing build: its sanitizers and
-// coverage counters make a drawing step 9 to 13 times slower, measured on path gradients
-// beside the same code built without them), so a command whose work a script can make
-// unbounded is found.
+// 50 ms of this thread's time (thirty times that in the fuzzing build: its sanitizers and
+// coverage counters make a path gradient over the room 17 to 25 times slower than the same
+// code built without them, and up to 37 times with a dozen such runs side by side, as the
+// fuzz targets run), so a command whose work a script can make unbounded is found.
 #include <pthread.h>
 #include <time.h>
 
@@ -32,7 +32,7 @@ namespace {
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr int64_t kStepLimitNs = 13 * 50'000'000;
+constexpr int64_t kStepLimitNs = 30 * int64_t(50'000'000);
 #else
 constexpr int64_t kStepLimitNs = 50'000'000;
 #endif
