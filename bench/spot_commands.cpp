@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,101 +149,57 @@ void BM_SetSpotPathGradient_4096Corners_640x480(benchmark::State& state) {
 }
 BENCHMARK(BM_SetSpotPathGradient_4096Corners_640x480)->Unit(benchmark::kMillisecond);
 
-// A 4,096-corner zig-zag over the whole room: every edge crosses every row, the worst outline
-// one command can give the path gradient.
-void BM_SetSpotPathGradient_4096CornerZigZag_640x480(benchmark::State& state) {
-  Room r(1, 4, 640, 480, 0);
-  auto& spot = *r.room->door[0];
-  spot.Points = { 0 };
-  for (int64_t k = 0; k < 4096; ++k) spot.Points.insert(spot.Points.end(), { k * 640 / 4096, k % 2 ? 479 : 0 });
-  Command path(r.kc(), "SETSPOTPATHGRADIENT");
-  for (auto _ : state) path.run({0xFFFF0000, 0xFF0000FF, 0, 1});
-  if (!spot.mMacGradientCache) state.SkipWithError("no gradient was built");
-}
-BENCHMARK(BM_SetSpotPathGradient_4096CornerZigZag_640x480)->Unit(benchmark::kMillisecond);
+// Outlines of 4,096 corners a script's loop can give a spot, each hard on the path gradient in
+// its own way; corner k of each as a function of k.
+struct HostileOutline {
+  const char* name;
+  std::function<std::pair<int64_t, int64_t>(int64_t)> corner;
+  int64_t spotX = 0;   // the spot's own place, the centre with a non-zero centre mode
+  int64_t mode = 0;
+};
+const HostileOutline kHostileOutlines[] = {
+  // A zig-zag over the whole room: every edge crosses every row.
+  { "ZigZag", [](int64_t k) { return std::pair { k * 640 / 4096, k % 2 ? 479 : 0 }; } },
+  // Strewn over the room (7k mod 640, 13k mod 480): long edges every way, crossing everywhere.
+  { "Strewn", [](int64_t k) { return std::pair { k * 7 % 640, k * 13 % 480 }; } },
+  // Edges half the room long lying across it, stacked over the rows, drawn again lap after lap.
+  { "LyingAcross", [](int64_t k) { return std::pair { k * 320 % 640, k % 480 }; } },
+  // The same, each lap shifted a pixel along: no edge is drawn twice, so every lap weighs.
+  { "LyingAcrossShifted", [](int64_t k) { return std::pair { k * 320 % 640 + k / 480, k % 480 }; } },
+  // A zig-zag seen from a centre 5,000 pixels to its left: every edge in the same few directions.
+  { "ZigZagFarCentre",
+    [](int64_t k) { return std::pair { 5000 + k * 640 / 4096 + k / 7 % 2, k % 2 ? 479 - k % 5 : k % 3 }; }, -5000, 1 },
+  // Zig-zagging across the room and slowly down it: long flat edges stacked twenty deep around
+  // the centre, each seen from it over nearly half a turn.
+  { "FlatStack", [](int64_t k) { return std::pair { k % 2 ? 639 - k % 3 : k % 5, 200 + k / 200 }; } },
+  // Between the top and the bottom at random places along them: every edge crosses every row,
+  // long edges of every slant, a row's crossings in no order.
+  { "RandomZigZag",
+    [](int64_t k) {
+      uint32_t seed = 12345;
+      for (int64_t i = 0; i <= k; ++i) seed = seed * 1103515245u + 12345u;
+      return std::pair { int64_t(seed >> 16) % 640, k % 2 ? 479 : 0 };
+    } },
+};
 
-// 4,096 corners strewn over the room (corner k at 7k mod 640, 13k mod 480): long edges every
-// way, crossing one another everywhere, as a script's loop makes them.
-void BM_SetSpotPathGradient_4096StrewnCorners_640x480(benchmark::State& state) {
+void BM_SetSpotPathGradient_4096CornerHostile_640x480(benchmark::State& state) {
+  const HostileOutline& outline = kHostileOutlines[state.range(0)];
+  state.SetLabel(outline.name);
   Room r(1, 4, 640, 480, 0);
   auto& spot = *r.room->door[0];
+  spot.x = outline.spotX;
   spot.Points = { 0 };
-  for (int64_t k = 0; k < 4096; ++k) spot.Points.insert(spot.Points.end(), { k * 7 % 640, k * 13 % 480 });
-  Command path(r.kc(), "SETSPOTPATHGRADIENT");
-  for (auto _ : state) path.run({0xFFFF0000, 0xFF0000FF, 0, 1});
-  if (!spot.mMacGradientCache) state.SkipWithError("no gradient was built");
-}
-BENCHMARK(BM_SetSpotPathGradient_4096StrewnCorners_640x480)->Unit(benchmark::kMillisecond);
-
-// 4,096 edges half the room long lying across it, stacked over the rows (corner k at 320k mod
-// 640, k mod 480): every row meets hundreds of long bands, every ray many edges.
-void BM_SetSpotPathGradient_4096CornersLyingAcross_640x480(benchmark::State& state) {
-  Room r(1, 4, 640, 480, 0);
-  auto& spot = *r.room->door[0];
-  spot.Points = { 0 };
-  for (int64_t k = 0; k < 4096; ++k) spot.Points.insert(spot.Points.end(), { k * 320 % 640, k % 480 });
-  Command path(r.kc(), "SETSPOTPATHGRADIENT");
-  for (auto _ : state) path.run({0xFFFF0000, 0xFF0000FF, 0, 1});
-  if (!spot.mMacGradientCache) state.SkipWithError("no gradient was built");
-}
-BENCHMARK(BM_SetSpotPathGradient_4096CornersLyingAcross_640x480)->Unit(benchmark::kMillisecond);
-
-// The same, each lap shifted a pixel along: no edge is drawn twice, so every lap weighs.
-void BM_SetSpotPathGradient_4096CornersLyingAcrossShifted_640x480(benchmark::State& state) {
-  Room r(1, 4, 640, 480, 0);
-  auto& spot = *r.room->door[0];
-  spot.Points = { 0 };
-  for (int64_t k = 0; k < 4096; ++k) spot.Points.insert(spot.Points.end(), { k * 320 % 640 + k / 480, k % 480 });
-  Command path(r.kc(), "SETSPOTPATHGRADIENT");
-  for (auto _ : state) path.run({0xFFFF0000, 0xFF0000FF, 0, 1});
-  if (!spot.mMacGradientCache) state.SkipWithError("no gradient was built");
-}
-BENCHMARK(BM_SetSpotPathGradient_4096CornersLyingAcrossShifted_640x480)->Unit(benchmark::kMillisecond);
-
-// A zig-zag seen from a centre far to its left (the spot's own place, 5,000 pixels off): every
-// edge lies in the same few directions from the centre.
-void BM_SetSpotPathGradient_4096CornerZigZagFarCentre_640x480(benchmark::State& state) {
-  Room r(1, 4, 640, 480, 0);
-  auto& spot = *r.room->door[0];
-  spot.x = -5000;
-  spot.Points = { 0 };
-  for (int64_t k = 0; k < 4096; ++k)
-    spot.Points.insert(spot.Points.end(), { 5000 + k * 640 / 4096 + k / 7 % 2, k % 2 ? 479 - k % 5 : k % 3 });
-  Command path(r.kc(), "SETSPOTPATHGRADIENT");
-  for (auto _ : state) path.run({0xFFFF0000, 0xFF0000FF, 1, 1});
-  if (!spot.mMacGradientCache) state.SkipWithError("no gradient was built");
-}
-BENCHMARK(BM_SetSpotPathGradient_4096CornerZigZagFarCentre_640x480)->Unit(benchmark::kMillisecond);
-
-// 4,096 corners zig-zagging across the room and slowly down it: long flat edges stacked
-// twenty deep around the centre, each seen from it over nearly half a turn.
-void BM_SetSpotPathGradient_4096CornerFlatStack_640x480(benchmark::State& state) {
-  Room r(1, 4, 640, 480, 0);
-  auto& spot = *r.room->door[0];
-  spot.Points = { 0 };
-  for (int64_t k = 0; k < 4096; ++k) spot.Points.insert(spot.Points.end(), { k % 2 ? 639 - k % 3 : k % 5, 200 + k / 200 });
-  Command path(r.kc(), "SETSPOTPATHGRADIENT");
-  for (auto _ : state) path.run({0xFFFF0000, 0xFF0000FF, 0, 1});
-  if (!spot.mMacGradientCache) state.SkipWithError("no gradient was built");
-}
-BENCHMARK(BM_SetSpotPathGradient_4096CornerFlatStack_640x480)->Unit(benchmark::kMillisecond);
-
-// A zig-zag between the top and the bottom with its corners at random places along them:
-// every edge crosses every row, long edges every slant, the crossings of a row in no order.
-void BM_SetSpotPathGradient_4096CornerRandomZigZag_640x480(benchmark::State& state) {
-  Room r(1, 4, 640, 480, 0);
-  auto& spot = *r.room->door[0];
-  spot.Points = { 0 };
-  uint32_t seed = 12345;
   for (int64_t k = 0; k < 4096; ++k) {
-    seed = seed * 1103515245u + 12345u;
-    spot.Points.insert(spot.Points.end(), { int64_t(seed >> 16) % 640, k % 2 ? 479 : 0 });
+    const auto [cx, cy] = outline.corner(k);
+    spot.Points.insert(spot.Points.end(), { cx, cy });
   }
   Command path(r.kc(), "SETSPOTPATHGRADIENT");
-  for (auto _ : state) path.run({0xFFFF0000, 0xFF0000FF, 0, 1});
+  for (auto _ : state) path.run({0xFFFF0000, 0xFF0000FF, outline.mode, 1});
   if (!spot.mMacGradientCache) state.SkipWithError("no gradient was built");
 }
-BENCHMARK(BM_SetSpotPathGradient_4096CornerRandomZigZag_640x480)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetSpotPathGradient_4096CornerHostile_640x480)
+    ->DenseRange(0, int64_t(std::size(kHostileOutlines)) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_AddRemoveSpot_1000PairsIn200(benchmark::State& state) {
   Room r(200, 4, 20, 20);
