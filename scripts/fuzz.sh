@@ -25,9 +25,17 @@ for target in "$build_dir"/fuzz_*; do
   seeds="tests/fuzz/seeds/${name#fuzz_}"
   dirs=("$corpus")
   [ -d "$seeds" ] && dirs+=("$seeds")
+  # Inputs that once held a step too long take seconds each in this build: they are run once
+  # each before fuzzing (tests/fuzz/replays/<name without fuzz_>) instead of joining the
+  # corpus, where every mutation of them would take as long and leave the target few runs.
+  replays="tests/fuzz/replays/${name#fuzz_}"
   # libFuzzer reports every new input; keep that in a log and show its end.
-  "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -artifact_prefix="$build_dir/$name-" \
-    "${dirs[@]}" >"$build_dir/$name.log" 2>&1 &
+  (
+    if [ -d "$replays" ]; then
+      "$target" -rss_limit_mb=2048 -artifact_prefix="$build_dir/$name-" "$replays"/* || exit 1
+    fi
+    exec "$target" -max_total_time="$seconds" -rss_limit_mb=2048 -artifact_prefix="$build_dir/$name-" "${dirs[@]}"
+  ) >"$build_dir/$name.log" 2>&1 &
   names+=("$name")
   pids+=("$!")
 done
