@@ -17,8 +17,6 @@ TEST_F(MainWindowTest, AClickOnTheUserCountOrTheStatusTextEndsWhispering) {
   ASSERT_TRUE(x.Ok());
   std::optional<XObserver::WindowId> id;
   ASSERT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), w->Title())).has_value(); }, 10000));
-  std::optional<XObserver::Image> shot;
-  ASSERT_TRUE(RunLoopUntil([&] { return (shot = x.Grab(*id)).has_value(); }, 10000));
   auto view = w->ChatEnvironment1();
   ASSERT_TRUE(view && view->bg);
   auto room = w->currentroom;
@@ -30,7 +28,10 @@ TEST_F(MainWindowTest, AClickOnTheUserCountOrTheStatusTextEndsWhispering) {
     if (auto field = w->TextField2()) field->SetFocus();
     ASSERT_TRUE(RunLoopUntil([&] { return !view->bg->HasFocus(); }, 5000));
     // Near the label's top right, clear of the chat field laid below it; the window's
-    // content lies below its menu bar.
+    // content lies below its menu bar. The window is measured now, not before the loop: on a
+    // slow machine its last size can come after the first showing.
+    std::optional<XObserver::Image> shot;
+    ASSERT_TRUE(RunLoopUntil([&] { return (shot = x.Grab(*id)).has_value(); }, 10000));
     const int cx = int(label->Left() + label->Width() - 10), cy = int(shot->height - w->Height() + label->Top() + 2);
     ASSERT_TRUE(x.Click(*id, cx, cy));
     EXPECT_TRUE(RunLoopUntil([&] { return !room->HasWhisperTargets(); }, 5000)) << label->Name();
