@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "host/spots/SpotCommandFrame.h"
+#include "script/engine/ZirnMemory.h"
 
 using namespace SpotFrame;
 
@@ -83,6 +84,15 @@ void AskGradientRepaint(ZirnExecutionContext& c, DoorInfo& spot) {
                             SatSub(spot.BottomEdge, spot.TopEdge), true);
 }
 
+// A gradient's picture is worked out pixel by pixel within one step: its bytes count as steps
+// of the run, as copying does, each as several (a pixel costs more than a byte copied, a pixel
+// of a path gradient some thirty times a linear one's). Else a script repeating the command
+// within its step limit would hold the loop for minutes.
+void ChargeGradient(const DoorInfo& spot, int64_t perByte) {
+  if (const auto& picture = spot.mMacGradientCache)
+    ZirnMemory::addReading(size_t(picture->Width() * picture->Height() * 4), perByte);
+}
+
 // first second angle spotid SETSPOTGRADIENT
 void SetSpotGradient(ZirnExecutionContext& c) {
   const int64_t id = PopInt(c);
@@ -94,6 +104,7 @@ void SetSpotGradient(ZirnExecutionContext& c) {
   spot->doorPrep();
   spot->extendedGradientInfo = angle;
   spot->BuildMacGradient(first, second, angle);
+  ChargeGradient(*spot, 4);
   AskGradientRepaint(c, *spot);
 }
 
@@ -125,6 +136,7 @@ void SetSpotPathGradient(ZirnExecutionContext& c) {
   }
   if (colours.empty()) colours.push_back(centre);
   spot->BuildMacPathGradient(centre, colours, mode != 0, spot->x, spot->y);
+  ChargeGradient(*spot, 64);
   AskGradientRepaint(c, *spot);
 }
 

@@ -1,6 +1,6 @@
 // The real program taken by the scripted server into rooms whose scripts are hostile: an
 // append loop that runs into the step limit, arrays past the scripts' memory, a cycle of
-// arrays, and many alarms that each copy a growing text. All the while the program answers
+// arrays, gradients over the whole room repeated till the step limit, and many alarms that each copy a growing text. All the while the program answers
 // every ping within 2 s (the sanitizer build within 20) and its peak resident memory stays
 // under 1 GiB; afterwards it still enters a room, answers a ping and closes cleanly.
 #include <gtest/gtest.h>
@@ -89,6 +89,11 @@ TEST_F(ProgramScriptLimits, HostileRoomScriptsNeitherFillMemoryNorHoldTheLoop) {
                 "ON ENTER { { \"abcdefghijklmnop\" S &= } { 1 } WHILE }",
                 "ON ENTER { 0 I = { 1000000 ARRAY I ++ } { I 100000 < } WHILE }",
                 "ON ENTER { 1000000 ARRAY A = A A 0 PUT \"garden\" SAY }",
+                // Gradients over the whole room, again and again, till the step limit.
+                "ON ENTER { [ 0 0 640 0 640 480 0 480 ] 0 0 5 SETSPOTPOINTS "
+                "{ 255 16711680 0 5 SETSPOTGRADIENT } { 1 } WHILE }",
+                "ON ENTER { [ 0 0 640 0 640 480 0 480 ] 0 0 6 SETSPOTPOINTS "
+                "{ 255 16711680 0 6 SETSPOTPATHGRADIENT } { 1 } WHILE }",
             });
   // Right behind the room: answered once the room's entry scripts are done.
   EXPECT_TRUE(PingAnswered()) << "a ping behind the garden's scripts waited too long";
