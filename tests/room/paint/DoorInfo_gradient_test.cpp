@@ -131,9 +131,17 @@ TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
     seed = seed * 1103515245u + 12345u;
     randomZigzag.insert(randomZigzag.end(), { int64_t(seed >> 16) % 640, k % 2 ? 479 : 0 });
   }
+  // The same, each lap a pixel along: no edge comes again, so every lap weighs.
+  std::vector<int64_t> acrossShifted = { 0 };
+  for (int64_t k = 0; k < 4096; ++k) acrossShifted.insert(acrossShifted.end(), { k * 320 % 640 + k / 480, k % 480 });
+  // A zig-zag seen from far to its left: every edge lies in the same few directions.
+  std::vector<int64_t> farZigzag = { 0 };
+  for (int64_t k = 0; k < 4096; ++k)
+    farZigzag.insert(farZigzag.end(), { k * 640 / 4096 + k / 7 % 2, k % 2 ? 479 - k % 5 : k % 3 });
   std::vector<int64_t> comb = { 0, 0, 0 };
   for (int64_t t = 0; t < 20; ++t) comb.insert(comb.end(), { t * 10, 80, t * 10 + 5, 0 });
   comb.insert(comb.end(), { 200, 0, 200, 100, 0, 100 });
+  constexpr int64_t kAt = INT64_MIN;
   struct Case {
     const char* what;
     std::vector<int64_t> points;
@@ -141,6 +149,7 @@ TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
     bool useCentre;
     int64_t at;
     uint64_t hash;
+    int64_t centreX = kAt, centreY = kAt;  // in the room; kAt: at the spot's place
   } cases[] = {
     { "ellipse of 300 corners", ring(300, 150, 100, 0), { 0xFFFF0000 }, false, 100, 0x8b53d7070e1264f8ull },
     { "star, two edge colours", ring(40, 80, 80, 0.6), { 0xFFFF0000, 0x8000FF00 }, false, 100, 0xde0af65721f9193cull },
@@ -157,11 +166,15 @@ TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
     { "4,096 edges lying across the room, three edge colours", across, { 0xFFFF0000, 0x80FFFF00, 0xFF00FFFF }, false, 0,
       0xc29162507d6d4229ull },
     { "zig-zag of 4,096 corners, centre at the room's corner", wideZigzag, { 0xFFFF0000, 0x80FFFF00 }, true, 0, 0x847fd9c39de7a8bcull },
+    { "4,096 edges lying across the room, each lap shifted", acrossShifted, { 0xFFFF0000, 0xFF00FFFF }, false, 0, 0x7cde005ed6bdab01ull },
+    { "zig-zag of 4,096 corners seen from 5,000 pixels to its left", farZigzag, { 0xFFFF0000 }, true, 0, 0x885ac0d15a9b5e2eull, -5000, 0 },
+    { "the same, two edge colours", farZigzag, { 0xFFFF0000, 0xFF00FF00 }, true, 0, 0x43957a211bb0722eull, -5000, 0 },
   };
   for (auto& c : cases) {
     auto d = Square(room.get(), 1, c.at);
     d->Points = c.points;
-    d->BuildMacPathGradient(int64_t(0xFF0000FF), c.edges, c.useCentre, c.at, c.at);
+    d->BuildMacPathGradient(int64_t(0xFF0000FF), c.edges, c.useCentre, c.centreX == kAt ? c.at : c.centreX,
+                            c.centreY == kAt ? c.at : c.centreY);
     ASSERT_TRUE(d->mMacGradientCache) << c.what;
     EXPECT_EQ(PixelHash(*d->mMacGradientCache), c.hash) << c.what;
   }
