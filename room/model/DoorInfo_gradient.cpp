@@ -1,8 +1,7 @@
 // Linear gradient fills of a spot's outline, kept as a picture drawn behind the spot.
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <tuple>
 #include <utility>
@@ -16,101 +15,52 @@ namespace {
 // Halves away from zero, as llround, without its call in the per-pixel loop.
 inline int64_t Round(double v) { return v >= 0 ? int64_t(v + 0.5) : -int64_t(-v + 0.5); }
 
-// Merges the sorted runs [0, mid) and [mid, end) of c. Where one run is a few crossings
-// (an outline's closing edge, say), they are put in place by a search and a move of the
-// ones between, without the buffer a general merge takes.
-void MergeRuns(double* c, size_t mid, size_t end) {
-  constexpr size_t kFew = 8;
-  if (mid <= kFew) {
-    double few[kFew];
-    std::copy(c, c + mid, few);
-    size_t at = 0, from = mid;  // where the next goes, and the rest of the long run
-    for (size_t k = 0; k < mid; ++k) {
-      // Equal ones of the long run stay after: which goes first does not change a value.
-      const size_t to = size_t(std::lower_bound(c + from, c + end, few[k]) - c);
-      std::copy(c + from, c + to, c + at);
-      at += to - from;
-      from = to;
-      c[at++] = few[k];
+// A row's crossings of the outline filed under the first pixel at or right of each: the even-
+// odd test and the nearest crossing either side of every pixel come from a walk over the
+// crossings and one over the pixels, in whatever order the crossings come (a row of a zig-zag
+// strewn at random holds thousands in no order, which sorting would weigh again row by row).
+class PixelCrossings {
+public:
+  // The pixels stand at firstPx, firstPx + 1, ...; `sides` asks for the nearest crossings too.
+  void Take(const std::vector<double>& crossings, double firstPx, int64_t count, bool sides) {
+    const size_t slots = size_t(count) + 1;  // the last: right of every pixel
+    passed_.assign(slots, 0);
+    if (sides) {
+      left_.assign(slots, -kNone);
+      right_.assign(slots, kNone);
     }
-    return;
-  }
-  if (end - mid <= kFew) {
-    double few[kFew];
-    const size_t count = end - mid;
-    std::copy(c + mid, c + end, few);
-    size_t at = end, to = mid;  // past where the next goes from the back, and the long run's end
-    for (size_t k = count; k-- > 0;) {
-      const size_t from = size_t(std::upper_bound(c, c + to, few[k]) - c);
-      std::copy_backward(c + from, c + to, c + at);
-      at -= to - from;
-      to = from;
-      c[--at] = few[k];
+    for (const double c : crossings) {
+      // The first pixel the crossing is at or left of, by the pixel's own place as the tests
+      // take it: the cut of c - firstPx may round either way.
+      const double v = c - firstPx;
+      int64_t k = v <= 0 ? 0 : v >= double(count) ? count : int64_t(v) + int64_t(double(int64_t(v)) < v);
+      while (k > 0 && c <= firstPx + double(k - 1)) --k;
+      while (k < count && !(c <= firstPx + double(k))) ++k;
+      ++passed_[size_t(k)];
+      if (sides) {
+        left_[size_t(k)] = std::max(left_[size_t(k)], c);
+        right_[size_t(k)] = std::min(right_[size_t(k)], c);
+      }
     }
-    return;
+    total_ = uint32_t(crossings.size());
+    for (size_t i = 1; i < slots; ++i) passed_[i] += passed_[i - 1];
+    if (!sides) return;
+    for (size_t i = 1; i < slots; ++i) left_[i] = std::max(left_[i], left_[i - 1]);
+    double run = right_[slots - 1];
+    for (size_t i = slots - 1; i-- > 0;) run = std::min(run, std::exchange(right_[i], run));
   }
-  std::inplace_merge(c, c + mid, c + end);
-}
+  // Inside by the even-odd rule: an odd number of crossings right of the pixel.
+  bool Inside(int64_t i) const { return (total_ - passed_[size_t(i)]) % 2 == 1; }
+  // The nearest crossing at or left of pixel i, and right of it; infinite where there is none.
+  double Left(int64_t i) const { return left_[size_t(i)]; }
+  double Right(int64_t i) const { return right_[size_t(i)]; }
+  static constexpr double kNone = std::numeric_limits<double>::infinity();
 
-// Many crossings in no order (corners strewn at random) are sorted by the bytes of their
-// values, a pass for each byte that differs between them: no comparison to mispredict, and
-// no more work than a few passes over them whatever their order.
-void SortByBytes(std::vector<double>& c) {
-  const size_t n = c.size();
-  std::vector<uint64_t> keys(n), other(n);
-  // The bits of a double, read as an unsigned number, grow with its value once the sign bit is
-  // set for a positive one and every bit turned over for a negative one.
-  for (size_t i = 0; i < n; ++i) {
-    const uint64_t bits = std::bit_cast<uint64_t>(c[i]);
-    keys[i] = bits >> 63 ? ~bits : bits | (uint64_t(1) << 63);
-  }
-  std::array<std::array<uint32_t, 256>, 8> counts {};
-  for (const uint64_t k : keys)
-    for (size_t b = 0; b < 8; ++b) ++counts[b][(k >> (8 * b)) & 255];
-  for (size_t b = 0; b < 8; ++b) {
-    auto& count = counts[b];
-    if (count[(keys[0] >> (8 * b)) & 255] == n) continue;  // the same byte in every one
-    uint32_t at = 0;
-    for (uint32_t& k : count) at += std::exchange(k, at);
-    for (const uint64_t k : keys) other[count[(k >> (8 * b)) & 255]++] = k;
-    keys.swap(other);
-  }
-  for (size_t i = 0; i < n; ++i) {
-    const uint64_t k = keys[i];
-    c[i] = std::bit_cast<double>(k >> 63 ? k & ~(uint64_t(1) << 63) : ~k);
-  }
-}
-
-// A row's crossings come in the outline's order: mostly a few runs up or down (a zig-zag over
-// the room gives thousands in one run), merged in a walk or two; any other order is sorted.
-void SortCrossings(std::vector<double>& c) {
-  constexpr size_t kFewRuns = 8;
-  constexpr size_t kByBytesFrom = 256;  // fewer are sorted sooner by comparing
-  const size_t n = c.size();
-  // Where the steps down are, and then, where too many, the steps up: a walk each at most,
-  // which ends as soon as there are too many.
-  size_t down = 0, up = 0, downAt[kFewRuns + 1], upAt[kFewRuns + 1];
-  for (size_t i = 1; i < n && down <= kFewRuns; ++i)
-    if (c[i] < c[i - 1]) downAt[down++] = i;
-  if (down > kFewRuns) {
-    for (size_t i = 1; i < n && up <= kFewRuns; ++i)
-      if (c[i] > c[i - 1]) upAt[up++] = i;
-    if (up > kFewRuns) {
-      if (n > kByBytesFrom) SortByBytes(c);
-      else std::sort(c.begin(), c.end());
-      return;
-    }
-  }
-  // Each run merged into all before it; reversed, the steps up are the steps down.
-  const bool reversed = down > kFewRuns;
-  if (reversed) std::reverse(c.begin(), c.end());
-  const size_t runs = reversed ? up : down;
-  for (size_t k = 0; k < runs; ++k) {
-    const size_t at = reversed ? n - upAt[runs - 1 - k] : downAt[k];
-    const size_t next = k + 1 < runs ? (reversed ? n - upAt[runs - 2 - k] : downAt[k + 1]) : n;
-    MergeRuns(c.data(), at, next);
-  }
-}
+private:
+  std::vector<uint32_t> passed_;
+  std::vector<double> left_, right_;
+  uint32_t total_ { 0 };
+};
 }  // namespace
 
 bool DoorInfo::InsideOutline(double px, double py) const {
@@ -168,10 +118,10 @@ void DoorInfo::BuildMacGradient(int64_t first, int64_t second, int64_t angleDeg)
   auto pic = fw::Picture::New(k1 - k0, j1 - j0, 32);
   uint32_t* px = pic->PixelsForOverwrite();
   const int64_t pw = k1 - k0;
-  // The outline's crossings of each row, sorted, answer the even-odd test for the whole row
-  // in one walk: a pixel is inside when an odd number of crossings lie right of it.
+  // The outline's crossings of each row answer the even-odd test for the whole row at once.
   std::vector<double> crossings;
   crossings.reserve(size_t(n));
+  PixelCrossings filed;
   for (int64_t j = j0; j < j1; ++j) {
     const double py = double(j + minY);
     crossings.clear();
@@ -182,13 +132,10 @@ void DoorInfo::BuildMacGradient(int64_t first, int64_t second, int64_t angleDeg)
       ppx = qx;
       ppy = qy;
     }
-    SortCrossings(crossings);
-    size_t passed = 0;  // crossings at or left of the pixel
+    filed.Take(crossings, double(k0 + minX), pw, false);
     uint32_t* row = px + size_t((j - j0) * pw);
     for (int64_t k = k0; k < k1; ++k) {
-      const double at = double(k + minX);
-      while (passed < crossings.size() && !(crossings[passed] > at)) ++passed;
-      const bool in = (crossings.size() - passed) % 2 == 1;
+      const bool in = filed.Inside(k - k0);
       const double t = std::clamp((double(k) * c + double(j) * s - lo) / range, 0.0, 1.0);
       const uint32_t rr = uint32_t(r1 + Round(double(r2 - r1) * t));
       const uint32_t gg = uint32_t(g1 + Round(double(g2 - g1) * t));
@@ -410,8 +357,7 @@ public:
   // known (`best`, which holds for each pixel no less than the distance of some edge, or 145).
   // `nearest` comes back with the edge each pixel's distance is of (-1 where none is known).
   void RowDistances(int64_t row, double Py, double firstPx, std::vector<double>& best, std::vector<int64_t>& nearest,
-                    const std::vector<char>& inside, const std::vector<double>& crossings,
-                    const std::vector<uint32_t>& passed) const {
+                    const std::vector<char>& inside, const PixelCrossings& crossings) const {
     const int64_t count = int64_t(best.size());
     auto blocks = [&] {
       blockBest_.assign(size_t(count) / kBlock + 1, 0);
@@ -437,13 +383,12 @@ public:
       to = std::min(to, Last(xhi + narrow - firstPx, count));
       // A crossing c of the row is on an edge, so no pixel is farther from the outline than
       // from c; the pixels this edge's band is nearer to than c are those that can use it.
-      // The last crossing left of the band and the first right of it (as the row's walk
-      // counted them up to each pixel) each keep a span of the row.
-      const auto pixel = [&](double at) { return size_t(std::clamp<int64_t>(Last(at - firstPx, count), 0, count - 1)); };
-      const size_t left = passed[pixel(xlo)], right = passed[std::min(pixel(xhi) + 1, size_t(count - 1))];
-      for (const size_t c : { left - 1, right }) {
-        if (c >= crossings.size() || from > to) continue;  // none there (left - 1 wraps round)
-        const auto [lo, hi] = Nearer(xlo, xhi, dy2 - slack_, crossings[c]);
+      // The last crossing at or left of the band's first pixel and the first right of the pixel
+      // after its last each keep a span of the row.
+      const auto pixel = [&](double at) { return std::clamp<int64_t>(Last(at - firstPx, count), 0, count - 1); };
+      for (const double c : { crossings.Left(pixel(xlo)), crossings.Right(std::min(pixel(xhi) + 1, count - 1)) }) {
+        if (std::isinf(c) || from > to) continue;  // none there
+        const auto [lo, hi] = Nearer(xlo, xhi, dy2 - slack_, c);
         from = std::max(from, First(lo - kSpanMargin - firstPx, count));
         to = std::min(to, Last(hi + kSpanMargin - firstPx, count));
       }
@@ -1038,7 +983,7 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
     std::vector<int64_t> nearest(static_cast<size_t>(pw), -1);  // the nearest edge, row by row
     // Pixels whose distance is only bounded yet, and those with no distance left to find.
     std::vector<char> pending(static_cast<size_t>(pw)), settled(static_cast<size_t>(pw));
-    std::vector<uint32_t> passedAt(static_cast<size_t>(pw));  // the crossings at or left of each pixel
+    PixelCrossings filed;
     constexpr double kUnfaded = (6.0 / 255) * (6.0 / 255);
     crossings.reserve(size_t(n));
     const double rho0 = Rho(c0, edges[0]);
@@ -1047,24 +992,16 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
       // Inside by the even-odd rule, from the row's crossings as for linear gradients.
       crossings.clear();
       outline.RowCrossings(Py, crossings);
-      SortCrossings(crossings);
-      size_t passed = 0;
-      for (int64_t i = 0; i < pw; ++i) {
-        const double at = firstPx + double(i);
-        while (passed < crossings.size() && !(crossings[passed] > at)) ++passed;
-        inside[size_t(i)] = (crossings.size() - passed) % 2 == 1;
-        passedAt[size_t(i)] = uint32_t(passed);
-      }
+      filed.Take(crossings, firstPx, pw, true);
+      for (int64_t i = 0; i < pw; ++i) inside[size_t(i)] = filed.Inside(i);
       // The distance to the outline, for the pixels outside it: anything from 144 on leaves a
       // pixel clear. What is known bounds it from above: a crossing of the row is a point on an
       // edge, the nearest edge of the pixel above is an edge, and the pixel before is a step away.
       const bool many = outline.ManyNear(j - j0);
-      size_t next = 0;  // the first crossing right of the pixel
       double before = 145;
       int64_t guess = -1;  // the nearest edge of the pixel before
       for (int64_t i = 0; i < pw; ++i) {
         const double at = firstPx + double(i);
-        while (next < crossings.size() && !(crossings[next] > at)) ++next;
         pending[size_t(i)] = 0;
         if (inside[size_t(i)]) {
           before = 145;
@@ -1072,9 +1009,7 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
           continue;
         }
         double bound = 145;
-        double d = 1e300;
-        if (next < crossings.size()) d = crossings[next] - at;
-        if (next > 0) d = std::min(d, at - crossings[next - 1]);
+        const double d = std::min(filed.Right(i) - at, at - filed.Left(i));
         if (d < 12) bound = d * d + outline.Slack();
         if (nearest[size_t(i)] >= 0) bound = std::min(bound, outline.Distance2(nearest[size_t(i)] + 1, at, Py));
         // So near the outline that the fade cannot change the opacity (a shade of 255 less
@@ -1099,7 +1034,7 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
         nearest[size_t(i)] = guess;
       }
       for (int64_t i = 0; i < pw; ++i) settled[size_t(i)] = inside[size_t(i)] | pending[size_t(i)];
-      if (!many) outline.RowDistances(j - j0, Py, firstPx, best, nearest, settled, crossings, passedAt);
+      if (!many) outline.RowDistances(j - j0, Py, firstPx, best, nearest, settled, filed);
       // The rays first, the colours after: two short loops keep more pixels in flight at once.
       for (int64_t i = 0; i < pw; ++i) {
         double coverage = 1;
@@ -1142,7 +1077,7 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
         unsettled = true;
       }
       if (unsettled) {
-        if (!many) outline.RowDistances(j - j0, Py, firstPx, best, nearest, settled, crossings, passedAt);
+        if (!many) outline.RowDistances(j - j0, Py, firstPx, best, nearest, settled, filed);
         for (int64_t i = 0; i < pw; ++i) {
           if (settled[size_t(i)]) continue;
           int64_t near = -1;
