@@ -29,17 +29,14 @@ public:
       left_.assign(slots, -kNone);
       right_.assign(slots, kNone);
     }
-    for (const double c : crossings) {
-      // The first pixel the crossing is at or left of, by the pixel's own place as the tests
-      // take it: the cut of c - firstPx may round either way.
-      const double v = c - firstPx;
-      int64_t k = v <= 0 ? 0 : v >= double(count) ? count : int64_t(v) + int64_t(double(int64_t(v)) < v);
-      while (k > 0 && c <= firstPx + double(k - 1)) --k;
-      while (k < count && !(c <= firstPx + double(k))) ++k;
-      ++passed_[size_t(k)];
+    slots_.resize(crossings.size());
+    for (size_t n = 0; n < crossings.size(); ++n) {
+      const double c = crossings[n];
+      const size_t k = slots_[n] = Slot(c, firstPx, count);
+      ++passed_[k];
       if (sides) {
-        left_[size_t(k)] = std::max(left_[size_t(k)], c);
-        right_[size_t(k)] = std::min(right_[size_t(k)], c);
+        left_[k] = std::max(left_[k], c);
+        right_[k] = std::min(right_[k], c);
       }
     }
     total_ = uint32_t(crossings.size());
@@ -55,9 +52,24 @@ public:
   double Left(int64_t i) const { return left_[size_t(i)]; }
   double Right(int64_t i) const { return right_[size_t(i)]; }
   static constexpr double kNone = std::numeric_limits<double>::infinity();
+  // The first of `count` pixels at firstPx, firstPx + 1, ... that the place c is at or left
+  // of (count when none), by each pixel's own place as the tests take it: the cut of
+  // c - firstPx may round either way.
+  static uint32_t Slot(double c, double firstPx, int64_t count) {
+    const double v = std::clamp(c - firstPx, 0.0, double(count));
+    int64_t k = int64_t(v);
+    k += int64_t(double(k) < v);
+    // The cut is off by a pixel at most; without branches, which crossing by crossing cannot
+    // be foretold.
+    k -= int64_t(k > 0 && c <= firstPx + double(k - 1));
+    k += int64_t(k < count && !(c <= firstPx + double(k)));
+    return uint32_t(k);
+  }
+  // The slot `Take` filed its crossing n under.
+  uint32_t SlotOf(size_t n) const { return slots_[n]; }
 
 private:
-  std::vector<uint32_t> passed_;
+  std::vector<uint32_t> passed_, slots_;
   std::vector<double> left_, right_;
   uint32_t total_ { 0 };
 };
@@ -215,6 +227,15 @@ public:
     }
     sane_ = far <= kSaneCorner;
     far_ = far;
+    // Long steep edges: where one crosses a row, no pixel of the row is nearer to it than its
+    // crossing is across, over at most kSteepReach; where it does not, it comes near the row
+    // only by an end.
+    steep_.assign(size_t(n) + 1, 0);
+    for (int64_t q = 1; q <= n && sane_; ++q) {
+      const int64_t p = Prev(q, n);
+      const double ex = std::abs(x_[size_t(q)] - x_[size_t(p)]), ey = std::abs(y_[size_t(q)] - y_[size_t(p)]);
+      steep_[size_t(q)] = ey > 2 * kNear && ex <= kSteep * ey;
+    }
     // Distances are rounded on the scale of the corners: an edge is passed over only when its
     // box is farther than the nearest found by more than that rounding can make up.
     slack_ = kDistanceSlack + 1e-12 * far;
@@ -235,15 +256,35 @@ public:
       std::stable_sort(byTop_.begin(), byTop_.end(), [&](uint32_t l, uint32_t r) { return Low(l) < Low(r); });
     }
     while (next_ < byTop_.size() && Low(byTop_[next_]) <= Py) active_.push_back(byTop_[next_++]);
+    steepCrossings_.clear();
+    edgeOf_.resize(size_t(n_));  // a row crosses each edge once at most
     size_t kept = 0;
     for (const uint32_t q : active_) {
       const int64_t p = Prev(q, n_);
       const double qx = X(q), qy = Y(q), ppx = X(p), ppy = Y(p);
       if (std::max(qy, ppy) <= Py) continue;  // above every row still to come
       active_[kept++] = q;
-      if ((qy > Py) != (ppy > Py)) out.push_back((ppx - qx) * (Py - qy) / (ppy - qy) + qx);
+      if ((qy > Py) != (ppy > Py)) {
+        if (steep_[q]) {
+          steepCrossings_.push_back(uint32_t(out.size()));
+          edgeOf_[out.size()] = uint32_t(q - 1);
+        }
+        out.push_back((ppx - qx) * (Py - qy) / (ppy - qy) + qx);
+      }
     }
     active_.resize(kept);
+  }
+  // Files the steep edges' crossings of the row last asked (`out`, as `filed` filed them under
+  // the pixels they lie by), for the rim's distance of that row's pixels.
+  void FileSteep(const std::vector<double>& out, const PixelCrossings& filed, double firstPx, int64_t count) {
+    steepFirstPx_ = firstPx;
+    steepCount_ = count;
+    steepStart_.assign(size_t(count) + 2, 0);
+    for (const uint32_t c : steepCrossings_) ++steepStart_[filed.SlotOf(c) + 1];
+    for (size_t k = 1; k < steepStart_.size(); ++k) steepStart_[k] += steepStart_[k - 1];
+    steepFiled_.resize(steepCrossings_.size());
+    steepFill_.assign(steepStart_.begin(), steepStart_.end() - 1);
+    for (const uint32_t c : steepCrossings_) steepFiled_[steepFill_[filed.SlotOf(c)]++] = { out[c], edgeOf_[c] };
   }
 
   // The part of edge q within the band of rows near Py (for corners of a sane size by a slope
@@ -474,7 +515,7 @@ public:
     gx0_ = firstPx - kNear;
     gy0_ = firstPy - kNear;
     const double spanX = double(w - 1) + 2 * kNear, spanY = double(h - 1) + 2 * kNear;
-    for (cell_ = 4;; cell_ *= 2) {
+    for (cell_ = 2;; cell_ *= 2) {
       perCell_ = 1 / cell_;
       cols_ = int64_t(spanX / cell_) + 1;
       rows_ = int64_t(spanY / cell_) + 1;
@@ -493,6 +534,21 @@ public:
     double best = bound;
     if (guess >= 0) best = std::min(best, Distance2(guess + 1, Px, Py));
     if (cellStart_.empty()) return best;
+    if (!steepStart_.empty()) {
+      // The steep edges crossing the row: only those crossing it within their reach across.
+      const double reach = std::sqrt(best + slack_) * kSteepReach + bandMargin_;
+      const int64_t i = int64_t(Px - steepFirstPx_);
+      const int64_t lo = std::max<int64_t>(0, i - int64_t(reach)), hi = std::min<int64_t>(steepCount_, i + int64_t(reach) + 1);
+      for (const SteepCrossing* c = steepFiled_.data() + steepStart_[size_t(lo)], *end = steepFiled_.data() + steepStart_[size_t(hi) + 1];
+           c < end; ++c) {
+        if (std::abs(c->x - Px) > reach) continue;
+        const double d = Distance2(int64_t(c->q) + 1, Px, Py);
+        if (d < best) {
+          best = d;
+          guess = c->q;
+        }
+      }
+    }
     const double r = std::sqrt(best + slack_) + kCellMargin;
     const int64_t c0 = CellCol(Px - r), c1 = CellCol(Px + r), r0 = CellRow(Py - r), r1 = CellRow(Py + r);
     // Most pixels outside have no edge near: the sums of the cells' entries tell at once.
@@ -766,11 +822,22 @@ private:
         // Where a long edge runs within each cell row's height (corners are whole numbers, so
         // the slope is finite); the margin covers the rounding.
         const double slope = (bx - ax) / (by - ay);
-        double x0 = std::clamp(ax + (gy0_ + double(first) * cell_ - ay) * slope, b.xlo, b.xhi);
-        for (int64_t row = first; row <= last; ++row) {
-          const double x1 = std::clamp(ax + (gy0_ + double(row + 1) * cell_ - ay) * slope, b.xlo, b.xhi);
-          visit(k, row, CellCol(std::min(x0, x1) - kCellMargin), CellCol(std::max(x0, x1) + kCellMargin));
-          x0 = x1;
+        auto run = [&](int64_t from, int64_t to) {
+          double x0 = std::clamp(ax + (gy0_ + double(from) * cell_ - ay) * slope, b.xlo, b.xhi);
+          for (int64_t row = from; row <= to; ++row) {
+            const double x1 = std::clamp(ax + (gy0_ + double(row + 1) * cell_ - ay) * slope, b.xlo, b.xhi);
+            visit(k, row, CellCol(std::min(x0, x1) - kCellMargin), CellCol(std::max(x0, x1) + kCellMargin));
+            x0 = x1;
+          }
+        };
+        // A steep edge is weighed from the crossings where it crosses the pixel's row: the
+        // cells hold only the rows by its ends, where it comes near rows it does not cross.
+        const int64_t upper = CellRow(b.ylo + kNear + kCellMargin), lower = CellRow(b.yhi - kNear - kCellMargin);
+        if (steep_[size_t(q)] && upper < lower) {
+          run(first, upper);
+          run(lower, last);
+        } else {
+          run(first, last);
         }
       }
     };
@@ -869,6 +936,19 @@ private:
   int64_t cols_ { 1 }, rows_ { 1 };
   std::vector<uint32_t> byTop_, active_;
   static constexpr double kSaneCorner = 1 << 20;
+  // How much steeper than across a steep edge runs, and how far across its crossing of a row
+  // reaches for each pixel of distance from the edge (the root of 1 + kSteep^2, and a little).
+  static constexpr double kSteep = 2;
+  static constexpr double kSteepReach = 2.2360680 * (1 + 1e-6);
+  std::vector<char> steep_;
+  struct SteepCrossing {
+    double x;
+    uint32_t q;  // the edge by its last corner less one
+  };
+  std::vector<SteepCrossing> steepFiled_;
+  std::vector<uint32_t> steepCrossings_, edgeOf_, steepStart_, steepFill_;  // edgeOf_: of each crossing
+  double steepFirstPx_ { 0 };
+  int64_t steepCount_ { 0 };
   static constexpr double kKeyedCorner = 4096;
   double far_ { 0 };
   static constexpr size_t kManyEdges = 1024;
@@ -998,6 +1078,7 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
       // pixel clear. What is known bounds it from above: a crossing of the row is a point on an
       // edge, the nearest edge of the pixel above is an edge, and the pixel before is a step away.
       const bool many = outline.ManyNear(j - j0);
+      if (many) outline.FileSteep(crossings, filed, firstPx, pw);
       double before = 145;
       int64_t guess = -1;  // the nearest edge of the pixel before
       for (int64_t i = 0; i < pw; ++i) {
