@@ -613,34 +613,45 @@ public:
   // Without `withS` (one colour all round) only how far along the meeting is counts, and
   // only past the pixel (any meeting up to it colours the pixel the edge's own colour): the
   // first meeting found up to the pixel ends the walk.
-  Hit Ray(double dx, double dy, double len2, bool withS) const {
+  [[gnu::always_inline]] Hit Ray(double dx, double dy, double len2, bool withS) const {
     Hit best;
     double len = -1;
     // Edges nearer the centre than `farthest` may still meet the ray first; worked out once
     // for each winner, when a next edge asks (-1 till then).
     double farthest = -1;
-    const size_t b = Bin(Turn(dx, dy));
-    for (const RayEdge* e = binned_.data() + binStart_[b], *end = binned_.data() + binStart_[b + 1]; e < end; ++e) {
-      // A meeting point lies no nearer the centre than the edge does: the rest are farther.
-      if (best.q > 0) {
-        if (farthest < 0) {
-          if (len < 0) len = std::sqrt(len2);
-          farthest = best.u * len * (1 + 1e-9) + 1e-6;
+    const double turn = Turn(dx, dy);
+    const size_t b = Bin(turn);
+    // Edges that come into the bin's directions only within the slack can meet only the rays
+    // by the bin's sides (a ray above a zig-zag, meeting nothing, walked them all): they are
+    // a second run, each in order of how near it can be met.
+    const double across = turn / kTurns * double(bins_) - double(b), side = 2 * kSlack * double(bins_) / kTurns;
+    const RayEdge* e = binned_.data() + binStart_[b];
+    const RayEdge* end = binned_.data() + binCore_[b];
+    const RayEdge* last = across < side || across > 1 - side ? binned_.data() + binStart_[b + 1] : end;
+    for (;; e = end, end = last) {
+      for (; e < end; ++e) {
+        // A meeting point lies no nearer the centre than the edge does: the rest are farther.
+        if (best.q > 0) {
+          if (farthest < 0) {
+            if (len < 0) len = std::sqrt(len2);
+            farthest = best.u * len * (1 + 1e-9) + 1e-6;
+          }
+          if (e->near > farthest) break;
         }
-        if (e->near > farthest) break;
+        const double den = e->ex * dy - e->ey * dx;
+        if (std::abs(den) <= 0.0001) continue;
+        // The meeting lies on the edge (0 <= sn / den <= 1) exactly when sn lies between 0 and
+        // den: a rounded quotient just past 1 is still past 1. The division waits for a winner.
+        const double sn = e->wx * dy - e->wy * dx;
+        if (!(den > 0 ? sn >= 0 && sn <= den : sn <= 0 && sn >= den)) continue;
+        const double u = e->un / den;
+        if (u > 0.001 && (u < best.u || (u == best.u && int64_t(e->q) < best.q))) {
+          best = { u, withS ? sn / den : 0, e->p, e->q };
+          farthest = -1;
+          if (!withS && u <= 1) return best;
+        }
       }
-      const double den = e->ex * dy - e->ey * dx;
-      if (std::abs(den) <= 0.0001) continue;
-      // The meeting lies on the edge (0 <= sn / den <= 1) exactly when sn lies between 0 and
-      // den: a rounded quotient just past 1 is still past 1. The division waits for a winner.
-      const double sn = e->wx * dy - e->wy * dx;
-      if (!(den > 0 ? sn >= 0 && sn <= den : sn <= 0 && sn >= den)) continue;
-      const double u = e->un / den;
-      if (u > 0.001 && (u < best.u || (u == best.u && e->q < best.q))) {
-        best = { u, withS ? sn / den : 0, e->p, e->q };
-        farthest = -1;
-        if (!withS && u <= 1) break;
-      }
+      if (end == last) break;
     }
     return best;
   }
@@ -764,16 +775,20 @@ private:
     }
     for (const auto& a : arcs) {
       const auto [first, last] = span(a);
+      // The bins the arc reaches without the slack.
+      const double scale = double(bins_) / kTurns;
+      const int64_t inFirst = int64_t(std::floor(a.from * scale)), inLast = int64_t(std::floor((a.from + a.sweep) * scale));
       const int64_t q = int64_t(a.edge) + 1, p = Prev(q, n_);
       // The differences as the meeting test has always taken them.
       const double ex = X(q) - X(p), ey = Y(q) - Y(p), wx = cx_ - X(p), wy = cy_ - Y(p);
-      const RayEdge e { ex, ey, wx, wy, wx * ey - wy * ex, near_[a.edge], p, q };
+      const RayEdge e { ex, ey, wx, wy, wx * ey - wy * ex, near_[a.edge], uint32_t(p), uint32_t(q), false };
       // The line's distance from the centre and the unit normal from the centre toward it.
       const double len = std::sqrt(ex * ex + ey * ey), line = std::abs(e.un) / len;
       const double side = e.un > 0 ? 1 : -1, nx = -side * ey / len, ny = side * ex / len;
       for (int64_t b = first; b <= last; ++b) {
         RayEdge& at = binned_[fill[wrap(b)]++];
         at = e;
+        at.bySlack = b < inFirst || b > inLast;
         if (!keyed || line < 1) continue;
         const double* d = ends.data() + 4 * wrap(b);
         const double ax = d[0], ay = d[1], bx = d[2], by = d[3];
@@ -786,8 +801,13 @@ private:
     }
     for (size_t b = 0; b < bins_; ++b)
       std::sort(binned_.begin() + binStart_[b], binned_.begin() + binStart_[b + 1], [](const RayEdge& l, const RayEdge& r) {
-        return l.near != r.near ? l.near < r.near : l.q < r.q;
+        return l.bySlack != r.bySlack ? r.bySlack : l.near != r.near ? l.near < r.near : l.q < r.q;
       });
+    binCore_.resize(bins_);
+    for (size_t b = 0; b < bins_; ++b)
+      binCore_[b] = uint32_t(std::find_if(binned_.begin() + binStart_[b], binned_.begin() + binStart_[b + 1],
+                                          [](const RayEdge& e) { return e.bySlack; }) -
+                             binned_.begin());
   }
 
   static constexpr double kDistanceSlack = 1e-6;
@@ -973,9 +993,10 @@ private:
   struct RayEdge {
     // un: the meeting's numerator along the ray; near: how near the centre the edge can be met
     double ex, ey, wx, wy, un, near;
-    int64_t p, q;
+    uint32_t p, q;
+    bool bySlack;  // in the bin only within the slack of its sides
   };
-  std::vector<uint32_t> binStart_;
+  std::vector<uint32_t> binStart_, binCore_;  // binCore_: where each bin's entries by the slack begin
   std::vector<RayEdge> binned_;
 };
 }  // namespace
