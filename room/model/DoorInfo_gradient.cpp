@@ -638,6 +638,9 @@ public:
           }
           if (e->near > farthest) break;
         }
+        // A ray in none of the edge's directions cannot meet it (the bin's edges cover its
+        // directions, a ray past their ends meets none of them).
+        if (!((turn >= e->from && turn <= e->to) || turn + kTurns <= e->to)) continue;
         const double den = e->ex * dy - e->ey * dx;
         if (std::abs(den) <= 0.0001) continue;
         // The meeting lies on the edge (0 <= sn / den <= 1) exactly when sn lies between 0 and
@@ -646,7 +649,7 @@ public:
         if (!(den > 0 ? sn >= 0 && sn <= den : sn <= 0 && sn >= den)) continue;
         const double u = e->un / den;
         if (u > 0.001 && (u < best.u || (u == best.u && int64_t(e->q) < best.q))) {
-          best = { u, withS ? sn / den : 0, e->p, e->q };
+          best = { u, withS ? sn / den : 0, Prev(e->q, n_), e->q };
           farthest = -1;
           if (!withS && u <= 1) return best;
         }
@@ -781,7 +784,9 @@ private:
       const int64_t q = int64_t(a.edge) + 1, p = Prev(q, n_);
       // The differences as the meeting test has always taken them.
       const double ex = X(q) - X(p), ey = Y(q) - Y(p), wx = cx_ - X(p), wy = cy_ - Y(p);
-      const RayEdge e { ex, ey, wx, wy, wx * ey - wy * ex, near_[a.edge], uint32_t(p), uint32_t(q), false };
+      // Twice the slack covers the directions' rounding to floats too.
+      const RayEdge e { ex, ey, wx, wy, wx * ey - wy * ex, near_[a.edge], uint32_t(q), float(a.from - 2 * kSlack),
+                        float(a.from + a.sweep + 2 * kSlack), false };
       // The line's distance from the centre and the unit normal from the centre toward it.
       const double len = std::sqrt(ex * ex + ey * ey), line = std::abs(e.un) / len;
       const double side = e.un > 0 ? 1 : -1, nx = -side * ey / len, ny = side * ex / len;
@@ -993,7 +998,8 @@ private:
   struct RayEdge {
     // un: the meeting's numerator along the ray; near: how near the centre the edge can be met
     double ex, ey, wx, wy, un, near;
-    uint32_t p, q;
+    uint32_t q;  // the edge by its last corner
+    float from, to;  // the directions it lies in, with the slack, to past a whole turn where round
     bool bySlack;  // in the bin only within the slack of its sides
   };
   std::vector<uint32_t> binStart_, binCore_;  // binCore_: where each bin's entries by the slack begin
