@@ -138,6 +138,20 @@ TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
   std::vector<int64_t> farZigzag = { 0 };
   for (int64_t k = 0; k < 4096; ++k)
     farZigzag.insert(farZigzag.end(), { k * 640 / 4096 + k / 7 % 2, k % 2 ? 479 - k % 5 : k % 3 });
+  // Corners anywhere over the room: edges of every length and slant, ends in every row.
+  std::vector<int64_t> scattered = { 0 };
+  for (uint32_t k = 0, seed = 777; k < 4096; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    const int64_t px = int64_t(seed >> 16) % 640;
+    seed = seed * 1103515245u + 12345u;
+    scattered.insert(scattered.end(), { px, int64_t(seed >> 16) % 480 });
+  }
+  // Steep edges between two ragged bands inside the room: their ends lie in many rows.
+  std::vector<int64_t> ragged = { 0 };
+  for (uint32_t k = 0, seed = 99; k < 4096; ++k) {
+    seed = seed * 1103515245u + 12345u;
+    ragged.insert(ragged.end(), { int64_t(seed >> 16) % 640, k % 2 ? 380 - int64_t(k % 37) : 100 + int64_t(k % 50) });
+  }
   std::vector<int64_t> comb = { 0, 0, 0 };
   for (int64_t t = 0; t < 20; ++t) comb.insert(comb.end(), { t * 10, 80, t * 10 + 5, 0 });
   comb.insert(comb.end(), { 200, 0, 200, 100, 0, 100 });
@@ -169,6 +183,12 @@ TEST_F(PaintTest, PathGradientPixelsStayAsTheyWereForEveryOutlineKind) {
     { "4,096 edges lying across the room, each lap shifted", acrossShifted, { 0xFFFF0000, 0xFF00FFFF }, false, 0, 0x7cde005ed6bdab01ull },
     { "zig-zag of 4,096 corners seen from 5,000 pixels to its left", farZigzag, { 0xFFFF0000 }, true, 0, 0x885ac0d15a9b5e2eull, -5000, 0 },
     { "the same, two edge colours", farZigzag, { 0xFFFF0000, 0xFF00FF00 }, true, 0, 0x43957a211bb0722eull, -5000, 0 },
+    { "4,096 corners scattered over the room", scattered, { 0xFFFF0000, 0xFF00FF00 }, false, 0, 0xeaeb6edbb9e83a26ull },
+    { "steep edges between two ragged bands", ragged, { 0xFFFF0000 }, false, 0, 0x01e40677a798a55cull },
+    { "the same, two edge colours, centre above them", ragged, { 0xFFFF0000, 0x8000FF00 }, true, 0, 0xa6ed3795b4e22666ull, 320, 40 },
+    { "zig-zag seen from its left, rays both sides of the first direction", wideZigzag, { 0xFFFF0000, 0xFF00FF00 }, true, 0,
+      0xcdecb27667842e77ull, -100, 240 },
+    { "zig-zag seen from below its right corner", farZigzag, { 0xFFFF0000 }, true, 0, 0x6ac52dc884c868b6ull, 900, 700 },
   };
   for (auto& c : cases) {
     auto d = Square(room.get(), 1, c.at);
