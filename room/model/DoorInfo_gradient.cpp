@@ -24,6 +24,7 @@ public:
   // The pixels stand at firstPx, firstPx + 1, ...; `sides` asks for the nearest crossings too.
   void Take(const std::vector<double>& crossings, double firstPx, int64_t count, bool sides) {
     const size_t slots = size_t(count) + 1;  // the last: right of every pixel
+    total_ = uint32_t(crossings.size());
     passed_.assign(slots, 0);
     if (sides) {
       left_.assign(slots, -kNone);
@@ -39,7 +40,6 @@ public:
         right_[k] = std::min(right_[k], c);
       }
     }
-    total_ = uint32_t(crossings.size());
     for (size_t i = 1; i < slots; ++i) passed_[i] += passed_[i - 1];
     if (!sides) return;
     for (size_t i = 1; i < slots; ++i) left_[i] = std::max(left_[i], left_[i - 1]);
@@ -624,11 +624,10 @@ public:
     // Edges that come into the bin's directions only within the slack can meet only the rays
     // by the bin's sides (a ray above a zig-zag, meeting nothing, walked them all): they are
     // a second run, each in order of how near it can be met.
-    const double across = turn / kTurns * double(bins_) - double(b), side = 2 * kSlack * double(bins_) / kTurns;
-    const RayEdge* e = binned_.data() + binStart_[b];
-    const RayEdge* end = binned_.data() + binCore_[b];
-    const RayEdge* last = across < side || across > 1 - side ? binned_.data() + binStart_[b + 1] : end;
-    for (;; e = end, end = last) {
+    const RayEdge* const bin = binned_.data();
+    const RayEdge* e = bin + binStart_[b];
+    const RayEdge* end = bin + binCore_[b];
+    for (bool second = false;; second = true) {
       for (; e < end; ++e) {
         // A meeting point lies no nearer the centre than the edge does: the rest are farther.
         if (best.q > 0) {
@@ -637,10 +636,11 @@ public:
             farthest = best.u * len * (1 + 1e-9) + 1e-6;
           }
           if (e->near > farthest) break;
+        } else if (!((turn >= e->from && turn <= e->to) || turn + kTurns <= e->to)) {
+          // A ray in none of the edge's directions cannot meet it: a ray past the ends of
+          // the bin's edges, meeting none, passes over them so.
+          continue;
         }
-        // A ray in none of the edge's directions cannot meet it (the bin's edges cover its
-        // directions, a ray past their ends meets none of them).
-        if (!((turn >= e->from && turn <= e->to) || turn + kTurns <= e->to)) continue;
         const double den = e->ex * dy - e->ey * dx;
         if (std::abs(den) <= 0.0001) continue;
         // The meeting lies on the edge (0 <= sn / den <= 1) exactly when sn lies between 0 and
@@ -654,7 +654,11 @@ public:
           if (!withS && u <= 1) return best;
         }
       }
-      if (end == last) break;
+      if (second || binCore_[b] == binStart_[b + 1]) break;
+      const double across = turn / kTurns * double(bins_) - double(b), side = 2 * kSlack * double(bins_) / kTurns;
+      if (across >= side && across <= 1 - side) break;
+      e = bin + binCore_[b];
+      end = bin + binStart_[b + 1];
     }
     return best;
   }
