@@ -227,14 +227,14 @@ public:
     }
     sane_ = far <= kSaneCorner;
     far_ = far;
-    // Long steep edges: where one crosses a row, no pixel of the row is nearer to it than its
-    // crossing is across, over at most kSteepReach; where it does not, it comes near the row
-    // only by an end.
+    // Long steep slanted edges: where one crosses a row, no pixel of the row is nearer to it
+    // than its crossing is across, over at most kSteepReach; where it does not, it comes near
+    // the row only by an end. (An edge nearly upright is narrow enough for the cells' boxes.)
     steep_.assign(size_t(n) + 1, 0);
     for (int64_t q = 1; q <= n && sane_; ++q) {
       const int64_t p = Prev(q, n);
       const double ex = std::abs(x_[size_t(q)] - x_[size_t(p)]), ey = std::abs(y_[size_t(q)] - y_[size_t(p)]);
-      steep_[size_t(q)] = ey > 2 * kNear && ex <= kSteep * ey;
+      steep_[size_t(q)] = ey > 2 * kNear && ex <= kSteep * ey && ex > kUpright;
     }
     // Distances are rounded on the scale of the corners: an edge is passed over only when its
     // box is farther than the nearest found by more than that rounding can make up.
@@ -521,7 +521,9 @@ public:
       rows_ = int64_t(spanY / cell_) + 1;
       if (cols_ * rows_ > kMaxCells) continue;
       // Lists too long for the memory they take: coarser cells hold long edges in fewer entries.
-      if (FileEdges(false) || cols_ * rows_ == 1) break;
+      // The finest cells only while their lists stay short (ends of steep edges, say): long
+      // upright edges in them cost more to file than they spare the pixels.
+      if (FileEdges(false, cell_ < 4 ? kFineEntries : kMaxEntries) || cols_ * rows_ == 1) break;
     }
     FileEdges(true);
   }
@@ -823,6 +825,7 @@ private:
   static constexpr double kCellMargin = 1e-3;  // of a pixel: the rounding of where an edge runs
   static constexpr ptrdiff_t kFewEntries = 6;  // a cell row's entries worth no narrowing
   static constexpr int64_t kMaxCells = int64_t(1) << 20;
+  static constexpr size_t kFineEntries = size_t(1) << 19;
   int64_t CellCol(double px) const { return Cell((px - gx0_) * perCell_, cols_); }
   int64_t CellRow(double py) const { return Cell((py - gy0_) * perCell_, rows_); }
   // The cell a place counted in cells falls in, held within the count; cut toward zero and
@@ -832,7 +835,7 @@ private:
   // Counts the cells' entries, false when there would be too many; with `fill`, files them
   // by the counts the last call left. The cells are in rows, left to right, so the cells of a
   // row a pixel asks are one run.
-  bool FileEdges(bool fill) {
+  bool FileEdges(bool fill, size_t most = kMaxEntries) {
     if (!fill) cellStart_.assign(size_t(cols_ * rows_) + 1, 0);
     const double top = gy0_, bottom = gy0_ + double(rows_) * cell_, right = gx0_ + double(cols_) * cell_;
     auto each = [&](auto&& visit) {
@@ -876,7 +879,7 @@ private:
         total += size_t(c1 - c0 + 1);
         for (int64_t c = c0; c <= c1; ++c) ++cellStart_[size_t(row * cols_ + c) + 1];
       });
-      return total <= kMaxEntries;
+      return total <= most;
     }
     // Sums of the entries over every block of cells from the first, for the test of emptiness.
     sums_.assign(size_t(rows_ + 1) * size_t(cols_ + 1), 0);
@@ -968,6 +971,7 @@ private:
   // How much steeper than across a steep edge runs, and how far across its crossing of a row
   // reaches for each pixel of distance from the edge (the root of 1 + kSteep^2, and a little).
   static constexpr double kSteep = 2;
+  static constexpr double kUpright = 8;  // across, at most, of an edge the cells weigh whole
   static constexpr double kSteepReach = 2.2360680 * (1 + 1e-6);
   std::vector<char> steep_;
   struct SteepCrossing {
