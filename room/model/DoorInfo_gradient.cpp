@@ -838,8 +838,9 @@ private:
   bool FileEdges(bool fill, size_t most = kMaxEntries) {
     if (!fill) cellStart_.assign(size_t(cols_ * rows_) + 1, 0);
     const double top = gy0_, bottom = gy0_ + double(rows_) * cell_, right = gx0_ + double(cols_) * cell_;
+    bool over = false;  // counting stops once there are too many
     auto each = [&](auto&& visit) {
-      for (uint32_t k = 0; k < uint32_t(pieces_.size()); ++k) {
+      for (uint32_t k = 0; k < uint32_t(pieces_.size()) && !over; ++k) {
         const Piece& piece = pieces_[k];
         const Box& b = piece.box;
         if (b.yhi < top - kCellMargin || b.ylo > bottom + kCellMargin || b.xhi < gx0_ - kCellMargin || b.xlo > right + kCellMargin)
@@ -877,9 +878,10 @@ private:
       size_t total = 0;
       each([&](uint32_t, int64_t row, int64_t c0, int64_t c1) {
         total += size_t(c1 - c0 + 1);
+        over = total > most;
         for (int64_t c = c0; c <= c1; ++c) ++cellStart_[size_t(row * cols_ + c) + 1];
       });
-      return total <= most;
+      return !over;
     }
     // Sums of the entries over every block of cells from the first, for the test of emptiness.
     sums_.assign(size_t(rows_ + 1) * size_t(cols_ + 1), 0);
