@@ -638,10 +638,18 @@ public:
             farthest = best.u * len * (1 + 1e-9) + 1e-6;
           }
           if (e->near > farthest) break;
-        } else if (!((turn >= e->from && turn <= e->to) || turn + kTurns <= e->to)) {
-          // A ray in none of the edge's directions cannot meet it: a ray past the ends of
-          // the bin's edges, meeting none, passes over them so.
-          continue;
+        } else if (end - e <= kFewToScan) {
+          // A ray in none of an edge's directions cannot meet it.
+          if (!((turn >= e->from && turn <= e->to) || turn + kTurns <= e->to)) continue;
+        } else {
+          // Till one is met, the edges whose directions hold the ray are looked for in the
+          // directions alone: a ray past the ends of a bin's thousands of edges, meeting none,
+          // passes over them so.
+          size_t j = size_t(e - bin);
+          const size_t to = size_t(end - bin);
+          while (j < to && !((turn >= spanFrom_[j] && turn <= spanTo_[j]) || turn + kTurns <= spanTo_[j])) ++j;
+          e = bin + j;
+          if (e == end) break;
         }
         const double den = e->ex * dy - e->ey * dx;
         if (std::abs(den) <= 0.0001) continue;
@@ -814,6 +822,12 @@ private:
       std::sort(binned_.begin() + binStart_[b], binned_.begin() + binStart_[b + 1], [](const RayEdge& l, const RayEdge& r) {
         return l.bySlack != r.bySlack ? r.bySlack : l.near != r.near ? l.near < r.near : l.q < r.q;
       });
+    spanFrom_.resize(binned_.size());
+    spanTo_.resize(binned_.size());
+    for (size_t k = 0; k < binned_.size(); ++k) {
+      spanFrom_[k] = binned_[k].from;
+      spanTo_[k] = binned_[k].to;
+    }
     binCore_.resize(bins_);
     for (size_t b = 0; b < bins_; ++b)
       binCore_[b] = uint32_t(std::find_if(binned_.begin() + binStart_[b], binned_.begin() + binStart_[b + 1],
@@ -1012,6 +1026,8 @@ private:
     float from, to;  // the directions it lies in, with the slack, to past a whole turn where round
     bool bySlack;  // in the bin only within the slack of its sides
   };
+  std::vector<float> spanFrom_, spanTo_;  // each entry's directions, apart
+  static constexpr ptrdiff_t kFewToScan = 16;
   std::vector<uint32_t> binStart_, binCore_;  // binCore_: where each bin's entries by the slack begin
   std::vector<RayEdge> binned_;
 };
