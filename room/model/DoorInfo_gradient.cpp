@@ -15,6 +15,70 @@ namespace {
 // Halves away from zero, as llround, without its call in the per-pixel loop.
 inline int64_t Round(double v) { return v >= 0 ? int64_t(v + 0.5) : -int64_t(-v + 0.5); }
 
+// Merges the sorted runs [0, mid) and [mid, end) of c. Where one run is a few crossings
+// (an outline's closing edge, say), they are put in place by a search and a move of the
+// ones between, without the buffer a general merge takes.
+void MergeRuns(double* c, size_t mid, size_t end) {
+  constexpr size_t kFew = 8;
+  if (mid <= kFew) {
+    double few[kFew];
+    std::copy(c, c + mid, few);
+    size_t at = 0, from = mid;  // where the next goes, and the rest of the long run
+    for (size_t k = 0; k < mid; ++k) {
+      // Equal ones of the long run stay after: which goes first does not change a value.
+      const size_t to = size_t(std::lower_bound(c + from, c + end, few[k]) - c);
+      std::copy(c + from, c + to, c + at);
+      at += to - from;
+      from = to;
+      c[at++] = few[k];
+    }
+    return;
+  }
+  if (end - mid <= kFew) {
+    double few[kFew];
+    const size_t count = end - mid;
+    std::copy(c + mid, c + end, few);
+    size_t at = end, to = mid;  // past where the next goes from the back, and the long run's end
+    for (size_t k = count; k-- > 0;) {
+      const size_t from = size_t(std::upper_bound(c, c + to, few[k]) - c);
+      std::copy_backward(c + from, c + to, c + at);
+      at -= to - from;
+      to = from;
+      c[--at] = few[k];
+    }
+    return;
+  }
+  std::inplace_merge(c, c + mid, c + end);
+}
+
+// A row's crossings come in the outline's order: mostly a few runs up or down (a zig-zag over
+// the room gives thousands in one run), merged in a walk or two. False, and c left as it
+// was, for any other order.
+bool SortRuns(std::vector<double>& c) {
+  constexpr size_t kFewRuns = 8;
+  const size_t n = c.size();
+  // Where the steps down are, and then, where too many, the steps up: a walk each at most,
+  // which ends as soon as there are too many.
+  size_t down = 0, up = 0, downAt[kFewRuns + 1], upAt[kFewRuns + 1];
+  for (size_t i = 1; i < n && down <= kFewRuns; ++i)
+    if (c[i] < c[i - 1]) downAt[down++] = i;
+  if (down > kFewRuns) {
+    for (size_t i = 1; i < n && up <= kFewRuns; ++i)
+      if (c[i] > c[i - 1]) upAt[up++] = i;
+    if (up > kFewRuns) return false;
+  }
+  // Each run merged into all before it; reversed, the steps up are the steps down.
+  const bool reversed = down > kFewRuns;
+  if (reversed) std::reverse(c.begin(), c.end());
+  const size_t runs = reversed ? up : down;
+  for (size_t k = 0; k < runs; ++k) {
+    const size_t at = reversed ? n - upAt[runs - 1 - k] : downAt[k];
+    const size_t next = k + 1 < runs ? (reversed ? n - upAt[runs - 2 - k] : downAt[k + 1]) : n;
+    MergeRuns(c.data(), at, next);
+  }
+  return true;
+}
+
 // A row's crossings of the outline filed under the first pixel at or right of each: the even-
 // odd test and the nearest crossing either side of every pixel come from a walk over the
 // crossings and one over the pixels, in whatever order the crossings come (a row of a zig-zag
@@ -25,6 +89,27 @@ public:
   void Take(const std::vector<double>& crossings, double firstPx, int64_t count, bool sides) {
     const size_t slots = size_t(count) + 1;  // the last: right of every pixel
     total_ = uint32_t(crossings.size());
+    // Many crossings in a few runs (a zig-zag's) are put in order and walked beside the pixels.
+    byOrder_.assign(crossings.begin(), crossings.end());
+    bySlot_ = !(crossings.size() > kWalkFrom && SortRuns(byOrder_));
+    if (!bySlot_) {
+      passed_.resize(slots);
+      if (sides) {
+        left_.resize(slots);
+        right_.resize(slots);
+      }
+      size_t next = 0;  // the first crossing right of the pixel
+      for (int64_t i = 0; i < count; ++i) {
+        const double at = firstPx + double(i);
+        while (next < byOrder_.size() && !(byOrder_[next] > at)) ++next;
+        passed_[size_t(i)] = uint32_t(next);
+        if (sides) {
+          left_[size_t(i)] = next > 0 ? byOrder_[next - 1] : -kNone;
+          right_[size_t(i)] = next < byOrder_.size() ? byOrder_[next] : kNone;
+        }
+      }
+      return;
+    }
     passed_.assign(slots, 0);
     if (sides) {
       left_.assign(slots, -kNone);
@@ -65,13 +150,17 @@ public:
     k += int64_t(k < count && !(c <= firstPx + double(k)));
     return uint32_t(k);
   }
-  // The slot `Take` filed its crossing n under.
-  uint32_t SlotOf(size_t n) const { return slots_[n]; }
+  // The slot of crossing n, at c, of those `Take` was given.
+  uint32_t SlotOf(size_t n, double c, double firstPx, int64_t count) const {
+    return bySlot_ ? slots_[n] : Slot(c, firstPx, count);
+  }
 
 private:
+  static constexpr size_t kWalkFrom = 64;  // fewer are filed sooner
   std::vector<uint32_t> passed_, slots_;
-  std::vector<double> left_, right_;
+  std::vector<double> left_, right_, byOrder_;
   uint32_t total_ { 0 };
+  bool bySlot_ { true };  // filed by slots, not walked in order
 };
 }  // namespace
 
@@ -280,11 +369,11 @@ public:
     steepFirstPx_ = firstPx;
     steepCount_ = count;
     steepStart_.assign(size_t(count) + 2, 0);
-    for (const uint32_t c : steepCrossings_) ++steepStart_[filed.SlotOf(c) + 1];
+    for (const uint32_t c : steepCrossings_) ++steepStart_[filed.SlotOf(c, out[c], firstPx, count) + 1];
     for (size_t k = 1; k < steepStart_.size(); ++k) steepStart_[k] += steepStart_[k - 1];
     steepFiled_.resize(steepCrossings_.size());
     steepFill_.assign(steepStart_.begin(), steepStart_.end() - 1);
-    for (const uint32_t c : steepCrossings_) steepFiled_[steepFill_[filed.SlotOf(c)]++] = { out[c], edgeOf_[c] };
+    for (const uint32_t c : steepCrossings_) steepFiled_[steepFill_[filed.SlotOf(c, out[c], firstPx, count)]++] = { out[c], edgeOf_[c] };
   }
 
   // The part of edge q within the band of rows near Py (for corners of a sane size by a slope
