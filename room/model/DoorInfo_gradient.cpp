@@ -116,15 +116,33 @@ public:
       right_.assign(slots, kNone);
     }
     slots_.resize(crossings.size());
+    // Crossings one after another in the same slot (a run along the row) are summed here and
+    // filed once: filing each would wait on the one before at the same place in memory.
+    size_t at = slots_.empty() ? 0 : Slot(crossings[0], firstPx, count);
+    uint32_t passed = 0;
+    double most = -kNone, least = kNone;
+    auto file = [&] {
+      passed_[at] += passed;
+      if (sides) {
+        left_[at] = std::max(left_[at], most);
+        right_[at] = std::min(right_[at], least);
+      }
+    };
     for (size_t n = 0; n < crossings.size(); ++n) {
       const double c = crossings[n];
       const size_t k = slots_[n] = Slot(c, firstPx, count);
-      ++passed_[k];
-      if (sides) {
-        left_[k] = std::max(left_[k], c);
-        right_[k] = std::min(right_[k], c);
+      if (k != at) {
+        file();
+        at = k;
+        passed = 0;
+        most = -kNone;
+        least = kNone;
       }
+      ++passed;
+      most = std::max(most, c);
+      least = std::min(least, c);
     }
+    file();
     for (size_t i = 1; i < slots; ++i) passed_[i] += passed_[i - 1];
     if (!sides) return;
     for (size_t i = 1; i < slots; ++i) left_[i] = std::max(left_[i], left_[i - 1]);
