@@ -8,6 +8,7 @@
 #include "host/KeldarController.h"
 #include "host/KeldarZirnManager.h"
 #include "script/engine/ZirnExecutionContext.h"
+#include "script/engine/ZirnMemory.h"
 #include "script/engine/ZirnToken.h"
 #include "script/engine/ZirnTokenStack.h"
 #include "script/engine/ZirnUtil.h"
@@ -26,6 +27,12 @@ using HostFrame::Room;
 inline ZirnRef<ZirnArray> PopArray(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> t = ctx.stack->popType(ZirnConstants::ArrayType);
   return static_cast<ArrayToken&>(*t).data;
+}
+// The popped array of a command that walks all of it: the walk counts as reading.
+inline ZirnRef<ZirnArray> PopArrayToWalk(ZirnExecutionContext& ctx) {
+  ZirnRef<ZirnArray> array = PopArray(ctx);
+  ZirnMemory::addElementsRead(array->elements.size());
+  return array;
 }
 // An element as a script reads it: a variable gives its value; an empty slot stays empty.
 inline ZirnRef<ZirnToken> Value(ZirnRef<ZirnToken> t) {

@@ -75,7 +75,7 @@ void PENUNDERLINECommand::execute(ZirnExecutionContext& ctx) { M::PENUNDERLINE =
 
 // Plain first, then each style named; a non-text element ends it with what came before set.
 void PENFONTSTYLECommand::execute(ZirnExecutionContext& ctx) {
-  ZirnRef<ZirnArray> styles = PopArray(ctx);
+  ZirnRef<ZirnArray> styles = PopArrayToWalk(ctx);
   M::PENBOLD = M::PENITALIC = M::PENUNDERLINE = false;
   for (const auto& element : styles->elements) {
     ZirnRef<ZirnToken> v = Value(element);

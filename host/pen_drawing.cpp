@@ -55,7 +55,7 @@ void DRAWTEXTCommand::execute(ZirnExecutionContext& ctx) {
 // read another stroke: such a path is refused.
 void POLYGONCommand::execute(ZirnExecutionContext& ctx) {
   TheRoom* room = Room(ctx);
-  ZirnRef<ZirnArray> array = PopArray(ctx);
+  ZirnRef<ZirnArray> array = PopArrayToWalk(ctx);
   std::vector<int64_t> points;
   points.reserve(array->elements.size());
   for (const auto& element : array->elements) {

@@ -33,6 +33,7 @@ int64_t PropIdOf(KeldarController* kc, const ZirnRef<ZirnToken>& element, const 
 template <class Act>
 void EachProp(ZirnExecutionContext& ctx, const ZirnRef<ZirnArray>& list, Act act) {
   KeldarController* kc = Controller(ctx);
+  ZirnMemory::addElementsRead(list->elements.size());
   for (size_t i = 0; i < list->elements.size(); ++i) act(PropIdOf(kc, list->elements[i], kListMessage));
 }
 
@@ -79,12 +80,15 @@ void PROPISANIMATEDCommand::execute(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnArray> list = PopArray(ctx);
   KeldarController* kc = Controller(ctx);
   int64_t result = list->elements.empty() ? 0 : 1;
+  size_t read = 0;
   for (const auto& element : list->elements) {
+    ++read;
     if (!Animated(PropM::PROPfind(PropIdOf(kc, element, kListMessage), 0))) {
       result = 0;
       break;
     }
   }
+  ZirnMemory::addElementsRead(read);
   PushInt(ctx, result);
 }
 

@@ -49,7 +49,7 @@ void NAKEDCommand::execute(ZirnExecutionContext& ctx) {
 // A bad element ends the command before anything is sent.
 void SETPROPSCommand::execute(ZirnExecutionContext& ctx) {
   KeldarController* kc = Controller(ctx);
-  ZirnRef<ZirnArray> array = PopArray(ctx);
+  ZirnRef<ZirnArray> array = PopArrayToWalk(ctx);
   std::vector<int64_t> ids;
   ids.reserve(array->elements.size());
   for (const auto& element : array->elements) {

@@ -13,6 +13,7 @@
 #include "host/ScriptDownloader.h"
 #include "host/ScriptHttp.h"
 #include "host/pen_commands.h"
+#include "script/engine/ZirnMemory.h"
 #include "net/NetLog.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
@@ -46,11 +47,17 @@ fw::Variant FieldValue(const ZirnRef<ZirnToken>& t) {
 fw::Variant PostBody(const ZirnRef<ZirnToken>& body) {
   if (body->tokenType() == ZirnConstants::HashType) {
     auto fields = std::make_shared<fw::Dictionary>(true);
-    if (const auto& hash = static_cast<const HashToken&>(*body).data)
+    if (const auto& hash = static_cast<const HashToken&>(*body).data) {
+      // Every field is read and copied before the request may be refused as one too many
+      // (texts count as they are copied, the keys here).
+      ZirnMemory::addElementsRead(size_t(2 * hash->Count()));
       for (int64_t i = 0; i < hash->Count(); ++i) {
         const ZirnRef<ZirnToken>& value = hash->ValueAt(i);
-        fields->SetValue(fw::Variant(hash->Key(i).StringValue()), FieldValue(value ? value->dereference() : value));
+        std::string key = hash->Key(i).StringValue();
+        ZirnMemory::addReading(key.size());
+        fields->SetValue(fw::Variant(std::move(key)), FieldValue(value ? value->dereference() : value));
       }
+    }
     return fw::Variant::FromObject(fields);
   }
   if (body->tokenType() == ZirnConstants::ArrayType) {
@@ -58,6 +65,7 @@ fw::Variant PostBody(const ZirnRef<ZirnToken>& body) {
     if (elements.size() % 2 != 0)
       Fail("ArrayToken has an odd number of entries, there must be a value for every key.");
     auto fields = std::make_shared<fw::Dictionary>(true);
+    ZirnMemory::addElementsRead(elements.size());
     for (size_t k = 0; k < elements.size(); k += 2) {
       const ZirnRef<ZirnToken> name = elements[k] ? elements[k]->dereference() : elements[k];
       const ZirnRef<ZirnToken> value = elements[k + 1] ? elements[k + 1]->dereference() : elements[k + 1];

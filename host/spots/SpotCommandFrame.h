@@ -56,8 +56,18 @@ inline int64_t SatSub(int64_t a, int64_t b) {
   return r;
 }
 
+// A gradient's picture is worked out pixel by pixel within one step: its bytes count as steps
+// of the run, as copying does, each as several (a pixel costs more than a byte copied, a pixel
+// of a path gradient some thirty times a linear one's). Else a script repeating the command,
+// or reshaping a spot whose linear gradient is built again each time, would hold the loop
+// for minutes within its step limit.
+constexpr int64_t kLinearGradientPerByte = 4;
+constexpr int64_t kPathGradientPerByte = 64;
+void ChargeGradient(const DoorInfo& spot, int64_t perByte);
+
 // An outline operand as the spot keeps it: each entry's integer value (a variable gives
-// its value), after the reserved element. Odd counts and outlines past the cap raise.
+// its value), after the reserved element. Odd counts and outlines past the cap raise; the
+// entries read count as reading.
 void OutlinePoints(const ZirnArray& outline, std::vector<int64_t>& points);
 
 }  // namespace SpotFrame

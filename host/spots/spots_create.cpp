@@ -4,6 +4,7 @@
 
 #include "host/spots/SpotCommandFrame.h"
 #include "host/spots/SpotHandlers.h"
+#include "script/engine/ZirnMemory.h"
 #include "script/engine/ZirnTokenList.h"
 
 using namespace SpotFrame;
@@ -131,6 +132,7 @@ void SpotFrame::OutlinePoints(const ZirnArray& outline, std::vector<int64_t>& po
   if (n % 2 != 0)
     throw ZirnError("ArrayToken has an odd number of entries, there must be a even number of x's and y's.", -1);
   if (int64_t(n / 2) > kMaxOutlinePoints) throw ZirnError("Too many points.", -1);
+  ZirnMemory::addElementsRead(n);
   points.assign(1, 0);
   points.reserve(n + 1);
   for (const auto& e : outline.elements) {

@@ -1,5 +1,6 @@
 // Outlines, the hit test and the option words of spots and of the room.
 #include "host/spots/SpotCommandFrame.h"
+#include "script/engine/ZirnMemory.h"
 
 using namespace SpotFrame;
 
@@ -23,6 +24,7 @@ void SetSpotPoints(ZirnExecutionContext& c) {
   spot->y = y;
   spot->doorPrep();
   spot->RefreshMacGradient();
+  if (spot->mMacGradientActive) ChargeGradient(*spot, kLinearGradientPerByte);
   spot->prepDraw(unchanged);
   spot->moveWebViewer();
   if (TheRoom* r = Room(c)) r->PAINTnow();
@@ -32,6 +34,8 @@ void GetSpotPoints(ZirnExecutionContext& c) {
   const int64_t id = PopInt(c);
   auto out = zirnMake<ZirnArray>();
   if (std::shared_ptr<DoorInfo> spot = Spot(c, id)) {
+    // Made as ARRAY makes its slots, and counted so.
+    ZirnMemory::addWork(int64_t(spot->Points.size() * sizeof(ZirnRef<ZirnToken>)));
     out->accountSlots(spot->Points.size());
     for (size_t k = 1; k < spot->Points.size(); ++k) out->elements.push_back(ZirnUtil::integerResult(spot->Points[k]));
     out->accountSlots();

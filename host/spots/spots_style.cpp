@@ -84,15 +84,6 @@ void AskGradientRepaint(ZirnExecutionContext& c, DoorInfo& spot) {
                             SatSub(spot.BottomEdge, spot.TopEdge), true);
 }
 
-// A gradient's picture is worked out pixel by pixel within one step: its bytes count as steps
-// of the run, as copying does, each as several (a pixel costs more than a byte copied, a pixel
-// of a path gradient some thirty times a linear one's). Else a script repeating the command
-// within its step limit would hold the loop for minutes.
-void ChargeGradient(const DoorInfo& spot, int64_t perByte) {
-  if (const auto& picture = spot.mMacGradientCache)
-    ZirnMemory::addReading(size_t(picture->Width() * picture->Height() * 4), perByte);
-}
-
 // first second angle spotid SETSPOTGRADIENT
 void SetSpotGradient(ZirnExecutionContext& c) {
   const int64_t id = PopInt(c);
@@ -104,7 +95,7 @@ void SetSpotGradient(ZirnExecutionContext& c) {
   spot->doorPrep();
   spot->extendedGradientInfo = angle;
   spot->BuildMacGradient(first, second, angle);
-  ChargeGradient(*spot, 4);
+  ChargeGradient(*spot, kLinearGradientPerByte);
   AskGradientRepaint(c, *spot);
 }
 
@@ -127,6 +118,7 @@ void SetSpotPathGradient(ZirnExecutionContext& c) {
   spot->extendedGradientInfo = mode;
   std::vector<int64_t> colours;
   if (surround && surround->tokenType() == ZirnConstants::ArrayType) {
+    ZirnMemory::addElementsRead(static_cast<ArrayToken&>(*surround).data->elements.size());
     for (const auto& e : static_cast<ArrayToken&>(*surround).data->elements) {
       ZirnRef<ZirnToken> v = e && e->tokenType() == ZirnConstants::VariableType ? e->dereference() : e;
       if (v) colours.push_back(zirnIntegerOf(*v));
@@ -136,7 +128,7 @@ void SetSpotPathGradient(ZirnExecutionContext& c) {
   }
   if (colours.empty()) colours.push_back(centre);
   spot->BuildMacPathGradient(centre, colours, mode != 0, spot->x, spot->y);
-  ChargeGradient(*spot, 64);
+  ChargeGradient(*spot, kPathGradientPerByte);
   AskGradientRepaint(c, *spot);
 }
 
@@ -201,5 +193,10 @@ const HostCommandRow kRows[] = {
 };
 
 }  // namespace
+
+void SpotFrame::ChargeGradient(const DoorInfo& spot, int64_t perByte) {
+  if (const auto& picture = spot.mMacGradientCache)
+    ZirnMemory::addReading(size_t(picture->Width() * picture->Height() * 4), perByte);
+}
 
 void KeldarSpotCommands::RegisterStyle() { Register(kRows); }

@@ -64,6 +64,11 @@ public:
   static constexpr int64_t kOrdering = 4;
   static constexpr int64_t kCaseFolding = 32;
   static constexpr int64_t kFoldedComparing = 64;
+  // An element of an array or hash that a host command walks (read, converted, looked up),
+  // per byte of its slot: a command handed a million elements at every pass of a loop would
+  // else hold the loop for minutes within the step limit.
+  static constexpr int64_t kElementReading = 8;
+  static void addElementsRead(size_t count) { addReading(count * sizeof(void*), kElementReading); }
   // Raises the memory error of the current budget when the bytes cannot fit in it.
   static void expect(int64_t bytes);
 

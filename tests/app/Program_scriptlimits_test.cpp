@@ -1,11 +1,17 @@
 // The real program taken by the scripted server into rooms whose scripts are hostile: an
 // append loop that runs into the step limit, arrays past the scripts' memory, a cycle of
-// arrays, gradients over the whole room repeated till the step limit, and many alarms that each copy a growing text. All the while the program answers
-// every ping within 2 s (the sanitizer build within 20) and its peak resident memory stays
-// under 1 GiB; afterwards it still enters a room, answers a ping and closes cleanly.
+// arrays, gradients over the whole room repeated till the step limit, many alarms that each
+// copy a growing text, and host commands handed huge operands again and again. All the while
+// the program answers every ping within 2 s (the sanitizer build within 20) and its peak
+// resident memory stays under 1 GiB; afterwards it still enters a room, answers a ping and
+// closes cleanly.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include <unistd.h>
 
 #include "script/engine/ZirnManager.h"
 #include "tests/app/ProgramLogon.h"
@@ -111,12 +117,56 @@ TEST_F(ProgramScriptLimits, HostileRoomScriptsNeitherFillMemoryNorHoldTheLoop) {
     ++pings;
   }
   EXPECT_TRUE(SaidLine("100")) << "every alarm ran";
-  if (kc_test::kResidentSizeMeaningful)
+  if (kc_test::kResidentSizeMeaningful) {
     EXPECT_LT(PeakResidentKiB(run.pid), int64_t(1) << 20) << "peak resident memory passed 1 GiB";
+  }
 
   EnterRoom(6, "Lawn", {"ON ENTER { \"arrived\" SAY }"});
   EXPECT_TRUE(SaidLine("arrived"));
   EXPECT_TRUE(PingAnswered());
+  CloseAndExpectCleanEnd();
+}
+
+// The processor time the program has used, all its threads: what a script's run costs it,
+// however loaded the machine.
+double ProcessorSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream rest(text.substr(text.rfind(')') + 2));  // past the name, which may hold spaces
+  std::string field;
+  for (int k = 3; k < 14; ++k) rest >> field;  // state, then on to utime and stime
+  long long user = 0, system = 0;
+  rest >> user >> system;
+  return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+// Host commands whose work grows with what the script hands them or made before, each repeated
+// till the step limit: the work counts against the steps, so a room script of each kind ends
+// within a second of the program's processor time, and the ping behind it is answered.
+TEST_F(ProgramScriptLimits, HostCommandsCountTheWorkOfWhatTheyAreHanded) {
+  const std::string corners = "8192 ARRAY A = 0 P = { P 7 * 640 % A P 2 * PUT P 13 * 480 % A P 2 * 1 + PUT P ++ } { P 4096 < } WHILE ";
+  const std::string room = "[ 0 0 640 0 640 480 0 480 ] ";
+  const struct {
+    const char* kind;
+    std::string script;
+  } kinds[] = {
+      {"a list of a million props", "1000000 ARRAY A = { A PROPPAUSE } { 1 } WHILE"},
+      {"a million props to wear", "1000000 ARRAY A = { A SETPROPS } { 1 } WHILE"},
+      {"a million surround colours", "1000000 ARRAY A = { A 255 0 2 SETSPOTPATHGRADIENT } { 1 } WHILE"},
+      {"a 4,096-corner outline read back", corners + "A 0 0 2 SETSPOTPOINTS { 2 GETSPOTPOINTS POP } { 1 } WHILE"},
+      {"a spot reshaped under its gradient",
+       room + "0 0 2 SETSPOTPOINTS 255 16711680 0 2 SETSPOTGRADIENT { " + room + "0 0 2 SETSPOTPOINTS } { 1 } WHILE"},
+      {"a post body of 30,000 fields",
+       "NEWHASH H = 0 I = { I H \"k\" I ITOA & PUT I ++ } { I 30000 < } WHILE { H \"http://127.0.0.1:9/\" HTTPPOST } { 1 } WHILE"},
+  };
+  int16_t id = 30;
+  for (const auto& k : kinds) {
+    const double before = ProcessorSeconds(run.pid);
+    EnterRoom(id, "Room" + std::to_string(id), {"ON ENTER { " + k.script + " }"});
+    ++id;
+    ASSERT_TRUE(PingAnswered()) << "a ping behind " << k.kind << " waited too long";
+    EXPECT_LT(ProcessorSeconds(run.pid) - before, 1.0 * kc_test::kProcessorTimeFactor) << k.kind;
+  }
   CloseAndExpectCleanEnd();
 }
 
