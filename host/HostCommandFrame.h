@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "core/StringUtils.h"
 #include "host/KeldarController.h"
 #include "host/KeldarZirnExecutionContext.h"
 #include "platform/base/Exceptions.h"
 #include "room/TheRoom.h"
 #include "script/commands/ZirnCommandFrame.h"
+#include "script/engine/ZirnMemory.h"
 #include "script/engine/ZirnUtil.h"
 
 namespace HostFrame {
@@ -37,8 +39,21 @@ inline int64_t HotspotId(ZirnExecutionContext& ctx) {
 inline int64_t PopInt(ZirnExecutionContext& ctx) {
   return zirnIntegerOf(*ctx.stack->popType(ZirnConstants::IntegerType));
 }
+// What the host does with a text costs it by the byte, and counts so (a command handed a
+// megabyte at every pass would else hold the loop for minutes within the step limit).
 inline std::string PopText(ZirnExecutionContext& ctx) {
-  return ctx.stack->popType(ZirnConstants::StringType)->toString();
+  std::string text = ctx.stack->popType(ZirnConstants::StringType)->toString();
+  ZirnMemory::addReading(text.size(), ZirnMemory::kHostTextReading);
+  return text;
+}
+// A text a command shows (in the log, a bubble or the status line): no more of it than the
+// log shows of a line, and its laying out counts too.
+constexpr int64_t kShownTextBytes = 16 << 10;
+inline std::string PopShownText(ZirnExecutionContext& ctx) {
+  std::string text = PopText(ctx);
+  if (int64_t(text.size()) > kShownTextBytes) text = StringUtils::trunkUnicode(text, kShownTextBytes);
+  ZirnMemory::addReading(text.size(), ZirnMemory::kShownTextReading);
+  return text;
 }
 inline void PushInt(ZirnExecutionContext& ctx, int64_t v) { ctx.stack->Push(ZirnUtil::integerResult(v)); }
 inline void PushBool(ZirnExecutionContext& ctx, bool v) { PushInt(ctx, v ? 1 : 0); }

@@ -21,12 +21,12 @@ void SAYCommand::execute(ZirnExecutionContext& ctx) {
 }
 
 void LOCALMSGCommand::execute(ZirnExecutionContext& ctx) {
-  const std::string text = PopText(ctx);
+  const std::string text = PopShownText(ctx);
   if (auto* kc = Controller(ctx)) kc->LOCALMSG(text);
 }
 
 void LOGMSGCommand::execute(ZirnExecutionContext& ctx) {
-  const std::string text = PopText(ctx);
+  const std::string text = PopShownText(ctx);
   if (auto* kc = Controller(ctx)) kc->LOGMSG(text);
 }
 

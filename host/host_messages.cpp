@@ -8,7 +8,7 @@ using namespace HostFrame;
 namespace {
 
 void StatusMsg(ZirnExecutionContext& c) {
-  const std::string text = PopText(c);
+  const std::string text = PopShownText(c);
   if (KeldarController* kc = Controller(c)) kc->STATUSMSG(text);
 }
 
@@ -16,7 +16,7 @@ void StatusMsg(ZirnExecutionContext& c) {
 void StatusMsgColoured(ZirnExecutionContext& c) {
   const int64_t seconds = PopInt(c);
   const std::string colour = PopText(c);
-  const std::string text = PopText(c);
+  const std::string text = PopShownText(c);
   if (KeldarController* kc = Controller(c)) kc->STATUSMSGEX(text, colour, seconds);
 }
 

@@ -20,9 +20,14 @@ bool StartsGroupPM(const std::string& s) {
   return s.size() >= 11 && fw::String::Equals(std::string_view(s).substr(0, 11), kGroupPM);
 }
 
+// A bubble holds no more than this: some two hundred lines at its width, taller than rooms'
+// pictures are; laying out a longer text (a script may hand a megabyte) only holds the loop.
+constexpr int64_t kBubbleTextBytes = 4 << 10;
+
 // One line of bubble text: no line breaks (at most four lines joined), odd spaces plain,
 // invisible break hints gone.
 std::string CleanBubbleText(std::string text) {
+  if (int64_t(text.size()) > kBubbleTextBytes) text = StringUtils::trunkUnicode(text, kBubbleTextBytes);
   text = StringUtils::ChatBreakToSpace(text);
   text = fw::String::ReplaceAllB(text, "\r\n", "\n");
   text = fw::String::ReplaceAllB(text, "\r", "\n");

@@ -71,12 +71,23 @@ std::string TheRoom::StatusBandFit(fw::Graphics& surface, const std::string& tex
     return mBandFitResult;
   std::string result = text;
   if (StatusBandWidth(surface, text, emoticonSize) > maxWidth) {
-    std::string s = text;
-    while (fw::String::Len(s) > 1) {
-      s = fw::String::Left(s, fw::String::Len(s) - 1);
-      if (StatusBandWidth(surface, s + "\u2026", emoticonSize) <= maxWidth) break;
+    // The longest start that fits with the ellipsis (one character at least), found by
+    // halves: the width grows with the start, and measuring each length in turn cost a long
+    // text the square of its length.
+    auto fits = [&](int64_t chars) {
+      return StatusBandWidth(surface, fw::String::Left(text, chars) + "\u2026", emoticonSize) <= maxWidth;
+    };
+    int64_t kept = 1;
+    for (int64_t lo = 2, hi = fw::String::Len(text) - 1; lo <= hi;) {
+      const int64_t mid = lo + (hi - lo) / 2;
+      if (fits(mid)) {
+        kept = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
     }
-    result = s + "\u2026";
+    result = fw::String::Left(text, kept) + "\u2026";
   }
   mBandFitText = text;
   mBandFitW = maxWidth;

@@ -68,6 +68,12 @@ public:
   // per byte of its slot: a command handed a million elements at every pass of a loop would
   // else hold the loop for minutes within the step limit.
   static constexpr int64_t kElementReading = 8;
+  // A text a host command takes: encoded for the server, cleaned as a name, case-mapped or
+  // laid out for the log, a bubble or the status line, each far dearer a byte than a copy.
+  static constexpr int64_t kHostTextReading = 512;
+  // A text shown in the log, a bubble or the status line: shaped and laid out, some
+  // microsecond a byte.
+  static constexpr int64_t kShownTextReading = 2048;
   static void addElementsRead(size_t count) { addReading(count * sizeof(void*), kElementReading); }
   // Raises the memory error of the current budget when the bytes cannot fit in it.
   static void expect(int64_t bytes);

@@ -141,11 +141,13 @@ double ProcessorSeconds(pid_t pid) {
 }
 
 // Host commands whose work grows with what the script hands them or made before, each repeated
-// till the step limit: the work counts against the steps, so a room script of each kind ends
-// within a second of the program's processor time, and the ping behind it is answered.
+// till the step limit: the work counts against the steps (and what is shown is cut to what
+// can be seen), so a room script of each kind ends within a second of the program's
+// processor time, and the ping behind it is answered.
 TEST_F(ProgramScriptLimits, HostCommandsCountTheWorkOfWhatTheyAreHanded) {
   const std::string corners = "8192 ARRAY A = 0 P = { P 7 * 640 % A P 2 * PUT P 13 * 480 % A P 2 * 1 + PUT P ++ } { P 4096 < } WHILE ";
   const std::string room = "[ 0 0 640 0 640 480 0 480 ] ";
+  const std::string megabyte = "\"0123456789abcdef\" S = 0 I = { S S & S = I ++ } { I 16 < } WHILE ";
   const struct {
     const char* kind;
     std::string script;
@@ -158,6 +160,10 @@ TEST_F(ProgramScriptLimits, HostCommandsCountTheWorkOfWhatTheyAreHanded) {
        room + "0 0 2 SETSPOTPOINTS 255 16711680 0 2 SETSPOTGRADIENT { " + room + "0 0 2 SETSPOTPOINTS } { 1 } WHILE"},
       {"a post body of 30,000 fields",
        "NEWHASH H = 0 I = { I H \"k\" I ITOA & PUT I ++ } { I 30000 < } WHILE { H \"http://127.0.0.1:9/\" HTTPPOST } { 1 } WHILE"},
+      {"a megabyte shown in the log and a bubble", megabyte + "{ S LOCALMSG } { 1 } WHILE"},
+      {"a megabyte on the status line", megabyte + "{ S STATUSMSG } { 1 } WHILE"},
+      {"a megabyte said", megabyte + "{ S SAY } { 1 } WHILE"},
+      {"a megabyte as the user's name", megabyte + "{ S SETUSERNAME } { 1 } WHILE"},
   };
   int16_t id = 30;
   for (const auto& k : kinds) {

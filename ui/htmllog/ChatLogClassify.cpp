@@ -10,10 +10,18 @@
 
 namespace {
 
-using Test = bool (*)(const std::string& probe, const std::string& hex);
+// A line as the rows test it, lowered once: a row per wording, each lowering a long line
+// again, made one line of a megabyte cost half a second.
+struct Probe {
+  explicit Probe(const std::string& t) : text(t), lower(fw::String::Lowercase(t)) {}
+  const std::string& text;
+  const std::string lower;
+};
 
-bool has(const std::string& s, const std::string& part) {
-  return !part.empty() && fw::String::Lowercase(s).find(fw::String::Lowercase(part)) != std::string::npos;
+using Test = bool (*)(const Probe& probe, const std::string& hex);
+
+bool has(const Probe& p, const std::string& part) {
+  return !part.empty() && p.lower.find(fw::String::Lowercase(part)) != std::string::npos;
 }
 bool begins(const std::string& s, const char* prefix) {
   const std::string p = prefix;
@@ -23,6 +31,8 @@ bool ends(const std::string& s, const char* suffix) {
   const std::string p = suffix;
   return s.size() >= p.size() && fw::String::Equals(s.substr(s.size() - p.size()), p);
 }
+bool begins(const Probe& p, const char* prefix) { return begins(p.text, prefix); }
+bool ends(const Probe& p, const char* suffix) { return ends(p.text, suffix); }
 
 struct Row {
   Test test;
@@ -31,55 +41,55 @@ struct Row {
 
 // "*** " lines, after the two play-list rows and the help rows, which change the body.
 const Row kStarRows[] = {
-    {[](const std::string& p, const std::string&) { return has(p, "Owner Page from"); }, "page gpage"},
-    {[](const std::string& p, const std::string&) { return has(p, "Page from *Tracker:"); }, "page tracker"},
-    {[](const std::string& p, const std::string&) { return has(p, "Page from"); }, "page"},
-    {[](const std::string& p, const std::string&) { return has(p, "owner privileges"); }, "operator god"},
-    {[](const std::string& p, const std::string&) { return has(p, "operator privileges"); }, "operator wiz"},
-    {[](const std::string& p, const std::string&) {
+    {[](const Probe& p, const std::string&) { return has(p, "Owner Page from"); }, "page gpage"},
+    {[](const Probe& p, const std::string&) { return has(p, "Page from *Tracker:"); }, "page tracker"},
+    {[](const Probe& p, const std::string&) { return has(p, "Page from"); }, "page"},
+    {[](const Probe& p, const std::string&) { return has(p, "owner privileges"); }, "operator god"},
+    {[](const Probe& p, const std::string&) { return has(p, "operator privileges"); }, "operator wiz"},
+    {[](const Probe& p, const std::string&) {
        return begins(p, "*** ; m") || begins(p, "*** ; g") || begins(p, "*** ; w");
      },
      "adminlog logon"},
-    {[](const std::string& p, const std::string&) { return begins(p, "*** SignOn:"); }, "adminlog logon"},
-    {[](const std::string& p, const std::string&) { return has(p, " is shouting"); }, "adminlog shouting"},
-    {[](const std::string& p, const std::string&) { return has(p, " is Painting") || has(p, " is Erasing"); },
+    {[](const Probe& p, const std::string&) { return begins(p, "*** SignOn:"); }, "adminlog logon"},
+    {[](const Probe& p, const std::string&) { return has(p, " is shouting"); }, "adminlog shouting"},
+    {[](const Probe& p, const std::string&) { return has(p, " is Painting") || has(p, " is Erasing"); },
      "adminlog painting"},
-    {[](const std::string& p, const std::string&) { return has(p, "Usage:"); }, "adminlog usage"},
-    {[](const std::string& p, const std::string&) { return has(p, "are not hidden") || has(p, "are unhidden"); },
+    {[](const Probe& p, const std::string&) { return has(p, "Usage:"); }, "adminlog usage"},
+    {[](const Probe& p, const std::string&) { return has(p, "are not hidden") || has(p, "are unhidden"); },
      "hidestatus unhide"},
-    {[](const std::string& p, const std::string&) { return has(p, "are hidden"); }, "hidestatus hide"},
-    {[](const std::string& p, const std::string&) { return begins(p, "*** ;") || begins(p, "*** Attention!"); },
+    {[](const Probe& p, const std::string&) { return has(p, "are hidden"); }, "hidestatus hide"},
+    {[](const Probe& p, const std::string&) { return begins(p, "*** ;") || begins(p, "*** Attention!"); },
      "adminlog"},
-    {[](const std::string& p, const std::string&) {
+    {[](const Probe& p, const std::string&) {
        return has(p, "operators have been paged") || has(p, "has been killed") || has(p, "has been gagged");
      },
      "adminlog"},
-    {[](const std::string& p, const std::string&) { return has(p, "has played:"); }, "videoplay"},
-    {[](const std::string&, const std::string&) { return true; }, "server"},
+    {[](const Probe& p, const std::string&) { return has(p, "has played:"); }, "videoplay"},
+    {[](const Probe&, const std::string&) { return true; }, "server"},
 };
 
 const Row kOtherRows[] = {
-    {[](const std::string& p, const std::string& c) { return c == "#000000" && begins(p, "Now playing: "); }, "plnow"},
-    {[](const std::string& p, const std::string& c) {
-       return c == "#000000" && ends(p, " skipped the song.") && p.find(": ") == std::string::npos;
+    {[](const Probe& p, const std::string& c) { return c == "#000000" && begins(p, "Now playing: "); }, "plnow"},
+    {[](const Probe& p, const std::string& c) {
+       return c == "#000000" && ends(p, " skipped the song.") && p.text.find(": ") == std::string::npos;
      },
      "plskip"},
-    {[](const std::string& p, const std::string&) { return has(p, "has signed on."); }, "signon"},
-    {[](const std::string& p, const std::string&) { return has(p, Strings::hassignedoff()); }, "signoff"},
-    {[](const std::string& p, const std::string&) { return has(p, Strings::hasenteredtheroom()); }, "enterroom"},
-    {[](const std::string& p, const std::string&) { return has(p, Strings::haslefttheroom()); }, "leaveroom"},
-    {[](const std::string& p, const std::string&) { return has(p, Strings::authautomatic()); },
+    {[](const Probe& p, const std::string&) { return has(p, "has signed on."); }, "signon"},
+    {[](const Probe& p, const std::string&) { return has(p, Strings::hassignedoff()); }, "signoff"},
+    {[](const Probe& p, const std::string&) { return has(p, Strings::hasenteredtheroom()); }, "enterroom"},
+    {[](const Probe& p, const std::string&) { return has(p, Strings::haslefttheroom()); }, "leaveroom"},
+    {[](const Probe& p, const std::string&) { return has(p, Strings::authautomatic()); },
      "authlogin"},
-    {[](const std::string& p, const std::string&) { return begins(p, "Message from "); }, "whisper remote"},
-    {[](const std::string& p, const std::string&) { return begins(p, "Message to "); }, "whisper remote out"},
-    {[](const std::string& p, const std::string&) { return has(p, "Decoration offered"); }, "decooffer"},
-    {[](const std::string& p, const std::string&) { return has(p, Strings::wasnotfound()); }, "fileerror"},
-    {[](const std::string& p, const std::string&) { return has(p, "are not hidden") || has(p, "are unhidden"); },
+    {[](const Probe& p, const std::string&) { return begins(p, "Message from "); }, "whisper remote"},
+    {[](const Probe& p, const std::string&) { return begins(p, "Message to "); }, "whisper remote out"},
+    {[](const Probe& p, const std::string&) { return has(p, "Decoration offered"); }, "decooffer"},
+    {[](const Probe& p, const std::string&) { return has(p, Strings::wasnotfound()); }, "fileerror"},
+    {[](const Probe& p, const std::string&) { return has(p, "are not hidden") || has(p, "are unhidden"); },
      "hidestatus unhide"},
-    {[](const std::string& p, const std::string&) { return has(p, "are hidden"); }, "hidestatus hide"},
-    {[](const std::string&, const std::string& c) { return c == "#CC0000" || c == "#FF0000" || c == "#AA0000"; },
+    {[](const Probe& p, const std::string&) { return has(p, "are hidden"); }, "hidestatus hide"},
+    {[](const Probe&, const std::string& c) { return c == "#CC0000" || c == "#FF0000" || c == "#AA0000"; },
      "operator"},
-    {[](const std::string&, const std::string& c) { return c == "#0000FF" || c == "#00CC00" || c == "#008866"; },
+    {[](const Probe&, const std::string& c) { return c == "#0000FF" || c == "#00CC00" || c == "#008866"; },
      "server"},
 };
 
@@ -91,7 +101,7 @@ std::string before(const std::string& templ) {
 
 // The program's own notices, whatever kind their colour or wording gave them; the last
 // matching row wins.
-std::string noticeKind(const std::string& probe, std::string kind) {
+std::string noticeKind(const Probe& probe, std::string kind) {
   if (has(probe, Strings::yourerunninglatest()) || has(probe, Strings::checkingnewversion()) ||
       has(probe, Strings::versioncheck_skipped()))
     kind = "info";
@@ -116,6 +126,7 @@ ChatLogPrototype::Classified ChatLogPrototype::Classify(const std::string& text,
   if (begins(text, "  >> ")) out = {"translation", text.substr(5), ""};
   else if (begins(text, "  \xE2\x86\x92 ")) out = {"translation", text.substr(6), ""};
   const std::string probe = fw::String::Trim(out.body);
+  const Probe lowered(probe);
   const std::string hex = colorHex(colour);
   if (out.kind != "translation") {
     if (begins(probe, "*** ")) {
@@ -123,19 +134,19 @@ ChatLogPrototype::Classified ChatLogPrototype::Classify(const std::string& text,
       else if (begins(probe, "*** ;plskipped ")) out = {"plskip", probe.substr(15) + " skipped the song.", ""};
       else if (helpOpen && begins(probe, "*** ;")) out.kind = "adminlog helptext";
       else for (const Row& r : kStarRows)
-        if (r.test(probe, hex)) {
+        if (r.test(lowered, hex)) {
           out.kind = r.kind;
           break;
         }
     } else {
       for (const Row& r : kOtherRows)
-        if (r.test(probe, hex)) {
+        if (r.test(lowered, hex)) {
           out.kind = r.kind;
           break;
         }
     }
   }
-  out.kind = noticeKind(probe, out.kind);
+  out.kind = noticeKind(lowered, out.kind);
   if (out.kind == "chat") {
     // "Name: text": a name of one word (or with one trailing space) before an early colon.
     const size_t i = probe.find(':');
