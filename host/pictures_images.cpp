@@ -16,10 +16,13 @@
 #include "host/interface/ScriptModal.h"
 #include "platform/draw/Picture.h"
 #include "platform/loop/Loop.h"
+#include "script/engine/ZirnMemory.h"
 
 using namespace HostFrame;
 
 namespace {
+
+constexpr int64_t kResizePerByte = 64;
 
 int64_t saturated(__int128 v) {
   if (v > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
@@ -96,6 +99,9 @@ const HostCommandRow kRows[] = {
        }
        auto resized = viewOf(picture)->Resize(width, height, 7, true);
        PushText(c, resized ? resized->toPngData() : std::string());
+       // Scaling and encoding cost some sixteen nanoseconds a byte of the new picture: a
+       // script repeating a large one would else hold the loop for minutes.
+       ZirnMemory::addReading(size_t(width * height * 4), kResizePerByte);
      }},
     // x y state spotid GETPICPIXEL: the ARGB value of the state picture's pixel at that
     // room position; 0 for no picture or a point outside it.

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "core/Globals.h"
+#include "platform/loop/Loop.h"
 #include "room/model/DoorStateInfo.h"
 #include "room/model/PictureInfo.h"
 #include "room/session/SessionHooks.h"
@@ -180,6 +181,15 @@ TEST_F(PictureImages, ImageResizeGivesPngBytesOrZero) {
     EXPECT_EQ(r->tokenType(), ZirnConstants::IntegerType) << c.script;
     EXPECT_EQ(r->toString(), "0") << c.script;
   }
+}
+
+// A script scaling a picture up to a megapixel again and again till the step limit: the
+// pixels made count against the steps, so it ends within a second of this thread's time.
+TEST_F(PictureImages, ImageResizeRepeatedEndsOnTheStepLimit) {
+  const std::string ten = Png(10, 10, 0xFF336699);
+  const double t0 = fw::ThreadCpuMicroseconds();
+  run("{ 1024 1024 D IMAGERESIZE POP } { 1 } WHILE", {{"D", ten}});
+  EXPECT_LT((fw::ThreadCpuMicroseconds() - t0) / 1e6, 1.0 * kc_test::kProcessorTimeFactor);
 }
 
 TEST_F(PictureImages, GetPicPixelReadsTheStatePictureAtARoomPosition) {
