@@ -46,6 +46,12 @@ inline std::string PopText(ZirnExecutionContext& ctx) {
   ZirnMemory::addReading(text.size(), ZirnMemory::kHostTextReading);
   return text;
 }
+// A name the command looks up or cleans (a sound's, the user's own).
+inline std::string PopNameText(ZirnExecutionContext& ctx) {
+  std::string text = PopText(ctx);
+  ZirnMemory::addReading(text.size(), ZirnMemory::kNameReading);
+  return text;
+}
 // A text a command shows (in the log, a bubble or the status line): no more of it than the
 // log shows of a line, and its laying out counts too.
 constexpr int64_t kShownTextBytes = 16 << 10;

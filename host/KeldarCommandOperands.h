@@ -18,6 +18,7 @@ namespace KeldarCommandOperands {
 // The frame every host command shares.
 using HostFrame::Controller;
 using HostFrame::PopInt;
+using HostFrame::PopNameText;
 using HostFrame::PopText;
 using HostFrame::PushInt;
 using HostFrame::PushText;

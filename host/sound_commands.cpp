@@ -19,17 +19,17 @@ ZIRN_SIMPLE_COMMAND(SOUNDSTOPCommand)
 ZIRN_SIMPLE_COMMAND(SOUNDRESTARTCommand)
 
 void SOUNDCommand::execute(ZirnExecutionContext& ctx) {
-  const std::string name = PopText(ctx);
+  const std::string name = PopNameText(ctx);
   if (KeldarController* kc = Controller(ctx)) kc->PLAYSOUND(name);
 }
 
 void MIDIPLAYCommand::execute(ZirnExecutionContext& ctx) {
-  const std::string name = PopText(ctx);
+  const std::string name = PopNameText(ctx);
   if (KeldarController* kc = Controller(ctx)) kc->MIDIPLAY(name);
 }
 
 void MIDILOOPCommand::execute(ZirnExecutionContext& ctx) {
-  const std::string name = PopText(ctx);
+  const std::string name = PopNameText(ctx);
   const int64_t count = PopInt(ctx);
   if (KeldarController* kc = Controller(ctx)) kc->MIDILOOP(count, name);
 }

@@ -35,7 +35,7 @@ void ISPLAYINGSOUNDCommand::execute(ZirnExecutionContext& ctx) {
 }
 
 void MEDIAPRELOADCommand::execute(ZirnExecutionContext& ctx) {
-  const std::string name = PopText(ctx);
+  const std::string name = PopNameText(ctx);
   if (TheRoom* room = Room(ctx)) ScriptMediaHooks::Get().PreloadMedia(*room, name);
 }
 

@@ -67,7 +67,7 @@ ZIRN_SIMPLE_COMMAND(SOUNDSETVOLUMECommand)
 
 // The common sounds first, then the server's; a refused name is answered as a missing file.
 void SOUNDOPENCommand::execute(ZirnExecutionContext& ctx) {
-  const std::string name = PopText(ctx);
+  const std::string name = PopNameText(ctx);
   if (!Globals::ValidateScriptFilename(name) || Globals::App.UserSupport.IsNil()) {
     PushInt(ctx, 0);
     return;

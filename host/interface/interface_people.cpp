@@ -57,7 +57,7 @@ void IsKeyDown(ZirnExecutionContext& c) {
 
 void SetUserName(ZirnExecutionContext& c) {
   TheRoom* r = Room(c);
-  const std::string name = PopText(c);
+  const std::string name = PopNameText(c);
   if (name.empty()) throw ZirnError("Cannot be empty string.", -1);
   if (r) r->sendUserName(name, true);
 }

@@ -29,6 +29,10 @@ void TheRoom::playsound(const std::string& name, bool loop, bool midi, bool down
   auto& h = RoomMediaHooks::Current();
   const int64_t volume = h.appVolume ? h.appVolume() : 0;
   if (volume <= 0) return;
+  // No file's path or sound's address is longer (a script may hand a megabyte, each form of
+  // which would be looked for and asked of the server).
+  constexpr size_t kLongestName = 4096;
+  if (name.size() > kLongestName) return;
   if (name.find('/') != std::string::npos) {
     try {
       const std::string url = name.find("://") != std::string::npos ? name : serverhttp + name;

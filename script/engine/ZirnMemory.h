@@ -68,9 +68,10 @@ public:
   // per byte of its slot: a command handed a million elements at every pass of a loop would
   // else hold the loop for minutes within the step limit.
   static constexpr int64_t kElementReading = 8;
-  // A text a host command takes: encoded for the server, cleaned as a name, case-mapped or
-  // laid out for the log, a bubble or the status line, each far dearer a byte than a copy.
-  static constexpr int64_t kHostTextReading = 512;
+  // A text a host command takes: copied on, encoded for the server, case-mapped; a name
+  // looked up as a file in several places and forms, or cleaned as a user's name, dearer still.
+  static constexpr int64_t kHostTextReading = 64;
+  static constexpr int64_t kNameReading = 512;
   // A text shown in the log, a bubble or the status line: shaped and laid out, some
   // microsecond a byte.
   static constexpr int64_t kShownTextReading = 2048;

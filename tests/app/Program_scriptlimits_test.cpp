@@ -164,6 +164,7 @@ TEST_F(ProgramScriptLimits, HostCommandsCountTheWorkOfWhatTheyAreHanded) {
       {"a megabyte on the status line", megabyte + "{ S STATUSMSG } { 1 } WHILE"},
       {"a megabyte said", megabyte + "{ S SAY } { 1 } WHILE"},
       {"a megabyte as the user's name", megabyte + "{ S SETUSERNAME } { 1 } WHILE"},
+      {"a megabyte as a sound's name", megabyte + "{ S SOUND } { 1 } WHILE"},
   };
   int16_t id = 30;
   for (const auto& k : kinds) {
