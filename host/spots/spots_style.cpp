@@ -29,6 +29,7 @@ void SetSpotStyle(ZirnExecutionContext& c) {
   spot->mMacBackgroundARGB = Word(bg);
   spot->mMacGradientActive = false;
   spot->mMacGradientCache.reset();
+  spot->mPathGradientJob = 0;
   char hex[24];
   std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(spot->mMacBackgroundARGB));
   Log(Globals::ZIRN, "[SETSPOTSTYLE] spot=" + std::to_string(id) + " bgARGB=0x" + hex + " bordersize=" +
@@ -127,8 +128,9 @@ void SetSpotPathGradient(ZirnExecutionContext& c) {
     colours.push_back(zirnIntegerOf(*surround));
   }
   if (colours.empty()) colours.push_back(centre);
-  spot->BuildMacPathGradient(centre, colours, mode != 0, spot->x, spot->y);
-  ChargeGradient(*spot, kPathGradientPerByte);
+  // Painted off the loop: an outline of thousands of corners takes a tenth of a second.
+  const int64_t pixels = DoorInfo::BuildMacPathGradientLater(spot, centre, colours, mode != 0, spot->x, spot->y);
+  ChargeGradient(pixels, kPathGradientPerByte);
   AskGradientRepaint(c, *spot);
 }
 
@@ -194,9 +196,10 @@ const HostCommandRow kRows[] = {
 
 }  // namespace
 
+void SpotFrame::ChargeGradient(int64_t pixels, int64_t perByte) { ZirnMemory::addReading(size_t(pixels * 4), perByte); }
+
 void SpotFrame::ChargeGradient(const DoorInfo& spot, int64_t perByte) {
-  if (const auto& picture = spot.mMacGradientCache)
-    ZirnMemory::addReading(size_t(picture->Width() * picture->Height() * 4), perByte);
+  if (const auto& picture = spot.mMacGradientCache) ChargeGradient(picture->Width() * picture->Height(), perByte);
 }
 
 void KeldarSpotCommands::RegisterStyle() { Register(kRows); }

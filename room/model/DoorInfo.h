@@ -204,6 +204,15 @@ public:
   // a 12-pixel rim; a curved spot takes a rounded rectangle.
   virtual void BuildMacPathGradient(int64_t centreColour, const std::vector<int64_t>& edgeColours, bool useCentre,
                                     int64_t centreX, int64_t centreY);
+  // The same picture painted on another thread and put in place on the loop, where its
+  // place in the room is marked for painting; till then the spot keeps what it showed, and
+  // any gradient or background set meanwhile wins. The pixels of the picture to come.
+  static int64_t BuildMacPathGradientLater(const std::shared_ptr<DoorInfo>& spot, int64_t centreColour,
+                                           const std::vector<int64_t>& edgeColours, bool useCentre,
+                                           int64_t centreX, int64_t centreY);
+  static bool PathGradientsOffLoop;  // false: painted at once (a harness timing each step)
+  static int64_t PathGradientsPending();  // waiting or being painted
+  uint64_t mPathGradientJob { 0 };  // the painting on its way to this spot; 0 for none
   // Even-odd test of a point in spot coordinates against the corners.
   bool InsideOutline(double px, double py) const;
 

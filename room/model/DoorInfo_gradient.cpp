@@ -1,6 +1,8 @@
-// Linear gradient fills of a spot's outline, kept as a picture drawn behind the spot.
+// Gradient fills of a spot's outline, linear and from a centre, kept as a picture drawn behind the spot.
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <exception>
 #include <limits>
 #include <span>
 #include <tuple>
@@ -8,6 +10,7 @@
 #include <vector>
 
 #include "platform/draw/Picture.h"
+#include "platform/loop/Thread.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/TheRoomModel.h"
 
@@ -197,6 +200,7 @@ bool DoorInfo::InsideOutline(double px, double py) const {
 
 void DoorInfo::BuildMacGradient(int64_t first, int64_t second, int64_t angleDeg) {
   mMacGradientCache.reset();
+  mPathGradientJob = 0;
   mMacGradientFirst = first;
   mMacGradientSecond = second;
   mMacGradientAngleDeg = angleDeg;
@@ -1140,10 +1144,28 @@ private:
 };
 }  // namespace
 
-void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int64_t>& edgeColours, bool useCentre,
-                                    int64_t centreX, int64_t centreY) {
-  mMacGradientCache.reset();
-  if (int64_t(Points.size()) - 1 < 4 || edgeColours.empty()) return;
+namespace {
+// What painting a path gradient takes from its spot, read on the loop: the painting touches
+// nothing else, so it may run on another thread.
+struct PathPlan {
+  std::vector<int64_t> points;
+  int64_t n { 0 }, minX { 0 }, minY { 0 }, W { 0 }, H { 0 }, k0 { 0 }, k1 { 0 }, j0 { 0 }, j1 { 0 };
+  float curve { 0 };
+  double cx { 0 }, cy { 0 };
+  Argb c0 {};
+  std::vector<Argb> edges;
+  int64_t OffsetX() const { return minX - 12 + k0; }
+  int64_t OffsetY() const { return minY - 12 + j0; }
+  int64_t Pixels() const { return (k1 - k0) * (j1 - j0); }
+};
+
+// False when there is nothing to draw.
+bool PlanPathGradient(const DoorInfo& spot, int64_t centreColour, const std::vector<int64_t>& edgeColours,
+                      bool useCentre, int64_t centreX, int64_t centreY, PathPlan& plan) {
+  const std::vector<int64_t>& Points = spot.Points;
+  const int64_t x = spot.x, y = spot.y;
+  const TheRoomModel* parentroom = spot.parentroom;
+  if (int64_t(Points.size()) - 1 < 4 || edgeColours.empty()) return false;
   const int64_t n = (int64_t(Points.size()) - 1) / 2;
   int64_t minX = Points[1], maxX = Points[1], minY = Points[2], maxY = Points[2];
   double sumX = 0, sumY = 0;
@@ -1162,8 +1184,8 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
       __builtin_sub_overflow(maxY, minY, &H) || __builtin_add_overflow(H, int64_t(24), &H) ||
       __builtin_add_overflow(x, minX, &left) || __builtin_sub_overflow(left, int64_t(12), &left) ||
       __builtin_add_overflow(y, minY, &top) || __builtin_sub_overflow(top, int64_t(12), &top))
-    return;
-  if (W < 1 || H < 1) return;
+    return false;
+  if (W < 1 || H < 1) return false;
   // As for linear gradients, only the part over the room (and its rim) is built.
   int64_t k0 = 0, k1 = W, j0 = 0, j1 = H;
   if (parentroom && parentroom->CurrentBGWidth > 0 && parentroom->CurrentBGHeight > 0) {
@@ -1172,12 +1194,37 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
     k1 = std::min<int64_t>(W, parentroom->CurrentBGWidth + 12 - std::min<int64_t>(left, int64_t(1) << 62));
     j1 = std::min<int64_t>(H, parentroom->CurrentBGHeight + 12 - std::min<int64_t>(top, int64_t(1) << 62));
   }
-  if (k1 - k0 < 1 || j1 - j0 < 1 || k1 - k0 > fw::Picture::kMaxSide || j1 - j0 > fw::Picture::kMaxSide) return;
-  const double cx = useCentre ? double(centreX) - double(x) : sumX / double(n);
-  const double cy = useCentre ? double(centreY) - double(y) : sumY / double(n);
-  const Argb c0 = Channels(centreColour);
-  std::vector<Argb> edges;
-  for (auto c : edgeColours) edges.push_back(Channels(c));
+  if (k1 - k0 < 1 || j1 - j0 < 1 || k1 - k0 > fw::Picture::kMaxSide || j1 - j0 > fw::Picture::kMaxSide) return false;
+  plan.points = Points;
+  plan.n = n;
+  plan.minX = minX;
+  plan.minY = minY;
+  plan.W = W;
+  plan.H = H;
+  plan.k0 = k0;
+  plan.k1 = k1;
+  plan.j0 = j0;
+  plan.j1 = j1;
+  plan.curve = spot.curve;
+  plan.cx = useCentre ? double(centreX) - double(x) : sumX / double(n);
+  plan.cy = useCentre ? double(centreY) - double(y) : sumY / double(n);
+  plan.c0 = Channels(centreColour);
+  // The edge after corner q takes colour (q - 1) modulo the count: colours past the corners'
+  // count are never taken, and a script may hand a million.
+  const size_t taken = std::min(edgeColours.size(), size_t(n));
+  plan.edges.clear();
+  for (size_t k = 0; k < taken; ++k) plan.edges.push_back(Channels(edgeColours[k]));
+  return true;
+}
+
+std::shared_ptr<fw::Picture> PaintPathGradient(const PathPlan& plan) {
+  const std::vector<int64_t>& Points = plan.points;
+  const int64_t n = plan.n, minX = plan.minX, minY = plan.minY, W = plan.W, H = plan.H;
+  const int64_t k0 = plan.k0, k1 = plan.k1, j0 = plan.j0, j1 = plan.j1;
+  const float curve = plan.curve;
+  const double cx = plan.cx, cy = plan.cy;
+  const Argb c0 = plan.c0;
+  const std::vector<Argb>& edges = plan.edges;
   auto pic = fw::Picture::New(k1 - k0, j1 - j0, 32);
   uint32_t* out = pic->PixelsForOverwrite();
   const int64_t pw = k1 - k0;
@@ -1342,7 +1389,103 @@ void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int6
       }
     }
   }
-  mMacGradientCache = pic;
-  mMacGradientOffsetX = minX - 12 + k0;
-  mMacGradientOffsetY = minY - 12 + j0;
+  return pic;
 }
+}  // namespace
+
+void DoorInfo::BuildMacPathGradient(int64_t centreColour, const std::vector<int64_t>& edgeColours, bool useCentre,
+                                    int64_t centreX, int64_t centreY) {
+  mMacGradientCache.reset();
+  mPathGradientJob = 0;
+  PathPlan plan;
+  if (!PlanPathGradient(*this, centreColour, edgeColours, useCentre, centreX, centreY, plan)) return;
+  mMacGradientCache = PaintPathGradient(plan);
+  mMacGradientOffsetX = plan.OffsetX();
+  mMacGradientOffsetY = plan.OffsetY();
+}
+
+bool DoorInfo::PathGradientsOffLoop = true;
+
+namespace {
+// Paintings waiting, each its spot's latest (a newer one takes its place), and one painted at
+// a time: a room that asks again and again gets its latest picture, not every one between.
+constexpr int kPaintingsAtOnce = 1;
+struct Painting {
+  std::weak_ptr<DoorInfo> spot;
+  uint64_t job;
+  std::shared_ptr<const PathPlan> plan;
+};
+std::deque<Painting> paintingsWaiting;
+int paintingsRunning = 0;
+uint64_t lastPaintingJob = 0;
+
+bool Current(const Painting& p) {
+  const std::shared_ptr<DoorInfo> spot = p.spot.lock();
+  return spot && spot->mPathGradientJob == p.job;
+}
+
+// The picture's place in the room, saturated: the paint marks cut it to the room.
+void MarkPicture(DoorInfo& spot) {
+  if (!spot.parentroom || !spot.mMacGradientCache) return;
+  int64_t left = 0, top = 0;
+  if (__builtin_add_overflow(spot.x, spot.mMacGradientOffsetX, &left) ||
+      __builtin_add_overflow(spot.y, spot.mMacGradientOffsetY, &top))
+    return;
+  spot.parentroom->paintrect(left, top, spot.mMacGradientCache->Width(), spot.mMacGradientCache->Height(), true);
+}
+
+void StartPaintings() {
+  while (paintingsRunning < kPaintingsAtOnce && !paintingsWaiting.empty()) {
+    Painting next = std::move(paintingsWaiting.front());
+    paintingsWaiting.pop_front();
+    if (!Current(next)) continue;
+    ++paintingsRunning;
+    fw::RunInBackground(
+        [plan = next.plan]() -> std::shared_ptr<fw::Picture> {
+          try {
+            return PaintPathGradient(*plan);
+          } catch (const std::exception&) {
+            return nullptr;  // no room for the picture: none is drawn, and the next ones still run
+          }
+        },
+        [next](std::shared_ptr<fw::Picture> picture) {
+          --paintingsRunning;
+          if (Current(next)) {
+            const std::shared_ptr<DoorInfo> spot = next.spot.lock();
+            spot->mPathGradientJob = 0;
+            MarkPicture(*spot);
+            spot->mMacGradientCache = std::move(picture);
+            spot->mMacGradientOffsetX = next.plan->OffsetX();
+            spot->mMacGradientOffsetY = next.plan->OffsetY();
+            MarkPicture(*spot);
+          }
+          StartPaintings();
+        });
+  }
+}
+}  // namespace
+
+int64_t DoorInfo::BuildMacPathGradientLater(const std::shared_ptr<DoorInfo>& spot, int64_t centreColour,
+                                            const std::vector<int64_t>& edgeColours, bool useCentre, int64_t centreX,
+                                            int64_t centreY) {
+  if (!PathGradientsOffLoop) {
+    spot->BuildMacPathGradient(centreColour, edgeColours, useCentre, centreX, centreY);
+    const auto& picture = spot->mMacGradientCache;
+    return picture ? picture->Width() * picture->Height() : 0;
+  }
+  auto plan = std::make_shared<PathPlan>();
+  if (!PlanPathGradient(*spot, centreColour, edgeColours, useCentre, centreX, centreY, *plan)) {
+    spot->mMacGradientCache.reset();
+    spot->mPathGradientJob = 0;
+    return 0;
+  }
+  // The spot keeps what it shows until the new picture is in place.
+  spot->mPathGradientJob = ++lastPaintingJob;
+  std::erase_if(paintingsWaiting, [](const Painting& p) { return !Current(p); });
+  paintingsWaiting.push_back({ spot, spot->mPathGradientJob, std::move(plan) });
+  const int64_t pixels = paintingsWaiting.back().plan->Pixels();
+  StartPaintings();
+  return pixels;
+}
+
+int64_t DoorInfo::PathGradientsPending() { return int64_t(paintingsWaiting.size()) + paintingsRunning; }

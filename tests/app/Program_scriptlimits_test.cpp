@@ -15,6 +15,7 @@
 
 #include "script/engine/ZirnManager.h"
 #include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramPixels.h"
 
 namespace {
 
@@ -127,10 +128,10 @@ TEST_F(ProgramScriptLimits, HostileRoomScriptsNeitherFillMemoryNorHoldTheLoop) {
   CloseAndExpectCleanEnd();
 }
 
-// The processor time the program has used, all its threads: what a script's run costs it,
-// however loaded the machine.
-double ProcessorSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+// The processor time the program has used, all its threads (or, with thread, the one of that
+// id): what a script's run costs it, however loaded the machine.
+double ProcessorSeconds(pid_t pid, pid_t thread = 0) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + (thread ? "/task/" + std::to_string(thread) : "") + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   std::istringstream rest(text.substr(text.rfind(')') + 2));  // past the name, which may hold spaces
   std::string field;
@@ -174,6 +175,28 @@ TEST_F(ProgramScriptLimits, HostCommandsCountTheWorkOfWhatTheyAreHanded) {
     ASSERT_TRUE(PingAnswered()) << "a ping behind " << k.kind << " waited too long";
     EXPECT_LT(ProcessorSeconds(run.pid) - before, 1.0 * kc_test::kProcessorTimeFactor) << k.kind;
   }
+  CloseAndExpectCleanEnd();
+}
+
+// A room paints path gradients over a zig-zag of 4,096 corners, five from each of thirty
+// alarms (what fits in a run's steps; the step limit would end the alarms): they are painted
+// beside the loop, whose own processor time for all of it stays under a second; the ping
+// behind them is answered, and the room shows the gradient.
+TEST_F(ProgramScriptLimits, PathGradientsOfHostileOutlinesArePaintedBesideTheLoop) {
+  const std::string zigzag =
+      "8192 ARRAY A = 0 P = { P 37 * 640 % A P 2 * PUT P 2 % 480 * A P 2 * 1 + PUT P ++ } { P 4096 < } WHILE "
+      "A 0 0 2 SETSPOTPOINTS ";
+  const std::string paint = "0 K = { 4278255360 4278255360 0 2 SETSPOTPATHGRADIENT K ++ } { K 5 < } WHILE ";
+  const double before = ProcessorSeconds(run.pid, run.pid);  // the loop's thread: the first
+  EnterRoom(41, "Meadow",
+            {"ON ENTER { " + zigzag + "0 I = { 1 2 SETALARM I ++ } { I 30 < } WHILE }\n"
+             "ON ALARM { " + paint + "N GLOBAL N ++ N ITOA SAY }"});
+  ASSERT_TRUE(SaidLine("30", 60000)) << "the alarms did not all run";
+  EXPECT_TRUE(PingAnswered()) << "a ping behind the paintings waited too long";
+  EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, 1.0 * kc_test::kProcessorTimeFactor);
+  std::optional<kc_test::XObserver::Image> image;
+  EXPECT_TRUE(WaitFor([&] { return (image = x.Grab(*window)) && FindColour(*image, 0x00FF00); }, 30000))
+      << "no gradient shows in the room";
   CloseAndExpectCleanEnd();
 }
 

@@ -119,6 +119,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   InstallScriptHost();
   static Watchdog watchdog;
   ZirnManager::commandWatch = &watchdog;
+  // Nothing here turns the loop: gradients are painted within their step, where the
+  // watchdog and the sanitizers see them.
+  DoorInfo::PathGradientsOffLoop = false;
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "room/model/PictureInfo.h"
 #include "room/model/UserInfo.h"
 #include "tests/support/CrashRing.h"
+#include "tests/support/TestEnv.h"
 
 using namespace kc_test;
 
@@ -427,6 +428,8 @@ protected:
     RoomModelHooks::Current().IsShownRoom = [](const TheRoomModel&) { return true; };
   }
   const fw::Picture& drawn() {
+    // Path gradients come back from their painting thread through the loop.
+    EXPECT_TRUE(kc_test::RunLoopUntil([] { return DoorInfo::PathGradientsPending() == 0; }));
     room->PAINTROOM();
     return *room->bufferDbl;
   }
