@@ -16,6 +16,7 @@
 #include "host/interface/ScriptModal.h"
 #include "platform/draw/Picture.h"
 #include "platform/loop/Loop.h"
+#include "script/engine/ZirnManager.h"
 #include "script/engine/ZirnMemory.h"
 
 using namespace HostFrame;
@@ -97,11 +98,18 @@ const HostCommandRow kRows[] = {
          PushInt(c, 0);
          return;
        }
-       auto resized = viewOf(picture)->Resize(width, height, 7, true);
-       PushText(c, resized ? resized->toPngData() : std::string());
        // Scaling and encoding cost some sixteen nanoseconds a byte of the new picture: a
        // script repeating a large one would else hold the loop for minutes.
-       ZirnMemory::addReading(size_t(width * height * 4), kResizePerByte);
+       const int64_t bytes = width * height * 4;  // within the codecs' sizes
+       ZirnMemory::addReading(size_t(bytes), kResizePerByte);
+       // One that alone takes more steps than a run may is not made: the step limit ends
+       // the run on this step all the same, and making it would hold the loop for seconds.
+       if (ZirnMemory::current() && bytes / ZirnMemory::kWorkBytesPerStep * kResizePerByte > ZirnManager::kMaxSteps) {
+         PushInt(c, 0);
+         return;
+       }
+       auto resized = viewOf(picture)->Resize(width, height, 7, true);
+       PushText(c, resized ? resized->toPngData() : std::string());
      }},
     // x y state spotid GETPICPIXEL: the ARGB value of the state picture's pixel at that
     // room position; 0 for no picture or a point outside it.

@@ -183,13 +183,17 @@ TEST_F(PictureImages, ImageResizeGivesPngBytesOrZero) {
   }
 }
 
-// A script scaling a picture up to a megapixel again and again till the step limit: the
-// pixels made count against the steps, so it ends within a second of this thread's time.
+// A script scaling a picture up to a megapixel again and again till the step limit, or once
+// to more pixels than a run's steps pay for: the pixels made count against the steps, so
+// each ends within a second of this thread's time, the second on its first step.
 TEST_F(PictureImages, ImageResizeRepeatedEndsOnTheStepLimit) {
   const std::string ten = Png(10, 10, 0xFF336699);
-  const double t0 = fw::ThreadCpuMicroseconds();
-  run("{ 1024 1024 D IMAGERESIZE POP } { 1 } WHILE", {{"D", ten}});
-  EXPECT_LT((fw::ThreadCpuMicroseconds() - t0) / 1e6, 1.0 * kc_test::kProcessorTimeFactor);
+  for (const char* script : {"{ 1024 1024 D IMAGERESIZE POP } { 1 } WHILE", "1 R = 8192 8192 D IMAGERESIZE POP 2 R ="}) {
+    const double t0 = fw::ThreadCpuMicroseconds();
+    auto r = run(script, {{"D", ten}});
+    EXPECT_LT((fw::ThreadCpuMicroseconds() - t0) / 1e6, 1.0 * kc_test::kProcessorTimeFactor) << script;
+    EXPECT_NE(r->toString(), "2") << "the run went on past the step limit";
+  }
 }
 
 TEST_F(PictureImages, GetPicPixelReadsTheStatePictureAtARoomPosition) {
