@@ -7,6 +7,7 @@
 #include "host/KeldarPictureCommands.h"
 #include "platform/base/String.h"
 #include "platform/draw/Picture.h"
+#include "platform/draw/PixbufAnimation.h"
 #include "platform/gui/Cursor.h"
 #include "room/media/MediaFolders.h"
 
@@ -71,6 +72,13 @@ const HostCommandRow kRows[] = {
        if (!file && MediaFolders::IsOneComponent(server))
          file = below(media.Child(server).Child("Pictures"), path);
        if (!file) return;
+       // Decoding counts as IMAGERESIZE's does: a room's huge picture set again and again
+       // would else hold the loop a second each time. (One past the decoder's size is
+       // refused from its header.)
+       int64_t width = 0, height = 0;
+       if (fw::PixbufAnimation::ProbeSize(file.NativePath(), width, height) && width * height <= fw::Picture::kMaxPixels &&
+           !ChargeBeforehand(width * height * 4 * kDecodePerByte))
+         return;
        std::shared_ptr<fw::Picture> picture;
        try {
          picture = fw::Picture::Open(file.NativePath());

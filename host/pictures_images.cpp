@@ -16,7 +16,6 @@
 #include "host/interface/ScriptModal.h"
 #include "platform/draw/Picture.h"
 #include "platform/loop/Loop.h"
-#include "script/engine/ZirnManager.h"
 #include "script/engine/ZirnMemory.h"
 
 using namespace HostFrame;
@@ -89,22 +88,25 @@ const HostCommandRow kRows[] = {
        const int64_t width = PopInt(c);
        const int64_t height = PopInt(c);
        Controller(c);
+       int64_t sourceWidth = 0, sourceHeight = 0;
+       if (!fw::Picture::SizeOfData(data, sourceWidth, sourceHeight) ||
+           !LinuxGdkPixbuf::SizeAllowed(sourceWidth, sourceHeight) || !LinuxGdkPixbuf::SizeAllowed(width, height)) {
+         PushInt(c, 0);
+         return;
+       }
+       // Scaling and encoding cost some sixteen nanoseconds a byte of the new picture, and
+       // decoding the one given a little, counted before either is done: a script repeating
+       // a large one would else hold the loop for minutes.
+       if (!ChargeBeforehand(width * height * 4 * kResizePerByte + sourceWidth * sourceHeight * 4 * kDecodePerByte)) {
+         PushInt(c, 0);
+         return;
+       }
        std::shared_ptr<fw::Picture> picture;
        try {
          picture = fw::Picture::FromData(std::string_view(data));
        } catch (const fw::RuntimeException&) {
        }
-       if (!picture || !LinuxGdkPixbuf::SizeAllowed(width, height)) {
-         PushInt(c, 0);
-         return;
-       }
-       // Scaling and encoding cost some sixteen nanoseconds a byte of the new picture: a
-       // script repeating a large one would else hold the loop for minutes.
-       const int64_t bytes = width * height * 4;  // within the codecs' sizes
-       ZirnMemory::addReading(size_t(bytes), kResizePerByte);
-       // One that alone takes more steps than a run may is not made: the step limit ends
-       // the run on this step all the same, and making it would hold the loop for seconds.
-       if (ZirnMemory::current() && bytes / ZirnMemory::kWorkBytesPerStep * kResizePerByte > ZirnManager::kMaxSteps) {
+       if (!picture) {
          PushInt(c, 0);
          return;
        }

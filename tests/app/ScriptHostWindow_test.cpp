@@ -3,6 +3,7 @@
 // the HTML window for a received page and the user key on script downloads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -29,6 +30,7 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/DragDrop.h"
+#include "platform/loop/Loop.h"
 #include "tests/support/CrashRing.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/PageAnswer.h"
@@ -264,6 +266,25 @@ TEST_F(ScriptHostWindowTest, CursorPicturesComeFromTheGeneralThenTheServersFolde
   for (const auto& line : Globals::mCrashRing)
     refused = refused || line.find("SETCURSORPIC rejected filename: ../Testbed/Pictures/b.png") != std::string::npos;
   EXPECT_TRUE(refused);
+}
+
+// A room's picture of 36 megapixels (a small file) set as the cursor again and again: its
+// decoding counts against the steps from its header, past what a run may take, so the run
+// ends on its first step within a second of this thread's time, and the pointer stays.
+TEST_F(ScriptHostWindowTest, AHugeCursorPictureEndsTheRunUndecoded) {
+  namespace fs = std::filesystem;
+  room->serverMedia = "Testbed";
+  const fs::path server = data_ / "Media" / "Testbed" / "Pictures";
+  fs::create_directories(server);
+  auto huge = fw::Picture::New(6000, 6000, 32);
+  std::fill_n(huge->PixelsForOverwrite(), 6000 * 6000, 0xFF336699u);
+  std::ofstream(server / "huge.png", std::ios::binary) << huge->ToData(fw::Picture::FormatPNG).ToString();
+  huge.reset();
+  KeldarController& kc = KeldarController::Of(*room);
+  const double t0 = fw::ThreadCpuMicroseconds();
+  kc.executeScript("0 I = { 1 1 \"huge.png\" SETCURSORPIC I ++ } { I 3 < } WHILE", false);
+  EXPECT_LT((fw::ThreadCpuMicroseconds() - t0) / 1e6, 1.0 * kc_test::kProcessorTimeFactor);
+  EXPECT_EQ(kc.customCursor, nullptr);
 }
 
 }  // namespace

@@ -183,17 +183,29 @@ TEST_F(PictureImages, ImageResizeGivesPngBytesOrZero) {
   }
 }
 
-// A script scaling a picture up to a megapixel again and again till the step limit, or once
-// to more pixels than a run's steps pay for: the pixels made count against the steps, so
-// each ends within a second of this thread's time, the second on its first step.
+// A script scaling a picture again and again till the step limit: up to a megapixel, or a
+// picture of 49 megapixels (a small file) down to a thumbnail; or once to more pixels than a
+// run's steps pay for. The pixels made and decoded count against the steps, so each ends
+// within a second of this thread's time, the last on its first step.
 TEST_F(PictureImages, ImageResizeRepeatedEndsOnTheStepLimit) {
-  const std::string ten = Png(10, 10, 0xFF336699);
-  for (const char* script : {"{ 1024 1024 D IMAGERESIZE POP } { 1 } WHILE", "1 R = 8192 8192 D IMAGERESIZE POP 2 R ="}) {
+  const std::string ten = Png(10, 10, 0xFF336699), large = Png(7000, 7000, 0xFF336699);
+  const struct {
+    const char* script;
+    const std::string& data;
+  } cases[] = {
+      {"{ 1024 1024 D IMAGERESIZE POP } { 1 } WHILE", ten},
+      {"1 R = { 10 10 D IMAGERESIZE POP } { 1 } WHILE", large},
+      {"1 R = 8192 8192 D IMAGERESIZE POP 2 R =", ten},
+  };
+  for (const auto& c : cases) {
     const double t0 = fw::ThreadCpuMicroseconds();
-    auto r = run(script, {{"D", ten}});
-    EXPECT_LT((fw::ThreadCpuMicroseconds() - t0) / 1e6, 1.0 * kc_test::kProcessorTimeFactor) << script;
+    auto r = run(c.script, {{"D", c.data}});
+    EXPECT_LT((fw::ThreadCpuMicroseconds() - t0) / 1e6, 1.0 * kc_test::kProcessorTimeFactor) << c.script;
     EXPECT_NE(r->toString(), "2") << "the run went on past the step limit";
   }
+  // A photo's size down to a thumbnail still fits a run.
+  auto thumbnail = run("64 64 D IMAGERESIZE R =", {{"D", Png(4000, 3000, 0xFF336699)}});
+  EXPECT_EQ(thumbnail->tokenType(), ZirnConstants::StringType);
 }
 
 TEST_F(PictureImages, GetPicPixelReadsTheStatePictureAtARoomPosition) {
