@@ -164,6 +164,9 @@ public:
   static int16_t Low16(int64_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v)); }
   static int32_t Low32(int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(v)); }
 
+  // Unsent bytes past which Write drops new messages: twice the largest message.
+  static constexpr int64_t kMaxUnsentBytes = 2 * KeldarFramer::kMaxMessageSize;
+
 protected:
   // A zeroed block of 12 + bodyLength bytes in the server's byte order with type and length.
   fw::MemoryBlock NewMessage(uint32_t type, int64_t bodyLength, int64_t reference = 0) const;
@@ -182,5 +185,6 @@ private:
 
   KeldarFramer framer_;
   int receiving_ { 0 };
+  bool dropping_ { false };  // Write drops while the server leaves too much unread
   std::shared_ptr<bool> alive_ { std::make_shared<bool>(true) };
 };

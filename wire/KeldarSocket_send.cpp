@@ -1,5 +1,6 @@
 // The two ways out, the common message layout and the packet log.
 #include <algorithm>
+#include <utility>
 
 #include "platform/loop/Loop.h"
 #include "wire/KeldarSocket.h"
@@ -22,6 +23,16 @@ void KeldarSocket::SENDTOSERVER(const std::string& message) {
 }
 
 void KeldarSocket::Write(const std::string& message) {
+  // A server that stops reading while a room's scripts go on talking would have every
+  // message kept here, without end: past the bound new ones are dropped until it has read
+  // enough, with a line when that starts and one when it ends.
+  if (BytesLeftToSend() > kMaxUnsentBytes) {
+    if (!std::exchange(dropping_, true))
+      debugLog(3, "the server has left " + std::to_string(BytesLeftToSend()) +
+                      " bytes unread: messages to it are dropped until it reads", 0xCC0000);
+    return;
+  }
+  if (std::exchange(dropping_, false)) debugLog(3, "the server reads again: messages to it go out", 0x00AA00);
   KeldarSocketBase::Write(message);
   if (logpackets == 0 || !KeldarSocketHooks::PacketLog) return;
   auto [label, text] = PacketLogEntry(message, servertype);

@@ -200,6 +200,30 @@ TEST_F(ProgramScriptLimits, PathGradientsOfHostileOutlinesArePaintedBesideTheLoo
   CloseAndExpectCleanEnd();
 }
 
+// A server that stops reading while its room's alarms say a kilobyte two thousand times
+// a run, again and again: the program keeps at most a bound of what it could not send, says
+// so in its log, and dropping the rest keeps its memory where it was; once the server reads
+// again the log says so, what a script says reaches it and pings are answered.
+TEST_F(ProgramScriptLimits, AServerThatStopsReadingIsNotKeptEverythingSaid) {
+  const std::string log = run.SessionLog().parent_path() / "crashring.log";
+  const std::string dropped = "messages to it are dropped until it reads";
+  server.SetReadChunk(0);
+  const int64_t before = PeakResidentKiB(run.pid);
+  EnterRoom(42, "Hollow",
+            {"ON ENTER { 1 2 SETALARM }\nON ALARM { \"0123456789abcdef\" S = 0 I = { S S & S = I ++ } { I 6 < } WHILE "
+             "0 K = { S SAY K ++ } { K 2000 < } WHILE 1 2 SETALARM }"});
+  ASSERT_TRUE(WaitFor([&] { return ReadText(log).find(dropped) != std::string::npos; }, 120000))
+      << "nothing was dropped";
+  // Half a gigabyte said by then, or more, had the program kept it all.
+  if (kc_test::kResidentSizeMeaningful) EXPECT_LT(PeakResidentKiB(run.pid) - before, 256 << 10);
+  server.SetReadChunk(64 << 10);
+  ASSERT_TRUE(WaitFor([&] { return ReadText(log).find("the server reads again") != std::string::npos; }, 120000));
+  EnterRoom(43, "Glade", {"ON ENTER { \"back again\" SAY }"});  // the alarms go with the room
+  EXPECT_TRUE(SaidLine("back again", 120000)) << "what is said does not reach the server again";
+  EXPECT_TRUE(PingAnswered());
+  CloseAndExpectCleanEnd();
+}
+
 // A room script shaped like most (a text test, a table lookup, a counter, blocks started by
 // IF) computes its result in the running program, and a loop without end is stopped on the
 // very step where stepping one token at a time stops it: the count it leaves in a global
