@@ -6,7 +6,15 @@ namespace fw::Speech {
 
 std::string Command = "/usr/bin/spd-say";
 
+namespace {
+// The speech command hands its text to the desktop's speech service and ends at once; a room
+// script speaking in a loop would else start a process for every pass.
+constexpr int kMaxRunning = 16;
+int running = 0;
+}  // namespace
+
 bool Run(const std::vector<std::string>& args) {
+  if (running >= kMaxRunning) return false;
   std::vector<std::string> all;
   all.push_back(Command);
   all.insert(all.end(), args.begin(), args.end());
@@ -19,7 +27,12 @@ bool Run(const std::vector<std::string>& args) {
   GPid pid = 0;
   const bool ok = g_spawn_async(nullptr, argv.data(), nullptr, flags, nullptr, nullptr, &pid, &err);
   if (err) g_error_free(err);
-  if (ok) g_child_watch_add(pid, [](GPid p, gint, gpointer) { g_spawn_close_pid(p); }, nullptr);
+  if (!ok) return false;
+  ++running;
+  g_child_watch_add(pid, [](GPid p, gint, gpointer) {
+    g_spawn_close_pid(p);
+    --running;
+  }, nullptr);
   return ok;
 }
 

@@ -10,7 +10,8 @@ namespace fw::Speech {
 // Speaks the text; with interrupt, what is being spoken stops first. False when the
 // speech command could not be started.
 bool Speak(const std::string& text, bool interrupt);
-// Runs the speech command with these arguments; false when it could not be started.
+// Runs the speech command with these arguments; false when it could not be started, or
+// while 16 runs have not ended (the speech service is slow or a script speaks in a loop).
 bool Run(const std::vector<std::string>& args);
 // The command run; the desktop's own by default.
 extern std::string Command;

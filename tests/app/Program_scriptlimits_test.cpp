@@ -7,6 +7,7 @@
 // closes cleanly.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "script/engine/ZirnManager.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramPixels.h"
+#include "tests/support/ProcessTree.h"
 
 namespace {
 
@@ -221,6 +223,39 @@ TEST_F(ProgramScriptLimits, AServerThatStopsReadingIsNotKeptEverythingSaid) {
   EnterRoom(43, "Glade", {"ON ENTER { \"back again\" SAY }"});  // the alarms go with the room
   EXPECT_TRUE(SaidLine("back again", 120000)) << "what is said does not reach the server again";
   EXPECT_TRUE(PingAnswered());
+  CloseAndExpectCleanEnd();
+}
+
+// The desktop's speech command in a stand-in that stays until the test lets it go.
+class ProgramSpeechLimits : public ProgramScriptLimits {
+protected:
+  ProgramSpeechLimits() {
+    std::ofstream(speaker) << "#!/bin/sh\nwhile [ ! -e '" << release.string() << "' ]; do sleep 0.05; done\n";
+    std::filesystem::permissions(speaker, std::filesystem::perms::owner_all);
+    setenv("PATH", (folder.string() + ":" + savedPath).c_str(), 1);  // the program looks it up there
+  }
+  ~ProgramSpeechLimits() override {
+    std::ofstream(release) << "";
+    setenv("PATH", savedPath.c_str(), 1);
+  }
+  const std::string savedPath = getenv("PATH") ? getenv("PATH") : "";
+  const std::filesystem::path folder = kc_test::FreshFolder("speech"), speaker = folder / "spd-say",
+                              release = folder / "release";
+};
+
+// A room script speaking in a loop, while the desktop's speech command does not end: at
+// most 16 of them run at once, not one a pass.
+TEST_F(ProgramSpeechLimits, ARoomSpeakingInALoopStartsAFewSpeakersOnly) {
+  EnterRoom(44, "Echo", {"ON ENTER { 0 I = { \"hello\" 0 TEXTSPEECH I ++ } { I 200 < } WHILE }"});
+  ASSERT_TRUE(PingAnswered());
+  auto speakers = [&] {
+    size_t n = 0;
+    for (const auto& c : kc_test::ChildrenOf(run.pid)) n += c.name == "spd-say";
+    return n;
+  };
+  EXPECT_TRUE(WaitFor([&] { return speakers() > 0; }, 20000)) << "the room's speech was not started";
+  EXPECT_LE(speakers(), 16u);
+  std::ofstream(release) << "";
   CloseAndExpectCleanEnd();
 }
 
