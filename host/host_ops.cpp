@@ -2,6 +2,7 @@
 // tear-down) each does nothing and each query answers 0 or "".
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
@@ -11,6 +12,7 @@
 #include "host/HostHooks.h"
 #include "host/KeldarController.h"
 #include "platform/gui/Screen.h"
+#include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
 #include "room/model/RoomModelHooks.h"
 #include "room/model/RoomViewState.h"
@@ -184,6 +186,18 @@ void KeldarController::GOTOURL(const std::string& address) {
     Globals::AppendCrashLog("SEC", "GOTOURL refused address: " + a.substr(0, 96));
     return;
   }
+  // Each page opens in the desktop's browser: a room asking in a loop would open hundreds.
+  // One every two seconds is opened; the rest are refused, with a line until one opens again.
+  static double lastOpened = 0;
+  static bool refusing = false;
+  const double now = fw::Microseconds();
+  if (lastOpened != 0 && now - lastOpened < 2e6) {
+    if (!std::exchange(refusing, true))
+      Globals::AppendCrashLog("SEC", "GOTOURL refused: a page was opened less than two seconds ago");
+    return;
+  }
+  refusing = false;
+  lastOpened = now;
   fw::ShowURL(a);
 }
 

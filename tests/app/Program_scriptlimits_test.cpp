@@ -259,6 +259,44 @@ TEST_F(ProgramSpeechLimits, ARoomSpeakingInALoopStartsAFewSpeakersOnly) {
   CloseAndExpectCleanEnd();
 }
 
+// The desktop's browser in a stand-in that notes each address it is given.
+class ProgramBrowserLimits : public ProgramScriptLimits {
+protected:
+  ProgramBrowserLimits() {
+    namespace fs = std::filesystem;
+    std::ofstream(browser) << "#!/bin/sh\necho \"$1\" >> '" << opened.string() << "'\n";
+    fs::permissions(browser, fs::perms::owner_all);
+    fs::create_directories(run.profile / "data" / "applications");
+    fs::create_directories(run.profile / "config");
+    std::ofstream(run.profile / "data" / "applications" / "keldar-test-browser.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Test Browser\nExec=" << browser.string()
+        << " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n";
+    std::ofstream(run.profile / "config" / "mimeapps.list")
+        << "[Default Applications]\nx-scheme-handler/http=keldar-test-browser.desktop\n"
+           "x-scheme-handler/https=keldar-test-browser.desktop\n";
+  }
+  size_t Opened() const {
+    std::ifstream f(opened);
+    size_t n = 0;
+    for (std::string line; std::getline(f, line);) n += !line.empty();
+    return n;
+  }
+  const std::filesystem::path folder = kc_test::FreshFolder("browser"), browser = folder / "browser.sh",
+                              opened = folder / "opened.txt";
+};
+
+// A room script asking for a web page fifty times in a row: the browser is given one, and
+// the log says the rest were refused.
+TEST_F(ProgramBrowserLimits, ARoomAskingForPagesInALoopOpensOne) {
+  const std::string log = run.SessionLog().parent_path() / "crashring.log";
+  EnterRoom(45, "Kiosk", {"ON ENTER { 0 I = { \"http://93.184.216.34/\" GOTOURL I ++ } { I 50 < } WHILE }"});
+  ASSERT_TRUE(PingAnswered());
+  EXPECT_TRUE(WaitFor([&] { return Opened() > 0; }, 20000)) << "no page was opened";
+  EXPECT_TRUE(WaitFor([&] { return ReadText(log).find("GOTOURL refused: a page was opened") != std::string::npos; }, 20000));
+  EXPECT_EQ(Opened(), 1u);
+  CloseAndExpectCleanEnd();
+}
+
 // A room script shaped like most (a text test, a table lookup, a counter, blocks started by
 // IF) computes its result in the running program, and a loop without end is stopped on the
 // very step where stepping one token at a time stops it: the count it leaves in a global
