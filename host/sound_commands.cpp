@@ -6,6 +6,7 @@
 #include "host/pen_commands.h"
 #include "room/TheRoom.h"
 #include "script/commands/ZirnCommandFrame.h"
+#include "script/engine/ZirnMemory.h"
 
 using namespace KeldarCommandOperands;
 
@@ -18,19 +19,27 @@ ZIRN_SIMPLE_COMMAND(MIDISTOPCommand)
 ZIRN_SIMPLE_COMMAND(SOUNDSTOPCommand)
 ZIRN_SIMPLE_COMMAND(SOUNDRESTARTCommand)
 
+// Starting a player (the media framework's pipeline, the last one's taken down) takes some
+// 4 ms, as long as thousands of steps: counted so, a room starting sounds in a loop holds
+// the loop for half a second a run, not minutes.
+constexpr int64_t kPlayerStartWork = 4096 * ZirnMemory::kWorkBytesPerStep;
+
 void SOUNDCommand::execute(ZirnExecutionContext& ctx) {
   const std::string name = PopNameText(ctx);
+  ZirnMemory::addWork(kPlayerStartWork);
   if (KeldarController* kc = Controller(ctx)) kc->PLAYSOUND(name);
 }
 
 void MIDIPLAYCommand::execute(ZirnExecutionContext& ctx) {
   const std::string name = PopNameText(ctx);
+  ZirnMemory::addWork(kPlayerStartWork);
   if (KeldarController* kc = Controller(ctx)) kc->MIDIPLAY(name);
 }
 
 void MIDILOOPCommand::execute(ZirnExecutionContext& ctx) {
   const std::string name = PopNameText(ctx);
   const int64_t count = PopInt(ctx);
+  ZirnMemory::addWork(kPlayerStartWork);
   if (KeldarController* kc = Controller(ctx)) kc->MIDILOOP(count, name);
 }
 

@@ -143,8 +143,8 @@ double ProcessorSeconds(pid_t pid, pid_t thread = 0) {
   return double(user + system) / double(sysconf(_SC_CLK_TCK));
 }
 
-// Host commands whose work grows with what the script hands them or made before, each repeated
-// till the step limit: the work counts against the steps (and what is shown is cut to what
+// Host commands whose work grows with what the script hands them or made before, or that start
+// a sound's player, each repeated till the step limit: the work counts against the steps (and what is shown is cut to what
 // can be seen), so a room script of each kind ends within a second of the program's
 // processor time, and the ping behind it is answered.
 TEST_F(ProgramScriptLimits, HostCommandsCountTheWorkOfWhatTheyAreHanded) {
@@ -168,7 +168,13 @@ TEST_F(ProgramScriptLimits, HostCommandsCountTheWorkOfWhatTheyAreHanded) {
       {"a megabyte said", megabyte + "{ S SAY } { 1 } WHILE"},
       {"a megabyte as the user's name", megabyte + "{ S SETUSERNAME } { 1 } WHILE"},
       {"a megabyte as a sound's name", megabyte + "{ S SOUND } { 1 } WHILE"},
+      {"a sound started again and again", "{ \"bell.wav\" SOUND } { 1 } WHILE"},
   };
+  // The sound, an empty one, in the shared media folder.
+  const auto sounds = run.profile / "data" / "KeldarChat" / "Media" / "Sounds";
+  std::filesystem::create_directories(sounds);
+  std::ofstream(sounds / "bell.wav", std::ios::binary)
+      << std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data\0\0\0\0", 44);
   int16_t id = 30;
   for (const auto& k : kinds) {
     const double before = ProcessorSeconds(run.pid);
