@@ -143,10 +143,10 @@ double ProcessorSeconds(pid_t pid, pid_t thread = 0) {
   return double(user + system) / double(sysconf(_SC_CLK_TCK));
 }
 
-// Host commands whose work grows with what the script hands them or made before, or that start
-// a sound's player, each repeated till the step limit: the work counts against the steps (and what is shown is cut to what
-// can be seen), so a room script of each kind ends within a second of the program's
-// processor time, and the ping behind it is answered.
+// Host commands whose work grows with what the script hands them or made before, or that
+// start a sound's player, each repeated till the step limit: the work counts against the
+// steps (and what is shown is cut to what can be seen), so a room script of each kind ends
+// within a second of the program's processor time, and the ping behind it is answered.
 TEST_F(ProgramScriptLimits, HostCommandsCountTheWorkOfWhatTheyAreHanded) {
   const std::string corners = "8192 ARRAY A = 0 P = { P 7 * 640 % A P 2 * PUT P 13 * 480 % A P 2 * 1 + PUT P ++ } { P 4096 < } WHILE ";
   const std::string room = "[ 0 0 640 0 640 480 0 480 ] ";
