@@ -23,6 +23,10 @@ using namespace HostFrame;
 namespace {
 
 constexpr int64_t kResizePerByte = 64;
+// A media picture is written to disk and made to last there (two syncs, a millisecond or more
+// each): counted as many steps, so a room writing one in a loop holds the loop for moments a
+// run, not minutes.
+constexpr int64_t kMediaWriteWork = 16384 * ZirnMemory::kWorkBytesPerStep;
 
 int64_t saturated(__int128 v) {
   if (v > std::numeric_limits<int64_t>::max()) return std::numeric_limits<int64_t>::max();
@@ -78,6 +82,7 @@ const HostCommandRow kRows[] = {
      [](ZirnExecutionContext& c) {
        const std::string data = PopText(c);
        const std::string name = PopText(c);
+       ZirnMemory::addWork(kMediaWriteWork);
        if (KeldarController* kc = Controller(c)) kc->SaveMediaPicture("IMAGETOMEDIA", name, data);
      }},
     // height width data IMAGERESIZE: PNG bytes of exactly width × height, or 0 when the

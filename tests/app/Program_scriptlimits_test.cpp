@@ -169,6 +169,7 @@ TEST_F(ProgramScriptLimits, HostCommandsCountTheWorkOfWhatTheyAreHanded) {
       {"a megabyte as the user's name", megabyte + "{ S SETUSERNAME } { 1 } WHILE"},
       {"a megabyte as a sound's name", megabyte + "{ S SOUND } { 1 } WHILE"},
       {"a sound started again and again", "{ \"bell.wav\" SOUND } { 1 } WHILE"},
+      {"a media picture written again and again", "{ \"a.png\" \"not a picture\" IMAGETOMEDIA } { 1 } WHILE"},
   };
   // The sound, an empty one, in the shared media folder.
   const auto sounds = run.profile / "data" / "KeldarChat" / "Media" / "Sounds";
