@@ -128,7 +128,15 @@ BENCHMARK(BM_SetSpotGradient_400x300)->Unit(benchmark::kMillisecond);
 
 // The path gradient on a 4,096-corner outline filling a 640 x 480 room, beside the linear
 // gradient of the same outline (x_linear: how many times the linear one's time it takes).
+// The program paints path gradients beside the loop; here on this thread, so that the
+// painting itself is what is timed.
+struct PaintedInPlace {
+  PaintedInPlace() { DoorInfo::PathGradientsOffLoop = false; }
+  ~PaintedInPlace() { DoorInfo::PathGradientsOffLoop = true; }
+};
+
 void BM_SetSpotPathGradient_4096Corners_640x480(benchmark::State& state) {
+  PaintedInPlace inPlace;
   Room r(1, 4096, 640, 480, 0);
   Command linear(r.kc(), "SETSPOTGRADIENT"), path(r.kc(), "SETSPOTPATHGRADIENT");
   // Each pass times one of each on this thread's processor clock, and the ratio is of the
@@ -185,6 +193,7 @@ const HostileOutline kHostileOutlines[] = {
 void BM_SetSpotPathGradient_4096CornerHostile_640x480(benchmark::State& state) {
   const HostileOutline& outline = kHostileOutlines[state.range(0)];
   state.SetLabel(outline.name);
+  PaintedInPlace inPlace;
   Room r(1, 4, 640, 480, 0);
   auto& spot = *r.room->door[0];
   spot.x = outline.spotX;
