@@ -20,9 +20,9 @@ ZIRN_SIMPLE_COMMAND(SOUNDSTOPCommand)
 ZIRN_SIMPLE_COMMAND(SOUNDRESTARTCommand)
 
 // Starting a player (the media framework's pipeline, the last one's taken down) takes some
-// 4 ms, as long as thousands of steps: counted so, a room starting sounds in a loop holds
-// the loop for half a second a run, not minutes.
-constexpr int64_t kPlayerStartWork = 4096 * ZirnMemory::kWorkBytesPerStep;
+// 4 ms, as long as thousands of steps: counted as 16,384, a room starting sounds in a loop
+// holds the loop for about a tenth of a second a run, not minutes.
+constexpr int64_t kPlayerStartWork = 16384 * ZirnMemory::kWorkBytesPerStep;
 
 void SOUNDCommand::execute(ZirnExecutionContext& ctx) {
   const std::string name = PopNameText(ctx);
