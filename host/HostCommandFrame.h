@@ -12,7 +12,6 @@
 #include "platform/base/Exceptions.h"
 #include "room/TheRoom.h"
 #include "script/commands/ZirnCommandFrame.h"
-#include "script/engine/ZirnManager.h"
 #include "script/engine/ZirnMemory.h"
 #include "script/engine/ZirnUtil.h"
 
@@ -62,17 +61,6 @@ inline std::string PopShownText(ZirnExecutionContext& ctx) {
   ZirnMemory::addReading(text.size(), ZirnMemory::kShownTextReading);
   return text;
 }
-// Work a command is about to do, counted before it is done (as the run counts copying: bytes
-// times their rate); false when that alone passes all a run may take. The step limit then
-// ends the run on this step all the same, so the work is left undone rather than holding the
-// loop for seconds. Outside a counted run nothing is counted and nothing refused.
-inline bool ChargeBeforehand(int64_t work) {
-  ZirnMemory::addWork(work);
-  return !ZirnMemory::current() || work / ZirnMemory::kWorkBytesPerStep <= ZirnManager::kMaxSteps;
-}
-// Decoding a picture, per byte of its pixels: a fifth of what it costs against a copy, so a
-// photo of 12 megapixels still fits in a run, and one of more than 32 never does.
-constexpr int64_t kDecodePerByte = 4;
 inline void PushInt(ZirnExecutionContext& ctx, int64_t v) { ctx.stack->Push(ZirnUtil::integerResult(v)); }
 inline void PushBool(ZirnExecutionContext& ctx, bool v) { PushInt(ctx, v ? 1 : 0); }
 inline void PushText(ZirnExecutionContext& ctx, std::string v) { ctx.stack->Push(ZirnUtil::stringResult(std::move(v))); }

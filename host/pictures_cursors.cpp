@@ -7,7 +7,6 @@
 #include "host/KeldarPictureCommands.h"
 #include "platform/base/String.h"
 #include "platform/draw/Picture.h"
-#include "platform/draw/PixbufAnimation.h"
 #include "platform/gui/Cursor.h"
 #include "room/media/MediaFolders.h"
 
@@ -73,17 +72,9 @@ const HostCommandRow kRows[] = {
          file = below(media.Child(server).Child("Pictures"), path);
        if (!file) return;
        // Decoding counts as IMAGERESIZE's does: a room's huge picture set again and again
-       // would else hold the loop a second each time. (One past the decoder's size is
-       // refused from its header.)
-       int64_t width = 0, height = 0;
-       if (fw::PixbufAnimation::ProbeSize(file.NativePath(), width, height) && width * height <= fw::Picture::kMaxPixels &&
-           !ChargeBeforehand(width * height * 4 * kDecodePerByte))
-         return;
+       // would else hold the loop a second each time. Not a picture: the standard pointer.
        std::shared_ptr<fw::Picture> picture;
-       try {
-         picture = fw::Picture::Open(file.NativePath());
-       } catch (const fw::RuntimeException&) {  // not a picture: the standard pointer
-       }
+       if (!KeldarPictureCommands::DecodeCounted(MediaFolders::FileBytes(file), 0, picture)) return;
        show(*kc, picture ? fw::MouseCursor::FromPictureFitting(picture, hotX, hotY) : nullptr);
      }},
 };

@@ -16,6 +16,8 @@
 #include "host/interface/ScriptModal.h"
 #include "platform/draw/Picture.h"
 #include "platform/loop/Loop.h"
+#include "room/media/PictureProbe.h"
+#include "script/engine/ZirnManager.h"
 #include "script/engine/ZirnMemory.h"
 
 using namespace HostFrame;
@@ -60,6 +62,19 @@ void importLater(ZirnExecutionContext& ctx, KeldarController& kc, const fw::Fold
   });
 }
 
+// Work a command is about to do, counted before it is done (as the run counts copying: bytes
+// times their rate); false when that alone passes all a run may take. The step limit then
+// ends the run on this step all the same, so the work is left undone rather than holding the
+// loop for seconds. Outside a counted run nothing is counted and nothing refused.
+bool ChargeBeforehand(int64_t work) {
+  ZirnMemory::addWork(work);
+  return !ZirnMemory::current() || work / ZirnMemory::kWorkBytesPerStep <= ZirnManager::kMaxSteps;
+}
+
+// Decoding a picture, per byte of its pixels: a fifth of what it costs against a copy, so a
+// photo of 12 megapixels still fits in a run, and one of more than 32 never does.
+constexpr int64_t kDecodePerByte = 4;
+
 const HostCommandRow kRows[] = {
     // name IMAGETOPROP: room scripts only.
     {"IMAGETOPROPCommand",
@@ -93,25 +108,15 @@ const HostCommandRow kRows[] = {
        const int64_t width = PopInt(c);
        const int64_t height = PopInt(c);
        Controller(c);
-       int64_t sourceWidth = 0, sourceHeight = 0;
-       if (!fw::Picture::SizeOfData(data, sourceWidth, sourceHeight) ||
-           !LinuxGdkPixbuf::SizeAllowed(sourceWidth, sourceHeight) || !LinuxGdkPixbuf::SizeAllowed(width, height)) {
+       if (!LinuxGdkPixbuf::SizeAllowed(width, height)) {
          PushInt(c, 0);
          return;
        }
-       // Scaling and encoding cost some sixteen nanoseconds a byte of the new picture, and
-       // decoding the one given a little, counted before either is done: a script repeating
-       // a large one would else hold the loop for minutes.
-       if (!ChargeBeforehand(width * height * 4 * kResizePerByte + sourceWidth * sourceHeight * 4 * kDecodePerByte)) {
-         PushInt(c, 0);
-         return;
-       }
+       // Scaling and encoding cost some sixteen nanoseconds a byte of the new picture,
+       // counted with the decoding before either is done: a script repeating a large one
+       // would else hold the loop for minutes.
        std::shared_ptr<fw::Picture> picture;
-       try {
-         picture = fw::Picture::FromData(std::string_view(data));
-       } catch (const fw::RuntimeException&) {
-       }
-       if (!picture) {
+       if (!KeldarPictureCommands::DecodeCounted(data, width * height * 4 * kResizePerByte, picture) || !picture) {
          PushInt(c, 0);
          return;
        }
@@ -147,3 +152,19 @@ const HostCommandRow kRows[] = {
 }  // namespace
 
 void KeldarPictureCommands::RegisterImageCommands() { HostFrame::Register(kRows); }
+
+bool KeldarPictureCommands::DecodeCounted(std::string_view bytes, int64_t work, std::shared_ptr<fw::Picture>& picture) {
+  picture.reset();
+  // A size past the decoders' is refused from the header, at once.
+  const auto claimed = PictureProbe::Dimensions(bytes);
+  const bool known = claimed && claimed->width >= 1 && claimed->height >= 1 &&
+                     claimed->width <= fw::Picture::kMaxSide && claimed->height <= fw::Picture::kMaxSide &&
+                     claimed->Pixels() <= fw::Picture::kMaxPixels;
+  if (!ChargeBeforehand(work + (known ? claimed->Pixels() * 4 * kDecodePerByte : 0))) return false;
+  try {
+    picture = fw::Picture::FromData(bytes);
+  } catch (const fw::RuntimeException&) {
+  }
+  if (picture && !known) ZirnMemory::addWork(picture->Width() * picture->Height() * 4 * kDecodePerByte);
+  return true;
+}

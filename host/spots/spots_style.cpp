@@ -29,7 +29,6 @@ void SetSpotStyle(ZirnExecutionContext& c) {
   spot->mMacBackgroundARGB = Word(bg);
   spot->mMacGradientActive = false;
   spot->mMacGradientCache.reset();
-  spot->mPathGradientJob = 0;
   char hex[24];
   std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(spot->mMacBackgroundARGB));
   Log(Globals::ZIRN, "[SETSPOTSTYLE] spot=" + std::to_string(id) + " bgARGB=0x" + hex + " bordersize=" +

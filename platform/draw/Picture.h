@@ -53,9 +53,6 @@ public:
   static std::shared_ptr<Picture> Open(const std::string& path);
   static std::shared_ptr<Picture> FromData(std::string_view bytes);
   static std::shared_ptr<Picture> FromData(const MemoryBlock& bytes);
-  // The size the bytes' header gives, read without decoding (what the decoder costs grows
-  // with it); false when no loader knows the header.
-  static bool SizeOfData(std::string_view bytes, int64_t& width, int64_t& height);
   // A copy of a native GdkPixbuf* (for clipboard and cursor code in platform/).
   static std::shared_ptr<Picture> FromNativePixbuf(void* pixbuf);
 

@@ -159,45 +159,6 @@ std::shared_ptr<Picture> Picture::FromData(std::string_view bytes) {
   return picture;
 }
 
-namespace {
-struct HeaderSize {
-  int width = 0, height = 0;
-};
-
-void onHeaderSize(GdkPixbufLoader* loader, int width, int height, gpointer data) {
-  auto& size = *static_cast<HeaderSize*>(data);
-  size.width = width;
-  size.height = height;
-  gdk_pixbuf_loader_set_size(loader, 0, 0);  // nothing to allocate: only the size was asked
-}
-}  // namespace
-
-bool Picture::SizeOfData(std::string_view bytes, int64_t& width, int64_t& height) {
-  if (bytes.empty()) return false;
-  if (WebP::IsWebP(bytes)) {
-    WebP::Features f;
-    if (!WebP::Probe(bytes, f)) return false;
-    width = f.width;
-    height = f.height;
-    return true;
-  }
-  GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
-  HeaderSize size;
-  g_signal_connect(loader, "size-prepared", G_CALLBACK(onHeaderSize), &size);
-  bool ok = true;
-  constexpr size_t kChunk = 64 * 1024;
-  for (size_t at = 0; ok && at < bytes.size() && size.width == 0; at += kChunk)
-    ok = gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(bytes.data() + at),
-                                 std::min(kChunk, bytes.size() - at), nullptr);
-  // A short file's header may be read only here; the loader allocates nothing after the size.
-  gdk_pixbuf_loader_close(loader, nullptr);
-  g_object_unref(loader);
-  if (size.width < 1 || size.height < 1) return false;
-  width = size.width;
-  height = size.height;
-  return true;
-}
-
 std::shared_ptr<Picture> Picture::FromData(const MemoryBlock& bytes) {
   if (bytes.IsNil()) throw NilObjectException("No picture data");
   return FromData(std::string_view(reinterpret_cast<const char*>(bytes.Data()), size_t(bytes.Size())));
