@@ -1,7 +1,5 @@
 // The stepwise cache reader and writer of the WebP player, on real files and the real loop.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -21,6 +19,7 @@
 #include "tests/graphics/GifFixture.h"
 #include "tests/graphics/PictureTestSupport.h"
 #include "tests/support/CrashRing.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -172,19 +171,16 @@ TEST_F(AsyncCache, AFailedRenameLeavesNoTemporaryFileAndNoIndexEntry) {
 TEST_F(AsyncCache, AWriterKilledMidFileLeavesTheOldCacheWhole) {
   Write(List({Solid(2, 2, 0xFFFF0000u)}), {100}, 2, 2);
   const std::string old = ReadAll(pics / "bg.kcc");
-  pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  kc_test::ForkedChild child([&] {
     std::vector<std::shared_ptr<MyPicture>> many(40, Solid(64, 64, 0xFF00FF00u));
     auto w = WebPAsyncCacheWriter::Start(source, List(many), nullptr, 64, 64, 0);
     w.reset();
     fw::DoEvents(20000);  // killed long before this ends, once the frames are being written
-    _exit(0);
-  }
+  });
   // Killed once it has started writing frames.
   for (int i = 0; i < 500 && ReadAll(pics / "bg.kcc.tmp").size() <= 36; ++i) usleep(20000);  // up to 10 s when loaded
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
+  child.Kill();
+  child.Wait();
   EXPECT_GT(ReadAll(pics / "bg.kcc.tmp").size(), 36u);
   EXPECT_EQ(ReadAll(pics / "bg.kcc"), old);
   std::shared_ptr<MyPicture> f0;

@@ -1,7 +1,5 @@
 // The decoded-animation cache file and its per-server index, on real files.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include "tests/graphics/GifFixture.h"
 #include "tests/graphics/PictureTestSupport.h"
 #include "tests/support/CrashRing.h"
+#include "tests/support/ForkedChild.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -194,15 +193,10 @@ TEST_F(CacheFiles, AWriterKilledHalfWayNeverLeavesATornFile) {
   std::vector<std::shared_ptr<MyPicture>> many;
   for (int i = 0; i < 60; ++i) many.push_back(Solid(300, 300, 0xFF000000u | uint32_t(i * 977)));
   for (int delayMs : {5, 40, 120}) {
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      WebPCache::Save(source, many, {}, 300, 300, 0);
-      _exit(0);
-    }
+    kc_test::ForkedChild child([&] { WebPCache::Save(source, many, {}, 300, 300, 0); });
     usleep(useconds_t(delayMs * 1000));
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    child.Kill();
+    child.Wait();
     // Either the old cache whole, or a new one whose every record is there.
     std::string now = ReadAll(CachePath());
     if (now != old) {

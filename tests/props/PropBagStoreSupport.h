@@ -17,20 +17,7 @@
 #include "tests/support/CrashRing.h"
 #include "tests/support/TestEnv.h"
 
-// The toolkit's display switch, declared here as these programs are built without its headers.
-extern "C" {
-struct _GdkDisplayManager;
-struct _GdkDisplay;
-_GdkDisplayManager* gdk_display_manager_get(void);
-void gdk_display_manager_set_default_display(_GdkDisplayManager* manager, _GdkDisplay* display);
-}
-
 namespace bagtest {
-
-// For a forked copy of the test program: the display connection is the parent's, and a
-// key-state query from the copy would read the parent's replies off the shared socket and
-// end the copy with an X error. Without a default display such queries answer "not held".
-inline void LeaveTheDisplayToTheParent() { gdk_display_manager_set_default_display(gdk_display_manager_get(), nullptr); }
 
 namespace fs = std::filesystem;
 

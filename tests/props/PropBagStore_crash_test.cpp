@@ -1,8 +1,6 @@
 // The bag survives being killed at any moment: a child process writes while the test kills
 // it with SIGKILL at a random time, and the next opening must find everything the child had
 // been told was filed, byte for byte, with the index made of whole entries.
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <random>
@@ -12,13 +10,14 @@
 
 #include "props/PropM.h"
 #include "tests/props/PropTestSupport.h"
+#include "tests/support/ForkedChild.h"
 
 using namespace bagtest;
 
 namespace {
 
 std::string recordFor(int32_t i) {
-  std::string data(size_t(50 + (i * 7919) % 5000), char('a' + i % 26));
+  std::string data(size_t(50 + (int64_t(i) * 7919) % 5000), char('a' + i % 26));
   return Record("p" + std::to_string(i), 0x40, data);
 }
 
@@ -39,21 +38,17 @@ void report(int fd, int32_t id, uint32_t crc = 0) {
 std::vector<Report> runAndKill(std::mt19937& random, const std::function<void(int fd)>& body) {
   int fds[2];
   EXPECT_EQ(pipe(fds), 0);
-  const pid_t child = fork();
-  if (child == 0) {
+  kc_test::ForkedChild child([&] {
     close(fds[0]);
-    LeaveTheDisplayToTheParent();
     body(fds[1]);
-    _exit(0);
-  }
+  });
   close(fds[1]);
   std::vector<Report> got;
   Report r {};
   const bool opened = read(fds[0], &r, sizeof r) == sizeof r;
   std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(500, 30000)(random)));
-  kill(child, SIGKILL);
-  int status = 0;
-  waitpid(child, &status, 0);
+  child.Kill();
+  child.Wait();
   while (opened && read(fds[0], &r, sizeof r) == sizeof r) got.push_back(r);
   close(fds[0]);
   return got;
@@ -63,7 +58,11 @@ std::vector<Report> runAndKill(std::mt19937& random, const std::function<void(in
 
 // The child reports a prop as soon as the bag's write returns true, with no flush or sync of
 // its own and no loop turn for the flush timer: what the bag calls filed must survive a kill.
+// A round files at most kPerRound props and the bag starts afresh once it holds kBagBound,
+// so that what each round writes and checks is the same on a fast machine and a slow one.
 TEST_F(BagFixture, KilledWhileFilingPropsTheBagKeepsEveryPropItReportedFiled) {
+  constexpr int32_t kPerRound = 2000;
+  constexpr size_t kBagBound = 6000;
   Pref::disableZirnPropNames = true;
   struct Path {
     const char* name;
@@ -71,13 +70,16 @@ TEST_F(BagFixture, KilledWhileFilingPropsTheBagKeepsEveryPropItReportedFiled) {
   };
   for (const Path path : { Path { "server props", false }, Path { "made props", true } }) {
     SCOPED_TRACE(path.name);
-    fs::remove_all(bag());
     std::mt19937 random(1234);
-    PropM::ResetBagStore();
-    hooks();
-    PropM::InstallDiskPropBag();
-    PropM::PropBagInitialize();
-    PropM::PropBagClose();
+    const auto freshBag = [&] {
+      fs::remove_all(bag());
+      PropM::ResetBagStore();
+      hooks();
+      PropM::InstallDiskPropBag();
+      PropM::PropBagInitialize();
+      PropM::PropBagClose();
+    };
+    freshBag();
     int32_t next = 1;
     int64_t roundsThatFiled = 0;
     for (int round = 0; round < 100; ++round) {
@@ -89,7 +91,7 @@ TEST_F(BagFixture, KilledWhileFilingPropsTheBagKeepsEveryPropItReportedFiled) {
         PropM::InstallDiskPropBag();
         PropM::PropBagInitialize();
         report(fd, 0);  // opened
-        for (int32_t i = first; i < first + 100000; ++i) {
+        for (int32_t i = first; i < first + kPerRound; ++i) {
           if (path.made) {
             const auto made = PropM::makepropdata(proptest::Filled44(0xFF000000u | (uint32_t(i) * 2654435761u >> 8)),
                                                   PropM::PropFormat20Bit, 1, 2, false, nullptr, 0, 0, "", 100, "m");
@@ -122,6 +124,10 @@ TEST_F(BagFixture, KilledWhileFilingPropsTheBagKeepsEveryPropItReportedFiled) {
       if (!path.made) {
         next = PropM::PBid.empty() ? 1 : PropM::PBid.back() + 1;
         if (!filed.empty()) next = std::max(next, filed.back().id + 1);
+      }
+      if (PropM::PBid.size() >= kBagBound) {
+        freshBag();
+        next = 1;
       }
     }
     EXPECT_GT(roundsThatFiled, 20) << "the kills came before anything was written";

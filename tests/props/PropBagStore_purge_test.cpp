@@ -1,7 +1,5 @@
 // The purge: what it keeps (categories, macros, smiley faces), what it drops, how it reports,
 // and that a failure or a kill at any moment leaves a whole bag, the old one or the new.
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 
 #include "props/PropRooms.h"
 #include "tests/props/PropBagStoreSupport.h"
+#include "tests/support/ForkedChild.h"
 
 using namespace bagtest;
 
@@ -269,18 +268,15 @@ TEST_F(PurgeFixture, KilledDuringAPurgeTheBagOpensWithAllTheOldSetOrAllTheNew) {
 
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    if (child == 0) {
+    kc_test::ForkedChild child([&] {
       close(fds[0]);
-      LeaveTheDisplayToTheParent();
       PropM::ResetBagStore();
       hooks();
       PropM::InstallDiskPropBag();
       PropM::PropBagInitialize();
       (void)!::write(fds[1], "s", 1);
       PropM::purgeprops();
-      _exit(0);
-    }
+    });
     close(fds[1]);
     char started;
     (void)!::read(fds[0], &started, 1);
@@ -289,13 +285,13 @@ TEST_F(PurgeFixture, KilledDuringAPurgeTheBagOpensWithAllTheOldSetOrAllTheNew) {
     if (round == 0) {
       // the first purge runs to its end: its length spreads the later kills over the
       // whole purge and a little past it, however fast this machine is just now
-      waitpid(child, nullptr, 0);
+      ASSERT_TRUE(child.Wait());
       const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begun);
       spanUs = firstSpanUs = std::max<int64_t>(1000, took.count() * 5 / 4);
     } else {
       std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int64_t>(0, spanUs)(random)));
-      kill(child, SIGKILL);
-      waitpid(child, nullptr, 0);
+      child.Kill();
+      child.Wait();
     }
 
     reopen();
