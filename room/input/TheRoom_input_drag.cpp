@@ -232,16 +232,8 @@ void TheRoom::bgmouseup(int64_t x, int64_t y) {
     return;
   }
 
-  if (View().authoring && View().operatorOn) {
-    const int64_t i = View().authoringSpot;
-    if (i < 0 || i >= int64_t(door.size()) || !door[size_t(i)]) return;
-    if (x == MouseDownDoorXY[3] && y == MouseDownDoorXY[4]) return;
-    auto s = door[size_t(i)];
-    if (MouseDownDoorXY[2] == 0 && !AltHeld()) sendDoorLoc(ROOMINFOid, s->id, s->x, s->y);
-    else SENDTOSERVER(roomdataSEND(false, true));  // the send path's rules hold for the save too
-    return;
-  }
-
+  // Picture drag before authoring, as the drag takes them: a picture moved on the screen
+  // is sent, not left for the next room description to put back.
   if (View().dragImages && View().operatorOn) {
     Grab g;
     if (readGrab(View().pictureGrab, g) && g.index >= 0 && g.index < int64_t(door.size()) && door[size_t(g.index)]) {
@@ -251,6 +243,16 @@ void TheRoom::bgmouseup(int64_t x, int64_t y) {
       h.SetChatField(std::to_string(nx) + " " + std::to_string(ny) + " PICLOC");
     }
     h.SetPictureGrab("");
+    return;
+  }
+
+  if (View().authoring && View().operatorOn) {
+    const int64_t i = View().authoringSpot;
+    if (i < 0 || i >= int64_t(door.size()) || !door[size_t(i)]) return;
+    if (x == MouseDownDoorXY[3] && y == MouseDownDoorXY[4]) return;
+    auto s = door[size_t(i)];
+    if (MouseDownDoorXY[2] == 0 && !AltHeld()) sendDoorLoc(ROOMINFOid, s->id, s->x, s->y);
+    else if (const std::string save = roomdataSEND(false, true); !save.empty()) Write(save);
     return;
   }
 
