@@ -120,9 +120,7 @@ std::optional<std::string> App::KeldarAddressFromArguments(const std::vector<std
 
 bool App::parseCYBORG() {
   if (UserSupport.IsNil()) return false;
-  const fw::FolderItem file = UserSupport.Child("Cyborg.txt");
-  if (!file.Exists() || file.IsFolder()) return false;
-  auto text = CyborgFile::Read(file);
+  auto text = CyborgFile::ReadUserScript(UserSupport);
   if (!text) return false;
   StartupServices::Get<StartupServices::ScriptEngine>().ParseUserScript(*text);
   return true;

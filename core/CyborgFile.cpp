@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/Globals.h"
 #include "platform/base/TextEncoding.h"
 #include "platform/files/FolderItem.h"
 
@@ -35,6 +36,16 @@ std::optional<std::string> Read(const fw::FolderItem& file, std::string* failure
     return std::nullopt;
   }
   return Decode(bytes);
+}
+
+std::optional<std::string> ReadUserScript(const fw::FolderItem& dataFolder) {
+  if (!dataFolder) return std::nullopt;
+  std::string failure;
+  auto text = Read(dataFolder.Child("Cyborg.txt"), &failure);
+  if (!text && !failure.empty())
+    Globals::DebugLogCat(Globals::BOO, "Cyborg.txt could not be read (" + failure + "), starting without it",
+                         fw::Color::RGB(0xCC, 0, 0));
+  return text;
 }
 
 }  // namespace CyborgFile

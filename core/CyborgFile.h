@@ -17,5 +17,8 @@ std::string Decode(std::string_view bytes);
 // The whole file, decoded; none when it is missing. A read failure (a folder of that name
 // included) gives none with its reason in failure (when given).
 std::optional<std::string> Read(const fw::FolderItem& file, std::string* failure = nullptr);
+// "Cyborg.txt" of the data folder, read for the user's script; none when it is missing or
+// cannot be read, the second logged with its reason.
+std::optional<std::string> ReadUserScript(const fw::FolderItem& dataFolder);
 
 }  // namespace CyborgFile

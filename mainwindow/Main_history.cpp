@@ -111,17 +111,8 @@ bool Main::KeyDownChat(const std::string& key) {
 bool Main::parseCYBORG(const std::string& text) {
   std::string script = text;
   if (script.empty()) {
-    const fw::FolderItem& folder = Globals::App.UserSupport;
-    fw::FolderItem file = folder ? folder.Child("Cyborg.txt") : fw::FolderItem();
-    if (!file || !file.Exists()) return false;
-    std::string failure;
-    auto read = CyborgFile::Read(file, &failure);
-    if (!read) {
-      if (!failure.empty())
-        Globals::DebugLogCat(Globals::BOO, "Cyborg.txt could not be read (" + failure + "), starting without it",
-                             fw::Color::RGB(0xCC, 0, 0));
-      return false;
-    }
+    auto read = CyborgFile::ReadUserScript(Globals::App.UserSupport);
+    if (!read) return false;
     script = std::move(*read);
   }
   TheRoom& room = shown(currentroom);
