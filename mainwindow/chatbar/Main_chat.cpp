@@ -120,15 +120,15 @@ void Main::SendChatLine(const std::shared_ptr<TheRoom>& room, std::string line, 
     case ChatKey::LineKind::Talk:
       break;
   }
-  // Offline, the line would go nowhere without a word; it stays in the history (Up).
-  if (!room->ryit || room->error) {
-    room->logmsg("Not sent: you are not connected to a server.", kNoticeRed);
-    return;
-  }
   room->runscriptOUTCHAT(line);
   // The scripts may have closed the tab meanwhile: a closed or destroyed room gets nothing.
   if (room->mDestroyed || std::find(roomarray.begin(), roomarray.end(), room) == roomarray.end()) return;
   if (line.empty()) return;
+  // Offline, the line would go nowhere without a word; it stays in the history (Up).
+  if (!room->ryit || room->error) {
+    room->logmsg(Strings::notsentoffline(), kNoticeRed);
+    return;
+  }
   if (!whispered) {
     room->mWhisperSentCount = 0;
     room->sendXtlk(line, room->currentUserId);

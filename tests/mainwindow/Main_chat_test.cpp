@@ -90,9 +90,21 @@ TEST_F(ChatLineTest, ReturnSendsRoomTalkWithTheOwnIdAndKeepsTheLineInTheHistory)
 }
 
 TEST_F(ChatLineTest, ALineTypedOfflineIsNotSentAndSaysSo) {
+  // The scripts' OUTCHAT sees the line first, offline too; one that empties it stops it.
+  std::vector<std::string> outchat;
+  RoomModelHooks::Current().triggerHotspotEvents = [&](TheRoomModel& m, const std::string& event) {
+    auto& r = static_cast<TheRoom&>(m);
+    if (event == "OUTCHAT") outchat.push_back(r.chatstr);
+    if (r.chatstr == "hush") r.chatstr = "";
+    return false;
+  };
   room->ryit = false;  // the connection has not (or no longer) completed its opening
+  Say("hush");
   Say("into the void");
-  EXPECT_EQ(RedLines(), std::vector<std::string> {"Not sent: you are not connected to a server."});
+  EXPECT_EQ(outchat, (std::vector<std::string> {"hush", "into the void"}));
+  EXPECT_EQ(RedLines(), std::vector<std::string> {Strings::notsentoffline()});
+  EXPECT_EQ(Strings::notsentoffline(), "Not sent: you are not connected to a server.");
+  w->chathistory.erase(w->chathistory.begin());
   EXPECT_EQ(w->chathistory, std::vector<std::string> {"into the void"}) << "Up brings it back";
   room->ryit = true;
   EXPECT_TRUE(SentBeforeMarker().empty()) << "the offline line went out after all";
