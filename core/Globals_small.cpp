@@ -47,13 +47,11 @@ bool ScriptBox(const std::string& title, const std::string& message, bool showCa
 namespace Globals {
 
 std::shared_ptr<fw::Picture> DragPictureAtZoom(const std::shared_ptr<fw::Picture>& picture, double zoom) {
+  // The drag's outline rectangle follows the zoom; the picture under the pointer keeps its
+  // own size whatever the zoom.
+  (void)zoom;
   if (!picture || picture->Width() <= 0 || picture->Height() <= 0) return nullptr;
-  if (!(zoom > 0) || zoom == 1.0) return picture;
-  // Truncated as the drag's rectangle is, and never below one pixel.
-  const auto side = [zoom](int64_t v) { return std::clamp<int64_t>(int64_t(double(v) * zoom), 1, fw::Picture::kMaxSide); };
-  auto scaled = fw::Picture::New(side(picture->Width()), side(picture->Height()));
-  scaled->Graphics()->DrawPicture(*picture, 0, 0, double(scaled->Width()), double(scaled->Height()));
-  return scaled;
+  return picture;
 }
 
 std::shared_ptr<fw::Picture> DragPictureAtZoom(const MyPicture* picture, double zoom) {

@@ -77,16 +77,11 @@ TEST(GlobalsPictures, InterfacePicturesFromTheResourceFolder) {
   Globals::App = Globals::ApplicationData();
 }
 
-TEST(GlobalsPictures, DragPictureIsThePictureAtTheZoom) {
+TEST(GlobalsPictures, DragPictureIsThePictureAtItsOwnSizeWhateverTheZoom) {
   Globals::MyPictureFramework = [](const MyPicture& p) { return p.picture; };
   MyPicture prop{fw::Picture::New(44, 44)};
-  EXPECT_EQ(Globals::DragPictureAtZoom(&prop, 1.0), prop.picture) << "at its own size: itself";
-  for (auto [zoom, side] : {std::pair {0.5, 22}, {2.0, 88}, {1.05, 46}, {0.01, 1}}) {
-    auto drag = Globals::DragPictureAtZoom(&prop, zoom);
-    ASSERT_TRUE(drag) << zoom;
-    EXPECT_EQ(drag->Width(), side) << zoom;
-    EXPECT_EQ(drag->Height(), side) << zoom;
-  }
+  for (double zoom : {0.5, 1.0, 2.0, 1.05, 0.01})
+    EXPECT_EQ(Globals::DragPictureAtZoom(&prop, zoom), prop.picture) << zoom;
   MyPicture empty;
   EXPECT_FALSE(Globals::DragPictureAtZoom(&empty, 1));
   EXPECT_FALSE(Globals::DragPictureAtZoom(nullptr, 1));
