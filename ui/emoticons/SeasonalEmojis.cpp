@@ -17,11 +17,11 @@
 
 namespace SeasonalEmojis {
 
-// The maker's mirrors under its reserved domain: the main host first, then two numbered ones.
+// The maker's mirrors under its domain: the main host first, then two numbered ones.
 std::vector<std::string> mMirrors = {
-  "https://www.keldarchat.invalid/emoticons/seasonal.json",
-  "https://mirror1.keldarchat.invalid/emoticons/seasonal.json",
-  "https://mirror2.keldarchat.invalid/emoticons/seasonal.json",
+  "https://www." + Pref::kMakerDomain + "/emoticons/seasonal.json",
+  "https://mirror1." + Pref::kMakerDomain + "/emoticons/seasonal.json",
+  "https://mirror2." + Pref::kMakerDomain + "/emoticons/seasonal.json",
 };
 int64_t mManifestTimeout = 5, mPictureTimeout = 10;
 std::function<void()> RefreshPicker;

@@ -72,6 +72,19 @@ const std::string kManifest = R"({"version": 2, "label_en": "Winter", "label_de"
   {"code": ":snow:", "image": "snow man.png", "unicode": "2603+FE0F"}]})";
 }  // namespace
 
+// The program's own mirrors are the maker's hosts: a build that names the maker's domain
+// reaches them, as every other maker service.
+TEST_F(SeasonalTest, TheMirrorsAreTheMakersHosts) {
+  ASSERT_EQ(saved.size(), 3u);
+  for (const auto& url : saved) {
+    const std::string host = url.substr(8, url.find('/', 8) - 8);
+    EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+    EXPECT_TRUE(host.size() > Pref::kMakerDomain.size() &&
+                host.compare(host.size() - Pref::kMakerDomain.size(), std::string::npos, Pref::kMakerDomain) == 0)
+        << url;
+  }
+}
+
 TEST_F(SeasonalTest, ThirdMirrorServesTheManifestAndItsPictures) {
   std::atomic<bool> stop { false };
   kc_test::HttpTestServer silent([&](const HttpRequest&) {
