@@ -3,6 +3,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/gui/ControlSettings.h"
@@ -44,6 +45,31 @@ gboolean onScroll(GtkWidget*, GdkEventScroll* e, gpointer self) {
 void onChanged(GtkEditable*, gpointer self) { Guarded([&] { static_cast<TextField*>(self)->Event_TextChange(); }); }
 }  // namespace
 
+struct TextFieldGlue {
+  // Typing that would leave the field outside its mask is refused, with the desktop's beep.
+  static void onInsert(GtkEditable* editable, const gchar* text, gint length, gint* position, gpointer self) {
+    auto* f = static_cast<TextField*>(self);
+    if (f->mask_.empty() || f->settingText_) return;
+    const std::string inserted = length < 0 ? std::string(text) : std::string(text, size_t(length));
+    gchar* before = gtk_editable_get_chars(editable, 0, -1);
+    std::string now(before);
+    g_free(before);
+    int s = 0, e = 0;
+    if (gtk_editable_get_selection_bounds(editable, &s, &e)) {
+      // A selection is replaced: GTK deletes it before it inserts.
+      const char* from = g_utf8_offset_to_pointer(now.c_str(), s);
+      const char* to = g_utf8_offset_to_pointer(now.c_str(), e);
+      now.erase(size_t(from - now.c_str()), size_t(to - from));
+    }
+    const glong chars = g_utf8_strlen(now.c_str(), -1);
+    const glong at = std::clamp<glong>(*position, 0, chars);
+    now.insert(size_t(g_utf8_offset_to_pointer(now.c_str(), at) - now.c_str()), inserted);
+    if (f->FitsMask(now)) return;
+    g_signal_stop_emission_by_name(editable, "insert-text");
+    gtk_widget_error_bell(GTK_WIDGET(editable));
+  }
+};
+
 TextField::TextField() : Control(gtk_entry_new()) {
   gtk_entry_set_width_chars(E(widget()), 1);
   // The desktop theme pads an entry by 8 pixels a side, which leaves a 34-pixel number
@@ -55,6 +81,7 @@ TextField::TextField() : Control(gtk_entry_new()) {
   gtk_entry_set_activates_default(E(widget()), TRUE);
   g_signal_connect(widget(), "key-press-event", G_CALLBACK(onKey), this);
   g_signal_connect(widget(), "changed", G_CALLBACK(onChanged), this);
+  g_signal_connect(widget(), "insert-text", G_CALLBACK(TextFieldGlue::onInsert), this);
   edit_glue::TrackUndo(widget());
   gtk_widget_add_events(static_cast<GtkWidget*>(widget()),
                         GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK | GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK);
@@ -70,7 +97,24 @@ void TextField::Event_Resized() {
 }
 
 std::string TextField::Text() const { return gtk_entry_get_text(E(widget())); }
-void TextField::SetText(const std::string& t) { gtk_entry_set_text(E(widget()), t.c_str()); }
+void TextField::SetText(const std::string& t) {
+  settingText_ = true;
+  gtk_entry_set_text(E(widget()), t.c_str());
+  settingText_ = false;
+}
+
+bool TextField::FitsMask(const std::string& text) const {
+  if (mask_.empty()) return true;
+  const glong chars = g_utf8_strlen(text.c_str(), -1);
+  if (chars > glong(mask_.size())) return false;
+  const char* c = text.c_str();
+  for (glong i = 0; i < chars; ++i, c = g_utf8_next_char(c)) {
+    const gunichar u = g_utf8_get_char(c);
+    if (mask_[size_t(i)] == '#' ? !(u >= '0' && u <= '9') : u != gunichar(static_cast<unsigned char>(mask_[size_t(i)])))
+      return false;
+  }
+  return true;
+}
 bool TextField::Masked() const { return !gtk_entry_get_visibility(E(widget())); }
 void TextField::SetMasked(bool m) { gtk_entry_set_visibility(E(widget()), !m); }
 std::string TextField::Hint() const {
@@ -138,6 +182,7 @@ void TextField::ApplySetting(const std::string& key, const std::string& value) {
   } else if (key == "TextColor") SetTextColor(settings::ColorValue(value));
   else if (key == "BackColor") SetBackColor(settings::ColorValue(value));
   else if (key == "LimitText" || key == "MaximumCharactersAllowed") SetMaximumCharactersAllowed(settings::Integer(value));
+  else if (key == "ValidationMask") SetValidationMask(value);
   else Control::ApplySetting(key, value);
 }
 

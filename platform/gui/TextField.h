@@ -26,6 +26,12 @@ public:
   bool HasBorder() const;
   void SetHasBorder(bool b);
   void SetMaximumCharactersAllowed(int64_t n);  // 0: no limit
+  // What typing may leave in the field, one mask character a position: "#" a digit, any
+  // other character itself. Typing that would not fit is refused; "" takes the mask off.
+  // The program's own SetText is not held to it.
+  std::string ValidationMask() const { return mask_; }
+  void SetValidationMask(const std::string& mask) { mask_ = mask; }
+  bool FitsMask(const std::string& text) const;
   // Type size in points (0: the desktop's), text colour and background.
   double TextSize() const { return size_; }
   void SetTextSize(double points);
@@ -59,6 +65,9 @@ private:
   void restyle();
   std::optional<Color> back_, text_;
   double size_ { 0 };
+  std::string mask_;
+  bool settingText_ { false };
+  friend struct TextFieldGlue;
 };
 
 }  // namespace fw

@@ -20,6 +20,8 @@ NumberDialContainer::NumberDialContainer() {
   field->SetTextSize(9);
   field->SetHasBorder(true);
   field->SetTabStop(false);
+  // Three digit places: no letters, and no more digits than a byte's value needs.
+  field->SetValidationMask("###");
   AddControl(field, "efield");
   auto arrows = std::make_shared<fw::UpDownArrows>();
   arrows->SetBounds(34, 2, 13, 23);

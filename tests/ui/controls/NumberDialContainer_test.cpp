@@ -1,5 +1,6 @@
 #include "platform/gui/TextField.h"
 #include "platform/gui/UpDownArrows.h"
+#include "tests/platform/GuiTestSupport.h"
 #include "tests/ui/controls/ControlsTestSupport.h"
 #include "ui/controls/NumberDialContainer.h"
 
@@ -7,9 +8,10 @@ namespace {
 
 struct NumberDialTest : kc_test::ControlsTest {
   std::shared_ptr<NumberDialContainer> dial;
+  std::shared_ptr<fw::Window> win;
   void SetUp() override {
     ControlsTest::SetUp();
-    auto win = NewWindow();
+    win = NewWindow();
     dial = std::make_shared<NumberDialContainer>();
     dial->EmbedWithin(*win, 10, 10, 50, 27);
   }
@@ -42,6 +44,21 @@ TEST_F(NumberDialTest, AReadHoldsTheTextWithinTheLimits) {
     EXPECT_EQ(int(dial->intValue()), c.value) << c.typed;
     EXPECT_EQ(dial->efield().Text(), c.shown) << c.typed;
   }
+}
+
+// Typed keys reach the field only as three digits: letters and a fourth digit are refused.
+TEST_F(NumberDialTest, TypingTakesThreeDigitsAndNothingElse) {
+  kc_test::ShowAndSettle(*win);
+  dial->efield().SetText("");
+  dial->efield().SetFocus();
+  for (guint k : {GDK_KEY_1, GDK_KEY_a, GDK_KEY_2, GDK_KEY_minus, GDK_KEY_5, GDK_KEY_7}) kc_test::SendKey(*win, k, true);
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return dial->efield().Text() == "125"; }, 5000)) << dial->efield().Text();
+  fw::DoEvents(50);
+  EXPECT_EQ(dial->efield().Text(), "125");
+  // Typed over a selection, the digits that replace it fit.
+  dial->efield().SelectAll();
+  kc_test::SendKey(*win, GDK_KEY_9, true);
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return dial->efield().Text() == "9"; }, 5000)) << dial->efield().Text();
 }
 
 TEST_F(NumberDialTest, WritesAndArrowsStopAtTheLimits) {
