@@ -24,14 +24,15 @@ public:
   std::shared_ptr<fw::FolderItem> SoundFile() const override { return file_; }
 
   void Play(int64_t /*fromMs*/, bool /*loop*/) {}
-  void Pause() { paused_ = true; }
+  // Without a player there is nothing to pause: the object stays unpaused.
+  void Pause() {}
   bool isPlaying() const { return false; }
   int64_t Length() const { return 0; }
   void SetPosition(int64_t /*ms*/) {}
   int64_t Volume() const { return 0; }
   void SetVolume(int64_t /*step*/) {}
   bool isMidi() const { return midi_; }
-  bool isPaused() const { return paused_; }
+  bool isPaused() const { return false; }
 
   // The file's sound kind: "wav", "mid", "aif", "mp3", "mp4", "aac", "wma", "ogg", or empty.
   // A known name extension decides; otherwise the first 12 bytes do.
@@ -58,5 +59,4 @@ public:
 private:
   std::shared_ptr<fw::FolderItem> file_;
   bool midi_ { false };
-  bool paused_ { false };
 };

@@ -20,3 +20,16 @@ void InjectLinuxTooltipCSS() {
 void SetLinuxGtkDarkPreference(bool dark) { fw::NativeLook::SetPreferDarkTheme(dark); }
 
 }  // namespace WindowExtensions
+
+namespace WindowExtensions {
+
+void ChangeWindowStyle(fw::Window&, int64_t, bool) {}
+void ChangeWindowStyleEx(fw::Window&, int64_t, bool) {}
+void IsToolbarWindow(fw::Window& w, bool on) { ChangeWindowStyleEx(w, 128, on); }
+void overlaywindow(fw::Window& w, bool on) { ChangeWindowStyle(w, 64, on); }
+void Resizable(fw::Window& w, bool on) { ChangeWindowStyle(w, 0x70000, on); }
+void FlashWindowEx(fw::Window&, int64_t) {}
+void SetEraseColor(fw::Window&, fw::Color) {}
+void UnfreezeUpdate(fw::Window&) {}
+
+}  // namespace WindowExtensions

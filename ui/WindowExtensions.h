@@ -2,7 +2,14 @@
 // The program's CSS on the desktop's toolkit: scroll bars in the theme's colours, a menu
 // bar with one fixed light look, and the label of the program's own tooltip window in
 // dark text on a clear background; and the toolkit's dark preference.
+#include <cstdint>
 #include <string>
+
+#include "platform/base/Color.h"
+
+namespace fw {
+class Window;
+}
 
 namespace WindowExtensions {
 inline constexpr const char* kMenubarCSS =
@@ -18,4 +25,15 @@ void ApplyLinuxScrollbarCSS();
 void InjectLinuxMenubarCSS();
 void InjectLinuxTooltipCSS();
 void SetLinuxGtkDarkPreference(bool dark);
+
+// Window styles of another desktop. The toolkit here decides these itself, so each does
+// nothing; the setters still name the bits they stand for.
+void ChangeWindowStyle(fw::Window& w, int64_t bits, bool on);
+void ChangeWindowStyleEx(fw::Window& w, int64_t bits, bool on);
+void IsToolbarWindow(fw::Window& w, bool on);  // extended style 128
+void overlaywindow(fw::Window& w, bool on);    // style 64
+void Resizable(fw::Window& w, bool on);        // style 0x70000
+void FlashWindowEx(fw::Window& w, int64_t count);
+void SetEraseColor(fw::Window& w, fw::Color colour);
+void UnfreezeUpdate(fw::Window& w);
 }  // namespace WindowExtensions

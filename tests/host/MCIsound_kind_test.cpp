@@ -45,6 +45,16 @@ protected:
 
 const std::string kPad(12, 'x');
 
+// Without a player every command is without effect: a pause leaves it unpaused and silent.
+TEST_F(SoundFiles, WithoutAPlayerAPauseChangesNothing) {
+  auto sound = MCIsound::ForFile(std::make_shared<fw::FolderItem>(Write("tune.wav", "RIFF" + kPad)));
+  sound->Play(-1, true);
+  sound->Pause();
+  EXPECT_FALSE(sound->isPaused());
+  EXPECT_FALSE(sound->isPlaying());
+  EXPECT_EQ(sound->Position(), 0);
+}
+
 TEST_F(SoundFiles, KindByExtensionThenContent) {
   struct Case {
     const char* name;

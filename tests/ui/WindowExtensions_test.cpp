@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include "tests/ui/ThemeTestSupport.h"
+#include "platform/gui/Window.h"
 #include "ui/WindowExtensions.h"
 
 namespace {
@@ -88,6 +89,32 @@ TEST_F(WindowExtensionsTest, TheMenuBarAndTooltipLabelTakeTheirFixedLook) {
   // Under a dark preference the menu bar stays light.
   WindowExtensions::SetLinuxGtkDarkPreference(true);
   EXPECT_EQ(Byte(ColourOf("menubar", true).red), 0xec);
+}
+
+}  // namespace
+
+namespace {
+
+// The other desktop's window styles change nothing here, whatever they are given.
+TEST_F(WindowExtensionsTest, TheWindowStyleExtensionsLeaveTheWindowAsItWas) {
+  fw::Window w(fw::Window::Kind::Document, 300, 200);
+  w.SetTitle("Styles");
+  for (bool on : {true, false}) {
+    WindowExtensions::IsToolbarWindow(w, on);
+    WindowExtensions::overlaywindow(w, on);
+    WindowExtensions::Resizable(w, on);
+    WindowExtensions::ChangeWindowStyle(w, -1, on);
+    WindowExtensions::ChangeWindowStyleEx(w, -1, on);
+  }
+  WindowExtensions::FlashWindowEx(w, 1);
+  WindowExtensions::SetEraseColor(w, fw::Color::RGB(1, 2, 3));
+  WindowExtensions::UnfreezeUpdate(w);
+  EXPECT_EQ(w.Title(), "Styles");
+  EXPECT_EQ(w.Width(), 300);
+  EXPECT_EQ(w.Height(), 200);
+  EXPECT_EQ(w.MaximumWidth(), 0);
+  EXPECT_TRUE(w.HasTitleBar());
+  EXPECT_FALSE(w.Visible());
 }
 
 }  // namespace
