@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "mainwindow/Main.h"
 #include "mainwindow/roomview/ChatEnvironment.h"
+#include "platform/base/String.h"
 #include "platform/loop/Loop.h"
 #include "platform/web/HTMLViewer.h"
 #include "room/TheRoom.h"
@@ -113,12 +114,13 @@ void ChatEnvironment::webHtmlViewer_TitleChanged(int64_t slot, const std::string
   if (!d) return;
   auto* room = dynamic_cast<TheRoom*>(d->parentroom);
   if (owner && room && room != owner->currentroom.get())
-    log("[BGTITLE] background tab " + room->ROOMINFOname + " spot " + std::to_string(d->id) + ": " + title.substr(0, 80));
+    log("[BGTITLE] background tab " + room->ROOMINFOname + " spot " + std::to_string(d->id) + ": " + fw::String::Left(title, 80));
   triggerWebZirnEvent(title, "WEBTITLE", *d);
 }
 
 void ChatEnvironment::triggerWebZirnEvent(const std::string& value, const std::string& eventName, DoorInfo& spot) {
-  log("triggerWebZirnEvent " + eventName + " txt=" + value.substr(0, 120));
+  // Cut after whole characters: a line ending inside one would not read back as text.
+  log("triggerWebZirnEvent " + eventName + " txt=" + fw::String::Left(value, 120));
   if (eventName == "WEBDOCDONE") {
     spot.webEmbedDocLoaded = true;
     if (spot.webMuted || spot.mutedBySoundStop) spot.applyWebMute(true);

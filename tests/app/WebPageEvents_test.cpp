@@ -184,6 +184,23 @@ TEST_F(PageEventsTest, ABackgroundTabsPageRetitledReachesItsOwnSpotAndLeavesTheS
   EXPECT_EQ(lines.back(), "title /cellar-next");
   for (const auto& line : lines) EXPECT_NE(line.rfind("done ", 0), 0u) << line;
   EXPECT_TRUE(heard->Of(*shown).empty());
+
+  // A long title of two-byte characters is logged cut after whole characters, and the
+  // spot's script still hears all of it.
+  std::string wide;
+  for (int i = 0; i < 130; ++i) wide += "\u00e9";
+  std::string want;
+  for (int i = 0; i < 120; ++i) want += "\xc3\xa9";
+  ClearCrashRing();
+  heard->lines.clear();
+  v->ExecuteJavaScript("document.title='" + wide + "';");
+  ASSERT_TRUE(RunLoopUntil([&] { return !RingLines("triggerWebZirnEvent WEBTITLE txt=").empty(); }, 10000));
+  const auto logged = RingLines("triggerWebZirnEvent WEBTITLE txt=");
+  const std::string cut = logged.back().substr(logged.back().find("txt=") + 4);
+  EXPECT_EQ(cut.substr(0, want.size()), want);
+  EXPECT_TRUE(cut.size() == want.size() || (static_cast<unsigned char>(cut[want.size()]) & 0xC0) != 0x80)
+      << "a character was split";
+  EXPECT_EQ(RingLines("[BGTITLE] background tab Cellar spot 7: " + want.substr(0, 160)).size(), 1u);
 }
 
 }  // namespace
