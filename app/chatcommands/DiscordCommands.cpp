@@ -7,12 +7,19 @@
 
 namespace ChatCommands {
 
+namespace {
+// Without the product's application id there is nothing to announce to Discord: say so
+// rather than promise a presence that never comes.
+constexpr const char* kNoApplicationId = "Discord: no application id is set, so no presence can be shown.";
+}  // namespace
+
 End Discord(Command& c) {
   const std::string a = fw::String::Lowercase(c.rest);
   if (a == "on") {
     Pref::discordActivityEnabled = true;
     c.room.UpdateDiscordPresence();
     c.log("Discord activity ON. Your presence updates as you move rooms/keldars.", kGreen);
+    if (Pref::discordApplicationId.empty()) c.log(kNoApplicationId, kRed);
   } else if (a == "off") {
     Pref::discordActivityEnabled = false;
     DiscordRPC::Disconnect();
@@ -28,6 +35,10 @@ End DiscordTest(Command& c) {
     DiscordRPC::ClearActivity();
     DiscordRPC::Disconnect();
     c.log("Discord: presence cleared and disconnected.", kRed);
+    return End::Common;
+  }
+  if (Pref::discordApplicationId.empty()) {
+    c.log(kNoApplicationId, kRed);
     return End::Common;
   }
   DiscordRPC::Connect();

@@ -39,6 +39,11 @@ TEST_F(CommandLineTest, EverydayCommandsSendLogAndSwitch) {
       {"~inputsize 12.9", {}, {{"Chat input size set to 12.", green}}},
       {"~inputsize 37", {}, {{"Usage: ~inputsize N  (N between 9 and 36)", blue}}},
       {"~discord", {}, {{"Usage: ~discord on / ~discord off", blue}}},
+      // No application id (the default): the switch is kept, and the missing id is named.
+      {"~discord on", {}, {{"Discord activity ON. Your presence updates as you move rooms/keldars.", green},
+                           {"Discord: no application id is set, so no presence can be shown.", red}}},
+      {"~discordtest", {}, {{"Discord: no application id is set, so no presence can be shown.", red}}},
+      {"~discord off", {}, {{"Discord activity OFF.", red}}},
       {"~paintbench off", {}, {{"Paint bench OFF.", red}}},
       {"~cvdb on CODE", {}, {}},
       {"~cvdb off", {}, {{"Debug console OFF", red}}},
