@@ -3,10 +3,12 @@
 // prior-crash report and the Operator menu's closing.
 #include "app/App.h"
 #include "app/StartupServices.h"
+#include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "net/VersionCheckTimer.h"
 #include "platform/base/Exceptions.h"
 #include "platform/gui/MenuItem.h"
+#include "ui/controls/ToolTip2.h"
 
 void App::ToggleChatLogTitleBar() {
   Pref::chatLogNoTitleBar = !Pref::chatLogNoTitleBar;
@@ -55,6 +57,8 @@ void App::opmenuclose() {
   if (auto bar = MenuBar()) {
     if (auto oper = bar->Child("oper")) bar->Remove(oper);
   }
+  // A spot tip left from authoring would name a spot of a menu that is gone.
+  if (Globals::AuthorSpotTip) Globals::AuthorSpotTip->SetText("");
   auto& main = StartupServices::Get<StartupServices::MainWindow>();
   main.SetAuthoringButtonEnabled(false);
   main.CloseRoomInfoWindow();

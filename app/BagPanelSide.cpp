@@ -50,7 +50,7 @@ public:
     d.Prompt = Strings::selectapropbundle();
     if (!Globals::App.UserSupport.IsNil()) d.InitialFolder = Globals::App.UserSupport.NativePath();
     const std::string path = d.ShowModal();
-    if (path.empty() || !fw::FolderItem(path).IsFolder()) return std::nullopt;
+    if (path.empty()) return std::nullopt;
     return path;
   }
   void ImportOldProps(const std::string& path) override {
