@@ -22,7 +22,9 @@
 #include "mainwindow/menus/SoundMenu.h"
 #include "net/HTTPFileManager.h"
 #include "platform/base/String.h"
+#include "platform/files/FolderItem.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/Screen.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
@@ -92,12 +94,13 @@ bool propEditor(fw::MenuItem& item) {
 #define KC_PE(name) \
   { #name, [](AppClass&, fw::MenuItem& i) { return propEditor(i); } }
 
-// The windows whose item is checked while they are open: checked closes, else shows.
+// The windows whose item is checked while they are open: checked closes; else the main
+// window comes to the front and the tool window opens above it.
 bool windowToggle(fw::MenuItem& item, void (AppMenuServices::*show)(), void (AppMenuServices::*close)()) {
   if (item.Checked()) {
     (S().*close)();
-    W().Show();
   } else {
+    W().Show();
     (S().*show)();
   }
   return true;
@@ -276,13 +279,30 @@ const Row kRows[] = {
     {"HelpKeldarDirectory", [](AppClass&, fw::MenuItem&) { S().ShowLiveDirectory(); return false; }},
     {"HelpReleaseNotes", [](AppClass& a, fw::MenuItem&) { S().OpenURL(siteURL + a.releasenotesURL()); return true; }},
     {"HelpWhatsNew", [](AppClass&, fw::MenuItem&) { S().ShowWhatsNew(); return true; }},
-    {"HelpReportbug", [](AppClass&, fw::MenuItem&) { if (!S().ShowBugReport()) S().OpenURL(supportURL); return true; }},
+    {"HelpReportbug",
+     [](AppClass&, fw::MenuItem&) {
+       // A bug window that cannot be shown leaves the support page, not a second fault.
+       bool shown = false;
+       try {
+         shown = S().ShowBugReport();
+       } catch (...) {
+       }
+       if (!shown) S().OpenURL(supportURL);
+       return true;
+     }},
     {"HistoryHome", [](AppClass&, fw::MenuItem&) { Globals::newconnection(false, true, Pref::homekeldar, ""); return false; }},
     {"HistoryItem", [](AppClass&, fw::MenuItem& i) { return historyItem(i); }},
     {"ImportPropFileKeldarChatPropsbundle",
-     [](AppClass&, fw::MenuItem&) {
+     [](AppClass& a, fw::MenuItem&) {
        if (ProgressGuard::Busy()) return true;
        if (auto path = S().ChoosePropBundleFolder()) {
+         const fw::FolderItem chosen(*path);
+         if (!chosen.IsFolder()) {
+           // The bag's own path as a plain file is no bundle to import.
+           if (!a.UserSupport.IsNil() && chosen.NativePath() == a.UserSupport.Child("PropBag.bundle").NativePath())
+             fw::Beep();
+           return true;
+         }
          ProgressGuard::Run run;
          if (!run.granted) return true;
          StartupServices::Get<StartupServices::PropBag>().ShowBag();
@@ -342,9 +362,7 @@ const Row kRows[] = {
        if (!i.Checked() && !S().CanSpeak()) {
          // Once the menu has closed: a modal box inside the menu's own event leaves the menu
          // holding the keyboard.
-         fw::CallLater(0, [] {
-           fw::MessageBox("Speech needs the spd-say program (the speech-dispatcher package), which is not installed.");
-         });
+         fw::CallLater(0, [] { fw::MessageBox(Strings::speechneedsspdsay()); });
          return true;
        }
        if (flipItem(i)) S().Speak("Can you hear me now?");
@@ -370,7 +388,7 @@ const Row kRows[] = {
     {"ViewShowDoors", [](AppClass&, fw::MenuItem&) { toggledoors(); return true; }},
     {"ViewShowNames", [](AppClass&, fw::MenuItem&) { togglenames(); return true; }},
     {"ViewSnapWindowtoRoomSize",
-     [](AppClass&, fw::MenuItem& i) { if (flipItem(i)) W().Resizer(false, false, false); return true; }},
+     [](AppClass&, fw::MenuItem& i) { if (flipItem(i)) W().Resizer(false, true, false); return true; }},
     {"ViewChatBarClassic",
      [](AppClass&, fw::MenuItem&) {
        if (Pref::chatBarCompact) {
@@ -443,7 +461,11 @@ void setSoundVolume(int64_t step) { SoundMenu::SetStep(step); }
 
 void opmenuopen(AppClass& app) {
   auto bar = app.MenuBar() ? app.MenuBar() : MainMenuBar::Menu();
-  if (bar) MainMenuBar::InsertOperatorMenu(*bar);
+  if (!bar || !MainMenuBar::InsertOperatorMenu(*bar)) return;
+  // Rights granted mid-session enable the toolbar's authoring button at once, not at the
+  // next tab switch.
+  auto room = shown();
+  W().SetAuthoringButtonEnabled(room && room->isOperator());
 }
 
 int64_t PurgeMediaFolder(const fw::FolderItem& media) {

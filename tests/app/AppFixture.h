@@ -5,6 +5,8 @@
 // the calls they get into one shared list.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -67,7 +69,11 @@ struct RecMain : StartupServices::MainWindow {
   void Show() override { c.push_back("Main.Show"); }
   void SetFitHold(bool) override { c.push_back("Main.SetFitHold"); }
   void ToggleToolBar(bool, bool) override { c.push_back("Main.ToggleToolBar"); }
-  void Resizer(bool, bool, bool) override { c.push_back("Main.Resizer"); }
+  void Resizer(bool a, bool b, bool c3) override {
+    c.push_back("Main.Resizer");
+    resizes.push_back({a, b, c3});
+  }
+  std::vector<std::array<bool, 3>> resizes;
   void ApplySavedWindowPosition() override { c.push_back("Main.ApplySavedWindowPosition"); }
   void LinuxSplashResizeAgain() override { c.push_back("Main.LinuxSplashResizeAgain"); }
   void Maximize() override { c.push_back("Main.Maximize"); }
