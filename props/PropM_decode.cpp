@@ -137,7 +137,16 @@ std::shared_ptr<MyPicture> DecodePropData(int64_t length, int64_t flags, std::st
                            kRed);
     }
   }
-  auto leave = [] { dpDepth = std::max<int64_t>(dpDepth - 1, 0); };
+  // Every way out gives the level back, a fault of any kind too (a failed allocation, say):
+  // a level kept for good would, after eight, drop every prop till the program restarts.
+  struct Level {
+    bool held = true;
+    void leave() {
+      if (held) dpDepth = std::max<int64_t>(dpDepth - 1, 0);
+      held = false;
+    }
+    ~Level() { leave(); }
+  } level;
   std::shared_ptr<MyPicture> result;
   try {
     if (dpDepth <= 8) {
@@ -151,7 +160,7 @@ std::shared_ptr<MyPicture> DecodePropData(int64_t length, int64_t flags, std::st
       decodeDropped = true;
     }
   } catch (const fw::RuntimeException& e) {
-    leave();
+    level.leave();
     bool absorbed = dynamic_cast<const fw::NilObjectException*>(&e) || dynamic_cast<const fw::OutOfBoundsException*>(&e);
     if (!absorbed) throw;
     // No call stack is kept with a fault here: the text after " at " stays empty.
@@ -163,7 +172,6 @@ std::shared_ptr<MyPicture> DecodePropData(int64_t length, int64_t flags, std::st
     decodeDropped = true;
     return nullptr;
   }
-  leave();
   return result;
 }
 

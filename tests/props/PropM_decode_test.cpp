@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <new>
+
 #include "props/PropInfo.h"
 #include "tests/props/PropTestSupport.h"
 
@@ -156,6 +158,20 @@ TEST_F(PropDecode, GuardBoundsNesting) {
   EXPECT_EQ(logged("NEW MAX prop-decode re-entry depth 3 "), 1);
   EXPECT_EQ(logged("NEW MAX prop-decode re-entry depth 4 "), 1);
   PropM::DuringDecode = nullptr;
+}
+
+// A fault the guard does not absorb (a failed allocation) goes on to the caller and still
+// gives its level back: after more of them than the nesting bound, decodes go on as before.
+TEST_F(PropDecode, FaultsPassedOnGiveTheirLevelBack) {
+  std::string data = Repeat(Bytes({0xF0, 0xF0, 0xE0}), 44);
+  PropM::DuringDecode = [] { throw std::bad_alloc(); };
+  for (int i = 0; i < 10; ++i) EXPECT_THROW(PropM::DecodePropData(132, 0, data, false), std::bad_alloc);
+  PropM::DuringDecode = [] { throw fw::IOException("disk"); };
+  EXPECT_THROW(PropM::DecodePropData(132, 0, data, false), fw::IOException);
+  PropM::DuringDecode = nullptr;
+  EXPECT_TRUE(PropM::DecodePropData(132, 0, data, false));
+  EXPECT_FALSE(PropM::decodeDropped);
+  EXPECT_EQ(logged("past depth"), 0);
 }
 
 TEST_F(PropDecode, SimulatedFaultIsAbsorbedOnce) {
