@@ -103,13 +103,17 @@ bool TheRoom::PasteDoor() {
   door.push_back(copy);
   Hooks().SetAuthoringSpot(int64_t(door.size()) - 1);
   const std::string save = roomdataSEND(false, true);
+  auto& h = Hooks();
   if (save.empty()) {
     std::erase(door, copy);
-    Hooks().SetAuthoringSpot(-1);
+    copy->parentroom = nullptr;
+    h.SetAuthoringSpot(-1);
+    h.UpdateEnvironment();
     RepaintWhole();
     return false;
   }
-  SENDTOSERVER(save);
+  h.UpdateEnvironment();
+  Write(save);
   return true;
 }
 

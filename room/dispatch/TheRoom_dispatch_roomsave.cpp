@@ -12,7 +12,10 @@
 #include "wire/WireText.h"
 
 void TheRoom::roomdataDeleteTemp() {
+  // A page left open would play on, sound and all, and keep its view slot, over a spot
+  // the save no longer shows as it was.
   for (const auto& d : door) {
+    if (d->webViewerActive) d->closeWebEmbed(false);
     d->removeTempStates();
     SpotCopies::restore(*d, false);
     for (auto it = d->stateInfos.rbegin(); it != d->stateInfos.rend(); ++it) {
@@ -23,6 +26,7 @@ void TheRoom::roomdataDeleteTemp() {
   }
   for (auto i = static_cast<int64_t>(door.size()) - 1; i >= 0; --i)
     if (door[i]->temp) {
+      door[i]->closeWebEmbed(false);
       door[i]->parentroom = nullptr;
       door.erase(door.begin() + i);
     }

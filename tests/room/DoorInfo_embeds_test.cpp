@@ -107,6 +107,30 @@ TEST_F(EmbedTest, TheViewLiesOverTheSpotAtTheRoomZoomBesideTheCanvasAndParksForA
   EXPECT_FALSE(spot->webParked);
 }
 
+// Building a save puts the room back to what the server holds: the page of a spot a script
+// made goes with the spot, and a saved spot's page closes too; measuring changes nothing.
+TEST_F(EmbedTest, ASaveClosesThePagesOfTheSpotsItPutsBack) {
+  room.ROOMINFOid = 5;
+  spot->webViewHandle = 9;  // a close line of its own in the crash log
+  auto made = std::make_shared<DoorInfo>();
+  made->id = 8;
+  made->temp = true;
+  made->parentroom = &room;
+  made->webViewerActive = true;
+  made->webViewHandle = 5;
+  room.door.push_back(made);
+  EXPECT_FALSE(room.roomdataSEND(true, true).empty());
+  EXPECT_EQ(views->count("destroy"), 0u);
+  EXPECT_EQ(room.door.size(), 2u);
+  EXPECT_FALSE(room.roomdataSEND(false, true).empty());
+  EXPECT_EQ(views->count("destroy 5"), 1u) << ::testing::PrintToString(views->calls);
+  EXPECT_EQ(views->count("destroy 9"), 1u);
+  EXPECT_EQ(views->count("navigate 5 about:blank"), 1u) << "its sound stops with it";
+  EXPECT_FALSE(made->webViewerActive);
+  ASSERT_EQ(room.door.size(), 1u);
+  EXPECT_EQ(room.door[0], spot);
+}
+
 TEST_F(EmbedTest, AFailingViewServiceStillLetsTheCanvasPaint) {
   views->throwOnBounds = true;
   EXPECT_THROW(spot->moveWebViewer(), std::runtime_error);

@@ -67,6 +67,8 @@ struct InputRecorder : RoomInputHooks {
     return true;
   }
   void DONPROP(TheRoom&, int64_t id) override { worn.push_back(id); }
+  int environmentUpdates = 0;
+  void UpdateEnvironment() override { ++environmentUpdates; }
 };
 
 // One message the session sent: its type, reference and body.

@@ -186,8 +186,10 @@ TEST_F(AuthoringTest, PasteKeepsAFreeIdOrRaisesItInEveryTab) {
   EXPECT_EQ(DoorInfo::DoorCopy()->parentroom, nullptr);
   for (int64_t want : {9, 10}) {
     mark = server.Received().size();
+    const int updates = in->environmentUpdates;
     answerPopUp(Strings::pastedoor());
     rightClickOn(20, 20);  // empty floor: the short menu
+    EXPECT_GT(in->environmentUpdates, updates) << "the window shows the pasted spot";
     EXPECT_EQ(session->door.back()->id, want);
     EXPECT_EQ(session->door.back()->x, 300) << "the copy's place";
     ASSERT_TRUE(DoorInfo::DoorCopy()) << "the buffer stays filled";
