@@ -31,11 +31,31 @@ std::string Trimmed(const std::string& s) {
   return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
+// The room's animated background goes with it: stopped, cut from the room, let go.
+template <class A, class W>
+void DropBackgroundAnimations(A& gif, W& webp) {
+  auto drop = [](auto& a) {
+    if (!a) return;
+    a->StopTimer();
+    a->parentroom = nullptr;
+    a.reset();
+  };
+  drop(gif);
+  drop(webp);
+}
+
 }  // namespace
 
 void TheRoom::clearroomForDispatch(bool all) {
+  if (all) {
+    bgDownloadPercent = -1;
+    DropBackgroundAnimations(backgroundAnimation, backgroundWebPAnimation);
+    // Whatever comes next, the same background name must load again to count as loaded.
+    mBgLoadedFor.clear();
+  }
   // Decoded animation frames belong to the room being left.
   DecorationManager::FreeAllFrames();
+  Globals::StallMark("clearroom: decorations freed");
   if (all)
     if (auto& cleared = RoomModelHooks::Current().scriptRoomCleared) cleared(*this);
   loosepropsid.resize(1);
@@ -88,7 +108,7 @@ void TheRoom::clearroomForDispatch(bool all) {
     user.clear();
     userLayered.clear();
     DetachBubbles();
-    bgDownloadPercent = -1;
+    if (mBubbleAnimator) mBubbleAnimator->SetRunMode(fw::Timer::Mode::Off);
     Globals::StallMark("clearroom: users and bubbles gone");
     // Views a script made for this room and no spot holds any more.
     auto& views = WebViewService::Get();
@@ -106,6 +126,7 @@ void TheRoom::clearroomForDispatch(bool all) {
   if (all) StopAllRoomMedia();  // the spot and background players of the room left behind
   mHasPinnedDoors = false;
   PropM::CacheRemovePropThrottled();  // the props of the room left behind
+  Globals::StallMark("clearroom: prop cache pruned");
 }
 
 void TheRoom::roomdataForDispatch(const RoomDescription& d, bool entering,
@@ -277,12 +298,7 @@ void TheRoom::roomsetForDispatch(const RoomDescription& d) {
     return;
   }
   // A new background: loading it tells the whole room it is ready.
-  for (auto* a : {&backgroundAnimation, &backgroundWebPAnimation})
-    if (*a) {
-      (*a)->StopTimer();
-      (*a)->parentroom = nullptr;
-      a->reset();
-    }
+  DropBackgroundAnimations(backgroundAnimation, backgroundWebPAnimation);
   mBgLoadedFor.clear();
   if (!RequestPicture(ROOMINFObgname, true, customBGurl) && shown) {
     PAINTrects.assign(1, 0);

@@ -3,6 +3,8 @@
 // here) its music stopped, and the web views made for it closed.
 #include <gtest/gtest.h>
 
+#include "core/Globals.h"
+#include "platform/loop/Loop.h"
 #include "room/embeds/WebViewService.h"
 #include "room/media/RoomMediaHooks.h"
 #include "tests/room/TheRoomFixture.h"
@@ -33,6 +35,11 @@ TEST_F(SessionTest, ARoomEntryStartsTheNextRoomAfresh) {
     session.DimRoomAlpha = 120;
     session.outchatNav = outchat;
     session.createdWebViewHandles = {-1, 3};
+    // The last room's background, and bubbles still fading.
+    session.mBgLoadedFor = "court.png";
+    session.mBubbleAnimator = std::make_unique<fw::Timer>();
+    session.mBubbleAnimator->SetPeriod(1);
+    session.mBubbleAnimator->SetRunMode(fw::Timer::Mode::Multiple);
     const int64_t visit = session.roomVisit;
     stops = midiStops = 0;
     views->calls.clear();
@@ -45,6 +52,9 @@ TEST_F(SessionTest, ARoomEntryStartsTheNextRoomAfresh) {
     EXPECT_EQ(midiStops, outchat ? 0 : 1) << "music led here by an outgoing-chat navigation plays on";
     EXPECT_EQ(views->calls, (std::vector<std::string> {"nav 3 about:blank", "visible 3 off", "suspend 3", "destroy 3"}));
     EXPECT_TRUE(session.createdWebViewHandles.empty());
+    EXPECT_EQ(session.mBgLoadedFor, "") << "a room with the same background must load it to count as loaded";
+    EXPECT_FALSE(session.mBubbleAnimator->Enabled());
+    EXPECT_EQ(Globals::mStallMark, "clearroom: prop cache pruned");
 
     // A saved room read back in place leaves all of it alone.
     session.withinNav = true;
