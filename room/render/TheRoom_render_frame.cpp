@@ -9,13 +9,17 @@
 #include "room/model/RoomViewState.h"
 #include "room/paint/PaintHooks.h"
 
+namespace {
+const fw::Color kEarlyReturn = fw::Color::RGB(170, 0, 0);  // dark red: a frame not drawn
+}  // namespace
+
 void TheRoom::PAINTROOMmac() {
   // Only the room the main window shows is drawn; with no main window installed (tests,
   // a room on its own) the room counts as shown.
   auto& shown = RoomModelHooks::Current().IsShownRoom;
   if ((shown && !shown(*this)) || roomloading || transfering) return;
   if (!CurrentBG) {
-    Globals::DebugLogCat(Globals::GFX, "[PAINTmac] early return: CurrentBG is nil", fw::Color::RGB(255, 0, 0));
+    Globals::DebugLogCat(Globals::GFX, "[PAINTmac] early return: CurrentBG is nil", kEarlyReturn);
     return;
   }
   auto& hooks = PaintHooks::Get();
@@ -27,7 +31,7 @@ void TheRoom::PAINTROOMmac() {
       Globals::DebugLogCat(Globals::GFX,
                            "[PAINTmac] early return: bgPic.mNativePic is nil (W=" + std::to_string(mp->Width) +
                                " H=" + std::to_string(mp->Height) + ")",
-                           fw::Color::RGB(255, 0, 0));
+                           kEarlyReturn);
       return;
     }
     bg = mp->mNativePic;
@@ -35,7 +39,7 @@ void TheRoom::PAINTROOMmac() {
     bg = CurrentBG->AsPicture();
   }
   if (!bg) {
-    Globals::DebugLogCat(Globals::GFX, "[PAINTmac] early return: no bg picture available", fw::Color::RGB(255, 0, 0));
+    Globals::DebugLogCat(Globals::GFX, "[PAINTmac] early return: no bg picture available", kEarlyReturn);
     return;
   }
   const int64_t W = bg->Width(), H = bg->Height();

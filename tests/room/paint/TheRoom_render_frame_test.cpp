@@ -48,6 +48,26 @@ TEST_F(PaintTest, GatesKeepTheFrameUndrawn) {
   EXPECT_EQ(canvas->drawsNow, 1);
 }
 
+// A frame that cannot be drawn says why, in the dark red of a frame not drawn, and leaves
+// the last frame in place.
+TEST_F(PaintTest, AFrameWithNoBackgroundSaysWhyInDarkRed) {
+  std::vector<std::pair<std::string, uint32_t>> lines;
+  Globals::MainDebugEnabled = [] { return true; };
+  Globals::DebugConsoleLogCat = [&](int64_t cat, const std::string& text, fw::Color c) {
+    if (cat == Globals::GFX && text.rfind("[PAINTmac] early return", 0) == 0)
+      lines.push_back({text, uint32_t(c.ToInteger() & 0xFFFFFF)});
+  };
+  RoomModelHooks::Current().IsShownRoom = [](const TheRoomModel&) { return true; };
+  room->CurrentBG.reset();
+  room->PAINTROOM();
+  Globals::DebugConsoleLogCat = nullptr;
+  Globals::MainDebugEnabled = nullptr;
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].first, "[PAINTmac] early return: CurrentBG is nil");
+  EXPECT_EQ(lines[0].second, 0xAA0000u);
+  EXPECT_FALSE(room->bufferDbl);
+}
+
 TEST_F(PaintTest, AvatarsPropsTagsAndBubblesAreDrawnOverTheBackground) {
   Background(300, 200);
   auto face = Prop(1, 44, 44, fw::Color::RGB(0, 200, 0));
