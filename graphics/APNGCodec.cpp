@@ -159,10 +159,10 @@ std::vector<std::shared_ptr<MyPicture>> DecodeAPNG(std::string_view b, std::vect
   if (b.size() < 16 || !IsAPNGData(b)) return {};
   Decode d;
   d.delays = &delays;
-  bool defaultImage = false, idatCollected = false, iend = false;
+  bool defaultImage = false, idatCollected = false, iend = false, budgetSpent = false;
   int64_t announced = 0;
   uint64_t pos = 8;
-  while (!d.full()) {
+  while (!(budgetSpent = d.full())) {
     if (pos + 8 > b.size()) break;
     int32_t len = BE32(b, size_t(pos));
     if (len < 0 || pos + 8 + uint64_t(len) + 4 > b.size()) break;
@@ -206,7 +206,8 @@ std::vector<std::shared_ptr<MyPicture>> DecodeAPNG(std::string_view b, std::vect
     pos += 8 + uint64_t(len) + 4;
   }
   d.Finalize();
-  if (iend)
+  // A walk the frame budget stopped read a sound file: it is no damaged one.
+  if (iend || budgetSpent)
     log("[apng] decoded " + std::to_string(d.frames.size()) + " frames (acTL said " + std::to_string(announced) + ")",
         fw::Color::RGB(0, 0x88, 0));
   else

@@ -1,6 +1,7 @@
 // Animated PNGs made at test time from stored-deflate PNG data, decoded by the platform.
 #include <gtest/gtest.h>
 
+#include "core/Globals.h"
 #include "graphics/APNGCodec.h"
 #include "graphics/MyPicture.h"
 #include "graphics/PngBuild.h"
@@ -111,9 +112,18 @@ TEST(APNGCodec, NoMoreFramesAreKeptThanTheBudgetAllows) {
   std::vector<Frame> many(20, Frame{1, 1, 0, 0, 0xFF0000FFu});
   std::vector<int64_t> delays;
   int64_t loops = 0;
+  std::vector<std::string> lines;
+  Globals::MainDebugEnabled = [] { return true; };
+  Globals::DebugConsoleLogCat = [&](int64_t, const std::string& text, fw::Color) {
+    if (text.rfind("[apng] decoded", 0) == 0) lines.push_back(text);
+  };
   auto frames = APNGCodec::DecodeAPNG(Apng(1000, 1000, many), delays, loops);
+  Globals::DebugConsoleLogCat = nullptr;
+  Globals::MainDebugEnabled = nullptr;
   EXPECT_EQ(frames.size(), 12u);
   EXPECT_EQ(delays.size(), 12u);
+  // The file is whole: only the count it announced tells of the frames left out.
+  EXPECT_EQ(lines, std::vector<std::string> {"[apng] decoded 12 frames (acTL said 20)"});
 }
 
 }  // namespace
