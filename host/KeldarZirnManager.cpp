@@ -73,8 +73,12 @@ ZirnReportScope KeldarZirnManager::reportScope() const {
   ZirnReportScope s;
   if (!kc) return s;
   s.staleRun = kc->staleRun;
-  if (kc->lastParsedSpotid == KeldarController::kCachedSpot) s.scope = "cached script";
-  else if (kc->misRoomScript) s.scope = "room script";
-  s.suffix = " (spot " + std::to_string(kc->lastParsedSpotid) + ")";
+  // Only a room script has a spot to name; the cached one is tested first, as it has none.
+  if (kc->lastParsedSpotid == KeldarController::kCachedSpot) {
+    s.scope = "cached script";
+  } else if (kc->misRoomScript) {
+    s.scope = "room script";
+    s.suffix = " (spot id=" + std::to_string(kc->lastParsedSpotid) + ")";
+  }
   return s;
 }

@@ -1,6 +1,7 @@
 // Event dispatch through the hooks the program installs: the cached script, then the spots
 // in list order, then the user's script, each with its own script kind and spot.
 #include "tests/host/HostTestSupport.h"
+#include "tests/script/ZirnLogCapture.h"
 
 using namespace kc_test;
 
@@ -27,6 +28,25 @@ TEST_F(HostTest, EventsRunCachedThenSpotsThenTheUsersScriptEachInItsOwnKind) {
   // Each run's kind was its own; the outer state is back afterwards.
   EXPECT_FALSE(kc().isRoomScript());
   EXPECT_EQ(kc().lastParsedSpotid, 0);
+}
+
+// The error report names its scope: a room script with its spot, the cached script and the
+// user's scripts without one.
+TEST_F(HostTest, ErrorReportsNameTheSpotOnlyForRoomScripts) {
+  cachedScript(On("BAD", "POP"));
+  addSpot(5, On("BAD", "POP"));
+  addSpot(7, On("BAD", "POP"), false);
+  userScript(On("BAD", "POP"));
+  zirn_test::LogCapture log;
+  room->triggerEvents("BAD");
+  std::vector<std::string> scopes;
+  for (const auto& l : log.lines) {
+    const size_t at = l.text.find("\nscope: ");
+    if (l.text.rfind("--- ZIRN ERROR ---", 0) != 0 || at == std::string::npos) continue;
+    scopes.push_back(l.text.substr(at + 1, l.text.find('\n', at + 1) - at - 1));
+  }
+  EXPECT_EQ(scopes, (std::vector<std::string> {"scope: cached script", "scope: room script (spot id=5)",
+                                               "scope: user script", "scope: user script"}));
 }
 
 TEST_F(HostTest, SpotEventsCachedFallbackAndAllSpotAnswers) {
