@@ -115,11 +115,11 @@ bool GetAnimatedSize(const fw::FolderItem& file, int64_t& width, int64_t& height
 }
 
 bool IsAnimatedFile(const fw::FolderItem& file) {
-  // The header says it; reading a little more than the longest header is enough.
+  // The header says it: its first chunk carries the animation flag, well inside 256 bytes.
   try {
     if (!file || !file.Exists()) return false;
     auto s = fw::BinaryStream::Open(file);
-    std::string head = s->Read(4096);
+    std::string head = s->Read(256);
     s->Close();
     return IsAnimated(head);
   } catch (const fw::RuntimeException&) {

@@ -40,8 +40,8 @@ bool TheRoom::LoadBackgroundPic(std::shared_ptr<MyPicture> picture, bool fromNet
   if (!picture || picture->Width == 0 || picture->Height == 0) return false;
   const int64_t oldW = CurrentBG ? CurrentBG->Width() : 0, oldH = CurrentBG ? CurrentBG->Height() : 0;
   auto& hooks = RoomMediaHooks::Current();
-  std::string bytes;
-  const bool animatedWebP = file && file.Exists() && WebPCodec::IsAnimated(bytes = MediaFolders::FileBytes(file));
+  // Only the header is read to tell an animated WebP; a still picture is never read again.
+  const bool animatedWebP = file && file.Exists() && WebPCodec::IsAnimatedFile(file);
   if (animatedWebP) {
     std::shared_ptr<MyPicture> frame0;
     int64_t delay0 = 100, remaining = 0, width = 0, height = 0;
@@ -76,7 +76,7 @@ bool TheRoom::LoadBackgroundPic(std::shared_ptr<MyPicture> picture, bool fromNet
     } else {
       std::vector<int64_t> delays;
       int64_t loops = 0;
-      auto frames = WebPCodec::DecodeAnimated(bytes, delays, loops);
+      auto frames = WebPCodec::DecodeAnimated(MediaFolders::FileBytes(file), delays, loops);
       CurrentBG = CopyOf(picture);
       backgroundWebPAnimation.reset();
       if (!frames.empty()) {
