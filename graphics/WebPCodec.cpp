@@ -14,6 +14,8 @@ namespace WebPCodec {
 namespace {
 constexpr fw::Color kGreen = fw::Color::RGB(0, 0x88, 0);
 constexpr fw::Color kRed = fw::Color::RGB(0xCC, 0, 0);
+constexpr fw::Color kBlue = fw::Color::RGB(0, 0x66, 0xAA);
+constexpr fw::Color kOrange = fw::Color::RGB(0xCC, 0x88, 0);
 void log(const std::string& text, fw::Color c) { Globals::DebugLogCat(Globals::WEB, text, c); }
 }  // namespace
 
@@ -31,18 +33,51 @@ bool IsAnimated(std::string_view bytes) {
 bool mLoggedBGRAFallback = false;
 
 std::shared_ptr<MyPicture> Decode(std::string_view bytes) {
+  // Each way a still decode ends leaves its line, so a picture that will not show says why.
+  if (bytes.empty()) {
+    log("[webp] Decode(mb): data nil or empty", kRed);
+    return nullptr;
+  }
+  log("[webp] Decode(mb): data.Size=" + std::to_string(bytes.size()), kBlue);
   if (!libwebp::IsAvailable()) {
     log("[webp] Decode(mb): libwebp not available", kRed);
     return nullptr;
   }
+  if (!fw::WebP::IsWebP(bytes)) {
+    log("[webp] Decode(mb): IsWebPData=false head=[" + std::string(bytes.substr(0, 4)) + "] magic=[" +
+            std::string(bytes.size() > 8 ? bytes.substr(8, 4) : std::string_view()) + "]",
+        kRed);
+    return nullptr;
+  }
+  log("[webp] Decode(mb): RIFF/WEBP magic OK, calling WebPDecodeRGBA", kBlue);
+  std::shared_ptr<fw::Picture> still;
   try {
-    auto picture = MyPicture::New(fw::WebP::DecodeStill(bytes), GdiPlus::Format32bppARGB);
-    if (fw::WebP::UsedRGBAFallback() && !mLoggedBGRAFallback) {
-      mLoggedBGRAFallback = true;
-      log("[webp] bridge has no WebPDecodeBGRA: decoding RGBA and swapping", kGreen);
-    }
-    return picture;
+    still = fw::WebP::DecodeStill(bytes);
   } catch (const fw::RuntimeException&) {
+    still.reset();
+  }
+  if (!still) {
+    log("[webp] Decode(mb): WebPDecodeRGBA returned nil ptr (libwebp rejected buffer)", kRed);
+    return nullptr;
+  }
+  if (still->Width() < 1 || still->Height() < 1) {
+    log("[webp] Decode(mb): WebPDecodeRGBA bad dims w=" + std::to_string(still->Width()) +
+            " h=" + std::to_string(still->Height()),
+        kRed);
+    return nullptr;
+  }
+  log("[webp] Decode(mb): WebPDecodeRGBA OK " + std::to_string(still->Width()) + "x" + std::to_string(still->Height()),
+      kGreen);
+  if (fw::WebP::UsedRGBAFallback() && !mLoggedBGRAFallback) {
+    mLoggedBGRAFallback = true;
+    log("[webp] DecodeAsMyPicture: WebPDecodeBGRA unavailable, using RGBA+swap fallback (rebuild Pictohost for max "
+        "perf)",
+        kOrange);
+  }
+  try {
+    return MyPicture::New(still, GdiPlus::Format32bppARGB);
+  } catch (const fw::RuntimeException& e) {
+    log(std::string("[webp] Decode(mb): exception during pixel copy: ") + e.what(), kRed);
     return nullptr;
   }
 }

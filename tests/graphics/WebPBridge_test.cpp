@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "core/Globals.h"
 #include "graphics/WebPCodec.h"
 #include "graphics/libwebp.h"
 #include "platform/base/Exceptions.h"
@@ -32,6 +33,55 @@ TEST_F(WebPBridge, TheBridgeBesideTheProgramRoundTrips) {
   ASSERT_TRUE(back);
   EXPECT_EQ(pictest::Words(*back->mNativePic)[0], 0xFF102030u);
   EXPECT_EQ(pictest::Words(*back->mNativePic)[2], 0x80FFFFFFu);
+}
+
+// Each way a still decode ends leaves its line in the log, in its colour.
+TEST_F(WebPBridge, EveryStillDecodeSaysHowItEnded) {
+  fw::WebP::ResetBridgeForTests();
+  ASSERT_TRUE(libwebp::IsAvailable());
+  auto p = pictest::Made(3, 2, std::vector<uint32_t>(6, 0xFF00FF00u));
+  const std::string good = WebPCodec::Encode(*p, 100, true);
+  std::string damaged = good.substr(0, 20) + std::string(good.size() - 20, '\x55');
+  struct Line {
+    std::string text;
+    uint32_t colour;
+  };
+  struct Case {
+    std::string bytes;
+    bool decoded;
+    std::vector<Line> lines;
+  } cases[] = {
+      {"", false, {{"[webp] Decode(mb): data nil or empty", 0xCC0000}}},
+      {std::string("RIFF\1\0\0\0WAVEfmt ", 16), false,
+       {{"[webp] Decode(mb): data.Size=16", 0x0066AA},
+        {"[webp] Decode(mb): IsWebPData=false head=[RIFF] magic=[WAVE]", 0xCC0000}}},
+      {"GIF89", false,
+       {{"[webp] Decode(mb): data.Size=5", 0x0066AA}, {"[webp] Decode(mb): IsWebPData=false head=[GIF8] magic=[]", 0xCC0000}}},
+      {damaged, false,
+       {{"[webp] Decode(mb): data.Size=" + std::to_string(damaged.size()), 0x0066AA},
+        {"[webp] Decode(mb): RIFF/WEBP magic OK, calling WebPDecodeRGBA", 0x0066AA},
+        {"[webp] Decode(mb): WebPDecodeRGBA returned nil ptr (libwebp rejected buffer)", 0xCC0000}}},
+      {good, true,
+       {{"[webp] Decode(mb): data.Size=" + std::to_string(good.size()), 0x0066AA},
+        {"[webp] Decode(mb): RIFF/WEBP magic OK, calling WebPDecodeRGBA", 0x0066AA},
+        {"[webp] Decode(mb): WebPDecodeRGBA OK 3x2", 0x008800}}},
+  };
+  std::vector<Line> got;
+  Globals::MainDebugEnabled = [] { return true; };
+  Globals::DebugConsoleLogCat = [&](int64_t cat, const std::string& text, fw::Color c) {
+    if (cat == Globals::WEB && text.rfind("[webp] Decode", 0) == 0) got.push_back({text, uint32_t(c.ToInteger() & 0xFFFFFF)});
+  };
+  for (const auto& c : cases) {
+    got.clear();
+    EXPECT_EQ(WebPCodec::Decode(c.bytes) != nullptr, c.decoded) << c.bytes.size();
+    ASSERT_EQ(got.size(), c.lines.size()) << (got.empty() ? "" : got.back().text);
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].text, c.lines[i].text);
+      EXPECT_EQ(got[i].colour, c.lines[i].colour) << got[i].text;
+    }
+  }
+  Globals::DebugConsoleLogCat = nullptr;
+  Globals::MainDebugEnabled = nullptr;
 }
 
 TEST_F(WebPBridge, MissingOrBrokenBridgeTurnsWebPOff) {
