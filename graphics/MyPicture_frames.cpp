@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Globals.h"
+#include "core/PerfLog.h"
 #include "graphics/AnimatedPictures.h"
 #include "graphics/LinuxGdkPixbuf.h"
 #include "graphics/LinuxGifStream.h"
@@ -67,6 +68,13 @@ int64_t Pow2(int64_t n) {
   for (int64_t i = 0; i < n; ++i) r *= 2;
   return r;
 }
+// The performance log's line for a streamed GIF whose keeping has ended: every frame kept
+// (the stream let go) or the budget reached.
+void ReportLinuxKept(const MyPicture& p) {
+  PerfLog::GifKept(p.mMacFramesFile ? p.mMacFramesFile.Name() : std::string(), p.Width, p.Height,
+                   int64_t(p.mMacFrames.size()), p.mLinuxKeptN, p.mLinuxKeptBytes, p.mLinuxLoops, !p.mLinuxStream);
+}
+
 }  // namespace
 
 std::vector<int64_t> MyPicture::ParseGifFrameDelays(const fw::FolderItem& file) {
@@ -208,9 +216,18 @@ void ReportLinuxGifLoad(MyPicture& p, const fw::FolderItem& file, double totalUs
   std::string mode = p.mLinuxStreamOn       ? "frames built as shown"
                      : LinuxGdkPixbuf::StreamGifsOff ? "all frames decoded now (~xt gifstream off)"
                                                      : "all frames decoded now (under 32 MB)";
+  double bytes = 0;
+  try {
+    bytes = double(file.Length());
+  } catch (const fw::RuntimeException&) {
+    bytes = 0;
+  }
   log("[MP-LX] load " + file.Name() + " " + ms(totalUs) + " ms (open " + ms(p.mLinuxLoadAnimUs) + ", frame 0 " +
           ms(p.mLinuxLoadFirstUs) + ", delays " + ms(p.mLinuxLoadDelaysUs) + "): " + mode,
       kMagenta);
+  if (p.mLinuxStreamOn || totalUs >= 50000)
+    PerfLog::GifLoaded(file.Name(), p.Width, p.Height, int64_t(p.mMacFrameDelays.size()), bytes, totalUs,
+                       p.mLinuxLoadAnimUs, p.mLinuxLoadFirstUs, p.mLinuxLoadDelaysUs, mode);
 }
 
 void Install() {
@@ -423,11 +440,13 @@ void MyPicture::ShowStreamFrameLinux(int64_t index) {
   }
   if (!mLinuxStream) return;
   std::shared_ptr<fw::Picture> pic;
+  const double built = fw::Microseconds();
   try {
     if (const auto* iter = mLinuxStream->FramePixbuf(index)) pic = LinuxGdkPixbuf::PixbufToPicture(*iter);
   } catch (const fw::RuntimeException&) {
     pic.reset();
   }
+  PerfLog::GifFrameBuilt(fw::Microseconds() - built);  // a build that gave nothing took its time too
   if (!pic) return;
   if (mLinuxKeep) {
     double size = double(pic->Width()) * double(pic->Height()) * 4;
@@ -441,13 +460,12 @@ void MyPicture::ShowStreamFrameLinux(int64_t index) {
         mLinuxStream.reset();
         mLinuxKeep = false;
         mLinuxKeepDone = true;
-        log("[MP-LX] kept all " + std::to_string(mLinuxKeptN) + " frames of " + mMacFramesFile.Name(), kMagenta);
+        ReportLinuxKept(*this);
       }
     } else {
       mLinuxKeep = false;
       mLinuxKeepDone = true;
-      log("[MP-LX] budget full: kept " + std::to_string(mLinuxKeptN) + " frames of " + mMacFramesFile.Name(),
-          kMagenta);
+      ReportLinuxKept(*this);
     }
   }
   show(pic);

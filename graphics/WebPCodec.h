@@ -31,9 +31,9 @@ std::vector<std::shared_ptr<MyPicture>> DecodeAnimated(std::string_view bytes, s
                                                        int64_t& loopCount, int64_t budgetBytes = kFrameBudgetBytes);
 // The first canvas of an animation alone; nil when the bytes do not open as one.
 std::shared_ptr<MyPicture> DecodeAnimatedFrame0(std::string_view bytes);
-// The most complete canvas of an animation (the most opaque pixels; the earliest of equals),
-// looking at no more frames than FrameLimit allows and holding two canvases at a time; nil
-// when the bytes do not open as an animation.
+// The most complete canvas of an animation (the most pixels of every fourth with an alpha
+// above 16; the earliest of equals), looking at its first 301 frames and holding two canvases
+// at a time; nil when the bytes do not open as an animation.
 std::shared_ptr<MyPicture> DecodeAnimatedPreviewFrame(std::string_view bytes);
 
 

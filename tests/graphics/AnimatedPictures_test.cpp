@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "core/Globals.h"
 #include "graphics/AnimatedPictures.h"
 #include "graphics/LinuxGdkPixbuf.h"
 #include "graphics/MyPicture.h"
@@ -246,9 +247,73 @@ TEST_F(AnimatedPictureFiles, AnAnimatedEncodeCutsLargerFramesAndFloorsTheDelays)
 
 namespace {
 
+// The preview of an animation is its fullest canvas: the most of every fourth pixel with an
+// alpha above 16, the earliest of equals, among at most its first 301 frames.
+TEST_F(AnimatedPictureFiles, ThePreviewIsTheFullestOfTheFirstFramesBySampledAlpha) {
+  // 4 × 4 canvases: pixels 0, 4, 8 and 12 are sampled.
+  auto canvas = [](std::vector<uint32_t> alphaOfSampled, uint32_t rgb) {
+    std::vector<uint32_t> px(16, 0xFF000000u | rgb);  // the pixels between the samples are opaque
+    for (size_t k = 0; k < 4; ++k) px[4 * k] = (alphaOfSampled[k] << 24) | rgb;
+    return pictest::Made(4, 4, px);
+  };
+  std::vector<std::string> lines;
+  Globals::MainDebugEnabled = [] { return true; };
+  Globals::DebugConsoleLogCat = [&](int64_t, const std::string& text, fw::Color) {
+    if (text.rfind("[webp] DecodeAnimatedPreviewFrame", 0) == 0) lines.push_back(text);
+  };
+  struct Restore {
+    ~Restore() {
+      Globals::DebugConsoleLogCat = nullptr;
+      Globals::MainDebugEnabled = nullptr;
+    }
+  } restore;
+  struct Case {
+    std::vector<std::shared_ptr<MyPicture>> frames;
+    const char* line;
+    uint32_t rgb;  // of the canvas chosen
+  } cases[] = {
+      {{canvas({17, 16, 0, 0}, 0xFF0000), canvas({255, 255, 17, 0}, 0x00FF00), canvas({255, 255, 255, 0}, 0x0000FF)},
+       "[webp] DecodeAnimatedPreviewFrame: 4x4 fullest=frame[1]/3 opaque=3", 0x00FF00},
+      {{canvas({0, 0, 0, 0}, 0xFF0000), canvas({0, 0, 0, 0}, 0x0000FF)},
+       "[webp] DecodeAnimatedPreviewFrame: 4x4 fullest=frame[0]/2 opaque=0", 0xFF0000},
+  };
+  for (const auto& c : cases) {
+    lines.clear();
+    auto preview = WebPCodec::DecodeAnimatedPreviewFrame(WebPCodec::EncodeAnimated(c.frames, {}, 100, 0));
+    ASSERT_TRUE(preview) << c.line;
+    EXPECT_EQ(lines, std::vector<std::string> {c.line});
+    // Lossy: the colour comes back near; its strong channel tells the frame.
+    const uint32_t got = pictest::At(*preview->mNativePic, 1, 0);
+    for (int shift : {0, 8, 16})
+      EXPECT_EQ((got >> shift & 255) > 128, (c.rgb >> shift & 255) > 128) << c.line << " " << std::hex << got;
+  }
+  // 302 frames, the last the fullest: only the first 301 are looked at.
+  std::vector<std::shared_ptr<MyPicture>> many;
+  for (int i = 0; i < 301; ++i) many.push_back(canvas({0, 0, 0, 0}, i % 2 ? 0x00FF00u : 0xFF0000u));
+  many.push_back(canvas({255, 255, 255, 255}, 0x0000FF));
+  lines.clear();
+  ASSERT_TRUE(WebPCodec::DecodeAnimatedPreviewFrame(WebPCodec::EncodeAnimated(many, {}, 100, 0)));
+  EXPECT_EQ(lines, std::vector<std::string> {"[webp] DecodeAnimatedPreviewFrame: 4x4 fullest=frame[0]/301 opaque=0"});
+}
+
 TEST_F(AnimatedPictureFiles, LargeGifsStreamAndKeepAfterTwoPasses) {
+  // The performance log's lines, as the debug console shows them.
+  std::vector<std::string> perf;
+  Globals::MainDebugEnabled = [] { return true; };
+  Globals::DebugConsoleLog = [&](const std::string& text, fw::Color) {
+    if (text.rfind("[PERF] gif ", 0) == 0) perf.push_back(text.substr(0, text.find(" | ")));
+  };
+  struct Restore {
+    ~Restore() {
+      Globals::DebugConsoleLog = nullptr;
+      Globals::MainDebugEnabled = nullptr;
+    }
+  } restore;
   // Four frames of 1449 × 1449 take 32 MiB or more together: the frames are built as shown.
   auto p = MyPicture::New(Gif("big.gif", giftest::Bytes(1449, 1449, {{0, 5}, {1, 5}, {2, 5}, {3, 5}})), false);
+  ASSERT_EQ(perf.size(), 1u);
+  EXPECT_EQ(perf[0].rfind("[PERF] gif load big.gif 1449x1449 4 frames ", 0), 0u) << perf[0];
+  EXPECT_NE(perf[0].find(" frames built as shown"), std::string::npos) << perf[0];
   ASSERT_TRUE(p->mLinuxStreamOn);
   ASSERT_TRUE(p->mLinuxStream);
   p->EnsureMacFramesLoaded();
@@ -267,6 +332,8 @@ TEST_F(AnimatedPictureFiles, LargeGifsStreamAndKeepAfterTwoPasses) {
   EXPECT_EQ(p->mLinuxKeptN, 4);
   EXPECT_TRUE(p->mLinuxKeepDone);
   EXPECT_FALSE(p->mLinuxStream);  // every frame kept: the stream is let go
+  ASSERT_EQ(perf.size(), 2u);
+  EXPECT_EQ(perf[1], "[PERF] gif kept big.gif 1449x1449 4 of 4 frames after 2 loops, 32 MB");
   p->SelectFrame(2);
   EXPECT_EQ(pictest::At(*p->mNativePic, 0, 0), giftest::kColours[2]);
   // Out of sight, the kept frames go; the stream reopens for the next build.
