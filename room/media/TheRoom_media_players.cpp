@@ -16,6 +16,14 @@
 namespace {
 using Players = std::vector<std::shared_ptr<MediaPlayer>>;
 
+// The decoders and cache readers feeding a WebP player leave it be.
+void CancelWebPFeeds(TheRoomStateMedia& room, const MediaPlayer& player) {
+  for (auto& d : room.doorWebPDecoders)
+    if (d) d->CancelFor(player);
+  for (auto& r : room.doorWebPCacheReaders)
+    if (r) r->CancelFor(player);
+}
+
 bool Named(const Players& list, const std::string& name) {
   return std::any_of(list.begin(), list.end(), [&](const auto& p) { return p && fw::String::Equals(p->name, name); });
 }
@@ -159,8 +167,7 @@ int64_t TheRoom::PruneRoomMedia() {
       if (p) {
         p->RequestPause();
         if (web) {
-          for (auto& d : doorWebPDecoders) if (d) d->CancelFor(*p);
-          for (auto& r : doorWebPCacheReaders) if (r) r->CancelFor(*p);
+          CancelWebPFeeds(*this, *p);
           p->parentroom = nullptr;
         }
         unload(NativeOf(p));
@@ -193,17 +200,24 @@ int64_t TheRoom::PruneRoomMedia() {
 }
 
 void TheRoom::StopSpotMediaNamed(const std::string& name) {
-  for (Players* list : {&doorAnimations, &doorWebPAnimations, &doorVideoPlayers})
+  // A GIF player shows what its picture holds and is left to the pruning. A WebP player's
+  // decoders and cache readers give it up: run on, one would stamp the cache file of the
+  // new picture with the old picture's frames.
+  for (Players* list : {&doorWebPAnimations, &doorVideoPlayers}) {
+    const bool web = list == &doorWebPAnimations;
     for (int64_t i = int64_t(list->size()) - 1; i >= 0; --i) {
       auto p = (*list)[size_t(i)];
       if (!p || !fw::String::Equals(p->name, name)) continue;
       p->RequestPause();
       p->StopTimer();
       p->DisableAudio();
+      if (web) CancelWebPFeeds(*this, *p);
       p->parentroom = nullptr;
       list->erase(list->begin() + i);
     }
+  }
 }
+
 
 void TheRoom::SetAnimationTimersRunning(bool running) {
   for (const Players* list : {&doorAnimations, &doorWebPAnimations, &doorVideoPlayers})

@@ -120,4 +120,32 @@ TEST_F(MediaPlayersTest, AShownPlayerComesBackAndPruningKeepsEveryStatesPictures
   EXPECT_EQ(room.doorVideoPlayers, std::vector<std::shared_ptr<MediaPlayer>>{video});
 }
 
+// A feed of a WebP player: a decoder or cache reader that notes whom it gave up.
+struct Feed : MediaPlayer {
+  std::vector<const MediaPlayer*> cancelled;
+  void CancelFor(const MediaPlayer& p) override { cancelled.push_back(&p); }
+  bool IsDone() const override { return false; }
+};
+
+// Stopping the players of a picture by its name: its WebP player's decoders and readers give
+// it up, its video stops, and a GIF player of that name plays on.
+TEST_F(MediaPlayersTest, StoppingAPicturesPlayersCancelsWhatFeedsItsWebPPlayerAndLeavesGifsAlone) {
+  auto gifPlayer = GifPlayer();
+  auto webp = std::make_shared<Player>(), otherWebp = std::make_shared<Player>(), video = std::make_shared<Player>();
+  webp->name = video->name = gif->name;
+  otherWebp->name = "else.webp";
+  room.doorWebPAnimations = {otherWebp, webp};
+  room.doorVideoPlayers = {video};
+  auto decoder = std::make_shared<Feed>(), reader = std::make_shared<Feed>();
+  room.doorWebPDecoders = {decoder};
+  room.doorWebPCacheReaders = {reader};
+  room.StopSpotMediaNamed("ANIM.GIF");
+  EXPECT_EQ(room.doorAnimations, std::vector<std::shared_ptr<MediaPlayer>>{gifPlayer});
+  EXPECT_EQ(room.doorWebPAnimations, std::vector<std::shared_ptr<MediaPlayer>>{otherWebp});
+  EXPECT_TRUE(room.doorVideoPlayers.empty());
+  EXPECT_EQ(decoder->cancelled, std::vector<const MediaPlayer*>{webp.get()});
+  EXPECT_EQ(reader->cancelled, std::vector<const MediaPlayer*>{webp.get()});
+  EXPECT_EQ(room.doorWebPDecoders.size(), 1u) << "left for the next pruning";
+}
+
 }  // namespace
