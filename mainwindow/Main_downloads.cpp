@@ -101,18 +101,18 @@ void Main::FileDownloader_ReceivedFile(HTTPFileManager&, const fw::FolderItem& a
   const auto tabs = TabsOf(roomarray, serverFolder);
 
   bool quiet = false;
-  if (auto waiting = MediaPreload::Take(file, quiet)) {
+  if (const auto waiting = MediaPreload::Take(file, quiet); !waiting.empty()) {
     if (!MediaPreload::ContentMatches(file)) {
       Globals::DebugLogCat(Globals::GFX, "[PRELOAD] " + name + " is not what its name says: deleted",
                            fw::Color::RGB(0xCC, 0, 0));
       Drop(file);
-      waiting->PreloadFinished(false);
+      for (const auto& room : waiting) room->PreloadFinished(false);
       return refresh();
     }
     auto& audio = RoomMediaHooks::Current().AudioCacheFor;
-    if (MediaPreload::IsVideoName(name) && audio) audio(file, waiting->serverMedia, true);
+    if (MediaPreload::IsVideoName(name) && audio) audio(file, waiting.front()->serverMedia, true);
     Globals::DebugLogCat(Globals::GFX, "[PRELOAD] arrived: " + name, fw::Color::RGB(0, 0x88, 0));
-    waiting->PreloadFinished(true);
+    for (const auto& room : waiting) room->PreloadFinished(true);
   }
 
   bool corrupt = false;
@@ -215,10 +215,10 @@ void Main::FileDownloader_Error(HTTPFileManager& manager, const fw::FolderItem& 
     }
   }
   bool quiet = false;
-  if (auto waiting = MediaPreload::Take(file, quiet)) {
+  if (const auto waiting = MediaPreload::Take(file, quiet); !waiting.empty()) {
     Globals::DebugLogCat(Globals::GFX, "[PRELOAD] failed: " + url + " status=" + std::to_string(status),
                          fw::Color::RGB(0xCC, 0, 0));
-    waiting->PreloadFinished(false);
+    for (const auto& room : waiting) room->PreloadFinished(false);
     if (quiet) {
       Drop(file);
       return;

@@ -112,7 +112,7 @@ void KeldarFiler::DownloadFileClose(bool deleteFile) {
   // A preload waiting for this file is settled by the chat road as by the HTTP road.
   bool quiet = false;
   if (writeFile)
-    if (auto waiting = MediaPreload::Take(writeFile, quiet))
+    for (const auto& waiting : MediaPreload::Take(writeFile, quiet))
       waiting->PreloadFinished(!deleteFile && MediaPreload::ContentMatches(writeFile));
   if (deleteFile && writeFile && writeFile.Exists() && !writeFile.IsFolder()) writeFile.Delete();
   TheRoom* room = parentroom;

@@ -13,7 +13,7 @@ namespace MediaPreload {
 
 namespace {
 struct Entry {
-  std::shared_ptr<TheRoom> room;
+  std::vector<std::shared_ptr<TheRoom>> rooms;
   bool quiet = false;
 };
 std::map<std::string, Entry>& Pending() {
@@ -97,23 +97,27 @@ bool Track(const fw::FolderItem& file, const std::shared_ptr<TheRoom>& room, boo
   auto& pending = Pending();
   const std::string key = KeyFor(file);
   if (auto it = pending.find(key); it != pending.end()) {
-    it->second.room = room;  // the last asker hears the outcome; the quiet mark stays
-    return false;
+    // Another tab of the server asking for the same file waits on the same download; the
+    // quiet mark stays.
+    auto& rooms = it->second.rooms;
+    if (std::find(rooms.begin(), rooms.end(), room) != rooms.end()) return false;
+    rooms.push_back(room);
+    return true;
   }
-  pending[key] = {room, quiet};
+  pending[key] = {{room}, quiet};
   return true;
 }
 
-std::shared_ptr<TheRoom> Take(const fw::FolderItem& file, bool& quiet) {
+std::vector<std::shared_ptr<TheRoom>> Take(const fw::FolderItem& file, bool& quiet) {
   quiet = false;
-  if (!file) return nullptr;
+  if (!file) return {};
   auto& pending = Pending();
   auto it = pending.find(KeyFor(file));
-  if (it == pending.end()) return nullptr;
-  Entry e = it->second;
+  if (it == pending.end()) return {};
+  Entry e = std::move(it->second);
   pending.erase(it);
   quiet = e.quiet;
-  return e.room;
+  return std::move(e.rooms);
 }
 
 bool IsTracked(const fw::FolderItem& file) { return file && Pending().count(KeyFor(file)) > 0; }

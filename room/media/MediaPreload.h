@@ -4,6 +4,7 @@
 // entry per target file, whichever tab asked).
 #include <memory>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "platform/files/FolderItem.h"
@@ -22,9 +23,12 @@ bool Has(std::string_view header, size_t offset, std::string_view bytes);
 
 // The native path less a final ".tmp", lower-cased.
 std::string KeyFor(const fw::FolderItem& file);
-// False when the file is already tracked: the running entry settles for both.
+// Adds the room to those waiting for the file; false when it already waits (a request
+// that joins its own earlier one). Each room tracked is handed back once by Take, so
+// every waiting count it raised is settled.
 bool Track(const fw::FolderItem& file, const std::shared_ptr<TheRoom>& room, bool quiet);
-std::shared_ptr<TheRoom> Take(const fw::FolderItem& file, bool& quiet);
+// The rooms waiting for the file, the first asker first; empty when none is.
+std::vector<std::shared_ptr<TheRoom>> Take(const fw::FolderItem& file, bool& quiet);
 bool IsTracked(const fw::FolderItem& file);
 void Reset();  // every entry dropped (tests, shutdown)
 

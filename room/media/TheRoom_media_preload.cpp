@@ -58,10 +58,11 @@ void TheRoom::PreloadMedia(const std::string& raw) {
     const bool running =
         DownloadInProgress(name) || (queue && (queue->LookupFile(name + ".tmp") || queue->LookupFile(name)));
     auto self = std::dynamic_pointer_cast<TheRoom>(weak_from_this().lock());
-    // One waiting count per file: a second request for a tracked file joins its entry.
-    const bool fresh = MediaPreload::Track(target, self, !running);
-    if (fresh) ++mPreloadPending;
-    if (running || !fresh) return;
+    // One download per file: a request for a tracked file joins its entry, and counts as
+    // waiting once in each tab that asks.
+    const bool joined = MediaPreload::IsTracked(target);
+    if (MediaPreload::Track(target, self, !running)) ++mPreloadPending;
+    if (running || joined) return;
     if (DownloadKeldarFile(target, false, serverhttp + name)) {
       Log("[PRELOAD] downloading: " + name, 0x0088CC);
     } else {

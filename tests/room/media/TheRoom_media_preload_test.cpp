@@ -44,6 +44,39 @@ TEST_F(MediaPreloadRoomTest, OneReportCountsRefusedCachedAndFetchedFiles) {
   session->Destroy();
 }
 
+// A second tab of the same server asking for a file the first is fetching waits on the same
+// download, and both tabs hear how it went: neither count is left waiting for good.
+TEST_F(MediaPreloadRoomTest, TwoTabsWaitingForOneFileAreBothSettled) {
+  const bool little = false;
+  ScriptedServer server;
+  auto first = std::make_shared<TheRoom>(), second = std::make_shared<TheRoom>();
+  connect(*first, server, little);
+  letIn(*first, server, little, 7);
+  for (auto* tab : {first.get(), second.get()}) {
+    tab->serverMedia = "Srv";
+    tab->serverhttp = "http://media.invalid/";
+  }
+  first->PreloadMedia("new.wav");
+  second->PreloadMedia("new.wav");
+  EXPECT_EQ(first->keldarfile.size() + second->keldarfile.size(), 1u) << "one download";
+  EXPECT_EQ(second->mPreloadPending, 1);
+  const std::string wav("RIFF\x04\0\0\0WAVE", 12);
+  std::string body = std::string("\0\0\0\x09", 4) + std::string("\0\0\0\x0c", 4) + std::string(2, '\0') +
+                     std::string(2, '\0') + std::string("\0\0\0\x0c", 4) + char(7) + "new.wav";
+  body.resize(80, '\0');
+  server.Send(Message(T("sFil"), body + wav, 0, little));
+  ASSERT_TRUE(RunLoopUntil([&] { return countLines("Media preload finished: 1 file(s) ready.") == 2; }, 20000))
+      << countLines("Media preload finished");
+  EXPECT_EQ(first->mPreloadPending, 0);
+  EXPECT_EQ(second->mPreloadPending, 0);
+  // The second tab's next batch reports too.
+  second->PreloadMedia("../x.png");
+  EXPECT_TRUE(RunLoopUntil([&] { return logged("Media preload finished: 0 file(s) ready, 1 could not be downloaded."); },
+                           20000));
+  first->Destroy();
+  second->Destroy();
+}
+
 TEST_F(MediaPreloadRoomTest, TheLimitIsTestedBeforeTheCache) {
   auto session = std::make_shared<TheRoom>();
   session->serverMedia = "Srv";
