@@ -6,6 +6,7 @@
 #include "graphics/MyPicture.h"
 #include "platform/base/Exceptions.h"
 #include "platform/data/Compression.h"
+#include "platform/draw/Picture.h"
 #include "platform/loop/Loop.h"
 #include "props/PropBag.h"
 #include "props/PropCache.h"
@@ -122,8 +123,14 @@ std::shared_ptr<PropInfo> fromServer(const fw::MemoryBlock& m) {
     p->speedPercent = speed < 1 ? int16_t(100) : speed;
   }
   prop.insert(prop.begin(), p);
-  if (later.empty()) p->initPropFader();
-  else DecodeLater(p, std::string(later), flags);
+  if (later.empty()) {
+    p->initPropFader();
+  } else {
+    // Until its picture is decoded the prop shows nothing: the failed-prop square would stand
+    // where it lies, or on its wearer once a fade runs, for as long as the decode takes.
+    p->PROP = fw::Picture::New(132, 132, 32);
+    DecodeLater(p, std::string(later), flags);
+  }
   if (Bag().FindBagProp(int32_t(p->ID), p->CRC) < 0) {
     std::string record = m.StringValue(44, 44);
     if (m.LittleEndian())

@@ -2,6 +2,8 @@
 // bytes than its budget for props no room shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/draw/Picture.h"
 #include "platform/loop/Loop.h"
 #include "props/PropM.h"
@@ -46,6 +48,13 @@ TEST_F(PropOffLoop, ALargeCanvasShowsOnceDecodedAndASmallOneAtOnce) {
     EXPECT_EQ(p->isPlaceholder, c.later);
     EXPECT_EQ(PropM::DecodesPending() > 0, c.later);
     if (c.later) EXPECT_EQ(p->fadein, 0) << "nothing shows while it decodes";
+    if (c.later) {
+      // What a room draws for it meanwhile, at any step of its fade: nothing at all.
+      ASSERT_TRUE(p->PROP);
+      const uint32_t* px = p->PROP->Pixels();
+      const int64_t n = p->PROP->Width() * p->PROP->Height();
+      EXPECT_EQ(std::count_if(px, px + n, [](uint32_t v) { return (v >> 24) != 0; }), 0) << "the square shows";
+    }
     ASSERT_TRUE(fw::RunLoopUntil([] { return PropM::DecodesPending() == 0; }, 20000));
     ASSERT_TRUE(p->PROP);
     EXPECT_EQ(p->PROP->Width(), c.w);
