@@ -96,7 +96,7 @@ void writeMinute() {
   gWallAtMinuteUs = wall;
   if (Globals::AppActive)
     WriteLine("minute: " + MinuteText() + " | cpu " + cpuText + " busy " + std::to_string(std::llround(S().minute.lateMs)) +
-              " ms | rss " + rssText() + " | pump auto");
+              " ms | rss " + rssText() + " | pump " + Globals::MacPumpModeName());
   S().minute = Minute {};
 }
 
