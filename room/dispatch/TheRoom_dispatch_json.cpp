@@ -23,7 +23,11 @@ void TheRoomDispatch::json(const fw::MemoryBlock& m) {
   }
   if (top.IsArray()) return;
   std::optional<fw::JSONItem> body;
-  if (top.HasName("body") && top.TypeOf("body") != fw::JSONItem::Type::Null) body = top.Child("body");
+  if (top.HasName("body") && top.TypeOf("body") != fw::JSONItem::Type::Null) {
+    // An array would read as a body with every key missing and switch things off; fail the message instead.
+    if (top.TypeOf("body") != fw::JSONItem::Type::Object) throw fw::TypeMismatchException("JSON body is no object");
+    body = top.Child("body");
+  }
   const std::string name = Text(top, "name");
   if (!body) return;
   const fw::JSONItem& b = *body;

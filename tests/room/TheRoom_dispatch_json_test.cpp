@@ -1,5 +1,6 @@
 #include "core/Globals.h"
 #include "tests/room/DispatchCases.h"
+#include "tests/support/CrashRing.h"
 
 using namespace dispatch_test;
 
@@ -44,13 +45,21 @@ TEST(TheRoomDispatchJson, Messages) {
   RunCases(cases, std::size(cases));
 }
 
+// A body of another kind fails the whole message: an array, read as a body with every key
+// missing, would switch the jail off.
 TEST(TheRoomDispatchJson, BodyThatIsNoObjectReachesTheGuard) {
-  Recorder r;
-  TheRoomDispatch d(r);
-  const auto m = Message("json", 0, R"({"name":"jail","body":"x"})", false);
-  d.PacketReceivedImpl(m.Int32Value(0), m);
-  EXPECT_TRUE(r.calls.empty());
-  EXPECT_NE(Globals::DumpCrashLog().find("[PacketReceived] caught"), std::string::npos);
+  for (const char* text : {R"({"name":"jail","body":"x"})", R"({"name":"jail","body":[]})",
+                           R"({"name":"zirngag","body":[1]})", R"({"name":"jail","body":0})",
+                           R"({"name":"jail","body":true})"}) {
+    SCOPED_TRACE(text);
+    kc_test::ClearCrashRing();
+    Recorder r;
+    TheRoomDispatch d(r);
+    const auto m = Message("json", 0, text, false);
+    d.PacketReceivedImpl(m.Int32Value(0), m);
+    EXPECT_TRUE(r.calls.empty());
+    EXPECT_NE(Globals::DumpCrashLog().find("[PacketReceived] caught"), std::string::npos);
+  }
 }
 
 }  // namespace
