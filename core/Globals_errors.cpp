@@ -25,6 +25,7 @@ std::string errormsg(int64_t code) {
     case 107: return "Error invalid port.";
     case 108: return withCode(Strings::connectionwasclosed(), " (108)");
     case -1: return "Connection has timed out!";
+    case 1011: return withCode("Connection has timed out!", " (1011)");  // no connection within the connect limit
     case 1010: return "Address refused: it lies on this machine or a private network";
     default: break;
   }

@@ -20,6 +20,7 @@ TEST(GlobalsErrors, SocketErrorMessages) {
       {107, "Error invalid port."},
       {108, "Connection was closed. (108)"},
       {-1, "Connection has timed out!"},
+      {1011, "Connection has timed out! (1011)"},
       {104, "Connection reset by peer (104)"},
       {101, "Network is unreachable (101)"},
       {111, "Connection refused (111)"},
