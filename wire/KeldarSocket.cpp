@@ -7,7 +7,9 @@
 #include "wire/KeldarSocketHooks.h"
 #include "wire/ServerErrors.h"
 
-KeldarSocket::KeldarSocket() = default;
+// The server need not answer our pings, so a quiet room is no sign of a dead link; the
+// peer's system answering keep-alive probes is.
+KeldarSocket::KeldarSocket() { SetKeepAlive(true); }
 KeldarSocket::~KeldarSocket() = default;
 
 void KeldarSocket::debugLog(int64_t category, const std::string& text, uint32_t colour) const {

@@ -228,6 +228,14 @@ void TCPSocket::Impl::connectDone() {
   candidates.clear();
   const int one = 1;
   setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+  if (keepAlive) {
+    // First probe after a minute of silence, then every 10 s; six unanswered end it.
+    const int idle = 60, interval = 10, count = 6;
+    setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &one, sizeof one);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval);
+    setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &count, sizeof count);
+  }
   sockaddr_storage sa {};
   socklen_t salen = sizeof sa;
   if (getpeername(fd, reinterpret_cast<sockaddr*>(&sa), &salen) == 0) remote = addressText(sa);
@@ -437,6 +445,7 @@ void TCPSocket::SetSecure(bool secure) { impl_->secure = secure; }
 void TCPSocket::SetExtraCAFile(const std::string& pemPath) { impl_->extraCAFile = pemPath; }
 std::string TCPSocket::TLSHostName() const { return impl_->tlsHostName; }
 void TCPSocket::SetTLSHostName(const std::string& name) { impl_->tlsHostName = name; }
+void TCPSocket::SetKeepAlive(bool on) { impl_->keepAlive = on; }
 
 void TCPSocket::Connect() {
   if (impl_->state != Impl::State::Idle) {

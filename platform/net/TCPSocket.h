@@ -58,6 +58,10 @@ public:
   // itself and then sets Address() to the resolved address. Empty: Address() is checked.
   std::string TLSHostName() const;
   void SetTLSHostName(const std::string& name);
+  // TCP keep-alive probes on the connection from the next Connect: a peer whose system no
+  // longer answers ends it with the system's time-out error about two minutes into the silence,
+  // while a live peer's system answers the probes itself, however quiet its program is.
+  void SetKeepAlive(bool on);
 
   void Connect();
   void Close();       // no events after this

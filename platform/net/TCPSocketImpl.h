@@ -53,6 +53,7 @@ struct TCPSocket::Impl {
   bool secure { false };
   std::string extraCAFile;
   std::string tlsHostName;
+  bool keepAlive { false };
 
   State state { State::Idle };
   int fd { -1 };

@@ -14,6 +14,5 @@ struct SessionSettings {
   // ---- periods ----
   int64_t keepAliveMs { 100000 };       // idle time on the send path before a 'ping'
   int64_t logonDeadlineMs { 60000 };    // from connect to the server letting us in
-  int64_t silenceTimeoutMs { 300000 };  // nothing at all from a logged-on server
   int64_t reconnectSecondMs { 1000 };   // one second of a reconnect delay
 };

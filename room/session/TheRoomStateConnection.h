@@ -23,14 +23,13 @@ struct TheRoomStateConnection : PerfLog::RoomProbe {
   std::unique_ptr<fw::Timer> mARTimer;
   int64_t mARTries { 0 };
 
-  // A log-on that never completes, and a logged-on server that falls silent, both end
-  // the connection as a time-out.
+  // A log-on that never completes ends the connection as a time-out. A logged-on server
+  // may stay silent as long as it likes (it need not answer our pings); the socket's
+  // keep-alive finds a dead one.
   std::unique_ptr<fw::Timer> mLogonDeadline;
-  std::unique_ptr<fw::Timer> mSilenceWatch;
-  // Both off; the next connection arms them afresh.
+  // Off; the next connection arms it afresh.
   void StopWatchdogs() {
     if (mLogonDeadline) mLogonDeadline->SetRunMode(fw::Timer::Mode::Off);
-    if (mSilenceWatch) mSilenceWatch->SetRunMode(fw::Timer::Mode::Off);
   }
 
   // An operator password sent from the dialog or "~op": the server grants rights with a

@@ -135,7 +135,6 @@ void TheRoom::Event_PacketReceived(int64_t type, fw::MemoryBlock data) {
   four.SetInt32Value(0, static_cast<int32_t>(type));
   const std::string letters = four.ToString();
   Globals::StallMark("packet " + letters + " in");
-  if (fullyloggedin && mSilenceWatch) mSilenceWatch->Reset();
   PacketReceivedImpl(type, data);
   Globals::StallMark("packet " + letters + " out");
 }
@@ -183,13 +182,6 @@ void TheRoom::LogonCompleted() {
   // The credentials were taken; a later drop is a plain loss, not a refusal.
   authInProgress = false;
   stopWatchdogs();
-  const SessionSettings s = settings();
-  if (!mSilenceWatch) {
-    mSilenceWatch = std::make_unique<fw::Timer>();
-    mSilenceWatch->Action = [this](fw::Timer&) { watchdogExpired(); };
-  }
-  mSilenceWatch->SetPeriod(s.silenceTimeoutMs);
-  mSilenceWatch->SetRunMode(fw::Timer::Mode::Multiple);
   AutoReconnectSucceeded();
   sendUserListRequest();
   sendRoomListRequest();

@@ -1,6 +1,5 @@
 // Keeping the link alive, and noticing when it is not: the idle ping restarts on every
-// message we send; a log-on that never completes and a server that falls silent end the
-// connection as a time-out.
+// message we send; a log-on that never completes ends the connection as a time-out.
 #include "room/TheRoom.h"
 
 void TheRoom::Event_DataSent() {
@@ -26,6 +25,6 @@ void TheRoom::stopWatchdogs() { StopWatchdogs(); }
 void TheRoom::watchdogExpired() {
   stopWatchdogs();
   if (mDestroyed || error) return;
-  debugLog(3, fullyloggedin ? "server silent, connection given up" : "log-on not completed in time", 0x00FF00);
+  debugLog(3, "log-on not completed in time", 0x00FF00);
   Event_SocketError(-1);
 }

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "tests/room/TheRoomFixture.h"
+#include "tests/support/TcpTimers.h"
 
 namespace kc_test {
 namespace {
@@ -63,19 +64,20 @@ TEST_F(SessionTest, SessionOfflinePingsNothing) {
   KeldarSocketHooks::PacketLog = nullptr;
 }
 
-TEST_F(SessionTest, SilentServerEndsTheConnectionAsATimeOut) {
-  prefs->settings.silenceTimeoutMs = 300;
-  Pref::autoReconnectMinutes = 1;
+// The server need not answer a ping: a logged-on session whose server says nothing at all,
+// through many unanswered pings, stays connected; its socket has TCP keep-alive on instead.
+TEST_F(SessionTest, SilentServerKeepsTheConnectionAndTheSocketKeepsAlive) {
+  prefs->settings.keepAliveMs = 20;
   ScriptedServer server;
   TheRoom session;
   connect(session, server, true);
   letIn(session, server, true, 9);
-  ASSERT_TRUE(RunLoopUntil([&] { return session.error; }, 20000));
-  EXPECT_TRUE(logged(Globals::errormsg(-1)));
-  EXPECT_TRUE(logged("Trying again in 10 s (try 1 of 5)")) << "a lost logged-on session reconnects";
-  EXPECT_TRUE(server.WaitForPeerClose());
-  EXPECT_EQ(server.Received().substr(server.ReceivedSize() - 12, 4), " eyb") << "said goodbye";
-  session.StopAutoReconnect();
+  ASSERT_TRUE(RunLoopUntil([&] { return server.ReceivedSize() >= kAfterLogOn + 30 * 12; }, 20000));
+  EXPECT_FALSE(session.error);
+  EXPECT_TRUE(session.IsConnected());
+  EXPECT_FALSE(logged(Globals::errormsg(-1)));
+  EXPECT_FALSE(server.PeerClosed());
+  EXPECT_TRUE(RunLoopUntil([&] { return ClientKeepAliveArmed(server.Port()); }, 20000));
 }
 
 TEST_F(SessionTest, LogOnThatNeverCompletesEndsAtTheDeadline) {
