@@ -125,6 +125,10 @@ public:
   static std::function<bool(const std::string& server, HTTPAuth& answer)> PromptCredentials;
   // Largest page a compressed body may inflate to.
   static uint64_t sInflateCap;
+  // The owner's limit on a page's size, which holds for a compressed page's inflated bytes
+  // too: past it the request fails with the limit as its code. 0: sMaxPageBytes, failing
+  // with kAnswerTooLarge.
+  int64_t mPageLimit { 0 };
   // Largest body kept in memory for Event_PageReceived (a setting; downloads to a file
   // are not held in memory and have no such cap).
   static int64_t sMaxPageBytes;

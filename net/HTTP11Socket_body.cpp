@@ -137,12 +137,18 @@ void HTTP11Socket::_pageReceived() {
     // believed. A damaged, cut or oversized stream gives the empty page.
     using fw::Compression::Format;
     auto format = strcasecmp(coding.c_str(), "gzip") == 0 ? Format::GZip : Format::Zlib;
+    // A small compressed reply would otherwise cost what the page limits are there to spare.
+    const int64_t limit = mPageLimit > 0 ? mPageLimit : sMaxPageBytes;
     std::string inflated;
     try {
-      fw::Compression::Inflater inflater(format, int64_t(sInflateCap));
+      fw::Compression::Inflater inflater(format, std::min(int64_t(sInflateCap), limit));
       for (size_t at = 0; at < body.size() && !inflater.Finished(); at += 65536)
         inflated += inflater.Feed(std::string_view(body).substr(at, 65536));
       if (!inflater.Finished()) inflated.clear();
+    } catch (const fw::OutOfBoundsException&) {
+      Log("http: the inflated page passed " + std::to_string(limit) + " bytes, dropped: " + NetLog::Shown(processingURL));
+      _doError(mPageLimit > 0 ? mPageLimit : kAnswerTooLarge);
+      return;
     } catch (const fw::RuntimeException&) {
       inflated.clear();
     }

@@ -47,6 +47,7 @@ void HTTPfileSoc::popNext(HTTPfileSoc& source) {
 
 void HTTPfileSoc::NextMine() {
   if (!HTTPem) return;
+  mPageLimit = HTTPem->pageSizeLimit;
   if (currentFile.IsNil()) {
     Get(currentUrl);
     return;

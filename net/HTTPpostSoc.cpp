@@ -45,6 +45,7 @@ void HTTPpostSoc::popNext(HTTPpostSoc& source) {
 
 void HTTPpostSoc::NextMine() {
   if (!HTTPem) return;
+  mPageLimit = HTTPem->pageSizeLimit;
   if (currentOrigin != PostOrigin::Program && HoldsFile(currentParts)) {
     DoError(currentUrl, 0, kLocalFileRefused, std::nullopt);
     return;

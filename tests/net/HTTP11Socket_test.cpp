@@ -471,6 +471,7 @@ TEST(HTTP11SocketTest, NamesResolveThroughTheResolverAndTLSChecksTheGivenName) {
   NetLog::sink = nullptr;
 }
 
+// A compressed page inflating past the cap fails as a page past the size limit does.
 TEST(HTTP11SocketTest, ACompressedPageStopsAtTheInflateCap) {
   const std::string& gz = kc_net_test::kGzipPage;
   HttpTestServer server([&](const HttpRequest&) { return HttpReply::Full(200, gz, {"Content-Encoding: gzip"}); });
@@ -480,7 +481,7 @@ TEST(HTTP11SocketTest, ACompressedPageStopsAtTheInflateCap) {
   sock->Get(server.BaseURL() + "/bomb");
   ASSERT_TRUE(sock->Wait());
   HTTP11Socket::sInflateCap = cap;
-  EXPECT_EQ(sock->status, 200);
+  EXPECT_EQ(sock->error, HTTP11Socket::kAnswerTooLarge);
   EXPECT_TRUE(sock->content.empty());
 }
 

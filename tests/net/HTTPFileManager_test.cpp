@@ -14,6 +14,7 @@
 #include "net/HTTPFileManager.h"
 #include "net/HTTPfileSoc.h"
 #include "net/HTTPpostSoc.h"
+#include "platform/data/Compression.h"
 #include "platform/base/Dictionary.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestEnv.h"
@@ -209,6 +210,7 @@ TEST(HTTPFileManager, SizeCapsAtTheLimitAndOneByteOver) {
     bool announce;     // Content-Length, else a chunked body
     int64_t code;      // 0: accepted
     int64_t fileLimit = 0;
+    bool gzip = false;  // sent compressed: the limit holds for the inflated bytes
   };
   const Case cases[] = {
     { "page at the limit", "", 1000, true, 0 },
@@ -221,11 +223,15 @@ TEST(HTTPFileManager, SizeCapsAtTheLimitAndOneByteOver) {
     { "file at the file limit", "room.png", 2000, true, 0, 2000 },
     { "file one over, announced", "room.png.tmp", 2001, true, HTTPfileSoc::kFileTooLarge, 2000 },
     { "file one over, not announced", "room.png", 2001, false, HTTPfileSoc::kFileTooLarge, 2000 },
+    { "compressed page inflating to the limit", "", 1000, true, 0, 0, true },
+    { "compressed page inflating one over", "", 1001, true, 1000, 0, true },
   };
   HttpTestServer server([&](const HttpRequest& r) {
     const Case& c = cases[std::stoi(r.path.substr(1))];
     const std::string body(size_t(c.size), 'v');
     HttpReply reply;
+    if (c.gzip)
+      return HttpReply::Full(200, fw::Compression::Compress(body, fw::Compression::Format::GZip), {"Content-Encoding: gzip"});
     if (c.announce) return HttpReply::Full(200, body);
     reply.chunks = { HttpTestServer::StatusLine(200) + "Transfer-Encoding: chunked\r\n\r\n" +
                      HttpTestServer::Chunked(body, 65536) };
