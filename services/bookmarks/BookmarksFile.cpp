@@ -1,5 +1,7 @@
 #include "services/bookmarks/BookmarksFile.h"
 
+#include <algorithm>
+
 #include "core/GlobalsHelpers.h"
 #include "platform/base/String.h"
 
@@ -72,9 +74,14 @@ std::string BookmarkLine(std::string_view name, std::string_view address) {
   std::string n = LineSafe(name), a = LineSafe(address);
   for (char& c : n)
     if (c == '\t') c = ' ';
-  for (char& c : a)
-    if (c == '\t') c = ' ';
+  // The address begins after the line's first scheme: one in the name would take it over.
+  for (size_t at; (at = findScheme(n)) != std::string::npos;) n.erase(at, kScheme.size());
   return n + "\t" + std::string(kScheme) + a;
+}
+
+std::string RowName(const Line& line) {
+  const size_t scheme = line.text.size() - line.address.size() - kScheme.size();
+  return line.text.substr(0, std::min(line.text.find('\t'), scheme));
 }
 
 fw::FolderItem File() {

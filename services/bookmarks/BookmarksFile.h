@@ -26,10 +26,14 @@ Line Classify(std::string_view line);
 std::vector<std::string_view> SplitLines(std::string_view bytes);
 std::vector<Line> Parse(std::string_view bytes);
 
-// A bookmark line without its end: name, TAB, "keldar://", address. A TAB or a line end in
-// either part would split or shift the entry when it is read back: they are written as
-// blanks.
+// A bookmark line without its end: name, TAB, "keldar://", address. A line end in either
+// part, or a TAB in the name, would split or shift the entry when it is read back: they are
+// written as blanks; the scheme in a name would move the address, and is left out.
 std::string BookmarkLine(std::string_view name, std::string_view address);
+// A bookmark's name as the editor shows it: the text before the first TAB, but never past the
+// scheme, so that whatever the user edits in the row is written back as a line that reads
+// back the same (the menu still captions a line without a TAB by all of it).
+std::string RowName(const Line& line);
 // A line that holds no line end.
 std::string LineSafe(std::string_view text);
 

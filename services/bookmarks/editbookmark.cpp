@@ -150,8 +150,9 @@ void editbookmark::openbookmarks() {
       if (line.kind == BookmarksFile::Kind::Separator || line.kind == BookmarksFile::Kind::Caption) {
         book->AddRow(std::vector<std::string> {line.text, "", ""});
       } else if (line.kind == BookmarksFile::Kind::Bookmark) {
-        book->AddRow(std::vector<std::string> {line.name, "", ""});
-        book->SetRowPictureAt(book->LastIndex(), RowPicture(line.name));
+        const std::string name = BookmarksFile::RowName(line);
+        book->AddRow(std::vector<std::string> {name, "", ""});
+        book->SetRowPictureAt(book->LastIndex(), RowPicture(name));
         book->SetCellValueAt(book->LastIndex(), 1, line.address);
         // A line the menu reads as it is (no TAB, a capital scheme, text between the TAB
         // and the scheme) goes back unchanged while its row is.
@@ -179,7 +180,7 @@ void editbookmark::savebookmarks() {
     const std::string name = book->CellValueAt(r, 0), address = book->CellValueAt(r, 1);
     const std::any tag = book->RowTagAt(r);
     const auto* read = std::any_cast<BookmarksFile::Line>(&tag);
-    if (read && read->name == name && read->address == address) text += read->text + "\n";
+    if (read && BookmarksFile::RowName(*read) == name && read->address == address) text += read->text + "\n";
     else text += (address.empty() ? BookmarksFile::LineSafe(name) : BookmarksFile::BookmarkLine(name, address)) + "\n";
   }
   // One rename replaces the file, so a failed write leaves every bookmark where it was.

@@ -117,6 +117,46 @@ TEST_F(EditBookmarkTest, EveryLineKindTheMenuTakesSurvivesAnOpenAndAClose) {
   EXPECT_EQ(readFile(file()), "Bare\tkeldar://bare.example:9998\n");
 }
 
+// Whatever the user leaves in a row's name and address reads back so from the file, for
+// every form a bookmark line can have: the name never takes over the address. A null cell is
+// left as the editor showed it.
+TEST_F(EditBookmarkTest, EveryEditOfEveryRowReadsBackAsTheUserLeftIt) {
+  const struct {
+    const char* line;
+    const char* name;
+    const char* address;
+  } cases[] = {
+      {"Home\tkeldar://host:9998", nullptr, "new.example:7000/5"},
+      {"keldar://bare.example:9998", nullptr, "new.example:7000"},
+      {"see keldar://words.example/Lobby", nullptr, "other.example/Hall"},
+      {"see keldar://words.example/Lobby", "Words", nullptr},
+      {"keldar://a.example\tkeldar://b.example", nullptr, "c.example"},
+      {"keldar://a.example\tkeldar://b.example", "A", nullptr},
+      {"Moon\tgo to keldar://moon.example", nullptr, "sun.example:1"},
+      {"Odd\tkeldar://odd.example\textra", "Even", nullptr},
+  };
+  for (const auto& c : cases) {
+    write(std::string(c.line) + "\n");
+    auto e = open();
+    ASSERT_EQ(e->book->RowCount(), 1) << c.line;
+    if (c.name) e->book->SetCellValueAt(0, 0, c.name);
+    if (c.address) e->book->SetCellValueAt(0, 1, c.address);
+    const std::vector<std::string> left = rows(*e);
+    close(e);
+    e = open();
+    EXPECT_EQ(rows(*e), left) << c.line;
+    close(e);
+  }
+  // A scheme typed into a name is left out rather than taking the address over.
+  write("Home\tkeldar://host:9998\n");
+  auto e = open();
+  e->book->SetCellValueAt(0, 0, "go keldar://x");
+  close(e);
+  e = open();
+  EXPECT_EQ(rows(*e), (std::vector<std::string> {"go x|host:9998"}));
+  close(e);
+}
+
 TEST_F(EditBookmarkTest, NoFileGivesAnEmptyListAndAnAddedRowCreatesIt) {
   auto e = open();
   EXPECT_EQ(e->book->RowCount(), 0);
