@@ -23,11 +23,11 @@ int hexDigit(char c) {
   return -1;
 }
 
-// The leading number of a text, cut toward zero; outside 64 bits the smallest value.
+// The leading decimal number of a text (none reads 0; "0x10" and "inf" are no numbers),
+// cut toward zero; outside 64 bits the smallest value.
 int64_t leadingInteger(const std::string& s) {
-  char* end = nullptr;
-  const double v = std::strtod(s.c_str(), &end);
-  if (end == s.c_str() || std::isnan(v)) return 0;
+  const double v = fw::String::Val(s);
+  if (std::isnan(v)) return 0;
   if (v >= 9.223372036854775807e18 || v < -9.223372036854775808e18) return INT64_MIN;
   return int64_t(v);
 }

@@ -109,6 +109,10 @@ TEST(WhatsNewLinks, TheTrackLinkIsSplitAndDecodedAsThePageWritesIt) {
       {"kchat:track?EVENT=a&event=b&%65vent=c&card=2.9&total=-2.9&=x&junk",
        R"({"event":"b","version":"","tier":"","card":2,"total":-2,)"},
       {"kchat:track?event=v&version=1?2", R"({"event":"v","version":"1?2",)"},
+      // Only a decimal number leads: hexadecimal and infinity are none; past 64 bits the smallest.
+      {"kchat:track?event=h&card=0x10&total=inf", R"({"event":"h","version":"","tier":"","card":0,"total":0,)"},
+      {"kchat:track?event=e&card=%201e3&total=1e30",
+       R"({"event":"e","version":"","tier":"","card":1000,"total":-9223372036854775808,)"},
   };
   size_t expected = 0;
   for (const auto& l : links) {
