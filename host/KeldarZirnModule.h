@@ -16,6 +16,8 @@ extern int64_t PENSIZE;
 extern bool PENFILL, PENFRONT, PENBOLD, PENITALIC, PENUNDERLINE;
 extern std::string PENFONT;
 extern int64_t PENPOSX, PENPOSY;
+// A pen coordinate moved by an offset a script hands: wrapped around in 64 bits.
+inline int64_t PenMoved(int64_t at, int64_t by) { return int64_t(uint64_t(at) + uint64_t(by)); }
 // The pen's start values; the program never resets the pen (tests start afresh).
 void ResetPen();
 

@@ -98,8 +98,8 @@ void PENPOSCommand::execute(ZirnExecutionContext& ctx) {
 void PENTOCommand::execute(ZirnExecutionContext& ctx) {
   const int64_t dy = PopInt(ctx);
   const int64_t dx = PopInt(ctx);
-  M::PENPOSX = int64_t(uint64_t(M::PENPOSX) + uint64_t(dx));
-  M::PENPOSY = int64_t(uint64_t(M::PENPOSY) + uint64_t(dy));
+  M::PENPOSX = M::PenMoved(M::PENPOSX, dx);
+  M::PENPOSY = M::PenMoved(M::PENPOSY, dy);
 }
 
 // What the connection's text strokes are drawn with.

@@ -38,7 +38,8 @@ void KeldarController::DRAWLINE(int64_t x1, int64_t y1, int64_t x2, int64_t y2) 
 
 void KeldarController::LINETO(int64_t dx, int64_t dy) {
   if (!parentroom) return;
-  const int64_t x = M::PENPOSX + dx, y = M::PENPOSY + dy;
+  // Offsets a script hands wrap around, as PENTO's do, rather than overflow.
+  const int64_t x = M::PenMoved(M::PENPOSX, dx), y = M::PenMoved(M::PENPOSY, dy);
   SendLine(*parentroom, {M::PENPOSX, M::PENPOSY, x, y});
   M::PENPOSX = x;
   M::PENPOSY = y;

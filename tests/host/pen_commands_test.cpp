@@ -170,6 +170,12 @@ TEST_F(PenTest, DrawingCommandsSendOneStrokeDrawnWithThePen) {
   EXPECT_EQ(M::PENPOSY, 120);
   run("1 1 5 5 OVAL [1 1 2 2] POLYGON \"x\" 3 3 DRAWTEXT");
   EXPECT_EQ(M::PENPOSX, 110) << "only lines move the pen";
+  // Offsets past the 64-bit range wrap around, as PENTO's do: the largest x, then one more.
+  M::ResetPen();
+  run("1073741824 1073741824 * 4 * 1 - 2 * 1 + -1 PENTO 1 -1 LINETO");
+  EXPECT_EQ(M::PENPOSX, INT64_MIN);
+  EXPECT_EQ(M::PENPOSY, -2);
+  EXPECT_EQ(errors(), "");
 }
 
 TEST_F(PenTest, PolygonsStopWhereTheMessageCanStillCountThem) {
