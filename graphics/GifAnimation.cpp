@@ -121,7 +121,9 @@ void GifAnimation::Event_Action() {
 void GifAnimation::updateGifDisplay() {
   auto pic = currentPic;
   if (!pic) return;
-  pic->SelectFrameDecoded(currentFrame);
+  // A frame not decoded yet leaves the one shown: a tick that came before the stepwise
+  // decode would else decode the whole file on the loop.
+  pic->SelectFrame(currentFrame);
   auto room = parentroom.lock();
   if (!room) return;
   int64_t frame = currentFrame;

@@ -35,10 +35,11 @@ Players players(ZirnExecutionContext& ctx) {
 }
 
 // The GIF's frame selected and, in the room the main window shows, the room repainted;
-// its timer and pause request stay as they are.
+// its timer and pause request stay as they are. A frame the stepwise decode has not reached
+// leaves the one shown, as the player's own ticks do, rather than decode the file whole.
 void showGifFrame(ZirnExecutionContext& ctx, GifAnimation& gif, int64_t frame) {
   gif.currentFrame = frame;
-  if (gif.currentPic) gif.currentPic->SelectFrameDecoded(frame);
+  if (gif.currentPic) gif.currentPic->SelectFrame(frame);
   TheRoom* room = Room(ctx);
   const auto& hooks = RoomModelHooks::Current();
   if (room && hooks.IsShownRoom && hooks.IsShownRoom(*room) && hooks.UpdateEnvironment) hooks.UpdateEnvironment();

@@ -186,6 +186,19 @@ TEST_F(SpotAnimation, AHandlerMayRemoveThePictureWhileItsFrameIsShown) {
   EXPECT_TRUE(room->doorAnimations.empty()) << "the picture no state shows lost its player";
 }
 
+// A spot GIF's first tick, which starts its stepwise decode, and a frame a script sets then:
+// neither decodes the file whole on the loop; the player holds what is decoded.
+TEST_F(SpotAnimation, TicksBeforeTheDecodeDoNotDecodeTheWholeFile) {
+  auto gif = spotGif();
+  ASSERT_TRUE(gif && gif->currentPic);
+  ASSERT_EQ(gif->currentPic->GetMaxDecodedFrame(), -1) << "nothing decoded yet";
+  gif->Event_Action();
+  EXPECT_EQ(runScript("3 -1 5 SETPICFRAME"), "talk five 3|talk six 3");
+  EXPECT_TRUE(gif->currentPic->IsAsyncDecoding());
+  EXPECT_LT(gif->currentPic->GetMaxDecodedFrame(), 3);
+  ASSERT_TRUE(RunLoopUntil([&] { return gif->currentPic->GetMaxDecodedFrame() == 3; })) << "the decode goes on";
+}
+
 // The room's paint takes the spots' pictures for the players that play them: a player on
 // a later frame is still seen, kept and played.
 TEST_F(SpotAnimation, APlayerOnALaterFrameKeepsPlayingThroughTheRoomsPaint) {
@@ -230,14 +243,15 @@ TEST_F(BackgroundAnimation, GifAndWebPBackgroundsPauseStepAndShowFrames) {
     if (k.bytes.empty()) continue;  // no WebP encoder here
     loadBackground(k.name, k.bytes);
     ASSERT_TRUE(room->backgroundAnimation || room->backgroundWebPAnimation);
-    if (auto webpPlayer = RoomAnimationPlayers::WebPOf(room->backgroundWebPAnimation.get()))
+    if (auto webpPlayer = RoomAnimationPlayers::WebPOf(room->backgroundWebPAnimation.get())) {
       ASSERT_TRUE(RunLoopUntil([&] { return webpPlayer->FrameCount() == 3; })) << "the WebP's frames are decoded";
-    if (room->backgroundAnimation) {
-      // The GIF's frames still decode in steps: a frame set on the paused player shows at once.
-      runScript("PAUSEBGANIM 2 SETBGFRAME");
-      auto shown = PaintHooks::Get().BackgroundAnimationFrame(*room);
-      ASSERT_TRUE(shown);
-      EXPECT_EQ(shown->Pixels()[0], giftest::kColours[2]);
+    }
+    if (auto gif = RoomAnimationPlayers::GifOf(room->backgroundAnimation.get())) {
+      // The GIF's frames are decoded in steps from the first frame asked for: a frame not
+      // reached yet is not decoded out of turn, the whole file on the loop.
+      runScript("PAUSEBGANIM 2 SETBGFRAME STEPBGANIM");
+      EXPECT_TRUE(gif->currentPic->IsAsyncDecoding());
+      EXPECT_LT(gif->currentPic->GetMaxDecodedFrame(), 2);
       runScript("0 SETBGFRAME RESUMEBGANIM");
     }
     struct Case {
