@@ -175,6 +175,12 @@ void Graphics::ClipToRects(const std::vector<Rect>& rects) {
   cairo_clip(cr);  // an empty list clips everything away
 }
 
+Graphics::Rect Graphics::ClipBounds() const {
+  double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  cairo_clip_extents(impl_->cr, &x0, &y0, &x1, &y1);
+  return Rect{x0, y0, x1 - x0, y1 - y0};
+}
+
 std::shared_ptr<Graphics> Graphics::Clip(double x, double y, double width, double height) {
   if (impl_->record) noteUnknown(*impl_->record);
   cairo_t* parent = impl_->cr;

@@ -131,6 +131,9 @@ public:
   // (x, y, width, height) (nor outside this surface's clip); it starts with this
   // surface's drawing state.
   std::shared_ptr<Graphics> Clip(double x, double y, double width, double height);
+  // The box, in this surface's coordinates, that drawing can still reach: the clip within
+  // the surface. Work for what lies wholly outside it can be left undone.
+  Rect ClipBounds() const;
 
   // The native cairo_t*, for platform code that draws with cairo itself: ask for it
   // right before drawing, so that a picture knows its pixels change. Kind 1 of Handle

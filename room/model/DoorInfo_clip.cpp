@@ -120,7 +120,14 @@ bool DoorInfo::MacDrawClipped(fw::Graphics& gr, const std::shared_ptr<fw::Pictur
   if (Clip == 0 && clipSpots.empty()) return false;
   if (Clip != 0 && (int64_t(Points.size()) - 1) / 2 < 3) return false;
   // The spans change only with the outlines, the place or the clip spots: they are kept,
-  // as rectangles of equal rows, until one of those differs.
+  // as rectangles of equal rows, until one of those differs. Only the rows and columns the
+  // surface can show are walked and kept: a picture may be scaled to millions of rows,
+  // nearly all of them outside the room.
+  const fw::Graphics::Rect clip = gr.ClipBounds();
+  const int64_t rowFrom = std::max<int64_t>(top, int64_t(std::max(std::floor(clip.y), double(top))));
+  const int64_t rowTo = std::min<int64_t>(top + height, int64_t(std::min(std::ceil(clip.y + clip.height), double(top + height))));
+  const int64_t colFrom = std::max<int64_t>(left, int64_t(std::max(std::floor(clip.x), double(left))));
+  const int64_t colTo = std::min<int64_t>(left + width, int64_t(std::min(std::ceil(clip.x + clip.width), double(left + width))));
   uint64_t key = 1469598103934665603ull;
   auto mix = [&](int64_t v) { key = (key ^ uint64_t(v)) * 1099511628211ull; };
   auto mixSpot = [&](const DoorInfo& d) {
@@ -129,22 +136,21 @@ bool DoorInfo::MacDrawClipped(fw::Graphics& gr, const std::shared_ptr<fw::Pictur
     mix(d.Clip);
     for (auto p : d.Points) mix(p);
   };
-  for (int64_t v : { left, top, width, height }) mix(v);
+  for (int64_t v : { left, top, width, height, rowFrom, rowTo, colFrom, colTo }) mix(v);
   mixSpot(*this);
   if (Clip == 0)
     for (const auto& c : clipSpots)
       if (c) mixSpot(*c);
-  if (key != mMacClipKey || mMacClipRects.empty()) {
+  if (key != mMacClipKey) {
     mMacClipRects.clear();
     mMacClipKey = key;
     std::vector<int64_t> prevS, prevE;
-    int64_t runTop = top;
+    int64_t runTop = rowFrom;
     auto flush = [&](int64_t rowEnd) {
       for (size_t k = 0; k < prevS.size(); ++k)
         mMacClipRects.insert(mMacClipRects.end(), { prevS[k], runTop, prevE[k] - prevS[k], rowEnd - runTop });
     };
-    for (int64_t i = 0; i < height; ++i) {
-      const int64_t row = top + i;
+    for (int64_t row = rowFrom; row < rowTo; ++row) {
       std::vector<int64_t> s, e;
       if (Clip != 0) {
         MacRowSpans(row, s, e);
@@ -163,10 +169,15 @@ bool DoorInfo::MacDrawClipped(fw::Graphics& gr, const std::shared_ptr<fw::Pictur
           if (s.empty()) break;
         }
       }
+      // Spans cut to what shows; those left empty go, so rows that differ only outside it
+      // make one rectangle.
+      size_t kept = 0;
       for (size_t k = 0; k < s.size(); ++k) {
-        s[k] = std::max(s[k], left);
-        e[k] = std::min(e[k], left + width);
+        const int64_t a = std::max(s[k], colFrom), b = std::min(e[k], colTo);
+        if (a < b) s[kept] = a, e[kept] = b, ++kept;
       }
+      s.resize(kept);
+      e.resize(kept);
       if (s != prevS || e != prevE) {
         flush(row);
         prevS = s;
@@ -174,14 +185,12 @@ bool DoorInfo::MacDrawClipped(fw::Graphics& gr, const std::shared_ptr<fw::Pictur
         runTop = row;
       }
     }
-    flush(top + height);
-    if (mMacClipRects.empty()) mMacClipRects = { left, top, 0, 0 };
+    flush(rowTo);
   }
   std::vector<fw::Graphics::Rect> rects;
   for (size_t k = 0; k + 3 < mMacClipRects.size(); k += 4)
-    if (mMacClipRects[k + 2] > 0 && mMacClipRects[k + 3] > 0)
-      rects.push_back({ double(mMacClipRects[k]), double(mMacClipRects[k + 1]), double(mMacClipRects[k + 2]),
-                        double(mMacClipRects[k + 3]) });
+    rects.push_back({ double(mMacClipRects[k]), double(mMacClipRects[k + 1]), double(mMacClipRects[k + 2]),
+                      double(mMacClipRects[k + 3]) });
   if (rects.empty()) return true;
   gr.SaveState();
   gr.ClipToRects(rects);

@@ -5,6 +5,19 @@
 #include "platform/draw/Graphics.h"
 #include "room/TheRoom.h"
 
+namespace {
+
+// The rows a fill may show on the surface: those that meet its clip, a row to spare on each
+// side. A point list may reach far past the room; rows out there are never seen, and walking
+// them cost a frame seconds.
+void VisibleRows(const fw::Graphics::Rect& clip, int64_t& minY, int64_t& maxY) {
+  const double top = std::floor(clip.y) - 1, bottom = std::ceil(clip.y + clip.height) + 1;
+  if (double(minY) < top) minY = int64_t(top);
+  if (double(maxY) > bottom) maxY = int64_t(bottom);
+}
+
+}  // namespace
+
 void TheRoom::FillPolygonMac(fw::Graphics& gr, const std::vector<int64_t>& points) {
   const size_t n = points.size() / 2;
   if (n < 3) return;
@@ -14,18 +27,35 @@ void TheRoom::FillPolygonMac(fw::Graphics& gr, const std::vector<int64_t>& point
     minY = std::min(minY, points[2 * k + 1]);
     maxY = std::max(maxY, points[2 * k + 1]);
   }
+  const fw::Graphics::Rect clip = gr.ClipBounds();
+  VisibleRows(clip, minY, maxY);
+  // Spans are drawn from a column to spare on each side of the clip at most: what lies past
+  // it never shows, and the surface's own coordinates do not reach that far.
+  const double leftmost = std::floor(clip.x) - 1, rightmost = std::ceil(clip.x + clip.width) + 1;
+  // Only the edges that reach a visible row are walked.
+  struct Edge {
+    int64_t x1, y1, x2, y2;
+  };
+  std::vector<Edge> edges;
+  for (size_t k = 0; k < n; ++k) {
+    const Edge e { points[2 * k], points[2 * k + 1], points[2 * ((k + 1) % n)], points[2 * ((k + 1) % n) + 1] };
+    if (std::max(e.y1, e.y2) >= minY && std::min(e.y1, e.y2) <= maxY && e.y1 != e.y2) edges.push_back(e);
+  }
   std::vector<double> cross;
   for (int64_t y = minY; y <= maxY; ++y) {
     cross.clear();
-    for (size_t k = 0; k < n; ++k) {
-      const int64_t x1 = points[2 * k], y1 = points[2 * k + 1];
-      const int64_t x2 = points[2 * ((k + 1) % n)], y2 = points[2 * ((k + 1) % n) + 1];
-      if ((y1 <= y && y < y2) || (y2 <= y && y < y1))
-        cross.push_back(double(x1) + double((y - y1) * (x2 - x1)) / double(y2 - y1));
-    }
+    for (const Edge& e : edges)
+      if ((e.y1 <= y && y < e.y2) || (e.y2 <= y && y < e.y1)) {
+        // Wide enough for any corners a stroke may hold: the product of two 64-bit
+        // differences does not fit in 64 bits.
+        const __int128 p = (__int128(y) - e.y1) * (__int128(e.x2) - e.x1);
+        cross.push_back(double(e.x1) + double(p) / double(__int128(e.y2) - e.y1));
+      }
     std::sort(cross.begin(), cross.end());
     for (size_t k = 0; k + 1 < cross.size(); k += 2)
-      if (cross[k + 1] - cross[k] >= 0.5) gr.DrawLine(cross[k], double(y), cross[k + 1], double(y));
+      if (cross[k + 1] - cross[k] >= 0.5)
+        gr.DrawLine(std::clamp(cross[k], leftmost, rightmost), double(y), std::clamp(cross[k + 1], leftmost, rightmost),
+                    double(y));
   }
 }
 
@@ -37,6 +67,7 @@ void TheRoom::FillShadeMac(fw::Graphics& gr, const std::vector<int64_t>& points)
     minY = std::min(minY, points[2 * k + 1]);
     maxY = std::max(maxY, points[2 * k + 1]);
   }
+  VisibleRows(gr.ClipBounds(), minY, maxY);
   int64_t runL = 0, runR = 0, runTop = 0, runRows = 0;
   auto flush = [&] {
     if (runRows > 0) gr.FillRect(double(runL), double(runTop), double(runR - runL), double(runRows));

@@ -103,3 +103,32 @@ TEST_F(PaintTest, PicturesAreClippedByOwnShapeAndClipSpots) {
     EXPECT_EQ(Pixel(f, 65, 35), c.atClip) << int(c.own) << "/" << int(c.clipSpot);
   }
 }
+
+// A picture stretched over four million rows and clipped to a triangle, each of whose rows
+// is another span: only the rows of the room are walked and kept, a rectangle for each at
+// most, and the picture shows inside the outline and not outside it.
+TEST_F(PaintTest, AClippedPictureOfMillionsOfRowsKeepsOnlyTheRoomsRows) {
+  constexpr int64_t kRows = int64_t(1) << 22;
+  Background(200, 100, fw::Color::RGB(0, 0, 0));
+  auto rec = std::make_shared<PictureInfo>();
+  rec->id = 9;
+  rec->image = Solid(8, 8, fw::Color::RGB(0, 0, 255));
+  room->PICTURES.push_back(rec);
+  auto spot = std::make_shared<DoorInfo>();
+  spot->parentroom = room.get();
+  spot->x = 20;
+  spot->Clip = 1;
+  spot->picPosition = 2;  // stretched over the outline's box
+  spot->Points = { 0, 0, 0, kRows, kRows, 0, kRows };
+  spot->doorPrep();
+  spot->stateInfos.push_back(std::make_shared<DoorStateInfo>(9, 0, 0, false));
+  room->door.push_back(spot);
+  room->PAINTROOM();
+  EXPECT_LE(spot->mMacClipRects.size(), size_t(4 * 100));
+  auto& f = *room->bufferDbl;
+  EXPECT_EQ(Pixel(f, 22, 50), 0xFF0000FFu) << "inside the triangle";
+  EXPECT_EQ(Pixel(f, 80, 50), 0xFF000000u) << "right of it";
+  EXPECT_EQ(Pixel(f, 10, 50), 0xFF000000u) << "left of the spot";
+  room->PAINTROOM();
+  EXPECT_EQ(Pixel(*room->bufferDbl, 22, 50), 0xFF0000FFu) << "drawn again from the kept rectangles";
+}

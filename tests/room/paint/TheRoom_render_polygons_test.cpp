@@ -78,7 +78,7 @@ TEST(PolygonFills, RectangleRowsAndTheShadeCoversEachPixelOnce) {
       EXPECT_EQ(v, first) << kShapes[k].what << " pixel " << i;
     }
     EXPECT_EQ(first >> 24, 75u) << kShapes[k].what;
-    if (k == 0) EXPECT_EQ(covered, 20 * 10);
+    if (k == 0) { EXPECT_EQ(covered, 20 * 10); }
   }
 }
 
@@ -102,8 +102,38 @@ TEST(PolygonFills, ThinOrShortListsDrawNothing) {
       int64_t drawn = 0;
       for (int64_t i = 0; i < 80 * 80; ++i) drawn += pic->Pixels()[size_t(i)] != 0;
       EXPECT_EQ(drawn, 0) << c.what << " shade " << shade;
-      if (c.points.size() < 6) EXPECT_EQ(g->PenWidth(), 3) << "under three points the pen stays";
+      if (c.points.size() < 6) { EXPECT_EQ(g->PenWidth(), 3) << "under three points the pen stays"; }
     }
+}
+
+// Corners far past the surface: only the rows it shows are filled, as they were, and edges
+// whose row-by-width products pass 64 bits still cross where they lie.
+TEST(PolygonFills, CornersFarPastTheSurfaceFillWhatItShows) {
+  constexpr int64_t kFar = int64_t(1) << 61;
+  struct Case {
+    const char* what;
+    std::vector<int64_t> points;
+    bool shade;
+    int64_t filledRows, left, right;  // rows 0 to filledRows - 1, columns left to right
+  } cases[] = {
+    { "a band a million rows tall", { 10, -1000000, 30, -1000000, 30, 1000000, 10, 1000000 }, false, 40, 10, 30 },
+    { "the shade of that band", { 10, -1000000, 30, -1000000, 30, 1000000, 10, 1000000 }, true, 40, 10, 29 },
+    // The slanted edge crosses column 0 at row 50 and lies far to the left above it.
+    { "an edge of overflowing products", { -kFar, 0, kFar, 100, kFar, 0 }, false, 51, 0, 39 },
+  };
+  for (const auto& c : cases) {
+    auto pic = fw::Picture::New(40, 40 + 60 * (c.filledRows > 40), 32);
+    auto g = pic->Graphics();
+    g->SetAntiAlias(false);
+    g->SetForeColor(fw::Color::RGB(255, 0, 0));
+    if (c.shade) TheRoom::FillShadeMac(*g, c.points);
+    else TheRoom::FillPolygonMac(*g, c.points);
+    for (int64_t y = 0; y < pic->Height(); ++y)
+      for (int64_t x = 0; x < pic->Width(); ++x) {
+        const bool in = y < c.filledRows && x >= c.left && x <= c.right;
+        ASSERT_EQ(At(*pic, x, y), in ? 0xFFFF0000u : 0u) << c.what << " at " << x << "," << y;
+      }
+  }
 }
 
 // In the running frame a filled stroke and the authoring shade use these fills.
