@@ -413,6 +413,8 @@ public:
   // The last step of a room paint: each live embed's overlay, at most every 80 ms.
   void RenderCompositionOverlay();
   void RenderOneCompositionEmbed(const std::shared_ptr<DoorInfo>& d, int64_t handle, int64_t spotIndex);
+  void ReleaseClosedEmbedPictures();
+  void KeepSlotDrawing(const DoorInfo& d, int64_t slot, const std::shared_ptr<fw::Picture>& drawing);
   static void EmbedPixelRect(const DoorInfo& d, int64_t maxWidth, int64_t maxHeight, int64_t& left, int64_t& top,
                              int64_t& right, int64_t& bottom, double scale);
   // The overlay canvas of the slot paints the room content drawn for it; false when none.
@@ -549,6 +551,7 @@ public:
   // room's pixel budget (what its other pictures already hold counted); none when refused.
   std::shared_ptr<MyPicture> LoadRoomPicture(const fw::FolderItem& file, bool background);
   int64_t RoomPixelsInUse(bool withBackground) const;
+  bool PicturePixelsFit(int64_t pixels, const fw::Picture* replacing) const override;
   // A large still spot picture or background is decoded on another thread and loaded when
   // it is back: true when that is under way for the file, so the caller leaves it for now.
   bool DecodeOffLoop(const fw::FolderItem& file, bool background = false, bool fromNetwork = false);

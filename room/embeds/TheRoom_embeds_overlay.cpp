@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <algorithm>
+#include <array>
 
 #include "core/Globals.h"
 #include "core/PerfLog.h"
@@ -36,6 +37,7 @@ int64_t& TheRoom::LastOverlayDiagTicks() {
 }
 
 void TheRoom::RenderCompositionOverlay() {
+  ReleaseClosedEmbedPictures();
   if (!compositionOn() || !CurrentBG) return;
   const double since = fw::Microseconds() - mLastCompMicros;
   if (since < 80000) {
@@ -86,6 +88,24 @@ void TheRoom::RenderCompositionOverlay() {
   }
 }
 
+// A slot whose embed has closed keeps no picture, and with no embed open neither does the
+// room: a room that opened and closed embeds would else hold their pictures for good.
+void TheRoom::ReleaseClosedEmbedPictures() {
+  std::array<bool, 16> live {};
+  bool any = false;
+  for (const auto& d : door)
+    if (d && d->WebViewLive()) {
+      any = true;
+      if (d->webViewHandle >= 1 && d->webViewHandle <= int64_t(live.size())) live[size_t(d->webViewHandle - 1)] = true;
+    }
+  for (size_t slot = 0; slot < mMacCompSlots.size(); ++slot)
+    if (!live[slot]) mMacCompSlots[slot] = {};
+  if (!any) {
+    mMacCompOverlayBuf.reset();
+    mMacCompOverlay.reset();
+  }
+}
+
 void TheRoom::RenderOneCompositionEmbed(const std::shared_ptr<DoorInfo>& d, int64_t handle, int64_t spotIndex) {
   if (!d || !CurrentBG) return;
   const int64_t E = EmbedLayer(*d);
@@ -98,22 +118,35 @@ void TheRoom::RenderOneCompositionEmbed(const std::shared_ptr<DoorInfo>& d, int6
   const bool had = inTable && mMacCompHadContent[size_t(slot)];
   const bool has = CompEmbedHasContent(d.get());
   auto& svc = WebViewService::Get();
-  if (!has && !had) {
-    if (slot >= 0) {
-      const auto c = svc.Overlay(slot);
-      if (c.exists && c.visible && !c.enabled) {
-        svc.SetOverlayVisible(slot, false);
-        ovlLog("[MAC-OVL] Canvas slot=" + num(slot) + " set Visible=False (nothing over the embed; its clicks work again)");
-      }
+  auto hideIdle = [&] {
+    if (slot < 0) return;
+    const auto c = svc.Overlay(slot);
+    if (c.exists && c.visible && !c.enabled) {
+      svc.SetOverlayVisible(slot, false);
+      ovlLog("[MAC-OVL] Canvas slot=" + num(slot) + " set Visible=False (nothing over the embed; its clicks work again)");
     }
+  };
+  if (!has && !had) {
+    hideIdle();
     return;
   }
-  if (inTable) mMacCompHadContent[size_t(slot)] = has;
 
-  // The slot's own buffer, cleared, so a canvas that paints late still shows its own embed.
-  std::shared_ptr<fw::Picture> buf = inTable ? mMacCompSlots[size_t(slot)].picture : mMacCompOverlayBuf;
-  if (!buf || buf->Width() != W || buf->Height() != H) buf = fw::Picture::New(W, H, 32);
-  else buf->Graphics()->ClearRect(0, 0, double(W), double(H));
+  // One drawing buffer for all the room's embeds, counted with the room's pictures: past the
+  // room's budget nothing is drawn over its embeds.
+  std::shared_ptr<fw::Picture> buf = mMacCompOverlayBuf;
+  if (!buf || buf->Width() != W || buf->Height() != H) {
+    mMacCompOverlayBuf.reset();
+    if (mMacCompOverlay == buf) mMacCompOverlay.reset();
+    buf.reset();
+    if (!PicturePixelsFit(W * H, nullptr)) {
+      hideIdle();
+      return;
+    }
+    buf = fw::Picture::New(W, H, 32);
+  } else {
+    buf->Graphics()->ClearRect(0, 0, double(W), double(H));
+  }
+  if (inTable) mMacCompHadContent[size_t(slot)] = has;
   mMacCompOverlayBuf = buf;
   fw::Graphics& g = *buf->Graphics();
   g.SetTransparency(0);
@@ -141,7 +174,7 @@ void TheRoom::RenderOneCompositionEmbed(const std::shared_ptr<DoorInfo>& d, int6
   mMacCompOverlaySlot = slot;
   mMacCompOverlayOffsetX = d->LeftEdge;
   mMacCompOverlayOffsetY = d->TopEdge;
-  if (inTable) mMacCompSlots[size_t(slot)] = {buf, d->LeftEdge, d->TopEdge};
+  if (inTable) KeepSlotDrawing(*d, slot, buf);
 
   if (slot < 0) return;
   const auto c = svc.Overlay(slot);
@@ -159,6 +192,24 @@ void TheRoom::RenderOneCompositionEmbed(const std::shared_ptr<DoorInfo>& d, int6
   if (!c.enabled && svc.OverlayBlocksClicks(slot)) svc.SetOverlayVisible(slot, false);
   else if (inPaintEvent) svc.RefreshOverlay(slot);  // the slot keeps its own drawing till then
   else svc.RepaintOverlayNow(slot);
+}
+
+// The slot keeps what its canvas can show of the drawing, the embed's own rectangle, so a
+// canvas that paints late still shows its own embed; past the room's budget it keeps none,
+// and only the last drawn slot's canvas paints.
+void TheRoom::KeepSlotDrawing(const DoorInfo& d, int64_t slot, const std::shared_ptr<fw::Picture>& drawing) {
+  auto& own = mMacCompSlots[size_t(slot)];
+  int64_t left = 0, top = 0, right = 0, bottom = 0;
+  EmbedPixelRect(d, drawing->Width(), drawing->Height(), left, top, right, bottom, 1.0);
+  const int64_t w = right - left, h = bottom - top;
+  if (!own.picture || own.picture->Width() != w || own.picture->Height() != h) {
+    own = {};
+    if (!PicturePixelsFit(w * h, nullptr)) return;
+    own.picture = fw::Picture::New(w, h, 32);
+  }
+  own.picture->Graphics()->ReplaceWithPicture(*drawing, double(-left), double(-top));
+  own.offsetX = d.LeftEdge - left;
+  own.offsetY = d.TopEdge - top;
 }
 
 bool TheRoom::PaintCompositionOverlay(fw::Graphics& g, int64_t slot) {

@@ -46,15 +46,27 @@ void ArmHandOn(TheRoom& room) {
 int64_t TheRoom::RoomPixelsInUse(bool withBackground) const {
   std::set<const fw::Picture*> seen;
   int64_t pixels = 0;
+  auto held = [&](const std::shared_ptr<fw::Picture>& p) {
+    if (p && seen.insert(p.get()).second) pixels += p->Width() * p->Height();
+  };
   for (const auto& record : PICTURES)
-    if (record && record->image && seen.insert(record->image.get()).second)
-      pixels += record->image->Width() * record->image->Height();
+    if (record) held(record->image);
   if (withBackground && CurrentBG) pixels += CurrentBG->Width() * CurrentBG->Height();
-  // The room-size layers that keep the paint strokes drawn.
-  for (const auto& layer : mStrokeLayers)
-    if (layer.pic) pixels += layer.pic->Width() * layer.pic->Height();
+  // The room-size layers that keep the paint strokes drawn, the spots' gradients, and what
+  // the web embeds' overlays are drawn into and keep.
+  for (const auto& layer : mStrokeLayers) held(layer.pic);
+  for (const auto& spot : door)
+    if (spot) held(spot->mMacGradientCache);
+  held(mMacCompOverlayBuf);
+  held(mMacCompOverlay);
+  for (const auto& slot : mMacCompSlots) held(slot.picture);
   for (const auto& [path, reserved] : mOffLoopDecodes) pixels += reserved;
   return pixels;
+}
+
+bool TheRoom::PicturePixelsFit(int64_t pixels, const fw::Picture* replacing) const {
+  const int64_t freed = replacing ? replacing->Width() * replacing->Height() : 0;
+  return RoomPixelsInUse(true) - freed + pixels <= PictureProbe::kRoomPixels;
 }
 
 std::shared_ptr<MyPicture> TheRoom::LoadRoomPicture(const fw::FolderItem& file, bool background) {

@@ -232,6 +232,8 @@ void DoorInfo::BuildMacGradient(int64_t first, int64_t second, int64_t angleDeg)
     j1 = std::min<int64_t>(h, parentroom->CurrentBGHeight + 12 - top);
   }
   if (k1 - k0 < 1 || j1 - j0 < 1 || k1 - k0 > fw::Picture::kMaxSide || j1 - j0 > fw::Picture::kMaxSide) return;
+  // The picture is one of the room's: past the room's budget there is none.
+  if (parentroom && !parentroom->PicturePixelsFit((k1 - k0) * (j1 - j0), nullptr)) return;
   const int64_t r1 = (first >> 16) & 255, g1 = (first >> 8) & 255, b1 = first & 255;
   const int64_t r2 = (second >> 16) & 255, g2 = (second >> 8) & 255, b2 = second & 255;
   const double a = double(angleDeg) * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
@@ -560,7 +562,7 @@ public:
           const double Px = firstPx + double(i);
           const double gx = std::max(std::max(xlo - Px, Px - xhi), 0.0);
           near[found] = int32_t(i);
-          found += size_t(!inside[size_t(i)] & (gx * gx + dy2 <= best[size_t(i)] + slack_));
+          found += size_t(!inside[size_t(i)]) & size_t(gx * gx + dy2 <= best[size_t(i)] + slack_);
         }
         for (size_t f = 0; f < found; ++f) {
           const size_t at = size_t(near[f]);
@@ -1195,6 +1197,8 @@ bool PlanPathGradient(const DoorInfo& spot, int64_t centreColour, const std::vec
     j1 = std::min<int64_t>(H, parentroom->CurrentBGHeight + 12 - std::min<int64_t>(top, int64_t(1) << 62));
   }
   if (k1 - k0 < 1 || j1 - j0 < 1 || k1 - k0 > fw::Picture::kMaxSide || j1 - j0 > fw::Picture::kMaxSide) return false;
+  // The picture is one of the room's: past the room's budget there is none.
+  if (parentroom && !parentroom->PicturePixelsFit((k1 - k0) * (j1 - j0), spot.mMacGradientCache.get())) return false;
   plan.points = Points;
   plan.n = n;
   plan.minX = minX;
@@ -1454,6 +1458,10 @@ void StartPaintings() {
             const std::shared_ptr<DoorInfo> spot = next.spot.lock();
             spot->mPathGradientJob = 0;
             MarkPicture(*spot);
+            // The room's other pictures may have grown meanwhile.
+            if (picture && spot->parentroom &&
+                !spot->parentroom->PicturePixelsFit(picture->Width() * picture->Height(), spot->mMacGradientCache.get()))
+              picture.reset();
             spot->mMacGradientCache = std::move(picture);
             spot->mMacGradientOffsetX = next.plan->OffsetX();
             spot->mMacGradientOffsetY = next.plan->OffsetY();

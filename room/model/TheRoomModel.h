@@ -49,6 +49,14 @@ public:
   TheRoomModel(const TheRoomModel&) = delete;
   TheRoomModel& operator=(const TheRoomModel&) = delete;
 
+  // Whether a picture of so many pixels, kept for the room in place of `replacing` (or
+  // beside the others), fits in the room's picture budget. The room with media (TheRoom)
+  // keeps the budget; a bare model has none.
+  virtual bool PicturePixelsFit(int64_t pixels, const fw::Picture* replacing) const {
+    (void)pixels, (void)replacing;
+    return true;
+  }
+
   // ---- what the prop cache reads of the room (TheRoomModel_propcache.cpp)
   const std::vector<int64_t>& PropOwnIDs() const override { return OwnPropIDs; }
   int64_t UserCount() const override { return int64_t(user.size()); }
@@ -92,6 +100,9 @@ public:
   // ================================================================ worn props
   std::vector<int64_t> OwnPropIDs;
   std::vector<int64_t> Rpropids;  // newest first; the request timer takes from the end
+  // The ids waiting to be asked of the server, one a tick: past these a new id is not
+  // queued (a room script asking for ids in a loop would queue hours of requests).
+  static constexpr size_t kMaxRequestedProps = 1024;
   std::map<int64_t, int64_t> alreadyDL;  // web requests made per prop id on this connection
   bool lockUserProps { false };
   fw::Timer PropRequester;

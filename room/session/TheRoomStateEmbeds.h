@@ -17,10 +17,10 @@ struct TheRoomStateEmbeds {
   int64_t mMacCompOverlayOffsetY { 0 };
   int64_t mMacCompOverlaySlot { -1 };
   std::array<bool, 16> mMacCompHadContent {};
-  std::shared_ptr<fw::Picture> mMacCompOverlayBuf;  // the buffer the last embed was drawn into
+  std::shared_ptr<fw::Picture> mMacCompOverlayBuf;  // the room's one buffer, every embed drawn into it in turn
   std::shared_ptr<fw::Picture> mMacCompOverlay;     // what the slot mMacCompOverlaySlot shows
-  // Each slot keeps its own drawing, so a canvas that paints late never shows another
-  // embed's content.
+  // Each slot keeps the part of its drawing its canvas shows (the embed's rectangle), so a
+  // canvas that paints late never shows another embed's content; offsets are from that part.
   struct CompSlot {
     std::shared_ptr<fw::Picture> picture;
     int64_t offsetX { 0 }, offsetY { 0 };

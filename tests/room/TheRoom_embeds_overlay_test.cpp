@@ -13,6 +13,7 @@
 #include "platform/loop/Loop.h"
 #include "props/PropCache.h"
 #include "room/embeds/WebViewService.h"
+#include "room/media/PictureProbe.h"
 #include "room/model/PictureInfo.h"
 #include "tests/room/paint/PaintTestSupport.h"
 #include "tests/support/CrashRing.h"
@@ -144,10 +145,12 @@ TEST_F(EmbedsTest, TheDepthTestPutsSpotsInFrontOfOrBehindAnEmbed) {
   for (const auto& c : cases) {
     embed->embedLayerOverride = c.override_;
     room->door[2] = c.nilAtEmbed ? nullptr : embed;
-    for (size_t i = 0; i < 6; ++i)
-      if (i != 2 || !c.nilAtEmbed)
+    for (size_t i = 0; i < 6; ++i) {
+      if (i != 2 || !c.nilAtEmbed) {
         EXPECT_EQ(room->DoorInFrontOfEmbed(room->door[i].get(), int64_t(i), c.embedIndex), c.inFront[i])
             << c.what << ", spot " << i;
+      }
+    }
   }
 }
 
@@ -346,6 +349,31 @@ TEST_F(EmbedsTest, TwoEmbedsEachShowOnlyWhatStandsOverThem) {
   kc_test::ClearCrashRing();
   Pass();
   EXPECT_EQ(ring().find("[OVL]"), std::string::npos) << "at most one diagnostic every 3 s";
+}
+
+// Sixteen embeds over a room of the largest background, a user over each: the room draws
+// them all in one buffer, and each slot keeps only its embed's rectangle, so the overlays
+// stay within the room's picture budget while each canvas still shows its own; once the
+// embeds close, the room keeps none of it.
+TEST_F(EmbedsTest, SixteenEmbedsKeepWithinTheRoomsBudgetAndLetGoWhenTheyClose) {
+  Background(4096, 4096);
+  const int64_t alone = room->RoomPixelsInUse(true);
+  std::vector<std::shared_ptr<DoorInfo>> embeds;
+  for (int32_t k = 0; k < 16; ++k) {
+    const int64_t left = 100 + 240 * (k % 4), top = 100 + 240 * (k / 4);
+    embeds.push_back(AddEmbed(0, left, top, 200, 200, k + 1));
+    AddUser(7 + k, "U" + std::to_string(k), left + 100, top + 100, Prop(1, 20, 20, fw::Color::RGB(0, 200, 0)));
+  }
+  Pass();
+  EXPECT_LE(room->RoomPixelsInUse(true), PictureProbe::kRoomPixels);
+  EXPECT_LE(room->RoomPixelsInUse(true) - alone, 4096 * 4096 + 16 * 204 * 204);
+  for (int32_t k = 0; k < 16; ++k) {
+    views->RepaintOverlayNow(k);  // late, after every embed was drawn
+    EXPECT_EQ(views->PaintedAt(k, 100, 100), 0xFF00C800u) << "slot " << k << " shows its own user";
+  }
+  for (auto& d : embeds) d->webViewerActive = false;
+  Pass();
+  EXPECT_EQ(room->RoomPixelsInUse(true), alone);
 }
 
 TEST_F(EmbedsTest, ThePassKeepsItsFloorAndStopsWithCompositionOff) {

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "room/media/PictureProbe.h"
 #include "tests/room/paint/PaintTestSupport.h"
 
 using namespace painttest;
@@ -58,6 +59,29 @@ TEST_F(PaintTest, HugeGradientOutlineIsBuiltOnlyOverTheRoom) {
   room->PAINTROOM();
   EXPECT_EQ(Pixel(*room->bufferDbl, 30, 30), 0xFF0000FFu);
   EXPECT_EQ(Pixel(*room->bufferDbl, 70, 70), 0xFFC81E1Eu);
+}
+
+// Gradients over the whole of a room of the largest background, linear and from the middle
+// in turn: they count with the room's pictures, so past its budget none is made (the spot
+// shows its plain fill), and one made again in place of its own still fits.
+TEST_F(PaintTest, GradientsCountWithTheRoomsPicturesWithinItsBudget) {
+  Background(4096, 4096);
+  const bool offLoop = DoorInfo::PathGradientsOffLoop;
+  DoorInfo::PathGradientsOffLoop = false;
+  std::vector<std::shared_ptr<DoorInfo>> spots;
+  for (int k = 0; k < 6; ++k) {
+    auto d = Square(room.get(), 4096, 0);
+    room->door.push_back(d);
+    spots.push_back(d);
+    if (k % 2) DoorInfo::BuildMacPathGradientLater(d, 0xFF0000FF, { 0xFFFF0000 }, false, 0, 0);
+    else d->BuildMacGradient(0x0000FF, 0xFF0000, 0);
+  }
+  DoorInfo::PathGradientsOffLoop = offLoop;
+  ASSERT_TRUE(spots[0]->mMacGradientCache);
+  EXPECT_FALSE(spots[5]->mMacGradientCache);
+  EXPECT_LE(room->RoomPixelsInUse(true), PictureProbe::kRoomPixels);
+  spots[0]->BuildMacGradient(0xFF0000, 0x0000FF, 0);
+  EXPECT_TRUE(spots[0]->mMacGradientCache) << "in place of its own";
 }
 
 TEST_F(PaintTest, PathGradientFromCentreToEdgeWithFadingRim) {
