@@ -33,6 +33,9 @@ using Place = std::vector<int64_t>;
 
 inline constexpr fw::Color kWhite = fw::Color::RGB(255, 255, 255);
 inline constexpr fw::Color kBlack = fw::Color::RGB(0, 0, 0);
+// The largest import size the preferences let be chosen (props of 220 pixels a side); a
+// larger one read from a hand-edited file would cut one paste into thousands of props.
+inline constexpr int64_t kImportAvatarSizeMax = 176;
 // Build settings: the maker's servers. The domain is a build setting of its own; until a
 // build names the real one it stays under a reserved name that never resolves, so no
 // request of ours can reach a stranger's host.

@@ -130,7 +130,7 @@ const Field kFixed[] = {
     B(&logtofile),
     XY(&scripterrorXY, 0, 4),
     XY(&CyborgwinXY, 0, 4),
-    U16(&importavatarsize),
+    Field{Enc::U16, &importavatarsize, Special::ImportSize},
     B(&superslidelive),
     B(&nametagcustomcolor),
     B(&editflooderase),

@@ -36,6 +36,7 @@ enum class Special : uint8_t {
   ShowHidden,    // Pref::showHidden, after which hidden rooms and users show
   NamesCheck,    // tag 33: the names check mark, plain
   ApiKey,        // tag 224: written empty, the key lives in the secret store
+  ImportSize,    // Pref::importavatarsize, read within 0 to kImportAvatarSizeMax
   ModelName,     // tag 225: a stock model name is cleared
   DirectorySort, // tag 515: written "name" or "pop"
   PaintFont,     // tag 507: a name over 63 bytes is written "Arial"

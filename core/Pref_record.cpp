@@ -1,4 +1,5 @@
 // The fixed part of the settings record, row by row from the field table.
+#include <algorithm>
 #include <limits>
 
 #include "core/Pref.h"
@@ -152,6 +153,7 @@ bool ReadFixed(fw::BinaryStream& s, const Field& f, ReadOutcome& out) {
       break;
     }
     case Special::VersionCode: break;
+    case Special::ImportSize: SetNumber(f.target, std::clamp<int64_t>(v, 0, Pref::kImportAvatarSizeMax)); break;
     default: SetNumber(f.target, v); break;
   }
   return true;

@@ -49,6 +49,7 @@ void setEverythingOffDefault() {
   // Values the reader puts right, and places read only in part, get values that stand.
   Pref::smileywinXY = {7, 8, 0, 0};
   Pref::webEmbedReaperMode = "destroy";
+  Pref::importavatarsize = 120;
   Pref::webCacheAutoCleanMB = 300;
   Pref::animPropsFps = 30;
   Pref::animBgFps = 60;
@@ -134,6 +135,21 @@ TEST_F(PrefRecord, StoredTransformsAndWraps) {
   EXPECT_EQ(Pref::propeditresizequality, 5);
   EXPECT_TRUE(Pref::editcutselection);
   EXPECT_EQ(Pref::ChatlogXY, (Pref::Place{4464, -5, 3, 4}));
+}
+
+// The import size is read within what the preferences let be chosen: a hand-edited one past
+// it (read either way, signed or not) would cut one paste into thousands of props.
+TEST_F(PrefRecord, ImportSizePastThePreferencesIsReadAsTheirLargest) {
+  const struct {
+    uint16_t stored, read;
+  } cases[] = {{0, 0}, {88, 88}, {176, 176}, {177, 176}, {32723, 176}, {32768, 176}, {65535, 176}};
+  for (const auto& c : cases) {
+    Pref::importavatarsize = c.stored;
+    const std::string r = Pref::RecordBytes();
+    Pref::ResetToInitialValues();
+    ASSERT_TRUE(Pref::ReadRecord(r));
+    EXPECT_EQ(Pref::importavatarsize, c.read) << c.stored;
+  }
 }
 
 TEST_F(PrefRecord, LongTextsAreCutAtACharacterBoundaryWithAMatchingLength) {
