@@ -9,12 +9,14 @@
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
+#include "core/ScriptHosts.h"
 #include "core/StringUtils.h"
 #include "core/Strings.h"
 #include "net/HTTPUtils.h"
 #include "platform/base/Dictionary.h"
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
+#include "platform/base/TextEncoding.h"
 #include "platform/data/JSONItem.h"
 #include "props/GETprops.h"
 #include "props/PropBagStore.h"
@@ -140,9 +142,12 @@ WebPropUploadBar& UploadBar() {
   return bar;
 }
 
-bool WebProps::IsWebAddress(const std::string& url) {
+bool WebProps::IsWebAddress(const std::string& url, const std::string& serviceBase) {
   const std::string lower = fw::String::Lowercase(url);
-  return lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+  if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) return false;
+  if (Globals::IsAllowedScriptHost(url, Globals::ScriptHostOf(serviceBase))) return true;
+  Globals::AppendCrashLog("SEC", "prop service address refused (a private host): " + fw::CutUTF8(url, 96));
+  return false;
 }
 
 void WebProps::Reset() {
@@ -263,7 +268,7 @@ void propSocGet::processPOSTGETresponce(const std::string& content) {
         const std::string name = textMember(e, "name");
         const std::string address = imgURL + std::to_string(id);
         // Only the service's own web addresses are fetched, never a local file or the like.
-        if (WebProps::IsWebAddress(address)) {
+        if (WebProps::IsWebAddress(address, room->WebServerHTTP())) {
           auto& gp = room->WebDownloader();
           if (!gp) gp = std::make_shared<GETprops>();
           auto record = std::make_shared<webPROP>();
@@ -352,6 +357,9 @@ void PWSrequestTimer::queryPROPrequest(std::vector<int64_t>& ids) {
 void WebProps::Register(std::weak_ptr<WebPropLink> room, const std::vector<int64_t>& waiting) {
   auto soc = std::make_shared<propSocPost>(std::move(room));
   soc->savefave = true;
+  // The socket holds the ids it announces, so that they come off the room's list of ids
+  // under way when it goes; else none would ever be due again on this connection.
+  soc->quepid = waiting;
   // One after another: the first goes alone, the rest wait for its answer and go together.
   for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) {
     soc->waitingPIDS.insert(soc->waitingPIDS.begin(), *it);
@@ -447,7 +455,7 @@ void propSocPost::processPOSTNEWresponce(const std::string& content) {
     uploadURL.clear();
   }
   // Posting goes only to the service's web address, never to a file or another scheme.
-  const bool mayUpload = WebProps::IsWebAddress(uploadURL);
+  const bool mayUpload = WebProps::IsWebAddress(uploadURL, room->WebServerHTTP());
   for (int64_t i = 0; i < props.Count(); ++i) {
     int64_t id = 0;
     try {

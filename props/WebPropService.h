@@ -7,7 +7,8 @@
 // Edges:
 // - Sockets and timers hold the room weakly (through its WebPropLink): a reply for a room
 //   that has gone is dropped, and a request in flight never keeps a closed tab alive.
-// - Only http and https addresses from a reply are fetched or posted to.
+// - Only http and https addresses from a reply are fetched or posted to, and none on this
+//   machine or a private network unless the service's own host is.
 // - One element of a wrong type in a reply is skipped; the rest of the reply is handled.
 // - A socket, when it goes, takes its ids off the room's list of ids under way.
 #include <cstdint>
@@ -156,8 +157,10 @@ namespace WebProps {
 // host:port numbered roomId: language, address, user key, agent and "close".
 void SetServiceHeaders(HTTPHeaders& headers, const std::string& host, int64_t port, int64_t roomId,
                        const std::string& userKey);
-// Only addresses that a reply may name for us to fetch or post to.
-bool IsWebAddress(const std::string& url);
+// Only addresses that a reply from the service at serviceBase may name for us to fetch or
+// post to: http or https, and not this machine or a private network unless the service
+// itself is there (the rule of the scripts' web requests).
+bool IsWebAddress(const std::string& url, const std::string& serviceBase);
 // Starts one registration conversation for the room with these ids (the first to go last).
 void Register(std::weak_ptr<WebPropLink> room, const std::vector<int64_t>& waiting);
 // The throttle, the upload bar and the nesting guard back to their start (tests).

@@ -113,11 +113,11 @@ void DecorationFetcher::handleMetaResponse(const std::string& content) {
   pendingName = DecorationJSON::Text(record, "name");
   pendingUploader = DecorationJSON::Text(record, "uploader");
   // The picture address comes from the service: it is fetched only over the web.
-  if (!WebProps::IsWebAddress(imgURLBase)) {
+  DecorationRoom* room = Room();
+  if (!room || !WebProps::IsWebAddress(imgURLBase, room->DecoServerHTTP())) {
     log("refused img_url \"" + imgURLBase + "\" id=" + std::to_string(pendingID), kOrange);
     return finishCurrent();
   }
-  DecorationRoom* room = Room();
   std::shared_ptr<DecorationGetter>& getter = room->DecoGetter();
   if (!getter) getter = std::make_shared<DecorationGetter>();
   getter->parentroom = parentroom;

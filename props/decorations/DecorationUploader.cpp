@@ -139,11 +139,11 @@ void DecorationUploader::handleMetaResponse(const std::string& content, int64_t 
   const bool listed = top.HasName("decorations") && top.TypeOf("decorations") == fw::JSONItem::Type::Array;
   if (listed && !uploadURL.empty() && top.Child("decorations").Count() > 0) {
     // The address comes from the service: only the web, and the key only to our own host.
-    if (!WebProps::IsWebAddress(uploadURL)) {
+    DecorationRoom* room = Room();
+    if (!room || !WebProps::IsWebAddress(uploadURL, room->DecoServerHTTP())) {
       log("refused upload_url \"" + uploadURL + "\"", kOrange);
       return;
     }
-    DecorationRoom* room = Room();
     const bool withKey = room && KeyGoesTo(uploadURL, room->DecoServerHTTP());
     const fw::JSONItem list = top.Child("decorations");
     for (int64_t i = 0; i < list.Count(); ++i) {

@@ -18,6 +18,7 @@
 #include "props/PropRooms.h"
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
+#include "room/model/RoomModelHooks.h"
 #include "tests/room/TheRoomFixture.h"
 #include "tests/support/CrashRing.h"
 #include "tests/support/HttpTestServer.h"
@@ -358,6 +359,45 @@ TEST_F(WebPropsTest, ADescribedPropIsDownloadedIntoTheBagAndTheCache) {
   EXPECT_EQ(PropM::PBid.size(), 1u);
 }
 
+// The picture and upload addresses a reply names reach neither this machine nor the user's
+// network unless the service itself lies there: the service here is on 127.0.0.1.
+TEST_F(WebPropsTest, AddressesOnThisMachineOrAPrivateNetworkAreRefusedUnlessTheServiceIsThere) {
+  PropM::PropBagWrite(advancedRecord("web", 0x800, 44, 44, 0, 0, 100, "WEBP"), 3, 8, 0);
+  const struct {
+    std::string base;
+    bool fetched;
+  } cases[] = {
+      {server->BaseURL() + "/img/", true},
+      {"http://10.0.0.1/img/", false},
+      {"http://192.168.1.20/img/", false},
+      {"http://localhost:" + std::to_string(server->Port()) + "/img/", false},
+      {"http://2130706433/img/", false},
+      {"https://[::1]/img/", false},
+  };
+  room.serverhttp = "http://media.example/";  // a service out on the web, for all but the first
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.base);
+    if (c.fetched) room.serverhttp = server->BaseURL() + "/";
+    room.GP.reset();
+    auto soc = std::make_shared<propSocGet>(room.mWebLink);
+    soc->processPOSTGETresponce("{\"img_url\":\"" + c.base + "\",\"props\":[{\"id\":21,\"success\":true,\"crc\":7,"
+                                "\"size\":{\"w\":44,\"h\":44},\"flags\":\"0004\",\"offsets\":{\"x\":0,\"y\":0}}]}");
+    EXPECT_EQ(room.GP && room.GP->props.count(c.base + "21"), c.fetched);
+    const size_t before = server->RequestCount();
+    auto post = std::make_shared<propSocPost>(room.mWebLink);
+    post->processPOSTNEWresponce("{\"upload_url\":\"" + c.base + "up\",\"props\":[{\"id\":3,\"crc\":8}]}");
+    if (c.fetched) {
+      EXPECT_TRUE(server->WaitForRequests(before + 1)) << "posted to the service's own host";
+    }
+    room.serverhttp = "http://media.example/";
+  }
+  EXPECT_GE(logged("[SEC] prop service address refused (a private host): http://10.0.0.1/img/"), 1);
+  fw::DoEvents(200);
+  const auto asked = server->Requests();
+  for (const char* path : {"/img/21", "/img/up"})
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [&](const HttpRequest& r) { return r.path == path; }), 1) << path;
+}
+
 TEST_F(WebPropsTest, NestedDecodesStopAtSixLevels) {
   int64_t tick = 10000;
   webPROP::Ticks = [&] { return tick; };
@@ -419,6 +459,19 @@ TEST_F(WebPropsTest, NewAdvancedPropsAreRegisteredInOneBodyAndTheirPicturesUploa
   EXPECT_EQ(up.body.find("filename="), std::string::npos);
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return std::count(bar.begin(), bar.end(), 100) >= 2; }, 20000));
   EXPECT_NE(std::find(bar.begin(), bar.end(), 60), bar.end());
+  // Answered, the ids are no longer under way: each is due again six hours on, as the
+  // half-hourly keep-alive asks.
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return room.quepids.empty(); }, 20000))
+      << ::testing::PrintToString(room.quepids);
+  EXPECT_FALSE(room.PropRegisterDue(3));
+  const double later = fw::Microseconds() + 2.16e10;
+  RoomModelHooks::Current().Microseconds = [later] { return later; };
+  EXPECT_TRUE(room.PropRegisterDue(3));
+  const size_t before = server->RequestCount();
+  room.SuggestPropUpload(3);
+  RoomModelHooks::Current().Microseconds = nullptr;
+  ASSERT_TRUE(server->WaitForRequests(before + 1)) << "registered again";
+  EXPECT_EQ(server->Requests()[before].path, "/webservice/props/new/");
 }
 
 TEST_F(WebPropsTest, ARefusedPropLeavesTheAvatarAndTheUserIsTold) {
