@@ -691,9 +691,12 @@ void ListBox::Sort() {
     return *k;
   };
   std::stable_sort(order.begin(), order.end(), [&](int64_t a, int64_t b) {
+    // Descending asks whether b sorts before a: a rule that never answers "equal" still
+    // gives a strict order both ways.
+    if (sortDirection_ == SortDirection::Descending) std::swap(a, b);
     int64_t result = 0;
     if (!Event_CompareRows(a, b, col, result)) result = key(a).compare(key(b));
-    return sortDirection_ == SortDirection::Descending ? result > 0 : result < 0;
+    return result < 0;
   });
   std::vector<Row> sorted;
   sorted.reserve(rows_.size());

@@ -1,6 +1,7 @@
 #include "ui/chatlog/LogArchive.h"
 
 #include <map>
+#include <tuple>
 
 #include "platform/base/String.h"
 
@@ -57,6 +58,15 @@ int64_t SortKey(const std::string& date) {
   const auto p = parts(date);
   if (p.size() < 3) return 0;
   return partValue(p[2]) * 10000 + partValue(p[0]) * 100 + partValue(p[1]);
+}
+
+int64_t CompareDates(const std::string& first, const std::string& second) {
+  auto day = [](const std::string& date) {
+    const auto p = parts(date);
+    auto at = [&](size_t i) { return i < p.size() ? partValue(p[i]) : 0; };
+    return std::tuple(at(2), at(0), at(1));
+  };
+  return day(first) > day(second) ? -1 : 1;
 }
 
 std::vector<ServerFiles> Scan(const fw::FolderItem& folder) {

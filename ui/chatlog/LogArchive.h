@@ -29,6 +29,9 @@ std::string getlongdate(const std::string& date);
 // Year, month and day packed so that numeric order is calendar order; 0 for fewer than
 // three parts. Each part is read as a bounded number, so no text overflows it.
 int64_t SortKey(const std::string& date);
+// The date list's order of two short dates (month-day-year): -1 when the first is the later
+// day, else 1, equal days included. Missing parts count as 0.
+int64_t CompareDates(const std::string& first, const std::string& second);
 
 // The ".html" files of the folder grouped by server (case-insensitive names, the first
 // listed spelling wins), in the order the listing first yields each server.

@@ -106,6 +106,9 @@ LogArchiveViewer::LogArchiveViewer() : fw::Window(Kind::Floating, 663, 419) {
     if (auto chosen = menu->PopUp()) Listbox1_ContextualMenuAction(*chosen);
     return true;
   };
+  Listbox1->OnCompareRows = [this](fw::ListBox&, int64_t a, int64_t b, int64_t col, int64_t& result) {
+    return Listbox1_CompareRows(a, b, col, result);
+  };
   Listbox2->OnChange = [this](fw::ListBox&) { Listbox2_Change(); };
   Listbox1->OnChange = [this](fw::ListBox&) { Listbox1_Change(); };
   btnViewBrowser->OnAction = [this](ThemedBevelButton&) { btnViewBrowser_Action(); };
@@ -129,15 +132,18 @@ void LogArchiveViewer::Listbox2_Change() {
   if (filling_) return;
   filling_ = true;
   Listbox1->RemoveAllRows();
-  rows_.clear();
   const int64_t row = Listbox2->SelectedRowIndex();
   if (row < 0) {
     filling_ = false;
     return;
   }
   lastselection2 = row;
-  rows_ = LogArchive::DateRows(servers_, row);
-  for (const auto& r : rows_) Listbox1->AddRow(std::vector<std::string>{r.server, r.longDate});
+  // Each row carries its file and short date, so a sort by a heading keeps them together.
+  for (const auto& r : LogArchive::DateRows(servers_, row)) {
+    Listbox1->AddRow(std::vector<std::string>{r.server, r.longDate});
+    Listbox1->SetCellTagAt(Listbox1->LastIndex(), 0, r.file);
+    Listbox1->SetCellTagAt(Listbox1->LastIndex(), 1, r.tag);
+  }
   filling_ = false;
   if (lastselection1 > Listbox1->LastIndex()) lastselection1 = Listbox1->LastIndex();
   if (lastselection1 >= 0) {
@@ -158,9 +164,20 @@ void LogArchiveViewer::Listbox1_Change() {
 }
 
 fw::FolderItem LogArchiveViewer::SelectedFile() const {
-  const int64_t row = Listbox1->SelectedRowIndex();
-  if (row < 0 || row >= int64_t(rows_.size())) return {};
-  return rows_[size_t(row)].file;
+  const std::any tag = Listbox1->CellTagAt(Listbox1->SelectedRowIndex(), 0);
+  const auto* file = std::any_cast<fw::FolderItem>(&tag);
+  return file ? *file : fw::FolderItem{};
+}
+
+bool LogArchiveViewer::Listbox1_CompareRows(int64_t row1, int64_t row2, int64_t column, int64_t& result) {
+  if (column != 1) return false;
+  auto date = [this](int64_t row) {
+    const std::any tag = Listbox1->CellTagAt(row, 1);
+    const auto* text = std::any_cast<std::string>(&tag);
+    return text ? *text : std::string();
+  };
+  result = LogArchive::CompareDates(date(row1), date(row2));
+  return true;
 }
 
 void LogArchiveViewer::btnViewBrowser_Action() {
@@ -251,6 +268,8 @@ void LogArchiveViewer::Event_Open() {
   } catch (const std::exception&) {
     // The window opens unthemed.
   }
+  Theme::AttachScrollSkin(Listbox1.get(), true, false);
+  Theme::AttachScrollSkin(Listbox2.get(), true, false);
   fw::Window::Event_Open();
 }
 

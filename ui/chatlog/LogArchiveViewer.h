@@ -32,6 +32,8 @@ public:
   void btnDelete_Action();
   // The file of the date list's selected row; none without one.
   fw::FolderItem SelectedFile() const;
+  // The date column sorts by calendar day, newest first when ascending; others by text.
+  bool Listbox1_CompareRows(int64_t row1, int64_t row2, int64_t column, int64_t& result);
   void DeleteLog(const fw::FolderItem& file);
   void ExportCopyFile(const fw::FolderItem& file, int64_t row);
   // The date list's menu: View in Browser, Export and Delete, for the selected row.
@@ -54,6 +56,5 @@ public:
 
 private:
   std::vector<LogArchive::ServerFiles> servers_;
-  std::vector<LogArchive::DateRow> rows_;
   bool filling_ = false;
 };

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <map>
 
 #include <unistd.h>
 
+#include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/draw/Graphics.h"
@@ -22,6 +24,7 @@
 #include "tests/support/TestEnv.h"
 #include "tests/support/XObserver.h"
 #include "ui/Theme.h"
+#include "ui/ThemedBevelButton.h"
 #include "ui/chatlog/LogArchiveViewer.h"
 
 namespace fs = std::filesystem;
@@ -236,6 +239,95 @@ TEST_F(LogArchiveFolderTest, ThePreviewFollowsTheDarkThemeAndTheDateListHasItsMe
   EXPECT_EQ(items, (std::vector<std::string>{"View in Browser", "-", "Export", "-", "Delete"}));
   EXPECT_FALSE(fs::exists(folder / "Lobby - 3-8-2024.html")) << "the selected, newest log went";
   EXPECT_TRUE(fs::exists(folder / "Lobby - 3-7-2024.html"));
+}
+
+// A click on either heading sorts the date list; each row keeps its own log, so the row a
+// person then clicks is the one previewed, exported and deleted.
+TEST_F(LogArchiveFolderTest, AfterASortByEitherHeadingTheClickedRowIsTheLogActedOn) {
+  kc_test::DisplayPointerLock pointerLock;
+  struct Case {
+    int column, clicks;
+    std::vector<std::string> servers;  // the rows' first cells after the clicks
+  } cases[] = {
+      {0, 1, {"Alpha", "Mid", "Zulu"}},
+      {0, 2, {"Zulu", "Mid", "Alpha"}},
+      // The date column by calendar day: newest first, then oldest first (as text, the
+      // October log would stand last, then first).
+      {1, 1, {"Zulu", "Alpha", "Mid"}},
+      {1, 2, {"Mid", "Alpha", "Zulu"}},
+  };
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  for (const Case& c : cases) {
+    SCOPED_TRACE("column " + std::to_string(c.column) + ", clicks " + std::to_string(c.clicks));
+    for (const char* n : {"Alpha - 3-7-2024.html", "Zulu - 3-8-2024.html", "Mid - 10-2-2023.html"})
+      write(folder / n, "<html><body>log</body></html>");
+    auto w = LogArchiveViewer::Instance();
+    w->SetTitle("Archive sort test");
+    w->Move(40, 40);
+    // Opening gives both lists classic scroll bars (the framework's list draws its own).
+    std::vector<std::string> skins;
+    Globals::MainDebugEnabled = [] { return true; };
+    Globals::DebugConsoleLogCat = [&](int64_t, const std::string& text, fw::Color) {
+      if (text.find("classic scrollbar") != std::string::npos) skins.push_back(text.substr(0, text.find(':')));
+    };
+    kc_test::ShowAndSettle(*w);
+    Globals::DebugConsoleLogCat = nullptr;
+    Globals::MainDebugEnabled = nullptr;
+    EXPECT_EQ(skins, (std::vector<std::string>{"[THEME] Listbox1", "[THEME] Listbox2"}));
+    std::optional<kc_test::XObserver::WindowId> id;
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return bool(id = x.MappedWindowTitled(getpid(), "Archive sort test")); },
+                                      10000));
+    ASSERT_TRUE(x.Raise(*id));
+    auto& list = *w->Listbox1;
+    const int rowHeight = int(list.RowHeight());
+    const int headingX = int(list.Left()) + (c.column == 0 ? 20 : int(list.ColumnWidth(0)) + 20);
+    auto firsts = [&] {
+      std::vector<std::string> out;
+      for (int64_t r = 0; r < list.RowCount(); ++r) out.push_back(list.CellValueAt(r, 0));
+      return out;
+    };
+    // Each click on a heading sorts by it, ascending first, then the other way.
+    for (int i = 0; i < c.clicks; ++i) {
+      const auto direction = i == 0 ? fw::ListBox::SortDirection::Ascending : fw::ListBox::SortDirection::Descending;
+      ASSERT_TRUE(x.Click(*id, headingX, int(list.Top()) + rowHeight / 2));
+      ASSERT_TRUE(kc_test::RunLoopUntil(
+          [&] { return list.SortedColumn() == c.column && list.ColumnSortDirection() == direction; }, 10000))
+          << "the click did not sort";
+    }
+    EXPECT_EQ(firsts(), c.servers);
+    // The row holding Zulu's log, clicked.
+    const int64_t zulu = std::find(c.servers.begin(), c.servers.end(), "Zulu") - c.servers.begin();
+    ASSERT_TRUE(x.Click(*id, int(list.Left()) + 30, int(list.Top()) + rowHeight * int(zulu + 1) + rowHeight / 2));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return list.SelectedRowIndex() == zulu; }, 10000));
+    EXPECT_NE(w->shownURL.find("Zulu"), std::string::npos) << w->shownURL;
+    std::string suggested;
+    fw::FileDialog::TestHook = [&](fw::FileDialog& d) -> std::optional<std::string> {
+      suggested = d.SuggestedFileName;
+      return std::string();  // cancelled
+    };
+    ASSERT_TRUE(x.Click(*id, int(w->btnExport->Left()) + 20, int(w->btnExport->Top()) + 14));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !suggested.empty(); }, 10000));
+    EXPECT_EQ(suggested, "Zulu- March 8, 2024.html");
+    // The answered dialog gone from over the window before the next click.
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !x.MappedWindowTitled(getpid(), "Export as HTML"); }, 10000));
+    int asked = 0;
+    fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
+      ++asked;
+      return &d.ActionButton;
+    };
+    ASSERT_TRUE(x.Click(*id, int(w->btnDelete->Left()) + 20, int(w->btnDelete->Top()) + 14));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return asked > 0; }, 10000)) << "Delete asked nothing";
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return !fs::exists(folder / "Zulu - 3-8-2024.html"); }, 10000))
+        << "selected " << list.SelectedRowIndex() << " of " << list.RowCount() << ", " << w->shownURL;
+    EXPECT_TRUE(fs::exists(folder / "Alpha - 3-7-2024.html"));
+    EXPECT_TRUE(fs::exists(folder / "Mid - 10-2-2023.html"));
+    fw::MessageDialog::TestHook = nullptr;
+    fw::FileDialog::TestHook = nullptr;
+    w->Close();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
 }
 
 }  // namespace
