@@ -9,7 +9,8 @@
   var log = document.getElementById('msgs');
   var sections = {};
   var activeRid = '';
-  var LINK = /https?:\/\/[^\s<>"'`]+/gi;
+  // An address in lower-case letters up to white space; marks ending a sentence stay text.
+  var LINK = /(https?:\/\/[^\s<>]+?)([.,;:!?]*)(?=\s|$)/g;
   var CHECK = ' \u2713';
   // Following the newest line (false while the reader paused autoscroll), and whether the
   // line being put in brings the view to the end.
@@ -47,8 +48,15 @@
 
   // ------------------------------------------------------------ rooms and lines
 
+  // A line without a room goes to the room "_default_".
+  function ridOf(rid) {
+    return rid === undefined || rid === null || String(rid) === '' ? '_default_' : String(rid);
+  }
+
+  // A room's division, made when missing; a full one is cut down at each look-up, so it
+  // holds one line past the cap right after an insertion.
   function section(rid) {
-    rid = String(rid);
+    rid = ridOf(rid);
     var s = sections[rid];
     if (!s) {
       s = document.createElement('div');
@@ -59,6 +67,7 @@
       sections[rid] = s;
       if (!activeRid) activeRid = rid;
     }
+    trim(s);
     return s;
   }
   window.getOrCreateRdiv = section;
@@ -85,7 +94,8 @@
       LINK.lastIndex = 0;
       while ((m = LINK.exec(line)) !== null) {
         if (m.index > last) parent.appendChild(document.createTextNode(line.slice(last, m.index)));
-        addLink(parent, m[0]);
+        addLink(parent, m[1]);
+        if (m[2]) parent.appendChild(document.createTextNode(m[2]));
         last = m.index + m[0].length;
       }
       if (last < line.length) parent.appendChild(document.createTextNode(line.slice(last)));
@@ -121,11 +131,11 @@
   function formatTs(ts) {
     ts = String(ts || '');
     if (!ts || !window.__time12h) return ts;
-    var p = ts.split(':'), h = parseInt(p[0], 10);
+    var p = ts.split(':');
+    if (p.length < 2) return ts;
+    var h = parseInt(p[0], 10);
     if (isNaN(h)) return ts;
-    var suffix = h >= 12 ? ' PM' : ' AM';
-    p[0] = String(h % 12 || 12);
-    return p.join(':') + suffix;
+    return String(h % 12 || 12) + ':' + p[1] + (p.length > 2 ? ':' + p[2] : '') + (h < 12 ? ' AM' : ' PM');
   }
 
   // The page itself scrolls, under the fixed tab bar.
@@ -207,12 +217,10 @@
 
   function place(rid, line) {
     var s = section(rid);
-    var shown = String(rid) === activeRid;
+    var shown = ridOf(rid) === activeRid;
     if (shown && !scrollPending) markStick();
     if (!msgMatchesFilter(line, activeFilter())) line.classList.add('hidden');
     s.appendChild(line);
-    trim(s);
-    trim(s);
     if (shown) scheduleScroll();
   }
 
@@ -268,7 +276,7 @@
   };
 
   window.switchRoom = function (rid) {
-    rid = String(rid);
+    rid = ridOf(rid);
     section(rid);
     activeRid = rid;
     for (var k in sections) sections[k].hidden = k !== rid;
@@ -303,10 +311,11 @@
     l.style.color = '#8b7866';
     l.textContent = str('userDetailsLoading', 'Loading...');
     d.appendChild(l);
+    // Under the tab's filter as any line is.
+    if (!msgMatchesFilter(d, activeFilter())) d.classList.add('hidden');
     s.appendChild(d);
-    trim(s);
     window.__udPendingBubble = d;
-    if (String(rid) === activeRid) scheduleScroll();
+    if (ridOf(rid) === activeRid) scheduleScroll();
   };
 
   var RANKS = { g: 'God', w: 'Wizard', m: 'Member', o: 'Owner' };
@@ -321,7 +330,6 @@
       d = document.createElement('div');
       d.className = 'msg userdetails';
       s.appendChild(d);
-      trim(s);
     }
     window.__udPendingBubble = null;
     d.appendChild(udHeader(ts, nick ? nick : '?'));
@@ -367,7 +375,8 @@
         d.appendChild(note);
       }
     }
-    if (String(rid) === activeRid) scheduleScroll();
+    if (!msgMatchesFilter(d, activeFilter())) d.classList.add('hidden');
+    if (ridOf(rid) === activeRid) scheduleScroll();
   };
 
   // ------------------------------------------------------------ tabs and view settings

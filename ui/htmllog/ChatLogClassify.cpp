@@ -93,6 +93,14 @@ const Row kOtherRows[] = {
      "server"},
 };
 
+// A line of the server's command listing, known by its own wording (after the "*** ;").
+bool helpWording(const std::string& line) {
+  const std::string body = fw::String::Lowercase(fw::String::Trim(line.substr(5)));
+  for (const char* mark : {" -- ", "`help", "list of classes of commands", "abbreviations are allowed"})
+    if (body.find(mark) != std::string::npos) return true;
+  return false;
+}
+
 // A notice worded from a template: the part before its first placeholder.
 std::string before(const std::string& templ) {
   const size_t at = templ.find('%');
@@ -132,7 +140,7 @@ ChatLogPrototype::Classified ChatLogPrototype::Classify(const std::string& text,
     if (begins(probe, "*** ")) {
       if (begins(probe, "*** ;plnow ")) out = {"plnow", probe.substr(11), ""};
       else if (begins(probe, "*** ;plskipped ")) out = {"plskip", probe.substr(15) + " skipped the song.", ""};
-      else if (helpOpen && begins(probe, "*** ;")) out.kind = "adminlog helptext";
+      else if (begins(probe, "*** ;") && (helpOpen || helpWording(probe))) out.kind = "adminlog helptext";
       else for (const Row& r : kStarRows)
         if (r.test(lowered, hex)) {
           out.kind = r.kind;

@@ -374,19 +374,16 @@ const std::deque<std::string>* ChatLogPrototype::Buffer(TheRoom& room) {
 
 void ChatLogPrototype::bufferAppend(TheRoom& room, const std::string& call) {
   RoomEntry& e = *entryFor(room, true);
+  auto dropOldest = [&e] {
+    e.bytes -= e.lines.front().size();
+    e.lines.pop_front();
+  };
+  // A full buffer loses its oldest lines before the new one, a cut every few hundred lines.
+  if (e.lines.size() >= kBufferMaxLines)
+    for (size_t i = 0; i < kBufferTrimLines; ++i) dropOldest();
   e.lines.push_back(call);
   e.bytes += call.size();
-  if (e.lines.size() >= kBufferMaxLines || e.bytes > kBufferMaxBytes) {
-    const size_t keep = std::min(kBufferKeepLines, e.lines.size());
-    while (e.lines.size() > keep) {
-      e.bytes -= e.lines.front().size();
-      e.lines.pop_front();
-    }
-    while (e.bytes > kBufferMaxBytes && e.lines.size() > 1) {
-      e.bytes -= e.lines.front().size();
-      e.lines.pop_front();
-    }
-  }
+  while (e.bytes > kBufferMaxBytes && e.lines.size() > 1) dropOldest();
 }
 
 void ChatLogPrototype::replay(RoomEntry& e) {

@@ -30,7 +30,7 @@ public:
   // The host name of page commands: the same in page and handler, and one that can never
   // resolve (".invalid").
   static constexpr const char* kCommandHost = "keldarchat-log.invalid";
-  static constexpr size_t kBufferMaxLines = 2001, kBufferKeepLines = 1502, kBufferMaxBytes = 4u << 20;
+  static constexpr size_t kBufferMaxLines = 2001, kBufferTrimLines = 500, kBufferMaxBytes = 4u << 20;
   static constexpr size_t kReplayLines = 600, kBodyMaxBytes = 16u << 10;
 
   static std::string jsEscape(const std::string& text);

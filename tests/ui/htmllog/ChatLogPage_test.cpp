@@ -34,17 +34,64 @@ protected:
 
 TEST_F(HtmlLogPageTest, ARoomKeepsItsNewest600LinesAndAHiddenRoomIsTrimmedWithoutScrolling) {
   Open();
+  // A division is cut to 600 each time it is looked up; the shown room's is looked up again
+  // after each of its lines, to keep it in view.
   for (int i = 1; i <= 601; ++i) Line(*room, "line " + std::to_string(i));
   EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"r1\"] .msg').length"), "600");
   EXPECT_EQ(Eval("document.querySelector('[data-rid=\"r1\"] .msg .body').textContent"), "\"line 2\"");
   Eval("window.scrollTo(0, document.documentElement.scrollHeight); window.__top=window.scrollY; 0");
   // Another tab's lines go into its hidden division and leave the shown one where it is.
   auto other = std::make_unique<WhisperRoom>();
-  for (int i = 1; i <= 601; ++i) Line(*other, "other " + std::to_string(i));
-  EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"r2\"] .msg').length"), "600");
+  // Another tab's division is looked up only to take its line: one past the cap after it.
+  for (int i = 1; i <= 602; ++i) Line(*other, "other " + std::to_string(i));
+  EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"r2\"] .msg').length"), "601");
+  EXPECT_EQ(Eval("document.querySelector('[data-rid=\"r2\"] .msg .body').textContent"), "\"other 2\"");
   EXPECT_EQ(Eval("document.querySelector('[data-rid=\"r2\"]').hidden"), "true");
   EXPECT_EQ(Eval("window.scrollY === window.__top"), "true");
   other->Destroy();
+}
+
+// Times on the 12-hour clock, the links of a line, and a line that names no room.
+TEST_F(HtmlLogPageTest, TimesLinksAndARoomlessLineShowAsThePageSays) {
+  Open();
+  Eval("window.__time12h = true; 0");
+  struct Time {
+    const char* raw;
+    const char* shown;
+  } times[] = {
+      {"13:05:09", "1:05:09 PM"}, {"00:30:00", "12:30:00 AM"}, {"12:00:00", "12:00:00 PM"},
+      {"09:15:00", "9:15:00 AM"}, {"1300", "1300"},            {"13:05:09:77", "1:05:09 PM"},
+      {"xx:10", "xx:10"},
+  };
+  for (const auto& t : times)
+    EXPECT_EQ(Eval(std::string("appendMsg('t12', 'chat', '") + t.raw + "', '', 'x');"
+                   "var s = document.querySelectorAll('[data-rid=\"t12\"] .ts'); s[s.length - 1].textContent"),
+              std::string("\"") + t.shown + "\"")
+        << t.raw;
+  struct Link {
+    const char* said;
+    const char* href;  // null: no link
+  } links[] = {
+      {"see https://a.example/page.", "https://a.example/page"},
+      {"end https://a.example/a!? ok", "https://a.example/a"},
+      {"go https://a.example/?q=1, then", "https://a.example/?q=1"},
+      {"(https://a.example/x) here", "https://a.example/x)"},
+      {"HTTP://A.EXAMPLE/loud", nullptr},
+      {"www.a.example/plain", nullptr},
+  };
+  for (const auto& l : links) {
+    Line(*room, l.said);
+    EXPECT_EQ(Eval("var m = document.querySelectorAll('[data-rid=\"r1\"] .msg'), a = m[m.length - 1].querySelector('a');"
+                   "a ? a.getAttribute('href') : null"),
+              l.href ? std::string("\"") + l.href + "\"" : std::string("null"))
+        << l.said;
+    EXPECT_EQ(Eval("var m = document.querySelectorAll('[data-rid=\"r1\"] .msg'); m[m.length - 1].querySelector('.body').textContent"),
+              std::string("\"") + l.said + "\"")
+        << "the line reads as it came";
+  }
+  EXPECT_EQ(Eval("appendMsg('', 'chat', '', '', 'nowhere'); appendMsg(undefined, 'chat', '', '', 'again');"
+                 "Array.from(document.querySelectorAll('[data-rid=\"_default_\"] .body')).map(b => b.textContent).join('|')"),
+            "\"nowhere|again\"");
 }
 
 TEST_F(HtmlLogPageTest, TabsFilterTheLinesAndStrictModeKeepsOnlyChat) {
@@ -107,6 +154,9 @@ TEST_F(HtmlLogPageTest, KindsCarryTheirMarksAndATranslationIsAQuietRowOfItsOwn) 
   EXPECT_EQ(Eval("document.querySelector('.msg.translation .body').textContent"), "\"Hello everyone\"");
   Say(eve, "see https://a.example/");
   EXPECT_EQ(Eval(mark), "\"\\\"\xF0\x9F\x8C\x8E \\\"\"");
+  // A line of the server's command listing is help text by its wording alone.
+  Line(*room, "*** ; m -- move a user");
+  EXPECT_EQ(Eval("document.querySelector('[data-rid=\"r1\"]').lastChild.className"), "\"msg adminlog helptext\"");
 }
 
 TEST_F(HtmlLogPageTest, FindMarksEveryOccurrenceAndStartsAtTheOldest) {

@@ -78,6 +78,13 @@ TEST(ChatLogText, ServerLinesAreClassifiedByTheFirstMatchingRow) {
       {"*** ;plskipped Ann", black, false, "plskip", "Ann skipped the song.", ""},
       {"*** ; m listing", black, true, "adminlog helptext", "*** ; m listing", ""},
       {"*** ; m listing", black, false, "adminlog logon", "*** ; m listing", ""},
+      // The server's command listing by its own wording, letter case aside.
+      {"*** ; m -- move a user", black, false, "adminlog helptext", "*** ; m -- move a user", ""},
+      {"*** ; Type `HELP <class>", black, false, "adminlog helptext", "*** ; Type `HELP <class>", ""},
+      {"*** ; list of classes of commands:", black, false, "adminlog helptext", "*** ; list of classes of commands:", ""},
+      {"*** ; Abbreviations are allowed.", black, false, "adminlog helptext", "*** ; Abbreviations are allowed.", ""},
+      {"*** ;  -- alone", black, false, "adminlog", "*** ;  -- alone", ""},  // the mark needs text before it
+      {"*** Page from Bo -- hi", black, false, "page", "*** Page from Bo -- hi", ""},
       {"*** Owner Page from Bo", black, false, "page gpage", "*** Owner Page from Bo", ""},
       {"*** Page from Bo", black, false, "page", "*** Page from Bo", ""},
       {"*** Usage: ~x", black, false, "adminlog usage", "*** Usage: ~x", ""},
@@ -170,9 +177,9 @@ TEST_F(HtmlLogTest, RoomChatReachesThePageAsTextAndNeverAsMarkup) {
   EXPECT_EQ(Eval("document.querySelector('[data-rid=\"r1\"] .msg .body').textContent"),
             "\"<script>window.__x=1</script>\"");
   EXPECT_EQ(Eval("document.querySelector('[data-rid=\"r1\"] .msg .nick').textContent"), "\"Eve</span><b>x:\"");
-  // The address stops before the quote: the rest stays text of the line.
+  // The address runs to the blank, quotes and all: an attribute of the element, never markup.
   EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"r1\"] .msg')[2].querySelector('a').getAttribute('href')"),
-            "\"http://a.example/\"");
+            "\"http://a.example/'onmouseover='window.__x=3\"");
   EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"r1\"] .msg')[4].querySelector('.body').textContent"),
             "\"it's a \\\\'); window.__x=5; ('\"");
   EXPECT_EQ(Eval("document.querySelector('.msg.whisper.in .body').textContent"), "\"psst <i>\"");
@@ -246,11 +253,14 @@ TEST_F(HtmlLogTest, BuffersAreCappedAndTheNewestLinesReplayIntoANewPage) {
   for (int i = 1; i <= 2001; ++i) room->logmsg("line " + std::to_string(i), fw::Color());
   const auto* buffer = log->Buffer(*room);
   ASSERT_NE(buffer, nullptr);
+  EXPECT_EQ(buffer->size(), 2001u) << "full, not yet cut";
+  room->logmsg("line 2002", fw::Color());
   EXPECT_EQ(buffer->size(), 1502u);
-  EXPECT_NE(buffer->back().find("'line 2001'"), std::string::npos);
+  EXPECT_NE(buffer->front().find("'line 501'"), std::string::npos) << buffer->front();
+  EXPECT_NE(buffer->back().find("'line 2002'"), std::string::npos);
   Open();
   EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"r1\"] .msg').length"), "600");
-  EXPECT_EQ(Eval("document.querySelector('[data-rid=\"r1\"] .msg .body').textContent"), "\"line 1402\"");
+  EXPECT_EQ(Eval("document.querySelector('[data-rid=\"r1\"] .msg .body').textContent"), "\"line 1403\"");
   room->logmsg("one more", fw::Color());
   EXPECT_EQ(Eval("document.querySelectorAll('[data-rid=\"r1\"] .msg').length"), "600");
 

@@ -121,6 +121,39 @@ TEST_F(UserDetailsTest, ReplyLinesAreTakenOnlyWhenTheyAnswerThePendingRequest) {
   EXPECT_EQ(Eval("document.querySelector('.userdetails .ip-lookup').getAttribute('data-ip')"), "\"10.0.0.1\"");
 }
 
+// A bubble is a line under the tab's filter from the start: hidden on the whisper tab and in
+// strict General, shown on the operators' tab and in General.
+TEST_F(UserDetailsTest, ABubbleIsFilteredByTheActiveTabWhenItComesAndWhenItIsFilled) {
+  room->currentUserStatus = 2;  // an operator: the page has the operators' tab
+  Open();
+  room->serverHasClientCheck = false;
+  struct Case {
+    const char* tab;
+    bool strict;
+    bool shown;
+  } cases[] = {
+      {"whisper", false, false},
+      {"general", true, false},
+      {"general", false, true},
+      {"operator", false, true},
+  };
+  const std::string lastShown =
+      "var b = document.querySelectorAll('.msg.userdetails'); b[b.length - 1].offsetParent !== null";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.tab) + (c.strict ? " strict" : ""));
+    Eval(std::string("document.querySelector('.tab[data-filter=\"") + c.tab + "\"]').click(); 0");
+    if (c.strict != room->chatLogStrictMode) Eval("document.querySelector('#strictItem').click(); 0");
+    fw::RunLoopUntil([&] { return room->chatLogActiveFilter == c.tab && room->chatLogStrictMode == c.strict; }, 20000);
+    ASSERT_EQ(room->chatLogActiveFilter, c.tab);
+    log->RequestUserDetails(*room, 42, "Mary Ann:");
+    EXPECT_EQ(Eval(lastShown), c.shown ? "true" : "false") << "loading";
+    room->logmsg("*** ; w Mary Ann: 10.0.0.1 Main Hall (Linux x64) {R1}", fw::Color::RGB(0, 0, 0));
+    room->logmsg("*** ; w Mary Ann 10.0.0.1 Main Hall (Linux x64) {Z9} unverified", fw::Color::RGB(0, 0, 0));
+    ASSERT_FALSE(log->DetailsPending());
+    EXPECT_EQ(Eval(lastShown), c.shown ? "true" : "false") << "filled";
+  }
+}
+
 TEST_F(UserDetailsTest, GroupsAreTakenByLabelOrByOrder) {
   struct Case {
     std::vector<std::string> lines;
