@@ -95,9 +95,8 @@ End XtTitle(Command& c, const std::string&) {
 
 End XtLogSkin(Command& c, const std::string&) {
   for (int64_t i = 0; i < fw::App().WindowCount(); ++i)
-    if (std::dynamic_pointer_cast<LogWindow>(fw::App().WindowAt(i))) {
-      // The scroll bar skins of the log window are drawn by the toolkit's theme here.
-      const std::string report = "Windows only";
+    if (auto log = std::dynamic_pointer_cast<LogWindow>(fw::App().WindowAt(i))) {
+      const std::string report = log->LogSkinReport();
       c.log("~xt logskin: " + report, kBlue);
       Globals::DebugLogCat(Globals::UI, "[LOGSKIN] " + report, fw::Color::RGB(0, 0xFF, 0));
       return End::Common;

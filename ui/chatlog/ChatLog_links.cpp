@@ -15,6 +15,7 @@
 #include "platform/gui/Screen.h"
 #include "platform/loop/Loop.h"
 #include "ui/chatlog/ChatLog.h"
+#include "ui/chatlog/LogWindow.h"
 
 namespace {
 constexpr const char* kAddressPattern =
@@ -284,6 +285,7 @@ void ChatLog::ApplyDarkMode(bool dark) {
     }
     SetSelection(selStart, selLength);
   }
+  if (auto* log = dynamic_cast<LogWindow*>(TrueWindow())) log->WakeLogSkin(true);
   Refresh();
 }
 

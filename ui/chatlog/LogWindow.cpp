@@ -16,6 +16,7 @@
 #include "platform/gui/TextField.h"
 #include "platform/loop/Loop.h"
 #include "room/TheRoom.h"
+#include "room/model/UserInfo.h"
 #include "room/session/SessionHooks.h"
 #include "ui/Theme.h"
 #include "ui/ThemedBevelButton.h"
@@ -80,6 +81,7 @@ LogWindow::LogWindow() : fw::Window(Kind::Floating, 280, 269) {
   };
   grip->OnMouseExit = [](fw::Canvas& c) { c.SetMouseCursor(nullptr); };
   AddControl(grip, "grip");
+  makeLogSkin();
   auto button = [this](std::shared_ptr<fw::PushButton>& b, const std::string& name, int64_t left, int64_t top,
                        int64_t width, const std::string& caption) {
     b = std::make_shared<fw::PushButton>();
@@ -218,6 +220,7 @@ void LogWindow::CurrentLogAppend(TheRoom& room) {
   if (old != views_.end()) dropView(old);
   prune();
   ViewOf(room, true);
+  RenewLogBar();
   CurrentLogSet(&room);
 }
 
@@ -231,11 +234,17 @@ void LogWindow::CurrentLogSet(const TheRoom* room) {
   if (room) ViewOf(*room, true);
   shown_ = room;
   for (const auto& e : views_) e.view->SetVisible(e.room == room);
-  SetTitle(Pref::nametext());
+  // The front room's user, once the room knows one.
+  SetTitle(room && room->currentUser ? room->currentUser->name : Pref::nametext());
   RefreshDarkButton();
   RefreshEmojiButton();
-  // Scrolled to its end once its lines are laid out, without running the loop here.
-  if (auto view = ActiveChatLog()) view->ScrollToEnd();
+  // Scrolled to its end once its lines are laid out, without running the loop here; a
+  // selection made in another tab's time is not kept.
+  if (auto view = ActiveChatLog()) {
+    view->SetSelection(view->SelectionStart(), 0);
+    view->ScrollToEnd();
+  }
+  WakeLogSkin(true);
 }
 
 void LogWindow::CurrentLogRemove(const TheRoom& room) {
@@ -342,6 +351,7 @@ void LogWindow::Event_Activate() {
     if (auto& show = LogWindowHooks::Current().ShowMainWindow) show();
     Show();
   }
+  WakeLogSkin(true);
   fw::Window::Event_Activate();
 }
 
@@ -405,6 +415,7 @@ void LogWindow::Event_Close() {
 
 void LogWindow::Event_Resized() {
   Layout();
+  WakeLogSkin(true);
   fw::Window::Event_Resized();
 }
 

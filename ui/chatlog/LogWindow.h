@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "platform/gui/Window.h"
+#include "platform/loop/Loop.h"
+#include "ui/chatlog/LogWindowStateSkin.h"
 
 class ChatLog;
 class TheRoom;
 class ThemedBevelButton;
 namespace fw {
 class Canvas;
+class Graphics;
 class Label;
 class PushButton;
 class TextField;
@@ -35,7 +38,7 @@ struct LogWindowHooks {
   }
 };
 
-class LogWindow : public fw::Window {
+class LogWindow : public fw::Window, public LogWindowStateSkin {
 public:
   LogWindow();
   ~LogWindow() override;
@@ -88,6 +91,32 @@ public:
   // The window's own title bar again, or taken away, as the preference says.
   void ApplyTitleBar();
 
+  // ---- the drawn scroll bar (LogWindow_skin.cpp): never shown here, the log view's own
+  // bar serves; the calls that would show it or scroll by it do nothing.
+  void WakeLogSkin(bool);
+  bool LogSkinTakeClick(ChatLog& log, int64_t x, int64_t y);
+  void LogSkinTakeDrag(ChatLog* log, int64_t y);
+  void LogSkinTakeUp();
+  std::string LogSkinReport();
+  std::shared_ptr<fw::Canvas> LogBar() const;
+  bool LogSkinWanted() const;
+  std::string LogSkinWhyNot() const;  // empty when wanted
+  void HideLogSkin();
+  // The thumb's top and length on a track of that length; false when all fits.
+  bool LogSkinThumb(double track, double& top, double& length) const;
+  bool LogSkinPress(int64_t y);
+  void LogSkinPollDrag();
+  void DrawLogSkin(fw::Graphics& g);
+  void SyncLogSkin(bool);
+  void RenewLogBar();
+  void SetLogRightMargin(int64_t, int64_t);
+  void LogSkinSend(uint32_t message, int64_t wParam, int64_t lParam);
+  void LogSkinDragTo(double y);
+  int64_t SystemScrollbarWidth(int64_t);
+  bool LogSkinOnTop(int64_t);
+  std::shared_ptr<fw::Canvas> logScrollSkin;
+  fw::Timer logSkinTimer;
+
   std::shared_ptr<fw::Canvas> grip;
   std::shared_ptr<fw::PushButton> btnClearLog, btnArchive, findPrev, findNext, findClose;
   std::shared_ptr<ThemedBevelButton> btnDarkMode, btnEmoticons;
@@ -107,6 +136,7 @@ private:
     std::shared_ptr<ChatLog> view;
   };
   std::shared_ptr<ChatLog> makeView();
+  void makeLogSkin();
   // Views of rooms that are no tab any more go (a tab may end without its room's tear-down).
   void prune();
   void dropView(std::vector<Entry>::iterator it);

@@ -4,6 +4,9 @@
 
 #include <unistd.h>
 
+#include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
+#include "platform/draw/RGBSurface.h"
 #include "platform/gui/Canvas.h"
 #include "platform/loop/Loop.h"
 #include "tests/support/DisplayClipboardLock.h"
@@ -13,6 +16,7 @@
 #include "platform/gui/PushButton.h"
 #include "platform/gui/TextField.h"
 #include "room/TheRoom.h"
+#include "room/model/UserInfo.h"
 #include "room/session/SessionHooks.h"
 #include "tests/ui/chatlog/ChatLogTestSupport.h"
 #include "ui/ThemedBevelButton.h"
@@ -85,6 +89,170 @@ TEST_F(LogWindowTest, TheViewsSitUnderTheBandAndTheBandMovesAWindowWithoutTitleB
   EXPECT_EQ(w->ViewOf(room, false)->Height(), w->Height() - 28 - 28);
   w->HideFind();
   EXPECT_FALSE(w->findField->Visible());
+}
+
+struct TwoTabs : SessionHooks::Tabs {
+  std::vector<TheRoom*> rooms;
+  TheRoom* current = nullptr;
+  std::vector<TheRoom*> Rooms() override { return rooms; }
+  bool IsCurrentRoom(const TheRoom& r) override { return &r == current; }
+};
+
+// A tab switch shows the front room's view, titled with that room's user once it has one,
+// and with nothing selected.
+TEST_F(LogWindowTest, ATabSwitchTitlesTheWindowWithTheFrontRoomsUserAndClearsItsSelection) {
+  auto two = std::make_shared<TwoTabs>();
+  TheRoom second;
+  two->rooms = {&room, &second};
+  SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>(two));
+  Pref::nametext("Pref Name");
+  ChatLog::mLogEverOpened() = true;  // the views log while the window is hidden
+  auto w = LogWindow::Instance();
+  two->current = &room;
+  w->CurrentLogAppend(room);
+  two->current = &second;
+  w->CurrentLogAppend(second);
+  auto ann = std::make_shared<UserInfo>();
+  ann->name = "Ann";
+  room.currentUser = ann;
+  struct Case {
+    TheRoom* front;
+    const char* title;
+  } cases[] = {{&room, "Ann"}, {&second, "Pref Name"}, {&room, "Ann"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    auto view = w->ViewOf(*c.front, false);
+    ASSERT_TRUE(view);
+    view->logmsg("some words to select", fw::Color::RGB(0, 0, 0), false);
+    view->SetSelection(2, 6);
+    two->current = c.front;
+    w->CurrentLogSet(nullptr);
+    EXPECT_EQ(w->Title(), c.title);
+    EXPECT_TRUE(view->Visible());
+    EXPECT_EQ(view->SelectionLength(), 0);
+  }
+  room.currentUser = nullptr;
+  LogWindow::Discard();
+  second.Destroy();
+}
+
+// The drawn scroll bar never shows here, whatever the window goes through; its thumb,
+// presses, paint and reasons answer as for a bar that would.
+TEST_F(LogWindowTest, TheDrawnScrollBarStaysHiddenAndItsMechanicsFollowTheScrollRange) {
+  auto w = LogWindow::Instance();
+  w->CurrentLogAppend(room);
+  kc_test::XObserver x;
+  ASSERT_TRUE(ShowOnDisplay(*w, x));
+  w->Resize(320, 300);
+  w->Event_Activate();
+  auto view = w->ViewOf(room, false);
+  ChatLogHooks::Current().ConfirmDarkMode = [](const std::string&) { return true; };
+  view->ToggleDarkModePublic();
+  ASSERT_TRUE(view->IsDark());
+  fw::RunLoopUntil([&] { return w->Width() == 320; }, 10000);
+  EXPECT_FALSE(w->logScrollSkin->Visible());
+  EXPECT_FALSE(w->logSkinTimer.Enabled());
+  EXPECT_EQ(w->LogSkinReport(), "Windows only");
+  EXPECT_FALSE(w->LogSkinTakeClick(*view, 1, 1));
+
+  // Why the bar is not wanted, test by test.
+  EXPECT_EQ(w->LogSkinWhyNot(), "the new log is in use");
+  Pref::useNewChatLog = false;
+  EXPECT_EQ(w->LogSkinWhyNot(), "");
+  EXPECT_TRUE(w->LogSkinWanted());
+  view->ApplyDarkMode(false);
+  EXPECT_EQ(w->LogSkinWhyNot(), "the log is not dark (255,255,255)");
+  EXPECT_FALSE(w->LogSkinWanted());
+
+  struct Thumb {
+    int64_t min, max, page, pos;
+    double track;
+    bool thumb;
+    double top, length;
+  } thumbs[] = {
+      {0, 0, 0, 0, 241, false, 0, 0},    {0, 99, 100, 0, 241, false, 0, 0},   {0, 999, 10, 0, 241, true, 0, 28},
+      {0, 999, 10, 990, 241, true, 213, 28}, {0, 999, 10, 999, 241, true, 213, 28}, {0, 999, 10, 500, 20, true, 0, 20},
+  };
+  for (const auto& t : thumbs) {
+    w->mLogSkinMin = t.min, w->mLogSkinMax = t.max, w->mLogSkinPage = t.page, w->mLogSkinPos = t.pos;
+    double top = -1, length = -1;
+    EXPECT_EQ(w->LogSkinThumb(t.track, top, length), t.thumb) << t.pos << " on " << t.track;
+    if (t.thumb) {
+      EXPECT_DOUBLE_EQ(top, t.top) << t.pos;
+      EXPECT_DOUBLE_EQ(length, t.length) << t.pos;
+    }
+  }
+
+  // Presses on the 241-pixel canvas: on, above and below the thumb.
+  struct Press {
+    int64_t pos, y;
+    const char* what;
+    bool drag;
+  } presses[] = {
+      {0, 0, "on the thumb (thumb 0-28)", true},
+      {0, 29, "below the thumb, page down (thumb 0-28)", false},
+      {990, 212, "above the thumb, page up (thumb 213-241)", false},
+      {990, 241, "on the thumb (thumb 213-241)", true},
+  };
+  // At the height it is made with (it follows the window's).
+  w->logScrollSkin->SetBounds(w->logScrollSkin->Left(), 28, 16, 241);
+  for (const auto& p : presses) {
+    w->mLogSkinDrag = false;
+    w->mLogSkinPos = p.pos;
+    EXPECT_TRUE(w->logScrollSkin->Event_MouseDown(0, p.y));
+    EXPECT_EQ(w->mLogSkinLastDownWhat, p.what);
+    EXPECT_EQ(w->mLogSkinDrag, p.drag) << p.what;
+  }
+  w->logScrollSkin->Event_MouseUp(0, 0);
+  EXPECT_FALSE(w->mLogSkinDrag);
+  EXPECT_TRUE(w->logScrollSkin->Event_MouseWheel(0, 0, 0, -2)) << "the wheel stops at the bar";
+
+  // The paint: the track, the border line and a half-round thumb in the slot's middle.
+  auto paint = [&](int width) {
+    auto pic = fw::Picture::New(width, 241, 32);
+    w->DrawLogSkin(*pic->Graphics());
+    return pic;
+  };
+  auto rgb = [](const std::shared_ptr<fw::Picture>& pic, int px, int py) {
+    return pic->RGBSurface()->Pixel(px, py).ToInteger() & 0xFFFFFF;
+  };
+  w->mLogSkinPos = 0;
+  auto bar = paint(16);
+  EXPECT_EQ(rgb(bar, 0, 100), 0x30363Du);
+  EXPECT_EQ(rgb(bar, 8, 100), 0x0D1117u);
+  EXPECT_EQ(rgb(bar, 8, 14), 0x30363Du) << "the thumb";
+  EXPECT_EQ(rgb(bar, 2, 14), 0x0D1117u);
+  w->mLogSkinHover = true;
+  EXPECT_EQ(rgb(paint(16), 8, 14), 0x484F58u) << "under the pointer";
+  w->mLogSkinHover = false;
+  auto narrow = paint(10);
+  EXPECT_EQ(rgb(narrow, 5, 14), 0x30363Du);
+  EXPECT_EQ(rgb(narrow, 2, 14), 0x0D1117u) << "4 wide at 3.5";
+  w->mLogSkinPage = 0;
+  EXPECT_EQ(rgb(paint(16), 8, 14), 0x0D1117u) << "no thumb";
+
+  // Hiding: a line for a shown bar, at most thirty in the window's life.
+  std::vector<std::string> lines;
+  Globals::MainDebugEnabled = [] { return true; };
+  Globals::DebugConsoleLogCat = [&](int64_t, const std::string& text, fw::Color) {
+    if (text.rfind("[LOGSKIN] ", 0) == 0) lines.push_back(text);
+  };
+  w->mLogSkinHwnd = 5;
+  w->HideLogSkin();
+  EXPECT_TRUE(lines.empty()) << "a hidden bar says nothing";
+  EXPECT_EQ(w->mLogSkinHwnd, 0);
+  w->logScrollSkin->SetVisible(true);
+  w->HideLogSkin();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], "[LOGSKIN] the drawn scrollbar hides: the log is not dark (255,255,255)");
+  EXPECT_FALSE(w->logScrollSkin->Visible());
+  w->mLogSkinSaidHide = 30;
+  w->logScrollSkin->SetVisible(true);
+  w->HideLogSkin();
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_FALSE(w->logScrollSkin->Visible());
+  Globals::DebugConsoleLogCat = nullptr;
+  Globals::MainDebugEnabled = nullptr;
 }
 
 TEST_F(LogWindowTest, HomeAndEndScrollTheViewArrowsGoToTheRoomAndOtherKeysToTheMainWindow) {
