@@ -35,6 +35,21 @@ const char* Refusal(const std::string& name, const std::string& value) {
   return nullptr;
 }
 
+// The set lasts for the connection and is copied into every request: it is held to what
+// servers take in a request's head.
+constexpr size_t kMaxHeaders = 64;
+constexpr size_t kMaxHeaderBytes = 16 * 1024;
+
+bool Fits(const HTTPHeaders& set, const std::string& name, const std::string& value) {
+  size_t count = 1, bytes = name.size() + value.size();
+  for (const auto& [k, v] : set) {
+    if (fw::String::Compare(k, name) == 0) continue;  // replaced
+    ++count;
+    bytes += k.size() + v.size();
+  }
+  return count <= kMaxHeaders && bytes <= kMaxHeaderBytes;
+}
+
 ScriptDownloader* Loader(ZirnExecutionContext& c) {
   KeldarController* kc = Controller(c);
   return kc ? &kc->initScriptLoader() : nullptr;
@@ -52,7 +67,7 @@ void AddHeader(ZirnExecutionContext& c) {
   }
   auto& set = d->requestHeaders;
   if (value.empty() && set.count(name)) set.erase(name);
-  else set[name] = value;
+  else if (Fits(set, name, value)) set[name] = value;  // what would not fit is not taken
   d->setGetHeaders();
 }
 

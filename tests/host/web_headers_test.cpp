@@ -84,4 +84,22 @@ TEST_F(HeaderCommands, WhatWouldSplitOrReframeTheRequestIsRefused) {
       << Globals::DumpCrashLog();
 }
 
+// The set lasts for the connection: past 64 headers or 16 KB of them a new header or a
+// longer value is not taken, while one that fits still replaces its old value.
+TEST_F(HeaderCommands, TheSetIsHeldTo64HeadersAnd16KB) {
+  roomRun("RESETHEADERS 0 I = { \"X-\" I ITOA & \"v\" ADDHEADER I ++ } { I 200 < } WHILE");
+  EXPECT_EQ(roomSet().size(), 64u);
+  EXPECT_EQ(roomSet()["X-0"], "v");
+  EXPECT_FALSE(roomSet().count("X-199"));
+  roomRun("\"X-0\" \"w\" ADDHEADER");
+  EXPECT_EQ(roomSet()["X-0"], "w") << "a header held is still replaced";
+  roomRun("RESETHEADERS \"0123456789abcdef\" S = 0 I = { S S & S = I ++ } { I 9 < } WHILE "
+          "0 I = { \"X-\" I ITOA & S ADDHEADER I ++ } { I 40 < } WHILE");
+  size_t bytes = 0;
+  for (const auto& [k, v] : roomSet()) bytes += k.size() + v.size();
+  EXPECT_LE(bytes, 16u * 1024);
+  EXPECT_EQ(roomSet().count("X-0"), 1u);
+  EXPECT_EQ(roomSet().count("X-1"), 0u) << "a second 8 KB value does not fit beside the defaults";
+}
+
 }  // namespace
