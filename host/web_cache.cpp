@@ -7,6 +7,9 @@ using namespace HostFrame;
 
 namespace {
 
+// Any name of 2 to 30 bytes is kept for the whole connection; the host fires about forty.
+constexpr int64_t kMaxCachedNames = 64;
+
 // handler name CACHESCRIPT
 void CacheScript(ZirnExecutionContext& c) {
   const std::string name = PopText(c);
@@ -19,8 +22,9 @@ void CacheScript(ZirnExecutionContext& c) {
   if (!kc || !kc->parentroom) return;
   if (!kc->CachedZirnEvents) kc->CachedZirnEvents = std::make_shared<ZirnEventHandlers>();
   // A cached handler running now holds its own list; replacing it is safe.
-  if (handler->length() < 0 && kc->CachedZirnEvents->HasKey(name)) kc->CachedZirnEvents->Remove(name);
-  else kc->CachedZirnEvents->Set(name, handler);
+  ZirnEventHandlers& store = *kc->CachedZirnEvents;
+  if (handler->length() < 0 && store.HasKey(name)) store.Remove(name);
+  else if (store.HasKey(name) || store.Count() < kMaxCachedNames) store.Set(name, handler);  // past it, a new name is not kept
 }
 
 const HostCommandRow kRows[] = {

@@ -12,6 +12,10 @@
 
 namespace SpotHandlers {
 
+// Names of events a spot keeps handlers for: scripts may give any name of 2 to 30 bytes,
+// the host fires about forty.
+inline constexpr size_t kMaxNames = 64;
+
 inline std::string Key(std::string_view name) {
   std::string k(name);
   for (char& c : k)

@@ -110,6 +110,9 @@ void SetSpotScript(ZirnExecutionContext& c) {
   const std::string key = SpotHandlers::Key(event);
   // The handler in force now: a script's change, else the spot's own script's.
   const bool has = kc->hasSpotHandler(*spot, key);
+  const bool known = spot->ZirnEventHandlers->count(key) || spot->scriptHandlers->count(key);
+  if (!known && std::max(spot->ZirnEventHandlers->size(), spot->scriptHandlers->size()) >= SpotHandlers::kMaxNames)
+    return;  // a new name past the bound is not kept
   if (handler->length() < 0 && has) {
     spot->ZirnEventHandlers->erase(key);
     (*spot->scriptHandlers)[key] = nullptr;

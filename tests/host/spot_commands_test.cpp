@@ -154,6 +154,19 @@ TEST_F(SpotCommands, SetSpotScriptTakesNamesOf2To30BytesAndWinsOverTheSpotsScrip
             std::string::npos);
 }
 
+// A spot keeps handlers for 64 names within a visit: past them a new name is not kept,
+// while a name held is still replaced.
+TEST_F(SpotCommands, SetSpotScriptKeeps64NamesASpot) {
+  roomRun("0 I = { { } \"N\" I ITOA & 1 SETSPOTSCRIPT I ++ } { I 1000 < } WHILE { \"late\" SAY } \"signal\" 1 SETSPOTSCRIPT");
+  EXPECT_EQ(spot(1).scriptHandlers->size(), 64u);
+  EXPECT_EQ(spot(1).scriptHandlers->count("N999"), 0u);
+  roomRun("{ \"installed\" SAY } \"N0\" 1 SETSPOTSCRIPT");
+  EXPECT_EQ(spot(1).scriptHandlers->size(), 64u);
+  room->sent.clear();
+  EXPECT_TRUE(kc().triggerHotspotEvent(1, "N0"));
+  EXPECT_EQ(Joined(room->sent), "talk installed");
+}
+
 // A handler replacing and removing what runs it: the walk holds copies (run under ASan).
 TEST_F(SpotCommands, AHandlerMayReplaceItselfAndRemoveItsOwnSpot) {
   roomRun("[0 0 10 0 10 10] 0 0 ADDSPOT s = "

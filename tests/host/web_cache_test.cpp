@@ -70,4 +70,18 @@ TEST_F(CacheScript, TheUsersScriptAndBadNamesAreRefused) {
   }
 }
 
+// The store lasts for the connection: past 64 names a new one is not kept, while a name
+// held is still replaced and removed, and what it held runs on.
+TEST_F(CacheScript, TheStoreKeeps64Names) {
+  roomRun("{ \"cached\" SAY } \"ENTER\" CACHESCRIPT 0 I = { { } \"N\" I ITOA & CACHESCRIPT I ++ } { I 1000 < } WHILE");
+  ASSERT_TRUE(kc().CachedZirnEvents);
+  EXPECT_EQ(kc().CachedZirnEvents->Count(), 64);
+  EXPECT_FALSE(kc().CachedZirnEvents->HasKey("N999"));
+  EXPECT_EQ(enter(), "talk cached|talk spot");
+  roomRun("{ \"again\" SAY } \"ENTER\" CACHESCRIPT");
+  EXPECT_EQ(enter(), "talk again|talk spot");
+  roomRun("{ } \"N0\" CACHESCRIPT { \"new\" SAY } \"LEAVE\" CACHESCRIPT");
+  EXPECT_TRUE(kc().CachedZirnEvents->HasKey("LEAVE")) << "a removal makes room";
+}
+
 }  // namespace
