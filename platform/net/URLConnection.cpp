@@ -60,6 +60,9 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
   int64_t received { 0 };
   std::string body;
   bool timedOut { false };
+  bool tooLarge { false };  // the body passed its limit
+  int64_t bodyLimit { 0 };
+  Timer whole;  // the limit on the whole request's time
   bool refused { false };  // the address rule refused a connection
   bool done { false };  // the final event is being raised
   std::function<bool(const std::string&, const std::string&)> addressAllowed;
@@ -73,6 +76,7 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
   void abandon() {
     owner = nullptr;
     idle.SetRunMode(Timer::Mode::Off);
+    whole.SetRunMode(Timer::Mode::Off);
     g_cancellable_cancel(cancellable);
   }
 
@@ -85,7 +89,15 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
     return owner != nullptr;
   }
 
-  void start(int64_t timeoutSeconds) {
+  void start(int64_t timeoutSeconds, int64_t totalSeconds) {
+    if (totalSeconds > 0) {
+      whole.SetPeriod(totalSeconds * 1000);
+      whole.Action = [this](Timer&) {
+        timedOut = true;
+        g_cancellable_cancel(cancellable);
+      };
+      whole.SetRunMode(Timer::Mode::Single);
+    }
     if (timeoutSeconds > 0) {
       idle.SetPeriod(timeoutSeconds * 1000);
       idle.Action = [this](Timer&) {
@@ -167,6 +179,11 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
     if (size == 0) return r.finished();
     r.progressed();
     r.received += static_cast<int64_t>(size);
+    if (r.bodyLimit > 0 && r.received > r.bodyLimit) {
+      r.tooLarge = true;
+      r.body.clear();
+      return r.failed(nullptr);
+    }
     r.body += piece;
     if (!r.raise([&](URLConnection& c) { c.Event_ReceivingProgressed(r.received, r.total, piece); })) return;
     if (r.owner->OnReceivingProgressed) {
@@ -178,6 +195,7 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
 
   void finished() {
     idle.SetRunMode(Timer::Mode::Off);
+    whole.SetRunMode(Timer::Mode::Off);
     done = true;
     if (!raise([&](URLConnection& c) { c.Event_ContentReceived(url, status, body); })) return;
     if (owner->OnContentReceived) {
@@ -229,10 +247,16 @@ struct URLConnection::Request : std::enable_shared_from_this<URLConnection::Requ
 
   void failed(GError* error) {
     idle.SetRunMode(Timer::Mode::Off);
-    std::string message = timedOut ? "The request timed out"
-                          : refused ? "The address is not open to this request"
-                                    : (error ? error->message : "request failed");
-    const int64_t code = timedOut ? int64_t(G_IO_ERROR_TIMED_OUT) : refused ? kAddressRefused : (error ? int64_t(error->code) : 0);
+    whole.SetRunMode(Timer::Mode::Off);
+    if (tooLarge) g_cancellable_cancel(cancellable);  // nothing more is read
+    std::string message = tooLarge   ? "The answer passed " + std::to_string(bodyLimit) + " bytes"
+                          : timedOut ? "The request timed out"
+                          : refused  ? "The address is not open to this request"
+                                     : (error ? error->message : "request failed");
+    const int64_t code = tooLarge   ? kAnswerTooLarge
+                         : timedOut ? int64_t(G_IO_ERROR_TIMED_OUT)
+                         : refused  ? kAddressRefused
+                                    : (error ? int64_t(error->code) : 0);
     if (error) g_error_free(error);
     const RuntimeException e(message, code);
     done = true;
@@ -301,8 +325,9 @@ void URLConnection::Send(const std::string& method, const std::string& url, int6
   g_signal_connect(msg, "accept-certificate", G_CALLBACK(acceptWithExtraCA), nullptr);
   responseHeaders_.clear();
   status_ = 0;
+  request->bodyLimit = bodyLimit_;
   current_ = request;
-  request->start(timeoutSeconds);
+  request->start(timeoutSeconds, totalLimit_);
 }
 
 void URLConnection::Cancel() {

@@ -10,7 +10,11 @@
 //   (transport, TLS, time-out). Nothing follows ContentReceived or Error.
 // - After Cancel(), a new Send() or destruction, no event of the earlier request comes.
 //   A handler may cancel, resend or destroy the connection.
-// - The time-out counts seconds without progress (connecting, waiting, receiving).
+// - The time-out counts seconds without progress (connecting, waiting, receiving); a
+//   server sending a byte now and then keeps it from running out, which the optional
+//   limit on the whole request's time does not allow.
+// - With a body limit, a body passing it ends the request in Error (kAnswerTooLarge)
+//   as soon as it does: nothing past the limit is kept.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -37,6 +41,11 @@ public:
   // The host name the server's certificate must name, when the address asked is another
   // (a name reached at an address a local name list gives); empty: the address's own host.
   void SetServerIdentity(const std::string& host) { identity_ = host; }
+  // Largest body a request of this object takes; 0: no limit.
+  void SetBodyLimit(int64_t bytes) { bodyLimit_ = bytes; }
+  // Seconds a request of this object may take in all, however it progresses; 0: no limit.
+  void SetTotalTimeLimit(int64_t seconds) { totalLimit_ = seconds; }
+  static constexpr int64_t kAnswerTooLarge = 1012;
 
   // Starts the request, cancelling one under way. timeoutSeconds <= 0: no time-out.
   // Throws InvalidArgumentException for an address that is not an http or https URL.
@@ -85,6 +94,8 @@ private:
   std::string contentType_;
   bool hasContent_ { false };
   bool allowRedirects_ { true };
+  int64_t bodyLimit_ { 0 };
+  int64_t totalLimit_ { 0 };
   std::string identity_;
   std::shared_ptr<Request> current_;
   std::vector<std::pair<std::string, std::string>> responseHeaders_;

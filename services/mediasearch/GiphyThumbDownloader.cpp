@@ -37,6 +37,8 @@ void GiphyThumbDownloader::Start() {
       [self](const fw::RuntimeException&) { self->Cleanup(); });
   // A redirect could lead to a plain address; it ends the job like any other status.
   mConn->SetAllowRedirects(false);
+  mConn->SetBodyLimit(kMaxAnswerBytes);
+  mConn->SetTotalTimeLimit(kMaxRequestSeconds);
   try {
     mConn->Send("GET", mResult->thumbUrl, 10);
   } catch (const fw::RuntimeException& e) {

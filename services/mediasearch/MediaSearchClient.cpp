@@ -28,6 +28,8 @@ void MediaSearchClient::Send(const std::string& url, const std::string& shown, c
         HandleContentReceived(status, body);
       },
       [this](const fw::RuntimeException& e) { HandleConnError(e); });
+  mConn->SetBodyLimit(kMaxAnswerBytes);
+  mConn->SetTotalTimeLimit(kMaxRequestSeconds);
   Log(tag_ + "GET " + shown, kProgress);
   try {
     mConn->Send("GET", url, 15);

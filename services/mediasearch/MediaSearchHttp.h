@@ -24,6 +24,11 @@ inline constexpr fw::Color kFailure = fw::Color::RGB(0xCC, 0, 0);
 inline constexpr fw::Color kNoKey = fw::Color::RGB(0xFF, 0, 0);
 inline constexpr fw::Color kKeyFailed = fw::Color::RGB(0xAA, 0xAA, 0xAA);
 
+// A search's answer and a thumbnail are small; past these a service's answer is refused,
+// however slowly it comes (the time-outs count only silence).
+inline constexpr int64_t kMaxAnswerBytes = int64_t(4) << 20;
+inline constexpr int64_t kMaxRequestSeconds = 60;
+
 void Log(const std::string& text, fw::Color colour);
 // "KeldarChat/5 (+" and the maker's web address, ")".
 std::string UserAgent();

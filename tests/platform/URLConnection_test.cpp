@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -168,6 +169,50 @@ TEST(URLConnection, TimeOutWithoutProgressIsAnError) {
   EXPECT_EQ(ev.log, std::vector<std::string> { "error" });
   EXPECT_FALSE(ev.error.empty());
   EXPECT_FALSE(c.Busy());
+}
+
+// A server trickling a body a piece at a time keeps the silence time-out from running out;
+// the body limit and the limit on the whole request's time end it all the same, with
+// nothing past the limit kept.
+TEST(URLConnection, BodyAndTotalTimeLimitsEndAnAnswerThatNeverStops) {
+  Gate gate;
+  HttpTestServer server([&](const HttpRequest& r) {
+    HttpReply reply;
+    reply.chunks = {HttpTestServer::StatusLine(200) + "Transfer-Encoding: chunked\r\n\r\n"};
+    const std::string piece = r.path == "/big" ? std::string(65536, 'b') : "t";
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+    for (int i = 0; i < 400; ++i) reply.chunks.push_back(size + piece + "\r\n");  // and never the last chunk
+    if (r.path == "/slow")  // a piece every 50 ms, till the test is done
+      reply.beforeChunk = [&](size_t) {
+        for (int i = 0; i < 5 && !gate.open; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      };
+    return reply;
+  });
+  const struct {
+    const char* path;
+    int64_t bodyLimit, totalSeconds;
+    const char* error;
+  } cases[] = {
+      {"/big", 1 << 20, 0, "The answer passed 1048576 bytes"},
+      {"/slow", 0, 1, "The request timed out"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.path);
+    fw::URLConnection c;
+    Events ev(c);
+    c.SetBodyLimit(k.bodyLimit);
+    c.SetTotalTimeLimit(k.totalSeconds);
+    c.Send("GET", server.BaseURL() + k.path, 5);
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return ev.finished(); }, 30000));
+    EXPECT_EQ(ev.log.back(), "error");
+    EXPECT_EQ(ev.error, k.error);
+    if (k.bodyLimit) {
+      EXPECT_LE(int64_t(ev.streamed.size()), k.bodyLimit);
+    }
+    EXPECT_FALSE(c.Busy());
+  }
+  gate.open = true;
 }
 
 TEST(URLConnection, NoEventAfterCancelResendOrDestruction) {

@@ -152,6 +152,16 @@ TEST_F(SearchClients, StatusesAndBodiesThatAreNoAnswerEndInOneReport) {
   EXPECT_NE(Globals::DumpCrashLog().find("[PixabaySearch] HTTP 429 body=slow down"), std::string::npos);
 }
 
+// An answer past 4 MiB is refused as it arrives, as a failure of the search.
+TEST_F(SearchClients, AnAnswerPastFourMegabytesFailsTheSearch) {
+  body = "{\"data\":[" + std::string(size_t(MediaSearchHttp::kMaxAnswerBytes), ' ') + "]}";
+  Asked(giphy, std::string("q"), int64_t(0), int64_t(0), std::string("k"));
+  ASSERT_EQ(owner->failures.size(), 1u);
+  EXPECT_EQ(owner->failures[0].first, "The answer passed 4194304 bytes");
+  EXPECT_TRUE(owner->results.empty());
+  EXPECT_FALSE(giphy.Busy());
+}
+
 TEST_F(SearchClients, ASecondSearchDropsTheFirstsAnswer) {
   fake.Set([this](const kc_test::HttpRequest& r) {
     const bool first = r.path.find("q=first") != std::string::npos;
