@@ -21,3 +21,15 @@ scripts/setup.sh "$build_dir" "${opts[@]}"
 export KC_RERUN_LIST=${KC_RERUN_LIST:-$PWD/$build_dir/rerun-list.txt}
 xvfb-run -a -s "-screen 0 1280x1024x24" \
   scripts/run-ctest.sh "$build_dir" -j "$(nproc)"
+
+# The tests of files, settings, scripts and pages once more in a locale that writes numbers
+# with a decimal comma: what the program writes and reads there must not follow it. The
+# locale is made in the build folder, so no system locale needs to be installed.
+locales="$PWD/$build_dir/locales"
+if [ ! -e "$locales/de_DE.UTF-8/LC_NUMERIC" ]; then
+  mkdir -p "$locales"
+  localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" || [ -e "$locales/de_DE.UTF-8/LC_NUMERIC" ]
+fi
+decimal_comma_tests='^(Pref[A-Z]|PrefsPaneText|Decoration|EditBookmark|BookmarksFile|Zirn|JSON|HtmlLogPage|ChatLogFiles|Cyborg(Lines|Syntax)|WhatsNew|AnimCacheManagerText|RestoreBackupText|String\.|StringUtils|ThemeFiles|Layout(Undo|Box)|DoorShapeFields|AuthorEdit|PaintPalette|GlobalsVersion|WebPCache|RoomSaveBuilder|RoomDescription|TheRoomDispatchBlow|LogArchive)'
+LOCPATH="$locales" LC_ALL=de_DE.UTF-8 xvfb-run -a -s "-screen 0 1280x1024x24" \
+  scripts/run-ctest.sh "$build_dir" -j "$(nproc)" -R "$decimal_comma_tests"

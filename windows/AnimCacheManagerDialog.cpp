@@ -1,12 +1,12 @@
 #include "windows/AnimCacheManagerDialog.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Strings.h"
 #include "graphics/WebPCache.h"
+#include "platform/base/String.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
 #include "ui/Theme.h"
@@ -18,25 +18,13 @@ std::shared_ptr<AnimCacheManagerDialog>& slot() {
   return instance;
 }
 
-// The value rounded to the given fraction digits, zeros at the end left out.
-std::string Pattern(double v, int digits) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", digits, v);
-  std::string s = buf;
-  if (s.find('.') != std::string::npos) {
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-  }
-  return s == "-0" ? "0" : s;
-}
+// The value rounded to the given fraction digits, zeros at the end left out; the point is
+// always ".", whatever the locale.
+std::string Pattern(double v, int digits) { return fw::String::Format(v, digits == 2 ? "0.##" : "0.#"); }
 
 int64_t Number(const std::string& text) {
-  try {
-    double v = std::stod(text);
-    return std::isfinite(v) ? int64_t(std::trunc(v)) : 0;
-  } catch (...) {
-    return 0;
-  }
+  const double v = fw::String::Val(fw::String::Trim(text));
+  return std::isfinite(v) ? fw::String::ToInteger(v) : 0;
 }
 }  // namespace
 

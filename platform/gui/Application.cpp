@@ -72,6 +72,7 @@ Application& App() { return gCurrent ? *gCurrent : Application::StartForTests();
 
 int Application::Run(int argc, char** argv) {
   gtk_init(&argc, &argv);
+  glue::KeepNumbersPlain();
   glue::EnsureGui();
   commandLine_.clear();
   arguments_.clear();

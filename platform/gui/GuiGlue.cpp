@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bitset>
+#include <clocale>
 #include <cstdlib>
 
 #include "platform/base/Exceptions.h"
@@ -72,11 +73,18 @@ gboolean modalPoll(gpointer data) {
 }
 }  // namespace
 
+void KeepNumbersPlain() {
+  // The toolkit takes the whole locale from the environment; numbers the program writes to
+  // and reads from files, settings, the wire, scripts and pages keep "." whatever it says.
+  setlocale(LC_NUMERIC, "C");
+}
+
 void EnsureGui() {
   static bool done = false;
   if (done) return;
   if (!gtk_init_check(nullptr, nullptr)) throw UnsupportedOperationException("no display to open windows on");
   done = true;
+  KeepNumbersPlain();
   gdk_event_handler_set(eventHook, nullptr, nullptr);
 }
 

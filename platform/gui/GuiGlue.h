@@ -14,6 +14,8 @@ namespace fw::glue {
 // Initialises GTK once (a display is required) and hooks the event stream so that key
 // and button state can be read at any moment.
 void EnsureGui();
+// After the toolkit has set the locale: numbers keep the C locale's form in the C library.
+void KeepNumbersPlain();
 // A style rule for the whole screen, above the desktop theme; false without a screen.
 bool AddScreenStyle(const char* css);
 

@@ -27,18 +27,23 @@ namespace {
 using Type = fw::JSONItem::Type;
 
 // At most 15 decimals, and a whole number keeps its ".0" (the writer prints doubles so).
+// Through text of our own, not the locale's, whose decimal comma would cut every fraction off.
 double number(double v) {
   if (!std::isfinite(v)) return 0.0;
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.15f", v);
-  return std::strtod(buf, nullptr);
+  char buf[400];
+  auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 15);
+  double out = 0.0;
+  std::from_chars(buf, r.ptr, out);
+  return out;
 }
 
 // A single-precision field as the decimal it was typed as, not its binary tail.
 double single(float v) {
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
-  return number(std::strtod(std::string(buf, r.ptr).c_str(), nullptr));
+  double read = 0.0;
+  std::from_chars(buf, r.ptr, read);
+  return number(read);
 }
 
 // An empty list is written as an empty object.
