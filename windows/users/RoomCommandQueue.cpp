@@ -39,6 +39,7 @@ void RoomCommandQueue::Start(const std::shared_ptr<TheRoom>& room, const std::ve
   mProgressText = progressText;
   mStep = 0;
   mPhase = 0;
+  mReentries = 0;
   mNavUS = 0;
   mLastSendUS = UsersPanel::Now() - 1'500'000;
   log("[ROOMQUEUE] start " + std::to_string(Count()) + " commands, enter=" + flag(enter) + ", first: room " +
@@ -95,11 +96,7 @@ void RoomCommandQueue::Tick() {
       if (room->ROOMINFOid == mIds[i]) {
         mPhase = 2;
       } else if (now - mNavUS > 6'000'000) {
-        log("[ROOMQUEUE] could not enter room " + std::to_string(mIds[i]) + ", skipped: " + mCmds[i]);
-        mSkipped.push_back(mNames[i]);
-        ++mStep;
-        mPhase = 0;
-        UsersPanel::QueueProgress(mStep, Count(), mProgressText);
+        skip();
       }
       return;
     case 2:
@@ -107,7 +104,8 @@ void RoomCommandQueue::Tick() {
       // The user may have moved by hand meanwhile: a room command said elsewhere would
       // change that other room, so the step enters its own room again.
       if (mEnter && room->ROOMINFOid != mIds[i]) {
-        mPhase = 0;
+        if (++mReentries > kMaxReentries) skip();
+        else mPhase = 0;
         return;
       }
       if (mCmds[i].empty()) {  // nothing to say: not sent as empty talk
@@ -121,11 +119,22 @@ void RoomCommandQueue::Tick() {
       }
       ++mStep;
       mPhase = 0;
+      mReentries = 0;
       UsersPanel::QueueProgress(mStep, Count(), mProgressText);
       return;
     default:
       return;
   }
+}
+
+void RoomCommandQueue::skip() {
+  const size_t i = size_t(mStep);
+  log("[ROOMQUEUE] could not enter room " + std::to_string(mIds[i]) + ", skipped: " + mCmds[i]);
+  mSkipped.push_back(mNames[i]);
+  ++mStep;
+  mPhase = 0;
+  mReentries = 0;
+  UsersPanel::QueueProgress(mStep, Count(), mProgressText);
 }
 
 void RoomCommandQueue::Finish(bool aborted) {

@@ -6,7 +6,10 @@
 //
 // The room is held weakly: a tab closed during a run ends it as aborted at the next tick.
 // Before each command of an entering run the room is checked again, so a hand move while
-// the command waits sends it nowhere else: the step enters its room again.
+// the command waits sends it nowhere else: the step enters its room again, at most
+// kMaxReentries times (a room whose entry sends the user away would bounce the run for as
+// long as the connection lasts); then the room is skipped like one not entered in time.
+// StopNow ends a run at once: Escape in a users window asks for it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,6 +34,8 @@ public:
   // One step of the state machine; the timer runs it every 100 ms.
   void Tick();
 
+  static constexpr int64_t kMaxReentries = 3;
+
   // Read by tests.
   int64_t Step() const { return mStep; }
   int64_t Phase() const { return mPhase; }
@@ -38,6 +43,7 @@ public:
 
 private:
   void Finish(bool aborted);
+  void skip();  // the present step's room was not entered, or not kept
   int64_t Count() const { return int64_t(mIds.size()); }
 
   std::weak_ptr<TheRoom> mRoom;
@@ -48,6 +54,7 @@ private:
   int64_t mBackTo { 0 };
   int64_t mStep { 0 };
   int64_t mPhase { 0 };
+  int64_t mReentries { 0 };  // of the present step
   double mNavUS { 0 };
   double mLastSendUS { 0 };
   std::string mProgressText;

@@ -272,6 +272,7 @@ void Users::Event_Close() {
 }
 
 bool Users::Event_KeyDown(const std::string& key) {
+  if (UsersPanel::QueueStopKey(key)) return true;
   auto m = Globals::MainClosed ? nullptr : MainIfOpen();
   return m && m->KeyDown(key, false);
 }

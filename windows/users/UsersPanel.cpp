@@ -398,6 +398,12 @@ void RunQueue(const std::shared_ptr<TheRoom>& room, const std::vector<int64_t>& 
 
 bool QueueBusy() { return queue() && queue()->Busy(); }
 
+bool QueueStopKey(const std::string& key) {
+  if (key != "\x1B" || !QueueBusy()) return false;
+  queue()->StopNow();
+  return true;
+}
+
 bool ConfirmRoomDelete(fw::Window* owner, const std::vector<std::string>& names) {
   if (names.empty()) return false;
   fw::MessageDialog d;

@@ -93,6 +93,8 @@ void RunQueue(const std::shared_ptr<TheRoom>& room, const std::vector<int64_t>& 
               const std::vector<std::string>& cmds, const std::vector<std::string>& names, bool enter,
               const std::string& progressText);
 bool QueueBusy();
+// A users window's key: Escape while a run is busy stops it (true: the key was taken).
+bool QueueStopKey(const std::string& key);
 // Asks the operator before rooms are deleted on the server: true for Delete. The names
 // are those of the rooms, in the order they would go.
 bool ConfirmRoomDelete(fw::Window* owner, const std::vector<std::string>& names);

@@ -349,6 +349,7 @@ void UsersRooms::SetProgress(const std::string& text) {
 void UsersRooms::Event_Activate() { UsersPanel::WindowActivated(); }
 
 bool UsersRooms::Event_KeyDown(const std::string& key) {
+  if (UsersPanel::QueueStopKey(key)) return true;
   auto m = Globals::MainClosed ? nullptr : MainIfOpen();
   return m && m->KeyDown(key, false);
 }

@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "tests/support/XObserver.h"
 #include "tests/windows/users/UsersWindowFixture.h"
 
 namespace kc_test {
@@ -102,6 +103,63 @@ TEST_F(UsersWindowTest, QueueEntersAgainAfterAHandMoveBeforeItSpeaks) {
   RunQueueToEnd();
   EXPECT_EQ(Trace(), (std::vector<std::string>{"navR 5", "navR 5", "xtlk `uplist 1", "navR 1", "rLst", "uLst"}))
       << "the line is said in its own room, never in the one the user walked to";
+}
+
+// A room whose entry sends the user straight on elsewhere: the queue enters it again a few
+// times only, then skips it as not entered and ends, instead of bouncing for as long as the
+// connection lasts.
+TEST_F(UsersWindowTest, QueueBouncedOutOfItsRoomAgainAndAgainSkipsIt) {
+  UsersPanel::RunQueue(room, {5}, {"`uplist 1"}, {"Attic"}, true, Strings::roomsMoving());
+  auto* q = UsersPanel::Queue();
+  q->SetRunMode(fw::Timer::Mode::Off);
+  auto entries = [&] {
+    size_t n = 0;
+    for (auto& m : Sent()) n += m.type == "navR" ? 1 : 0;
+    return n;
+  };
+  size_t made = 0;
+  for (int i = 0; i < 400 && q->Busy(); ++i) {
+    const int64_t phase = q->Phase();
+    q->Tick();
+    if (q->Busy() && q->Phase() == 1 && phase != 1) {
+      ++made;
+      ASSERT_TRUE(RunLoopUntil([&] { return entries() >= made; }, 10000)) << "the server never saw the entry";
+      server.Send(RoomMessage(5, "Attic"));
+      ASSERT_TRUE(RunLoopUntil([&] { return room->ROOMINFOid == 5; }, 10000));
+      q->Tick();
+      ASSERT_EQ(q->Phase(), 2);
+      server.Send(RoomMessage(9, "Elsewhere"));  // the room's entry sends the user on
+      ASSERT_TRUE(RunLoopUntil([&] { return room->ROOMINFOid == 9; }, 10000));
+    }
+    now += 200'000;
+  }
+  ASSERT_FALSE(q->Busy()) << "the run bounces on";
+  EXPECT_EQ(made, size_t(1 + RoomCommandQueue::kMaxReentries));
+  EXPECT_EQ(q->Skipped(), std::vector<std::string> {"Attic"});
+  EXPECT_TRUE(Talk().empty()) << "the line is said nowhere";
+  bool told = false;
+  for (auto& l : recorder_->lines)
+    told = told || (l.text == "Could not enter Attic, so nothing was done there." && l.colour == 0x0000FF);
+  EXPECT_TRUE(told) << "the blue line naming the skipped room";
+}
+
+// Escape typed into the shown users window stops a run; the lists are asked for again.
+TEST_F(UsersWindowTest, EscapeInTheUsersWindowStopsARun) {
+  auto u = Open();
+  ASSERT_TRUE(u);
+  UsersPanel::RunQueue(room, {12, 15}, {"`delete 12", "`delete 15"}, {}, false, Strings::roomsDeleting());
+  auto* q = UsersPanel::Queue();
+  q->SetRunMode(fw::Timer::Mode::Off);
+  ASSERT_TRUE(q->Busy());
+  const std::string before = Requests();
+  XObserver x;
+  std::optional<XObserver::WindowId> id;
+  ASSERT_TRUE(RunLoopUntil([&] { return (id = x.MappedWindowTitleStarting(getpid(), Strings::usersrooms())).has_value(); }, 10000));
+  ASSERT_TRUE(x.FocusSteadily(*id));
+  ASSERT_TRUE(x.PressKey("Escape"));
+  ASSERT_TRUE(RunLoopUntil([&] { return !q->Busy(); }, 10000)) << "Escape left the run going";
+  EXPECT_TRUE(Talk().empty());
+  EXPECT_TRUE(RunLoopUntil([&] { return Requests() == before + "ru"; }, 10000)) << Requests();
 }
 
 TEST_F(UsersWindowTest, QueueSkipsAMissingLineInsteadOfSayingNothing) {
