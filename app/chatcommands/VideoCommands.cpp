@@ -47,6 +47,11 @@ End VideoStop(Command& c) {
     return End::Common;
   }
   c.room.videoBGPlayer.reset();
+  // The test's frame stood in for the room's own background: that comes back as when the
+  // room was loaded (none, for a room without one), not the last frame.
+  c.room.CurrentBG.reset();
+  c.room.mBgLoadedFor.clear();
+  c.room.RequestPicture(c.room.ROOMINFObgname, true, c.room.customBGurl);
   c.log("[videostop] video BG detached", kGrey);
   c.room.PAINTROOM();
   return End::Common;

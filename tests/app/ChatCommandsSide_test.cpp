@@ -91,7 +91,7 @@ TEST_F(ChatCommandsTest, UnknownWordsAndSubcommandsAreReportedAndKnownOnesAreNot
 }
 
 // "~videotest" plays a video file as the shown room's background through the bridge the
-// program installs; "~videostop" lets it go and the picture stands still.
+// program installs; "~videostop" lets it go, and its last frame is no longer the background.
 TEST_F(ChatCommandsTest, VideoTestPlaysAFileAsTheBackgroundAndVideoStopEndsIt) {
   InstallRoomMedia();
   RoomVideoPlayers::Install();
@@ -145,9 +145,7 @@ TEST_F(ChatCommandsTest, VideoTestPlaysAFileAsTheBackgroundAndVideoStopEndsIt) {
   Say("~videostop");
   EXPECT_EQ(Lines(), (Logged {{"[videostop] video BG detached", grey}}));
   EXPECT_FALSE(room->videoBGPlayer);
-  const auto stopped = bg->ChangeCount();
-  RunLoopUntil([] { return false; }, 200);
-  EXPECT_EQ(bg->ChangeCount(), stopped);
+  EXPECT_FALSE(room->CurrentBG) << "the room has no background of its own: the last frame stays none";
   log->lines.clear();
   Say("~videostop");
   EXPECT_EQ(Lines(), (Logged {{"[videostop] no video BG attached", blue}}));

@@ -1,9 +1,7 @@
 // The running program's "~videotest" and "~videostop", typed into the chat field through
 // the X server's test extension: a video file by its full path plays as the room's
-// background, and stops moving once it is let go.
+// background, and "~videostop" takes it away again: the room's own background comes back.
 #include <gtest/gtest.h>
-
-#include <thread>
 
 #include "tests/app/ProgramLogon.h"
 #include "tests/support/VideoFixture.h"
@@ -35,7 +33,7 @@ protected:
   }
 };
 
-TEST_F(ProgramVideoTest, VideoTestPlaysAFileAsTheBackgroundAndVideoStopFreezesIt) {
+TEST_F(ProgramVideoTest, VideoTestPlaysAFileAsTheBackgroundAndVideoStopRemovesIt) {
   const fs::path clip = run.profile / "clip.webm";
   // Twenty seconds of a bouncing ball: it is still playing when it is stopped.
   ASSERT_TRUE(kc_test::MakeTestVideo(clip, kc_test::VideoKind::WebM, 320, 240, 25, 500));
@@ -53,17 +51,9 @@ TEST_F(ProgramVideoTest, VideoTestPlaysAFileAsTheBackgroundAndVideoStopFreezesIt
   }, 15000)) << "the video does not move";
 
   Say("~videostop");
-  // Once the command is handled the frame stands: it stays the same from grab to grab.
-  std::vector<size_t> stopped = WhitePixels();
-  WaitFor([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    const auto now = WhitePixels();
-    const bool same = now == stopped;
-    stopped = now;
-    return same;
-  }, 15000);
-  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-  EXPECT_EQ(WhitePixels(), stopped) << "the video still moves after ~videostop";
+  // The lobby's own background again: no frame of the ball is left on it.
+  EXPECT_TRUE(WaitFor([&] { return WhitePixels().empty(); }, 20000))
+      << "the video's last frame stays as the background after ~videostop";
   EXPECT_TRUE(server.Received().find("videotest") == std::string::npos) << "a command never goes out as talk";
   CloseAndExpectCleanEnd();
 }
