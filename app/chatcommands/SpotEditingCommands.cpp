@@ -97,8 +97,20 @@ End RestoreSpot(Command& c) {
   const int64_t rw = std::max<int64_t>(20, std::min<int64_t>(80, W / 3));
   const int64_t rh = std::max<int64_t>(20, std::min<int64_t>(60, H / 3));
   const int64_t hx = rw / 2, hy = rh / 2;
-  // Through the one spot commit: a room that cannot be sent keeps the spot as it was.
-  if (!c.room.SaveDoorShape(*spot, {-hx, -hy, hx, -hy, hx, hy, -hx, hy}, W / 2, H / 2)) return End::Common;
+  const std::vector<int64_t> corners {-hx, -hy, hx, -hy, hx, hy, -hx, hy};
+  // Through the one spot commit: a room that cannot be sent keeps the spot as it was,
+  // except a room without an id to be saved under, where the spot still comes back into
+  // view and nothing goes out.
+  if (!c.room.SaveDoorShape(*spot, corners, W / 2, H / 2)) {
+    if (c.room.ROOMINFOid >= 1) return End::Common;
+    spot->prepDraw(true);
+    spot->Points.assign(1, 0);
+    spot->Points.insert(spot->Points.end(), corners.begin(), corners.end());
+    spot->x = W / 2;
+    spot->y = H / 2;
+    spot->doorPrep();
+    spot->prepDraw(true);
+  }
   c.log("Door id " + std::to_string(id) + " hotzone reset: 4-point rect " + std::to_string(rw) + "x" + std::to_string(rh) +
             " centered at (" + std::to_string(spot->x) + "," + std::to_string(spot->y) + ")",
         kGreen);

@@ -3,6 +3,7 @@
 // and the refusal test of values the room description stores in 16 bits.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "room/input/RoomInputSupport.h"
@@ -21,6 +22,9 @@ bool CornerBox(const std::vector<int64_t>& points, int64_t& minX, int64_t& minY,
 // room lives and is still the shown one; nil otherwise.
 std::shared_ptr<DoorInfo> SpotAfterLoop(const TheRoom& room, const std::shared_ptr<DoorInfo>& spot, int64_t spotId);
 bool StillShown(const TheRoom& room);
+// Writes a room save at once, also before log-on; false when it cannot go out: no
+// connection, or more left unsent than the connection keeps (its Write drops it and logs).
+bool WriteSave(TheRoom& room, const std::string& save);
 // A new-spot request is dropped when its answer has not come within this time.
 constexpr double kNewSpotWaitUs = 30e6;
 

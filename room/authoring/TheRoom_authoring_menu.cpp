@@ -104,7 +104,7 @@ bool TheRoom::PasteDoor() {
   Hooks().SetAuthoringSpot(int64_t(door.size()) - 1);
   const std::string save = roomdataSEND(false, true);
   auto& h = Hooks();
-  if (save.empty()) {
+  if (save.empty() || !WriteSave(*this, save)) {
     std::erase(door, copy);
     copy->parentroom = nullptr;
     h.SetAuthoringSpot(-1);
@@ -113,7 +113,6 @@ bool TheRoom::PasteDoor() {
     return false;
   }
   h.UpdateEnvironment();
-  Write(save);
   return true;
 }
 
@@ -131,12 +130,11 @@ bool TheRoom::CloneDoor(const DoorInfo& spot) {
   h.UpdateEnvironment();
   const std::string save = roomdataSEND(false, true);
   // A clone the server never hears of would stand in the room as if saved: taken back.
-  if (save.empty()) {
+  if (save.empty() || !WriteSave(*this, save)) {
     std::erase(door, clone);
     h.SetAuthoringSpot(-1);
     RepaintWhole();
     return false;
   }
-  SENDTOSERVER(save);
   return true;
 }

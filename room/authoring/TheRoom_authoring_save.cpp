@@ -8,6 +8,12 @@
 
 using namespace Authoring;
 
+bool Authoring::WriteSave(TheRoom& room, const std::string& save) {
+  const bool goesOut = (room.IsConnected() || room.IsConnecting()) && room.BytesLeftToSend() <= KeldarSocket::kMaxUnsentBytes;
+  room.Write(save);
+  return goesOut;
+}
+
 bool TheRoom::SaveDoorShape(DoorInfo& spot, const std::vector<int64_t>& corners, int64_t x, int64_t y) {
   auto& h = Hooks();
   // The room description stores places and corners in 16 bits: a value beyond them would
@@ -17,6 +23,7 @@ bool TheRoom::SaveDoorShape(DoorInfo& spot, const std::vector<int64_t>& corners,
   if (!fits) {
     Globals::DebugLogCat(Globals::HOT, "SaveDoorShape refused: a value outside the room's 16 bits",
                          fw::Color::RGB(255, 0, 0));
+    logmsg("This spot was not changed: its place and corners must lie from -32768 to 32767.", fw::Color::RGB(0xCC, 0, 0));
     return false;
   }
   const std::vector<int64_t> oldPoints = spot.Points;
@@ -29,11 +36,11 @@ bool TheRoom::SaveDoorShape(DoorInfo& spot, const std::vector<int64_t>& corners,
   spot.y = y;
   spot.doorPrep();
   spot.prepDraw(true);
+  // Written at once, before log-on too; what the connection cannot take is taken back
+  // like a save that could not be built, so the result never claims a save that was lost.
   const std::string save = roomdataSEND(false, true);
-  bool sent = !save.empty();
-  if (sent) {
-    SENDTOSERVER(save);
-  } else {
+  const bool sent = !save.empty() && WriteSave(*this, save);
+  if (!sent) {
     spot.prepDraw(true);
     spot.Points = oldPoints;
     spot.x = oldX;

@@ -203,7 +203,7 @@ void author::PushButton6_Action() {
   for (int64_t i = 0; i < 8; ++i) boxes[size_t(i)] = CheckBox(i + 1)->Value();
   room.ROOMINFOflags = AuthorEdit::RoomFlags(lock, boxes, room.ROOMINFOflags);
   const std::string save = room.roomdataSEND(false, true);
-  if (!save.empty()) room.SENDTOSERVER(save);
+  if (!save.empty()) room.Write(save);
   if (room.serverHasPropRanks) {
     const int64_t freeze = AuthorEdit::FreezeRank(chkFrozen()->Value(), popFreezeRank()->ListIndex());
     for (const auto& line :

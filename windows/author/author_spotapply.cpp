@@ -155,7 +155,7 @@ void author::PushButton3_Action() {
   spot->doorPrep();
 
   const std::string save = room.roomdataSEND(false, true);
-  if (!save.empty()) room.SENDTOSERVER(save);
+  if (!save.empty()) room.Write(save);
   Close();
 }
 

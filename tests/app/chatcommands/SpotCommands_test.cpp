@@ -44,6 +44,7 @@ TEST_F(SpotCommandsTest, SpotSizeAndShapeSendOneDescriptionOrKeepTheOutline) {
   auto spot12 = AddSpot(t, 12, 300, 200, {0, 10, 20, 110, 20, 110, 70, 10, 70}, "Door");
   auto spot17 = AddSpot(t, 17, 100, 100, {0, 0, 0, 50, 0, 50, 30, 0, 30});
   const uint32_t blue = 0x0000FF, green = 0x00CC00, red = 0xCC0000;
+  const std::string refused16 = "This spot was not changed: its place and corners must lie from -32768 to 32767.";
   const std::string sizeUsage =
       "Usage: ~doorsize <spot id> <width> <height> [<left> <top>] [regular]   (~doorsize <spot id> shows its size; "
       "~doorsize <spot id> regular puts its corners in order)";
@@ -61,8 +62,8 @@ TEST_F(SpotCommandsTest, SpotSizeAndShapeSendOneDescriptionOrKeepTheOutline) {
        {0, 10, 20, 210, 20, 210, 120, 10, 120}, 300, 200, true},
       {"~doorsize 12 200 100 0 0", {{"Spot 12 (Door) is now 200 x 100, top-left at 0,0.", green}}, spot12,
        {0, 10, 20, 210, 20, 210, 120, 10, 120}, -10, -20, true},
-      // A place beyond the description's 16 bits is refused and the outline stays.
-      {"~doorsize 12 200 100 40000 0", {}, spot12, {0, 10, 20, 210, 20, 210, 120, 10, 120}, -10, -20, false},
+      // A place beyond the description's 16 bits is refused, said so, and the outline stays.
+      {"~doorsize 12 200 100 40000 0", {{refused16, red}}, spot12, {0, 10, 20, 210, 20, 210, 120, 10, 120}, -10, -20, false},
       {"~doorsize 12 3 100", {{"~doorsize: width and height go from 4 to 5000.", red}}, spot12,
        {0, 10, 20, 210, 20, 210, 120, 10, 120}, -10, -20, false},
       {"~doorsize 12 200", {{sizeUsage, blue}}, spot12, {0, 10, 20, 210, 20, 210, 120, 10, 120}, -10, -20, false},
@@ -78,7 +79,7 @@ TEST_F(SpotCommandsTest, SpotSizeAndShapeSendOneDescriptionOrKeepTheOutline) {
        spot17, {0, 50, 0, 100, 15, 100, 45, 50, 60, 0, 45, 0, 15}, 0, 0, false},
       {"~doorshape x17 rect", {{"~doorshape: this room has no spot x17 (spots made by a script do not count).", red}},
        spot17, {0, 50, 0, 100, 15, 100, 45, 50, 60, 0, 45, 0, 15}, 0, 0, false},
-      {"~doorshape 17 rect 100 50 -40000 0", {}, spot17, {0, 50, 0, 100, 15, 100, 45, 50, 60, 0, 45, 0, 15}, 0, 0,
+      {"~doorshape 17 rect 100 50 -40000 0", {{refused16, red}}, spot17, {0, 50, 0, 100, 15, 100, 45, 50, 60, 0, 45, 0, 15}, 0, 0,
        false},
   };
   for (const auto& c : cases) {
@@ -132,7 +133,9 @@ TEST_F(SpotCommandsTest, DeleteCleanAndRestoreSendTheirMessages) {
   };
   for (const auto& c : cases) {
     const auto sent = Expect(t, c.line, c.sent, c.lines);
-    if (c.line == "~deletedoorid 12" || c.line == "~deletedoorindex 0") EXPECT_EQ(block(sent.at(0).body, false).Int16Value(0), 12);
+    if (c.line == "~deletedoorid 12" || c.line == "~deletedoorindex 0") {
+      EXPECT_EQ(block(sent.at(0).body, false).Int16Value(0), 12);
+    }
     if (c.line == "~clean") {
       EXPECT_EQ(block(sent.at(0).body, false).Int16Value(4), 3);
       EXPECT_EQ(block(sent.at(1).body, false).Int32Value(0), -1);
@@ -141,11 +144,13 @@ TEST_F(SpotCommandsTest, DeleteCleanAndRestoreSendTheirMessages) {
   EXPECT_EQ(spot->Points, (std::vector<int64_t> {0, -40, -30, 40, -30, 40, 30, -40, 30}));
   EXPECT_EQ(spot->x, 256);
   EXPECT_EQ(spot->y, 192);
-  // A room that cannot be described takes the restore back, without a success line.
+  // A room without an id to be saved under: the spot comes back into view all the same and
+  // says so, and nothing goes out.
   t.room->ROOMINFOid = 0;
   spot->x = 7;
-  Expect(t, "~restoredoor 12", {}, {});
-  EXPECT_EQ(spot->x, 7);
+  spot->Points = {0, 1, 1, 2, 2};
+  Expect(t, "~restoredoor 12", {}, {{"Door id 12 hotzone reset: 4-point rect 80x60 centered at (256,192)", 0x00CC00}});
+  EXPECT_EQ(spot->x, 256);
   EXPECT_EQ(spot->Points, (std::vector<int64_t> {0, -40, -30, 40, -30, 40, 30, -40, 30}));
   t.room->ROOMINFOid = 5;
 

@@ -2,6 +2,7 @@
 // back as the room description it carries, and what the room keeps.
 #include <algorithm>
 #include <any>
+#include <functional>
 
 #include "room/authoring/DoorShapes.h"
 #include "room/dispatch/RoomDescription.h"
@@ -325,6 +326,38 @@ TEST_F(AuthoringTest, SaveDoorShapeCommitsOrPutsTheSpotBack) {
       EXPECT_EQ(std::make_tuple(d->Points, d->x, d->y, d->LeftEdge, d->BottomEdge), old);
       EXPECT_TRUE(nothingOf("sRom").empty());
     }
+  }
+}
+
+// The saves of an outline, a paste and a clone are written at once, also before the
+// session is fully logged on; once the server has left more unread than the connection keeps,
+// each is taken back and reported as not saved instead of standing as if the server had it.
+TEST_F(AuthoringTest, AuthoringSavesGoOutBeforeLogOnAndAreTakenBackWhenTheyCannot) {
+  auto d = session->door[0];
+  session->CopyDoor(*d);
+  const struct {
+    const char* name;
+    std::function<bool()> save;
+  } ways[] = {
+      {"outline", [&] { return session->SaveDoorShape(*d, {-6, -6, 6, -6, 6, 6}, d->x, d->y); }},
+      {"paste", [&] { return session->PasteDoor(); }},
+      {"clone", [&] { return session->CloneDoor(*d); }},
+  };
+  session->fullyloggedin = false;
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.name);
+    mark = server.Received().size();
+    EXPECT_TRUE(w.save());
+    EXPECT_EQ(saves().size(), 1u);
+  }
+  server.SetReadChunk(0);
+  session->Write(std::string(size_t(3 * KeldarSocket::kMaxUnsentBytes), '\0'));
+  ASSERT_TRUE(RunLoopUntil([&] { return session->BytesLeftToSend() > KeldarSocket::kMaxUnsentBytes; }));
+  for (const auto& w : ways) {
+    SCOPED_TRACE(w.name);
+    const auto before = std::make_tuple(ids(), d->Points, d->x, d->y);
+    EXPECT_FALSE(w.save());
+    EXPECT_EQ(std::make_tuple(ids(), d->Points, d->x, d->y), before);
   }
 }
 
