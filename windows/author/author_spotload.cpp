@@ -2,12 +2,13 @@
 // destination popup with the room's spots (a Dead Bolt) or the server's rooms.
 #include <cmath>
 
+#include "core/Pref.h"
 #include "core/Strings.h"
 #include "platform/base/String.h"
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/TextField.h"
 #include "room/TheRoom.h"
-#include "room/dispatch/RoomText.h"
+#include "room/chat/TheRoomChatText.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/DoorStateInfo.h"
 #include "room/model/PictureInfo.h"
@@ -64,11 +65,13 @@ std::vector<RoomEntry> ReadRoomList(const fw::MemoryBlock& m, const std::string&
   const int64_t size = m.Size();
   if (size < 12) return out;
   const int64_t count = m.Int32Value(8);
+  // Read in the server's own encoding, as chat is: Latin-1 only when it names none.
+  const auto enc = TheRoomChatText::Encoding(encoding);
   int64_t p = 12;
   for (int64_t i = 0; i < count && p + 9 <= size; ++i) {
     const int64_t n = m.UInt8Value(p + 8);
     if (p + 9 + n > size) break;  // a name running past the message is not read
-    out.push_back({m.Int32Value(p), RoomText::FromServer(m.StringValue(p + 9, n), encoding)});
+    out.push_back({m.Int32Value(p), Pref::DefineUTF8(m.StringValue(p + 9, n), enc)});
     p += 12 + n - (n % 4);
   }
   return out;

@@ -233,7 +233,19 @@ TEST(AuthorEdit, StoredRoomListIsReadWithinTheMessage) {
   EXPECT_EQ(rooms[3].id, 4);
   EXPECT_EQ(rooms[3].name, "abcdefg");
 
-  EXPECT_EQ(ReadRoomList(list(1, entry(12, "\xE9t\xE9")), "")[0].name, "\xC3\xA9t\xC3\xA9") << "Latin-1 without an encoding";
+  // Names in the server's own encoding, Latin-1 when it names none or one unknown.
+  const struct {
+    const char* encoding;
+    std::string bytes, name;
+  } encodings[] = {
+      {"", "\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},
+      {"UTF-8", "\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+      {"macintosh", "\x8Et\x8E", "\xC3\xA9t\xC3\xA9"},
+      {"ISO-8859-5", "\xB4\xD0", "\xD0\x94\xD0\xB0"},
+      {"no-such-encoding", "\xE9", "\xC3\xA9"},
+  };
+  for (const auto& e : encodings)
+    EXPECT_EQ(ReadRoomList(list(1, entry(12, e.bytes)), e.encoding)[0].name, e.name) << e.encoding;
   EXPECT_TRUE(ReadRoomList(list(0, entries), "").empty());
   EXPECT_EQ(ReadRoomList(list(1000, entries), "").size(), 4u) << "a count past the message stops at its end";
   std::string cut = entries + be32(9) + std::string(4, '\0') + char(50) + "short";
