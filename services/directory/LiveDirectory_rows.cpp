@@ -193,9 +193,13 @@ void LiveDirectory::iconFor(int64_t row) {
       }
     }
   }
+  // Without a default icon the text goes on to the icon folder: a failed row's tag names
+  // the portal logo's file there, shown once a whole copy of it lies in the folder.
   if (!IconUrlUsable(url)) {
-    if (fw::FolderItem d = DefaultIcon()) Listbox1->SetCellTagAt(row, 0, d);
-    return;
+    if (fw::FolderItem d = DefaultIcon()) {
+      Listbox1->SetCellTagAt(row, 0, d);
+      return;
+    }
   }
   const std::string name = IconFileName(url);
   fw::FolderItem file;
@@ -408,9 +412,10 @@ void LiveDirectory::IconFailed(const std::string& address) {
 void LiveDirectory::IconKeepFailed(const std::string& address, const std::exception& error) {
   try {
     const auto* r = dynamic_cast<const fw::RuntimeException*>(&error);
+    const std::string stack = r ? fw::String::ReplaceAllB(r->Stack(), "\n", " < ") : std::string();
     std::string line = "[DIR] the picture of " + address + " could not be kept: " +
                        (r ? std::string(r->TypeName()) : std::string("exception")) + " " +
-                       std::to_string(r ? r->ErrorNumber() : 0) + " " + error.what() + " | ";
+                       std::to_string(r ? r->ErrorNumber() : 0) + " " + error.what() + " | " + stack;
     Globals::DebugLogCat(Globals::UI, fw::String::Left(line, 1200), kRed);
   } catch (...) {
   }
