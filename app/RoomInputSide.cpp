@@ -118,6 +118,13 @@ public:
     // Only a change is handed to the desktop.
     if (cursor && c->Cursor() != cursor) c->SetMouseCursor(cursor);
   }
+  bool RoomPointer(int64_t& x, int64_t& y) override {
+    auto w = MainIfOpen();
+    if (!w || !w->currentroom) return false;
+    x = w->BGmouseX();
+    y = w->BGmouseY();
+    return true;
+  }
   void SetStatus(const std::string& text, bool accent) override {
     auto w = MainIfOpen();
     if (!w) return;

@@ -11,6 +11,7 @@
 #include "mainwindow/roomview/RoomViewHooks.h"
 #include "props/PropImport.h"
 #include "room/TheRoom.h"
+#include "room/input/RoomInputHooks.h"
 #include "ui/chatlog/ChatLog.h"
 #include "windows/ScriptErrors.h"
 #include "ui/emoticons/Emoticons.h"
@@ -63,13 +64,7 @@ public:
   void SetBGcursor(const std::shared_ptr<fw::MouseCursor>& cursor) override {
     if (auto w = MainIfOpen()) w->SetBGcursor(cursor);
   }
-  bool RoomMouse(int64_t& x, int64_t& y) override {
-    auto w = MainIfOpen();
-    if (!w || !w->currentroom) return false;
-    x = w->BGmouseX();
-    y = w->BGmouseY();
-    return true;
-  }
+  bool RoomMouse(int64_t& x, int64_t& y) override { return RoomInputHooks::Current().RoomPointer(x, y); }
   std::string ReplaceWithUnicode(const std::string& text) override { return Emoticons::ReplaceWithUnicode(text); }
   std::optional<std::string> Prompt(const std::string& title, const std::string& question,
                                     const std::string& defaultAnswer) override {

@@ -123,6 +123,9 @@ public:
       r.PAINTrects.resize(1);
       r.PAINTROOM();
     }
+    // A pointer resting over the new room gets its cursor and door hint without a move.
+    int64_t x = 0, y = 0;
+    if (shown && RoomInputHooks::Current().RoomPointer(x, y)) r.BGmousemove(x, y);
   }
 
   void UserStatus(int64_t id, int64_t flags) override {
@@ -288,6 +291,10 @@ public:
     auto& arrived = RoomModelHooks::Current().AuthorRoomListArrived;
     if (arrived && RoomViewState::Shared().spotInfoOpen) arrived(r);
     ChatHooks::Get().RoomsArrived(r);
+    // A door hovered before the list came showed "Click to enter" alone; now it can name
+    // its room without waiting for the pointer to move.
+    if (r.highlitedoor && SessionHooks::Get<SessionHooks::Tabs>().IsCurrentRoom(r))
+      RoomInputHooks::Current().SetStatus(r.ReturnRoomName(r.highlitedoor), false);
   }
   void FileData(const fw::MemoryBlock& message) override { r.FileData(message); }
   void FileNotFound(const std::string& name) override { r.FileNotFound(name); }

@@ -60,6 +60,11 @@ public:
   // The room view's place in the main window.
   virtual int64_t RoomViewLeft() { return 0; }
   virtual int64_t RoomViewTop() { return 0; }
+  // Where the pointer is, in the shown room's pixels; false with no window to ask.
+  virtual bool RoomPointer(int64_t& x, int64_t& y) {
+    (void)x, (void)y;
+    return false;
+  }
   virtual void SetCursor(Cursor) {}
   // Whether a rectangle of the canvas covers a web page embedded over the room.
   virtual bool RectHitsEmbed(int64_t left, int64_t top, int64_t width, int64_t height) {

@@ -193,4 +193,48 @@ TEST_F(ProgramRoomInput, ARightClickOnAUserOpensItsMenuAndThePickGoesOut) {
       << "no whisper of the menu's pick reached the server";
 }
 
+// A room entered while the pointer rests where its door lies shows the door's cursor at once:
+// the pointer is not moved after the server has sent the new room.
+TEST_F(ProgramRoomInput, ARoomEnteredUnderARestingPointerTakesItsDoorsCursor) {
+  // The cursor shown once it has stayed the same for half a second.
+  const auto settled = [&] {
+    unsigned long seen = pointer.CursorSerial();
+    WaitFor([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      const unsigned long now = pointer.CursorSerial();
+      const bool same = now == seen;
+      seen = now;
+      return same;
+    }, 10000);
+    return seen;
+  };
+  const Point lobbyDoor = OnScreen(400, 120), floor = OnScreen(60, 330);
+  pointer.MoveTo(*window, lobbyDoor.x, lobbyDoor.y);
+  const unsigned long overDoor = settled();
+  pointer.MoveTo(*window, floor.x, floor.y);
+  const unsigned long overFloor = settled();
+  ASSERT_NE(overDoor, overFloor) << "a door's cursor is not the floor's";
+  RoomDescription court;
+  court.id = 2;
+  court.name = "Court";
+  court.background = "lobby.png";
+  RoomDescription::Spot door;
+  door.id = 3;
+  door.type = 1;
+  door.dest = 1;
+  door.x = 60;
+  door.y = 330;
+  door.Points = {0, -40, -40, 40, -40, 40, 40, -40, 40};
+  court.spots.push_back(door);
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(court.Write(false));
+  m.SetLittleEndian(false);
+  m.SetUInt32Value(0, T("room"));
+  server.Send(m.ToString() + Message(T("nprs"), Occupant(kOwnId, 100, 300, "Me"), kOwnId, false) +
+              Message(T("endr"), "", 0, false));
+  ASSERT_TRUE(WaitFor([&] { return x.MappedWindowTitleStarting(run.pid, "Testbed - Court").has_value(); }, 20000))
+      << "the new room did not show";
+  EXPECT_TRUE(WaitFor([&] { return pointer.CursorSerial() == overDoor; }, 10000))
+      << "the new room's door under the pointer did not give its cursor";
+}
+
 }  // namespace

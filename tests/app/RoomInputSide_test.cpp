@@ -28,6 +28,7 @@
 #include "room/model/RoomViewState.h"
 #include "room/session/SessionHooks.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/wire/WireMessages.h"
 
 namespace kc_test {
 namespace {
@@ -389,6 +390,38 @@ TEST_F(RoomInputSideTest, ALoosePropDragShowsTheClosedHandAndAPictureAtTheRoomsZ
   EXPECT_EQ(seen.cursor, fw::MouseCursor::HandClosed());
   EXPECT_EQ(seen.canvasCursor, fw::MouseCursor::HandClosed());
   EXPECT_TRUE(seen.shown) << "the main window was brought forward";
+}
+
+// A door hovered before the server's room list has come says only "Click to enter"; the list
+// arriving names the room under the pointer that has not moved since.
+TEST_F(RoomInputSideTest, TheRoomListNamesTheHoveredDoorsRoomWhenItArrives) {
+  auto d = std::make_shared<DoorInfo>();
+  d->id = 7;
+  d->type = DoorInfo::kPassage;
+  d->dest = 2;
+  d->x = 200;
+  d->y = 300;
+  d->Points = {0, -20, -20, 20, -20, 20, 20, -20, 20};
+  d->parentroom = room.get();
+  d->doorPrep();
+  room->door.push_back(d);
+  room->RoomlistDATA.reset();
+  view->bg_MouseMove(200, 300);
+  EXPECT_EQ(w->StatusMsg(), "Click to enter");
+  const bool little = room->netLittleEndian();
+  auto record = [&](int32_t id, const std::string& name) {
+    fw::MemoryBlock r(static_cast<int64_t>(name.size() - (name.size() & 3) + 12));
+    r.SetLittleEndian(little);
+    r.SetInt32Value(0, id);
+    r.SetUInt8Value(8, static_cast<uint8_t>(name.size()));
+    r.SetStringValue(9, name);
+    return r.ToString();
+  };
+  const fw::MemoryBlock list = block(Message(T("rLst"), record(1, "Hall") + record(2, "Garden Court"), 2, little), little);
+  room->PacketReceivedImpl(list.UInt32Value(0), list);
+  EXPECT_EQ(w->StatusMsg(), "Click to enter Garden Court");
+  room->door.clear();
+  room->RoomlistDATA.reset();
 }
 
 }  // namespace
