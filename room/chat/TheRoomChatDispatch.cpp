@@ -10,7 +10,10 @@ void TheRoomChatDispatch::CHAT(int64_t speakerId, const std::string& text, bool 
 }
 
 void TheRoomChatDispatch::Signal(int64_t senderId, int64_t targetId, const std::string& text) {
-  mRoom.runscriptSIGNAL(senderId, targetId != 0, RoomText::FromServer(text, mRoom.serverTextEncoding));
+  // A sender who has left is no one to answer, and a target not here makes no private signal.
+  const auto sender = mRoom.getUser(senderId);
+  mRoom.runscriptSIGNAL(sender ? sender->userid : 0, mRoom.getUser(targetId) != nullptr,
+                        RoomText::FromServer(text, mRoom.serverTextEncoding));
 }
 void TheRoomChatDispatch::runscriptLOCK() { mRoom.runscriptLOCK(); }
 void TheRoomChatDispatch::runscriptUNLOCK() { mRoom.runscriptUNLOCK(); }

@@ -1,10 +1,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/MyGraphics.h"
 #include "platform/draw/Graphics.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/PictureInfo.h"
 #include "room/model/TheRoomModel.h"
+
+namespace {
+
+// A spot's own font is measured as the room draws it: wrapped into lines, the widest line and
+// the lines' height. The surface keeps its last text size for a spot whose size is not set.
+MyGraphics& NameMeasure() {
+  static MyGraphics g(std::shared_ptr<fw::Graphics>(std::shared_ptr<fw::Graphics>(), &TheRoomModel::MeasuringSurface()));
+  return g;
+}
+
+}  // namespace
 
 void DoorInfo::prepDraw(bool shapeOnly) {
   if ((!shapeOnly && Clip != 1) || picPosition >= 2) PictureDrawprep(room().RETURNdoorpicINDEX(*this, state), false);
@@ -100,28 +112,25 @@ void DoorInfo::nameRect(int64_t& left, int64_t& top, int64_t& width, int64_t& he
   // Measured on the model's own surface: the room's visible one keeps its settings.
   fw::Graphics& s = TheRoomModel::MeasuringSurface();
   if (!fontName.empty()) {
-    s.SetTextFont(fontName);
-    s.SetItalic(fontItalic);
-    s.SetUnderline(fontUnderline);
-    s.SetBold(fontBold);
-    if (fontSize > 0) s.SetTextSize(double(std::min<int64_t>(fontSize, 1000)));  // else the size it had
+    MyGraphics& m = NameMeasure();
+    m.MeasureTrailingSpaces = false;
+    m.TextFont = fontName;
+    m.italic = fontItalic;
+    m.Underline = fontUnderline;
+    m.bold = fontBold;
+    m.wrap = true;
+    m.Strikeout = fontStrikeout;
+    m.TextSize = float(std::min<int64_t>(fontSize, 1000));
+    m.center = fontCenter;
     // In doubles: a padding a script gives may be any integer.
     double availH = double(BottomEdge) - double(TopEdge), availW = double(RightEdge) - double(LeftEdge);
     if (framed) {
       availH -= double(fontPad);
       availW -= double(fontPad);
     }
-    const double highest = maxHeight != 0 ? double(maxHeight) : availH;
-    double wrap = maxWidth != 0 ? double(maxWidth) : availW;
-    double sw = s.TextWidth(name), sh = s.TextHeight();
-    if (wrap > 0 && sw > wrap) {
-      // Wrapped into lines no wider than the width: about as many lines as the width
-      // goes into the text, each a line high.
-      int64_t lines = int64_t(std::ceil(sw / wrap));
-      sh *= double(lines);
-      sw = wrap;
-    }
-    if (highest > 0 && sh > highest) sh = highest;
+    const std::vector<float> size = m.StringSize(name, float(maxWidth != 0 ? double(maxWidth) : availW),
+                                                 float(maxHeight != 0 ? double(maxHeight) : availH));
+    const double sw = size[0], sh = size[1];
     CustomNameOrigin(std::trunc(sw), std::trunc(sh), left, top);
     if (framed) {
       left -= 1;

@@ -128,16 +128,17 @@ TEST_F(DoorTest, SpotMovesAndPictureMovesFollowTheServerCopy) {
   EXPECT_EQ(d->x, 350);
 }
 
-TEST_F(DoorTest, AWrappedNameIsMeasuredNoTallerThanItsLimit) {
+TEST_F(DoorTest, AWrappedNameIsMeasuredByItsLinesWhateverTheLimit) {
   auto d = spot();
   d->fontName = "Arial";
   d->fontSize = 12;
   d->name = "a name far too long for a spot twenty pixels wide";
   int64_t l = 0, t = 0, w = 0, h = 0;
   d->nameRect(l, t, w, h, 0, 0, false);
-  EXPECT_LE(w, 20);
-  EXPECT_LE(h, 20);  // the spot's own height
-  d->nameRect(l, t, w, h, 20, 15, true);
-  EXPECT_LE(h, 15 + 2);
-  EXPECT_GT(h, 2);
+  EXPECT_GT(h, 20) << "the lines it takes, not the spot's own height";
+  const int64_t lines = h;
+  for (const int64_t limit : {1, 15, 1000}) {
+    d->nameRect(l, t, w, h, 0, limit, false);
+    EXPECT_EQ(h, lines) << limit;
+  }
 }
