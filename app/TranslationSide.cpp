@@ -56,8 +56,9 @@ public:
 class TranslatorRoomHooks : public SessionHooks::Room {
 public:
   explicit TranslatorRoomHooks(std::shared_ptr<SessionHooks::Room> inner) : inner_(std::move(inner)) {}
-  void ConnectReset(TheRoom& room) override {
-    inner_->ConnectReset(room);
+  void ConnectReset(TheRoom& room) override { inner_->ConnectReset(room); }
+  void Connected(TheRoom& room) override {
+    inner_->Connected(room);
     TranslatorModule::ShowByoReminderIfNeeded(room);
   }
   void DisconnectReset(TheRoom& room) override { inner_->DisconnectReset(room); }

@@ -30,6 +30,7 @@ class WebViewRoomHooks : public SessionHooks::Room {
 public:
   explicit WebViewRoomHooks(std::shared_ptr<SessionHooks::Room> inner) : inner_(std::move(inner)) {}
   void ConnectReset(TheRoom& room) override { inner_->ConnectReset(room); }
+  void Connected(TheRoom& room) override { inner_->Connected(room); }
   void DisconnectReset(TheRoom& room) override { inner_->DisconnectReset(room); }
   void TearDown(TheRoom& room) override {
     inner_->TearDown(room);

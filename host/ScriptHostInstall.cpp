@@ -39,6 +39,7 @@ public:
     inner_->ConnectReset(room);
     if (room.KeldarControl) room.KeldarControl->ConnectReset();
   }
+  void Connected(TheRoom& room) override { inner_->Connected(room); }
   void DisconnectReset(TheRoom& room) override { inner_->DisconnectReset(room); }
   void TearDown(TheRoom& room) override {
     inner_->TearDown(room);

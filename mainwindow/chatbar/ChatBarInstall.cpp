@@ -62,6 +62,7 @@ public:
   explicit ChatBarRoom(std::shared_ptr<SessionHooks::Room> inner) : inner_(std::move(inner)) {}
   std::shared_ptr<SessionHooks::Room> inner_;
   void ConnectReset(TheRoom& r) override { inner_->ConnectReset(r); }
+  void Connected(TheRoom& r) override { inner_->Connected(r); }
   void DisconnectReset(TheRoom& r) override { inner_->DisconnectReset(r); }
   void TearDown(TheRoom& r) override { inner_->TearDown(r); }
   void SignedOn(TheRoom& r) override {

@@ -90,8 +90,11 @@ struct Dialogs {
 struct Room {
   virtual ~Room() = default;
   // At connect: downloads and script loaders stopped, hover tip closed, cached script
-  // events dropped, prop keep-alive started, translator reminder.
+  // events dropped, prop keep-alive started.
   virtual void ConnectReset(TheRoom& room) { (void)room; }
+  // At connect, once "Connected!" is in the log and the server is under the limit of
+  // connections: the translator's own-key reminder.
+  virtual void Connected(TheRoom& room) { (void)room; }
   // At disconnect: hover tip, downloads, pictures, room model, worn props, prop cache and
   // background media (the room ends its whispers and closes its chat archive itself).
   virtual void DisconnectReset(TheRoom& room) { (void)room; }

@@ -124,6 +124,7 @@ void TheRoom::Event_ServerConnected() {
 
   debugLog(3, "TheRoom.Connected: step F (logmsg+tab status)", kStepColour);
   logLine(Strings::connected(), 0x4DA6FF);
+  SessionHooks::Get<SessionHooks::Room>().Connected(*this);
   tabs.ChangeTabStatus(*this, 1);
   armLogonDeadline();
   debugLog(3, "TheRoom.Connected: EXIT", kStepColour);

@@ -92,7 +92,15 @@ TEST_F(TranslationSideTest, AConnectRemindsOfTheOwnKeyAndAnotherUsersLineGoesToT
   TheRoom session;
   tabs->rooms = {&session};
   connect(session, server, false);
-  EXPECT_TRUE(logged("Translator: using your own OpenAI API key.")) << "no reminder at the connect";
+  // The reminder follows "Connected!": it is shown only for a connection the limit lets in.
+  const auto at = [&](const std::string& text) {
+    for (size_t i = 0; i < room->lines.size(); ++i)
+      if (room->lines[i].text == text) return int64_t(i);
+    return int64_t(-1);
+  };
+  const int64_t connected = at("Connected!"), reminder = at("Translator: using your own OpenAI API key.");
+  EXPECT_GE(reminder, 0) << "no reminder at the connect";
+  EXPECT_EQ(reminder, connected + 1) << "the reminder comes right after \"Connected!\"";
   Pref::translateCustomApiKey.clear();
   letInAs(session, server, false, 5, "Me", {{7, "Ann"}});
   server.Send(Message(T("talk"), std::string("Bonjour tout le monde") + '\0', 7, false));

@@ -39,6 +39,7 @@ class ClassicLogRoom : public SessionHooks::Room {
 public:
   explicit ClassicLogRoom(std::shared_ptr<SessionHooks::Room> inner) : inner_(std::move(inner)) {}
   void ConnectReset(TheRoom& room) override { inner_->ConnectReset(room); }
+  void Connected(TheRoom& room) override { inner_->Connected(room); }
   void DisconnectReset(TheRoom& room) override { inner_->DisconnectReset(room); }
   void TearDown(TheRoom& room) override {
     inner_->TearDown(room);
