@@ -1,4 +1,6 @@
 // The desktop's secret store behind the store's secret hooks.
+#include <set>
+#include <string>
 #include <vector>
 
 #include "core/Pref.h"
@@ -13,6 +15,10 @@ fw::SecretStore::Attributes attributes(const std::string& key) { return {{"item"
 // Once the service has failed to answer, the run goes on without it rather than wait again
 // at every entry of every save.
 bool gUnavailable = false;
+// The keys the store has told this run it does not hold (or that it cleared): clearing them
+// again at every save would cost a round trip to the service each time, and a service that
+// does not answer a clear holds the loop for its whole time-out.
+std::set<std::string> gAbsent;
 std::vector<std::function<void()>> gDeferredReads;
 }  // namespace
 
@@ -33,6 +39,7 @@ void UseDesktopSecretStore() {
     if (gUnavailable) return false;
     try {
       fw::SecretStore::Store(kSchema, attributes(key), "KeldarChat " + key, secret);
+      gAbsent.erase(key);
       return true;
     } catch (const fw::RuntimeException&) {
       gUnavailable = true;
@@ -42,17 +49,21 @@ void UseDesktopSecretStore() {
   Secrets.Lookup = [](const std::string& key) -> std::optional<std::string> {
     if (gUnavailable) return std::nullopt;
     try {
-      return fw::SecretStore::Lookup(kSchema, attributes(key));
+      auto found = fw::SecretStore::Lookup(kSchema, attributes(key));
+      if (!found) gAbsent.insert(key);
+      return found;
     } catch (const fw::RuntimeException&) {
       gUnavailable = true;
       return std::nullopt;
     }
   };
   Secrets.Clear = [](const std::string& key) {
-    if (gUnavailable) return;
+    if (gUnavailable || gAbsent.count(key)) return;
     try {
       fw::SecretStore::Clear(kSchema, attributes(key));
+      gAbsent.insert(key);
     } catch (const fw::RuntimeException&) {
+      gUnavailable = true;
     }
   };
 }

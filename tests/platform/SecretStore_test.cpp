@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/base/Exceptions.h"
+#include "tests/support/PrivateKeyring.h"
 #include "tests/support/TestEnv.h"
 
 namespace SS = fw::SecretStore;
@@ -41,22 +42,10 @@ void expectFastFailure(int64_t limitMs) {
     EXPECT_LT(ms, limitMs) << "call " << i;
   }
 }
-// The session bus is one per process and stays with the address it was first opened on
-// (the windows of other tests open it), so a test that points the process at a bus of its
-// own runs in a fresh copy of the test program.
-void InFreshProcess(const std::function<void()>& body) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        body();
-        std::exit(::testing::Test::HasFailure() ? 1 : 0);
-      },
-      ::testing::ExitedWithCode(0), "");
-}
 }  // namespace
 
 TEST(SecretStore, WithoutAServiceFailsWithAnError) {
-  InFreshProcess([] {
+  kc_test::InFreshProcess([] {
     // A session bus address where nothing listens: the bus cannot even be reached.
     std::string path = (kc_test::FreshFolder("secret") / "no-bus").string();
     setenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + path).c_str(), 1);
@@ -65,7 +54,7 @@ TEST(SecretStore, WithoutAServiceFailsWithAnError) {
 }
 
 TEST(SecretStore, AServiceThatNeverAnswersTimesOut) {
-  InFreshProcess([] {
+  kc_test::InFreshProcess([] {
     // A socket that takes the connection and then stays silent: only the time-out ends the wait.
     std::string path = (kc_test::FreshFolder("secret") / "silent-bus").string();
     int fd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -87,93 +76,11 @@ TEST(SecretStore, AttributesAreRequired) {
   EXPECT_THROW(SS::Lookup("org.keldarchat.Test", {}), fw::InvalidArgumentException);
 }
 
-namespace {
-bool KeyringProgramsPresent() {
-  gchar* bus = g_find_program_in_path("dbus-daemon");
-  gchar* keyring = g_find_program_in_path("gnome-keyring-daemon");
-  bool present = bus && keyring;
-  g_free(bus);
-  g_free(keyring);
-  return present;
-}
-
-// A private session bus with a real keyring daemon on it, both started and ended here.
-class PrivateKeyring {
-public:
-  ~PrivateKeyring() { Stop(); }
-  void Start() {
-    auto runtime = kc_test::FreshFolder("runtime");
-    chmod(runtime.c_str(), 0700);
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-
-    // No service folders, so the bus never starts a daemon of its own behind the test's back.
-    auto config = runtime / "bus.conf";
-    FILE* f = fopen(config.c_str(), "w");
-    ASSERT_TRUE(f);
-    fprintf(f, "<busconfig><type>session</type><listen>unix:dir=%s</listen><policy context=\"default\">"
-               "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/><allow own=\"*\"/>"
-               "</policy></busconfig>\n",
-            runtime.c_str());
-    fclose(f);
-    std::string configArg = "--config-file=" + config.string();
-    int out = -1;
-    ASSERT_TRUE(spawn({"dbus-daemon", configArg.c_str(), "--nofork", "--print-address=1"}, busPid_, nullptr, &out));
-    std::string address = readLine(out);
-    close(out);
-    ASSERT_FALSE(address.empty());
-    setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-
-    int in = -1;
-    ASSERT_TRUE(spawn({"gnome-keyring-daemon", "--foreground", "--unlock", "--components=secrets"}, keyringPid_, &in, nullptr));
-    ASSERT_EQ(write(in, "test-password", 13), 13);
-    close(in);
-    // The daemon takes its bus name a moment after starting.
-    SS::TimeoutMs = 3000;
-    for (int i = 0; i < 50 && !ready_; ++i) {
-      try {
-        SS::Lookup("org.keldarchat.Test", kAttrs);
-        ready_ = true;
-      } catch (const fw::IOException&) {
-        g_usleep(100000);
-      }
-    }
-    ASSERT_TRUE(ready_) << "keyring daemon did not come up";
-  }
-
-  void Stop() {
-    for (GPid* pid : {&keyringPid_, &busPid_}) {
-      if (*pid <= 0) continue;
-      kill(*pid, SIGTERM);
-      waitpid(*pid, nullptr, 0);
-      *pid = 0;
-    }
-  }
-
-private:
-  static bool spawn(std::vector<const char*> argv, GPid& pid, int* in, int* out) {
-    argv.push_back(nullptr);
-    return g_spawn_async_with_pipes(nullptr, const_cast<gchar**>(argv.data()), nullptr,
-                                    GSpawnFlags(G_SPAWN_SEARCH_PATH | G_SPAWN_DO_NOT_REAP_CHILD), nullptr, nullptr,
-                                    &pid, in, out, nullptr, nullptr);
-  }
-
-  static std::string readLine(int fd) {
-    std::string line;
-    char c;
-    pollfd p{fd, POLLIN, 0};
-    while (poll(&p, 1, 10000) > 0 && read(fd, &c, 1) == 1 && c != '\n') line += c;
-    return line;
-  }
-
-  GPid busPid_ = 0, keyringPid_ = 0;
-  bool ready_ = false;
-};
-}  // namespace
 
 TEST(SecretStoreService, StoreLookUpReplaceAndClear) {
-  if (!KeyringProgramsPresent()) GTEST_SKIP() << "dbus-daemon or gnome-keyring-daemon missing";
-  InFreshProcess([] {
-    PrivateKeyring keyring;
+  if (!kc_test::KeyringProgramsPresent()) GTEST_SKIP() << "dbus-daemon or gnome-keyring-daemon missing";
+  kc_test::InFreshProcess([] {
+    kc_test::PrivateKeyring keyring;
     keyring.Start();
     if (::testing::Test::HasFatalFailure()) return;
     const SS::Attributes other{{"application", "keldarchat-test"}, {"key", "other"}};
