@@ -11,6 +11,7 @@
 #include "props/PropCache.h"
 #include "room/TheRoom.h"
 #include "script/commands/ZirnCommandFrame.h"
+#include "script/engine/ZirnMemory.h"
 
 using namespace KeldarCommandOperands;
 
@@ -125,6 +126,8 @@ void PROPOFFSETSCommand::execute(ZirnExecutionContext& ctx) {
 void LOADPROPSCommand::execute(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnArray> list = PopArray(ctx);
   if (list->elements.size() > kMaxLoad) throw ZirnError("You may only load up to 500 props at a time.", -1);
+  // Each id is looked up in the cache, the bag and the queues: a step each.
+  ZirnMemory::addWork(int64_t(list->elements.size()) * ZirnMemory::kWorkBytesPerStep);
   std::vector<int64_t> ids;
   ids.reserve(list->elements.size());
   for (const auto& element : list->elements) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <unordered_set>
 
 #include "props/PropCache.h"
 #include "room/model/RoomWire.h"
@@ -57,7 +58,11 @@ void TheRoomModel::Setprops(const std::vector<int64_t>& ids, bool honourLock) {
 
 void TheRoomModel::RequestProp(const std::vector<int64_t>* ids) {
   auto& h = RoomModelHooks::Current();
-  if (ids) {
+  if (ids && !ids->empty()) {
+    // New ids gather apart and go in front of the queue at the end, in one move: looking
+    // each up in the queue and inserting it there cost the queue's length an id.
+    std::unordered_set<int64_t> queued(Rpropids.begin(), Rpropids.end());
+    std::vector<int64_t> added;
     for (int64_t id : *ids) {
       if (PropM::PROPfind(id, 0)) continue;
       int64_t index = PropM::FindBagProp(int32_t(id), 0);
@@ -65,10 +70,11 @@ void TheRoomModel::RequestProp(const std::vector<int64_t>* ids) {
         PropM::RetrieveBagProp(index);
         continue;
       }
-      if (std::find(Rpropids.begin(), Rpropids.end(), id) != Rpropids.end()) continue;
-      Rpropids.insert(Rpropids.begin(), id);
+      if (queued.size() >= kMaxRequestedProps || !queued.insert(id).second) continue;
+      added.push_back(id);
       requestPWSprop(id, 50);
     }
+    Rpropids.insert(Rpropids.begin(), added.rbegin(), added.rend());
   }
   if (!Rpropids.empty() && !PropRequester.Enabled()) {
     PropRequester.SetPeriod(std::max<int64_t>(1, Settings().proprequestdelay));

@@ -333,6 +333,17 @@ TEST_F(PropsTest, LoadpropsAsksOnceForEachMissingIdAndRefusesBadLists) {
   run(list(500));
   EXPECT_EQ(errors(), "");
   EXPECT_EQ(room->Rpropids.size(), 501u);
+  EXPECT_EQ(room->Rpropids.front(), 1499) << "the newest first";
+  EXPECT_EQ(room->Rpropids.back(), 77);
+  room->PropRequester.SetRunMode(fw::Timer::Mode::Off);
+}
+
+// A room asking for new ids in a loop till the step limit queues no more than the room's
+// bound of requests to the server.
+TEST_F(PropsTest, LoadpropsInALoopQueuesNoMoreThanTheBound) {
+  run("500 ARRAY A = 0 N = { 0 I = { N A I PUT N ++ I ++ } { I 500 < } WHILE A LOADPROPS } { 1 } WHILE");
+  EXPECT_EQ(room->Rpropids.size(), TheRoom::kMaxRequestedProps);
+  EXPECT_EQ(room->Rpropids.back(), 0) << "the first asked goes first";
   room->PropRequester.SetRunMode(fw::Timer::Mode::Off);
 }
 
