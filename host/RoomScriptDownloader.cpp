@@ -4,6 +4,7 @@
 #include "host/KeldarController.h"
 #include "host/KeldarZirnExecutionContext.h"
 #include "host/KeldarZirnModule.h"
+#include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
 #include "room/TheRoom.h"
 
@@ -31,6 +32,13 @@ int64_t HeldBytes(const std::string& url, const HTTPHeaders& headers, const fw::
   int64_t n = int64_t(url.size()) + 64;
   for (const auto& [k, v] : headers) n += int64_t(k.size() + v.size()) + 32;
   if (content.GetType() == fw::Variant::Type::String) n += int64_t(content.StringValue().size());
+  // A form's fields (a hash or an array of pairs) are held as texts till the body is sent.
+  if (auto fields = content.ObjectValue<fw::Dictionary>())
+    for (int64_t i = 0; i < fields->Count(); ++i) {
+      const fw::Variant& value = fields->ValueAt(i);
+      n += int64_t(fields->Key(i).StringValue().size()) + 64;  // and the part's own lines
+      if (value.GetType() == fw::Variant::Type::String) n += int64_t(value.StringValue().size());
+    }
   return n;
 }
 }  // namespace

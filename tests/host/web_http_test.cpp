@@ -335,4 +335,21 @@ TEST_F(WebHttp, RequestsPastTheRoomsBoundHearHTTPERRORAtOnceWithOneLogLine) {
   release = true;
 }
 
+// Form bodies count by their fields' bytes toward what a room may have waiting, as text
+// bodies do: five posts of a megabyte field as an array of pairs, then fifteen as a hash;
+// past 8 MB each further one hears HTTPERROR at once (twelve, only when both kinds count).
+TEST_F(WebHttp, FormBodiesCountTheirBytesTowardTheRoomsWaitingBound) {
+  const std::string megabyte = "\"0123456789abcdef\" S = 0 I = { S S & S = I ++ } { I 16 < } WHILE ";
+  spot(1, "");
+  session.RETURNdoorINDEX(1)->script =
+      "ON SIGNAL { " + megabyte + "0 I = { [ \"f\" S ] \"slow\" HTTPPOST I ++ } { I 5 < } WHILE "
+      "NEWHASH H = S H \"f\" PUT 0 I = { H \"slow\" HTTPPOST I ++ } { I 15 < } WHILE } "
+      "ON HTTPERROR { E GLOBAL E 1 + E = { \"refused \" E ITOA & SAY } E 12 == IF }";
+  const size_t before = web->RequestCount();
+  signal(1);
+  ASSERT_TRUE(said("refused 12"));
+  EXPECT_TRUE(web->WaitForRequests(before + 1)) << "the waiting ones go out";
+  release = true;
+}
+
 }  // namespace
