@@ -42,7 +42,7 @@ Iter* AsIter(const std::shared_ptr<void>& p) { return static_cast<Iter*>(p.get()
 struct GifReader {
   fw::BinaryStream& s;
   int64_t length;
-  std::string window;
+  std::string window {};
   int64_t windowStart = -1;
   int64_t ByteAt(int64_t pos) {
     if (windowStart >= 0 && pos >= windowStart && pos < windowStart + int64_t(window.size()))

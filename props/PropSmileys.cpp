@@ -21,7 +21,7 @@ namespace PropM {
 bool simulateGetSmileyIOOnNext = false;
 
 namespace {
-constexpr int64_t kCell = 44, kPitch = 45, kFaces = 13, kCellBytes = kCell * kCell * 4;
+constexpr int64_t kCell = 44, kPitch = 45, kCellBytes = kCell * kCell * 4;
 constexpr int64_t kWideFrom = 719;  // sheets this wide hold their colours bottom up
 const char* const kDefaultSet = "defaultsmileys.png";
 

@@ -6,6 +6,9 @@
 
 namespace fw {
 
+// gdk-pixbuf's animation iterators take only the old time value type; nothing newer replaces it.
+G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+
 namespace {
 GTimeVal ToTimeVal(int64_t micros) {
   GTimeVal tv;
@@ -14,8 +17,6 @@ GTimeVal ToTimeVal(int64_t micros) {
   return tv;
 }
 }  // namespace
-
-G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 
 PixbufAnimation::~PixbufAnimation() {
   if (anim_) g_object_unref(anim_);

@@ -18,18 +18,19 @@ class Window;
 
 enum Lock : unsigned { LockNone = 0, LockLeftEdge = 1, LockTopEdge = 2, LockRightEdge = 4, LockBottomEdge = 8 };
 
+// Every field has its default here, so a row written with only its first fields is complete.
 struct ControlSpec {
-  std::string name;
-  std::string kind;  // "Canvas", "PushButton", "ListBox", ...
+  std::string name {};
+  std::string kind {};  // "Canvas", "PushButton", "ListBox", ...
   int64_t left = 0, top = 0, width = 80, height = 22;
   unsigned locks = LockLeftEdge | LockTopEdge;
   bool visible = true;
   int64_t tabIndex = -1;
   int64_t index = -1;         // member of a control array when >= 0
-  std::string parent;         // a container control of the same window; empty for the window
+  std::string parent {};      // a container control of the same window; empty for the window
   int64_t page = 0;           // the page of that container
-  std::vector<std::pair<std::string, std::string>> settings;
-  std::function<void(Control&)> hook;
+  std::vector<std::pair<std::string, std::string>> settings {};
+  std::function<void(Control&)> hook {};
 };
 
 namespace LayoutTable {

@@ -14,7 +14,7 @@ namespace fw {
 class Sound : public std::enable_shared_from_this<Sound> {
 public:
   static std::shared_ptr<Sound> Open(const std::string& path);
-  ~Sound();
+  virtual ~Sound();
   Sound(const Sound&) = delete;
   Sound& operator=(const Sound&) = delete;
 

@@ -219,7 +219,8 @@ void DoorInfo::applyWebOpacity(int64_t pct) {
 }
 
 namespace {
-std::string rootBackgroundScript(const std::string& url) {
+// Sets the page root's background to the picture in the script's variable u.
+std::string rootBackgroundScript() {
   return "r.style.backgroundImage='url('+u+')';r.style.backgroundSize='100% 100%';r.style.backgroundRepeat='no-"
          "repeat';r.style.backgroundAttachment='fixed';r.style.backgroundPosition='0 0';";
 }
@@ -232,7 +233,7 @@ void DoorInfo::applyTransparentRoomBg(bool transparent) {
     const std::string url = BuildRoomBgDataURL(true);
     if (url.empty()) return;
     script = "(function(){var u='" + url + "';function ap(){try{var r=document.documentElement;" +
-             rootBackgroundScript(url) + "}catch(e){}}ap();setTimeout(ap,300);setTimeout(ap,800);})()";
+             rootBackgroundScript() + "}catch(e){}}ap();setTimeout(ap,300);setTimeout(ap,800);})()";
     webRoomBgSent = url;
     webRoomBgDirty = false;
     webRoomBgLastUs = fw::Microseconds();
@@ -271,7 +272,7 @@ void DoorInfo::RefreshTransparentRoomBg() {
     ++counters.sent;
     const std::string set =
         webViewTransparent
-            ? "try{var r=document.documentElement;" + rootBackgroundScript(url) + "}catch(e){}"
+            ? "try{var r=document.documentElement;" + rootBackgroundScript() + "}catch(e){}"
             : std::string("try{var d=document.body;if(d){d.style.backgroundImage='url('+u+')';d.style.backgroundSize='"
                           "100% 100%';d.style.backgroundRepeat='no-repeat';}}catch(e){}");
     WebViewService::Get().ExecuteScriptView(

@@ -39,10 +39,6 @@ const fw::Picture* NativeOf(const std::shared_ptr<MediaPlayer>& player) {
   if (const fw::Picture* held = player->RecordPicture()) return held;
   return player->currentPic ? player->currentPic->mNativePic.get() : nullptr;
 }
-double Now() {
-  auto& clock = RoomModelHooks::Current().Microseconds;
-  return clock ? clock() : fw::Microseconds();
-}
 }  // namespace
 
 std::shared_ptr<MediaPlayer> TheRoom::getGifAnimation(const std::shared_ptr<MyPicture>& picture) const {

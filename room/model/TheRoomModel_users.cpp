@@ -130,7 +130,6 @@ void TheRoomModel::autoLayerUser() {
 
 void TheRoomModel::ROOMUserLeft(const std::shared_ptr<UserInfo>& who, bool signedOff) {
   if (!who) throw fw::NilObjectException("no occupant to leave");
-  auto& h = RoomModelHooks::Current();
   BUBBLEpopUserBubbles(*who);
   bool whisper = IsWhisperTarget(who->userid);
   if (Settings().enterleave || whisper)

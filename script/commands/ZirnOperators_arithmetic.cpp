@@ -85,8 +85,9 @@ void ConcatOperator::execute(ZirnExecutionContext& ctx) {
   // A short right text that only this step holds (a command's fresh result, as in
   // `"k" I ITOA &`) takes the left text in front of its own: no token is made. Longer
   // results are made anew, where their memory and copying are counted.
-  if (!ZirnManager::stepByStep && right->refCount() == 1 && typeid(*right) == typeid(StringToken) && right->scriptCharacterOffset == -1 &&
-      !right->isSharedConstant()) {
+  const ZirnToken& rightToken = *right;
+  if (!ZirnManager::stepByStep && right->refCount() == 1 && typeid(rightToken) == typeid(StringToken) &&
+      right->scriptCharacterOffset == -1 && !right->isSharedConstant()) {
     auto& r = static_cast<StringToken&>(*right);
     const std::string& l = static_cast<const StringToken&>(*left).data;
     if (const size_t ln = l.size(), rn = r.data.size(); ln + rn < StringToken::kCountedLength) {

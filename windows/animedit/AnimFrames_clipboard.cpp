@@ -35,7 +35,7 @@ void AnimFramesState::PasteFrameAfterCurrent() {
   if (int64_t(allDelays.size()) < target) allDelays.resize(size_t(target), 100);
   allDelays.insert(allDelays.begin() + target, frameClipboardDelay);
   ++frameSetGeneration;
-  const int64_t last = trimToLastFrame();
+  trimToLastFrame();
   currentFrame = target;
   updateInfo();
   showFrame();

@@ -33,7 +33,7 @@ struct TrimSource {
   const std::vector<int64_t>& delays;
   int64_t trimStart = 0, trimEnd = -1;
   // Zoom, pan and base offset applied to a frame; empty while they are neutral.
-  std::function<std::shared_ptr<MyPicture>(const std::shared_ptr<MyPicture>&)> zoomPan;
+  std::function<std::shared_ptr<MyPicture>(const std::shared_ptr<MyPicture>&)> zoomPan {};
   bool copy = false;     // hand out copies, never the editor's own pictures
   double speed = 1.0;    // delays divided by it (cut toward zero) unless it is 0 or 1
 };
