@@ -59,6 +59,8 @@ protected:
 public:
   // Drops the job whose credentials prompt was cancelled, once; true when there was one.
   bool takeCancelledAnswer();
+  // The socket's DoError(code) stays beside the job's own below.
+  using TCPDNSSocket::DoError;
 
 private:
   // By value: the arguments are often this socket's own fields, which the reset clears.
