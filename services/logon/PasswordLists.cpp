@@ -1,5 +1,6 @@
 #include "services/logon/PasswordLists.h"
 
+#include <algorithm>
 #include <any>
 
 #include "core/StringUtils.h"
@@ -57,7 +58,8 @@ PasswordList::PasswordList(const std::string& title, const std::string& listName
   PushButton1()->SetCaption(Strings::delete_());
   PushButton1()->SetEnabled(false);
   PushButton1()->OnAction = [this](ThemedButton&) { PushButton1_Action(); };
-  l->OnChange = [this](fw::ListBox& box) { PushButton1()->SetEnabled(box.SelectedRowIndex() != -1); };
+  // The list's own change hook: a click on a row raises it, the plain list's is not called.
+  l->Change = [this](SuperListBox& box) { PushButton1()->SetEnabled(box.SelectedRowIndex() != -1); };
   l->OnCellClick = [this](fw::ListBox&, int64_t row, int64_t col, int64_t, int64_t) { return cellClick(row, col); };
   // A password is never drawn: the same six asterisks for every one.
   l->OnCellTextPaint = [](fw::ListBox&, fw::Graphics& g, int64_t, int64_t col, int64_t x, int64_t) {
@@ -105,7 +107,10 @@ void PasswordList::ForgetRows() {
 
 // The rows as edits of the entries they came from, applied to the settings as they are now:
 // a changed name or password replaces that entry's, a deleted row removes its entry, and
-// entries the window never showed stay where they are.
+// entries the window never showed stay where they are. Each row claims one entry of its own,
+// so two equal entries keep their own edits. A row the user changed or deleted whose entry
+// another path changed meanwhile (a new password saved under its name) still finds it by name;
+// one whose entry is gone is added again, so that the user's edit is not lost.
 void PasswordList::writeBack() {
   if (written_) return;
   written_ = true;
@@ -118,22 +123,45 @@ void PasswordList::writeBack() {
     edits[i] = {l->CellValueAt(row, 0), l->CellValueAt(row, 1)};
   }
   passwords_.resize(names_.size());
-  for (size_t i = originals_.size(); i-- > 0;) {
-    const Original& o = originals_[i];
-    size_t at = names_.size();
+  const size_t none = names_.size();
+  std::vector<bool> claimed(names_.size(), false);
+  std::vector<size_t> at(originals_.size(), none);
+  auto claim = [&](size_t i, bool byNameOnly) {
     for (size_t k = 0; k < names_.size(); ++k)
-      if (names_[k] == o.name && passwords_[k] == o.enciphered) {
-        at = k;
-        break;
+      if (!claimed[k] && names_[k] == originals_[i].name && (byNameOnly || passwords_[k] == originals_[i].enciphered)) {
+        claimed[k] = true;
+        at[i] = k;
+        return;
       }
-    if (at == names_.size()) continue;  // replaced or removed meanwhile: that change stands
+  };
+  std::vector<bool> nameChanged(originals_.size()), passwordChanged(originals_.size());
+  for (size_t i = 0; i < originals_.size(); ++i) {
+    nameChanged[i] = kept[i] && edits[i].first != originals_[i].name;
+    passwordChanged[i] = kept[i] && edits[i].second != decipher(originals_[i].enciphered);
+    claim(i, false);
+  }
+  // Unchanged rows whose entry changed meanwhile leave that change standing.
+  for (size_t i = 0; i < originals_.size(); ++i)
+    if (at[i] == none && (!kept[i] || nameChanged[i] || passwordChanged[i])) claim(i, true);
+  std::vector<size_t> removed;
+  for (size_t i = 0; i < originals_.size(); ++i) {
     if (!kept[i]) {
-      names_.erase(names_.begin() + std::ptrdiff_t(at));
-      passwords_.erase(passwords_.begin() + std::ptrdiff_t(at));
+      if (at[i] != none) removed.push_back(at[i]);
       continue;
     }
-    if (edits[i].first != o.name) names_[at] = edits[i].first;
-    if (edits[i].second != decipher(o.enciphered)) passwords_[at] = encipher(edits[i].second);
+    if (!nameChanged[i] && !passwordChanged[i]) continue;
+    if (at[i] == none) {
+      names_.push_back(edits[i].first);
+      passwords_.push_back(encipher(edits[i].second));
+      continue;
+    }
+    if (nameChanged[i]) names_[at[i]] = edits[i].first;
+    if (passwordChanged[i]) passwords_[at[i]] = encipher(edits[i].second);
+  }
+  std::sort(removed.rbegin(), removed.rend());
+  for (size_t k : removed) {
+    names_.erase(names_.begin() + std::ptrdiff_t(k));
+    passwords_.erase(passwords_.begin() + std::ptrdiff_t(k));
   }
 }
 

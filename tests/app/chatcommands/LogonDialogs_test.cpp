@@ -27,6 +27,9 @@
 #include "ui/ThemedButton.h"
 #include "ui/ThemedCheckBox.h"
 #include "wire/KeldarCrypt.h"
+#include "tests/support/DisplayClipboardLock.h"
+#include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
 
 namespace kc_test {
 namespace {
@@ -254,7 +257,7 @@ TEST_F(LogonDialogsTest, TheSavedLogOnsWindowEditsAndDeletesByKey) {
   EXPECT_EQ(list->CellValueAt(2, 1), "u:3");
   EXPECT_FALSE(w->PushButton1()->Enabled());
   for (int64_t row : {0, 2, 3}) list->SetSelected(row, true);
-  list->OnChange(*list);
+  list->Change(*list);
   EXPECT_TRUE(w->PushButton1()->Enabled());
   w->PushButton1()->Push();
   ASSERT_EQ(list->RowCount(), 2);
@@ -266,6 +269,45 @@ TEST_F(LogonDialogsTest, TheSavedLogOnsWindowEditsAndDeletesByKey) {
   w->Close();
   EXPECT_EQ(Pref::autoauthlist, (Pref::TextList {"b:2", "e:5", "f:6"}));
   EXPECT_EQ(Pref::autoauthlistPass, (Pref::TextList {enciphered("u:2"), enciphered("new:pw"), enciphered("u:6")}));
+}
+
+// The user's own edits and deletions reach the settings although the log-on dialog saved new
+// passwords for two of the shown entries meanwhile, and two equal entries keep their own edits.
+// The deletion is made as a person makes it: a click on the row, a click on Delete.
+TEST_F(LogonDialogsTest, TheSavedLogOnsWindowKeepsTheUsersEditsOfEntriesChangedMeanwhile) {
+  DisplayLock lock {"pointer"};
+  XPointer pointer;
+  if (!pointer.Ok()) GTEST_SKIP() << "the display has no XTest";
+  XObserver x;
+  Pref::autoauthlist = {"a:1", "b:2", "b:2", "c:3"};
+  Pref::autoauthlistPass.clear();
+  for (const char* p : {"u:1", "u:2", "u:2", "u:3"}) Pref::autoauthlistPass.push_back(enciphered(p));
+  PrefsServices::Current().ShowAuthPasswords();
+  auto w = AuthPasswords::IfOpen();
+  ASSERT_TRUE(w);
+  w->Show();
+  auto list = w->List();
+  std::optional<XObserver::WindowId> xid;
+  ASSERT_TRUE(RunLoopUntil([&] { return (xid = x.MappedWindowTitleStarting(getpid(), w->Title())).has_value(); }, 10000));
+  ASSERT_TRUE(pointer.MoveTo(*xid, 100, 60));
+  int64_t px = 0, py = 0;
+  ASSERT_TRUE(RunLoopUntil([&] { return list->PointerPosition(px, py); }, 5000));
+  const int left = 100 - int(px), top = 60 - int(py);
+  const int64_t rh = list->RowHeight();
+  ASSERT_TRUE(pointer.Click(*xid, left + 40, top + int(rh + rh * 3 + rh / 2)));
+  ASSERT_TRUE(RunLoopUntil([&] { return w->PushButton1()->Enabled(); }, 5000)) << "a clicked row leaves Delete off";
+  ASSERT_TRUE(pointer.Click(*xid, left + 215 + 42, top + 166 + 11));
+  ASSERT_TRUE(RunLoopUntil([&] { return list->RowCount() == 3; }, 5000));
+  x.ParkPointer();
+  authenticate::Remember("a:1", enciphered("n:1"));
+  authenticate::Remember("c:3", enciphered("n:3"));
+  list->SetCellValueAt(0, 1, "mine:1");
+  list->SetCellValueAt(1, 1, "p:first");
+  list->SetCellValueAt(2, 1, "p:second");
+  w->Close();
+  EXPECT_EQ(Pref::autoauthlist, (Pref::TextList {"a:1", "b:2", "b:2"}));
+  EXPECT_EQ(Pref::autoauthlistPass,
+            (Pref::TextList {enciphered("mine:1"), enciphered("p:first"), enciphered("p:second")}));
 }
 
 }  // namespace
