@@ -10,8 +10,10 @@
 #include "app/AppMenuServices.h"
 #include "app/PrefsWindowSide.h"
 #include "app/ClassicChatLogSide.h"
+#include "app/HtmlChatLogSide.h"
 #include "app/MainWindowSide.h"
 #include "mainwindow/MainWindowServices.h"
+#include "mainwindow/menus/MenuState.h"
 #include "platform/files/AtomicSave.h"
 #include "platform/files/BinaryStream.h"
 #include "room/paint/Bubbles.h"
@@ -33,6 +35,7 @@
 #include "platform/gui/FileDialogs.h"
 #include "core/TTSBridge.h"
 #include "core/AppLockStore.h"
+#include "room/chat/ChatHooks.h"
 #include "room/session/SessionHooks.h"
 #include "room/model/RoomModelHooks.h"
 #include "ui/htmllog/ChatLogPrototype.h"
@@ -75,7 +78,7 @@ protected:
     AppMenuServices::Get().ShowPreferences(page);
     auto p = prefsIfOpen();
     EXPECT_TRUE(p);
-    if (p) EXPECT_TRUE(RunLoopUntil([&] { return p->OnScreen(); }, 30000));
+    if (p) { EXPECT_TRUE(RunLoopUntil([&] { return p->OnScreen(); }, 30000)); }
     return p;
   }
   static std::vector<int64_t> loaded(const class prefs& p) {
@@ -529,6 +532,54 @@ TEST_F(PrefsWindowSide, TextSizesApplyLinkAndReset) {
   EXPECT_EQ((std::vector<int64_t>{Pref::speechfontsize, Pref::nametagfontsize, Pref::logfontsizemenu,
                                   Pref::chatInputFontSize, Pref::statusBandFontSize, Pref::usersListFontSize}),
             (std::vector<int64_t>{13, 14, 13, 14, 11, 0}));
+}
+
+// Closing Options after the accessibility pane: the chat line takes the stored size (after
+// Reset too, which picked its row from code), the HTML chat log takes the log size, and speech
+// turned on here says what the menu item says.
+TEST_F(PrefsWindowSide, TheAccessibilitySaveAppliesTheChatLineTheLogAndTheSpeechSwitch) {
+  SpeechStandIn speech;
+  TTSBridge::Reset();
+  MenuState::SetChecked("OptionsSpeechOn", false);
+  Pref::chatInputFontSize = 14;
+  Pref::logfontsizemenu = 13;
+  InstallHtmlChatLogSide();
+  auto html = ChatLogPrototypeInstance();
+  html->ShowAndReplay(w->currentroom.get());
+  ASSERT_TRUE(RunLoopUntil([&] { return html->DocumentLoaded(); }, 30000));
+  auto p = open(5);
+  ASSERT_TRUE(p);
+  p->chatInputSizePopup()->ChooseIndex(4);
+  ASSERT_EQ(w->TextField2()->TextSize(), 18);
+  p->chatInputSizeReset()->Push();
+  p->logSizePopup()->ChooseIndex(21 - 9);
+  auto speak = p->speechEnabledCheck();
+  ASSERT_TRUE(speak->Visible()) << "speech is available through the stand-in";
+  speak->Event_MouseDown(3, 3);
+  speak->Event_MouseUp(3, 3);
+  p->Close();
+  fw::DoEvents(1);
+  EXPECT_EQ(Pref::chatInputFontSize, 14);
+  EXPECT_EQ(w->TextField2()->TextSize(), 14);
+  EXPECT_TRUE(MenuState::Checked("OptionsSpeechOn"));
+  const std::string runs = speech.WaitRuns(1);
+  EXPECT_NE(runs.find("Can you hear me now?"), std::string::npos) << runs;
+  EXPECT_EQ(runs.find("-C"), std::string::npos) << "the confirmation interrupts nothing: " << runs;
+  bool done = false;
+  std::string style;
+  html->viewer()->EvaluateJavaScript("(document.getElementById('fontOverride')||{}).textContent||''",
+                                     [&](const std::string& json, const std::string&) {
+                                       style = json;
+                                       done = true;
+                                     });
+  ASSERT_TRUE(RunLoopUntil([&] { return done; }, 20000));
+  EXPECT_EQ(style, "\".msg,.msg .nick,.msg .body{font-size:21px !important;}\"");
+  MenuState::SetChecked("OptionsSpeechOn", false);
+  TTSBridge::Reset();
+  html->Hide();
+  ChatLogPrototypeReset();
+  ChatLogPrototypeServices() = ChatLogPrototype::Services();
+  ChatHooks::Install(nullptr);
 }
 
 TEST_F(PrefsWindowSide, TheUsersListSizeReachesAnOpenUsersWindowAtCloseAndAtTheDefaults) {

@@ -4,6 +4,7 @@
 // on the running program.
 #include <algorithm>
 
+#include "core/Declares.h"
 #include "core/Globals.h"
 #include "core/Pref.h"
 #include "core/PrefSave.h"
@@ -176,9 +177,17 @@ void prefs::saveProps() {
 // ---- accessibility
 
 void prefs::saveAccessibility() {
-  if (auto c = speechEnabledCheck()) MenuState::SetChecked("OptionsSpeechOn", c->Value());
+  // Turned on here as from the menu: the user hears at once whether speech works.
+  if (auto c = speechEnabledCheck(); c && c->Value() != MenuState::Checked("OptionsSpeechOn")) {
+    MenuState::SetChecked("OptionsSpeechOn", c->Value());
+    if (c->Value()) Declares::SpeakText("Can you hear me now?", false);
+  }
+  int64_t size = 14;
   if (auto p = chatInputSizePopup(); p && p->ListIndex() >= 0)
-    Pref::chatInputFontSize = std::clamp<int64_t>(fw::String::ToInteger(p->RowTagAt(p->ListIndex()).StringValue()), 9, 36);
+    size = fw::String::ToInteger(p->RowTagAt(p->ListIndex()).StringValue());
+  Pref::chatInputFontSize = std::clamp<int64_t>(size, 9, 36);
+  // Applied also when unchanged: Reset picks its row from code, which applies nothing.
+  if (auto main = Globals::MainClosed ? nullptr : MainIfOpen()) main->ApplyChatInputSize();
 }
 
 void prefs::saveAccessibilitySizes() {
@@ -190,6 +199,16 @@ void prefs::saveAccessibilitySizes() {
     UsersPanel::ApplyListFontSize();
   }
   if (auto room = currentRoom()) room->PAINTROOM();
+  // The log size reaches every tab's log view and an open HTML chat log, as the log pane's does.
+  if (auto p = logSizePopup(); p && p->ListIndex() >= 0) {
+    const int64_t logSize = Pref::logfontsizemenu;
+    auto main = Globals::MainClosed ? nullptr : MainIfOpen();
+    if (auto log = LogWindow::IfOpen(); main && log)
+      for (const auto& room : main->roomarray)
+        if (auto view = room ? log->ViewOf(*room, false) : nullptr; view && view->LogTextSize() != logSize)
+          view->SetLogFont(Pref::logfontmenu.size() > 32 ? "Arial" : Pref::logfontmenu, logSize);
+    if (ChatLogPrototypeExists()) ChatLogPrototypeInstance()->ApplyFontSize(logSize);
+  }
 }
 
 // ---- translator: the key is cleaned and kept only with an engine
