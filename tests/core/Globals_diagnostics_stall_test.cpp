@@ -30,7 +30,7 @@ void hold(int ms, bool busy) {
   }
   const double from = threadCpuMs();
   volatile uint64_t spin = 0;
-  while (threadCpuMs() - from < ms) ++spin;
+  while (threadCpuMs() - from < ms) spin = spin + 1;
 }
 
 // "stall 352 ms, 3 ms of it on the loop thread's processor: ..." → 3.

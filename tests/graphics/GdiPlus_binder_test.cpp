@@ -481,7 +481,7 @@ TEST(GdiPlusBinder, AttributeClearsTurnTheAdjustmentOff) {
     EXPECT_EQ(gdi->calls.back().function, c.entry);
     for (size_t k = 0; k < c.ints.size(); ++k) EXPECT_EQ(args[k + 1].i, c.ints[k]) << "argument " << k + 1;
     for (size_t k = 1; k < args.size(); ++k)
-      if (args[k].kind == GdiArg::Address) EXPECT_EQ(args[k].p, nullptr) << "a clear passes no block";
+      if (args[k].kind == GdiArg::Address) { EXPECT_EQ(args[k].p, nullptr) << "a clear passes no block"; }
   }
   // The grey matrix, the profile's name as UTF-16.
   GdiPlusColorMatrix m;

@@ -110,7 +110,7 @@ TEST(GdiPlusFontsBinding, FontOfANativeFontReadsItsLogicalFont) {
         EXPECT_EQ(record[0], 0x5A);
         EXPECT_EQ(record[59], 0x5A) << "the whole record GetObjectA filled";
       }
-      if (name == "GdipCreateFontFromDC") EXPECT_EQ(args[1].i, 3);
+      if (name == "GdipCreateFontFromDC") { EXPECT_EQ(args[1].i, 3); }
       if (name.rfind("GdipCreateFont", 0) == 0) *static_cast<int64_t*>(args.back().p) = 0x900;
     };
     GdiPlusFont font(int64_t(3), c.font);

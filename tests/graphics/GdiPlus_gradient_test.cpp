@@ -98,7 +98,9 @@ TEST(GdiPlusGradientBinding, EachFormPassesItsArgumentsAndArraysComeBackWhole) {
     EXPECT_EQ(uint32_t(c.args[colourAt + 1].i), 0x800000FFu);
     const int64_t wrap = c.args[m.args - 1].i;
     EXPECT_EQ(wrap, m.function == std::string("GdipCreateLineBrush") ? 3 : 0) << "only the float points pass a wrap mode";
-    if (m.args == 7) EXPECT_EQ(c.args[5].i, std::string(m.name).find("integer") == 0 ? 1 : 0) << "the flag as 0 or 1";
+    if (m.args == 7) {
+      EXPECT_EQ(c.args[5].i, std::string(m.name).find("integer") == 0 ? 1 : 0) << "the flag as 0 or 1";
+    }
   }
   gdi->during = [](const std::string& name, std::span<GdiValue> args) {
     if (name == "GdipGetLineColors") {

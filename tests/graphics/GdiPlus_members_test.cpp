@@ -654,7 +654,7 @@ TEST(GdiPlusMembers, TheExpectedAnswersHereWithNothingLookedUp) {
     cls->object->GetLastStatus();
     int64_t out = 12345;
     EXPECT_EQ(cls->object->InvokeRow(*row, e.nilArg, &out), e.status);
-    if (row->result == GdiResult::Value) EXPECT_EQ(out, e.value);
+    if (row->result == GdiResult::Value) { EXPECT_EQ(out, e.value); }
     EXPECT_EQ(cls->object->GetLastStatus(), e.quiet ? 0 : e.status);
     EXPECT_EQ(cls->object->GetLastStatus(), 0);
   }
@@ -673,7 +673,7 @@ TEST(GdiPlusMembers, EveryRowAnswersUnsupportedOrStaysQuiet) {
       int64_t out = 99;
       const int32_t s = cls.object->InvokeRow(row, -1, &out);
       EXPECT_EQ(s, 17);
-      if (row.result == GdiResult::Value) EXPECT_EQ(out, row.start) << "the start value";
+      if (row.result == GdiResult::Value) { EXPECT_EQ(out, row.start) << "the start value"; }
       EXPECT_EQ(cls.object->GetLastStatus(), row.flags & kGdiQuietUnsupported ? 0 : 17);
       for (size_t k = 0; k < row.args.size(); ++k) {
         if (row.args[k] != 'N') continue;

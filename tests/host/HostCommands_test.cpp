@@ -20,9 +20,9 @@ using namespace kc_test;
 namespace {
 
 struct Status {
-  std::string text;
+  std::string text {};
   bool coloured = false;
-  std::string colour;
+  std::string colour {};
   bool valid = false;
   int64_t seconds = 0, opacity = 0;
 };
@@ -136,8 +136,7 @@ protected:
   }
 };
 
-// One value as text: "" & value; two as "first,second".
-std::string One(const std::string& expr) { return "\"\" " + expr + " & SAY"; }
+// Two values as text: "first,second".
 std::string Two(const std::string& expr) { return expr + " \",\" SWAP & & SAY"; }
 // Script literals are 32-bit; the extremes of 64 bits are worked out.
 const std::string kMax = "2147483647 2147483647 * 2 * 65536 65536 * 2 * + 3 -";
@@ -363,7 +362,7 @@ TEST_F(HostCommands, StatusTextsShowOnlyForTheShownRoom) {
     EXPECT_TRUE(s.coloured);
     EXPECT_EQ(s.text, "t");
     EXPECT_EQ(s.valid, c.valid) << c.script;
-    if (c.valid) EXPECT_EQ(s.colour, c.colour) << c.script;
+    if (c.valid) { EXPECT_EQ(s.colour, c.colour) << c.script; }
     EXPECT_EQ(s.seconds, c.seconds) << c.script;
     EXPECT_EQ(s.opacity, c.opacity) << c.script;
   }

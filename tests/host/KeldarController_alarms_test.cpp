@@ -91,6 +91,6 @@ TEST_F(HostTest, TheScriptCursorGoesWithTheRoomAndOnlyTheShownViewIsTold) {
     room->clearroomForDispatch(true);
     EXPECT_EQ(kc().customCursor, nullptr);
     ASSERT_EQ(cursors->asked.size(), shown ? 1u : 0u) << "a tab behind leaves the view alone";
-    if (shown) EXPECT_EQ(cursors->asked[0], nullptr);
+    if (shown) { EXPECT_EQ(cursors->asked[0], nullptr); }
   }
 }

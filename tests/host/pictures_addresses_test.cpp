@@ -93,7 +93,9 @@ TEST_F(PictureAddresses, ScriptsNamePicturesOnlyWhereTheirRequestsMayGo) {
     SCOPED_TRACE(c.code);
     const size_t before = spot->stateInfos.size();
     EXPECT_EQ(statesAfter(c.code), before + (c.added ? 1 : 0));
-    if (!c.ring.empty()) EXPECT_NE(Globals::DumpCrashLog().find(c.ring), std::string::npos) << Globals::DumpCrashLog();
+    if (!c.ring.empty()) {
+      EXPECT_NE(Globals::DumpCrashLog().find(c.ring), std::string::npos) << Globals::DumpCrashLog();
+    }
   }
   // The name the script gave leads to the user's network: its download opens no connection.
   if (!Pref::kdns) Pref::kdns.emplace();

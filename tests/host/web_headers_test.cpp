@@ -78,7 +78,7 @@ TEST_F(HeaderCommands, WhatWouldSplitOrReframeTheRequestIsRefused) {
     static_cast<ZirnCommand&>(*cmd).execute(*ctx);
     kc().misRoomScript = false;
     EXPECT_EQ(roomSet().count(c.name) == 1, c.taken);
-    if (!c.taken) EXPECT_TRUE(roomSet().empty()) << "the set stays as it was";
+    if (!c.taken) { EXPECT_TRUE(roomSet().empty()) << "the set stays as it was"; }
   }
   EXPECT_NE(Globals::DumpCrashLog().find("[SEC] ADDHEADER refused (line break in the value): X-Bad"), std::string::npos)
       << Globals::DumpCrashLog();

@@ -135,7 +135,7 @@ TEST_F(WebHttp, NamesJoinTheMediaAddressAndTheAnswerReachesTheSpot) {
     ++n;
   }
   for (const std::string& line : fw::String::Split(Globals::DumpCrashLog(), "\n"))
-    if (line.find("[HTTPGET]") != std::string::npos) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+    if (line.find("[HTTPGET]") != std::string::npos) { EXPECT_EQ(line.find("secret"), std::string::npos) << line; }
   // The same address twice: two requests, two answers.
   const size_t before = web->RequestCount();
   run(1, "\"twice\" HTTPGET \"twice\" HTTPGET");

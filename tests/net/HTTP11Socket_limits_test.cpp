@@ -119,8 +119,9 @@ TEST(HTTP11SocketLimits, AHostileAnswerEndsInAnErrorWhileMemoryStaysSmall) {
     EXPECT_TRUE(sock->content.empty());
     // the page cap and the buffers' growth past it, with room for what earlier tests left
     // fragmented; a runaway buffer would be hundreds of MiB
-    if (kc_test::kResidentSizeMeaningful)
+    if (kc_test::kResidentSizeMeaningful) {
       EXPECT_LT(kc_test::ResidentMiB() - before, 3.0 * double(HTTP11Socket::sMaxPageBytes) / kMiB);
+    }
     EXPECT_LT(server.Sent(), c.mostSent);
   }
 }

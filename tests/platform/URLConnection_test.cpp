@@ -354,10 +354,10 @@ TEST(URLConnection, TheAddressRuleDecidesEachConnectionBeforeAnythingIsSent) {
     conn.Send("GET", c.url, 30);
     ASSERT_TRUE(kc_test::RunLoopUntil([&] { return ev.finished(); }, 30000));
     EXPECT_EQ(ev.content, c.content);
-    if (c.content.empty()) EXPECT_EQ(code, fw::URLConnection::kAddressRefused);
+    if (c.content.empty()) { EXPECT_EQ(code, fw::URLConnection::kAddressRefused); }
     EXPECT_EQ(plain.RequestCount() + secure.RequestCount() - before, c.requests);
     // A refused connection is not even opened.
-    if (c.requests == 0) EXPECT_EQ(plain.Connections() + secure.Connections(), connectionsBefore);
+    if (c.requests == 0) { EXPECT_EQ(plain.Connections() + secure.Connections(), connectionsBefore); }
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(asked.back().substr(0, c.lastAsked.size()), c.lastAsked);
   }

@@ -101,12 +101,12 @@ TEST_F(PurgeFixture, ThePurgeKeepsWhatCategoriesMacrosAndFacesUseAndDropsTheRest
   write(30, 1);  // written twice with the same checksum: one record
   write(30, 1);
   // Smiley faces: the newer copy of face 1 is kept; one without the 32-bit bit is dropped.
-  auto face = [](int32_t id, uint32_t crc, int16_t flags, char fill) {
+  auto face = [](int16_t flags, char fill) {
     return Record("face", flags, std::string(7788 - 44, fill));
   };
-  PropM::PropBagWrite(face(-2147483648, 1, 256, 'o'), -2147483648, 1, 0);
-  PropM::PropBagWrite(face(-2147483648, 1, 256, 'n'), -2147483648, 1, 0);
-  PropM::PropBagWrite(face(-2147483647, 2, 0x40, 'x'), -2147483647, 2, 0);
+  PropM::PropBagWrite(face(256, 'o'), -2147483648, 1, 0);
+  PropM::PropBagWrite(face(256, 'n'), -2147483648, 1, 0);
+  PropM::PropBagWrite(face(0x40, 'x'), -2147483647, 2, 0);
   PropM::PropCatagories.push_back(
       std::make_shared<PropM::PropCatagory>("Hats", PropM::TheBag.Child("2-Hats.favs"), 1, true));
   auto& bagCat = *PropM::PropCatagories[1];

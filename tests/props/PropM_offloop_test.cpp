@@ -47,7 +47,7 @@ TEST_F(PropOffLoop, ALargeCanvasShowsOnceDecodedAndASmallOneAtOnce) {
     EXPECT_GE(bag->FindBagProp(id, 9), 0) << "filed in the bag as it arrives";
     EXPECT_EQ(p->isPlaceholder, c.later);
     EXPECT_EQ(PropM::DecodesPending() > 0, c.later);
-    if (c.later) EXPECT_EQ(p->fadein, 0) << "nothing shows while it decodes";
+    if (c.later) { EXPECT_EQ(p->fadein, 0) << "nothing shows while it decodes"; }
     if (c.later) {
       // What a room draws for it meanwhile, at any step of its fade: nothing at all.
       ASSERT_TRUE(p->PROP);

@@ -163,7 +163,9 @@ TEST_F(EmbedTest, ThePageZoomFollowsTheRoomAndTheUserButNotOverTheRoom) {
     spot->applyWebPageZoom(true);
     EXPECT_EQ(views->calls, std::vector<std::string> {"zoom 3 " + std::to_string(c.expected)});
     EXPECT_DOUBLE_EQ(spot->webPageZoomApplied, c.expected);
-    if (c.logEnd) EXPECT_NE(Globals::DumpCrashLog().find(std::string("[ZOOM] spot 7 ") + c.logEnd), std::string::npos);
+    if (c.logEnd) {
+      EXPECT_NE(Globals::DumpCrashLog().find(std::string("[ZOOM] spot 7 ") + c.logEnd), std::string::npos);
+    }
   }
 }
 

@@ -241,7 +241,7 @@ TEST_F(RoomInputTest, TheLoosePropMenuTakesKeepsAndDeletes) {
     session->MENUopenlooseprop(0, 0, 1);
     auto del = c.deletes ? sentOf("dPrp") : nothingOf("dPrp");
     ASSERT_EQ(del.size(), c.deletes ? 1u : 0u);
-    if (c.deletes) EXPECT_EQ(del[0].s32(0), 0) << "loose prop 1 is the server's 0";
+    if (c.deletes) { EXPECT_EQ(del[0].s32(0), 0) << "loose prop 1 is the server's 0"; }
     EXPECT_EQ(in->worn.size(), c.wears ? 1u : 0u);
     EXPECT_EQ(in->filed.size(), c.keeps ? 1u : 0u);
   }

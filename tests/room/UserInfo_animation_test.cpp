@@ -110,7 +110,7 @@ TEST_F(AnimationTest, TheFaceComesFromCacheBagOrSet) {
     if (c.source == kBag) bagProp(id, crc, c.bagFlags);
     u->CacheSmiley();
     EXPECT_EQ(u->Smiley->FLAG == PropInfo::kSmileySet, c.fromSet) << c.what;
-    if (c.source == kBag && !c.fromSet) EXPECT_EQ(PropM::PROPfind(id, crc), u->Smiley) << c.what;
+    if (c.source == kBag && !c.fromSet) { EXPECT_EQ(PropM::PROPfind(id, crc), u->Smiley) << c.what; }
   }
   hooks.BuildSmileyFromSet = nullptr;
   PropM::ResetPropCache();

@@ -386,7 +386,8 @@ TEST(ZirnIntegerPass, ScriptsOfEveryKindMatchStepByStep) {
       "{ I 10 < } WHILE R 0 +",
       "[ \"a\" \"b\" ] A = 0 I = 0 R = { A 0 GET W = 5 A 1 PUT { R ++ } W \"a\" == IF I ++ } { I 5 < } WHILE R 0 + W",
       "0 I = 0 R = { \"a\" W = { R ++ } W \"A\" == IF 5 W = I ++ } { I 5 < } WHILE R 0 + W",
-      "\"Gr\xc3\xbc\xc3\x9fe\" W = 0 I = 0 R = { { R ++ } W \"GR\xc3\x9c\xc3\x9fE\" == IF { R ++ } W \"\xc3\xbc\" SUBSTR IF "
+      "\"Gr\xc3\xbc\xc3\x9f" "e\" W = 0 I = 0 R = { { R ++ } W \"GR\xc3\x9c\xc3\x9f" "E\" == IF "
+      "{ R ++ } W \"\xc3\xbc\" SUBSTR IF "
       "I ++ } { I 30 < } WHILE R 0 +",
       "\"a\" \"1\" & V = \"b\" \"2\" & W = \"c\" T = 0 I = 0 R = { { R ++ } V \"a1\" == IF { R ++ } W \"b2\" == IF "
       "{ R ++ } T \"c\" == IF V T = W V = T W = I ++ } { I 5 < } WHILE R 0 + V W T",

@@ -39,7 +39,8 @@ struct Harness {
       fw::MemoryBlock m;
       switch (framer.Next(ryit, littleEndian, m)) {
         case KeldarFramer::Result::NeedMore: return;
-        case KeldarFramer::Result::BadLength: seen.bad = true; return;
+        case KeldarFramer::Result::BadLength:
+        case KeldarFramer::Result::BadOpening: seen.bad = true; return;
         case KeldarFramer::Result::Handshake: ryit = true; ++seen.handshakes; break;
         case KeldarFramer::Result::Message: seen.messages.push_back(m); break;
       }

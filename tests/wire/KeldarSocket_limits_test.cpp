@@ -44,7 +44,7 @@ TEST(KeldarSocketLimits, AnOpeningThatIsNoHandshakeEndsTheConnectionAt64Bytes) {
     bool found = false;
     for (const auto& line : logged) found |= line.find("protocol error") != std::string::npos;
     EXPECT_TRUE(found);
-    if (kc_test::kResidentSizeMeaningful) EXPECT_LT(kc_test::ResidentMiB() - before, 32.0);
+    if (kc_test::kResidentSizeMeaningful) { EXPECT_LT(kc_test::ResidentMiB() - before, 32.0); }
   }
   KeldarSocketHooks::DebugLog = nullptr;
 }

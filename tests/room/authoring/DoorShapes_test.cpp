@@ -58,7 +58,7 @@ TEST(DoorShapes, RegularStraightensByCornerCount) {
     SCOPED_TRACE(c.count);
     const V got = DoorShapes::Regular(c.count, 100, 60);
     EXPECT_EQ(got.size(), 2 * c.corners);
-    if (!c.want.empty()) EXPECT_EQ(got, c.want);
+    if (!c.want.empty()) { EXPECT_EQ(got, c.want); }
   }
 }
 

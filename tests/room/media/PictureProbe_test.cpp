@@ -43,8 +43,8 @@ TEST(PictureProbe, ReadsTheSizeEachFormatClaims) {
 
 TEST(PictureProbe, GivesNoAnswerForUnknownOrCutHeads) {
   const std::string png = Encoded(4, 4, fw::Picture::FormatPNG);
-  for (const std::string head : {std::string(), std::string("hello world, no picture"), png.substr(0, 20),
-                                 std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10), std::string("GIF89a\x01")}) {
+  for (const std::string& head : {std::string(), std::string("hello world, no picture"), png.substr(0, 20),
+                                  std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10), std::string("GIF89a\x01")}) {
     EXPECT_FALSE(PictureProbe::Dimensions(head)) << head.size();
   }
 }

@@ -153,7 +153,7 @@ TEST_F(MediaVideoTest, SwitchingAnimationsStopsAndRestartsTheVideoTimers) {
   room.SetAnimationTimersRunning(false);
   EXPECT_FALSE(bg->Enabled());
   EXPECT_FALSE(door->Enabled());
-  const int64_t frozen = room.CurrentBG->AsMyPicture()->mNativePic->ChangeCount();
+  const uint64_t frozen = room.CurrentBG->AsMyPicture()->mNativePic->ChangeCount();
   RunLoopUntil([] { return false; }, 200);
   EXPECT_EQ(room.CurrentBG->AsMyPicture()->mNativePic->ChangeCount(), frozen);
 

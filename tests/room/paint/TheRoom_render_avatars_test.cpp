@@ -91,7 +91,7 @@ TEST_F(AvatarPictureTest, KeptAvatarsDrawAsPropByPropThroughEveryChange) {
     EXPECT_EQ(first, plain) << c.what << ": the frame after the change";
     EXPECT_EQ(second, plain) << c.what << ": the frame that flattens";
     EXPECT_EQ(third, plain) << c.what << ": the flattened avatars";
-    if (c.flattened) EXPECT_TRUE(kept) << c.what;
+    if (c.flattened) { EXPECT_TRUE(kept) << c.what; }
     Frame(*room);
   }
   u->SetRunMode(fw::Timer::Mode::Off);
