@@ -127,7 +127,7 @@ BENCHMARK(Frame)->Args({ 512, 384, 50 })->Args({ 1920, 1080, 100 })->Unit(benchm
 void FrameEveryAvatarChanging(benchmark::State& state) {
   BusyRoom busy(state.range(0), state.range(1), state.range(2));
   std::vector<std::shared_ptr<PropInfo>> other;
-  for (auto& u : busy.room.userLayered) {
+  for (size_t i = 0; i < busy.room.userLayered.size(); ++i) {
     auto p = std::make_shared<PropInfo>(30, 0u, int16_t(-20), int16_t(-20), 0, Solid(44, 44, fw::Color::RGB(200, 0, 0)));
     p->fadein = 10;
     other.push_back(p);

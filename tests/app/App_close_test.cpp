@@ -49,7 +49,7 @@ TEST_F(AppTest, ShutdownCases) {
     EXPECT_EQ(a->byes + b->byes + onlyConnected->byes, c.expectedByes);
     EXPECT_EQ(onlyConnected->byes, 0);
     // One pause of 50 ms after the goodbyes, none without.
-    if (c.expectedByes) EXPECT_GE(tookMs, 50);
+    if (c.expectedByes) { EXPECT_GE(tookMs, 50); }
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "Main.Connections"), c.open && !c.mainClosed ? 1 : 0);
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "PropBag.PropBagClose"), c.open ? 1 : 0);
     EXPECT_EQ(Pref::Maximized, c.open);
@@ -57,7 +57,7 @@ TEST_F(AppTest, ShutdownCases) {
     const fs::path logs = c.open ? DataFolder() / "logs" : root / "data" / "logs";
     const std::string log = ReadText(logs / "session.log");
     EXPECT_EQ(log.find("== clean shutdown ") != std::string::npos, c.cleanLine);
-    if (c.mainClosed) EXPECT_NE(ReadText(logs / "crashring.log").find("[QUIT] App.Close done"), std::string::npos);
+    if (c.mainClosed) { EXPECT_NE(ReadText(logs / "crashring.log").find("[QUIT] App.Close done"), std::string::npos); }
   }
 }
 

@@ -99,7 +99,7 @@ TEST_F(LockTest, PasswordOrCodeOpenTheLock) {
     EXPECT_EQ(app->AppLockGate(), c.passed);
     ASSERT_EQ(dialogs->told.size(), c.told.size());
     for (size_t i = 0; i < c.told.size(); ++i)
-      if (c.told[i] != pending) EXPECT_EQ(dialogs->told[i], c.told[i]);
+      if (c.told[i] != pending) { EXPECT_EQ(dialogs->told[i], c.told[i]); }
     EXPECT_EQ(Pref::appLockResetAt, 0);
     if (std::string(c.name).find("chosen") != std::string::npos) {
       EXPECT_TRUE(Pref::AppLockCheck("new"));

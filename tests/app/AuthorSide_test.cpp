@@ -525,7 +525,7 @@ TEST_F(AuthorSideTest, ThePictureListsEditsBecomeTheSpotsStates) {
   EXPECT_EQ(back.spots[0].stateInfos[0].picId, 1);
   int64_t green = -1;
   for (const auto& p : back.pictures) {
-    if (p.fullname == "red.png") EXPECT_EQ(p.transparency, 0);
+    if (p.fullname == "red.png") { EXPECT_EQ(p.transparency, 0); }
     if (p.fullname == "green.png") {
       green = p.id;
       EXPECT_EQ(p.transparency, 12);

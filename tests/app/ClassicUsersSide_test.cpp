@@ -82,7 +82,7 @@ TEST_F(ClassicUsersTest, RoomFillsHideCountAndTitleInBothByteOrders) {
     Pref::showHiddenRooms = false;
     c->listrooms(msg);
     EXPECT_EQ(c->roomlistbox()->RowCount(), 29);
-    if (!little) EXPECT_EQ(c->Title(), "Users: 0    Rooms: 29 of 30") << "a room fill before any user fill";
+    if (!little) { EXPECT_EQ(c->Title(), "Users: 0    Rooms: 29 of 30") << "a room fill before any user fill"; }
     EXPECT_EQ(tag(*c->roomlistbox(), 0, 1), 1000);
     EXPECT_EQ(c->roomlistbox()->CellValueAt(0, 2), "-3");
     EXPECT_EQ(tag(*c->roomlistbox(), 0, 2), -3);

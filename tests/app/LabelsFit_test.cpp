@@ -96,9 +96,10 @@ protected:
     }
     for (fw::ListBox* l : lists)
       for (int64_t c = 0; l->OnScreen() && c < l->ColumnCount(); ++c)
-        if (!l->Heading(c).empty())
+        if (!l->Heading(c).empty()) {
           EXPECT_LE(fw::ListTextNeededWidth(*l, l->Heading(c), true), l->ColumnWidth(c))
               << what << ": " << l->Name() << " heading \"" << l->Heading(c) << "\"";
+        }
     for (fw::Label* l : labels) {
       if (!l->Visible() || l->Text().empty()) continue;
       if (fw::LabelWraps(*l)) {

@@ -59,7 +59,7 @@ bool same(const Value& a, const Value& b) {
 
 struct Case {
   Value stored, kept;         // kept: what closing the pane untouched leaves
-  std::optional<Value> seen;  // what the control shows, when not what is kept
+  std::optional<Value> seen {};  // what the control shows, when not what is kept
 };
 
 template <class T>
@@ -249,8 +249,9 @@ TEST_F(PrefsBindingsTest, EveryRowShowsItsSettingKeepsItUntouchedAndStoresAChang
       auto p = openOn(r.pane);
       const Value seen = shown(*p, r);
       const Value expected = c.seen ? *c.seen : c.kept;
-      if (r.conversion != Conversion::PopupRow || std::get<int64_t>(c.stored) >= 0)
+      if (r.conversion != Conversion::PopupRow || std::get<int64_t>(c.stored) >= 0) {
         EXPECT_TRUE(same(seen, expected)) << "shows " << show(seen);
+      }
       close(p);
       EXPECT_TRUE(same(get(r.target), c.kept)) << "kept " << show(get(r.target));
     }

@@ -191,7 +191,7 @@ TEST_F(ProgramAuthoring, ANewDoorIsCentredClonedCopiedPastedAndDeleted) {
   }
   ASSERT_TRUE(deleted) << "no delete reached the server";
   for (auto& m : kc_test::SplitMessages(server.Received(), false, from))
-    if (m.type == "opSd") EXPECT_EQ(m.body, Big16(3));
+    if (m.type == "opSd") { EXPECT_EQ(m.body, Big16(3)); }
 }
 
 }  // namespace

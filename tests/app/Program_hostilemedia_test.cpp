@@ -96,7 +96,7 @@ protected:
 
   // Under 1 GiB at its peak, where the build makes resident sizes mean something.
   void ExpectPeakUnderOneGiB() const {
-    if (kc_test::kResidentSizeMeaningful) EXPECT_LT(PeakResident(), kGiB) << "peak resident memory passed 1 GiB";
+    if (kc_test::kResidentSizeMeaningful) { EXPECT_LT(PeakResident(), kGiB) << "peak resident memory passed 1 GiB"; }
   }
 
   // Pings the program until done holds (at most ms), each answered in time.

@@ -94,9 +94,9 @@ struct PageEventsTest : RoomViewTest {
   static std::shared_ptr<fw::HTMLViewer> viewerOf(const DoorInfo& d) {
     return WebViewMac::ViewerForHandle(int32_t(d.webViewHandle));
   }
-  // Waits until the page of the spot shows the path's document and the room view has had
-  // its finished load (the room's log says so).
-  bool loaded(TheRoom& in, const DoorInfo& d, const std::string& path) {
+  // Waits until a spot's page shows the path's document and the room view has had its
+  // finished load (the room's log says so).
+  bool loaded(TheRoom& in, const std::string& path) {
     const std::string done = "done " + server->BaseURL() + path;
     return RunLoopUntil(
         [&] {
@@ -119,16 +119,16 @@ struct PageEventsTest : RoomViewTest {
 TEST_F(PageEventsTest, EveryFinishedPageOfAClickThroughSpotIgnoresThePointer) {
   auto through = embed(*room, 1, "/through", true);
   auto plain = embed(*room, 2, "/plain");
-  ASSERT_TRUE(loaded(*room, *through, "/through"));
-  ASSERT_TRUE(loaded(*room, *plain, "/plain"));
+  ASSERT_TRUE(loaded(*room, "/through"));
+  ASSERT_TRUE(loaded(*room, "/plain"));
   const std::string style = "getComputedStyle(document.documentElement).pointerEvents";
   EXPECT_EQ(eval(*through, style), "\"none\"");
   EXPECT_EQ(eval(*plain, style), "\"auto\"");
   // The page moves on by itself: the new document is switched off again once it is in.
   viewerOf(*through)->ExecuteJavaScript("location.href='/through-next';");
   viewerOf(*plain)->ExecuteJavaScript("location.href='/plain-next';");
-  ASSERT_TRUE(loaded(*room, *through, "/through-next"));
-  ASSERT_TRUE(loaded(*room, *plain, "/plain-next"));
+  ASSERT_TRUE(loaded(*room, "/through-next"));
+  ASSERT_TRUE(loaded(*room, "/plain-next"));
   EXPECT_EQ(eval(*through, style), "\"none\"");
   EXPECT_EQ(eval(*plain, style), "\"auto\"");
 }
@@ -136,8 +136,8 @@ TEST_F(PageEventsTest, EveryFinishedPageOfAClickThroughSpotIgnoresThePointer) {
 TEST_F(PageEventsTest, APageAskingForNoAutoplayIsMarkedButItsVideosAreLeftAlone) {
   auto kicked = embed(*room, 1, "/clip");
   auto still = embed(*room, 2, "/clip?autoplay=0");
-  ASSERT_TRUE(loaded(*room, *kicked, "/clip"));
-  ASSERT_TRUE(loaded(*room, *still, "/clip?autoplay=0"));
+  ASSERT_TRUE(loaded(*room, "/clip"));
+  ASSERT_TRUE(loaded(*room, "/clip?autoplay=0"));
   // The kick starts 400 ms after the load and comes back every 500 ms while a video is paused.
   EXPECT_TRUE(RunLoopUntil([&] { return eval(*kicked, "window.plays>=2") == "true"; }, 10000))
       << "the paused video of a plain page was never started: " << eval(*kicked, "window.plays");
@@ -150,7 +150,7 @@ TEST_F(PageEventsTest, ABackgroundTabsPageRetitledReachesItsOwnSpotAndLeavesTheS
   back->ROOMINFOname = "Cellar";
   ASSERT_EQ(w->currentroom, back);
   auto spot = embed(*back, 7, "/cellar");
-  ASSERT_TRUE(loaded(*back, *spot, "/cellar"));
+  ASSERT_TRUE(loaded(*back, "/cellar"));
   w->ROOMChange(shown);
   ASSERT_EQ(w->currentroom, shown);
   const std::string shownChat = shown->chatstr, shownTitle = w->Title();

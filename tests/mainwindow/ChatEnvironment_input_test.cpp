@@ -251,7 +251,7 @@ TEST_F(RoomKeysTest, AKeyEmptiedByTheScriptsIsConsumedAndOthersGoOnToTheSlideAnd
     EXPECT_EQ(view->bg->Event_KeyDown(c.key), c.handled);
     EXPECT_EQ(moved(), c.step);
     EXPECT_EQ(events.size(), c.authoring ? 0u : 1u);
-    if (!c.authoring) EXPECT_EQ(events[0], "KEYDOWN:" + c.key);
+    if (!c.authoring) { EXPECT_EQ(events[0], "KEYDOWN:" + c.key); }
   }
   w->OperatorAuthoring()->SetChecked(false);
   // A letter nothing takes is typed into the chat line.

@@ -113,7 +113,7 @@ TEST_F(MainDownloadsTest, AZoomWaitingForTheBackgroundIsAppliedWhenThePictureArr
     tab->LoadBackgroundPic(MyPicture::New(40, 30), true, fw::FolderItem());
     EXPECT_FLOAT_EQ(tab->zoom, c.zoom) << c.zoom;
     EXPECT_FALSE(tab->hasPendingZoom);
-    if (c.titlePart) EXPECT_NE(w->Title().find(c.titlePart), std::string::npos) << w->Title();
+    if (c.titlePart) { EXPECT_NE(w->Title().find(c.titlePart), std::string::npos) << w->Title(); }
   }
   EXPECT_EQ(w->Title().find("(75%)"), std::string::npos) << "a background tab's zoom is not the window's";
 }

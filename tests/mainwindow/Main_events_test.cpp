@@ -147,7 +147,7 @@ TEST_F(MainWindowTest, LiveResizeEndsOnce350MsAfterTheLastStep) {
   const double stepped = fw::Microseconds();
   fw::DoEvents(200);
   // Pushed back by the second step; a loaded machine may have run these turns past its end.
-  if (fw::Microseconds() - stepped < 330000) EXPECT_TRUE(w->LiveResizing);
+  if (fw::Microseconds() - stepped < 330000) { EXPECT_TRUE(w->LiveResizing); }
   ASSERT_TRUE(RunLoopUntil([&] { return !w->LiveResizing; }, 10000));
   EXPECT_FALSE(w->interfaceBusy);
 }

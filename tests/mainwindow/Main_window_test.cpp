@@ -78,7 +78,7 @@ TEST_F(MainWindowTest, TheSnapAsksForTheRoomWithinTheScreen) {
     EXPECT_EQ(w->mSnapWantW, wantW);
     EXPECT_EQ(w->mSnapWantH, wantH);
     EXPECT_GE(w->mSnapAtUs, before);
-    if (c.roomW > 0) ASSERT_TRUE(RunLoopUntil([&] { return w->Width() == wantW + 10; }, 20000));
+    if (c.roomW > 0) { ASSERT_TRUE(RunLoopUntil([&] { return w->Width() == wantW + 10; }, 20000)); }
   }
   // A room larger than the view scrolls: the bars move the room canvas.
   w->Resizer(true, true, false);
@@ -111,7 +111,7 @@ TEST_F(MainWindowTest, TheToolbarHidesAndShowsAtItsHeight) {
     w->ToggleToolBar(c.show, true);
     EXPECT_EQ(bar->Visible(), c.show);
     EXPECT_EQ(bar->Height(), c.height);
-    if (c.show) EXPECT_EQ(bar->iconSize, c.icon);
+    if (c.show) { EXPECT_EQ(bar->iconSize, c.icon); }
     EXPECT_EQ(w->CustomTabPanelTabs1()->Top(), c.height);
     EXPECT_EQ(w->ChatEnvironment1()->Top(), c.height + 20);
     EXPECT_FALSE(bar->dontDraw);

@@ -25,7 +25,7 @@ TEST(RoomFitTest, ZoomStepsRoundToHundredthsSnapToTwoAndStopAtTheLimits) {
   for (const Case& c : cases) {
     const auto got = c.larger ? RoomFit::ZoomLarger(c.from) : RoomFit::ZoomSmaller(c.from);
     ASSERT_EQ(got.has_value(), c.to.has_value()) << c.from << (c.larger ? " larger" : " smaller");
-    if (got) EXPECT_FLOAT_EQ(*got, *c.to) << c.from << (c.larger ? " larger" : " smaller");
+    if (got) { EXPECT_FLOAT_EQ(*got, *c.to) << c.from << (c.larger ? " larger" : " smaller"); }
   }
 }
 
@@ -175,7 +175,7 @@ TEST(SavedTabLineTest, LinesReadBackAsTheyWereWrittenAndBrokenFieldsAreHeld) {
     EXPECT_EQ(r->room, c.room) << c.line;
     EXPECT_EQ(r->nick, "") << c.line;
     ASSERT_EQ(r->zoom.has_value(), c.zoom.has_value()) << c.line;
-    if (r->zoom) EXPECT_FLOAT_EQ(*r->zoom, *c.zoom) << c.line;
+    if (r->zoom) { EXPECT_FLOAT_EQ(*r->zoom, *c.zoom) << c.line; }
     EXPECT_EQ(r->scrollX, 0);
     EXPECT_EQ(r->scrollY, 0);
   }

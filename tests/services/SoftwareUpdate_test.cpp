@@ -285,7 +285,7 @@ TEST_F(SoftwareUpdateTest, AnAppImageReplacesTheRunningOneOnlyWhenItsSumAndHeade
     EXPECT_FALSE(fs::exists(apps / "APPIMAGE.download")) << c.what;
     EXPECT_FALSE(fs::exists(apps / "APPIMAGE.download.part")) << c.what;
     EXPECT_EQ(readFile(running), c.replaced ? c.bytes : "old version") << c.what;
-    if (c.replaced) EXPECT_EQ(fs::status(running).permissions() & fs::perms::all, fs::perms(0755)) << c.what;
+    if (c.replaced) { EXPECT_EQ(fs::status(running).permissions() & fs::perms::all, fs::perms(0755)) << c.what; }
     EXPECT_TRUE(fs::is_empty(folder / "home" / "Downloads")) << c.what;
   }
 }

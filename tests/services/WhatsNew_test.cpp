@@ -119,7 +119,7 @@ TEST(WhatsNewLinks, TheTrackLinkIsSplitAndDecodedAsThePageWritesIt) {
     WhatsNew::ParseAndDispatchTrack(l.url);
     if (l.record) ++expected;
     ASSERT_TRUE(kc_test::RunLoopUntil([&] { return server.Requests().size() == expected; }, 20000)) << l.url;
-    if (l.record) EXPECT_EQ(server.Requests().back().body.rfind(l.record, 0), 0u) << server.Requests().back().body;
+    if (l.record) { EXPECT_EQ(server.Requests().back().body.rfind(l.record, 0), 0u) << server.Requests().back().body; }
   }
   ASSERT_TRUE(kc_test::RunLoopUntil([] { return WhatsNewService::mTrackSenders.empty(); }, 20000));
   TransferHooks::whatsNewBase = kept;

@@ -62,7 +62,7 @@ TEST_F(ThemedCheckBoxTest, BoxAndCircleCentreRoundingTowardZero) {
     ThemedCheckBox box;
     box.SetBounds(0, 0, 40, k.height);
     auto pic = paint(box);
-    if (k.frameRow >= 0) EXPECT_EQ(PixelAt(pic, 5, k.frameRow), Slot("border")) << k.height;
+    if (k.frameRow >= 0) { EXPECT_EQ(PixelAt(pic, 5, k.frameRow), Slot("border")) << k.height; }
     EXPECT_EQ(PixelAt(pic, 5, k.frameRow + 1), Slot("bg_input")) << k.height;
   }
   const struct {

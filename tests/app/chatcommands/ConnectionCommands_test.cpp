@@ -38,12 +38,12 @@ TEST_F(CommandLineTest, ConnectionCommandsSendTheirMessagesAndLogTheirLines) {
   };
   for (const auto& c : cases) {
     const auto sent = Expect(t, c.line, c.sent, c.lines);
-    if (c.line == "~susr x") EXPECT_EQ(Deciphered(sent.at(0)), "x");
+    if (c.line == "~susr x") { EXPECT_EQ(Deciphered(sent.at(0)), "x"); }
     if (c.line == "~OP secret") {
       EXPECT_EQ(Deciphered(sent.at(0)), "secret");
       EXPECT_EQ(KeldarCrypt::DecryptString(fw::MemoryBlock::FromString(t.room->password)), "secret");
     }
-    if (c.line == "~name Bob") EXPECT_EQ(t.room->sessionNick, "Bob");
+    if (c.line == "~name Bob") { EXPECT_EQ(t.room->sessionNick, "Bob"); }
     if (c.line == "~kccheck") {
       // flags 0, no whisper target and the operator bit set: to all, then the sub-tag 'verc'
       const auto b = block(sent.at(0).body, false);

@@ -58,8 +58,8 @@ TEST_F(CommandLineTest, EverydayCommandsSendLogAndSwitch) {
   };
   for (const auto& c : cases) {
     const auto sent = Expect(t, c.line, c.sent, c.lines);
-    if (c.line == "~goto 86.7") EXPECT_EQ(block(sent.at(0).body, false).Int16Value(0), 86);
-    if (c.line == "~song") EXPECT_EQ(ChatText(sent.at(0), false), ";" + Strings::isnowplaying() + ": ");
+    if (c.line == "~goto 86.7") { EXPECT_EQ(block(sent.at(0).body, false).Int16Value(0), 86); }
+    if (c.line == "~song") { EXPECT_EQ(ChatText(sent.at(0), false), ";" + Strings::isnowplaying() + ": "); }
   }
   EXPECT_FALSE(Pref::superslidelive);
   EXPECT_TRUE(Theme::IsDark);

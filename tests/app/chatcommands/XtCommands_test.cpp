@@ -225,7 +225,7 @@ TEST_F(WebPCommandsTest, WebPTestWritesThePNGOnTheDesktopAndReadsOnlyRegularFile
   // A pipe would hold the loop on its open: it is not a file to test.
   const auto fifo = dir / "pipe.webp";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (const std::string path : {fifo.string(), std::string("/dev/zero")}) {
+  for (const std::string& path : {fifo.string(), std::string("/dev/zero")}) {
     ClearLines();
     Say("~webptest " + path);
     ASSERT_EQ(Lines().size(), 3u) << path;

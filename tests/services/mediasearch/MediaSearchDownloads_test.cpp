@@ -89,7 +89,7 @@ TEST_F(Downloads, ThumbnailsBecomeFramesWithDelaysOfAtLeast20) {
 
 TEST_F(Downloads, AThumbnailWithoutASecureAddressStartsNothing) {
   const size_t asked = fake.server.RequestCount();
-  for (const std::string url : {std::string(), "http://127.0.0.1:" + std::to_string(fake.server.Port()) + "/t"}) {
+  for (const std::string& url : {std::string(), "http://127.0.0.1:" + std::to_string(fake.server.Port()) + "/t"}) {
     auto r = std::make_shared<GiphySearchResult>();
     r->thumbUrl = url;
     std::make_shared<GiphyThumbDownloader>(r, owner)->Start();

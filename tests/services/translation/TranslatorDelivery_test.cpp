@@ -58,7 +58,9 @@ TEST_F(TranslatorDeliveryTest, EachPurposeShowsOrSendsItsAnswer) {
     DispatchSuccess(r, c.result, c.fromCache);
     EXPECT_EQ(log->lines, c.lines);
     EXPECT_EQ(room->sent, c.sent);
-    if (c.debug) EXPECT_NE(debugLines().find(std::string("[TRANSLATE] ") + c.debug), std::string::npos) << debugLines();
+    if (c.debug) {
+      EXPECT_NE(debugLines().find(std::string("[TRANSLATE] ") + c.debug), std::string::npos) << debugLines();
+    }
   }
 }
 

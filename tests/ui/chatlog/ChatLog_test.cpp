@@ -196,7 +196,7 @@ TEST_F(ChatLogTest, LinksAreMarkedExactlyAndTheHitTestIsStrict) {
       EXPECT_EQ(Hex(*s.color), "0000FF");
       // The character after the link is plain again.
       const int64_t after = view->URLstart[i] + view->URLlen[i];
-      if (after < view->Length()) EXPECT_FALSE(*view->CharStyle(after).underline);
+      if (after < view->Length()) { EXPECT_FALSE(*view->CharStyle(after).underline); }
     }
     // With the caret moved away, the next line puts it back at the end.
     view->logmsg("next", fw::Color());

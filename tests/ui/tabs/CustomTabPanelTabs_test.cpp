@@ -61,7 +61,7 @@ TEST_F(StripTest, SelectionWrapsSkipsDisabledTabsAndEveryChangeIsRaisedInside) {
     events.clear();
     strip->value(c.set);
     EXPECT_EQ(events.size(), c.event ? 1u : 0u) << c.set;
-    if (c.event && !events.empty()) EXPECT_EQ(events[0], c.event);
+    if (c.event && !events.empty()) { EXPECT_EQ(events[0], c.event); }
     EXPECT_EQ(strip->value(), c.value);
   }
   strip->enabled(2, false);

@@ -76,8 +76,8 @@ TEST_F(CustomTabTest, TheCloseBoxClosesOnlyWhenTheReleaseFollowsThePointerBackOn
     tab.mouseMove(cx, cy);
     ASSERT_TRUE(tab.mouseDown(cx, cy));
     EXPECT_TRUE(tab.isClosing());
-    if (c.dragOff) EXPECT_TRUE(tab.mouseDrag(cx, 200));
-    if (c.comeBack) EXPECT_TRUE(tab.mouseDrag(cx, cy));
+    if (c.dragOff) { EXPECT_TRUE(tab.mouseDrag(cx, 200)); }
+    if (c.comeBack) { EXPECT_TRUE(tab.mouseDrag(cx, cy)); }
     EXPECT_EQ(tab.mouseUp(cx, cy), c.closes) << c.dragOff << c.comeBack;
     EXPECT_FALSE(tab.isClosing());
   }

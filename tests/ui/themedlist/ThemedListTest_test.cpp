@@ -72,7 +72,7 @@ TEST_F(DemoWindowTest, EachOpeningMakesANewWindowOf600Rows) {
     EXPECT_EQ(r->Cell(2), k.room) << k.i;
     EXPECT_EQ(r->Dimmed, k.dimmed) << k.i;
     EXPECT_EQ(r->HasTextColor, k.blue) << k.i;
-    if (k.blue) EXPECT_EQ(r->TextColor, fw::Color::RGB(0x00, 0x66, 0xCC)) << k.i;
+    if (k.blue) { EXPECT_EQ(r->TextColor, fw::Color::RGB(0x00, 0x66, 0xCC)) << k.i; }
     EXPECT_EQ(r->Tag.IntegerValue(), k.i);
   }
   EXPECT_EQ(list->ColumnWidth(0), 30);

@@ -23,7 +23,7 @@ TEST_F(ListTest, ColumnWidthRulesLayOutOverTheContentWidth) {
     for (int64_t x : k.lefts) lefts.push_back(x);
     EXPECT_EQ(widths, k.widths) << k.specs.front();
     for (size_t c = 0; c < k.lefts.size(); ++c)
-      if (widths[c] > 0) EXPECT_EQ(list->ColumnAtX(k.lefts[c]), int64_t(c)) << k.specs.front();
+      if (widths[c] > 0) { EXPECT_EQ(list->ColumnAtX(k.lefts[c]), int64_t(c)) << k.specs.front(); }
   }
   // Missing widths are flexible, extra widths ignored.
   list->SetWidth(300);

@@ -255,7 +255,7 @@ TEST_F(ListTest, NumericKeysAreSignedDecimalsWithAnOptionalFraction) {
   for (const auto& k : cases) {
     double v = -99;
     EXPECT_EQ(ThemedList::NumericKey(k.text, v), k.numeric) << k.text;
-    if (k.numeric) EXPECT_DOUBLE_EQ(v, k.value) << k.text;
+    if (k.numeric) { EXPECT_DOUBLE_EQ(v, k.value) << k.text; }
   }
 }
 

@@ -42,8 +42,9 @@ TEST_F(ListTest, ScrollBarGeometry) {
     list->SetHeight(24 + k.viewH);
     EXPECT_EQ(list->ArrowLen(), k.arrow) << k.viewH;
     EXPECT_EQ(list->PageRows(), k.pageRows) << k.viewH;
-    if (k.arrow == 0)
+    if (k.arrow == 0) {
       for (int64_t by = -1; by <= 3; ++by) EXPECT_EQ(list->ArrowAt(by), 0) << by;
+    }
   }
   // Everything fits: no bar, no thumb, full width.
   list->RemoveAllRows();

@@ -183,7 +183,7 @@ TEST_F(ToolbarTest, HoverRisesInThreeTicksAndFadesInTen) {
   while (b.highLightOpacity > 0 && ticksToZero < 20) {
     bar->HoverTimer_Action();
     ++ticksToZero;
-    if (ticksToZero == 1) EXPECT_EQ(b.icon->Brightness(), 0);
+    if (ticksToZero == 1) { EXPECT_EQ(b.icon->Brightness(), 0); }
   }
   EXPECT_EQ(ticksToZero, 10);
 }

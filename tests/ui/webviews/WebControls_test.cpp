@@ -86,7 +86,7 @@ TEST_F(CacheTest, EmptyingRemovesLinksAsLinksAndSkipsWhatItCannotRemove) {
   EXPECT_TRUE(fs::exists(outside / "precious.txt"));
   EXPECT_FALSE(fs::is_symlink(fs::symlink_status(own() / "link")));
   EXPECT_TRUE(fs::exists(own()));
-  if (!root) EXPECT_TRUE(fs::exists(own() / "locked" / "stuck.bin"));
+  if (!root) { EXPECT_TRUE(fs::exists(own() / "locked" / "stuck.bin")); }
   EXPECT_FALSE(fs::exists(own() / "a"));
 }
 

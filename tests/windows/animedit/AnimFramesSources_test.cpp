@@ -20,7 +20,7 @@ struct RecordFields {
   std::string name = "Dancer";
   int64_t flags = 2048;
   int64_t w = 44, h = 44, x = 0, y = 0, speed = 0;
-  std::optional<int64_t> claimed;  // the stored payload length; none: the payload's own
+  std::optional<int64_t> claimed {};  // the stored payload length; none: the payload's own
 };
 
 // A bag record as the editor reads it: the name, the flags at 42, the length at 4884,

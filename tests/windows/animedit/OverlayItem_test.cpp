@@ -314,7 +314,7 @@ TEST(OverlayItem, TextSizesOutlineShadowAndLines) {
   for (int64_t w : {220, 50}) {
     const float limit = float(std::max<int64_t>(40, w - 20));
     for (const auto& line : lines.GetRenderLines(g, w)) {
-      if (line.find(' ') != std::string::npos) EXPECT_LE(g.StringSize(line)[0], limit) << w;
+      if (line.find(' ') != std::string::npos) { EXPECT_LE(g.StringSize(line)[0], limit) << w; }
     }
   }
   const size_t wide = lines.GetRenderLines(g, 220).size(), narrow = lines.GetRenderLines(g, 50).size();

@@ -336,7 +336,7 @@ TEST(PropEditorAdvancedRules, LayerPropertiesAndText) {
     R::OverlayTextChanged(f, t.typed, 100, [&](const std::string& s, int64_t at) { putBack = s, start = at; }, {});
     EXPECT_EQ(f.overlays[0]->text, t.stored);
     EXPECT_EQ(!putBack.empty(), t.cut);
-    if (t.cut) EXPECT_EQ(start, int64_t(t.stored.size()));
+    if (t.cut) { EXPECT_EQ(start, int64_t(t.stored.size())); }
   }
 }
 

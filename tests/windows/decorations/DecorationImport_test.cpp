@@ -163,7 +163,7 @@ TEST_F(ImportTest, AThousandFrameGifImportsWithoutHoldingItsFrames) {
   EXPECT_EQ(frames.size(), 48u);
   EXPECT_EQ(frames[0]->Width, 800);
   for (int64_t d : delays) EXPECT_GE(d, 40);
-  if (kc_test::kResidentSizeMeaningful) EXPECT_LT(peakBytes() - before, 300LL << 20);
+  if (kc_test::kResidentSizeMeaningful) { EXPECT_LT(peakBytes() - before, 300LL << 20); }
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -25,7 +25,7 @@ TEST(LayoutBox, BoxOfASpot) {
     spot.Points = c.points;
     const auto b = BoxOf(&spot);
     ASSERT_EQ(b.has_value(), c.box.has_value());
-    if (b) EXPECT_EQ((std::array<int64_t, 4> {b->left, b->top, b->width, b->height}), *c.box);
+    if (b) { EXPECT_EQ((std::array<int64_t, 4> {b->left, b->top, b->width, b->height}), *c.box); }
   }
   EXPECT_FALSE(BoxOf(nullptr));
 }

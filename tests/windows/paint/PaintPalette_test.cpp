@@ -212,7 +212,7 @@ TEST(PaintPalette, ChainBytesEqualTheBuildersMessage) {
     ASSERT_TRUE(server.WaitForBytes(before + size_t(ChainBytes(c.shape, c.n))));
     fw::DoEvents(20);
     EXPECT_EQ(int64_t(server.ReceivedSize() - before), ChainBytes(c.shape, c.n)) << c.shape << " x " << c.n;
-    if (c.bytes) EXPECT_EQ(ChainBytes(c.shape, c.n), c.bytes);
+    if (c.bytes) { EXPECT_EQ(ChainBytes(c.shape, c.n), c.bytes); }
     // Several stamps come back along their links to the first stamp's anchor.
     if (c.n > 1) {
       EXPECT_EQ(pts[pts.size() - 2], pts[0]);

@@ -239,13 +239,13 @@ TEST(PrefsLayout, EveryControlStandsWhereItWasDesigned) {
     EXPECT_EQ(r->step, c.step);
     EXPECT_EQ(r->control.kind, c.kind);
     EXPECT_EQ(PrefsLayout::Pane(*r), c.pane);
-    if (c.pane > 0) EXPECT_EQ(r->control.parent, "PagePanel1");
+    if (c.pane > 0) { EXPECT_EQ(r->control.parent, "PagePanel1"); }
     EXPECT_EQ(r->control.left, c.left);
     EXPECT_EQ(r->control.top, c.top);
     EXPECT_EQ(r->control.width, c.width);
     EXPECT_EQ(r->control.height, c.height);
-    if (c.tab >= 0) EXPECT_EQ(r->control.tabIndex, c.tab);
-    if (*c.text) EXPECT_EQ(r->text, c.text);
+    if (c.tab >= 0) { EXPECT_EQ(r->control.tabIndex, c.tab); }
+    if (*c.text) { EXPECT_EQ(r->text, c.text); }
     EXPECT_TRUE(r->text.empty() || Strings::HasKey(r->text)) << r->text;
     EXPECT_EQ(std::set<std::string>(r->handlers.begin(), r->handlers.end()), words(c.handlers));
   }

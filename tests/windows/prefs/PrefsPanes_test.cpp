@@ -133,7 +133,7 @@ void expectBuilt(const fw::ContainerControl& pane, const std::vector<Expected>& 
     EXPECT_EQ(c.TabIndex(), e.tab);
     EXPECT_EQ(textOf(c), e.text);
     EXPECT_EQ(c.HelpTag(), e.tip);
-    if (e.state >= 0) EXPECT_EQ(dynamic_cast<ThemedCheckBox&>(c).Value(), e.state == 1);
+    if (e.state >= 0) { EXPECT_EQ(dynamic_cast<ThemedCheckBox&>(c).Value(), e.state == 1); }
     if (auto* p = dynamic_cast<ThemedPopupMenu*>(&c)) {
       EXPECT_EQ(p->RowCount(), 0);
       EXPECT_EQ(p->ListIndex(), -1);

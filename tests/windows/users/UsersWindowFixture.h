@@ -126,7 +126,7 @@ protected:
     EXPECT_TRUE(Asked(before + "ru")) << Requests();
     auto u = UsersPanel::NewWindow();
     EXPECT_TRUE(u);
-    if (u) EXPECT_TRUE(RunLoopUntil([&] { return u->OnScreen(); }, 10000));
+    if (u) { EXPECT_TRUE(RunLoopUntil([&] { return u->OnScreen(); }, 10000)); }
     return u;
   }
   // Runs the queue on the test's clock, answering each navigation as a server does,
@@ -165,8 +165,9 @@ protected:
     ASSERT_FALSE(q->Busy());
     // A run that ends connected asks for both lists once more: the trace is whole once
     // the server has them.
-    if (room->IsConnected())
+    if (room->IsConnected()) {
       ASSERT_TRUE(RunLoopUntil([&] { return Requests().size() >= requests + 2; }, 10000)) << Requests();
+    }
   }
 
   double now = 1e12;
