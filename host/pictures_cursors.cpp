@@ -14,6 +14,11 @@ using namespace HostFrame;
 
 namespace {
 
+// Cursors are shown at a few dozen pixels a side: a file past this is no cursor's.
+constexpr int64_t kMaxCursorFileBytes = int64_t(4) << 20;
+// A byte of the file is read, then walked whole by the decoder, whatever the picture's size.
+constexpr int64_t kCursorReadPerByte = 4;
+
 using Shape = std::shared_ptr<fw::MouseCursor> (*)();
 // By script number, from 1.
 const Shape kShapes[] = {
@@ -71,10 +76,17 @@ const HostCommandRow kRows[] = {
        if (!file && MediaFolders::IsOneComponent(server))
          file = below(media.Child(server).Child("Pictures"), path);
        if (!file) return;
-       // Decoding counts as IMAGERESIZE's does: a room's huge picture set again and again
-       // would else hold the loop a second each time. Not a picture: the standard pointer.
+       // A file no cursor needs is not read: it stands for no picture, the standard pointer.
+       if (file.Length() > kMaxCursorFileBytes) {
+         show(*kc, nullptr);
+         return;
+       }
+       // The bytes read count, and the decoding as IMAGERESIZE's does: a room's large file set
+       // again and again would else hold the loop a long while each time. Not a picture: the
+       // standard pointer.
+       const std::string bytes = MediaFolders::FileBytes(file, kMaxCursorFileBytes);
        std::shared_ptr<fw::Picture> picture;
-       if (!KeldarPictureCommands::DecodeCounted(MediaFolders::FileBytes(file), 0, picture)) return;
+       if (!KeldarPictureCommands::DecodeCounted(bytes, int64_t(bytes.size()) * kCursorReadPerByte, picture)) return;
        show(*kc, picture ? fw::MouseCursor::FromPictureFitting(picture, hotX, hotY) : nullptr);
      }},
 };

@@ -287,6 +287,28 @@ TEST_F(ScriptHostWindowTest, AHugeCursorPictureEndsTheRunUndecoded) {
   EXPECT_EQ(kc.customCursor, nullptr);
 }
 
+// A 1 x 1 picture in files padded to megabytes: one past what a cursor may have is refused
+// unread, and the standard pointer shows; the reading of one under it counts, so a room
+// setting it again and again meets the step limit within a second of this thread's time.
+TEST_F(ScriptHostWindowTest, CursorFilesCountTheirBytesAndHugeOnesAreRefused) {
+  namespace fs = std::filesystem;
+  room->serverMedia = "Testbed";
+  const fs::path server = data_ / "Media" / "Testbed" / "Pictures";
+  fs::create_directories(server);
+  const std::string png = fw::Picture::New(1, 1)->ToData(fw::Picture::FormatPNG).ToString();
+  std::ofstream(server / "padded.png", std::ios::binary) << png << std::string((4 << 20) - png.size() - 1, '\0');
+  std::ofstream(server / "huge.png", std::ios::binary) << png << std::string(16 << 20, '\0');
+  KeldarController& kc = KeldarController::Of(*room);
+  kc.executeScript("1 1 \"padded.png\" SETCURSORPIC", false);
+  ASSERT_TRUE(kc.customCursor) << "a padded picture under the bound is still a cursor";
+  kc.executeScript("1 1 \"huge.png\" SETCURSORPIC", false);
+  EXPECT_EQ(kc.customCursor, nullptr);
+  EXPECT_EQ(fw::MouseCursor::ShownBy(*w->ChatEnvironment1()->bg), nullptr);
+  const double t0 = fw::ThreadCpuMicroseconds();
+  kc.executeScript("{ 1 1 \"padded.png\" SETCURSORPIC } { 1 } WHILE", false);
+  EXPECT_LT((fw::ThreadCpuMicroseconds() - t0) / 1e6, 1.0 * kc_test::kProcessorTimeFactor);
+}
+
 }  // namespace
 
 namespace {

@@ -1,0 +1,211 @@
+// The real program taken by the scripted server into rooms that make its frames as costly
+// as they can: filled strokes whose corners reach millions of rows past the room, a spot
+// picture clipped to its outline and stretched over millions of rows, and gradients over
+// the whole of a room of the largest background on every spot. All the while the program
+// answers every ping within 2 s (the sanitizer build within 20), its memory stays within
+// the room's picture budget, and what the room shows is drawn; afterwards it still enters
+// a room, answers a ping and closes cleanly.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "room/media/PictureProbe.h"
+#include "room/model/DrawInfo.h"
+#include "tests/app/ProgramDecorationKit.h"
+#include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramPixels.h"
+
+namespace {
+
+using namespace kc_app_test;
+
+constexpr int kPingMs = kc_test::kResidentSizeMeaningful ? 2000 : 20000;
+
+// The process's peak resident memory in bytes.
+int64_t PeakResident(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+  return 0;
+}
+
+size_t Pongs(const std::string& received) {
+  size_t n = 0;
+  for (const auto& m : kc_test::SplitMessages(received, false, 140)) n += m.type == "pong";
+  return n;
+}
+
+// A 'draw' message of a filled polygon of no pen: its first corner, then the steps (rows,
+// columns) to each next one.
+std::string FilledStroke(int16_t firstY, int16_t firstX, const std::vector<std::pair<int16_t, int16_t>>& steps,
+                         uint32_t rgb) {
+  std::string record = Big16(0) + Big16(uint16_t(steps.size())) + std::string(6, '\0') + Big16(uint16_t(firstY)) +
+                       Big16(uint16_t(firstX));
+  for (const auto& [dy, dx] : steps) record += Big16(uint16_t(dy)) + Big16(uint16_t(dx));
+  record += std::string(4, '\0');  // no pen: opacity 0
+  record += char(255) + std::string { char(rgb >> 16), char(rgb >> 8), char(rgb) };
+  return Message(T("draw"), std::string(4, '\0') + Big16(uint16_t(DrawInfo::kClosed)) + std::string(4, '\0') + record,
+                 0, false);
+}
+
+struct SpotScript {
+  int16_t id;
+  std::string script;
+  int16_t picture { 0 };  // the picture of its one state, 0 for none
+};
+
+std::string Room(int16_t id, const std::string& name, const std::string& background, const std::vector<SpotScript>& spots,
+                 const std::vector<std::string>& pictures = {}) {
+  RoomDescription room;
+  room.id = id;
+  room.name = name;
+  room.background = background;
+  for (const auto& s : spots) {
+    RoomDescription::Spot spot;
+    spot.id = s.id;
+    spot.name = "Spot" + std::to_string(s.id);
+    spot.Points = { 0, 0, 0, 50, 0, 50, 50, 0, 50 };
+    spot.script = s.script;
+    if (s.picture) spot.stateInfos.push_back({ s.picture, 0, 0 });
+    room.spots.push_back(spot);
+  }
+  for (size_t i = 0; i < pictures.size(); ++i) room.pictures.push_back({ int16_t(1 + i), pictures[i], -1 });
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
+  m.SetLittleEndian(false);
+  m.SetUInt32Value(0, T("room"));
+  return m.ToString();
+}
+
+class ProgramHostileFrames : public LoggedOnProgram {
+protected:
+  ProgramHostileFrames() : LoggedOnProgram("hostileframes") { KeldarCrypt::InitializeEncryption(); }
+
+  void Enter(const std::string& roomMessage, const std::string& after = "") {
+    server.Send(roomMessage + Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false) +
+                Message(T("endr"), "", 0, false) + after);
+  }
+  bool PingAnswered() {
+    const size_t before = Pongs(server.Received());
+    server.Send(Message(T("ping"), "", 0, false));
+    return WaitFor([&] { return Pongs(server.Received()) > before; }, kPingMs);
+  }
+  bool Said(const std::string& text) {
+    return WaitFor([&] {
+      for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140))
+        if ((m.type == "talk" && m.body.substr(0, m.body.find('\0')) == text) ||
+            (m.type == "xtlk" && kc_test::ChatText(m, false) == text))
+          return true;
+      return false;
+    }, 20000);
+  }
+  bool Shows(uint32_t rgb, int ms = 30000) {
+    return WaitFor([&] {
+      const auto image = x.Grab(*window);
+      return image && FindColour(*image, rgb);
+    }, ms);
+  }
+  // Still itself: another room is entered and shown, a ping answered, and it closes cleanly.
+  void StillWorks() {
+    Enter(BareRoomMessage(9, "Porch"));
+    EXPECT_TRUE(WaitFor([&] { return x.MappedWindowTitleStarting(run.pid, "Testbed - Porch").has_value(); }, 20000));
+    EXPECT_TRUE(PingAnswered());
+    CloseAndExpectCleanEnd();
+  }
+};
+
+// Four filled strokes of 161 corners each, a zig-zag whose rows reach two million below the
+// room and back: the frames that draw them answer the pings behind them in time, and the
+// fill shows where the strokes cross the room.
+TEST_F(ProgramHostileFrames, FilledStrokesReachingFarPastTheRoomHoldNoFrame) {
+  constexpr uint32_t kFill = 0x00C000;
+  std::vector<std::pair<int16_t, int16_t>> steps;
+  for (int k = 0; k < 80; ++k) steps.push_back({ 30000, 3 });
+  for (int k = 0; k < 80; ++k) steps.push_back({ -30000, 3 });
+  Enter(BareRoomMessage(4, "Garden"));
+  ASSERT_TRUE(PingAnswered());
+  std::string strokes;
+  for (int k = 0; k < 4; ++k) strokes += FilledStroke(int16_t(10 + k), 10, steps, kFill);
+  server.Send(strokes);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(PingAnswered()) << "a ping behind the strokes waited too long (ping " << i << ")";
+  EXPECT_TRUE(Shows(kFill)) << "the strokes' fill does not show";
+  StillWorks();
+}
+
+// A spot whose picture is clipped to its outline, a triangle stretched over four million
+// rows, each row of it another span: the rows past the room are neither walked nor kept, so
+// the frames of it, and those of the occupant walking beside it, answer their pings in
+// time, the memory stays where it was, and the picture shows inside the outline.
+TEST_F(ProgramHostileFrames, AClippedSpotPictureOfMillionsOfRowsHoldsNoFrame) {
+  constexpr uint32_t kRed = 0xC03030;
+  WriteText(run.profile / "data" / "KeldarChat" / "Media" / "Pictures" / "red.png", SolidPng(8, 8, kRed));
+  const int64_t before = PeakResident(run.pid);
+  Enter(Room(4, "Garden", "lobby.png",
+             { { 2,
+                 "ON ENTER { [ 0 0 4194304 4194304 0 4194304 ] 20 0 2 SETSPOTPOINTS 2 2 SETSPOTPICMODE "
+                 "1 2 SETSPOTCLIP \"clipped\" SAY }",
+                 1 } },
+             { "red.png" }));
+  ASSERT_TRUE(Said("clipped")) << ReadText(run.SessionLog());
+  for (int i = 0; i < 6; ++i) {
+    server.Send(Message(T("uLoc"), Big16(uint16_t(200 + 10 * i)) + Big16(uint16_t(300)), kOwnId, false));
+    ASSERT_TRUE(PingAnswered()) << "a ping behind the clipped picture's frames waited too long (ping " << i << ")";
+  }
+  EXPECT_TRUE(Shows(kRed)) << "the clipped picture does not show";
+  if (kc_test::kResidentSizeMeaningful) {
+    EXPECT_LT(PeakResident(run.pid) - before, int64_t(256) << 20);
+  }
+  StillWorks();
+}
+
+// Room scripts setting as their cursor, again and again till the step limit, a 1 x 1 picture
+// padded to just under what a cursor file may have, and one padded past it: the bytes read
+// count against the run's steps, and the larger is not read at all, so the pings behind
+// them are answered in time.
+TEST_F(ProgramHostileFrames, CursorFilesSetInALoopHoldNoLoop) {
+  const std::string dot = fw::Picture::New(1, 1)->ToData(fw::Picture::FormatPNG).ToString();
+  const auto pictures = run.profile / "data" / "KeldarChat" / "Media" / "Pictures";
+  WriteText(pictures / "padded.png", dot + std::string((4 << 20) - dot.size() - 1, '\0'));
+  WriteText(pictures / "huge.png", dot + std::string(16 << 20, '\0'));
+  for (const char* name : { "padded.png", "huge.png" }) {
+    Enter(Room(4, "Garden", "lobby.png",
+               { { 2, std::string("ON ENTER { { 1 1 \"") + name + "\" SETCURSORPIC } { 1 } WHILE }" } }));
+    ASSERT_TRUE(PingAnswered()) << "a ping behind the loop of " << name << " waited too long";
+  }
+  StillWorks();
+}
+
+// A room on the largest background whose twenty spots each lay a gradient over the whole
+// room, linear or from the middle, when a visitor speaks: the gradients count with the
+// room's pictures, so those past its budget are not made, the memory stays within it, and
+// the first one shows.
+TEST_F(ProgramHostileFrames, GradientsOverAVastRoomStayWithinItsBudget) {
+  constexpr uint32_t kGround = 0x2A6F4D;
+  WriteText(run.profile / "data" / "KeldarChat" / "Media" / "Pictures" / "vast.png", SolidPng(4096, 4096, kGround));
+  const std::string room = "[ 0 0 4096 0 4096 4096 0 4096 ] 0 0 ";
+  std::vector<SpotScript> spots;
+  for (int16_t id = 2; id < 22; ++id) {
+    const std::string n = std::to_string(id);
+    spots.push_back({ id, "ON INCHAT { " + room + n + " SETSPOTPOINTS " +
+                              (id % 2 ? "255 16711680 0 " + n + " SETSPOTPATHGRADIENT"
+                                      : "65280 65280 0 " + n + " SETSPOTGRADIENT") +
+                              " }" });
+  }
+  const int64_t before = PeakResident(run.pid);
+  Enter(Room(4, "Garden", "vast.png", spots),
+        Message(T("nprs"), Occupant(kVisitorId, 300, 300, "Visitor"), kVisitorId, false));
+  ASSERT_TRUE(Shows(kGround, 60000)) << "the background does not show";
+  const int64_t withBackground = PeakResident(run.pid);
+  server.Send(Message(T("talk"), std::string("paint") + '\0', kVisitorId, false));
+  EXPECT_TRUE(Shows(0x00FF00, 60000)) << "no gradient shows";
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(PingAnswered()) << "ping " << i;
+  // Beside the background, the budget leaves room for two gradients over the room, four bytes
+  // a pixel, and the frames drawn of them take as much again at most; on every spot they
+  // would hold twenty times the background.
+  if (kc_test::kResidentSizeMeaningful) {
+    EXPECT_LT(PeakResident(run.pid) - withBackground, PictureProbe::kRoomPixels * 4 * 2)
+        << "before the room: " << before << ", with its background: " << withBackground;
+  }
+  StillWorks();
+}
+
+}  // namespace
