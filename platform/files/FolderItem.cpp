@@ -158,6 +158,11 @@ int64_t FolderItem::ModificationTime() const {
   return statOf(state().path, st) ? static_cast<int64_t>(st.st_mtim.tv_sec) : 0;
 }
 
+double FolderItem::ModificationTimeExact() const {
+  struct stat st;
+  return statOf(state().path, st) ? double(st.st_mtim.tv_sec) + double(st.st_mtim.tv_nsec) / 1e9 : 0;
+}
+
 bool FolderItem::SetModificationTime(int64_t secondsSince1970) {
   struct timespec times[2];
   times[0].tv_sec = 0;

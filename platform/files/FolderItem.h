@@ -52,6 +52,8 @@ public:
   int64_t Length() const;   // bytes of a file; 0 for a folder or a missing item
   // Seconds since 1970-01-01 UTC; 0 for a missing item.
   int64_t ModificationTime() const;
+  // The same with its fraction of a second, for orders that files written within one second keep.
+  double ModificationTimeExact() const;
   bool SetModificationTime(int64_t secondsSince1970);
   // Locked means not writeable by its owner: kept in the file system as the write bits.
   bool Locked() const;

@@ -157,7 +157,7 @@ void Init() {
       deco->rawBytes = std::move(*bytes);
     }
     deco->hasDiskFile = true;
-    deco->addedAt = double(entry.ModificationTime());
+    deco->addedAt = entry.ModificationTimeExact();
     (*mDecos)[id] = deco;
   }
   if (!mPendingDecodeFiles.empty()) StartLazyDecodeIfNeeded();

@@ -2,6 +2,10 @@
 // tag, ids, save and delete.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+
 #include "graphics/MyPicture.h"
 #include "props/decorations/DecorationManager.h"
 #include "tests/props/decorations/DecorationTestKit.h"
@@ -46,6 +50,19 @@ TEST(DecorationStore, TheScanTakesFilesNamedByAnIdAndTheirSidecars) {
   EXPECT_TRUE(star->rawBytes.empty());
   EXPECT_EQ(star->PIC->Width, 1) << "a placeholder until the file is decoded";
   EXPECT_GT(star->addedAt, 1.6e9) << "the file's time";
+
+  // Two written within one second keep their order by the fraction: the newer first.
+  const auto second = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  const auto whole = std::chrono::floor<std::chrono::seconds>(second);
+  store.Write("20.png", png);
+  store.Write("21.png", png);
+  std::filesystem::last_write_time(store.Folder() / "20.png", whole + std::chrono::milliseconds(700));
+  std::filesystem::last_write_time(store.Folder() / "21.png", whole + std::chrono::milliseconds(200));
+  DM::Init();
+  ASSERT_TRUE(DM::GetByID(20) && DM::GetByID(21));
+  EXPECT_NEAR(DM::decoAddedAt(20) - DM::decoAddedAt(21), 0.5, 0.01);
+  const auto order = DM::AvailableIDs();
+  EXPECT_LT(std::find(order.begin(), order.end(), 20), std::find(order.begin(), order.end(), 21));
 
   // A second scan adds what is new and leaves the rest as it was.
   store.Write("9.png", png);
