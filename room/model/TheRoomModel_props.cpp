@@ -12,7 +12,6 @@ void TheRoomModel::dressprops(const std::shared_ptr<UserInfo>& u, bool repaint, 
     if (flushNow) StartPaintFlushTimer();
     return;
   }
-  auto& h = RoomModelHooks::Current();
   bool own = u == currentUser;
   bool faceDirty = repaintFace;
   u->headprop = false;
@@ -57,7 +56,6 @@ void TheRoomModel::Setprops(const std::vector<int64_t>& ids, bool honourLock) {
 }
 
 void TheRoomModel::RequestProp(const std::vector<int64_t>* ids) {
-  auto& h = RoomModelHooks::Current();
   if (ids && !ids->empty()) {
     // New ids gather apart and go in front of the queue at the end, in one move: looking
     // each up in the queue and inserting it there cost the queue's length an id.
