@@ -20,10 +20,11 @@ namespace {
 constexpr uint32_t kStepColour = 0x00FF00;
 constexpr int64_t kMaxConnectionsPerServer = 3;
 constexpr size_t kHistoryLength = 22;
-// How long an operator password may wait for the server's grant before the user hears of it.
+// How long an operator password may wait for the server's grant before the user hears of it;
+// the line says what holds then, as a grant may still come later.
 constexpr int64_t kOperatorAnswerMs = 15000;
 constexpr const char* kNoOperatorAnswer =
-    "The server did not grant operator rights for the password: you are not an operator.";
+    "The server has not granted operator rights for the password in 15 seconds: you are not an operator.";
 
 }  // namespace
 
@@ -161,10 +162,12 @@ void TheRoom::AnswerCredentialsRequest() {
 void TheRoom::RequestOperator(const std::string& plainPassword) {
   password = KeldarCrypt::EncryptString(StringUtils::str2block(plainPassword, true));
   sendOperatorRequest(password);
+  // A tab not logged on sends nothing, so there is no answer to wait for.
+  if (!IsConnected() || !fullyloggedin) return;
   if (!mOperatorAnswerWatch) {
     mOperatorAnswerWatch = std::make_unique<fw::Timer>();
     mOperatorAnswerWatch->Action = [this](fw::Timer&) {
-      if (mDestroyed || error || (currentUserStatus & 1) != 0) return;
+      if (mDestroyed || error || !IsConnected() || (currentUserStatus & 1) != 0) return;
       logLine(kNoOperatorAnswer, 0xFF0000);
     };
   }

@@ -64,7 +64,7 @@ TEST_F(ProgramOperatorPassword, APasswordTheServerDoesNotGrantIsToldInTheLog) {
   ASSERT_TRUE(x.TypeText("wrong") && x.PressKey("Return"));
   EXPECT_TRUE(WaitFor([&] { return server.Received().find("susr") != std::string::npos; }, 15000))
       << "the operator request did not reach the server";
-  EXPECT_TRUE(WaitFor([&] { return ArchiveHolds(run.profile, "did not grant operator rights"); }, 60000))
+  EXPECT_TRUE(WaitFor([&] { return ArchiveHolds(run.profile, "has not granted operator rights for the password in 15 seconds"); }, 60000))
       << "nothing told that the password brought no rights\n" << ReadText(run.SessionLog());
   ASSERT_TRUE(x.SendDelete(*window));
   ASSERT_TRUE(run.WaitForExit(20000));
