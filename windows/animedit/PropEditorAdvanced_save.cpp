@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "core/Globals.h"
+#include "core/Strings.h"
 #include "graphics/MyPicture.h"
 #include "platform/base/String.h"
 #include "platform/gui/MessageDialog.h"
@@ -102,15 +103,16 @@ void PropEditorAdvanced::btnOK_Action() {
 
   const auto encoded = O::EncodeForBag(list, PropM::kMaxWebPDataBytes);
   if (encoded.bytes.empty())
-    return notStored("The animation could not be encoded as WebP. Nothing was saved; the editor stays open.");
+    return notStored(Strings::animedit_not_encoded());
   if (int64_t(encoded.bytes.size()) > PropM::kMaxWebPDataBytes)
-    return notStored("The animation is still too large for the prop bag (" + std::to_string(encoded.bytes.size()) +
-                     " bytes) after reducing it to " + std::to_string(encoded.frames.size()) +
-                     " frames. Trim frames or lower the zoom, then save again.");
+    return notStored(Strings::Fill(Strings::animedit_too_large(),
+                                   {std::to_string(encoded.bytes.size()), std::to_string(encoded.frames.size())}));
   const auto& first = encoded.frames.front();
   PropM::mEditingOldPropID = editPindex >= 0 ? editPropID : 0;
   const auto made = PropM::makepasteLARGEprops(first, flags, savetobag, encoded.bytes, int16_t(ctl.sldSpeed), 0, 0,
                                                ctl.txtPropName);
+  if (!made.filed) return notStored(Strings::animedit_not_taken());
+  // Logged once the bag has the prop: a refused save leaves no line saying it was made.
   const std::string size = std::to_string(first->Width) + "x" + std::to_string(first->Height) + " \u2192 " +
                            std::to_string(encoded.bytes.size()) + "B";
   if (encoded.frames.size() == 1) Globals::DebugLogCat(5, "[editor] static WebP " + size, kStepColour);
@@ -119,6 +121,5 @@ void PropEditorAdvanced::btnOK_Action() {
                          "[editor] encoded " + std::to_string(encoded.frames.size()) + " frames " + size +
                              " speed=" + std::to_string(ctl.sldSpeed) + "%",
                          kStepColour);
-  if (!made.filed) return notStored("The prop bag did not take the prop. Nothing was saved; the editor stays open.");
   Close();
 }

@@ -120,7 +120,7 @@ bool PropEditor::MacDo_FileExportasPNG() {
   const std::string path = fw::GetSaveFile(name + ".png", {fw::FileType{"PNG Image", {"png"}}});
   if (path.empty()) return true;
   if (!prop || !prop->SaveToFile(fw::FolderItem(path)))
-    fw::MessageBox("The picture could not be saved to \"" + fw::FolderItem(path).Name() + "\".");
+    fw::MessageBox(Strings::Fill(Strings::propedit_export_failed(), {fw::FolderItem(path).Name()}));
   return true;
 }
 

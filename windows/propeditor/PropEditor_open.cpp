@@ -120,7 +120,7 @@ void PropEditor::saveprop() {
   if (!made.filed) {
     // Left set, the next new prop would take the edited prop's place.
     PropM::mEditingOldPropID = 0;
-    fw::MessageBox(Strings::propeditor() + ": the prop could not be stored in your prop bag. Your edit is still open.");
+    fw::MessageBox(Strings::Fill(Strings::propedit_not_stored(), {Strings::propeditor()}));
     return;
   }
   Close();
