@@ -238,5 +238,6 @@ private:
   void readControls();
   fw::Timer mAnimTimer;
   int mBusy { 0 };         // inside a repaint that lets waiting events run
+  bool mQuitWhenIdle { false };  // a quit came while busy: asked again once the pass is over
   int mViewSetting { 0 };  // a control is being set for the operations, not by the user
 };

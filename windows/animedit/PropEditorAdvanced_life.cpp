@@ -84,9 +84,14 @@ void PropEditorAdvanced::Event_Activate() {
 
 bool PropEditorAdvanced::Event_KeyDown(const std::string& key) { return Globals::DialogKey(this, key); }
 
-// A tracking run lets the loop run; the close waits for its end.
+// A tracking run lets the loop run; the close waits for its end, and a quit is asked again
+// then rather than dropped.
 bool PropEditorAdvanced::Event_CancelClose(bool appQuitting) {
-  if (mBusy > 0 || !MayClose()) return true;
+  if (mBusy > 0) {
+    if (appQuitting) mQuitWhenIdle = true;
+    return true;
+  }
+  if (!MayClose()) return true;
   return fw::Window::Event_CancelClose(appQuitting);
 }
 

@@ -14,6 +14,7 @@
 #include "ui/ThemedButton.h"
 #include "ui/ThemedCheckBox.h"
 #include "ui/ThemedPopupMenu.h"
+#include "platform/gui/Application.h"
 #include "windows/animedit/PropEditorAdvanced.h"
 
 namespace {
@@ -123,6 +124,13 @@ void PropEditorAdvanced::RepaintWindowNow() {
   ++mBusy;
   fw::DoEvents(0);
   --mBusy;
+  if (mBusy == 0 && mQuitWhenIdle) {
+    // Out of the loop's pass, the quit reaches the windows once the run has returned.
+    mQuitWhenIdle = false;
+    fw::CallLater(0, [] {
+      if (auto* app = fw::Application::Current()) app->Quit();
+    });
+  }
 }
 
 void PropEditorAdvanced::RepaintWindowRect(int64_t left, int64_t top, int64_t width, int64_t height) {

@@ -279,6 +279,42 @@ TEST_F(AnimEditor, AFailingEncoderKeepsTheWindowAndSaysWhy) {
   EXPECT_EQ(PropM::PropCatagories.at(1)->catID.size(), 1u);
 }
 
+// The bag refusing the save: the window stays and says so, and no line tells of a prop
+// made; the next save that the bag takes is logged.
+TEST_F(AnimEditor, ASaveTheBagRefusesLeavesNoEncodedLine) {
+  auto w = OpenOn({kTeal, kRed});
+  boxes.clear();
+  PropM::simulatePropBagWriteIOOnNext = true;
+  w->btnOK()->Push();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !boxes.empty(); }, 20000));
+  EXPECT_FALSE(w->IsClosed());
+  EXPECT_EQ(boxes[0], "The prop bag did not take the prop. Nothing was saved; the editor stays open.");
+  EXPECT_EQ(logged("[editor] encoded"), 0);
+  w->btnOK()->Push();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->IsClosed(); }, 20000));
+  EXPECT_EQ(logged("[editor] encoded 2 frames"), 1);
+}
+
+// A quit that comes while a run lets the loop in is held off, not dropped: it goes on once
+// the run is over.
+TEST_F(AnimEditor, AQuitDuringARunGoesOnWhenTheRunEnds) {
+  auto w = OpenOn({kTeal, kRed});
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  int asked = 0;
+  bool quitted = true;
+  fw::CallLater(0, [&] {
+    ++asked;
+    quitted = fw::Application::Current()->Quit();
+  });
+  // The run: two passes that let waiting events in.
+  w->RepaintWindowNow();
+  ASSERT_EQ(asked, 1) << "the quit did not come during the run";
+  EXPECT_FALSE(quitted);
+  w->RepaintWindowNow();
+  EXPECT_FALSE(w->IsClosed()) << "closed under the run";
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->IsClosed(); }, 10000)) << "the quit was dropped";
+}
+
 TEST_F(AnimEditor, ExportWritesTheEncodersBytesAsksAndReports) {
   const fs::path folder = kc_test::FreshFolder("animexport");
   std::string produced;
