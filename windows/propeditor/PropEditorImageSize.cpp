@@ -82,6 +82,8 @@ PropEditorImageSize::PropEditorImageSize() : fw::Window(Kind::MovableModal, 376,
   };
   PopupMenu1()->OnClose = [this](fw::Control&) { Pref::propeditresizequality = uint8_t(PopupMenu1()->SelectedRowIndex()); };
   PopupMenu1()->OnChange = [this](ThemedPopupMenu&) { update(false); };
+  // Tab reaches the interpolation too, not only the two sliders.
+  PopupMenu1()->SetAcceptFocus(true);
   constrain()->OnClose = [this](fw::Control&) { Pref::propeditconstrainproportions = constrain()->Value(); };
   constrain()->OnAction = [this](ThemedCheckBox&) { constrain_Action(); };
   Slider1()->OnValueChanged = [this](fw::RangeControl&) { Slider_ValueChanged(true); };

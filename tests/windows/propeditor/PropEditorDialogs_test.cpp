@@ -252,6 +252,25 @@ TEST_F(Dialogs, ImageSizeKeepsTheAspectRatioAndPreviewsFromTheSavedCopy) {
   EXPECT_EQ(w->PW(), 44);
 }
 
+// Tab from the width slider goes round every control that takes the keyboard, the
+// interpolation popup among them.
+TEST_F(Dialogs, TabInTheImageSizeDialogReachesTheInterpolationPopup) {
+  OpenEditor(30);
+  ASSERT_TRUE(w->MacMenuInvoke("ImageImageSize"));
+  auto d = IS::IfOpen();
+  ASSERT_TRUE(d);
+  Focus(*d, *d->Slider1(), "Image Size");
+  std::vector<fw::Control*> visited {d->Focus()};
+  for (int i = 0; i < 8 && visited.back() != d->PopupMenu1().get(); ++i) {
+    fw::Control* before = d->Focus();
+    ASSERT_TRUE(x.PressKey("Tab"));
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return d->Focus() != before; }, 5000)) << "Tab moved nothing";
+    if (d->Focus() == d->Slider1().get()) break;  // round once
+    visited.push_back(d->Focus());
+  }
+  EXPECT_EQ(visited.back(), d->PopupMenu1().get()) << "Tab went round without the popup";
+}
+
 TEST_F(Dialogs, ImageSizeHoldsTheRatioAtTheOtherSidesMaximum) {
   w = Open(AddProp(0x400, pe_test::Sample(100, 200)), 0);
   Pref::propeditconstrainproportions = true;
