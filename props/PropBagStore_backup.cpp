@@ -13,6 +13,7 @@
 #include "platform/base/Exceptions.h"
 #include "platform/base/String.h"
 #include "platform/files/AtomicSave.h"
+#include "platform/loop/Loop.h"
 #include "props/PropBagStore.h"
 
 namespace PropM {
@@ -31,6 +32,12 @@ void progressMessage(const std::string& a, const std::string& b) {
 }
 void progressClose() {
   if (StoreHooks().ProgressClose) StoreHooks().ProgressClose();
+}
+// The copies count the bar in thousandths; a window left at its default end of 100 would
+// stand full after a tenth.
+void progressStart() {
+  if (StoreHooks().ProgressValue) StoreHooks().ProgressValue(0);
+  if (StoreHooks().ProgressMaximum) StoreHooks().ProgressMaximum(1000);
 }
 
 std::vector<fw::FolderItem> plainFiles(const fw::FolderItem& folder) {
@@ -96,6 +103,8 @@ bool CopyBagFileWithProgress(const fw::FolderItem& source, const fw::FolderItem&
       out->Write(chunk);
       done += int64_t(chunk.size());
       if (StoreHooks().ProgressValue) StoreHooks().ProgressValue(from + (to - from) * done / total);
+      // Start-up waits on the copy: the window and the loop are served after every chunk.
+      fw::DoEvents(0);
     }
     // A copy that a crash could leave half on the disk is no backup.
     out->Sync();
@@ -141,6 +150,7 @@ bool BackupPropBag(const fw::FolderItem& bagFolder) {
   target.CreateFolder();
   if (!target.Exists()) return false;
   progressMessage(Strings::bag_backup_progress_line1(), Strings::bag_backup_progress_line2());
+  progressStart();
   if (plainFiles(bagFolder).empty()) {
     progressClose();
     deleteFolder(target);
@@ -198,6 +208,7 @@ void RestorePropBagIfPending() {
   }
   progressMessage(Strings::bag_restore_progress_line1(),
                   fw::String::ReplaceAll(Strings::bag_restore_progress_line2_fmt(), "%1", name));
+  progressStart();
   // The live bag is copied first; without a whole copy of it nothing is replaced.
   fw::FolderItem safety = backups.Child("auto-pre-restore-PropBag.bundle-" + BagBackupStamp());
   if (!safety.Exists()) safety.CreateFolder();
@@ -221,6 +232,7 @@ void RestorePropBagIfPending() {
   }
   if (ok) ok = SwapInBag(data, std::string(kLive) + ".restore");
   if (!ok) deleteFolder(data.Child(std::string(kLive) + ".restore"));
+  if (StoreHooks().ProgressValue) StoreHooks().ProgressValue(1000);
   progressClose();
   queue(ok ? fw::String::ReplaceAll(Strings::bag_chat_restore_done_fmt(), "%1", name)
            : Strings::bag_chat_restore_failed());

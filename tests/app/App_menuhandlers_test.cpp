@@ -382,6 +382,7 @@ TEST_F(AppMenuTest, QuitAnsweredCancelForUnsavedScriptEditsLeavesEveryTabOnline)
 #include "ui/ProgressDisplay.h"
 #include "ui/emoticons/SeasonalEmojis.h"
 #include "windows/small/progresswindow.h"
+#include "tests/app/SmallWindowsInstalled.h"
 
 namespace kc_app_test {
 namespace {
@@ -427,6 +428,27 @@ TEST_F(AppMenuTest, NoSecondLongOperationStartsInsideTheFirstsEventPass) {
   SeasonalEmojis::RefreshPicker = nullptr;
   ProgressDisplay::Install(nullptr);
   app->SetMenuBar(nullptr);
+  Globals::App.UserSupport = {};
+}
+
+// A backup of a 3 MiB bag file in the real progress window: the bar counts thousandths, and
+// after the first 1 MiB chunk the window shows a third and the loop has had its turn.
+TEST_F(AppMenuTest, TheBagBackupFillsTheProgressBarByThousandthsAndServesTheLoopEachChunk) {
+  const fs::path data = root / "data" / "support";
+  app->UserSupport = fw::FolderItem(data.string());
+  Globals::App.UserSupport = app->UserSupport;
+  const fs::path bag = data / "PropBag.bundle";
+  WriteText(bag / (Globals::PackageName() + ".props"), std::string(3 << 20, 'p'));
+  SmallWindowsInstalled installed;
+  struct Seen {
+    int64_t value = -1, maximum = -1;
+  } seen;
+  fw::CallLater(0, [&] {
+    if (auto w = progresswindow::IfOpen()) seen = {w->value, w->maximum};
+  });
+  EXPECT_TRUE(PropM::BackupPropBag(fw::FolderItem(bag.string())));
+  EXPECT_EQ(seen.maximum, 1000) << "the loop had no turn during the copy, or the bar kept its end of 100";
+  EXPECT_EQ(seen.value, 333);
   Globals::App.UserSupport = {};
 }
 
