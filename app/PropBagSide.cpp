@@ -18,7 +18,7 @@ PropBagSide::PropBagSide() {
   // Nothing of the user's is changed by stopping here, and going on without the bag would
   // lose every prop that arrives.
   PropM::StoreHooks().FatalMessage = [](const std::string& text, const fw::FolderItem& folderToShow) {
-    fw::MessageBox(text);
+    if (!text.empty()) fw::MessageBox(text);
     if (folderToShow) fw::ShowURL(folderToShow.URLPath());
     std::exit(0);
   };

@@ -52,8 +52,8 @@ constexpr int64_t kBagMaxBytes = 4294967296LL;
 // What the store needs of the windows above it; every default does nothing and never throws.
 struct BagStoreHooks {
   // The bag cannot be opened (no data folder, a file of it missing or locked): shows the
-  // text, then the given folder in the desktop's file manager when it is not nil, and ends
-  // the program.
+  // text (none when empty: the user was told already), then the given folder in the
+  // desktop's file manager when it is not nil, and ends the program.
   std::function<void(const std::string& text, const fw::FolderItem& folderToShow)> FatalMessage;
   std::function<void(bool resetSelection)> RefreshBag;
   // The question before emptying the trash; true to empty.

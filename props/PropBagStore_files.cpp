@@ -256,7 +256,12 @@ void PropBagInitialize() {
   }
   if (!TheBag.Exists()) {
     TheBag.CreateFolder();
-    if (Globals::FolderItemCreateError(TheBag) || !TheBag.IsFolder()) {
+    // The folder's own message says it all; a second one would only repeat it.
+    if (Globals::FolderItemCreateError(TheBag)) {
+      fatal("", fw::FolderItem());
+      return;
+    }
+    if (!TheBag.IsFolder()) {
       fatal(Strings::bagLoadFailed(), fw::FolderItem());
       return;
     }

@@ -168,6 +168,26 @@ TEST_F(BagFixture, AMissingOrLockedFileIsToldAndChangesNothing) {
   EXPECT_TRUE(PropM::PropBagWrite(Record("cap", 0x40, std::string(100, 'c')), 7, 8, 0));
 }
 
+// The bag folder cannot be made (its path is one the system refuses as too long): the
+// folder's own message is the only one, and the program is ended without a second text.
+TEST_F(BagFixture, ABagFolderThatCannotBeMadeIsToldOnce) {
+  fs::path deep = data;
+  while (deep.string().size() + 2 <= 4085) deep /= std::string(std::min<size_t>(200, 4085 - deep.string().size() - 1), 'd');
+  ASSERT_LE(deep.string().size(), 4085u);
+  fs::create_directories(deep);
+  Globals::App.UserSupport = fw::FolderItem(deep.string());
+  PropM::ResetBagStore();
+  hooks();
+  PropM::InstallDiskPropBag();
+  boxes.clear();
+  fatal.clear();
+  PropM::PropBagInitialize();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("Error creating directory " + (deep / "PropBag.bundle").string(), 0), 0u) << boxes[0];
+  EXPECT_EQ(fatal, std::vector<std::string> {""}) << "a second message followed the folder's";
+  EXPECT_FALSE(PropM::BagIsOpen());
+}
+
 TEST_F(BagFixture, RecordsAreAppendedWithTheirIndexEntryWithinTheSizeLimits) {
   PropM::PropBagInitialize();
   struct Case {
