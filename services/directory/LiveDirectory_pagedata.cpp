@@ -142,7 +142,7 @@ LiveDirectory::KeldarsStatement LiveDirectory::KeldarsFor(const fw::JSONItem& li
     const std::string website = WebsiteAddress(DirectoryEntry::Text(server, "website"));
     const std::string population = server.HasName("population") ? DirectoryEntry::Text(server, "population") : "0";
     const int64_t users = DirectoryEntry::WholeNumber(population);
-    out.users += users;
+    out.users = DirectoryEntry::AddedUp(out.users, users);
     if (!first) s += ',';
     first = false;
     s += "{name:";

@@ -111,7 +111,7 @@ void LiveDirectory::ProccessInfo(const std::string& text) {
       if (servers.TypeAt(i) != fw::JSONItem::Type::Object) throw fw::TypeMismatchException("a server is no object");
       const fw::JSONItem server = servers.ChildAt(i);
       const std::string category = DirectoryEntry::Text(server, "category"), population = DirectoryEntry::Text(server, "population");
-      users += DirectoryEntry::WholeNumber(population);
+      users = DirectoryEntry::AddedUp(users, DirectoryEntry::WholeNumber(population));
       if (!ShownCategory(category)) continue;
       const std::string name = DirectoryEntry::Text(server, "name"), address = DirectoryEntry::Text(server, "address");
       if (!search.empty()) {

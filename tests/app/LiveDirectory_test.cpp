@@ -1,6 +1,7 @@
 // The server directory window in classic mode against a loopback directory service, as
 // the program's installs open it: the rows, filters and title, the address rules, the
 // category bits and the age question, and the server icons' downloads, store and failures.
+#include "services/directory/DirectoryEntry.h"
 #include "tests/app/LiveDirectoryFixture.h"
 
 namespace {
@@ -60,6 +61,24 @@ TEST_F(LiveDirectoryTest, RowsTitleAndSearchFollowTheHeldDirectory) {
   EXPECT_EQ(d->Listbox1->RowCount(), 3);
   d->Close();
   EXPECT_EQ(Pref::LiveDirectortCats, 1 | 32) << "adults shown, teens hidden";
+}
+
+// Populations no 64-bit count holds read as the nearest that does, "nan" as none; the
+// total holds at the top rather than wrapping below zero.
+TEST_F(LiveDirectoryTest, PopulationsPastWhatACountHoldsStayInRange) {
+  const struct {
+    const char* population;
+    int64_t read;
+  } cases[] = {{"1e30", INT64_MAX}, {"-1e30", INT64_MIN}, {"nan", 0}, {"inf", 0},
+               {"9223372036854775807", INT64_MAX}, {"12.9", 12}, {"-3.5", -3}, {"x", 0}};
+  for (const auto& c : cases) EXPECT_EQ(DirectoryEntry::WholeNumber(c.population), c.read) << c.population;
+  directory_ = R"({"directory":[
+      {"name":"A","address":"a.example","category":"All Ages","population":"nan"},
+      {"name":"B","address":"b.example","category":"All Ages","population":"1e30"},
+      {"name":"C","address":"c.example","category":"All Ages","population":"9223372036854775807"}]})";
+  auto d = openAndWait(3);
+  EXPECT_EQ(d->Title(), "Live Directory   -   3 Keldars. 9223372036854775807 Users Online.");
+  d->Close();
 }
 
 TEST_F(LiveDirectoryTest, ASearchKeepsTheListsScrollPosition) {

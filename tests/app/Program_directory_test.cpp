@@ -60,7 +60,9 @@ protected:
     if (r.path == "/webservice/directory/get/")
       return kc_test::HttpReply::Full(200, R"({"directory":[{"name":"Garden Server","address":"garden.invalid:)" +
                                                std::to_string(garden.Port()) +
-                                               R"(","category":"All Ages","population":3,"language":"English"}]})");
+                                               R"(","category":"All Ages","population":3,"language":"English"},)"
+                                               // hidden by default, and counted as no one
+                                               R"({"name":"Far","address":"far.invalid","category":"Adults","population":"nan"}]})");
     return kc_test::HttpReply::Full(404, "");
   }};
 };
@@ -85,7 +87,7 @@ TEST_P(ProgramDirectory, LiveDirectoryListsTheServersAndADoubleClickDialsOne) {
   ASSERT_TRUE(x.PressKey("Return"));
   std::optional<kc_test::XObserver::WindowId> directory;
   ASSERT_TRUE(WaitFor([&] {
-    return (directory = x.MappedWindowTitled(run.pid, "Live Directory   -   1 Keldars. 3 Users Online.")).has_value();
+    return (directory = x.MappedWindowTitled(run.pid, "Live Directory   -   2 Keldars. 3 Users Online.")).has_value();
   }, 30000)) << "no directory window; requests " << services.RequestCount() << " connections " << services.Connections() << [&] {
     std::string titles;
     for (auto w : x.WindowsOf(run.pid)) titles += " [" + x.Title(w) + (x.IsMapped(w) ? ", mapped]" : "]");
@@ -102,6 +104,7 @@ TEST_P(ProgramDirectory, LiveDirectoryListsTheServersAndADoubleClickDialsOne) {
   if (GetParam()) {
     // A click selects the row first, in the category column, away from the name's tip.
     image = x.Grab(*directory);
+    ASSERT_TRUE(image) << "the directory could not be grabbed";
     const uint32_t before = image->At(cx - 40 > 0 ? cx - 40 : 2, cy);
     ASSERT_TRUE(x.Click(*directory, cx, cy));
     ASSERT_TRUE(WaitFor([&] {
