@@ -240,6 +240,7 @@ void purgeprops() {
     if (!fw::Keyboard::AsyncOptionKey() && !(Globals::AsyncCommandKey && Globals::AsyncCommandKey()) &&
         !(Globals::AsyncControlKey && Globals::AsyncControlKey())) {
       progress("", Strings::writing() + " " + Strings::smileyfaces() + "...");
+      if (StoreHooks().ProgressValue) StoreHooks().ProgressValue(favsBefore);
       for (size_t k = PBid.size(); k-- > 0;) {
         if (PBid[k] > -2147483440 || PBcrc[k] < 1 || PBcrc[k] > 209 || PBlen[k] != 7788) continue;
         if (PBstart[k] < 0 || PBstart[k] + int64_t(PBlen[k]) > bagLength) continue;
@@ -260,12 +261,12 @@ void purgeprops() {
     newPids->Sync();
     newProps->Close();
     newPids->Close();
-    // The files the purge does not rebuild travel with the new bag, the macros as written.
+    // The files the purge does not rebuild travel with the new bag, the macros as written;
+    // a ".favs" file no category was loaded from is kept as it is, since the old folder goes.
     if (PropBagMacroStream && !PropBagMacroStream->IsClosed()) PropBagMacroStream->Flush();
     for (auto& item : TheBag.Children()) {
       const std::string n = item.Name();
-      const bool rebuilt = n == Globals::PackageName() + ".props" || n == Globals::PackageName() + ".pids" ||
-                           (n.size() > 5 && n.compare(n.size() - 5, 5, ".favs") == 0);
+      const bool rebuilt = n == Globals::PackageName() + ".props" || n == Globals::PackageName() + ".pids";
       if (rebuilt || staging.Child(n).Exists()) continue;
       if (!item.CopyTo(staging.Child(n))) throw Failed { item.LastErrorCode() != 0 ? item.LastErrorCode() : 100 };
     }

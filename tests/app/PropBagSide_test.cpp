@@ -28,9 +28,11 @@
 #include "props/PropCache.h"
 #include "room/model/PropDragRecord.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/app/SmallWindowsInstalled.h"
 #include "tests/props/PropBagStoreSupport.h"
 #include "tests/support/XPointer.h"
 #include "ui/toolbar/tBarItem.h"
+#include "windows/small/progresswindow.h"
 
 namespace kc_test {
 namespace {
@@ -160,6 +162,37 @@ TEST_F(PropBagSideTest, PurgeAsksWithTheStandardAlertAndCtrlKeepsTheFacesOut) {
   EXPECT_EQ(PropM::PBid, (std::vector<int32_t> {10}));
   keys.HoldKey(XK_Control_L, false);
   EXPECT_TRUE(RunLoopUntil([] { return !Globals::AsyncControlKey(); }, 10000));
+}
+
+// A ".favs" file no category was loaded from goes with the new bag as it was; the bar stands
+// full while the faces are written.
+TEST_F(PropBagSideTest, APurgeKeepsAFavsFileItDoesNotKnowAndFillsTheBarForTheFaces) {
+  fw::MessageDialog::TestHook = [](fw::MessageDialog& d) -> fw::MessageDialogButton* { return &d.ActionButton; };
+  write(10, 1, bagtest::Record("kept", 0x40, std::string(200, 'k')));
+  write(11, 1, bagtest::Record("kept too", 0x40, std::string(200, 'q')));
+  writeFace();
+  PropM::PropBagSaveFav(10, 1, true);
+  PropM::PropBagSaveFav(11, 1, true);
+  const fs::path notes = fs::path(PropM::TheBag.NativePath()) / "Notes.favs";
+  const std::string kept = bagtest::BE32(77) + bagtest::BE32(1) + bagtest::BE32(0) + bagtest::BE32(300);
+  bagtest::Put(notes, kept);
+  // The progress window as the program installs it, and what it shows once the faces are
+  // written, seen as the next line comes.
+  kc_app_test::SmallWindowsInstalled installed;
+  int64_t valueAtFlush = -1, maximumAtFlush = -1;
+  auto shown = PropM::StoreHooks().ProgressMessage;
+  ASSERT_TRUE(shown);
+  PropM::StoreHooks().ProgressMessage = [&](const std::string& title, const std::string& detail) {
+    if (detail == "Flushing prop bag..." && progresswindow::IfOpen())
+      valueAtFlush = progresswindow::IfOpen()->value, maximumAtFlush = progresswindow::IfOpen()->maximum;
+    shown(title, detail);
+  };
+
+  chooseAppItem("PropsPurge");
+  ASSERT_EQ(PropM::PBid, (std::vector<int32_t> {10, 11, kFace}));
+  EXPECT_EQ(bagtest::Bytes(notes), kept);
+  EXPECT_EQ(maximumAtFlush, 2);
+  EXPECT_EQ(valueAtFlush, 2);
 }
 
 TEST_F(PropBagSideTest, TheCurrentCategoryIsExportedAsOnePngPerProp) {
