@@ -26,6 +26,14 @@ Screen ScreenAt(int64_t index) {
   return s;
 }
 
+Screen ScreenHolding(int64_t x, int64_t y) {
+  for (int64_t i = 0, n = ScreenCount(); i < n; ++i) {
+    const Screen s = ScreenAt(i);
+    if (x >= s.Left && x < s.Left + s.Width && y >= s.Top && y < s.Top + s.Height) return s;
+  }
+  return ScreenAt(0);
+}
+
 bool ShowURL(const std::string& url) {
   GError* err = nullptr;
   // Only addresses with a scheme go out; anything else is not ours to guess at.

@@ -13,6 +13,8 @@ struct Screen {
 
 int64_t ScreenCount();
 Screen ScreenAt(int64_t index);  // out of range gives the main screen
+// The screen whose full area holds the point; the main screen when none does.
+Screen ScreenHolding(int64_t x, int64_t y);
 
 // Hands an address to the desktop's default handler for its scheme; false when no
 // handler took it.

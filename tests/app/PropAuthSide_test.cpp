@@ -8,6 +8,7 @@
 #include "app/AppDialogs.h"
 #include "platform/gui/Application.h"
 #include "platform/gui/MessageDialog.h"
+#include "platform/gui/Screen.h"
 #include "room/dispatch/RoomDescription.h"
 #include "tests/app/ProgramRoomKit.h"
 #include "tests/mainwindow/MainWindowFixture.h"
@@ -63,10 +64,17 @@ TEST_F(PropAuthRooms, TheAnswerGoesToTheRoomThatAsked) {
   LogOn(first, a);
   auto b = AddTab();
   LogOn(second, b);
+  // The main window in the screen's corner, so that over it is not the screen's middle.
+  w->Move(0, 0);
+  ASSERT_TRUE(RunLoopUntil([&] { return w->Left() == 0 && w->Top() == 0; }, 10000));
+  const fw::Screen screen = fw::ScreenAt(0);
+  ASSERT_NE(screen.AvailableLeft + screen.AvailableWidth / 2, w->Width() / 2);
   first.Send(Message(T("json"), R"({"name":"propauth","body":{"ids":[101,202,303]}})", 0, false));
   ASSERT_TRUE(RunLoopUntil([] { return fw::FirstOpenWindow<PropAuthWindow>() != nullptr; }, 10000));
   auto prompt = fw::FirstOpenWindow<PropAuthWindow>();
   EXPECT_EQ(prompt->Title(), "Props waiting for your approval");
+  EXPECT_NEAR(double(prompt->Left() + prompt->Width() / 2), double(w->Left() + w->Width() / 2), 2) << "not over the main window";
+  EXPECT_NEAR(double(prompt->Top() + prompt->Height() / 2), double(w->Top() + w->Height() / 2), 2);
   EXPECT_EQ(prompt->btnYes()->Caption(), "Allow ticked");
   if (const char* folder = std::getenv("KC_PROPAUTH_SHOT")) {
     fw::DoEvents(500);

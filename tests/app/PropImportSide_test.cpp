@@ -191,6 +191,7 @@ TEST_F(Imports, AnAnimationIsTrimmedUnderTheBagsLimitOrTheWindowSaysSo) {
     EXPECT_EQ(PropM::PBid.size(), before + (c.stored ? 1 : 0)) << c.perFrame;
     EXPECT_EQ(w->IsClosed(), c.stored) << "the window stays open when nothing was stored";
     EXPECT_EQ(said.size(), c.stored ? 0u : 1u);
+    if (!c.stored) { EXPECT_TRUE(w->tmrAnim().Enabled()) << "the preview stands still after the refusal"; }
     if (!w->IsClosed()) w->Close();
   }
   // The silent import counts the same outcome as failed.
@@ -233,8 +234,16 @@ TEST_F(Imports, TheStillWindowFitsThePictureAndOKMakesTheProps) {
   w->PushButton1_Action();
   EXPECT_TRUE(w->IsClosed());
   EXPECT_EQ(flags(), (std::vector<int64_t> {PropM::PropFormatPNG | PropM::PropFlagHead}));
-  EXPECT_TRUE(Pref::lockpropcreation) << "\"Always ask\" left unticked";
-  Pref::lockpropcreation = false;
+  EXPECT_FALSE(Pref::lockpropcreation) << "a plain OK turned the dialog off";
+  // The next import asks again; "Always ask" ticked keeps asking too.
+  EXPECT_FALSE(PropM::CreateAvatarFromFile(true, fw::FolderItem((folder / "still.png").string()), false, false));
+  ASSERT_TRUE(w = avatarimport::IfOpen()) << "the second import did not ask";
+  EXPECT_EQ(w->CheckBox1()->Caption(), "Always ask");
+  EXPECT_FALSE(w->CheckBox1()->Value()) << "unticked each time";
+  w->CheckBox1()->SetValue(true);
+  w->PushButton1_Action();
+  EXPECT_FALSE(Pref::lockpropcreation);
+  EXPECT_EQ(flags().size(), 2u);
 }
 
 // The frames the importer makes props of: every frame of an animation (all built first),

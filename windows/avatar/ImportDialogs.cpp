@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GlobalsHelpers.h"
+#include "mainwindow/Main.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/Window.h"
@@ -25,7 +26,9 @@ void Opened(fw::Window& dialog, ThemedButton& ok, ThemedButton& cancel, fw::Labe
 }
 
 void CentreOnScreen(fw::Window& dialog) {
-  const fw::Screen s = fw::ScreenAt(0);
+  // The screen the main window is on, where the import was asked for.
+  const auto m = MainIfOpen();
+  const fw::Screen s = m ? fw::ScreenHolding(m->Left() + m->Width() / 2, m->Top() + m->Height() / 2) : fw::ScreenAt(0);
   if (s.AvailableWidth > 0)
     dialog.Move(s.AvailableLeft + (s.AvailableWidth - dialog.Width()) / 2,
                 s.AvailableTop + (s.AvailableHeight - dialog.Height()) / 2);

@@ -8,6 +8,7 @@
 #include "core/Strings.h"
 #include "graphics/MyGraphics.h"
 #include "graphics/MyPicture.h"
+#include "mainwindow/Main.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/gui/Canvas.h"
@@ -176,9 +177,12 @@ PropAuthWindow::PropAuthWindow(std::weak_ptr<TheRoom> room, const std::vector<in
   Resize(kWidth, l.windowHeight);
   btnYes()->OnAction = [this](ThemedButton&) { answer("yes"); };
   btnNo()->OnAction = [this](ThemedButton&) { answer("no"); };
-  fw::Screen s = fw::ScreenAt(0);
-  if (s.AvailableWidth > 0)
+  // Over the main window, whose room asks; centred on the main screen without one.
+  if (auto m = MainIfOpen()) {
+    Move(m->Left() + (m->Width() - kWidth) / 2, m->Top() + (m->Height() - l.windowHeight) / 2);
+  } else if (fw::Screen s = fw::ScreenAt(0); s.AvailableWidth > 0) {
     Move(s.AvailableLeft + (s.AvailableWidth - kWidth) / 2, s.AvailableTop + (s.AvailableHeight - l.windowHeight) / 2);
+  }
 }
 
 std::vector<std::shared_ptr<ThemedCheckBox>> PropAuthWindow::picks() const {

@@ -47,8 +47,9 @@ void animavatarimport::btnOK_Action() {
     for (auto it = allFrames.rbegin(); it != allFrames.rend(); ++it)
       if (*it) PropM::makepasteprops(*it, savetobag, extra);
   } else if (!allFrames.empty() && !animatedProp()) {
-    // Nothing the bag would take: say so, and leave the frames for another size.
+    // Nothing the bag would take: say so, and leave the frames, still playing, for another size.
     fw::MessageBox(Strings::animImportNotSaved());
+    mTimer.SetRunMode(fw::Timer::Mode::Multiple);
     return;
   }
   Close();

@@ -150,8 +150,10 @@ void avatarimport::Slider1_ValueChanged() {
 }
 
 void avatarimport::PushButton1_Action() {
-  // "Always ask" ticked keeps the dialog coming; the hidden box of a new prop says nothing.
-  if (CheckBox1()->Visible()) Pref::lockpropcreation = !CheckBox1()->Value();
+  // "Always ask", ticked or left as it starts, keeps the dialog coming: a plain OK must not
+  // turn it off for every later import (the preferences window does that). The hidden box
+  // of a new prop says nothing.
+  if (CheckBox1()->Visible()) Pref::lockpropcreation = false;
   if (!image2) {
     Close();
     return;
