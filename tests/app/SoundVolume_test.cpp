@@ -39,6 +39,15 @@ protected:
       if (w->Soundvolume(i)->Checked()) found = i, ++count;
     return count == 1 ? found : -2;
   }
+  // The window mapped, then a click on its slider, which takes the keyboard as a person's would.
+  void ClickSlider() {
+    std::optional<XObserver::WindowId> xid;
+    ASSERT_TRUE(RunLoopUntil([&] { return (xid = x.MappedWindowTitled(getpid(), Strings::sounds())).has_value(); }, 10000));
+    const int sx = int(window->Slider1->Left() + window->Slider1->Width() / 2);
+    const int sy = int(window->Slider1->Top() + window->Slider1->Height() / 2);
+    ASSERT_TRUE(pointer.Click(*xid, sx, sy));
+    ASSERT_TRUE(RunLoopUntil([&] { return window->Slider1->HasFocus(); }, 5000));
+  }
   DisplayLock lock { "pointer" };
   XObserver x;
   XPointer pointer;
@@ -54,13 +63,9 @@ TEST_F(SoundVolumeTest, TheSliderTheMenuAndTheApplicationShareOneStep) {
   window = sounds::Instance();
   ASSERT_TRUE(window);
   EXPECT_EQ(window->Slider1->Value(), 6) << "the slider opens at the marked step";
-  std::optional<XObserver::WindowId> xid;
-  ASSERT_TRUE(RunLoopUntil([&] { return (xid = x.MappedWindowTitled(getpid(), Strings::sounds())).has_value(); }, 10000));
-  // A click on the slider takes the keyboard; then Home and three steps right, as a person would.
-  const int sx = int(window->Slider1->Left() + window->Slider1->Width() / 2);
-  const int sy = int(window->Slider1->Top() + window->Slider1->Height() / 2);
-  ASSERT_TRUE(pointer.Click(*xid, sx, sy));
-  ASSERT_TRUE(RunLoopUntil([&] { return window->Slider1->HasFocus(); }, 5000));
+  // A click on the slider; then Home and three steps right, as a person would.
+  ClickSlider();
+  if (HasFatalFailure()) return;
   pointer.TypeKey(0xff50);  // Home
   ASSERT_TRUE(RunLoopUntil([&] { return window->Slider1->Value() == 0; }, 5000));
   for (int i = 0; i < 3; ++i) pointer.TypeKey(0xff53);  // Right
@@ -78,6 +83,25 @@ TEST_F(SoundVolumeTest, TheSliderTheMenuAndTheApplicationShareOneStep) {
   AppMenus::setSoundVolume(14);
   EXPECT_EQ(marked(), 10);
   EXPECT_EQ(heard, (std::vector<int64_t> {0, 10}));
+}
+
+// At a stored step of 0 the label keeps its own text until the slider first moves.
+TEST_F(SoundVolumeTest, AtStepZeroTheLabelReadsVolumeUntilTheSliderMoves) {
+  if (!pointer.Ok()) GTEST_SKIP() << "the display has no XTest";
+  AppMenus::setSoundVolume(0);
+  window = sounds::Instance();
+  ASSERT_TRUE(window);
+  EXPECT_EQ(window->volumelabel->Text(), "Volume %");
+  ClickSlider();
+  if (HasFatalFailure()) return;
+  pointer.TypeKey(0xff50);  // Home
+  pointer.TypeKey(0xff53);  // Right
+  ASSERT_TRUE(RunLoopUntil([&] { return window->volumelabel->Text() == "Volume 10%"; }, 5000)) << window->volumelabel->Text();
+  window->Close();
+  // Opened again at a step above 0, the label shows it from the start.
+  window = sounds::Instance();
+  EXPECT_EQ(window->Slider1->Value(), 1);
+  EXPECT_EQ(window->volumelabel->Text(), "Volume 10%");
 }
 
 }  // namespace

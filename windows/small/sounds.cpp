@@ -179,9 +179,10 @@ void sounds::Slider1_ValueChanged() {
 
 void sounds::Event_Open() {
   listsounds();
-  // The step as the menu has it, and its label from the start.
+  // The step as the menu has it; the label follows a change from the slider's 0, so at a
+  // stored 0 it keeps its "Volume %" until the slider moves.
   Slider1->SetValue(SoundMenu::Step());
-  volumelabel->SetText(VolumeText(Slider1->Value()));
+  if (Slider1->Value() != 0) volumelabel->SetText(VolumeText(Slider1->Value()));
   Slider1->OnValueChanged = [this](fw::RangeControl&) { Slider1_ValueChanged(); };
   MenuState::SetChecked("OptionsSoundsWindow", true);
   auto placed = std::make_shared<Pref::FrameworkWindow>(std::static_pointer_cast<fw::Window>(shared_from_this()));
