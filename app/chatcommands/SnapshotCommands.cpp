@@ -48,7 +48,7 @@ End BagFolder(Command& c) {
   // A desktop without a file manager still gets told where the folder is.
   try {
     if (auto& open = ChatBarServices::Current().OpenFolder) open(folder);
-    else fw::ShowURL("file://" + path);
+    else fw::ShowURL(folder.URLPath());
   } catch (const std::exception&) {
   }
   const fw::Color grey = fw::Color::RGB(0x60, 0x60, 0x60);

@@ -48,6 +48,6 @@ bool Main::_ExportCurrentPropCategory_Action() {
   }
   if (s.CloseProgress) s.CloseProgress();
   if (s.OpenFolder) s.OpenFolder(folder);
-  else fw::ShowURL("file://" + folder.NativePath());
+  else fw::ShowURL(folder.URLPath());
   return true;
 }

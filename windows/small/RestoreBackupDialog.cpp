@@ -179,7 +179,7 @@ void RestoreBackupDialog::btnOpenFolder_Action() {
     fw::MessageBox(Strings::restore_no_backups());
     return;
   }
-  fw::ShowURL("file://" + folder.NativePath());
+  fw::ShowURL(folder.URLPath());
 }
 
 void RestoreBackupDialog::btnCancel_Action() { Close(); }
