@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "script/engine/ZirnManager.h"
+#include "tests/app/ProgramHostileRoom.h"
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/ProgramPixels.h"
 #include "tests/support/ProcessTree.h"
@@ -23,73 +24,9 @@ namespace {
 
 using namespace kc_app_test;
 
-std::string RoomWithSpots(int16_t id, const std::string& name, const std::vector<std::string>& scripts) {
-  RoomDescription room;
-  room.id = id;
-  room.name = name;
-  room.background = "lobby.png";
-  for (size_t i = 0; i < scripts.size(); ++i) {
-    RoomDescription::Spot spot;
-    spot.id = int16_t(2 + i);
-    spot.name = "Spot" + std::to_string(i);
-    spot.Points = {0, 0, 0, 50, 0, 50, 50, 0, 50};
-    spot.script = scripts[i];
-    room.spots.push_back(spot);
-  }
-  fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
-  m.SetLittleEndian(false);
-  m.SetUInt32Value(0, T("room"));
-  return m.ToString();
-}
-
-// The texts the program said in the room, plain or enciphered.
-std::vector<std::string> Said(const std::string& received) {
-  std::vector<std::string> out;
-  for (const auto& m : kc_test::SplitMessages(received, false, 140)) {
-    if (m.type == "talk") out.push_back(m.body.substr(0, m.body.find('\0')));
-    if (m.type == "xtlk") out.push_back(kc_test::ChatText(m, false));
-  }
-  return out;
-}
-
-size_t Pongs(const std::string& received) {
-  size_t n = 0;
-  for (const auto& m : kc_test::SplitMessages(received, false, 140)) n += m.type == "pong";
-  return n;
-}
-
-// The process's peak resident memory in KiB.
-int64_t PeakResidentKiB(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6));
-  return -1;
-}
-
-// How long a ping may wait. The sanitizer build, where resident sizes mean nothing either,
-// runs the 500,000 steps a script may take many times slower, so it is given ten times as long.
-constexpr int kPingMs = kc_test::kResidentSizeMeaningful ? 2000 : 20000;
-
-class ProgramScriptLimits : public LoggedOnProgram {
+class ProgramScriptLimits : public HostileRoomProgram {
 protected:
-  ProgramScriptLimits() : LoggedOnProgram("scriptlimits") { KeldarCrypt::InitializeEncryption(); }
-
-  void EnterRoom(int16_t id, const std::string& name, const std::vector<std::string>& scripts) {
-    server.Send(RoomWithSpots(id, name, scripts) + Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false) +
-                Message(T("endr"), "", 0, false));
-  }
-  // A ping, answered in time.
-  bool PingAnswered() {
-    const size_t before = Pongs(server.Received());
-    server.Send(Message(T("ping"), "", 0, false));
-    return WaitFor([&] { return Pongs(server.Received()) > before; }, kPingMs);
-  }
-  bool SaidLine(const std::string& text, int ms = 20000) {
-    return WaitFor([&] {
-      const auto said = Said(server.Received());
-      return std::find(said.begin(), said.end(), text) != said.end();
-    }, ms);
-  }
+  ProgramScriptLimits() : HostileRoomProgram("scriptlimits") {}
 };
 
 TEST_F(ProgramScriptLimits, HostileRoomScriptsNeitherFillMemoryNorHoldTheLoop) {
@@ -128,19 +65,6 @@ TEST_F(ProgramScriptLimits, HostileRoomScriptsNeitherFillMemoryNorHoldTheLoop) {
   EXPECT_TRUE(SaidLine("arrived"));
   EXPECT_TRUE(PingAnswered());
   CloseAndExpectCleanEnd();
-}
-
-// The processor time the program has used, all its threads (or, with thread, the one of that
-// id): what a script's run costs it, however loaded the machine.
-double ProcessorSeconds(pid_t pid, pid_t thread = 0) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + (thread ? "/task/" + std::to_string(thread) : "") + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream rest(text.substr(text.rfind(')') + 2));  // past the name, which may hold spaces
-  std::string field;
-  for (int k = 3; k < 14; ++k) rest >> field;  // state, then on to utime and stime
-  long long user = 0, system = 0;
-  rest >> user >> system;
-  return double(user + system) / double(sysconf(_SC_CLK_TCK));
 }
 
 // Host commands whose work grows with what the script hands them or made before, or that
@@ -224,7 +148,7 @@ TEST_F(ProgramScriptLimits, AServerThatStopsReadingIsNotKeptEverythingSaid) {
   ASSERT_TRUE(WaitFor([&] { return ReadText(log).find(dropped) != std::string::npos; }, 120000))
       << "nothing was dropped";
   // Half a gigabyte said by then, or more, had the program kept it all.
-  if (kc_test::kResidentSizeMeaningful) EXPECT_LT(PeakResidentKiB(run.pid) - before, 256 << 10);
+  if (kc_test::kResidentSizeMeaningful) { EXPECT_LT(PeakResidentKiB(run.pid) - before, 256 << 10); }
   server.SetReadChunk(64 << 10);
   ASSERT_TRUE(WaitFor([&] { return ReadText(log).find("the server reads again") != std::string::npos; }, 120000));
   EnterRoom(43, "Glade", {"ON ENTER { \"back again\" SAY }"});  // the alarms go with the room

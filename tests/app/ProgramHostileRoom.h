@@ -1,0 +1,106 @@
+#pragma once
+// The real program logged on by the scripted server and taken into rooms whose spots carry
+// hostile scripts: the rooms, what the program said in them, whether a ping behind them is
+// answered in time, and the program's resident memory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "tests/app/ProgramLogon.h"
+#include "wire/KeldarCrypt.h"
+
+namespace kc_app_test {
+
+// The 'room' message of a room whose spots, ids from 2 on, carry these scripts.
+inline std::string RoomWithSpots(int16_t id, const std::string& name, const std::vector<std::string>& scripts) {
+  RoomDescription room;
+  room.id = id;
+  room.name = name;
+  room.background = "lobby.png";
+  for (size_t i = 0; i < scripts.size(); ++i) {
+    RoomDescription::Spot spot;
+    spot.id = int16_t(2 + i);
+    spot.name = "Spot" + std::to_string(i);
+    spot.Points = {0, 0, 0, 50, 0, 50, 50, 0, 50};
+    spot.script = scripts[i];
+    room.spots.push_back(spot);
+  }
+  fw::MemoryBlock m = fw::MemoryBlock::FromString(room.Write(false));
+  m.SetLittleEndian(false);
+  m.SetUInt32Value(0, T("room"));
+  return m.ToString();
+}
+
+// The texts the program said in the room, plain or enciphered.
+inline std::vector<std::string> Said(const std::string& received) {
+  std::vector<std::string> out;
+  for (const auto& m : kc_test::SplitMessages(received, false, 140)) {
+    if (m.type == "talk") out.push_back(m.body.substr(0, m.body.find('\0')));
+    if (m.type == "xtlk") out.push_back(kc_test::ChatText(m, false));
+  }
+  return out;
+}
+
+inline size_t Pongs(const std::string& received) {
+  size_t n = 0;
+  for (const auto& m : kc_test::SplitMessages(received, false, 140)) n += m.type == "pong";
+  return n;
+}
+
+// The process's resident memory in KiB: its peak (VmHWM) or what it holds now (VmRSS).
+inline int64_t ResidentKiB(pid_t pid, const char* field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  const std::string key = std::string(field) + ":";
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind(key, 0) == 0) return std::stoll(line.substr(key.size()));
+  return -1;
+}
+inline int64_t PeakResidentKiB(pid_t pid) { return ResidentKiB(pid, "VmHWM"); }
+
+// The processor time the program has used, all its threads (or, with thread, the one of that
+// id): what a script's run costs it, however loaded the machine.
+inline double ProcessorSeconds(pid_t pid, pid_t thread = 0) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + (thread ? "/task/" + std::to_string(thread) : "") + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream rest(text.substr(text.rfind(')') + 2));  // past the name, which may hold spaces
+  std::string field;
+  for (int k = 3; k < 14; ++k) rest >> field;  // state, then on to utime and stime
+  long long user = 0, system = 0;
+  rest >> user >> system;
+  return double(user + system) / double(sysconf(_SC_CLK_TCK));
+}
+
+// How long a ping may wait. The sanitizer build, where resident sizes mean nothing either,
+// runs the 500,000 steps a script may take many times slower, so it is given ten times as long.
+constexpr int kHostilePingMs = kc_test::kResidentSizeMeaningful ? 2000 : 20000;
+
+class HostileRoomProgram : public LoggedOnProgram {
+protected:
+  explicit HostileRoomProgram(const std::string& name) : LoggedOnProgram(name) { KeldarCrypt::InitializeEncryption(); }
+
+  void EnterRoom(int16_t id, const std::string& name, const std::vector<std::string>& scripts) {
+    server.Send(RoomWithSpots(id, name, scripts) + Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false) +
+                Message(T("endr"), "", 0, false));
+  }
+  // A ping, answered in time.
+  bool PingAnswered() {
+    const size_t before = Pongs(server.Received());
+    server.Send(Message(T("ping"), "", 0, false));
+    return WaitFor([&] { return Pongs(server.Received()) > before; }, kHostilePingMs);
+  }
+  bool SaidLine(const std::string& text, int ms = 20000) {
+    return WaitFor([&] {
+      const auto said = Said(server.Received());
+      return std::find(said.begin(), said.end(), text) != said.end();
+    }, ms);
+  }
+};
+
+}  // namespace kc_app_test
