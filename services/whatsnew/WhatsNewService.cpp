@@ -143,15 +143,19 @@ void ShowFromMenu() {
   FetchFeed();
 }
 
-void OnFetchFailed() {
-  // Quiet at start-up, but a person who chose the menu item is waiting for an answer: it
-  // comes once per request, after the socket's own event has finished.
+namespace {
+// Quiet at start-up, but a person who chose the menu item is waiting for an answer: it
+// comes once per request, after the socket's own event has finished.
+void answerTheMenu(const std::string& text) {
   const bool asked = mReinvokedFromMenu && mSocket;
   mSocket = nullptr;
   if (!asked) return;
   mReinvokedFromMenu = false;
-  fw::CallLater(0, [] { fw::MessageBox("What's New could not be loaded. Please try again later."); });
+  fw::CallLater(0, [text] { fw::MessageBox(text); });
 }
+}  // namespace
+
+void OnFetchFailed() { answerTheMenu(Strings::whatsnewLoadFailed()); }
 
 void OnFetchSucceeded(const std::string& body) {
   try {
@@ -161,8 +165,9 @@ void OnFetchSucceeded(const std::string& body) {
       return;
     }
     const std::vector<fw::JSONItem> list = FilterItems(feed.Child("items"));
+    // Loaded, but nothing for this version: trying again would not help.
     if (list.empty()) {
-      OnFetchFailed();
+      answerTheMenu(Strings::whatsnewNothingNew());
       return;
     }
     ShowDialog(list);

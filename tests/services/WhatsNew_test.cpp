@@ -8,6 +8,8 @@
 
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
+#include "platform/gui/MessageDialog.h"
+#include "core/Strings.h"
 #include "net/TransferHooks.h"
 #include "platform/gui/Application.h"
 #include "platform/loop/Loop.h"
@@ -122,6 +124,52 @@ TEST(WhatsNewLinks, TheTrackLinkIsSplitAndDecodedAsThePageWritesIt) {
     if (l.record) { EXPECT_EQ(server.Requests().back().body.rfind(l.record, 0), 0u) << server.Requests().back().body; }
   }
   ASSERT_TRUE(kc_test::RunLoopUntil([] { return WhatsNewService::mTrackSenders.empty(); }, 20000));
+  TransferHooks::whatsNewBase = kept;
+}
+
+// Help > What's New says which it was: a feed that could not be had (try again later), or
+// one that loaded but holds nothing for this version.
+TEST(WhatsNewMenu, TheAnswerSaysWhetherTheFeedFailedOrHoldsNothingForThisVersion) {
+  fw::Application::StartForTests();
+  std::mutex m;
+  int status = 200;
+  std::string feed;
+  kc_test::HttpTestServer server([&](const kc_test::HttpRequest&) {
+    std::lock_guard<std::mutex> lock(m);
+    return kc_test::HttpReply::Full(status, feed);
+  });
+  const std::string kept = TransferHooks::whatsNewBase;
+  TransferHooks::whatsNewBase = server.BaseURL() + "/";
+  WhatsNewService::Install();
+  std::vector<std::string> told;
+  fw::MessageBoxTestHook = [&](const std::string& text) {
+    told.push_back(text);
+    return true;
+  };
+  const struct {
+    int status;
+    const char* feed;
+    std::string said;
+  } cases[] = {
+      {500, "down", "What's New could not be loaded. Please try again later."},
+      {200, "no feed", "What's New could not be loaded. Please try again later."},
+      {200, R"({"items":[]})", Strings::whatsnewNothingNew()},
+      {200, R"({"items":[{"version":"0.0.0.1","platforms":["nowhere"],"cards":[{"title":"x"}]}]})",
+       Strings::whatsnewNothingNew()},
+  };
+  for (const auto& c : cases) {
+    {
+      std::lock_guard<std::mutex> lock(m);
+      status = c.status;
+      feed = c.feed;
+    }
+    told.clear();
+    WhatsNewService::ShowFromMenu();
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return !told.empty(); }, 20000)) << c.feed;
+    EXPECT_EQ(told, std::vector<std::string> {c.said}) << c.feed;
+    EXPECT_FALSE(WhatsNew::IfOpen()) << c.feed;
+  }
+  fw::MessageBoxTestHook = nullptr;
   TransferHooks::whatsNewBase = kept;
 }
 
