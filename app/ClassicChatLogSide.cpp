@@ -167,8 +167,8 @@ void InstallClassicChatLogSide() {
   view.UseNewChatLog = [] {
     Pref::useNewChatLog = true;
     Pref::chatLogPrototypeVisible = true;
-    if (auto w = LogWindow::IfOpen()) w->Hide();
-    AppMenuServices::Get().ShowHTMLChatLog();
+    // The View menu's switch: the HTML log is shown where the classic one stood.
+    AppMenuServices::Get().SwitchChatLogKind(false);
   };
   view.ScriptEditorDark = [](bool) { AppMenuServices::Get().ApplyScriptEditorDarkMode(); };
   view.BringWindowsForward = [] {

@@ -1,4 +1,6 @@
 // The drag band of the chat log windows without a title bar, and the title bar switch.
+#include <memory>
+
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
@@ -49,8 +51,13 @@ void ApplyLogTitleBar(fw::Window* window, const std::string& placeTag) {
                   " l=" + std::to_string(l) + " h=" + std::to_string(h) + " w=" + std::to_string(w),
               fw::Color::RGB(0, 0x88, 0xCC));
   window->SetHasTitleBar(wanted);
-  window->Move(l, t);
-  window->Resize(w, h);
+  // The desktop may move a window whose frame changed: it is placed back, and settled again.
+  if (auto shared = window->weak_from_this().lock()) {
+    Pref::PlaceWindow(std::make_shared<Pref::FrameworkWindow>(shared), Pref::Place{t, l, h, w}, placeTag);
+  } else {
+    window->Move(l, t);
+    window->Resize(w, h);
+  }
 }
 
 }  // namespace Globals

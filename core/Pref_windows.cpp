@@ -140,15 +140,14 @@ void PlaceWindow(const std::shared_ptr<PlacedWindow>& window, const Place& place
       " h=" + std::to_string(at(place, 2)) + " w=" + std::to_string(at(place, 3)) + " got t=" +
       std::to_string(window->Top()) + " l=" + std::to_string(window->Left()) + " h=" +
       std::to_string(window->Height()) + " w=" + std::to_string(window->Width()));
-  // Window managers may still move a new window after it was placed; put it back once.
-  std::weak_ptr<PlacedWindow> weak = window;
-  fw::CallLater(250, [weak, wantTop, wantLeft, name] {
-    auto w = weak.lock();
-    if (!w || !w->Visible()) return;
+  // Window managers may still move a new window after it was placed; put it back once. The
+  // settle holds the window: callers pass a wrapper that ends with their call.
+  fw::CallLater(250, [w = window, wantTop, wantLeft, name] {
+    if (!w->Visible()) return;
     log("[LOGPOS] settle " + name + " want t=" + std::to_string(wantTop) + " l=" + std::to_string(wantLeft) +
         " found t=" + std::to_string(w->Top()) + " l=" + std::to_string(w->Left()));
-    if (w->Left() != wantLeft) w->SetLeft(wantLeft);
-    if (w->Top() != wantTop) w->SetTop(wantTop);
+    w->SetLeft(wantLeft);
+    w->SetTop(wantTop);
   });
 }
 

@@ -14,6 +14,8 @@
 #include "tests/ui/emoticons/EmoticonsTestSupport.h"
 #include "ui/chatlog/ChatLog.h"
 #include "ui/chatlog/LogWindow.h"
+#include "core/Strings.h"
+#include "platform/gui/MenuItem.h"
 
 using namespace kc_test;
 
@@ -91,6 +93,31 @@ TEST_F(ClassicLogEmojiTest, ShortcodesInTheServersChatShowAsEmojiWhileTheSetting
     ASSERT_TRUE(RunLoopUntil([&] { return view->Text().find(mark) != std::string::npos; }, 10000)) << view->Text();
     EXPECT_NE(view->Text().find("\nann" + c.shown + "\n"), std::string::npos) << c.said << "\n" << view->Text();
   }
+  session->Destroy();
+}
+
+// The view's "Use the new chat log" is the View menu's switch: the HTML log is to stand where
+// the classic window stood, and the classic window goes.
+TEST_F(ClassicLogEmojiTest, UseTheNewChatLogHandsTheClassicWindowsPlaceToTheHtmlLog) {
+  auto session = std::make_unique<TheRoom>();
+  shownTabs->rooms = {session.get()};
+  shownTabs->shown = session.get();
+  Pref::useNewChatLog = false;
+  Pref::chatLogPrototypeXY = {0, 0, 0, 0};
+  auto w = LogWindow::Instance();
+  w->CurrentLogAppend(*session);
+  w->Move(120, 90);
+  w->Resize(300, 250);
+  w->Show();
+  ASSERT_TRUE(RunLoopUntil([&] { return w->Visible() && w->Left() == 120 && w->Width() == 300; }, 10000));
+  auto view = w->ViewOf(*session, false);
+  ASSERT_TRUE(view);
+  auto item = fw::MenuItem::Create("item", Strings::usenewchatlog());
+  EXPECT_TRUE(view->Event_ContextualMenuAction(*item));
+  EXPECT_EQ(Pref::chatLogPrototypeXY, (Pref::Place{w->Top(), 120, 250, 300}));
+  EXPECT_TRUE(Pref::useNewChatLog);
+  EXPECT_TRUE(Pref::chatLogPrototypeVisible);
+  EXPECT_FALSE(w->Visible());
   session->Destroy();
 }
 

@@ -13,11 +13,14 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <chrono>
 
 #include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramRoomPlace.h"
 #include "tests/app/TestFiles.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/XPointer.h"
 #include "wire/KeldarCrypt.h"
 
 namespace {
@@ -243,6 +246,94 @@ protected:
     }
   }
 
+  // View > Classic Windows > Chat Log: the classic log comes where the HTML log stood, at its
+  // size, titled with the room's user, and shows the room's talk; chosen again, it brings
+  // the HTML log back where the classic one stands.
+  void ClassicChatLogTakesTheLogsPlace() {
+    struct Rect {
+      int x = 0, y = 0, w = 0, h = 0;
+      bool operator==(const Rect&) const = default;
+    };
+    auto rectOf = [&](WindowId w) {
+      Rect r;
+      return x.ScreenRect(w, r.x, r.y, r.w, r.h) ? std::optional<Rect>(r) : std::nullopt;
+    };
+    auto describe = [](const std::optional<Rect>& r) {
+      return r ? std::to_string(r->x) + "," + std::to_string(r->y) + " " + std::to_string(r->w) + "x" +
+                     std::to_string(r->h)
+               : std::string("none");
+    };
+    // The HTML log, opened by its key when the start-up left it closed.
+    std::optional<WindowId> html = x.MappedWindowTitled(run.pid, "Chat Log");
+    if (!html) {
+      ASSERT_TRUE(x.FocusSteadily(*window, 15000, 150));
+      x.PressKey("l", true);
+      ASSERT_TRUE(WaitFor([&] { return (html = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000))
+          << "no HTML chat log came";
+    }
+    // Where it settled: the place the classic log is to take.
+    std::optional<Rect> settled;
+    WaitFor([&] {
+      const auto was = settled;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      settled = rectOf(*html);
+      return settled && settled == was;
+    }, 10000);
+    const auto place = rectOf(*html);
+    ASSERT_TRUE(place);
+    NoteShownWindows();
+    const std::set<WindowId> before = known;
+    const Item item {"Classic Windows > Chat Log", kView, 8, 1, Brings::kChange};
+    Walk({item});
+    if (HasFatalFailure()) return;
+    std::optional<WindowId> classic;
+    ASSERT_TRUE(WaitFor([&] {
+      for (auto w : x.WindowsOf(run.pid))
+        if (!before.count(w) && w != *html && x.IsMapped(w) && !x.IsPopup(w)) classic = w;
+      return classic.has_value();
+    }, 20000)) << "the classic chat log did not come; up:" << ShownTitles();
+    EXPECT_EQ(x.Title(*classic), "Me");
+    // The ring's window place lines, to tell a failure.
+    auto placeLines = [&] {
+      std::string lines;
+      std::istringstream ring(Ring());
+      for (std::string line; std::getline(ring, line);)
+        if (line.find("[LOGPOS]") != std::string::npos) lines += line + "\n";
+      return lines;
+    };
+    EXPECT_TRUE(WaitFor([&] { return rectOf(*classic) == place; }, 20000))
+        << "the classic chat log is at " << describe(rectOf(*classic)) << ", the HTML log was at "
+        << describe(place) << "\n" << placeLines();
+    // What the room says now shows in it.
+    std::optional<kc_test::XObserver::Image> shown;
+    ASSERT_TRUE(WaitFor([&] { return (shown = x.Grab(*classic)).has_value(); }, 10000));
+    server.Send(Message(T("talk"), std::string("a line for the classic log") + '\0', kVisitorId, false));
+    EXPECT_TRUE(WaitFor([&] {
+      auto now = x.Grab(*classic);
+      return now && now->width == shown->width && now->height == shown->height &&
+             now->Differences(*shown, 0, 0, now->width, now->height) > 20;
+    }, 20000)) << "the room's talk did not show in the classic chat log";
+    // Moved once the program has put it back where wanted, then switched back: the HTML log
+    // comes where the classic one now stands.
+    ASSERT_TRUE(WaitFor([&] { return placeLines().find("settle classic") != std::string::npos; }, 20000))
+        << placeLines();
+    Rect moved = *place;
+    moved.x += 40;
+    moved.y += 30;
+    ASSERT_TRUE(x.Move(*classic, moved.x, moved.y));
+    ASSERT_TRUE(WaitFor([&] { return rectOf(*classic) == moved; }, 20000)) << describe(rectOf(*classic));
+    Walk({item});
+    if (HasFatalFailure()) return;
+    std::optional<WindowId> back;
+    EXPECT_TRUE(WaitFor([&] {
+      back = x.MappedWindowTitled(run.pid, "Chat Log");
+      return back && rectOf(*back) == moved;
+    }, 20000)) << "the HTML chat log came back at " << (back ? describe(rectOf(*back)) : std::string("none"))
+               << ", not at " << describe(moved) << "\n" << placeLines();
+    EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*classic); }, 20000)) << "the classic chat log stayed up";
+    NoteShownWindows();
+  }
+
   int screenWidth = 0, screenHeight = 0;
   std::set<WindowId> known;
   std::set<std::string> ringSeen;
@@ -276,8 +367,11 @@ TEST_F(ProgramMenuWalk, TheFileMenu) {
       {"Reload Cyborg", kFile, 12, 0, Brings::kChange},
       // A second tab: Close Tab comes in, above the tab items.
       {"New Tab", kFile, 2, 0, Brings::kChange},
+      // The new tab has no address yet: Reconnect is offered and dials nothing.
+      {"Reconnect, the tab never connected", kFile, 3, 0, Brings::kChange},
       {"Close Tab", kFile, 6, 0, Brings::kChange},
   });
+  EXPECT_FALSE(ArchiveHolds(run.profile, "Bad address")) << "Reconnect dialled the tab's empty address";
   EXPECT_TRUE(WaitFor([&] { return ArchiveHolds(run.profile, "nothing to save to the bag"); }, 20000))
       << "Save Avatar to Bag said nothing";
   // Disconnect says goodbye; then Reconnect (in its place above) dials the server again.
@@ -329,7 +423,10 @@ TEST_F(ProgramMenuWalk, TheEditAndViewMenus) {
       {"Chat Bar Style > Compact", kView, 7, 2, Brings::kChange},
       {"Chat Bar Style > Classic", kView, 7, 1, Brings::kChange},
       {"Chat Bar Style > Always at the Bottom", kView, 7, 3, Brings::kTwice},
-      {"Classic Windows > Chat Log", kView, 8, 1, Brings::kTwice},
+  });
+  ClassicChatLogTakesTheLogsPlace();
+  if (HasFatalFailure()) return;
+  Walk({
       {"Classic Windows > Live Directory", kView, 8, 2, Brings::kTwice},
       {"Classic Windows > Users & Rooms", kView, 8, 3, Brings::kTwice},
       {"Classic Windows > Prop Bag", kView, 8, 4, Brings::kTwice},
@@ -409,6 +506,45 @@ TEST_F(ProgramMenuWalk, TheHelpAndOperatorMenus) {
       // The About box shows again after its close (a fault of its own): it goes last.
       {"About KeldarChat", kHelp, 1},
   });
+}
+
+// With Authoring and Drag Images both ticked, a spot's picture dragged across the room is
+// moved for everybody: its new offset reaches the server, not only this screen.
+TEST_F(ProgramMenuWalk, DragImagesWhileAuthoringSendsTheMovedPicture) {
+  if (!Started()) return;
+  auto door = fw::Picture::New(40, 40, 32);
+  uint32_t* px = door->PixelsForOverwrite();
+  std::fill(px, px + 40 * 40, 0xFFFF0000u);
+  WriteText(run.profile / "data" / "KeldarChat" / "Media" / "Pictures" / "door.png",
+            door->ToData(fw::Picture::FormatPNG).ToString());
+  // The same room again, now with one spot whose picture stands at 60, 150.
+  server.Send(RoomWithSpotPictures(1, "Lobby", "lobby.png", {"door.png"}) +
+              Message(T("nprs"), Occupant(kOwnId, 650, 420, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok()) << "no XTest on the display";
+  RoomPlace place;
+  ASSERT_TRUE(place.Locate(pointer, *window, server)) << "a click on the room floor sent no position to the server";
+  Walk({{"Authoring", kOperator, 7, 0, Brings::kChange}, {"Drag Images", kOperator, 8, 0, Brings::kChange}});
+  ASSERT_FALSE(HasFatalFailure());
+  const RoomPoint from = place.OnScreen(60, 150), to = place.OnScreen(100, 170);
+  // The picture is drawn before it can be taken.
+  auto redAt = [&](RoomPoint p) {
+    const auto image = x.Grab(*window);
+    if (!image || p.x < 0 || p.y < 0 || p.x >= image->width || p.y >= image->height) return false;
+    const uint32_t at = image->At(p.x, p.y);
+    return (at >> 16 & 0xFF) > 200 && (at >> 8 & 0xFF) < 60 && (at & 0xFF) < 60;
+  };
+  ASSERT_TRUE(WaitFor([&] { return redAt(from); }, 20000)) << "the spot's picture was not drawn";
+  const size_t sent = server.ReceivedSize();
+  x.MoveTo(*window, from.x, from.y);
+  x.Button(true);
+  for (int i = 1; i <= 10; ++i) x.MoveTo(*window, from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10);
+  // The picture follows the pointer on this screen; the release then sends its place.
+  EXPECT_TRUE(WaitFor([&] { return redAt(to); }, 10000)) << "the picture did not follow the drag";
+  x.Button(false);
+  EXPECT_TRUE(WaitFor([&] { return server.Received().find("pLoc", sent) != std::string::npos; }, 20000))
+      << "the moved picture's place did not reach the server";
+  ExpectNoFault("the picture drag");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Window places: where a stored place lands on the screens there are now.
 #include <gtest/gtest.h>
 
+#include "core/Globals.h"
+#include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "platform/gui/Application.h"
 #include "platform/loop/Loop.h"
@@ -100,12 +102,54 @@ TEST_F(PrefWindows, SavingAndHandingOver) {
 
 TEST_F(PrefWindows, PlacedWindowsAreSettledWhereWanted) {
   Pref::Screens = [] { return std::vector<ScreenArea>{kMain}; };
-  auto w = std::make_shared<FakeWindow>();
+  // The callers hand a wrapper that goes when their call returns: what it is told is seen here.
+  struct Seen {
+    int64_t left = 0, top = 0;
+  };
+  struct Reporting : FakeWindow {
+    std::shared_ptr<Seen> seen = std::make_shared<Seen>();
+    void SetLeft(int64_t v) override { left = seen->left = v; }
+    void SetTop(int64_t v) override { top = seen->top = v; }
+  };
+  auto w = std::make_shared<Reporting>();
+  const auto seen = w->seen;
   Pref::PlaceWindow(w, {100, 3000, 300, 400}, "html");
-  EXPECT_EQ(w->left, 1900);
-  w->left = 1500;  // the window manager moved it
-  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->left == 1900; }, 10000));
-  EXPECT_EQ(w->top, 100);
+  EXPECT_EQ(seen->left, 1900);
+  // The window manager moves it, and the caller's wrapper is gone.
+  w->left = seen->left = 1500;
+  w->top = seen->top = 0;
+  w.reset();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return seen->left == 1900; }, 10000)) << "no settle";
+  EXPECT_EQ(seen->top, 100);
+}
+
+// Hiding or showing a log window's title bar leaves it where it was, placed and settled
+// there as any placed window, the place lines under the window's tag.
+TEST_F(PrefWindows, TheTitleBarSwitchPlacesTheWindowBackAndSettlesIt) {
+  Pref::Screens = nullptr;
+  std::vector<std::string> lines;
+  Globals::MainDebugEnabled = [] { return true; };
+  Globals::DebugConsoleLogCat = [&](int64_t, const std::string& text, fw::Color) {
+    if (text.rfind("[LOGPOS] ", 0) == 0) lines.push_back(text);
+  };
+  auto window = std::make_shared<fw::Window>(fw::Window::Kind::Floating, 300, 200);
+  window->Move(150, 120);
+  window->Show();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return window->Visible() && window->Left() == 150; }, 10000));
+  const int64_t top = window->Top(), left = window->Left();
+  Pref::chatLogNoTitleBar = true;
+  Globals::ApplyLogTitleBar(window.get(), "classic");
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return lines.size() >= 3; }, 10000))
+      << (lines.empty() ? std::string("no line") : lines.back());
+  const std::string want = " want t=" + std::to_string(top) + " l=" + std::to_string(left);
+  EXPECT_EQ(lines[0].rfind("[LOGPOS] titlebar classic hidden keeping t=" + std::to_string(top), 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind("[LOGPOS] place classic" + want + " h=200 w=300 got t=", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[2].rfind("[LOGPOS] settle classic" + want + " found t=", 0), 0u) << lines[2];
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return window->Left() == left && window->Top() == top; }, 10000));
+  EXPECT_FALSE(window->HasTitleBar());
+  Globals::DebugConsoleLogCat = nullptr;
+  Globals::MainDebugEnabled = nullptr;
+  window->Close();
 }
 
 TEST_F(PrefWindows, AFrameworkWindowIsPulledOntoTheDesktopsMainScreen) {
