@@ -91,8 +91,12 @@ int64_t MoveToCategory(PropCatagory& source, const std::vector<BagEntryRef>& ent
   if (&source == &target) return 0;
   CopyToCategory(entries, target);
   std::vector<int64_t> remove;
-  for (int64_t p : CurrentPositions(source, entries))
-    if (target.ContainsProp(source.catID[size_t(p)], source.catCRC[size_t(p)])) remove.push_back(p);
+  for (int64_t p : CurrentPositions(source, entries)) {
+    const int32_t id = source.catID[size_t(p)];
+    const uint32_t crc = source.catCRC[size_t(p)];
+    // An entry whose prop the bag no longer holds can go nowhere: it leaves rather than stay stuck.
+    if (target.ContainsProp(id, crc) || BagFindProp(id, crc) < 0) remove.push_back(p);
+  }
   std::sort(remove.rbegin(), remove.rend());
   for (int64_t p : remove) source.RemoveProp(p);
   if (!remove.empty()) source.Resave();

@@ -41,8 +41,8 @@ std::vector<int64_t> MoveWithinCategory(PropCatagory& category, const std::vecto
 // skipListed false, those too. Returns how many the target took.
 int64_t CopyToCategory(const std::vector<BagEntryRef>& entries, PropCatagory& target, bool skipListed = true);
 
-// Copies, then takes out of the source only the entries the target now lists, and rewrites
-// the source. Returns how many left the source.
+// Copies, then takes out of the source the entries the target now lists and those whose prop
+// the bag index lacks, and rewrites the source. Returns how many left the source.
 int64_t MoveToCategory(PropCatagory& source, const std::vector<BagEntryRef>& entries, PropCatagory& target);
 
 // Takes the entries out (found again by id and checksum) and rewrites the file. Returns

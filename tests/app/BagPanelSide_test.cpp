@@ -3,6 +3,8 @@
 // and the thumbnail tip come once a run, and the installs reach the store and the toolbar.
 #include "tests/mainwindow/RoomViewFixture.h"
 
+#include <X11/keysym.h>
+
 #include "app/AppMenuServices.h"
 #include "app/BagPanelSide.h"
 #include "app/PropEditorSide.h"
@@ -22,6 +24,8 @@
 #include "room/model/UserInfo.h"
 #include "tests/support/BagFiles.h"
 #include "tests/support/ScriptedServer.h"
+#include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
 #include "platform/gui/ProgressBar.h"
 #include "ui/ThemedBevelButton.h"
 #include "windows/bag/BagPanel.h"
@@ -294,6 +298,67 @@ TEST_F(BagPanelSideTest, TheClassicWindowIsShownLockedFedAndWorn) {
   EXPECT_FALSE(Pref::classicPropBag);
   EXPECT_FALSE(PropWindow::IfOpen());
   ASSERT_TRUE(BagPanel::NewWindow()) << "the bag shown before the switch shows again, the other kind";
+  BagPanel::CloseBag();
+}
+
+// An entry whose prop the bag index lacks (a damaged bag) cannot reach the Trash: Delete on
+// the grid still takes it out, in either window, and a category holding one can be deleted.
+TEST_F(BagPanelSideTest, AnEntryWhoseBagPropIsGoneLeavesOnDeleteAndItsCategoryCanGo) {
+  const fs::path bag = fs::path(Globals::App.UserSupport.NativePath()) / "PropBag.bundle";
+  auto damage = [](PropM::PropCatagory& c) {
+    c.catID.push_back(999), c.catCRC.push_back(9), c.catStart.push_back(0), c.catLen.push_back(200);
+    c.Resave();
+  };
+  std::vector<int32_t> ten;
+  for (const auto& p : props) ten.push_back(p.id);
+  damage(*PropM::PropCatagories[1]);
+  auto hats = PropM::AddCategory("Hats");
+  ASSERT_TRUE(hats && hats->SaveProp(props[0].id, props[0].crc, true));
+  damage(*hats);
+  fw::MessageDialog::TestHook = [](fw::MessageDialog& d) -> fw::MessageDialogButton* { return &d.ActionButton; };
+
+  Pref::classicPropBag = false;
+  BagPanel::ShowBag();
+  auto* w = dynamic_cast<BagWindow*>(BagPanel::NewWindow());
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  XObserver x;
+  XPointer pointer;
+  const auto id = x.MappedWindowTitled(getpid(), "Prop Bag");
+  ASSERT_TRUE(id && pointer.Ok());
+  auto g = w->grid();
+  // The damaged entry selected, the grid given the keys, Delete pressed on the window.
+  g->SelectCats({10});
+  ASSERT_EQ(g->SelectedIndexes(), std::vector<int64_t> {10});
+  ASSERT_TRUE(x.FocusSteadily(*id)) << "the bag window did not come to the front";
+  g->SetFocus();
+  ASSERT_TRUE(RunLoopUntil([&] { return g->HasFocus(); }, 5000));
+  const int64_t beeps = fw::BeepCount();
+  pointer.TypeKey(XK_Delete);
+  ASSERT_TRUE(RunLoopUntil([&] { return PropM::PropCatagories[1]->catID.size() == 10; }, 10000)) << "it stayed";
+  EXPECT_EQ(fw::BeepCount(), beeps);
+  EXPECT_EQ(bf::FavIds(bag / "KeldarChat.favs"), ten);
+  EXPECT_TRUE(bf::FavIds(bag / "Trash.favs").empty());
+
+  // Its category is deleted from its button: the good prop goes to the Trash.
+  w->PickCategory(2, false);
+  w->button("btnDelCat")->Event_Action();
+  ASSERT_TRUE(RunLoopUntil([&] { return PropM::PropCatagories.size() == 2; }, 10000)) << "the category stayed";
+  EXPECT_FALSE(fs::exists(bag / "2-Hats.favs"));
+  EXPECT_EQ(bf::FavIds(bag / "Trash.favs"), (std::vector<int32_t> {props[0].id}));
+  BagPanel::CloseBag();
+
+  // The classic window's Delete does the same.
+  damage(*PropM::PropCatagories[1]);
+  Pref::classicPropBag = true;
+  BagPanel::ShowBag();
+  auto c = PropWindow::IfOpen();
+  ASSERT_TRUE(c);
+  ASSERT_TRUE(RunLoopUntil([&] { return c->OnScreen(); }, 10000));
+  c->SelectedProps = {10};
+  c->contextDeleteSelectedDirect();
+  EXPECT_EQ(bf::FavIds(bag / "KeldarChat.favs"), ten);
+  EXPECT_EQ(fw::BeepCount(), beeps);
   BagPanel::CloseBag();
 }
 

@@ -92,15 +92,19 @@ TEST_F(EditsFixture, PositionsChangedUnderADragAreFoundAgainOrSkipped) {
 }
 
 TEST_F(EditsFixture, AMoveTakesOutOnlyWhatTheTargetHolds) {
-  // A prop the bag's index does not hold cannot be filed in the target: it stays.
+  // An entry whose prop the bag's index lacks can be filed nowhere: it leaves all the same,
+  // and the target does not list it.
   cat(1).catID.push_back(77);
   cat(1).catCRC.push_back(7);
   cat(1).catStart.push_back(0);
   cat(1).catLen.push_back(100);
+  const size_t before = cat(1).catID.size();
   const std::vector<PropM::BagEntryRef> refs {ref(0, 0), {5, 77, 7}};
-  EXPECT_EQ(PropM::MoveToCategory(cat(1), refs, cat(2)), 1);
+  EXPECT_EQ(PropM::MoveToCategory(cat(1), refs, cat(2)), 2);
+  EXPECT_EQ(cat(1).catID.size(), before - 2);
   EXPECT_EQ(cat(1).catID.front(), 11);
-  EXPECT_EQ(cat(1).catID.back(), 77) << "kept where the target could not take it";
+  EXPECT_NE(cat(1).catID.back(), 77);
+  EXPECT_FALSE(cat(2).ContainsProp(77, 7));
   // A target without an open file takes nothing, so nothing leaves.
   cat(2).CloseStream();
   EXPECT_EQ(PropM::MoveToCategory(cat(1), {ref(1, 0)}, cat(2)), 0);

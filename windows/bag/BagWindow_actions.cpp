@@ -147,9 +147,11 @@ void BagWindow::DeleteOrEmptyCategory() {
       for (size_t i = 0; i < all.size(); ++i) all[i] = int64_t(i);
       return all;
     }()), trash);
-    // A category whose props the Trash could not take stays, so no prop is lost.
+    // A category whose props the Trash could not take stays, so no prop is lost; an entry
+    // whose prop the bag lacks has nothing to lose.
     for (size_t j = 0; j < cat->catID.size(); ++j)
-      if (!trash.ContainsProp(cat->catID[j], cat->catCRC[j])) {
+      if (!trash.ContainsProp(cat->catID[j], cat->catCRC[j]) &&
+          PropM::BagFindProp(cat->catID[j], cat->catCRC[j]) >= 0) {
         fw::Beep();
         return;
       }
