@@ -186,8 +186,9 @@ TEST_F(Imports, AnAnimationIsTrimmedUnderTheBagsLimitOrTheWindowSaysSo) {
       EXPECT_EQ(e.quality, 85) << "chosen once, for the frames given";
     }
     EXPECT_EQ(counts, c.encoded) << c.perFrame;
-    if (c.encoded == std::vector<size_t> {9, 6})
+    if (c.encoded == std::vector<size_t> {9, 6}) {
       EXPECT_EQ(lastDelays, (std::vector<int64_t> {10, 30, 40, 60, 70, 90})) << "frames 0, 2, 3, 5, 6 and 8 kept";
+    }
     EXPECT_EQ(PropM::PBid.size(), before + (c.stored ? 1 : 0)) << c.perFrame;
     EXPECT_EQ(w->IsClosed(), c.stored) << "the window stays open when nothing was stored";
     EXPECT_EQ(said.size(), c.stored ? 0u : 1u);
@@ -211,7 +212,7 @@ TEST_F(Imports, TheStillWindowFitsThePictureAndOKMakesTheProps) {
     auto w = avatarimport::Instance();
     w->loadimage(solid(c.w, c.h, 0xFF2080C0u));
     EXPECT_EQ(w->StaticText1()->Text(), c.label) << c.w << "x" << c.h << " at " << c.size;
-    if (c.w == 1000 && c.size == 0) EXPECT_EQ(w->image->Width, 440);
+    if (c.w == 1000 && c.size == 0) { EXPECT_EQ(w->image->Width, 440); }
     w->Close();
   }
   const std::tuple<int64_t, int64_t, int64_t, int64_t> extra[] = {
