@@ -256,6 +256,20 @@ TEST_F(BagPanelSideTest, TheClassicWindowIsShownLockedFedAndWorn) {
   EXPECT_FALSE(BagPanel::NewWindow());
   EXPECT_TRUE(Pref::MenuChecked("OptionsPropWindow"));
   EXPECT_EQ(w->Listbox1()->CellValueAt(0, 1), "10");
+  // Shown and themed: "Show Tag" is bold, "Add" and "Delete" are at size 11.
+  EXPECT_TRUE(w->Button("chkIndicators")->Bold());
+  EXPECT_EQ(w->Button("chkIndicators")->Caption(), "Show Tag");
+  for (const char* name : {"BevelButton6", "BevelButton7"}) EXPECT_EQ(w->Button(name)->CaptionSize(), 11) << name;
+  // A drag followed in screen points: the arrow at the grid's place under it, none off the grid.
+  {
+    auto grid = w->Canvas1();
+    const int64_t cell = w->CellSize();
+    ASSERT_GE(w->ArrowIndex(cell + 2, cell / 2), 0);
+    w->UpdateDragArrowFromScreen(w->Left() + grid->Left() + cell + 2, w->Top() + grid->Top() + cell / 2);
+    EXPECT_EQ(w->CurrentDragIndex(), w->ArrowIndex(cell + 2, cell / 2));
+    w->UpdateDragArrowFromScreen(w->Left() - 50, w->Top() - 50);
+    EXPECT_EQ(w->CurrentDragIndex(), -1);
+  }
 
   // An editor holds the bag: only the grid, its bar, the list and Wear stay, the list off.
   BagPanel::EditorOpened();

@@ -81,6 +81,8 @@ public:
   void ForceArrowRepaint();
   void ClearDragArrow();
   int64_t CurrentDragIndex() const { return DragIndex; }
+  // The insertion arrow for a drag this window follows itself, at a point of the screen.
+  void UpdateDragArrowFromScreen(int64_t x, int64_t y);
   // "G", "A", "W", "B" for the flags' ghost, animated, WebP and bounce bits, in that order.
   static std::string TagText(int64_t flags);
   void updatepropcounts();

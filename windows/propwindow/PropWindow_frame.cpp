@@ -34,9 +34,12 @@ std::function<void(fw::Control&)> as(std::function<void(C&)> set) {
 }
 
 std::function<void(fw::Control&)> bevel(std::string (*caption)(std::string_view), bool menu, bool enabled,
-                                        std::string (*tip)(std::string_view) = nullptr, int64_t type = 0) {
+                                        std::string (*tip)(std::string_view) = nullptr, int64_t type = 0,
+                                        int64_t captionSize = 0, bool bold = false) {
   return as<ThemedBevelButton>([=](ThemedBevelButton& b) {
     b.SetCaption(caption({}));
+    if (captionSize > 0) b.SetCaptionSize(captionSize);
+    b.SetBold(bold);
     b.SetHasMenu(menu);
     b.SetButtonType(type);
     b.SetAcceptFocus(false);
@@ -97,16 +100,17 @@ const std::vector<fw::ControlSpec>& controlRows() {
               l.keySearchColumn = 0;
               l.lastOverRow = -1;
             })),
-        row("BevelButton6", "ThemedBevelButton", 179, 266, 80, 20, kBottomRight, true, bevel(Strings::add, false, true)),
+        row("BevelButton6", "ThemedBevelButton", 179, 266, 80, 20, kBottomRight, true,
+            bevel(Strings::add, false, true, nullptr, 0, 11)),
         row("BevelButton7", "ThemedBevelButton", 179, 293, 80, 20, kBottomRight, true,
-            bevel(Strings::delete_, false, true)),
+            bevel(Strings::delete_, false, true, nullptr, 0, 11)),
         row("ProgressBar1", "ProgressBar", 198, 381, 22, 187, kTopRight | fw::LockBottomEdge, false,
             as<fw::ProgressBar>([](fw::ProgressBar& p) { p.SetMaximum(100); })),
         row("BevelButton8", "ThemedBevelButton", 171, 165, 90, 22, kTopRight, true, bevel(Strings::naked, false, true)),
         row("btnCombine", "ThemedBevelButton", 171, 217, 90, 22, kTopRight, true,
             bevel(Strings::combineprops, false, true, Strings::combinepropstip)),
         row("chkIndicators", "ThemedBevelButton", 171, 190, 90, 22, kTopRight, true,
-            bevel(Strings::showtag, false, true, Strings::showtagtip, 1)),
+            bevel(Strings::showtag, false, true, Strings::showtagtip, 1, 0, true)),
         row("btnGiphySearch", "Canvas", 206, 317, 26, 24, kBottomRight, true,
             as<fw::Canvas>([](fw::Canvas& c) { c.SetTransparent(true); })),
     };

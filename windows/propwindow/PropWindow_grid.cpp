@@ -243,6 +243,15 @@ void PropWindow::ClearDragArrow() {
   DrawBag(nullptr);
 }
 
+void PropWindow::UpdateDragArrowFromScreen(int64_t x, int64_t y) {
+  auto canvas = Canvas1();
+  if (!Visible() || !Current() || !canvas) return;
+  if (const int64_t k = ArrowIndex(x - Left() - canvas->Left(), y - Top() - canvas->Top()); k != DragIndex) {
+    DragIndex = k;
+    ForceArrowRepaint();
+  }
+}
+
 void PropWindow::scrollRows(int64_t rows) {
   auto bar = ScrollBar1();
   bar->SetValue(bar->Value() + rows * std::max<int64_t>(1, bar->LineStep()));
