@@ -376,6 +376,31 @@ TEST_F(BagPanelSideTest, AnEntryWhoseBagPropIsGoneLeavesOnDeleteAndItsCategoryCa
   BagPanel::CloseBag();
 }
 
+// New > Import file in the bag window offers every kind the importer and a drop take.
+TEST_F(BagPanelSideTest, TheImportFileChooserShowsEveryVideoKindTheImporterTakes) {
+  Pref::classicPropBag = false;
+  BagPanel::ShowBag();
+  auto* w = dynamic_cast<BagWindow*>(BagPanel::NewWindow());
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  std::vector<fw::FileDialog> asked;
+  fw::FileDialog::TestHook = [&](fw::FileDialog& d) -> std::optional<std::string> {
+    asked.push_back(d);
+    return std::string();
+  };
+  auto b = w->button("btnNew");
+  b->Event_BuildMenu();
+  b->ChooseIndex(2);
+  fw::FileDialog::TestHook = nullptr;
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].Title, "Select Picture File");
+  ASSERT_EQ(asked[0].Filter.size(), 1u);
+  const auto& taken = asked[0].Filter[0].Extensions;
+  for (const char* ext : {"png", "jpg", "jpeg", "gif", "bmp", "ico", "tif", "tiff", "wmf", "emf", "webp", "mp4", "avi",
+                          "mov", "wmv", "mkv", "m4v", "mpg", "mpeg", "webm"})
+    EXPECT_NE(std::find(taken.begin(), taken.end(), ext), taken.end()) << ext;
+}
+
 TEST_F(BagPanelSideTest, EditHandsTheOneSelectedPropToTheEditorWhichLocksTheBagUntilItCloses) {
   Pref::classicPropBag = false;
   InstallPropEditor();

@@ -45,8 +45,8 @@ const fw::Color kRed = fw::Color::RGB(0xCC, 0x00, 0x00);
 // The picture files a chooser offers for props: stills, animations and the video kinds.
 const std::vector<fw::FileType>& imageTypes() {
   static const std::vector<fw::FileType> types = {
-      {"Images", {"png", "jpg", "jpeg", "gif", "bmp", "ico", "tif", "tiff", "wmf", "emf", "webp", "apng", "mp4", "mov",
-                  "m4v", "webm", "avi", "mkv"}}};
+      {"Images", {"png", "jpg", "jpeg", "gif", "bmp", "ico", "tif", "tiff", "wmf", "emf", "webp", "apng", "mp4", "avi",
+                  "mov", "wmv", "mkv", "m4v", "mpg", "mpeg", "webm"}}};
   return types;
 }
 
