@@ -131,11 +131,15 @@ void BagWindow::EditSelected() {
 }
 
 void BagWindow::RebuildThumb(int64_t position) {
-  auto* c = Current();
-  if (!c || position < 0 || position >= int64_t(c->catID.size())) return;
-  auto file = BagThumbCache::CacheFile(c->catID[size_t(position)], int32_t(c->catCRC[size_t(position)]));
-  if (!file.IsNil() && file.Exists()) file.Delete();
-  grid()->ForgetThumb(position);
+  try {
+    auto* c = Current();
+    if (!c || position < 0 || position >= int64_t(c->catID.size())) return;
+    auto file = BagThumbCache::CacheFile(c->catID[size_t(position)], int32_t(c->catCRC[size_t(position)]));
+    if (!file.IsNil() && file.Exists()) file.Delete();
+    grid()->ForgetThumb(position);
+  } catch (const fw::RuntimeException& e) {
+    Guard(e, "RebuildThumb");
+  }
 }
 
 void BagWindow::DuplicateProp(int64_t position) {
