@@ -132,6 +132,13 @@ TEST_F(PrefWindows, TheTitleBarSwitchPlacesTheWindowBackAndSettlesIt) {
   Globals::DebugConsoleLogCat = [&](int64_t, const std::string& text, fw::Color) {
     if (text.rfind("[LOGPOS] ", 0) == 0) lines.push_back(text);
   };
+  // Let go however the test ends: the hook holds this test's locals.
+  struct Unhook {
+    ~Unhook() {
+      Globals::DebugConsoleLogCat = nullptr;
+      Globals::MainDebugEnabled = nullptr;
+    }
+  } unhook;
   auto window = std::make_shared<fw::Window>(fw::Window::Kind::Floating, 300, 200);
   window->Move(150, 120);
   window->Show();
@@ -147,8 +154,6 @@ TEST_F(PrefWindows, TheTitleBarSwitchPlacesTheWindowBackAndSettlesIt) {
   EXPECT_EQ(lines[2].rfind("[LOGPOS] settle classic" + want + " found t=", 0), 0u) << lines[2];
   EXPECT_TRUE(kc_test::RunLoopUntil([&] { return window->Left() == left && window->Top() == top; }, 10000));
   EXPECT_FALSE(window->HasTitleBar());
-  Globals::DebugConsoleLogCat = nullptr;
-  Globals::MainDebugEnabled = nullptr;
   window->Close();
 }
 

@@ -237,6 +237,13 @@ TEST_F(LogWindowTest, TheDrawnScrollBarStaysHiddenAndItsMechanicsFollowTheScroll
   Globals::DebugConsoleLogCat = [&](int64_t, const std::string& text, fw::Color) {
     if (text.rfind("[LOGSKIN] ", 0) == 0) lines.push_back(text);
   };
+  // Let go however the test ends: the hook holds this test's locals.
+  struct Unhook {
+    ~Unhook() {
+      Globals::DebugConsoleLogCat = nullptr;
+      Globals::MainDebugEnabled = nullptr;
+    }
+  } unhook;
   w->mLogSkinHwnd = 5;
   w->HideLogSkin();
   EXPECT_TRUE(lines.empty()) << "a hidden bar says nothing";
@@ -251,8 +258,6 @@ TEST_F(LogWindowTest, TheDrawnScrollBarStaysHiddenAndItsMechanicsFollowTheScroll
   w->HideLogSkin();
   EXPECT_EQ(lines.size(), 1u);
   EXPECT_FALSE(w->logScrollSkin->Visible());
-  Globals::DebugConsoleLogCat = nullptr;
-  Globals::MainDebugEnabled = nullptr;
 }
 
 TEST_F(LogWindowTest, HomeAndEndScrollTheViewArrowsGoToTheRoomAndOtherKeysToTheMainWindow) {
