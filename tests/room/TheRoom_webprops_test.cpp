@@ -467,11 +467,14 @@ TEST_F(WebPropsTest, NewAdvancedPropsAreRegisteredInOneBodyAndTheirPicturesUploa
   const double later = fw::Microseconds() + 2.16e10;
   RoomModelHooks::Current().Microseconds = [later] { return later; };
   EXPECT_TRUE(room.PropRegisterDue(3));
-  const size_t before = server->RequestCount();
   room.SuggestPropUpload(3);
   RoomModelHooks::Current().Microseconds = nullptr;
-  ASSERT_TRUE(server->WaitForRequests(before + 1)) << "registered again";
-  EXPECT_EQ(server->Requests()[before].path, "/webservice/props/new/");
+  auto registered = [&] {
+    const auto asked = server->Requests();
+    return std::count_if(asked.begin(), asked.end(),
+                         [](const HttpRequest& r) { return r.path == "/webservice/props/new/"; });
+  };
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return registered() == 3; }, 20000)) << "registered again";
 }
 
 TEST_F(WebPropsTest, ARefusedPropLeavesTheAvatarAndTheUserIsTold) {
