@@ -89,9 +89,6 @@ public:
   int32_t GetPropertyItem(uint32_t id, int64_t size, fw::MemoryBlock* buffer) const;
   // Makes frame index the image in use when that frame exists; else only ShownFrame moves.
   void SelectFrame(int64_t index);
-  // The same for a frame chosen out of play order (a script's): a stepwise decode that has
-  // not reached it yet is finished first, so the frame shows even on a paused player.
-  void SelectFrameDecoded(int64_t index);
   bool IsAsyncDecoding() const { return mLinuxAsyncAnim != nullptr; }
   // A streamed GIF gives back the frames it kept.
   void DropKeptFramesLinux();

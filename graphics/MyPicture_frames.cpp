@@ -376,13 +376,6 @@ void MyPicture::SelectFrame(int64_t index) {
   }
 }
 
-void MyPicture::SelectFrameDecoded(int64_t index) {
-  EnsureMacFramesLoaded();
-  if (IsAsyncDecoding() && index >= 0 && index < int64_t(mMacFrames.size()) && !mMacFrames[size_t(index)])
-    EnsureAllFramesSync();
-  SelectFrame(index);
-}
-
 int64_t MyPicture::GetMaxDecodedFrame() const {
   for (int64_t i = int64_t(mMacFrames.size()) - 1; i >= 0; --i)
     if (mMacFrames[size_t(i)]) return i;
