@@ -12,28 +12,15 @@
 #include "room/media/PictureProbe.h"
 #include "room/model/DrawInfo.h"
 #include "tests/app/ProgramDecorationKit.h"
-#include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramHostileRoom.h"
 #include "tests/app/ProgramPixels.h"
 
 namespace {
 
 using namespace kc_app_test;
 
-constexpr int kPingMs = kc_test::kResidentSizeMeaningful ? 2000 : 20000;
-
 // The process's peak resident memory in bytes.
-int64_t PeakResident(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
-  return 0;
-}
-
-size_t Pongs(const std::string& received) {
-  size_t n = 0;
-  for (const auto& m : kc_test::SplitMessages(received, false, 140)) n += m.type == "pong";
-  return n;
-}
+int64_t PeakResident(pid_t pid) { return PeakResidentKiB(pid) * 1024; }
 
 // A 'draw' message of a filled polygon of no pen: its first corner, then the steps (rows,
 // columns) to each next one.
@@ -76,27 +63,13 @@ std::string Room(int16_t id, const std::string& name, const std::string& backgro
   return m.ToString();
 }
 
-class ProgramHostileFrames : public LoggedOnProgram {
+class ProgramHostileFrames : public HostileRoomProgram {
 protected:
-  ProgramHostileFrames() : LoggedOnProgram("hostileframes") { KeldarCrypt::InitializeEncryption(); }
+  ProgramHostileFrames() : HostileRoomProgram("hostileframes") {}
 
   void Enter(const std::string& roomMessage, const std::string& after = "") {
     server.Send(roomMessage + Message(T("nprs"), Occupant(kOwnId, 200, 200, "Me"), kOwnId, false) +
                 Message(T("endr"), "", 0, false) + after);
-  }
-  bool PingAnswered() {
-    const size_t before = Pongs(server.Received());
-    server.Send(Message(T("ping"), "", 0, false));
-    return WaitFor([&] { return Pongs(server.Received()) > before; }, kPingMs);
-  }
-  bool Said(const std::string& text) {
-    return WaitFor([&] {
-      for (const auto& m : kc_test::SplitMessages(server.Received(), false, 140))
-        if ((m.type == "talk" && m.body.substr(0, m.body.find('\0')) == text) ||
-            (m.type == "xtlk" && kc_test::ChatText(m, false) == text))
-          return true;
-      return false;
-    }, 20000);
   }
   bool Shows(uint32_t rgb, int ms = 30000) {
     return WaitFor([&] {
@@ -145,7 +118,7 @@ TEST_F(ProgramHostileFrames, AClippedSpotPictureOfMillionsOfRowsHoldsNoFrame) {
                  "1 2 SETSPOTCLIP \"clipped\" SAY }",
                  1 } },
              { "red.png" }));
-  ASSERT_TRUE(Said("clipped")) << ReadText(run.SessionLog());
+  ASSERT_TRUE(SaidLine("clipped")) << ReadText(run.SessionLog());
   for (int i = 0; i < 6; ++i) {
     server.Send(Message(T("uLoc"), Big16(uint16_t(200 + 10 * i)) + Big16(uint16_t(300)), kOwnId, false));
     ASSERT_TRUE(PingAnswered()) << "a ping behind the clipped picture's frames waited too long (ping " << i << ")";
