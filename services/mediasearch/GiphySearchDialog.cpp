@@ -46,6 +46,7 @@ GiphySearchDialog::GiphySearchDialog() : fw::Window(Kind::Floating, 640, 720) {
   SetResizeable(true);
   SetBackColor(fw::Color::RGB(255, 255, 255));
   Clock = [] { return fw::Microseconds(); };
+  mThumbCacheBudget = kThumbCacheBytes;
   CreateControls();
 }
 

@@ -6,7 +6,9 @@
 // Edges:
 // - Reports of the clients and downloaders come on the loop; once the window has closed
 //   they change nothing. An answer counts only while its cache key is the one awaited.
-// - The page cache keeps the last kMaxCachedPages pages, the oldest dropped first.
+// - The page cache keeps the last kMaxCachedPages pages, the oldest dropped first; past
+//   mThumbCacheBudget bytes of thumbnail frames the oldest pages go too (never the shown
+//   one), so a hostile service's pages cannot pile up pictures while the window is open.
 // - The video question is asked from a call after the download's event, with the window
 //   held; when the window has closed by then, or closes while it asks, the staged video is
 //   removed and nothing else happens.
@@ -47,6 +49,7 @@ struct GiphySearchDialogState {
   // Oldest first; each page's own list of records.
   std::vector<std::pair<std::string, GiphyCachedPage>> mPageCache;
   std::string mAwaitedKey;  // the key of the search whose answer is wanted; "" when none
+  int64_t mThumbCacheBudget = 0;  // bytes of frames the cached pages may hold (set by the window)
   std::shared_ptr<fw::Timer> mAnimTimer;
   std::shared_ptr<fw::Picture> mCheckerPic;
   int64_t mCheckerSize = 0;
@@ -56,6 +59,9 @@ struct GiphySearchDialogState {
 class GiphySearchDialog : public fw::Window, public MediaSearchOwner, public GiphySearchDialogState {
 public:
   static constexpr size_t kMaxCachedPages = 12;
+  // As many bytes of frames as the room's pictures may hold: room for the shown page's 16
+  // thumbnails at their full 8 MiB each, and a few recent pages beside it.
+  static const int64_t kThumbCacheBytes;
   static constexpr int64_t kPageSize = 24;
   static constexpr int64_t kShown = 16;
 
@@ -125,6 +131,8 @@ private:
   void ShowCachedResults(const GiphyResults& results, int64_t page);
   const GiphyCachedPage* CachedPage(const std::string& key) const;
   void StorePage(const std::string& key, const GiphyResults& results);
+  void FitPageCache();
+  int64_t CachedThumbBytes() const;
   void PopulateTypePopupForSource(int64_t source);
   void UpdateFooterForSource(int64_t source);
   void EnsureCheckerPic(int64_t size);

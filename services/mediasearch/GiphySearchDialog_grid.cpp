@@ -144,7 +144,9 @@ void GiphySearchDialog::HandleAnimTick() {
 }
 
 void GiphySearchDialog::NotifyThumbReady() {
-  if (!IsClosed()) thumbCanvas()->Invalidate(false);
+  if (IsClosed()) return;
+  FitPageCache();
+  thumbCanvas()->Invalidate(false);
 }
 
 void GiphySearchDialog::NotifyThumbDone(GiphyThumbDownloader* job) {

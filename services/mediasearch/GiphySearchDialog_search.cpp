@@ -1,5 +1,6 @@
 // Searching, paging 24 results at a time, and the page cache.
 #include <algorithm>
+#include <set>
 
 #include "core/Globals.h"
 #include "platform/gui/Canvas.h"
@@ -10,6 +11,10 @@
 #include "ui/ThemedButton.h"
 #include "ui/ThemedPopupMenu.h"
 #include "platform/gui/Label.h"
+#include "platform/draw/Picture.h"
+#include "room/media/PictureProbe.h"
+
+const int64_t GiphySearchDialog::kThumbCacheBytes = PictureProbe::kRoomPixels * 4;
 
 std::string GiphySearchDialog::SourceKey(int64_t source) { return source == 1 ? "pixabay" : "giphy"; }
 
@@ -29,6 +34,36 @@ void GiphySearchDialog::StorePage(const std::string& key, const GiphyResults& re
   std::erase_if(mPageCache, [&](const auto& entry) { return entry.first == key; });
   mPageCache.push_back({key, GiphyCachedPage{results}});
   while (mPageCache.size() > kMaxCachedPages) mPageCache.erase(mPageCache.begin());
+  FitPageCache();
+}
+
+// Each picture once: a still is both the record's picture and its only frame.
+int64_t GiphySearchDialog::CachedThumbBytes() const {
+  std::set<const fw::Picture*> seen;
+  int64_t bytes = 0;
+  auto held = [&](const std::shared_ptr<fw::Picture>& p) {
+    if (p && seen.insert(p.get()).second) bytes += p->Width() * p->Height() * 4;
+  };
+  for (const auto& [key, page] : mPageCache)
+    for (const auto& r : page.results) {
+      if (!r) continue;
+      held(r->thumbPic);
+      for (const auto& f : r->thumbFrames) held(f);
+    }
+  return bytes;
+}
+
+// Thumbnails come in after their page is stored, so this runs on each one as well. A page
+// dropped here is asked of the service again when the user goes back to it.
+void GiphySearchDialog::FitPageCache() {
+  const std::string shown = CacheKey(mLastSource, mLastQuery, mLastType, mCurrentPageIdx);
+  while (CachedThumbBytes() > mThumbCacheBudget) {
+    auto oldest = std::find_if(mPageCache.begin(), mPageCache.end(), [&](const auto& e) { return e.first != shown; });
+    if (oldest == mPageCache.end()) return;
+    MediaSearchHttp::Log("[Search] thumbnails past the cache budget, dropped " + oldest->first,
+                         MediaSearchHttp::kProgress);
+    mPageCache.erase(oldest);
+  }
 }
 
 void GiphySearchDialog::DoSearch(const std::string& query, int64_t typeIndex, int64_t page) {

@@ -169,6 +169,49 @@ TEST_F(SearchWindow, TheThirteenthPageDropsTheOldestFromTheCache) {
   EXPECT_EQ(SearchRequests(), asked + 1) << "page 1 was dropped and is asked again";
 }
 
+// Three pages of 16 thumbnails of 40 × 40 (6400 bytes each) under a budget of two and a
+// half: the third page's thumbnails push out the first, the second stays for Prev.
+TEST_F(SearchWindow, ThumbnailsPastTheBudgetDropTheOldestPageButNotTheShownOne) {
+  w->mThumbCacheBudget = 16 * 6400 * 5 / 2;
+  auto pageThumbsIn = [&] {
+    return kc_test::RunLoopUntil([&] {
+      if (!w->mThumbJobs.empty() || w->mResults.size() < 16) return false;
+      for (size_t i = 0; i < 16; ++i)
+        if (!w->mResults[i]->thumbPic) return false;
+      return true;
+    }, 30000);
+  };
+  auto cachedKeys = [&] {
+    std::vector<std::string> keys;
+    for (const auto& [key, page] : w->mPageCache) keys.push_back(key);
+    return keys;
+  };
+  Search("cat");
+  ASSERT_TRUE(pageThumbsIn());
+  w->btnNext()->Push();
+  WaitForStatus("Showing 25-40. Click one then Use This.");
+  ASSERT_TRUE(pageThumbsIn());
+  EXPECT_EQ(cachedKeys(), (std::vector<std::string>{"giphy|cat|1|0", "giphy|cat|1|1"}));
+  w->btnNext()->Push();
+  WaitForStatus("Showing 49-58. Click one then Use This.");
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->mThumbJobs.empty() && w->mResults.size() == 10 && w->mResults[9]->thumbPic; }, 30000));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return cachedKeys().size() == 2; }, 30000));
+  EXPECT_EQ(cachedKeys(), (std::vector<std::string>{"giphy|cat|1|1", "giphy|cat|1|2"}));
+
+  const size_t asked = SearchRequests();
+  w->btnPrev()->Push();
+  EXPECT_EQ(w->statusLabel()->Text(), "Showing 25-40 (cached). Click one then Use This.");
+  EXPECT_EQ(SearchRequests(), asked);
+  EXPECT_TRUE(w->mResults[15]->thumbPic) << "the recent page keeps its thumbnails";
+  // Under a budget below one page the shown page alone stays, whole.
+  w->mThumbCacheBudget = 1;
+  w->btnPrev()->Push();
+  WaitForStatus("Showing 1-16. Click one then Use This.");
+  EXPECT_EQ(SearchRequests(), asked + 1) << "the dropped page is asked again";
+  ASSERT_TRUE(pageThumbsIn());
+  EXPECT_EQ(cachedKeys(), (std::vector<std::string>{"giphy|cat|1|0"}));
+}
+
 TEST_F(SearchWindow, GridCellsAndHitsFollowTheCanvas) {
   struct Case {
     int64_t i, n, left, top, width, height;
