@@ -16,6 +16,7 @@
 #include "windows/cyborg/CyborgEditor.h"
 #include "wire/KeldarSocketHooks.h"
 #include "mainwindow/Main.h"
+#include "tests/support/CrashRing.h"
 #include "mainwindow/MainAccessor.h"
 #include "room/TheRoom.h"
 #include "mainwindow/MainWindowInstall.h"
@@ -24,6 +25,7 @@
 #include "mainwindow/menus/MenuState.h"
 #include "platform/base/String.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/Screen.h"
 #include "room/model/RoomViewState.h"
 #include "tests/app/AppFixture.h"
 
@@ -32,7 +34,7 @@ namespace {
 
 struct RecMenus : AppMenuServices {
   Calls& c;
-  bool editorOpen = false, confirm = false, reportShows = true;
+  bool editorOpen = false, confirm = false, reportShows = true, reportThrows = false;
   std::optional<bool> propEditor;
   std::vector<std::string> steps;
   explicit RecMenus(Calls& calls) : c(calls) {}
@@ -46,7 +48,11 @@ struct RecMenus : AppMenuServices {
   void CloseScriptEditor() override { c.push_back("editor.close"); }
   void ApplyScriptEditorHighlight() override { c.push_back("editor.highlight"); }
   void OpenURL(const std::string& url) override { c.push_back("url:" + url); }
-  bool ShowBugReport() override { c.push_back("report"); return reportShows; }
+  bool ShowBugReport() override {
+    c.push_back("report");
+    if (reportThrows) throw std::runtime_error("the window could not be built");
+    return reportShows;
+  }
   void ShowPreferences(int64_t page) override { c.push_back("prefs:" + std::to_string(page)); }
   void StopSounds() override { c.push_back("stop"); }
   void Speak(const std::string& text) override { c.push_back("speak:" + text); }
@@ -62,6 +68,9 @@ struct RecMenus : AppMenuServices {
   void ProgressStep(const std::string& d) override { steps.push_back(d); }
   void ResetTranslationFailures() override { c.push_back("translate.reset"); }
   std::string TranslationTarget() override { return "DE"; }
+  std::optional<std::string> bundleFolder;
+  std::optional<std::string> ChoosePropBundleFolder() override { return bundleFolder; }
+  void ImportPropBundle(const std::string&) override { c.push_back("import"); }
 };
 
 class AppMenuTest : public AppTest {
@@ -136,12 +145,13 @@ TEST_F(AppMenuTest, ChecksFlipAndTheWindowsTheyStandForFollow) {
   choose("OptionsSpeechOn");
   choose("OptionsSpeechOn");
   EXPECT_EQ(calls, (Calls {"speak:Can you hear me now?"}));
-  // Paint tools: opening shows them; closing them brings the main window forward.
+  // Paint tools: opening brings the main window forward first, so the tools open above it;
+  // closing them only closes them.
   calls.clear();
   choose("OptionsDraw");
   bar()->Find("OptionsDraw")->SetChecked(true);
   choose("OptionsDraw");
-  EXPECT_EQ(calls, (Calls {"paint.show", "paint.close", "Main.Show"}));
+  EXPECT_EQ(calls, (Calls {"Main.Show", "paint.show", "paint.close"}));
   // The classic directory style reopens the directory only when one was open.
   calls.clear();
   choose("OptionsClassicDirectory");
@@ -175,6 +185,12 @@ TEST_F(AppMenuTest, HelpItemsOpenTheirPagesAndBetaNotifyChecksOnlyWhenTurnedOn) 
   choose("HelpReportbug");
   choose("KeldarHostingCorvane");
   EXPECT_EQ(calls, (Calls {"report", "url:" + AppMenus::supportURL, "url:" + AppMenus::hostingURL}));
+  // A failure while the window is got or shown ends in the support page too.
+  calls.clear();
+  menus->reportThrows = true;
+  EXPECT_NO_THROW(choose("HelpReportbug"));
+  EXPECT_EQ(calls, (Calls {"report", "url:" + AppMenus::supportURL}));
+  menus->reportThrows = false;
   EXPECT_NE(AppMenus::hostingURL.find(Pref::kMakerDomain), std::string::npos);
   EXPECT_TRUE(choose("HelpBetaNotify"));
   EXPECT_TRUE(Pref::betaNotify);
@@ -186,8 +202,12 @@ TEST_F(AppMenuTest, HelpItemsOpenTheirPagesAndBetaNotifyChecksOnlyWhenTurnedOn) 
 
 TEST_F(AppMenuTest, ShowCoordsOffPutsTheOperatorCaptionBack) {
   MainMenuBar::RemoveOperatorMenu(*bar());
+  calls.clear();
+  // The opening sets the toolbar's authoring button; a second finds the menu there and
+  // touches nothing.
   AppMenus::opmenuopen(*app);
   AppMenus::opmenuopen(*app);
+  EXPECT_EQ(calls, (Calls {"Main.SetAuthoringButtonEnabled"}));
   auto oper = bar()->Child("oper");
   ASSERT_TRUE(oper);
   EXPECT_EQ(oper->Index(), bar()->Count() - 2);
@@ -201,6 +221,28 @@ TEST_F(AppMenuTest, ShowCoordsOffPutsTheOperatorCaptionBack) {
   app->opmenuclose();
   EXPECT_FALSE(bar()->Child("oper"));
   EXPECT_EQ(calls, (Calls {"Main.SetAuthoringButtonEnabled", "Main.CloseRoomInfoWindow"}));
+}
+
+TEST_F(AppMenuTest, SnapToRoomSizeLaysOutTheScrollBarsAndABagFileIsNoBundle) {
+  // On: the window is laid out to the room, its scroll bars with it; off: nothing.
+  choose("ViewSnapWindowtoRoomSize");
+  choose("ViewSnapWindowtoRoomSize");
+  EXPECT_EQ(main->resizes, (std::vector<std::array<bool, 3>> {{false, true, false}}));
+  // A bundle import given the bag's own path as a plain file beeps; other files do nothing.
+  const fs::path data = root / "data" / "bundle";
+  fs::create_directories(data);
+  app->UserSupport = fw::FolderItem(data.string());
+  WriteText(data / "PropBag.bundle", "");
+  WriteText(data / "other", "");
+  for (const auto& [path, beeps] : {std::pair {data / "PropBag.bundle", 1}, std::pair {data / "other", 0}}) {
+    menus->bundleFolder = path.string();
+    const int64_t before = fw::BeepCount();
+    calls.clear();
+    choose("ImportPropFileKeldarChatPropsbundle");
+    EXPECT_EQ(fw::BeepCount() - before, beeps) << path;
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "import"), 0) << path;
+  }
+  menus->bundleFolder.reset();
 }
 
 TEST_F(AppMenuTest, ChatBarStylesApplyOnlyOnAChangeAndQuitWithoutATabIsHarmless) {
@@ -226,6 +268,16 @@ TEST_F(AppMenuTest, ReloadingTheScriptSaysWhetherItWasFound) {
   EXPECT_EQ(main->lines[0].first, "Cyborg.txt not found!");
   EXPECT_EQ(main->lines[1].first, "Cyborg.txt script reloaded.");
   EXPECT_EQ(main->lines[1].second.ToInteger() & 0xFFFFFF, 0x0000FFu);
+  // A file that is there but cannot be read: not found, and the reason in the log.
+  fs::remove(data / "Cyborg.txt");
+  fs::create_directory(data / "Cyborg.txt");
+  kc_test::ClearCrashRing();
+  choose("FileReloadCyborg");
+  ASSERT_EQ(main->lines.size(), 3u);
+  EXPECT_EQ(main->lines[2].first, "Cyborg.txt not found!");
+  bool logged = false;
+  for (const auto& line : Globals::mCrashRing) logged = logged || line.find("Cyborg.txt could not be read (") != std::string::npos;
+  EXPECT_TRUE(logged) << "the reason it could not be read was not logged";
 }
 
 TEST_F(AppMenuTest, PropEditorCommandsGoToTheEditorWhileItIsVisible) {

@@ -339,8 +339,9 @@ TEST_F(RoomInputSideTest, TheOwnAvatarMenuShowsTheMainMenusItemsWithTheirTicks) 
 }
 
 // A loose prop pressed in a room shown at twice its size: its drag goes out from the main
-// window brought to the front, with the closed hand and a picture at the room's zoom.
-TEST_F(RoomInputSideTest, ALoosePropDragShowsTheClosedHandAndAPictureAtTheRoomsZoom) {
+// window brought to the front, with the closed hand, an outline at the room's zoom and the
+// picture at its own size.
+TEST_F(RoomInputSideTest, ALoosePropDragShowsTheClosedHandAnOutlineAtTheRoomsZoomAndThePictureAtItsOwnSize) {
   auto prop = std::make_shared<PropInfo>();
   prop->ID = 640;
   prop->CRC = 9;
@@ -384,8 +385,8 @@ TEST_F(RoomInputSideTest, ALoosePropDragShowsTheClosedHandAndAPictureAtTheRoomsZ
   ASSERT_EQ(drags, 1) << "the press on the prop starts its drag";
   EXPECT_EQ(seen.width, 80);
   EXPECT_EQ(seen.height, 60);
-  EXPECT_EQ(seen.pictureWidth, 80) << "the picture covers the rectangle";
-  EXPECT_EQ(seen.pictureHeight, 60);
+  EXPECT_EQ(seen.pictureWidth, 40) << "the picture keeps its own size";
+  EXPECT_EQ(seen.pictureHeight, 30);
   EXPECT_EQ(seen.middle & 0xFFFFFFu, 0x30A050u);
   EXPECT_EQ(seen.cursor, fw::MouseCursor::HandClosed());
   EXPECT_EQ(seen.canvasCursor, fw::MouseCursor::HandClosed());

@@ -334,8 +334,8 @@ bool BagWindow::MacDragDrop(int64_t x, int64_t y) {
     MacDragEnd();
     if (!in) return false;
     // Option or command held at the release copies.
-    const int64_t action =
-        fw::Keyboard::AsyncAltKey() || fw::Keyboard::AsyncControlKey() ? fw::DragItem::ActionCopy : 2;
+    const bool copies = fw::Keyboard::AsyncAltKey() || fw::Keyboard::AsyncControlKey();
+    const int64_t action = copies ? fw::DragItem::ActionCopy : fw::DragItem::ActionMove;
     Note("Mac drop over the bag, action " + std::to_string(action));
     auto g = grid();
     auto l = cats();
@@ -494,8 +494,7 @@ void BagWindow::BeginDrag(int64_t pressed) {
     const Rect r = DragRect(g->mDragOutX, g->mDragOutY, w, h, factor, Pref::bigPropsEnabled);
     fw::DragItem drag(*g, r.left, r.top, r.width, r.height);
     drag.SetText("");
-    // At its own size: the desktop scales drag pictures itself.
-    drag.DragPicture = picture;
+    drag.DragPicture = Globals::DragPictureAtZoom(picture, factor);
     // A prop without a picture of its own still shows its thumbnail.
     if (!drag.DragPicture)
       if (auto it = g->mThumbs.find(PropGrid::ThumbKey(*c, pressed)); it != g->mThumbs.end() && it->second)
