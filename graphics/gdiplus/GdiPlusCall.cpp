@@ -65,7 +65,8 @@ int32_t GdiPlusObject::Call(const GdiMember& row, std::span<const GdiArg> args, 
     if (int32_t s = lists(listsData); s != 0) return mLastResult = s;
   // 4. Binding, at every call.
   GdiFunction fn = GdiPlus::BindNow(row.entry);
-  // 5. The call: handle first, objects by their handle, the out location last.
+  // 5. The call: handle first (not for a creating constructor, which has none yet),
+  // objects by their handle, the out location last.
   GdiValue buffer[24];
   std::vector<GdiValue> more;
   const size_t n = 1 + args.size() + (out ? 1 : 0);
@@ -76,7 +77,7 @@ int32_t GdiPlusObject::Call(const GdiMember& row, std::span<const GdiArg> args, 
   }
   size_t k = 0;
   bool outPlaced = false;
-  if (!(row.flags & kGdiShared)) v[k++] = {GdiArg::Int, mHandle};
+  if (!(row.flags & (kGdiShared | kGdiCreates))) v[k++] = {GdiArg::Int, mHandle};
   for (size_t j = 0; j < args.size(); ++j) {
     const GdiArg& a = args[j];
     const char letter = j < row.args.size() ? row.args[j] : 0;

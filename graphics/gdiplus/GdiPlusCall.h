@@ -27,6 +27,7 @@ enum GdiFlags : uint8_t {
   kGdiNoSupportTest = 4,     // bound at once, whatever the support test says
   kGdiOnlyWithHandle = 8,    // destructors: nothing happens while the handle is 0
   kGdiShared = 16,           // a shared member: no object, so no handle goes first
+  kGdiCreates = 32,          // a creating constructor: the new handle comes back last, none goes first
 };
 
 // One row of a member table. args spells the caller's arguments, one letter each:
@@ -60,10 +61,10 @@ constexpr GdiMember Val(std::string_view m, std::string_view e, std::string_view
   return {m, o, e, a, GdiResult::Value, start};
 }
 constexpr GdiMember Ctor(std::string_view e, std::string_view a = "", int8_t o = 1) {
-  return {"Constructor", o, e, a, GdiResult::None};
+  return {"Constructor", o, e, a, GdiResult::None, 0, kGdiCreates};
 }
 constexpr GdiMember QuietCtor(std::string_view e, std::string_view a = "", int8_t o = 1) {
-  return {"Constructor", o, e, a, GdiResult::None, 0, kGdiQuietUnsupported};
+  return {"Constructor", o, e, a, GdiResult::None, 0, uint8_t(kGdiQuietUnsupported | kGdiCreates)};
 }
 constexpr GdiMember Dtor(std::string_view e, int8_t o = 1) {
   return {"Destructor", o, e, "", GdiResult::None, 0, uint8_t(kGdiQuietUnsupported | kGdiOnlyWithHandle | kGdiDiscard)};

@@ -36,10 +36,8 @@ private:
 using GdiPlus::RaiseHeld;
 }  // namespace
 
-std::shared_ptr<GdiPlusGraphics> GdiPlusGraphics::FromImage(const GdiPlusImage* image) {
-  auto g = std::make_shared<GdiPlusGraphics>();
-  g->Call(GraphicsRow("Constructor"), {GdiArg::Obj(image), GdiArg::Addr(&g->mHandle)});
-  return g;
+GdiPlusGraphics::GdiPlusGraphics(const GdiPlusImage* image) {
+  Call(GraphicsRow("Constructor"), {GdiArg::Obj(image), GdiArg::Addr(&mHandle)});
 }
 
 GdiPlusGraphics::GdiPlusGraphics(const fw::Window* window, bool colourManaged) {
@@ -132,7 +130,7 @@ int32_t GdiPlusGraphics::FillPie(const GdiPlusBrush* brush, const GdiPlusRectF& 
 #undef KC_GDI_OBJECT_FORM
 
 int32_t GdiPlusGraphics::Clear(const GdiPlusColor* c) {
-  if (!c) return mLastResult = 2;
+  if (!c) throw fw::NilObjectException("No colour to clear to");
   return Clear(c->GetValue());
 }
 
@@ -256,7 +254,8 @@ int32_t GdiPlusGraphics::DrawImage(const GdiPlusImage* image, const GdiPlusRectF
 }
 
 int32_t GdiPlusGraphics::PrivateImageAbort(void*) {
-  if (GdiPlus::ErrorHeld() || !mCurrentImageAbortCallback) return 1;
+  if (!mCurrentImageAbortCallback) return 0;  // nobody asks to stop: go on
+  if (GdiPlus::ErrorHeld()) return 1;
   try {
     return mCurrentImageAbortCallback->ImageAbort(mStupidCallbackDataHack) ? 1 : 0;
   } catch (...) {

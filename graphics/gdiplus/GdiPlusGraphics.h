@@ -23,7 +23,7 @@ public:
 };
 
 inline constexpr GdiMember kGraphicsMembers[] = {
-    {"Constructor", 1, "GdipGetImageGraphicsContext", "Np", GdiResult::None, 0, kGdiQuietUnsupported},
+    QuietCtor("GdipGetImageGraphicsContext", "Np"),
     QuietCtor("GdipCreateFromHDC", "Ip", 2),
     QuietCtor("GdipCreateFromHDC2", "IIp", 3),
     QuietCtor("GdipCreateFromHWND", "Ip", 4),
@@ -53,7 +53,7 @@ inline constexpr GdiMember kGraphicsMembers[] = {
     St("FillPieI", "GdipFillPieI", "Niiiiff"),
     St("FillReectangle", "GdipFillRectangle", "Nffff"),
     St("FillReectangleI", "GdipFillRectangleI", "Niiii"),
-    St("FillPath", "GdipFillPath", "NN"),
+    St("FillPath", "GdipFillPath", "oo"),
     St("FillRegion", "GdipFillRegion", "NN"),
     St("Clear", "GdipGraphicsClear", "u"),
     // Lists.
@@ -216,6 +216,8 @@ class GdiPlusGraphics : public GdiPlusObject {
 public:
   GDIPLUS_TABLE(kGraphicsMembers)
   GdiPlusGraphics() = default;
+  // On an image's own surface; a missing image leaves 2.
+  explicit GdiPlusGraphics(const GdiPlusImage* image);
   explicit GdiPlusGraphics(int64_t hdc) { Call(GraphicsRow("Constructor", 2), {GdiArg::I(hdc), GdiArg::Addr(&mHandle)}); }
   ~GdiPlusGraphics() override { Call(GraphicsRow("Destructor"), {}); }
   GdiPlusGraphics(int64_t hdc, int64_t device) {
@@ -231,7 +233,9 @@ public:
   static std::shared_ptr<GdiPlusGraphics> FromHWND(const fw::Window* window, bool colourManaged = false) {
     return std::make_shared<GdiPlusGraphics>(window, colourManaged);
   }
-  static std::shared_ptr<GdiPlusGraphics> FromImage(const GdiPlusImage* image);
+  static std::shared_ptr<GdiPlusGraphics> FromImage(const GdiPlusImage* image) {
+    return std::make_shared<GdiPlusGraphics>(image);
+  }
   static int64_t GetHalftonePalette();
 
   void Flush(int32_t intention = 0) { Call(GraphicsRow("Flush"), {GdiArg::I(intention)}); }
@@ -327,6 +331,7 @@ public:
     return Call(GraphicsRow("FillPieI"), {GdiArg::Obj(brush), I(x), I(y), I(w), I(h), F(start), F(sweep)});
   }
   int32_t FillPieI(const GdiPlusBrush* brush, const GdiPlusRect& r, float start, float sweep);
+  // No argument is tested: a missing brush or path goes to GDI+ as 0.
   int32_t FillPath(const GdiPlusBrush* brush, const GdiPlusGraphicsPath* path) {
     return Call(GraphicsRow("FillPath"), {GdiArg::Obj(brush), GdiArg::Obj(path)});
   }

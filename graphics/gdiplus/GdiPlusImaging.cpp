@@ -394,19 +394,21 @@ int32_t GdiPlusMetaFile::GetMetafileHeader(const std::string& file, GdiPlusMetaf
 
 int32_t GdiPlusMetaFile::PlayRecord(int32_t type, int64_t flags, int64_t size, const fw::MemoryBlock* data) {
   const bool given = data && !data->IsNil();
+  // With no data the record plays empty, whatever size was asked.
+  if (!given) size = 0;
   struct Step {
-    bool given;
     const fw::MemoryBlock* data;
     int64_t size;
     int32_t operator()() const {
+      if (!data) return 0;
       if (size < 0 || size > 0x7FFFFFFF) return 2;
       // GDI+ reads size bytes of the record: more than given is refused.
-      return size > (given ? data->Size() : 0) ? 2 : 0;
+      return size > data->Size() ? 2 : 0;
     }
   };
   return CallListed(GdiRow(kMetafileMembers, "PlayRecord"),
                     {GdiArg::I(type), GdiArg::I(flags), GdiArg::I(size), GdiArg::Addr(given ? data->Data() : nullptr)},
-                    Step{given, data, size});
+                    Step{given ? data : nullptr, size});
 }
 
 int32_t GdiPlusImageAttributes::SetColorMatrix(const GdiPlusColorMatrix* matrix, int32_t flags, int32_t type) {

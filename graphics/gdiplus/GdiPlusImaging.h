@@ -301,7 +301,8 @@ public:
   static int32_t GetMetafileHeader(int64_t wmf, const Metafile::WmfPlaceableFileHeader& placeable,
                                    GdiPlusMetafileHeader* header);
   static int32_t GetMetafileHeader(const std::string& file, GdiPlusMetafileHeader* header);
-  // size bytes of data for GDI+ to read: a size beyond the block is refused (2).
+  // size bytes of data for GDI+ to read: a size beyond the block is refused (2); with no
+  // block the record plays empty.
   int32_t PlayRecord(int32_t type, int64_t flags, int64_t size, const fw::MemoryBlock* data);
   int32_t SetDownLevelRasterizationLimit(int64_t limit) {
     return Call(GdiRow(kMetafileMembers, "SetDownLevelRasterizationLimit"), {GdiArg::I(limit)});
@@ -322,10 +323,10 @@ inline constexpr GdiMember kEffectMembers[] = {
     Ctor("GdipCreateEffect", "Np"),
     Dtor("GdipDeleteEffect"),
     {"SetParameters", 1, "GdipSetEffectParameters", "pu", GdiResult::Status, 0, uint8_t(kGdiNoSupportTest | kGdiDiscard)},
-    {"GetParameterSize", 1, "GdipGetEffectParameterSize", "", GdiResult::Value, 0, kGdiNoSupportTest},
-    {"GetAuxDataSize", 1, "GdipGetEffectAuxDataSize", "", GdiResult::Value, 0, kGdiNoSupportTest},
-    {"GetAuxData", 1, "GdipGetEffectAuxData", "p", GdiResult::Status, 0, uint8_t(kGdiNoSupportTest | kGdiDiscard)},
-    {"UseAuxData", 1, "GdipGetEffectAuxData", "i", GdiResult::Status, 0, uint8_t(kGdiNoSupportTest | kGdiDiscard)},
+    {"GetParameterSize", 1, "GdipGetParameterSize", "", GdiResult::Value, 0, kGdiNoSupportTest},
+    {"GetAuxDataSize", 1, "GdipGetAuxDataSize", "", GdiResult::Value, 0, kGdiNoSupportTest},
+    {"GetAuxData", 1, "GdipGetAuxData", "p", GdiResult::Status, 0, uint8_t(kGdiNoSupportTest | kGdiDiscard)},
+    {"UseAuxData", 1, "GdipGetAuxData", "i", GdiResult::Status, 0, uint8_t(kGdiNoSupportTest | kGdiDiscard)},
 };
 
 class GdiPlusEffect : public GdiPlusObject {

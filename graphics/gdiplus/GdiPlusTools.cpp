@@ -356,8 +356,8 @@ std::shared_ptr<GdiPlusStringFormat> Generic(std::shared_ptr<GdiPlusStringFormat
 std::shared_ptr<GdiPlusStringFormat> gDefault, gTypographic;
 }  // namespace
 
-std::shared_ptr<GdiPlusStringFormat> GdiPlusStringFormat::GenericDefault() {
-  return Generic(gDefault, GdiRow(kStringFormatMembers, "GenericDefault"));
+std::shared_ptr<GdiPlusStringFormat> GdiPlusStringFormat::GeneicDefault() {
+  return Generic(gDefault, GdiRow(kStringFormatMembers, "GeneicDefault"));
 }
 std::shared_ptr<GdiPlusStringFormat> GdiPlusStringFormat::GenericTypographic() {
   return Generic(gTypographic, GdiRow(kStringFormatMembers, "GenericTypographic"));

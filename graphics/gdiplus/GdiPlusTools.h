@@ -25,10 +25,10 @@ inline constexpr GdiMember kBrushMembers[] = {
     {"Clone", 1, "GdipCloneBrush", "p", GdiResult::Status, 0, uint8_t(kGdiQuietUnsupported | kGdiDiscard)},
     {"Type", 1, "GdipGetBrushType", "p", GdiResult::Status, 0, uint8_t(kGdiQuietUnsupported | kGdiDiscard)},
     Dtor("GdipDeleteBrush"),
-    Ctor("GdipCreateSolidFill", "Np"),
+    QuietCtor("GdipCreateSolidFill", "up"),
     St("GetColor", "GdipGetSolidFillColor", "N"),
     St("SetColor", "GdipSetSolidFillColor", "N"),
-    Ctor("GdipCreateHatchBrush", "iNop", 2),
+    Ctor("GdipCreateHatchBrush", "iuup", 2),
     Val("GetHatchStyle", "GdipGetHatchStyle"),
     St("GetForegroundColor", "GdipGetHatchForegroundColor", "N"),
     St("GetBackgroundColor", "GdipGetHatchBackgroundColor", "N"),
@@ -80,8 +80,9 @@ protected:
 class GdiPlusSolidBrush : public GdiPlusBrush {
 public:
   GdiPlusSolidBrush() = default;  // no native brush, as every brush's plain constructor
-  explicit GdiPlusSolidBrush(const GdiPlusColor& c) {
-    Call(GdiRow(kBrushMembers, "Constructor"), {GdiArg::Colour(&c), GdiArg::Addr(&mHandle)});
+  explicit GdiPlusSolidBrush(const GdiPlusColor& c) : GdiPlusSolidBrush(c.GetValue()) {}
+  explicit GdiPlusSolidBrush(uint32_t argb) {
+    Call(GdiRow(kBrushMembers, "Constructor"), {GdiArg::U(argb), GdiArg::Addr(&mHandle)});
   }
   int32_t SetColor(const GdiPlusColor* c) { return Call(GdiRow(kBrushMembers, "SetColor"), {GdiArg::Colour(c)}); }
   int32_t SetColor(const GdiPlusColor& c) { return SetColor(&c); }
@@ -92,9 +93,17 @@ public:
 class GdiPlusHatchBrush : public GdiPlusBrush {
 public:
   GdiPlusHatchBrush() = default;
+  // No background: transparent black. A missing foreground matters only where GDI+ is:
+  // there it raises nil-object once the entry point is bound.
   GdiPlusHatchBrush(int32_t style, const GdiPlusColor* fore, const GdiPlusColor* back = nullptr) {
-    Call(GdiRow(kBrushMembers, "Constructor", 2),
-         {GdiArg::I(style), GdiArg::Colour(fore), GdiArg::Colour(back), GdiArg::Addr(&mHandle)});
+    const GdiMember& row = GdiRow(kBrushMembers, "Constructor", 2);
+    auto foreground = [&]() -> int32_t {
+      if (fore) return 0;
+      GdiPlus::BindNow(row.entry);
+      throw fw::NilObjectException("No foreground colour for the hatch");
+    };
+    CallListed(row, {GdiArg::I(style), GdiArg::Colour(fore), GdiArg::Colour(back), GdiArg::Addr(&mHandle)},
+               foreground);
   }
   int32_t GetHatchStyle() { return Value<int32_t>(GdiRow(kBrushMembers, "GetHatchStyle"), {}); }
   // On 0 the caller's colour takes GDI+'s value; otherwise it keeps its own.
@@ -458,7 +467,7 @@ inline constexpr GdiMember kStringFormatMembers[] = {
     St("SetMeasurableCharacterRanges", "GdipSetStringFormatMeasurableCharacterRanges", "ip"),
     St("SetTabStops", "GdipSetStringFormatTabStops", "fip"),
     St("SetTrimming", "GdipSetStringFormatTrimming", "i"),
-    {"GenericDefault", 1, "GdipStringFormatGetGenericDefault", "p", GdiResult::Status, 0, kGdiNoSupportTest},
+    {"GeneicDefault", 1, "GdipStringFormatGetGenericDefault", "p", GdiResult::Status, 0, kGdiNoSupportTest},
     {"GenericTypographic", 1, "GdipStringFormatGetGenericTypographic", "p", GdiResult::Status, 0, kGdiNoSupportTest},
 };
 
@@ -500,7 +509,7 @@ public:
   int64_t GetDigitSubstitutionLanguage() { return DigitSubstitution(GdiRow(kStringFormatMembers, "GetDigitSubstitutionLanguage")).first; }
   int32_t GetDigitSubstitutionMethod() { return DigitSubstitution(GdiRow(kStringFormatMembers, "GetDigitSubstitutionMethod")).second; }
   // The shared generic formats: bound at once, each kept once made.
-  static std::shared_ptr<GdiPlusStringFormat> GenericDefault();
+  static std::shared_ptr<GdiPlusStringFormat> GeneicDefault();
   static std::shared_ptr<GdiPlusStringFormat> GenericTypographic();
 
 protected:

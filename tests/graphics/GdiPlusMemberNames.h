@@ -137,9 +137,11 @@ KC_GDI_NAME(FromHDC)
 KC_GDI_NAME(FromHWND)
 KC_GDI_NAME(FromImage)
 KC_GDI_NAME(GdipGetMetafileHeaderFromMetafile)
+KC_GDI_NAME(GeneicDefault)
 KC_GDI_NAME(GenericMonospace)
 KC_GDI_NAME(GenericSansSerif)
 KC_GDI_NAME(GenericSerif)
+KC_GDI_NAME(GenericTypographic)
 KC_GDI_NAME(GetAdjustedPalette)
 KC_GDI_NAME(GetAlignment)
 KC_GDI_NAME(GetAllPropertyItems)
@@ -1004,6 +1006,8 @@ inline constexpr Name kNames[] = {
     KC_GDI_HAS(GdiPlusStringFormat, Alloc),
     KC_GDI_HAS(GdiPlusStringFormat, Free),
     KC_GDI_HAS(GdiPlusStringFormat, Clone),
+    KC_GDI_HAS(GdiPlusStringFormat, GeneicDefault),
+    KC_GDI_HAS(GdiPlusStringFormat, GenericTypographic),
     KC_GDI_HAS(GdiPlusStringFormat, GetAlignment),
     KC_GDI_HAS(GdiPlusStringFormat, GetDigitSubstitutionLanguage),
     KC_GDI_HAS(GdiPlusStringFormat, GetDigitSubstitutionMethod),

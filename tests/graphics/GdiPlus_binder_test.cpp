@@ -2,6 +2,8 @@
 // each member binds and passes, and the deviations of single members, can be seen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -337,7 +339,7 @@ TEST(GdiPlusBinder, CallbackRoutesHoldDuringTheCallAndComeBackAfter) {
                fw::IOException);
   EXPECT_EQ(GdiPlusGraphics::mCurrentImageAbortCallback, nullptr);
   EXPECT_FALSE(GdiPlusGraphics::mStupidCallbackDataHack.has_value());
-  EXPECT_EQ(GdiPlusGraphics::PrivateImageAbort(nullptr), 1) << "a later callback reaches no stale aborter";
+  EXPECT_EQ(GdiPlusGraphics::PrivateImageAbort(nullptr), 0) << "a later callback reaches no stale aborter: go on";
 }
 
 struct Enumerator : MetafileEnumerator {
@@ -559,9 +561,9 @@ TEST(GdiPlusBinder, RegionsFromRectanglesReadTheRectanglesOwnBytes) {
   std::vector<float> seen;
   std::vector<int32_t> seenI;
   gdi->during = [&](const std::string& name, std::span<GdiValue> args) {
-    if (name == "GdipCreateRegionRect") seen = Singles(args[1]);
+    if (name == "GdipCreateRegionRect") seen = Singles(args[0]);
     if (name == "GdipCreateRegionRectI") {
-      const auto* n = static_cast<const int32_t*>(args[1].p);
+      const auto* n = static_cast<const int32_t*>(args[0].p);
       seenI = {n[0], n[1], n[2], n[3]};
     }
     if (name.rfind("GdipCreateRegion", 0) == 0) *static_cast<int64_t*>(args.back().p) = 0x44;
@@ -574,7 +576,7 @@ TEST(GdiPlusBinder, RegionsFromRectanglesReadTheRectanglesOwnBytes) {
   auto h = GdiPlusRegion::FromHRGN(77);
   EXPECT_EQ(h->Handle(), 0x44);
   EXPECT_EQ(gdi->calls.back().function, "GdipCreateRegionHrgn");
-  EXPECT_EQ(gdi->calls.back().args[1].i, 77);
+  EXPECT_EQ(gdi->calls.back().args[0].i, 77);
   gdi->during = nullptr;
 }
 
@@ -584,28 +586,28 @@ TEST(GdiPlusBinder, RecordingMetafilesPassTheirNamesFramesAndUnits) {
   std::map<std::string, std::vector<std::u16string>> texts;
   std::vector<int32_t> frame;
   const std::map<std::string, std::vector<size_t>> textAt = {
-      {"GdipRecordMetafile", {5}}, {"GdipRecordMetafileFileNameI", {1, 6}}, {"GdipCreateMetafileFromFile", {1}}};
+      {"GdipRecordMetafile", {4}}, {"GdipRecordMetafileFileNameI", {0, 5}}, {"GdipCreateMetafileFromFile", {0}}};
   gdi->during = [&](const std::string& name, std::span<GdiValue> args) {
     if (auto at = textAt.find(name); at != textAt.end())
       for (size_t k : at->second) texts[name].push_back(static_cast<const char16_t*>(args[k].p));
     if (name == "GdipRecordMetafileFileNameI") {
-      const auto* n = static_cast<const int32_t*>(args[4].p);
+      const auto* n = static_cast<const int32_t*>(args[3].p);
       frame = {n[0], n[1], n[2], n[3]};
     }
   };
   GdiPlusMetaFile memory(int64_t(0x5D), int64_t(3), "r\xC3\xA9sum\xC3\xA9");
   const auto c = gdi->calls.back();
   EXPECT_EQ(c.function, "GdipRecordMetafile");
-  ASSERT_EQ(c.args.size(), 7u);
-  EXPECT_EQ(c.args[1].i, 0x5D);
-  EXPECT_EQ(c.args[2].i, 3) << "the type before the frame";
-  EXPECT_EQ(c.args[3].p, nullptr) << "no frame";
-  EXPECT_EQ(c.args[4].i, 6) << "millimetres";
+  ASSERT_EQ(c.args.size(), 6u);
+  EXPECT_EQ(c.args[0].i, 0x5D);
+  EXPECT_EQ(c.args[1].i, 3) << "the type before the frame";
+  EXPECT_EQ(c.args[2].p, nullptr) << "no frame";
+  EXPECT_EQ(c.args[3].i, 6) << "millimetres";
   EXPECT_EQ(texts["GdipRecordMetafile"], std::vector<std::u16string>{u"r\u00e9sum\u00e9"});
   GdiPlusMetaFile file("d\xC3\xA9.emf", int64_t(1), GdiPlusRect(1, 2, 3, 4), int64_t(2), int64_t(4), "x");
   EXPECT_EQ(gdi->calls.back().function, "GdipRecordMetafileFileNameI");
-  ASSERT_EQ(gdi->calls.back().args.size(), 8u);
-  EXPECT_EQ(gdi->calls.back().args[5].i, 2);
+  ASSERT_EQ(gdi->calls.back().args.size(), 7u);
+  EXPECT_EQ(gdi->calls.back().args[4].i, 2);
   EXPECT_EQ(texts["GdipRecordMetafileFileNameI"], (std::vector<std::u16string>{u"d\u00e9.emf", u"x"}));
   EXPECT_EQ(frame, (std::vector<int32_t>{1, 2, 3, 4})) << "the frame's own bytes";
   GdiPlusMetaFile opened("\xC3\xA9.emf");
@@ -614,8 +616,8 @@ TEST(GdiPlusBinder, RecordingMetafilesPassTheirNamesFramesAndUnits) {
   Metafile::WmfPlaceableFileHeader header;
   GdiPlusMetaFile wmf(int64_t(9), header, true);
   EXPECT_EQ(gdi->calls.back().function, "GdipCreateMetafileFromWmf");
-  EXPECT_EQ(gdi->calls.back().args[2].i, 1);
-  EXPECT_EQ(gdi->calls.back().args[3].p, header.bytes.data()) << "the caller's header, unchanged";
+  EXPECT_EQ(gdi->calls.back().args[1].i, 1);
+  EXPECT_EQ(gdi->calls.back().args[2].p, header.bytes.data()) << "the caller's header, unchanged";
   gdi->during = nullptr;
 }
 
@@ -666,6 +668,114 @@ TEST(GdiPlusBinder, FamilyNameReadsAtMostItsBuffer) {
   EXPECT_EQ(family.GetFamilyName(name), 0);
   EXPECT_EQ(name.size(), 32u);
   EXPECT_EQ(name.substr(0, 3), "abc");
+}
+
+// A wrapper around a native image that GDI+ made, for the members that pass its handle.
+struct HeldBitmap : GdiPlusBitmap {
+  HeldBitmap() { mHandle = 0x31; }
+};
+
+TEST(GdiPlusBinder, CreatingConstructorsHandTheirArgumentsFromTheFront) {
+  WithBinder gdi;
+  HeldBitmap image;
+  const GdiPlusColor fore(0xFF00FF00u), back(0x800000FFu);
+  // GDI+ hands the new object's handle back through the last argument.
+  gdi->during = [](const std::string&, std::span<GdiValue> args) {
+    if (!args.empty() && args.back().kind == GdiArg::Address && args.back().p)
+      *static_cast<int64_t*>(args.back().p) = 0x7A;
+  };
+  struct Case {
+    const char* name;
+    std::function<int64_t()> make;  // the new object's handle
+    const char* function;
+    std::vector<double> leading;  // what GDI+ gets before the out location, from the front
+  } cases[] = {
+      {"device context", [] { return GdiPlusGraphics(int64_t(5)).Handle(); }, "GdipCreateFromHDC", {5}},
+      {"device context and device", [] { return GdiPlusGraphics(int64_t(5), int64_t(6)).Handle(); },
+       "GdipCreateFromHDC2", {5, 6}},
+      {"an image's surface", [&] { return GdiPlusGraphics(&image).Handle(); }, "GdipGetImageGraphicsContext", {0x31}},
+      {"an image's surface by the factory", [&] { return GdiPlusGraphics::FromImage(&image)->Handle(); },
+       "GdipGetImageGraphicsContext", {0x31}},
+      {"pen", [] { return GdiPlusPen(GdiPlusColor(0xFF102030u), 2.5f).Handle(); }, "GdipCreatePen1",
+       {double(0xFF102030u), 2.5, 0}},
+      {"path", [] { return GdiPlusGraphicsPath(1).Handle(); }, "GdipCreatePath", {1}},
+      {"matrix", [] { return GdiPlusMatrix().Handle(); }, "GdipCreateMatrix", {}},
+      {"solid brush of a colour", [] { return GdiPlusSolidBrush(GdiPlusColor(0x80112233u)).Handle(); },
+       "GdipCreateSolidFill", {double(0x80112233u)}},
+      {"solid brush of an ARGB value", [] { return GdiPlusSolidBrush(0x80112233u).Handle(); }, "GdipCreateSolidFill",
+       {double(0x80112233u)}},
+      {"hatch brush", [&] { return GdiPlusHatchBrush(3, &fore, &back).Handle(); }, "GdipCreateHatchBrush",
+       {3, double(0xFF00FF00u), double(0x800000FFu)}},
+      {"hatch brush without a background: transparent black",
+       [&] { return GdiPlusHatchBrush(3, &fore).Handle(); }, "GdipCreateHatchBrush", {3, double(0xFF00FF00u), 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gdi->calls.clear();
+    EXPECT_EQ(c.make(), 0x7A) << "the out location is the object's handle";
+    auto call = std::find_if(gdi->calls.begin(), gdi->calls.end(), [&](auto& r) { return r.function == c.function; });
+    ASSERT_NE(call, gdi->calls.end());
+    ASSERT_EQ(call->args.size(), c.leading.size() + 1) << "no handle goes first";
+    for (size_t k = 0; k < c.leading.size(); ++k) {
+      const GdiValue& v = call->args[k];
+      EXPECT_EQ(v.kind == GdiArg::Single ? double(v.f) : double(v.i), c.leading[k]) << "argument " << k;
+    }
+  }
+}
+
+TEST(GdiPlusBinder, FillsClearsRecordsAndEffectsPassWhatTheyAreGiven) {
+  WithBinder gdi;
+  GdiPlusGraphics g(int64_t(0));
+  gdi->answer = 7;
+  // A path fill tests nothing: what is missing goes as 0.
+  gdi->calls.clear();
+  EXPECT_EQ(g.FillPath(nullptr, nullptr), 7);
+  ASSERT_EQ(gdi->calls.size(), 1u);
+  EXPECT_EQ(gdi->calls[0].function, "GdipFillPath");
+  ASSERT_EQ(gdi->calls[0].args.size(), 3u);
+  EXPECT_EQ(gdi->calls[0].args[1].i, 0);
+  EXPECT_EQ(gdi->calls[0].args[2].i, 0);
+  EXPECT_EQ(g.GetLastStatus(), 7);
+  // A colour clears to its value; a missing one is an error that stores nothing.
+  const GdiPlusColor colour(0x80A0B0C0u);
+  EXPECT_EQ(g.Clear(&colour), 7);
+  EXPECT_EQ(gdi->calls.back().function, "GdipGraphicsClear");
+  EXPECT_EQ(uint32_t(gdi->calls.back().args[1].i), 0x80A0B0C0u);
+  const size_t calls = gdi->calls.size();
+  EXPECT_THROW(g.Clear(static_cast<const GdiPlusColor*>(nullptr)), fw::NilObjectException);
+  EXPECT_EQ(gdi->calls.size(), calls);
+  EXPECT_EQ(g.GetLastStatus(), 7) << "the status from before";
+  // A hatch without a foreground: raised once the entry point is bound, before the call.
+  gdi->lookups.clear();
+  EXPECT_THROW(GdiPlusHatchBrush(1, nullptr), fw::NilObjectException);
+  EXPECT_EQ(gdi->lookups, std::vector<std::string>{"GdipCreateHatchBrush"});
+  EXPECT_EQ(gdi->calls.size(), calls);
+  // A record without data plays empty, whatever size was asked.
+  GdiPlusMetaFile mf("x.emf");
+  const fw::MemoryBlock none;
+  for (const fw::MemoryBlock* data : {static_cast<const fw::MemoryBlock*>(nullptr), &none}) {
+    EXPECT_EQ(mf.PlayRecord(0x4001, 2, 8, data), 7);
+    const auto& played = gdi->calls.back();
+    EXPECT_EQ(played.function, "GdipPlayMetafileRecord");
+    ASSERT_EQ(played.args.size(), 5u);
+    EXPECT_EQ(played.args[1].i, 0x4001);
+    EXPECT_EQ(played.args[2].i, 2);
+    EXPECT_EQ(played.args[3].i, 0) << "size 0";
+    EXPECT_EQ(played.args[4].p, nullptr);
+  }
+  // The effects' sizes and extra data.
+  GdiPlusBlurEffect blur;
+  gdi->during = [](const std::string& name, std::span<GdiValue> args) {
+    if (name == "GdipGetAuxDataSize") *static_cast<int64_t*>(args.back().p) = 4;
+  };
+  gdi->lookups.clear();
+  gdi->answer = 0;
+  blur.GetParameterSize();
+  blur.GetAuxData();
+  blur.UseAuxData(true);
+  EXPECT_EQ(gdi->lookups, (std::vector<std::string>{"GdipGetParameterSize", "GdipGetAuxDataSize", "GdipGetAuxData",
+                                                    "GdipGetAuxData"}));
+  gdi->during = nullptr;
 }
 
 TEST(GdiPlusBinder, TheDrawingSurfaceReachesTheBinding) {

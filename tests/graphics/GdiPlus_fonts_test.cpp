@@ -105,12 +105,15 @@ TEST(GdiPlusFontsBinding, FontOfANativeFontReadsItsLogicalFont) {
         std::memset(args[2].p, 0x5A, 60);
       }
       if (name == "GdipCreateFontFromLogfontA") {
-        EXPECT_EQ(args[1].i, 3) << "the device context";
-        const auto* record = static_cast<const uint8_t*>(args[2].p);
+        EXPECT_EQ(args[0].i, 3) << "the device context, first";
+        const auto* record = static_cast<const uint8_t*>(args[1].p);
         EXPECT_EQ(record[0], 0x5A);
         EXPECT_EQ(record[59], 0x5A) << "the whole record GetObjectA filled";
       }
-      if (name == "GdipCreateFontFromDC") { EXPECT_EQ(args[1].i, 3); }
+      if (name == "GdipCreateFontFromDC") {
+        ASSERT_EQ(args.size(), 2u) << "the device context and where the font goes";
+        EXPECT_EQ(args[0].i, 3);
+      }
       if (name.rfind("GdipCreateFont", 0) == 0) *static_cast<int64_t*>(args.back().p) = 0x900;
     };
     GdiPlusFont font(int64_t(3), c.font);
@@ -157,9 +160,9 @@ TEST(GdiPlusFontsBinding, FamilyFromANameFallsBackToTheInstalledThenTheSansSerif
     size_t nameCalls = 0;
     gdi->during = [&](const std::string& name, std::span<GdiValue> args) {
       if (name == "GdipCreateFontFamilyFromName") {
-        seen.push_back("name@" + std::to_string(args[2].i));
-        EXPECT_EQ(std::u16string(static_cast<const char16_t*>(args[1].p)), u"Verdana");
-        if (c.fromName[nameCalls++] == 0) *static_cast<int64_t*>(args[3].p) = 0x800;
+        seen.push_back("name@" + std::to_string(args[1].i));
+        EXPECT_EQ(std::u16string(static_cast<const char16_t*>(args[0].p)), u"Verdana");
+        if (c.fromName[nameCalls++] == 0) *static_cast<int64_t*>(args[2].p) = 0x800;
       }
       if (name == "GdipNewInstalledFontCollection") {
         seen.push_back("installed");
@@ -217,10 +220,10 @@ TEST(GdiPlusFontsBinding, FontFromANameTakesTheGenericFamiliesInTurn) {
       if (name == "GdipGetGenericFontFamilySerif") seen.push_back("serif"), give(kSerif);
       if (name == "GdipGetGenericFontFamilySansSerif") seen.push_back("sans"), give(kSans);
       if (name == "GdipCreateFont") {
-        seen.push_back("font@" + std::to_string(args[1].i));
-        EXPECT_EQ(args[2].f, 12.5f);
-        EXPECT_EQ(args[3].i, 1);
-        EXPECT_EQ(args[4].i, 2);
+        seen.push_back("font@" + std::to_string(args[0].i));
+        EXPECT_EQ(args[1].f, 12.5f);
+        EXPECT_EQ(args[2].i, 1);
+        EXPECT_EQ(args[3].i, 2);
         if (c.create[creations++] == 0) give(0x901);  // a failing GDI+ writes no handle
       }
     };

@@ -136,8 +136,9 @@ TEST(GdiPlusForms, GraphicsWriteBacksAndTheWindowConstructor) {
   auto device = GdiPlusGraphics::FromHDC(5, 6);
   ASSERT_EQ(gdi->calls.size(), 1u);
   EXPECT_EQ(gdi->calls[0].function, "GdipCreateFromHDC2");
-  EXPECT_EQ(gdi->calls[0].args.end()[-3].i, 5) << "the device context, the device, the handle's place";
-  EXPECT_EQ(gdi->calls[0].args.end()[-2].i, 6);
+  ASSERT_EQ(gdi->calls[0].args.size(), 3u) << "the device context, the device, the handle's place";
+  EXPECT_EQ(gdi->calls[0].args[0].i, 5);
+  EXPECT_EQ(gdi->calls[0].args[1].i, 6);
 }
 
 TEST(GdiPlusForms, WindowGraphicsHereStoreNothing) {
@@ -269,12 +270,12 @@ TEST(GdiPlusForms, ToolFormsReachTheirFunctions) {
          GdiPlusTextureBrush b(&image, GdiPlusRect(1, 2, 3, 4), &attributes);
          return b.GetLastStatus();
        },
-       "GdipCreateTextureIAI", 8, {{6, 4}}},
+       "GdipCreateTextureIAI", 7, {{0, 0}, {5, 4}}},
       {"texture at numbers", [&] {
          GdiPlusTextureBrush b(&image, 1, 1.5f, 2.0f, 3.0f, 4.0f);
          return b.GetLastStatus();
        },
-       "GdipCreateTexture2", 8, {{2, 1}, {3, 1.5}}},
+       "GdipCreateTexture2", 7, {{1, 1}, {2, 1.5}}},
       {"texture transform rotated", [&] { return texture.RotateTransform(30, 1); }, "GdipRotateTextureTransform", 3,
        {{1, 30}, {2, 1}}},
       {"adjusted palette", [&] { return attributes.GetAdjustedPalette(&palette, 1); },
@@ -292,7 +293,8 @@ TEST(GdiPlusForms, ToolFormsReachTheirFunctions) {
   };
   EXPECT_EQ(family.GetCellAscent(0), 0xFFFF);
   EXPECT_EQ(font.GetHeight(96.0f), 12.5f);
-  GdiPlusHatchBrush hatch(1, nullptr);
+  const GdiPlusColor black(0xFF000000u);
+  GdiPlusHatchBrush hatch(1, &black);
   GdiPlusColor fore(0x11111111u);
   EXPECT_EQ(hatch.GetForegroundColor(&fore), 0);
   EXPECT_EQ(fore.GetValue(), 0xFF00FF00u);

@@ -19,7 +19,7 @@ struct Making {
   const char* name;
   std::function<std::unique_ptr<Brush>(bool nil)> make;  // nil: one object argument missing
   const char* function;
-  size_t args;  // what GDI+ receives after the handle
+  size_t args;  // what GDI+ receives: a new brush has no handle to go first
 };
 
 const GdiPlusColor kRed(0xFFFF0000u), kBlue(0x800000FFu);
@@ -92,14 +92,14 @@ TEST(GdiPlusGradientBinding, EachFormPassesItsArgumentsAndArraysComeBackWhole) {
     m.make(false);
     const auto& c = gdi->calls.back();
     EXPECT_EQ(c.function, m.function);
-    ASSERT_EQ(c.args.size(), m.args + 1);
-    const size_t colourAt = m.args == 6 && std::string(m.function).find("Rect") == std::string::npos ? 3 : 2;
+    ASSERT_EQ(c.args.size(), m.args);
+    const size_t colourAt = m.args == 6 && std::string(m.function).find("Rect") == std::string::npos ? 2 : 1;
     EXPECT_EQ(uint32_t(c.args[colourAt].i), 0xFFFF0000u);
     EXPECT_EQ(uint32_t(c.args[colourAt + 1].i), 0x800000FFu);
-    const int64_t wrap = c.args[m.args - 1].i;
+    const int64_t wrap = c.args[m.args - 2].i;
     EXPECT_EQ(wrap, m.function == std::string("GdipCreateLineBrush") ? 3 : 0) << "only the float points pass a wrap mode";
     if (m.args == 7) {
-      EXPECT_EQ(c.args[5].i, std::string(m.name).find("integer") == 0 ? 1 : 0) << "the flag as 0 or 1";
+      EXPECT_EQ(c.args[4].i, std::string(m.name).find("integer") == 0 ? 1 : 0) << "the flag as 0 or 1";
     }
   }
   gdi->during = [](const std::string& name, std::span<GdiValue> args) {
@@ -139,9 +139,9 @@ TEST(GdiPlusGradientBinding, TheDrawingSurfacesGradientIsMadeFromItsTwoPoints) {
   g.GradientLinear(1, 2, 30, 40, 0x80, fw::Color(10, 20, 30), 0xFF, fw::Color(40, 50, 60), 2);
   const auto& c = gdi->calls.back();
   ASSERT_EQ(c.function, "GdipCreateLineBrush");
-  EXPECT_EQ(uint32_t(c.args[3].i), 0x800A141Eu) << "alpha 1 with colour 1";
-  EXPECT_EQ(uint32_t(c.args[4].i), 0xFF28323Cu);
-  EXPECT_EQ(c.args[5].i, 2) << "the mode as the wrap mode";
+  EXPECT_EQ(uint32_t(c.args[2].i), 0x800A141Eu) << "alpha 1 with colour 1";
+  EXPECT_EQ(uint32_t(c.args[3].i), 0xFF28323Cu);
+  EXPECT_EQ(c.args[4].i, 2) << "the mode as the wrap mode";
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ TEST(GdiPlusImageBinding, FileNamesReachGdiPlusDecoded) {
   std::vector<std::u16string> names;
   native.onCall = [&](const std::string& name, std::span<GdiValue> args) {
     if (name == "GdipLoadImageFromFile" || name == "GdipLoadImageFromFileICM" || name == "GdipCreateBitmapFromFile")
-      names.emplace_back(static_cast<const char16_t*>(args[1].p));
+      names.emplace_back(static_cast<const char16_t*>(args[0].p));  // no handle yet to go first
     if (name == "GdipSaveImageToFile") names.emplace_back(static_cast<const char16_t*>(args[1].p));
   };
   const std::string path = "/tmp/caf\xC3\xA9/\xE2\x82\xAC.png";  // "café/€.png"
@@ -200,13 +200,13 @@ TEST(GdiPlusBitmapBinding, HandlesResourcesAndThePicturesOneHandleConstructor) {
   native.onCall = [&](const std::string& name, std::span<GdiValue> args) {
     if (name == "GdipGetImageWidth") *static_cast<int32_t*>(args[1].p) = 12;
     if (name == "GdipGetImageHeight") *static_cast<int32_t*>(args[1].p) = 7;
-    if (name == "GdipCreateBitmapFromResource") resource = static_cast<const char16_t*>(args[2].p);
+    if (name == "GdipCreateBitmapFromResource") resource = static_cast<const char16_t*>(args[1].p);
     if (name == "GdipCreateHBITMAPFromBitmap") *static_cast<int64_t*>(args[1].p) = 0x4444;
   };
   auto fromDevice = GdiPlusBitmap::FromHBITMAP(0x10, 0x11);
   auto call = native.Last();
   EXPECT_EQ(call.function, "GdipCreateBitmapFromHBITMAP");
-  EXPECT_EQ((std::vector<int64_t>{call.args[1].i, call.args[2].i}), (std::vector<int64_t>{0x10, 0x11}));
+  EXPECT_EQ((std::vector<int64_t>{call.args[0].i, call.args[1].i}), (std::vector<int64_t>{0x10, 0x11}));
   EXPECT_NE(fromDevice->Handle(), 0);
   // The picture's own one-handle form: the handle with no palette, then GDI+'s size.
   auto picture = GdiPlusBitmap::FromHICON(0x20);

@@ -310,7 +310,7 @@ TEST(GdiPlusRegionBinding, DataBlocksAreNeverReadOrWrittenPastTheirEnd) {
       std::memset(args[1].p, 0x5A, size_t(args[2].i));
       *static_cast<uint32_t*>(args[3].p) = uint32_t(args[2].i);
     }
-    if (name == "GdipCreateRegionRgnData") gdiGot = args[2].i;
+    if (name == "GdipCreateRegionRgnData") gdiGot = args[1].i;
   };
   EXPECT_EQ(region.GetDataSize(), 12);
   fw::MemoryBlock buffer(12);

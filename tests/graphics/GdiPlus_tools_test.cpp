@@ -136,8 +136,8 @@ TEST(GdiPlusFontsBinding, NamesClonesFamiliesAndTheGenericSerif) {
   int32_t serifAnswer = 3;
   gdi->during = [&](const std::string& name, std::span<GdiValue> args) {
     if (name == "GdipCreateFontFamilyFromName") {
-      passed = static_cast<const char16_t*>(args[1].p);
-      *static_cast<int64_t*>(args[3].p) = 0x800;
+      passed = static_cast<const char16_t*>(args[0].p);
+      *static_cast<int64_t*>(args[2].p) = 0x800;
     }
     if (name == "GdipCreateFont" || name == "GdipCloneFont" || name == "GdipCloneFontFamily" || name == "GdipGetFamily")
       *static_cast<int64_t*>(args.back().p) = 0x801;
