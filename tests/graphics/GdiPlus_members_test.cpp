@@ -177,16 +177,7 @@ const Expected kExpected[] = {
     {"LinearGradientBrush", "GetInterpolationColors", 1, -1, 17},
     {"LinearGradientBrush", "GetLinearColors", 1, -1, 17},
     {"LinearGradientBrush", "SetInterpolationColors", 1, -1, 17},
-    {"CustomLineCap", "GetBaseInset", 1, -1, 17, 0},
-    {"CustomLineCap", "SetStrokeCaps", 1, -1, 17},
-    {"CustomLineCap", "Clone", 1, -1, 17},
-    {"CustomLineCap", "GetStrokeCaps", 1, -1, 17},
-    {"StringFormat", "Clone", 1, 0, 17},  // a missing source goes as 0
-    {"StringFormat", "GetDigitSubstitutionLanguage", 1, -1, 17},
-    {"StringFormat", "GetTabStops", 1, -1, 17},
     {"ImageAttributes", "Clone", 1, -1, 17},
-    {"StringFormat", "SetAlignment", 1, -1, 17},
-    {"StringFormat", "GetTabStopCount", 1, -1, 17, 0},
     {"Font", "GetEmHeight", 1, -1, 17, 0},
     {"Font", "GetHeight", 1, 0, 17, 0},
     {"Font", "Clone", 1, -1, 17},  // the font's
@@ -551,27 +542,6 @@ const Expected kExpected[] = {
     {"Pen", "GetMiterLimit", 1, -1, 17, 0},
     {"Pen", "GetCompoundArrayCount", 1, -1, 17, 0},
     {"Pen", "GetDashPatternCount", 1, -1, 17, 0},
-    {"CustomLineCap", "GetBaseCap", 1, -1, 17, 0},
-    {"CustomLineCap", "GetStrokeJoin", 1, -1, 17, 0},
-    {"CustomLineCap", "GetWidthScale", 1, -1, 17, 0},
-    {"CustomLineCap", "SetBaseCap", 1, -1, 17},
-    {"CustomLineCap", "SetBaseInset", 1, -1, 17},
-    {"CustomLineCap", "SetStrokeJoin", 1, -1, 17},
-    {"CustomLineCap", "SetWidthScale", 1, -1, 17},
-    {"StringFormat", "GetDigitSubstitutionMethod", 1, -1, 17},
-    {"StringFormat", "GetAlignment", 1, -1, 17, 0},
-    {"StringFormat", "GetFormatFlags", 1, -1, 17, 0},
-    {"StringFormat", "GetHotkeyPrefix", 1, -1, 17, 0},
-    {"StringFormat", "GetLineAlignment", 1, -1, 17, 0},
-    {"StringFormat", "GetMeasurableCharacterRangeCount", 1, -1, 17, 0},
-    {"StringFormat", "GetTrimming", 1, -1, 17, 0},
-    {"StringFormat", "SetDigitSubstitution", 1, -1, 17},
-    {"StringFormat", "SetFormatFlags", 1, -1, 17},
-    {"StringFormat", "SetHotkeyPrefix", 1, -1, 17},
-    {"StringFormat", "SetLineAlignment", 1, -1, 17},
-    {"StringFormat", "SetMeasurableCharacterRanges", 1, -1, 17},
-    {"StringFormat", "SetTabStops", 1, -1, 17},
-    {"StringFormat", "SetTrimming", 1, -1, 17},
     {"Font", "GetSize", 1, -1, 17, 0},
     {"Font", "GetStyle", 1, -1, 17, 0},
     {"Font", "GetUnit", 1, -1, 17, 0},
@@ -885,6 +855,58 @@ TEST(GdiPlusMembers, MatricesAnswerHereThroughTheirMembers) {
   EXPECT_TRUE(binder->lookups.empty()) << binder->lookups.front();
 }
 
+// The line cap's and the string format's answers here through their own members.
+TEST(GdiPlusMembers, LineCapsAndStringFormatsAnswerHereThroughTheirMembers) {
+  WithBinder binder(false);
+  GdiPlusCustomLineCap cap{nullptr, nullptr, 0, 0};
+  int32_t start = -1, end = -2;
+  const AnswerCase capCases[] = {
+      {"Clone", [&] { return int64_t(cap.Clone() != nullptr); }, 0, 17},
+      {"GetBaseCap", [&] { return int64_t(cap.GetBaseCap()); }, 0, 17},
+      {"GetBaseInset", [&] { return int64_t(cap.GetBaseInset()); }, 0, 17},
+      {"GetStrokeJoin", [&] { return int64_t(cap.GetStrokeJoin()); }, 0, 17},
+      {"GetWidthScale", [&] { return int64_t(cap.GetWidthScale()); }, 0, 17},
+      {"GetStrokeCaps", [&] { return int64_t(cap.GetStrokeCaps(start, end)); }, 17, 17},
+      {"SetStrokeCaps", [&] { return int64_t(cap.SetStrokeCaps(1, 2)); }, 17, 17},
+      {"SetBaseCap", [&] { return int64_t(cap.SetBaseCap(2)); }, 17, 17},
+      {"SetBaseInset", [&] { return int64_t(cap.SetBaseInset(0.5f)); }, 17, 17},
+      {"SetStrokeJoin", [&] { return int64_t(cap.SetStrokeJoin(1)); }, 17, 17},
+      {"SetWidthScale", [&] { return int64_t(cap.SetWidthScale(2)); }, 17, 17},
+  };
+  gdiplus_test::ExpectAnswers(cap, capCases);
+  EXPECT_EQ(start, -1);
+  EXPECT_EQ(end, -2);
+  GdiPlusStringFormat format;
+  float firstOffset = 3;
+  std::vector<float> stops = {1};
+  const std::vector<GdiPlusCharacterRange> ranges = {GdiPlusCharacterRange(0, 1)};
+  const AnswerCase formatCases[] = {
+      {"Clone of no source: it goes as 0", [&] { return int64_t(format.Clone(nullptr) != nullptr); }, 0, 17},
+      {"GetAlignment", [&] { return int64_t(format.GetAlignment()); }, 0, 17},
+      {"SetAlignment", [&] { return int64_t(format.SetAlignment(1)); }, 17, 17},
+      {"GetFormatFlags", [&] { return int64_t(format.GetFormatFlags()); }, 0, 17},
+      {"SetFormatFlags", [&] { return int64_t(format.SetFormatFlags(4)); }, 17, 17},
+      {"GetHotkeyPrefix", [&] { return int64_t(format.GetHotkeyPrefix()); }, 0, 17},
+      {"SetHotkeyPrefix", [&] { return int64_t(format.SetHotkeyPrefix(1)); }, 17, 17},
+      {"GetLineAlignment", [&] { return int64_t(format.GetLineAlignment()); }, 0, 17},
+      {"SetLineAlignment", [&] { return int64_t(format.SetLineAlignment(1)); }, 17, 17},
+      {"GetTrimming", [&] { return int64_t(format.GetTrimming()); }, 0, 17},
+      {"SetTrimming", [&] { return int64_t(format.SetTrimming(3)); }, 17, 17},
+      {"GetMeasurableCharacterRangeCount", [&] { return format.GetMeasurableCharacterRangeCount(); }, 0, 17},
+      {"SetMeasurableCharacterRanges", [&] { return int64_t(format.SetMeasurableCharacterRanges(1, &ranges)); }, 17, 17},
+      {"GetTabStopCount", [&] { return format.GetTabStopCount(); }, 0, 17},
+      {"GetTabStops", [&] { return int64_t(format.GetTabStops(1, firstOffset, &stops)); }, 17, 17},
+      {"SetTabStops", [&] { return int64_t(format.SetTabStops(0, 1, &stops)); }, 17, 17},  // not read here
+      {"GetDigitSubstitutionLanguage", [&] { return format.GetDigitSubstitutionLanguage(); }, 0, 17},
+      {"GetDigitSubstitutionMethod", [&] { return int64_t(format.GetDigitSubstitutionMethod()); }, 0, 17},
+      {"SetDigitSubstitution", [&] { return int64_t(format.SetDigitSubstitution(9, 2)); }, 17, 17},
+  };
+  gdiplus_test::ExpectAnswers(format, formatCases);
+  EXPECT_EQ(firstOffset, 3.0f);
+  EXPECT_TRUE(stops.empty()) << "the tab stops are emptied first";
+  EXPECT_TRUE(binder->lookups.empty()) << binder->lookups.front();
+}
+
 TEST(GdiPlusMembers, FillsClearsBrushesAndTheAbortEntryHere) {
   WithBinder binder(false);
   GdiPlusGraphics g(int64_t(0));
@@ -986,8 +1008,6 @@ const TableOf kTables[] = {
     {"GdiPlusRegion", "Region", kRegionMembers},
     {"GdiPlusLinearGradientBrush", "LinearGradientBrush", kLineBrushMembers, kBrushMembers},
     {"GdiPlusPen", "Pen", kPenMembers},
-    {"GdiPlusCustomLineCap", "CustomLineCap", kLineCapMembers},
-    {"GdiPlusStringFormat", "StringFormat", kStringFormatMembers},
     {"GdiPlusFont", "Font", kFontMembers},
     {"GdiPlusFontFamily", "Font", kFontMembers},
     {"GdiPlusFontCollection", "FontCollection", kFontCollectionMembers},
