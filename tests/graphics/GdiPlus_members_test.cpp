@@ -178,15 +178,8 @@ const Expected kExpected[] = {
     {"LinearGradientBrush", "GetLinearColors", 1, -1, 17},
     {"LinearGradientBrush", "SetInterpolationColors", 1, -1, 17},
     {"ImageAttributes", "Clone", 1, -1, 17},
-    {"Font", "GetEmHeight", 1, -1, 17, 0},
-    {"Font", "GetHeight", 1, 0, 17, 0},
-    {"Font", "Clone", 1, -1, 17},  // the font's
-    {"Font", "Clone", 2, -1, 17},  // the family's
     {"Font", "Constructor", 4, -1, 17},  // from a device context's native font
     {"Font", "Constructor", 5, 0, 17},  // from a name: a missing family goes as 0
-    {"FontCollection", "GetFamilies", 1, -1, 17},
-    {"FontCollection", "GetFamilies", 1, 1, 17},  // the array is looked at only where GDI+ is
-    {"FontCollection", "GetFamilyCount", 1, -1, 17, 0},
     {"FontCollection", "Constructor", 1, -1, 17},  // the installed fonts
     {"GraphicsPath", "AddPath", 1, 0, 2},
     {"GraphicsPath", "GetPathData", 1, 0, 2},
@@ -542,15 +535,6 @@ const Expected kExpected[] = {
     {"Pen", "GetMiterLimit", 1, -1, 17, 0},
     {"Pen", "GetCompoundArrayCount", 1, -1, 17, 0},
     {"Pen", "GetDashPatternCount", 1, -1, 17, 0},
-    {"Font", "GetSize", 1, -1, 17, 0},
-    {"Font", "GetStyle", 1, -1, 17, 0},
-    {"Font", "GetUnit", 1, -1, 17, 0},
-    {"Font", "GetFamily", 1, -1, 17},
-    {"Font", "GetCellAscent", 1, -1, 17, 0},
-    {"Font", "GetCellDescent", 1, -1, 17, 0},
-    {"Font", "GetLineSpacing", 1, -1, 17, 0},
-    {"Font", "IsStyleAvailable", 1, -1, 17, 0},
-    {"Font", "GetFamilyName", 1, -1, 17},
     {"Font", "GenericMonospace", 1, -1, 17, 0, true},
     {"Font", "GenericSansSerif", 1, -1, 17, 0, true},
     {"Font", "GenericSerif", 1, -1, 17, 0, true},
@@ -907,6 +891,51 @@ TEST(GdiPlusMembers, LineCapsAndStringFormatsAnswerHereThroughTheirMembers) {
   EXPECT_TRUE(binder->lookups.empty()) << binder->lookups.front();
 }
 
+// The fonts', families' and collections' answers here through their own members.
+TEST(GdiPlusMembers, FontsAnswerHereThroughTheirMembers) {
+  WithBinder binder(false);
+  GdiPlusFontFamily family;
+  GdiPlusFont font(&family, 10.0f);
+  GdiPlusFontCollection collection;
+  std::string name = "kept";
+  auto kept = std::make_shared<GdiPlusFontFamily>();
+  const auto before = kept;
+  std::vector<std::shared_ptr<GdiPlusFontFamily>> families;
+  int64_t found = -1;
+  const AnswerCase familyCases[] = {
+      {"GetEmHeight", [&] { return family.GetEmHeight(0); }, 0, 17},
+      {"GetCellAscent", [&] { return family.GetCellAscent(0); }, 0, 17},
+      {"GetCellDescent", [&] { return family.GetCellDescent(0); }, 0, 17},
+      {"GetLineSpacing", [&] { return family.GetLineSpacing(0); }, 0, 17},
+      {"IsStyleAvailable", [&] { return int64_t(family.IsStyleAvailable(0)); }, 0, 17},
+      {"GetFamilyName", [&] { return int64_t(family.GetFamilyName(name)); }, 17, 17},
+      {"Clone", [&] { return int64_t(family.Clone() != nullptr); }, 0, 17},
+  };
+  gdiplus_test::ExpectAnswers(family, familyCases);
+  EXPECT_EQ(name, "kept");
+  const AnswerCase fontCases[] = {
+      {"GetSize", [&] { return int64_t(font.GetSize()); }, 0, 17},
+      {"GetStyle", [&] { return int64_t(font.GetStyle()); }, 0, 17},
+      {"GetUnit", [&] { return int64_t(font.GetUnit()); }, 0, 17},
+      {"GetHeight on no graphics", [&] { return int64_t(font.GetHeight(static_cast<const GdiPlusObject*>(nullptr))); },
+       0, 17},
+      {"GetHeight at a resolution", [&] { return int64_t(font.GetHeight(96.0f)); }, 0, 17},
+      {"GetFamily", [&] { return int64_t(font.GetFamily(kept)); }, 17, 17},
+      {"Clone", [&] { return int64_t(font.Clone() != nullptr); }, 0, 17},
+  };
+  gdiplus_test::ExpectAnswers(font, fontCases);
+  EXPECT_EQ(kept, before);
+  const AnswerCase collectionCases[] = {
+      {"GetFamilyCount", [&] { return collection.GetFamilyCount(); }, 0, 17},
+      {"GetFamilies", [&] { return int64_t(collection.GetFamilies(1, &families, found)); }, 17, 17},
+      {"GetFamilies, no array: looked at only where GDI+ is",
+       [&] { return int64_t(collection.GetFamilies(1, nullptr, found)); }, 17, 17},
+  };
+  gdiplus_test::ExpectAnswers(collection, collectionCases);
+  EXPECT_EQ(found, -1);
+  EXPECT_TRUE(binder->lookups.empty()) << binder->lookups.front();
+}
+
 TEST(GdiPlusMembers, FillsClearsBrushesAndTheAbortEntryHere) {
   WithBinder binder(false);
   GdiPlusGraphics g(int64_t(0));
@@ -991,7 +1020,8 @@ TEST(GdiPlusMembers, EveryNamedMemberIsThere) {
 
 // The table each class's members run on, by the name the expected answers use, and the
 // members that call no flat function of their own (the base's, the factories, the
-// callback entries, the forwarding ones).
+// callback entries, the forwarding ones). The classes whose answers the tests above run
+// through their own members are not listed: a missing member of theirs does not build.
 struct TableOf {
   std::string_view cls;
   std::string_view expected;
@@ -1008,9 +1038,6 @@ const TableOf kTables[] = {
     {"GdiPlusRegion", "Region", kRegionMembers},
     {"GdiPlusLinearGradientBrush", "LinearGradientBrush", kLineBrushMembers, kBrushMembers},
     {"GdiPlusPen", "Pen", kPenMembers},
-    {"GdiPlusFont", "Font", kFontMembers},
-    {"GdiPlusFontFamily", "Font", kFontMembers},
-    {"GdiPlusFontCollection", "FontCollection", kFontCollectionMembers},
 };
 const std::string_view kNoCallOfTheirOwn[] = {
     "Alloc", "Free", "GetLastStatus", "Handle", "SetHandle", "FromHDC", "FromHWND", "FromImage", "FromFile",
