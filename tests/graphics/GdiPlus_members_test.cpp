@@ -177,7 +177,6 @@ const Expected kExpected[] = {
     {"LinearGradientBrush", "GetInterpolationColors", 1, -1, 17},
     {"LinearGradientBrush", "GetLinearColors", 1, -1, 17},
     {"LinearGradientBrush", "SetInterpolationColors", 1, -1, 17},
-    {"ImageAttributes", "Clone", 1, -1, 17},
     {"Font", "Constructor", 4, -1, 17},  // from a device context's native font
     {"Font", "Constructor", 5, 0, 17},  // from a name: a missing family goes as 0
     {"FontCollection", "Constructor", 1, -1, 17},  // the installed fonts
@@ -222,20 +221,6 @@ const Expected kExpected[] = {
     {"Image", "Save", 1, 2, 17},  // the parameters are looked at only where GDI+ is
     {"Image", "SaveAdd", 1, 0, 17},
     {"Image", "SaveAdd", 2, 0, 2},  // the new image
-    {"ImageAttributes", "SetColorMatrix", 1, 2, 2},
-    {"ImageAttributes", "SetColorKey", 1, 3, 2},
-    {"ImageAttributes", "SetGamma", 1, -1, 17},
-    {"ImageAttributes", "SetColorMatrices", 1, 3, 2},  // the grey matrix alone missing
-    {"ImageAttributes", "ClearColorMatrix", 1, -1, 17},
-    {"ImageAttributes", "ClearColorMatrices", 1, -1, 17},
-    {"ImageAttributes", "ClearThreshold", 1, -1, 17},
-    {"ImageAttributes", "ClearGamma", 1, -1, 17},
-    {"ImageAttributes", "ClearNoOp", 1, -1, 17},
-    {"ImageAttributes", "ClearColorKey", 1, -1, 17},
-    {"ImageAttributes", "ClearOutputChannel", 1, -1, 17},
-    {"ImageAttributes", "SetOutputChannelColorProfile", 1, -1, 17},
-    {"ImageAttributes", "ClearOutputChannelColorProfile", 1, -1, 17},
-    {"ImageAttributes", "ClearRemapTable", 1, -1, 17},
     {"Region", "Constructor", 1, -1, 17},
     {"Region", "Constructor", 2, 0, 2},  // from a path
     {"Region", "Constructor", 3, 0, 2},  // from an integer rectangle
@@ -473,15 +458,6 @@ const Expected kExpected[] = {
     {"Image", "UnlockBits", 1, -1, 17},
     {"Image", "SetPixel", 1, 2, 2},
     {"Image", "SetPixel", 1, -1, 17},
-    {"ImageAttributes", "Reset", 1, -1, 17},
-    {"ImageAttributes", "SetToIdentity", 1, -1, 17},
-    {"ImageAttributes", "SetThreshold", 1, -1, 17},
-    {"ImageAttributes", "SetNoOp", 1, -1, 17},
-    {"ImageAttributes", "SetOutputChannel", 1, -1, 17},
-    {"ImageAttributes", "SetRemapTable", 1, -1, 17},
-    {"ImageAttributes", "SetWrapMode", 1, -1, 17},
-    {"ImageAttributes", "GetAdjustedPalette", 1, 0, 2},
-    {"ImageAttributes", "GetAdjustedPalette", 1, -1, 17},
     {"LinearGradientBrush", "GetGammaCorrection", 1, -1, 17, 0},
     {"LinearGradientBrush", "GetInterpolationColorCount", 1, -1, 17, 0},
     {"LinearGradientBrush", "GetWrapMode", 1, -1, 17, 0},
@@ -936,6 +912,48 @@ TEST(GdiPlusMembers, FontsAnswerHereThroughTheirMembers) {
   EXPECT_TRUE(binder->lookups.empty()) << binder->lookups.front();
 }
 
+// The image attributes' answers here through their own members.
+TEST(GdiPlusMembers, ImageAttributesAnswerHereThroughTheirMembers) {
+  WithBinder binder(false);
+  GdiPlusImageAttributes a;
+  GdiPlusColorMatrix matrix;
+  const GdiPlusColor low(0xFF000000u), high(0xFFFFFFFFu);
+  GdiPlus::ColorPalette palette;
+  const std::vector<GdiPlus::ColorMap> map(1);
+  const AnswerCase cases[] = {
+      {"Clone", [&] { return int64_t(a.Clone() != nullptr); }, 0, 17},
+      {"Reset", [&] { return int64_t(a.Reset()); }, 17, 17},
+      {"SetToIdentity", [&] { return int64_t(a.SetToIdentity(1)); }, 17, 17},
+      {"SetColorMatrix, no matrix", [&] { return int64_t(a.SetColorMatrix(nullptr)); }, 2, 2},
+      {"SetColorMatrix", [&] { return int64_t(a.SetColorMatrix(&matrix)); }, 17, 17},
+      {"SetColorMatrices, the grey one alone missing", [&] { return int64_t(a.SetColorMatrices(&matrix, nullptr)); },
+       2, 2},
+      {"SetColorMatrices", [&] { return int64_t(a.SetColorMatrices(&matrix, &matrix, 1)); }, 17, 17},
+      {"ClearColorMatrix", [&] { return int64_t(a.ClearColorMatrix()); }, 17, 17},
+      {"ClearColorMatrices", [&] { return int64_t(a.ClearColorMatrices()); }, 17, 17},
+      {"SetColorKey, no high colour", [&] { return int64_t(a.SetColorKey(&low, nullptr)); }, 2, 2},
+      {"SetColorKey", [&] { return int64_t(a.SetColorKey(&low, &high)); }, 17, 17},
+      {"ClearColorKey", [&] { return int64_t(a.ClearColorKey()); }, 17, 17},
+      {"SetThreshold", [&] { return int64_t(a.SetThreshold(0.5f)); }, 17, 17},
+      {"ClearThreshold", [&] { return int64_t(a.ClearThreshold()); }, 17, 17},
+      {"SetGamma", [&] { return int64_t(a.SetGamma(2.2f)); }, 17, 17},
+      {"ClearGamma", [&] { return int64_t(a.ClearGamma()); }, 17, 17},
+      {"SetNoOp", [&] { return int64_t(a.SetNoOp()); }, 17, 17},
+      {"ClearNoOp", [&] { return int64_t(a.ClearNoOp()); }, 17, 17},
+      {"SetOutputChannel", [&] { return int64_t(a.SetOutputChannel(1)); }, 17, 17},
+      {"ClearOutputChannel", [&] { return int64_t(a.ClearOutputChannel()); }, 17, 17},
+      {"SetOutputChannelColorProfile", [&] { return int64_t(a.SetOutputChannelColorProfile("sRGB.icc")); }, 17, 17},
+      {"ClearOutputChannelColorProfile", [&] { return int64_t(a.ClearOutputChannelColorProfile()); }, 17, 17},
+      {"SetRemapTable", [&] { return int64_t(a.SetRemapTable(1, &map)); }, 17, 17},
+      {"ClearRemapTable", [&] { return int64_t(a.ClearRemapTable()); }, 17, 17},
+      {"SetWrapMode", [&] { return int64_t(a.SetWrapMode(1)); }, 17, 17},
+      {"GetAdjustedPalette, no palette", [&] { return int64_t(a.GetAdjustedPalette(nullptr, 1)); }, 2, 2},
+      {"GetAdjustedPalette", [&] { return int64_t(a.GetAdjustedPalette(&palette, 1)); }, 17, 17},
+  };
+  gdiplus_test::ExpectAnswers(a, cases);
+  EXPECT_TRUE(binder->lookups.empty()) << binder->lookups.front();
+}
+
 TEST(GdiPlusMembers, FillsClearsBrushesAndTheAbortEntryHere) {
   WithBinder binder(false);
   GdiPlusGraphics g(int64_t(0));
@@ -1034,7 +1052,6 @@ const TableOf kTables[] = {
     {"GdiPlusImage", "Image", kImageMembers},
     {"GdiPlusBitmap", "Image", kImageMembers},
     {"GdiPlusEffect", "Effect", kEffectMembers},
-    {"GdiPlusImageAttributes", "ImageAttributes", kAttributesMembers},
     {"GdiPlusRegion", "Region", kRegionMembers},
     {"GdiPlusLinearGradientBrush", "LinearGradientBrush", kLineBrushMembers, kBrushMembers},
     {"GdiPlusPen", "Pen", kPenMembers},
