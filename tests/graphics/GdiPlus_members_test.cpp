@@ -151,19 +151,7 @@ const Expected kExpected[] = {
     {"Graphics", "GetNearestColor", 1, 0, 2},
     {"Graphics", "ReleaseHDC", 1, -1, 17},
     {"Graphics", "GetHDC", 1, -1, 17, 0},
-    {"Pen", "SetWidth", 1, -1, 17},
     {"Pen", "SetColor", 1, 0, 2},
-    {"Pen", "SetTransform", 1, 0, 2},
-    {"Pen", "GetCustomStartCap", 1, 0, 2},
-    {"Pen", "SetCustomStartCap", 1, 0, 17},
-    {"Pen", "GetWidth", 1, -1, 17, 0},
-    {"Pen", "Constructor", 1, 0, 17},  // support first, then the colour
-    {"Pen", "Constructor", 2, 0, 17},
-    {"Pen", "Clone", 1, -1, 17},
-    {"Pen", "GetBrush", 1, -1, 17},
-    {"Pen", "GetColor", 1, 0, 17},
-    {"Pen", "GetCompoundArray", 1, -1, 17},
-    {"Pen", "GetDashPattern", 1, -1, 17},
     {"LinearGradientBrush", "SetLinearColors", 1, 1, 2},
     {"LinearGradientBrush", "GetBlendCount", 1, -1, 17, 0},
     {"LinearGradientBrush", "GetRectangle", 1, 0, 2},
@@ -476,41 +464,6 @@ const Expected kExpected[] = {
     {"LinearGradientBrush", "SetTransform", 1, 0, 2},
     {"LinearGradientBrush", "SetTransform", 1, -1, 17},
     {"LinearGradientBrush", "SetWrapMode", 1, -1, 17},
-    {"Pen", "SetBrush", 1, 0, 2},
-    {"Pen", "SetBrush", 1, -1, 17},
-    {"Pen", "GetTransform", 1, 0, 2},
-    {"Pen", "GetTransform", 1, -1, 17},
-    {"Pen", "MultiplyTransform", 1, 0, 2},
-    {"Pen", "MultiplyTransform", 1, -1, 17},
-    {"Pen", "SetAlignment", 1, -1, 17},
-    {"Pen", "SetDashCap", 1, -1, 17},
-    {"Pen", "SetDashStyle", 1, -1, 17},
-    {"Pen", "SetStartCap", 1, -1, 17},
-    {"Pen", "SetEndCap", 1, -1, 17},
-    {"Pen", "SetLineCap", 1, -1, 17},
-    {"Pen", "SetLineJoin", 1, -1, 17},
-    {"Pen", "SetDashOffset", 1, -1, 17},
-    {"Pen", "SetMiterLimit", 1, -1, 17},
-    {"Pen", "SetCustomEndCap", 1, -1, 17},
-    {"Pen", "GetCustomEndCap", 1, 0, 2},
-    {"Pen", "GetCustomEndCap", 1, -1, 17},
-    {"Pen", "SetDashPattern", 1, -1, 17},
-    {"Pen", "SetCompoundArray", 1, -1, 17},
-    {"Pen", "ResetTransform", 1, -1, 17},
-    {"Pen", "RotateTransform", 1, -1, 17},
-    {"Pen", "ScaleTransform", 1, -1, 17},
-    {"Pen", "TranslateTransform", 1, -1, 17},
-    {"Pen", "GetAlignment", 1, -1, 17, 0},
-    {"Pen", "GetDashCap", 1, -1, 17, 0},
-    {"Pen", "GetDashStyle", 1, -1, 17, 0},
-    {"Pen", "GetStartCap", 1, -1, 17, 0},
-    {"Pen", "GetEndCap", 1, -1, 17, 0},
-    {"Pen", "GetLineJoin", 1, -1, 17, 0},
-    {"Pen", "GetPenType", 1, -1, 17, 0},
-    {"Pen", "GetDashOffset", 1, -1, 17, 0},
-    {"Pen", "GetMiterLimit", 1, -1, 17, 0},
-    {"Pen", "GetCompoundArrayCount", 1, -1, 17, 0},
-    {"Pen", "GetDashPatternCount", 1, -1, 17, 0},
     {"Font", "GenericMonospace", 1, -1, 17, 0, true},
     {"Font", "GenericSansSerif", 1, -1, 17, 0, true},
     {"Font", "GenericSerif", 1, -1, 17, 0, true},
@@ -954,6 +907,67 @@ TEST(GdiPlusMembers, ImageAttributesAnswerHereThroughTheirMembers) {
   EXPECT_TRUE(binder->lookups.empty()) << binder->lookups.front();
 }
 
+// The pen's answers here through its own members.
+TEST(GdiPlusMembers, PensAnswerHereThroughTheirMembers) {
+  WithBinder binder(false);
+  EXPECT_EQ(GdiPlusPen(static_cast<const GdiPlusBrush*>(nullptr), 1.0f).GetLastStatus(), 17)
+      << "the pen asks about support before it looks at the brush";
+  GdiPlusPen pen(GdiPlusColor(0xFF000000u), 2.0f);
+  GdiPlusSolidBrush brush(0xFF000000u);
+  GdiPlusMatrix matrix;
+  GdiPlusCustomLineCap cap;
+  std::vector<float> values = {1, 2};
+  const AnswerCase cases[] = {
+      {"Clone", [&] { return int64_t(pen.Clone() != nullptr); }, 0, 17},
+      {"GetBrush", [&] { return int64_t(pen.GetBrush() != nullptr); }, 0, 17},
+      {"SetBrush, no brush", [&] { return int64_t(pen.SetBrush(nullptr)); }, 2, 2},
+      {"SetBrush", [&] { return int64_t(pen.SetBrush(&brush)); }, 17, 17},
+      {"GetColor, no colour: support first", [&] { return int64_t(pen.GetColor(nullptr)); }, 17, 17},
+      {"GetWidth", [&] { return int64_t(pen.GetWidth()); }, 0, 17},
+      {"SetWidth", [&] { return int64_t(pen.SetWidth(3)); }, 17, 17},
+      {"GetAlignment", [&] { return int64_t(pen.GetAlignment()); }, 0, 17},
+      {"SetAlignment", [&] { return int64_t(pen.SetAlignment(1)); }, 17, 17},
+      {"GetDashCap", [&] { return int64_t(pen.GetDashCap()); }, 0, 17},
+      {"SetDashCap", [&] { return int64_t(pen.SetDashCap(2)); }, 17, 17},
+      {"GetDashStyle", [&] { return int64_t(pen.GetDashStyle()); }, 0, 17},
+      {"SetDashStyle", [&] { return int64_t(pen.SetDashStyle(1)); }, 17, 17},
+      {"GetStartCap", [&] { return int64_t(pen.GetStartCap()); }, 0, 17},
+      {"SetStartCap", [&] { return int64_t(pen.SetStartCap(2)); }, 17, 17},
+      {"GetEndCap", [&] { return int64_t(pen.GetEndCap()); }, 0, 17},
+      {"SetEndCap", [&] { return int64_t(pen.SetEndCap(2)); }, 17, 17},
+      {"SetLineCap", [&] { return int64_t(pen.SetLineCap(1, 2, 0)); }, 17, 17},
+      {"GetLineJoin", [&] { return int64_t(pen.GetLineJoin()); }, 0, 17},
+      {"SetLineJoin", [&] { return int64_t(pen.SetLineJoin(1)); }, 17, 17},
+      {"GetPenType", [&] { return int64_t(pen.GetPenType()); }, 0, 17},
+      {"GetDashOffset", [&] { return int64_t(pen.GetDashOffset()); }, 0, 17},
+      {"SetDashOffset", [&] { return int64_t(pen.SetDashOffset(0.5f)); }, 17, 17},
+      {"GetMiterLimit", [&] { return int64_t(pen.GetMiterLimit()); }, 0, 17},
+      {"SetMiterLimit", [&] { return int64_t(pen.SetMiterLimit(4)); }, 17, 17},
+      {"GetCustomStartCap, no cap", [&] { return int64_t(pen.GetCustomStartCap(nullptr)); }, 2, 2},
+      {"SetCustomStartCap, no cap", [&] { return int64_t(pen.SetCustomStartCap(nullptr)); }, 17, 17},
+      {"GetCustomEndCap, no cap", [&] { return int64_t(pen.GetCustomEndCap(nullptr)); }, 2, 2},
+      {"GetCustomEndCap", [&] { return int64_t(pen.GetCustomEndCap(&cap)); }, 17, 17},
+      {"SetCustomEndCap", [&] { return int64_t(pen.SetCustomEndCap(&cap)); }, 17, 17},
+      {"GetDashPatternCount", [&] { return pen.GetDashPatternCount(); }, 0, 17},
+      {"GetDashPattern", [&] { return int64_t(pen.GetDashPattern(&values, 2)); }, 17, 17},
+      {"SetDashPattern", [&] { return int64_t(pen.SetDashPattern(&values, 2)); }, 17, 17},
+      {"GetCompoundArrayCount", [&] { return pen.GetCompoundArrayCount(); }, 0, 17},
+      {"GetCompoundArray", [&] { return int64_t(pen.GetCompoundArray(&values, 2)); }, 17, 17},
+      {"SetCompoundArray", [&] { return int64_t(pen.SetCompoundArray(&values, 2)); }, 17, 17},
+      {"GetTransform, no matrix", [&] { return int64_t(pen.GetTransform(nullptr)); }, 2, 2},
+      {"GetTransform", [&] { return int64_t(pen.GetTransform(&matrix)); }, 17, 17},
+      {"SetTransform, no matrix", [&] { return int64_t(pen.SetTransform(nullptr)); }, 2, 2},
+      {"MultiplyTransform, no matrix", [&] { return int64_t(pen.MultiplyTransform(nullptr, 1)); }, 2, 2},
+      {"MultiplyTransform", [&] { return int64_t(pen.MultiplyTransform(&matrix)); }, 17, 17},
+      {"ResetTransform", [&] { return int64_t(pen.ResetTransform()); }, 17, 17},
+      {"RotateTransform", [&] { return int64_t(pen.RotateTransform(30, 1)); }, 17, 17},
+      {"ScaleTransform", [&] { return int64_t(pen.ScaleTransform(2, 3)); }, 17, 17},
+      {"TranslateTransform", [&] { return int64_t(pen.TranslateTransform(4, 5)); }, 17, 17},
+  };
+  gdiplus_test::ExpectAnswers(pen, cases);
+  EXPECT_TRUE(binder->lookups.empty()) << binder->lookups.front();
+}
+
 TEST(GdiPlusMembers, FillsClearsBrushesAndTheAbortEntryHere) {
   WithBinder binder(false);
   GdiPlusGraphics g(int64_t(0));
@@ -1054,7 +1068,6 @@ const TableOf kTables[] = {
     {"GdiPlusEffect", "Effect", kEffectMembers},
     {"GdiPlusRegion", "Region", kRegionMembers},
     {"GdiPlusLinearGradientBrush", "LinearGradientBrush", kLineBrushMembers, kBrushMembers},
-    {"GdiPlusPen", "Pen", kPenMembers},
 };
 const std::string_view kNoCallOfTheirOwn[] = {
     "Alloc", "Free", "GetLastStatus", "Handle", "SetHandle", "FromHDC", "FromHWND", "FromImage", "FromFile",
