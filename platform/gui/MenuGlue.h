@@ -15,6 +15,12 @@ GtkWidget* BuildBar(const std::shared_ptr<MenuItem>& bar);
 bool TryShortcut(Window* window, const GdkEventKey* e);
 // The window menus act for: the front window of the application.
 Window* FrontWindow();
+// The window a pop-up menu opening now acts for: the one whose press or key raised it,
+// else the front window. Taken before the menu shows, as focus may move while it is open.
+std::shared_ptr<Window> PopUpOwner();
+// A choice of the item dispatched to that window, then the application, then the edit
+// fall-through.
+bool ChooseFor(MenuItem& item, Window* front);
 
 }  // namespace menu_glue
 }  // namespace fw

@@ -204,22 +204,38 @@ void MenuItem::RunOpening() {
     if (c->EnableMenu) c->EnableMenu(*c);
 }
 
-bool MenuItem::Choose() {
-  auto keep = shared_from_this();
-  if (Window* w = menu_glue::FrontWindow(); w && w->HandleMenu(*this)) return true;
-  if (App().HandleMenu(*this)) return true;
-  if (edit_glue::IsEditItem(name_)) return edit_glue::Perform(name_, false);
-  if (kind_ == Kind::Quit) {
+bool MenuItem::Choose() { return menu_glue::ChooseFor(*this, menu_glue::FrontWindow()); }
+
+namespace menu_glue {
+Window* FrontWindow() {
+  for (auto& w : window_list::All())
+    if (w->Visible()) return w.get();
+  return nullptr;
+}
+
+bool ChooseFor(MenuItem& item, Window* front) {
+  auto keep = item.shared_from_this();
+  if (front && front->HandleMenu(item)) return true;
+  if (App().HandleMenu(item)) return true;
+  if (edit_glue::IsEditItem(item.Name())) return edit_glue::Perform(item.Name(), false);
+  if (item.ItemKind() == MenuItem::Kind::Quit) {
     App().Quit();
     return true;
   }
   return false;
 }
 
-namespace menu_glue {
-Window* FrontWindow() {
-  for (auto& w : window_list::All())
-    if (w->Visible()) return w.get();
+std::shared_ptr<Window> PopUpOwner() {
+  const auto& all = window_list::All();
+  if (GdkEvent* e = gtk_get_current_event()) {
+    GtkWidget* at = gtk_get_event_widget(e);
+    GtkWidget* top = at ? gtk_widget_get_toplevel(at) : nullptr;
+    gdk_event_free(e);
+    for (auto& w : all)
+      if (top && w->Handle() == top) return w;
+  }
+  for (auto& w : all)
+    if (w->Visible()) return w;
   return nullptr;
 }
 }  // namespace menu_glue

@@ -277,11 +277,12 @@ std::shared_ptr<MenuItem> MenuItem::PopUp(int64_t screenX, int64_t screenY) {
 
 std::shared_ptr<MenuItem> MenuItem::popUp() {
   auto keep = shared_from_this();
+  const auto owner = menu_glue::PopUpOwner();
   if (PopUpTestHook) {
     RunEnabling(false);
     RunOpening();
     auto chosen = PopUpTestHook(*this);
-    if (chosen) chosen->Choose();
+    if (chosen) menu_glue::ChooseFor(*chosen, owner.get());
     return chosen;
   }
   glue::EnsureGui();
@@ -322,7 +323,7 @@ std::shared_ptr<MenuItem> MenuItem::popUp() {
   };
   unmark(keep);
   auto result = *chosen;
-  if (result) result->Choose();
+  if (result) menu_glue::ChooseFor(*result, owner.get());
   return result;
 }
 

@@ -7,6 +7,9 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/LayoutTable.h"
 #include "tests/platform/GuiTestSupport.h"
+#include "tests/support/XPointer.h"
+
+#include <gdk/gdkx.h>
 
 namespace {
 using fw::MenuItem;
@@ -169,6 +172,40 @@ TEST_F(MenuFixture, PopUpMenusAnswerThroughTheTestHook) {
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->Name(), "FileSave");
   EXPECT_EQ(log, (std::vector<std::string> {"window save"}));  // and its handler ran
+}
+
+// A pop-up raised by a press on a window acts for that window, even when another window
+// takes the focus (and the front of the window list) while the menu opens.
+TEST_F(MenuFixture, APopUpRaisedByAPressActsForThePressedWindowWhateverTakesTheFocus) {
+  auto other = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 120);
+  other->AddMenuHandler("FileSave", [this](MenuItem&) { log.push_back("other save"); return true; });
+  kc_test::ShowAndSettle(*other);
+  other->Move(w->Left() + w->Width() + 40, w->Top());
+  auto canvas = std::make_shared<fw::Canvas>();
+  canvas->SetBounds(10, 60, 200, 100);
+  w->AddControl(canvas, "canvas");
+  fw::DoEvents(30);
+  auto menu = MenuItem::Create("popup");
+  menu->Append(item("FileSave", "Save"));
+  bool otherInFront = false;
+  canvas->OnMouseDown = [&](fw::Canvas&, int64_t, int64_t) {
+    gtk_window_present(GTK_WINDOW(other->Handle()));
+    otherInFront = kc_test::RunLoopUntil([&] { return fw::App().WindowAt(0) == other; }, 10000);
+    menu->PopUp();
+    return true;
+  };
+  MenuItem::PopUpTestHook = [](MenuItem& m) { return m.Child("FileSave"); };
+  kc_test::XPointer pointer;
+  if (!pointer.Ok()) GTEST_SKIP() << "the display has no XTest";
+  const auto at = kc_test::PlacedAt(*canvas);
+  const unsigned long xid = gdk_x11_window_get_xid(gtk_widget_get_window(static_cast<GtkWidget*>(w->Handle())));
+  ASSERT_TRUE(pointer.Click(xid, at.x + 50, at.y + 50));
+  const bool chosen = kc_test::RunLoopUntil([&] { return !log.empty(); }, 20000);
+  MenuItem::PopUpTestHook = nullptr;
+  other->Close();
+  ASSERT_TRUE(chosen) << "the press raised no menu";
+  EXPECT_TRUE(otherInFront) << "the other window never came to the front";
+  EXPECT_EQ(log, (std::vector<std::string> {"window save"}));
 }
 
 // A window's bar has its own items at once; each of its menus gets its items when the loop
