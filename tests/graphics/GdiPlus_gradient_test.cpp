@@ -74,6 +74,29 @@ TEST(GdiPlusGradientHere, MakingAndAnswers) {
       {"SetTransform, no matrix", [&] { return int64_t(brush.SetTransform(nullptr)); }, 2, 2},
       {"GetInterpolationColorCount", [&] { return brush.GetInterpolationColorCount(); }, 0, 17},
       {"GetGammaCorrection", [&] { return int64_t(brush.GetGammaCorrection()); }, 0, 17},
+      {"SetGammaCorrection", [&] { return int64_t(brush.SetGammaCorrection(true)); }, 17, 17},
+      {"GetBlendCount", [&] { return brush.GetBlendCount(); }, 0, 17},
+      {"SetBlendBellShape", [&] { return int64_t(brush.SetBlendBellShape(0.5f, 1)); }, 17, 17},
+      {"SetBlendTriangularShape", [&] { return int64_t(brush.SetBlendTriangularShape(0.5f, 1)); }, 17, 17},
+      {"SetInterpolationColors, arrays not read",
+       [&] { return int64_t(brush.SetInterpolationColors(&colours, &none, 3)); }, 17, 17},
+      {"SetLinearColors, no second colour", [&] { return int64_t(brush.SetLinearColors(&kRed, nullptr)); }, 2, 2},
+      {"SetLinearColors", [&] { return int64_t(brush.SetLinearColors(&kRed, &kBlue)); }, 17, 17},
+      {"GetRectangle, no integer rectangle",
+       [&] {
+         GdiPlusRect nil(nullptr);
+         return int64_t(brush.GetRectangle(nil));
+       },
+       2, 2},
+      {"GetWrapMode", [&] { return int64_t(brush.GetWrapMode()); }, 0, 17},
+      {"SetWrapMode", [&] { return int64_t(brush.SetWrapMode(1)); }, 17, 17},
+      {"GetTransform", [&] { return int64_t(brush.GetTransform(&matrix)); }, 17, 17},
+      {"SetTransform", [&] { return int64_t(brush.SetTransform(&matrix)); }, 17, 17},
+      {"MultiplyTransform, no matrix", [&] { return int64_t(brush.MultiplyTransform(nullptr, 1)); }, 2, 2},
+      {"ResetTransform", [&] { return int64_t(brush.ResetTransform()); }, 17, 17},
+      {"RotateTransform", [&] { return int64_t(brush.RotateTransform(30, 1)); }, 17, 17},
+      {"ScaleTransform", [&] { return int64_t(brush.ScaleTransform(2, 3)); }, 17, 17},
+      {"TranslateTransform", [&] { return int64_t(brush.TranslateTransform(4, 5)); }, 17, 17},
   };
   gdiplus_test::ExpectAnswers(brush, cases);
   EXPECT_EQ(factors, (std::vector<float>{1, 2}));

@@ -152,19 +152,6 @@ const Expected kExpected[] = {
     {"Graphics", "ReleaseHDC", 1, -1, 17},
     {"Graphics", "GetHDC", 1, -1, 17, 0},
     {"Pen", "SetColor", 1, 0, 2},
-    {"LinearGradientBrush", "SetLinearColors", 1, 1, 2},
-    {"LinearGradientBrush", "GetBlendCount", 1, -1, 17, 0},
-    {"LinearGradientBrush", "GetRectangle", 1, 0, 2},
-    {"LinearGradientBrush", "GetRectangle", 2, 0, 2},  // the integer rectangle
-    {"LinearGradientBrush", "Constructor", 1, 1, 2},  // the second point
-    {"LinearGradientBrush", "Constructor", 2, 3, 2},  // the second colour
-    {"LinearGradientBrush", "Constructor", 2, -1, 17},
-    {"LinearGradientBrush", "Constructor", 4, 0, 2},  // the rectangle
-    {"LinearGradientBrush", "Constructor", 6, -1, 17},
-    {"LinearGradientBrush", "GetBlend", 1, -1, 17},
-    {"LinearGradientBrush", "GetInterpolationColors", 1, -1, 17},
-    {"LinearGradientBrush", "GetLinearColors", 1, -1, 17},
-    {"LinearGradientBrush", "SetInterpolationColors", 1, -1, 17},
     {"Font", "Constructor", 4, -1, 17},  // from a device context's native font
     {"Font", "Constructor", 5, 0, 17},  // from a name: a missing family goes as 0
     {"FontCollection", "Constructor", 1, -1, 17},  // the installed fonts
@@ -446,24 +433,6 @@ const Expected kExpected[] = {
     {"Image", "UnlockBits", 1, -1, 17},
     {"Image", "SetPixel", 1, 2, 2},
     {"Image", "SetPixel", 1, -1, 17},
-    {"LinearGradientBrush", "GetGammaCorrection", 1, -1, 17, 0},
-    {"LinearGradientBrush", "GetInterpolationColorCount", 1, -1, 17, 0},
-    {"LinearGradientBrush", "GetWrapMode", 1, -1, 17, 0},
-    {"LinearGradientBrush", "GetTransform", 1, 0, 2},
-    {"LinearGradientBrush", "GetTransform", 1, -1, 17},
-    {"LinearGradientBrush", "MultiplyTransform", 1, 0, 2},
-    {"LinearGradientBrush", "MultiplyTransform", 1, -1, 17},
-    {"LinearGradientBrush", "ResetTransform", 1, -1, 17},
-    {"LinearGradientBrush", "RotateTransform", 1, -1, 17},
-    {"LinearGradientBrush", "ScaleTransform", 1, -1, 17},
-    {"LinearGradientBrush", "TranslateTransform", 1, -1, 17},
-    {"LinearGradientBrush", "SetBlend", 1, -1, 17},
-    {"LinearGradientBrush", "SetBlendBellShape", 1, -1, 17},
-    {"LinearGradientBrush", "SetBlendTriangularShape", 1, -1, 17},
-    {"LinearGradientBrush", "SetGammaCorrection", 1, -1, 17},
-    {"LinearGradientBrush", "SetTransform", 1, 0, 2},
-    {"LinearGradientBrush", "SetTransform", 1, -1, 17},
-    {"LinearGradientBrush", "SetWrapMode", 1, -1, 17},
     {"Font", "GenericMonospace", 1, -1, 17, 0, true},
     {"Font", "GenericSansSerif", 1, -1, 17, 0, true},
     {"Font", "GenericSerif", 1, -1, 17, 0, true},
@@ -1052,8 +1021,9 @@ TEST(GdiPlusMembers, EveryNamedMemberIsThere) {
 
 // The table each class's members run on, by the name the expected answers use, and the
 // members that call no flat function of their own (the base's, the factories, the
-// callback entries, the forwarding ones). The classes whose answers the tests above run
-// through their own members are not listed: a missing member of theirs does not build.
+// callback entries, the forwarding ones). The classes whose answers the tests above (and
+// the gradient brush's own) run through their own members are not listed: a missing
+// member of theirs does not build.
 struct TableOf {
   std::string_view cls;
   std::string_view expected;
@@ -1067,7 +1037,6 @@ const TableOf kTables[] = {
     {"GdiPlusBitmap", "Image", kImageMembers},
     {"GdiPlusEffect", "Effect", kEffectMembers},
     {"GdiPlusRegion", "Region", kRegionMembers},
-    {"GdiPlusLinearGradientBrush", "LinearGradientBrush", kLineBrushMembers, kBrushMembers},
 };
 const std::string_view kNoCallOfTheirOwn[] = {
     "Alloc", "Free", "GetLastStatus", "Handle", "SetHandle", "FromHDC", "FromHWND", "FromImage", "FromFile",
