@@ -9,11 +9,12 @@ namespace fw::dialog_glue {
 
 int Run(GtkWidget* dialog, const std::function<bool()>& answered, GtkWidget* owner) {
   glue::EnsureGui();
+  if (!owner)
+    if (Window* front = menu_glue::FrontWindow()) owner = GTK_WIDGET(front->Handle());
   if (owner) {
     gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(owner));
+    // Centred by the toolkit itself: with no window manager it would open in the corner.
     gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
-  } else if (Window* front = menu_glue::FrontWindow()) {
-    gtk_window_set_transient_for(GTK_WINDOW(dialog), GTK_WINDOW(front->Handle()));
   }
   gtk_window_set_modal(GTK_WINDOW(dialog), TRUE);
   int response = GTK_RESPONSE_NONE;

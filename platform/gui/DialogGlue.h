@@ -9,8 +9,8 @@
 namespace fw::dialog_glue {
 
 constexpr int kAnsweredByTest = -1000;
-// Shows the dialog above the owner, centred on it, or above the front window when there
-// is no owner, and returns its response; answered(), when set, is polled and a true
+// Shows the dialog above the owner, or above the front window when there is no owner,
+// centred on it, and returns its response; answered(), when set, is polled and a true
 // answer ends the wait with kAnsweredByTest.
 int Run(GtkWidget* dialog, const std::function<bool()>& answered, GtkWidget* owner = nullptr);
 // The dialog's title, or the program's name where it has none: a dialog without one would

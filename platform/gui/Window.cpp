@@ -39,6 +39,10 @@ constexpr std::pair<Window::TypeHint, GdkWindowTypeHint> kHints[] = {
 constexpr const char* kPlaced = "kc-placed";  // moved by the program, or placed on its first show
 void markPlaced(GtkWidget* window) { g_object_set_data(G_OBJECT(window), kPlaced, GINT_TO_POINTER(1)); }
 bool isPlaced(GtkWidget* window) { return g_object_get_data(G_OBJECT(window), kPlaced) != nullptr; }
+void unmarkPlaced(GtkWidget* window) { g_object_set_data(G_OBJECT(window), kPlaced, nullptr); }
+constexpr const char* kMoved = "kc-moved";  // moved by the program since the mark was cleared
+void markMoved(GtkWidget* window, bool moved) { g_object_set_data(G_OBJECT(window), kMoved, GINT_TO_POINTER(moved)); }
+bool movedSince(GtkWidget* window) { return g_object_get_data(G_OBJECT(window), kMoved) != nullptr; }
 
 constexpr const char* kFullScreenKeys = "kc-fullscreen-keys";
 bool fullScreenKey(GtkWidget* window) {
@@ -55,6 +59,7 @@ struct WindowGlue {
   GtkWidget* box;
   GtkWidget* menuWidget { nullptr };
   int lastX { INT32_MIN }, lastY { INT32_MIN };
+  int64_t askedWidth { 0 }, askedHeight { 0 };  // the last size the program asked for
   CallLaterHandle resizedLater;
   explicit WindowGlue(Window& w) : win(w) {
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -65,6 +70,9 @@ struct WindowGlue {
   }
   ~WindowGlue() {
     g_signal_handlers_disconnect_matched(window, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, this);
+#ifdef GDK_WINDOWING_X11
+    if (GdkWindow* own = gtk_widget_get_window(window)) gdk_window_remove_filter(own, onXEvent, this);
+#endif
     resizedLater.Cancel();
     gtk_widget_destroy(window);
     g_object_unref(window);
@@ -76,6 +84,36 @@ struct WindowGlue {
     return h;
   }
 
+  // Controls go before the window's widget: theirs live inside it.
+  static void dropControls(Window& win) {
+    while (!win.controls_.empty()) win.RemoveControl(*win.controls_.back());
+  }
+#ifdef GDK_WINDOWING_X11
+  static void onRealize(GtkWidget* w, gpointer p) {
+    if (GdkWindow* own = gtk_widget_get_window(w); own && GDK_IS_X11_WINDOW(own)) gdk_window_add_filter(own, onXEvent, p);
+  }
+  // The window destroyed by someone else (a window manager's forced close): closed as if
+  // it had agreed, and its widget destroyed at once. The toolkit, left to find out by
+  // itself, warns, and the window would stay open as an empty shell that shows again; the
+  // requests that go to the gone window meanwhile fail, and those failures are ignored.
+  static GdkFilterReturn onXEvent(GdkXEvent* native, GdkEvent*, gpointer p) {
+    auto* g = static_cast<WindowGlue*>(p);
+    const auto* xe = static_cast<const XEvent*>(native);
+    GdkWindow* own = gtk_widget_get_window(g->window);
+    if (xe->type != DestroyNotify || !own || xe->xdestroywindow.window != GDK_WINDOW_XID(own) ||
+        gtk_widget_in_destruction(g->window))
+      return GDK_FILTER_CONTINUE;
+    GdkDisplay* display = gdk_window_get_display(own);
+    gdk_window_remove_filter(own, onXEvent, p);
+    gdk_x11_display_error_trap_push(display);
+    auto keep = g->win.shared_from_this();
+    g->win.finishClose();
+    dropControls(g->win);
+    gtk_widget_destroy(g->window);
+    gdk_x11_display_error_trap_pop_ignored(display);
+    return GDK_FILTER_REMOVE;
+  }
+#endif
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer p) {
     auto* g = static_cast<WindowGlue*>(p);
     Guarded([&] { g->win.Close(); });
@@ -205,6 +243,9 @@ Window::Window(Kind kind, int64_t width, int64_t height)
   gtk_widget_add_events(g->window, GDK_SCROLL_MASK | GDK_SMOOTH_SCROLL_MASK | GDK_STRUCTURE_MASK | GDK_BUTTON_PRESS_MASK);
   g_signal_connect(g->window, "button-press-event", G_CALLBACK(detail::WindowGlue::onPress), g);
   g_signal_connect(g->window, "delete-event", G_CALLBACK(detail::WindowGlue::onDelete), g);
+#ifdef GDK_WINDOWING_X11
+  g_signal_connect_after(g->window, "realize", G_CALLBACK(detail::WindowGlue::onRealize), g);
+#endif
   g_signal_connect(g->window, "focus-in-event", G_CALLBACK(detail::WindowGlue::onFocusIn), g);
   g_signal_connect(g->window, "focus-out-event", G_CALLBACK(detail::WindowGlue::onFocusOut), g);
   g_signal_connect(g->window, "configure-event", G_CALLBACK(detail::WindowGlue::onConfigure), g);
@@ -266,34 +307,38 @@ int64_t Window::Top() const {
 }
 void Window::Move(int64_t left, int64_t top) {
   markPlaced(glue_->window);
+  markMoved(glue_->window, true);
   gtk_window_move(GTK_WINDOW(glue_->window), int(left), int(top - glue_->menuHeight()));
 }
 
 namespace {
-// Whether a window manager places new windows; with none (a bare X server) every window
-// would open in the screen's corner.
-bool windowManagerPlaces(GdkDisplay* display) {
-#ifdef GDK_WINDOWING_X11
-  if (GDK_IS_X11_DISPLAY(display)) {
-    const char* name = gdk_x11_screen_get_window_manager_name(gdk_display_get_default_screen(display));
-    return name && std::strcmp(name, "unknown") != 0;
+// The window a new one belongs to: its owner, else the main window (the one that carries
+// the application's own menu bar), else the frontmost other document window. The new
+// window is already first in the list when it is placed.
+GtkWidget* parentOf(Window& win, GtkWindow* self) {
+  GtkWidget* parent = GTK_WIDGET(gtk_window_get_transient_for(self));
+  const auto* app = Application::Current();
+  const auto& appBar = app ? app->MenuBar() : nullptr;
+  Window* front = nullptr;
+  for (auto& other : window_list::All()) {
+    if (parent) break;
+    if (other.get() == &win || other->WindowKind() != Window::Kind::Document || !other->OnScreen()) continue;
+    if (appBar && other->MenuBar() == appBar) parent = GTK_WIDGET(other->Handle());
+    else if (!front) front = other.get();
   }
-#endif
-  (void)display;
-  return true;
+  if (!parent && front) parent = GTK_WIDGET(front->Handle());
+  return parent && gtk_widget_get_mapped(parent) ? parent : nullptr;
 }
 
-// Before the first show: fully on the work area of the screen that holds the owner (or the
-// main window).
-void placeOnScreen(Window& win, GtkWidget* window, int menuHeight) {
+// Fully on the work area of the screen that holds the parent. A window nothing has placed
+// opens centred over its parent, with or without a window manager: left to one, it lands
+// wherever that one's rule puts it (a screen edge), and with none in the screen's corner.
+// True when it was centred, so that a size its opening changes can be centred again.
+bool placeOnScreen(Window& win, GtkWidget* window, int64_t width, int64_t height) {
   GtkWindow* self = GTK_WINDOW(window);
   const bool placed = isPlaced(window);
-  GtkWidget* parent = GTK_WIDGET(gtk_window_get_transient_for(self));
-  if (!parent)
-    if (Window* main = window_list::MainWindow(); main && main != &win) parent = GTK_WIDGET(main->Handle());
-  if (parent && !gtk_widget_get_mapped(parent)) parent = nullptr;
-  int w = int(win.Width()), h = int(win.Height()) + menuHeight;
-  if (gtk_widget_get_realized(window)) gtk_window_get_size(self, &w, &h);
+  GtkWidget* parent = parentOf(win, self);
+  int w = int(width), h = int(height);
   int x = 0, y = 0;
   gtk_window_get_position(self, &x, &y);
   int px = 0, py = 0, pw = 0, ph = 0;
@@ -301,25 +346,24 @@ void placeOnScreen(Window& win, GtkWidget* window, int menuHeight) {
     gtk_window_get_position(GTK_WINDOW(parent), &px, &py);
     gtk_window_get_size(GTK_WINDOW(parent), &pw, &ph);
   }
-  // Nothing chose a place and no window manager will: over the window it belongs to, as a
-  // dialog opens, not in the screen's corner.
-  GdkDisplay* display = gtk_widget_get_display(window);
-  const bool centre = !placed && parent && !windowManagerPlaces(display);
-  if (!placed && !centre) return;  // the window manager's to place
+  const bool centre = !placed && parent;
+  if (!placed && !centre) return false;  // no parent to open over: the window manager's to place
   if (centre) {
     x = px + (pw - w) / 2;
     y = py + (ph - h) / 3;
   }
+  GdkDisplay* display = gtk_widget_get_display(window);
   GdkMonitor* monitor = parent ? gdk_display_get_monitor_at_window(display, gtk_widget_get_window(parent))
                                : gdk_display_get_monitor_at_point(display, x + w / 2, y + h / 2);
   if (!monitor) monitor = gdk_display_get_primary_monitor(display);
-  if (!monitor) return;
+  if (!monitor) return false;
   GdkRectangle area {};
   gdk_monitor_get_workarea(monitor, &area);
   const int nx = std::max(area.x, std::min(x, area.x + area.width - w));
   const int ny = std::max(area.y, std::min(y, area.y + area.height - h));
   if (nx != x || ny != y || centre) gtk_window_move(self, nx, ny);
   markPlaced(window);
+  return centre;
 }
 }  // namespace
 
@@ -328,6 +372,8 @@ void SetFullScreenKeys(Window& window, std::function<bool()> toggle) {
                          [](gpointer p) { delete static_cast<std::function<bool()>*>(p); });
 }
 void Window::Resize(int64_t width, int64_t height) {
+  glue_->askedWidth = width;
+  glue_->askedHeight = height;
   if (!gtk_widget_get_realized(glue_->window)) {
     // Before it is shown, the window takes the layout's size as its own.
     width_ = width;
@@ -385,7 +431,13 @@ void Window::ShowWithoutActivating() { show(false); }
 void Window::show(bool activate) {
   if (closed_) throw UnsupportedOperationException("the window is closed");
   window_list::Add(shared_from_this());
-  if (!opened_ && kind_ != Kind::Sheet) placeOnScreen(*this, glue_->window, glue_->menuHeight());
+  bool centred = false;
+  const int64_t shownWidth = width_, shownHeight = height_;
+  if (!opened_ && kind_ != Kind::Sheet)
+    centred = placeOnScreen(*this, glue_->window, width_, height_ + glue_->menuHeight());
+  glue_->askedWidth = width_;
+  glue_->askedHeight = height_;
+  markMoved(glue_->window, false);
   gtk_widget_show(glue_->window);
   if (activate) gtk_window_present(GTK_WINDOW(glue_->window));
   if (!opened_) {
@@ -395,6 +447,13 @@ void Window::show(bool activate) {
     Event_Open();
     // The texts are all in place once the window has opened.
     if (!closed_) FitLabelsToText(*this);
+    // Opening may have resized it (texts fitted, panes widened): centred again at its new
+    // size, unless its own code moved it meanwhile.
+    if (!closed_ && centred && !movedSince(glue_->window) &&
+        (glue_->askedWidth != shownWidth || glue_->askedHeight != shownHeight)) {
+      unmarkPlaced(glue_->window);
+      placeOnScreen(*this, glue_->window, glue_->askedWidth, glue_->askedHeight + glue_->menuHeight());
+    }
   }
 }
 

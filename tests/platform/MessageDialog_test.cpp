@@ -56,7 +56,7 @@ GtkWindow* ShownMessageDialog() {
   return found;
 }
 
-TEST_F(GuiTest, ADialogWithAnOwnerSitsAboveItCentredEvenWhenAnotherWindowIsInFront) {
+TEST_F(GuiTest, ADialogSitsCentredAboveItsOwnerOrElseTheFrontWindow) {
   auto owner = std::make_shared<fw::Window>(fw::Window::Kind::Document, 420, 300);
   auto front = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 150);
   kc_test::ShowAndSettle(*owner);
@@ -83,7 +83,8 @@ TEST_F(GuiTest, ADialogWithAnOwnerSitsAboveItCentredEvenWhenAnotherWindowIsInFro
     EXPECT_EQ(d.ShowModal(), &d.ActionButton) << c.what;
     fw::MessageDialog::TestHook = nullptr;
     ASSERT_EQ(parent, GTK_WINDOW(c.expectedParent->Handle())) << c.what;
-    if (!c.owner) continue;
+    // Centred on it either way: with no window manager, nothing else would move it from
+    // the screen's corner.
     int ox = 0, oy = 0, ow = 0, oh = 0;
     gtk_window_get_position(parent, &ox, &oy);
     gtk_window_get_size(parent, &ow, &oh);

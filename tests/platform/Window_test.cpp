@@ -171,8 +171,8 @@ TEST_F(GuiTest, TheOwnerIsTheOpenWindowItStaysAbove) {
 }
 
 // A window opens wholly on the screen's work area, wherever the program put it; one that
-// nothing placed opens over the window it belongs to, not in the corner, when no window
-// manager places it (none runs on the test display).
+// nothing placed opens over the window it belongs to, not in the corner, whether or not a
+// window manager runs (none does on the test display).
 TEST_F(GuiTest, AWindowOpensWhollyOnTheScreenAndAnUnplacedOneOverItsOwner) {
   GdkRectangle area {};
   gdk_monitor_get_workarea(gdk_display_get_primary_monitor(gdk_display_get_default()), &area);

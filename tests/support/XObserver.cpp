@@ -253,6 +253,13 @@ bool XObserver::SendDelete(WindowId w) {
   return sent;
 }
 
+bool XObserver::Destroy(WindowId w) {
+  if (!display_) return false;
+  XDestroyWindow(D(display_), w);
+  XSync(D(display_), False);
+  return true;
+}
+
 bool XObserver::MoveTo(WindowId w, int x, int y) {
   if (!display_) return false;
   Display* d = D(display_);

@@ -54,6 +54,8 @@ public:
   std::optional<Image> Grab(WindowId w);
   // A window manager's close request (the title bar's close button).
   bool SendDelete(WindowId w);
+  // The window destroyed from outside, as a window manager's forced close does it.
+  bool Destroy(WindowId w);
   // A left click at a point of the window, as a person makes it (the pointer moves there).
   bool Click(WindowId w, int x, int y);
   // The same with the right (contextual) button.
