@@ -150,6 +150,15 @@ bool WebProps::IsWebAddress(const std::string& url, const std::string& serviceBa
   return false;
 }
 
+void WebProps::GuardConnections(HTTPFileManager& manager, const std::string& chatServerAddress) {
+  manager.ConnectAllowed = [chatServerAddress](const std::string& host, const std::string& address) {
+    if (Globals::ScriptAddressAllowed(address, chatServerAddress)) return true;
+    Globals::AppendCrashLog("SEC", "prop service connection refused (a private address): " + fw::CutUTF8(host, 96) +
+                                       " -> " + address);
+    return false;
+  };
+}
+
 void WebProps::Reset() {
   WEBpropSTUFF::lastErrorTicks = 0;
   WEBpropSTUFF::Ticks = nullptr;
@@ -271,6 +280,7 @@ void propSocGet::processPOSTGETresponce(const std::string& content) {
         if (WebProps::IsWebAddress(address, room->WebServerHTTP())) {
           auto& gp = room->WebDownloader();
           if (!gp) gp = std::make_shared<GETprops>();
+          WebProps::GuardConnections(*gp, room->WebChatAddress());
           auto record = std::make_shared<webPROP>();
           record->id = id;
           record->crc = crc;
@@ -448,6 +458,7 @@ void propSocPost::processPOSTNEWresponce(const std::string& content) {
   auto& [top, props] = *reply;
   auto& uploader = room->WebUploader();
   if (!uploader) uploader = std::make_shared<POSTprop>();
+  WebProps::GuardConnections(*uploader, room->WebChatAddress());
   std::string uploadURL;
   try {
     uploadURL = textMember(top, "upload_url");

@@ -37,6 +37,8 @@ public:
   virtual int64_t WebChatPort() const = 0;
   virtual int64_t WebRoomID() const = 0;
   virtual std::string WebUserKey() const { return {}; }
+  // The address the chat connection went to (resolved); empty when not connected.
+  virtual std::string WebChatAddress() const { return {}; }
   // Asks the batch for the id again after delayMs × the attempt (at most ten per id).
   virtual void WebRequestPWSprop(int64_t id, int64_t delayMs) = 0;
   // A refused prop: off the avatar the user wears (the new set is sent when it was worn).
@@ -161,6 +163,10 @@ void SetServiceHeaders(HTTPHeaders& headers, const std::string& host, int64_t po
 // post to: http or https, and not this machine or a private network unless the service
 // itself is there (the rule of the scripts' web requests).
 bool IsWebAddress(const std::string& url, const std::string& serviceBase);
+// The same rule at connect: a name may still resolve to this machine or a private network,
+// so each resolved address of the manager's connections is checked against the chat
+// server's (chatServerAddress, resolved) and refused, logged, when the server is elsewhere.
+void GuardConnections(HTTPFileManager& manager, const std::string& chatServerAddress);
 // Starts one registration conversation for the room with these ids (the first to go last).
 void Register(std::weak_ptr<WebPropLink> room, const std::vector<int64_t>& waiting);
 // The throttle, the upload bar and the nesting guard back to their start (tests).

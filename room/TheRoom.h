@@ -129,6 +129,7 @@ public:
   void WebRemoveWornProp(int64_t id) override;
   void WebChatLine(const std::string& text) override;
   std::string WebUserKey() const override;
+  std::string WebChatAddress() const override { return ResolvedAddress(); }
   std::shared_ptr<GETprops>& WebDownloader() override { return GP; }
   std::shared_ptr<POSTprop>& WebUploader() override { return UploadProp; }
   // What the service's sockets and timers hold of the room; cleared by Destroy.
@@ -143,6 +144,7 @@ public:
   int64_t DecoChatPort() const override { return Kport; }
   int64_t DecoRoomID() const override { return ROOMINFOid; }
   std::string DecoUserKey() const override { return WebUserKey(); }
+  std::string DecoChatAddress() const override { return ResolvedAddress(); }
   void DecoLog(const std::string& text, fw::Color colour) override { logmsg(text, colour); }
   int64_t DecoMouseOverUserId() const override { return mouseoveruserid; }
   bool DecoHasUser(int64_t userId) const override { return getUser(userId) != nullptr; }

@@ -120,6 +120,7 @@ void DecorationFetcher::handleMetaResponse(const std::string& content) {
   }
   std::shared_ptr<DecorationGetter>& getter = room->DecoGetter();
   if (!getter) getter = std::make_shared<DecorationGetter>();
+  WebProps::GuardConnections(*getter, room->DecoChatAddress());
   getter->parentroom = parentroom;
   DecorationGetter::Meta meta {pendingID, pendingCRC, pendingName, pendingUploader};
   getter->DownloadDeco(imgURLBase + std::to_string(pendingID), meta);

@@ -19,6 +19,8 @@ public:
   virtual int64_t DecoChatPort() const = 0;
   virtual int64_t DecoRoomID() const = 0;
   virtual std::string DecoUserKey() const = 0;
+  // The address the chat connection went to (resolved); empty when not connected.
+  virtual std::string DecoChatAddress() const { return {}; }
   // A status line in the room's chat log.
   virtual void DecoLog(const std::string& text, fw::Color colour) = 0;
   // The occupant under the pointer; below 1 for none.

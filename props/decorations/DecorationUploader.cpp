@@ -145,6 +145,7 @@ void DecorationUploader::handleMetaResponse(const std::string& content, int64_t 
       return;
     }
     const bool withKey = room && KeyGoesTo(uploadURL, room->DecoServerHTTP());
+    WebProps::GuardConnections(*this, room->DecoChatAddress());
     const fw::JSONItem list = top.Child("decorations");
     for (int64_t i = 0; i < list.Count(); ++i) {
       if (list.TypeAt(i) != fw::JSONItem::Type::Object) continue;

@@ -13,6 +13,7 @@
 #include "props/decorations/DecorationManager.h"
 #include "props/decorations/DecorationUploader.h"
 #include "room/TheRoom.h"
+#include "tests/room/ServiceRoom.h"
 #include "tests/props/decorations/DecorationTestKit.h"
 #include "tests/support/CrashRing.h"
 #include "tests/support/HttpTestServer.h"
@@ -28,7 +29,8 @@ using kc_test::HttpTestServer;
 struct DecorationWebTest : testing::Test {
   decotest::Store store;
   std::string savedKey = Pref::UserKey;
-  TheRoom room;
+  decltype(Pref::kdns) savedKdns = Pref::kdns;
+  ServiceRoom room;
   std::mutex lock;
   std::function<HttpReply(const HttpRequest&)> answer = [](const HttpRequest&) { return HttpReply::Full(404, ""); };
   std::unique_ptr<HttpTestServer> server;
@@ -52,6 +54,7 @@ struct DecorationWebTest : testing::Test {
     server.reset();
     kc_test::RunPendingCalls();
     Pref::UserKey = savedKey;
+    Pref::kdns = savedKdns;
   }
   void serve(std::function<HttpReply(const HttpRequest&)> f) {
     std::lock_guard<std::mutex> g(lock);
@@ -251,6 +254,54 @@ TEST_F(DecorationWebTest, AClosedRegistrationStillKeepsTheDecorationAndAFileAddr
   EXPECT_TRUE(DecorationUploader::KeyGoesTo("https://WEB.example/up", "http://web.example:8080/"));
   EXPECT_FALSE(DecorationUploader::KeyGoesTo("https://cdn.example/up", "http://web.example/"));
   EXPECT_FALSE(DecorationUploader::KeyGoesTo("https://web.example@cdn.example/", "http://web.example/"));
+}
+
+// The picture and upload addresses name a host that resolves to this machine: reached
+// only while the chat server is here too.
+TEST_F(DecorationWebTest, ANameThatResolvesToThisMachineIsReachedOnlyWhenTheChatServerIsHere) {
+  const std::string port = std::to_string(server->Port());
+  Pref::kdns = Globals::TextMap {{"deco.example:" + port, "127.0.0.1:" + port}};
+  const std::string base = "http://deco.example:" + port;
+  room.serverhttp = base + "/";
+  const std::string crc = fw::String::Uppercase(DM::ComputeCRCFromPNG(png));
+  serve([&](const HttpRequest& r) {
+    if (r.path == "/webservice/decorations/get/")
+      return HttpReply::Full(200, "{\"img_url\":\"" + base + "/img/\",\"decorations\":[{\"success\":true,\"crc\":\"" +
+                                      crc + "\",\"name\":\"Leaf\",\"uploader\":\"ann\"}]}");
+    if (r.path.rfind("/webservice/decorations/new/", 0) == 0)
+      return HttpReply::Full(200, "{\"upload_url\":\"" + base + "/up/\",\"decorations\":[{\"id\":" +
+                                      r.path.substr(r.path.find("id=") + 3) + "}]}");
+    if (r.path.rfind("/img/", 0) == 0) return HttpReply::Full(200, png);
+    return HttpReply::Full(200, "{\"success\":true}");
+  });
+  auto asked = [&](const std::string& prefix) {
+    const auto all = server->Requests();
+    return std::count_if(all.begin(), all.end(), [&](const HttpRequest& r) { return r.path.rfind(prefix, 0) == 0; });
+  };
+  const struct {
+    std::string chat;
+    bool reached;
+  } cases[] = {{"203.0.113.7", false}, {"", false}, {"127.0.0.1", true}};
+  int64_t id = 5100;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chat);
+    room.chatAddress = c.chat;
+    kc_test::ClearCrashRing();
+    ++id;
+    const auto imgs = asked("/img/"), ups = asked("/up/");
+    DM::RequestRemoteFetch(id);
+    auto up = std::make_shared<DecorationUploader>(room.mDecoLink);
+    up->UploadDecoration(id, DM::ComputeCRCFromPNG(png), "n", "png", "", png);
+    if (c.reached) {
+      EXPECT_TRUE(kc_test::RunLoopUntil([&] { return asked("/img/") == imgs + 1 && asked("/up/") == ups + 1; }));
+    } else {
+      EXPECT_TRUE(kc_test::RunLoopUntil([] {
+        return logged("[SEC] prop service connection refused (a private address): deco.example -> 127.0.0.1 (x2") == 1;
+      })) << "the picture and the upload both refused, the log folding the two lines\n" << Globals::DumpCrashLog();
+      EXPECT_EQ(asked("/img/"), imgs);
+      EXPECT_EQ(asked("/up/"), ups);
+    }
+  }
 }
 
 TEST_F(DecorationWebTest, UploadRequestsOfOneIdAreDebouncedForThirtySeconds) {

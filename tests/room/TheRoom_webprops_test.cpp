@@ -19,6 +19,7 @@
 #include "room/TheRoom.h"
 #include "room/chat/ChatHooks.h"
 #include "room/model/RoomModelHooks.h"
+#include "tests/room/ServiceRoom.h"
 #include "tests/room/TheRoomFixture.h"
 #include "tests/support/CrashRing.h"
 #include "tests/support/HttpTestServer.h"
@@ -55,7 +56,8 @@ std::string advancedRecord(const std::string& name, int16_t flags, int w, int h,
 struct WebPropsTest : testing::Test {
   std::filesystem::path data;
   fw::FolderItem saved;
-  TheRoom room;
+  ServiceRoom room;
+  decltype(Pref::kdns) savedKdns = Pref::kdns;
   std::mutex lock;
   std::function<HttpReply(const HttpRequest&)> answer = [](const HttpRequest&) { return HttpReply::Full(404, ""); };
   std::unique_ptr<HttpTestServer> server;
@@ -88,6 +90,7 @@ struct WebPropsTest : testing::Test {
     PropM::ResetBagStore();
     WebProps::Reset();
     Globals::App.UserSupport = saved;
+    Pref::kdns = savedKdns;
   }
   void serve(std::function<HttpReply(const HttpRequest&)> f) {
     std::lock_guard<std::mutex> g(lock);
@@ -395,6 +398,45 @@ TEST_F(WebPropsTest, AddressesOnThisMachineOrAPrivateNetworkAreRefusedUnlessTheS
   fw::DoEvents(200);
   const auto asked = server->Requests();
   for (const char* path : {"/img/21", "/img/up"})
+    EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [&](const HttpRequest& r) { return r.path == path; }), 1) << path;
+}
+
+// A name passes the address check as written; where it resolves to this machine the
+// connection is refused unless the chat server is here too.
+TEST_F(WebPropsTest, ANameThatResolvesToThisMachineIsReachedOnlyWhenTheChatServerIsHere) {
+  PropM::PropBagWrite(advancedRecord("web", 0x800, 44, 44, 0, 0, 100, "WEBP"), 3, 8, 0);
+  const std::string port = std::to_string(server->Port());
+  Pref::kdns = Globals::TextMap {{"props.example:" + port, "127.0.0.1:" + port}};
+  const std::string base = "http://props.example:" + port + "/";
+  room.serverhttp = base;
+  serve([](const HttpRequest&) { return HttpReply::Full(404, ""); });
+  const struct {
+    std::string chat;
+    bool reached;
+  } cases[] = {{"203.0.113.7", false}, {"", false}, {"192.168.1.4", false}, {"127.0.0.1", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chat);
+    room.chatAddress = c.chat;
+    kc_test::ClearCrashRing();
+    const size_t before = server->RequestCount();
+    room.GP.reset();
+    room.UploadProp.reset();
+    auto soc = std::make_shared<propSocGet>(room.mWebLink);
+    soc->processPOSTGETresponce("{\"img_url\":\"" + base + "img/\",\"props\":[{\"id\":21,\"success\":true,"
+                                "\"crc\":7,\"size\":{\"w\":44,\"h\":44},\"flags\":\"0004\",\"offsets\":{\"x\":0,\"y\":0}}]}");
+    auto post = std::make_shared<propSocPost>(room.mWebLink);
+    post->processPOSTNEWresponce("{\"upload_url\":\"" + base + "up\",\"props\":[{\"id\":3,\"crc\":8}]}");
+    if (c.reached) {
+      EXPECT_TRUE(server->WaitForRequests(before + 2));
+    } else {
+      EXPECT_TRUE(kc_test::RunLoopUntil(
+          [] { return logged("[SEC] prop service connection refused (a private address): props.example -> 127.0.0.1 (x2") == 1; },
+          20000)) << "the picture and the upload both refused, the log folding the two lines\n" << Globals::DumpCrashLog();
+      EXPECT_EQ(server->RequestCount(), before);
+    }
+  }
+  const auto asked = server->Requests();
+  for (const char* path : {"/img/21", "/up"})
     EXPECT_EQ(std::count_if(asked.begin(), asked.end(), [&](const HttpRequest& r) { return r.path == path; }), 1) << path;
 }
 
