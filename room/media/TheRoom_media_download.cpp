@@ -8,6 +8,7 @@
 #include "core/StringUtils.h"
 #include "core/Strings.h"
 #include "graphics/GdiPlus.h"
+#include "graphics/GraphicsPlus.h"
 #include "graphics/MyGraphics.h"
 #include "graphics/MyPicture.h"
 #include "net/HTTPFileManager.h"
@@ -51,12 +52,12 @@ bool TheRoom::DownloadKeldarFile(fw::FolderItem target, bool background, const s
   if (background && SameText(name, ROOMINFObgname)) {
     // The old room's picture must not stand under the new room while it comes.
     const int64_t w = CurrentBG ? CurrentBG->Width() : 512, h = CurrentBG ? CurrentBG->Height() : 384;
-    auto black = MyPicture::New(w, h, GdiPlus::Format32bppPARGB);
-    if (auto g = black->Graphics()) {
-      g->FillColor(0xFF000000u);
+    CurrentBG = std::make_shared<PicturePlus>(MyPicture::New(w, h, GdiPlus::Format32bppPARGB));
+    if (CurrentBG->AsMyPicture()->Graphics()) {
+      auto g = CurrentBG->Graphics();
+      g->SetForeColor(fw::Color::RGB(0, 0, 0));
       g->FillRect(0, 0, w, h);
     }
-    CurrentBG = std::make_shared<PicturePlus>(black);
     resetBufferGraphics();
   }
   HTTPFileManager* queue = Queue();

@@ -1,6 +1,7 @@
 // The room's pictures: the background, the working buffer and the composed frame.
 #include <cmath>
 
+#include "graphics/GraphicsPlus.h"
 #include "graphics/MyGraphics.h"
 #include "graphics/MyPicture.h"
 #include "platform/draw/Graphics.h"
@@ -30,10 +31,10 @@ void TheRoom::resetBufferGraphics() {
     buffer = std::make_shared<PicturePlus>(pic);
     buffer->Toggle(true);
     CurrentBG->Toggle(true);
-    g = pic->Graphics();
+    g = buffer->Graphics()->AsMyGraphics();
   } else {
     buffer = std::make_shared<PicturePlus>(fw::Picture::New(CurrentBG->Width(), CurrentBG->Height(), 24));
-    g = std::make_shared<MyGraphics>(buffer->AsPicture()->Graphics());
+    g = std::make_shared<MyGraphics>(buffer->Graphics()->AsGraphics());
   }
   // The frame is always drawn at the background's own size, 32-bit; a zoomed copy made
   // here would be replaced at the next frame (and costs 132 MB at zoom 4 on 1920x1080).

@@ -111,6 +111,9 @@ TEST_F(MediaFilerTest, ChunksFinishTheFileIntoEveryTabOfItsMediaFolder) {
   ASSERT_TRUE(session.DownloadKeldarFile(Target(session, "bg.png"), true, "bg.png"));
   ASSERT_TRUE(RunLoopUntil([&] { return !Asked(server.Received(), 140).empty(); }, 10000));
   EXPECT_EQ(session.CurrentBG->Width(), 512) << "the old background is blanked black at its size";
+  const auto& blank = session.CurrentBG->AsMyPicture()->mNativePic;
+  EXPECT_EQ(blank->Pixels()[0], 0xFF000000u);
+  EXPECT_EQ(blank->Pixels()[blank->Width() * blank->Height() - 1], 0xFF000000u);
   const size_t cut = 6;
   server.Send(Chunk(little, 4242, bytes.substr(0, cut), 0, int64_t(bytes.size()), "bg.png") +
               Chunk(little, 4242, bytes.substr(cut), 1));
