@@ -196,53 +196,6 @@ const Expected kExpected[] = {
     {"Image", "Save", 1, 2, 17},  // the parameters are looked at only where GDI+ is
     {"Image", "SaveAdd", 1, 0, 17},
     {"Image", "SaveAdd", 2, 0, 2},  // the new image
-    {"Region", "Constructor", 1, -1, 17},
-    {"Region", "Constructor", 2, 0, 2},  // from a path
-    {"Region", "Constructor", 3, 0, 2},  // from an integer rectangle
-    {"Region", "Constructor", 4, 0, 2},  // from a single-precision one
-    {"Region", "Constructor", 4, -1, 17},
-    {"Region", "Constructor", 5, -1, 17},  // from a native region handle
-    {"Region", "Constructor", 7, 0, 2},  // from a data block
-    {"Region", "Constructor", 7, -1, 17},
-    {"Region", "Clone", 1, -1, 17},
-    {"Region", "Complement", 1, 0, 2},  // path, integer rectangle, single rectangle, region
-    {"Region", "Complement", 4, -1, 17},
-    {"Region", "Exclude", 2, 0, 2},
-    {"Region", "Exclude", 3, -1, 17},
-    {"Region", "ExclusiveOr", 3, 0, 2},
-    {"Region", "ExclusiveOr", 1, -1, 17},
-    {"Region", "Intersect", 4, 0, 2},
-    {"Region", "Intersect", 2, -1, 17},
-    {"Region", "Union", 2, 0, 2},
-    {"Region", "Union", 4, -1, 17},
-    {"Region", "Equals", 1, 0, 2, 0},
-    {"Region", "Equals", 1, 1, 2, 0},
-    {"Region", "Equals", 1, -1, 17, 0},
-    {"Region", "GetBounds", 1, 0, 2},  // the graphics
-    {"Region", "GetBounds", 2, 1, 2},  // the rectangle
-    {"Region", "GetBounds", 2, -1, 17},
-    {"Region", "GetData", 1, 0, 2},
-    {"Region", "GetData", 1, -1, 17},
-    {"Region", "GetDataSize", 1, -1, 17, 0},
-    {"Region", "GetHRGN", 1, 0, 2, 0},
-    {"Region", "GetHRGN", 1, -1, 17, 0},
-    {"Region", "GetRegionScans", 1, 2, 2},  // the matrix
-    {"Region", "GetRegionScans", 2, -1, 17},
-    {"Region", "GetRegionScansCount", 1, 1, 2, 0},
-    {"Region", "GetRegionScansCount", 1, -1, 17, 0},
-    {"Region", "IsEmpty", 1, 0, 2, 0},
-    {"Region", "IsInfinite", 1, 0, 2, 0},
-    {"Region", "IsInfinite", 1, -1, 17, 0},
-    {"Region", "IsVisible", 1, 0, 2, 0},  // the point
-    {"Region", "IsVisible", 2, 2, 2, 0},  // the graphics
-    {"Region", "IsVisible", 3, 0, 2, 0},  // the rectangle
-    {"Region", "IsVisible", 4, 4, 2, 0},
-    {"Region", "IsVisible", 4, -1, 17, 0},
-    {"Region", "MakeEmpty", 1, -1, 17},
-    {"Region", "MakeInfinite", 1, -1, 17},
-    {"Region", "Transform", 1, 0, 2},
-    {"Region", "Translate", 1, -1, 17},
-    {"Region", "Translate", 2, -1, 17},
     // One answer at least for each of the other members: 2 for the first argument GDI+
     // must have, 17 with all given, the start value of a getter.
     {"Graphics", "Flush", 1, -1, 17, 0, true},
@@ -1036,7 +989,6 @@ const TableOf kTables[] = {
     {"GdiPlusImage", "Image", kImageMembers},
     {"GdiPlusBitmap", "Image", kImageMembers},
     {"GdiPlusEffect", "Effect", kEffectMembers},
-    {"GdiPlusRegion", "Region", kRegionMembers},
 };
 const std::string_view kNoCallOfTheirOwn[] = {
     "Alloc", "Free", "GetLastStatus", "Handle", "SetHandle", "FromHDC", "FromHWND", "FromImage", "FromFile",

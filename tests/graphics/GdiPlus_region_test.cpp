@@ -83,7 +83,7 @@ TEST(GdiPlusRegionHere, QueriesAndTestsLeaveWhatTheCallerGave) {
   GdiPlusRegion other;
   GdiPlusRect bounds(5, 6, 7, 8);
   const fw::MemoryBlock storage = bounds.Operator_Convert();
-  GdiPlusRectF boundsF(nullptr);
+  GdiPlusRectF boundsF(nullptr), boundsSingle(5, 6, 7, 8);
   fw::MemoryBlock buffer = fw::MemoryBlock::FromString("abcd"), none;
   int64_t filled = -9;
   std::vector<GdiPlusRect> scans;
@@ -96,6 +96,7 @@ TEST(GdiPlusRegionHere, QueriesAndTestsLeaveWhatTheCallerGave) {
       {"GetBounds", [&] { return int64_t(region.GetBounds(bounds, &g)); }, 17, 17},
       {"GetBounds, no rectangle", [&] { return int64_t(region.GetBounds(boundsF, &g)); }, 2, 2},
       {"GetBounds, no graphics", [&] { return int64_t(region.GetBounds(bounds, nullptr)); }, 2, 2},
+      {"GetBounds, single", [&] { return int64_t(region.GetBounds(boundsSingle, &g)); }, 17, 17},
       {"GetData", [&] { return int64_t(region.GetData(buffer, 4, filled)); }, 17, 17},
       {"GetData, no buffer", [&] { return int64_t(region.GetData(none, 4, filled)); }, 2, 2},
       {"GetData, a size beyond the buffer", [&] { return int64_t(region.GetData(buffer, 400, filled)); }, 17, 17},
@@ -104,18 +105,24 @@ TEST(GdiPlusRegionHere, QueriesAndTestsLeaveWhatTheCallerGave) {
       {"GetHRGN, no graphics", [&] { return region.GetHRGN(nullptr); }, 0, 2},
       {"GetRegionScans, count query", [&] { return int64_t(region.GetRegionScans(&matrix, scans, count)); }, 17, 17},
       {"GetRegionScans, no matrix", [&] { return int64_t(region.GetRegionScans(nullptr, kept, count)); }, 2, 2},
+      {"GetRegionScans, integer, no matrix", [&] { return int64_t(region.GetRegionScans(nullptr, scans, count)); }, 2,
+       2},
       {"GetRegionScans, a count too small", [&] { return int64_t(region.GetRegionScans(&matrix, kept, count)); }, 17, 17},
       {"GetRegionScansCount", [&] { return region.GetRegionScansCount(&matrix); }, 0, 17},
       {"GetRegionScansCount, no matrix", [&] { return region.GetRegionScansCount(nullptr); }, 0, 2},
       {"IsEmpty, no graphics", [&] { return int64_t(region.IsEmpty(nullptr)); }, 0, 2},
       {"IsInfinite", [&] { return int64_t(region.IsInfinite(&g)); }, 0, 17},
+      {"IsInfinite, no graphics", [&] { return int64_t(region.IsInfinite(nullptr)); }, 0, 2},
       {"IsVisible, point", [&] { return int64_t(region.IsVisible(GdiPlusPoint(1, 2), &g)); }, 0, 17},
       {"IsVisible, no point", [&] { return int64_t(region.IsVisible(GdiPlusPoint(nullptr), &g)); }, 0, 2},
       {"IsVisible, no single point", [&] { return int64_t(region.IsVisible(GdiPlusPointF(nullptr), &g)); }, 0, 2},
+      {"IsVisible, single point, no graphics", [&] { return int64_t(region.IsVisible(GdiPlusPointF(1, 2), nullptr)); },
+       0, 2},
       {"IsVisible, no rectangle", [&] { return int64_t(region.IsVisible(GdiPlusRect(nullptr), &g)); }, 0, 2},
       {"IsVisible, single rectangle", [&] { return int64_t(region.IsVisible(GdiPlusRectF(0, 0, 1, 1), &g)); }, 0, 17},
       {"IsVisible, no graphics", [&] { return int64_t(region.IsVisible(GdiPlusRectF(0, 0, 1, 1), nullptr)); }, 0, 2},
       {"MakeEmpty", [&] { return int64_t(region.MakeEmpty()); }, 17, 17},
+      {"MakeInfinite", [&] { return int64_t(region.MakeInfinite()); }, 17, 17},
       {"Transform, no matrix", [&] { return int64_t(region.Transform(nullptr)); }, 2, 2},
       {"Translate, integers", [&] { return int64_t(region.Translate(int64_t(1), int64_t(2))); }, 17, 17},
       {"Translate, singles", [&] { return int64_t(region.Translate(1.5f, 2.5f)); }, 17, 17},
@@ -146,6 +153,8 @@ TEST(GdiPlusRegionHere, ConstructionCloneAndHandles) {
       {"no path", [] { return std::make_unique<GdiPlusRegion>(static_cast<const GdiPlusGraphicsPath*>(nullptr)); }, 2},
       {"rectangle", [] { return std::make_unique<GdiPlusRegion>(GdiPlusRect(0, 0, 2, 2)); }, 17},
       {"no rectangle", [] { return std::make_unique<GdiPlusRegion>(GdiPlusRectF(nullptr)); }, 2},
+      {"single rectangle", [] { return std::make_unique<GdiPlusRegion>(GdiPlusRectF(0, 0, 2, 2)); }, 17},
+      {"no integer rectangle", [] { return std::make_unique<GdiPlusRegion>(GdiPlusRect(nullptr)); }, 2},
       {"native region", [] { return std::make_unique<GdiPlusRegion>(int64_t(12)); }, 17},
       {"data", [] { return std::make_unique<GdiPlusRegion>(fw::MemoryBlock(8), 8); }, 17},
       {"no data", [] { return std::make_unique<GdiPlusRegion>(fw::MemoryBlock(), 8); }, 2},
