@@ -155,16 +155,6 @@ const Expected kExpected[] = {
     {"Font", "Constructor", 4, -1, 17},  // from a device context's native font
     {"Font", "Constructor", 5, 0, 17},  // from a name: a missing family goes as 0
     {"FontCollection", "Constructor", 1, -1, 17},  // the installed fonts
-    {"GraphicsPath", "AddPath", 1, 0, 2},
-    {"GraphicsPath", "GetPathData", 1, 0, 2},
-    {"GraphicsPath", "Widen", 1, 0, 2},
-    {"GraphicsPath", "Flatten", 1, 0, 17},
-    {"GraphicsPath", "GetPointCount", 1, -1, 17, 0},
-    {"GraphicsPath", "GetPathPoints", 1, 0, 17},  // the array is looked at only after GDI+
-    {"GraphicsPath", "GetPathPointsI", 1, -1, 17},
-    {"GraphicsPath", "Warp", 1, 3, 2},  // the source rectangle
-    {"GraphicsPath", "Warp", 1, 0, 17},  // no matrix
-    {"GraphicsPath", "Warp", 1, 1, 17},
     {"Image", "GetWidth", 1, -1, 17, 0},
     {"Image", "GetFrameCount", 1, 0, 2, 0},
     {"Image", "SetPalette", 1, 0, 2},
@@ -306,60 +296,6 @@ const Expected kExpected[] = {
     {"Graphics", "SetTextContrast", 1, -1, 17},
     {"Graphics", "SetTextRenderingHint", 1, -1, 17},
     {"Graphics", "GetRenderingOrigin", 1, -1, 17},
-    {"GraphicsPath", "Clone", 1, -1, 17},
-    {"GraphicsPath", "AddArc", 1, -1, 17},
-    {"GraphicsPath", "AddArcI", 1, -1, 17},
-    {"GraphicsPath", "AddBezier", 1, -1, 17},
-    {"GraphicsPath", "AddBezierI", 1, -1, 17},
-    {"GraphicsPath", "AddBezierI2", 1, -1, 17},
-    {"GraphicsPath", "AddClosedCurve", 1, -1, 17},
-    {"GraphicsPath", "AddClosedCurveI", 1, -1, 17},
-    {"GraphicsPath", "AddClosedCurveI2", 1, -1, 17},
-    {"GraphicsPath", "AddCurve", 1, -1, 17},
-    {"GraphicsPath", "AddCurveI", 1, -1, 17},
-    {"GraphicsPath", "AddEllipse", 1, -1, 17},
-    {"GraphicsPath", "AddEllipseI", 1, -1, 17},
-    {"GraphicsPath", "AddLine", 1, -1, 17},
-    {"GraphicsPath", "AddLineI", 1, -1, 17},
-    {"GraphicsPath", "AddLines", 1, -1, 17},
-    {"GraphicsPath", "AddLinesI", 1, -1, 17},
-    {"GraphicsPath", "AddLinesI2", 1, -1, 17},
-    {"GraphicsPath", "AddPie", 1, -1, 17},
-    {"GraphicsPath", "AddPieI", 1, -1, 17},
-    {"GraphicsPath", "AddPolygon", 1, -1, 17},
-    {"GraphicsPath", "AddPolygonI", 1, -1, 17},
-    {"GraphicsPath", "AddPolygonI2", 1, -1, 17},
-    {"GraphicsPath", "AddRectangle", 1, 0, 2},
-    {"GraphicsPath", "AddRectangle", 1, -1, 17},
-    {"GraphicsPath", "AddRectangleI", 1, 0, 2},
-    {"GraphicsPath", "AddRectangleI", 1, -1, 17},
-    {"GraphicsPath", "AddRectangles", 1, -1, 17},
-    {"GraphicsPath", "AddRectanglesI", 1, -1, 17},
-    {"GraphicsPath", "AddString", 3, 5, 2},
-    {"GraphicsPath", "AddString", 3, -1, 17},
-    {"GraphicsPath", "ClearMarkers", 1, -1, 17},
-    {"GraphicsPath", "CloseFigure", 1, -1, 17},
-    {"GraphicsPath", "CloseAllFigures", 1, -1, 17},
-    {"GraphicsPath", "StartFigure", 1, -1, 17},
-    {"GraphicsPath", "SetMarker", 1, -1, 17},
-    {"GraphicsPath", "Reset", 1, -1, 17},
-    {"GraphicsPath", "Reverse", 1, -1, 17},
-    {"GraphicsPath", "SetFillMode", 1, -1, 17},
-    {"GraphicsPath", "GetFillMode", 1, -1, 17, 0},
-    {"GraphicsPath", "GetPathTypes", 1, -1, 17},
-    {"GraphicsPath", "GetLastPoint", 1, 0, 2},
-    {"GraphicsPath", "GetLastPoint", 1, -1, 17},
-    {"GraphicsPath", "Transform", 1, 0, 2},
-    {"GraphicsPath", "Transform", 1, -1, 17},
-    {"GraphicsPath", "Outline", 1, -1, 17},
-    {"GraphicsPath", "GetBounds", 1, 0, 2},
-    {"GraphicsPath", "GetBounds", 1, -1, 17},
-    {"GraphicsPath", "GetBoundsI", 1, 0, 2},
-    {"GraphicsPath", "GetBoundsI", 1, -1, 17},
-    {"GraphicsPath", "IsVisible", 2, -1, 17, 0},
-    {"GraphicsPath", "IsVisibleI", 2, -1, 17, 0},
-    {"GraphicsPath", "IsOutlineVisible", 2, -1, 17, 0},
-    {"GraphicsPath", "IsOutlineVisibleI", 2, -1, 17, 0},
     {"Image", "GetEncoderParameterListSize", 1, 0, 2, 0},
     {"Image", "GetEncoderParameterListSize", 1, -1, 17, 0},
     {"Image", "GetFlags", 1, -1, 17, 0},
@@ -549,6 +485,108 @@ TEST(GdiPlusMembers, PathPointsAndWarpHere) {
   EXPECT_EQ(path.GetLastStatus(), 2);
   EXPECT_EQ(path.Warp(nullptr, 4, GdiPlusRectF(0, 0, 1, 1), nullptr, 0, 0.25f), 17) << "no list built here";
   EXPECT_EQ(path.GetLastStatus(), 17);
+}
+
+// The path's answers here through its own members.
+TEST(GdiPlusMembers, PathsAnswerHereThroughTheirMembers) {
+  WithBinder binder(false);
+  GdiPlusGraphicsPath path, other;
+  GdiPlusGraphics g(int64_t(0));
+  GdiPlusMatrix matrix;
+  GdiPlusPen pen(GdiPlusColor(0xFF000000u), 2.0f);
+  GdiPlusFontFamily family;
+  GdiPlusStringFormat format;
+  const std::vector<GdiPlusPointF> points = {GdiPlusPointF(1, 2), GdiPlusPointF(3, 4)};
+  const std::vector<GdiPlusPoint> pointsI = {GdiPlusPoint(1, 2), GdiPlusPoint(3, 4)};
+  const std::vector<GdiPlusRectF> rects = {GdiPlusRectF(0, 0, 1, 1)};
+  const std::vector<GdiPlusRect> rectsI = {GdiPlusRect(0, 0, 1, 1)};
+  const std::vector<int64_t> flat = {1, 2, 3, 4};
+  std::vector<GdiPlusPointF> readPoints = {GdiPlusPointF(5, 6)};
+  std::vector<GdiPlusPoint> readPointsI = {GdiPlusPoint(5, 6)};
+  std::vector<int32_t> types = {7};
+  GdiPlusPathData data;
+  GdiPlusPointF last(8, 9), noPoint(nullptr);
+  GdiPlusRectF bounds(1, 1, 1, 1), noBounds(nullptr);
+  GdiPlusRect boundsI(1, 1, 1, 1), noBoundsI(nullptr);
+  const AnswerCase cases[] = {
+      {"Clone", [&] { return int64_t(path.Clone() != nullptr); }, 0, 17},
+      {"AddArc", [&] { return int64_t(path.AddArc(0, 0, 4, 4, 0, 90)); }, 17, 17},
+      {"AddArcI", [&] { return int64_t(path.AddArcI(0, 0, 4, 4, 0, 90)); }, 17, 17},
+      {"AddBezier", [&] { return int64_t(path.AddBezier(&points, 2)); }, 17, 17},
+      {"AddBezierI", [&] { return int64_t(path.AddBezierI(&pointsI, 2)); }, 17, 17},
+      {"AddBezierI2", [&] { return int64_t(path.AddBezierI2(&flat, 1, 1)); }, 17, 17},
+      {"AddClosedCurve", [&] { return int64_t(path.AddClosedCurve(&points, 2)); }, 17, 17},
+      {"AddClosedCurveI", [&] { return int64_t(path.AddClosedCurveI(&pointsI, 2)); }, 17, 17},
+      {"AddClosedCurveI2", [&] { return int64_t(path.AddClosedCurveI2(&flat, 1, 1, 0.5f)); }, 17, 17},
+      {"AddCurve", [&] { return int64_t(path.AddCurve(&points, 2)); }, 17, 17},
+      {"AddCurveI", [&] { return int64_t(path.AddCurveI(&pointsI, 2)); }, 17, 17},
+      {"AddEllipse", [&] { return int64_t(path.AddEllipse(0, 0, 4, 4)); }, 17, 17},
+      {"AddEllipseI", [&] { return int64_t(path.AddEllipseI(0, 0, 4, 4)); }, 17, 17},
+      {"AddLine", [&] { return int64_t(path.AddLine(0, 0, 4, 4)); }, 17, 17},
+      {"AddLineI", [&] { return int64_t(path.AddLineI(0, 0, 4, 4)); }, 17, 17},
+      {"AddLines", [&] { return int64_t(path.AddLines(&points, 2)); }, 17, 17},
+      {"AddLinesI", [&] { return int64_t(path.AddLinesI(&pointsI, 2)); }, 17, 17},
+      {"AddLinesI2", [&] { return int64_t(path.AddLinesI2(&flat)); }, 17, 17},
+      {"AddPie", [&] { return int64_t(path.AddPie(0, 0, 4, 4, 0, 90)); }, 17, 17},
+      {"AddPieI", [&] { return int64_t(path.AddPieI(0, 0, 4, 4, 0, 90)); }, 17, 17},
+      {"AddPolygon", [&] { return int64_t(path.AddPolygon(&points, 2)); }, 17, 17},
+      {"AddPolygonI", [&] { return int64_t(path.AddPolygonI(&pointsI, 2)); }, 17, 17},
+      {"AddPolygonI2", [&] { return int64_t(path.AddPolygonI2(&flat, 1, 1)); }, 17, 17},
+      {"AddRectangle, no rectangle", [&] { return int64_t(path.AddRectangle(GdiPlusRectF(nullptr))); }, 2, 2},
+      {"AddRectangle", [&] { return int64_t(path.AddRectangle(GdiPlusRectF(0, 0, 1, 1))); }, 17, 17},
+      {"AddRectangleI, no rectangle", [&] { return int64_t(path.AddRectangleI(GdiPlusRect(nullptr))); }, 2, 2},
+      {"AddRectangleI", [&] { return int64_t(path.AddRectangleI(GdiPlusRect(0, 0, 1, 1))); }, 17, 17},
+      {"AddRectangles", [&] { return int64_t(path.AddRectangles(&rects, 1)); }, 17, 17},
+      {"AddRectanglesI", [&] { return int64_t(path.AddRectanglesI(&rectsI, 1)); }, 17, 17},
+      {"AddString, no layout",
+       [&] { return int64_t(path.AddString("a", -1, &family, 0, 10, GdiPlusRect(nullptr), &format)); }, 2, 2},
+      {"AddString", [&] { return int64_t(path.AddString("a", -1, &family, 0, 10, GdiPlusRect(0, 0, 9, 9), &format)); },
+       17, 17},
+      {"AddPath, no path", [&] { return int64_t(path.AddPath(nullptr, true)); }, 2, 2},
+      {"ClearMarkers", [&] { return int64_t(path.ClearMarkers()); }, 17, 17},
+      {"CloseFigure", [&] { return int64_t(path.CloseFigure()); }, 17, 17},
+      {"CloseAllFigures", [&] { return int64_t(path.CloseAllFigures()); }, 17, 17},
+      {"StartFigure", [&] { return int64_t(path.StartFigure()); }, 17, 17},
+      {"SetMarker", [&] { return int64_t(path.SetMarker()); }, 17, 17},
+      {"Reset", [&] { return int64_t(path.Reset()); }, 17, 17},
+      {"Reverse", [&] { return int64_t(path.Reverse()); }, 17, 17},
+      {"SetFillMode", [&] { return int64_t(path.SetFillMode(1)); }, 17, 17},
+      {"GetFillMode", [&] { return int64_t(path.GetFillMode()); }, 0, 17},
+      {"GetPointCount", [&] { return path.GetPointCount(); }, 0, 17},
+      {"GetPathData, no data", [&] { return int64_t(path.GetPathData(nullptr)); }, 2, 2},
+      {"GetPathPoints, no array: looked at only after GDI+", [&] { return int64_t(path.GetPathPoints(nullptr, 1)); },
+       17, 17},
+      {"GetPathPointsI", [&] { return int64_t(path.GetPathPointsI(&readPointsI, 1)); }, 17, 17},
+      {"GetPathTypes", [&] { return int64_t(path.GetPathTypes(&types, 1)); }, 17, 17},
+      {"GetLastPoint, no point", [&] { return int64_t(path.GetLastPoint(noPoint)); }, 2, 2},
+      {"GetLastPoint", [&] { return int64_t(path.GetLastPoint(last)); }, 17, 17},
+      {"GetBounds, no rectangle", [&] { return int64_t(path.GetBounds(noBounds, &matrix, &pen)); }, 2, 2},
+      {"GetBounds", [&] { return int64_t(path.GetBounds(bounds, &matrix, &pen)); }, 17, 17},
+      {"GetBoundsI, no rectangle", [&] { return int64_t(path.GetBoundsI(noBoundsI, &matrix, &pen)); }, 2, 2},
+      {"GetBoundsI", [&] { return int64_t(path.GetBoundsI(boundsI, &matrix, &pen)); }, 17, 17},
+      {"Warp, no source rectangle",
+       [&] { return int64_t(path.Warp(&points, 2, GdiPlusRectF(nullptr), &matrix, 0, 0.25f)); }, 2, 2},
+      {"Warp, no matrix", [&] { return int64_t(path.Warp(&points, 2, GdiPlusRectF(0, 0, 1, 1), nullptr, 0, 0.25f)); },
+       17, 17},
+      {"Warp, no points", [&] { return int64_t(path.Warp(nullptr, 2, GdiPlusRectF(0, 0, 1, 1), &matrix, 0, 0.25f)); },
+       17, 17},
+      {"Transform, no matrix", [&] { return int64_t(path.Transform(nullptr)); }, 2, 2},
+      {"Transform", [&] { return int64_t(path.Transform(&matrix)); }, 17, 17},
+      {"Flatten, no matrix", [&] { return int64_t(path.Flatten(nullptr, 0.25f)); }, 17, 17},
+      {"Widen, no pen", [&] { return int64_t(path.Widen(nullptr, &matrix, 0.25f)); }, 2, 2},
+      {"Outline", [&] { return int64_t(path.Outline(&matrix, 0.25f)); }, 17, 17},
+      {"IsVisible", [&] { return int64_t(path.IsVisible(1.0f, 2.0f, &g)); }, 0, 17},
+      {"IsVisibleI", [&] { return int64_t(path.IsVisibleI(int64_t(1), int64_t(2), &g)); }, 0, 17},
+      {"IsOutlineVisible", [&] { return int64_t(path.IsOutlineVisible(1.0f, 2.0f, &pen, &g)); }, 0, 17},
+      {"IsOutlineVisibleI", [&] { return int64_t(path.IsOutlineVisibleI(int64_t(1), int64_t(2), &pen, &g)); }, 0,
+       17},
+  };
+  gdiplus_test::ExpectAnswers(path, cases);
+  EXPECT_EQ(readPointsI.size(), 1u);
+  EXPECT_EQ(types, std::vector<int32_t>{7});
+  EXPECT_EQ(last.X(), 8.0f);
+  EXPECT_EQ(bounds.Width(), 1.0f);
+  EXPECT_TRUE(binder->lookups.empty()) << binder->lookups.front();
 }
 
 // The brushes' answers here through their own members, so that a missing member or
@@ -985,7 +1023,6 @@ struct TableOf {
 };
 const TableOf kTables[] = {
     {"GdiPlusGraphics", "Graphics", kGraphicsMembers},
-    {"GdiPlusGraphicsPath", "GraphicsPath", kPathMembers},
     {"GdiPlusImage", "Image", kImageMembers},
     {"GdiPlusBitmap", "Image", kImageMembers},
     {"GdiPlusEffect", "Effect", kEffectMembers},
