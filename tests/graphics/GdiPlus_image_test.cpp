@@ -39,6 +39,7 @@ TEST(GdiPlusImageHere, AnswersAndUntouchedArguments) {
   items[0].Set<uint32_t>(0, 11);
   int64_t total = -1, number = -2;
   GdiPlus::CLSID raw = Id(3);
+  fw::MemoryBlock block = fw::MemoryBlock::FromString("abcd");
   const gdiplus_test::AnswerCase cases[] = {
       {"GetBounds", [&] { return int64_t(image.GetBounds(bounds, unit)); }, 17, 17},
       {"GetBounds, no rectangle", [&] { return int64_t(image.GetBounds(noBounds, unit)); }, 2, 2},
@@ -56,8 +57,34 @@ TEST(GdiPlusImageHere, AnswersAndUntouchedArguments) {
       {"GetAllPropertyItems", [&] { return int64_t(image.GetAllPropertyItems(36, 2, items)); }, 17, 17},
       {"Clone", [&] { return int64_t(image.Clone() != nullptr); }, 0, 17},
       {"GetThumbnailImage", [&] { return int64_t(image.GetThumbnailImage(4, 4) != nullptr); }, 0, 17},
+      {"SaveAdd, no parameters", [&] { return int64_t(image.SaveAdd(nullptr)); }, 17, 17},
+      {"GetRawFormat, no format", [&] { return int64_t(image.GetRawFormat(nullptr)); }, 2, 2},
+      {"GetWidth", [&] { return image.GetWidth(); }, 0, 17},
+      {"GetHeight", [&] { return image.GetHeight(); }, 0, 17},
+      {"GetPixelFormat", [&] { return int64_t(image.GetPixelFormat()); }, 0, 17},
+      {"GetFlags", [&] { return int64_t(image.GetFlags()); }, 0, 17},
+      {"GetType", [&] { return int64_t(image.GetType()); }, 0, 17},
+      {"GetHorizontalResolution", [&] { return int64_t(image.GetHorizontalResolution()); }, 0, 17},
+      {"GetVerticalResolution", [&] { return int64_t(image.GetVerticalResolution()); }, 0, 17},
+      {"GetFrameCount, no dimension", [&] { return image.GetFrameCount(nullptr); }, 0, 2},
+      {"GetFrameDimensionsCount", [&] { return image.GetFrameDimensionsCount(); }, 0, 17},
+      {"SelectActiveFrame, no dimension", [&] { return int64_t(image.SelectActiveFrame(nullptr, 1)); }, 2, 2},
+      {"SelectActiveFrame", [&] { return int64_t(image.SelectActiveFrame(&dims[0], 1)); }, 17, 17},
+      {"GetPaletteSize", [&] { return image.GetPaletteSize(); }, 0, 17},
+      {"GetPalette", [&] { return int64_t(image.GetPalette(&block, 4)); }, 17, 17},
+      {"SetPalette, no palette", [&] { return int64_t(image.SetPalette(nullptr)); }, 2, 2},
+      {"GetEncoderParameterListSize, no encoder", [&] { return image.GetEncoderParameterListSize(nullptr); }, 0, 2},
+      {"GetEncoderParameterListSize", [&] { return image.GetEncoderParameterListSize(&raw); }, 0, 17},
+      {"GetPropertyCount", [&] { return image.GetPropertyCount(); }, 0, 17},
+      {"GetPropertyItemSize", [&] { return image.GetPropertyItemSize(11); }, 0, 17},
+      {"GetPropertyItem", [&] { return int64_t(image.GetPropertyItem(11, 4, &block)); }, 17, 17},
+      {"SetPropertyItem, no item", [&] { return int64_t(image.SetPropertyItem(nullptr)); }, 2, 2},
+      {"SetPropertyItem", [&] { return int64_t(image.SetPropertyItem(&items[0])); }, 17, 17},
+      {"RemovePropertyItem", [&] { return int64_t(image.RemovePropertyItem(11)); }, 17, 17},
+      {"RotateFlip", [&] { return int64_t(image.RotateFlip(1)); }, 17, 17},
   };
   gdiplus_test::ExpectAnswers(image, cases);
+  EXPECT_EQ(block.ToString(), "abcd");
   EXPECT_EQ((std::vector<float>{bounds.X(), bounds.Height()}), (std::vector<float>{1, 4}));
   EXPECT_EQ(unit, 6);
   EXPECT_EQ((std::vector<float>{size.Width(), size.Height()}), (std::vector<float>{7, 8}));
@@ -72,6 +99,7 @@ TEST(GdiPlusImageHere, AnswersAndUntouchedArguments) {
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->Handle(), 0);
   EXPECT_EQ(file->GetLastStatus(), 17);
+  EXPECT_EQ(GdiPlusImage::FromFile("photo.png", true)->GetLastStatus(), 17) << "colour managed";
   EXPECT_EQ(GdiPlusImage::PrivateImageAbort(nullptr), 0) << "no route: go on";
   EXPECT_EQ(GdiPlusImage::mCurrentImageAbortCallback, nullptr);
   EXPECT_TRUE(gdi->lookups.empty()) << gdi->lookups.front();
@@ -113,6 +141,7 @@ TEST(GdiPlusBitmapHere, EveryWayOfMakingOneAndWhatItKeeps) {
   GdiPlusBlurEffect effect;
   GdiPlus::BitmapData data;
   data.Set<uint32_t>(0, 9);
+  GdiPlusColor pixel(0x11223344u);
   const gdiplus_test::AnswerCase cases[] = {
       {"GetHBITMAP", [&] { return int64_t(bitmap.GetHBITMAP(&background, hbitmap)); }, 17, 17},
       {"GetHBITMAP, no background", [&] { return int64_t(bitmap.GetHBITMAP(nullptr, hbitmap)); }, 2, 2},
@@ -123,11 +152,19 @@ TEST(GdiPlusBitmapHere, EveryWayOfMakingOneAndWhatItKeeps) {
       {"ApplyEffect, creating", [&] { return int64_t(bitmap.ApplyEffect(&area, 1, GdiPlus::Format32bppARGB, &data)); }, 17, 17},
       {"ApplyEffect, creating, no area",
        [&] { return int64_t(bitmap.ApplyEffect(nullptr, 1, GdiPlus::Format32bppARGB, &data)); }, 2, 2},
+      {"LockBits, no area", [&] { return int64_t(bitmap.LockBits(nullptr, 1, GdiPlus::Format32bppARGB, &data)); }, 2,
+       2},
+      {"UnlockBits, no data", [&] { return int64_t(bitmap.UnlockBits(nullptr)); }, 2, 2},
+      {"UnlockBits", [&] { return int64_t(bitmap.UnlockBits(&data)); }, 17, 17},
+      {"GetPixel", [&] { return int64_t(bitmap.GetPixel(1, 1, &pixel)); }, 17, 17},
+      {"SetPixel, no colour", [&] { return int64_t(bitmap.SetPixel(1, 1, nullptr)); }, 2, 2},
+      {"SetPixel", [&] { return int64_t(bitmap.SetPixel(1, 1, &background)); }, 17, 17},
   };
   gdiplus_test::ExpectAnswers(bitmap, cases);
   EXPECT_EQ(hbitmap, 77);
   EXPECT_EQ(hicon, 78);
   EXPECT_EQ(data.width(), 9u);
+  EXPECT_EQ(pixel.GetValue(), 0u) << "GDI+ wrote no colour";
 }
 
 TEST(GdiPlusBitmapBinding, TheEmptyFormsAskNothingEvenWhereGdiPlusIs) {

@@ -155,37 +155,6 @@ const Expected kExpected[] = {
     {"Font", "Constructor", 4, -1, 17},  // from a device context's native font
     {"Font", "Constructor", 5, 0, 17},  // from a name: a missing family goes as 0
     {"FontCollection", "Constructor", 1, -1, 17},  // the installed fonts
-    {"Image", "GetWidth", 1, -1, 17, 0},
-    {"Image", "GetFrameCount", 1, 0, 2, 0},
-    {"Image", "SetPalette", 1, 0, 2},
-    {"Image", "LockBits", 1, 0, 2},
-    {"Image", "GetPixel", 1, -1, 17, 0},
-    {"Image", "Constructor", 2, 2, 2},  // a bitmap for a surface: the surface
-    {"Image", "Constructor", 7, -1, 17},  // a bitmap from an icon
-    {"Image", "Constructor", 8, -1, 17},  // from a device bitmap and palette
-    {"Image", "Constructor", 9, -1, 17},  // from a resource
-    {"Image", "Constructor", 10, -1, 17},  // from a file, colour managed
-    {"Image", "ApplyEffect", 2, 0, 2},  // creating the effect: the area
-    {"Image", "ApplyEffect", 1, 1, 2},  // the area
-    {"Image", "ApplyEffect", 1, 0, 17},  // the effect is looked at only where GDI+ is
-    {"Image", "GetHBITMAP", 1, 1, 2},  // the background
-    {"Image", "GetHICON", 1, -1, 17},
-    {"Image", "SetResolution", 1, -1, 17},
-    {"Image", "Constructor", 5, -1, 17},  // loading a file
-    {"Image", "Constructor", 6, -1, 17},  // with colour management
-    {"Image", "Clone", 2, -1, 17},  // the image's own, beside the bitmap's area copy
-    {"Image", "GetAllPropertyItems", 1, -1, 17},
-    {"Image", "GetBounds", 1, 0, 2},
-    {"Image", "GetEncoderParameterList", 1, 2, 2},  // the buffer
-    {"Image", "GetEncoderParameterList", 1, 0, 17},  // the class id is not tested
-    {"Image", "GetFrameDimensionsList", 1, -1, 17},
-    {"Image", "GetPhysicalDimension", 1, 0, 2},
-    {"Image", "GetPropertyIdList", 1, -1, 17},
-    {"Image", "GetPropertySize", 1, -1, 17},
-    {"Image", "GetThumbnailImage", 1, -1, 17},
-    {"Image", "Save", 1, 2, 17},  // the parameters are looked at only where GDI+ is
-    {"Image", "SaveAdd", 1, 0, 17},
-    {"Image", "SaveAdd", 2, 0, 2},  // the new image
     // One answer at least for each of the other members: 2 for the first argument GDI+
     // must have, 17 with all given, the start value of a getter.
     {"Graphics", "Flush", 1, -1, 17, 0, true},
@@ -296,32 +265,6 @@ const Expected kExpected[] = {
     {"Graphics", "SetTextContrast", 1, -1, 17},
     {"Graphics", "SetTextRenderingHint", 1, -1, 17},
     {"Graphics", "GetRenderingOrigin", 1, -1, 17},
-    {"Image", "GetEncoderParameterListSize", 1, 0, 2, 0},
-    {"Image", "GetEncoderParameterListSize", 1, -1, 17, 0},
-    {"Image", "GetFlags", 1, -1, 17, 0},
-    {"Image", "GetFrameDimensionsCount", 1, -1, 17, 0},
-    {"Image", "GetHeight", 1, -1, 17, 0},
-    {"Image", "GetHorizontalResolution", 1, -1, 17, 0},
-    {"Image", "GetVerticalResolution", 1, -1, 17, 0},
-    {"Image", "GetPaletteSize", 1, -1, 17, 0},
-    {"Image", "GetPixelFormat", 1, -1, 17, 0},
-    {"Image", "GetPropertyCount", 1, -1, 17, 0},
-    {"Image", "GetPropertyItemSize", 1, -1, 17, 0},
-    {"Image", "GetType", 1, -1, 17, 0},
-    {"Image", "GetPalette", 1, -1, 17},
-    {"Image", "GetRawFormat", 1, 0, 2},
-    {"Image", "GetRawFormat", 1, -1, 17},
-    {"Image", "RemovePropertyItem", 1, -1, 17},
-    {"Image", "RotateFlip", 1, -1, 17},
-    {"Image", "SetPropertyItem", 1, 0, 2},
-    {"Image", "SetPropertyItem", 1, -1, 17},
-    {"Image", "SelectActiveFrame", 1, 0, 2},
-    {"Image", "SelectActiveFrame", 1, -1, 17},
-    {"Image", "GetPropertyItem", 1, -1, 17},
-    {"Image", "UnlockBits", 1, 0, 2},
-    {"Image", "UnlockBits", 1, -1, 17},
-    {"Image", "SetPixel", 1, 2, 2},
-    {"Image", "SetPixel", 1, -1, 17},
     {"Font", "GenericMonospace", 1, -1, 17, 0, true},
     {"Font", "GenericSansSerif", 1, -1, 17, 0, true},
     {"Font", "GenericSerif", 1, -1, 17, 0, true},
@@ -1023,8 +966,6 @@ struct TableOf {
 };
 const TableOf kTables[] = {
     {"GdiPlusGraphics", "Graphics", kGraphicsMembers},
-    {"GdiPlusImage", "Image", kImageMembers},
-    {"GdiPlusBitmap", "Image", kImageMembers},
     {"GdiPlusEffect", "Effect", kEffectMembers},
 };
 const std::string_view kNoCallOfTheirOwn[] = {
