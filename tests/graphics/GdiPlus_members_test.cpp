@@ -152,9 +152,6 @@ const Expected kExpected[] = {
     {"Graphics", "ReleaseHDC", 1, -1, 17},
     {"Graphics", "GetHDC", 1, -1, 17, 0},
     {"Pen", "SetColor", 1, 0, 2},
-    {"Font", "Constructor", 4, -1, 17},  // from a device context's native font
-    {"Font", "Constructor", 5, 0, 17},  // from a name: a missing family goes as 0
-    {"FontCollection", "Constructor", 1, -1, 17},  // the installed fonts
     // One answer at least for each of the other members: 2 for the first argument GDI+
     // must have, 17 with all given, the start value of a getter.
     {"Graphics", "Flush", 1, -1, 17, 0, true},
@@ -265,9 +262,6 @@ const Expected kExpected[] = {
     {"Graphics", "SetTextContrast", 1, -1, 17},
     {"Graphics", "SetTextRenderingHint", 1, -1, 17},
     {"Graphics", "GetRenderingOrigin", 1, -1, 17},
-    {"Font", "GenericMonospace", 1, -1, 17, 0, true},
-    {"Font", "GenericSansSerif", 1, -1, 17, 0, true},
-    {"Font", "GenericSerif", 1, -1, 17, 0, true},
 };
 
 TEST(GdiPlusMembers, TheExpectedAnswersHereWithNothingLookedUp) {
@@ -765,6 +759,15 @@ TEST(GdiPlusMembers, FontsAnswerHereThroughTheirMembers) {
   };
   gdiplus_test::ExpectAnswers(collection, collectionCases);
   EXPECT_EQ(found, -1);
+  // The made ones: a native font where GDI+ is missing asks nothing of the system first;
+  // a name finds no family and no stand-in here.
+  EXPECT_EQ(GdiPlusFont(int64_t(1), int64_t(2)).GetLastStatus(), 17);
+  EXPECT_EQ(GdiPlusFont("Sans", 10.0f).GetLastStatus(), 17);
+  EXPECT_EQ(GdiPlusInstalledFontCollection().GetLastStatus(), 17);
+  GdiPlusFontFamily::ResetSharedForTests();
+  EXPECT_EQ(GdiPlusFontFamily::GenericMonospace(), nullptr);
+  EXPECT_EQ(GdiPlusFontFamily::GenericSansSerif(), nullptr);
+  EXPECT_EQ(GdiPlusFontFamily::GenericSerif(), nullptr);
   EXPECT_TRUE(binder->lookups.empty()) << binder->lookups.front();
 }
 
@@ -826,6 +829,7 @@ TEST(GdiPlusMembers, PensAnswerHereThroughTheirMembers) {
       {"SetBrush, no brush", [&] { return int64_t(pen.SetBrush(nullptr)); }, 2, 2},
       {"SetBrush", [&] { return int64_t(pen.SetBrush(&brush)); }, 17, 17},
       {"GetColor, no colour: support first", [&] { return int64_t(pen.GetColor(nullptr)); }, 17, 17},
+      {"SetColor", [&] { return int64_t(pen.SetColor(GdiPlusColor(0xFF336699u))); }, 17, 17},
       {"GetWidth", [&] { return int64_t(pen.GetWidth()); }, 0, 17},
       {"SetWidth", [&] { return int64_t(pen.SetWidth(3)); }, 17, 17},
       {"GetAlignment", [&] { return int64_t(pen.GetAlignment()); }, 0, 17},
