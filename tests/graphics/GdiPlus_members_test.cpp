@@ -960,8 +960,8 @@ TEST(GdiPlusMembers, EveryNamedMemberIsThere) {
 // The table each class's members run on, by the name the expected answers use, and the
 // members that call no flat function of their own (the base's, the factories, the
 // callback entries, the forwarding ones). The classes whose answers the tests above (and
-// the gradient brush's own) run through their own members are not listed: a missing
-// member of theirs does not build.
+// the gradient brush's, the region's and the image's own) run through their own members
+// are not listed: a missing member of theirs does not build.
 struct TableOf {
   std::string_view cls;
   std::string_view expected;
