@@ -285,10 +285,15 @@ void MyPicture::DecodeOneLinuxFrame() {
         kGreen);
     LinuxGdkPixbuf::AccEncodeUs = LinuxGdkPixbuf::AccCopyUs = LinuxGdkPixbuf::AccFromDataUs =
         LinuxGdkPixbuf::AccCairoUs = 0;
-    // The frame selected meanwhile stays shown: a paused player would not select it again.
-    const int64_t shown = mMacShownFrame > 0 && mMacShownFrame < int64_t(mMacFrames.size()) ? mMacShownFrame : 0;
+    // The frame selected meanwhile is shown now that it exists: a paused player, or a
+    // script that chose a frame before it was built, would not select it again.
+    const int64_t n = int64_t(mMacFrames.size());
+    const int64_t shown = ShownFrame > 0 && ShownFrame < n && mMacFrames[size_t(ShownFrame)] ? ShownFrame
+                          : mMacShownFrame > 0 && mMacShownFrame < n                         ? mMacShownFrame
+                                                                                             : 0;
     if (!mMacFrames.empty() && mMacFrames[size_t(shown)]) {
       mNativePic = mMacFrames[size_t(shown)];
+      mMacShownFrame = shown;
       Width = mNativePic->Width(), Height = mNativePic->Height();
     }
     return;

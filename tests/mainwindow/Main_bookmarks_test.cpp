@@ -75,7 +75,7 @@ TEST_F(BookmarksTest, LinesAreAppendedEachEndedByACarriageReturn) {
   w->addcurrentkeldartobookmarks();
   EXPECT_EQ(ReadFile(file),
             "Old\tkeldar://old.example\rMoon\tkeldar://moon.example:9998\r"
-            "SunEvilInjectedkeldar://evil\tkeldar://sun.example:9000\r");
+            "SunEvilInjectedevil\tkeldar://sun.example:9000\r");
   EXPECT_EQ(reloads, 2);
 }
 

@@ -6,6 +6,7 @@
 #include <gtk/gtk.h>
 
 #include "tests/ui/ThemeTestSupport.h"
+#include "platform/gui/Application.h"
 #include "platform/gui/Window.h"
 #include "ui/WindowExtensions.h"
 
@@ -97,6 +98,7 @@ namespace {
 
 // The other desktop's window styles change nothing here, whatever they are given.
 TEST_F(WindowExtensionsTest, TheWindowStyleExtensionsLeaveTheWindowAsItWas) {
+  fw::Application::StartForTests();
   fw::Window w(fw::Window::Kind::Document, 300, 200);
   w.SetTitle("Styles");
   for (bool on : {true, false}) {
