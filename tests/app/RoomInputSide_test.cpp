@@ -9,6 +9,7 @@
 #include "app/App.h"
 #include "app/AppMenuHandlers.h"
 #include "app/RoomInputSide.h"
+#include "core/Declares.h"
 #include "core/Strings.h"
 #include "mainwindow/menus/MainMenuBar.h"
 #include "mainwindow/menus/MenuState.h"
@@ -41,6 +42,9 @@ protected:
     app = std::make_unique<AppClass>();
     MainWindowTest::SetUp();
     InstallRoomInput();
+    // The double-click timer is the program's one: a press of an earlier test less than half a
+    // second ago would make this test's first press on a spot the second of a double click.
+    Declares::ResetDoubleClick();
     room = w->currentroom;
     ASSERT_TRUE(room);
     room->error = false;
