@@ -18,7 +18,8 @@ TEST(GdiPlusClipHere, ChangesQueriesAndTestsAnswerTwoOrSeventeen) {
   GdiPlusRegion region;
   GdiPlusRectF bounds(1, 2, 3, 4);
   const fw::MemoryBlock storage = bounds.Operator_Convert();
-  GdiPlusRect boundsI(nullptr);
+  GdiPlusRect boundsI(nullptr), someBoundsI(1, 2, 3, 4);
+  GdiPlusRectF noBounds(nullptr);
   const gdiplus_test::AnswerCase cases[] = {
       {"SetClip, native region 0", [&] { return g.SetClip(int64_t(0), 0); }, 17, 17},
       {"SetClip, no rectangle", [&] { return g.SetClip(GdiPlusRect(nullptr), 0); }, 2, 2},
@@ -38,10 +39,27 @@ TEST(GdiPlusClipHere, ChangesQueriesAndTestsAnswerTwoOrSeventeen) {
       {"IsVisible, no point", [&] { return int64_t(g.IsVisible(GdiPlusPointF(nullptr))); }, 0, 2},
       {"IsVisibleI, no rectangle", [&] { return int64_t(g.IsVisibleI(GdiPlusRect(nullptr))); }, 0, 2},
       {"IsVisibleI, integers", [&] { return int64_t(g.IsVisibleI(int64_t(1), int64_t(2))); }, 0, 17},
+      {"SetClip, no path", [&] { return g.SetClip(static_cast<const GdiPlusGraphicsPath*>(nullptr), 1); }, 2, 2},
+      {"SetClip, no region", [&] { return g.SetClip(static_cast<const GdiPlusRegion*>(nullptr), 1); }, 2, 2},
+      {"SetClip, region", [&] { return g.SetClip(&region, 1); }, 17, 17},
+      {"ExcludeClip, no region", [&] { return g.ExcludeClip(static_cast<const GdiPlusRegion*>(nullptr)); }, 2, 2},
+      {"IntersectClip, rectangle", [&] { return g.IntersectClip(GdiPlusRectF(0, 0, 1, 1)); }, 17, 17},
+      {"IntersectClipI, no rectangle", [&] { return g.IntersectClipI(GdiPlusRect(nullptr)); }, 2, 2},
+      {"ResetClip", [&] { return g.ResetClip(); }, 17, 17},
+      {"TranslateClipI", [&] { return g.TranslateClipI(1, 2); }, 17, 17},
+      {"GetClipBounds, no rectangle", [&] { return g.GetClipBounds(noBounds); }, 2, 2},
+      {"GetClipBoundsI", [&] { return g.GetClipBoundsI(someBoundsI); }, 17, 17},
+      {"GetClipBoundsI, no rectangle", [&] { return g.GetClipBoundsI(boundsI); }, 2, 2},
+      {"GetVisibleClipBounds", [&] { return g.GetVisibleClipBounds(bounds); }, 17, 17},
+      {"GetVisibleClipBounds, no rectangle", [&] { return g.GetVisibleClipBounds(noBounds); }, 2, 2},
+      {"GetVisibleClipBoundsI", [&] { return g.GetVisibleClipBoundsI(someBoundsI); }, 17, 17},
+      {"IsVisible, x and y", [&] { return int64_t(g.IsVisible(1.0f, 2.0f)); }, 0, 17},
+      {"IsVisibleI, x, y, width, height", [&] { return int64_t(g.IsVisibleI(1, 2, 3, 4)); }, 0, 17},
   };
   gdiplus_test::ExpectAnswers(g, cases);
   EXPECT_TRUE(bounds.Operator_Convert().SameBlock(storage));
   EXPECT_EQ(bounds.Width(), 3.0f);
+  EXPECT_EQ(someBoundsI.Width(), 3);
   EXPECT_TRUE(gdi->lookups.empty()) << gdi->lookups.front();
 }
 

@@ -58,210 +58,18 @@ struct Objects {
   }
 };
 
-// What the members answer here, written from their descriptions: class, member,
-// overload, the argument left out (-1: none), the status, and the value a getter gives.
+// What a member answers here where no call of its own can express the case, run through
+// its row: class, member, overload, the argument left out (-1: none) and the status. The
+// pen's colour setter takes its colour by reference, so only its row can leave it out.
 struct Expected {
   const char* cls;
   const char* member;
   int overload;
   int nilArg;
   int32_t status;
-  int64_t value = 0;
-  bool quiet = false;  // the status is answered and kept nowhere
 };
 const Expected kExpected[] = {
-    {"Graphics", "DrawLiine", 1, -1, 17},
-    {"Graphics", "DrawLiine", 1, 0, 2},
-    {"Graphics", "DrawArc", 1, 0, 2},
-    {"Graphics", "DrawEllipseI", 1, 0, 2},
-    {"Graphics", "DrawPath", 1, 0, 17},
-    {"Graphics", "DrawPath", 1, 1, 17},
-    {"Graphics", "FillEllipseI", 1, 0, 2},
-    {"Graphics", "FillPath", 1, 1, 17},  // nothing tested: what is missing goes as 0
-    {"Graphics", "FillRegion", 1, 0, 2},
-    {"Graphics", "FillRegion", 1, 1, 2},
-    {"Graphics", "DrawLiinesII", 1, 0, 2},
-    {"Graphics", "DrawLiinesII", 1, 1, 17},
-    {"Graphics", "FillPoolygonII", 1, -1, 17},
-    {"Graphics", "FillClosedCurve", 2, 0, 2},
-    {"Graphics", "DrawImage", 1, 0, 17},
-    {"Graphics", "DrawImage", 6, 0, 17},
-    {"Graphics", "DrawImageFX", 1, 1, 2},
-    {"Graphics", "DrawImageFX", 1, 2, 17},
-    {"Graphics", "DrawCachedBitmap", 1, 0, 2},
-    {"Graphics", "DrawsString", 3, 2, 17},
-    {"Graphics", "MeasureString", 1, 6, 2},  // origin and size: bounds, size, origin tested first
-    {"Graphics", "MeasureString", 2, 4, 2},
-    {"Graphics", "MeasureString", 3, 3, 2},
-    {"Graphics", "MeasureString", 3, -1, 17},
-    {"Graphics", "MeasureString", 4, 5, 2},  // origin alone: bounds and origin first
-    {"Graphics", "MeasureString", 4, 3, 2},
-    {"Graphics", "MeasureString", 4, 2, 17},  // the font is looked at only where GDI+ is
-    {"Graphics", "MeasureString", 4, 4, 17},
-    {"Graphics", "MeasureString", 5, 3, 17},  // layout forms: the support test first
-    {"Graphics", "MeasureString", 6, 5, 17},
-    {"Graphics", "MeasureString", 7, 3, 17},
-    {"Graphics", "MeasureString", 8, 5, 2},  // size forms: out size and size first
-    {"Graphics", "MeasureString", 9, 3, 2},
-    {"Graphics", "MeasureString", 10, -1, 17},
-    {"Graphics", "MeasureCharacterRanges", 1, 3, 2},
-    {"Graphics", "MeasureCharacterRanges", 1, 6, 17},  // count 0, no array
-    {"Graphics", "EnumerateMetafile", 1, 3, 2},  // source rectangle
-    {"Graphics", "EnumerateMetafile", 1, 5, 2},  // enumerator
-    {"Graphics", "EnumerateMetafile", 1, 1, 17},  // the points are not tested
-    {"Graphics", "EnumerateMetafile", 2, 3, 2},
-    {"Graphics", "EnumerateMetafile", 2, 0, 17},  // the metafile neither
-    {"Graphics", "EnumerateMetafile", 3, 1, 2},
-    {"Graphics", "EnumerateMetafile", 4, 1, 2},
-    {"Graphics", "EnumerateMetafile", 5, 2, 2},
-    {"Graphics", "EnumerateMetafile", 6, 1, 2},
-    {"Graphics", "EnumerateMetafile", 6, -1, 17},
-    {"Graphics", "EnumerateMetafileI", 1, 5, 2},
-    {"Graphics", "EnumerateMetafileI", 2, 1, 17},
-    {"Graphics", "EnumerateMetafileI", 4, 2, 2},
-    {"Graphics", "EnumerateMetafileI", 6, 4, 17},  // the attributes may be missing
-    {"Graphics", "SetClip", 1, 0, 2},
-    {"Graphics", "SetClip", 2, 0, 2},
-    {"Graphics", "SetClip", 5, 0, 2},
-    {"Graphics", "SetClip", 3, 0, 2},  // the integer rectangle
-    {"Graphics", "SetClip", 4, -1, 17},
-    {"Graphics", "SetClip", 6, -1, 17},  // a native region handle 0 is not tested
-    {"Graphics", "ExcludeClip", 1, 0, 2},
-    {"Graphics", "ExcludeClip", 2, 0, 2},
-    {"Graphics", "ExcludeClipI", 1, -1, 17},
-    {"Graphics", "IntersectClip", 1, -1, 17},
-    {"Graphics", "IntersectClip", 2, 0, 2},
-    {"Graphics", "IntersectClipI", 1, 0, 2},
-    {"Graphics", "GetClip", 1, 0, 2},
-    {"Graphics", "TranslateClipI", 1, -1, 17},
-    {"Graphics", "IsVisibleClipEmpty", 1, -1, 17, 0},
-    {"Graphics", "IsVisibleI", 4, -1, 17, 0},
-    {"Graphics", "GetClipBounds", 1, 0, 2},
-    {"Graphics", "IsClipEmpty", 1, -1, 17, 0},
-    {"Graphics", "Save", 1, -1, 17, 0},
-    {"Graphics", "BeginContainer", 2, 0, 2, 0},
-    {"Graphics", "SetTransform", 1, 0, 2},
-    {"Graphics", "MultiplyTransform", 1, 0, 2},
-    {"Graphics", "TransformPoints", 1, 2, 17},
-    {"Graphics", "GetDpiX", 1, -1, 17, 0},
-    {"Graphics", "GetInterpolationMode", 1, -1, 17, -1},
-    {"Graphics", "GetPixelOffsetMode", 1, -1, 17, -1},
-    {"Graphics", "GetSmoothingMode", 1, -1, 17, -1},
-    {"Graphics", "GetTextRenderingHint", 1, -1, 17, 0},
-    {"Graphics", "GetNearestColor", 1, 0, 2},
-    {"Graphics", "ReleaseHDC", 1, -1, 17},
-    {"Graphics", "GetHDC", 1, -1, 17, 0},
     {"Pen", "SetColor", 1, 0, 2},
-    // One answer at least for each of the other members: 2 for the first argument GDI+
-    // must have, 17 with all given, the start value of a getter.
-    {"Graphics", "Flush", 1, -1, 17, 0, true},
-    {"Graphics", "DrawArcI", 1, 0, 2},
-    {"Graphics", "DrawArcI", 1, -1, 17},
-    {"Graphics", "DrawBezier", 1, 0, 2},
-    {"Graphics", "DrawBezier", 1, -1, 17},
-    {"Graphics", "DrawBezierI", 1, 0, 2},
-    {"Graphics", "DrawBezierI", 1, -1, 17},
-    {"Graphics", "DrawEllipse", 1, 0, 2},
-    {"Graphics", "DrawEllipse", 1, -1, 17},
-    {"Graphics", "DrawLiineI", 1, 0, 2},
-    {"Graphics", "DrawLiineI", 1, -1, 17},
-    {"Graphics", "DrawPie", 1, 0, 2},
-    {"Graphics", "DrawPie", 1, -1, 17},
-    {"Graphics", "DrawPieI", 1, 0, 2},
-    {"Graphics", "DrawPieI", 1, -1, 17},
-    {"Graphics", "DrawReectangle", 1, 0, 2},
-    {"Graphics", "DrawReectangle", 1, -1, 17},
-    {"Graphics", "DrawReectangleI", 1, 0, 2},
-    {"Graphics", "DrawReectangleI", 1, -1, 17},
-    {"Graphics", "FillEllipse", 1, 0, 2},
-    {"Graphics", "FillEllipse", 1, -1, 17},
-    {"Graphics", "FillPie", 1, 0, 2},
-    {"Graphics", "FillPie", 1, -1, 17},
-    {"Graphics", "FillPieI", 1, 0, 2},
-    {"Graphics", "FillPieI", 1, -1, 17},
-    {"Graphics", "FillReectangle", 1, 0, 2},
-    {"Graphics", "FillReectangle", 1, -1, 17},
-    {"Graphics", "FillReectangleI", 1, 0, 2},
-    {"Graphics", "FillReectangleI", 1, -1, 17},
-    {"Graphics", "Clear", 1, -1, 17},
-    {"Graphics", "DrawBeziers", 1, 0, 2},
-    {"Graphics", "DrawBeziers", 1, -1, 17},
-    {"Graphics", "DrawBeziersI", 1, 0, 2},
-    {"Graphics", "DrawBeziersI", 1, -1, 17},
-    {"Graphics", "DrawLiines", 1, 0, 2},
-    {"Graphics", "DrawLiines", 1, -1, 17},
-    {"Graphics", "DrawLiinesI", 1, 0, 2},
-    {"Graphics", "DrawLiinesI", 1, -1, 17},
-    {"Graphics", "DrawPoolygon", 1, 0, 2},
-    {"Graphics", "DrawPoolygon", 1, -1, 17},
-    {"Graphics", "DrawPoolygonI", 1, 0, 2},
-    {"Graphics", "DrawPoolygonI", 1, -1, 17},
-    {"Graphics", "DrawPoolygonII", 1, 0, 2},
-    {"Graphics", "DrawPoolygonII", 1, -1, 17},
-    {"Graphics", "DrawReectangles", 1, 0, 2},
-    {"Graphics", "DrawReectangles", 1, -1, 17},
-    {"Graphics", "DrawReectanglesI", 1, 0, 2},
-    {"Graphics", "DrawReectanglesI", 1, -1, 17},
-    {"Graphics", "FillPoolygon", 1, 0, 2},
-    {"Graphics", "FillPoolygon", 1, -1, 17},
-    {"Graphics", "FillPoolygonI", 1, 0, 2},
-    {"Graphics", "FillPoolygonI", 1, -1, 17},
-    {"Graphics", "FillReectangles", 1, 0, 2},
-    {"Graphics", "FillReectangles", 1, -1, 17},
-    {"Graphics", "FillReectanglesI", 1, 0, 2},
-    {"Graphics", "FillReectanglesI", 1, -1, 17},
-    {"Graphics", "DrawClosedCurve", 1, 0, 2},
-    {"Graphics", "DrawClosedCurve", 1, -1, 17},
-    {"Graphics", "DrawClosedCurveI", 1, 0, 2},
-    {"Graphics", "DrawClosedCurveI", 1, -1, 17},
-    {"Graphics", "DrawCurve", 1, 0, 2},
-    {"Graphics", "DrawCurve", 1, -1, 17},
-    {"Graphics", "DrawCurveI", 1, 0, 2},
-    {"Graphics", "DrawCurveI", 1, -1, 17},
-    {"Graphics", "FillClosedCurveI", 1, 0, 2},
-    {"Graphics", "FillClosedCurveI", 1, -1, 17},
-    {"Graphics", "DrawImageI", 1, -1, 17},
-    {"Graphics", "DrawDriverString", 1, -1, 17},
-    {"Graphics", "MeasureDriverString", 1, 6, 2},
-    {"Graphics", "MeasureDriverString", 1, -1, 17},
-    {"Graphics", "AddMetafileComment", 1, -1, 17},
-    {"Graphics", "ResetClip", 1, -1, 17},
-    {"Graphics", "TranslateClip", 1, -1, 17},
-    {"Graphics", "GetClipBoundsI", 1, 0, 2},
-    {"Graphics", "GetClipBoundsI", 1, -1, 17},
-    {"Graphics", "GetVisibleClipBounds", 1, 0, 2},
-    {"Graphics", "GetVisibleClipBounds", 1, -1, 17},
-    {"Graphics", "GetVisibleClipBoundsI", 1, 0, 2},
-    {"Graphics", "GetVisibleClipBoundsI", 1, -1, 17},
-    {"Graphics", "IsVisible", 3, -1, 17, 0},
-    {"Graphics", "Restore", 1, -1, 17},
-    {"Graphics", "BeginContainerI", 1, 0, 2, 0},
-    {"Graphics", "BeginContainerI", 1, -1, 17, 0},
-    {"Graphics", "EndContainer", 1, -1, 17},
-    {"Graphics", "GetTransform", 1, 0, 2},
-    {"Graphics", "GetTransform", 1, -1, 17},
-    {"Graphics", "ResetTransform", 1, -1, 17},
-    {"Graphics", "RotateTransform", 1, -1, 17},
-    {"Graphics", "ScaleTransform", 1, -1, 17},
-    {"Graphics", "TranslateTransform", 1, -1, 17},
-    {"Graphics", "TransformPointsI", 1, -1, 17},
-    {"Graphics", "GetCompositingMode", 1, -1, 17, 0},
-    {"Graphics", "GetCompositingQuality", 1, -1, 17, 0},
-    {"Graphics", "GetDpiY", 1, -1, 17, 0},
-    {"Graphics", "GetPageScale", 1, -1, 17, 0},
-    {"Graphics", "GetPageUnit", 1, -1, 17, 0},
-    {"Graphics", "GetTextContrast", 1, -1, 17, 0},
-    {"Graphics", "SetCompositingMode", 1, -1, 17},
-    {"Graphics", "SetCompositingQuality", 1, -1, 17},
-    {"Graphics", "SetInterpolationMode", 1, -1, 17},
-    {"Graphics", "SetPageScale", 1, -1, 17},
-    {"Graphics", "SetPageUnit", 1, -1, 17},
-    {"Graphics", "SetPixelOffsetMode", 1, -1, 17},
-    {"Graphics", "SetRenderingOrigin", 1, -1, 17},
-    {"Graphics", "SetSmoothingMode", 1, -1, 17},
-    {"Graphics", "SetTextContrast", 1, -1, 17},
-    {"Graphics", "SetTextRenderingHint", 1, -1, 17},
-    {"Graphics", "GetRenderingOrigin", 1, -1, 17},
 };
 
 TEST(GdiPlusMembers, TheExpectedAnswersHereWithNothingLookedUp) {
@@ -277,10 +85,8 @@ TEST(GdiPlusMembers, TheExpectedAnswersHereWithNothingLookedUp) {
                             [&](const GdiMember& r) { return r.member == e.member && r.overload == e.overload; });
     ASSERT_NE(row, cls->rows.end()) << "no such member in the table";
     cls->object->GetLastStatus();
-    int64_t out = 12345;
-    EXPECT_EQ(cls->object->InvokeRow(*row, e.nilArg, &out), e.status);
-    if (row->result == GdiResult::Value) { EXPECT_EQ(out, e.value); }
-    EXPECT_EQ(cls->object->GetLastStatus(), e.quiet ? 0 : e.status);
+    EXPECT_EQ(cls->object->InvokeRow(*row, e.nilArg, nullptr), e.status);
+    EXPECT_EQ(cls->object->GetLastStatus(), e.status);
     EXPECT_EQ(cls->object->GetLastStatus(), 0);
   }
   EXPECT_TRUE(binder->lookups.empty()) << binder->lookups.front();
@@ -376,6 +182,8 @@ TEST(GdiPlusMembers, TextMeasuringHereKeepsWhatTheCallerGave) {
   int64_t fitted = -7, lines = -8;
   const GdiPlusPointF origin(1, 1);
   const GdiPlusSizeF size(9, 9);
+  GdiPlusFont font("Sans", 10.0f);
+  GdiPlusStringFormat format;
   struct Case {
     const char* name;
     std::function<int32_t()> call;
@@ -395,6 +203,19 @@ TEST(GdiPlusMembers, TextMeasuringHereKeepsWhatTheCallerGave) {
        },
        2},
       {"size", [&] { return g.MeasureString("a", 1, nullptr, size, nullptr, out, fitted, lines); }, 17},
+      {"layout, nil layout, no counts", [&] { return g.MeasureString("a", 1, nullptr, none, nullptr, bounds); }, 17},
+      {"layout, nil bounds, one count", [&] { return g.MeasureString("a", 1, nullptr, GdiPlusRectF(), nullptr, none, fitted); }, 17},
+      {"origin and size, nil bounds, no counts", [&] { return g.MeasureString("a", 1, nullptr, origin, size, nullptr, none); }, 2},
+      {"origin and size, nil size, one count",
+       [&] { return g.MeasureString("a", 1, nullptr, origin, GdiPlusSizeF(nullptr), nullptr, bounds, fitted); }, 2},
+      {"origin and size, nil origin",
+       [&] { return g.MeasureString("a", 1, nullptr, GdiPlusPointF(nullptr), size, nullptr, bounds, fitted, lines); }, 2},
+      {"origin alone, nil bounds", [&] { return g.MeasureString("a", 1, &font, origin, &format, none); }, 2},
+      {"origin alone, no font", [&] { return g.MeasureString("a", 1, nullptr, origin, &format, bounds); }, 17},
+      {"origin alone, no format", [&] { return g.MeasureString("a", 1, &font, origin, nullptr, bounds); }, 17},
+      {"size, nil size, one count",
+       [&] { return g.MeasureString("a", 1, nullptr, GdiPlusSizeF(nullptr), nullptr, out, fitted); }, 2},
+      {"ranges, nil layout", [&] { return g.MeasureCharacterRanges("a", 1, nullptr, none, nullptr, 0, nullptr); }, 2},
       {"ranges, count -1", [&] { return g.MeasureCharacterRanges("a", 1, nullptr, GdiPlusRectF(), nullptr, -1, nullptr); }, 2},
       {"ranges, count 0 without regions",
        [&] { return g.MeasureCharacterRanges("a", 1, nullptr, GdiPlusRectF(), nullptr, 0, nullptr); }, 17},
@@ -960,8 +781,8 @@ TEST(GdiPlusMembers, EveryNamedMemberIsThere) {
 // The table each class's members run on, by the name the expected answers use, and the
 // members that call no flat function of their own (the base's, the factories, the
 // callback entries, the forwarding ones). The classes whose answers the tests above (and
-// the gradient brush's, the region's and the image's own) run through their own members
-// are not listed: a missing member of theirs does not build.
+// the gradient brush's, the region's, the image's and the graphics' own) run through
+// their own members are not listed: a missing member of theirs does not build.
 struct TableOf {
   std::string_view cls;
   std::string_view expected;
@@ -969,7 +790,6 @@ struct TableOf {
   std::span<const GdiMember> base = {};  // the base class's, for what it inherits
 };
 const TableOf kTables[] = {
-    {"GdiPlusGraphics", "Graphics", kGraphicsMembers},
     {"GdiPlusEffect", "Effect", kEffectMembers},
 };
 const std::string_view kNoCallOfTheirOwn[] = {
