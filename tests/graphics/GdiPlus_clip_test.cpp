@@ -55,6 +55,10 @@ TEST(GdiPlusClipHere, ChangesQueriesAndTestsAnswerTwoOrSeventeen) {
       {"GetVisibleClipBoundsI", [&] { return g.GetVisibleClipBoundsI(someBoundsI); }, 17, 17},
       {"IsVisible, x and y", [&] { return int64_t(g.IsVisible(1.0f, 2.0f)); }, 0, 17},
       {"IsVisibleI, x, y, width, height", [&] { return int64_t(g.IsVisibleI(1, 2, 3, 4)); }, 0, 17},
+      {"IsVisible, x, y, width, height", [&] { return int64_t(g.IsVisible(1.0f, 2.0f, 3.0f, 4.0f)); }, 0, 17},
+      {"IsVisible, rectangle", [&] { return int64_t(g.IsVisible(GdiPlusRectF(1, 2, 3, 4))); }, 0, 17},
+      {"IsVisible, no rectangle", [&] { return int64_t(g.IsVisible(GdiPlusRectF(nullptr))); }, 0, 2},
+      {"IsVisibleI, point", [&] { return int64_t(g.IsVisibleI(GdiPlusPoint(1, 2))); }, 0, 17},
   };
   gdiplus_test::ExpectAnswers(g, cases);
   EXPECT_TRUE(bounds.Operator_Convert().SameBlock(storage));
