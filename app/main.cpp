@@ -58,6 +58,11 @@
 #include "platform/files/AtomicSave.h"
 #include "platform/loop/HeapTrim.h"
 
+namespace {
+// How long the end of the program waits for work still running off the loop.
+constexpr int64_t kBackgroundWorkAtQuitMs = 5000;
+}  // namespace
+
 int main(int argc, char** argv) {
   const auto& data = Globals::App;
   std::printf("%s %lld.%lld.%lld (%s)\n", data.PackageName.c_str(), (long long)data.MajorVersion,
@@ -150,6 +155,12 @@ int main(int argc, char** argv) {
   fw::TrimHeapAtRest();
   const int rc = app->Run(argc, argv);
   fw::OnTerminateRequest(nullptr);
-  fw::StopBackgroundSaves();  // no writer thread of ours runs on while the statics go
+  // No thread of ours runs on while the statics go: what works off the loop (a picture being
+  // decoded, a sound track being written to the cache) is waited for a while. One that still
+  // runs after that ends with the process, before the statics could go under it.
+  if (!fw::EndBackgroundWork(kBackgroundWorkAtQuitMs)) {
+    std::fflush(nullptr);
+    std::_Exit(rc);
+  }
   return rc;
 }

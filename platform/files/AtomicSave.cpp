@@ -17,6 +17,7 @@
 #include "platform/files/BinaryStream.h"
 #include "platform/base/Exceptions.h"
 #include "platform/files/FolderItem.h"
+#include "platform/loop/Thread.h"
 
 namespace fw {
 
@@ -216,6 +217,12 @@ void StopBackgroundSaves() {
   // The end asked for from a save's own failure handler: the worker ends after it.
   if (worker.get_id() == std::this_thread::get_id()) worker.detach();
   else worker.join();
+}
+
+bool EndBackgroundWork(int64_t boundMs) {
+  const bool ended = WaitForBackgroundWork(boundMs);
+  StopBackgroundSaves();
+  return ended;
 }
 
 void FinishBackgroundSaves() {

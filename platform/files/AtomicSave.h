@@ -49,6 +49,10 @@ void FinishBackgroundSaves();
 // go, so that no thread of ours runs while they do. Later saves are written on the caller's
 // thread. Runs by itself at exit when the program has not called it.
 void StopBackgroundSaves();
+// The end of a program: waits up to boundMs for the work running off the loop (a body
+// could still hand over a save, or be writing a file), then stops the saves as above.
+// Whether every such body had ended.
+bool EndBackgroundWork(int64_t boundMs);
 
 // Flushes a folder's entries to the disk, so that renames in it survive a power cut; a
 // writer of several files syncs their folder once after the last rename. Nothing for a

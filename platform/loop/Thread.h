@@ -47,6 +47,7 @@ protected:
 
 private:
   void finishOnLoop();
+  void startWorker(std::shared_ptr<Thread> self);
 
   std::thread worker_;
   std::atomic<State> state_ { State::NotStarted };
@@ -57,6 +58,13 @@ private:
 // one). An exception from work goes to the unhandled-exception handler on the loop, and
 // onDone is not called. work must not touch what the loop uses.
 void RunInBackgroundThen(std::function<void()> work, std::function<void()> onDone);
+
+// How many bodies of Thread runs and RunInBackground works are running now.
+int64_t BackgroundWorkRunning();
+// Blocks until no such body runs, or timeoutMs has passed; whether none runs. A program
+// that ends waits here before its statics go, since a body still running could be using
+// them (or be writing a file).
+bool WaitForBackgroundWork(int64_t timeoutMs);
 
 template <class Work, class Done>
 void RunInBackground(Work work, Done onDone) {

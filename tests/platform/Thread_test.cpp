@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
+#include "platform/files/FolderItem.h"
 #include "platform/loop/Loop.h"
+#include "tests/platform/FileTestHelpers.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -114,4 +119,56 @@ TEST(Thread, AnExceptionOfTheWorkReachesTheHandlerOnTheLoop) {
   fw::DoEvents(50);
   EXPECT_FALSE(doneCalled);
   fw::SetUnhandledExceptionHandler(previous);  // the application's, for the tests after
+}
+
+// The end of a program waits for the work still running off the loop, as long as its bound
+// allows: a file such work is writing is whole and in place once the wait says none runs.
+TEST(Thread, TheEndWaitsForTheWorkOffTheLoopWithinItsBound) {
+  const std::filesystem::path dir = kc_test::FreshFolder("background-end");
+  const std::string whole(1 << 20, 'k');
+  // Written in pieces, then renamed into place, as the cache writers do.
+  auto write = [&](const std::filesystem::path& file) {
+    {
+      std::ofstream out(file.string() + ".tmp", std::ios::binary);
+      for (size_t at = 0; at < whole.size(); at += 4096) out.write(whole.data() + at, 4096);
+    }
+    std::filesystem::rename(file.string() + ".tmp", file);
+  };
+  struct Case {
+    const char* kind;
+    std::function<void(std::atomic<bool>& release, const std::filesystem::path& file)> start;
+  } cases[] = {
+      {"RunInBackground",
+       [&](std::atomic<bool>& release, const std::filesystem::path& file) {
+         fw::RunInBackgroundThen([&release, file, &write] {
+           while (!release) std::this_thread::yield();
+           write(file);
+         }, [] {});
+       }},
+      {"Thread", [&](std::atomic<bool>& release, const std::filesystem::path& file) {
+         struct Writer : fw::Thread {
+           std::function<void()> body;
+           void Event_Run() override { body(); }
+         };
+         auto t = std::make_shared<Writer>();
+         t->body = [&release, file, &write] {
+           while (!release) std::this_thread::yield();
+           write(file);
+         };
+         t->Start();  // dropped here: the run keeps it until its completion on the loop
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const std::filesystem::path file = dir / c.kind;
+    std::atomic<bool> release {false};
+    c.start(release, file);
+    EXPECT_GE(fw::BackgroundWorkRunning(), 1);
+    EXPECT_FALSE(fw::WaitForBackgroundWork(50)) << "the bound holds while the work runs";
+    release = true;
+    ASSERT_TRUE(fw::WaitForBackgroundWork(30000));
+    EXPECT_EQ(kc_test::ReadFileBytes(fw::FolderItem(file.string())), whole);
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+    fw::DoEvents(1);  // the completion on the loop
+  }
 }

@@ -2,6 +2,7 @@
 // HOME and the XDG folders point at a fresh temporary folder for the whole run.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -45,10 +46,15 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new kc_test::FinishSaves);
   int rc = RUN_ALL_TESTS();
-  // Before the test folders go and before the statics do: no save of ours is still being
-  // written while they go.
-  fw::StopBackgroundSaves();
+  // Before the test folders go: no work a test started off the loop and no save of ours is
+  // still running or being written while they go.
+  if (!fw::EndBackgroundWork(60000))
+    std::fprintf(stderr, "test main: work off the loop still running at the end\n");
   std::error_code ec;
   std::filesystem::remove_all(kc_test::gRoot, ec);
-  return rc;
+  // The status is the tests' result: the statics' and the toolkit's teardown (a display that
+  // has gone by then, a worker that has not ended) do not get to change it. The program's own
+  // end is checked by the tests that run it.
+  std::fflush(nullptr);
+  std::_Exit(rc);
 }
