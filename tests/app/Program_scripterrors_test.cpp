@@ -1,6 +1,10 @@
 // The real program in a room whose spot script fails on entry: the Error window opens by
-// itself and shows the report in its colours.
+// itself and shows the report in its colours, and each report names the script's scope.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
 
 #include "tests/app/ProgramRoomKit.h"
 #include "tests/app/ProgramRun.h"
@@ -17,6 +21,7 @@ using kc_app_test::ReadText;
 using kc_app_test::WaitFor;
 using kc_test::Message;
 using kc_test::T;
+namespace fs = std::filesystem;
 
 constexpr int32_t kOwnId = 12;
 
@@ -54,6 +59,40 @@ TEST(ProgramScriptErrors, AFailingSpotScriptOpensTheErrorWindowWithTheReport) {
   EXPECT_GT(coloured, 20) << "the report's coloured lines are not on screen";
   if (coloured <= 20)
     if (auto image = x.Grab(*window)) image->WritePPM((run.profile / "error-window.ppm").string());
+  run.Kill();
+}
+
+// The error report names where the failing script lives: a room script with its spot, the
+// user's own script (Cyborg.txt) with none. The reports reach the crash ring on disk, their
+// line breaks written escaped.
+TEST(ProgramScriptErrors, ARoomScriptsErrorNamesItsSpotAndTheUsersScriptsNamesNone) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::ScriptedServer server;
+  ProgramRun run {"scripterrorscopes"};
+  kc_app_test::WriteText(run.profile / "data" / "KeldarChat" / "Cyborg.txt", "ON ENTER { POP }\n");
+  const std::string port = kc_app_test::ReadyGarden(server, run.ConfigFolder());
+  // Server flag 2: the user's own script runs here.
+  server.Send(Message(T("uSta"), std::string(2, '\0'), kOwnId, false) +
+              Message(T("sinf"), kc_app_test::Big32(2) + static_cast<char>(7) + "Testbed", 0, false) +
+              kc_app_test::GardenWithSpot("Gate", "ON ENTER { POP }") +
+              Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false) + Message(T("endr"), "", 0, false));
+  ASSERT_TRUE(run.Start({"keldar://garden.invalid:" + port + "/4"}));
+  const fs::path ring = run.SessionLog().parent_path() / "crashring.log";
+  const auto scopes = [&] {
+    std::vector<std::string> out;
+    const std::string text = ReadText(ring), mark = "--- ZIRN ERROR ---\\nscope: ";
+    for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + 1)) {
+      const size_t from = at + mark.size() - 7;
+      out.push_back(text.substr(from, text.find("\\n", from) - from));
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  };
+  std::vector<std::string> got;
+  EXPECT_TRUE(WaitFor([&] { return (got = scopes()).size() >= 2; }, 20000))
+      << "the two errors did not reach the crash ring\n" << ReadText(ring);
+  EXPECT_EQ(got, (std::vector<std::string> {"scope: room script (spot id=2)", "scope: user script"}));
   run.Kill();
 }
 
