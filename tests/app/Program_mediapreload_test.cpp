@@ -1,10 +1,14 @@
 // The real program in a room whose entry script preloads media: the files it names come
 // from the server's HTTP media address into the server's media folder before anything
-// shows them, and names the room refuses are never asked for.
+// shows them, and names the room refuses are never asked for; tabs waiting on one file
+// are all told when it comes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <vector>
 
+#include "core/Pref.h"
 #include "platform/draw/Picture.h"
 #include "tests/app/ProgramRoomKit.h"
 #include "tests/app/ProgramRun.h"
@@ -68,6 +72,66 @@ TEST(ProgramMediaPreload, AnEntryScriptFetchesNamedMediaAndAsksNothingForRefused
   EXPECT_EQ(asked("/media/later.png"), 1) << "a second request joins the first";
   for (const char* refused : {"/media/../up.wav", "/up.wav", "/media/up.wav", "/media/notes.txt"})
     EXPECT_EQ(asked(refused), 0) << refused;
+  run.Kill();
+}
+
+// Two saved tabs on servers of one name share one media folder: a file the second tab
+// preloads while the first tab's download of it runs waits on that download, and when it
+// comes both tabs are told, each in its own chat log.
+TEST(ProgramMediaPreload, APreloadAskedAgainFromASecondTabIsReportedInBothTabs) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  const std::string png = Png();
+  kc_test::ScriptedServer first, second;
+  // The file comes only once the second tab has asked for it too (or after 20 s).
+  kc_test::HttpTestServer http([&](const kc_test::HttpRequest& r) {
+    if (r.path != "/media/shared.png") return kc_test::HttpReply::Full(404, "missing");
+    WaitFor([&] { return second.Received().find(std::string("asked") + '\0') != std::string::npos; }, 20000);
+    return kc_test::HttpReply::Full(200, png, {"Content-Type: image/png"});
+  });
+  ProgramRun run {"mediapreloadtabs"};
+  const auto address = [](const std::string& host, int port) {
+    return "keldar://" + host + ":" + std::to_string(port) + "/4";
+  };
+  kc_app_test::WithProfilePrefs(run, [&] {
+    Pref::rememberTabs = true;
+    Pref::autoConnectTabs = true;
+    Pref::savedTabs = {"Testbed\t" + address("first.invalid", first.Port()) + "\tMe\t\t0\t0",
+                       "Testbed\t" + address("second.invalid", second.Port()) + "\tMe\t\t0\t0"};
+    Pref::LoadSavePrefs(false);
+  });
+  const auto entry = [](const std::string& host, int port) {
+    const std::string p = std::to_string(port);
+    return "\"" + host + ":" + p + "\":\"127.0.0.1:" + p + "\"";
+  };
+  kc_app_test::WriteText(run.ConfigFolder() / "kdns", "{\"mtime\":1,\"entries\":{" + entry("first.invalid", first.Port()) +
+                                                       "," + entry("second.invalid", second.Port()) + "}}");
+  const std::string room = Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false) +
+                           kc_app_test::GardenWithSpot("Gate", "ON ENTER { \"shared.png\" MEDIAPRELOAD \"asked\" SAY }") +
+                           Message(T("nprs"), Occupant(12, 200, 220, "Me"), 12, false);
+  for (kc_test::ScriptedServer* server : {&first, &second}) {
+    server->Send(kc_test::Opening(false));
+    server->WaitForReceived(140);
+    server->Send(kc_app_test::Welcome(12, room));
+  }
+  ASSERT_TRUE(run.Start({}));
+  ASSERT_TRUE(WaitFor([&] { return second.Received().find(std::string("asked") + '\0') != std::string::npos; }, 40000))
+      << "the second tab's entry script did not run\n" << ReadText(run.SessionLog());
+  // Each tab writes its chat log to a file of its own.
+  const fs::path logs = run.profile / "home" / "KeldarChat" / "Chat Logs";
+  const std::string done = "Media preload finished: 1 file(s) ready.";
+  std::vector<std::string> told;
+  EXPECT_TRUE(WaitFor([&] {
+    told.clear();
+    std::error_code ec;
+    for (const auto& f : fs::directory_iterator(logs, ec))
+      if (ReadText(f.path()).find(done) != std::string::npos) told.push_back(f.path().filename().string());
+    return told.size() >= 2;
+  }, 30000)) << "tabs told: " << told.size();
+  EXPECT_EQ(told.size(), 2u);
+  EXPECT_EQ(ReadText(run.profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures" / "shared.png"), png);
+  const auto all = http.Requests();
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const kc_test::HttpRequest& r) { return r.path == "/media/shared.png"; }), 1)
+      << "one download for both tabs";
   run.Kill();
 }
 
