@@ -8,25 +8,13 @@
 #include "platform/base/MemoryBlock.h"
 #include "room/dispatch/RoomDescription.h"
 #include "room/model/DoorInfo.h"
+#include "tests/app/ProgramRoomMessages.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/app/TestFiles.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/wire/WireMessages.h"
 
 namespace kc_app_test {
-
-inline std::string Big32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
-inline std::string Big16(uint16_t v) { return {char(v >> 8), char(v)}; }
-
-inline std::string Occupant(int32_t id, int x, int y, const std::string& name) {
-  std::string r = Big32(static_cast<uint32_t>(id)) + Big16(static_cast<uint16_t>(y)) + Big16(static_cast<uint16_t>(x));
-  r.resize(82, '\0');
-  r += Big16(3) + Big16(5);
-  r.resize(92, '\0');
-  r += static_cast<char>(name.size()) + name;
-  r.resize(124, '\0');
-  return r;
-}
 
 // The 'room' message that describes the room.
 inline std::string RoomMessage(const RoomDescription& room) {

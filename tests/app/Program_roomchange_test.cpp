@@ -1,8 +1,10 @@
 // The real program moving between rooms and hearing a room saved in place: the next room
 // starts afresh (a navigation area stepped into before no longer holds the avatar), its
-// ROOMLOAD handlers run, a saved room tells only its new spots that it is ready, and a
-// user's new name is announced, raised to the scripts and titles the chat log window.
+// ROOMLOAD handlers run, a saved room tells only its new spots that it is ready (unless the
+// background it names was never loaded in it), and a user's new name is announced, raised to the scripts and titles the chat log window.
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "core/Pref.h"
 #include "tests/app/ProgramRoomKit.h"
@@ -21,6 +23,7 @@ using kc_app_test::ReadText;
 using kc_app_test::WaitFor;
 using kc_test::Message;
 using kc_test::T;
+namespace fs = std::filesystem;
 
 constexpr int32_t kOwnId = 12;
 constexpr int32_t kVisitorId = 31;
@@ -141,6 +144,28 @@ TEST_F(ProgramRoomChange, ANewNameIsAnnouncedRaisedAndTitlesTheChatLog) {
     return logged.find("Visitor has changed name to Rover") != std::string::npos &&
            logged.find("Visitor has entered the room.") != std::string::npos;
   }, 20000)) << "the chat log files hold:\n" << logged;
+}
+
+// A room entered on the background name of the room left has not loaded it yet: while the
+// file is asked of the server, the room's save brings the same name, and the picture, put
+// back meanwhile, loads then and tells the room it is ready.
+TEST_F(ProgramRoomChange, TheSameBackgroundNameLoadsAgainInTheNextRoom) {
+  const auto ready = Square(2, DoorInfo::kNormal, 40, "ON ROOMREADY { \"ready\" SAY }");
+  auto garden = Room(4, "Garden", {ready}), pond = Room(5, "Pond", {ready});
+  garden.background = pond.background = "lobby.png";
+  kc_app_test::WriteLobbyPicture(run.profile / "data");
+  const fs::path picture = run.profile / "data" / "KeldarChat" / "Media" / "Pictures" / "lobby.png";
+  const std::string stripes = ReadText(picture);
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId, kc_app_test::RoomMessage(garden) + Own()));
+  ASSERT_TRUE(Got(Said("ready"))) << "the garden's background never loaded\n" << ReadText(run.SessionLog());
+
+  fs::remove(picture);
+  const size_t from = server.Received().size();
+  server.Send(kc_app_test::RoomMessage(pond) + Own() + Message(T("endr"), "", 0, false));
+  ASSERT_TRUE(Got("qFil", from)) << "the pond's missing background was not asked for" << Types();
+  kc_app_test::WriteText(picture, stripes);
+  server.Send(SavedRoom(pond));
+  EXPECT_TRUE(Got(Said("ready"), from)) << "the saved pond kept a background it never loaded\n" << ReadText(run.SessionLog());
 }
 
 // A room whose scripts kept opening message boxes has them answered as cancelled until the
