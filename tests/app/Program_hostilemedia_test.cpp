@@ -15,6 +15,7 @@
 #include "platform/data/Compression.h"
 #include "room/dispatch/RoomDescription.h"
 #include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramRoomKit.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/ScriptedServer.h"
@@ -250,6 +251,44 @@ TEST_F(ProgramHostileMedia, APingAfterBigPropsIsAnsweredBeforeTheyHaveDecoded) {
     const auto image = x.Grab(*window);
     return image && kc_app_test::FindColour(*image, kTop);
   }, 60000)) << "the last prop never showed";
+  StillWorks();
+}
+
+// Loose props whose pictures decode off the loop show nothing where they lie until each is
+// decoded: no failed-prop square stands in for one meanwhile. The canvases are clear but for
+// a green corner, so a decoded prop hides none of the others.
+TEST_F(ProgramHostileMedia, LoosePropsShowNothingWhileTheyDecode) {
+  constexpr uint32_t kSquare = 0xFFDC3C, kCorner = 0x20C040, kFirst = 7000, kCount = 40;
+  auto canvas = fw::Picture::New(2048, 1536, 32);
+  uint32_t* px = canvas->PixelsForOverwrite();
+  std::fill(px, px + 2048 * 1536, 0u);
+  for (int y = 0; y < 12; ++y) std::fill(px + y * 2048, px + y * 2048 + 12, 0xFF000000u | kCorner);
+  const std::string png = canvas->ToData(fw::Picture::FormatPNG).ToString();
+  canvas.reset();
+  RoomDescription lobby;
+  lobby.id = 1;
+  lobby.name = "Lobby";
+  for (uint32_t i = 0; i < kCount; ++i)
+    lobby.looseProps.push_back({kFirst + i, (kFirst + i) * 7, 50 + 56 * (i % 8), 50 + 60 * (i / 8)});
+  Enter("", kc_app_test::RoomMessage(lobby));
+  ASSERT_TRUE(Pings());
+  std::string flood;
+  for (uint32_t id = kFirst; id < kFirst + kCount; ++id) flood += PngPropMessage(id, "Clear", png);
+  server.Send(flood);
+  // Every frame until the props have shown: the squares would stand for as long as the
+  // decodes take.
+  int frames = 0, squares = 0;
+  const bool shown = WaitFor([&] {
+    const auto image = x.Grab(*window);
+    if (!image) return false;
+    ++frames;
+    if (kc_app_test::FindColour(*image, kSquare)) ++squares;
+    const auto corners = kc_app_test::FindColour(*image, kCorner);
+    // The first and the last prop's corners both drawn: the top left and the bottom right.
+    return corners && corners->bottom - corners->top > 4 * 60 && corners->right - corners->left > 7 * 56;
+  }, 60000);
+  EXPECT_TRUE(shown) << "the props never all showed";
+  EXPECT_EQ(squares, 0) << "the failed-prop square showed in " << squares << " of " << frames << " frames";
   StillWorks();
 }
 
