@@ -13,6 +13,7 @@
 #include "room/media/MediaFolders.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/PictureInfo.h"
+#include "room/model/RoomModelHooks.h"
 #include "room/session/SessionHooks.h"
 
 namespace {
@@ -27,7 +28,7 @@ std::vector<TheRoom*> tabsShowingRoom(TheRoom& room) {
 }
 
 // The room lets go of its picture of that name, so that the new file is loaded afresh:
-// the spots showing it are marked for repaint and its players stop.
+// the spots showing it are marked for repaint and its players stop, its GIF player with them.
 void forgetPicture(TheRoom& room, const std::string& name) {
   for (const auto& record : std::vector(room.PICTURES)) {
     if (!record || !fw::String::Equals(record->name, name)) continue;
@@ -36,6 +37,9 @@ void forgetPicture(TheRoom& room, const std::string& name) {
       if (state && state->picId == record->id) spot->PictureDrawprep(record, false);
     }
     room.StopSpotMediaNamed(record->name);
+    // The GIF player of the old file goes too: kept, it would stand for the name and the
+    // new file's frames would never play.
+    if (auto& drop = RoomModelHooks::Current().RemoveAnimationsShowing; drop && record->image) drop(room, record->image);
     record->image.reset();
     record->InvalidateAlpha();
     record->f.clear();

@@ -1,6 +1,7 @@
 // The real program in a room whose spot shows a served picture, the spot's script run by
 // a visitor's chat line: half opacity draws the plain half blend of the picture and the
-// background; the image and animation commands answer and store media files; SHOWPAINT
+// background; the image and animation commands answer and store media files; a GIF the
+// script downloads over the spot's own plays its new frames; SHOWPAINT
 // lists a received stroke in the chat log file.
 #include <gtest/gtest.h>
 
@@ -43,7 +44,8 @@ std::string SolidPng(int w, int h, uint32_t rgb) {
 }
 
 std::string Garden(const std::string& background = "lawn.png",
-                   const std::string& script = "ON INCHAT { 50 -1 2 SETPICOPACITY }") {
+                   const std::string& script = "ON INCHAT { 50 -1 2 SETPICOPACITY }",
+                   const std::string& picture = "badge.png") {
   RoomDescription garden;
   garden.id = 4;
   garden.name = "Garden";
@@ -56,7 +58,7 @@ std::string Garden(const std::string& background = "lawn.png",
   spot.stateInfos.push_back({1, 0, 0});
   spot.script = script;
   garden.spots.push_back(spot);
-  garden.pictures.push_back({1, "badge.png", -1});
+  garden.pictures.push_back({1, picture, -1});
   return kc_app_test::RoomMessage(garden);
 }
 
@@ -89,8 +91,8 @@ protected:
     heldMoved.notify_all();
   }
   // The program started in the garden, with the visitor and the user in it; box is where
-  // the spot's picture is drawn.
-  void EnterGarden(const std::string& name, const std::string& garden) {
+  // the spot's picture is drawn (where the colour shown shows).
+  void EnterGarden(const std::string& name, const std::string& garden, uint32_t shown = kBadge) {
     run = std::make_unique<ProgramRun>(name);
     const std::string port = kc_app_test::ReadyGarden(server, run->ConfigFolder());
     server.Send(kc_app_test::Welcome(kOwnId, Message(T("HTTP"), http.BaseURL() + "/media/" + '\0', 0, false) + garden +
@@ -101,7 +103,7 @@ protected:
         << ReadText(run->SessionLog());
     ASSERT_TRUE(WaitFor([&] {
       auto image = x.Grab(*window);
-      return image && (box = kc_app_test::FindColour(*image, kBadge)).has_value() && box->right - box->left >= 20;
+      return image && (box = kc_app_test::FindColour(*image, shown)).has_value() && box->right - box->left >= 20;
     }, 20000)) << "the spot's picture is not drawn";
   }
   void Say(const std::string& text) { server.Send(Message(T("talk"), text + '\0', kVisitorId, false)); }
@@ -192,6 +194,34 @@ TEST_F(ProgramPictureScripts, ImageAndAnimationCommandsFromASpotScript) {
   EXPECT_EQ(ReadText(pictures / "badge.png"), "not a picture");
   EXPECT_EQ(ReadText(pictures / "notes" / "a.png"), "plain bytes");
   EXPECT_TRUE(shows(cx, cy, colour)) << "the spot still shows its old picture";
+}
+
+// A spot's animated GIF replaced under its name by a file the spot's script downloads plays
+// the new file's frames: the old file's player does not stay on to hold the spot.
+TEST_F(ProgramPictureScripts, AGifReplacedByTheScriptsDownloadPlaysTheNewFrames) {
+  media["badge.gif"] = giftest::Bytes(40, 40, {{0, 10}, {2, 10}});      // red, blue
+  media["new/badge.gif"] = giftest::Bytes(40, 40, {{1, 10}, {3, 10}});  // green, white
+  ASSERT_NO_FATAL_FAILURE(
+      EnterGarden("gifreplaced", Garden("lawn.png", "ON INCHAT { \"new/badge.gif\" HTTPGET }", "badge.gif"), 0xFF0000));
+  const int cx = (box->left + box->right) / 2, cy = (box->top + box->bottom) / 2;
+  Say("fetch");
+  const std::filesystem::path stored = run->profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures" / "badge.gif";
+  ASSERT_TRUE(WaitFor([&] { return ReadText(stored) == media["new/badge.gif"]; }, 20000))
+      << "the download was not stored under the spot's picture name\n" << ReadText(run->SessionLog());
+  // Both new frames take their turn at the spot's middle, and no old one comes back.
+  bool green = false, white = false;
+  EXPECT_TRUE(WaitFor([&] {
+    const auto image = x.Grab(*window);
+    if (!image) return false;
+    const uint32_t at = image->At(cx, cy);
+    green = green || at == 0x00FF00;
+    white = white || at == 0xFFFFFF;
+    return green && white;
+  }, 20000)) << "the spot does not play the new frames (green " << green << ", white " << white << ")";
+  int old = 0;
+  for (int i = 0; i < 10; ++i)
+    if (const auto image = x.Grab(*window); image && (image->At(cx, cy) == 0xFF0000 || image->At(cx, cy) == 0x0000FF)) ++old;
+  EXPECT_EQ(old, 0) << "an old frame still shows";
 }
 
 // A spot's picture stands just off the room's left edge. Turned by the spot's script (on a
