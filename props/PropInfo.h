@@ -60,7 +60,8 @@ struct PropInfo : std::enable_shared_from_this<PropInfo> {
   // fading is off).
   void initPropFader();
   // Half-transparent and lightened copies of PROP, built on first use and dropped by
-  // updateProp.
+  // updateProp; the painter draws dimmed and hovered users from them. A copy of a picture
+  // PROP no longer holds, or that was drawn on since, is made again.
   std::shared_ptr<fw::Picture> DimmedNativePic();
   std::shared_ptr<fw::Picture> BrightenedNativePic();
   // After a change of PROP or its opacity: drops the shaded copies, re-points the users'
@@ -88,6 +89,15 @@ struct PropInfo : std::enable_shared_from_this<PropInfo> {
   bool ExtendedFormat() const { return Has(kEncodedPicture) || Has(kWebP); }
 
 private:
+  // What a shaded copy was made from.
+  struct ShadedFrom {
+    std::weak_ptr<fw::Picture> picture;
+    uint64_t changes { 0 };
+  };
   std::shared_ptr<fw::Picture> mDimmedNativePic;
   std::shared_ptr<fw::Picture> mBrightenedNativePic;
+  ShadedFrom mDimmedFrom, mBrightenedFrom;
+  // The cached copy, or the one build makes of PROP when there is none of PROP as it is.
+  std::shared_ptr<fw::Picture>& Shaded(std::shared_ptr<fw::Picture>& copy, ShadedFrom& from,
+                                       std::shared_ptr<fw::Picture> (*build)(const std::shared_ptr<fw::Picture>&));
 };

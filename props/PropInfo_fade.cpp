@@ -116,12 +116,25 @@ std::shared_ptr<fw::Picture> PropInfo::BuildBrightenedPicture(const std::shared_
   return out;
 }
 
+std::shared_ptr<fw::Picture>& PropInfo::Shaded(std::shared_ptr<fw::Picture>& copy, ShadedFrom& from,
+                                               std::shared_ptr<fw::Picture> (*build)(const std::shared_ptr<fw::Picture>&)) {
+  // The animator and the fader go through updateProp; a picture swapped or drawn on
+  // without it must not show its old copy.
+  if (copy && (from.picture.owner_before(PROP) || PROP.owner_before(from.picture) || from.picture.expired() ||
+               from.changes != PROP->ChangeCount()))
+    copy.reset();
+  if (!copy && PROP) {
+    copy = build(PROP);
+    from = { PROP, PROP->ChangeCount() };
+  }
+  return copy;
+}
+
 std::shared_ptr<fw::Picture> PropInfo::DimmedNativePic() {
-  if (!mDimmedNativePic && PROP) mDimmedNativePic = BuildDimmedPicture(PROP, 0.5f);
-  return mDimmedNativePic;
+  return Shaded(mDimmedNativePic, mDimmedFrom, [](const std::shared_ptr<fw::Picture>& p) { return BuildDimmedPicture(p, 0.5f); });
 }
 
 std::shared_ptr<fw::Picture> PropInfo::BrightenedNativePic() {
-  if (!mBrightenedNativePic && PROP) mBrightenedNativePic = BuildBrightenedPicture(PROP, 0.25f);
-  return mBrightenedNativePic;
+  return Shaded(mBrightenedNativePic, mBrightenedFrom,
+                [](const std::shared_ptr<fw::Picture>& p) { return BuildBrightenedPicture(p, 0.25f); });
 }

@@ -424,7 +424,7 @@ public:
   // The room picture under the spot's embed: background frame and what lies behind the
   // embed. The room's own buffer, good until the next call; nil when none can be made.
   std::shared_ptr<fw::Picture> RoomUnderEmbedPicture(const DoorInfo* spot);
-  void DrawBelowEmbedLayers(fw::Graphics& g, int64_t layer, int64_t embedIndex);
+  void DrawBelowEmbedLayers(MyGraphics& g, int64_t layer, int64_t embedIndex);
   // After a paint: see-through pages are due a new room picture, sent when the throttle allows.
   void RefreshSeeThroughEmbeds();
   // The tick of the last geometry diagnostic of the overlays, shared by all rooms.
@@ -485,14 +485,14 @@ public:
   void PaintLoosePropsMac(fw::Graphics& gr);
   void PaintUsersMac(fw::Graphics& gr);
   // A prop of an occupant as a layer of its avatar, placed from the occupant's position:
-  // half strength when dimmed, its brightened copy when hovered.
-  void AddPropLayerMac(std::vector<fw::LayeredPicture::Layer>& layers, const PropInfo& p, bool dimmed,
-                       bool highlighted);
+  // the record's dimmed copy when dimmed, its brightened copy when hovered.
+  void AddPropLayerMac(std::vector<fw::LayeredPicture::Layer>& layers, PropInfo& p, bool dimmed, bool highlighted);
   // The occupants' flattened avatar pictures: the pixels they hold, and dropping them all.
   int64_t AvatarPicturePixels() const;
   void DropAvatarPictures();
-  std::shared_ptr<fw::Picture> BrightenedCopy(const std::shared_ptr<fw::Picture>& source);
-  void PaintNameTagsMac(fw::Graphics& gr);
+  // The name tags with their decorations; the layers over and under web embeds hand their
+  // decorations the program's surface over gr.
+  void PaintNameTagsMac(fw::Graphics& gr, MyGraphics* surface = nullptr);
   void PaintDimVeilMac(fw::Graphics& gr);
   void PaintBubblesMac(fw::Graphics& gr);
   // What of the bubbles a pass draws: the room draws every tail and thought dots; the
@@ -575,8 +575,10 @@ public:
   fw::FolderItem PreloadCached(const std::string& name, const std::string& folder);
   void ArmPreloadCheck();
   void PreloadCheck();
-  std::shared_ptr<MediaPlayer> getGifAnimation(const std::shared_ptr<MyPicture>& picture) const;
-  std::shared_ptr<MediaPlayer> getWebPAnimation(const std::shared_ptr<MyPicture>& picture) const;
+  // The first GIF or WebP spot player playing the picture a spot's picture record holds
+  // (that very picture, whichever frame it shows now); nil when none does.
+  std::shared_ptr<MediaPlayer> getGifAnimation(const fw::Picture* picture) const;
+  std::shared_ptr<MediaPlayer> getWebPAnimation(const fw::Picture* picture) const;
   bool gifAnimationExists(const std::string& name) const;
   bool webpAnimationExists(const std::string& name) const;
   bool videoSpotPlayerExists(const std::string& name) const;

@@ -86,11 +86,11 @@ struct ScriptWebP : ScriptAnimationPlayer {
 
 struct VideoScriptMedia : ScriptMediaHooks {
   std::shared_ptr<ScriptAnimationPlayer> WebPPlayer(TheRoom& room, const fw::Picture* picture) override {
-    auto webp = RoomAnimationPlayers::WebPShowing(room, picture);
+    auto webp = RoomAnimationPlayers::WebPOf(room.getWebPAnimation(picture).get());
     return webp ? std::make_shared<ScriptWebP>(webp) : nullptr;
   }
   std::shared_ptr<ScriptAnimationPlayer> GifPlayer(TheRoom& room, const fw::Picture* picture) override {
-    auto gif = RoomAnimationPlayers::GifShowing(room, picture);
+    auto gif = RoomAnimationPlayers::GifOf(room.getGifAnimation(picture).get());
     return gif ? std::make_shared<ScriptGif>(gif) : nullptr;
   }
   std::map<const VideoBGPlayer*, std::pair<std::weak_ptr<VideoBGPlayer>, std::shared_ptr<ScriptVideo>>> adapters;

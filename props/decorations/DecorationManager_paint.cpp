@@ -43,15 +43,6 @@ struct TransparencyKept {
   ~TransparencyKept() { g.SetTransparency(was); }
 };
 
-// A shared picture's own opacity back after one drawing with another.
-struct OpacityKept {
-  std::shared_ptr<MyPicture> pic;
-  float was;
-  ~OpacityKept() {
-    if (pic) pic->SetOpacity(was);
-  }
-};
-
 }  // namespace
 
 void PaintFor(fw::Graphics& g, int64_t left, int64_t top, int64_t width, int64_t height, int64_t id, int64_t userId,
@@ -84,26 +75,12 @@ void PaintFor(fw::Graphics& g, int64_t left, int64_t top, int64_t width, int64_t
   else draw(*still);
 }
 
+// The program's surface draws on the framework surface it wraps, where the picture is
+// chosen and faded as above; it takes no frame index.
 void PaintFor(MyGraphics* g, int64_t left, int64_t top, int64_t width, int64_t height, int64_t id, int64_t userId,
               double opacity) {
-  if (!g) return;
-  auto deco = drawable(id);
-  if (!deco) return;
-  int64_t x = 0, y = 0, w = 0, h = 0;
-  ComputeTargetRect(deco->PIC.get(), left, top, width, height, x, y, w, h);
-  std::shared_ptr<MyPicture> pic = deco->PIC;
-  if (deco->isAnimated && userId > 0)
-    if (auto first = deco->GetFrame0Pic(); first && first->Width >= 1) pic = first;
-  const bool isHovered = hovered(*deco, userId);
-  if (isHovered && !deco->framesDecoded) EnsureFullyDecoded(id);
-  if (isHovered && deco->isAnimated && !deco->webpFrames.empty())
-    if (auto f = frameAt(*deco, deco->webpFrameIndex); f && f->Width > 0) pic = f;
-  // The picture is shared with every other drawing of it: its opacity goes back afterwards.
-  OpacityKept kept {opacity < 1.0 ? pic : nullptr, pic->Opacity()};
-  if (opacity < 1.0) pic->SetOpacity(float(opacity));
-  g->SetInterpolationMode(7);
-  g->DrawPicture(false, pic, x, y, w, h, 0, 0, pic->Width, pic->Height);
-  g->SetInterpolationMode(5);
+  if (!g || !g->NativeGraphics()) return;
+  PaintFor(*g->NativeGraphics(), left, top, width, height, id, userId, opacity, -1);
 }
 
 }  // namespace DecorationManager

@@ -1,5 +1,6 @@
 // The room picture under a see-through page: the current background frame and, layer by
 // layer, what of the room lies behind the embed; and the see-through refresh after a paint.
+#include "graphics/MyGraphics.h"
 #include "graphics/MyPicture.h"
 #include "graphics/PicturePlus.h"
 #include "platform/draw/Graphics.h"
@@ -35,16 +36,18 @@ std::shared_ptr<fw::Picture> TheRoom::RoomUnderEmbedPicture(const DoorInfo* spot
       break;
     }
   if (index < 0) return nullptr;
-  DrawBelowEmbedLayers(*g, EmbedLayer(*spot), index);
+  MyGraphics surface(g);
+  DrawBelowEmbedLayers(surface, EmbedLayer(*spot), index);
   return mLinuxRoomBgBuf;
 }
 
-void TheRoom::DrawBelowEmbedLayers(fw::Graphics& g, int64_t layer, int64_t embedIndex) {
+void TheRoom::DrawBelowEmbedLayers(MyGraphics& surface, int64_t layer, int64_t embedIndex) {
+  fw::Graphics& g = *surface.NativeGraphics();
   DrawDoorLayerInto(g, 0, 0, embedIndex, false);
   if (layer >= 1) PaintLoosePropsMac(g);
   if (layer >= 1 && !hideUsers) PaintUsersMac(g);
   DrawDoorLayerInto(g, 1, 1, embedIndex, false);
-  if (RoomViewState::Shared().showNames && !hideUsers && layer >= 2) PaintNameTagsMac(g);
+  if (RoomViewState::Shared().showNames && !hideUsers && layer >= 2) PaintNameTagsMac(g, &surface);
   DrawDoorLayerInto(g, 2, 2, embedIndex, false);
   if (layer == 3) {
     // The page can read its own background: no whispered or private line goes into it.

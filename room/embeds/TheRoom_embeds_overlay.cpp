@@ -9,6 +9,7 @@
 
 #include "core/Globals.h"
 #include "core/PerfLog.h"
+#include "graphics/MyGraphics.h"
 #include "graphics/PicturePlus.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
@@ -148,7 +149,8 @@ void TheRoom::RenderOneCompositionEmbed(const std::shared_ptr<DoorInfo>& d, int6
   }
   if (inTable) mMacCompHadContent[size_t(slot)] = has;
   mMacCompOverlayBuf = buf;
-  fw::Graphics& g = *buf->Graphics();
+  MyGraphics surface(buf->Graphics());
+  fw::Graphics& g = *surface.NativeGraphics();
   g.SetTransparency(0);
   t = PerfLog::OvPhase(0, t);
 
@@ -158,7 +160,7 @@ void TheRoom::RenderOneCompositionEmbed(const std::shared_ptr<DoorInfo>& d, int6
   if (E == 0 && !hideUsers) PaintUsersMac(g);
   t = PerfLog::OvPhase(2, t);
   DrawDoorLayerInto(g, 1, 1, spotIndex, true);
-  if (RoomViewState::Shared().showNames && !hideUsers && E <= 1) PaintNameTagsMac(g);
+  if (RoomViewState::Shared().showNames && !hideUsers && E <= 1) PaintNameTagsMac(g, &surface);
   DrawDoorLayerInto(g, 2, 2, spotIndex, true);
   if (E <= 2) {
     BubbleDraw how;

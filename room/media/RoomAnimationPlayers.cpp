@@ -84,7 +84,6 @@ public:
   bool IsHiddenPaused() const override { return gif_->IsHiddenPaused(); }
   void SetTimerRunning(bool running) override { gif_->SetRunMode(running ? fw::Timer::Mode::Multiple : fw::Timer::Mode::Off); }
   void RefreshTimer() override { gif_->RefreshTimer(); }
-  const std::shared_ptr<RoomAnimation>& side() const { return side_; }
   const std::shared_ptr<GifAnimation>& gif() const { return gif_; }
 
 private:
@@ -107,7 +106,6 @@ public:
   }
   void RefreshTimer() override { webp_->RefreshTimer(); }
   const std::shared_ptr<WebPAnimation>& webp() const { return webp_; }
-  const std::shared_ptr<RoomAnimation>& side() const { return side_; }
 
 private:
   std::shared_ptr<RoomAnimation> side_;
@@ -218,21 +216,4 @@ std::shared_ptr<fw::Picture> PaintHooks::BackgroundAnimationFrame(TheRoom& room)
   const auto& player = room.backgroundAnimation;
   if (!player || !player->currentPic) return nullptr;
   return player->currentPic->mNativePic;
-}
-
-// The spot players showing identity: the script commands pause, resume and step them.
-std::shared_ptr<GifAnimation> RoomAnimationPlayers::GifShowing(TheRoom& room, const fw::Picture* identity) {
-  if (!identity) return nullptr;
-  for (const auto& p : room.doorAnimations)
-    if (auto* gif = dynamic_cast<const GifPlayer*>(p.get()); gif && gif->side() && gif->side()->identity() == identity)
-      return gif->gif();
-  return nullptr;
-}
-
-std::shared_ptr<WebPAnimation> RoomAnimationPlayers::WebPShowing(TheRoom& room, const fw::Picture* identity) {
-  if (!identity) return nullptr;
-  for (const auto& p : room.doorWebPAnimations)
-    if (auto* webp = dynamic_cast<const WebPPlayer*>(p.get()); webp && webp->side() && webp->side()->identity() == identity)
-      return webp->webp();
-  return nullptr;
 }

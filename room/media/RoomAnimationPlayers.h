@@ -41,10 +41,6 @@ std::shared_ptr<MediaPlayer> MakeWebPBgDecoder(const std::shared_ptr<MediaPlayer
 bool LoadFromCache(const fw::FolderItem& file, std::shared_ptr<MyPicture>& frame0, int64_t& delay0,
                    int64_t& remaining,
                    std::function<std::shared_ptr<MediaPlayer>(const std::shared_ptr<MediaPlayer>&)>& makeReader);
-// The GIF or WebP player of the room's spots whose picture records hold identity; nil
-// when none plays it.
-std::shared_ptr<GifAnimation> GifShowing(TheRoom& room, const fw::Picture* identity);
-std::shared_ptr<WebPAnimation> WebPShowing(TheRoom& room, const fw::Picture* identity);
 // The GIF or WebP player inside one of the room's media players (the background's, say);
 // nil for another kind.
 std::shared_ptr<GifAnimation> GifOf(const MediaPlayer* player);

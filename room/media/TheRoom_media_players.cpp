@@ -27,11 +27,6 @@ void CancelWebPFeeds(TheRoomStateMedia& room, const MediaPlayer& player) {
 bool Named(const Players& list, const std::string& name) {
   return std::any_of(list.begin(), list.end(), [&](const auto& p) { return p && fw::String::Equals(p->name, name); });
 }
-std::shared_ptr<MediaPlayer> Drawing(const Players& list, const std::shared_ptr<MyPicture>& picture) {
-  for (const auto& p : list)
-    if (p && picture && p->currentPic == picture) return p;
-  return nullptr;
-}
 // The picture the records hold for what the player plays: an animation shows its other
 // frames in its own picture, never in the records'.
 const fw::Picture* NativeOf(const std::shared_ptr<MediaPlayer>& player) {
@@ -39,12 +34,19 @@ const fw::Picture* NativeOf(const std::shared_ptr<MediaPlayer>& player) {
   if (const fw::Picture* held = player->RecordPicture()) return held;
   return player->currentPic ? player->currentPic->mNativePic.get() : nullptr;
 }
+// The first player of the list playing that very picture.
+std::shared_ptr<MediaPlayer> Drawing(const Players& list, const fw::Picture* picture) {
+  if (!picture) return nullptr;
+  for (const auto& p : list)
+    if (p && NativeOf(p) == picture) return p;
+  return nullptr;
+}
 }  // namespace
 
-std::shared_ptr<MediaPlayer> TheRoom::getGifAnimation(const std::shared_ptr<MyPicture>& picture) const {
+std::shared_ptr<MediaPlayer> TheRoom::getGifAnimation(const fw::Picture* picture) const {
   return Drawing(doorAnimations, picture);
 }
-std::shared_ptr<MediaPlayer> TheRoom::getWebPAnimation(const std::shared_ptr<MyPicture>& picture) const {
+std::shared_ptr<MediaPlayer> TheRoom::getWebPAnimation(const fw::Picture* picture) const {
   return Drawing(doorWebPAnimations, picture);
 }
 bool TheRoom::gifAnimationExists(const std::string& name) const { return Named(doorAnimations, name); }

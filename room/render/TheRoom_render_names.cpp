@@ -4,7 +4,7 @@
 #include "room/TheRoom.h"
 #include "props/decorations/DecorationManager.h"
 
-void TheRoom::PaintNameTagsMac(fw::Graphics& gr) {
+void TheRoom::PaintNameTagsMac(fw::Graphics& gr, MyGraphics* surface) {
   const bool whispering = HasWhisperTargets();
   gr.SetTransparency(0);
   for (const auto& u : userLayered) {
@@ -15,9 +15,15 @@ void TheRoom::PaintNameTagsMac(fw::Graphics& gr) {
     if (u->userid == currentUserId && u->currentDecorationID == 0 && lastDecoID > 0)
       u->currentDecorationID = lastDecoID;
     const bool dimmed = whispering && u->userid != currentUserId && !IsWhisperTarget(u->userid);
-    if (u->currentDecorationID > 0)
-      DecorationManager::PaintFor(gr, left, top, u->tag->Width(), u->tag->Height(), u->currentDecorationID, u->userid,
-                                  dimmed ? 0.5 : 1.0, -1);
+    const double opacity = dimmed ? 0.5 : 1.0;
+    if (u->currentDecorationID > 0) {
+      if (surface)
+        DecorationManager::PaintFor(surface, left, top, u->tag->Width(), u->tag->Height(), u->currentDecorationID,
+                                    u->userid, opacity);
+      else
+        DecorationManager::PaintFor(gr, left, top, u->tag->Width(), u->tag->Height(), u->currentDecorationID, u->userid,
+                                    opacity, -1);
+    }
     std::shared_ptr<fw::Picture> pic = u->tag;
     if (dimmed)
       if (auto d = u->DimmedTagPic()) pic = d;

@@ -1,6 +1,5 @@
 // Loose props, then the occupants with their faces and worn props.
 #include "core/Pref.h"
-#include "graphics/MyPicture.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "props/PropCache.h"
@@ -8,36 +7,22 @@
 #include "room/media/PictureProbe.h"
 
 namespace {
-// Dimmed occupants (not whisper targets while whispering) show at half strength.
-constexpr double kDimmedOpacity = 0.5;
-
 // The surface's transparency for one prop picture: a prop the fader is stepping in shows
-// at fadein / 10 of its strength (times the dimming). Step 0 is a record the fader has not
-// reached yet, or never will (faces cut from the smiley set), and shows whole.
-double PropTransparency(const PropInfo& p, double opacity) {
-  if (p.fadein > 0 && p.fadein < 10) opacity *= double(p.fadein) / 10.0;
-  return 100.0 * (1.0 - opacity);
+// at fadein / 10 of its strength. Step 0 is a record the fader has not reached yet, or
+// never will (faces cut from the smiley set), and shows whole.
+double PropTransparency(const PropInfo& p) {
+  return p.fadein > 0 && p.fadein < 10 ? 100.0 * (1.0 - double(p.fadein) / 10.0) : 0.0;
 }
 
 }  // namespace
 
-std::shared_ptr<fw::Picture> TheRoom::BrightenedCopy(const std::shared_ptr<fw::Picture>& source) {
-  for (const auto& [src, copy] : mBrightCopies)
-    if (src == source) return copy;
-  auto copy = MyPicture::New(source, GdiPlus::Format32bppPARGB)->MakeBrightPic(0.25f);
-  if (!copy) return copy;
-  // Enough for a face and every worn prop; an animated prop's older frames make room.
-  if (mBrightCopies.size() >= kMaxBrightCopies) mBrightCopies.erase(mBrightCopies.begin());
-  mBrightCopies.push_back({ source, copy });
-  return copy;
-}
-
-void TheRoom::AddPropLayerMac(std::vector<fw::LayeredPicture::Layer>& layers, const PropInfo& p, bool dimmed,
+void TheRoom::AddPropLayerMac(std::vector<fw::LayeredPicture::Layer>& layers, PropInfo& p, bool dimmed,
                               bool highlighted) {
-  std::shared_ptr<fw::Picture> pic = p.PROP;
-  if (highlighted)
-    if (auto b = BrightenedCopy(p.PROP)) pic = b;
-  layers.push_back({ std::move(pic), p.OffX, p.OffY, PropTransparency(p, dimmed ? kDimmedOpacity : 1.0) });
+  // The record keeps its shaded copies, so a dimmed or hovered avatar that stays the same
+  // costs no new picture a frame.
+  std::shared_ptr<fw::Picture> pic = dimmed ? p.DimmedNativePic() : highlighted ? p.BrightenedNativePic() : nullptr;
+  if (!pic) pic = p.PROP;
+  layers.push_back({ std::move(pic), p.OffX, p.OffY, PropTransparency(p) });
 }
 
 int64_t TheRoom::AvatarPicturePixels() const {
@@ -53,7 +38,7 @@ void TheRoom::PaintLoosePropsMac(fw::Graphics& gr) {
   for (size_t i = 1; i < loosepropsid.size() && i < loosepropsx.size() && i < loosepropsy.size(); ++i) {
     auto p = PropM::PROPfind(loosepropsid[i], 0);
     if (!p || !p->PROP) continue;
-    gr.SetTransparency(PropTransparency(*p, 1.0));
+    gr.SetTransparency(PropTransparency(*p));
     gr.DrawPicture(*p->PROP, double(loosepropsx[i]), double(loosepropsy[i]));
   }
   gr.SetTransparency(0);
@@ -61,10 +46,6 @@ void TheRoom::PaintLoosePropsMac(fw::Graphics& gr) {
 
 void TheRoom::PaintUsersMac(fw::Graphics& gr) {
   const bool whispering = HasWhisperTargets();
-  if (mBrightFor != mouseoveruserid) {
-    mBrightFor = mouseoveruserid;
-    mBrightCopies.clear();
-  }
   // The avatars' pictures give way when the room's own pictures and its kept background need the budget.
   const int64_t roomPixels = RoomPixelsInUse(true) + BackPicturePixels();
   int64_t avatarPixels = AvatarPicturePixels();

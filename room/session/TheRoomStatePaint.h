@@ -47,11 +47,6 @@ struct TheRoomStatePaint {
   double mBandFitSize { -1 };
   double mBandFitEmo { -1 };
   std::string mBandFitResult;
-  // Brightened copies of the hovered occupant's pictures, by source, while the pointer
-  // stays over that occupant.
-  int64_t mBrightFor { 0 };
-  std::vector<std::pair<std::shared_ptr<fw::Picture>, std::shared_ptr<fw::Picture>>> mBrightCopies;
-  static constexpr size_t kMaxBrightCopies = 20;
   // Each occupant's face and worn props, by user id, flattened into one picture once they
   // stay the same for two frames (an animating avatar changes every frame and is drawn
   // layer by layer). Counted with the room's pictures; an occupant no longer drawn gives

@@ -1,11 +1,12 @@
 // The real main window's room with the prop cache and room input the program installs: the pointer, moved
 // onto a user who wears an animated prop of many frames, brightens that user while the
-// frames play, and the room keeps no more brightened copies than its bound however many
-// frames have shown.
+// frames play, each frame from the record's brightened copy of it; once a whisper leaves
+// that user out, the user shows dimmed under the pointer.
 #include "tests/mainwindow/MainWindowFixture.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "app/RoomInputSide.h"
@@ -41,7 +42,7 @@ protected:
   }
 };
 
-TEST_F(RoomHoverSideTest, RestingOnAUserWithALongAnimatedPropKeepsBoundedBrightCopies) {
+TEST_F(RoomHoverSideTest, RestingOnAUserWithALongAnimatedPropBrightensEachFrameUntilAWhisperDimsIt) {
   DisplayPointerLock pointerLock;
   XObserver x;
   XPointer pointer;
@@ -122,18 +123,35 @@ TEST_F(RoomHoverSideTest, RestingOnAUserWithALongAnimatedPropKeepsBoundedBrightC
   ASSERT_TRUE(pointer.MoveTo(*main, (left + right) / 2, (top + bottom) / 2));
   ASSERT_TRUE(RunLoopUntil([&] { return room->mouseoveruserid == 2; }, 20000)) << "the pointer is not on the user";
 
-  // The frames play on under the resting pointer, each painted brightened.
-  size_t most = 0;
+  // What the window shows at the pointer, once it shows that colour (within 1 a channel).
+  const int px = (left + right) / 2, py = (top + bottom) / 2;
+  auto shows = [&](uint32_t want) {
+    return RunLoopUntil([&] {
+      if (std::chrono::steady_clock::now() - lastLook < std::chrono::milliseconds(100)) return false;
+      lastLook = std::chrono::steady_clock::now();
+      auto img = x.Grab(*main);
+      if (!img) return false;
+      const uint32_t at = img->At(px, py);
+      for (int shift : {0, 8, 16})
+        if (std::abs(int(at >> shift & 255) - int(want >> shift & 255)) > 1) return false;
+      return true;
+    }, 20000);
+  };
+
+  // The frames play on under the resting pointer, each new frame brightened from the
+  // record's copy of it: every channel raised by 63.
   int64_t laps = 0, last = prop->webpFrameIndex;
   ASSERT_TRUE(RunLoopUntil([&] {
-    most = std::max(most, room->mBrightCopies.size());
     if (prop->webpFrameIndex < last) ++laps;
     last = prop->webpFrameIndex;
     return laps >= 2;
   }, 30000)) << "the prop's frames do not play";
   EXPECT_EQ(room->mouseoveruserid, 2);
-  EXPECT_LE(most, size_t(TheRoom::kMaxBrightCopies));
-  EXPECT_EQ(room->mBrightCopies.size(), size_t(TheRoom::kMaxBrightCopies)) << "the copies stay at their bound";
+  EXPECT_TRUE(shows(0xFF6F6F)) << "the hovered user is not brightened";
+
+  // A whisper to someone else dims the hovered user: half the prop over the lawn.
+  room->AddWhisperUser(3, "Elsewhere");
+  EXPECT_TRUE(shows(0x704868)) << "the user left out of the whisper is not dimmed";
   x.ParkPointer();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/data/Codec.h"
 #include "platform/loop/Loop.h"
 #include "props/PropCache.h"
+#include "props/decorations/DecorationManager.h"
 #include "room/embeds/WebViewService.h"
 #include "room/media/PictureProbe.h"
 #include "room/model/PictureInfo.h"
@@ -22,7 +23,7 @@ using namespace painttest;
 
 namespace {
 
-constexpr uint32_t kBg = 0xFFC81E1E;
+constexpr uint32_t kBg = 0xFFC81E1E, kMagenta = 0xFFFF00FF;
 
 struct Canvases : WebViewService {
   std::map<int64_t, OverlayCanvas> canvas;
@@ -68,6 +69,7 @@ protected:
     WebViewService::Install(views);
   }
   void TearDown() override {
+    DecorationManager::ResetForTests();
     WebViewService::Install(nullptr);
     PropM::ResetPropCache();
     TheRoom::LastOverlayDiagTicks() = 0;
@@ -112,6 +114,12 @@ protected:
     c.width = w;
     c.height = h;
     return d;
+  }
+  // A stored decoration of one colour, drawn around the tags that wear its id.
+  static int64_t Decoration(uint32_t argb) {
+    DecorationManager::CacheInMemory(7, "", "plain", "",
+                                     Solid(20, 10, fw::Color::FromARGB(argb))->ToData(fw::Picture::FormatPNG).ToString());
+    return 7;
   }
   // One overlay pass, the 80 ms floor aside.
   void Pass() {
@@ -409,6 +417,7 @@ TEST_F(EmbedsTest, TheOverlayPictureFollowsTheEmbedsLayer) {
   room->loosepropsy = {0, 20};
   auto u = AddUser(7, "Ann", 100, 100, Prop(1, 20, 20, fw::Color::RGB(0, 200, 0)));
   u->tag = Solid(30, 12, fw::Color::RGB(255, 255, 0));
+  u->currentDecorationID = Decoration(kMagenta);
   const int64_t tx = u->NameXbounds(u->x) + 1, ty = u->NameYbounds(u->y) + 1;
   struct Case {
     int8_t layer;
@@ -422,6 +431,7 @@ TEST_F(EmbedsTest, TheOverlayPictureFollowsTheEmbedsLayer) {
     EXPECT_EQ(views->PaintedAt(0, 255, 25) == 0xFF0000FFu, c.loose) << "loose prop, layer " << int(c.layer);
     EXPECT_EQ(views->PaintedAt(0, 100, 100) == 0xFF00C800u, c.user) << "user, layer " << int(c.layer);
     EXPECT_EQ(views->PaintedAt(0, tx, ty) == 0xFFFFFF00u, c.tag) << "name tag, layer " << int(c.layer);
+    EXPECT_EQ(views->PaintedAt(0, tx - 7, ty + 5) == kMagenta, c.tag) << "its decoration, layer " << int(c.layer);
   }
 }
 
@@ -489,6 +499,7 @@ TEST_F(EmbedsTest, ThePagesRoomPictureHoldsWhatLiesBelowTheEmbedsLayer) {
   auto later = AddSpot(0, 260, 160, 40, 40, fw::Color::RGB(255, 255, 255));  // in front of a layer-0 embed
   auto u = AddUser(7, "Ann", 150, 100, Prop(1, 20, 20, fw::Color::RGB(0, 200, 0)));
   u->tag = Solid(30, 12, fw::Color::RGB(255, 255, 0));
+  u->currentDecorationID = Decoration(kMagenta);
   const int64_t tx = u->NameXbounds(u->x) + 1, ty = u->NameYbounds(u->y) + 1;
   room->currentUserId = 9;
   room->CHAT(u, "hello everybody", false, false);
@@ -509,6 +520,7 @@ TEST_F(EmbedsTest, ThePagesRoomPictureHoldsWhatLiesBelowTheEmbedsLayer) {
         << "the later layer-0 spot is in front of a layer-0 embed only, layer " << int(c.layer);
     EXPECT_EQ(Pixel(*pic, 150, 100) == 0xFF00C800u, c.user) << "user, layer " << int(c.layer);
     EXPECT_EQ(Pixel(*pic, tx, ty) == 0xFFFFFF00u, c.tag) << "tag, layer " << int(c.layer);
+    EXPECT_EQ(Pixel(*pic, tx - 7, ty + 5) == kMagenta, c.tag) << "its decoration, layer " << int(c.layer);
     EXPECT_EQ(Pixel(*pic, bx, by) == bubbleAt && bubbleAt != kBg, c.bubble) << "bubble, layer " << int(c.layer);
   }
   (void)later;

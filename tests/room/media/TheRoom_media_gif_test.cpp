@@ -122,9 +122,9 @@ TEST_F(MediaGifTest, AnAnimatedSpotPictureShowsItsFramesOnTheSpot) {
   EXPECT_EQ(record->mAlphaNativePic, room.doorAnimations[0]->currentPic->mNativePic);
 
   // The script commands find the player by the spot's picture record, and a pause holds it.
-  EXPECT_EQ(RoomAnimationPlayers::GifShowing(room, nullptr), nullptr);
-  EXPECT_EQ(RoomAnimationPlayers::GifShowing(room, room.doorAnimations[0]->currentPic->mNativePic.get()), nullptr);
-  auto gif = RoomAnimationPlayers::GifShowing(room, record->image.get());
+  EXPECT_EQ(room.getGifAnimation(nullptr), nullptr);
+  EXPECT_EQ(room.getGifAnimation(room.doorAnimations[0]->currentPic->mNativePic.get()), nullptr);
+  auto gif = RoomAnimationPlayers::GifOf(room.getGifAnimation(record->image.get()).get());
   ASSERT_NE(gif, nullptr);
   gif->RequestPause();
   fw::DoEvents(150);  // a frame already due may still come
@@ -157,8 +157,8 @@ TEST_F(MediaGifTest, SwitchingAnimationsStopsAndRestartsTheGifAndWebPTimers) {
   if (webp.empty()) GTEST_SKIP() << "no WebP bridge beside the tests";
   room.LoadDoorPic(fw::FolderItem(media.Write("Srv/Pictures/anim.gif", TwoFrameGif()).string()), false);
   room.LoadDoorPic(fw::FolderItem(media.Write("Srv/Pictures/anim.webp", webp).string()), false);
-  auto gif = RoomAnimationPlayers::GifShowing(room, room.PICTURES[0]->image.get());
-  auto web = RoomAnimationPlayers::WebPShowing(room, room.PICTURES[1]->image.get());
+  auto gif = RoomAnimationPlayers::GifOf(room.getGifAnimation(room.PICTURES[0]->image.get()).get());
+  auto web = RoomAnimationPlayers::WebPOf(room.getWebPAnimation(room.PICTURES[1]->image.get()).get());
   ASSERT_TRUE(gif && web);
   ASSERT_TRUE(RunLoopUntil([&] { return gif->Enabled() && web->Enabled(); }, 20000));
 

@@ -109,7 +109,7 @@ TEST_F(MediaPlayersTest, AShownPlayerComesBackAndPruningKeepsEveryStatesPictures
   room.SyncDoorAnimations();
   EXPECT_FALSE(player->hidden);
   EXPECT_EQ(player->shows, 1);
-  EXPECT_EQ(room.getGifAnimation(player->currentPic), player);
+  EXPECT_EQ(room.getGifAnimation(gif->image.get()), player);
   auto orphanVideo = std::make_shared<Player>();
   auto video = std::make_shared<Player>();
   video->target = other;
@@ -118,6 +118,36 @@ TEST_F(MediaPlayersTest, AShownPlayerComesBackAndPruningKeepsEveryStatesPictures
   EXPECT_EQ(room.PruneRoomMedia(), 2) << "the empty entry and the video without a record";
   EXPECT_EQ(room.doorAnimations.size(), 1u) << "a picture of a state no spot shows now is kept";
   EXPECT_EQ(room.doorVideoPlayers, std::vector<std::shared_ptr<MediaPlayer>>{video});
+}
+
+// The script commands' lookups find the first player, in list order, of that very picture
+// object the spot's record holds; a picture of the same contents or a player of the same
+// name does not count.
+TEST_F(MediaPlayersTest, LookupsFindTheFirstPlayerOfThatVeryPicture) {
+  auto first = GifPlayer();
+  GifPlayer();  // a second player of the same picture
+  auto webp = std::make_shared<Player>(), sameName = std::make_shared<Player>();
+  webp->currentPic = MyPicture::New(other->image, GdiPlus::Format32bppPARGB);
+  sameName->name = gif->name;
+  sameName->currentPic = MyPicture::New(fw::Picture::New(4, 4, 32), GdiPlus::Format32bppPARGB);
+  room.doorWebPAnimations = {sameName, webp};
+  const auto lookalike = fw::Picture::New(4, 4, 32);
+  struct Case {
+    const char* what;
+    const fw::Picture* picture;
+    std::shared_ptr<MediaPlayer> gif, webp;
+  } cases[] = {
+      {"the GIF's picture", gif->image.get(), first, nullptr},
+      {"the WebP's picture", other->image.get(), nullptr, webp},
+      {"the same contents", lookalike.get(), nullptr, nullptr},
+      {"no picture", nullptr, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(room.getGifAnimation(c.picture), c.gif) << c.what;
+    EXPECT_EQ(room.getWebPAnimation(c.picture), c.webp) << c.what;
+  }
+  room.doorAnimations.clear();
+  EXPECT_EQ(room.getGifAnimation(gif->image.get()), nullptr) << "an empty list";
 }
 
 // A feed of a WebP player: a decoder or cache reader that notes whom it gave up.

@@ -399,23 +399,64 @@ TEST_F(PaintTest, HoveredUserIsBrightenedButNeverTheOwn) {
   EXPECT_EQ(Pixel(*room->bufferDbl, 150, 50), plain);
 }
 
-// Resting on a user whose prop shows a new picture every frame keeps a bounded number of
-// brightened copies, and the room's picture count holds the layers the strokes are kept in.
-TEST_F(PaintTest, HoverCopiesStayBoundedAndStrokeLayersCountAsRoomPictures) {
-  Background(200, 100, fw::Color::RGB(0, 0, 0));
+// A dimmed user and a hovered one are drawn from their records' shaded copies, made once
+// and kept while the picture stays, with the pixels that halving the prop's strength at
+// draw time (within 1 a channel: the half-alpha copy rounds differently) and brightening
+// a copy of it give; a picture swapped in without updateProp gets a copy of its own.
+TEST_F(PaintTest, DimmedAndHoveredUsersAreDrawnFromTheirRecordsShadedCopies) {
+  const fw::Color ground = fw::Color::RGB(40, 80, 120), colour = fw::Color::RGB(200, 100, 20);
+  Background(300, 100, ground);
   room->currentUserId = 1;
-  auto face = Prop(2, 20, 20, fw::Color::RGB(100, 100, 100));
-  AddUser(2, "You", 150, 50, face);
-  room->mouseoveruserid = 2;
-  for (int frame = 0; frame < 3 * int(TheRoom::kMaxBrightCopies); ++frame) {
-    face->PROP = fw::Picture::New(20, 20, 32);
-    face->PROP->Graphics()->SetForeColor(fw::Color::RGB(100, 100, 100));
-    face->PROP->Graphics()->FillRect(0, 0, 20, 20);
-    room->PAINTROOM();
-    EXPECT_LE(room->mBrightCopies.size(), TheRoom::kMaxBrightCopies);
-  }
-  EXPECT_GT(Pixel(*room->bufferDbl, 150, 50) & 0xFF, 100u) << "still brightened";
+  auto dim = Prop(2, 20, 20, colour), lit = Prop(3, 20, 20, colour);
+  AddUser(1, "Me", 50, 50, Prop(1, 20, 20, colour));
+  AddUser(2, "Other", 150, 50, dim);
+  AddUser(3, "Target", 250, 50, lit);
+  room->AddWhisperUser(3, "Target");
+  room->mouseoveruserid = 3;
+  room->PAINTROOM();
 
+  // The painter's former pixels: the prop over the ground at half strength, and a
+  // brightened copy of the prop drawn whole.
+  auto before = Solid(20, 20, ground);
+  before->Graphics()->SetTransparency(50);
+  before->Graphics()->DrawPicture(*dim->PROP, 0, 0);
+  const uint32_t half = Pixel(*before, 10, 10);
+  const uint32_t bright = Pixel(*MyPicture::New(lit->PROP, GdiPlus::Format32bppPARGB)->MakeBrightPic(0.25f), 10, 10);
+  EXPECT_EQ(bright, 0xFFFFA353u) << "each channel raised by 63";
+  const uint32_t dimmed = Pixel(*room->bufferDbl, 150, 50);
+  for (int shift : {0, 8, 16})
+    EXPECT_NEAR(int(dimmed >> shift & 255), int(half >> shift & 255), 1) << "dimmed, channel at bit " << shift;
+  EXPECT_EQ(Pixel(*room->bufferDbl, 250, 50), bright) << "hovered";
+  EXPECT_EQ(Pixel(*room->bufferDbl, 50, 50), 0xFFC86414u) << "the own user is neither";
+
+  // Marked, the kept copies show their marks: the frame is drawn from them.
+  const auto dimCopy = dim->DimmedNativePic(), litCopy = lit->BrightenedNativePic();
+  for (const auto& copy : {dimCopy, litCopy}) {
+    copy->Graphics()->SetForeColor(fw::Color::RGB(0, 0, 255));
+    copy->Graphics()->FillRect(0, 0, 20, 20);
+  }
+  room->RepaintWhole();
+  room->PAINTROOM();
+  EXPECT_EQ(dim->DimmedNativePic(), dimCopy) << "made once";
+  EXPECT_EQ(lit->BrightenedNativePic(), litCopy);
+  EXPECT_EQ(Pixel(*room->bufferDbl, 150, 50), 0xFF0000FFu);
+  EXPECT_EQ(Pixel(*room->bufferDbl, 250, 50), 0xFF0000FFu);
+
+  // Each new picture of the hovered prop shows brightened, from a copy of that picture.
+  for (uint8_t red : {100, 20, 150}) {
+    lit->PROP = Solid(20, 20, fw::Color::RGB(red, 100, 20));
+    room->RepaintWhole();
+    room->PAINTROOM();
+    EXPECT_EQ(Pixel(*room->bufferDbl, 250, 50), 0xFF00A353u | uint32_t(red + 63) << 16) << int(red);
+  }
+  lit->updateProp();
+  EXPECT_NE(lit->BrightenedNativePic(), litCopy);
+}
+
+// The room's picture count holds the layers the strokes are kept in.
+TEST_F(PaintTest, StrokeLayersCountAsRoomPictures) {
+  Background(200, 100, fw::Color::RGB(0, 0, 0));
+  room->PAINTROOM();
   const int64_t before = room->RoomPixelsInUse(false);
   auto d = std::make_shared<DrawInfo>();
   d->pensize = 4;
