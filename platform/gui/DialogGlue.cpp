@@ -70,4 +70,36 @@ void SetCaption(GtkWidget* dialog, const std::string& title) {
   if (!caption.empty()) gtk_window_set_title(GTK_WINDOW(dialog), caption.c_str());
 }
 
+namespace {
+void applyDialogFrame(GtkWidget* window) {
+  GdkWindow* own = gtk_widget_get_window(window);
+  if (!own || gtk_window_get_type_hint(GTK_WINDOW(window)) != GDK_WINDOW_TYPE_HINT_DIALOG) return;
+  const bool resizable = gtk_window_get_resizable(GTK_WINDOW(window));
+  gdk_window_set_functions(own, GdkWMFunction(GDK_FUNC_MOVE | GDK_FUNC_CLOSE | (resizable ? GDK_FUNC_RESIZE : 0)));
+  // A window drawn without a frame keeps none.
+  if (gtk_window_get_decorated(GTK_WINDOW(window)))
+    gdk_window_set_decorations(own, GdkWMDecoration(GDK_DECOR_BORDER | GDK_DECOR_TITLE | GDK_DECOR_MENU |
+                                                    (resizable ? GDK_DECOR_RESIZEH : 0)));
+}
+
+// Runs after the toolkit's own realize, which sets the frame it would choose itself.
+gboolean onRealize(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
+  GObject* object = static_cast<GObject*>(g_value_get_object(&params[0]));
+  if (!GTK_IS_WINDOW(object)) return TRUE;
+  static const char* const kFollowed = "kc-dialog-frame";
+  if (!g_object_get_data(object, kFollowed)) {
+    g_object_set_data(object, kFollowed, GINT_TO_POINTER(1));
+    for (const char* change : {"notify::resizable", "notify::decorated"})
+      g_signal_connect(object, change, G_CALLBACK(+[](GObject* w, GParamSpec*, gpointer) { applyDialogFrame(GTK_WIDGET(w)); }),
+                       nullptr);
+  }
+  applyDialogFrame(GTK_WIDGET(object));
+  return TRUE;  // stays for every window to come
+}
+}  // namespace
+
+void FrameDialogs() {
+  g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, onRealize, nullptr, nullptr);
+}
+
 }  // namespace fw::dialog_glue

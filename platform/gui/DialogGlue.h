@@ -16,5 +16,9 @@ int Run(GtkWidget* dialog, const std::function<bool()>& answered, GtkWidget* own
 // The dialog's title, or the program's name where it has none: a dialog without one would
 // map as a bare window that names neither the program nor what it asks about.
 void SetCaption(GtkWidget* dialog, const std::string& title);
+// From now on every window typed as a dialog tells the window manager so in its frame
+// too: a title bar with a close box and no minimise or maximise box, a resize frame only
+// while it is resizable. Kept as a window is realized again and as that changes.
+void FrameDialogs();
 
 }  // namespace fw::dialog_glue

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/base/Exceptions.h"
+#include "platform/gui/DialogGlue.h"
 #include "platform/loop/Loop.h"
 
 namespace fw::glue {
@@ -86,6 +87,7 @@ void EnsureGui() {
   done = true;
   KeepNumbersPlain();
   gdk_event_handler_set(eventHook, nullptr, nullptr);
+  dialog_glue::FrameDialogs();
 }
 
 bool AddScreenStyle(const char* css) {

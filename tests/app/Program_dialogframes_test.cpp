@@ -1,0 +1,90 @@
+// The frames the real program asks of the window manager for its dialogs: a title bar
+// with a close box, no minimise or maximise box. Read from the windows' Motif hints, as a
+// window manager reads them, so that no window manager need run.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/app/ProgramLogon.h"
+#include "tests/app/TestFiles.h"
+#include "tests/support/XFrameHints.h"
+
+namespace kc_app_test {
+namespace {
+
+using WindowId = kc_test::XObserver::WindowId;
+
+class ProgramDialogFrames : public LoggedOnProgram {
+protected:
+  explicit ProgramDialogFrames(uint16_t status) : LoggedOnProgram("dialogframes") {
+    ownStatus = status;
+    serverFlags = 64;  // operators may author here
+  }
+  // F10, that many menus to the right and that many selectable rows down, then Return.
+  void Choose(int right, int down) {
+    ASSERT_TRUE(x.FocusSteadily(*window, 15000, 150));
+    x.PressKey("F10");
+    ASSERT_TRUE(WaitFor([&] { return !x.MappedMenus().empty(); }, 20000)) << "F10 opened no menu";
+    for (int i = 0; i < right; ++i) x.PressKey("Right");
+    for (int i = 0; i < down; ++i) x.PressKey("Down");
+    x.PressKey("Return");
+  }
+  std::optional<WindowId> Comes(const std::string& title) {
+    std::optional<WindowId> w;
+    WaitFor([&] { return (w = x.MappedWindowTitled(run.pid, title)).has_value(); }, 20000);
+    return w;
+  }
+  void ExpectDialogFrame(WindowId w, const std::string& what) {
+    const auto frame = kc_test::FrameRequestOf(w);
+    ASSERT_TRUE(frame) << what << " is gone";
+    EXPECT_TRUE(frame->titleBar) << what << " has no title bar";
+    EXPECT_TRUE(frame->close) << what << " has no close box";
+    EXPECT_FALSE(frame->minimise) << what << " has a minimise box";
+    EXPECT_FALSE(frame->maximise) << what << " has a maximise box";
+    EXPECT_FALSE(frame->resize) << what << " can be resized";
+  }
+  // The window closed with a key, as a person at the keyboard closes it.
+  void CloseWithKey(WindowId w, const std::string& key, const std::string& what) {
+    ASSERT_TRUE(x.FocusSteadily(w));
+    x.PressKey(key);
+    EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(w); }, 20000)) << what << " does not close on " << key;
+  }
+};
+
+class ProgramDialogFramesUser : public ProgramDialogFrames {
+protected:
+  ProgramDialogFramesUser() : ProgramDialogFrames(0) {}
+};
+class ProgramDialogFramesOperator : public ProgramDialogFrames {
+protected:
+  ProgramDialogFramesOperator() : ProgramDialogFrames(0x2001) {}
+};
+
+// Tools > Operator asks for the password in a dialog; a password too long for the server
+// is answered by an alert, framed the same way.
+TEST_F(ProgramDialogFramesUser, TheOperatorPromptAndItsAlertAreFramedAsDialogs) {
+  ASSERT_TRUE(FocusMainWindow());
+  Choose(5, 15);
+  const auto prompt = Comes("Operator");
+  ASSERT_TRUE(prompt) << "Tools > Operator did not open the password prompt";
+  ExpectDialogFrame(*prompt, "the operator prompt");
+  ASSERT_TRUE(x.FocusSteadily(*prompt));
+  ASSERT_TRUE(x.TypeText(std::string(300, 'a')) && x.PressKey("Return"));
+  const auto alert = Comes("KeldarChat");
+  ASSERT_TRUE(alert) << "a password of 300 bytes brought no alert";
+  ExpectDialogFrame(*alert, "the alert");
+  CloseWithKey(*alert, "Return", "the alert");
+}
+
+// Operator > New Door with Shape... opens its window with a title bar.
+TEST_F(ProgramDialogFramesOperator, TheDoorShapeWindowHasATitleBar) {
+  ASSERT_TRUE(FocusMainWindow());
+  Choose(6, 4);
+  const auto shape = Comes("New Door with Shape");
+  ASSERT_TRUE(shape) << "Operator > New Door with Shape... did not open its window";
+  ExpectDialogFrame(*shape, "the door shape window");
+  CloseWithKey(*shape, "Escape", "the door shape window");
+}
+
+}  // namespace
+}  // namespace kc_app_test

@@ -1,0 +1,54 @@
+#include "tests/support/XFrameHints.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace kc_test {
+
+namespace {
+// The hint record's fields and bits, as window managers read them.
+constexpr unsigned long kHasFunctions = 1, kHasDecorations = 2;
+constexpr unsigned long kFuncAll = 1, kFuncResize = 2, kFuncMinimise = 8, kFuncMaximise = 16, kFuncClose = 32;
+constexpr unsigned long kDecorAll = 1, kDecorTitle = 8, kDecorMinimise = 32, kDecorMaximise = 64;
+
+// With the "all" bit set the other bits name what is left out; without it, what is in.
+bool offered(unsigned long bits, unsigned long bit, unsigned long all) { return (bits & all) ? !(bits & bit) : (bits & bit); }
+}  // namespace
+
+std::optional<FrameRequest> FrameRequestOf(unsigned long window) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return std::nullopt;
+  auto* previous = XSetErrorHandler(+[](Display*, XErrorEvent*) { return 0; });
+  std::optional<FrameRequest> out;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(d, window, &attributes)) {
+    out = FrameRequest {};
+    const Atom hints = XInternAtom(d, "_MOTIF_WM_HINTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(d, window, hints, 0, 5, False, AnyPropertyType, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 32 && count >= 3) {
+      const auto* v = reinterpret_cast<const unsigned long*>(data);
+      if (v[0] & kHasFunctions) {
+        out->resize = offered(v[1], kFuncResize, kFuncAll);
+        out->minimise = offered(v[1], kFuncMinimise, kFuncAll);
+        out->maximise = offered(v[1], kFuncMaximise, kFuncAll);
+        out->close = offered(v[1], kFuncClose, kFuncAll);
+      }
+      if (v[0] & kHasDecorations) {
+        out->titleBar = v[2] != 0 && offered(v[2], kDecorTitle, kDecorAll);
+        out->minimise = out->minimise && v[2] != 0 && offered(v[2], kDecorMinimise, kDecorAll);
+        out->maximise = out->maximise && v[2] != 0 && offered(v[2], kDecorMaximise, kDecorAll);
+      }
+    }
+    if (data) XFree(data);
+  }
+  XSetErrorHandler(previous);
+  XCloseDisplay(d);
+  return out;
+}
+
+}  // namespace kc_test

@@ -1,0 +1,21 @@
+#pragma once
+// What a window asks of a window manager's frame, read as one reads it: the Motif hints
+// (_MOTIF_WM_HINTS) that say which boxes and functions the frame offers. A test without
+// a window manager can tell from them what the frame would be.
+#include <optional>
+
+namespace kc_test {
+
+struct FrameRequest {
+  bool titleBar { true };
+  bool close { true };
+  bool minimise { true };
+  bool maximise { true };
+  bool resize { true };
+};
+
+// The request of the window on the display in DISPLAY; none when the window is gone. A
+// window that gives no hints asks for everything.
+std::optional<FrameRequest> FrameRequestOf(unsigned long window);
+
+}  // namespace kc_test
