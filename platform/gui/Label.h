@@ -27,6 +27,7 @@ public:
   void SetBold(bool b);
   bool Italic() const { return italic_; }
   void SetItalic(bool i);
+  double TextSize() const { return size_; }
   void SetTextSize(double points);  // 0 is the desktop's size
   void SetTextFont(const std::string& family);  // "System" and "SmallSystem" are the desktop's
   void SetAlignment(Align a);

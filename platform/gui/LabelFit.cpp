@@ -61,9 +61,12 @@ void fitWidth(Window& w, Space& s, Control& l, int64_t need, int64_t& windowGrow
     return;
   }
   const int64_t shift = need - room;
+  // One that keeps to the right edge keeps its margin there.
+  const int64_t margin = l.LockRight() ? std::max<int64_t>(spaceWidth(w, s) - (l.Left() + l.Width()), 0) : 0;
   l.SetWidth(need);
+  const int64_t labelLeft = l.Left();
   std::vector<Control*> column;
-  int64_t right = l.Left() + l.Width();
+  int64_t right = l.Left() + l.Width() + margin;
   for (Control* m : s.members) {
     if (m == &l) continue;
     const bool moves = m->Left() >= limit;
@@ -84,6 +87,11 @@ void fitWidth(Window& w, Space& s, Control& l, int64_t need, int64_t& windowGrow
       m->SetLeft(m->Left() + shift - byAnchor);
   }
   if (over <= 0) return;
+  // The anchors of one that keeps to the right edge would carry it past its text.
+  if (l.LockRight()) {
+    if (l.LockLeft()) l.SetWidth(need - over);
+    else l.SetLeft(labelLeft - over);
+  }
   if (s.owner) s.owner->SetWidth(s.owner->Width() + over);
   // The window takes what its space or container now reaches past its right edge.
   const int64_t ownerRight = s.owner ? s.owner->Left() + s.owner->Width() : right;
@@ -92,8 +100,8 @@ void fitWidth(Window& w, Space& s, Control& l, int64_t need, int64_t& windowGrow
 
 // A wrapping label: on one line when the room beside it holds the text, else downwards
 // into the room above the next control below it; where that is short, the controls from
-// that row on move down as far as the space holds them.
-void fitHeight(Window& w, Space& s, Label& l) {
+// that row on move down, as far as a container holds them; the window grows for them.
+void fitHeight(Window& w, Space& s, Label& l, int64_t& windowGrowth) {
   const int64_t oneLine = LabelNeededWidth(l);
   int64_t right = spaceWidth(w, s);
   for (Control* m : s.members)
@@ -109,17 +117,30 @@ void fitHeight(Window& w, Space& s, Label& l) {
     if (m != &l && m->Visible() && overlapsHorizontally(*m, l) && m->Top() > l.Top()) limit = std::min(limit, m->Top());
   const int64_t room = limit - l.Top();
   int64_t shift = need - std::max(room, l.Height());
-  if (shift > 0 && l.Visible()) {
-    int64_t bottom = 0;
-    for (Control* m : s.members)
-      if (m != &l && m->Top() >= limit) bottom = std::max(bottom, m->Top() + m->Height());
-    shift = std::min(shift, std::max<int64_t>(spaceHeight(w, s) - bottom, 0));
-    for (Control* m : s.members)
-      if (m != &l && m->Top() >= limit) m->SetTop(m->Top() + shift);
-    l.SetHeight(std::max(room, l.Height()) + shift);
+  if (shift <= 0 || !l.Visible()) {
+    l.SetHeight(std::max(l.Height(), std::min(need, room)));
     return;
   }
-  l.SetHeight(std::max(l.Height(), std::min(need, room)));
+  int64_t bottom = 0;
+  for (Control* m : s.members)
+    if (m != &l && m->Top() >= limit) bottom = std::max(bottom, m->Top() + m->Height());
+  if (s.owner) shift = std::min(shift, std::max<int64_t>(spaceHeight(w, s) - bottom, 0));
+  const int64_t over = s.owner ? 0 : std::max<int64_t>(std::max(bottom + shift, l.Top() + need) - w.Height(), 0);
+  // The window grows by `over`, and its anchors then move a control locked to its bottom
+  // edge by as much (or stretch one locked to top and bottom): that part is left to them.
+  for (Control* m : s.members) {
+    if (m == &l || m->Top() < limit) continue;
+    const int64_t byAnchor = m->LockBottom() ? std::min(over, shift) : 0;
+    if (m->LockBottom() && m->LockTop())
+      m->SetBounds(m->Left(), m->Top() + shift, m->Width(), m->Height() - byAnchor);
+    else
+      m->SetTop(m->Top() + shift - byAnchor);
+  }
+  const int64_t height = std::max(room, l.Height()) + shift;
+  if (l.LockBottom() && l.LockTop()) l.SetHeight(height - over);
+  else if (l.LockBottom()) l.SetBounds(l.Left(), l.Top() - over, l.Width(), height);
+  else l.SetHeight(height);
+  windowGrowth = std::max(windowGrowth, over);
 }
 
 }  // namespace
@@ -127,7 +148,7 @@ void fitHeight(Window& w, Space& s, Label& l) {
 void FitLabelsToText(Window& w) {
   std::map<std::pair<Control*, int64_t>, Space> spaces;
   collect(w.Controls(), spaces, false, nullptr);
-  int64_t growth = 0;
+  int64_t growth = 0, heightGrowth = 0;
   for (auto& [key, s] : spaces) {
     // The labels and the captions drawn beside a check box or radio button.
     std::vector<Control*> texts;
@@ -142,11 +163,11 @@ void FitLabelsToText(Window& w) {
     for (Control* t : texts) {
       auto* l = dynamic_cast<Label*>(t);
       if (!l) fitWidth(w, s, *t, dynamic_cast<CaptionFit&>(*t).CaptionNeededWidth(), growth);
-      else if (LabelWraps(*l)) fitHeight(w, s, *l);
+      else if (LabelWraps(*l)) fitHeight(w, s, *l, heightGrowth);
       else fitWidth(w, s, *l, LabelNeededWidth(*l), growth);
     }
   }
-  if (growth > 0) w.Resize(w.Width() + growth, w.Height());
+  if (growth > 0 || heightGrowth > 0) w.Resize(w.Width() + growth, w.Height() + heightGrowth);
 }
 
 }  // namespace fw

@@ -7,7 +7,8 @@ class Window;
 
 // Widens each single-line label that cannot hold its text, into the free room beside it;
 // where that is short, the controls to its right move over and the window grows. A
-// wrapping label that cannot hold its lines grows downwards into free room only. A control
+// wrapping label that cannot hold its lines grows downwards: the controls below it move
+// down, within a container as far as it holds them, and the window grows for them. A control
 // that draws a caption (CaptionNeededWidth) is fitted as a single-line label.
 void FitLabelsToText(Window& w);
 

@@ -409,6 +409,8 @@ std::vector<int64_t> ListBox::columnLefts() const {
   return columnLeftsAt(std::max<int64_t>(gtk_widget_get_allocated_width(GTK_WIDGET(area_)), 1));
 }
 
+int64_t ListBox::HeadingNeededWidth(const std::string& text) const { return ListTextNeededWidth(*this, text, true); }
+
 int64_t ListBox::HeadingsNeededWidth() const {
   if (!hasHeading_) return Width();
   // The drawing area is the list less its scroll bar, when that shows.
@@ -454,7 +456,7 @@ std::vector<int64_t> ListBox::columnLeftsAt(int64_t total, bool* fits) const {
     double sharedNeed = 0;
     for (size_t c = 0; c < widths.size(); ++c) {
       const std::string& h = c < headings_.size() ? headings_[c] : std::string();
-      need[c] = h.empty() ? 0 : double(ListTextNeededWidth(*this, h, true));
+      need[c] = h.empty() ? 0 : double(HeadingNeededWidth(h));
       if (widths[c] < 0) sharedNeed += need[c];
     }
     for (size_t c = 0; shares > 0 && c < widths.size(); ++c) {
@@ -463,6 +465,20 @@ std::vector<int64_t> ListBox::columnLeftsAt(int64_t total, bool* fits) const {
         widths[c] += more;
         fixed += more;
       }
+    }
+  }
+  // A sharing column whose share is short of its heading takes what the heading needs,
+  // while the rest holds it; the others share what is left.
+  for (bool again = hasHeading_; again;) {
+    again = false;
+    for (size_t c = 0; c < widths.size(); ++c) {
+      if (widths[c] >= 0 || need[c] <= 0) continue;
+      const double rest = double(total) - fixed;
+      if (rest * -widths[c] / std::max(shares, 1.0) >= need[c] || rest < need[c]) continue;
+      shares += widths[c];
+      widths[c] = need[c];
+      fixed += need[c];
+      again = true;
     }
   }
   const double rest = std::max(0.0, double(total) - fixed);

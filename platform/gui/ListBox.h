@@ -39,6 +39,8 @@ public:
   // The list's width at which every heading fits its column in the list's font (its width
   // now when they fit or it has no header).
   int64_t HeadingsNeededWidth() const;
+  // The width a heading's text takes in its column as the list draws it, margins included.
+  virtual int64_t HeadingNeededWidth(const std::string& text) const;
   void SetHasHeading(bool v);
   // The first row's cells, tab-separated (as a table gives them); sets the headings
   // when the list has a header.

@@ -1,7 +1,7 @@
 // Every label and check-box or radio-button caption of the windows built from control
 // tables shows its whole text in the font in use: opened as the program opens them, each
-// box holds what its text needs, and a caption's box lies inside its window or container;
-// a field's hint shows whole.
+// box holds what its text needs and lies inside its window or container; a field's hint
+// and a list's headings show whole.
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "app/AppMenuServices.h"
 #include "app/BagPanelSide.h"
 #include "app/DecorationsSide.h"
+#include "app/LayoutHelperSide.h"
 #include "app/PrefsWindowSide.h"
 #include "app/ScriptEditorSide.h"
 #include "app/UsersPanelSide.h"
@@ -31,7 +32,9 @@
 #include "platform/gui/ListMeasure.h"
 #include "platform/gui/Window.h"
 #include "platform/loop/Loop.h"
+#include "tests/app/SmallWindowsInstalled.h"
 #include "tests/mainwindow/MainWindowFixture.h"
+#include "tests/support/XObserver.h"
 #include "windows/cyborg/CyborgEditor.h"
 #include "windows/decorations/DecorationEditor.h"
 #include "windows/decorations/DecorationWindow.h"
@@ -39,6 +42,9 @@
 #include "windows/prefs/prefs.h"
 #include "windows/propwindow/PropWindow.h"
 #include "windows/users/Users.h"
+#include "windows/small/smileys.h"
+#include "windows/layouthelper/LayoutHelper.h"
+#include "ui/themedlist/ThemedListTest.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/controls/SuperListBox.h"
 #include "ui/ThemedButton.h"
@@ -97,11 +103,15 @@ protected:
     for (fw::ListBox* l : lists)
       for (int64_t c = 0; l->OnScreen() && c < l->ColumnCount(); ++c)
         if (!l->Heading(c).empty()) {
-          EXPECT_LE(fw::ListTextNeededWidth(*l, l->Heading(c), true), l->ColumnWidth(c))
+          EXPECT_LE(l->HeadingNeededWidth(l->Heading(c)), l->ColumnWidth(c))
               << what << ": " << l->Name() << " heading \"" << l->Heading(c) << "\"";
         }
     for (fw::Label* l : labels) {
       if (!l->Visible() || l->Text().empty()) continue;
+      const int64_t roomW = l->Parent() ? l->Parent()->Width() : win.Width();
+      const int64_t roomH = l->Parent() ? l->Parent()->Height() : win.Height();
+      EXPECT_LE(l->Left() + l->Width(), roomW) << what << ": " << l->Name() << " lies past its space's right edge";
+      EXPECT_LE(l->Top() + l->Height(), roomH) << what << ": " << l->Name() << " lies past its space's bottom edge";
       if (fw::LabelWraps(*l)) {
         EXPECT_LE(fw::LabelNeededHeight(*l, l->Width()), l->Height()) << what << ": " << l->Name() << " \"" << l->Text() << "\"";
       } else {
@@ -168,6 +178,88 @@ TEST_F(LabelsFit, EveryLabelOfTheTableWindowsHoldsItsText) {
   RunLoopUntil([&] { return cats->Width() >= cats->HeadingsNeededWidth(); }, 10000);
   expectLabelsFit(*bag, "Prop bag");
   bag->Close();
+}
+
+// The text of the decoration picker's empty grid ends inside the grid, with room to spare:
+// the rightmost pixel of its line that is not the grid's background.
+int64_t EmptyTextRight(fw::Window& picker, const fw::Control& grid) {
+  kc_test::XObserver x;
+  auto id = x.MappedWindowTitled(getpid(), picker.Title());
+  if (!id) return -1;
+  auto img = x.Grab(*id);
+  if (!img || img->width < grid.Left() + grid.Width()) return -1;
+  const uint32_t back = img->At(int(grid.Left() + 2), int(grid.Top() + grid.Height() / 2));
+  int64_t right = -1;
+  for (int y = int(grid.Top() + 10); y < int(grid.Top() + 30); ++y)
+    for (int x0 = int(grid.Left()); x0 < int(grid.Left() + grid.Width()); ++x0)
+      if (img->At(x0, y) != back) right = std::max<int64_t>(right, x0);
+  return right;
+}
+
+// The windows built in code before and the lists that draw their own headings: the smiley
+// hint at its 11 points, the layout helper's hints, the list demo's status, the headings of
+// both pages of the classic users window, and the decoration picker's empty-state line.
+TEST_F(LabelsFit, TheSmallAndToolWindowsGiveWayToTheirTexts) {
+  kc_app_test::SmallWindowsInstalled small;
+  InstallLayoutHelperSide();
+  w->_WindowSmiley_Action();  // Window > Smiley Faces
+  auto s = smileys::IfOpen();
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(RunLoopUntil([&] { return s->OnScreen(); }, 30000));
+  EXPECT_EQ(s->lblKeysHint->TextSize(), 11);
+  EXPECT_EQ(s->lblKeysHint->Text(), "Number pad: 0-9 . / * pick the face, + and - change the color.");
+  // The window's new size comes back from the display.
+  EXPECT_TRUE(RunLoopUntil([&] { return s->lblKeysHint->Top() + s->lblKeysHint->Height() <= s->Height(); }, 10000));
+  expectLabelsFit(*s, "Smiley Faces");
+  EXPECT_EQ(s->Width(), 204) << "only its height gives way";
+  s->Close();
+
+  AppMenuServices::Get().ShowLayoutHelper();
+  auto lh = Globals::LayoutHelperWin;
+  ASSERT_TRUE(lh);
+  ASSERT_TRUE(RunLoopUntil([&] { return lh->OnScreen(); }, 30000));
+  EXPECT_TRUE(RunLoopUntil([&] { return lh->lblKeysHint()->Top() + lh->lblKeysHint()->Height() <= lh->Height(); }, 10000));
+  expectLabelsFit(*lh, "Layout Helper");
+  lh->Close();
+
+  auto t = ThemedListTest::OpenNew();
+  ASSERT_TRUE(RunLoopUntil([&] { return t->OnScreen(); }, 30000));
+  EXPECT_EQ(t->status()->Text(), "600 rows. Drag to reorder (unsorted, no filter). Right click for the menu.");
+  // The window grew for it; the status keeps its margin to the right edge, as the filter does.
+  EXPECT_TRUE(RunLoopUntil([&] { return t->Width() > 420; }, 10000)) << t->Width();
+  expectLabelsFit(*t, "ThemedList test");
+  EXPECT_EQ(t->Width() - (t->status()->Left() + t->status()->Width()), 10);
+  EXPECT_EQ(t->Width() - (t->filter()->Left() + t->filter()->Width()), 10);
+  t->Close();
+
+  Pref::classicUsersRooms = true;
+  AppMenuServices::Get().ToggleListPage(0);
+  auto users = ::Users::IfOpen();
+  ASSERT_TRUE(users);
+  ASSERT_TRUE(RunLoopUntil([&] { return users->OnScreen(); }, 30000));
+  expectLabelsFit(*users, "Users, the users page");
+  users->ShowTab(1);
+  auto rooms = users->roomlistbox();
+  ASSERT_TRUE(RunLoopUntil([&] { return rooms->OnScreen() && rooms->ColumnWidth(1) > 0; }, 10000));
+  expectLabelsFit(*users, "Users, the rooms page");
+  AppMenuServices::Get().CloseUserLists();
+
+  // No decorations stored: the grid opens wide enough for its one line.
+  ChatBarServices::Current().ShowDecorationPicker();
+  auto d = DecorationWindow::IfOpen();
+  ASSERT_TRUE(d);
+  ASSERT_TRUE(RunLoopUntil([&] { return d->OnScreen(); }, 30000));
+  auto grid = d->Canvas1();
+  EXPECT_TRUE(RunLoopUntil([&] { return d->Width() > 380 && grid->Width() == d->Width() - 44; }, 10000)) << d->Width();
+  // Drawn again at the new width: the line ends clear of the grid's edge.
+  int64_t right = -1;
+  RunLoopUntil([&] {
+    right = EmptyTextRight(*d, *grid);
+    return right > grid->Left() + 12 && right <= grid->Left() + grid->Width() - 8;
+  }, 10000);
+  EXPECT_GT(right, grid->Left() + 12) << "no text drawn in the empty grid";
+  EXPECT_LE(right, grid->Left() + grid->Width() - 8) << "the empty-state line runs to the grid's edge";
+  d->Close();
 }
 
 }  // namespace

@@ -95,6 +95,21 @@ TEST_F(LiveDirectoryTest, ASearchKeepsTheListsScrollPosition) {
   EXPECT_EQ(d->Listbox1->ScrollPosition(), 12);
 }
 
+// Each heading of the classic list shows whole: the narrow population column takes what
+// "Users" needs from the others' shares.
+TEST_F(LiveDirectoryTest, TheListsHeadingsShowWhole) {
+  directory_ = R"({"directory":[{"name":"Quiet","address":"cafe.example:9999","category":"Other","population":3}]})";
+  auto d = openAndWait(1);
+  auto& list = *d->Listbox1;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return list.OnScreen() && list.ColumnWidth(0) > 0; }, 10000));
+  const char* headings[] = {"Name", "Category", "Language", "Users"};
+  for (int64_t c = 0; c < 4; ++c) {
+    EXPECT_EQ(list.Heading(c), headings[c]);
+    EXPECT_LE(list.HeadingNeededWidth(list.Heading(c)), list.ColumnWidth(c)) << headings[c];
+  }
+  EXPECT_GT(list.ColumnWidth(0), list.ColumnWidth(1)) << "the name column keeps the largest share";
+}
+
 TEST_F(LiveDirectoryTest, AFailedRequestLetsTheUserRefreshAgain) {
   directory_ = "";
   {

@@ -32,9 +32,13 @@ TEST_F(ProgramSmileyWindow, FacesAndColoursChosenThereReachTheServer) {
   std::optional<kc_test::XObserver::Image> image;
   ASSERT_TRUE(WaitFor([&] { return (image = x.Grab(*smileys)) && !image->Uniform(2, 2, 50, 50); }, 10000))
       << "the face buttons were not drawn";
-  // Whatever sits above the window's own content (a menu bar) shifts the controls down.
-  const int top = image->height - 314;
-  ASSERT_GE(top, 0);
+  // Whatever sits above the window's own content (a menu bar) shifts the controls down: the
+  // colour grid's black frame, 154 below the content's top, shows by how much.
+  ASSERT_TRUE(WaitFor([&] { return (image = x.Grab(*smileys)) && image->height > 154 + 48; }, 10000));
+  int top = -1;
+  for (int y = 0; y < image->height && top < 0; ++y)
+    if (image->At(58 + 69, y) == 0x000000) top = y - 154;
+  ASSERT_GE(top, 0) << "no colour grid drawn";
 
   // The user stands with face 3: face 0's button sends face 0.
   ASSERT_TRUE(x.Click(*smileys, 27, top + 27));

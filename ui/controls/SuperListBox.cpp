@@ -1,14 +1,18 @@
 #include "ui/controls/SuperListBox.h"
 
+#include <cmath>
+
 #include "core/GlobalsHelpers.h"
 #include "core/StringUtils.h"
 #include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
+#include "platform/draw/Picture.h"
 #include "ui/Theme.h"
 #include "ui/controls/ControlClock.h"
 
 namespace {
 bool BeginsWith(const std::string& text, const std::string& keys) { return fw::String::InStr(text, keys) == 1; }
+constexpr int64_t kHeadingInset = 6;
 }  // namespace
 
 void SuperListBox::EraseSelections() {
@@ -90,6 +94,12 @@ bool SuperListBox::Event_HeaderContentPaint(fw::Graphics& g, int64_t column) {
   g.SetBold(true);
   const std::string caption = Heading(column);
   const int64_t baseline = int64_t(g.TextAscent() + g.Height()) / 2 - 1;
-  g.DrawString(caption, 6, double(baseline), g.Width() - 12, true);
+  g.DrawString(caption, kHeadingInset, double(baseline), g.Width() - 2 * kHeadingInset, true);
   return true;
+}
+
+int64_t SuperListBox::HeadingNeededWidth(const std::string& text) const {
+  auto g = fw::Picture::New(1, 1, 32)->Graphics();
+  g->SetBold(true);
+  return int64_t(std::ceil(g->TextWidth(text))) + 2 * kHeadingInset;
 }

@@ -34,6 +34,8 @@ public:
   void Event_MouseExitRow(int64_t) override {}
   bool Event_HeaderBackgroundPaint(fw::Graphics& g, int64_t column) override;
   bool Event_HeaderContentPaint(fw::Graphics& g, int64_t column) override;
+  // A heading is drawn bold in the drawing default font, 6 pixels in from each side.
+  int64_t HeadingNeededWidth(const std::string& text) const override;
 
   // The window's handlers of the events above (MouseEnterRow and MouseExitRow are new).
   std::function<void(SuperListBox&)> Change, GotFocus, LostFocus, MouseExit;

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <any>
+#include <vector>
 
 #include "platform/base/Dictionary.h"
 #include "platform/base/String.h"
 #include "platform/draw/Graphics.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/LayoutTable.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/TextField.h"
 #include "ui/Theme.h"
+#include "ui/ThemedKinds.h"
 
 namespace {
 
@@ -17,6 +20,19 @@ const char* const kNames[12] = {"Sorvelina", "Carlos", "Mika", "Zed", "luna", "P
                                 "Guest", "Kiko", "Nova", "Amber", "Orjan", "Taro"};
 const char* const kRooms[6] = {"Main Gate", "Lounge", "Rooftop with a very long name that does not fit",
                                "Pool", "Cafe", "Arcade"};
+
+std::vector<fw::ControlSpec> controlRows() {
+  using fw::LockBottomEdge, fw::LockLeftEdge, fw::LockRightEdge, fw::LockTopEdge;
+  return {
+      {.name = "filter", .kind = "TextField", .left = 10, .top = 8, .width = 400, .height = 22,
+       .locks = LockLeftEdge | LockTopEdge | LockRightEdge, .settings = {{"Hint", "Filter by name"}}},
+      {.name = "List1", .kind = "ThemedList", .left = 0, .top = 38, .width = 420, .height = 382,
+       .locks = LockLeftEdge | LockTopEdge | LockRightEdge | LockBottomEdge,
+       .settings = {{"AcceptFocus", "true"}, {"Transparent", "true"}}},
+      {.name = "status", .kind = "Label", .left = 10, .top = 430, .width = 400, .height = 20,
+       .locks = LockLeftEdge | LockRightEdge | LockBottomEdge},
+  };
+}
 
 }  // namespace
 
@@ -26,19 +42,13 @@ ThemedListTest::ThemedListTest() : fw::Window(fw::Window::Kind::Document, 420, 4
   SetMaximumSize(32000, 32000);
   SetResizeable(true);
 
-  mFilter = std::make_shared<fw::TextField>();
-  mFilter->SetBounds(10, 8, 400, 22);
-  mFilter->SetLocks(true, true, true, false);
-  mFilter->SetHint("Filter by name");
-  AddControl(mFilter, "filter");
+  InstallThemedControlKinds();
+  fw::LayoutTable::Apply(*this, controlRows());
+  mFilter = ControlAs<fw::TextField>("filter");
+  mList = ControlAs<ThemedList>("List1");
+  mStatus = ControlAs<fw::Label>("status");
   mFilter->OnTextChange = [this](fw::TextField& f) { filter_TextChange(f); };
 
-  mList = std::make_shared<ThemedList>();
-  mList->SetBounds(0, 38, 420, 382);
-  mList->SetLocks(true, true, true, true);
-  mList->SetAcceptFocus(true);
-  mList->SetTransparent(true);
-  AddControl(mList, "List1");
   mList->PaintCell = [this](ThemedList&, fw::Graphics& g, int64_t, int64_t col, ThemedListRow& r, bool sel,
                             bool hov) { return List1_PaintCell(g, col, r, sel, hov); };
   mList->CellClick = [this](ThemedList&, int64_t row, int64_t col, int64_t x, int64_t) {
@@ -55,10 +65,6 @@ ThemedListTest::ThemedListTest() : fw::Window(fw::Window::Kind::Document, 420, 4
     List1_MouseOverCell(row, col, x);
   };
 
-  mStatus = std::make_shared<fw::Label>();
-  mStatus->SetBounds(10, 430, 400, 20);
-  mStatus->SetLocks(true, false, true, true);
-  AddControl(mStatus, "status");
 }
 
 std::shared_ptr<ThemedListTest> ThemedListTest::OpenNew() {

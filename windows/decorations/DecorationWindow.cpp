@@ -147,6 +147,13 @@ void DecorationWindow::Event_Open() {
   const Pref::Place& xy = Pref::decorationWindowXY;
   if (xy.size() > 3 && xy[2] >= 1 && xy[3] >= 1) Resize(xy[3], xy[2]);
   computeLayout();
+  // The empty-state text stays on one line: the grid, and with it the window, opens as
+  // wide as it needs.
+  if (mIDs.empty())
+    if (const int64_t more = EmptyTextNeededWidth() - Canvas1()->Width(); more > 0) {
+      Resize(Width() + more, Height());
+      computeLayout();
+    }
   repaintGrid();
   try {
     Theme::Apply(this);

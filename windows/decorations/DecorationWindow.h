@@ -96,6 +96,8 @@ public:
 
 private:
   void repaintGrid();
+  // The grid's width that holds the empty-state text on its line.
+  static int64_t EmptyTextNeededWidth();
   void wear(int64_t id);
   void showContextMenu(int64_t x, int64_t y);
 };

@@ -41,6 +41,12 @@ std::shared_ptr<fw::Picture> ownTag() {
   return tag && tag->Width() >= 1 && tag->Height() >= 1 ? tag : nullptr;
 }
 
+constexpr int64_t kEmptyTextLeft = 12;
+void emptyTextFont(fw::Graphics& g) {
+  g.SetTextFont("SmallSystem");
+  g.SetTextSize(11);
+}
+
 double now() { return DecorationWindow::Clock ? DecorationWindow::Clock() : fw::Microseconds(); }
 
 std::string tagText(const fw::MenuItem& item) {
@@ -51,14 +57,20 @@ std::string tagText(const fw::MenuItem& item) {
 
 }  // namespace
 
+int64_t DecorationWindow::EmptyTextNeededWidth() {
+  auto g = fw::Picture::New(1, 1, 32)->Graphics();
+  emptyTextFont(*g);
+  // As far from the right edge as from the left.
+  return 2 * kEmptyTextLeft + int64_t(std::ceil(g->TextWidth(Strings::noDecorationsFound())));
+}
+
 void DecorationWindow::Canvas1_Paint(fw::Graphics& g) {
   g.SetForeColor(themed("bg_panel", fw::Color::RGB(0xF0, 0xF0, 0xF0)));
   g.FillRect(0, 0, g.Width(), g.Height());
   if (mIDs.empty()) {
     g.SetForeColor(themed("text_secondary", fw::Color::RGB(0x60, 0x60, 0x60)));
-    g.SetTextFont("SmallSystem");
-    g.SetTextSize(11);
-    g.DrawString(Strings::noDecorationsFound(), 12, 24);
+    emptyTextFont(g);
+    g.DrawString(Strings::noDecorationsFound(), kEmptyTextLeft, 24);
     return;
   }
   if (mCellW <= 0 || mCellH <= 0) return;

@@ -14,10 +14,12 @@
 #include "platform/gui/Canvas.h"
 #include "platform/gui/GroupBox.h"
 #include "platform/gui/Label.h"
+#include "platform/gui/LayoutTable.h"
 #include "props/PropBagStore.h"
 #include "props/PropSmileys.h"
 #include "room/TheRoom.h"
 #include "ui/Theme.h"
+#include "ui/ThemedKinds.h"
 #include "ui/ThemedBevelButton.h"
 #include "ui/ThemedPopupMenu.h"
 
@@ -27,6 +29,25 @@ std::shared_ptr<smileys>& slot() {
   return instance;
 }
 constexpr int64_t kFaces = 13;
+
+// The controls in creation order, the faces last (face 8 after 12); the popup lies over
+// the group box in window coordinates.
+std::vector<fw::ControlSpec> controlRows() {
+  const std::vector<std::pair<std::string, std::string>> noFocus {{"TabStop", "false"}};
+  std::vector<fw::ControlSpec> rows {
+      {.name = "Canvas1", .kind = "Canvas", .left = 58, .top = 154, .width = 138, .height = 48, .settings = noFocus},
+      {.name = "GroupBox1", .kind = "GroupBox", .left = 10, .top = 214, .width = 184, .height = 55},
+      {.name = "PopupMenu1", .kind = "ThemedPopupMenu", .left = 21, .top = 236, .width = 160, .height = 20},
+      {.name = "lblSmileySetCaption", .kind = "Label", .left = 19, .top = 213, .width = 110, .height = 16,
+       .settings = {{"Text", Strings::smileyset()}}},
+      {.name = "lblKeysHint", .kind = "Label", .left = 10, .top = 274, .width = 184, .height = 34,
+       .settings = {{"TextSize", "11"}, {"Multiline", "true"}, {"Text", Strings::smileys_keys_hint()}}},
+  };
+  for (int64_t i : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 8})
+    rows.push_back({.name = "BevelButton1", .kind = "ThemedBevelButton", .left = 2 + 50 * (i % 4),
+                    .top = 2 + 50 * (i / 4), .width = 50, .height = 50, .index = i, .settings = noFocus});
+  return rows;
+}
 }  // namespace
 
 std::shared_ptr<smileys> smileys::Instance() {
@@ -48,44 +69,20 @@ smileys::smileys() : fw::Window(Kind::Floating, 204, 314) {
   SetMinimumSize(64, 64);
   SetMaximumSize(32000, 32000);
   SetResizeable(false);
+  InstallThemedControlKinds();
+  fw::LayoutTable::Apply(*this, controlRows());
 
-  Canvas1 = std::make_shared<fw::Canvas>();
-  Canvas1->SetBounds(58, 154, 138, 48);
-  Canvas1->SetTabStop(false);
+  Canvas1 = ControlAs<fw::Canvas>("Canvas1");
   Canvas1->OnOpen = [this](fw::Control&) { Canvas1_Open(); };
   // A press takes the drag that follows; every drag report picks the cell under it.
   Canvas1->OnMouseDown = [](fw::Canvas&, int64_t, int64_t) { return true; };
   Canvas1->OnMouseDrag = [this](fw::Canvas&, int64_t x, int64_t y) { selectfacecolor(x, y); };
-  AddControl(Canvas1, "Canvas1");
-
-  GroupBox1 = std::make_shared<fw::GroupBox>();
-  GroupBox1->SetBounds(10, 214, 184, 55);
-  AddControl(GroupBox1, "GroupBox1");
-
-  PopupMenu1 = std::make_shared<ThemedPopupMenu>();
-  PopupMenu1->SetBounds(21, 236, 160, 20);
+  GroupBox1 = ControlAs<fw::GroupBox>("GroupBox1");
+  PopupMenu1 = ControlAs<ThemedPopupMenu>("PopupMenu1");
   PopupMenu1->OnChange = [this](ThemedPopupMenu&) { PopupMenu1_Change(); };
-  AddControl(PopupMenu1, "PopupMenu1");
-
-  lblSmileySetCaption = std::make_shared<fw::Label>();
-  lblSmileySetCaption->SetBounds(19, 213, 110, 16);
-  lblSmileySetCaption->SetText(Strings::smileyset());
-  AddControl(lblSmileySetCaption, "lblSmileySetCaption");
-
-  lblKeysHint = std::make_shared<fw::Label>();
-  lblKeysHint->SetBounds(10, 274, 184, 34);
-  lblKeysHint->SetTextSize(9);
-  lblKeysHint->SetMultiline(true);
-  lblKeysHint->SetText(Strings::smileys_keys_hint());
-  AddControl(lblKeysHint, "lblKeysHint");
-
-  for (int64_t i = 0; i < kFaces; ++i) {
-    auto b = std::make_shared<ThemedBevelButton>();
-    b->SetBounds(2 + 50 * (i % 4), 2 + 50 * (i / 4), 50, 50);
-    b->SetTabStop(false);
-    b->OnAction = [this, i](ThemedBevelButton&) { selectsmiley(i); };
-    AddControl(b, "BevelButton1", i);
-  }
+  lblSmileySetCaption = ControlAs<fw::Label>("lblSmileySetCaption");
+  lblKeysHint = ControlAs<fw::Label>("lblKeysHint");
+  for (int64_t i = 0; i < kFaces; ++i) BevelButton1(i)->OnAction = [this, i](ThemedBevelButton&) { selectsmiley(i); };
 }
 
 std::shared_ptr<ThemedBevelButton> smileys::BevelButton1(int64_t index) const {

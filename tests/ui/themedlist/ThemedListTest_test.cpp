@@ -76,7 +76,9 @@ TEST_F(DemoWindowTest, EachOpeningMakesANewWindowOf600Rows) {
     EXPECT_EQ(r->Tag.IntegerValue(), k.i);
   }
   EXPECT_EQ(list->ColumnWidth(0), 30);
-  EXPECT_EQ(list->ColumnWidth(2), 406 * 40 / 100);
+  // 40 % of the list less its scroll bar; the window may have opened wider for its status.
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return list->ColumnWidth(2) == (list->Width() - 14) * 40 / 100; }, 10000))
+      << list->ColumnWidth(2) << " of " << list->Width();
   // Row 0's status dot as the screen shows it: red, centred in the "#" column. Another test
   // program's window may lie over it for a moment, or the paint may come late: waited for.
   kc_test::RunLoopUntil([&] { return kc_test::ScreenPixel(*w, 15, int(38 + 24 + 12)) == kc_test::Rgb {0xE0, 0x45, 0x3B}; },

@@ -72,6 +72,7 @@ struct PickerTest : testing::Test {
 };
 
 TEST_F(PickerTest, OpensAt380By552AndComesBackWhereItWasClosed) {
+  Stored(".png", decotest::Png(40, 10), 1);  // an empty grid opens wide enough for its line
   Open();
   EXPECT_EQ(w->Width(), 380);
   EXPECT_EQ(w->Height(), 552);
