@@ -161,4 +161,13 @@ TEST(PropShading, BrighteningAddsTheStepAndAZeroStepGivesTheSameObject) {
   auto bright = p.BrightenedNativePic();
   EXPECT_EQ(p.BrightenedNativePic(), bright);  // built once
   EXPECT_EQ(bright->Pixels()[0], 0x80FF49FFu);
+
+  // A picture drawn on, or another put in its place without updateProp, gets copies of its own.
+  const auto dimmed = p.DimmedNativePic();
+  p.PROP->PixelsForWriting()[0] = 0xFF102030u;
+  EXPECT_EQ(p.BrightenedNativePic()->Pixels()[0], 0xFF4F5F6Fu);
+  EXPECT_NE(p.DimmedNativePic(), dimmed);
+  p.PROP = onePixel(0xFF0A1E28u);
+  EXPECT_EQ(p.BrightenedNativePic()->Pixels()[0], 0xFF495D67u);
+  EXPECT_EQ(p.DimmedNativePic()->Pixels()[0], 0x800A1E28u);
 }
