@@ -43,6 +43,8 @@ bool overlapsHorizontally(const Control& a, const Control& b) {
   return a.Left() < b.Left() + b.Width() && b.Left() < a.Left() + a.Width();
 }
 
+constexpr int64_t kKeptGap = 8;
+
 int64_t spaceWidth(const Window& w, const Space& s) { return s.owner ? s.owner->Width() : w.Width(); }
 int64_t spaceHeight(const Window& w, const Space& s) { return s.owner ? s.owner->Height() : w.Height(); }
 
@@ -115,7 +117,10 @@ void fitHeight(Window& w, Space& s, Label& l, int64_t& windowGrowth) {
   int64_t limit = spaceHeight(w, s);
   for (Control* m : s.members)
     if (m != &l && m->Visible() && overlapsHorizontally(*m, l) && m->Top() > l.Top()) limit = std::min(limit, m->Top());
-  const int64_t room = limit - l.Top();
+  // The gap the table left above the control below (or the edge) stays, up to a few
+  // pixels, so that the last line does not run into it.
+  const int64_t gap = std::clamp<int64_t>(limit - (l.Top() + l.Height()), 0, kKeptGap);
+  const int64_t room = limit - gap - l.Top();
   int64_t shift = need - std::max(room, l.Height());
   if (shift <= 0 || !l.Visible()) {
     l.SetHeight(std::max(l.Height(), std::min(need, room)));
@@ -125,7 +130,7 @@ void fitHeight(Window& w, Space& s, Label& l, int64_t& windowGrowth) {
   for (Control* m : s.members)
     if (m != &l && m->Top() >= limit) bottom = std::max(bottom, m->Top() + m->Height());
   if (s.owner) shift = std::min(shift, std::max<int64_t>(spaceHeight(w, s) - bottom, 0));
-  const int64_t over = s.owner ? 0 : std::max<int64_t>(std::max(bottom + shift, l.Top() + need) - w.Height(), 0);
+  const int64_t over = s.owner ? 0 : std::max<int64_t>(std::max(bottom + shift, l.Top() + need + gap) - w.Height(), 0);
   // The window grows by `over`, and its anchors then move a control locked to its bottom
   // edge by as much (or stretch one locked to top and bottom): that part is left to them.
   for (Control* m : s.members) {

@@ -138,6 +138,13 @@ TEST_F(LabelsFit, EveryLabelOfTheTableWindowsHoldsItsText) {
   EXPECT_LE(list->Width(), p->PagePanel1()->Left()) << "the pages begin beside the list";
   EXPECT_TRUE(RunLoopUntil([&] { return p->PushButton1()->Left() + p->PushButton1()->Width() <= p->Width(); }, 10000))
       << "the window grows with the list";
+  // The translator's cache note grows over four lines and the own-engine section below it
+  // moves down, its separator as far below the note as the table put it, up to 8 pixels.
+  auto note = p->ControlByName("translateCacheExplanation");
+  auto rule = p->ControlByName("translateByoSeparator");
+  ASSERT_TRUE(note && rule);
+  EXPECT_GT(note->Height(), 45);
+  EXPECT_EQ(rule->Top() - (note->Top() + note->Height()), 8) << "the note runs into the separator";
   p->Close();
 
   ChatBarServices::Current().ShowDecorationPicker();

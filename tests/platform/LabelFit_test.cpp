@@ -69,7 +69,7 @@ TEST_F(LabelFitTest, AWrappingLabelPushesTheRowsBelowDown) {
   auto& note = static_cast<fw::Label&>(c("note"));
   EXPECT_EQ(note.Width(), 120) << "the field beside it leaves no room for one line";
   EXPECT_GE(note.Height(), fw::LabelNeededHeight(note, note.Width()));
-  EXPECT_EQ(c("next").Top(), note.Top() + note.Height()) << "the row below follows the grown label";
+  EXPECT_EQ(c("next").Top(), note.Top() + note.Height() + 5) << "the row below follows the grown label at its gap";
   EXPECT_EQ(c("beside").Top(), 10);
 }
 
