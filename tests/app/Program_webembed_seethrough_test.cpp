@@ -69,6 +69,18 @@ struct SeeThroughTest : RoomViewTest {
       if (r.path == path) return true;
     return false;
   }
+  // Ann, in the room at (x, y); the test gives her what it needs and clears the room's users.
+  std::shared_ptr<UserInfo> Ann(int64_t x, int64_t y) {
+    auto u = std::make_shared<UserInfo>();
+    u->userid = 5;
+    u->name = "Ann";
+    u->x = x;
+    u->y = y;
+    u->parentroom = room.get();
+    room->user.push_back(u);
+    room->userLayered.push_back(u);
+    return u;
+  }
   // A rectangular spot at (20, 20) of w x h on that drawing layer, with a live web view
   // showing the page at path once its title is title.
   std::shared_ptr<DoorInfo> PageSpot(int64_t w, int64_t h, uint8_t layer, const std::string& path,
@@ -118,16 +130,9 @@ TEST_F(SeeThroughTest, ASeeThroughPageGetsTheRoomUnderItsSpotAndItsChanges) {
       << "the page did not get a 120 x 80 room picture";
 
   // A user walks under the page: the next room paint the throttle lets through sends it.
-  auto u = std::make_shared<UserInfo>();
-  u->userid = 5;
-  u->name = "Ann";
-  u->x = 80;
-  u->y = 60;
-  u->parentroom = room.get();
+  auto u = Ann(80, 60);
   u->Smiley = std::make_shared<PropInfo>(1, 0u, int16_t(21 - 10), int16_t(21 - 10), 0, Solid(20, 20, fw::Color::RGB(0, 200, 0)));
   u->Smiley->fadein = 10;
-  room->user.push_back(u);
-  room->userLayered.push_back(u);
   EXPECT_TRUE(RunLoopUntil(
       [&] {
         room->mLastCompMicros = 0;
@@ -146,18 +151,11 @@ TEST_F(SeeThroughTest, ADecoratedNameTagInFrontOfAPageShowsOverThePage) {
   XObserver x;
   ASSERT_TRUE(x.Ok());
   room->SetBackground(Solid(300, 200, fw::Color::RGB(200, 30, 30)));
-  auto u = std::make_shared<UserInfo>();
-  u->userid = 5;
-  u->name = "Ann";
-  u->x = 120;
-  u->y = 60;
-  u->parentroom = room.get();
+  auto u = Ann(120, 60);
   u->tag = Solid(40, 12, fw::Color::RGB(255, 255, 0));
   DecorationManager::CacheInMemory(
       7, "", "plain", "", Solid(20, 10, fw::Color::RGB(255, 0, 255))->ToData(fw::Picture::FormatPNG).ToString());
   u->currentDecorationID = 7;
-  room->user.push_back(u);
-  room->userLayered.push_back(u);
 
   // Users and name tags stand in front of a page on layer 0.
   PageSpot(200, 140, 0, "/white.html", "white");
