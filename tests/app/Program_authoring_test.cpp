@@ -344,12 +344,14 @@ TEST_F(ProgramAuthoring, PinsDroppedThroughTheLayoutHelperBecomeANewSpot) {
   std::optional<kc_test::XObserver::WindowId> helper;
   ASSERT_TRUE(WaitFor([&] { return (helper = x.MappedWindowTitled(run.pid, "Layout Helper")).has_value(); }, 15000))
       << "Layout Helper... opened no helper window";
-  // 640 wide, or wider where a label's text needs it (the measure line's hint runs past 640).
+  // 640 × 478, or wider and taller where a label's text needs it (the measure line's hint
+  // runs past 640, the keys hint below 478).
   int helperWidth = 0;
   ASSERT_TRUE(WaitFor([&] {
     const auto image = x.Grab(*helper);
     helperWidth = image ? image->width : 0;
-    return image && image->width >= 640 && image->width < 700 && image->height == 478 && !image->Uniform(0, 0, 640, 478);
+    return image && image->width >= 640 && image->width < 700 && image->height >= 478 && image->height < 560 &&
+           !image->Uniform(0, 0, 640, 478);
   }, 15000)) << "the helper is not drawn at its size";
   // It opens over the narrow main window: moved below it, clear of the room, whole on the
   // 1280-pixel screen.
