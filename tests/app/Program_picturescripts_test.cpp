@@ -1,7 +1,8 @@
 // The real program in a room whose spot shows a served picture, the spot's script run by
 // a visitor's chat line: half opacity draws the plain half blend of the picture and the
 // background; the image and animation commands answer and store media files; a GIF the
-// script downloads over the spot's own plays its new frames; SHOWPAINT
+// script downloads over the spot's own plays its new frames, and a WebP's leaves the new
+// frames in the cache; SHOWPAINT
 // lists a received stroke in the chat log file.
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <mutex>
 #include <set>
 
+#include "graphics/MyPicture.h"
+#include "graphics/WebPCodec.h"
 #include "platform/draw/Picture.h"
 #include "tests/app/ProgramPixels.h"
 #include "tests/graphics/GifFixture.h"
@@ -222,6 +225,70 @@ TEST_F(ProgramPictureScripts, AGifReplacedByTheScriptsDownloadPlaysTheNewFrames)
   for (int i = 0; i < 10; ++i)
     if (const auto image = x.Grab(*window); image && (image->At(cx, cy) == 0xFF0000 || image->At(cx, cy) == 0x0000FF)) ++old;
   EXPECT_EQ(old, 0) << "an old frame still shows";
+}
+
+// An animated WebP that has a file of its name stored by the spot's script while its frames
+// are still being decoded: the old decode gives the old picture up, so the frame cache of the
+// new file holds the new frames. A second animation, decoded from after the store and longer,
+// has its frames cached after the old decode's would have been.
+TEST_F(ProgramPictureScripts, AWebPReplacedWhileItDecodesLeavesTheNewFramesInTheCache) {
+  const auto webp = [](int count, std::vector<uint32_t> colours) {
+    std::vector<std::shared_ptr<MyPicture>> frames;
+    for (int i = 0; i < count; ++i) {
+      auto f = MyPicture::New(40, 40);
+      uint32_t* px = f->mNativePic->PixelsForWriting();
+      std::fill(px, px + 40 * 40, 0xFF000000u | colours[size_t(i) % colours.size()]);
+      frames.push_back(f);
+    }
+    return WebPCodec::EncodeAnimated(frames, std::vector<int64_t>(size_t(count), 40), 100, 0);
+  };
+  media["anim.webp"] = webp(170, {0xFF0000, 0x0000FF});
+  media["new/anim.webp"] = webp(3, {0x00FF00, 0xFFFFFF});
+  media["other.webp"] = webp(180, {0x000000, 0x404040});
+  if (media["anim.webp"].empty()) GTEST_SKIP() << "no WebP encoder";
+  RoomDescription garden;
+  garden.id = 4;
+  garden.name = "Garden";
+  garden.background = "lawn.png";
+  for (int i = 0; i < 3; ++i) {
+    RoomDescription::Spot spot;
+    spot.id = int16_t(2 + i);
+    spot.x = int16_t(200 + 100 * i);
+    spot.y = 150;
+    spot.Points = {0, -30, -30, -30, 30, 30, 30, 30, -30};
+    spot.stateInfos.push_back({int16_t(1 + i), 0, 0});
+    if (i == 0) spot.script = "ON INCHAT { \"new/anim.webp\" HTTPGET }";
+    garden.spots.push_back(spot);
+  }
+  garden.pictures = {{1, "badge.png", -1}, {2, "anim.webp", -1}, {3, "other.webp", -1}};
+  const std::string room = kc_app_test::RoomMessage(garden);
+  held = {"other.webp"};
+  ASSERT_NO_FATAL_FAILURE(EnterGarden("webpreplaced", room));
+  // The animation's spot, 100 pixels right of the badge's.
+  const int ax = (box->left + box->right) / 2 + 100, ay = (box->top + box->bottom) / 2;
+  const auto at = [&] {
+    const auto image = x.Grab(*window);
+    return image ? image->At(ax, ay) : 0u;
+  };
+  const auto oldFrame = [](uint32_t c) { return Near(c, 0xFF0000, 60) || Near(c, 0x0000FF, 60); };
+  const auto newFrame = [](uint32_t c) { return Near(c, 0x00FF00, 60) || Near(c, 0xFFFFFF, 60); };
+  ASSERT_TRUE(WaitFor([&] { return oldFrame(at()); }, 20000)) << "the animation does not show";
+  Say("fetch");
+  const std::filesystem::path stored = run->profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures" / "anim.webp";
+  ASSERT_TRUE(WaitFor([&] { return ReadText(stored) == media["new/anim.webp"]; }, 20000))
+      << "the download was not stored under the animation's name\n" << ReadText(run->SessionLog());
+  LetGo("other.webp");
+  const std::filesystem::path ring = run->SessionLog().parent_path() / "crashring.log";
+  ASSERT_TRUE(WaitFor([&] { return ReadText(ring).find("[webp-cache-write] done 180 frames") != std::string::npos; }, 60000))
+      << "the second animation's frames were not cached";
+  EXPECT_TRUE(WaitFor([&] { return newFrame(at()); }, 20000)) << "the new file's frames do not show";
+
+  // The frame cache beside the file: "KCC2", the file's length and time it holds the frames
+  // of, the canvas, then the frame count (little-endian).
+  const std::string cache = ReadText(stored.parent_path() / "anim.kcc");
+  ASSERT_GE(cache.size(), 28u) << "the new file's frames were not cached";
+  const uint32_t frames = uint8_t(cache[24]) | uint8_t(cache[25]) << 8 | uint8_t(cache[26]) << 16 | uint32_t(uint8_t(cache[27])) << 24;
+  EXPECT_EQ(frames, 3u) << "the new file's cache holds the old picture's frames";
 }
 
 // A spot's picture stands just off the room's left edge. Turned by the spot's script (on a
