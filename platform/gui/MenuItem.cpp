@@ -225,12 +225,11 @@ bool ChooseFor(MenuItem& item, Window* front) {
   return false;
 }
 
-std::shared_ptr<Window> PopUpOwner() {
+std::shared_ptr<Window> PopUpOwner(const GdkEvent* trigger) {
   const auto& all = window_list::All();
-  if (GdkEvent* e = gtk_get_current_event()) {
-    GtkWidget* at = gtk_get_event_widget(e);
+  if (trigger) {
+    GtkWidget* at = gtk_get_event_widget(const_cast<GdkEvent*>(trigger));
     GtkWidget* top = at ? gtk_widget_get_toplevel(at) : nullptr;
-    gdk_event_free(e);
     for (auto& w : all)
       if (top && w->Handle() == top) return w;
   }
@@ -238,6 +237,23 @@ std::shared_ptr<Window> PopUpOwner() {
     if (w->Visible()) return w;
   return nullptr;
 }
+
+namespace {
+GdkEvent* gHeldTrigger = nullptr;
+}
+
+HeldTrigger::HeldTrigger(const GdkEvent* event)
+    : event_(event ? gdk_event_copy(event) : nullptr), outer_(gHeldTrigger) {
+  if (event_) gHeldTrigger = event_;
+}
+
+HeldTrigger::~HeldTrigger() {
+  if (!event_) return;
+  gHeldTrigger = outer_;
+  gdk_event_free(event_);
+}
+
+GdkEvent* HeldTrigger::Take() { return gHeldTrigger ? gdk_event_copy(gHeldTrigger) : gtk_get_current_event(); }
 }  // namespace menu_glue
 
 }  // namespace fw

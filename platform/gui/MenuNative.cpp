@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include <cstring>
+#include <memory>
 
 #include "platform/gui/GuiGlue.h"
 #include "platform/loop/Loop.h"
@@ -277,7 +278,9 @@ std::shared_ptr<MenuItem> MenuItem::PopUp(int64_t screenX, int64_t screenY) {
 
 std::shared_ptr<MenuItem> MenuItem::popUp() {
   auto keep = shared_from_this();
-  const auto owner = menu_glue::PopUpOwner();
+  // The event that raised the menu: the grab and the owner both come from it.
+  std::unique_ptr<GdkEvent, void (*)(GdkEvent*)> trigger(menu_glue::HeldTrigger::Take(), gdk_event_free);
+  const auto owner = menu_glue::PopUpOwner(trigger.get());
   if (PopUpTestHook) {
     RunEnabling(false);
     RunOpening();
@@ -306,9 +309,9 @@ std::shared_ptr<MenuItem> MenuItem::popUp() {
   GdkWindow* root = gdk_screen_get_root_window(gdk_screen_get_default());
   if (popUpPoint_ && root) {
     const GdkRectangle at{int(popUpPoint_->first), int(popUpPoint_->second), 1, 1};
-    gtk_menu_popup_at_rect(GTK_MENU(menu), root, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+    gtk_menu_popup_at_rect(GTK_MENU(menu), root, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger.get());
   } else {
-    gtk_menu_popup_at_pointer(GTK_MENU(menu), nullptr);
+    gtk_menu_popup_at_pointer(GTK_MENU(menu), trigger.get());
   }
   if (!gtk_widget_get_visible(menu)) done = true;  // nowhere to show it
   glue::RunModalLoop([&] { return done; });

@@ -9,6 +9,7 @@
 
 #include "platform/gui/ControlSettings.h"
 #include "platform/gui/GuiGlue.h"
+#include "platform/gui/MenuGlue.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Mouse.h"
 #include "platform/loop/Loop.h"
@@ -261,14 +262,19 @@ struct TextArea::Glue {
     Guarded([&] { handled = self->Event_MouseDown(int64_t(e->x), int64_t(e->y)); });
     if (!handled && e->button == 3) {
       // Our own menu in place of GTK's when the area builds one; it pops up once the
-      // press is over. An area that builds none keeps GTK's.
+      // press is over, raised by a copy of the press (its grab and its owner come from
+      // it). An area that builds none keeps GTK's.
       auto menu = MenuItem::Create("ContextualMenu");
       bool show = false;
       Guarded([&] { show = self->Event_ConstructContextualMenu(*menu, int64_t(e->x), int64_t(e->y)); });
       if (show && menu->Count() > 0) {
         std::weak_ptr<Control> weak = self->shared_from_this();
-        CallLater(0, [weak, menu] {
-          if (auto c = weak.lock()) static_cast<TextArea*>(c.get())->popUp(*menu);
+        std::shared_ptr<GdkEvent> press(gdk_event_copy(reinterpret_cast<GdkEvent*>(e)), gdk_event_free);
+        CallLater(0, [weak, menu, press] {
+          if (auto c = weak.lock()) {
+            menu_glue::HeldTrigger held(press.get());
+            static_cast<TextArea*>(c.get())->popUp(*menu);
+          }
         });
         handled = true;
       }

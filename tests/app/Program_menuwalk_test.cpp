@@ -247,8 +247,9 @@ protected:
   }
 
   // View > Classic Windows > Chat Log: the classic log comes where the HTML log stood, at its
-  // size, titled with the room's user, and shows the room's talk; chosen again, it brings
-  // the HTML log back where the classic one stands.
+  // size, titled with the room's user, and shows the room's talk; its view's menu takes keys
+  // and clicks, and its "Use the new chat log" brings the HTML log back where the classic
+  // one stands.
   void ClassicChatLogTakesTheLogsPlace() {
     struct Rect {
       int x = 0, y = 0, w = 0, h = 0;
@@ -313,6 +314,34 @@ protected:
       return now && now->width == shown->width && now->height == shown->height &&
              now->Differences(*shown, 0, 0, now->width, now->height) > 20;
     }, 20000)) << "the room's talk did not show in the classic chat log";
+    // Its view's own menu, raised by a person's right-click, takes the keys: Down and
+    // Return choose Select All (Copy above it is off, nothing being selected), and the
+    // lines show selected.
+    kc_test::XPointer pointer;
+    ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";
+    const auto viewMenu = [&](WindowId log) -> std::optional<WindowId> {
+      int lx = 0, ly = 0, lw = 0, lh = 0;
+      if (!x.ScreenRect(log, lx, ly, lw, lh) || !pointer.Click(log, lw / 2, lh / 2, 3)) return std::nullopt;
+      std::optional<WindowId> menu;
+      WaitFor([&] {
+        const auto up = x.MappedMenus();
+        if (!up.empty()) menu = up.front();
+        return menu.has_value();
+      }, 15000);
+      return menu;
+    };
+    const auto unselected = x.Grab(*classic);
+    ASSERT_TRUE(unselected);
+    ASSERT_TRUE(viewMenu(*classic)) << "a right-click on the classic chat log opened no menu";
+    pointer.TypeKey(0xff54);  // Down
+    pointer.TypeKey(0xff0d);  // Return
+    EXPECT_TRUE(WaitFor([&] { return !MenuUp(); }, 15000)) << "the classic chat log's menu took no key";
+    EXPECT_TRUE(WaitFor([&] {
+      auto now = x.Grab(*classic);
+      return now && now->width == unselected->width && now->height == unselected->height &&
+             now->Differences(*unselected, 0, 0, now->width, now->height) > 2000;
+    }, 20000)) << "Select All from the classic chat log's menu selected nothing";
+    ExpectNoFault("the classic chat log's menu, by its keys");
     // Moved once the program has put it back where wanted, then switched back: the HTML log
     // comes where the classic one now stands.
     ASSERT_TRUE(WaitFor([&] { return placeLines().find("settle classic") != std::string::npos; }, 20000))
@@ -322,8 +351,14 @@ protected:
     moved.y += 30;
     ASSERT_TRUE(x.Move(*classic, moved.x, moved.y));
     ASSERT_TRUE(WaitFor([&] { return rectOf(*classic) == moved; }, 20000)) << describe(rectOf(*classic));
-    Walk({item});
-    if (HasFatalFailure()) return;
+    // Switched back by a click on the menu's last item, "Use the new chat log".
+    const auto menu = viewMenu(*classic);
+    ASSERT_TRUE(menu) << "a right-click on the moved classic chat log opened no menu";
+    std::optional<Rect> menuRect;
+    ASSERT_TRUE(WaitFor([&] { return (menuRect = rectOf(*menu)) && menuRect->h > 40; }, 15000));
+    ASSERT_TRUE(pointer.Click(*menu, menuRect->w / 2, menuRect->h - 16));
+    ExpectNoFault("the classic chat log's menu, by a click");
+    x.ParkPointer();
     std::optional<WindowId> back;
     EXPECT_TRUE(WaitFor([&] {
       back = x.MappedWindowTitled(run.pid, "Chat Log");

@@ -179,6 +179,8 @@ std::string ChatLog::SearchURL(const std::string& selection) {
 namespace {
 std::shared_ptr<fw::MenuItem> entry(fw::MenuItem& base, const std::string& caption, bool enabled = true) {
   auto item = fw::MenuItem::Create(caption, caption);
+  // The view answers its own items: none has a menu handler by its name to enable it.
+  item->SetAutoEnable(false);
   item->SetEnabled(enabled);
   base.Append(item);
   return item;
