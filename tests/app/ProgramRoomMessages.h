@@ -58,9 +58,10 @@ inline std::string ZeroPng(uint32_t width, uint32_t height) {
 }
 
 // The 'room' message of a room on that background (none: "") with one spot a picture, in a
-// row across the room.
+// row across the room, 60 pixels apart; the first spot runs firstScript.
 inline std::string RoomWithSpotPictures(int16_t id, const std::string& name, const std::string& background,
-                                        const std::vector<std::string>& spotPictures) {
+                                        const std::vector<std::string>& spotPictures,
+                                        const std::string& firstScript = "") {
   RoomDescription room;
   room.id = id;
   room.name = name;
@@ -72,6 +73,7 @@ inline std::string RoomWithSpotPictures(int16_t id, const std::string& name, con
     spot.y = 150;
     spot.Points = {0, -20, -20, -20, 20, 20, 20, 20, -20};
     spot.stateInfos.push_back({int16_t(1 + i), 0, 0});
+    if (i == 0) spot.script = firstScript;
     room.spots.push_back(spot);
     room.pictures.push_back({int16_t(1 + i), spotPictures[i], -1});
   }

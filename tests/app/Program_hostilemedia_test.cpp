@@ -40,7 +40,10 @@ constexpr int kPingMs = kc_test::kResidentSizeMeaningful ? 5000 : 20000;
 using kc_app_test::Big32;
 
 using kc_app_test::ZeroPng;
-constexpr auto& RoomMessage = kc_app_test::RoomWithSpotPictures;
+std::string RoomMessage(int16_t id, const std::string& name, const std::string& background,
+                        const std::vector<std::string>& spotPictures) {
+  return kc_app_test::RoomWithSpotPictures(id, name, background, spotPictures);
+}
 
 class ProgramHostileMedia : public ::testing::Test {
 protected:

@@ -246,26 +246,12 @@ TEST_F(ProgramPictureScripts, AWebPReplacedWhileItDecodesLeavesTheNewFramesInThe
   media["new/anim.webp"] = webp(3, {0x00FF00, 0xFFFFFF});
   media["other.webp"] = webp(180, {0x000000, 0x404040});
   if (media["anim.webp"].empty()) GTEST_SKIP() << "no WebP encoder";
-  RoomDescription garden;
-  garden.id = 4;
-  garden.name = "Garden";
-  garden.background = "lawn.png";
-  for (int i = 0; i < 3; ++i) {
-    RoomDescription::Spot spot;
-    spot.id = int16_t(2 + i);
-    spot.x = int16_t(200 + 100 * i);
-    spot.y = 150;
-    spot.Points = {0, -30, -30, -30, 30, 30, 30, 30, -30};
-    spot.stateInfos.push_back({int16_t(1 + i), 0, 0});
-    if (i == 0) spot.script = "ON INCHAT { \"new/anim.webp\" HTTPGET }";
-    garden.spots.push_back(spot);
-  }
-  garden.pictures = {{1, "badge.png", -1}, {2, "anim.webp", -1}, {3, "other.webp", -1}};
-  const std::string room = kc_app_test::RoomMessage(garden);
+  const std::string room = kc_app_test::RoomWithSpotPictures(4, "Garden", "lawn.png", {"badge.png", "anim.webp", "other.webp"},
+                                                             "ON INCHAT { \"new/anim.webp\" HTTPGET }");
   held = {"other.webp"};
   ASSERT_NO_FATAL_FAILURE(EnterGarden("webpreplaced", room));
-  // The animation's spot, 100 pixels right of the badge's.
-  const int ax = (box->left + box->right) / 2 + 100, ay = (box->top + box->bottom) / 2;
+  // The animation's spot, the next one right of the badge's.
+  const int ax = (box->left + box->right) / 2 + 60, ay = (box->top + box->bottom) / 2;
   const auto at = [&] {
     const auto image = x.Grab(*window);
     return image ? image->At(ax, ay) : 0u;
