@@ -27,6 +27,10 @@ std::vector<MenuTable::Row> placeholderOperatorRows() {
   return rows;
 }
 
+// The volume steps, the reconnect interval and tries, the chat bar style: one of each.
+constexpr const char* kRadioItems[] = {"Soundvolume", "FileAROff", "FileAR1", "FileAR2", "FileAR5", "FileARTries3",
+                                       "FileARTries5", "FileARTries10", "ViewChatBarClassic", "ViewChatBarCompact"};
+
 std::shared_ptr<fw::MenuItem>& shared() {
   static std::shared_ptr<fw::MenuItem> bar;
   return bar;
@@ -41,6 +45,7 @@ std::shared_ptr<fw::MenuItem> Build() {
   MenuTable::Build(*bar, placeholderOperatorRows());
   MenuTable::Build(*bar, MainMenuRows::PropEditor());
   MenuTable::Build(*bar, MainMenuRows::Help());
+  MenuTable::MarkRadio(*bar, kRadioItems);
   MenuState::Follow(*bar);
   return bar;
 }

@@ -38,4 +38,13 @@ std::shared_ptr<fw::MenuItem> MakeBar(const char* name, std::span<const Row> row
   return bar;
 }
 
+void MarkRadio(fw::MenuItem& root, std::span<const char* const> names) {
+  for (int64_t i = 0; i < root.Count(); ++i) {
+    auto item = root.ItemAt(i);
+    for (const char* name : names)
+      if (item->Name() == name) item->SetRadio(true);
+    MarkRadio(*item, names);
+  }
+}
+
 }  // namespace MenuTable

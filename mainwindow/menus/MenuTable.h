@@ -36,4 +36,8 @@ void Build(fw::MenuItem& bar, std::span<const Row> rows);
 // A fresh bar named `name` with the rows built into it.
 std::shared_ptr<fw::MenuItem> MakeBar(const char* name, std::span<const Row> rows);
 
+// The items of these names below the root, wherever they stand, are members of radio
+// groups: exactly one of each group carries the mark, drawn as a radio dot.
+void MarkRadio(fw::MenuItem& root, std::span<const char* const> names);
+
 }  // namespace MenuTable

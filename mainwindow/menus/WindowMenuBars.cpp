@@ -98,15 +98,25 @@ constexpr MenuTable::Row kCyborg[] = {
     {"EditFind", "EditMenu", "find", nullptr, "Ctrl+F"},
 };
 
-std::shared_ptr<fw::MenuItem> shared(std::shared_ptr<fw::MenuItem>& instance, std::span<const MenuTable::Row> rows) {
-  if (!instance) instance = MenuTable::MakeBar("MenuBar", rows);
+std::shared_ptr<fw::MenuItem> shared(std::shared_ptr<fw::MenuItem>& instance, std::span<const MenuTable::Row> rows,
+                                     std::span<const char* const> radioItems = {}) {
+  if (!instance) {
+    instance = MenuTable::MakeBar("MenuBar", rows);
+    MenuTable::MarkRadio(*instance, radioItems);
+  }
   return instance;
 }
+
+// The editor's background and its palette style, one of each.
+constexpr const char* kPropEditorRadio[] = {"ViewCheckerBoard", "BackgroundSolidColor", "ColorPickerAuto",
+                                            "ColorPicker32bit", "ColorPicker8bit"};
+// The row size.
+constexpr const char* kDirectoryRadio[] = {"ViewSmall", "ViewMedium", "ViewLarge"};
 }  // namespace
 
 std::shared_ptr<fw::MenuItem> PropEditorMenu() {
   static std::shared_ptr<fw::MenuItem> bar;
-  return shared(bar, kPropEditor);
+  return shared(bar, kPropEditor, kPropEditorRadio);
 }
 std::shared_ptr<fw::MenuItem> AuthorMenu() {
   static std::shared_ptr<fw::MenuItem> bar;
@@ -114,7 +124,7 @@ std::shared_ptr<fw::MenuItem> AuthorMenu() {
 }
 std::shared_ptr<fw::MenuItem> DirectoryMenu() {
   static std::shared_ptr<fw::MenuItem> bar;
-  return shared(bar, kDirectory);
+  return shared(bar, kDirectory, kDirectoryRadio);
 }
 std::shared_ptr<fw::MenuItem> CyborgMenu() {
   static std::shared_ptr<fw::MenuItem> bar;

@@ -52,6 +52,13 @@ public:
   void SetEnabled(bool v);
   bool Checked() const { return checked_; }
   void SetChecked(bool v);
+  // One of a group of which a single item carries the mark: its mark is a radio dot.
+  bool Radio() const { return radio_; }
+  void SetRadio(bool v) {
+    if (v == radio_) return;
+    radio_ = v;
+    if (checked_ && parent_ && parent_->ChildrenChanged) parent_->ChildrenChanged();
+  }
   // A picture shown before the caption (none: no picture).
   const std::shared_ptr<Picture>& Icon() const { return icon_; }
   void SetIcon(std::shared_ptr<Picture> icon);
@@ -131,7 +138,7 @@ private:
 
   std::string name_, caption_, shortcut_;
   Kind kind_ { Kind::Plain };
-  bool visible_ { true }, autoEnable_ { true }, enabled_ { true }, checked_ { false };
+  bool visible_ { true }, autoEnable_ { true }, enabled_ { true }, checked_ { false }, radio_ { false };
   std::any tag_;
   std::shared_ptr<Picture> icon_;
   int64_t arrayIndex_ { -1 };

@@ -142,6 +142,7 @@ GtkWidget* makeItem(const std::shared_ptr<MenuItem>& c, bool topLevel) {
   if (c->IsSeparator()) w = gtk_separator_menu_item_new();
   else if (c->Checked()) {
     w = gtk_check_menu_item_new_with_mnemonic(mnemonic(c->Caption()).c_str());
+    gtk_check_menu_item_set_draw_as_radio(GTK_CHECK_MENU_ITEM(w), c->Radio());
     gSyncing = true;
     gtk_check_menu_item_set_active(GTK_CHECK_MENU_ITEM(w), TRUE);
     gSyncing = false;
