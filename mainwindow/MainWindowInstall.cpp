@@ -88,6 +88,9 @@ int64_t tabOf(const class Main& w, const TheRoomModel& model) {
 // What a theme switch recolours of the main window: only a window that is open already.
 void installThemeChrome() {
   ThemeHooks::MainExists = [] { return MainIfOpen() != nullptr; };
+  ThemeHooks::ClearMainBackColor = [] {
+    if (auto w = MainIfOpen()) w->SetBackColor(std::nullopt);
+  };
   ThemeHooks::ChatInputField = []() -> fw::TextField* {
     auto w = MainIfOpen();
     return w ? w->TextField2().get() : nullptr;
@@ -215,6 +218,7 @@ void UninstallMainWindowHooks() {
   SessionHooks::Install(std::shared_ptr<SessionHooks::Tabs>());
   UninstallRoomPaintJoin();
   ThemeHooks::MainExists = nullptr;
+  ThemeHooks::ClearMainBackColor = nullptr;
   ThemeHooks::ChatInputField = nullptr;
   ThemeHooks::PopulationLabel = ThemeHooks::StatusLabel = nullptr;
   ThemeHooks::SetWhisperStatusOfCurrentRoom = nullptr;

@@ -12,6 +12,9 @@ class TextField;
 namespace ThemeHooks {
 // True when the main window is open (it must not be made by asking).
 inline std::function<bool()> MainExists;
+// The main window back to painting no background of its own, as it opens: its chat bar
+// then shows the same ground after a switch as at start-up.
+inline std::function<void()> ClearMainBackColor;
 // The toolbar's and the connection tab strip's own theming, when they exist.
 inline std::function<void()> ApplyToolbarTheme;
 inline std::function<void()> ApplyTabStripTheme;
@@ -27,6 +30,7 @@ inline std::function<bool()> SetWhisperStatusOfCurrentRoom;
 
 inline void Clear() {
   MainExists = nullptr;
+  ClearMainBackColor = nullptr;
   ApplyToolbarTheme = ApplyTabStripTheme = UpdateFieldFrame = SyncScrollSkins = nullptr;
   ChatInputField = nullptr;
   PopulationLabel = StatusLabel = nullptr;

@@ -158,6 +158,8 @@ void RefreshMainChrome() {
   // Only a main window that is there already: a switch or the start-up choice must never
   // make one.
   if (!MainExists || !MainExists()) return;
+  // The window walk gave it the window colour as it does every window.
+  if (ClearMainBackColor) ClearMainBackColor();
   if (ApplyToolbarTheme) ApplyToolbarTheme();
   if (ApplyTabStripTheme) ApplyTabStripTheme();
   if (fw::TextField* field = ChatInputField ? ChatInputField() : nullptr) {

@@ -15,7 +15,9 @@ void InjectLinuxMenubarCSS() {
 }
 void InjectLinuxTooltipCSS() {
   static bool added = false;
-  if (!std::exchange(added, true)) fw::NativeLook::AddScreenStyleSheet(kTooltipCSS);
+  if (std::exchange(added, true)) return;
+  fw::NativeLook::AddScreenStyleSheet(kTooltipCSS);
+  fw::NativeLook::AddScreenStyleSheet(kNativeTooltipCSS);
 }
 void SetLinuxGtkDarkPreference(bool dark) { fw::NativeLook::SetPreferDarkTheme(dark); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The program's CSS on the desktop's toolkit: scroll bars in the theme's colours, a menu
-// bar with one fixed light look, and the label of the program's own tooltip window in
-// dark text on a clear background; and the toolkit's dark preference.
+// bar with one fixed light look, the label of the program's own tooltip window in dark text
+// on a clear background and the toolkit's tooltips in that window's look; and the toolkit's
+// dark preference.
 #include <cstdint>
 #include <string>
 
@@ -18,6 +19,11 @@ inline constexpr const char* kMenubarCSS =
     "menuitem > menu { background-color: #ffffff; color: #1a1a1a; }menubar > menuitem:disabled { color: #8a8a8a; }";
 inline constexpr const char* kTooltipCSS =
     "#kctooltiplabel, #kctooltiplabel * { color: #1a1a1a; background-color: transparent; }";
+// The toolkit's own tooltips (those of plain controls) in the look of the program's tooltip
+// window, so that every tip shows as the same pale yellow box with black text.
+inline constexpr const char* kNativeTooltipCSS =
+    "tooltip, tooltip.background { background-color: #ffffc4; background-image: none; border: none; "
+    "border-radius: 0; box-shadow: none; padding: 6px 8px; }tooltip * { color: #000000; text-shadow: none; }";
 
 // The scroll-bar sheet from the current theme, in place of the one applied before.
 void ApplyLinuxScrollbarCSS();

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "tests/app/TestFiles.h"
 #include "tests/support/XObserver.h"
@@ -29,6 +30,22 @@ inline std::optional<Box> FindColour(const kc_test::XObserver::Image& image, uin
       }
   if (b.right < 0) return std::nullopt;
   return b;
+}
+
+// The middle of a chat bar icon button (0: the emoji button, 1: the translate button): the
+// buttons end the chat row, the room's width less 10 pixels, 26 wide with 2 between them, on
+// the chat field's middle, found as the rows where the icon's column is drawn on. None
+// before the bar is drawn.
+inline std::optional<std::pair<int, int>> ChatBarButtonMiddle(const kc_test::XObserver::Image& image, int fromRight) {
+  const int cx = 10 + std::min(640, image.width) - 20 - 13 - 28 * fromRight;
+  int first = -1, last = -1;
+  for (int y = std::max(0, image.height - 70); y < image.height; ++y)
+    if (image.At(cx, y) != image.At(image.width - 2, y)) {
+      if (first < 0) first = y;
+      last = y;
+    }
+  if (first < 0) return std::nullopt;
+  return std::pair {cx, (first + last) / 2};
 }
 
 // The window's image once the box of it has stopped changing: two grabs steadyMs apart

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramPixels.h"
 
 namespace {
 
@@ -21,20 +22,10 @@ protected:
       if (m.type == "xtlk") out.push_back(kc_test::ChatText(m, false));
     return out;
   }
-  // The chat row's icon buttons end it, the room's width less 10 pixels, 26 wide with 2
-  // between them (0: the emoji button, 1: the translate button), on the chat field's
-  // middle: the rows of the bar where the icon's column is drawn on.
   bool ClickChatBarButton(int fromRight) {
     auto image = x.Grab(*window);
-    if (!image) return false;
-    const int cx = 10 + std::min(640, image->width) - 20 - 13 - 28 * fromRight;
-    int first = -1, last = -1;
-    for (int y = image->height - 70; y < image->height; ++y)
-      if (image->At(cx, y) != image->At(image->width - 2, y)) {
-        if (first < 0) first = y;
-        last = y;
-      }
-    return first >= 0 && x.Click(*window, cx, (first + last) / 2);
+    const auto at = image ? ChatBarButtonMiddle(*image, fromRight) : std::nullopt;
+    return at && x.Click(*window, at->first, at->second);
   }
   // The window a chat bar button brings up. The bar is drawn once the room is entered, which
   // a slow program may not have done yet, and a click that lands while the window is still

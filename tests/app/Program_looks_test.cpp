@@ -1,9 +1,12 @@
-// The running program's full screen as the desktop's keys work it: F11 asks the window
-// manager for full screen and back, and Escape leaves it, each as View > Fullscreen does.
+// The running program's looks: full screen as the desktop's keys work it (F11 asks the
+// window manager for full screen and back, and Escape leaves it, each as View > Fullscreen
+// does), the toolbar's icons on a dark theme, the chat bar's ground across theme switches
+// and the one look of every tooltip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -52,6 +55,9 @@ TEST_F(ProgramLooks, F11AndEscapeLeaveFullScreenAsTheMenuItemDoes) {
   CloseAndExpectCleanEnd();
 }
 
+// The rows of the toolbar's icons, under the menu bar.
+constexpr int kToolbarTop = 32, kToolbarBottom = 56;
+
 // Brightness of a grabbed pixel.
 double Lum(uint32_t rgb) { return 0.299 * ((rgb >> 16) & 255) + 0.587 * ((rgb >> 8) & 255) + 0.114 * (rgb & 255); }
 
@@ -77,8 +83,7 @@ std::vector<std::pair<int, int>> IconRuns(const kc_test::XObserver::Image& image
 
 TEST_F(ProgramLooks, TheListAndSoundsIconsStandOutOnTheDarkToolbar) {
   ASSERT_TRUE(FocusMainWindow());
-  // The toolbar's icons lie in these rows, under the menu bar.
-  constexpr int kTop = 32, kBottom = 56;
+  constexpr int kTop = kToolbarTop, kBottom = kToolbarBottom;
   auto classic = x.Grab(*window);
   ASSERT_TRUE(classic);
   // Back, Forward, then User List, Room List, the browser and Sounds.
@@ -108,6 +113,116 @@ TEST_F(ProgramLooks, TheListAndSoundsIconsStandOutOnTheDarkToolbar) {
     const int before = standingOut(*classic, from, to), after = standingOut(*dark, from, to);
     EXPECT_GT(before, 50) << icon.name;
     EXPECT_GE(after * 10, before * 7) << icon.name << " fades into the dark toolbar: " << after << " of " << before;
+  }
+  CloseAndExpectCleanEnd();
+}
+
+// The ground of the chat bar, below and left of the chat field's frame.
+uint32_t ChatBarGround(const kc_test::XObserver::Image& image) { return image.At(2, image.height - 3); }
+
+// A theme picked in View > Themes..., on the Options window's theme popup: the popup's list
+// opens below it, one 22-pixel row per theme, "Classic" first and "Dark" second. A press
+// that comes while the list is still taking its first events is lost: pressed again until
+// the list has opened, and until taken() tells the theme is in use.
+void PickTheme(kc_test::XObserver& x, kc_test::XObserver::WindowId prefs, int row, const std::function<bool()>& taken) {
+  auto shot = x.Grab(prefs);
+  ASSERT_TRUE(shot);
+  const int top = shot->height - 672, wider = shot->width - 720;
+  const int left = 255 + wider, listTop = top + 36;
+  // The list's place as it stands closed, once the window has settled in the theme now used.
+  shot = SteadyImage(x, prefs, {left, listTop, left + 180, listTop + 60});
+  ASSERT_TRUE(shot);
+  auto listShown = [&] {
+    auto now = x.Grab(prefs);
+    return now && now->Differences(*shot, left, listTop + 4, 180, 40) > 200;
+  };
+  ASSERT_TRUE(WaitFor([&] {
+    x.Click(prefs, left + 40, top + 12 + 12);
+    return WaitFor(listShown, 2000);
+  }, 20000)) << "the theme list did not open";
+  ASSERT_TRUE(WaitFor([&] {
+    if (listShown()) x.Click(prefs, left + 40, listTop + 1 + 22 * row + 11);
+    return WaitFor(taken, 2000);
+  }, 20000)) << "the theme of row " << row << " was not taken";
+}
+
+TEST_F(ProgramLooks, TheChatBarShowsTheSameGroundAfterDarkThenClassic) {
+  ASSERT_TRUE(FocusMainWindow());
+  std::optional<kc_test::XObserver::Image> start = x.Grab(*window);
+  ASSERT_TRUE(start);
+  start = SteadyImage(x, *window, {0, start->height - 8, 8, start->height});
+  ASSERT_TRUE(start);
+  const uint32_t ground = ChatBarGround(*start);
+  // View > Themes..., the View menu's third item.
+  ASSERT_TRUE(x.PressKey("F10"));
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedMenus().empty(); }, 20000)) << "F10 opened no menu";
+  for (const char* key : {"Right", "Right", "Down", "Down", "Down", "Return"}) ASSERT_TRUE(x.PressKey(key));
+  std::optional<kc_test::XObserver::WindowId> prefs;
+  ASSERT_TRUE(WaitFor([&] { return (prefs = x.MappedWindowTitled(run.pid, "KeldarChat Options")).has_value(); }, 20000))
+      << "View > Themes... opened no Options window";
+  ASSERT_TRUE(WaitFor([&] { auto s = x.Grab(*prefs); return s && s->width >= 720; }, 10000));
+  // With no window manager the Options window opens over the main window: moved right, it
+  // leaves the main window's left edge, where the pixels are read, in sight.
+  int mx = 0, my = 0, mw = 0, mh = 0, px = 0, py = 0, pw = 0, ph = 0;
+  ASSERT_TRUE(x.ScreenRect(*window, mx, my, mw, mh));
+  ASSERT_TRUE(x.Move(*prefs, mx + 20, my));
+  ASSERT_TRUE(WaitFor([&] { return x.ScreenRect(*prefs, px, py, pw, ph) && px == mx + 20; }, 10000));
+  // The toolbar's left end tells the main window's theme.
+  auto toolbar = [&] {
+    auto now = x.Grab(*window);
+    return now ? Lum(now->At(2, kToolbarTop)) : -1.0;
+  };
+  PickTheme(x, *prefs, 1, [&] { return toolbar() >= 0 && toolbar() < 96; });
+  if (HasFatalFailure()) return;
+  PickTheme(x, *prefs, 0, [&] { return toolbar() > 160; });
+  if (HasFatalFailure()) return;
+  auto classic = SteadyImage(x, *window, {0, start->height - 8, 8, start->height});
+  ASSERT_TRUE(classic);
+  EXPECT_EQ(ChatBarGround(*classic), ground) << std::hex << "the chat bar's ground after Dark then Classic is "
+                                             << ChatBarGround(*classic) << ", at start-up " << ground;
+  CloseAndExpectCleanEnd();
+}
+
+// The toolbar's tips show in the program's own tooltip window, the chat bar's translate
+// button's in the toolkit's: both as the same pale yellow box with black text.
+TEST_F(ProgramLooks, TheToolbarsAndTheChatBarsTipsLookAlike) {
+  ASSERT_TRUE(FocusMainWindow());
+  std::optional<kc_test::XObserver::Image> image;
+  std::optional<std::pair<int, int>> translate;
+  ASSERT_TRUE(WaitFor([&] { return (image = x.Grab(*window)) && (translate = ChatBarButtonMiddle(*image, 1)); }, 20000))
+      << "the chat bar was not drawn";
+  const auto runs = IconRuns(*image, kToolbarTop, kToolbarBottom);
+  ASSERT_GE(runs.size(), 3u);
+  const struct {
+    const char* name;
+    int x, y;
+  } hovers[] = {
+      {"the toolbar's third button", (runs[2].first + runs[2].second) / 2, (kToolbarTop + kToolbarBottom) / 2},
+      {"the chat bar's translate button", translate->first, translate->second},
+  };
+  for (const auto& hover : hovers) {
+    ASSERT_TRUE(x.ParkPointer());
+    ASSERT_TRUE(WaitFor([&] { return x.MappedTips().empty(); }, 20000)) << "a tip stayed up before " << hover.name;
+    // The pointer comes to rest on the control in two steps, as a person's does.
+    ASSERT_TRUE(x.MoveTo(*window, hover.x - 2, hover.y));
+    ASSERT_TRUE(x.MoveTo(*window, hover.x, hover.y));
+    // Inside the box, clear of its text: the yellow ground, once the tip has painted.
+    std::optional<kc_test::XObserver::Image> tip;
+    auto yellowTip = [&] {
+      for (auto w : x.MappedTips())
+        if (auto shot = x.Grab(w); shot && shot->width > 12 && shot->height > 12) {
+          tip = shot;
+          if (shot->At(3, 3) == 0xffffc4u) return true;
+        }
+      return false;
+    };
+    ASSERT_TRUE(WaitFor(yellowTip, 20000)) << hover.name << ": "
+                                          << (tip ? "the tip's ground is not pale yellow" : "no tip came up");
+    // And some text on it, black.
+    bool black = false;
+    for (int y = 0; y < tip->height && !black; ++y)
+      for (int px = 0; px < tip->width && !black; ++px) black = tip->At(px, y) == 0x000000u;
+    EXPECT_TRUE(black) << hover.name << ": no black text on the tip";
   }
   CloseAndExpectCleanEnd();
 }

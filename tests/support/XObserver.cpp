@@ -122,6 +122,14 @@ std::vector<XObserver::WindowId> XObserver::WindowsOf(pid_t pid) {
 }
 
 std::vector<XObserver::WindowId> XObserver::MappedMenus() {
+  return mappedOverrideRedirect({"_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU"});
+}
+
+std::vector<XObserver::WindowId> XObserver::MappedTips() {
+  return mappedOverrideRedirect({"_NET_WM_WINDOW_TYPE_TOOLTIP", "_NET_WM_WINDOW_TYPE_NOTIFICATION"});
+}
+
+std::vector<XObserver::WindowId> XObserver::mappedOverrideRedirect(const std::vector<const char*>& typeNames) {
   std::vector<WindowId> out;
   if (!display_) return out;
   XSync(D(display_), False);
@@ -131,6 +139,8 @@ std::vector<XObserver::WindowId> XObserver::MappedMenus() {
   if (!XQueryTree(D(display_), DefaultRootWindow(D(display_)), &root, &parent, &children, &n)) return out;
   std::vector<Window> top(children, children + n);
   if (children) XFree(children);
+  std::vector<Atom> wanted;
+  for (const char* name : typeNames) wanted.push_back(XInternAtom(D(display_), name, False));
   for (Window w : top) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(D(display_), w, &a) || !a.override_redirect || a.map_state != IsViewable) continue;
@@ -138,17 +148,16 @@ std::vector<XObserver::WindowId> XObserver::MappedMenus() {
     int format = 0;
     unsigned long count = 0, after = 0;
     unsigned char* data = nullptr;
-    bool menu = false;
+    bool typed = false;
     if (XGetWindowProperty(D(display_), w, XInternAtom(D(display_), "_NET_WM_WINDOW_TYPE", False), 0, 8, False, XA_ATOM,
                            &type, &format, &count, &after, &data) == Success &&
         data) {
       const Atom* types = reinterpret_cast<const Atom*>(data);
       for (unsigned long i = 0; i < count; ++i)
-        menu = menu || types[i] == XInternAtom(D(display_), "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", False) ||
-               types[i] == XInternAtom(D(display_), "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
+        typed = typed || std::find(wanted.begin(), wanted.end(), types[i]) != wanted.end();
       XFree(data);
     }
-    if (menu) out.push_back(w);
+    if (typed) out.push_back(w);
   }
   return out;
 }

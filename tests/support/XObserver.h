@@ -44,6 +44,9 @@ public:
   // The menus mapped at the top of the display (override-redirect windows typed as drop-down
   // or pop-up menus): they carry no _NET_WM_PID, but a test's display holds its program's only.
   std::vector<WindowId> MappedMenus();
+  // The tips mapped at the top of the display: the toolkit's tooltips and the program's own
+  // tooltip window (override-redirect windows typed as a tooltip or a notification).
+  std::vector<WindowId> MappedTips();
   std::string Title(WindowId w);      // _NET_WM_NAME, else WM_NAME; empty when gone
   std::string WindowClass(WindowId w);  // the class part of WM_CLASS
   bool IsMapped(WindowId w);          // viewable: mapped, and its ancestors too
@@ -100,6 +103,7 @@ private:
   bool clickWith(unsigned button, WindowId w, int x, int y);
   void walk(WindowId w, unsigned long pidAtom, pid_t pid, std::vector<WindowId>& out);
   std::string textProperty(WindowId w, const char* name, const char* type);
+  std::vector<WindowId> mappedOverrideRedirect(const std::vector<const char*>& typeNames);
   void* display_ { nullptr };
   void* previousHandler_ { nullptr };  // the process's X error handler before ours
 };

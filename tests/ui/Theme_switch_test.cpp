@@ -226,6 +226,7 @@ TEST_F(ThemeGuiTest, TheMainWindowsChromeIsRecolouredOnlyWhenItExists) {
   std::vector<std::string> calls;
   bool exists = false, roomConnected = false;
   ThemeHooks::MainExists = [&] { return exists; };
+  ThemeHooks::ClearMainBackColor = [&] { calls.push_back("ground"); };
   ThemeHooks::ApplyToolbarTheme = [&] { calls.push_back("toolbar"); };
   ThemeHooks::ApplyTabStripTheme = [&] { calls.push_back("tabs"); };
   ThemeHooks::ChatInputField = [&] { return chat.get(); };
@@ -245,7 +246,8 @@ TEST_F(ThemeGuiTest, TheMainWindowsChromeIsRecolouredOnlyWhenItExists) {
 
   exists = true;
   Theme::SetTheme("Nord");
-  EXPECT_EQ(calls, (std::vector<std::string>{"toolbar", "tabs", "frame", "skins", "whisper"}));
+  // The window walk gave the main window the window colour; its own ground comes back first.
+  EXPECT_EQ(calls, (std::vector<std::string>{"ground", "toolbar", "tabs", "frame", "skins", "whisper"}));
   EXPECT_EQ(chat->BackColor(), Slot("bg_panel"));
   EXPECT_EQ(chat->TextColor(), Slot("text_primary"));
   EXPECT_EQ(population->TextColor(), Slot("text_primary"));
