@@ -55,6 +55,7 @@
 #include "room/PropCacheInstall.h"
 #include "ui/controls/CustomControlsInstall.h"
 #include "ui/tabs/TabStripInstall.h"
+#include "platform/draw/Fonts.h"
 #include "platform/files/AtomicSave.h"
 #include "platform/loop/HeapTrim.h"
 
@@ -64,6 +65,10 @@ constexpr int64_t kBackgroundWorkAtQuitMs = 5000;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The main window's first text waits for the desktop's font configuration: read on the
+  // font map's own thread from here on, beside the installs, the toolkit's start-up and the
+  // start-up steps, it is mostly there by then.
+  fw::Fonts::StartFontSetup();
   const auto& data = Globals::App;
   std::printf("%s %lld.%lld.%lld (%s)\n", data.PackageName.c_str(), (long long)data.MajorVersion,
               (long long)data.MinorVersion, (long long)data.BugVersion, Globals::UserAgent().c_str());

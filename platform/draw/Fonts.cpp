@@ -45,6 +45,8 @@ const std::set<std::string>& installedLower() {
 
 }  // namespace
 
+void StartFontSetup() { pango_cairo_font_map_get_default(); }
+
 std::vector<std::string> FontFamilies() {
   PangoFontFamily** families = nullptr;
   int n = 0;

@@ -15,5 +15,8 @@ std::vector<std::string> FontFamilies();
 std::string Resolve(std::string_view name);
 // The size, in pixels, that a text size of 0 stands for.
 double DefaultTextSize();
+// Makes the font map, which starts reading the desktop's font configuration on a thread
+// of its own; the first text measured or drawn waits for what is left of that read.
+void StartFontSetup();
 
 }  // namespace fw::Fonts
