@@ -98,6 +98,16 @@ gboolean onRealize(GSignalInvocationHint*, guint, const GValue* params, gpointer
 }
 }  // namespace
 
+void SpaceMessage(GtkWidget* messageDialog) {
+  GtkWidget* area = gtk_message_dialog_get_message_area(GTK_MESSAGE_DIALOG(messageDialog));
+  GtkWidget* row = area ? gtk_widget_get_parent(area) : nullptr;  // the icon beside the text
+  if (!row) return;
+  gtk_widget_set_margin_top(row, 18);
+  gtk_widget_set_margin_bottom(row, 18);
+  gtk_widget_set_margin_start(row, 12);
+  gtk_widget_set_margin_end(row, 12);
+}
+
 void FrameDialogs() {
   g_signal_add_emission_hook(g_signal_lookup("realize", GTK_TYPE_WIDGET), 0, onRealize, nullptr, nullptr);
 }

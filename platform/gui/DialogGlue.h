@@ -20,5 +20,8 @@ void SetCaption(GtkWidget* dialog, const std::string& title);
 // too: a title bar with a close box and no minimise or maximise box, a resize frame only
 // while it is resizable. Kept as a window is realized again and as that changes.
 void FrameDialogs();
+// A message box's text with room above and below it: the toolkit's own layout puts it
+// against the title bar when the desktop draws the frame.
+void SpaceMessage(GtkWidget* messageDialog);
 
 }  // namespace fw::dialog_glue

@@ -17,6 +17,7 @@ void MessageBox(const std::string& text) {
   glue::EnsureGui();  // a box may be the program's first window
   GtkWidget* d = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_OTHER, GTK_BUTTONS_OK, "%s", text.c_str());
   dialog_glue::SetCaption(d, "");
+  dialog_glue::SpaceMessage(d);
   auto hook = MessageBoxTestHook;
   dialog_glue::Run(d, hook ? std::function<bool()>([&] { return hook(text); }) : std::function<bool()>());
 }
@@ -37,6 +38,7 @@ MessageDialogButton* MessageDialog::ShowModal() {
   GtkWidget* d = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, type, GTK_BUTTONS_NONE, "%s", Message.c_str());
   if (!Explanation.empty()) gtk_message_dialog_format_secondary_text(GTK_MESSAGE_DIALOG(d), "%s", Explanation.c_str());
   dialog_glue::SetCaption(d, Title);
+  dialog_glue::SpaceMessage(d);
   // Cancel first and the action last, as the desktop orders dialog buttons.
   struct {
     MessageDialogButton* button;

@@ -43,6 +43,15 @@ protected:
     EXPECT_FALSE(frame->maximise) << what << " has a maximise box";
     EXPECT_FALSE(frame->resize) << what << " can be resized";
   }
+  // The first row with text on it (dark pixels), -1 when none.
+  static int TextTop(const kc_test::XObserver::Image& image) {
+    for (int y = 0; y < image.height; ++y)
+      for (int px = 0; px < image.width; ++px) {
+        const uint32_t c = image.At(px, y);
+        if ((c >> 16 & 0xFF) + (c >> 8 & 0xFF) + (c & 0xFF) < 3 * 100) return y;
+      }
+    return -1;
+  }
   // The window closed with a key, as a person at the keyboard closes it.
   void CloseWithKey(WindowId w, const std::string& key, const std::string& what) {
     ASSERT_TRUE(x.FocusSteadily(w));
@@ -73,6 +82,10 @@ TEST_F(ProgramDialogFramesUser, TheOperatorPromptAndItsAlertAreFramedAsDialogs) 
   const auto alert = Comes("KeldarChat");
   ASSERT_TRUE(alert) << "a password of 300 bytes brought no alert";
   ExpectDialogFrame(*alert, "the alert");
+  // Its text stands clear of the frame's top edge.
+  std::optional<kc_test::XObserver::Image> shown;
+  ASSERT_TRUE(WaitFor([&] { return (shown = x.Grab(*alert)) && TextTop(*shown) >= 0; }, 20000)) << "the alert shows no text";
+  EXPECT_GE(TextTop(*shown), 14) << "the alert's text is crammed against its top edge";
   CloseWithKey(*alert, "Return", "the alert");
 }
 
