@@ -34,10 +34,13 @@ TEST_F(ProgramSmileyWindow, FacesAndColoursChosenThereReachTheServer) {
       << "the face buttons were not drawn";
   // Whatever sits above the window's own content (a menu bar) shifts the controls down: the
   // colour grid's black frame, 154 below the content's top, shows by how much.
-  ASSERT_TRUE(WaitFor([&] { return (image = x.Grab(*smileys)) && image->height > 154 + 48; }, 10000));
   int top = -1;
-  for (int y = 0; y < image->height && top < 0; ++y)
-    if (image->At(58 + 69, y) == 0x000000) top = y - 154;
+  EXPECT_TRUE(WaitFor([&] {
+    if (!(image = x.Grab(*smileys))) return false;
+    for (int y = 154; y < image->height && top < 0; ++y)
+      if (image->At(58 + 69, y) == 0x000000) top = y - 154;
+    return top >= 0;
+  }, 10000));
   ASSERT_GE(top, 0) << "no colour grid drawn";
 
   // The user stands with face 3: face 0's button sends face 0.
