@@ -119,11 +119,14 @@ struct WindowGlue {
     Guarded([&] { g->win.Close(); });
     return TRUE;  // we destroy the window ourselves, once Close agreed
   }
-  static gboolean onFocusIn(GtkWidget*, GdkEvent*, gpointer p) {
+  static gboolean onFocusIn(GtkWidget* w, GdkEvent*, gpointer p) {
     auto* g = static_cast<WindowGlue*>(p);
     Guarded([&] {
-      window_list::BringToFront(g->win);
       App().NoteFocus(true);
+      // The focus a window was given as it showed may arrive after it was hidden again: a
+      // hidden window is not brought forward, and does not show itself on it.
+      if (!gtk_widget_get_visible(w)) return;
+      window_list::BringToFront(g->win);
       g->win.Event_Activate();
     });
     return FALSE;

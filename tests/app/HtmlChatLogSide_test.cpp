@@ -6,6 +6,7 @@
 #include "app/AppMenuServices.h"
 #include "app/ClassicChatLogSide.h"
 #include "app/HtmlChatLogSide.h"
+#include "mainwindow/Main.h"
 #include "mainwindow/MainWindowServices.h"
 #include "mainwindow/menus/MainMenuBar.h"
 #include "mainwindow/menus/MenuState.h"
@@ -111,6 +112,28 @@ TEST_F(HtmlLogMenuTest, TheChatLogItemOpensAndClosesTheHtmlWindowAndTheSwitchTra
   EXPECT_FALSE(htmlShown());
   EXPECT_TRUE(classicShown());
   EXPECT_FALSE(Pref::useNewChatLog);
+}
+
+// The classic log turned on and off again before the loop ran stays off: the focus it was
+// given as it showed comes after the hide, and does not bring it, or the main window, back.
+// A window shown after it tells when the display's focus events have all come in.
+TEST_F(HtmlLogMenuTest, TheClassicLogTurnedOffAsItOpenedStaysOffWhenItsFocusComes) {
+  Pref::useNewChatLog = false;
+  auto main = MainIfOpen();
+  const bool mainShown = main && main->Visible();
+  ASSERT_TRUE(choose("OptionsChatLog"));
+  ASSERT_TRUE(classicShown());
+  ASSERT_TRUE(choose("OptionsChatLog"));
+  ASSERT_FALSE(classicShown());
+  auto later = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 100);
+  bool laterActive = false;
+  later->OnActivate = [&](fw::Window&) { laterActive = true; };
+  later->Show();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return laterActive; }, 10000)) << "the other window never got the focus";
+  EXPECT_FALSE(classicShown());
+  main = MainIfOpen();
+  EXPECT_EQ(main && main->Visible(), mainShown);
+  later->Close();
 }
 
 // The style switched to opens where the shown one stood, with its size, both ways.

@@ -108,6 +108,26 @@ TEST_F(GuiTest, ClosingAsksCancelCloseThenRaisesClose) {
   EXPECT_EQ(fw::App().WindowCount(), before);
 }
 
+// The focus a window is given as it shows comes later than a hide in the same turn of the
+// loop: the hidden window is not activated by it. A second window given the focus after it
+// tells when the display's focus events have all come in.
+TEST_F(GuiTest, AWindowHiddenBeforeItsFocusCameIsNotActivatedByIt) {
+  auto hidden = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 100);
+  auto later = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 100);
+  int activations = 0;
+  bool laterActive = false;
+  hidden->OnActivate = [&](fw::Window&) { ++activations; };
+  later->OnActivate = [&](fw::Window&) { laterActive = true; };
+  hidden->Show();
+  hidden->Hide();
+  later->Show();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return laterActive; }, 10000)) << "the second window never got the focus";
+  EXPECT_EQ(activations, 0);
+  EXPECT_FALSE(hidden->Visible());
+  hidden->Close();
+  later->Close();
+}
+
 TEST_F(GuiTest, ShowModalReturnsWhenTheWindowHidesWhileTimersRun) {
   auto w = std::make_shared<fw::Window>(fw::Window::Kind::MovableModal, 200, 100);
   int ticks = 0;

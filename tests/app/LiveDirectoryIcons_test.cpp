@@ -1,0 +1,45 @@
+// The classic server directory's icons when the program has no default icon file: a row
+// whose picture failed shows the portal's logo from the icon folder; a picture that could
+// not be kept is logged with where it failed.
+#include "core/Globals.h"
+#include "platform/base/Exceptions.h"
+#include "tests/app/LiveDirectoryFixture.h"
+#include "tests/support/CrashRing.h"
+
+namespace kc_directory_test {
+namespace {
+
+TEST_F(LiveDirectoryTest, WithoutTheDefaultIconAFailedRowShowsThePortalLogoKeptInTheIconFolder) {
+  fs::remove(data_ / "res" / "defaultKeldarLogo.png");
+  const fs::path icons = data_ / "Live Directory Icons";
+  fs::create_directories(icons);
+  const fs::path logo = icons / LiveDirectory::IconFileName(LiveDirectory::DefaultLogoAddress(true));
+  std::ofstream(logo, std::ios::binary) << picturePNG(100, 100);
+  fw::FolderItem(logo.string()).SetLocked(true);
+  directory_ = R"({"directory":[{"name":"Gone","address":"a.example","picture":")" + server_.BaseURL() +
+               R"(/gone.png"}]})";
+  Pref::LiveDirectorySize = 25;
+  auto d = openAndWait(1);
+  ASSERT_FALSE(d->DefaultIcon());
+  d->Listbox1->Refresh();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    d->Listbox1->Refresh();
+    const std::any tag = d->Listbox1->CellTagAt(0, 0);
+    const auto* file = std::any_cast<fw::FolderItem>(&tag);
+    return file && file->NativePath() == logo.string();
+  }, 30000)) << "the failed row never shows the portal's logo";
+  EXPECT_EQ(requestsFor("/gone.png"), 1u);
+
+  kc_test::ClearCrashRing();
+  d->IconKeepFailed("https://x.example/p.png", fw::IOException("disk full", 28));
+  bool logged = false;
+  for (const std::string& line : Globals::mCrashRing)
+    if (line.find("[DIR] the picture of https://x.example/p.png could not be kept: IOException 28 disk full | ") !=
+            std::string::npos &&
+        line.find(" < ") != std::string::npos)
+      logged = true;
+  EXPECT_TRUE(logged) << "the line names the failure and the frames where it was made";
+}
+
+}  // namespace
+}  // namespace kc_directory_test
