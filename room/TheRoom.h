@@ -483,15 +483,19 @@ public:
   void PAINTdoorpicsMac(fw::Graphics& gr, int64_t layer);
   void PAINTdrawsMac(fw::Graphics& gr, bool front);
   void PaintLoosePropsMac(fw::Graphics& gr);
-  void PaintUsersMac(fw::Graphics& gr);
+  // How a pass shows the occupants: the room dims those a whisper leaves out and lights the
+  // one under the pointer; the layers over and under web embeds show each as it is.
+  enum class OccupantLook { kAsInTheRoom, kAsTheyAre };
+  void PaintUsersMac(fw::Graphics& gr, OccupantLook look = OccupantLook::kAsInTheRoom);
   // A prop of an occupant as a layer of its avatar, placed from the occupant's position:
   // the record's dimmed copy when dimmed, its brightened copy when hovered.
   void AddPropLayerMac(std::vector<fw::LayeredPicture::Layer>& layers, PropInfo& p, bool dimmed, bool highlighted);
   // The occupants' flattened avatar pictures: the pixels they hold, and dropping them all.
   int64_t AvatarPicturePixels() const;
   void DropAvatarPictures();
-  // The name tags with their decorations; the layers over and under web embeds hand their
-  // decorations the program's surface over gr.
+  // The name tags with their decorations. The layers over and under web embeds hand the
+  // program's surface over gr: there the decorations are painted on it, and tags and
+  // decorations show as they are.
   void PaintNameTagsMac(fw::Graphics& gr, MyGraphics* surface = nullptr);
   void PaintDimVeilMac(fw::Graphics& gr);
   void PaintBubblesMac(fw::Graphics& gr);

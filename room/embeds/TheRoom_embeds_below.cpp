@@ -45,7 +45,7 @@ void TheRoom::DrawBelowEmbedLayers(MyGraphics& surface, int64_t layer, int64_t e
   fw::Graphics& g = *surface.NativeGraphics();
   DrawDoorLayerInto(g, 0, 0, embedIndex, false);
   if (layer >= 1) PaintLoosePropsMac(g);
-  if (layer >= 1 && !hideUsers) PaintUsersMac(g);
+  if (layer >= 1 && !hideUsers) PaintUsersMac(g, OccupantLook::kAsTheyAre);
   DrawDoorLayerInto(g, 1, 1, embedIndex, false);
   if (RoomViewState::Shared().showNames && !hideUsers && layer >= 2) PaintNameTagsMac(g, &surface);
   DrawDoorLayerInto(g, 2, 2, embedIndex, false);

@@ -157,7 +157,7 @@ void TheRoom::RenderOneCompositionEmbed(const std::shared_ptr<DoorInfo>& d, int6
   DrawDoorLayerInto(g, 0, 0, spotIndex, true);
   if (E == 0) PaintLoosePropsMac(g);
   t = PerfLog::OvPhase(1, t);
-  if (E == 0 && !hideUsers) PaintUsersMac(g);
+  if (E == 0 && !hideUsers) PaintUsersMac(g, OccupantLook::kAsTheyAre);
   t = PerfLog::OvPhase(2, t);
   DrawDoorLayerInto(g, 1, 1, spotIndex, true);
   if (RoomViewState::Shared().showNames && !hideUsers && E <= 1) PaintNameTagsMac(g, &surface);

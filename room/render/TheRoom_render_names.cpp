@@ -5,7 +5,8 @@
 #include "props/decorations/DecorationManager.h"
 
 void TheRoom::PaintNameTagsMac(fw::Graphics& gr, MyGraphics* surface) {
-  const bool whispering = HasWhisperTargets();
+  // Only the room dims the tags of those a whisper leaves out.
+  const bool whispering = !surface && HasWhisperTargets();
   gr.SetTransparency(0);
   for (const auto& u : userLayered) {
     if (!u) continue;

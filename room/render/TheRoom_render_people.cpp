@@ -44,8 +44,9 @@ void TheRoom::PaintLoosePropsMac(fw::Graphics& gr) {
   gr.SetTransparency(0);
 }
 
-void TheRoom::PaintUsersMac(fw::Graphics& gr) {
-  const bool whispering = HasWhisperTargets();
+void TheRoom::PaintUsersMac(fw::Graphics& gr, OccupantLook look) {
+  const bool inRoom = look == OccupantLook::kAsInTheRoom;
+  const bool whispering = inRoom && HasWhisperTargets();
   // The avatars' pictures give way when the room's own pictures and its kept background need the budget.
   const int64_t roomPixels = RoomPixelsInUse(true) + BackPicturePixels();
   int64_t avatarPixels = AvatarPicturePixels();
@@ -53,13 +54,16 @@ void TheRoom::PaintUsersMac(fw::Graphics& gr) {
     DropAvatarPictures();
     avatarPixels = 0;
   }
-  const uint64_t frame = ++mAvatarFrame;
+  // The flattened pictures follow the room's frames; another pass only draws from one
+  // that holds what it draws.
+  const uint64_t frame = inRoom ? ++mAvatarFrame : mAvatarFrame;
   auto& layers = mAvatarLayers;
   for (const auto& u : userLayered) {
     if (!u) continue;
     const bool own = u->userid == currentUserId;
     const bool dimmed = whispering && !own && !IsWhisperTarget(u->userid);
-    const bool highlighted = !Pref::dontHighlightAvatars && u->userid == mouseoveruserid && !own && !dimmed;
+    const bool highlighted =
+        inRoom && !Pref::dontHighlightAvatars && u->userid == mouseoveruserid && !own && !dimmed;
     layers.clear();
     if (!hideSmileys && (!u->headprop || u->propmuted) && u->Smiley && u->Smiley->PROP)
       AddPropLayerMac(layers, *u->Smiley, dimmed, highlighted);
@@ -82,6 +86,14 @@ void TheRoom::PaintUsersMac(fw::Graphics& gr) {
         AddPropLayerMac(layers, *p, dimmed, highlighted);
       }
     }
+    if (!inRoom) {
+      const auto kept = mAvatarPictures.find(u->userid);
+      if (kept != mAvatarPictures.end() && kept->second.stack.Matches(layers))
+        kept->second.stack.Draw(gr, u->x, u->y, layers);
+      else
+        fw::LayeredPicture::DrawLayers(gr, u->x, u->y, layers);
+      continue;
+    }
     auto& avatar = mAvatarPictures[u->userid];
     avatar.frame = frame;
     if (!avatar.stack.Matches(layers)) {
@@ -96,6 +108,6 @@ void TheRoom::PaintUsersMac(fw::Graphics& gr) {
     avatar.stack.Draw(gr, u->x, u->y, layers);
   }
   layers.clear();  // holds no picture between frames
-  std::erase_if(mAvatarPictures, [frame](const auto& entry) { return entry.second.frame != frame; });
+  if (inRoom) std::erase_if(mAvatarPictures, [frame](const auto& entry) { return entry.second.frame != frame; });
   gr.SetTransparency(0);
 }

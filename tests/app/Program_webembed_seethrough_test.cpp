@@ -2,7 +2,8 @@
 // main window and a real WebKitGTK view: a see-through page gets the room under the spot
 // as its background picture (the page reports the picture's size back to the loopback
 // server), and a room paint after a user walked under the page sends it anew; over an
-// opaque page, a user standing in front shows with the decoration around the name tag.
+// opaque page, a user standing in front shows with the decoration around the name tag,
+// whole even while a whisper started by a click on another user leaves that user out.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,15 +12,21 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "app/App.h"
+#include "app/RoomInputSide.h"
 #include "app/WebViewsInstall.h"
+#include "mainwindow/roomview/RoomPaintJoin.h"
 #include "platform/loop/Loop.h"
 #include "platform/web/HTMLViewer.h"
 #include "props/decorations/DecorationManager.h"
 #include "tests/mainwindow/RoomViewFixture.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/DisplayClipboardLock.h"
 #include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
 #include "ui/webviews/WebView2.h"
 #include "ui/webviews/WebViewMac.h"
 
@@ -44,7 +51,11 @@ struct SeeThroughTest : RoomViewTest {
     app = std::make_unique<AppClass>();
     RoomViewTest::SetUp();
     WebViewMac::ResetForTests();
+    // The room view's paint join, which the fixture's reset of the view hooks takes away,
+    // and the room input: the canvas shows the room and takes its clicks.
+    InstallRoomPaintJoin();
     InstallWebViews();
+    InstallRoomInput();
     server = std::make_unique<HttpTestServer>([](const HttpRequest& r) {
       if (r.path == "/see.html") return HttpReply::Full(200, kPage, {"Content-Type: text/html"});
       if (r.path == "/white.html") return HttpReply::Full(200, kWhitePage, {"Content-Type: text/html"});
@@ -60,6 +71,7 @@ struct SeeThroughTest : RoomViewTest {
     for (int32_t h = 1; h <= 16; ++h) WebViewMac::DestroyView(h);
     WebViewMac::ResetForTests();
     UninstallWebViews();
+    UninstallRoomInput();
     server.reset();
     RoomViewTest::TearDown();
     app.reset();
@@ -69,11 +81,12 @@ struct SeeThroughTest : RoomViewTest {
       if (r.path == path) return true;
     return false;
   }
-  // Ann, in the room at (x, y); the test gives her what it needs and clears the room's users.
-  std::shared_ptr<UserInfo> Ann(int64_t x, int64_t y) {
+  // A user in the room at (x, y), Ann unless named; the test gives the user what it needs
+  // and clears the room's users.
+  std::shared_ptr<UserInfo> Ann(int64_t x, int64_t y, int64_t id = 5, const std::string& name = "Ann") {
     auto u = std::make_shared<UserInfo>();
-    u->userid = 5;
-    u->name = "Ann";
+    u->userid = id;
+    u->name = name;
     u->x = x;
     u->y = y;
     u->parentroom = room.get();
@@ -145,6 +158,57 @@ TEST_F(SeeThroughTest, ASeeThroughPageGetsTheRoomUnderItsSpotAndItsChanges) {
   room->userLayered.clear();
 }
 
+// What the main window shows of a white page over the room: the page's pixels, and those of
+// each colour asked for inside the page's box.
+struct PageLook {
+  int64_t whites = 0;
+  std::vector<int64_t> inPage;
+  std::optional<XObserver::Image> image;
+};
+
+// Paints the room until the window of that title shows the white page and every colour inside it; the
+// window is grabbed at most every 100 ms, so the loop keeps turns to load and paint.
+bool ShowsInPage(XObserver& x, const std::string& title, TheRoom& room, const std::vector<uint32_t>& colours, PageLook& look) {
+  std::optional<XObserver::WindowId> main;
+  auto lastLook = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+  return RunLoopUntil(
+      [&] {
+        room.mLastCompMicros = 0;
+        room.PAINTROOM();
+        if (std::chrono::steady_clock::now() - lastLook < std::chrono::milliseconds(100)) return false;
+        lastLook = std::chrono::steady_clock::now();
+        if (!main)
+          for (auto id : x.WindowsOf(getpid()))
+            if (x.IsMapped(id) && x.Title(id) == title) main = id;
+        if (!main) return false;
+        look.image = x.Grab(*main);
+        if (!look.image) return false;
+        const auto& img = *look.image;
+        int left = img.width, top = img.height, right = -1, bottom = -1;
+        look.whites = 0;
+        for (int yy = 0; yy < img.height; ++yy)
+          for (int xx = 0; xx < img.width; ++xx)
+            if (img.At(xx, yy) == 0xFFFFFF) {
+              ++look.whites;
+              left = std::min(left, xx), top = std::min(top, yy), right = std::max(right, xx), bottom = std::max(bottom, yy);
+            }
+        look.inPage.assign(colours.size(), 0);
+        for (int yy = top; yy <= bottom; ++yy)
+          for (int xx = left; xx <= right; ++xx)
+            for (size_t k = 0; k < colours.size(); ++k) look.inPage[k] += img.At(xx, yy) == colours[k];
+        return look.whites > 2000 && std::all_of(look.inPage.begin(), look.inPage.end(), [](int64_t n) { return n > 0; });
+      },
+      20000);
+}
+
+std::string Counts(const PageLook& look) {
+  std::string r = std::to_string(look.whites) + " page pixels;";
+  for (int64_t n : look.inPage) r += " " + std::to_string(n);
+  return r + " of the colours over the page";
+}
+
+constexpr uint32_t kTagColour = 0xFFFF00, kDecorationColour = 0xFF00FF;
+
 // The page hides what the room canvas draws under it; the name tag of a user in front of
 // it, with its decoration, is drawn again on the page's overlay canvas.
 TEST_F(SeeThroughTest, ADecoratedNameTagInFrontOfAPageShowsOverThePage) {
@@ -152,9 +216,9 @@ TEST_F(SeeThroughTest, ADecoratedNameTagInFrontOfAPageShowsOverThePage) {
   ASSERT_TRUE(x.Ok());
   room->SetBackground(Solid(300, 200, fw::Color::RGB(200, 30, 30)));
   auto u = Ann(120, 60);
-  u->tag = Solid(40, 12, fw::Color::RGB(255, 255, 0));
+  u->tag = Solid(40, 12, fw::Color::FromInteger(kTagColour));
   DecorationManager::CacheInMemory(
-      7, "", "plain", "", Solid(20, 10, fw::Color::RGB(255, 0, 255))->ToData(fw::Picture::FormatPNG).ToString());
+      7, "", "plain", "", Solid(20, 10, fw::Color::FromInteger(kDecorationColour))->ToData(fw::Picture::FormatPNG).ToString());
   u->currentDecorationID = 7;
 
   // Users and name tags stand in front of a page on layer 0.
@@ -162,38 +226,69 @@ TEST_F(SeeThroughTest, ADecoratedNameTagInFrontOfAPageShowsOverThePage) {
   ASSERT_FALSE(HasFailure());
 
   // The window shows the white page with the magenta decoration inside it.
+  PageLook look;
+  EXPECT_TRUE(ShowsInPage(x, w->Title(), *room, {kDecorationColour}, look)) << Counts(look);
+  room->user.clear();
+  room->userLayered.clear();
+}
+
+// A click on another user in the room starts a whisper to that user: the room dims the
+// user left out, but over the page, which hides the room there, that user's tag and
+// decoration show whole.
+TEST_F(SeeThroughTest, OverAPageAUserAWhisperLeavesOutShowsItsTagAndDecorationWhole) {
+  DisplayPointerLock pointerLock;
+  XObserver x;
+  XPointer pointer;
+  ASSERT_TRUE(x.Ok() && pointer.Ok()) << "no X display with XTest";
+  room->SetBackground(Solid(300, 200, fw::Color::RGB(200, 30, 30)));
+  w->ApplyRoomFit();  // as a new background is fitted to the view
+  room->currentUserId = 1;
+  room->error = false;  // as on a connection: the room answers the pointer
+  auto ann = Ann(120, 60);
+  ann->tag = Solid(40, 12, fw::Color::FromInteger(kTagColour));
+  DecorationManager::CacheInMemory(
+      7, "", "plain", "", Solid(20, 10, fw::Color::FromInteger(kDecorationColour))->ToData(fw::Picture::FormatPNG).ToString());
+  ann->currentDecorationID = 7;
+  // Bob stands beside the page, his green face in the room's own picture.
+  constexpr uint32_t kFace = 0x00C800;
+  auto bob = Ann(265, 150, 6, "Bob");
+  bob->Smiley = std::make_shared<PropInfo>(1, 0u, int16_t(21 - 10), int16_t(21 - 10), 0, Solid(20, 20, fw::Color::FromInteger(kFace)));
+  bob->Smiley->fadein = 10;
+  PageSpot(200, 140, 0, "/white.html", "white");
+  ASSERT_FALSE(HasFailure());
+
+  PageLook look;
+  ASSERT_TRUE(ShowsInPage(x, w->Title(), *room, {kDecorationColour}, look)) << Counts(look);
+  // Bob's face, found on the window.
+  const auto& img = *look.image;
+  int64_t sx = 0, sy = 0, n = 0;
+  for (int yy = 0; yy < img.height; ++yy)
+    for (int xx = 0; xx < img.width; ++xx)
+      if (img.At(xx, yy) == kFace) sx += xx, sy += yy, ++n;
+  ASSERT_GT(n, 0) << "Bob's face is not shown";
   std::optional<XObserver::WindowId> main;
-  int64_t whites = 0, magentaInPage = 0;
-  // Grabbed at most every 100 ms, so the loop keeps turns to load and paint.
-  auto lastLook = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-  const bool shown = RunLoopUntil(
-      [&] {
-        room->mLastCompMicros = 0;
-        room->PAINTROOM();
-        if (std::chrono::steady_clock::now() - lastLook < std::chrono::milliseconds(100)) return false;
-        lastLook = std::chrono::steady_clock::now();
-        if (!main)
-          for (auto id : x.WindowsOf(getpid()))
-            if (x.IsMapped(id) && x.Title(id) == w->Title()) main = id;
-        if (!main) return false;
-        auto img = x.Grab(*main);
-        if (!img) return false;
-        int left = img->width, top = img->height, right = -1, bottom = -1;
-        whites = 0;
-        for (int yy = 0; yy < img->height; ++yy)
-          for (int xx = 0; xx < img->width; ++xx)
-            if (img->At(xx, yy) == 0xFFFFFF) {
-              ++whites;
-              left = std::min(left, xx), top = std::min(top, yy), right = std::max(right, xx), bottom = std::max(bottom, yy);
-            }
-        magentaInPage = 0;
-        for (int yy = top; yy <= bottom; ++yy)
-          for (int xx = left; xx <= right; ++xx)
-            if (img->At(xx, yy) == 0xFF00FF) ++magentaInPage;
-        return whites > 2000 && magentaInPage > 0;
-      },
-      20000);
-  EXPECT_TRUE(shown) << whites << " page pixels, " << magentaInPage << " decoration pixels over the page";
+  for (auto id : x.WindowsOf(getpid()))
+    if (x.IsMapped(id) && x.Title(id) == w->Title()) main = id;
+  ASSERT_TRUE(main);
+  ASSERT_TRUE(pointer.Click(*main, int(sx / n), int(sy / n)));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->IsWhisperTarget(6); }, 20000)) << "the click on Bob started no whisper";
+  x.ParkPointer();
+
+  // Ann now wears another tag and decoration, so no window drawn before the whisper can
+  // pass for one drawn after it. The room's own picture dims them; over the page they show
+  // whole.
+  constexpr uint32_t kNewTag = 0x00FFFF, kNewDecoration = 0x0080FF;
+  ann->tag = Solid(40, 12, fw::Color::FromInteger(kNewTag));
+  DecorationManager::CacheInMemory(
+      8, "", "plain", "", Solid(20, 10, fw::Color::FromInteger(kNewDecoration))->ToData(fw::Picture::FormatPNG).ToString());
+  ann->currentDecorationID = 8;
+  EXPECT_TRUE(ShowsInPage(x, w->Title(), *room, {kNewDecoration, kNewTag}, look)) << Counts(look);
+  const int64_t tx = ann->NameXbounds(ann->x), ty = ann->NameYbounds(ann->y);
+  EXPECT_NE(room->bufferDbl->Pixels()[size_t((ty + 6) * room->bufferDbl->Width() + tx - 7)] & 0xFFFFFF, kNewDecoration)
+      << "the room's own picture shows the decoration dimmed";
+  EXPECT_NE(room->bufferDbl->Pixels()[size_t((ty + 6) * room->bufferDbl->Width() + tx + 1)] & 0xFFFFFF, kNewTag)
+      << "and the tag";
+  room->CancelWhisper();
   room->user.clear();
   room->userLayered.clear();
 }

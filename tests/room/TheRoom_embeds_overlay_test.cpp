@@ -3,6 +3,7 @@
 // slot canvases recorded), and the room picture under a see-through page, read by pixel.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -536,6 +537,48 @@ TEST_F(EmbedsTest, ThePagesRoomPictureHoldsWhatLiesBelowTheEmbedsLayer) {
   EXPECT_NE(inRoom, kBg) << "the whisper shows in the room";
   auto pic = room->RoomUnderEmbedPicture(embed.get());
   EXPECT_EQ(Pixel(*pic, b->x + b->width / 2, b->y + 3), kBg) << "but not in the page's picture";
+}
+
+// The room dims a user a whisper leaves out (face, tag and decoration) and lights the one
+// under the pointer; over a page and in the page's picture each shows as it is.
+TEST_F(EmbedsTest, OverAndUnderAnEmbedUsersShowUndimmedAndUnlit) {
+  Background(300, 200);
+  auto embed = AddEmbed(0, 0, 0, 300, 200, 1);
+  auto u = AddUser(7, "Ann", 150, 100, Prop(1, 20, 20, fw::Color::RGB(0, 200, 0)));
+  u->tag = Solid(30, 12, fw::Color::RGB(255, 255, 0));
+  u->currentDecorationID = Decoration(kMagenta);
+  room->currentUserId = 9;
+  const int64_t tx = u->NameXbounds(u->x) + 1, ty = u->NameYbounds(u->y) + 1;
+  struct Case {
+    const char* what;
+    bool whisperToAnother, hovered;
+  } cases[] = {{"left out of a whisper", true, false}, {"under the pointer", false, true}};
+  for (const auto& c : cases) {
+    room->whisperIds = c.whisperToAnother ? std::vector<int64_t> {8} : std::vector<int64_t> {};
+    room->mouseoveruserid = c.hovered ? 7 : 0;
+    room->PAINTROOM();
+    EXPECT_NE(Pixel(*room->bufferDbl, 150, 100), 0xFF00C800u) << "the room shades the face, " << c.what;
+    if (c.whisperToAnother) {
+      EXPECT_NE(Pixel(*room->bufferDbl, tx, ty), 0xFFFFFF00u) << "the room dims the tag";
+      EXPECT_NE(Pixel(*room->bufferDbl, tx - 7, ty + 5), kMagenta) << "the room dims the decoration";
+    }
+    embed->embedLayerOverride = 0;
+    views->canvas[0].visible = false;
+    Pass();
+    embed->embedLayerOverride = 3;
+    auto below = room->RoomUnderEmbedPicture(embed.get());
+    ASSERT_TRUE(below);
+    const struct {
+      const char* pass;
+      std::function<uint32_t(int64_t, int64_t)> at;
+    } passes[] = {{"over the page", [&](int64_t x, int64_t y) { return views->PaintedAt(0, x, y); }},
+                  {"in the page's picture", [&](int64_t x, int64_t y) { return Pixel(*below, x, y); }}};
+    for (const auto& p : passes) {
+      EXPECT_EQ(p.at(150, 100), 0xFF00C800u) << "face " << p.pass << ", " << c.what;
+      EXPECT_EQ(p.at(tx, ty), 0xFFFFFF00u) << "tag " << p.pass << ", " << c.what;
+      EXPECT_EQ(p.at(tx - 7, ty + 5), kMagenta) << "decoration " << p.pass << ", " << c.what;
+    }
+  }
 }
 
 TEST_F(EmbedsTest, ThePagesPictureUsesTheCurrentBackgroundFrame) {
