@@ -22,6 +22,7 @@
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/PushButton.h"
 #include "platform/gui/WindowList.h"
+#include "platform/gui/XErrorGlue.h"
 
 namespace fw {
 
@@ -230,6 +231,7 @@ struct WindowGlue {
 Window::Window(Kind kind, int64_t width, int64_t height)
     : kind_(kind), width_(width), height_(height), host_(std::make_unique<detail::Host>()) {
   glue::EnsureGui();
+  xerror_glue::TolerateDestroyedWindows();
   glue_ = std::make_unique<detail::WindowGlue>(*this);
   auto* g = glue_.get();
   host_->SetDesignSize(int(width), int(height));

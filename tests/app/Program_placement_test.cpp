@@ -61,4 +61,35 @@ TEST(ProgramPlacement, OptionsOpensOverTheMainWindowAndWholeOnTheScreen) {
   run.Kill();
 }
 
+// A window the desktop destroys (a window manager's forced close) is forgotten cleanly: no
+// toolkit warning, and the same item opens it whole again.
+TEST(ProgramPlacement, AWindowDestroyedFromOutsideOpensWholeAgain) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  x.ParkPointer();
+  ProgramRun run {"destroyed"};
+  run.stderrFile = run.profile / "stderr.txt";
+  std::optional<kc_test::XObserver::WindowId> main, prefs;
+  ASSERT_TRUE(startWithOptions(x, run, main, prefs));
+  std::optional<kc_test::XObserver::Image> shot;
+  ASSERT_TRUE(WaitFor([&] { return (shot = x.Grab(*prefs)) && shot->width >= 720; }, 10000));
+  const int width = shot->width, height = shot->height;
+  const std::string before = kc_app_test::ReadText(run.stderrFile);
+
+  ASSERT_TRUE(x.Destroy(*prefs));
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 10000));
+  auto again = kc_app_test::clickOptions(x, run, main);
+  ASSERT_TRUE(again) << "the item did not open the window again";
+  EXPECT_TRUE(WaitFor([&] { return (shot = x.Grab(*again)) && shot->width == width && shot->height == height; }, 10000))
+      << "reopened at " << (shot ? shot->width : -1) << "x" << (shot ? shot->height : -1) << ", first at " << width
+      << "x" << height;
+  // The program still answers, and said nothing of the lost window.
+  ASSERT_TRUE(WaitFor([&] { return x.MappedWindowTitled(run.pid, "KeldarChat v5").has_value(); }, 10000));
+  const std::string said = kc_app_test::ReadText(run.stderrFile).substr(before.size());
+  for (const char* level : {"WARNING", "CRITICAL"})
+    EXPECT_EQ(said.find(level), std::string::npos) << said;
+  run.Kill();
+}
+
 }  // namespace

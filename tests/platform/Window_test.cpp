@@ -4,6 +4,9 @@
 #include "platform/gui/LayoutTable.h"
 #include "platform/gui/MenuItem.h"
 #include "tests/platform/GuiTestSupport.h"
+#include "tests/support/XObserver.h"
+
+#include <gdk/gdkx.h>
 
 namespace {
 using kc_test::GuiTest;
@@ -126,6 +129,30 @@ TEST_F(GuiTest, AWindowHiddenBeforeItsFocusCameIsNotActivatedByIt) {
   EXPECT_FALSE(hidden->Visible());
   hidden->Close();
   later->Close();
+}
+
+// Another client destroys a window the program goes on using until it has read of the
+// destruction: the requests made meanwhile fail, one while the toolkit waits for an answer
+// to a later one. The program goes on (the toolkit would end it), and the window closes.
+TEST_F(GuiTest, AWindowDestroyedFromOutsideWhileInUseClosesAndTheProgramGoesOn) {
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
+  bool closed = false;
+  w->OnClose = [&](fw::Window&) { closed = true; };
+  kc_test::ShowAndSettle(*w);
+  ASSERT_TRUE(x.Destroy(GDK_WINDOW_XID(gtk_widget_get_window(static_cast<GtkWidget*>(w->Handle())))));
+  w->SetTitle("gone");
+  w->Resize(420, 260);
+  (void)w->Left();
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return closed; }, 10000)) << "the destroyed window never closed";
+  EXPECT_TRUE(w->IsClosed());
+  EXPECT_FALSE(w->Visible());
+  // The loop still runs the program's windows.
+  auto next = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 100);
+  kc_test::ShowAndSettle(*next);
+  EXPECT_TRUE(next->OnScreen());
+  next->Close();
 }
 
 TEST_F(GuiTest, ShowModalReturnsWhenTheWindowHidesWhileTimersRun) {
