@@ -5,6 +5,7 @@
 #include "mainwindow/Main.h"
 #include "mainwindow/menus/MenuState.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/PopUpItem.h"
 #include "room/TheRoom.h"
 #include "ui/toolbar/CustomizeToolbarWin.h"
 #include "ui/toolbar/MainToolbar.h"
@@ -51,9 +52,9 @@ void Bind(Main& w, MainToolbar& bar) {
       return true;
     });
   bar.OnConstructContextualMenu = [](MainToolbar&, fw::MenuItem& base, int64_t, int64_t) {
-    base.Append(fw::MenuItem::Create("customizetoolbar", Strings::customizetoolbar()));
+    base.Append(fw::PopUpItem::Create("customizetoolbar", Strings::customizetoolbar()));
     base.Append(fw::MenuItem::Create("sep", "-"));
-    auto small = fw::MenuItem::Create("usesmallicons", Strings::usesmallicons());
+    auto small = fw::PopUpItem::Create("usesmallicons", Strings::usesmallicons());
     small->SetChecked(Pref::toolbarSmallIcons);
     base.Append(small);
     return false;

@@ -1,5 +1,6 @@
 // The running program's top strips, watched and clicked from outside: the toolbar and the
-// tab strip are drawn, and a double click on the strip's empty space opens a second tab.
+// tab strip are drawn, a double click on the strip's empty space opens a second tab, and
+// the right-click menus of both take their choices.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,9 +8,11 @@
 #include <optional>
 #include <thread>
 
+#include "tests/app/ProgramMenus.h"
 #include "tests/app/ProgramPixels.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
 
 namespace {
 using kc_app_test::ProgramRun;
@@ -51,6 +54,9 @@ protected:
     }
   }
   void TearDown() override { run.Kill(); }
+  std::optional<kc_test::XObserver::WindowId> rightClickMenu(kc_test::XPointer& pointer, int px, int py) {
+    return kc_app_test::RightClickMenu(x, pointer, *window, px, py);
+  }
   // Rows of the strip in the window: right above the room, which shows the offline splash
   // (a deep blue) until a connection is made.
   int stripTop(const kc_test::XObserver::Image& img) const {
@@ -118,6 +124,54 @@ TEST_F(ProgramTopStrips, TheToolbarAndTheFirstTabAreDrawnAndADoubleClickAddsATab
       15000))
       << "no hover on the User List button";
 }
+// The toolbar's own menu: "Use Small Icons" by a click redraws the toolbar with the small
+// icons, "Customize Toolbar" by the keys opens the customisation window.
+TEST_F(ProgramTopStrips, TheToolbarMenuTakesAClickAndAKey) {
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";
+  auto before = x.Grab(*window);
+  ASSERT_TRUE(before);
+  const int barTop = stripTop(*before) - kToolbarHeight, barY = barTop + kToolbarHeight / 2;
+  auto menu = rightClickMenu(pointer, 850, barY);
+  ASSERT_TRUE(menu) << "a right-click on the toolbar opened no menu";
+  int mx = 0, my = 0, mw = 0, mh = 0;
+  ASSERT_TRUE(WaitFor([&] { return x.ScreenRect(*menu, mx, my, mw, mh) && mh > 40; }, 15000));
+  // Its last item, below "Customize Toolbar" and a separator.
+  ASSERT_TRUE(pointer.Click(*menu, mw / 2, mh - 16));
+  x.ParkPointer();
+  EXPECT_TRUE(WaitFor([&] { return x.MappedMenus().empty(); }, 15000)) << "the toolbar menu took no click";
+  // The small icons' toolbar is 30 high: the tab strip comes 12 higher.
+  int smallTop = 0;
+  EXPECT_TRUE(WaitFor([&] {
+    auto now = x.Grab(*window);
+    return now && (smallTop = stripTop(*now)) == barTop + 30;
+  }, 20000)) << "Use Small Icons from the toolbar menu left the toolbar as it was: the strip at " << smallTop;
+
+  ASSERT_TRUE(rightClickMenu(pointer, 850, barY)) << "a second right-click on the toolbar opened no menu";
+  pointer.TypeKey(0xff54);  // Down: "Customize Toolbar"
+  pointer.TypeKey(0xff0d);  // Return
+  EXPECT_TRUE(WaitFor([&] { return x.MappedWindowTitled(run.pid, "Customize Toolbar").has_value(); }, 20000))
+      << "Customize Toolbar from the toolbar menu opened no customisation window";
+}
+
+// The tab strip's own menu: "New Tab", chosen by the keys, opens a second tab.
+TEST_F(ProgramTopStrips, TheTabStripMenuOpensANewTab) {
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";
+  auto before = x.Grab(*window);
+  ASSERT_TRUE(before);
+  const int top = stripTop(*before);
+  ASSERT_TRUE(rightClickMenu(pointer, 600, top + 10)) << "a right-click on the tab strip opened no menu";
+  x.ParkPointer();
+  pointer.TypeKey(0xff54);  // Down: "New Tab"
+  pointer.TypeKey(0xff0d);  // Return
+  EXPECT_TRUE(WaitFor([&] { return x.MappedMenus().empty(); }, 15000)) << "the tab strip menu took no key";
+  EXPECT_TRUE(WaitFor([&] {
+    auto now = x.Grab(*window);
+    return now && now->Differences(*before, 100, top, 200, kStripHeight) > 50;
+  }, 20000)) << "New Tab from the tab strip menu added no second tab";
+}
+
 // A stored toolbar of one button, Decoration Bag: a click opens the decoration window, a
 // second click closes it; neither takes a decoration off (that is Nick Decorations').
 class ProgramDecorationButton : public ProgramTopStrips {

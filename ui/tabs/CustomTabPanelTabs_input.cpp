@@ -8,6 +8,7 @@
 #include "core/Strings.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Mouse.h"
+#include "platform/gui/PopUpItem.h"
 #include "platform/gui/Window.h"
 #include "ui/Declares.h"
 #include "ui/tabs/CustomTabPanelTabs.h"
@@ -56,7 +57,7 @@ bool CustomTabPanelTabs::Event_MouseDown(int64_t x, int64_t y) {
 
 void CustomTabPanelTabs::contextMenu(int64_t x, int64_t y) {
   auto menu = fw::MenuItem::Create("tabmenu");
-  menu->Append(fw::MenuItem::Create("newtab", Strings::newtab()));
+  menu->Append(fw::PopUpItem::Create("newtab", Strings::newtab()));
   std::shared_ptr<CustomTab> under;
   if (tabCount() > 1) {
     for (auto it = drawOrder.rbegin(); it != drawOrder.rend(); ++it)
@@ -67,8 +68,8 @@ void CustomTabPanelTabs::contextMenu(int64_t x, int64_t y) {
   }
   if (under) {
     menu->Append(fw::MenuItem::Create("sep", "-"));
-    auto close = fw::MenuItem::Create("closetab", Strings::closetab());
-    auto others = fw::MenuItem::Create("closeothertabs", Strings::closeothertabs());
+    auto close = fw::PopUpItem::Create("closetab", Strings::closetab());
+    auto others = fw::PopUpItem::Create("closeothertabs", Strings::closeothertabs());
     close->SetTag(under->index());
     others->SetTag(under->index());
     menu->Append(close);
@@ -162,7 +163,7 @@ void CustomTabPanelTabs::doContextualMissingTabs() {
   auto menu = fw::MenuItem::Create("moretabs");
   std::vector<std::shared_ptr<CustomTab>> listed;
   for (int64_t i = std::max<int64_t>(0, hiddenIndex); i < tabCount(); ++i) {
-    auto item = fw::MenuItem::Create("tab", caption(i));
+    auto item = fw::PopUpItem::Create("tab", caption(i));
     item->SetTag(i);
     item->SetChecked(i == value());
     menu->Append(item);
