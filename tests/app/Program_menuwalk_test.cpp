@@ -16,6 +16,7 @@
 #include <chrono>
 
 #include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramMenus.h"
 #include "tests/app/ProgramRoomPlace.h"
 #include "tests/app/TestFiles.h"
 #include "tests/support/ScriptedServer.h"
@@ -321,14 +322,8 @@ protected:
     ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";
     const auto viewMenu = [&](WindowId log) -> std::optional<WindowId> {
       int lx = 0, ly = 0, lw = 0, lh = 0;
-      if (!x.ScreenRect(log, lx, ly, lw, lh) || !pointer.Click(log, lw / 2, lh / 2, 3)) return std::nullopt;
-      std::optional<WindowId> menu;
-      WaitFor([&] {
-        const auto up = x.MappedMenus();
-        if (!up.empty()) menu = up.front();
-        return menu.has_value();
-      }, 15000);
-      return menu;
+      if (!x.ScreenRect(log, lx, ly, lw, lh)) return std::nullopt;
+      return kc_app_test::RightClickMenu(x, pointer, log, lw / 2, lh / 2);
     };
     const auto unselected = x.Grab(*classic);
     ASSERT_TRUE(unselected);

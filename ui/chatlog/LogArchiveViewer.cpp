@@ -10,6 +10,7 @@
 #include "platform/draw/Graphics.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Mouse.h"
+#include "platform/gui/PopUpItem.h"
 #include "platform/gui/Screen.h"
 #include "platform/web/HTMLViewer.h"
 #include "ui/Theme.h"
@@ -220,7 +221,7 @@ void LogArchiveViewer::DeleteLog(const fw::FolderItem& file) {
 bool LogArchiveViewer::Listbox1_ConstructContextualMenu(fw::MenuItem& base) {
   for (const std::string& text : {Strings::viewinbrowser(), std::string("-"), Strings::export_(), std::string("-"),
                                   Strings::delete_()})
-    base.Append(fw::MenuItem::Create("archiveitem", text));
+    base.Append(fw::PopUpItem::Create("archiveitem", text));
   return true;
 }
 
