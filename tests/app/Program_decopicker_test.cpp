@@ -12,12 +12,14 @@
 #include "platform/data/Digest.h"
 #include "platform/draw/Picture.h"
 #include "tests/app/ProgramDecorationKit.h"
+#include "tests/app/ProgramMenus.h"
 #include "tests/app/ProgramPixels.h"
 #include "tests/app/ProgramRoomKit.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/app/TestFiles.h"
 #include "tests/support/ScriptedServer.h"
 #include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
 #include "tests/wire/WireMessages.h"
 
 namespace {
@@ -36,6 +38,19 @@ using kc_test::T;
 constexpr int32_t kOwnId = 12;
 constexpr int32_t kVisitorId = 31;
 
+// The program in the garden with a visitor, its decoration picker open from the Tools menu.
+void OpenInGarden(kc_test::XObserver& x, ProgramRun& run, kc_test::ScriptedServer& server,
+                  std::optional<kc_test::XObserver::WindowId>& main, std::optional<kc_test::XObserver::WindowId>& picker) {
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId, kc_app_test::GardenWithSpot("Gate", "") +
+                                               Message(T("nprs"), Occupant(kVisitorId, 300, 330, "Visitor"), kVisitorId, false) +
+                                               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
+  ASSERT_TRUE(WaitFor([&] { return (main = x.MappedWindowTitleStarting(run.pid, "Testbed - ")).has_value(); }, 20000))
+      << ReadText(run.SessionLog());
+  ASSERT_TRUE(x.FocusSteadily(*main));
+  picker = kc_app_test::OpenDecorationBag(x, run, *main);
+  ASSERT_TRUE(picker) << "the picker did not open";
+}
+
 TEST(ProgramDecoPicker, TheBagWearsACellAndNoneTakesItOff) {
   if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
   kc_test::XObserver x;
@@ -52,16 +67,9 @@ TEST(ProgramDecoPicker, TheBagWearsACellAndNoneTakesItOff) {
   fs::last_write_time(folder / (std::to_string(tealId) + ".png"), fs::file_time_type::clock::now() - std::chrono::hours(2));
 
   kc_test::ScriptedServer server;
-  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId, kc_app_test::GardenWithSpot("Gate", "") +
-                                               Message(T("nprs"), Occupant(kVisitorId, 300, 330, "Visitor"), kVisitorId, false) +
-                                               Message(T("nprs"), Occupant(kOwnId, 200, 220, "Me"), kOwnId, false)));
-  std::optional<kc_test::XObserver::WindowId> main;
-  ASSERT_TRUE(WaitFor([&] { return (main = x.MappedWindowTitleStarting(run.pid, "Testbed - ")).has_value(); }, 20000))
-      << ReadText(run.SessionLog());
-  ASSERT_TRUE(x.FocusSteadily(*main));
-
-  const auto picker = kc_app_test::OpenDecorationBag(x, run, *main);
-  ASSERT_TRUE(picker) << "the picker did not open";
+  std::optional<kc_test::XObserver::WindowId> main, picker;
+  OpenInGarden(x, run, server, main, picker);
+  if (HasFatalFailure()) return;
 
   // The first cell: the orange decoration, worn and announced.
   const std::string wornOrange = Big32(kVisitorId) + "deco" + std::to_string(orangeId);
@@ -121,6 +129,44 @@ TEST(ProgramDecoPicker, TheBagWearsACellAndNoneTakesItOff) {
     EXPECT_FALSE(Pref::LoadSavePrefs(true));
     EXPECT_EQ(Pref::currentDecorationID, tealId);
   });
+}
+
+// A cell's own menu, raised by a right-click: its last item, "Delete from my computer", by a
+// click, then the question's default: the decoration's picture leaves the disk.
+TEST(ProgramDecoPicker, DeleteFromACellsMenuRemovesItsFile) {
+  if (ProgramRun::ProgramPath().empty()) GTEST_SKIP() << "the program is not built beside the tests";
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok()) << "no X display";
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";
+  x.ParkPointer();
+  ProgramRun run {"decomenu"};
+  const fs::path folder = run.profile / "data" / "KeldarChat" / "decorations";
+  fs::create_directories(folder);
+  const std::string orange = SolidPng(80, 24, 0xFF8800);
+  const fs::path file = folder / (std::to_string(DecorationIdOf(orange)) + ".png");
+  kc_app_test::WriteText(file, orange);
+  kc_test::ScriptedServer server;
+  std::optional<kc_test::XObserver::WindowId> main, picker;
+  OpenInGarden(x, run, server, main, picker);
+  if (HasFatalFailure()) return;
+  const auto menu = kc_app_test::RightClickMenu(x, pointer, *picker, 8 + 8 + 40, 8 + 8 + 20);
+  ASSERT_TRUE(menu) << "a right-click on the cell opened no menu";
+  int mx = 0, my = 0, mw = 0, mh = 0;
+  ASSERT_TRUE(WaitFor([&] { return x.ScreenRect(*menu, mx, my, mw, mh) && mh > 40; }, 15000));
+  ASSERT_TRUE(pointer.Click(*menu, mw / 2, mh - 16));
+  x.ParkPointer();
+  // The question: Return answers its default, Delete.
+  ASSERT_TRUE(WaitFor([&] {
+    for (auto w : x.WindowsOf(run.pid))
+      if (x.IsMapped(w) && w != *main && w != *picker && x.Title(w) != "Chat Log" && x.FocusSteadily(w, 3000))
+        return true;
+    return false;
+  }, 30000)) << "Delete from my computer asked nothing";
+  ASSERT_TRUE(x.PressKey("Return"));
+  EXPECT_TRUE(WaitFor([&] { return !fs::exists(file); }, 20000)) << "the decoration's picture stays";
+  ASSERT_TRUE(x.SendDelete(*main));
+  ASSERT_TRUE(run.WaitForExit(20000));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Mouse.h"
+#include "platform/gui/PopUpItem.h"
 #include "platform/gui/Slider.h"
 #include "platform/loop/Loop.h"
 #include "props/decorations/DecorationManager.h"
@@ -215,9 +216,8 @@ bool DecorationWindow::Canvas1_ConstructContextualMenu(fw::MenuItem& base, int64
   const int64_t id = mIDs[size_t(index)];
   if (id < 1 || !DecorationManager::GetByID(id)) return false;
   auto add = [&](const std::string& caption, const std::string& tag, bool enabled = true) {
-    auto item = fw::MenuItem::Create("", caption);
+    auto item = fw::PopUpItem::Create("", caption, enabled);
     item->SetTag(tag);
-    item->SetEnabled(enabled);
     base.Append(item);
   };
   add("decoID: " + std::to_string(id), "copyid:" + std::to_string(id));
