@@ -90,6 +90,15 @@ protected:
     log->ShowAndReplay(room.get());
     fw::RunLoopUntil([&] { return log->DocumentLoaded(); }, 30000);
     ASSERT_TRUE(log->DocumentLoaded());
+    // The page laid out at the viewer's size: the web process may take the size the window
+    // gave the viewer only after the page loaded, and a view that grows then moves the
+    // scroll position a test reads.
+    std::string page, viewer;
+    ASSERT_TRUE(fw::RunLoopUntil([&] {
+      viewer = "\"" + std::to_string(log->viewer()->Width()) + "x" + std::to_string(log->viewer()->Height()) + "\"";
+      page = Eval("window.innerWidth + 'x' + window.innerHeight");
+      return log->OnScreen() && page == viewer;
+    }, 20000)) << "the page " << page << " in the viewer " << viewer;
   }
   // The script's value as JSON text, after every earlier call has run.
   std::string Eval(const std::string& script) {
