@@ -1,7 +1,8 @@
 // The paint tools window in the running program, driven from outside as a user would:
 // Ctrl+D opens it (Draw is ticked, the room shows the pencil), the pen paints a stroke, a
 // stamp click and a placed word reach the server as 'draw' messages with the palette's
-// settings, undo sends its command, and closing the window ends paint mode.
+// settings, a font chosen from the font chip's menu goes with the next word, undo sends its
+// command, and closing the window ends paint mode.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -147,6 +148,20 @@ TEST_F(ProgramPaint, CtrlDOpensThePaletteWhosePenStampTextAndUndoReachTheServer)
   EXPECT_NE(text->bytes.find("Arial"), std::string::npos);
   EXPECT_NE(text->bytes.find("hello"), std::string::npos);
   EXPECT_EQ(text->PenSize(), 24) << "the text size";
+  // The font chip's menu, by the keys: Verdana, below Arial, is the next word's font.
+  ClickPalette(22 + 56, 220 + 12);
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedMenus().empty(); }, 15000)) << "the font chip opened no menu";
+  pointer.TypeKey(0xff54);  // Down: Arial
+  pointer.TypeKey(0xff54);  // Down: Verdana
+  pointer.TypeKey(0xff0d);  // Return
+  ASSERT_TRUE(WaitFor([&] { return x.MappedMenus().empty(); }, 15000)) << "the font menu took no key";
+  ASSERT_TRUE(x.TypeText("again"));
+  from = server.ReceivedSize();
+  ASSERT_TRUE(pointer.Click(*window, floorX + 200, floorY + 120));
+  auto other = NextDraw(from);
+  ASSERT_TRUE(other) << "the second text did not reach the server";
+  EXPECT_NE(other->bytes.find("Verdana"), std::string::npos) << "the font chosen from the menu";
+  EXPECT_NE(other->bytes.find("again"), std::string::npos);
 
   // Undo sends command 4.
   from = server.ReceivedSize();

@@ -18,6 +18,7 @@
 #include "platform/gui/Cursor.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/MessageDialog.h"
+#include "platform/gui/PopUpItem.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/TextField.h"
 #include "room/TheRoom.h"
@@ -205,7 +206,7 @@ void paint::syncToPref() {
 void paint::ChooseFont() {
   auto menu = fw::MenuItem::Create("PaintFonts");
   for (const auto& name : PaintFonts()) {
-    auto item = fw::MenuItem::Create(name, name);
+    auto item = fw::PopUpItem::Create(name, name);
     item->SetChecked(name == mSet.font);
     menu->Append(item);
   }
