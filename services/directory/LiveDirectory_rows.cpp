@@ -16,6 +16,7 @@
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Mouse.h"
+#include "platform/gui/PopUpItem.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/TextField.h"
 #include "services/bookmarks/BookmarkStatus.h"
@@ -303,7 +304,7 @@ bool LiveDirectory::Listbox1_CellClick(int64_t row, int64_t) {
   Listbox1->SelectRow(row);
   auto menu = fw::MenuItem::Create("DirectoryRowMenu");
   auto add = [&](const std::string& caption, int64_t tag) {
-    auto item = fw::MenuItem::Create("", caption);
+    auto item = fw::PopUpItem::Create("", caption);
     if (tag) item->SetTag(tag);
     menu->Append(item);
   };

@@ -1,10 +1,13 @@
 // The running program's server directory: Bookmarks > Live Directory opens it, it lists
 // the servers of the maker's directory (a loopback fake, by the profile's kdns file), and
-// a double click on a server's card of the page, or on its row of the classic list, dials it.
+// a double click on a server's card of the page, or on its row of the classic list, dials it,
+// as does the classic row's own menu.
 #include <gtest/gtest.h>
 
 #include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramMenus.h"
 #include "tests/support/HttpTestServer.h"
+#include "tests/support/XPointer.h"
 
 namespace {
 
@@ -55,6 +58,34 @@ protected:
     return std::make_pair(cx, cy);
   }
 
+  // The directory, its classic list or its page, opened from the menu bar's keys.
+  void openDirectory(bool classic, std::optional<kc_test::XObserver::WindowId>& directory) {
+    ASSERT_TRUE(FocusMainWindow());
+    if (classic) {
+      // View > Classic Windows > Live Directory: View is the third menu, Classic Windows its
+      // eighth item, the directory the second of that submenu.
+      ASSERT_TRUE(x.PressKey("F10"));
+      for (int i = 0; i < 2; ++i) ASSERT_TRUE(x.PressKey("Right"));
+      for (int i = 0; i < 8; ++i) ASSERT_TRUE(x.PressKey("Down"));
+      ASSERT_TRUE(x.PressKey("Right"));
+      ASSERT_TRUE(x.PressKey("Down"));
+      ASSERT_TRUE(x.PressKey("Return"));
+      ASSERT_TRUE(FocusMainWindow());
+    }
+    // Bookmarks is the menu bar's fifth menu; Live Directory its third item.
+    ASSERT_TRUE(x.PressKey("F10"));
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(x.PressKey("Right"));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(x.PressKey("Down"));
+    ASSERT_TRUE(x.PressKey("Return"));
+    ASSERT_TRUE(WaitFor([&] {
+      return (directory = x.MappedWindowTitled(run.pid, "Live Directory   -   2 Keldars. 3 Users Online.")).has_value();
+    }, 30000)) << "no directory window; requests " << services.RequestCount() << " connections " << services.Connections() << [&] {
+      std::string titles;
+      for (auto w : x.WindowsOf(run.pid)) titles += " [" + x.Title(w) + (x.IsMapped(w) ? ", mapped]" : "]");
+      return titles + "\n" + ReadText(run.SessionLog().parent_path() / "crashring.log");
+    }();
+  }
+
   kc_test::ScriptedServer garden;
   kc_test::HttpTestServer services {[this](const kc_test::HttpRequest& r) {
     if (r.path == "/webservice/directory/get/")
@@ -68,31 +99,9 @@ protected:
 };
 
 TEST_P(ProgramDirectory, LiveDirectoryListsTheServersAndADoubleClickDialsOne) {
-  ASSERT_TRUE(FocusMainWindow());
-  if (GetParam()) {
-    // View > Classic Windows > Live Directory: View is the third menu, Classic Windows its
-    // eighth item, the directory the second of that submenu.
-    ASSERT_TRUE(x.PressKey("F10"));
-    for (int i = 0; i < 2; ++i) ASSERT_TRUE(x.PressKey("Right"));
-    for (int i = 0; i < 8; ++i) ASSERT_TRUE(x.PressKey("Down"));
-    ASSERT_TRUE(x.PressKey("Right"));
-    ASSERT_TRUE(x.PressKey("Down"));
-    ASSERT_TRUE(x.PressKey("Return"));
-    ASSERT_TRUE(FocusMainWindow());
-  }
-  // Bookmarks is the menu bar's fifth menu; Live Directory its third item.
-  ASSERT_TRUE(x.PressKey("F10"));
-  for (int i = 0; i < 4; ++i) ASSERT_TRUE(x.PressKey("Right"));
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(x.PressKey("Down"));
-  ASSERT_TRUE(x.PressKey("Return"));
   std::optional<kc_test::XObserver::WindowId> directory;
-  ASSERT_TRUE(WaitFor([&] {
-    return (directory = x.MappedWindowTitled(run.pid, "Live Directory   -   2 Keldars. 3 Users Online.")).has_value();
-  }, 30000)) << "no directory window; requests " << services.RequestCount() << " connections " << services.Connections() << [&] {
-    std::string titles;
-    for (auto w : x.WindowsOf(run.pid)) titles += " [" + x.Title(w) + (x.IsMapped(w) ? ", mapped]" : "]");
-    return titles + "\n" + ReadText(run.SessionLog().parent_path() / "crashring.log");
-  }();
+  openDirectory(GetParam(), directory);
+  if (HasFatalFailure()) return;
   std::optional<kc_test::XObserver::Image> image;
   ASSERT_TRUE(WaitFor([&] { return (image = x.Grab(*directory)) && image->width > 0; }, 10000));
   // The page enlarges the window on its first opening; the classic list keeps its size.
@@ -122,6 +131,25 @@ TEST_P(ProgramDirectory, LiveDirectoryListsTheServersAndADoubleClickDialsOne) {
               Message(T("endr"), "", 0, false));
   EXPECT_TRUE(WaitFor([&] { return x.MappedWindowTitleStarting(run.pid, "Garden - Lobby").has_value(); }, 30000))
       << "the tab did not take the server's name";
+}
+
+// The classic list's row menu, raised by a right-click: its first item, "Go to Keldar",
+// chosen by the keys, dials the row's server.
+using ProgramClassicDirectory = ProgramDirectory;
+TEST_F(ProgramClassicDirectory, TheRowMenuDialsTheServer) {
+  std::optional<kc_test::XObserver::WindowId> directory;
+  openDirectory(true, directory);
+  if (HasFatalFailure()) return;
+  const auto spot = classicRow(*directory);
+  ASSERT_TRUE(spot) << "no row drawn";
+  ASSERT_TRUE(x.FocusSteadily(*directory, 15000, 200));
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";
+  ASSERT_TRUE(RightClickMenu(x, pointer, *directory, spot->first, spot->second)) << "a right-click on the row opened no menu";
+  pointer.TypeKey(0xff54);  // Down: Go to Keldar
+  pointer.TypeKey(0xff0d);  // Return
+  garden.Send(kc_test::Opening(false));
+  EXPECT_TRUE(garden.WaitForBytes(140, 30000)) << "Go to Keldar from the row's menu did not dial the server";
 }
 
 INSTANTIATE_TEST_SUITE_P(PageAndClassic, ProgramDirectory, ::testing::Values(false, true),
