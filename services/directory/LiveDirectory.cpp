@@ -11,6 +11,7 @@
 #include "platform/base/String.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/MessageDialog.h"
+#include "platform/gui/PopUpItem.h"
 #include "platform/gui/TextField.h"
 #include "platform/web/HTMLViewer.h"
 #include "services/bookmarks/BookmarkStatus.h"
@@ -324,7 +325,7 @@ void LiveDirectory::AttachClassicMenu() {
 }
 
 std::shared_ptr<fw::MenuItem> LiveDirectory::PopupCheckItem(const std::shared_ptr<fw::MenuItem>& source) {
-  auto item = fw::MenuItem::Create("", source->Caption());
+  auto item = fw::PopUpItem::Create("", source->Caption());
   item->SetChecked(source->Checked());
   item->SetTag(source);
   return item;

@@ -152,6 +152,33 @@ TEST_F(ProgramClassicDirectory, TheRowMenuDialsTheServer) {
   EXPECT_TRUE(garden.WaitForBytes(140, 30000)) << "Go to Keldar from the row's menu did not dial the server";
 }
 
+// The Options button's menu, by the keys: View Size > Small makes the list's rows 25 high,
+// so the list shows anew.
+TEST_F(ProgramClassicDirectory, TheOptionsMenuSetsTheRowSize) {
+  std::optional<kc_test::XObserver::WindowId> directory;
+  openDirectory(true, directory);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(classicRow(*directory)) << "no row drawn";
+  ASSERT_TRUE(x.FocusSteadily(*directory, 15000, 200));
+  const auto before = x.Grab(*directory);
+  ASSERT_TRUE(before);
+  // The button keeps 13 pixels below it, 146 to 238 across.
+  ASSERT_TRUE(x.Click(*directory, 146 + 46, before->height - 13 - 11));
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedMenus().empty(); }, 15000)) << "the Options button opened no menu";
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";
+  for (unsigned long key : {0xff54ul, 0xff54ul, 0xff53ul, 0xff0dul}) {  // Down, Down: View Size; Right: Small; Return
+    ASSERT_TRUE(WaitFor([&] { return !x.MappedMenus().empty(); }, 15000));
+    pointer.TypeKey(key);
+  }
+  EXPECT_TRUE(WaitFor([&] { return x.MappedMenus().empty(); }, 15000)) << "the Options menu took no key";
+  EXPECT_TRUE(WaitFor([&] {
+    const auto now = x.Grab(*directory);
+    return now && now->width == before->width && now->height == before->height &&
+           now->Differences(*before, 0, 30, now->width, now->height - 80) > 200;
+  }, 20000)) << "View Size > Small from the Options menu left the rows as they were";
+}
+
 INSTANTIATE_TEST_SUITE_P(PageAndClassic, ProgramDirectory, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Classic" : "Page"; });
 
