@@ -31,6 +31,10 @@
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 
+#include <optional>
+#include <tuple>
+#include <utility>
+
 namespace kc_test {
 namespace {
 
@@ -289,10 +293,19 @@ TEST_F(LogonDialogsTest, TheSavedLogOnsWindowKeepsTheUsersEditsOfEntriesChangedM
   auto list = w->List();
   std::optional<XObserver::WindowId> xid;
   ASSERT_TRUE(RunLoopUntil([&] { return (xid = x.MappedWindowTitleStarting(getpid(), w->Title())).has_value(); }, 10000));
-  ASSERT_TRUE(pointer.MoveTo(*xid, 100, 60));
-  int64_t px = 0, py = 0;
-  ASSERT_TRUE(RunLoopUntil([&] { return list->PointerPosition(px, py); }, 5000));
-  const int left = 100 - int(px), top = 60 - int(py);
+  // Where the list sits in the window, read back from the pointer; the window may still be
+  // placed after it maps, so the reading counts once two in a row agree.
+  int left = 0, top = 0;
+  std::optional<std::pair<int, int>> last;
+  ASSERT_TRUE(RunLoopUntil([&] {
+    int64_t px = 0, py = 0;
+    if (!pointer.MoveTo(*xid, 100, 60) || !list->PointerPosition(px, py)) return false;
+    const std::pair<int, int> now {100 - int(px), 60 - int(py)};
+    const bool settled = last == now;
+    last = now;
+    std::tie(left, top) = now;
+    return settled;
+  }, 5000));
   const int64_t rh = list->RowHeight();
   ASSERT_TRUE(pointer.Click(*xid, left + 40, top + int(rh + rh * 3 + rh / 2)));
   ASSERT_TRUE(RunLoopUntil([&] { return w->PushButton1()->Enabled(); }, 5000)) << "a clicked row leaves Delete off";
