@@ -12,6 +12,7 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/LabelMeasure.h"
 #include "platform/gui/LayoutTable.h"
+#include "platform/gui/PagePanel.h"
 #include "platform/gui/Window.h"
 
 namespace fw {
@@ -102,7 +103,8 @@ void fitWidth(Window& w, Space& s, Control& l, int64_t need, int64_t& windowGrow
 
 // A wrapping label: on one line when the room beside it holds the text, else downwards
 // into the room above the next control below it; where that is short, the controls from
-// that row on move down, as far as a container holds them; the window grows for them.
+// that row on move down, as far as a container holds them (a page laid out past its panel
+// is not held by it); the window grows for them.
 void fitHeight(Window& w, Space& s, Label& l, int64_t& windowGrowth) {
   const int64_t oneLine = LabelNeededWidth(l);
   int64_t right = spaceWidth(w, s);
@@ -129,7 +131,10 @@ void fitHeight(Window& w, Space& s, Label& l, int64_t& windowGrowth) {
   int64_t bottom = 0;
   for (Control* m : s.members)
     if (m != &l && m->Top() >= limit) bottom = std::max(bottom, m->Top() + m->Height());
-  if (s.owner) shift = std::min(shift, std::max<int64_t>(spaceHeight(w, s) - bottom, 0));
+  // A page whose rows already reach past its panel is one its window is sized to when the
+  // page is shown: the panel's present height does not bound it.
+  const bool sizedToPage = dynamic_cast<PagePanel*>(s.owner) && bottom > spaceHeight(w, s);
+  if (s.owner && !sizedToPage) shift = std::min(shift, std::max<int64_t>(spaceHeight(w, s) - bottom, 0));
   const int64_t over = s.owner ? 0 : std::max<int64_t>(std::max(bottom + shift, l.Top() + need + gap) - w.Height(), 0);
   // The window grows by `over`, and its anchors then move a control locked to its bottom
   // edge by as much (or stretch one locked to top and bottom): that part is left to them.

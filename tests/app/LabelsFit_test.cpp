@@ -16,12 +16,15 @@
 #include "app/DecorationsSide.h"
 #include "app/LayoutHelperSide.h"
 #include "app/PrefsWindowSide.h"
+#include "app/RoomInputSide.h"
 #include "app/ScriptEditorSide.h"
 #include "app/UsersPanelSide.h"
 #include "core/Globals.h"
 #include "platform/files/SpecialFolder.h"
 #include "core/Pref.h"
 #include "mainwindow/chatbar/ChatBarServices.h"
+#include "mainwindow/menus/MainMenuBar.h"
+#include "mainwindow/menus/MenuState.h"
 #include "platform/gui/CaptionFit.h"
 #include "platform/gui/ContainerControl.h"
 #include "platform/gui/Controls.h"
@@ -30,11 +33,16 @@
 #include "platform/gui/LabelMeasure.h"
 #include "platform/gui/LayoutTable.h"
 #include "platform/gui/ListMeasure.h"
+#include "platform/gui/MenuItem.h"
+#include "platform/gui/PagePanel.h"
 #include "platform/gui/Window.h"
 #include "platform/loop/Loop.h"
+#include "room/TheRoom.h"
+#include "room/model/DoorInfo.h"
 #include "tests/app/SmallWindowsInstalled.h"
 #include "tests/mainwindow/MainWindowFixture.h"
 #include "tests/support/XObserver.h"
+#include "windows/author/author.h"
 #include "windows/cyborg/CyborgEditor.h"
 #include "windows/decorations/DecorationEditor.h"
 #include "windows/decorations/DecorationWindow.h"
@@ -185,6 +193,74 @@ TEST_F(LabelsFit, EveryLabelOfTheTableWindowsHoldsItsText) {
   RunLoopUntil([&] { return cats->Width() >= cats->HeadingsNeededWidth(); }, 10000);
   expectLabelsFit(*bag, "Prop bag");
   bag->Close();
+}
+
+// Door Info opened from the Operator menu on a spot: the layer list's two-line label holds
+// both its lines and "Type" and what follows move down for it, though the spot page reaches
+// past the page panel the window is sized to later; the controls beside it stay put.
+TEST_F(LabelsFit, DoorInfosLayerLabelHoldsBothLinesAboveType) {
+  InstallRoomInput();
+  MainMenuBar::InsertOperatorMenu(*w->MenuBar());
+  auto room = w->currentroom;
+  ASSERT_TRUE(room);
+  struct Undo {
+    std::shared_ptr<class Main> main;
+    std::shared_ptr<TheRoom> room;
+    ~Undo() {
+      if (auto a = author::IfOpen()) a->Close();
+      room->door.clear();
+      MainMenuBar::RemoveOperatorMenu(*main->MenuBar());
+      UninstallRoomInput();
+    }
+  } undo {w, room};
+  auto d = std::make_shared<DoorInfo>();
+  d->id = 1;
+  d->x = d->y = 100;
+  d->Points = {0, -10, -10, 10, -10, 10, 10, -10, 10};
+  d->parentroom = room.get();
+  d->doorPrep();
+  room->door.push_back(d);
+  MenuState::SetAuthoringSpot(0);
+  auto item = w->MenuBar()->Find("OperatorDoorInfo");
+  ASSERT_TRUE(item);
+  if (!w->HandleMenu(*item)) item->Choose();
+  auto a = author::IfOpen();
+  ASSERT_TRUE(a);
+  ASSERT_TRUE(RunLoopUntil([&] { return a->OnScreen(); }, 30000));
+  EXPECT_EQ(a->PagePanel1()->Value(), 0);
+  // The spot page's size comes back from the display.
+  EXPECT_TRUE(RunLoopUntil([&] { return a->Height() >= 413; }, 10000)) << a->Height();
+  auto above = a->ControlAs<fw::Label>("StaticText10");
+  auto type = a->ControlAs<fw::Label>("StaticText11");
+  ASSERT_TRUE(above && type);
+  EXPECT_EQ(above->Text(), "Door images and embeds above");
+  EXPECT_EQ(type->Text(), "Type");
+  EXPECT_LE(fw::LabelNeededHeight(*above, above->Width()), above->Height());
+  EXPECT_LE(above->Top() + above->Height(), type->Top()) << "the label runs into \"Type\"";
+  struct Kept { const char* name; int64_t left, top, width, height; };
+  for (const Kept& k : {Kept {"StaticText10", 20, 174, 120, -1}, Kept {"doorimagelayer", 152, 179, 128, 18},
+                        Kept {"Separator2", 20, 163, 260, 4}, Kept {"StaticText11", 20, -1, 120, 18},
+                        Kept {"doorType", 152, -1, 128, 18}}) {
+    auto c = a->ControlByName(k.name);
+    ASSERT_TRUE(c) << k.name;
+    EXPECT_EQ(c->Left(), k.left) << k.name;
+    if (k.top >= 0) {
+      EXPECT_EQ(c->Top(), k.top) << k.name;
+    }
+    EXPECT_EQ(c->Width(), k.width) << k.name;
+    if (k.height >= 0) {
+      EXPECT_EQ(c->Height(), k.height) << k.name;
+    }
+  }
+  // The rows below keep their places to one another and all show in the window.
+  const int64_t moved = type->Top() - 205;
+  EXPECT_GT(moved, 0);
+  for (const char* name : {"doorType", "Separator3", "GroupBox1", "options1", "options9", "PushButton1", "PushButton3"})
+    EXPECT_EQ(a->ControlByName(name)->Top(), fw::ControlSpecOf(*a->ControlByName(name))->top + moved) << name;
+  auto ok = a->ControlByName("PushButton3");
+  EXPECT_LE(ok->Top() + ok->Height() - 1, a->Height()) << "OK lies below the window's bottom";
+  if (!w->HandleMenu(*item)) item->Choose();
+  EXPECT_FALSE(author::IfOpen()) << "a second choice closes it";
 }
 
 // The text of the decoration picker's empty grid ends inside the grid, with room to spare:

@@ -1,6 +1,7 @@
 // A window built from a control table gives each label the room its text needs: into free
 // room first, else the columns to its right move over and the window grows; a wrapping
-// label grows downwards and pushes the rows below it down.
+// label grows downwards and pushes the rows below it down, within a page panel as far as
+// it holds them unless the page is laid out past it.
 #include "platform/gui/LabelFit.h"
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/gui/Label.h"
 #include "platform/gui/LabelMeasure.h"
 #include "platform/gui/LayoutTable.h"
+#include "platform/gui/PagePanel.h"
 #include "tests/platform/GuiTestSupport.h"
 
 namespace {
@@ -71,6 +73,46 @@ TEST_F(LabelFitTest, AWrappingLabelPushesTheRowsBelowDown) {
   EXPECT_GE(note.Height(), fw::LabelNeededHeight(note, note.Width()));
   EXPECT_EQ(c("next").Top(), note.Top() + note.Height() + 5) << "the row below follows the grown label at its gap";
   EXPECT_EQ(c("beside").Top(), 10);
+}
+
+// On a page that fits its panel the rows move only as far as the panel holds them; on one
+// laid out past its panel (its window is sized to the page later) they follow the label.
+TEST_F(LabelFitTest, AWrappingLabelOnAPagePushesItsRowsAsFarAsThePanelBoundsThePage) {
+  const std::string text = "Several words that wrap onto a few lines in a narrow label box here";
+  struct Case {
+    int64_t lastTop;  // the page's lowest row
+    bool heldByPanel;
+  };
+  for (const Case& k : {Case {60, true}, Case {130, false}}) {
+    SCOPED_TRACE(k.lastTop);
+    w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 120);
+    auto on = [&](fw::ControlSpec r, int64_t page) {
+      r.parent = "pages";
+      r.page = page;
+      return r;
+    };
+    fw::LayoutTable::Apply(*w, {row("pages", "PagePanel", 0, 0, 300, 100, {{"PageCount", "2"}, {"Value", "0"}}),
+                                on(row("note", "Label", 10, 10, 120, 20, {{"Text", text}, {"Multiline", "true"}}), 0),
+                                on(row("next", "TextField", 10, 35, 120, 22), 0),
+                                on(row("last", "TextField", 10, k.lastTop, 120, 22), 0),
+                                on(row("other", "TextField", 10, 35, 120, 22), 1)});
+    kc_test::ShowAndSettle(*w);
+    auto& note = static_cast<fw::Label&>(c("note"));
+    const int64_t need = fw::LabelNeededHeight(note, note.Width());
+    ASSERT_GT(need, 30) << "the text wraps";
+    const int64_t moved = c("next").Top() - 35;
+    EXPECT_EQ(c("last").Top(), k.lastTop + moved) << "the rows below move together";
+    EXPECT_EQ(c("other").Top(), 35) << "another page's rows stay";
+    EXPECT_EQ(c("pages").Height(), 100);
+    if (k.heldByPanel) {
+      EXPECT_EQ(c("last").Top() + c("last").Height(), 100) << "moved as far as the panel holds them";
+    } else {
+      EXPECT_EQ(note.Height(), need);
+      EXPECT_EQ(c("next").Top(), note.Top() + note.Height() + 5) << "the row below follows the label at its gap";
+    }
+    w->Close();
+    w.reset();
+  }
 }
 
 }  // namespace
