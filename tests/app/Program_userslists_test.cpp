@@ -3,7 +3,8 @@
 // user to that room, an arrival in the room brings fresh lists about 5 s later, and once
 // the window is closed arrivals ask for nothing. The classic window, chosen in the View
 // menu: Ctrl+F brings it up, the answers fill it and name its title, a double click on a
-// room goes there, and its place is stored when it closes.
+// room goes there, and its place is stored when it closes. An operator's room rows, in both,
+// have a menu whose choices run.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,6 +13,8 @@
 
 #include "core/Pref.h"
 #include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramMenus.h"
+#include "tests/support/XPointer.h"
 #include "windows/users/UsersLists.h"
 
 namespace {
@@ -27,6 +30,18 @@ protected:
     for (auto& m : kc_test::SplitMessages(server.Received(), false, 140))
       if (m.type == type) out.push_back(m);
     return out;
+  }
+  // View > Classic Windows > the users window's kind, by the keys.
+  void chooseClassicKind() {
+    ASSERT_TRUE(FocusMainWindow());
+    // View is the menu bar's third menu, Classic Windows its eighth item, the users
+    // window's kind the third item of that.
+    ASSERT_TRUE(x.PressKey("F10"));
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(x.PressKey("Right"));
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(x.PressKey("Down"));
+    ASSERT_TRUE(x.PressKey("Right"));
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(x.PressKey("Down"));
+    ASSERT_TRUE(x.PressKey("Return"));
   }
   // The types of the list requests, in the order they arrived.
   std::string Requests() {
@@ -94,15 +109,8 @@ TEST_F(ProgramUsersLists, CtrlFAsksFillsGoesAndFollowsArrivals) {
 
 // With the classic kind chosen in View > Classic Windows, Ctrl+F maps the classic window.
 TEST_F(ProgramUsersLists, TheClassicKindOpensFillsGoesAndKeepsItsPlace) {
-  ASSERT_TRUE(FocusMainWindow());
-  // View is the menu bar's third menu, Classic Windows its eighth item, the users
-  // window's kind the third item of that.
-  ASSERT_TRUE(x.PressKey("F10"));
-  for (int i = 0; i < 2; ++i) ASSERT_TRUE(x.PressKey("Right"));
-  for (int i = 0; i < 8; ++i) ASSERT_TRUE(x.PressKey("Down"));
-  ASSERT_TRUE(x.PressKey("Right"));
-  for (int i = 0; i < 2; ++i) ASSERT_TRUE(x.PressKey("Down"));
-  ASSERT_TRUE(x.PressKey("Return"));
+  chooseClassicKind();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(FocusMainWindow());
   const std::string logon = Requests();
   ASSERT_TRUE(x.PressKey("f", true)) << "Ctrl+F";
@@ -167,6 +175,69 @@ TEST_F(ProgramUsersLists, TheClassicKindOpensFillsGoesAndKeepsItsPlace) {
     EXPECT_GT(Pref::usersXY[2], 0) << "the closed window's height";
     EXPECT_GT(Pref::usersXY[3], 0) << "the closed window's width";
   });
+}
+
+// An operator's room rows have a right-click menu: "`duplicate", chosen by the keys, takes
+// the operator into the row's room first, in either kind of window.
+class ProgramUsersListsOperator : public ProgramUsersLists {
+protected:
+  ProgramUsersListsOperator() { ownStatus = 0x2001; }
+
+  // Ctrl+F then Ctrl+G, each one's lists answered: the window, showing the rooms.
+  std::optional<kc_test::XObserver::WindowId> roomsShown() {
+    if (!FocusMainWindow()) return std::nullopt;
+    const std::string answers =
+        UsersLists::Build("rLst", {{1, 0, 2, "Lobby"}, {7, 0, 0, "Attic"}, {9, 8, 1, "Vault"}}, false).ToString() +
+        UsersLists::Build("uLst", {{kOwnId, 0, 1, "Me"}, {kVisitorId, 2, 1, "Visitor"}}, false).ToString();
+    std::optional<kc_test::XObserver::WindowId> users;
+    for (const char* key : {"f", "g"}) {
+      const std::string asked = Requests();
+      if (!x.PressKey(key, true) || !WaitFor([&] { return Requests() == asked + "ru"; }, 15000)) return std::nullopt;
+      // The classic window takes the lists' counts for its title once answered.
+      if (!users && !WaitFor([&] { return (users = x.MappedWindowTitled(run.pid, "Users & Rooms")).has_value(); }, 20000))
+        return std::nullopt;
+      server.Send(answers);
+    }
+    return users;
+  }
+  // A click on the row, then its menu by a right-click and the keys: Down `downs` times, Return.
+  void chooseFromRowMenu(kc_test::XObserver::WindowId users, int px, int py, int downs) {
+    kc_test::XPointer pointer;
+    ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";
+    std::optional<kc_test::XObserver::WindowId> menu;
+    // The rows come with the server's answer: clicked until the menu shows.
+    ASSERT_TRUE(WaitFor([&] {
+      x.Click(users, px, py);
+      return (menu = RightClickMenu(x, pointer, users, px, py)).has_value();
+    }, 20000)) << "a right-click on the room's row opened no menu";
+    for (int i = 0; i < downs; ++i) pointer.TypeKey(0xff54);
+    pointer.TypeKey(0xff0d);
+    EXPECT_TRUE(WaitFor([&] { return x.MappedMenus().empty(); }, 15000)) << "the row's menu took no key";
+    ASSERT_TRUE(WaitFor([&] { return !Sent("navR").empty(); }, 15000)) << "`duplicate went into no room";
+    const auto nav = Sent("navR");
+    ASSERT_GE(nav[0].body.size(), 2u);
+    EXPECT_EQ(nav[0].body.substr(0, 2), Big16(7)) << "the row's room";
+  }
+};
+
+TEST_F(ProgramUsersListsOperator, TheRoomRowMenuDuplicates) {
+  const auto users = roomsShown();
+  ASSERT_TRUE(users) << "no users-and-rooms window with its rooms";
+  auto image = x.Grab(*users);
+  ASSERT_TRUE(image);
+  // Attic, the second row; the menu: the room's id, Send to Top, Send to Bottom, `duplicate.
+  chooseFromRowMenu(*users, 100, image->height - 380 + 60 + 24 + 24 + 12, 4);
+}
+
+TEST_F(ProgramUsersListsOperator, TheClassicRoomRowMenuDuplicates) {
+  chooseClassicKind();
+  if (HasFatalFailure()) return;
+  const auto users = roomsShown();
+  ASSERT_TRUE(users) << "no classic users window with its rooms";
+  auto image = x.Grab(*users);
+  ASSERT_TRUE(image);
+  // Attic, the second row; the menu: the room's id, `duplicate.
+  chooseFromRowMenu(*users, 100, image->height - 340 + 26 + 18 + 18 + 9, 2);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/Cursor.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/PopUpItem.h"
 #include "room/TheRoom.h"
 #include "ui/Theme.h"
 #include "ui/controls/ToolTip2.h"
@@ -436,9 +437,8 @@ void UsersRooms::RoomMenu(int64_t row) {
                               " selcount=" + std::to_string(n), kGreen);
   auto menu = fw::MenuItem::Create("RoomMenu");
   auto add = [&](const std::string& tag, const std::string& caption, bool enabled) {
-    auto item = fw::MenuItem::Create(tag, caption);
+    auto item = fw::PopUpItem::Create(tag, caption, enabled);
     item->SetTag(tag);
-    item->SetEnabled(enabled);
     menu->Append(item);
   };
   add("id", Strings::roomid() + ": " + std::to_string(clickedId), true);

@@ -14,6 +14,7 @@
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/Mouse.h"
+#include "platform/gui/PopUpItem.h"
 #include "platform/gui/TextField.h"
 #include "room/TheRoom.h"
 #include "ui/Theme.h"
@@ -142,7 +143,7 @@ bool Users::roomlistbox_CellClick(int64_t row, int64_t column) {
   auto menu = fw::MenuItem::Create("RoomMenu");
   for (const std::string& text : {Strings::roomid() + ": " + id, std::string("-"), std::string("`duplicate"),
                                   std::string("-"), std::string("`delete")}) {
-    auto item = fw::MenuItem::Create(text, text);
+    auto item = fw::PopUpItem::Create(text, text);
     item->SetTag(text);
     menu->Append(item);
   }
