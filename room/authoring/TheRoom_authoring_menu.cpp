@@ -7,6 +7,7 @@
 
 #include "core/Strings.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/PopUpItem.h"
 #include "platform/base/String.h"
 #include "room/TheRoom.h"
 #include "room/authoring/AuthoringSupport.h"
@@ -16,9 +17,7 @@ using namespace Authoring;
 
 namespace {
 std::shared_ptr<fw::MenuItem> entry(const std::string& caption) {
-  auto m = fw::MenuItem::Create("", caption);
-  m->SetAutoEnable(false);
-  return m;
+  return fw::PopUpItem::Create("", caption);
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "core/Strings.h"
 #include "platform/base/String.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/PopUpItem.h"
 #include "room/TheRoom.h"
 #include "room/authoring/AuthoringSupport.h"
 
@@ -12,8 +13,7 @@ using namespace Authoring;
 
 namespace {
 std::shared_ptr<fw::MenuItem> shapeItem(const std::string& caption, const std::string& tag) {
-  auto m = fw::MenuItem::Create("", caption);
-  m->SetAutoEnable(false);
+  auto m = fw::PopUpItem::Create("", caption);
   if (!tag.empty()) m->SetTag(tag);
   return m;
 }

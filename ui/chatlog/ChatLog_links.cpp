@@ -13,6 +13,7 @@
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/Mouse.h"
 #include "platform/gui/Screen.h"
+#include "platform/gui/PopUpItem.h"
 #include "platform/loop/Loop.h"
 #include "ui/chatlog/ChatLog.h"
 #include "ui/chatlog/LogWindow.h"
@@ -178,10 +179,8 @@ std::string ChatLog::SearchURL(const std::string& selection) {
 
 namespace {
 std::shared_ptr<fw::MenuItem> entry(fw::MenuItem& base, const std::string& caption, bool enabled = true) {
-  auto item = fw::MenuItem::Create(caption, caption);
   // The view answers its own items: none has a menu handler by its name to enable it.
-  item->SetAutoEnable(false);
-  item->SetEnabled(enabled);
+  auto item = fw::PopUpItem::Create(caption, caption, enabled);
   base.Append(item);
   return item;
 }

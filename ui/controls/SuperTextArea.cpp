@@ -4,13 +4,11 @@
 #include "platform/base/String.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/PopUpItem.h"
 
 namespace {
 std::shared_ptr<fw::MenuItem> Item(const std::string& text, bool enabled) {
-  auto item = fw::MenuItem::Create(text, text);
-  item->SetAutoEnable(false);
-  item->SetEnabled(enabled);
-  return item;
+  return fw::PopUpItem::Create(text, text, enabled);
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/gui/LayoutTable.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/TextField.h"
+#include "platform/gui/PopUpItem.h"
 #include "ui/Theme.h"
 #include "ui/ThemedKinds.h"
 
@@ -167,9 +168,7 @@ void ThemedListTest::List1_ContextClick() {
   const int64_t n = mList->SelectedCount();
   auto menu = fw::MenuItem::Create("ListContext");
   auto add = [&](const std::string& caption, const char* tag, bool enabled) {
-    auto item = fw::MenuItem::Create(caption, caption);
-    item->SetAutoEnable(false);
-    item->SetEnabled(enabled);
+    auto item = fw::PopUpItem::Create(caption, caption, enabled);
     if (tag) item->SetTag(std::string(tag));
     menu->Append(item);
   };

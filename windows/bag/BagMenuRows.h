@@ -10,6 +10,7 @@
 #include "platform/base/String.h"
 #include "platform/gui/MenuItem.h"
 #include "platform/gui/PromptDialog.h"
+#include "platform/gui/PopUpItem.h"
 #include "props/PropBagStore.h"
 #include "props/PropCatagory.h"
 #include "ui/ThemedBevelButton.h"
@@ -24,9 +25,7 @@ inline std::string Escaped(const std::string& name) {
 }
 
 inline std::shared_ptr<fw::MenuItem> Item(const std::string& caption, const std::string& tag, bool enabled) {
-  auto i = fw::MenuItem::Create(caption, caption);
-  i->SetAutoEnable(false);
-  i->SetEnabled(enabled);
+  auto i = fw::PopUpItem::Create(caption, caption, enabled);
   if (!tag.empty()) i->SetTag(tag);
   return i;
 }
