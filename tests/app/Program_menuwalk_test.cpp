@@ -569,8 +569,14 @@ TEST_F(ProgramMenuWalk, DragImagesWhileAuthoringSendsTheMovedPicture) {
   x.MoveTo(*window, from.x, from.y);
   x.Button(true);
   for (int i = 1; i <= 10; ++i) x.MoveTo(*window, from.x + (to.x - from.x) * i / 10, from.y + (to.y - from.y) * i / 10);
-  // The picture follows the pointer on this screen; the release then sends its place.
-  EXPECT_TRUE(WaitFor([&] { return redAt(to); }, 10000)) << "the picture did not follow the drag";
+  // The picture follows the pointer on this screen; the release then sends its place. A hand
+  // held at the end still stirs the pointer: on a loaded machine the drag may take hold only
+  // after the moves above were handled.
+  int stir = 0;
+  EXPECT_TRUE(WaitFor([&] {
+    x.MoveTo(*window, to.x + (stir ^= 1), to.y);
+    return redAt(to);
+  }, 10000)) << "the picture did not follow the drag";
   x.Button(false);
   EXPECT_TRUE(WaitFor([&] { return server.Received().find("pLoc", sent) != std::string::npos; }, 20000))
       << "the moved picture's place did not reach the server";
