@@ -16,9 +16,15 @@ void TheRoom::TipWatchTick() {
     if (mTipPollTimer) mTipPollTimer->SetRunMode(fw::Timer::Mode::Off);
     return;
   }
-  const double z = zoom > 0 ? double(zoom) : 1.0;
-  const int64_t px = int64_t(double(mTipAnchorLX) + double(fw::Mouse::X() - mTipAnchorGX) / z);
-  const int64_t py = int64_t(double(mTipAnchorLY) + double(fw::Mouse::Y() - mTipAnchorGY) / z);
+  // The window's own reading of the pointer where there is one. The anchor's screen point
+  // is read when the entering move is handled, which on a busy loop can be after the pointer
+  // has gone on: anchored there, a pointer that stays where it went keeps the tip forever.
+  int64_t px = 0, py = 0;
+  if (!Hooks().RoomPointer(px, py)) {
+    const double z = zoom > 0 ? double(zoom) : 1.0;
+    px = int64_t(double(mTipAnchorLX) + double(fw::Mouse::X() - mTipAnchorGX) / z);
+    py = int64_t(double(mTipAnchorLY) + double(fw::Mouse::Y() - mTipAnchorGY) / z);
+  }
   auto over = MouseOverDoorLayer(px, py);
   if (over && over->id == mTipDoor->id) return;
   mTipDoor.reset();

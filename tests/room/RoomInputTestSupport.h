@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
+#include <tuple>
 
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
@@ -36,6 +38,7 @@ struct InputRecorder : RoomInputHooks {
   std::vector<std::vector<int64_t>> strokes;
   std::vector<PropDragRecord> drags;
   bool pickerArmed = false;
+  std::optional<std::pair<int64_t, int64_t>> pointer;  // where the window reads the pointer
   std::vector<int64_t> worn, filed;
 
   bool Blegging() override { return blegging; }
@@ -51,6 +54,11 @@ struct InputRecorder : RoomInputHooks {
   void SetChatField(const std::string& t) override { chatField = t; }
   void SetCursor(Cursor c) override { cursors.push_back(c); }
   bool PickerArmed() override { return pickerArmed; }
+  bool RoomPointer(int64_t& x, int64_t& y) override {
+    if (!pointer) return false;
+    std::tie(x, y) = *pointer;
+    return true;
+  }
   std::optional<uint32_t> picked;
   void TakePickedColor(fw::Color c) override { picked = uint32_t(c.ToInteger() & 0xFFFFFF); }
   std::vector<bool> filledStrokes;

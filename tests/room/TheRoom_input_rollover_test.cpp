@@ -317,6 +317,21 @@ TEST_F(RoomInputTest, AuthoringShowsTheSpotsInformationAsTheCanvasTip) {
   EXPECT_FALSE(session->mTipOn) << "leaving the spot takes the tip off";
 }
 
+// The entering move handled late, when the pointer had already gone on and sent no further
+// move: the watch goes by where the window reads the pointer, not by the anchor's arithmetic.
+TEST_F(RoomInputTest, TheSpotTipGoesWhenThePointerIsOutsideThoughNoMoveSaidSo) {
+  view.authoring = true;
+  addSpot(8, 200, 300, 30, DoorInfo::kPassage, 3);
+  session->MouseOverDoor(200, 300);
+  ASSERT_TRUE(session->mTipOn);
+  in->pointer = std::pair<int64_t, int64_t>(210, 300);
+  session->TipWatchTick();
+  EXPECT_TRUE(session->mTipOn) << "still over the spot";
+  in->pointer = std::pair<int64_t, int64_t>(400, 300);
+  session->TipWatchTick();
+  EXPECT_FALSE(session->mTipOn);
+}
+
 TEST_F(RoomInputTest, AWornDecorationWidensTheNameTagTargetUpwards) {
   view.showNames = true;
   visitor->tag = fw::Picture::New(100, 12, 32);  // wider than the avatar's box
