@@ -77,6 +77,9 @@ public:
   // Whether the process has ended within ms; its wait status is then in exitStatus.
   bool WaitForExit(int ms) {
     if (exitStatus) return true;
+    // Never started (a skipped test): nothing to wait for, and waitpid(0) would wait on
+    // any child of the test program.
+    if (pid <= 0) return true;
     int status = 0;
     if (!WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, ms)) return false;
     exitStatus = status;
