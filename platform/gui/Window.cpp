@@ -112,6 +112,7 @@ struct WindowGlue {
     dropControls(g->win);
     gtk_widget_destroy(g->window);
     gdk_x11_display_error_trap_pop_ignored(display);
+    xerror_glue::DestroyedWindowForgotten();
     return GDK_FILTER_REMOVE;
   }
 #endif

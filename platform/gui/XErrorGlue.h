@@ -8,4 +8,8 @@ namespace fw::xerror_glue {
 // toolkit's handler, which would end the program, sees it. Once for the default display.
 void TolerateDestroyedWindows();
 
+// A window of ours destroyed by another client has been closed and forgotten: what the
+// program asked of it (and of what it was making for it) before now may still fail.
+void DestroyedWindowForgotten();
+
 }  // namespace fw::xerror_glue

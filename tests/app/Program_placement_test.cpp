@@ -79,6 +79,7 @@ TEST(ProgramPlacement, AWindowDestroyedFromOutsideOpensWholeAgain) {
 
   ASSERT_TRUE(x.Destroy(*prefs));
   ASSERT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "KeldarChat Options").has_value(); }, 10000));
+  ASSERT_FALSE(run.WaitForExit(0)) << "the program ended:\n" << kc_app_test::ReadText(run.stderrFile).substr(before.size());
   auto again = kc_app_test::clickOptions(x, run, main);
   ASSERT_TRUE(again) << "the item did not open the window again";
   EXPECT_TRUE(WaitFor([&] { return (shot = x.Grab(*again)) && shot->width == width && shot->height == height; }, 10000))

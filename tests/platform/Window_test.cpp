@@ -135,13 +135,27 @@ TEST_F(GuiTest, AWindowHiddenBeforeItsFocusCameIsNotActivatedByIt) {
 // destruction: the requests made meanwhile fail, one while the toolkit waits for an answer
 // to a later one. The program goes on (the toolkit would end it), and the window closes.
 TEST_F(GuiTest, AWindowDestroyedFromOutsideWhileInUseClosesAndTheProgramGoesOn) {
-  kc_test::XObserver x;
-  ASSERT_TRUE(x.Ok()) << "no X display";
   auto w = std::make_shared<fw::Window>(fw::Window::Kind::Document, 300, 200);
   bool closed = false;
   w->OnClose = [&](fw::Window&) { closed = true; };
   kc_test::ShowAndSettle(*w);
-  ASSERT_TRUE(x.Destroy(GDK_WINDOW_XID(gtk_widget_get_window(static_cast<GtkWidget*>(w->Handle())))));
+  GdkWindow* own = gtk_widget_get_window(static_cast<GtkWidget*>(w->Handle()));
+  {
+    // The observer ignores every display failure in this process while it lives: it goes
+    // before the program's requests, whose failures the toolkit's own handler then sees.
+    kc_test::XObserver x;
+    ASSERT_TRUE(x.Ok()) << "no X display";
+    ASSERT_TRUE(x.Destroy(GDK_WINDOW_XID(own)));
+  }
+  // A paint through a pixmap made for it, answered before the destruction is read: the
+  // pixmap is not made, and its picture, the fill and the freeing fail in turn.
+  cairo_surface_t* buffer = gdk_window_create_similar_surface(own, CAIRO_CONTENT_COLOR_ALPHA, 40, 40);
+  cairo_t* cr = cairo_create(buffer);
+  cairo_set_source_rgba(cr, 1, 0, 0, 0.5);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(buffer);
+  gdk_display_sync(gdk_window_get_display(own));
   w->SetTitle("gone");
   w->Resize(420, 260);
   (void)w->Left();
