@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -187,20 +189,39 @@ TEST_F(ProgramLooks, TheChatBarShowsTheSameGroundAfterDarkThenClassic) {
 // button's in the toolkit's: both as the same pale yellow box with black text.
 TEST_F(ProgramLooks, TheToolbarsAndTheChatBarsTipsLookAlike) {
   ASSERT_TRUE(FocusMainWindow());
-  std::optional<kc_test::XObserver::Image> image;
-  std::optional<std::pair<int, int>> translate;
-  ASSERT_TRUE(WaitFor([&] { return (image = x.Grab(*window)) && (translate = ChatBarButtonMiddle(*image, 1)); }, 20000))
-      << "the chat bar was not drawn";
-  const auto runs = IconRuns(*image, kToolbarTop, kToolbarBottom);
-  ASSERT_GE(runs.size(), 3u);
+  // Each control is found in the window as it stands when the pointer goes to it, read
+  // until two readings a moment apart agree: a slow start-up can still be sizing the window
+  // (and moving the chat bar) when it first shows.
+  using Place = std::optional<std::pair<int, int>>;
+  auto agreed = [&](const std::function<Place(const kc_test::XObserver::Image&)>& find) -> Place {
+    const auto first = x.Grab(*window);
+    const Place a = first ? find(*first) : std::nullopt;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto second = x.Grab(*window);
+    const Place b = second ? find(*second) : std::nullopt;
+    if (!a || a != b || first->width != second->width || first->height != second->height) return std::nullopt;
+    return a;
+  };
   const struct {
     const char* name;
-    int x, y;
+    std::function<Place(const kc_test::XObserver::Image&)> find;
   } hovers[] = {
-      {"the toolbar's third button", (runs[2].first + runs[2].second) / 2, (kToolbarTop + kToolbarBottom) / 2},
-      {"the chat bar's translate button", translate->first, translate->second},
+      {"the toolbar's third button",
+       [](const kc_test::XObserver::Image& image) -> Place {
+         const auto runs = IconRuns(image, kToolbarTop, kToolbarBottom);
+         if (runs.size() < 3) return std::nullopt;
+         return std::pair {(runs[2].first + runs[2].second) / 2, (kToolbarTop + kToolbarBottom) / 2};
+       }},
+      {"the chat bar's translate button",
+       [](const kc_test::XObserver::Image& image) { return ChatBarButtonMiddle(image, 1); }},
   };
-  for (const auto& hover : hovers) {
+  for (const auto& control : hovers) {
+    Place at;
+    ASSERT_TRUE(WaitFor([&] { return (at = agreed(control.find)).has_value(); }, 20000)) << control.name << " was not drawn";
+    const struct {
+      const char* name;
+      int x, y;
+    } hover {control.name, at->first, at->second};
     ASSERT_TRUE(x.ParkPointer());
     ASSERT_TRUE(WaitFor([&] { return x.MappedTips().empty(); }, 20000)) << "a tip stayed up before " << hover.name;
     // The pointer comes to rest on the control in two steps, as a person's does.
