@@ -44,8 +44,9 @@ Bool onWireError(Display* xdisplay, XErrorEvent* e, xError* wire) {
   GdkDisplay* display = gdk_x11_lookup_xdisplay(xdisplay);
   const int code = e->error_code;
   if ((code == BadWindow || code == BadDrawable) && display && gdk_x11_window_lookup_for_display(display, e->resourceid)) {
-    if (!tolerating) toleratedUntil = ~0UL;
+    // Gone, and its destruction not read yet: the end comes once it is forgotten.
     tolerating = true;
+    toleratedUntil = ~0UL;
     return False;  // dropped
   }
   if (tolerating && e->serial >= toleratedUntil) tolerating = false;
