@@ -759,30 +759,34 @@ bool GdiPlusGraphicsPath::IsOutlineVisibleI(int64_t x, int64_t y, const GdiPlusP
 }
 
 int32_t GdiPlusGraphicsPath::GetPathData(GdiPlusPathData* data) {
-  // GDI+ fills a record of count points and count type bytes that the call sizes first.
-  int64_t count = 0;
-  fw::MemoryBlock points, types, record(24);
-  auto build = [&]() -> int32_t {
-    int32_t n = 0;
-    GdiValue v[] = {{GdiArg::Int, mHandle}, {GdiArg::Address, 0, 0, &n}};
-    if (int32_t s = GdiPlus::BindNow("GdipGetPointCount")(v)) return s;
-    count = n;
-    if (int32_t s = GdiList::CheckCount(count)) return s;
-    points = fw::MemoryBlock(count * 8);
-    types = fw::MemoryBlock(count);
-    record.SetInt32Value(0, int32_t(count));
-    record.SetUInt64Value(8, uint64_t(reinterpret_cast<uintptr_t>(points.Data())));
-    record.SetUInt64Value(16, uint64_t(reinterpret_cast<uintptr_t>(types.Data())));
-    return 0;
-  };
-  int32_t s = CallListed(GdiRow(kPathMembers, "GetPathData"), {GdiArg::Block(&record, !data)}, build);
-  if (s != 0 || !data) return s;
-  data->Count = count;
-  data->Points.clear();
-  data->Types.clear();
-  for (int64_t i = 0; i < count; ++i) {
-    data->Points.emplace_back(points.SingleValue(i * 8), points.SingleValue(i * 8 + 4));
-    data->Types.push_back(types.UInt8Value(i));
+  if (!data) return mLastResult = 2;
+  if (!IsGdiPlusSupported()) return mLastResult = 17;
+  const int64_t n = GetPointCount();  // records its own status
+  if (n <= 0 || (data->Count > 0 && data->Count < n)) {
+    data->Count = 0;
+    data->Points.clear();
+    data->Types.clear();
+  }
+  if (n <= 0) return mLastResult;
+  if (data->Count == 0) {
+    data->Points.assign(size_t(n), GdiPlusPointF(nullptr));
+    data->Types.assign(size_t(n), 0);
+    data->Count = n;
+  }
+  // GDI+'s path-data structure: the count, then where the points and the type bytes go.
+  fw::MemoryBlock points(n * 8), types(n), record(24);
+  record.SetInt32Value(0, int32_t(n));
+  record.SetUInt64Value(8, uint64_t(reinterpret_cast<uintptr_t>(points.Data())));
+  record.SetUInt64Value(16, uint64_t(reinterpret_cast<uintptr_t>(types.Data())));
+  const int32_t s = Call(GdiRow(kPathMembers, "GetPathData"), {GdiArg::Block(&record)});
+  if (s != 0) return s;
+  // The buffers hold n points: a larger count left in the structure reads no further.
+  data->Count = std::clamp<int64_t>(record.Int32Value(0), 0, n);
+  for (int64_t i = 0; i < data->Count; ++i) {
+    if (size_t(i) >= data->Points.size() || size_t(i) >= data->Types.size())
+      throw fw::OutOfBoundsException("The path data's arrays are shorter than its count");
+    data->Points[size_t(i)] = GdiPlusPointF(points.SingleValue(i * 8), points.SingleValue(i * 8 + 4));
+    data->Types[size_t(i)] = types.UInt8Value(i);
   }
   return s;
 }

@@ -2,6 +2,7 @@
 // each binds and hands over, in GDI+'s order, and where one departs from the pattern.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -214,6 +215,83 @@ TEST(GdiPlusForms, PathFormsPackTheirListsAndLayouts) {
   auto clone = path.Clone();
   ASSERT_NE(clone, nullptr);
   EXPECT_EQ(Last(gdi).function, "GdipClonePath");
+}
+
+// What a path's data query leaves in a record as GDI+ counts and fills it.
+TEST(GdiPlusForms, PathDataIsClearedSizedAndFilledAsThePathsCountSays) {
+  struct Case {
+    const char* name;
+    int64_t held;           // the record's Count before, with as many points and types
+    int32_t points;         // what GDI+ counts
+    int32_t countStatus;
+    int32_t left;           // the count GDI+ leaves in its structure
+    int32_t dataStatus;
+    int32_t answer;
+    int64_t count;          // the record's Count after
+    size_t size;            // its arrays' length after
+    bool called;            // whether the data itself was asked for
+  } cases[] = {
+      {"an empty path clears the record and answers the count's status", 3, 0, 5, 0, 0, 5, 0, 0, false},
+      {"a new record is sized and filled", 0, 3, 0, 3, 0, 0, 3, 3, true},
+      {"a record of fewer points is cleared, then sized", 2, 3, 0, 3, 0, 0, 3, 3, true},
+      {"a record of more points keeps its arrays", 5, 3, 0, 3, 0, 0, 3, 5, true},
+      {"a failed read leaves the sized record", 0, 2, 0, 2, 4, 4, 2, 2, true},
+      {"the count is the one GDI+ leaves", 0, 3, 0, 1, 0, 0, 1, 3, true},
+      {"more than was counted reads no further", 0, 2, 0, 9, 0, 0, 2, 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WithBinder gdi;
+    GdiPlusGraphicsPath path;
+    bool called = false;
+    gdi->queued["GdipGetPointCount"] = {c.countStatus};
+    gdi->queued["GdipGetPathData"] = {c.dataStatus};
+    gdi->during = [&](const std::string& name, std::span<GdiValue> args) {
+      if (name == "GdipGetPointCount") *static_cast<int32_t*>(args[1].p) = c.points;
+      if (name != "GdipGetPathData") return;
+      called = true;
+      auto* record = static_cast<uint8_t*>(args[1].p);
+      int32_t n = 0;
+      float* points = nullptr;
+      uint8_t* types = nullptr;
+      std::memcpy(&n, record, 4);
+      std::memcpy(&points, record + 8, 8);
+      std::memcpy(&types, record + 16, 8);
+      EXPECT_EQ(n, c.points) << "the structure carries the count asked";
+      for (int32_t i = 0; i < n; ++i) {
+        points[2 * i] = float(10 + i);
+        points[2 * i + 1] = float(20 + i);
+        types[i] = uint8_t(0x80 + i);
+      }
+      std::memcpy(record, &c.left, 4);
+    };
+    GdiPlusPathData data;
+    data.Count = c.held;
+    for (int64_t i = 0; i < c.held; ++i) {
+      data.Points.emplace_back(-1.0f, -1.0f);
+      data.Types.push_back(-1);
+    }
+    EXPECT_EQ(path.GetPathData(&data), c.answer);
+    EXPECT_EQ(path.GetLastStatus(), c.answer);
+    EXPECT_EQ(called, c.called);
+    EXPECT_EQ(data.Count, c.count);
+    ASSERT_EQ(data.Points.size(), c.size);
+    ASSERT_EQ(data.Types.size(), c.size);
+    for (size_t i = 0; i < c.size; ++i) {
+      SCOPED_TRACE(i);
+      if (int64_t(i) < c.count && c.dataStatus == 0) {
+        EXPECT_EQ(data.Points[i].X(), float(10 + i));
+        EXPECT_EQ(data.Points[i].Y(), float(20 + i));
+        EXPECT_EQ(data.Types[i], int32_t(0x80 + i));
+      } else if (int64_t(i) < c.held && c.held >= c.points) {
+        EXPECT_EQ(data.Points[i].X(), -1.0f) << "kept";
+        EXPECT_EQ(data.Types[i], -1);
+      } else {
+        EXPECT_TRUE(data.Points[i].IsNil()) << "sized, not yet filled";
+        EXPECT_EQ(data.Types[i], 0);
+      }
+    }
+  }
 }
 
 TEST(GdiPlusForms, PathsHereAnswerUnsupportedAndCloneToNothing) {
