@@ -77,13 +77,17 @@ int32_t GdiPlusObject::Call(const GdiMember& row, std::span<const GdiArg> args, 
   }
   size_t k = 0;
   bool outPlaced = false;
-  if (!(row.flags & (kGdiShared | kGdiCreates))) v[k++] = {GdiArg::Int, mHandle};
+  if (!(row.flags & (kGdiShared | kGdiCreates | kGdiHandleAt))) v[k++] = {GdiArg::Int, mHandle};
   for (size_t j = 0; j < args.size(); ++j) {
     const GdiArg& a = args[j];
     const char letter = j < row.args.size() ? row.args[j] : 0;
     if (letter == 'r' && out) {
       v[k++] = {GdiArg::Address, 0, 0, out};
       outPlaced = true;
+      continue;
+    }
+    if (letter == 'h') {
+      v[k++] = {GdiArg::Int, mHandle};
       continue;
     }
     const bool wide = letter == 'I';
@@ -134,6 +138,7 @@ int32_t GdiPlusObject::InvokeRow(const GdiMember& row, int nilArg, int64_t* out)
       case 'o': args.push_back(GdiArg::Obj(nil ? nullptr : &any)); break;
       case 'i':
       case 'I':
+      case 'h':
       case 'r': args.push_back(GdiArg::I(0)); break;
       case 'u': args.push_back(GdiArg::U(0)); break;
       case 'f': args.push_back(GdiArg::F(0)); break;

@@ -28,6 +28,7 @@ enum GdiFlags : uint8_t {
   kGdiOnlyWithHandle = 8,    // destructors: nothing happens while the handle is 0
   kGdiShared = 16,           // a shared member: no object, so no handle goes first
   kGdiCreates = 32,          // a creating constructor: the new handle comes back last, none goes first
+  kGdiHandleAt = 64,         // the handle goes where the row's h stands (nowhere without one), not first
 };
 
 // One row of a member table. args spells the caller's arguments, one letter each:
@@ -38,6 +39,7 @@ enum GdiFlags : uint8_t {
 //   f  a single;  p  an address (a list, an out location, a structure)
 //   r  where a Value row's out location goes when GDI+ takes it before later arguments
 //      (the caller passes a placeholder there); without it the location goes last
+//   h  where the object's own handle goes in a kGdiHandleAt row (a placeholder too)
 struct GdiMember {
   std::string_view member;
   int8_t overload;  // 1 for the first form of a name, 2 for the next, ...

@@ -255,12 +255,12 @@ int32_t GdiPlusGraphics::DrawImage(const GdiPlusImage* image, const GdiPlusRectF
 
 int32_t GdiPlusGraphics::PrivateImageAbort(void*) {
   if (!mCurrentImageAbortCallback) return 0;  // nobody asks to stop: go on
-  if (GdiPlus::ErrorHeld()) return 1;
+  if (GdiPlus::ErrorHeld()) return 0;
   try {
     return mCurrentImageAbortCallback->ImageAbort(mStupidCallbackDataHack) ? 1 : 0;
   } catch (...) {
     GdiPlus::HoldError(std::current_exception());
-    return 1;  // stop: the error passes on once GDI+ returns
+    return 0;  // GDI+ goes on; the error passes on once it returns
   }
 }
 

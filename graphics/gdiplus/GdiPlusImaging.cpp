@@ -32,7 +32,7 @@ std::shared_ptr<GdiPlusBitmap> GdiPlusBitmap::Clone(int64_t x, int64_t y, int64_
                                                     int32_t format) {
   int64_t handle = 0;
   int32_t s = Call(GdiRow(kImageMembers, "Clone"), {GdiArg::I(x), GdiArg::I(y), GdiArg::I(width), GdiArg::I(height),
-                                                    GdiArg::I(format), GdiArg::Addr(&handle)});
+                                                    GdiArg::I(format), GdiArg::I(0), GdiArg::Addr(&handle)});
   if (s != 0) return nullptr;
   struct Made : GdiPlusBitmap {
     Made(int64_t h, int32_t st) : GdiPlusBitmap(h, st) {}
@@ -42,9 +42,14 @@ std::shared_ptr<GdiPlusBitmap> GdiPlusBitmap::Clone(int64_t x, int64_t y, int64_
 
 int32_t GdiPlusBitmap::GetPixel(int64_t x, int64_t y, GdiPlusColor* colour) {
   if (!colour) return mLastResult = 2;
+  // The colour takes what GDI+ left, whatever its status; where GDI+ is not asked it keeps its own.
   int64_t argb = 0;
-  int32_t s = Call(GdiRow(kImageMembers, "GetPixel"), {GdiArg::I(x), GdiArg::I(y)}, &argb);
-  colour->SetValue(uint32_t(argb));
+  bool asked = false;
+  const int32_t s = CallListed(GdiRow(kImageMembers, "GetPixel"), {GdiArg::I(x), GdiArg::I(y)}, [&] {
+    asked = true;
+    return 0;
+  }, &argb);
+  if (asked) colour->SetValue(uint32_t(argb));
   return s;
 }
 
@@ -246,13 +251,12 @@ std::shared_ptr<GdiPlusImage> GdiPlusImage::GetThumbnailImage(int64_t width, int
 }
 
 int32_t GdiPlusImage::PrivateImageAbort(void*) {
-  if (GdiPlus::ErrorHeld()) return 1;
-  if (!mCurrentImageAbortCallback) return 0;
+  if (GdiPlus::ErrorHeld() || !mCurrentImageAbortCallback) return 0;
   try {
     return mCurrentImageAbortCallback->ImageAbort(mStupidCallbackDataHack) ? 1 : 0;
   } catch (...) {
     GdiPlus::HoldError(std::current_exception());
-    return 1;  // stop: the error passes on once GDI+ returns
+    return 0;  // GDI+ goes on; the error passes on once it returns
   }
 }
 
@@ -449,13 +453,18 @@ int32_t GdiPlusImageAttributes::SetRemapTable(int64_t count, const std::vector<G
 
 template <typename R, typename P>
 void GdiPlusMatrix::Map(const GdiMember& row, const R& rect, const std::vector<P>* points) {
-  fw::MemoryBlock r = rect.IsNil() ? fw::MemoryBlock() : rect.Operator_Convert(), p;
+  fw::MemoryBlock r, p;
+  // Once GDI+ is there: the entry point, then the rectangle, then the points.
   auto build = [&]() -> int32_t {
-    if (!points || points->size() < 3) return 2;
+    GdiPlus::BindNow(row.entry);
+    if (rect.IsNil()) throw fw::NilObjectException("No rectangle to map");
+    r = rect.Operator_Convert();
+    if (!points) throw fw::NilObjectException("No points to map the rectangle to");
+    if (points->size() < 3) return 2;
     p = GdiList::Points(points, 3);
     return 0;
   };
-  CallListed(row, {GdiArg::Block(&r, r.IsNil()), GdiArg::Block(&p, !points), GdiArg::Addr(&mHandle)}, build);
+  CallListed(row, {GdiArg::Block(&r), GdiArg::Block(&p), GdiArg::Addr(&mHandle)}, build);
 }
 
 GdiPlusMatrix::GdiPlusMatrix(const GdiPlusRectF& rect, const std::vector<GdiPlusPointF>* points) {

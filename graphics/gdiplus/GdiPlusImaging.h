@@ -37,7 +37,7 @@ inline constexpr GdiMember kImageMembers[] = {
     // Bitmaps.
     Ctor("GdipCreateBitmapFromScan0", "iiiipp"),
     Ctor("GdipCreateBitmapFromGraphics", "iiNp", 2),
-    St("Clone", "GdipCloneBitmapAreaI", "iiiiip"),
+    {"Clone", 1, "GdipCloneBitmapAreaI", "iiiiihp", GdiResult::Status, 0, kGdiHandleAt},
     St("LockBits", "GdipBitmapLockBits", "NiiN"),
     St("UnlockBits", "GdipBitmapUnlockBits", "N"),
     Val("GetPixel", "GdipBitmapGetPixel", "ii"),
@@ -489,8 +489,9 @@ private:
 
 inline constexpr GdiMember kMatrixMembers[] = {
     Ctor("GdipCreateMatrix", "p"),
-    Ctor("GdipCreateMatrix3I", "NNp", 2),
-    Ctor("GdipCreateMatrix3", "NNp", 3),
+    // The rectangle and the points are read only once GDI+ is there.
+    Ctor("GdipCreateMatrix3I", "ppp", 2),
+    Ctor("GdipCreateMatrix3", "ppp", 3),
     Ctor("GdipCreateMatrix2", "ffffffp", 4),
     Dtor("GdipDeleteMatrix"),
     St("Clone", "GdipCloneMatrix", "p"),

@@ -445,7 +445,8 @@ protected:
 
 inline constexpr GdiMember kStringFormatMembers[] = {
     Ctor("GdipCloneStringFormat", "op"),
-    St("Clone", "GdipCloneStringFormat", "op"),
+    // The copy of the source alone: this format's handle is not passed.
+    {"Clone", 1, "GdipCloneStringFormat", "op", GdiResult::Status, 0, kGdiHandleAt},
     // Both digit-substitution getters read the one call's language and method.
     St("GetDigitSubstitutionLanguage", "GdipGetStringFormatDigitSubstitution", "pp"),
     St("GetDigitSubstitutionMethod", "GdipGetStringFormatDigitSubstitution", "pp"),
@@ -873,7 +874,8 @@ public:
 
   // --- queries
   int64_t GetPointCount() { return Value<int32_t>(GdiRow(kPathMembers, "GetPointCount"), {}); }
-  // Fills the caller's record only on status 0.
+  // Clears the record for an empty path or one of fewer points than the path's, sizes an
+  // empty one to the path's points, and fills it from GDI+ on status 0.
   int32_t GetPathData(GdiPlusPathData* data);
   // count points (or type bytes) from GDI+: the caller's array holds exactly them on
   // status 0 and is kept on any other.

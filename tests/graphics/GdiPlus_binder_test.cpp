@@ -332,11 +332,18 @@ TEST(GdiPlusBinder, CallbackRoutesHoldDuringTheCallAndComeBackAfter) {
   EXPECT_EQ(outer.seen, std::vector<std::string>{"out"});
   EXPECT_TRUE(inner.seen.empty()) << "the nested call's GDI+ asked nothing here";
   EXPECT_EQ(GdiPlusGraphics::mCurrentImageAbortCallback, nullptr) << "no stale route after the call";
-  // An aborter that raises: the error passes on after GDI+ returns, the routes restored.
+  // An aborter that raises: GDI+ is answered false, then and while the error is held, and
+  // the error passes on after GDI+ returns, the routes restored.
   outer.raise = true;
-  gdi->during = [&](const std::string&, std::span<GdiValue>) { GdiPlusGraphics::PrivateImageAbort(nullptr); };
+  outer.seen.clear();
+  std::vector<int32_t> answers;
+  gdi->during = [&](const std::string&, std::span<GdiValue>) {
+    for (int k = 0; k < 2; ++k) answers.push_back(GdiPlusGraphics::PrivateImageAbort(nullptr));
+  };
   EXPECT_THROW(g.DrawImage(&image, GdiPlusRectF(0, 0, 1, 1), 0, 0, 1, 1, 2, nullptr, &outer, std::any(std::string("x"))),
                fw::IOException);
+  EXPECT_EQ(answers, (std::vector<int32_t>{0, 0}));
+  EXPECT_EQ(outer.seen.size(), 1u) << "the aborter is not asked again while its error is held";
   EXPECT_EQ(GdiPlusGraphics::mCurrentImageAbortCallback, nullptr);
   EXPECT_FALSE(GdiPlusGraphics::mStupidCallbackDataHack.has_value());
   EXPECT_EQ(GdiPlusGraphics::PrivateImageAbort(nullptr), 0) << "a later callback reaches no stale aborter: go on";
@@ -655,6 +662,37 @@ TEST(GdiPlusBinder, RefilledOnlyOnSuccessAndRotationOrders) {
     EXPECT_EQ(gdi->calls[2].args[2].f, order == 0 ? -7.0f : 7.0f);
   }
   EXPECT_THROW(m.RotateAt(1, nullptr, 0), fw::NilObjectException);
+
+  // A matrix mapping a rectangle onto three points: the entry point first, then the
+  // rectangle's own block and the points, or the nil-object error for a missing one.
+  gdi->answer = 0;
+  const GdiPlusRectF rect(1, 2, 3, 4);
+  const std::vector<GdiPlusPointF> three = {GdiPlusPointF(1, 1), GdiPlusPointF(5, 1), GdiPlusPointF(1, 9)};
+  struct Missing {
+    const char* name;
+    std::function<void()> make;
+  } missing[] = {
+      {"no rectangle", [&] { GdiPlusMatrix(GdiPlusRectF(nullptr), &three); }},
+      {"no points", [&] { GdiPlusMatrix(rect, nullptr); }},
+      {"no integer rectangle", [] { GdiPlusMatrix(GdiPlusRect(nullptr), nullptr); }},
+  };
+  for (const auto& c : missing) {
+    SCOPED_TRACE(c.name);
+    gdi->calls.clear();
+    gdi->lookups.clear();
+    EXPECT_THROW(c.make(), fw::NilObjectException);
+    ASSERT_FALSE(gdi->lookups.empty()) << "bound before the arguments are read";
+    EXPECT_EQ(gdi->lookups.front().rfind("GdipCreateMatrix3", 0), 0u);
+    EXPECT_TRUE(gdi->calls.empty());
+  }
+  gdi->calls.clear();
+  GdiPlusMatrix mapped(rect, &three);
+  ASSERT_EQ(gdi->calls.size(), 1u);
+  const auto& made = gdi->calls[0];
+  EXPECT_EQ(made.function, "GdipCreateMatrix3");
+  ASSERT_EQ(made.args.size(), 3u);
+  EXPECT_EQ(made.args[0].p, rect.Operator_Convert().Data()) << "the rectangle's own block";
+  EXPECT_EQ(static_cast<const float*>(made.args[1].p)[5], 9.0f);
 }
 
 TEST(GdiPlusBinder, FamilyNameReadsAtMostItsBuffer) {

@@ -164,7 +164,52 @@ TEST(GdiPlusBitmapHere, EveryWayOfMakingOneAndWhatItKeeps) {
   EXPECT_EQ(hbitmap, 77);
   EXPECT_EQ(hicon, 78);
   EXPECT_EQ(data.width(), 9u);
-  EXPECT_EQ(pixel.GetValue(), 0u) << "GDI+ wrote no colour";
+  EXPECT_EQ(pixel.GetValue(), 0x11223344u) << "GDI+ was not asked: the colour keeps its value";
+}
+
+TEST(GdiPlusBitmapBinding, APixelReadGivesTheColourWhateverGdiPlusLeftAndAnAreaCloneItsArgumentsInOrder) {
+  WithBinder gdi;
+  GdiPlusBitmap bitmap(int64_t(4));
+  bitmap.SetHandle(0x55);
+  struct Case {
+    const char* name;
+    bool writes;
+    int32_t status;
+    uint32_t colour;
+  } cases[] = {
+      {"read", true, 0, 0xFF445566u},
+      {"a failed read still takes what GDI+ left", true, 4, 0xFF445566u},
+      {"a failed read that wrote nothing: 0", false, 4, 0u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gdi->answer = c.status;
+    gdi->during = [&](const std::string& name, std::span<GdiValue> args) {
+      if (name == "GdipBitmapGetPixel" && c.writes) *static_cast<uint32_t*>(args[3].p) = 0xFF445566u;
+    };
+    GdiPlusColor pixel(0xFF112233u);
+    EXPECT_EQ(bitmap.GetPixel(3, 5, &pixel), c.status);
+    EXPECT_EQ(pixel.GetValue(), c.colour);
+    EXPECT_EQ(bitmap.GetLastStatus(), c.status);
+    const auto& call = gdi->calls.back();
+    ASSERT_EQ(call.args.size(), 4u);
+    EXPECT_EQ((std::vector<int64_t>{call.args[0].i, call.args[1].i, call.args[2].i}), (std::vector<int64_t>{0x55, 3, 5}));
+  }
+  // The area clone: the area and format, then this bitmap's handle, then where the new one goes.
+  gdi->answer = 0;
+  gdi->during = [](const std::string& name, std::span<GdiValue> args) {
+    if (name == "GdipCloneBitmapAreaI") *static_cast<int64_t*>(args.back().p) = 0x66;
+  };
+  auto copy = bitmap.Clone(1, 2, 3, 4, GdiPlus::Format32bppARGB);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Handle(), 0x66);
+  const auto& call = gdi->calls.back();
+  EXPECT_EQ(call.function, "GdipCloneBitmapAreaI");
+  ASSERT_EQ(call.args.size(), 7u);
+  std::vector<int64_t> passed;
+  for (size_t k = 0; k < 6; ++k) passed.push_back(call.args[k].i);
+  EXPECT_EQ(passed, (std::vector<int64_t>{1, 2, 3, 4, GdiPlus::Format32bppARGB, 0x55}));
+  EXPECT_EQ(call.args[6].kind, GdiArg::Address);
 }
 
 TEST(GdiPlusBitmapBinding, TheEmptyFormsAskNothingEvenWhereGdiPlusIs) {
@@ -375,7 +420,7 @@ TEST(GdiPlusImageBinding, TheThumbnailsAbortRouteLastsForItsCallAlone) {
   outer.answer = [](const std::any&) -> bool { throw std::runtime_error("aborter failed"); };
   answers.clear();
   EXPECT_THROW(image.GetThumbnailImage(16, 8, &outer, std::string("x")), std::runtime_error);
-  EXPECT_EQ(answers, std::vector<int32_t>{1});
+  EXPECT_EQ(answers, std::vector<int32_t>{0}) << "GDI+ is answered false, the error held";
   EXPECT_EQ(GdiPlusImage::mCurrentImageAbortCallback, nullptr);
   EXPECT_EQ(GdiPlusImage::PrivateImageAbort(nullptr), 0) << "no error left held";
   // Without an aborter GDI+ gets no callback, and a failing status gives none.

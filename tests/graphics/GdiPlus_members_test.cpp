@@ -143,6 +143,11 @@ TEST(GdiPlusMembers, ConstructorsAndDestructorsHereStoreNothingOrSeventeen) {
     EXPECT_EQ(m.angle, 30.0f);
     EXPECT_EQ(m.RotateAt(45, nullptr, 1), 17) << "the centre is not read";
     EXPECT_EQ(m.angle, 45.0f);
+    // The rectangle-and-points forms read neither here.
+    EXPECT_EQ(GdiPlusMatrix(GdiPlusRectF(nullptr), nullptr).GetLastStatus(), 17);
+    EXPECT_EQ(GdiPlusMatrix(GdiPlusRect(nullptr), nullptr).GetLastStatus(), 17);
+    const std::vector<GdiPlusPoint> one = {GdiPlusPoint(1, 2)};
+    EXPECT_EQ(GdiPlusMatrix(GdiPlusRect(0, 0, 4, 4), &one).GetLastStatus(), 17);
     EXPECT_EQ(GdiPlusBase::Alloc(64), 0);
     GdiPlusBase::Free(1234);
     EXPECT_FALSE(GdiPlusBase::IsGdiPlusSupported());

@@ -49,6 +49,11 @@ TEST(GdiPlusToolsHere, ClonesAndQueriesLeaveTheCallersValues) {
   EXPECT_TRUE(gdi->lookups.empty()) << gdi->lookups.front();
 }
 
+// A format that holds a native one.
+struct HeldFormat : GdiPlusStringFormat {
+  explicit HeldFormat(int64_t handle) { mHandle = handle; }
+};
+
 TEST(GdiPlusToolsBinding, ClonesTabStopsAndDigitSubstitution) {
   WithBinder gdi;
   gdi->during = [](const std::string& name, std::span<GdiValue> args) {
@@ -82,12 +87,16 @@ TEST(GdiPlusToolsBinding, ClonesTabStopsAndDigitSubstitution) {
   EXPECT_EQ(format.GetTabStops(2, first, &stops), 0);
   EXPECT_EQ(first, 8.0f);
   EXPECT_EQ(stops, (std::vector<float>{10, 20}));
-  // A format's clone comes back whatever GDI+ answered.
+  // A format's clone copies the source alone, and comes back whatever GDI+ answered.
   gdi->answer = 6;
-  auto formatClone = format.Clone(&format);
+  HeldFormat asked(0x43), source(0x44);
+  auto formatClone = asked.Clone(&source);
   ASSERT_NE(formatClone, nullptr);
   EXPECT_EQ(formatClone->GetLastStatus(), 6);
-  EXPECT_EQ(gdi->calls.back().args[1].i, format.Handle());
+  EXPECT_EQ(asked.GetLastStatus(), 6);
+  EXPECT_EQ(gdi->calls.back().function, "GdipCloneStringFormat");
+  ASSERT_EQ(gdi->calls.back().args.size(), 2u) << "the source's handle and where the copy goes";
+  EXPECT_EQ(gdi->calls.back().args[0].i, 0x44);
   EXPECT_EQ(stops.size(), 2u);
   stops = {7};
   EXPECT_EQ(format.GetTabStops(1, first, &stops), 6);
