@@ -213,12 +213,15 @@ std::vector<std::shared_ptr<MyPicture>> CombineFrames(const PropCatagory& catego
   return frames;
 }
 
+bool SameCategoryName(const std::string& a, const std::string& b) {
+  return fw::String::Lowercase(fw::String::Trim(a)) == fw::String::Lowercase(fw::String::Trim(b));
+}
+
 std::string UniqueCategoryName(const std::vector<std::string>& taken) {
   for (int64_t n = 1;; ++n) {
     const std::string name = "New" + std::to_string(n);
-    const bool used = std::any_of(taken.begin(), taken.end(), [&](const std::string& t) {
-      return fw::String::Lowercase(fw::String::Trim(t)) == fw::String::Lowercase(name);
-    });
+    const bool used =
+        std::any_of(taken.begin(), taken.end(), [&](const std::string& t) { return SameCategoryName(t, name); });
     if (!used) return name;
   }
 }

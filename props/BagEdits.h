@@ -73,7 +73,10 @@ std::shared_ptr<MyPicture> FrameFromRecord(int64_t bagIndex);
 constexpr size_t kMaxCombineFrames = 180;
 std::vector<std::shared_ptr<MyPicture>> CombineFrames(const PropCatagory& category, const std::vector<int64_t>& picks);
 
-// "New1", "New2" ...: the first such name no category has (compared without regard to case).
+// Whether two category names are one: trimmed, without regard to letter case. Every window
+// that names categories compares by this one rule.
+bool SameCategoryName(const std::string& a, const std::string& b);
+// "New1", "New2" ...: the first such name no category has (compared as SameCategoryName).
 std::string UniqueCategoryName(const std::vector<std::string>& taken);
 // A new empty user category at the end of the list ("<index>-<name>.favs" in the bag folder).
 std::shared_ptr<PropCatagory> AddCategory(const std::string& name);

@@ -197,7 +197,7 @@ void BagWindow::RenameCategory(int64_t index) {
     const auto answer = BagMenuRows::AskCategoryName(old);
     if (!answer) return;
     std::string name = *answer;
-    if (name.empty() || name == old) return;
+    if (name.empty() || PropM::SameCategoryName(name, old)) return;
     // The prompt ran a loop of its own: the category is found again by itself.
     const auto it = std::find(PropM::PropCatagories.begin(), PropM::PropCatagories.end(), cat);
     if (it == PropM::PropCatagories.end()) return;
@@ -205,7 +205,7 @@ void BagWindow::RenameCategory(int64_t index) {
     std::vector<std::string> others;
     for (int64_t i = 0; i < int64_t(PropM::PropCatagories.size()); ++i)
       if (i != at && PropM::PropCatagories[size_t(i)]) others.push_back(PropM::PropCatagories[size_t(i)]->name);
-    if (std::find(others.begin(), others.end(), name) != others.end()) {
+    if (std::any_of(others.begin(), others.end(), [&](const std::string& o) { return PropM::SameCategoryName(o, name); })) {
       name = PropM::UniqueCategoryName(others);
       fw::Beep();
     }

@@ -7,7 +7,6 @@
 #include "core/Pref.h"
 #include "core/Strings.h"
 #include "mainwindow/MainAccessor.h"
-#include "platform/base/String.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/PromptDialog.h"
@@ -42,14 +41,14 @@ void PropWindow::EditCategoryName(int64_t row) {
   const auto answer = BagMenuRows::AskCategoryName(old);
   if (!answer) return;
   std::string name = *answer;
-  if (name.empty() || fw::String::Lowercase(name) == fw::String::Lowercase(old)) return;
+  if (name.empty() || PropM::SameCategoryName(name, old)) return;
   // The prompt ran a loop of its own: the category is found again by itself.
   const auto it = std::find(PropM::PropCatagories.begin(), PropM::PropCatagories.end(), cat);
   if (it == PropM::PropCatagories.end()) return;
   const auto at = int64_t(it - PropM::PropCatagories.begin());
   const int64_t rowNow = list->RowCount() - 1 - at;
   for (int64_t r = 0; r < list->RowCount(); ++r)
-    if (r != rowNow && fw::String::Lowercase(list->CellValueAt(r, 0)) == fw::String::Lowercase(name)) {
+    if (r != rowNow && PropM::SameCategoryName(list->CellValueAt(r, 0), name)) {
       name = CatagoryAddUniqueName(rowNow);
       fw::Beep();
       break;
@@ -73,8 +72,8 @@ void PropWindow::deleteORemptyCatagory() {
     return;
   }
   const std::shared_ptr<PropM::PropCatagory> cat = PropM::PropCatagories[size_t(index)];
-  if (Globals::ShowStandardAlert(MainIfOpen().get(), 2, Strings::deletecategory(), Strings::areyousuredeletecategory(),
-                                 Strings::delete_(), Strings::cancel(), "") != 1)
+  if (Globals::ShowStandardAlert(MainIfOpen().get(), fw::MessageDialog::Caution, Strings::deletecategory(),
+                                 Strings::areyousuredeletecategory(), Strings::delete_(), Strings::cancel(), "") != 1)
     return;
   // The question ran a loop of its own: the category is found again by itself.
   auto& cats = PropM::PropCatagories;

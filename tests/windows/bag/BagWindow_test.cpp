@@ -288,6 +288,8 @@ TEST_F(BagWindowOnBag, RenamingACategory) {
       {"  Caps  ", "Caps"},   // spaces trimmed
       {"Shoes", "New1"},      // taken by another: a free default name instead
       {"Trash", "New1"},      // the Trash's name is taken too (New1 is this one's own now)
+      {"shoes", "New1"},      // taken in other letters all the same
+      {"NEW1", "New1"},       // its own name in other letters: unchanged
       {"", "New1"},           // empty: unchanged
   };
   for (const auto& c : cases) {

@@ -312,6 +312,31 @@ TEST_F(PropWindowOnBag, RenameDeleteAndEmptyByTheRow) {
   EXPECT_TRUE(bagtest::fs::exists(bag() / "Trash.favs"));
 }
 
+// The category's delete button, clicked on the shown window, asks with the caution icon
+// before anything is erased.
+TEST_F(PropWindowOnBag, TheDeleteButtonAsksWithTheCautionIcon) {
+  show(2);
+  std::optional<fw::MessageDialog::Icon> icon;
+  std::string message, explanation;
+  fw::MessageDialog::TestHook = [&](fw::MessageDialog& d) {
+    icon = d.IconKind;
+    message = d.Message;
+    explanation = d.Explanation;
+    return &d.CancelButton;
+  };
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), w->Title())).has_value(); }, 10000));
+  auto del = w->Button("BevelButton7");
+  ASSERT_TRUE(x.Click(*id, int(del->Left() + del->Width() / 2), int(del->Top() + del->Height() / 2)));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return icon.has_value(); }, 10000)) << "the click asked nothing";
+  EXPECT_EQ(*icon, fw::MessageDialog::Caution);
+  EXPECT_EQ(message, "Delete Catagory");
+  EXPECT_EQ(explanation, "Are you sure you want to delete the selected catagory?  All of its props will be erased permanently.");
+  EXPECT_TRUE(bagtest::fs::exists(bag() / "2-Hats.favs")) << "cancelled: nothing erased";
+}
+
 TEST_F(PropWindowOnBag, DeleteGoesToTheTrashThenForGood) {
   int asked = 0;
   bool yes = false;
