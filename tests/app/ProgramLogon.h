@@ -83,13 +83,15 @@ protected:
   // and the tabs (62), above the chat bar (the last 56 rows, where the caret blinks).
   Box RoomBox(const kc_test::XObserver::Image& image) const { return {0, 30 + 62, image.width, image.height - 56}; }
 
-  // The start-up has put up its last windows and painted: the chat log opens beside the
-  // main window, which then comes back to the front and takes the keyboard focus, and the
-  // room is drawn and still. Before that a key can reach the log, and a picture taken as
-  // "before" can still be changing. A loaded or sanitized run takes seconds for it.
+  // The start-up has put up its last windows and painted: the chat log, where the saved
+  // preferences open it, opens beside the main window, which then comes back to the front
+  // and takes the keyboard focus, and the room is drawn and still. Before that a key can
+  // reach the log, and a picture taken as "before" can still be changing. A loaded or
+  // sanitized run takes seconds for it.
   void WaitForStartUpToSettle() {
     run.WaitForStartUpEnd(20000);
-    WaitFor([&] { return x.MappedWindowTitled(run.pid, "Chat Log").has_value(); }, 20000);
+    if (ChatLogOpensAtStart())
+      WaitFor([&] { return x.MappedWindowTitled(run.pid, "Chat Log").has_value(); }, 20000);
     WaitFor([&] {
       const auto image = x.Grab(*window);
       if (!image) return false;
@@ -97,6 +99,17 @@ protected:
       return room.bottom > room.top && !image->Uniform(0, room.top, image->width, room.bottom - room.top);
     }, 20000);
     if (const auto image = x.Grab(*window)) SteadyImage(x, *window, RoomBox(*image));
+  }
+
+  // Whether the profile's preferences, as the program reads them (the first run's when
+  // none are saved), open the chat log at start.
+  bool ChatLogOpensAtStart() const {
+    bool opens = false;
+    WithProfilePrefs(run, [&] {
+      Pref::LoadSavePrefs(true);
+      opens = Pref::MenuChecked("OptionsChatLog");
+    });
+    return opens;
   }
 
   // The keyboard focus in the main window (its chat field), once the start-up is done and

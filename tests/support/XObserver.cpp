@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace kc_test {
 
@@ -19,9 +20,21 @@ namespace {
 
 Display* D(void* d) { return static_cast<Display*>(d); }
 
-// A window that vanishes while it is read raises BadWindow; the observer then answers as
-// for a window that is gone instead of ending the test program.
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+// A window that vanishes while it is read raises BadWindow on an observer's own connection;
+// the observer then answers as for a window that is gone instead of ending the test
+// program. The handler is the process's: a failure on any other connection (the toolkit's,
+// in a test that shows windows of its own) goes on to the handler that was there before.
+std::vector<Display*>& observerDisplays() {
+  static std::vector<Display*> displays;
+  return displays;
+}
+XErrorHandler passedOn = nullptr;
+
+int IgnoreOwnErrors(Display* d, XErrorEvent* e) {
+  const auto& own = observerDisplays();
+  if (std::find(own.begin(), own.end(), d) != own.end()) return 0;
+  return passedOn ? passedOn(d, e) : 0;
+}
 
 // One key down and up, with the modifiers held around it.
 bool tap(Display* d, KeySym sym, bool shift, bool control) {
@@ -79,17 +92,24 @@ bool XObserver::Image::WritePPM(const std::string& path) const {
 
 XObserver::XObserver() {
   display_ = XOpenDisplay(nullptr);
-  if (display_) previousHandler_ = reinterpret_cast<void*>(XSetErrorHandler(IgnoreErrors));
+  if (!display_) return;
+  observerDisplays().push_back(D(display_));
+  const XErrorHandler before = XSetErrorHandler(IgnoreOwnErrors);
+  if (before != IgnoreOwnErrors) passedOn = before;
 }
 
 XObserver::~XObserver() {
   if (!display_) return;
+  auto& own = observerDisplays();
+  own.erase(std::remove(own.begin(), own.end(), D(display_)), own.end());
   XCloseDisplay(D(display_));
-  // The handler is the process's: the toolkit's goes back. An observer made before the
+  if (!own.empty()) return;
+  // The last observer gone, the handler before ours goes back. An observer made before the
   // toolkit opened its display saw Xlib's own, which exits on any error; the toolkit's,
   // set over ours since, stays.
-  const XErrorHandler current = XSetErrorHandler(reinterpret_cast<XErrorHandler>(previousHandler_));
-  if (current != IgnoreErrors) XSetErrorHandler(current);
+  const XErrorHandler current = XSetErrorHandler(passedOn);
+  if (current != IgnoreOwnErrors) XSetErrorHandler(current);
+  passedOn = nullptr;
 }
 
 void XObserver::walk(WindowId w, unsigned long pidAtom, pid_t pid, std::vector<WindowId>& out) {

@@ -105,7 +105,6 @@ private:
   std::string textProperty(WindowId w, const char* name, const char* type);
   std::vector<WindowId> mappedOverrideRedirect(const std::vector<const char*>& typeNames);
   void* display_ { nullptr };
-  void* previousHandler_ { nullptr };  // the process's X error handler before ours
 };
 
 }  // namespace kc_test
