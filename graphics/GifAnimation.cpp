@@ -34,8 +34,27 @@ void GifAnimation::init(std::shared_ptr<MyPicture> picture) {
       int64_t count = buffer.UInt32Value(4) / 4;
       for (int64_t i = 0; i < count && 12 + 4 * i + 4 <= n; ++i) FrameDelays.push_back(buffer.UInt32Value(12 + 4 * i));
     }
+    // A frame chosen before it was decoded shows once it is: a paused player would not
+    // hand it to the spots again.
+    if (!isBg)
+      currentPic->WhenDecoded([weak = weak_from_this()] {
+        if (auto self = weak.lock()) self->ShowDecodedFrame();
+      });
   }
   SetTimer();
+}
+
+void GifAnimation::ShowDecodedFrame() {
+  auto pic = currentPic;
+  auto room = parentroom.lock();
+  if (!pic || !room) return;
+  bool shown = false;
+  for (auto& spot : room->SpotsShowing(*pic))
+    if (spot) {
+      room->ShowFrameOnSpot(*spot, *pic, true);
+      shown = true;
+    }
+  if (shown) room->StartPaintFlushTimer();
 }
 
 int64_t GifAnimation::PeriodFor(int64_t delay, int64_t fps) {

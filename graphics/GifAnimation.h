@@ -47,6 +47,8 @@ public:
 private:
   void init(std::shared_ptr<MyPicture> picture);
   void SetTimer();
+  // The decode's end: the spots that show the picture take its image, no event raised.
+  void ShowDecodedFrame();
   void FireLastFrame();
   void FireLastFrameIfStillStopped();
   void LastFrameWhenStopped();

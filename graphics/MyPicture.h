@@ -90,6 +90,9 @@ public:
   // Makes frame index the image in use when that frame exists; else only ShownFrame moves.
   void SelectFrame(int64_t index);
   bool IsAsyncDecoding() const { return mLinuxAsyncAnim != nullptr; }
+  // Runs done once when the stepwise decode ends, after the frame selected meanwhile has
+  // become the image in use; dropped when no stepwise decode is to come.
+  void WhenDecoded(std::function<void()> done);
   // A streamed GIF gives back the frames it kept.
   void DropKeptFramesLinux();
   // Highest slot holding a picture; -1 for none.
@@ -238,6 +241,7 @@ private:
   } maskCheck;  // expires with the picture, for its delayed frame check
 
   std::shared_ptr<bool> asyncToken;  // expires with the picture, for its decode steps
+  std::vector<std::function<void()>> whenDecoded;
   void DecodeOneLinuxFrame();
   void ShowStreamFrameLinux(int64_t index);
   void ReleaseKeptBudget();

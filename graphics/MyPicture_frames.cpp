@@ -244,19 +244,30 @@ void Uninstall() {
 
 }  // namespace AnimatedPictures
 
+void MyPicture::WhenDecoded(std::function<void()> done) {
+  const bool toCome = mLinuxAsyncAnim || (!mMacFramesLoaded && mMacFramesFile && !mLinuxStreamOn &&
+                                          !mMacFrameDelays.empty() && MyPictureHooks::StartLinuxFramesAsync);
+  if (toCome && done) whenDecoded.push_back(std::move(done));
+}
+
 void MyPicture::StartLinuxFramesAsync() {
-  if (!mMacFramesFile || mMacFrameDelays.empty()) return;
+  if (!mMacFramesFile || mMacFrameDelays.empty()) {
+    whenDecoded.clear();
+    return;
+  }
   log("[MP-LX] async start file=" + mMacFramesFile.Name() + " expected=" + std::to_string(mMacFrames.size()),
       kMagenta);
   mLinuxAsyncAnim = LinuxGdkPixbuf::LoadAnimation(mMacFramesFile.NativePath());
   if (!mLinuxAsyncAnim) {
     log("[MP-LX] async LoadAnimation nil", kRed);
+    whenDecoded.clear();
     return;
   }
   std::shared_ptr<Iter> iter = mLinuxAsyncAnim->IterAt(LinuxGdkPixbuf::GetWallClockMicros());
   if (!iter) {
     mLinuxAsyncAnim.reset();
     log("[MP-LX] async GetIter nil", kRed);
+    whenDecoded.clear();
     return;
   }
   mLinuxAsyncIter = iter;
@@ -296,6 +307,10 @@ void MyPicture::DecodeOneLinuxFrame() {
       mMacShownFrame = shown;
       Width = mNativePic->Width(), Height = mNativePic->Height();
     }
+    // Whoever drew a copy of the earlier image (a paused spot) takes the new one now.
+    auto done = std::move(whenDecoded);
+    whenDecoded.clear();
+    for (auto& f : done) f();
     return;
   }
   Iter* iter = AsIter(mLinuxAsyncIter);

@@ -18,6 +18,7 @@
 #include "room/model/DoorInfo.h"
 #include "room/model/PictureInfo.h"
 #include "room/model/RoomModelHooks.h"
+#include "tests/graphics/GifFixture.h"
 #include "tests/room/media/MediaTestKit.h"
 #include "tests/support/TestEnv.h"
 
@@ -177,6 +178,29 @@ TEST_F(MediaGifTest, SwitchingAnimationsStopsAndRestartsTheGifAndWebPTimers) {
   EXPECT_TRUE(web->Enabled());
   events.clear();
   EXPECT_TRUE(RunLoopUntil([&] { return std::count(events.begin(), events.end(), "FRAMECHANGE") >= 2; }, 20000));
+}
+
+// A paused player set to a frame the stepwise decode has not reached yet: the spot takes
+// that frame once it is decoded, and no FRAMECHANGE comes with it.
+TEST_F(MediaGifTest, APausedSpotShowsTheFrameSetOnceItIsDecoded) {
+  std::vector<giftest::Frame> frames(30, giftest::Frame {0, 10});
+  frames[20].colour = 2;  // blue among red
+  spotFor(room, "paused.gif");
+  room.LoadDoorPic(fw::FolderItem(media.Write("Srv/Pictures/paused.gif", giftest::Bytes(4, 4, frames)).string()), false);
+  const auto record = room.PICTURES[0];
+  auto gif = RoomAnimationPlayers::GifOf(room.getGifAnimation(record->image.get()).get());
+  ASSERT_TRUE(gif);
+  ASSERT_FALSE(gif->currentPic->GetMaxDecodedFrame() >= 20) << "decoded before the test could set its frame";
+  gif->RequestPause();
+  gif->currentFrame = 20;
+  gif->updateGifDisplay();
+  events.clear();
+  ASSERT_TRUE(RunLoopUntil([&] { return !gif->currentPic->IsAsyncDecoding() && gif->currentPic->GetMaxDecodedFrame() == 29; },
+                           20000));
+  ASSERT_TRUE(record->mAlphaNativePic);
+  EXPECT_EQ(record->mAlphaNativePic->Pixels()[5], giftest::kColours[2]) << "the spot does not show frame 20";
+  EXPECT_EQ(gif->currentFrame, 20);
+  EXPECT_TRUE(events.empty()) << events.front();
 }
 
 }  // namespace
