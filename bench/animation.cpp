@@ -252,7 +252,8 @@ void CacheWriterStep(benchmark::State& state) {
   for (auto _ : state) {
     const double cpu0 = CpuSeconds();
     std::weak_ptr<WebPAsyncCacheWriter> writer = WebPAsyncCacheWriter::Start(
-        source, frames, std::make_shared<std::vector<int64_t>>(frames->size(), 100), 320, 240, 0);
+        source, frames, std::make_shared<std::vector<int64_t>>(frames->size(), 100), 320, 240, 0,
+        WebPCache::StampOf(source));
     RunLoopUntilDone([&] { return writer.expired(); });
     state.SetIterationTime((CpuSeconds() - cpu0) / double(frames->size()));
     if (!cache.Exists()) {

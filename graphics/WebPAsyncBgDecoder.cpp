@@ -48,6 +48,8 @@ void WebPAsyncBgDecoder::schedule() {
 
 bool WebPAsyncBgDecoder::OpenDecoder() {
   if (!mSourceFile || !mSourceFile.Exists() || !libwebp::IsAvailable()) return false;
+  // Taken before the read: a file changed under it then differs from the stamp.
+  mRead = WebPCache::StampOf(mSourceFile);
   std::string bytes = WebPCodec::ReadFileCapped(mSourceFile);
   if (bytes.empty()) return false;
   mDecoder = fw::WebP::AnimDecoder::Open(std::move(bytes));
@@ -88,7 +90,7 @@ void WebPAsyncBgDecoder::DecodeNext() {
       fw::Color::RGB(0, 0xCC, 0));
   // The next visit reads these frames from the cache instead of decoding again.
   if (mSourceFile && Pref::cacheAnimFramesToDisk)
-    WebPAsyncCacheWriter::Start(mSourceFile, mTarget->allFrames(), mTarget->frameDelays, mCanvasW, mCanvasH, 0);
+    WebPAsyncCacheWriter::Start(mSourceFile, mTarget->allFrames(), mTarget->frameDelays, mCanvasW, mCanvasH, 0, mRead);
   Cleanup();
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "graphics/WebPCache.h"
 #include "platform/files/FolderItem.h"
 
 class WebPAnimation;
@@ -33,6 +34,7 @@ private:
 
   std::shared_ptr<WebPAnimation> mTarget;
   fw::FolderItem mSourceFile;
+  WebPCache::SourceStamp mRead;  // the file as the decoder read it
   std::unique_ptr<fw::WebP::AnimDecoder> mDecoder;
   int64_t mAlreadyDecodedFrames = 0;
   int64_t mNextFrameIdx = 0;

@@ -15,9 +15,10 @@ int64_t nowMs() { return int64_t(fw::Microseconds()) / 1000; }
 
 std::shared_ptr<WebPAsyncCacheWriter> WebPAsyncCacheWriter::Start(fw::FolderItem source, Frames frames, Delays delays,
                                                                   int64_t canvasW, int64_t canvasH,
-                                                                  int64_t loopCount) {
+                                                                  int64_t loopCount, WebPCache::SourceStamp read) {
   auto w = std::make_shared<WebPAsyncCacheWriter>();
   w->mSourceFile = std::move(source);
+  w->mRead = read;
   w->mFrames = std::move(frames);
   w->mDelays = delays ? std::move(delays) : std::make_shared<std::vector<int64_t>>();
   w->mCanvasW = canvasW;
@@ -25,6 +26,7 @@ std::shared_ptr<WebPAsyncCacheWriter> WebPAsyncCacheWriter::Start(fw::FolderItem
   w->mLoopCount = loopCount;
   w->mStartMs = nowMs();
   if (!w->mSourceFile || !w->mFrames || w->mFrames->empty()) return nullptr;
+  if (!w->sourceAsRead()) return nullptr;
   w->mFinalFile = WebPCache::CacheFileForSource(w->mSourceFile);
   if (!w->mFinalFile) return nullptr;
   w->mTmpFile = WebPCache::TempFileFor(w->mFinalFile);
@@ -37,7 +39,7 @@ std::shared_ptr<WebPAsyncCacheWriter> WebPAsyncCacheWriter::Start(fw::FolderItem
   try {
     w->mStream = fw::BinaryStream::Create(w->mTmpFile, true);
     if (!w->mStream) return nullptr;
-    WebPCache::WriteHeader(*w->mStream, w->mSourceFile, w->mFrameCount, canvasW, canvasH, loopCount);
+    WebPCache::WriteHeader(*w->mStream, read, w->mFrameCount, canvasW, canvasH, loopCount);
     w->mStream->Flush();
   } catch (const std::exception& e) {
     log(std::string("[webp-cache-write] header IO error: ") + e.what(), kRed);
@@ -53,6 +55,12 @@ std::shared_ptr<WebPAsyncCacheWriter> WebPAsyncCacheWriter::Start(fw::FolderItem
 }
 
 WebPAsyncCacheWriter::~WebPAsyncCacheWriter() { Cleanup(); }
+
+bool WebPAsyncCacheWriter::sourceAsRead() const {
+  if (WebPCache::StampOf(mSourceFile) == mRead) return true;
+  log("[webp-cache-write] " + mSourceFile.Name() + " changed since its frames were read: not cached", kRed);
+  return false;
+}
 
 void WebPAsyncCacheWriter::schedule() {
   fw::CallLater(50, [self = shared_from_this()] { self->EncodeNext(); });
@@ -101,6 +109,8 @@ void WebPAsyncCacheWriter::Finish() {
   }
   mStream.reset();
   bool renamed = false;
+  // The source may have been replaced while the frames were written.
+  if (whole && !sourceAsRead()) whole = false;
   if (whole && mTmpFile.Exists()) {
     // One rename replaces the old cache file, so there is no moment without a cache file.
     renamed = mTmpFile.MoveTo(mFinalFile);

@@ -123,6 +123,11 @@ fw::FolderItem TempFileFor(const fw::FolderItem& cacheFile) {
 
 int64_t SourceTime(const fw::FolderItem& source) { return source && source.Exists() ? source.ModificationTime() : 0; }
 
+SourceStamp StampOf(const fw::FolderItem& source) {
+  if (!source || !source.Exists()) return {};
+  return {source.Length(), SourceTime(source)};
+}
+
 std::string ServerKeyFor(const fw::FolderItem& source) {
   if (!source) return {};
   fw::FolderItem parent = source.Parent();
@@ -236,12 +241,12 @@ bool LoadFrame0Only(const fw::FolderItem& source, std::shared_ptr<MyPicture>& fr
   return true;
 }
 
-void WriteHeader(fw::BinaryStream& out, const fw::FolderItem& source, int64_t frameCount, int64_t width,
+void WriteHeader(fw::BinaryStream& out, const SourceStamp& source, int64_t frameCount, int64_t width,
                  int64_t height, int64_t loopCount) {
   out.SetLittleEndian(true);
   out.Write(std::string_view("KCC2"));
-  out.WriteInt64(source.Length());
-  out.WriteInt64(SourceTime(source));
+  out.WriteInt64(source.length);
+  out.WriteInt64(source.time);
   out.WriteUInt16(uint16_t(width));
   out.WriteUInt16(uint16_t(height));
   out.WriteUInt32(uint32_t(frameCount));
@@ -299,7 +304,7 @@ void Save(const fw::FolderItem& source, const std::vector<std::shared_ptr<MyPict
     // Written under a temporary name and renamed over the old file only when whole, since a
     // reader may be streaming the old one and a crash must not leave a torn file.
     fw::SaveAtomically(cache, [&](fw::BinaryStream& out) {
-      WriteHeader(out, source, int64_t(frames.size()), width, height, loopCount);
+      WriteHeader(out, StampOf(source), int64_t(frames.size()), width, height, loopCount);
       for (size_t i = 0; i < frames.size(); ++i) WriteFrameRecord(out, frames[i].get(), StoredDelay(delays, i));
     });
     ReleaseWriter(cache);

@@ -33,6 +33,14 @@ fw::FolderItem CacheFileForSource(const fw::FolderItem& source);
 fw::FolderItem TempFileFor(const fw::FolderItem& cacheFile);
 // The source's modification time in whole seconds since 1970 UTC (0 when it has none).
 int64_t SourceTime(const fw::FolderItem& source);
+// What a source file was when its frames were read: its length and time. A cache file
+// holds the frames of the stamp in its header.
+struct SourceStamp {
+  int64_t length = 0;
+  int64_t time = 0;
+  bool operator==(const SourceStamp&) const = default;
+};
+SourceStamp StampOf(const fw::FolderItem& source);
 // The name of the folder two levels above the source (the server's media folder); empty
 // when there is none.
 std::string ServerKeyFor(const fw::FolderItem& source);
@@ -50,7 +58,7 @@ void Save(const fw::FolderItem& source, const std::vector<std::shared_ptr<MyPict
           const std::vector<int64_t>& delays, int64_t width, int64_t height, int64_t loopCount);
 
 // The pieces both writers share.
-void WriteHeader(fw::BinaryStream& out, const fw::FolderItem& source, int64_t frameCount, int64_t width,
+void WriteHeader(fw::BinaryStream& out, const SourceStamp& source, int64_t frameCount, int64_t width,
                  int64_t height, int64_t loopCount);
 // Delay i of the list (100 when missing), at least 10.
 int64_t StoredDelay(const std::vector<int64_t>& delays, size_t i);

@@ -6,6 +6,7 @@
 // lists a received stroke in the chat log file.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -65,12 +66,35 @@ std::string Garden(const std::string& background = "lawn.png",
   return kc_app_test::RoomMessage(garden);
 }
 
+// An animated WebP of 40 x 40 frames, 40 ms each, the colours taking turns.
+std::string AnimatedWebP(int count, const std::vector<uint32_t>& colours) {
+  std::vector<std::shared_ptr<MyPicture>> frames;
+  for (int i = 0; i < count; ++i) {
+    auto f = MyPicture::New(40, 40);
+    uint32_t* px = f->mNativePic->PixelsForWriting();
+    std::fill(px, px + 40 * 40, 0xFF000000u | colours[size_t(i) % colours.size()]);
+    frames.push_back(f);
+  }
+  return WebPCodec::EncodeAnimated(frames, std::vector<int64_t>(size_t(count), 40), 100, 0);
+}
+
+// The frame count a frame cache file holds: "KCC2", the length and time of the file it
+// holds the frames of, the canvas, then the count (little-endian); -1 for no such file.
+int64_t CachedFrameCount(const std::string& cache) {
+  if (cache.size() < 28) return -1;
+  return int64_t(uint8_t(cache[24]) | uint8_t(cache[25]) << 8 | uint8_t(cache[26]) << 16 | uint32_t(uint8_t(cache[27])) << 24);
+}
+
 // Each channel within the tolerance of the colour.
 bool Near(uint32_t got, uint32_t want, int tolerance) {
   for (int shift : {0, 8, 16})
     if (std::abs(int((got >> shift) & 255) - int((want >> shift) & 255)) > tolerance) return false;
   return true;
 }
+
+// The frames of the animation the server has first (red, blue) and then (green, white).
+bool OldFrame(uint32_t c) { return Near(c, 0xFF0000, 60) || Near(c, 0x0000FF, 60); }
+bool NewFrame(uint32_t c) { return Near(c, 0x00FF00, 60) || Near(c, 0xFFFFFF, 60); }
 
 // The program's window in the garden, its media served over HTTP.
 class ProgramPictureScripts : public ::testing::Test {
@@ -109,6 +133,11 @@ protected:
       return image && (box = kc_app_test::FindColour(*image, shown)).has_value() && box->right - box->left >= 20;
     }, 20000)) << "the spot's picture is not drawn";
   }
+  // The colour at the middle of the second spot's picture, the next one right of the badge's.
+  uint32_t AnimationShows() {
+    const auto image = x.Grab(*window);
+    return image ? image->At((box->left + box->right) / 2 + 60, (box->top + box->bottom) / 2) : 0u;
+  }
   void Say(const std::string& text) { server.Send(Message(T("talk"), text + '\0', kVisitorId, false)); }
   bool Heard(const std::string& text) {
     const std::string said = Message(T("talk"), text + '\0', kOwnId, false);
@@ -120,10 +149,13 @@ protected:
   std::map<std::string, std::string> media {{"lawn.png", SolidPng(640, 400, kBackground)},
                                             {"badge.png", SolidPng(40, 40, kBadge)}};
   std::set<std::string> held;
+  // Set once the server has new files: each name that has a "new/" copy is answered with it.
+  std::atomic<bool> replaced {false};
   std::mutex heldLock;
   std::condition_variable heldMoved;
   kc_test::HttpTestServer http {[this](const kc_test::HttpRequest& r) {
-    const std::string name = r.path.rfind("/media/", 0) == 0 ? r.path.substr(7) : std::string();
+    std::string name = r.path.rfind("/media/", 0) == 0 ? r.path.substr(7) : std::string();
+    if (replaced && media.count("new/" + name)) name = "new/" + name;
     {
       std::unique_lock<std::mutex> g(heldLock);
       heldMoved.wait_for(g, std::chrono::seconds(60), [&] { return held.count(name) == 0; });
@@ -227,38 +259,39 @@ TEST_F(ProgramPictureScripts, AGifReplacedByTheScriptsDownloadPlaysTheNewFrames)
   EXPECT_EQ(old, 0) << "an old frame still shows";
 }
 
+// A spot's GIF paused and set to a frame its stepwise decode has not reached: the script
+// reads the frame it set, and the spot shows that frame once it is decoded.
+TEST_F(ProgramPictureScripts, APausedGifShowsTheFrameSetOnceItIsDecoded) {
+  std::vector<giftest::Frame> frames(500, giftest::Frame {0, 10});  // red
+  frames[495].colour = 2;                                            // blue
+  media["count.gif"] = giftest::Bytes(80, 80, frames);
+  const std::string script =
+      R"z(ON INCHAT { -1 2 PAUSEPIC 495 -1 2 SETPICFRAME -1 2 GETPICFRAME ITOA " of " & -1 2 NBRPICFRAMES ITOA & SAY })z";
+  ASSERT_NO_FATAL_FAILURE(EnterGarden("pausedgif", Garden("lawn.png", script, "count.gif"), 0xFF0000));
+  const int cx = (box->left + box->right) / 2, cy = (box->top + box->bottom) / 2;
+  Say("go");
+  ASSERT_TRUE(Heard("495 of 500")) << ReadText(run->SessionLog());
+  uint32_t seen = 0;
+  EXPECT_TRUE(WaitFor([&] {
+    const auto image = x.Grab(*window);
+    return image && (seen = image->At(cx, cy)) == 0x0000FF;
+  }, 60000)) << std::hex << "the spot shows " << seen << ", not frame 495";
+}
+
 // An animated WebP that has a file of its name stored by the spot's script while its frames
 // are still being decoded: the old decode gives the old picture up, so the frame cache of the
 // new file holds the new frames. A second animation, decoded from after the store and longer,
 // has its frames cached after the old decode's would have been.
 TEST_F(ProgramPictureScripts, AWebPReplacedWhileItDecodesLeavesTheNewFramesInTheCache) {
-  const auto webp = [](int count, std::vector<uint32_t> colours) {
-    std::vector<std::shared_ptr<MyPicture>> frames;
-    for (int i = 0; i < count; ++i) {
-      auto f = MyPicture::New(40, 40);
-      uint32_t* px = f->mNativePic->PixelsForWriting();
-      std::fill(px, px + 40 * 40, 0xFF000000u | colours[size_t(i) % colours.size()]);
-      frames.push_back(f);
-    }
-    return WebPCodec::EncodeAnimated(frames, std::vector<int64_t>(size_t(count), 40), 100, 0);
-  };
-  media["anim.webp"] = webp(170, {0xFF0000, 0x0000FF});
-  media["new/anim.webp"] = webp(3, {0x00FF00, 0xFFFFFF});
-  media["other.webp"] = webp(180, {0x000000, 0x404040});
+  media["anim.webp"] = AnimatedWebP(170, {0xFF0000, 0x0000FF});
+  media["new/anim.webp"] = AnimatedWebP(3, {0x00FF00, 0xFFFFFF});
+  media["other.webp"] = AnimatedWebP(180, {0x000000, 0x404040});
   if (media["anim.webp"].empty()) GTEST_SKIP() << "no WebP encoder";
   const std::string room = kc_app_test::RoomWithSpotPictures(4, "Garden", "lawn.png", {"badge.png", "anim.webp", "other.webp"},
                                                              "ON INCHAT { \"new/anim.webp\" HTTPGET }");
   held = {"other.webp"};
   ASSERT_NO_FATAL_FAILURE(EnterGarden("webpreplaced", room));
-  // The animation's spot, the next one right of the badge's.
-  const int ax = (box->left + box->right) / 2 + 60, ay = (box->top + box->bottom) / 2;
-  const auto at = [&] {
-    const auto image = x.Grab(*window);
-    return image ? image->At(ax, ay) : 0u;
-  };
-  const auto oldFrame = [](uint32_t c) { return Near(c, 0xFF0000, 60) || Near(c, 0x0000FF, 60); };
-  const auto newFrame = [](uint32_t c) { return Near(c, 0x00FF00, 60) || Near(c, 0xFFFFFF, 60); };
-  ASSERT_TRUE(WaitFor([&] { return oldFrame(at()); }, 20000)) << "the animation does not show";
+  ASSERT_TRUE(WaitFor([&] { return OldFrame(AnimationShows()); }, 20000)) << "the animation does not show";
   Say("fetch");
   const std::filesystem::path stored = run->profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures" / "anim.webp";
   ASSERT_TRUE(WaitFor([&] { return ReadText(stored) == media["new/anim.webp"]; }, 20000))
@@ -267,14 +300,34 @@ TEST_F(ProgramPictureScripts, AWebPReplacedWhileItDecodesLeavesTheNewFramesInThe
   const std::filesystem::path ring = run->SessionLog().parent_path() / "crashring.log";
   ASSERT_TRUE(WaitFor([&] { return ReadText(ring).find("[webp-cache-write] done 180 frames") != std::string::npos; }, 60000))
       << "the second animation's frames were not cached";
-  EXPECT_TRUE(WaitFor([&] { return newFrame(at()); }, 20000)) << "the new file's frames do not show";
+  EXPECT_TRUE(WaitFor([&] { return NewFrame(AnimationShows()); }, 20000)) << "the new file's frames do not show";
 
-  // The frame cache beside the file: "KCC2", the file's length and time it holds the frames
-  // of, the canvas, then the frame count (little-endian).
-  const std::string cache = ReadText(stored.parent_path() / "anim.kcc");
-  ASSERT_GE(cache.size(), 28u) << "the new file's frames were not cached";
-  const uint32_t frames = uint8_t(cache[24]) | uint8_t(cache[25]) << 8 | uint8_t(cache[26]) << 16 | uint32_t(uint8_t(cache[27])) << 24;
-  EXPECT_EQ(frames, 3u) << "the new file's cache holds the old picture's frames";
+  EXPECT_EQ(CachedFrameCount(ReadText(stored.parent_path() / "anim.kcc")), 3) << "the new file's cache holds the old picture's frames";
+}
+
+// The room's pictures reloaded ("~reload") while an animated WebP's frames are still being
+// decoded, the server having a new file under its name: the old decode runs on, but the
+// frame cache of the new file keeps the new frames.
+TEST_F(ProgramPictureScripts, AWebPReloadedWhileItDecodesLeavesTheNewFramesInTheCache) {
+  media["anim.webp"] = AnimatedWebP(170, {0xFF0000, 0x0000FF});
+  media["new/anim.webp"] = AnimatedWebP(3, {0x00FF00, 0xFFFFFF});
+  if (media["anim.webp"].empty()) GTEST_SKIP() << "no WebP encoder";
+  ASSERT_NO_FATAL_FAILURE(
+      EnterGarden("webpreloaded", kc_app_test::RoomWithSpotPictures(4, "Garden", "lawn.png", {"badge.png", "anim.webp"}, "")));
+  ASSERT_TRUE(WaitFor([&] { return OldFrame(AnimationShows()); }, 20000)) << "the animation does not show";
+  const std::filesystem::path ring = run->SessionLog().parent_path() / "crashring.log";
+  ASSERT_EQ(ReadText(ring).find("[webp-async-bg] done frames=170"), std::string::npos) << "decoded before the reload";
+  replaced = true;
+  ASSERT_TRUE(x.FocusSteadily(*window) && x.TypeText("~reload") && x.PressKey("Return")) << "the display has no XTest";
+  EXPECT_TRUE(WaitFor([&] { return NewFrame(AnimationShows()); }, 20000)) << "the new file's frames do not show";
+  // The old decode's end, and what came of its frames: written, or turned away.
+  ASSERT_TRUE(WaitFor([&] {
+    const std::string text = ReadText(ring);
+    return text.find("[webp-cache-write] done 170 frames") != std::string::npos ||
+           text.find("anim.webp changed since its frames were read") != std::string::npos;
+  }, 60000)) << "the old decode did not end";
+  const std::filesystem::path pictures = run->profile / "data" / "KeldarChat" / "Media" / "Testbed" / "Pictures";
+  EXPECT_EQ(CachedFrameCount(ReadText(pictures / "anim.kcc")), 3) << "the new file's cache holds the old file's frames";
 }
 
 // A spot's picture stands just off the room's left edge. Turned by the spot's script (on a

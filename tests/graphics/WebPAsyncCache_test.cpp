@@ -87,7 +87,7 @@ protected:
   // Runs a writer to its end.
   void Write(Frames frames, std::vector<int64_t> delays, int64_t w, int64_t h) {
     std::weak_ptr<WebPAsyncCacheWriter> writer =
-        WebPAsyncCacheWriter::Start(source, frames, std::make_shared<std::vector<int64_t>>(delays), w, h, 0);
+        WebPAsyncCacheWriter::Start(source, frames, std::make_shared<std::vector<int64_t>>(delays), w, h, 0, WebPCache::StampOf(source));
     ASSERT_FALSE(writer.expired());
     ASSERT_TRUE(fw::RunLoopUntil([&] { return writer.expired(); }, 20000));
   }
@@ -138,23 +138,45 @@ TEST_F(AsyncCache, TheWriterStoresTheHeaderAndEveryRecordThenRenames) {
 }
 
 TEST_F(AsyncCache, OneWriterPerFileAndTheOldCacheStaysUntilTheRename) {
-  EXPECT_FALSE(WebPAsyncCacheWriter::Start(source, List({}), nullptr, 2, 2, 0));
+  EXPECT_FALSE(WebPAsyncCacheWriter::Start(source, List({}), nullptr, 2, 2, 0, WebPCache::StampOf(source)));
   EXPECT_FALSE(fs::exists(pics / "bg.kcc.tmp"));
   giftest::Write(pics / "bg.kcc", "old cache");
   giftest::Write(pics / "bg.kcc.tmp", "stale tmp of an earlier run");
   auto frames = List({Solid(2, 2, 0xFF0000FFu), Solid(2, 2, 0xFF0000FFu)});
-  std::weak_ptr<WebPAsyncCacheWriter> first = WebPAsyncCacheWriter::Start(source, frames, nullptr, 2, 2, 0);
+  std::weak_ptr<WebPAsyncCacheWriter> first = WebPAsyncCacheWriter::Start(source, frames, nullptr, 2, 2, 0, WebPCache::StampOf(source));
   ASSERT_FALSE(first.expired());
   EXPECT_EQ(ReadAll(pics / "bg.kcc.tmp").substr(0, 4), "KCC2");  // the stale one went
-  EXPECT_FALSE(WebPAsyncCacheWriter::Start(source, frames, nullptr, 2, 2, 0));  // a second start does nothing
+  EXPECT_FALSE(WebPAsyncCacheWriter::Start(source, frames, nullptr, 2, 2, 0, WebPCache::StampOf(source)));  // a second start does nothing
   fw::DoEvents(60);
   EXPECT_EQ(ReadAll(pics / "bg.kcc"), "old cache");
   ASSERT_TRUE(fw::RunLoopUntil([&] { return first.expired(); }, 20000));
   EXPECT_EQ(ReadAll(pics / "bg.kcc").substr(0, 4), "KCC2");
   // Once done the file may be written again.
-  std::weak_ptr<WebPAsyncCacheWriter> again = WebPAsyncCacheWriter::Start(source, frames, nullptr, 2, 2, 0);
+  std::weak_ptr<WebPAsyncCacheWriter> again = WebPAsyncCacheWriter::Start(source, frames, nullptr, 2, 2, 0, WebPCache::StampOf(source));
   EXPECT_FALSE(again.expired());
   ASSERT_TRUE(fw::RunLoopUntil([&] { return again.expired(); }, 20000));
+}
+
+// Frames read from a file that has been replaced since (before the writer starts, or while
+// it writes) are not that file's: no cache file takes them.
+TEST_F(AsyncCache, FramesOfAFileReplacedSinceTheyWereReadAreNotCached) {
+  auto frames = List({Solid(2, 2, 0xFF0000FFu), Solid(2, 2, 0xFF0000FFu)});
+  for (const bool whileWriting : {false, true}) {
+    SCOPED_TRACE(whileWriting ? "while it writes" : "before it starts");
+    giftest::Write(pics / "bg.webp", std::string(64, 'w'));
+    const auto read = WebPCache::StampOf(source);
+    if (!whileWriting) {
+      giftest::Write(pics / "bg.webp", std::string(80, 'n'));
+      EXPECT_FALSE(WebPAsyncCacheWriter::Start(source, frames, nullptr, 2, 2, 0, read));
+    } else {
+      std::weak_ptr<WebPAsyncCacheWriter> writer = WebPAsyncCacheWriter::Start(source, frames, nullptr, 2, 2, 0, read);
+      ASSERT_FALSE(writer.expired());
+      giftest::Write(pics / "bg.webp", std::string(80, 'n'));
+      ASSERT_TRUE(fw::RunLoopUntil([&] { return writer.expired(); }, 20000));
+    }
+    EXPECT_FALSE(fs::exists(pics / "bg.kcc"));
+    EXPECT_FALSE(fs::exists(pics / "bg.kcc.tmp"));
+  }
 }
 
 // A rename that fails (here a folder holds the cache file's name, and one inside it the
@@ -173,7 +195,7 @@ TEST_F(AsyncCache, AWriterKilledMidFileLeavesTheOldCacheWhole) {
   const std::string old = ReadAll(pics / "bg.kcc");
   kc_test::ForkedChild child([&] {
     std::vector<std::shared_ptr<MyPicture>> many(40, Solid(64, 64, 0xFF00FF00u));
-    auto w = WebPAsyncCacheWriter::Start(source, List(many), nullptr, 64, 64, 0);
+    auto w = WebPAsyncCacheWriter::Start(source, List(many), nullptr, 64, 64, 0, WebPCache::StampOf(source));
     w.reset();
     fw::DoEvents(20000);  // killed long before this ends, once the frames are being written
   });
