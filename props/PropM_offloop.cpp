@@ -49,13 +49,16 @@ void finished(const std::weak_ptr<PropInfo>& weak, const std::shared_ptr<MyPictu
     if (picture && picture->RBPicture(true)) {
       record->PROP = picture->RBPicture(true);
       record->isPlaceholder = false;
-      // The fader may have run the stand-in's fade meanwhile: the picture fades in afresh,
-      // which puts it into the slots of the users wearing it and repaints them.
-      record->fadein = 0;
     } else {
       Globals::DebugLogCat(Globals::WEB, "[PROP] protocol prop id=" + std::to_string(record->ID) + " decode FAILED",
                            fw::Color::RGB(204, 0, 0));
+      // As a prop that fails on the loop: the failed-prop picture in place of the stand-in.
+      record->PROP = PropInfo::FailedProp()->RBPicture(true);
+      record->isPlaceholder = true;
     }
+    // The fader may have run the stand-in's fade meanwhile: the picture fades in afresh,
+    // which puts it into the slots of the users wearing it and repaints them.
+    record->fadein = 0;
     record->initPropFader();
     CacheRemoveProp(false, false);  // the picture may take the cache past its byte budget
   }

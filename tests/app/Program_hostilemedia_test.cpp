@@ -295,4 +295,26 @@ TEST_F(ProgramHostileMedia, LoosePropsShowNothingWhileTheyDecode) {
   StillWorks();
 }
 
+// A loose prop whose large picture fails to decode off the loop (its header whole, its data
+// not) shows the failed-prop square once the decode has failed, as one decoded on the loop.
+TEST_F(ProgramHostileMedia, ALargePropThatFailsToDecodeShowsTheFailedPropSquare) {
+  constexpr uint32_t kSquare = 0xFFDC3C, kId = 7200;
+  auto canvas = fw::Picture::New(2048, 1536, 32);
+  std::fill(canvas->PixelsForOverwrite(), canvas->PixelsForOverwrite() + 2048 * 1536, 0xFF3060C0u);
+  const std::string damaged = canvas->ToData(fw::Picture::FormatPNG).ToString().substr(0, 33) + std::string(400, '\x5A');
+  canvas.reset();
+  RoomDescription lobby;
+  lobby.id = 1;
+  lobby.name = "Lobby";
+  lobby.looseProps.push_back({kId, kId * 7, 200, 200});
+  Enter("", kc_app_test::RoomMessage(lobby));
+  ASSERT_TRUE(Pings());
+  server.Send(PngPropMessage(kId, "Broken", damaged));
+  EXPECT_TRUE(WaitFor([&] {
+    const auto image = x.Grab(*window);
+    return image && kc_app_test::FindColour(*image, kSquare).has_value();
+  }, 60000)) << "the failed-prop square does not show";
+  StillWorks();
+}
+
 }  // namespace
