@@ -14,14 +14,6 @@
 #include "windows/avatar/animavatarimport.h"
 #include "windows/avatar/avatarimport.h"
 
-namespace {
-
-bool isAnimatedGif(MyPicture& picture) {
-  return GifFrames::IsGifName(picture.mMacFramesFile) && GifFrames::Count(picture.mMacFramesFile) >= 2;
-}
-
-}  // namespace
-
 bool ProgramImportServices::IsAPNGFile(const fw::FolderItem& file) { return APNGCodec::IsAPNGFile(file); }
 
 ProgramImportServices::Frames ProgramImportServices::DecodeAPNGFile(const fw::FolderItem& file,
@@ -57,23 +49,6 @@ bool ProgramImportServices::LastExtractOutOfMemory() { return VideoCodec::lastEx
 int64_t ProgramImportServices::FrameCount(MyPicture& picture) {
   if (GifFrames::IsGifName(picture.mMacFramesFile)) return std::max<int64_t>(1, GifFrames::Count(picture.mMacFramesFile));
   return PropImportServices::FrameCount(picture);
-}
-
-ProgramImportServices::Frames ProgramImportServices::OpenMultipleFrames(const std::shared_ptr<MyPicture>& picture) {
-  if (picture && isAnimatedGif(*picture)) {
-    std::vector<int64_t> delays;
-    if (auto frames = GifFrames::Decode(picture->mMacFramesFile, delays); !frames.empty()) return frames;
-  }
-  return PropImportServices::OpenMultipleFrames(picture);
-}
-
-void ProgramImportServices::ExtractGifFrames(const std::shared_ptr<MyPicture>& picture, Frames& frames,
-                                             std::vector<int64_t>& delays) {
-  if (picture && isAnimatedGif(*picture)) {
-    frames = GifFrames::Decode(picture->mMacFramesFile, delays);
-    if (!frames.empty()) return;
-  }
-  PropImportServices::ExtractGifFrames(picture, frames, delays);
 }
 
 void ProgramImportServices::LoadAnimatedFrames(const Frames& frames, const std::vector<int64_t>& delays, bool flag) {

@@ -1,6 +1,6 @@
 #pragma once
 // Picture, animation and video files into props in the running program: the codecs (APNG,
-// GIF frames with their delays, the video bridge) and the import windows the prop import
+// the GIF frame count, the video bridge) and the import windows the prop import
 // hands its material to (the still and animated import windows, the animated editor).
 #include <memory>
 #include <vector>
@@ -18,11 +18,8 @@ public:
   bool ExtractFrames(const fw::FolderItem& file, Frames& frames, std::vector<int64_t>& delays, int64_t budget,
                      int64_t spanMs, double fps, int64_t startMs, int64_t sizeCap) override;
   bool LastExtractOutOfMemory() override;
-  // A GIF's frames come from the file with its own delays, as many as an animated prop of
-  // that canvas keeps; the picture model decodes them only stepwise, for playing.
+  // A GIF's frame count comes from its blocks, without starting the picture's decode.
   int64_t FrameCount(MyPicture& picture) override;
-  Frames OpenMultipleFrames(const std::shared_ptr<MyPicture>& picture) override;
-  void ExtractGifFrames(const std::shared_ptr<MyPicture>& picture, Frames& frames, std::vector<int64_t>& delays) override;
 
   void LoadAnimatedFrames(const Frames& frames, const std::vector<int64_t>& delays, bool flag) override;
   void LoadImage(const std::shared_ptr<MyPicture>& picture) override;

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/Pref.h"
 #include "core/Strings.h"
+#include "graphics/GifFrames.h"
 #include "graphics/MyPicture.h"
 #include "graphics/WebPCodec.h"
 #include "platform/base/Exceptions.h"
@@ -32,12 +33,28 @@ int64_t PropImportServices::FrameCount(MyPicture& picture) {
   return picture.isAnimated() ? picture.GetFrameCount() : 1;
 }
 
+namespace {
+
+// A GIF whose frames take 32 MiB or more is played as a stream: decoded whole it could hold
+// gigabytes, so its export builds the frames one at a time, as many as a budget holds.
+bool streamedGif(const MyPicture& picture) {
+  return picture.mLinuxStreamOn && GifFrames::IsGifName(picture.mMacFramesFile);
+}
+
+}  // namespace
+
 std::vector<std::shared_ptr<MyPicture>> PropImportServices::OpenMultipleFrames(
     const std::shared_ptr<MyPicture>& picture) {
   if (!picture || picture->Width == 0) return {};
   std::vector<std::shared_ptr<MyPicture>> out;
+  if (streamedGif(*picture)) {
+    std::vector<int64_t> delays;
+    for (auto& f : GifFrames::Decode(picture->mMacFramesFile, delays))
+      if (f) out.push_back(f);  // a frame that cannot be built is left out
+    if (!out.empty()) return out;
+  }
   const bool fromFile = picture->mMacFramesFile && picture->mMacFrameDelays.size() >= 2;
-  // A streamed or stepwise decode holds only some frames: every one is built first.
+  // A stepwise decode holds only some frames: every one is built first.
   if (fromFile) picture->EnsureAllFramesSync();
   if (fromFile || picture->isAnimated()) {
     for (const auto& f : picture->mMacFrames)
@@ -53,9 +70,48 @@ std::vector<std::shared_ptr<MyPicture>> PropImportServices::OpenMultipleFrames(
 void PropImportServices::ExtractGifFrames(const std::shared_ptr<MyPicture>& picture,
                                           std::vector<std::shared_ptr<MyPicture>>& frames,
                                           std::vector<int64_t>& delays) {
-  if (!picture || FrameCount(*picture) < 1) return;
-  frames = OpenMultipleFrames(picture);
+  if (!picture) return;
+  if (streamedGif(*picture)) {
+    std::vector<int64_t> ms;
+    auto built = GifFrames::Decode(picture->mMacFramesFile, ms);
+    // A frame that cannot be built shows the one before it, as the picture would.
+    std::vector<std::shared_ptr<MyPicture>> kept;
+    std::vector<int64_t> keptMs;
+    for (size_t i = 0; i < built.size(); ++i) {
+      auto f = built[i] ? built[i] : kept.empty() ? nullptr : kept.back();
+      if (!f) continue;
+      kept.push_back(f);
+      keptMs.push_back(ms[i]);
+    }
+    if (!kept.empty()) {
+      frames = std::move(kept);
+      delays = std::move(keptMs);
+      return;
+    }
+  }
+  picture->EnsureAllFramesSync();
+  const int64_t n = picture->GetFrameCount();
+  if (n < 1) return;
+  frames.assign(size_t(n), nullptr);
+  for (int64_t i = 0; i < n; ++i) {
+    picture->SelectFrame(i);
+    frames[size_t(i)] = picture->MakeCopy(1.0f, GdiPlus::Format32bppARGB);
+  }
   delays.clear();
+  // The frame-delay property: the values' byte length at 4, then hundredths from 12 on.
+  const int64_t size = picture->GetPropertyItemSize(0x5100);
+  fw::MemoryBlock block(size);
+  picture->GetPropertyItem(0x5100, size, &block);
+  bool whole = size >= 8;
+  if (whole) {
+    block.SetLittleEndian(true);
+    const int64_t count = int64_t(block.UInt32Value(4)) / 4;
+    for (int64_t k = 0; k < count && whole; ++k) {
+      if (12 + 4 * k + 4 > size) whole = false;
+      else delays.push_back(int64_t(block.UInt32Value(12 + 4 * k)) * 10);
+    }
+  }
+  if (!whole) delays.insert(delays.end(), size_t(n), 100);
   while (delays.size() < frames.size()) delays.push_back(100);
 }
 

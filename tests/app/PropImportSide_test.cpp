@@ -37,6 +37,7 @@ struct Imports : BagFixture {
     PropM::PropBagInitialize();
     folder = kc_test::FreshFolder("importside");
     InstallPropImport();
+    AnimatedPictures::Install();  // as the program starts: pictures from files learn their frames
     PropM::ResetWebPEncoders();
     Pref::propformat = 0;
     Pref::importavatarsize = 0;
@@ -53,6 +54,7 @@ struct Imports : BagFixture {
       if (w) w->Close();
     fw::MessageDialog::TestHook = nullptr;
     PropM::SetImportServices(nullptr);
+    AnimatedPictures::Uninstall();
     PropM::ResetWebPEncoders();
     Pref::propformat = 0;
     Pref::importavatarsize = 0;
@@ -106,6 +108,35 @@ TEST_F(Imports, AnimationFilesReachTheAnimatedWindowWithTheirDelays) {
   ASSERT_TRUE(w = animavatarimport::IfOpen());
   EXPECT_GE(w->allFrames.size(), 2u);
   EXPECT_EQ(w->allFrames.size(), w->allDelays.size());
+}
+
+// An animated GIF keeps every frame: 300 of 100 x 100 (12 MB), through the animated import
+// window and as the frames the still window makes props of. A streamed one (2048 x 2048,
+// 16 MiB a frame) keeps what the export's 256 MiB hold.
+TEST_F(Imports, AGifKeepsEveryFrameWithinTheExportBudget) {
+  struct Case {
+    int side, count;
+    size_t kept;
+  };
+  for (const Case c : {Case {100, 300, 300}, Case {2048, 17, 16}}) {
+    SCOPED_TRACE(std::to_string(c.side) + " x " + std::to_string(c.count));
+    std::vector<giftest::Frame> frames;
+    for (int i = 0; i < c.count; ++i) frames.push_back({i % 4, 5});
+    const auto gif = file("many" + std::to_string(c.side) + ".gif", giftest::Bytes(c.side, c.side, frames));
+    EXPECT_FALSE(PropM::CreateAvatarFromFile(true, gif, false, false));
+    {
+      auto w = animavatarimport::IfOpen();
+      ASSERT_TRUE(w) << "no animated import window";
+      ASSERT_EQ(w->allFrames.size(), c.kept);
+      EXPECT_EQ(w->allDelays, std::vector<int64_t>(c.kept, 50));
+      auto& lastFrame = *w->allFrames.back()->mNativePic;
+      EXPECT_EQ(lastFrame.Pixels()[(c.side / 2) * c.side + c.side / 2], giftest::kColours[(c.kept - 1) % 4]);
+      w->Close();
+    }
+    auto picture = PropM::ImportServices().OpenPicture(gif);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(PropM::ImportServices().OpenMultipleFrames(picture).size(), c.kept);
+  }
 }
 
 TEST_F(Imports, TheAnimatedWindowsOKPaths) {
@@ -250,7 +281,6 @@ TEST_F(Imports, TheStillWindowFitsThePictureAndOKMakesTheProps) {
 // The frames the importer makes props of: every frame of an animation (all built first),
 // a copy of a still picture (never the picture itself), nothing for an empty one.
 TEST_F(Imports, OpenMultipleFramesGivesEveryFrameOrACopy) {
-  AnimatedPictures::Install();  // as the program starts: pictures from files learn their frames
   auto& services = PropM::ImportServices();
   EXPECT_TRUE(services.OpenMultipleFrames(MyPicture::New(0, 10)).empty());
 
@@ -263,18 +293,16 @@ TEST_F(Imports, OpenMultipleFramesGivesEveryFrameOrACopy) {
   EXPECT_EQ(copies[0]->Width, 12);
 
   // A streamed animation (four frames this large are built only as they are shown) gives
-  // every frame: the importer's own rule, which the program's serves with for all but GIFs.
+  // every frame.
   auto streamed = MyPicture::New(file("big.gif", giftest::Bytes(1449, 1449, {{0, 5}, {1, 5}, {2, 5}, {3, 5}})), false);
   streamed->EnsureMacFramesLoaded();
   ASSERT_TRUE(streamed->mLinuxStreamOn);
-  PropImportServices base;
-  const auto all = base.OpenMultipleFrames(streamed);
+  const auto all = services.OpenMultipleFrames(streamed);
   ASSERT_EQ(all.size(), 4u);
   for (size_t i = 0; i < all.size(); ++i) {
     EXPECT_EQ(all[i]->Width, 1449);
     EXPECT_EQ(all[i]->mNativePic->Pixels()[700 * 1449 + 700], giftest::kColours[i]) << i;
   }
-  AnimatedPictures::Uninstall();
 }
 
 TEST_F(Imports, TheFormatPopupAndTheNewPropUse) {
