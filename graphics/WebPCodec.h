@@ -33,7 +33,9 @@ std::vector<std::shared_ptr<MyPicture>> DecodeAnimated(std::string_view bytes, s
 std::shared_ptr<MyPicture> DecodeAnimatedFrame0(std::string_view bytes);
 // The most complete canvas of an animation (the most pixels of every fourth with an alpha
 // above 16; the earliest of equals), looking at its first 301 frames and holding two canvases
-// at a time; nil when the bytes do not open as an animation.
+// at a time; nil when the bytes do not open as an animation or its canvas has more pixels
+// than kPreviewMaxPixels.
+inline constexpr int64_t kPreviewMaxPixels = 2048 * 2048;
 std::shared_ptr<MyPicture> DecodeAnimatedPreviewFrame(std::string_view bytes);
 
 

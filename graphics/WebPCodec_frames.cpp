@@ -27,7 +27,9 @@ std::shared_ptr<MyPicture> DecodeAnimatedPreviewFrame(std::string_view bytes) {
   auto dec = fw::WebP::AnimDecoder::Open(std::string(bytes));
   if (!dec) return nullptr;
   const int64_t W = dec->Width(), H = dec->Height();
-  if (W < 1 || H < 1) return nullptr;
+  // 301 canvases are decoded on the caller's loop: a canvas of any shape is taken up to the
+  // pixels of 2048 a side, so a preview costs no more than one of that size.
+  if (W < 1 || H < 1 || W * H > kPreviewMaxPixels) return nullptr;
   // Only the best frame is held beside the one being decoded, so many frames cost time, not
   // memory; an alpha above 16 on every fourth pixel stands for the whole canvas.
   constexpr int64_t kLastExamined = 300;

@@ -98,7 +98,6 @@ private:
   void FinishScan();
   std::shared_ptr<fw::Picture> FramePic(const std::shared_ptr<fw::Picture>& canvas);
   void KeepFirstFrame(const std::shared_ptr<fw::Picture>& picture);
-  std::shared_ptr<MyPicture> FullestFrame(const std::string& body);
   void StopAnim();
   void CloseDecoder();
   void Fail(const std::exception& error, const std::string& where);

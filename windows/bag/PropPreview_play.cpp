@@ -92,28 +92,6 @@ bool PropPreview::PlayAnim(std::string body) {
   return true;
 }
 
-// The frame with the most visible pixels, decoded one frame at a time so that only the
-// best one is held.
-std::shared_ptr<MyPicture> PropPreview::FullestFrame(const std::string& body) {
-  auto dec = fw::WebP::AnimDecoder::Open(body);
-  if (!dec || dec->Width() > kMaxCanvasSide || dec->Height() > kMaxCanvasSide) return nullptr;
-  std::shared_ptr<fw::Picture> best;
-  int64_t bestCount = -1;
-  for (int64_t n = 0; n < kMaxFrames && dec->HasMoreFrames(); ++n) {
-    int64_t end = 0;
-    auto frame = dec->Next(end);
-    if (!frame) break;
-    const uint32_t* px = frame->Pixels();
-    int64_t count = 0;
-    for (int64_t i = 0, all = frame->Width() * frame->Height(); i < all; ++i) count += (px[i] >> 24) > kVisibleAlpha;
-    if (count > bestCount) {
-      bestCount = count;
-      best = frame;
-    }
-  }
-  return best ? std::make_shared<MyPicture>(best, GdiPlus::Format32bppARGB) : nullptr;
-}
-
 void PropPreview::Upgrade() {
   StopAnim();
   if (!Valid()) return;
@@ -122,7 +100,7 @@ void PropPreview::Upgrade() {
     if (!body.empty() && WebPCodec::IsAnimated(body)) {
       if (!Pref::animation && fw::WebP::Available() && PlayAnim(body)) return;
       if (mStillFixed) return;
-      if (auto frame = FullestFrame(body); frame && frame->Width > 0) SetStill(ContentFit(frame));
+      if (auto frame = WebPCodec::DecodeAnimatedPreviewFrame(body); frame && frame->Width > 0) SetStill(ContentFit(frame));
       return;
     }
   }

@@ -3,6 +3,9 @@
 // and the cap on the bytes of held frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "graphics/MyPicture.h"
 #include "platform/draw/Graphics.h"
 #include "platform/draw/Picture.h"
 #include "platform/draw/WebP.h"
@@ -125,14 +128,19 @@ TEST_F(PreviewOnBag, SpeedAndPlainLoop) {
   EXPECT_EQ(due[1], 20000) << "and 30 ms becomes 20 at the least";
 }
 
-TEST_F(PreviewOnBag, ACanvasWiderThan2048IsShownAsAStill) {
-  const std::string webp = fw::WebP::EncodeAnimated({solid(2049, 10, kRed), solid(2049, 10, kGreen)}, {100, 100}, 50, 0);
+// Too wide to play, its still is its fullest frame: the opaque second, not the clear first.
+TEST_F(PreviewOnBag, ACanvasWiderThan2048IsShownAsItsFullestFrame) {
+  const std::string webp = fw::WebP::EncodeAnimated({solid(2049, 10, 0x00000000u), solid(2049, 10, kGreen)}, {100, 100}, 50, 0);
   bagOf({animatedProp(72, webp, 100, 0x800)});
   preview->ShowProp(1, 0);
   preview->StartTick();
   EXPECT_EQ(preview->mPass, 0) << "not played";
   EXPECT_FALSE(preview->mFrameTimer.Enabled());
-  EXPECT_TRUE(preview->mStillSrc);
+  ASSERT_TRUE(preview->mStillSrc && preview->mStillSrc->mNativePic);
+  auto& still = *preview->mStillSrc->mNativePic;
+  const uint32_t* px = still.Pixels();
+  EXPECT_GT(std::count_if(px, px + still.Width() * still.Height(), [](uint32_t v) { return near(v) == 2 && (v >> 24) > 0x80; }), 0)
+      << "the still is not the fullest frame";
 }
 
 TEST_F(PreviewOnBag, HeldFramesStopAtTheByteCapAndReplay) {
