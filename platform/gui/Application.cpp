@@ -191,6 +191,37 @@ Window* MainWindow() {
     if (w->WindowKind() == Window::Kind::Document) return w.get();
   return nullptr;
 }
+
+namespace {
+// The window a widget belongs to; a menu's, through the item or bar it was opened from.
+Window* ownerOf(GtkWidget* widget) {
+  for (int depth = 0; widget && depth < 16; ++depth) {
+    GtkWidget* top = gtk_widget_get_toplevel(widget);
+    for (auto& w : list())
+      if (w->Handle() == top) return w.get();
+    GtkWidget* menu = gtk_widget_get_ancestor(widget, GTK_TYPE_MENU);
+    if (!menu && GTK_IS_WINDOW(top) && GTK_IS_MENU(gtk_bin_get_child(GTK_BIN(top)))) menu = gtk_bin_get_child(GTK_BIN(top));
+    if (!menu) return nullptr;
+    widget = gtk_menu_get_attach_widget(GTK_MENU(menu));
+  }
+  return nullptr;
+}
+}  // namespace
+
+void TakeUserInput(void* event) {
+  auto* e = static_cast<GdkEvent*>(event);
+  GtkWidget* at = gtk_get_event_widget(e);
+  Window* w = ownerOf(at);
+  if (!w || !w->Visible() || !w->OnScreen()) return;
+  // Held from the window by a modal one's grab, the input does not reach it.
+  if (GtkWidget* grab = gtk_grab_get_current(); grab && ownerOf(grab) != w) return;
+  BringToFront(*w);
+  // With no window manager nothing else moves the keyboard to a clicked window, and its
+  // shortcuts would go on reaching the one that had it.
+  auto* own = GTK_WINDOW(w->Handle());
+  if (e->type == GDK_BUTTON_PRESS && gtk_widget_get_toplevel(at) == GTK_WIDGET(own) && !gtk_window_is_active(own))
+    gdk_window_focus(gtk_widget_get_window(GTK_WIDGET(own)), gdk_event_get_time(e));
+}
 }  // namespace window_list
 
 }  // namespace fw

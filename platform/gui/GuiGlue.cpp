@@ -7,6 +7,7 @@
 
 #include "platform/base/Exceptions.h"
 #include "platform/gui/DialogGlue.h"
+#include "platform/gui/WindowList.h"
 #include "platform/loop/Loop.h"
 
 namespace fw::glue {
@@ -64,6 +65,7 @@ void eventHook(GdkEvent* e, gpointer) {
       return G_SOURCE_REMOVE;
     }, GSIZE_TO_POINTER(gSerial));
   }
+  if (press || e->type == GDK_KEY_PRESS) window_list::TakeUserInput(e);
   gtk_main_do_event(e);
   if (press) gContextual = outerContextual;
 }

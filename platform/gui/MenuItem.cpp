@@ -208,8 +208,10 @@ bool MenuItem::Choose() { return menu_glue::ChooseFor(*this, menu_glue::FrontWin
 
 namespace menu_glue {
 Window* FrontWindow() {
+  // A window shown but not on the screen (withdrawn by a window manager) is none: its
+  // menus could not be reached, and it would keep the enabling from the one that is.
   for (auto& w : window_list::All())
-    if (w->Visible()) return w.get();
+    if (w->Visible() && w->OnScreen()) return w.get();
   return nullptr;
 }
 

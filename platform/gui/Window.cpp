@@ -61,6 +61,9 @@ struct WindowGlue {
   GtkWidget* menuWidget { nullptr };
   int lastX { INT32_MIN }, lastY { INT32_MIN };
   int64_t askedWidth { 0 }, askedHeight { 0 };  // the last size the program asked for
+  // Taken off the screen by the display (a window manager that withdrew it, or iconified
+  // it) while the toolkit still counts it as mapped; cleared when it is mapped again.
+  bool unmappedOutside { false };
   CallLaterHandle resizedLater;
   explicit WindowGlue(Window& w) : win(w) {
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -97,10 +100,13 @@ struct WindowGlue {
   // it had agreed, and its widget destroyed at once. The toolkit, left to find out by
   // itself, warns, and the window would stay open as an empty shell that shows again; the
   // requests that go to the gone window meanwhile fail, and those failures are ignored.
+  // Its maps and unmaps are noted too: one taken off the screen by the display is not on it.
   static GdkFilterReturn onXEvent(GdkXEvent* native, GdkEvent*, gpointer p) {
     auto* g = static_cast<WindowGlue*>(p);
     const auto* xe = static_cast<const XEvent*>(native);
     GdkWindow* own = gtk_widget_get_window(g->window);
+    if (own && (xe->type == MapNotify || xe->type == UnmapNotify) && xe->xany.window == GDK_WINDOW_XID(own))
+      g->unmappedOutside = xe->type == UnmapNotify && gtk_widget_get_mapped(g->window);
     if (xe->type != DestroyNotify || !own || xe->xdestroywindow.window != GDK_WINDOW_XID(own) ||
         gtk_widget_in_destruction(g->window))
       return GDK_FILTER_CONTINUE;
@@ -429,7 +435,9 @@ Window::TypeHint Window::WindowTypeHint() const {
 
 bool Window::Visible() const { return glue_ && gtk_widget_get_visible(glue_->window); }
 
-bool Window::OnScreen() const { return glue_ && gtk_widget_get_mapped(glue_->window); }
+bool Window::OnScreen() const {
+  return glue_ && gtk_widget_get_mapped(glue_->window) && !glue_->unmappedOutside;
+}
 
 void Window::Show() { show(true); }
 void Window::ShowWithoutActivating() { show(false); }

@@ -12,5 +12,8 @@ void BringToFront(Window& w);
 const std::vector<std::shared_ptr<Window>>& All();
 // The front document window, the one floating windows stay above.
 Window* MainWindow();
+// A press or key of the user's (GdkEvent*): the window it lands in, its menus included,
+// becomes the front window, and a press gives it the keyboard as a window manager would.
+void TakeUserInput(void* event);
 }  // namespace window_list
 }  // namespace fw

@@ -113,6 +113,25 @@ TEST_F(ProgramWindowMenus, CtrlWClosesTheFrontWindowAndLastTheMainWindow) {
   EXPECT_EQ(run.ExitCode(), 0);
 }
 
+// With no window manager, the chat log in front with the keyboard: a click on the main
+// window's menu bar makes the main window the front one, so that its File menu and its
+// shortcuts answer for it (Ctrl+T opens a tab, which shows the program's own title).
+TEST_F(ProgramWindowMenus, AClickOnTheMenuBarBringsTheMainWindowsShortcutsBack) {
+  if (!Start()) return;
+  WaitForStartUpToSettle();
+  std::optional<kc_test::XObserver::WindowId> log;
+  ASSERT_TRUE(WaitFor([&] { return (log = x.MappedWindowTitled(run.pid, "Chat Log")).has_value(); }, 20000));
+  ASSERT_TRUE(x.FocusSteadily(*log));
+  ASSERT_TRUE(x.Click(*window, 14, 8));  // "File"
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedMenus().empty(); }, 20000)) << "the click opened no menu";
+  ASSERT_TRUE(x.PressKey("Escape"));
+  ASSERT_TRUE(WaitFor([&] { return x.MappedMenus().empty(); }, 20000)) << "the menu stayed open";
+  ASSERT_TRUE(x.PressKey("t", true));
+  EXPECT_TRUE(WaitFor([&] { return x.Title(*window).rfind("KeldarChat v5", 0) == 0; }, 20000))
+      << "Ctrl+T opened no tab; the title: " << x.Title(*window);
+  CloseAndExpectCleanEnd();
+}
+
 TEST_F(ProgramWindowMenus, TheViewMenuSwitchesFullScreenAndOpensTheToolbarCustomizer) {
   kc_test::XStateRequests wm;
   ASSERT_TRUE(wm.Ok());

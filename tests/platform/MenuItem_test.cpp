@@ -291,3 +291,78 @@ TEST(MenuItemArray, ItemsOfOneNameAreFoundByTheirArrayIndexNotTheirPlace) {
   EXPECT_EQ(menu->Find("Back")->ArrayIndex(), -1);
 }
 }  // namespace
+
+namespace {
+Window xidOf(fw::Window& w) { return gdk_x11_window_get_xid(gtk_widget_get_window(static_cast<GtkWidget*>(w.Handle()))); }
+
+// Another window in front of the fixture's, with the keyboard, as one just shown has them.
+std::shared_ptr<fw::Window> OtherInFront(fw::Window& beside, std::vector<std::string>& enabled) {
+  auto other = std::make_shared<fw::Window>(fw::Window::Kind::Document, 200, 120);
+  other->OnEnableMenuItems = [&enabled](fw::Window&) { enabled.push_back("other"); };
+  kc_test::ShowAndSettle(*other);
+  other->Move(beside.Left() + beside.Width() + 40, beside.Top());
+  gtk_window_present(GTK_WINDOW(other->Handle()));
+  kc_test::RunLoopUntil([&] { return fw::App().WindowAt(0) == other && gtk_window_is_active(GTK_WINDOW(other->Handle())); },
+                        10000);
+  return other;
+}
+}  // namespace
+
+// A window shown but taken off the screen by the display (a window manager that withdrew
+// it and never mapped it again) is no front window: the menus enable for the one on it.
+TEST_F(MenuFixture, AWindowTakenOffTheScreenIsNoFrontWindow) {
+  std::vector<std::string> enabled;
+  w->OnEnableMenuItems = [&](fw::Window&) { enabled.push_back("window"); };
+  auto other = OtherInFront(*w, enabled);
+  ASSERT_EQ(fw::App().WindowAt(0), other);
+  Display* outside = XOpenDisplay(nullptr);
+  ASSERT_NE(outside, nullptr);
+  XUnmapWindow(outside, xidOf(*other));
+  XSync(outside, False);
+  XCloseDisplay(outside);
+  // The toolkit reads the unmap as the window hidden by the display.
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return other->IsMinimized(); }, 10000));
+  EXPECT_TRUE(other->Visible());
+  EXPECT_FALSE(other->OnScreen());
+  bar->RunEnabling();
+  EXPECT_EQ(enabled, (std::vector<std::string> {"window"}));
+  w->OnEnableMenuItems = nullptr;
+  other->Close();
+}
+
+// Without a window manager, a click in a window, on its menu bar or among its controls,
+// makes it the front window and gives it the keyboard: its menus enable for it and its
+// shortcuts reach it.
+TEST_F(MenuFixture, AClickMakesTheClickedWindowTheFrontWindow) {
+  kc_test::XPointer pointer;
+  if (!pointer.Ok()) GTEST_SKIP() << "the display has no XTest";
+  std::vector<std::string> enabled;
+  w->OnEnableMenuItems = [&](fw::Window&) { enabled.push_back("window"); };
+  const auto field = kc_test::PlacedAt(*w->ControlByName("field"));
+  struct Case {
+    const char* where;
+    int x, y;
+  } cases[] = {
+      {"the menu bar's File menu", 12, 8},
+      {"a text field", field.x + 20, field.y + field.height / 2},
+      {"the window's own surface", int(w->Width()) - 10, int(w->Height()) - 10},
+  };
+  for (const auto& c : cases) {
+    auto other = OtherInFront(*w, enabled);
+    ASSERT_EQ(fw::App().WindowAt(0), other) << c.where;
+    enabled.clear();
+    ASSERT_TRUE(pointer.Click(xidOf(*w), c.x, c.y)) << c.where;
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] {
+      return fw::App().WindowAt(0) == w && gtk_window_is_active(GTK_WINDOW(w->Handle()));
+    }, 10000)) << c.where;
+    pointer.TypeKey(0xff1b);  // Escape: a menu the click opened closes
+    kc_test::RunLoopUntil([&] { return !enabled.empty() || c.where != cases[0].where; }, 10000);
+    if (c.where == cases[0].where) {
+      ASSERT_FALSE(enabled.empty()) << "the click opened no menu";
+      EXPECT_EQ(enabled.front(), "window") << "the opened menu enabled for another window";
+    }
+    other->Close();
+    fw::DoEvents(30);
+  }
+  w->OnEnableMenuItems = nullptr;
+}
