@@ -257,6 +257,9 @@ void HTTP11Socket::_addToBuffer(const std::string& data, int64_t length) {
 
 POSIXSocket::Sink HTTP11Socket::_bodySink() {
   const bool toFile = !f.IsNil() && !mDiscardBody;
+  // Until the head is read, each read is handed on at once: the body's place is made as
+  // soon as its length is known, not after a loop turn's worth of it has been copied.
+  if (mUsePosix && !pageHeaders && !mResponseTerminated && !toFile) return {nullptr, 0, true};
   if (!mUsePosix || !pageHeaders || mResponseTerminated || chunked || toFile) return {};
   if (!pageBuffer) pageBuffer.emplace();
   // One byte past the cap is let in, so that the page is seen to pass it.

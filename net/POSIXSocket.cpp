@@ -42,13 +42,20 @@ bool writeReady(int fd) {
 }
 
 // The pages a read into a large buffer will fill, made in one call instead of one fault
-// each; a system without the call (before Linux 5.14) just faults them in.
+// each; a system without the call (before Linux 5.14) just faults them in. The whole
+// 2 MiB stretches inside the buffer may be made as large pages, which the system makes,
+// and later gives back, for a fraction of the work of 512 small ones; the buffer is the
+// body's own, so nothing past it is taken. Without large pages the advice does nothing.
 void populate(std::string& buffer, size_t from, size_t bytes) {
 #ifndef MADV_POPULATE_WRITE
   constexpr int MADV_POPULATE_WRITE = 23;
 #endif
   constexpr uintptr_t kPage = 4096;
+  constexpr uintptr_t kLargePage = 2 * 1048576;
   if (from + bytes > buffer.capacity() || bytes < 16 * kPage) return;
+  const uintptr_t first = (uintptr_t(buffer.data()) + kLargePage - 1) & ~(kLargePage - 1);
+  const uintptr_t last = (uintptr_t(buffer.data()) + buffer.capacity()) & ~(kLargePage - 1);
+  if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
   const uintptr_t start = (uintptr_t(buffer.data()) + from + kPage - 1) & ~(kPage - 1);
   const uintptr_t end = (uintptr_t(buffer.data()) + from + bytes) & ~(kPage - 1);
   if (end > start) madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_WRITE);
@@ -242,8 +249,8 @@ void POSIXSocket::PumpAction() {
   int reads = 0;
   int64_t got = 0, tickBytes = 0;  // into the socket's buffer; in all
   while (reads < kReadsPerTick && tickBytes < kTickBytes) {
-    const Sink sink = ReceiveSink && mRecvPos == mRecvBuffer.size() ? ReceiveSink() : Sink {};
-    const bool intoSink = sink.buffer && sink.room > 0;
+    const Sink sink = ReceiveSink ? ReceiveSink() : Sink {};
+    const bool intoSink = sink.buffer && sink.room > 0 && mRecvPos == mRecvBuffer.size();
     std::string& target = intoSink ? *sink.buffer : mRecvBuffer;
     const size_t want = intoSink ? std::min(mReadSize, sink.room) : mReadSize;
     const size_t before = target.size();
@@ -257,6 +264,11 @@ void POSIXSocket::PumpAction() {
       mReadSize = size_t(n) == want ? std::min(mReadSize * 2, kLargestReadBytes) : kFirstReadBytes;
       if (!intoSink) {
         got += n;
+        if (sink.eachRead) {
+          const int64_t closes = mCloseCount;
+          got = 0;
+          if (!raise(DataAvailable) || mCloseCount != closes) return;
+        }
       } else if (SinkReceived) {
         const int64_t closes = mCloseCount;
         const auto alive = mAlive;

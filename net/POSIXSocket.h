@@ -51,12 +51,16 @@ public:
 
   // Where arriving bytes may go instead of the socket's own buffer: onto the end of the
   // owner's buffer, at most room bytes, so a large body is received where it is kept with
-  // no copy of each read. Asked before each read while the socket's own buffer is empty;
-  // an empty sink keeps the bytes in the socket. After each read into the sink,
-  // SinkReceived tells how many bytes were added (DataAvailable is for the socket's buffer).
+  // no copy of each read. Asked before each read, and used only while the socket's own
+  // buffer is empty; an empty sink keeps the bytes in the socket. After each read into
+  // the sink, SinkReceived tells how many bytes were added (DataAvailable is for the
+  // socket's buffer). An empty sink that asks for each read keeps the bytes too, but
+  // DataAvailable follows every read, so that the owner can make its place (once it has
+  // read a head, say) before more of the body piles up in the socket's buffer.
   struct Sink {
     std::string* buffer { nullptr };
     size_t room { 0 };
+    bool eachRead { false };
   };
   std::function<Sink()> ReceiveSink;
 

@@ -155,22 +155,37 @@ struct PieceRecorder : Recorder {
 }  // namespace
 
 TEST(HTTP11SocketLimits, ALargePageWithItsLengthArrivesWholeAndNothingPastItsEnd) {
-  // 12 MiB in pieces of odd sizes, fast and then slow, and bytes after the announced end:
-  // the page read straight into its buffer is the body, byte for byte, and so are the
-  // pieces the progress events showed.
+  // 12 MiB with bytes after the announced end, its head with the first bytes of the body or
+  // in small pieces over several reads: the page read straight into its buffer is the body,
+  // byte for byte, and so are the pieces the progress events showed.
   std::string body;
   for (size_t i = 0; i < 12 * kMiB; ++i) body.push_back(char(i * 7 + i / 4099));
-  const std::string wire = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body +
-                           "HTTP/1.1 200 OK\r\n\r\nnot this page";
-  StreamingServer server([&](size_t sent) {
-    if (sent >= wire.size()) return std::string();
-    if (sent > 9 * kMiB) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return wire.substr(sent, sent < 9 * kMiB ? 3 * kMiB + 17 : 65537);
-  });
-  auto sock = std::make_shared<PieceRecorder>();
-  sock->Get(server.URL());
-  ASSERT_TRUE(sock->Wait(60000));
-  EXPECT_EQ(sock->error, 0);
-  EXPECT_TRUE(sock->content == body) << sock->content.size();
-  EXPECT_TRUE(sock->pieces == body) << sock->pieces.size();
+  std::string filler;
+  while (filler.size() < 40000) filler += "X-Filler: " + std::string(60, 'f') + "\r\n";
+  struct Piece {
+    const char* name;
+    std::string head;
+    std::function<size_t(size_t sent)> size;  // of the next piece; slow after 9 MiB
+  } cases[] = {
+      {"the head with the body, fast and then slow", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n",
+       [](size_t sent) { return sent < 9 * kMiB ? 3 * kMiB + 17 : size_t(65537); }},
+      {"a long head in small pieces",
+       "HTTP/1.1 200 OK\r\n" + filler + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n",
+       [](size_t sent) { return sent < 100000 ? size_t(997) : 2 * kMiB + 3; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string wire = c.head + body + "HTTP/1.1 200 OK\r\n\r\nnot this page";
+    StreamingServer server([&](size_t sent) {
+      if (sent >= wire.size()) return std::string();
+      if (sent > 9 * kMiB) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      return wire.substr(sent, c.size(sent));
+    });
+    auto sock = std::make_shared<PieceRecorder>();
+    sock->Get(server.URL());
+    ASSERT_TRUE(sock->Wait(60000));
+    EXPECT_EQ(sock->error, 0);
+    EXPECT_TRUE(sock->content == body) << sock->content.size();
+    EXPECT_TRUE(sock->pieces == body) << sock->pieces.size();
+  }
 }
