@@ -115,6 +115,7 @@ LiveDirectory::LiveDirectory() : fw::Window(Kind::Floating, 414, 519) {
                        int64_t width, bool right) {
     b = std::make_shared<ThemedButton>();
     b->SetCaption(caption);
+    b->SetCaptionSize(11);
     b->SetBounds(left, 484, width, 22);
     b->SetLocks(!right, false, right, true);
     AddControl(b, name);
@@ -131,6 +132,7 @@ LiveDirectory::LiveDirectory() : fw::Window(Kind::Floating, 414, 519) {
   SearchFilter->SetBounds(20, 484, 118, 22);
   SearchFilter->SetLocks(true, false, false, true);
   SearchFilter->SetHint(Strings::searchfilter());
+  SearchFilter->SetHasBorder(false);
   SearchFilter->OnTextChange = [this](fw::TextField&) { ProccessInfo(""); };
   AddControl(SearchFilter, "SearchFilter");
 
@@ -326,6 +328,7 @@ void LiveDirectory::AttachClassicMenu() {
 
 std::shared_ptr<fw::MenuItem> LiveDirectory::PopupCheckItem(const std::shared_ptr<fw::MenuItem>& source) {
   auto item = fw::PopUpItem::Create("", source->Caption());
+  item->SetRadio(source->Radio());  // a view size shows as the choice of one it is
   item->SetChecked(source->Checked());
   item->SetTag(source);
   return item;

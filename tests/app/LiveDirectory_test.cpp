@@ -1,8 +1,12 @@
 // The server directory window in classic mode against a loopback directory service, as
 // the program's installs open it: the rows, filters and title, the address rules, the
 // category bits and the age question, and the server icons' downloads, store and failures.
+#include <unistd.h>
+
+#include "platform/draw/Graphics.h"
 #include "services/directory/DirectoryEntry.h"
 #include "tests/app/LiveDirectoryFixture.h"
+#include "tests/support/XObserver.h"
 
 namespace {
 
@@ -108,6 +112,60 @@ TEST_F(LiveDirectoryTest, TheListsHeadingsShowWhole) {
     EXPECT_LE(list.HeadingNeededWidth(list.Heading(c)), list.ColumnWidth(c)) << headings[c];
   }
   EXPECT_GT(list.ColumnWidth(0), list.ColumnWidth(1)) << "the name column keeps the largest share";
+}
+
+// The strip under the list as drawn: the three buttons' captions in 11-point letters, no
+// wider than the caption's own width at that size, and the search field without a border.
+TEST_F(LiveDirectoryTest, TheButtonCaptionsAre11PointAndTheSearchFieldHasNoBorder) {
+  directory_ = R"({"directory":[{"name":"Quiet","address":"cafe.example:9999","category":"Other","population":3}]})";
+  auto d = openAndWait(1);
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitleStarting(getpid(), "Live Directory")).has_value(); }, 10000));
+  auto dark = [](uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 128; };
+  // The window's picture holds its menu bar above the controls' area.
+  auto below = [&](const kc_test::XObserver::Image& image) { return image.height - int(d->Height()); };
+  for (const auto& b : {d->gotoButton, d->refreshButton, d->OptionsButton}) {
+    SCOPED_TRACE(b->Caption());
+    std::optional<kc_test::XObserver::Image> image;
+    int inkLeft = 0, inkRight = -1;
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+      image = x.Grab(*id);
+      if (!image) return false;
+      const int left = int(b->Left()), top = int(b->Top()) + below(*image), w = int(b->Width()), h = int(b->Height());
+      // Not before the strip is painted: a window not yet drawn is dark all over.
+      if (image->width < left + w || image->height < top + h || dark(image->At(left + 3, top + h / 2))) return false;
+      inkLeft = 1 << 30, inkRight = -1;
+      for (int yy = top + 4; yy < top + h - 4; ++yy)
+        for (int xx = left + 3; xx < left + w - 3; ++xx)
+          if (dark(image->At(xx, yy))) inkLeft = std::min(inkLeft, xx), inkRight = std::max(inkRight, xx);
+      return inkRight >= 0;
+    }, 10000)) << "no caption drawn";
+    // The caption's own ink at 11 and at 12 points, drawn dark on white in the same font.
+    auto inkAt = [&](double points) {
+      auto p = fw::Picture::New(200, 40, 32);
+      auto g = p->Graphics();
+      g->SetForeColor(fw::Color::RGB(255, 255, 255));
+      g->FillRect(0, 0, 200, 40);
+      g->SetForeColor(fw::Color::RGB(0, 0, 0));
+      g->SetTextSize(points);
+      g->DrawString(b->Caption(), 10, 28);
+      const uint32_t* px = p->Pixels();
+      int l = 1 << 30, r = -1;
+      for (int i = 0; i < 200 * 40; ++i)
+        if (dark(px[i] & 0xFFFFFF)) l = std::min(l, i % 200), r = std::max(r, i % 200);
+      return r - l + 1;
+    };
+    const int ink = inkRight - inkLeft + 1, at11 = inkAt(11), at12 = inkAt(12);
+    ASSERT_GE(at12 - at11, 2);
+    EXPECT_NEAR(ink, at11, 1) << "the caption's width at 11 points is " << at11 << ", at 12 points " << at12;
+  }
+  const auto image = x.Grab(*id);
+  ASSERT_TRUE(image);
+  const auto& f = *d->SearchFilter;
+  const int fx = int(f.Left() + f.Width()) - 6, fy = int(f.Top()) + below(*image);
+  EXPECT_EQ(image->At(fx, fy), image->At(fx, fy + 3)) << "the field's top edge is drawn apart from its inside";
 }
 
 TEST_F(LiveDirectoryTest, AFailedRequestLetsTheUserRefreshAgain) {

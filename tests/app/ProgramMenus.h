@@ -1,12 +1,68 @@
 #pragma once
 // The running program's pop-up menus as a person opens them.
+#include <algorithm>
 #include <optional>
+#include <vector>
 
+#include "tests/app/ProgramPixels.h"
 #include "tests/app/TestFiles.h"
 #include "tests/support/XObserver.h"
 #include "tests/support/XPointer.h"
 
 namespace kc_app_test {
+
+// The first mark from the top in the band left of a menu's captions (a check or a radio
+// mark), as a mask of its dark pixels within its box: rows of dark pixels that follow
+// each other.
+struct MenuMark {
+  int width = 0, height = 0;
+  std::vector<bool> dark;
+};
+inline bool MenuMarkDark(uint32_t rgb) {
+  const int r = int(rgb >> 16 & 0xFF), g = int(rgb >> 8 & 0xFF), b = int(rgb & 0xFF);
+  return r + g + b < 3 * 110;
+}
+inline std::optional<MenuMark> FirstMark(const kc_test::XObserver::Image& menu) {
+  const int band = std::min(menu.width, 26);
+  auto rowDark = [&](int y) {
+    for (int x = 0; x < band; ++x)
+      if (MenuMarkDark(menu.At(x, y))) return true;
+    return false;
+  };
+  int top = 0;
+  while (top < menu.height && !rowDark(top)) ++top;
+  int bottom = top;
+  while (bottom < menu.height && rowDark(bottom)) ++bottom;
+  if (top >= menu.height) return std::nullopt;
+  int left = band, right = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = 0; x < band; ++x)
+      if (MenuMarkDark(menu.At(x, y))) left = std::min(left, x), right = std::max(right, x + 1);
+  MenuMark m {right - left, bottom - top, {}};
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) m.dark.push_back(MenuMarkDark(menu.At(x, y)));
+  return m;
+}
+inline bool SameShape(const MenuMark& a, const MenuMark& b) {
+  if (a.width != b.width || a.height != b.height) return false;
+  size_t differ = 0;
+  for (size_t i = 0; i < a.dark.size(); ++i) differ += a.dark[i] != b.dark[i];
+  return differ * 10 < a.dark.size();
+}
+
+// The menu mapped farthest to the right (a submenu opens beside its menu), once its
+// picture holds still.
+inline std::optional<kc_test::XObserver::Image> RightmostMenu(kc_test::XObserver& x) {
+  std::optional<kc_test::XObserver::WindowId> pick;
+  int pickX = -1;
+  for (auto m : x.MappedMenus()) {
+    int mx = 0, my = 0, mw = 0, mh = 0;
+    if (x.ScreenRect(m, mx, my, mw, mh) && mx > pickX) pick = m, pickX = mx;
+  }
+  if (!pick) return std::nullopt;
+  const auto first = x.Grab(*pick);
+  return first ? SteadyImage(x, *pick, {0, 0, first->width, first->height}) : std::nullopt;
+}
 
 // A right-click at the point of the window: the menu it opened, once mapped.
 inline std::optional<kc_test::XObserver::WindowId> RightClickMenu(kc_test::XObserver& x, kc_test::XPointer& pointer,

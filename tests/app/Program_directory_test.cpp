@@ -179,6 +179,42 @@ TEST_F(ProgramClassicDirectory, TheOptionsMenuSetsTheRowSize) {
   }, 20000)) << "View Size > Small from the Options menu left the rows as they were";
 }
 
+// The Options button's menu as it is seen: the categories, each shown or not by itself,
+// carry check marks; the view sizes, of which one is chosen, a radio mark.
+TEST_F(ProgramClassicDirectory, TheOptionsMenusViewSizesAreAChoiceOfOne) {
+  std::optional<kc_test::XObserver::WindowId> directory;
+  openDirectory(true, directory);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(classicRow(*directory)) << "no row drawn";
+  ASSERT_TRUE(x.FocusSteadily(*directory, 15000, 200));
+  const auto shown = x.Grab(*directory);
+  ASSERT_TRUE(shown);
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(pointer.Ok()) << "the display has no XTest";
+  // The menu's submenu that Down (n times) and Right open, and its first mark; the menu
+  // closed again.
+  auto markOf = [&](int down) -> std::optional<MenuMark> {
+    if (!x.Click(*directory, 146 + 46, shown->height - 13 - 11) ||
+        !WaitFor([&] { return !x.MappedMenus().empty(); }, 15000))
+      return std::nullopt;
+    for (int i = 0; i < down; ++i) pointer.TypeKey(0xff54);
+    pointer.TypeKey(0xff53);
+    std::optional<kc_test::XObserver::Image> sub;
+    const bool seen =
+        WaitFor([&] { return x.MappedMenus().size() >= 2 && (sub = RightmostMenu(x)) && FirstMark(*sub); }, 15000);
+    for (int i = 0; i < 4 && !x.MappedMenus().empty(); ++i) {
+      pointer.TypeKey(0xff1b);
+      WaitFor([&] { return x.MappedMenus().empty(); }, 2000);
+    }
+    return seen ? FirstMark(*sub) : std::nullopt;
+  };
+  const auto check = markOf(1);  // Categories
+  ASSERT_TRUE(check) << "no mark in the Categories submenu";
+  const auto radio = markOf(2);  // View Size
+  ASSERT_TRUE(radio) << "no mark in the View Size submenu";
+  EXPECT_FALSE(SameShape(*check, *radio)) << "the view size is marked with a check mark";
+}
+
 INSTANTIATE_TEST_SUITE_P(PageAndClassic, ProgramDirectory, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Classic" : "Page"; });
 
