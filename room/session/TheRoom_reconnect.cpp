@@ -84,8 +84,6 @@ void TheRoom::AutoReconnectSucceeded() {
 void TheRoom::reconnect() {
   if (!error) return;
   if (SessionHooks::Get<SessionHooks::Tabs>().EscapeHeld()) return;
-  // A tab that never connected has no address to dial.
-  if (Kaddy.empty()) return;
   const std::string address = Kaddy + ":" + std::to_string(Kport) + "/" + std::to_string(ROOMINFOid);
   StartConnection(address, sessionNick, true);
   error = false;

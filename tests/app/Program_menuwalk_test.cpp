@@ -397,11 +397,15 @@ TEST_F(ProgramMenuWalk, TheFileMenu) {
       {"Reload Cyborg", kFile, 12, 0, Brings::kChange},
       // A second tab: Close Tab comes in, above the tab items.
       {"New Tab", kFile, 2, 0, Brings::kChange},
-      // The new tab has no address yet: Reconnect is offered and dials nothing.
+      // The new tab has no address yet: Reconnect is offered, dials the empty address and
+      // says that no server was found there.
       {"Reconnect, the tab never connected", kFile, 3, 0, Brings::kChange},
       {"Close Tab", kFile, 6, 0, Brings::kChange},
   });
-  EXPECT_FALSE(ArchiveHolds(run.profile, "Bad address")) << "Reconnect dialled the tab's empty address";
+  // A tab without a server's name archives nothing: its lines are read in the debug ring.
+  EXPECT_TRUE(WaitFor([&] { return Ring().find("[ROOM] Connecting to: \n") != std::string::npos &&
+                                   Ring().find("[ROOM] Server not found (Bad address?)") != std::string::npos; }, 20000))
+      << "Reconnect on the tab that never connected said nothing";
   EXPECT_TRUE(WaitFor([&] { return ArchiveHolds(run.profile, "nothing to save to the bag"); }, 20000))
       << "Save Avatar to Bag said nothing";
   // Disconnect says goodbye; then Reconnect (in its place above) dials the server again.
