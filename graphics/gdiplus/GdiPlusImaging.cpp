@@ -34,10 +34,7 @@ std::shared_ptr<GdiPlusBitmap> GdiPlusBitmap::Clone(int64_t x, int64_t y, int64_
   int32_t s = Call(GdiRow(kImageMembers, "Clone"), {GdiArg::I(x), GdiArg::I(y), GdiArg::I(width), GdiArg::I(height),
                                                     GdiArg::I(format), GdiArg::I(0), GdiArg::Addr(&handle)});
   if (s != 0) return nullptr;
-  struct Made : GdiPlusBitmap {
-    Made(int64_t h, int32_t st) : GdiPlusBitmap(h, st) {}
-  };
-  return std::make_shared<Made>(handle, s);
+  return std::shared_ptr<GdiPlusBitmap>(new GdiPlusBitmap(handle, s));
 }
 
 int32_t GdiPlusBitmap::GetPixel(int64_t x, int64_t y, GdiPlusColor* colour) {

@@ -203,6 +203,8 @@ TEST(GdiPlusBitmapBinding, APixelReadGivesTheColourWhateverGdiPlusLeftAndAnAreaC
   auto copy = bitmap.Clone(1, 2, 3, 4, GdiPlus::Format32bppARGB);
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(copy->Handle(), 0x66);
+  const GdiPlusBitmap& copied = *copy;
+  EXPECT_EQ(typeid(copied), typeid(GdiPlusBitmap)) << "a plain bitmap";
   const auto& call = gdi->calls.back();
   EXPECT_EQ(call.function, "GdipCloneBitmapAreaI");
   ASSERT_EQ(call.args.size(), 7u);
