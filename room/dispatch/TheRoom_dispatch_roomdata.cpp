@@ -217,9 +217,12 @@ void TheRoom::roomdataForDispatch(const RoomDescription& d, bool entering,
     if (!keptPictures) pic->specialrequest(*this);
   }
   Globals::StallMark("roomdata pictures out");
+  std::vector<std::shared_ptr<DrawInfo>> strokes;
+  strokes.reserve(d.strokes.size());
   for (const auto& s : d.strokes)
-    draw.push_back(std::make_shared<DrawInfo>(fw::MemoryBlock::FromString(s.rawData), d.littleEndian,
-                                              static_cast<int16_t>(s.type)));
+    strokes.push_back(std::make_shared<DrawInfo>(fw::MemoryBlock::FromString(s.rawData), d.littleEndian,
+                                                 static_cast<int16_t>(s.type)));
+  KeepStrokes(std::move(strokes), false);
 }
 
 void TheRoom::roomsetForDispatch(const RoomDescription& d) {

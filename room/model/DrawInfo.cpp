@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "room/model/RoomWire.h"
+#include "wire/KeldarSocket.h"
 
 namespace {
 fw::Color rgbAt(const fw::MemoryBlock& d, int64_t r, int64_t g, int64_t b) {
@@ -63,7 +64,12 @@ DrawInfo::DrawInfo(const fw::MemoryBlock& data, bool little, int16_t command) {
   // The count never reaches past the record.
   int64_t available = (len - 10) / 4 - 1;
   if (available < n) n = available;
+  // No more corners than a stroke may be sent with: a painter could otherwise have every
+  // client hold four times as many. The stroke itself stays, so that delete-last takes the
+  // same one here as elsewhere, and its record stays whole for the room's save.
+  if (n > KeldarSocket::kMaxDrawPoints - 1) n = KeldarSocket::kMaxDrawPoints - 1;
   int64_t sumV = 0, sumH = 0;
+  if (n >= 0) pointsMac.reserve(size_t(2 * (n + 1)));
   for (int64_t k = 0; k <= n; ++k) {
     sumV += i16(10 + 4 * k);
     sumH += i16(12 + 4 * k);
@@ -73,6 +79,11 @@ DrawInfo::DrawInfo(const fw::MemoryBlock& data, bool little, int16_t command) {
   if (!filled) fillAlpha = 0;
   getSize(float(pensize) / 9.0f);
   ComputeMacBoundsPoly();
+}
+
+int64_t DrawInfo::KeptBytes() const {
+  return int64_t(sizeof(DrawInfo) + rawData.capacity() + pointsMac.capacity() * sizeof(int64_t) + msg.capacity() +
+                 textfont.capacity());
 }
 
 void DrawInfo::ObtainNewColors(const fw::MemoryBlock& data, bool) {

@@ -35,6 +35,9 @@ public:
   int64_t left { 0 }, top { 0 }, width { 0 }, height { 0 };
   std::string rawData;
 
+  // What the room holds for the stroke: the record, the corners and the texts.
+  int64_t KeptBytes() const;
+
   void ObtainNewColors(const fw::MemoryBlock& data, bool little);
   void ComputeMacBoundsText();
   void ComputeMacBoundsOval();

@@ -43,6 +43,7 @@ public:
   static constexpr int64_t kMaxNameBytes = 31;       // name bytes in a user record
   static constexpr int64_t kMaxLooseProps = 4096;    // loose props of a room
   static constexpr int64_t kMaxStrokes = 8192;       // paint strokes of a room
+  static constexpr int64_t kMaxStrokeBytes = int64_t(16) << 20;  // what a room's strokes may hold
 
   TheRoomModel();
   virtual ~TheRoomModel();
@@ -133,6 +134,10 @@ public:
   // ================================================================ paint strokes
   std::vector<std::shared_ptr<DrawInfo>> draw;
   virtual void drawCMD(const fw::MemoryBlock& message);
+  // Appends the strokes to draw; the oldest give way while the room holds more strokes, or
+  // more bytes of them, than it keeps (the newest always stays). With repaint, the area of
+  // each that went is repainted.
+  void KeepStrokes(std::vector<std::shared_ptr<DrawInfo>> strokes, bool repaint);
 
   // ================================================================ spots and pictures
   std::vector<std::shared_ptr<DoorInfo>> door;

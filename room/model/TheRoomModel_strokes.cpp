@@ -22,8 +22,21 @@ void TheRoomModel::drawCMD(const fw::MemoryBlock& message) {
   fw::MemoryBlock record =
       RoomWire::Has(message, 22, 0) ? message.Mid(22, message.Size() - 22) : fw::MemoryBlock(int64_t(0));
   auto stroke = std::make_shared<DrawInfo>(record, little, int16_t(command));
-  // The oldest stroke gives way once a room holds as many as it can.
-  if (int64_t(draw.size()) >= kMaxStrokes) draw.erase(draw.begin());
-  draw.push_back(stroke);
+  KeepStrokes({ stroke }, true);
   paintrect(stroke->left, stroke->top, stroke->width, stroke->height, true);
+}
+
+void TheRoomModel::KeepStrokes(std::vector<std::shared_ptr<DrawInfo>> strokes, bool repaint) {
+  draw.insert(draw.end(), std::make_move_iterator(strokes.begin()), std::make_move_iterator(strokes.end()));
+  int64_t bytes = 0;
+  for (const auto& d : draw) bytes += d ? d->KeptBytes() : 0;
+  size_t gone = 0;
+  while (draw.size() - gone > 1 && (int64_t(draw.size() - gone) > kMaxStrokes || bytes > kMaxStrokeBytes)) {
+    if (const auto& d = draw[gone]) {
+      bytes -= d->KeptBytes();
+      if (repaint) paintrect(d->left, d->top, d->width, d->height, true);
+    }
+    ++gone;
+  }
+  draw.erase(draw.begin(), draw.begin() + long(gone));
 }

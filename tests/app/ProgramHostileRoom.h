@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "room/model/DrawInfo.h"
 #include "tests/app/ProgramLogon.h"
 #include "wire/KeldarCrypt.h"
 
@@ -36,6 +37,25 @@ inline std::string RoomWithSpots(int16_t id, const std::string& name, const std:
   m.SetLittleEndian(false);
   m.SetUInt32Value(0, T("room"));
   return m.ToString();
+}
+
+// The record of a filled polygon of no pen: its first corner, then the steps (rows, columns)
+// to each next one; and the 'draw' message of it.
+inline std::string FilledRecord(int16_t firstY, int16_t firstX, const std::vector<std::pair<int16_t, int16_t>>& steps,
+                                uint32_t rgb) {
+  std::string record = Big16(0) + Big16(uint16_t(steps.size())) + std::string(6, '\0') + Big16(uint16_t(firstY)) +
+                       Big16(uint16_t(firstX));
+  for (const auto& [dy, dx] : steps) record += Big16(uint16_t(dy)) + Big16(uint16_t(dx));
+  record += std::string(4, '\0');  // no pen: opacity 0
+  record += char(255) + std::string { char(rgb >> 16), char(rgb >> 8), char(rgb) };
+  return record;
+}
+inline std::string FilledStroke(int16_t firstY, int16_t firstX, const std::vector<std::pair<int16_t, int16_t>>& steps,
+                                uint32_t rgb) {
+  return Message(T("draw"),
+                 std::string(4, '\0') + Big16(uint16_t(DrawInfo::kClosed)) + std::string(4, '\0') +
+                     FilledRecord(firstY, firstX, steps, rgb),
+                 0, false);
 }
 
 // The texts the program said in the room, plain or enciphered.

@@ -10,7 +10,6 @@
 #include <fstream>
 
 #include "room/media/PictureProbe.h"
-#include "room/model/DrawInfo.h"
 #include "tests/app/ProgramDecorationKit.h"
 #include "tests/app/ProgramHostileRoom.h"
 #include "tests/app/ProgramPixels.h"
@@ -21,19 +20,6 @@ using namespace kc_app_test;
 
 // The process's peak resident memory in bytes.
 int64_t PeakResident(pid_t pid) { return PeakResidentKiB(pid) * 1024; }
-
-// A 'draw' message of a filled polygon of no pen: its first corner, then the steps (rows,
-// columns) to each next one.
-std::string FilledStroke(int16_t firstY, int16_t firstX, const std::vector<std::pair<int16_t, int16_t>>& steps,
-                         uint32_t rgb) {
-  std::string record = Big16(0) + Big16(uint16_t(steps.size())) + std::string(6, '\0') + Big16(uint16_t(firstY)) +
-                       Big16(uint16_t(firstX));
-  for (const auto& [dy, dx] : steps) record += Big16(uint16_t(dy)) + Big16(uint16_t(dx));
-  record += std::string(4, '\0');  // no pen: opacity 0
-  record += char(255) + std::string { char(rgb >> 16), char(rgb >> 8), char(rgb) };
-  return Message(T("draw"), std::string(4, '\0') + Big16(uint16_t(DrawInfo::kClosed)) + std::string(4, '\0') + record,
-                 0, false);
-}
 
 struct SpotScript {
   int16_t id;

@@ -1,4 +1,5 @@
 #include "tests/room/RoomModelTestSupport.h"
+#include "wire/KeldarSocket.h"
 
 using namespace roomtest;
 
@@ -110,8 +111,45 @@ TEST_F(StrokesTest, ClearAllAndDeleteLast) {
   EXPECT_EQ(calls, (std::vector<std::string> { "clearrects", "PAINTROOM" }));
 }
 
-TEST_F(StrokesTest, TheOldestStrokeGivesWayAtTheCap) {
-  std::string m = drawMessage(0, polygon(2, { { 1, 1 } }, 0, false));
-  for (int64_t i = 0; i < TheRoomModel::kMaxStrokes + 10; ++i) room.drawCMD(Block(m));
-  EXPECT_EQ(int64_t(room.draw.size()), TheRoomModel::kMaxStrokes);
+// The oldest strokes give way to the count or to the bytes the strokes hold, whichever comes
+// first; a stroke keeps no more corners than a sender may send, and its record whole.
+TEST_F(StrokesTest, TheOldestStrokesGiveWayToTheCountOrTheBytes) {
+  const int64_t most = KeldarSocket::kMaxDrawPoints;
+  struct Case {
+    const char* what;
+    int64_t steps;  // of each stroke
+    int64_t sent;
+    size_t corners;  // each stroke keeps
+  } cases[] = {
+    { "strokes of one corner, past the count", 0, TheRoomModel::kMaxStrokes + 10, 1 },
+    { "strokes of as many corners as a record holds", 32766, 100, size_t(most) },
+    { "strokes of as many corners as may be sent", most - 1, 200, size_t(most) },
+  };
+  for (const auto& c : cases) {
+    room.draw.clear();
+    for (int64_t i = 0; i < c.sent; ++i) {
+      std::vector<std::pair<int64_t, int64_t>> pts(size_t(c.steps + 1), { 0, 0 });
+      pts[0] = { i, 1 };  // which stroke it is
+      room.drawCMD(Block(drawMessage(0, polygon(0, pts, c.steps, false))));
+    }
+    ASSERT_FALSE(room.draw.empty()) << c.what;
+    int64_t bytes = 0;
+    for (const auto& d : room.draw) {
+      bytes += d->KeptBytes();
+      EXPECT_EQ(d->pointsMac.size(), 2 * c.corners) << c.what;
+      EXPECT_EQ(d->rawData.size(), size_t(10 + 4 * (c.steps + 1))) << c.what;
+    }
+    EXPECT_LE(int64_t(room.draw.size()), TheRoomModel::kMaxStrokes) << c.what;
+    EXPECT_LE(bytes, TheRoomModel::kMaxStrokeBytes) << c.what;
+    // The newest are kept, and the next older would have passed a bound.
+    EXPECT_EQ(room.draw.back()->pointsMac[0], c.sent - 1) << c.what;
+    const int64_t kept = int64_t(room.draw.size());
+    EXPECT_EQ(room.draw.front()->pointsMac[0], c.sent - kept) << c.what;
+    EXPECT_TRUE(kept == TheRoomModel::kMaxStrokes ||
+                bytes + room.draw.front()->KeptBytes() > TheRoomModel::kMaxStrokeBytes)
+        << c.what;
+  }
+  // Delete-last takes the newest, cut or not.
+  room.drawCMD(Block(drawMessage(4, "")));
+  EXPECT_EQ(room.draw.back()->pointsMac[0], 198);
 }
