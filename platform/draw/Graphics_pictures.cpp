@@ -1,4 +1,5 @@
 // Graphics: drawing pictures.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/draw/GraphicsImpl.h"
@@ -35,8 +36,18 @@ void Graphics::DrawPicture(const Picture& picture, double x, double y, double de
     part = cairo_surface_create_for_rectangle(surface, sourceX, sourceY, sourceWidth, sourceHeight);
     originX = originY = 0;
   }
+  // Cairo's own coordinates wrap some millions of pixels out, where a stretched picture may
+  // reach: the box is cut to what the surface shows, and the picture still scaled into all of it.
+  double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+  cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+  const double left = std::max(x, clipLeft), top = std::max(y, clipTop);
+  const double right = std::min(x + destWidth, clipRight), bottom = std::min(y + destHeight, clipBottom);
+  if (!(left < right && top < bottom)) {
+    if (part) cairo_surface_destroy(part);
+    return;
+  }
   cairo_save(cr);
-  cairo_rectangle(cr, x, y, destWidth, destHeight);
+  cairo_rectangle(cr, left, top, right - left, bottom - top);
   cairo_clip(cr);
   cairo_translate(cr, x, y);
   cairo_scale(cr, destWidth / sourceWidth, destHeight / sourceHeight);

@@ -67,7 +67,11 @@ void TheRoom::FillShadeMac(fw::Graphics& gr, const std::vector<int64_t>& points)
     minY = std::min(minY, points[2 * k + 1]);
     maxY = std::max(maxY, points[2 * k + 1]);
   }
-  VisibleRows(gr.ClipBounds(), minY, maxY);
+  const fw::Graphics::Rect clip = gr.ClipBounds();
+  VisibleRows(clip, minY, maxY);
+  // As for a fill: no span reaches more than a column past the clip.
+  const int64_t leftmost = int64_t(std::floor(clip.x)) - 1, rightmost = int64_t(std::ceil(clip.x + clip.width)) + 1;
+  auto column = [&](double at) { return std::clamp<int64_t>(std::llround(at), leftmost, rightmost); };
   int64_t runL = 0, runR = 0, runTop = 0, runRows = 0;
   auto flush = [&] {
     if (runRows > 0) gr.FillRect(double(runL), double(runTop), double(runR - runL), double(runRows));
@@ -84,7 +88,7 @@ void TheRoom::FillShadeMac(fw::Graphics& gr, const std::vector<int64_t>& points)
     }
     std::sort(cross.begin(), cross.end());
     if (cross.size() == 2) {
-      const int64_t L = std::llround(cross[0]), R = std::llround(cross[1]);
+      const int64_t L = column(cross[0]), R = column(cross[1]);
       if (runRows > 0 && L == runL && R == runR) {
         ++runRows;
         continue;
@@ -97,7 +101,7 @@ void TheRoom::FillShadeMac(fw::Graphics& gr, const std::vector<int64_t>& points)
     }
     flush();
     for (size_t k = 0; k + 1 < cross.size(); k += 2) {
-      const int64_t L = std::llround(cross[k]), R = std::llround(cross[k + 1]);
+      const int64_t L = column(cross[k]), R = column(cross[k + 1]);
       if (L < R) gr.FillRect(double(L), double(y), double(R - L), 1);
     }
   }

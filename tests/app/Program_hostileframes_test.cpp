@@ -116,6 +116,52 @@ TEST_F(ProgramHostileFrames, AClippedSpotPictureOfMillionsOfRowsHoldsNoFrame) {
   StillWorks();
 }
 
+// Spot pictures stretched over boxes 2^22, 2^23 and 2^25 pixels a side, the room lying in a
+// corner quarter of the box: the picture, whose quarters differ in colour, shows the room the
+// colour of that quarter alone, so it is scaled into the whole box and placed where the box
+// lies, however far that reaches.
+TEST_F(ProgramHostileFrames, VastStretchedSpotPicturesShowTheQuarterTheRoomLiesIn) {
+  constexpr uint32_t kQuarters[2][2] = { { 0xE01010, 0x1010E0 }, { 0x10E010, 0xE0E010 } };  // [bottom][right]
+  auto quarters = fw::Picture::New(2, 2, 32);
+  for (int q = 0; q < 4; ++q) quarters->PixelsForOverwrite()[q] = 0xFF000000u | kQuarters[q / 2][q % 2];
+  WriteText(run.profile / "data" / "KeldarChat" / "Media" / "Pictures" / "quarters.png",
+            quarters->ToData(fw::Picture::FormatPNG).ToString());
+  struct Case {
+    int shift;  // the box is 2^shift a side
+    bool right, bottom;  // the quarter the room lies in
+  } cases[] = {
+    { 22, false, false }, { 23, true, true }, { 23, false, true }, { 25, true, false }, { 25, false, true },
+  };
+  int16_t id = 4;
+  for (const auto& c : cases) {
+    const int64_t size = int64_t(1) << c.shift, half = size / 2;
+    // The room's middle an eighth of the box in from the quarter's outer edges.
+    auto place = [&](bool far, int64_t middle) { return far ? middle - 3 * size / 8 : middle + 3 * size / 8; };
+    const std::string h = std::to_string(half), m = std::to_string(-half);
+    const std::string label = "stretched " + std::to_string(id);
+    Enter(Room(id, "Garden" + std::to_string(id), "lobby.png",
+               { { 2,
+                   "ON ENTER { [ " + m + " " + m + " " + h + " " + m + " " + h + " " + h + " " + m + " " + h + " ] " +
+                       std::to_string(place(c.right, 320)) + " " + std::to_string(place(c.bottom, 200)) +
+                       " 2 SETSPOTPOINTS 2 2 SETSPOTPICMODE \"" + label + "\" SAY }",
+                   1 } },
+               { "quarters.png" }));
+    ASSERT_TRUE(SaidLine(label)) << ReadText(run.SessionLog());
+    const uint32_t expected = kQuarters[c.bottom][c.right];
+    EXPECT_TRUE(Shows(expected)) << "2^" << c.shift << ": the quarter the room lies in does not show";
+    const auto image = x.Grab(*window);
+    ASSERT_TRUE(image);
+    for (const auto& row : kQuarters)
+      for (uint32_t other : row)
+        if (other != expected) {
+          EXPECT_FALSE(FindColour(*image, other)) << "2^" << c.shift << ": another quarter shows";
+        }
+    ASSERT_TRUE(PingAnswered());
+    ++id;
+  }
+  StillWorks();
+}
+
 // Room scripts setting as their cursor, again and again till the step limit, a 1 x 1 picture
 // padded to just under what a cursor file may have, and one padded past it: the bytes read
 // count against the run's steps, and the larger is not read at all, so the pings behind

@@ -118,6 +118,12 @@ TEST(PolygonFills, CornersFarPastTheSurfaceFillWhatItShows) {
   } cases[] = {
     { "a band a million rows tall", { 10, -1000000, 30, -1000000, 30, 1000000, 10, 1000000 }, false, 40, 10, 30 },
     { "the shade of that band", { 10, -1000000, 30, -1000000, 30, 1000000, 10, 1000000 }, true, 40, 10, 29 },
+    // A curved spot outline reaches as far past its corners as its curve takes it; the
+    // surface's own coordinates reach some millions of pixels.
+    { "the shade of a band wider than the surface's coordinates",
+      { -(1 << 28) + 100000, -1000000, (1 << 28) + 200000, -1000000, (1 << 28) + 200000, 1000000,
+        -(1 << 28) + 100000, 1000000 },
+      true, 40, 0, 39 },
     // The slanted edge crosses column 0 at row 50 and lies far to the left above it.
     { "an edge of overflowing products", { -kFar, 0, kFar, 100, kFar, 0 }, false, 51, 0, 39 },
   };
