@@ -45,12 +45,12 @@ fw::FolderItem Under(fw::FolderItem folder, const std::string& path) {
   return folder;
 }
 
-MCIsound& PopSound(ZirnExecutionContext& ctx) {
+// The sound held for the command: the popped value may have been its only holder.
+std::shared_ptr<MCIsound> PopSound(ZirnExecutionContext& ctx) {
   ZirnRef<ZirnToken> t = ctx.stack->popType(ZirnConstants::SoundType);
-  auto& token = static_cast<SoundToken&>(*t);
-  auto* sound = dynamic_cast<MCIsound*>(token.data.get());
+  auto sound = std::dynamic_pointer_cast<MCIsound>(static_cast<SoundToken&>(*t).data);
   if (!sound) throw ZirnError("The sound value holds no sound.", -1);
-  return *sound;
+  return sound;
 }
 
 ZIRN_SIMPLE_COMMAND(SOUNDOPENCommand)
@@ -84,30 +84,30 @@ void SOUNDOPENCommand::execute(ZirnExecutionContext& ctx) {
     PushInt(ctx, 0);
 }
 
-void SOUNDPLAYCommand::execute(ZirnExecutionContext& ctx) { PopSound(ctx).Play(-1, false); }
-void SOUNDLOOPCommand::execute(ZirnExecutionContext& ctx) { PopSound(ctx).Play(-1, true); }
+void SOUNDPLAYCommand::execute(ZirnExecutionContext& ctx) { PopSound(ctx)->Play(-1, false); }
+void SOUNDLOOPCommand::execute(ZirnExecutionContext& ctx) { PopSound(ctx)->Play(-1, true); }
 
 void SOUNDPLAYFROMCommand::execute(ZirnExecutionContext& ctx) {
-  MCIsound& sound = PopSound(ctx);
-  sound.Play(PopInt(ctx), false);
+  const std::shared_ptr<MCIsound> sound = PopSound(ctx);
+  sound->Play(PopInt(ctx), false);
 }
 
-void SOUNDPAUSECommand::execute(ZirnExecutionContext& ctx) { PopSound(ctx).Pause(); }
-void SOUNDISPLAYINGCommand::execute(ZirnExecutionContext& ctx) { PushInt(ctx, PopSound(ctx).isPlaying() ? 1 : 0); }
+void SOUNDPAUSECommand::execute(ZirnExecutionContext& ctx) { PopSound(ctx)->Pause(); }
+void SOUNDISPLAYINGCommand::execute(ZirnExecutionContext& ctx) { PushInt(ctx, PopSound(ctx)->isPlaying() ? 1 : 0); }
 
 void SOUNDSEEKCommand::execute(ZirnExecutionContext& ctx) {
-  MCIsound& sound = PopSound(ctx);
-  sound.SetPosition(PopInt(ctx));
+  const std::shared_ptr<MCIsound> sound = PopSound(ctx);
+  sound->SetPosition(PopInt(ctx));
 }
 
-void SOUNDGETPOSITIONCommand::execute(ZirnExecutionContext& ctx) { PushInt(ctx, PopSound(ctx).Position()); }
-void SOUNDLENGTHCommand::execute(ZirnExecutionContext& ctx) { PushInt(ctx, PopSound(ctx).Length()); }
-void SOUNDGETVOLUMECommand::execute(ZirnExecutionContext& ctx) { PushInt(ctx, PopSound(ctx).Volume()); }
+void SOUNDGETPOSITIONCommand::execute(ZirnExecutionContext& ctx) { PushInt(ctx, PopSound(ctx)->Position()); }
+void SOUNDLENGTHCommand::execute(ZirnExecutionContext& ctx) { PushInt(ctx, PopSound(ctx)->Length()); }
+void SOUNDGETVOLUMECommand::execute(ZirnExecutionContext& ctx) { PushInt(ctx, PopSound(ctx)->Volume()); }
 
 void SOUNDSETVOLUMECommand::execute(ZirnExecutionContext& ctx) {
-  MCIsound& sound = PopSound(ctx);
+  const std::shared_ptr<MCIsound> sound = PopSound(ctx);
   const int64_t step = PopInt(ctx);
-  sound.SetVolume(step < 0 ? 0 : step > 10 ? 10 : step);
+  sound->SetVolume(step < 0 ? 0 : step > 10 ? 10 : step);
 }
 
 }  // namespace

@@ -27,6 +27,13 @@ using namespace kc_app_test;
 class ProgramScriptLimits : public HostileRoomProgram {
 protected:
   ProgramScriptLimits() : HostileRoomProgram("scriptlimits") {}
+  // An empty sound in the shared media folder.
+  void WriteSound(const std::string& name) {
+    const auto sounds = run.profile / "data" / "KeldarChat" / "Media" / "Sounds";
+    std::filesystem::create_directories(sounds);
+    std::ofstream(sounds / name, std::ios::binary)
+        << std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data\0\0\0\0", 44);
+  }
 };
 
 TEST_F(ProgramScriptLimits, HostileRoomScriptsNeitherFillMemoryNorHoldTheLoop) {
@@ -95,11 +102,7 @@ TEST_F(ProgramScriptLimits, HostCommandsCountTheWorkOfWhatTheyAreHanded) {
       {"a sound started again and again", "{ \"bell.wav\" SOUND } { 1 } WHILE"},
       {"a media picture written again and again", "{ \"a.png\" \"not a picture\" IMAGETOMEDIA } { 1 } WHILE"},
   };
-  // The sound, an empty one, in the shared media folder.
-  const auto sounds = run.profile / "data" / "KeldarChat" / "Media" / "Sounds";
-  std::filesystem::create_directories(sounds);
-  std::ofstream(sounds / "bell.wav", std::ios::binary)
-      << std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x40\x1f\0\0\x01\0\x08\0data\0\0\0\0", 44);
+  WriteSound("bell.wav");
   int16_t id = 30;
   for (const auto& k : kinds) {
     const double before = ProcessorSeconds(run.pid);
@@ -108,6 +111,16 @@ TEST_F(ProgramScriptLimits, HostCommandsCountTheWorkOfWhatTheyAreHanded) {
     ASSERT_TRUE(PingAnswered()) << "a ping behind " << k.kind << " waited too long";
     EXPECT_LT(ProcessorSeconds(run.pid) - before, 1.0 * kc_test::kProcessorTimeFactor) << k.kind;
   }
+  CloseAndExpectCleanEnd();
+}
+
+// A sound value straight from SOUNDOPEN, held by the stack alone, lives through the command
+// that takes it (the sanitizer build reports it read after it was freed otherwise).
+TEST_F(ProgramScriptLimits, ASoundValueOnlyTheStackHoldsLivesThroughItsCommand) {
+  WriteSound("bell.wav");
+  EnterRoom(70, "Belfry", {"ON ENTER { \"at \" \"bell.wav\" SOUNDOPEN SOUNDGETPOSITION ITOA & SAY }"});
+  EXPECT_TRUE(SaidLine("at 0")) << ReadText(run.SessionLog());
+  EXPECT_TRUE(PingAnswered());
   CloseAndExpectCleanEnd();
 }
 

@@ -221,6 +221,25 @@ TEST_F(SoundTest, SoundValuesOpenFromTheMediaFoldersAndAnswerZero) {
     EXPECT_EQ(run(c.script), c.said);
     EXPECT_EQ(errors(), "");
   }
+  // A value straight from SOUNDOPEN, held by the stack alone, lives until its command is done.
+  const char* unstored[] = {
+      "\"only.wav\" SOUNDOPEN SOUNDPLAY \"-\" SAY",
+      "\"only.wav\" SOUNDOPEN SOUNDLOOP \"-\" SAY",
+      "5 \"only.wav\" SOUNDOPEN SOUNDPLAYFROM \"-\" SAY",
+      "\"only.wav\" SOUNDOPEN SOUNDPAUSE \"-\" SAY",
+      "\"only.wav\" SOUNDOPEN SOUNDISPLAYING SAY",
+      "2500 \"only.wav\" SOUNDOPEN SOUNDSEEK \"-\" SAY",
+      "\"only.wav\" SOUNDOPEN SOUNDGETPOSITION SAY",
+      "\"only.wav\" SOUNDOPEN SOUNDLENGTH SAY",
+      "\"only.wav\" SOUNDOPEN SOUNDGETVOLUME SAY",
+      "7 \"only.wav\" SOUNDOPEN SOUNDSETVOLUME \"-\" SAY",
+  };
+  for (const char* script : unstored) {
+    SCOPED_TRACE(script);
+    const std::string said = run(script);
+    EXPECT_TRUE(said == "talk 0" || said == "talk -") << said;
+    EXPECT_EQ(errors(), "");
+  }
   // The common folder wins; each value is its own object.
   run("\"bell 2.wav\" SOUNDOPEN A DEF \"bell 2.wav\" SOUNDOPEN B DEF A SOUNDPAUSE");
   EXPECT_EQ(errors(), "");
