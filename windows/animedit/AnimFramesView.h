@@ -13,7 +13,8 @@
 //   idempotent for the value it is given.
 // - `ShowPaintPaneModal` returns only when the pane closes or hides; the window may have
 //   closed meanwhile (see AnimFramesState::windowClosed).
-// - `PumpEvents` runs the event loop once; any handler may run inside it.
+// - `PumpEvents` runs the event loop once; any handler may run inside it. `RunEnded` comes
+//   once the run that pumped is over, so that what the run held off may go on.
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -97,6 +98,7 @@ public:
   // True while the press being handled is a contextual (secondary) click.
   virtual bool IsContextualClick() { return false; }
   virtual void PumpEvents(int64_t /*ms*/) {}
+  virtual void RunEnded() {}
   virtual std::optional<fw::Color> ChooseColor(const std::string& /*prompt*/, fw::Color /*initial*/) {
     return std::nullopt;
   }

@@ -119,4 +119,5 @@ void AnimFramesState::TrackOverlayFromCurrentFrame() {
     closeAfterTracking = false;
     View().CloseWindow();
   }
+  View().RunEnded();
 }

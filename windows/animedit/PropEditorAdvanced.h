@@ -197,6 +197,7 @@ public:
   void SetAnimTimer(int64_t periodMs, bool running) override;
   bool IsContextualClick() override;
   void PumpEvents(int64_t ms) override;
+  void RunEnded() override;
   std::optional<fw::Color> ChooseColor(const std::string& prompt, fw::Color initial) override;
   ColorAdjustChoice RunColorAdjustPane(const std::shared_ptr<MyPicture>& preview) override;
   BgRemoveChoice RunBgRemovePane(const std::shared_ptr<MyPicture>& preview) override;
@@ -238,6 +239,6 @@ private:
   void readControls();
   fw::Timer mAnimTimer;
   int mBusy { 0 };         // inside a repaint that lets waiting events run
-  bool mQuitWhenIdle { false };  // a quit came while busy: asked again once the pass is over
+  bool mQuitWhenIdle { false };  // a quit came while busy or tracking: asked again once that is over
   int mViewSetting { 0 };  // a control is being set for the operations, not by the user
 };

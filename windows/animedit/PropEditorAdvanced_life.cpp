@@ -87,7 +87,7 @@ bool PropEditorAdvanced::Event_KeyDown(const std::string& key) { return Globals:
 // A tracking run lets the loop run; the close waits for its end, and a quit is asked again
 // then rather than dropped.
 bool PropEditorAdvanced::Event_CancelClose(bool appQuitting) {
-  if (mBusy > 0) {
+  if (mBusy > 0 || (appQuitting && trackingRun)) {
     if (appQuitting) mQuitWhenIdle = true;
     return true;
   }

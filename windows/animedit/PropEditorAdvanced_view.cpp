@@ -124,13 +124,16 @@ void PropEditorAdvanced::RepaintWindowNow() {
   ++mBusy;
   fw::DoEvents(0);
   --mBusy;
-  if (mBusy == 0 && mQuitWhenIdle) {
-    // Out of the loop's pass, the quit reaches the windows once the run has returned.
-    mQuitWhenIdle = false;
-    fw::CallLater(0, [] {
-      if (auto* app = fw::Application::Current()) app->Quit();
-    });
-  }
+  RunEnded();
+}
+
+void PropEditorAdvanced::RunEnded() {
+  if (mBusy > 0 || trackingRun || !mQuitWhenIdle) return;
+  // Out of the loop's pass, the quit reaches the windows once the run has returned.
+  mQuitWhenIdle = false;
+  fw::CallLater(0, [] {
+    if (auto* app = fw::Application::Current()) app->Quit();
+  });
 }
 
 void PropEditorAdvanced::RepaintWindowRect(int64_t left, int64_t top, int64_t width, int64_t height) {

@@ -17,6 +17,7 @@
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/Label.h"
 #include "platform/gui/ListBox.h"
+#include "platform/gui/MenuItem.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/Slider.h"
 #include "platform/gui/TextArea.h"
@@ -313,6 +314,34 @@ TEST_F(AnimEditor, AQuitDuringARunGoesOnWhenTheRunEnds) {
   w->RepaintWindowNow();
   EXPECT_FALSE(w->IsClosed()) << "closed under the run";
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->IsClosed(); }, 10000)) << "the quit was dropped";
+}
+
+// A quit that comes while a tracking run, chosen from the preview's menu, lets the loop
+// in: the run ends, and then the quit goes on: the editor closes and so does every other
+// window.
+TEST_F(AnimEditor, AQuitDuringATrackingRunGoesOnWhenTheRunEnds) {
+  auto other = std::make_shared<fw::Window>();
+  other->Show();
+  auto w = OpenOn(std::vector<uint32_t>(12, kTeal));
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->OnScreen(); }, 10000));
+  w->btnAddText()->Push();
+  ASSERT_EQ(w->overlays.size(), 1u);
+  auto menu = fw::MenuItem::Create("canvasPreviewMenu");
+  ASSERT_TRUE(w->canvasPreview_ConstructContextualMenu(*menu, 20, 8));
+  auto track = menu->Child("overlay_track_from_here");
+  ASSERT_TRUE(track) << "the preview's menu offers no tracking";
+  bool tracking = false, quitted = true;
+  // The quit waits in the loop for the run's first turn.
+  fw::CallLater(0, [&] {
+    tracking = w->trackingRun;
+    quitted = fw::Application::Current()->Quit();
+  });
+  w->canvasPreview_ContextualMenuAction(track.get());
+  EXPECT_TRUE(tracking) << "the quit did not come during the run";
+  EXPECT_FALSE(quitted);
+  EXPECT_EQ(w->overlays[0]->keyframes.size(), 12u) << "the run was cut short";
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return w->IsClosed() && other->IsClosed(); }, 10000))
+      << "the quit was dropped: the editor " << (w->IsClosed() ? "closed" : "open");
 }
 
 TEST_F(AnimEditor, ExportWritesTheEncodersBytesAsksAndReports) {
