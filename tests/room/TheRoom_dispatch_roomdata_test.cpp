@@ -195,3 +195,37 @@ TEST_F(DispatchRoomdataTest, TheRoomHistoryKeepsTheLastTwoHundredRooms) {
 }
 
 }  // namespace
+
+namespace {
+
+// The history compares rooms without regard to letter case: the same room under a host
+// written otherwise records nothing, so Go Back has a room to go to.
+TEST_F(DispatchRoomdataTest, TheSameRoomUnderAHostInOtherLettersIsNoNewHistoryEntry) {
+  struct Case {
+    const char* first;
+    const char* second;
+    int64_t secondId;
+    size_t entries;  // the placeholder included
+  } cases[] = {
+      {"Moon.example", "moon.example", 86, 2},
+      {"moon.example", "MOON.EXAMPLE", 86, 2},
+      {"Moon.example", "moon.example", 87, 3},
+      {"Moon.example", "sun.example", 86, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " then " + c.second);
+    session.RoomHistory = {""};
+    session.RoomHistoryINDEX = 0;
+    session.DONTsaveroomID = false;
+    session.Kaddy = c.first;
+    send(Lobby(), "room", false);
+    session.Kaddy = c.second;
+    RoomDescription next = Lobby();
+    next.id = c.secondId;
+    send(next, "room", false);
+    EXPECT_EQ(session.RoomHistory.size(), c.entries);
+    EXPECT_EQ(session.RoomHistoryINDEX, int64_t(c.entries) - 1);
+  }
+}
+
+}  // namespace
