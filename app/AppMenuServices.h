@@ -68,6 +68,7 @@ struct AppMenuServices {
   virtual void CloseBookmarkStatusUpdater() {}
   virtual void ClearWebCache() {}
   virtual void ShowChatLogArchive() {}
+  virtual void CloseChatLogArchive() {}
   // The main window's full-screen mode switched; the new mode.
   virtual bool ToggleFullScreen() { return false; }
   virtual void ResetTranslationFailures() {}

@@ -499,6 +499,15 @@ void RegisterAppMenuHandlers(AppClass& app) {
   auto& services = MainWindowServices::Current();
   services.opmenuopen = [&app] { AppMenus::opmenuopen(app); };
   services.opmenuclose = [&app] { app.opmenuclose(); };
+  // The toolbar's buttons go by their item's tick, where the items only show the window.
+  services.ToolbarToggleLiveDirectory = [] {
+    if (auto item = MenuState::Item("HelpKeldarDirectory"))
+      AppMenus::windowToggle(*item, &AppMenuServices::ShowLiveDirectory, &AppMenuServices::CloseLiveDirectories);
+  };
+  services.ToolbarToggleChatLogArchive = [] {
+    if (MenuState::Checked("WindowChatLogArchive")) AppMenus::S().CloseChatLogArchive();
+    else AppMenus::S().ShowChatLogArchive();
+  };
   services.QuitMaximized = [&app](bool maximized) {
     app.QuitMaximized = maximized;
     app.QuitMaximizedKnown = true;

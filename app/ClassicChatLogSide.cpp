@@ -83,6 +83,9 @@ public:
     Pref::PlaceWindow(placed, to, toClassic ? "classic" : "html");
   }
   void ShowChatLogArchive() override { LogArchiveViewer::Instance()->Show(); }
+  void CloseChatLogArchive() override {
+    if (auto viewer = LogArchiveViewer::IfOpen()) viewer->Close();
+  }
 
 
 };

@@ -16,6 +16,7 @@ public:
   void ShowClassicChatLog(bool shown) override { inner_->ShowClassicChatLog(shown); }
   void SwitchChatLogKind(bool toClassic) override { inner_->SwitchChatLogKind(toClassic); }
   void ShowChatLogArchive() override { inner_->ShowChatLogArchive(); }
+  void CloseChatLogArchive() override { inner_->CloseChatLogArchive(); }
   void ShowAbout() override { inner_->ShowAbout(); }
   void ShowBookmarkEditor() override { inner_->ShowBookmarkEditor(); }
   void PasteImageAsProps() override { inner_->PasteImageAsProps(); }

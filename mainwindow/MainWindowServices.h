@@ -57,6 +57,10 @@ struct MainWindowServices {
   std::function<void()> BookmarksLoad;     // rebuilds the Bookmarks menu from the file
   std::function<void()> ToolbarTogglePropBag;  // the toolbar's Prop Bag button
   std::function<void()> ToolbarToggleDecorationBag;  // its Decoration Bag button
+  // Its Live Directory and Chat Log Archive buttons, which close their window when its
+  // menu item is ticked (the menu items only show them).
+  std::function<void()> ToolbarToggleLiveDirectory;
+  std::function<void()> ToolbarToggleChatLogArchive;
 
   // The hooks of the running program.
   static MainWindowServices& Current() {

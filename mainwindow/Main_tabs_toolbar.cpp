@@ -45,7 +45,10 @@ const std::vector<ToolbarCommand>& commands() {
       {Strings::roomlist, "OptionsGotoRoom", nullptr},
       {Strings::smileyfaces, "WindowSmiley", nullptr},
       {Strings::log, "OptionsChatLog", nullptr},
-      {Strings::livedirectory, "HelpKeldarDirectory", nullptr},
+      {Strings::livedirectory, nullptr,
+       [](Main&) {
+         if (auto& f = MainWindowServices::Current().ToolbarToggleLiveDirectory) f();
+       }},
       {Strings::sounds, "OptionsSoundsWindow", nullptr},
       {Strings::draw, "OptionsDraw", nullptr},
       {Strings::toggledoors, "ViewShowDoors", nullptr},
@@ -54,7 +57,10 @@ const std::vector<ToolbarCommand>& commands() {
       {Strings::authoringmode, nullptr, [](Main& w) { w.SetAuthorMode(); }},
       {Strings::editcyborg, "FileEditCyborg", nullptr},
       {Strings::home, nullptr, [](Main&) { Globals::newconnection(false, true, Pref::homekeldar, ""); }},
-      {Strings::chatlogarchive, "WindowChatLogArchive", nullptr},
+      {Strings::chatlogarchive, nullptr,
+       [](Main&) {
+         if (auto& f = MainWindowServices::Current().ToolbarToggleChatLogArchive) f();
+       }},
       {Strings::larger, nullptr, [](Main& w) { w.Zlarger(); }},
       {Strings::smaller, nullptr, [](Main& w) { w.Zsmaller(); }},
   };

@@ -172,29 +172,41 @@ TEST_F(ProgramTopStrips, TheTabStripMenuOpensANewTab) {
   }, 20000)) << "New Tab from the tab strip menu added no second tab";
 }
 
-// A stored toolbar of one button, Decoration Bag: a click opens the decoration window, a
-// second click closes it; neither takes a decoration off (that is Nick Decorations').
-class ProgramDecorationButton : public ProgramTopStrips {
+// A stored toolbar of one button: a click opens its window, a second click closes it.
+// Decoration Bag takes no decoration off (that is Nick Decorations'); Live Directory and
+// Chat Log Archive go by their menu item's tick, where the items themselves only show.
+struct OneButton {
+  const char* id;     // as the stored button set names it
+  const char* title;  // the start of its window's title
+};
+
+class ProgramWindowButton : public ProgramTopStrips, public ::testing::WithParamInterface<OneButton> {
 protected:
   void SetUp() override {
     std::filesystem::create_directories(run.ConfigFolder());
-    std::ofstream(run.ConfigFolder() / "Tool Bar2", std::ios::binary) << char(5) << "decos";
+    const std::string id = GetParam().id;
+    std::ofstream(run.ConfigFolder() / "Tool Bar2", std::ios::binary) << char(id.size()) << id;
     StartUp();
   }
 };
 
-TEST_F(ProgramDecorationButton, TheButtonOpensAndClosesTheDecorationWindow) {
+TEST_P(ProgramWindowButton, TheButtonOpensAndClosesItsWindow) {
+  const std::string title = GetParam().title;
   auto img = x.Grab(*window);
   ASSERT_TRUE(img);
   const int buttonY = stripTop(*img) - kToolbarHeight + kToolbarHeight / 2;
   ASSERT_TRUE(x.Click(*window, kToolbarHeight / 2, buttonY));
-  std::optional<kc_test::XObserver::WindowId> picker;
-  ASSERT_TRUE(WaitFor([&] { return (picker = x.MappedWindowTitled(run.pid, "Decorations")).has_value(); }, 15000))
-      << "the Decoration Bag button did not open the decoration window";
+  ASSERT_TRUE(WaitFor([&] { return x.MappedWindowTitleStarting(run.pid, title).has_value(); }, 15000))
+      << "the button did not open " << title;
   // The main window raised, as a click on it would, so the second click lands on the button.
   ASSERT_TRUE(x.Raise(*window));
   ASSERT_TRUE(x.Click(*window, kToolbarHeight / 2, buttonY));
-  EXPECT_TRUE(WaitFor([&] { return !x.MappedWindowTitled(run.pid, "Decorations").has_value(); }, 15000))
-      << "a second click did not close it";
+  EXPECT_TRUE(WaitFor([&] { return !x.MappedWindowTitleStarting(run.pid, title).has_value(); }, 15000))
+      << "a second click did not close " << title;
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ProgramWindowButton,
+                         ::testing::Values(OneButton {"decos", "Decorations"}, OneButton {"browser", "Live Directory"},
+                                           OneButton {"chatarchive", "Chat Log Archive"}),
+                         [](const ::testing::TestParamInfo<OneButton>& info) { return std::string(info.param.id); });
 }  // namespace

@@ -30,11 +30,12 @@ TEST_F(TabsTest, ToolbarButtonsRunTheirMenuItemsCommands) {
       {Strings::goforward(), "optionsforth"},       {Strings::userlist(), "OptionsFindUsers"},
       {Strings::roomlist(), "OptionsGotoRoom"},     {Strings::log(), "OptionsChatLog"},
       {Strings::sounds(), "OptionsSoundsWindow"},   {Strings::togglenames(), "ViewShowNames"},
-      {Strings::chatlogarchive(), "WindowChatLogArchive"},
+      {Strings::livedirectory(), nullptr},  // its own row: the item's row only shows the window
+      {Strings::chatlogarchive(), nullptr},  // likewise
       {Strings::proptrash(), nullptr},               // a drop target only
       {"Not a button", nullptr},
   };
-  for (const char* other : {"WindowDecorations", "WindowDecorationBag"})
+  for (const char* other : {"WindowDecorations", "WindowDecorationBag", "HelpKeldarDirectory", "WindowChatLogArchive"})
     w->AddMenuHandler(other, [&ran, name = std::string(other)](fw::MenuItem&) {
       ran.push_back(name);
       return true;
@@ -56,16 +57,25 @@ TEST_F(TabsTest, ToolbarButtonsRunTheirMenuItemsCommands) {
       EXPECT_TRUE(ran.empty()) << c.caption;
     }
   }
-  EXPECT_EQ(withItem, 8) << "every listed item is in the menu bar";
+  EXPECT_EQ(withItem, 7) << "every listed item is in the menu bar";
   int toggled = 0, decorations = 0;
   MainWindowServices::Current().ToolbarTogglePropBag = [&] { ++toggled; };
   MainWindowServices::Current().ToolbarToggleDecorationBag = [&] { ++decorations; };
   w->MainToolbar1_Action(Strings::propwindow());
   w->MainToolbar1_Action(Strings::decorationbag());
+  int directories = 0, archives = 0;
+  MainWindowServices::Current().ToolbarToggleLiveDirectory = [&] { ++directories; };
+  MainWindowServices::Current().ToolbarToggleChatLogArchive = [&] { ++archives; };
+  w->MainToolbar1_Action(Strings::livedirectory());
+  w->MainToolbar1_Action(Strings::chatlogarchive());
   MainWindowServices::Current().ToolbarTogglePropBag = nullptr;
   MainWindowServices::Current().ToolbarToggleDecorationBag = nullptr;
+  MainWindowServices::Current().ToolbarToggleLiveDirectory = nullptr;
+  MainWindowServices::Current().ToolbarToggleChatLogArchive = nullptr;
   EXPECT_EQ(toggled, 1);
   EXPECT_EQ(decorations, 1);
+  EXPECT_EQ(directories, 1);
+  EXPECT_EQ(archives, 1);
   // The zoom buttons step the shown room's zoom.
   Background(w->currentroom, 400, 300);
   w->MainToolbar1_Action(Strings::larger());
