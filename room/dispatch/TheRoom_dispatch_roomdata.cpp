@@ -62,7 +62,10 @@ void TheRoom::clearroomForDispatch(bool all) {
   loosepropscrc.resize(1);
   loosepropsx.resize(1);
   loosepropsy.resize(1);
+  // A reload too: the spot under the pointer rolls over again, with its tip as saved.
+  olddoorMouseOver.reset();
   highlitedoor.reset();
+  mouseoverDoor.reset();
   if (all) InputRoomCleared();
   const auto temps = std::count_if(door.begin(), door.end(), [](const auto& d) { return d->temp; });
   std::string suffix = " (every spot kept; the save merges them)";

@@ -53,7 +53,7 @@ public:
     r.servername = serverText(name);
     // One folder name: no "/" or control byte can reach the media folder's path.
     r.serverMedia = StringUtils::filterMediaName(r.servername);
-    SessionHooks::Get<SessionHooks::Tabs>().UpdateTitle();
+    r.UpdateRoomTitles();  // the tab's caption and, when shown, the window's title
     if (auto& known = RoomModelHooks::Current().ServerMediaKnown) known(r);
     r.EnsureLogSlot();  // the archive follows the server's name
     r.serverflags |= 0x4000;

@@ -2,6 +2,7 @@
 
 #include "core/Strings.h"
 #include "platform/gui/Label.h"
+#include "tests/room/DispatchTestKit.h"
 #include "tests/support/ScriptedServer.h"
 
 namespace kc_test {
@@ -24,6 +25,17 @@ TEST_F(MainWindowTest, TheRoomModelsWindowHooksReachTheWindow) {
   EXPECT_TRUE(bar->buttons.back()->enabled);
   SessionHooks::Get<SessionHooks::Tabs>().SelectRoom(*w->roomarray[0]);
   EXPECT_EQ(w->currentroom, w->roomarray[0]);
+}
+
+// Each server information message names the tab anew, the second as well as the first.
+TEST_F(MainWindowTest, EveryServerInformationRenamesItsTab) {
+  auto second = AddTab();
+  second->alreadyAutoOp = true;  // no operator log-in to try here
+  for (const char* name : {"Moonbase", "Sunbase"}) {
+    const auto m = dispatch_test::Message("sinf", 0, dispatch_test::Body(false).i32(0).pstr(name).bytes(), false);
+    second->DispatchPacket(m.Int32Value(0), m);
+    EXPECT_EQ(w->CustomTabPanelTabs1()->caption(1), name);
+  }
 }
 
 TEST_F(MainWindowTest, AfterTheCloseTheHooksAnswerWithoutMakingAWindow) {

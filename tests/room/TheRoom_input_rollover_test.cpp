@@ -345,3 +345,42 @@ TEST_F(RoomInputTest, AWornDecorationWidensTheNameTagTargetUpwards) {
 
 }  // namespace
 }  // namespace kc_test
+
+#include "tests/room/DispatchTestKit.h"
+
+namespace kc_test {
+namespace {
+
+// A saved room coming back ('sRom') reloads the spots in place: the spot under the pointer
+// rolls over again at the next move, and the authoring tip shows the spot as saved.
+TEST_F(RoomInputTest, AReloadedRoomRollsTheSpotOverAgainWithItsNewTip) {
+  auto send = [&](const RoomDescription& d, const char (&type)[5]) {
+    auto m = fw::MemoryBlock::FromString(d.Write(session->servertype));
+    m.SetLittleEndian(session->servertype);
+    m.SetInt32Value(0, TheRoomDispatch::Type(type));
+    session->DispatchPacket(m.Int32Value(0), m);
+  };
+  view.authoring = true;
+  send(dispatch_test::Lobby(), "room");
+  ASSERT_EQ(session->door.size(), 1u);
+  events.clear();
+  session->MouseOverDoor(40, 10);
+  EXPECT_EQ(events.front(), "ROLLOVER 1");
+  ASSERT_TRUE(session->mTipOn);
+  EXPECT_NE(session->mTipText.find(Strings::dest() + ": \t0"), std::string::npos);
+
+  RoomDescription saved = dispatch_test::Lobby();
+  saved.spots[0].dest = 12;
+  send(saved, "sRom");
+  ASSERT_EQ(session->door.size(), 1u);
+  events.clear();
+  clock += 1e6;
+  session->MouseOverDoor(41, 10);
+  ASSERT_FALSE(events.empty()) << "no event at the move after the reload";
+  EXPECT_EQ(events.front(), "ROLLOVER 1");
+  ASSERT_TRUE(session->mTipOn);
+  EXPECT_NE(session->mTipText.find(Strings::dest() + ": \t12"), std::string::npos) << session->mTipText;
+}
+
+}  // namespace
+}  // namespace kc_test
