@@ -70,7 +70,7 @@ void WebPAnimation::BlitFrame() {
   auto frame = (*framePics)[size_t(currentFrame)];
   if (!frame && currentFrame < int64_t(frameWebPBytes.size()) && !frameWebPBytes[size_t(currentFrame)].empty()) {
     try {
-      frame = WebPCodec::Decode(frameWebPBytes[size_t(currentFrame)]);
+      frame = WebPCodec::DecodeAsMyPicture(frameWebPBytes[size_t(currentFrame)]);
     } catch (const fw::RuntimeException&) {
       frame.reset();
     }

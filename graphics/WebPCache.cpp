@@ -213,7 +213,7 @@ bool LoadFrame0Only(const fw::FolderItem& source, std::shared_ptr<MyPicture>& fr
     std::string data = in->Read(dataLength);
     std::string err;
     try {
-      picture = WebPCodec::Decode(data);
+      picture = WebPCodec::DecodeAsMyPicture(data);
     } catch (const std::exception& e) {
       err = e.what();
       picture.reset();

@@ -32,6 +32,16 @@ bool IsAnimated(std::string_view bytes) {
 
 bool mLoggedBGRAFallback = false;
 
+namespace {
+// The first decode of the run that fell back to RGBA says so, once.
+void noteFallback() {
+  if (!fw::WebP::UsedRGBAFallback() || mLoggedBGRAFallback) return;
+  mLoggedBGRAFallback = true;
+  log("[webp] DecodeAsMyPicture: WebPDecodeBGRA unavailable, using RGBA+swap fallback (rebuild Pictohost for max perf)",
+      kOrange);
+}
+}  // namespace
+
 std::shared_ptr<MyPicture> Decode(std::string_view bytes) {
   // Each way a still decode ends leaves its line, so a picture that will not show says why.
   if (bytes.empty()) {
@@ -68,16 +78,32 @@ std::shared_ptr<MyPicture> Decode(std::string_view bytes) {
   }
   log("[webp] Decode(mb): WebPDecodeRGBA OK " + std::to_string(still->Width()) + "x" + std::to_string(still->Height()),
       kGreen);
-  if (fw::WebP::UsedRGBAFallback() && !mLoggedBGRAFallback) {
-    mLoggedBGRAFallback = true;
-    log("[webp] DecodeAsMyPicture: WebPDecodeBGRA unavailable, using RGBA+swap fallback (rebuild Pictohost for max "
-        "perf)",
-        kOrange);
-  }
+  noteFallback();
   try {
     return MyPicture::New(still, GdiPlus::Format32bppARGB);
   } catch (const fw::RuntimeException& e) {
     log(std::string("[webp] Decode(mb): exception during pixel copy: ") + e.what(), kRed);
+    return nullptr;
+  }
+}
+
+std::shared_ptr<MyPicture> DecodeAsMyPicture(std::string_view bytes) {
+  // Quiet: a player decodes each frame through here, and a line for each would push what a
+  // crash report needs out of the ring.
+  if (bytes.empty() || !libwebp::IsAvailable() || !fw::WebP::IsWebP(bytes)) return nullptr;
+  std::shared_ptr<fw::Picture> still;
+  try {
+    still = fw::WebP::DecodeStill(bytes);
+  } catch (const fw::RuntimeException&) {
+    still.reset();
+  }
+  if (!still) return nullptr;
+  noteFallback();
+  if (still->Width() < 1 || still->Height() < 1) return nullptr;
+  try {
+    return MyPicture::New(still, GdiPlus::Format32bppARGB);
+  } catch (const fw::RuntimeException& e) {
+    log(std::string("[webp] DecodeAsMyPicture: MyPicture ctor failed: ") + e.what(), kRed);
     return nullptr;
   }
 }

@@ -24,6 +24,9 @@ int64_t FrameLimit(int64_t width, int64_t height, int64_t budgetBytes = kFrameBu
 bool IsAnimated(std::string_view bytes);
 // The still picture (an animation's first canvas); nil when the bytes do not decode.
 std::shared_ptr<MyPicture> Decode(std::string_view bytes);
+// The same picture without a line for each decode (only the first RGBA fallback of the
+// run and a picture that cannot be made are logged): for the frames of a player.
+std::shared_ptr<MyPicture> DecodeAsMyPicture(std::string_view bytes);
 // The frames with one delay each in milliseconds (a delay below 10 counts as 100); the
 // delays and loop count are set once the animation's header has been read. No frames
 // for bytes that are no WebP animation.

@@ -6,6 +6,7 @@
 #include "core/GlobalsHelpers.h"
 #include "core/Pref.h"
 #include "net/HTTPUtils.h"
+#include "platform/base/String.h"
 #include "props/PropCache.h"
 #include "props/PropRooms.h"
 
@@ -56,7 +57,7 @@ void GETprops::Event_Error(const fw::FolderItem&, const std::string& url, const 
   } else if (errorCode == pageSizeLimit) {
     Globals::DebugLogCat(Globals::WEB,
                          "[prop] download skipped \u2014 oversized (>" + std::to_string(pageSizeLimit / 1024) +
-                             "KB) url=" + url.substr(0, 120),
+                             "KB) url=" + fw::String::Left(url, 120),
                          fw::Color::RGB(255, 136, 0));
   } else if (PropRoom* shown = PropM::Rooms().CurrentRoom()) {
     shown->PropLogLine("Error downloading PROP:  (" + Globals::errormsg(errorCode) + ")", fw::Color::RGB(255, 102, 0));

@@ -51,11 +51,12 @@ void runScript(fw::HTMLViewer& viewer, const char* script) {
 }  // namespace
 
 void ChatEnvironment::webHtmlViewer_DocumentBegin(int64_t slot, const std::string& url) {
-  log("HTMLViewer DocumentBegin slot=" + std::to_string(slot) + ": " + url.substr(0, 300));
+  // Cut after whole characters, as every line of these events.
+  log("HTMLViewer DocumentBegin slot=" + std::to_string(slot) + ": " + fw::String::Left(url, 300));
 }
 
 void ChatEnvironment::webHtmlViewer_DocumentComplete(int64_t slot, const std::string& url) {
-  log("HTMLViewer DocumentComplete slot=" + std::to_string(slot) + ": " + url.substr(0, 300));
+  log("HTMLViewer DocumentComplete slot=" + std::to_string(slot) + ": " + fw::String::Left(url, 300));
   auto viewer = WebViewerIfMade(slot);
   if (!viewer) return;
   runScript(*viewer, kDialogOverride);

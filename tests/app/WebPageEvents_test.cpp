@@ -11,6 +11,7 @@
 #include "app/App.h"
 #include "app/WebViewsInstall.h"
 #include "host/ScriptHostInstall.h"
+#include "platform/base/String.h"
 #include "platform/loop/Loop.h"
 #include "platform/web/HTMLViewer.h"
 #include "room/chat/ChatHooks.h"
@@ -201,6 +202,23 @@ TEST_F(PageEventsTest, ABackgroundTabsPageRetitledReachesItsOwnSpotAndLeavesTheS
   EXPECT_TRUE(cut.size() == want.size() || (static_cast<unsigned char>(cut[want.size()]) & 0xC0) != 0x80)
       << "a character was split";
   EXPECT_EQ(RingLines("[BGTITLE] background tab Cellar spot 7: " + want.substr(0, 160)).size(), 1u);
+}
+
+// A page's address of two-byte characters is logged as the load begins and ends, cut after
+// whole characters: its first 300 characters.
+TEST_F(PageEventsTest, APageAddressIsLoggedCutAfterWholeCharacters) {
+  std::string url = "http://pages.example/", want = url;
+  for (int i = 0; i < 300; ++i) url += "\u00e9";
+  while (fw::String::Len(want) < 300) want += "\u00e9";
+  ClearCrashRing();
+  WebViewMac::PageEvent(3, "BEGIN", url);
+  WebViewMac::PageEvent(3, "WEBDOCDONE", url);
+  for (const char* event : {"DocumentBegin", "DocumentComplete"}) {
+    const std::string head = std::string("HTMLViewer ") + event + " slot=3: ";
+    const auto lines = RingLines(head);
+    ASSERT_EQ(lines.size(), 1u) << event;
+    EXPECT_EQ(lines[0].substr(lines[0].find(head) + head.size()), want) << event;
+  }
 }
 
 }  // namespace

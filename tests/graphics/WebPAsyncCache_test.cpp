@@ -216,6 +216,7 @@ TEST_F(AsyncCache, TheReaderFeedsTheRestOfACachedAnimationStepByStep) {
   std::vector<std::shared_ptr<MyPicture>> frames;
   for (uint32_t c : {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFFFFu}) frames.push_back(Solid(2, 2, c));
   WebPCache::Save(source, frames, {100, 0, 300, 400}, 2, 2, 0);
+  kc_test::ClearCrashRing();
   std::shared_ptr<MyPicture> f0;
   int64_t delay, w, h, loops, remaining;
   std::shared_ptr<fw::BinaryStream> s;
@@ -231,8 +232,10 @@ TEST_F(AsyncCache, TheReaderFeedsTheRestOfACachedAnimationStepByStep) {
   EXPECT_TRUE(s->IsClosed());
   EXPECT_TRUE(Logged(" ms (lazy decode at paint)"));
   EXPECT_EQ(*player->frameDelays, (std::vector<int64_t>{100, 10, 300, 400}));  // the writer stored 0 as 10
-  player->SetFrame(2);
+  for (int64_t i : {1, 3, 2}) player->SetFrame(i);
   EXPECT_EQ(pictest::At(*target->mNativePic, 1, 1), 0xFF0000FFu);
+  // Frame by frame the player's decodes write no line: the crash ring keeps its room.
+  EXPECT_FALSE(Logged("[webp] Decode(mb)"));
 
   // Nothing to read: done at once, nothing logged.
   kc_test::ClearCrashRing();

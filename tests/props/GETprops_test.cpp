@@ -110,6 +110,17 @@ TEST_F(Download, BodiesAreDecodedOnceAndFailuresRetriedOnlyForPropsStillWanted) 
     EXPECT_TRUE(a.logLines.empty()) << c.what;
   }
   EXPECT_EQ(logged("[prop] download skipped \u2014 oversized (>3072KB) url=" + base + "big"), 1);
+  // An address of two-byte characters is cut after whole characters: its first 120.
+  std::string wide = base, cut;
+  for (int i = 0; i < 100; ++i) wide += "\u00e9";
+  const std::string head = "[prop] download skipped \u2014 oversized (>3072KB) url=";
+  cut = head + wide.substr(0, base.size() + 2 * (120 - base.size()));
+  wide += "/big";
+  clearLog();
+  gp.DownloadProp(wide, prop(26));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(logged(cut), 1);
+  EXPECT_EQ(logged(cut + "\u00e9"), 0);
 
   // After the room's tear-down a failure asks nobody.
   a.users.clear();
