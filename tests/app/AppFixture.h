@@ -78,7 +78,9 @@ struct RecMain : StartupServices::MainWindow {
   void LinuxSplashResizeAgain() override { c.push_back("Main.LinuxSplashResizeAgain"); }
   void Maximize() override { c.push_back("Main.Maximize"); }
   void RefreshToolbar() override { c.push_back("Main.RefreshToolbar"); }
-  void SetAuthoringButtonEnabled(bool) override { c.push_back("Main.SetAuthoringButtonEnabled"); }
+  void SetAuthoringButtonEnabled(bool on) override {
+    c.push_back(std::string("Main.SetAuthoringButtonEnabled(") + (on ? "true" : "false") + ")");
+  }
   void SetDebugEnabled(bool) override { c.push_back("Main.SetDebugEnabled"); }
   void MarkShownRoomUnconnected() override { c.push_back("Main.MarkShownRoomUnconnected"); }
   void RefreshEmojiButtonIcon() override { c.push_back("Main.RefreshEmojiButtonIcon"); }

@@ -13,6 +13,7 @@
 #include "platform/gui/MessageDialog.h"
 #include "platform/loop/Loop.h"
 #include "ui/controls/SuperTextArea.h"
+#include "ui/controls/ToolTip2.h"
 #include "windows/cyborg/CyborgEditor.h"
 #include "wire/KeldarSocketHooks.h"
 #include "mainwindow/Main.h"
@@ -201,13 +202,22 @@ TEST_F(AppMenuTest, HelpItemsOpenTheirPagesAndBetaNotifyChecksOnlyWhenTurnedOn) 
 }
 
 TEST_F(AppMenuTest, ShowCoordsOffPutsTheOperatorCaptionBack) {
-  MainMenuBar::RemoveOperatorMenu(*bar());
-  calls.clear();
-  // The opening sets the toolbar's authoring button; a second finds the menu there and
-  // touches nothing.
-  AppMenus::opmenuopen(*app);
-  AppMenus::opmenuopen(*app);
-  EXPECT_EQ(calls, (Calls {"Main.SetAuthoringButtonEnabled"}));
+  InstallMainWindowHooks();
+  auto w = Main();
+  ASSERT_TRUE(w->currentroom);
+  TheRoom& room = *w->currentroom;
+  // The opening sets the toolbar's authoring button by the shown room's rights; a second
+  // finds the menu there and touches nothing.
+  for (const bool op : {false, true}) {
+    MainMenuBar::RemoveOperatorMenu(*bar());
+    RoomViewState::Shared().operatorOn = op;
+    room.serverflags = op ? 0x40 : 0;
+    room.currentUserStatus = op ? 1 : 0;
+    calls.clear();
+    AppMenus::opmenuopen(*app);
+    AppMenus::opmenuopen(*app);
+    EXPECT_EQ(calls, (Calls {std::string("Main.SetAuthoringButtonEnabled(") + (op ? "true" : "false") + ")"})) << op;
+  }
   auto oper = bar()->Child("oper");
   ASSERT_TRUE(oper);
   EXPECT_EQ(oper->Index(), bar()->Count() - 2);
@@ -215,12 +225,23 @@ TEST_F(AppMenuTest, ShowCoordsOffPutsTheOperatorCaptionBack) {
   oper->SetCaption("12, 34");
   choose("OperatorShowCoords");
   EXPECT_EQ(oper->Caption(), "Operator");
-  // Closing without an Operator menu still disables the authoring button.
-  app->opmenuclose();
-  calls.clear();
-  app->opmenuclose();
-  EXPECT_FALSE(bar()->Child("oper"));
-  EXPECT_EQ(calls, (Calls {"Main.SetAuthoringButtonEnabled", "Main.CloseRoomInfoWindow"}));
+  // Closing empties the authoring spot tip and disables the authoring button, with the
+  // Operator menu there and without it.
+  auto tip = ToolTip2::ForWindowRect(nullptr, 0, 0, 0, 0);
+  Globals::AuthorSpotTip = tip;
+  for (const bool present : {true, false}) {
+    tip->SetText("Door 3");
+    calls.clear();
+    app->opmenuclose();
+    EXPECT_FALSE(bar()->Child("oper"));
+    EXPECT_EQ(tip->Text(), "") << present;
+    EXPECT_EQ(calls, (Calls {"Main.SetAuthoringButtonEnabled(false)", "Main.CloseRoomInfoWindow"})) << present;
+  }
+  Globals::AuthorSpotTip.reset();
+  RoomViewState::Shared().operatorOn = false;
+  w.reset();
+  ForgetMainWindow();
+  UninstallMainWindowHooks();
 }
 
 TEST_F(AppMenuTest, SnapToRoomSizeLaysOutTheScrollBarsAndABagFileIsNoBundle) {

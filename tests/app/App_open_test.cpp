@@ -23,7 +23,7 @@ TEST_F(AppTest, RunsEveryStepInOrderAndCallsTheServicesInTheirOrder) {
   const Calls expected = {
       "WebViews.AutoCleanCacheIfNeeded", "BugReports.FlushPendingOnStartup",
       "Bookmarks.Load", "Theme.Init",
-      "Main.Hide", "Main.SetFitHold", "Main.ToggleToolBar", "Main.SetFitHold", "Main.SetAuthoringButtonEnabled",
+      "Main.Hide", "Main.SetFitHold", "Main.ToggleToolBar", "Main.SetFitHold", "Main.SetAuthoringButtonEnabled(false)",
       "Main.CloseRoomInfoWindow", "Main.Resizer", "Main.Show", "Main.ApplySavedWindowPosition", "Main.RefreshToolbar",
       "Translation.Init", "Translation.CacheInit", "MediaSearch.FetchGiphyKey", "MediaSearch.FetchPixabayKey",
       "Translation.CacheClear",
