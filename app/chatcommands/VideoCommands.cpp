@@ -31,13 +31,19 @@ End VideoTest(Command& c) {
   // An earlier test background goes first, whether or not this file opens.
   c.room.videoBGPlayer.reset();
   c.log("[videotest] opening: " + file.NativePath(), kGrey);
-  if (!c.room.AttachVideoBG(file)) {
+  // Only the player: the room paints its frame over the background it keeps, so the stop
+  // has nothing to load again (a load would tell the room's scripts it is ready again).
+  auto player = hooks.MakeVideoPlayer ? hooks.MakeVideoPlayer(file.NativePath(), c.room, true, "") : nullptr;
+  if (!player || !player->IsValid()) {
     c.log("[videotest] Reelhost_Open failed -- check codec / format", kRed);
     return End::Common;
   }
-  c.log("[videotest] attached: " + std::to_string(c.room.videoBGPlayer->Width()) + "x" +
-            std::to_string(c.room.videoBGPlayer->Height()) + " -- usa ~videostop para detener",
+  player->TryPullFrameNow();
+  c.room.videoBGPlayer = player;
+  c.log("[videotest] attached: " + std::to_string(player->Width()) + "x" + std::to_string(player->Height()) +
+            " -- usa ~videostop para detener",
         kDarkGreen);
+  c.room.PAINTROOM();
   return End::Common;
 }
 
@@ -47,11 +53,6 @@ End VideoStop(Command& c) {
     return End::Common;
   }
   c.room.videoBGPlayer.reset();
-  // The test's frame stood in for the room's own background: that comes back as when the
-  // room was loaded (none, for a room without one), not the last frame.
-  c.room.CurrentBG.reset();
-  c.room.mBgLoadedFor.clear();
-  c.room.RequestPicture(c.room.ROOMINFObgname, true, c.room.customBGurl);
   c.log("[videostop] video BG detached", kGrey);
   c.room.PAINTROOM();
   return End::Common;

@@ -9,6 +9,7 @@
 #include "mainwindow/chatbar/ChatBarServices.h"
 #include "platform/draw/Picture.h"
 #include "room/media/RoomMediaHooks.h"
+#include "room/model/RoomModelHooks.h"
 #include "room/media/RoomMediaInstall.h"
 #include "room/media/RoomVideoPlayers.h"
 #include "tests/app/chatcommands/ChatCommandsFixture.h"
@@ -109,12 +110,28 @@ TEST_F(ChatCommandsTest, VideoTestPlaysAFileAsTheBackgroundAndVideoStopEndsIt) {
   Say("~videostop");
   EXPECT_EQ(Lines(), (Logged {{"[videostop] no video BG attached", blue}}));
 
+  // The room keeps its own background under the video: nothing is loaded again, and the
+  // room's scripts are not told it is ready again.
+  const auto ownBG = room->CurrentBG;
+  int ready = 0;
+  auto& model = RoomModelHooks::Current();
+  const auto spots = model.triggerHotspotEvents;
+  const auto cyborg = model.triggerCyborgEvent;
+  model.triggerHotspotEvents = [&](TheRoomModel&, const std::string& e) {
+    ready += e == "ROOMREADY";
+    return false;
+  };
+  model.triggerCyborgEvent = [&](TheRoomModel&, const std::string& e) {
+    ready += e == "ROOMREADY";
+    return false;
+  };
   log->lines.clear();
   Say("~VideoTest " + clip.string());
   EXPECT_EQ(Lines(), (Logged {{opening(clip), grey}, {"[videotest] attached: 64x48 -- usa ~videostop para detener", green}}));
   ASSERT_TRUE(room->videoBGPlayer);
-  ASSERT_TRUE(room->CurrentBG);
-  auto bg = room->CurrentBG->AsMyPicture()->mNativePic;
+  EXPECT_EQ(room->CurrentBG, ownBG);
+  ASSERT_TRUE(room->videoBGPlayer->currentPic);
+  auto bg = room->videoBGPlayer->currentPic->mNativePic;
   const auto first = bg->ChangeCount();
   EXPECT_TRUE(RunLoopUntil([&] { return bg->ChangeCount() > first + 3; }, 15000)) << "the video does not play";
 
@@ -140,12 +157,15 @@ TEST_F(ChatCommandsTest, VideoTestPlaysAFileAsTheBackgroundAndVideoStopEndsIt) {
 
   Say("~videotest " + clip.string());
   ASSERT_TRUE(room->videoBGPlayer);
-  bg = room->CurrentBG->AsMyPicture()->mNativePic;
   log->lines.clear();
   Say("~videostop");
   EXPECT_EQ(Lines(), (Logged {{"[videostop] video BG detached", grey}}));
   EXPECT_FALSE(room->videoBGPlayer);
-  EXPECT_FALSE(room->CurrentBG) << "the room has no background of its own: the last frame stays none";
+  EXPECT_EQ(room->CurrentBG, ownBG) << "the room's own background, never the video's last frame";
+  fw::DoEvents(0);
+  EXPECT_EQ(ready, 0) << "ROOMREADY came again";
+  model.triggerHotspotEvents = spots;
+  model.triggerCyborgEvent = cyborg;
   log->lines.clear();
   Say("~videostop");
   EXPECT_EQ(Lines(), (Logged {{"[videostop] no video BG attached", blue}}));

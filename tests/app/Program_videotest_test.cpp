@@ -1,11 +1,11 @@
 // The running program's "~videotest" and "~videostop", typed into the chat field through
 // the X server's test extension: a video file by its full path plays as the room's
-// background, and "~videostop" takes it away again: the room's own background comes back
-// (in a room without one, the frame that has nothing to draw says so in the debug console).
+// background, and "~videostop" takes it away again: the room shows what it showed before,
+// its own background kept under the video and never loaded again.
 #include <gtest/gtest.h>
 
-#include "core/Pref.h"
 #include "tests/app/ProgramLogon.h"
+#include "tests/app/ProgramPixels.h"
 #include "tests/support/VideoFixture.h"
 
 namespace {
@@ -16,15 +16,15 @@ class ProgramVideoTest : public LoggedOnProgram {
 protected:
   ProgramVideoTest() : LoggedOnProgram("videotest") {}
 
-  // The white pixels of the room's top left, where a 320 x 240 background lies: the ball
-  // of the test video (the lobby's stripes have none; the chat field and its caret lie
+  // The white pixels of the room, which shows the video's frames over the whole of it: the
+  // ball of the test video (the lobby's stripes have none; the chat field and its caret lie
   // below).
   std::vector<size_t> WhitePixels() {
     std::vector<size_t> out;
     auto image = x.Grab(*window);
     if (!image) return out;
-    for (int py = 100; py < std::min(image->height, 300); ++py)
-      for (int px = 30; px < std::min(image->width, 330); ++px)
+    for (int py = 90; py < std::min(image->height, 470); ++py)
+      for (int px = 5; px < std::min(image->width, 635); ++px)
         if ((image->At(px, py) & 0xFFFFFF) == 0xFFFFFF) out.push_back(size_t(py) * 1000 + size_t(px));
     return out;
   }
@@ -60,49 +60,25 @@ TEST_F(ProgramVideoTest, VideoTestPlaysAFileAsTheBackgroundAndVideoStopRemovesIt
   CloseAndExpectCleanEnd();
 }
 
-// With the debug console on, "~videostop" in a room that has no background of its own
-// leaves the room nothing to draw: the frame says so in the console, in dark red.
-class ProgramVideoTestConsole : public ProgramVideoTest {
-protected:
-  void SetUp() override {
-    WithProfilePrefs(run, [] {
-      Pref::debugConsoleEnabled = true;
-      Pref::debugCategoryFlags = 255;
-      Pref::LoadSavePrefs(false);
-    });
-    ProgramVideoTest::SetUp();
-  }
-};
-
-TEST_F(ProgramVideoTestConsole, AFrameWithNoBackgroundSaysSoInDarkRed) {
-  if (IsSkipped() || HasFatalFailure()) return;
+// In a room without a background of its own, "~videostop" leaves the room as it was
+// before "~videotest": nothing is loaded again and no frame of the video stays.
+TEST_F(ProgramVideoTest, VideoStopInARoomWithoutItsOwnBackgroundBringsBackWhatItShowed) {
   const fs::path clip = run.profile / "clip.webm";
   ASSERT_TRUE(kc_test::MakeTestVideo(clip, kc_test::VideoKind::WebM, 320, 240, 25, 500));
-  std::optional<kc_test::XObserver::WindowId> console;
-  ASSERT_TRUE(WaitFor([&] { return (console = x.MappedWindowTitled(run.pid, "KeldarChat Debug Console")).has_value(); }, 20000))
-      << "the debug console did not open";
   WaitForStartUpToSettle();
   server.Send(RoomWithSpotPictures(2, "Garden", "", {}) + Message(T("endr"), "", 0, false));
   ASSERT_TRUE(WaitFor([&] { return x.MappedWindowTitleStarting(run.pid, "Testbed - Garden").has_value(); }, 20000));
+  const Box room {5, 90, 635, 470};
+  const auto before = SteadyImage(x, *window, room);
+  ASSERT_TRUE(before) << "the room keeps changing";
   Say("~videotest " + clip.string());
   ASSERT_TRUE(WaitFor([&] { return WhitePixels().size() > 20; }, 20000)) << "no video frame is drawn";
   Say("~videostop");
-  // The console's find field, under its log, keeps the lines that hold what is typed.
-  x.Raise(*console);
-  ASSERT_TRUE(x.Click(*console, 190 + 40, 353 + 11));
-  ASSERT_TRUE(x.FocusSteadily(*console));
-  ASSERT_TRUE(x.TypeText("early return"));
-  int64_t darkRed = 0;
   EXPECT_TRUE(WaitFor([&] {
-    x.Raise(*console);
-    const auto image = x.Grab(*console);
-    darkRed = 0;
-    if (image)
-      for (uint32_t p : image->pixels) darkRed += (p & 0xFFFFFF) == 0xAA0000;
-    return darkRed > 10;
-  }, 20000)) << "no dark red line in the console";
-  if (darkRed <= 10)
-    if (auto image = x.Grab(*console)) image->WritePPM((run.profile / "console.ppm").string());
+    const auto now = x.Grab(*window);
+    return now && now->width == before->width && now->height == before->height &&
+           now->Differences(*before, room.left, room.top, room.right - room.left, room.bottom - room.top) == 0;
+  }, 20000)) << "the room does not show what it showed before the video";
   CloseAndExpectCleanEnd();
 }
 
