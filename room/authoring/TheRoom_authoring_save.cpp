@@ -1,6 +1,7 @@
 // The one place a spot's outline and location commit: every outline edit of authoring
 // (shapes, pending steps, layout pins, the "~doorsize" and "~doorshape" commands) ends
 // here, saves the whole room at once, and is taken back when the save cannot go out.
+#include "core/Strings.h"
 #include "platform/base/String.h"
 #include "room/TheRoom.h"
 #include "room/authoring/AuthoringSupport.h"
@@ -11,6 +12,8 @@ using namespace Authoring;
 bool Authoring::WriteSave(TheRoom& room, const std::string& save) {
   const bool goesOut = (room.IsConnected() || room.IsConnecting()) && room.BytesLeftToSend() <= KeldarSocket::kMaxUnsentBytes;
   room.Write(save);
+  // A save the connection drops would otherwise go unnoticed until the room comes back.
+  if (!goesOut) room.logmsg(Strings::roomsavenotsent(), fw::Color::RGB(0xCC, 0, 0));
   return goesOut;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/GlobalsHelpers.h"
 #include "platform/gui/Keyboard.h"
+#include "platform/loop/Loop.h"
 #include "room/input/RoomInputHooks.h"
 #include "room/model/RoomModelHooks.h"
 #include "room/model/RoomViewState.h"

@@ -18,6 +18,7 @@
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/PromptDialog.h"
 #include "room/authoring/LayoutShared.h"
+#include "room/chat/ChatHooks.h"
 #include "room/dispatch/RoomDescription.h"
 #include "room/model/DoorInfo.h"
 #include "room/model/PictureInfo.h"
@@ -588,6 +589,38 @@ TEST_F(AuthorSideTest, ServerNewsRefillsOrClosesTheWindow) {
   server.Send(kc_app_test::BareRoomMessage(8, "Garden") + Message(T("endr"), "", 0, false));
   EXPECT_TRUE(RunLoopUntil([&] { return !author::IfOpen(); }, 10000)) << "another room left the spot page open";
   EXPECT_FALSE(RoomViewState::Shared().spotInfoOpen);
+}
+
+// With the server reading nothing and more unsent than the connection keeps, a save of
+// either page cannot go out: the room's log says so in red, and the window closes as ever.
+TEST_F(AuthorSideTest, ASaveTheConnectionCannotTakeIsSaidInRed) {
+  struct Heard : ChatHooks {
+    std::vector<std::pair<std::string, uint32_t>> lines;
+    fw::FolderItem ChatLogsFolder() override { return {}; }
+    void AppendRealMessage(TheRoom&, const std::string& text, fw::Color c) override {
+      lines.push_back({text, uint32_t(c.ToInteger() & 0xFFFFFF)});
+    }
+  };
+  Enter(0, 0);
+  auto heard = std::make_shared<Heard>();
+  ChatHooks::Install(heard);
+  server.SetReadChunk(0);
+  room->Write(std::string(size_t(3 * KeldarSocket::kMaxUnsentBytes), '\0'));
+  ASSERT_TRUE(RunLoopUntil([&] { return room->BytesLeftToSend() > KeldarSocket::kMaxUnsentBytes; }, 20000));
+  const std::pair<std::string, uint32_t> red {"Not saved: the connection to the server could not take the room's save.",
+                                              0xCC0000};
+  for (const bool roomPage : {false, true}) {
+    SCOPED_TRACE(roomPage ? "the room page" : "the spot page");
+    if (roomPage) w->MenuBar()->Find("OperatorRoomInfo")->Choose();
+    else room->opendoorinfo(0, false, false);
+    auto a = Window();
+    ASSERT_TRUE(a);
+    heard->lines.clear();
+    ClickOn(*a, roomPage ? static_cast<fw::Control&>(*a->PushButton6()) : static_cast<fw::Control&>(*a->PushButton3()));
+    ASSERT_TRUE(RunLoopUntil([&] { return !author::IfOpen(); }, 10000)) << "the window stays open";
+    EXPECT_EQ(heard->lines, (std::vector<std::pair<std::string, uint32_t>> {red}));
+  }
+  ChatHooks::Install(nullptr);
 }
 
 }  // namespace

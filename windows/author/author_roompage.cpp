@@ -10,6 +10,7 @@
 #include "platform/gui/PagePanel.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/TextField.h"
+#include "room/authoring/AuthoringSupport.h"
 #include "room/TheRoom.h"
 #include "room/model/RoomInfoPage.h"
 #include "room/session/SessionHooks.h"
@@ -203,7 +204,7 @@ void author::PushButton6_Action() {
   for (int64_t i = 0; i < 8; ++i) boxes[size_t(i)] = CheckBox(i + 1)->Value();
   room.ROOMINFOflags = AuthorEdit::RoomFlags(lock, boxes, room.ROOMINFOflags);
   const std::string save = room.roomdataSEND(false, true);
-  if (!save.empty()) room.Write(save);
+  if (!save.empty()) Authoring::WriteSave(room, save);  // says so when it cannot go out
   if (room.serverHasPropRanks) {
     const int64_t freeze = AuthorEdit::FreezeRank(chkFrozen()->Value(), popFreezeRank()->ListIndex());
     for (const auto& line :

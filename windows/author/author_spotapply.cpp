@@ -9,6 +9,7 @@
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/TextField.h"
+#include "room/authoring/AuthoringSupport.h"
 #include "room/TheRoom.h"
 #include "core/StringUtils.h"
 #include "room/model/DoorInfo.h"
@@ -155,7 +156,7 @@ void author::PushButton3_Action() {
   spot->doorPrep();
 
   const std::string save = room.roomdataSEND(false, true);
-  if (!save.empty()) room.Write(save);
+  if (!save.empty()) Authoring::WriteSave(room, save);  // says so when it cannot go out
   Close();
 }
 

@@ -39,6 +39,28 @@ protected:
   }
 };
 
+// A spot save the connection cannot take (the server reads nothing and more is unsent than
+// the connection keeps) is taken back, and said so in red as a refused one is.
+TEST_F(SpotCommandsTest, ASpotSaveTheConnectionCannotTakeIsTakenBackAndSaidSo) {
+  Tab& t = LogOnAsAuthor(false);
+  const std::vector<int64_t> outline {0, 10, 20, 110, 20, 110, 70, 10, 70};
+  auto spot = AddSpot(t, 12, 300, 200, outline, "Door");
+  t.server->SetReadChunk(0);
+  t.room->Write(std::string(size_t(3 * KeldarSocket::kMaxUnsentBytes), '\0'));
+  ASSERT_TRUE(RunLoopUntil([&] { return t.room->BytesLeftToSend() > KeldarSocket::kMaxUnsentBytes; }, 20000));
+  for (const std::string line : {"~doorsize 12 200 100", "~doorshape 12 diamond 100 60"}) {
+    ClearLines();
+    Say(line);
+    const Logged lines = Lines();
+    ASSERT_FALSE(lines.empty()) << line;
+    EXPECT_EQ(lines.front(),
+              (Logged::value_type {"Not saved: the connection to the server could not take the room's save.", 0xCC0000}))
+        << line;
+    EXPECT_EQ(spot->Points, outline) << line;
+    EXPECT_EQ(std::make_pair(spot->x, spot->y), std::make_pair(int64_t(300), int64_t(200))) << line;
+  }
+}
+
 TEST_F(SpotCommandsTest, SpotSizeAndShapeSendOneDescriptionOrKeepTheOutline) {
   Tab& t = LogOnAsAuthor(false);
   auto spot12 = AddSpot(t, 12, 300, 200, {0, 10, 20, 110, 20, 110, 70, 10, 70}, "Door");
