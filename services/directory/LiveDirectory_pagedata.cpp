@@ -191,7 +191,7 @@ void LiveDirectory::SendKeldars() {
 void LiveDirectory::SendDirectoryFailed() {
   mDirectoryFailed = true;
   if (mWebMode && mWebReady)
-    PageJS("kcDir.setFailed(" + JSQuote("The directory could not be loaded. Press " + Strings::refresh() + " to try again.") + ");");
+    PageJS("kcDir.setFailed(" + JSQuote(Strings::Fill(Strings::directoryloadfailed(), {Strings::refresh()})) + ");");
 }
 
 void LiveDirectory::SendPageChoices() {

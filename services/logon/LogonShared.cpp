@@ -1,6 +1,7 @@
 #include "services/logon/LogonShared.h"
 
 #include "core/GlobalsHelpers.h"
+#include "core/Strings.h"
 #include "platform/gui/MessageDialog.h"
 #include "platform/gui/Screen.h"
 #include "platform/gui/TextField.h"
@@ -30,7 +31,7 @@ void Centre(fw::Window& window) {
 
 bool FitsTheWire(const std::string& text) {
   if (text.size() <= kMaxWireBytes) return true;
-  fw::MessageBox("That is too long: at most " + std::to_string(kMaxWireBytes) + " bytes reach the server.");
+  fw::MessageBox(Strings::Fill(Strings::toolongforserver(), {std::to_string(kMaxWireBytes)}));
   return false;
 }
 

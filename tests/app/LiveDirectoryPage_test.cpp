@@ -3,6 +3,7 @@
 // pictures as data addresses, where the page may go, the watch that falls back to the
 // classic list, and the first enlargement; with the quoting, mixing and stored-page rules.
 
+#include "platform/base/Localization.h"
 #include "app/ForwardingAppMenuServices.h"
 #include "core/Globals.h"
 #include "core/Strings.h"
@@ -321,6 +322,25 @@ TEST_F(LiveDirectoryPageTest, PicturesGoToThePageAsDataAddresses) {
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return requestsFor("/webservice/directory/get/") == asked + 1; }, 10000));
   EXPECT_TRUE(fs::exists(folder / "keep"));
   ASSERT_TRUE(kc_test::RunLoopUntil([&] { return requestsFor("/p.png") == 2; }, 20000)) << "fetched anew";
+}
+
+// A list that cannot be read says so on the page in the interface language, with the
+// Refresh button's own caption.
+TEST_F(LiveDirectoryPageTest, AListThatCannotBeReadSaysSoInTheInterfaceLanguage) {
+  fw::Localization::AddTranslation("xx", "Strings.directoryloadfailed", "Keine Liste. %1 druecken.");
+  fw::Localization::AddTranslation("xx", "Strings.refresh", "Neu laden");
+  fw::Localization::SetInterfaceLanguage("xx");
+  directory_ = R"({"other":1})";
+  auto d = open();
+  std::string said;
+  const bool shown = kc_test::RunLoopUntil([&] {
+    if (!d->mWebReady) return false;
+    said = eval(*d, "document.getElementById('empty').textContent");
+    return said == "\"Keine Liste. Neu laden druecken.\"";
+  }, 30000);
+  fw::Localization::SetInterfaceLanguage("");
+  fw::Localization::ClearTranslations();
+  EXPECT_TRUE(shown) << said;
 }
 
 TEST_F(LiveDirectoryPageTest, APageThatNeverSaysReadyGivesWayToTheClassicList) {

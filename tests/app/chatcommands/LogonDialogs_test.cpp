@@ -21,6 +21,8 @@
 #include "services/logon/Connect.h"
 #include "services/logon/HTTPAuthWindow.h"
 #include "services/logon/OperatorDialog.h"
+#include "services/logon/LogonShared.h"
+#include "platform/base/Localization.h"
 #include "services/logon/PasswordLists.h"
 #include "services/logon/authenticate.h"
 #include "tests/app/chatcommands/ChatCommandsFixture.h"
@@ -209,6 +211,22 @@ TEST_F(LogonDialogsTest, TheOperatorDialogSendsToTheTabShownAtOkAndTheRoomKeyLoc
     EXPECT_EQ(t.room->ROOMINFOpassword, s.keyAfter) << s.typed;
   }
   EXPECT_EQ(Types(Sent(t)), std::vector<std::string> {}) << "the room key goes out only with the room";
+}
+
+// A password longer than the server takes is refused with the interface text of the
+// language in use, the byte count filled in; nothing goes out.
+TEST_F(LogonDialogsTest, ATooLongOperatorPasswordIsRefusedInTheInterfaceLanguage) {
+  Tab& t = LogOn(false);
+  fw::Localization::AddTranslation("xx", "Strings.toolongforserver", "Zu lang: %1 Bytes gehen hoechstens.");
+  fw::Localization::SetInterfaceLanguage("xx");
+  auto d = OperatorDialog::Instance();
+  d->Show();
+  d->EditField1()->SetText(std::string(Logon::kMaxWireBytes + 1, 'p'));
+  d->PushButton1()->Push();
+  fw::Localization::SetInterfaceLanguage("");
+  fw::Localization::ClearTranslations();
+  EXPECT_EQ(boxes, std::vector<std::string> {"Zu lang: 255 Bytes gehen hoechstens."});
+  EXPECT_TRUE(Sent(t).empty());
 }
 
 // The HTTP client's prompt as the program installs it: a window per challenge, filled here
