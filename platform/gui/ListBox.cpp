@@ -195,6 +195,10 @@ struct ListBox::Glue {
       if (l.editRow_ >= 0) l.endEdit(true);
       if (l.Event_MouseDown(x, y)) return;
       if (l.hasHeading_ && y < l.headerHeight()) {
+        if (const int64_t edge = l.columnsResizable_ ? l.edgeAt(x) : -1; edge >= 0) {
+          l.movingEdge_ = edge;  // a resize, not a sort
+          return;
+        }
         const int64_t col = l.ColumnFromXY(x, y);
         if (col < 0 || l.Event_HeaderPressed(col)) return;
         if (l.sortColumn_ == col)
@@ -244,6 +248,11 @@ struct ListBox::Glue {
     ListBox& l = self(p);
     Guarded([&] {
       const int64_t x = int64_t(e->x), y = int64_t(e->y);
+      if (l.movingEdge_ >= 0) {
+        if (e->state & GDK_BUTTON1_MASK) l.moveEdge(l.movingEdge_, x);
+        else l.movingEdge_ = -1;
+        return;
+      }
       const int64_t row = l.RowFromXY(x, y);
       if (row != l.overRow_) {
         if (l.overRow_ >= 0) l.Event_MouseExitRow(l.overRow_);
@@ -286,6 +295,7 @@ struct ListBox::Glue {
       }
       l.dragging_ = false;
       l.pressRow_ = -1;
+      l.movingEdge_ = -1;
       l.Event_MouseUp(int64_t(e->x), int64_t(e->y));
       l.Refresh();
     });
@@ -490,6 +500,30 @@ std::vector<int64_t> ListBox::columnLeftsAt(int64_t total, bool* fits) const {
     if (fits && lefts[c + 1] - lefts[c] < int64_t(need[c])) *fits = false;
   }
   return lefts;
+}
+
+int64_t ListBox::edgeAt(int64_t x) const {
+  const auto lefts = columnLefts();
+  for (int64_t b = columnCount_ - 2; b >= 0; --b)
+    if (std::abs(x - lefts[size_t(b) + 1]) <= 4) return b;
+  return -1;
+}
+
+void ListBox::moveEdge(int64_t edge, int64_t x) {
+  if (edge < 0 || edge + 1 >= columnCount_) return;
+  const auto lefts = columnLefts();
+  const size_t b = size_t(edge);
+  x = std::clamp<int64_t>(x, lefts[b], lefts[b + 2]);
+  // In pixels from now on; the last column takes what the others leave, as the list widens.
+  std::string spec;
+  for (size_t c = 0; c + 1 < size_t(columnCount_); ++c) {
+    const int64_t w = c == b ? x - lefts[b] : c == b + 1 ? lefts[b + 2] - x : lefts[c + 1] - lefts[c];
+    spec += std::to_string(w) + ",";
+  }
+  spec += "*";
+  if (spec == widthSpec_) return;
+  widthSpec_ = spec;
+  Refresh();
 }
 
 int64_t ListBox::ColumnWidth(int64_t col) const {

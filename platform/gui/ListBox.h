@@ -100,6 +100,9 @@ public:
   // points (10 when none was set).
   const std::string& FontFamily() const { return fontFamily_; }
   double FontSize() const { return fontSize_ > 0 ? fontSize_ : 10; }
+  // The user drags the edge between two headings to share their width anew.
+  void SetColumnsResizable(bool v) { columnsResizable_ = v; }
+  bool ColumnsResizable() const { return columnsResizable_; }
   void SetAllowDragReorder(bool v) { dragReorder_ = v; }
   bool AllowDragReorder() const { return dragReorder_; }
   void SetEmptyText(const std::string& t) { emptyText_ = t; Refresh(); }
@@ -115,6 +118,8 @@ public:
   void SetColumnEditable(int64_t col, bool v);
   // masked: the editor shows bullets for what is typed (a password cell).
   void EditCellAt(int64_t row, int64_t col, bool masked = false);
+  // The row of the cell being edited in place; -1 when none is.
+  int64_t EditingRow() const { return editRow_; }
   void ApplySetting(const std::string& key, const std::string& value) override;
 
   // ---- events ----
@@ -198,13 +203,19 @@ private:
   int64_t headerHeight() const { return hasHeading_ ? (headerHeight_ > 0 ? headerHeight_ : rowHeight_) : 0; }
   void updateScrollbar();
   void moveRows(int64_t to);
+  // The edge between column b and b + 1 within reach of x in the heading, or -1; the
+  // rightmost of edges that meet, so that a column of no width can be widened.
+  int64_t edgeAt(int64_t x) const;
+  // That edge moved to x: the two columns share their width anew, the others keep theirs.
+  void moveEdge(int64_t edge, int64_t x);
   void endEdit(bool commit);
 
   int64_t columnCount_ { 1 };
   std::string widthSpec_;
   std::vector<std::string> headings_;
   std::vector<bool> editable_;
-  bool hasHeading_ { false }, dragReorder_ { false };
+  bool hasHeading_ { false }, dragReorder_ { false }, columnsResizable_ { false };
+  int64_t movingEdge_ { -1 };  // the heading edge being dragged
   std::vector<Row> rows_;
   int64_t rowHeight_ { 20 };
   int64_t headerHeight_ { 0 };  // 0: as high as a row

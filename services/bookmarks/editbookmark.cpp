@@ -71,6 +71,7 @@ editbookmark::editbookmark() : fw::Window(Kind::Floating, 376, 296) {
   book->SetHeading(1, Strings::address());
   book->SetHeading(2, Strings::status());
   book->SetColumnWidths("45%,55%");
+  book->SetColumnsResizable(true);  // Status has no width until the user gives it some
   book->SetRowHeight(18);
   book->SetAllowDragReorder(true);
   book->OnCellBackgroundPaint = [this](fw::ListBox&, fw::Graphics& g, int64_t row, int64_t col) {

@@ -3,8 +3,13 @@
 // the delete question.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <thread>
 
 #include "core/Globals.h"
 #include "core/GlobalsHelpers.h"
@@ -16,6 +21,8 @@
 #include "services/bookmarks/editbookmark.h"
 #include "tests/support/CrashRing.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/XObserver.h"
+#include "tests/support/XPointer.h"
 #include "ui/controls/SuperListBox.h"
 
 namespace {
@@ -226,6 +233,51 @@ TEST_F(EditBookmarkTest, StatusIsPaintedAndSortedAsACount) {
   EXPECT_TRUE(e->book_CompareRows(2, 3, 2, result));
   EXPECT_EQ(result, 0) << "no number counts as 0";
   EXPECT_FALSE(e->book_CompareRows(0, 1, 0, result)) << "other columns compare as text";
+}
+
+// The shown list, worked with the pointer and keys: the Status column, which starts with
+// no width, is widened by dragging its heading's left edge; a double click on a status cell
+// edits it; a click on its heading sorts by the count.
+TEST_F(EditBookmarkTest, TheStatusColumnIsWidenedEditedAndSortedInTheShownList) {
+  kc_test::XObserver x;
+  kc_test::XPointer pointer;
+  ASSERT_TRUE(x.Ok() && pointer.Ok()) << "no X display with XTest";
+  write("");
+  auto e = open();
+  for (const char* s : {"10 Users", "", "2 Users"}) e->book->AddRow(std::vector<std::string> {"n", "a", s});
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(fw::RunLoopUntil([&] {
+    id = x.MappedWindowTitled(getpid(), Strings::editbookmarks());
+    auto img = id ? x.Grab(*id) : std::nullopt;
+    return img && img->width == e->Width() && !img->Uniform(0, 0, img->width, 18);
+  }, 10000)) << "the editor is not shown";
+  ASSERT_EQ(e->book->ColumnWidth(2), 0) << "Status starts with no width";
+  const int edge = int(e->book->ColumnWidth(0) + e->book->ColumnWidth(1));
+  ASSERT_TRUE(pointer.Drag(*id, edge - 2, 9, edge - 122, 9));
+  EXPECT_TRUE(fw::RunLoopUntil([&] { return e->book->ColumnWidth(2) >= 100; }, 5000))
+      << "the drag left Status " << e->book->ColumnWidth(2) << " wide";
+  const int statusX = edge - 60, secondRowY = 18 + 18 + 9;
+
+  // The second row's status, edited by a double click and typed into.
+  bool editing = false;
+  for (int attempt = 0; attempt < 4 && !editing; ++attempt) {
+    ASSERT_TRUE(pointer.Click(*id, statusX, secondRowY));
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    ASSERT_TRUE(pointer.Click(*id, statusX, secondRowY));
+    editing = fw::RunLoopUntil([&] { return e->book->EditingRow() == 1; }, 2000);
+  }
+  ASSERT_TRUE(editing) << "no edit of the status cell";
+  ASSERT_TRUE(x.TypeText("5 " + Strings::users()));
+  ASSERT_TRUE(x.PressKey("Return"));
+  ASSERT_TRUE(fw::RunLoopUntil([&] { return e->book->CellValueAt(1, 2) == "5 " + Strings::users(); }, 5000))
+      << e->book->CellValueAt(1, 2);
+
+  // A click on the Status heading sorts by the count: 2, 5, 10.
+  ASSERT_TRUE(pointer.Click(*id, statusX, 9));
+  EXPECT_TRUE(fw::RunLoopUntil([&] {
+    return e->book->CellValueAt(0, 2) == "2 Users" && e->book->CellValueAt(1, 2) == "5 " + Strings::users() &&
+           e->book->CellValueAt(2, 2) == "10 Users";
+  }, 5000)) << e->book->CellValueAt(0, 2) << " | " << e->book->CellValueAt(1, 2) << " | " << e->book->CellValueAt(2, 2);
 }
 
 TEST_F(EditBookmarkTest, DeleteAsksFirstAndRemovesOnlyTheSelectedRows) {
