@@ -18,6 +18,7 @@
 #include "props/PropCatagory.h"
 #include "props/PropM.h"
 #include "tests/app/ProgramBagEditKit.h"
+#include "tests/app/ProgramPixels.h"
 #include "tests/support/XPointer.h"
 #include "windows/propeditor/PropEditorImageSize.h"
 #include "windows/propeditor/PropEditorState.h"
@@ -243,7 +244,20 @@ TEST_F(ProgramPropEditor20, ShiftDragDrawsAStraightLineOfThePenWidthAndAntiAlias
     }, 10000);
   };
   ASSERT_TRUE(line(Pixel(10, 30), Pixel(30, 30))) << "no line on the canvas";
+  // The slanted line is drawn only once the Anti-Alias box shows its tick: a loaded machine
+  // may take the click later than the drag that follows it. The pointer waits away from the
+  // box, so its look is the box's state, not its hover.
+  const Box box {At(47, 7).first, At(47, 7).second, At(47 + 14, 7 + 14).first, At(47 + 14, 7 + 14).second};
+  const auto away = At(47 + 7, 7 + 40);
+  ASSERT_TRUE(x.MoveTo(*editor, away.first, away.second));
+  const auto unticked = SteadyImage(x, *editor, box);
+  ASSERT_TRUE(unticked) << "the Anti-Alias box keeps changing";
   ASSERT_TRUE(x.Click(*editor, At(47 + 7, 7 + 7).first, At(47 + 7, 7 + 7).second)) << "Anti-Alias";
+  ASSERT_TRUE(x.MoveTo(*editor, away.first, away.second));
+  ASSERT_TRUE(WaitFor([&] {
+    const auto now = SteadyImage(x, *editor, box);
+    return now && now->Differences(*unticked, box.left, box.top, box.right - box.left, box.bottom - box.top) > 4;
+  }, 15000)) << "the Anti-Alias box shows no tick";
   ASSERT_TRUE(line(Pixel(2, 4), Pixel(40, 16))) << "no slanted line on the canvas";
   ASSERT_TRUE(x.Click(*editor, At(467 + 40, 381 + 11).first, At(467 + 40, 381 + 11).second)) << "Save";
   ASSERT_TRUE(Gone("Prop Editor"));

@@ -181,20 +181,17 @@ TEST_F(EditorBag, ExportWritesOrSaysWhyNot) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->Width(), 44) << "the confirmed file is replaced";
   EXPECT_TRUE(boxes.empty());
-  // A folder that cannot be written: nothing there, and the user is told.
-  const fs::path locked = dir / "locked";
-  fs::create_directories(locked);
-  fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-  target = locked / "x.png";
+  // A place that cannot be written, for root too (under a plain file): nothing there, and
+  // the user is told.
+  const fs::path plain = dir / "plain";
+  { std::ofstream(plain) << "x"; }
+  target = plain / "x.png";
   w->propname()->SetText("hat");
   EXPECT_TRUE(w->MacMenuInvoke("FileExportasPNG"));
   EXPECT_EQ(proposed, "hat.png");
-  fs::permissions(locked, fs::perms::owner_all);
-  if (geteuid() != 0) {
-    EXPECT_FALSE(fs::exists(target));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("could not be saved"), std::string::npos);
-  }
+  EXPECT_FALSE(fs::exists(target));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("could not be saved"), std::string::npos);
 }
 
 TEST_F(EditorBag, ToolsAndOptionsComeBackNextTime) {
