@@ -594,7 +594,8 @@ int32_t GdiPlusGraphics::TransformListed(const GdiMember& row, int32_t destSpace
   fw::MemoryBlock block;
   int32_t status = CallListed(row, {I(destSpace), I(srcSpace), GdiArg::Block(&block), I(count)},
                               ListStep<P>{block, points, count});
-  if (status != 0 || block.IsNil() || !points) return status;
+  if (status != 0) return status;
+  if (!points) throw fw::NilObjectException("No array for the transformed points");
   points->clear();
   for (int64_t i = 0; i < count; ++i) GdiList::AppendPoint(*points, block, i * 8);
   return status;

@@ -647,6 +647,12 @@ TEST(GdiPlusBinder, RefilledOnlyOnSuccessAndRotationOrders) {
   EXPECT_EQ(pts[1].Y(), 40.0f);
   EXPECT_EQ(first.X(), 1.0f) << "the old point object is unchanged";
   gdi->during = nullptr;
+  // No points asked for and no array: GDI+ answers, then the array it would refill is missing.
+  gdi->calls.clear();
+  g.GetLastStatus();
+  EXPECT_THROW(g.TransformPoints(2, 0, nullptr, 0), fw::NilObjectException);
+  EXPECT_EQ(gdi->calls.size(), 1u);
+  EXPECT_EQ(g.GetLastStatus(), 0) << "GDI+'s status, stored before the refill";
 
   GdiPlusMatrix m;
   const GdiPlusPointF centre(5, 7);
