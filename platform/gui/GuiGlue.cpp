@@ -8,12 +8,18 @@
 #include "platform/base/Exceptions.h"
 #include "platform/gui/DialogGlue.h"
 #include "platform/gui/WindowList.h"
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
 #include "platform/loop/Loop.h"
 
 namespace fw::glue {
 
 namespace {
 std::bitset<256> gHeld;
+std::bitset<256> gFromDisplay;           // held keys whose press came from the display
+std::array<unsigned, 256> gHardware {};  // and the display's code of each
+std::array<unsigned long, 256> gPressedIn {};  // and the window each went down in
 std::array<uint64_t, 256> gPressSerial {};  // when each held key went down
 uint64_t gSerial = 0;
 int gButtons = 0;
@@ -40,13 +46,47 @@ constexpr std::array<int16_t, 128> kEvdevToRaw = [] {
   return t;
 }();
 
+// A key that went down in a window that has gone since (closed on the press) may have had
+// its release go to no window of ours, when none was under the pointer: it would count as
+// held for good. At the user's next press the display tells which of those it still holds;
+// the others were let go. Keys pressed in a window still shown get their release there.
+void forgetKeysLetGoElsewhere(int pressedCode) {
+#ifdef GDK_WINDOWING_X11
+  GdkDisplay* display = gdk_display_get_default();
+  if (!display || !GDK_IS_X11_DISPLAY(display)) return;
+  std::bitset<256> doubtful;
+  for (size_t k = 0; k < gHeld.size(); ++k) {
+    if (!gHeld[k] || !gFromDisplay[k] || int(k) == pressedCode || gHardware[k] > 255) continue;
+    GdkWindow* in = gdk_x11_window_lookup_for_display(display, gPressedIn[k]);
+    doubtful[k] = !in || !gdk_window_is_viewable(in);
+  }
+  if (doubtful.none()) return;
+  char keys[32] = {};
+  XQueryKeymap(GDK_DISPLAY_XDISPLAY(display), keys);
+  for (size_t k = 0; k < gHeld.size(); ++k)
+    if (doubtful[k] && !((keys[gHardware[k] / 8] >> (gHardware[k] % 8)) & 1)) gHeld[k] = gFromDisplay[k] = false;
+#else
+  (void)pressedCode;
+#endif
+}
+
 void eventHook(GdkEvent* e, gpointer) {
   // A press is contextual only while it is handled; one handled inside another (a box
   // opened from a press handler) gives the outer press its own answer back.
   const bool press = e->type == GDK_BUTTON_PRESS;
   const bool outerContextual = gContextual;
-  if (e->type == GDK_KEY_PRESS || e->type == GDK_KEY_RELEASE) NoteKey(e->key.hardware_keycode, e->type == GDK_KEY_PRESS);
+  if (e->type == GDK_KEY_PRESS || e->type == GDK_KEY_RELEASE) {
+    const int code = RawCodeForHardware(e->key.hardware_keycode);
+    if (e->type == GDK_KEY_PRESS && !e->key.send_event) forgetKeysLetGoElsewhere(code);
+    NoteKey(e->key.hardware_keycode, e->type == GDK_KEY_PRESS);
+    if (code >= 0) gFromDisplay[size_t(code)] = e->type == GDK_KEY_PRESS && !e->key.send_event;
+#ifdef GDK_WINDOWING_X11
+    if (code >= 0 && e->key.window && GDK_IS_X11_WINDOW(e->key.window))
+      gPressedIn[size_t(code)] = GDK_WINDOW_XID(e->key.window);
+#endif
+  }
   else if (e->type == GDK_BUTTON_PRESS) {
+    if (!e->button.send_event) forgetKeysLetGoElsewhere(-1);
     gButtons |= 1 << (e->button.button & 7);
     gContextual = e->button.button == 3 || (e->button.button == 1 && e->button.state & GDK_CONTROL_MASK);
   } else if (e->type == GDK_BUTTON_RELEASE) gButtons &= ~(1 << (e->button.button & 7));
@@ -119,6 +159,8 @@ void NoteKey(unsigned hardwareKeycode, bool down) {
   int code = RawCodeForHardware(hardwareKeycode);
   if (code < 0) return;
   gHeld[size_t(code)] = down;
+  gFromDisplay[size_t(code)] = false;
+  gHardware[size_t(code)] = hardwareKeycode;
   if (down) gPressSerial[size_t(code)] = ++gSerial;
 }
 
@@ -127,7 +169,10 @@ bool LastPressContextual() { return gContextual; }
 
 bool KeyHeld(int code) { return code >= 0 && code < 256 && gHeld[size_t(code)]; }
 
-void ForgetHeldKeys() { gHeld.reset(); }
+void ForgetHeldKeys() {
+  gHeld.reset();
+  gFromDisplay.reset();
+}
 
 void WheelDeltas(const GdkEventScroll* e, int64_t& dx, int64_t& dy) {
   dx = dy = 0;

@@ -32,7 +32,8 @@ struct WidgetRef {
   WidgetRef& operator=(const WidgetRef&) = delete;
 };
 
-// Key state tracked from the event stream (raw codes are the framework's key codes).
+// Key state tracked from the event stream (raw codes are the framework's key codes). A key
+// whose release the program never got stops counting as held at the user's next press.
 bool KeyHeld(int code);
 void ForgetHeldKeys();
 void NoteKey(unsigned hardwareKeycode, bool down);

@@ -141,4 +141,15 @@ protected:
   std::optional<kc_test::XObserver::WindowId> window;
 };
 
+// The same, with a second scripted server that the profile's name list maps
+// "second.invalid" to, for a connect made from inside the program.
+class LoggedOnBesideASecondServer : public LoggedOnProgram {
+protected:
+  explicit LoggedOnBesideASecondServer(const std::string& name) : LoggedOnProgram(name) {
+    kdnsExtra = ",\"second.invalid:" + std::to_string(second.Port()) + "\":\"127.0.0.1:" +
+                std::to_string(second.Port()) + "\"";
+  }
+  kc_test::ScriptedServer second;
+};
+
 }  // namespace kc_app_test

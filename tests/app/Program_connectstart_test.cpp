@@ -19,13 +19,9 @@ size_t Occurrences(const std::string& line, const std::string& text) {
   return n;
 }
 
-class ProgramConnectStart : public LoggedOnProgram {
+class ProgramConnectStart : public LoggedOnBesideASecondServer {
 protected:
-  ProgramConnectStart() : LoggedOnProgram("connectstart") {
-    kdnsExtra = ",\"second.invalid:" + std::to_string(second.Port()) + "\":\"127.0.0.1:" +
-                std::to_string(second.Port()) + "\"";
-  }
-  kc_test::ScriptedServer second;
+  ProgramConnectStart() : LoggedOnBesideASecondServer("connectstart") {}
 };
 
 TEST_F(ProgramConnectStart, AHeldUpLogOnShowsOneConnectStartAndTheRoomIsTimedFromIt) {

@@ -9,13 +9,9 @@
 namespace kc_app_test {
 namespace {
 
-class ProgramLogonDialogs : public LoggedOnProgram {
+class ProgramLogonDialogs : public LoggedOnBesideASecondServer {
 protected:
-  ProgramLogonDialogs() : LoggedOnProgram("logon") {
-    kdnsExtra = ",\"second.invalid:" + std::to_string(second.Port()) + "\":\"127.0.0.1:" +
-                std::to_string(second.Port()) + "\"";
-  }
-  kc_test::ScriptedServer second;
+  ProgramLogonDialogs() : LoggedOnBesideASecondServer("logon") {}
 };
 
 TEST_F(ProgramLogonDialogs, NewConnectionDialsASecondServerWhoseLogOnRequestIsAnsweredThere) {
