@@ -22,7 +22,6 @@
 namespace {
 
 constexpr unsigned L = fw::LockLeftEdge, T = fw::LockTopEdge, R = fw::LockRightEdge, B = fw::LockBottomEdge;
-const fw::Color kLink = fw::Color::RGB(0x33, 0x99, 0xFF);
 
 std::weak_ptr<ReportBugDialog> gOpen;
 
@@ -95,8 +94,8 @@ ReportBugDialog::ReportBugDialog() : fw::Window(Kind::MovableModal, 520, 482) {
   hint->SetTransparent(true);
   hint->SetHelpTag("Click to open " + TransferHooks::productSiteHost + "/beta");
   hint->SetMouseCursor(fw::MouseCursor::FingerPointer());
-  hint->OnPaint = [](fw::Canvas& c, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) {
-    g.SetForeColor(kLink);
+  hint->OnPaint = [this](fw::Canvas& c, fw::Graphics& g, const std::vector<fw::Canvas::Area>&) {
+    g.SetForeColor(mHintColor);
     g.SetItalic(true);
     g.SetUnderline(true);
     g.SetTextSize(12);
@@ -142,6 +141,9 @@ void ReportBugDialog::Event_Open() {
     const fw::Color text = Theme::GetColor("text_primary");
     for (const char* name : {"lblScope", "lblSummary", "lblRepro", "lblEmail"})
       ControlAs<fw::Label>(name)->SetTextColor(text);
+    // The beta hint, drawn by the window itself, takes the labels' colour too.
+    mHintColor = text;
+    lblBetaHint()->Invalidate(true);
   } catch (...) {
     // Opens with its design colours.
   }

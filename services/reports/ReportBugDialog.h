@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/Color.h"
 #include "platform/gui/Window.h"
 
 namespace fw {
@@ -28,6 +29,7 @@ public:
   ReportBugDialog();
 
   std::string mCrashStack, mCrashException;
+  fw::Color mHintColor = fw::Color::RGB(0x33, 0x99, 0xFF);  // the design colour until the theme gives its own
 
   std::shared_ptr<fw::Label> lblScope() const;
   std::shared_ptr<fw::TextField> txtSummary() const;

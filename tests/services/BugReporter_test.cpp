@@ -27,6 +27,8 @@
 #include "tests/support/HttpTestServer.h"
 #include "tests/support/TestCertificates.h"
 #include "tests/support/TestEnv.h"
+#include "tests/support/XObserver.h"
+#include "ui/Theme.h"
 #include "ui/ThemedButton.h"
 #include "ui/ThemedCheckBox.h"
 
@@ -490,6 +492,45 @@ TEST_F(ReportDialogTest, AnEmptySummaryIsRefusedAndEscapeSendsNothing) {
   again->txtSummary()->SetText("Plain");
   again->btnSend()->Push();
   EXPECT_EQ(sent().Value("type").StringValue(), "user");
+}
+
+// The beta hint under the fields is drawn in the theme's text colour, as every label of
+// the dialog, in the light theme and in the dark one: never in a blue of its own.
+TEST_F(ReportDialogTest, TheBetaHintTakesTheThemesTextColour) {
+  const std::string saved = Theme::Current();
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  for (const char* theme : {"classic", "dark"}) {
+    SCOPED_TRACE(theme);
+    Theme::SetTheme(theme);
+    const fw::Color text = Theme::GetColor("text_primary");
+    auto d = open();
+    std::optional<kc_test::XObserver::WindowId> id;
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitled(getpid(), d->Title())).has_value(); }, 10000));
+    auto hint = d->lblBetaHint();
+    const int left = int(hint->Left()), top = int(hint->Top()), w = int(hint->Width()), h = int(hint->Height());
+    auto near = [](uint32_t p, fw::Color c, int tol) {
+      return std::abs(int(p >> 16 & 0xFF) - int(c.red)) <= tol && std::abs(int(p >> 8 & 0xFF) - int(c.green)) <= tol &&
+             std::abs(int(p & 0xFF) - int(c.blue)) <= tol;
+    };
+    int inText = 0, blue = 0;
+    ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+      const auto image = x.Grab(*id);
+      if (!image || image->width < left + w || image->height < top + h) return false;
+      inText = blue = 0;
+      for (int yy = top; yy < top + h; ++yy)
+        for (int xx = left; xx < left + w; ++xx) {
+          const uint32_t p = image->At(xx, yy);
+          inText += near(p, text, 24);
+          blue += near(p, fw::Color::RGB(0x33, 0x99, 0xFF), 40);
+        }
+      return inText > 20;
+    }, 10000)) << "no hint drawn in the text colour; " << blue << " pixels of it blue";
+    EXPECT_EQ(blue, 0);
+    d->Close();
+    kc_test::RunLoopUntil([&] { return d->IsClosed(); }, 5000);
+  }
+  Theme::SetTheme(saved);
 }
 
 }  // namespace
