@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/StringUtils.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/TextEncoding.h"
 
 namespace WireText {
@@ -39,6 +40,16 @@ std::string plainSpaces(const std::string& text) {
   return out;
 }
 
+// The encoding of that name; Windows-1252 for none and for a name no encoding has.
+fw::TextEncoding named(const std::string& encoding) {
+  if (encoding.empty()) return fw::TextEncoding::WindowsLatin1();
+  try {
+    return fw::TextEncoding::FromInternetName(encoding);
+  } catch (const fw::RuntimeException&) {
+    return fw::TextEncoding::WindowsLatin1();
+  }
+}
+
 }  // namespace
 
 bool IsUTF8Name(const std::string& encoding) {
@@ -63,7 +74,7 @@ std::string DefineOutEncoding(const std::string& utf8, const std::string& encodi
   if (isUTF8) *isUTF8 = true;
   if (IsUTF8Name(encoding) || !fw::IsValidUTF8(utf8)) return utf8;
   if (isUTF8) *isUTF8 = false;
-  return fw::TextEncoding::WindowsLatin1().FromUTF8(plainSpaces(utf8));
+  return named(encoding).FromUTF8(plainSpaces(utf8));
 }
 
 std::string CutForWire(const std::string& text, int64_t maxBytes, bool isUTF8) {

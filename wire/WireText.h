@@ -1,7 +1,8 @@
 #pragma once
 // How texts are put into the chat server's text encoding, and cut to what a message field
-// holds. The server's encoding is named as the socket holds it: UTF-8, or Windows-1252 for
-// any other name and for none. Cleaning chat lines and user names is StringUtils' work.
+// holds. The server's encoding is named as the socket holds it. Chat lines go as UTF-8 or
+// Windows-1252; names go in the named encoding, Windows-1252 for none. Cleaning chat lines
+// and user names is StringUtils' work.
 #include <cstdint>
 #include <string>
 

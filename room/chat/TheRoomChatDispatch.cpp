@@ -1,7 +1,8 @@
 #include "room/chat/TheRoomChatDispatch.h"
 
+#include "core/Pref.h"
 #include "room/TheRoom.h"
-#include "room/dispatch/RoomText.h"
+#include "room/chat/TheRoomChatText.h"
 
 void TheRoomChatDispatch::logmsg(const std::string& text, fw::Color colour) { mRoom.logmsg(text, colour); }
 
@@ -13,7 +14,7 @@ void TheRoomChatDispatch::Signal(int64_t senderId, int64_t targetId, const std::
   // A sender who has left is no one to answer, and a target not here makes no private signal.
   const auto sender = mRoom.getUser(senderId);
   mRoom.runscriptSIGNAL(sender ? sender->userid : 0, mRoom.getUser(targetId) != nullptr,
-                        RoomText::FromServer(text, mRoom.serverTextEncoding));
+                        Pref::DefineChatUTF8(text, TheRoomChatText::Encoding(mRoom.serverTextEncoding)));
 }
 void TheRoomChatDispatch::runscriptLOCK() { mRoom.runscriptLOCK(); }
 void TheRoomChatDispatch::runscriptUNLOCK() { mRoom.runscriptUNLOCK(); }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/base/Color.h"
+#include "platform/base/Exceptions.h"
 #include "platform/base/TextEncoding.h"
 
 namespace TheRoomChatText {

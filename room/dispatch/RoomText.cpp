@@ -1,7 +1,8 @@
 #include "room/dispatch/RoomText.h"
 
+#include "core/Pref.h"
 #include "platform/base/String.h"
-#include "platform/base/TextEncoding.h"
+#include "room/chat/TheRoomChatText.h"
 #include "wire/WireText.h"
 
 namespace RoomText {
@@ -10,7 +11,7 @@ bool SameText(std::string_view a, std::string_view b) { return fw::String::Equal
 
 std::string FromServer(const std::string& bytes, const std::string& encoding) {
   if (WireText::IsUTF8Name(encoding)) return bytes;
-  return fw::TextEncoding::WindowsLatin1().ToUTF8(bytes);
+  return Pref::DefineUTF8(bytes, TheRoomChatText::Encoding(encoding));
 }
 
 }  // namespace RoomText

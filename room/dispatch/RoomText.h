@@ -1,7 +1,7 @@
 #pragma once
 // Text helpers of the room model: names compare with letter case ignored, and server bytes
-// become UTF-8 text (bytes declared UTF-8 are taken as they are, any other encoding or
-// none is read as Windows Latin-1).
+// become UTF-8 text, read in the server's encoding (bytes declared UTF-8 are taken as they
+// are; no encoding, or one the program does not know, is read as Windows Latin-1).
 #include <string>
 #include <string_view>
 

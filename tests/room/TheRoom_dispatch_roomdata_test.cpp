@@ -130,6 +130,25 @@ TEST_F(DispatchRoomdataTest, SaveSendsBackWhatWasReadWithoutScriptContent) {
   }
 }
 
+// Names come in the encoding the server announced and go back in it: a room read and
+// saved is the same bytes, not characters turned into "?".
+TEST_F(DispatchRoomdataTest, NamesAreReadAndSavedInTheServersEncoding) {
+  session.serverTextEncoding = "windows-1251";
+  RoomDescription d = Lobby();
+  d.name = "\xD1\xE0\xE4";                 // "Сад"
+  d.spots[0].name = "\xC2\xF5\xEE\xE4";   // "Вход"
+  send(d, "room", false);
+  EXPECT_EQ(session.ROOMINFOname, "\xD0\xA1\xD0\xB0\xD0\xB4");
+  ASSERT_EQ(session.door.size(), 1u);
+  EXPECT_EQ(session.door[0]->name, "\xD0\x92\xD1\x85\xD0\xBE\xD0\xB4");
+  auto m = fw::MemoryBlock::FromString(session.roomdataSEND(false, true));
+  m.SetLittleEndian(false);
+  const RoomDescription back = RoomDescription::Read(m);
+  EXPECT_EQ(back.name, d.name);
+  ASSERT_EQ(back.spots.size(), 1u);
+  EXPECT_EQ(back.spots[0].name, d.spots[0].name);
+}
+
 }  // namespace
 
 namespace {
