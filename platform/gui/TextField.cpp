@@ -92,8 +92,13 @@ TextField::TextField() : Control(gtk_entry_new()) {
 
 void TextField::Event_Resized() {
   GtkStyleContext* style = gtk_widget_get_style_context(GTK_WIDGET(widget()));
-  if (Width() < 48) gtk_style_context_add_class(style, "kc-narrow");
+  if (narrowPadding_ || Width() < 48) gtk_style_context_add_class(style, "kc-narrow");
   else gtk_style_context_remove_class(style, "kc-narrow");
+}
+
+void TextField::SetNarrowPadding(bool on) {
+  narrowPadding_ = on;
+  Event_Resized();
 }
 
 std::string TextField::Text() const { return gtk_entry_get_text(E(widget())); }

@@ -13,8 +13,10 @@ class TextField : public Control {
 public:
   TextField();
   const char* KindName() const override { return "TextField"; }
-  // A field too narrow for the theme's side padding keeps only a little of it.
+  // A field too narrow for the theme's side padding keeps only a little of it, as does one
+  // made narrow-padded: its text laid out for fields padded a few pixels a side shows whole.
   void Event_Resized() override;
+  void SetNarrowPadding(bool on);
   std::string Text() const;
   void SetText(const std::string& t);
   bool Masked() const;
@@ -67,6 +69,7 @@ private:
   double size_ { 0 };
   std::string mask_;
   bool settingText_ { false };
+  bool narrowPadding_ { false };
   friend struct TextFieldGlue;
 };
 

@@ -203,6 +203,8 @@ void PropEditor::BindControls() {
   StaticText(3)->SetTextSize(9);
   StaticText(3)->SetAlignment(fw::Label::Align::Right);
   propname()->SetMaximumCharactersAllowed(31);
+  // 116 pixels hold a new prop's whole "KeldarChat Prop" only with a narrow padding.
+  propname()->SetNarrowPadding(true);
 
   const std::pair<int64_t, std::string> flagBoxes[] = {
       {1, Strings::head()}, {2, Strings::ghost()}, {3, Strings::animated()}, {4, Strings::bounce()}, {5, "Rare"}};

@@ -64,6 +64,60 @@ TEST_F(EditorBag, ControlsFollowTheWindowSize) {
                     {"propname", 243, 481, 116, 22}, {"PushButton1", 467, 481, 80, 22}});
 }
 
+// The name field shows a new prop's whole default name: "KeldarChat Prop" is drawn as wide
+// as the name is in the field's font, its last letter not under the field's edge.
+TEST_F(EditorBag, TheNameFieldShowsTheWholeDefaultName) {
+  auto w = Open(AddProp(0x40), 0);
+  std::shared_ptr<fw::TextField> field = w->propname();
+  field->SetText("KeldarChat Prop");
+  kc_test::XObserver x;
+  ASSERT_TRUE(x.Ok());
+  std::optional<kc_test::XObserver::WindowId> id;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (id = x.MappedWindowTitleStarting(getpid(), w->Title())).has_value(); }, 10000));
+  auto dark = [](uint32_t p) { return ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 100; };
+  // The ink of the text, from the field's left edge to its right.
+  auto inkWidth = [&](const kc_test::XObserver::Image& image, int below) {
+    const int left = int(field->Left()), top = int(field->Top()) + below, fw_ = int(field->Width()), h = int(field->Height());
+    // Not before the field is painted: a window not yet drawn is dark all over.
+    if (image.width < left + fw_ || image.height < top + h || dark(image.At(left + 3, top + 3))) return 0;
+    int l = 1 << 30, r = -1;
+    for (int yy = top + 4; yy < top + h - 4; ++yy)
+      for (int xx = left + 2; xx < left + fw_ - 2; ++xx)
+        if (dark(image.At(xx, yy))) l = std::min(l, xx), r = std::max(r, xx);
+    return r < 0 ? 0 : r - l + 1;
+  };
+  int drawn = 0;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    const auto image = x.Grab(*id);
+    if (!image) return false;
+    drawn = inkWidth(*image, image->height - int(w->Height()));
+    return drawn > 20;
+  }, 10000)) << "no name drawn";
+  // The same text's ink in a field of its own, wide enough for any name.
+  auto other = std::make_shared<fw::Window>(fw::Window::Kind::Document, 400, 60);
+  other->SetTitle("Whole name");
+  auto wide = std::make_shared<fw::TextField>();
+  wide->SetBounds(10, 11, 300, field->Height());
+  wide->SetText("KeldarChat Prop");
+  other->AddControl(wide, "wide");
+  auto focus = std::make_shared<fw::TextField>();  // takes the focus: the name shows no caret
+  focus->SetBounds(320, 11, 60, field->Height());
+  other->AddControl(focus, "focus");
+  other->Show();
+  focus->SetFocus();
+  wide->SetSelection(0, 0);
+  std::optional<kc_test::XObserver::WindowId> otherId;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return (otherId = x.MappedWindowTitled(getpid(), "Whole name")).has_value(); }, 10000));
+  field = wide;
+  int whole = 0;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] {
+    const auto image = x.Grab(*otherId);
+    return image && (whole = inkWidth(*image, image->height - int(other->Height()))) > 20;
+  }, 10000));
+  other->Close();
+  EXPECT_EQ(drawn, whole) << "the name is cut at the field's edge";
+}
+
 TEST_F(EditorBag, MenusFollowSelectionAndUndo) {
   auto w = Open(AddProp(0x400, pe_test::Sample(100, 60)), 0);
   const auto enabled = [&](const char* name) {
