@@ -71,7 +71,8 @@ const HostCommandRow kRows[] = {
        if (!t.gif || frame < 0 || frame > t.gif->lastFrame) return;
        t.gif->currentFrame = frame;
        t.gif->updateGifDisplay();
-       if (TheRoom* room = Room(c)) room->PAINTnow();
+       // A loop of frames is painted once a flush period, not at every pass.
+       if (TheRoom* room = Room(c)) room->PAINTnowAtMostOncePerPeriod();
      }},
     {"NBRPICFRAMESCommand",
      [](ZirnExecutionContext& c) {

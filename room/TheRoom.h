@@ -371,6 +371,9 @@ public:
   void StartPaintFlushTimer() override;
   void StartSlidePaintTimer() override;
   void PAINTnow() override;
+  // PAINTnow for a change a script may make at every pass of a loop: at once when the room
+  // was last painted a flush period ago or more, else by the flush (what waits is marked).
+  void PAINTnowAtMostOncePerPeriod();
   void PAINTROOM() override;
   void ClearPaintRects() override;
   virtual void RepaintWhole();

@@ -51,6 +51,7 @@ ScriptModal::ScriptModal(ZirnExecutionContext& ctx) {
   visit_ = room.roomVisit;
   // Set aside as they are: the items go on running once they are back.
   saved_.swap(manager_->callStack);
+  manager_->parkRun(true);  // what runs while the box is open is none of this run's
   ++kc->modalBoxes;
   open_ = true;
 }
@@ -58,6 +59,7 @@ ScriptModal::ScriptModal(ZirnExecutionContext& ctx) {
 bool ScriptModal::Resume() {
   if (!open_ || resumed_) return false;
   resumed_ = true;
+  manager_->parkRun(false);  // the waiting run is still up the stack, on this manager
   KeldarController& kc = *kc_;
   --kc.modalBoxes;
   const bool torn = !kc.parentroom || kc.scriptManager.get() != manager_;

@@ -46,6 +46,12 @@ void TheRoom::PAINTnow() {
   if (PAINTrects.size() > 1) PAINTROOM();
 }
 
+void TheRoom::PAINTnowAtMostOncePerPeriod() {
+  if (PAINTrects.size() <= 1) return;
+  if (fw::Microseconds() - mLastPaintStartUs < double(ComputePaintFlushPeriod()) * 1000) StartPaintFlushTimer();
+  else PAINTROOM();
+}
+
 void TheRoom::PAINTROOM() {
   if (Globals::mPaintBenchActive) {
     Globals::mPaintBenchPaintRoomCount++;
@@ -57,6 +63,7 @@ void TheRoom::PAINTROOM() {
   SyncDoorAnimations();
   ClearPaintRects();
   const double t0 = fw::Microseconds();
+  mLastPaintStartUs = t0;
   const bool outer = PerfLog::PaintEnter();
   Globals::StallMark("PAINTROOM in");
   struct Leave {

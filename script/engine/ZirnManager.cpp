@@ -130,7 +130,8 @@ void ZirnManager::executeCommand(ZirnToken& command, ZirnExecutionContext& ctx) 
 }
 
 void ZirnManager::run(size_t floor) {
-  int64_t steps = 0;
+  RunCount own;
+  int64_t& steps = own.steps;
   bool hot = false;
   // The key code of Esc; 0 while the keyboard map is not loaded (then no key aborts).
   const int64_t esc = Globals::Keys[Globals::kEsc];
@@ -138,14 +139,28 @@ void ZirnManager::run(size_t floor) {
   ZirnMemory::Scope counted(memory.get());
   ZirnMemory& budget = *memory;
   const int64_t outerWork = runDepth_ > 0 ? budget.work : 0;
+  // Started from inside a run that goes on (a command raising an event): this run may take
+  // what that one has left, and its steps are that one's.
+  RunCount* const outer = run_;
+  const bool nested = outer && !outer->parked;
+  if (nested)
+    own.limit = std::max<int64_t>(
+        0, outer->limit - outer->steps - stepsInTop_ - outerWork / ZirnMemory::kWorkBytesPerStep);
+  own.outer = outer;
+  const int64_t outerInTop = stepsInTop_;
+  stepsInTop_ = 0;
   budget.work = 0;
+  run_ = &own;
   ++runDepth_;
+  bool limitHit = false;
   while (callStack.size() > floor) {
     if (esc != 0 && escapeKeyDown(esc) && abortKeyHonoured()) {
       abort();
     } else {
       bool endRun = false;
-      int64_t taken = stepTop((hot ? kMaxSteps + 1 : kHotLoopSteps) - steps, esc, floor, endRun);
+      int64_t taken =
+          stepTop((hot ? own.limit + 1 : std::min(kHotLoopSteps, own.limit + 1)) - steps, esc, floor, endRun);
+      stepsInTop_ = 0;
       if (endRun) break;
       steps += taken - 1;  // the last one is counted below, as every step
       if (budget.work >= ZirnMemory::kWorkBytesPerStep) {
@@ -158,19 +173,30 @@ void ZirnManager::run(size_t floor) {
       Globals::BetaLog("!! ZirnManager.run hot loop 50k iter: " + scriptContextDisplay(), kYellow);
       hot = true;
     }
-    if (steps > kMaxSteps) {
+    if (steps > own.limit) {
       Globals::BetaLog("!! ZirnManager.run ABORT @500k iter: " + scriptContextDisplay(), kYellow);
       abort();
+      limitHit = true;
       break;
     }
   }
   --runDepth_;
-  budget.work = outerWork;
+  run_ = outer;
+  stepsInTop_ = outerInTop;
+  // Counted as the outer run's work, a nested run's steps reach its count before its next step
+  // (one that met the limit has ended the outer run's work too).
+  budget.work = outerWork + (nested && !limitHit ? steps * ZirnMemory::kWorkBytesPerStep : 0);
   stepsOfLastRun = steps;
   // Cycles left by the scripts are looked for once their memory has grown by a quarter of
   // the limit since the last look, between runs only.
   if (runDepth_ == 0 && callStack.empty() && budget.used > collectAt_) collectCycles();
   if (callStack.empty()) finish();
+}
+
+int64_t ZirnManager::stepsLeft() const {
+  if (!run_) return kMaxSteps;
+  return std::max<int64_t>(
+      0, run_->limit - run_->steps - stepsInTop_ - memory->work / ZirnMemory::kWorkBytesPerStep);
 }
 
 void ZirnManager::collectCycles() {
@@ -281,7 +307,10 @@ int64_t ZirnManager::conditionalStep(ZirnExecutionContext& ctx, bool ifElse, int
 }
 
 int64_t ZirnManager::stepTop(int64_t budget, int64_t esc, size_t floor, bool& endRun) {
-  if (stepByStep) return endRun = _step(), 1;
+  if (stepByStep) {
+    stepsInTop_ = 1;
+    return endRun = _step(), 1;
+  }
   // Without a key to watch (no keyboard map) the looking compiles away.
   if (esc == 0) return stepTopWatching<KeyWatch::None>(budget, 0, floor, endRun);
   // The program's own reader answers from the key events the loop has taken in, and only a
@@ -388,6 +417,7 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
       continue;
     }
     if (!list->_running) {
+      stepsInTop_ = n + 1;
       endRun = _step();
       eventsMayHaveCome = true;
       ++n;
@@ -574,6 +604,7 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
       pos = next;
       ++n;
       list->position = pos;
+      stepsInTop_ = n;  // what an inner run or a search the command makes may take is left of these
       {
         // Held through the command: it may start a nested run that clears the call stack,
         // ends the list or drops its context.
@@ -616,6 +647,7 @@ int64_t ZirnManager::stepTopWatching(int64_t budget, int64_t esc, size_t floor, 
       if (n >= budget) return n;
       if (n > stepsAtEntry) return n;  // a request or a full stack: the caller's next step takes it
       // The list cannot take its next step here: the full step does.
+      stepsInTop_ = n + 1;
       endRun = _step();
       eventsMayHaveCome = true;
       ++n;

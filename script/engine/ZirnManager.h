@@ -12,6 +12,10 @@
 // - Calls of `run` nest: a command that fires a host event runs its handler on the same
 //   call stack under an inner `run`. Each step holds its item and context strongly, so an
 //   inner run that clears or rewinds the stack cannot free what an outer step still uses.
+//   An inner run may take only what the run it is nested in has left of its steps, and its
+//   steps count as that run's: a loop raising events whose handlers loop in turn is still
+//   bounded by the one step limit. Runs made while a run waits at a box (`parkRun`) count
+//   afresh.
 // - After `Destroy` the manager must not be started again.
 #include <cstdint>
 #include <functional>
@@ -78,6 +82,14 @@ public:
   std::shared_ptr<ZirnEventHandlers> parseEventHandlers(const std::string& script);
   // Steps until the call stack holds no more than `floor` items (all of them by default).
   void run(size_t floor = 0);
+  // The steps the run in hand may still take (what the outermost run would allow when none
+  // runs): work that a command does at once, such as a search, is bounded by it.
+  int64_t stepsLeft() const;
+  // Marks the run in hand as waiting at a box (true) or going on (false): the runs made
+  // meanwhile (the room's events, alarms) are not nested in it and count from their own limit.
+  void parkRun(bool parked) {
+    if (run_) run_->parked = parked;
+  }
   bool _step();
   // Every step through `_step` alone, without runs of steps taken at once: the plain form
   // that the quicker ways of stepping are checked against.
@@ -224,5 +236,17 @@ private:
   bool guardedStart(Fn&& fn, const std::string& script, int64_t compensation, const char* site);
   ZirnRef<ZirnExecutionContext> globalContext_;
   int runDepth_ { 0 };
+  // The run in hand: its count at its last look and what it may take in all; the runs it is
+  // nested in are reached through `outer`.
+  struct RunCount {
+    int64_t steps { 0 };
+    int64_t limit { kMaxSteps };
+    bool parked { false };
+    RunCount* outer { nullptr };
+  };
+  RunCount* run_ { nullptr };
+  // Steps the step loop has taken since it was entered and not yet handed to the run's count
+  // (noted before each command, which may start an inner run or ask what is left).
+  int64_t stepsInTop_ { 0 };
   int64_t collectAt_ { ZirnMemory::kDefaultLimit / 4 };  // memory in use that starts a collection
 };

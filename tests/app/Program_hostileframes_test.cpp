@@ -13,6 +13,7 @@
 #include "tests/app/ProgramDecorationKit.h"
 #include "tests/app/ProgramHostileRoom.h"
 #include "tests/app/ProgramPixels.h"
+#include "tests/graphics/GifFixture.h"
 
 namespace {
 
@@ -210,6 +211,52 @@ TEST_F(ProgramHostileFrames, GradientsOverAVastRoomStayWithinItsBudget) {
     EXPECT_LT(PeakResident(run.pid) - withBackground, PictureProbe::kRoomPixels * 4 * 2)
         << "before the room: " << before << ", with its background: " << withBackground;
   }
+  StillWorks();
+}
+
+// A spot's animated GIF whose frame a room script sets in a loop till the step limit, on its
+// own and with a FRAMECHANGE handler that loops fifty thousand times at each frame: the
+// handlers' steps count as the loop's, and the room is painted at once no more than once a
+// flush period, so each run ends within half a second of the loop's processor time and the
+// ping behind it is answered. Frames set fewer times end on the frame set last.
+TEST_F(ProgramHostileFrames, FramesSetInALoopHoldNoLoop) {
+  // Red, then green, ten seconds each: the player itself moves on during no run.
+  WriteText(run.profile / "data" / "KeldarChat" / "Media" / "Pictures" / "flag.gif",
+            giftest::Bytes(40, 40, { { 0, 1000 }, { 1, 1000 } }));
+  const std::string frames = "-1 2 PAUSEPIC 0 I = { I 2 % -1 2 SETPICFRAME I ++ } ";
+  const struct {
+    const char* kind;
+    std::string script;
+  } kinds[] = {
+    { "frames alone", "ON INCHAT { " + frames + "{ 1 } WHILE }" },
+    { "frames with a busy handler",
+      "ON INCHAT { " + frames + "{ 1 } WHILE }\nON FRAMECHANGE { 0 J = { J ++ } { J 50000 < } WHILE }" },
+  };
+  int16_t id = 10;
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.kind);
+    Enter(Room(id, "Yard" + std::to_string(id), "lobby.png", { { 2, k.script, 1 } }, { "flag.gif" }),
+          Message(T("nprs"), Occupant(kVisitorId, 300, 300, "Visitor"), kVisitorId, false));
+    ++id;
+    ASSERT_TRUE(Shows(0xFF0000)) << "the spot's picture does not show";
+    const double before = ProcessorSeconds(run.pid, run.pid);  // the loop's thread: the first
+    server.Send(Message(T("talk"), std::string("go") + '\0', kVisitorId, false));
+    ASSERT_TRUE(PingAnswered()) << "a ping behind the loop of " << k.kind << " waited too long";
+    EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, 0.5 * kc_test::kProcessorTimeFactor);
+  }
+  // A thousand frames set, the last one green: the flush paints it. The picture's second
+  // frame may still be decoding at first: until it is, the first stays shown.
+  Enter(Room(id, "Yard" + std::to_string(id), "lobby.png", { { 2, "ON INCHAT { " + frames + "{ I 1000 < } WHILE }", 1 } },
+             { "flag.gif" }),
+        Message(T("nprs"), Occupant(kVisitorId, 300, 300, "Visitor"), kVisitorId, false));
+  ASSERT_TRUE(Shows(0xFF0000));
+  bool green = false;
+  for (int i = 0; i < 20 && !green; ++i) {
+    server.Send(Message(T("talk"), std::string("go") + '\0', kVisitorId, false));
+    ASSERT_TRUE(PingAnswered());
+    green = Shows(0x00FF00, 1000);
+  }
+  EXPECT_TRUE(green) << "the frame set last does not show";
   StillWorks();
 }
 

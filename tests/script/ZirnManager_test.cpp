@@ -181,6 +181,49 @@ TEST(ZirnManager, NestedUsermoveRunEndsWithItsHandler) {
   inner->Destructor();
 }
 
+// A command raising an event whose handler loops, ten times over: the handlers' steps count
+// as the outer run's, so the step limit ends the whole within the third of them; runs made
+// while the outer run waits at a box count afresh, and all ten run.
+TEST(ZirnManager, NestedRunsTakeWhatTheirOuterRunHasLeft) {
+  const std::string handler = "ON EVENT { 0 J = { J ++ } { J 25000 < } WHILE }";
+  int64_t perHandler = 0;  // the steps of one handler's run alone
+  {
+    RecordingManager m;
+    auto ctx = zirnMake<ZirnExecutionContext>(&m);
+    m.executeTokenListWithContext(*m.parseEventHandlers(handler)->Lookup("EVENT"), *ctx);
+    perHandler = m.stepsOfLastRun;
+    ctx->Destructor();
+  }
+  ASSERT_GT(perHandler, ZirnManager::kMaxSteps / 3);
+  ASSERT_LT(perHandler, ZirnManager::kMaxSteps / 2);
+  for (bool parked : {false, true}) {
+    RecordingManager m;
+    LogCapture log;
+    auto handlers = m.parseEventHandlers(handler);
+    ASSERT_TRUE(handlers);
+    int fired = 0, handled = 0;
+    CommandTable t = basicCommands();
+    t["FIRE"] = [&] {
+      return ZirnRef<ZirnToken>(new TestCommand("FIRECommand", [&](ZirnExecutionContext&) {
+        ++fired;
+        auto inner = zirnMake<ZirnExecutionContext>(&m);
+        m.parkRun(parked);
+        m.executeTokenListWithContext(*handlers->Lookup("EVENT"), *inner);
+        m.parkRun(false);
+        handled += inner->variableStore->getVariable("J")->value()->toInteger() == 25000;
+        inner->Destructor();
+      }));
+    };
+    auto ctx = zirnMake<ZirnExecutionContext>(&m);
+    auto list = parse(m, "0 I = { FIRE I ++ } { I 10 < } WHILE", t);
+    m.executeTokenListWithContext(*list, *ctx);
+    EXPECT_EQ(fired, parked ? 10 : 3) << parked;
+    EXPECT_EQ(handled, parked ? 10 : 2) << parked;
+    EXPECT_EQ(log.starting("!! ZirnManager.run ABORT @500k iter: ").size(), parked ? 0u : 1u) << parked;
+    ctx->Destructor();
+  }
+}
+
 TEST(ZirnManager, InnerAbortWhileAnOuterListIsMidStep) {
   // The inner run fails to start (a parse error) and aborts, emptying the call stack under
   // the outer step; the outer list and context stay alive until that step is over.
