@@ -15,7 +15,7 @@ struct RegEx::Compiled {
   RegExOptions options;
   pcre2_code* code = nullptr;
   pcre2_match_data* matchData = nullptr;
-  pcre2_match_context* context = nullptr;  // only when the options set a limit
+  pcre2_match_context* context = nullptr;  // made when the options first set a limit
 
   ~Compiled() {
     pcre2_match_context_free(context);
@@ -30,8 +30,9 @@ RegEx::~RegEx() = default;
 namespace {
 
 bool sameOptions(const RegExOptions& a, const RegExOptions& b) {
+  // The limits are the search's, not the compiled pattern's.
   return a.CaseSensitive == b.CaseSensitive && a.DotMatchAll == b.DotMatchAll && a.Greedy == b.Greedy &&
-         a.MatchLimit == b.MatchLimit && a.DepthLimit == b.DepthLimit && a.JIT == b.JIT;
+         a.JIT == b.JIT;
 }
 
 std::string errorText(int code) {
@@ -42,7 +43,7 @@ std::string errorText(int code) {
 
 }  // namespace
 
-const RegEx::Compiled& RegEx::compiled() {
+RegEx::Compiled& RegEx::compiled() {
   if (compiled_ && compiled_->pattern == SearchPattern && sameOptions(compiled_->options, Options)) return *compiled_;
   uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF;
   if (!Options.CaseSensitive) flags |= PCRE2_CASELESS;
@@ -58,26 +59,51 @@ const RegEx::Compiled& RegEx::compiled() {
   c->options = Options;
   c->code = code;
   c->matchData = pcre2_match_data_create_from_pattern(code, nullptr);
-  if (Options.MatchLimit || Options.DepthLimit) {
-    c->context = pcre2_match_context_create(nullptr);
-    if (!c->context) throw RegExException("no memory for the match limits", PCRE2_ERROR_NOMEMORY);
-    if (Options.MatchLimit) pcre2_set_match_limit(c->context, Options.MatchLimit);
-    if (Options.DepthLimit) pcre2_set_depth_limit(c->context, Options.DepthLimit);
-  }
   if (Options.JIT) pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // when the JIT is not there, matching still works, slower
   compiled_ = std::move(c);
   return *compiled_;
 }
 
-bool RegEx::match(std::string_view subject, int64_t startByte, std::vector<RegExMatch::Group>& groups) {
-  const Compiled& c = compiled();
+bool RegEx::match(std::string_view subject, int64_t startByte, std::vector<RegExMatch::Group>& groups,
+                  uint64_t* cost) {
+  Compiled& c = compiled();
+  if (cost) *cost = 0;
   if (startByte < 0 || startByte > static_cast<int64_t>(subject.size())) return false;
-  int rc = pcre2_match(c.code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
-                       static_cast<PCRE2_SIZE>(startByte), 0, c.matchData, c.context);
+  const uint32_t limit = Options.MatchLimit;
+  if ((limit || Options.DepthLimit) && !c.context) {
+    c.context = pcre2_match_context_create(nullptr);
+    if (!c.context) throw RegExException("no memory for the match limits", PCRE2_ERROR_NOMEMORY);
+  }
+  if (c.context) {
+    uint32_t depth = Options.DepthLimit;
+    if (!depth) pcre2_config(PCRE2_CONFIG_DEPTHLIMIT, &depth);
+    pcre2_set_depth_limit(c.context, depth);
+    if (!limit) {
+      uint32_t own = 0;
+      pcre2_config(PCRE2_CONFIG_MATCHLIMIT, &own);
+      pcre2_set_match_limit(c.context, own);
+    }
+  }
+  // Measured, a search with a limit is tried under limits from a small one up, each twice the
+  // last, till it ends or MatchLimit itself stops it: a try given up took its whole limit, the
+  // one that ended more than the try before it.
+  const bool measured = cost && limit > kFirstTryLimit;
+  uint32_t tryLimit = measured ? kFirstTryLimit : limit, before = 0;
+  int rc;
+  for (;;) {
+    if (limit) pcre2_set_match_limit(c.context, tryLimit);
+    rc = pcre2_match(c.code, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
+                     static_cast<PCRE2_SIZE>(startByte), 0, c.matchData, c.context);
+    if (rc != PCRE2_ERROR_MATCHLIMIT || !measured || tryLimit == limit) break;
+    *cost += tryLimit;
+    before = tryLimit;
+    tryLimit = limit / 2 > tryLimit ? tryLimit * 2 : limit;
+  }
+  if (cost) *cost += rc == PCRE2_ERROR_MATCHLIMIT ? tryLimit : before;
   if (rc == PCRE2_ERROR_NOMATCH) return false;
   if (rc == PCRE2_ERROR_MATCHLIMIT || rc == PCRE2_ERROR_DEPTHLIMIT || rc == PCRE2_ERROR_HEAPLIMIT ||
       rc == PCRE2_ERROR_JIT_STACKLIMIT)
-    throw RegExLimitException(errorText(rc), rc);
+    throw RegExLimitException(errorText(rc), rc, rc == PCRE2_ERROR_MATCHLIMIT);
   if (rc < 0) throw RegExException(errorText(rc), rc);
   uint32_t count = 0;
   pcre2_pattern_info(c.code, PCRE2_INFO_CAPTURECOUNT, &count);
@@ -93,7 +119,14 @@ bool RegEx::match(std::string_view subject, int64_t startByte, std::vector<RegEx
 
 std::optional<RegExMatch> RegEx::Search(std::string_view subject, int64_t startByte) {
   RegExMatch m;
-  if (!match(subject, startByte, m.groups_)) return std::nullopt;
+  if (!match(subject, startByte, m.groups_, nullptr)) return std::nullopt;
+  m.subject_ = std::string(subject);
+  return m;
+}
+
+std::optional<RegExMatch> RegEx::Search(std::string_view subject, int64_t startByte, uint64_t& cost) {
+  RegExMatch m;
+  if (!match(subject, startByte, m.groups_, &cost)) return std::nullopt;
   m.subject_ = std::string(subject);
   return m;
 }
@@ -102,7 +135,7 @@ std::string RegEx::Replace(std::string_view subject) {
   std::string out;
   std::vector<RegExMatch::Group> groups;
   int64_t copied = 0, from = 0;
-  while (match(subject, from, groups)) {
+  while (match(subject, from, groups, nullptr)) {
     int64_t start = groups[0].start;
     int64_t end = start + groups[0].length;
     out.append(subject.substr(copied, start - copied)).append(RegExMatch::Fill(subject, groups, ReplacementPattern));

@@ -24,8 +24,14 @@ public:
 // this subject (the message is the engine's).
 class RegExLimitException : public RegExException {
 public:
-  using RegExException::RegExException;
+  RegExLimitException(std::string message, int64_t errorNumber, bool atMatchLimit)
+      : RegExException(std::move(message), errorNumber), atMatchLimit_(atMatchLimit) {}
   const char* TypeName() const override { return "RegExLimitException"; }
+  // The match limit stopped it (not how deep it nested).
+  bool AtMatchLimit() const { return atMatchLimit_; }
+
+private:
+  bool atMatchLimit_;
 };
 
 struct RegExOptions {
@@ -83,14 +89,20 @@ public:
   // The first match at or after the byte offset, or none. Raises RegExException for a
   // pattern the engine rejects, RegExLimitException when a limit of the options is hit.
   std::optional<RegExMatch> Search(std::string_view subject, int64_t startByte = 0);
+  // As Search, also telling about the backtracking the search took, in the engine's steps as
+  // its match limit counts them (within twice the count; none below the first try's limit):
+  // a search with a MatchLimit is tried under limits from kFirstTryLimit up, each twice the
+  // last, so that a cheap search costs little to measure. `cost` is set also when it raises.
+  static constexpr uint32_t kFirstTryLimit = 256;
+  std::optional<RegExMatch> Search(std::string_view subject, int64_t startByte, uint64_t& cost);
   // The subject with the first match (every match with ReplaceAllMatches) replaced by
   // ReplacementPattern, filled as RegExMatch::Replace fills it.
   std::string Replace(std::string_view subject);
 
 private:
   struct Compiled;
-  const Compiled& compiled();
-  bool match(std::string_view subject, int64_t startByte, std::vector<RegExMatch::Group>& groups);
+  Compiled& compiled();
+  bool match(std::string_view subject, int64_t startByte, std::vector<RegExMatch::Group>& groups, uint64_t* cost);
   std::unique_ptr<Compiled> compiled_;
 };
 

@@ -127,7 +127,7 @@ std::string classicPattern(std::string pattern) {
 void GREPSTRCommand::execute(ZirnExecutionContext& ctx) {
   std::string pattern = popText(ctx);
   std::string text = popText(ctx);
-  const bool found = ZirnPatternSearch::searchAndRemember(*ctx.manager, classicPattern(std::move(pattern)), text, true);
+  const bool found = ZirnPatternSearch::searchAndRemember(*ctx.manager, classicPattern(std::move(pattern)), text);
   ctx.stack->Push(ZirnUtil::integerResult(found ? 1 : 0));
 }
 
@@ -162,23 +162,42 @@ namespace {
 // fails as a bad pattern within milliseconds instead of freezing the program in one step.
 constexpr uint32_t kGrepMatchLimit = 1'000'000;
 constexpr uint32_t kGrepDepthLimit = 10'000;
+// The engine's backtracking steps that take as long as a step of the script (as copying a
+// kilobyte does).
+constexpr uint64_t kMatchStepsPerStep = 4;
 }  // namespace
 
-bool ZirnPatternSearch::searchAndRemember(ZirnManager& manager, const std::string& pattern, const std::string& text,
-                                          bool jit) {
+bool ZirnPatternSearch::searchAndRemember(ZirnManager& manager, const std::string& pattern, const std::string& text) {
   fw::RegEx re;
   re.SearchPattern = pattern;
   re.Options.CaseSensitive = true;
   re.Options.DotMatchAll = true;
-  re.Options.MatchLimit = kGrepMatchLimit;
   re.Options.DepthLimit = kGrepDepthLimit;
-  re.Options.JIT = jit;
+  re.Options.JIT = false;
+  // In a run the search is charged the backtracking it took, and may take no more than the
+  // run has left: a search in a loop meets the step limit where its steps would, on every
+  // machine alike (the engine's counts do not hang on its speed).
+  const bool counted = ZirnMemory::current() != nullptr;
+  uint64_t limit = kGrepMatchLimit;
+  if (counted) limit = std::min<uint64_t>(limit, uint64_t(manager.stepsLeft() + 1) * kMatchStepsPerStep);
+  re.Options.MatchLimit = uint32_t(limit);
+  const bool cutByRun = limit < kGrepMatchLimit;
+  uint64_t cost = 0;
+  auto charge = [&] {
+    if (counted) ZirnMemory::addWork(int64_t(cost * ZirnMemory::kWorkBytesPerStep / kMatchStepsPerStep));
+  };
   std::optional<fw::RegExMatch> found;
   try {
-    found = re.Search(text);
-  } catch (const fw::RegExException& e) {  // rejected, or gave up at a limit: the kept match stays
+    found = re.Search(text, 0, cost);
+  } catch (const fw::RegExLimitException& e) {
+    charge();
+    // Stopped where the run's steps end: the step limit ends the run on this step.
+    if (cutByRun && e.AtMatchLimit()) return false;
+    throw ZirnError("Bad GREPSTR search pattern: " + e.Message(), -1);
+  } catch (const fw::RegExException& e) {  // rejected: the kept match stays
     throw ZirnError("Bad GREPSTR search pattern: " + e.Message(), -1);
   }
+  charge();
   manager.grepMatchData = found ? std::make_shared<fw::RegExMatch>(std::move(*found)) : nullptr;
   return bool(manager.grepMatchData);
 }

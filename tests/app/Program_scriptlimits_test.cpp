@@ -114,6 +114,27 @@ TEST_F(ProgramScriptLimits, HostCommandsCountTheWorkOfWhatTheyAreHanded) {
   CloseAndExpectCleanEnd();
 }
 
+// Patterns that backtrack without end, searched again and again till the step limit by
+// GREPSTR and by REGEXP: each search counts the backtracking it took against the run's
+// steps, so the run ends within half a second of the loop's processor time and the ping
+// behind it is answered; a search of the next room still finds its match.
+TEST_F(ProgramScriptLimits, BacktrackingSearchesCountAgainstTheSteps) {
+  int16_t id = 60;
+  for (const char* command : {"GREPSTR", "REGEXP"}) {
+    SCOPED_TRACE(command);
+    const double before = ProcessorSeconds(run.pid, run.pid);  // the loop's thread: the first
+    EnterRoom(id, "Maze" + std::to_string(id),
+              {std::string("ON ENTER { { \"aaaaaaaaaaaaaaaX\" \"^(a+)+$\" ") + command + " POP } { 1 } WHILE }"});
+    ++id;
+    ASSERT_TRUE(PingAnswered()) << "a ping behind the searches waited too long";
+    EXPECT_LT(ProcessorSeconds(run.pid, run.pid) - before, 0.5 * kc_test::kProcessorTimeFactor);
+  }
+  EnterRoom(id, "Exit", {"ON ENTER { \"key=value\" \"(.*)=(.*)\" GREPSTR POP \"found $2\" GREPSUB SAY }"});
+  EXPECT_TRUE(SaidLine("found value"));
+  EXPECT_TRUE(PingAnswered());
+  CloseAndExpectCleanEnd();
+}
+
 // A sound value straight from SOUNDOPEN, held by the stack alone, lives through the command
 // that takes it (the sanitizer build reports it read after it was freed otherwise).
 TEST_F(ProgramScriptLimits, ASoundValueOnlyTheStackHoldsLivesThroughItsCommand) {

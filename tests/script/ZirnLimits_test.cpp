@@ -66,6 +66,30 @@ TEST(ZirnLimits, MemoryPastTheManagersBudgetEndsTheRunAsAScriptError) {
             "16777216");
 }
 
+// A search counts the backtracking it took as steps: a loop of searches that backtrack long
+// is ended by the step limit after a few of them, as many on every machine (uncharged, some
+// 70,000 searches of a second each), while searches that take little are charged nothing
+// beyond their own step.
+TEST(ZirnLimits, SearchesCountTheirBacktrackingAsSteps) {
+  const struct {
+    const char* search;
+    int64_t least, most;
+  } cases[] = {
+      {"\"aaaaaaaaaaaaaaaX\" \"^(a+)+$\" GREPSTR", 3, 40},
+      {"\"aaaaaaaaaaaaaaaX\" \"^(a+)+$\" REGEXP", 3, 40},
+      {"\"key=value\" \"(.*)=(.*)\" GREPSTR", 40000, 500000},
+      {"\"key=value\" \"(.*)=(.*)\" REGEXP", 40000, 500000},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    const Outcome r = runHostile(std::string("0 I = { ") + c.search + " POP I ++ } { 1 } WHILE");
+    EXPECT_TRUE(r.aborted) << c.search;
+    EXPECT_EQ(r.error, "") << c.search;
+    EXPECT_GE(r.counter, c.least) << c.search;
+    EXPECT_LE(r.counter, c.most) << c.search;
+  }
+}
+
 TEST(ZirnLimits, AppendingGrowsTheTextInPlaceAndCopyingCountsAsSteps) {
   // In place: the appends of a loop that runs into the step limit cost the bytes appended;
   // the loop takes as many passes as steps allow.

@@ -17,8 +17,7 @@ ZIRN_SIMPLE_COMMAND(REGEXPREPLACECommand)
 void REGEXPCommand::execute(ZirnExecutionContext& ctx) {
   std::string pattern = popText(ctx);
   std::string subject = popText(ctx);
-  // Each call compiles its pattern anew and uses it once: no machine code for it.
-  const bool found = ZirnPatternSearch::searchAndRemember(*ctx.manager, pattern, subject, false);
+  const bool found = ZirnPatternSearch::searchAndRemember(*ctx.manager, pattern, subject);
   ctx.stack->Push(ZirnUtil::integerResult(found ? 1 : 0));
 }
 
