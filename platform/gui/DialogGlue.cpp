@@ -82,6 +82,16 @@ void applyDialogFrame(GtkWidget* window) {
                                                     (resizable ? GDK_DECOR_RESIZEH : 0)));
 }
 
+// A window manager may offer to minimise a modal window whatever its frame asks (one gives
+// every dialog the box), and takes the windows it holds with it: the program would vanish
+// behind a question nobody can see. A modal window put away comes straight back.
+gboolean onState(GtkWidget* w, GdkEventWindowState* e, gpointer) {
+  if (e->changed_mask & GDK_WINDOW_STATE_ICONIFIED && e->new_window_state & GDK_WINDOW_STATE_ICONIFIED &&
+      gtk_window_get_modal(GTK_WINDOW(w)))
+    gtk_window_deiconify(GTK_WINDOW(w));
+  return FALSE;
+}
+
 // Runs after the toolkit's own realize, which sets the frame it would choose itself.
 gboolean onRealize(GSignalInvocationHint*, guint, const GValue* params, gpointer) {
   GObject* object = static_cast<GObject*>(g_value_get_object(&params[0]));
@@ -92,6 +102,7 @@ gboolean onRealize(GSignalInvocationHint*, guint, const GValue* params, gpointer
     for (const char* change : {"notify::resizable", "notify::decorated"})
       g_signal_connect(object, change, G_CALLBACK(+[](GObject* w, GParamSpec*, gpointer) { applyDialogFrame(GTK_WIDGET(w)); }),
                        nullptr);
+    g_signal_connect(object, "window-state-event", G_CALLBACK(onState), nullptr);
   }
   applyDialogFrame(GTK_WIDGET(object));
   return TRUE;  // stays for every window to come

@@ -3,10 +3,12 @@
 // window manager reads them, so that no window manager need run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "tests/app/ProgramLogon.h"
 #include "tests/app/TestFiles.h"
+#include "tests/support/WindowManagerRun.h"
 #include "tests/support/XFrameHints.h"
 
 namespace kc_app_test {
@@ -68,6 +70,52 @@ class ProgramDialogFramesOperator : public ProgramDialogFrames {
 protected:
   ProgramDialogFramesOperator() : ProgramDialogFrames(0x2001) {}
 };
+
+// Under a window manager (openbox, started for the test) as a person's desktop has one.
+class ProgramDialogFramesManaged : public ProgramDialogFrames {
+protected:
+  ProgramDialogFramesManaged() : ProgramDialogFrames(0) {}
+  void SetUp() override {
+    ASSERT_EQ(wm.Failure(), "");
+    ProgramDialogFrames::SetUp();
+  }
+  kc_test::WindowManagerRun wm;
+};
+
+// The frame of a question is what the window manager gives it, read from the manager: a
+// close box, no maximise and no resize. The manager offers to minimise every dialog,
+// whatever the window asks; minimised, the question takes the main window with it, and
+// both come straight back: the program never vanishes behind a question nobody can see.
+TEST_F(ProgramDialogFramesManaged, AMinimisedQuestionComesBackWithTheMainWindow) {
+  ASSERT_TRUE(FocusMainWindow());
+  // File, from its end, to Cache Control, then its first item: Purge Prop Cache asks first.
+  x.PressKey("F10");
+  ASSERT_TRUE(WaitFor([&] { return !x.MappedMenus().empty(); }, 20000)) << "F10 opened no menu";
+  for (int i = 0; i < 6; ++i) x.PressKey("Up");
+  x.PressKey("Right");
+  x.PressKey("Return");
+  std::optional<WindowId> question;
+  ASSERT_TRUE(WaitFor([&] {
+    for (auto w : x.WindowsOf(run.pid))
+      if (x.IsMapped(w) && w != *window && x.Title(w) != "Chat Log" && x.FocusSteadily(w, 3000)) question = w;
+    return question.has_value();
+  }, 30000)) << "no question";
+  std::optional<std::vector<std::string>> actions;
+  ASSERT_TRUE(WaitFor([&] { return (actions = x.AllowedActions(*question)).has_value(); }, 20000))
+      << "the window manager tells no actions for the question";
+  auto allows = [&](const char* a) { return std::find(actions->begin(), actions->end(), a) != actions->end(); };
+  EXPECT_TRUE(allows("CLOSE"));
+  for (const char* a : {"MAXIMIZE_HORZ", "MAXIMIZE_VERT", "RESIZE"}) EXPECT_FALSE(allows(a)) << a;
+
+  ASSERT_TRUE(x.WatchMapping(*question));
+  ASSERT_TRUE(x.AskToMinimise(*question));
+  EXPECT_TRUE(x.CameBackAfterUnmap(*question, 20000)) << "the minimised question stayed hidden";
+  EXPECT_TRUE(WaitFor([&] { return x.IsMapped(*window); }, 20000)) << "the main window stayed hidden";
+  ASSERT_TRUE(x.FocusSteadily(*question));
+  x.PressKey("Escape");
+  EXPECT_TRUE(WaitFor([&] { return !x.IsMapped(*question); }, 20000)) << "Escape did not answer the question";
+  CloseAndExpectCleanEnd();
+}
 
 // Tools > Operator asks for the password in a dialog; a password too long for the server
 // is answered by an alert, framed the same way.

@@ -433,4 +433,66 @@ bool XObserver::PressKey(const std::string& keysymName, bool control, bool shift
   return sym != NoSymbol && tap(D(display_), sym, shift, control);
 }
 
+std::optional<std::vector<std::string>> XObserver::AllowedActions(WindowId w) {
+  if (!display_) return std::nullopt;
+  Display* d = D(display_);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::optional<std::vector<std::string>> out;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_ALLOWED_ACTIONS", False), 0, 64, False, XA_ATOM, &type, &format,
+                         &count, &after, &data) == Success &&
+      data && type == XA_ATOM) {
+    out.emplace();
+    const std::string prefix = "_NET_WM_ACTION_";
+    for (unsigned long i = 0; i < count; ++i)
+      if (char* n = XGetAtomName(d, reinterpret_cast<Atom*>(data)[i])) {
+        const std::string action = n;
+        XFree(n);
+        out->push_back(action.rfind(prefix, 0) == 0 ? action.substr(prefix.size()) : action);
+      }
+  }
+  if (data) XFree(data);
+  return out;
+}
+
+bool XObserver::AskToMinimise(WindowId w) {
+  if (!display_) return false;
+  Display* d = D(display_);
+  XEvent e {};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_CHANGE_STATE", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = IconicState;
+  const bool sent = XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e) != 0;
+  XSync(d, False);
+  return sent;
+}
+
+bool XObserver::WatchMapping(WindowId w) {
+  if (!display_) return false;
+  XSelectInput(D(display_), w, StructureNotifyMask);
+  XSync(D(display_), False);
+  return true;
+}
+
+bool XObserver::CameBackAfterUnmap(WindowId w, int timeoutMs) {
+  if (!display_) return false;
+  Display* d = D(display_);
+  bool unmapped = false;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (std::chrono::steady_clock::now() < until) {
+    XSync(d, False);
+    XEvent e;
+    while (XCheckWindowEvent(d, w, StructureNotifyMask, &e)) {
+      if (e.type == UnmapNotify) unmapped = true;
+      else if (e.type == MapNotify && unmapped) return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 }  // namespace kc_test

@@ -57,6 +57,17 @@ public:
   std::optional<Image> Grab(WindowId w);
   // A window manager's close request (the title bar's close button).
   bool SendDelete(WindowId w);
+  // The actions a running window manager allows on the window (_NET_WM_ALLOWED_ACTIONS,
+  // without the prefix: "MINIMIZE", "MAXIMIZE_HORZ", "RESIZE", "CLOSE"...), the frame it
+  // gives it as the manager itself tells it; none when the window is gone or not managed.
+  std::optional<std::vector<std::string>> AllowedActions(WindowId w);
+  // The window minimised through the window manager, as its minimise box or a task bar
+  // asks for it (WM_CHANGE_STATE to iconic).
+  bool AskToMinimise(WindowId w);
+  // Watches the window's maps and unmaps from now on; CameBackAfterUnmap tells, waiting up
+  // to timeoutMs, whether it was unmapped since and then mapped again.
+  bool WatchMapping(WindowId w);
+  bool CameBackAfterUnmap(WindowId w, int timeoutMs);
   // The window destroyed from outside, as a window manager's forced close does it.
   bool Destroy(WindowId w);
   // A left click at a point of the window, as a person makes it (the pointer moves there).
