@@ -1,15 +1,10 @@
 #include "room/dispatch/RoomSetReload.h"
 
-#include <cctype>
+#include "room/dispatch/RoomText.h"
 
 namespace RoomSetReload {
 
-bool SameFileName(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
+bool SameFileName(const std::string& a, const std::string& b) { return RoomText::SameText(a, b); }
 
 void LogMovedPicture(int64_t oldId, const std::string& oldName, const std::string& savedName, int64_t newId) {
   Globals::DebugLogCat(Globals::ZIRN,

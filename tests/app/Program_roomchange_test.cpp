@@ -168,6 +168,27 @@ TEST_F(ProgramRoomChange, TheSameBackgroundNameLoadsAgainInTheNextRoom) {
   EXPECT_TRUE(Got(Said("ready"), from)) << "the saved pond kept a background it never loaded\n" << ReadText(run.SessionLog());
 }
 
+// A picture a script showed keeps showing when the saved room names the same file in other
+// letter case under its id: the saved room's picture serves, none is added beside it.
+TEST_F(ProgramRoomChange, AScriptPictureTheSavedRoomNamesInOtherLetterCaseIsTheSavedOne) {
+  // In the server's Windows-1252: "Été.png" added by the script, "été.png" in the saved room.
+  const std::string scriptName = "\xC9t\xE9.png", savedName = "\xE9t\xE9.png";
+  RoomDescription garden =
+      Room(4, "Garden", {Square(2, DoorInfo::kNormal, 40, "ON ENTER { \"" + scriptName + "\" ME ADDPIC } "
+                                                          "ON INCHAT { 0 ME GETPICNAME SAY }")});
+  ASSERT_TRUE(kc_app_test::StartInGarden(server, run, kOwnId, kc_app_test::RoomMessage(garden) + Visitor() + Own()));
+  server.Send(Message(T("talk"), std::string("which?") + '\0', kVisitorId, false));
+  ASSERT_TRUE(Got(Said(scriptName))) << Types() << "\n" << ReadText(run.SessionLog());
+
+  const size_t from = server.Received().size();
+  RoomDescription::Picture saved;
+  saved.id = 1;  // the id the script's picture took in a room of no pictures
+  saved.fullname = savedName;
+  garden.pictures = {saved};
+  server.Send(SavedRoom(garden) + Message(T("talk"), std::string("which?") + '\0', kVisitorId, false));
+  EXPECT_TRUE(Got(Said(savedName), from)) << Types() << "\n" << ReadText(run.SessionLog());
+}
+
 // A room whose scripts kept opening message boxes has them answered as cancelled until the
 // user leaves it: in the next room the same script's box comes up again.
 TEST_F(ProgramRoomChange, MutedScriptBoxesOpenAgainInTheNextRoom) {
