@@ -1,17 +1,61 @@
 #include "platform/gui/Screen.h"
 
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include <gtk/gtk.h>
 
 #include "platform/gui/GuiGlue.h"
 
 namespace fw {
 
+namespace {
+std::optional<std::vector<Screen>> parseScreens(const char* text) {
+  if (!text || !*text) return std::nullopt;
+  std::vector<Screen> out;
+  const char* p = text;
+  const char* end = text + std::char_traits<char>::length(text);
+  while (p < end) {
+    int64_t v[4] {};
+    for (int i = 0; i < 4; ++i) {
+      auto [next, ec] = std::from_chars(p, end, v[i]);
+      if (ec != std::errc()) return std::nullopt;
+      p = next;
+      if (i < 3 && (p >= end || *p++ != ',')) return std::nullopt;
+    }
+    if (v[2] < 1 || v[3] < 1) return std::nullopt;
+    out.push_back(Screen {v[0], v[1], v[2], v[3], v[0], v[1], v[2], v[3]});
+    if (p < end && *p++ != ';') return std::nullopt;
+  }
+  if (out.empty()) return std::nullopt;
+  return out;
+}
+
+// KC_SCREENS="left,top,width,height;..." stands in for the display's monitors from the
+// start, as SetScreens does later.
+std::optional<std::vector<Screen>>& listedScreens() {
+  static std::optional<std::vector<Screen>> listed = parseScreens(std::getenv("KC_SCREENS"));
+  return listed;
+}
+}  // namespace
+
+void SetScreens(std::vector<Screen> screens) {
+  if (screens.empty()) listedScreens().reset();
+  else listedScreens() = std::move(screens);
+}
+
 int64_t ScreenCount() {
+  if (const auto& listed = listedScreens()) return int64_t(listed->size());
   glue::EnsureGui();
   return gdk_display_get_n_monitors(gdk_display_get_default());
 }
 
 Screen ScreenAt(int64_t index) {
+  if (const auto& listed = listedScreens())
+    return index >= 0 && index < int64_t(listed->size()) ? (*listed)[size_t(index)] : listed->front();
   glue::EnsureGui();
   GdkDisplay* d = gdk_display_get_default();
   GdkMonitor* m = index >= 0 && index < gdk_display_get_n_monitors(d) ? gdk_display_get_monitor(d, int(index)) : nullptr;

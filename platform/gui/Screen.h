@@ -3,6 +3,7 @@
 // (without panels and docks), in desktop coordinates. Screen 0 is the main one.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace fw {
 
@@ -15,6 +16,11 @@ int64_t ScreenCount();
 Screen ScreenAt(int64_t index);  // out of range gives the main screen
 // The screen whose full area holds the point; the main screen when none does.
 Screen ScreenHolding(int64_t x, int64_t y);
+// Screens that stand in for the display's, so that a desktop of several screens can be had
+// where the display reports one; an empty list gives the display's back. A run can set
+// them from its start with KC_SCREENS="left,top,width,height;..." (the areas for windows
+// are then the whole areas).
+void SetScreens(std::vector<Screen> screens);
 
 // Hands an address to the desktop's default handler for its scheme; false when no
 // handler took it.

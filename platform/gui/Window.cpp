@@ -1,5 +1,7 @@
 #include "platform/gui/Window.h"
 #include "platform/gui/LabelFit.h"
+// Before the X headers, whose ScreenCount macro would take its name.
+#include "platform/gui/Screen.h"
 
 #include <algorithm>
 #include <cstring>
@@ -235,8 +237,8 @@ struct WindowGlue {
 
 }  // namespace detail
 
-Window::Window(Kind kind, int64_t width, int64_t height)
-    : kind_(kind), width_(width), height_(height), host_(std::make_unique<detail::Host>()) {
+Window::Window(Kind kind, Placement placement, int64_t width, int64_t height)
+    : kind_(kind), placement_(placement), width_(width), height_(height), host_(std::make_unique<detail::Host>()) {
   glue::EnsureGui();
   xerror_glue::TolerateDestroyedWindows();
   glue_ = std::make_unique<detail::WindowGlue>(*this);
@@ -342,37 +344,81 @@ GtkWidget* parentOf(Window& win, GtkWindow* self) {
   return parent && gtk_widget_get_mapped(parent) ? parent : nullptr;
 }
 
-// Fully on the work area of the screen that holds the parent. A window nothing has placed
-// opens centred over its parent, with or without a window manager: left to one, it lands
-// wherever that one's rule puts it (a screen edge), and with none in the screen's corner.
-// True when it was centred, so that a size its opening changes can be centred again.
+// The window it is opened from: its owner, else the front window of ours on screen.
+GtkWidget* openerOf(Window& win, GtkWindow* self) {
+  if (GtkWidget* owner = GTK_WIDGET(gtk_window_get_transient_for(self))) return gtk_widget_get_mapped(owner) ? owner : nullptr;
+  for (auto& other : window_list::All())
+    if (other.get() != &win && other->OnScreen() && other->WindowTypeHint() != Window::TypeHint::Tooltip)
+      return GTK_WIDGET(other->Handle());
+  return nullptr;
+}
+
+struct Frame {
+  int x { 0 }, y { 0 }, w { 0 }, h { 0 };
+  int64_t cx() const { return x + w / 2; }
+  int64_t cy() const { return y + h / 2; }
+};
+Frame frameOf(GtkWidget* window) {
+  Frame f;
+  gtk_window_get_position(GTK_WINDOW(window), &f.x, &f.y);
+  gtk_window_get_size(GTK_WINDOW(window), &f.w, &f.h);
+  return f;
+}
+
+// Where the window first opens, as its placement says, whole on the work area of the
+// screen that placement names; a window its own code placed stays whole on the screen that
+// holds its middle. Left to a window manager, a window lands wherever that one's rule puts
+// it (a screen edge), and with none in the screen's corner. True when it was centred, so
+// that a size its opening changes can be centred again.
 bool placeOnScreen(Window& win, GtkWidget* window, int64_t width, int64_t height) {
   GtkWindow* self = GTK_WINDOW(window);
-  const bool placed = isPlaced(window);
-  GtkWidget* parent = parentOf(win, self);
-  int w = int(width), h = int(height);
+  const int w = int(width), h = int(height);
   int x = 0, y = 0;
   gtk_window_get_position(self, &x, &y);
-  int px = 0, py = 0, pw = 0, ph = 0;
-  if (parent) {
-    gtk_window_get_position(GTK_WINDOW(parent), &px, &py);
-    gtk_window_get_size(GTK_WINDOW(parent), &pw, &ph);
+  const bool centre = !isPlaced(window);
+  Screen screen;
+  auto middleOf = [&](const Screen& s) {
+    screen = s;
+    x = int(s.AvailableLeft + (s.AvailableWidth - w) / 2);
+    y = int(s.AvailableTop + (s.AvailableHeight - h) / 2);
+  };
+  if (!centre) {
+    screen = ScreenHolding(x + w / 2, y + h / 2);
+  } else {
+    switch (win.FirstPlacement()) {
+      case Window::Placement::OverParent: {
+        GtkWidget* parent = parentOf(win, self);
+        if (!parent) return false;  // no parent to open over: the window manager's to place
+        const Frame p = frameOf(parent);
+        x = p.x + (p.w - w) / 2;
+        y = p.y + (p.h - h) / 3;
+        screen = ScreenHolding(p.cx(), p.cy());
+        break;
+      }
+      case Window::Placement::ParentScreen: {
+        GtkWidget* parent = parentOf(win, self);
+        middleOf(parent ? ScreenHolding(frameOf(parent).cx(), frameOf(parent).cy()) : ScreenAt(0));
+        break;
+      }
+      case Window::Placement::MainScreen: middleOf(ScreenAt(0)); break;
+      case Window::Placement::OverOpener: {
+        GtkWidget* opener = openerOf(win, self);
+        if (!opener) {
+          middleOf(ScreenAt(0));
+          break;
+        }
+        const Frame o = frameOf(opener);
+        x = o.x + (o.w - w) / 2;
+        y = o.y + (o.h - h) / 2;
+        screen = ScreenHolding(o.cx(), o.cy());
+        break;
+      }
+    }
   }
-  const bool centre = !placed && parent;
-  if (!placed && !centre) return false;  // no parent to open over: the window manager's to place
-  if (centre) {
-    x = px + (pw - w) / 2;
-    y = py + (ph - h) / 3;
-  }
-  GdkDisplay* display = gtk_widget_get_display(window);
-  GdkMonitor* monitor = parent ? gdk_display_get_monitor_at_window(display, gtk_widget_get_window(parent))
-                               : gdk_display_get_monitor_at_point(display, x + w / 2, y + h / 2);
-  if (!monitor) monitor = gdk_display_get_primary_monitor(display);
-  if (!monitor) return false;
-  GdkRectangle area {};
-  gdk_monitor_get_workarea(monitor, &area);
-  const int nx = std::max(area.x, std::min(x, area.x + area.width - w));
-  const int ny = std::max(area.y, std::min(y, area.y + area.height - h));
+  if (screen.AvailableWidth < 1 || screen.AvailableHeight < 1) return false;
+  const int left = int(screen.AvailableLeft), top = int(screen.AvailableTop);
+  const int nx = std::max(left, std::min(x, left + int(screen.AvailableWidth) - w));
+  const int ny = std::max(top, std::min(y, top + int(screen.AvailableHeight) - h));
   if (nx != x || ny != y || centre) gtk_window_move(self, nx, ny);
   markPlaced(window);
   return centre;

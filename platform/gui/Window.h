@@ -28,12 +28,27 @@ public:
   // while shown; a sheet-like window is a modal one attached to its owner.
   enum class Kind { Document, Floating, Modal, MovableModal, Sheet };
 
-  explicit Window(Kind kind = Kind::Document, int64_t width = 600, int64_t height = 400);
+  // Where the window first opens, unless its own code places it before it shows; each
+  // kind keeps it whole on the screen it names.
+  enum class Placement {
+    OverParent,    // over the window it belongs to (its owner, else the main window), a third down
+    ParentScreen,  // in the middle of the screen that holds the window it belongs to
+    MainScreen,    // in the middle of the main screen
+    OverOpener,    // over the window it is opened from (its owner, else the front one), else
+                   // in the middle of the main screen
+  };
+
+  // The program's windows say where they open; a bare window made in code opens over its
+  // parent.
+  Window(Kind kind, Placement placement, int64_t width, int64_t height);
+  explicit Window(Kind kind = Kind::Document, int64_t width = 600, int64_t height = 400)
+      : Window(kind, Placement::OverParent, width, height) {}
   virtual ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
   Kind WindowKind() const { return kind_; }
+  Placement FirstPlacement() const { return placement_; }
   std::string Title() const;
   void SetTitle(const std::string& title);
 
@@ -191,6 +206,7 @@ private:
   void show(bool activate);
 
   Kind kind_;
+  Placement placement_;
   fw::CensusMark census_ { "Window" };
   int64_t width_, height_;
   int64_t maxWidth_ { 0 }, maxHeight_ { 0 };

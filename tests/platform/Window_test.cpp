@@ -3,6 +3,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/LayoutTable.h"
 #include "platform/gui/MenuItem.h"
+#include "platform/gui/Screen.h"
 #include "tests/platform/GuiTestSupport.h"
 #include "tests/support/XObserver.h"
 
@@ -276,6 +277,63 @@ TEST_F(GuiTest, AWindowOpensWhollyOnTheScreenAndAnUnplacedOneOverItsOwner) {
     w->Close();
   }
   owner->Close();
+}
+
+// Each placement on a desktop of two screens side by side, the window it belongs to on the
+// second: one screen would hide every difference between them. A window its own code put
+// on the first screen stays there.
+TEST_F(GuiTest, EachPlacementOpensWhereItSaysOnTwoScreens) {
+  using P = fw::Window::Placement;
+  const fw::Screen first {0, 0, 560, 1024, 0, 0, 560, 1024}, second {560, 0, 720, 1000, 560, 20, 720, 980};
+  fw::SetScreens({first, second});
+  struct Back {
+    ~Back() { fw::SetScreens({}); }
+  } back;
+  ASSERT_EQ((fw::ScreenCount)(), 2);  // bracketed: Xlib has a macro of the name
+  ASSERT_NE(fw::ScreenAt(0).Left, fw::ScreenAt(1).Left) << "the two screens stand side by side";
+  auto originOf = [](fw::Window& w, int& x, int& y) {
+    GdkWindow* gw = gtk_widget_get_window(static_cast<GtkWidget*>(w.Handle()));
+    if (!gw) return false;
+    gdk_window_get_origin(gw, &x, &y);
+    return true;
+  };
+  auto show = [](fw::Window& w) {
+    w.Show();
+    auto* gw = static_cast<GtkWidget*>(w.Handle());
+    return kc_test::RunLoopUntil([&] { return gtk_widget_get_mapped(gw) && gtk_widget_get_window(gw); }, 10000);
+  };
+  auto parent = std::make_shared<fw::Window>(fw::Window::Kind::Document, 400, 300);
+  parent->Move(600, 100);
+  ASSERT_TRUE(show(*parent));
+  int px = 0, py = 0;
+  ASSERT_TRUE(kc_test::RunLoopUntil([&] { return originOf(*parent, px, py) && px == 600 && py == 100; }, 10000));
+  struct Case {
+    P placement;
+    bool owned;             // the parent is its owner
+    int64_t left, top;      // where its own code put it; -1: nowhere
+    int x, y;               // where it opens, 300 x 200
+    const char* what;
+  };
+  const Case cases[] = {
+      {P::OverParent, true, -1, -1, 650, 133, "over its parent, a third down"},
+      {P::ParentScreen, true, -1, -1, 770, 410, "in the middle of its parent's screen"},
+      {P::MainScreen, true, -1, -1, 130, 412, "in the middle of the main screen"},
+      {P::OverOpener, true, -1, -1, 650, 150, "over its owner"},
+      {P::OverOpener, false, -1, -1, 650, 150, "over the front window"},
+      {P::OverParent, true, 130, 412, 130, 412, "placed by its code on the first screen"},
+      {P::ParentScreen, true, 1000, 850, 980, 800, "placed past the second screen's corner"},
+  };
+  for (const Case& c : cases) {
+    auto w = std::make_shared<fw::Window>(fw::Window::Kind::Floating, c.placement, 300, 200);
+    if (c.owned) w->SetOwner(parent.get());
+    if (c.left != -1) w->Move(c.left, c.top);
+    ASSERT_TRUE(show(*w)) << c.what;
+    int x = 0, y = 0;
+    EXPECT_TRUE(kc_test::RunLoopUntil([&] { return originOf(*w, x, y) && x == c.x && y == c.y; }, 10000))
+        << c.what << ": at " << x << "," << y << ", not " << c.x << "," << c.y;
+    w->Close();
+  }
+  parent->Close();
 }
 
 // What a window manager does when it maximises or hides a window: it rewrites the
