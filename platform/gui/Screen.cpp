@@ -12,32 +12,36 @@
 
 namespace fw {
 
-namespace {
-std::optional<std::vector<Screen>> parseScreens(const char* text) {
-  if (!text || !*text) return std::nullopt;
+std::vector<Screen> ScreensListed(const std::string& text) {
   std::vector<Screen> out;
-  const char* p = text;
-  const char* end = text + std::char_traits<char>::length(text);
+  const char* p = text.data();
+  const char* end = p + text.size();
   while (p < end) {
     int64_t v[4] {};
     for (int i = 0; i < 4; ++i) {
       auto [next, ec] = std::from_chars(p, end, v[i]);
-      if (ec != std::errc()) return std::nullopt;
+      if (ec != std::errc()) return {};
       p = next;
-      if (i < 3 && (p >= end || *p++ != ',')) return std::nullopt;
+      if (i < 3 && (p >= end || *p++ != ',')) return {};
     }
-    if (v[2] < 1 || v[3] < 1) return std::nullopt;
+    if (v[2] < 1 || v[3] < 1) return {};
     out.push_back(Screen {v[0], v[1], v[2], v[3], v[0], v[1], v[2], v[3]});
-    if (p < end && *p++ != ';') return std::nullopt;
+    if (p < end && *p++ != ';') return {};
   }
-  if (out.empty()) return std::nullopt;
   return out;
 }
+
+namespace {
 
 // KC_SCREENS="left,top,width,height;..." stands in for the display's monitors from the
 // start, as SetScreens does later.
 std::optional<std::vector<Screen>>& listedScreens() {
-  static std::optional<std::vector<Screen>> listed = parseScreens(std::getenv("KC_SCREENS"));
+  static std::optional<std::vector<Screen>> listed = []() -> std::optional<std::vector<Screen>> {
+    const char* text = std::getenv("KC_SCREENS");
+    auto screens = ScreensListed(text ? text : "");
+    if (screens.empty()) return std::nullopt;
+    return screens;
+  }();
   return listed;
 }
 }  // namespace

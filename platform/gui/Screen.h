@@ -21,6 +21,8 @@ Screen ScreenHolding(int64_t x, int64_t y);
 // them from its start with KC_SCREENS="left,top,width,height;..." (the areas for windows
 // are then the whole areas).
 void SetScreens(std::vector<Screen> screens);
+// The screens such a list names; none when it is empty or not of that form.
+std::vector<Screen> ScreensListed(const std::string& text);
 
 // Hands an address to the desktop's default handler for its scheme; false when no
 // handler took it.

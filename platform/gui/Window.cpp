@@ -67,6 +67,10 @@ struct WindowGlue {
   // it) while the toolkit still counts it as mapped; cleared when it is mapped again.
   bool unmappedOutside { false };
   CallLaterHandle resizedLater;
+  // Centred as it first showed, and still in the loop turn of that show: a size its own
+  // code gives it then (a window shown as soon as it is made, then set up) is centred too.
+  bool firstTurnCentred { false };
+  CallLaterHandle firstTurnOver;
   explicit WindowGlue(Window& w) : win(w) {
     window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     g_object_ref_sink(window);
@@ -80,6 +84,7 @@ struct WindowGlue {
     if (GdkWindow* own = gtk_widget_get_window(window)) gdk_window_remove_filter(own, onXEvent, this);
 #endif
     resizedLater.Cancel();
+    firstTurnOver.Cancel();
     gtk_widget_destroy(window);
     g_object_unref(window);
   }
@@ -442,6 +447,10 @@ void Window::Resize(int64_t width, int64_t height) {
   glue::FixedSetNaturalSize(host_->layout, int(width), int(height), false);
   gtk_window_resize(GTK_WINDOW(glue_->window), int(std::max<int64_t>(width, 1)),
                     int(std::max<int64_t>(height, 1)) + glue_->menuHeight());
+  if (glue_->firstTurnCentred && !movedSince(glue_->window)) {
+    unmarkPlaced(glue_->window);
+    placeOnScreen(*this, glue_->window, width, height + glue_->menuHeight());
+  }
 }
 void Window::SetMinimumSize(int64_t w, int64_t h) {
   minWidth_ = w;
@@ -513,6 +522,10 @@ void Window::show(bool activate) {
         (glue_->askedWidth != shownWidth || glue_->askedHeight != shownHeight)) {
       unmarkPlaced(glue_->window);
       placeOnScreen(*this, glue_->window, glue_->askedWidth, glue_->askedHeight + glue_->menuHeight());
+    }
+    if (!closed_ && centred) {
+      glue_->firstTurnCentred = true;
+      glue_->firstTurnOver = CallLater(0, [g = glue_.get()] { g->firstTurnCentred = false; });
     }
   }
 }

@@ -333,6 +333,16 @@ TEST_F(GuiTest, EachPlacementOpensWhereItSaysOnTwoScreens) {
         << c.what << ": at " << x << "," << y << ", not " << c.x << "," << c.y;
     w->Close();
   }
+  // A window shown as soon as it is made and sized in the same turn stands in the middle at
+  // its new size.
+  auto late = std::make_shared<fw::Window>(fw::Window::Kind::Floating, P::ParentScreen, 300, 200);
+  late->SetOwner(parent.get());
+  late->Show();
+  late->Resize(200, 100);
+  int x = 0, y = 0;
+  EXPECT_TRUE(kc_test::RunLoopUntil([&] { return originOf(*late, x, y) && x == 820 && y == 460; }, 10000))
+      << "sized as it showed: at " << x << "," << y;
+  late->Close();
   parent->Close();
 }
 
